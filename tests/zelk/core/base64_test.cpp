@@ -22,9 +22,12 @@ const Vector kRfcVectors[] = {
 
 std::vector<unsigned char> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
+// Exact-size storage without a terminator, so the address sanitizer catches any
+// read past the input.
 bool Decode(const std::string& text, std::vector<unsigned char>& out)
 {
-    return CBase64::Decode(text.data(), int(text.size()), out);
+    const std::vector<char> exact(text.begin(), text.end());
+    return CBase64::Decode(exact.data(), int(exact.size()), out);
 }
 
 } // namespace
@@ -79,7 +82,7 @@ TEST(Base64, MalformedInputFailsWithEmptyOutput)
     };
     for (const char* text : bad) {
         std::vector<unsigned char> out = {1, 2, 3};
-        EXPECT_FALSE(Decode(text, out)) << text;
+        EXPECT_FALSE(Decode(std::string(text), out)) << text;
         EXPECT_TRUE(out.empty()) << text;
     }
     std::vector<unsigned char> out;
@@ -87,18 +90,11 @@ TEST(Base64, MalformedInputFailsWithEmptyOutput)
     EXPECT_FALSE(CBase64::Decode("Zm9v", -4, out));
 }
 
-TEST(Base64, DecodeWritesOnlyTheStatedBytes)
+TEST(Base64, DecodeReadsOnlyTheStatedLength)
 {
-    // Exact-size storage lets the address sanitizer catch any write past the end.
-    for (const Vector& v : kRfcVectors) {
-        const std::string coded = v.coded;
-        std::vector<char> exact(coded.begin(), coded.end());
-        std::vector<unsigned char> out;
-        ASSERT_TRUE(CBase64::Decode(exact.data(), int(exact.size()), out));
-        EXPECT_EQ(out.size(), std::string(v.plain).size());
-    }
-    // Only the stated length is read, not up to a terminator.
     std::vector<unsigned char> out;
     ASSERT_TRUE(CBase64::Decode("Zm9vYmFyGARBAGE", 8, out));
     EXPECT_EQ(out, Bytes("foobar"));
+    ASSERT_TRUE(CBase64::Decode("Zm9vYmFy", 4, out));
+    EXPECT_EQ(out, Bytes("foo"));
 }

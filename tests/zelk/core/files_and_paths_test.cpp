@@ -256,8 +256,12 @@ TEST_P(FileCopy, CopiesReplacesAndFailsWithoutHarm)
     Put(Path(L"empty"), Bytes{});
     Put(Path(L"old"), "old contents");
 
+    const QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                   QFile::WriteUser | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(Q(Path(L"src")), mode));
     EXPECT_TRUE(copy(Path(L"src"), Path(L"new")));
     EXPECT_EQ(Get(Path(L"new")), data);
+    EXPECT_EQ(QFile::permissions(Q(Path(L"new"))), mode);
     EXPECT_TRUE(copy(Path(L"src"), Path(L"old")));
     EXPECT_EQ(Get(Path(L"old")), data);
     EXPECT_TRUE(copy(Path(L"empty"), Path(L"emptyCopy")));
