@@ -1,0 +1,282 @@
+#include "zelk/core/dirty_rect.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace zelk {
+
+namespace {
+
+int64_t FloorDiv(int64_t v, int64_t n)
+{
+    const int64_t q = v / n;
+    return (v % n != 0 && v < 0) ? q - 1 : q;
+}
+
+} // namespace
+
+CDirtyRect::CDirtyRect() { Resize(128, 128, 128, true); }
+
+CDirtyRect::CDirtyRect(int w, int h, int unit)
+{
+    // A bad unit would leave no grid at all; fall back to the usual tile size.
+    Resize(w, h, unit > 0 ? unit : 128, true);
+}
+
+void CDirtyRect::Resize(int w, int h, int unit, bool clear)
+{
+    if (unit <= 0 || w < 0 || h < 0)
+        return;
+    if (w == m_width && h == m_height && unit == m_unit) {
+        if (clear)
+            Clear();
+        return;
+    }
+    m_width = w;
+    m_height = h;
+    m_unit = unit;
+    m_columns = int((int64_t(w) + unit - 1) / unit);
+    m_rows = int((int64_t(h) + unit - 1) / unit);
+    m_tiles.assign(size_t(m_columns) * size_t(m_rows), DirtyInfo());
+    m_allClean = true;
+}
+
+void CDirtyRect::Copy(const CDirtyRect* other)
+{
+    // Copying onto itself must not clear it first.
+    if (other == this)
+        return;
+    Resize(other->m_width, other->m_height, other->m_unit, true);
+    m_tiles = other->m_tiles;
+    // The marks just copied must stay visible: the flag follows the content.
+    m_allClean = std::none_of(m_tiles.begin(), m_tiles.end(),
+                              [](const DirtyInfo& t) { return t.dirty; });
+}
+
+CDirtyRect::DirtyInfo* CDirtyRect::Tile(int column, int row)
+{
+    if (column < 0 || row < 0 || column >= m_columns || row >= m_rows)
+        return nullptr;
+    return &m_tiles[size_t(column) + size_t(row) * size_t(m_columns)];
+}
+
+const CDirtyRect::DirtyInfo* CDirtyRect::Tile(int column, int row) const
+{
+    return const_cast<CDirtyRect*>(this)->Tile(column, row);
+}
+
+NRECT CDirtyRect::TileRect(int column, int row) const
+{
+    // column < columns, so column * unit < width and fits an int.
+    return NRECT(column * m_unit, row * m_unit, m_unit, m_unit);
+}
+
+void CDirtyRect::SetDirty(int column, int row, const NRECT* area)
+{
+    DirtyInfo* t = Tile(column, row);
+    if (!t)
+        return;
+    t->dirty = true;
+    m_allClean = false;
+    if (area) {
+        const NRECT tile = TileRect(column, row);
+        const NRECT grid(m_width, m_height);
+        const NRECT clipped = NRECT::And(&tile, &grid);
+        const NRECT part = NRECT::And(&clipped, area);
+        t->area.Add(&part);
+    }
+}
+
+void CDirtyRect::Add(const NRECT* r)
+{
+    if (r->IsNull())
+        return;
+    // The outward tile range of r, in 64 bits and limited to the grid: tiles
+    // outside are skipped anyway, and a huge r must not walk billions of them.
+    const int64_t c0 = FloorDiv(r->x, m_unit);
+    const int64_t r0 = FloorDiv(r->y, m_unit);
+    const int64_t c1 = -FloorDiv(-(int64_t(r->x) + r->width), m_unit) - 1;
+    const int64_t r1 = -FloorDiv(-(int64_t(r->y) + r->height), m_unit) - 1;
+    const int64_t colFirst = std::max<int64_t>(c0, 0), colLast = std::min<int64_t>(c1, m_columns - 1);
+    const int64_t rowFirst = std::max<int64_t>(r0, 0), rowLast = std::min<int64_t>(r1, m_rows - 1);
+    for (int64_t row = rowFirst; row <= rowLast; ++row)
+        for (int64_t col = colFirst; col <= colLast; ++col)
+            SetDirty(int(col), int(row), r);
+}
+
+void CDirtyRect::Add(int x, int y, int w, int h)
+{
+    const NRECT r(x, y, w, h);
+    Add(&r);
+}
+
+void CDirtyRect::Add(const CDirtyRect* other)
+{
+    for (const NRECT& r : other->GetRectsMin())
+        Add(&r);
+}
+
+void CDirtyRect::Clear()
+{
+    std::fill(m_tiles.begin(), m_tiles.end(), DirtyInfo());
+    m_allClean = true;
+}
+
+void CDirtyRect::ClearTile(int column, int row)
+{
+    if (DirtyInfo* t = Tile(column, row))
+        *t = DirtyInfo();
+}
+
+void CDirtyRect::ClearIndex(int i)
+{
+    if (i >= 0 && size_t(i) < m_tiles.size())
+        m_tiles[size_t(i)] = DirtyInfo();
+}
+
+bool CDirtyRect::IsNull() const
+{
+    if (Empty())
+        return true;
+    return std::none_of(m_tiles.begin(), m_tiles.end(), [](const DirtyInfo& t) { return t.dirty; });
+}
+
+void CDirtyRect::GetRect(NRECT* out) const
+{
+    out->SetNull();
+    if (Empty())
+        return;
+    for (int row = 0; row < m_rows; ++row)
+        for (int col = 0; col < m_columns; ++col)
+            if (m_tiles[size_t(col) + size_t(row) * size_t(m_columns)].dirty) {
+                const NRECT tile = TileRect(col, row);
+                out->Add(&tile);
+            }
+}
+
+void CDirtyRect::GetRects(std::vector<NRECT>& out) const
+{
+    out.clear();
+    if (Empty())
+        return;
+    for (int row = 0; row < m_rows; ++row)
+        for (int col = 0; col < m_columns; ++col)
+            if (m_tiles[size_t(col) + size_t(row) * size_t(m_columns)].dirty)
+                out.push_back(TileRect(col, row));
+}
+
+void CDirtyRect::GetRects(std::vector<NRECT>& out, bool once)
+{
+    if (!once) {
+        static_cast<const CDirtyRect*>(this)->GetRects(out);
+        return;
+    }
+    out.clear();
+    if (Empty())
+        return;
+    for (int row = 0; row < m_rows; ++row)
+        for (int col = 0; col < m_columns; ++col) {
+            DirtyInfo& t = m_tiles[size_t(col) + size_t(row) * size_t(m_columns)];
+            if (t.dirty && !t.handedOut) {
+                t.handedOut = true;
+                out.push_back(TileRect(col, row));
+            }
+        }
+}
+
+void CDirtyRect::GetRectsOnceChunk(std::vector<NRECT>& out)
+{
+    std::vector<NRECT> tiles;
+    GetRects(tiles, true);
+    out.clear();
+    for (const NRECT& tile : tiles) {
+        auto chunk = std::find_if(out.begin(), out.end(),
+                                  [&tile](const NRECT& c) { return tile.Adjacent(&c); });
+        if (chunk != out.end())
+            chunk->Add(&tile);
+        else
+            out.push_back(tile);
+    }
+}
+
+void CDirtyRect::GetRectMin(NRECT* out) const
+{
+    out->SetNull();
+    if (Empty())
+        return;
+    for (const DirtyInfo& t : m_tiles)
+        if (t.dirty)
+            out->Add(&t.area);
+}
+
+NRECT CDirtyRect::GetRectMin() const
+{
+    NRECT r;
+    GetRectMin(&r);
+    return r;
+}
+
+void CDirtyRect::GetRectsMin(std::vector<NRECT>& out) const
+{
+    out.clear();
+    if (Empty())
+        return;
+    for (const DirtyInfo& t : m_tiles)
+        if (t.dirty && !t.area.IsNull())
+            out.push_back(t.area);
+}
+
+std::vector<NRECT> CDirtyRect::GetRectsMin() const
+{
+    std::vector<NRECT> out;
+    GetRectsMin(out);
+    return out;
+}
+
+void CDirtyRect::GetRectsMinChunk(std::vector<NRECT>& out) const
+{
+    out.clear();
+    if (Empty())
+        return;
+    for (int row = 0; row < m_rows; ++row) {
+        NRECT run;
+        for (int col = 0; col < m_columns; ++col) {
+            const DirtyInfo& t = m_tiles[size_t(col) + size_t(row) * size_t(m_columns)];
+            if (t.dirty && !t.area.IsNull()) {
+                run.Add(&t.area);
+            } else if (!run.IsNull()) {
+                out.push_back(run);
+                run.SetNull();
+            }
+        }
+        if (!run.IsNull())
+            out.push_back(run);
+    }
+}
+
+std::vector<NRECT> CDirtyRect::GetRectsMinChunk() const
+{
+    std::vector<NRECT> out;
+    GetRectsMinChunk(out);
+    return out;
+}
+
+std::vector<NRECT> CDirtyRect::GetRectsMinChunk(bool chunk) const
+{
+    return chunk ? GetRectsMinChunk() : GetRectsMin();
+}
+
+int CDirtyRect::RectsSumPercent() const
+{
+    const NRECT bound = GetRectMin();
+    // Areas and their sum pass 2^31 on large grids: 64-bit throughout.
+    const int64_t b = int64_t(bound.width) * bound.height;
+    if (b == 0)
+        return 100;
+    int64_t sum = 0;
+    for (const NRECT& r : GetRectsMin())
+        sum += int64_t(r.width) * r.height;
+    return int(sum * 100 / b);
+}
+
+} // namespace zelk
