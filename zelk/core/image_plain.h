@@ -366,10 +366,10 @@ protected:
                 return;
             }
         }
-        *a = PixelGet(x, y);
-        *b = PixelGet(x + 1, y);
-        *c = PixelGet(x, y + 1);
-        *d = PixelGet(x + 1, y + 1);
+        *a = PixelGetWide(x, y);
+        *b = PixelGetWide(int64_t(x) + 1, y);
+        *c = PixelGetWide(x, int64_t(y) + 1);
+        *d = PixelGetWide(int64_t(x) + 1, int64_t(y) + 1);
     }
     void PixelGet2x2NC(int x, int y, TPixel* a, TPixel* b, TPixel* c, TPixel* d) const
     {
@@ -382,6 +382,13 @@ protected:
     }
 
 private:
+    // Neighbours of a pixel at the int limits are outside, not wrapped.
+    TPixel PixelGetWide(int64_t x, int64_t y) const
+    {
+        if (x < 0 || y < 0 || x >= this->m_width || y >= this->m_height) return TPixel{};
+        return PixelGet(int(x), int(y));
+    }
+
     // The block's rows are width apart; supplied rows may be further apart.
     TPixel Average2x2(int x, int y, bool unchecked) const
     {
