@@ -333,12 +333,14 @@ double Perlin(double x, double y, double z, int repeat, const int* permutation)
     const double xf = x - tx, yf = y - ty, zf = z - tz;
     const double u = Fade(xf), v = Fade(yf), w = Fade(zf);
 
-    const double near = Lerp(Lerp(Gradient(aaa, xf, yf, zf), Gradient(baa, xf - 1, yf, zf), u),
-                             Lerp(Gradient(aba, xf, yf - 1, zf), Gradient(bba, xf - 1, yf - 1, zf), u),
-                             v);
-    const double far =
-        Lerp(Lerp(Gradient(aab, xf, yf, zf - 1), Gradient(bab, xf - 1, yf, zf - 1), u),
-             Lerp(Gradient(abb, xf, yf - 1, zf - 1), Gradient(bbb, xf - 1, yf - 1, zf - 1), u), v);
+    // Along x, then y, then z; the near face has offset zf, the far one zf - 1.
+    const double nearY0 = Lerp(Gradient(aaa, xf, yf, zf), Gradient(baa, xf - 1, yf, zf), u);
+    const double nearY1 = Lerp(Gradient(aba, xf, yf - 1, zf), Gradient(bba, xf - 1, yf - 1, zf), u);
+    const double farY0 = Lerp(Gradient(aab, xf, yf, zf - 1), Gradient(bab, xf - 1, yf, zf - 1), u);
+    const double farY1 =
+        Lerp(Gradient(abb, xf, yf - 1, zf - 1), Gradient(bbb, xf - 1, yf - 1, zf - 1), u);
+    const double near = Lerp(nearY0, nearY1, v);
+    const double far = Lerp(farY0, farY1, v);
     return (Lerp(near, far, w) + 1) / 2;
 }
 
@@ -349,7 +351,8 @@ double OctavePerlin(double x, double y, double z, int octaves, double persistenc
     if (octaves <= 0) return 0.0;
     double total = 0.0, amplitude = 1.0, frequency = 1.0, amplitudes = 0.0;
     for (int i = 0; i < octaves; ++i) {
-        total += Perlin(x * frequency, y * frequency, z * frequency, repeat, permutation) * amplitude;
+        const double n = Perlin(x * frequency, y * frequency, z * frequency, repeat, permutation);
+        total += n * amplitude;
         amplitudes += amplitude;
         amplitude *= persistence;
         frequency *= 2;
