@@ -235,6 +235,21 @@ TYPED_TEST(PlainImage, FillAndFlatTests)
     EXPECT_FALSE(line.NeverFlat()); // too thin to answer quickly
 }
 
+TYPED_TEST(PlainImage, ADifferentPixelAnywhereBreaksFlatness)
+{
+    using S = Sample<TypeParam>;
+    // 21 pixels: whole words and a tail for every pixel size.
+    TypeParam img(3, 7);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 3; ++x) {
+            img.Fill(S::A());
+            img.PixelSet(x, y, S::B());
+            EXPECT_FALSE(img.IsFlat(S::A())) << x << ", " << y;
+            img.PixelSet(x, y, S::A());
+            EXPECT_TRUE(img.IsFlat(S::A())) << x << ", " << y;
+        }
+}
+
 TYPED_TEST(PlainImage, LineCacheFormsHandOutTheRowsThemselves)
 {
     TypeParam img(20, 3);
