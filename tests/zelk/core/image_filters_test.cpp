@@ -1,4 +1,5 @@
 #include "zelk/core/image.h"
+#include "tests/zelk/pixel_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +11,7 @@ using namespace zelk;
 
 namespace {
 
-TBpp32 Argb(uint8_t a, uint8_t r, uint8_t g, uint8_t b)
-{
-    TBpp32 c;
-    c.a = a;
-    c.r = r;
-    c.g = g;
-    c.b = b;
-    return c;
-}
+using test::Argb;
 
 unsigned Div255(unsigned t) { return (t + 1 + ((t + 1) >> 8)) >> 8; }
 
