@@ -289,10 +289,9 @@ void NDialog::SetTitle(const std::wstring& title)
     gDialogTitle = title;
 }
 
-int NDialog::Show(QPainter*, const std::wstring& title, const std::wstring&, Type, Button)
+// Nothing to show here, so the title (the default one when empty) goes nowhere.
+int NDialog::Show(QPainter*, const std::wstring&, const std::wstring&, Type, Button)
 {
-    const std::wstring& shown = title.empty() ? gDialogTitle : title;
-    (void)shown;
     return 0;
 }
 

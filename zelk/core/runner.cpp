@@ -37,6 +37,11 @@ public:
         std::lock_guard<std::mutex> lock(m_lock);
         if (--m_pending == 0) m_done.notify_all();
     }
+    void Wait()
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_done.wait(lock, [this] { return m_pending == 0; });
+    }
     // True when every task has finished.
     bool WaitFor(std::chrono::milliseconds timeout)
     {
@@ -144,10 +149,13 @@ void NParallelRun(NRunInfo* info, std::vector<void*>& items)
                 tasks[j].run();
         }
         // A pool whose threads all wait on batches of their own (nested jobs) would
-        // never start the queued tasks: take them back and run them here.
-        while (!latch.WaitFor(kTakeBackAfter))
+        // never start the queued tasks: take them back and run them here. A task not
+        // in the queue has been started, so after one pass the rest only needs waiting.
+        if (!latch.WaitFor(kTakeBackAfter)) {
             for (int j = width - 1; j >= 0; --j)
                 if (pool->tryTake(&tasks[j])) tasks[j].run();
+            latch.Wait();
+        }
 
         const bool goOn = CallbackPercent(info->callback, info->nextBatch, ClampToInt(batches));
         ++info->nextBatch;
