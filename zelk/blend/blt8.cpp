@@ -219,7 +219,7 @@ void Normal64(const CBltInfo<TBpp64>& info, TBpp64* dst, const TBpp8* src, int n
             d.r = c.r;
             continue;
         }
-        MixColour<TBpp64, Gamma>(d, c, D16(m * 257 * o), g);
+        MixColour<TBpp64, Gamma>(d, c, detail::CoverageWeight16(m, o), g);
     }
 }
 
@@ -260,9 +260,8 @@ void Mix64(const CBltInfo<TBpp64>& info, TBpp64* dst, const TBpp8* src, int n, S
         uint32_t m = src[i].v;
         if (m == 0) continue;
         m = step(m, i);
-        const uint64_t w = o == 65535 ? uint64_t(m) * 257 : D16(m * 257 * o);
         const uint16_t alpha = d.a;
-        PixelSetMix_Inline(&d, c, static_cast<unsigned long>(w));
+        PixelSetMix_Inline(&d, c, static_cast<unsigned long>(detail::CoverageWeight16(m, o)));
         if (PreserveAlpha) d.a = alpha;
     }
 }

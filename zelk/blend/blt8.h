@@ -34,6 +34,10 @@ using TModeFormula = void (*)(D* dst, const D* src, typename TBltOpacity<D>::Typ
 
 namespace detail {
 
+// Coverage m (0..255) as a 16-bit weight at a 16-bit opacity: D16(m x 257 x o), which
+// is m x 257 at full opacity.
+inline uint64_t CoverageWeight16(uint32_t m, uint64_t o) { return D16(uint64_t(m) * 257 * o); }
+
 // The source pixel a blend-mode formula sees for coverage m, and the pixel written
 // into an empty destination.
 template <typename D>
@@ -78,8 +82,8 @@ struct NModeSource<TBpp64> {
     uint16_t Opacity(uint32_t) const { return opacity; }
     TBpp64 Empty(uint32_t m) const
     {
-        TBpp64 p = Pixel(m);
-        if (opacity != 65535) p.a = uint16_t(D16(uint64_t(m) * 257 * opacity));
+        TBpp64 p = pixel;
+        p.a = uint16_t(CoverageWeight16(m, opacity));
         return p;
     }
 };

@@ -16,12 +16,6 @@ using detail::WithTexture;
 
 // --- 16-bit loops ---
 
-// The 16-bit weight of coverage m at opacity o.
-inline uint64_t Weight16(uint32_t m, uint64_t o)
-{
-    return o == 65535 ? uint64_t(m) * 257 : D16(m * 257 * o);
-}
-
 // d moves towards the colour by the coverage's weight. Mix leaves pixels that
 // already hold the colour alone.
 template <bool SkipColour, typename Step>
@@ -35,7 +29,7 @@ void Normal16(const CBltInfo<TBpp16>& info, TBpp16* dst, const TBpp8* src, int n
         uint32_t m = src[i].v;
         if (m == 0) continue;
         m = step(m, i);
-        const uint64_t w = Weight16(m, o);
+        const uint64_t w = detail::CoverageWeight16(m, o);
         d.v = uint16_t(D16(c * w + d.v * (65535 - w)));
     }
 }
