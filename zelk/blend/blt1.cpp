@@ -1,5 +1,6 @@
 #include "zelk/blend/blt1.h"
 
+#include "zelk/blend/colour_space.h" // the hue modes' conversions are defined inline there
 #include "zelk/blend/pixel_blend.h"
 #include "zelk/core/libzelk_bit.h"
 
