@@ -14,6 +14,7 @@
 // only soft light, hard light, the DA frames and Normal DA differ between depths.
 #pragma once
 
+#include "zelk/blend/colour_space.h"
 #include "zelk/blend/blend_math.h"
 #include "zelk/blend/blend_table.h"
 #include "zelk/core/pixel.h"
@@ -30,11 +31,6 @@ extern bool g_useOldPixelAdd;
 void SetUseOldPixelAdd(bool old);
 inline bool UseOldPixelAdd() { return g_useOldPixelAdd; }
 
-// Hue-chroma-luminance conversions on which the four hue modes rest; they are
-// defined with the colour-space conversions.
-void RGB2HCL(const TBpp32& c, float* h, float* chroma, float* l);
-void RGB2HCL(const TBpp64& c, float* h, float* chroma, float* l);
-void HCL2RGB(float h, float c, float l, uint64_t* r, uint64_t* g, uint64_t* b, uint64_t max);
 
 namespace blend {
 

@@ -5,3 +5,5 @@
 #include "zelk/blend/blend_math.h"
 #include "zelk/blend/blend_mode.h"
 #include "zelk/blend/blend_table.h"
+#include "zelk/blend/colour_space.h"
+#include "zelk/blend/pixel_mix.h"
