@@ -4,24 +4,21 @@
 
 namespace zelk {
 
-TBpp32 Bpp32Random()
+namespace {
+// Three draws in the order red, green, blue; the channel keeps the low bits.
+template <typename TPixel, typename TChannel, TChannel FULL>
+TPixel RandomOpaque()
 {
-    TBpp32 c;
-    c.r = uint8_t(NRand());
-    c.g = uint8_t(NRand());
-    c.b = uint8_t(NRand());
-    c.a = 255;
+    TPixel c;
+    c.r = TChannel(NRand());
+    c.g = TChannel(NRand());
+    c.b = TChannel(NRand());
+    c.a = FULL;
     return c;
 }
+} // namespace
 
-TBpp64 Bpp64Random()
-{
-    TBpp64 c;
-    c.r = uint16_t(NRand());
-    c.g = uint16_t(NRand());
-    c.b = uint16_t(NRand());
-    c.a = 65535;
-    return c;
-}
+TBpp32 Bpp32Random() { return RandomOpaque<TBpp32, uint8_t, 255>(); }
+TBpp64 Bpp64Random() { return RandomOpaque<TBpp64, uint16_t, 65535>(); }
 
 } // namespace zelk

@@ -1,4 +1,5 @@
 #include "zelk/blend/colour_space.h"
+#include "tests/zelk/pixel_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,7 @@ using namespace zelk;
 
 namespace {
 
-TBpp32 Argb(uint8_t a, uint8_t r, uint8_t g, uint8_t b)
-{
-    TBpp32 c;
-    c.a = a; c.r = r; c.g = g; c.b = b;
-    return c;
-}
+using test::Argb;
 
 int AbsDiff(uint64_t a, uint64_t b) { return int(a > b ? a - b : b - a); }
 

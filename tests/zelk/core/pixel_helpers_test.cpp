@@ -1,5 +1,6 @@
 #include "zelk/core/pixel.h"
 #include "zelk/core/random.h"
+#include "tests/zelk/pixel_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,7 @@
 using namespace zelk;
 
 namespace {
-TBpp32 Argb(uint8_t a, uint8_t r, uint8_t g, uint8_t b)
-{
-    TBpp32 c;
-    c.a = a; c.r = r; c.g = g; c.b = b;
-    return c;
-}
+using test::Argb;
 } // namespace
 
 TEST(PixelTypes, MemoryLayoutIsBlueGreenRedAlpha)
