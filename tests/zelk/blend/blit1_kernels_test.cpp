@@ -1,4 +1,5 @@
 #include "zelk/blend/blt1.h"
+#include "zelk/blend/blt_dispatch.h"
 
 #include "zelk/blend/colour_space.h"
 #include "zelk/blend/pixel_blend.h"
@@ -555,4 +556,29 @@ TEST(Blit1Choice, SwitchesNameTheirKernels)
         EXPECT_EQ(CBlt1::GetFunc1(&i1), want1) << t;
         EXPECT_EQ(GetBltFunc(&i1, static_cast<const TBpp1*>(nullptr)), want1) << t;
     }
+}
+
+TEST(Blit1Choice, LineDriverPassesBitIndices)
+{
+    // Source bits 3..7 of 0xA8 are 1, 0, 1, 0, 1.
+    const std::vector<uint8_t> src = {0xA8};
+    CBltInfo<TBpp32> i32;
+    i32.type = TBltType::Or;
+    i32.color = Argb(255, 1, 2, 3);
+    std::vector<TBpp32> l32(8, MakeBpp32(0));
+    Blt(&i32, Bits(src), 3, l32.data(), 2, 5);
+    const uint32_t c = i32.color.argb;
+    const uint32_t want32[] = {0, 0, c, 0, c, 0, c, 0};
+    for (size_t i = 0; i < l32.size(); ++i) EXPECT_EQ(l32[i].argb, want32[i]) << i;
+
+    CBltInfo<TBpp1> i1;
+    i1.type = TBltType::Sub;
+    std::vector<uint8_t> d1 = {0xFF, 0xFF};
+    Blt(&i1, Bits(src), 3, Bits(d1), 6, 5);
+    EXPECT_EQ(d1[0], 0xBF); // bit 6 cleared
+    EXPECT_EQ(d1[1], 0xFA); // bits 8 and 10 cleared
+    // A single bit through BlendTest: only bit 0 of the byte may change.
+    const TBpp1 one{1}, byte{0xF0};
+    i1.type = TBltType::Or;
+    EXPECT_EQ(BlendTest(&i1, &byte, &one).v, 0xF1);
 }
