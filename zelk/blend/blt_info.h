@@ -34,6 +34,13 @@ constexpr int BLT_TYPE_COUNT = 69;
 // Distance from a plain blend-mode type to its destination-alpha twin.
 constexpr int BLT_DA_OFFSET = 23;
 
+// The 22 blend-mode operations after Normal, in type order (Add = 5 ... Inv = 26); each
+// also has its DA twin 23 values higher. X(name) is applied to each name.
+#define ZELK_BLT_MODES(X)                                                                   \
+    X(Add) X(Add2) X(Sub) X(Mul) X(Div) X(Overlay) X(Screen) X(Light) X(Dark) X(Diff)      \
+    X(Exclusion) X(Dodge) X(Burn) X(DodgeLinear) X(BurnLinear) X(SoftLight) X(HardLight)    \
+    X(HslHue) X(HslSaturation) X(HslColor) X(HslLuminosity) X(Inv)
+
 constexpr int BltIndex(TBltType t) { return static_cast<int>(t); }
 constexpr TBltType BltType(int v) { return static_cast<TBltType>(v); }
 
