@@ -488,7 +488,7 @@ void CBlt8::DotErase(const Info32* info, TBpp32* dst, const TBpp8* src, int n)
     {                                                                                          \
         BlendDA<TBpp32, PixelSet##name##DA, PixelSet##name>(info, dst, src, n);                \
     }
-ZELK_BLT8_MODES(ZELK_BLT8_DEFINE_MODE)
+ZELK_BLT_MODES(ZELK_BLT8_DEFINE_MODE)
 #undef ZELK_BLT8_DEFINE_MODE
 
 } // namespace zelk

@@ -21,13 +21,6 @@
 
 namespace zelk {
 
-// The blend modes that have a formula pair of their own, in blit-type order: Add is
-// type 5 ... Inv type 26, and each DA form is its type + 23.
-#define ZELK_BLT8_MODES(X)                                                                   \
-    X(Add) X(Add2) X(Sub) X(Mul) X(Div) X(Overlay) X(Screen) X(Light) X(Dark) X(Diff)        \
-    X(Exclusion) X(Dodge) X(Burn) X(DodgeLinear) X(BurnLinear) X(SoftLight) X(HardLight)     \
-    X(HslHue) X(HslSaturation) X(HslColor) X(HslLuminosity) X(Inv)
-
 // A per-pixel blend formula: (destination pixel, source pixel, opacity of D's width).
 template <typename D>
 using TModeFormula = void (*)(D* dst, const D* src, typename TBltOpacity<D>::Type opacity);
@@ -142,7 +135,7 @@ public:
     static void name##DA(const Info64* info, TBpp64* dst, const TBpp8* src, int n);           \
     static void name(const Info32* info, TBpp32* dst, const TBpp8* src, int n);               \
     static void name##DA(const Info32* info, TBpp32* dst, const TBpp8* src, int n);
-    ZELK_BLT8_MODES(ZELK_BLT8_DECLARE_MODE)
+    ZELK_BLT_MODES(ZELK_BLT8_DECLARE_MODE)
 #undef ZELK_BLT8_DECLARE_MODE
 
     // --- 16-bit destinations ---

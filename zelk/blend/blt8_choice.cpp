@@ -35,7 +35,7 @@ constexpr void SetModes(std::array<Kernel<D>, BLT_TYPE_COUNT>& t)
     t[std::size_t(type)] = &CBlt8::name;                                                          \
     t[std::size_t(type + BLT_DA_OFFSET)] = &CBlt8::name##DA;                                      \
     ++type;
-    ZELK_BLT8_MODES(ZELK_BLT8_MODE_SLOT)
+    ZELK_BLT_MODES(ZELK_BLT8_MODE_SLOT)
 #undef ZELK_BLT8_MODE_SLOT
 }
 

@@ -1,6 +1,7 @@
 // Kernel choice for 8-bit sources: each destination's own kernels, the types mapped
 // onto another kernel, and the default for every other value, -1 and 69 included.
 #include "zelk/blend/blt8.h"
+#include "zelk/blend/blt_dispatch.h"
 
 #include <gtest/gtest.h>
 
@@ -111,4 +112,34 @@ TEST(Blit8KernelChoice, Into1BitDefaultsToOr)
                                               {66, &CBlt8::Dot},
                                               {68, &CBlt8::DotErase}};
     ExpectChoice<TBpp1>(CBlt8::GetFunc1, own, &CBlt8::Or);
+}
+
+// The line drivers reach these kernels through the dispatch overloads, advancing
+// pixel lines by their index and handing a 1-bit destination its bit index.
+TEST(Blit8KernelChoice, LineDriversReachTheKernels)
+{
+    const TBpp8 src[] = {{0}, {255}, {128}, {7}};
+    CBltInfo<TBpp32> i32;
+    i32.type = TBltType::Copy;
+    i32.color.argb = 0xFF102030u;
+    TBpp32 d32[4] = {};
+    Blt(&i32, src, 1, d32, 2, 2);
+    EXPECT_EQ(d32[1].argb, 0u);
+    EXPECT_EQ(d32[2].argb, 0xFF102030u);
+    EXPECT_EQ(d32[3].argb, 0x80102030u);
+
+    CBltInfo<TBpp1> i1;
+    i1.type = TBltType::Or;
+    TBpp1 line[2] = {{0}, {0}};
+    Blt(&i1, src, 1, line, 9, 2); // bits 9 and 10 of the line
+    EXPECT_EQ(line[0].v, 0);
+    EXPECT_EQ(line[1].v, 0x06);
+
+    // One pixel: a 1-bit result changes bit 0 only.
+    const TBpp1 byte{0xF0};
+    EXPECT_EQ(BlendTest(&i1, &byte, &src[1]).v, 0xF1);
+    CBltInfo<TBpp8> i8;
+    i8.type = TBltType::Mul;
+    const TBpp8 d8{200};
+    EXPECT_EQ(BlendTest(&i8, &d8, &src[2]).v, 200 * 128 / 255);
 }
