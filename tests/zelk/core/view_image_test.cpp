@@ -4,8 +4,6 @@
 #include "../pixel_test_util.h"
 #include "rect_expect.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRect>
@@ -24,22 +22,8 @@ using test::Argb;
 
 namespace {
 
-// Painting wants a GUI application; one per process, on the offscreen platform.
-void EnsureGuiApplication()
-{
-    if (QCoreApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "zelk_tests";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    (void)app;
-}
-
-class ViewImage : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { EnsureGuiApplication(); }
-};
+// Painting onto a QImage needs no application object, so none is made here: a
+// GUI application would load fonts for nothing.
 
 // Deterministic pixels with every alpha from 0 to 255 represented.
 uint32_t Scramble(uint32_t i)
@@ -73,7 +57,7 @@ std::string FirstDifference(const CImage32& a, const CImage32& b)
 
 // ---------------------------------------------------------------- storage
 
-TEST_F(ViewImage, SizesAndTheQImageBehindThem)
+TEST(ViewImage, SizesAndTheQImageBehindThem)
 {
     CImageView byDefault;
     EXPECT_EQ(byDefault.Width(), 8);
@@ -90,7 +74,7 @@ TEST_F(ViewImage, SizesAndTheQImageBehindThem)
     EXPECT_EQ(view.Image()->height(), 9);
 }
 
-TEST_F(ViewImage, RowsAreTheQImageScanLines)
+TEST(ViewImage, RowsAreTheQImageScanLines)
 {
     const struct {
         int w, h;
@@ -118,7 +102,7 @@ TEST_F(ViewImage, RowsAreTheQImageScanLines)
     }
 }
 
-TEST_F(ViewImage, AddressesOutsideAreNull)
+TEST(ViewImage, AddressesOutsideAreNull)
 {
     CImageView view(6, 4);
     const int outside[][2] = {{-1, 0}, {6, 0}, {0, -1}, {0, 4}, {INT_MIN, 0}, {0, INT_MAX}};
@@ -133,7 +117,7 @@ TEST_F(ViewImage, AddressesOutsideAreNull)
     EXPECT_EQ(view.PixelGet(6, 0), TBpp32{});
 }
 
-TEST_F(ViewImage, ResizeKeepsOnlyTheSameSize)
+TEST(ViewImage, ResizeKeepsOnlyTheSameSize)
 {
     CImageView view(10, 6);
     view.Fill(Argb(40, 1, 2, 3));
@@ -154,7 +138,7 @@ TEST_F(ViewImage, ResizeKeepsOnlyTheSameSize)
     EXPECT_EQ(view.Height(), 1);
 }
 
-TEST_F(ViewImage, SidesBeyondTheCanvasLimitAreRefused)
+TEST(ViewImage, SidesBeyondTheCanvasLimitAreRefused)
 {
     const struct {
         int w, h;
@@ -177,7 +161,7 @@ TEST_F(ViewImage, SidesBeyondTheCanvasLimitAreRefused)
     }
 }
 
-TEST_F(ViewImage, FreeDropsThePixelsAndResizeBringsThemBack)
+TEST(ViewImage, FreeDropsThePixelsAndResizeBringsThemBack)
 {
     CImageView view(5, 3);
     view.Free();
@@ -202,7 +186,7 @@ TEST_F(ViewImage, FreeDropsThePixelsAndResizeBringsThemBack)
 
 // Every operation runs on a plain image and on a view image holding the same
 // pixels; the plain image's single block is the reference for the row-wise path.
-TEST_F(ViewImage, GenericOperationsAgreeWithAPlainImage)
+TEST(ViewImage, GenericOperationsAgreeWithAPlainImage)
 {
     const TBpp32 white = Argb(255, 255, 255, 255), grey = Argb(255, 128, 128, 128);
     const TBpp32 half = Argb(128, 200, 100, 50);
@@ -248,7 +232,7 @@ TEST_F(ViewImage, GenericOperationsAgreeWithAPlainImage)
     }
 }
 
-TEST_F(ViewImage, ReadsAndTestsAgreeWithAPlainImage)
+TEST(ViewImage, ReadsAndTestsAgreeWithAPlainImage)
 {
     CImage32 plain(9, 7);
     CImageView view(9, 7);
@@ -288,7 +272,7 @@ TEST_F(ViewImage, ReadsAndTestsAgreeWithAPlainImage)
     EXPECT_EQ(view.CacheMT(3, 4), view.PixelAddress(0, 4));
 }
 
-TEST_F(ViewImage, CheckerboardSquaresByHand)
+TEST(ViewImage, CheckerboardSquaresByHand)
 {
     // Period 16: squares of 8, white at the top left; ox = 8 shifts the columns by one square.
     const TBpp32 white = Argb(255, 255, 255, 255), grey = Argb(255, 128, 128, 128);
@@ -326,7 +310,7 @@ QImage Target(QImage::Format format)
 
 } // namespace
 
-TEST_F(ViewImage, ShowingMakesThePixelsOpaqueAndDrawsTheirColours)
+TEST(ViewImage, ShowingMakesThePixelsOpaqueAndDrawsTheirColours)
 {
     // Qt copies an RGB32 alpha byte straight into a premultiplied target; an
     // engine-transparent pixel would leave a broken pixel on screen.
@@ -352,7 +336,7 @@ TEST_F(ViewImage, ShowingMakesThePixelsOpaqueAndDrawsTheirColours)
     }
 }
 
-TEST_F(ViewImage, DisplayDrawsOnlyTheAskedPartAtItsPlace)
+TEST(ViewImage, DisplayDrawsOnlyTheAskedPartAtItsPlace)
 {
     enum Form { Whole, At, Source, ByNRECT, ByQRect };
     const struct {
@@ -418,7 +402,7 @@ TEST_F(ViewImage, DisplayDrawsOnlyTheAskedPartAtItsPlace)
     }
 }
 
-TEST_F(ViewImage, DisplayWithoutPainterOrRectangleDoesNothing)
+TEST(ViewImage, DisplayWithoutPainterOrRectangleDoesNothing)
 {
     CImageView view(4, 4);
     view.Fill(Argb(0, 1, 2, 3));
