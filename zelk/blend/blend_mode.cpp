@@ -17,11 +17,22 @@ std::string ModeString(TBlendMode mode)
     return v < unsigned(kBlendModeCount) ? kModeNames[v] : kModeNames[BlendNormal];
 }
 
+bool ParseBlendMode(const std::string& name, TBlendMode* mode)
+{
+    for (int v = 0; v < kBlendModeCount; ++v) {
+        if (name == kModeNames[v]) {
+            *mode = TBlendMode(v);
+            return true;
+        }
+    }
+    return false;
+}
+
 TBlendMode StringMode(const std::string& name)
 {
-    for (int v = 0; v < kBlendModeCount; ++v)
-        if (name == kModeNames[v]) return TBlendMode(v);
-    return BlendNormal;
+    TBlendMode mode = BlendNormal;
+    ParseBlendMode(name, &mode);
+    return mode;
 }
 
 } // namespace zelk

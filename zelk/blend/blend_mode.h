@@ -43,4 +43,8 @@ std::string ModeString(TBlendMode mode);
 // trimming). Any other text, the empty string included, reads as normal.
 TBlendMode StringMode(const std::string& name);
 
+// The same lookup for callers that must tell a stored name from anything else:
+// false, with *mode untouched, when name is not one of the 23 stored names.
+bool ParseBlendMode(const std::string& name, TBlendMode* mode);
+
 } // namespace zelk

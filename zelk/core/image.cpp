@@ -36,9 +36,7 @@ bool CImage1::NeverFlat() const
 bool CImage1::IsFlat(TBpp1 c) const
 {
     if (!m_pixels) return false;
-    const uint8_t v = (c.v & 1) ? 0xFF : 0;
-    const uint8_t* p = m_pixels;
-    return std::all_of(p, p + ByteCount(), [v](uint8_t b) { return b == v; });
+    return detail::AllEqual(m_pixels, ByteCount(), uint8_t((c.v & 1) ? 0xFF : 0));
 }
 
 bool CImage1::IsFlat(TBpp1* c) const

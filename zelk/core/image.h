@@ -156,10 +156,11 @@ public:
         return PixelGet(IMod32(x, unsigned(m_width)), IMod32(y, unsigned(m_height)));
     }
     // Coverage of the 2 x 2 block: 64 per set pixel, 255 for four. Pixels outside
-    // count as unset; 0 when x is outside.
+    // count as unset; 0 when x is outside (and when y is below the image, where
+    // all four are outside).
     TBpp8 PixelGetAverage2x2(int x, int y) const
     {
-        if (unsigned(x) >= unsigned(m_width)) return TBpp8{0};
+        if (unsigned(x) >= unsigned(m_width) || y >= m_height) return TBpp8{0};
         return Coverage(PixelGet(x, y).v + PixelGet(x + 1, y).v + PixelGet(x, y + 1).v +
                         PixelGet(x + 1, y + 1).v);
     }

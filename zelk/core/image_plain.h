@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace zelk {
 
@@ -53,6 +54,27 @@ struct NPlainTraits<TBpp64> {
     static constexpr int BYTES = 8;
     static constexpr bool ALPHA = true;
 };
+
+// Whether n pixels all equal c bitwise, compared one machine word at a time.
+template <typename TPixel>
+bool AllEqual(const TPixel* p, size_t n, TPixel c)
+{
+    static_assert(8 % sizeof(TPixel) == 0, "a word holds whole pixels");
+    uint64_t word;
+    for (size_t i = 0; i < 8 / sizeof(TPixel); ++i)
+        std::memcpy(reinterpret_cast<unsigned char*>(&word) + i * sizeof(TPixel), &c, sizeof(TPixel));
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(p);
+    const size_t count = n * sizeof(TPixel);
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t v;
+        std::memcpy(&v, bytes + i, 8);
+        if (v != word) return false;
+    }
+    for (; i < count; i += sizeof(TPixel))
+        if (std::memcmp(bytes + i, &c, sizeof(TPixel)) != 0) return false;
+    return true;
+}
 
 } // namespace detail
 
@@ -175,9 +197,7 @@ public:
     }
     bool IsFlat(TPixel c) const
     {
-        return AllRuns([c](const TPixel* p, size_t n) {
-            return std::all_of(p, p + n, [c](const TPixel& v) { return v == c; });
-        });
+        return AllRuns([c](const TPixel* p, size_t n) { return detail::AllEqual(p, n, c); });
     }
     // *c receives pixel (0, 0).
     bool IsFlat(TPixel* c) const
@@ -286,8 +306,8 @@ protected:
     TPixel* Row(int y) { return Addr(0, y); }
     const TPixel* Row(int y) const { return Addr(0, y); }
 
-    // Resize of the classes without virtual rows; the others free through their
-    // virtual Free first.
+    // The body of every class's Resize; the old block goes through the class's own
+    // (for 32 and 64 bits virtual) Free.
     bool ResizeBlock(int w, int h)
     {
         if (this->KeepsSize(w, h)) return true;
@@ -366,10 +386,10 @@ protected:
                 return;
             }
         }
-        *a = PixelGet(x, y);
-        *b = PixelGet(x + 1, y);
-        *c = PixelGet(x, y + 1);
-        *d = PixelGet(x + 1, y + 1);
+        *a = PixelGetWide(x, y);
+        *b = PixelGetWide(int64_t(x) + 1, y);
+        *c = PixelGetWide(x, int64_t(y) + 1);
+        *d = PixelGetWide(int64_t(x) + 1, int64_t(y) + 1);
     }
     void PixelGet2x2NC(int x, int y, TPixel* a, TPixel* b, TPixel* c, TPixel* d) const
     {
@@ -382,6 +402,13 @@ protected:
     }
 
 private:
+    // Neighbours of a pixel at the int limits are outside, not wrapped.
+    TPixel PixelGetWide(int64_t x, int64_t y) const
+    {
+        if (x < 0 || y < 0 || x >= this->m_width || y >= this->m_height) return TPixel{};
+        return PixelGet(int(x), int(y));
+    }
+
     // The block's rows are width apart; supplied rows may be further apart.
     TPixel Average2x2(int x, int y, bool unchecked) const
     {

@@ -45,5 +45,15 @@ TEST(BlendModeNames, UnknownNamesAreNotTakenAsAMode)
         "", "Normal", "MUL", "Lburn", " mul", "mul ", "mul\n", "multiply", "lighten",
         "mu", "mull", std::string("mul\0x", 5), "inv", "hue ", "\xff", "luminosity2",
     };
-    for (const std::string& name : unknown) EXPECT_EQ(StringMode(name), BlendNormal) << name;
+    for (const std::string& name : unknown) {
+        EXPECT_EQ(StringMode(name), BlendNormal) << name;
+        TBlendMode mode = BlendDodge;
+        EXPECT_FALSE(ParseBlendMode(name, &mode)) << name;
+        EXPECT_EQ(mode, BlendDodge) << name;
+    }
+    for (int v = 0; v < kBlendModeCount; ++v) {
+        TBlendMode mode = BlendNormal;
+        EXPECT_TRUE(ParseBlendMode(kStored[v], &mode));
+        EXPECT_EQ(int(mode), v);
+    }
 }

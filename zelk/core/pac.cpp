@@ -1,0 +1,416 @@
+#include "zelk/core/pac.h"
+
+#include "zelk/core/nstring.h"
+#include "zelk/core/zlib_util.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QString>
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace zelk {
+
+namespace {
+
+constexpr int kCopyBlock = 65536;
+// Deflate never packs more than 258 bytes into two bits.
+constexpr uint64_t kZlibMaxRatio = 1032;
+
+QString Q(const std::wstring& s) { return QString::fromStdWString(s); }
+
+void PutLE32(unsigned char* p, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+uint32_t GetLE32(const unsigned char* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+void EncodeHeader(const TPackerHeader& h, unsigned char* out)
+{
+    std::memcpy(out, h.magic, 4);
+    PutLE32(out + 4, uint32_t(h.recordSize));
+    PutLE32(out + 8, h.mode);
+    PutLE32(out + 12, uint32_t(h.storedSize));
+    PutLE32(out + 16, uint32_t(h.rawSize));
+    std::memcpy(out + 20, h.reserved, 48);
+    std::memcpy(out + 68, h.name, 64);
+}
+
+void DecodeHeader(const unsigned char* in, TPackerHeader& h)
+{
+    std::memcpy(h.magic, in, 4);
+    h.recordSize = int32_t(GetLE32(in + 4));
+    h.mode = GetLE32(in + 8);
+    h.storedSize = int32_t(GetLE32(in + 12));
+    h.rawSize = int32_t(GetLE32(in + 16));
+    std::memcpy(h.reserved, in + 20, 48);
+    std::memcpy(h.name, in + 68, 64);
+}
+
+bool HasMagic(const TPackerHeader& h) { return std::memcmp(h.magic, "PAC ", 4) == 0; }
+
+bool ValidName(const char* name) { return name && strnlen(name, 64) <= size_t(kPackerMaxName); }
+
+void SetName(TPackerHeader& h, const char* name)
+{
+    std::memset(h.name, 0, sizeof h.name);
+    std::memcpy(h.name, name, std::strlen(name));
+}
+
+TPackerHeader RecordHeader(const char* name, unsigned mode, int stored, int raw)
+{
+    TPackerHeader h;
+    CPackerEncode::InitHeader(h, name, mode);
+    h.recordSize = stored + kPackerHeaderSize;
+    h.storedSize = stored;
+    h.rawSize = raw;
+    return h;
+}
+
+bool WriteHeader(CFileSeek& file, const TPackerHeader& h)
+{
+    unsigned char bytes[kPackerHeaderSize];
+    EncodeHeader(h, bytes);
+    return file.Write(bytes, kPackerHeaderSize);
+}
+
+// The counter of CFileSeek only moves by int steps.
+bool SeekFromStart(CFileSeek& file, uint64_t pos)
+{
+    if (!file.SeekSet())
+        return false;
+    while (pos > 0) {
+        const int step = pos > uint64_t(INT_MAX) ? INT_MAX : int(pos);
+        if (!file.Seek(step))
+            return false;
+        pos -= uint64_t(step);
+    }
+    return true;
+}
+
+// An empty file with a unique name beside target, made like any new file of the user
+// (mode 0666 less the umask), or "" when the folder takes none.
+std::wstring CreateFileBeside(const std::wstring& target)
+{
+    const std::string base = nstring_to_utf8(target);
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        char suffix[24];
+        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", QRandomGenerator::global()->generate());
+        const std::string name = base + suffix;
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return utf8_to_nstring(name);
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    return std::wstring();
+}
+
+// Sizes a reader may act on: mode 0 stores its raw bytes, and a zlib payload can
+// neither inflate beyond the cap nor beyond deflate's best ratio.
+bool PlausibleSizes(const TPackerHeader& h)
+{
+    if (h.mode == kPackerStored)
+        return h.rawSize == h.storedSize;
+    if (h.mode == kPackerZlib)
+        return h.rawSize >= 0 && h.rawSize <= kPackerMaxInflated &&
+               uint64_t(h.rawSize) <= uint64_t(h.storedSize) * kZlibMaxRatio;
+    return false;
+}
+
+} // namespace
+
+// CPackerEncode -------------------------------------------------------------
+
+CPackerEncode::~CPackerEncode() { Discard(); }
+
+void CPackerEncode::Discard()
+{
+    if (m_open) {
+        m_file.Close();
+        std::remove(nstring_to_utf8(m_temp).c_str());
+    }
+    m_open = false;
+    m_streaming = false;
+    m_broken = false;
+    m_temp.clear();
+    m_target.clear();
+}
+
+bool CPackerEncode::Open(std::wstring path)
+{
+    Discard();
+    const QFileInfo info(Q(path));
+    if (path.empty() || info.fileName().isEmpty() ||
+        (info.exists() && (info.isDir() || !info.isWritable())))
+        return false;
+    const std::wstring temp = CreateFileBeside(path);
+    if (temp.empty())
+        return false;
+    if (!m_file.OpenWrite(temp)) {
+        std::remove(nstring_to_utf8(temp).c_str());
+        return false;
+    }
+    m_target = path;
+    m_temp = temp;
+    m_open = true;
+    return true;
+}
+
+bool CPackerEncode::InitHeader(TPackerHeader& header, const char* name, unsigned mode)
+{
+    std::memcpy(header.magic, "PAC ", 4);
+    header.mode = mode;
+    std::memset(header.reserved, 0, sizeof header.reserved);
+    if (!ValidName(name))
+        return false;
+    SetName(header, name);
+    return true;
+}
+
+bool CPackerEncode::AddData(const void* data, int size, const char* name, unsigned mode)
+{
+    if (!m_open || m_streaming || m_file.WriteFailed() || !ValidName(name) || size < 0 ||
+        (size > 0 && !data))
+        return false;
+    if (mode == kPackerStored) {
+        if (size > INT_MAX - kPackerHeaderSize)
+            return false;
+        WriteHeader(m_file, RecordHeader(name, mode, size, size));
+        if (size > 0)
+            m_file.Write(data, size);
+        return !m_file.WriteFailed();
+    }
+    if (mode != kPackerZlib || size > kPackerMaxInflated)
+        return false;
+    // compressBound holds even incompressible data; below the cap it fits an int.
+    const uLong bound = compressBound(uLong(size));
+    void* packed = std::malloc(size_t(bound));
+    if (!packed)
+        return false;
+    int length = 0;
+    const bool ok = ZlibEncode(data, size, packed, &length, int(bound));
+    if (ok) {
+        WriteHeader(m_file, RecordHeader(name, mode, length, size));
+        m_file.Write(packed, length);
+    }
+    std::free(packed);
+    return ok && !m_file.WriteFailed();
+}
+
+CFileSeek& CPackerEncode::BeginAddData(int* offset)
+{
+    // A second begin leaves the first zero header without its record.
+    if (m_streaming)
+        m_broken = true;
+    const uint64_t pos = m_file.Pos();
+    if (offset)
+        *offset = pos <= uint64_t(INT_MAX) ? int(pos) : -1;
+    if (m_open) {
+        const unsigned char zeros[kPackerHeaderSize] = {};
+        m_file.Write(zeros, kPackerHeaderSize);
+        m_streaming = true;
+        m_streamOffset = pos;
+    }
+    return m_file;
+}
+
+bool CPackerEncode::EndAddData(int offset, int size, const char* name)
+{
+    if (!m_open || !m_streaming)
+        return false;
+    // Refused without touching the file; the record stays open for a corrected call.
+    const uint64_t end = m_file.Pos();
+    if (!ValidName(name) || offset < 0 || uint64_t(offset) != m_streamOffset || size < 0 ||
+        size > INT_MAX - kPackerHeaderSize ||
+        end != uint64_t(offset) + uint64_t(kPackerHeaderSize) + uint64_t(size))
+        return false;
+    m_streaming = false;
+    const bool ok = SeekFromStart(m_file, uint64_t(offset)) &&
+                    WriteHeader(m_file, RecordHeader(name, kPackerStored, size, size)) &&
+                    SeekFromStart(m_file, end);
+    if (!ok)
+        m_broken = true;
+    return ok && !m_file.WriteFailed();
+}
+
+bool CPackerEncode::Save()
+{
+    if (!m_open)
+        return false;
+    bool ok = !m_streaming && !m_broken && !m_file.WriteFailed();
+    // The data must be on the disk before the name points at it.
+    if (ok && m_file.File())
+        ok = std::fflush(m_file.File()) == 0 && ::fsync(::fileno(m_file.File())) == 0;
+    m_file.Close();
+    ok = ok && !m_file.WriteFailed();
+    if (ok) {
+        const QString target = Q(m_target);
+        if (QFileInfo::exists(target))
+            QFile::setPermissions(Q(m_temp), QFile::permissions(target));
+        ok = std::rename(nstring_to_utf8(m_temp).c_str(), nstring_to_utf8(m_target).c_str()) == 0;
+    }
+    if (!ok)
+        std::remove(nstring_to_utf8(m_temp).c_str());
+    m_open = false;
+    m_streaming = false;
+    m_broken = false;
+    m_temp.clear();
+    m_target.clear();
+    return ok;
+}
+
+// CPackerDecode -------------------------------------------------------------
+
+bool CPackerDecode::Open(std::wstring path)
+{
+    m_length = GetFileSize(path);
+    return m_file.OpenRead(path);
+}
+
+int CPackerDecode::Length() const
+{
+    return m_length > uint64_t(INT_MAX) ? INT_MAX : int(m_length);
+}
+
+bool CPackerDecode::Find(const char* name, TPackerHeader* header)
+{
+    // A name of 64 bytes or more could only match an unterminated field.
+    if (!name || !ValidName(name) || !m_file.File() || m_offset < 0 ||
+        !SeekFromStart(m_file, uint64_t(m_offset)))
+        return false;
+    const size_t wanted = std::strlen(name);
+    for (;;) {
+        unsigned char bytes[kPackerHeaderSize];
+        if (!m_file.Read(bytes, kPackerHeaderSize))
+            return false;
+        TPackerHeader h;
+        DecodeHeader(bytes, h);
+        const uint64_t pos = m_file.Pos();
+        const uint64_t left = m_length > pos ? m_length - pos : 0;
+        // A negative size would step back onto this same header for ever.
+        if (!HasMagic(h) || h.storedSize < 0 || uint64_t(h.storedSize) > left)
+            return false;
+        const size_t length = strnlen(h.name, sizeof h.name);
+        if (length == wanted && std::memcmp(h.name, name, wanted) == 0) {
+            if (!PlausibleSizes(h))
+                return false;
+            *header = h;
+            return true;
+        }
+        if (h.storedSize > 0 && !m_file.Seek(h.storedSize))
+            return false;
+    }
+}
+
+bool CPackerDecode::ReadPayload(const TPackerHeader& header, void** data)
+{
+    if (header.mode == kPackerStored) {
+        if (header.rawSize == 0)
+            return true;
+        void* raw = std::malloc(size_t(header.rawSize));
+        if (!raw || !m_file.Read(raw, header.rawSize)) {
+            std::free(raw);
+            return false;
+        }
+        *data = raw;
+        return true;
+    }
+    if (header.storedSize == 0)
+        return header.rawSize == 0;
+    // Stored bytes that claim to inflate to nothing are checked as well.
+    void* raw = header.rawSize > 0 ? std::malloc(size_t(header.rawSize)) : nullptr;
+    void* packed = std::malloc(size_t(header.storedSize));
+    int length = -1;
+    const bool ok = (raw || header.rawSize == 0) && packed &&
+                    m_file.Read(packed, header.storedSize) &&
+                    ZlibDecode(packed, header.storedSize, raw, &length, header.rawSize) &&
+                    length == header.rawSize;
+    std::free(packed);
+    if (!ok) {
+        std::free(raw);
+        return false;
+    }
+    if (raw)
+        *data = raw;
+    return true;
+}
+
+bool CPackerDecode::Get(const char* name, TPackerHeader* header, void** data)
+{
+    if (!data)
+        return false;
+    *data = nullptr;
+    TPackerHeader h;
+    if (!header || !Find(name, &h) || !ReadPayload(h, data))
+        return false;
+    *header = h;
+    return true;
+}
+
+bool CPackerDecode::Get(const char* name, const char* newName, CFileSeek* target)
+{
+    if (!target || !target->File() || !ValidName(newName))
+        return false;
+    void* block = std::malloc(kCopyBlock);
+    TPackerHeader h;
+    if (!block || !Find(name, &h)) {
+        std::free(block);
+        return false;
+    }
+    SetName(h, newName);
+    bool ok = WriteHeader(*target, h);
+    for (int left = h.storedSize; ok && left > 0;) {
+        const int n = left < kCopyBlock ? left : kCopyBlock;
+        ok = m_file.Read(block, n) && target->Write(block, n);
+        left -= n;
+    }
+    std::free(block);
+    return ok;
+}
+
+bool CPackerDecode::GetHeader(const char* name, TPackerHeader* header)
+{
+    TPackerHeader h;
+    if (!header || !Find(name, &h))
+        return false;
+    *header = h;
+    return true;
+}
+
+bool CPackerDecode::GetDirect(std::wstring path, int offset, const char* name,
+                              TPackerHeader* header, void** data)
+{
+    if (!header || !data)
+        return false;
+    CPackerDecode reader;
+    if (!reader.Open(path))
+        return false;
+    reader.SetOffset(offset);
+    TPackerHeader h;
+    void* payload = nullptr;
+    if (!reader.Find(name, &h) || !reader.ReadPayload(h, &payload))
+        return false;
+    *header = h;
+    if (payload)
+        *data = payload;
+    return true;
+}
+
+} // namespace zelk

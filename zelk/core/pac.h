@@ -1,0 +1,125 @@
+// The "PAC " container: named records laid end to end, each a 132-byte header and its
+// payload, stored as is (mode 0) or as a zlib stream (mode 1). There is no file header,
+// index or trailer; a container may start at any offset of a larger file.
+//
+// Header on disk, integers 32-bit little-endian:
+//   0  magic "PAC "          4  record size (stored size + 132)   8  mode
+//   12 stored size           16 raw size (inflated size)          20 48 reserved zero bytes
+//   68 name, 64 bytes, zero padded; writers take at most 63 bytes, so it is terminated.
+#pragma once
+
+#include "zelk/core/file.h"
+
+#include <cstdint>
+#include <string>
+
+namespace zelk {
+
+struct TPackerHeader {
+    char magic[4];
+    int32_t recordSize;
+    uint32_t mode;
+    int32_t storedSize;
+    int32_t rawSize;
+    unsigned char reserved[48];
+    char name[64];
+};
+static_assert(sizeof(TPackerHeader) == 132, "the record header is 132 bytes on disk");
+
+constexpr int kPackerHeaderSize = 132;
+constexpr unsigned kPackerStored = 0;
+constexpr unsigned kPackerZlib = 1;
+// Longest record name; the name field keeps room for its terminating zero.
+constexpr int kPackerMaxName = 63;
+// Largest payload a zlib record may inflate to, written or read.
+constexpr int kPackerMaxInflated = 1 << 30;
+
+// Writes a new container. Everything goes to a temporary file beside the target, which
+// Save renames over the target only after a complete write; a writer destroyed or
+// failed before that leaves an existing target as it was.
+class CPackerEncode {
+public:
+    CPackerEncode() = default;
+    ~CPackerEncode();
+    CPackerEncode(const CPackerEncode&) = delete;
+    CPackerEncode& operator=(const CPackerEncode&) = delete;
+
+    // False when the target is a folder or an unwritable file, or no temporary file
+    // can be made in its folder.
+    bool Open(std::wstring path);
+    // Appends one record, mode kPackerStored or kPackerZlib. False, nothing written,
+    // for a missing or too long name, a bad size or mode, a streamed record
+    // still open, or failed compression; false also once any write has failed.
+    bool AddData(const void* data, int size, const char* name, unsigned mode);
+    // Writes a zero header and returns the handle through which the caller writes the
+    // payload; *offset receives the header's position (-1 when it does not fit an int).
+    CFileSeek& BeginAddData(int* offset);
+    // Turns the zero header at offset into a stored header for size payload bytes and
+    // returns to the end. size must be what was written since BeginAddData. On false
+    // the zero header stays, and Save will fail: it would hide every later record.
+    bool EndAddData(int offset, int size, const char* name);
+    // Closes and replaces the target. False when Open did not succeed, a write
+    // failed, a streamed record was left unfinished, or the rename failed.
+    bool Save();
+
+    // Fills magic, mode, reserved bytes and, for a name of at most 63 bytes, the name;
+    // the size fields are left as they were.
+    static bool InitHeader(TPackerHeader& header, const char* name, unsigned mode);
+
+private:
+    void Discard();
+
+    CFileSeek m_file;
+    std::wstring m_target;
+    std::wstring m_temp;
+    bool m_open = false;
+    bool m_streaming = false;
+    bool m_broken = false;
+    uint64_t m_streamOffset = 0;
+};
+
+// Reads a container. Every header is checked before use: a stored size beyond the
+// bytes left in the file, a negative size, an unknown mode, a raw size that differs
+// from the stored size in mode 0 or that is beyond kPackerMaxInflated or zlib's
+// ratio of 1032 to 1 in mode 1 ends the search with false. A name field without a
+// terminating zero never matches.
+class CPackerDecode {
+public:
+    CPackerDecode() = default;
+    ~CPackerDecode() = default;
+    CPackerDecode(const CPackerDecode&) = delete;
+    CPackerDecode& operator=(const CPackerDecode&) = delete;
+
+    // The length is taken even when opening fails.
+    bool Open(std::wstring path);
+    void SetOffset(int offset) { m_offset = offset; }
+    // Saturated at INT_MAX.
+    int Length() const;
+
+    // The first record called name: its header, and its payload (inflated) in a new
+    // malloc'ed buffer of raw-size bytes for the caller to free. *data is set to null
+    // first and stays null for an empty payload and on every failure; *header is
+    // written only on success. A zlib payload that does not inflate to exactly its
+    // raw size is a failure.
+    bool Get(const char* name, TPackerHeader* header, void** data);
+    // Appends a copy of the first record called name to target under newName (at most
+    // 63 bytes), its stored payload byte for byte. False when the record is missing,
+    // or when the copy could not be read or written completely; target may then hold
+    // part of a record, and its caller discards that file.
+    bool Get(const char* name, const char* newName, CFileSeek* target);
+    bool GetHeader(const char* name, TPackerHeader* header);
+    // Opens path, searches from offset like Get and closes it again. *data and *header
+    // are left as they were on failure.
+    static bool GetDirect(std::wstring path, int offset, const char* name,
+                          TPackerHeader* header, void** data);
+
+private:
+    bool Find(const char* name, TPackerHeader* header);
+    bool ReadPayload(const TPackerHeader& header, void** data);
+
+    CFileSeek m_file;
+    int m_offset = 0;
+    uint64_t m_length = 0;
+};
+
+} // namespace zelk
