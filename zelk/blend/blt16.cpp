@@ -6,6 +6,8 @@
 
 namespace zelk {
 
+using namespace detail;
+
 namespace {
 
 // Colour only at weight c (O), destination alpha kept; the colour's alpha is not used.
@@ -127,9 +129,7 @@ inline void BitsWhere(TBpp1* line, int bit, const TBpp16* src, int count, bool h
 #define ZELK_BLT16_DEFINE64(Name) ZELK_BLT16_DEFINE(TBpp64, Name)
 #define ZELK_BLT16_DEFINE32(Name) ZELK_BLT16_DEFINE(TBpp32, Name)
 ZELK_BLT_MODES(ZELK_BLT16_DEFINE64)
-ZELK_BLT16_DEFINE64(Inv)
-ZELK_BLT_MODES_NONLINEAR(ZELK_BLT16_DEFINE32)
-ZELK_BLT16_DEFINE32(Inv)
+ZELK_BLT16_MODES32(ZELK_BLT16_DEFINE32)
 #undef ZELK_BLT16_DEFINE32
 #undef ZELK_BLT16_DEFINE64
 #undef ZELK_BLT16_DEFINE
@@ -372,7 +372,6 @@ constexpr NBltTable<F64> MakeTable64()
     NBltTable<F64> t(&CBlt16::Copy);
     ZELK_BLT16_SET_MODE(Normal)
     ZELK_BLT_MODES(ZELK_BLT16_SET_MODE)
-    ZELK_BLT16_SET_MODE(Inv)
     t.Set(TBltType::SubAlpha, &CBlt16::SubAlpha);
     t.Set(TBltType::SubAlpha2, &CBlt16::SubAlpha2);
     return t;
@@ -383,8 +382,7 @@ constexpr NBltTable<F32> MakeTable32()
 {
     NBltTable<F32> t(&CBlt16::Copy);
     ZELK_BLT16_SET_MODE(Normal)
-    ZELK_BLT_MODES_NONLINEAR(ZELK_BLT16_SET_MODE)
-    ZELK_BLT16_SET_MODE(Inv)
+    ZELK_BLT16_MODES32(ZELK_BLT16_SET_MODE)
     t.Set(TBltType::SubAlpha, &CBlt16::SubAlpha);
     t.Set(TBltType::SubAlpha_I, &CBlt16::SubAlpha_I);
     t.Set(TBltType::SubAlpha2, &CBlt16::SubAlpha2);

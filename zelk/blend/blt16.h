@@ -12,6 +12,14 @@
 
 namespace zelk {
 
+// The blend modes of the 32-bit destination: all but the linear dodge and burn.
+#define ZELK_BLT16_MODES32(X)                                                                   \
+    X(Add) X(Add2) X(Sub) X(Mul) X(Div) X(Overlay) X(Screen) X(Light) X(Dark) X(Diff)            \
+    X(Exclusion) X(Dodge) X(Burn) X(SoftLight) X(HardLight) X(HslHue) X(HslSaturation)           \
+    X(HslColor) X(HslLuminosity) X(Inv)
+
+namespace detail {
+
 // How the record's colour and a coverage value reach a colour destination D.
 template <typename D>
 struct NFrom16;
@@ -28,6 +36,8 @@ struct NFrom16<TBpp32> {
     static uint8_t Weight(uint32_t v) { return uint8_t(v >> 8); }
 };
 
+} // namespace detail
+
 class CBlt16 {
 public:
     using Info64 = CBltInfo<TBpp64>;
@@ -42,11 +52,8 @@ public:
 #define ZELK_BLT16_DECLARE64(Name) ZELK_BLT16_DECLARE(TBpp64, Name)
 #define ZELK_BLT16_DECLARE32(Name) ZELK_BLT16_DECLARE(TBpp32, Name)
     ZELK_BLT_MODES(ZELK_BLT16_DECLARE64)
-    ZELK_BLT16_DECLARE64(Inv)
     ZELK_BLT16_DECLARE64(Normal)
-    // The 32-bit family has no kernels for the linear dodge and burn.
-    ZELK_BLT_MODES_NONLINEAR(ZELK_BLT16_DECLARE32)
-    ZELK_BLT16_DECLARE32(Inv)
+    ZELK_BLT16_MODES32(ZELK_BLT16_DECLARE32)
     ZELK_BLT16_DECLARE32(Normal)
 #undef ZELK_BLT16_DECLARE32
 #undef ZELK_BLT16_DECLARE64
@@ -97,7 +104,7 @@ public:
     template <typename D, TPixelFormula<D> F>
     static void Blend(const CBltInfo<D>* info, D* dst, const TBpp16* src, int count)
     {
-        using From = NFrom16<D>;
+        using From = detail::NFrom16<D>;
         D s = info->color;
         s.a = From::SourceAlpha(s.a, info->opacity);
         for (int i = 0; i < count; ++i) {
@@ -112,8 +119,8 @@ public:
     template <typename D, TPixelFormula<D> FDA, TPixelFormula<D> F>
     static void BlendDA(const CBltInfo<D>* info, D* dst, const TBpp16* src, int count)
     {
-        using From = NFrom16<D>;
-        using Channel = typename NBltColour<D>::Channel;
+        using From = detail::NFrom16<D>;
+        using Channel = typename detail::NBltColour<D>::Channel;
         D s = info->color;
         s.a = From::SourceAlpha(s.a, info->opacity);
         for (int i = 0; i < count; ++i) {
@@ -123,7 +130,7 @@ public:
             if (da == 0) {
                 dst[i] = s;
                 if (v != 65535) dst[i].a = Channel(D16(uint64_t(v) * s.a));
-            } else if (da == NBltColour<D>::FULL) {
+            } else if (da == detail::NBltColour<D>::FULL) {
                 F(dst + i, &s, From::Weight(v));
             } else {
                 FDA(dst + i, &s, From::Weight(v));

@@ -7,6 +7,8 @@
 
 namespace zelk {
 
+using namespace detail;
+
 namespace {
 
 // Colour only, destination alpha kept. The copy test reads the 16-bit source alpha,
@@ -115,8 +117,6 @@ inline uint32_t DensityByAlpha(const TBpp64& s)
         BlendDA<TBpp32, PixelSet##Name##DA, PixelSet##Name>(info, dst, src, count);             \
     }
 ZELK_BLT_MODES(ZELK_BLT64_DEFINE)
-// The inverse runs through the same loops as every other mode.
-ZELK_BLT64_DEFINE(Inv)
 #undef ZELK_BLT64_DEFINE
 
 // --- Normal and NormalDA ---
@@ -246,7 +246,6 @@ constexpr NBltTable<F64> MakeTable64()
     t.Set(TBltType::Or, &CBlt64::Or);
     ZELK_BLT64_SET_MODE(Normal)
     ZELK_BLT_MODES(ZELK_BLT64_SET_MODE)
-    ZELK_BLT64_SET_MODE(Inv)
     t.Set(TBltType::SubAlpha, &CBlt64::SubAlpha);
     t.Set(TBltType::SubAlpha2, &CBlt64::SubAlpha2);
     t.Set(TBltType::Mix, &CBlt64::Mix);
@@ -258,7 +257,6 @@ constexpr NBltTable<F32> MakeTable32()
     NBltTable<F32> t(&CBlt64::Copy);
     ZELK_BLT64_SET_MODE(Normal)
     ZELK_BLT_MODES(ZELK_BLT64_SET_MODE)
-    ZELK_BLT64_SET_MODE(Inv)
     t.Set(TBltType::SubAlpha, &CBlt64::SubAlpha);
     t.Set(TBltType::SubAlpha_I, &CBlt64::SubAlpha_I);
     t.Set(TBltType::SubAlpha2, &CBlt64::SubAlpha2);

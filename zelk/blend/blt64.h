@@ -61,6 +61,8 @@ inline void PixelSetMix_Inline(TBpp64* dst, const TBpp64& src, unsigned long opa
     dst->a = uint16_t(D16(da * (65535u - o) + p));
 }
 
+namespace detail {
+
 // How a 64-bit source pixel reaches a colour destination D.
 template <typename D>
 struct NFrom64;
@@ -91,6 +93,8 @@ struct NFrom64<TBpp32> {
     static constexpr bool NORMAL_SKIPS_EMPTY = false;
 };
 
+} // namespace detail
+
 class CBlt64 {
 public:
     using Info64 = CBltInfo<TBpp64>;
@@ -104,7 +108,6 @@ public:
     static void Name(const Info32* info, TBpp32* dst, const TBpp64* src, int count);            \
     static void Name##DA(const Info32* info, TBpp32* dst, const TBpp64* src, int count);
     ZELK_BLT_MODES(ZELK_BLT64_DECLARE)
-    ZELK_BLT64_DECLARE(Inv)
     ZELK_BLT64_DECLARE(Normal)
 #undef ZELK_BLT64_DECLARE
 
@@ -141,7 +144,7 @@ public:
     template <typename D, TPixelFormula<D> F>
     static void Blend(const CBltInfo<D>* info, D* dst, const TBpp64* src, int count)
     {
-        using From = NFrom64<D>;
+        using From = detail::NFrom64<D>;
         const auto o = info->opacity;
         for (int i = 0; i < count; ++i) {
             if (From::Skip(src[i])) continue;
@@ -156,13 +159,13 @@ public:
     template <typename D, TPixelFormula<D> FDA, TPixelFormula<D> F>
     static void BlendDA(const CBltInfo<D>* info, D* dst, const TBpp64* src, int count)
     {
-        using From = NFrom64<D>;
+        using From = detail::NFrom64<D>;
         const auto o = info->opacity;
         for (int i = 0; i < count; ++i) {
             if (src[i].a == 0) continue;
             const D s = From::Pixel(src[i]);
             const uint32_t da = dst[i].a;
-            if (da == NBltColour<D>::FULL) {
+            if (da == detail::NBltColour<D>::FULL) {
                 F(dst + i, &s, o);
             } else if (da != 0) {
                 FDA(dst + i, &s, o);

@@ -1,6 +1,6 @@
 // What the line-kernel families of deep (64-bit) and coverage (16-bit) sources share:
-// the list of blend modes, the shape of a per-pixel formula, the channel arithmetic of
-// the two colour destinations and the per-type choice tables.
+// the shape of a per-pixel formula, the channel arithmetic of the two colour
+// destinations and the per-type choice tables.
 //
 // Colour destinations are straight ARGB: TBpp32 with 8-bit channels (full 255, D8),
 // TBpp64 with 16-bit channels (full 65535, D16).
@@ -15,20 +15,11 @@
 
 namespace zelk {
 
-// The blend modes that every colour family carries as a plain kernel (blit type
-// 5..25) and a destination-alpha kernel (28..48), by the name their formulas
-// (PixelSetName, PixelSetNameDA) and blit types share. The linear pair is listed
-// apart because one family has no kernels for it.
-#define ZELK_BLT_MODES_NONLINEAR(X)                                                             \
-    X(Add) X(Add2) X(Sub) X(Mul) X(Div) X(Overlay) X(Screen) X(Light) X(Dark) X(Diff)            \
-    X(Exclusion) X(Dodge) X(Burn) X(SoftLight) X(HardLight) X(HslHue) X(HslSaturation)           \
-    X(HslColor) X(HslLuminosity)
-#define ZELK_BLT_MODES_LINEAR(X) X(DodgeLinear) X(BurnLinear)
-#define ZELK_BLT_MODES(X) ZELK_BLT_MODES_NONLINEAR(X) ZELK_BLT_MODES_LINEAR(X)
-
 // A per-pixel blend formula: blends src into dst with the destination's opacity width.
 template <typename D>
 using TPixelFormula = void (*)(D* dst, const D* src, typename TBltOpacity<D>::Type opacity);
+
+namespace detail {
 
 // Channel arithmetic of a colour destination, with the gamma tables of its depth.
 template <typename D>
@@ -40,8 +31,8 @@ struct NBltColour<TBpp32> {
     using Entry = uint8_t;
     static constexpr uint32_t FULL = 255;
     static uint32_t Div(uint64_t x) { return D8(uint32_t(x)); }
-    static const Entry* ToLinear() { return BlendTable().L8(); }
-    static const Entry* FromLinear() { return BlendTable().G8(); }
+    static const Entry* ToLinear() { return BlendTable().gamma8.data(); }
+    static const Entry* FromLinear() { return BlendTable().gammaInverse8.data(); }
 };
 
 template <>
@@ -50,8 +41,8 @@ struct NBltColour<TBpp64> {
     using Entry = uint64_t;
     static constexpr uint32_t FULL = 65535;
     static uint32_t Div(uint64_t x) { return uint32_t(D16(x)); }
-    static const Entry* ToLinear() { return BlendTable().L16(); }
-    static const Entry* FromLinear() { return BlendTable().G16(); }
+    static const Entry* ToLinear() { return BlendTable().gamma16.data(); }
+    static const Entry* FromLinear() { return BlendTable().gammaInverse16.data(); }
 };
 
 // The two gamma tables of a depth, fetched once per line. Only the low 16 bits of a
@@ -120,4 +111,5 @@ struct NBltTable {
     }
 };
 
+} // namespace detail
 } // namespace zelk

@@ -2,6 +2,7 @@
 
 #include "tests/zelk/blend/blit_kernel_check.h"
 #include "zelk/blend/blend_table.h"
+#include "zelk/blend/blt_dispatch.h"
 #include "zelk/blend/pixel_blend.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +27,8 @@ using K16 = BltFunc<TBpp16, TBpp16>;
 using K8 = BltFunc<TBpp8, TBpp16>;
 using K1 = BltFunc<TBpp1, TBpp16>;
 
-uint8_t Lin8(uint32_t v) { return BlendTable().L8()[v]; }
-uint8_t Gam8(uint32_t v) { return BlendTable().G8()[v]; }
+uint8_t Lin8(uint32_t v) { return BlendTable().gamma8[v]; }
+uint8_t Gam8(uint32_t v) { return BlendTable().gammaInverse8[v]; }
 
 uint8_t Mix8(uint32_t d, uint32_t s, uint32_t w, bool gamma)
 {
@@ -598,4 +599,31 @@ TEST(Blit16Kernels, DotThresholdsAtHalf)
     CBlt16::Dot(&info, line.data(), 13, src, 2);
     EXPECT_EQ(line[1].v, 1u << 5);
     EXPECT_EQ(line[0].v, 0);
+}
+
+// --- Through the line drivers ---
+
+TEST(Blit16Kernels, DriversReachTheKernels)
+{
+    Info64 info;
+    info.type = TBltType::Copy;
+    info.color = P64(65535, 1, 2, 3);
+    const TBpp16 src[3] = {{11}, {22}, {33}};
+    TBpp64 dst[3] = {P64(9, 9, 9, 9), P64(9, 9, 9, 9), P64(9, 9, 9, 9)};
+    Blt(&info, src, 1, dst, 2, 1);
+    EXPECT_EQ(dst[1].argb, P64(9, 9, 9, 9).argb);
+    EXPECT_EQ(dst[2].argb, P64(22, 1, 2, 3).argb);
+
+    // A 1-bit destination: the kernel runs on bit 0, the other seven bits come back.
+    Info1 i1;
+    i1.type = TBltType::Sub_I;
+    const TBpp1 bits{0xFF};
+    const TBpp16 low{100};
+    EXPECT_EQ(BlendTest(&i1, &bits, &low).v, 0xFE);
+    EXPECT_EQ(bits.v, 0xFF);
+
+    Info16 i16;
+    i16.type = TBltType::SubAlpha;
+    const TBpp16 d16{50000};
+    EXPECT_EQ(BlendTest(&i16, &d16, &src[2]).v, 50000 - 33);
 }

@@ -2,6 +2,7 @@
 
 #include "tests/zelk/blend/blit_kernel_check.h"
 #include "zelk/blend/blend_table.h"
+#include "zelk/blend/blt_dispatch.h"
 #include "zelk/blend/pixel_blend.h"
 
 #include <gtest/gtest.h>
@@ -25,10 +26,10 @@ using K8 = BltFunc<TBpp8, TBpp64>;
 
 // --- The operations written out from their definitions (plain integer division) ---
 
-uint16_t Lin16(uint32_t v) { return uint16_t(BlendTable().L16()[v]); }
-uint16_t Gam16(uint64_t v) { return uint16_t(BlendTable().G16()[v]); }
-uint8_t Lin8(uint32_t v) { return BlendTable().L8()[v]; }
-uint8_t Gam8(uint32_t v) { return BlendTable().G8()[v]; }
+uint16_t Lin16(uint32_t v) { return uint16_t(BlendTable().gamma16[v]); }
+uint16_t Gam16(uint64_t v) { return uint16_t(BlendTable().gammaInverse16[v]); }
+uint8_t Lin8(uint32_t v) { return BlendTable().gamma8[v]; }
+uint8_t Gam8(uint32_t v) { return BlendTable().gammaInverse8[v]; }
 
 uint16_t Mix16(uint64_t d, uint64_t s, uint64_t w, bool gamma)
 {
@@ -556,4 +557,31 @@ TEST(Blit64Kernels, GammaSwitchesOnlyNormalInto64)
     info.gamma = 1;
     CBlt64::Screen(&info, &b, &src, 1);
     EXPECT_EQ(a.argb, b.argb);
+}
+
+// --- Through the line drivers ---
+
+TEST(Blit64Kernels, DriversReachTheKernels)
+{
+    Info32 info;
+    info.type = TBltType::NormalDA;
+    info.opacity = 128;
+    const TBpp64 src[4] = {P64(1, 1, 1, 1), P64(65535, 0x8000, 0x4000, 0x2000),
+                           P64(65535, 0x1000, 0x1000, 0x1000), P64(2, 2, 2, 2)};
+    TBpp32 dst[4] = {P32(9, 9, 9, 9), P32(0, 0, 0, 0), P32(0, 0, 0, 0), P32(9, 9, 9, 9)};
+    // Two pixels from source pixel 1 onto destination pixel 1.
+    Blt(&info, src, 1, dst, 1, 2);
+    EXPECT_EQ(dst[0].argb, P32(9, 9, 9, 9).argb);
+    EXPECT_EQ(dst[1].argb, P32(127, 0x80, 0x40, 0x20).argb);
+    EXPECT_EQ(dst[2].argb, P32(127, 0x10, 0x10, 0x10).argb);
+    EXPECT_EQ(dst[3].argb, P32(9, 9, 9, 9).argb);
+
+    const TBpp32 before = P32(0, 0, 0, 0);
+    EXPECT_EQ(BlendTest(&info, &before, &src[1]).argb, P32(127, 0x80, 0x40, 0x20).argb);
+    EXPECT_EQ(before.argb, 0u);
+
+    Info8 i8;
+    i8.type = TBltType::Sub;
+    const TBpp8 mask{200};
+    EXPECT_EQ(BlendTest(&i8, &mask, &src[1]).v, 200 - (65535u - ARGB2Y(src[1])) / 257);
 }

@@ -4,10 +4,12 @@
 #pragma once
 
 #include "zelk/blend/blt_info.h"
+#include "zelk/blend/pixel_blend.h"
 #include "zelk/core/pixel.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -144,9 +146,6 @@ void CheckEmptyCounts(const CBltInfo<D>& info, BltFunc<D, S> kernel, std::mt1993
 
 // --- Blend-mode formulas and kernels in blit-type order (types 5..26 and 28..49) ---
 
-#include "zelk/blend/pixel_blend.h"
-
-#include <array>
 
 #define BLIT_CHECK_MODES_IN_TYPE_ORDER(X)                                                       \
     X(Add) X(Add2) X(Sub) X(Mul) X(Div) X(Overlay) X(Screen) X(Light) X(Dark) X(Diff)            \
