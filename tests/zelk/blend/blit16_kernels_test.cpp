@@ -1,0 +1,629 @@
+#include "zelk/blend/blt16.h"
+
+#include "tests/zelk/blend/blit_kernel_check.h"
+#include "zelk/blend/blend_table.h"
+#include "zelk/blend/blt_dispatch.h"
+#include "zelk/blend/pixel_blend.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using namespace zelk;
+using namespace blit_check;
+
+namespace {
+
+using Info64 = CBltInfo<TBpp64>;
+using Info32 = CBltInfo<TBpp32>;
+using Info16 = CBltInfo<TBpp16>;
+using Info8 = CBltInfo<TBpp8>;
+using Info1 = CBltInfo<TBpp1>;
+using K64 = BltFunc<TBpp64, TBpp16>;
+using K32 = BltFunc<TBpp32, TBpp16>;
+using K16 = BltFunc<TBpp16, TBpp16>;
+using K8 = BltFunc<TBpp8, TBpp16>;
+using K1 = BltFunc<TBpp1, TBpp16>;
+
+uint8_t Lin8(uint32_t v) { return BlendTable().gamma8[v]; }
+uint8_t Gam8(uint32_t v) { return BlendTable().gammaInverse8[v]; }
+
+uint8_t Mix8(uint32_t d, uint32_t s, uint32_t w, bool gamma)
+{
+    if (gamma) return Gam8((Lin8(d) * (255 - w) + Lin8(s) * w) / 255);
+    return uint8_t((d * (255 - w) + s * w) / 255);
+}
+
+// --- 64-bit destination, written out from the definitions ---
+
+void Copy64(TBpp64& d, const TBpp16& s, const Info64& i)
+{
+    d = i.color;
+    d.a = s.v;
+}
+
+void Normal64(TBpp64& d, const TBpp16& s, const Info64& i)
+{
+    if (s.v == 0) return;
+    PixelSet(&d, &i.color, uint16_t(uint64_t(s.v) * i.opacity / 65535));
+}
+
+void NormalDA64(TBpp64& d, const TBpp16& s, const Info64& i)
+{
+    const uint64_t v = s.v, o = i.opacity;
+    if (v == 0) return;
+    const uint16_t w = uint16_t(v == 65535 ? o : o * v / 65535);
+    if (d.a == 0) {
+        d = i.color;
+        d.a = w;
+    } else if (v == 65535 && o == 65535) {
+        d = i.color;
+    } else if (d.a == 65535) {
+        PixelSet(&d, &i.color, w);
+    } else {
+        PixelSetDA(&d, &i.color, w);
+    }
+}
+
+void SubAlpha64(TBpp64& d, const TBpp16& s, const Info64&)
+{
+    if (s.v == 0) return;
+    d.a = uint16_t(d.a > s.v ? d.a - s.v : 0);
+}
+
+void SubAlpha2_64(TBpp64& d, const TBpp16& s, const Info64& i)
+{
+    const uint64_t v = s.v, o = i.opacity;
+    if (v == 0) return;
+    if (o != 65535)
+        d.a = uint16_t(d.a - (o * v / 65535) * d.a / 65535);
+    else if (v == 65535)
+        d.argb = 0;
+    else
+        d.a = uint16_t(d.a - v * d.a / 65535);
+}
+
+// --- 32-bit destination ---
+
+void Copy32(TBpp32& d, const TBpp16& s, const Info32& i)
+{
+    d = i.color;
+    d.a = uint8_t(s.v >> 8);
+}
+
+void Normal32(TBpp32& d, const TBpp16& s, const Info32& i)
+{
+    if (s.v == 0) return;
+    const TBpp32 c = i.color;
+    uint32_t e = s.v >> 8;
+    if (i.opacity != 255) e = e * i.opacity / 255;
+    if (e == 255) {
+        d.r = c.r; d.g = c.g; d.b = c.b;
+        return;
+    }
+    const bool g = i.gamma != 0;
+    d.r = Mix8(d.r, c.r, e, g);
+    d.g = Mix8(d.g, c.g, e, g);
+    d.b = Mix8(d.b, c.b, e, g);
+}
+
+void NormalDA32(TBpp32& d, const TBpp16& s, const Info32& i)
+{
+    const uint32_t v = s.v, o = i.opacity, c = v >> 8, da = d.a;
+    const TBpp32 k = i.color;
+    if (v == 0) return;
+    if (da == 0) {
+        d = k;
+        d.a = uint8_t(o == 255 ? c : (o * v) >> 16);
+        return;
+    }
+    if (o == 255 && v == 65535) {
+        d = k;
+        d.a = 255;
+        return;
+    }
+    const uint32_t f = c * o, g = f / 255;
+    const bool gamma = i.gamma != 0;
+    if (da == 255) {
+        d.r = Mix8(d.r, k.r, g, gamma);
+        d.g = Mix8(d.g, k.g, g, gamma);
+        d.b = Mix8(d.b, k.b, g, gamma);
+        return;
+    }
+    const uint32_t t = 255 * da + f - da * g;
+    if (t == 0) return;
+    const uint32_t h = da * (255 - g);
+    auto ch = [&](uint8_t& dc, uint8_t kc) {
+        if (dc == kc) return;
+        dc = gamma ? Gam8((h * Lin8(dc) + f * Lin8(kc)) / t) : uint8_t((h * dc + f * kc) / t);
+    };
+    ch(d.r, k.r);
+    ch(d.g, k.g);
+    ch(d.b, k.b);
+    d.a = uint8_t(t / 255);
+}
+
+void SubAlpha32(TBpp32& d, const TBpp16& s, const Info32& i, bool inverse, bool multiply)
+{
+    uint32_t a;
+    if (inverse) {
+        if (s.v >= 65280) return;
+        a = 255 - (s.v >> 8);
+    } else {
+        if (s.v < 256) return;
+        a = s.v >> 8;
+    }
+    if (i.opacity != 255) a = a * i.opacity / 255;
+    if (a == 255 || (!multiply && a >= d.a))
+        d.argb = 0;
+    else if (multiply)
+        d.a = uint8_t(d.a - a * d.a / 255);
+    else
+        d.a = uint8_t(d.a - a);
+}
+
+// --- Masks ---
+
+void Copy16(TBpp16& d, const TBpp16& s, const Info16&) { d = s; }
+void Or16(TBpp16& d, const TBpp16& s, const Info16&) { d.v = uint16_t(d.v | s.v); }
+void Normal16(TBpp16& d, const TBpp16& s, const Info16& i)
+{
+    const uint64_t v = s.v, c = i.color.v;
+    if (v == 0) return;
+    if (v == 65535 && i.opacity == 65535)
+        d.v = uint16_t(c);
+    else
+        d.v = uint16_t((v * c + (65535 - v) * d.v) / 65535);
+}
+void Sub16(TBpp16& d, const TBpp16& s, const Info16& i)
+{
+    const uint64_t u = i.opacity != 65535 ? uint64_t(i.opacity) * s.v / 65535 : s.v;
+    d.v = uint16_t(d.v > u ? d.v - u : 0);
+}
+void Sub2_16(TBpp16& d, const TBpp16& s, const Info16& i)
+{
+    uint64_t a = s.v;
+    if (a == 0) return;
+    if (i.opacity != 65535) a = a * i.opacity / 65535;
+    d.v = uint16_t(a == 65535 ? 0 : d.v - a * d.v / 65535);
+}
+
+void Copy8(TBpp8& d, const TBpp16& s, const Info8&) { d.v = uint8_t(s.v >> 8); }
+uint32_t Coverage8(uint32_t v, uint32_t o) { return o != 255 ? (o * v) >> 16 : v >> 8; }
+void Normal8(TBpp8& d, const TBpp16& s, const Info8& i)
+{
+    const uint32_t v = s.v, o = i.opacity, c = i.color.v;
+    if (v == 0) return;
+    if (o == 255 && v == 65535) {
+        d.v = uint8_t(c);
+        return;
+    }
+    const uint32_t e = Coverage8(v, o);
+    d.v = uint8_t((e * c + (255 - e) * d.v) / 255);
+}
+void Sub8(TBpp8& d, const TBpp16& s, const Info8& i)
+{
+    const uint32_t u = Coverage8(s.v, i.opacity);
+    d.v = uint8_t(d.v > u ? d.v - u : 0);
+}
+void Sub2_8(TBpp8& d, const TBpp16& s, const Info8& i)
+{
+    if (s.v < 256) return;
+    uint32_t a = s.v >> 8;
+    if (i.opacity != 255) a = a * i.opacity / 255;
+    d.v = uint8_t(a == 255 ? 0 : d.v - a * d.v / 255);
+}
+
+// --- What each blit type runs, per destination ---
+
+template <typename D>
+struct Expect {
+    BltFunc<D, TBpp16> kernel;
+    PixelModel<D, TBpp16> model;
+};
+
+// The blend family: the colour with its alpha scaled by the opacity (D16 onto 64-bit,
+// /255 onto 32-bit), the coverage (64-bit) or its high byte (32-bit) as opacity.
+template <typename D>
+PixelModel<D, TBpp16> PlainModel(Formula<D> f)
+{
+    return [f](D& d, const TBpp16& s, const CBltInfo<D>& i) {
+        if (s.v == 0) return;
+        const uint64_t full = TBltOpacity<D>::FULL;
+        D src = i.color;
+        src.a = decltype(src.a)(uint64_t(src.a) * i.opacity / full);
+        f(&d, &src, typename CBltInfo<D>::TOpacity(full == 255 ? s.v >> 8 : s.v));
+    };
+}
+
+template <typename D>
+PixelModel<D, TBpp16> DAModel(Formula<D> fda, Formula<D> f)
+{
+    return [f, fda](D& d, const TBpp16& s, const CBltInfo<D>& i) {
+        if (s.v == 0) return;
+        const uint64_t full = TBltOpacity<D>::FULL;
+        D src = i.color;
+        src.a = decltype(src.a)(uint64_t(src.a) * i.opacity / full);
+        const auto op = typename CBltInfo<D>::TOpacity(full == 255 ? s.v >> 8 : s.v);
+        if (d.a == 0) {
+            d = src;
+            if (s.v != 65535) d.a = decltype(d.a)(uint64_t(s.v) * src.a / 65535);
+        } else if (d.a == full) {
+            f(&d, &src, op);
+        } else {
+            fda(&d, &src, op);
+        }
+    };
+}
+
+#define NAMED_PLAIN64(Name) static_cast<K64>(&CBlt16::Name),
+#define NAMED_DA64(Name) static_cast<K64>(&CBlt16::Name##DA),
+const K64 kPlain64[] = {BLIT_CHECK_MODES_IN_TYPE_ORDER(NAMED_PLAIN64)};
+const K64 kDA64[] = {BLIT_CHECK_MODES_IN_TYPE_ORDER(NAMED_DA64)};
+
+// Into 32-bit the linear dodge and burn (modes 13 and 14) have no kernels.
+#define MODES32_A(X) X(Add) X(Add2) X(Sub) X(Mul) X(Div) X(Overlay) X(Screen) X(Light) X(Dark) \
+    X(Diff) X(Exclusion) X(Dodge) X(Burn)
+#define MODES32_B(X) X(SoftLight) X(HardLight) X(HslHue) X(HslSaturation) X(HslColor) \
+    X(HslLuminosity) X(Inv)
+#define NAMED_PLAIN32(Name) static_cast<K32>(&CBlt16::Name),
+#define NAMED_DA32(Name) static_cast<K32>(&CBlt16::Name##DA),
+const K32 kPlain32[] = {MODES32_A(NAMED_PLAIN32) nullptr, nullptr, MODES32_B(NAMED_PLAIN32)};
+const K32 kDA32[] = {MODES32_A(NAMED_DA32) nullptr, nullptr, MODES32_B(NAMED_DA32)};
+
+Expect<TBpp64> Expected64(int type)
+{
+    if (int m = PlainMode(type); m >= 0)
+        return {kPlain64[m], PlainModel<TBpp64>(PlainFormulas<TBpp64>()[size_t(m)])};
+    if (int m = DAMode(type); m >= 0)
+        return {kDA64[m], DAModel<TBpp64>(DAFormulas<TBpp64>()[size_t(m)],
+                                          PlainFormulas<TBpp64>()[size_t(m)])};
+    switch (type) {
+    case 4: return {&CBlt16::Normal, Normal64};
+    case 27: return {&CBlt16::NormalDA, NormalDA64};
+    case 50: return {&CBlt16::SubAlpha, SubAlpha64};
+    case 52: return {&CBlt16::SubAlpha2, SubAlpha2_64};
+    default: return {&CBlt16::Copy, Copy64};
+    }
+}
+
+Expect<TBpp32> Expected32(int type)
+{
+    if (int m = PlainMode(type); m >= 0 && kPlain32[m])
+        return {kPlain32[m], PlainModel<TBpp32>(PlainFormulas<TBpp32>()[size_t(m)])};
+    if (int m = DAMode(type); m >= 0 && kDA32[m])
+        return {kDA32[m], DAModel<TBpp32>(DAFormulas<TBpp32>()[size_t(m)],
+                                          PlainFormulas<TBpp32>()[size_t(m)])};
+    auto sub = [](bool inverse, bool multiply) {
+        return [inverse, multiply](TBpp32& d, const TBpp16& s, const Info32& i) {
+            SubAlpha32(d, s, i, inverse, multiply);
+        };
+    };
+    switch (type) {
+    case 4: return {&CBlt16::Normal, Normal32};
+    case 27: return {&CBlt16::NormalDA, NormalDA32};
+    case 50: return {&CBlt16::SubAlpha, sub(false, false)};
+    case 51: return {&CBlt16::SubAlpha_I, sub(true, false)};
+    case 52: return {&CBlt16::SubAlpha2, sub(false, true)};
+    case 53: return {&CBlt16::SubAlpha2_I, sub(true, true)};
+    default: return {&CBlt16::Copy, Copy32};
+    }
+}
+
+Expect<TBpp16> Expected16(int type)
+{
+    switch (type) {
+    case 2: return {&CBlt16::Or, Or16};
+    case 4: case 27: return {&CBlt16::Normal, Normal16};
+    case 7: case 50: return {&CBlt16::Sub, Sub16};
+    case 52: case 58: return {&CBlt16::Sub2, Sub2_16};
+    default: return {&CBlt16::Copy, Copy16};
+    }
+}
+
+Expect<TBpp8> Expected8(int type)
+{
+    switch (type) {
+    case 4: case 27: return {&CBlt16::Normal, Normal8};
+    case 7: case 50: return {&CBlt16::Sub, Sub8};
+    case 52: case 58: return {&CBlt16::Sub2, Sub2_8};
+    default: return {&CBlt16::Copy, Copy8};
+    }
+}
+
+template <typename D>
+std::vector<D> Colours();
+template <>
+std::vector<TBpp64> Colours()
+{
+    return {P64(65535, 40000, 256, 65535), P64(20000, 65280, 1, 32768), P64(0, 1234, 0, 65535)};
+}
+template <>
+std::vector<TBpp32> Colours()
+{
+    return {P32(255, 200, 1, 128), P32(100, 255, 0, 127), P32(0, 17, 255, 2)};
+}
+template <>
+std::vector<TBpp16> Colours()
+{
+    return {TBpp16{65535}, TBpp16{40000}, TBpp16{0}};
+}
+template <>
+std::vector<TBpp8> Colours()
+{
+    return {TBpp8{255}, TBpp8{100}, TBpp8{0}};
+}
+
+template <typename D, typename GetFunc, typename Expected>
+void CheckEveryType(GetFunc get, Expected expected, const char* pair)
+{
+    std::mt19937 rng(16);
+    for (int type = -1; type <= BLT_TYPE_COUNT; ++type) {
+        CBltInfo<D> info;
+        info.type = BltType(type);
+        const Expect<D> want = expected(type);
+        ASSERT_EQ(get(&info), want.kernel) << pair << " type " << type;
+        const BltFunc<D, TBpp16> overload = GetBltFunc(&info, static_cast<const TBpp16*>(nullptr));
+        ASSERT_EQ(overload, want.kernel) << pair << " type " << type;
+        for (const D& colour : Colours<D>()) {
+            info.color = colour;
+            for (unsigned o : Opacities<D>()) {
+                for (int gamma = 0; gamma < 2; ++gamma) {
+                    info.opacity = typename CBltInfo<D>::TOpacity(o);
+                    info.gamma = uint8_t(gamma);
+                    const std::string what = std::string(pair) + " type " +
+                                             std::to_string(type) + " colour " + Str(colour) +
+                                             " opacity " + std::to_string(o) + " gamma " +
+                                             std::to_string(gamma);
+                    CheckLines<D, TBpp16>(info, want.kernel, want.model, rng, what);
+                    if (testing::Test::HasFatalFailure()) return;
+                }
+            }
+        }
+        CheckEmptyCounts<D, TBpp16>(info, want.kernel, rng);
+    }
+}
+
+bool Bit(const std::vector<TBpp1>& line, int x) { return (line[size_t(x >> 3)].v >> (x & 7)) & 1; }
+
+} // namespace
+
+// --- Kernel choice and per-pixel results for every type ---
+
+TEST(Blit16Kernels, Into64EveryTypeRunsItsKernel)
+{
+    CheckEveryType<TBpp64>(&CBlt16::GetFunc64, Expected64, "16->64");
+}
+
+TEST(Blit16Kernels, Into32EveryTypeRunsItsKernel)
+{
+    CheckEveryType<TBpp32>(&CBlt16::GetFunc32, Expected32, "16->32");
+}
+
+TEST(Blit16Kernels, Into16EveryTypeRunsItsKernel)
+{
+    CheckEveryType<TBpp16>(&CBlt16::GetFunc16, Expected16, "16->16");
+}
+
+TEST(Blit16Kernels, Into8EveryTypeRunsItsKernel)
+{
+    CheckEveryType<TBpp8>(&CBlt16::GetFunc8, Expected8, "16->8");
+}
+
+// Bits outside the run keep their value; inside, the thresholded coverage sets or clears.
+TEST(Blit16Kernels, Into1EveryTypeRunsItsKernel)
+{
+    enum Effect { SET_HIGH, CLEAR_HIGH, CLEAR_LOW };
+    struct Case { int type; K1 kernel; Effect effect; };
+    std::vector<Case> cases;
+    for (int type = -1; type <= BLT_TYPE_COUNT; ++type) {
+        switch (type) {
+        case 66: cases.push_back({type, &CBlt16::Dot, SET_HIGH}); break;
+        case 7: case 50: cases.push_back({type, &CBlt16::Sub, CLEAR_HIGH}); break;
+        case 68: cases.push_back({type, &CBlt16::DotErase, CLEAR_HIGH}); break;
+        case 57: cases.push_back({type, &CBlt16::Sub_I, CLEAR_LOW}); break;
+        default: cases.push_back({type, &CBlt16::Or, SET_HIGH}); break;
+        }
+    }
+    std::mt19937 rng(1);
+    for (const Case& c : cases) {
+        Info1 info;
+        info.type = BltType(c.type);
+        const K1 k = CBlt16::GetFunc1(&info);
+        ASSERT_EQ(k, c.kernel) << c.type;
+        ASSERT_EQ(GetBltFunc(&info, static_cast<const TBpp16*>(nullptr)), c.kernel);
+        for (int start : {0, 5, 13}) {
+            const int n = 21;
+            std::vector<TBpp16> src(n);
+            for (TBpp16& v : src) {
+                static const uint16_t edges[] = {0, 1, 32767, 32768, 65535};
+                v.v = rng() % 2 ? edges[rng() % 5] : uint16_t(rng());
+            }
+            std::vector<TBpp1> line(6);
+            for (TBpp1& b : line) b.v = uint8_t(rng());
+            const std::vector<TBpp1> before = line;
+            k(&info, line.data(), start, src.data(), n);
+            for (int x = 0; x < 48; ++x) {
+                bool want = Bit(before, x);
+                if (x >= start && x < start + n) {
+                    const bool high = src[size_t(x - start)].v >= 32768;
+                    if (c.effect == SET_HIGH && high) want = true;
+                    if (c.effect == CLEAR_HIGH && high) want = false;
+                    if (c.effect == CLEAR_LOW && !high) want = false;
+                }
+                ASSERT_EQ(Bit(line, x), want) << "type " << c.type << " start " << start
+                                              << " bit " << x;
+            }
+            k(&info, line.data(), start, src.data(), 0);
+            k(&info, line.data(), start, src.data(), -1);
+        }
+    }
+}
+
+TEST(Blit16Kernels, FallBacksAndDefaults)
+{
+    Info64 i64;
+    for (int type : {1, 2, 3, 51, 53, 54, 56, 69, -1}) {
+        i64.type = BltType(type);
+        EXPECT_EQ(CBlt16::GetFunc64(&i64), static_cast<K64>(&CBlt16::Copy)) << type;
+    }
+    Info32 i32;
+    for (int type : {18, 19, 41, 42, 1, 2, 54, 69, -1}) {
+        i32.type = BltType(type);
+        EXPECT_EQ(CBlt16::GetFunc32(&i32), static_cast<K32>(&CBlt16::Copy)) << type;
+    }
+    i32.type = TBltType::Inv;
+    EXPECT_EQ(CBlt16::GetFunc32(&i32), static_cast<K32>(&CBlt16::Inv));
+    Info16 i16;
+    for (int type : {0, 1, 5, 57, 69, -1}) {
+        i16.type = BltType(type);
+        EXPECT_EQ(CBlt16::GetFunc16(&i16), static_cast<K16>(&CBlt16::Copy)) << type;
+    }
+    i16.type = TBltType::NormalDA;
+    EXPECT_EQ(CBlt16::GetFunc16(&i16), static_cast<K16>(&CBlt16::Normal));
+    Info8 i8;
+    for (int type : {0, 2, 5, 57, 69, -1}) {
+        i8.type = BltType(type);
+        EXPECT_EQ(CBlt16::GetFunc8(&i8), static_cast<K8>(&CBlt16::Copy)) << type;
+    }
+    i8.type = TBltType::SubAlpha;
+    EXPECT_EQ(CBlt16::GetFunc8(&i8), static_cast<K8>(&CBlt16::Sub));
+    Info1 i1;
+    for (int type : {0, 69, -1}) {
+        i1.type = BltType(type);
+        EXPECT_EQ(CBlt16::GetFunc1(&i1), static_cast<K1>(&CBlt16::Or)) << type;
+    }
+}
+
+// --- Hand-worked cases ---
+
+TEST(Blit16Kernels, Into64HandWorked)
+{
+    Info64 info;
+    info.color = P64(50000, 1, 2, 3);
+    info.opacity = 40000;
+    const TBpp16 full{65535}, half{32768}, small{1000}, seventy{70};
+    TBpp64 d;
+    d.argb = 0;
+    CBlt16::NormalDA(&info, &d, &full, 1);
+    EXPECT_EQ(d.argb, P64(40000, 1, 2, 3).argb);
+    info.opacity = 65535;
+    d.argb = 0;
+    CBlt16::NormalDA(&info, &d, &half, 1);
+    EXPECT_EQ(d.a, 32768);
+
+    d = P64(9, 9, 9, 9);
+    CBlt16::Copy(&info, &d, &small, 1);
+    EXPECT_EQ(d.argb, P64(1000, 1, 2, 3).argb);
+
+    TBpp64 line[2] = {P64(50, 7, 7, 7), P64(1000, 7, 7, 7)};
+    const TBpp16 vs[2] = {seventy, seventy};
+    CBlt16::SubAlpha(&info, line, vs, 2);
+    EXPECT_EQ(line[0].argb, P64(0, 7, 7, 7).argb);
+    EXPECT_EQ(line[1].argb, P64(930, 7, 7, 7).argb);
+}
+
+TEST(Blit16Kernels, Into32HandWorked)
+{
+    Info32 info;
+    info.color = P32(100, 10, 20, 30);
+    info.opacity = 255;
+    const TBpp16 v255{255}, full{65535}, half{0x8000}, zero{0}, high{65280};
+
+    TBpp32 d = P32(77, 1, 2, 3);
+    CBlt16::Normal(&info, &d, &v255, 1);
+    EXPECT_EQ(d.argb, P32(77, 1, 2, 3).argb);
+    CBlt16::Normal(&info, &d, &full, 1);
+    EXPECT_EQ(d.argb, P32(77, 10, 20, 30).argb);
+
+    d = P32(40, 1, 2, 3);
+    CBlt16::NormalDA(&info, &d, &full, 1);
+    EXPECT_EQ(d.argb, P32(255, 10, 20, 30).argb);
+    info.opacity = 128;
+    d.argb = 0;
+    CBlt16::NormalDA(&info, &d, &half, 1);
+    EXPECT_EQ(d.argb, P32(64, 10, 20, 30).argb);
+
+    info.opacity = 255;
+    d = P32(200, 1, 2, 3);
+    CBlt16::SubAlpha_I(&info, &d, &high, 1);
+    EXPECT_EQ(d.argb, P32(200, 1, 2, 3).argb);
+    CBlt16::SubAlpha_I(&info, &d, &zero, 1);
+    EXPECT_EQ(d.argb, 0u);
+}
+
+TEST(Blit16Kernels, MasksHandWorked)
+{
+    // The 16-bit Normal weighs by the coverage alone.
+    for (uint16_t o : {uint16_t(1), uint16_t(30000), uint16_t(65535)}) {
+        Info16 info;
+        info.color.v = 65535;
+        info.opacity = o;
+        TBpp16 d{0};
+        const TBpp16 v{32768};
+        CBlt16::Normal(&info, &d, &v, 1);
+        EXPECT_EQ(d.v, 32768) << o;
+    }
+    // The multiplicative erase onto 16-bit masks works like the one onto 8-bit masks.
+    Info16 i16;
+    TBpp16 d16[3] = {{40000}, {40000}, {40000}};
+    const TBpp16 s16[3] = {{32768}, {65535}, {0}};
+    CBlt16::Sub2(&i16, d16, s16, 3);
+    EXPECT_EQ(d16[0].v, 40000 - 20000);
+    EXPECT_EQ(d16[1].v, 0);
+    EXPECT_EQ(d16[2].v, 40000);
+    i16.opacity = 32768;
+    d16[1].v = 40000;
+    CBlt16::Sub2(&i16, &d16[1], &s16[1], 1);
+    EXPECT_EQ(d16[1].v, 40000 - 20000);
+    // The 8-bit erase scales by the opacity once.
+    Info8 i8;
+    i8.opacity = 128;
+    TBpp8 d8{200};
+    const TBpp16 full{65535};
+    CBlt16::Sub(&i8, &d8, &full, 1);
+    EXPECT_EQ(d8.v, 200 - 127);
+    i8.opacity = 255;
+    d8.v = 200;
+    CBlt16::Sub(&i8, &d8, &full, 1);
+    EXPECT_EQ(d8.v, 0);
+}
+
+TEST(Blit16Kernels, DotThresholdsAtHalf)
+{
+    Info1 info;
+    std::vector<TBpp1> line(2, TBpp1{0});
+    const TBpp16 src[2] = {{32768}, {32767}};
+    CBlt16::Dot(&info, line.data(), 13, src, 2);
+    EXPECT_EQ(line[1].v, 1u << 5);
+    EXPECT_EQ(line[0].v, 0);
+}
+
+// --- Through the line drivers ---
+
+TEST(Blit16Kernels, DriversReachTheKernels)
+{
+    Info64 info;
+    info.type = TBltType::Copy;
+    info.color = P64(65535, 1, 2, 3);
+    const TBpp16 src[3] = {{11}, {22}, {33}};
+    TBpp64 dst[3] = {P64(9, 9, 9, 9), P64(9, 9, 9, 9), P64(9, 9, 9, 9)};
+    Blt(&info, src, 1, dst, 2, 1);
+    EXPECT_EQ(dst[1].argb, P64(9, 9, 9, 9).argb);
+    EXPECT_EQ(dst[2].argb, P64(22, 1, 2, 3).argb);
+
+    // A 1-bit destination: the kernel runs on bit 0, the other seven bits come back.
+    Info1 i1;
+    i1.type = TBltType::Sub_I;
+    const TBpp1 bits{0xFF};
+    const TBpp16 low{100};
+    EXPECT_EQ(BlendTest(&i1, &bits, &low).v, 0xFE);
+    EXPECT_EQ(bits.v, 0xFF);
+
+    Info16 i16;
+    i16.type = TBltType::SubAlpha;
+    const TBpp16 d16{50000};
+    EXPECT_EQ(BlendTest(&i16, &d16, &src[2]).v, 50000 - 33);
+}

@@ -1,0 +1,163 @@
+// Line kernels for 16-bit sources: one channel of 16-bit coverage v (a 16-bit mask or
+// a stroke buffer) that lays the record's colour C, or erases, into 64-, 32-, 16-, 8-
+// and 1-bit destinations.
+//
+// Use of v by destination: 64-bit, a 16-bit weight combined with the opacity by D16;
+// 32-bit, its high byte c = v >> 8 as 8-bit coverage; 16-bit, directly; 8-bit, v >> 8,
+// or (O v) >> 16 when the opacity O is not full; 1-bit, set where v >= 32768.
+// No kernel here reads the texture, airbrush, key colour or line position.
+#pragma once
+
+#include "zelk/blend/blt_family.h"
+
+namespace zelk {
+
+// The blend modes of the 32-bit destination: all but the linear dodge and burn.
+#define ZELK_BLT16_MODES32(X)                                                                   \
+    X(Add) X(Add2) X(Sub) X(Mul) X(Div) X(Overlay) X(Screen) X(Light) X(Dark) X(Diff)            \
+    X(Exclusion) X(Dodge) X(Burn) X(SoftLight) X(HardLight) X(HslHue) X(HslSaturation)           \
+    X(HslColor) X(HslLuminosity) X(Inv)
+
+namespace detail {
+
+// How the record's colour and a coverage value reach a colour destination D.
+template <typename D>
+struct NFrom16;
+
+template <>
+struct NFrom16<TBpp64> {
+    static uint16_t SourceAlpha(uint32_t ca, uint32_t o) { return uint16_t(D16(uint64_t(ca) * o)); }
+    static uint16_t Weight(uint32_t v) { return uint16_t(v); }
+};
+
+template <>
+struct NFrom16<TBpp32> {
+    static uint8_t SourceAlpha(uint32_t ca, uint32_t o) { return uint8_t(D8(o * ca)); }
+    static uint8_t Weight(uint32_t v) { return uint8_t(v >> 8); }
+};
+
+} // namespace detail
+
+class CBlt16 {
+public:
+    using Info64 = CBltInfo<TBpp64>;
+    using Info32 = CBltInfo<TBpp32>;
+    using Info16 = CBltInfo<TBpp16>;
+    using Info8 = CBltInfo<TBpp8>;
+    using Info1 = CBltInfo<TBpp1>;
+
+#define ZELK_BLT16_DECLARE(D, Name)                                                             \
+    static void Name(const CBltInfo<D>* info, D* dst, const TBpp16* src, int count);            \
+    static void Name##DA(const CBltInfo<D>* info, D* dst, const TBpp16* src, int count);
+#define ZELK_BLT16_DECLARE64(Name) ZELK_BLT16_DECLARE(TBpp64, Name)
+#define ZELK_BLT16_DECLARE32(Name) ZELK_BLT16_DECLARE(TBpp32, Name)
+    ZELK_BLT_MODES(ZELK_BLT16_DECLARE64)
+    ZELK_BLT16_DECLARE64(Normal)
+    ZELK_BLT16_MODES32(ZELK_BLT16_DECLARE32)
+    ZELK_BLT16_DECLARE32(Normal)
+#undef ZELK_BLT16_DECLARE32
+#undef ZELK_BLT16_DECLARE64
+#undef ZELK_BLT16_DECLARE
+
+    // Into 64-bit.
+    static void Copy(const Info64* info, TBpp64* dst, const TBpp16* src, int count);
+    static void SubAlpha(const Info64* info, TBpp64* dst, const TBpp16* src, int count);
+    static void SubAlpha2(const Info64* info, TBpp64* dst, const TBpp16* src, int count);
+
+    // Into 32-bit.
+    static void Copy(const Info32* info, TBpp32* dst, const TBpp16* src, int count);
+    static void SubAlpha(const Info32* info, TBpp32* dst, const TBpp16* src, int count);
+    static void SubAlpha_I(const Info32* info, TBpp32* dst, const TBpp16* src, int count);
+    static void SubAlpha2(const Info32* info, TBpp32* dst, const TBpp16* src, int count);
+    static void SubAlpha2_I(const Info32* info, TBpp32* dst, const TBpp16* src, int count);
+
+    // Into 16-bit masks.
+    static void Copy(const Info16* info, TBpp16* dst, const TBpp16* src, int count);
+    static void Or(const Info16* info, TBpp16* dst, const TBpp16* src, int count);
+    static void Normal(const Info16* info, TBpp16* dst, const TBpp16* src, int count);
+    static void Sub(const Info16* info, TBpp16* dst, const TBpp16* src, int count);
+    static void Sub2(const Info16* info, TBpp16* dst, const TBpp16* src, int count);
+
+    // Into 8-bit masks.
+    static void Copy(const Info8* info, TBpp8* dst, const TBpp16* src, int count);
+    static void Normal(const Info8* info, TBpp8* dst, const TBpp16* src, int count);
+    static void Sub(const Info8* info, TBpp8* dst, const TBpp16* src, int count);
+    static void Sub2(const Info8* info, TBpp8* dst, const TBpp16* src, int count);
+
+    // Into 1-bit masks: bit x of the line is bit x & 7 of byte x >> 3.
+    static void Or(const Info1* info, TBpp1* dstLine, int dstBit, const TBpp16* src, int count);
+    static void Sub(const Info1* info, TBpp1* dstLine, int dstBit, const TBpp16* src, int count);
+    static void Sub_I(const Info1* info, TBpp1* dstLine, int dstBit, const TBpp16* src,
+                      int count);
+    static void Dot(const Info1* info, TBpp1* dstLine, int dstBit, const TBpp16* src, int count);
+    static void DotErase(const Info1* info, TBpp1* dstLine, int dstBit, const TBpp16* src,
+                         int count);
+
+    static BltFunc<TBpp64, TBpp16> GetFunc64(const Info64* info);
+    static BltFunc<TBpp32, TBpp16> GetFunc32(const Info32* info);
+    static BltFunc<TBpp16, TBpp16> GetFunc16(const Info16* info);
+    static BltFunc<TBpp8, TBpp16> GetFunc8(const Info8* info);
+    static BltFunc<TBpp1, TBpp16> GetFunc1(const Info1* info);
+
+    // The loop of the plain blend-mode kernels: the source is C with its alpha scaled by
+    // the opacity, and each non-zero coverage value is the formula's opacity.
+    template <typename D, TPixelFormula<D> F>
+    static void Blend(const CBltInfo<D>* info, D* dst, const TBpp16* src, int count)
+    {
+        using From = detail::NFrom16<D>;
+        D s = info->color;
+        s.a = From::SourceAlpha(s.a, info->opacity);
+        for (int i = 0; i < count; ++i) {
+            const uint32_t v = src[i].v;
+            if (v != 0) F(dst + i, &s, From::Weight(v));
+        }
+    }
+
+    // The loop of the destination-alpha kernels, with the same source: empty pixels
+    // take the source at alpha D16(v Sa), opaque ones the plain formula and partly
+    // transparent ones the DA formula, both at the coverage as opacity.
+    template <typename D, TPixelFormula<D> FDA, TPixelFormula<D> F>
+    static void BlendDA(const CBltInfo<D>* info, D* dst, const TBpp16* src, int count)
+    {
+        using From = detail::NFrom16<D>;
+        using Channel = typename detail::NBltColour<D>::Channel;
+        D s = info->color;
+        s.a = From::SourceAlpha(s.a, info->opacity);
+        for (int i = 0; i < count; ++i) {
+            const uint32_t v = src[i].v;
+            if (v == 0) continue;
+            const uint32_t da = dst[i].a;
+            if (da == 0) {
+                dst[i] = s;
+                if (v != 65535) dst[i].a = Channel(D16(uint64_t(v) * s.a));
+            } else if (da == detail::NBltColour<D>::FULL) {
+                F(dst + i, &s, From::Weight(v));
+            } else {
+                FDA(dst + i, &s, From::Weight(v));
+            }
+        }
+    }
+};
+
+inline BltFunc<TBpp64, TBpp16> GetBltFunc(const CBltInfo<TBpp64>* info, const TBpp16*)
+{
+    return CBlt16::GetFunc64(info);
+}
+inline BltFunc<TBpp32, TBpp16> GetBltFunc(const CBltInfo<TBpp32>* info, const TBpp16*)
+{
+    return CBlt16::GetFunc32(info);
+}
+inline BltFunc<TBpp16, TBpp16> GetBltFunc(const CBltInfo<TBpp16>* info, const TBpp16*)
+{
+    return CBlt16::GetFunc16(info);
+}
+inline BltFunc<TBpp8, TBpp16> GetBltFunc(const CBltInfo<TBpp8>* info, const TBpp16*)
+{
+    return CBlt16::GetFunc8(info);
+}
+inline BltFunc<TBpp1, TBpp16> GetBltFunc(const CBltInfo<TBpp1>* info, const TBpp16*)
+{
+    return CBlt16::GetFunc1(info);
+}
+
+} // namespace zelk

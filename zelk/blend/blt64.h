@@ -1,0 +1,197 @@
+// Line kernels for 64-bit sources (16-bit straight ARGB) into 64-, 32-, 16- and 8-bit
+// destinations, and the two per-pixel formulas that other families share with them.
+//
+// Into 64-bit every weight is a 16-bit quantity (x / 65535 is D16) and the partly
+// transparent case divides by the combined alpha on the 16-bit scale. Into 32-bit each
+// source channel is first narrowed to its high byte (Bpp32), then the 8-bit formulas of
+// the 32-bit family run with the 8-bit opacity. Into the masks the source gives its
+// ink density 65535 - Y (Y the Rec. 601 luminance, ARGB2Y), weighted by its alpha.
+// No kernel here reads the texture or airbrush of the record.
+#pragma once
+
+#include "zelk/blend/blt_family.h"
+
+namespace zelk {
+
+// Source-over of src at weight opacity (16-bit) onto a pixel of partial alpha, in
+// linear light through L16 / G16: w = sa o / 65535, t = (65535 da + sa o - da w) / 65535,
+// wD = da (65535 - w) / 65535; each channel that differs from the source's becomes
+// G16[(wD L16[d] + w L16[s]) / t]; alpha t. t = 0 leaves the pixel.
+inline void PixelSetDA_Inline_Gamma(TBpp64* dst, const TBpp64& src, unsigned long opacity,
+                                    const unsigned long* L16, const unsigned long* G16)
+{
+    const uint64_t sa = src.a, da = dst->a;
+    const uint64_t p = sa * opacity;
+    const uint64_t w = D16(p);
+    const uint64_t t = D16(da * 65535u + p - da * w);
+    if (t == 0) return;
+    const uint64_t wD = D16(da * (65535u - w));
+    const auto channel = [&](uint16_t& d, uint16_t s) {
+        if (d == s) return;
+        const uint64_t ld = uint16_t(L16[d]), ls = uint16_t(L16[s]);
+        d = uint16_t(G16[(wD * ld + w * ls) / t]);
+    };
+    channel(dst->b, src.b);
+    channel(dst->g, src.g);
+    channel(dst->r, src.r);
+    dst->a = uint16_t(t);
+}
+
+// The blend of the colour-mixing brushes: colour goes source-over, while the alpha
+// moves linearly towards the source's, so a transparent source thins the destination.
+inline void PixelSetMix_Inline(TBpp64* dst, const TBpp64& src, unsigned long opacity)
+{
+    const uint64_t sa = src.a, da = dst->a, o = opacity;
+    if (da == 0) {
+        *dst = src;
+        if (o != 65535) dst->a = uint16_t(D16(sa * o));
+        return;
+    }
+    const uint64_t p = sa * o;
+    const uint64_t w = D16(p);
+    const uint64_t t = D16(da * 65535u + p - da * w);
+    if (t == 0) return;
+    const uint64_t wD = D16(da * (65535u - w));
+    const auto channel = [&](uint16_t& d, uint16_t s) {
+        if (d != s) d = uint16_t((wD * d + w * s) / t);
+    };
+    channel(dst->b, src.b);
+    channel(dst->g, src.g);
+    channel(dst->r, src.r);
+    dst->a = uint16_t(D16(da * (65535u - o) + p));
+}
+
+namespace detail {
+
+// How a 64-bit source pixel reaches a colour destination D.
+template <typename D>
+struct NFrom64;
+
+template <>
+struct NFrom64<TBpp64> {
+    static TBpp64 Pixel(const TBpp64& s) { return s; }
+    // Plain blend kernels skip the all-zero word only.
+    static bool Skip(const TBpp64& s) { return s.argb == 0; }
+    static uint16_t AlphaOntoEmpty(uint32_t sa, uint32_t o)
+    {
+        return o == 65535 ? uint16_t(sa) : uint16_t(D16(uint64_t(sa) * o));
+    }
+    // Normal keeps the alpha of empty pixels and paints nothing into them.
+    static constexpr bool NORMAL_SKIPS_EMPTY = true;
+};
+
+template <>
+struct NFrom64<TBpp32> {
+    static TBpp32 Pixel(const TBpp64& s) { return Bpp32(s); }
+    // Every pixel reaches the plain formula, whatever its alpha.
+    static bool Skip(const TBpp64&) { return false; }
+    static uint8_t AlphaOntoEmpty(uint32_t sa, uint32_t o)
+    {
+        return o == 255 ? uint8_t(sa >> 8) : uint8_t((sa * o) >> 16);
+    }
+    // Colour is written into pixels of alpha 0 too (their alpha stays 0).
+    static constexpr bool NORMAL_SKIPS_EMPTY = false;
+};
+
+} // namespace detail
+
+class CBlt64 {
+public:
+    using Info64 = CBltInfo<TBpp64>;
+    using Info32 = CBltInfo<TBpp32>;
+    using Info16 = CBltInfo<TBpp16>;
+    using Info8 = CBltInfo<TBpp8>;
+
+#define ZELK_BLT64_DECLARE(Name)                                                                \
+    static void Name(const Info64* info, TBpp64* dst, const TBpp64* src, int count);            \
+    static void Name##DA(const Info64* info, TBpp64* dst, const TBpp64* src, int count);        \
+    static void Name(const Info32* info, TBpp32* dst, const TBpp64* src, int count);            \
+    static void Name##DA(const Info32* info, TBpp32* dst, const TBpp64* src, int count);
+    ZELK_BLT_MODES(ZELK_BLT64_DECLARE)
+    ZELK_BLT64_DECLARE(Normal)
+#undef ZELK_BLT64_DECLARE
+
+    // Into 64-bit.
+    static void Copy(const Info64* info, TBpp64* dst, const TBpp64* src, int count);
+    static void Or(const Info64* info, TBpp64* dst, const TBpp64* src, int count);
+    static void SubAlpha(const Info64* info, TBpp64* dst, const TBpp64* src, int count);
+    static void SubAlpha2(const Info64* info, TBpp64* dst, const TBpp64* src, int count);
+    static void Mix(const Info64* info, TBpp64* dst, const TBpp64* src, int count);
+
+    // Into 32-bit.
+    static void Copy(const Info32* info, TBpp32* dst, const TBpp64* src, int count);
+    static void SubAlpha(const Info32* info, TBpp32* dst, const TBpp64* src, int count);
+    static void SubAlpha_I(const Info32* info, TBpp32* dst, const TBpp64* src, int count);
+    static void SubAlpha2(const Info32* info, TBpp32* dst, const TBpp64* src, int count);
+    static void SubAlpha2_I(const Info32* info, TBpp32* dst, const TBpp64* src, int count);
+
+    // Into 16-bit masks.
+    static void Copy(const Info16* info, TBpp16* dst, const TBpp64* src, int count);
+    static void NormalDA(const Info16* info, TBpp16* dst, const TBpp64* src, int count);
+
+    // Into 8-bit masks.
+    static void Copy(const Info8* info, TBpp8* dst, const TBpp64* src, int count);
+    static void Sub(const Info8* info, TBpp8* dst, const TBpp64* src, int count);
+
+    static BltFunc<TBpp64, TBpp64> GetFunc64(const Info64* info);
+    static BltFunc<TBpp32, TBpp64> GetFunc32(const Info32* info);
+    static BltFunc<TBpp16, TBpp64> GetFunc16(const Info16* info);
+    static BltFunc<TBpp8, TBpp64> GetFunc8(const Info8* info);
+
+    // The loop of the plain blend-mode kernels: the mode's formula for every source
+    // pixel but the all-zero word (64-bit) or for every narrowed pixel (32-bit), at the
+    // record's opacity. The formula only changes colour.
+    template <typename D, TPixelFormula<D> F>
+    static void Blend(const CBltInfo<D>* info, D* dst, const TBpp64* src, int count)
+    {
+        using From = detail::NFrom64<D>;
+        const auto o = info->opacity;
+        for (int i = 0; i < count; ++i) {
+            if (From::Skip(src[i])) continue;
+            const D s = From::Pixel(src[i]);
+            F(dst + i, &s, o);
+        }
+    }
+
+    // The loop of the destination-alpha kernels: skip an empty source; the plain
+    // formula onto opaque pixels, the DA formula onto partly transparent ones, and a
+    // copy at the source alpha scaled by the opacity into empty ones.
+    template <typename D, TPixelFormula<D> FDA, TPixelFormula<D> F>
+    static void BlendDA(const CBltInfo<D>* info, D* dst, const TBpp64* src, int count)
+    {
+        using From = detail::NFrom64<D>;
+        const auto o = info->opacity;
+        for (int i = 0; i < count; ++i) {
+            if (src[i].a == 0) continue;
+            const D s = From::Pixel(src[i]);
+            const uint32_t da = dst[i].a;
+            if (da == detail::NBltColour<D>::FULL) {
+                F(dst + i, &s, o);
+            } else if (da != 0) {
+                FDA(dst + i, &s, o);
+            } else {
+                dst[i] = s;
+                dst[i].a = From::AlphaOntoEmpty(src[i].a, o);
+            }
+        }
+    }
+};
+
+inline BltFunc<TBpp64, TBpp64> GetBltFunc(const CBltInfo<TBpp64>* info, const TBpp64*)
+{
+    return CBlt64::GetFunc64(info);
+}
+inline BltFunc<TBpp32, TBpp64> GetBltFunc(const CBltInfo<TBpp32>* info, const TBpp64*)
+{
+    return CBlt64::GetFunc32(info);
+}
+inline BltFunc<TBpp16, TBpp64> GetBltFunc(const CBltInfo<TBpp16>* info, const TBpp64*)
+{
+    return CBlt64::GetFunc16(info);
+}
+inline BltFunc<TBpp8, TBpp64> GetBltFunc(const CBltInfo<TBpp8>* info, const TBpp64*)
+{
+    return CBlt64::GetFunc8(info);
+}
+
+} // namespace zelk
