@@ -4,90 +4,33 @@
 
 #include "zelk/blend/blt32.h"
 #include "zelk/blend/blt64.h"
+#include "zelk/blend/blt_family.h"
 #include "zelk/blend/coverage_steps.h"
 #include "zelk/blend/pixel_blend.h"
 #include "zelk/blend/pixel_set_inline.h"
+
+#include <type_traits>
 
 namespace zelk {
 
 namespace {
 
+using detail::CopyColour;
+using detail::MixColour;
 using detail::WithTexture;
 using detail::WithTextureAirBrush;
 
-// Channel arithmetic of the colour types: the width products need and the division
-// by full scale.
 template <typename D>
-struct NChannel;
-template <>
-struct NChannel<TBpp32> {
-    using Wide = uint32_t;
-    using Value = uint8_t;
-    using Entry = uint8_t;
-    static constexpr Wide FULL = 255;
-    static Wide Div(Wide x) { return D8(x); }
-};
-template <>
-struct NChannel<TBpp64> {
-    using Wide = uint64_t;
-    using Value = uint16_t;
-    using Entry = uint64_t;
-    static constexpr Wide FULL = 65535;
-    static Wide Div(Wide x) { return D16(x); }
-};
-
-// The to-linear and from-linear tables of one channel width.
-template <typename D>
-struct NGamma {
-    const typename NChannel<D>::Entry* fwd = nullptr;
-    const typename NChannel<D>::Entry* inv = nullptr;
-};
-
-NGamma<TBpp32> GammaTables8()
-{
-    const CBlendTable& table = BlendTable();
-    return {table.gamma8.data(), table.gammaInverse8.data()};
-}
-
-NGamma<TBpp64> GammaTables16()
-{
-    const CBlendTable& table = BlendTable();
-    return {table.gamma16.data(), table.gammaInverse16.data()};
-}
-
-// Moves the colour channels of d towards c by weight w (0..full), in linear light
-// when Gamma is set; the alpha is left alone. The 16-bit tables hold 64-bit entries
-// of which the low 16 bits count.
-template <typename D, bool Gamma>
-inline void MixColour(D& d, const D& c, typename NChannel<D>::Wide w, const NGamma<D>& g)
-{
-    using K = NChannel<D>;
-    using Wide = typename K::Wide;
-    using Value = typename K::Value;
-    const Wide keep = K::FULL - w;
-    auto mix = [&](Value& x, Value y) {
-        if (Gamma)
-            x = Value(g.inv[K::Div(Wide(Value(g.fwd[x])) * keep + Wide(Value(g.fwd[y])) * w)]);
-        else
-            x = Value(K::Div(Wide(x) * keep + Wide(y) * w));
-    };
-    mix(d.b, c.b);
-    mix(d.g, c.g);
-    mix(d.r, c.r);
-}
+using NGamma = detail::NBltGamma<D>;
 
 // Calls run(tables, integral_constant<bool, on>) with the gamma tables fetched once.
 template <typename D, typename Run>
 inline void WithGamma(bool on, Run&& run)
 {
-    if (on) {
-        if constexpr (std::is_same<D, TBpp32>::value)
-            run(GammaTables8(), std::true_type{});
-        else
-            run(GammaTables16(), std::true_type{});
-    } else {
+    if (on)
+        run(NGamma<D>::Fetch(), std::true_type{});
+    else
         run(NGamma<D>{}, std::false_type{});
-    }
 }
 
 // --- 32-bit loops ---
@@ -106,12 +49,10 @@ void Normal32(const CBltInfo<TBpp32>& info, TBpp32* dst, const TBpp8* src, int n
         if (o != 255) m = D8(m * o);
         TBpp32& d = dst[i];
         if (m == 255) {
-            d.b = c.b;
-            d.g = c.g;
-            d.r = c.r;
+            CopyColour(&d, c);
             continue;
         }
-        MixColour<TBpp32, Gamma>(d, c, D8(m * c.a), g);
+        MixColour<TBpp32, Gamma>(&d, c, D8(m * c.a), g);
     }
 }
 
@@ -140,11 +81,11 @@ void NormalDA32(const CBltInfo<TBpp32>& info, TBpp32* dst, const TBpp8* src, int
         }
         const uint32_t e = D8(m * o);
         if (da == 255) {
-            MixColour<TBpp32, Gamma>(d, c, e, g);
+            MixColour<TBpp32, Gamma>(&d, c, e, g);
             continue;
         }
         if (Gamma) {
-            PixelSetDA_Inline_Gamma(&d, c, int(e), g.fwd, g.inv);
+            PixelSetDA_Inline_Gamma(&d, c, int(e), g.toLinear, g.fromLinear);
             continue;
         }
         const uint32_t s = c.a * e;
@@ -197,7 +138,7 @@ void NormalI32(const CBltInfo<TBpp32>& info, TBpp32* dst, const TBpp8* src, int 
             d = c;
             continue;
         }
-        MixColour<TBpp32, false>(d, c, D8(c.a * k), {});
+        MixColour<TBpp32, false>(&d, c, D8(c.a * k), {});
     }
 }
 
@@ -214,12 +155,10 @@ void Normal64(const CBltInfo<TBpp64>& info, TBpp64* dst, const TBpp8* src, int n
         TBpp64& d = dst[i];
         if (m == 0 || d.a == 0) continue;
         if (m == 255 && o == 65535) {
-            d.b = c.b;
-            d.g = c.g;
-            d.r = c.r;
+            CopyColour(&d, c);
             continue;
         }
-        MixColour<TBpp64, Gamma>(d, c, detail::CoverageWeight16(m, o), g);
+        MixColour<TBpp64, Gamma>(&d, c, uint32_t(detail::CoverageWeight16(m, o)), g);
     }
 }
 

@@ -14,16 +14,13 @@
 #pragma once
 
 #include "zelk/blend/blend_math.h"
+#include "zelk/blend/blt_family.h"
 #include "zelk/blend/blt_info.h"
 #include "zelk/core/pixel.h"
 
 #include <cstdint>
 
 namespace zelk {
-
-// A per-pixel blend formula: (destination pixel, source pixel, opacity of D's width).
-template <typename D>
-using TModeFormula = void (*)(D* dst, const D* src, typename TBltOpacity<D>::Type opacity);
 
 namespace detail {
 
@@ -101,9 +98,9 @@ public:
     // --- Generic loops of the blend-mode families (32- and 64-bit destinations) ---
     // Blend: formula F for every non-zero coverage. BlendDA: F onto opaque pixels, FDA
     // onto partly transparent ones, and the mode's source pixel into empty ones.
-    template <typename D, TModeFormula<D> F>
+    template <typename D, TPixelFormula<D> F>
     static void Blend(const CBltInfo<D>* info, D* dst, const TBpp8* src, int n);
-    template <typename D, TModeFormula<D> FDA, TModeFormula<D> F>
+    template <typename D, TPixelFormula<D> FDA, TPixelFormula<D> F>
     static void BlendDA(const CBltInfo<D>* info, D* dst, const TBpp8* src, int n);
 
     // --- 64-bit destinations ---
@@ -171,7 +168,7 @@ public:
     static void DotErase(const Info1* info, TBpp1* line, int bit, const TBpp8* src, int n);
 };
 
-template <typename D, TModeFormula<D> F>
+template <typename D, TPixelFormula<D> F>
 void CBlt8::Blend(const CBltInfo<D>* info, D* dst, const TBpp8* src, int n)
 {
     const detail::NModeSource<D> source(*info);
@@ -183,7 +180,7 @@ void CBlt8::Blend(const CBltInfo<D>* info, D* dst, const TBpp8* src, int n)
     }
 }
 
-template <typename D, TModeFormula<D> FDA, TModeFormula<D> F>
+template <typename D, TPixelFormula<D> FDA, TPixelFormula<D> F>
 void CBlt8::BlendDA(const CBltInfo<D>* info, D* dst, const TBpp8* src, int n)
 {
     const detail::NModeSource<D> source(*info);
