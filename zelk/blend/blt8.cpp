@@ -1,0 +1,433 @@
+// 8-bit coverage onto colour destinations (64- and 32-bit): the brush stroke's
+// road onto layers. The colour comes from the record; see blt8.h for the contract.
+#include "zelk/blend/blt8.h"
+
+#include "zelk/blend/blt32.h"
+#include "zelk/blend/blt64.h"
+#include "zelk/blend/blt_family.h"
+#include "zelk/blend/coverage_steps.h"
+#include "zelk/blend/pixel_blend.h"
+#include "zelk/blend/pixel_set_inline.h"
+
+#include <type_traits>
+
+namespace zelk {
+
+namespace {
+
+using detail::CopyColour;
+using detail::MixColour;
+using detail::WithTexture;
+using detail::WithTextureAirBrush;
+
+template <typename D>
+using NGamma = detail::NBltGamma<D>;
+
+// Calls run(tables, integral_constant<bool, on>) with the gamma tables fetched once.
+template <typename D, typename Run>
+inline void WithGamma(bool on, Run&& run)
+{
+    if (on)
+        run(NGamma<D>::Fetch(), std::true_type{});
+    else
+        run(NGamma<D>{}, std::false_type{});
+}
+
+// --- 32-bit loops ---
+
+// Colour laid over the pixel, alpha kept; full cover copies the colour channels.
+template <bool Gamma, typename Step>
+void Normal32(const CBltInfo<TBpp32>& info, TBpp32* dst, const TBpp8* src, int n, Step step,
+              const NGamma<TBpp32>& g)
+{
+    const TBpp32 c = info.color;
+    const uint32_t o = info.opacity;
+    for (int i = 0; i < n; ++i) {
+        uint32_t m = src[i].v;
+        if (m == 0) continue;
+        m = step(m, i);
+        if (o != 255) m = D8(m * o);
+        TBpp32& d = dst[i];
+        if (m == 255) {
+            CopyColour(&d, c);
+            continue;
+        }
+        MixColour<TBpp32, Gamma>(&d, c, D8(m * c.a), g);
+    }
+}
+
+// Source over destination with straight alpha. Empty and opaque destinations skip
+// the division; a channel already equal to the colour's skips it too.
+template <bool Gamma, typename Step>
+void NormalDA32(const CBltInfo<TBpp32>& info, TBpp32* dst, const TBpp8* src, int n, Step step,
+                const NGamma<TBpp32>& g)
+{
+    const TBpp32 c = info.color;
+    const uint32_t o = info.opacity;
+    for (int i = 0; i < n; ++i) {
+        uint32_t m = src[i].v;
+        if (m == 0) continue;
+        m = step(m, i);
+        TBpp32& d = dst[i];
+        const uint32_t da = d.a;
+        if (da == 0) {
+            d = c;
+            d.a = uint8_t(o == 255 ? m : D8(m * o));
+            continue;
+        }
+        if (c.a == 255 && o == 255 && m == 255) {
+            d = c;
+            continue;
+        }
+        const uint32_t e = D8(m * o);
+        if (da == 255) {
+            MixColour<TBpp32, Gamma>(&d, c, e, g);
+            continue;
+        }
+        if (Gamma) {
+            PixelSetDA_Inline_Gamma(&d, c, int(e), g.toLinear, g.fromLinear);
+            continue;
+        }
+        const uint32_t s = c.a * e;
+        const uint32_t a = D8(s);
+        const uint32_t t = s + 255 * da - a * da;
+        if (t == 0) continue;
+        const uint32_t h = (255 - a) * da;
+        if (d.b != c.b) d.b = uint8_t((d.b * h + c.b * s) / t);
+        if (d.g != c.g) d.g = uint8_t((d.g * h + c.g * s) / t);
+        if (d.r != c.r) d.r = uint8_t((d.r * h + c.r * s) / t);
+        d.a = uint8_t(D8(t));
+    }
+}
+
+// Erase by coverage: a whole erase or one reaching the alpha leaves transparent black.
+inline void LowerAlpha32(TBpp32& d, uint32_t k)
+{
+    if (k == 255 || k >= d.a)
+        d.argb = 0;
+    else
+        d.a = uint8_t(d.a - k);
+}
+
+template <typename Step>
+void SubAlpha32(const CBltInfo<TBpp32>& info, TBpp32* dst, const TBpp8* src, int n, Step step)
+{
+    const uint32_t o = info.opacity;
+    for (int i = 0; i < n; ++i) {
+        uint32_t m = src[i].v;
+        if (m == 0) continue;
+        m = step(m, i);
+        if (o != 255) m = D8(m * o);
+        LowerAlpha32(dst[i], m);
+    }
+}
+
+// Paints the colour where the coverage is absent (k = 255 - m).
+template <typename Step>
+void NormalI32(const CBltInfo<TBpp32>& info, TBpp32* dst, const TBpp8* src, int n, Step step)
+{
+    const TBpp32 c = info.color;
+    const uint32_t o = info.opacity;
+    for (int i = 0; i < n; ++i) {
+        const uint32_t m = src[i].v;
+        if (m == 255) continue;
+        uint32_t k = step(255 - m, i);
+        if (o != 255) k = D8(k * o);
+        TBpp32& d = dst[i];
+        if (k == 255) {
+            d = c;
+            continue;
+        }
+        MixColour<TBpp32, false>(&d, c, D8(c.a * k), {});
+    }
+}
+
+// --- 64-bit loops ---
+
+template <bool Gamma>
+void Normal64(const CBltInfo<TBpp64>& info, TBpp64* dst, const TBpp8* src, int n,
+              const NGamma<TBpp64>& g)
+{
+    const TBpp64 c = info.color;
+    const uint64_t o = info.opacity;
+    for (int i = 0; i < n; ++i) {
+        const uint32_t m = src[i].v;
+        TBpp64& d = dst[i];
+        if (m == 0 || d.a == 0) continue;
+        if (m == 255 && o == 65535) {
+            CopyColour(&d, c);
+            continue;
+        }
+        MixColour<TBpp64, Gamma>(&d, c, uint32_t(detail::CoverageWeight16(m, o)), g);
+    }
+}
+
+template <typename Step>
+void NormalDA64(const CBltInfo<TBpp64>& info, TBpp64* dst, const TBpp8* src, int n, Step step)
+{
+    const TBpp64 c = info.color;
+    const uint32_t o = info.opacity;
+    for (int i = 0; i < n; ++i) {
+        uint32_t m = src[i].v;
+        if (m == 0) continue;
+        m = step(m, i);
+        TBpp64& d = dst[i];
+        if (d.a == 0) {
+            // A coverage removed by the texture or airbrush still leaves the colour.
+            d = c;
+            d.a = uint16_t(m == 255 ? o : D8(m * o));
+            continue;
+        }
+        if (o == 65535 && m == 255) {
+            d = c;
+            continue;
+        }
+        // D8 on an 8 x 16-bit product runs slightly low; that is the stored value.
+        detail::BlendOver64(&d, c, D8(m * o));
+    }
+}
+
+// Mix moves colour and alpha towards the colour; PreserveAlpha keeps the alpha.
+template <bool PreserveAlpha, typename Step>
+void Mix64(const CBltInfo<TBpp64>& info, TBpp64* dst, const TBpp8* src, int n, Step step)
+{
+    const TBpp64 c = info.color;
+    const uint64_t o = info.opacity;
+    for (int i = 0; i < n; ++i) {
+        TBpp64& d = dst[i];
+        if (d.argb == c.argb) continue;
+        uint32_t m = src[i].v;
+        if (m == 0) continue;
+        m = step(m, i);
+        const uint16_t alpha = d.a;
+        PixelSetMix_Inline(&d, c, static_cast<unsigned long>(detail::CoverageWeight16(m, o)));
+        if (PreserveAlpha) d.a = alpha;
+    }
+}
+
+// The higher alpha wins: a weaker destination takes the colour at the dab's alpha,
+// a stronger one is blended and keeps its alpha.
+template <typename Step>
+void Above64(const CBltInfo<TBpp64>& info, TBpp64* dst, const TBpp8* src, int n, Step step)
+{
+    const TBpp64 c = info.color;
+    const uint32_t o = info.opacity;
+    for (int i = 0; i < n; ++i) {
+        uint32_t m = src[i].v;
+        if (m == 0) continue;
+        m = step(m, i);
+        const uint32_t e = D8(m * o);
+        TBpp64& d = dst[i];
+        if (d.a < e) {
+            d = c;
+            d.a = uint16_t(e);
+            continue;
+        }
+        const uint16_t alpha = d.a;
+        PixelSet_Inline(&d, c, e);
+        d.a = alpha;
+    }
+}
+
+} // namespace
+
+// ===== 64-bit destinations =====
+
+void CBlt8::Normal(const Info64* info, TBpp64* dst, const TBpp8* src, int n)
+{
+    if (n <= 0) return;
+    WithGamma<TBpp64>(info->gamma != 0, [&](const NGamma<TBpp64>& g, auto gamma) {
+        Normal64<decltype(gamma)::value>(*info, dst, src, n, g);
+    });
+}
+
+void CBlt8::NormalDA(const Info64* info, TBpp64* dst, const TBpp8* src, int n)
+{
+    if (n <= 0) return;
+    WithTextureAirBrush(*info, [&](auto step) { NormalDA64(*info, dst, src, n, step); });
+}
+
+void CBlt8::SubAlpha(const Info64*, TBpp64* dst, const TBpp8* src, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        const uint32_t m = src[i].v;
+        if (m == 0) continue;
+        TBpp64& d = dst[i];
+        const uint32_t k = 256 * m;
+        d.a = uint16_t(m == 255 || k >= d.a ? 0 : d.a - k);
+    }
+}
+
+void CBlt8::SubAlpha_I(const Info64*, TBpp64* dst, const TBpp8* src, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        const uint32_t m = src[i].v;
+        if (m == 255) continue;
+        TBpp64& d = dst[i];
+        const uint32_t k = 256 * (255 - m);
+        d.a = uint16_t(m == 0 || k >= d.a ? 0 : d.a - k);
+    }
+}
+
+void CBlt8::MaxAlpha(const Info64*, TBpp64* dst, const TBpp8* src, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        const uint32_t m = src[i].v;
+        if (m == 255) continue;
+        TBpp64& d = dst[i];
+        const uint32_t cap = 256 * m;
+        if (d.a > cap) d.a = uint16_t(cap);
+    }
+}
+
+void CBlt8::Mix(const Info64* info, TBpp64* dst, const TBpp8* src, int n)
+{
+    if (n <= 0) return;
+    WithTextureAirBrush(*info, [&](auto step) { Mix64<false>(*info, dst, src, n, step); });
+}
+
+void CBlt8::MixPA(const Info64* info, TBpp64* dst, const TBpp8* src, int n)
+{
+    if (n <= 0) return;
+    WithTextureAirBrush(*info, [&](auto step) { Mix64<true>(*info, dst, src, n, step); });
+}
+
+void CBlt8::Above(const Info64* info, TBpp64* dst, const TBpp8* src, int n)
+{
+    if (n <= 0) return;
+    WithTextureAirBrush(*info, [&](auto step) { Above64(*info, dst, src, n, step); });
+}
+
+// ===== 32-bit destinations =====
+
+void CBlt8::Copy(const Info32* info, TBpp32* dst, const TBpp8* src, int n)
+{
+    TBpp32 c = info->color;
+    for (int i = 0; i < n; ++i) {
+        c.a = src[i].v;
+        dst[i] = c;
+    }
+}
+
+void CBlt8::Normal(const Info32* info, TBpp32* dst, const TBpp8* src, int n)
+{
+    if (n <= 0) return;
+    WithTexture(*info, [&](auto step) {
+        WithGamma<TBpp32>(info->OpacityGamma() >= 256, [&](const NGamma<TBpp32>& g, auto gamma) {
+            Normal32<decltype(gamma)::value>(*info, dst, src, n, step, g);
+        });
+    });
+}
+
+void CBlt8::NormalDA(const Info32* info, TBpp32* dst, const TBpp8* src, int n)
+{
+    if (n <= 0) return;
+    WithTexture(*info, [&](auto step) {
+        WithGamma<TBpp32>(info->OpacityGamma() >= 256, [&](const NGamma<TBpp32>& g, auto gamma) {
+            NormalDA32<decltype(gamma)::value>(*info, dst, src, n, step, g);
+        });
+    });
+}
+
+void CBlt8::SubAlpha(const Info32* info, TBpp32* dst, const TBpp8* src, int n)
+{
+    if (n <= 0) return;
+    WithTexture(*info, [&](auto step) { SubAlpha32(*info, dst, src, n, step); });
+}
+
+void CBlt8::SubAlpha_I(const Info32* info, TBpp32* dst, const TBpp8* src, int n)
+{
+    const uint32_t o = info->opacity;
+    for (int i = 0; i < n; ++i) {
+        const uint32_t m = src[i].v;
+        if (m == 255) continue;
+        uint32_t k = 255 - m;
+        if (o != 255) k = D8(k * o);
+        LowerAlpha32(dst[i], k);
+    }
+}
+
+void CBlt8::SubAlpha2(const Info32* info, TBpp32* dst, const TBpp8* src, int n)
+{
+    const uint32_t o = info->opacity;
+    for (int i = 0; i < n; ++i) {
+        uint32_t m = src[i].v;
+        if (m == 0) continue;
+        if (o != 255) m = D8(m * o);
+        TBpp32& d = dst[i];
+        if (m == 255)
+            d.argb = 0;
+        else
+            d.a = uint8_t(d.a - D8(m * d.a));
+    }
+}
+
+void CBlt8::Normal_I(const Info32* info, TBpp32* dst, const TBpp8* src, int n)
+{
+    if (n <= 0) return;
+    WithTexture(*info, [&](auto step) { NormalI32(*info, dst, src, n, step); });
+}
+
+void CBlt8::ArgbMove(const Info32* info, TBpp32* dst, const TBpp8* src, int n)
+{
+    const uint32_t o = info->opacity;
+    for (int i = 0; i < n; ++i) {
+        const uint32_t m = src[i].v;
+        if (m == 0) continue;
+        const uint32_t v = D8(127 * D8(m * o));
+        TBpp32& d = dst[i];
+        auto move = [v](uint8_t& x) { x = uint8_t(x >= 128 ? x - v : x + v); };
+        move(d.b);
+        move(d.g);
+        move(d.r);
+        move(d.a);
+    }
+}
+
+void CBlt8::Dot(const Info32* info, TBpp32* dst, const TBpp8* src, int n)
+{
+    const TBpp32 c = info->color;
+    const uint8_t o = info->opacity;
+    detail::ForEachDot<true>(src, n, [&](int i) { PixelSet(dst + i, &c, o); });
+}
+
+void CBlt8::DotDA(const Info32* info, TBpp32* dst, const TBpp8* src, int n)
+{
+    const TBpp32 c = info->color;
+    const uint8_t o = info->opacity;
+    detail::ForEachDot<true>(src, n, [&](int i) { PixelSetDA(dst + i, &c, o); });
+}
+
+void CBlt8::DotErase(const Info32* info, TBpp32* dst, const TBpp8* src, int n)
+{
+    const uint8_t o = info->opacity;
+    detail::ForEachDot<true>(src, n, [&](int i) {
+        TBpp32& d = dst[i];
+        d.a = uint8_t(d.a > o ? d.a - o : 0);
+    });
+}
+
+// ===== Blend-mode families =====
+// 64-bit Inv and InvDA run the inverse formulas like their 32-bit twins.
+
+#define ZELK_BLT8_DEFINE_MODE(name)                                                          \
+    void CBlt8::name(const Info64* info, TBpp64* dst, const TBpp8* src, int n)                 \
+    {                                                                                          \
+        Blend<TBpp64, PixelSet##name>(info, dst, src, n);                                      \
+    }                                                                                          \
+    void CBlt8::name##DA(const Info64* info, TBpp64* dst, const TBpp8* src, int n)             \
+    {                                                                                          \
+        BlendDA<TBpp64, PixelSet##name##DA, PixelSet##name>(info, dst, src, n);                \
+    }                                                                                          \
+    void CBlt8::name(const Info32* info, TBpp32* dst, const TBpp8* src, int n)                 \
+    {                                                                                          \
+        Blend<TBpp32, PixelSet##name>(info, dst, src, n);                                      \
+    }                                                                                          \
+    void CBlt8::name##DA(const Info32* info, TBpp32* dst, const TBpp8* src, int n)             \
+    {                                                                                          \
+        BlendDA<TBpp32, PixelSet##name##DA, PixelSet##name>(info, dst, src, n);                \
+    }
+ZELK_BLT_MODES(ZELK_BLT8_DEFINE_MODE)
+#undef ZELK_BLT8_DEFINE_MODE
+
+} // namespace zelk

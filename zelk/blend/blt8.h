@@ -1,0 +1,226 @@
+// Line kernels for 8-bit sources: runs of coverage (brush dabs, stroke buffers,
+// masks, selections) applied with the record's colour to 64-, 32-, 16-, 8- and
+// 1-bit destinations.
+//
+// Data contract: source value i (m, 0..255) applies to destination pixel i; the
+// colour, opacity and blit type come from the destination's CBltInfo. Colours are
+// straight ARGB. Coverage widens to 16 bits by m x 257 unless a kernel says m x 256.
+// D8 / D16 are the exact /255 and /65535 of blend_math.h; the kernels match their
+// formulas bit for bit. Texture and airbrush modulation read the record's cur
+// position (pixel i at cur.x + i, cur.y). A count of 0 or less does nothing.
+//
+// Each kernel is named after its blit type and overloaded by destination type. The
+// kernels are chosen once per line by GetFunc64 ... GetFunc1 (or GetBltFunc below).
+#pragma once
+
+#include "zelk/blend/blend_math.h"
+#include "zelk/blend/blt_family.h"
+#include "zelk/blend/blt_info.h"
+#include "zelk/core/pixel.h"
+
+#include <cstdint>
+
+namespace zelk {
+
+namespace detail {
+
+// Coverage m (0..255) as a 16-bit weight at a 16-bit opacity: D16(m x 257 x o), which
+// is m x 257 at full opacity.
+inline uint64_t CoverageWeight16(uint32_t m, uint64_t o) { return D16(uint64_t(m) * 257 * o); }
+
+// The source pixel a blend-mode formula sees for coverage m, and the pixel written
+// into an empty destination.
+template <typename D>
+struct NModeSource;
+
+// 32-bit: the colour with its alpha scaled by the opacity; the coverage is the
+// formula's opacity.
+template <>
+struct NModeSource<TBpp32> {
+    static constexpr uint32_t FULL = 255;
+    TBpp32 pixel;
+
+    explicit NModeSource(const CBltInfo<TBpp32>& info) : pixel(info.color)
+    {
+        pixel.a = uint8_t(D8(uint32_t(info.opacity) * info.color.a));
+    }
+    TBpp32 Pixel(uint32_t) const { return pixel; }
+    uint8_t Opacity(uint32_t m) const { return uint8_t(m); }
+    TBpp32 Empty(uint32_t m) const
+    {
+        TBpp32 p = pixel;
+        if (m != 255) p.a = uint8_t(D8(m * pixel.a));
+        return p;
+    }
+};
+
+// 64-bit: the colour with the widened coverage as its alpha (the colour's alpha is
+// not used); the record's opacity is the formula's opacity.
+template <>
+struct NModeSource<TBpp64> {
+    static constexpr uint32_t FULL = 65535;
+    TBpp64 pixel;
+    uint16_t opacity;
+
+    explicit NModeSource(const CBltInfo<TBpp64>& info) : pixel(info.color), opacity(info.opacity) {}
+    TBpp64 Pixel(uint32_t m) const
+    {
+        TBpp64 p = pixel;
+        p.a = uint16_t(m * 257);
+        return p;
+    }
+    uint16_t Opacity(uint32_t) const { return opacity; }
+    TBpp64 Empty(uint32_t m) const
+    {
+        TBpp64 p = pixel;
+        p.a = uint16_t(CoverageWeight16(m, opacity));
+        return p;
+    }
+};
+
+} // namespace detail
+
+class CBlt8 {
+public:
+    using Info64 = CBltInfo<TBpp64>;
+    using Info32 = CBltInfo<TBpp32>;
+    using Info16 = CBltInfo<TBpp16>;
+    using Info8 = CBltInfo<TBpp8>;
+    using Info1 = CBltInfo<TBpp1>;
+
+    // --- The kernel for the record's type, by the dispatch table of the blit types ---
+    static BltFunc<TBpp64, TBpp8> GetFunc64(const Info64* info); // default NormalDA
+    static BltFunc<TBpp32, TBpp8> GetFunc32(const Info32* info); // default Normal
+    static BltFunc<TBpp16, TBpp8> GetFunc16(const Info16* info); // default Copy
+    static BltFunc<TBpp8, TBpp8> GetFunc8(const Info8* info);    // default Copy
+    static BltFunc<TBpp1, TBpp8> GetFunc1(const Info1* info);    // default Or
+
+    // --- Generic loops of the blend-mode families (32- and 64-bit destinations) ---
+    // Blend: formula F for every non-zero coverage. BlendDA: F onto opaque pixels, FDA
+    // onto partly transparent ones, and the mode's source pixel into empty ones.
+    template <typename D, TPixelFormula<D> F>
+    static void Blend(const CBltInfo<D>* info, D* dst, const TBpp8* src, int n);
+    template <typename D, TPixelFormula<D> FDA, TPixelFormula<D> F>
+    static void BlendDA(const CBltInfo<D>* info, D* dst, const TBpp8* src, int n);
+
+    // --- 64-bit destinations ---
+    static void Normal(const Info64* info, TBpp64* dst, const TBpp8* src, int n);
+    static void NormalDA(const Info64* info, TBpp64* dst, const TBpp8* src, int n);
+    static void SubAlpha(const Info64* info, TBpp64* dst, const TBpp8* src, int n);
+    static void SubAlpha_I(const Info64* info, TBpp64* dst, const TBpp8* src, int n);
+    static void MaxAlpha(const Info64* info, TBpp64* dst, const TBpp8* src, int n);
+    static void Mix(const Info64* info, TBpp64* dst, const TBpp8* src, int n);
+    static void MixPA(const Info64* info, TBpp64* dst, const TBpp8* src, int n);
+    static void Above(const Info64* info, TBpp64* dst, const TBpp8* src, int n);
+
+    // --- 32-bit destinations ---
+    static void Copy(const Info32* info, TBpp32* dst, const TBpp8* src, int n);
+    static void Normal(const Info32* info, TBpp32* dst, const TBpp8* src, int n);
+    static void NormalDA(const Info32* info, TBpp32* dst, const TBpp8* src, int n);
+    static void SubAlpha(const Info32* info, TBpp32* dst, const TBpp8* src, int n);
+    static void SubAlpha_I(const Info32* info, TBpp32* dst, const TBpp8* src, int n);
+    static void SubAlpha2(const Info32* info, TBpp32* dst, const TBpp8* src, int n);
+    static void Normal_I(const Info32* info, TBpp32* dst, const TBpp8* src, int n);
+    static void ArgbMove(const Info32* info, TBpp32* dst, const TBpp8* src, int n);
+    static void Dot(const Info32* info, TBpp32* dst, const TBpp8* src, int n);
+    static void DotDA(const Info32* info, TBpp32* dst, const TBpp8* src, int n);
+    static void DotErase(const Info32* info, TBpp32* dst, const TBpp8* src, int n);
+
+    // --- Blend-mode families, 64- and 32-bit: Add ... Inv and AddDA ... InvDA ---
+#define ZELK_BLT8_DECLARE_MODE(name)                                                         \
+    static void name(const Info64* info, TBpp64* dst, const TBpp8* src, int n);               \
+    static void name##DA(const Info64* info, TBpp64* dst, const TBpp8* src, int n);           \
+    static void name(const Info32* info, TBpp32* dst, const TBpp8* src, int n);               \
+    static void name##DA(const Info32* info, TBpp32* dst, const TBpp8* src, int n);
+    ZELK_BLT_MODES(ZELK_BLT8_DECLARE_MODE)
+#undef ZELK_BLT8_DECLARE_MODE
+
+    // --- 16-bit destinations ---
+    static void Copy(const Info16* info, TBpp16* dst, const TBpp8* src, int n);
+    static void Normal(const Info16* info, TBpp16* dst, const TBpp8* src, int n);
+    static void Mix(const Info16* info, TBpp16* dst, const TBpp8* src, int n);
+    static void Above(const Info16* info, TBpp16* dst, const TBpp8* src, int n);
+    static void Sub(const Info16* info, TBpp16* dst, const TBpp8* src, int n);
+    static void Sub2(const Info16* info, TBpp16* dst, const TBpp8* src, int n);
+    static void Sub_I(const Info16* info, TBpp16* dst, const TBpp8* src, int n);
+
+    // --- 8-bit destinations ---
+    static void Copy(const Info8* info, TBpp8* dst, const TBpp8* src, int n);
+    static void And(const Info8* info, TBpp8* dst, const TBpp8* src, int n);
+    static void Or(const Info8* info, TBpp8* dst, const TBpp8* src, int n);
+    static void Normal(const Info8* info, TBpp8* dst, const TBpp8* src, int n);
+    static void Add(const Info8* info, TBpp8* dst, const TBpp8* src, int n);
+    static void Sub(const Info8* info, TBpp8* dst, const TBpp8* src, int n);
+    static void Mul(const Info8* info, TBpp8* dst, const TBpp8* src, int n);
+    static void Above(const Info8* info, TBpp8* dst, const TBpp8* src, int n);
+    static void Sub_I(const Info8* info, TBpp8* dst, const TBpp8* src, int n);
+    static void Sub2(const Info8* info, TBpp8* dst, const TBpp8* src, int n);
+    static void Key(const Info8* info, TBpp8* dst, const TBpp8* src, int n);
+    static void Dot(const Info8* info, TBpp8* dst, const TBpp8* src, int n);
+    static void DotErase(const Info8* info, TBpp8* dst, const TBpp8* src, int n);
+
+    // --- 1-bit destinations: coverage thresholded at 128; bit x of the line is bit
+    // x & 7 of byte x >> 3 ---
+    static void Or(const Info1* info, TBpp1* line, int bit, const TBpp8* src, int n);
+    static void Sub(const Info1* info, TBpp1* line, int bit, const TBpp8* src, int n);
+    static void Sub_I(const Info1* info, TBpp1* line, int bit, const TBpp8* src, int n);
+    static void Dot(const Info1* info, TBpp1* line, int bit, const TBpp8* src, int n);
+    static void DotErase(const Info1* info, TBpp1* line, int bit, const TBpp8* src, int n);
+};
+
+template <typename D, TPixelFormula<D> F>
+void CBlt8::Blend(const CBltInfo<D>* info, D* dst, const TBpp8* src, int n)
+{
+    const detail::NModeSource<D> source(*info);
+    for (int i = 0; i < n; ++i) {
+        const uint32_t m = src[i].v;
+        if (m == 0) continue;
+        const D p = source.Pixel(m);
+        F(dst + i, &p, source.Opacity(m));
+    }
+}
+
+template <typename D, TPixelFormula<D> FDA, TPixelFormula<D> F>
+void CBlt8::BlendDA(const CBltInfo<D>* info, D* dst, const TBpp8* src, int n)
+{
+    const detail::NModeSource<D> source(*info);
+    for (int i = 0; i < n; ++i) {
+        const uint32_t m = src[i].v;
+        if (m == 0) continue;
+        D* d = dst + i;
+        if (d->a == 0) {
+            *d = source.Empty(m);
+            continue;
+        }
+        const D p = source.Pixel(m);
+        if (d->a == detail::NModeSource<D>::FULL)
+            F(d, &p, source.Opacity(m));
+        else
+            FDA(d, &p, source.Opacity(m));
+    }
+}
+
+// The dispatch overloads for an 8-bit source; the source pointer only picks the
+// overload.
+inline BltFunc<TBpp64, TBpp8> GetBltFunc(const CBltInfo<TBpp64>* info, const TBpp8*)
+{
+    return CBlt8::GetFunc64(info);
+}
+inline BltFunc<TBpp32, TBpp8> GetBltFunc(const CBltInfo<TBpp32>* info, const TBpp8*)
+{
+    return CBlt8::GetFunc32(info);
+}
+inline BltFunc<TBpp16, TBpp8> GetBltFunc(const CBltInfo<TBpp16>* info, const TBpp8*)
+{
+    return CBlt8::GetFunc16(info);
+}
+inline BltFunc<TBpp8, TBpp8> GetBltFunc(const CBltInfo<TBpp8>* info, const TBpp8*)
+{
+    return CBlt8::GetFunc8(info);
+}
+inline BltFunc<TBpp1, TBpp8> GetBltFunc(const CBltInfo<TBpp1>* info, const TBpp8*)
+{
+    return CBlt8::GetFunc1(info);
+}
+
+} // namespace zelk
