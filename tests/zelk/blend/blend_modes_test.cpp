@@ -12,14 +12,7 @@
 #include <string>
 #include <vector>
 
-// The hue modes rest on the colour-space conversions; they are checked once those
-// are part of the library.
-#if __has_include("zelk/blend/colour_space.h")
 #include "zelk/blend/colour_space.h"
-#define HAVE_HCL 1
-#else
-#define HAVE_HCL 0
-#endif
 
 using namespace zelk;
 
@@ -129,7 +122,6 @@ uint64_t Formula(M m, uint64_t d, uint64_t s, Depth z)
     return 0;
 }
 
-#if HAVE_HCL
 template <class TPixel>
 void Hcl(const Px& x, float* h, float* c, float* l)
 {
@@ -165,10 +157,6 @@ bool GreyDestination(const Px& d, Depth z)
     HclOf(d, z, &h, &c, &l);
     return h == -1.0f;
 }
-#else
-uint64_t HclValue(M, const Px&, const Px&, int, Depth) { return 0; }
-bool GreyDestination(const Px&, Depth) { return false; }
-#endif
 
 uint64_t Value(M m, const Px& d, const Px& s, int i, Depth z)
 {
@@ -310,12 +298,10 @@ const ModeCase kModes[] = {
     MODE("HardLight", M::HardLight, false, HardLight),
     MODE("Inv", M::Inv, false, Inv),
     MODE("Add2UnderOldSwitch", M::AddOld, true, Add2),
-#if HAVE_HCL
     MODE("HslHue", M::Hue, false, HslHue),
     MODE("HslSaturation", M::Saturation, false, HslSaturation),
     MODE("HslColor", M::Color, false, HslColor),
     MODE("HslLuminosity", M::Luminosity, false, HslLuminosity),
-#endif
 };
 #undef MODE
 
@@ -587,7 +573,6 @@ TEST(BlendWorked, InverseLayersShowIn64BitDocuments)
     }
 }
 
-#if HAVE_HCL
 TEST(BlendWorked, HueModes)
 {
     const TBpp64 red64 = P64(65535, 65535, 0, 0);
@@ -612,7 +597,6 @@ TEST(BlendWorked, HueModes)
     PixelSetHslHueDA(&h, &red32, 255);
     EXPECT_EQ(h.argb, P32(255, 176, 49, 49).argb);
 }
-#endif
 
 class AdditiveSwitch : public ::testing::Test {
 protected:

@@ -11,20 +11,8 @@
 
 #include <vector>
 
-// The other source depths have kernel headers of their own; their edge cases of the
-// dispatch are checked here once they are part of the library.
-#if __has_include("zelk/blend/blt1.h")
 #include "zelk/blend/blt1.h"
-#define HAVE_BLT1 1
-#else
-#define HAVE_BLT1 0
-#endif
-#if __has_include("zelk/blend/blt16.h")
 #include "zelk/blend/blt16.h"
-#define HAVE_BLT16 1
-#else
-#define HAVE_BLT16 0
-#endif
 
 using namespace zelk;
 using namespace zelk::test;
@@ -133,50 +121,46 @@ TEST(CBlt32Choice, Into1EveryTypeButSubRunsNormal)
     CheckChoice<TBpp1, F1>(kOwn1, &CBlt32::Normal, &CBlt32::GetFunc1);
 }
 
-#if HAVE_BLT1
 TEST(OtherSourcesChoice, OneBitIntoSixtyFourDefaultsToNormalDA)
 {
     CBltInfo<TBpp64> info;
-    const auto want = static_cast<BltFunc<TBpp64, TBpp1>>(&CBlt1::NormalDA);
+    const auto want = (static_cast<BltFunc<TBpp64, TBpp1>>(&CBlt1::NormalDA));
     for (int t : {-1, 0, 50, 69}) {
         info.type = BltType(t);
         EXPECT_EQ(GetBltFunc(&info, static_cast<const TBpp1*>(nullptr)), want) << t;
     }
 }
-#endif
 
-#if HAVE_BLT16
 TEST(OtherSourcesChoice, SixteenBitMapsAndDefaults)
 {
     CBltInfo<TBpp1> i1;
     for (int t : {-1, 0, 69}) {
         i1.type = BltType(t);
         EXPECT_EQ(GetBltFunc(&i1, static_cast<const TBpp16*>(nullptr)),
-                  static_cast<BltFunc<TBpp1, TBpp16>>(&CBlt16::Or))
+                  (static_cast<BltFunc<TBpp1, TBpp16>>(&CBlt16::Or)))
             << t;
     }
     CBltInfo<TBpp16> i16;
     CBltInfo<TBpp8> i8;
     i16.type = i8.type = TBltType::NormalDA;
     EXPECT_EQ(GetBltFunc(&i16, static_cast<const TBpp16*>(nullptr)),
-              static_cast<BltFunc<TBpp16, TBpp16>>(&CBlt16::Normal));
+              (static_cast<BltFunc<TBpp16, TBpp16>>(&CBlt16::Normal)));
     EXPECT_EQ(GetBltFunc(&i8, static_cast<const TBpp16*>(nullptr)),
-              static_cast<BltFunc<TBpp8, TBpp16>>(&CBlt16::Normal));
+              (static_cast<BltFunc<TBpp8, TBpp16>>(&CBlt16::Normal)));
     i16.type = i8.type = TBltType::SubAlpha;
     EXPECT_EQ(GetBltFunc(&i16, static_cast<const TBpp16*>(nullptr)),
-              static_cast<BltFunc<TBpp16, TBpp16>>(&CBlt16::Sub));
+              (static_cast<BltFunc<TBpp16, TBpp16>>(&CBlt16::Sub)));
     EXPECT_EQ(GetBltFunc(&i8, static_cast<const TBpp16*>(nullptr)),
-              static_cast<BltFunc<TBpp8, TBpp16>>(&CBlt16::Sub));
+              (static_cast<BltFunc<TBpp8, TBpp16>>(&CBlt16::Sub)));
     CBltInfo<TBpp32> i32;
     for (TBltType t : {TBltType::DodgeLinear, TBltType::BurnLinear, TBltType::DodgeLinearDA,
                        TBltType::BurnLinearDA}) {
         i32.type = t;
         EXPECT_EQ(GetBltFunc(&i32, static_cast<const TBpp16*>(nullptr)),
-                  static_cast<BltFunc<TBpp32, TBpp16>>(&CBlt16::Copy))
+                  (static_cast<BltFunc<TBpp32, TBpp16>>(&CBlt16::Copy)))
             << BltIndex(t);
     }
 }
-#endif
 
 // ---- the line drivers ----
 
