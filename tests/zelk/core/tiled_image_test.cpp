@@ -39,10 +39,11 @@ typename ImageSample<T>::P PixelOf(const Tiled<T>& img, int x, int y)
 
 // ---- the same drawing through a plain image, rows drawn in place ----
 
+TBpp1* RowOf(CImage1& img, int y) { return img.LineY(y); }
 template <class T>
 auto* RowOf(T& img, int y)
 {
-    return img.CacheMT(0, y);
+    return img.PixelAddress(0, y);
 }
 
 template <class T, typename P>
@@ -203,7 +204,7 @@ TYPED_TEST(TiledImage, WritingZerosCreatesNoTiles)
     EXPECT_TRUE(img.Copy(&plain));
 
     // A zero line popped straight back.
-    P* line = img.CacheMT(3, 0);
+    auto* line = img.CacheMT(3, 0);
     ASSERT_NE(line, nullptr);
     ASSERT_EQ(img.CachePush(line, 0, 17, 300), line);
     std::memset(static_cast<void*>(line), 0, size_t(img.TileCols()) * Tiled<T>::TILE_ROW_BYTES);
