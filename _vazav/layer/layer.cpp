@@ -608,6 +608,9 @@ bool CVazavLayer::GetMultiBrushImage(CImage32& out, bool trim)
     case Layer8Bpp: BlendInto(out, m_img8, area); break;
     default: BlendInto(out, m_img32, area); break;
     }
+    // The painted bounds of tiles that hold only zero are not empty, but nothing
+    // was captured.
+    if (trim && out.IsFlat(TBpp32{0})) return false;
     return true;
 }
 
