@@ -606,18 +606,29 @@ TEST(LayerHistogram, ColourLayersCountVisiblePixelsOfEachChannel)
 
 TEST(LayerHistogram, LargeLayersCountTheFirstLevelThatFits)
 {
-    CVazavLayer layer;
-    ASSERT_TRUE(layer.Initialize(Layer64Bpp, 3000, 2000, nullptr));
-    // Level 1 is 1500 x 1000; its half fits in 768 x 768.
-    layer.Mipmap64().Level(1)->Fill(MakeBpp64(0xFFFF123456789ABCull));
-    layer.Img64().Fill(MakeBpp64(0xFFFF010101010101ull));
-    layer.UpdateHistogram();
+    // 3000 x 2000: level 1 is 1500 x 1000, and its half fits in 768 x 768.
     const uint64_t n = 1500u * 1000u;
-    EXPECT_EQ(layer.HistogramR()[0x12], n);
-    EXPECT_EQ(layer.HistogramG()[0x56], n);
-    EXPECT_EQ(layer.HistogramB()[0x9A], n);
-    EXPECT_EQ(layer.Histogram()[0x12], n);
-    EXPECT_EQ(layer.Histogram()[0x01], 0u);
+    CVazavLayer wide;
+    ASSERT_TRUE(wide.Initialize(Layer64Bpp, 3000, 2000, nullptr));
+    wide.Mipmap64().Level(1)->Fill(MakeBpp64(0xFFFF123456789ABCull));
+    wide.Img64().Fill(MakeBpp64(0xFFFF010101010101ull));
+    wide.Mipmap64().Level(2)->Fill(MakeBpp64(0xFFFF020202020202ull));
+    wide.UpdateHistogram();
+    EXPECT_EQ(wide.HistogramR()[0x12], n);
+    EXPECT_EQ(wide.HistogramG()[0x56], n);
+    EXPECT_EQ(wide.HistogramB()[0x9A], n);
+    EXPECT_EQ(wide.Histogram()[0x12], n);
+    EXPECT_EQ(wide.Histogram()[0x01], 0u);
+    EXPECT_EQ(wide.Histogram()[0x02], 0u);
+
+    CVazavLayer colour;
+    ASSERT_TRUE(colour.Initialize(Layer32Bpp, 3000, 2000, nullptr));
+    colour.Mipmap32().Level(1)->Fill(MakeBpp32(0xFF405060u));
+    colour.UpdateHistogram();
+    EXPECT_EQ(colour.HistogramR()[0x40], n);
+    EXPECT_EQ(colour.HistogramG()[0x50], n);
+    EXPECT_EQ(colour.HistogramB()[0x60], n);
+    EXPECT_EQ(colour.Histogram()[0x40] + colour.Histogram()[0x50] + colour.Histogram()[0x60], 3 * n);
 }
 
 TEST(LayerHistogram, DensityLayersCountEveryPixelAtItsValue)

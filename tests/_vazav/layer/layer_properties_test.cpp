@@ -244,6 +244,51 @@ TEST(LayerSetters, ScreenSettingsApplyToEightBitLayersOnly)
     EXPECT_EQ(layer.HalftoneType(), HalftoneNone);
 }
 
+TEST(LayerSetters, PartsClampWhatTheyStore)
+{
+    CVazavLayerEffect effect;
+    struct Case {
+        int in, pixel, alpha;
+    } cases[] = {{-3, 1, 0}, {0, 1, 0}, {1, 1, 1}, {10, 10, 10}, {11, 10, 11}, {255, 10, 255},
+                 {300, 10, 255}, {INT_MIN, 1, 0}, {INT_MAX, 10, 255}};
+    for (const Case& c : cases) {
+        effect.SetWcPixel(c.in);
+        effect.SetWcAlpha(c.in);
+        EXPECT_EQ(effect.WcPixel(), c.pixel) << c.in;
+        EXPECT_EQ(effect.WcAlpha(), c.alpha) << c.in;
+    }
+    EXPECT_FALSE(effect.TypeWc());
+    effect.SetType(CVazavLayerEffect::EffectWcEdge2);
+    EXPECT_TRUE(effect.TypeWc());
+
+    CVazavLayerText text;
+    text.SetOffset(-20, 15);
+    CImageTile<CImage32> rendered;
+    ASSERT_TRUE(rendered.Resize(300, 40));
+    const NRECT r = text.Rect(rendered);
+    EXPECT_EQ(r.x, -20);
+    EXPECT_EQ(r.y, 15);
+    EXPECT_EQ(r.width, 300);
+    EXPECT_EQ(r.height, 40);
+    text.MoveOffset(INT_MAX, INT_MIN);
+    EXPECT_EQ(text.OfsX(), LAYER_OFFSET_LIMIT);
+    EXPECT_EQ(text.OfsY(), -LAYER_OFFSET_LIMIT);
+
+    CVazavLayerMask mask;
+    mask.SetOffset(INT_MIN, 256);
+    EXPECT_EQ(mask.OfsX(), -LAYER_OFFSET_LIMIT);
+    EXPECT_TRUE(mask.OfsAligned());
+    mask.SetOffset(64, 0);
+    EXPECT_FALSE(mask.OfsAligned());
+
+    CVazavLayerVector vector;
+    vector.SetCount(-5);
+    EXPECT_EQ(vector.Count(), 0);
+    EXPECT_EQ(vector.IncCount(), 1);
+    vector.SetCount(INT_MAX);
+    EXPECT_EQ(vector.IncCount(), INT_MAX);
+}
+
 // ----------------------------------------------------------------------- kinds
 
 // Expected truth per predicate, written out from the kind table, for kinds 1 .. 10.
