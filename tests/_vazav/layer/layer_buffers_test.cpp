@@ -392,6 +392,13 @@ TEST(LayerCopy, MaskIsCopiedAsTheEditOperand)
     EXPECT_EQ(dst.Mask()->Width(), 300);
     ASSERT_NE(dst.Mask()->Img().Tile(2, 1), nullptr);
     EXPECT_EQ(dst.Mask()->Img().Tile(2, 1)->PixelGet(3, 4).v, 65535);
+    // The copy's pyramid is built from its image: the block (258 .. 259, 132 .. 133)
+    // holds one full value, a quarter of it at level 1.
+    const CImageTile<CImage16>* level1 = dst.Mask()->Mipmap().Level(1);
+    ASSERT_NE(level1, nullptr);
+    EXPECT_EQ(level1->Width(), 150);
+    ASSERT_NE(level1->Tile(1, 0), nullptr);
+    EXPECT_EQ(level1->Tile(1, 0)->PixelGet(1, 66).v, 65535 / 4);
     EXPECT_EQ(dst.Img32().Tile(0, 0)->PixelGet(1, 1).argb, 0xFFFFFFFFu);
 
     // Independent: clearing the source mask leaves the copy's.
