@@ -35,6 +35,9 @@ public:
     CImageView();
     CImageView(int w, int h);
     ~CImageView() override;
+    // The view owns its display image through a plain pointer; a copy would free it twice.
+    CImageView(const CImageView&) = delete;
+    CImageView& operator=(const CImageView&) = delete;
 
     bool ConsecutiveMemory() const override { return false; }
     // Deletes the QImage; the size fields stay.
