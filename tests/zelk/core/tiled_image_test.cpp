@@ -39,10 +39,11 @@ typename ImageSample<T>::P PixelOf(const Tiled<T>& img, int x, int y)
 
 // ---- the same drawing through a plain image, rows drawn in place ----
 
+TBpp1* RowOf(CImage1& img, int y) { return img.LineY(y); }
 template <class T>
 auto* RowOf(T& img, int y)
 {
-    return img.CacheMT(0, y);
+    return img.PixelAddress(0, y);
 }
 
 template <class T, typename P>
@@ -100,14 +101,16 @@ typename ImageSample<T>::P ColourOf(int which)
     return which == 0 ? S::Zero() : which == 1 ? S::A() : S::B();
 }
 
-// A source with empty bands: only columns 20 .. 179 of rows 0 .. 99 and 140 .. 259.
+// A source with empty bands: only columns 20 .. 179 of rows 0 .. 99 and 256 .. 259
+// hold pixels, so tile row 1 and tile column 2 stay absent, and blit rows over
+// them may be skipped.
 template <class T>
 void MakeSource(T& plain)
 {
     FillPattern(plain, 300, 260, 3);
     for (int y = 0; y < 260; ++y)
         for (int x = 0; x < 300; ++x)
-            if (x < 20 || x >= 180 || (y >= 100 && y < 140)) plain.PixelSet(x, y, ImageSample<T>::Zero());
+            if (x < 20 || x >= 180 || (y >= 100 && y < 256)) plain.PixelSet(x, y, ImageSample<T>::Zero());
 }
 
 template <class T>
@@ -203,7 +206,7 @@ TYPED_TEST(TiledImage, WritingZerosCreatesNoTiles)
     EXPECT_TRUE(img.Copy(&plain));
 
     // A zero line popped straight back.
-    P* line = img.CacheMT(3, 0);
+    auto* line = img.CacheMT(3, 0);
     ASSERT_NE(line, nullptr);
     ASSERT_EQ(img.CachePush(line, 0, 17, 300), line);
     std::memset(static_cast<void*>(line), 0, size_t(img.TileCols()) * Tiled<T>::TILE_ROW_BYTES);
@@ -301,6 +304,16 @@ TYPED_TEST(TiledImage, SizesAreBoundedAndLargeCanvasesStayCheap)
     EXPECT_TRUE(PixelOf(img, 32758, 32759) == S::Zero());
     EXPECT_TRUE(img.IsLineColored(0, 32759, 32760));
     EXPECT_FALSE(img.IsLineColored(0, 32758 - kTile, 32760));
+
+    // Without its tables the image draws and reads nothing, and can be resized.
+    img.FreeTilesColors();
+    EXPECT_EQ(img.Tile(255, 255), nullptr);
+    EXPECT_EQ(img.TileAlloc(0, 0), nullptr);
+    EXPECT_FALSE(img.DrawXLine(0, 9, 0, S::A(), S::Full()));
+    EXPECT_TRUE(PixelOf(img, 32759, 32759) == S::Zero());
+    EXPECT_TRUE(img.ColoredRect().IsNull());
+    ASSERT_TRUE(img.Resize(32760, 32760));
+    EXPECT_EQ(PresentTiles(img), 0);
 
     // An empty grid: nothing to draw, nothing to crash on.
     ASSERT_TRUE(img.Resize(0, 5));
@@ -546,6 +559,12 @@ TEST(TiledImage32, BlitsFromEmptySourcesSkipOrClear)
     EXPECT_EQ(dst.PixelGetAverage(20, 5, 0).argb, 0u);
     EXPECT_EQ(dst.PixelGetAverage(20, 10, 0).argb, red.argb);
     EXPECT_EQ(PresentTiles(dst), 3);
+    // Xor has no 32-bit kernel of its own and runs Copy, so it clears as well.
+    CBltInfo<TBpp32> xorInfo;
+    xorInfo.type = TBltType::Xor;
+    EXPECT_TRUE(dst.Blt(&xorInfo, 0, 150, empty, 0, 0, 300, 10));
+    EXPECT_EQ(dst.PixelGetAverage(20, 155, 0).argb, 0u);
+    EXPECT_EQ(dst.PixelGetAverage(20, 160, 0).argb, red.argb);
     // Source and destination must differ.
     EXPECT_FALSE(dst.Blt(&copy, 0, 0, dst, 0, 0, 10, 10));
     EXPECT_FALSE(dst.Blt(&copy, 300, 0, empty, 0, 0, 10, 10));
@@ -654,4 +673,49 @@ TEST(TiledImage1, PlainCopyCreatesTilesOnlyWhereBitsAreSet)
     // A plain image too large for a canvas is refused.
     CImage1 wide(40000, 1);
     EXPECT_FALSE(img.Copy(&wide));
+}
+
+TEST(TiledImage8, TwoByTwoReadsCrossTileBordersAndTheEdge)
+{
+    Tiled<CImage8> img;
+    ASSERT_TRUE(img.Resize(200, 130));
+    img.DrawXLine(127, 128, 127, TBpp8{10}, 255);
+    img.DrawXLine(127, 128, 128, TBpp8{20}, 255);
+    TBpp8 a, b, c, d;
+    img.PixelGet2x2(127, 127, &a, &b, &c, &d);
+    EXPECT_EQ(a.v, 10);
+    EXPECT_EQ(b.v, 10);
+    EXPECT_EQ(c.v, 20);
+    EXPECT_EQ(d.v, 20);
+    img.Fill(TBpp8{9});
+    img.PixelGet2x2(199, 129, &a, &b, &c, &d);
+    EXPECT_EQ(a.v, 9);
+    EXPECT_EQ(b.v, 0);
+    EXPECT_EQ(c.v, 0);
+    EXPECT_EQ(d.v, 0);
+}
+
+TEST(TiledImage32, OptimizeCollapsesTheFlatTilesOfARectangle)
+{
+    const TBpp32 red = Argb(255, 255, 0, 0);
+    Tiled<CImage32> img;
+    ASSERT_TRUE(img.Resize(300, 200));
+    const NRECT all(0, 0, 300, 200);
+    img.TileAllocRect(&all);
+    EXPECT_EQ(PresentTiles(img), 6);
+    img.Tile(0, 0)->Fill(red);
+    img.Tile(2, 1)->PixelSet(3, 3, red);
+    // Cells (0, 0) and (1, 0) only.
+    const NRECT top(100, 50, 40, 10);
+    img.Optimize(&top);
+    EXPECT_EQ(img.Tile(0, 0), nullptr);
+    EXPECT_EQ(img.TileColor(0, 0).argb, red.argb);
+    EXPECT_EQ(img.Tile(1, 0), nullptr);
+    EXPECT_EQ(img.TileColor(1, 0).argb, 0u);
+    EXPECT_NE(img.Tile(0, 1), nullptr);
+    img.Optimize(&all);
+    EXPECT_EQ(PresentTiles(img), 1);
+    EXPECT_NE(img.Tile(2, 1), nullptr);
+    EXPECT_EQ(img.PixelGetAverage(259, 131, 0).argb, red.argb);
+    EXPECT_EQ(img.PixelGetAverage(5, 5, 0).argb, red.argb);
 }
