@@ -6,9 +6,10 @@
 // the right or bottom edge included, since later levels are sized from the source
 // and read them), an absent cell's flat colour in all four places, and 0 outside
 // the tile grid. An absent cell therefore reduces to the average of four pixels of
-// its colour, which is the colour itself for every colour but the degenerate
-// 64-bit ones the average itself changes; whether a uniform area is stored as a
-// flat cell or as a tile never changes a level.
+// its colour, which is the colour itself for every colour but those the average
+// changes anyway (32-bit alpha 0, 64-bit alphas below full that are not multiples
+// of 4); whether a uniform area is stored as a flat cell or as a tile never
+// changes a level.
 #pragma once
 
 #include "zelk/blend/pixel_mix.h"

@@ -1,0 +1,468 @@
+#include "zelk/core/mipmap_tile_path.h"
+#include "tests/zelk/core/mipmap_model.h"
+#include "tests/zelk/pixel_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <set>
+#include <vector>
+
+using namespace zelk;
+using zelk::test::Argb64;
+
+namespace {
+
+template <class TImg>
+typename TImg::PixelType PixelOf(TImg& img, int x, int y)
+{
+    typename TImg::PixelType c;
+    const auto* p = img.PixelAddress(x, y, &c);
+    return p ? *p : c;
+}
+
+template <class TImg>
+int PresentTiles(const TImg& img)
+{
+    int n = 0;
+    for (int row = 0; row < img.TileRows(); ++row)
+        for (int col = 0; col < img.TileCols(); ++col) n += img.Tile(col, row) != nullptr;
+    return n;
+}
+
+// Several workers whatever the machine; the settings come back afterwards.
+class ThreadSettings {
+public:
+    ThreadSettings() : m_max(g_maxThread.load()), m_multi(g_multiThread.load())
+    {
+        NSetMaxThread(4);
+        NSetMultiThread(true);
+    }
+    ~ThreadSettings()
+    {
+        g_maxThread = m_max;
+        g_multiThread = m_multi;
+    }
+
+private:
+    int m_max;
+    bool m_multi;
+};
+
+// ---------------------------------------------------------------- one quarter
+
+template <typename TPixel>
+void CheckBltMipmap(uint64_t seed)
+{
+    CRandom r(seed);
+    std::vector<TPixel> src(128 * 128);
+    for (TPixel& p : src) p = test::RandomPixel<TPixel>(r);
+    const TPixel sentinel = test::RandomPixel<TPixel>(r);
+    for (int qy : {0, 64})
+        for (int qx : {0, 64}) {
+            std::vector<TPixel> dst(128 * 128, sentinel);
+            CMipmapBoost::BltMipmap(src.data(), dst.data() + qy * 128 + qx, sentinel);
+            for (int y = 0; y < 128; ++y)
+                for (int x = 0; x < 128; ++x) {
+                    const bool inside = x >= qx && x < qx + 64 && y >= qy && y < qy + 64;
+                    TPixel expect = sentinel;
+                    if (inside) {
+                        const int sx = 2 * (x - qx), sy = 2 * (y - qy);
+                        const TPixel* p = &src[size_t(sy * 128 + sx)];
+                        expect = test::Avg4(p[0], p[1], p[128], p[129]);
+                    }
+                    ASSERT_TRUE(dst[size_t(y * 128 + x)] == expect)
+                        << "quarter " << qx << ", " << qy << " pixel " << x << ", " << y;
+                }
+        }
+    // No tile: the quarter takes the flat colour.
+    TPixel flat = test::RandomPixel<TPixel>(r);
+    flat = test::Avg4(flat, flat, flat, flat);
+    std::vector<TPixel> dst(128 * 128, sentinel);
+    CMipmapBoost::BltMipmap(nullptr, dst.data() + 64, flat);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x)
+            ASSERT_TRUE(dst[size_t(y * 128 + x)] == (x >= 64 && y < 64 ? flat : sentinel)) << x << ", " << y;
+}
+
+TEST(MipmapBltMipmap, ReducesOneTileIntoOneQuarter)
+{
+    CheckBltMipmap<TBpp8>(1);
+    CheckBltMipmap<TBpp16>(2);
+    CheckBltMipmap<TBpp32>(3);
+    CheckBltMipmap<TBpp64>(4);
+}
+
+TEST(MipmapBltMipmap, FaintSixtyFourBitBlockMatchesThePerPixelPath)
+{
+    // Four alphas of 1: no weight survives the alpha / 4 of the 64-bit average, on
+    // this path as on the per-pixel one.
+    std::vector<TBpp64> src(128 * 128, Argb64(1, 65535, 0, 0));
+    std::vector<TBpp64> dst(128 * 128);
+    CMipmapBoost::BltMipmap(src.data(), dst.data(), TBpp64{});
+    EXPECT_EQ(dst[0].argb, Argb64(1, 0, 0, 0).argb);
+    EXPECT_EQ(dst[63 * 128 + 63].argb, Argb64(1, 0, 0, 0).argb);
+
+    CImageTile<CImage64> source;
+    ASSERT_TRUE(source.Resize(256, 256));
+    source.TileAlloc(0, 0)->Fill(Argb64(1, 65535, 0, 0));
+    CMipmapTile64 serial, threaded, perPixel;
+    for (CMipmapTile64* p : {&serial, &threaded, &perPixel}) {
+        p->SetSource(&source);
+        ASSERT_TRUE(p->Resize());
+    }
+    CMipmapBoost::Update(&serial, 0, 0, 256, 256);
+    ASSERT_TRUE(CMipmapBoost::UpdateMT(&threaded));
+    ASSERT_TRUE(perPixel.Update());
+    for (CMipmapTile64* p : {&serial, &threaded, &perPixel})
+        EXPECT_EQ(PixelOf(*p->Level(1), 10, 10).argb, Argb64(1, 0, 0, 0).argb);
+}
+
+// ---------------------------------------------------------------- the paths agree
+
+template <class TPyramid>
+class MipmapPaths : public ::testing::Test {};
+using RasterPyramids = ::testing::Types<CMipmapTile8, CMipmapTile16, CMipmapTile32, CMipmapTile64>;
+TYPED_TEST_SUITE(MipmapPaths, RasterPyramids);
+
+TYPED_TEST(MipmapPaths, PerPixelTileAndThreadedPathsGiveTheModelsPixels)
+{
+    ThreadSettings threads;
+    struct Run {
+        int w, h;
+        uint64_t seed;
+        int updates;
+    };
+    for (const Run run : {Run{1000, 1003, 1, 2}, Run{600, 520, 2, 6}, Run{259, 131, 3, 6}}) {
+        SCOPED_TRACE(::testing::Message() << run.w << " x " << run.h << " seed " << run.seed);
+        CRandom r(run.seed);
+        typename TypeParam::SourceType source;
+        ASSERT_TRUE(source.Resize(run.w, run.h));
+        test::FillRandom(source, r);
+        TypeParam perPixel, serial, threaded;
+        for (TypeParam* p : {&perPixel, &serial, &threaded}) {
+            p->SetSource(&source);
+            ASSERT_TRUE(p->Resize());
+        }
+        ASSERT_TRUE(perPixel.Update());
+        CMipmapBoost::Update(&serial, 0, 0, run.w, run.h);
+        ASSERT_TRUE(CMipmapBoost::UpdateMT(&threaded));
+        ASSERT_TRUE(test::LevelsMatchModel(perPixel));
+        ASSERT_TRUE(test::LevelsMatchModel(serial));
+        ASSERT_TRUE(test::LevelsMatchModel(threaded));
+
+        for (int k = 0; k < run.updates; ++k) {
+            // Small and large rectangles, every other one reaching the far edges.
+            int w = 1 + int(r.Next64() % 700), h = 1 + int(r.Next64() % 700);
+            int x = int(r.Next64() % uint64_t(run.w + 20)) - 10;
+            int y = int(r.Next64() % uint64_t(run.h + 20)) - 10;
+            if (k & 1) x = run.w - w / 2, y = run.h - h / 3;
+            if (r.Next64() % 3 == 0) {
+                // A whole cell becomes flat; its rectangle, cut to the image, is updated.
+                const int col = int(r.Next64() % uint64_t(source.TileCols()));
+                const int row = int(r.Next64() % uint64_t(source.TileRows()));
+                using P = typename TypeParam::SourceType::PixelType;
+                test::SetFlatCell(source, col, row, (r.Next64() & 1) ? test::RandomPixel<P>(r) : P{});
+                x = col * 128, y = row * 128;
+                w = std::min(128, run.w - x), h = std::min(128, run.h - y);
+            } else {
+                test::PaintRandom(source, r, x, y, w, h);
+            }
+            SCOPED_TRACE(::testing::Message() << "update " << x << ", " << y << ", " << w << ", " << h);
+            perPixel.Update(x, y, w, h, 10);
+            CMipmapBoost::Update(&serial, x, y, w, h);
+            const NRECT rect(x, y, w, h);
+            const bool hits = x < run.w && y < run.h && x + w > 0 && y + h > 0;
+            ASSERT_EQ(CMipmapBoost::UpdateMT(&threaded, &rect), hits);
+            ASSERT_TRUE(test::LevelsMatchModel(perPixel));
+            ASSERT_TRUE(test::LevelsMatchModel(serial));
+            ASSERT_TRUE(test::LevelsMatchModel(threaded));
+        }
+        EXPECT_TRUE(test::SameLevels(perPixel, serial));
+        EXPECT_TRUE(test::SameLevels(perPixel, threaded));
+    }
+}
+
+TYPED_TEST(MipmapPaths, FlatSourceTilesGiveFlatLevelCells)
+{
+    ThreadSettings threads;
+    using Pixel = typename TypeParam::LevelPixel;
+    CRandom r(11);
+    Pixel c = test::RandomPixel<Pixel>(r);
+    if constexpr (std::is_same<Pixel, TBpp32>::value) c.a = 200;
+    if constexpr (std::is_same<Pixel, TBpp64>::value) c.a = 40000;
+    if constexpr (std::is_same<Pixel, TBpp8>::value) c.v = 200;
+    ASSERT_TRUE(test::Avg4(c, c, c, c) == c);
+    typename TypeParam::SourceType source;
+    ASSERT_TRUE(source.Resize(1000, 1003));
+    source.Fill(c);
+    TypeParam serial, threaded;
+    for (TypeParam* p : {&serial, &threaded}) {
+        p->SetSource(&source);
+        ASSERT_TRUE(p->Resize());
+    }
+    CMipmapBoost::Update(&serial, 0, 0, 1000, 1003);
+    ASSERT_TRUE(CMipmapBoost::UpdateMT(&threaded));
+    for (TypeParam* p : {&serial, &threaded}) {
+        for (int n = 1; n <= 10; ++n) {
+            auto& level = *p->Level(n);
+            for (int y = 0; y < level.Height(); y += 5)
+                for (int x = 0; x < level.Width(); x += 5)
+                    ASSERT_TRUE(PixelOf(level, x, y) == c) << "level " << n << " at " << x << ", " << y;
+        }
+        // Down to level 3 each level cell has its four source cells inside the grid
+        // above, all flat: no tile is made.
+        if constexpr (!std::is_same<Pixel, TBpp16>::value) {
+            for (int n = 1; n <= 3; ++n) EXPECT_EQ(PresentTiles(*p->Level(n)), 0) << n;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- tile ranges
+
+TEST(MipmapTileRange, WideFlatRowReachesTwoLevelTilesThenOne)
+{
+    ThreadSettings threads;
+    for (bool mt : {false, true}) {
+        SCOPED_TRACE(mt ? "threaded" : "serial");
+        CImageTile<CImage8> source;
+        ASSERT_TRUE(source.Resize(512, 512)); // all 0
+        CMipmapTile8 pyramid;
+        pyramid.SetSource(&source);
+        ASSERT_TRUE(pyramid.Resize());
+        pyramid.FillMipmap(TBpp8{200});
+        if (mt) ASSERT_TRUE(CMipmapBoost::UpdateMT(&pyramid, 0, 0, 257, 1));
+        else CMipmapBoost::Update(&pyramid, 0, 0, 257, 1);
+        // Pass 1 reads source tile columns 0 to 2: level 1 columns 0 to 191 of the first
+        // tile row's top quarters.
+        auto& one = *pyramid.Level(1);
+        for (int y = 0; y < one.Height(); ++y)
+            for (int x = 0; x < one.Width(); ++x)
+                ASSERT_EQ(PixelOf(one, x, y).v, x < 192 && y < 64 ? 0 : 200) << x << ", " << y;
+        // Pass 2 reads level 1 tile columns 0 and 1, so column 128 (source 256) counts.
+        auto& two = *pyramid.Level(2);
+        for (int y = 0; y < two.Height(); ++y)
+            for (int x = 0; x < two.Width(); ++x)
+                ASSERT_EQ(PixelOf(two, x, y).v, x < 96 && y < 32 ? 0 : 200) << x << ", " << y;
+    }
+}
+
+TEST(MipmapTileRange, OnePixelUpdatesTheTopLeftQuarterOfEveryLevel)
+{
+    CImageTile<CImage8> source;
+    ASSERT_TRUE(source.Resize(1000, 1003));
+    CMipmapTile8 pyramid;
+    pyramid.SetSource(&source);
+    ASSERT_TRUE(pyramid.Resize());
+    pyramid.FillMipmap(TBpp8{200});
+    CMipmapBoost::Update(&pyramid, 0, 0, 1, 1);
+    // Level n: the zero block of level 1 (64 x 64) halved n - 1 times.
+    for (int n = 1; n <= 6; ++n) {
+        auto& level = *pyramid.Level(n);
+        const int side = 64 >> (n - 1);
+        for (int y = 0; y < level.Height(); ++y)
+            for (int x = 0; x < level.Width(); ++x)
+                ASSERT_EQ(PixelOf(level, x, y).v, x < side && y < side ? 0 : 200)
+                    << "level " << n << " at " << x << ", " << y;
+    }
+}
+
+TEST(MipmapTileRange, AbsentQuarterOverADifferentFlatCellIsWritten)
+{
+    CImageTile<CImage8> src, dst;
+    ASSERT_TRUE(src.Resize(256, 256)); // absent, 0
+    ASSERT_TRUE(dst.Resize(128, 128));
+    dst.Fill(TBpp8{200});
+    CMipmapBoost::Update(&dst, &src, NRECT(0, 0, 1, 1));
+    ASSERT_NE(dst.Tile(0, 0), nullptr);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) ASSERT_EQ(PixelOf(dst, x, y).v, x < 64 && y < 64 ? 0 : 200);
+
+    // Over a cell that already has the colour nothing is allocated.
+    CImageTile<CImage8> same;
+    ASSERT_TRUE(same.Resize(128, 128));
+    CMipmapBoost::Update(&same, &src, NRECT(0, 0, 1, 1));
+    EXPECT_EQ(same.Tile(0, 0), nullptr);
+    // A present level tile is rewritten even where the absent source has the
+    // colour the level cell was made with.
+    CImageTile<CImage8> noisy;
+    ASSERT_TRUE(noisy.Resize(256, 256));
+    CRandom r(6);
+    test::PaintRandom(noisy, r, 0, 0, 128, 128);
+    CMipmapBoost::Update(&same, &noisy, NRECT(0, 0, 1, 1));
+    ASSERT_NE(same.Tile(0, 0), nullptr);
+    ASSERT_EQ(same.TileColor(0, 0).v, 0);
+    CMipmapBoost::Update(&same, &src, NRECT(0, 0, 1, 1));
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) ASSERT_EQ(PixelOf(same, x, y).v, 0) << x << ", " << y;
+
+    // Four flat cells in the range make a flat cell, whatever the level had.
+    src.Fill(TBpp8{90});
+    CMipmapBoost::Update(&dst, &src, NRECT(0, 0, 2, 2));
+    EXPECT_EQ(dst.Tile(0, 0), nullptr);
+    EXPECT_EQ(dst.TileColor(0, 0).v, 90);
+}
+
+// ---------------------------------------------------------------- full rebuild
+
+TEST(MipmapFullRebuild, EightBitPyramidMatchesTheModel)
+{
+    struct Size {
+        int w, h;
+    };
+    for (const Size s : {Size{1000, 1003}, Size{259, 131}, Size{130, 600}, Size{3, 2}}) {
+        SCOPED_TRACE(::testing::Message() << s.w << " x " << s.h);
+        CRandom r(uint64_t(s.w) * 7 + uint64_t(s.h));
+        CImageTile<CImage8> source;
+        ASSERT_TRUE(source.Resize(s.w, s.h));
+        test::FillRandom(source, r);
+        CMipmapTile8 pyramid;
+        pyramid.SetSource(&source);
+        CMipmapBoost::Update(&pyramid);
+        EXPECT_EQ(pyramid.Level(1)->Width(), CMipmapTile8::LevelSide(s.w, 1)) << "sized first";
+        EXPECT_TRUE(test::LevelsMatchModel(pyramid));
+    }
+}
+
+TEST(MipmapFullRebuild, OneBitPyramidMatchesTheModelAndEmptyStaysEmpty)
+{
+    for (uint64_t seed : {1u, 2u}) {
+        CRandom r(seed);
+        CImageTile<CImage1> source;
+        ASSERT_TRUE(source.Resize(700, 333));
+        test::FillRandom(source, r);
+        CMipmapTile1 pyramid;
+        pyramid.SetSource(&source);
+        CMipmapBoost::Update(&pyramid);
+        EXPECT_TRUE(test::LevelsMatchModel(pyramid));
+    }
+    CImageTile<CImage1> empty;
+    ASSERT_TRUE(empty.Resize(1000, 1003));
+    CMipmapTile1 pyramid;
+    CMipmapBoost::Update(&pyramid); // no source: nothing
+    pyramid.SetSource(&empty);
+    CMipmapBoost::Update(&pyramid);
+    for (int n = 1; n <= 10; ++n) {
+        EXPECT_EQ(PresentTiles(*pyramid.Level(n)), 0) << n;
+        EXPECT_EQ(PixelOf(*pyramid.Level(n), 0, 0).v, 0) << n;
+    }
+}
+
+TEST(MipmapFullRebuild, LoopPyramidKeepsFlatColours)
+{
+    // A uniform pattern stays uniform at every level, not 0.
+    CImageTile<CImage8> source;
+    ASSERT_TRUE(source.Resize(1000, 1000));
+    source.Fill(TBpp8{200});
+    CMipmapTileLoop8 loop;
+    loop.SetSource(&source);
+    CMipmapBoost::Update(&loop);
+    const int widths[10] = {500, 250, 124, 62, 30, 14, 6, 2, 1, 1};
+    for (int n = 1; n <= 10; ++n) {
+        auto& level = *loop.Level(n);
+        EXPECT_EQ(level.Width(), widths[n - 1]);
+        for (int y = 0; y < level.Height(); y += 3)
+            for (int x = 0; x < level.Width(); x += 3)
+                ASSERT_EQ(PixelOf(level, x, y).v, 200) << "level " << n << " at " << x << ", " << y;
+    }
+    EXPECT_EQ(PresentTiles(*loop.Level(1)), 0);
+
+    CRandom r(8);
+    test::FillRandom(source, r);
+    CMipmapBoost::Update(&loop);
+    EXPECT_TRUE(test::LevelsMatchModel(loop));
+}
+
+// ---------------------------------------------------------------- threads
+
+TEST(MipmapThreaded, EachLevelTileGoesToOneWorker)
+{
+    using Worker = CMipmapBoostTread<TBpp32>;
+    std::vector<Worker::Param> params(10);
+    const std::vector<size_t> tileOf = {7, 7, 3, 3, 3, 9, 1, 1, 4, 5};
+    for (int workers : {0, 1, 3, 16}) {
+        SCOPED_TRACE(workers);
+        const auto bundles = Worker::GroupByTile(params, tileOf, workers);
+        ASSERT_FALSE(bundles.empty());
+        EXPECT_LE(bundles.size(), size_t(std::max(workers, 1)));
+        std::map<size_t, size_t> bundleOfTile;
+        std::multiset<size_t> seen;
+        for (size_t b = 0; b < bundles.size(); ++b) {
+            EXPECT_EQ(bundles[b].params, &params);
+            ASSERT_FALSE(bundles[b].indexes.empty());
+            for (size_t k = 0; k < bundles[b].indexes.size(); ++k) {
+                const size_t i = bundles[b].indexes[k];
+                if (k > 0) {
+                    EXPECT_LT(bundles[b].indexes[k - 1], i);
+                }
+                seen.insert(i);
+                const auto known = bundleOfTile.emplace(tileOf[i], b);
+                EXPECT_EQ(known.first->second, b) << "tile " << tileOf[i] << " split";
+            }
+        }
+        EXPECT_EQ(seen.size(), params.size());
+        for (size_t i = 0; i < params.size(); ++i) EXPECT_EQ(seen.count(i), 1u);
+        if (workers >= 6) {
+            EXPECT_EQ(bundles.size(), 6u) << "one bundle per tile";
+        }
+    }
+    EXPECT_TRUE(Worker::GroupByTile(params, std::vector<size_t>(3), 4).empty());
+}
+
+std::atomic<uint64_t> g_clock{0};
+uint64_t SteppingClock() { return g_clock += 1000; }
+int g_asked = 0;
+bool g_goOn = true;
+bool Ask(CCallbackInfo)
+{
+    ++g_asked;
+    return g_goOn;
+}
+
+TEST(MipmapThreaded, CancelBetweenPassesIsReported)
+{
+    ThreadSettings threads;
+    NSetTickSource(&SteppingClock); // every report falls due
+    CCallbackInfo::gLastCallbacked = 0;
+    CImageTile<CImage32> source;
+    ASSERT_TRUE(source.Resize(1000, 1003));
+    CRandom r(3);
+    test::FillRandom(source, r);
+    const TBpp32 sentinel = MakeBpp32(0x12345678u);
+
+    CMipmapTile32 pyramid;
+    EXPECT_FALSE(CMipmapBoost::UpdateMT(&pyramid, &Ask)) << "no source";
+    EXPECT_FALSE(CMipmapBoost::UpdateMT(static_cast<CMipmapTile32*>(nullptr)));
+    pyramid.SetSource(&source);
+    ASSERT_TRUE(pyramid.Resize());
+    EXPECT_FALSE(CMipmapBoost::UpdateMT(&pyramid, 1000, 0, 10, 10)) << "misses the source";
+    EXPECT_FALSE(CMipmapBoost::UpdateMT(&pyramid, static_cast<const NRECT*>(nullptr)));
+
+    pyramid.FillMipmap(sentinel);
+    g_goOn = false;
+    g_asked = 0;
+    EXPECT_FALSE(CMipmapBoost::UpdateMT(&pyramid, &Ask));
+    EXPECT_EQ(g_asked, 1);
+    // Level 1 was made before the question; level 2 was never started.
+    CMipmapTile32 reference;
+    reference.SetSource(&source);
+    ASSERT_TRUE(reference.Resize());
+    ASSERT_TRUE(reference.Update(1));
+    for (int y = 0; y < 502; y += 7)
+        for (int x = 0; x < 500; x += 7)
+            ASSERT_EQ(PixelOf(*pyramid.Level(1), x, y).argb, PixelOf(*reference.Level(1), x, y).argb);
+    EXPECT_EQ(PixelOf(*pyramid.Level(2), 0, 0).argb, sentinel.argb);
+
+    g_goOn = true;
+    g_asked = 0;
+    EXPECT_TRUE(CMipmapBoost::UpdateMT(&pyramid, &Ask));
+    EXPECT_EQ(g_asked, 9);
+    EXPECT_TRUE(test::LevelsMatchModel(pyramid));
+
+    NSetTickSource(nullptr);
+    CCallbackInfo::gLastCallbacked = 0;
+}
+
+} // namespace

@@ -1,0 +1,359 @@
+#include "zelk/core/mipmap_tile_path.h"
+
+#include "zelk/blend/fill_line.h"
+#include "zelk/blend/pixel_mix.h"
+#include "zelk/core/clip.h"
+#include "zelk/core/mipmap_cells.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+
+namespace zelk {
+
+using namespace mipmap_detail;
+
+namespace {
+
+template <typename TPixel>
+void FillQuarterRows(TPixel* dst, TPixel v)
+{
+    for (int r = 0; r < kQuarter; ++r)
+        FillTileLine(reinterpret_cast<unsigned char*>(dst + size_t(r) * kTile),
+                     int(kQuarter * sizeof(TPixel)), v);
+}
+
+template <typename TPixel>
+void BltQuarter(const TPixel* src, TPixel* dst, TPixel flat)
+{
+    if (!src) {
+        FillQuarterRows(dst, FlatReduce(flat));
+        return;
+    }
+    for (int r = 0; r < kTile; r += 2) {
+        const TPixel* in = src + size_t(r) * kTile;
+        TPixel* out = dst + size_t(r / 2) * kTile;
+        for (int c = 0; c < kTile; c += 2) out[c / 2] = PixelGetAverage2x2(in + c, kTile);
+    }
+}
+
+// One quarter of a level tile from one cell of the image read.
+template <class TImg>
+void BltCell(const NCell<TImg>& cell, typename TImg::PixelType* dst)
+{
+    BltQuarter(cell.tile ? cell.tile->PixelAddress(0, 0) : nullptr, dst, cell.colour);
+}
+
+// Level 1 of the 1-bit pyramid: coverage of each 2 x 2 block of bits.
+void BltCell(const NCell<CImageTile<CImage1>>& cell, TBpp8* dst)
+{
+    if (!cell.tile) {
+        FillQuarterRows(dst, FlatReduce(cell.colour));
+        return;
+    }
+    for (int r = 0; r < kTile; r += 2) {
+        TBpp8* out = dst + size_t(r / 2) * kTile;
+        for (int c = 0; c < kTile; c += 2) out[c / 2] = cell.tile->PixelGetAverage2x2NC(c, r);
+    }
+}
+
+// ---------------------------------------------------------------- tile range
+
+template <typename TPixel>
+struct NPlan {
+    std::vector<typename CMipmapBoostTread<TPixel>::Param> params;
+    // The level tile of each param, numbered in planning order.
+    std::vector<size_t> tileOf;
+    // Positions of the range that feed a level cell.
+    int64_t tiles = 0;
+};
+
+// Everything of a pass that touches the tile tables, on the calling thread: flat
+// level cells set, level tiles allocated, one param per quarter to reduce.
+template <class TImg>
+void PlanRange(TImg& dst, const TImg& src, const NRECT& range,
+               NPlan<typename TImg::PixelType>& plan)
+{
+    using Pixel = typename TImg::PixelType;
+    // Tiles beyond the level's grid feed nothing.
+    const int64_t j0 = std::max(range.x, 0), i0 = std::max(range.y, 0);
+    const int64_t j1 =
+        std::min<int64_t>(int64_t(range.x) + range.width, 2 * int64_t(dst.TileCols()));
+    const int64_t i1 =
+        std::min<int64_t>(int64_t(range.y) + range.height, 2 * int64_t(dst.TileRows()));
+    if (j0 >= j1 || i0 >= i1) return;
+    plan.tiles = (j1 - j0) * (i1 - i0);
+    CFlatCells<TImg> flat;
+    size_t tileNo = 0;
+    for (int row = int(i0 / 2); row <= int((i1 - 1) / 2); ++row)
+        for (int col = int(j0 / 2); col <= int((j1 - 1) / 2); ++col) {
+            bool inRange[4];
+            bool whole = true;
+            for (int k = 0; k < 4; ++k) {
+                const int64_t j = 2 * int64_t(col) + (k & 1), i = 2 * int64_t(row) + (k >> 1);
+                inRange[k] = j >= j0 && j < j1 && i >= i0 && i < i1;
+                whole = whole && inRange[k];
+            }
+            NCell<TImg> cells[4];
+            Pixel f;
+            if (QuadIsFlat<TImg, TImg>(src, col, row, cells, &f) && whole) {
+                flat.Set(dst, col, row, f);
+                continue;
+            }
+            // A new tile starts as the cell's colour: quarters that reduce to it stay.
+            const bool absent = !dst.Tile(col, row);
+            const Pixel was = dst.TileColor(col, row);
+            bool planned = false;
+            for (int k = 0; k < 4; ++k) {
+                if (!inRange[k]) continue;
+                if (!cells[k].tile && absent && FlatReduce(cells[k].colour) == was) continue;
+                auto* tile = dst.TileAllocNC(col, row);
+                if (!tile) break;
+                const int qx = (k & 1) * kQuarter, qy = (k >> 1) * kQuarter;
+                plan.params.push_back({cells[k].tile ? cells[k].tile->PixelAddress(0, 0) : nullptr,
+                                       tile->PixelAddress(qx, qy), cells[k].colour});
+                plan.tileOf.push_back(tileNo);
+                planned = true;
+            }
+            if (planned) ++tileNo;
+        }
+}
+
+// False when the runner did not finish.
+template <typename TPixel>
+bool RunPlan(NPlan<TPixel>& plan, bool threaded)
+{
+    using Worker = CMipmapBoostTread<TPixel>;
+    if (!threaded) {
+        for (const auto& p : plan.params) CMipmapBoost::BltMipmap(p.src, p.dst, p.flat);
+        return true;
+    }
+    auto bundles = Worker::GroupByTile(plan.params, plan.tileOf, NMaxThread(0));
+    if (bundles.empty()) return true;
+    std::vector<void*> items;
+    items.reserve(bundles.size());
+    for (auto& b : bundles) items.push_back(&b);
+    NRunInfo info(&Worker::FuncOnce);
+    info.threadLimit = int(items.size());
+    NRun(&info, items);
+    return info.result == NRunInfo::RESULT_DONE;
+}
+
+template <class TImg>
+void UpdateTiles(TImg* dst, TImg* src, const NRECT& tiles)
+{
+    if (!dst || !src) return;
+    NPlan<typename TImg::PixelType> plan;
+    PlanRange(*dst, *src, tiles, plan);
+    RunPlan(plan, false);
+}
+
+template <class TPyramid>
+bool UpdateRange(TPyramid* pyramid, int x, int y, int w, int h, bool threaded,
+                 TProgressCallback callback)
+{
+    using TImg = typename TPyramid::LevelType;
+    constexpr int count = TPyramid::LEVEL_COUNT;
+    if (!pyramid || !pyramid->Source()) return false;
+    TClipFillInfo fill{x, y, w, h};
+    const TClipSize size = pyramid->Source()->ClipSize();
+    if (!ClipFillInfo(&size, &fill)) return false;
+    for (int n = 1; n <= count; ++n) {
+        TImg* src = n == 1 ? pyramid->Source() : pyramid->Level(n - 1);
+        TImg* dst = pyramid->Level(n);
+        if (!src || !dst) break;
+        if (n > 1 && !CallbackStep(callback, n - 1, count)) return false;
+        // The tiles of the image read under the rectangle.
+        NRECT tiles(fill.x, fill.y, fill.width, fill.height);
+        tiles.AlignDiv(kTile << (n - 1));
+        NPlan<typename TImg::PixelType> plan;
+        PlanRange(*dst, *src, tiles, plan);
+        if (!RunPlan(plan, threaded && plan.tiles >= CMipmapBoost::THREAD_MIN_TILES)) return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- full rebuild
+
+template <class TLvl, class TSrc>
+void RebuildTiles(TLvl& dst, const TSrc& src)
+{
+    CFlatCells<TLvl> flat;
+    for (int row = 0; row < dst.TileRows(); ++row)
+        for (int col = 0; col < dst.TileCols(); ++col) {
+            NCell<TSrc> cells[4];
+            typename TLvl::PixelType f;
+            if (QuadIsFlat<TSrc, TLvl>(src, col, row, cells, &f)) {
+                flat.Set(dst, col, row, f);
+                continue;
+            }
+            auto* tile = dst.TileAllocNC(col, row);
+            if (!tile) continue;
+            for (int k = 0; k < 4; ++k)
+                BltCell(cells[k], tile->PixelAddress((k & 1) * kQuarter, (k >> 1) * kQuarter));
+        }
+}
+
+template <class TImg>
+bool TileSized(const TImg& img)
+{
+    return img.Width() >= kTile && img.Height() >= kTile;
+}
+
+template <class TSource, class TLevel, int COUNT>
+void PerPixelFirst(CMipmapTile<TSource, TLevel, COUNT>* pyramid)
+{
+    pyramid->CreateMipmapFirst(pyramid->Level(1), pyramid->Source());
+}
+template <class TImage, int COUNT>
+void PerPixelFirst(CMipmapTileLoop<TImage, COUNT>* pyramid)
+{
+    pyramid->CreateMipmap(pyramid->Level(1), pyramid->Source());
+}
+
+template <class TPyramid>
+void Rebuild(TPyramid* pyramid, bool firstByTiles)
+{
+    if (!pyramid || !pyramid->Source()) return;
+    pyramid->Resize();
+    auto* source = pyramid->Source();
+    if (auto* level = pyramid->Level(1)) {
+        if (firstByTiles || TileSized(*source)) RebuildTiles(*level, *source);
+        else PerPixelFirst(pyramid);
+    }
+    for (int n = 2; n <= TPyramid::LEVEL_COUNT; ++n) {
+        auto* src = pyramid->Level(n - 1);
+        auto* dst = pyramid->Level(n);
+        if (!src || !dst) continue;
+        if (TileSized(*src)) RebuildTiles(*dst, *src);
+        else pyramid->CreateMipmap(dst, src);
+    }
+}
+
+} // namespace
+
+// ====================================================================== worker
+
+template <typename TPixel>
+void CMipmapBoostTread<TPixel>::Func(void* param)
+{
+    int thread, threads, id;
+    auto* p = static_cast<Param*>(GetParallelFuncParam(param, thread, threads, id));
+    CMipmapBoost::BltMipmap(p->src, p->dst, p->flat);
+}
+
+template <typename TPixel>
+void CMipmapBoostTread<TPixel>::FuncOnce(void* param)
+{
+    int thread, threads, id;
+    auto* once = static_cast<ParamOnce*>(GetParallelFuncParam(param, thread, threads, id));
+    for (size_t i : once->indexes) {
+        const Param& p = (*once->params)[i];
+        CMipmapBoost::BltMipmap(p.src, p.dst, p.flat);
+    }
+}
+
+template <typename TPixel>
+std::vector<typename CMipmapBoostTread<TPixel>::ParamOnce>
+CMipmapBoostTread<TPixel>::GroupByTile(std::vector<Param>& params,
+                                       const std::vector<size_t>& tileOf, int workers)
+{
+    std::vector<ParamOnce> bundles;
+    if (tileOf.size() != params.size() || params.empty()) return bundles;
+    bundles.resize(size_t(std::max(workers, 1)));
+    for (auto& b : bundles) b.params = &params;
+    std::unordered_map<size_t, size_t> order;
+    for (size_t i = 0; i < params.size(); ++i) {
+        const size_t t = order.emplace(tileOf[i], order.size()).first->second;
+        bundles[t % bundles.size()].indexes.push_back(i);
+    }
+    bundles.erase(std::remove_if(bundles.begin(), bundles.end(),
+                                 [](const ParamOnce& b) { return b.indexes.empty(); }),
+                  bundles.end());
+    return bundles;
+}
+
+template class CMipmapBoostTread<TBpp8>;
+template class CMipmapBoostTread<TBpp16>;
+template class CMipmapBoostTread<TBpp32>;
+template class CMipmapBoostTread<TBpp64>;
+
+// ====================================================================== CMipmapBoost
+
+void CMipmapBoost::BltMipmap(const TBpp8* src, TBpp8* dst, TBpp8 flat)
+{
+    BltQuarter(src, dst, flat);
+}
+void CMipmapBoost::BltMipmap(const TBpp16* src, TBpp16* dst, TBpp16 flat)
+{
+    BltQuarter(src, dst, flat);
+}
+void CMipmapBoost::BltMipmap(const TBpp32* src, TBpp32* dst, TBpp32 flat)
+{
+    BltQuarter(src, dst, flat);
+}
+void CMipmapBoost::BltMipmap(const TBpp64* src, TBpp64* dst, TBpp64 flat)
+{
+    BltQuarter(src, dst, flat);
+}
+
+void CMipmapBoost::Update(CImageTile<CImage8>* dst, CImageTile<CImage8>* src, const NRECT& tiles)
+{
+    UpdateTiles(dst, src, tiles);
+}
+void CMipmapBoost::Update(CImageTile<CImage16>* dst, CImageTile<CImage16>* src, const NRECT& tiles)
+{
+    UpdateTiles(dst, src, tiles);
+}
+void CMipmapBoost::Update(CImageTile<CImage32>* dst, CImageTile<CImage32>* src, const NRECT& tiles)
+{
+    UpdateTiles(dst, src, tiles);
+}
+void CMipmapBoost::Update(CImageTile<CImage64>* dst, CImageTile<CImage64>* src, const NRECT& tiles)
+{
+    UpdateTiles(dst, src, tiles);
+}
+
+void CMipmapBoost::Update(CMipmapTile1* pyramid) { Rebuild(pyramid, true); }
+void CMipmapBoost::Update(CMipmapTile8* pyramid) { Rebuild(pyramid, false); }
+void CMipmapBoost::Update(CMipmapTileLoop8* pyramid) { Rebuild(pyramid, false); }
+
+void CMipmapBoost::Update(CMipmapTile8* pyramid, int x, int y, int w, int h)
+{
+    UpdateRange(pyramid, x, y, w, h, false, nullptr);
+}
+void CMipmapBoost::Update(CMipmapTile16* pyramid, int x, int y, int w, int h)
+{
+    if (pyramid) pyramid->Update(x, y, w, h, CMipmapTile16::LEVEL_COUNT);
+}
+void CMipmapBoost::Update(CMipmapTile32* pyramid, int x, int y, int w, int h)
+{
+    UpdateRange(pyramid, x, y, w, h, false, nullptr);
+}
+void CMipmapBoost::Update(CMipmapTile64* pyramid, int x, int y, int w, int h)
+{
+    UpdateRange(pyramid, x, y, w, h, false, nullptr);
+}
+
+bool CMipmapBoost::UpdateMT(CMipmapTile8* pyramid, int x, int y, int w, int h,
+                            TProgressCallback callback)
+{
+    return UpdateRange(pyramid, x, y, w, h, true, callback);
+}
+bool CMipmapBoost::UpdateMT(CMipmapTile16* pyramid, int x, int y, int w, int h,
+                            TProgressCallback callback)
+{
+    return UpdateRange(pyramid, x, y, w, h, true, callback);
+}
+bool CMipmapBoost::UpdateMT(CMipmapTile32* pyramid, int x, int y, int w, int h,
+                            TProgressCallback callback)
+{
+    return UpdateRange(pyramid, x, y, w, h, true, callback);
+}
+bool CMipmapBoost::UpdateMT(CMipmapTile64* pyramid, int x, int y, int w, int h,
+                            TProgressCallback callback)
+{
+    return UpdateRange(pyramid, x, y, w, h, true, callback);
+}
+
+} // namespace zelk

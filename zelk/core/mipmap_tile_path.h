@@ -1,0 +1,119 @@
+// The tile path of the mipmap pyramid: one whole 128 x 128 tile of the image read
+// reduced to one 64 x 64 quarter of a level tile with fixed strides and no bounds
+// tests, serially or spread over the thread pool, and the full rebuild of a
+// pyramid. It gives the same pixels as the per-pixel path of mipmap.h: the same
+// 2 x 2 average, the same reading of absent cells and of the stored pixels beyond
+// the edge (mipmap_cells.h).
+//
+// Threads: every level tile a batch writes is allocated on the calling thread
+// before the batch starts, each worker gets whole level tiles (all quarters of a
+// tile go to one worker), and workers only read the image above. Each pass ends
+// before the next one reads the level it wrote.
+#pragma once
+
+#include "zelk/core/libzelk_sys.h"
+#include "zelk/core/mipmap.h"
+#include "zelk/core/runner.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace zelk {
+
+// Worker of the threaded pass: one item reduces one quarter.
+template <typename TPixel>
+class CMipmapBoostTread {
+public:
+    struct Param {
+        // First pixel of the 128 x 128 tile read (row stride 128), null when absent.
+        const TPixel* src;
+        // First pixel of the quarter in an allocated level tile (row stride 128).
+        TPixel* dst;
+        // The absent tile's flat colour.
+        TPixel flat;
+    };
+    using ParamOnce = TParallelOnceParam<Param>;
+
+    static void Func(void* param);
+    static void FuncOnce(void* param);
+
+    // The params dealt to at most `workers` bundles so that params of one level
+    // tile (equal tileOf, one entry per param) share a bundle: tile t (numbered in
+    // order of first appearance) goes to bundle t mod workers. Indexes ascend in
+    // each bundle; empty bundles are left out.
+    static std::vector<ParamOnce> GroupByTile(std::vector<Param>& params,
+                                              const std::vector<size_t>& tileOf, int workers);
+};
+
+class CMipmapBoost {
+public:
+    // One quarter dst from one tile src, or filled with the reduction of flat when
+    // src is null.
+    static void BltMipmap(const TBpp8* src, TBpp8* dst, TBpp8 flat);
+    static void BltMipmap(const TBpp16* src, TBpp16* dst, TBpp16 flat);
+    static void BltMipmap(const TBpp32* src, TBpp32* dst, TBpp32 flat);
+    static void BltMipmap(const TBpp64* src, TBpp64* dst, TBpp64 flat);
+
+    // The tile path over a range of tiles of the image read, serially. Level cells
+    // whose four tiles are all in the range, absent and of one reduced colour
+    // become flat cells of that colour; a quarter from an absent tile over an
+    // absent level cell that already has its colour is skipped.
+    static void Update(CImageTile<CImage8>* dst, CImageTile<CImage8>* src, const NRECT& tiles);
+    static void Update(CImageTile<CImage16>* dst, CImageTile<CImage16>* src, const NRECT& tiles);
+    static void Update(CImageTile<CImage32>* dst, CImageTile<CImage32>* src, const NRECT& tiles);
+    static void Update(CImageTile<CImage64>* dst, CImageTile<CImage64>* src, const NRECT& tiles);
+
+    // Full rebuild: every level sized from the source, then rebuilt from the one
+    // above, by the tile path where the image read is at least 128 x 128 (always
+    // for level 1 of the 1-bit pyramid), by the per-pixel path otherwise. Four
+    // absent tiles of one reduced colour give a flat level cell of it. Nothing
+    // without a source.
+    static void Update(CMipmapTile1* pyramid);
+    static void Update(CMipmapTile8* pyramid);
+    static void Update(CMipmapTileLoop8* pyramid);
+
+    // Every level under the source rectangle, pass n over the tiles of level n - 1
+    // under the rectangle (snapped to multiples of 128 * 2^(n-1)), serially. The
+    // 16-bit form is the pyramid's per-pixel Update(x, y, w, h, 10).
+    static void Update(CMipmapTile8* pyramid, int x, int y, int w, int h);
+    static void Update(CMipmapTile16* pyramid, int x, int y, int w, int h);
+    static void Update(CMipmapTile32* pyramid, int x, int y, int w, int h);
+    static void Update(CMipmapTile64* pyramid, int x, int y, int w, int h);
+
+    // The same with each pass of 16 tiles or more spread over the thread pool.
+    // Between passes the callback (may be null) is asked whether to go on. False
+    // without a source, for a rectangle that misses it, and when the callback
+    // cancelled: the levels from the cancelled pass on are then stale.
+    static bool UpdateMT(CMipmapTile8* pyramid, int x, int y, int w, int h,
+                         TProgressCallback callback = nullptr);
+    static bool UpdateMT(CMipmapTile16* pyramid, int x, int y, int w, int h,
+                         TProgressCallback callback = nullptr);
+    static bool UpdateMT(CMipmapTile32* pyramid, int x, int y, int w, int h,
+                         TProgressCallback callback = nullptr);
+    static bool UpdateMT(CMipmapTile64* pyramid, int x, int y, int w, int h,
+                         TProgressCallback callback = nullptr);
+    // False for a null rectangle pointer.
+    template <class TPyramid>
+    static bool UpdateMT(TPyramid* pyramid, const NRECT* r, TProgressCallback callback = nullptr)
+    {
+        return r && UpdateMT(pyramid, r->x, r->y, r->width, r->height, callback);
+    }
+    // The whole source.
+    template <class TPyramid>
+    static bool UpdateMT(TPyramid* pyramid, TProgressCallback callback = nullptr)
+    {
+        if (!pyramid || !pyramid->Source()) return false;
+        return UpdateMT(pyramid, 0, 0, pyramid->Source()->Width(), pyramid->Source()->Height(),
+                        callback);
+    }
+
+    // Passes of 16 tiles or more run threaded.
+    static constexpr int THREAD_MIN_TILES = 16;
+};
+
+extern template class CMipmapBoostTread<TBpp8>;
+extern template class CMipmapBoostTread<TBpp16>;
+extern template class CMipmapBoostTread<TBpp32>;
+extern template class CMipmapBoostTread<TBpp64>;
+
+} // namespace zelk
