@@ -19,10 +19,12 @@
 // overrides all of Free, Resize, PixelAddress and PixelAddressNC.
 //
 // Copies, crops, spans, lines, circles, rectangle fills and blits run the line
-// kernels and live with them.
+// kernels of zelk/blend on the rows in place; they are defined in image_blit.cpp.
+// Copy construction and assignment are Copy: the source's size, then a Copy blit.
 #pragma once
 
 #include "zelk/blend/blend_formulas.h"
+#include "zelk/blend/blt_info.h"
 #include "zelk/blend/pixel_mix.h"
 #include "zelk/core/image_base.h"
 #include "zelk/core/image_plain.h"
@@ -45,6 +47,12 @@ public:
 
     CImage1() : CImageBlock(BYTES_PER_PIXEL) {}
     CImage1(int w, int h) : CImage1() { Resize(w, h); }
+    CImage1(const CImage1& other) : CImage1() { Copy(other); }
+    CImage1& operator=(const CImage1& other)
+    {
+        Copy(other);
+        return *this;
+    }
 
     bool Resize(int w, int h);
     void Free() { FreeBlock(); }
@@ -73,19 +81,20 @@ public:
         return m_pixels && unsigned(y) < unsigned(m_height) ? RowNC(y) : nullptr;
     }
 
-    // ---- line-cache forms: rows are drawn in place ----
+    // ---- line-cache forms: rows are drawn in place. Lines are handed out as TBpp1*,
+    // the 1-bit line type of the kernels (the first byte of the row). ----
 
-    uint8_t* CacheMT(int slot, int y)
+    TBpp1* CacheMT(int slot, int y)
     {
         (void)slot;
-        return PixelAddressY(y);
+        return LineY(y);
     }
-    uint8_t* CachePush(int n, int y, int w)
+    TBpp1* CachePush(int n, int y, int w)
     {
         (void)n, (void)w;
-        return PixelAddressY(y);
+        return LineY(y);
     }
-    uint8_t* CachePush(uint8_t* buffer, int x, int y, int w)
+    TBpp1* CachePush(TBpp1* buffer, int x, int y, int w)
     {
         (void)x, (void)y, (void)w;
         return buffer;
@@ -100,6 +109,9 @@ public:
         (void)x, (void)y, (void)w;
         return true;
     }
+    // Row y as a kernel line; null outside.
+    TBpp1* LineY(int y) { return reinterpret_cast<TBpp1*>(PixelAddressY(y)); }
+    const TBpp1* LineY(int y) const { return reinterpret_cast<const TBpp1*>(PixelAddressY(y)); }
 
     // ---- single-pixel stores: bit 0 of c ----
 
@@ -188,6 +200,29 @@ public:
     void CleanColor() {}
     static void GetCleanColor(TBpp1* c) { (void)c; }
 
+    // ---- copies, fills and blits (image_blit.cpp) ----
+
+    // The source's size and every byte of its block, the bits beyond the width
+    // included, so that a copy is IsSame with its source. False when the resize
+    // fails; the 1 x 1 image left then gets the source's first pixel.
+    bool Copy(const CImage1& src) { return Copy(&src); }
+    bool Copy(const CImage1* src);
+    // Bits of the clipped rectangle set to bit 0 of c.
+    bool Fill(int x, int y, int w, int h, TBpp1 c);
+    // Blends of a colour with an opacity: no such thing for single bits.
+    void PixelSetAbove(int x, int y, TBpp1 c, uint8_t op) { (void)x, (void)y, (void)c, (void)op; }
+    void PixelSetMix(int x, int y, TBpp1 c, uint8_t op) { (void)x, (void)y, (void)c, (void)op; }
+
+    // The source rectangle (sx, sy, w, h) placed at (dx, dy), clipped against both
+    // images, one kernel line per row; false when nothing remains or info is null.
+    bool Blt(const CBltInfo<TBpp1>* info, int dx, int dy, const CImage1* src, int sx, int sy,
+             int w, int h);
+    bool Blt(const CBltInfo<TBpp1>* info, int dx, int dy, const CImage1* src);
+    bool Blt(const CBltInfo<TBpp1>* info, const CImage1* src, const NRECT* r);
+    bool Blt(int dx, int dy, const CImage1* src, int sx, int sy, int w, int h);
+    bool Blt(const CImage1* src, const NRECT* r);
+    bool Blt(int dx, int dy, const CImage1* src);
+
 private:
     uint8_t* RowNC(int y) const { return m_pixels + ptrdiff_t(y) * m_rowBytes; }
     uint8_t* ByteNC(int x, int y) const { return RowNC(y) + (x >> 3); }
@@ -202,6 +237,12 @@ class CImage8 : public CImagePlain<TBpp8, CImage8, false> {
 public:
     CImage8() {}
     CImage8(int w, int h) { Resize(w, h); }
+    CImage8(const CImage8& other) : Base() { Copy(other); }
+    CImage8& operator=(const CImage8& other)
+    {
+        Copy(other);
+        return *this;
+    }
 
     bool Resize(int w, int h) { return ResizeBlock(w, h); }
     void Free() { FreeBlock(); }
@@ -244,6 +285,13 @@ public:
     // Types 0 to 4; false for the others and when the rectangle misses the image.
     bool Filter(int x, int y, int w, int h, TFilterType type, TBpp8 c = TBpp8{0});
     bool Filter(TFilterType type, TBpp8 c = TBpp8{0});
+
+    // ---- spans (image_blit.cpp); false when nothing of the row is drawn ----
+
+    // Normal fill of [min(x0, x1), max(x0, x1)] clipped to the row.
+    bool DrawXLine(int x0, int x1, int y, TBpp8 c, uint8_t op);
+    // The span between x0 and x1 with anti-aliased ends.
+    bool DrawXLineAA(double x0, double x1, int y, TBpp8 c, uint8_t op);
 };
 
 // 16-bit values: 16-bit masks and grey.
@@ -253,6 +301,12 @@ class CImage16 : public CImagePlain<TBpp16, CImage16, false> {
 public:
     CImage16() {}
     CImage16(int w, int h) { Resize(w, h); }
+    CImage16(const CImage16& other) : Base() { Copy(other); }
+    CImage16& operator=(const CImage16& other)
+    {
+        Copy(other);
+        return *this;
+    }
 
     bool Resize(int w, int h) { return ResizeBlock(w, h); }
     void Free() { FreeBlock(); }
@@ -281,6 +335,12 @@ public:
     // argument is not used.
     explicit CImage32(void* storage) : Base(nullptr) { (void)storage; }
     CImage32(int w, int h) { Resize(w, h); }
+    CImage32(const CImage32& other) : Base() { Copy(other); }
+    CImage32& operator=(const CImage32& other)
+    {
+        Copy(other);
+        return *this;
+    }
     ~CImage32() override = default;
 
     virtual void Free() { FreeBlock(); }
@@ -374,6 +434,42 @@ public:
     NRECT DiffRect(const CImage32* other) const;
     bool IncludeTransparency() const;
 
+    // ---- crop, spans, lines, shapes, fills and stretched blits (image_blit.cpp) ----
+
+    // The image becomes its part inside r; nothing when r is null, has the image's
+    // own width and height, or misses the image.
+    void Crop(const NRECT* r);
+
+    // NormalDA fill of [min(x0, x1), max(x0, x1)] clipped to the row; false when
+    // nothing of the row is drawn.
+    bool DrawXLine(int x0, int x1, int y, TBpp32 c, uint8_t op);
+    // The span between x0 and x1 with anti-aliased ends.
+    bool DrawXLineAA(double x0, double x1, int y, TBpp32 c, uint8_t op);
+    // [min(y0, y1), max(y0, y1)] of column x: the normal blend on opaque pixels, the
+    // destination-alpha blend on the others.
+    bool DrawYLine(int x, int y0, int y1, TBpp32 c, uint8_t op);
+    // The column span between y0 and y1 with anti-aliased ends.
+    bool DrawYLineAA(int x, double y0, double y1, TBpp32 c, uint8_t op);
+    // One span per row i of the disc, sampled at i itself (not the row's centre).
+    bool FillCircle(double cx, double cy, double r, TBpp32 c, uint8_t op, bool aa);
+
+    using Base::Fill;
+    bool Fill(const NRECT* r, TBpp32 c, uint8_t op);
+    bool Fill(const NRECT* r, TBpp32 c);
+    // Vertical gradient: row y is c1 with c2 blended over it at opacity
+    // y * 255 / height; the alpha stays c1's.
+    bool Fill(TBpp32 c1, TBpp32 c2);
+
+    // Nearest-neighbour stretch of the source rectangle (sx, sy, sw, sh) onto the
+    // destination rectangle (dx, dy, dw, dh); Copy, Normal and NormalDA only. False
+    // when clipping leaves nothing.
+    bool BltStr(const CBltInfo<TBpp32>* info, int dx, int dy, int dw, int dh, const CImage32* src,
+                int sx, int sy, int sw, int sh);
+    bool BltStr(const CBltInfo<TBpp32>* info, int dx, int dy, int dw, int dh, const CImage32* src);
+    bool BltStr(int dx, int dy, int dw, int dh, const CImage32* src);
+    // The whole source onto the whole image.
+    bool BltStr(const CImage32* src);
+
 private:
     template <class F>
     bool ForEachInRect(int x, int y, int w, int h, F f);
@@ -389,6 +485,12 @@ public:
 
     CImage64() {}
     CImage64(int w, int h) { Resize(w, h); }
+    CImage64(const CImage64& other) : Base() { Copy(other); }
+    CImage64& operator=(const CImage64& other)
+    {
+        Copy(other);
+        return *this;
+    }
     ~CImage64() override = default;
 
     virtual void Free() { FreeBlock(); }

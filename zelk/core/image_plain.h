@@ -13,6 +13,7 @@
 // once per row for whole-image scans. Plain images with a block never pay for it.
 #pragma once
 
+#include "zelk/blend/blt_info.h"
 #include "zelk/blend/pixel_mix.h"
 #include "zelk/core/image_base.h"
 #include "zelk/core/libzelk.h"
@@ -191,10 +192,6 @@ public:
 
     // ---- whole image ----
 
-    void Fill(TPixel c)
-    {
-        ForEachRun([c](TPixel* p, size_t n) { std::fill_n(p, n, c); });
-    }
     bool IsFlat(TPixel c) const
     {
         return AllRuns([c](const TPixel* p, size_t n) { return detail::AllEqual(p, n, c); });
@@ -261,6 +258,49 @@ public:
         (void)x, (void)y, (void)w;
         return true;
     }
+
+    // ---- copies, fills and blits through the line kernels (image_blit.cpp) ----
+
+    // The source's size, then the whole source through a Copy blit. False when the
+    // resize fails (the 1 x 1 image left then gets the source's first pixel).
+    bool Copy(const TImage& src) { return Copy(&src); }
+    bool Copy(const TImage* src);
+
+    // The record's fill kernel on every row of the clipped rectangle (the whole
+    // image); false when nothing remains or info is null.
+    bool Fill(const CBltInfo<TPixel>* info, int x, int y, int w, int h);
+    bool Fill(const CBltInfo<TPixel>* info);
+    // Blended fill: NormalDA for 32 bits, Normal for 8, 16 and 64 bits.
+    bool Fill(int x, int y, int w, int h, TPixel c, OpacityType op);
+    bool Fill(TPixel c, OpacityType op);
+    // Every pixel of the clipped rectangle becomes c.
+    bool Fill(int x, int y, int w, int h, TPixel c);
+    // Every pixel becomes c.
+    void Fill(TPixel c)
+    {
+        ForEachRun([c](TPixel* p, size_t n) { std::fill_n(p, n, c); });
+    }
+
+    // 32 bits: a = the scaled alpha of c; a pixel less opaque than a becomes c with
+    // alpha a, others stay. 64 bits: the same, except that a more opaque pixel gets
+    // the colour blended in by the inline normal blend at weight a, its alpha kept.
+    // 8 and 16 bits: max(pixel, c x op / full).
+    void PixelSetAbove(int x, int y, TPixel c, OpacityType op);
+    // 64 bits: the kernels' inline mix; nothing for the other classes.
+    void PixelSetMix(int x, int y, TPixel c, OpacityType op);
+
+    // The source rectangle (sx, sy, w, h) placed at (dx, dy), clipped against both
+    // images, the kernel chosen once and run on every row top to bottom; false when
+    // nothing remains or info is null.
+    bool Blt(const CBltInfo<TPixel>* info, int dx, int dy, const TImage* src, int sx, int sy,
+             int w, int h);
+    bool Blt(const CBltInfo<TPixel>* info, int dx, int dy, const TImage* src);
+    // Rectangle r of the source onto the same rectangle of this image.
+    bool Blt(const CBltInfo<TPixel>* info, const TImage* src, const NRECT* r);
+    // The same with a default record (Copy).
+    bool Blt(int dx, int dy, const TImage* src, int sx, int sy, int w, int h);
+    bool Blt(const TImage* src, const NRECT* r);
+    bool Blt(int dx, int dy, const TImage* src);
 
 protected:
     explicit CImagePlain() : Block(Traits::BYTES) {}
