@@ -198,8 +198,9 @@ public:
     bool Fill(const CBltInfo<PixelType>* info, int x, int y, int w, int h);
     // The source rectangle (sx, sy, w, h) placed at (dx, dy). Rows whose source span
     // lies over absent default-colour tiles are skipped for blit types that leave
-    // the destination alone under an empty source. False when clipping leaves
-    // nothing, for a null record, and when src is this image.
+    // the destination alone under an empty source (and whose kernel is not the
+    // Copy they may fall back to). False when clipping leaves nothing, for a null
+    // record, and when src is this image.
     bool Blt(const CBltInfo<PixelType>* info, int dx, int dy, CImageTile& src, int sx, int sy, int w,
              int h);
     // NormalDA fill of [min(x0, x1), max(x0, x1)] clipped to row y.
@@ -610,7 +611,12 @@ bool CImageTile<T, N>::Blt(const CBltInfo<PixelType>* info, int dx, int dy, CIma
     if (!srcLine || !dstLine) return false;
     const BltFunc<PixelType, PixelType> kernel =
         GetBltFunc(info, static_cast<const PixelType*>(nullptr));
-    const bool skipEmpty = SkipableOp(info->type);
+    // A type without a kernel of its own may fall back to Copy, which writes the
+    // empty source too: such rows must not be skipped.
+    CBltInfo<PixelType> copy;
+    copy.type = TBltType::Copy;
+    const bool skipEmpty = SkipableOp(info->type) &&
+                           kernel != GetBltFunc(&copy, static_cast<const PixelType*>(nullptr));
     for (int i = 0; i < clip.height; ++i) {
         const int srcY = clip.srcY + i, dstY = clip.dstY + i;
         if (skipEmpty && !src.IsLineColored(clip.srcX, srcY, clip.width)) continue;

@@ -1,0 +1,657 @@
+#include "zelk/core/image_tile.h"
+#include "tests/zelk/core/image_sample_util.h"
+#include "tests/zelk/pixel_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+using namespace zelk;
+using zelk::test::Argb;
+using zelk::test::Argb64;
+using zelk::test::FillPattern;
+using zelk::test::FillZero;
+using zelk::test::ImageSample;
+
+namespace {
+
+template <class T>
+using Tiled = CImageTile<T, IMAGE_TILE_SIZE>;
+
+constexpr int kTile = IMAGE_TILE_SIZE;
+
+template <class T>
+int PresentTiles(const Tiled<T>& img)
+{
+    int n = 0;
+    for (int row = 0; row < img.TileRows(); ++row)
+        for (int col = 0; col < img.TileCols(); ++col) n += img.Tile(col, row) != nullptr;
+    return n;
+}
+
+template <class T>
+typename ImageSample<T>::P PixelOf(const Tiled<T>& img, int x, int y)
+{
+    return img.PixelGetAverage(x, y, 0);
+}
+
+// ---- the same drawing through a plain image, rows drawn in place ----
+
+template <class T>
+auto* RowOf(T& img, int y)
+{
+    return img.CacheMT(0, y);
+}
+
+template <class T, typename P>
+void PlainFill(T& img, const CBltInfo<P>* info, int x, int y, int w, int h)
+{
+    TClipFillInfo f{x, y, w, h};
+    const TClipSize size = img.ClipSize();
+    if (!ClipFillInfo(&size, &f)) return;
+    for (int i = 0; i < f.height; ++i) zelk::Fill(info, RowOf(img, f.y + i), f.x, f.width);
+}
+
+template <class T, typename P>
+void PlainSpan(T& img, const CBltInfo<P>* info, int x0, int x1, int y)
+{
+    if (y < 0 || y >= img.Height()) return;
+    const int lo = std::max(std::min(x0, x1), 0), hi = std::min(std::max(x0, x1), img.Width() - 1);
+    if (lo <= hi) zelk::Fill(info, RowOf(img, y), lo, hi - lo + 1);
+}
+
+enum class Op { Fill, Span, SpanAA, Blt };
+
+struct Step {
+    Op op;
+    TBltType type;
+    int colour;  // 0 zero, 1 A, 2 B
+    bool half;   // half opacity
+    int x, y, w, h, sx, sy;
+    double ax0, ax1;
+};
+
+// Spans and rectangles across the tile borders at 128 and 256, left of the image,
+// past its right edge (300) and bottom (260).
+const Step kSteps[] = {
+    {Op::Fill, TBltType::Copy, 1, false, -20, 5, 150, 3, 0, 0, 0, 0},
+    {Op::Fill, TBltType::Normal, 2, true, 100, 120, 180, 20, 0, 0, 0, 0},
+    {Op::Fill, TBltType::Copy, 0, false, 120, 0, 10, 260, 0, 0, 0, 0},
+    {Op::Span, TBltType::NormalDA, 1, false, 250, 400, 130, 0, 0, 0, 0, 0},
+    {Op::Span, TBltType::NormalDA, 2, true, -50, 5, 259, 0, 0, 0, 0, 0},
+    {Op::Span, TBltType::Above, 1, true, 127, 128, 64, 0, 0, 0, 0, 0},
+    {Op::SpanAA, TBltType::Copy, 1, false, 0, 7, 0, 0, 0, 0, 126.3, 129.6},
+    {Op::SpanAA, TBltType::Copy, 2, true, 0, 200, 0, 0, 0, 0, -3.5, 2.25},
+    {Op::SpanAA, TBltType::Copy, 1, true, 0, 131, 0, 0, 0, 0, 310.0, 255.5},
+    {Op::Blt, TBltType::Copy, 0, false, -40, 30, 300, 260, 0, 0, 0, 0},
+    {Op::Blt, TBltType::Normal, 0, false, 60, -10, 200, 150, 10, 20, 0, 0},
+    {Op::Blt, TBltType::Or, 0, false, 128, 128, 172, 132, 0, 0, 0, 0},
+    {Op::Blt, TBltType::Sub, 0, true, 5, 140, 100, 100, 250, 100, 0, 0},
+    {Op::Blt, TBltType::Xor, 0, false, 0, 0, 300, 260, 0, 0, 0, 0},
+    {Op::Fill, TBltType::Copy, 2, false, 290, 250, 40, 40, 0, 0, 0, 0},
+};
+
+template <class T>
+typename ImageSample<T>::P ColourOf(int which)
+{
+    using S = ImageSample<T>;
+    return which == 0 ? S::Zero() : which == 1 ? S::A() : S::B();
+}
+
+// A source with empty bands: only columns 20 .. 179 of rows 0 .. 99 and 140 .. 259.
+template <class T>
+void MakeSource(T& plain)
+{
+    FillPattern(plain, 300, 260, 3);
+    for (int y = 0; y < 260; ++y)
+        for (int x = 0; x < 300; ++x)
+            if (x < 20 || x >= 180 || (y >= 100 && y < 140)) plain.PixelSet(x, y, ImageSample<T>::Zero());
+}
+
+template <class T>
+class TiledImage : public ::testing::Test {};
+using TiledTypes = ::testing::Types<CImage1, CImage8, CImage16, CImage32, CImage64>;
+TYPED_TEST_SUITE(TiledImage, TiledTypes);
+
+} // namespace
+
+TYPED_TEST(TiledImage, DrawingMatchesAPlainImage)
+{
+    using T = TypeParam;
+    using S = ImageSample<T>;
+    using P = typename S::P;
+    T plainSrc;
+    MakeSource(plainSrc);
+    Tiled<T> tiledSrc;
+    ASSERT_TRUE(tiledSrc.Copy(&plainSrc));
+
+    // From an empty image and from one flat colour everywhere.
+    for (int start = 0; start < 2; ++start) {
+        T plain;
+        FillZero(plain, 300, 260);
+        Tiled<T> tiled;
+        ASSERT_TRUE(tiled.Resize(300, 260));
+        if (start == 1) {
+            plain.Fill(S::B());
+            tiled.Fill(S::B());
+        }
+        int index = 0;
+        for (const Step& s : kSteps) {
+            CBltInfo<P> info;
+            info.type = s.type;
+            info.color = ColourOf<T>(s.colour);
+            info.opacity = decltype(info.opacity)(s.half ? S::Full() / 2 : S::Full());
+            switch (s.op) {
+            case Op::Fill:
+                tiled.Fill(&info, s.x, s.y, s.w, s.h);
+                PlainFill(plain, &info, s.x, s.y, s.w, s.h);
+                break;
+            case Op::Span:
+                if (s.type == TBltType::Above)
+                    tiled.DrawXLineAbove(s.x, s.y, s.w, info.color, info.opacity);
+                else
+                    tiled.DrawXLine(s.x, s.y, s.w, info.color, info.opacity);
+                PlainSpan(plain, &info, s.x, s.y, s.w);
+                break;
+            case Op::SpanAA:
+                tiled.DrawXLineAA(s.ax0, s.ax1, s.y, info.color, info.opacity);
+                FillAA(&info, RowOf(plain, s.y), plain.Width(), s.ax0, s.ax1);
+                break;
+            case Op::Blt:
+                tiled.Blt(&info, s.x, s.y, tiledSrc, s.sx, s.sy, s.w, s.h);
+                plain.Blt(&info, s.x, s.y, &plainSrc, s.sx, s.sy, s.w, s.h);
+                break;
+            }
+            for (int y = 0; y < 260; ++y)
+                for (int x = 0; x < 300; ++x)
+                    ASSERT_TRUE(PixelOf(tiled, x, y) == plain.PixelGet(x, y))
+                        << "start " << start << ", step " << index << " at " << x << "," << y;
+            ++index;
+        }
+        T exported;
+        ASSERT_TRUE(tiled.Export(&exported));
+        for (int y = 0; y < 260; ++y)
+            for (int x = 0; x < 300; ++x) ASSERT_TRUE(exported.PixelGet(x, y) == plain.PixelGet(x, y));
+    }
+}
+
+TYPED_TEST(TiledImage, WritingZerosCreatesNoTiles)
+{
+    using T = TypeParam;
+    using S = ImageSample<T>;
+    using P = typename S::P;
+    Tiled<T> img;
+    ASSERT_TRUE(img.Resize(300, 260));
+    CBltInfo<P> clear;
+    clear.color = S::Zero();
+    EXPECT_TRUE(img.Fill(&clear, 0, 0, 300, 260));
+    EXPECT_TRUE(img.DrawXLine(-5, 400, 200, S::Zero(), S::Full()));
+    EXPECT_TRUE(img.DrawXLineAA(10.5, 200.25, 3, S::Zero(), S::Full()));
+
+    Tiled<T> empty;
+    ASSERT_TRUE(empty.Resize(300, 260));
+    CBltInfo<P> copy;
+    EXPECT_TRUE(img.Blt(&copy, 0, 0, empty, 0, 0, 300, 260));
+    CBltInfo<P> normal;
+    normal.type = TBltType::Normal;
+    EXPECT_TRUE(img.Blt(&normal, 7, 9, empty, 0, 0, 300, 260));
+
+    T plain;
+    FillZero(plain, 300, 260);
+    EXPECT_TRUE(img.Copy(&plain));
+
+    // A zero line popped straight back.
+    P* line = img.CacheMT(3, 0);
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(img.CachePush(line, 0, 17, 300), line);
+    std::memset(static_cast<void*>(line), 0, size_t(img.TileCols()) * Tiled<T>::TILE_ROW_BYTES);
+    EXPECT_FALSE(img.CachePop(line, 0, 17, 300));
+
+    EXPECT_EQ(PresentTiles(img), 0);
+    EXPECT_TRUE(img.ColoredTilePos().empty());
+    EXPECT_FALSE(img.IsLineColored(0, 0, 300));
+}
+
+TYPED_TEST(TiledImage, FlatTilesStayFlatUnderTheirOwnColour)
+{
+    using T = TypeParam;
+    using S = ImageSample<T>;
+    using P = typename S::P;
+    Tiled<T> img;
+    ASSERT_TRUE(img.Resize(300, 260));
+    img.Fill(S::A());
+
+    CBltInfo<P> copy;
+    copy.color = S::A();
+    EXPECT_TRUE(img.Fill(&copy, -10, 100, 400, 60));
+    EXPECT_TRUE(img.DrawXLine(0, 299, 128, S::A(), S::Full()));
+    Tiled<T> flat;
+    ASSERT_TRUE(flat.Resize(300, 260));
+    flat.Fill(S::A());
+    CBltInfo<P> blit;
+    EXPECT_TRUE(img.Blt(&blit, 0, 0, flat, 0, 0, 300, 260));
+    EXPECT_EQ(PresentTiles(img), 0);
+    for (int row = 0; row < img.TileRows(); ++row)
+        for (int col = 0; col < img.TileCols(); ++col) EXPECT_TRUE(img.TileColor(col, row) == S::A());
+
+    // A write that changes the colour makes exactly the tiles it touches present;
+    // the rest of such a tile keeps the flat colour.
+    EXPECT_TRUE(img.DrawXLine(120, 130, 3, S::B(), S::Full()));
+    EXPECT_EQ(PresentTiles(img), 2);
+    EXPECT_NE(img.Tile(0, 0), nullptr);
+    EXPECT_NE(img.Tile(1, 0), nullptr);
+    EXPECT_FALSE(PixelOf(img, 125, 3) == S::A());
+    EXPECT_FALSE(PixelOf(img, 130, 3) == S::A());
+    EXPECT_TRUE(PixelOf(img, 119, 3) == S::A());
+    EXPECT_TRUE(PixelOf(img, 125, 4) == S::A());
+    EXPECT_TRUE(PixelOf(img, 200, 200) == S::A());
+}
+
+TYPED_TEST(TiledImage, LineBufferSlotsStayInRange)
+{
+    using T = TypeParam;
+    Tiled<T> img;
+    EXPECT_EQ(img.CacheMT(0, 0), nullptr);
+    ASSERT_TRUE(img.Resize(300, 10));
+    EXPECT_EQ(img.CacheCount(), 16);
+    std::vector<const void*> seen;
+    for (int slot = 0; slot < 16; ++slot) {
+        const void* line = img.CacheMT(slot, 5);
+        ASSERT_NE(line, nullptr) << slot;
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), line), 0) << slot;
+        seen.push_back(line);
+    }
+    EXPECT_EQ(img.CacheMT(-1, 0), img.CacheMT(0, 0));
+    for (int slot : {-2, -100, 16, 17, 1 << 30}) EXPECT_EQ(img.CacheMT(slot, 0), nullptr) << slot;
+
+    EXPECT_FALSE(img.AllocateCacheMT(17));
+    EXPECT_FALSE(img.AllocateCacheMT(-1));
+    EXPECT_EQ(img.CacheCount(), 16);
+    EXPECT_TRUE(img.AllocateCacheMT(4));
+    EXPECT_NE(img.CacheMT(3, 0), nullptr);
+    EXPECT_EQ(img.CacheMT(4, 0), nullptr);
+    // Resizing brings back all sixteen.
+    ASSERT_TRUE(img.Resize(300, 10));
+    EXPECT_NE(img.CacheMT(15, 0), nullptr);
+}
+
+TYPED_TEST(TiledImage, SizesAreBoundedAndLargeCanvasesStayCheap)
+{
+    using T = TypeParam;
+    using S = ImageSample<T>;
+    Tiled<T> img;
+    ASSERT_TRUE(img.Resize(300, 200));
+    EXPECT_EQ(img.TileCols(), 3);
+    EXPECT_EQ(img.TileRows(), 2);
+    for (const auto& bad : {std::pair<int, int>{32761, 5}, {5, 32761}, {-1, 5}, {5, -1}}) {
+        EXPECT_FALSE(img.Resize(bad.first, bad.second)) << bad.first << "x" << bad.second;
+        EXPECT_EQ(img.Width(), 300);
+        EXPECT_EQ(img.Height(), 200);
+    }
+
+    ASSERT_TRUE(img.Resize(32760, 32760));
+    EXPECT_EQ(img.TileCols(), 256);
+    EXPECT_EQ(img.TileCount(), 65536);
+    EXPECT_TRUE(img.DrawXLine(32759, 40000, 32759, S::A(), S::Full()));
+    EXPECT_EQ(PresentTiles(img), 1);
+    EXPECT_NE(img.Tile(255, 255), nullptr);
+    EXPECT_TRUE(PixelOf(img, 32759, 32759) == S::A());
+    EXPECT_TRUE(PixelOf(img, 32758, 32759) == S::Zero());
+    EXPECT_TRUE(img.IsLineColored(0, 32759, 32760));
+    EXPECT_FALSE(img.IsLineColored(0, 32758 - kTile, 32760));
+
+    // An empty grid: nothing to draw, nothing to crash on.
+    ASSERT_TRUE(img.Resize(0, 5));
+    EXPECT_EQ(img.TileCount(), 0);
+    CBltInfo<typename S::P> info;
+    EXPECT_FALSE(img.Fill(&info, 0, 0, 10, 10));
+    EXPECT_FALSE(img.DrawXLine(0, 3, 0, S::A(), S::Full()));
+    EXPECT_TRUE(img.ColoredRect().IsNull());
+}
+
+TYPED_TEST(TiledImage, ResizeToTheSameSizeEmptiesTheImage)
+{
+    using T = TypeParam;
+    using S = ImageSample<T>;
+    Tiled<T> img;
+    ASSERT_TRUE(img.Resize(300, 200));
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x) EXPECT_TRUE(PixelOf(img, x, y) == S::Zero());
+    EXPECT_TRUE(img.ColoredRect().IsNull());
+    img.DrawXLine(0, 299, 150, S::A(), S::Full());
+    img.Fill(S::B());
+    img.DrawXLine(0, 299, 10, S::A(), S::Full());
+    const void* line = img.CacheMT(7, 0);
+    ASSERT_TRUE(img.Resize(300, 200));
+    EXPECT_EQ(img.CacheMT(7, 0), line);
+    EXPECT_EQ(PresentTiles(img), 0);
+    EXPECT_TRUE(PixelOf(img, 5, 10) == S::Zero());
+    EXPECT_TRUE(img.TileColor(2, 1) == S::Zero());
+}
+
+TYPED_TEST(TiledImage, TileCopiesMirrorPresentAndAbsentCells)
+{
+    using T = TypeParam;
+    using S = ImageSample<T>;
+    T plain;
+    FillZero(plain, 300, 260);
+    plain.PixelSet(5, 5, S::A());     // cell (0, 0)
+    plain.PixelSet(290, 140, S::A()); // cell (2, 1)
+    Tiled<T> src;
+    ASSERT_TRUE(src.Copy(&plain));
+    EXPECT_EQ(PresentTiles(src), 2);
+
+    Tiled<T> copy;
+    ASSERT_TRUE(copy.Copy(src));
+    EXPECT_EQ(PresentTiles(copy), 2);
+    EXPECT_TRUE(PixelOf(copy, 290, 140) == S::A());
+    EXPECT_TRUE(PixelOf(copy, 291, 140) == S::Zero());
+
+    // Displaced by one cell: (0, 0) lands in (1, 0), (2, 1) falls off the grid.
+    Tiled<T> aligned;
+    ASSERT_TRUE(aligned.Resize(300, 260));
+    aligned.Fill(S::B());
+    aligned.CopyAligned(kTile, 0, src);
+    EXPECT_EQ(PresentTiles(aligned), 1);
+    EXPECT_NE(aligned.Tile(1, 0), nullptr);
+    EXPECT_TRUE(PixelOf(aligned, kTile + 5, 5) == S::A());
+    EXPECT_TRUE(aligned.TileColor(0, 0) == S::Zero());
+    EXPECT_TRUE(aligned.TileColor(2, 1) == S::Zero());
+
+    // Sync over one cell only.
+    Tiled<T> dst;
+    ASSERT_TRUE(dst.Resize(300, 260));
+    dst.Fill(S::B());
+    dst.DrawXLine(0, 299, 200, S::A(), S::Full());
+    const NRECT r(260, 130, 5, 5);
+    dst.Sync(src, &r);
+    EXPECT_NE(dst.Tile(2, 1), nullptr);
+    EXPECT_TRUE(PixelOf(dst, 290, 140) == S::A());
+    EXPECT_TRUE(PixelOf(dst, 290, 141) == S::Zero());
+    EXPECT_NE(dst.Tile(0, 1), nullptr);  // untouched by the rectangle
+    EXPECT_TRUE(PixelOf(dst, 0, 200) == S::A());
+    EXPECT_TRUE(dst.TileColor(0, 0) == S::B());
+    const NRECT other(0, 128, 100, 1);
+    dst.Sync(src, &other);
+    EXPECT_EQ(dst.Tile(0, 1), nullptr);
+    EXPECT_TRUE(PixelOf(dst, 0, 200) == S::Zero());
+}
+
+TEST(TiledImage32, SyncFollowsTheDirtyGrid)
+{
+    Tiled<CImage32> src, dst;
+    ASSERT_TRUE(src.Resize(300, 260));
+    ASSERT_TRUE(dst.Resize(300, 260));
+    const TBpp32 red = Argb(255, 255, 0, 0);
+    src.DrawXLine(0, 299, 10, red, 255);   // cells (0..2, 0)
+    src.DrawXLine(0, 299, 250, red, 255);  // cells (0..2, 2)
+
+    CDirtyRect wrongUnit(300, 260, 64);
+    wrongUnit.Add(0, 0, 300, 260);
+    dst.Sync(src, &wrongUnit);
+    EXPECT_EQ(PresentTiles(dst), 0);
+
+    CDirtyRect dirty(300, 260, kTile);
+    dirty.Add(130, 5, 10, 10);    // cell (1, 0)
+    dirty.Add(10, 250, 1, 1);     // cell (0, 2)
+    dst.Sync(src, &dirty);
+    EXPECT_EQ(PresentTiles(dst), 2);
+    EXPECT_EQ(dst.PixelGetAverage(135, 10, 0).argb, red.argb);
+    EXPECT_EQ(dst.PixelGetAverage(10, 250, 0).argb, red.argb);
+    EXPECT_EQ(dst.PixelGetAverage(10, 10, 0).argb, 0u);
+    EXPECT_EQ(dst.PixelGetAverage(290, 250, 0).argb, 0u);
+}
+
+TEST(TiledImage32, CropKeepsTheOverlapAtTheOrigin)
+{
+    const TBpp32 red = Argb(255, 255, 0, 0), blue = Argb(255, 0, 0, 255);
+    const auto make = [&](Tiled<CImage32>& img) {
+        ASSERT_TRUE(img.Resize(300, 200));
+        img.DrawXLine(140, 141, 150, red, 255);
+        img.DrawXLine(0, 0, 0, blue, 255);
+    };
+    Tiled<CImage32> img;
+    make(img);
+    const NRECT r(130, 140, 50, 20);
+    img.Crop(&r);
+    ASSERT_EQ(img.Width(), 50);
+    ASSERT_EQ(img.Height(), 20);
+    EXPECT_EQ(img.PixelGetAverage(10, 10, 0).argb, red.argb);
+    EXPECT_EQ(img.PixelGetAverage(11, 10, 0).argb, red.argb);
+    EXPECT_EQ(img.PixelGetAverage(12, 10, 0).argb, 0u);
+    EXPECT_EQ(img.PixelGetAverage(9, 10, 0).argb, 0u);
+    EXPECT_EQ(PresentTiles(img), 1);
+    EXPECT_NE(img.CacheMT(15, 0), nullptr);
+
+    // Reaching left of and above the image: the overlap, placed at the origin.
+    Tiled<CImage32> left;
+    make(left);
+    const NRECT out(-20, -30, 200, 190);
+    left.Crop(&out);
+    ASSERT_EQ(left.Width(), 180);
+    ASSERT_EQ(left.Height(), 160);
+    EXPECT_EQ(left.PixelGetAverage(0, 0, 0).argb, blue.argb);
+    EXPECT_EQ(left.PixelGetAverage(140, 150, 0).argb, red.argb);
+
+    // The image's own size, or nothing left: no change.
+    Tiled<CImage32> same;
+    make(same);
+    const NRECT own(7, 7, 300, 200), miss(400, 0, 10, 10);
+    same.Crop(&own);
+    same.Crop(&miss);
+    same.Crop(nullptr);
+    EXPECT_EQ(same.Width(), 300);
+    EXPECT_EQ(same.PixelGetAverage(0, 0, 0).argb, blue.argb);
+}
+
+TEST(TiledImage32, AreaAverageCountsOutsideSamplesAsEmpty)
+{
+    Tiled<CImage32> img;
+    ASSERT_TRUE(img.Resize(300, 200));
+    img.Fill(Argb(255, 255, 255, 255));
+    // Nine samples at the corner, five outside: alpha 4 x 255 / 9 = 113, colour white.
+    EXPECT_EQ(img.PixelGetAverage(0, 0, 1).argb, Argb(113, 255, 255, 255).argb);
+    EXPECT_EQ(img.PixelGetAverage(150, 100, 3).argb, Argb(255, 255, 255, 255).argb);
+    EXPECT_EQ(img.PixelGetAverage(-1, 0, 0).argb, 0u);
+
+    // Transparent neighbours lower the alpha, not the colour: one red pixel
+    // among nine across a tile corner averages to alpha 255 / 9 = 28, pure red.
+    Tiled<CImage32> one;
+    ASSERT_TRUE(one.Resize(300, 200));
+    one.DrawXLine(128, 128, 128, Argb(255, 255, 0, 0), 255);
+    EXPECT_EQ(one.PixelGetAverage(127, 127, 1).argb, Argb(28, 255, 0, 0).argb);
+    // Far outside, the whole square is empty.
+    EXPECT_EQ(one.PixelGetAverage(-10, -10, 2).argb, 0u);
+}
+
+TEST(TiledImage8, AreaAverageOfValues)
+{
+    Tiled<CImage8> img;
+    ASSERT_TRUE(img.Resize(200, 200));
+    // Rows 126 .. 128 of column band 126 .. 128 hold 10, 20, 30 by row:
+    // (3 x 10 + 3 x 20 + 3 x 30) / 9 = 20; at the edge (0, 0) with r = 1 the four
+    // inside samples 90, 90, 90, 90 and five zeros give 360 / 9 = 40.
+    for (int y = 126; y <= 128; ++y) img.DrawXLine(126, 128, y, TBpp8{uint8_t((y - 125) * 10)}, 255);
+    EXPECT_EQ(img.PixelGetAverage(127, 127, 1).v, 20);
+    img.DrawXLine(0, 1, 0, TBpp8{90}, 255);
+    img.DrawXLine(0, 1, 1, TBpp8{90}, 255);
+    EXPECT_EQ(img.PixelGetAverage(0, 0, 1).v, 40);
+}
+
+TEST(TiledImage32, PartAndSpotEdgeCases)
+{
+    const TBpp32 red = Argb(255, 255, 0, 0);
+    Tiled<CImage32> img;
+    ASSERT_TRUE(img.Resize(300, 200));
+    EXPECT_FALSE(img.IsLineColored(0, 0, 300));
+    // A span of row 5 allocates exactly tile (0, 0).
+    EXPECT_TRUE(img.DrawXLine(0, 9, 5, red, 255));
+    EXPECT_EQ(PresentTiles(img), 1);
+    ASSERT_NE(img.Tile(0, 0), nullptr);
+    for (int x = 0; x < 12; ++x) EXPECT_EQ(img.PixelGetAverage(x, 5, 0).argb, x <= 9 ? red.argb : 0u);
+    EXPECT_EQ(img.PixelGetAverage(3, 4, 0).argb, 0u);
+    TBpp32 colour;
+    EXPECT_EQ(img.PixelAddress(3, 5, &colour), img.Tile(0, 0)->PixelAddress(3, 5));
+    EXPECT_EQ(img.PixelAddress(200, 5, &colour), nullptr);
+    EXPECT_EQ(img.PixelAddress(300, 5, &colour), nullptr);
+
+    // The only non-zero pixel bounds the detailed coloured area.
+    Tiled<CImage32> spot;
+    ASSERT_TRUE(spot.Resize(300, 200));
+    spot.DrawXLine(200, 200, 130, Argb(0, 1, 0, 0), 255);
+    const NRECT coarse = spot.ColoredRect(), wantCoarse(128, 128, 128, 72);
+    EXPECT_TRUE(coarse.Same(&wantCoarse));
+    const NRECT detail = spot.ColoredRectDetail(), wantDetail(200, 130, 1, 1);
+    EXPECT_TRUE(detail.Same(&wantDetail));
+    EXPECT_TRUE(spot.IsTileColored(NRECT(250, 199, 3, 3)));
+    EXPECT_FALSE(spot.IsTileColored(NRECT(0, 0, 128, 128)));
+
+    // A transparent red tile optimises to colour 0; one different pixel keeps it.
+    Tiled<CImage32> opt;
+    ASSERT_TRUE(opt.Resize(300, 200));
+    CImage32* tile = opt.TileAlloc(1, 1);
+    ASSERT_NE(tile, nullptr);
+    tile->Fill(Argb(0, 255, 0, 0));
+    opt.OptimizeTile(1, 1, true);
+    EXPECT_EQ(opt.Tile(1, 1), nullptr);
+    EXPECT_EQ(opt.TileColor(1, 1).argb, 0u);
+    tile = opt.TileAlloc(0, 0);
+    tile->Fill(red);
+    tile->PixelSet(127, 127, Argb(0, 9, 9, 9));
+    opt.OptimizeTile(0, 0, true);
+    ASSERT_NE(opt.Tile(0, 0), nullptr);
+    EXPECT_EQ(opt.Tile(0, 0)->PixelGet(127, 127).argb, 0u);  // cleaned
+    EXPECT_EQ(opt.ColoredTilePos().size(), 1u);
+}
+
+TEST(TiledImage32, BlitsFromEmptySourcesSkipOrClear)
+{
+    const TBpp32 red = Argb(255, 255, 0, 0);
+    Tiled<CImage32> empty;
+    ASSERT_TRUE(empty.Resize(300, 200));
+    Tiled<CImage32> dst;
+    ASSERT_TRUE(dst.Resize(300, 200));
+    dst.Fill(red);
+    CBltInfo<TBpp32> normal;
+    normal.type = TBltType::Normal;
+    EXPECT_TRUE(dst.Blt(&normal, 0, 0, empty, 0, 0, 300, 200));
+    EXPECT_EQ(PresentTiles(dst), 0);
+    EXPECT_EQ(dst.PixelGetAverage(20, 20, 0).argb, red.argb);
+    // Copy writes the empty source into rows 0 .. 9: the three tiles of tile row 0
+    // change and become present.
+    CBltInfo<TBpp32> copy;
+    EXPECT_TRUE(dst.Blt(&copy, 0, 0, empty, 0, 0, 300, 10));
+    EXPECT_EQ(dst.PixelGetAverage(20, 5, 0).argb, 0u);
+    EXPECT_EQ(dst.PixelGetAverage(20, 10, 0).argb, red.argb);
+    EXPECT_EQ(PresentTiles(dst), 3);
+    // Source and destination must differ.
+    EXPECT_FALSE(dst.Blt(&copy, 0, 0, dst, 0, 0, 10, 10));
+    EXPECT_FALSE(dst.Blt(&copy, 300, 0, empty, 0, 0, 10, 10));
+}
+
+TEST(TiledImage32, TransparencyTestReadsOnlyPixelsOfTheImage)
+{
+    Tiled<CImage32> img;
+    EXPECT_FALSE(img.HasTransparentPixel());
+    ASSERT_TRUE(img.Resize(130, 130));
+    EXPECT_TRUE(img.HasTransparentPixel());
+    img.Fill(Argb(255, 1, 2, 3));
+    EXPECT_FALSE(img.HasTransparentPixel());
+    // Beyond the width, inside the edge tile: no pixel of the image.
+    CImage32* edge = img.TileAlloc(1, 1);
+    ASSERT_NE(edge, nullptr);
+    edge->PixelSet(5, 1, MakeBpp32(0));
+    EXPECT_FALSE(img.HasTransparentPixel());
+    edge->PixelSet(1, 1, Argb(254, 1, 2, 3));
+    EXPECT_TRUE(img.HasTransparentPixel());
+}
+
+TEST(TiledImage8, FillAndFilterKeepAbsentTilesAbsent)
+{
+    Tiled<CImage8> img;
+    ASSERT_TRUE(img.Resize(300, 200));
+    img.Fill(TBpp8{255});
+    EXPECT_EQ(PresentTiles(img), 0);
+    const NRECT whole(0, 0, 300, 200);
+    EXPECT_TRUE(img.ColoredRect().Same(&whole));
+    TBpp8 colour{0};
+    EXPECT_EQ(img.PixelAddress(299, 199, &colour), nullptr);
+    EXPECT_EQ(colour.v, 255);
+
+    img.DrawXLine(0, 3, 0, TBpp8{100}, 255);
+    ASSERT_TRUE(img.Filter(TFilterType::Not, TBpp8{0}));
+    EXPECT_EQ(img.PixelGetAverage(0, 0, 0).v, 155);
+    EXPECT_EQ(img.PixelGetAverage(10, 0, 0).v, 0);
+    EXPECT_EQ(img.TileColor(2, 1).v, 0);
+    ASSERT_TRUE(img.Filter(TFilterType::Or, TBpp8{0x0F}));
+    EXPECT_EQ(img.PixelGetAverage(0, 0, 0).v, 155 | 0x0F);
+    EXPECT_EQ(img.TileColor(2, 1).v, 0x0F);
+    EXPECT_EQ(PresentTiles(img), 1);
+    EXPECT_FALSE(img.Filter(TFilterType::Grey, TBpp8{0}));
+    EXPECT_EQ(img.TileColor(2, 1).v, 0x0F);
+
+    // Popping zeros over an absent tile of colour 255 makes it present.
+    Tiled<CImage8> flat;
+    ASSERT_TRUE(flat.Resize(300, 200));
+    flat.Fill(TBpp8{255});
+    TBpp8* line = flat.CacheMT(0, 0);
+    std::memset(line, 0, size_t(flat.TileCols()) * kTile);
+    EXPECT_TRUE(flat.CachePop(line, 0, 3, 10));
+    EXPECT_EQ(PresentTiles(flat), 1);
+    EXPECT_EQ(flat.PixelGetAverage(5, 3, 0).v, 0);
+    EXPECT_EQ(flat.PixelGetAverage(5, 4, 0).v, 255);
+}
+
+TEST(TiledImage16, AboveSpansKeepTheLargerValue)
+{
+    Tiled<CImage16> img;
+    ASSERT_TRUE(img.Resize(300, 10));
+    img.Fill(TBpp16{30000});
+    EXPECT_TRUE(img.DrawXLineAbove(120, 135, 2, TBpp16{20000}, 65535));
+    EXPECT_EQ(PresentTiles(img), 0);
+    EXPECT_TRUE(img.DrawXLineAbove(120, 135, 2, TBpp16{50000}, 65535));
+    EXPECT_EQ(img.PixelGetAverage(130, 2, 0).v, 50000);
+    EXPECT_EQ(img.PixelGetAverage(119, 2, 0).v, 30000);
+}
+
+TEST(TiledImage32, CopyOfARectangleLeavesBothFlatCellsFlat)
+{
+    const TBpp32 red = Argb(255, 255, 0, 0), blue = Argb(255, 0, 0, 255);
+    Tiled<CImage32> src, dst;
+    ASSERT_TRUE(src.Resize(300, 200));
+    ASSERT_TRUE(dst.Resize(300, 200));
+    src.Fill(red);
+    dst.Fill(blue);
+    // Cell (0, 0) whole: only its colour changes; cell (1, 0) in part: present.
+    const NRECT r(0, 0, 140, 128);
+    dst.Copy(src, &r);
+    EXPECT_EQ(dst.Tile(0, 0), nullptr);
+    EXPECT_EQ(dst.TileColor(0, 0).argb, red.argb);
+    ASSERT_NE(dst.Tile(1, 0), nullptr);
+    EXPECT_EQ(dst.PixelGetAverage(139, 5, 0).argb, red.argb);
+    EXPECT_EQ(dst.PixelGetAverage(140, 5, 0).argb, blue.argb);
+    EXPECT_EQ(dst.PixelGetAverage(10, 150, 0).argb, blue.argb);
+    // A part of a cell whose flat colours already agree changes nothing.
+    const NRECT again(0, 130, 5, 5);
+    src.Fill(blue);
+    dst.Copy(src, &again);
+    EXPECT_EQ(dst.Tile(0, 1), nullptr);
+}
+
+TEST(TiledImage1, PlainCopyCreatesTilesOnlyWhereBitsAreSet)
+{
+    CImage1 plain(300, 200);
+    plain.Fill(false);
+    plain.PixelSet(131, 70, TBpp1{1});
+    Tiled<CImage1> img;
+    ASSERT_TRUE(img.Copy(&plain));
+    EXPECT_EQ(PresentTiles(img), 1);
+    EXPECT_NE(img.Tile(1, 0), nullptr);
+    EXPECT_EQ(img.PixelGetAverage(131, 70, 0).v, 1);
+    EXPECT_EQ(img.PixelGetAverage(130, 70, 0).v, 0);
+    // A plain image too large for a canvas is refused.
+    CImage1 wide(40000, 1);
+    EXPECT_FALSE(img.Copy(&wide));
+}

@@ -1,0 +1,176 @@
+#include "zelk/core/qt_clipboard.h"
+
+#include "zelk/core/qt_image.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QThread>
+#include <QVector>
+
+namespace zelk {
+
+namespace {
+
+// Null without a GUI application or off its thread: QGuiApplication::clipboard() would
+// otherwise build a clipboard on a missing platform.
+QClipboard* Clipboard()
+{
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app || QThread::currentThread() != app->thread()) return nullptr;
+    return QGuiApplication::clipboard();
+}
+
+QVector<QRgb> GreyTable()
+{
+    QVector<QRgb> table(256);
+    for (int i = 0; i < 256; ++i) table[i] = 0xFF000000u + unsigned(i) * 0x010101u;
+    return table;
+}
+
+template <class TImage>
+bool PutImage(TImage* image, QImage::Format format)
+{
+    if (!image) return false;
+    QClipboard* clipboard = Clipboard();
+    if (!clipboard) return false;
+    QImage q(image->Width(), image->Height(), format);
+    if (q.isNull()) return false;
+    if (format == QImage::Format_Indexed8) q.setColorTable(GreyTable());
+    if (format == QImage::Format_Mono) q.setColorTable({0xFF000000u, 0xFFFFFFFFu});
+    if (!SetQtImage(image, &q, 0)) return false;
+    clipboard->setImage(q);
+    return true;
+}
+
+// Grey data that an 8-bit image holds without loss.
+bool IsGreyWithoutAlpha(const QImage& image)
+{
+    switch (image.format()) {
+    case QImage::Format_Grayscale8:
+    case QImage::Format_Grayscale16:
+        return true;
+    case QImage::Format_Indexed8:
+        for (QRgb c : image.colorTable())
+            if (!qIsGray(c) || qAlpha(c) != 255) return false;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether mono index 0 is the darker colour (Qt's default table: black).
+bool MonoIndexZeroIsDark(const QImage& image)
+{
+    const QVector<QRgb> table = image.colorTable();
+    if (table.size() < 2) return true;
+    return ARGB2Y(MakeBpp32(table[0])) <= ARGB2Y(MakeBpp32(table[1]));
+}
+
+} // namespace
+
+bool SetClipboard(CImage32* image) { return PutImage(image, QImage::Format_ARGB32); }
+bool SetClipboard(CImage64* image) { return PutImage(image, QImage::Format_ARGB32); }
+bool SetClipboard(CImage16* image) { return PutImage(image, QImage::Format_Indexed8); }
+bool SetClipboard(CImage8* image) { return PutImage(image, QImage::Format_Indexed8); }
+bool SetClipboard(CImage1* image) { return PutImage(image, QImage::Format_Mono); }
+
+bool SetClipboard(const std::string& text)
+{
+    (void)text;
+    return false;
+}
+
+void SetClipboardEmpty()
+{
+    if (QClipboard* clipboard = Clipboard()) clipboard->clear();
+}
+
+bool SetClipboardOwn(TClipboardHeader* header, void* data, bool local)
+{
+    (void)header, (void)data, (void)local;
+    return false;
+}
+
+bool GetClipboardOwn(TClipboardHeader* header, void** data)
+{
+    (void)header, (void)data;
+    return false;
+}
+
+bool IsLocalClippedBitmap() { return false; }
+
+bool ClipboardIsImage()
+{
+    QClipboard* clipboard = Clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    return data && data->hasImage();
+}
+
+bool ClipboardIsText()
+{
+    QClipboard* clipboard = Clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    return data && data->hasText();
+}
+
+bool GetClipImage(CImage32* c32, CImage8* c8, CImage1* c1, int* kind)
+{
+    QClipboard* clipboard = Clipboard();
+    if (!clipboard) return false;
+    const QMimeData* data = clipboard->mimeData();
+    if (!data || !data->hasImage()) return false;
+    QImage image = clipboard->image();
+    if (!QtImageSizeAccepted(image)) return false;
+
+    int read = 0;
+    bool ok = false;
+    if (image.depth() == 1) {
+        if (MonoIndexZeroIsDark(image)) image.invertPixels();
+        ok = c1 && GetQtImage(&image, c1);
+        read = CLIP_KIND_1;
+    } else if (IsGreyWithoutAlpha(image)) {
+        if (image.format() == QImage::Format_Grayscale16)
+            image = image.convertToFormat(QImage::Format_Grayscale8);
+        ok = c8 && GetQtImage(&image, c8);
+        read = CLIP_KIND_8;
+    } else {
+        ok = c32 && GetQtImage(&image, c32);
+        read = CLIP_KIND_32;
+    }
+    if (!ok) return false;
+    if (kind) *kind = read;
+    return true;
+}
+
+bool GetClipImage(CImage32* dst, int* kind)
+{
+    if (!dst) return false;
+    CImage8 grey;
+    CImage1 mask;
+    int read = 0;
+    if (!GetClipImage(dst, &grey, &mask, &read)) return false;
+    if (kind) *kind = read;
+    if (read == CLIP_KIND_32) return true;
+
+    // As the copy blit with the default opaque black colour writes them.
+    const int w = read == CLIP_KIND_8 ? grey.Width() : mask.Width();
+    const int h = read == CLIP_KIND_8 ? grey.Height() : mask.Height();
+    if (!dst->Resize(w, h)) return false;
+    for (int y = 0; y < h; ++y) {
+        TBpp32* row = dst->PixelAddress(0, y);
+        if (!row) return false;
+        if (read == CLIP_KIND_8) {
+            const TBpp8* src = grey.PixelAddress(0, y);
+            for (int x = 0; x < w; ++x) row[x].argb = uint32_t(src[x].v) << 24;
+        } else {
+            const uint8_t* src = mask.PixelAddressY(y);
+            for (int x = 0; x < w; ++x)
+                row[x].argb = (src[x >> 3] >> (x & 7)) & 1u ? 0xFF000000u : 0u;
+        }
+    }
+    return true;
+}
+
+} // namespace zelk

@@ -1,0 +1,241 @@
+#include "zelk/core/qt_image.h"
+
+#include "zelk/core/libzelk_bit.h"
+
+#include <QImageReader>
+
+#include <cmath>
+#include <cstring>
+
+namespace zelk {
+
+bool QtImageSizeAccepted(const QImage& image)
+{
+    if (image.isNull()) return false;
+    const int w = image.width(), h = image.height();
+    return w >= 1 && h >= 1 && w <= QT_IMAGE_MAX_SIDE && h <= QT_IMAGE_MAX_SIDE;
+}
+
+namespace qt_image_detail {
+
+namespace {
+
+bool IsColourFormat(QImage::Format f)
+{
+    return f == QImage::Format_ARGB32 || f == QImage::Format_RGB32 ||
+           f == QImage::Format_ARGB32_Premultiplied || f == QImage::Format_RGB888;
+}
+
+bool IsGreyFormat(QImage::Format f)
+{
+    return f == QImage::Format_Indexed8 || f == QImage::Format_Grayscale8;
+}
+
+// One ARGB32 word into the pixel layout of an accepted colour format.
+void StoreWord(uint32_t argb, uchar* line, int x, QImage::Format f)
+{
+    switch (f) {
+    case QImage::Format_ARGB32:
+        reinterpret_cast<QRgb*>(line)[x] = argb;
+        break;
+    case QImage::Format_RGB32:
+        reinterpret_cast<QRgb*>(line)[x] = argb | 0xFF000000u;
+        break;
+    case QImage::Format_ARGB32_Premultiplied:
+        reinterpret_cast<QRgb*>(line)[x] = qPremultiply(argb);
+        break;
+    default: // RGB888
+        line[3 * x] = uchar(argb >> 16);
+        line[3 * x + 1] = uchar(argb >> 8);
+        line[3 * x + 2] = uchar(argb);
+        break;
+    }
+}
+
+} // namespace
+
+bool Accepts(const TBpp32*, QImage::Format f) { return IsColourFormat(f); }
+bool Accepts(const TBpp64*, QImage::Format f) { return IsColourFormat(f); }
+bool Accepts(const TBpp8*, QImage::Format f) { return IsGreyFormat(f); }
+bool Accepts(const TBpp16*, QImage::Format f) { return IsGreyFormat(f); }
+bool Accepts(const uint8_t*, QImage::Format f)
+{
+    return f == QImage::Format_Mono || f == QImage::Format_MonoLSB;
+}
+
+void WriteRow(const TBpp32* row, int w, QImage* dst, int y)
+{
+    uchar* line = dst->scanLine(y);
+    const QImage::Format f = dst->format();
+    if (f == QImage::Format_ARGB32) {
+        std::memcpy(line, row, size_t(w) * 4);
+        return;
+    }
+    for (int x = 0; x < w; ++x) StoreWord(row[x].argb, line, x, f);
+}
+
+void WriteRow(const TBpp64* row, int w, QImage* dst, int y)
+{
+    uchar* line = dst->scanLine(y);
+    const QImage::Format f = dst->format();
+    for (int x = 0; x < w; ++x) StoreWord(Bpp32(row[x]).argb, line, x, f);
+}
+
+void WriteRow(const TBpp8* row, int w, QImage* dst, int y)
+{
+    uchar* line = dst->scanLine(y);
+    for (int x = 0; x < w; ++x) line[x] = uchar(255 - row[x].v);
+}
+
+void WriteRow(const TBpp16* row, int w, QImage* dst, int y)
+{
+    uchar* line = dst->scanLine(y);
+    for (int x = 0; x < w; ++x) line[x] = uchar(255 - (row[x].v >> 8));
+}
+
+void WriteRow(const uint8_t* row, int w, QImage* dst, int y)
+{
+    uchar* line = dst->scanLine(y);
+    const bool msbFirst = dst->format() == QImage::Format_Mono;
+    const int bytes = (w + 7) / 8;
+    for (int i = 0; i < bytes; ++i) {
+        unsigned char b = row[i];
+        if (msbFirst) CBitOp::UpsideDown8(&b);
+        line[i] = uchar(~b);
+    }
+}
+
+void SetResolution(QImage* dst, int dpi)
+{
+    if (dpi <= 0) return;
+    const int dpm = int(std::lround(dpi * 39.37007874015748));
+    dst->setDotsPerMeterX(dpm);
+    dst->setDotsPerMeterY(dpm);
+}
+
+} // namespace qt_image_detail
+
+bool SetQtImage(CImage32* src, QImage* dst, int dpi)
+{
+    return src && qt_image_detail::WriteImage(*src, dst, dpi);
+}
+bool SetQtImage24(CImage32* src, QImage* dst, int dpi) { return SetQtImage(src, dst, dpi); }
+bool SetQtImage(CImage64* src, QImage* dst, int dpi)
+{
+    return src && qt_image_detail::WriteImage(*src, dst, dpi);
+}
+bool SetQtImage(CImage8* src, QImage* dst, int dpi)
+{
+    return src && qt_image_detail::WriteImage(*src, dst, dpi);
+}
+bool SetQtImage(CImage16* src, QImage* dst, int dpi)
+{
+    return src && qt_image_detail::WriteImage(*src, dst, dpi);
+}
+bool SetQtImage(CImage1* src, QImage* dst, int dpi)
+{
+    return src && qt_image_detail::WriteImage(*src, dst, dpi);
+}
+
+bool GetQtImage(QImage* src, CImage32* dst)
+{
+    if (!src || !dst || !QtImageSizeAccepted(*src)) return false;
+    const QImage::Format f = src->format();
+    QImage converted;
+    const QImage* image = src;
+    if (f != QImage::Format_ARGB32 && f != QImage::Format_RGB32) {
+        converted = src->convertToFormat(QImage::Format_ARGB32);
+        if (converted.isNull()) return false;
+        image = &converted;
+    }
+    const int w = image->width(), h = image->height();
+    if (!dst->Resize(w, h)) return false;
+    const bool opaque = f == QImage::Format_RGB32;
+    for (int y = 0; y < h; ++y) {
+        TBpp32* row = dst->PixelAddress(0, y);
+        if (!row) return false;
+        std::memcpy(row, image->constScanLine(y), size_t(w) * 4);
+        if (opaque)
+            for (int x = 0; x < w; ++x) row[x].a = 255;
+    }
+    return true;
+}
+
+bool GetQtImage(QImage* src, CImage8* dst)
+{
+    if (!src || !dst || !QtImageSizeAccepted(*src)) return false;
+    uint8_t map[256];
+    switch (src->format()) {
+    case QImage::Format_Indexed8: {
+        const QVector<QRgb> table = src->colorTable();
+        for (int i = 0; i < 256; ++i) {
+            if (table.isEmpty()) {
+                map[i] = uint8_t(255 - i);
+            } else if (i < table.size()) {
+                map[i] = uint8_t(255 - ARGB2Y(MakeBpp32(table[i] | 0xFF000000u)));
+            } else {
+                map[i] = 255;
+            }
+        }
+        break;
+    }
+    case QImage::Format_Grayscale8:
+        for (int i = 0; i < 256; ++i) map[i] = uint8_t(255 - i);
+        break;
+    case QImage::Format_Alpha8:
+        for (int i = 0; i < 256; ++i) map[i] = uint8_t(i);
+        break;
+    default:
+        return false;
+    }
+    const int w = src->width(), h = src->height();
+    if (!dst->Resize(w, h)) return false;
+    for (int y = 0; y < h; ++y) {
+        const uchar* line = src->constScanLine(y);
+        TBpp8* row = dst->PixelAddress(0, y);
+        for (int x = 0; x < w; ++x) row[x].v = map[line[x]];
+    }
+    return true;
+}
+
+bool GetQtImage(QImage* src, CImage1* dst)
+{
+    if (!src || !dst || !QtImageSizeAccepted(*src)) return false;
+    const QImage::Format f = src->format();
+    if (f != QImage::Format_Mono && f != QImage::Format_MonoLSB) return false;
+    const int w = src->width(), h = src->height();
+    if (!dst->Resize(w, h)) return false;
+    const int bytes = (w + 7) / 8;
+    for (int y = 0; y < h; ++y) {
+        const uchar* line = src->constScanLine(y);
+        uint8_t* row = dst->PixelAddressY(y);
+        for (int i = 0; i < bytes; ++i) {
+            unsigned char b = line[i];
+            if (f == QImage::Format_Mono) CBitOp::UpsideDown8(&b);
+            row[i] = b;
+        }
+    }
+    return true;
+}
+
+bool GetQtResource(QString path, CImage32* dst)
+{
+    // Read without QPixmap, which needs a running GUI application, and refuse before
+    // decoding what would be too large.
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() < 1 || size.height() < 1 ||
+        size.width() > QT_IMAGE_MAX_SIDE || size.height() > QT_IMAGE_MAX_SIDE)
+        return false;
+    QImage image = reader.read();
+    return GetQtImage(&image, dst);
+}
+
+bool QtSupportImageExt(QString ext)
+{
+    const QString e = ext.toLower();
+    return e == QLatin1String("jpg") || e == QLatin1String("jpeg") || e == QLatin1String("jpe") ||
+           e == QLatin1String("png") || e == QLatin1String("bmp") || e == QLatin1String("gif");
+}
+
+} // namespace zelk

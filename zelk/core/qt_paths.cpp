@@ -1,0 +1,21 @@
+#include "zelk/core/qt_paths.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QStringList>
+
+namespace zelk {
+
+QString GetQtDesktopPath()
+{
+    const QStringList list = QStandardPaths::standardLocations(QStandardPaths::DesktopLocation);
+    return list.isEmpty() ? QDir::homePath() : list.first();
+}
+
+QString GetQtDataPath()
+{
+    const QStringList list = QStandardPaths::standardLocations(QStandardPaths::AppDataLocation);
+    return list.isEmpty() ? QString() : list.first();
+}
+
+} // namespace zelk

@@ -1,0 +1,27 @@
+// Settings and list files of the program: QSettings on one file in INI format.
+//
+// QSettings writes numbers in the "C" locale whatever the user's locale is, and with
+// atomic sync required it saves through a temporary file beside the target that is
+// renamed over it only after a complete write, so a failed save leaves the old file.
+// QSettings reports nothing itself: save with SyncSettings, which does.
+#pragma once
+
+#include <QSettings>
+#include <QString>
+
+#include <cstdint>
+
+namespace zelk {
+
+// Far above any settings or list file the program writes.
+constexpr int64_t SETTINGS_MAX_FILE_BYTES = int64_t(16) << 20;
+
+// A new QSettings on that file: INI format, INI codec "UTF-8", no parent; the caller owns
+// and deletes it. A file larger than SETTINGS_MAX_FILE_BYTES is not read: the settings
+// then start empty and every save fails (SyncSettings answers false) without touching it.
+QSettings* NewSettings(const QString& path);
+
+// Writes pending changes; false when the file could not be written (or read back).
+bool SyncSettings(QSettings* settings);
+
+} // namespace zelk
