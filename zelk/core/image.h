@@ -81,20 +81,20 @@ public:
         return m_pixels && unsigned(y) < unsigned(m_height) ? RowNC(y) : nullptr;
     }
 
-    // ---- line-cache forms: rows are drawn in place. Lines are handed out as TBpp1*,
-    // the 1-bit line type of the kernels (the first byte of the row). ----
+    // ---- line-cache forms: rows are drawn in place. A 1-bit line is handed out as
+    // its first byte; LineY gives the same row typed for the kernels. ----
 
-    TBpp1* CacheMT(int slot, int y)
+    uint8_t* CacheMT(int slot, int y)
     {
         (void)slot;
-        return LineY(y);
+        return PixelAddressY(y);
     }
-    TBpp1* CachePush(int n, int y, int w)
+    uint8_t* CachePush(int n, int y, int w)
     {
         (void)n, (void)w;
-        return LineY(y);
+        return PixelAddressY(y);
     }
-    TBpp1* CachePush(TBpp1* buffer, int x, int y, int w)
+    uint8_t* CachePush(uint8_t* buffer, int x, int y, int w)
     {
         (void)x, (void)y, (void)w;
         return buffer;

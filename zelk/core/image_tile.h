@@ -63,21 +63,23 @@ namespace detail {
 template <class T>
 struct NTileTraits {
     using Pixel = typename T::PixelType;
+    using Line = Pixel;
     static constexpr int BITS = int(sizeof(Pixel)) * 8;
     static uint8_t* Row(T* t, int y) { return reinterpret_cast<uint8_t*>(t->PixelAddress(0, y)); }
     static const uint8_t* Row(const T* t, int y)
     {
         return reinterpret_cast<const uint8_t*>(t->PixelAddress(0, y));
     }
-    static const Pixel* Line(const T& t, int y) { return t.PixelAddress(0, y); }
+    static const Pixel* KernelRow(const T& t, int y) { return t.PixelAddress(0, y); }
 };
 template <>
 struct NTileTraits<CImage1> {
     using Pixel = TBpp1;
+    using Line = uint8_t;
     static constexpr int BITS = 1;
     static uint8_t* Row(CImage1* t, int y) { return t->PixelAddressY(y); }
     static const uint8_t* Row(const CImage1* t, int y) { return t->PixelAddressY(y); }
-    static const TBpp1* Line(const CImage1& t, int y) { return t.LineY(y); }
+    static const TBpp1* KernelRow(const CImage1& t, int y) { return t.LineY(y); }
 };
 
 template <typename P>
@@ -99,6 +101,9 @@ class CImageTile {
 public:
     using ImageType = T;
     using PixelType = typename Traits::Pixel;
+    // What the line buffers are handed out as: the pixel type, or for 1 bit the
+    // byte, as the plain 1-bit image hands out its rows.
+    using LineType = typename Traits::Line;
     using OpacityType = typename CBltInfo<PixelType>::TOpacity;
     using TileAddress = decltype(std::declval<T&>().PixelAddress(0, 0));
 
@@ -162,11 +167,11 @@ public:
 
     // The line buffer of a slot (y is ignored); null for a slot outside
     // 0 .. CacheCount() - 1, slot -1 meaning 0.
-    PixelType* CacheMT(int slot, int y);
+    LineType* CacheMT(int slot, int y);
     // Gathers the tile rows that row y, columns x .. x + w - 1, touches into the
     // buffer at the same positions, absent tiles giving their flat colour. Null for
     // a null buffer, a row outside the image or a span wholly left of it.
-    PixelType* CachePush(PixelType* buffer, int x, int y, int w);
+    LineType* CachePush(LineType* buffer, int x, int y, int w);
     // Scatters the same tile rows back. A tile row of an absent tile that comes
     // back as the tile's flat colour is skipped; any other makes the tile present
     // and is written. True when at least one tile row was written.
@@ -275,6 +280,8 @@ private:
     }
     size_t Cell(int col, int row) const { return size_t(col) + size_t(row) * size_t(m_cols); }
     size_t CacheBytes() const { return size_t(std::max(m_cols, 1)) * TILE_ROW_BYTES; }
+    // A line buffer as the kernels take it.
+    static PixelType* Kernel(LineType* line) { return reinterpret_cast<PixelType*>(line); }
 
     void DestroyTile(size_t cell)
     {
@@ -438,12 +445,12 @@ bool CImageTile<T, N>::CellsOf(const NRECT* r, int* c0, int* r0, int* c1, int* r
 // ====================================================================== scan lines
 
 template <class T, int N>
-typename CImageTile<T, N>::PixelType* CImageTile<T, N>::CacheMT(int slot, int y)
+typename CImageTile<T, N>::LineType* CImageTile<T, N>::CacheMT(int slot, int y)
 {
     (void)y;
     if (slot == -1) slot = 0;
     if (slot < 0 || slot >= m_cacheCount || !m_caches) return nullptr;
-    return reinterpret_cast<PixelType*>(m_caches[slot]);
+    return reinterpret_cast<LineType*>(m_caches[slot]);
 }
 
 template <class T, int N>
@@ -462,8 +469,8 @@ bool CImageTile<T, N>::SpanCells(int x, int w, int* first, int* last) const
 }
 
 template <class T, int N>
-typename CImageTile<T, N>::PixelType* CImageTile<T, N>::CachePush(PixelType* buffer, int x, int y,
-                                                                   int w)
+typename CImageTile<T, N>::LineType* CImageTile<T, N>::CachePush(LineType* buffer, int x, int y,
+                                                                  int w)
 {
     if (!buffer || unsigned(y) >= unsigned(m_height) || !m_tiles) return nullptr;
     int first, last;
@@ -584,12 +591,12 @@ bool CImageTile<T, N>::Fill(const CBltInfo<PixelType>* info, int x, int y, int w
     TClipFillInfo fill{x, y, w, h};
     const TClipSize size = ClipSize();
     if (!ClipFillInfo(&size, &fill)) return false;
-    PixelType* line = CacheMT(0, 0);
+    LineType* line = CacheMT(0, 0);
     if (!line) return false;
     for (int i = 0; i < fill.height; ++i) {
         const int row = fill.y + i;
         CachePush(line, fill.x, row, fill.width);
-        zelk::Fill(info, line, fill.x, fill.width);
+        zelk::Fill(info, Kernel(line), fill.x, fill.width);
         CachePop(line, fill.x, row, fill.width);
     }
     return true;
@@ -606,8 +613,8 @@ bool CImageTile<T, N>::Blt(const CBltInfo<PixelType>* info, int dx, int dy, CIma
     const TClipSize srcSize = src.ClipSize();
     const TClipSize dstSize = ClipSize();
     if (!ClipBltInfo(&srcSize, &dstSize, &clip)) return false;
-    PixelType* srcLine = src.CacheMT(0, 0);
-    PixelType* dstLine = CacheMT(0, 0);
+    LineType* srcLine = src.CacheMT(0, 0);
+    LineType* dstLine = CacheMT(0, 0);
     if (!srcLine || !dstLine) return false;
     const BltFunc<PixelType, PixelType> kernel =
         GetBltFunc(info, static_cast<const PixelType*>(nullptr));
@@ -622,8 +629,8 @@ bool CImageTile<T, N>::Blt(const CBltInfo<PixelType>* info, int dx, int dy, CIma
         if (skipEmpty && !src.IsLineColored(clip.srcX, srcY, clip.width)) continue;
         src.CachePush(srcLine, clip.srcX, srcY, clip.width);
         CachePush(dstLine, clip.dstX, dstY, clip.width);
-        zelk::Blt(info, kernel, static_cast<const PixelType*>(srcLine), clip.srcX, dstLine,
-                  clip.dstX, clip.width);
+        zelk::Blt(info, kernel, static_cast<const PixelType*>(Kernel(srcLine)), clip.srcX,
+                  Kernel(dstLine), clip.dstX, clip.width);
         CachePop(dstLine, clip.dstX, dstY, clip.width);
     }
     return true;
@@ -637,14 +644,14 @@ bool CImageTile<T, N>::DrawSpan(int x0, int x1, int y, PixelType c, OpacityType 
     if (hi < 0 || lo >= m_width) return false;
     const int first = std::max(lo, 0);
     const int count = std::min(hi, m_width - 1) - first + 1;
-    PixelType* line = CacheMT(0, 0);
+    LineType* line = CacheMT(0, 0);
     if (!line) return false;
     CBltInfo<PixelType> info;
     info.type = type;
     info.color = c;
     info.opacity = op;
     CachePush(line, first, y, count);
-    zelk::Fill(&info, line, first, count);
+    zelk::Fill(&info, Kernel(line), first, count);
     CachePop(line, first, y, count);
     return true;
 }
@@ -656,7 +663,7 @@ bool CImageTile<T, N>::DrawXLineAA(double x0, double x1, int y, PixelType c, Opa
     if (!std::isfinite(x0) || !std::isfinite(x1)) return false;
     const double lo = std::min(x0, x1), hi = std::max(x0, x1);
     if (hi < 0 || lo >= m_width) return false;
-    PixelType* line = CacheMT(0, 0);
+    LineType* line = CacheMT(0, 0);
     if (!line) return false;
     // The pushed span, clipped so that the conversions stay inside the row.
     const int first = int(std::max(lo, -1.0));
@@ -667,7 +674,7 @@ bool CImageTile<T, N>::DrawXLineAA(double x0, double x1, int y, PixelType c, Opa
     info.color = c;
     info.opacity = op;
     CachePush(line, first, y, count);
-    FillAA(&info, line, m_width, x0, x1);
+    FillAA(&info, Kernel(line), m_width, x0, x1);
     CachePop(line, first, y, count);
     return true;
 }
@@ -792,7 +799,7 @@ template <class T, int N>
 bool CImageTile<T, N>::Copy(const T* plain)
 {
     if (!plain || !Resize(plain->Width(), plain->Height())) return false;
-    PixelType* line = CacheMT(0, 0);
+    LineType* line = CacheMT(0, 0);
     if (!line) return false;
     CBltInfo<PixelType> info;
     // Onto the cleared, all-zero row Or is an exact copy.
@@ -801,7 +808,7 @@ bool CImageTile<T, N>::Copy(const T* plain)
         GetBltFunc(&info, static_cast<const PixelType*>(nullptr));
     for (int y = 0; y < m_height; ++y) {
         CachePush(line, 0, y, m_width);
-        zelk::Blt(&info, kernel, Traits::Line(*plain, y), 0, line, 0, m_width);
+        zelk::Blt(&info, kernel, Traits::KernelRow(*plain, y), 0, Kernel(line), 0, m_width);
         CachePop(line, 0, y, m_width);
     }
     return true;
