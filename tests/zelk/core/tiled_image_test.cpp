@@ -101,14 +101,16 @@ typename ImageSample<T>::P ColourOf(int which)
     return which == 0 ? S::Zero() : which == 1 ? S::A() : S::B();
 }
 
-// A source with empty bands: only columns 20 .. 179 of rows 0 .. 99 and 140 .. 259.
+// A source with empty bands: only columns 20 .. 179 of rows 0 .. 99 and 256 .. 259
+// hold pixels, so tile row 1 and tile column 2 stay absent, and blit rows over
+// them may be skipped.
 template <class T>
 void MakeSource(T& plain)
 {
     FillPattern(plain, 300, 260, 3);
     for (int y = 0; y < 260; ++y)
         for (int x = 0; x < 300; ++x)
-            if (x < 20 || x >= 180 || (y >= 100 && y < 140)) plain.PixelSet(x, y, ImageSample<T>::Zero());
+            if (x < 20 || x >= 180 || (y >= 100 && y < 256)) plain.PixelSet(x, y, ImageSample<T>::Zero());
 }
 
 template <class T>
@@ -547,6 +549,12 @@ TEST(TiledImage32, BlitsFromEmptySourcesSkipOrClear)
     EXPECT_EQ(dst.PixelGetAverage(20, 5, 0).argb, 0u);
     EXPECT_EQ(dst.PixelGetAverage(20, 10, 0).argb, red.argb);
     EXPECT_EQ(PresentTiles(dst), 3);
+    // Xor has no 32-bit kernel of its own and runs Copy, so it clears as well.
+    CBltInfo<TBpp32> xorInfo;
+    xorInfo.type = TBltType::Xor;
+    EXPECT_TRUE(dst.Blt(&xorInfo, 0, 150, empty, 0, 0, 300, 10));
+    EXPECT_EQ(dst.PixelGetAverage(20, 155, 0).argb, 0u);
+    EXPECT_EQ(dst.PixelGetAverage(20, 160, 0).argb, red.argb);
     // Source and destination must differ.
     EXPECT_FALSE(dst.Blt(&copy, 0, 0, dst, 0, 0, 10, 10));
     EXPECT_FALSE(dst.Blt(&copy, 300, 0, empty, 0, 0, 10, 10));
