@@ -182,17 +182,20 @@ void BlitRows(CBltInfo<typename Dst::PixelType>* info, Dst& dst, Src& src,
     for (int i = 0; i < clip.height; ++i) {
         const int srcY = clip.srcY + i, y = clip.dstY + i;
         if (skipEmpty && !src.IsLineColored(x, srcY, w)) continue;
-        S* srcLine = src.CacheMT(slot, srcY);
-        D* dstLine = dst.CacheMT(slot, y);
-        if (!srcLine || !dstLine) continue;
-        if (!src.CachePush(srcLine, x, srcY, w) || !dst.CachePush(dstLine, dx, y, w)) continue;
+        auto* srcRow = src.CacheMT(slot, srcY);
+        auto* dstRow = dst.CacheMT(slot, y);
+        if (!srcRow || !dstRow) continue;
+        if (!src.CachePush(srcRow, x, srcY, w) || !dst.CachePush(dstRow, dx, y, w)) continue;
+        // 1-bit images hand their lines out as bytes; the kernels take them typed.
+        S* srcLine = reinterpret_cast<S*>(srcRow);
+        D* dstLine = reinterpret_cast<D*>(dstRow);
         info->cur.x = dx;
         info->cur.y = y;
         if constexpr (NIsTiled<Src>::value) {
             if (masked) ApplyMasks(*masks, srcLine, x, srcY, w);
         }
         zelk::Blt(info, kernel, static_cast<const S*>(srcLine), x, dstLine, dx, w);
-        dst.CachePop(dstLine, dx, y, w);
+        dst.CachePop(dstRow, dx, y, w);
         info->changed.Add(dx, y);
         info->changed.Add(dx + w + 1, y);
     }

@@ -305,6 +305,16 @@ TYPED_TEST(TiledImage, SizesAreBoundedAndLargeCanvasesStayCheap)
     EXPECT_TRUE(img.IsLineColored(0, 32759, 32760));
     EXPECT_FALSE(img.IsLineColored(0, 32758 - kTile, 32760));
 
+    // Without its tables the image draws and reads nothing, and can be resized.
+    img.FreeTilesColors();
+    EXPECT_EQ(img.Tile(255, 255), nullptr);
+    EXPECT_EQ(img.TileAlloc(0, 0), nullptr);
+    EXPECT_FALSE(img.DrawXLine(0, 9, 0, S::A(), S::Full()));
+    EXPECT_TRUE(PixelOf(img, 32759, 32759) == S::Zero());
+    EXPECT_TRUE(img.ColoredRect().IsNull());
+    ASSERT_TRUE(img.Resize(32760, 32760));
+    EXPECT_EQ(PresentTiles(img), 0);
+
     // An empty grid: nothing to draw, nothing to crash on.
     ASSERT_TRUE(img.Resize(0, 5));
     EXPECT_EQ(img.TileCount(), 0);
