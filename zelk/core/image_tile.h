@@ -148,8 +148,8 @@ public:
     // of 0 gives an empty grid. Sizes outside 0 .. IMAGE_TILE_MAX_SIDE are refused
     // and change nothing. After a failed allocation the image is 0 x 0.
     bool Resize(int w, int h);
-    // n fresh line buffers (0 .. CACHE_COUNT); false, and nothing changed, for any
-    // other n, and false as soon as one allocation fails (the rest stay null).
+    // n line-buffer slots (0 .. CACHE_COUNT), each buffer allocated on the slot's first
+    // use; false, and nothing changed, for any other n.
     bool AllocateCacheMT(int n);
     // The tile of a cell, created filled with the cell's flat colour when absent;
     // null outside the grid or when memory runs out.
@@ -165,8 +165,8 @@ public:
 
     // ---- scan lines ----
 
-    // The line buffer of a slot (y is ignored); null for a slot outside
-    // 0 .. CacheCount() - 1, slot -1 meaning 0.
+    // The line buffer of a slot (y is ignored), allocated on first use; null for a
+    // slot outside 0 .. CacheCount() - 1 (slot -1 meaning 0) or when memory runs out.
     LineType* CacheMT(int slot, int y);
     // Gathers the tile rows that row y, columns x .. x + w - 1, touches into the
     // buffer at the same positions, absent tiles giving their flat colour. Null for
@@ -326,8 +326,7 @@ bool CImageTile<T, N>::Resize(int w, int h)
     if (w < 0 || h < 0 || w > IMAGE_TILE_MAX_SIDE || h > IMAGE_TILE_MAX_SIDE) return false;
     const bool sameSize = w == m_width && h == m_height;
     const bool tables = m_tileCount == 0 || (m_tiles && m_colors);
-    bool caches = m_caches && m_cacheCount == CACHE_COUNT;
-    for (int i = 0; caches && i < m_cacheCount; ++i) caches = m_caches[i] != nullptr;
+    const bool caches = m_caches && m_cacheCount == CACHE_COUNT;
     if (sameSize && tables && caches) {
         SetAllFlat(m_defaultColor);
         return true;
@@ -360,11 +359,9 @@ bool CImageTile<T, N>::AllocateCacheMT(int n)
     if (n == 0) return true;
     m_caches = static_cast<uint8_t**>(std::calloc(size_t(n), sizeof(uint8_t*)));
     if (!m_caches) return false;
+    // The buffers themselves come on each slot's first use: a layer holds dozens of
+    // tiled images and most of them are never drawn through more than one slot.
     m_cacheCount = n;
-    for (int i = 0; i < n; ++i) {
-        m_caches[i] = static_cast<uint8_t*>(NImageMalloc(CacheBytes()));
-        if (!m_caches[i]) return false;
-    }
     return true;
 }
 
@@ -451,6 +448,8 @@ typename CImageTile<T, N>::LineType* CImageTile<T, N>::CacheMT(int slot, int y)
     (void)y;
     if (slot == -1) slot = 0;
     if (slot < 0 || slot >= m_cacheCount || !m_caches) return nullptr;
+    // Each slot is used by one thread at a time, so its first use may allocate it.
+    if (!m_caches[slot]) m_caches[slot] = static_cast<uint8_t*>(NImageMalloc(CacheBytes()));
     return reinterpret_cast<LineType*>(m_caches[slot]);
 }
 
