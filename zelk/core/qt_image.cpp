@@ -115,27 +115,30 @@ void SetResolution(QImage* dst, int dpi)
 
 } // namespace qt_image_detail
 
-bool SetQtImage(CImage32* src, QImage* dst, int dpi)
-{
-    return src && qt_image_detail::WriteImage(*src, dst, dpi);
-}
+// Every engine image reaches Qt through the same row writer.
+#define ZELK_SET_QT_IMAGE(TImage)                                                      \
+    bool SetQtImage(TImage* src, QImage* dst, int dpi)                                 \
+    {                                                                                  \
+        return src && qt_image_detail::WriteImage(*src, dst, dpi);                     \
+    }
+ZELK_SET_QT_IMAGE(CImage32)
+ZELK_SET_QT_IMAGE(CImage64)
+ZELK_SET_QT_IMAGE(CImage8)
+ZELK_SET_QT_IMAGE(CImage16)
+ZELK_SET_QT_IMAGE(CImage1)
+using Tiled32 = CImageTile<CImage32, 128>;
+using Tiled64 = CImageTile<CImage64, 128>;
+using Tiled16 = CImageTile<CImage16, 128>;
+using Tiled8 = CImageTile<CImage8, 128>;
+using Tiled1 = CImageTile<CImage1, 128>;
+ZELK_SET_QT_IMAGE(Tiled32)
+ZELK_SET_QT_IMAGE(Tiled64)
+ZELK_SET_QT_IMAGE(Tiled16)
+ZELK_SET_QT_IMAGE(Tiled8)
+ZELK_SET_QT_IMAGE(Tiled1)
+#undef ZELK_SET_QT_IMAGE
+
 bool SetQtImage24(CImage32* src, QImage* dst, int dpi) { return SetQtImage(src, dst, dpi); }
-bool SetQtImage(CImage64* src, QImage* dst, int dpi)
-{
-    return src && qt_image_detail::WriteImage(*src, dst, dpi);
-}
-bool SetQtImage(CImage8* src, QImage* dst, int dpi)
-{
-    return src && qt_image_detail::WriteImage(*src, dst, dpi);
-}
-bool SetQtImage(CImage16* src, QImage* dst, int dpi)
-{
-    return src && qt_image_detail::WriteImage(*src, dst, dpi);
-}
-bool SetQtImage(CImage1* src, QImage* dst, int dpi)
-{
-    return src && qt_image_detail::WriteImage(*src, dst, dpi);
-}
 
 bool GetQtImage(QImage* src, CImage32* dst)
 {
