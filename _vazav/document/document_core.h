@@ -120,6 +120,8 @@ public:
     CImage32& PreviewImage() { return *m_preview; }
     // The reduced rendering, sized on first use to the size last asked for.
     CImage32& PreviewMipImage();
+    // The reduced rendering as held now, without sizing it (for memory counts).
+    const CImage32& PreviewMipImageHeld() const { return *m_previewMip; }
     // Asks for the reduced rendering's size without allocating it; a block of
     // another size is let go at once.
     void SetPreviewMipSize(int w, int h);
