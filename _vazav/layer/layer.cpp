@@ -16,18 +16,6 @@ const char* const kSource = "../_vazav/vazav_layer";
 
 bool ValidSide(int v) { return v >= 1 && v <= IMAGE_TILE_MAX_SIDE; }
 
-// The smallest depth L in 0 .. 9 whose half-size image fits in fit x fit (depth 0 is
-// the image, depth L >= 1 its pyramid level L); 10 when none does. Compared exactly,
-// as w / 2^(L+1) <= fit.
-int FitDepth(int w, int h, int fit)
-{
-    for (int level = 0; level < 10; ++level) {
-        const int64_t limit = int64_t(fit) << (level + 1);
-        if (w <= limit && h <= limit) return level;
-    }
-    return 10;
-}
-
 // Calls add(pixel, count) for every pixel of the image inside its width and height,
 // an absent tile once with its flat colour and its pixel count.
 template <class TTile, class F>
@@ -90,7 +78,8 @@ void CountColour(std::vector<uint64_t>& all, std::vector<uint64_t>& r, std::vect
 template <class TTile, class TMipmap>
 const TTile* DepthImage(const TTile& img, const TMipmap& mipmap)
 {
-    const int depth = FitDepth(img.Width(), img.Height(), CVazavLayer::HISTOGRAM_FIT);
+    const int depth = CMipmapStatic<TMipmap::LEVELS>::FitLevel(
+        img.Width(), img.Height(), CVazavLayer::HISTOGRAM_FIT, CVazavLayer::HISTOGRAM_FIT);
     return depth == 0 ? &img : mipmap.Level(depth);
 }
 
@@ -423,7 +412,9 @@ void CVazavLayer::UpdateHalftone()
     m_mipmap1.Clear();
     if (m_prop.m_halftoneType == HalftoneNone) return;
     const NRECT painted = m_img8.ColoredRect();
-    if (!painted.IsNull()) DrawHalftone(painted);
+    if (painted.IsNull()) return;
+    DrawHalftone(painted);
+    m_mipmap1.Update(painted.x, painted.y, painted.width, painted.height, CLayerMipmap1::LEVELS);
 }
 
 // ======================================================================= blending, permissions
@@ -608,6 +599,9 @@ bool CVazavLayer::GetMultiBrushImage(CImage32& out, bool trim)
     case Layer8Bpp: BlendInto(out, m_img8, area); break;
     default: BlendInto(out, m_img32, area); break;
     }
+    // The painted bounds of tiles that hold only zero are not empty, but nothing
+    // was captured.
+    if (trim && out.IsFlat(TBpp32{0})) return false;
     return true;
 }
 

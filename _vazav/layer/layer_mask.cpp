@@ -32,7 +32,9 @@ bool CVazavLayerMask::Copy(const CVazavLayerMask* src)
 {
     if (!src || src == this) return src != nullptr;
     bool ok = m_image.Copy(src->m_image);
-    ok = m_mipmap.Copy(src->m_mipmap) && ok;
+    ok = m_mipmap.ResizeLevels() && ok;
+    m_mipmap.Update();
+    m_mipmap.Optimize();
     m_thumb.Copy(src->m_thumb);
     m_enabled = src->m_enabled;
     m_ofsX = src->m_ofsX;

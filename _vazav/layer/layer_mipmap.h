@@ -1,7 +1,8 @@
-// The ten-level pyramid a layer, its mask and its parts keep beside a tiled image.
-// Level n (1 = half size ... 10 = 1/1024) is reached through Level(n) only, so the
-// level numbering and the storage index cannot mix. The pyramid over a 1-bit image
-// has 8-bit levels holding coverage.
+// The ten-level pyramid a layer, its mask and its parts keep beside a tiled image:
+// the library's pyramid with the few conveniences its owners here use. Level n
+// (1 = half size ... 10 = 1/1024) is reached through Level(n) only, so the level
+// numbering and the storage index cannot mix. The pyramid over a 1-bit image has
+// 8-bit levels holding coverage.
 //
 // Level n of a W x H source is trunc(W * 0.5^n) wide, plus 1 when that is odd, at
 // least 1 (the height likewise), each level from the source size and not from the
@@ -9,76 +10,49 @@
 #pragma once
 
 #include "zelk/core/image_tile.h"
-
-#include <cstdint>
-#include <memory>
+#include "zelk/core/mipmap.h"
 
 namespace zelk {
 
 template <class TSource, class TLevel>
-class CLayerMipmap {
+class CLayerMipmap : public CMipmapTile<TSource, TLevel> {
+    using Base = CMipmapTile<TSource, TLevel>;
+
 public:
-    static constexpr int LEVELS = 10;
-
-    CLayerMipmap()
-    {
-        for (auto& level : m_levels) level = std::make_unique<TLevel>();
-    }
-    CLayerMipmap(const CLayerMipmap&) = delete;
-    CLayerMipmap& operator=(const CLayerMipmap&) = delete;
-
-    // The size of level n for a source side; 1 for n outside 1 .. LEVELS.
-    static int LevelSide(int side, int n)
-    {
-        if (n < 1 || n > LEVELS || side <= 0) return 1;
-        double v = side;
-        for (int i = 0; i < n; ++i) v *= 0.5;
-        int s = int(v);
-        s += s & 1;
-        return s < 1 ? 1 : s;
-    }
+    static constexpr int LEVELS = Base::LEVEL_COUNT;
 
     // The image the pyramid reduces; not owned.
-    void Bind(TSource* source) { m_source = source; }
-    TSource* Source() const { return m_source; }
+    void Bind(TSource* source) { this->SetSource(source); }
 
-    // Level n, 1 .. LEVELS; null for any other n.
-    TLevel* Level(int n) const { return n >= 1 && n <= LEVELS ? m_levels[n - 1].get() : nullptr; }
-
-    // Every level sized by the rule from a source size (each resize empties it).
-    // False when a level could not take its size.
+    // Every level sized by the rule from the bound source (each resize empties it).
+    // False without a source or when a level could not take its size.
+    bool ResizeLevels() { return Base::Resize(); }
+    // The same from a given source size, with or without a bound source.
     bool ResizeLevels(int w, int h)
     {
         bool ok = true;
-        for (int n = 1; n <= LEVELS; ++n)
-            ok = m_levels[n - 1]->Resize(LevelSide(w, n), LevelSide(h, n)) && ok;
+        for (int n = 1; n <= LEVELS; ++n) {
+            TLevel* level = Level(n);
+            ok = level && level->Resize(Base::LevelSide(w, n), Base::LevelSide(h, n)) && ok;
+        }
         return ok;
     }
-    // The same from the bound source's size; false without a source.
-    bool ResizeLevels()
-    {
-        return m_source ? ResizeLevels(m_source->Width(), m_source->Height()) : false;
-    }
 
-    // Every tile of every level released; nothing without a source.
-    void Clear()
-    {
-        if (!m_source) return;
-        for (auto& level : m_levels) level->Clear();
-    }
+    using Base::Level;
 
     // Level n becomes a copy of src's level n, size included; the source binding
-    // stays. False when a level could not be copied.
+    // stays. False when a level did not take src's size (memory ran out).
     bool Copy(const CLayerMipmap& src)
     {
+        Base::Copy(src);
         bool ok = true;
-        for (int n = 0; n < LEVELS; ++n) ok = m_levels[n]->Copy(*src.m_levels[n]) && ok;
+        for (int n = 1; n <= LEVELS; ++n) {
+            const TLevel* a = Level(n);
+            const TLevel* b = src.Level(n);
+            ok = a && b && a->Width() == b->Width() && a->Height() == b->Height() && ok;
+        }
         return ok;
     }
-
-private:
-    TSource* m_source = nullptr;
-    std::unique_ptr<TLevel> m_levels[LEVELS];
 };
 
 using CLayerMipmap64 = CLayerMipmap<CImageTile<CImage64>, CImageTile<CImage64>>;

@@ -656,3 +656,48 @@ TEST(TiledImage1, PlainCopyCreatesTilesOnlyWhereBitsAreSet)
     CImage1 wide(40000, 1);
     EXPECT_FALSE(img.Copy(&wide));
 }
+
+TEST(TiledImage8, TwoByTwoReadsCrossTileBordersAndTheEdge)
+{
+    Tiled<CImage8> img;
+    ASSERT_TRUE(img.Resize(200, 130));
+    img.DrawXLine(127, 128, 127, TBpp8{10}, 255);
+    img.DrawXLine(127, 128, 128, TBpp8{20}, 255);
+    TBpp8 a, b, c, d;
+    img.PixelGet2x2(127, 127, &a, &b, &c, &d);
+    EXPECT_EQ(a.v, 10);
+    EXPECT_EQ(b.v, 10);
+    EXPECT_EQ(c.v, 20);
+    EXPECT_EQ(d.v, 20);
+    img.Fill(TBpp8{9});
+    img.PixelGet2x2(199, 129, &a, &b, &c, &d);
+    EXPECT_EQ(a.v, 9);
+    EXPECT_EQ(b.v, 0);
+    EXPECT_EQ(c.v, 0);
+    EXPECT_EQ(d.v, 0);
+}
+
+TEST(TiledImage32, OptimizeCollapsesTheFlatTilesOfARectangle)
+{
+    const TBpp32 red = Argb(255, 255, 0, 0);
+    Tiled<CImage32> img;
+    ASSERT_TRUE(img.Resize(300, 200));
+    const NRECT all(0, 0, 300, 200);
+    img.TileAllocRect(&all);
+    EXPECT_EQ(PresentTiles(img), 6);
+    img.Tile(0, 0)->Fill(red);
+    img.Tile(2, 1)->PixelSet(3, 3, red);
+    // Cells (0, 0) and (1, 0) only.
+    const NRECT top(100, 50, 40, 10);
+    img.Optimize(&top);
+    EXPECT_EQ(img.Tile(0, 0), nullptr);
+    EXPECT_EQ(img.TileColor(0, 0).argb, red.argb);
+    EXPECT_EQ(img.Tile(1, 0), nullptr);
+    EXPECT_EQ(img.TileColor(1, 0).argb, 0u);
+    EXPECT_NE(img.Tile(0, 1), nullptr);
+    img.Optimize(&all);
+    EXPECT_EQ(PresentTiles(img), 1);
+    EXPECT_NE(img.Tile(2, 1), nullptr);
+    EXPECT_EQ(img.PixelGetAverage(259, 131, 0).argb, red.argb);
+    EXPECT_EQ(img.PixelGetAverage(5, 5, 0).argb, red.argb);
+}
