@@ -128,6 +128,8 @@ public:
 
     // ---- the layer stack ----
 
+    // Moves and erasures go through the array; new layers through AppendLayer or
+    // InsertLayer, which bind them to this document.
     LayerArray& Layers() { return m_layers; }
     const LayerArray& Layers() const { return m_layers; }
     int LayerNum() const { return m_layers.count(); }

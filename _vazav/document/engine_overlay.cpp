@@ -4,16 +4,17 @@ namespace zelk {
 
 COverlayImage::COverlayImage()
 {
-    m_mipmap.Bind(&m_image);
-    m_mipmap.ResizeLevels();
+    m_mipmap.SetSource(&m_image);
+    m_mipmap.Resize();
 }
 
 bool COverlayImage::Copy(const COverlayImage* other)
 {
     if (!other || other == this) return other != nullptr;
     bool ok = m_image.Copy(other->m_image);
-    // The source's levels are those of the same pixels.
-    ok = m_mipmap.Copy(other->m_mipmap) && ok;
+    m_mipmap.SetSource(&m_image);
+    ok = m_mipmap.Resize() && ok;
+    m_mipmap.Update();
     m_ofsX = other->m_ofsX;
     m_ofsY = other->m_ofsY;
     return ok;

@@ -2,9 +2,9 @@
 // and are laid over the composite in index order at their canvas offsets.
 #pragma once
 
-#include "_vazav/layer/layer_mipmap.h"
 #include "zelk/core/image.h"
 #include "zelk/core/image_tile.h"
+#include "zelk/core/mipmap.h"
 
 #include <memory>
 
@@ -20,7 +20,8 @@ public:
 
     CImageTile<CImage32>& Img() { return m_image; }
     const CImageTile<CImage32>& Img() const { return m_image; }
-    CLayerMipmap32& Mipmap() { return m_mipmap; }
+    CMipmapTile32& Mipmap() { return m_mipmap; }
+    const CMipmapTile32& Mipmap() const { return m_mipmap; }
     int OfsX() const { return m_ofsX; }
     int OfsY() const { return m_ofsY; }
     void SetOfs(int x, int y)
@@ -28,12 +29,13 @@ public:
         m_ofsX = x;
         m_ofsY = y;
     }
-    // Pixels, pyramid and offsets of other. False when memory ran out.
+    // Pixels and offsets of other, the pyramid rebuilt over them. False when memory
+    // ran out.
     bool Copy(const COverlayImage* other);
 
 private:
     CImageTile<CImage32> m_image;
-    CLayerMipmap32 m_mipmap;
+    CMipmapTile32 m_mipmap;
     int m_ofsX = 0;
     int m_ofsY = 0;
 };

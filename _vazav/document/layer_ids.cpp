@@ -74,11 +74,11 @@ int CVazavEngine::NextLayerID() const
     return NextGap(taken, &k, &candidate);
 }
 
-// The pairwise scan of the ids renumbers the second holder of the id whose first
-// holder has the lowest index, and repeats; that is, the ids in the order of their
-// first holders, each id's later holders in index order, each with the highest id
-// + 1. The same order and the same values come from one sort. A holder of an id
-// outside the range is renumbered in its turn as well, the first one included.
+// New ids go, each the highest id + 1, to the later holders of every shared id, ids
+// taken in the order of their first holders and holders in index order: the order
+// in which a scan over all ordered pairs of layers meets the duplicates. One sort
+// gives that order. A holder of an id outside the range, the first one included,
+// is renumbered in its turn as well.
 void CVazavEngine::SanitizeLayerID()
 {
     const int n = LayerNum();

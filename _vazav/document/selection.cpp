@@ -6,14 +6,14 @@ namespace zelk {
 
 CVazavSelect::CVazavSelect()
 {
-    m_mipmap.Bind(&m_mask);
-    m_mipmap.ResizeLevels();
+    m_mipmap.SetSource(&m_mask);
+    m_mipmap.Resize();
 }
 
 bool CVazavSelect::Resize(int w, int h)
 {
     const bool ok = m_mask.Resize(w, h);
-    return m_mipmap.ResizeLevels(w, h) && ok;
+    return m_mipmap.Resize() && ok;
 }
 
 void CVazavSelect::ResizeThumb()
@@ -26,7 +26,7 @@ bool CVazavSelect::Copy(const CVazavSelect* other)
 {
     if (!other || other == this) return other != nullptr;
     bool ok = m_mask.Copy(other->m_mask);
-    ok = m_mipmap.Copy(other->m_mipmap) && ok;
+    m_mipmap.Copy(other->m_mipmap);
     ok = m_thumb.Copy(other->m_thumb) && ok;
     m_kind = other->m_kind;
     return ok;

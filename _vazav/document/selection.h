@@ -4,9 +4,9 @@
 // uses; editing, resampling and the marching ants belong to the selection's code.
 #pragma once
 
-#include "_vazav/layer/layer_mipmap.h"
 #include "zelk/core/image.h"
 #include "zelk/core/image_tile.h"
+#include "zelk/core/mipmap.h"
 
 namespace zelk {
 
@@ -25,8 +25,8 @@ public:
     void SetOwner(CVazavEngine* owner) { m_owner = owner; }
     CImageTile<CImage8>& Mask() { return m_mask; }
     const CImageTile<CImage8>& Mask() const { return m_mask; }
-    CLayerMipmap8& Mipmap() { return m_mipmap; }
-    const CLayerMipmap8& Mipmap() const { return m_mipmap; }
+    CMipmapTile8& Mipmap() { return m_mipmap; }
+    const CMipmapTile8& Mipmap() const { return m_mipmap; }
     CImage8& Thumb() { return m_thumb; }
     const CImage8& Thumb() const { return m_thumb; }
     // 0 none, 1 rectangle, 2 everything, 3 any other shape.
@@ -46,7 +46,7 @@ public:
 private:
     CVazavEngine* m_owner = nullptr;
     CImageTile<CImage8> m_mask;
-    CLayerMipmap8 m_mipmap;
+    CMipmapTile8 m_mipmap;
     CImage8 m_thumb;
     int m_kind = 0;
 };

@@ -585,6 +585,8 @@ TEST_F(DocumentCopy, DeepCopyRenumbersIdsAndOutlivesItsSource)
     EXPECT_EQ(overlay->OfsX(), 3);
     EXPECT_EQ(overlay->OfsY(), -7);
     EXPECT_EQ(Peek(overlay->Img(), 15, 15).argb, 0xFF0000FFu);
+    EXPECT_EQ(overlay->Mipmap().Level(1)->Width(), 8);
+    EXPECT_EQ(overlay->Mipmap().Level(4)->Width(), 2) << "16 / 16 = 1, raised to even";
 
     EXPECT_EQ(Current(dst), 3);
     EXPECT_EQ(Selected(dst), std::vector<int>{3});
