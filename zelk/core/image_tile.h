@@ -274,9 +274,10 @@ public:
     bool HasTransparentPixel() const;
 
 private:
+    // Also false once the tables are gone.
     bool InGrid(int col, int row) const
     {
-        return unsigned(col) < unsigned(m_cols) && unsigned(row) < unsigned(m_rows);
+        return m_tiles && unsigned(col) < unsigned(m_cols) && unsigned(row) < unsigned(m_rows);
     }
     size_t Cell(int col, int row) const { return size_t(col) + size_t(row) * size_t(m_cols); }
     size_t CacheBytes() const { return size_t(std::max(m_cols, 1)) * TILE_ROW_BYTES; }
@@ -587,7 +588,7 @@ typename CImageTile<T, N>::PixelType CImageTile<T, N>::PixelGetAverage(int x, in
 template <class T, int N>
 bool CImageTile<T, N>::Fill(const CBltInfo<PixelType>* info, int x, int y, int w, int h)
 {
-    if (!info) return false;
+    if (!info || !m_tiles) return false;
     TClipFillInfo fill{x, y, w, h};
     const TClipSize size = ClipSize();
     if (!ClipFillInfo(&size, &fill)) return false;
@@ -607,7 +608,7 @@ bool CImageTile<T, N>::Blt(const CBltInfo<PixelType>* info, int dx, int dy, CIma
                            int sx, int sy, int w, int h)
 {
     // One image would gather source and destination into the same line buffer.
-    if (!info || &src == this) return false;
+    if (!info || &src == this || !m_tiles || !src.m_tiles) return false;
     TClipBltInfo clip;
     SetClipBltInfo(&clip, sx, sy, w, h, dx, dy);
     const TClipSize srcSize = src.ClipSize();
@@ -639,7 +640,7 @@ bool CImageTile<T, N>::Blt(const CBltInfo<PixelType>* info, int dx, int dy, CIma
 template <class T, int N>
 bool CImageTile<T, N>::DrawSpan(int x0, int x1, int y, PixelType c, OpacityType op, TBltType type)
 {
-    if (unsigned(y) >= unsigned(m_height)) return false;
+    if (unsigned(y) >= unsigned(m_height) || !m_tiles) return false;
     const int lo = std::min(x0, x1), hi = std::max(x0, x1);
     if (hi < 0 || lo >= m_width) return false;
     const int first = std::max(lo, 0);
@@ -659,7 +660,7 @@ bool CImageTile<T, N>::DrawSpan(int x0, int x1, int y, PixelType c, OpacityType 
 template <class T, int N>
 bool CImageTile<T, N>::DrawXLineAA(double x0, double x1, int y, PixelType c, OpacityType op)
 {
-    if (unsigned(y) >= unsigned(m_height)) return false;
+    if (unsigned(y) >= unsigned(m_height) || !m_tiles) return false;
     if (!std::isfinite(x0) || !std::isfinite(x1)) return false;
     const double lo = std::min(x0, x1), hi = std::max(x0, x1);
     if (hi < 0 || lo >= m_width) return false;
@@ -746,7 +747,7 @@ void CImageTile<T, N>::CopyAligned(int x, int y, const CImageTile& src)
 template <class T, int N>
 void CImageTile<T, N>::Copy(const CImageTile& src, const NRECT* r)
 {
-    if (&src == this || src.m_width != m_width || src.m_height != m_height) return;
+    if (&src == this || src.m_width != m_width || src.m_height != m_height || !src.m_tiles) return;
     int c0, r0, c1, r1;
     if (!CellsOf(r, &c0, &r0, &c1, &r1)) return;
     for (int row = r0; row < r1; ++row)
@@ -817,7 +818,8 @@ bool CImageTile<T, N>::Copy(const T* plain)
 template <class T, int N>
 bool CImageTile<T, N>::Export(T* plain) const
 {
-    if (!plain || !plain->Resize(std::max(m_width, 1), std::max(m_height, 1))) return false;
+    if (!plain || !m_tiles || !plain->Resize(std::max(m_width, 1), std::max(m_height, 1)))
+        return false;
     for (int row = 0; row < m_rows; ++row)
         for (int col = 0; col < m_cols; ++col) {
             const size_t cell = Cell(col, row);

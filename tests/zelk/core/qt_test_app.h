@@ -2,11 +2,12 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QApplication>
 #include <QGuiApplication>
 
 namespace zelk::test {
 
-// Creates a QGuiApplication on the offscreen platform unless some application already
+// Creates a QApplication (widgets need one) on the offscreen platform unless some application already
 // runs, and keeps it until exit: Qt is not meant to be set up twice in one process.
 inline QCoreApplication* QtTestApplication()
 {
@@ -15,7 +16,7 @@ inline QCoreApplication* QtTestApplication()
     static char* argv[] = {name, nullptr};
     if (!QCoreApplication::instance()) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QGuiApplication(argc, argv);
+        new QApplication(argc, argv);
     }
     return QCoreApplication::instance();
 }

@@ -1,6 +1,7 @@
 #include "zelk/core/libzelk_sys.h"
 
 #include "platform/key_state.h"
+#include "tests/zelk/core/qt_test_app.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -292,20 +293,7 @@ TEST(SharedClock, NeverRunsBackwards)
 
 // ---- Window-system services ----
 
-// The process's QGuiApplication, created on first use when there is none and kept
-// until exit (Qt is not meant to be torn down and set up again in one process). False
-// when a non-GUI application is running.
-bool HaveGuiApplication()
-{
-    static int argc = 1;
-    static char name[] = "zelk_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QGuiApplication(argc, argv);
-    }
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-}
+bool HaveGuiApplication() { return zelk::test::QtTestGuiApplication() != nullptr; }
 
 void PressModifiers(QEvent::Type type, int key, Qt::KeyboardModifiers held)
 {

@@ -101,14 +101,16 @@ typename ImageSample<T>::P ColourOf(int which)
     return which == 0 ? S::Zero() : which == 1 ? S::A() : S::B();
 }
 
-// A source with empty bands: only columns 20 .. 179 of rows 0 .. 99 and 140 .. 259.
+// A source with empty bands: only columns 20 .. 179 of rows 0 .. 99 and 256 .. 259
+// hold pixels, so tile row 1 and tile column 2 stay absent, and blit rows over
+// them may be skipped.
 template <class T>
 void MakeSource(T& plain)
 {
     FillPattern(plain, 300, 260, 3);
     for (int y = 0; y < 260; ++y)
         for (int x = 0; x < 300; ++x)
-            if (x < 20 || x >= 180 || (y >= 100 && y < 140)) plain.PixelSet(x, y, ImageSample<T>::Zero());
+            if (x < 20 || x >= 180 || (y >= 100 && y < 256)) plain.PixelSet(x, y, ImageSample<T>::Zero());
 }
 
 template <class T>
@@ -302,6 +304,16 @@ TYPED_TEST(TiledImage, SizesAreBoundedAndLargeCanvasesStayCheap)
     EXPECT_TRUE(PixelOf(img, 32758, 32759) == S::Zero());
     EXPECT_TRUE(img.IsLineColored(0, 32759, 32760));
     EXPECT_FALSE(img.IsLineColored(0, 32758 - kTile, 32760));
+
+    // Without its tables the image draws and reads nothing, and can be resized.
+    img.FreeTilesColors();
+    EXPECT_EQ(img.Tile(255, 255), nullptr);
+    EXPECT_EQ(img.TileAlloc(0, 0), nullptr);
+    EXPECT_FALSE(img.DrawXLine(0, 9, 0, S::A(), S::Full()));
+    EXPECT_TRUE(PixelOf(img, 32759, 32759) == S::Zero());
+    EXPECT_TRUE(img.ColoredRect().IsNull());
+    ASSERT_TRUE(img.Resize(32760, 32760));
+    EXPECT_EQ(PresentTiles(img), 0);
 
     // An empty grid: nothing to draw, nothing to crash on.
     ASSERT_TRUE(img.Resize(0, 5));
@@ -547,6 +559,12 @@ TEST(TiledImage32, BlitsFromEmptySourcesSkipOrClear)
     EXPECT_EQ(dst.PixelGetAverage(20, 5, 0).argb, 0u);
     EXPECT_EQ(dst.PixelGetAverage(20, 10, 0).argb, red.argb);
     EXPECT_EQ(PresentTiles(dst), 3);
+    // Xor has no 32-bit kernel of its own and runs Copy, so it clears as well.
+    CBltInfo<TBpp32> xorInfo;
+    xorInfo.type = TBltType::Xor;
+    EXPECT_TRUE(dst.Blt(&xorInfo, 0, 150, empty, 0, 0, 300, 10));
+    EXPECT_EQ(dst.PixelGetAverage(20, 155, 0).argb, 0u);
+    EXPECT_EQ(dst.PixelGetAverage(20, 160, 0).argb, red.argb);
     // Source and destination must differ.
     EXPECT_FALSE(dst.Blt(&copy, 0, 0, dst, 0, 0, 10, 10));
     EXPECT_FALSE(dst.Blt(&copy, 300, 0, empty, 0, 0, 10, 10));

@@ -1,0 +1,33 @@
+#include "zelk/core/qt_widgets.h"
+
+#include <QDialog>
+#include <QDoubleValidator>
+#include <QLineEdit>
+#include <QWidget>
+
+namespace zelk {
+
+void InitDialogPos(QDialog* dialog, QWidget* over)
+{
+    if (!dialog || !over) return;
+    const QRect o = over->geometry();
+    const QRect d = dialog->geometry();
+    const int x = (o.left() + o.right()) / 2 - (d.right() - d.left()) / 2;
+    const int y = (o.top() + o.bottom()) / 2 - (d.bottom() - d.top()) / 2;
+    dialog->move(x, y);
+}
+
+void SetNumberValidator(QLineEdit* edit, QObject* parent)
+{
+    if (!edit) return;
+    auto* v = new QDoubleValidator(0.01, 30000.0, 2, parent);
+    // Decimal points are typed the same way in every locale.
+    v->setLocale(QLocale::c());
+    edit->setValidator(v);
+}
+
+void RemoveQuestion(QDialog*) {}
+
+void SetQtTitleBarMode(QWidget*, bool) {}
+
+} // namespace zelk
