@@ -1,0 +1,128 @@
+// The current layer, the hooks that follow it and the stepping through frames.
+#include "_vazav/document/document_engine.h"
+#include "_vazav/document/engine_animation.h"
+
+#include <algorithm>
+
+namespace zelk {
+
+namespace {
+
+// A folder's memory of the layer last made current inside it; -1 for none. The
+// layer object keeps no such field yet, so every folder answers none.
+int LastSelectedIn(const CVazavLayer* folder)
+{
+    (void)folder;
+    return -1;
+}
+
+void SetLastSelectedIn(CVazavLayer* folder, int id)
+{
+    (void)folder;
+    (void)id;
+}
+
+} // namespace
+
+void CVazavEngine::SetActive(int i)
+{
+    const int n = LayerNum();
+    if (n == 0) {
+        AfterSetActive(-1);
+        SaveLastSelectedLayerID();
+        return;
+    }
+    i = std::clamp(i, 0, n - 1);
+    m_layers.set_current(i);
+    for (int k = 0; k < n; ++k) m_layers.set_selected(k, k == i);
+    m_layers.select_adjust();
+    AfterSetActive(i);
+    SaveLastSelectedLayerID();
+}
+
+void CVazavEngine::SetActiveTo(int i)
+{
+    const int n = LayerNum();
+    if (n == 0) {
+        AfterSetActive(-1);
+        return;
+    }
+    i = std::clamp(i, 0, n - 1);
+    m_layers.set_current(i);
+    if (!m_layers.selected(i)) {
+        for (int k = 0; k < n; ++k) m_layers.set_selected(k, k == i);
+        m_layers.select_adjust();
+    }
+    AfterSetActive(i);
+}
+
+void CVazavEngine::SetActive()
+{
+    AfterSetActive(ActiveLayer() ? ActiveIndex() : -1);
+    SaveLastSelectedLayerID();
+}
+
+void CVazavEngine::SetActiveByID(int id)
+{
+    const int i = FindLayerIndexByID(id);
+    if (i >= 0) SetActive(i);
+}
+
+void CVazavEngine::AfterSetActive(int i)
+{
+    UpdateCopy();
+    UpdateCopySelect();
+    UpdateCopyLM();
+    m_density.ResizeDensity(Width(), Height());
+    if (m_animation->Enabled()) {
+        const int root = RootLayerIndex(i);
+        m_animation->SetActiveFromLayer(root);
+        m_animation->UpdateOnion(root);
+    }
+}
+
+void CVazavEngine::SaveLastSelectedLayerID()
+{
+    const CVazavLayer* current = ActiveLayer();
+    if (!current || current->IsFolder()) return;
+    const int id = current->ID();
+    int parent = current->ParentID();
+    for (int steps = 0; steps < LayerNum() && parent != LAYER_PARENT_NONE; ++steps) {
+        CVazavLayer* folder = FindLayerByID(parent);
+        if (!folder) break;
+        SetLastSelectedIn(folder, id);
+        parent = folder->ParentID();
+    }
+}
+
+void CVazavEngine::SetActiveAnime(int i)
+{
+    const CVazavLayer* layer = LayerAt(i);
+    if (!layer) return;
+    if (!layer->IsFolder()) {
+        SetActive(i);
+        return;
+    }
+    const int last = LastSelectedIn(layer);
+    if (last == -1) {
+        // The folder's bottom-most direct child.
+        for (int k = 0; k < LayerNum(); ++k)
+            if (const CVazavLayer* child = LayerAt(k); child && child->ParentID() == layer->ID()) {
+                SetActive(k);
+                return;
+            }
+        return;
+    }
+    SetActiveByID(last);
+}
+
+void CVazavEngine::SetActiveNextPrev(bool next)
+{
+    const std::vector<int> frames = m_animation->GetFrameLayerIndex();
+    if (frames.size() < 2) return;
+    int index = next ? m_animation->NextIndex() : m_animation->PrevIndex();
+    if (index == -1) index = next ? frames.front() : frames.back();
+    if (index != -1) SetActiveAnime(index);
+}
+
+} // namespace zelk
