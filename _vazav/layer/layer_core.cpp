@@ -1,19 +1,12 @@
 #include "_vazav/layer/layer_core.h"
 
+#include "_vazav/document/document_core.h"
+
 namespace zelk {
 
-// The document core is not reachable from here yet: these answer as for a layer
-// without a core.
-int LayerCoreDpi(const CVazavCore* core)
-{
-    (void)core;
-    return 600;
-}
+// A layer without a document answers with the default resolution and no working copy.
+int LayerCoreDpi(const CVazavCore* core) { return core ? core->Dpi() : 600; }
 
-CImageTile<CImage32>* LayerCoreImage32(CVazavCore* core)
-{
-    (void)core;
-    return nullptr;
-}
+CImageTile<CImage32>* LayerCoreImage32(CVazavCore* core) { return core ? &core->CopyImg32() : nullptr; }
 
 } // namespace zelk
