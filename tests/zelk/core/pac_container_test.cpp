@@ -1,4 +1,5 @@
 #include "zelk/core/pac.h"
+#include "tests/zelk/core/byte_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -24,33 +25,11 @@ using namespace zelk;
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using test::Bytes;
+using test::Noise;
+using test::QtStream;
 
-Bytes Noise(size_t n, uint32_t seed)
-{
-    Bytes b(n);
-    for (auto& v : b) {
-        seed = seed * 1664525u + 1013904223u;
-        v = static_cast<unsigned char>(seed >> 24);
-    }
-    return b;
-}
-
-Bytes Text(size_t n)
-{
-    const std::string line = "layer 12 mask tile 0 0 128 128 opacity 255\n";
-    Bytes b;
-    while (b.size() < n)
-        b.push_back(static_cast<unsigned char>(line[b.size() % line.size()]));
-    return b;
-}
-
-// Qt's compressed format minus its 4-byte length prefix; nothing for nothing.
-Bytes QtStream(const Bytes& data)
-{
-    const QByteArray q = qCompress(data.data(), int(data.size()), -1);
-    return Bytes(q.begin() + 4, q.end());
-}
+Bytes Text(size_t n) { return test::Text(n, "layer 12 mask tile 0 0 128 128 opacity 255\n"); }
 
 void Le32(Bytes& b, uint32_t v)
 {

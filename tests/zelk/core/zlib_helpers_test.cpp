@@ -1,4 +1,5 @@
 #include "zelk/core/zlib_util.h"
+#include "tests/zelk/core/byte_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -12,35 +13,10 @@
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-// Bytes from a fixed LCG: incompressible enough to make the stream longer than its input.
-Bytes Noise(size_t n, uint32_t seed)
-{
-    Bytes b(n);
-    for (auto& v : b) {
-        seed = seed * 1664525u + 1013904223u;
-        v = static_cast<unsigned char>(seed >> 24);
-    }
-    return b;
-}
-
-Bytes Text(size_t n)
-{
-    const std::string line = "the quick brown fox jumps over the lazy dog 0123456789\n";
-    Bytes b;
-    while (b.size() < n)
-        b.push_back(static_cast<unsigned char>(line[b.size() % line.size()]));
-    return b;
-}
-
-// The reference stream: Qt's own format is a 4-byte big-endian length and then the
-// zlib stream.
-Bytes QtStream(const Bytes& data)
-{
-    const QByteArray q = qCompress(data.data(), int(data.size()), -1);
-    return Bytes(q.begin() + 4, q.end());
-}
+using zelk::test::Bytes;
+using zelk::test::Noise;
+using zelk::test::QtStream;
+using zelk::test::Text;
 
 uint32_t Adler32(const Bytes& data)
 {
