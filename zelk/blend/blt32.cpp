@@ -1,8 +1,7 @@
 #include "zelk/blend/blt32.h"
 
+#include "zelk/blend/coverage_steps.h"
 #include "zelk/blend/pixel_blend.h"
-#include "zelk/core/airbrush_table.h"
-#include "zelk/core/image.h"
 #include "zelk/core/libzelk.h"
 
 namespace zelk {
@@ -116,62 +115,6 @@ void NormalDALine(TBpp32* dst, const TBpp32* src, int count, uint32_t o)
     }
 }
 
-// Coverage modulation of the dab kernels into 64-bit: the texture, read with
-// wrap-around at the destination position plus the offset, then the airbrush weight
-// at the destination position.
-class CCoverage {
-public:
-    explicit CCoverage(const CBltInfo<TBpp64>* info)
-        : m_texture(info->texture), m_airBrush(info->airBrush), m_mode(info->textureMode),
-          m_x(info->cur.x), m_y(info->cur.y), m_tx(info->textureOffset.x + info->cur.x),
-          m_ty(info->textureOffset.y + info->cur.y)
-    {
-        // Strengths outside 0..255 would leave the 8-bit range of the formulas.
-        const int k = info->textureStrength;
-        m_k = k < 0 ? 0u : k > 255 ? 255u : unsigned(k);
-    }
-
-    bool Plain() const { return !m_texture && !m_airBrush; }
-
-    unsigned Texture(unsigned m, int i) const
-    {
-        if (!m_texture) return m;
-        const unsigned t = m_texture->PixelGetLoop(m_tx + i, m_ty).v;
-        switch (m_mode) {
-        case 2:
-            m = D8(t * m);
-            if (m_k != 255) m = D8(m * m_k);
-            return m;
-        case 1: {
-            unsigned u = 255 - t;
-            if (m_k != 255) u = D8(m_k * u);
-            return m > u ? m - u : 0;
-        }
-        case 0: {
-            const unsigned p = D8(t * m);
-            return D8((255 - m_k) * m + m_k * p);
-        }
-        default:
-            return m;
-        }
-    }
-
-    unsigned AirBrush(unsigned m, int i) const
-    {
-        if (!m_airBrush) return m;
-        // The weights are on the 8-bit scale; a table built for another scale is capped.
-        const uint64_t w = m_airBrush->WeightAt(m_x + i, m_y);
-        return D8(m * unsigned(w < 255 ? w : 255));
-    }
-
-private:
-    const CImage8* m_texture;
-    const CAirBrushTable* m_airBrush;
-    int m_mode;
-    unsigned m_k = 255;
-    int m_x, m_y, m_tx, m_ty;
-};
-
 inline TBpp64 Shift8(const TBpp32& s, uint16_t a)
 {
     TBpp64 r;
@@ -182,15 +125,16 @@ inline TBpp64 Shift8(const TBpp32& s, uint16_t a)
     return r;
 }
 
-template <bool Modulated>
-void NormalDA64Line(const CBltInfo<TBpp64>* info, TBpp64* dst, const TBpp32* src, int count)
+// The coverage sa goes through step (texture, then airbrush) before it is used.
+template <typename Step>
+void NormalDA64Line(const CBltInfo<TBpp64>* info, TBpp64* dst, const TBpp32* src, int count,
+                    Step step)
 {
-    const CCoverage cov(info);
     const uint16_t o = info->opacity;
     for (int i = 0; i < count; ++i) {
         unsigned m = src[i].a;
         if (m == 0) continue;
-        if (Modulated) m = cov.AirBrush(cov.Texture(m, i), i);
+        m = step(m, i);
         TBpp64& d = dst[i];
         if (d.a != 0) {
             const TBpp64 s = Shift8(src[i], uint16_t(m << 8));
@@ -216,24 +160,27 @@ void CBlt32::Normal(const CBltInfo<TBpp64>* info, TBpp64* dst, const TBpp32* src
     NormalKernel(info, dst, src, count);
 }
 
-void CBlt32::NormalDA(const CBltInfo<TBpp64>* info, TBpp64* dst, const TBpp32* src, int count)
+ZELK_KERNEL_FLATTEN void CBlt32::NormalDA(const CBltInfo<TBpp64>* info, TBpp64* dst,
+                                          const TBpp32* src, int count)
 {
-    if (info->texture || info->airBrush) NormalDA64Line<true>(info, dst, src, count);
-    else NormalDA64Line<false>(info, dst, src, count);
+    detail::WithTextureAirBrush(
+        *info, [&](auto step) { NormalDA64Line(info, dst, src, count, step); });
 }
 
-void CBlt32::Above(const CBltInfo<TBpp64>* info, TBpp64* dst, const TBpp32* src, int count)
+ZELK_KERNEL_FLATTEN void CBlt32::Above(const CBltInfo<TBpp64>* info, TBpp64* dst,
+                                       const TBpp32* src, int count)
 {
-    const CCoverage cov(info);
-    const uint32_t o = info->opacity;
-    for (int i = 0; i < count; ++i) {
-        unsigned m = src[i].a;
-        if (m == 0) continue;
-        m = cov.Texture(m, i);
-        // The 8-bit division on an 8 x 16-bit product: full gives 65534.
-        const uint16_t a = uint16_t(D8(m * o));
-        if (dst[i].a < a) dst[i] = Shift8(src[i], a);
-    }
+    detail::WithTexture(*info, [&](auto texture) {
+        const uint32_t o = info->opacity;
+        for (int i = 0; i < count; ++i) {
+            unsigned m = src[i].a;
+            if (m == 0) continue;
+            m = texture(m, i);
+            // The 8-bit division on an 8 x 16-bit product: full gives 65534.
+            const uint16_t a = uint16_t(D8(m * o));
+            if (dst[i].a < a) dst[i] = Shift8(src[i], a);
+        }
+    });
 }
 
 // ---- into 32-bit ----

@@ -11,6 +11,11 @@
 
 #include <cstdint>
 
+// On a kernel that chooses its per-pixel steps once per line and so holds one loop
+// per choice: every helper is inlined into each loop, where the inliner's size limits
+// would otherwise leave a call per pixel.
+#define ZELK_KERNEL_FLATTEN __attribute__((flatten))
+
 namespace zelk {
 
 class CImage8;
