@@ -115,25 +115,6 @@ inline void BitsWhere(TBpp1* line, int bit, const TBpp16* src, int count, bool h
 
 } // namespace
 
-// --- Blend-mode kernels ---
-
-#define ZELK_BLT16_DEFINE(D, Name)                                                              \
-    void CBlt16::Name(const CBltInfo<D>* info, D* dst, const TBpp16* src, int count)            \
-    {                                                                                           \
-        Blend<D, PixelSet##Name>(info, dst, src, count);                                        \
-    }                                                                                           \
-    void CBlt16::Name##DA(const CBltInfo<D>* info, D* dst, const TBpp16* src, int count)        \
-    {                                                                                           \
-        BlendDA<D, PixelSet##Name##DA, PixelSet##Name>(info, dst, src, count);                  \
-    }
-#define ZELK_BLT16_DEFINE64(Name) ZELK_BLT16_DEFINE(TBpp64, Name)
-#define ZELK_BLT16_DEFINE32(Name) ZELK_BLT16_DEFINE(TBpp32, Name)
-ZELK_BLT_MODES(ZELK_BLT16_DEFINE64)
-ZELK_BLT16_MODES32(ZELK_BLT16_DEFINE32)
-#undef ZELK_BLT16_DEFINE32
-#undef ZELK_BLT16_DEFINE64
-#undef ZELK_BLT16_DEFINE
-
 // --- 64-bit destination ---
 
 void CBlt16::Copy(const Info64* info, TBpp64* dst, const TBpp16* src, int count)

@@ -1,5 +1,6 @@
 #include "zelk/blend/blt32.h"
 
+#include "zelk/blend/blt_colour_normal.h"
 #include "zelk/blend/coverage_steps.h"
 #include "zelk/blend/pixel_blend.h"
 #include "zelk/core/libzelk.h"
@@ -7,113 +8,6 @@
 namespace zelk {
 
 namespace {
-
-using detail::NBlt32Dst;
-
-// The gamma tables of one destination depth, fetched once per call; the 16-bit
-// tables hold 64-bit entries of which the low 16 bits count.
-template <typename D>
-struct NGamma;
-template <>
-struct NGamma<TBpp32> {
-    const uint8_t* lin;
-    const uint8_t* gam;
-    NGamma() : lin(BlendTable().gamma8.data()), gam(BlendTable().gammaInverse8.data()) {}
-    uint32_t L(uint32_t v) const { return lin[v]; }
-    uint32_t G(uint32_t v) const { return gam[v]; }
-};
-template <>
-struct NGamma<TBpp64> {
-    const uint64_t* lin;
-    const uint64_t* gam;
-    NGamma() : lin(BlendTable().gamma16.data()), gam(BlendTable().gammaInverse16.data()) {}
-    uint64_t L(uint64_t v) const { return lin[v] & 0xFFFF; }
-    uint64_t G(uint64_t v) const { return gam[v] & 0xFFFF; }
-};
-
-// Normal's colour step on a destination of non-zero alpha: a full source at full
-// opacity copies the colour, else each channel mixes by w = sa * o / full, in linear
-// light on the gamma path. The alpha is kept.
-template <typename D, bool Gamma>
-inline void MixColour(D& d, const D& s, typename NBlt32Dst<D>::W o, const NGamma<D>& g)
-{
-    using Tr = NBlt32Dst<D>;
-    using W = typename Tr::W;
-    using C = decltype(d.b);
-    if ((W(s.a) & o) == Tr::FULL) {
-        d.b = s.b;
-        d.g = s.g;
-        d.r = s.r;
-        return;
-    }
-    const W w = Tr::Div(W(s.a) * o);
-    const W k = Tr::FULL - w;
-    if (Gamma) {
-        d.b = C(g.G(Tr::Div(g.L(d.b) * k + g.L(s.b) * w)));
-        d.g = C(g.G(Tr::Div(g.L(d.g) * k + g.L(s.g) * w)));
-        d.r = C(g.G(Tr::Div(g.L(d.r) * k + g.L(s.r) * w)));
-    } else {
-        d.b = C(Tr::Div(W(d.b) * k + W(s.b) * w));
-        d.g = C(Tr::Div(W(d.g) * k + W(s.g) * w));
-        d.r = C(Tr::Div(W(d.r) * k + W(s.r) * w));
-    }
-}
-
-template <typename D, bool Gamma>
-void NormalLine(D* dst, const TBpp32* src, int count, typename NBlt32Dst<D>::W o)
-{
-    const NGamma<D> g;
-    for (int i = 0; i < count; ++i) {
-        if (src[i].a == 0 || dst[i].a == 0) continue;
-        MixColour<D, Gamma>(dst[i], NBlt32Dst<D>::Widen(src[i]), o, g);
-    }
-}
-
-template <typename D>
-void NormalKernel(const CBltInfo<D>* info, D* dst, const TBpp32* src, int count)
-{
-    if (info->gamma) NormalLine<D, true>(dst, src, count, info->opacity);
-    else NormalLine<D, false>(dst, src, count, info->opacity);
-}
-
-// Source over a destination of partial alpha; a channel equal to the source's
-// stays without a test, since the two weights add up to T.
-inline void PartialAlpha(TBpp32& d, const TBpp32& s, uint32_t o)
-{
-    const uint32_t e = uint32_t(s.a) * o;
-    const uint32_t w = D8(e);
-    const uint32_t da = d.a;
-    const uint32_t t = da * 255 + e - da * w;
-    if (t == 0) return;
-    const uint32_t h = da * (255 - w);
-    d.b = uint8_t((h * d.b + e * s.b) / t);
-    d.g = uint8_t((h * d.g + e * s.g) / t);
-    d.r = uint8_t((h * d.r + e * s.r) / t);
-    d.a = uint8_t(D8(t));
-}
-
-template <bool Gamma>
-void NormalDALine(TBpp32* dst, const TBpp32* src, int count, uint32_t o)
-{
-    const NGamma<TBpp32> g;
-    for (int i = 0; i < count; ++i) {
-        const TBpp32 s = src[i];
-        if (s.a == 0) continue;
-        TBpp32& d = dst[i];
-        if (d.a == 0) {
-            d = s;
-            if (o != 255) d.a = uint8_t(D8(uint32_t(s.a) * o));
-        } else if ((s.a & o) == 255) {
-            d = s;
-        } else if (d.a == 255) {
-            MixColour<TBpp32, Gamma>(d, s, o, g);
-        } else if (Gamma) {
-            PixelSetDA_Inline_Gamma(&d, s, int(o), g.lin, g.gam);
-        } else {
-            PartialAlpha(d, s, o);
-        }
-    }
-}
 
 inline TBpp64 Shift8(const TBpp32& s, uint16_t a)
 {
@@ -157,7 +51,7 @@ void CBlt32::Copy(const CBltInfo<TBpp64>*, TBpp64* dst, const TBpp32* src, int c
 
 void CBlt32::Normal(const CBltInfo<TBpp64>* info, TBpp64* dst, const TBpp32* src, int count)
 {
-    NormalKernel(info, dst, src, count);
+    detail::ColourNormal(*info, dst, src, count);
 }
 
 ZELK_KERNEL_FLATTEN void CBlt32::NormalDA(const CBltInfo<TBpp64>* info, TBpp64* dst,
@@ -202,13 +96,12 @@ void CBlt32::Or(const CBltInfo<TBpp32>*, TBpp32* dst, const TBpp32* src, int cou
 
 void CBlt32::Normal(const CBltInfo<TBpp32>* info, TBpp32* dst, const TBpp32* src, int count)
 {
-    NormalKernel(info, dst, src, count);
+    detail::ColourNormal(*info, dst, src, count);
 }
 
 void CBlt32::NormalDA(const CBltInfo<TBpp32>* info, TBpp32* dst, const TBpp32* src, int count)
 {
-    if (info->OpacityGamma() >= 256) NormalDALine<true>(dst, src, count, info->opacity);
-    else NormalDALine<false>(dst, src, count, info->opacity);
+    detail::ColourNormalDA(*info, dst, src, count);
 }
 
 namespace {
@@ -270,28 +163,6 @@ void CBlt32::A_Color(const CBltInfo<TBpp32>* info, TBpp32* dst, const TBpp32* sr
     for (int i = 0; i < count; ++i)
         if (src[i].a != 0) PixelSetDA(dst + i, &c, src[i].a);
 }
-
-// ---- blend modes ----
-
-#define ZELK_BLT32_DEFINE_MODE(Name)                                                            \
-    void CBlt32::Name(const CBltInfo<TBpp64>* i, TBpp64* d, const TBpp32* s, int n)              \
-    {                                                                                           \
-        Blend<TBpp64, PixelSet##Name>(i, d, s, n);                                              \
-    }                                                                                           \
-    void CBlt32::Name(const CBltInfo<TBpp32>* i, TBpp32* d, const TBpp32* s, int n)              \
-    {                                                                                           \
-        Blend<TBpp32, PixelSet##Name>(i, d, s, n);                                              \
-    }                                                                                           \
-    void CBlt32::Name##DA(const CBltInfo<TBpp64>* i, TBpp64* d, const TBpp32* s, int n)          \
-    {                                                                                           \
-        BlendDA<TBpp64, PixelSet##Name##DA, PixelSet##Name>(i, d, s, n);                        \
-    }                                                                                           \
-    void CBlt32::Name##DA(const CBltInfo<TBpp32>* i, TBpp32* d, const TBpp32* s, int n)          \
-    {                                                                                           \
-        BlendDA<TBpp32, PixelSet##Name##DA, PixelSet##Name>(i, d, s, n);                        \
-    }
-ZELK_BLT_MODES(ZELK_BLT32_DEFINE_MODE)
-#undef ZELK_BLT32_DEFINE_MODE
 
 // ---- into 8-bit ----
 

@@ -1,6 +1,6 @@
 #include "zelk/blend/blt64.h"
 
-#include "zelk/blend/blt_partial.h"
+#include "zelk/blend/blt_colour_normal.h"
 #include "zelk/blend/pixel_blend.h"
 
 #include <algorithm>
@@ -11,59 +11,13 @@ using namespace detail;
 
 namespace {
 
-// Colour only, destination alpha kept. The copy test reads the 16-bit source alpha,
-// so a narrowed alpha of 255 from below 65535 still blends (which differs on the
-// gamma path).
-template <typename D, bool Gamma>
-void NormalLine(const CBltInfo<D>* info, D* dst, const TBpp64* src, int count)
-{
-    using C = NBltColour<D>;
-    using From = NFrom64<D>;
-    const uint32_t o = info->opacity;
-    const NBltGamma<D> g = Gamma ? NBltGamma<D>::Fetch() : NBltGamma<D>{};
-    for (int i = 0; i < count; ++i) {
-        if (src[i].a == 0) continue;
-        if (From::NORMAL_SKIPS_EMPTY && dst[i].a == 0) continue;
-        const D s = From::Pixel(src[i]);
-        if (src[i].a == 65535 && o == C::FULL)
-            CopyColour(dst + i, s);
-        else
-            MixColour<D, Gamma>(dst + i, s, C::Div(uint64_t(s.a) * o), g);
-    }
-}
-
-template <typename D, bool Gamma>
-void NormalDALine(const CBltInfo<D>* info, D* dst, const TBpp64* src, int count)
-{
-    using C = NBltColour<D>;
-    using From = NFrom64<D>;
-    const uint32_t o = info->opacity;
-    const NBltGamma<D> g = Gamma ? NBltGamma<D>::Fetch() : NBltGamma<D>{};
-    for (int i = 0; i < count; ++i) {
-        const uint32_t sa = src[i].a;
-        if (sa == 0) continue;
-        const D s = From::Pixel(src[i]);
-        const uint32_t da = dst[i].a;
-        if (da == 0) {
-            dst[i] = s;
-            dst[i].a = From::AlphaOntoEmpty(sa, o);
-        } else if (sa == 65535 && o == C::FULL) {
-            dst[i] = s;
-        } else if (da == C::FULL) {
-            MixColour<D, Gamma>(dst + i, s, C::Div(uint64_t(s.a) * o), g);
-        } else {
-            detail::SetPartialAlpha<Gamma>(dst + i, s, o, g);
-        }
-    }
-}
-
 // Lowers the destination alpha by the source alpha (Inverse: by its complement) scaled
 // by the opacity, subtracting (max 0) or multiplying; colour never changes.
 template <typename D, bool Inverse, bool Multiply>
 void SubAlphaLine(const CBltInfo<D>* info, D* dst, const TBpp64* src, int count)
 {
     using C = NBltColour<D>;
-    using From = NFrom64<D>;
+    using From = NColourSource<D, TBpp64>;
     const uint32_t o = info->opacity;
     for (int i = 0; i < count; ++i) {
         uint32_t a = From::Pixel(src[i]).a;
@@ -97,48 +51,25 @@ inline uint32_t DensityByAlpha(const TBpp64& s)
 
 } // namespace
 
-// --- Blend-mode kernels ---
-
-#define ZELK_BLT64_DEFINE(Name)                                                                 \
-    void CBlt64::Name(const Info64* info, TBpp64* dst, const TBpp64* src, int count)            \
-    {                                                                                           \
-        Blend<TBpp64, PixelSet##Name>(info, dst, src, count);                                   \
-    }                                                                                           \
-    void CBlt64::Name##DA(const Info64* info, TBpp64* dst, const TBpp64* src, int count)        \
-    {                                                                                           \
-        BlendDA<TBpp64, PixelSet##Name##DA, PixelSet##Name>(info, dst, src, count);             \
-    }                                                                                           \
-    void CBlt64::Name(const Info32* info, TBpp32* dst, const TBpp64* src, int count)            \
-    {                                                                                           \
-        Blend<TBpp32, PixelSet##Name>(info, dst, src, count);                                   \
-    }                                                                                           \
-    void CBlt64::Name##DA(const Info32* info, TBpp32* dst, const TBpp64* src, int count)        \
-    {                                                                                           \
-        BlendDA<TBpp32, PixelSet##Name##DA, PixelSet##Name>(info, dst, src, count);             \
-    }
-ZELK_BLT_MODES(ZELK_BLT64_DEFINE)
-#undef ZELK_BLT64_DEFINE
-
 // --- Normal and NormalDA ---
 
+// The copy test reads the 16-bit source alpha, so into 32-bit a narrowed alpha of 255
+// from below 65535 still blends (which differs on the gamma path).
 void CBlt64::Normal(const Info64* info, TBpp64* dst, const TBpp64* src, int count)
 {
-    (info->gamma ? NormalLine<TBpp64, true> : NormalLine<TBpp64, false>)(info, dst, src, count);
+    ColourNormal(*info, dst, src, count);
 }
 void CBlt64::Normal(const Info32* info, TBpp32* dst, const TBpp64* src, int count)
 {
-    const bool gamma = info->OpacityGamma() >= 256;
-    (gamma ? NormalLine<TBpp32, true> : NormalLine<TBpp32, false>)(info, dst, src, count);
+    ColourNormal(*info, dst, src, count);
 }
 void CBlt64::NormalDA(const Info64* info, TBpp64* dst, const TBpp64* src, int count)
 {
-    (info->gamma ? NormalDALine<TBpp64, true> : NormalDALine<TBpp64, false>)(info, dst, src,
-                                                                              count);
+    ColourNormalDA(*info, dst, src, count);
 }
 void CBlt64::NormalDA(const Info32* info, TBpp32* dst, const TBpp64* src, int count)
 {
-    const bool gamma = info->OpacityGamma() >= 256;
-    (gamma ? NormalDALine<TBpp32, true> : NormalDALine<TBpp32, false>)(info, dst, src, count);
+    ColourNormalDA(*info, dst, src, count);
 }
 
 // --- 64-bit destination ---

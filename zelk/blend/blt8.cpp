@@ -407,27 +407,4 @@ void CBlt8::DotErase(const Info32* info, TBpp32* dst, const TBpp8* src, int n)
     });
 }
 
-// ===== Blend-mode families =====
-// 64-bit Inv and InvDA run the inverse formulas like their 32-bit twins.
-
-#define ZELK_BLT8_DEFINE_MODE(name)                                                          \
-    void CBlt8::name(const Info64* info, TBpp64* dst, const TBpp8* src, int n)                 \
-    {                                                                                          \
-        Blend<TBpp64, PixelSet##name>(info, dst, src, n);                                      \
-    }                                                                                          \
-    void CBlt8::name##DA(const Info64* info, TBpp64* dst, const TBpp8* src, int n)             \
-    {                                                                                          \
-        BlendDA<TBpp64, PixelSet##name##DA, PixelSet##name>(info, dst, src, n);                \
-    }                                                                                          \
-    void CBlt8::name(const Info32* info, TBpp32* dst, const TBpp8* src, int n)                 \
-    {                                                                                          \
-        Blend<TBpp32, PixelSet##name>(info, dst, src, n);                                      \
-    }                                                                                          \
-    void CBlt8::name##DA(const Info32* info, TBpp32* dst, const TBpp8* src, int n)             \
-    {                                                                                          \
-        BlendDA<TBpp32, PixelSet##name##DA, PixelSet##name>(info, dst, src, n);                \
-    }
-ZELK_BLT_MODES(ZELK_BLT8_DEFINE_MODE)
-#undef ZELK_BLT8_DEFINE_MODE
-
 } // namespace zelk

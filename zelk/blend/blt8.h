@@ -28,28 +28,29 @@ namespace detail {
 // is m x 257 at full opacity.
 inline uint64_t CoverageWeight16(uint32_t m, uint64_t o) { return D16(uint64_t(m) * 257 * o); }
 
-// The source pixel a blend-mode formula sees for coverage m, and the pixel written
-// into an empty destination.
-template <typename D>
-struct NModeSource;
+// The blend-mode source of coverage m (see NModeSource in blt_family.h); zero
+// coverage is skipped.
+struct NCoverage8Skip {
+    bool Skip(const TBpp8& s) const { return s.v == 0; }
+    bool SkipDA(const TBpp8& s) const { return s.v == 0; }
+};
 
 // 32-bit: the colour with its alpha scaled by the opacity; the coverage is the
 // formula's opacity.
 template <>
-struct NModeSource<TBpp32> {
-    static constexpr uint32_t FULL = 255;
+struct NModeSource<TBpp32, TBpp8> : NCoverage8Skip {
     TBpp32 pixel;
 
     explicit NModeSource(const CBltInfo<TBpp32>& info) : pixel(info.color)
     {
         pixel.a = uint8_t(D8(uint32_t(info.opacity) * info.color.a));
     }
-    TBpp32 Pixel(uint32_t) const { return pixel; }
-    uint8_t Opacity(uint32_t m) const { return uint8_t(m); }
-    TBpp32 Empty(uint32_t m) const
+    TBpp32 Pixel(const TBpp8&) const { return pixel; }
+    uint8_t Opacity(const TBpp8& s) const { return s.v; }
+    TBpp32 Empty(const TBpp8& s) const
     {
         TBpp32 p = pixel;
-        if (m != 255) p.a = uint8_t(D8(m * pixel.a));
+        if (s.v != 255) p.a = uint8_t(D8(s.v * pixel.a));
         return p;
     }
 };
@@ -57,23 +58,22 @@ struct NModeSource<TBpp32> {
 // 64-bit: the colour with the widened coverage as its alpha (the colour's alpha is
 // not used); the record's opacity is the formula's opacity.
 template <>
-struct NModeSource<TBpp64> {
-    static constexpr uint32_t FULL = 65535;
+struct NModeSource<TBpp64, TBpp8> : NCoverage8Skip {
     TBpp64 pixel;
     uint16_t opacity;
 
     explicit NModeSource(const CBltInfo<TBpp64>& info) : pixel(info.color), opacity(info.opacity) {}
-    TBpp64 Pixel(uint32_t m) const
+    TBpp64 Pixel(const TBpp8& s) const
     {
         TBpp64 p = pixel;
-        p.a = uint16_t(m * 257);
+        p.a = uint16_t(s.v * 257);
         return p;
     }
-    uint16_t Opacity(uint32_t) const { return opacity; }
-    TBpp64 Empty(uint32_t m) const
+    uint16_t Opacity(const TBpp8&) const { return opacity; }
+    TBpp64 Empty(const TBpp8& s) const
     {
         TBpp64 p = pixel;
-        p.a = uint16_t(CoverageWeight16(m, opacity));
+        p.a = uint16_t(CoverageWeight16(s.v, opacity));
         return p;
     }
 };
@@ -127,13 +127,10 @@ public:
     static void DotErase(const Info32* info, TBpp32* dst, const TBpp8* src, int n);
 
     // --- Blend-mode families, 64- and 32-bit: Add ... Inv and AddDA ... InvDA ---
-#define ZELK_BLT8_DECLARE_MODE(name)                                                         \
-    static void name(const Info64* info, TBpp64* dst, const TBpp8* src, int n);               \
-    static void name##DA(const Info64* info, TBpp64* dst, const TBpp8* src, int n);           \
-    static void name(const Info32* info, TBpp32* dst, const TBpp8* src, int n);               \
-    static void name##DA(const Info32* info, TBpp32* dst, const TBpp8* src, int n);
-    ZELK_BLT_MODES(ZELK_BLT8_DECLARE_MODE)
-#undef ZELK_BLT8_DECLARE_MODE
+#define ZELK_BLT8_MODE(Name)                                                                    \
+    ZELK_BLT_DECLARE_MODE(TBpp64, TBpp8, Name) ZELK_BLT_DECLARE_MODE(TBpp32, TBpp8, Name)
+    ZELK_BLT_MODES(ZELK_BLT8_MODE)
+#undef ZELK_BLT8_MODE
 
     // --- 16-bit destinations ---
     static void Copy(const Info16* info, TBpp16* dst, const TBpp8* src, int n);
@@ -171,33 +168,13 @@ public:
 template <typename D, TPixelFormula<D> F>
 void CBlt8::Blend(const CBltInfo<D>* info, D* dst, const TBpp8* src, int n)
 {
-    const detail::NModeSource<D> source(*info);
-    for (int i = 0; i < n; ++i) {
-        const uint32_t m = src[i].v;
-        if (m == 0) continue;
-        const D p = source.Pixel(m);
-        F(dst + i, &p, source.Opacity(m));
-    }
+    detail::BlendLine<D, F>(*info, dst, src, n);
 }
 
 template <typename D, TPixelFormula<D> FDA, TPixelFormula<D> F>
 void CBlt8::BlendDA(const CBltInfo<D>* info, D* dst, const TBpp8* src, int n)
 {
-    const detail::NModeSource<D> source(*info);
-    for (int i = 0; i < n; ++i) {
-        const uint32_t m = src[i].v;
-        if (m == 0) continue;
-        D* d = dst + i;
-        if (d->a == 0) {
-            *d = source.Empty(m);
-            continue;
-        }
-        const D p = source.Pixel(m);
-        if (d->a == detail::NModeSource<D>::FULL)
-            F(d, &p, source.Opacity(m));
-        else
-            FDA(d, &p, source.Opacity(m));
-    }
+    detail::BlendDALine<D, FDA, F>(*info, dst, src, n);
 }
 
 // The dispatch overloads for an 8-bit source; the source pointer only picks the

@@ -1,6 +1,7 @@
-// What the line-kernel families of deep (64-bit) and coverage (16-bit) sources share:
-// the shape of a per-pixel formula, the channel arithmetic of the two colour
-// destinations and the per-type choice tables.
+// What the line-kernel families share: the shape of a per-pixel formula, the channel
+// arithmetic of the two colour destinations, the one pair of blend-mode loops every
+// source depth runs, how a colour source reaches a colour destination, and the
+// per-type choice tables.
 //
 // Colour destinations are straight ARGB: TBpp32 with 8-bit channels (full 255, D8),
 // TBpp64 with 16-bit channels (full 65535, D16).
@@ -91,6 +92,131 @@ inline void CopyColour(D* dst, const D& s)
     dst->g = s.g;
     dst->r = s.r;
 }
+
+// The source pixel and opacity a blend-mode formula sees for each pixel of a run of S,
+// one specialisation per source depth, made once per line from the record:
+//   Skip(s) / SkipDA(s)  the plain / the destination-alpha loop leaves the pixel alone;
+//   Pixel(s), Opacity(s) the formula's source pixel and opacity;
+//   Empty(s)             what a destination pixel of alpha 0 becomes in the DA loop.
+template <typename D, typename S>
+struct NModeSource;
+
+// The plain blend-mode loop: formula F for every pixel the source does not skip.
+template <typename D, TPixelFormula<D> F, typename S>
+ZELK_KERNEL_FLATTEN inline void BlendLine(const CBltInfo<D>& info, D* dst, const S* src,
+                                          int count)
+{
+    const NModeSource<D, S> source(info);
+    for (int i = 0; i < count; ++i) {
+        if (source.Skip(src[i])) continue;
+        const D s = source.Pixel(src[i]);
+        F(dst + i, &s, source.Opacity(src[i]));
+    }
+}
+
+// The destination-alpha loop: F onto opaque pixels, FDA onto partly transparent ones,
+// the source's empty-pixel value into pixels of alpha 0.
+template <typename D, TPixelFormula<D> FDA, TPixelFormula<D> F, typename S>
+ZELK_KERNEL_FLATTEN inline void BlendDALine(const CBltInfo<D>& info, D* dst, const S* src,
+                                            int count)
+{
+    const NModeSource<D, S> source(info);
+    for (int i = 0; i < count; ++i) {
+        if (source.SkipDA(src[i])) continue;
+        D& d = dst[i];
+        if (d.a == 0) {
+            d = source.Empty(src[i]);
+            continue;
+        }
+        const D s = source.Pixel(src[i]);
+        if (d.a == NBltColour<D>::FULL)
+            F(&d, &s, source.Opacity(src[i]));
+        else
+            FDA(&d, &s, source.Opacity(src[i]));
+    }
+}
+
+// A colour source pixel S in a colour destination D: 32-bit pixels widen by x 257
+// into 64-bit lines, 64-bit pixels narrow to their high bytes into 32-bit lines.
+template <typename D, typename S>
+struct NColourSource {
+    using TOpacity = typename TBltOpacity<D>::Type;
+    using Channel = typename NBltColour<D>::Channel;
+    // A 64-bit source into a 32-bit line.
+    static constexpr bool NARROWS = sizeof(S) > sizeof(D);
+
+    static D Pixel(const S& s)
+    {
+        if constexpr (sizeof(S) == sizeof(D)) return s;
+        else if constexpr (NARROWS) return Bpp32(s);
+        else return Bpp64(s);
+    }
+    // Full alpha at the source's own depth and full opacity: the source replaces the
+    // colour. One test on both where the widened alpha shows it.
+    static bool Covers(const S& s, uint32_t o)
+    {
+        if constexpr (NARROWS) return s.a == NBltColour<S>::FULL && o == NBltColour<D>::FULL;
+        else return (uint32_t(Pixel(s).a) & o) == NBltColour<D>::FULL;
+    }
+    // Normal keeps the alpha of empty pixels and paints nothing into them, except
+    // into 32-bit lines from 64-bit sources, where colour is written into them too.
+    static constexpr bool NORMAL_SKIPS_EMPTY = !NARROWS;
+    // The alpha of an empty destination pixel that takes the source: the source alpha
+    // scaled by the opacity below full; from 64-bit sources into 32-bit lines the
+    // 16-bit alpha times the 8-bit opacity, shifted down by 16.
+    static Channel AlphaOntoEmpty(const S& s, uint32_t o)
+    {
+        if constexpr (NARROWS) {
+            return o == 255 ? Channel(s.a >> 8) : Channel((uint32_t(s.a) * o) >> 16);
+        } else {
+            const uint32_t a = Pixel(s).a;
+            if (o == NBltColour<D>::FULL) return Channel(a);
+            return Channel(NBltColour<D>::Div(uint64_t(a) * o));
+        }
+    }
+
+    // As the blend-mode source: the pixel itself at the record's opacity. The plain
+    // loop skips the all-zero word only (nothing, when narrowing), the DA loop every
+    // pixel of alpha 0.
+    TOpacity o;
+    explicit NColourSource(const CBltInfo<D>& info) : o(info.opacity) {}
+    bool Skip(const S& s) const { return !NARROWS && s.argb == 0; }
+    bool SkipDA(const S& s) const { return s.a == 0; }
+    TOpacity Opacity(const S&) const { return o; }
+    D Empty(const S& s) const
+    {
+        D p = Pixel(s);
+        p.a = AlphaOntoEmpty(s, o);
+        return p;
+    }
+};
+
+template <typename D>
+struct NModeSource<D, TBpp32> : NColourSource<D, TBpp32> {
+    using NColourSource<D, TBpp32>::NColourSource;
+};
+template <typename D>
+struct NModeSource<D, TBpp64> : NColourSource<D, TBpp64> {
+    using NColourSource<D, TBpp64>::NColourSource;
+};
+
+// The kernels of one blend mode and its DA twin for the pair (D, S): declared in the
+// family's class, defined once for every family in blt_modes.cpp, set in the tables.
+#define ZELK_BLT_DECLARE_MODE(D, S, Name)                                                    \
+    static void Name(const CBltInfo<D>* info, D* dst, const S* src, int count);              \
+    static void Name##DA(const CBltInfo<D>* info, D* dst, const S* src, int count);
+#define ZELK_BLT_DEFINE_MODE(Class, D, S, Name)                                              \
+    void Class::Name(const CBltInfo<D>* info, D* dst, const S* src, int count)                \
+    {                                                                                         \
+        Blend<D, PixelSet##Name>(info, dst, src, count);                                      \
+    }                                                                                         \
+    void Class::Name##DA(const CBltInfo<D>* info, D* dst, const S* src, int count)            \
+    {                                                                                         \
+        BlendDA<D, PixelSet##Name##DA, PixelSet##Name>(info, dst, src, count);                \
+    }
+#define ZELK_BLT_SET_MODE(table, Class, Name)                                                \
+    table.Set(TBltType::Name, &Class::Name);                                                 \
+    table.Set(TBltType::Name##DA, &Class::Name##DA);
 
 // The kernel for every blit type of one (destination, source) pair: a slot per type
 // 0..68 and the pair's default for every value outside.

@@ -11,10 +11,11 @@
 
 #include <cstdint>
 
-// On a kernel that chooses its per-pixel steps once per line and so holds one loop
-// per choice: every helper is inlined into each loop, where the inliner's size limits
-// would otherwise leave a call per pixel.
-#define ZELK_KERNEL_FLATTEN __attribute__((flatten))
+// A hot loop is instantiated many times in one file, and the inliner's size limits
+// then leave calls per pixel to helpers that belong in the loop. On a kernel or a
+// shared line loop this inlines everything it calls (formulas, coverage steps, pixel
+// conversions) into it.
+#define ZELK_KERNEL_FLATTEN [[gnu::flatten]]
 
 namespace zelk {
 
