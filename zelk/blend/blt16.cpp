@@ -344,33 +344,30 @@ namespace {
 using F64 = BltFunc<TBpp64, TBpp16>;
 using F32 = BltFunc<TBpp32, TBpp16>;
 
-#define ZELK_BLT16_SET_MODE(Name)                                                               \
-    t.Set(TBltType::Name, &CBlt16::Name);                                                       \
-    t.Set(TBltType::Name##DA, &CBlt16::Name##DA);
-
 constexpr NBltTable<F64> MakeTable64()
 {
-    NBltTable<F64> t(&CBlt16::Copy);
-    ZELK_BLT16_SET_MODE(Normal)
-    ZELK_BLT_MODES(ZELK_BLT16_SET_MODE)
-    t.Set(TBltType::SubAlpha, &CBlt16::SubAlpha);
-    t.Set(TBltType::SubAlpha2, &CBlt16::SubAlpha2);
+    using K = CBlt16;
+    NBltTable<F64> t(&K::Copy);
+    ZELK_BLT_SET_MODE(Normal)
+    ZELK_BLT_MODES(ZELK_BLT_SET_MODE)
+    t.Set(TBltType::SubAlpha, &K::SubAlpha);
+    t.Set(TBltType::SubAlpha2, &K::SubAlpha2);
     return t;
 }
 
 // DodgeLinear, BurnLinear and their DA forms keep the default copy.
 constexpr NBltTable<F32> MakeTable32()
 {
-    NBltTable<F32> t(&CBlt16::Copy);
-    ZELK_BLT16_SET_MODE(Normal)
-    ZELK_BLT16_MODES32(ZELK_BLT16_SET_MODE)
-    t.Set(TBltType::SubAlpha, &CBlt16::SubAlpha);
-    t.Set(TBltType::SubAlpha_I, &CBlt16::SubAlpha_I);
-    t.Set(TBltType::SubAlpha2, &CBlt16::SubAlpha2);
-    t.Set(TBltType::SubAlpha2_I, &CBlt16::SubAlpha2_I);
+    using K = CBlt16;
+    NBltTable<F32> t(&K::Copy);
+    ZELK_BLT_SET_MODE(Normal)
+    ZELK_BLT16_MODES32(ZELK_BLT_SET_MODE)
+    t.Set(TBltType::SubAlpha, &K::SubAlpha);
+    t.Set(TBltType::SubAlpha_I, &K::SubAlpha_I);
+    t.Set(TBltType::SubAlpha2, &K::SubAlpha2);
+    t.Set(TBltType::SubAlpha2_I, &K::SubAlpha2_I);
     return t;
 }
-#undef ZELK_BLT16_SET_MODE
 
 constexpr NBltTable<F64> kTable64 = MakeTable64();
 constexpr NBltTable<F32> kTable32 = MakeTable32();
@@ -381,10 +378,13 @@ BltFunc<TBpp64, TBpp16> CBlt16::GetFunc64(const Info64* info) { return kTable64.
 
 BltFunc<TBpp32, TBpp16> CBlt16::GetFunc32(const Info32* info) { return kTable32.Get(info->type); }
 
-BltFunc<TBpp16, TBpp16> CBlt16::GetFunc16(const Info16* info)
+namespace {
+
+// The masks run the same kernel names for the same types.
+template <typename D>
+BltFunc<D, TBpp16> MaskKernel(TBltType type)
 {
-    switch (info->type) {
-    case TBltType::Or: return &CBlt16::Or;
+    switch (type) {
     case TBltType::Normal:
     case TBltType::NormalDA: return &CBlt16::Normal;
     case TBltType::Sub:
@@ -395,18 +395,15 @@ BltFunc<TBpp16, TBpp16> CBlt16::GetFunc16(const Info16* info)
     }
 }
 
-BltFunc<TBpp8, TBpp16> CBlt16::GetFunc8(const Info8* info)
+} // namespace
+
+BltFunc<TBpp16, TBpp16> CBlt16::GetFunc16(const Info16* info)
 {
-    switch (info->type) {
-    case TBltType::Normal:
-    case TBltType::NormalDA: return &CBlt16::Normal;
-    case TBltType::Sub:
-    case TBltType::SubAlpha: return &CBlt16::Sub;
-    case TBltType::SubAlpha2:
-    case TBltType::Sub2: return &CBlt16::Sub2;
-    default: return &CBlt16::Copy;
-    }
+    if (info->type == TBltType::Or) return &CBlt16::Or;
+    return MaskKernel<TBpp16>(info->type);
 }
+
+BltFunc<TBpp8, TBpp16> CBlt16::GetFunc8(const Info8* info) { return MaskKernel<TBpp8>(info->type); }
 
 BltFunc<TBpp1, TBpp16> CBlt16::GetFunc1(const Info1* info)
 {

@@ -133,25 +133,11 @@ public:
     }
 };
 
-inline BltFunc<TBpp64, TBpp16> GetBltFunc(const CBltInfo<TBpp64>* info, const TBpp16*)
-{
-    return CBlt16::GetFunc64(info);
-}
-inline BltFunc<TBpp32, TBpp16> GetBltFunc(const CBltInfo<TBpp32>* info, const TBpp16*)
-{
-    return CBlt16::GetFunc32(info);
-}
-inline BltFunc<TBpp16, TBpp16> GetBltFunc(const CBltInfo<TBpp16>* info, const TBpp16*)
-{
-    return CBlt16::GetFunc16(info);
-}
-inline BltFunc<TBpp8, TBpp16> GetBltFunc(const CBltInfo<TBpp8>* info, const TBpp16*)
-{
-    return CBlt16::GetFunc8(info);
-}
-inline BltFunc<TBpp1, TBpp16> GetBltFunc(const CBltInfo<TBpp1>* info, const TBpp16*)
-{
-    return CBlt16::GetFunc1(info);
-}
+// The dispatch overloads of the source type; see blt_dispatch.h.
+ZELK_BLT_DISPATCH(CBlt16, TBpp16, 64)
+ZELK_BLT_DISPATCH(CBlt16, TBpp16, 32)
+ZELK_BLT_DISPATCH(CBlt16, TBpp16, 16)
+ZELK_BLT_DISPATCH(CBlt16, TBpp16, 8)
+ZELK_BLT_DISPATCH(CBlt16, TBpp16, 1)
 
 } // namespace zelk

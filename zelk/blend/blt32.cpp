@@ -278,52 +278,45 @@ namespace {
 using F64 = BltFunc<TBpp64, TBpp32>;
 using F32 = BltFunc<TBpp32, TBpp32>;
 
-// Types 4 .. 56: the blend modes with their DA twins, then Copy for 50 .. 55, Above.
-constexpr int LOW64 = 4, HIGH64 = 56;
-#define ZELK_BLT32_PLAIN(Name) &CBlt32::Name,
-#define ZELK_BLT32_DA(Name) &CBlt32::Name##DA,
-const F64 g_table64[HIGH64 - LOW64 + 1] = {
-    &CBlt32::Normal, ZELK_BLT_MODES(ZELK_BLT32_PLAIN)
-    &CBlt32::NormalDA, ZELK_BLT_MODES(ZELK_BLT32_DA)
-    &CBlt32::Copy, &CBlt32::Copy, &CBlt32::Copy, &CBlt32::Copy, &CBlt32::Copy, &CBlt32::Copy,
-    &CBlt32::Above,
-};
+constexpr detail::NBltTable<F64> MakeTable64()
+{
+    using K = CBlt32;
+    detail::NBltTable<F64> t(&K::Copy);
+    ZELK_BLT_SET_MODE(Normal)
+    ZELK_BLT_MODES(ZELK_BLT_SET_MODE)
+    t.Set(TBltType::Above, &K::Above);
+    return t;
+}
 
-// Types 1 .. 62: And, Or, Copy for Xor, the blend modes with their DA twins, the
-// alpha subtractions, Copy for 53 .. 60, Key, A_Color.
-constexpr int LOW32 = 1, HIGH32 = 62;
-const F32 g_table32[HIGH32 - LOW32 + 1] = {
-    &CBlt32::And, &CBlt32::Or, &CBlt32::Copy,
-    &CBlt32::Normal, ZELK_BLT_MODES(ZELK_BLT32_PLAIN)
-    &CBlt32::NormalDA, ZELK_BLT_MODES(ZELK_BLT32_DA)
-    &CBlt32::SubAlpha, &CBlt32::SubAlpha_I, &CBlt32::SubAlpha2,
-    &CBlt32::Copy, &CBlt32::Copy, &CBlt32::Copy, &CBlt32::Copy,
-    &CBlt32::Copy, &CBlt32::Copy, &CBlt32::Copy, &CBlt32::Copy,
-    &CBlt32::Key, &CBlt32::A_Color,
-};
-#undef ZELK_BLT32_PLAIN
-#undef ZELK_BLT32_DA
+constexpr detail::NBltTable<F32> MakeTable32()
+{
+    using K = CBlt32;
+    detail::NBltTable<F32> t(&K::Copy);
+    t.Set(TBltType::And, &K::And);
+    t.Set(TBltType::Or, &K::Or);
+    ZELK_BLT_SET_MODE(Normal)
+    ZELK_BLT_MODES(ZELK_BLT_SET_MODE)
+    t.Set(TBltType::SubAlpha, &K::SubAlpha);
+    t.Set(TBltType::SubAlpha_I, &K::SubAlpha_I);
+    t.Set(TBltType::SubAlpha2, &K::SubAlpha2);
+    t.Set(TBltType::Key, &K::Key);
+    t.Set(TBltType::A_Color, &K::A_Color);
+    return t;
+}
 
-// The tables are laid out by hand; these pin the slots that follow the mode runs.
-static_assert(BltIndex(TBltType::InvDA) - LOW64 == 45, "64-bit table: InvDA slot");
-static_assert(BltIndex(TBltType::Above) == HIGH64, "64-bit table ends with Above");
-static_assert(BltIndex(TBltType::SubAlpha) - LOW32 == 49, "32-bit table: SubAlpha slot");
-static_assert(BltIndex(TBltType::A_Color) == HIGH32, "32-bit table ends with A_Color");
+constexpr detail::NBltTable<F64> kTable64 = MakeTable64();
+constexpr detail::NBltTable<F32> kTable32 = MakeTable32();
 
 } // namespace
 
 BltFunc<TBpp64, TBpp32> CBlt32::GetFunc64(const CBltInfo<TBpp64>* info)
 {
-    const int t = BltIndex(info->type);
-    if (t < LOW64 || t > HIGH64) return &CBlt32::Copy;
-    return g_table64[t - LOW64];
+    return kTable64.Get(info->type);
 }
 
 BltFunc<TBpp32, TBpp32> CBlt32::GetFunc32(const CBltInfo<TBpp32>* info)
 {
-    const int t = BltIndex(info->type);
-    if (t < LOW32 || t > HIGH32) return &CBlt32::Copy;
-    return g_table32[t - LOW32];
+    return kTable32.Get(info->type);
 }
 
 BltFunc<TBpp8, TBpp32> CBlt32::GetFunc8(const CBltInfo<TBpp8>* info)

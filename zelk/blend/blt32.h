@@ -143,22 +143,10 @@ public:
                          int count, int pos, int step);
 };
 
-// Dispatch overloads for the 32-bit source; see blt_dispatch.h.
-inline BltFunc<TBpp64, TBpp32> GetBltFunc(const CBltInfo<TBpp64>* info, const TBpp32*)
-{
-    return CBlt32::GetFunc64(info);
-}
-inline BltFunc<TBpp32, TBpp32> GetBltFunc(const CBltInfo<TBpp32>* info, const TBpp32*)
-{
-    return CBlt32::GetFunc32(info);
-}
-inline BltFunc<TBpp8, TBpp32> GetBltFunc(const CBltInfo<TBpp8>* info, const TBpp32*)
-{
-    return CBlt32::GetFunc8(info);
-}
-inline BltFunc<TBpp1, TBpp32> GetBltFunc(const CBltInfo<TBpp1>* info, const TBpp32*)
-{
-    return CBlt32::GetFunc1(info);
-}
+// The dispatch overloads of the source type; see blt_dispatch.h.
+ZELK_BLT_DISPATCH(CBlt32, TBpp32, 64)
+ZELK_BLT_DISPATCH(CBlt32, TBpp32, 32)
+ZELK_BLT_DISPATCH(CBlt32, TBpp32, 8)
+ZELK_BLT_DISPATCH(CBlt32, TBpp32, 1)
 
 } // namespace zelk

@@ -167,34 +167,31 @@ using F32 = BltFunc<TBpp32, TBpp64>;
 using F16 = BltFunc<TBpp16, TBpp64>;
 using F8 = BltFunc<TBpp8, TBpp64>;
 
-#define ZELK_BLT64_SET_MODE(Name)                                                               \
-    t.Set(TBltType::Name, &CBlt64::Name);                                                       \
-    t.Set(TBltType::Name##DA, &CBlt64::Name##DA);
-
 constexpr NBltTable<F64> MakeTable64()
 {
-    NBltTable<F64> t(&CBlt64::Copy);
-    t.Set(TBltType::Or, &CBlt64::Or);
-    ZELK_BLT64_SET_MODE(Normal)
-    ZELK_BLT_MODES(ZELK_BLT64_SET_MODE)
-    t.Set(TBltType::SubAlpha, &CBlt64::SubAlpha);
-    t.Set(TBltType::SubAlpha2, &CBlt64::SubAlpha2);
-    t.Set(TBltType::Mix, &CBlt64::Mix);
+    using K = CBlt64;
+    NBltTable<F64> t(&K::Copy);
+    t.Set(TBltType::Or, &K::Or);
+    ZELK_BLT_SET_MODE(Normal)
+    ZELK_BLT_MODES(ZELK_BLT_SET_MODE)
+    t.Set(TBltType::SubAlpha, &K::SubAlpha);
+    t.Set(TBltType::SubAlpha2, &K::SubAlpha2);
+    t.Set(TBltType::Mix, &K::Mix);
     return t;
 }
 
 constexpr NBltTable<F32> MakeTable32()
 {
-    NBltTable<F32> t(&CBlt64::Copy);
-    ZELK_BLT64_SET_MODE(Normal)
-    ZELK_BLT_MODES(ZELK_BLT64_SET_MODE)
-    t.Set(TBltType::SubAlpha, &CBlt64::SubAlpha);
-    t.Set(TBltType::SubAlpha_I, &CBlt64::SubAlpha_I);
-    t.Set(TBltType::SubAlpha2, &CBlt64::SubAlpha2);
-    t.Set(TBltType::SubAlpha2_I, &CBlt64::SubAlpha2_I);
+    using K = CBlt64;
+    NBltTable<F32> t(&K::Copy);
+    ZELK_BLT_SET_MODE(Normal)
+    ZELK_BLT_MODES(ZELK_BLT_SET_MODE)
+    t.Set(TBltType::SubAlpha, &K::SubAlpha);
+    t.Set(TBltType::SubAlpha_I, &K::SubAlpha_I);
+    t.Set(TBltType::SubAlpha2, &K::SubAlpha2);
+    t.Set(TBltType::SubAlpha2_I, &K::SubAlpha2_I);
     return t;
 }
-#undef ZELK_BLT64_SET_MODE
 
 constexpr NBltTable<F64> kTable64 = MakeTable64();
 constexpr NBltTable<F32> kTable32 = MakeTable32();

@@ -117,21 +117,10 @@ public:
     }
 };
 
-inline BltFunc<TBpp64, TBpp64> GetBltFunc(const CBltInfo<TBpp64>* info, const TBpp64*)
-{
-    return CBlt64::GetFunc64(info);
-}
-inline BltFunc<TBpp32, TBpp64> GetBltFunc(const CBltInfo<TBpp32>* info, const TBpp64*)
-{
-    return CBlt64::GetFunc32(info);
-}
-inline BltFunc<TBpp16, TBpp64> GetBltFunc(const CBltInfo<TBpp16>* info, const TBpp64*)
-{
-    return CBlt64::GetFunc16(info);
-}
-inline BltFunc<TBpp8, TBpp64> GetBltFunc(const CBltInfo<TBpp8>* info, const TBpp64*)
-{
-    return CBlt64::GetFunc8(info);
-}
+// The dispatch overloads of the source type; see blt_dispatch.h.
+ZELK_BLT_DISPATCH(CBlt64, TBpp64, 64)
+ZELK_BLT_DISPATCH(CBlt64, TBpp64, 32)
+ZELK_BLT_DISPATCH(CBlt64, TBpp64, 16)
+ZELK_BLT_DISPATCH(CBlt64, TBpp64, 8)
 
 } // namespace zelk

@@ -177,27 +177,11 @@ void CBlt8::BlendDA(const CBltInfo<D>* info, D* dst, const TBpp8* src, int n)
     detail::BlendDALine<D, FDA, F>(*info, dst, src, n);
 }
 
-// The dispatch overloads for an 8-bit source; the source pointer only picks the
-// overload.
-inline BltFunc<TBpp64, TBpp8> GetBltFunc(const CBltInfo<TBpp64>* info, const TBpp8*)
-{
-    return CBlt8::GetFunc64(info);
-}
-inline BltFunc<TBpp32, TBpp8> GetBltFunc(const CBltInfo<TBpp32>* info, const TBpp8*)
-{
-    return CBlt8::GetFunc32(info);
-}
-inline BltFunc<TBpp16, TBpp8> GetBltFunc(const CBltInfo<TBpp16>* info, const TBpp8*)
-{
-    return CBlt8::GetFunc16(info);
-}
-inline BltFunc<TBpp8, TBpp8> GetBltFunc(const CBltInfo<TBpp8>* info, const TBpp8*)
-{
-    return CBlt8::GetFunc8(info);
-}
-inline BltFunc<TBpp1, TBpp8> GetBltFunc(const CBltInfo<TBpp1>* info, const TBpp8*)
-{
-    return CBlt8::GetFunc1(info);
-}
+// The dispatch overloads of the source type; see blt_dispatch.h.
+ZELK_BLT_DISPATCH(CBlt8, TBpp8, 64)
+ZELK_BLT_DISPATCH(CBlt8, TBpp8, 32)
+ZELK_BLT_DISPATCH(CBlt8, TBpp8, 16)
+ZELK_BLT_DISPATCH(CBlt8, TBpp8, 8)
+ZELK_BLT_DISPATCH(CBlt8, TBpp8, 1)
 
 } // namespace zelk

@@ -201,7 +201,8 @@ struct NModeSource<D, TBpp64> : NColourSource<D, TBpp64> {
 };
 
 // The kernels of one blend mode and its DA twin for the pair (D, S): declared in the
-// family's class, defined once for every family in blt_modes.cpp, set in the tables.
+// family's class, defined once for every family in blt_modes.cpp, and set in a table
+// builder that names its table t and the kernel class K.
 #define ZELK_BLT_DECLARE_MODE(D, S, Name)                                                    \
     static void Name(const CBltInfo<D>* info, D* dst, const S* src, int count);              \
     static void Name##DA(const CBltInfo<D>* info, D* dst, const S* src, int count);
@@ -214,9 +215,9 @@ struct NModeSource<D, TBpp64> : NColourSource<D, TBpp64> {
     {                                                                                         \
         BlendDA<D, PixelSet##Name##DA, PixelSet##Name>(info, dst, src, count);                \
     }
-#define ZELK_BLT_SET_MODE(table, Class, Name)                                                \
-    table.Set(TBltType::Name, &Class::Name);                                                 \
-    table.Set(TBltType::Name##DA, &Class::Name##DA);
+#define ZELK_BLT_SET_MODE(Name)                                                              \
+    t.Set(TBltType::Name, &K::Name);                                                         \
+    t.Set(TBltType::Name##DA, &K::Name##DA);
 
 // The kernel for every blit type of one (destination, source) pair: a slot per type
 // 0..68 and the pair's default for every value outside.

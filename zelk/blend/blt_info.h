@@ -118,4 +118,12 @@ struct TBltFunc<TBpp1, TBpp1> {
 template <typename D, typename S>
 using BltFunc = typename TBltFunc<D, S>::Type;
 
+// The dispatch overload of the pair (TBppDD destination, S source), placed after the
+// kernel class of S: Class::GetFuncDD chooses the kernel. See blt_dispatch.h.
+#define ZELK_BLT_DISPATCH(Class, S, DD)                                                      \
+    inline BltFunc<TBpp##DD, S> GetBltFunc(const CBltInfo<TBpp##DD>* info, const S*)         \
+    {                                                                                        \
+        return Class::GetFunc##DD(info);                                                     \
+    }
+
 } // namespace zelk
