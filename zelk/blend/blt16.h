@@ -120,17 +120,7 @@ public:
 
     // The blend-mode loops: the source is C with its alpha scaled by the opacity, and
     // each non-zero coverage value is the formula's opacity (see NModeSource above).
-    template <typename D, TPixelFormula<D> F>
-    static void Blend(const CBltInfo<D>* info, D* dst, const TBpp16* src, int count)
-    {
-        detail::BlendLine<D, F>(*info, dst, src, count);
-    }
-
-    template <typename D, TPixelFormula<D> FDA, TPixelFormula<D> F>
-    static void BlendDA(const CBltInfo<D>* info, D* dst, const TBpp16* src, int count)
-    {
-        detail::BlendDALine<D, FDA, F>(*info, dst, src, count);
-    }
+    ZELK_BLT_MODE_LOOPS(TBpp16)
 };
 
 // The dispatch overloads of the source type; see blt_dispatch.h.

@@ -1,6 +1,6 @@
 #include "zelk/blend/blt32.h"
 
-#include "zelk/blend/blt_colour_normal.h"
+#include "zelk/blend/blt_colour_lines.h"
 #include "zelk/blend/coverage_steps.h"
 #include "zelk/blend/pixel_blend.h"
 #include "zelk/core/libzelk.h"
@@ -104,49 +104,19 @@ void CBlt32::NormalDA(const CBltInfo<TBpp32>* info, TBpp32* dst, const TBpp32* s
     detail::ColourNormalDA(*info, dst, src, count);
 }
 
-namespace {
-
-// The alpha left after taking a away (already scaled by the opacity).
-inline uint8_t LowerAlpha(uint32_t da, uint32_t a)
-{
-    if (a == 255) return 0;
-    return uint8_t(da > a ? da - a : 0);
-}
-
-} // namespace
-
 void CBlt32::SubAlpha(const CBltInfo<TBpp32>* info, TBpp32* dst, const TBpp32* src, int count)
 {
-    const uint32_t o = info->opacity;
-    for (int i = 0; i < count; ++i) {
-        uint32_t a = src[i].a;
-        if (a == 0) continue;
-        if (o != 255) a = D8(a * o);
-        dst[i].a = LowerAlpha(dst[i].a, a);
-    }
+    detail::SubAlphaLine<TBpp32, TBpp32, false, false>(*info, dst, src, count);
 }
 
 void CBlt32::SubAlpha_I(const CBltInfo<TBpp32>* info, TBpp32* dst, const TBpp32* src, int count)
 {
-    const uint32_t o = info->opacity;
-    for (int i = 0; i < count; ++i) {
-        if (src[i].a == 255) continue;
-        uint32_t a = 255u - src[i].a;
-        if (o != 255) a = D8(a * o);
-        dst[i].a = LowerAlpha(dst[i].a, a);
-    }
+    detail::SubAlphaLine<TBpp32, TBpp32, true, false>(*info, dst, src, count);
 }
 
 void CBlt32::SubAlpha2(const CBltInfo<TBpp32>* info, TBpp32* dst, const TBpp32* src, int count)
 {
-    const uint32_t o = info->opacity;
-    for (int i = 0; i < count; ++i) {
-        uint32_t a = src[i].a;
-        if (a == 0) continue;
-        if (o != 255) a = D8(a * o);
-        const uint32_t da = dst[i].a;
-        dst[i].a = uint8_t(da - D8(a * da));
-    }
+    detail::SubAlphaLine<TBpp32, TBpp32, false, true>(*info, dst, src, count);
 }
 
 void CBlt32::Key(const CBltInfo<TBpp32>* info, TBpp32* dst, const TBpp32* src, int count)

@@ -113,17 +113,7 @@ public:
     // source word and runs F on the widened source. BlendDA skips sa = 0; a full
     // destination alpha runs F, a partial one FDA, an empty destination takes the
     // widened source with alpha sa * o / full below full opacity.
-    template <typename D, Formula<D> F>
-    static void Blend(const CBltInfo<D>* info, D* dst, const TBpp32* src, int count)
-    {
-        detail::BlendLine<D, F>(*info, dst, src, count);
-    }
-
-    template <typename D, Formula<D> FDA, Formula<D> F>
-    static void BlendDA(const CBltInfo<D>* info, D* dst, const TBpp32* src, int count)
-    {
-        detail::BlendDALine<D, FDA, F>(*info, dst, src, count);
-    }
+    ZELK_BLT_MODE_LOOPS(TBpp32)
 };
 
 // Stretched (nearest-neighbour) kernels from a 32-bit line into a 32-bit line.

@@ -1,6 +1,6 @@
 #include "zelk/blend/blt64.h"
 
-#include "zelk/blend/blt_colour_normal.h"
+#include "zelk/blend/blt_colour_lines.h"
 #include "zelk/blend/pixel_blend.h"
 
 #include <algorithm>
@@ -10,35 +10,6 @@ namespace zelk {
 using namespace detail;
 
 namespace {
-
-// Lowers the destination alpha by the source alpha (Inverse: by its complement) scaled
-// by the opacity, subtracting (max 0) or multiplying; colour never changes.
-template <typename D, bool Inverse, bool Multiply>
-void SubAlphaLine(const CBltInfo<D>* info, D* dst, const TBpp64* src, int count)
-{
-    using C = NBltColour<D>;
-    using From = NColourSource<D, TBpp64>;
-    const uint32_t o = info->opacity;
-    for (int i = 0; i < count; ++i) {
-        uint32_t a = From::Pixel(src[i]).a;
-        if (Inverse) {
-            if (a == C::FULL) continue;
-            a = C::FULL - a;
-        } else if (a == 0) {
-            continue;
-        }
-        if (o != C::FULL) a = C::Div(uint64_t(a) * o);
-        const uint32_t da = dst[i].a;
-        uint32_t na;
-        if (a == C::FULL)
-            na = 0;
-        else if (Multiply)
-            na = da - C::Div(uint64_t(a) * da);
-        else
-            na = da > a ? da - a : 0;
-        dst[i].a = typename C::Channel(na);
-    }
-}
 
 // Ink density of a source pixel: 0 for white, 65535 for black.
 inline uint32_t Density(const TBpp64& s) { return 65535u - ARGB2Y(s); }
@@ -86,12 +57,12 @@ void CBlt64::Or(const Info64*, TBpp64* dst, const TBpp64* src, int count)
 
 void CBlt64::SubAlpha(const Info64* info, TBpp64* dst, const TBpp64* src, int count)
 {
-    SubAlphaLine<TBpp64, false, false>(info, dst, src, count);
+    SubAlphaLine<TBpp64, TBpp64, false, false>(*info, dst, src, count);
 }
 
 void CBlt64::SubAlpha2(const Info64* info, TBpp64* dst, const TBpp64* src, int count)
 {
-    SubAlphaLine<TBpp64, false, true>(info, dst, src, count);
+    SubAlphaLine<TBpp64, TBpp64, false, true>(*info, dst, src, count);
 }
 
 void CBlt64::Mix(const Info64* info, TBpp64* dst, const TBpp64* src, int count)
@@ -109,22 +80,22 @@ void CBlt64::Copy(const Info32*, TBpp32* dst, const TBpp64* src, int count)
 
 void CBlt64::SubAlpha(const Info32* info, TBpp32* dst, const TBpp64* src, int count)
 {
-    SubAlphaLine<TBpp32, false, false>(info, dst, src, count);
+    SubAlphaLine<TBpp32, TBpp64, false, false>(*info, dst, src, count);
 }
 
 void CBlt64::SubAlpha_I(const Info32* info, TBpp32* dst, const TBpp64* src, int count)
 {
-    SubAlphaLine<TBpp32, true, false>(info, dst, src, count);
+    SubAlphaLine<TBpp32, TBpp64, true, false>(*info, dst, src, count);
 }
 
 void CBlt64::SubAlpha2(const Info32* info, TBpp32* dst, const TBpp64* src, int count)
 {
-    SubAlphaLine<TBpp32, false, true>(info, dst, src, count);
+    SubAlphaLine<TBpp32, TBpp64, false, true>(*info, dst, src, count);
 }
 
 void CBlt64::SubAlpha2_I(const Info32* info, TBpp32* dst, const TBpp64* src, int count)
 {
-    SubAlphaLine<TBpp32, true, true>(info, dst, src, count);
+    SubAlphaLine<TBpp32, TBpp64, true, true>(*info, dst, src, count);
 }
 
 // --- Masks ---

@@ -104,17 +104,7 @@ public:
     // The blend-mode loops: the mode's formula for every source pixel but the all-zero
     // word (64-bit) or for every narrowed pixel (32-bit), at the record's opacity;
     // the DA loop splits on the destination alpha (see NColourSource).
-    template <typename D, TPixelFormula<D> F>
-    static void Blend(const CBltInfo<D>* info, D* dst, const TBpp64* src, int count)
-    {
-        detail::BlendLine<D, F>(*info, dst, src, count);
-    }
-
-    template <typename D, TPixelFormula<D> FDA, TPixelFormula<D> F>
-    static void BlendDA(const CBltInfo<D>* info, D* dst, const TBpp64* src, int count)
-    {
-        detail::BlendDALine<D, FDA, F>(*info, dst, src, count);
-    }
+    ZELK_BLT_MODE_LOOPS(TBpp64)
 };
 
 // The dispatch overloads of the source type; see blt_dispatch.h.

@@ -109,16 +109,18 @@ inline void LowerAlpha32(TBpp32& d, uint32_t k)
         d.a = uint8_t(d.a - k);
 }
 
-template <typename Step>
+// Inverse erases by 255 - m and so acts fully where there is no coverage.
+template <bool Inverse, typename Step>
 void SubAlpha32(const CBltInfo<TBpp32>& info, TBpp32* dst, const TBpp8* src, int n, Step step)
 {
     const uint32_t o = info.opacity;
+    const uint32_t skip = Inverse ? 255 : 0;
     for (int i = 0; i < n; ++i) {
-        uint32_t m = src[i].v;
-        if (m == 0) continue;
-        m = step(m, i);
-        if (o != 255) m = D8(m * o);
-        LowerAlpha32(dst[i], m);
+        const uint32_t m = src[i].v;
+        if (m == skip) continue;
+        uint32_t k = step(Inverse ? 255 - m : m, i);
+        if (o != 255) k = D8(k * o);
+        LowerAlpha32(dst[i], k);
     }
 }
 
@@ -332,19 +334,13 @@ void CBlt8::NormalDA(const Info32* info, TBpp32* dst, const TBpp8* src, int n)
 void CBlt8::SubAlpha(const Info32* info, TBpp32* dst, const TBpp8* src, int n)
 {
     if (n <= 0) return;
-    WithTexture(*info, [&](auto step) { SubAlpha32(*info, dst, src, n, step); });
+    WithTexture(*info, [&](auto step) { SubAlpha32<false>(*info, dst, src, n, step); });
 }
 
+// Without texture: the inverse coverage is not modulated.
 void CBlt8::SubAlpha_I(const Info32* info, TBpp32* dst, const TBpp8* src, int n)
 {
-    const uint32_t o = info->opacity;
-    for (int i = 0; i < n; ++i) {
-        const uint32_t m = src[i].v;
-        if (m == 255) continue;
-        uint32_t k = 255 - m;
-        if (o != 255) k = D8(k * o);
-        LowerAlpha32(dst[i], k);
-    }
+    SubAlpha32<true>(*info, dst, src, n, detail::NNoStep{});
 }
 
 void CBlt8::SubAlpha2(const Info32* info, TBpp32* dst, const TBpp8* src, int n)

@@ -98,10 +98,7 @@ public:
     // --- Generic loops of the blend-mode families (32- and 64-bit destinations) ---
     // Blend: formula F for every non-zero coverage. BlendDA: F onto opaque pixels, FDA
     // onto partly transparent ones, and the mode's source pixel into empty ones.
-    template <typename D, TPixelFormula<D> F>
-    static void Blend(const CBltInfo<D>* info, D* dst, const TBpp8* src, int n);
-    template <typename D, TPixelFormula<D> FDA, TPixelFormula<D> F>
-    static void BlendDA(const CBltInfo<D>* info, D* dst, const TBpp8* src, int n);
+    ZELK_BLT_MODE_LOOPS(TBpp8)
 
     // --- 64-bit destinations ---
     static void Normal(const Info64* info, TBpp64* dst, const TBpp8* src, int n);
@@ -164,18 +161,6 @@ public:
     static void Dot(const Info1* info, TBpp1* line, int bit, const TBpp8* src, int n);
     static void DotErase(const Info1* info, TBpp1* line, int bit, const TBpp8* src, int n);
 };
-
-template <typename D, TPixelFormula<D> F>
-void CBlt8::Blend(const CBltInfo<D>* info, D* dst, const TBpp8* src, int n)
-{
-    detail::BlendLine<D, F>(*info, dst, src, n);
-}
-
-template <typename D, TPixelFormula<D> FDA, TPixelFormula<D> F>
-void CBlt8::BlendDA(const CBltInfo<D>* info, D* dst, const TBpp8* src, int n)
-{
-    detail::BlendDALine<D, FDA, F>(*info, dst, src, n);
-}
 
 // The dispatch overloads of the source type; see blt_dispatch.h.
 ZELK_BLT_DISPATCH(CBlt8, TBpp8, 64)

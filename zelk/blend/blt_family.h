@@ -200,6 +200,20 @@ struct NModeSource<D, TBpp64> : NColourSource<D, TBpp64> {
     using NColourSource<D, TBpp64>::NColourSource;
 };
 
+// The blend-mode loops as static members Blend<D, F> and BlendDA<D, FDA, F> of the
+// kernel class of source S.
+#define ZELK_BLT_MODE_LOOPS(S)                                                               \
+    template <typename D, TPixelFormula<D> F>                                                \
+    static void Blend(const CBltInfo<D>* info, D* dst, const S* src, int count)              \
+    {                                                                                        \
+        detail::BlendLine<D, F>(*info, dst, src, count);                                     \
+    }                                                                                        \
+    template <typename D, TPixelFormula<D> FDA, TPixelFormula<D> F>                          \
+    static void BlendDA(const CBltInfo<D>* info, D* dst, const S* src, int count)            \
+    {                                                                                        \
+        detail::BlendDALine<D, FDA, F>(*info, dst, src, count);                              \
+    }
+
 // The kernels of one blend mode and its DA twin for the pair (D, S): declared in the
 // family's class, defined once for every family in blt_modes.cpp, and set in a table
 // builder that names its table t and the kernel class K.

@@ -1,5 +1,6 @@
-// Normal and NormalDA of colour sources (32- and 64-bit) into colour destinations,
-// one loop each for the four pairs; the gamma flag is chosen once per line.
+// The line loops that 32- and 64-bit colour sources share into colour destinations,
+// one loop each for the four pairs: Normal and NormalDA, with the gamma flag chosen
+// once per line, and the alpha erases.
 //
 // With F the destination's full scale, w = sa * o / F on the destination's scale:
 //   Normal   colour only, alpha kept: d' = (d (F - w) + s w) / F, or the same mix of
@@ -9,6 +10,9 @@
 //            an opaque source at full opacity replaces the pixel, an opaque
 //            destination mixes as Normal does, a partly transparent one goes
 //            source-over (SetPartialAlpha).
+//   SubAlpha the destination alpha lowered by a = sa * o / F (Inverse: by the
+//            complement of sa), by subtraction to at least 0 or, Multiply, to
+//            da - a da / F; a full a empties the alpha. Colour never changes.
 #pragma once
 
 #include "zelk/blend/blt_family.h"
@@ -56,6 +60,32 @@ void ColourNormalDALine(const CBltInfo<D>& info, D* dst, const S* src, int count
         } else {
             SetPartialAlpha<Gamma>(dst + i, s, o, g);
         }
+    }
+}
+
+template <typename D, typename S, bool Inverse, bool Multiply>
+void SubAlphaLine(const CBltInfo<D>& info, D* dst, const S* src, int count)
+{
+    using C = NBltColour<D>;
+    const uint32_t o = info.opacity;
+    for (int i = 0; i < count; ++i) {
+        uint32_t a = NColourSource<D, S>::Pixel(src[i]).a;
+        if (Inverse) {
+            if (a == C::FULL) continue;
+            a = C::FULL - a;
+        } else if (a == 0) {
+            continue;
+        }
+        if (o != C::FULL) a = C::Div(uint64_t(a) * o);
+        const uint32_t da = dst[i].a;
+        uint32_t na;
+        if (a == C::FULL)
+            na = 0;
+        else if (Multiply)
+            na = da - C::Div(uint64_t(a) * da);
+        else
+            na = da > a ? da - a : 0;
+        dst[i].a = typename C::Channel(na);
     }
 }
 
