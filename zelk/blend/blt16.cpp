@@ -1,6 +1,7 @@
 #include "zelk/blend/blt16.h"
 
 #include "zelk/blend/blt_partial.h"
+#include "zelk/blend/coverage_steps.h"
 #include "zelk/blend/pixel_blend.h"
 #include "zelk/core/libzelk_bit.h"
 
@@ -55,50 +56,16 @@ void NormalDA32Line(const CBltInfo<TBpp32>* info, TBpp32* dst, const TBpp16* src
     }
 }
 
-// Multiplicative erase by the coverage (Inverse: its complement) scaled by the
-// opacity; full coverage at full opacity empties the pixel.
-template <typename D, bool Inverse>
-void SubAlpha2Line(const CBltInfo<D>* info, D* dst, const TBpp16* src, int count)
-{
-    using C = NBltColour<D>;
-    const uint32_t o = info->opacity;
-    for (int i = 0; i < count; ++i) {
-        uint32_t a = NFrom16<D>::Weight(src[i].v);
-        if (Inverse) {
-            if (a == C::FULL) continue;
-            a = C::FULL - a;
-        } else if (a == 0) {
-            continue;
-        }
-        if (o != C::FULL) a = C::Div(uint64_t(a) * o);
-        if (a == C::FULL) {
-            dst[i].argb = 0;
-            continue;
-        }
-        const uint32_t da = dst[i].a;
-        dst[i].a = typename C::Channel(da - C::Div(uint64_t(a) * da));
-    }
-}
+// The erases weigh by the coverage on the destination's scale.
+template <typename D>
+struct NWeight16 {
+    uint32_t operator()(const TBpp16& s) const { return NFrom16<D>::Weight(s.v); }
+};
 
-// Erase into 32-bit by subtraction; a pixel erased to nothing becomes transparent black.
-template <bool Inverse>
-void SubAlpha32Line(const CBltInfo<TBpp32>* info, TBpp32* dst, const TBpp16* src, int count)
+template <typename D, TErase Mode, bool Inverse>
+void Erase16(const CBltInfo<D>* info, D* dst, const TBpp16* src, int count)
 {
-    const uint32_t o = info->opacity;
-    for (int i = 0; i < count; ++i) {
-        uint32_t a = src[i].v >> 8;
-        if (Inverse) {
-            if (a == 255) continue;
-            a = 255 - a;
-        } else if (a == 0) {
-            continue;
-        }
-        if (o != 255) a = D8(a * o);
-        if (a == 255 || a >= dst[i].a)
-            dst[i].argb = 0;
-        else
-            dst[i].a = uint8_t(dst[i].a - a);
-    }
+    EraseLine<D, Mode, Inverse>(*info, dst, src, count, NWeight16<D>{}, NNoStep{});
 }
 
 template <bool Set>
@@ -167,7 +134,7 @@ void CBlt16::SubAlpha(const Info64*, TBpp64* dst, const TBpp16* src, int count)
 
 void CBlt16::SubAlpha2(const Info64* info, TBpp64* dst, const TBpp16* src, int count)
 {
-    SubAlpha2Line<TBpp64, false>(info, dst, src, count);
+    Erase16<TBpp64, TErase::Multiply, false>(info, dst, src, count);
 }
 
 // --- 32-bit destination ---
@@ -195,22 +162,22 @@ void CBlt16::NormalDA(const Info32* info, TBpp32* dst, const TBpp16* src, int co
 
 void CBlt16::SubAlpha(const Info32* info, TBpp32* dst, const TBpp16* src, int count)
 {
-    SubAlpha32Line<false>(info, dst, src, count);
+    Erase16<TBpp32, TErase::Subtract, false>(info, dst, src, count);
 }
 
 void CBlt16::SubAlpha_I(const Info32* info, TBpp32* dst, const TBpp16* src, int count)
 {
-    SubAlpha32Line<true>(info, dst, src, count);
+    Erase16<TBpp32, TErase::Subtract, true>(info, dst, src, count);
 }
 
 void CBlt16::SubAlpha2(const Info32* info, TBpp32* dst, const TBpp16* src, int count)
 {
-    SubAlpha2Line<TBpp32, false>(info, dst, src, count);
+    Erase16<TBpp32, TErase::Multiply, false>(info, dst, src, count);
 }
 
 void CBlt16::SubAlpha2_I(const Info32* info, TBpp32* dst, const TBpp16* src, int count)
 {
-    SubAlpha2Line<TBpp32, true>(info, dst, src, count);
+    Erase16<TBpp32, TErase::Multiply, true>(info, dst, src, count);
 }
 
 // --- 16-bit destination ---
@@ -241,26 +208,13 @@ void CBlt16::Normal(const Info16* info, TBpp16* dst, const TBpp16* src, int coun
 
 void CBlt16::Sub(const Info16* info, TBpp16* dst, const TBpp16* src, int count)
 {
-    const uint64_t o = info->opacity;
-    for (int i = 0; i < count; ++i) {
-        const uint32_t u = o != 65535 ? uint32_t(D16(o * src[i].v)) : src[i].v;
-        dst[i].v = uint16_t(dst[i].v > u ? dst[i].v - u : 0u);
-    }
+    Erase16<TBpp16, TErase::Subtract, false>(info, dst, src, count);
 }
 
 // Multiplicative erase, as onto 8-bit masks but on the 16-bit scale.
 void CBlt16::Sub2(const Info16* info, TBpp16* dst, const TBpp16* src, int count)
 {
-    const uint64_t o = info->opacity;
-    for (int i = 0; i < count; ++i) {
-        uint64_t a = src[i].v;
-        if (a == 0) continue;
-        if (o != 65535) a = D16(a * o);
-        if (a == 65535)
-            dst[i].v = 0;
-        else
-            dst[i].v = uint16_t(dst[i].v - D16(a * dst[i].v));
-    }
+    Erase16<TBpp16, TErase::Multiply, false>(info, dst, src, count);
 }
 
 // --- 8-bit destination ---
@@ -298,16 +252,7 @@ void CBlt16::Sub(const Info8* info, TBpp8* dst, const TBpp16* src, int count)
 
 void CBlt16::Sub2(const Info8* info, TBpp8* dst, const TBpp16* src, int count)
 {
-    const uint32_t o = info->opacity;
-    for (int i = 0; i < count; ++i) {
-        uint32_t a = src[i].v >> 8;
-        if (a == 0) continue;
-        if (o != 255) a = D8(a * o);
-        if (a == 255)
-            dst[i].v = 0;
-        else
-            dst[i].v = uint8_t(dst[i].v - D8(a * dst[i].v));
-    }
+    Erase16<TBpp8, TErase::Multiply, false>(info, dst, src, count);
 }
 
 // --- 1-bit destination ---

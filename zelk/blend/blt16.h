@@ -36,6 +36,17 @@ struct NFrom16<TBpp32> {
     static uint8_t Weight(uint32_t v) { return uint8_t(v >> 8); }
 };
 
+// The masks weigh their erases by v and by its high byte.
+template <>
+struct NFrom16<TBpp16> {
+    static uint16_t Weight(uint32_t v) { return uint16_t(v); }
+};
+
+template <>
+struct NFrom16<TBpp8> {
+    static uint8_t Weight(uint32_t v) { return uint8_t(v >> 8); }
+};
+
 // The blend-mode source (see NModeSource in blt_family.h): the colour with its alpha
 // scaled by the opacity; each non-zero coverage value is the formula's opacity, and
 // an empty pixel takes the source at alpha D16(v Sa).

@@ -16,7 +16,11 @@ namespace zelk {
 namespace {
 
 using detail::CopyColour;
+using detail::EraseLine;
 using detail::MixColour;
+using detail::NCoverageWeight;
+using detail::NNoStep;
+using detail::TErase;
 using detail::WithTexture;
 using detail::WithTextureAirBrush;
 
@@ -97,30 +101,6 @@ void NormalDA32(const CBltInfo<TBpp32>& info, TBpp32* dst, const TBpp8* src, int
         if (d.g != c.g) d.g = uint8_t((d.g * h + c.g * s) / t);
         if (d.r != c.r) d.r = uint8_t((d.r * h + c.r * s) / t);
         d.a = uint8_t(D8(t));
-    }
-}
-
-// Erase by coverage: a whole erase or one reaching the alpha leaves transparent black.
-inline void LowerAlpha32(TBpp32& d, uint32_t k)
-{
-    if (k == 255 || k >= d.a)
-        d.argb = 0;
-    else
-        d.a = uint8_t(d.a - k);
-}
-
-// Inverse erases by 255 - m and so acts fully where there is no coverage.
-template <bool Inverse, typename Step>
-void SubAlpha32(const CBltInfo<TBpp32>& info, TBpp32* dst, const TBpp8* src, int n, Step step)
-{
-    const uint32_t o = info.opacity;
-    const uint32_t skip = Inverse ? 255 : 0;
-    for (int i = 0; i < n; ++i) {
-        const uint32_t m = src[i].v;
-        if (m == skip) continue;
-        uint32_t k = step(Inverse ? 255 - m : m, i);
-        if (o != 255) k = D8(k * o);
-        LowerAlpha32(dst[i], k);
     }
 }
 
@@ -334,28 +314,20 @@ void CBlt8::NormalDA(const Info32* info, TBpp32* dst, const TBpp8* src, int n)
 void CBlt8::SubAlpha(const Info32* info, TBpp32* dst, const TBpp8* src, int n)
 {
     if (n <= 0) return;
-    WithTexture(*info, [&](auto step) { SubAlpha32<false>(*info, dst, src, n, step); });
+    WithTexture(*info, [&](auto step) {
+        EraseLine<TBpp32, TErase::Subtract, false>(*info, dst, src, n, NCoverageWeight{}, step);
+    });
 }
 
 // Without texture: the inverse coverage is not modulated.
 void CBlt8::SubAlpha_I(const Info32* info, TBpp32* dst, const TBpp8* src, int n)
 {
-    SubAlpha32<true>(*info, dst, src, n, detail::NNoStep{});
+    EraseLine<TBpp32, TErase::Subtract, true>(*info, dst, src, n, NCoverageWeight{}, NNoStep{});
 }
 
 void CBlt8::SubAlpha2(const Info32* info, TBpp32* dst, const TBpp8* src, int n)
 {
-    const uint32_t o = info->opacity;
-    for (int i = 0; i < n; ++i) {
-        uint32_t m = src[i].v;
-        if (m == 0) continue;
-        if (o != 255) m = D8(m * o);
-        TBpp32& d = dst[i];
-        if (m == 255)
-            d.argb = 0;
-        else
-            d.a = uint8_t(d.a - D8(m * d.a));
-    }
+    EraseLine<TBpp32, TErase::Multiply, false>(*info, dst, src, n, NCoverageWeight{}, NNoStep{});
 }
 
 void CBlt8::Normal_I(const Info32* info, TBpp32* dst, const TBpp8* src, int n)

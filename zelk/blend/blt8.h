@@ -24,6 +24,11 @@ namespace zelk {
 
 namespace detail {
 
+// The weight the erases read from a source pixel: its coverage m.
+struct NCoverageWeight {
+    uint32_t operator()(const TBpp8& s) const { return s.v; }
+};
+
 // Coverage m (0..255) as a 16-bit weight at a 16-bit opacity: D16(m x 257 x o), which
 // is m x 257 at full opacity.
 inline uint64_t CoverageWeight16(uint32_t m, uint64_t o) { return D16(uint64_t(m) * 257 * o); }

@@ -200,6 +200,82 @@ struct NModeSource<D, TBpp64> : NColourSource<D, TBpp64> {
     using NColourSource<D, TBpp64>::NColourSource;
 };
 
+// --- Erases by a weight on the destination's scale ---
+
+// What an erase lowers: the alpha of colour pixels, the value of masks; Clear empties
+// the whole pixel (transparent black, or 0).
+template <typename D>
+struct NErased;
+template <>
+struct NErased<TBpp64> {
+    using Channel = uint16_t;
+    using Wide = uint64_t;
+    static constexpr uint32_t FULL = 65535;
+    static uint32_t Div(Wide x) { return uint32_t(D16(x)); }
+    static uint16_t& Of(TBpp64& d) { return d.a; }
+    static void Clear(TBpp64& d) { d.argb = 0; }
+};
+template <>
+struct NErased<TBpp32> {
+    using Channel = uint8_t;
+    using Wide = uint32_t;
+    static constexpr uint32_t FULL = 255;
+    static uint32_t Div(Wide x) { return D8(x); }
+    static uint8_t& Of(TBpp32& d) { return d.a; }
+    static void Clear(TBpp32& d) { d.argb = 0; }
+};
+template <>
+struct NErased<TBpp16> {
+    using Channel = uint16_t;
+    using Wide = uint64_t;
+    static constexpr uint32_t FULL = 65535;
+    static uint32_t Div(Wide x) { return uint32_t(D16(x)); }
+    static uint16_t& Of(TBpp16& d) { return d.v; }
+    static void Clear(TBpp16& d) { d.v = 0; }
+};
+template <>
+struct NErased<TBpp8> {
+    using Channel = uint8_t;
+    using Wide = uint32_t;
+    static constexpr uint32_t FULL = 255;
+    static uint32_t Div(Wide x) { return D8(x); }
+    static uint8_t& Of(TBpp8& d) { return d.v; }
+    static void Clear(TBpp8& d) { d.v = 0; }
+};
+
+// How an erase lowers the value e by k: Subtract empties the pixel once k reaches e
+// (or full), Multiply leaves e - k e / F and empties it at a full k.
+enum class TErase { Subtract, Multiply };
+
+// The erase loop: weight(s) is a source pixel's weight on D's scale (Inverse: its
+// complement is used); a pixel of weight 0 is left alone. The weight goes through
+// step(k, i) (texture or airbrush, NNoStep for none), then the record's opacity.
+template <typename D, TErase Mode, bool Inverse, typename S, typename Weight, typename Step>
+inline void EraseLine(const CBltInfo<D>& info, D* dst, const S* src, int count, Weight weight,
+                      Step step)
+{
+    using E = NErased<D>;
+    const uint32_t o = info.opacity;
+    const uint32_t skip = Inverse ? E::FULL : 0;
+    for (int i = 0; i < count; ++i) {
+        const uint32_t w = weight(src[i]);
+        if (w == skip) continue;
+        uint32_t k = step(Inverse ? E::FULL - w : w, i);
+        if (o != E::FULL) k = E::Div(typename E::Wide(k) * o);
+        auto& e = E::Of(dst[i]);
+        if (Mode == TErase::Subtract) {
+            if (k == E::FULL || k >= e)
+                E::Clear(dst[i]);
+            else
+                e = typename E::Channel(e - k);
+        } else if (k == E::FULL) {
+            E::Clear(dst[i]);
+        } else {
+            e = typename E::Channel(e - E::Div(typename E::Wide(k) * e));
+        }
+    }
+}
+
 // The blend-mode loops as static members Blend<D, F> and BlendDA<D, FDA, F> of the
 // kernel class of source S.
 #define ZELK_BLT_MODE_LOOPS(S)                                                               \
