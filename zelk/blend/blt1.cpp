@@ -1,5 +1,6 @@
 #include "zelk/blend/blt1.h"
 
+#include "zelk/blend/blt_family.h"
 #include "zelk/blend/colour_space.h" // the hue modes' conversions are defined inline there
 #include "zelk/blend/pixel_blend.h"
 #include "zelk/core/libzelk_bit.h"
@@ -306,46 +307,41 @@ void CBlt1::Above(const CBltInfo<TBpp1>*, TBpp1* dst, int dstBit, const TBpp1* s
 
 namespace {
 
-#define ZELK_BLT1_ENTRY(Mode) &CBlt1::Mode,
-#define ZELK_BLT1_ENTRY_DA(Mode) &CBlt1::Mode##DA,
+constexpr detail::NBltTable<BltFunc<TBpp64, TBpp1>> MakeTable64()
+{
+    using K = CBlt1;
+    detail::NBltTable<BltFunc<TBpp64, TBpp1>> t(&K::NormalDA);
+    ZELK_BLT_SET_MODE(Normal)
+    ZELK_BLT_MODES(ZELK_BLT_SET_MODE)
+    return t;
+}
 
-constexpr int kLow64 = BltIndex(TBltType::Normal);
-constexpr int kHigh64 = BltIndex(TBltType::InvDA);
-constexpr BltFunc<TBpp64, TBpp1> kTable64[] = {
-    &CBlt1::Normal, ZELK_BLT1_BLEND_MODES(ZELK_BLT1_ENTRY) &CBlt1::Inv,
-    &CBlt1::NormalDA, ZELK_BLT1_BLEND_MODES(ZELK_BLT1_ENTRY_DA) &CBlt1::InvDA,
-};
-static_assert(sizeof(kTable64) / sizeof(kTable64[0]) == kHigh64 - kLow64 + 1,
-              "one kernel for every type from Normal to InvDA");
+constexpr detail::NBltTable<BltFunc<TBpp32, TBpp1>> MakeTable32()
+{
+    using K = CBlt1;
+    detail::NBltTable<BltFunc<TBpp32, TBpp1>> t(&K::Copy);
+    t.Set(TBltType::Or, &K::Or);
+    t.Set(TBltType::Xor, &K::Xor);
+    ZELK_BLT_SET_MODE(Normal)
+    ZELK_BLT_MODES(ZELK_BLT_SET_MODE)
+    t.Set(TBltType::SubAlpha, &K::SubAlpha);
+    t.Set(TBltType::SubAlpha_I, &K::SubAlpha_I);
+    return t;
+}
 
-constexpr int kLow32 = BltIndex(TBltType::Or);
-constexpr int kHigh32 = BltIndex(TBltType::SubAlpha_I);
-constexpr BltFunc<TBpp32, TBpp1> kTable32[] = {
-    &CBlt1::Or, &CBlt1::Xor,
-    &CBlt1::Normal, ZELK_BLT1_BLEND_MODES(ZELK_BLT1_ENTRY) &CBlt1::Inv,
-    &CBlt1::NormalDA, ZELK_BLT1_BLEND_MODES(ZELK_BLT1_ENTRY_DA) &CBlt1::InvDA,
-    &CBlt1::SubAlpha, &CBlt1::SubAlpha_I,
-};
-static_assert(sizeof(kTable32) / sizeof(kTable32[0]) == kHigh32 - kLow32 + 1,
-              "one kernel for every type from Or to SubAlpha_I");
-
-#undef ZELK_BLT1_ENTRY
-#undef ZELK_BLT1_ENTRY_DA
+constexpr auto kTable64 = MakeTable64();
+constexpr auto kTable32 = MakeTable32();
 
 } // namespace
 
 BltFunc<TBpp64, TBpp1> CBlt1::GetFunc64(const CBltInfo<TBpp64>* info)
 {
-    const int t = info ? BltIndex(info->type) : -1;
-    if (t < kLow64 || t > kHigh64) return &CBlt1::NormalDA;
-    return kTable64[t - kLow64];
+    return info ? kTable64.Get(info->type) : kTable64.fallback;
 }
 
 BltFunc<TBpp32, TBpp1> CBlt1::GetFunc32(const CBltInfo<TBpp32>* info)
 {
-    const int t = info ? BltIndex(info->type) : -1;
-    if (t < kLow32 || t > kHigh32) return &CBlt1::Copy;
-    return kTable32[t - kLow32];
+    return info ? kTable32.Get(info->type) : kTable32.fallback;
 }
 
 BltFunc<TBpp8, TBpp1> CBlt1::GetFunc8(const CBltInfo<TBpp8>* info)

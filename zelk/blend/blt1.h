@@ -84,23 +84,11 @@ public:
     static BltFunc<TBpp1, TBpp1> GetFunc1(const CBltInfo<TBpp1>* info);
 };
 
-// The dispatch overloads through which the line drivers reach these kernels.
-inline BltFunc<TBpp64, TBpp1> GetBltFunc(const CBltInfo<TBpp64>* info, const TBpp1*)
-{
-    return CBlt1::GetFunc64(info);
-}
-inline BltFunc<TBpp32, TBpp1> GetBltFunc(const CBltInfo<TBpp32>* info, const TBpp1*)
-{
-    return CBlt1::GetFunc32(info);
-}
-inline BltFunc<TBpp8, TBpp1> GetBltFunc(const CBltInfo<TBpp8>* info, const TBpp1*)
-{
-    return CBlt1::GetFunc8(info);
-}
-inline BltFunc<TBpp1, TBpp1> GetBltFunc(const CBltInfo<TBpp1>* info, const TBpp1*)
-{
-    return CBlt1::GetFunc1(info);
-}
+// The dispatch overloads of the source type; see blt_dispatch.h.
+ZELK_BLT_DISPATCH(CBlt1, TBpp1, 64)
+ZELK_BLT_DISPATCH(CBlt1, TBpp1, 32)
+ZELK_BLT_DISPATCH(CBlt1, TBpp1, 8)
+ZELK_BLT_DISPATCH(CBlt1, TBpp1, 1)
 
 } // namespace zelk
 

@@ -1,6 +1,7 @@
 #include "zelk/blend/blt16.h"
 
 #include "zelk/blend/blt_partial.h"
+#include "zelk/blend/coverage_steps.h"
 #include "zelk/blend/pixel_blend.h"
 #include "zelk/core/libzelk_bit.h"
 
@@ -55,50 +56,16 @@ void NormalDA32Line(const CBltInfo<TBpp32>* info, TBpp32* dst, const TBpp16* src
     }
 }
 
-// Multiplicative erase by the coverage (Inverse: its complement) scaled by the
-// opacity; full coverage at full opacity empties the pixel.
-template <typename D, bool Inverse>
-void SubAlpha2Line(const CBltInfo<D>* info, D* dst, const TBpp16* src, int count)
-{
-    using C = NBltColour<D>;
-    const uint32_t o = info->opacity;
-    for (int i = 0; i < count; ++i) {
-        uint32_t a = NFrom16<D>::Weight(src[i].v);
-        if (Inverse) {
-            if (a == C::FULL) continue;
-            a = C::FULL - a;
-        } else if (a == 0) {
-            continue;
-        }
-        if (o != C::FULL) a = C::Div(uint64_t(a) * o);
-        if (a == C::FULL) {
-            dst[i].argb = 0;
-            continue;
-        }
-        const uint32_t da = dst[i].a;
-        dst[i].a = typename C::Channel(da - C::Div(uint64_t(a) * da));
-    }
-}
+// The erases weigh by the coverage on the destination's scale.
+template <typename D>
+struct NWeight16 {
+    uint32_t operator()(const TBpp16& s) const { return NFrom16<D>::Weight(s.v); }
+};
 
-// Erase into 32-bit by subtraction; a pixel erased to nothing becomes transparent black.
-template <bool Inverse>
-void SubAlpha32Line(const CBltInfo<TBpp32>* info, TBpp32* dst, const TBpp16* src, int count)
+template <typename D, TErase Mode, bool Inverse>
+void Erase16(const CBltInfo<D>* info, D* dst, const TBpp16* src, int count)
 {
-    const uint32_t o = info->opacity;
-    for (int i = 0; i < count; ++i) {
-        uint32_t a = src[i].v >> 8;
-        if (Inverse) {
-            if (a == 255) continue;
-            a = 255 - a;
-        } else if (a == 0) {
-            continue;
-        }
-        if (o != 255) a = D8(a * o);
-        if (a == 255 || a >= dst[i].a)
-            dst[i].argb = 0;
-        else
-            dst[i].a = uint8_t(dst[i].a - a);
-    }
+    EraseLine<D, Mode, Inverse>(*info, dst, src, count, NWeight16<D>{}, NNoStep{});
 }
 
 template <bool Set>
@@ -114,25 +81,6 @@ inline void BitsWhere(TBpp1* line, int bit, const TBpp16* src, int count, bool h
 }
 
 } // namespace
-
-// --- Blend-mode kernels ---
-
-#define ZELK_BLT16_DEFINE(D, Name)                                                              \
-    void CBlt16::Name(const CBltInfo<D>* info, D* dst, const TBpp16* src, int count)            \
-    {                                                                                           \
-        Blend<D, PixelSet##Name>(info, dst, src, count);                                        \
-    }                                                                                           \
-    void CBlt16::Name##DA(const CBltInfo<D>* info, D* dst, const TBpp16* src, int count)        \
-    {                                                                                           \
-        BlendDA<D, PixelSet##Name##DA, PixelSet##Name>(info, dst, src, count);                  \
-    }
-#define ZELK_BLT16_DEFINE64(Name) ZELK_BLT16_DEFINE(TBpp64, Name)
-#define ZELK_BLT16_DEFINE32(Name) ZELK_BLT16_DEFINE(TBpp32, Name)
-ZELK_BLT_MODES(ZELK_BLT16_DEFINE64)
-ZELK_BLT16_MODES32(ZELK_BLT16_DEFINE32)
-#undef ZELK_BLT16_DEFINE32
-#undef ZELK_BLT16_DEFINE64
-#undef ZELK_BLT16_DEFINE
 
 // --- 64-bit destination ---
 
@@ -186,7 +134,7 @@ void CBlt16::SubAlpha(const Info64*, TBpp64* dst, const TBpp16* src, int count)
 
 void CBlt16::SubAlpha2(const Info64* info, TBpp64* dst, const TBpp16* src, int count)
 {
-    SubAlpha2Line<TBpp64, false>(info, dst, src, count);
+    Erase16<TBpp64, TErase::Multiply, false>(info, dst, src, count);
 }
 
 // --- 32-bit destination ---
@@ -214,22 +162,22 @@ void CBlt16::NormalDA(const Info32* info, TBpp32* dst, const TBpp16* src, int co
 
 void CBlt16::SubAlpha(const Info32* info, TBpp32* dst, const TBpp16* src, int count)
 {
-    SubAlpha32Line<false>(info, dst, src, count);
+    Erase16<TBpp32, TErase::Subtract, false>(info, dst, src, count);
 }
 
 void CBlt16::SubAlpha_I(const Info32* info, TBpp32* dst, const TBpp16* src, int count)
 {
-    SubAlpha32Line<true>(info, dst, src, count);
+    Erase16<TBpp32, TErase::Subtract, true>(info, dst, src, count);
 }
 
 void CBlt16::SubAlpha2(const Info32* info, TBpp32* dst, const TBpp16* src, int count)
 {
-    SubAlpha2Line<TBpp32, false>(info, dst, src, count);
+    Erase16<TBpp32, TErase::Multiply, false>(info, dst, src, count);
 }
 
 void CBlt16::SubAlpha2_I(const Info32* info, TBpp32* dst, const TBpp16* src, int count)
 {
-    SubAlpha2Line<TBpp32, true>(info, dst, src, count);
+    Erase16<TBpp32, TErase::Multiply, true>(info, dst, src, count);
 }
 
 // --- 16-bit destination ---
@@ -260,26 +208,13 @@ void CBlt16::Normal(const Info16* info, TBpp16* dst, const TBpp16* src, int coun
 
 void CBlt16::Sub(const Info16* info, TBpp16* dst, const TBpp16* src, int count)
 {
-    const uint64_t o = info->opacity;
-    for (int i = 0; i < count; ++i) {
-        const uint32_t u = o != 65535 ? uint32_t(D16(o * src[i].v)) : src[i].v;
-        dst[i].v = uint16_t(dst[i].v > u ? dst[i].v - u : 0u);
-    }
+    Erase16<TBpp16, TErase::Subtract, false>(info, dst, src, count);
 }
 
 // Multiplicative erase, as onto 8-bit masks but on the 16-bit scale.
 void CBlt16::Sub2(const Info16* info, TBpp16* dst, const TBpp16* src, int count)
 {
-    const uint64_t o = info->opacity;
-    for (int i = 0; i < count; ++i) {
-        uint64_t a = src[i].v;
-        if (a == 0) continue;
-        if (o != 65535) a = D16(a * o);
-        if (a == 65535)
-            dst[i].v = 0;
-        else
-            dst[i].v = uint16_t(dst[i].v - D16(a * dst[i].v));
-    }
+    Erase16<TBpp16, TErase::Multiply, false>(info, dst, src, count);
 }
 
 // --- 8-bit destination ---
@@ -317,16 +252,7 @@ void CBlt16::Sub(const Info8* info, TBpp8* dst, const TBpp16* src, int count)
 
 void CBlt16::Sub2(const Info8* info, TBpp8* dst, const TBpp16* src, int count)
 {
-    const uint32_t o = info->opacity;
-    for (int i = 0; i < count; ++i) {
-        uint32_t a = src[i].v >> 8;
-        if (a == 0) continue;
-        if (o != 255) a = D8(a * o);
-        if (a == 255)
-            dst[i].v = 0;
-        else
-            dst[i].v = uint8_t(dst[i].v - D8(a * dst[i].v));
-    }
+    Erase16<TBpp8, TErase::Multiply, false>(info, dst, src, count);
 }
 
 // --- 1-bit destination ---
@@ -363,33 +289,30 @@ namespace {
 using F64 = BltFunc<TBpp64, TBpp16>;
 using F32 = BltFunc<TBpp32, TBpp16>;
 
-#define ZELK_BLT16_SET_MODE(Name)                                                               \
-    t.Set(TBltType::Name, &CBlt16::Name);                                                       \
-    t.Set(TBltType::Name##DA, &CBlt16::Name##DA);
-
 constexpr NBltTable<F64> MakeTable64()
 {
-    NBltTable<F64> t(&CBlt16::Copy);
-    ZELK_BLT16_SET_MODE(Normal)
-    ZELK_BLT_MODES(ZELK_BLT16_SET_MODE)
-    t.Set(TBltType::SubAlpha, &CBlt16::SubAlpha);
-    t.Set(TBltType::SubAlpha2, &CBlt16::SubAlpha2);
+    using K = CBlt16;
+    NBltTable<F64> t(&K::Copy);
+    ZELK_BLT_SET_MODE(Normal)
+    ZELK_BLT_MODES(ZELK_BLT_SET_MODE)
+    t.Set(TBltType::SubAlpha, &K::SubAlpha);
+    t.Set(TBltType::SubAlpha2, &K::SubAlpha2);
     return t;
 }
 
 // DodgeLinear, BurnLinear and their DA forms keep the default copy.
 constexpr NBltTable<F32> MakeTable32()
 {
-    NBltTable<F32> t(&CBlt16::Copy);
-    ZELK_BLT16_SET_MODE(Normal)
-    ZELK_BLT16_MODES32(ZELK_BLT16_SET_MODE)
-    t.Set(TBltType::SubAlpha, &CBlt16::SubAlpha);
-    t.Set(TBltType::SubAlpha_I, &CBlt16::SubAlpha_I);
-    t.Set(TBltType::SubAlpha2, &CBlt16::SubAlpha2);
-    t.Set(TBltType::SubAlpha2_I, &CBlt16::SubAlpha2_I);
+    using K = CBlt16;
+    NBltTable<F32> t(&K::Copy);
+    ZELK_BLT_SET_MODE(Normal)
+    ZELK_BLT16_MODES32(ZELK_BLT_SET_MODE)
+    t.Set(TBltType::SubAlpha, &K::SubAlpha);
+    t.Set(TBltType::SubAlpha_I, &K::SubAlpha_I);
+    t.Set(TBltType::SubAlpha2, &K::SubAlpha2);
+    t.Set(TBltType::SubAlpha2_I, &K::SubAlpha2_I);
     return t;
 }
-#undef ZELK_BLT16_SET_MODE
 
 constexpr NBltTable<F64> kTable64 = MakeTable64();
 constexpr NBltTable<F32> kTable32 = MakeTable32();
@@ -400,10 +323,13 @@ BltFunc<TBpp64, TBpp16> CBlt16::GetFunc64(const Info64* info) { return kTable64.
 
 BltFunc<TBpp32, TBpp16> CBlt16::GetFunc32(const Info32* info) { return kTable32.Get(info->type); }
 
-BltFunc<TBpp16, TBpp16> CBlt16::GetFunc16(const Info16* info)
+namespace {
+
+// The masks run the same kernel names for the same types.
+template <typename D>
+BltFunc<D, TBpp16> MaskKernel(TBltType type)
 {
-    switch (info->type) {
-    case TBltType::Or: return &CBlt16::Or;
+    switch (type) {
     case TBltType::Normal:
     case TBltType::NormalDA: return &CBlt16::Normal;
     case TBltType::Sub:
@@ -414,18 +340,15 @@ BltFunc<TBpp16, TBpp16> CBlt16::GetFunc16(const Info16* info)
     }
 }
 
-BltFunc<TBpp8, TBpp16> CBlt16::GetFunc8(const Info8* info)
+} // namespace
+
+BltFunc<TBpp16, TBpp16> CBlt16::GetFunc16(const Info16* info)
 {
-    switch (info->type) {
-    case TBltType::Normal:
-    case TBltType::NormalDA: return &CBlt16::Normal;
-    case TBltType::Sub:
-    case TBltType::SubAlpha: return &CBlt16::Sub;
-    case TBltType::SubAlpha2:
-    case TBltType::Sub2: return &CBlt16::Sub2;
-    default: return &CBlt16::Copy;
-    }
+    if (info->type == TBltType::Or) return &CBlt16::Or;
+    return MaskKernel<TBpp16>(info->type);
 }
+
+BltFunc<TBpp8, TBpp16> CBlt16::GetFunc8(const Info8* info) { return MaskKernel<TBpp8>(info->type); }
 
 BltFunc<TBpp1, TBpp16> CBlt16::GetFunc1(const Info1* info)
 {

@@ -36,6 +36,40 @@ struct NFrom16<TBpp32> {
     static uint8_t Weight(uint32_t v) { return uint8_t(v >> 8); }
 };
 
+// The masks weigh their erases by v and by its high byte.
+template <>
+struct NFrom16<TBpp16> {
+    static uint16_t Weight(uint32_t v) { return uint16_t(v); }
+};
+
+template <>
+struct NFrom16<TBpp8> {
+    static uint8_t Weight(uint32_t v) { return uint8_t(v >> 8); }
+};
+
+// The blend-mode source (see NModeSource in blt_family.h): the colour with its alpha
+// scaled by the opacity; each non-zero coverage value is the formula's opacity, and
+// an empty pixel takes the source at alpha D16(v Sa).
+template <typename D>
+struct NModeSource<D, TBpp16> {
+    D pixel;
+
+    explicit NModeSource(const CBltInfo<D>& info) : pixel(info.color)
+    {
+        pixel.a = NFrom16<D>::SourceAlpha(pixel.a, info.opacity);
+    }
+    bool Skip(const TBpp16& s) const { return s.v == 0; }
+    bool SkipDA(const TBpp16& s) const { return s.v == 0; }
+    D Pixel(const TBpp16&) const { return pixel; }
+    auto Opacity(const TBpp16& s) const { return NFrom16<D>::Weight(s.v); }
+    D Empty(const TBpp16& s) const
+    {
+        D p = pixel;
+        if (s.v != 65535) p.a = typename NBltColour<D>::Channel(D16(uint64_t(s.v) * pixel.a));
+        return p;
+    }
+};
+
 } // namespace detail
 
 class CBlt16 {
@@ -46,18 +80,14 @@ public:
     using Info8 = CBltInfo<TBpp8>;
     using Info1 = CBltInfo<TBpp1>;
 
-#define ZELK_BLT16_DECLARE(D, Name)                                                             \
-    static void Name(const CBltInfo<D>* info, D* dst, const TBpp16* src, int count);            \
-    static void Name##DA(const CBltInfo<D>* info, D* dst, const TBpp16* src, int count);
-#define ZELK_BLT16_DECLARE64(Name) ZELK_BLT16_DECLARE(TBpp64, Name)
-#define ZELK_BLT16_DECLARE32(Name) ZELK_BLT16_DECLARE(TBpp32, Name)
-    ZELK_BLT_MODES(ZELK_BLT16_DECLARE64)
-    ZELK_BLT16_DECLARE64(Normal)
-    ZELK_BLT16_MODES32(ZELK_BLT16_DECLARE32)
-    ZELK_BLT16_DECLARE32(Normal)
-#undef ZELK_BLT16_DECLARE32
-#undef ZELK_BLT16_DECLARE64
-#undef ZELK_BLT16_DECLARE
+#define ZELK_BLT16_MODE64(Name) ZELK_BLT_DECLARE_MODE(TBpp64, TBpp16, Name)
+#define ZELK_BLT16_MODE32(Name) ZELK_BLT_DECLARE_MODE(TBpp32, TBpp16, Name)
+    ZELK_BLT_MODES(ZELK_BLT16_MODE64)
+    ZELK_BLT16_MODE64(Normal)
+    ZELK_BLT16_MODES32(ZELK_BLT16_MODE32)
+    ZELK_BLT16_MODE32(Normal)
+#undef ZELK_BLT16_MODE32
+#undef ZELK_BLT16_MODE64
 
     // Into 64-bit.
     static void Copy(const Info64* info, TBpp64* dst, const TBpp16* src, int count);
@@ -99,65 +129,16 @@ public:
     static BltFunc<TBpp8, TBpp16> GetFunc8(const Info8* info);
     static BltFunc<TBpp1, TBpp16> GetFunc1(const Info1* info);
 
-    // The loop of the plain blend-mode kernels: the source is C with its alpha scaled by
-    // the opacity, and each non-zero coverage value is the formula's opacity.
-    template <typename D, TPixelFormula<D> F>
-    static void Blend(const CBltInfo<D>* info, D* dst, const TBpp16* src, int count)
-    {
-        using From = detail::NFrom16<D>;
-        D s = info->color;
-        s.a = From::SourceAlpha(s.a, info->opacity);
-        for (int i = 0; i < count; ++i) {
-            const uint32_t v = src[i].v;
-            if (v != 0) F(dst + i, &s, From::Weight(v));
-        }
-    }
-
-    // The loop of the destination-alpha kernels, with the same source: empty pixels
-    // take the source at alpha D16(v Sa), opaque ones the plain formula and partly
-    // transparent ones the DA formula, both at the coverage as opacity.
-    template <typename D, TPixelFormula<D> FDA, TPixelFormula<D> F>
-    static void BlendDA(const CBltInfo<D>* info, D* dst, const TBpp16* src, int count)
-    {
-        using From = detail::NFrom16<D>;
-        using Channel = typename detail::NBltColour<D>::Channel;
-        D s = info->color;
-        s.a = From::SourceAlpha(s.a, info->opacity);
-        for (int i = 0; i < count; ++i) {
-            const uint32_t v = src[i].v;
-            if (v == 0) continue;
-            const uint32_t da = dst[i].a;
-            if (da == 0) {
-                dst[i] = s;
-                if (v != 65535) dst[i].a = Channel(D16(uint64_t(v) * s.a));
-            } else if (da == detail::NBltColour<D>::FULL) {
-                F(dst + i, &s, From::Weight(v));
-            } else {
-                FDA(dst + i, &s, From::Weight(v));
-            }
-        }
-    }
+    // The blend-mode loops: the source is C with its alpha scaled by the opacity, and
+    // each non-zero coverage value is the formula's opacity (see NModeSource above).
+    ZELK_BLT_MODE_LOOPS(TBpp16)
 };
 
-inline BltFunc<TBpp64, TBpp16> GetBltFunc(const CBltInfo<TBpp64>* info, const TBpp16*)
-{
-    return CBlt16::GetFunc64(info);
-}
-inline BltFunc<TBpp32, TBpp16> GetBltFunc(const CBltInfo<TBpp32>* info, const TBpp16*)
-{
-    return CBlt16::GetFunc32(info);
-}
-inline BltFunc<TBpp16, TBpp16> GetBltFunc(const CBltInfo<TBpp16>* info, const TBpp16*)
-{
-    return CBlt16::GetFunc16(info);
-}
-inline BltFunc<TBpp8, TBpp16> GetBltFunc(const CBltInfo<TBpp8>* info, const TBpp16*)
-{
-    return CBlt16::GetFunc8(info);
-}
-inline BltFunc<TBpp1, TBpp16> GetBltFunc(const CBltInfo<TBpp1>* info, const TBpp16*)
-{
-    return CBlt16::GetFunc1(info);
-}
+// The dispatch overloads of the source type; see blt_dispatch.h.
+ZELK_BLT_DISPATCH(CBlt16, TBpp16, 64)
+ZELK_BLT_DISPATCH(CBlt16, TBpp16, 32)
+ZELK_BLT_DISPATCH(CBlt16, TBpp16, 16)
+ZELK_BLT_DISPATCH(CBlt16, TBpp16, 8)
+ZELK_BLT_DISPATCH(CBlt16, TBpp16, 1)
 
 } // namespace zelk

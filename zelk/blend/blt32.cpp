@@ -1,176 +1,13 @@
 #include "zelk/blend/blt32.h"
 
+#include "zelk/blend/blt_colour_lines.h"
+#include "zelk/blend/coverage_steps.h"
 #include "zelk/blend/pixel_blend.h"
-#include "zelk/core/airbrush_table.h"
-#include "zelk/core/image.h"
 #include "zelk/core/libzelk.h"
 
 namespace zelk {
 
 namespace {
-
-using detail::NBlt32Dst;
-
-// The gamma tables of one destination depth, fetched once per call; the 16-bit
-// tables hold 64-bit entries of which the low 16 bits count.
-template <typename D>
-struct NGamma;
-template <>
-struct NGamma<TBpp32> {
-    const uint8_t* lin;
-    const uint8_t* gam;
-    NGamma() : lin(BlendTable().gamma8.data()), gam(BlendTable().gammaInverse8.data()) {}
-    uint32_t L(uint32_t v) const { return lin[v]; }
-    uint32_t G(uint32_t v) const { return gam[v]; }
-};
-template <>
-struct NGamma<TBpp64> {
-    const uint64_t* lin;
-    const uint64_t* gam;
-    NGamma() : lin(BlendTable().gamma16.data()), gam(BlendTable().gammaInverse16.data()) {}
-    uint64_t L(uint64_t v) const { return lin[v] & 0xFFFF; }
-    uint64_t G(uint64_t v) const { return gam[v] & 0xFFFF; }
-};
-
-// Normal's colour step on a destination of non-zero alpha: a full source at full
-// opacity copies the colour, else each channel mixes by w = sa * o / full, in linear
-// light on the gamma path. The alpha is kept.
-template <typename D, bool Gamma>
-inline void MixColour(D& d, const D& s, typename NBlt32Dst<D>::W o, const NGamma<D>& g)
-{
-    using Tr = NBlt32Dst<D>;
-    using W = typename Tr::W;
-    using C = decltype(d.b);
-    if ((W(s.a) & o) == Tr::FULL) {
-        d.b = s.b;
-        d.g = s.g;
-        d.r = s.r;
-        return;
-    }
-    const W w = Tr::Div(W(s.a) * o);
-    const W k = Tr::FULL - w;
-    if (Gamma) {
-        d.b = C(g.G(Tr::Div(g.L(d.b) * k + g.L(s.b) * w)));
-        d.g = C(g.G(Tr::Div(g.L(d.g) * k + g.L(s.g) * w)));
-        d.r = C(g.G(Tr::Div(g.L(d.r) * k + g.L(s.r) * w)));
-    } else {
-        d.b = C(Tr::Div(W(d.b) * k + W(s.b) * w));
-        d.g = C(Tr::Div(W(d.g) * k + W(s.g) * w));
-        d.r = C(Tr::Div(W(d.r) * k + W(s.r) * w));
-    }
-}
-
-template <typename D, bool Gamma>
-void NormalLine(D* dst, const TBpp32* src, int count, typename NBlt32Dst<D>::W o)
-{
-    const NGamma<D> g;
-    for (int i = 0; i < count; ++i) {
-        if (src[i].a == 0 || dst[i].a == 0) continue;
-        MixColour<D, Gamma>(dst[i], NBlt32Dst<D>::Widen(src[i]), o, g);
-    }
-}
-
-template <typename D>
-void NormalKernel(const CBltInfo<D>* info, D* dst, const TBpp32* src, int count)
-{
-    if (info->gamma) NormalLine<D, true>(dst, src, count, info->opacity);
-    else NormalLine<D, false>(dst, src, count, info->opacity);
-}
-
-// Source over a destination of partial alpha; a channel equal to the source's
-// stays without a test, since the two weights add up to T.
-inline void PartialAlpha(TBpp32& d, const TBpp32& s, uint32_t o)
-{
-    const uint32_t e = uint32_t(s.a) * o;
-    const uint32_t w = D8(e);
-    const uint32_t da = d.a;
-    const uint32_t t = da * 255 + e - da * w;
-    if (t == 0) return;
-    const uint32_t h = da * (255 - w);
-    d.b = uint8_t((h * d.b + e * s.b) / t);
-    d.g = uint8_t((h * d.g + e * s.g) / t);
-    d.r = uint8_t((h * d.r + e * s.r) / t);
-    d.a = uint8_t(D8(t));
-}
-
-template <bool Gamma>
-void NormalDALine(TBpp32* dst, const TBpp32* src, int count, uint32_t o)
-{
-    const NGamma<TBpp32> g;
-    for (int i = 0; i < count; ++i) {
-        const TBpp32 s = src[i];
-        if (s.a == 0) continue;
-        TBpp32& d = dst[i];
-        if (d.a == 0) {
-            d = s;
-            if (o != 255) d.a = uint8_t(D8(uint32_t(s.a) * o));
-        } else if ((s.a & o) == 255) {
-            d = s;
-        } else if (d.a == 255) {
-            MixColour<TBpp32, Gamma>(d, s, o, g);
-        } else if (Gamma) {
-            PixelSetDA_Inline_Gamma(&d, s, int(o), g.lin, g.gam);
-        } else {
-            PartialAlpha(d, s, o);
-        }
-    }
-}
-
-// Coverage modulation of the dab kernels into 64-bit: the texture, read with
-// wrap-around at the destination position plus the offset, then the airbrush weight
-// at the destination position.
-class CCoverage {
-public:
-    explicit CCoverage(const CBltInfo<TBpp64>* info)
-        : m_texture(info->texture), m_airBrush(info->airBrush), m_mode(info->textureMode),
-          m_x(info->cur.x), m_y(info->cur.y), m_tx(info->textureOffset.x + info->cur.x),
-          m_ty(info->textureOffset.y + info->cur.y)
-    {
-        // Strengths outside 0..255 would leave the 8-bit range of the formulas.
-        const int k = info->textureStrength;
-        m_k = k < 0 ? 0u : k > 255 ? 255u : unsigned(k);
-    }
-
-    bool Plain() const { return !m_texture && !m_airBrush; }
-
-    unsigned Texture(unsigned m, int i) const
-    {
-        if (!m_texture) return m;
-        const unsigned t = m_texture->PixelGetLoop(m_tx + i, m_ty).v;
-        switch (m_mode) {
-        case 2:
-            m = D8(t * m);
-            if (m_k != 255) m = D8(m * m_k);
-            return m;
-        case 1: {
-            unsigned u = 255 - t;
-            if (m_k != 255) u = D8(m_k * u);
-            return m > u ? m - u : 0;
-        }
-        case 0: {
-            const unsigned p = D8(t * m);
-            return D8((255 - m_k) * m + m_k * p);
-        }
-        default:
-            return m;
-        }
-    }
-
-    unsigned AirBrush(unsigned m, int i) const
-    {
-        if (!m_airBrush) return m;
-        // The weights are on the 8-bit scale; a table built for another scale is capped.
-        const uint64_t w = m_airBrush->WeightAt(m_x + i, m_y);
-        return D8(m * unsigned(w < 255 ? w : 255));
-    }
-
-private:
-    const CImage8* m_texture;
-    const CAirBrushTable* m_airBrush;
-    int m_mode;
-    unsigned m_k = 255;
-    int m_x, m_y, m_tx, m_ty;
-};
 
 inline TBpp64 Shift8(const TBpp32& s, uint16_t a)
 {
@@ -182,15 +19,16 @@ inline TBpp64 Shift8(const TBpp32& s, uint16_t a)
     return r;
 }
 
-template <bool Modulated>
-void NormalDA64Line(const CBltInfo<TBpp64>* info, TBpp64* dst, const TBpp32* src, int count)
+// The coverage sa goes through step (texture, then airbrush) before it is used.
+template <typename Step>
+void NormalDA64Line(const CBltInfo<TBpp64>* info, TBpp64* dst, const TBpp32* src, int count,
+                    Step step)
 {
-    const CCoverage cov(info);
     const uint16_t o = info->opacity;
     for (int i = 0; i < count; ++i) {
         unsigned m = src[i].a;
         if (m == 0) continue;
-        if (Modulated) m = cov.AirBrush(cov.Texture(m, i), i);
+        m = step(m, i);
         TBpp64& d = dst[i];
         if (d.a != 0) {
             const TBpp64 s = Shift8(src[i], uint16_t(m << 8));
@@ -213,27 +51,30 @@ void CBlt32::Copy(const CBltInfo<TBpp64>*, TBpp64* dst, const TBpp32* src, int c
 
 void CBlt32::Normal(const CBltInfo<TBpp64>* info, TBpp64* dst, const TBpp32* src, int count)
 {
-    NormalKernel(info, dst, src, count);
+    detail::ColourNormal(*info, dst, src, count);
 }
 
-void CBlt32::NormalDA(const CBltInfo<TBpp64>* info, TBpp64* dst, const TBpp32* src, int count)
+ZELK_KERNEL_FLATTEN void CBlt32::NormalDA(const CBltInfo<TBpp64>* info, TBpp64* dst,
+                                          const TBpp32* src, int count)
 {
-    if (info->texture || info->airBrush) NormalDA64Line<true>(info, dst, src, count);
-    else NormalDA64Line<false>(info, dst, src, count);
+    detail::WithTextureAirBrush(
+        *info, [&](auto step) { NormalDA64Line(info, dst, src, count, step); });
 }
 
-void CBlt32::Above(const CBltInfo<TBpp64>* info, TBpp64* dst, const TBpp32* src, int count)
+ZELK_KERNEL_FLATTEN void CBlt32::Above(const CBltInfo<TBpp64>* info, TBpp64* dst,
+                                       const TBpp32* src, int count)
 {
-    const CCoverage cov(info);
-    const uint32_t o = info->opacity;
-    for (int i = 0; i < count; ++i) {
-        unsigned m = src[i].a;
-        if (m == 0) continue;
-        m = cov.Texture(m, i);
-        // The 8-bit division on an 8 x 16-bit product: full gives 65534.
-        const uint16_t a = uint16_t(D8(m * o));
-        if (dst[i].a < a) dst[i] = Shift8(src[i], a);
-    }
+    detail::WithTexture(*info, [&](auto texture) {
+        const uint32_t o = info->opacity;
+        for (int i = 0; i < count; ++i) {
+            unsigned m = src[i].a;
+            if (m == 0) continue;
+            m = texture(m, i);
+            // The 8-bit division on an 8 x 16-bit product: full gives 65534.
+            const uint16_t a = uint16_t(D8(m * o));
+            if (dst[i].a < a) dst[i] = Shift8(src[i], a);
+        }
+    });
 }
 
 // ---- into 32-bit ----
@@ -255,58 +96,27 @@ void CBlt32::Or(const CBltInfo<TBpp32>*, TBpp32* dst, const TBpp32* src, int cou
 
 void CBlt32::Normal(const CBltInfo<TBpp32>* info, TBpp32* dst, const TBpp32* src, int count)
 {
-    NormalKernel(info, dst, src, count);
+    detail::ColourNormal(*info, dst, src, count);
 }
 
 void CBlt32::NormalDA(const CBltInfo<TBpp32>* info, TBpp32* dst, const TBpp32* src, int count)
 {
-    if (info->OpacityGamma() >= 256) NormalDALine<true>(dst, src, count, info->opacity);
-    else NormalDALine<false>(dst, src, count, info->opacity);
+    detail::ColourNormalDA(*info, dst, src, count);
 }
-
-namespace {
-
-// The alpha left after taking a away (already scaled by the opacity).
-inline uint8_t LowerAlpha(uint32_t da, uint32_t a)
-{
-    if (a == 255) return 0;
-    return uint8_t(da > a ? da - a : 0);
-}
-
-} // namespace
 
 void CBlt32::SubAlpha(const CBltInfo<TBpp32>* info, TBpp32* dst, const TBpp32* src, int count)
 {
-    const uint32_t o = info->opacity;
-    for (int i = 0; i < count; ++i) {
-        uint32_t a = src[i].a;
-        if (a == 0) continue;
-        if (o != 255) a = D8(a * o);
-        dst[i].a = LowerAlpha(dst[i].a, a);
-    }
+    detail::SubAlphaLine<TBpp32, TBpp32, false, false>(*info, dst, src, count);
 }
 
 void CBlt32::SubAlpha_I(const CBltInfo<TBpp32>* info, TBpp32* dst, const TBpp32* src, int count)
 {
-    const uint32_t o = info->opacity;
-    for (int i = 0; i < count; ++i) {
-        if (src[i].a == 255) continue;
-        uint32_t a = 255u - src[i].a;
-        if (o != 255) a = D8(a * o);
-        dst[i].a = LowerAlpha(dst[i].a, a);
-    }
+    detail::SubAlphaLine<TBpp32, TBpp32, true, false>(*info, dst, src, count);
 }
 
 void CBlt32::SubAlpha2(const CBltInfo<TBpp32>* info, TBpp32* dst, const TBpp32* src, int count)
 {
-    const uint32_t o = info->opacity;
-    for (int i = 0; i < count; ++i) {
-        uint32_t a = src[i].a;
-        if (a == 0) continue;
-        if (o != 255) a = D8(a * o);
-        const uint32_t da = dst[i].a;
-        dst[i].a = uint8_t(da - D8(a * da));
-    }
+    detail::SubAlphaLine<TBpp32, TBpp32, false, true>(*info, dst, src, count);
 }
 
 void CBlt32::Key(const CBltInfo<TBpp32>* info, TBpp32* dst, const TBpp32* src, int count)
@@ -323,28 +133,6 @@ void CBlt32::A_Color(const CBltInfo<TBpp32>* info, TBpp32* dst, const TBpp32* sr
     for (int i = 0; i < count; ++i)
         if (src[i].a != 0) PixelSetDA(dst + i, &c, src[i].a);
 }
-
-// ---- blend modes ----
-
-#define ZELK_BLT32_DEFINE_MODE(Name)                                                            \
-    void CBlt32::Name(const CBltInfo<TBpp64>* i, TBpp64* d, const TBpp32* s, int n)              \
-    {                                                                                           \
-        Blend<TBpp64, PixelSet##Name>(i, d, s, n);                                              \
-    }                                                                                           \
-    void CBlt32::Name(const CBltInfo<TBpp32>* i, TBpp32* d, const TBpp32* s, int n)              \
-    {                                                                                           \
-        Blend<TBpp32, PixelSet##Name>(i, d, s, n);                                              \
-    }                                                                                           \
-    void CBlt32::Name##DA(const CBltInfo<TBpp64>* i, TBpp64* d, const TBpp32* s, int n)          \
-    {                                                                                           \
-        BlendDA<TBpp64, PixelSet##Name##DA, PixelSet##Name>(i, d, s, n);                        \
-    }                                                                                           \
-    void CBlt32::Name##DA(const CBltInfo<TBpp32>* i, TBpp32* d, const TBpp32* s, int n)          \
-    {                                                                                           \
-        BlendDA<TBpp32, PixelSet##Name##DA, PixelSet##Name>(i, d, s, n);                        \
-    }
-ZELK_BLT_MODES(ZELK_BLT32_DEFINE_MODE)
-#undef ZELK_BLT32_DEFINE_MODE
 
 // ---- into 8-bit ----
 
@@ -460,52 +248,45 @@ namespace {
 using F64 = BltFunc<TBpp64, TBpp32>;
 using F32 = BltFunc<TBpp32, TBpp32>;
 
-// Types 4 .. 56: the blend modes with their DA twins, then Copy for 50 .. 55, Above.
-constexpr int LOW64 = 4, HIGH64 = 56;
-#define ZELK_BLT32_PLAIN(Name) &CBlt32::Name,
-#define ZELK_BLT32_DA(Name) &CBlt32::Name##DA,
-const F64 g_table64[HIGH64 - LOW64 + 1] = {
-    &CBlt32::Normal, ZELK_BLT_MODES(ZELK_BLT32_PLAIN)
-    &CBlt32::NormalDA, ZELK_BLT_MODES(ZELK_BLT32_DA)
-    &CBlt32::Copy, &CBlt32::Copy, &CBlt32::Copy, &CBlt32::Copy, &CBlt32::Copy, &CBlt32::Copy,
-    &CBlt32::Above,
-};
+constexpr detail::NBltTable<F64> MakeTable64()
+{
+    using K = CBlt32;
+    detail::NBltTable<F64> t(&K::Copy);
+    ZELK_BLT_SET_MODE(Normal)
+    ZELK_BLT_MODES(ZELK_BLT_SET_MODE)
+    t.Set(TBltType::Above, &K::Above);
+    return t;
+}
 
-// Types 1 .. 62: And, Or, Copy for Xor, the blend modes with their DA twins, the
-// alpha subtractions, Copy for 53 .. 60, Key, A_Color.
-constexpr int LOW32 = 1, HIGH32 = 62;
-const F32 g_table32[HIGH32 - LOW32 + 1] = {
-    &CBlt32::And, &CBlt32::Or, &CBlt32::Copy,
-    &CBlt32::Normal, ZELK_BLT_MODES(ZELK_BLT32_PLAIN)
-    &CBlt32::NormalDA, ZELK_BLT_MODES(ZELK_BLT32_DA)
-    &CBlt32::SubAlpha, &CBlt32::SubAlpha_I, &CBlt32::SubAlpha2,
-    &CBlt32::Copy, &CBlt32::Copy, &CBlt32::Copy, &CBlt32::Copy,
-    &CBlt32::Copy, &CBlt32::Copy, &CBlt32::Copy, &CBlt32::Copy,
-    &CBlt32::Key, &CBlt32::A_Color,
-};
-#undef ZELK_BLT32_PLAIN
-#undef ZELK_BLT32_DA
+constexpr detail::NBltTable<F32> MakeTable32()
+{
+    using K = CBlt32;
+    detail::NBltTable<F32> t(&K::Copy);
+    t.Set(TBltType::And, &K::And);
+    t.Set(TBltType::Or, &K::Or);
+    ZELK_BLT_SET_MODE(Normal)
+    ZELK_BLT_MODES(ZELK_BLT_SET_MODE)
+    t.Set(TBltType::SubAlpha, &K::SubAlpha);
+    t.Set(TBltType::SubAlpha_I, &K::SubAlpha_I);
+    t.Set(TBltType::SubAlpha2, &K::SubAlpha2);
+    t.Set(TBltType::Key, &K::Key);
+    t.Set(TBltType::A_Color, &K::A_Color);
+    return t;
+}
 
-// The tables are laid out by hand; these pin the slots that follow the mode runs.
-static_assert(BltIndex(TBltType::InvDA) - LOW64 == 45, "64-bit table: InvDA slot");
-static_assert(BltIndex(TBltType::Above) == HIGH64, "64-bit table ends with Above");
-static_assert(BltIndex(TBltType::SubAlpha) - LOW32 == 49, "32-bit table: SubAlpha slot");
-static_assert(BltIndex(TBltType::A_Color) == HIGH32, "32-bit table ends with A_Color");
+constexpr detail::NBltTable<F64> kTable64 = MakeTable64();
+constexpr detail::NBltTable<F32> kTable32 = MakeTable32();
 
 } // namespace
 
 BltFunc<TBpp64, TBpp32> CBlt32::GetFunc64(const CBltInfo<TBpp64>* info)
 {
-    const int t = BltIndex(info->type);
-    if (t < LOW64 || t > HIGH64) return &CBlt32::Copy;
-    return g_table64[t - LOW64];
+    return kTable64.Get(info->type);
 }
 
 BltFunc<TBpp32, TBpp32> CBlt32::GetFunc32(const CBltInfo<TBpp32>* info)
 {
-    const int t = BltIndex(info->type);
-    if (t < LOW32 || t > HIGH32) return &CBlt32::Copy;
-    return g_table32[t - LOW32];
+    return kTable32.Get(info->type);
 }
 
 BltFunc<TBpp8, TBpp32> CBlt32::GetFunc8(const CBltInfo<TBpp8>* info)

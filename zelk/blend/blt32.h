@@ -19,10 +19,11 @@
 //   a' = T / 255.
 // Into 64-bit, NormalDA carries the brush dab's texture and airbrush coverage.
 // The blend-mode kernels run the per-pixel formulas of pixel_blend.h through the
-// generic Blend and BlendDA loops below.
+// shared Blend and BlendDA loops of blt_family.h.
 #pragma once
 
 #include "zelk/blend/blend_math.h"
+#include "zelk/blend/blt_family.h"
 #include "zelk/blend/blt_info.h"
 
 namespace zelk {
@@ -47,33 +48,10 @@ inline void PixelSetDA_Inline_Gamma(TBpp32* dst, const TBpp32& src, int opacity,
     dst->a = uint8_t(D8(t));
 }
 
-namespace detail {
-
-// Colour destinations of the 32-bit source kernels: full scale, exact division and
-// the widening of a source pixel used by the blend-mode loops.
-template <typename D>
-struct NBlt32Dst;
-template <>
-struct NBlt32Dst<TBpp32> {
-    using W = uint32_t;
-    static constexpr W FULL = 255;
-    static W Div(W x) { return D8(x); }
-    static TBpp32 Widen(TBpp32 s) { return s; }
-};
-template <>
-struct NBlt32Dst<TBpp64> {
-    using W = uint64_t;
-    static constexpr W FULL = 65535;
-    static W Div(W x) { return D16(x); }
-    static TBpp64 Widen(TBpp32 s) { return Bpp64(s); }
-};
-
-} // namespace detail
-
 class CBlt32 {
 public:
     template <typename D>
-    using Formula = void (*)(D* dst, const D* src, typename TBltOpacity<D>::Type opacity);
+    using Formula = TPixelFormula<D>;
 
     // ---- into 64-bit ----
     // All four channels << 8; opacity ignored. Also every type without a kernel.
@@ -103,13 +81,10 @@ public:
     static void A_Color(const CBltInfo<TBpp32>* info, TBpp32* dst, const TBpp32* src, int count);
 
     // ---- blend modes into 64- and 32-bit: Blend / BlendDA over pixel_blend.h ----
-#define ZELK_BLT32_DECLARE_MODE(Name)                                                             \
-    static void Name(const CBltInfo<TBpp64>* info, TBpp64* dst, const TBpp32* src, int count);    \
-    static void Name(const CBltInfo<TBpp32>* info, TBpp32* dst, const TBpp32* src, int count);    \
-    static void Name##DA(const CBltInfo<TBpp64>* info, TBpp64* dst, const TBpp32* src, int count); \
-    static void Name##DA(const CBltInfo<TBpp32>* info, TBpp32* dst, const TBpp32* src, int count);
-    ZELK_BLT_MODES(ZELK_BLT32_DECLARE_MODE)
-#undef ZELK_BLT32_DECLARE_MODE
+#define ZELK_BLT32_MODE(Name)                                                                   \
+    ZELK_BLT_DECLARE_MODE(TBpp64, TBpp32, Name) ZELK_BLT_DECLARE_MODE(TBpp32, TBpp32, Name)
+    ZELK_BLT_MODES(ZELK_BLT32_MODE)
+#undef ZELK_BLT32_MODE
 
     // ---- into 8-bit masks: ink density 255 - Y of the source ----
     // sa * (255 - Y) / 255.
@@ -138,37 +113,7 @@ public:
     // source word and runs F on the widened source. BlendDA skips sa = 0; a full
     // destination alpha runs F, a partial one FDA, an empty destination takes the
     // widened source with alpha sa * o / full below full opacity.
-    template <typename D, Formula<D> F>
-    static void Blend(const CBltInfo<D>* info, D* dst, const TBpp32* src, int count)
-    {
-        const auto o = info->opacity;
-        for (int i = 0; i < count; ++i) {
-            if (src[i].argb == 0) continue;
-            const D s = detail::NBlt32Dst<D>::Widen(src[i]);
-            F(dst + i, &s, o);
-        }
-    }
-
-    template <typename D, Formula<D> FDA, Formula<D> F>
-    static void BlendDA(const CBltInfo<D>* info, D* dst, const TBpp32* src, int count)
-    {
-        using Tr = detail::NBlt32Dst<D>;
-        using W = typename Tr::W;
-        const auto o = info->opacity;
-        for (int i = 0; i < count; ++i) {
-            if (src[i].a == 0) continue;
-            const D s = Tr::Widen(src[i]);
-            D& d = dst[i];
-            if (d.a == Tr::FULL) {
-                F(&d, &s, o);
-            } else if (d.a != 0) {
-                FDA(&d, &s, o);
-            } else {
-                d = s;
-                if (o != Tr::FULL) d.a = decltype(d.a)(Tr::Div(W(s.a) * o));
-            }
-        }
-    }
+    ZELK_BLT_MODE_LOOPS(TBpp32)
 };
 
 // Stretched (nearest-neighbour) kernels from a 32-bit line into a 32-bit line.
@@ -188,22 +133,10 @@ public:
                          int count, int pos, int step);
 };
 
-// Dispatch overloads for the 32-bit source; see blt_dispatch.h.
-inline BltFunc<TBpp64, TBpp32> GetBltFunc(const CBltInfo<TBpp64>* info, const TBpp32*)
-{
-    return CBlt32::GetFunc64(info);
-}
-inline BltFunc<TBpp32, TBpp32> GetBltFunc(const CBltInfo<TBpp32>* info, const TBpp32*)
-{
-    return CBlt32::GetFunc32(info);
-}
-inline BltFunc<TBpp8, TBpp32> GetBltFunc(const CBltInfo<TBpp8>* info, const TBpp32*)
-{
-    return CBlt32::GetFunc8(info);
-}
-inline BltFunc<TBpp1, TBpp32> GetBltFunc(const CBltInfo<TBpp1>* info, const TBpp32*)
-{
-    return CBlt32::GetFunc1(info);
-}
+// The dispatch overloads of the source type; see blt_dispatch.h.
+ZELK_BLT_DISPATCH(CBlt32, TBpp32, 64)
+ZELK_BLT_DISPATCH(CBlt32, TBpp32, 32)
+ZELK_BLT_DISPATCH(CBlt32, TBpp32, 8)
+ZELK_BLT_DISPATCH(CBlt32, TBpp32, 1)
 
 } // namespace zelk

@@ -1,6 +1,6 @@
 #include "zelk/blend/blt64.h"
 
-#include "zelk/blend/blt_partial.h"
+#include "zelk/blend/blt_colour_lines.h"
 #include "zelk/blend/pixel_blend.h"
 
 #include <algorithm>
@@ -10,81 +10,6 @@ namespace zelk {
 using namespace detail;
 
 namespace {
-
-// Colour only, destination alpha kept. The copy test reads the 16-bit source alpha,
-// so a narrowed alpha of 255 from below 65535 still blends (which differs on the
-// gamma path).
-template <typename D, bool Gamma>
-void NormalLine(const CBltInfo<D>* info, D* dst, const TBpp64* src, int count)
-{
-    using C = NBltColour<D>;
-    using From = NFrom64<D>;
-    const uint32_t o = info->opacity;
-    const NBltGamma<D> g = Gamma ? NBltGamma<D>::Fetch() : NBltGamma<D>{};
-    for (int i = 0; i < count; ++i) {
-        if (src[i].a == 0) continue;
-        if (From::NORMAL_SKIPS_EMPTY && dst[i].a == 0) continue;
-        const D s = From::Pixel(src[i]);
-        if (src[i].a == 65535 && o == C::FULL)
-            CopyColour(dst + i, s);
-        else
-            MixColour<D, Gamma>(dst + i, s, C::Div(uint64_t(s.a) * o), g);
-    }
-}
-
-template <typename D, bool Gamma>
-void NormalDALine(const CBltInfo<D>* info, D* dst, const TBpp64* src, int count)
-{
-    using C = NBltColour<D>;
-    using From = NFrom64<D>;
-    const uint32_t o = info->opacity;
-    const NBltGamma<D> g = Gamma ? NBltGamma<D>::Fetch() : NBltGamma<D>{};
-    for (int i = 0; i < count; ++i) {
-        const uint32_t sa = src[i].a;
-        if (sa == 0) continue;
-        const D s = From::Pixel(src[i]);
-        const uint32_t da = dst[i].a;
-        if (da == 0) {
-            dst[i] = s;
-            dst[i].a = From::AlphaOntoEmpty(sa, o);
-        } else if (sa == 65535 && o == C::FULL) {
-            dst[i] = s;
-        } else if (da == C::FULL) {
-            MixColour<D, Gamma>(dst + i, s, C::Div(uint64_t(s.a) * o), g);
-        } else {
-            detail::SetPartialAlpha<Gamma>(dst + i, s, o, g);
-        }
-    }
-}
-
-// Lowers the destination alpha by the source alpha (Inverse: by its complement) scaled
-// by the opacity, subtracting (max 0) or multiplying; colour never changes.
-template <typename D, bool Inverse, bool Multiply>
-void SubAlphaLine(const CBltInfo<D>* info, D* dst, const TBpp64* src, int count)
-{
-    using C = NBltColour<D>;
-    using From = NFrom64<D>;
-    const uint32_t o = info->opacity;
-    for (int i = 0; i < count; ++i) {
-        uint32_t a = From::Pixel(src[i]).a;
-        if (Inverse) {
-            if (a == C::FULL) continue;
-            a = C::FULL - a;
-        } else if (a == 0) {
-            continue;
-        }
-        if (o != C::FULL) a = C::Div(uint64_t(a) * o);
-        const uint32_t da = dst[i].a;
-        uint32_t na;
-        if (a == C::FULL)
-            na = 0;
-        else if (Multiply)
-            na = da - C::Div(uint64_t(a) * da);
-        else
-            na = da > a ? da - a : 0;
-        dst[i].a = typename C::Channel(na);
-    }
-}
 
 // Ink density of a source pixel: 0 for white, 65535 for black.
 inline uint32_t Density(const TBpp64& s) { return 65535u - ARGB2Y(s); }
@@ -97,48 +22,25 @@ inline uint32_t DensityByAlpha(const TBpp64& s)
 
 } // namespace
 
-// --- Blend-mode kernels ---
-
-#define ZELK_BLT64_DEFINE(Name)                                                                 \
-    void CBlt64::Name(const Info64* info, TBpp64* dst, const TBpp64* src, int count)            \
-    {                                                                                           \
-        Blend<TBpp64, PixelSet##Name>(info, dst, src, count);                                   \
-    }                                                                                           \
-    void CBlt64::Name##DA(const Info64* info, TBpp64* dst, const TBpp64* src, int count)        \
-    {                                                                                           \
-        BlendDA<TBpp64, PixelSet##Name##DA, PixelSet##Name>(info, dst, src, count);             \
-    }                                                                                           \
-    void CBlt64::Name(const Info32* info, TBpp32* dst, const TBpp64* src, int count)            \
-    {                                                                                           \
-        Blend<TBpp32, PixelSet##Name>(info, dst, src, count);                                   \
-    }                                                                                           \
-    void CBlt64::Name##DA(const Info32* info, TBpp32* dst, const TBpp64* src, int count)        \
-    {                                                                                           \
-        BlendDA<TBpp32, PixelSet##Name##DA, PixelSet##Name>(info, dst, src, count);             \
-    }
-ZELK_BLT_MODES(ZELK_BLT64_DEFINE)
-#undef ZELK_BLT64_DEFINE
-
 // --- Normal and NormalDA ---
 
+// The copy test reads the 16-bit source alpha, so into 32-bit a narrowed alpha of 255
+// from below 65535 still blends (which differs on the gamma path).
 void CBlt64::Normal(const Info64* info, TBpp64* dst, const TBpp64* src, int count)
 {
-    (info->gamma ? NormalLine<TBpp64, true> : NormalLine<TBpp64, false>)(info, dst, src, count);
+    ColourNormal(*info, dst, src, count);
 }
 void CBlt64::Normal(const Info32* info, TBpp32* dst, const TBpp64* src, int count)
 {
-    const bool gamma = info->OpacityGamma() >= 256;
-    (gamma ? NormalLine<TBpp32, true> : NormalLine<TBpp32, false>)(info, dst, src, count);
+    ColourNormal(*info, dst, src, count);
 }
 void CBlt64::NormalDA(const Info64* info, TBpp64* dst, const TBpp64* src, int count)
 {
-    (info->gamma ? NormalDALine<TBpp64, true> : NormalDALine<TBpp64, false>)(info, dst, src,
-                                                                              count);
+    ColourNormalDA(*info, dst, src, count);
 }
 void CBlt64::NormalDA(const Info32* info, TBpp32* dst, const TBpp64* src, int count)
 {
-    const bool gamma = info->OpacityGamma() >= 256;
-    (gamma ? NormalDALine<TBpp32, true> : NormalDALine<TBpp32, false>)(info, dst, src, count);
+    ColourNormalDA(*info, dst, src, count);
 }
 
 // --- 64-bit destination ---
@@ -155,12 +57,12 @@ void CBlt64::Or(const Info64*, TBpp64* dst, const TBpp64* src, int count)
 
 void CBlt64::SubAlpha(const Info64* info, TBpp64* dst, const TBpp64* src, int count)
 {
-    SubAlphaLine<TBpp64, false, false>(info, dst, src, count);
+    SubAlphaLine<TBpp64, TBpp64, false, false>(*info, dst, src, count);
 }
 
 void CBlt64::SubAlpha2(const Info64* info, TBpp64* dst, const TBpp64* src, int count)
 {
-    SubAlphaLine<TBpp64, false, true>(info, dst, src, count);
+    SubAlphaLine<TBpp64, TBpp64, false, true>(*info, dst, src, count);
 }
 
 void CBlt64::Mix(const Info64* info, TBpp64* dst, const TBpp64* src, int count)
@@ -178,22 +80,22 @@ void CBlt64::Copy(const Info32*, TBpp32* dst, const TBpp64* src, int count)
 
 void CBlt64::SubAlpha(const Info32* info, TBpp32* dst, const TBpp64* src, int count)
 {
-    SubAlphaLine<TBpp32, false, false>(info, dst, src, count);
+    SubAlphaLine<TBpp32, TBpp64, false, false>(*info, dst, src, count);
 }
 
 void CBlt64::SubAlpha_I(const Info32* info, TBpp32* dst, const TBpp64* src, int count)
 {
-    SubAlphaLine<TBpp32, true, false>(info, dst, src, count);
+    SubAlphaLine<TBpp32, TBpp64, true, false>(*info, dst, src, count);
 }
 
 void CBlt64::SubAlpha2(const Info32* info, TBpp32* dst, const TBpp64* src, int count)
 {
-    SubAlphaLine<TBpp32, false, true>(info, dst, src, count);
+    SubAlphaLine<TBpp32, TBpp64, false, true>(*info, dst, src, count);
 }
 
 void CBlt64::SubAlpha2_I(const Info32* info, TBpp32* dst, const TBpp64* src, int count)
 {
-    SubAlphaLine<TBpp32, true, true>(info, dst, src, count);
+    SubAlphaLine<TBpp32, TBpp64, true, true>(*info, dst, src, count);
 }
 
 // --- Masks ---
@@ -236,34 +138,31 @@ using F32 = BltFunc<TBpp32, TBpp64>;
 using F16 = BltFunc<TBpp16, TBpp64>;
 using F8 = BltFunc<TBpp8, TBpp64>;
 
-#define ZELK_BLT64_SET_MODE(Name)                                                               \
-    t.Set(TBltType::Name, &CBlt64::Name);                                                       \
-    t.Set(TBltType::Name##DA, &CBlt64::Name##DA);
-
 constexpr NBltTable<F64> MakeTable64()
 {
-    NBltTable<F64> t(&CBlt64::Copy);
-    t.Set(TBltType::Or, &CBlt64::Or);
-    ZELK_BLT64_SET_MODE(Normal)
-    ZELK_BLT_MODES(ZELK_BLT64_SET_MODE)
-    t.Set(TBltType::SubAlpha, &CBlt64::SubAlpha);
-    t.Set(TBltType::SubAlpha2, &CBlt64::SubAlpha2);
-    t.Set(TBltType::Mix, &CBlt64::Mix);
+    using K = CBlt64;
+    NBltTable<F64> t(&K::Copy);
+    t.Set(TBltType::Or, &K::Or);
+    ZELK_BLT_SET_MODE(Normal)
+    ZELK_BLT_MODES(ZELK_BLT_SET_MODE)
+    t.Set(TBltType::SubAlpha, &K::SubAlpha);
+    t.Set(TBltType::SubAlpha2, &K::SubAlpha2);
+    t.Set(TBltType::Mix, &K::Mix);
     return t;
 }
 
 constexpr NBltTable<F32> MakeTable32()
 {
-    NBltTable<F32> t(&CBlt64::Copy);
-    ZELK_BLT64_SET_MODE(Normal)
-    ZELK_BLT_MODES(ZELK_BLT64_SET_MODE)
-    t.Set(TBltType::SubAlpha, &CBlt64::SubAlpha);
-    t.Set(TBltType::SubAlpha_I, &CBlt64::SubAlpha_I);
-    t.Set(TBltType::SubAlpha2, &CBlt64::SubAlpha2);
-    t.Set(TBltType::SubAlpha2_I, &CBlt64::SubAlpha2_I);
+    using K = CBlt64;
+    NBltTable<F32> t(&K::Copy);
+    ZELK_BLT_SET_MODE(Normal)
+    ZELK_BLT_MODES(ZELK_BLT_SET_MODE)
+    t.Set(TBltType::SubAlpha, &K::SubAlpha);
+    t.Set(TBltType::SubAlpha_I, &K::SubAlpha_I);
+    t.Set(TBltType::SubAlpha2, &K::SubAlpha2);
+    t.Set(TBltType::SubAlpha2_I, &K::SubAlpha2_I);
     return t;
 }
-#undef ZELK_BLT64_SET_MODE
 
 constexpr NBltTable<F64> kTable64 = MakeTable64();
 constexpr NBltTable<F32> kTable32 = MakeTable32();

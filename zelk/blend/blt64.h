@@ -61,40 +61,6 @@ inline void PixelSetMix_Inline(TBpp64* dst, const TBpp64& src, unsigned long opa
     dst->a = uint16_t(D16(da * (65535u - o) + p));
 }
 
-namespace detail {
-
-// How a 64-bit source pixel reaches a colour destination D.
-template <typename D>
-struct NFrom64;
-
-template <>
-struct NFrom64<TBpp64> {
-    static TBpp64 Pixel(const TBpp64& s) { return s; }
-    // Plain blend kernels skip the all-zero word only.
-    static bool Skip(const TBpp64& s) { return s.argb == 0; }
-    static uint16_t AlphaOntoEmpty(uint32_t sa, uint32_t o)
-    {
-        return o == 65535 ? uint16_t(sa) : uint16_t(D16(uint64_t(sa) * o));
-    }
-    // Normal keeps the alpha of empty pixels and paints nothing into them.
-    static constexpr bool NORMAL_SKIPS_EMPTY = true;
-};
-
-template <>
-struct NFrom64<TBpp32> {
-    static TBpp32 Pixel(const TBpp64& s) { return Bpp32(s); }
-    // Every pixel reaches the plain formula, whatever its alpha.
-    static bool Skip(const TBpp64&) { return false; }
-    static uint8_t AlphaOntoEmpty(uint32_t sa, uint32_t o)
-    {
-        return o == 255 ? uint8_t(sa >> 8) : uint8_t((sa * o) >> 16);
-    }
-    // Colour is written into pixels of alpha 0 too (their alpha stays 0).
-    static constexpr bool NORMAL_SKIPS_EMPTY = false;
-};
-
-} // namespace detail
-
 class CBlt64 {
 public:
     using Info64 = CBltInfo<TBpp64>;
@@ -102,14 +68,11 @@ public:
     using Info16 = CBltInfo<TBpp16>;
     using Info8 = CBltInfo<TBpp8>;
 
-#define ZELK_BLT64_DECLARE(Name)                                                                \
-    static void Name(const Info64* info, TBpp64* dst, const TBpp64* src, int count);            \
-    static void Name##DA(const Info64* info, TBpp64* dst, const TBpp64* src, int count);        \
-    static void Name(const Info32* info, TBpp32* dst, const TBpp64* src, int count);            \
-    static void Name##DA(const Info32* info, TBpp32* dst, const TBpp64* src, int count);
-    ZELK_BLT_MODES(ZELK_BLT64_DECLARE)
-    ZELK_BLT64_DECLARE(Normal)
-#undef ZELK_BLT64_DECLARE
+#define ZELK_BLT64_MODE(Name)                                                                   \
+    ZELK_BLT_DECLARE_MODE(TBpp64, TBpp64, Name) ZELK_BLT_DECLARE_MODE(TBpp32, TBpp64, Name)
+    ZELK_BLT_MODES(ZELK_BLT64_MODE)
+    ZELK_BLT64_MODE(Normal)
+#undef ZELK_BLT64_MODE
 
     // Into 64-bit.
     static void Copy(const Info64* info, TBpp64* dst, const TBpp64* src, int count);
@@ -138,60 +101,16 @@ public:
     static BltFunc<TBpp16, TBpp64> GetFunc16(const Info16* info);
     static BltFunc<TBpp8, TBpp64> GetFunc8(const Info8* info);
 
-    // The loop of the plain blend-mode kernels: the mode's formula for every source
-    // pixel but the all-zero word (64-bit) or for every narrowed pixel (32-bit), at the
-    // record's opacity. The formula only changes colour.
-    template <typename D, TPixelFormula<D> F>
-    static void Blend(const CBltInfo<D>* info, D* dst, const TBpp64* src, int count)
-    {
-        using From = detail::NFrom64<D>;
-        const auto o = info->opacity;
-        for (int i = 0; i < count; ++i) {
-            if (From::Skip(src[i])) continue;
-            const D s = From::Pixel(src[i]);
-            F(dst + i, &s, o);
-        }
-    }
-
-    // The loop of the destination-alpha kernels: skip an empty source; the plain
-    // formula onto opaque pixels, the DA formula onto partly transparent ones, and a
-    // copy at the source alpha scaled by the opacity into empty ones.
-    template <typename D, TPixelFormula<D> FDA, TPixelFormula<D> F>
-    static void BlendDA(const CBltInfo<D>* info, D* dst, const TBpp64* src, int count)
-    {
-        using From = detail::NFrom64<D>;
-        const auto o = info->opacity;
-        for (int i = 0; i < count; ++i) {
-            if (src[i].a == 0) continue;
-            const D s = From::Pixel(src[i]);
-            const uint32_t da = dst[i].a;
-            if (da == detail::NBltColour<D>::FULL) {
-                F(dst + i, &s, o);
-            } else if (da != 0) {
-                FDA(dst + i, &s, o);
-            } else {
-                dst[i] = s;
-                dst[i].a = From::AlphaOntoEmpty(src[i].a, o);
-            }
-        }
-    }
+    // The blend-mode loops: the mode's formula for every source pixel but the all-zero
+    // word (64-bit) or for every narrowed pixel (32-bit), at the record's opacity;
+    // the DA loop splits on the destination alpha (see NColourSource).
+    ZELK_BLT_MODE_LOOPS(TBpp64)
 };
 
-inline BltFunc<TBpp64, TBpp64> GetBltFunc(const CBltInfo<TBpp64>* info, const TBpp64*)
-{
-    return CBlt64::GetFunc64(info);
-}
-inline BltFunc<TBpp32, TBpp64> GetBltFunc(const CBltInfo<TBpp32>* info, const TBpp64*)
-{
-    return CBlt64::GetFunc32(info);
-}
-inline BltFunc<TBpp16, TBpp64> GetBltFunc(const CBltInfo<TBpp16>* info, const TBpp64*)
-{
-    return CBlt64::GetFunc16(info);
-}
-inline BltFunc<TBpp8, TBpp64> GetBltFunc(const CBltInfo<TBpp8>* info, const TBpp64*)
-{
-    return CBlt64::GetFunc8(info);
-}
+// The dispatch overloads of the source type; see blt_dispatch.h.
+ZELK_BLT_DISPATCH(CBlt64, TBpp64, 64)
+ZELK_BLT_DISPATCH(CBlt64, TBpp64, 32)
+ZELK_BLT_DISPATCH(CBlt64, TBpp64, 16)
+ZELK_BLT_DISPATCH(CBlt64, TBpp64, 8)
 
 } // namespace zelk

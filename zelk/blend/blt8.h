@@ -24,32 +24,38 @@ namespace zelk {
 
 namespace detail {
 
+// The weight the erases read from a source pixel: its coverage m.
+struct NCoverageWeight {
+    uint32_t operator()(const TBpp8& s) const { return s.v; }
+};
+
 // Coverage m (0..255) as a 16-bit weight at a 16-bit opacity: D16(m x 257 x o), which
 // is m x 257 at full opacity.
 inline uint64_t CoverageWeight16(uint32_t m, uint64_t o) { return D16(uint64_t(m) * 257 * o); }
 
-// The source pixel a blend-mode formula sees for coverage m, and the pixel written
-// into an empty destination.
-template <typename D>
-struct NModeSource;
+// The blend-mode source of coverage m (see NModeSource in blt_family.h); zero
+// coverage is skipped.
+struct NCoverage8Skip {
+    bool Skip(const TBpp8& s) const { return s.v == 0; }
+    bool SkipDA(const TBpp8& s) const { return s.v == 0; }
+};
 
 // 32-bit: the colour with its alpha scaled by the opacity; the coverage is the
 // formula's opacity.
 template <>
-struct NModeSource<TBpp32> {
-    static constexpr uint32_t FULL = 255;
+struct NModeSource<TBpp32, TBpp8> : NCoverage8Skip {
     TBpp32 pixel;
 
     explicit NModeSource(const CBltInfo<TBpp32>& info) : pixel(info.color)
     {
         pixel.a = uint8_t(D8(uint32_t(info.opacity) * info.color.a));
     }
-    TBpp32 Pixel(uint32_t) const { return pixel; }
-    uint8_t Opacity(uint32_t m) const { return uint8_t(m); }
-    TBpp32 Empty(uint32_t m) const
+    TBpp32 Pixel(const TBpp8&) const { return pixel; }
+    uint8_t Opacity(const TBpp8& s) const { return s.v; }
+    TBpp32 Empty(const TBpp8& s) const
     {
         TBpp32 p = pixel;
-        if (m != 255) p.a = uint8_t(D8(m * pixel.a));
+        if (s.v != 255) p.a = uint8_t(D8(s.v * pixel.a));
         return p;
     }
 };
@@ -57,23 +63,22 @@ struct NModeSource<TBpp32> {
 // 64-bit: the colour with the widened coverage as its alpha (the colour's alpha is
 // not used); the record's opacity is the formula's opacity.
 template <>
-struct NModeSource<TBpp64> {
-    static constexpr uint32_t FULL = 65535;
+struct NModeSource<TBpp64, TBpp8> : NCoverage8Skip {
     TBpp64 pixel;
     uint16_t opacity;
 
     explicit NModeSource(const CBltInfo<TBpp64>& info) : pixel(info.color), opacity(info.opacity) {}
-    TBpp64 Pixel(uint32_t m) const
+    TBpp64 Pixel(const TBpp8& s) const
     {
         TBpp64 p = pixel;
-        p.a = uint16_t(m * 257);
+        p.a = uint16_t(s.v * 257);
         return p;
     }
-    uint16_t Opacity(uint32_t) const { return opacity; }
-    TBpp64 Empty(uint32_t m) const
+    uint16_t Opacity(const TBpp8&) const { return opacity; }
+    TBpp64 Empty(const TBpp8& s) const
     {
         TBpp64 p = pixel;
-        p.a = uint16_t(CoverageWeight16(m, opacity));
+        p.a = uint16_t(CoverageWeight16(s.v, opacity));
         return p;
     }
 };
@@ -98,10 +103,7 @@ public:
     // --- Generic loops of the blend-mode families (32- and 64-bit destinations) ---
     // Blend: formula F for every non-zero coverage. BlendDA: F onto opaque pixels, FDA
     // onto partly transparent ones, and the mode's source pixel into empty ones.
-    template <typename D, TPixelFormula<D> F>
-    static void Blend(const CBltInfo<D>* info, D* dst, const TBpp8* src, int n);
-    template <typename D, TPixelFormula<D> FDA, TPixelFormula<D> F>
-    static void BlendDA(const CBltInfo<D>* info, D* dst, const TBpp8* src, int n);
+    ZELK_BLT_MODE_LOOPS(TBpp8)
 
     // --- 64-bit destinations ---
     static void Normal(const Info64* info, TBpp64* dst, const TBpp8* src, int n);
@@ -127,13 +129,10 @@ public:
     static void DotErase(const Info32* info, TBpp32* dst, const TBpp8* src, int n);
 
     // --- Blend-mode families, 64- and 32-bit: Add ... Inv and AddDA ... InvDA ---
-#define ZELK_BLT8_DECLARE_MODE(name)                                                         \
-    static void name(const Info64* info, TBpp64* dst, const TBpp8* src, int n);               \
-    static void name##DA(const Info64* info, TBpp64* dst, const TBpp8* src, int n);           \
-    static void name(const Info32* info, TBpp32* dst, const TBpp8* src, int n);               \
-    static void name##DA(const Info32* info, TBpp32* dst, const TBpp8* src, int n);
-    ZELK_BLT_MODES(ZELK_BLT8_DECLARE_MODE)
-#undef ZELK_BLT8_DECLARE_MODE
+#define ZELK_BLT8_MODE(Name)                                                                    \
+    ZELK_BLT_DECLARE_MODE(TBpp64, TBpp8, Name) ZELK_BLT_DECLARE_MODE(TBpp32, TBpp8, Name)
+    ZELK_BLT_MODES(ZELK_BLT8_MODE)
+#undef ZELK_BLT8_MODE
 
     // --- 16-bit destinations ---
     static void Copy(const Info16* info, TBpp16* dst, const TBpp8* src, int n);
@@ -168,59 +167,11 @@ public:
     static void DotErase(const Info1* info, TBpp1* line, int bit, const TBpp8* src, int n);
 };
 
-template <typename D, TPixelFormula<D> F>
-void CBlt8::Blend(const CBltInfo<D>* info, D* dst, const TBpp8* src, int n)
-{
-    const detail::NModeSource<D> source(*info);
-    for (int i = 0; i < n; ++i) {
-        const uint32_t m = src[i].v;
-        if (m == 0) continue;
-        const D p = source.Pixel(m);
-        F(dst + i, &p, source.Opacity(m));
-    }
-}
-
-template <typename D, TPixelFormula<D> FDA, TPixelFormula<D> F>
-void CBlt8::BlendDA(const CBltInfo<D>* info, D* dst, const TBpp8* src, int n)
-{
-    const detail::NModeSource<D> source(*info);
-    for (int i = 0; i < n; ++i) {
-        const uint32_t m = src[i].v;
-        if (m == 0) continue;
-        D* d = dst + i;
-        if (d->a == 0) {
-            *d = source.Empty(m);
-            continue;
-        }
-        const D p = source.Pixel(m);
-        if (d->a == detail::NModeSource<D>::FULL)
-            F(d, &p, source.Opacity(m));
-        else
-            FDA(d, &p, source.Opacity(m));
-    }
-}
-
-// The dispatch overloads for an 8-bit source; the source pointer only picks the
-// overload.
-inline BltFunc<TBpp64, TBpp8> GetBltFunc(const CBltInfo<TBpp64>* info, const TBpp8*)
-{
-    return CBlt8::GetFunc64(info);
-}
-inline BltFunc<TBpp32, TBpp8> GetBltFunc(const CBltInfo<TBpp32>* info, const TBpp8*)
-{
-    return CBlt8::GetFunc32(info);
-}
-inline BltFunc<TBpp16, TBpp8> GetBltFunc(const CBltInfo<TBpp16>* info, const TBpp8*)
-{
-    return CBlt8::GetFunc16(info);
-}
-inline BltFunc<TBpp8, TBpp8> GetBltFunc(const CBltInfo<TBpp8>* info, const TBpp8*)
-{
-    return CBlt8::GetFunc8(info);
-}
-inline BltFunc<TBpp1, TBpp8> GetBltFunc(const CBltInfo<TBpp1>* info, const TBpp8*)
-{
-    return CBlt8::GetFunc1(info);
-}
+// The dispatch overloads of the source type; see blt_dispatch.h.
+ZELK_BLT_DISPATCH(CBlt8, TBpp8, 64)
+ZELK_BLT_DISPATCH(CBlt8, TBpp8, 32)
+ZELK_BLT_DISPATCH(CBlt8, TBpp8, 16)
+ZELK_BLT_DISPATCH(CBlt8, TBpp8, 8)
+ZELK_BLT_DISPATCH(CBlt8, TBpp8, 1)
 
 } // namespace zelk

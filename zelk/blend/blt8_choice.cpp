@@ -12,48 +12,37 @@ using Kernel = BltFunc<D, TBpp8>;
 template <typename D>
 using Table = detail::NBltTable<Kernel<D>>;
 
-// The blend-mode families occupy the types Add ... Inv and AddDA ... InvDA in order.
-template <typename D>
-constexpr void SetModes(Table<D>& t)
-{
-    int type = BltIndex(TBltType::Add);
-#define ZELK_BLT8_MODE_SLOT(name)                                                            \
-    t.Set(BltType(type), &CBlt8::name);                                                      \
-    t.Set(BltType(type + BLT_DA_OFFSET), &CBlt8::name##DA);                                  \
-    ++type;
-    ZELK_BLT_MODES(ZELK_BLT8_MODE_SLOT)
-#undef ZELK_BLT8_MODE_SLOT
-}
-
 constexpr Table<TBpp64> MakeTable64()
 {
-    Table<TBpp64> t(&CBlt8::NormalDA);
-    SetModes<TBpp64>(t);
-    t.Set(TBltType::Normal, &CBlt8::Normal);
-    t.Set(TBltType::NormalDA, &CBlt8::NormalDA);
-    t.Set(TBltType::SubAlpha, &CBlt8::SubAlpha);
-    t.Set(TBltType::SubAlpha_I, &CBlt8::SubAlpha_I);
-    t.Set(TBltType::Mix, &CBlt8::Mix);
-    t.Set(TBltType::MixPA, &CBlt8::MixPA);
-    t.Set(TBltType::Above, &CBlt8::Above);
-    t.Set(TBltType::MaxAlpha, &CBlt8::MaxAlpha);
+    using K = CBlt8;
+    Table<TBpp64> t(&K::NormalDA);
+    ZELK_BLT_MODES(ZELK_BLT_SET_MODE)
+    t.Set(TBltType::Normal, &K::Normal);
+    t.Set(TBltType::NormalDA, &K::NormalDA);
+    t.Set(TBltType::SubAlpha, &K::SubAlpha);
+    t.Set(TBltType::SubAlpha_I, &K::SubAlpha_I);
+    t.Set(TBltType::Mix, &K::Mix);
+    t.Set(TBltType::MixPA, &K::MixPA);
+    t.Set(TBltType::Above, &K::Above);
+    t.Set(TBltType::MaxAlpha, &K::MaxAlpha);
     return t;
 }
 
 constexpr Table<TBpp32> MakeTable32()
 {
-    Table<TBpp32> t(&CBlt8::Normal);
-    SetModes<TBpp32>(t);
-    t.Set(TBltType::Copy, &CBlt8::Copy);
-    t.Set(TBltType::NormalDA, &CBlt8::NormalDA);
-    t.Set(TBltType::SubAlpha, &CBlt8::SubAlpha);
-    t.Set(TBltType::SubAlpha_I, &CBlt8::SubAlpha_I);
-    t.Set(TBltType::SubAlpha2, &CBlt8::SubAlpha2);
-    t.Set(TBltType::Normal_I, &CBlt8::Normal_I);
-    t.Set(TBltType::ArgbMove, &CBlt8::ArgbMove);
-    t.Set(TBltType::Dot, &CBlt8::Dot);
-    t.Set(TBltType::DotDA, &CBlt8::DotDA);
-    t.Set(TBltType::DotErase, &CBlt8::DotErase);
+    using K = CBlt8;
+    Table<TBpp32> t(&K::Normal);
+    ZELK_BLT_MODES(ZELK_BLT_SET_MODE)
+    t.Set(TBltType::Copy, &K::Copy);
+    t.Set(TBltType::NormalDA, &K::NormalDA);
+    t.Set(TBltType::SubAlpha, &K::SubAlpha);
+    t.Set(TBltType::SubAlpha_I, &K::SubAlpha_I);
+    t.Set(TBltType::SubAlpha2, &K::SubAlpha2);
+    t.Set(TBltType::Normal_I, &K::Normal_I);
+    t.Set(TBltType::ArgbMove, &K::ArgbMove);
+    t.Set(TBltType::Dot, &K::Dot);
+    t.Set(TBltType::DotDA, &K::DotDA);
+    t.Set(TBltType::DotErase, &K::DotErase);
     return t;
 }
 

@@ -11,6 +11,10 @@ namespace zelk {
 
 namespace {
 
+using detail::EraseLine;
+using detail::NCoverageWeight;
+using detail::NNoStep;
+using detail::TErase;
 using detail::WithAirBrushTexture;
 using detail::WithTexture;
 
@@ -104,20 +108,6 @@ void Normal8(const CBltInfo<TBpp8>& info, TBpp8* dst, const TBpp8* src, int n, S
     }
 }
 
-template <typename Step>
-void Sub8(const CBltInfo<TBpp8>& info, TBpp8* dst, const TBpp8* src, int n, Step step)
-{
-    const uint32_t o = info.opacity;
-    for (int i = 0; i < n; ++i) {
-        uint32_t m = src[i].v;
-        if (m == 0) continue;
-        m = step(m, i);
-        if (o != 255) m = D8(m * o);
-        TBpp8& d = dst[i];
-        d.v = uint8_t(d.v > m ? d.v - m : 0);
-    }
-}
-
 } // namespace
 
 // ===== 16-bit destinations =====
@@ -198,7 +188,9 @@ void CBlt8::Add(const Info8* info, TBpp8* dst, const TBpp8* src, int n)
 void CBlt8::Sub(const Info8* info, TBpp8* dst, const TBpp8* src, int n)
 {
     if (n <= 0) return;
-    WithTexture(*info, [&](auto step) { Sub8(*info, dst, src, n, step); });
+    WithTexture(*info, [&](auto step) {
+        EraseLine<TBpp8, TErase::Subtract, false>(*info, dst, src, n, NCoverageWeight{}, step);
+    });
 }
 
 void CBlt8::Mul(const Info8*, TBpp8* dst, const TBpp8* src, int n)
@@ -227,17 +219,7 @@ void CBlt8::Sub_I(const Info8* info, TBpp8* dst, const TBpp8* src, int n)
 
 void CBlt8::Sub2(const Info8* info, TBpp8* dst, const TBpp8* src, int n)
 {
-    const uint32_t o = info->opacity;
-    for (int i = 0; i < n; ++i) {
-        uint32_t m = src[i].v;
-        if (m == 0) continue;
-        if (o != 255) m = D8(m * o);
-        TBpp8& d = dst[i];
-        if (m == 255)
-            d.v = 0;
-        else
-            d.v = uint8_t(d.v - D8(m * d.v));
-    }
+    EraseLine<TBpp8, TErase::Multiply, false>(*info, dst, src, n, NCoverageWeight{}, NNoStep{});
 }
 
 void CBlt8::Key(const Info8* info, TBpp8* dst, const TBpp8* src, int n)

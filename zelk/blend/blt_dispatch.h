@@ -2,7 +2,8 @@
 //
 // How a kernel is reached. Each kernel header (blt1.h, blt8.h, blt16.h, blt32.h,
 // blt64.h, one per source depth S) declares in namespace zelk, after its class, one
-// inline overload per destination type D it has kernels for:
+// inline overload per destination type D it has kernels for, stamped out by
+// ZELK_BLT_DISPATCH (blt_info.h):
 //
 //     inline BltFunc<D, S> GetBltFunc(const CBltInfo<D>* info, const S*)
 //     {

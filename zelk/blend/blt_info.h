@@ -11,6 +11,12 @@
 
 #include <cstdint>
 
+// A hot loop is instantiated many times in one file, and the inliner's size limits
+// then leave calls per pixel to helpers that belong in the loop. On a kernel or a
+// shared line loop this inlines everything it calls (formulas, coverage steps, pixel
+// conversions) into it.
+#define ZELK_KERNEL_FLATTEN [[gnu::flatten]]
+
 namespace zelk {
 
 class CImage8;
@@ -111,5 +117,13 @@ struct TBltFunc<TBpp1, TBpp1> {
 };
 template <typename D, typename S>
 using BltFunc = typename TBltFunc<D, S>::Type;
+
+// The dispatch overload of the pair (TBppDD destination, S source), placed after the
+// kernel class of S: Class::GetFuncDD chooses the kernel. See blt_dispatch.h.
+#define ZELK_BLT_DISPATCH(Class, S, DD)                                                      \
+    inline BltFunc<TBpp##DD, S> GetBltFunc(const CBltInfo<TBpp##DD>* info, const S*)         \
+    {                                                                                        \
+        return Class::GetFunc##DD(info);                                                     \
+    }
 
 } // namespace zelk

@@ -3,6 +3,7 @@
 // formula feeds them larger values, and the float steps as the formulas state them.
 #include "zelk/blend/pixel_blend.h"
 #include "zelk/core/random.h"
+#include "tests/zelk/pixel_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -451,18 +452,8 @@ INSTANTIATE_TEST_SUITE_P(AllModes, BlendModeFormula, ::testing::ValuesIn(kModes)
 
 // ---- Hand-worked values ---------------------------------------------------------
 
-TBpp32 P32(uint8_t a, uint8_t r, uint8_t g, uint8_t b)
-{
-    TBpp32 p;
-    p.a = a; p.r = r; p.g = g; p.b = b;
-    return p;
-}
-TBpp64 P64(uint16_t a, uint16_t r, uint16_t g, uint16_t b)
-{
-    TBpp64 p;
-    p.a = a; p.r = r; p.g = g; p.b = b;
-    return p;
-}
+using test::Argb;
+using test::Argb64;
 
 struct Worked32 {
     const char* what;
@@ -475,22 +466,22 @@ struct Worked32 {
 TEST(BlendWorked, Pixels32)
 {
     const Worked32 cases[] = {
-        {"normal half white over black", PixelSet, P32(255, 0, 0, 0), P32(128, 255, 255, 255), 255, P32(255, 128, 128, 128)},
-        {"normal DA", PixelSetDA, P32(128, 0, 0, 0), P32(128, 255, 255, 255), 255, P32(191, 170, 170, 170)},
-        {"div by black", PixelSetDiv, P32(255, 200, 1, 0), P32(255, 0, 0, 0), 255, P32(255, 255, 255, 0)},
-        {"dodge by white", PixelSetDodge, P32(255, 200, 1, 0), P32(255, 255, 255, 255), 255, P32(255, 255, 255, 0)},
-        {"burn by black", PixelSetBurn, P32(255, 255, 254, 0), P32(255, 0, 0, 0), 255, P32(255, 255, 0, 0)},
-        {"overlay white under black", PixelSetOverlay, P32(255, 255, 255, 255), P32(255, 0, 0, 0), 255, P32(255, 254, 254, 254)},
-        {"soft light white under black", PixelSetSoftLight, P32(255, 255, 255, 255), P32(255, 0, 0, 0), 255, P32(255, 254, 254, 254)},
-        {"soft light of 128", PixelSetSoftLight, P32(255, 128, 128, 0), P32(255, 0, 255, 77), 255, P32(255, 64, 180, 0)},
-        {"exclusion", PixelSetExclusion, P32(255, 255, 128, 0), P32(255, 255, 128, 0), 255, P32(255, 1, 128, 0)},
-        {"multiply by white", PixelSetMul, P32(77, 1, 2, 3), P32(255, 255, 255, 255), 255, P32(77, 1, 2, 3)},
-        {"inverse by black", PixelSetInv, P32(255, 0, 255, 100), P32(255, 0, 0, 0), 255, P32(255, 255, 0, 155)},
-        {"inverse by black at half", PixelSetInv, P32(255, 0, 255, 100), P32(255, 0, 0, 0), 128, P32(255, 128, 127, 127)},
-        {"inverse by white", PixelSetInv, P32(255, 0, 255, 100), P32(255, 255, 255, 255), 255, P32(255, 0, 255, 100)},
-        {"inverse DA on empty", PixelSetInvDA, P32(0, 0, 0, 0), P32(255, 0, 0, 0), 255, P32(255, 0, 0, 0)},
-        {"inverse DA on half", PixelSetInvDA, P32(128, 30, 20, 10), P32(255, 0, 0, 0), 255, P32(255, 112, 117, 122)},
-        {"add2", PixelSetAdd2, P32(255, 0, 10, 240), P32(128, 40, 40, 40), 255, P32(255, 20, 30, 255)},
+        {"normal half white over black", PixelSet, Argb(255, 0, 0, 0), Argb(128, 255, 255, 255), 255, Argb(255, 128, 128, 128)},
+        {"normal DA", PixelSetDA, Argb(128, 0, 0, 0), Argb(128, 255, 255, 255), 255, Argb(191, 170, 170, 170)},
+        {"div by black", PixelSetDiv, Argb(255, 200, 1, 0), Argb(255, 0, 0, 0), 255, Argb(255, 255, 255, 0)},
+        {"dodge by white", PixelSetDodge, Argb(255, 200, 1, 0), Argb(255, 255, 255, 255), 255, Argb(255, 255, 255, 0)},
+        {"burn by black", PixelSetBurn, Argb(255, 255, 254, 0), Argb(255, 0, 0, 0), 255, Argb(255, 255, 0, 0)},
+        {"overlay white under black", PixelSetOverlay, Argb(255, 255, 255, 255), Argb(255, 0, 0, 0), 255, Argb(255, 254, 254, 254)},
+        {"soft light white under black", PixelSetSoftLight, Argb(255, 255, 255, 255), Argb(255, 0, 0, 0), 255, Argb(255, 254, 254, 254)},
+        {"soft light of 128", PixelSetSoftLight, Argb(255, 128, 128, 0), Argb(255, 0, 255, 77), 255, Argb(255, 64, 180, 0)},
+        {"exclusion", PixelSetExclusion, Argb(255, 255, 128, 0), Argb(255, 255, 128, 0), 255, Argb(255, 1, 128, 0)},
+        {"multiply by white", PixelSetMul, Argb(77, 1, 2, 3), Argb(255, 255, 255, 255), 255, Argb(77, 1, 2, 3)},
+        {"inverse by black", PixelSetInv, Argb(255, 0, 255, 100), Argb(255, 0, 0, 0), 255, Argb(255, 255, 0, 155)},
+        {"inverse by black at half", PixelSetInv, Argb(255, 0, 255, 100), Argb(255, 0, 0, 0), 128, Argb(255, 128, 127, 127)},
+        {"inverse by white", PixelSetInv, Argb(255, 0, 255, 100), Argb(255, 255, 255, 255), 255, Argb(255, 0, 255, 100)},
+        {"inverse DA on empty", PixelSetInvDA, Argb(0, 0, 0, 0), Argb(255, 0, 0, 0), 255, Argb(255, 0, 0, 0)},
+        {"inverse DA on half", PixelSetInvDA, Argb(128, 30, 20, 10), Argb(255, 0, 0, 0), 255, Argb(255, 112, 117, 122)},
+        {"add2", PixelSetAdd2, Argb(255, 0, 10, 240), Argb(128, 40, 40, 40), 255, Argb(255, 20, 30, 255)},
     };
     for (const Worked32& c : cases) {
         TBpp32 d = c.dst;
@@ -499,8 +490,8 @@ TEST(BlendWorked, Pixels32)
     }
     // Soft light keeps black whatever the source.
     for (int s = 0; s < 256; ++s) {
-        TBpp32 d = P32(255, 0, 0, 0);
-        const TBpp32 src = P32(255, uint8_t(s), uint8_t(s), uint8_t(s));
+        TBpp32 d = Argb(255, 0, 0, 0);
+        const TBpp32 src = Argb(255, uint8_t(s), uint8_t(s), uint8_t(s));
         PixelSetSoftLight(&d, &src, 255);
         EXPECT_EQ(d.argb, 0xFF000000u) << s;
     }
@@ -517,29 +508,29 @@ struct Worked64 {
 TEST(BlendWorked, Pixels64)
 {
     const Worked64 cases[] = {
-        {"normal half white over black", PixelSet, P64(65535, 0, 0, 0), P64(32768, 65535, 65535, 65535), 65535,
-         P64(65535, 32768, 32768, 32768)},
-        {"normal DA", PixelSetDA, P64(32768, 0, 0, 0), P64(32768, 65535, 65535, 65535), 65535,
-         P64(49151, 43690, 43690, 43690)},
-        {"div by black", PixelSetDiv, P64(65535, 40000, 1, 0), P64(65535, 0, 0, 0), 65535, P64(65535, 65535, 65535, 0)},
-        {"dodge by white", PixelSetDodge, P64(65535, 40000, 1, 0), P64(65535, 65535, 65535, 65535), 65535,
-         P64(65535, 65535, 65535, 0)},
-        {"burn by black", PixelSetBurn, P64(65535, 65535, 65534, 0), P64(65535, 0, 0, 0), 65535, P64(65535, 65535, 0, 0)},
-        {"overlay white under black", PixelSetOverlay, P64(65535, 65535, 65535, 65535), P64(65535, 0, 0, 0), 65535,
-         P64(65535, 65534, 65534, 65534)},
-        {"exclusion", PixelSetExclusion, P64(65535, 65535, 32768, 0), P64(65535, 65535, 32768, 0), 65535,
-         P64(65535, 1, 32768, 0)},
-        {"soft light of 32768", PixelSetSoftLight, P64(65535, 32768, 32768, 0), P64(65535, 0, 65535, 0), 65535,
-         P64(65535, 16384, 46340, 0)},
-        {"multiply by white", PixelSetMul, P64(9, 1, 2, 3), P64(65535, 65535, 65535, 65535), 65535, P64(9, 1, 2, 3)},
-        {"add2", PixelSetAdd2, P64(65535, 0, 100, 60000), P64(32768, 10000, 10000, 10000), 65535,
-         P64(65535, 5000, 5100, 65000)},
+        {"normal half white over black", PixelSet, Argb64(65535, 0, 0, 0), Argb64(32768, 65535, 65535, 65535), 65535,
+         Argb64(65535, 32768, 32768, 32768)},
+        {"normal DA", PixelSetDA, Argb64(32768, 0, 0, 0), Argb64(32768, 65535, 65535, 65535), 65535,
+         Argb64(49151, 43690, 43690, 43690)},
+        {"div by black", PixelSetDiv, Argb64(65535, 40000, 1, 0), Argb64(65535, 0, 0, 0), 65535, Argb64(65535, 65535, 65535, 0)},
+        {"dodge by white", PixelSetDodge, Argb64(65535, 40000, 1, 0), Argb64(65535, 65535, 65535, 65535), 65535,
+         Argb64(65535, 65535, 65535, 0)},
+        {"burn by black", PixelSetBurn, Argb64(65535, 65535, 65534, 0), Argb64(65535, 0, 0, 0), 65535, Argb64(65535, 65535, 0, 0)},
+        {"overlay white under black", PixelSetOverlay, Argb64(65535, 65535, 65535, 65535), Argb64(65535, 0, 0, 0), 65535,
+         Argb64(65535, 65534, 65534, 65534)},
+        {"exclusion", PixelSetExclusion, Argb64(65535, 65535, 32768, 0), Argb64(65535, 65535, 32768, 0), 65535,
+         Argb64(65535, 1, 32768, 0)},
+        {"soft light of 32768", PixelSetSoftLight, Argb64(65535, 32768, 32768, 0), Argb64(65535, 0, 65535, 0), 65535,
+         Argb64(65535, 16384, 46340, 0)},
+        {"multiply by white", PixelSetMul, Argb64(9, 1, 2, 3), Argb64(65535, 65535, 65535, 65535), 65535, Argb64(9, 1, 2, 3)},
+        {"add2", PixelSetAdd2, Argb64(65535, 0, 100, 60000), Argb64(32768, 10000, 10000, 10000), 65535,
+         Argb64(65535, 5000, 5100, 65000)},
         // The 8-bit inverse rule at 16 bits: black inverts, white keeps.
-        {"inverse by black", PixelSetInv, P64(65535, 0, 65535, 1000), P64(65535, 0, 0, 0), 65535,
-         P64(65535, 65535, 0, 64535)},
-        {"inverse by white", PixelSetInv, P64(65535, 0, 65535, 1000), P64(65535, 65535, 65535, 65535), 65535,
-         P64(65535, 0, 65535, 1000)},
-        {"inverse DA on empty", PixelSetInvDA, P64(0, 0, 0, 0), P64(65535, 0, 0, 0), 65535, P64(65535, 0, 0, 0)},
+        {"inverse by black", PixelSetInv, Argb64(65535, 0, 65535, 1000), Argb64(65535, 0, 0, 0), 65535,
+         Argb64(65535, 65535, 0, 64535)},
+        {"inverse by white", PixelSetInv, Argb64(65535, 0, 65535, 1000), Argb64(65535, 65535, 65535, 65535), 65535,
+         Argb64(65535, 0, 65535, 1000)},
+        {"inverse DA on empty", PixelSetInvDA, Argb64(0, 0, 0, 0), Argb64(65535, 0, 0, 0), 65535, Argb64(65535, 0, 0, 0)},
     };
     for (const Worked64& c : cases) {
         TBpp64 d = c.dst;
@@ -547,17 +538,17 @@ TEST(BlendWorked, Pixels64)
         EXPECT_EQ(d.argb, c.expected.argb) << c.what << std::hex << " got " << d.argb;
     }
     for (uint16_t s : {0, 1, 20000, 32767, 32768, 65535}) {
-        const TBpp64 src = P64(65535, s, s, s);
-        TBpp64 d = P64(65535, 65535, 0, 0);
+        const TBpp64 src = Argb64(65535, s, s, s);
+        TBpp64 d = Argb64(65535, 65535, 0, 0);
         PixelSetSoftLight(&d, &src, 65535);
-        EXPECT_EQ(d.argb, P64(65535, 65535, 0, 0).argb) << s;
+        EXPECT_EQ(d.argb, Argb64(65535, 65535, 0, 0).argb) << s;
     }
 }
 
 TEST(BlendWorked, InverseLayersShowIn64BitDocuments)
 {
     // A 64-bit composite must match the 8-bit one on values that widen exactly.
-    const TBpp32 d32 = P32(128, 30, 20, 10), s32 = P32(200, 40, 0, 255);
+    const TBpp32 d32 = Argb(128, 30, 20, 10), s32 = Argb(200, 40, 0, 255);
     for (uint8_t op : {uint8_t(255), uint8_t(128)}) {
         TBpp32 a = d32;
         TBpp64 b = Bpp64(d32);
@@ -575,8 +566,8 @@ TEST(BlendWorked, InverseLayersShowIn64BitDocuments)
 
 TEST(BlendWorked, HueModes)
 {
-    const TBpp64 red64 = P64(65535, 65535, 0, 0);
-    const TBpp64 greys64[] = {P64(65535, 30000, 30000, 30000), P64(0, 0, 0, 0), P64(20000, 65535, 65535, 65535)};
+    const TBpp64 red64 = Argb64(65535, 65535, 0, 0);
+    const TBpp64 greys64[] = {Argb64(65535, 30000, 30000, 30000), Argb64(0, 0, 0, 0), Argb64(20000, 65535, 65535, 65535)};
     for (const TBpp64& grey : greys64) {
         TBpp64 a = grey, b = grey;
         PixelSetHslHue(&a, &red64, 65535);
@@ -586,16 +577,16 @@ TEST(BlendWorked, HueModes)
     }
     TBpp64 c = greys64[0];
     PixelSetHslColor(&c, &red64, 65535);
-    EXPECT_EQ(c.argb, P64(65535, 65535, 14770, 14770).argb);
+    EXPECT_EQ(c.argb, Argb64(65535, 65535, 14770, 14770).argb);
 
-    const TBpp32 red32 = P32(255, 255, 0, 0);
-    TBpp32 g = P32(255, 100, 100, 100);
+    const TBpp32 red32 = Argb(255, 255, 0, 0);
+    TBpp32 g = Argb(255, 100, 100, 100);
     PixelSetHslHue(&g, &red32, 255);
-    EXPECT_EQ(g.argb, P32(255, 100, 100, 100).argb);
+    EXPECT_EQ(g.argb, Argb(255, 100, 100, 100).argb);
     // At 8 bits the DA form blends a grey destination like any other.
-    TBpp32 h = P32(128, 100, 100, 100);
+    TBpp32 h = Argb(128, 100, 100, 100);
     PixelSetHslHueDA(&h, &red32, 255);
-    EXPECT_EQ(h.argb, P32(255, 176, 49, 49).argb);
+    EXPECT_EQ(h.argb, Argb(255, 176, 49, 49).argb);
 }
 
 class AdditiveSwitch : public ::testing::Test {
@@ -606,12 +597,12 @@ protected:
 TEST_F(AdditiveSwitch, ChoosesTheAddFormula)
 {
     EXPECT_FALSE(UseOldPixelAdd());
-    const TBpp32 d32 = P32(255, 0, 10, 240), s32 = P32(128, 40, 40, 40);
-    const TBpp64 d64 = P64(65535, 0, 100, 60000), s64 = P64(32768, 10000, 10000, 10000);
+    const TBpp32 d32 = Argb(255, 0, 10, 240), s32 = Argb(128, 40, 40, 40);
+    const TBpp64 d64 = Argb64(65535, 0, 100, 60000), s64 = Argb64(32768, 10000, 10000, 10000);
     struct Step { bool old; TBpp32 e32; TBpp64 e64; };
     const Step steps[] = {
-        {false, P32(255, 20, 30, 247), P64(65535, 5000, 5100, 62767)},
-        {true, P32(255, 20, 30, 255), P64(65535, 5000, 5100, 65000)},
+        {false, Argb(255, 20, 30, 247), Argb64(65535, 5000, 5100, 62767)},
+        {true, Argb(255, 20, 30, 255), Argb64(65535, 5000, 5100, 65000)},
     };
     for (const Step& st : steps) {
         SetUseOldPixelAdd(st.old);
@@ -629,7 +620,7 @@ TEST_F(AdditiveSwitch, ChoosesTheAddFormula)
         // Add2 is the old rule whatever the switch says.
         TBpp32 f = d32;
         PixelSetAdd2(&f, &s32, 255);
-        EXPECT_EQ(f.argb, P32(255, 20, 30, 255).argb);
+        EXPECT_EQ(f.argb, Argb(255, 20, 30, 255).argb);
     }
 }
 
@@ -647,7 +638,7 @@ TEST(BlendMixedDepth, Source64Over32ThroughHighBytes)
         const uint32_t dc[3] = {before.b, before.g, before.r};
         uint32_t e[3];
         for (int i = 0; i < 3; ++i) e[i] = (dc[i] * (255 - a) + a * sc[i]) / 255;
-        ASSERT_EQ(d.argb, P32(before.a, uint8_t(e[2]), uint8_t(e[1]), uint8_t(e[0])).argb)
+        ASSERT_EQ(d.argb, Argb(before.a, uint8_t(e[2]), uint8_t(e[1]), uint8_t(e[0])).argb)
             << std::hex << before.argb << " " << s.argb << " " << int(op);
     }
 }

@@ -27,15 +27,6 @@ using K16 = BltFunc<TBpp16, TBpp16>;
 using K8 = BltFunc<TBpp8, TBpp16>;
 using K1 = BltFunc<TBpp1, TBpp16>;
 
-uint8_t Lin8(uint32_t v) { return BlendTable().gamma8[v]; }
-uint8_t Gam8(uint32_t v) { return BlendTable().gammaInverse8[v]; }
-
-uint8_t Mix8(uint32_t d, uint32_t s, uint32_t w, bool gamma)
-{
-    if (gamma) return Gam8((Lin8(d) * (255 - w) + Lin8(s) * w) / 255);
-    return uint8_t((d * (255 - w) + s * w) / 255);
-}
-
 // --- 64-bit destination, written out from the definitions ---
 
 void Copy64(TBpp64& d, const TBpp16& s, const Info64& i)
@@ -219,10 +210,7 @@ void Sub2_8(TBpp8& d, const TBpp16& s, const Info8& i)
 // --- What each blit type runs, per destination ---
 
 template <typename D>
-struct Expect {
-    BltFunc<D, TBpp16> kernel;
-    PixelModel<D, TBpp16> model;
-};
+using Expect = blit_check::Expect<D, TBpp16>;
 
 // The blend family: the colour with its alpha scaled by the opacity (D16 onto 64-bit,
 // /255 onto 32-bit), the coverage (64-bit) or its high byte (32-bit) as opacity.
@@ -338,12 +326,12 @@ std::vector<D> Colours();
 template <>
 std::vector<TBpp64> Colours()
 {
-    return {P64(65535, 40000, 256, 65535), P64(20000, 65280, 1, 32768), P64(0, 1234, 0, 65535)};
+    return {Argb64(65535, 40000, 256, 65535), Argb64(20000, 65280, 1, 32768), Argb64(0, 1234, 0, 65535)};
 }
 template <>
 std::vector<TBpp32> Colours()
 {
-    return {P32(255, 200, 1, 128), P32(100, 255, 0, 127), P32(0, 17, 255, 2)};
+    return {Argb(255, 200, 1, 128), Argb(100, 255, 0, 127), Argb(0, 17, 255, 2)};
 }
 template <>
 std::vector<TBpp16> Colours()
@@ -356,36 +344,6 @@ std::vector<TBpp8> Colours()
     return {TBpp8{255}, TBpp8{100}, TBpp8{0}};
 }
 
-template <typename D, typename GetFunc, typename Expected>
-void CheckEveryType(GetFunc get, Expected expected, const char* pair)
-{
-    std::mt19937 rng(16);
-    for (int type = -1; type <= BLT_TYPE_COUNT; ++type) {
-        CBltInfo<D> info;
-        info.type = BltType(type);
-        const Expect<D> want = expected(type);
-        ASSERT_EQ(get(&info), want.kernel) << pair << " type " << type;
-        const BltFunc<D, TBpp16> overload = GetBltFunc(&info, static_cast<const TBpp16*>(nullptr));
-        ASSERT_EQ(overload, want.kernel) << pair << " type " << type;
-        for (const D& colour : Colours<D>()) {
-            info.color = colour;
-            for (unsigned o : Opacities<D>()) {
-                for (int gamma = 0; gamma < 2; ++gamma) {
-                    info.opacity = typename CBltInfo<D>::TOpacity(o);
-                    info.gamma = uint8_t(gamma);
-                    const std::string what = std::string(pair) + " type " +
-                                             std::to_string(type) + " colour " + Str(colour) +
-                                             " opacity " + std::to_string(o) + " gamma " +
-                                             std::to_string(gamma);
-                    CheckLines<D, TBpp16>(info, want.kernel, want.model, rng, what);
-                    if (testing::Test::HasFatalFailure()) return;
-                }
-            }
-        }
-        CheckEmptyCounts<D, TBpp16>(info, want.kernel, rng);
-    }
-}
-
 bool Bit(const std::vector<TBpp1>& line, int x) { return (line[size_t(x >> 3)].v >> (x & 7)) & 1; }
 
 } // namespace
@@ -394,22 +352,26 @@ bool Bit(const std::vector<TBpp1>& line, int x) { return (line[size_t(x >> 3)].v
 
 TEST(Blit16Kernels, Into64EveryTypeRunsItsKernel)
 {
-    CheckEveryType<TBpp64>(&CBlt16::GetFunc64, Expected64, "16->64");
+    CheckEveryType<TBpp64, TBpp16>(&CBlt16::GetFunc64, Expected64, "16->64", 16,
+                                   Colours<TBpp64>());
 }
 
 TEST(Blit16Kernels, Into32EveryTypeRunsItsKernel)
 {
-    CheckEveryType<TBpp32>(&CBlt16::GetFunc32, Expected32, "16->32");
+    CheckEveryType<TBpp32, TBpp16>(&CBlt16::GetFunc32, Expected32, "16->32", 16,
+                                   Colours<TBpp32>());
 }
 
 TEST(Blit16Kernels, Into16EveryTypeRunsItsKernel)
 {
-    CheckEveryType<TBpp16>(&CBlt16::GetFunc16, Expected16, "16->16");
+    CheckEveryType<TBpp16, TBpp16>(&CBlt16::GetFunc16, Expected16, "16->16", 16,
+                                   Colours<TBpp16>());
 }
 
 TEST(Blit16Kernels, Into8EveryTypeRunsItsKernel)
 {
-    CheckEveryType<TBpp8>(&CBlt16::GetFunc8, Expected8, "16->8");
+    CheckEveryType<TBpp8, TBpp16>(&CBlt16::GetFunc8, Expected8, "16->8", 16,
+                                   Colours<TBpp8>());
 }
 
 // Bits outside the run keep their value; inside, the thresholded coverage sets or clears.
@@ -502,54 +464,54 @@ TEST(Blit16Kernels, FallBacksAndDefaults)
 TEST(Blit16Kernels, Into64HandWorked)
 {
     Info64 info;
-    info.color = P64(50000, 1, 2, 3);
+    info.color = Argb64(50000, 1, 2, 3);
     info.opacity = 40000;
     const TBpp16 full{65535}, half{32768}, small{1000}, seventy{70};
     TBpp64 d;
     d.argb = 0;
     CBlt16::NormalDA(&info, &d, &full, 1);
-    EXPECT_EQ(d.argb, P64(40000, 1, 2, 3).argb);
+    EXPECT_EQ(d.argb, Argb64(40000, 1, 2, 3).argb);
     info.opacity = 65535;
     d.argb = 0;
     CBlt16::NormalDA(&info, &d, &half, 1);
     EXPECT_EQ(d.a, 32768);
 
-    d = P64(9, 9, 9, 9);
+    d = Argb64(9, 9, 9, 9);
     CBlt16::Copy(&info, &d, &small, 1);
-    EXPECT_EQ(d.argb, P64(1000, 1, 2, 3).argb);
+    EXPECT_EQ(d.argb, Argb64(1000, 1, 2, 3).argb);
 
-    TBpp64 line[2] = {P64(50, 7, 7, 7), P64(1000, 7, 7, 7)};
+    TBpp64 line[2] = {Argb64(50, 7, 7, 7), Argb64(1000, 7, 7, 7)};
     const TBpp16 vs[2] = {seventy, seventy};
     CBlt16::SubAlpha(&info, line, vs, 2);
-    EXPECT_EQ(line[0].argb, P64(0, 7, 7, 7).argb);
-    EXPECT_EQ(line[1].argb, P64(930, 7, 7, 7).argb);
+    EXPECT_EQ(line[0].argb, Argb64(0, 7, 7, 7).argb);
+    EXPECT_EQ(line[1].argb, Argb64(930, 7, 7, 7).argb);
 }
 
 TEST(Blit16Kernels, Into32HandWorked)
 {
     Info32 info;
-    info.color = P32(100, 10, 20, 30);
+    info.color = Argb(100, 10, 20, 30);
     info.opacity = 255;
     const TBpp16 v255{255}, full{65535}, half{0x8000}, zero{0}, high{65280};
 
-    TBpp32 d = P32(77, 1, 2, 3);
+    TBpp32 d = Argb(77, 1, 2, 3);
     CBlt16::Normal(&info, &d, &v255, 1);
-    EXPECT_EQ(d.argb, P32(77, 1, 2, 3).argb);
+    EXPECT_EQ(d.argb, Argb(77, 1, 2, 3).argb);
     CBlt16::Normal(&info, &d, &full, 1);
-    EXPECT_EQ(d.argb, P32(77, 10, 20, 30).argb);
+    EXPECT_EQ(d.argb, Argb(77, 10, 20, 30).argb);
 
-    d = P32(40, 1, 2, 3);
+    d = Argb(40, 1, 2, 3);
     CBlt16::NormalDA(&info, &d, &full, 1);
-    EXPECT_EQ(d.argb, P32(255, 10, 20, 30).argb);
+    EXPECT_EQ(d.argb, Argb(255, 10, 20, 30).argb);
     info.opacity = 128;
     d.argb = 0;
     CBlt16::NormalDA(&info, &d, &half, 1);
-    EXPECT_EQ(d.argb, P32(64, 10, 20, 30).argb);
+    EXPECT_EQ(d.argb, Argb(64, 10, 20, 30).argb);
 
     info.opacity = 255;
-    d = P32(200, 1, 2, 3);
+    d = Argb(200, 1, 2, 3);
     CBlt16::SubAlpha_I(&info, &d, &high, 1);
-    EXPECT_EQ(d.argb, P32(200, 1, 2, 3).argb);
+    EXPECT_EQ(d.argb, Argb(200, 1, 2, 3).argb);
     CBlt16::SubAlpha_I(&info, &d, &zero, 1);
     EXPECT_EQ(d.argb, 0u);
 }
@@ -607,12 +569,12 @@ TEST(Blit16Kernels, DriversReachTheKernels)
 {
     Info64 info;
     info.type = TBltType::Copy;
-    info.color = P64(65535, 1, 2, 3);
+    info.color = Argb64(65535, 1, 2, 3);
     const TBpp16 src[3] = {{11}, {22}, {33}};
-    TBpp64 dst[3] = {P64(9, 9, 9, 9), P64(9, 9, 9, 9), P64(9, 9, 9, 9)};
+    TBpp64 dst[3] = {Argb64(9, 9, 9, 9), Argb64(9, 9, 9, 9), Argb64(9, 9, 9, 9)};
     Blt(&info, src, 1, dst, 2, 1);
-    EXPECT_EQ(dst[1].argb, P64(9, 9, 9, 9).argb);
-    EXPECT_EQ(dst[2].argb, P64(22, 1, 2, 3).argb);
+    EXPECT_EQ(dst[1].argb, Argb64(9, 9, 9, 9).argb);
+    EXPECT_EQ(dst[2].argb, Argb64(22, 1, 2, 3).argb);
 
     // A 1-bit destination: the kernel runs on bit 0, the other seven bits come back.
     Info1 i1;

@@ -3,6 +3,7 @@
 
 #include "zelk/blend/colour_space.h"
 #include "zelk/blend/pixel_blend.h"
+#include "tests/zelk/pixel_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -14,19 +15,8 @@ using namespace zelk;
 
 namespace {
 
-TBpp32 Argb(uint8_t a, uint8_t r, uint8_t g, uint8_t b)
-{
-    TBpp32 c;
-    c.a = a; c.r = r; c.g = g; c.b = b;
-    return c;
-}
-
-TBpp64 Argb64(uint16_t a, uint16_t r, uint16_t g, uint16_t b)
-{
-    TBpp64 c;
-    c.a = a; c.r = r; c.g = g; c.b = b;
-    return c;
-}
+using test::Argb;
+using test::Argb64;
 
 using K64 = BltFunc<TBpp64, TBpp1>;
 using K32 = BltFunc<TBpp32, TBpp1>;

@@ -5,6 +5,7 @@
 // computed here on its own.
 #pragma once
 
+#include "tests/zelk/blend/blit_kernel_check.h"
 #include "zelk/blend/blt_info.h"
 #include "zelk/blend/pixel_blend.h"
 #include "zelk/core/airbrush_table.h"
@@ -63,66 +64,20 @@ inline TBpp64 Shifted(TBpp32 s, uint16_t a)
 
 // Per-pixel formulas of the blend modes, by blit type 5..26 (plain) and 28..49 (DA).
 template <typename P>
-using ModeFn = void (*)(P*, const P*, typename TBltOpacity<P>::Type);
+using ModeFn = blit_check::Formula<P>;
 
 template <typename P>
 inline ModeFn<P> PlainFormula(int t)
 {
-    switch (t) {
-    case 5: return PixelSetAdd;
-    case 6: return PixelSetAdd2;
-    case 7: return PixelSetSub;
-    case 8: return PixelSetMul;
-    case 9: return PixelSetDiv;
-    case 10: return PixelSetOverlay;
-    case 11: return PixelSetScreen;
-    case 12: return PixelSetLight;
-    case 13: return PixelSetDark;
-    case 14: return PixelSetDiff;
-    case 15: return PixelSetExclusion;
-    case 16: return PixelSetDodge;
-    case 17: return PixelSetBurn;
-    case 18: return PixelSetDodgeLinear;
-    case 19: return PixelSetBurnLinear;
-    case 20: return PixelSetSoftLight;
-    case 21: return PixelSetHardLight;
-    case 22: return PixelSetHslHue;
-    case 23: return PixelSetHslSaturation;
-    case 24: return PixelSetHslColor;
-    case 25: return PixelSetHslLuminosity;
-    case 26: return PixelSetInv;
-    default: return nullptr;
-    }
+    const int m = blit_check::PlainMode(t);
+    return m < 0 ? nullptr : blit_check::PlainFormulas<P>()[size_t(m)];
 }
 
 template <typename P>
 inline ModeFn<P> DAFormula(int t)
 {
-    switch (t) {
-    case 28: return PixelSetAddDA;
-    case 29: return PixelSetAdd2DA;
-    case 30: return PixelSetSubDA;
-    case 31: return PixelSetMulDA;
-    case 32: return PixelSetDivDA;
-    case 33: return PixelSetOverlayDA;
-    case 34: return PixelSetScreenDA;
-    case 35: return PixelSetLightDA;
-    case 36: return PixelSetDarkDA;
-    case 37: return PixelSetDiffDA;
-    case 38: return PixelSetExclusionDA;
-    case 39: return PixelSetDodgeDA;
-    case 40: return PixelSetBurnDA;
-    case 41: return PixelSetDodgeLinearDA;
-    case 42: return PixelSetBurnLinearDA;
-    case 43: return PixelSetSoftLightDA;
-    case 44: return PixelSetHardLightDA;
-    case 45: return PixelSetHslHueDA;
-    case 46: return PixelSetHslSaturationDA;
-    case 47: return PixelSetHslColorDA;
-    case 48: return PixelSetHslLuminosityDA;
-    case 49: return PixelSetInvDA;
-    default: return nullptr;
-    }
+    const int m = blit_check::DAMode(t);
+    return m < 0 ? nullptr : blit_check::DAFormulas<P>()[size_t(m)];
 }
 
 // Normal blend of one 32-bit pixel over an opaque-treated destination (alpha kept).
@@ -168,42 +123,33 @@ inline void ModelPixelSetDA64(TBpp64& d, const TBpp64& s, unsigned o)
     d.a = uint16_t(t);
 }
 
-inline unsigned L8(unsigned v) { return BlendTable().gamma8[v]; }
-inline unsigned G8(unsigned v) { return BlendTable().gammaInverse8[v]; }
-inline uint64_t L16(uint64_t v) { return BlendTable().gamma16[v] & 0xFFFF; }
-inline uint64_t G16(uint64_t v) { return BlendTable().gammaInverse16[v] & 0xFFFF; }
+inline unsigned L8(unsigned v) { return blit_check::Lin8(v); }
+inline unsigned G8(unsigned v) { return blit_check::Gam8(v); }
 
-// Normal's colour step (destination alpha not 0).
-inline void ModelMix32(TBpp32& d, const TBpp32& s, unsigned o, bool gamma)
+inline uint8_t ModelChannel(uint8_t d, uint8_t s, uint64_t w, bool gamma)
 {
-    if (s.a == 255 && o == 255) {
-        d.r = s.r;
-        d.g = s.g;
-        d.b = s.b;
-        return;
-    }
-    const uint64_t w = F8(uint64_t(s.a) * o);
-    uint8_t* dc[3] = {&d.r, &d.g, &d.b};
-    const uint8_t sc[3] = {s.r, s.g, s.b};
-    for (int k = 0; k < 3; ++k)
-        *dc[k] = gamma ? uint8_t(G8(unsigned(F8(L8(*dc[k]) * (255 - w) + L8(sc[k]) * w))))
-                       : uint8_t(F8(*dc[k] * (255 - w) + sc[k] * w));
+    return blit_check::Mix8(d, s, uint32_t(w), gamma);
+}
+inline uint16_t ModelChannel(uint16_t d, uint16_t s, uint64_t w, bool gamma)
+{
+    return blit_check::Mix16(d, s, w, gamma);
 }
 
-inline void ModelMix64(TBpp64& d, const TBpp64& s, unsigned o, bool gamma)
+// Normal's colour step (destination alpha not 0).
+template <typename P>
+inline void ModelMix(P& d, const P& s, unsigned o, bool gamma)
 {
-    if (s.a == 65535 && o == 65535) {
+    const uint64_t full = TBltOpacity<P>::FULL;
+    if (s.a == full && o == full) {
         d.r = s.r;
         d.g = s.g;
         d.b = s.b;
         return;
     }
-    const uint64_t w = F16(uint64_t(s.a) * o);
-    uint16_t* dc[3] = {&d.r, &d.g, &d.b};
-    const uint16_t sc[3] = {s.r, s.g, s.b};
-    for (int k = 0; k < 3; ++k)
-        *dc[k] = gamma ? uint16_t(G16(F16(L16(*dc[k]) * (65535 - w) + L16(sc[k]) * w)))
-                       : uint16_t(F16(*dc[k] * (65535 - w) + sc[k] * w));
+    const uint64_t w = uint64_t(s.a) * o / full;
+    d.r = ModelChannel(d.r, s.r, w, gamma);
+    d.g = ModelChannel(d.g, s.g, w, gamma);
+    d.b = ModelChannel(d.b, s.b, w, gamma);
 }
 
 // Texture coverage of the dab kernels into 64-bit.
@@ -250,7 +196,7 @@ inline void Model64(int t, const CBltInfo<TBpp64>& info, TBpp64& d, TBpp32 s, in
         d = Shifted(s, uint16_t(s.a * 256));
     } else if (k == 4) {
         const TBpp64 w = Widen257(s);
-        if (w.a != 0 && d.a != 0) ModelMix64(d, w, o, info.gamma != 0);
+        if (w.a != 0 && d.a != 0) ModelMix(d, w, o, info.gamma != 0);
     } else if (k >= 5 && k <= 26) {
         const TBpp64 w = Widen257(s);
         if (s.argb != 0) PlainFormula<TBpp64>(k)(&d, &w, uint16_t(o));
@@ -301,7 +247,7 @@ inline void Model32(int t, const CBltInfo<TBpp32>& info, TBpp32& d, TBpp32 s)
     } else if (k == 2) {
         d.argb |= s.argb;
     } else if (k == 4) {
-        if (s.a != 0 && d.a != 0) ModelMix32(d, s, o, gamma);
+        if (s.a != 0 && d.a != 0) ModelMix(d, s, o, gamma);
     } else if (k >= 5 && k <= 26) {
         if (s.argb != 0) PlainFormula<TBpp32>(k)(&d, &s, uint8_t(o));
     } else if (k == 27) {
@@ -312,7 +258,7 @@ inline void Model32(int t, const CBltInfo<TBpp32>& info, TBpp32& d, TBpp32 s)
         } else if (s.a == 255 && o == 255) {
             d = s;
         } else if (d.a == 255) {
-            ModelMix32(d, s, o, gamma);
+            ModelMix(d, s, o, gamma);
         } else {
             const uint64_t e = uint64_t(s.a) * o, w = F8(e), da = d.a;
             const uint64_t tt = da * 255 + e - da * w;

@@ -26,23 +26,7 @@ using K8 = BltFunc<TBpp8, TBpp64>;
 
 // --- The operations written out from their definitions (plain integer division) ---
 
-uint16_t Lin16(uint32_t v) { return uint16_t(BlendTable().gamma16[v]); }
-uint16_t Gam16(uint64_t v) { return uint16_t(BlendTable().gammaInverse16[v]); }
-uint8_t Lin8(uint32_t v) { return BlendTable().gamma8[v]; }
-uint8_t Gam8(uint32_t v) { return BlendTable().gammaInverse8[v]; }
-
-uint16_t Mix16(uint64_t d, uint64_t s, uint64_t w, bool gamma)
-{
-    if (gamma) return Gam16((Lin16(uint32_t(d)) * (65535 - w) + Lin16(uint32_t(s)) * w) / 65535);
-    return uint16_t((d * (65535 - w) + s * w) / 65535);
-}
-uint8_t Mix8(uint32_t d, uint32_t s, uint32_t w, bool gamma)
-{
-    if (gamma) return Gam8((Lin8(d) * (255 - w) + Lin8(s) * w) / 255);
-    return uint8_t((d * (255 - w) + s * w) / 255);
-}
-
-TBpp32 Narrow(const TBpp64& s) { return P32(s.a >> 8, s.r >> 8, s.g >> 8, s.b >> 8); }
+TBpp32 Narrow(const TBpp64& s) { return Argb(s.a >> 8, s.r >> 8, s.g >> 8, s.b >> 8); }
 
 void Copy64(TBpp64& d, const TBpp64& s, const Info64&) { d = s; }
 void Or64(TBpp64& d, const TBpp64& s, const Info64&) { d.argb |= s.argb; }
@@ -231,10 +215,7 @@ void Sub8(TBpp8& d, const TBpp64& s, const Info8& info)
 // --- What each blit type runs, per destination ---
 
 template <typename D>
-struct Expect {
-    BltFunc<D, TBpp64> kernel;
-    PixelModel<D, TBpp64> model;
-};
+using Expect = blit_check::Expect<D, TBpp64>;
 
 #define NAMED_PLAIN64(Name) static_cast<K64>(&CBlt64::Name),
 #define NAMED_DA64(Name) static_cast<K64>(&CBlt64::Name##DA),
@@ -336,32 +317,11 @@ Expect<TBpp8> Expected8(int type)
     return {&CBlt64::Copy, Copy8};
 }
 
-// Every type value from -1 to 69: the choice picks the named kernel, and that kernel
-// does what the type's definition says at every opacity, with and without gamma.
-template <typename D, typename GetFunc, typename Expected>
-void CheckEveryType(GetFunc get, Expected expected, const char* pair)
+// The 64-bit source kernels run with the record's default colour.
+template <typename D>
+std::vector<D> DefaultColour()
 {
-    std::mt19937 rng(64);
-    for (int type = -1; type <= BLT_TYPE_COUNT; ++type) {
-        CBltInfo<D> info;
-        info.type = BltType(type);
-        const Expect<D> want = expected(type);
-        ASSERT_EQ(get(&info), want.kernel) << pair << " type " << type;
-        const BltFunc<D, TBpp64> overload = GetBltFunc(&info, static_cast<const TBpp64*>(nullptr));
-        ASSERT_EQ(overload, want.kernel) << pair << " type " << type;
-        for (unsigned o : Opacities<D>()) {
-            for (int gamma = 0; gamma < 2; ++gamma) {
-                info.opacity = typename CBltInfo<D>::TOpacity(o);
-                info.gamma = uint8_t(gamma);
-                const std::string what = std::string(pair) + " type " + std::to_string(type) +
-                                         " opacity " + std::to_string(o) + " gamma " +
-                                         std::to_string(gamma);
-                CheckLines<D, TBpp64>(info, want.kernel, want.model, rng, what);
-                if (testing::Test::HasFatalFailure()) return;
-            }
-        }
-        CheckEmptyCounts<D, TBpp64>(info, want.kernel, rng);
-    }
+    return {CBltInfo<D>().color};
 }
 
 } // namespace
@@ -370,22 +330,26 @@ void CheckEveryType(GetFunc get, Expected expected, const char* pair)
 
 TEST(Blit64Kernels, Into64EveryTypeRunsItsKernel)
 {
-    CheckEveryType<TBpp64>(&CBlt64::GetFunc64, Expected64, "64->64");
+    CheckEveryType<TBpp64, TBpp64>(&CBlt64::GetFunc64, Expected64, "64->64", 64,
+                                   DefaultColour<TBpp64>());
 }
 
 TEST(Blit64Kernels, Into32EveryTypeRunsItsKernel)
 {
-    CheckEveryType<TBpp32>(&CBlt64::GetFunc32, Expected32, "64->32");
+    CheckEveryType<TBpp32, TBpp64>(&CBlt64::GetFunc32, Expected32, "64->32", 64,
+                                   DefaultColour<TBpp32>());
 }
 
 TEST(Blit64Kernels, Into16EveryTypeRunsItsKernel)
 {
-    CheckEveryType<TBpp16>(&CBlt64::GetFunc16, Expected16, "64->16");
+    CheckEveryType<TBpp16, TBpp64>(&CBlt64::GetFunc16, Expected16, "64->16", 64,
+                                   DefaultColour<TBpp16>());
 }
 
 TEST(Blit64Kernels, Into8EveryTypeRunsItsKernel)
 {
-    CheckEveryType<TBpp8>(&CBlt64::GetFunc8, Expected8, "64->8");
+    CheckEveryType<TBpp8, TBpp64>(&CBlt64::GetFunc8, Expected8, "64->8", 64,
+                                   DefaultColour<TBpp8>());
 }
 
 TEST(Blit64Kernels, FallBacksAndDefaults)
@@ -429,37 +393,37 @@ TEST(Blit64Kernels, NormalInto32CopiesHighBytesAndKeepsAlpha)
 {
     Info32 info;
     info.opacity = 255;
-    const TBpp64 src[2] = {P64(65535, 0x1234, 0xABCD, 0xFF01), P64(65535, 0x1234, 0xABCD, 0xFF01)};
-    TBpp32 dst[2] = {P32(0, 9, 9, 9), P32(77, 9, 9, 9)};
+    const TBpp64 src[2] = {Argb64(65535, 0x1234, 0xABCD, 0xFF01), Argb64(65535, 0x1234, 0xABCD, 0xFF01)};
+    TBpp32 dst[2] = {Argb(0, 9, 9, 9), Argb(77, 9, 9, 9)};
     CBlt64::Normal(&info, dst, src, 2);
-    EXPECT_EQ(dst[0].argb, P32(0, 0x12, 0xAB, 0xFF).argb);
-    EXPECT_EQ(dst[1].argb, P32(77, 0x12, 0xAB, 0xFF).argb);
+    EXPECT_EQ(dst[0].argb, Argb(0, 0x12, 0xAB, 0xFF).argb);
+    EXPECT_EQ(dst[1].argb, Argb(77, 0x12, 0xAB, 0xFF).argb);
 }
 
 TEST(Blit64Kernels, AlphaBelow256NarrowsToZero)
 {
     Info32 info;
-    const TBpp64 src = P64(255, 65535, 65535, 65535);
-    TBpp32 erased = P32(200, 1, 2, 3);
+    const TBpp64 src = Argb64(255, 65535, 65535, 65535);
+    TBpp32 erased = Argb(200, 1, 2, 3);
     CBlt64::SubAlpha(&info, &erased, &src, 1);
-    EXPECT_EQ(erased.argb, P32(200, 1, 2, 3).argb);
-    TBpp32 painted = P32(200, 1, 2, 3);
+    EXPECT_EQ(erased.argb, Argb(200, 1, 2, 3).argb);
+    TBpp32 painted = Argb(200, 1, 2, 3);
     CBlt64::Normal(&info, &painted, &src, 1);
-    EXPECT_EQ(painted.argb, P32(200, 1, 2, 3).argb);
+    EXPECT_EQ(painted.argb, Argb(200, 1, 2, 3).argb);
 }
 
 TEST(Blit64Kernels, Into32OntoEmptyPixelScalesAlphaBy16BitProduct)
 {
-    const TBpp64 src = P64(65535, 0x8000, 0x4000, 0x2000);
+    const TBpp64 src = Argb64(65535, 0x8000, 0x4000, 0x2000);
     struct Case { uint8_t opacity; uint8_t alpha; };
     for (const Case& c : {Case{255, 255}, Case{128, 127}}) {
         Info32 info;
         info.opacity = c.opacity;
-        TBpp32 normal = P32(0, 5, 5, 5), add = P32(0, 5, 5, 5);
+        TBpp32 normal = Argb(0, 5, 5, 5), add = Argb(0, 5, 5, 5);
         CBlt64::NormalDA(&info, &normal, &src, 1);
         CBlt64::AddDA(&info, &add, &src, 1);
-        EXPECT_EQ(normal.argb, P32(c.alpha, 0x80, 0x40, 0x20).argb) << int(c.opacity);
-        EXPECT_EQ(add.argb, P32(c.alpha, 0x80, 0x40, 0x20).argb) << int(c.opacity);
+        EXPECT_EQ(normal.argb, Argb(c.alpha, 0x80, 0x40, 0x20).argb) << int(c.opacity);
+        EXPECT_EQ(add.argb, Argb(c.alpha, 0x80, 0x40, 0x20).argb) << int(c.opacity);
     }
 }
 
@@ -467,13 +431,13 @@ TEST(Blit64Kernels, NormalDAInto64)
 {
     Info64 info;
     // Full source at full opacity copies even onto partial alpha.
-    const TBpp64 opaque = P64(65535, 100, 200, 300);
-    TBpp64 d = P64(32768, 9, 9, 9);
+    const TBpp64 opaque = Argb64(65535, 100, 200, 300);
+    TBpp64 d = Argb64(32768, 9, 9, 9);
     CBlt64::NormalDA(&info, &d, &opaque, 1);
     EXPECT_EQ(d.argb, opaque.argb);
     // Partial: w = 32768, t = 49151, wD = 16383.
-    const TBpp64 half = P64(32768, 65535, 0, 0);
-    d = P64(32768, 0, 0, 0);
+    const TBpp64 half = Argb64(32768, 65535, 0, 0);
+    d = Argb64(32768, 0, 0, 0);
     CBlt64::NormalDA(&info, &d, &half, 1);
     EXPECT_EQ(d.r, 43690);
     EXPECT_EQ(d.g, 0);
@@ -482,22 +446,22 @@ TEST(Blit64Kernels, NormalDAInto64)
     info.opacity = 40000;
     d.argb = 0;
     CBlt64::NormalDA(&info, &d, &opaque, 1);
-    EXPECT_EQ(d.argb, P64(65535u * 40000 / 65535, 100, 200, 300).argb);
+    EXPECT_EQ(d.argb, Argb64(65535u * 40000 / 65535, 100, 200, 300).argb);
 }
 
 TEST(Blit64Kernels, MixMovesAlphaTowardsSource)
 {
     Info64 info;
-    const TBpp64 clear = P64(0, 1000, 2000, 3000);
-    TBpp64 d = P64(50000, 10, 20, 30);
+    const TBpp64 clear = Argb64(0, 1000, 2000, 3000);
+    TBpp64 d = Argb64(50000, 10, 20, 30);
     CBlt64::Mix(&info, &d, &clear, 1);
-    EXPECT_EQ(d.argb, P64(0, 10, 20, 30).argb);
+    EXPECT_EQ(d.argb, Argb64(0, 10, 20, 30).argb);
     info.opacity = 32768;
-    d = P64(50000, 10, 20, 30);
+    d = Argb64(50000, 10, 20, 30);
     CBlt64::Mix(&info, &d, &clear, 1);
-    EXPECT_EQ(d.argb, P64(50000u * 32767 / 65535, 10, 20, 30).argb);
+    EXPECT_EQ(d.argb, Argb64(50000u * 32767 / 65535, 10, 20, 30).argb);
     info.opacity = 65535;
-    const TBpp64 src = P64(12345, 1, 2, 3);
+    const TBpp64 src = Argb64(12345, 1, 2, 3);
     d.argb = 0;
     CBlt64::Mix(&info, &d, &src, 1);
     EXPECT_EQ(d.argb, src.argb);
@@ -505,8 +469,8 @@ TEST(Blit64Kernels, MixMovesAlphaTowardsSource)
 
 TEST(Blit64Kernels, MasksFromInkDensity)
 {
-    const TBpp64 black = P64(65535, 0, 0, 0), white = P64(65535, 65535, 65535, 65535),
-                 halfBlack = P64(32768, 0, 0, 0);
+    const TBpp64 black = Argb64(65535, 0, 0, 0), white = Argb64(65535, 65535, 65535, 65535),
+                 halfBlack = Argb64(32768, 0, 0, 0);
     Info8 i8;
     TBpp8 m[3] = {{7}, {7}, {7}};
     const TBpp64 line[3] = {black, white, halfBlack};
@@ -530,7 +494,7 @@ TEST(Blit64Kernels, MasksFromInkDensity)
     TBpp16 v{1234};
     CBlt64::NormalDA(&i16, &v, &black, 1);
     EXPECT_EQ(v.v, 65535);
-    const TBpp64 clear = P64(0, 0, 0, 0);
+    const TBpp64 clear = Argb64(0, 0, 0, 0);
     v.v = 1234;
     CBlt64::NormalDA(&i16, &v, &clear, 1);
     EXPECT_EQ(v.v, 1234);
@@ -542,8 +506,8 @@ TEST(Blit64Kernels, GammaSwitchesOnlyNormalInto64)
     // mixing gamma-encoded values, so the flag is seen.
     Info64 info;
     info.opacity = 32768;
-    const TBpp64 src = P64(65535, 65535, 0, 0);
-    TBpp64 plain = P64(65535, 0, 0, 0), gamma = plain;
+    const TBpp64 src = Argb64(65535, 65535, 0, 0);
+    TBpp64 plain = Argb64(65535, 0, 0, 0), gamma = plain;
     CBlt64::Normal(&info, &plain, &src, 1);
     info.gamma = 1;
     CBlt64::Normal(&info, &gamma, &src, 1);
@@ -551,7 +515,7 @@ TEST(Blit64Kernels, GammaSwitchesOnlyNormalInto64)
     EXPECT_EQ(gamma.r, Mix16(0, 65535, 32768, true));
     EXPECT_NE(plain.r, gamma.r);
     // The blend-mode kernels never read the flag.
-    TBpp64 a = P64(65535, 100, 100, 100), b = a;
+    TBpp64 a = Argb64(65535, 100, 100, 100), b = a;
     info.gamma = 0;
     CBlt64::Screen(&info, &a, &src, 1);
     info.gamma = 1;
@@ -566,18 +530,18 @@ TEST(Blit64Kernels, DriversReachTheKernels)
     Info32 info;
     info.type = TBltType::NormalDA;
     info.opacity = 128;
-    const TBpp64 src[4] = {P64(1, 1, 1, 1), P64(65535, 0x8000, 0x4000, 0x2000),
-                           P64(65535, 0x1000, 0x1000, 0x1000), P64(2, 2, 2, 2)};
-    TBpp32 dst[4] = {P32(9, 9, 9, 9), P32(0, 0, 0, 0), P32(0, 0, 0, 0), P32(9, 9, 9, 9)};
+    const TBpp64 src[4] = {Argb64(1, 1, 1, 1), Argb64(65535, 0x8000, 0x4000, 0x2000),
+                           Argb64(65535, 0x1000, 0x1000, 0x1000), Argb64(2, 2, 2, 2)};
+    TBpp32 dst[4] = {Argb(9, 9, 9, 9), Argb(0, 0, 0, 0), Argb(0, 0, 0, 0), Argb(9, 9, 9, 9)};
     // Two pixels from source pixel 1 onto destination pixel 1.
     Blt(&info, src, 1, dst, 1, 2);
-    EXPECT_EQ(dst[0].argb, P32(9, 9, 9, 9).argb);
-    EXPECT_EQ(dst[1].argb, P32(127, 0x80, 0x40, 0x20).argb);
-    EXPECT_EQ(dst[2].argb, P32(127, 0x10, 0x10, 0x10).argb);
-    EXPECT_EQ(dst[3].argb, P32(9, 9, 9, 9).argb);
+    EXPECT_EQ(dst[0].argb, Argb(9, 9, 9, 9).argb);
+    EXPECT_EQ(dst[1].argb, Argb(127, 0x80, 0x40, 0x20).argb);
+    EXPECT_EQ(dst[2].argb, Argb(127, 0x10, 0x10, 0x10).argb);
+    EXPECT_EQ(dst[3].argb, Argb(9, 9, 9, 9).argb);
 
-    const TBpp32 before = P32(0, 0, 0, 0);
-    EXPECT_EQ(BlendTest(&info, &before, &src[1]).argb, P32(127, 0x80, 0x40, 0x20).argb);
+    const TBpp32 before = Argb(0, 0, 0, 0);
+    EXPECT_EQ(BlendTest(&info, &before, &src[1]).argb, Argb(127, 0x80, 0x40, 0x20).argb);
     EXPECT_EQ(before.argb, 0u);
 
     Info8 i8;

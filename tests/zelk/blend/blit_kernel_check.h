@@ -3,6 +3,8 @@
 // per-pixel model of the operation written in the test.
 #pragma once
 
+#include "tests/zelk/pixel_test_util.h"
+#include "zelk/blend/blend_table.h"
 #include "zelk/blend/blt_info.h"
 #include "zelk/blend/pixel_blend.h"
 #include "zelk/core/pixel.h"
@@ -21,18 +23,8 @@ namespace blit_check {
 
 using namespace zelk;
 
-inline TBpp64 P64(unsigned a, unsigned r, unsigned g, unsigned b)
-{
-    TBpp64 p;
-    p.a = uint16_t(a); p.r = uint16_t(r); p.g = uint16_t(g); p.b = uint16_t(b);
-    return p;
-}
-inline TBpp32 P32(unsigned a, unsigned r, unsigned g, unsigned b)
-{
-    TBpp32 p;
-    p.a = uint8_t(a); p.r = uint8_t(r); p.g = uint8_t(g); p.b = uint8_t(b);
-    return p;
-}
+using zelk::test::Argb;
+using zelk::test::Argb64;
 
 inline std::string Str(const TBpp64& p)
 {
@@ -68,12 +60,12 @@ inline uint32_t Draw8(std::mt19937& rng)
 inline void Draw(std::mt19937& rng, TBpp64& p)
 {
     if (rng() % 8 == 0) { p.argb = 0; return; }
-    p = P64(Draw16(rng), Draw16(rng), Draw16(rng), Draw16(rng));
+    p = Argb64(Draw16(rng), Draw16(rng), Draw16(rng), Draw16(rng));
 }
 inline void Draw(std::mt19937& rng, TBpp32& p)
 {
     if (rng() % 8 == 0) { p.argb = 0; return; }
-    p = P32(Draw8(rng), Draw8(rng), Draw8(rng), Draw8(rng));
+    p = Argb(Draw8(rng), Draw8(rng), Draw8(rng), Draw8(rng));
 }
 inline void Draw(std::mt19937& rng, TBpp16& p) { p.v = uint16_t(Draw16(rng)); }
 inline void Draw(std::mt19937& rng, TBpp8& p) { p.v = uint8_t(Draw8(rng)); }
@@ -99,6 +91,23 @@ inline void Echo(std::mt19937&, D&, const S&) {}
 
 template <typename D, typename S>
 using PixelModel = std::function<void(D& d, const S& s, const CBltInfo<D>& info)>;
+
+// The gamma tables and one channel mixed towards s by weight w, with plain division.
+inline uint8_t Lin8(uint32_t v) { return BlendTable().gamma8[v]; }
+inline uint8_t Gam8(uint32_t v) { return BlendTable().gammaInverse8[v]; }
+inline uint16_t Lin16(uint32_t v) { return uint16_t(BlendTable().gamma16[v]); }
+inline uint16_t Gam16(uint64_t v) { return uint16_t(BlendTable().gammaInverse16[v]); }
+
+inline uint8_t Mix8(uint32_t d, uint32_t s, uint32_t w, bool gamma)
+{
+    if (gamma) return Gam8((Lin8(d) * (255 - w) + Lin8(s) * w) / 255);
+    return uint8_t((d * (255 - w) + s * w) / 255);
+}
+inline uint16_t Mix16(uint64_t d, uint64_t s, uint64_t w, bool gamma)
+{
+    if (gamma) return Gam16((Lin16(uint32_t(d)) * (65535 - w) + Lin16(uint32_t(s)) * w) / 65535);
+    return uint16_t((d * (65535 - w) + s * w) / 65535);
+}
 
 // Runs kernel over lines of odd lengths and compares every pixel with the model; the
 // pixel after the line must stay as it was.
@@ -189,6 +198,47 @@ std::vector<unsigned> Opacities()
 {
     if (TBltOpacity<D>::FULL == 255) return {0, 1, 128, 254, 255};
     return {0, 1, 32768, 65534, 65535};
+}
+
+// The kernel a blit type must get and the per-pixel model it must match.
+template <typename D, typename S>
+struct Expect {
+    BltFunc<D, S> kernel;
+    PixelModel<D, S> model;
+};
+
+// Every type value from -1 to 69: the choice get and the dispatch overload pick the
+// kernel expected(type) names, and that kernel does what its model says for each
+// colour, at every opacity, with and without gamma.
+template <typename D, typename S, typename GetFunc, typename Expected>
+void CheckEveryType(GetFunc get, Expected expected, const char* pair, uint32_t seed,
+                    const std::vector<D>& colours)
+{
+    std::mt19937 rng(seed);
+    for (int type = -1; type <= BLT_TYPE_COUNT; ++type) {
+        CBltInfo<D> info;
+        info.type = BltType(type);
+        const Expect<D, S> want = expected(type);
+        ASSERT_EQ(get(&info), want.kernel) << pair << " type " << type;
+        const BltFunc<D, S> overload = GetBltFunc(&info, static_cast<const S*>(nullptr));
+        ASSERT_EQ(overload, want.kernel) << pair << " type " << type;
+        for (const D& colour : colours) {
+            info.color = colour;
+            for (unsigned o : Opacities<D>()) {
+                for (int gamma = 0; gamma < 2; ++gamma) {
+                    info.opacity = typename CBltInfo<D>::TOpacity(o);
+                    info.gamma = uint8_t(gamma);
+                    const std::string what = std::string(pair) + " type " +
+                                             std::to_string(type) + " colour " + Str(colour) +
+                                             " opacity " + std::to_string(o) + " gamma " +
+                                             std::to_string(gamma);
+                    CheckLines<D, S>(info, want.kernel, want.model, rng, what);
+                    if (testing::Test::HasFatalFailure()) return;
+                }
+            }
+        }
+        CheckEmptyCounts<D, S>(info, want.kernel, rng);
+    }
 }
 
 } // namespace blit_check

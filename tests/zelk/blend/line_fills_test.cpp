@@ -2,6 +2,7 @@
 
 #include "zelk/blend/pixel_blend.h"
 #include "zelk/blend/pixel_mix.h"
+#include "tests/zelk/pixel_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -16,19 +17,8 @@ using namespace zelk;
 
 namespace {
 
-TBpp32 Argb(uint8_t a, uint8_t r, uint8_t g, uint8_t b)
-{
-    TBpp32 c;
-    c.a = a; c.r = r; c.g = g; c.b = b;
-    return c;
-}
-
-TBpp64 Argb64(uint16_t a, uint16_t r, uint16_t g, uint16_t b)
-{
-    TBpp64 c;
-    c.a = a; c.r = r; c.g = g; c.b = b;
-    return c;
-}
+using test::Argb;
+using test::Argb64;
 
 template <typename D>
 CBltInfo<D> Info(TBltType type, typename CBltInfo<D>::TOpacity opacity, D color)

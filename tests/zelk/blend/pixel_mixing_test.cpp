@@ -11,13 +11,7 @@ using namespace zelk;
 namespace {
 
 using test::Argb;
-
-TBpp64 Argb64(uint16_t a, uint16_t r, uint16_t g, uint16_t b)
-{
-    TBpp64 c;
-    c.a = a; c.r = r; c.g = g; c.b = b;
-    return c;
-}
+using test::Argb64;
 
 // Alphas that exercise every branch: empty, the tiny sums, opaque and in between.
 template <typename T>

@@ -1,0 +1,111 @@
+// The line loops that 32- and 64-bit colour sources share into colour destinations,
+// one loop each for the four pairs: Normal and NormalDA, with the gamma flag chosen
+// once per line, and the alpha erases.
+//
+// With F the destination's full scale, w = sa * o / F on the destination's scale:
+//   Normal   colour only, alpha kept: d' = (d (F - w) + s w) / F, or the same mix of
+//            L[d] and L[s] read back through G in linear light; an opaque source at
+//            full opacity copies the colour.
+//   NormalDA an empty destination takes the source at the alpha NColourSource gives,
+//            an opaque source at full opacity replaces the pixel, an opaque
+//            destination mixes as Normal does, a partly transparent one goes
+//            source-over (SetPartialAlpha).
+//   SubAlpha the destination alpha lowered by a = sa * o / F (Inverse: by the
+//            complement of sa), by subtraction to at least 0 or, Multiply, to
+//            da - a da / F; a full a empties the alpha. Colour never changes.
+#pragma once
+
+#include "zelk/blend/blt_family.h"
+#include "zelk/blend/blt_partial.h"
+
+namespace zelk {
+namespace detail {
+
+template <typename D, typename S, bool Gamma>
+void ColourNormalLine(const CBltInfo<D>& info, D* dst, const S* src, int count)
+{
+    using C = NBltColour<D>;
+    using From = NColourSource<D, S>;
+    const uint32_t o = info.opacity;
+    const NBltGamma<D> g = Gamma ? NBltGamma<D>::Fetch() : NBltGamma<D>{};
+    for (int i = 0; i < count; ++i) {
+        if (src[i].a == 0) continue;
+        if (From::NORMAL_SKIPS_EMPTY && dst[i].a == 0) continue;
+        const D s = From::Pixel(src[i]);
+        if (From::Covers(src[i], o))
+            CopyColour(dst + i, s);
+        else
+            MixColour<D, Gamma>(dst + i, s, C::Div(uint64_t(s.a) * o), g);
+    }
+}
+
+template <typename D, typename S, bool Gamma>
+void ColourNormalDALine(const CBltInfo<D>& info, D* dst, const S* src, int count)
+{
+    using C = NBltColour<D>;
+    using From = NColourSource<D, S>;
+    const uint32_t o = info.opacity;
+    const NBltGamma<D> g = Gamma ? NBltGamma<D>::Fetch() : NBltGamma<D>{};
+    for (int i = 0; i < count; ++i) {
+        if (src[i].a == 0) continue;
+        const D s = From::Pixel(src[i]);
+        const uint32_t da = dst[i].a;
+        if (da == 0) {
+            dst[i] = s;
+            dst[i].a = From::AlphaOntoEmpty(src[i], o);
+        } else if (From::Covers(src[i], o)) {
+            dst[i] = s;
+        } else if (da == C::FULL) {
+            MixColour<D, Gamma>(dst + i, s, C::Div(uint64_t(s.a) * o), g);
+        } else {
+            SetPartialAlpha<Gamma>(dst + i, s, o, g);
+        }
+    }
+}
+
+template <typename D, typename S, bool Inverse, bool Multiply>
+void SubAlphaLine(const CBltInfo<D>& info, D* dst, const S* src, int count)
+{
+    using C = NBltColour<D>;
+    const uint32_t o = info.opacity;
+    for (int i = 0; i < count; ++i) {
+        uint32_t a = NColourSource<D, S>::Pixel(src[i]).a;
+        if (Inverse) {
+            if (a == C::FULL) continue;
+            a = C::FULL - a;
+        } else if (a == 0) {
+            continue;
+        }
+        if (o != C::FULL) a = C::Div(uint64_t(a) * o);
+        const uint32_t da = dst[i].a;
+        uint32_t na;
+        if (a == C::FULL)
+            na = 0;
+        else if (Multiply)
+            na = da - C::Div(uint64_t(a) * da);
+        else
+            na = da > a ? da - a : 0;
+        dst[i].a = typename C::Channel(na);
+    }
+}
+
+template <typename D, typename S>
+ZELK_KERNEL_FLATTEN void ColourNormal(const CBltInfo<D>& info, D* dst, const S* src, int count)
+{
+    if (info.gamma)
+        ColourNormalLine<D, S, true>(info, dst, src, count);
+    else
+        ColourNormalLine<D, S, false>(info, dst, src, count);
+}
+
+template <typename D, typename S>
+ZELK_KERNEL_FLATTEN void ColourNormalDA(const CBltInfo<D>& info, D* dst, const S* src, int count)
+{
+    if (info.gamma)
+        ColourNormalDALine<D, S, true>(info, dst, src, count);
+    else
+        ColourNormalDALine<D, S, false>(info, dst, src, count);
+}
+
+} // namespace detail
+} // namespace zelk
