@@ -1,11 +1,11 @@
 #include "_vazav/document/engine_overlay.h"
 #include "tests/_vazav/document/document_test_util.h"
+#include "tests/_vazav/document/pyramid_expect.h"
 #include "zelk/blend/blt_dispatch.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -23,24 +23,9 @@ CImage32 Plain(int w, int h, uint32_t argb)
     return img;
 }
 
-// Side of pyramid level k of a source side, as the view expects it: side * 0.5^k
-// truncated, raised by one when odd, at least 1.
-int LevelSide(int side, int k)
-{
-    int s = int(std::trunc(side * std::pow(0.5, k)));
-    if (s & 1) ++s;
-    return s < 1 ? 1 : s;
-}
-
 void ExpectPyramidFits(const COverlayImage& o)
 {
-    const int w = o.Img().Width(), h = o.Img().Height();
-    EXPECT_EQ(o.Mipmap().Source(), &o.Img());
-    for (int k = 1; k <= 10; ++k) {
-        ASSERT_NE(o.Mipmap().Level(k), nullptr) << k;
-        EXPECT_EQ(o.Mipmap().Level(k)->Width(), LevelSide(w, k)) << k;
-        EXPECT_EQ(o.Mipmap().Level(k)->Height(), LevelSide(h, k)) << k;
-    }
+    zelk::test::ExpectPyramidFits(o.Mipmap(), o.Img());
 }
 
 // ---------------------------------------------------------------- the list
