@@ -81,10 +81,15 @@ struct NImageRows {
     const TBpp32* Row(int64_t j) const { return image->PixelAddressNC(0, int(j)); }
 };
 
-inline uint8_t Mix(unsigned a, unsigned b, unsigned c, unsigned d, unsigned w00, unsigned w10,
-                   unsigned w01, unsigned w11)
+// Blue and red (or green and alpha, shifted down) side by side in 16-bit lanes: with
+// weights adding up to 255 a lane's sum stays below 65536 even with the 510.
+inline uint32_t MixLanes(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t w00,
+                         uint32_t w10, uint32_t w01, uint32_t w11)
 {
-    return uint8_t((a * w00 + b * w10 + c * w01 + d * w11 + 510) >> 8);
+    constexpr uint32_t lanes = 0x00FF00FFu;
+    const uint32_t sum = (a & lanes) * w00 + (b & lanes) * w10 + (c & lanes) * w01 +
+                         (d & lanes) * w11 + 0x01FE01FEu;
+    return (sum >> 8) & lanes;
 }
 
 template <bool SMOOTH, class Rows>
@@ -115,17 +120,15 @@ void FillRows(CImage32* dst, const Rows& rows, int sw, int sh, const NRotZoomMap
                 out[k] = p00;
                 continue;
             }
-            const unsigned f = unsigned(su >> 8) & 255u, g = unsigned(sv >> 8) & 255u;
-            const unsigned w00 = ((256 - f) * (255 - g)) >> 8;
-            const unsigned w10 = ((f + 1) * (255 - g)) >> 8;
-            const unsigned w01 = ((256 - f) * g) >> 8;
-            const unsigned w11 = 255 - w00 - w10 - w01;
-            TBpp32 c;
-            c.b = Mix(p00.b, p10.b, p01.b, p11.b, w00, w10, w01, w11);
-            c.g = Mix(p00.g, p10.g, p01.g, p11.g, w00, w10, w01, w11);
-            c.r = Mix(p00.r, p10.r, p01.r, p11.r, w00, w10, w01, w11);
-            c.a = 255;
-            out[k] = c;
+            const uint32_t f = uint32_t(su >> 8) & 255u, g = uint32_t(sv >> 8) & 255u;
+            const uint32_t w00 = ((256 - f) * (255 - g)) >> 8;
+            const uint32_t w10 = ((f + 1) * (255 - g)) >> 8;
+            const uint32_t w01 = ((256 - f) * g) >> 8;
+            const uint32_t w11 = 255 - w00 - w10 - w01;
+            const uint32_t rb = MixLanes(p00.argb, p10.argb, p01.argb, p11.argb, w00, w10, w01, w11);
+            const uint32_t ga = MixLanes(p00.argb >> 8, p10.argb >> 8, p01.argb >> 8, p11.argb >> 8,
+                                         w00, w10, w01, w11);
+            out[k].argb = 0xFF000000u | rb | (ga & 0xFFu) << 8;
         }
     }
 }

@@ -231,22 +231,36 @@ TYPED_TEST(TexmapIdentity, ReproducesTheSourceWithEverySampling)
 
 // ====================================================================== scaled
 
-TEST(Texmap, HalfSizePicksEveryOtherTexel)
+// A source of side s drawn by nearest sampling onto the square (0, 0) - (d, d) of an
+// empty destination of side n: pixel (x, y) of the square shows source pixel
+// (pick(x), pick(y)), the rest stays empty.
+template <class D, class S, class Pick>
+void CheckScaledNearest(int s, int d, int n, Pick pick)
 {
-    CImage32 src(8, 8);
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) src.PixelSet(x, y, Pattern<TBpp32>(x, y));
-    CImage32 dst(6, 6);
-    dst.Fill(TBpp32{0});
-    const CTexmapVertex quad = Quad(0, 0, 4, 4, 0, 0, 8, 8);
+    using P = typename S::PixelType;
+    S src;
+    Make(src, s, s);
+    for (int y = 0; y < s; ++y)
+        for (int x = 0; x < s; ++x) Put(src, x, y, Pattern<P>(x, y));
+    D dst;
+    Make(dst, n, n);
+    const CTexmapVertex quad = Quad(0, 0, d, d, 0, 0, s, s);
     const CTexmapInfo info = Info(0);
     ASSERT_TRUE(Texmap(&info, &dst, &src, nullptr, &quad));
-    // Destination centre m + 0.5 is source position 2m + 1, the centre of pixel 2m + 1.
-    for (int y = 0; y < 6; ++y)
-        for (int x = 0; x < 6; ++x) {
-            const TBpp32 want = x < 4 && y < 4 ? Pattern<TBpp32>(2 * x + 1, 2 * y + 1) : TBpp32{0};
-            ASSERT_EQ(dst.PixelGet(x, y).argb, want.argb) << x << "," << y;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const P want = x < d && y < d ? Pattern<P>(pick(x), pick(y)) : P{};
+            ASSERT_EQ(Raw(Read(dst, x, y)), Raw(want)) << x << "," << y;
         }
+}
+
+TEST(Texmap, ScaledNearestPicksTheTexelUnderEachCentre)
+{
+    // Half size: destination centre m + 0.5 is source position 2m + 1, the centre of
+    // pixel 2m + 1.
+    CheckScaledNearest<CImage32, CImage32>(8, 4, 6, [](int m) { return 2 * m + 1; });
+    // Double size: centre m + 0.5 is source position m / 2 + 0.25.
+    CheckScaledNearest<CImage16, CTexmapTile16>(3, 6, 6, [](int m) { return m / 2; });
 }
 
 TEST(Texmap, HalfSizeBilinearMixesEachBlock)
@@ -269,22 +283,6 @@ TEST(Texmap, HalfSizeBilinearMixesEachBlock)
             EXPECT_EQ(Read(dst, x, y).v, (63 * p00 + 63 * p10 + 64 * p01 + 65 * p11) / 255) << x << "," << y;
             EXPECT_NEAR(Read(dst, x, y).v, (p00 + p10 + p01 + p11) / 4.0, 2) << x << "," << y;
         }
-}
-
-TEST(Texmap, DoubleSizeNearestShowsEachTexelTwice)
-{
-    CImageTile<CImage16> src;
-    Make(src, 3, 3);
-    for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 3; ++x) Put(src, x, y, Pattern<TBpp16>(x, y));
-    CImage16 dst(6, 6);
-    dst.Fill(TBpp16{0});
-    const CTexmapVertex quad = Quad(0, 0, 6, 6, 0, 0, 3, 3);
-    const CTexmapInfo info = Info(0);
-    ASSERT_TRUE(Texmap(&info, &dst, &src, nullptr, &quad));
-    for (int y = 0; y < 6; ++y)
-        for (int x = 0; x < 6; ++x)
-            ASSERT_EQ(dst.PixelGet(x, y).v, Pattern<TBpp16>(x / 2, y / 2).v) << x << "," << y;
 }
 
 // ====================================================================== edges
