@@ -90,7 +90,8 @@ bool ReadPngICCProfile(const std::wstring& path, unsigned long maxBytes,
         const uint32_t length = BigEndian32(head);
         // The data and its CRC must lie inside the file.
         if (length > INT32_MAX - 4 || uint64_t(length) + 4 > Left(fileSize, file)) return false;
-        if (length != 0 && CVazavEngineCMS::CheckPngChunkType(reinterpret_cast<const char*>(head + 4), "iCCP")) {
+        const char* type = reinterpret_cast<const char*>(head + 4);
+        if (length != 0 && CVazavEngineCMS::CheckPngChunkType(type, "iCCP")) {
             if (length > maxBytes) return false;
             std::vector<unsigned char> chunk(length);
             unsigned char crc[4];

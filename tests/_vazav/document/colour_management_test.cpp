@@ -50,6 +50,14 @@ CImage32 ColourRow()
     return img;
 }
 
+// The colours as 8-bit R, G, B triples.
+Bytes ColourBytes()
+{
+    Bytes rgb;
+    for (const NRGB& c : kColours) rgb.insert(rgb.end(), {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b)});
+    return rgb;
+}
+
 std::vector<uint32_t> Words(const CImage32& img)
 {
     std::vector<uint32_t> words;
@@ -153,27 +161,25 @@ TEST(ColourTransformsJudgedByTransicc, SRGBToCMYKAndBackAgree)
             exe, QStringList{QStringLiteral("-i*sRGB"), QStringLiteral("-o") + cmykPath} + common, rgbLines);
         ASSERT_EQ(int(cmykJudge.size()), kColourCount) << what;
 
-        unsigned char rgb[kColourCount * 3];
-        for (int i = 0; i < kColourCount; ++i) {
-            rgb[3 * i] = uint8_t(kColours[i].r);
-            rgb[3 * i + 1] = uint8_t(kColours[i].g);
-            rgb[3 * i + 2] = uint8_t(kColours[i].b);
-        }
+        const Bytes rgb = ColourBytes();
         uint16_t cmyk[kColourCount * 4] = {};
-        cms.RGB8_To_CMYK16(rgb, cmyk, kColourCount);
+        cms.RGB8_To_CMYK16(rgb.data(), cmyk, kColourCount);
         std::string percentLines;
         for (int i = 0; i < kColourCount; ++i) {
             ASSERT_EQ(cmykJudge[i].size(), 4u) << what;
             for (int ch = 0; ch < 4; ++ch) {
                 // 1 % of full ink: the calculator reads 8-bit RGB as floating point and
                 // so runs Little CMS on another (unoptimised) path.
-                EXPECT_NEAR(cmyk[4 * i + ch], cmykJudge[i][ch], 655.0) << what << " colour " << i << " ink " << ch;
-                percentLines += std::to_string(cmykJudge[i][ch] * 100.0 / 65535.0) + (ch < 3 ? " " : "\n");
+                EXPECT_NEAR(cmyk[4 * i + ch], cmykJudge[i][ch], 655.0)
+                    << what << " colour " << i << " ink " << ch;
+                const double percent = cmykJudge[i][ch] * 100.0 / 65535.0;
+                percentLines += std::to_string(percent) + (ch < 3 ? " " : "\n");
             }
         }
 
         const auto backJudge = RunTransicc(
-            exe, QStringList{QStringLiteral("-i") + cmykPath, QStringLiteral("-o*sRGB")} + common, percentLines);
+            exe, QStringList{QStringLiteral("-i") + cmykPath, QStringLiteral("-o*sRGB")} + common,
+            percentLines);
         ASSERT_EQ(int(backJudge.size()), kColourCount) << what;
         CImage32 img = ColourRow();
         const std::vector<uint32_t> before = Words(img);
@@ -201,12 +207,7 @@ TEST(ColourTransforms, UseTheMappedIntentAndBlackPointFlag)
         int lcms;
     } table[] = {{0, 0}, {1, 2}, {2, 1}, {3, 3}, {7, 0}, {-1, 0}};
     const Bytes srgbBytes = SRGBProfile();
-    unsigned char rgb[kColourCount * 3];
-    for (int i = 0; i < kColourCount; ++i) {
-        rgb[3 * i] = uint8_t(kColours[i].r);
-        rgb[3 * i + 1] = uint8_t(kColours[i].g);
-        rgb[3 * i + 2] = uint8_t(kColours[i].b);
-    }
+    const Bytes rgb = ColourBytes();
     for (const auto& row : table)
         for (bool bpc : {true, false}) {
             CMS cms;
@@ -220,16 +221,17 @@ TEST(ColourTransforms, UseTheMappedIntentAndBlackPointFlag)
             EXPECT_EQ(cms.TransformFlagLCMS(), bpc ? 0x2000 : 0);
 
             cmsHPROFILE srgb = cmsOpenProfileFromMem(srgbBytes.data(), cmsUInt32Number(srgbBytes.size()));
-            cmsHPROFILE cmykProfile = cmsOpenProfileFromMem(cmykBytes.data(), cmsUInt32Number(cmykBytes.size()));
+            cmsHPROFILE cmykProfile =
+                cmsOpenProfileFromMem(cmykBytes.data(), cmsUInt32Number(cmykBytes.size()));
             cmsHTRANSFORM reference = cmsCreateTransform(srgb, TYPE_RGB_8, cmykProfile, TYPE_CMYK_16,
                                                          cmsUInt32Number(row.lcms), bpc ? 0x2000 : 0);
             ASSERT_NE(reference, nullptr);
             uint16_t want[kColourCount * 4], got[kColourCount * 4] = {};
-            cmsDoTransform(reference, rgb, want, kColourCount);
+            cmsDoTransform(reference, rgb.data(), want, kColourCount);
             cmsDeleteTransform(reference);
             cmsCloseProfile(cmykProfile);
             cmsCloseProfile(srgb);
-            cms.RGB8_To_CMYK16(rgb, got, kColourCount);
+            cms.RGB8_To_CMYK16(rgb.data(), got, kColourCount);
             for (int i = 0; i < kColourCount * 4; ++i)
                 EXPECT_EQ(got[i], want[i]) << "intent " << row.intent << (bpc ? " bpc" : "") << " word " << i;
         }
@@ -287,8 +289,8 @@ TEST(ColourManagementDisplay, TargetsTheMonitorProfileOnlyWhenOpenAndUsed)
     };
     expectIdentity(convert(), "built-in display");
 
-    ASSERT_TRUE(cms.OpenProfileDisp(LinearRGBProfile("Linear monitor").data(),
-                                    static_cast<unsigned long>(LinearRGBProfile("Linear monitor").size())));
+    const Bytes monitor = LinearRGBProfile("Linear monitor");
+    ASSERT_TRUE(cms.OpenProfileDisp(monitor.data(), static_cast<unsigned long>(monitor.size())));
     EXPECT_EQ(cms.ProfileNameDisp(), "Linear monitor");
     // A transform built before the change stays until it is refreshed.
     expectIdentity(convert(), "before the refresh");
@@ -424,8 +426,8 @@ TEST(ColourProfileOpening, CheckICCProfileTellsTheKind)
     for (const auto& k : cases) {
         CMS::ColorMode mode = CMS::ColorMode(7);
         std::string name = "untouched";
-        EXPECT_EQ(CMS::CheckICCProfile(k.bytes->data(), static_cast<unsigned long>(k.bytes->size()), mode, name),
-                  k.ok);
+        const unsigned long len = static_cast<unsigned long>(k.bytes->size());
+        EXPECT_EQ(CMS::CheckICCProfile(k.bytes->data(), len, mode, name), k.ok);
         EXPECT_EQ(mode, k.mode);
         if (k.name) EXPECT_EQ(name, k.name);
         else EXPECT_FALSE(name.empty() || name == "untouched");
@@ -557,13 +559,37 @@ struct NPrepared {
     }
 };
 
+struct NDamagedFile {
+    const char* what;
+    std::string file;
+};
+using TEmbeddedReader = bool (CMS::*)(const std::wstring&);
+
+// Each damaged file, and a missing one, is refused with the previous profile kept.
+void ExpectEachRefused(const std::vector<NDamagedFile>& cases, TEmbeddedReader read)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("damaged"));
+    for (const NDamagedFile& k : cases) {
+        ASSERT_TRUE(WriteFileBytes(path, k.file));
+        NPrepared doc;
+        EXPECT_FALSE((doc.cms.*read)(path.toStdWString())) << k.what;
+        doc.ExpectKept(k.what);
+    }
+    NPrepared doc;
+    EXPECT_FALSE((doc.cms.*read)(dir.filePath(QStringLiteral("missing")).toStdWString()));
+    doc.ExpectKept("missing file");
+}
+
 TEST(EmbeddedProfilePng, TheIccpProfileBecomesTheRGBProfile)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const Bytes profile = LinearRGBProfile("Embedded linear RGB");
     const std::string file =
-        PngFile(PngChunk("gAMA", BigEndian32(45455)) + PngChunk("iCCP", IccpData(Deflate(AsString(profile)))));
+        PngFile(PngChunk("gAMA", BigEndian32(45455)) +
+                PngChunk("iCCP", IccpData(Deflate(AsString(profile)))));
     const QString path = dir.filePath(QStringLiteral("embedded.png"));
     ASSERT_TRUE(WriteFileBytes(path, file));
     // The fixture is a PNG by the reading of Qt too, profile and all.
@@ -584,8 +610,6 @@ TEST(EmbeddedProfilePng, TheIccpProfileBecomesTheRGBProfile)
 
 TEST(EmbeddedProfilePng, DamagedChunksFailCleanly)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
     const std::string stream = Deflate(AsString(SRGBProfile("Embedded")));
     const std::string good = IccpData(stream);
     const std::string goodChunk = PngChunk("iCCP", good);
@@ -596,10 +620,7 @@ TEST(EmbeddedProfilePng, DamagedChunksFailCleanly)
     const std::string signature("\x89PNG\r\n\x1a\n", 8);
     const std::string whole = PngFile(goodChunk);
     const size_t iccpAt = whole.find("iCCP") - 4;
-    const struct {
-        const char* what;
-        std::string file;
-    } cases[] = {
+    ExpectEachRefused({
         {"truncated inside the chunk", whole.substr(0, iccpAt + 8 + good.size() / 2)},
         {"truncated before the CRC", whole.substr(0, iccpAt + 8 + good.size())},
         {"length past the end", signature + BigEndian32(uint32_t(good.size() + 5000)) + "iCCP" + good},
@@ -610,7 +631,8 @@ TEST(EmbeddedProfilePng, DamagedChunksFailCleanly)
         {"no zlib data", PngFile(PngChunk("iCCP", IccpData("")))},
         // A real profile padded past the size limit: only the limit refuses it.
         {"inflates past the limit",
-         PngFile(PngChunk("iCCP", IccpData(Deflate(AsString(SRGBProfile()) + std::string(40u << 20, '\0')))))},
+         PngFile(PngChunk("iCCP",
+                          IccpData(Deflate(AsString(SRGBProfile()) + std::string(40u << 20, '\0')))))},
         {"compression method 1", PngFile(PngChunk("iCCP", IccpData(stream, 1)))},
         {"no name terminator", PngFile(PngChunk("iCCP", std::string(300, 'n')))},
         {"CRC mismatch", PngFile(badCrc)},
@@ -620,17 +642,7 @@ TEST(EmbeddedProfilePng, DamagedChunksFailCleanly)
         {"no iCCP chunk", PngFile("")},
         {"signature only", signature},
         {"empty file", ""},
-    };
-    for (const auto& k : cases) {
-        const QString path = dir.filePath(QStringLiteral("damaged.png"));
-        ASSERT_TRUE(WriteFileBytes(path, k.file));
-        NPrepared doc;
-        EXPECT_FALSE(doc.cms.OpenProfilePNG(path.toStdWString())) << k.what;
-        doc.ExpectKept(k.what);
-    }
-    NPrepared doc;
-    EXPECT_FALSE(doc.cms.OpenProfilePNG(dir.filePath(QStringLiteral("missing.png")).toStdWString()));
-    doc.ExpectKept("missing file");
+    }, &CMS::OpenProfilePNG);
 }
 
 // A Qt-written JPEG with the profile spliced in after its start marker.
@@ -654,7 +666,8 @@ TEST(EmbeddedProfileJpeg, SegmentsJoinInSequenceOrder)
     ASSERT_GT(profile.size(), 150u);
     // Segments of 100, 50 and the rest, stored out of order among other APP2 data.
     const std::string p1 = profile.substr(0, 100), p2 = profile.substr(100, 50), p3 = profile.substr(150);
-    const std::string segments = IccSegment(2, 3, p2) + JpegSegment(0xFFE2, std::string("FPXR\0\0", 6) + std::string(20, 'j')) +
+    const std::string otherApp2 = JpegSegment(0xFFE2, std::string("FPXR\0\0", 6) + std::string(20, 'j'));
+    const std::string segments = IccSegment(2, 3, p2) + otherApp2 +
                                  IccSegment(3, 3, p3) + JpegSegment(0xFFE2, "short") + IccSegment(1, 3, p1);
     const std::string file = QtJpegWith(segments);
     ASSERT_FALSE(file.empty()) << "Qt cannot write JPEG";
@@ -679,12 +692,10 @@ TEST(EmbeddedProfileJpeg, DamagedSegmentsFailCleanly)
     const std::string a = profile.substr(0, 200), b = profile.substr(200);
     const std::string soi("\xFF\xD8", 2), sos = JpegSegment(0xFFDA, std::string(10, '\0'));
     const std::string both = IccSegment(1, 2, a) + IccSegment(2, 2, b);
-    const struct {
-        const char* what;
-        std::string file;
-    } cases[] = {
+    ExpectEachRefused({
         {"a segment missing", soi + IccSegment(1, 2, a) + sos},
-        {"a sequence number twice", soi + IccSegment(1, 2, a) + IccSegment(1, 2, a) + IccSegment(2, 2, b) + sos},
+        {"a sequence number twice",
+         soi + IccSegment(1, 2, a) + IccSegment(1, 2, a) + IccSegment(2, 2, b) + sos},
         // Stray segments after a complete set; the profile would open with them.
         {"counts disagree", soi + both + IccSegment(3, 3, "stray") + sos},
         {"sequence number 0", soi + IccSegment(0, 2, "stray") + both + sos},
@@ -698,14 +709,7 @@ TEST(EmbeddedProfileJpeg, DamagedSegmentsFailCleanly)
         {"no start of image", both + sos},
         {"only short APP2 segments", soi + JpegSegment(0xFFE2, "ICC_PROF") + sos},
         {"empty file", ""},
-    };
-    for (const auto& k : cases) {
-        const QString path = dir.filePath(QStringLiteral("damaged.jpg"));
-        ASSERT_TRUE(WriteFileBytes(path, k.file));
-        NPrepared doc;
-        EXPECT_FALSE(doc.cms.OpenProfileJpeg(path.toStdWString())) << k.what;
-        doc.ExpectKept(k.what);
-    }
+    }, &CMS::OpenProfileJpeg);
     // The same segments whole are read, so the cases above fail for their damage.
     const QString path = dir.filePath(QStringLiteral("whole.jpg"));
     ASSERT_TRUE(WriteFileBytes(path, soi + both + sos));
@@ -732,9 +736,11 @@ TEST(ColorProfileCatalogue, ListsRGBAndCMYKFilesOfAFolder)
                  {"e_junk.icc", std::string(900, 'j')},
                  {"f_empty.icc", ""},
                  {"g_rgb.icm", AsString(SRGBProfile("Other extension"))}};
-    for (const auto& f : files) ASSERT_TRUE(WriteFileBytes(dir.filePath(QString::fromLatin1(f.file)), f.bytes));
+    for (const auto& f : files)
+        ASSERT_TRUE(WriteFileBytes(dir.filePath(QString::fromLatin1(f.file)), f.bytes));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
-    ASSERT_TRUE(WriteFileBytes(dir.filePath(QStringLiteral("sub/h_rgb.icc")), AsString(SRGBProfile("Nested"))));
+    ASSERT_TRUE(WriteFileBytes(dir.filePath(QStringLiteral("sub/h_rgb.icc")),
+                               AsString(SRGBProfile("Nested"))));
 
     CColorProfiles list;
     list.AddProfileFolder(dir.path().toStdWString());
@@ -758,8 +764,9 @@ TEST(ColorProfileCatalogue, AbbreviatesLongNames)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(WriteFileBytes(dir.filePath(QStringLiteral("a.icc")), AsString(SRGBProfile("Fourteen bytes"))));
-    ASSERT_TRUE(WriteFileBytes(dir.filePath(QStringLiteral("b.icc")), AsString(SRGBProfile("Ten bytes!"))));
+    for (const char* name : {"Fourteen bytes", "Ten bytes!"})
+        ASSERT_TRUE(WriteFileBytes(dir.filePath(QString::fromLatin1(name) + QStringLiteral(".icc")),
+                                   AsString(SRGBProfile(name))));
     CColorProfiles list;
     list.AddProfileFolder(dir.path().toStdWString());
     list.AbbreviateName(10);
