@@ -23,6 +23,7 @@
 #include "zelk/core/rect.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <thread>
