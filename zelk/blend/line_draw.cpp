@@ -51,9 +51,10 @@ bool DrawLineT(Image* image, double x0, double y0, double x1, double y1, Pixel c
     const int first = int(s.a0 + 0.5), last = int(s.a1 + 0.5);
     double b = s.b0;
     for (int a = first; a <= last; ++a, b += slope) {
+        // Rounded down, so that a minor coordinate more than half a pixel before the
+        // image stays outside it; far off ones are not converted at all.
         const double rounded = b + 0.5;
-        // Far off rows are not converted at all.
-        if (!(rounded > -1.0 && rounded < s.minorSize)) continue;
+        if (!(rounded >= 0.0 && rounded < s.minorSize)) continue;
         Put(*image, s, a, int64_t(rounded), c, op);
     }
     return true;

@@ -9,7 +9,7 @@
 //
 // DrawLine steps the major axis one pixel at a time from the rounded first end to
 // the rounded last end, both included, rounding the minor coordinate per pixel as
-// trunc(v + 0.5). A line whose ends coincide is the single pixel they round to.
+// floor(v + 0.5). A line whose ends coincide is the single pixel they round to.
 //
 // DrawLineAA works on the truncated clipped ends in 16.16 fixed point: per major
 // step the minor position F and the opacity O advance by (delta << 16) / steps
