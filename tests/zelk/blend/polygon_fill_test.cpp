@@ -413,3 +413,31 @@ TEST(PolygonSettings, DefaultsAndTheFastPathChoice)
     // The mask and texture record belongs to the caller and stays.
     EXPECT_EQ(aa.maskTexture.mask, &OpenMask());
 }
+
+TEST(PolygonEntry, ExtremeCoordinatesFillWhatLiesInside)
+{
+    const double big = 1e300;
+    // A triangle far larger than the image covers all of it.
+    const Points huge = {{-1e12, -1e12}, {1e12, -1e12}, {0, 1e12}};
+    // Edges whose slopes overflow to infinity.
+    const Points steep = {{-big, 5}, {big, 5.5}, {3, big}};
+    const Points widest = {{-1.7e308, 2}, {1.7e308, 2}, {1.7e308, 9}, {-1.7e308, 9}};
+    for (const FillSetup& s : RuleSetups())
+        for (bool nonZero : {false, true}) {
+            const std::string what = std::string(s.what) + (nonZero ? " non-zero" : " even-odd");
+            CImageTile<CImage8> img;
+            MakeEmpty(img, 20, 20);
+            CPolygonInfo info;
+            s.apply(info);
+            if (nonZero) info.SetNonZero();
+            EXPECT_TRUE(FillPolygon(&info, &img, huge, TBpp8{255}, 255)) << what;
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < 20; ++x) ASSERT_EQ(PixelAt(img, x, y).v, 255) << what;
+
+            CImage32 plain(20, 20);
+            plain.Fill(MakeBpp32(0));
+            FillPolygon(&info, &plain, steep, Argb(255, 1, 2, 3), 255);
+            EXPECT_TRUE(FillPolygon(&info, &plain, widest, Argb(255, 1, 2, 3), 255)) << what;
+            EXPECT_EQ(plain.PixelGet(10, 5).a, 255) << what;
+        }
+}
