@@ -34,8 +34,9 @@ template <class Image, typename Pixel, typename Opacity>
 void Put(Image& image, const NMajorSegment& s, int a, int64_t b, Pixel c, Opacity op)
 {
     if (b < 0 || b >= s.minorSize) return;
-    if (s.xMajor) NRasterTarget<Image>::template Write<TRasterWrite::DestAlpha>(image, a, int(b), c, op);
-    else NRasterTarget<Image>::template Write<TRasterWrite::DestAlpha>(image, int(b), a, c, op);
+    using Target = NRasterTarget<Image>;
+    if (s.xMajor) Target::template Write<TRasterWrite::DestAlpha>(image, a, int(b), c, op);
+    else Target::template Write<TRasterWrite::DestAlpha>(image, int(b), a, c, op);
 }
 
 template <class Image, typename Pixel>

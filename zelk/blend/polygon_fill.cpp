@@ -269,8 +269,10 @@ struct NCoverageSteps {
     template <unsigned FULL>
     unsigned Apply(unsigned c, int x, int row) const
     {
+        // A table on a larger scale than 255 must not lift c past full.
         if (falloff)
-            c = unsigned(std::min<uint64_t>(Div255<255>(uint64_t(c) * falloff->WeightAt(x, row)), 255));
+            c = unsigned(
+                std::min<uint64_t>(Div255<255>(uint64_t(c) * falloff->WeightAt(x, row)), 255));
         if (hardEdge) c = c < 128 ? 0 : 255;
         if constexpr (FULL != 255) c *= FULL / 255;
         if (opacity != FULL) {
@@ -373,7 +375,8 @@ bool FillOversampled(const CPolygonInfo* info, Image* image, const CPolySides& s
         if (!info->fillEnabled || lo > hi) continue;
         const int xs = std::clamp(int(lo), 0, width - 1), xe = std::clamp(int(hi), 0, width - 1);
         if (info->mixBlend)
-            CompositeRow<Image, TRasterWrite::Mix>(*image, steps, cover, samples, xs, xe, row, colour);
+            CompositeRow<Image, TRasterWrite::Mix>(*image, steps, cover, samples, xs, xe, row,
+                                                   colour);
         else if (info->maxBlend)
             CompositeRow<Image, TRasterWrite::Above>(*image, steps, cover, samples, xs, xe, row,
                                                      colour);

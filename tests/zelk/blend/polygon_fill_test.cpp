@@ -28,11 +28,31 @@ using Points = CPolyPoints;
 // The full colour and opacity of each destination kind.
 template <typename P>
 struct Ink;
-template <> struct Ink<TBpp1> { static TBpp1 Colour() { return {1}; } static uint8_t Full() { return 255; } };
-template <> struct Ink<TBpp8> { static TBpp8 Colour() { return {255}; } static uint8_t Full() { return 255; } };
-template <> struct Ink<TBpp16> { static TBpp16 Colour() { return {65535}; } static uint16_t Full() { return 65535; } };
-template <> struct Ink<TBpp32> { static TBpp32 Colour() { return Argb(255, 200, 100, 50); } static uint8_t Full() { return 255; } };
-template <> struct Ink<TBpp64> { static TBpp64 Colour() { return Argb64(65535, 900, 40000, 7); } static uint16_t Full() { return 65535; } };
+template <>
+struct Ink<TBpp1> {
+    static TBpp1 Colour() { return TBpp1{1}; }
+    static uint8_t Full() { return 255; }
+};
+template <>
+struct Ink<TBpp8> {
+    static TBpp8 Colour() { return TBpp8{255}; }
+    static uint8_t Full() { return 255; }
+};
+template <>
+struct Ink<TBpp16> {
+    static TBpp16 Colour() { return TBpp16{65535}; }
+    static uint16_t Full() { return 65535; }
+};
+template <>
+struct Ink<TBpp32> {
+    static TBpp32 Colour() { return Argb(255, 200, 100, 50); }
+    static uint8_t Full() { return 255; }
+};
+template <>
+struct Ink<TBpp64> {
+    static TBpp64 Colour() { return Argb64(65535, 900, 40000, 7); }
+    static uint16_t Full() { return 65535; }
+};
 
 // How a fill is set up: the filler it ends in.
 struct FillSetup {
@@ -57,7 +77,8 @@ const std::vector<FillSetup>& WholePixelSetups()
 {
     static const std::vector<FillSetup> setups = {
         {"fast", [](CPolygonInfo&) {}},
-        {"one sub-line, destination alpha", [](CPolygonInfo& i) { i.maskTexture.mask = &OpenMask(); }},
+        {"one sub-line, destination alpha",
+         [](CPolygonInfo& i) { i.maskTexture.mask = &OpenMask(); }},
         {"one sub-line, keep the larger", [](CPolygonInfo& i) { i.maxBlend = true; }},
     };
     return setups;
@@ -215,7 +236,8 @@ TEST(PolygonRules, OverlappingSquaresAsOneSet)
             CPolygonInfo info;
             s.apply(info);
             if (c.nonZero) info.SetNonZero();
-            EXPECT_TRUE(FillPolygon(&info, &img, std::vector<Points>{a, *c.second}, TBpp8{255}, 255));
+            const std::vector<Points> lists = {a, *c.second};
+            EXPECT_TRUE(FillPolygon(&info, &img, lists, TBpp8{255}, 255));
             const std::string what = std::string(s.what) + ", " + c.what;
             EXPECT_EQ(PixelAt(img, 25, 25).v, c.overlap) << what;
             EXPECT_EQ(PixelAt(img, 15, 15).v, 255) << what;
@@ -246,7 +268,8 @@ TEST(PolygonRules, NonZeroSpansMeetWithoutSeam)
                 int want = 0;
                 if (y == 1 || y == 2) {
                     if (nonZero) want = x >= 5 && x <= 19 ? 255 : 0;
-                    else want = (x >= 5 && x <= 9) || (x >= 15 && x <= 19) ? 255 : x == 10 ? 102 : 0;
+                    else if ((x >= 5 && x <= 9) || (x >= 15 && x <= 19)) want = 255;
+                    else if (x == 10) want = 102;
                 }
                 EXPECT_EQ(img.PixelGet(x, y).v, want)
                     << (nonZero ? "non-zero" : "even-odd") << " at " << x << ", " << y;
@@ -296,7 +319,8 @@ TEST(PolygonCrossings, MoreThan256OnOneLineFillCompletely)
                     bool on = false;
                     if (y >= 2 && y <= 5) on = x % 2 == 0 && x <= 598;
                     if (y >= 6 && y <= 9) on = x <= 598;
-                    ASSERT_EQ(PixelAt(img, x, y).v, on ? 255 : 0) << what << " at " << x << ", " << y;
+                    ASSERT_EQ(PixelAt(img, x, y).v, on ? 255 : 0)
+                        << what << " at " << x << ", " << y;
                 }
         }
 }
@@ -344,8 +368,8 @@ TEST(PolygonEntry, SetsIgnoreShortAndOutsideLists)
     CPolygonInfo info;
     // Nothing left to fill: drawn nothing, and that is no failure.
     EXPECT_TRUE(FillPolygon(&info, &img, std::vector<Points>{}, TBpp8{255}, 255));
-    EXPECT_TRUE(FillPolygon(&info, &img, std::vector<Points>{{{0, 0}, {3, 3}}, {{0, 20}, {4, 20}, {4, 30}}},
-                            TBpp8{255}, 255));
+    const std::vector<Points> unusable = {{{0, 0}, {3, 3}}, {{0, 20}, {4, 20}, {4, 30}}};
+    EXPECT_TRUE(FillPolygon(&info, &img, unusable, TBpp8{255}, 255));
     EXPECT_TRUE(img.IsNull());
     // A usable list among them is filled.
     EXPECT_TRUE(FillPolygon(&info, &img,
