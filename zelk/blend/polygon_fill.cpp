@@ -190,6 +190,13 @@ void RoundedRun(double left, double right, int* first, int* last)
 // clip to the same pixels as the unbounded ends.
 double Bounded(double v, int width) { return std::min(std::max(v, -4.0), width + 4.0); }
 
+// Rows beyond the one-row margins draw nothing: they are not visited.
+void ClampRows(int height, int* firstRow, int* lastRow)
+{
+    *firstRow = std::max(*firstRow, -1);
+    *lastRow = std::min(*lastRow, height);
+}
+
 template <class Image, bool NZ>
 bool FillFast(const CPolygonInfo* info, Image* image, const CPolySides& sides,
               typename Image::PixelType colour,
@@ -199,6 +206,7 @@ bool FillFast(const CPolygonInfo* info, Image* image, const CPolySides& sides,
     using Target = NRasterTarget<Image>;
     if (!info || !image) return false;
     const int width = Target::Width(*image);
+    ClampRows(Target::Height(*image), &firstRow, &lastRow);
     NScanScratch scratch;
     for (int row = firstRow; row <= lastRow; ++row) {
         scratch.UpdateBand(sides, row, row == firstRow);
@@ -339,6 +347,7 @@ bool FillOversampled(const CPolygonInfo* info, Image* image, const CPolySides& s
     if (firstRow > lastRow) return true;
     const int width = Target::Width(*image);
     if (width <= 0) return true;
+    ClampRows(Target::Height(*image), &firstRow, &lastRow);
     const int samples = info->antiAliasY ? 4 * std::clamp(info->osaaMag, 1, 4) : 1;
     CImage8 cover;
     if (!cover.Resize(width, samples) || cover.Width() != width || cover.Height() != samples)

@@ -465,3 +465,75 @@ TEST(PolygonEntry, ExtremeCoordinatesFillWhatLiesInside)
             EXPECT_EQ(plain.PixelGet(10, 5).a, 255) << what;
         }
 }
+
+// ---- the edge set and the fillers called directly ----
+
+TEST(PolygonSides, EdgeInfoBandsAndCrossings)
+{
+    const Points p = {{0, 0}, {8, 4}, {2, 4}, {2, 20}};
+    CPolySides sides;
+    EXPECT_TRUE(sides.Add(&p[0], &p[1]));  // down and x-long
+    EXPECT_TRUE(sides.Add(&p[1], &p[2]));  // horizontal
+    EXPECT_TRUE(sides.Add(&p[3], &p[2]));  // up, vertical
+    sides.CalcSideInfo();
+    ASSERT_EQ(sides.Num(), 3);
+    const CVector2<double>* from;
+    const CVector2<double>* to;
+    double slope;
+    sides.Get(&from, &to, &slope, 0);
+    EXPECT_EQ(from, &p[0]);
+    EXPECT_EQ(to, &p[1]);
+    EXPECT_EQ(slope, 2.0);
+    EXPECT_TRUE(sides.Upper(0) && sides.XIsLong(0));
+    EXPECT_FALSE(sides.Upper(1) || sides.Upper(2) || sides.XIsLong(2));
+
+    bool xLong = false;
+    double x = -1;
+    // Nudged below the vertex at y = 4: the first edge ends there, the third goes on.
+    EXPECT_FALSE(sides.FindIntersection(0, 4.0, &x, xLong));
+    EXPECT_TRUE(xLong);
+    EXPECT_TRUE(sides.FindIntersection(0, 1.0, &x, xLong));
+    EXPECT_DOUBLE_EQ(x, 2 * (1.0 + 0.00123456789));
+    EXPECT_FALSE(sides.FindIntersection(1, 4.0, &x, xLong));
+    xLong = false;
+    EXPECT_TRUE(sides.FindIntersection(2, 4.0, &x, xLong));
+    EXPECT_EQ(x, 2.0);
+    EXPECT_FALSE(xLong);
+
+    // Closed ranges against the closed band [16, 32]: only the third edge.
+    CPolySides band;
+    sides.AddInside(band, 16, 16);
+    ASSERT_EQ(band.Num(), 1);
+    bool upper = true;
+    band.Get(&from, &to, &upper, 0);
+    EXPECT_EQ(from, &p[3]);
+    band.Clear();
+    sides.AddInside(band, 4, 0);
+    EXPECT_EQ(band.Num(), 3);
+}
+
+TEST(PolygonSides, FillersTakeAnyRowRange)
+{
+    const Points square = {{1, 1}, {5, 1}, {5, 5}, {1, 5}};
+    CPolySides sides;
+    for (size_t i = 0; i < square.size(); ++i) sides.Add(&square[i], &square[(i + 1) % 4]);
+    CPolygonInfo info;
+    for (int filler = 0; filler < 4; ++filler) {
+        CImageTile<CImage8> img;
+        MakeEmpty(img, 8, 8);
+        using F = bool (*)(const CPolygonInfo*, CImageTile<CImage8>*, const CPolySides&, TBpp8,
+                           uint8_t, int, int);
+        const F fillers[4] = {FillPolygonEO_Fast<CImageTile<CImage8>>,
+                              FillPolygonNZ_Fast<CImageTile<CImage8>>,
+                              FillPolygonEO<CImageTile<CImage8>>, FillPolygonNZ<CImageTile<CImage8>>};
+        EXPECT_TRUE(fillers[filler](&info, &img, sides, TBpp8{255}, 255, 5, 4));
+        EXPECT_EQ(PresentTiles(img), 0);
+        EXPECT_TRUE(fillers[filler](&info, &img, sides, TBpp8{255}, 255,
+                                    std::numeric_limits<int>::min(),
+                                    std::numeric_limits<int>::max()));
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                EXPECT_EQ(PixelAt(img, x, y).v, x >= 1 && x <= 4 && y >= 1 && y <= 4 ? 255 : 0)
+                    << filler << " at " << x << ", " << y;
+    }
+}
