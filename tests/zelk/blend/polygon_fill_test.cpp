@@ -518,14 +518,13 @@ TEST(PolygonSides, FillersTakeAnyRowRange)
     CPolySides sides;
     for (size_t i = 0; i < square.size(); ++i) sides.Add(&square[i], &square[(i + 1) % 4]);
     CPolygonInfo info;
+    using Tiled8 = CImageTile<CImage8>;
+    using F = bool (*)(const CPolygonInfo*, Tiled8*, const CPolySides&, TBpp8, uint8_t, int, int);
+    const F fillers[4] = {FillPolygonEO_Fast<Tiled8>, FillPolygonNZ_Fast<Tiled8>,
+                          FillPolygonEO<Tiled8>, FillPolygonNZ<Tiled8>};
     for (int filler = 0; filler < 4; ++filler) {
-        CImageTile<CImage8> img;
+        Tiled8 img;
         MakeEmpty(img, 8, 8);
-        using F = bool (*)(const CPolygonInfo*, CImageTile<CImage8>*, const CPolySides&, TBpp8,
-                           uint8_t, int, int);
-        const F fillers[4] = {FillPolygonEO_Fast<CImageTile<CImage8>>,
-                              FillPolygonNZ_Fast<CImageTile<CImage8>>,
-                              FillPolygonEO<CImageTile<CImage8>>, FillPolygonNZ<CImageTile<CImage8>>};
         EXPECT_TRUE(fillers[filler](&info, &img, sides, TBpp8{255}, 255, 5, 4));
         EXPECT_EQ(PresentTiles(img), 0);
         EXPECT_TRUE(fillers[filler](&info, &img, sides, TBpp8{255}, 255,
