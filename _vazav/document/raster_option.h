@@ -27,8 +27,8 @@ struct CRasterizeOption {
     bool blackInk = false;
     // Colour tolerance of the bucket renderings; 1 or less compares exactly.
     int bucketTolerance = 1;
-    // -1 draws every layer; otherwise only what lies inside the layer with this id (the
-    // layer itself when it is not a folder).
+    // -1 draws every layer; otherwise only what lies inside the layer with this id, or,
+    // when that layer is not a folder, the layer itself whatever its own visibility.
     int folderID = -1;
     // With a folder filter: drafts drawn, only raster layers and folders drawn, the
     // masks of the folder being transformed left out, and the folder drawn at full

@@ -112,6 +112,13 @@ void Merge(TFormula f, P& d, const P& s, uint64_t op)
     }
 }
 
+template <class P>
+P Merged(TFormula f, P d, const P& s, uint64_t op)
+{
+    Merge(f, d, s, op);
+    return d;
+}
+
 // A clipping layer's plain type onto its group: the destination alpha stays.
 template <class P>
 void Clip(TFormula f, P& d, const P& s, uint64_t op)

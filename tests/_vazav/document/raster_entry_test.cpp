@@ -325,11 +325,7 @@ TEST(RasterFolder, RootLayersOfEveryKindKeepOpacityAndMode)
         ASSERT_TRUE(s.e.Raster()->RasterizeFolder(&frame, layer));
         ASSERT_EQ(frame.Width(), FW);
         ExpectFrame([&](int x, int y) { return Peek(frame, x, y); },
-                    [&](int x, int y) {
-                        TBpp32 d = kClear;
-                        Merge(FormulaMul, d, source(x, y), 128);
-                        return d;
-                    },
+                    [&](int x, int y) { return Merged(FormulaMul, kClear, source(x, y), 128); },
                     k.name);
     }
 }
@@ -387,10 +383,7 @@ TEST(RasterFolder, FolderAloneIsItsOwnBase)
     ASSERT_TRUE(s.e.Raster()->RasterizeFolder(&out, folder));
     ExpectFrame([&](int x, int y) { return Peek(out, x, y); },
                 [](int x, int y) {
-                    TBpp32 buffer = kClear, d = kClear;
-                    Merge(FormulaNormal, buffer, Pix32(60, x, y), 255);
-                    Merge(FormulaNormal, d, buffer, 120);
-                    return d;
+                    return Merged(FormulaNormal, kClear, Merged(FormulaNormal, kClear, Pix32(60, x, y), 255), 120);
                 },
                 "alone");
     EXPECT_TRUE(folder->Clipping());
@@ -399,11 +392,7 @@ TEST(RasterFolder, FolderAloneIsItsOwnBase)
     // For a transform: at full opacity, the opacity left as it was.
     ASSERT_TRUE(s.e.Raster()->RasterizeFolderForTransform(&out, folder));
     ExpectFrame([&](int x, int y) { return Peek(out, x, y); },
-                [](int x, int y) {
-                    TBpp32 d = kClear;
-                    Merge(FormulaNormal, d, Pix32(60, x, y), 255);
-                    return d;
-                },
+                [](int x, int y) { return Merged(FormulaNormal, kClear, Pix32(60, x, y), 255); },
                 "for transform");
     EXPECT_EQ(folder->Alpha(), 120);
     CImageTile<CImage32> fast;
@@ -426,11 +415,7 @@ TEST(RasterFolder, OnionSkinFrames)
     CImageTile<CImage32> image;
     ASSERT_TRUE(RasterOnionSkin(image, &s.e, frames, 1, 0));
     ExpectFrame([&](int x, int y) { return Peek(image, x, y); },
-                [](int x, int y) {
-                    TBpp32 d = kClear;
-                    Merge(FormulaNormal, d, Pix32(71, x, y), 77);
-                    return d;
-                },
+                [](int x, int y) { return Merged(FormulaNormal, kClear, Pix32(71, x, y), 77); },
                 "frame");
     second->SetVisible(false);
     ASSERT_TRUE(RasterOnionSkin(image, &s.e, frames, 1, 0));
@@ -494,11 +479,7 @@ TEST(RasterEntry, PrintBandAndSimplifiedTiles)
     s.Paint<TBpp32>(layer, 90);
     layer->SetAlpha(140);
     const CRasterizeOption opt = Background(kWhite);
-    auto want = [](int x, int y) {
-        TBpp32 d = kWhite;
-        Merge(FormulaNormal, d, Pix32(90, x, y), 140);
-        return d;
-    };
+    auto want = [](int x, int y) { return Merged(FormulaNormal, kWhite, Pix32(90, x, y), 140); };
 
     CImageTile<CImage32> band;
     ASSERT_TRUE(s.e.Raster()->RasterizePrint(&band, 1, &opt));
