@@ -6,24 +6,6 @@
 
 namespace zelk {
 
-namespace {
-
-// A folder's memory of the layer last made current inside it; -1 for none. The
-// layer object keeps no such field yet, so every folder answers none.
-int LastSelectedIn(const CVazavLayer* folder)
-{
-    (void)folder;
-    return -1;
-}
-
-void SetLastSelectedIn(CVazavLayer* folder, int id)
-{
-    (void)folder;
-    (void)id;
-}
-
-} // namespace
-
 void CVazavEngine::SetActive(int i)
 {
     const int n = LayerNum();
@@ -90,7 +72,7 @@ void CVazavEngine::SaveLastSelectedLayerID()
     for (int steps = 0; steps < LayerNum() && parent != LAYER_PARENT_NONE; ++steps) {
         CVazavLayer* folder = FindLayerByID(parent);
         if (!folder) break;
-        SetLastSelectedIn(folder, id);
+        folder->SetLastSelectedID(id);
         parent = folder->ParentID();
     }
 }
@@ -103,7 +85,7 @@ void CVazavEngine::SetActiveAnime(int i)
         SetActive(i);
         return;
     }
-    const int last = LastSelectedIn(layer);
+    const int last = layer->LastSelectedID();
     if (last == -1) {
         // The folder's bottom-most direct child.
         for (int k = 0; k < LayerNum(); ++k)

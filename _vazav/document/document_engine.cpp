@@ -132,8 +132,7 @@ void CVazavEngine::Copy(CVazavEngine& src)
 
 void CVazavEngine::BindLayer(CVazavLayer* layer)
 {
-    // A property copy of the layer itself only takes the core.
-    layer->CopyProp(layer, this);
+    layer->SetCore(this);
 }
 
 void CVazavEngine::SelectOnlyCurrent()
@@ -174,6 +173,25 @@ CVazavLayerVector* CVazavEngine::ActiveVectors() const
 {
     CVazavLayer* layer = ActiveLayer();
     return layer && layer->IsVector() ? &layer->Vector() : nullptr;
+}
+
+void CVazavEngine::SetLayer(int i, CVazavLayer* layer)
+{
+    if (i < 0 || i >= LayerNum()) return;
+    m_layers.set(i, layer);
+    if (layer) layer->SetCore(this);
+    SelectOnlyCurrent();
+}
+
+void CVazavEngine::InitCutState()
+{
+    for (int i = 0; i < LayerNum(); ++i) {
+        CVazavLayer* layer = LayerAt(i);
+        if (!layer || !layer->IsVector()) continue;
+        CVazavLayerVector::TObjectList& list = layer->Vector().List();
+        for (int k = 0; k < list.count(); ++k)
+            if (CVazavVector* object = list.item(k)) object->SetCut(false);
+    }
 }
 
 void CVazavEngine::ClearLayerEdited()

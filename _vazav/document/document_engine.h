@@ -153,6 +153,8 @@ public:
     CVazavVector* VectorAt(int i, int n) const;
     // The current layer's vector list when it is a vector layer, else null.
     CVazavLayerVector* ActiveVectors() const;
+    // Clears the cut mark of every object of every vector layer.
+    void InitCutState();
     void ClearLayerEdited();
     void EditAllLayer();
     bool InsideCanvas(int x, int y) const { return x >= 0 && x < Width() && y >= 0 && y < Height(); }
@@ -179,6 +181,114 @@ public:
 
     // base followed by the smallest number from 1 that no layer's name equals.
     std::wstring NextLayerName(const std::wstring& base) const;
+
+    // ---- folders, through folders and clipping groups ----
+    //
+    // Every index outside the stack gives the empty answer (false, -1, 0, null or
+    // an empty list). "Inside folder F" means the layer's parent chain reaches F's id.
+
+    // The folder holding layer i directly; -1 at the root or when the parent id
+    // names no layer.
+    int FolderIndex(int i) const;
+    // Layer i lies inside the folder with id folderID, at any depth.
+    bool BelongFolder(int i, int folderID) const;
+    bool ExistsParent(int i, int folderID) const { return BelongFolder(i, folderID); }
+    // The root-level folder containing the layer with id id, or that layer when it
+    // is a root folder; null when none.
+    CVazavLayer* FindRootFolderByID(int id);
+    // For a folder with contents: *first = its lowest content index, *last = f,
+    // true. An empty folder sets *first = -1 and gives false; another layer gives
+    // false and writes nothing.
+    bool FolderRange(int f, int* first, int* last) const;
+    // For any folder: the contiguous block of contents directly below it (f itself
+    // when empty) and f; false, writing nothing, for another layer.
+    bool FolderRange2(int f, int* first, int* last) const;
+    // Layer i or a folder of its chain is a draft.
+    bool LayerDraft(int i) const;
+    // The union of the painted rectangles of the folder's raster contents on the
+    // canvas, at tile precision or exact.
+    NRECT FolderRect(int f, bool detail);
+    // Layer i and every folder holding it are visible / one of them is locked.
+    bool LayerVisible(int i) const;
+    bool LayerLocked(int i) const;
+
+    // The nearest enclosing folder of layer i that is not in through mode; -1 when
+    // the layer renders into the canvas. The through folders passed on the way,
+    // except skip, fold their visibility into *visible and opacity into *alpha.
+    int FolderIndexThrough(int i, bool* visible, int* alpha, int skip) const;
+    // The through folders layer i renders through, nearest first; only the direct
+    // parent with directOnly. Empty for a folder.
+    std::vector<CVazavLayer*> GetThroughFolder(int i, bool directOnly);
+    // GetThroughFolder of every layer into its cached list, before parallel rendering.
+    void CacheThroughFolder(bool directOnly);
+
+    // Layer i neither clips nor masks and the next sibling above it is no base.
+    bool ClipBase(int i) const;
+    // The base of layer i's clipping group (*base, -1 for none) with its dirty
+    // rectangle for the slot and its clip buffer for the slot; null without a base.
+    CImage32* ClipBuffer32(int i, NRECT** rect, int* base, int slot);
+    CImage64* ClipBuffer64(int i, NRECT** rect, int* base, int slot);
+    // The first-use flags of every layer raised for the slot, at each band's start.
+    void InitFirstFolder(int slot);
+
+    // ---- the layer panel ----
+
+    // The number of folders on layer i's chain; *clipOrMask (when given) whether
+    // it clips or masks.
+    int LayerIndent(int i, bool* clipOrMask) const;
+    // Appends, bottom to top, every layer no enclosing folder of which is closed.
+    void UILayerList(std::vector<CVazavLayer*>& layers, std::vector<int>& indices);
+    bool LayerVisibleUI(int i) const;
+    // The row of layer index i in the panel's rows; -1 when not listed.
+    int LayerIndexUI(const std::vector<int>& rows, int i) const;
+    // The layer index at row pos: 0 above the rows, the layer count below them.
+    int LayerIndexAbs(const std::vector<int>& rows, int pos) const;
+
+    // ---- relations ----
+
+    // Layer i's parent names a folder whose block holds layer i (root layers pass).
+    bool CheckLayerRelation(int i) const;
+    // Every layer passes.
+    bool CheckLayerRelation() const;
+    // Orphans and layers outside their folder's block become root layers at the
+    // top, in their old order, until the whole stack passes.
+    void RepairLayerRelation();
+
+    // ---- selected layers and the targets of commands ----
+    //
+    // "Flagged" is a layer's own selected flag; "selected" is flagged or inside a
+    // flagged folder. Lists are ascending layer indices.
+
+    bool ParentSelected(int i) const;
+    bool Selected(int i) const;
+    bool LayerSelected(int i) const { return i >= 0 && Selected(i); }
+    std::vector<int> SelectedIndex() const;
+    std::vector<int> SelectedIndexBitmap() const;
+    // The layers a conversion to kind t applies to.
+    std::vector<int> SelectedIndexConvert(TLayerType t) const;
+    // The layers a filter changes.
+    std::vector<int> SelectedIndexFilter() const;
+    // SelectedIndex without the layers inside another listed layer.
+    std::vector<int> SelectedIndexCopy() const;
+    // The selected layers; with maskAware only brush kinds and layers with a mask.
+    std::vector<int> TransformIndex(bool maskAware);
+    // The layers an erase-through stroke over rect (canvas coordinates) reaches.
+    std::vector<int> ThroughBrushIndex(const NRECT* rect, bool selectedOnly, bool honourClipSetting) const;
+    // 32, 8 or 1: the highest colour class of the selected visible unlocked raster
+    // layers; 0 for none.
+    int SelectedMaxBpp() const;
+    // The canvas rectangle a transform of the selected layers covers.
+    NRECT TransformRect(bool detail);
+    // Flags every listed index in the stack other than the current one.
+    void AddSelected(const std::vector<int>& list);
+    int LayerNumWithoutFolder() const;
+    // The text tool may add text at layer i.
+    bool CanAddText(int i) const;
+    // The 8-bit masking layer directly above layer, exported as its mask; *type 1
+    // for masking type 1, else 0.
+    CVazavLayer* GetPsdLayerMask(const CVazavLayer* layer, int* type);
+    // Every layer whose bound rectangle meets rect hears of the brush change there.
+    void OnUpdateBrush(const NRECT* rect);
 
     // ---- selection masks ----
 

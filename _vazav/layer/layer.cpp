@@ -211,12 +211,19 @@ int CVazavLayer::Height() const
 
 // ======================================================================= copying
 
+void CVazavLayer::SetCore(CVazavCore* core)
+{
+    m_core = core;
+    if (m_mask) m_mask->SetCore(core);
+}
+
 void CVazavLayer::CopyProp(const CVazavLayer* src, CVazavCore* core)
 {
     if (!src) return;
-    m_core = core;
+    SetCore(core);
     if (src == this) return;
     m_prop = src->m_prop;
+    m_lastSelectedId = src->m_lastSelectedId;
     m_storedWidth = src->Width();
     m_storedHeight = src->Height();
     m_edited = src->m_edited;
@@ -252,7 +259,7 @@ bool CVazavLayer::Copy(const CVazavLayer* src, CVazavCore* core)
 {
     if (!src) return false;
     if (src == this) {
-        m_core = core;
+        SetCore(core);
         return true;
     }
     CopyProp(src, core);

@@ -74,6 +74,8 @@ public:
     int Height() const;
 
     CVazavCore* Core() const { return m_core; }
+    // Binds the layer and its mask to a document without touching anything else.
+    void SetCore(CVazavCore* core);
 
     // ---- copying ----
 
@@ -143,6 +145,10 @@ public:
     int HalftoneLine() const { return m_prop.m_halftoneLine; }
 
     // ---- derived readers ----
+
+    // Folders: the id of the layer last made current inside this folder, -1 for none.
+    int LastSelectedID() const { return m_lastSelectedId; }
+    void SetLastSelectedID(int id) { m_lastSelectedId = id; }
 
     bool NoParent() const { return m_prop.m_parentId == LAYER_PARENT_NONE; }
     bool ModeThrough() const { return m_prop.m_mode == BlendThrough; }
@@ -342,6 +348,23 @@ public:
     const std::vector<uint64_t>& HistogramG() const { return m_histG; }
     const std::vector<uint64_t>& HistogramB() const { return m_histB; }
 
+    // The painted rectangle in layer coordinates at tile precision: the colour
+    // kinds and pen layers from their image's tiles, a text layer its rendered
+    // text's rectangle, folder, vector and adjustment layers the whole layer.
+    NRECT ColoredRectLayer() const;
+    // ColoredRectLayer moved by the offset for the raster kinds 1 to 5.
+    NRECT ColoredRectCanvas() const;
+    // The exact bounds of the non-zero pixels (kinds 1 to 5 and 9), the text
+    // rectangle (kind 8), empty otherwise, recomputed into the cache.
+    void UpdateColoredRectDetail();
+    NRECT ColoredRectDetail();
+    const NRECT& ColoredRectDetailCached() const { return m_detailRect; }
+    void UpdateBoundRect() { m_boundRect = ColoredRectLayer(); }
+    // While a stroke draws: the pyramid of the layer's depth and the effect
+    // recomputed over r (layer coordinates); bounds and thumbnails wait for the
+    // stroke's end.
+    void OnUpdateBrush(const NRECT* r);
+
     // Painted bounds and their cached exact form.
     NRECT& BoundRect() { return m_boundRect; }
     const NRECT& BoundRect() const { return m_boundRect; }
@@ -393,6 +416,7 @@ private:
 
     CVazavCore* m_core = nullptr;
     CVazavLayerProp m_prop;
+    int m_lastSelectedId = -1;
     int64_t m_vidx = -1;
     int64_t m_finalizedStream = -1;
     bool m_firstFolder[RENDER_SLOTS] = {};

@@ -5,6 +5,7 @@
 
 #include "zelk/core/image.h"
 #include "zelk/core/image_tile.h"
+#include "zelk/core/rect.h"
 
 #include <cstdint>
 
@@ -28,6 +29,11 @@ public:
     bool Drawing() const { return m_drawing; }
     uint64_t DrawMs() const { return m_drawMs; }
     int Dpi() const { return m_dpi; }
+
+    // The selection among the stroke objects; the record holds no objects until
+    // the pen layer's own code adds them.
+    int SelectedNum() const { return 0; }
+    NRECT SelectedRectEx() const { return NRECT(); }
 
     // Replaces the stroke objects by copies of other's.
     void Copy(const CVazavLayerPen& other);

@@ -46,6 +46,9 @@ public:
     CVazavVectorProp& Prop() { return m_prop; }
     const CVazavVectorProp& Prop() const { return m_prop; }
     bool Visible() const { return m_prop.m_visible; }
+    // Marked by a cut that has not been pasted yet.
+    bool Cut() const { return m_cut; }
+    void SetCut(bool cut) { m_cut = cut; }
 
     // Becomes a copy of src belonging to core.
     void Copy(const CVazavVector* src, CVazavCore* core);
@@ -53,6 +56,7 @@ public:
 private:
     CVazavCore* m_core = nullptr;
     CVazavVectorProp m_prop;
+    bool m_cut = false;
 };
 
 } // namespace zelk

@@ -73,6 +73,18 @@ public:
         return true;
     }
 
+    // Stores entry in slot pos and hands back the one it held, which the caller
+    // then owns (the undo history keeps layers alive this way). Null, with nothing
+    // changed, for a pos outside the array.
+    T* set(int pos, T* entry)
+    {
+        if (!valid(pos))
+            return nullptr;
+        T* old = m_items[pos];
+        m_items[pos] = entry;
+        return old;
+    }
+
     // Destroys every entry; the current index is left as it was.
     void clear()
     {
@@ -249,6 +261,10 @@ public:
         m_flags.clear();
         m_entries.clear();
     }
+
+    // The entry in slot pos exchanged for entry, its flag untouched; see
+    // class_array::set.
+    T* set(int pos, T* entry) { return m_entries.set(pos, entry); }
 
     // Moves apply the same arguments to entries and flags, so a selection travels
     // with its entry.

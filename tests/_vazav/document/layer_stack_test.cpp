@@ -662,6 +662,39 @@ TEST(DocumentEngineStack, VectorAccess)
     EXPECT_EQ(d.e.ActiveVectors(), nullptr);
 }
 
+TEST(DocumentEngineStack, SetLayerSwapsASlotAndCollapsesTheSelection)
+{
+    NDoc d;
+    AddKind(d.e, Layer32Bpp, L"a");
+    CVazavLayer* b = AddKind(d.e, Layer32Bpp, L"b");
+    AddKind(d.e, Layer32Bpp, L"c");
+    d.e.SetActive(2);
+    d.e.AddSelected({0, 1});
+    // The caller keeps the layer it takes out, as the undo history does.
+    auto kept = std::make_unique<CVazavLayer>();
+    kept->SetName(L"k");
+    d.e.SetLayer(1, kept.get());
+    EXPECT_EQ(Order(d.e), "akc");
+    EXPECT_EQ(Selected(d.e), (std::vector<int>{2}));
+    EXPECT_EQ(kept->Core(), &d.e);
+    d.e.SetLayer(1, b); // the document owns b again
+    kept->SetName(L"z");
+    d.e.SetLayer(7, kept.get());
+    EXPECT_EQ(Order(d.e), "abc");
+}
+
+TEST(DocumentEngineStack, InitCutStateClearsEveryVectorObject)
+{
+    NDoc d;
+    for (int k = 0; k < 2; ++k) {
+        CVazavLayer* v = AddKind(d.e, LayerVector, L"v");
+        for (int n = 0; n < 3; ++n) v->Vector().List().add(n)->SetCut(true);
+    }
+    d.e.InitCutState();
+    for (int k = 0; k < 2; ++k)
+        for (int n = 0; n < 3; ++n) EXPECT_FALSE(d.e.VectorAt(k, n)->Cut());
+}
+
 TEST(DocumentEngineStack, InsideCanvas)
 {
     NDoc d(30, 20);
