@@ -226,7 +226,7 @@ void CBand::Layer(int i)
         draftOK = true;
         if (!L.TypeBitmapOrFolder()) visible = false;
     }
-    if (!filtered && m_animation) visible = visible && RasterFrameShown(m_e, i);
+    if (!filtered && m_animation) visible = visible && m_e.Animation()->LayerVisible(i);
     const bool shown = visible && draftOK;
 
     const int route =

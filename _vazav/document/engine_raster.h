@@ -87,10 +87,6 @@ TBpp64 IgnoredColor(TBpp64 c);
 
 // ---- what the compositor asks of the parts that own it ----
 
-// The animation shows layer i now: its frame is the current one.
-bool RasterFrameShown(const CVazavEngine& engine, int i);
-// Frame 0 of the animation is a base frame laid under every other frame.
-bool RasterBaseFrame(const CVazavEngine& engine);
 // The document's colour transform, in place, on a finished 32-bit image.
 void RasterColourTransform(CVazavEngine& engine, CImage32* image);
 // The visible objects of a vector layer, in list order, into a band-sized image

@@ -2,6 +2,7 @@
 // writes whole tile rows of its own and no two touch one tile. Each worker renders
 // with its thread index as slot; the document is only read.
 #include "_vazav/document/document_engine.h"
+#include "_vazav/document/engine_animation.h"
 #include "_vazav/document/engine_raster.h"
 #include "zelk/blend/blt_rect.h"
 
@@ -173,7 +174,9 @@ bool RasterOnionSkin(CImageTile<CImage32>& image, CVazavEngine* engine, const st
     if (!engine->Raster()->RasterizeFolder(&image, layer)) return false;
 
     CVazavLayer* baseLayer = engine->LayerAt(base);
-    if (index == base || !RasterBaseFrame(*engine) || !baseLayer || !baseLayer->Visible()) return true;
+    const CVazavEngineAnimation* animation = engine->Animation();
+    if (index == base || !animation || !animation->BaseLayer() || !baseLayer || !baseLayer->Visible())
+        return true;
     CImageTile<CImage32> frame;
     if (!frame.Copy(image) || !engine->Raster()->RasterizeFolder(&image, baseLayer)) return false;
     CBltInfo<TBpp32> info;

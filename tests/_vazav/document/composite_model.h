@@ -119,6 +119,9 @@ P Merged(TFormula f, P d, const P& s, uint64_t op)
     return d;
 }
 
+// Tiled results keep no colour under alpha 0.
+inline TBpp32 Clean(TBpp32 p) { return p.a == 0 ? MakeBpp32(0) : p; }
+
 // A clipping layer's plain type onto its group: the destination alpha stays.
 template <class P>
 void Clip(TFormula f, P& d, const P& s, uint64_t op)

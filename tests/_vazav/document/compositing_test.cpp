@@ -1,5 +1,6 @@
 // Composites of small hand-built stacks against the blend formulas, pixel by pixel.
 #include "_vazav/document/document_engine.h"
+#include "_vazav/document/engine_overlay.h"
 #include "_vazav/document/engine_raster.h"
 #include "tests/_vazav/document/composite_model.h"
 
