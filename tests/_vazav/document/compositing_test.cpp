@@ -514,6 +514,53 @@ TEST(CompositingGroups, ThroughFolderMembers)
     EXPECT_FALSE(groups.ClipStart(0));
 }
 
+// The whole-stack relations agree with the document's own per-layer queries, and the
+// layer seen as a base changes only what depends on its own flags.
+TEST(CompositingGroups, RelationsAgreeWithTheDocument)
+{
+    NStack s(W, H);
+    CVazavLayer* a = s.Add(Layer32Bpp);
+    CVazavLayer* b = s.Add(Layer8Bpp);
+    b->SetClipping(true);
+    CVazavLayer* c = s.Add(Layer32Bpp);
+    c->SetMasking(true);
+    c->SetDraft(true);
+    CVazavLayer* inner = s.Folder({a, b, c});
+    inner->SetClipping(true);
+    inner->SetDraft(true);
+    CVazavLayer* d = s.Add(Layer32Bpp);
+    d->SetClipping(true);
+    CVazavLayer* through = s.Folder({inner, d});
+    through->SetMode(BlendThrough);
+    CVazavLayer* e = s.Add(Layer32Bpp);
+    e->SetClipping(true);
+    s.Add(Layer32Bpp);
+
+    const CRasterGroups plain(s.e, -1);
+    for (int i = 0; i < s.e.LayerNum(); ++i) {
+        NRECT* rect = nullptr;
+        int base = -2;
+        s.e.ClipBuffer32(i, &rect, &base, 0);
+        EXPECT_EQ(plain.GroupBase(i), base) << i;
+        EXPECT_EQ(plain.ClipStart(i), s.e.ClipBase(i)) << i;
+        EXPECT_EQ(plain.Draft(i), s.e.LayerDraft(i)) << i;
+        EXPECT_EQ(plain.Base(i), s.e.LayerAt(i)->Base()) << i;
+    }
+
+    // The inner folder (index 3) as the base of a rendering of its own: it no longer
+    // clips to d's group, and its contents are no drafts through it.
+    const CRasterGroups alone(s.e, 3);
+    EXPECT_TRUE(plain.Clipping(3));
+    EXPECT_FALSE(alone.Clipping(3));
+    EXPECT_TRUE(alone.Base(3));
+    EXPECT_TRUE(plain.Draft(0));
+    EXPECT_FALSE(alone.Draft(0));
+    EXPECT_FALSE(alone.Draft(3));
+    EXPECT_TRUE(alone.Draft(2));
+    EXPECT_EQ(alone.GroupBase(4), 3);
+    EXPECT_EQ(plain.GroupBase(4), -1);
+}
+
 TEST(CompositingGroups, IgnoredColorByLuminance)
 {
     EXPECT_EQ(IgnoredColor(Argb(0, 127, 127, 127)).argb, 0xFF000000u);

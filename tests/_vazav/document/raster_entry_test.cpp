@@ -412,6 +412,34 @@ TEST(RasterFolder, FolderAloneIsItsOwnBase)
     EXPECT_FALSE(RasterizeFolderForTransformFast(0, &fast, nullptr, &s.e, nullptr));
 }
 
+// For a transform only raster layers and folders are drawn, and the mask of the folder
+// being transformed is left out: the preview shows what moves.
+TEST(RasterFolder, ForTransformLeavesOutTheMovingFolderMask)
+{
+    for (bool through : {false, true}) {
+        NStack s(FW, FH);
+        CVazavLayer* text = s.Add(LayerText);
+        s.Paint<TBpp32>(text, 61);
+        CVazavLayer* layer = s.Add(Layer32Bpp);
+        s.Paint<TBpp32>(layer, 62);
+        CVazavLayer* folder = s.Folder({text, layer});
+        folder->SetMode(through ? BlendThrough : BlendNormal);
+        folder->CreateMask(CVazavLayerProp::OpLayer)->Img().Fill(TBpp16{65535});
+        // A through folder's mask stays out only while the edit reaches its layers alone.
+        folder->SetMaskLinked(false);
+        s.e.SetActive(2);
+
+        CImageTile<CImage32> out;
+        ASSERT_TRUE(s.e.Raster()->RasterizeFolderForTransform(&out, folder));
+        ExpectFrame([&](int x, int y) { return Peek(out, x, y); },
+                    [](int x, int y) { return Merged(FormulaNormal, kClear, Pix32(62, x, y), 255); },
+                    through ? "through" : "normal");
+        // Rendered alone otherwise, the mask hides everything.
+        ASSERT_TRUE(s.e.Raster()->RasterizeFolder(&out, folder));
+        EXPECT_TRUE(out.ColoredRect().IsNull()) << through;
+    }
+}
+
 TEST(RasterFolder, OnionSkinFrames)
 {
     NStack s(FW, FH);
