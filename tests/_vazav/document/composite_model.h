@@ -207,6 +207,15 @@ struct NStack {
             }
     }
 
+    // A colour layer of P's depth painted from Pix(seed, x, y).
+    template <class P>
+    CVazavLayer* AddPainted(int seed)
+    {
+        CVazavLayer* layer = Add(sizeof(P) == 4 ? Layer32Bpp : Layer64Bpp);
+        Paint<P>(layer, seed);
+        return layer;
+    }
+
     CImage32 Render32(const CRasterizeOption& opt)
     {
         CImage32 out;

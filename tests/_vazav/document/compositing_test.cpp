@@ -35,12 +35,6 @@ uint64_t Op(int alpha)
     return sizeof(P) == 4 ? uint64_t(alpha) : uint64_t(alpha) * 257;
 }
 
-template <class P>
-TLayerType ColourKind()
-{
-    return sizeof(P) == 4 ? Layer32Bpp : Layer64Bpp;
-}
-
 // Every pixel of out against model(x, y), which starts from the background.
 template <class Img, class Model>
 void ExpectPixels(const Img& out, TBpp32 bg, Model model, const std::string& what)
@@ -69,11 +63,9 @@ TYPED_TEST(Compositing, NormalAndMultiplyAtPartialOpacity)
     using P = TypeParam;
     for (TBpp32 bg : {kGrey, kHalfGrey, kClear}) {
         NStack s(W, H);
-        CVazavLayer* normal = s.Add(ColourKind<P>());
-        s.template Paint<P>(normal, 1);
+        CVazavLayer* normal = s.template AddPainted<P>(1);
         normal->SetAlpha(200);
-        CVazavLayer* mul = s.Add(ColourKind<P>());
-        s.template Paint<P>(mul, 2);
+        CVazavLayer* mul = s.template AddPainted<P>(2);
         mul->SetMode(BlendMul);
         mul->SetAlpha(128);
 
@@ -93,22 +85,17 @@ TYPED_TEST(Compositing, ClippingGroupDrawsOnlyOverItsBase)
 {
     using P = TypeParam;
     NStack s(W, H);
-    CVazavLayer* under = s.Add(ColourKind<P>());
-    s.template Paint<P>(under, 3);
-    CVazavLayer* base = s.Add(ColourKind<P>());
-    s.template Paint<P>(base, 4);
+    s.template AddPainted<P>(3);
+    CVazavLayer* base = s.template AddPainted<P>(4);
     base->SetAlpha(180);
-    CVazavLayer* clipped = s.Add(ColourKind<P>());
-    s.template Paint<P>(clipped, 5);
+    CVazavLayer* clipped = s.template AddPainted<P>(5);
     clipped->SetMode(BlendMul);
     clipped->SetAlpha(230);
     clipped->SetClipping(true);
-    CVazavLayer* mask = s.Add(ColourKind<P>());
-    s.template Paint<P>(mask, 6);
+    CVazavLayer* mask = s.template AddPainted<P>(6);
     mask->SetAlpha(100);
     mask->SetMasking(true);
-    CVazavLayer* over = s.Add(ColourKind<P>());
-    s.template Paint<P>(over, 7);
+    CVazavLayer* over = s.template AddPainted<P>(7);
     over->SetAlpha(90);
 
     auto model = [&](bool inverse) {
@@ -136,8 +123,7 @@ TYPED_TEST(Compositing, LayerMaskHidesByItsValues)
 {
     using P = TypeParam;
     NStack s(W, H);
-    CVazavLayer* layer = s.Add(ColourKind<P>());
-    s.template Paint<P>(layer, 8);
+    CVazavLayer* layer = s.template AddPainted<P>(8);
     layer->SetOffset(1, 1);
     layer->SetAlpha(220);
     CVazavLayerMask* mask = layer->CreateMask();
@@ -172,11 +158,9 @@ TYPED_TEST(Compositing, ThroughFolderAgainstNormalFolder)
     using P = TypeParam;
     for (bool through : {true, false}) {
         NStack s(W, H);
-        CVazavLayer* a = s.Add(ColourKind<P>());
-        s.template Paint<P>(a, 9);
+        CVazavLayer* a = s.template AddPainted<P>(9);
         a->SetAlpha(200);
-        CVazavLayer* b = s.Add(ColourKind<P>());
-        s.template Paint<P>(b, 10);
+        CVazavLayer* b = s.template AddPainted<P>(10);
         b->SetMode(BlendMul);
         CVazavLayer* folder = s.Folder({a, b});
         folder->SetAlpha(128);
@@ -202,8 +186,7 @@ TYPED_TEST(Compositing, ThroughFolderAgainstNormalFolder)
 TEST(CompositingFolders, NestedThroughFoldersMultiplyOpacities)
 {
     NStack s(W, H);
-    CVazavLayer* layer = s.Add(Layer32Bpp);
-    s.Paint<TBpp32>(layer, 11);
+    CVazavLayer* layer = s.AddPainted<TBpp32>(11);
     layer->SetAlpha(200);
     CVazavLayer* inner = s.Folder({layer});
     inner->SetMode(BlendThrough);
@@ -241,17 +224,13 @@ TEST(CompositingVisibility, HiddenPartsDrawNothing)
     };
     for (const NHiddenCase& c : cases) {
         NStack s(W, H);
-        CVazavLayer* plain = s.Add(Layer32Bpp);
-        s.Paint<TBpp32>(plain, 12);
-        CVazavLayer* inside = s.Add(Layer32Bpp);
-        s.Paint<TBpp32>(inside, 13);
+        CVazavLayer* plain = s.AddPainted<TBpp32>(12);
+        CVazavLayer* inside = s.AddPainted<TBpp32>(13);
         inside->SetAlpha(150);
         CVazavLayer* folder = s.Folder({inside});
         folder->SetMode(c.through ? BlendThrough : BlendNormal);
-        CVazavLayer* base = s.Add(Layer32Bpp);
-        s.Paint<TBpp32>(base, 14);
-        CVazavLayer* clipped = s.Add(Layer32Bpp);
-        s.Paint<TBpp32>(clipped, 15);
+        CVazavLayer* base = s.AddPainted<TBpp32>(14);
+        CVazavLayer* clipped = s.AddPainted<TBpp32>(15);
         clipped->SetClipping(true);
         c.hide(plain, folder, base);
 
@@ -342,10 +321,8 @@ TEST(CompositingInk, InkLayersPaintTheirColour)
 TEST(CompositingFilters, SoloDrawsTheCurrentLayerAlone)
 {
     NStack s(W, H);
-    CVazavLayer* base = s.Add(Layer32Bpp);
-    s.Paint<TBpp32>(base, 16);
-    CVazavLayer* clipped = s.Add(Layer32Bpp);
-    s.Paint<TBpp32>(clipped, 17);
+    CVazavLayer* base = s.AddPainted<TBpp32>(16);
+    CVazavLayer* clipped = s.AddPainted<TBpp32>(17);
     clipped->SetClipping(true);
     clipped->SetMode(BlendMul);
     clipped->SetAlpha(190);
@@ -368,12 +345,9 @@ TEST(CompositingFilters, SoloDrawsTheCurrentLayerAlone)
 TEST(CompositingFilters, SelectedOnlyDrawsSelectedLayersAndFolders)
 {
     NStack s(W, H);
-    CVazavLayer* a = s.Add(Layer32Bpp);
-    s.Paint<TBpp32>(a, 18);
-    CVazavLayer* b = s.Add(Layer32Bpp);
-    s.Paint<TBpp32>(b, 19);
-    CVazavLayer* inFolder = s.Add(Layer32Bpp);
-    s.Paint<TBpp32>(inFolder, 20);
+    s.AddPainted<TBpp32>(18);
+    s.AddPainted<TBpp32>(19);
+    CVazavLayer* inFolder = s.AddPainted<TBpp32>(20);
     s.Folder({inFolder});
     s.e.SetActive(3);
     s.e.AddSelected({1});
@@ -394,13 +368,10 @@ TEST(CompositingFilters, SelectedOnlyDrawsSelectedLayersAndFolders)
 TEST(CompositingFilters, DraftsNeedShowDraft)
 {
     NStack s(W, H);
-    CVazavLayer* plain = s.Add(Layer32Bpp);
-    s.Paint<TBpp32>(plain, 21);
-    CVazavLayer* draft = s.Add(Layer32Bpp);
-    s.Paint<TBpp32>(draft, 22);
+    s.AddPainted<TBpp32>(21);
+    CVazavLayer* draft = s.AddPainted<TBpp32>(22);
     draft->SetDraft(true);
-    CVazavLayer* inside = s.Add(Layer32Bpp);
-    s.Paint<TBpp32>(inside, 23);
+    CVazavLayer* inside = s.AddPainted<TBpp32>(23);
     CVazavLayer* folder = s.Folder({inside});
     folder->SetMode(BlendThrough);
     folder->SetDraft(true);
@@ -424,8 +395,7 @@ TEST(CompositingFilters, DraftsNeedShowDraft)
 TEST(CompositingExtras, MaterialsAndOverlays)
 {
     NStack s(W, H);
-    CVazavLayer* layer = s.Add(Layer32Bpp);
-    s.Paint<TBpp32>(layer, 24);
+    CVazavLayer* layer = s.AddPainted<TBpp32>(24);
     ASSERT_TRUE(layer->Overlay().Resize(W, H));
     ASSERT_NE(layer->Overlay().Materials().add(nullptr), nullptr);
     for (int y = 0; y < H; ++y)

@@ -382,8 +382,7 @@ TEST(RasterFolder, FolderAloneIsItsOwnBase)
     NStack s(FW, FH);
     CVazavLayer* base = s.Add(Layer32Bpp);
     Poke(base->Img32(), 0, 0, Argb(255, 1, 2, 3));
-    CVazavLayer* inside = s.Add(Layer32Bpp);
-    s.Paint<TBpp32>(inside, 60);
+    CVazavLayer* inside = s.AddPainted<TBpp32>(60);
     CVazavLayer* folder = s.Folder({inside});
     folder->SetClipping(true);
     folder->SetDraft(true);
@@ -420,8 +419,7 @@ TEST(RasterFolder, ForTransformLeavesOutTheMovingFolderMask)
         NStack s(FW, FH);
         CVazavLayer* text = s.Add(LayerText);
         s.Paint<TBpp32>(text, 61);
-        CVazavLayer* layer = s.Add(Layer32Bpp);
-        s.Paint<TBpp32>(layer, 62);
+        CVazavLayer* layer = s.AddPainted<TBpp32>(62);
         CVazavLayer* folder = s.Folder({text, layer});
         folder->SetMode(through ? BlendThrough : BlendNormal);
         folder->CreateMask(CVazavLayerProp::OpLayer)->Img().Fill(TBpp16{65535});
@@ -443,10 +441,8 @@ TEST(RasterFolder, ForTransformLeavesOutTheMovingFolderMask)
 TEST(RasterFolder, OnionSkinFrames)
 {
     NStack s(FW, FH);
-    CVazavLayer* first = s.Add(Layer32Bpp);
-    s.Paint<TBpp32>(first, 70);
-    CVazavLayer* second = s.Add(Layer32Bpp);
-    s.Paint<TBpp32>(second, 71);
+    s.AddPainted<TBpp32>(70);
+    CVazavLayer* second = s.AddPainted<TBpp32>(71);
     second->SetAlpha(77);
     const std::vector<int> frames = {0, 1};
 
@@ -473,8 +469,7 @@ TEST(RasterEntry, BackgroundAloneWhenNothingIsDrawn)
     ASSERT_TRUE(s.e.Raster()->Rasterize(&out, &bg, nullptr));
     EXPECT_TRUE(out.IsFlat(bg.bgColor));
 
-    CVazavLayer* layer = s.Add(Layer32Bpp);
-    s.Paint<TBpp32>(layer, 80);
+    s.AddPainted<TBpp32>(80);
     CRasterizeOption missing = bg;
     missing.folderID = 999;
     ASSERT_TRUE(s.e.Raster()->Rasterize(&out, &missing, nullptr));
@@ -513,8 +508,7 @@ TEST(RasterEntry, BackgroundFromTheDocument)
 TEST(RasterEntry, PrintBandAndSimplifiedTiles)
 {
     NStack s(200, 150);
-    CVazavLayer* layer = s.Add(Layer32Bpp);
-    s.Paint<TBpp32>(layer, 90);
+    CVazavLayer* layer = s.AddPainted<TBpp32>(90);
     layer->SetAlpha(140);
     const CRasterizeOption opt = Background(kWhite);
     auto want = [](int x, int y) { return Merged(FormulaNormal, kWhite, Pix32(90, x, y), 140); };
