@@ -167,9 +167,9 @@ public:
 
     // ---- the simplified tile compositor ----
     //
-    // Layers in order, each tile of a 32-, 8- or 1-bit layer blended with its merge
-    // type, opacity and colour; no folders, clipping, masks, visibility, 64-bit,
-    // 16-bit, vector layers or effects.
+    // Layers in order, each tile of a 32-, 16-, 8- or 1-bit layer blended with its
+    // merge type, opacity and colour; no folders, clipping, masks, visibility, 64-bit,
+    // vector layers or effects.
 
     void RasterizeTile2(CImage32* image, const CRasterizeOption* opt, int col, int row) const;
     bool Rasterize2(CImageTile<CImage32>* tile, const CRasterizeOption* opt) const;

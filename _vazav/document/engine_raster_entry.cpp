@@ -249,6 +249,8 @@ void CVazavEngineRaster::RasterizeTile2(CImage32* image, const CRasterizeOption*
             }
         } else if (layer->Is8Bpp()) {
             put(layer->Img8());
+        } else if (layer->Is16Bpp()) {
+            put(layer->Img16());
         } else if (layer->Is1Bpp()) {
             put(layer->Img1());
         }

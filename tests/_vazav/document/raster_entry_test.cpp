@@ -520,12 +520,23 @@ TEST(RasterEntry, PrintBandAndSimplifiedTiles)
         for (int x = 0; x < 200; x += 3) ASSERT_EQ(Peek(band, x, y).argb, want(x, y + 128).argb);
     EXPECT_FALSE(s.e.Raster()->RasterizePrint(&band, 2, &opt));
 
+    // The simplified tiles, with a 16-bit ink layer over the colour layer.
+    CVazavLayer* ink = s.Add(Layer16Bpp);
+    ink->SetColor(Argb(255, 30, 60, 90));
+    ink->SetAlpha(200);
+    auto value = [](int x, int y) { return uint16_t(x * 300 + y * 17); };
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 200; ++x) Poke(ink->Img16(), x, y, TBpp16{value(x, y)});
     s.e.SetTransparentBG(false);
     CImageTile<CImage32> tiles;
     tiles.Resize(200, 150);
     ASSERT_TRUE(s.e.Raster()->Rasterize2(&tiles, &opt));
     for (int y = 0; y < 150; y += 2)
-        for (int x = 0; x < 200; x += 3) ASSERT_EQ(Peek(tiles, x, y).argb, want(x, y).argb) << x << ", " << y;
+        for (int x = 0; x < 200; x += 3) {
+            TBpp32 d = want(x, y);
+            KeepAlpha(FormulaNormal, d, Argb(uint8_t(value(x, y) >> 8), 30, 60, 90), 200);
+            ASSERT_EQ(Peek(tiles, x, y).argb, d.argb) << x << ", " << y;
+        }
 }
 
 } // namespace
