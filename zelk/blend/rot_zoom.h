@@ -1,0 +1,72 @@
+// Rotate-zoom blit of one 32-bit image into another, by inverse mapping: every
+// destination pixel of a rectangle looks up its source position and takes the
+// nearest source pixel or a bilinear mix of the four around it. The canvas view
+// shows the document image turned and zoomed with it.
+//
+// Data contract: 0xAARRGGBB pixels (straight alpha) on both sides. Positions are
+// 16.16 fixed point. With inv = 1 / scale, (fx, fy) the factor pair (1, 1 when
+// null), W x H the whole destination and W / 2, H / 2 integer halves:
+//   step along x  (ux, vx) = 65536 * fx * inv * (cos a, sin a)
+//   step along y  (uy, vy) = 65536 * inv * (cos(a + pi/2), sin(a + pi/2))
+//   origin u0 = 65536 * (cx + inv * (cos a * (-W/2 * fx) - sin a * (-H/2 * fy)))
+//          v0 = 65536 * (cy + inv * ((-H/2 * fy) * cos a + (-W/2 * fx) * sin a))
+// each truncated toward zero, and destination pixel (X, Y) reads
+//   u = u0 + X * ux + Y * uy + ux / 2 + uy / 2,  v likewise,
+// so the lookup is taken at the pixel's centre; a row adds (ux, vx) per pixel.
+// fy only moves the origin: it is the view's horizontal stretch that the steps carry.
+//
+// Nearest: source pixel (u >> 16, v >> 16) is copied when inside; the destination
+// pixel is left alone otherwise. Smooth: u' = u - 0.5 px, (i, j) = (u' >> 16, v' >> 16);
+// a 2 x 2 block not wholly inside writes 0; four equal pixels are copied as they are;
+// else with 8-bit fractions f, g the weights are
+//   w00 = (256 - f)(255 - g) >> 8, w10 = (f + 1)(255 - g) >> 8, w01 = (256 - f) g >> 8,
+//   w11 = 255 - w00 - w10 - w01
+// and each colour channel is (sum p * w + 510) >> 8 with alpha 255 (the view is opaque).
+//
+// Positions are kept in 64 bits, so an extreme zoom steps past the source instead of
+// wrapping around onto it; inside the 16.16 range the results are those of 32-bit
+// arithmetic. A scale of 0 or a non-finite mapping draws nothing.
+#pragma once
+
+#include "zelk/core/image.h"
+#include "zelk/core/rect.h"
+
+namespace zelk {
+
+// The rectangle (x, y, width, height) of the destination; a negative width or
+// height reaches left of x, resp. above y. Clipped to the destination.
+void BltRotZoom32(CImage32* dst, const CImage32* src, double angle, double scale, bool smooth,
+                  const CVector2<double>* factor, int x, int y, int width, int height, int cx,
+                  int cy);
+// The whole destination.
+void BltRotZoom32(CImage32* dst, const CImage32* src, double angle, double scale, bool smooth,
+                  const CVector2<double>* factor, int cx, int cy);
+
+// The same result from NMaxThread() workers, each filling one band of rows of the
+// normalised, clipped rectangle. The source is only read; the destination rows of
+// different bands are disjoint.
+void BltRotZoom32MT(CImage32* dst, const CImage32* src, double angle, double scale, bool smooth,
+                    const CVector2<double>* factor, int x, int y, int width, int height, int cx,
+                    int cy);
+void BltRotZoom32MT(CImage32* dst, const CImage32* src, double angle, double scale, bool smooth,
+                    const CVector2<double>* factor, int cx, int cy);
+
+// The worker of BltRotZoom32MT: one band of rows per Param.
+class CBltRotZoom32Thread {
+public:
+    struct Param {
+        CImage32* dst = nullptr;
+        const CImage32* src = nullptr;
+        int band = 0;  // rows per worker
+        int index = 0; // worker number: rows index * band ... (index + 1) * band - 1
+        double angle = 0;
+        double scale = 1;
+        bool smooth = false;
+        const CVector2<double>* factor = nullptr;
+        int x = 0, y = 0, width = 0, height = 0; // the rectangle as passed
+        int cx = 0, cy = 0;
+    };
+    static void Func(void* param);
+};
+
+} // namespace zelk
