@@ -8,6 +8,7 @@
 // group's target with the base's merge type at full opacity.
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_animation.h"
+#include "_vazav/document/engine_cms.h"
 #include "_vazav/document/engine_overlay.h"
 #include "_vazav/document/engine_raster.h"
 #include "zelk/blend/blt_rect.h"
@@ -116,7 +117,7 @@ public:
         m_e.InitFirstFolder(m_slot);
         for (int i = 0; i < m_e.LayerNum(); ++i) Layer(i);
         DrawOverlays();
-        if (m_opt.applyCMS && m_d32.out) RasterColourTransform(m_e, m_d32.out);
+        if (m_opt.applyCMS && m_d32.out && m_e.CMS()) m_e.CMS()->TransformAuto(m_d32.out);
     }
 
 private:

@@ -87,8 +87,6 @@ TBpp64 IgnoredColor(TBpp64 c);
 
 // ---- what the compositor asks of the parts that own it ----
 
-// The document's colour transform, in place, on a finished 32-bit image.
-void RasterColourTransform(CVazavEngine& engine, CImage32* image);
 // The visible objects of a vector layer, in list order, into a band-sized image
 // whose pixel (0, 0) is canvas pixel (-xoff, -yoff), through the slot's line buffers.
 void RasterVectorObjects(CVazavLayer& layer, CImageTile<CImage32>& image,

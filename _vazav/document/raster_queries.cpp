@@ -1,15 +1,8 @@
-// What the compositor needs of the colour management and the vector objects, in the
-// form it calls them.
+// What the compositor needs of the vector objects, in the form it calls them.
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_raster.h"
 
 namespace zelk {
-
-void RasterColourTransform(CVazavEngine&, CImage32*)
-{
-    // The colour management has no transform yet: images pass unchanged, as they do
-    // through a document whose colour management is off.
-}
 
 void RasterVectorObjects(CVazavLayer&, CImageTile<CImage32>&, const CRasterizeOption&, int, int, int)
 {

@@ -1,7 +1,9 @@
 // The entry points around the compositor: bands and tiles, row ranges, parallel
 // bands, bucket coverage, one folder or layer alone, and animation frames.
 #include "_vazav/document/document_engine.h"
+#include "_vazav/document/engine_cms.h"
 #include "_vazav/document/engine_raster.h"
+#include "tests/_vazav/document/colour_test_files.h"
 #include "tests/_vazav/document/composite_model.h"
 
 #include <gtest/gtest.h>
@@ -503,6 +505,38 @@ TEST(RasterEntry, BackgroundFromTheDocument)
     EXPECT_EQ(opt.bgColor.argb, Argb(255, 1, 2, 3).argb);
     opt.SetBGColor(&s.e, kWhite);
     EXPECT_EQ(opt.bgColor.argb, Argb(255, 1, 2, 3).argb);
+}
+
+// With colour management asked for, the 32-bit result is the document's colour
+// transform of the plain composite; the 64-bit result is never converted.
+TEST(RasterEntry, ColourManagementOnTheFinished32BitImage)
+{
+    NStack s(FW, FH);
+    s.AddPainted<TBpp32>(95);
+    CVazavEngineCMS& cms = *s.e.CMS();
+    const Bytes linear = LinearRGBProfile("linear");
+    ASSERT_TRUE(cms.OpenProfileRGB(linear.data(), (unsigned long)linear.size()));
+    cms.SetEnabled(true);
+    cms.RefreshTransform();
+
+    CRasterizeOption plainOpt = Background(Argb(255, 40, 90, 160));
+    CRasterizeOption managedOpt = plainOpt;
+    managedOpt.applyCMS = true;
+    CImage32 want = s.Render32(plainOpt);
+    const CImage32 before = want;
+    cms.TransformAuto(&want);
+    const CImage32 got = s.Render32(managedOpt);
+    bool changed = false;
+    for (int y = 0; y < FH; ++y)
+        for (int x = 0; x < FW; ++x) {
+            ASSERT_EQ(got.PixelGet(x, y).argb, want.PixelGet(x, y).argb) << x << ", " << y;
+            changed = changed || got.PixelGet(x, y).argb != before.PixelGet(x, y).argb;
+        }
+    EXPECT_TRUE(changed);
+
+    const CImage64 wide = s.Render64(plainOpt), wideManaged = s.Render64(managedOpt);
+    for (int y = 0; y < FH; ++y)
+        for (int x = 0; x < FW; ++x) ASSERT_EQ(wideManaged.PixelGet(x, y).argb, wide.PixelGet(x, y).argb);
 }
 
 TEST(RasterEntry, PrintBandAndSimplifiedTiles)
