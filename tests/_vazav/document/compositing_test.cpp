@@ -316,6 +316,53 @@ TEST(CompositingInk, InkLayersPaintTheirColour)
                  "ignored colour");
 }
 
+// An 8-bit layer with a screen tone shows its 1-bit screen in its colour; without
+// screens asked for, its grey values.
+TEST(CompositingInk, HalftoneScreenUnlessNoHalftone)
+{
+    NStack s(W, H);
+    CVazavLayer* ink = s.Add(Layer8Bpp);
+    ink->SetColor(Argb(255, 10, 20, 30));
+    ink->SetHalftone(HalftoneCircle, 60, true);
+    auto grey = [](int x, int y) { return uint8_t(20 * x + 50 * y); };
+    auto bit = [](int x, int y) { return (x + y) % 3 == 0; };
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            Poke(ink->Img8(), x, y, TBpp8{grey(x, y)});
+            Poke(ink->Img1(), x, y, TBpp1{uint8_t(bit(x, y))});
+        }
+
+    ExpectPixels(s.Render32(Background(kGrey)), kGrey,
+                 [&](TBpp32& d, int x, int y) {
+                     if (bit(x, y)) d = Argb(255, 10, 20, 30);
+                 },
+                 "screen");
+    CRasterizeOption grey8 = Background(kGrey);
+    grey8.noHalftone = true;
+    ExpectPixels(s.Render32(grey8), kGrey,
+                 [&](TBpp32& d, int x, int y) { KeepAlpha(FormulaNormal, d, Argb(grey(x, y), 10, 20, 30), 255); },
+                 "grey");
+}
+
+// A clip buffer filled by an earlier rendering, when its owner no longer opens it, is
+// neither drawn into nor laid on: the clipped layer shows nothing, as over an empty base.
+TEST(CompositingGroups, ClipBufferOfAnEarlierRenderingStaysOut)
+{
+    NStack s(W, H);
+    s.AddPainted<TBpp32>(27);
+    CVazavLayer* owner = s.AddPainted<TBpp32>(28);
+    CVazavLayer* clipped = s.AddPainted<TBpp32>(29);
+    clipped->SetClipping(true);
+    s.Render32(Background(kGrey));
+
+    // The owner becomes a through folder that clips: a base that opens no group.
+    owner->SetType(LayerFolder);
+    owner->SetMode(BlendThrough);
+    owner->SetClipping(true);
+    ExpectPixels(s.Render32(Background(kGrey)), kGrey,
+                 [&](TBpp32& d, int x, int y) { Merge(FormulaNormal, d, Pix32(27, x, y), 255); }, "stale");
+}
+
 // Solo draws only the current layer, into its folder's buffer with its own type and
 // without its clipping; the folder still applies its opacity.
 TEST(CompositingFilters, SoloDrawsTheCurrentLayerAlone)
