@@ -328,10 +328,10 @@ using Tile64 = CImageTile<CImage64, IMAGE_TILE_SIZE>;
     X(CImage8, CImage8) X(CImage8, CImage16) X(CImage8, CImage32) X(CImage8, T::Tile8)          \
     X(CImage16, T::Tile16)                                                                      \
     X(CImage32, CImage1) X(CImage32, CImage8) X(CImage32, CImage16) X(CImage32, CImage32)       \
-    X(CImage32, CImage64) X(CImage32, T::Tile1) X(CImage32, T::Tile8) X(CImage32, T::Tile32)    \
-    X(CImage32, T::Tile64)                                                                      \
-    X(CImage64, CImage64) X(CImage64, T::Tile1) X(CImage64, T::Tile8) X(CImage64, T::Tile32)    \
-    X(CImage64, T::Tile64)                                                                      \
+    X(CImage32, CImage64) X(CImage32, T::Tile1) X(CImage32, T::Tile8) X(CImage32, T::Tile16)    \
+    X(CImage32, T::Tile32) X(CImage32, T::Tile64)                                               \
+    X(CImage64, CImage64) X(CImage64, T::Tile1) X(CImage64, T::Tile8) X(CImage64, T::Tile16)    \
+    X(CImage64, T::Tile32) X(CImage64, T::Tile64)                                               \
     X(CImageView, CImage8) X(CImageView, CImage16) X(CImageView, CImage64)                      \
     X(CImageView, T::Tile32)                                                                    \
     X(T::Tile1, CImage1) X(T::Tile1, T::Tile1) X(T::Tile1, T::Tile8) X(T::Tile1, T::Tile16)     \

@@ -1,0 +1,188 @@
+// The parallel renderings: one work item per band of 128 rows, so that every worker
+// writes whole tile rows of its own and no two touch one tile. Each worker renders
+// with its thread index as slot; the document is only read.
+#include "_vazav/document/document_engine.h"
+#include "_vazav/document/engine_animation.h"
+#include "_vazav/document/engine_raster.h"
+#include "zelk/blend/blt_rect.h"
+
+#include <cstdint>
+
+namespace zelk {
+
+namespace {
+
+constexpr int BAND = CVazavEngineRaster::BAND;
+
+int BandCount(const CVazavEngine& engine)
+{
+    const int h = engine.Height();
+    return h > 0 ? (h + BAND - 1) / BAND : 0;
+}
+
+// A band of the composite rendered into a band image W x 128 with the slot; false
+// when the image cannot be had.
+bool RenderBand(CVazavEngine* engine, const CRasterizeOption* opt, int band, int slot, CImage32& image)
+{
+    if (!engine || !engine->Raster() || !image.Resize(engine->Width(), BAND)) return false;
+    engine->Raster()->RasterizeSlice(&image, nullptr, opt, band, 0, slot);
+    return true;
+}
+
+// The band image into the band's rows of a tiled target, which are then compacted.
+template <class Tile>
+void PutBand(Tile& tile, CBltInfo<typename Tile::PixelType>& info, CImage32& image, int band)
+{
+    const int top = band * BAND;
+    BltRect(&info, tile, 0, top, image, 0, 0, image.Width(), BAND);
+    const NRECT rows(0, top, image.Width(), BAND);
+    tile.Optimize(&rows);
+}
+
+template <class Param>
+bool AllRendered(const std::vector<Param>& params)
+{
+    for (const Param& p : params)
+        if (p.failed) return false;
+    return true;
+}
+
+} // namespace
+
+void CRasterFastThread::Execute(Param* p, int slot)
+{
+    CImage32 image;
+    if (!RenderBand(p->engine, p->opt, p->band, slot, image)) {
+        p->failed = true;
+        return;
+    }
+    if (p->tile32) {
+        CBltInfo<TBpp32> info;
+        info.cacheIndex = slot;
+        info.type = TBltType::Copy;
+        PutBand(*p->tile32, info, image, p->band);
+    }
+    if (p->tile8) {
+        // Copy from 32 into 8 bits writes the ink density.
+        CBltInfo<TBpp8> info;
+        info.cacheIndex = slot;
+        info.type = TBltType::Copy;
+        PutBand(*p->tile8, info, image, p->band);
+    }
+}
+
+void CRasterFastThread::Func(void* item)
+{
+    int thread, threads, id;
+    Param* p = static_cast<Param*>(GetParallelFuncParam(item, thread, threads, id));
+    Execute(p, thread);
+}
+
+void CRasterFastThread::FuncOnce(void* item)
+{
+    int thread, threads, id;
+    auto* once = static_cast<ParamOnce*>(GetParallelFuncParam(item, thread, threads, id));
+    for (size_t i : once->indexes)
+        if (i < once->params->size()) Execute(&(*once->params)[i], thread);
+}
+
+void CRasterBucketFastThread::Execute(Param* p, int slot)
+{
+    CImage32 image;
+    if (!p->target || !RenderBand(p->engine, p->opt, p->band, slot, image)) {
+        p->failed = true;
+        return;
+    }
+    CBltInfo<TBpp8> info;
+    info.cacheIndex = slot;
+    info.type = TBltType::Bucket;
+    info.refColor = int(p->colour.argb);
+    info.tolerance = p->opt ? p->opt->bucketTolerance : CRasterizeOption().bucketTolerance;
+    BltRect(&info, *p->target, 0, p->band * BAND, image, 0, 0, image.Width(), BAND);
+}
+
+void CRasterBucketFastThread::Func(void* item)
+{
+    int thread, threads, id;
+    Param* p = static_cast<Param*>(GetParallelFuncParam(item, thread, threads, id));
+    Execute(p, thread);
+}
+
+bool RasterizeFast(CImageTile<CImage32>* tile32, CImageTile<CImage8>* tile8, CVazavEngine* engine,
+                   const CRasterizeOption* opt, TProgressCallback progress)
+{
+    if (!engine) return false;
+    std::vector<CRasterFastThread::Param> params;
+    for (int b = 0; b < BandCount(*engine); ++b) {
+        CRasterFastThread::Param p;
+        p.tile32 = tile32;
+        p.tile8 = tile8;
+        p.engine = engine;
+        p.opt = opt;
+        p.band = b;
+        params.push_back(p);
+    }
+    const bool done = progress ? NRun<CRasterFastThread>(params, progress)
+                               : NRun_Once<CRasterFastThread>(params, 0);
+    return done && AllRendered(params);
+}
+
+bool RasterizeFolderForTransformFast(int index, CImageTile<CImage32>* tile32,
+                                     CImageTile<CImage8>* tile8, CVazavEngine* engine,
+                                     TProgressCallback progress)
+{
+    if (!engine) return false;
+    const CVazavLayer* folder = engine->LayerAt(index);
+    if (!folder || !folder->IsFolder()) return false;
+    if (tile32 && !tile32->Resize(engine->Width(), engine->Height())) return false;
+    CRasterizeOption opt;
+    opt.bgColor = MakeBpp32(0);
+    opt.folderID = folder->ID();
+    opt.forTransform = true;
+    return RasterizeFast(tile32, tile8, engine, &opt, progress);
+}
+
+bool RasterizeBucketFast(CImageTile<CImage8>* target, CVazavEngine* engine,
+                         const CRasterizeOption* opt, TBpp32 colour, const NRECT* rows,
+                         TProgressCallback progress)
+{
+    if (!engine || !target) return false;
+    std::vector<CRasterBucketFastThread::Param> params;
+    for (int b = 0; b < BandCount(*engine); ++b) {
+        if (rows && !(int64_t(rows->y) <= int64_t(BAND) * (b + 1) &&
+                      int64_t(rows->y) + rows->height >= int64_t(BAND) * b))
+            continue;
+        CRasterBucketFastThread::Param p;
+        p.target = target;
+        p.engine = engine;
+        p.opt = opt;
+        p.colour = colour;
+        p.band = b;
+        params.push_back(p);
+    }
+    return NRun<CRasterBucketFastThread>(params, progress) && AllRendered(params);
+}
+
+bool RasterOnionSkin(CImageTile<CImage32>& image, CVazavEngine* engine, const std::vector<int>& frames,
+                     int k, int base)
+{
+    if (!engine || !engine->Raster() || k < 0 || size_t(k) >= frames.size()) return false;
+    const int index = frames[size_t(k)];
+    CVazavLayer* layer = engine->LayerAt(index);
+    if (!layer) return false;
+    if (!layer->Visible()) return image.Resize(engine->Width(), engine->Height());
+    if (!engine->Raster()->RasterizeFolder(&image, layer)) return false;
+
+    CVazavLayer* baseLayer = engine->LayerAt(base);
+    const CVazavEngineAnimation* animation = engine->Animation();
+    if (index == base || !animation || !animation->BaseLayer() || !baseLayer || !baseLayer->Visible())
+        return true;
+    CImageTile<CImage32> frame;
+    if (!frame.Copy(image) || !engine->Raster()->RasterizeFolder(&image, baseLayer)) return false;
+    CBltInfo<TBpp32> info;
+    info.type = TBltType::NormalDA;
+    image.Blt(&info, 0, 0, frame, 0, 0, frame.Width(), frame.Height());
+    return true;
+}
+
+} // namespace zelk
