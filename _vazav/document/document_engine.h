@@ -230,6 +230,14 @@ public:
     CImage64* ClipBuffer64(int i, NRECT** rect, int* base, int slot);
     // The first-use flags of every layer raised for the slot, at each band's start.
     void InitFirstFolder(int slot);
+    // The base layer that layer i clips to (the compositor's reading of the groups):
+    // -1 with found false for a clipping layer without a base.
+    int ClipBaseIndex(int i, bool& found) const;
+    // The index at which layer i's clipping group closes; -1 outside one.
+    int MergeClippingIndex(int i) const;
+    // Opaque black for a colour whose luminance is below half, else opaque white.
+    static TBpp32 IgnoredColor(TBpp32 c);
+    static TBpp64 IgnoredColor(TBpp64 c);
 
     // ---- the layer panel ----
 

@@ -1,6 +1,7 @@
 #include "_vazav/document/engine_animation.h"
 
 #include "_vazav/document/document_engine.h"
+#include "_vazav/document/engine_raster.h"
 #include "zelk/blend/blt_rect.h"
 
 namespace zelk {
@@ -112,9 +113,26 @@ int CVazavEngineAnimation::PrevIndex() const
 
 void CVazavEngineAnimation::UpdateOnion(int layer)
 {
-    // The onion images need the compositor's folder rendering, which is not joined
-    // to the animation yet; until then they stay as they are.
-    (void)layer;
+    const int n = FrameIndex(layer);
+    Update(n - 1, m_prev, m_prevMM);
+    Update(n + 1, m_next, m_nextMM);
+}
+
+void CVazavEngineAnimation::Update(int frame, CImageTile<CImage8>& image, CMipmapTile8& pyramid)
+{
+    CVazavLayer* layer = frame >= 0 && m_engine ? m_engine->LayerAt(LayerIndex(frame)) : nullptr;
+    if (layer)
+        Rasterize(layer, image, pyramid);
+    else
+        Clear(image, pyramid);
+}
+
+void CVazavEngineAnimation::Rasterize(CVazavLayer* layer, CImageTile<CImage8>& image, CMipmapTile8& pyramid)
+{
+    // A hidden frame leaves the rendering 0 x 0, so its onion image is empty.
+    CImageTile<CImage32> rendered;
+    if (layer && layer->Visible() && m_engine) m_engine->Raster()->RasterizeFolder(&rendered, layer);
+    OnionFromImage(rendered, image, pyramid);
 }
 
 void CVazavEngineAnimation::Rebind(CImageTile<CImage8>& image, CMipmapTile8& pyramid)

@@ -107,6 +107,14 @@ int MergeClippingIndex(const CVazavEngine& engine, int i)
     return CRasterGroups(engine, -1).MergeClippingIndex(i);
 }
 
+int CVazavEngine::ClipBaseIndex(int i, bool& found) const { return zelk::ClipBaseIndex(*this, i, found); }
+
+int CVazavEngine::MergeClippingIndex(int i) const { return zelk::MergeClippingIndex(*this, i); }
+
+TBpp32 CVazavEngine::IgnoredColor(TBpp32 c) { return zelk::IgnoredColor(c); }
+
+TBpp64 CVazavEngine::IgnoredColor(TBpp64 c) { return zelk::IgnoredColor(c); }
+
 TBpp32 IgnoredColor(TBpp32 c) { return MakeBpp32(ARGB2Y(c) < 128 ? 0xFF000000u : 0xFFFFFFFFu); }
 
 TBpp64 IgnoredColor(TBpp64 c)

@@ -264,4 +264,41 @@ TEST_F(OnionImage, ClearKeepsTheSizeAndEmptiesThePyramid)
     for (int k = 1; k <= 10; ++k) EXPECT_TRUE(pyramid.Level(k)->ColoredRect().IsNull()) << k;
 }
 
+TEST(OnionSkin, NeighbourFramesAreRenderedWhenTheActiveLayerChanges)
+{
+    // Frames: 0 a colour layer, 1 a folder holding a colour layer, 2 an 8-bit ink layer.
+    NDoc doc(40, 30);
+    CVazavEngine& e = doc.e;
+    CVazavLayer* f0 = AddKind(e, Layer32Bpp, L"a");
+    Poke(f0->Img32(), 3, 3, MakeBpp32(0xFF000000u));
+    CVazavLayer* inner = AddKind(e, Layer32Bpp, L"b");
+    CVazavLayer* folder = AddKind(e, LayerFolder, L"F");
+    CVazavLayer* f2 = AddKind(e, Layer8Bpp, L"c");
+    f2->SetColor(MakeBpp32(0xFF000000u));
+    Poke(f2->Img8(), 5, 5, TBpp8{200});
+    for (int i = 0; i < e.LayerNum(); ++i) e.LayerAt(i)->SetID(i + 1);
+    inner->SetParentID(folder->ID());
+    CVazavEngineAnimation& anime = *e.Animation();
+    anime.SetEnabled(true);
+
+    e.SetActive(1); // the layer inside frame 1
+    EXPECT_EQ(anime.Prev().Width(), 40);
+    EXPECT_EQ(Peek(anime.Prev(), 3, 3).v, 255); // black is fully dark
+    EXPECT_EQ(Peek(anime.Prev(), 4, 3).v, 0);
+    // An ink frame is drawn with its colour and coverage, not left blank.
+    EXPECT_NEAR(Peek(anime.Next(), 5, 5).v, 200, 1);
+    ExpectPyramidFits(anime.NextMM(), anime.Next());
+
+    // A hidden neighbour gives a 0 x 0 image; without a neighbour the image is
+    // emptied at its size.
+    f2->SetVisible(false);
+    e.SetActive(2);
+    EXPECT_EQ(anime.Next().Width(), 0);
+    EXPECT_EQ(Peek(anime.Prev(), 3, 3).v, 255);
+    e.SetActive(0);
+    EXPECT_EQ(anime.Prev().Width(), 40);
+    EXPECT_TRUE(anime.Prev().ColoredRect().IsNull());
+    EXPECT_TRUE(anime.Next().ColoredRect().IsNull()); // frame 1 holds no paint
+}
+
 } // namespace
