@@ -108,6 +108,34 @@ public:
     // A canvas-wide scratch row for when a row cannot be cached.
     TBpp32* FallbackRow() { return m_fallbackRow.empty() ? nullptr : m_fallbackRow.data(); }
 
+    // ---- pixel queries ----
+
+    // dst blended with src by the destination-alpha formula of mode; through and
+    // unknown modes leave dst alone.
+    void PixelSet(TBlendMode mode, TBpp32* dst, const TBpp32* src, unsigned char opacity) const;
+    // A fast flattened colour read from the raster layers directly, over white (the
+    // background outside the canvas); groups, masks and effects are not looked at.
+    TBpp32 PixelGetBitmap(int x, int y) const;
+    // The eyedropper's colour from the composite; with strict, 0 outside the canvas
+    // and a transparent spot as it is, else laid over white.
+    TBpp32 PixelGetSpoit(int x, int y, bool blackInk, bool hideDraft, bool strict) const;
+    // The composite as the bucket fill and the wand see it, and as the protected
+    // bucket fill sees it (colours ignored, white background).
+    TBpp32 PixelGetBucket(int x, int y);
+    TBpp32 PixelGetBucketProtect(int x, int y) const;
+    // Appends the layers painted at (x, y), top first; whether hits holds any.
+    bool PixelGetExist(int x, int y, bool skipDraft, std::vector<int>& hits);
+    // The composite pixel through the composite tile cache; 0 outside the canvas.
+    TBpp32 PixelGet(int x, int y);
+    // out sized to dst and filled with PixelGetBitmap samples of src.
+    void GetOverlay3D(const NRECT& src, const NRECT& dst, CImage32& out) const;
+    // Row y of the composite through the row cache, rendered 64 rows at a time;
+    // withSelection marks the selected pixels (null without a selection). Null
+    // outside the canvas; the fallback row when memory runs out.
+    TBpp32* CacheLine(int y, bool withSelection);
+    // The preview image sized to w x h and the reduced image to the fitting level.
+    void ResizePreview(int w, int h);
+
     // ---- copying documents ----
 
     // This engine takes src's shape without pixels: core fields, layer channel,
