@@ -219,16 +219,14 @@ void Finish(const CCircleInfo<typename TImage::PixelType>& ci, const CFillCircle
     WriteTilePixel(px, ci, s, w);
 }
 
-// The mask's change of a strength; false leaves the pixel untouched.
+// The mask's change of a strength; false leaves the pixel untouched. An absent
+// mask tile of flat 0 masks out as a mask value of 0 does: a write at strength 0
+// would still recolour transparent pixels.
 inline bool ApplyMask(const CFillCircleTiledParam& p, int x, int y, uint32_t* s)
 {
-    if (p.maskTile) {
-        const uint32_t m = p.maskTile->PixelGet(x, y).v;
-        if (m == 0) return false;
-        *s = detail::ScaleBy255(*s, m);
-    } else if (p.maskFlat != 255) {
-        *s = detail::ScaleBy255(*s, p.maskFlat);
-    }
+    const uint32_t m = p.maskTile ? p.maskTile->PixelGet(x, y).v : p.maskFlat;
+    if (m == 0) return false;
+    if (p.maskTile || m != 255) *s = detail::ScaleBy255(*s, m);
     return true;
 }
 
@@ -278,7 +276,8 @@ void KernelSmall(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile
             if (corners != 4 && (ci.antiAlias || small))
                 s = detail::ScaleBy255(opacity, sampler.Coverage(x, y));
             if (fade && dx8 * dx8 + dy8 * dy8 > fadeStart2) {
-                const float fx = float(x) + 0.5f - float(lcx), fy = float(y) + 0.5f - float(lcy);
+                // The offset is exact in double, so every tile rounds it alike.
+                const float fx = float(x + 0.5 - lcx), fy = float(y + 0.5 - lcy);
                 const float d = std::sqrt(fx * fx + fy * fy);
                 if (d >= radiusF) s = 0;
                 else if (radiusF - d < fadeSpan) s = uint32_t(float(s) * (radiusF - d) / fadeSpan);
