@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <type_traits>
 
 namespace zelk {
@@ -43,7 +44,7 @@ struct NSpanTraits<TBpp64> : NSpanTraits<TBpp16> {};
 // 128 mask pixels.
 class NMaskCursor {
 public:
-    NMaskCursor(const CImageTile<CImage8>* mask, int x, int y) : m_mask(mask), m_x(x)
+    NMaskCursor(const CImageTile<CImage8>* mask, int x, int y) : m_mask(mask), m_x0(x)
     {
         if (!mask) return;
         m_width = mask->Width();
@@ -51,11 +52,11 @@ public:
         m_tileRow = y >> CImageTile<CImage8>::TILE_SHIFT;
         m_lineY = y & CImageTile<CImage8>::TILE_MASK;
     }
-    // The value under the next pixel of the row.
-    uint32_t Next()
+    // The value under pixel i of the span.
+    uint32_t At(int i)
     {
         if (!m_mask) return 255;
-        const int64_t x = m_x++;
+        const int64_t x = m_x0 + i;
         if (!m_inside || x < 0 || x >= m_width) return 0;
         const int col = int(x >> CImageTile<CImage8>::TILE_SHIFT);
         if (col != m_col) {
@@ -69,7 +70,7 @@ public:
 
 private:
     const CImageTile<CImage8>* m_mask;
-    int64_t m_x;
+    int64_t m_x0;
     int m_width = 0;
     bool m_inside = false;
     int m_tileRow = 0;
@@ -132,114 +133,188 @@ private:
 };
 
 // ---- the writes of one pixel at strength s ----
+//
+// Each writer holds its own copies of the colour and flags: a byte store into a
+// pixel may alias any other memory, so values read through the dab's records would
+// be reloaded after every write.
 
-void WriteSpanPixel(TBpp32* p, const CCircleInfo<TBpp32>& ci, uint32_t s)
-{
-    if (ci.destAlpha) PixelSet_Inline(p, ci.color, s);
-    else PixelSet(p, &ci.color, uint8_t(s));
-}
+template <typename P, bool MIX>
+struct NSpanWriter;
+
+template <>
+struct NSpanWriter<TBpp32, false> {
+    TBpp32 color;
+    bool destAlpha;
+    explicit NSpanWriter(const CCircleInfo<TBpp32>& ci) : color(ci.color), destAlpha(ci.destAlpha) {}
+    void operator()(TBpp32* p, uint32_t s) const
+    {
+        if (destAlpha) PixelSet_Inline(p, color, s);
+        else PixelSet(p, &color, uint8_t(s));
+    }
+};
 
 template <bool MIX>
-void WriteSpanPixel(TBpp64* p, const CCircleInfo<TBpp64>& ci, uint32_t s)
-{
-    if (MIX) PixelSetMix_Inline(p, ci.color, s);
-    else if (ci.destAlpha) PixelSet_Inline(p, ci.color, s);
-    else PixelSet(p, &ci.color, uint16_t(s));
-}
-
-void WriteSpanPixel(TBpp16* p, const CCircleInfo<TBpp16>& ci, uint32_t s)
-{
-    const uint64_t v = ci.color.v, old = p->v;
-    if (ci.maxBlend) {
-        if (s > old) p->v = uint16_t(s);
-    } else if (s == 65535) {
-        *p = ci.color;
-    } else if (ci.unionBlend) {
-        const uint64_t k = v * s;
-        const uint64_t x = k + old * 65535 - D16(k) * D16(old * 65535) + 1;
-        p->v = uint16_t((x + (x >> 16)) >> 16);
-    } else {
-        const uint64_t x = v * s + old * (65535 - s) + 1;
-        p->v = uint16_t((x + (x >> 16)) >> 16);
+struct NSpanWriter<TBpp64, MIX> {
+    TBpp64 color;
+    bool destAlpha;
+    explicit NSpanWriter(const CCircleInfo<TBpp64>& ci) : color(ci.color), destAlpha(ci.destAlpha) {}
+    void operator()(TBpp64* p, uint32_t s) const
+    {
+        if (MIX) PixelSetMix_Inline(p, color, s);
+        else if (destAlpha) PixelSet_Inline(p, color, s);
+        else PixelSet(p, &color, uint16_t(s));
     }
-}
+};
 
-void WriteSpanPixel(TBpp8* p, const CCircleInfo<TBpp8>& ci, uint32_t s)
-{
-    const uint32_t v = ci.color.v, old = p->v;
-    if (ci.maxBlend) {
-        if (s > old) p->v = uint8_t(s);
-    } else if (s == 255) {
-        *p = ci.color;
-    } else if (ci.unionBlend) {
-        const uint32_t k = v * s;
-        const uint32_t x = k + old * 255 - D8(k) * D8(old * 255) + 1;
-        p->v = uint8_t((x + (x >> 8)) >> 8);
-    } else {
-        p->v = uint8_t(D8(v * s + old * (255 - s)));
+// 8 and 16 bit: max, union or a linear move towards the value.
+template <typename P, uint32_t FULL>
+struct NChannelWriter {
+    P color;
+    bool maxBlend, unionBlend;
+    explicit NChannelWriter(const CCircleInfo<P>& ci)
+        : color(ci.color), maxBlend(ci.maxBlend), unionBlend(ci.unionBlend)
+    {
     }
-}
+    void operator()(P* p, uint32_t s) const
+    {
+        constexpr int SHIFT = FULL == 255 ? 8 : 16;
+        const uint64_t v = color.v, old = p->v;
+        uint64_t x;
+        if (maxBlend) {
+            if (s > old) p->v = decltype(p->v)(s);
+            return;
+        }
+        if (s == FULL) {
+            *p = color;
+            return;
+        }
+        if (unionBlend) {
+            const uint64_t k = v * s;
+            x = k + old * FULL - Div(k) * Div(old * FULL) + 1;
+        } else {
+            x = v * s + old * (FULL - s) + 1;
+        }
+        p->v = decltype(p->v)((x + (x >> SHIFT)) >> SHIFT);
+    }
+    static uint64_t Div(uint64_t x) { return FULL == 255 ? D8(uint32_t(x)) : D16(x); }
+};
 
-template <bool MIX, typename P>
-void WriteSpanPixel(P* p, const CCircleInfo<P>& ci, uint32_t s)
-{
-    if constexpr (std::is_same<P, TBpp64>::value) WriteSpanPixel<MIX>(p, ci, s);
-    else WriteSpanPixel(p, ci, s);
-}
+template <>
+struct NSpanWriter<TBpp16, false> : NChannelWriter<TBpp16, 65535> {
+    using NChannelWriter::NChannelWriter;
+};
+template <>
+struct NSpanWriter<TBpp8, false> : NChannelWriter<TBpp8, 255> {
+    using NChannelWriter::NChannelWriter;
+};
 
 // How one pixel's coverage was settled before sampling.
 enum class NCover { None, Full, Sample };
 
-// The corner test in eighths with the inner circle, for a pixel whose top-left
-// corner lies at (dx8, dy8) from the centre.
-template <typename P>
-NCover CornerCover(const CFillLineInfo<P>& li, int64_t dx8, int64_t dy8)
-{
-    if (li.small) return NCover::Sample;
-    if (dx8 * dx8 + dy8 * dy8 < li.innerR2) return NCover::Full;
-    const int n = detail::CornersInside(dx8, dy8, 8, li.outerR2);
-    return n == 0 ? NCover::None : (n == 4 ? NCover::Full : NCover::Sample);
-}
+// The dab geometry of the span path in eighths, copied out of the per-dab record.
+struct NSpanGeometry {
+    int64_t outerR2, innerR2;
+    bool small;
+    int falloffScale;
+    const uint64_t* table;
+    int tableSize;
 
-// The falloff weight at the pixel centre (8x + 4, 8y + 4); 0 outside the dab.
-template <typename P>
-uint32_t AirbrushWeight(const CFillLineInfo<P>& li, int64_t dx8, int64_t dy8)
-{
-    const int64_t ex = dx8 + 4, ey = dy8 + 4;
-    const int64_t d2 = ex * ex + ey * ey;
-    if (d2 >= li.outerR2) return 0;
-    int64_t index = 0;
-    if (li.small) index = li.falloffScale * d2 / li.outerR2;
-    else if ((li.outerR2 >> 8) != 0) index = li.falloffScale * (d2 >> 8) / (li.outerR2 >> 8);
-    const uint64_t* table = li.falloff.Table();
-    if (!table || index < 0 || index >= li.falloff.TableSize()) return 0;
-    return uint32_t(table[index]);
-}
+    template <typename P>
+    explicit NSpanGeometry(const CFillLineInfo<P>& li)
+        : outerR2(li.outerR2), innerR2(li.innerR2), small(li.small), falloffScale(li.falloffScale),
+          table(li.falloff.Table()), tableSize(li.falloff.TableSize())
+    {
+    }
+
+    // The corner test with the inner circle for the pixel whose top-left corner lies
+    // at (dx8, dy8) from the centre.
+    NCover Corners(int64_t dx8, int64_t dy8) const
+    {
+        if (small) return NCover::Sample;
+        if (dx8 * dx8 + dy8 * dy8 < innerR2) return NCover::Full;
+        const int n = detail::CornersInside(dx8, dy8, 8, outerR2);
+        return n == 0 ? NCover::None : (n == 4 ? NCover::Full : NCover::Sample);
+    }
+
+    // The falloff weight at the pixel centre (8x + 4, 8y + 4); 0 outside the dab.
+    uint32_t Airbrush(int64_t dx8, int64_t dy8) const
+    {
+        const int64_t ex = dx8 + 4, ey = dy8 + 4;
+        const int64_t d2 = ex * ex + ey * ey;
+        if (d2 >= outerR2) return 0;
+        int64_t index = 0;
+        if (small) index = falloffScale * d2 / outerR2;
+        else if ((outerR2 >> 8) != 0) index = falloffScale * (d2 >> 8) / (outerR2 >> 8);
+        if (!table || index < 0 || index >= tableSize) return 0;
+        return uint32_t(table[index]);
+    }
+
+    // The pixels [*first, *last) of a span of n pixels starting at dx8 in row dy8 that
+    // the dab can touch: outside them no corner (airbrush: no pixel centre) lies
+    // inside the circle. Every pixel of a small dab is sampled.
+    void Reach(int64_t dx8, int64_t dy8, int n, bool airbrush, int* first, int* last) const
+    {
+        *first = 0;
+        *last = n;
+        if (small && !airbrush) return;
+        // What the squared distance leaves along x at the row's corner (airbrush:
+        // centre) nearest the centre.
+        const int64_t room = airbrush ? outerR2 - (dy8 + 4) * (dy8 + 4)
+                                      : outerR2 - std::min(dy8 * dy8, (dy8 + 8) * (dy8 + 8));
+        int64_t lo, hi; // the range dx8 may take
+        if (room <= 0) {
+            *last = 0;
+            return;
+        }
+        // w: the largest offset with w^2 < room.
+        int64_t w = int64_t(std::sqrt(double(room - 1)));
+        while (w * w >= room) --w;
+        while ((w + 1) * (w + 1) < room) ++w;
+        if (airbrush) {
+            lo = -w - 4;
+            hi = w - 4;
+        } else {
+            lo = -w - 8;
+            hi = w;
+        }
+        // dx8 + 8 i within [lo, hi].
+        const int64_t i0 = lo - dx8 <= 0 ? 0 : (lo - dx8 + 7) / 8;
+        const int64_t i1 = hi - dx8 < 0 ? -1 : (hi - dx8) / 8;
+        *first = int(std::clamp<int64_t>(i0, 0, n));
+        *last = int(std::clamp<int64_t>(i1 + 1, *first, n));
+    }
+};
 
 // The 1-bit member: no partial coverage; the mask and the dither table are gates.
 void SpanFill1(CImageTile<CImage1>* dst, const CImageTile<CImage8>* mask,
                const CFillLineInfo<TBpp1>& li, int y)
 {
     const CCircleInfo<TBpp1>& ci = *li.circle;
-    const TClipFillInfo& clip = *li.clip;
+    const int x0 = li.clip->x, n = li.clip->width;
+    const NSpanGeometry geo(li);
+    const bool airbrush = ci.airbrush;
+    const uint32_t opacity = ci.opacity;
+    const bool set = (ci.color.v & 1) != 0;
     NDestCursor<CImage1> out(dst, y, li.allocateTiles);
     NMaskCursor under(mask, li.maskX, li.maskY);
     detail::NCircleSampler sampler;
     sampler.Set(li.sampleScale, li.sampleStepX, li.sampleStepY, li.scaledCenterX,
                 li.scaledCenterY, li.scaledRadius2);
     const uint8_t* thresholds = ci.dither ? CDitherTable::Table() + CDitherTable::Index(0, y) : nullptr;
-    const bool set = (ci.color.v & 1) != 0;
-    int64_t dx8 = li.spanDX8;
-    for (int i = 0; i < clip.width; ++i, dx8 += 8) {
-        const int x = clip.x + i;
-        if (under.Next() < 128) continue;
+    const int64_t dy8 = li.rowDY8;
+    int first, last;
+    geo.Reach(li.spanDX8, dy8, n, airbrush, &first, &last);
+    for (int i = first; i < last; ++i) {
+        const int x = x0 + i;
+        const int64_t dx8 = li.spanDX8 + 8 * int64_t(i);
+        if (under.At(i) < 128) continue;
         const unsigned threshold = thresholds ? thresholds[x & CDitherTable::MASK] : 0;
-        if (ci.airbrush) {
-            const uint32_t w = AirbrushWeight(li, dx8, li.rowDY8);
+        if (airbrush) {
+            const uint32_t w = geo.Airbrush(dx8, dy8);
             if (w == 0 || w < threshold) continue;
         } else {
-            const NCover cover = CornerCover(li, dx8, li.rowDY8);
-            if (cover == NCover::None || ci.opacity < threshold) continue;
+            const NCover cover = geo.Corners(dx8, dy8);
+            if (cover == NCover::None || opacity < threshold) continue;
             if (cover == NCover::Sample && sampler.Coverage(x, y) <= 127) continue;
         }
         out.Seek(x);
@@ -260,7 +335,13 @@ void SpanFill(CImageTile<TImage>* dst, const CImageTile<CImage8>* mask, const CI
     using Tr = NSpanTraits<P>;
     constexpr bool EIGHT = std::is_same<P, TBpp8>::value;
     const CCircleInfo<P>& ci = *li.circle;
-    const TClipFillInfo& clip = *li.clip;
+    const int x0 = li.clip->x, n = li.clip->width;
+    const NSpanGeometry geo(li);
+    const NSpanWriter<P, MIX> write(ci);
+    const bool airbrush = ci.airbrush, antiAlias = ci.antiAlias;
+    const bool maxSkip = EIGHT && li.maxBlend;
+    const int maxLevel = li.maxLevel;
+    const uint32_t opacity = maxSkip ? uint32_t(maxLevel) : uint32_t(ci.opacity);
     NDestCursor<TImage> out(dst, y, li.allocateTiles);
     NMaskCursor under(mask, li.maskX, li.maskY);
     detail::NCircleSampler sampler;
@@ -269,24 +350,25 @@ void SpanFill(CImageTile<TImage>* dst, const CImageTile<CImage8>* mask, const CI
     const uint8_t* thresholds =
         ci.dither && !MIX ? CDitherTable::Table() + CDitherTable::Index(0, y) : nullptr;
     const CImage8* paper = Tr::TEXTURE ? texture : nullptr;
-    const bool maxSkip = EIGHT && li.maxBlend;
-    const uint32_t opacity = maxSkip ? uint32_t(li.maxLevel) : uint32_t(ci.opacity);
-    int64_t dx8 = li.spanDX8;
-    for (int i = 0; i < clip.width; ++i, dx8 += 8) {
-        const int x = clip.x + i;
-        const uint32_t m = under.Next();
+    const int64_t dy8 = li.rowDY8;
+    int first, last;
+    geo.Reach(li.spanDX8, dy8, n, airbrush, &first, &last);
+    for (int i = first; i < last; ++i) {
+        const int x = x0 + i;
+        const int64_t dx8 = li.spanDX8 + 8 * int64_t(i);
+        const uint32_t m = under.At(i);
         if (m == 0) continue;
         out.Seek(x);
         if constexpr (EIGHT)
-            if (maxSkip && int(out.Value(x).v) >= li.maxLevel) continue;
+            if (maxSkip && int(out.Value(x).v) >= maxLevel) continue;
         uint32_t s;
         bool sample;
-        if (ci.airbrush) {
-            s = AirbrushWeight(li, dx8, li.rowDY8);
+        if (airbrush) {
+            s = geo.Airbrush(dx8, dy8);
             if (s == 0) continue;
-            sample = li.small;
+            sample = geo.small;
         } else {
-            const NCover cover = CornerCover(li, dx8, li.rowDY8);
+            const NCover cover = geo.Corners(dx8, dy8);
             if (cover == NCover::None) continue;
             s = opacity;
             sample = cover == NCover::Sample;
@@ -294,7 +376,7 @@ void SpanFill(CImageTile<TImage>* dst, const CImageTile<CImage8>* mask, const CI
         if (m != 255) s = detail::ScaleBy255(s, m);
         if (sample) {
             uint32_t coverage = sampler.Coverage(x, y);
-            if (!ci.antiAlias) {
+            if (!antiAlias) {
                 if (coverage < 128) continue;
                 coverage = 255;
             }
@@ -307,7 +389,7 @@ void SpanFill(CImageTile<TImage>* dst, const CImageTile<CImage8>* mask, const CI
         if (paper) s = detail::ScaleBy255(s, paper->PixelGetLoop(x, y).v);
         auto* line = out.Writable();
         if (!line) return;
-        WriteSpanPixel<MIX>(&line[x & CImageTile<TImage>::TILE_MASK], ci, s);
+        write(&line[x & CImageTile<TImage>::TILE_MASK], s);
     }
 }
 
