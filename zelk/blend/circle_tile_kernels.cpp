@@ -84,29 +84,20 @@ struct NWriteContext {
     int dirX65536, dirY65536;
 };
 
-void WriteTilePixel(TBpp8* p, const CCircleInfo<TBpp8>& ci, uint32_t s, const NWriteContext&)
+// 8 and 16 bit: towards the value, or with maxBlend the larger of pixel and value x
+// strength.
+template <typename P, std::enable_if_t<SINGLE_CHANNEL<P>, int> = 0>
+void WriteTilePixel(P* p, const CCircleInfo<P>& ci, uint32_t s, const NWriteContext&)
 {
-    const uint32_t v = ci.color.v;
-    if (ci.maxBlend) {
-        const uint32_t n = s == 255 ? v : D8(v * s);
-        if (n > p->v) p->v = uint8_t(n);
-    } else if (s == 255) {
-        *p = ci.color;
-    } else {
-        p->v = uint8_t(D8(v * s + uint32_t(p->v) * (255 - s)));
-    }
-}
-
-void WriteTilePixel(TBpp16* p, const CCircleInfo<TBpp16>& ci, uint32_t s, const NWriteContext&)
-{
+    using Tr = NTileTraits<P>;
     const uint64_t v = ci.color.v;
     if (ci.maxBlend) {
-        const uint64_t n = s == 65535 ? v : D16(v * s);
-        if (n > p->v) p->v = uint16_t(n);
-    } else if (s == 65535) {
+        const uint64_t n = s == Tr::FULL ? v : Tr::DivFull(v * s);
+        if (n > p->v) p->v = decltype(p->v)(n);
+    } else if (s == Tr::FULL) {
         *p = ci.color;
     } else {
-        p->v = uint16_t(D16(v * s + uint64_t(p->v) * (65535 - s)));
+        p->v = decltype(p->v)(Tr::DivFull(v * s + uint64_t(p->v) * (Tr::FULL - s)));
     }
 }
 
@@ -245,11 +236,14 @@ void KernelSmall(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile
     const int64_t c8x = int64_t(std::floor(8 * lcx)), c8y = int64_t(std::floor(8 * lcy));
     detail::NCircleSampler sampler;
     sampler.Init(ci.sampleScale, ci.sampleStepX, ci.sampleStepY, lcx, lcy, radius, true);
+    // Copies: a byte store into a pixel may alias the dab's records.
     const uint32_t opacity = ci.opacity;
+    const bool antiAlias = ci.antiAlias, airbrush = ci.airbrush;
+    const double power = ci.airbrushPower;
     const bool maxSkip = SINGLE_CHANNEL<P> && ci.maxBlend;
     const uint32_t maxValue = uint32_t(uint64_t(opacity) * ColourValue(ci.color) / Tr::FULL);
     // The rim fade: E lowered to the radius, its start S from the unlowered width.
-    const bool fade = ci.antiAlias && ci.edgeFade > 0;
+    const bool fade = antiAlias && ci.edgeFade > 0;
     const int64_t whole = int64_t(radius);
     const int64_t fadeWidth = whole < ci.edgeFade ? whole + 1 : ci.edgeFade;
     const int64_t fadeStart = std::max<int64_t>(0, r8 - 8 * int64_t(ci.edgeFade) - 8);
@@ -273,7 +267,7 @@ void KernelSmall(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile
                 if (corners == 0) continue;
             }
             uint32_t s = opacity;
-            if (corners != 4 && (ci.antiAlias || small))
+            if (corners != 4 && (antiAlias || small))
                 s = detail::ScaleBy255(opacity, sampler.Coverage(x, y));
             if (fade && dx8 * dx8 + dy8 * dy8 > fadeStart2) {
                 // The offset is exact in double, so every tile rounds it alike.
@@ -282,12 +276,12 @@ void KernelSmall(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile
                 if (d >= radiusF) s = 0;
                 else if (radiusF - d < fadeSpan) s = uint32_t(float(s) * (radiusF - d) / fadeSpan);
             }
-            if (small && !ci.antiAlias) s = s < opacity / 2 ? 0 : opacity;
+            if (small && !antiAlias) s = s < opacity / 2 ? 0 : opacity;
             if (!ApplyMask(p, x, y, &s)) continue;
-            if (ci.airbrush) {
+            if (airbrush) {
                 if (small) {
                     const double t = std::hypot(x + 0.5 - lcx, y + 0.5 - lcy) / radius;
-                    s = t >= 1 ? 0 : uint32_t(s * CDistanceTable::Gauss(t, ci.airbrushPower));
+                    s = t >= 1 ? 0 : uint32_t(s * CDistanceTable::Gauss(t, power));
                 } else {
                     const int64_t ex = dx8 + 4, ey = dy8 + 4;
                     const int64_t v = ex * ex + ey * ey;
@@ -314,6 +308,8 @@ void KernelLarge(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile
     const int64_t cy = int64_t(std::floor(p.centerY - p.tileY));
     const int64_t r = int64_t(p.radius), r2 = r * r;
     const int64_t band = (r2 - (r - 1) * (r - 1)) * (int64_t(ci.edgeFade) + 1);
+    const uint32_t opacity = ci.opacity;
+    const bool antiAlias = ci.antiAlias, airbrush = ci.airbrush;
     NWriteContext w{&p, 0, 0, 0, 0};
     Direction(ci, &w);
     for (int y = rect.y; y < rect.y + rect.height; ++y) {
@@ -323,13 +319,13 @@ void KernelLarge(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile
         for (int x = rect.x; x < rect.x + rect.width; ++x) {
             const int64_t d2 = (x - cx) * (x - cx) + dy2;
             if (d2 >= r2) continue;
-            uint32_t s = ci.opacity;
+            uint32_t s = opacity;
             if (!ApplyMask(p, x, y, &s)) continue;
-            if (ci.airbrush) {
+            if (airbrush) {
                 if (!p.falloffTable) continue;
                 s = Tr::DivFull(uint64_t(s) * uint32_t(p.falloffTable[4 * d2 / r]));
             }
-            if (ci.antiAlias && r2 - d2 < band) s = uint32_t(int64_t(s) * (r2 - d2) / band);
+            if (antiAlias && r2 - d2 < band) s = uint32_t(int64_t(s) * (r2 - d2) / band);
             w.x = x;
             w.y = y;
             Finish<TImage>(ci, p, &row[x], s, w);

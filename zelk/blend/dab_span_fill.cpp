@@ -138,31 +138,18 @@ private:
 // pixel may alias any other memory, so values read through the dab's records would
 // be reloaded after every write.
 
+// 32 and 64 bit: the destination-alpha blend or the normal blend keeping alpha; the
+// 64-bit mix member mixes.
 template <typename P, bool MIX>
-struct NSpanWriter;
-
-template <>
-struct NSpanWriter<TBpp32, false> {
-    TBpp32 color;
+struct NSpanWriter {
+    P color;
     bool destAlpha;
-    explicit NSpanWriter(const CCircleInfo<TBpp32>& ci) : color(ci.color), destAlpha(ci.destAlpha) {}
-    void operator()(TBpp32* p, uint32_t s) const
+    explicit NSpanWriter(const CCircleInfo<P>& ci) : color(ci.color), destAlpha(ci.destAlpha) {}
+    void operator()(P* p, uint32_t s) const
     {
-        if (destAlpha) PixelSet_Inline(p, color, s);
-        else PixelSet(p, &color, uint8_t(s));
-    }
-};
-
-template <bool MIX>
-struct NSpanWriter<TBpp64, MIX> {
-    TBpp64 color;
-    bool destAlpha;
-    explicit NSpanWriter(const CCircleInfo<TBpp64>& ci) : color(ci.color), destAlpha(ci.destAlpha) {}
-    void operator()(TBpp64* p, uint32_t s) const
-    {
-        if (MIX) PixelSetMix_Inline(p, color, s);
+        if constexpr (MIX) PixelSetMix_Inline(p, color, s);
         else if (destAlpha) PixelSet_Inline(p, color, s);
-        else PixelSet(p, &color, uint16_t(s));
+        else PixelSet(p, &color, typename CCircleInfo<P>::TOpacity(s));
     }
 };
 
@@ -449,41 +436,25 @@ template struct CFillLineInfo<TBpp16>;
 template struct CFillLineInfo<TBpp8>;
 template struct CFillLineInfo<TBpp1>;
 
-void FillLineTile(CImageTile<CImage64>* dst, const CImageTile<CImage8>* mask, const CImage8* texture,
-                  const CFillLineInfo<TBpp64>& info, int y)
-{
-    if (SpanReady(dst, info, y)) SpanFill<CImage64, false>(dst, mask, texture, info, y);
-}
+#define ZELK_SPAN_MEMBER(NAME, IMAGE, MIX)                                                    \
+    void NAME(CImageTile<IMAGE>* dst, const CImageTile<CImage8>* mask, const CImage8* texture,   \
+              const CFillLineInfo<IMAGE::PixelType>& info, int y)                                \
+    {                                                                                          \
+        if (SpanReady(dst, info, y)) SpanFill<IMAGE, MIX>(dst, mask, texture, info, y);        \
+    }
 
-void FillLineTile(CImageTile<CImage32>* dst, const CImageTile<CImage8>* mask, const CImage8* texture,
-                  const CFillLineInfo<TBpp32>& info, int y)
-{
-    if (SpanReady(dst, info, y)) SpanFill<CImage32, false>(dst, mask, texture, info, y);
-}
-
-void FillLineTile(CImageTile<CImage16>* dst, const CImageTile<CImage8>* mask, const CImage8* texture,
-                  const CFillLineInfo<TBpp16>& info, int y)
-{
-    if (SpanReady(dst, info, y)) SpanFill<CImage16, false>(dst, mask, texture, info, y);
-}
-
-void FillLineTile(CImageTile<CImage8>* dst, const CImageTile<CImage8>* mask, const CImage8* texture,
-                  const CFillLineInfo<TBpp8>& info, int y)
-{
-    if (SpanReady(dst, info, y)) SpanFill<CImage8, false>(dst, mask, texture, info, y);
-}
+ZELK_SPAN_MEMBER(FillLineTile, CImage64, false)
+ZELK_SPAN_MEMBER(FillLineTile, CImage32, false)
+ZELK_SPAN_MEMBER(FillLineTile, CImage16, false)
+ZELK_SPAN_MEMBER(FillLineTile, CImage8, false)
+ZELK_SPAN_MEMBER(FillLineTileMix, CImage64, true)
+#undef ZELK_SPAN_MEMBER
 
 void FillLineTile(CImageTile<CImage1>* dst, const CImageTile<CImage8>* mask, const CImage8* texture,
                   const CFillLineInfo<TBpp1>& info, int y)
 {
     (void)texture;
     if (SpanReady(dst, info, y)) SpanFill1(dst, mask, info, y);
-}
-
-void FillLineTileMix(CImageTile<CImage64>* dst, const CImageTile<CImage8>* mask,
-                     const CImage8* texture, const CFillLineInfo<TBpp64>& info, int y)
-{
-    if (SpanReady(dst, info, y)) SpanFill<CImage64, true>(dst, mask, texture, info, y);
 }
 
 } // namespace zelk

@@ -33,39 +33,28 @@ struct AreaCase {
 // Sub-pixel offsets of the centre from a pixel corner.
 const double kOffsets[][2] = {{0.0, 0.0}, {0.5, 0.5}, {0.3, 0.7}, {0.125, 0.875}, {0.93, 0.06}};
 
-double TiledArea(double r, int m, double fx, double fy)
+// The summed coverage of a white dab at full opacity, through the tiled span path or
+// the plain-image filler.
+double Area(bool tiled, double r, int m, double fx, double fy)
 {
     const int side = int(2 * r) + 8;
-    CImageTile<CImage8> img;
-    img.Resize(side, side);
-    CCircleInfo<TBpp8> ci;
-    ci.color.v = 255;
-    ci.opacity = 255;
-    ci.antiAlias = true;
+    CCircleInfo<TBpp8> ci = Dab(TBpp8{255}, 255, true);
     ci.sampleScale = m;
     const CCirclePos pos{side / 2 + fx, side / 2 + fy, r};
-    EXPECT_TRUE(FillCircle_Auto(&ci, &img, &pos, nullptr));
     double sum = 0;
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) sum += Get(img, x, y).v;
-    return sum / 255;
-}
-
-double PlainArea(double r, int m, double fx, double fy)
-{
-    const int side = int(2 * r) + 8;
-    CImage8 img(side, side);
-    img.Fill(TBpp8{0});
-    CCircleInfo<TBpp8> ci;
-    ci.color.v = 255;
-    ci.opacity = 255;
-    ci.antiAlias = true;
-    ci.sampleScale = m;
-    const CCirclePos pos{side / 2 + fx, side / 2 + fy, r};
-    EXPECT_TRUE(FillCircle(&ci, &img, &pos));
-    double sum = 0;
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) sum += img.PixelGet(x, y).v;
+    if (tiled) {
+        CImageTile<CImage8> img;
+        img.Resize(side, side);
+        EXPECT_TRUE(FillCircle_Auto(&ci, &img, &pos, nullptr));
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) sum += Get(img, x, y).v;
+    } else {
+        CImage8 img(side, side);
+        img.Fill(TBpp8{0});
+        EXPECT_TRUE(FillCircle(&ci, &img, &pos));
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) sum += img.PixelGet(x, y).v;
+    }
     return sum / 255;
 }
 
@@ -82,7 +71,7 @@ TEST_P(CircleCoverageArea, SumOfCoverageIsTheDiscArea)
         for (const bool tiled : {true, false}) {
             // The largest plain images are left to the tiled path.
             if (!tiled && r > 300) continue;
-            const double area = tiled ? TiledArea(r, m, o[0], o[1]) : PlainArea(r, m, o[0], o[1]);
+            const double area = Area(tiled, r, m, o[0], o[1]);
             EXPECT_NEAR(area, kPi * sampled * sampled, tight)
                 << "r " << r << " m " << m << " offset " << o[0] << ", " << o[1] << " tiled " << tiled;
             EXPECT_NEAR(area, kPi * r * r, loose) << "r " << r << " m " << m;
@@ -105,9 +94,7 @@ TEST(CircleCoverageArea, HardEdgedDabWritesWholePixels)
         const int side = int(2 * r) + 8;
         CImageTile<CImage8> img;
         img.Resize(side, side);
-        CCircleInfo<TBpp8> ci;
-        ci.color.v = 255;
-        ci.opacity = 255;
+        CCircleInfo<TBpp8> ci = Dab(TBpp8{255}, 255, false);
         const CCirclePos pos{side / 2 + 0.37, side / 2 + 0.81, r};
         ASSERT_TRUE(FillCircle_Auto(&ci, &img, &pos, nullptr));
         int count = 0;

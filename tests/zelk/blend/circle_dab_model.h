@@ -50,6 +50,17 @@ inline uint64_t Raw(TBpp16 p) { return p.v; }
 inline uint64_t Raw(TBpp32 p) { return p.argb; }
 inline uint64_t Raw(TBpp64 p) { return p.argb; }
 
+// The record of a dab of one colour; everything else off.
+template <typename P>
+CCircleInfo<P> Dab(P color, typename CCircleInfo<P>::TOpacity opacity, bool antiAlias)
+{
+    CCircleInfo<P> ci;
+    ci.color = color;
+    ci.opacity = opacity;
+    ci.antiAlias = antiAlias;
+    return ci;
+}
+
 // Deterministic varied pixels for backgrounds.
 inline uint32_t Hash(int x, int y)
 {
@@ -227,6 +238,24 @@ struct NModelFull<TBpp64> {
     static constexpr uint32_t value = 65535;
 };
 
+// The airbrush table value at the centre of pixel (x, y), or false outside the dab.
+template <typename P>
+bool ModelAirbrush(const CCircleInfo<P>& ci, const CCirclePos& pos, int x, int y, uint32_t* w)
+{
+    const long long r8 = (long long)(8 * pos.radius), outer = r8 * r8;
+    const long long ex = (long long)(8 * pos.x) - (8LL * x + 4);
+    const long long ey = (long long)(8 * pos.y) - (8LL * y + 4);
+    const long long d2 = ex * ex + ey * ey;
+    if (d2 >= outer) return false;
+    const long long scale = (long long)(4 * pos.radius);
+    const long long index = pos.radius <= 3.0 ? scale * d2 / outer
+                                              : ((outer >> 8) ? scale * (d2 >> 8) / (outer >> 8) : 0);
+    CAirBrushTable table;
+    table.Create(pos.radius, int(ci.opacity), ci.airbrushProfile, ci.airbrushPower);
+    *w = uint32_t(table.Table()[index]);
+    return true;
+}
+
 // What the span filler does to pixel (x, y) of a destination holding old; mask is
 // the mask value under the pixel (255 without a mask), texture the texture value (or
 // -1 without one). Returns false when the pixel stays untouched.
@@ -245,17 +274,7 @@ bool ModelSpanPixel(const CCircleInfo<P>& ci, const CCirclePos& pos, int x, int 
     uint32_t s;
     bool sample;
     if (ci.airbrush) {
-        const long long r8 = (long long)(8 * pos.radius), outer = r8 * r8;
-        const long long ex = (long long)(8 * pos.x) - (8LL * x + 4);
-        const long long ey = (long long)(8 * pos.y) - (8LL * y + 4);
-        const long long d2 = ex * ex + ey * ey;
-        if (d2 >= outer) return false;
-        const long long scale = (long long)(4 * pos.radius);
-        const long long index = small ? scale * d2 / outer
-                                      : ((outer >> 8) ? scale * (d2 >> 8) / (outer >> 8) : 0);
-        CAirBrushTable table;
-        table.Create(pos.radius, int(ci.opacity), ci.airbrushProfile, ci.airbrushPower);
-        s = uint32_t(table.Table()[index]);
+        if (!ModelAirbrush(ci, pos, x, y, &s)) return false;
         if (s == 0) return false;
         sample = small;
     } else {
@@ -290,18 +309,8 @@ inline bool ModelSpanBit(const CCircleInfo<TBpp1>& ci, const CCirclePos& pos, in
     if (mask < 128) return false;
     const int threshold = ci.dither ? CDitherTable::Get(x, y) : 0;
     if (ci.airbrush) {
-        const long long r8 = (long long)(8 * pos.radius), outer = r8 * r8;
-        const long long ex = (long long)(8 * pos.x) - (8LL * x + 4);
-        const long long ey = (long long)(8 * pos.y) - (8LL * y + 4);
-        const long long d2 = ex * ex + ey * ey;
-        if (d2 >= outer) return false;
-        const long long scale = (long long)(4 * pos.radius);
-        const long long index = pos.radius <= 3.0
-                                    ? scale * d2 / outer
-                                    : ((outer >> 8) ? scale * (d2 >> 8) / (outer >> 8) : 0);
-        CAirBrushTable table;
-        table.Create(pos.radius, int(ci.opacity), ci.airbrushProfile, ci.airbrushPower);
-        const uint32_t w = uint32_t(table.Table()[index]);
+        uint32_t w;
+        if (!ModelAirbrush(ci, pos, x, y, &w)) return false;
         if (w == 0 || int(w) < threshold) return false;
     } else {
         const NModelCover cover = ModelCover(ci, pos, 8, true, x, y);

@@ -100,9 +100,7 @@ TEST(CirclePlainFill, EveryClassMatchesItsRuleAndWrite)
     for (const PlainCase& c : kCases) {
         for (const bool maxBlend : {false, true}) {
             CImage16 img(kW, kH);
-            CCircleInfo<TBpp16> ci;
-            ci.color.v = 50001;
-            ci.opacity = 40000;
+            CCircleInfo<TBpp16> ci = Dab(TBpp16{50001}, 40000, false);
             ci.maxBlend = maxBlend;
             Check(c, ci, img, Fill16(), [&](TBpp16& p, uint32_t d) {
                 if (maxBlend) p.v = uint16_t(std::max<uint64_t>(p.v, Div65535(50001ull * d)));
@@ -111,9 +109,7 @@ TEST(CirclePlainFill, EveryClassMatchesItsRuleAndWrite)
         }
         for (const bool destAlpha : {false, true}) {
             CImage32 img(kW, kH);
-            CCircleInfo<TBpp32> ci;
-            ci.color = Argb(210, 255, 30, 4);
-            ci.opacity = 200;
+            CCircleInfo<TBpp32> ci = Dab(Argb(210, 255, 30, 4), 200, false);
             ci.destAlpha = destAlpha;
             const auto write = [&](TBpp32& p, uint32_t d) {
                 if (destAlpha) ModelInline32(p, ci.color, d);
@@ -124,9 +120,7 @@ TEST(CirclePlainFill, EveryClassMatchesItsRuleAndWrite)
             Check(c, ci, view, Fill(), write);
         }
         CImage8 img(kW, kH);
-        CCircleInfo<TBpp8> ci;
-        ci.color.v = 230;
-        ci.opacity = 170;
+        CCircleInfo<TBpp8> ci = Dab(TBpp8{230}, 170, false);
         Check(c, ci, img, Fill(), [](TBpp8& p, uint32_t d) { p.v = uint8_t(Div255(230 * d + (255 - d) * p.v)); });
     }
 }
@@ -144,9 +138,7 @@ TEST(CirclePlainFill, OneBitSetsHalfCoveredPixelsAndDithersByOpacity)
                 CImage1 img(kW, kH);
                 for (int y = 0; y < kH; ++y)
                     for (int x = 0; x < kW; ++x) img.PixelSet(x, y, TBpp1{uint8_t(Hash(x, y) & 1)});
-                CCircleInfo<TBpp1> ci;
-                ci.color.v = colour;
-                ci.opacity = 120;
+                CCircleInfo<TBpp1> ci = Dab(TBpp1{colour}, 120, false);
                 ci.dither = dither;
                 ci.sampleScale = c.sampleScale;
                 const CCirclePos pos{c.x, c.y, c.r};
@@ -170,10 +162,7 @@ TEST(CirclePlainFill, SixteenBitMaxNeverLowers)
     CImage16 img(kW, kH);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) img.PixelSet(x, y, TBpp16{uint16_t(Hash(x, y))});
-    CCircleInfo<TBpp16> ci;
-    ci.color.v = 40000;
-    ci.opacity = 65535;
-    ci.antiAlias = true;
+    CCircleInfo<TBpp16> ci = Dab(TBpp16{40000}, 65535, true);
     ci.maxBlend = true;
     const CCirclePos pos{45.5, 35.5, 40.0};
     ASSERT_TRUE(FillCircle16(&ci, &img, &pos));
@@ -193,10 +182,7 @@ TEST(CirclePlainFill, DabsOutsideTheImageReturnFalse)
     img.Fill(TBpp8{0});
     CImage1 bits(kW, kH);
     bits.Fill(false);
-    CCircleInfo<TBpp8> ci;
-    ci.color.v = 255;
-    ci.opacity = 255;
-    ci.antiAlias = true;
+    CCircleInfo<TBpp8> ci = Dab(TBpp8{255}, 255, true);
     CCircleInfo<TBpp1> c1;
     c1.color.v = 1;
     for (const CCirclePos& pos : {CCirclePos{-20.0, 30.0, 10.0}, CCirclePos{30.0, kH + 10.5, 10.0},

@@ -217,9 +217,7 @@ TEST(CircleSpanFill, HalfPixelRadiusCoversOnePixel)
     for (const bool aa : {true, false}) {
         CImageTile<CImage8> img;
         img.Resize(32, 32);
-        CCircleInfo<TBpp8> ci;
-        ci.color.v = 255;
-        ci.opacity = 255;
+        CCircleInfo<TBpp8> ci = Dab(TBpp8{255}, 255, false);
         ci.antiAlias = aa;
         const CCirclePos pos{10.5, 10.5, 0.5};
         ASSERT_TRUE(FillCircleTile(&ci, &img, &pos, nullptr));
@@ -238,10 +236,7 @@ TEST(CircleSpanFill, DestAlphaOnTransparentStoresScaledAlphaAndOpaqueStaysOpaque
     // Left half transparent (absent), right half opaque.
     for (int y = 0; y < 64; ++y)
         for (int x = 32; x < 64; ++x) Set(img, x, y, Argb(255, 1, 2, 3));
-    CCircleInfo<TBpp32> ci;
-    ci.color = Argb(200, 10, 20, 30);
-    ci.opacity = 150;
-    ci.antiAlias = true;
+    CCircleInfo<TBpp32> ci = Dab(Argb(200, 10, 20, 30), 150, true);
     ci.destAlpha = true;
     const CCirclePos pos{32.0, 32.0, 20.0};
     ASSERT_TRUE(FillCircleTile(&ci, &img, &pos, nullptr));
@@ -262,10 +257,7 @@ TEST(CircleSpanFill, EightBitMaxNeverRaisesAboveItsLevelNorLowers)
 {
     CImageTile<CImage8> img;
     FillBackground(img);
-    CCircleInfo<TBpp8> ci;
-    ci.color.v = 200;
-    ci.opacity = 255;
-    ci.antiAlias = true;
+    CCircleInfo<TBpp8> ci = Dab(TBpp8{200}, 255, true);
     ci.maxBlend = true;
     const CCirclePos pos{150.3, 130.8, 90.0};
     ASSERT_TRUE(FillCircleTile(&ci, &img, &pos, nullptr));
@@ -290,10 +282,7 @@ TEST(CircleSpanFill, SpanCrossesIntoTheNextTileAndCreatesOnlyWrittenTiles)
 {
     CImageTile<CImage8> img;
     img.Resize(400, 400);
-    CCircleInfo<TBpp8> ci;
-    ci.color.v = 255;
-    ci.opacity = 255;
-    ci.antiAlias = false;
+    CCircleInfo<TBpp8> ci = Dab(TBpp8{255}, 255, false);
     const CCirclePos pos{128.0, 60.5, 1.0};
     ASSERT_TRUE(FillCircleTile(&ci, &img, &pos, nullptr));
     EXPECT_EQ(Get(img, 127, 60).v, 255);
@@ -314,10 +303,7 @@ TEST(CircleSpanFill, AbsentMaskTilesGateOrPassTheWholeTile)
     flat255.Resize(256, 128);
     flat255.Fill(TBpp8{255});
     mask.CopyTile(1, 0, flat255); // cell 0 absent at 0, cell 1 absent at 255
-    CCircleInfo<TBpp8> ci;
-    ci.color.v = 255;
-    ci.opacity = 200;
-    ci.antiAlias = true;
+    CCircleInfo<TBpp8> ci = Dab(TBpp8{255}, 200, true);
     const CCirclePos pos{128.0, 64.0, 50.0};
     CMaskTexture<> mt;
     mt.mask = &mask;
@@ -340,10 +326,7 @@ TEST(CircleSpanFill, DitherSetsExactlyThePixelsAtOrBelowTheStrength)
     for (const int opacity : {255, 100}) {
         CImageTile<CImage8> img;
         img.Resize(128, 128);
-        CCircleInfo<TBpp8> ci;
-        ci.color.v = 255;
-        ci.opacity = uint8_t(opacity);
-        ci.antiAlias = true;
+        CCircleInfo<TBpp8> ci = Dab(TBpp8{255}, uint8_t(opacity), true);
         ci.dither = true;
         const CCirclePos pos{64.0, 64.0, 60.0};
         ASSERT_TRUE(FillCircleTile(&ci, &img, &pos, nullptr));

@@ -260,10 +260,7 @@ bool Same(const CImage8& a, const CImage8& b)
 
 TEST(CircleTileKernels, FillChoosesTheLargeKernelFromRadius50)
 {
-    CCircleInfo<TBpp8> ci;
-    ci.color.v = 255;
-    ci.opacity = 255;
-    ci.antiAlias = true;
+    CCircleInfo<TBpp8> ci = Dab(TBpp8{255}, 255, true);
     ci.edgeFade = 2;
     for (const double r : {49.99, 50.0}) {
         const CFillCircleTiledParam p = Job(60.3, 60.7, r, 128);
@@ -286,9 +283,7 @@ TEST(CircleTileKernels, WholeTilesFillFlatWithTheirBlitType)
         CImage8 tile(128, 128);
         for (int y = 0; y < 128; ++y)
             for (int x = 0; x < 128; ++x) tile.PixelSet(x, y, TBpp8{uint8_t(Hash(x, y))});
-        CCircleInfo<TBpp8> ci;
-        ci.color.v = 200;
-        ci.opacity = 150;
+        CCircleInfo<TBpp8> ci = Dab(TBpp8{200}, 150, false);
         ci.maxBlend = maxBlend;
         CFillCircleTiledParam p = Job(64, 64, 500, 128);
         p.wholeTile = 1;
@@ -310,9 +305,7 @@ TEST(CircleTileKernels, WholeTilesFillFlatWithTheirBlitType)
                 Varied(c, Hash(x, y));
                 tile.PixelSet(x, y, c);
             }
-        CCircleInfo<TBpp32> ci;
-        ci.color = Argb(200, 10, 100, 250);
-        ci.opacity = 170;
+        CCircleInfo<TBpp32> ci = Dab(Argb(200, 10, 100, 250), 170, false);
         ci.maxBlend = maxBlend;
         CFillCircleTiledParam p = Job(64, 64, 500, 128);
         p.wholeTile = 1;
@@ -338,10 +331,7 @@ TEST(CircleTileKernels, HardEdges)
     for (const Case c : {Case{20.3, 20.6, 10.0}, Case{10.5, 10.25, 2.0}}) {
         CImage8 tile(40, 40);
         tile.Fill(TBpp8{0});
-        CCircleInfo<TBpp8> ci;
-        ci.color.v = 255;
-        ci.opacity = 240;
-        ci.antiAlias = false;
+        CCircleInfo<TBpp8> ci = Dab(TBpp8{255}, 240, false);
         const CFillCircleTiledParam p = Job(c.x, c.y, c.r, 40);
         CFillCircleTiledUtil::Fill(&ci, &tile, &p);
         const long long cx8 = (long long)std::floor(8 * c.x), cy8 = (long long)std::floor(8 * c.y);
@@ -373,10 +363,7 @@ TEST(CircleTileKernels, RimFadeWidthIsLimitedByTheRadius)
 {
     CImage8 tile(20, 20);
     tile.Fill(TBpp8{0});
-    CCircleInfo<TBpp8> ci;
-    ci.color.v = 255;
-    ci.opacity = 255;
-    ci.antiAlias = true;
+    CCircleInfo<TBpp8> ci = Dab(TBpp8{255}, 255, true);
     ci.edgeFade = 10;
     const CFillCircleTiledParam p = Job(10.0, 10.0, 4.5, 20);
     CFillCircleTiledUtil::FillSmall(&ci, &tile, &p);
@@ -424,17 +411,13 @@ TEST(CircleTileKernels, TextureModes)
         p.textureStrength = c.strength;
         CImage8 t8(128, 128);
         t8.Fill(TBpp8{0});
-        CCircleInfo<TBpp8> ci8;
-        ci8.color.v = 255;
-        ci8.opacity = 255;
+        CCircleInfo<TBpp8> ci8 = Dab(TBpp8{255}, 255, false);
         CFillCircleTiledUtil::FillLarge(&ci8, &t8, &p);
         // A strength below full blends into 0: D8(255 s) = s.
         EXPECT_EQ(t8.PixelGet(64, 64).v, c.want8) << "mode " << c.mode << " k " << c.strength;
         CImage16 t16(128, 128);
         t16.Fill(TBpp16{0});
-        CCircleInfo<TBpp16> ci16;
-        ci16.color.v = 65535;
-        ci16.opacity = 65535;
+        CCircleInfo<TBpp16> ci16 = Dab(TBpp16{65535}, 65535, false);
         CFillCircleTiledUtil::FillLarge(&ci16, &t16, &p);
         EXPECT_EQ(t16.PixelGet(64, 64).v, Div65535(uint64_t(65535) * c.want16))
             << "mode " << c.mode << " k " << c.strength;
@@ -445,10 +428,7 @@ TEST(CircleTileKernels, LargeKernelFadesTheRimBandInSquaredDistance)
 {
     CImage16 tile(128, 128);
     tile.Fill(TBpp16{0});
-    CCircleInfo<TBpp16> ci;
-    ci.color.v = 65535;
-    ci.opacity = 60000;
-    ci.antiAlias = true;
+    CCircleInfo<TBpp16> ci = Dab(TBpp16{65535}, 60000, true);
     ci.edgeFade = 4;
     const CFillCircleTiledParam p = Job(64.9, 64.2, 55.7, 128);
     CFillCircleTiledUtil::FillLarge(&ci, &tile, &p);
@@ -477,9 +457,7 @@ TEST(CircleTileKernels, SixtyFourBitColourBlends)
         for (const TBpp64 before : {thin, thick}) {
             CImage64 tile(128, 128);
             tile.Fill(before);
-            CCircleInfo<TBpp64> ci;
-            ci.color = colour;
-            ci.opacity = 30000;
+            CCircleInfo<TBpp64> ci = Dab(colour, 30000, false);
             ci.mixBlend = c.mix;
             ci.maxBlend = c.max;
             ci.keepAlpha = c.keep;
