@@ -20,6 +20,11 @@
 // value x strength); 32 bit PixelSet_Inline; 64 bit the colour blends (mix, max,
 // keep-alpha), the smudge pick-up or the liquify displacement.
 //
+// Two choices keep a tile's result independent of where the tile lies: an absent
+// mask tile of flat 0 leaves pixels alone as a mask value of 0 does (a write at
+// strength 0 would recolour transparent pixels), and the rim fade's distance is taken
+// from the pixel-centre offset computed in double, then rounded to single precision.
+//
 // The airbrush factor table is the caller's: 8-bit factors (0 .. 255) for 8- and
 // 32-bit tiles, 16-bit (0 .. 65535) for 16- and 64-bit tiles, with more than
 // 4 x radius entries (a CAirBrushTable has). No kernel allocates; the 1-bit members do

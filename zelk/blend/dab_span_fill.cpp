@@ -321,6 +321,7 @@ void SpanFill(CImageTile<TImage>* dst, const CImageTile<CImage8>* mask, const CI
     using P = typename TImage::PixelType;
     using Tr = NSpanTraits<P>;
     constexpr bool EIGHT = std::is_same<P, TBpp8>::value;
+    constexpr bool SINGLE = EIGHT || std::is_same<P, TBpp16>::value;
     const CCircleInfo<P>& ci = *li.circle;
     const int x0 = li.clip->x, n = li.clip->width;
     const NSpanGeometry geo(li);
@@ -374,6 +375,8 @@ void SpanFill(CImageTile<TImage>* dst, const CImageTile<CImage8>* mask, const CI
             s = Tr::FULL;
         }
         if (paper) s = detail::ScaleBy255(s, paper->PixelGetLoop(x, y).v);
+        // A value moved by nothing stays: no need to create its tile.
+        if (SINGLE && s == 0) continue;
         auto* line = out.Writable();
         if (!line) return;
         write(&line[x & CImageTile<TImage>::TILE_MASK], s);

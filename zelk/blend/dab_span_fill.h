@@ -20,10 +20,11 @@
 //   8 bit   the same, maxBlend starting from maxLevel = value x opacity / 255
 //   1 bit   the colour bit where covered by half or more (mask and dither gates)
 //
-// A destination tile is created only when a pixel of it is written. A tile that
-// cannot be had ends the span; pixels written before stay. Calls for different rows
-// may run at once when every tile they touch exists and each thread has its own
-// CFillLineInfo with allocateTiles off.
+// A destination tile is created only when a pixel of it is written (8- and 16-bit
+// pixels at strength 0 are not: nothing would change). A tile that cannot be had
+// ends the span; pixels written before stay. Calls for different rows may run at
+// once when every tile they touch exists and each thread has its own CFillLineInfo
+// with allocateTiles off.
 #pragma once
 
 #include "zelk/blend/circle_dab.h"
