@@ -272,6 +272,21 @@ struct NSpanGeometry {
     }
 };
 
+template <typename P>
+detail::NCircleSampler Sampler(const CFillLineInfo<P>& li)
+{
+    detail::NCircleSampler sampler;
+    sampler.Set(li.sampleScale, li.sampleStepX, li.sampleStepY, li.scaledCenterX, li.scaledCenterY,
+                li.scaledRadius2);
+    return sampler;
+}
+
+// Row y of the dither table, or null without dithering.
+const uint8_t* RowThresholds(bool dither, int y)
+{
+    return dither ? CDitherTable::Table() + CDitherTable::Index(0, y) : nullptr;
+}
+
 // The 1-bit member: no partial coverage; the mask and the dither table are gates.
 void SpanFill1(CImageTile<CImage1>* dst, const CImageTile<CImage8>* mask,
                const CFillLineInfo<TBpp1>& li, int y)
@@ -284,10 +299,8 @@ void SpanFill1(CImageTile<CImage1>* dst, const CImageTile<CImage8>* mask,
     const bool set = (ci.color.v & 1) != 0;
     NDestCursor<CImage1> out(dst, y, li.allocateTiles);
     NMaskCursor under(mask, li.maskX, li.maskY);
-    detail::NCircleSampler sampler;
-    sampler.Set(li.sampleScale, li.sampleStepX, li.sampleStepY, li.scaledCenterX,
-                li.scaledCenterY, li.scaledRadius2);
-    const uint8_t* thresholds = ci.dither ? CDitherTable::Table() + CDitherTable::Index(0, y) : nullptr;
+    const detail::NCircleSampler sampler = Sampler(li);
+    const uint8_t* thresholds = RowThresholds(ci.dither, y);
     const int64_t dy8 = li.rowDY8;
     int first, last;
     geo.Reach(li.spanDX8, dy8, n, airbrush, &first, &last);
@@ -332,11 +345,8 @@ void SpanFill(CImageTile<TImage>* dst, const CImageTile<CImage8>* mask, const CI
     const uint32_t opacity = maxSkip ? uint32_t(maxLevel) : uint32_t(ci.opacity);
     NDestCursor<TImage> out(dst, y, li.allocateTiles);
     NMaskCursor under(mask, li.maskX, li.maskY);
-    detail::NCircleSampler sampler;
-    sampler.Set(li.sampleScale, li.sampleStepX, li.sampleStepY, li.scaledCenterX,
-                li.scaledCenterY, li.scaledRadius2);
-    const uint8_t* thresholds =
-        ci.dither && !MIX ? CDitherTable::Table() + CDitherTable::Index(0, y) : nullptr;
+    const detail::NCircleSampler sampler = Sampler(li);
+    const uint8_t* thresholds = RowThresholds(ci.dither && !MIX, y);
     const CImage8* paper = Tr::TEXTURE ? texture : nullptr;
     const int64_t dy8 = li.rowDY8;
     int first, last;
