@@ -4,7 +4,9 @@
 // Destination pixel (x, y) reads the mask at (x + maskOffsetX, y + maskOffsetY);
 // the texture at (x + textureOffsetX, y + textureOffsetY) modulo its size.
 // textureMode: 0 blend, 1 subtract, 2 multiply; textureStrength 0 .. 255
-// (255 = full). Null pointers mean "no mask" and "no texture".
+// (255 = full). Null pointers mean "no mask" and "no texture". The round-dab span
+// filler uses the texture as a plain multiply at (x, y) modulo its size, without the
+// offsets, mode and strength; the per-tile dab kernels take all of them.
 #pragma once
 
 #include "zelk/core/image.h"

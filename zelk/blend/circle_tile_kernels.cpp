@@ -1,0 +1,446 @@
+#include "zelk/blend/circle_tile_kernels.h"
+
+#include "zelk/blend/blend_formulas.h"
+#include "zelk/blend/blt64.h"
+#include "zelk/blend/coverage_steps.h"
+#include "zelk/blend/dab_span_fill.h"
+#include "zelk/blend/pixel_set_inline.h"
+#include "zelk/core/airbrush_table.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <type_traits>
+
+namespace zelk {
+
+namespace {
+
+// What the kernels need to know of a pixel type: the strength's full scale and its
+// division (that of the airbrush factors too), and the max blend's per-pixel value.
+template <typename P>
+struct NTileTraits {
+    static constexpr uint32_t FULL = 255;
+    static uint32_t DivFull(uint64_t x) { return uint32_t(D8(uint32_t(x))); }
+};
+template <>
+struct NTileTraits<TBpp16> {
+    static constexpr uint32_t FULL = 65535;
+    static uint32_t DivFull(uint64_t x) { return uint32_t(D16(x)); }
+};
+template <>
+struct NTileTraits<TBpp64> : NTileTraits<TBpp16> {};
+
+template <typename P>
+constexpr bool SINGLE_CHANNEL = std::is_same<P, TBpp8>::value || std::is_same<P, TBpp16>::value;
+
+// The value the 8- and 16-bit max blends compare; colour types have none.
+template <typename P>
+uint32_t ColourValue(const P& c)
+{
+    if constexpr (SINGLE_CHANNEL<P>) return c.v;
+    else return (void)c, 0;
+}
+
+// The part of the job inside the tile image; false when nothing remains.
+bool JobRect(const CImageBase& tile, const CFillCircleTiledParam& p, TClipFillInfo* rect)
+{
+    if (!CircleInRange(p.centerX, p.centerY, p.radius)) return false;
+    TClipFillInfo r{p.x, p.y, p.width, p.height};
+    if (!ClipFillInfo(tile.ClipSize(), r)) return false;
+    *rect = r;
+    return true;
+}
+
+// The paper texture's change of a strength s (FULL-scaled) at image position (x, y).
+template <typename P>
+uint32_t ApplyTexture(uint32_t s, const CFillCircleTiledParam& p, int x, int y)
+{
+    const uint32_t t = p.texture->PixelGetLoop(detail::WrapAdd(x, p.textureOffsetX),
+                                               detail::WrapAdd(y, p.textureOffsetY))
+                           .v;
+    const uint32_t k = uint32_t(std::clamp(p.textureStrength, 0, 255));
+    const uint32_t textured = detail::ScaleBy255(s, t);
+    switch (p.textureMode) {
+    case 2:
+        return k == 255 ? textured : detail::ScaleBy255(textured, k);
+    case 1: {
+        uint32_t z = 255 - t;
+        if (k != 255) z = D8(z * k);
+        if (NTileTraits<P>::FULL == 65535) z *= 257;
+        return s > z ? s - z : 0;
+    }
+    case 0:
+        return D8(textured * k + s * (255 - k));
+    default:
+        return s;
+    }
+}
+
+// The 64-bit writes need the job and the dab besides the pixel.
+struct NWriteContext {
+    const CFillCircleTiledParam* job;
+    int x, y; // tile-local
+    int dirX65536, dirY65536;
+};
+
+// 8 and 16 bit: towards the value, or with maxBlend the larger of pixel and value x
+// strength.
+template <typename P, std::enable_if_t<SINGLE_CHANNEL<P>, int> = 0>
+void WriteTilePixel(P* p, const CCircleInfo<P>& ci, uint32_t s, const NWriteContext&)
+{
+    using Tr = NTileTraits<P>;
+    const uint64_t v = ci.color.v;
+    if (ci.maxBlend) {
+        const uint64_t n = s == Tr::FULL ? v : Tr::DivFull(v * s);
+        if (n > p->v) p->v = decltype(p->v)(n);
+    } else if (s == Tr::FULL) {
+        *p = ci.color;
+    } else {
+        p->v = decltype(p->v)(Tr::DivFull(v * s + uint64_t(p->v) * (Tr::FULL - s)));
+    }
+}
+
+void WriteTilePixel(TBpp32* p, const CCircleInfo<TBpp32>& ci, uint32_t s, const NWriteContext&)
+{
+    PixelSet_Inline(p, ci.color, s);
+}
+
+// A pixel of a tiled 64-bit image; its flat colour where the tile is absent, 0 outside.
+TBpp64 ReadTiled(const CImageTile<CImage64>& image, int64_t x, int64_t y)
+{
+    TBpp64 c;
+    c.argb = 0;
+    if (x < 0 || y < 0 || x >= image.Width() || y >= image.Height()) return c;
+    const int col = int(x >> CImageTile<CImage64>::TILE_SHIFT);
+    const int row = int(y >> CImageTile<CImage64>::TILE_SHIFT);
+    if (const CImage64* tile = image.Tile(col, row))
+        return tile->PixelGet(int(x & CImageTile<CImage64>::TILE_MASK),
+                              int(y & CImageTile<CImage64>::TILE_MASK));
+    return image.TileColor(col, row);
+}
+
+// The finger pick-up: the source under the dab, offset from the pick-up point, laid
+// over the pixel with a union alpha; the alpha then moves linearly towards the
+// source's unless it is kept.
+void Smudge(TBpp64* p, const CCircleInfo<TBpp64>& ci, uint64_t s, const NWriteContext& w)
+{
+    const CImageTile<CImage64>& src = *ci.smudgeSource;
+    if (src.Width() <= 0 || src.Height() <= 0) return;
+    const CFillCircleTiledParam& job = *w.job;
+    const int64_t sx = int64_t(ci.smudgeCenter.x) + job.tileX + w.x - int64_t(job.centerX);
+    const int64_t sy = int64_t(ci.smudgeCenter.y) + job.tileY + w.y - int64_t(job.centerY);
+    const TBpp64 c = ReadTiled(src, std::clamp<int64_t>(sx, 0, src.Width() - 1),
+                               std::clamp<int64_t>(sy, 0, src.Height() - 1));
+    const uint64_t a = D16(s * c.a);
+    const uint64_t H = p->a;
+    const uint64_t h = D16(H * 65535);
+    const uint64_t t = s * c.a + H * 65535 + 1 - a * h;
+    const uint64_t alpha = (t + (t >> 16)) >> 16;
+    if (alpha == 0) return;
+    const uint64_t keep = D16(h * (65535 - a));
+    const auto channel = [&](uint16_t& d, uint16_t from) {
+        if (d != from) d = uint16_t(std::min<uint64_t>((keep * d + a * from) / alpha, 65535));
+    };
+    channel(p->b, c.b);
+    channel(p->g, c.g);
+    channel(p->r, c.r);
+    if (!ci.smudgeKeepAlpha) {
+        const uint64_t q = s * c.a + H * (65535 - s) + 1;
+        p->a = uint16_t((q + (q >> 16)) >> 16);
+    }
+}
+
+void WriteTilePixel(TBpp64* p, const CCircleInfo<TBpp64>& ci, uint32_t s, const NWriteContext& w)
+{
+    const CFillCircleTiledParam& job = *w.job;
+    if (ci.liquifySource) {
+        PixelSetLiquify_Inline(ci.liquifySource, p, ci.liquifyType, w.x + job.tileX,
+                               int(std::floor(job.centerX)), w.y + job.tileY,
+                               int(std::floor(job.centerY)), int(job.radius), int(s),
+                               ci.liquifyStrength, w.dirX65536, w.dirY65536);
+        return;
+    }
+    if (ci.smudgeSource) {
+        Smudge(p, ci, s, w);
+        return;
+    }
+    const uint16_t alpha = p->a;
+    if (ci.mixBlend) {
+        PixelSetMix_Inline(p, ci.color, s);
+    } else if (ci.maxBlend) {
+        if (alpha < s) {
+            *p = ci.color;
+            p->a = uint16_t(s);
+        } else {
+            PixelSet_Inline(p, ci.color, s);
+            p->a = alpha;
+        }
+    } else {
+        PixelSet_Inline(p, ci.color, s);
+    }
+    if (ci.keepAlpha) p->a = alpha;
+}
+
+// The liquify direction as the kernel hands it on: normalised, in 1/65536.
+template <typename P>
+void Direction(const CCircleInfo<P>& ci, NWriteContext* w)
+{
+    w->dirX65536 = w->dirY65536 = 0;
+    if constexpr (std::is_same<P, TBpp64>::value) {
+        double dx = ci.liquifyDirX, dy = ci.liquifyDirY;
+        const double len = std::sqrt(dx * dx + dy * dy);
+        if (!std::isfinite(len)) return;
+        if (len > 0) {
+            dx /= len;
+            dy /= len;
+        }
+        w->dirX65536 = int(dx * 65536);
+        w->dirY65536 = int(dy * 65536);
+    }
+}
+
+// Texture and write: the steps both kernels end with.
+template <class TImage>
+void Finish(const CCircleInfo<typename TImage::PixelType>& ci, const CFillCircleTiledParam& p,
+            typename TImage::PixelType* px, uint32_t s, NWriteContext& w)
+{
+    using P = typename TImage::PixelType;
+    if (p.texture) s = ApplyTexture<P>(s, p, w.x + p.tileX, w.y + p.tileY);
+    WriteTilePixel(px, ci, s, w);
+}
+
+// The mask's change of a strength; false leaves the pixel untouched. An absent
+// mask tile of flat 0 masks out as a mask value of 0 does: a write at strength 0
+// would still recolour transparent pixels.
+inline bool ApplyMask(const CFillCircleTiledParam& p, int x, int y, uint32_t* s)
+{
+    const uint32_t m = p.maskTile ? p.maskTile->PixelGet(x, y).v : p.maskFlat;
+    if (m == 0) return false;
+    if (p.maskTile || m != 255) *s = detail::ScaleBy255(*s, m);
+    return true;
+}
+
+template <class TImage>
+void KernelSmall(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile,
+                 const CFillCircleTiledParam& p)
+{
+    using P = typename TImage::PixelType;
+    using Tr = NTileTraits<P>;
+    TClipFillInfo rect;
+    if (!JobRect(*tile, p, &rect)) return;
+    const double lcx = p.centerX - p.tileX, lcy = p.centerY - p.tileY;
+    const double radius = p.radius;
+    const bool small = CFillCircleTiledUtil::UseFloat(radius);
+    const int64_t r8 = int64_t(8 * radius), r8sq = r8 * r8;
+    const int64_t c8x = int64_t(std::floor(8 * lcx)), c8y = int64_t(std::floor(8 * lcy));
+    detail::NCircleSampler sampler;
+    sampler.Init(ci.sampleScale, ci.sampleStepX, ci.sampleStepY, lcx, lcy, radius, true);
+    // Copies: a byte store into a pixel may alias the dab's records.
+    const uint32_t opacity = ci.opacity;
+    const bool antiAlias = ci.antiAlias, airbrush = ci.airbrush;
+    const double power = ci.airbrushPower;
+    const bool maxSkip = SINGLE_CHANNEL<P> && ci.maxBlend;
+    const uint32_t maxValue = uint32_t(uint64_t(opacity) * ColourValue(ci.color) / Tr::FULL);
+    // The rim fade: E lowered to the radius, its start S from the unlowered width.
+    const bool fade = antiAlias && ci.edgeFade > 0;
+    const int64_t whole = int64_t(radius);
+    const int64_t fadeWidth = whole < ci.edgeFade ? whole + 1 : ci.edgeFade;
+    const int64_t fadeStart = std::max<int64_t>(0, r8 - 8 * int64_t(ci.edgeFade) - 8);
+    const int64_t fadeStart2 = fadeStart * fadeStart;
+    const float radiusF = float(radius);
+    const float fadeSpan = float(fadeWidth + 1);
+    const int falloffScale = int(4 * radius);
+    NWriteContext w{&p, 0, 0, 0, 0};
+    Direction(ci, &w);
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        P* row = tile->PixelAddress(0, y);
+        if (!row) continue;
+        const int64_t dy8 = 8 * int64_t(y) - c8y;
+        for (int x = rect.x; x < rect.x + rect.width; ++x) {
+            P* px = &row[x];
+            if (maxSkip && ColourValue(*px) >= maxValue) continue;
+            const int64_t dx8 = 8 * int64_t(x) - c8x;
+            int corners = -1;
+            if (!small) {
+                corners = detail::CornersInside(dx8, dy8, 8, r8sq);
+                if (corners == 0) continue;
+            }
+            uint32_t s = opacity;
+            if (corners != 4 && (antiAlias || small))
+                s = detail::ScaleBy255(opacity, sampler.Coverage(x, y));
+            if (fade && dx8 * dx8 + dy8 * dy8 > fadeStart2) {
+                // The offset is exact in double, so every tile rounds it alike.
+                const float fx = float(x + 0.5 - lcx), fy = float(y + 0.5 - lcy);
+                const float d = std::sqrt(fx * fx + fy * fy);
+                if (d >= radiusF) s = 0;
+                else if (radiusF - d < fadeSpan) s = uint32_t(float(s) * (radiusF - d) / fadeSpan);
+            }
+            if (small && !antiAlias) s = s < opacity / 2 ? 0 : opacity;
+            if (!ApplyMask(p, x, y, &s)) continue;
+            if (airbrush) {
+                if (small) {
+                    const double t = std::hypot(x + 0.5 - lcx, y + 0.5 - lcy) / radius;
+                    s = t >= 1 ? 0 : uint32_t(s * CDistanceTable::Gauss(t, power));
+                } else {
+                    const int64_t ex = dx8 + 4, ey = dy8 + 4;
+                    const int64_t v = ex * ex + ey * ey;
+                    if (v >= r8sq || !p.falloffTable) continue;
+                    s = Tr::DivFull(uint64_t(s) * uint32_t(p.falloffTable[falloffScale * v / r8sq]));
+                }
+            }
+            w.x = x;
+            w.y = y;
+            Finish<TImage>(ci, p, px, s, w);
+        }
+    }
+}
+
+template <class TImage>
+void KernelLarge(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile,
+                 const CFillCircleTiledParam& p)
+{
+    using P = typename TImage::PixelType;
+    using Tr = NTileTraits<P>;
+    TClipFillInfo rect;
+    if (!JobRect(*tile, p, &rect)) return;
+    const int64_t cx = int64_t(std::floor(p.centerX - p.tileX));
+    const int64_t cy = int64_t(std::floor(p.centerY - p.tileY));
+    const int64_t r = int64_t(p.radius), r2 = r * r;
+    const int64_t band = (r2 - (r - 1) * (r - 1)) * (int64_t(ci.edgeFade) + 1);
+    const uint32_t opacity = ci.opacity;
+    const bool antiAlias = ci.antiAlias, airbrush = ci.airbrush;
+    NWriteContext w{&p, 0, 0, 0, 0};
+    Direction(ci, &w);
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        P* row = tile->PixelAddress(0, y);
+        if (!row) continue;
+        const int64_t dy2 = (y - cy) * (y - cy);
+        for (int x = rect.x; x < rect.x + rect.width; ++x) {
+            const int64_t d2 = (x - cx) * (x - cx) + dy2;
+            if (d2 >= r2) continue;
+            uint32_t s = opacity;
+            if (!ApplyMask(p, x, y, &s)) continue;
+            if (airbrush) {
+                if (!p.falloffTable) continue;
+                s = Tr::DivFull(uint64_t(s) * uint32_t(p.falloffTable[4 * d2 / r]));
+            }
+            if (antiAlias && r2 - d2 < band) s = uint32_t(int64_t(s) * (r2 - d2) / band);
+            w.x = x;
+            w.y = y;
+            Finish<TImage>(ci, p, &row[x], s, w);
+        }
+    }
+}
+
+template <class TImage>
+void KernelFill(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile,
+                const CFillCircleTiledParam& p)
+{
+    using P = typename TImage::PixelType;
+    if (p.wholeTile) {
+        CBltInfo<P> flat;
+        if constexpr (SINGLE_CHANNEL<P>) flat.type = ci.maxBlend ? TBltType::Above : TBltType::Normal;
+        else flat.type = TBltType::NormalDA;
+        flat.color = ci.color;
+        flat.opacity = ci.opacity;
+        tile->Fill(&flat);
+    } else if (p.radius >= 50.0) {
+        KernelLarge(ci, tile, p);
+    } else {
+        KernelSmall(ci, tile, p);
+    }
+}
+
+template <typename P>
+void ScaleAlpha(P* c, typename TBltOpacity<P>::Type op)
+{
+    if constexpr (std::is_same<P, TBpp32>::value) c->a = uint8_t(D8(uint32_t(c->a) * op));
+    else if constexpr (std::is_same<P, TBpp64>::value) c->a = uint16_t(D16(uint64_t(c->a) * op));
+    else if constexpr (std::is_same<P, TBpp16>::value) c->v = uint16_t(D16(uint64_t(c->v) * op));
+    else if constexpr (std::is_same<P, TBpp8>::value) c->v = uint8_t(D8(uint32_t(c->v) * op));
+}
+
+} // namespace
+
+// One set of entry points per tile type; the 1-bit set does nothing.
+#define ZELK_TILE_KERNELS(P, IMAGE)                                                              \
+    void CFillCircleTiledUtil::Fill(const CCircleInfo<P>* info, IMAGE* tile,                     \
+                                    const CFillCircleTiledParam* p)                              \
+    {                                                                                            \
+        if (info && tile && p) KernelFill(*info, tile, *p);                                      \
+    }                                                                                            \
+    void CFillCircleTiledUtil::FillSmall(const CCircleInfo<P>* info, IMAGE* tile,                \
+                                         const CFillCircleTiledParam* p)                         \
+    {                                                                                            \
+        if (info && tile && p) KernelSmall(*info, tile, *p);                                     \
+    }                                                                                            \
+    void CFillCircleTiledUtil::FillLarge(const CCircleInfo<P>* info, IMAGE* tile,                \
+                                         const CFillCircleTiledParam* p)                         \
+    {                                                                                            \
+        if (info && tile && p) KernelLarge(*info, tile, *p);                                     \
+    }                                                                                            \
+    void CFillCircleTiledUtil::ApplyAlpha(P* c, const CCircleInfo<P>* info)                      \
+    {                                                                                            \
+        if (c && info) ScaleAlpha(c, info->opacity);                                             \
+    }
+
+ZELK_TILE_KERNELS(TBpp64, CImage64)
+ZELK_TILE_KERNELS(TBpp32, CImage32)
+ZELK_TILE_KERNELS(TBpp16, CImage16)
+ZELK_TILE_KERNELS(TBpp8, CImage8)
+#undef ZELK_TILE_KERNELS
+
+void CFillCircleTiledUtil::Fill(const CCircleInfo<TBpp1>*, CImage1*, const CFillCircleTiledParam*) {}
+void CFillCircleTiledUtil::FillSmall(const CCircleInfo<TBpp1>*, CImage1*, const CFillCircleTiledParam*) {}
+void CFillCircleTiledUtil::FillLarge(const CCircleInfo<TBpp1>*, CImage1*, const CFillCircleTiledParam*) {}
+void CFillCircleTiledUtil::ApplyAlpha(TBpp1*, const CCircleInfo<TBpp1>*) {}
+
+void PixelSetLiquify_Inline(const CImageTile<CImage64>* source, TBpp64* pixel, TLiquifyType type,
+                            int x, int cx, int y, int cy, int radius, int strength,
+                            int liquifyStrength, int dirX65536, int dirY65536)
+{
+    if (!source || !pixel) return;
+    const int64_t g = std::clamp(liquifyStrength, 0, 100);
+    const int64_t X = x, Y = y, CX = cx, CY = cy, U = strength;
+    int64_t u, v, divisor;
+    const int64_t d = (g * -1984 / 100) * 2000 + 4096000;
+    switch (type) {
+    case TLiquifyType::Inward:
+        u = X + (CX - X) * 12 / 10;
+        v = Y + (CY - Y) * 12 / 10;
+        divisor = d;
+        break;
+    case TLiquifyType::Outward:
+        u = X + (X - CX) * 12 / 10;
+        v = Y + (Y - CY) * 12 / 10;
+        divisor = 5 * d;
+        break;
+    case TLiquifyType::Push:
+        u = X - (dirX65536 >> 15);
+        v = Y - (dirY65536 >> 15);
+        divisor = std::max<int64_t>(5 * d / std::max(radius, 1), U);
+        break;
+    case TLiquifyType::RotateBack:
+    case TLiquifyType::RotateForward: {
+        const double theta = type == TLiquifyType::RotateBack ? -0.5 : 0.5;
+        const double c = std::cos(theta), s = std::sin(theta);
+        u = CX + int64_t(double(X - CX) * c - double(Y - CY) * s);
+        v = CY + int64_t(double(Y - CY) * c + double(X - CX) * s);
+        divisor = (g * -1792 / 100) * 2000 + 4096000;
+        break;
+    }
+    default:
+        return;
+    }
+    const TBpp64 sample = ReadTiled(*source, u, v);
+    const int64_t sx = int32_t(uint32_t(sample.argb)), sy = int32_t(uint32_t(sample.argb >> 32));
+    int64_t dx = int32_t(uint32_t(pixel->argb)), dy = int32_t(uint32_t(pixel->argb >> 32));
+    dx += ((u * 65536 + sx) - (X * 65536 + dx)) * U / divisor;
+    dy += ((v * 65536 + sy) - (Y * 65536 + dy)) * U / divisor;
+    dx = std::clamp<int64_t>(dx, INT32_MIN, INT32_MAX);
+    dy = std::clamp<int64_t>(dy, INT32_MIN, INT32_MAX);
+    pixel->argb = uint64_t(uint32_t(int32_t(dx))) | (uint64_t(uint32_t(int32_t(dy))) << 32);
+}
+
+} // namespace zelk
