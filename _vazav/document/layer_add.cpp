@@ -100,7 +100,13 @@ CVazavLayer* CVazavEngine::GetAddLayerPosition(bool* inFolder, bool* insertBelow
         }
     }
     if (layer->ParentID() != LAYER_PARENT_NONE) *inFolder = true;
-    if (*insertBelow) *position = current;
+    if (*insertBelow) {
+        // Below a closed folder is below its contents too: a sibling between them
+        // and the folder would cut the folder's block in two.
+        int first = current, last = current;
+        if (layer->IsFolder()) FolderRange2(current, &first, &last);
+        *position = first;
+    }
     return FindLayerByID(layer->ParentID());
 }
 
