@@ -203,8 +203,9 @@ public:
     // parent is returned, or null at the root. An open folder (with skipEmptyFolder
     // also one with contents) takes the new layer as its topmost content; otherwise
     // the layer becomes the current layer's sibling, directly above it or, with
-    // *insertBelow, directly below. Without followFolders only *position is written:
-    // directly above the current layer, at the root.
+    // *insertBelow, directly below (below a folder's contents too, so that its block
+    // stays whole). Without followFolders only *position is written: directly above
+    // the current layer, at the root.
     CVazavLayer* GetAddLayerPosition(bool* inFolder, bool* insertBelow, bool skipEmptyFolder,
                                      bool followFolders, int* position);
     // The set-up of a new raster layer inserted at index position: the kind of bits
