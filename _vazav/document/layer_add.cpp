@@ -180,8 +180,7 @@ CVazavLayer* CVazavEngine::AddLayer1(int* position, bool followFolders)
     return AddRaster(*this, position, followFolders, false, 1, 0);
 }
 
-// The document preview is drawn again at its size by the pixel queries' code once
-// it exists; a new vector layer holds nothing that would change it.
+// An empty vector layer adds nothing to the document preview.
 CVazavLayer* CVazavEngine::AddLayerVector(int* position, bool followFolders)
 {
     return AddNamedKind(*this, position, followFolders, LayerVector);
