@@ -188,6 +188,134 @@ public:
     bool InsideCanvas(int x, int y) const { return x >= 0 && x < Width() && y >= 0 && y < Height(); }
     bool OutsideCanvas(int x, int y) const { return !InsideCanvas(x, y); }
 
+    // ---- initialising, adding, duplicating and removing layers ----
+    //
+    // These change the document only: no undo step is recorded and nothing is
+    // repainted. After every add or duplicate that succeeds the new layer is the
+    // current and only selected one; a full stack (LAYER_MAX layers) makes an add
+    // return null and leaves the layers as they were.
+
+    // The document reset to w x h (each side brought into range) with no layer, one
+    // empty selection of the canvas size, no overlay image and its comic guide hidden.
+    void Initialize(int w, int h);
+    // The reset plus one layer of the kind, named by the next free layer name. Its
+    // id stays 0. A kind that cannot be sized gives a 32-bit layer.
+    void Initialize(int w, int h, TLayerType kind);
+    // The reset to the image's size with one layer of its depth holding its tiles
+    // (64, 32, 8 or 1 bits: kind 5, 4, 2 or 1). Nothing for a null image.
+    void Initialize(const CImageTile<CImage64>* image);
+    void Initialize(const CImageTile<CImage32>* image);
+    void Initialize(const CImageTile<CImage8>* image);
+    void Initialize(const CImageTile<CImage1>* image);
+    // The same from a plain image (32, 8 or 1 bits), copied in with a Copy blit.
+    void Initialize(CImage32* image);
+    void Initialize(CImage8* image);
+    void Initialize(CImage1* image);
+    // One 32-bit layer per image, bottom to top: the first image gives the canvas
+    // size; with inFolders each image's layer gets a folder of its own directly
+    // above it. No image gives an empty 320 x 240 document.
+    void Initialize(const class_array<CImage32, LAYER_MAX>& images, bool inFolders);
+    // The finishing steps for a layer a caller filled itself: its derived images,
+    // its histogram, and the hooks of the current layer.
+    void AfterInitializeFromImage(CVazavLayer* layer);
+    // A new current selection left unsized; *index (when given) its index. Null,
+    // and nothing written, when SELECT_MAX exist.
+    CVazavSelect* AddSelect8(int* index);
+    // This engine becomes a new document of src's size holding src's affected
+    // layers, each kept only where src's first selection covers it; the top layer
+    // is current. No affected layer gives one empty 32-bit layer.
+    void CopySelected(CVazavEngine& src);
+
+    // Where a new layer goes relative to the current one: *position the index it is
+    // inserted at (an index past the stack appends it); the folder that becomes its
+    // parent is returned, or null at the root. An open folder (with skipEmptyFolder
+    // also one with contents) takes the new layer as its topmost content; otherwise
+    // the layer becomes the current layer's sibling, directly above it or, with
+    // *insertBelow, directly below (below a folder's contents too, so that its block
+    // stays whole). Without followFolders only *position is written: directly above
+    // the current layer, at the root.
+    CVazavLayer* GetAddLayerPosition(bool* inFolder, bool* insertBelow, bool skipEmptyFolder,
+                                     bool followFolders, int* position);
+    // The set-up of a new raster layer inserted at index position: the kind of bits
+    // (1, 8, 16, 32 or 64) at the canvas size, the next id, the next free name (8-bit
+    // density 1 a masking "Mask", 2 a masking "Stencil" of masking type 1), current
+    // and only selected, and placed in parent with every folder around it opened.
+    void AddLayerInit(int bits, int density, CVazavLayer* parent, CVazavLayer* layer, int position);
+    CVazavLayer* AddLayer32(int* position, bool followFolders, bool insertBelow);
+    CVazavLayer* AddLayer64(int* position, bool followFolders, bool insertBelow);
+    // AddLayer32 or AddLayer64 by the document's layer depth; null for another depth.
+    CVazavLayer* AddLayerARGB(int* position, bool followFolders, bool insertBelow);
+    // density 0 a plain ink layer, 1 a mask layer, 2 a stencil layer; the 16-bit
+    // layer is always plain and starts empty.
+    CVazavLayer* AddLayer8(int* position, bool followFolders, int density);
+    CVazavLayer* AddLayer16(int* position, bool followFolders, int density);
+    // AddLayer8 or AddLayer16 by the document's layer depth; null for another depth.
+    CVazavLayer* AddLayerDensity(int* position, bool followFolders, int density);
+    CVazavLayer* AddLayer1(int* position, bool followFolders);
+    CVazavLayer* AddLayerVector(int* position, bool followFolders);
+    CVazavLayer* AddLayerText(int* position, bool followFolders);
+    CVazavLayer* AddLayerPen(int* position, bool followFolders);
+    // An unnamed adjustment layer.
+    CVazavLayer* AddLayerAdjust(int* position, bool followFolders);
+    // A folder in through mode; an empty open folder gets the new folder beside it.
+    // On an animation frame the new folder is the next frame, at the root directly
+    // above it, named "Frame" and the number of root layers.
+    CVazavLayer* AddLayerFolder(int* position, bool followFolders);
+    // A full copy of source (its id included) inserted at index + 1; null for a
+    // null source.
+    CVazavLayer* AddLayer(int index, const CVazavLayer* source);
+    // A layer inserted at index holding a copy of the given images (any may be
+    // null; the last one given decides the kind and the size); with none, an empty
+    // 32-bit layer of the canvas size. The images stay the caller's.
+    CVazavLayer* AddLayerImage(int index, const CImageTile<CImage32>* img32,
+                               const CImageTile<CImage8>* img8, const CImageTile<CImage1>* img1);
+    CVazavLayer* AddLayerImage(int index, const CImage32* img32, const CImage8* img8,
+                               const CImage1* img1);
+    // The background as a fully set 1-bit layer "BG" of colour at the bottom.
+    CVazavLayer* AddLayerForPSD(TBpp32 colour);
+    // A new default object at index of a vector layer of this document; null for
+    // another layer or a full object list.
+    CVazavVector* AddVector(CVazavLayer* layer, int index);
+    // Asked before an add: whether the new layer joins the clipping group it lands
+    // in (the layer above the current one clips, and neither is a folder).
+    void GetAddLayerProp(bool* clip) const;
+    // Asked after the add with the answer of GetAddLayerProp.
+    void ApplyAddLayerProp(CVazavLayer* layer, bool clip);
+    // The current layer's mask, created when it has none; null without a current layer.
+    CVazavLayerMask* AddLayerLM();
+    // Removes the current layer's mask; false when there is none.
+    bool RemoveLayerLM();
+
+    // Ascending indices of every layer whose parent chain reaches layer index.
+    std::vector<int> BelongLayerIndex(int index) const;
+    // Opens every folder on layer index's parent chain.
+    void OpenBelongFolder(int index);
+    // Layer index is a root folder while the animation is enabled.
+    bool IsFrame(int index) const;
+    // The number of root layers.
+    int FrameNum() const;
+
+    // The current layer is not a folder, or a folder without contents.
+    bool CanSimpleDuplicate() const;
+    // A copy of the current layer directly above it, with a new id and the same
+    // name; *position its index. A folder with contents is copied whole through
+    // the block form, and null is returned with *position unwritten.
+    CVazavLayer* DuplicateLayer(int* position);
+    // Copies of the layers of list (bottom to top, the last the block's top) in
+    // one block directly above index top, ids shifted past every id in use so that
+    // the block's parent relations hold among the copies; the copy of the last
+    // keeps its source's parent.
+    void DuplicateLayer(const std::vector<CVazavLayer*>& list, int top);
+    // Copies of the affected layers in one block directly above the topmost of
+    // them, in its folder; copies of folders keep their copied contents.
+    void DuplicateLayerSelected();
+    // Removes layer index; a folder goes together with every layer inside it.
+    void RemoveLayer(int index);
+    // Removes the affected layers; without removeAll nothing when that would leave
+    // no layer. Layers whose folder went become root layers.
+    void RemoveLayerSelected(bool removeAll);
+    void RemoveLayerSelected() { RemoveLayerSelected(false); }
+
     // ---- layer ids ----
 
     // The highest id; 0 when there is none or every id is below 0.

@@ -279,6 +279,16 @@ public:
     // False without a mask. Otherwise the mask's stream id waits in the finalized
     // stream id, the mask is destroyed and the operand becomes the layer.
     bool RemoveMask();
+    // Keeps only the part of the pixels that the document's 8-bit selection sel
+    // (canvas coordinates, 255 fully selected) covers: each raster kind loses
+    // coverage by 255 minus the selection value, a 1-bit pixel goes where the value
+    // is below 128. Pixels outside sel's image stay. Nothing, not even an update,
+    // for an empty or null selection or a kind without its own pixels.
+    void ApplySelect(CImageTile<CImage8>* sel);
+    // The whole layer's derived data rebuilt after its pixels changed: the pyramid
+    // of its depth, the effect, the screen tone, the bound rectangle and, with
+    // thumbs, the thumbnails.
+    void OnUpdate(bool thumbs);
 
     // ---- derived images ----
 
