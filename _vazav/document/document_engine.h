@@ -201,6 +201,8 @@ public:
     // The reset plus one layer of the kind, named by the next free layer name. Its
     // id stays 0. A kind that cannot be sized gives a 32-bit layer.
     void Initialize(int w, int h, TLayerType kind);
+    // The same with the colour kind the settings choose (32-bit without settings).
+    void InitializeARGB(int w, int h);
     // The reset to the image's size with one layer of its depth holding its tiles
     // (64, 32, 8 or 1 bits: kind 5, 4, 2 or 1). Nothing for a null image.
     void Initialize(const CImageTile<CImage64>* image);

@@ -2,6 +2,7 @@
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_overlay.h"
 #include "_vazav/document/layer_names.h"
+#include "_vazav/event/engine_settings.h"
 #include "zelk/blend/blt_rect.h"
 
 namespace zelk {
@@ -72,6 +73,11 @@ void CVazavEngine::Initialize(int w, int h, TLayerType kind)
     layer->SetName(NextLayerName(LayerNameText(LayerNameLayer)));
     layer->UpdateHistogram();
     SetActive(ActiveIndex());
+}
+
+void CVazavEngine::InitializeARGB(int w, int h)
+{
+    Initialize(w, h, System() ? System()->LayerARGB() : Layer32Bpp);
 }
 
 void CVazavEngine::Initialize(const CImageTile<CImage64>* image) { InitializeTiled(*this, image); }

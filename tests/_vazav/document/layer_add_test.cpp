@@ -1,6 +1,7 @@
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_animation.h"
 #include "_vazav/document/engine_overlay.h"
+#include "_vazav/event/engine_settings.h"
 #include "tests/_vazav/document/document_test_util.h"
 #include "tests/zelk/pixel_test_util.h"
 
@@ -746,6 +747,23 @@ TEST(DocumentInitialize, UnsizedSelectionsUpToTheLimit)
     EXPECT_EQ(d.e.AddSelect8(&index), nullptr);
     EXPECT_EQ(index, -1);
     EXPECT_EQ(d.e.SelectNum(), CVazavEngine::SELECT_MAX);
+}
+
+TEST(LayerInit, TheColourKindOfANewDocumentFollowsTheSettings)
+{
+    CVazavSystem settings;
+    CVazavEngine e(nullptr, nullptr, nullptr, &settings);
+    e.InitializeARGB(50, 40);
+    ASSERT_EQ(e.LayerNum(), 1);
+    EXPECT_EQ(e.LayerAt(0)->Type(), Layer32Bpp);
+    settings.SetHighDepthLayers(1);
+    e.InitializeARGB(50, 40);
+    ASSERT_EQ(e.LayerNum(), 1);
+    EXPECT_EQ(e.LayerAt(0)->Type(), Layer64Bpp);
+    EXPECT_EQ(e.Width(), 50);
+    CVazavEngine plain(nullptr, nullptr, nullptr, nullptr);
+    plain.InitializeARGB(10, 10);
+    EXPECT_EQ(plain.LayerAt(0)->Type(), Layer32Bpp);
 }
 
 } // namespace
