@@ -183,7 +183,9 @@ CVazavLayer* CVazavEngine::AddLayer1(int* position, bool followFolders)
 // An empty vector layer adds nothing to the document preview.
 CVazavLayer* CVazavEngine::AddLayerVector(int* position, bool followFolders)
 {
-    return AddNamedKind(*this, position, followFolders, LayerVector);
+    CVazavLayer* layer = AddNamedKind(*this, position, followFolders, LayerVector);
+    if (layer) ResizePreview(PreviewImage().Width(), PreviewImage().Height());
+    return layer;
 }
 
 CVazavLayer* CVazavEngine::AddLayerText(int* position, bool followFolders)
