@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -224,10 +226,13 @@ TEST(RasterEntry, CancelledParallelRenderingFails)
     const int was = NMaxThread();
     NSetMaxThread(2);
     auto cancel = [](CCallbackInfo) { return false; };
-    CCallbackInfo::gLastCallbacked = 0;
+    // Every report falls due, however soon after start-up the test runs.
+    static std::atomic<uint64_t> clock{0};
+    NSetTickSource([] { return clock += 1000; });
     EXPECT_FALSE(RasterizeFast(&tile, nullptr, &s.e, &opt, +cancel));
-    CCallbackInfo::gLastCallbacked = 0;
     EXPECT_FALSE(RasterizeBucketFast(&bucket, &s.e, &opt, kWhite, nullptr, +cancel));
+    NSetTickSource(nullptr);
+    CCallbackInfo::gLastCallbacked = 0;
     NSetMaxThread(wasAuto ? 0 : was);
 }
 
