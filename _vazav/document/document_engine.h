@@ -353,7 +353,8 @@ public:
     void UpdateCopyLM();
     void UpdateCopyLM(int x, int y, int w, int h);
     // The active layer's image of its depth restored from the per-depth copy, whole
-    // or in r, and its derived images refreshed there.
+    // or in r, and its derived images refreshed there. Nothing when the copy was
+    // taken from another layer.
     void UnsyncCopy();
     void UnsyncCopy(const NRECT* r);
     // The current selection's mask restored in r, and its pyramid there.

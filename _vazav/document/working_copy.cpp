@@ -56,6 +56,10 @@ void RefreshLayer(CVazavLayer& layer, const NRECT& r)
     layer.UpdateThumb();
 }
 
+// The per-depth copy holds this layer's pixels. Restoring another layer's copy
+// would put its pixels into this one.
+bool CopyIsOf(const CVazavCore& core, const CVazavLayer& layer) { return core.CopyLayerID() == layer.ID(); }
+
 } // namespace
 
 // ============================================================ the core's copies
@@ -114,7 +118,7 @@ void CVazavEngine::UpdateCopyLM(int x, int y, int w, int h)
 void CVazavEngine::UnsyncCopy()
 {
     CVazavLayer* layer = ActiveLayer();
-    if (!layer) return;
+    if (!layer || !CopyIsOf(*this, *layer)) return;
     WithDepthImages(*layer, *this, [](auto& image, auto&, auto& copy) { image.Copy(copy); });
     if (layer->TypeBrush()) RefreshLayer(*layer, NRECT(0, 0, layer->Width(), layer->Height()));
 }
@@ -122,7 +126,7 @@ void CVazavEngine::UnsyncCopy()
 void CVazavEngine::UnsyncCopy(const NRECT* r)
 {
     CVazavLayer* layer = ActiveLayer();
-    if (!layer || !r) return;
+    if (!layer || !r || !CopyIsOf(*this, *layer)) return;
     WithDepthImages(*layer, *this, [&](auto& image, auto&, auto& copy) { CopyPixels(image, copy, *r); });
     if (layer->TypeBrush()) RefreshLayer(*layer, *r);
 }

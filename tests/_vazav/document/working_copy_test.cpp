@@ -269,6 +269,28 @@ TEST_F(WorkingCopy32, CopyOfAnotherSizeIsOnlyRebuiltWhole)
     EXPECT_EQ(Peek(copy(), 10, 10).argb, red.argb);
 }
 
+TEST(WorkingCopy, RestoreRefusesACopyOfAnotherLayer)
+{
+    NDoc doc(kW, kH);
+    CVazavLayer* a = AddKind(doc.e, Layer32Bpp, L"a");
+    CVazavLayer* b = AddKind(doc.e, Layer32Bpp, L"b");
+    ASSERT_TRUE(a->SetID(1));
+    ASSERT_TRUE(b->SetID(2));
+    Poke(a->Img32(), 5, 5, MakeBpp32(0xFF00FF00u));
+    Poke(b->Img32(), 5, 5, MakeBpp32(0xFFFF0000u));
+    doc.e.SetActive(0);
+    // The current layer changes without the copies following it.
+    doc.e.Layers().set_current(1);
+    const NRECT r(0, 0, 10, 10);
+    doc.e.UnsyncCopy(&r);
+    doc.e.UnsyncCopy();
+    EXPECT_EQ(Peek(b->Img32(), 5, 5).argb, 0xFFFF0000u);
+    doc.e.UpdateCopy();
+    Poke(b->Img32(), 5, 5, MakeBpp32(0xFF0000FFu));
+    doc.e.UnsyncCopy(&r);
+    EXPECT_EQ(Peek(b->Img32(), 5, 5).argb, 0xFFFF0000u);
+}
+
 TEST(WorkingCopy, KindsWithoutPixelsEmptyTheCopiesAndRecordTheID)
 {
     for (TLayerType kind : {LayerFolder, LayerVector, LayerText, LayerAdjust}) {
