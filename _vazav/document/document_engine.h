@@ -341,8 +341,8 @@ public:
     // recorded and the copy of its depth made equal to its image, tile for tile.
     void UpdateCopy();
     // The per-depth copy synced over the whole tiles the rectangle touches, or
-    // rebuilt when the rectangle is the whole image. A copy of another size than
-    // the image is only rebuilt.
+    // rebuilt when the rectangle is the whole image. While the copy has another
+    // size than the image, only the whole rectangle changes it.
     void UpdateCopy(int x, int y, int w, int h);
     // The selection copy rebuilt from the current selection's mask (emptied without one).
     void UpdateCopySelect();
