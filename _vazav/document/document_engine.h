@@ -495,13 +495,101 @@ public:
     void SetActiveNextPrev(bool next);
 
     // ---- working copies of the active layer ----
+    //
+    // The core's copies hold the state before a stroke: of the active layer's image
+    // of its depth (the per-depth copy), of the current selection's mask and of the
+    // active layer's mask. Every edit brings them up to date after it wrote; a
+    // stroke restores from them when it is cancelled. Rectangles are in the
+    // coordinates of the image they address, not the canvas's. Without what an
+    // operation needs (an active layer, a mask, a selection) it does nothing.
 
-    // The per-depth copy rebuilt from the whole active layer.
+    // All five per-depth copies emptied; then, with an active layer, its id
+    // recorded and the copy of its depth made equal to its image, tile for tile.
     void UpdateCopy();
-    // The selection copy rebuilt from the current selection's mask.
+    // The per-depth copy synced over the whole tiles the rectangle touches, or
+    // rebuilt when the rectangle is the whole image. While the copy has another
+    // size than the image, only the whole rectangle changes it.
+    void UpdateCopy(int x, int y, int w, int h);
+    // The selection copy rebuilt from the current selection's mask (emptied without one).
     void UpdateCopySelect();
-    // The mask copy rebuilt from the active layer's mask.
+    // Exactly the rectangle's pixels copied, or the whole copy rebuilt for the
+    // whole mask.
+    void UpdateCopySelect(int x, int y, int w, int h);
+    // The mask copy rebuilt from the active layer's mask (emptied without one).
     void UpdateCopyLM();
+    void UpdateCopyLM(int x, int y, int w, int h);
+    // The active layer's image of its depth restored from the per-depth copy, whole
+    // or in r, and its derived images refreshed there. Nothing when the copy was
+    // taken from another layer.
+    void UnsyncCopy();
+    void UnsyncCopy(const NRECT* r);
+    // The current selection's mask restored in r, and its pyramid there.
+    void UnsyncCopySelect(const NRECT* r);
+    // The brush work buffers sized to the canvas.
+    void ResizeWorkBuffer();
+
+    // Every layer's own stroke-start copies, which strokes that change several
+    // layers fill tile by tile: dropped with their list of saved tiles, the list
+    // only emptied, or the saved tiles put back into the layers' images.
+    void LayerCopyClear();
+    void LayerCopyDirtyClear();
+    void LayerCopyRevert();
+    // Some layer has a saved tile listed.
+    bool LayerCopyExists() const;
+
+    // ---- capability queries ----
+    //
+    // Whether an operation is possible, asked by menus, panels and the operations
+    // themselves before they start; answered from the layer stack, the current
+    // layer, the selected flags and the current selection, changing nothing. No
+    // operation may take the stack past LAYER_MAX layers. Without a current layer
+    // every query that looks at it is false.
+
+    bool CanAddLayer() const;
+    bool CanCombineInFolder() const;
+    bool CanAddLayerMask() const;
+    bool CanRemoveLayerMask() const;
+    bool CanEnableLayerMask() const;
+    // A raster layer with an enabled mask.
+    bool CanApplyLayerMask() const;
+    // Importing a document as layers: room, a root current layer, and no clipping
+    // or masking layer directly above it.
+    bool CanAddQVP() const;
+    // Room for the copies: the current layer (a folder with all its contents), or
+    // with several layers selected one copy per selected layer.
+    bool CanDuplicateLayer() const;
+    // Something is left afterwards, and neither the layer nor a folder around it
+    // is locked.
+    bool CanRemoveLayer() const;
+    // A brush layer with painted tiles, or a folder whose raster contents have any.
+    bool HasTransformPixel(const CVazavLayer* layer) const;
+    // FolderRect of the current layer; null when it is no folder.
+    NRECT FolderRect(bool detail);
+    // Some selected, unlocked layer has pixels to transform (pen layers not while
+    // a selection exists).
+    bool CanBeginTransformLayer() const;
+    bool CanLayerToSelect() const;
+    bool CanFillLayer() const;
+    // There is something to clear on the current operand; never for text.
+    bool CanClearLayer() const;
+    bool CanClearThroughLayer() const;
+    bool CanLayerUpper() const;
+    bool CanLayerLower() const;
+    // The layer at source (with the other selected layers when several are) may
+    // move to sit between the layers at position - 1 and position.
+    bool CanLayerInsert(int position, int source) const;
+    bool CanMaterialUpper() const;
+    bool CanMaterialLower() const;
+    bool CanRasterLayer() const;
+    // The current layer clips and can be released, or some layer below index below
+    // is a base to clip to.
+    bool CanClippingLayer(int below) const;
+    // The current layer masks, or is an 8-bit layer that does not clip and allow is set.
+    bool CanMaskLayer(int allow) const;
+    bool CanBrush(bool eraseThrough, bool liquify) const;
+    bool CanFill() const;
+    bool CanEditCopy() const { return true; }
+    bool CanEditCut(bool force) const;
 
 private:
     void InitConstructor();

@@ -1,8 +1,68 @@
 // The working copies of the active layer, the current selection and the layer mask:
-// the state before a stroke that the brush engine, undo and cancelling read.
+// the state before a stroke that the brush engine, undo and cancelling read; and
+// the layers' own stroke-start copies that strokes over several layers fill.
+//
+// Copies are made per tile, so uniform tiles stay one value in both images and a
+// rectangle sync never expands them into pixels.
 #include "_vazav/document/document_engine.h"
 
+#include <vector>
+
 namespace zelk {
+
+namespace {
+
+// f(layer image, layer's stroke-start copy, core's working copy) for the images of
+// the layer's depth; false, with f not called, for kinds without pixels of their
+// own. A pen layer draws into its 32-bit image.
+template <class F>
+bool WithDepthImages(CVazavLayer& layer, CVazavCore& core, F f)
+{
+    if (layer.TypeBrush64()) f(layer.Img64(), layer.ImgCopy64(), core.CopyImg64());
+    else if (layer.TypeBrush32()) f(layer.Img32(), layer.ImgCopy32(), core.CopyImg32());
+    else if (layer.Is16Bpp()) f(layer.Img16(), layer.ImgCopy16(), core.CopyImg16());
+    else if (layer.Is8Bpp()) f(layer.Img8(), layer.ImgCopy8(), core.CopyImg8());
+    else if (layer.Is1Bpp()) f(layer.Img1(), layer.ImgCopy1(), core.CopyImg1());
+    else return false;
+    return true;
+}
+
+// The pixels of r copied from src into dst at the same place, exactly.
+template <class TImage>
+void CopyPixels(TImage& dst, TImage& src, const NRECT& r)
+{
+    CBltInfo<typename TImage::PixelType> info;
+    info.type = TBltType::Copy;
+    info.opacity = typename TImage::OpacityType(TBltOpacity<typename TImage::PixelType>::FULL);
+    dst.Blt(&info, r.x, r.y, src, r.x, r.y, r.width, r.height);
+}
+
+// The whole image when r covers it, else exactly r's pixels.
+template <class TImage>
+void CopyRectOrWhole(TImage& dst, TImage& src, const NRECT& r)
+{
+    if (r.Same(src.Width(), src.Height())) dst.Copy(src);
+    else CopyPixels(dst, src, r);
+}
+
+// The derived images of a layer whose pixels changed in r (layer coordinates): the
+// pyramid of its depth and the effect there, the screen tone, the painted bounds
+// and the thumbnails.
+void RefreshLayer(CVazavLayer& layer, const NRECT& r)
+{
+    layer.OnUpdateBrush(&r);
+    layer.UpdateHalftone();
+    layer.UpdateBoundRect();
+    layer.UpdateThumb();
+}
+
+// The per-depth copy holds this layer's pixels. Restoring another layer's copy
+// would put its pixels into this one.
+bool CopyIsOf(const CVazavCore& core, const CVazavLayer& layer) { return core.CopyLayerID() == layer.ID(); }
+
+} // namespace
+
+// ============================================================ the core's copies
 
 void CVazavEngine::UpdateCopy()
 {
@@ -11,33 +71,120 @@ void CVazavEngine::UpdateCopy()
     CopyImg16().Clear();
     CopyImg8().Clear();
     CopyImg1().Clear();
-    const CVazavLayer* layer = ActiveLayer();
+    CVazavLayer* layer = ActiveLayer();
     if (!layer) return;
     SetCopyLayerID(layer->ID());
-    if (layer->TypeBrush64())
-        CopyImg64().Copy(layer->Img64());
-    else if (layer->TypeBrush32())
-        CopyImg32().Copy(layer->Img32());
-    else if (layer->Is16Bpp())
-        CopyImg16().Copy(layer->Img16());
-    else if (layer->Is8Bpp())
-        CopyImg8().Copy(layer->Img8());
-    else if (layer->Is1Bpp())
-        CopyImg1().Copy(layer->Img1());
+    WithDepthImages(*layer, *this, [](auto& image, auto&, auto& copy) { copy.Copy(image); });
     m_density.ResizeGauss(layer->Width(), layer->Height());
+}
+
+void CVazavEngine::UpdateCopy(int x, int y, int w, int h)
+{
+    CVazavLayer* layer = ActiveLayer();
+    if (!layer) return;
+    SetCopyLayerID(layer->ID());
+    const NRECT r(x, y, w, h);
+    WithDepthImages(*layer, *this, [&](auto& image, auto&, auto& copy) {
+        if (r.Same(image.Width(), image.Height())) copy.Copy(image);
+        else copy.Sync(image, &r);
+    });
 }
 
 void CVazavEngine::UpdateCopySelect()
 {
     CopySelectImg().Clear();
-    if (const CVazavSelect* select = CurrentSelect()) CopySelectImg().Copy(select->Mask());
+    if (CVazavSelect* select = CurrentSelect()) CopySelectImg().Copy(select->Mask());
+}
+
+void CVazavEngine::UpdateCopySelect(int x, int y, int w, int h)
+{
+    if (CVazavSelect* select = CurrentSelect())
+        CopyRectOrWhole(CopySelectImg(), select->Mask(), NRECT(x, y, w, h));
 }
 
 void CVazavEngine::UpdateCopyLM()
 {
     CopyMaskImg().Clear();
-    const CVazavLayer* layer = ActiveLayer();
+    CVazavLayer* layer = ActiveLayer();
     if (layer && layer->HasMask()) CopyMaskImg().Copy(layer->Mask()->Img());
+}
+
+void CVazavEngine::UpdateCopyLM(int x, int y, int w, int h)
+{
+    CVazavLayer* layer = ActiveLayer();
+    if (layer && layer->HasMask()) CopyRectOrWhole(CopyMaskImg(), layer->Mask()->Img(), NRECT(x, y, w, h));
+}
+
+void CVazavEngine::UnsyncCopy()
+{
+    CVazavLayer* layer = ActiveLayer();
+    if (!layer || !CopyIsOf(*this, *layer)) return;
+    WithDepthImages(*layer, *this, [](auto& image, auto&, auto& copy) { image.Copy(copy); });
+    if (layer->TypeBrush()) RefreshLayer(*layer, NRECT(0, 0, layer->Width(), layer->Height()));
+}
+
+void CVazavEngine::UnsyncCopy(const NRECT* r)
+{
+    CVazavLayer* layer = ActiveLayer();
+    if (!layer || !r || !CopyIsOf(*this, *layer)) return;
+    WithDepthImages(*layer, *this, [&](auto& image, auto&, auto& copy) { CopyPixels(image, copy, *r); });
+    if (layer->TypeBrush()) RefreshLayer(*layer, *r);
+}
+
+void CVazavEngine::UnsyncCopySelect(const NRECT* r)
+{
+    CVazavSelect* select = CurrentSelect();
+    if (!select || !r) return;
+    CopyPixels(select->Mask(), CopySelectImg(), *r);
+    select->Mipmap().Update(r->x, r->y, r->width, r->height, CMipmapTile8::LEVEL_COUNT);
+}
+
+void CVazavEngine::ResizeWorkBuffer() { m_density.ResizeDensity(Width(), Height()); }
+
+// ============================================================ the layers' own copies
+
+void CVazavEngine::LayerCopyClear()
+{
+    for (int i = 0; i < LayerNum(); ++i) {
+        CVazavLayer* layer = LayerAt(i);
+        if (!layer) continue;
+        layer->ImgCopy64().Clear();
+        layer->ImgCopy32().Clear();
+        layer->ImgCopy16().Clear();
+        layer->ImgCopy8().Clear();
+        layer->ImgCopy1().Clear();
+        layer->CopyRegion().Clear();
+    }
+}
+
+void CVazavEngine::LayerCopyDirtyClear()
+{
+    for (int i = 0; i < LayerNum(); ++i)
+        if (CVazavLayer* layer = LayerAt(i)) layer->CopyRegion().Clear();
+}
+
+void CVazavEngine::LayerCopyRevert()
+{
+    std::vector<NRECT> cells;
+    for (int i = 0; i < LayerNum(); ++i) {
+        CVazavLayer* layer = LayerAt(i);
+        if (!layer || layer->CopyRegion().IsNull()) continue;
+        const CDirtyRect& region = layer->CopyRegion();
+        region.GetRects(cells);
+        WithDepthImages(*layer, *this, [&](auto& image, auto& saved, auto&) {
+            for (const NRECT& cell : cells)
+                image.CopyTile(cell.x / IMAGE_TILE_SIZE, cell.y / IMAGE_TILE_SIZE, saved);
+        });
+        // The list stays: the caller drops the copies with LayerCopyClear.
+        RefreshLayer(*layer, region.GetRectMin());
+    }
+}
+
+bool CVazavEngine::LayerCopyExists() const
+{
+    for (int i = 0; i < LayerNum(); ++i)
+        if (const CVazavLayer* layer = LayerAt(i); layer && !layer->CopyRegion().IsNull()) return true;
+    return false;
 }
 
 } // namespace zelk

@@ -1,0 +1,252 @@
+// The application-wide record of what the next edit uses: the brush stroke and the
+// brush settings it is drawn with, the built-in settings of the stamp, liquify and
+// dot tools, the foreground and background colours, whether a tablet pen is near
+// the tablet, and the options of every tool. The option bars write the options and
+// the edit handlers read them; the record itself holds data and a few colour
+// conversions. Every document core points to one control and never owns it.
+//
+// Written by the GUI thread only and read by the brush input thread of whichever
+// canvas draws; nothing is locked.
+#pragma once
+
+#include "_vazav/brush/brush_info.h"
+#include "_vazav/brush/brush_stroke.h"
+#include "zelk/core/image.h"
+#include "zelk/core/pixel.h"
+
+#include <cstdint>
+
+namespace zelk {
+
+// Sampling with the eyedropper.
+struct NEyedropperOptions {
+    bool ignoreLayerColor = false;
+    bool ignoreDraft = false;
+    // 0 the composited canvas, 1 the current layer.
+    int source = 0;
+    // Radius handed to the layers' averaged pixel read.
+    int area = 0;
+    // An empty spot of a layer gives the transparent colour instead of opaque white.
+    bool transparent = false;
+};
+
+// Rectangle, ellipse, polygon, line and frame fills.
+struct NShapeFillOptions {
+    bool antiAlias = false;
+    bool dragOption1 = false;
+    double lineWidth = 10.0;
+    int opacity = 255;
+    bool polygonOption = false;
+    bool dragOption2 = false;
+    bool roundCorners = false;
+    // The option bar's percentage / 100.
+    double roundness = 1.0;
+};
+
+struct NBucketOptions {
+    // 1 selects the bucket fill's second way of filling.
+    int target = 0;
+    bool mobile = true;
+    bool toggle = false;
+    // With Control up, a click on a black pixel of the bucket reference fills nothing.
+    bool protect = true;
+    bool antiAlias = false;
+    // Pixels the fill mask grows by; negative shrinks it.
+    int expand = 0;
+    // Gap-closing size in pixels, 0 when off.
+    int gap = 0;
+    int densityParam = 1;
+};
+
+struct NClosedFillOptions {
+    bool on = false;
+    int options[2] = {0, 0};
+    int opacity = 255;
+    bool switches[2] = {true, true};
+    // values[1] is the gap-closing size in pixels.
+    int values[4] = {0, 0, 0, 0};
+};
+
+struct NGradientOptions {
+    int kind = 1;
+    int options[2] = {0, 0};
+};
+
+struct NSelectionOptions {
+    // 0 new, 1 add, 2 subtract, 3 intersect.
+    int operation = 0;
+    bool antiAlias = true;
+    bool dragOption1 = false;
+    bool roundCorners = false;
+    double roundness = 1.0;
+    bool polygonOption = false;
+    bool dragOption2 = false;
+};
+
+struct NWandOptions {
+    int target = 0;
+    int step = 0;
+    // Gap-closing size in pixels, 0 when off.
+    int gap = 0;
+    bool option = true;
+    int densityParam = 1;
+    bool toggle = false;
+};
+
+// The selection-drag option and the move tool's options.
+struct NPointerOptions {
+    bool selectionDrag = false;
+    // A click makes the layer under it current.
+    bool pickLayer = false;
+    // Also read by the keyboard nudges and when a drag is cancelled.
+    bool moveOption = true;
+    bool moveSelection = false;
+    // Frozen into the document's move modifiers when a move begins.
+    bool asIfShift = false;
+    bool asIfCtrl = false;
+};
+
+struct NFrameDivideOptions {
+    bool on = true;
+    int gapX = 4;
+    int gapY = 8;
+    // 0 pixels; otherwise the gap is in tenths of a centimetre at the document's dpi.
+    int unitX = 0;
+    int unitY = 0;
+};
+
+class CVazavControl {
+public:
+    // Mouse-only input for this long after the pen's last event means the pen has
+    // gone, when the system's proximity-leave never came.
+    static constexpr uint64_t PEN_AWAY_MS = 300;
+
+    CVazavControl();
+    CVazavControl(const CVazavControl&) = delete;
+    CVazavControl& operator=(const CVazavControl&) = delete;
+
+    // ---- brush ----
+
+    CBrushStroke& Brush() { return m_brush; }
+    const CBrushStroke& Brush() const { return m_brush; }
+    // The settings of the brush stroke, or the pen settings when it has none.
+    CBrushInfo* BrushInfo();
+    const CBrushInfo* BrushInfo() const;
+    // Not owned; the application core passes the stamp, liquify or dot settings
+    // below while their tool is chosen, else the brush chosen in the brush list.
+    void SetBrushInfo(CBrushInfo* info) { m_brush.SetInfo(info); }
+    CBrushInfo& PenInfo() { return m_pen; }
+    CBrushInfo& StampInfo() { return m_stamp; }
+    CBrushInfo& LiquifyInfo() { return m_liquify; }
+    CBrushInfo& DotInfo() { return m_dot; }
+
+    // ---- colours ----
+    // The stored colours keep alpha 255; a colour of alpha 0 given as foreground
+    // means "transparent": brushes erase and fills clear, and the colour stays.
+
+    TBpp32 Color() const { return Opaque(m_color); }
+    TBpp32 ColorBG() const { return Opaque(m_colorBG); }
+    bool Transparent() const { return m_transparent; }
+    // 0 while transparent, else Color().
+    TBpp32 FillColor() const { return m_transparent ? MakeBpp32(0) : Color(); }
+    void SetColor(TBpp32 c);
+    void SetColorBG(TBpp32 c) { m_colorBG = Opaque(c); }
+    // Exchanges the two stored colours; the transparent flag stays.
+    void SwapColor();
+    // Black on white, not transparent.
+    void InitColor();
+    // Ink density for 8-bit layers: 255 - (R + G + B) / 3, 0 for white.
+    TBpp8 Color8() const { return Ink8(m_color); }
+    TBpp8 ColorBG8() const { return Ink8(m_colorBG); }
+    // 1-bit ink: set when (R + G + B) / 3 is 127 or less.
+    TBpp1 Color1() const { return Ink1(m_color); }
+    TBpp1 ColorBG1() const { return Ink1(m_colorBG); }
+
+    // ---- colour management ----
+
+    // image converted in place through the document's colour transform while
+    // colour management is on. Written against the colour engine's Enabled and
+    // TransformAuto alone, so that the control does not depend on its header.
+    template <class TColorEngine>
+    static void ApplyCMS(TColorEngine* cms, CImage32* image)
+    {
+        if (cms && image && cms->Enabled()) cms->TransformAuto(image);
+    }
+
+    // ---- tablet proximity ----
+    // The system's proximity events are unreliable here: a pen press or move counts
+    // as the pen being near, a proximity leave or PEN_AWAY_MS of mouse-only input
+    // as gone. Times are the input events' millisecond stamps. Mouse events that
+    // the system made from pen input are pen input, not mouse input.
+
+    bool TabletProximity() const { return m_tabletProximity; }
+    void OnTabletInput(uint64_t ms);
+    void OnTabletLeave();
+    void OnMouseInput(uint64_t ms);
+
+    // ---- gap levels ----
+
+    // The gap-closing size in pixels of a gap level: 0 -> 2, 1 -> 4, 2 -> 8,
+    // 3 -> 12, 4 -> 15, any other -> 2.
+    static int LeakIndexToValue(int level);
+
+    // ---- options, written by the option bars and the settings ----
+
+    // 0 freehand; other values choose one of the brush tool's shape strokes.
+    // Freehand strokes and brush snapping begin only in mode 0.
+    int shapeStrokeMode = 0;
+    bool shapeStrokeVariant = false;
+    // Handed to every stroke update unless the brush carries its own setting.
+    bool strokeUpdate = true;
+    // Replaces strokeUpdate while the settings' alternative brush mode is on.
+    bool strokeUpdate2 = true;
+    bool stylus = true;
+    // A held key turns the brush into an eraser.
+    bool tempEraser = false;
+    bool shapeStrokeOption = false;
+    int brushValue = 30;
+    // The inverse of the tablet workaround setting.
+    bool tabletWorkaroundOff = false;
+    double pressureGamma = 1.0;
+    // Cleared whenever the pen comes near or goes.
+    bool penState = false;
+    int brushFeel = 1;
+    int brushLatency = 2;
+    // 0: the stamp tool draws as a stamp brush; 1: as a pattern brush through the
+    // stamp pattern below.
+    int stampMode = 0;
+    // Not owned.
+    const CImage32* stampPattern32 = nullptr;
+    const CImage8* stampPattern8 = nullptr;
+    const CImage1* stampPattern1 = nullptr;
+    bool pointerMoveOption = false;
+
+    NEyedropperOptions eyedropper;
+    NShapeFillOptions shapeFill;
+    NBucketOptions bucket;
+    NClosedFillOptions closedFill;
+    NGradientOptions gradient;
+    NSelectionOptions selection;
+    NWandOptions wand;
+    NPointerOptions pointer;
+    NFrameDivideOptions frameDivide;
+
+private:
+    static TBpp32 Opaque(TBpp32 c) { return MakeBpp32(c.argb | 0xFF000000u); }
+    static TBpp8 Ink8(TBpp32 c) { return TBpp8{uint8_t(255 - ARGB2Y2(c))}; }
+    static TBpp1 Ink1(TBpp32 c) { return TBpp1{uint8_t(ARGB2Y2(c) <= 127 ? 1 : 0)}; }
+    void SetProximity(bool on);
+
+    CBrushStroke m_brush;
+    CBrushInfo m_pen;
+    CBrushInfo m_stamp;
+    CBrushInfo m_liquify;
+    CBrushInfo m_dot;
+    TBpp32 m_color = MakeBpp32(0xFF000000u);
+    TBpp32 m_colorBG = MakeBpp32(0xFFFFFFFFu);
+    bool m_transparent = false;
+    bool m_tabletProximity = false;
+    uint64_t m_lastPenMs = 0;
+};
+
+} // namespace zelk
