@@ -1,5 +1,7 @@
 #include "_vazav/document/brush_control.h"
 
+#include "_vazav/document/engine_cms.h"
+
 #include <iterator>
 
 namespace zelk {
@@ -77,6 +79,11 @@ int CVazavControl::LeakIndexToValue(int level)
 {
     static constexpr int sizes[] = {2, 4, 8, 12, 15};
     return level >= 0 && level < int(std::size(sizes)) ? sizes[level] : 2;
+}
+
+void CVazavControl::ApplyCMS(CVazavEngineCMS* cms, CImage32* image)
+{
+    if (cms && image && cms->Enabled()) cms->TransformAuto(image);
 }
 
 } // namespace zelk

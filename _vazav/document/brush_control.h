@@ -11,6 +11,7 @@
 
 #include "_vazav/brush/brush_info.h"
 #include "_vazav/brush/brush_stroke.h"
+#include "_vazav/document/color_profiles.h"
 #include "zelk/core/image.h"
 #include "zelk/core/pixel.h"
 
@@ -115,6 +116,8 @@ struct NFrameDivideOptions {
     int unitY = 0;
 };
 
+class CVazavEngineCMS;
+
 class CVazavControl {
 public:
     // Mouse-only input for this long after the pen's last event means the pen has
@@ -165,13 +168,12 @@ public:
     // ---- colour management ----
 
     // image converted in place through the document's colour transform while
-    // colour management is on. Written against the colour engine's Enabled and
-    // TransformAuto alone, so that the control does not depend on its header.
-    template <class TColorEngine>
-    static void ApplyCMS(TColorEngine* cms, CImage32* image)
-    {
-        if (cms && image && cms->Enabled()) cms->TransformAuto(image);
-    }
+    // colour management is on.
+    static void ApplyCMS(CVazavEngineCMS* cms, CImage32* image);
+
+    // The catalogue of ICC profile files every document picks from.
+    CColorProfiles& Profiles() { return m_profiles; }
+    const CColorProfiles& Profiles() const { return m_profiles; }
 
     // ---- tablet proximity ----
     // The system's proximity events are unreliable here: a pen press or move counts
@@ -237,6 +239,7 @@ private:
     static TBpp1 Ink1(TBpp32 c) { return TBpp1{uint8_t(ARGB2Y2(c) <= 127 ? 1 : 0)}; }
     void SetProximity(bool on);
 
+    CColorProfiles m_profiles;
     CBrushStroke m_brush;
     CBrushInfo m_pen;
     CBrushInfo m_stamp;

@@ -1,4 +1,6 @@
 #include "_vazav/document/brush_control.h"
+#include "_vazav/document/engine_cms.h"
+#include "tests/_vazav/document/colour_test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -123,32 +125,25 @@ TEST(BrushControl, GapLevels)
     for (int level : {-1, 5, 1000, -2147483647 - 1}) EXPECT_EQ(CVazavControl::LeakIndexToValue(level), 2);
 }
 
-// A colour engine that records what it was asked to convert.
-struct NColourEngineRecord {
-    bool enabled = false;
-    int calls = 0;
-    const CImage32* last = nullptr;
-    bool Enabled() const { return enabled; }
-    void TransformAuto(CImage32* image)
-    {
-        ++calls;
-        last = image;
-    }
-};
-
 TEST(BrushControl, ColourManagementOnlyWhileEnabled)
 {
-    CImage32 image(4, 4);
-    NColourEngineRecord cms;
+    // A linear monitor profile makes a conversion visible: mid grey darkens.
+    CVazavEngineCMS cms;
+    const zelk::test::Bytes srgb = zelk::test::SRGBProfile();
+    const zelk::test::Bytes monitor = zelk::test::LinearRGBProfile("Linear monitor");
+    ASSERT_TRUE(cms.OpenProfileRGB(srgb.data(), static_cast<unsigned long>(srgb.size())));
+    ASSERT_TRUE(cms.OpenProfileDisp(monitor.data(), static_cast<unsigned long>(monitor.size())));
+    CImage32 image(4, 1);
+    for (int x = 0; x < 4; ++x) *image.PixelAddress(x, 0) = MakeBpp32(0xFF808080u);
     CVazavControl::ApplyCMS(&cms, &image);
-    EXPECT_EQ(cms.calls, 0);
-    cms.enabled = true;
+    EXPECT_EQ(image.PixelAddress(0, 0)->argb, 0xFF808080u);
+    cms.SetEnabled(true);
+    cms.RefreshTransform();
     CVazavControl::ApplyCMS(&cms, &image);
-    EXPECT_EQ(cms.calls, 1);
-    EXPECT_EQ(cms.last, &image);
-    CVazavControl::ApplyCMS(&cms, static_cast<CImage32*>(nullptr));
-    CVazavControl::ApplyCMS(static_cast<NColourEngineRecord*>(nullptr), &image);
-    EXPECT_EQ(cms.calls, 1);
+    EXPECT_LT(image.PixelAddress(0, 0)->g, 0x40);
+    EXPECT_EQ(image.PixelAddress(0, 0)->a, 0xFF);
+    CVazavControl::ApplyCMS(&cms, nullptr);
+    CVazavControl::ApplyCMS(nullptr, &image);
 }
 
 TEST(BrushControl, PenProximityFromPenAndMouseInput)
