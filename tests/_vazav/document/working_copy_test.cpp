@@ -407,7 +407,7 @@ TEST(WorkingCopy, MaskCopyFollowsTheActiveLayersMask)
 
 // ------------------------------------------------------ the layers' own copies
 
-TEST(LayerCopies, ExistsClearsAndRevertsOverEveryLayer)
+TEST(LayerStrokeCopies, ExistsClearsAndRevertsOverEveryLayer)
 {
     NDoc doc(kW, kH);
     CVazavEngine& e = doc.e;
@@ -448,7 +448,7 @@ TEST(LayerCopies, ExistsClearsAndRevertsOverEveryLayer)
     EXPECT_EQ(colour->ImgCopy32().Tile(2, 1), nullptr);
 }
 
-TEST(LayerCopies, ResizeWorkBufferSizesTheDensityToTheCanvas)
+TEST(LayerStrokeCopies, ResizeWorkBufferSizesTheDensityToTheCanvas)
 {
     NDoc doc(kW, kH);
     doc.e.Density().ResizeDensity(3, 3);
