@@ -214,21 +214,21 @@ struct NInv32 {
     int kb, kg, kr;
 };
 
-// Alpha lowered by the opacity where set (kInverse: where clear).
-template <bool kInverse>
-struct NSubAlpha32 {
+// Alpha lowered by the opacity where set (kInverse: where clear), to 0 at full.
+template <typename D, bool kInverse>
+struct NSubAlpha {
     static constexpr bool kClears = kInverse;
-    explicit NSubAlpha32(const CBltInfo<TBpp32>& info) : o(info.opacity) {}
-    void Lower(TBpp32* p) const { p->a = uint8_t(p->a > o ? p->a - o : 0); }
-    void Set(TBpp32* p) const
+    explicit NSubAlpha(const CBltInfo<D>& info) : o(info.opacity) {}
+    void Lower(D* p) const { p->a = TOpacity<D>(p->a > o ? p->a - o : 0); }
+    void Set(D* p) const
     {
         if (!kInverse) Lower(p);
     }
-    void Clear(TBpp32* p) const
+    void Clear(D* p) const
     {
         if (kInverse) Lower(p);
     }
-    uint8_t o;
+    TOpacity<D> o;
 };
 
 void BitRun(TBpp1* dst, int dstBit, const TBpp1* src, int srcBit, int count, TRop rop)
@@ -261,6 +261,8 @@ ZELK_BLT1_DEFINE(Normal, TBpp64, NFormula<TBpp64, PixelSet>)
 ZELK_BLT1_DEFINE(NormalDA, TBpp64, NFormula<TBpp64, PixelSetDA>)
 ZELK_BLT1_DEFINE(Inv, TBpp64, NFormula<TBpp64, PixelSetInv>)
 ZELK_BLT1_DEFINE(InvDA, TBpp64, NSplitDA<TBpp64, PixelSetInv, PixelSetInvDA>)
+ZELK_BLT1_DEFINE(SubAlpha, TBpp64, NSubAlpha<TBpp64, false>)
+ZELK_BLT1_DEFINE(SubAlpha_I, TBpp64, NSubAlpha<TBpp64, true>)
 
 ZELK_BLT1_DEFINE(Copy, TBpp32, NStore32<true>)
 ZELK_BLT1_DEFINE(Or, TBpp32, NStore32<false>)
@@ -269,8 +271,8 @@ ZELK_BLT1_DEFINE(Normal, TBpp32, NNormal32)
 ZELK_BLT1_DEFINE(NormalDA, TBpp32, NNormalDA32)
 ZELK_BLT1_DEFINE(Inv, TBpp32, NInv32)
 ZELK_BLT1_DEFINE(InvDA, TBpp32, NSplitDA<TBpp32, PixelSetInv, PixelSetInvDA>)
-ZELK_BLT1_DEFINE(SubAlpha, TBpp32, NSubAlpha32<false>)
-ZELK_BLT1_DEFINE(SubAlpha_I, TBpp32, NSubAlpha32<true>)
+ZELK_BLT1_DEFINE(SubAlpha, TBpp32, NSubAlpha<TBpp32, false>)
+ZELK_BLT1_DEFINE(SubAlpha_I, TBpp32, NSubAlpha<TBpp32, true>)
 
 ZELK_BLT1_DEFINE(Copy, TBpp8, NStore8<true>)
 ZELK_BLT1_DEFINE(Or, TBpp8, NStore8<false>)
@@ -313,6 +315,8 @@ constexpr detail::NBltTable<BltFunc<TBpp64, TBpp1>> MakeTable64()
     detail::NBltTable<BltFunc<TBpp64, TBpp1>> t(&K::NormalDA);
     ZELK_BLT_SET_MODE(Normal)
     ZELK_BLT_MODES(ZELK_BLT_SET_MODE)
+    t.Set(TBltType::SubAlpha, &K::SubAlpha);
+    t.Set(TBltType::SubAlpha_I, &K::SubAlpha_I);
     return t;
 }
 

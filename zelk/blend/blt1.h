@@ -40,6 +40,10 @@ public:
     ZELK_BLT1_BLEND_MODES(ZELK_BLT1_MODE_KERNELS)
     ZELK_BLT1_MODE_KERNELS(Inv)
     ZELK_BLT1_MODE_KERNELS(Normal)
+    // Where set: alpha lowered by the opacity (to 0 at full).
+    ZELK_BLT1_KERNEL(SubAlpha, TBpp64) ZELK_BLT1_KERNEL(SubAlpha, TBpp32)
+    // The same where clear.
+    ZELK_BLT1_KERNEL(SubAlpha_I, TBpp64) ZELK_BLT1_KERNEL(SubAlpha_I, TBpp32)
 
     // --- 32-bit destinations only ---
     // p = color where set, transparent black where clear.
@@ -48,10 +52,6 @@ public:
     ZELK_BLT1_KERNEL(Or, TBpp32)
     // Where set, all 32 bits inverted, mixed in by the opacity below full.
     ZELK_BLT1_KERNEL(Xor, TBpp32)
-    // Where set: alpha lowered by the opacity (to 0 at full).
-    ZELK_BLT1_KERNEL(SubAlpha, TBpp32)
-    // The same where clear.
-    ZELK_BLT1_KERNEL(SubAlpha_I, TBpp32)
 
     // --- 8-bit destinations: 255 where set; Copy writes 0 where clear ---
     ZELK_BLT1_KERNEL(Copy, TBpp8)
@@ -74,7 +74,7 @@ public:
                       int srcBit, int count);
 
     // Kernel choice by info->type; a null record takes the default.
-    // Types 4..49 have own kernels; default NormalDA.
+    // Types 4..51 have own kernels; default NormalDA.
     static BltFunc<TBpp64, TBpp1> GetFunc64(const CBltInfo<TBpp64>* info);
     // Types 0 and 2..51; default Copy (And included).
     static BltFunc<TBpp32, TBpp1> GetFunc32(const CBltInfo<TBpp32>* info);

@@ -132,6 +132,11 @@ void CBlt16::SubAlpha(const Info64*, TBpp64* dst, const TBpp16* src, int count)
     }
 }
 
+void CBlt16::SubAlpha_I(const Info64* info, TBpp64* dst, const TBpp16* src, int count)
+{
+    Erase16<TBpp64, TErase::Subtract, true>(info, dst, src, count);
+}
+
 void CBlt16::SubAlpha2(const Info64* info, TBpp64* dst, const TBpp16* src, int count)
 {
     Erase16<TBpp64, TErase::Multiply, false>(info, dst, src, count);
@@ -296,17 +301,17 @@ constexpr NBltTable<F64> MakeTable64()
     ZELK_BLT_SET_MODE(Normal)
     ZELK_BLT_MODES(ZELK_BLT_SET_MODE)
     t.Set(TBltType::SubAlpha, &K::SubAlpha);
+    t.Set(TBltType::SubAlpha_I, &K::SubAlpha_I);
     t.Set(TBltType::SubAlpha2, &K::SubAlpha2);
     return t;
 }
 
-// DodgeLinear, BurnLinear and their DA forms keep the default copy.
 constexpr NBltTable<F32> MakeTable32()
 {
     using K = CBlt16;
     NBltTable<F32> t(&K::Copy);
     ZELK_BLT_SET_MODE(Normal)
-    ZELK_BLT16_MODES32(ZELK_BLT_SET_MODE)
+    ZELK_BLT_MODES(ZELK_BLT_SET_MODE)
     t.Set(TBltType::SubAlpha, &K::SubAlpha);
     t.Set(TBltType::SubAlpha_I, &K::SubAlpha_I);
     t.Set(TBltType::SubAlpha2, &K::SubAlpha2);

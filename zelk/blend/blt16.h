@@ -12,11 +12,8 @@
 
 namespace zelk {
 
-// The blend modes of the 32-bit destination: all but the linear dodge and burn.
-#define ZELK_BLT16_MODES32(X)                                                                   \
-    X(Add) X(Add2) X(Sub) X(Mul) X(Div) X(Overlay) X(Screen) X(Light) X(Dark) X(Diff)            \
-    X(Exclusion) X(Dodge) X(Burn) X(SoftLight) X(HardLight) X(HslHue) X(HslSaturation)           \
-    X(HslColor) X(HslLuminosity) X(Inv)
+// The blend modes with kernels into 32-bit: every one, as into 64-bit.
+#define ZELK_BLT16_MODES32(X) ZELK_BLT_MODES(X)
 
 namespace detail {
 
@@ -80,18 +77,17 @@ public:
     using Info8 = CBltInfo<TBpp8>;
     using Info1 = CBltInfo<TBpp1>;
 
-#define ZELK_BLT16_MODE64(Name) ZELK_BLT_DECLARE_MODE(TBpp64, TBpp16, Name)
-#define ZELK_BLT16_MODE32(Name) ZELK_BLT_DECLARE_MODE(TBpp32, TBpp16, Name)
-    ZELK_BLT_MODES(ZELK_BLT16_MODE64)
-    ZELK_BLT16_MODE64(Normal)
-    ZELK_BLT16_MODES32(ZELK_BLT16_MODE32)
-    ZELK_BLT16_MODE32(Normal)
-#undef ZELK_BLT16_MODE32
-#undef ZELK_BLT16_MODE64
+#define ZELK_BLT16_MODE(Name)                                                                   \
+    ZELK_BLT_DECLARE_MODE(TBpp64, TBpp16, Name) ZELK_BLT_DECLARE_MODE(TBpp32, TBpp16, Name)
+    ZELK_BLT_MODES(ZELK_BLT16_MODE)
+    ZELK_BLT16_MODE(Normal)
+#undef ZELK_BLT16_MODE
 
     // Into 64-bit.
     static void Copy(const Info64* info, TBpp64* dst, const TBpp16* src, int count);
     static void SubAlpha(const Info64* info, TBpp64* dst, const TBpp16* src, int count);
+    // The 32-bit SubAlpha_I on the 16-bit scale: 65535 - v at the opacity.
+    static void SubAlpha_I(const Info64* info, TBpp64* dst, const TBpp16* src, int count);
     static void SubAlpha2(const Info64* info, TBpp64* dst, const TBpp16* src, int count);
 
     // Into 32-bit.

@@ -77,6 +77,26 @@ ZELK_KERNEL_FLATTEN void CBlt32::Above(const CBltInfo<TBpp64>* info, TBpp64* dst
     });
 }
 
+void CBlt32::SubAlpha(const CBltInfo<TBpp64>* info, TBpp64* dst, const TBpp32* src, int count)
+{
+    detail::SubAlphaLine<TBpp64, TBpp32, false, false>(*info, dst, src, count);
+}
+
+void CBlt32::SubAlpha_I(const CBltInfo<TBpp64>* info, TBpp64* dst, const TBpp32* src, int count)
+{
+    detail::SubAlphaLine<TBpp64, TBpp32, true, false>(*info, dst, src, count);
+}
+
+void CBlt32::SubAlpha2(const CBltInfo<TBpp64>* info, TBpp64* dst, const TBpp32* src, int count)
+{
+    detail::SubAlphaLine<TBpp64, TBpp32, false, true>(*info, dst, src, count);
+}
+
+void CBlt32::SubAlpha2_I(const CBltInfo<TBpp64>* info, TBpp64* dst, const TBpp32* src, int count)
+{
+    detail::SubAlphaLine<TBpp64, TBpp32, true, true>(*info, dst, src, count);
+}
+
 // ---- into 32-bit ----
 
 void CBlt32::Copy(const CBltInfo<TBpp32>*, TBpp32* dst, const TBpp32* src, int count)
@@ -254,6 +274,10 @@ constexpr detail::NBltTable<F64> MakeTable64()
     detail::NBltTable<F64> t(&K::Copy);
     ZELK_BLT_SET_MODE(Normal)
     ZELK_BLT_MODES(ZELK_BLT_SET_MODE)
+    t.Set(TBltType::SubAlpha, &K::SubAlpha);
+    t.Set(TBltType::SubAlpha_I, &K::SubAlpha_I);
+    t.Set(TBltType::SubAlpha2, &K::SubAlpha2);
+    t.Set(TBltType::SubAlpha2_I, &K::SubAlpha2_I);
     t.Set(TBltType::Above, &K::Above);
     return t;
 }

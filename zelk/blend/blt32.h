@@ -6,8 +6,8 @@
 // 1-bit lines). Into 32- and 8-bit lines the opacity is the record's 8-bit opacity;
 // into 64-bit lines its 16-bit opacity. x / 255 and x / 65535 below are D8 and D16
 // (floor on products of two 8-bit, resp. 16-bit, values). Two widenings occur:
-// x257 (Bpp64, the blend-mode kernels and Normal into 64-bit) and << 8 (Copy,
-// NormalDA and Above into 64-bit: 255 becomes 65280, and NormalDA's alpha
+// x257 (Bpp64: the blend-mode kernels, Normal and the alpha erases into 64-bit) and
+// << 8 (Copy, NormalDA and Above into 64-bit: 255 becomes 65280, and NormalDA's alpha
 // (m * o) >> 8 gives 65279). Stored pixels carry these values.
 //
 // Normal keeps every alpha and skips empty source or destination pixels:
@@ -62,6 +62,13 @@ public:
     static void NormalDA(const CBltInfo<TBpp64>* info, TBpp64* dst, const TBpp32* src, int count);
     // The textured coverage a = D8(m * o) (65534 at full) wins where it is higher.
     static void Above(const CBltInfo<TBpp64>* info, TBpp64* dst, const TBpp32* src, int count);
+    // The alpha erases of the 32-bit destination on the 16-bit scale: the source alpha
+    // x 257 and the 16-bit opacity, so a full alpha at full opacity clears.
+    static void SubAlpha(const CBltInfo<TBpp64>* info, TBpp64* dst, const TBpp32* src, int count);
+    static void SubAlpha_I(const CBltInfo<TBpp64>* info, TBpp64* dst, const TBpp32* src, int count);
+    static void SubAlpha2(const CBltInfo<TBpp64>* info, TBpp64* dst, const TBpp32* src, int count);
+    static void SubAlpha2_I(const CBltInfo<TBpp64>* info, TBpp64* dst, const TBpp32* src,
+                            int count);
 
     // ---- into 32-bit ----
     static void Copy(const CBltInfo<TBpp32>* info, TBpp32* dst, const TBpp32* src, int count);

@@ -60,9 +60,19 @@ void CBlt64::SubAlpha(const Info64* info, TBpp64* dst, const TBpp64* src, int co
     SubAlphaLine<TBpp64, TBpp64, false, false>(*info, dst, src, count);
 }
 
+void CBlt64::SubAlpha_I(const Info64* info, TBpp64* dst, const TBpp64* src, int count)
+{
+    SubAlphaLine<TBpp64, TBpp64, true, false>(*info, dst, src, count);
+}
+
 void CBlt64::SubAlpha2(const Info64* info, TBpp64* dst, const TBpp64* src, int count)
 {
     SubAlphaLine<TBpp64, TBpp64, false, true>(*info, dst, src, count);
+}
+
+void CBlt64::SubAlpha2_I(const Info64* info, TBpp64* dst, const TBpp64* src, int count)
+{
+    SubAlphaLine<TBpp64, TBpp64, true, true>(*info, dst, src, count);
 }
 
 void CBlt64::Mix(const Info64* info, TBpp64* dst, const TBpp64* src, int count)
@@ -146,7 +156,9 @@ constexpr NBltTable<F64> MakeTable64()
     ZELK_BLT_SET_MODE(Normal)
     ZELK_BLT_MODES(ZELK_BLT_SET_MODE)
     t.Set(TBltType::SubAlpha, &K::SubAlpha);
+    t.Set(TBltType::SubAlpha_I, &K::SubAlpha_I);
     t.Set(TBltType::SubAlpha2, &K::SubAlpha2);
+    t.Set(TBltType::SubAlpha2_I, &K::SubAlpha2_I);
     t.Set(TBltType::Mix, &K::Mix);
     return t;
 }

@@ -78,7 +78,9 @@ public:
     static void Copy(const Info64* info, TBpp64* dst, const TBpp64* src, int count);
     static void Or(const Info64* info, TBpp64* dst, const TBpp64* src, int count);
     static void SubAlpha(const Info64* info, TBpp64* dst, const TBpp64* src, int count);
+    static void SubAlpha_I(const Info64* info, TBpp64* dst, const TBpp64* src, int count);
     static void SubAlpha2(const Info64* info, TBpp64* dst, const TBpp64* src, int count);
+    static void SubAlpha2_I(const Info64* info, TBpp64* dst, const TBpp64* src, int count);
     static void Mix(const Info64* info, TBpp64* dst, const TBpp64* src, int count);
 
     // Into 32-bit.

@@ -110,11 +110,65 @@ TYPED_TEST(Compositing, ClippingGroupDrawsOnlyOverItsBase)
         };
     };
     ExpectPixels(s.template Render<P>(Background(kHalfGrey)), kHalfGrey, model(false), "group");
-    // The inverse mask takes away where the mask layer is transparent. The 64-bit
-    // kernels have no inverse alpha subtraction yet.
-    if constexpr (sizeof(P) == 8) return;
+    // The inverse mask takes away where the mask layer is transparent.
     mask->SetMaskingType(1);
     ExpectPixels(s.template Render<P>(Background(kGrey)), kGrey, model(true), "inverse mask");
+}
+
+// Mask layers of the other depths cut a 64-bit group by their own scale: a 32-bit
+// alpha x 257 at the 16-bit opacity, a set bit (inverse: a clear one) by the opacity,
+// a 16-bit value as it is (inverse: 65535 - v at the opacity; the plain erase takes
+// no opacity, so that case runs at full).
+TEST(CompositingMasks, MaskLayersOfEveryDepthCutA64BitGroup)
+{
+    auto v16 = [](int x, int y) {
+        static const uint16_t edges[] = {0, 1, 255, 32768, 65280, 65534, 65535};
+        return (x + y) % 3 == 0 ? edges[(x * 5 + y) % 7] : uint16_t((x * 9973 + y * 21011) % 65536);
+    };
+    auto bit = [](int x, int y) { return (x * 3 + y) % 4 < 2; };
+    // The mask pixel as the model's source: its alpha on the 16-bit scale.
+    auto maskAlpha = [&](TLayerType kind, int x, int y) {
+        switch (kind) {
+        case Layer32Bpp: return uint16_t(Pix32(31, x, y).a * 257u);
+        case Layer16Bpp: return v16(x, y);
+        default: return uint16_t(bit(x, y) ? 65535 : 0);
+        }
+    };
+    struct NCase {
+        TLayerType kind;
+        int type, alpha;
+    };
+    const NCase cases[] = {{Layer32Bpp, 0, 150}, {Layer32Bpp, 1, 150}, {Layer16Bpp, 0, 255},
+                           {Layer16Bpp, 1, 150}, {Layer1Bpp, 0, 150},  {Layer1Bpp, 1, 150}};
+    for (const NCase& c : cases) {
+        NStack s(W, H);
+        CVazavLayer* base = s.AddPainted<TBpp64>(30);
+        base->SetAlpha(210);
+        CVazavLayer* mask = s.Add(c.kind);
+        ASSERT_NE(mask, nullptr);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                if (c.kind == Layer32Bpp) Poke(mask->Img32(), x, y, Pix32(31, x, y));
+                else if (c.kind == Layer16Bpp) Poke(mask->Img16(), x, y, TBpp16{v16(x, y)});
+                else Poke(mask->Img1(), x, y, TBpp1{uint8_t(bit(x, y))});
+            }
+        mask->SetAlpha(c.alpha);
+        mask->SetMasking(true);
+        mask->SetMaskingType(c.type);
+
+        const std::string what = "kind " + std::to_string(int(c.kind)) + " masking type " +
+                                 std::to_string(c.type);
+        ExpectPixels(s.Render64(Background(kHalfGrey)), kHalfGrey,
+                     [&](TBpp64& d, int x, int y) {
+                         TBpp64 group{};
+                         Merge(FormulaNormal, group, Pix64(30, x, y), Op<TBpp64>(210));
+                         TBpp64 m{};
+                         m.a = maskAlpha(c.kind, x, y);
+                         SubAlpha(group, m, Op<TBpp64>(c.alpha), c.type == 1);
+                         Merge(FormulaNormal, d, group, Op<TBpp64>(255));
+                     },
+                     what);
+    }
 }
 
 // A layer mask placed away from its layer: mask pixel (mx, my) hides canvas pixel

@@ -64,6 +64,19 @@ void SubAlpha64(TBpp64& d, const TBpp16& s, const Info64&)
     d.a = uint16_t(d.a > s.v ? d.a - s.v : 0);
 }
 
+// Where v is below full: k = 65535 - v, scaled by the opacity; a k that reaches the
+// alpha (or full) empties the pixel, a smaller one is taken away.
+void SubAlphaI_64(TBpp64& d, const TBpp16& s, const Info64& i)
+{
+    if (s.v == 65535) return;
+    uint64_t k = 65535u - s.v;
+    if (i.opacity != 65535) k = k * i.opacity / 65535;
+    if (k == 65535 || k >= d.a)
+        d.argb = 0;
+    else
+        d.a = uint16_t(d.a - k);
+}
+
 void SubAlpha2_64(TBpp64& d, const TBpp16& s, const Info64& i)
 {
     const uint64_t v = s.v, o = i.opacity;
@@ -251,15 +264,10 @@ PixelModel<D, TBpp16> DAModel(Formula<D> fda, Formula<D> f)
 const K64 kPlain64[] = {BLIT_CHECK_MODES_IN_TYPE_ORDER(NAMED_PLAIN64)};
 const K64 kDA64[] = {BLIT_CHECK_MODES_IN_TYPE_ORDER(NAMED_DA64)};
 
-// Into 32-bit the linear dodge and burn (modes 13 and 14) have no kernels.
-#define MODES32_A(X) X(Add) X(Add2) X(Sub) X(Mul) X(Div) X(Overlay) X(Screen) X(Light) X(Dark) \
-    X(Diff) X(Exclusion) X(Dodge) X(Burn)
-#define MODES32_B(X) X(SoftLight) X(HardLight) X(HslHue) X(HslSaturation) X(HslColor) \
-    X(HslLuminosity) X(Inv)
 #define NAMED_PLAIN32(Name) static_cast<K32>(&CBlt16::Name),
 #define NAMED_DA32(Name) static_cast<K32>(&CBlt16::Name##DA),
-const K32 kPlain32[] = {MODES32_A(NAMED_PLAIN32) nullptr, nullptr, MODES32_B(NAMED_PLAIN32)};
-const K32 kDA32[] = {MODES32_A(NAMED_DA32) nullptr, nullptr, MODES32_B(NAMED_DA32)};
+const K32 kPlain32[] = {BLIT_CHECK_MODES_IN_TYPE_ORDER(NAMED_PLAIN32)};
+const K32 kDA32[] = {BLIT_CHECK_MODES_IN_TYPE_ORDER(NAMED_DA32)};
 
 Expect<TBpp64> Expected64(int type)
 {
@@ -272,6 +280,7 @@ Expect<TBpp64> Expected64(int type)
     case 4: return {&CBlt16::Normal, Normal64};
     case 27: return {&CBlt16::NormalDA, NormalDA64};
     case 50: return {&CBlt16::SubAlpha, SubAlpha64};
+    case 51: return {&CBlt16::SubAlpha_I, SubAlphaI_64};
     case 52: return {&CBlt16::SubAlpha2, SubAlpha2_64};
     default: return {&CBlt16::Copy, Copy64};
     }
@@ -279,9 +288,9 @@ Expect<TBpp64> Expected64(int type)
 
 Expect<TBpp32> Expected32(int type)
 {
-    if (int m = PlainMode(type); m >= 0 && kPlain32[m])
+    if (int m = PlainMode(type); m >= 0)
         return {kPlain32[m], PlainModel<TBpp32>(PlainFormulas<TBpp32>()[size_t(m)])};
-    if (int m = DAMode(type); m >= 0 && kDA32[m])
+    if (int m = DAMode(type); m >= 0)
         return {kDA32[m], DAModel<TBpp32>(DAFormulas<TBpp32>()[size_t(m)],
                                           PlainFormulas<TBpp32>()[size_t(m)])};
     auto sub = [](bool inverse, bool multiply) {
@@ -427,15 +436,19 @@ TEST(Blit16Kernels, Into1EveryTypeRunsItsKernel)
 TEST(Blit16Kernels, FallBacksAndDefaults)
 {
     Info64 i64;
-    for (int type : {1, 2, 3, 51, 53, 54, 56, 69, -1}) {
+    for (int type : {1, 2, 3, 53, 54, 56, 69, -1}) {
         i64.type = BltType(type);
         EXPECT_EQ(CBlt16::GetFunc64(&i64), static_cast<K64>(&CBlt16::Copy)) << type;
     }
+    i64.type = TBltType::SubAlpha_I;
+    EXPECT_EQ(CBlt16::GetFunc64(&i64), static_cast<K64>(&CBlt16::SubAlpha_I));
     Info32 i32;
-    for (int type : {18, 19, 41, 42, 1, 2, 54, 69, -1}) {
+    for (int type : {1, 2, 54, 69, -1}) {
         i32.type = BltType(type);
         EXPECT_EQ(CBlt16::GetFunc32(&i32), static_cast<K32>(&CBlt16::Copy)) << type;
     }
+    i32.type = TBltType::BurnLinearDA;
+    EXPECT_EQ(CBlt16::GetFunc32(&i32), static_cast<K32>(&CBlt16::BurnLinearDA));
     i32.type = TBltType::Inv;
     EXPECT_EQ(CBlt16::GetFunc32(&i32), static_cast<K32>(&CBlt16::Inv));
     Info16 i16;
@@ -485,6 +498,17 @@ TEST(Blit16Kernels, Into64HandWorked)
     CBlt16::SubAlpha(&info, line, vs, 2);
     EXPECT_EQ(line[0].argb, Argb64(0, 7, 7, 7).argb);
     EXPECT_EQ(line[1].argb, Argb64(930, 7, 7, 7).argb);
+
+    // The inverse erase cuts by 65535 - v at the opacity: full coverage leaves the
+    // pixel, none at full opacity empties it, 65535 - 50000 at half takes 7767.
+    const TBpp16 inv[3] = {{65535}, {0}, {50000}};
+    TBpp64 cut[3] = {Argb64(40000, 7, 7, 7), Argb64(40000, 7, 7, 7), Argb64(40000, 7, 7, 7)};
+    CBlt16::SubAlpha_I(&info, cut, inv, 2);
+    info.opacity = 32768;
+    CBlt16::SubAlpha_I(&info, cut + 2, inv + 2, 1);
+    EXPECT_EQ(cut[0].argb, Argb64(40000, 7, 7, 7).argb);
+    EXPECT_EQ(cut[1].argb, 0u);
+    EXPECT_EQ(cut[2].argb, Argb64(40000 - 7767, 7, 7, 7).argb);
 }
 
 TEST(Blit16Kernels, Into32HandWorked)
@@ -514,6 +538,15 @@ TEST(Blit16Kernels, Into32HandWorked)
     EXPECT_EQ(d.argb, Argb(200, 1, 2, 3).argb);
     CBlt16::SubAlpha_I(&info, &d, &zero, 1);
     EXPECT_EQ(d.argb, 0u);
+
+    // Full coverage of an opaque colour gives the linear dodge min(d + s, 255) and
+    // burn max(d + s - 255, 0) outright, through the dispatch.
+    info.color = Argb(255, 100, 100, 100);
+    const TBpp32 under = Argb(255, 100, 200, 50);
+    info.type = TBltType::DodgeLinear;
+    EXPECT_EQ(BlendTest(&info, &under, &full).argb, Argb(255, 200, 255, 150).argb);
+    info.type = TBltType::BurnLinearDA;
+    EXPECT_EQ(BlendTest(&info, &under, &full).argb, Argb(255, 0, 45, 0).argb);
 }
 
 TEST(Blit16Kernels, MasksHandWorked)

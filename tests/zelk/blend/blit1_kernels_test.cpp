@@ -132,6 +132,11 @@ TBpp32 Ref32(int t, bool bit, TBpp32 p, TBpp32 c, uint8_t o)
 
 TBpp64 Ref64(int t, bool bit, TBpp64 p, TBpp64 c, uint16_t o)
 {
+    // The alpha erases: by the 16-bit opacity, under set bits or (inverse) clear ones.
+    if (t == BltIndex(TBltType::SubAlpha) || t == BltIndex(TBltType::SubAlpha_I)) {
+        if (bit == (t == BltIndex(TBltType::SubAlpha))) p.a = uint16_t(p.a > o ? p.a - o : 0);
+        return p;
+    }
     if (!bit) return p;
     if (t == BltIndex(TBltType::Normal)) {
         PixelSet(&p, &c, o);
@@ -341,6 +346,17 @@ TEST(Blit1Kernels, HandWorked64)
     TBpp64 p = Argb64(0, 1, 2, 3);
     CBlt1::AddDA(&info, &p, 0, Bits(set), 0, 1);
     EXPECT_EQ(p.argb, Argb64(32768, 40000, 20000, 10000).argb) << "whatever the colour's alpha";
+    // SubAlpha at 32768: 50000 -> 17232 where set, 20000 -> 0; SubAlpha_I where clear.
+    TBpp64 cut[2] = {Argb64(50000, 1, 2, 3), Argb64(20000, 1, 2, 3)};
+    CBlt1::SubAlpha(&info, cut, 0, Bits(set), 0, 1);
+    CBlt1::SubAlpha_I(&info, cut, 1, Bits(set), 1, 1);
+    EXPECT_EQ(cut[0].argb, Argb64(17232, 1, 2, 3).argb);
+    EXPECT_EQ(cut[1].argb, Argb64(0, 1, 2, 3).argb);
+    // At full opacity every alpha goes.
+    info.opacity = 65535;
+    TBpp64 full = Argb64(65535, 1, 2, 3);
+    CBlt1::SubAlpha(&info, &full, 0, Bits(set), 0, 1);
+    EXPECT_EQ(full.argb, Argb64(0, 1, 2, 3).argb);
 }
 
 TEST(Blit1Kernels, ClearSourceChangesNothingButCopyAndSubAlphaI)
@@ -361,9 +377,16 @@ TEST(Blit1Kernels, ClearSourceChangesNothingButCopyAndSubAlphaI)
         }
         CBltInfo<TBpp64> i64;
         i64.type = BltType(t);
+        i64.opacity = 20000;
         std::vector<TBpp64> l64 = Dst64();
-        CBlt1::GetFunc64(&i64)(&i64, l64.data(), 0, Bits(clear), 0, int(l64.size()));
-        for (size_t i = 0; i < l64.size(); ++i) EXPECT_EQ(l64[i].argb, Dst64()[i].argb) << t;
+        const K64 k64 = CBlt1::GetFunc64(&i64);
+        k64(&i64, l64.data(), 0, Bits(clear), 0, int(l64.size()));
+        for (size_t i = 0; i < l64.size(); ++i) {
+            TBpp64 want = Dst64()[i];
+            if (k64 == K64(&CBlt1::SubAlpha_I))
+                want.a = uint16_t(want.a > 20000 ? want.a - 20000 : 0);
+            EXPECT_EQ(l64[i].argb, want.argb) << "type " << t << " pixel " << i;
+        }
     }
 }
 
@@ -438,7 +461,7 @@ TEST(Blit1Unaligned, Into32)
 
 TEST(Blit1Unaligned, Into64)
 {
-    for (int t : {4, 8, 27, 31}) {
+    for (int t : {4, 8, 27, 31, 50, 51}) {
         CBltInfo<TBpp64> info;
         info.type = BltType(t);
         info.color = Argb64(50000, 4000, 14000, 64000);
@@ -505,8 +528,9 @@ TEST(Blit1Choice, TablesNameTheirKernels)
     }
     struct C64 { int t; K64 k; };
     const C64 c64[] = {{4, &CBlt1::Normal}, {27, &CBlt1::NormalDA}, {0, &CBlt1::NormalDA},
-                       {3, &CBlt1::NormalDA}, {50, &CBlt1::NormalDA}, {60, &CBlt1::NormalDA},
-                       {69, &CBlt1::NormalDA}, {-1, &CBlt1::NormalDA}};
+                       {3, &CBlt1::NormalDA}, {50, &CBlt1::SubAlpha}, {51, &CBlt1::SubAlpha_I},
+                       {52, &CBlt1::NormalDA}, {60, &CBlt1::NormalDA}, {69, &CBlt1::NormalDA},
+                       {-1, &CBlt1::NormalDA}};
     for (const C64& k : c64) {
         CBltInfo<TBpp64> info;
         info.type = BltType(k.t);

@@ -422,6 +422,21 @@ TEST(CBlt32Worked, Into64)
          0xFFFF000040008000ull, 0xFFFFFFFFBFFF7FFFull},
         {"Xor runs Copy", TBltType::Xor, 65535, 0x01020304, 0xFFFFFFFFFFFFFFFFull,
          0x0100020003000400ull},
+        // The erases take sa x 257 away, so an opaque source at full opacity clears.
+        {"SubAlpha clears", TBltType::SubAlpha, 65535, 0xFF000000, 0xC000111122223333ull,
+         0x0000111122223333ull},
+        {"SubAlpha subtracts x257", TBltType::SubAlpha, 65535, 0x40FFFFFF, 0xC000111122223333ull,
+         0x7FC0111122223333ull},
+        {"SubAlpha_I opaque leaves", TBltType::SubAlpha_I, 65535, 0xFF000000,
+         0xC000111122223333ull, 0xC000111122223333ull},
+        {"SubAlpha_I transparent clears", TBltType::SubAlpha_I, 65535, 0x00000000,
+         0xC000111122223333ull, 0x0000111122223333ull},
+        {"SubAlpha_I at half", TBltType::SubAlpha_I, 32768, 0x00000000, 0xC000111122223333ull,
+         0x4000111122223333ull},
+        {"SubAlpha2 takes its share", TBltType::SubAlpha2, 65535, 0x80000000,
+         0xC800111122223333ull, 0x639C111122223333ull},
+        {"SubAlpha2_I takes the complement's share", TBltType::SubAlpha2_I, 65535, 0x7F000000,
+         0xC800111122223333ull, 0x639C111122223333ull},
     };
     for (const NCase& c : cases) {
         CBltInfo<TBpp64> info;

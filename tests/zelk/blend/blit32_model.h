@@ -20,7 +20,7 @@ namespace zelk::test {
 // of its own, else the destination's default.
 inline int Chosen64(int t)
 {
-    return (t >= 4 && t <= 49) || t == 56 ? t : 0;
+    return (t >= 4 && t <= 53) || t == 56 ? t : 0;
 }
 inline int Chosen32(int t)
 {
@@ -217,6 +217,16 @@ inline void Model64(int t, const CBltInfo<TBpp64>& info, TBpp64& d, TBpp32 s, in
             d = w;
             if (o != 65535) d.a = uint16_t(F16(uint64_t(w.a) * o));
         }
+    } else if (k >= 50 && k <= 53) {
+        // The alpha erases on the 16-bit scale: sa x 257 (inverse: its complement), at
+        // the 16-bit opacity; subtracting (50, 51) or multiplying (52, 53).
+        const bool inverse = k == 51 || k == 53;
+        uint64_t a = inverse ? 65535u - s.a * 257u : s.a * 257u;
+        if (a == 0) return;
+        if (o != 65535) a = F16(a * o);
+        if (a == 65535) d.a = 0;
+        else if (k >= 52) d.a = uint16_t(d.a - F16(a * d.a));
+        else d.a = uint16_t(d.a > a ? d.a - a : 0);
     } else if (k == 56) {
         unsigned m = s.a;
         if (m == 0) return;

@@ -78,10 +78,11 @@ void NormalDA64(TBpp64& d, const TBpp64& s, const Info64& info)
     d.a = uint16_t(t);
 }
 
-// Erase by the source alpha: subtracting, or multiplying by (1 - a).
-void SubAlpha64(TBpp64& d, const TBpp64& s, const Info64& info, bool multiply)
+// Erase by the source alpha (inverse: by its complement, where it is not full):
+// subtracting, or multiplying by (1 - a).
+void SubAlpha64(TBpp64& d, const TBpp64& s, const Info64& info, bool inverse, bool multiply)
 {
-    uint64_t a = s.a;
+    uint64_t a = inverse ? 65535 - s.a : s.a;
     if (a == 0) return;
     if (info.opacity != 65535) a = a * info.opacity / 65535;
     if (a == 65535)
@@ -249,16 +250,19 @@ Expect<TBpp64> Expected64(int type)
                     }
                 }};
     }
+    auto sub = [](bool inverse, bool multiply) {
+        return [inverse, multiply](TBpp64& d, const TBpp64& s, const Info64& i) {
+            SubAlpha64(d, s, i, inverse, multiply);
+        };
+    };
     switch (type) {
     case 2: return {&CBlt64::Or, Or64};
     case 4: return {&CBlt64::Normal, Normal64};
     case 27: return {&CBlt64::NormalDA, NormalDA64};
-    case 50:
-        return {&CBlt64::SubAlpha,
-                [](TBpp64& d, const TBpp64& s, const Info64& i) { SubAlpha64(d, s, i, false); }};
-    case 52:
-        return {&CBlt64::SubAlpha2,
-                [](TBpp64& d, const TBpp64& s, const Info64& i) { SubAlpha64(d, s, i, true); }};
+    case 50: return {&CBlt64::SubAlpha, sub(false, false)};
+    case 51: return {&CBlt64::SubAlpha_I, sub(true, false)};
+    case 52: return {&CBlt64::SubAlpha2, sub(false, true)};
+    case 53: return {&CBlt64::SubAlpha2_I, sub(true, true)};
     case 54: return {&CBlt64::Mix, Mix64};
     default: return {&CBlt64::Copy, Copy64};
     }
@@ -356,10 +360,11 @@ TEST(Blit64Kernels, FallBacksAndDefaults)
 {
     struct Case { int type; K64 want; };
     const Case into64[] = {
-        {0, &CBlt64::Copy}, {1, &CBlt64::Copy}, {3, &CBlt64::Copy}, {51, &CBlt64::Copy},
-        {53, &CBlt64::Copy}, {55, &CBlt64::Copy}, {56, &CBlt64::Copy}, {68, &CBlt64::Copy},
-        {69, &CBlt64::Copy}, {-1, &CBlt64::Copy}, {2, &CBlt64::Or}, {54, &CBlt64::Mix},
-        {26, &CBlt64::Inv}, {49, &CBlt64::InvDA}, {50, &CBlt64::SubAlpha},
+        {0, &CBlt64::Copy}, {1, &CBlt64::Copy}, {3, &CBlt64::Copy}, {55, &CBlt64::Copy},
+        {56, &CBlt64::Copy}, {68, &CBlt64::Copy}, {69, &CBlt64::Copy}, {-1, &CBlt64::Copy},
+        {2, &CBlt64::Or}, {54, &CBlt64::Mix}, {26, &CBlt64::Inv}, {49, &CBlt64::InvDA},
+        {50, &CBlt64::SubAlpha}, {51, &CBlt64::SubAlpha_I}, {52, &CBlt64::SubAlpha2},
+        {53, &CBlt64::SubAlpha2_I},
     };
     for (const Case& c : into64) {
         Info64 info;
@@ -410,6 +415,27 @@ TEST(Blit64Kernels, AlphaBelow256NarrowsToZero)
     TBpp32 painted = Argb(200, 1, 2, 3);
     CBlt64::Normal(&info, &painted, &src, 1);
     EXPECT_EQ(painted.argb, Argb(200, 1, 2, 3).argb);
+}
+
+// The inverse erases cut where the source is transparent: 65535 - 49151 = 16384 at
+// half opacity is 8192.
+TEST(Blit64Kernels, InverseErasesInto64CutWhereTheSourceIsTransparent)
+{
+    Info64 info;
+    const TBpp64 src[3] = {Argb64(65535, 1, 2, 3), Argb64(0, 1, 2, 3), Argb64(49151, 1, 2, 3)};
+    TBpp64 sub[3] = {Argb64(50000, 7, 8, 9), Argb64(50000, 7, 8, 9), Argb64(50000, 7, 8, 9)};
+    TBpp64 mul[3] = {sub[0], sub[1], sub[2]};
+    CBlt64::SubAlpha_I(&info, sub, src, 2);
+    CBlt64::SubAlpha2_I(&info, mul, src, 2);
+    for (const TBpp64* d : {sub, mul}) {
+        EXPECT_EQ(d[0].argb, Argb64(50000, 7, 8, 9).argb);
+        EXPECT_EQ(d[1].argb, Argb64(0, 7, 8, 9).argb);
+    }
+    info.opacity = 32768;
+    CBlt64::SubAlpha_I(&info, sub + 2, src + 2, 1);
+    CBlt64::SubAlpha2_I(&info, mul + 2, src + 2, 1);
+    EXPECT_EQ(sub[2].argb, Argb64(50000 - 8192, 7, 8, 9).argb);
+    EXPECT_EQ(mul[2].argb, Argb64(50000 - 8192u * 50000 / 65535, 7, 8, 9).argb);
 }
 
 TEST(Blit64Kernels, Into32OntoEmptyPixelScalesAlphaBy16BitProduct)

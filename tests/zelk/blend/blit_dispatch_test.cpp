@@ -74,7 +74,10 @@ struct NNamed {
         K(F, SoftLightDA), K(F, HardLightDA), K(F, HslHueDA), K(F, HslSaturationDA),             \
         K(F, HslColorDA), K(F, HslLuminosityDA), K(F, InvDA)
 
-const std::vector<NNamed<F64>> kOwn64 = {MODES(F64), K(F64, Above)};
+const std::vector<NNamed<F64>> kOwn64 = {
+    MODES(F64),          K(F64, SubAlpha), K(F64, SubAlpha_I), K(F64, SubAlpha2),
+    K(F64, SubAlpha2_I), K(F64, Above),
+};
 const std::vector<NNamed<F32>> kOwn32 = {
     MODES(F32),      K(F32, And),   K(F32, Or),      K(F32, SubAlpha), K(F32, SubAlpha_I),
     K(F32, SubAlpha2), K(F32, Key), K(F32, A_Color),
@@ -125,7 +128,7 @@ TEST(OtherSourcesChoice, OneBitIntoSixtyFourDefaultsToNormalDA)
 {
     CBltInfo<TBpp64> info;
     const auto want = (static_cast<BltFunc<TBpp64, TBpp1>>(&CBlt1::NormalDA));
-    for (int t : {-1, 0, 50, 69}) {
+    for (int t : {-1, 0, 52, 69}) {
         info.type = BltType(t);
         EXPECT_EQ(GetBltFunc(&info, static_cast<const TBpp1*>(nullptr)), want) << t;
     }
@@ -152,13 +155,19 @@ TEST(OtherSourcesChoice, SixteenBitMapsAndDefaults)
               (static_cast<BltFunc<TBpp16, TBpp16>>(&CBlt16::Sub)));
     EXPECT_EQ(GetBltFunc(&i8, static_cast<const TBpp16*>(nullptr)),
               (static_cast<BltFunc<TBpp8, TBpp16>>(&CBlt16::Sub)));
+    // The linear dodge and burn into 32-bit run their own kernels, as into 64-bit.
+    using F32From16 = BltFunc<TBpp32, TBpp16>;
+    const NNamed<F32From16> linear[] = {
+        {TBltType::DodgeLinear, &CBlt16::DodgeLinear},
+        {TBltType::BurnLinear, &CBlt16::BurnLinear},
+        {TBltType::DodgeLinearDA, &CBlt16::DodgeLinearDA},
+        {TBltType::BurnLinearDA, &CBlt16::BurnLinearDA},
+    };
     CBltInfo<TBpp32> i32;
-    for (TBltType t : {TBltType::DodgeLinear, TBltType::BurnLinear, TBltType::DodgeLinearDA,
-                       TBltType::BurnLinearDA}) {
-        i32.type = t;
-        EXPECT_EQ(GetBltFunc(&i32, static_cast<const TBpp16*>(nullptr)),
-                  (static_cast<BltFunc<TBpp32, TBpp16>>(&CBlt16::Copy)))
-            << BltIndex(t);
+    for (const NNamed<F32From16>& n : linear) {
+        i32.type = n.type;
+        EXPECT_EQ(GetBltFunc(&i32, static_cast<const TBpp16*>(nullptr)), n.kernel)
+            << BltIndex(n.type);
     }
 }
 
