@@ -123,11 +123,14 @@ void CBlt16::NormalDA(const Info64* info, TBpp64* dst, const TBpp16* src, int co
     }
 }
 
-void CBlt16::SubAlpha(const Info64*, TBpp64* dst, const TBpp16* src, int count)
+// The masking layer's opacity scales the cut below full, as it does into 32-bit.
+void CBlt16::SubAlpha(const Info64* info, TBpp64* dst, const TBpp16* src, int count)
 {
+    const uint32_t o = info->opacity;
     for (int i = 0; i < count; ++i) {
-        const uint32_t v = src[i].v;
+        uint32_t v = src[i].v;
         if (v == 0) continue;
+        if (o < 65535) v = uint32_t(D16(uint64_t(v) * o));
         dst[i].a = uint16_t(dst[i].a > v ? dst[i].a - v : 0u);
     }
 }

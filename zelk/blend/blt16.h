@@ -12,9 +12,6 @@
 
 namespace zelk {
 
-// The blend modes with kernels into 32-bit: every one, as into 64-bit.
-#define ZELK_BLT16_MODES32(X) ZELK_BLT_MODES(X)
-
 namespace detail {
 
 // How the record's colour and a coverage value reach a colour destination D.

@@ -236,26 +236,34 @@ void CBlt8::NormalDA(const Info64* info, TBpp64* dst, const TBpp8* src, int n)
     WithTextureAirBrush(*info, [&](auto step) { NormalDA64(*info, dst, src, n, step); });
 }
 
-void CBlt8::SubAlpha(const Info64*, TBpp64* dst, const TBpp8* src, int n)
+namespace {
+
+// Alpha lowered by 256 m, scaled by the 16-bit opacity below full; a full cut (m 255
+// at full opacity) empties the pixel. The opacity is the masking layer's own, as it
+// is into 32-bit.
+inline void CutAlpha64(TBpp64& d, uint32_t m, uint32_t opacity)
 {
-    for (int i = 0; i < n; ++i) {
-        const uint32_t m = src[i].v;
-        if (m == 0) continue;
-        TBpp64& d = dst[i];
+    if (opacity >= 65535) {
         const uint32_t k = 256 * m;
         d.a = uint16_t(m == 255 || k >= d.a ? 0 : d.a - k);
+        return;
     }
+    const uint32_t k = uint32_t(D16(uint64_t(256 * m) * opacity));
+    d.a = uint16_t(k >= d.a ? 0 : d.a - k);
 }
 
-void CBlt8::SubAlpha_I(const Info64*, TBpp64* dst, const TBpp8* src, int n)
+} // namespace
+
+void CBlt8::SubAlpha(const Info64* info, TBpp64* dst, const TBpp8* src, int n)
 {
-    for (int i = 0; i < n; ++i) {
-        const uint32_t m = src[i].v;
-        if (m == 255) continue;
-        TBpp64& d = dst[i];
-        const uint32_t k = 256 * (255 - m);
-        d.a = uint16_t(m == 0 || k >= d.a ? 0 : d.a - k);
-    }
+    for (int i = 0; i < n; ++i)
+        if (src[i].v != 0) CutAlpha64(dst[i], src[i].v, info->opacity);
+}
+
+void CBlt8::SubAlpha_I(const Info64* info, TBpp64* dst, const TBpp8* src, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (src[i].v != 255) CutAlpha64(dst[i], 255u - src[i].v, info->opacity);
 }
 
 void CBlt8::MaxAlpha(const Info64*, TBpp64* dst, const TBpp8* src, int n)

@@ -58,10 +58,12 @@ void NormalDA64(TBpp64& d, const TBpp16& s, const Info64& i)
     }
 }
 
-void SubAlpha64(TBpp64& d, const TBpp16& s, const Info64&)
+// The cut v, scaled by the opacity below full.
+void SubAlpha64(TBpp64& d, const TBpp16& s, const Info64& i)
 {
     if (s.v == 0) return;
-    d.a = uint16_t(d.a > s.v ? d.a - s.v : 0);
+    const uint64_t k = i.opacity == 65535 ? s.v : uint64_t(s.v) * i.opacity / 65535;
+    d.a = uint16_t(d.a > k ? d.a - k : 0);
 }
 
 // Where v is below full: k = 65535 - v, scaled by the opacity; a k that reaches the

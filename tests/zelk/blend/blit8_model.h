@@ -359,13 +359,15 @@ inline TBpp64 Model64(int type, const CBltInfo<TBpp64>& info, TBpp64 d, uint32_t
         Mix64(d, c, F65535(uint64_t(m) * 257 * o), info.gamma != 0);
         return d;
     case 50:
-        if (m == 0) return d;
-        d.a = uint16_t(m == 255 ? 0 : std::max<int64_t>(0, int64_t(d.a) - 256 * int64_t(m)));
+    case 51: {
+        // The cut is 256 m (m the coverage, its complement for 51), scaled by the
+        // opacity below full; a full cut at full opacity empties the pixel.
+        const int64_t cover = type == 50 ? m : 255 - m;
+        if (cover == 0) return d;
+        const int64_t cut = o == 65535 ? 256 * cover : 256 * cover * o / 65535;
+        d.a = uint16_t(o == 65535 && cover == 255 ? 0 : std::max<int64_t>(0, int64_t(d.a) - cut));
         return d;
-    case 51:
-        if (m == 255) return d;
-        d.a = uint16_t(m == 0 ? 0 : std::max<int64_t>(0, int64_t(d.a) - 256 * int64_t(255 - m)));
-        return d;
+    }
     case 64:
         if (m == 255) return d;
         d.a = uint16_t(std::min<uint32_t>(d.a, 256 * m));
