@@ -18,7 +18,7 @@
 
 #include "_vazav/document/brush_density.h"
 #include "_vazav/document/document_core.h"
-#include "_vazav/document/selection.h"
+#include "_vazav/layer/selection.h"
 #include "_vazav/layer/layer.h"
 #include "zelk/core/class_array.h"
 #include "zelk/core/image.h"
