@@ -375,6 +375,65 @@ public:
     // stroke's end.
     void OnUpdateBrush(const NRECT* r);
 
+    // ---- change propagation, thumbnails and colour sampling ----
+
+    // Rectangles are in layer coordinates. The rectangle update: the pyramid of the
+    // layer's depth over r with its now uniform level tiles stored flat again, a
+    // vector layer rendered whole, the effect over r, the screen tone over r, the
+    // bound rectangle and, with thumbs, the thumbnails. A null r changes nothing.
+    void OnUpdate(int x, int y, int w, int h, bool thumbs);
+    void OnUpdate(const NRECT* r, bool thumbs);
+    void OnUpdate(int x, int y, int w, int h) { OnUpdate(x, y, w, h, true); }
+    void OnUpdate(const NRECT* r) { OnUpdate(r, true); }
+    void OnUpdateBrush(int x, int y, int w, int h);
+    // The end of a stroke: the thumbnails catch up.
+    void OnUpdateBrushClose();
+    // After the edit operand was cleared: the layer's pyramid, effect, thumbnails
+    // and screen tone, or the mask's pyramid and thumbnail.
+    void OnUpdateClear();
+    // A vector layer redrawn while its objects are dragged.
+    void OnUpdateVectorMoving() { UpdateVectorBuffer(); }
+    // Vector layers only: the 32-bit image emptied, the objects drawn into it at
+    // the pending move distance, its pyramid rebuilt.
+    void UpdateVectorBuffer();
+    // Kinds 1 to 5 and pen layers: some tile of the layer's image that meets r is
+    // allocated or has a non-zero flat colour.
+    bool IsTileColored(const NRECT& r) const;
+
+    // The application's thumbnail settings: the box side in pixels (interface
+    // magnification included) and whether a thumbnail shows only the painted area.
+    struct NThumbSetting {
+        static constexpr int BOX_SIDE_MIN = 1;
+        static constexpr int BOX_SIDE_MAX = 1024;
+        int boxSide = 36;
+        bool paintedArea = false;
+    };
+    static NThumbSetting ThumbSetting();
+    // The side is clamped to BOX_SIDE_MIN .. BOX_SIDE_MAX.
+    static void SetThumbSetting(const NThumbSetting& setting);
+
+    // Sizes the four images to the layer fitted into the thumbnail box and draws
+    // the one of the layer's kind from the pyramid level nearest above that size.
+    // Null images are not touched; the drawing stops when its image is null.
+    void UpdateThumb(CImage64* t64, CImage32* t32, CImage16* t16, CImage8* t8);
+    void ClearThumb();
+    bool TypeThumb64() const { return Is64Bpp(); }
+    bool TypeThumb32() const { return Is32Bpp() || IsVector() || IsText() || IsPen(); }
+    bool TypeThumb16() const { return Is16Bpp(); }
+    bool TypeThumb8() const { return Is8Bpp(); }
+    bool TypeThumb1() const { return Is1Bpp(); }
+
+    // The colour under canvas point (x, y), averaged over the (2 radius + 1)^2
+    // square: a 1-bit layer black where set, a density layer white minus the
+    // density, a colour layer its colour. out starts as transparent black (with
+    // transparent) or opaque white and is opaque unless transparent is set. False
+    // when the layer gave no colour (an empty colour pixel, other kinds).
+    bool Spoit(int x, int y, TBpp32& out, int radius, bool transparent) const;
+    // The 32-bit image (0) or pyramid level (1 .. 10) for display, those of the
+    // effect's result while an effect is on; null for any other level.
+    CImageTile<CImage32>* Img32View(int level);
+    CImageTile<CImage64>* Img64View(int level);
+
     // Painted bounds and their cached exact form.
     NRECT& BoundRect() { return m_boundRect; }
     const NRECT& BoundRect() const { return m_boundRect; }

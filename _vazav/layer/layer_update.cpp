@@ -1,8 +1,32 @@
-// The painted rectangles of a layer and the cheap refresh a brush stroke asks
-// for while it draws.
+// The painted rectangles of a layer, the rectangle update every edit of its pixels
+// ends with, and the cheaper refresh a brush stroke asks for while it draws.
 #include "_vazav/layer/layer.h"
+#include "_vazav/layer/layer_propagation.h"
+#include "zelk/core/mipmap_tile_path.h"
 
 namespace zelk {
+
+using layer_detail::WithPyramid;
+
+namespace {
+
+// The pyramid under r rebuilt on every level. The 16-bit and the 1-bit pyramids
+// take the calling thread; the others spread each level over the thread pool.
+void RebuildRect(CLayerMipmap16& mipmap, const NRECT& r)
+{
+    mipmap.Update(r.x, r.y, r.width, r.height, CLayerMipmap16::LEVELS);
+}
+void RebuildRect(CLayerMipmap1& mipmap, const NRECT& r)
+{
+    mipmap.Update(r.x, r.y, r.width, r.height, CLayerMipmap1::LEVELS);
+}
+template <class TMipmap>
+void RebuildRect(TMipmap& mipmap, const NRECT& r)
+{
+    CMipmapBoost::UpdateMT(&mipmap, &r);
+}
+
+} // namespace
 
 NRECT CVazavLayer::ColoredRectLayer() const
 {
@@ -45,20 +69,58 @@ NRECT CVazavLayer::ColoredRectDetail()
     return m_detailRect;
 }
 
+// A pen layer keeps its strokes' pixels in the 32-bit image like a colour layer,
+// so it answers from there as its painted rectangle does.
+bool CVazavLayer::IsTileColored(const NRECT& r) const
+{
+    switch (Type()) {
+    case Layer1Bpp: return m_img1.IsTileColored(r);
+    case Layer8Bpp: return m_img8.IsTileColored(r);
+    case Layer16Bpp: return m_img16.IsTileColored(r);
+    case Layer32Bpp:
+    case LayerPen: return m_img32.IsTileColored(r);
+    case Layer64Bpp: return m_img64.IsTileColored(r);
+    default: return false;
+    }
+}
+
+// A text layer is rebuilt over r as well: its pyramid would otherwise fall behind
+// an edit of its rendered pixels.
+void CVazavLayer::OnUpdate(int x, int y, int w, int h, bool thumbs)
+{
+    const NRECT r(x, y, w, h);
+    WithPyramid(*this, [&r](auto& mipmap) {
+        RebuildRect(mipmap, r);
+        mipmap.Optimize(&r);
+    });
+    if (IsVector()) UpdateVectorBuffer();
+    UpdateEffect(&r);
+    if (Is8Bpp() && HalftoneType() != HalftoneNone) {
+        DrawHalftone(r);
+        m_mipmap1.Update(x, y, w, h, CLayerMipmap1::LEVELS);
+    }
+    UpdateBoundRect();
+    if (thumbs) UpdateThumb();
+}
+
+void CVazavLayer::OnUpdate(const NRECT* r, bool thumbs)
+{
+    if (r) OnUpdate(r->x, r->y, r->width, r->height, thumbs);
+}
+
+// Level optimisation, screen tone, bounds and thumbnails wait for the stroke's end.
+void CVazavLayer::OnUpdateBrush(int x, int y, int w, int h)
+{
+    const NRECT r(x, y, w, h);
+    WithPyramid(*this, [&r](auto& mipmap) { RebuildRect(mipmap, r); });
+    UpdateEffect(&r);
+}
+
 void CVazavLayer::OnUpdateBrush(const NRECT* r)
 {
-    if (!r) return;
-    const int levels = CLayerMipmap32::LEVELS;
-    switch (Type()) {
-    case Layer64Bpp: m_mipmap64.Update(r->x, r->y, r->width, r->height, levels); break;
-    case Layer32Bpp:
-    case LayerPen: m_mipmap32.Update(r->x, r->y, r->width, r->height, levels); break;
-    case Layer16Bpp: m_mipmap16.Update(r->x, r->y, r->width, r->height, levels); break;
-    case Layer8Bpp: m_mipmap8.Update(r->x, r->y, r->width, r->height, levels); break;
-    case Layer1Bpp: m_mipmap1.Update(r->x, r->y, r->width, r->height, levels); break;
-    default: break;
-    }
-    UpdateEffect(r);
+    if (r) OnUpdateBrush(r->x, r->y, r->width, r->height);
 }
+
+void CVazavLayer::OnUpdateBrushClose() { UpdateThumb(); }
 
 } // namespace zelk

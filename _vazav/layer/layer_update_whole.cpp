@@ -1,37 +1,94 @@
-// The whole-layer refresh that every edit of a layer's pixels ends with.
+// The whole-layer refresh that every edit of a layer's pixels ends with, the
+// refresh after a clear, and the rendering of a vector layer's objects.
+#include "_vazav/document/document_core.h"
 #include "_vazav/layer/layer.h"
+#include "_vazav/layer/layer_propagation.h"
+#include "zelk/core/libzelk_sys.h"
+#include "zelk/core/mipmap_tile_path.h"
+
+#include <cmath>
 
 namespace zelk {
 
+using layer_detail::WithPyramid;
+
 namespace {
 
-// Level by level from the image, then the tiles that came out uniform stored flat.
+// Every level rebuilt. The 16-bit pyramid takes the calling thread, the 1-bit one
+// its own full rebuild from the bits; the others spread each level over the pool.
+void RebuildWhole(CLayerMipmap16& mipmap) { mipmap.Update(); }
+void RebuildWhole(CLayerMipmap1& mipmap) { CMipmapBoost::Update(&mipmap); }
 template <class TMipmap>
-void RebuildPyramid(TMipmap& mipmap)
+void RebuildWhole(TMipmap& mipmap)
 {
-    mipmap.Update();
-    mipmap.Optimize();
+    CMipmapBoost::UpdateMT(&mipmap);
+}
+
+// The pending move distance in whole pixels; with the axis lock the shorter axis
+// reads 0 (equal lengths keep both).
+void MoveOffset(const CVazavLayerProp& prop, bool axisLock, int* dx, int* dy)
+{
+    const double mx = prop.m_movingX, my = prop.m_movingY;
+    *dx = int(std::floor(mx + 0.5));
+    *dy = int(std::floor(my + 0.5));
+    if (!axisLock) return;
+    if (std::fabs(my) > std::fabs(mx)) *dx = 0;
+    if (std::fabs(mx) > std::fabs(my)) *dy = 0;
+}
+
+// Where the vector layer's renderer draws every object into the image, moved by
+// (dx, dy). The objects cannot draw themselves yet, so the image stays empty.
+void RenderObjects(CVazavLayerVector& objects, int w, int h, CImageTile<CImage32>& image,
+                   TLayerAA aa, int dx, int dy)
+{
+    (void)objects, (void)w, (void)h, (void)image, (void)aa, (void)dx, (void)dy;
 }
 
 } // namespace
 
 void CVazavLayer::OnUpdate(bool thumbs)
 {
-    switch (Type()) {
-    case Layer64Bpp: RebuildPyramid(m_mipmap64); break;
-    case Layer32Bpp:
-    case LayerText:
-    case LayerPen: RebuildPyramid(m_mipmap32); break;
-    case Layer16Bpp: RebuildPyramid(m_mipmap16); break;
-    case Layer8Bpp: RebuildPyramid(m_mipmap8); break;
-    case Layer1Bpp: RebuildPyramid(m_mipmap1); break;
-    // A vector layer's objects are rendered by the vector layer's own code.
-    default: break;
+    if (IsText()) {
+        // A text layer is rebuilt rarely and whole; it stays on the calling thread.
+        m_mipmap32.Update();
+        m_mipmap32.Optimize();
+    } else {
+        WithPyramid(*this, [](auto& mipmap) {
+            RebuildWhole(mipmap);
+            mipmap.Optimize();
+        });
     }
+    if (IsVector()) UpdateVectorBuffer();
     UpdateEffect(nullptr);
     UpdateHalftone();
     UpdateBoundRect();
     if (thumbs) UpdateThumb();
+}
+
+// The bound rectangle stays: a cleared layer paints nothing beyond it.
+void CVazavLayer::OnUpdateClear()
+{
+    if (OpMask()) {
+        m_mask->Mipmap().Clear();
+        m_mask->Thumb().Fill(TBpp16{0});
+        return;
+    }
+    WithPyramid(*this, [](auto& mipmap) { mipmap.Clear(); });
+    if (UseEffect()) m_effect.Clear();
+    ClearThumb();
+    UpdateHalftone();
+}
+
+void CVazavLayer::UpdateVectorBuffer()
+{
+    if (!IsVector()) return;
+    const int cursor = BeginWaitCursor();
+    m_img32.Clear();
+    int dx = 0, dy = 0;
+    MoveOffset(m_prop, m_core && m_core->MoveShift(), &dx, &dy);
+    RenderObjects(m_vector, Width(), Height(), m_img32, AA(), dx, dy);
+    CMipmapBoost::UpdateMT(&m_mipmap32);
+    EndWaitCursor(cursor);
 }
 
 } // namespace zelk
