@@ -102,10 +102,10 @@ bool CHalftoneData::Alloc(int side)
 
 bool CHalftoneData::Create(THalftoneType kind, double lines, int dpi)
 {
-    m_type = kind;
+    m_type = ValidHalftoneType(kind) ? kind : HalftoneNone;
     Clear();
     const double pitch = double(dpi) / lines;
-    switch (kind) {
+    switch (m_type) {
     case HalftoneCircle: CreateCircle(RoundPitch(pitch / std::sqrt(2.0))); break;
     case HalftoneXLine: CreateLine(RoundPitch(pitch), true); break;
     case HalftoneYLine: CreateLine(RoundPitch(pitch), false); break;

@@ -36,11 +36,12 @@ void SwapTiles(TTile& image, TTile& copy)
 {
     using Plain = typename TTile::ImageType;
     Plain scratch;
+    if (!scratch.Resize(TTile::TILE, TTile::TILE)) return;
     for (const NPOS& p : copy.ColoredTilePos()) {
         Plain* a = image.TileAlloc(p.x, p.y);
         Plain* b = copy.TileAlloc(p.x, p.y);
         if (!a || !b) continue;
-        if (!scratch.Copy(a)) return;
+        scratch.Copy(a);
         a->Copy(b);
         b->Copy(&scratch);
     }

@@ -8,7 +8,6 @@
 #include "zelk/core/runner.h"
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 namespace zelk {

@@ -68,6 +68,12 @@ TEST(HalftoneCells, CellSideIsTheRoundedPitch)
     EXPECT_EQ(none.CellWidth(), 1);
     EXPECT_TRUE(none.Create(HalftoneNone, 60, 600));
     EXPECT_TRUE(none.Empty());
+    // A kind from outside builds nothing and answers by the level alone.
+    EXPECT_TRUE(none.Create(THalftoneType(9), 60, 600));
+    EXPECT_EQ(none.Type(), HalftoneNone);
+    EXPECT_TRUE(none.Empty());
+    EXPECT_EQ(none.DitherPixel(3, 4, 127), 0);
+    EXPECT_EQ(none.DitherPixel(3, 4, 128), 1);
 }
 
 // Line cells fill row by row (x lines) or column by column (y lines): level i holds
