@@ -195,15 +195,16 @@ public:
     bool CopyExists() const;
     // The filling step of a caller about to change rect (layer coordinates): the
     // cells of rect not yet in the copy region are marked and their tiles copied
-    // from the image of the layer's depth (kinds 1 to 5). Returns those cells.
+    // from the image of the layer's depth (kinds 1 to 5, and a pen layer's 32-bit
+    // image). Returns those cells.
     std::vector<NRECT> CopyAdd(const NRECT& rect);
-    // Every marked tile back from the copy into the image of the layer's depth
-    // (kinds 1 to 5), then the layer's update; the copy itself stays.
+    // Every marked tile back from the copy into the image of the layer's depth,
+    // then the layer's update; the copy itself stays.
     void CopyRevert();
     // Every tile of the five copies dropped and the copy region emptied.
     void CopyClear();
-    // Exchanges image and copy on every tile the copy holds something in (kinds 1
-    // to 5); its own inverse. Nothing derived is updated.
+    // Exchanges image and copy on every tile the copy holds something in; its own
+    // inverse. Nothing derived is updated.
     void SwapImgCopy();
 
     // The size of what edits reach: the mask while it is the operand, else Width()

@@ -10,13 +10,15 @@ namespace zelk {
 namespace {
 
 // f(image, copy) on the pair of the layer's depth; false for kinds without one.
-// Pen layers keep their pixels as stroke objects, which a revert does not reach.
+// A pen layer draws its strokes into its 32-bit image, which a stroke through
+// several layers may change like any other.
 template <class F>
 bool WithCopyPair(CVazavLayer& layer, F&& f)
 {
     switch (layer.Type()) {
     case Layer64Bpp: f(layer.Img64(), layer.ImgCopy64()); return true;
-    case Layer32Bpp: f(layer.Img32(), layer.ImgCopy32()); return true;
+    case Layer32Bpp:
+    case LayerPen: f(layer.Img32(), layer.ImgCopy32()); return true;
     case Layer16Bpp: f(layer.Img16(), layer.ImgCopy16()); return true;
     case Layer8Bpp: f(layer.Img8(), layer.ImgCopy8()); return true;
     case Layer1Bpp: f(layer.Img1(), layer.ImgCopy1()); return true;

@@ -233,18 +233,22 @@ TYPED_TEST(StrokeCopy, SwapShowsThePictureBeforeTheStrokeAndIsItsOwnInverse)
     EXPECT_EQ(this->Mismatches(after), 0);
 }
 
-// Kinds without pixels of their own keep nothing and revert nothing.
-TEST(StrokeCopyKinds, FoldersAndPenLayersHaveNoRasterPair)
+// A folder keeps no pixels and reverts none; a pen layer's strokes are drawn into
+// its 32-bit image, which reverts like a 32-bit layer's.
+TEST(StrokeCopyKinds, FoldersHaveNoPairAndPenLayersRevertTheirImage)
 {
+    const TBpp32 before = Argb(255, 1, 2, 3), stroke = Argb(90, 9, 9, 9);
     for (TLayerType kind : {LayerFolder, LayerPen}) {
         CVazavLayer layer;
         ASSERT_TRUE(layer.Initialize(kind, 200, 200, nullptr));
-        layer.Img32().TileAlloc(0, 0)->PixelSetNC(5, 5, Argb(255, 1, 2, 3));
+        layer.Img32().TileAlloc(0, 0)->PixelSetNC(5, 5, before);
         layer.CopyAdd(NRECT(0, 0, 200, 200));
         EXPECT_TRUE(layer.CopyExists()) << kind;
-        EXPECT_TRUE(layer.ImgCopy32().ColoredRect().IsNull()) << kind;
+        layer.Img32().TileAlloc(0, 0)->PixelSetNC(5, 5, stroke);
         layer.CopyRevert();
-        EXPECT_EQ(layer.Img32().PixelGetAverage(5, 5, 0).argb, Argb(255, 1, 2, 3).argb) << kind;
+        const TBpp32 want = kind == LayerPen ? before : stroke;
+        EXPECT_EQ(layer.Img32().PixelGetAverage(5, 5, 0).argb, want.argb) << kind;
+        EXPECT_EQ(layer.ImgCopy32().ColoredRect().IsNull(), kind == LayerFolder) << kind;
     }
 }
 
