@@ -456,6 +456,13 @@ public:
     // Every layer whose bound rectangle meets rect hears of the brush change there.
     void OnUpdateBrush(const NRECT* rect);
 
+    // ---- applying the current layer's mask ----
+
+    // Bakes the current layer's mask into its pixels and removes it, then the
+    // layer's update, the after-select hooks and the last-selected memory; false,
+    // and nothing changed, without a mask and for a vector layer.
+    bool ApplyLayerLM();
+
     // ---- selection masks ----
 
     // A new current selection sized to w x h with its pyramid and thumbnail; null,

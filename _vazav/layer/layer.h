@@ -189,6 +189,60 @@ public:
     CHalftoneData& Halftone() { return m_halftone; }
     const CHalftoneData& Halftone() const { return m_halftone; }
 
+    // ---- stroke-start copy, layer mask operations, screen-tone rendering ----
+
+    // The copy region holds at least one cell.
+    bool CopyExists() const;
+    // The filling step of a caller about to change rect (layer coordinates): the
+    // cells of rect not yet in the copy region are marked and their tiles copied
+    // from the image of the layer's depth (kinds 1 to 5, and a pen layer's 32-bit
+    // image). Returns those cells.
+    std::vector<NRECT> CopyAdd(const NRECT& rect);
+    // Every marked tile back from the copy into the image of the layer's depth,
+    // then the layer's update; the copy itself stays.
+    void CopyRevert();
+    // Every tile of the five copies dropped and the copy region emptied.
+    void CopyClear();
+    // Exchanges image and copy on every tile the copy holds something in; its own
+    // inverse. Nothing derived is updated.
+    void SwapImgCopy();
+
+    // The size of what edits reach: the mask while it is the operand, else Width()
+    // and Height().
+    int OpWidth() const;
+    int OpHeight() const;
+    // Fills paint pixels: the mask is the operand, or the kind is 1 to 5.
+    bool ActFillBitmap() const;
+    // Fills make vector objects: a vector layer whose mask is not the operand.
+    bool ActFillVector() const;
+    // A mask exists and is enabled: compositing and merging apply it.
+    bool MergeMask() const;
+    // Bakes the mask into the pixels by the amount each value hides and removes
+    // it (the operand becomes the layer). False, with nothing changed, for a vector
+    // layer or without a mask. The caller updates the layer.
+    bool ApplyMask();
+
+    // Kind 2 with a screen: the screen drawn into the 1-bit image over the
+    // rectangle (layer coordinates), then the 1-bit pyramid over it on all levels.
+    void UpdateHalftone(int x, int y, int w, int h);
+    void UpdateHalftone(const NRECT& r) { UpdateHalftone(r.x, r.y, r.width, r.height); }
+    // The screen of in drawn into out over the tiles the rectangle meets, clipped to
+    // out, for a layer at (ofsX, ofsY): painted 8-bit tiles are screened tile by tile
+    // in parallel, empty ones drop their 1-bit tile.
+    static void UpdateHalftone(const CHalftoneData& screen, CImageTile<CImage1>& out,
+                               CImageTile<CImage8>& in, int x, int y, int w, int h, int ofsX,
+                               int ofsY);
+    // One tile: the 8-bit tile's pixels, or its flat value when tile is null,
+    // screened into out's allocated tile (col, row); nothing when that is absent.
+    static void UpdateHalftone_Tile(const CHalftoneData& screen, CImageTile<CImage1>& out,
+                                    const CImage8* tile, TBpp8 flat, int col, int row, int ofsX,
+                                    int ofsY);
+    // The screen position of layer pixel 0 for a layer offset, so that the screen
+    // stays fixed to the canvas: Period - (-ofs mod Period) for a negative offset
+    // not on the period, else 0.
+    static void GetHalftoneOffset(const CHalftoneData& screen, int ofsX, int ofsY, int* px,
+                                  int* py);
+
     // ---- kind predicates ----
 
     bool Is1Bpp() const { return zelk::Is1Bpp(Type()); }

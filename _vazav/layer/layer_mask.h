@@ -1,12 +1,14 @@
 // A layer's mask: a 16-bit tiled image with its own offset, pyramid and thumbnail.
 // A value is the amount hidden: 0 leaves the layer's pixel as it is, 65535 hides it.
-// Here is the record the layer owns and the members the layer calls; applying,
-// editing and drawing the mask belong to the mask's own code.
+// The image sits at the mask's own offset in the canvas; the layer's operand says
+// whether edits reach the layer's pixels or this image. Applying the mask to the
+// pixels is the layer's (CVazavLayer::ApplyMask).
 #pragma once
 
 #include "_vazav/layer/layer_mipmap.h"
 #include "zelk/core/image.h"
 #include "zelk/core/image_tile.h"
+#include "zelk/core/rect.h"
 
 #include <cstdint>
 
@@ -16,6 +18,10 @@ class CVazavCore;
 
 class CVazavLayerMask {
 public:
+    // The thumbnail fits a square of this side with the mask's aspect: the default
+    // layer-thumbnail box side of the settings.
+    static constexpr int THUMB_SIDE = 36;
+
     CVazavLayerMask();
     CVazavLayerMask(const CVazavLayerMask&) = delete;
     CVazavLayerMask& operator=(const CVazavLayerMask&) = delete;
@@ -43,12 +49,32 @@ public:
     CImage16& Thumb() { return m_thumb; }
     const CImage16& Thumb() const { return m_thumb; }
 
-    // The image resized (its tiles dropped) and the pyramid levels sized to it.
+    // The image resized (its tiles dropped), the pyramid bound to it with its levels
+    // sized, and the thumbnail refitted to the new, empty mask.
     bool Resize(int w, int h);
-    // Image, pyramid, enabled flag and offsets of src; not the core, not the stream id.
+    // Only the pyramid levels sized to the image again; nothing without a source.
+    bool ResizeMipmap();
+    // Image, enabled flag and offsets of src, the pyramid rebuilt and the thumbnail
+    // redrawn from them; not the core, not the stream id.
     bool Copy(const CVazavLayerMask* src);
-    // Drops every tile of the image and of every pyramid level.
+    // Drops every tile of the image and of every pyramid level; the thumbnail stays.
     void Clear();
+
+    // The whole pyramid rebuilt and its uniform tiles stored flat, then the
+    // thumbnail.
+    void OnUpdate();
+    // The same within a rectangle of the image: each level n only where the
+    // rectangle, aligned to 2^n, reaches it.
+    void OnUpdate(int x, int y, int w, int h);
+    void OnUpdate(const NRECT* r);
+
+    // The thumbnail sized to fit THUMB_SIDE with the mask's aspect, then drawn into
+    // it from the image or the pyramid level nearest above its size by area
+    // coverage (all 0 for an empty mask).
+    void UpdateThumb() { UpdateThumb(&m_thumb); }
+    // The same, drawing into t at t's size (the own thumbnail is still refitted).
+    void UpdateThumb(CImage16* t);
+    void ClearThumb() { m_thumb.Fill(TBpp16{0}); }
 
     // Storage stream of an incremental store; -1 = none.
     int64_t GetVidx() const { return m_vidx; }
