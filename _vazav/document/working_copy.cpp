@@ -48,14 +48,6 @@ void CopyRectOrWhole(TImage& dst, TImage& src, const NRECT& r)
 // The derived images of a layer whose pixels changed in r (layer coordinates): the
 // pyramid of its depth and the effect there, the screen tone, the painted bounds
 // and the thumbnails.
-void RefreshLayer(CVazavLayer& layer, const NRECT& r)
-{
-    layer.OnUpdateBrush(&r);
-    layer.UpdateHalftone();
-    layer.UpdateBoundRect();
-    layer.UpdateThumb();
-}
-
 // The per-depth copy holds this layer's pixels. Restoring another layer's copy
 // would put its pixels into this one.
 bool CopyIsOf(const CVazavCore& core, const CVazavLayer& layer) { return core.CopyLayerID() == layer.ID(); }
@@ -120,7 +112,7 @@ void CVazavEngine::UnsyncCopy()
     CVazavLayer* layer = ActiveLayer();
     if (!layer || !CopyIsOf(*this, *layer)) return;
     WithDepthImages(*layer, *this, [](auto& image, auto&, auto& copy) { image.Copy(copy); });
-    if (layer->TypeBrush()) RefreshLayer(*layer, NRECT(0, 0, layer->Width(), layer->Height()));
+    if (layer->TypeBrush()) layer->OnUpdate(true);
 }
 
 void CVazavEngine::UnsyncCopy(const NRECT* r)
@@ -128,7 +120,7 @@ void CVazavEngine::UnsyncCopy(const NRECT* r)
     CVazavLayer* layer = ActiveLayer();
     if (!layer || !r || !CopyIsOf(*this, *layer)) return;
     WithDepthImages(*layer, *this, [&](auto& image, auto&, auto& copy) { CopyPixels(image, copy, *r); });
-    if (layer->TypeBrush()) RefreshLayer(*layer, *r);
+    if (layer->TypeBrush()) layer->OnUpdate(r, true);
 }
 
 void CVazavEngine::UnsyncCopySelect(const NRECT* r)
@@ -145,16 +137,8 @@ void CVazavEngine::ResizeWorkBuffer() { m_density.ResizeDensity(Width(), Height(
 
 void CVazavEngine::LayerCopyClear()
 {
-    for (int i = 0; i < LayerNum(); ++i) {
-        CVazavLayer* layer = LayerAt(i);
-        if (!layer) continue;
-        layer->ImgCopy64().Clear();
-        layer->ImgCopy32().Clear();
-        layer->ImgCopy16().Clear();
-        layer->ImgCopy8().Clear();
-        layer->ImgCopy1().Clear();
-        layer->CopyRegion().Clear();
-    }
+    for (int i = 0; i < LayerNum(); ++i)
+        if (CVazavLayer* layer = LayerAt(i)) layer->CopyClear();
 }
 
 void CVazavEngine::LayerCopyDirtyClear()
@@ -165,25 +149,14 @@ void CVazavEngine::LayerCopyDirtyClear()
 
 void CVazavEngine::LayerCopyRevert()
 {
-    std::vector<NRECT> cells;
-    for (int i = 0; i < LayerNum(); ++i) {
-        CVazavLayer* layer = LayerAt(i);
-        if (!layer || layer->CopyRegion().IsNull()) continue;
-        const CDirtyRect& region = layer->CopyRegion();
-        region.GetRects(cells);
-        WithDepthImages(*layer, *this, [&](auto& image, auto& saved, auto&) {
-            for (const NRECT& cell : cells)
-                image.CopyTile(cell.x / IMAGE_TILE_SIZE, cell.y / IMAGE_TILE_SIZE, saved);
-        });
-        // The list stays: the caller drops the copies with LayerCopyClear.
-        RefreshLayer(*layer, region.GetRectMin());
-    }
+    for (int i = 0; i < LayerNum(); ++i)
+        if (CVazavLayer* layer = LayerAt(i)) layer->CopyRevert();
 }
 
 bool CVazavEngine::LayerCopyExists() const
 {
     for (int i = 0; i < LayerNum(); ++i)
-        if (const CVazavLayer* layer = LayerAt(i); layer && !layer->CopyRegion().IsNull()) return true;
+        if (const CVazavLayer* layer = LayerAt(i); layer && layer->CopyExists()) return true;
     return false;
 }
 

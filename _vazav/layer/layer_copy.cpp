@@ -72,7 +72,9 @@ void CVazavLayer::CopyRevert()
     WithCopyPair(*this, [&](auto& image, auto& copy) {
         for (const NRECT& cell : cells) image.CopyTile(CellCol(cell), CellRow(cell), copy);
     });
-    OnUpdate(true);
+    // The list stays: the caller drops the copies with CopyClear.
+    const NRECT bound = m_copyRegion.GetRectMin();
+    OnUpdate(&bound, true);
 }
 
 void CVazavLayer::CopyClear()
