@@ -1,8 +1,8 @@
 #include "_vazav/layer/layer_overlay.h"
 
 #include "zelk/blend/polygon_fill.h"
-#include "zelk/blend/texmap.h"
 #include "zelk/core/outline_shape.h"
+#include "zelk/panel/texmap_turned.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,22 +40,11 @@ bool ToInt(double v, int& out)
     return true;
 }
 
-// src drawn with its centre at (px, py), turned by angle and scaled by (sx, sy), its
-// whole rectangle mapped onto the turned rectangle around that centre.
+// src drawn with its centre at (px, py), turned by angle and scaled by (sx, sy).
 void DrawTurned(TTile32& dst, const TTile32& src, double px, double py, double angle, double sx,
                 double sy, int sampling)
 {
-    const double w = src.Width(), h = src.Height();
-    if (w <= 0 || h <= 0) return;
-    const double hw = w / 2 * sx, hh = h / 2 * sy;
-    const double c = std::cos(angle), s = std::sin(angle);
-    const double corners[4][4] = {{-hw, -hh, 0, 0}, {hw, -hh, w, 0}, {hw, hh, w, h}, {-hw, hh, 0, h}};
-    CTexmapVertex quad;
-    for (const auto& k : corners) quad.Add(px + c * k[0] - s * k[1], py + s * k[0] + c * k[1], k[2], k[3]);
-    CTexmapInfo info;
-    info.sampling = sampling;
-    info.opacity = 255;
-    Texmap(&info, &dst, &src, nullptr, &quad);
+    TexmapTurned(dst, src, px, py, std::cos(angle), std::sin(angle), sx, sy, sampling);
 }
 
 } // namespace

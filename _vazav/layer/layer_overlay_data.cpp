@@ -103,25 +103,13 @@ void CVazavLayerOverlayData::RebuildMipmap()
 
 void CVazavLayerOverlayData::GetCoordinate(TPoint& p1, TPoint& p2, TPoint& p3, TPoint& p4) const
 {
-    const CVazavLayerOverlayProp& p = m_prop;
-    switch (m_kind) {
-    case KindImage: {
-        const double hw = m_image.Width() / 2.0 * p.m_sx, hh = m_image.Height() / 2.0 * p.m_sy;
-        const double c = std::cos(p.m_angle), s = std::sin(p.m_angle);
-        p1 = Rotated(p.m_cx, p.m_cy, -hw, -hh, c, s);
-        p2 = Rotated(p.m_cx, p.m_cy, hw, -hh, c, s);
-        p3 = Rotated(p.m_cx, p.m_cy, hw, hh, c, s);
-        p4 = Rotated(p.m_cx, p.m_cy, -hw, hh, c, s);
-        break;
+    // The corners are every other handle.
+    const std::vector<TPoint> h = GetCoordinate8();
+    if (h.size() != 8) {
+        p1 = p2 = p3 = p4 = TPoint();
+        return;
     }
-    case KindFrameRect:
-        p1 = TPoint(p.m_x1, p.m_y1);
-        p2 = TPoint(p.m_x2, p.m_y1);
-        p3 = TPoint(p.m_x2, p.m_y2);
-        p4 = TPoint(p.m_x1, p.m_y2);
-        break;
-    default: p1 = p2 = p3 = p4 = TPoint(); break;
-    }
+    p1 = h[0], p2 = h[2], p3 = h[4], p4 = h[6];
 }
 
 std::vector<CVector2<double>> CVazavLayerOverlayData::GetCoordinate8() const

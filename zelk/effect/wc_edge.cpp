@@ -111,6 +111,37 @@ struct NCells {
     }
 };
 
+// One pass of the spread: every non-zero pixel of from's own tiles among the cells,
+// inside [x0, x1) x [y0, y1), raised into to up to r away along its row or column.
+// Uniform tiles are never spread.
+void SpreadPass(const CWcEdge::TMap& from, CWcEdge::TMap& to, const NCells& cells, int x0, int y0, int x1,
+                int y1, bool alongRows, const int* k, int r, bool weighted)
+{
+    uint8_t weight[CWcEdge::MAX_RADIUS + 1];
+    for (int row = cells.r0; row <= cells.r1; ++row)
+        for (int col = cells.c0; col <= cells.c1; ++col) {
+            const CImage8* tile = from.Tile(col, row);
+            if (!tile) continue;
+            const int tx = col * N, ty = row * N;
+            const int xa = std::max(x0, tx), xb = std::min(x1, tx + N);
+            const int ya = std::max(y0, ty), yb = std::min(y1, ty + N);
+            for (int y = ya; y < yb; ++y) {
+                const TBpp8* line = tile->PixelAddress(0, y - ty);
+                for (int x = xa; x < xb; ++x) {
+                    const int v = line[x - tx].v;
+                    if (v == 0) continue;
+                    Weights(k, r, weighted, v, weight);
+                    for (int d = -r; d <= r; ++d) {
+                        const uint8_t wv = weight[std::abs(d)];
+                        if (!wv) continue;
+                        if (alongRows) MapMax(to, x + d, y, wv);
+                        else MapMax(to, x, y + d, wv);
+                    }
+                }
+            }
+        }
+}
+
 } // namespace
 
 void CWcEdge::MakeTable(int* table)
@@ -188,47 +219,11 @@ bool CWcEdge::ExtendBlur8(TMap* edges, int radius, bool weighted, const NRECT* r
     if (!tmp.Resize(w, h)) return false;
     const int* k = FalloffTable(radius);
     const NCells cells(x0, y0, x1, y1);
-    uint8_t weight[MAX_RADIUS + 1];
 
-    // Along rows, from the edge map's own tiles into the scratch map.
-    for (int row = cells.r0; row <= cells.r1; ++row)
-        for (int col = cells.c0; col <= cells.c1; ++col) {
-            const CImage8* tile = edges->Tile(col, row);
-            if (!tile) continue;
-            const int tx = col * N, ty = row * N;
-            const int ya = std::max(y0, ty), yb = std::min(y1, ty + N);
-            const int xb = std::min(w, tx + N);
-            for (int y = ya; y < yb; ++y) {
-                const TBpp8* line = tile->PixelAddress(0, y - ty);
-                for (int x = tx; x < xb; ++x) {
-                    const int v = line[x - tx].v;
-                    if (v == 0) continue;
-                    Weights(k, radius, weighted, v, weight);
-                    for (int d = -radius; d <= radius; ++d)
-                        if (const uint8_t wv = weight[std::abs(d)]) MapMax(tmp, x + d, y, wv);
-                }
-            }
-        }
-
-    // Along columns, from the scratch map back into the edge map.
-    for (int row = cells.r0; row <= cells.r1; ++row)
-        for (int col = cells.c0; col <= cells.c1; ++col) {
-            const CImage8* tile = tmp.Tile(col, row);
-            if (!tile) continue;
-            const int tx = col * N, ty = row * N;
-            const int yb = std::min(h, ty + N);
-            const int xa = std::max(x0, tx), xb = std::min(x1, tx + N);
-            for (int y = ty; y < yb; ++y) {
-                const TBpp8* line = tile->PixelAddress(0, y - ty);
-                for (int x = xa; x < xb; ++x) {
-                    const int v = line[x - tx].v;
-                    if (v == 0) continue;
-                    Weights(k, radius, weighted, v, weight);
-                    for (int d = -radius; d <= radius; ++d)
-                        if (const uint8_t wv = weight[std::abs(d)]) MapMax(*edges, x, y + d, wv);
-                }
-            }
-        }
+    // Rows first, every row of the rectangle across whole tiles, into the scratch
+    // map; then columns, every column of the rectangle down whole tiles, back.
+    SpreadPass(*edges, tmp, cells, 0, y0, w, y1, true, k, radius, weighted);
+    SpreadPass(tmp, *edges, cells, x0, 0, x1, h, false, k, radius, weighted);
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include "zelk/panel/text_balloon.h"
 
-#include "zelk/blend/texmap.h"
 #include "zelk/core/libzelk.h"
+#include "zelk/panel/texmap_turned.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,23 +13,6 @@ namespace {
 // Edge widths come from documents: far wider than any outline a text is drawn with,
 // and small enough that the border cannot blow up the image.
 constexpr int MAX_EDGE = 1000;
-
-// src turned by the rotation (c, s) = (cos, sin), clockwise on screen, its centre on
-// dst's centre; dst is cleared to transparent first.
-void DrawTurned(CImage32& dst, const CImage32& src, double c, double s, int sampling)
-{
-    dst.Fill(MakeBpp32(0));
-    const double w = src.Width(), h = src.Height();
-    const double cx = dst.Width() * 0.5, cy = dst.Height() * 0.5;
-    const double corners[4][4] = {
-        {-w / 2, -h / 2, 0, 0}, {w / 2, -h / 2, w, 0}, {w / 2, h / 2, w, h}, {-w / 2, h / 2, 0, h}};
-    CTexmapVertex quad;
-    for (const auto& k : corners) quad.Add(cx + c * k[0] - s * k[1], cy + s * k[0] + c * k[1], k[2], k[3]);
-    CTexmapInfo info;
-    info.sampling = sampling;
-    info.opacity = 255;
-    Texmap(&info, &dst, &src, nullptr, &quad);
-}
 
 struct NBlock {
     int64_t left = 0, top = 0, right = 0, bottom = 0;
@@ -158,7 +141,8 @@ bool CTextBalloon::UpdateImage(CImage32* image, int dpi) const
     if (m_vertical) {
         CImage32 turned;
         if (!turned.Resize(work.Height(), work.Width())) return false;
-        DrawTurned(turned, work, 0.0, 1.0, 0);
+        turned.Fill(MakeBpp32(0));
+        TexmapTurned(turned, work, turned.Width() * 0.5, turned.Height() * 0.5, 0.0, 1.0, 1.0, 1.0, 0);
         work = turned;
     }
     if (m_angle != 0.0 && std::isfinite(m_angle)) {
@@ -167,7 +151,9 @@ bool CTextBalloon::UpdateImage(CImage32* image, int dpi) const
         MinRotRect(&bound, m_angle, &rw, &rh);
         CImage32 turned;
         if (!turned.Resize(int(std::ceil(rw)), int(std::ceil(rh)))) return false;
-        DrawTurned(turned, work, std::cos(m_angle), std::sin(m_angle), m_aa ? 1 : 0);
+        turned.Fill(MakeBpp32(0));
+        TexmapTurned(turned, work, turned.Width() * 0.5, turned.Height() * 0.5, std::cos(m_angle),
+                     std::sin(m_angle), 1.0, 1.0, m_aa ? 1 : 0);
         work = turned;
     }
     *image = work;

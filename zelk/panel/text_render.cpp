@@ -109,14 +109,20 @@ void CTextRender::DrawString(CImage32* image, const std::wstring& text, int x, i
     if (out) *out = box;
     if (!draw || !image || box.width <= 0 || box.height <= 0) return;
 
-    // Black on white, then the darkness becomes the coverage of the colour.
+    // Black on white, then the darkness becomes the coverage of the colour. Only the
+    // part that lands in the image is rendered, so that a long line costs no more
+    // than the image it is drawn into.
     const int extra = m_italic ? m_charSize / 2 : 0;
-    QImage scratch = WhiteScratch(box.width + extra, box.height);
+    const NRECT reach(box.x, box.y, box.width + extra, box.height);
+    const NRECT whole(0, 0, image->Width(), image->Height());
+    const NRECT part = NRECT::And(&reach, &whole);
+    if (part.width <= 0 || part.height <= 0) return;
+    QImage scratch = WhiteScratch(part.width, part.height);
     {
         const TBpp32 colour = m_color;
         m_color = MakeBpp32(0xFF000000u);
         QPainter painter(&scratch);
-        DrawString(&painter, text, 0, 0, nullptr, true);
+        DrawString(&painter, text, box.x - part.x, box.y - part.y, nullptr, true);
         m_color = colour;
     }
     CImage32 glyphs;
@@ -125,7 +131,7 @@ void CTextRender::DrawString(CImage32* image, const std::wstring& text, int x, i
     CBltInfo<TBpp32> info;
     info.type = TBltType::NormalDA;
     info.opacity = 255;
-    image->Blt(&info, box.x, box.y, &glyphs);
+    image->Blt(&info, part.x, part.y, &glyphs);
 }
 
 void CTextRender::DrawString(CImage32& image, const std::wstring& text)

@@ -113,6 +113,38 @@ TEST_F(TextRender, DrawnIntoAnImage)
     EXPECT_TRUE(img.IsSame(&faint));
 }
 
+// A line reaching out of the image is drawn only where it lands, as it is when
+// wholly inside (the glyph rasteriser may smooth a clipped glyph a little
+// differently).
+TEST_F(TextRender, ClippedByTheImage)
+{
+    r.SetColor(Argb(255, 0, 0, 0));
+    CImage32 whole(80, 40), cut(80, 40);
+    whole.Fill(MakeBpp32(0));
+    cut.Fill(MakeBpp32(0));
+    NRECT a, b;
+    r.DrawString(&whole, L"Wow", 10, 5, &a, true);
+    r.DrawString(&cut, L"Wow", -4, -3, &b, true);
+    EXPECT_EQ(b.x, -4);
+    EXPECT_EQ(b.y, -3);
+    EXPECT_EQ(b.width, a.width);
+    int inked = 0;
+    for (int y = 0; y + 8 < 40; ++y)
+        for (int x = 0; x + 14 < 80; ++x) {
+            const int want = whole.PixelGet(x + 14, y + 8).a, got = cut.PixelGet(x, y).a;
+            ASSERT_NEAR(got, want, 24) << x << ", " << y;
+            inked += got > 0;
+        }
+    EXPECT_GT(inked, 20);
+    // A line far longer than the image.
+    CImage32 small(30, 30);
+    small.Fill(MakeBpp32(0));
+    NRECT longBox;
+    r.DrawString(&small, std::wstring(5000, L'W'), 0, 0, &longBox, true);
+    EXPECT_GT(longBox.width, 30000);
+    EXPECT_FALSE(small.IsNull());
+}
+
 TEST_F(TextRender, ImageOfAText)
 {
     r.SetColor(Argb(255, 0, 0, 255));
