@@ -124,13 +124,15 @@ bool CTextBalloon::UpdateImage(CImage32* image, int dpi) const
     if (!work.Resize(std::max(w + 2 * border, 1), h + 2 * border)) return false;
     work.Fill(MakeBpp32(0xFFFFFFFFu));
     int64_t y = border;
-    for (int i = 0; i < n && y < work.Height(); ++i) {
+    for (int i = 0; i < n; ++i) {
         const int lineWidth = boxes[size_t(i)].width;
         int x = 0;
         if (m_align == AlignCenter) x = w / 2 - lineWidth / 2;
         else if (m_align == AlignRight) x = w - lineWidth;
         NRECT drawn;
-        r.DrawString(&work, m_lines[size_t(i)], x + border, int(y), &drawn, true);
+        // Lines below (or, with a negative margin, above) the block draw nothing.
+        const int top = int(std::clamp<int64_t>(y, -(int64_t(1) << 30), int64_t(1) << 30));
+        r.DrawString(&work, m_lines[size_t(i)], x + border, top, &drawn, true);
         y += int64_t(drawn.height) + m;
     }
 

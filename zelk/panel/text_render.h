@@ -61,6 +61,8 @@ public:
 
     // The font (pixel size at least 1) and the anti-aliasing hints on the painter.
     void SetStyle(QPainter* painter) const;
+    // Nothing is held on the painter between lines.
+    void ReleaseStyle(QPainter* painter) const { (void)painter; }
     // The box of an empty line at (x, y).
     NRECT GetBlankLineRect(QPainter* painter, int x, int y) const;
     // Measures one character at (x, y) into *out and, with draw, draws it in the

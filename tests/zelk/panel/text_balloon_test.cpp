@@ -201,6 +201,20 @@ TEST_F(TextBalloon, VerticalAndRotated)
     EXPECT_FALSE(Inked(rotated).IsNull());
 }
 
+// A block wider than 20000 pixels is cut to 20000 before the border is added.
+TEST_F(TextBalloon, BlockIsCutAt20000)
+{
+    tb.m_charSize = 6;
+    tb.AddLine(std::wstring(6000, L'W'));
+    ASSERT_GT(LineBox(tb.FirstLine()).width, 20000);
+    EXPECT_EQ(Render().Width(), 20000);
+    tb.m_innerEdge = 2;
+    tb.m_outerEdge = 3;
+    const CImage32 img = Render();
+    EXPECT_EQ(img.Width(), 20010);
+    EXPECT_EQ(img.PixelGet(20009, img.Height() / 2).a, 0);
+}
+
 TEST_F(TextBalloon, OneBitImageIsLeftAlone)
 {
     tb.AddLine(L"x");
