@@ -209,7 +209,7 @@ TEST(WcEdgeDetect, OnlyInsideTheRectangle)
     EXPECT_EQ(MapAt(map, 39, 10), 0);
 }
 
-// The spec's fall-off weights of each radius.
+// The fall-off weights of each radius, written out here.
 const std::vector<std::vector<int>> kFalloff = {
     {255, 128},
     {255, 255, 127},
