@@ -528,6 +528,15 @@ public:
     // The same, and the mask's and the layer's own stream ids, for a layer that goes.
     void FinalizeStreams(std::set<int64_t>& garbage);
 
+    // ---- text layer: rendering the balloon ----
+
+    // Kind 8: the balloon rendered at the document's resolution (600 dpi without a
+    // document) becomes the 32-bit image, exactly as large as the text, with its
+    // pyramid, effect, bounds and thumbnails rebuilt; the layer is marked edited.
+    // False for other kinds and when the text image cannot be had (the layer then
+    // keeps its old image).
+    bool UpdateText();
+
 private:
     static int FlagSlot(int slot) { return slot >= 0 && slot < RENDER_SLOTS ? slot : 0; }
     static int BufferSlot(int slot) { return slot < 0 ? 0 : (slot < RENDER_SLOTS ? slot : -1); }

@@ -1,7 +1,12 @@
 // A layer's effect settings and, while an effect is on, the layer's pixels with the
-// effect applied and that image's pyramid. The only effect is the watercolour edge.
-// Here is the record the layer owns and the members the layer calls; computing the
-// edge belongs to the effect's own code.
+// effect applied and that image's pyramid, which the display shows instead of the
+// layer's own 32-bit image. The only effect is the watercolour edge (CWcEdge): the
+// rim of painted areas darkened and made more saturated. 8- and 1-bit layers get no
+// edge; their result is their pixels rendered in the layer's colour.
+//
+// Buffers, all sized like the layer: the edge map (strengths kept between updates),
+// a scratch map for partial updates, the result image and its pyramid. Kind 0 holds
+// no tiles at all.
 #pragma once
 
 #include "_vazav/layer/layer_mipmap.h"
@@ -40,7 +45,8 @@ public:
     void SetType(TEffectType type) { m_prop.type = type; }
     // Clamped to 1 .. 10.
     void SetWcPixel(int px);
-    // Clamped to 0 .. 255: the strength is scaled by it as an 8-bit opacity.
+    // Clamped to 0 .. 255: the strength is scaled by it as an 8-bit opacity, and a
+    // document may give any number.
     void SetWcAlpha(int alpha);
     // The settings only; the images are not copied.
     void CopyProp(const CVazavLayerEffect* src);
@@ -52,23 +58,41 @@ public:
     void Clear();
 
     // Renders the effect of a 32-bit layer, or of an 8- or 1-bit layer in its colour,
-    // over rect (null = the whole image).
+    // over rect (null = the whole image). Kind 0 clears every buffer. A partial
+    // update reads the source and recomputes the edge over rect grown by the edge
+    // width + 1, and writes back only rect: strengths outside it stay as they were.
+    // A whole update takes the source's size.
     void Update(CImageTile<CImage32>& src, const NRECT* rect);
     void Update(CImageTile<CImage8>& src, const NRECT* rect, TBpp32 colour);
     void Update(CImageTile<CImage1>& src, const NRECT* rect, TBpp32 colour);
 
     CImageTile<CImage8>& EdgeMap() { return m_edge; }
+    const CImageTile<CImage8>& EdgeMap() const { return m_edge; }
     CImageTile<CImage32>& Result() { return m_result; }
     const CImageTile<CImage32>& Result() const { return m_result; }
     CLayerMipmap32& ResultMipmap() { return m_resultMipmap; }
     const CLayerMipmap32& ResultMipmap() const { return m_resultMipmap; }
 
 private:
+    // The three images and the pyramid levels sized to w x h unless they are already.
+    bool FitSize(int w, int h);
+    void RebuildMipmap();
+    template <class TSource>
+    void UpdateColoured(CImageTile<TSource>& src, const NRECT* rect, TBpp32 colour);
+
     Property m_prop;
     CImageTile<CImage8> m_edge;
     CImageTile<CImage8> m_scratch;
     CImageTile<CImage32> m_result;
     CLayerMipmap32 m_resultMipmap;
 };
+
+// An 8- or 1-bit tiled image rendered into a 32-bit one of the same size, tile by
+// tile, with the copy kernel and the colour: an 8-bit density becomes the colour
+// with that alpha, a set bit the colour and a clear one transparent. Cells whose
+// source is absent with flat value 0 become absent in dst. False, and nothing
+// changed, when the sizes differ.
+bool BltCopyTiled(CImageTile<CImage32>& dst, CImageTile<CImage8>& src, TBpp32 colour);
+bool BltCopyTiled(CImageTile<CImage32>& dst, CImageTile<CImage1>& src, TBpp32 colour);
 
 } // namespace zelk

@@ -1,7 +1,10 @@
 #include "_vazav/layer/layer_text.h"
 
+#include "_vazav/document/document_core.h"
+#include "_vazav/layer/layer.h"
 #include "_vazav/layer/layer_prop.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace zelk {
@@ -21,9 +24,29 @@ void CVazavLayerText::MoveOffset(int dx, int dy)
 
 void CVazavLayerText::Copy(const CVazavLayerText& other)
 {
-    // The balloon comes with the text layer's code.
+    if (&other == this) return;
+    m_balloon.Copy(other.m_balloon);
     m_ofsX = other.m_ofsX;
     m_ofsY = other.m_ofsY;
+}
+
+bool CVazavLayer::UpdateText()
+{
+    if (!IsText()) return false;
+    const int dpi = m_core ? m_core->Dpi() : CVazavCore::DEFAULT_DPI;
+    CImage32 rendered;
+    if (!m_text.TB().UpdateImage(&rendered, dpi)) return false;
+    if (!m_img32.Copy(&rendered)) return false;
+    m_mipmap32.Bind(&m_img32);
+    m_mipmap32.ResizeLevels();
+    m_mipmap32.Update();
+    m_mipmap32.Optimize();
+    // An effect shows its result instead of the image: it must follow the new text.
+    UpdateEffect(nullptr);
+    UpdateBoundRect();
+    UpdateThumb();
+    Edit();
+    return true;
 }
 
 } // namespace zelk

@@ -1,0 +1,172 @@
+#include "zelk/panel/text_balloon.h"
+
+#include "zelk/core/libzelk.h"
+#include "zelk/panel/texmap_turned.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zelk {
+
+namespace {
+
+// Edge widths come from documents: far wider than any outline a text is drawn with,
+// and small enough that the border cannot blow up the image.
+constexpr int MAX_EDGE = 1000;
+
+struct NBlock {
+    int64_t left = 0, top = 0, right = 0, bottom = 0;
+    bool empty = true;
+    void Add(int64_t x, int64_t y, int64_t w, int64_t h)
+    {
+        if (empty) {
+            left = x, top = y, right = x + w, bottom = y + h;
+            empty = false;
+            return;
+        }
+        left = std::min(left, x), top = std::min(top, y);
+        right = std::max(right, x + w), bottom = std::max(bottom, y + h);
+    }
+};
+
+} // namespace
+
+void CTextBalloon::Copy(const CTextBalloon& other)
+{
+    if (&other == this) return;
+    m_family = other.m_family;
+    m_code = other.m_code;
+    m_bold = other.m_bold;
+    m_italic = other.m_italic;
+    m_strikeOut = other.m_strikeOut;
+    m_underline = other.m_underline;
+    m_vertical = other.m_vertical;
+    m_unit = other.m_unit;
+    m_charSize = other.m_charSize;
+    m_charMargin = other.m_charMargin;
+    m_lineMargin = other.m_lineMargin;
+    m_align = other.m_align;
+    m_aa = other.m_aa;
+    m_color = other.m_color;
+    m_angle = other.m_angle;
+    m_innerEdgeColor = other.m_innerEdgeColor;
+    m_outerEdgeColor = other.m_outerEdgeColor;
+    m_innerEdge = other.m_innerEdge;
+    m_outerEdge = other.m_outerEdge;
+    m_lines = other.m_lines;
+}
+
+std::wstring CTextBalloon::Line(int i) const
+{
+    return i >= 0 && i < LineNum() ? m_lines[size_t(i)] : std::wstring();
+}
+
+void CTextBalloon::EdgeSwap()
+{
+    std::swap(m_innerEdgeColor, m_outerEdgeColor);
+    std::swap(m_innerEdge, m_outerEdge);
+}
+
+double CTextBalloon::SizeToPixel(double size, int dpi) const
+{
+    const double px = m_unit == 0 ? Inch2Pixel(size / 72.0, dpi) : size;
+    // No number at all counts as nothing.
+    if (std::isnan(px)) return 0.0;
+    return std::min(px, MAX_SIZE_PIXEL);
+}
+
+CTextRender CTextBalloon::GetTextRender(int dpi, int* lineMargin) const
+{
+    // Sizes are capped above; below, a document may give anything.
+    const auto whole = [&](double size) { return int(std::max(SizeToPixel(size, dpi), -MAX_SIZE_PIXEL)); };
+    CTextRender r;
+    r.SetFont(m_family, m_code);
+    r.SetBold(m_bold);
+    r.SetItalic(m_italic);
+    r.SetStrikeOut(m_strikeOut);
+    r.SetUnderline(m_underline);
+    r.SetAA(m_aa);
+    r.SetCharSize(whole(m_charSize));
+    r.SetCharMargin(whole(m_charMargin));
+    if (lineMargin) *lineMargin = whole(m_lineMargin);
+    return r;
+}
+
+bool CTextBalloon::UpdateImage(CImage32* image, int dpi) const
+{
+    if (!image) return false;
+    int m = 0;
+    CTextRender r = GetTextRender(dpi, &m);
+    r.SetColor(MakeBpp32(0xFF000000u));
+    const int n = LineNum();
+
+    // Measuring: each line its height plus the margin, one below the other.
+    std::vector<NRECT> boxes(static_cast<size_t>(n));
+    NBlock block;
+    int64_t offset = 0;
+    for (int i = 0; i < n; ++i) {
+        NRECT& b = boxes[size_t(i)];
+        r.DrawString(static_cast<CImage32*>(nullptr), m_lines[size_t(i)], 0, 0, &b, false);
+        block.Add(b.x, int64_t(b.y) + offset, b.width, int64_t(b.height) + m);
+        offset += int64_t(b.height) + m;
+    }
+    int64_t width = block.right - block.left, height = block.bottom - block.top;
+    if (m_italic) width += r.CharSize() / 2;
+    if (m < 0) height += int64_t(-m) * n;
+    height += 3;
+    const int w = int(std::clamp<int64_t>(width, 0, MAX_BLOCK));
+    const int h = int(std::clamp<int64_t>(height, 0, MAX_BLOCK));
+    const int border = std::clamp(m_innerEdge, 0, MAX_EDGE) + std::clamp(m_outerEdge, 0, MAX_EDGE);
+
+    // A plain image has at least one column: a block without lines and edges gets
+    // one transparent column.
+    CImage32 work;
+    if (!work.Resize(std::max(w + 2 * border, 1), h + 2 * border)) return false;
+    work.Fill(MakeBpp32(0xFFFFFFFFu));
+    int64_t y = border;
+    for (int i = 0; i < n; ++i) {
+        const int lineWidth = boxes[size_t(i)].width;
+        int x = 0;
+        if (m_align == AlignCenter) x = w / 2 - lineWidth / 2;
+        else if (m_align == AlignRight) x = w - lineWidth;
+        NRECT drawn;
+        // Lines below (or, with a negative margin, above) the block draw nothing.
+        const int top = int(std::clamp<int64_t>(y, -(int64_t(1) << 30), int64_t(1) << 30));
+        r.DrawString(&work, m_lines[size_t(i)], x + border, top, &drawn, true);
+        y += int64_t(drawn.height) + m;
+    }
+
+    // The darkness of the black-on-white rendering becomes the coverage of the
+    // text colour. The edge widths only widen the border here.
+    work.Filter(TFilterType::MeanToAlpha, m_color);
+
+    if (m_vertical) {
+        CImage32 turned;
+        if (!turned.Resize(work.Height(), work.Width())) return false;
+        turned.Fill(MakeBpp32(0));
+        TexmapTurned(turned, work, turned.Width() * 0.5, turned.Height() * 0.5, 0.0, 1.0, 1.0, 1.0, 0);
+        work = turned;
+    }
+    if (m_angle != 0.0 && std::isfinite(m_angle)) {
+        NRECT bound(0, 0, work.Width(), work.Height());
+        double rw = 0, rh = 0;
+        MinRotRect(&bound, m_angle, &rw, &rh);
+        CImage32 turned;
+        if (!turned.Resize(int(std::ceil(rw)), int(std::ceil(rh)))) return false;
+        turned.Fill(MakeBpp32(0));
+        TexmapTurned(turned, work, turned.Width() * 0.5, turned.Height() * 0.5, std::cos(m_angle),
+                     std::sin(m_angle), 1.0, 1.0, m_aa ? 1 : 0);
+        work = turned;
+    }
+    *image = work;
+    return image->Width() == work.Width() && image->Height() == work.Height();
+}
+
+bool CTextBalloon::UpdateImage(CImage1* image, int dpi) const
+{
+    (void)image;
+    (void)dpi;
+    return false;
+}
+
+} // namespace zelk

@@ -1,0 +1,97 @@
+// The text of a text layer or a vector text object: its lines, font and style,
+// spacing, alignment, edge colours and widths, vertical flag and rotation, and its
+// rendering into a 32-bit image at a resolution.
+//
+// Sizes (character size, character margin, line margin) are points (unit 0) or
+// pixels (any other unit); in pixels they are s / 72 x dpi for points, capped at
+// MAX_SIZE_PIXEL, truncated where an integer is needed.
+//
+// Layout: each line takes its measured height plus the line margin; the block is as
+// wide as the widest line (plus half the character size when italic), 3 pixels
+// taller, at most MAX_BLOCK a side, with a border of inner + outer edge width on
+// every side; lines are aligned left, centred or right within the block. The image
+// is the text colour with the glyph coverage as alpha, turned a quarter turn
+// clockwise when vertical, then rotated by the angle (clockwise on screen) into the
+// box around it.
+#pragma once
+
+#include "zelk/core/image.h"
+#include "zelk/panel/text_render.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zelk {
+
+class CTextBalloon {
+public:
+    static constexpr double MAX_SIZE_PIXEL = 5000.0;
+    static constexpr int MAX_BLOCK = 20000;
+    enum TAlign : int { AlignLeft = 0, AlignCenter = 1, AlignRight = 2 };
+
+    std::wstring m_family;
+    uint32_t m_code = 0;
+    bool m_bold = false;
+    bool m_italic = false;
+    bool m_strikeOut = false;
+    bool m_underline = false;
+    // The finished image is turned a quarter turn clockwise.
+    bool m_vertical = false;
+    // 0: the three sizes are points; any other value: pixels.
+    int m_unit = 0;
+    double m_charSize = 10.0;
+    double m_charMargin = 0.0;
+    // May be negative: the lines then overlap.
+    double m_lineMargin = 0.0;
+    int m_align = AlignLeft;
+    bool m_aa = true;
+    TBpp32 m_color = MakeBpp32(0xFF000000u);
+    // Radians, clockwise on screen.
+    double m_angle = 0.0;
+    TBpp32 m_innerEdgeColor = MakeBpp32(0xFFFFFFFFu);
+    TBpp32 m_outerEdgeColor = MakeBpp32(0xFF000000u);
+    int m_innerEdge = 0;
+    int m_outerEdge = 0;
+
+    CTextBalloon() = default;
+    CTextBalloon(const CTextBalloon& other) { Copy(other); }
+    CTextBalloon& operator=(const CTextBalloon& other)
+    {
+        Copy(other);
+        return *this;
+    }
+
+    void SetFont(const std::wstring& family, uint32_t code)
+    {
+        m_family = family;
+        m_code = code;
+    }
+    // Every field and line of other.
+    void Copy(const CTextBalloon& other);
+
+    int LineNum() const { return int(m_lines.size()); }
+    void AddLine(const std::wstring& line) { m_lines.push_back(line); }
+    // A copy of line i; empty for an index outside.
+    std::wstring Line(int i) const;
+    std::wstring FirstLine() const { return Line(0); }
+    void ClearLines() { m_lines.clear(); }
+    // The inner and outer edge colours and widths exchanged.
+    void EdgeSwap();
+
+    double SizeToPixel(double size, int dpi) const;
+    // A renderer with the balloon's font and style and its sizes in whole pixels, the
+    // colour left black; *lineMargin receives the line margin in whole pixels.
+    CTextRender GetTextRender(int dpi, int* lineMargin) const;
+
+    // Renders the balloon at dpi into image, which takes the size of the text block.
+    // False when the image cannot be had.
+    bool UpdateImage(CImage32* image, int dpi) const;
+    // A 1-bit rendering is not made: the image is left as it is.
+    bool UpdateImage(CImage1* image, int dpi) const;
+
+private:
+    std::vector<std::wstring> m_lines;
+};
+
+} // namespace zelk
