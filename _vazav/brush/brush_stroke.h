@@ -1,13 +1,12 @@
-// A stroke together with the brush settings it is drawn with. Here is the pairing
-// the brush and colour control needs; the stroke's points, smoothing and
-// interpolation belong to the stroke model's own code.
+// A stroke together with the brush settings it is drawn with.
 #pragma once
 
 #include "_vazav/brush/brush_info.h"
+#include "_vazav/brush/stroke.h"
 
 namespace zelk {
 
-class CBrushStroke {
+class CBrushStroke : public CStroke {
 public:
     // The settings the stroke is drawn with; null until set. Not owned.
     CBrushInfo* Info() { return m_info; }

@@ -1,0 +1,219 @@
+#include "_vazav/brush/stroke.h"
+
+#include "zelk/core/bezier_path.h"
+#include "zelk/core/catmull_rom.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zelk {
+
+namespace {
+
+double Dist(const CStrokePoint& a, const CStrokePoint& b)
+{
+    return std::hypot(b.x - a.x, b.y - a.y);
+}
+
+// Tick at t between a and b, truncated toward zero. Ticks of one stroke never run
+// backwards, but stored strokes come from files: a falling pair interpolates
+// downwards instead of wrapping round.
+uint64_t LerpTick(uint64_t a, uint64_t b, double t)
+{
+    const uint64_t diff = b >= a ? b - a : a - b;
+    double step = double(diff) * t;
+    if (!(step > 0.0)) return a;
+    const uint64_t s = step >= double(diff) ? diff : uint64_t(step);
+    return b >= a ? a + s : a - s;
+}
+
+} // namespace
+
+bool CStroke::Add(CStrokePoint p, CStrokePoint& out)
+{
+    const int n = std::min(m_window, MAX_WINDOW);
+    if (n > 0) {
+        do {
+            m_history.push_back(p);
+        } while (int(m_history.size()) < n);
+        // A lowered window shrinks the history by one sample per point only.
+        if (int(m_history.size()) > n + 1) m_history.erase(m_history.begin());
+
+        double sx = 0.0, sy = 0.0, sp = 0.0;
+        for (const CStrokePoint& h : m_history) {
+            sx += h.x;
+            sy += h.y;
+            sp += h.pressure;
+        }
+        const double count = double(m_history.size());
+        if (m_smoothCoord) {
+            p.x = sx / count;
+            p.y = sy / count;
+        }
+        if (m_smoothPressure) p.pressure = sp / count;
+    }
+    m_points.push_back(p);
+    out = p;
+    return true;
+}
+
+bool CStroke::Add(const CStrokePoint& p)
+{
+    CStrokePoint dropped;
+    return Add(p, dropped);
+}
+
+void CStroke::Clear()
+{
+    m_points.clear();
+    m_history.clear();
+}
+
+void CStroke::Copy(const CStroke* other)
+{
+    if (!other || other == this) return;
+    m_points = other->m_points;
+    m_curve = other->m_curve;
+    m_window = other->m_window;
+}
+
+double CStroke::Length() const
+{
+    double len = 0.0;
+    for (size_t i = 1; i < m_points.size(); ++i) len += Dist(m_points[i - 1], m_points[i]);
+    return len;
+}
+
+double CStroke::AvePressure() const
+{
+    if (m_points.empty()) return 0.0;
+    double sum = 0.0;
+    for (const CStrokePoint& p : m_points) sum += p.pressure;
+    return sum / double(m_points.size());
+}
+
+double CStroke::MaxPressure() const
+{
+    double m = 0.0;
+    for (const CStrokePoint& p : m_points) m = std::max(m, p.pressure);
+    return m;
+}
+
+CStrokePoint CStroke::GetClampPos(int i) const
+{
+    const CStrokePoint* p = GetClampPosP(i);
+    return p ? *p : CStrokePoint();
+}
+
+const CStrokePoint* CStroke::GetClampPosP(int i) const
+{
+    if (m_points.empty()) return nullptr;
+    return &m_points[size_t(std::clamp(i, 0, Num() - 1))];
+}
+
+CStrokePoint* CStroke::GetClampPosP(int i)
+{
+    return const_cast<CStrokePoint*>(static_cast<const CStroke*>(this)->GetClampPosP(i));
+}
+
+CStrokePoint CStroke::LastPoint() const
+{
+    return m_points.empty() ? CStrokePoint() : m_points.back();
+}
+
+int CStroke::NearestIndex(const CVector2<double>& p) const
+{
+    int best = -1;
+    double bestD = 0.0;
+    for (int i = 0; i < Num(); ++i) {
+        const double dx = m_points[size_t(i)].x - p.x;
+        const double dy = m_points[size_t(i)].y - p.y;
+        const double d = dx * dx + dy * dy;
+        if (best < 0 || d < bestD) {
+            best = i;
+            bestD = d;
+        }
+    }
+    return best;
+}
+
+void CStroke::Lerp(const CStrokePoint& a, const CStrokePoint& b, double t, bool position,
+                   CStrokePoint* out) const
+{
+    if (position) {
+        out->x = a.x + (b.x - a.x) * t;
+        out->y = a.y + (b.y - a.y) * t;
+        out->pressure = a.pressure + (b.pressure - a.pressure) * t;
+    }
+    out->speed = a.speed + (b.speed - a.speed) * t;
+    out->altitude = a.altitude + (b.altitude - a.altitude) * t;
+    out->tick = LerpTick(a.tick, b.tick, t);
+}
+
+bool CStroke::GetInterpolateLinear(int i, double t, CStrokePoint* out, double* dist) const
+{
+    if (m_points.empty()) return false;
+    const CStrokePoint& a = *GetClampPosP(i);
+    const CStrokePoint& b = *GetClampPosP(i + 1);
+    Lerp(a, b, t, true, out);
+    if (dist) *dist = Dist(a, b);
+    return true;
+}
+
+bool CStroke::GetInterpolateCatmullRom(int i, double t, CStrokePoint* out, double* dist) const
+{
+    if (m_points.empty()) return false;
+    const CStrokePoint& p0 = *GetClampPosP(i - 1);
+    const CStrokePoint& p1 = *GetClampPosP(i);
+    const CStrokePoint& p2 = *GetClampPosP(i + 1);
+    const CStrokePoint& p3 = *GetClampPosP(i + 2);
+    Lerp(p1, p2, t, false, out);
+    if (&p1 == &p2) {
+        // Past either end the point is interpolated with itself; the curve through
+        // the neighbour would carry it off the stroke.
+        out->x = p1.x;
+        out->y = p1.y;
+        out->pressure = p1.pressure;
+        if (dist) *dist = 0.0;
+        return true;
+    }
+    out->x = CCatmullRom::Interp(p0.x, p1.x, p2.x, p3.x, t);
+    out->y = CCatmullRom::Interp(p0.y, p1.y, p2.y, p3.y, t);
+    // Not clamped: the curve may overshoot near sharp pressure changes.
+    out->pressure = CCatmullRom::Interp(p0.pressure, p1.pressure, p2.pressure, p3.pressure, t);
+    if (dist) *dist = Dist(p1, p2);
+    return true;
+}
+
+bool CStroke::GetInterpolateBezier(int i, double t, CStrokePoint* out, double* dist) const
+{
+    if (m_points.empty()) return false;
+    const CStrokePoint* p[4] = {GetClampPosP(i - 1), GetClampPosP(i), GetClampPosP(i + 1),
+                                GetClampPosP(i + 2)};
+    CVector2<double> v[4];
+    for (int k = 0; k < 4; ++k) v[k] = CVector2<double>(p[k]->x, p[k]->y);
+    CBezier bx, by;
+    PointsToBezier(&v[0], &v[1], &v[2], &v[3], &bx, &by, 0.2);
+    Lerp(*p[1], *p[2], t, true, out);
+    if (p[1] != p[2]) { // a point interpolated with itself stays put
+        out->x = bx.GetPos(t);
+        out->y = by.GetPos(t);
+    }
+    if (dist) *dist = Dist(*p[1], *p[2]);
+    return true;
+}
+
+bool CStroke::GetInterpolate(int i, double t, CStrokePoint* out, double* dist) const
+{
+    return m_curve ? GetInterpolateCatmullRom(i, t, out, dist)
+                   : GetInterpolateLinear(i, t, out, dist);
+}
+
+std::vector<double> CStroke::Distances() const
+{
+    std::vector<double> d(m_points.size(), 0.0);
+    for (size_t i = 1; i < m_points.size(); ++i) d[i] = d[i - 1] + Dist(m_points[i - 1], m_points[i]);
+    return d;
+}
+
+} // namespace zelk

@@ -1,0 +1,94 @@
+// The points of one brush stroke. Incoming samples are smoothed by a moving average
+// over the last raw samples, and the brush engine reads positions between points
+// through the interpolators, so dabs can be placed at any spacing along the stroke.
+// The same record holds the strokes kept by pen-layer stroke objects.
+#pragma once
+
+#include "_vazav/brush/stroke_point.h"
+#include "zelk/core/rect.h"
+
+#include <vector>
+
+namespace zelk {
+
+class CStrokePP;
+
+class CStroke {
+public:
+    // Largest smoothing window honoured; the window comes from brush files and
+    // settings, so a hostile value must not grow the history without bound.
+    static constexpr int MAX_WINDOW = 256;
+
+    // Smooths the point into the stroke and appends it; out receives the point as
+    // stored. Always true.
+    bool Add(CStrokePoint p, CStrokePoint& out);
+    bool Add(const CStrokePoint& p);
+
+    // Empties points and history; window, curve flag and the switches stay.
+    void Clear();
+    // Points, curve flag and window of the other stroke; history and switches stay.
+    void Copy(const CStroke* other);
+
+    int Num() const { return int(m_points.size()); }
+    std::vector<CStrokePoint>& Data() { return m_points; }
+    const std::vector<CStrokePoint>& Data() const { return m_points; }
+    // No bounds check.
+    CStrokePoint* Data(int i) { return m_points.data() + i; }
+    const CStrokePoint* Data(int i) const { return m_points.data() + i; }
+
+    double Length() const;
+    double AvePressure() const;
+    double MaxPressure() const;
+
+    // The point at i clamped into the stroke; an all-zero point (or null) when empty.
+    CStrokePoint GetClampPos(int i) const;
+    const CStrokePoint* GetClampPosP(int i) const;
+    CStrokePoint* GetClampPosP(int i);
+    CStrokePoint LastPoint() const;
+    // Lowest index of the points nearest to p; -1 when empty.
+    int NearestIndex(const CVector2<double>& p) const;
+
+    void SetSmoothCoord(bool on) { m_smoothCoord = on; }
+    void SetSmoothPressure(bool on) { m_smoothPressure = on; }
+
+    // The stroke between points i and i + 1 (indices clamped into the stroke) at t in
+    // 0..1. Fourth pen value and azimuth of out are left as the caller set them.
+    // dist, when not null, receives the distance between the two points. False only
+    // for an empty stroke.
+    bool GetInterpolateLinear(int i, double t, CStrokePoint* out, double* dist) const;
+    bool GetInterpolateBezier(int i, double t, CStrokePoint* out, double* dist) const;
+    bool GetInterpolateCatmullRom(int i, double t, CStrokePoint* out, double* dist) const;
+    // Catmull-Rom when the curve flag is set, linear otherwise.
+    bool GetInterpolate(int i, double t, CStrokePoint* out, double* dist) const;
+
+    // Rewrites the pressures of the finished stroke by the settings (multipliers,
+    // fades, ink pool). Positions and the other pen values stay.
+    void ApplyPostProcess(const CStrokePP* pp);
+
+private:
+    // Raw samples of the smoothing window.
+    std::vector<CStrokePoint> m_history;
+
+public:
+    // Smoothing window; 0 switches smoothing off. Set by the owner before a stroke.
+    int m_window = 0;
+
+private:
+    std::vector<CStrokePoint> m_points;
+
+public:
+    // Catmull-Rom between points when set, straight lines otherwise.
+    bool m_curve = true;
+
+private:
+    bool m_smoothCoord = true;
+    bool m_smoothPressure = true;
+
+    // Tick, speed, altitude, pressure (and x, y when linear) straight from a to b.
+    void Lerp(const CStrokePoint& a, const CStrokePoint& b, double t, bool position,
+              CStrokePoint* out) const;
+    // Distances from the first point to each point, first entry 0.
+    std::vector<double> Distances() const;
+};
+
+} // namespace zelk
