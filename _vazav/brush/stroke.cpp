@@ -21,10 +21,24 @@ double Dist(const CStrokePoint& a, const CStrokePoint& b)
 uint64_t LerpTick(uint64_t a, uint64_t b, double t)
 {
     const uint64_t diff = b >= a ? b - a : a - b;
-    double step = double(diff) * t;
+    const double step = double(diff) * t;
     if (!(step > 0.0)) return a;
     const uint64_t s = step >= double(diff) ? diff : uint64_t(step);
     return b >= a ? a + s : a - s;
+}
+
+// Speed, altitude and tick straight from a to b; x, y and pressure too when position.
+void Lerp(const CStrokePoint& a, const CStrokePoint& b, double t, bool position,
+          CStrokePoint* out)
+{
+    if (position) {
+        out->x = a.x + (b.x - a.x) * t;
+        out->y = a.y + (b.y - a.y) * t;
+        out->pressure = a.pressure + (b.pressure - a.pressure) * t;
+    }
+    out->speed = a.speed + (b.speed - a.speed) * t;
+    out->altitude = a.altitude + (b.altitude - a.altitude) * t;
+    out->tick = LerpTick(a.tick, b.tick, t);
 }
 
 } // namespace
@@ -135,19 +149,6 @@ int CStroke::NearestIndex(const CVector2<double>& p) const
         }
     }
     return best;
-}
-
-void CStroke::Lerp(const CStrokePoint& a, const CStrokePoint& b, double t, bool position,
-                   CStrokePoint* out) const
-{
-    if (position) {
-        out->x = a.x + (b.x - a.x) * t;
-        out->y = a.y + (b.y - a.y) * t;
-        out->pressure = a.pressure + (b.pressure - a.pressure) * t;
-    }
-    out->speed = a.speed + (b.speed - a.speed) * t;
-    out->altitude = a.altitude + (b.altitude - a.altitude) * t;
-    out->tick = LerpTick(a.tick, b.tick, t);
 }
 
 bool CStroke::GetInterpolateLinear(int i, double t, CStrokePoint* out, double* dist) const

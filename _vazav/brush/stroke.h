@@ -84,9 +84,6 @@ private:
     bool m_smoothCoord = true;
     bool m_smoothPressure = true;
 
-    // Tick, speed, altitude, pressure (and x, y when linear) straight from a to b.
-    void Lerp(const CStrokePoint& a, const CStrokePoint& b, double t, bool position,
-              CStrokePoint* out) const;
     // Distances from the first point to each point, first entry 0.
     std::vector<double> Distances() const;
 };
