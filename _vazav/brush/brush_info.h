@@ -110,6 +110,7 @@ public:
     void Deactivate();
     bool Active() const { return m_active; }
 
+    // Tip and texture names join this once the multi-tip settings hold them.
     std::wstring FileNameString() const { return m_prop.m_fileName; }
 
     // Dab spacing as a fraction of the dab size; always above 0.
@@ -142,7 +143,8 @@ public:
     double m_gammaSize = 1.0;
     double m_gammaOpacity = 1.0;
     CBrushProperty m_prop;
-    // Curves and tip edge of the first stroke, which every type draws with.
+    // Size and opacity curves and the tip's soft edge of the first stroke, which
+    // every type draws with; they move into the multi-tip settings when those exist.
     CBrushInputControl m_sizeControl;
     CBrushInputControl m_opacityControl;
     bool m_softEdge = false;
