@@ -1,68 +1,165 @@
-// The settings one brush draws with. Here is the part of the record that the brush
-// and colour control sets up for its built-in tools and that the document's
-// queries read; size curves, property slots and the unified model belong to the
-// brush model's own code.
+// The complete parameter record of one brush: type, size, opacity, blend mode,
+// pressure response, smoothing and the per-type parameter slots. Lists, files,
+// editors, pen-layer stroke objects and the stroke engine copy it freely; the
+// images it names are not owned by it.
 #pragma once
 
-namespace zelk {
+#include "_vazav/brush/brush_param_type.h"
+#include "_vazav/brush/brush_slot.h"
+#include "_vazav/brush/input_control.h"
+#include "zelk/blend/blend_mode.h"
+#include "zelk/core/pixel.h"
 
-// Stored as an int in brush files and lists.
-enum TBrushType : int {
-    BrushPen = 0,
-    BrushAir = 1,
-    BrushWC = 2,
-    BrushEraser = 3,
-    BrushDot = 4,
-    BrushEdge = 5,
-    BrushEdge2 = 6,
-    BrushBlur = 7,
-    BrushFinger = 8,
-    BrushMix = 9,
-    BrushProgram = 10,
-    BrushBitmap = 11,
-    BrushBitmapWC = 12,
-    BrushScatter = 13,
-    BrushScatterWC = 14,
-    BrushScatterMix = 15,
-    BrushStamp = 16,
-    BrushPattern = 17,
-    BrushRoller = 18,
-    BrushUnified = 19,
-    BrushLiquify = 20
-};
+#include <string>
+
+namespace zelk {
 
 class CBrushInfo {
 public:
     static constexpr double MIN_SIZE = 0.1;
     static constexpr double MAX_SIZE = 2000.0;
 
+    // Process-wide counter for unique ids; tells brushes apart while running only.
+    static int g_uniqueID;
+
+    CBrushInfo();
+
+    void Initialize();
+    void Copy(const CBrushInfo* other) { *this = *other; }
+    void UpdateUniqueID() { m_uniqueID = g_uniqueID++; }
+    int UniqueID() const { return m_uniqueID; }
+
     TBrushType Type() const { return m_type; }
+    bool IsUnified() const { return m_type == BrushUnified; }
+    bool IsProgram() const { return m_type == BrushProgram; }
     bool IsLiquify() const { return m_type == BrushLiquify; }
+    bool IsEraser() const { return m_type == BrushEraser; }
 
-    // Type switches of the types without parameter slots.
-    void SetPen() { m_type = BrushPen; }
-    void SetDot() { m_type = BrushDot; }
-    void SetPattern() { m_type = BrushPattern; }
-    void SetLiquify() { m_type = BrushLiquify; }
+    // Dispatches 0..19 to the switches below; anything else, liquify included,
+    // changes nothing. A switch to the current type keeps its slots.
+    void SetType(TBrushType type);
+    void SetPen();
+    void SetAir();
+    void SetWC();
+    void SetEraser();
+    void SetDot();
+    void SetEdge();
+    void SetEdge2();
+    void SetBlur();
+    void SetFinger();
+    void SetMix();
+    void SetProgram();
+    void SetBitmap();
+    void SetBitmapWC();
+    void SetScatter();
+    void SetScatterWC();
+    void SetScatterMix();
+    void SetStamp();
+    void SetPattern();
+    void SetRoller();
+    void SetUnified();
+    void SetLiquify();
 
-    // Size and saved size, the two pressure switches and the minimum size ratio,
-    // stored as given (a preset's values are trusted).
+    // Slot installers; none changes the slot count or the type, and an index
+    // outside 0..9 is skipped.
+    void SetDefaultPropRot(int along, int angle, int random, bool randomOn);
+    void SetDefaultPropJitter(int colour, int hue, bool on);
+    void SetDefaultPropParticle(int strength, int size, int random, bool dense);
+    void SetDefaultPropWc(int mix, int refill);
+
+    // Size in use and the size the brush returns to, clamped to MIN_SIZE..MAX_SIZE.
+    void SetSize(double size, bool alsoSaved);
+    void SetSizeTemp(double size);
+    void SetSizeMin(double ratio);
+    // Size, saved size, pressure switches and minimum ratio as given (a preset's
+    // values are trusted).
     void SetStatus(double size, bool pressureToSize, bool pressureToOpacity, double minRatio);
+    void ForceSize();
 
-    // The size in use and the size the brush returns to, in pixels.
     double Size() const { return m_size; }
+    double Size(double p) const { return Size(m_size, p); }
+    double Size(double base, double p) const;
     double SavedSize() const { return m_savedSize; }
     double SizeMin() const { return m_sizeMin; }
-    bool PressureToSize() const { return m_pressureToSize; }
-    bool PressureToOpacity() const { return m_pressureToOpacity; }
+
+    // The pressure switches of the size and opacity curves.
+    bool PressureToSize() const { return m_sizeControl.Enabled(CBrushInputControl::SourcePressure); }
+    bool PressureToOpacity() const { return m_opacityControl.Enabled(CBrushInputControl::SourcePressure); }
+    void SetPressureToSize(bool on) { m_sizeControl.SetEnabled(CBrushInputControl::SourcePressure, on); }
+    void SetPressureToOpacity(bool on) { m_opacityControl.SetEnabled(CBrushInputControl::SourcePressure, on); }
+
+    double Control(double p) const { return Power(p, m_control); }
+    double GammaSize(double p) const { return Power(p, m_gammaSize); }
+    double GammaOpacity(double p) const { return Power(p, m_gammaOpacity); }
+    int Opacity8() const { return int(m_opacity * 255.0); }
+    int Opacity16() const { return int(m_opacity * 65535.0); }
+
+    // Densities for drawing onto 16-, 8- and 1-bit layers from the plain average y.
+    static int Color16(TBpp32 c);
+    static int Color8(TBpp32 c);
+    static bool Color1(TBpp32 c);
+
+    // Index in the editor's blend-mode list, 0 for a mode not offered; with the
+    // flag pass-through takes index 0 and the others move up by one.
+    static int Blend2IndexMH(TBlendMode mode, bool withThrough);
+    static TBlendMode Index2BlendMH(int index, bool withThrough);
+    static int BlendListCount();
+
+    // Lookup tables of the size and opacity curves.
+    void Activate();
+    void Deactivate();
+    bool Active() const { return m_active; }
+
+    // Tip and texture names join this once the multi-tip settings hold them.
+    std::wstring FileNameString() const { return m_prop.m_fileName; }
+
+    // Dab spacing as a fraction of the dab size; always above 0.
+    static double GetUpdateStep(const CBrushInfo* info, TBrushType type, int stroke);
+
+    bool SoftEdgeEnabled() const;
+    bool RedrawEnabled() const { return true; }
+    bool DitherEnabled() const;
+    bool ExtendType(int stroke) const;
+    bool CanKeepEdge() const;
+    bool TypeEdge() const { return m_type == BrushEdge || m_type == BrushEdge2; }
+    bool UseBitmapFile() const;
+    bool UseTextureFile() const;
+    bool UseWC() const;
+    bool Fading() const;
+    bool BlendEnabled() const;
+    bool ApplyColor() const;
+    bool TypeBitmap() const { return m_type == BrushBitmap || m_type == BrushBitmapWC; }
+    bool TypeScatter() const { return m_type >= BrushScatter && m_type <= BrushScatterMix; }
+    bool TypeEraseThrough() const;
+    bool DrawScatter(int stroke) const;
+
+    std::wstring m_name = L"NONAME";
+    int m_group = -1;
+    int m_blend = BlendNormal;
+    double m_opacity = 1.0;
+    int m_interpolation = 0; // 0 application setting, 1 linear, 2 Catmull-Rom
+    double m_control = 1.0;
+    int m_correction = -1; // smoothing window; -1 the application's setting
+    double m_gammaSize = 1.0;
+    double m_gammaOpacity = 1.0;
+    CBrushProperty m_prop;
+    // Size and opacity curves and the tip's soft edge of the first stroke, which
+    // every type draws with; they move into the multi-tip settings when those exist.
+    CBrushInputControl m_sizeControl;
+    CBrushInputControl m_opacityControl;
+    bool m_softEdge = false;
 
 private:
+    static double Power(double p, double e);
+    // Type and slot count; false when the record already has the type.
+    bool Switch(TBrushType type, int slots);
+
     TBrushType m_type = BrushPen;
+    int m_uniqueID = 0;
+    bool m_active = false;
     double m_size = 10.0;
     double m_savedSize = 10.0;
     double m_sizeMin = 0.0;
-    bool m_pressureToSize = false;
-    bool m_pressureToOpacity = false;
 };
 
 } // namespace zelk

@@ -1,0 +1,227 @@
+#include "_vazav/brush/brush_param.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <locale>
+#include <sstream>
+
+namespace zelk {
+
+namespace {
+
+// A curve holds a handful of points; a file may not make it grow without bound.
+constexpr int MAX_CURVE_POINTS = 256;
+
+std::string OptionName(int i) { return "option" + std::to_string(i); }
+
+std::string Utf8(const std::wstring& s) { return QString::fromStdWString(s).toUtf8().toStdString(); }
+std::wstring Wide(const std::string& s) { return QString::fromUtf8(s.data(), int(s.size())).toStdWString(); }
+
+std::string CurveText(const CInputOutputCurve& curve)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out.precision(17);
+    bool first = true;
+    for (const auto& p : curve.Points()) {
+        if (!first) out << ' ';
+        out << p.x << ' ' << p.y;
+        first = false;
+    }
+    return out.str();
+}
+
+// False for anything but pairs of finite numbers, at most MAX_CURVE_POINTS of them.
+bool ParseCurve(const std::string& text, CPoints& points)
+{
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    points.clear();
+    double x, y;
+    while (in >> x) {
+        if (!(in >> y) || !std::isfinite(x) || !std::isfinite(y) || int(points.size()) >= MAX_CURVE_POINTS)
+            return false;
+        points.emplace_back(x, y);
+    }
+    return in.eof();
+}
+
+} // namespace
+
+void CBrushKeywords::Set(const std::string& name, const std::string& value)
+{
+    for (auto& item : m_items)
+        if (item.first == name) {
+            item.second = value;
+            return;
+        }
+    m_items.emplace_back(name, value);
+}
+
+void CBrushKeywords::SetInt(const std::string& name, int value) { Set(name, std::to_string(value)); }
+
+void CBrushKeywords::SetDouble(const std::string& name, double value)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out.precision(17);
+    out << value;
+    Set(name, out.str());
+}
+
+const std::string* CBrushKeywords::Find(const std::string& name) const
+{
+    for (const auto& item : m_items)
+        if (item.first == name) return &item.second;
+    return nullptr;
+}
+
+bool CBrushKeywords::GetDouble(const std::string& name, double& v) const
+{
+    const std::string* text = Find(name);
+    if (!text) return false;
+    std::istringstream in(*text);
+    in.imbue(std::locale::classic());
+    double d;
+    if (!(in >> d) || !std::isfinite(d)) return false;
+    in >> std::ws;
+    if (!in.eof()) return false;
+    v = d;
+    return true;
+}
+
+bool CBrushKeywords::GetInt(const std::string& name, int& v) const
+{
+    double d;
+    if (!GetDouble(name, d) || d != std::floor(d) || d < -2147483648.0 || d > 2147483647.0) return false;
+    v = int(d);
+    return true;
+}
+
+bool CBrushKeywords::GetBool(const std::string& name, bool& v) const
+{
+    int i;
+    if (!GetInt(name, i)) return false;
+    v = i != 0;
+    return true;
+}
+
+void WriteKeywords(const CBrushProperty& prop, CBrushKeywords& out)
+{
+    const int count = std::clamp(prop.m_count, 0, CBrushProperty::SLOT_COUNT);
+    for (int i = 0; i < count; ++i) out.SetInt(OptionName(i), prop.m_value[i]);
+}
+
+void ReadKeywords(const CBrushKeywords& in, CBrushProperty& prop)
+{
+    const int count = std::clamp(prop.m_count, 0, CBrushProperty::SLOT_COUNT);
+    for (int i = 0; i < count; ++i) in.GetInt(OptionName(i), prop.m_value[i]);
+    prop.ForceValue();
+}
+
+void WriteKeywords(const CBrushInputControl& control, CBrushKeywords& out)
+{
+    for (int s = 0; s < CBrushInputControl::SOURCE_COUNT; ++s) {
+        const std::string name = CBrushInputControl::String(s);
+        out.SetBool(name, control.Enabled(s));
+        out.Set(name + "Curve", CurveText(control.Curve(s)));
+    }
+}
+
+void ReadKeywords(const CBrushKeywords& in, CBrushInputControl& control)
+{
+    for (int s = 0; s < CBrushInputControl::SOURCE_COUNT; ++s) {
+        const std::string name = CBrushInputControl::String(s);
+        bool on;
+        if (in.GetBool(name, on)) control.SetEnabled(s, on);
+        CPoints points;
+        const std::string* text = in.Find(name + "Curve");
+        // Clear(points) clamps every coordinate into 0..1 and falls back to the
+        // identity for fewer than two points.
+        if (text && ParseCurve(*text, points)) control.Curve(s).Clear(points);
+    }
+    control.Deactivate();
+}
+
+namespace {
+
+struct NJitterKey {
+    const char* name;
+    int CBrushColorJitter::*field;
+};
+const NJitterKey kJitterKeys[] = {{"uColorJitterHue", &CBrushColorJitter::m_hue},
+                                  {"uColorJitterLight", &CBrushColorJitter::m_lightness},
+                                  {"uColorJitterSat", &CBrushColorJitter::m_saturation},
+                                  {"uColorJitterAlpha", &CBrushColorJitter::m_alpha}};
+
+} // namespace
+
+void WriteKeywords(const CBrushColorJitter& jitter, CBrushKeywords& out)
+{
+    for (const NJitterKey& key : kJitterKeys)
+        if (jitter.*key.field != 0) out.SetInt(key.name, jitter.*key.field);
+}
+
+void ReadKeywords(const CBrushKeywords& in, CBrushColorJitter& jitter)
+{
+    for (const NJitterKey& key : kJitterKeys) {
+        int v;
+        if (in.GetInt(key.name, v)) jitter.*key.field = std::clamp(v, 0, 100);
+    }
+}
+
+void WriteKeywords(const CBrushInfo& info, CBrushKeywords& out)
+{
+    out.SetInt("type", int(info.Type()));
+    out.Set("name", Utf8(info.m_name));
+    out.SetInt("group", info.m_group);
+    out.SetInt("blend", info.m_blend);
+    if (info.Size() != info.SavedSize()) out.SetDouble("curR", info.Size());
+    out.SetDouble("R", info.SavedSize());
+    if (info.SizeMin() != 0.0) out.SetDouble("minR", info.SizeMin());
+    out.SetDouble("alpha", info.m_opacity);
+    if (info.m_control != 1.0) out.SetDouble("control", info.m_control);
+    out.SetInt("correction", info.m_correction);
+    out.SetBool("pressWidth", info.PressureToSize());
+    out.SetBool("pressTrans", info.PressureToOpacity());
+    WriteKeywords(info.m_prop, out);
+}
+
+void ReadKeywords(const CBrushKeywords& in, CBrushInfo& info)
+{
+    int type;
+    if (in.GetInt("type", type)) {
+        if (type == BrushLiquify)
+            info.SetLiquify();
+        else
+            info.SetType(TBrushType(type));
+    }
+    if (const std::string* name = in.Find("name")) info.m_name = Wide(*name);
+    in.GetInt("group", info.m_group);
+    int blend;
+    if (in.GetInt("blend", blend))
+        info.m_blend = blend >= 0 && blend < kBlendModeCount ? blend : int(BlendNormal);
+    double saved = info.SavedSize();
+    in.GetDouble("R", saved);
+    double size = saved;
+    in.GetDouble("curR", size);
+    info.SetSize(saved, true);
+    info.SetSizeTemp(size);
+    double minRatio = 0.0;
+    in.GetDouble("minR", minRatio);
+    info.SetSizeMin(minRatio);
+    if (in.GetDouble("alpha", info.m_opacity)) info.m_opacity = std::clamp(info.m_opacity, 0.0, 1.0);
+    double control = 1.0;
+    in.GetDouble("control", control);
+    info.m_control = control;
+    int correction;
+    if (in.GetInt("correction", correction)) info.m_correction = std::max(correction, -1);
+    bool on;
+    if (in.GetBool("pressWidth", on)) info.SetPressureToSize(on);
+    if (in.GetBool("pressTrans", on)) info.SetPressureToOpacity(on);
+    ReadKeywords(in, info.m_prop);
+}
+
+} // namespace zelk
