@@ -23,8 +23,9 @@ int TileIndex(double v, double size)
     return int(std::clamp(t, -1.0e9, 1.0e9));
 }
 
-// a moved by whole turns into (lo - 2 pi, lo + 2 pi) on the side of the wedge
-// starting at -pi/2; only the copies' rounding depends on it.
+// a moved by whole turns towards the wedge (-pi/2, wedge - pi/2] of the first
+// copy. Whole turns do not move a point, so this only keeps the copies' angles
+// small and their rounding alike.
 double NormaliseAngle(double a, double wedge)
 {
     const double lo = -kPi / 2.0;
