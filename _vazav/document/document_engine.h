@@ -16,7 +16,7 @@
 // The engine takes no locks: one thread at a time uses it.
 #pragma once
 
-#include "_vazav/document/brush_density.h"
+#include "_vazav/brush/brush_density.h"
 #include "_vazav/document/document_core.h"
 #include "_vazav/layer/selection.h"
 #include "_vazav/layer/layer.h"

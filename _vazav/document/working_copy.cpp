@@ -80,6 +80,7 @@ void CVazavEngine::UpdateCopy(int x, int y, int w, int h)
         if (r.Same(image.Width(), image.Height())) copy.Copy(image);
         else copy.Sync(image, &r);
     });
+    m_density.ClearGauss();
 }
 
 void CVazavEngine::UpdateCopySelect()
