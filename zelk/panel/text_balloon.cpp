@@ -1,5 +1,7 @@
 #include "zelk/panel/text_balloon.h"
 
+#include "zelk/blend/blt_rect.h"
+#include "zelk/core/disc_ops.h"
 #include "zelk/core/libzelk.h"
 #include "zelk/panel/texmap_turned.h"
 
@@ -28,6 +30,40 @@ struct NBlock {
         right = std::max(right, x + w), bottom = std::max(bottom, y + h);
     }
 };
+
+// The black-on-white block as a coverage mask: the darkness of every pixel, so
+// glyphs are 255 and the background 0.
+bool CoverageOf(const CImage32& work, CImage8* coverage)
+{
+    const int w = work.Width(), h = work.Height();
+    if (!coverage->Resize(w, h)) return false;
+    for (int y = 0; y < h; ++y) {
+        const TBpp32* src = work.PixelAddress(0, y);
+        TBpp8* dst = coverage->PixelAddress(0, y);
+        for (int x = 0; x < w; ++x) dst[x].v = uint8_t(255u - ARGB2Y(src[x]));
+    }
+    return true;
+}
+
+// The coverage grown by a disc of radius r into *grown.
+bool Grown(const CImage8& coverage, int r, CImage8* grown)
+{
+    *grown = coverage;
+    if (grown->Width() != coverage.Width() || grown->Height() != coverage.Height()) return false;
+    ExtendRound(grown, r);
+    return true;
+}
+
+// The colour blended over target through a mask, the mask value as its coverage
+// (the blit reads the mask through its line cache, hence not const).
+void Paint(CImage32& target, CImage8& mask, TBpp32 colour)
+{
+    CBltInfo<TBpp32> info;
+    info.type = TBltType::NormalDA;
+    info.opacity = 255;
+    info.color = colour;
+    BltRect(&info, target, 0, 0, mask, 0, 0, mask.Width(), mask.Height());
+}
 
 } // namespace
 
@@ -116,7 +152,8 @@ bool CTextBalloon::UpdateImage(CImage32* image, int dpi) const
     height += 3;
     const int w = int(std::clamp<int64_t>(width, 0, MAX_BLOCK));
     const int h = int(std::clamp<int64_t>(height, 0, MAX_BLOCK));
-    const int border = std::clamp(m_innerEdge, 0, MAX_EDGE) + std::clamp(m_outerEdge, 0, MAX_EDGE);
+    const int inner = std::clamp(m_innerEdge, 0, MAX_EDGE), outer = std::clamp(m_outerEdge, 0, MAX_EDGE);
+    const int border = inner + outer;
 
     // A plain image has at least one column: a block without lines and edges gets
     // one transparent column.
@@ -136,9 +173,25 @@ bool CTextBalloon::UpdateImage(CImage32* image, int dpi) const
         y += int64_t(drawn.height) + m;
     }
 
-    // The darkness of the black-on-white rendering becomes the coverage of the
-    // text colour. The edge widths only widen the border here.
-    work.Filter(TFilterType::MeanToAlpha, m_color);
+    if (border > 0) {
+        // The outer edge is the glyphs grown by both widths, the inner edge by the
+        // inner width; each is laid under the next, the text colour on top.
+        CImage8 coverage, innerMask, outerMask;
+        if (!CoverageOf(work, &coverage)) return false;
+        if (inner > 0 && !Grown(coverage, inner, &innerMask)) return false;
+        if (outer > 0 && !Grown(coverage, border, &outerMask)) return false;
+        CImage32 target;
+        if (!target.Resize(work.Width(), work.Height())) return false;
+        target.Fill(MakeBpp32(0));
+        if (outer > 0) Paint(target, outerMask, m_outerEdgeColor);
+        if (inner > 0) Paint(target, innerMask, m_innerEdgeColor);
+        Paint(target, coverage, m_color);
+        work = target;
+    } else {
+        // The darkness of the black-on-white rendering becomes the coverage of the
+        // text colour.
+        work.Filter(TFilterType::MeanToAlpha, m_color);
+    }
 
     if (m_vertical) {
         CImage32 turned;

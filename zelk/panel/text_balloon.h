@@ -10,9 +10,11 @@
 // wide as the widest line (plus half the character size when italic), 3 pixels
 // taller, at most MAX_BLOCK a side, with a border of inner + outer edge width on
 // every side; lines are aligned left, centred or right within the block. The image
-// is the text colour with the glyph coverage as alpha, turned a quarter turn
-// clockwise when vertical, then rotated by the angle (clockwise on screen) into the
-// box around it.
+// is the text colour with the glyph coverage as alpha, laid over the inner edge
+// colour on the glyphs grown by a disc of the inner width and that over the outer
+// edge colour on the glyphs grown by both widths (each where its width is not 0),
+// then turned a quarter turn clockwise when vertical, then rotated by the angle
+// (clockwise on screen) into the box around it.
 #pragma once
 
 #include "zelk/core/image.h"

@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace zelk;
 using zelk::test::Argb;
@@ -212,7 +218,82 @@ TEST_F(TextBalloon, BlockIsCutAt20000)
     tb.m_outerEdge = 3;
     const CImage32 img = Render();
     EXPECT_EQ(img.Width(), 20010);
-    EXPECT_EQ(img.PixelGet(20009, img.Height() / 2).a, 0);
+    // The line is not cut at the block: its glyphs and their edges run on into the
+    // border up to the image's right side.
+    bool lastColumnInked = false;
+    for (int y = 0; y < img.Height(); ++y) lastColumnInked = lastColumnInked || img.PixelGet(20009, y).a;
+    EXPECT_TRUE(lastColumnInked);
+}
+
+// Edges, against the glyphs of the same text rendered without edges and moved by
+// the border: nothing farther than both widths from every inked pixel; a pixel
+// without ink of its own takes exactly the inner colour within the inner width of a
+// fully inked pixel, and exactly the outer colour within both widths of one when no
+// inked pixel lies within the inner width; fully inked pixels keep the text colour.
+TEST_F(TextBalloon, EdgesSurroundTheGlyphsWithinTheirWidths)
+{
+    tb.m_aa = false;
+    tb.AddLine(L"Ik");
+    tb.AddLine(L"o");
+    tb.m_color = Argb(255, 200, 0, 0);
+    tb.m_innerEdgeColor = Argb(255, 0, 200, 0);
+    tb.m_outerEdgeColor = Argb(255, 0, 0, 200);
+    const CImage32 plain = Render();
+    std::vector<std::pair<int, int>> inked, full;
+    for (int y = 0; y < plain.Height(); ++y)
+        for (int x = 0; x < plain.Width(); ++x) {
+            const int a = plain.PixelGet(x, y).a;
+            if (a) inked.emplace_back(x, y);
+            if (a == 255) full.emplace_back(x, y);
+        }
+    ASSERT_FALSE(full.empty());
+
+    struct Case {
+        int inner, outer;
+    };
+    const Case cases[] = {{0, 3}, {2, 0}, {2, 3}, {1, 4}};
+    for (const Case& c : cases) {
+        tb.m_innerEdge = c.inner;
+        tb.m_outerEdge = c.outer;
+        const int p = c.inner + c.outer;
+        const int64_t in2 = int64_t(c.inner) * c.inner, p2 = int64_t(p) * p;
+        const CImage32 img = Render();
+        ASSERT_EQ(img.Width(), plain.Width() + 2 * p);
+        ASSERT_EQ(img.Height(), plain.Height() + 2 * p);
+        // The squared distance from (x, y) to the nearest of the pixels.
+        const auto nearest = [p](const std::vector<std::pair<int, int>>& pixels, int x, int y) {
+            int64_t d2 = INT64_MAX;
+            for (const auto& g : pixels) {
+                const int64_t dx = x - (g.first + p), dy = y - (g.second + p);
+                d2 = std::min(d2, dx * dx + dy * dy);
+            }
+            return d2;
+        };
+        int innerSeen = 0, outerSeen = 0;
+        for (int y = 0; y < img.Height(); ++y)
+            for (int x = 0; x < img.Width(); ++x) {
+                const TBpp32 got = img.PixelGet(x, y);
+                const int64_t ink = nearest(inked, x, y), solid = nearest(full, x, y);
+                const std::string at = "inner " + std::to_string(c.inner) + " outer " +
+                                       std::to_string(c.outer) + " at " + std::to_string(x) + ", " +
+                                       std::to_string(y);
+                if (ink > p2) {
+                    ASSERT_EQ(got.a, 0) << at;
+                } else if (solid == 0) {
+                    ASSERT_EQ(got.argb, tb.m_color.argb) << at;
+                } else if (ink > 0 && solid <= in2) {
+                    ASSERT_EQ(got.argb, tb.m_innerEdgeColor.argb) << at;
+                    ++innerSeen;
+                } else if (ink > in2 && solid <= p2) {
+                    ASSERT_EQ(got.argb, tb.m_outerEdgeColor.argb) << at;
+                    ++outerSeen;
+                } else {
+                    ASSERT_GT(got.a, 0) << at;
+                }
+            }
+        EXPECT_EQ(innerSeen > 0, c.inner > 0);
+        EXPECT_EQ(outerSeen > 0, c.outer > 0);
+    }
 }
 
 TEST_F(TextBalloon, OneBitImageIsLeftAlone)
