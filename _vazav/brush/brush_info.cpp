@@ -118,6 +118,8 @@ void CBrushInfo::Initialize()
     m_gammaSize = 1.0;
     m_gammaOpacity = 1.0;
     m_active = false;
+    m_postProcess.m_enabled = false;
+    m_postProcess.SetFadeInOutPreset();
 }
 
 bool CBrushInfo::Switch(TBrushType type, int slots)

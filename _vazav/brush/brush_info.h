@@ -7,6 +7,7 @@
 #include "_vazav/brush/brush_param_type.h"
 #include "_vazav/brush/brush_slot.h"
 #include "_vazav/brush/input_control.h"
+#include "_vazav/brush/stroke_post.h"
 #include "zelk/blend/blend_mode.h"
 #include "zelk/core/pixel.h"
 
@@ -148,6 +149,8 @@ public:
     CBrushInputControl m_sizeControl;
     CBrushInputControl m_opacityControl;
     bool m_softEdge = false;
+    // Stroke post-processing: the fade preset, switched off, on a new record.
+    CStrokePP m_postProcess;
 
 private:
     static double Power(double p, double e);

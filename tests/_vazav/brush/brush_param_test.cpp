@@ -350,4 +350,24 @@ TEST(BrushParam, Predicates)
     EXPECT_FALSE(b.ApplyColor());
 }
 
+TEST(BrushRecord, InitializeResetsPostProcessingToTheFadePresetSwitchedOff)
+{
+    CBrushInfo info;
+    EXPECT_FALSE(info.m_postProcess.m_enabled);
+    info.m_postProcess.m_enabled = true;
+    info.m_postProcess.SetInkPoolPreset();
+    CBrushInfo copy;
+    copy.Copy(&info);
+    EXPECT_TRUE(copy.m_postProcess.m_enabled);
+    EXPECT_EQ(copy.m_postProcess.m_inkInLen, info.m_postProcess.m_inkInLen);
+
+    info.Initialize();
+    EXPECT_FALSE(info.m_postProcess.m_enabled);
+    EXPECT_DOUBLE_EQ(info.m_postProcess.m_fadeIn, 0.5);
+    EXPECT_DOUBLE_EQ(info.m_postProcess.m_fadeOut, 0.5);
+    EXPECT_EQ(info.m_postProcess.m_fadeFunction, CStrokePP::FadeSmooth);
+    EXPECT_DOUBLE_EQ(info.m_postProcess.m_inkInLen, 0.0);
+    EXPECT_DOUBLE_EQ(info.m_postProcess.m_inkOutLen, 0.0);
+}
+
 } // namespace
