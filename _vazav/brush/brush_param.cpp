@@ -187,6 +187,7 @@ void WriteKeywords(const CBrushInfo& info, CBrushKeywords& out)
     out.SetBool("pressWidth", info.PressureToSize());
     out.SetBool("pressTrans", info.PressureToOpacity());
     WriteKeywords(info.m_prop, out);
+    WriteKeywords(info.m_postProcess, out);
 }
 
 void ReadKeywords(const CBrushKeywords& in, CBrushInfo& info)
@@ -222,6 +223,46 @@ void ReadKeywords(const CBrushKeywords& in, CBrushInfo& info)
     if (in.GetBool("pressWidth", on)) info.SetPressureToSize(on);
     if (in.GetBool("pressTrans", on)) info.SetPressureToOpacity(on);
     ReadKeywords(in, info.m_prop);
+    ReadKeywords(in, info.m_postProcess);
+}
+
+void WriteKeywords(const CStrokePP& pp, CBrushKeywords& out)
+{
+    out.SetBool("pp", pp.m_enabled);
+    out.SetDouble("ppStylusMul", pp.m_stylusMul);
+    out.SetDouble("ppFingerMul", pp.m_fingerMul);
+    out.SetDouble("ppFadeInLen", pp.m_fadeIn);
+    out.SetDouble("ppFadeOutLen", pp.m_fadeOut);
+    out.Set("ppFadeFunc", CStrokePP::FadeFunction2Str(pp.m_fadeFunction));
+    out.SetDouble("ppInkPoolInLen", pp.m_inkInLen);
+    out.SetDouble("ppInkPoolInAdd", pp.m_inkInAdd);
+    out.SetDouble("ppInkPoolOutLen", pp.m_inkOutLen);
+    out.SetDouble("ppInkPoolOutAdd", pp.m_inkOutAdd);
+    out.Set("ppInkFunc", CStrokePP::InkFunction2Str(pp.m_inkFunction));
+}
+
+void ReadKeywords(const CBrushKeywords& in, CStrokePP& pp)
+{
+    in.GetBool("pp", pp.m_enabled);
+    in.GetDouble("ppStylusMul", pp.m_stylusMul);
+    in.GetDouble("ppFingerMul", pp.m_fingerMul);
+    double fadeIn = pp.m_fadeIn;
+    double fadeOut = pp.m_fadeOut;
+    in.GetDouble("ppFadeInLen", fadeIn);
+    in.GetDouble("ppFadeOutLen", fadeOut);
+    int fadeFunction = pp.m_fadeFunction;
+    if (const std::string* s = in.Find("ppFadeFunc")) fadeFunction = CStrokePP::Str2FadeFunction(*s);
+    pp.SetFadeInOut(fadeIn, fadeOut, fadeFunction);
+    double inLen = pp.m_inkInLen, inAdd = pp.m_inkInAdd, outLen = pp.m_inkOutLen, outAdd = pp.m_inkOutAdd;
+    in.GetDouble("ppInkPoolInLen", inLen);
+    in.GetDouble("ppInkPoolInAdd", inAdd);
+    in.GetDouble("ppInkPoolOutLen", outLen);
+    in.GetDouble("ppInkPoolOutAdd", outAdd);
+    int inkFunction = pp.m_inkFunction;
+    if (const std::string* s = in.Find("ppInkFunc")) inkFunction = CStrokePP::Str2InkFunction(*s);
+    // Ink-pool lengths are fractions of the stroke.
+    pp.SetInkPool(std::clamp(inLen, 0.0, 1.0), inAdd, pp.m_inkInRandom, std::clamp(outLen, 0.0, 1.0), outAdd,
+                  pp.m_inkOutRandom, inkFunction);
 }
 
 } // namespace zelk

@@ -46,7 +46,15 @@ void ReadKeywords(const CBrushKeywords& in, CBrushInputControl& control);
 void WriteKeywords(const CBrushColorJitter& jitter, CBrushKeywords& out);
 void ReadKeywords(const CBrushKeywords& in, CBrushColorJitter& jitter);
 
-// The record's own attributes, the two pressure switches and the slot values. The
+// Stroke post-processing as "pp", "ppStylusMul", "ppFingerMul", "ppFadeInLen",
+// "ppFadeOutLen", "ppFadeFunc" (by name), "ppInkPoolInLen", "ppInkPoolInAdd",
+// "ppInkPoolOutLen", "ppInkPoolOutAdd" and "ppInkFunc" (by name); the random ink
+// amounts are not stored. Lengths are read back into 0..1.
+void WriteKeywords(const CStrokePP& pp, CBrushKeywords& out);
+void ReadKeywords(const CBrushKeywords& in, CStrokePP& pp);
+
+// The record's own attributes, the two pressure switches, the slot values and the
+// stroke post-processing. The
 // reader switches the type first so the slots carry that type's ranges.
 void WriteKeywords(const CBrushInfo& info, CBrushKeywords& out);
 void ReadKeywords(const CBrushKeywords& in, CBrushInfo& info);

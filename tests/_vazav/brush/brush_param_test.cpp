@@ -370,4 +370,52 @@ TEST(BrushRecord, InitializeResetsPostProcessingToTheFadePresetSwitchedOff)
     EXPECT_DOUBLE_EQ(info.m_postProcess.m_inkOutLen, 0.0);
 }
 
+TEST(BrushRecord, PostProcessingTravelsInTheKeywordForm)
+{
+    CBrushInfo a;
+    a.m_postProcess.m_enabled = true;
+    a.m_postProcess.SetMul(1.5, 0.75);
+    a.m_postProcess.SetFadeInOut(0.25, 0.125, CStrokePP::FadeLinear);
+    a.m_postProcess.SetInkPool(0.2, 0.3, 0.4, 0.1, 0.05, 0.6, CStrokePP::InkLinear);
+    CBrushKeywords kw;
+    WriteKeywords(a, kw);
+    EXPECT_EQ(*kw.Find("pp"), "1");
+    EXPECT_EQ(*kw.Find("ppFadeFunc"), "linear");
+    EXPECT_EQ(*kw.Find("ppInkFunc"), "linear");
+    EXPECT_FALSE(kw.Has("ppInkPoolInRandom"));
+    CBrushInfo b;
+    ReadKeywords(kw, b);
+    const CStrokePP& p = b.m_postProcess;
+    EXPECT_TRUE(p.m_enabled);
+    EXPECT_DOUBLE_EQ(p.m_stylusMul, 1.5);
+    EXPECT_DOUBLE_EQ(p.m_fingerMul, 0.75);
+    EXPECT_DOUBLE_EQ(p.m_fadeIn, 0.25);
+    EXPECT_DOUBLE_EQ(p.m_fadeOut, 0.125);
+    EXPECT_EQ(p.m_fadeFunction, CStrokePP::FadeLinear);
+    EXPECT_DOUBLE_EQ(p.m_inkInLen, 0.2);
+    EXPECT_DOUBLE_EQ(p.m_inkInAdd, 0.3);
+    EXPECT_DOUBLE_EQ(p.m_inkOutLen, 0.1);
+    EXPECT_DOUBLE_EQ(p.m_inkOutAdd, 0.05);
+    EXPECT_DOUBLE_EQ(p.m_inkInRandom, 0.0); // not stored
+    EXPECT_EQ(p.m_inkFunction, CStrokePP::InkLinear);
+
+    // Damaged values: lengths back into 0..1, unknown names as the first kind,
+    // unreadable numbers leave the field alone.
+    CBrushKeywords bad;
+    bad.Set("ppFadeInLen", "7");
+    bad.Set("ppFadeOutLen", "-2");
+    bad.Set("ppFadeFunc", "wobbly");
+    bad.Set("ppInkPoolInLen", "40");
+    bad.Set("ppInkPoolOutLen", "-1");
+    bad.Set("ppStylusMul", "nan");
+    CStrokePP q;
+    ReadKeywords(bad, q);
+    EXPECT_DOUBLE_EQ(q.m_fadeIn, 1.0);
+    EXPECT_DOUBLE_EQ(q.m_fadeOut, 0.0);
+    EXPECT_EQ(q.m_fadeFunction, CStrokePP::FadeLinear);
+    EXPECT_DOUBLE_EQ(q.m_inkInLen, 1.0);
+    EXPECT_DOUBLE_EQ(q.m_inkOutLen, 0.0);
+    EXPECT_DOUBLE_EQ(q.m_stylusMul, 1.0);
+}
+
 } // namespace
