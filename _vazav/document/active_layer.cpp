@@ -1,6 +1,7 @@
 // The current layer, the hooks that follow it and the stepping through frames.
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_animation.h"
+#include "_vazav/document/layer_tree.h"
 
 #include <algorithm>
 
@@ -68,13 +69,10 @@ void CVazavEngine::SaveLastSelectedLayerID()
     const CVazavLayer* current = ActiveLayer();
     if (!current || current->IsFolder()) return;
     const int id = current->ID();
-    int parent = current->ParentID();
-    for (int steps = 0; steps < LayerNum() && parent != LAYER_PARENT_NONE; ++steps) {
-        CVazavLayer* folder = FindLayerByID(parent);
-        if (!folder) break;
-        folder->SetLastSelectedID(id);
-        parent = folder->ParentID();
-    }
+    WalkFolders(*this, ActiveIndex(), [&](int p) {
+        LayerAt(p)->SetLastSelectedID(id);
+        return true;
+    });
 }
 
 void CVazavEngine::SetActiveAnime(int i)

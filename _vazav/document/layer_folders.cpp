@@ -14,27 +14,6 @@ namespace zelk {
 
 namespace {
 
-enum class TChainEnd { Root, Broken, Stopped };
-
-// Visits the folders enclosing layer i, nearest first, until visit returns false.
-// Root: the chain reached parent -1; Broken: a parent id named no layer, or the
-// walk went round a cycle (it takes at most as many steps as there are layers).
-template <class Visit>
-TChainEnd WalkFolders(const CVazavEngine& engine, int i, Visit visit)
-{
-    const CVazavLayer* layer = engine.LayerAt(i);
-    if (!layer) return TChainEnd::Broken;
-    int parent = layer->ParentID();
-    for (int steps = 0; steps < engine.LayerNum(); ++steps) {
-        if (parent == LAYER_PARENT_NONE) return TChainEnd::Root;
-        const int p = engine.FindLayerIndexByID(parent);
-        if (p < 0) return TChainEnd::Broken;
-        if (!visit(p)) return TChainEnd::Stopped;
-        parent = engine.LayerAt(p)->ParentID();
-    }
-    return parent == LAYER_PARENT_NONE ? TChainEnd::Root : TChainEnd::Broken;
-}
-
 // For every layer, whether it lies inside the folder with id folderID: some layer
 // of its chain, itself included, has that parent id.
 template <int N>
@@ -46,19 +25,6 @@ std::vector<uint8_t> InsideFolder(const class_array_sel<CVazavLayer, N>& layers,
     for (int i = 0; i < layers.count(); ++i)
         if (const CVazavLayer* layer = layers.item(i)) marked[i] = layer->ParentID() == folderID;
     return ReachesMarked(parents, marked);
-}
-
-// The painted rectangle of the image of a raster layer's kind.
-NRECT RasterColoredRect(const CVazavLayer& layer, bool detail)
-{
-    switch (layer.Type()) {
-    case Layer64Bpp: return detail ? layer.Img64().ColoredRectDetail() : layer.Img64().ColoredRect();
-    case Layer32Bpp: return detail ? layer.Img32().ColoredRectDetail() : layer.Img32().ColoredRect();
-    case Layer16Bpp: return detail ? layer.Img16().ColoredRectDetail() : layer.Img16().ColoredRect();
-    case Layer8Bpp: return detail ? layer.Img8().ColoredRectDetail() : layer.Img8().ColoredRect();
-    case Layer1Bpp: return detail ? layer.Img1().ColoredRectDetail() : layer.Img1().ColoredRect();
-    default: return NRECT();
-    }
 }
 
 } // namespace
@@ -145,9 +111,9 @@ NRECT CVazavEngine::FolderRect(int f, bool detail)
     int last = 0;
     if (!FolderRange(f, &first, &last)) return rect;
     for (int k = first; k <= last; ++k) {
-        const CVazavLayer* layer = LayerAt(k);
+        CVazavLayer* layer = LayerAt(k);
         if (!layer || !layer->TypeBitmap()) continue;
-        NRECT r = RasterColoredRect(*layer, detail);
+        NRECT r = detail ? layer->ColoredRectDetail() : layer->ColoredRectLayer();
         if (r.IsNull()) continue;
         r.Move(layer->OfsX(), layer->OfsY());
         rect.Add(&r);

@@ -24,16 +24,12 @@ bool MaskHasContent(const CImageTile<CImage8>& mask) { return !mask.ColoredRect(
 
 bool CVazavEngine::ParentSelected(int i) const
 {
-    const CVazavLayer* layer = LayerAt(i);
-    if (!layer) return false;
-    int parent = layer->ParentID();
-    for (int steps = 0; steps < LayerNum() && parent != LAYER_PARENT_NONE; ++steps) {
-        const int p = FindLayerIndexByID(parent);
-        if (p < 0) return false;
-        if (m_layers.selected(p)) return true;
-        parent = LayerAt(p)->ParentID();
-    }
-    return false;
+    bool selected = false;
+    WalkFolders(*this, i, [&](int p) {
+        selected = m_layers.selected(p);
+        return !selected;
+    });
+    return selected;
 }
 
 bool CVazavEngine::Selected(int i) const { return m_layers.selected(i) || ParentSelected(i); }
@@ -194,13 +190,10 @@ bool CVazavEngine::CanAddText(int i) const
     if (layer->IsVector()) return LayerVisible(i) && !LayerLocked(i);
     if (layer->IsFolder() && layer->HiddenOrLocked()) return false;
     bool blocked = false;
-    int parent = layer->ParentID();
-    for (int steps = 0; steps < LayerNum() && parent != LAYER_PARENT_NONE && !blocked; ++steps) {
-        const int p = FindLayerIndexByID(parent);
-        if (p < 0) break;
+    WalkFolders(*this, i, [&](int p) {
         blocked = LayerAt(p)->HiddenOrLocked();
-        parent = LayerAt(p)->ParentID();
-    }
+        return !blocked;
+    });
     return !blocked;
 }
 

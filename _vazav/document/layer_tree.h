@@ -1,6 +1,7 @@
-// Lookups over the parent-id tree of a layer stack, built once per operation, so
-// that an operation over every layer stays O(n log n) whatever the shape of the
-// document: deep nesting, duplicate ids or parent ids that form a cycle.
+// Lookups over the parent-id tree of a layer stack: the walk up one layer's chain,
+// and tables built once per operation, so that an operation over every layer stays
+// O(n log n) whatever the shape of the document: deep nesting, duplicate ids or
+// parent ids that form a cycle.
 #pragma once
 
 #include "_vazav/layer/layer.h"
@@ -52,5 +53,26 @@ std::vector<uint8_t> ReachesMarked(const std::vector<int>& next, const std::vect
 // For every x, the node where the walk from x ends: the first node with endHere
 // set; -1 when the walk reaches next -1 first or is caught in a cycle.
 std::vector<int> WalkEnd(const std::vector<int>& next, const std::vector<uint8_t>& endHere);
+
+enum class TChainEnd { Root, Broken, Stopped };
+
+// Visits the folders enclosing layer i, nearest first, until visit returns false.
+// Root: the chain reached parent -1; Broken: a parent id named no layer, or the
+// walk went round a cycle (it takes at most as many steps as there are layers).
+template <class Engine, class Visit>
+TChainEnd WalkFolders(const Engine& engine, int i, Visit visit)
+{
+    const CVazavLayer* layer = engine.LayerAt(i);
+    if (!layer) return TChainEnd::Broken;
+    int parent = layer->ParentID();
+    for (int steps = 0; steps < engine.LayerNum(); ++steps) {
+        if (parent == LAYER_PARENT_NONE) return TChainEnd::Root;
+        const int p = engine.FindLayerIndexByID(parent);
+        if (p < 0) return TChainEnd::Broken;
+        if (!visit(p)) return TChainEnd::Stopped;
+        parent = engine.LayerAt(p)->ParentID();
+    }
+    return parent == LAYER_PARENT_NONE ? TChainEnd::Root : TChainEnd::Broken;
+}
 
 } // namespace zelk

@@ -12,17 +12,16 @@ namespace zelk {
 
 namespace {
 
-// f(layer image, layer's stroke-start copy, core's working copy) for the images of
-// the layer's depth; false, with f not called, for kinds without pixels of their
+// f(layer image, core's working copy) for the images of the layer's depth; false, with f not called, for kinds without pixels of their
 // own. A pen layer draws into its 32-bit image.
 template <class F>
 bool WithDepthImages(CVazavLayer& layer, CVazavCore& core, F f)
 {
-    if (layer.TypeBrush64()) f(layer.Img64(), layer.ImgCopy64(), core.CopyImg64());
-    else if (layer.TypeBrush32()) f(layer.Img32(), layer.ImgCopy32(), core.CopyImg32());
-    else if (layer.Is16Bpp()) f(layer.Img16(), layer.ImgCopy16(), core.CopyImg16());
-    else if (layer.Is8Bpp()) f(layer.Img8(), layer.ImgCopy8(), core.CopyImg8());
-    else if (layer.Is1Bpp()) f(layer.Img1(), layer.ImgCopy1(), core.CopyImg1());
+    if (layer.TypeBrush64()) f(layer.Img64(), core.CopyImg64());
+    else if (layer.TypeBrush32()) f(layer.Img32(), core.CopyImg32());
+    else if (layer.Is16Bpp()) f(layer.Img16(), core.CopyImg16());
+    else if (layer.Is8Bpp()) f(layer.Img8(), core.CopyImg8());
+    else if (layer.Is1Bpp()) f(layer.Img1(), core.CopyImg1());
     else return false;
     return true;
 }
@@ -66,7 +65,7 @@ void CVazavEngine::UpdateCopy()
     CVazavLayer* layer = ActiveLayer();
     if (!layer) return;
     SetCopyLayerID(layer->ID());
-    WithDepthImages(*layer, *this, [](auto& image, auto&, auto& copy) { copy.Copy(image); });
+    WithDepthImages(*layer, *this, [](auto& image, auto& copy) { copy.Copy(image); });
     m_density.ResizeGauss(layer->Width(), layer->Height());
 }
 
@@ -76,7 +75,7 @@ void CVazavEngine::UpdateCopy(int x, int y, int w, int h)
     if (!layer) return;
     SetCopyLayerID(layer->ID());
     const NRECT r(x, y, w, h);
-    WithDepthImages(*layer, *this, [&](auto& image, auto&, auto& copy) {
+    WithDepthImages(*layer, *this, [&](auto& image, auto& copy) {
         if (r.Same(image.Width(), image.Height())) copy.Copy(image);
         else copy.Sync(image, &r);
     });
@@ -112,7 +111,7 @@ void CVazavEngine::UnsyncCopy()
 {
     CVazavLayer* layer = ActiveLayer();
     if (!layer || !CopyIsOf(*this, *layer)) return;
-    WithDepthImages(*layer, *this, [](auto& image, auto&, auto& copy) { image.Copy(copy); });
+    WithDepthImages(*layer, *this, [](auto& image, auto& copy) { image.Copy(copy); });
     if (layer->TypeBrush()) layer->OnUpdate(true);
 }
 
@@ -120,7 +119,7 @@ void CVazavEngine::UnsyncCopy(const NRECT* r)
 {
     CVazavLayer* layer = ActiveLayer();
     if (!layer || !r || !CopyIsOf(*this, *layer)) return;
-    WithDepthImages(*layer, *this, [&](auto& image, auto&, auto& copy) { CopyPixels(image, copy, *r); });
+    WithDepthImages(*layer, *this, [&](auto& image, auto& copy) { CopyPixels(image, copy, *r); });
     if (layer->TypeBrush()) layer->OnUpdate(r, true);
 }
 
