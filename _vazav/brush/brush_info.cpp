@@ -93,12 +93,7 @@ constexpr int kBlendListCount = int(std::size(kBlendList));
 
 } // namespace
 
-CBrushInfo::CBrushInfo()
-{
-    Initialize();
-    m_sizeControl.SetEnabled(CBrushInputControl::SourcePressure, true);
-    m_opacityControl.SetEnabled(CBrushInputControl::SourcePressure, true);
-}
+CBrushInfo::CBrushInfo() { Initialize(); }
 
 void CBrushInfo::Initialize()
 {
@@ -259,16 +254,16 @@ void CBrushInfo::ForceSize()
     m_savedSize = ClampSize(m_savedSize);
 }
 
-double CBrushInfo::Size(double base, double p) const
+namespace {
+
+// The size factor of a size control: pressure through its curve, then speed;
+// speed < 0 reads the speed curve at the middle, as the stroke-wide size does.
+// False when the table is not built and the raw pressure is the answer.
+bool SizeFactor(const CBrushInputControl& c, double p, double speed, bool realSpeed, double& f)
 {
-    const CBrushInputControl& c = m_sizeControl;
-    const bool pressure = c.Enabled(CBrushInputControl::SourcePressure);
-    const bool speed = c.Enabled(CBrushInputControl::SourceSpeed);
-    if (!pressure && !speed) return base;
-    const double m = m_sizeMin;
-    double f = 1.0;
-    if (pressure) {
-        if (!c.TableBuilt(CBrushInputControl::SourcePressure)) return base * (m + (1.0 - m) * p);
+    f = 1.0;
+    if (c.Enabled(CBrushInputControl::SourcePressure)) {
+        if (!c.TableBuilt(CBrushInputControl::SourcePressure)) return false;
         if (p < 0.0 || p > 1.0)
             f = 1.0;
         else if (c.Curve(CBrushInputControl::SourcePressure).IsIdentity())
@@ -276,10 +271,60 @@ double CBrushInfo::Size(double base, double p) const
         else
             f = c.Lookup(CBrushInputControl::SourcePressure, p);
     }
-    // Without a real speed here the curve is read at the middle speed.
-    if (speed && c.TableBuilt(CBrushInputControl::SourceSpeed))
-        f *= c.Curve(CBrushInputControl::SourceSpeed).IsIdentity() ? 0.5 : c.Lookup(CBrushInputControl::SourceSpeed, 0.5);
+    if (c.Enabled(CBrushInputControl::SourceSpeed) && c.TableBuilt(CBrushInputControl::SourceSpeed)) {
+        const bool identity = c.Curve(CBrushInputControl::SourceSpeed).IsIdentity();
+        if (!realSpeed)
+            f *= identity ? 0.5 : c.Lookup(CBrushInputControl::SourceSpeed, 0.5);
+        else if (speed >= 0.0 && speed <= 1.0)
+            f *= identity ? speed : c.Lookup(CBrushInputControl::SourceSpeed, speed);
+    }
+    return true;
+}
+
+double SizeAt(const CBrushInputControl& c, double base, double m, double p, double speed, bool realSpeed)
+{
+    if (!c.Enabled(CBrushInputControl::SourcePressure) && !c.Enabled(CBrushInputControl::SourceSpeed)) return base;
+    double f;
+    if (!SizeFactor(c, p, speed, realSpeed, f)) return base * (m + (1.0 - m) * p);
     return (base - m * base) * f + m * base;
+}
+
+} // namespace
+
+double CBrushInfo::Size(double base, double p) const
+{
+    return SizeAt(Stroke0().m_sizeControl, base, m_sizeMin, p, 0.0, false);
+}
+
+double CBrushInfo::SizeU(int stroke, double base, double p, double speed) const
+{
+    return SizeAt(m_unified.Stroke(stroke).m_sizeControl, base, m_sizeMin, p, speed, true);
+}
+
+double CBrushInfo::SizeU(int stroke) const
+{
+    const CBrushInputControl& c = m_unified.Stroke(stroke).m_sizeControl;
+    if (!c.Enabled(CBrushInputControl::SourcePressure) && !c.Enabled(CBrushInputControl::SourceSpeed)) return m_size;
+    double f = 1.0;
+    if (c.Enabled(CBrushInputControl::SourcePressure) && c.TableBuilt(CBrushInputControl::SourcePressure) &&
+        !c.Curve(CBrushInputControl::SourcePressure).IsIdentity())
+        f = c.Lookup(CBrushInputControl::SourcePressure, 1.0);
+    if (c.Enabled(CBrushInputControl::SourceSpeed) && c.TableBuilt(CBrushInputControl::SourceSpeed))
+        f *= c.Curve(CBrushInputControl::SourceSpeed).IsIdentity() ? 0.5 : c.Lookup(CBrushInputControl::SourceSpeed, 0.5);
+    const double m = m_sizeMin;
+    return (m_size - m * m_size) * f + m * m_size;
+}
+
+bool CBrushInfo::FirstTipSoftEdge(int stroke) const
+{
+    const CBrushUnifiedTip* tip = m_unified.Stroke(stroke).Tip(0);
+    return tip && tip->m_softEdge;
+}
+
+std::wstring CBrushInfo::FileNameString() const
+{
+    const CBrushUnifiedTip* tip = Stroke0().Tip(0);
+    return (tip ? tip->File() : std::wstring()) + Stroke0().m_textureFile + m_prop.m_fileName;
 }
 
 double CBrushInfo::Power(double p, double e)
@@ -321,29 +366,34 @@ TBlendMode CBrushInfo::Index2BlendMH(int index, bool withThrough)
 
 void CBrushInfo::Activate()
 {
-    m_sizeControl.Activate();
-    m_opacityControl.Activate();
+    for (CBrushUnifiedStroke& s : m_unified.m_strokes) s.ForEachControl([](CBrushInputControl& c) { c.Activate(); });
     m_active = true;
 }
 
 void CBrushInfo::Deactivate()
 {
     if (!m_active) return;
-    m_sizeControl.Deactivate();
-    m_opacityControl.Deactivate();
+    for (CBrushUnifiedStroke& s : m_unified.m_strokes) s.ForEachControl([](CBrushInputControl& c) { c.Deactivate(); });
     m_active = false;
 }
 
 double CBrushInfo::GetUpdateStep(const CBrushInfo* info, TBrushType type, int stroke)
 {
-    (void)stroke;
     switch (type) {
+    case BrushUnified: {
+        if (!info) return 2.0 * CBrushUnifiedStroke::D_INTERVAL_CIRCLE;
+        const CBrushUnifiedStroke& s = info->m_unified.Stroke(stroke);
+        if (s.DrawRoller()) return 0.1;
+        // The interval is clamped to 0.01 .. 10 on every way in, so the step is never 0.
+        const double interval = s.m_scatterEnabled ? CBrushUnifiedStroke::MIN_INTERVAL : s.Interval();
+        return 2.0 * std::clamp(interval, CBrushUnifiedStroke::MIN_INTERVAL, CBrushUnifiedStroke::MAX_INTERVAL);
+    }
     case BrushAir:
     case BrushWC:
     case BrushStamp:
     case BrushPattern:
     case BrushRoller: return 0.15;
-    case BrushEraser: return info && info->m_softEdge ? 0.15 : 0.1;
+    case BrushEraser: return info && info->FirstTipSoftEdge() ? 0.15 : 0.1;
     case BrushBlur: return 0.2;
     case BrushFinger:
     case BrushLiquify: return 0.05;
@@ -386,7 +436,6 @@ bool CBrushInfo::DitherEnabled() const
 
 bool CBrushInfo::ExtendType(int stroke) const
 {
-    (void)stroke;
     switch (m_type) {
     case BrushAir:
     case BrushBlur:
@@ -394,7 +443,11 @@ bool CBrushInfo::ExtendType(int stroke) const
     case BrushLiquify: return true;
     case BrushWC:
     case BrushEraser:
-    case BrushPattern: return m_softEdge;
+    case BrushPattern: return FirstTipSoftEdge(stroke);
+    case BrushUnified: {
+        const CBrushUnifiedTip* tip = m_unified.Stroke(stroke).Tip(0);
+        return tip && tip->m_softEdge && tip->m_softEdgeMode == 0;
+    }
     default: return false;
     }
 }
@@ -430,7 +483,7 @@ bool CBrushInfo::UseWC() const
 bool CBrushInfo::Fading() const
 {
     if (m_type == BrushAir || m_type == BrushWC) return true;
-    return (m_type == BrushEraser || m_type == BrushUnified) && m_softEdge;
+    return (m_type == BrushEraser || m_type == BrushUnified) && FirstTipSoftEdge();
 }
 
 bool CBrushInfo::BlendEnabled() const
@@ -445,12 +498,15 @@ bool CBrushInfo::ApplyColor() const
            (m_type == BrushBitmap && m_prop.m_value[4] > 0);
 }
 
-bool CBrushInfo::TypeEraseThrough() const { return m_type == BrushEraser && m_prop.m_value[0] == 1; }
+bool CBrushInfo::TypeEraseThrough() const
+{
+    return (m_type == BrushEraser && m_prop.m_value[0] == 1) ||
+           (m_type == BrushUnified && m_unified.Eraser() && m_unified.EraseThrough());
+}
 
 bool CBrushInfo::DrawScatter(int stroke) const
 {
-    (void)stroke;
-    return TypeScatter();
+    return TypeScatter() || (m_type == BrushUnified && m_unified.Stroke(stroke).DrawNormalScatter());
 }
 
 } // namespace zelk

@@ -6,6 +6,7 @@
 
 #include "_vazav/brush/brush_param_type.h"
 #include "_vazav/brush/brush_slot.h"
+#include "_vazav/brush/brush_unified.h"
 #include "_vazav/brush/input_control.h"
 #include "_vazav/brush/stroke_post.h"
 #include "zelk/blend/blend_mode.h"
@@ -83,11 +84,24 @@ public:
     double SavedSize() const { return m_savedSize; }
     double SizeMin() const { return m_sizeMin; }
 
-    // The pressure switches of the size and opacity curves.
-    bool PressureToSize() const { return m_sizeControl.Enabled(CBrushInputControl::SourcePressure); }
-    bool PressureToOpacity() const { return m_opacityControl.Enabled(CBrushInputControl::SourcePressure); }
-    void SetPressureToSize(bool on) { m_sizeControl.SetEnabled(CBrushInputControl::SourcePressure, on); }
-    void SetPressureToOpacity(bool on) { m_opacityControl.SetEnabled(CBrushInputControl::SourcePressure, on); }
+    // Size of unified stroke 0..2 at pressure p and speed; SizeU(stroke) at full
+    // pressure.
+    double SizeU(int stroke, double base, double p, double speed) const;
+    double SizeU(int stroke) const;
+
+    // The pressure switches of the first unified stroke's size and opacity curves,
+    // which every type draws with.
+    bool PressureToSize() const { return Stroke0().m_sizeControl.Enabled(CBrushInputControl::SourcePressure); }
+    bool PressureToOpacity() const { return Stroke0().m_opacityControl.Enabled(CBrushInputControl::SourcePressure); }
+    void SetPressureToSize(bool on) { Stroke0().m_sizeControl.SetEnabled(CBrushInputControl::SourcePressure, on); }
+    void SetPressureToOpacity(bool on)
+    {
+        Stroke0().m_opacityControl.SetEnabled(CBrushInputControl::SourcePressure, on);
+    }
+    CBrushUnifiedStroke& Stroke0() { return m_unified.Stroke(0); }
+    const CBrushUnifiedStroke& Stroke0() const { return m_unified.Stroke(0); }
+    // The first tip of the first stroke: its soft edge serves every type.
+    bool FirstTipSoftEdge(int stroke = 0) const;
 
     double Control(double p) const { return Power(p, m_control); }
     double GammaSize(double p) const { return Power(p, m_gammaSize); }
@@ -106,13 +120,15 @@ public:
     static TBlendMode Index2BlendMH(int index, bool withThrough);
     static int BlendListCount();
 
-    // Lookup tables of the size and opacity curves.
+    // Lookup tables of the six curve sets of every unified stroke (the
+    // tip-selection curves excepted).
     void Activate();
     void Deactivate();
     bool Active() const { return m_active; }
 
-    // Tip and texture names join this once the multi-tip settings hold them.
-    std::wstring FileNameString() const { return m_prop.m_fileName; }
+    // First tip file and texture file of the first stroke and the slot block's
+    // file name, joined without separators.
+    std::wstring FileNameString() const;
 
     // Dab spacing as a fraction of the dab size; always above 0.
     static double GetUpdateStep(const CBrushInfo* info, TBrushType type, int stroke);
@@ -144,11 +160,7 @@ public:
     double m_gammaSize = 1.0;
     double m_gammaOpacity = 1.0;
     CBrushProperty m_prop;
-    // Size and opacity curves and the tip's soft edge of the first stroke, which
-    // every type draws with; they move into the multi-tip settings when those exist.
-    CBrushInputControl m_sizeControl;
-    CBrushInputControl m_opacityControl;
-    bool m_softEdge = false;
+    CBrushUnified m_unified;
     // Stroke post-processing: the fade preset, switched off, on a new record.
     CStrokePP m_postProcess;
 

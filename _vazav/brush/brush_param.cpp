@@ -33,19 +33,40 @@ std::string CurveText(const CInputOutputCurve& curve)
     return out.str();
 }
 
-// False for anything but pairs of finite numbers, at most MAX_CURVE_POINTS of them.
+// The text split at single spaces, an empty piece counting as 0 and a last
+// unpaired number ignored. False for a piece that is not a finite number or for
+// more than MAX_CURVE_POINTS points.
 bool ParseCurve(const std::string& text, CPoints& points)
 {
-    std::istringstream in(text);
-    in.imbue(std::locale::classic());
     points.clear();
-    double x, y;
-    while (in >> x) {
-        if (!(in >> y) || !std::isfinite(x) || !std::isfinite(y) || int(points.size()) >= MAX_CURVE_POINTS)
-            return false;
-        points.emplace_back(x, y);
+    std::vector<double> numbers;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string piece = text.substr(start, end - start);
+        double v = 0.0;
+        if (!piece.empty()) {
+            std::istringstream in(piece);
+            in.imbue(std::locale::classic());
+            if (!(in >> v) || !std::isfinite(v)) return false;
+            in >> std::ws;
+            if (!in.eof()) return false;
+        }
+        numbers.push_back(v);
+        if (numbers.size() > size_t(2 * MAX_CURVE_POINTS) + 1) return false;
+        start = end + 1;
     }
-    return in.eof();
+    // A text ending in a space leaves an empty last piece, which is no number.
+    if (!text.empty() && text.back() == ' ') numbers.pop_back();
+    for (size_t i = 0; i + 1 < numbers.size(); i += 2) points.emplace_back(numbers[i], numbers[i + 1]);
+    return true;
+}
+
+bool IsRisingLine(const CInputOutputCurve& curve)
+{
+    const CPoints& p = curve.Points();
+    return p.size() == 2 && p[0].x == 0.0 && p[0].y == 0.0 && p[1].x == 1.0 && p[1].y == 1.0;
 }
 
 } // namespace
@@ -102,10 +123,45 @@ bool CBrushKeywords::GetInt(const std::string& name, int& v) const
 
 bool CBrushKeywords::GetBool(const std::string& name, bool& v) const
 {
+    const std::string* text = Find(name);
+    if (!text) return false;
+    if (*text == "true" || *text == "false") {
+        v = *text == "true";
+        return true;
+    }
     int i;
     if (!GetInt(name, i)) return false;
     v = i != 0;
     return true;
+}
+
+bool CBrushKeywords::GetFlag(const std::string& name, bool& v) const
+{
+    const std::string* text = Find(name);
+    if (!text) return false;
+    v = *text == "true";
+    return true;
+}
+
+CBrushKeywords& CBrushKeywords::AddChild(const std::string& name)
+{
+    m_children.emplace_back(name);
+    return m_children.back();
+}
+
+const CBrushKeywords* CBrushKeywords::Child(const std::string& name) const
+{
+    for (const CBrushKeywords& c : m_children)
+        if (c.m_name == name) return &c;
+    return nullptr;
+}
+
+std::vector<const CBrushKeywords*> CBrushKeywords::Children(const std::string& name) const
+{
+    std::vector<const CBrushKeywords*> out;
+    for (const CBrushKeywords& c : m_children)
+        if (c.m_name == name) out.push_back(&c);
+    return out;
 }
 
 void WriteKeywords(const CBrushProperty& prop, CBrushKeywords& out)
@@ -121,28 +177,36 @@ void ReadKeywords(const CBrushKeywords& in, CBrushProperty& prop)
     prop.ForceValue();
 }
 
-void WriteKeywords(const CBrushInputControl& control, CBrushKeywords& out)
+bool WriteKeywords(const CBrushInputControl& control, CBrushKeywords& element)
 {
+    bool any = false;
     for (int s = 0; s < CBrushInputControl::SOURCE_COUNT; ++s) {
-        const std::string name = CBrushInputControl::String(s);
-        out.SetBool(name, control.Enabled(s));
-        out.Set(name + "Curve", CurveText(control.Curve(s)));
+        if (!control.Enabled(s)) continue;
+        CBrushKeywords& input = element.AddChild("uInput");
+        input.Set("uType", CBrushInputControl::String(s));
+        if (!IsRisingLine(control.Curve(s))) input.Set("uPoints", CurveText(control.Curve(s)));
+        any = true;
     }
+    return any;
 }
 
-void ReadKeywords(const CBrushKeywords& in, CBrushInputControl& control)
+bool ReadKeywords(const CBrushKeywords& element, CBrushInputControl& control)
 {
-    for (int s = 0; s < CBrushInputControl::SOURCE_COUNT; ++s) {
-        const std::string name = CBrushInputControl::String(s);
-        bool on;
-        if (in.GetBool(name, on)) control.SetEnabled(s, on);
+    for (const CBrushKeywords* input : element.Children("uInput")) {
+        const std::string* type = input->Find("uType");
+        const int s = CBrushInputControl::Source(type ? *type : std::string());
+        control.SetEnabled(s, true);
         CPoints points;
-        const std::string* text = in.Find(name + "Curve");
-        // Clear(points) clamps every coordinate into 0..1 and falls back to the
-        // identity for fewer than two points.
-        if (text && ParseCurve(*text, points)) control.Curve(s).Clear(points);
+        if (const std::string* text = input->Find("uPoints")) {
+            if (!ParseCurve(*text, points)) return false;
+        }
+        // Clear(points) clamps every coordinate into 0..1 and gives the straight
+        // rising line for fewer than two points, which is also what a writer meant
+        // by leaving the points out.
+        control.Curve(s).Clear(points);
     }
     control.Deactivate();
+    return true;
 }
 
 namespace {
@@ -184,9 +248,15 @@ void WriteKeywords(const CBrushInfo& info, CBrushKeywords& out)
     out.SetDouble("alpha", info.m_opacity);
     if (info.m_control != 1.0) out.SetDouble("control", info.m_control);
     out.SetInt("correction", info.m_correction);
+    if (info.IsUnified()) {
+        WriteKeywords(info.m_postProcess, out);
+        WriteKeywords(info.m_unified, out);
+        return;
+    }
     out.SetBool("pressWidth", info.PressureToSize());
     out.SetBool("pressTrans", info.PressureToOpacity());
     WriteKeywords(info.m_prop, out);
+    WriteOlderTypeKeywords(info, out);
     WriteKeywords(info.m_postProcess, out);
 }
 
@@ -219,11 +289,16 @@ void ReadKeywords(const CBrushKeywords& in, CBrushInfo& info)
     info.m_control = control;
     int correction;
     if (in.GetInt("correction", correction)) info.m_correction = std::max(correction, -1);
+    ReadKeywords(in, info.m_postProcess);
+    if (info.IsUnified()) {
+        ReadKeywords(in, info.m_unified);
+        return;
+    }
     bool on;
     if (in.GetBool("pressWidth", on)) info.SetPressureToSize(on);
     if (in.GetBool("pressTrans", on)) info.SetPressureToOpacity(on);
     ReadKeywords(in, info.m_prop);
-    ReadKeywords(in, info.m_postProcess);
+    ReadOlderTypeKeywords(in, info);
 }
 
 void WriteKeywords(const CStrokePP& pp, CBrushKeywords& out)

@@ -157,13 +157,19 @@ TEST(BrushParamKeywords, InputControlAndJitterRoundTrip)
     a.Curve(CBrushInputControl::SourceSpeed).Clear(pts);
     a.Curve(CBrushInputControl::SourceAltitude).Invert();
 
-    CBrushKeywords kw;
-    WriteKeywords(a, kw);
+    CBrushKeywords kw("uSizeControl");
+    ASSERT_TRUE(WriteKeywords(a, kw));
+    // Only switched-on sources are stored, each as an "uInput" element; the
+    // straight rising line leaves its points out.
+    ASSERT_EQ(kw.Children("uInput").size(), 2u);
+    EXPECT_EQ(*kw.Children("uInput")[0]->Find("uType"), "speed");
+    EXPECT_TRUE(kw.Children("uInput")[0]->Has("uPoints"));
+    EXPECT_FALSE(kw.Children("uInput")[1]->Has("uPoints"));
     CBrushInputControl b;
-    b.SetEnabled(CBrushInputControl::SourcePressure, true);
-    ReadKeywords(kw, b);
+    ASSERT_TRUE(ReadKeywords(kw, b));
     for (int s = 0; s < CBrushInputControl::SOURCE_COUNT; ++s) {
         EXPECT_EQ(a.Enabled(s), b.Enabled(s)) << s;
+        if (!a.Enabled(s)) continue;
         const CPoints& pa = a.Curve(s).Points();
         const CPoints& pb = b.Curve(s).Points();
         ASSERT_EQ(pa.size(), pb.size()) << s;
@@ -173,6 +179,10 @@ TEST(BrushParamKeywords, InputControlAndJitterRoundTrip)
         }
         EXPECT_EQ(a.Curve(s).IsIdentity(), b.Curve(s).IsIdentity());
     }
+    CBrushInputControl none;
+    CBrushKeywords empty("uOpacityControl");
+    EXPECT_FALSE(WriteKeywords(none, empty));
+    EXPECT_TRUE(empty.AllChildren().empty());
 
     CBrushColorJitter ja;
     ja.m_hue = 12;
@@ -192,20 +202,45 @@ TEST(BrushParamKeywords, InputControlAndJitterRoundTrip)
 
 TEST(BrushParamKeywords, HostileCurvesAndJitterAreBounded)
 {
-    CBrushKeywords kw;
-    kw.Set("pressureCurve", "0 -3 0.5 7 1 0.5");
-    kw.Set("speedCurve", "0 0 0.5");         // odd count: refused
-    kw.Set("altitudeCurve", "0 0 nan 1");     // refused
-    std::string many;
-    for (int i = 0; i < 300; ++i) many += "0.5 0.5 ";
-    kw.Set("azimuthCurve", many);             // too many points: refused
+    auto input = [](CBrushKeywords& e, const char* type, const std::string& points) {
+        CBrushKeywords& i = e.AddChild("uInput");
+        i.Set("uType", type);
+        i.Set("uPoints", points);
+    };
+    // Coordinates clamped into 0..1; a last unpaired number ignored; an empty
+    // piece counts as 0; an unknown source name counts as pressure.
+    CBrushKeywords kw("uSizeControl");
+    input(kw, "pressure", "0 -3 0.5 7 1 0.5");
+    input(kw, "speed", "0 0.25 1 0.5 0.75");
+    input(kw, "altitude", "0  1 1");
     CBrushInputControl c;
-    ReadKeywords(kw, c);
+    ASSERT_TRUE(ReadKeywords(kw, c));
     const CPoints& p = c.Curve(CBrushInputControl::SourcePressure).Points();
     ASSERT_EQ(p.size(), 3u);
     EXPECT_EQ(p[0].y, 0.0);
     EXPECT_EQ(p[1].y, 1.0);
-    for (int s = 1; s < 4; ++s) EXPECT_TRUE(c.Curve(s).IsIdentity()) << s;
+    ASSERT_EQ(c.Curve(CBrushInputControl::SourceSpeed).Points().size(), 2u);
+    EXPECT_EQ(c.Curve(CBrushInputControl::SourceSpeed).Points()[1].y, 0.5);
+    const CPoints& alt = c.Curve(CBrushInputControl::SourceAltitude).Points();
+    ASSERT_EQ(alt.size(), 2u);
+    EXPECT_EQ(alt[0].y, 0.0);
+    EXPECT_EQ(alt[1].x, 1.0);
+
+    CBrushKeywords unknown("uSizeControl");
+    input(unknown, "tilt", "0 1 1 0");
+    CBrushInputControl u;
+    ASSERT_TRUE(ReadKeywords(unknown, u));
+    EXPECT_TRUE(u.Enabled(CBrushInputControl::SourcePressure));
+
+    // Not a number, or more points than any curve holds: refused.
+    std::string many;
+    for (int i = 0; i < 300; ++i) many += "0.5 0.5 ";
+    for (const std::string& bad : {std::string("0 0 nan 1"), std::string("0 x 1 1"), many}) {
+        CBrushKeywords e("uSizeControl");
+        input(e, "pressure", bad);
+        CBrushInputControl r;
+        EXPECT_FALSE(ReadKeywords(e, r)) << bad.substr(0, 20);
+    }
 
     CBrushKeywords jk;
     jk.Set("uColorJitterHue", "400");
@@ -238,13 +273,13 @@ TEST(BrushParam, SizeLimitsAndPressure)
     EXPECT_DOUBLE_EQ(b.Size(1.2), 40.0);
     EXPECT_DOUBLE_EQ(b.Size(100, 0.0), 25.0);
     // The speed curve is read at the middle speed.
-    b.m_sizeControl.SetEnabled(CBrushInputControl::SourceSpeed, true);
+    b.Stroke0().m_sizeControl.SetEnabled(CBrushInputControl::SourceSpeed, true);
     b.Activate();
     EXPECT_DOUBLE_EQ(b.Size(1.0), 40 * (0.25 + 0.75 * 0.5));
     b.Deactivate();
     EXPECT_FALSE(b.Active());
     b.SetPressureToSize(false);
-    b.m_sizeControl.SetEnabled(CBrushInputControl::SourceSpeed, false);
+    b.Stroke0().m_sizeControl.SetEnabled(CBrushInputControl::SourceSpeed, false);
     EXPECT_EQ(b.Size(0.1), 40.0);
 
     b.m_control = 2.0;
@@ -303,7 +338,7 @@ TEST(BrushParam, BlendListAndDensities)
 TEST(BrushParam, UpdateStepPerType)
 {
     const double steps[kBrushTypeCount] = {0.1,  0.15, 0.15, 0.1, 0.1,  0.1,  0.1,  0.2, 0.05, 0.1, 0.01,
-                                           1.0,  0.5,  0.02, 0.02, 0.1, 0.15, 0.15, 0.15, 0.1, 0.05};
+                                           1.0,  0.5,  0.02, 0.02, 0.1, 0.15, 0.15, 0.15, 0.2, 0.05};
     for (int t = 0; t < kBrushTypeCount; ++t) {
         CBrushInfo b;
         SwitchTo(b, t);
@@ -311,7 +346,7 @@ TEST(BrushParam, UpdateStepPerType)
     }
     CBrushInfo eraser;
     eraser.SetEraser();
-    eraser.m_softEdge = true;
+    eraser.Stroke0().Tip(0)->m_softEdge = true;
     EXPECT_DOUBLE_EQ(CBrushInfo::GetUpdateStep(&eraser, BrushEraser, 0), 0.15);
     EXPECT_DOUBLE_EQ(CBrushInfo::GetUpdateStep(&eraser, TBrushType(77), 0), 0.1);
     // Even a slot value that bypassed the reader cannot give a zero step.
@@ -379,7 +414,7 @@ TEST(BrushRecord, PostProcessingTravelsInTheKeywordForm)
     a.m_postProcess.SetInkPool(0.2, 0.3, 0.4, 0.1, 0.05, 0.6, CStrokePP::InkLinear);
     CBrushKeywords kw;
     WriteKeywords(a, kw);
-    EXPECT_EQ(*kw.Find("pp"), "1");
+    EXPECT_EQ(*kw.Find("pp"), "true");
     EXPECT_EQ(*kw.Find("ppFadeFunc"), "linear");
     EXPECT_EQ(*kw.Find("ppInkFunc"), "linear");
     EXPECT_FALSE(kw.Has("ppInkPoolInRandom"));
