@@ -156,7 +156,8 @@ void RunUniformCase(const UniformCase& c, double radius)
 TEST(CircleDabTiles, FlatAndWholeTilesReadAsThePixelByPixelFill)
 {
     for (const UniformCase& c : kUniformCases) {
-        for (const double r : {330.4, 40.0 + 128 * 2}) {
+        // 242.5 puts a tile corner 0.3 pixels inside the rim.
+        for (const double r : {330.4, 40.0 + 128 * 2, 242.5}) {
             RunUniformCase<CImage16>(c, r);
             RunUniformCase<CImage8>(c, r);
             RunUniformCase<CImage64>(c, r);
