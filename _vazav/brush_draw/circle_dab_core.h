@@ -10,12 +10,13 @@
 // workers start, so they never change the grid, and no two jobs share a tile.
 //
 // A tile counts as wholly covered only where the per-tile filler itself would give
-// every pixel the full strength: its corners lie inside the disc by more than the
-// filler's centre snapping (one pixel) and its rim fade (edge width + 1 pixels).
-// Soft, mixing, smudging and liquify dabs, textured dabs, dabs under a partial
-// selection, maximum-rule and alpha-keeping dabs are never made uniform. A tile that
-// holds pixels is made flat only where the dab replaces every value outright (full
-// opacity, and for colours a fully opaque colour); otherwise it is blended as a whole.
+// every pixel the full strength: its corners lie 1.5 pixels (the filler's centre
+// snapping) inside the radius up to which the filler writes full strength, short of
+// its truncated rim, its anti-aliased ramp and its rim fade. Soft, mixing, smudging
+// and liquify dabs, textured, maximum-rule and alpha-keeping dabs, and tiles whose
+// selection is not one flat 255, are never made uniform. A tile that holds pixels is
+// made flat only where the dab replaces every value outright (full opacity, and for
+// colours a fully opaque colour); otherwise it is blended as a whole.
 //
 // The selection mask of the mask texture is read tile for tile at the target's own
 // grid position (the buffers are canvas-sized; the mask offset is not used), its
