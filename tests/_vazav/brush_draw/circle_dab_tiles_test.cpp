@@ -275,3 +275,24 @@ TEST(CircleDabTiles, DiscCrossingAnEdgeWithoutACornerFillsTheTile)
 }
 
 } // namespace
+
+namespace {
+
+// Soft tables stop at radius 16384; a soft dab beyond it reads no table at all and
+// so leaves the pixels alone rather than reading past the table's end.
+TEST(CircleDabTiles, SoftDabBeyondTheLargestTableDrawsNothing)
+{
+    CImageTile<CImage16> img;
+    img.Resize(256, 256);
+    CCircleInfo<TBpp16> ci = Dab(TBpp16{65535}, 65535, true);
+    ci.airbrush = true;
+    ci.airbrushPower = 1.0;
+    const CCirclePos d{20100.0, 100.0, 20000.0};
+    CFillCircleTiledResult res;
+    ASSERT_TRUE(FillCircleTiled(&ci, &img, &d, nullptr, &res));
+    EXPECT_GT(res.tilesQueued, 0);
+    for (int y = 0; y < 256; y += 3)
+        for (int x = 0; x < 256; x += 3) ASSERT_EQ(Get(img, x, y).v, 0) << x << ", " << y;
+}
+
+} // namespace
