@@ -1,0 +1,234 @@
+#include "_vazav/brush_draw/circle_dab_core.h"
+
+#include "zelk/core/airbrush_table.h"
+#include "zelk/core/libzelk_sys.h"
+#include "zelk/core/runner.h"
+
+#include <algorithm>
+#include <type_traits>
+#include <vector>
+
+namespace zelk {
+
+namespace {
+
+// The per-tile filler snaps the centre down by less than one pixel on each axis.
+constexpr double kSnapMargin = 1.5;
+
+// Whether the dab's write at full coverage replaces whatever value a pixel held.
+template <typename P>
+bool ReplacesValue(const CCircleInfo<P>& ci)
+{
+    if (ci.opacity != TBltOpacity<P>::FULL) return false;
+    if constexpr (std::is_same<P, TBpp64>::value) return ci.color.a == 65535;
+    else return true;
+}
+
+// The distance from the filler's snapped centre within which it writes every pixel
+// at the full strength: inside the disc it tests and short of its rim fade.
+template <typename P>
+double FullStrengthRadius(const CCircleInfo<P>& ci, double r)
+{
+    if (r >= 50.0) {
+        const int64_t m = int64_t(r);
+        const int64_t band = ci.antiAlias ? (2 * m - 1) * (int64_t(ci.edgeFade) + 1) : 0;
+        const int64_t inner2 = m * m - std::max<int64_t>(band, 0);
+        return inner2 > 0 ? std::sqrt(double(inner2)) : 0.0;
+    }
+    const int64_t r8 = int64_t(8 * r);
+    const bool fade = ci.antiAlias && ci.edgeFade > 0;
+    const int64_t start = fade ? std::max<int64_t>(0, r8 - 8 * int64_t(ci.edgeFade) - 8) : r8;
+    return double(start) / 8.0;
+}
+
+struct NQueued {
+    int col;
+    int row;
+    bool whole;
+};
+
+// The selection lets the whole tile through unchanged.
+bool FullySelected(const CImageTile<CImage8>* mask, int col, int row)
+{
+    return !mask || (!mask->Tile(col, row) && mask->TileColor(col, row).v == 255);
+}
+
+template <class TImage>
+using NParams = std::vector<typename CFillCircleTiledThread<TImage>::Param>;
+
+} // namespace
+
+template <class TImage>
+void CFillCircleTiledThread<TImage>::Func(void* param)
+{
+    int thread, threads, id;
+    auto* p = static_cast<Param*>(GetParallelFuncParam(param, thread, threads, id));
+    if (p) CFillCircleTiledUtil::Fill(p->info, p->tile, &p->job);
+}
+
+template <class TImage>
+void CFillCircleTiledThread<TImage>::FuncOnce(void* param)
+{
+    int thread, threads, id;
+    auto* bundle = static_cast<TParallelOnceParam<Param>*>(GetParallelFuncParam(param, thread, threads, id));
+    if (!bundle || !bundle->params) return;
+    for (const size_t i : bundle->indexes) {
+        Param& p = (*bundle->params)[i];
+        CFillCircleTiledUtil::Fill(p.info, p.tile, &p.job);
+    }
+}
+
+template <class TTiled>
+bool FillCircleTiled(const CCircleInfo<typename TTiled::PixelType>* info, TTiled* image,
+                     const CCirclePos* pos, const CMaskTexture<>* mt, CFillCircleTiledResult* result)
+{
+    using P = typename TTiled::PixelType;
+    using TImage = typename TTiled::ImageType;
+    CFillCircleTiledResult local;
+    CFillCircleTiledResult& res = result ? *result : local;
+    res = CFillCircleTiledResult();
+    res.parallel = true;
+
+    TClipFillInfo box;
+    if (!info || !image || !FillCircleClipping(pos, image, &box)) return false;
+    const uint64_t start = NTick();
+
+    constexpr int SHIFT = TTiled::TILE_SHIFT, SIDE = TTiled::TILE;
+    const int c0 = box.x >> SHIFT, c1 = (box.x + box.width - 1) >> SHIFT;
+    const int r0 = box.y >> SHIFT, r1 = (box.y + box.height - 1) >> SHIFT;
+    res.tilesInBox = (c1 - c0 + 1) * (r1 - r0 + 1);
+
+    P flatValue = info->color;
+    CFillCircleTiledUtil::ApplyAlpha(&flatValue, info);
+    const CImageTile<CImage8>* mask = mt ? mt->mask : nullptr;
+    const CImage8* texture = mt ? mt->texture : nullptr;
+    const double cx = pos->x, cy = pos->y, r = pos->radius, r2 = r * r;
+
+    // Dabs whose pixels differ inside the disc, or depend on what lies under them.
+    const bool perPixel = info->airbrush || info->mixBlend || info->smudgeSource || info->liquifySource;
+    const bool uniformDab = !texture && !info->maxBlend && !info->keepAlpha;
+    const double deep = FullStrengthRadius(*info, r) - kSnapMargin;
+    const double deep2 = deep > 0 ? deep * deep : -1.0;
+    const bool replaces = ReplacesValue(*info);
+    // A disc that meets a tile without holding one of its corners holds its own
+    // centre or one of these points just beyond its reach in the tile.
+    const int64_t px[5] = {int64_t(cx), int64_t(cx), int64_t(cx), int64_t(cx - r - 1), int64_t(cx + r + 1)};
+    const int64_t py[5] = {int64_t(cy), int64_t(cy - r - 1), int64_t(cy + r + 1), int64_t(cy), int64_t(cy)};
+
+    std::vector<NQueued> queue;
+    queue.reserve(size_t(res.tilesInBox));
+    CImageTile<TImage> flat;
+    bool flatReady = false;
+    for (int row = r0; row <= r1; ++row) {
+        for (int col = c0; col <= c1; ++col) {
+            const int64_t x0 = int64_t(col) << SHIFT, y0 = int64_t(row) << SHIFT;
+            int inside = 0, deepCorners = 0;
+            for (int k = 0; k < 4; ++k) {
+                const double dx = double(x0 + (k & 1) * SIDE) - cx;
+                const double dy = double(y0 + (k >> 1) * SIDE) - cy;
+                const double d2 = dx * dx + dy * dy;
+                inside += d2 < r2;
+                deepCorners += d2 < deep2;
+            }
+            if (inside == 0) {
+                bool touched = false;
+                for (int k = 0; k < 5 && !touched; ++k)
+                    touched = px[k] >= x0 && px[k] < x0 + SIDE && py[k] >= y0 && py[k] < y0 + SIDE;
+                if (!touched) {
+                    ++res.tilesMissed;
+                    continue;
+                }
+                queue.push_back({col, row, false});
+                continue;
+            }
+            if (inside < 4 || perPixel) {
+                queue.push_back({col, row, false});
+                continue;
+            }
+            const bool uniform = uniformDab && deepCorners == 4 && FullySelected(mask, col, row);
+            const bool empty = !image->Tile(col, row) && image->TileColor(col, row) == P{};
+            if (!empty && !replaces) {
+                queue.push_back({col, row, uniform});
+                continue;
+            }
+            if (uniform && !flatReady && flat.Resize(1, 1)) {
+                flat.Fill(flatValue);
+                flatReady = true;
+            }
+            if (uniform && flatReady) {
+                image->CopyTile(col, row, flat, 0, 0);
+                ++res.tilesFlat;
+            } else {
+                queue.push_back({col, row, false});
+            }
+        }
+    }
+    const uint64_t classified = NTick();
+    res.classifyTicks = int64_t(classified - start);
+
+    // Only the per-tile filler's table path reads the soft table (r > 3).
+    CAirBrushTable table;
+    const uint64_t* falloff = nullptr;
+    if (info->airbrush && !CFillCircleTiledUtil::UseFloat(r) &&
+        table.Create(r, int(TBltOpacity<P>::FULL), info->airbrushProfile, info->airbrushPower) &&
+        table.TableSize() > int(4 * r))
+        falloff = table.Table();
+    const uint64_t built = NTick();
+    res.softTableTicks = int64_t(built - classified);
+
+    res.tilesQueued = int(queue.size());
+    const bool parallel = res.tilesQueued >= FILL_CIRCLE_TILED_PARALLEL;
+    NParams<TImage> params;
+    if (parallel) params.reserve(queue.size());
+    for (const NQueued& q : queue) {
+        CFillCircleTiledParam job;
+        if (mask) {
+            job.maskTile = mask->Tile(q.col, q.row);
+            job.maskFlat = mask->TileColor(q.col, q.row).v;
+            if (!job.maskTile && job.maskFlat == 0) continue;
+        }
+        TImage* tile = image->TileAlloc(q.col, q.row);
+        if (!tile) continue;
+        job.tileX = q.col << SHIFT;
+        job.tileY = q.row << SHIFT;
+        job.centerX = cx;
+        job.centerY = cy;
+        job.radius = r;
+        job.x = std::max(box.x - job.tileX, 0);
+        job.y = std::max(box.y - job.tileY, 0);
+        job.width = std::min(box.x + box.width - job.tileX, SIDE) - job.x;
+        job.height = std::min(box.y + box.height - job.tileY, SIDE) - job.y;
+        job.wholeTile = q.whole ? 1 : 0;
+        job.falloffTable = falloff;
+        if (texture) {
+            job.texture = texture;
+            job.textureOffsetX = mt->textureOffsetX;
+            job.textureOffsetY = mt->textureOffsetY;
+            job.textureMode = mt->textureMode;
+            job.textureStrength = mt->textureStrength;
+        }
+        if (parallel) params.push_back({info, tile, job});
+        else CFillCircleTiledUtil::Fill(info, tile, &job);
+    }
+    if (parallel) {
+        NRun_Once<CFillCircleTiledThread<TImage>>(params, 0);
+        res.threads = NMaxThread();
+    }
+    res.fillTicks = int64_t(NTick() - built);
+    return true;
+}
+
+template class CFillCircleTiledThread<CImage8>;
+template class CFillCircleTiledThread<CImage16>;
+template class CFillCircleTiledThread<CImage64>;
+
+#define ZELK_FILL_CIRCLE_TILED(IMAGE)                                                            \
+    template bool FillCircleTiled<CImageTile<IMAGE>>(                                            \
+        const CCircleInfo<IMAGE::PixelType>*, CImageTile<IMAGE>*, const CCirclePos*,             \
+        const CMaskTexture<>*, CFillCircleTiledResult*);
+ZELK_FILL_CIRCLE_TILED(CImage8)
+ZELK_FILL_CIRCLE_TILED(CImage16)
+ZELK_FILL_CIRCLE_TILED(CImage64)
+#undef ZELK_FILL_CIRCLE_TILED
+
+} // namespace zelk

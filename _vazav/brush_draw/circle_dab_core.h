@@ -1,0 +1,118 @@
+// The two cores that put one round dab into a tiled work buffer.
+//
+// FillCircleTiled walks the 128-pixel tiles of the dab's bounding box and settles each
+// one before any pixel is touched: a tile the disc misses is left alone; a tile it
+// covers wholly, where the result is one value, becomes a flat tile (no pixels) or is
+// blended as a whole; every other tile is handed to the per-tile filler
+// CFillCircleTiledUtil::Fill (zelk/blend/circle_tile_kernels.h) with the part of that
+// tile to fill. With 16 or more such tiles they are filled on the worker pool, one
+// tile per job; the caller allocates every tile and makes every tile flat before the
+// workers start, so they never change the grid, and no two jobs share a tile.
+//
+// A tile counts as wholly covered only where the per-tile filler itself would give
+// every pixel the full strength: its corners lie 1.5 pixels (the filler's centre
+// snapping) inside the radius up to which the filler writes full strength, short of
+// its truncated rim, its anti-aliased ramp and its rim fade. Soft, mixing, smudging
+// and liquify dabs, textured, maximum-rule and alpha-keeping dabs, and tiles whose
+// selection is not one flat 255, are never made uniform. A tile that holds pixels is
+// made flat only where the dab replaces every value outright (full opacity, and for
+// colours a fully opaque colour); otherwise it is blended as a whole.
+//
+// The selection mask of the mask texture is read tile for tile at the target's own
+// grid position (the buffers are canvas-sized; the mask offset is not used), its
+// texture at the texture offset.
+//
+// FillCircleSimple fills whole pixel spans without anti-aliasing: on each row i of
+// the clipped box with s = r^2 - (i - y)^2 > 0 and h = sqrt(s), the pixels
+// trunc(x - h) .. trunc(x + h); rows are measured at their top edge.
+#pragma once
+
+#include "zelk/blend/circle_dab.h"
+#include "zelk/blend/circle_fill.h"
+#include "zelk/blend/circle_tile_kernels.h"
+#include "zelk/blend/mask_texture.h"
+#include "zelk/core/clip.h"
+#include "zelk/core/image.h"
+#include "zelk/core/image_tile.h"
+
+#include <cmath>
+#include <cstdint>
+#include <type_traits>
+
+namespace zelk {
+
+// What one FillCircleTiled call did, for diagnostics. Times are NTick milliseconds.
+struct CFillCircleTiledResult {
+    // Set on entry; threads tells whether the workers ran.
+    bool parallel = false;
+    int tilesMissed = 0;
+    int tilesQueued = 0;
+    int tilesFlat = 0;
+    int tilesInBox = 0;
+    int64_t threads = 0;
+    int64_t softTableTicks = 0;
+    int64_t classifyTicks = 0;
+    int64_t fillTicks = 0;
+};
+
+// One parallel job per target tile. TImage is the plain tile class.
+template <class TImage>
+class CFillCircleTiledThread {
+public:
+    using PixelType = typename TImage::PixelType;
+    struct Param {
+        const CCircleInfo<PixelType>* info = nullptr;
+        TImage* tile = nullptr;
+        CFillCircleTiledParam job;
+    };
+    static void Func(void* param);
+    // The jobs of one bundle, in order.
+    static void FuncOnce(void* param);
+};
+
+// From this many queued tiles on the tiles are filled on the worker pool.
+constexpr int FILL_CIRCLE_TILED_PARALLEL = 16;
+
+// For CImageTile of CImage8, CImage16 and CImage64. False when nothing of the disc
+// lies on the image (radius <= 0, out of range, or the box outside the image); mask
+// and result may be null.
+template <class TTiled>
+bool FillCircleTiled(const CCircleInfo<typename TTiled::PixelType>* info, TTiled* image,
+                     const CCirclePos* pos, const CMaskTexture<>* mask,
+                     CFillCircleTiledResult* result);
+
+// The span fill, for any tiled image: DrawXLine with the colour and opacity, or
+// DrawXLineAbove with the maximum flag; 1-bit images are drawn at opacity 255. False
+// when the box lies outside the image.
+template <class TTiled>
+bool FillCircleSimple(const CCircleInfo<typename TTiled::PixelType>* info, TTiled* image,
+                      const CCirclePos* pos)
+{
+    TClipFillInfo box;
+    if (!info || !image || !FillCircleClipping(pos, image, &box)) return false;
+    using Opacity = typename TTiled::OpacityType;
+    constexpr bool BIT = std::is_same<typename TTiled::PixelType, TBpp1>::value;
+    const Opacity opacity = BIT ? Opacity(255) : Opacity(info->opacity);
+    const double x = pos->x, y = pos->y, r2 = pos->radius * pos->radius;
+    const int width = image->Width();
+    for (int i = box.y; i < box.y + box.height; ++i) {
+        const double s = r2 - (i - y) * (i - y);
+        if (!(s > 0)) continue;
+        const double h = std::sqrt(s);
+        const int x1 = int(x + h);
+        if (x1 < 0) continue;
+        const int x0 = int(x - h);
+        if (x0 >= width) continue;
+        const int from = x0 > 0 ? x0 : 0, to = x1 < width - 1 ? x1 : width - 1;
+        if constexpr (!BIT) {
+            if (info->maxBlend) {
+                image->DrawXLineAbove(from, to, i, info->color, opacity);
+                continue;
+            }
+        }
+        image->DrawXLine(from, to, i, info->color, opacity);
+    }
+    return true;
+}
+
+} // namespace zelk
