@@ -1,8 +1,8 @@
 // How FillCircleTiled settles the tiles of a dab: missed tiles stay untouched, wholly
 // covered tiles become flat (or are blended whole) where the result is uniform, and
 // whatever it settles per tile reads exactly as filling every pixel would.
-#include "_vazav/brush_draw/circle_dab_core.h"
-#include "tests/_vazav/brush_draw/circle_core_test_util.h"
+#include "_vazav/dab/circle_dab_core.h"
+#include "tests/_vazav/dab/circle_core_test_util.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // From 16 queued tiles on the dab's tiles are filled on the worker pool; the pixels
 // are those of a serial fill, whatever the thread count.
-#include "_vazav/brush_draw/circle_dab_core.h"
-#include "tests/_vazav/brush_draw/circle_core_test_util.h"
+#include "_vazav/dab/circle_dab_core.h"
+#include "tests/_vazav/dab/circle_core_test_util.h"
 #include "zelk/core/libzelk_sys.h"
 
 #include <gtest/gtest.h>

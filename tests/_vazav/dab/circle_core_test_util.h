@@ -4,7 +4,7 @@
 // absent tiles as their flat value.
 #pragma once
 
-#include "_vazav/brush_draw/circle_dab_core.h"
+#include "_vazav/dab/circle_dab_core.h"
 #include "tests/zelk/blend/circle_dab_model.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 // then changed by the texture's operation, then blended over the painted pixel.
 // Dabs of radius 50 and more ramp their rim after the mask, so there the model may
 // round one step apart.
-#include "_vazav/brush_draw/circle_dab_core.h"
-#include "tests/_vazav/brush_draw/circle_core_test_util.h"
+#include "_vazav/dab/circle_dab_core.h"
+#include "tests/_vazav/dab/circle_core_test_util.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // FillCircleSimple: whole pixel spans, each row measured at its top edge.
-#include "_vazav/brush_draw/circle_dab_core.h"
-#include "tests/_vazav/brush_draw/circle_core_test_util.h"
+#include "_vazav/dab/circle_dab_core.h"
+#include "tests/_vazav/dab/circle_core_test_util.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // A tiled dab covers the disc it is given: its total coverage is the disc's area,
 // pixels well inside are full, pixels well outside untouched, and rim pixels carry
 // the fraction of the pixel that the disc covers.
-#include "_vazav/brush_draw/circle_dab_core.h"
-#include "tests/_vazav/brush_draw/circle_core_test_util.h"
+#include "_vazav/dab/circle_dab_core.h"
+#include "tests/_vazav/dab/circle_core_test_util.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "_vazav/brush_draw/circle_dab_core.h"
+#include "_vazav/dab/circle_dab_core.h"
 
 #include "zelk/core/airbrush_table.h"
 #include "zelk/core/libzelk_sys.h"
