@@ -61,22 +61,24 @@ namespace stretch_detail {
 
 // ---- reading and writing rows ----
 
-// The rows of a plain image; a 1-bit row is its packed bytes.
+// The rows of a plain image as the tiled image addresses its tiles' rows: bytes,
+// packed 8 pixels a byte for 1 bit.
 template <class Img>
 struct NPlainRows {
-    using Pixel = typename Img::PixelType;
-    using Row = const Pixel*;
-    using MutableRow = Pixel*;
-    static Row Get(const Img& img, int y) { return img.PixelAddress(0, y); }
-    static MutableRow Get(Img& img, int y) { return img.PixelAddress(0, y); }
-    static Pixel At(Row row, int x) { return row[x]; }
-};
-template <>
-struct NPlainRows<CImage1> {
-    using Pixel = TBpp1;
+    using Traits = detail::NTileTraits<Img>;
+    using Pixel = typename Traits::Pixel;
     using Row = const uint8_t*;
-    static Row Get(const CImage1& img, int y) { return img.PixelAddressY(y); }
-    static Pixel At(Row row, int x) { return TBpp1{uint8_t((row[x >> 3] >> (x & 7)) & 1u)}; }
+    using MutableRow = uint8_t*;
+    static Row Get(const Img& img, int y) { return Traits::Row(&img, y); }
+    static MutableRow Get(Img& img, int y) { return Traits::Row(&img, y); }
+    static Pixel At(Row row, int x)
+    {
+        if constexpr (std::is_same<Pixel, TBpp1>::value)
+            return TBpp1{uint8_t((row[x >> 3] >> (x & 7)) & 1u)};
+        else
+            return reinterpret_cast<const Pixel*>(row)[x];
+    }
+    static void Set(MutableRow row, int x, Pixel v) { reinterpret_cast<Pixel*>(row)[x] = v; }
 };
 
 // Reads a plain source row by row: Select(y), then Get(x), both inside the image.
@@ -146,7 +148,7 @@ public:
     void Select(int y) { m_row = Rows::Get(*m_dst, y); }
     void Put(int x, Pixel v)
     {
-        if (m_row) m_row[x] = v;
+        if (m_row) Rows::Set(m_row, x, v);
     }
     bool Failed() const { return false; }
 

@@ -4,6 +4,7 @@
 // resizers against.
 #pragma once
 
+#include "tests/zelk/blend/line_polygon_test_util.h"
 #include "zelk/core/image.h"
 #include "zelk/core/image_tile.h"
 #include "zelk/core/pixel.h"
@@ -24,24 +25,13 @@ struct Grid {
 };
 
 template <class Img>
-auto ReadPixel(const Img& img, int x, int y) -> typename Img::PixelType
-{
-    return img.PixelGet(x, y);
-}
-template <class T>
-auto ReadPixel(const CImageTile<T>& img, int x, int y) -> typename T::PixelType
-{
-    return img.PixelGetAverage(x, y, 0);
-}
-
-template <class Img>
 auto GridOf(const Img& img)
 {
-    Grid<decltype(ReadPixel(img, 0, 0))> g;
+    Grid<decltype(PixelAt(img, 0, 0))> g;
     g.w = img.Width();
     g.h = img.Height();
     for (int y = 0; y < g.h; ++y)
-        for (int x = 0; x < g.w; ++x) g.px.push_back(ReadPixel(img, x, y));
+        for (int x = 0; x < g.w; ++x) g.px.push_back(PixelAt(img, x, y));
     return g;
 }
 

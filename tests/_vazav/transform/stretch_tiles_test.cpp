@@ -23,34 +23,19 @@ void Pattern(CImageTile<T>& img, int w, int h, int seed)
     ASSERT_TRUE(img.Copy(&plain));
 }
 
+// The tile-parallel resizer of each pixel type.
 template <class T>
-int PresentTiles(const CImageTile<T>& img)
-{
-    int n = 0;
-    for (int row = 0; row < img.TileRows(); ++row)
-        for (int col = 0; col < img.TileCols(); ++col) n += img.Tile(col, row) != nullptr;
-    return n;
-}
+struct NTiled;
+template <> struct NTiled<CImage8> { static constexpr auto Run = &Stretch8Tile; };
+template <> struct NTiled<CImage16> { static constexpr auto Run = &Stretch16Tile; };
+template <> struct NTiled<CImage32> { static constexpr auto Run = &Stretch32Tile; };
+template <> struct NTiled<CImage64> { static constexpr auto Run = &Stretch64Tile; };
 
-bool StretchTiled(CImageTile<CImage8>* d, const CImageTile<CImage8>* s, int x, int y, int w, int h,
-                  TStretchType t, TProgressCallback cb)
+template <class T>
+bool StretchTiled(CImageTile<T>* dst, const CImageTile<T>* src, int x, int y, int w, int h,
+                  TStretchType type, TProgressCallback callback)
 {
-    return Stretch8Tile(d, s, x, y, w, h, t, cb);
-}
-bool StretchTiled(CImageTile<CImage16>* d, const CImageTile<CImage16>* s, int x, int y, int w, int h,
-                  TStretchType t, TProgressCallback cb)
-{
-    return Stretch16Tile(d, s, x, y, w, h, t, cb);
-}
-bool StretchTiled(CImageTile<CImage32>* d, const CImageTile<CImage32>* s, int x, int y, int w, int h,
-                  TStretchType t, TProgressCallback cb)
-{
-    return Stretch32Tile(d, s, x, y, w, h, t, cb);
-}
-bool StretchTiled(CImageTile<CImage64>* d, const CImageTile<CImage64>* s, int x, int y, int w, int h,
-                  TStretchType t, TProgressCallback cb)
-{
-    return Stretch64Tile(d, s, x, y, w, h, t, cb);
+    return NTiled<T>::Run(dst, src, x, y, w, h, type, callback);
 }
 
 class StretchTileRunner : public ::testing::Test {
@@ -110,8 +95,8 @@ TYPED_TEST(StretchTileDepth, ParallelEqualsSerial)
                     const bool in = x >= c.r.x && y >= c.r.y && x < c.r.x + c.r.width &&
                                     y < c.r.y + c.r.height;
                     const auto want = in ? ExpectCover(grid, c.dw, c.dh, x, y) : marker;
-                    ASSERT_EQ(ReadPixel(serial, x, y), want) << c.sw << " -> " << c.dw << " at " << x << "," << y;
-                    ASSERT_EQ(ReadPixel(parallel, x, y), want) << threads << " threads at " << x << "," << y;
+                    ASSERT_EQ(PixelAt(serial, x, y), want) << c.sw << " -> " << c.dw << " at " << x << "," << y;
+                    ASSERT_EQ(PixelAt(parallel, x, y), want) << threads << " threads at " << x << "," << y;
                 }
         }
     }
@@ -128,13 +113,13 @@ TYPED_TEST(StretchTileDepth, OtherFiltersRunAsTheSerialResize)
         ASSERT_TRUE(Stretch(&a, &src, 0, 0, 201, 99, type, nullptr));
         ASSERT_TRUE(StretchTiled(&b, &src, 0, 0, 201, 99, type, nullptr));
         for (int y = 0; y < 99; ++y)
-            for (int x = 0; x < 201; ++x) ASSERT_EQ(ReadPixel(b, x, y), ReadPixel(a, x, y)) << type;
+            for (int x = 0; x < 201; ++x) ASSERT_EQ(PixelAt(b, x, y), PixelAt(a, x, y)) << type;
     }
     // Coverage at a whole multiple is nearest neighbour, pixel for pixel.
     ASSERT_TRUE(b.Resize(300, 140));
     ASSERT_TRUE(StretchTiled(&b, &src, 0, 0, 300, 140, STRETCH_COVER, nullptr));
     for (int y = 0; y < 140; ++y)
-        for (int x = 0; x < 300; ++x) ASSERT_EQ(ReadPixel(b, x, y), ReadPixel(src, x / 2, y / 2));
+        for (int x = 0; x < 300; ++x) ASSERT_EQ(PixelAt(b, x, y), PixelAt(src, x / 2, y / 2));
 }
 
 TEST_F(StretchTileRunner, SerialWritesAllocateOnlyChangedTiles)
@@ -158,7 +143,7 @@ TEST_F(StretchTileRunner, SerialWritesAllocateOnlyChangedTiles)
     tile->PixelSet(43, 43, TBpp8{0});
     ASSERT_TRUE(Stretch(&serial, &src, 0, 0, 400, 400, STRETCH_COVER, nullptr));
     EXPECT_EQ(PresentTiles(serial), 1);
-    EXPECT_LT(ReadPixel(serial, 399, 399).v, 90);
+    EXPECT_LT(PixelAt(serial, 399, 399).v, 90);
 }
 
 std::atomic<uint64_t> g_clock{0};
@@ -181,9 +166,9 @@ TEST_F(StretchTileRunner, CancelStopsLaterBatchesAndFails)
     // The first batch (tiles 0 and 1 of the top row) was done; the others keep the
     // flat colour they were allocated with.
     const auto grid = GridOf(src);
-    EXPECT_EQ(ReadPixel(dst, kTile + 5, 9), ExpectCover(grid, dst.Width(), dst.Height(), kTile + 5, 9));
-    EXPECT_EQ(ReadPixel(dst, 2 * kTile + 5, 9), marker);
-    EXPECT_EQ(ReadPixel(dst, 5, 3 * kTile + 9), marker);
+    EXPECT_EQ(PixelAt(dst, kTile + 5, 9), ExpectCover(grid, dst.Width(), dst.Height(), kTile + 5, 9));
+    EXPECT_EQ(PixelAt(dst, 2 * kTile + 5, 9), marker);
+    EXPECT_EQ(PixelAt(dst, 5, 3 * kTile + 9), marker);
 }
 
 TEST_F(StretchTileRunner, RefusesSameImageAndOversizedWork)
@@ -221,14 +206,14 @@ TEST(Stretch1, NearestOnTiledBits)
     ASSERT_TRUE(dst.Resize(8, 4));
     ASSERT_TRUE(Stretch1(&dst, &src, 0, 0, 8, 4, nullptr));
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 8; ++x) ASSERT_EQ(ReadPixel(dst, x, y), plain.PixelGet(x / 2, y / 2));
+        for (int x = 0; x < 8; ++x) ASSERT_EQ(PixelAt(dst, x, y), plain.PixelGet(x / 2, y / 2));
     // 4 -> 2 takes the bits at the centres, columns 1 and 3.
     ASSERT_TRUE(dst.Resize(2, 2));
     ASSERT_TRUE(Stretch1(&dst, &src, 0, 0, 2, 2, nullptr));
-    EXPECT_EQ(ReadPixel(dst, 0, 0).v, 0);
-    EXPECT_EQ(ReadPixel(dst, 1, 0).v, 1);
-    EXPECT_EQ(ReadPixel(dst, 0, 1).v, 1);
-    EXPECT_EQ(ReadPixel(dst, 1, 1).v, 0);
+    EXPECT_EQ(PixelAt(dst, 0, 0).v, 0);
+    EXPECT_EQ(PixelAt(dst, 1, 0).v, 1);
+    EXPECT_EQ(PixelAt(dst, 0, 1).v, 1);
+    EXPECT_EQ(PixelAt(dst, 1, 1).v, 0);
     // Writing clear bits into a clear destination allocates nothing.
     CImageTile<CImage1> none, out;
     ASSERT_TRUE(none.Resize(300, 300));
