@@ -226,7 +226,7 @@ private:
         const uint32_t fLo = uint32_t(lo >> 8) & 255u, fHi = uint32_t(hi >> 8) & 255u;
         // Running past the end, the footprint ends on the last pixel, whole.
         const bool pulled = (hi >> 16) >= size;
-        if (lo < 0 || (lo >> 16) >= size) return false;
+        if (step < 0 || lo < 0 || (lo >> 16) >= size) return false;
         first = int(lo >> 16);
         last = pulled ? size - 1 : int(hi >> 16);
         wFirst = 255u - fLo;
