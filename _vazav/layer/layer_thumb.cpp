@@ -1,19 +1,19 @@
 // The layer's small read-outs: the thumbnails of the layer list, the colour the
 // eyedropper samples and the pyramid level images the display draws.
 //
-// A thumbnail is resampled from the pyramid level nearest above its size by area
-// coverage on 16.16 fixed-point steps: each thumbnail pixel is the weighted mean of
-// the source pixels its footprint covers (colours weighted by alpha as well), with
-// 8-bit edge fractions; a pixel the footprint only touches counts 1/255 of a whole
-// one. When the thumbnail is a whole multiple of the source in both directions it
-// takes the nearest source pixel instead. A 1-bit source gives 0 .. 255 coverage.
+// A thumbnail is resampled by area coverage from the pyramid level nearest above its
+// size, in painted-area mode from the painted part of that level; a 1-bit source
+// gives 0 .. 255 coverage.
 #include "_vazav/layer/layer.h"
+
+#include "_vazav/transform/stretch.h"
 
 #include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 namespace zelk {
 
@@ -24,148 +24,18 @@ std::atomic<bool> g_thumbPaintedArea{CVazavLayer::NThumbSetting{}.paintedArea};
 
 // ---------------------------------------------------------------- resampling
 
-// Per source pixel type: the thumbnail pixel it gives, the value the coverage
-// weighs (the alpha of colour types) and the largest such value.
-template <class TPixel>
-struct NCover;
-
-template <>
-struct NCover<TBpp1> {
-    using Out = TBpp8;
-    static constexpr bool BIT = true, COLOUR = false;
-    static constexpr uint64_t MAX = 255;
-    static uint64_t Value(TBpp1 p) { return p.v & 1u; }
-    static Out Nearest(TBpp1 p) { return TBpp8{uint8_t((p.v & 1u) ? 255 : 0)}; }
-};
-
-template <class TPixel, class TValue, uint64_t M>
-struct NCoverChannel {
-    using Out = TPixel;
-    static constexpr bool BIT = false, COLOUR = false;
-    static constexpr uint64_t MAX = M;
-    static uint64_t Value(TPixel p) { return p.v; }
-    static Out Nearest(TPixel p) { return p; }
-    static Out Make(uint64_t v) { return TPixel{TValue(v)}; }
-};
-template <>
-struct NCover<TBpp8> : NCoverChannel<TBpp8, uint8_t, 255> {};
-template <>
-struct NCover<TBpp16> : NCoverChannel<TBpp16, uint16_t, 65535> {};
-
-template <class TPixel, class TValue, uint64_t M>
-struct NCoverColour {
-    using Out = TPixel;
-    using Channel = TValue;
-    static constexpr bool BIT = false, COLOUR = true;
-    static constexpr uint64_t MAX = M;
-    static uint64_t Value(TPixel p) { return p.a; }
-    static Out Nearest(TPixel p) { return p; }
-};
-template <>
-struct NCover<TBpp32> : NCoverColour<TBpp32, uint8_t, 255> {};
-template <>
-struct NCover<TBpp64> : NCoverColour<TBpp64, uint16_t, 65535> {};
-
-// The w x h part at (ox, oy) of a tiled image, read as an image of its own:
-// outside the image, 0; an absent tile, its flat colour.
-template <class TImg>
-struct NSource {
-    const TImg* img;
-    int ox, oy, w, h;
-    typename TImg::PixelType At(int64_t c, int64_t r) const
-    {
-        return img->PixelGetAverage(int(ox + c), int(oy + r), 0);
-    }
-};
-
-// Area coverage of thumbnail pixel (X, Y) for steps (sx, sy).
-template <class TImg>
-typename NCover<typename TImg::PixelType>::Out CoverPixel(const NSource<TImg>& src, int64_t sx,
-                                                            int64_t sy, int X, int Y)
+// The whole source scaled onto the whole thumbnail by area coverage, a 1-bit source
+// as 0 .. 255 coverage; a source that cannot be mapped leaves a zero thumbnail.
+template <class TSrc, class TThumb>
+void StretchInto(const TSrc& src, TThumb& out)
 {
-    using Pixel = typename TImg::PixelType;
-    using T = NCover<Pixel>;
-    using Out = typename T::Out;
-    const int64_t left = X * sx, right = left + sx, top = Y * sy, bottom = top + sy;
-    // A footprint running past the last column or row ends on it, whole.
-    const bool pullC = (right >> 16) >= src.w, pullR = (bottom >> 16) >= src.h;
-    const int64_t c0 = left >> 16, c1 = pullC ? src.w - 1 : right >> 16;
-    const int64_t r0 = top >> 16, r1 = pullR ? src.h - 1 : bottom >> 16;
-    if (r0 > r1 || c0 > c1) return Out{};
-    const int64_t fl = (left >> 8) & 255, fr = (right >> 8) & 255;
-    const int64_t ft = (top >> 8) & 255, fb = (bottom >> 8) & 255;
-    uint64_t sumW = 0, sumL = 0, sumR = 0, sumG = 0, sumB = 0;
-    bool same = true;
-    const uint64_t first = T::Value(src.At(c0, r0));
-    for (int64_t r = r0; r <= r1; ++r) {
-        const int64_t wr = (r == r0 ? 255 - ft : 255) - (r == r1 && !pullR ? 255 - fb : 0);
-        for (int64_t c = c0; c <= c1; ++c) {
-            const Pixel p = src.At(c, r);
-            const uint64_t v = T::Value(p);
-            same = same && v == first;
-            uint64_t w, f;
-            if (r != r0 && r != r1 && c != c0 && c != c1) {
-                w = 65025;
-                f = T::BIT ? (v ? w : 0) : v * 255;
-            } else {
-                const int64_t wc = (c == c0 ? 255 - fl : 255) - (c == c1 && !pullC ? 255 - fr : 0);
-                w = uint64_t(std::max<int64_t>(std::max<int64_t>(wr, 0) * std::max<int64_t>(wc, 0), 255));
-                const uint64_t pw = v * w;
-                f = T::BIT ? (v ? w : 0) : (((pw + 1) >> 8) + pw + 1) >> 8;
-            }
-            sumW += w;
-            sumL += f;
-            if constexpr (T::COLOUR) {
-                sumR += p.r * f;
-                sumG += p.g * f;
-                sumB += p.b * f;
-            }
-        }
-    }
-    if (sumL == 0) return Out{};
-    const uint64_t mean = std::min(sumL * 255 / sumW, T::MAX);
-    if constexpr (T::BIT) {
-        return TBpp8{uint8_t(mean)};
-    } else if constexpr (T::COLOUR) {
-        using C = typename T::Channel;
-        Out out;
-        out.a = C(same ? first : mean);
-        out.r = C(std::min<uint64_t>(sumR / sumL, T::MAX));
-        out.g = C(std::min<uint64_t>(sumG / sumL, T::MAX));
-        out.b = C(std::min<uint64_t>(sumB / sumL, T::MAX));
-        return out;
-    } else {
-        return T::Make(same ? first : mean);
-    }
-}
-
-template <class TImg>
-typename NCover<typename TImg::PixelType>::Out NearPixel(const NSource<TImg>& src, int64_t sx,
-                                                            int64_t sy, int X, int Y)
-{
-    using T = NCover<typename TImg::PixelType>;
-    const int64_t c = (sx / 2 + X * sx) >> 16, r = (sy / 2 + Y * sy) >> 16;
-    if (c < 0 || r < 0 || c >= src.w || r >= src.h) return typename T::Out{};
-    return T::Nearest(src.At(c, r));
-}
-
-// The whole source scaled onto the whole thumbnail.
-template <class TImg, class TThumb>
-void StretchInto(const NSource<TImg>& src, TThumb& out)
-{
-    using Out = typename TThumb::PixelType;
-    const int dw = out.Width(), dh = out.Height();
-    if (src.w <= 0 || src.h <= 0) {
-        out.Fill(Out{});
-        return;
-    }
-    const bool nearest = dw % src.w == 0 && dh % src.h == 0;
-    const int64_t sx = int64_t(double(src.w) / dw * 65536.0);
-    const int64_t sy = int64_t(double(src.h) / dh * 65536.0);
-    for (int y = 0; y < dh; ++y)
-        for (int x = 0; x < dw; ++x)
-            out.PixelSetNC(x, y, nearest ? NearPixel(src, sx, sy, x, y)
-                                         : CoverPixel(src, sx, sy, x, y));
+    const int w = out.Width(), h = out.Height();
+    bool ok;
+    if constexpr (std::is_same<typename TSrc::PixelType, TBpp1>::value)
+        ok = Stretch1to8(&out, &src, 0, 0, w, h, STRETCH_COVER, nullptr);
+    else
+        ok = Stretch(&out, &src, 0, 0, w, h, STRETCH_COVER, nullptr);
+    if (!ok) out.Fill(typename TThumb::PixelType{});
 }
 
 // ---------------------------------------------------------------- thumbnails
@@ -186,12 +56,21 @@ void DrawFrom(const TImg& img, TThumb& thumb, const NRECT* painted, int level)
         thumb.Fill(typename TThumb::PixelType{});
         return;
     }
-    NSource<TImg> src{&img, 0, 0, img.Width(), img.Height()};
-    if (painted) {
-        const NRECT r = ThumbRect(*painted, level);
-        src = NSource<TImg>{&img, r.x, r.y, r.width, r.height};
+    if (!painted) {
+        StretchInto(img, thumb);
+        return;
     }
-    StretchInto(src, thumb);
+    // The painted part of the level as an image of its own; outside the level, 0.
+    const NRECT r = ThumbRect(*painted, level);
+    typename TImg::ImageType part(r.width, r.height);
+    if (part.Width() != r.width || part.Height() != r.height) {
+        thumb.Fill(typename TThumb::PixelType{});
+        return;
+    }
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x)
+            part.PixelSet(x, y, SourcePixel(img, int(int64_t(r.x) + x), int(int64_t(r.y) + y)));
+    StretchInto(part, thumb);
 }
 
 // (w, h): the size that was fitted into the box; the level is the smallest that is

@@ -1,5 +1,6 @@
 #include "_vazav/layer/selection.h"
 
+#include "_vazav/transform/stretch.h"
 #include "zelk/core/mipmap_tile_path.h"
 
 #include <algorithm>
@@ -45,90 +46,18 @@ bool SizeAllowed(int w, int h)
     return w >= 0 && h >= 0 && w <= IMAGE_TILE_MAX_SIDE && h <= IMAGE_TILE_MAX_SIDE;
 }
 
-// ---- area-coverage resampling of an 8-bit tiled image ----
-//
-// The imaging library's resamplers are not part of this program yet; this is
-// their area-coverage form for one 8-bit tiled image onto another, which is all
-// a selection needs. Positions and steps are 16.16 fixed point; weights are 8-bit
-// fractions of the footprint of a destination pixel on the source.
-
-TBpp8 ReadPixel(const Mask8& m, int64_t x, int64_t y)
-{
-    if (x < 0 || y < 0 || x >= m.Width() || y >= m.Height()) return TBpp8{0};
-    const int col = int(x) >> Mask8::TILE_SHIFT, row = int(y) >> Mask8::TILE_SHIFT;
-    if (const CImage8* tile = m.Tile(col, row))
-        return *tile->PixelAddress(int(x) & Mask8::TILE_MASK, int(y) & Mask8::TILE_MASK);
-    return m.TileColor(col, row);
-}
-
-// The area-weighted mean of the source pixels under destination pixel (x, y): a
-// pixel the footprint only touches counts 1/255 of a whole one; all of them equal
-// give exactly their value; 0 when nothing is covered.
-uint8_t CoveredPixel(const Mask8& src, int64_t stepX, int64_t stepY, int x, int y)
-{
-    const int64_t left = x * stepX, right = left + stepX;
-    const int64_t top = y * stepY, bottom = top + stepY;
-    const int64_t c0 = left >> 16, r0 = top >> 16;
-    const bool pulledX = (right >> 16) >= src.Width(), pulledY = (bottom >> 16) >= src.Height();
-    const int64_t c1 = std::min<int64_t>(right >> 16, src.Width() - 1);
-    const int64_t r1 = std::min<int64_t>(bottom >> 16, src.Height() - 1);
-    if (r0 > r1 || c0 > c1) return 0;
-    const uint64_t fl = (left >> 8) & 255, fr = (right >> 8) & 255;
-    const uint64_t ft = (top >> 8) & 255, fb = (bottom >> 8) & 255;
-    uint64_t weights = 0, sum = 0;
-    const uint8_t firstValue = ReadPixel(src, c0, r0).v;
-    bool equal = true;
-    for (int64_t r = r0; r <= r1; ++r) {
-        const uint64_t wr = (r == r0 ? 255 - ft : 255) - (r == r1 && !pulledY ? 255 - fb : 0);
-        for (int64_t c = c0; c <= c1; ++c) {
-            const uint64_t p = ReadPixel(src, c, r).v;
-            if (p != firstValue) equal = false;
-            if (r != r0 && r != r1 && c != c0 && c != c1) {
-                weights += 65025;
-                sum += p * 255;
-                continue;
-            }
-            const uint64_t wc = (c == c0 ? 255 - fl : 255) - (c == c1 && !pulledX ? 255 - fr : 0);
-            const uint64_t w = std::max<uint64_t>(wr * wc, 255);
-            weights += w;
-            sum += (((p * w + 1) >> 8) + p * w + 1) >> 8;
-        }
-    }
-    if (sum == 0) return 0;
-    if (equal) return firstValue;
-    return uint8_t(std::min<uint64_t>(sum * 255 / weights, 255));
-}
-
-// The whole source scaled onto the whole destination, only the destination
-// rectangle (x, y, w, h) computed. A destination a whole multiple of the source
-// each way takes the nearest pixel instead, which is then exact.
+// The whole source scaled onto the whole destination by area coverage, only the
+// destination rectangle (x, y, w, h) computed. The resampling runs to its end
+// whatever progress answers, so that no half-scaled mask is left: one row at a time,
+// with the report after each.
 void StretchCoverage(Mask8& dst, const Mask8& src, int x, int y, int w, int h,
                      TProgressCallback progress)
 {
-    const int dw = dst.Width(), dh = dst.Height(), sw = src.Width(), sh = src.Height();
-    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
-    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
-    const int x1 = int(std::min<int64_t>(int64_t(x) + w, dw));
-    const int y1 = int(std::min<int64_t>(int64_t(y) + h, dh));
-    if (x1 <= x0 || y1 <= y0) return;
-    const bool nearest = dw % sw == 0 && dh % sh == 0;
-    const int64_t stepX = int64_t(double(sw) / dw * 65536.0);
-    const int64_t stepY = int64_t(double(sh) / dh * 65536.0);
-    for (int py = y0; py < y1; ++py) {
-        const int row = py >> Mask8::TILE_SHIFT;
-        for (int px = x0; px < x1; ++px) {
-            const TBpp8 v{nearest ? ReadPixel(src, (stepX / 2 + px * stepX) >> 16,
-                                              (stepY / 2 + py * stepY) >> 16).v
-                                  : CoveredPixel(src, stepX, stepY, px, py)};
-            const int col = px >> Mask8::TILE_SHIFT;
-            CImage8* tile = dst.Tile(col, row);
-            // An absent cell already showing the value stays absent.
-            if (!tile && v == dst.TileColor(col, row)) continue;
-            if (!tile) tile = dst.TileAlloc(col, row);
-            if (tile) tile->PixelSetNC(px & Mask8::TILE_MASK, py & Mask8::TILE_MASK, v);
-        }
-        // The resampling runs to its end; the answer is not looked at.
-        CallbackPercent(progress, py - y0, y1 - y0);
+    const int y0 = std::max(y, 0);
+    const int y1 = int(std::min<int64_t>(int64_t(y) + h, dst.Height()));
+    for (int row = y0; row < y1; ++row) {
+        Stretch(&dst, &src, x, row, w, 1, STRETCH_COVER, nullptr);
+        CallbackPercent(progress, row - y0, y1 - y0);
     }
 }
 
