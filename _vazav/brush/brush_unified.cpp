@@ -1,5 +1,6 @@
 #include "_vazav/brush/brush_unified.h"
 
+#include "_vazav/transform/stretch.h"
 #include "zelk/filter/color_table.h"
 
 #include <algorithm>
@@ -42,16 +43,6 @@ void SetByKeyword(const char* const (&table)[N], const std::string& keyword, int
 double Clamp(double v, double lo, double hi, double fallback)
 {
     return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
-}
-
-// TEMPORARY nearest sampling until the shared resampler lands.
-void ScaleTexture(CImage8* dst, const CImage8* src, bool shrink)
-{
-    (void)shrink;
-    for (int y = 0; y < dst->Height(); ++y)
-        for (int x = 0; x < dst->Width(); ++x)
-            dst->PixelSetNC(x, y, src->PixelGet(int(int64_t(x) * src->Width() / dst->Width()),
-                                                int(int64_t(y) * src->Height() / dst->Height())));
 }
 
 } // namespace
@@ -237,7 +228,10 @@ void CBrushUnifiedStroke::UpdateTexture()
         m_textureScaled->Copy(m_texture);
     } else {
         if (!m_textureScaled->Resize(w, h)) return;
-        ScaleTexture(m_textureScaled, m_texture, m_textureSizeMul < 1.0);
+        // Area coverage keeps fine paper grain when shrinking; bilinear avoids blocks
+        // when enlarging.
+        const TStretchType type = m_textureSizeMul < 1.0 ? STRETCH_COVER : STRETCH_BILINEAR;
+        Stretch(m_textureScaled, m_texture, 0, 0, w, h, type, nullptr);
     }
     FilterBrightness(m_textureScaled, -m_textureBrightness, m_textureContrast);
     if (m_textureInvert) {

@@ -517,8 +517,18 @@ TEST(BrushUnifiedStroke, TextureCopyIsAdjusted)
     s.m_textureInvert = false;
     s.m_textureBrightness = 0;
     s.UpdateTexture();
-    EXPECT_EQ(scaled.Width(), 2);
+    ASSERT_EQ(scaled.Width(), 2);
     EXPECT_EQ(scaled.Height(), 1);
+    // Halving by area: each pixel the mean of the two it covers.
+    EXPECT_NEAR(scaled.PixelGet(0, 0).v, 50, 1);
+    EXPECT_NEAR(scaled.PixelGet(1, 0).v, (128 + 255) / 2, 1);
+
+    // Doubling: the ends keep the source values.
+    s.SetTextureSizeMul(2.0);
+    s.UpdateTexture();
+    ASSERT_EQ(scaled.Width(), 8);
+    EXPECT_EQ(scaled.PixelGet(0, 0).v, 0);
+    EXPECT_EQ(scaled.PixelGet(7, 0).v, 255);
 
     // Without both images nothing happens.
     CBrushUnifiedStroke none;
