@@ -70,7 +70,7 @@ void SetPixel(TImage& img, int x, int y, typename TImage::PixelType c)
     tile->PixelSetNC(x % TImage::TILE, y % TImage::TILE, c);
 }
 
-// Same size, and cell for cell the same presence, flat colour and tile bytes.
+// Same size, and cell for cell the same presence and tile bytes or flat colour.
 template <class TImage>
 ::testing::AssertionResult SameImage(const TImage& a, const TImage& b)
 {
@@ -84,9 +84,13 @@ template <class TImage>
             if (!ta != !tb)
                 return ::testing::AssertionFailure()
                        << "cell " << col << "," << row << ": present " << !!ta << " vs " << !!tb;
-            if (!(a.TileColor(col, row) == b.TileColor(col, row)))
-                return ::testing::AssertionFailure() << "cell " << col << "," << row << ": colours differ";
-            if (!ta) continue;
+            // A present tile is what the cell reads; its flat colour is hidden under it.
+            if (!ta) {
+                if (!(a.TileColor(col, row) == b.TileColor(col, row)))
+                    return ::testing::AssertionFailure()
+                           << "cell " << col << "," << row << ": flat colours differ";
+                continue;
+            }
             for (int y = 0; y < TImage::TILE; ++y)
                 if (std::memcmp(Traits::Row(ta, y), Traits::Row(tb, y), TImage::TILE_ROW_BYTES) != 0)
                     return ::testing::AssertionFailure()
