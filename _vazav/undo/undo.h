@@ -205,6 +205,8 @@ public:
                       std::string name);
     bool PushUndoRect(const CImageTile<CImage32>& image, const NRECT* rect, int layer,
                       std::string name);
+    bool PushUndoRect(const CImageTile<CImage16>& image, const NRECT* rect, int layer,
+                      std::string name);
     bool PushUndoRect(const CImageTile<CImage8>& image, const NRECT* rect, int layer,
                       std::string name);
     bool PushUndoRect(const CImageTile<CImage1>& image, const NRECT* rect, int layer,
@@ -212,6 +214,8 @@ public:
     bool PushUndoRect(const CImageTile<CImage64>& image, const CDirtyRect* dirty, int layer,
                       std::string name);
     bool PushUndoRect(const CImageTile<CImage32>& image, const CDirtyRect* dirty, int layer,
+                      std::string name);
+    bool PushUndoRect(const CImageTile<CImage16>& image, const CDirtyRect* dirty, int layer,
                       std::string name);
     bool PushUndoRect(const CImageTile<CImage8>& image, const CDirtyRect* dirty, int layer,
                       std::string name);

@@ -1,5 +1,7 @@
 // The pixel steps of a layer image (kinds 8, 4, 5, 6 for 64, 32, 8 and 1 bits):
-// the push, the redo capture and the application for undo and redo.
+// the push, the redo capture and the application for undo and redo. A 16-bit
+// layer's step is the 8-bit kind holding 16-bit tiles, so that its strokes can be
+// taken back like the others.
 #include "_vazav/document/document_engine.h"
 #include "_vazav/undo/undo.h"
 #include "_vazav/undo/undo_act.h"
@@ -15,24 +17,30 @@ namespace {
 
 std::unique_ptr<CTilePacker64>& PackerOf(CUndoData& r, const CImageTile<CImage64>&) { return r.m_packer64; }
 std::unique_ptr<CTilePacker32>& PackerOf(CUndoData& r, const CImageTile<CImage32>&) { return r.m_packer32; }
+std::unique_ptr<CTilePacker16>& PackerOf(CUndoData& r, const CImageTile<CImage16>&) { return r.m_packer16; }
 std::unique_ptr<CTilePacker8>& PackerOf(CUndoData& r, const CImageTile<CImage8>&) { return r.m_packer8; }
 std::unique_ptr<CTilePacker1>& PackerOf(CUndoData& r, const CImageTile<CImage1>&) { return r.m_packer1; }
 
 constexpr int KindOf(const CImageTile<CImage64>&) { return UndoRect64; }
 constexpr int KindOf(const CImageTile<CImage32>&) { return UndoRect32; }
+constexpr int KindOf(const CImageTile<CImage16>&) { return UndoRect8; }
 constexpr int KindOf(const CImageTile<CImage8>&) { return UndoRect8; }
 constexpr int KindOf(const CImageTile<CImage1>&) { return UndoRect1; }
 
-// f(the layer's image of the kind's depth, the record's packer of that depth);
-// false for a kind that is no pixel step of a layer image.
+// f(the layer's image of the step's depth, target's packer of that depth), the
+// depth told by the kind of step and, for the 8-bit kind, by which packer step
+// holds; false for a kind that is no pixel step of a layer image.
 template <class F>
-bool WithKindImage(int kind, CVazavLayer& layer, CUndoData& record, F f)
+bool WithKindImage(const CUndoData& step, CVazavLayer& layer, CUndoData& target, F f)
 {
-    switch (kind) {
-    case UndoRect64: f(layer.Img64(), record.m_packer64); return true;
-    case UndoRect32: f(layer.Img32(), record.m_packer32); return true;
-    case UndoRect8: f(layer.Img8(), record.m_packer8); return true;
-    case UndoRect1: f(layer.Img1(), record.m_packer1); return true;
+    switch (step.m_kind) {
+    case UndoRect64: f(layer.Img64(), target.m_packer64); return true;
+    case UndoRect32: f(layer.Img32(), target.m_packer32); return true;
+    case UndoRect8:
+        if (step.m_packer16) f(layer.Img16(), target.m_packer16);
+        else f(layer.Img8(), target.m_packer8);
+        return true;
+    case UndoRect1: f(layer.Img1(), target.m_packer1); return true;
     default: return false;
     }
 }
@@ -95,6 +103,12 @@ bool CVazavUndo::PushUndoRect(const CImageTile<CImage32>& image, const NRECT* re
     return !RectRefused(rect) && PushPixels(KindOf(image), image, rect, *rect, layer, std::move(name));
 }
 
+bool CVazavUndo::PushUndoRect(const CImageTile<CImage16>& image, const NRECT* rect, int layer,
+                              std::string name)
+{
+    return !RectRefused(rect) && PushPixels(KindOf(image), image, rect, *rect, layer, std::move(name));
+}
+
 bool CVazavUndo::PushUndoRect(const CImageTile<CImage8>& image, const NRECT* rect, int layer,
                               std::string name)
 {
@@ -115,6 +129,13 @@ bool CVazavUndo::PushUndoRect(const CImageTile<CImage64>& image, const CDirtyRec
 }
 
 bool CVazavUndo::PushUndoRect(const CImageTile<CImage32>& image, const CDirtyRect* dirty,
+                              int layer, std::string name)
+{
+    return dirty && !dirty->IsNull() &&
+           PushPixels(KindOf(image), image, *dirty, DirtyBound(*dirty), layer, std::move(name));
+}
+
+bool CVazavUndo::PushUndoRect(const CImageTile<CImage16>& image, const CDirtyRect* dirty,
                               int layer, std::string name)
 {
     return dirty && !dirty->IsNull() &&
@@ -142,7 +163,7 @@ bool CVazavUndo::CaptureRedoPixels(const CUndoData& undo, CUndoData& redo,
     // Without the layer the step applies nothing either way.
     if (!layer) return true;
     bool ok = true;
-    WithKindImage(undo.m_kind, *layer, redo, [&](auto& image, auto& packer) {
+    WithKindImage(undo, *layer, redo, [&](auto& image, auto& packer) {
         using Packer = typename std::decay_t<decltype(packer)>::element_type;
         packer = std::make_unique<Packer>(m_compress);
         ok = packer->Encode(image, &undo.m_rect);
@@ -159,7 +180,7 @@ int CVazavUndoAct::ApplyPixels(CVazavEngine* e, CVazavView* v, CUndoData& record
     if (!layer) return flags;
     NRECT r = record.m_rect;
     r.Align(IMAGE_TILE_SIZE);
-    WithKindImage(record.m_kind, *layer, record, [&r](auto& image, auto& packer) {
+    WithKindImage(record, *layer, record, [&r](auto& image, auto& packer) {
         if (packer) packer->Decode(image);
         image.Optimize(&r);
     });

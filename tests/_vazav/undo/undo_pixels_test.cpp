@@ -30,6 +30,14 @@ struct N32 {
     static Img& Of(CVazavLayer& l) { return l.Img32(); }
     static Img& Copy(CVazavCore& c) { return c.CopyImg32(); }
 };
+// A 16-bit layer's step takes the 8-bit kind.
+struct N16 {
+    using Img = CImageTile<CImage16>;
+    static constexpr TLayerType LAYER = Layer16Bpp;
+    static constexpr int KIND = 5;
+    static Img& Of(CVazavLayer& l) { return l.Img16(); }
+    static Img& Copy(CVazavCore& c) { return c.CopyImg16(); }
+};
 struct N8 {
     using Img = CImageTile<CImage8>;
     static constexpr TLayerType LAYER = Layer8Bpp;
@@ -84,7 +92,7 @@ protected:
     int kind = 0;
 };
 
-using Depths = ::testing::Types<N64, N32, N8, N1>;
+using Depths = ::testing::Types<N64, N32, N16, N8, N1>;
 TYPED_TEST_SUITE(UndoPixels, Depths);
 
 TYPED_TEST(UndoPixels, RectangleStepUndoesAndRedoesExactly)
