@@ -16,42 +16,21 @@ using test::SameImage;
 using test::SetPixel;
 using test::Snapshot;
 
-struct N64 {
-    using Img = CImageTile<CImage64>;
-    static constexpr TLayerType LAYER = Layer64Bpp;
-    static constexpr int KIND = 8;
-    static Img& Of(CVazavLayer& l) { return l.Img64(); }
-    static Img& Copy(CVazavCore& c) { return c.CopyImg64(); }
+// A layer depth: its kind, the kind of its pixel step, its image and working copy.
+template <class TImg, TLayerType L, int K, TImg& (CVazavLayer::*OF)(), TImg& (CVazavCore::*COPY)()>
+struct NDepth {
+    using Img = TImg;
+    static constexpr TLayerType LAYER = L;
+    static constexpr int KIND = K;
+    static Img& Of(CVazavLayer& l) { return (l.*OF)(); }
+    static Img& Copy(CVazavCore& c) { return (c.*COPY)(); }
 };
-struct N32 {
-    using Img = CImageTile<CImage32>;
-    static constexpr TLayerType LAYER = Layer32Bpp;
-    static constexpr int KIND = 4;
-    static Img& Of(CVazavLayer& l) { return l.Img32(); }
-    static Img& Copy(CVazavCore& c) { return c.CopyImg32(); }
-};
+using N64 = NDepth<CImageTile<CImage64>, Layer64Bpp, 8, &CVazavLayer::Img64, &CVazavCore::CopyImg64>;
+using N32 = NDepth<CImageTile<CImage32>, Layer32Bpp, 4, &CVazavLayer::Img32, &CVazavCore::CopyImg32>;
 // A 16-bit layer's step takes the 8-bit kind.
-struct N16 {
-    using Img = CImageTile<CImage16>;
-    static constexpr TLayerType LAYER = Layer16Bpp;
-    static constexpr int KIND = 5;
-    static Img& Of(CVazavLayer& l) { return l.Img16(); }
-    static Img& Copy(CVazavCore& c) { return c.CopyImg16(); }
-};
-struct N8 {
-    using Img = CImageTile<CImage8>;
-    static constexpr TLayerType LAYER = Layer8Bpp;
-    static constexpr int KIND = 5;
-    static Img& Of(CVazavLayer& l) { return l.Img8(); }
-    static Img& Copy(CVazavCore& c) { return c.CopyImg8(); }
-};
-struct N1 {
-    using Img = CImageTile<CImage1>;
-    static constexpr TLayerType LAYER = Layer1Bpp;
-    static constexpr int KIND = 6;
-    static Img& Of(CVazavLayer& l) { return l.Img1(); }
-    static Img& Copy(CVazavCore& c) { return c.CopyImg1(); }
-};
+using N16 = NDepth<CImageTile<CImage16>, Layer16Bpp, 5, &CVazavLayer::Img16, &CVazavCore::CopyImg16>;
+using N8 = NDepth<CImageTile<CImage8>, Layer8Bpp, 5, &CVazavLayer::Img8, &CVazavCore::CopyImg8>;
+using N1 = NDepth<CImageTile<CImage1>, Layer1Bpp, 6, &CVazavLayer::Img1, &CVazavCore::CopyImg1>;
 
 constexpr int PIXEL_FLAGS = 0x11;
 
