@@ -197,30 +197,15 @@ public:
     //
     // image holds the layer's pixels from before the edit (the layer's own image or
     // its working copy); rect is in its coordinates; layer is the layer's index.
-    // A null or all-zero rect, or a dirty map with nothing marked, records nothing
-    // and keeps any redo. With a dirty map, the step holds the tiles of the marked
-    // cells and its rect is the bound of what changed in them. False when nothing
-    // was recorded.
-    bool PushUndoRect(const CImageTile<CImage64>& image, const NRECT* rect, int layer,
-                      std::string name);
-    bool PushUndoRect(const CImageTile<CImage32>& image, const NRECT* rect, int layer,
-                      std::string name);
-    bool PushUndoRect(const CImageTile<CImage16>& image, const NRECT* rect, int layer,
-                      std::string name);
-    bool PushUndoRect(const CImageTile<CImage8>& image, const NRECT* rect, int layer,
-                      std::string name);
-    bool PushUndoRect(const CImageTile<CImage1>& image, const NRECT* rect, int layer,
-                      std::string name);
-    bool PushUndoRect(const CImageTile<CImage64>& image, const CDirtyRect* dirty, int layer,
-                      std::string name);
-    bool PushUndoRect(const CImageTile<CImage32>& image, const CDirtyRect* dirty, int layer,
-                      std::string name);
-    bool PushUndoRect(const CImageTile<CImage16>& image, const CDirtyRect* dirty, int layer,
-                      std::string name);
-    bool PushUndoRect(const CImageTile<CImage8>& image, const CDirtyRect* dirty, int layer,
-                      std::string name);
-    bool PushUndoRect(const CImageTile<CImage1>& image, const CDirtyRect* dirty, int layer,
-                      std::string name);
+    // TImage is the tiled image of 64, 32, 16, 8 or 1 bits; a 16-bit layer's step
+    // has the 8-bit kind with 16-bit tiles. A null or empty rect, or a dirty map with
+    // nothing marked, records nothing and keeps any redo. With a dirty map, the step
+    // holds the tiles of the marked cells and its rect is the bound of what changed
+    // in them. False when nothing was recorded.
+    template <class TImage>
+    bool PushUndoRect(const TImage& image, const NRECT* rect, int layer, std::string name);
+    template <class TImage>
+    bool PushUndoRect(const TImage& image, const CDirtyRect* dirty, int layer, std::string name);
 
 private:
     static int Slot(int64_t i) { return int(((i % STEP_MAX) + STEP_MAX) % STEP_MAX); }

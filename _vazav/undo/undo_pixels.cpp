@@ -15,11 +15,12 @@ namespace zelk {
 
 namespace {
 
-std::unique_ptr<CTilePacker64>& PackerOf(CUndoData& r, const CImageTile<CImage64>&) { return r.m_packer64; }
-std::unique_ptr<CTilePacker32>& PackerOf(CUndoData& r, const CImageTile<CImage32>&) { return r.m_packer32; }
-std::unique_ptr<CTilePacker16>& PackerOf(CUndoData& r, const CImageTile<CImage16>&) { return r.m_packer16; }
-std::unique_ptr<CTilePacker8>& PackerOf(CUndoData& r, const CImageTile<CImage8>&) { return r.m_packer8; }
-std::unique_ptr<CTilePacker1>& PackerOf(CUndoData& r, const CImageTile<CImage1>&) { return r.m_packer1; }
+// The record's packer of the image's depth.
+auto& PackerOf(CUndoData& r, const CImageTile<CImage64>&) { return r.m_packer64; }
+auto& PackerOf(CUndoData& r, const CImageTile<CImage32>&) { return r.m_packer32; }
+auto& PackerOf(CUndoData& r, const CImageTile<CImage16>&) { return r.m_packer16; }
+auto& PackerOf(CUndoData& r, const CImageTile<CImage8>&) { return r.m_packer8; }
+auto& PackerOf(CUndoData& r, const CImageTile<CImage1>&) { return r.m_packer1; }
 
 constexpr int KindOf(const CImageTile<CImage64>&) { return UndoRect64; }
 constexpr int KindOf(const CImageTile<CImage32>&) { return UndoRect32; }
@@ -85,76 +86,36 @@ bool CVazavUndo::PushPixels(int kind, const TImage& image, const TArea& area, co
     return true;
 }
 
-namespace {
+template <class TImage>
+bool CVazavUndo::PushUndoRect(const TImage& image, const NRECT* rect, int layer, std::string name)
+{
+    if (!rect || rect->width <= 0 || rect->height <= 0) return false;
+    return PushPixels(KindOf(image), image, rect, *rect, layer, std::move(name));
+}
 
-bool RectRefused(const NRECT* rect) { return !rect || rect->width <= 0 || rect->height <= 0; }
-
-} // namespace
-
-bool CVazavUndo::PushUndoRect(const CImageTile<CImage64>& image, const NRECT* rect, int layer,
+template <class TImage>
+bool CVazavUndo::PushUndoRect(const TImage& image, const CDirtyRect* dirty, int layer,
                               std::string name)
 {
-    return !RectRefused(rect) && PushPixels(KindOf(image), image, rect, *rect, layer, std::move(name));
+    if (!dirty || dirty->IsNull()) return false;
+    return PushPixels(KindOf(image), image, *dirty, DirtyBound(*dirty), layer, std::move(name));
 }
 
-bool CVazavUndo::PushUndoRect(const CImageTile<CImage32>& image, const NRECT* rect, int layer,
-                              std::string name)
-{
-    return !RectRefused(rect) && PushPixels(KindOf(image), image, rect, *rect, layer, std::move(name));
-}
-
-bool CVazavUndo::PushUndoRect(const CImageTile<CImage16>& image, const NRECT* rect, int layer,
-                              std::string name)
-{
-    return !RectRefused(rect) && PushPixels(KindOf(image), image, rect, *rect, layer, std::move(name));
-}
-
-bool CVazavUndo::PushUndoRect(const CImageTile<CImage8>& image, const NRECT* rect, int layer,
-                              std::string name)
-{
-    return !RectRefused(rect) && PushPixels(KindOf(image), image, rect, *rect, layer, std::move(name));
-}
-
-bool CVazavUndo::PushUndoRect(const CImageTile<CImage1>& image, const NRECT* rect, int layer,
-                              std::string name)
-{
-    return !RectRefused(rect) && PushPixels(KindOf(image), image, rect, *rect, layer, std::move(name));
-}
-
-bool CVazavUndo::PushUndoRect(const CImageTile<CImage64>& image, const CDirtyRect* dirty,
-                              int layer, std::string name)
-{
-    return dirty && !dirty->IsNull() &&
-           PushPixels(KindOf(image), image, *dirty, DirtyBound(*dirty), layer, std::move(name));
-}
-
-bool CVazavUndo::PushUndoRect(const CImageTile<CImage32>& image, const CDirtyRect* dirty,
-                              int layer, std::string name)
-{
-    return dirty && !dirty->IsNull() &&
-           PushPixels(KindOf(image), image, *dirty, DirtyBound(*dirty), layer, std::move(name));
-}
-
-bool CVazavUndo::PushUndoRect(const CImageTile<CImage16>& image, const CDirtyRect* dirty,
-                              int layer, std::string name)
-{
-    return dirty && !dirty->IsNull() &&
-           PushPixels(KindOf(image), image, *dirty, DirtyBound(*dirty), layer, std::move(name));
-}
-
-bool CVazavUndo::PushUndoRect(const CImageTile<CImage8>& image, const CDirtyRect* dirty,
-                              int layer, std::string name)
-{
-    return dirty && !dirty->IsNull() &&
-           PushPixels(KindOf(image), image, *dirty, DirtyBound(*dirty), layer, std::move(name));
-}
-
-bool CVazavUndo::PushUndoRect(const CImageTile<CImage1>& image, const CDirtyRect* dirty,
-                              int layer, std::string name)
-{
-    return dirty && !dirty->IsNull() &&
-           PushPixels(KindOf(image), image, *dirty, DirtyBound(*dirty), layer, std::move(name));
-}
+template bool CVazavUndo::PushUndoRect(const CImageTile<CImage64>&, const NRECT*, int, std::string);
+template bool CVazavUndo::PushUndoRect(const CImageTile<CImage32>&, const NRECT*, int, std::string);
+template bool CVazavUndo::PushUndoRect(const CImageTile<CImage16>&, const NRECT*, int, std::string);
+template bool CVazavUndo::PushUndoRect(const CImageTile<CImage8>&, const NRECT*, int, std::string);
+template bool CVazavUndo::PushUndoRect(const CImageTile<CImage1>&, const NRECT*, int, std::string);
+template bool CVazavUndo::PushUndoRect(const CImageTile<CImage64>&, const CDirtyRect*, int,
+                                       std::string);
+template bool CVazavUndo::PushUndoRect(const CImageTile<CImage32>&, const CDirtyRect*, int,
+                                       std::string);
+template bool CVazavUndo::PushUndoRect(const CImageTile<CImage16>&, const CDirtyRect*, int,
+                                       std::string);
+template bool CVazavUndo::PushUndoRect(const CImageTile<CImage8>&, const CDirtyRect*, int,
+                                       std::string);
+template bool CVazavUndo::PushUndoRect(const CImageTile<CImage1>&, const CDirtyRect*, int,
+                                       std::string);
 
 bool CVazavUndo::CaptureRedoPixels(const CUndoData& undo, CUndoData& redo,
                                    CVazavEngine& engine) const

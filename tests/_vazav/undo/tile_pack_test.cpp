@@ -26,7 +26,10 @@ struct NParsed {
     std::vector<uint8_t> body;
 };
 
-uint32_t WordAt(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t WordAt(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 size_t Pad4(size_t n) { return (n + 3) / 4 * 4; }
 
 std::vector<uint8_t> StreamBytes(const CBitBuffer& s)
@@ -128,7 +131,8 @@ TYPED_TEST(TilePackDepth, RecordKindsAndSizesFollowTheLayout)
     ASSERT_TRUE(packer.Encode(this->src, nullptr));
     const std::vector<NParsed> recs = Parse(StreamBytes(packer.Stream()), pixelBytes);
     ASSERT_EQ(recs.size(), 6u);
-    const uint32_t order[6][3] = {{0, 0, 0}, {1, 0, 255}, {2, 0, 255}, {0, 1, 255}, {1, 1, 128}, {2, 1, 0}};
+    const uint32_t order[6][3] = {{0, 0, 0},   {1, 0, 255}, {2, 0, 255},
+                                  {0, 1, 255}, {1, 1, 128}, {2, 1, 0}};
     for (size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(recs[i].col, order[i][0]) << i;
         EXPECT_EQ(recs[i].row, order[i][1]) << i;
@@ -343,10 +347,12 @@ TEST_F(TilePackDamage, BadLengthsKindsAndBlocksFailAndChangeNothing)
         {"unknown kind", 2, [](std::vector<uint8_t>& b) { PutWord(b, 12, 77); }},
         {"raw length short", 0, [](std::vector<uint8_t>& b) { PutWord(b, 16, 65532); }},
         {"raw length huge", 0, [](std::vector<uint8_t>& b) { PutWord(b, 16, 0x7FFFFFF0u); }},
-        {"block length past the end", 2, [](std::vector<uint8_t>& b) { PutWord(b, 16, 0x00FFFFF0u); }},
+        {"block length past the end", 2,
+         [](std::vector<uint8_t>& b) { PutWord(b, 16, 0x00FFFFF0u); }},
         {"block garbage", 2, [](std::vector<uint8_t>& b) { std::memset(&b[20], 0xFF, 64); }},
         // The block's leading length says 65535 bytes instead of 65536.
-        {"block of the wrong size", 2, [](std::vector<uint8_t>& b) { b[20] = 0xFF; b[21] = 0xFF; b[22] = 0x03; }},
+        {"block of the wrong size", 2,
+         [](std::vector<uint8_t>& b) { b[20] = 0xFF, b[21] = 0xFF, b[22] = 0x03; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

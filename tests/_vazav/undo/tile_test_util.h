@@ -16,7 +16,10 @@ namespace zelk::test {
 inline TBpp1 Px(TBpp1*, unsigned k) { return TBpp1{uint8_t(k & 1)}; }
 inline TBpp8 Px(TBpp8*, unsigned k) { return TBpp8{uint8_t(1 + k % 255)}; }
 inline TBpp16 Px(TBpp16*, unsigned k) { return TBpp16{uint16_t(1 + (k * 257u) % 65535)}; }
-inline TBpp32 Px(TBpp32*, unsigned k) { return MakeBpp32(0xFF000000u | ((k * 2654435761u) & 0xFFFFFFu)); }
+inline TBpp32 Px(TBpp32*, unsigned k)
+{
+    return MakeBpp32(0xFF000000u | ((k * 2654435761u) & 0xFFFFFFu));
+}
 inline TBpp64 Px(TBpp64*, unsigned k)
 {
     TBpp64 p;
