@@ -1,0 +1,234 @@
+// The undo history of one document: a ring of STEP_MAX steps, each an undo record
+// saved by the edit that pushed it and a redo record saved when that step is
+// undone, kept under a byte limit by dropping the oldest steps.
+//
+// Ring arithmetic, modulo STEP_MAX: the next push writes slot m_position; the
+// newest undoable step is slot m_position + m_undone - 1 (m_undone is minus the
+// number of steps undone), the next redoable one slot m_position + m_undone.
+//
+// An edit pushes its step before it changes the document, so the undo record holds
+// what the edit destroys. Undo (CVazavUndoAct) first saves the current state of the
+// same things into the slot's redo record, then applies the undo record; redo
+// applies the redo record. A redo never rebuilds the undo record: it still holds
+// the state from before the edit, which is what the next undo of the slot needs.
+//
+// The history is used by the thread that edits the document and takes no locks.
+#pragma once
+
+#include "_vazav/layer/layer_effect.h"
+#include "_vazav/layer/layer_prop.h"
+#include "_vazav/layer/vector_object.h"
+#include "_vazav/layer/tile_pack.h"
+#include "zelk/core/dirty_rect.h"
+#include "zelk/core/image.h"
+#include "zelk/core/image_tile.h"
+#include "zelk/core/pixel.h"
+#include "zelk/core/rect.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zelk {
+
+class CVazavEngine;
+
+// What a step saved; each kind has one push operation of CVazavUndo.
+enum TUndoKind : int {
+    UndoCore = 0,                  // PushUndoCore: the whole document
+    UndoDpi = 1,                   // PushUndoDpi
+    UndoBG = 2,                    // PushUndoBG
+    UndoRotate = 3,                // PushUndoRotate
+    UndoRect32 = 4,                // PushUndoRect, 32-bit image
+    UndoRect8 = 5,                 // PushUndoRect, 8-bit image
+    UndoRect1 = 6,                 // PushUndoRect, 1-bit image
+    UndoSelectRect = 7,            // PushUndoSelectRect
+    UndoRect64 = 8,                // PushUndoRect, 64-bit image
+    UndoMaskRect = 9,              // PushUndoMaskRect
+    UndoLayer = 10,                // PushUndoLayer
+    UndoLayer2 = 11,               // PushUndoLayer2
+    UndoLayerSelect = 12,          // PushUndoLayerSelect
+    UndoLayerRange = 13,           // PushUndoLayerRange
+    UndoLayerIndex = 14,           // PushUndoLayerIndex
+    UndoLayerIndexRect = 15,       // PushUndoLayerIndexRect
+    UndoLayerLiquify = 16,         // PushUndoLayerLiquify
+    UndoLayerLiquifyDone = 17,     // PushUndoLayerLiquifyDone
+    UndoLayerAdd = 18,             // PushUndoLayerAdd
+    UndoLayerDelete = 19,          // PushUndoLayerDelete
+    UndoLayerInsert = 20,          // PushUndoLayerInsert
+    UndoLayerInserts = 21,         // PushUndoLayerInserts
+    UndoLayerAddLM = 22,           // PushUndoLayerAddLM
+    UndoLayerRemoveLM = 23,        // PushUndoLayerRemoveLM
+    UndoLayerMerge = 24,           // PushUndoLayerMerge
+    UndoLayerProp = 25,            // PushUndoLayerProp
+    UndoLayerProps = 26,           // PushUndoLayerProps
+    UndoLayerPropLM = 27,          // PushUndoLayerPropLM
+    UndoLayerVisibles = 28,        // PushUndoLayerVisibles
+    UndoLayerCombineInFolder = 29, // PushUndoLayerCombineInFolder
+    UndoLayerMove = 30,            // PushUndoLayerMove
+    UndoLayerMoveMany = 31,        // PushUndoLayerMoveMany
+    UndoVector = 32,               // PushUndoVector
+    UndoVectorAdd = 33,            // PushUndoVectorAdd
+    UndoVectorDelete = 34,         // PushUndoVectorDelete
+    UndoVectorProp = 35,           // PushUndoVectorProp
+    UndoVectorInsert = 36,         // PushUndoVectorInsert
+    UndoVectorMoves = 37,          // PushUndoVectorMoves
+    UndoVectorRotates = 38,        // PushUndoVectorRotates
+    UndoMatAdd = 39,               // PushUndoMatAdd
+    UndoMatDelete = 40,            // PushUndoMatDelete
+    UndoMatMove = 41,              // PushUndoMatMove
+    UndoMatInsert = 42,            // PushUndoMatInsert
+    UndoPenRect32 = 43,            // PushUndoPenRect, 32-bit image
+    UndoPenRect64 = 44,            // PushUndoPenRect, 64-bit image
+    UndoPenMove = 45,              // PushUndoPenMove
+};
+constexpr int UNDO_KIND_COUNT = 46;
+
+// The whole-canvas turns of kind 3.
+enum TUndoRotType : int {
+    UndoRotRight = 0,
+    UndoRotLeft = 1,
+    UndoRot180 = 2,
+    UndoRotMirror = 3,
+    UndoRotUpsideDown = 4,
+};
+
+// One undo or redo record. The owned parts are null when the kind does not use them.
+class CUndoData {
+public:
+    CUndoData() = default;
+    CUndoData(const CUndoData&) = delete;
+    CUndoData& operator=(const CUndoData&) = delete;
+
+    // Drops every owned part, the name and the three lists; the kind, rect, values,
+    // reals, points, colour, selection kind and rotation stay until overwritten.
+    void Clear();
+
+    int m_kind = UndoCore;
+    std::string m_name;
+    std::unique_ptr<CImageTile<CImage32>> m_material;
+    // In the coordinates of the image the step belongs to (layer, mask or selection).
+    NRECT m_rect;
+    std::unique_ptr<CTilePacker64> m_packer64;
+    std::unique_ptr<CTilePacker32> m_packer32;
+    std::unique_ptr<CTilePacker16> m_packer16;
+    std::unique_ptr<CTilePacker8> m_packer8;
+    std::unique_ptr<CTilePacker1> m_packer1;
+    std::unique_ptr<CVazavVector> m_vector;
+    std::unique_ptr<CVazavLayerProp> m_layerProp;
+    std::unique_ptr<CVazavVectorProp> m_vectorProp;
+    std::unique_ptr<CVazavLayerEffect::Property> m_effectProp;
+    std::vector<CVazavLayerProp> m_propList;
+    // Indexes, offsets and flags; value 0 is the layer index of the pixel kinds.
+    int m_values[4] = {};
+    double m_reals[5] = {};
+    std::vector<int> m_list;
+    std::vector<int> m_list2;
+    std::vector<CVector2<double>> m_points;
+    TBpp32 m_color{};
+    int m_selectKind = 0;
+    int m_rotation = UndoRotRight;
+};
+
+class CVazavUndo {
+public:
+    static constexpr int STEP_MAX = 128;
+    static constexpr int DEFAULT_COMPRESS = 2;
+    static constexpr int DEFAULT_CUT_SIZE = 0x4000000;
+    // Bytes a material image's allocated tile counts for.
+    static constexpr uint64_t MATERIAL_TILE_BYTES = 65536;
+
+    explicit CVazavUndo(CVazavEngine* core);
+    ~CVazavUndo();
+    CVazavUndo(const CVazavUndo&) = delete;
+    CVazavUndo& operator=(const CVazavUndo&) = delete;
+
+    // Every record cleared; count, position, undone and step balance 0. The change
+    // counter goes on.
+    void Clear();
+
+    CVazavEngine* Core() const { return m_core; }
+    void SetCore(CVazavEngine* core) { m_core = core; }
+    // The storage of every packer made for a step: 0 raw, 2 snappy.
+    int Compress() const { return m_compress; }
+    void SetCompress(int compress) { m_compress = compress; }
+    // The byte limit of the whole history.
+    int CutSize() const { return m_cutSize; }
+    void SetCutSize(int bytes) { m_cutSize = bytes; }
+
+    int64_t ChangeCounter() const { return m_changeCounter; }
+    int Count() const { return m_count; }
+    // The autosave compares it with the value it saw at its last save.
+    int Position() const { return m_position; }
+    int Undone() const { return m_undone; }
+    int64_t PushDuration() const { return m_pushDuration; }
+    // +1 per push and redo, -1 per undo: a history with a non-zero balance has
+    // edited its document.
+    int StepBalance() const { return m_stepBalance; }
+
+    bool CanUndo() const { return m_count != 0 && m_count + m_undone != 0; }
+    bool CanRedo() const { return m_undone != 0; }
+    CUndoData* NextUndo();
+    CUndoData* NextRedo();
+
+    // A push: BeforePush drops the steps waiting for redo and returns the cleared
+    // record to fill; AfterPush counts it, bumps the document's edit id and applies
+    // the size limit.
+    CUndoData* BeforePush();
+    void AfterPush();
+    // Keeps the newest steps whose undo and redo records together stay within the
+    // cut size, and always the newest one.
+    void CutBySize();
+
+    // Takes the newest step back: its redo record is filled with the state undoing
+    // will overwrite, and its undo record returned for applying. Null when nothing
+    // can be undone, or when that state could not be saved (then nothing changes).
+    CUndoData* PopUndo(CVazavEngine& engine);
+    // Takes the next undone step forward and returns its redo record; null when
+    // nothing can be redone.
+    CUndoData* PopRedo();
+
+    // Bytes held by one record, and by the whole history.
+    static uint64_t Size(const CUndoData* record);
+    uint64_t Size() const;
+
+    // ---- pixels of a layer image, pushed before the edit changes them ----
+    //
+    // image holds the layer's pixels from before the edit (the layer's own image or
+    // its working copy); rect is in its coordinates; layer is the layer's index.
+    // TImage is the tiled image of 64, 32, 16, 8 or 1 bits; a 16-bit layer's step
+    // has the 8-bit kind with 16-bit tiles. A null or empty rect, or a dirty map with
+    // nothing marked, records nothing and keeps any redo. With a dirty map, the step
+    // holds the tiles of the marked cells and its rect is the bound of what changed
+    // in them. False when nothing was recorded.
+    template <class TImage>
+    bool PushUndoRect(const TImage& image, const NRECT* rect, int layer, std::string name);
+    template <class TImage>
+    bool PushUndoRect(const TImage& image, const CDirtyRect* dirty, int layer, std::string name);
+
+private:
+    static int Slot(int64_t i) { return int(((i % STEP_MAX) + STEP_MAX) % STEP_MAX); }
+    // Fills the record of a pixel step from a packer already holding its tiles.
+    template <class TImage, class TArea>
+    bool PushPixels(int kind, const TImage& image, const TArea& area, const NRECT& rect,
+                    int layer, std::string name);
+    // The redo record's own saved state, by kind; false when it could not be saved.
+    bool CaptureRedo(const CUndoData& undo, CUndoData& redo, CVazavEngine& engine) const;
+    bool CaptureRedoPixels(const CUndoData& undo, CUndoData& redo, CVazavEngine& engine) const;
+
+    CVazavEngine* m_core;
+    int m_compress = DEFAULT_COMPRESS;
+    int m_cutSize = DEFAULT_CUT_SIZE;
+    int64_t m_changeCounter = 1;
+    CUndoData m_undo[STEP_MAX];
+    CUndoData m_redo[STEP_MAX];
+    int m_count = 0;
+    int m_position = 0;
+    int m_undone = 0;
+    int64_t m_pushStart = 0;
+    int64_t m_pushDuration = 0;
+    int m_stepBalance = 0;
+};
+
+} // namespace zelk

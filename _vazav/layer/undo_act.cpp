@@ -1,0 +1,38 @@
+#include "_vazav/layer/undo_act.h"
+
+#include "_vazav/document/document_engine.h"
+#include "zelk/core/libzelk_sys.h"
+
+namespace zelk {
+
+int CVazavUndoAct::UndoRedo(int dir, CVazavEngine* e, CVazavView* v, CVazavUndo* h, int* kind)
+{
+    if (kind) *kind = -1;
+    if (!e || !h || (!h->CanUndo() && !h->CanRedo())) return 0;
+    CUndoData* record = dir == 0 ? h->PopUndo(*e) : h->PopRedo();
+    // A stroke's work buffers describe the state before the step.
+    e->Density().ClearDensity(true, false);
+    if (!record) return 0;
+
+    const int token = BeginWaitCursor();
+    if (kind) *kind = record->m_kind;
+    int flags = 0;
+    switch (record->m_kind) {
+    case UndoRect64:
+    case UndoRect32:
+    case UndoRect8:
+    case UndoRect1:
+        flags = ApplyPixels(e, v, *record);
+        break;
+    default:
+        // Only the pixel kinds are pushed so far; no other kind reaches here.
+        break;
+    }
+    if (record->m_kind != UndoLayerLiquify && record->m_kind != UndoLayerLiquifyDone)
+        e->LayerCopyClear();
+    e->InitCutState();
+    EndWaitCursor(token);
+    return flags;
+}
+
+} // namespace zelk
