@@ -14,9 +14,15 @@
 // The walk. The tiles srcRect touches are visited row by row, left to right. A tile
 // is skipped without being read or allocated when the rectangle covers it whole, the
 // source tile is absent with colour 0 and the type, and the kernel the pair runs for
-// it, leave the destination alone under an empty source (SkipableOp). Source cells outside the source grid read as its
-// default colour; destination cells outside the destination grid are left alone. An
-// absent source tile is blended from one line of its flat colour, never made present.
+// it, leave the destination alone under an empty source (SkipableOp). Source cells
+// outside the source grid read as its default colour; destination cells outside the
+// destination grid are left alone and never visited, however large the rectangle.
+// An absent source tile is blended from one line of its flat colour, never made
+// present. The kernel sees a copy of the record carrying each row's destination
+// position (cur), as the rectangle blit gives it.
+//
+// Refused (false, nothing read or written): an unaligned position, a null record or
+// rectangle, one image as both sides.
 //
 // Serial and parallel forms give the same pixels. They differ in which destination
 // tiles they create: the serial form makes present every destination tile it
