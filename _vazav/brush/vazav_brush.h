@@ -29,6 +29,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace zelk {
@@ -178,7 +179,7 @@ public:
     bool Update(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, int from, int to, NRECT* rect, CDirtyRect* dirty);
     // Restarts the stroke and draws [0, to).
     bool Update(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, int to, NRECT* rect, CDirtyRect* dirty);
-    // Everything from the first point on, continuing the stroke when it was started.
+    // The core Update over [0, number of points).
     bool Update(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, NRECT* rect, CDirtyRect* dirty);
     // The stretch the points since done settled. With no new point nothing is drawn
     // and false returned: the stroke and its spacing go on at the next point.

@@ -534,3 +534,52 @@ TEST_F(BrushEngineTest, StrokeStartResetsPerCopyState)
 }
 
 } // namespace
+
+namespace {
+
+// A script dab: reports its own rectangle through its copy's script context, 300
+// pixels wide, as a script drawing a long line would.
+void ScriptDab(CVazavBrush* brush, CVazavBrushFragment* f, bool& drawn)
+{
+    CVazavBrushLua* lua = brush->Lua(brush->SymmIndex());
+    ASSERT_NE(lua, nullptr);
+    // The script host sizes each context's set to the layer.
+    if (lua->m_dirty.Width() != brush->DestWidth()) lua->m_dirty.Resize(brush->DestWidth(), brush->DestHeight(), 128, true);
+    lua->m_dirty.Add(int(f->m_x), int(f->m_y), 300, 3);
+    drawn = true;
+}
+
+TFuncDraw ScriptFunc(int) { return &ScriptDab; }
+
+TEST_F(BrushEngineTest, ScriptDabsBlitWhatTheirContextsReport)
+{
+    NBrushDrawService s = CBrushRig::Service();
+    s.getFuncDraw = &ScriptFunc;
+    CVazavBrush::SetDrawService(s);
+    SetType(BrushProgram);
+    const int strokes = CVazavBrushProgram::m_count;
+
+    AddPoint(-100, 20);
+    dirty.Clear();
+    ASSERT_TRUE(engine.UpdateCurrent(&stroke, &info, 0, &rect, &dirty));
+    EXPECT_EQ(CVazavBrushProgram::m_count, strokes + 1);
+    // The context's area, clipped to the layer, widened by 2 for the blit.
+    const NRECT widened(-2, 18, 204, 7);
+    EXPECT_TRUE(rect.Same(&widened)) << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height;
+    EXPECT_FALSE(blits.empty());
+    EXPECT_FALSE(engine.Lua(0)->m_largeUpdate);
+    EXPECT_TRUE(engine.Lua(0)->m_dirty.IsNull());
+    // The dab's own rectangle stays out of the caller's set; the context's goes in.
+    EXPECT_EQ(dirty.GetRectMin().width, 200);
+
+    // A blit wider than 255 pixels is reported to the script host.
+    stroke.Clear();
+    AddPoint(0, 60);
+    dirty.Clear();
+    ASSERT_TRUE(engine.Update(&stroke, &info, 1, &rect, &dirty));
+    EXPECT_EQ(rect.width, 260);
+    EXPECT_EQ(CVazavBrushProgram::m_count, strokes + 2);
+    EXPECT_TRUE(engine.Lua(0)->m_largeUpdate);
+}
+
+} // namespace
