@@ -1,0 +1,336 @@
+// Dab listing: where dabs fall along straight and curved strokes for each brush
+// type's spacing, their radius and sampling grid, the first dab of a stroke, the
+// wait for a direction, scatter particle counts, and the sampling of segments.
+#include "tests/_vazav/brush/vazav_brush_test_rig.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace zelk;
+using namespace zelk::test;
+
+namespace {
+
+constexpr double PI = 3.14159265358979323846;
+
+double Dist(const NDab& a, const NDab& b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
+struct NSpacingCase {
+    std::string name;
+    TBrushType type;
+    double size;
+    // The spacing in radii each brush asks for, and the radius from the size.
+    double spacing;
+    double radiusPerSize;
+    // The walk's sampling step in radii: a dab falls on the first sample at or past
+    // the spacing, so a gap lies below spacing + sample. Each segment is sampled
+    // from its first point.
+    double sample;
+    bool soft = false;
+    double interval = 0.0; // unified brushes
+};
+
+class DabSpacing : public BrushEngineTest, public ::testing::WithParamInterface<NSpacingCase> {
+protected:
+    void Prepare()
+    {
+        const NSpacingCase& c = GetParam();
+        SetType(c.type);
+        brush.SetSize(c.size, true);
+        if (c.soft) brush.Stroke0().TipAlloc(0)->m_softEdge = true;
+        if (c.interval > 0.0) brush.Stroke0().SetInterval(c.interval);
+        info = CVazavBrushUpdateInfo(&brush);
+        if (c.type == BrushDot) info.m_size = 1.0;
+    }
+    static double MaxGap(double radius)
+    {
+        const NSpacingCase& c = GetParam();
+        return (c.spacing + c.sample) * radius;
+    }
+    void Check(const std::vector<NDab>& dabs, double radius)
+    {
+        const NSpacingCase& c = GetParam();
+        ASSERT_GE(dabs.size(), 2u);
+        for (const NDab& d : dabs) ASSERT_NEAR(d.radius, radius, 1e-9);
+        const double spacing = c.spacing * radius;
+        for (size_t i = 1; i < dabs.size(); ++i) {
+            const double gap = Dist(dabs[i - 1], dabs[i]);
+            ASSERT_GE(gap, spacing * (1.0 - 1e-9)) << "dab " << i;
+            ASSERT_LT(gap, MaxGap(radius) + 1e-9) << "dab " << i;
+        }
+    }
+};
+
+TEST_P(DabSpacing, StraightStrokeKeepsTheSpacingFromEnd)
+{
+    Prepare();
+    const double radius = GetParam().type == BrushDot ? 0.5 : GetParam().size * GetParam().radiusPerSize;
+    DrawPointByPoint(Line(10, 50, 210, 50, 20));
+    const std::vector<NDab> dabs = CBrushRig::Dabs();
+    Check(dabs, radius);
+    EXPECT_DOUBLE_EQ(dabs.front().x, 10.0);
+    EXPECT_TRUE(dabs.front().first);
+    for (const NDab& d : dabs) EXPECT_DOUBLE_EQ(d.y, 50.0);
+    // The walk reaches the last point.
+    EXPECT_GT(dabs.back().x, 210.0 - MaxGap(radius) - 1e-6);
+}
+
+TEST_P(DabSpacing, CurvedStrokeKeepsTheSpacingOnTheCurve)
+{
+    Prepare();
+    const double radius = GetParam().type == BrushDot ? 0.5 : GetParam().size * GetParam().radiusPerSize;
+    stroke.m_curve = true;
+    std::vector<CVector2<double>> arc;
+    for (int k = 0; k <= 18; ++k)
+        arc.emplace_back(128 + 50 * std::cos(PI * k / 18.0), 64 + 50 * std::sin(PI * k / 18.0));
+    DrawPointByPoint(arc);
+    const std::vector<NDab> dabs = CBrushRig::Dabs();
+    ASSERT_GE(dabs.size(), 2u);
+    // Catmull-Rom through points 10 degrees apart stays this close to the circle.
+    for (const NDab& d : dabs) ASSERT_NEAR(std::hypot(d.x - 128, d.y - 64), 50.0, 0.15);
+    const double spacing = GetParam().spacing * radius;
+    for (size_t i = 1; i < dabs.size(); ++i) {
+        const double gap = Dist(dabs[i - 1], dabs[i]);
+        ASSERT_GE(gap, spacing * (1.0 - 1e-9)) << "dab " << i;
+        // Along a curve the samples are not evenly spaced in length, so a sample may
+        // fall just short of the spacing and the dab go to the next one.
+        ASSERT_LE(gap, (GetParam().spacing + GetParam().sample) * radius * 1.05) << "dab " << i;
+    }
+}
+
+// Radius: half the size, 1.5 times that for the soft types; the dot brush 0.5.
+// Spacing: the brush type's step in radii (a unified stroke's interval in sizes,
+// so twice that in radii). Sampling: 20 % of the radius, 2 % for large or fading
+// brushes, never more than the spacing; a fifth of that with tip images; the dot
+// brush 0.005 pixels.
+const NSpacingCase kSpacing[] = {
+    {"PenSmall", BrushPen, 10.0, 0.1, 0.5, 0.1},
+    {"PenLarge", BrushPen, 40.0, 0.1, 0.5, 0.02},
+    {"Air", BrushAir, 10.0, 0.15, 0.75, 0.02},
+    {"EraserHard", BrushEraser, 10.0, 0.1, 0.5, 0.1},
+    {"EraserSoft", BrushEraser, 10.0, 0.15, 0.75, 0.02, true},
+    {"Blur", BrushBlur, 10.0, 0.2, 0.75, 0.2},
+    {"Finger", BrushFinger, 10.0, 0.05, 0.75, 0.05},
+    {"Dot", BrushDot, 10.0, 0.1, 0.0, 0.01},
+    {"UnifiedInterval10", BrushUnified, 10.0, 0.2, 0.5, 0.04, false, 0.1},
+    {"UnifiedInterval50", BrushUnified, 10.0, 1.0, 0.5, 0.04, false, 0.5},
+};
+
+INSTANTIATE_TEST_SUITE_P(Types, DabSpacing, ::testing::ValuesIn(kSpacing),
+                         [](const ::testing::TestParamInfo<NSpacingCase>& i) { return i.param.name; });
+
+TEST_F(BrushEngineTest, SamplesOnTheSpacingAllBecomeDabs)
+{
+    // Where the sampling step equals the spacing every sample inside a segment is a
+    // dab, exactly one spacing from the last, rounding or not.
+    struct NCase {
+        TBrushType type;
+        double spacing; // pixels for size 10
+    };
+    for (const NCase& c : {NCase{BrushPen, 0.5}, NCase{BrushBlur, 1.5}, NCase{BrushFinger, 0.375}}) {
+        CBrushRig::Dabs().clear();
+        CVazavBrush e;
+        Bind(e);
+        SetType(c.type);
+        e.SetType(c.type);
+        stroke.Clear();
+        AddPoint(10, 50);
+        AddPoint(250, 50);
+        ASSERT_TRUE(e.Update(&stroke, &info, 0, 2, &rect, &dirty));
+        const std::vector<NDab>& dabs = CBrushRig::Dabs();
+        ASSERT_GT(dabs.size(), 100u);
+        for (size_t i = 1; i < dabs.size(); ++i)
+            ASSERT_NEAR(Dist(dabs[i - 1], dabs[i]), c.spacing, 1e-9) << "type " << c.type << " dab " << i;
+    }
+}
+
+TEST_F(BrushEngineTest, RadiusAndOpacityFollowPressure)
+{
+    // Default curves: size and opacity both follow pressure straight.
+    const double pressure[] = {1.0, 0.5, 0.25};
+    for (int i = 0; i < 3; ++i) AddPoint(10 + 20 * i, 50, pressure[i]);
+    std::vector<CVazavBrushFragment> list;
+    ASSERT_TRUE(engine.GetFragList(list, &stroke, &info, &dirty, 0));
+    for (const CVazavBrushFragment& f : list) {
+        const int i = f.m_index;
+        const double p = pressure[i] + (i < 2 ? (pressure[i + 1] - pressure[i]) * f.m_t : 0.0);
+        ASSERT_NEAR(f.m_pressure, p, 1e-12);
+        ASSERT_NEAR(f.m_radius, std::max(0.1, 10.0 * p * 0.5), 1e-12);
+        ASSERT_NEAR(f.m_opacity, p, 1e-12);
+        ASSERT_NEAR(f.m_pressOpacity, p, 1e-12);
+    }
+}
+
+TEST_F(BrushEngineTest, SamplingGridFollowsTheMotion)
+{
+    struct NMove {
+        double dx, dy, size;
+        int samples, stepX, stepY;
+    };
+    const NMove moves[] = {
+        {0, 0, 10, 11, 1, 1},     {5, 1, 10, 25, 5, 1},   {1, -5, 10, 25, 1, 5},
+        {3, 3, 10, 11, 1, 1},     {5, 1, 300, 16, 4, 1},  {-1, 5, 300, 16, 1, 4},
+        {-2, 2, 300, 11, 1, 1},
+    };
+    for (const NMove& m : moves) {
+        CVazavBrush e;
+        Bind(e);
+        brush.SetSize(m.size, true);
+        info = CVazavBrushUpdateInfo(&brush);
+        stroke.Clear();
+        AddPoint(100, 60);
+        AddPoint(100 + m.dx, 60 + m.dy);
+        ASSERT_TRUE(e.Update_Init(&stroke, &info, 0, 2, &dirty));
+        e.SetFirstDraw(false);
+        // A template that moved horizontally before must not keep its coarse step.
+        CVazavBrushFragment f(&stroke, &info);
+        f.m_stepX = 5;
+        f.m_stepY = 5;
+        double length = 0.0, ratio = 0.0;
+        ASSERT_TRUE(e.GetFragment(f, 0, 1.0, length, ratio, 0));
+        EXPECT_EQ(f.m_samples, m.samples) << m.dx << "," << m.dy << " size " << m.size;
+        EXPECT_EQ(f.m_stepX, m.stepX) << m.dx << "," << m.dy << " size " << m.size;
+        EXPECT_EQ(f.m_stepY, m.stepY) << m.dx << "," << m.dy << " size " << m.size;
+        EXPECT_NEAR(f.m_distance, std::hypot(m.dx, m.dy), 1e-12);
+        EXPECT_NEAR(length, std::hypot(m.dx, m.dy), 1e-12);
+    }
+}
+
+TEST_F(BrushEngineTest, FirstUpdateWithOnePointGivesOneDab)
+{
+    AddPoint(40.5, 30.25);
+    EXPECT_TRUE(engine.UpdateCurrent(&stroke, &info, 0, &rect, &dirty));
+    ASSERT_EQ(CBrushRig::Dabs().size(), 1u);
+    const CVazavBrushFragment& f = engine.FragList(0).at(0);
+    EXPECT_DOUBLE_EQ(f.m_x, 40.5);
+    EXPECT_DOUBLE_EQ(f.m_y, 30.25);
+    EXPECT_TRUE(f.m_first);
+    EXPECT_EQ(f.m_distance, 0.0);
+    EXPECT_EQ(f.m_samples, 11);
+    EXPECT_EQ(f.m_serial, 0);
+}
+
+TEST_F(BrushEngineTest, SeveralPointsAtTheFirstUpdateDrawNothingBehindTheStart)
+{
+    // The first update of a stroke starts below index 0; samples there must stay on
+    // the first point and not run backwards off the stroke, in shape mode too.
+    for (bool shape : {false, true})
+        for (bool curve : {false, true}) {
+            CBrushRig::Dabs().clear();
+            CVazavBrush e;
+            Bind(e);
+            stroke.Clear();
+            stroke.m_curve = curve;
+            for (int i = 0; i < 4; ++i) AddPoint(50 + 10 * i, 40);
+            if (shape)
+                e.UpdateShape(&stroke, &info, -1, 2, &rect, &dirty);
+            else
+                e.UpdateCurrent(&stroke, &info, 0, &rect, &dirty);
+            ASSERT_FALSE(CBrushRig::Dabs().empty());
+            for (const NDab& d : CBrushRig::Dabs()) EXPECT_GE(d.x, 50.0) << (curve ? "curve" : "line") << shape;
+            EXPECT_FALSE(e.ShapeMode());
+        }
+}
+
+TEST_F(BrushEngineTest, ShortSegmentBeforeALongOneLeavesNoGap)
+{
+    brush.SetSize(4.0, true);
+    info = CVazavBrushUpdateInfo(&brush);
+    // Sampled a fifth of the short segment at a time, the walk passes its end by
+    // part of a step; that part of the long segment must not go unsampled.
+    AddPoint(10, 50);
+    AddPoint(11.5, 50);
+    AddPoint(111.5, 50);
+    AddPoint(112.5, 50);
+    ASSERT_TRUE(engine.Update(&stroke, &info, 0, 3, &rect, &dirty));
+    const std::vector<NDab>& dabs = CBrushRig::Dabs();
+    ASSERT_GE(dabs.size(), 2u);
+    for (size_t i = 1; i < dabs.size(); ++i) ASSERT_LT(Dist(dabs[i - 1], dabs[i]), 0.4) << "dab " << i;
+    EXPECT_GT(dabs.back().x, 111.0);
+}
+
+TEST_F(BrushEngineTest, IdenticalPointsGiveOneDab)
+{
+    AddPoint(30, 30);
+    AddPoint(30, 30);
+    ASSERT_TRUE(engine.Update(&stroke, &info, 0, 2, &rect, &dirty));
+    EXPECT_EQ(CBrushRig::Dabs().size(), 1u);
+}
+
+TEST_F(BrushEngineTest, DirectionBrushWaitsForMovement)
+{
+    // Size 30: the wait is a tenth of the size, 3 pixels; size 10: the 2-pixel floor.
+    for (double size : {30.0, 10.0}) {
+        CBrushRig::Dabs().clear();
+        CBrushRig::WantsDir() = true;
+        CVazavBrush e;
+        Bind(e);
+        brush.SetSize(size, true);
+        info = CVazavBrushUpdateInfo(&brush);
+        stroke.Clear();
+        for (double x : {20.0, 20.5, 21.0, 22.0, 30.0, 40.0}) AddPoint(x, 60);
+        ASSERT_TRUE(e.Update(&stroke, &info, 0, stroke.Num(), &rect, &dirty));
+        ASSERT_FALSE(CBrushRig::Dabs().empty());
+        const NDab& first = CBrushRig::Dabs().front();
+        const double wait = std::max(2.0, size / 10.0);
+        EXPECT_GT(first.x - 20.0, wait) << size;
+        EXPECT_LE(first.x - 20.0, wait + 0.5 + 1e-9) << size;
+        EXPECT_TRUE(first.first);
+        EXPECT_TRUE(e.DirSettled(0));
+    }
+}
+
+TEST_F(BrushEngineTest, ScatterParticlesFollowDistanceOverDiameter)
+{
+    SetType(BrushScatter);
+    brush.m_prop.m_value[0] = 50; // 60.5 particles per diameter travelled
+    brush.SetSize(10.0, true);
+    info = CVazavBrushUpdateInfo(&brush);
+    const double strength = 50 / 100.0 * 121.0;
+
+    // The first update of a stroke (start index below 0) scatters nothing.
+    AddPoint(10, 50);
+    engine.UpdateCurrent(&stroke, &info, 0, &rect, &dirty);
+    EXPECT_TRUE(CBrushRig::Dabs().empty());
+
+    std::vector<CVector2<double>> rest = Line(10, 50, 210, 50, 20);
+    rest.erase(rest.begin());
+    DrawPointByPoint(rest);
+
+    const std::vector<NDab>& dabs = CBrushRig::Dabs();
+    const double expected = 200.0 / 10.0 * strength;
+    EXPECT_NEAR(double(dabs.size()), expected, 3.0);
+    const CBrushUnifiedStroke& s = brush.Stroke0();
+    EXPECT_GE(s.m_scatterCarry, 0.0);
+    EXPECT_LT(s.m_scatterCarry, 1.0);
+    EXPECT_NEAR(double(dabs.size()) + s.m_scatterCarry, s.m_scatterTotal, 1e-6);
+    // Particles of one step share its centre; the serials count every particle.
+    for (size_t i = 0; i < dabs.size(); ++i) EXPECT_EQ(dabs[i].serial, int(i));
+}
+
+TEST_F(BrushEngineTest, UpdateDeltaSamplesAtMostAFifthOfASegment)
+{
+    // A big brush on a short segment: the step along the segment is capped.
+    EXPECT_DOUBLE_EQ(engine.GetUpdateDelta(&brush, 500.0, 1.0, 0.1, false), 0.2);
+    // A tiny dab still moves at least a tenth of a pixel per sample, a scatter dab
+    // a hundredth.
+    EXPECT_NEAR(engine.GetUpdateDelta(&brush, 0.1, 100.0, 0.1, false) * 100.0, 0.1, 1e-12);
+    EXPECT_NEAR(engine.GetUpdateDelta(&brush, 0.1, 100.0, 0.1, true) * 100.0, 0.01, 1e-12);
+    // The dot brush walks 0.005 pixels per sample.
+    engine.SetType(BrushDot);
+    EXPECT_NEAR(engine.GetUpdateDelta(&brush, 0.5, 40.0, 0.1, false) * 40.0, 0.005, 1e-15);
+}
+
+TEST_F(BrushEngineTest, ScriptIntervalSetsTheStep)
+{
+    engine.SetType(BrushProgram);
+    brush.SetType(BrushProgram);
+    CVazavBrushProgram::m_interval = 4.0;
+    EXPECT_NEAR(engine.GetUpdateDelta(&brush, 5.0, 40.0, 0.01, false), 0.1, 1e-12);
+    CVazavBrushProgram::m_interval = 0.0;
+}
+
+} // namespace
