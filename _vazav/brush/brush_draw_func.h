@@ -1,0 +1,38 @@
+// What the stroke engine needs of the dab renderer: the dab function of a brush
+// type, the particle step and the direction test. The renderer installs its entry
+// points once (CVazavBrush::SetDrawService) before the first stroke; until then a
+// stroke lists its dabs but draws none, waits for no direction and leaves the
+// particle fields as listed.
+#pragma once
+
+namespace zelk {
+
+class CBrushInfo;
+class CVazavBrush;
+class CVazavBrushFragment;
+
+// Draws one fragment into the engine's work buffers (or the layer) and grows the
+// fragment's update rectangle; drawn stays false when nothing was drawn.
+using TFuncDraw = void (*)(CVazavBrush* brush, CVazavBrushFragment* fragment, bool& drawn);
+
+struct NBrushDrawService {
+    // The dab function of brush type 0..20; any other type gives the pen's.
+    TFuncDraw (*getFuncDraw)(int type) = nullptr;
+    // Particle offset, rotation, size and tip from the seeded randoms; may clear the
+    // fragment's draw flag.
+    void (*getParticleParam)(const CBrushInfo* info, CVazavBrush* brush, CVazavBrushFragment* fragment) = nullptr;
+    // Whether dabs of unified stroke u rotate with the stroke direction.
+    bool (*needsDir)(const CBrushInfo* info, const CVazavBrush* brush, int u) = nullptr;
+};
+
+// Particles per step of a scatter brush: the distance travelled in dab diameters
+// times the strength; 0 for a dab of radius 0.
+inline double BrushScatterDelta(double distance, double radius, double strength)
+{
+    return radius == 0.0 ? 0.0 : distance / (2.0 * radius) * strength;
+}
+
+// The strength of a scatter slot: particles per diameter travelled.
+inline double BrushScatterStrong(int slotPercent) { return slotPercent / 100.0 * 121.0; }
+
+} // namespace zelk

@@ -1,0 +1,225 @@
+// The dab walk of the stroke engine: samples a stretch of the stroke finely,
+// decides where dabs fall by the brush spacing, builds one fragment per dab (per
+// particle for scatter brushes) and adds the symmetric copies.
+#include "_vazav/brush/brush_info.h"
+#include "_vazav/brush/vazav_brush.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zelk {
+
+namespace {
+
+// Particles one step of a scatter walk may emit; a broken input (a dab of almost
+// no size far from the last one) must not flood the fragment list.
+constexpr int MAX_PARTICLES_PER_STEP = 4096;
+
+// Samples fall exactly one spacing apart whenever the spacing equals the sampling
+// step; rounding must not make such a sample miss the spacing test.
+constexpr double SPACING_TOLERANCE = 1e-9;
+
+} // namespace
+
+double CVazavBrush::ScatterStrength(const CBrushInfo* info, int u) const
+{
+    if (TypeScatter()) return BrushScatterStrong(info->m_prop.Value(0));
+    return info->m_unified.Stroke(u).m_scatterTimes;
+}
+
+bool CVazavBrush::GetFragment(CVazavBrushFragment& fragment, int i, double f, double& length, double& ratio, int u)
+{
+    u = Unified(u);
+    const CBrushStroke* stroke = fragment.m_stroke;
+    const CVazavBrushUpdateInfo* info = fragment.m_info;
+    const CBrushInfo* brush = stroke ? stroke->Info() : nullptr;
+    if (!brush || !info) return false;
+    // The azimuth and the fourth value come from the segment's first point; the
+    // interpolation sets the rest.
+    CStrokePoint pt = stroke->GetClampPos(i);
+    length = 0.0;
+    if (!stroke->GetInterpolate(i, f, &pt, &length)) return false;
+    const CBrushUnifiedStroke& us = brush->m_unified.Stroke(u);
+
+    double p = CStrokePoint::Clamp01(us.m_pressureMul * pt.pressure);
+    if (info->m_pressureGamma != 1.0) p = std::pow(p, info->m_pressureGamma);
+    p = brush->Control(p);
+    const double size = brush->SizeU(u, info->m_size, brush->GammaSize(p), pt.speed);
+
+    double r = size * 0.5 * us.m_sizeMul;
+    r = std::max(r, 0.1);
+    if (!info->m_aa) r = std::max(r, 0.5);
+    if (brush->ExtendType(u)) r *= m_extendFactor;
+    if (m_type == BrushDot) r = 0.5;
+
+    const double g = brush->GammaOpacity(p);
+    double opacity = brush->m_opacity;
+    double factor = 1.0;
+    if (us.m_opacityControl.Enabled(CBrushInputControl::SourcePressure)) {
+        opacity = brush->m_opacity * g;
+        factor = g;
+    }
+    if (m_type == BrushUnified) opacity = factor = us.m_opacityControl.Get(g, pt.speed);
+
+    // Fine sampling across the motion, coarse along it; both steps start at 1 for
+    // every dab, so a turn does not keep the coarse step of the previous direction.
+    const double dx = pt.x - m_prevPos[u].x;
+    const double dy = pt.y - m_prevPos[u].y;
+    const double adx = std::fabs(dx);
+    const double ady = std::fabs(dy);
+    const bool large = 2.0 * r >= 250.0;
+    const int major = large ? 4 : 5;
+    fragment.m_samples = adx != ady ? (large ? 16 : 25) : 11;
+    fragment.m_stepX = adx > ady ? major : 1;
+    fragment.m_stepY = ady > adx ? major : 1;
+
+    const double distance = std::hypot(dx, dy);
+    ratio = m_firstDraw[u] ? 1.0 : distance / ((m_prevRadius[u] + r) * 0.5);
+
+    fragment.m_radius = r;
+    fragment.m_x = pt.x;
+    fragment.m_y = pt.y;
+    fragment.m_prevX = m_prevPos[u].x;
+    fragment.m_prevY = m_prevPos[u].y;
+    fragment.m_distance = distance;
+    fragment.m_pressure = p;
+    fragment.m_speed = pt.speed;
+    fragment.m_altitude = pt.altitude;
+    fragment.m_azimuth = pt.azimuth;
+    fragment.m_opacity = opacity;
+    fragment.m_pressOpacity = factor;
+    fragment.m_first = m_firstDraw[u];
+    fragment.m_index = i;
+    fragment.m_t = f;
+    fragment.m_unified = u;
+    return true;
+}
+
+double CVazavBrush::GetUpdateDelta(const CBrushInfo* info, double r, double length, double step, bool scatter) const
+{
+    if (m_type == BrushDot) return 0.005 / length;
+    r = std::max(r, 0.1);
+    double q = r >= 15.0 || info->Fading() ? 2.0 : 20.0;
+    if (m_type != BrushProgram) q = std::min(q, step * 100.0);
+    double d = q / 100.0 * r / length;
+    if (info->UseBitmapFile()) d /= 5.0;
+    if (m_type == BrushProgram && length != 0.0 && CVazavBrushProgram::m_interval != 0.0)
+        d = CVazavBrushProgram::m_interval / length;
+    const double px = length * d;
+    if (px != 0.0) {
+        const double m = r < 1.5 && !scatter ? 0.1 : 0.01;
+        if (px < m) d *= m / px;
+    }
+    return std::min(d, 0.2);
+}
+
+bool CVazavBrush::Update_List(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, int from, int to,
+                              std::vector<CVazavBrushFragment>& out, int u)
+{
+    u = Unified(u);
+    if (!stroke || !info || !stroke->Info()) return false;
+    CBrushInfo* brush = stroke->Info();
+    CBrushUnifiedStroke& us = brush->m_unified.Stroke(u);
+    std::vector<CVazavBrushFragment>& list = m_fragList[u];
+
+    CVazavBrushFragment tmpl(stroke, info);
+    const double step = CBrushInfo::GetUpdateStep(brush, TBrushType(m_type), u);
+    const bool scatter = TypeScatter() || (m_type == BrushUnified && us.DrawNormalScatter());
+    const bool scriptInterval = m_type == BrushProgram && CVazavBrushProgram::m_interval != 0.0;
+    const size_t start = out.size();
+    // Segments past the last point are empty; walking them changes nothing.
+    to = std::min(to, stroke->Num());
+
+    double pos = from;
+    int lastIndex = from;
+    while (pos < to) {
+        const int i = int(std::floor(pos));
+        const bool needsDir = !m_dirSettled[u] && NeedsDir(brush, u);
+        if (i < 0 && needsDir) {
+            pos += 1.0;
+            continue;
+        }
+        double f = pos - i;
+        if (i != lastIndex) {
+            // Each segment is sampled from its start, so a short segment followed by
+            // a long one leaves no gap at the joint.
+            pos = i;
+            if (!m_shapeMode) f = 0.0;
+            lastIndex = i;
+        }
+        double length = 0.0;
+        double ratio = 0.0;
+        if (!GetFragment(tmpl, i, f, length, ratio, u)) return false;
+
+        double increment = 0.0;
+        if (length == 0.0 && !m_firstDraw[u]) {
+            increment = 1.0;
+        } else {
+            length = std::max(length, 0.01);
+            if (scriptInterval || ratio >= step * (1.0 - SPACING_TOLERANCE) || m_firstDraw[u]) {
+                int count = 1;
+                if (needsDir) {
+                    const double dx = tmpl.m_x - m_prevPos[u].x;
+                    const double dy = tmpl.m_y - m_prevPos[u].y;
+                    if (m_firstDraw[u]) {
+                        const double wait = brush->DrawScatter(u) ? 0.1 : std::max(2.0, brush->SizeU(u) / 10.0);
+                        if (std::hypot(dx, dy) > wait)
+                            m_dirSettled[u] = true;
+                        else
+                            count = 0;
+                    }
+                    if (dx == 0.0 && dy == 0.0) count = 0;
+                }
+                if (count > 0 && scatter) {
+                    count = 0;
+                    if (from >= 0 && tmpl.m_radius > 0.0) {
+                        const double w = BrushScatterDelta(tmpl.m_distance, tmpl.m_radius, ScatterStrength(brush, u));
+                        const double v = us.m_scatterCarry + w;
+                        if (v >= 1.0 && std::isfinite(v)) {
+                            count = int(std::min(v, double(MAX_PARTICLES_PER_STEP)));
+                            us.m_scatterCarry = std::max(0.0, v - count);
+                            us.m_scatterTotal += w;
+                        }
+                    }
+                }
+                for (int c = 0; c < count; ++c) {
+                    CVazavBrushFragment dab = tmpl;
+                    dab.m_serial = int(list.size() + (out.size() - start));
+                    if (m_drawService.getParticleParam) m_drawService.getParticleParam(brush, this, &dab);
+                    out.push_back(dab);
+                }
+                if (count > 0) {
+                    m_prevPos[u] = NPosD{tmpl.m_x, tmpl.m_y};
+                    m_prevRadius[u] = tmpl.m_radius;
+                    m_firstDraw[u] = false;
+                }
+            }
+            increment = GetUpdateDelta(brush, tmpl.m_radius, length, step, scatter);
+        }
+        // A broken increment (not finite, not positive) would never leave the segment.
+        if (!(increment > 0.0) || !std::isfinite(increment)) increment = 1.0;
+        pos += increment;
+    }
+
+    const size_t m = out.size() - start;
+    const int copies = SymmNum();
+    out.reserve(start + m * size_t(copies));
+    for (int k = 1; k < copies; ++k) {
+        for (size_t j = 0; j < m; ++j) {
+            CVazavBrushFragment c = out[start + j];
+            c.m_copy = k;
+            MapCopy(k, c.m_x, c.m_y);
+            MapCopy(k, c.m_prevX, c.m_prevY);
+            out.push_back(c);
+        }
+    }
+    // Copy 0 is not always the dab itself: tile symmetry shifts it too.
+    for (size_t j = 0; j < m; ++j) {
+        MapCopy(0, out[start + j].m_x, out[start + j].m_y);
+        MapCopy(0, out[start + j].m_prevX, out[start + j].m_prevY);
+    }
+    list.insert(list.end(), out.begin() + std::ptrdiff_t(start), out.end());
+    return true;
+}
+
+} // namespace zelk

@@ -1,0 +1,532 @@
+#include "_vazav/brush/vazav_brush.h"
+
+#include "_vazav/brush/brush_density.h"
+#include "_vazav/brush/brush_info.h"
+#include "zelk/core/libzelk_sys.h"
+#include "zelk/core/random.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zelk {
+
+CVazavBrush::CVazavBrush() : m_lua(1) {}
+
+CVazavBrush::~CVazavBrush() = default;
+
+// ---- binding ----
+
+void CVazavBrush::Bind(int kind, CVazavBrushDensity* density)
+{
+    m_targetKind = kind;
+    m_buffer.Clear();
+    if (!density) return;
+    CVazavBrushBuffer& b = m_buffer;
+    b.m_density8 = &density->Density8();
+    b.m_color32 = &density->Color32();
+    b.m_edgeA = &density->EdgeA();
+    b.m_edgeB = &density->EdgeB();
+    b.m_blur32 = &density->Blur32();
+    b.m_blur8 = &density->Blur8();
+    b.m_strokeCopy = &density->StrokeCopyA();
+    for (int u = 0; u < UNIFIED_COUNT; ++u) {
+        b.m_density16[u] = density->UnifiedDensity(u);
+        b.m_color64[u] = density->UnifiedColor(u);
+    }
+    b.m_extra16 = &density->Extra16();
+    b.m_extra32 = &density->Extra32();
+    b.m_extra64 = &density->Extra64();
+}
+
+void CVazavBrush::Set64(CVazavEngine* engine, CImageTile<CImage64>* layer, CImageTile<CImage64>* copy,
+                        CImageTile<CImage8>* select, CVazavBrushDensity* density)
+{
+    Bind(5, density);
+    m_buffer.m_engine = engine;
+    m_buffer.m_layer64 = layer;
+    m_buffer.m_copy64 = copy;
+    m_buffer.m_select = select;
+}
+
+void CVazavBrush::Set32(CVazavEngine* engine, CImageTile<CImage32>* layer, CImageTile<CImage32>* copy,
+                        CImageTile<CImage8>* select, CVazavBrushDensity* density)
+{
+    Bind(4, density);
+    m_buffer.m_engine = engine;
+    m_buffer.m_layer32 = layer;
+    m_buffer.m_copy32 = copy;
+    m_buffer.m_select = select;
+}
+
+void CVazavBrush::Set16(CVazavEngine* engine, CImageTile<CImage16>* layer, CImageTile<CImage16>* copy,
+                        CImageTile<CImage8>* select, CVazavBrushDensity* density)
+{
+    Bind(3, density);
+    m_buffer.m_engine = engine;
+    m_buffer.m_layer16 = layer;
+    m_buffer.m_copy16 = copy;
+    m_buffer.m_select = select;
+}
+
+void CVazavBrush::Set8(CVazavEngine* engine, CImageTile<CImage8>* layer, CImageTile<CImage8>* copy,
+                       CImageTile<CImage8>* select, CVazavBrushDensity* density)
+{
+    Bind(2, density);
+    m_buffer.m_engine = engine;
+    m_buffer.m_layer8 = layer;
+    m_buffer.m_copy8 = copy;
+    m_buffer.m_select = select;
+}
+
+void CVazavBrush::Set1(CVazavEngine* engine, CImageTile<CImage1>* layer, CImageTile<CImage1>* copy,
+                       CImageTile<CImage8>* select, CVazavBrushDensity* density)
+{
+    Bind(1, density);
+    m_buffer.m_engine = engine;
+    m_buffer.m_layer1 = layer;
+    m_buffer.m_copy1 = copy;
+    m_buffer.m_select = select;
+}
+
+void CVazavBrush::ClearSet(int kind, CVazavBrushDensity* density) { Bind(kind, density); }
+
+void CVazavBrush::SetCanvas(int width, int height, int dpi, double angle, double zoom)
+{
+    m_canvasWidth = width;
+    m_canvasHeight = height;
+    m_canvasDpi = dpi;
+    m_canvasAngle = angle;
+    m_canvasZoom = zoom;
+}
+
+void CVazavBrush::SetStampPattern(CImage32* colour, CImage8* density, CImage1* mono)
+{
+    m_stamp32 = colour;
+    m_stamp8 = density;
+    m_stamp1 = mono;
+}
+
+void CVazavBrush::UpdateSeed() { m_seed = NTick(); }
+
+void CVazavBrush::SetFirstDraw(bool on) { std::fill(std::begin(m_firstDraw), std::end(m_firstDraw), on); }
+
+// ---- accessors ----
+
+bool CVazavBrush::TypeTmpEraser() const
+{
+    switch (m_type) {
+    case BrushBlur:
+    case BrushFinger:
+    case BrushMix:
+    case BrushStamp:
+    case BrushPattern: return true;
+    default: return false;
+    }
+}
+
+int CVazavBrush::SymmNum() const { return std::max(1, m_symmetry.StrokeNum()); }
+
+CVazavBrushRoller* CVazavBrush::Roller(int u, int copy)
+{
+    std::vector<CVazavBrushRoller>& v = m_roller[Unified(u)];
+    return copy >= 0 && size_t(copy) < v.size() ? &v[size_t(copy)] : nullptr;
+}
+
+CVazavBrushWC* CVazavBrush::WC(int copy)
+{
+    return copy >= 0 && size_t(copy) < m_wc.size() ? &m_wc[size_t(copy)] : nullptr;
+}
+
+CVazavBrushLua* CVazavBrush::Lua(int copy)
+{
+    return copy >= 0 && size_t(copy) < m_lua.size() ? &m_lua[size_t(copy)] : nullptr;
+}
+
+int CVazavBrush::DestWidth() const
+{
+    const CVazavBrushBuffer& b = m_buffer;
+    switch (m_targetKind) {
+    case 5: return b.m_layer64 ? b.m_layer64->Width() : 1;
+    case 4: return b.m_layer32 ? b.m_layer32->Width() : 1;
+    case 3: return b.m_layer16 ? b.m_layer16->Width() : 1;
+    case 2: return b.m_layer8 ? b.m_layer8->Width() : 1;
+    case 1: return b.m_layer1 ? b.m_layer1->Width() : 1;
+    default: return 1;
+    }
+}
+
+int CVazavBrush::DestHeight() const
+{
+    const CVazavBrushBuffer& b = m_buffer;
+    switch (m_targetKind) {
+    case 5: return b.m_layer64 ? b.m_layer64->Height() : 1;
+    case 4: return b.m_layer32 ? b.m_layer32->Height() : 1;
+    case 3: return b.m_layer16 ? b.m_layer16->Height() : 1;
+    case 2: return b.m_layer8 ? b.m_layer8->Height() : 1;
+    case 1: return b.m_layer1 ? b.m_layer1->Height() : 1;
+    default: return 1;
+    }
+}
+
+void CVazavBrush::MapCopy(int k, double& x, double& y) const
+{
+    // The symmetry works on the canvas; the start point, like every stroke point,
+    // is in layer coordinates, so it moves with the point.
+    const CVector2<double> origin(m_startPos[0].x + m_layerOfsX, m_startPos[0].y + m_layerOfsY);
+    double cx = x + m_layerOfsX;
+    double cy = y + m_layerOfsY;
+    m_symmetry.Apply(cx, cy, k, m_canvasWidth, m_canvasHeight, origin);
+    x = cx - m_layerOfsX;
+    y = cy - m_layerOfsY;
+}
+
+void CVazavBrush::GetSymmetricPos(int copy, double& x, double& y) const { MapCopy(copy, x, y); }
+
+double CVazavBrush::FragListLength(int u) const
+{
+    const std::vector<CVazavBrushFragment>& list = FragList(u);
+    double sum = 0.0;
+    for (size_t i = 1; i < list.size(); ++i)
+        sum += std::hypot(list[i].m_x - list[i - 1].m_x, list[i].m_y - list[i - 1].m_y);
+    return sum;
+}
+
+double CVazavBrush::FragListLength2(int u) const
+{
+    const std::vector<CVazavBrushFragment>& list = FragList(u);
+    if (list.size() < 2) return 0.0;
+    double sum = 0.0;
+    for (const CVazavBrushFragment& f : list) sum += f.m_distance;
+    return sum;
+}
+
+bool CVazavBrush::Drawable(int type, int bits)
+{
+    switch (bits) {
+    case 1:
+        switch (type) {
+        case BrushWC:
+        case BrushBlur:
+        case BrushFinger:
+        case BrushMix:
+        case BrushBitmapWC:
+        case BrushScatterWC:
+        case BrushScatterMix: return false;
+        default: return true;
+        }
+    case 16:
+        switch (type) {
+        case BrushPen:
+        case BrushAir:
+        case BrushEraser:
+        case BrushEdge:
+        case BrushEdge2:
+        case BrushUnified: return true;
+        default: return false;
+        }
+    default: return true;
+    }
+}
+
+TFuncDraw CVazavBrush::FuncDraw() const
+{
+    return m_drawService.getFuncDraw ? m_drawService.getFuncDraw(m_type) : nullptr;
+}
+
+bool CVazavBrush::NeedsDir(const CBrushInfo* info, int u) const
+{
+    return m_drawService.needsDir && m_drawService.needsDir(info, this, u);
+}
+
+bool CVazavBrush::UseUpdateDirty(const CDirtyRect* dirty, bool single)
+{
+    if (!m_updateDirty || !dirty) return false;
+    if (!single) return true;
+    const NRECT bound = dirty->GetRectMin();
+    return int64_t(bound.width) * bound.height > 16383 && dirty->RectsSumPercent() < 51;
+}
+
+// ---- drawing ----
+
+bool CVazavBrush::Update(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, int from, int to, NRECT* rect,
+                         CDirtyRect* dirty)
+{
+    if (rect) rect->SetNull();
+    if (!Update_Init(stroke, info, from, to, dirty)) return false;
+    // Only the unified brush draws its second and third strokes; every other type
+    // is drawn by stroke 0 alone.
+    const int strokes = m_type == BrushUnified ? UNIFIED_COUNT : 1;
+    bool drawn = false;
+    for (int u = 0; u < strokes; ++u) {
+        if (!stroke->Info()->m_unified.Stroke(u).Enabled()) continue;
+        std::vector<CVazavBrushFragment> list;
+        if (Update_List(stroke, info, from, to, list, u) && Update_Draw(list, dirty)) drawn = true;
+    }
+    if (!drawn) return false;
+    return Update_Blt(stroke->Info(), info, rect, dirty);
+}
+
+bool CVazavBrush::Update(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, int to, NRECT* rect, CDirtyRect* dirty)
+{
+    m_lastEnd = RESTART_INDEX;
+    return Update(stroke, info, 0, to, rect, dirty);
+}
+
+bool CVazavBrush::Update(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, NRECT* rect, CDirtyRect* dirty)
+{
+    return Update(stroke, info, 0, stroke ? stroke->Num() : 0, rect, dirty);
+}
+
+bool CVazavBrush::UpdateCurrent(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, int done, NRECT* rect,
+                                CDirtyRect* dirty)
+{
+    const int n = stroke ? stroke->Num() : 0;
+    if (n <= done) {
+        // Nothing new: redrawing from point 0 would restart the stroke and lose its
+        // spacing, its first-dab state and its fragments.
+        if (rect) rect->SetNull();
+        return false;
+    }
+    return Update(stroke, info, GetUpdateIndex(stroke, done), GetUpdateIndex(stroke, n), rect, dirty);
+}
+
+int CVazavBrush::GetUpdateIndex(const CBrushStroke* stroke, int i)
+{
+    return stroke && stroke->m_curve ? i - 3 : i - 2;
+}
+
+bool CVazavBrush::UpdateShape(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, int from, int to, NRECT* rect,
+                              CDirtyRect* dirty)
+{
+    m_shapeMode = true;
+    const bool result = Update(stroke, info, from, to, rect, dirty);
+    m_shapeMode = false;
+    return result;
+}
+
+bool CVazavBrush::GetFragList(std::vector<CVazavBrushFragment>& out, CBrushStroke* stroke,
+                              CVazavBrushUpdateInfo* info, CDirtyRect* dirty, int u)
+{
+    if (!stroke) return false;
+    // The whole stroke from its start, whatever this engine drew before.
+    m_lastEnd = RESTART_INDEX;
+    const int n = stroke->Num();
+    if (!Update_Init(stroke, info, 0, n, dirty)) return false;
+    std::vector<CVazavBrushFragment> list;
+    if (!Update_List(stroke, info, 0, n, list, u)) return false;
+    out = FragList(u);
+    return true;
+}
+
+bool CVazavBrush::StartFragList(size_t count, CBrushStroke* stroke, CVazavBrushUpdateInfo* info, CDirtyRect* dirty)
+{
+    if (!stroke || !info || !stroke->Info() || stroke->Num() == 0) return false;
+    const CStrokePoint first = *stroke->Data(0);
+    SetFirstDraw(true);
+    for (NPosD& p : m_startPos) p = NPosD{first.x, first.y};
+    m_lastEnd = int(std::min<size_t>(count, size_t(RESTART_INDEX))) - 1;
+    InitUpdateBuffer(stroke, info, dirty, first);
+    return true;
+}
+
+bool CVazavBrush::DrawFragList(std::vector<CVazavBrushFragment>& list, CBrushStroke* stroke,
+                               CVazavBrushUpdateInfo* info, NRECT* rect, CDirtyRect* dirty)
+{
+    if (rect) rect->SetNull();
+    // The stroke set-up empties the engine's own lists; one of them may be the list.
+    std::vector<CVazavBrushFragment> kept;
+    std::vector<CVazavBrushFragment>* src = &list;
+    for (const std::vector<CVazavBrushFragment>& own : m_fragList)
+        if (&own == &list) {
+            kept = list;
+            src = &kept;
+        }
+    if (!StartFragList(src->size(), stroke, info, dirty)) return false;
+    if (!Update_Draw(*src, dirty)) return false;
+    return Update_Blt(stroke->Info(), info, rect, dirty);
+}
+
+bool CVazavBrush::DrawFragList(std::vector<CVazavBrushFragment>& list, CBrushStroke* stroke,
+                               CVazavBrushUpdateInfo* info, NRECT* rect, CDirtyRect* dirty, int& cursor,
+                               uint64_t budget)
+{
+    if (rect) rect->SetNull();
+    if (!stroke || !info || !stroke->Info() || stroke->Num() == 0) return false;
+    if (cursor < 0 || size_t(cursor) >= list.size()) return false;
+    for (const std::vector<CVazavBrushFragment>& own : m_fragList)
+        if (&own == &list) return false; // emptied by the stroke set-up below
+    if (cursor == 0 && !StartFragList(list.size(), stroke, info, dirty)) return false;
+
+    CDirtyRect local(DestWidth(), DestHeight(), DIRTY_UNIT);
+    const TFuncDraw func = FuncDraw();
+    const uint64_t start = NTick();
+    for (;;) {
+        CVazavBrushFragment& fragment = list[size_t(cursor)];
+        // A fragment switched off by the particle step is passed over, as in one go.
+        const bool drawn = !fragment.m_draw || Update_Draw(func, &fragment, &local);
+        ++cursor;
+        if (size_t(cursor) >= list.size()) {
+            cursor = 0;
+            break;
+        }
+        // A fragment that drew nothing ends the slice; what the slice drew is still
+        // blitted below, or it would never reach the layer.
+        if (!drawn) break;
+        if (NTick() - start > budget) break;
+    }
+    NRECT sliceRect;
+    if (!Update_Blt(stroke->Info(), info, &sliceRect, &local)) return false;
+    if (dirty) dirty->Add(&local);
+    if (rect) rect->Add(&sliceRect);
+    return true;
+}
+
+// ---- stages ----
+
+bool CVazavBrush::Update_Init(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, int from, int to,
+                              CDirtyRect* dirty)
+{
+    if (!stroke || !info || !stroke->Info() || stroke->Num() == 0) return false;
+    if (from >= m_lastEnd) {
+        m_lastEnd = to;
+        return true;
+    }
+    CBrushInfo* brush = stroke->Info();
+    const CStrokePoint first = *stroke->Data(0);
+    for (int t = 0; t < UNIFIED_COUNT; ++t) {
+        const CBrushUnifiedStroke& us = brush->m_unified.Stroke(t);
+        m_firstDraw[t] = true;
+        m_dirSettled[t] = false;
+        m_startPos[t] = NPosD{first.x, first.y};
+
+        TBpp32 colour = info->m_color;
+        if (us.DrawColorBG()) colour = info->m_colorBG;
+        if (us.DrawColorSpec()) colour = us.m_colorSpec;
+        TBpp64 c64 = Bpp64(colour);
+        const double r1 = FRand();
+        const double r2 = FRand();
+        us.m_colorJitter.ApplyHLS(c64, r1, r2);
+        m_strokeColor[t] = c64;
+        m_unifiedRand[t] = FRand();
+
+        m_textureOfs[t] = NPosI{};
+        const CImage8* texture = us.Texture();
+        if (us.TextureRandomOfs() && texture && texture->Width() > 0 && texture->Height() > 0) {
+            const int x = NRand() % texture->Width();
+            const int y = NRand() % texture->Height();
+            m_textureOfs[t] = NPosI{x, y};
+        }
+    }
+    m_lastEnd = to;
+    InitUpdateBuffer(stroke, info, dirty, first);
+    return true;
+}
+
+void CVazavBrush::InitUpdateBuffer(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, CDirtyRect* dirty,
+                                   const CStrokePoint& point)
+{
+    CBrushInfo* brush = stroke->Info();
+    for (int u = 0; u < UNIFIED_COUNT; ++u) {
+        m_fragList[u].clear();
+        m_prevPos[u] = NPosD{point.x, point.y};
+        m_prevRadius[u] = 0.0;
+        CBrushUnifiedStroke& us = brush->m_unified.Stroke(u);
+        us.m_scatterCarry = 0.0;
+        us.m_scatterTotal = 0.0;
+    }
+    if (dirty)
+        m_strokeDirty.Resize(dirty->Width(), dirty->Height(), dirty->Unit(), true);
+    else
+        m_strokeDirty.Resize(DestWidth(), DestHeight(), DIRTY_UNIT, true);
+    // What the stroke blitted starts afresh with it, like its dirty set.
+    m_strokeRect.SetNull();
+    m_strokeRand = FRand();
+    ResizeStrokeBuffer(stroke, info, point);
+    if (m_type == BrushProgram) ++CVazavBrushProgram::m_count;
+    if (m_type == BrushUnified)
+        for (int u = 0; u < UNIFIED_COUNT; ++u) brush->m_unified.Stroke(u).TipSetPath();
+}
+
+void CVazavBrush::ResizeStrokeBuffer(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, const CStrokePoint& point)
+{
+    const int n = SymmNum();
+    m_lua.resize(size_t(n));
+    if (stroke->Info()->UseWC()) {
+        m_wc.resize(size_t(n));
+        for (int c = 0; c < n; ++c) {
+            CStrokePoint mapped = point;
+            MapCopy(c, mapped.x, mapped.y);
+            InitWC(c, stroke, info, mapped);
+        }
+    }
+    if (m_type == BrushRoller || m_type == BrushUnified) {
+        for (std::vector<CVazavBrushRoller>& rollers : m_roller) {
+            rollers.resize(size_t(n));
+            for (CVazavBrushRoller& r : rollers) r.Init();
+        }
+    }
+}
+
+bool CVazavBrush::Update_Draw(std::vector<CVazavBrushFragment>& list, CDirtyRect* dirty)
+{
+    const TFuncDraw func = FuncDraw();
+    bool any = false;
+    for (CVazavBrushFragment& fragment : list)
+        if (fragment.m_draw && Update_Draw(func, &fragment, dirty)) any = true;
+    return any;
+}
+
+bool CVazavBrush::Update_Draw(TFuncDraw func, CVazavBrushFragment* fragment, CDirtyRect* dirty)
+{
+    m_copyIndex = uint64_t(std::max(0, fragment->m_copy));
+    bool drawn = false;
+    if (func) func(this, fragment, drawn);
+    // Script dabs report their own rectangles.
+    if (drawn && m_type != BrushProgram && dirty) fragment->AddUpdate(dirty);
+    return drawn;
+}
+
+bool CVazavBrush::Update_Blt(const CBrushInfo* brush, const CVazavBrushUpdateInfo* info, NRECT* rect,
+                             CDirtyRect* dirty)
+{
+    NRECT local;
+    if (!rect) rect = &local;
+    rect->SetNull();
+    if (!dirty) return false;
+    if (m_type == BrushProgram)
+        for (const CVazavBrushLua& lua : m_lua) dirty->Add(&lua.m_dirty);
+    dirty->GetRectMin(rect);
+    if (rect->IsNull()) return false;
+    if (m_type == BrushProgram) {
+        rect->Extend(2, 2);
+        if ((rect->width > 255 || rect->height > 255) && !m_lua.empty()) m_lua[0].m_largeUpdate = true;
+    }
+    const bool single = SymmNum() == 1;
+    if (m_type == BrushProgram || UseUpdateDirty(dirty, single)) {
+        for (const NRECT& r : dirty->GetRectsMinChunk(single)) BltOne(brush, info, &r);
+    } else {
+        BltOne(brush, info, rect);
+    }
+    m_strokeRect.Add(rect);
+    m_strokeDirty.Add(dirty);
+    for (CVazavBrushLua& lua : m_lua) lua.m_dirty.Clear();
+    return true;
+}
+
+void CVazavBrush::BltOne(const CBrushInfo* brush, const CVazavBrushUpdateInfo* info, const NRECT* rect)
+{
+    if (m_bltHook) {
+        m_bltHook(this, brush, info, rect);
+        return;
+    }
+    switch (m_targetKind) {
+    case 5: UpdateBlt64(brush, info, rect); break;
+    case 4: UpdateBlt32(brush, info, rect); break;
+    case 3: UpdateBlt16(brush, info, rect); break;
+    case 2: UpdateBlt8(brush, info, rect); break;
+    case 1: UpdateBlt1(brush, info, rect); break;
+    default: break;
+    }
+}
+
+} // namespace zelk
