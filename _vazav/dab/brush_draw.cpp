@@ -51,19 +51,6 @@ NTexture TextureOf(const CBrushInfo* info, int slot, const CVazavBrush* brush)
     return t;
 }
 
-template <typename D>
-void ApplyTextureTo(CBltInfo<D>* blt, const CBrushInfo* info, int slot, const CVazavBrush* brush)
-{
-    if (!blt) return;
-    const NTexture t = TextureOf(info, slot, brush);
-    blt->texture = t.image;
-    blt->textureMode = t.op;
-    blt->textureStrength = t.strength;
-    blt->textureOffset = NBltPoint{t.offsetX, t.offsetY};
-}
-
-int ClampToInt(int64_t v) { return v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : int(v)); }
-
 } // namespace
 
 TFuncDraw CVazavBrushDraw::GetFuncDraw(int type)
@@ -95,29 +82,21 @@ CMaskTexture<> CVazavBrushDraw::GetCircleMaskTexture(const CBrushInfo* info, int
     return mt;
 }
 
-void CVazavBrushDraw::ApplyTexture(CBltInfo<TBpp64>* blt, const CBrushInfo* info, int slot,
-                                   const CVazavBrush* brush)
+template <typename D>
+void CVazavBrushDraw::ApplyTexture(CBltInfo<D>* blt, const CBrushInfo* info, int slot, const CVazavBrush* brush)
 {
-    ApplyTextureTo(blt, info, slot, brush);
+    if (!blt) return;
+    const NTexture t = TextureOf(info, slot, brush);
+    blt->texture = t.image;
+    blt->textureMode = t.op;
+    blt->textureStrength = t.strength;
+    blt->textureOffset = NBltPoint{t.offsetX, t.offsetY};
 }
 
-void CVazavBrushDraw::ApplyTexture(CBltInfo<TBpp32>* blt, const CBrushInfo* info, int slot,
-                                   const CVazavBrush* brush)
-{
-    ApplyTextureTo(blt, info, slot, brush);
-}
-
-void CVazavBrushDraw::ApplyTexture(CBltInfo<TBpp16>* blt, const CBrushInfo* info, int slot,
-                                   const CVazavBrush* brush)
-{
-    ApplyTextureTo(blt, info, slot, brush);
-}
-
-void CVazavBrushDraw::ApplyTexture(CBltInfo<TBpp8>* blt, const CBrushInfo* info, int slot,
-                                   const CVazavBrush* brush)
-{
-    ApplyTextureTo(blt, info, slot, brush);
-}
+template void CVazavBrushDraw::ApplyTexture(CBltInfo<TBpp64>*, const CBrushInfo*, int, const CVazavBrush*);
+template void CVazavBrushDraw::ApplyTexture(CBltInfo<TBpp32>*, const CBrushInfo*, int, const CVazavBrush*);
+template void CVazavBrushDraw::ApplyTexture(CBltInfo<TBpp16>*, const CBrushInfo*, int, const CVazavBrush*);
+template void CVazavBrushDraw::ApplyTexture(CBltInfo<TBpp8>*, const CBrushInfo*, int, const CVazavBrush*);
 
 NRECT CVazavBrushDraw::FragmentRect(const CVazavBrush* brush, const CVazavBrushFragment* fragment, int slot)
 {
@@ -128,9 +107,10 @@ NRECT CVazavBrushDraw::FragmentRect(const CVazavBrush* brush, const CVazavBrushF
     const CBrushInfo* info = fragment->m_stroke ? fragment->m_stroke->Info() : nullptr;
     if (info && info->IsUnified() && info->m_unified.Stroke(slot).DrawNormalScatter()) {
         NRECT particle;
-        if (ParticleRect(info, slot, fragment, brush, &particle))
-            return NRECT(ClampToInt(int64_t(particle.x) - 2), ClampToInt(int64_t(particle.y) - 2),
-                         ClampToInt(int64_t(particle.width) + 4), ClampToInt(int64_t(particle.height) + 4));
+        if (ParticleRect(info, slot, fragment, brush, &particle)) {
+            particle.Extend(2, 2);
+            return particle;
+        }
     }
     double r = fragment->m_radius;
     if (r < 0.0) r = 0.0;

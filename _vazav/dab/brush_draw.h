@@ -94,11 +94,10 @@ public:
     }
 
     // The same texture into a blit record, so a blit is textured as the dabs are.
-    // A null brush record clears the record's texture.
-    static void ApplyTexture(CBltInfo<TBpp64>* blt, const CBrushInfo* info, int slot, const CVazavBrush* brush);
-    static void ApplyTexture(CBltInfo<TBpp32>* blt, const CBrushInfo* info, int slot, const CVazavBrush* brush);
-    static void ApplyTexture(CBltInfo<TBpp16>* blt, const CBrushInfo* info, int slot, const CVazavBrush* brush);
-    static void ApplyTexture(CBltInfo<TBpp8>* blt, const CBrushInfo* info, int slot, const CVazavBrush* brush);
+    // A null brush record clears the record's texture. Built for CBltInfo of
+    // TBpp64, TBpp32, TBpp16 and TBpp8.
+    template <typename D>
+    static void ApplyTexture(CBltInfo<D>* blt, const CBrushInfo* info, int slot, const CVazavBrush* brush);
 
     // The layer pixels drawing the fragment can touch: with c = ceil(2 r), the square
     // (trunc(x) - c / 2, trunc(y) - c / 2, c, c) grown by 2 on every side. For a
