@@ -1,0 +1,114 @@
+// The dab renderer: one draw function per brush type, chosen by GetFuncDraw, and the
+// texture set-up shared by every dab and blit of a brush.
+//
+// Contract of a draw function (the stroke engine relies on it): the engine makes the
+// fragment's symmetric copy current, clears drawn and calls it; the function grows
+// the fragment's update rectangle over what it may touch (the circle dabs start with
+// UpdateNormal), draws, and sets drawn after every fill it made, whatever the fill
+// returned. A brush that draws nothing on the engine's layer depth leaves drawn
+// false. Fragment centres are layer coordinates; the canvas-sized work buffers and
+// the selection are addressed at the centre plus the engine's layer offset.
+//
+// Where the circle dabs draw (work buffers of CVazavBrushBuffer):
+//   pen      1, 8, 32 bit -> 8-bit density; 16, 64 bit -> 16-bit density; at the
+//            pressure opacity, maximum rule (the brush opacity comes at the blit)
+//   eraser   every depth -> 16-bit density at the dab opacity; maximum rule unless
+//            soft; dithered erasing on 1, 8 and 32 bits takes no paper texture
+//   air      8 .. 64 bit -> 16-bit density, soft, accumulating; 1 bit -> the
+//            layer's own tiles, soft and dithered
+//   edge     every depth -> outer disc into edge A, inner disc into edge B
+//   blur     8, 32 bit -> 8-bit density, soft, accumulating (the blur strength)
+//   dot      1, 8, 32 bit -> 8-bit density, an anti-aliased n x n square
+// The record of every circle dab has destination alpha on, power 1, edge fade,
+// alpha keeping, mixing and the falloff kind 0.
+//
+// The functions of the other brush types are declared here and built with their own
+// brushes; until then they draw nothing (drawn stays false).
+#pragma once
+
+#include "_vazav/brush/brush_draw_func.h"
+#include "zelk/blend/blt_info.h"
+#include "zelk/blend/mask_texture.h"
+#include "zelk/core/image.h"
+#include "zelk/core/image_tile.h"
+#include "zelk/core/pixel.h"
+#include "zelk/core/rect.h"
+
+namespace zelk {
+
+class CBrushInfo;
+class CVazavBrush;
+class CVazavBrushFragment;
+
+class CVazavBrushDraw {
+public:
+    CVazavBrushDraw() = delete;
+
+    // The draw function of brush type 0..20; any other type, negative ones too,
+    // gives DrawPen.
+    static TFuncDraw GetFuncDraw(int type);
+    // Makes every stroke engine find its draw functions here. The particle and
+    // direction entries already installed are kept.
+    static void InstallDrawService();
+
+    // ---- circle brushes ----
+    static void DrawPen(CVazavBrush* brush, CVazavBrushFragment* fragment, bool& drawn);
+    static void DrawAir(CVazavBrush* brush, CVazavBrushFragment* fragment, bool& drawn);
+    static void DrawErase(CVazavBrush* brush, CVazavBrushFragment* fragment, bool& drawn);
+    static void DrawDotAA(CVazavBrush* brush, CVazavBrushFragment* fragment, bool& drawn);
+    // Edge width in percent of the radius (DrawEdge) or in pixels (DrawEdge2), from
+    // the brush's first parameter slot.
+    static void DrawEdge(CVazavBrush* brush, CVazavBrushFragment* fragment, bool& drawn);
+    static void DrawEdge2(CVazavBrush* brush, CVazavBrushFragment* fragment, bool& drawn);
+    static void DrawBlur(CVazavBrush* brush, CVazavBrushFragment* fragment, bool& drawn);
+
+    // ---- the other brush types (built with their brushes) ----
+    static void DrawWC(CVazavBrush* brush, CVazavBrushFragment* fragment, bool& drawn);
+    static void DrawFinger(CVazavBrush* brush, CVazavBrushFragment* fragment, bool& drawn);
+    static void DrawMix(CVazavBrush* brush, CVazavBrushFragment* fragment, bool& drawn);
+    static void DrawProgram(CVazavBrush* brush, CVazavBrushFragment* fragment, bool& drawn);
+    static void DrawBitmap(CVazavBrush* brush, CVazavBrushFragment* fragment, bool& drawn);
+    static void DrawBitmapWC(CVazavBrush* brush, CVazavBrushFragment* fragment, bool& drawn);
+    static void DrawScatter(CVazavBrush* brush, CVazavBrushFragment* fragment, bool& drawn);
+    static void DrawScatterWC(CVazavBrush* brush, CVazavBrushFragment* fragment, bool& drawn);
+    static void DrawScatterMix(CVazavBrush* brush, CVazavBrushFragment* fragment, bool& drawn);
+    static void DrawStamp(CVazavBrush* brush, CVazavBrushFragment* fragment, bool& drawn);
+    static void DrawPattern(CVazavBrush* brush, CVazavBrushFragment* fragment, bool& drawn);
+    static void DrawRoller(CVazavBrush* brush, CVazavBrushFragment* fragment, bool& drawn);
+    static void DrawUnified(CVazavBrush* brush, CVazavBrushFragment* fragment, bool& drawn);
+    static void DrawLiquify(CVazavBrush* brush, CVazavBrushFragment* fragment, bool& drawn);
+
+    // ---- shared set-up ----
+
+    // The mask and paper texture of a circle dab: the given mask at the given
+    // offset, and the texture image, operation and strength of the brush's stroke
+    // slot with the engine's per-stroke texture offset of that slot. A null brush
+    // record gives the mask alone (no texture, operation 0, strength 255); a null
+    // engine gives texture offset 0, 0.
+    static CMaskTexture<> GetCircleMaskTexture(const CBrushInfo* info, int slot, const CImageTile<CImage8>* mask,
+                                               int maskX, int maskY, const CVazavBrush* brush);
+    static CMaskTexture<> GetCircleMaskTexture(const CBrushInfo* info, int slot, const CImageTile<CImage8>* mask,
+                                               const CVazavBrush* brush)
+    {
+        return GetCircleMaskTexture(info, slot, mask, 0, 0, brush);
+    }
+
+    // The same texture into a blit record, so a blit is textured as the dabs are.
+    // A null brush record clears the record's texture. Built for CBltInfo of
+    // TBpp64, TBpp32, TBpp16 and TBpp8.
+    template <typename D>
+    static void ApplyTexture(CBltInfo<D>* blt, const CBrushInfo* info, int slot, const CVazavBrush* brush);
+
+    // The layer pixels drawing the fragment can touch: with c = ceil(2 r), the square
+    // (trunc(x) - c / 2, trunc(y) - c / 2, c, c) grown by 2 on every side. For a
+    // unified stroke slot that scatters its tips, the particle's own rectangle grown
+    // by 2 where ParticleRect knows it. A fragment outside the drawable range gives
+    // an empty rectangle.
+    static NRECT FragmentRect(const CVazavBrush* brush, const CVazavBrushFragment* fragment, int slot);
+    // The rectangle of the scattered particle the particle step places for the
+    // fragment; false while it cannot say (the particle dabs bring it).
+    static bool ParticleRect(const CBrushInfo* info, int slot, const CVazavBrushFragment* fragment,
+                             const CVazavBrush* brush, NRECT* rect);
+};
+
+} // namespace zelk
