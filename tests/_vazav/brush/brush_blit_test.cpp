@@ -217,6 +217,26 @@ TEST_F(BrushBlit, RestoresTheStrokeStartInsideTheRectangleOnly)
     EXPECT_EQ(Get(t32.layer, 100, 5).argb, Argb(255, 0, 200, 0).argb);
 }
 
+TEST_F(BrushBlit, EraseThroughTakesTheEraserStepsPlace)
+{
+    // Erasing through the document is its own step: the eraser step neither restores
+    // nor erases the layer itself.
+    t32.Start(Argb(255, 10, 20, 30));
+    Set(t32.layer, 5, 5, Argb(255, 200, 0, 0));
+    FillBuffers();
+    Bind(32);
+    SetType(BrushEraser);
+    brush.m_prop.m_value[0] = 1;
+    ASSERT_TRUE(brush.TypeEraseThrough());
+    Blit(NRECT(0, 0, 64, 64));
+    EXPECT_EQ(Get(t32.layer, 5, 5).argb, Argb(255, 200, 0, 0).argb);
+    EXPECT_EQ(Get(t32.layer, 6, 5).argb, Argb(255, 10, 20, 30).argb);
+
+    brush.m_prop.m_value[0] = 0;
+    Blit(NRECT(0, 0, 64, 64));
+    EXPECT_EQ(Get(t32.layer, 5, 5).argb, 0u);
+}
+
 // ---- pen opacity and colour ----
 
 TEST_F(BrushBlit, PenOn32BitBlendsTheDensityAtOpacity127)
@@ -428,6 +448,42 @@ TEST_F(BrushBlit, TiledStepsDrawNothingAtAnOffsetOffTheTileGrid)
     Blit(NRECT(64, 0, 64, 64));
     EXPECT_EQ(Get(t32.layer, 74, 5).argb, Argb(255, 0, 0, 0).argb);
     EXPECT_EQ(Get(t32.layer, 10, 5).argb, Argb(255, 10, 20, 30).argb);
+}
+
+// Scripts drawing colours reach 8- and 64-bit layers as on 32-bit ones, here over
+// a layer of 20 tiles, where the tiled blit spreads over the worker pool.
+TEST(BrushBlitWide, ScriptColoursOnInkAndDeepLayers)
+{
+    constexpr int w = 5 * kTile, h = 4 * kTile;
+    CVazavBrushDensity density(w, h);
+    CVazavBrush engine;
+    CBrushInfo brush;
+    CVazavBrushUpdateInfo info;
+    engine.SetType(BrushProgram);
+    CVazavBrushProgram::m_mode = 0;
+    const NRECT all(w, h);
+    const int xs[] = {3, 200, 400, 639};
+    for (int x : xs) Set(density.Color32(), x, x % h, Argb(255, 255, 0, 0));
+
+    Tiled<CImage8> layer8, copy8;
+    layer8.Resize(w, h);
+    copy8.Resize(w, h);
+    engine.Set8(nullptr, &layer8, &copy8, nullptr, &density);
+    engine.UpdateBlt8(&brush, &info, &all);
+    // Ink 255 - luminance of red at full weight.
+    const uint8_t ink = uint8_t(255 - (19595 * 255) / 65536);
+    for (int x : xs) EXPECT_EQ(Get(layer8, x, x % h).v, ink) << x;
+    EXPECT_EQ(Get(layer8, 4, 3).v, 0);
+
+    Tiled<CImage64> layer64, copy64;
+    layer64.Resize(w, h);
+    copy64.Resize(w, h);
+    engine.Set64(nullptr, &layer64, &copy64, nullptr, &density);
+    engine.UpdateBlt64(&brush, &info, &all);
+    // An empty pixel takes the colour widened by << 8, alpha (255 x 65535) >> 8.
+    for (int x : xs) EXPECT_EQ(Get(layer64, x, x % h).argb, Argb64(65279, 65280, 0, 0).argb) << x;
+    EXPECT_EQ(Get(layer64, 4, 3).argb, 0u);
+    CVazavBrushProgram::m_mode = 0;
 }
 
 // ---- which types a depth can draw ----
