@@ -115,6 +115,7 @@ void CVazavBrush::UpdateBlt32(const CBrushInfo* brush, const CVazavBrushUpdateIn
     } else if (type == BrushStamp) {
         Restore(layer, copy, a.layer);
         NRECT r = a.layer;
+        // The brush record holds no stamp source offset yet: the source is read in place.
         BltStamp(layer, b.m_copy32, &r, b.m_density8, 0, 0, m_layerOfsX, m_layerOfsY);
     } else if (TypeMixing(type)) {
         NRECT source = a.source;
