@@ -351,6 +351,110 @@ TEST_F(BrushBlit, EdgeSwapsItsColoursOn32BitLayersOnly)
     EXPECT_EQ(Get(t32.layer, 1, 1).argb, Argb(255, 255, 0, 0).argb);
 }
 
+// ---- sources and kernels of single steps ----
+
+TEST_F(BrushBlit, ErasersReadTheirOwnDensity)
+{
+    // The eraser brush draws into unified density 0, a script eraser into the
+    // density buffer.
+    Set(density.Density8(), 1, 1, TBpp8{255});
+    Set(*density.UnifiedDensity(0), 2, 1, TBpp16{65535});
+    t32.Start(Argb(255, 10, 20, 30));
+    Bind(32);
+    SetType(BrushEraser);
+    Blit(NRECT(0, 0, 8, 8));
+    EXPECT_EQ(Get(t32.layer, 1, 1).argb, Argb(255, 10, 20, 30).argb);
+    EXPECT_EQ(Get(t32.layer, 2, 1).argb, 0u);
+
+    SetType(BrushProgram);
+    CVazavBrushProgram::m_mode = 1;
+    engine.SetTmpEraser(true);
+    Blit(NRECT(0, 0, 8, 8));
+    EXPECT_EQ(Get(t32.layer, 1, 1).argb, 0u);
+    EXPECT_EQ(Get(t32.layer, 2, 1).argb, Argb(255, 10, 20, 30).argb);
+}
+
+TEST_F(BrushBlit, MaskAndInkSteps)
+{
+    Set(*density.UnifiedDensity(0), 1, 1, TBpp16{32768});
+    Set(*density.UnifiedDensity(0), 2, 1, TBpp16{30000});
+    info.m_color = Argb(255, 0, 0, 0);
+
+    // Layer mask: the pen paints the colour's density 65535 by the coverage.
+    t16.Start(TBpp16{0});
+    Bind(16);
+    SetType(BrushPen);
+    Blit(NRECT(0, 0, 8, 8));
+    EXPECT_EQ(Get(t16.layer, 1, 1).v, 32768);
+    // The eraser subtracts the coverage.
+    t16.Start(TBpp16{40000});
+    SetType(BrushEraser);
+    Blit(NRECT(0, 0, 8, 8));
+    EXPECT_EQ(Get(t16.layer, 2, 1).v, 10000);
+    // The airbrush under the temporary eraser paints density 0.
+    engine.SetTmpEraser(true);
+    SetType(BrushAir);
+    Blit(NRECT(0, 0, 8, 8));
+    EXPECT_EQ(Get(t16.layer, 1, 1).v, Div65535(uint64_t(65535 - 32768) * 40000));
+
+    // Ink: the eraser lowers the value by its share of the coverage's high byte.
+    engine.SetTmpEraser(false);
+    t8.Start(TBpp8{200});
+    Bind(8);
+    SetType(BrushEraser);
+    Blit(NRECT(0, 0, 8, 8));
+    EXPECT_EQ(Get(t8.layer, 1, 1).v, 200 - Div255(128 * 200));
+}
+
+TEST_F(BrushBlit, OneBitDotsEdgesAndAir)
+{
+    Set(density.Density8(), 1, 1, TBpp8{200});
+    Set(density.EdgeA(), 2, 1, TBpp8{255});
+    Set(density.EdgeB(), 3, 1, TBpp8{255});
+    Set(*density.UnifiedDensity(0), 4, 1, TBpp16{40000});
+    info.m_color = Argb(255, 0, 0, 0);
+    info.m_colorBG = Argb(255, 255, 255, 255);
+
+    t1.Start(TBpp1{0});
+    Bind(1);
+    SetType(BrushDot);
+    Blit(NRECT(0, 0, 8, 8));
+    EXPECT_EQ(Get(t1.layer, 1, 1).v & 1, 1);
+    SetType(BrushAir);
+    Blit(NRECT(0, 0, 8, 8));
+    EXPECT_EQ(Get(t1.layer, 4, 1).v & 1, 1);
+    EXPECT_EQ(Get(t1.layer, 1, 1).v & 1, 0);
+
+    // The edge sets the bits of its dark first colour and clears those of the light
+    // second one.
+    t1.Start(TBpp1{1});
+    Set(t1.layer, 2, 1, TBpp1{0});
+    Set(t1.copy, 2, 1, TBpp1{0});
+    SetType(BrushEdge);
+    Blit(NRECT(0, 0, 8, 8));
+    EXPECT_EQ(Get(t1.layer, 2, 1).v & 1, 1);
+    EXPECT_EQ(Get(t1.layer, 3, 1).v & 1, 0);
+    EXPECT_EQ(Get(t1.layer, 4, 1).v & 1, 1);
+
+    // A light dot erases.
+    info.m_color = Argb(255, 255, 255, 255);
+    SetType(BrushDot);
+    Blit(NRECT(0, 0, 8, 8));
+    EXPECT_EQ(Get(t1.layer, 1, 1).v & 1, 0);
+}
+
+TEST_F(BrushBlit, RollerBlendsTheColourBufferAtAnyOffset)
+{
+    t32.Start(Argb(255, 10, 20, 30));
+    Set(density.Color32(), 10, 5, Argb(255, 255, 0, 0));
+    Bind(32);
+    engine.SetLayerOfs(-64, 0);
+    SetType(BrushRoller);
+    Blit(NRECT(64, 0, 64, 64));
+    EXPECT_EQ(Get(t32.layer, 74, 5).argb, Argb(255, 255, 0, 0).argb);
+    EXPECT_EQ(Get(t32.layer, 75, 5).argb, Argb(255, 10, 20, 30).argb);
+}
+
 // ---- 1-bit layers ----
 
 TEST_F(BrushBlit, OneBitPenSetsForDarkAndClearsForLightColours)
