@@ -1,16 +1,9 @@
-// Stand-ins for the stages of the stroke engine that are built with their own
-// parts: the per-depth blits onto the layer and the colour pick-up of mixing
-// brushes. Each is replaced, not extended, when its part arrives.
+// Stand-in for a stage of the stroke engine that is built with its own part: the
+// colour pick-up of mixing brushes. It is replaced, not extended, when its part
+// arrives.
 #include "_vazav/brush/vazav_brush.h"
 
 namespace zelk {
-
-// Nothing reaches the layer until the per-depth blits exist.
-void CVazavBrush::UpdateBlt64(const CBrushInfo*, const CVazavBrushUpdateInfo*, const NRECT*) {}
-void CVazavBrush::UpdateBlt32(const CBrushInfo*, const CVazavBrushUpdateInfo*, const NRECT*) {}
-void CVazavBrush::UpdateBlt16(const CBrushInfo*, const CVazavBrushUpdateInfo*, const NRECT*) {}
-void CVazavBrush::UpdateBlt8(const CBrushInfo*, const CVazavBrushUpdateInfo*, const NRECT*) {}
-void CVazavBrush::UpdateBlt1(const CBrushInfo*, const CVazavBrushUpdateInfo*, const NRECT*) {}
 
 // The brush starts with full paint of the drawing colour, as it does over an empty
 // layer; picking up the layer's colour comes with the mixing part.
