@@ -25,66 +25,6 @@ bool BsColorDensity(const CVazavBrush& engine)
     return engine.Type() == BrushProgram && CVazavBrushProgram::m_mode == 0;
 }
 
-bool BrushBlitDrawable(int type, int bits)
-{
-    if (type < 0 || type >= kBrushTypeCount) return false;
-    switch (bits) {
-    case 1:
-        switch (type) {
-        // Colour mixing and blurring need more than one bit; colour dabs, the stamp,
-        // the unified brush and scripts (whose density mode the depth leaves out)
-        // have no 1-bit step.
-        case BrushWC:
-        case BrushBlur:
-        case BrushFinger:
-        case BrushMix:
-        case BrushProgram:
-        case BrushBitmap:
-        case BrushBitmapWC:
-        case BrushScatter:
-        case BrushScatterWC:
-        case BrushScatterMix:
-        case BrushStamp:
-        case BrushUnified: return false;
-        default: return true;
-        }
-    case 8:
-        switch (type) {
-        // Colour dabs have no ink form, the stamp and the unified brush no 8-bit step.
-        case BrushWC:
-        case BrushBitmap:
-        case BrushBitmapWC:
-        case BrushScatter:
-        case BrushScatterWC:
-        case BrushStamp:
-        case BrushUnified: return false;
-        default: return true;
-        }
-    case 16:
-        switch (type) {
-        case BrushPen:
-        case BrushAir:
-        case BrushEraser:
-        case BrushEdge:
-        case BrushEdge2:
-        case BrushUnified: return true;
-        default: return false;
-        }
-    case 32: return true;
-    case 64:
-        switch (type) {
-        // The dot kernels, the blur, the stamp and the pattern exist for 32 bits and
-        // below only.
-        case BrushDot:
-        case BrushBlur:
-        case BrushStamp:
-        case BrushPattern: return false;
-        default: return true;
-        }
-    default: return false;
-    }
-}
-
 bool UpdateBlt_Liquify(CVazavBrush& engine, const CBrushInfo* brush, const NRECT* rect)
 {
     if (!engine.Engine()) return false;

@@ -13,7 +13,7 @@
 // nothing and the layer keeps only the restored pixels).
 //
 // What the blits can draw decides which brush types a layer depth accepts
-// (BrushBlitDrawable); types without a step there must be refused before the stroke,
+// (CVazavBrush::Drawable); types without a step there must be refused before the stroke,
 // so that no stroke reports drawing while nothing reaches the layer.
 //
 // Functions below that the stroke engine will own as members take the engine first.
@@ -43,11 +43,6 @@ TBltType BltType(const CVazavBrush& engine, const CBrushInfo* brush);
 bool BsPen(const CVazavBrush& engine);
 bool BsEraser(const CVazavBrush& engine);
 bool BsColorDensity(const CVazavBrush& engine);
-
-// Whether the blits have a step that draws brush type `type` onto a target of `bits`
-// bits (1, 8, 16, 32 or 64). Script brushes count as drawable where one of their
-// modes draws; liquify wherever the document handles it.
-bool BrushBlitDrawable(int type, int bits);
 
 // The liquify step: the engine's displacement applied to the document's layers
 // around rect (layer coordinates). Nothing without an engine. False when nothing

@@ -1,5 +1,5 @@
 // The blit tables of the colour layers (64 and 32 bits). Each brush type meets at
-// most one step; a type without one leaves the layer alone (BrushBlitDrawable keeps
+// most one step; a type without one leaves the layer alone (CVazavBrush::Drawable keeps
 // such strokes off the depth).
 #include "_vazav/brush/brush_blit_steps.h"
 

@@ -2,6 +2,7 @@
 
 #include "_vazav/brush/brush_density.h"
 #include "_vazav/brush/brush_info.h"
+#include "_vazav/dab/brush_draw.h"
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/core/random.h"
 
@@ -200,18 +201,41 @@ double CVazavBrush::FragListLength2(int u) const
     return sum;
 }
 
+// Refuses what the blits of a depth have no step for, so a stroke never reports
+// drawn while the layer stays unchanged.
 bool CVazavBrush::Drawable(int type, int bits)
 {
+    if (type < 0 || type >= kBrushTypeCount) return false;
     switch (bits) {
     case 1:
         switch (type) {
+        // Colour mixing and blurring need more than one bit; colour dabs, the stamp,
+        // the unified brush and scripts (whose density mode the depth leaves out)
+        // have no 1-bit step.
         case BrushWC:
         case BrushBlur:
         case BrushFinger:
         case BrushMix:
+        case BrushProgram:
+        case BrushBitmap:
         case BrushBitmapWC:
+        case BrushScatter:
         case BrushScatterWC:
-        case BrushScatterMix: return false;
+        case BrushScatterMix:
+        case BrushStamp:
+        case BrushUnified: return false;
+        default: return true;
+        }
+    case 8:
+        switch (type) {
+        // Colour dabs have no ink form, the stamp and the unified brush no 8-bit step.
+        case BrushWC:
+        case BrushBitmap:
+        case BrushBitmapWC:
+        case BrushScatter:
+        case BrushScatterWC:
+        case BrushStamp:
+        case BrushUnified: return false;
         default: return true;
         }
     case 16:
@@ -224,13 +248,26 @@ bool CVazavBrush::Drawable(int type, int bits)
         case BrushUnified: return true;
         default: return false;
         }
+    case 32: return true;
+    case 64:
+        switch (type) {
+        // The dot kernels, the blur, the stamp and the pattern exist for 32 bits and
+        // below only.
+        case BrushDot:
+        case BrushBlur:
+        case BrushStamp:
+        case BrushPattern: return false;
+        default: return true;
+        }
+    // Other depths are not layer images; the callers decide for them.
     default: return true;
     }
 }
 
 TFuncDraw CVazavBrush::FuncDraw() const
 {
-    return m_drawService.getFuncDraw ? m_drawService.getFuncDraw(m_type) : nullptr;
+    // A replaced lookup (tests watch the dabs through one) wins over the renderer's.
+    return m_drawService.getFuncDraw ? m_drawService.getFuncDraw(m_type) : CVazavBrushDraw::GetFuncDraw(m_type);
 }
 
 bool CVazavBrush::NeedsDir(const CBrushInfo* info, int u) const
