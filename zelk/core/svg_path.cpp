@@ -96,7 +96,7 @@ bool CBezierPath::SVG_CheckNum(TSVGCommand cmd, bool relative, std::vector<doubl
     const int size = SVG_GroupSize(cmd);
     if (size == 0 || numbers.size() < size_t(size)) return false;
 
-    double g[6];
+    double g[6] = {};
     for (int k = 0; k < size; ++k) g[k] = numbers[size_t(k)];
     if (relative) {
         if (cmd == SVG_HLINE) {
