@@ -4,10 +4,14 @@
 
 #include "_vazav/layer/layer_type.h"
 
+#include <vector>
+
 namespace zelk {
 
 class CVazavSystem {
 public:
+    CVazavSystem() { SetZoomConstant(); }
+
     // A stroke drawn through several layers leaves clipping layers out.
     bool ClippingExclusion() const { return m_clippingExclusion; }
     void SetClippingExclusion(bool on) { m_clippingExclusion = on; }
@@ -18,9 +22,47 @@ public:
     TLayerType LayerARGB() const { return m_highDepthLayers == 1 ? Layer64Bpp : Layer32Bpp; }
     TLayerType LayerDensity() const { return m_highDepthLayers == 1 ? Layer16Bpp : Layer8Bpp; }
 
+    // ---- view navigation ----
+
+    // The zoom steps of every view, ascending and never empty.
+    const std::vector<double>& ZoomList() const { return m_zoomList; }
+    // The built-in steps: powers of two from 1/64 to 64, each followed by 1.33 times
+    // it below 1 and 1.5 times it above.
+    void SetZoomConstant()
+    {
+        m_zoomList = {0.015625, 0.02078125, 0.03125, 0.0415625, 0.0625, 0.083125, 0.125,
+                      0.16625,  0.25,       0.3325,  0.5,       0.665,  1,        1.5,
+                      2,        3,          4,       6,         8,      12,       16,
+                      24,       32,         48,      64};
+    }
+    // Pointer zoom (wheel, click) keeps the view centre instead of the point under the pointer.
+    bool ZoomAtCenter() const { return m_zoomAtCenter; }
+    void SetZoomAtCenter(bool on) { m_zoomAtCenter = on; }
+    // Rulers along the top and left of the canvas window.
+    bool Ruler() const { return m_ruler; }
+    void SetRuler(bool on) { m_ruler = on; }
+
+    // ---- selection display ----
+
+    // The marching ants round the selection.
+    bool SelectOutline() const { return m_selectOutline; }
+    void SetSelectOutline(bool on) { m_selectOutline = on; }
+    // The selection is being edited as an image (set when a tool is chosen).
+    bool SelectEdit() const { return m_selectEdit; }
+    void SetSelectEdit(bool on) { m_selectEdit = on; }
+    // 1 outside not highlighted, 3 highlighted (2 highlights too).
+    int SelectDisplayMode() const { return m_selectDisplayMode; }
+    void SetSelectDisplayMode(int mode) { m_selectDisplayMode = mode; }
+
 private:
     bool m_clippingExclusion = false;
     int m_highDepthLayers = 0;
+    std::vector<double> m_zoomList;
+    bool m_zoomAtCenter = false;
+    bool m_ruler = true;
+    bool m_selectOutline = true;
+    bool m_selectEdit = false;
+    int m_selectDisplayMode = 1;
 };
 
 } // namespace zelk

@@ -1,0 +1,39 @@
+#include "_vazav/heron/vazav.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zelk {
+
+double CVazav::m_uiMag = 1.0;
+
+double CVazav::UIMagForDpi(double logicalDpi)
+{
+    if (!std::isfinite(logicalDpi) || logicalDpi <= 0.0)
+        return 1.0;
+    return logicalDpi / 96.0;
+}
+
+double CVazav::ScreenUIMag()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return 1.0;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? UIMagForDpi(screen->logicalDotsPerInchX()) : 1.0;
+}
+
+void CVazav::SetUIMag(double scale)
+{
+    m_uiMag = std::isfinite(scale) && scale > 0.0 ? std::clamp(scale, 0.25, 16.0) : 1.0;
+}
+
+int CVazav::MagInt(int n)
+{
+    // A scale such as 105.6 / 96 makes 20 * 1.1 a hair above 22; that is still 22.
+    return int(std::ceil(n * m_uiMag - 1e-9));
+}
+
+} // namespace zelk

@@ -1,0 +1,29 @@
+// Process-wide engine switches. Here: the interface scale, by which every
+// interface-sized part the engine draws (rulers, handles, margins) is enlarged.
+//
+// The scale is the screen's device pixel ratio, its logical DPI over 96, so a
+// normal screen gives 1.0 and a 192-DPI one 2.0. It is set once at start-up,
+// before any view exists, and only read afterwards.
+#pragma once
+
+namespace zelk {
+
+class CVazav {
+public:
+    // Logical DPI over 96; 1.0 for a DPI that is not a positive finite number.
+    static double UIMagForDpi(double logicalDpi);
+    // The scale of the primary screen; 1.0 without a GUI application or screen.
+    static double ScreenUIMag();
+
+    // Non-finite or non-positive values store 1.0; others are kept within 0.25 ... 16.
+    static void SetUIMag(double scale);
+    static double UIMag() { return m_uiMag; }
+    // n interface pixels at the scale, rounded up.
+    static int MagInt(int n);
+    static double MagDouble(double v) { return v * m_uiMag; }
+
+private:
+    static double m_uiMag;
+};
+
+} // namespace zelk
