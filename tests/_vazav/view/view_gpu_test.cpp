@@ -555,6 +555,7 @@ TEST_F(ViewTileCache, TheJobRendersOnlyTheDirtyPartOfOnlyTheDirtyTiles)
                 ASSERT_EQ(tile->PixelGetNC(u, v).argb, want) << u << ", " << v;
             }
     }
+    cache.SetRender(doc.Render());
 }
 
 // The same redraws, rendered by the job into one cache and singly into another,
@@ -616,6 +617,11 @@ TEST_F(ViewTileCache, SharedStateIsPreparedOnceBeforeTheJobNeverOnTheWorkers)
             EXPECT_GT(call.seq, doc.Prepares()[0].seq);
             EXPECT_GE(call.worker, 0);
             EXPECT_LT(call.worker, kMaxThreads);
+        }
+        std::set<int> workers;
+        for (const RenderCall& call : calls) workers.insert(call.worker);
+        if (NMaxThread() > 1) {
+            EXPECT_GT(workers.size(), 1u);
         }
     }
     // A job with nothing to render prepares nothing.
