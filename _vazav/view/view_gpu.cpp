@@ -1,0 +1,254 @@
+#include "_vazav/view/view_gpu.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace zelk {
+
+namespace {
+
+// Larger client sides would only make the slot block huge; no window is that wide.
+constexpr int kMaxClientSide = 16384;
+
+int ClampSide(int v) { return std::min(std::max(v, 0), kMaxClientSide); }
+
+} // namespace
+
+// ---- the job ----
+
+void CGPUCacheTread::Execute(const Param& p, int thread)
+{
+    if (p.cache) p.cache->Rasterize(p.draw, p.slot, p.x, p.y, p.level, p.scale, thread);
+}
+
+void CGPUCacheTread::Func(void* param)
+{
+    int thread, threads, id;
+    auto* p = static_cast<Param*>(GetParallelFuncParam(param, thread, threads, id));
+    if (p) Execute(*p, thread);
+}
+
+void CGPUCacheTread::FuncOnce(void* param)
+{
+    int thread, threads, id;
+    auto* bundle = static_cast<ParamOnce*>(GetParallelFuncParam(param, thread, threads, id));
+    if (!bundle || !bundle->params) return;
+    for (const size_t i : bundle->indexes) Execute((*bundle->params)[i], thread);
+}
+
+// ---- the cache ----
+
+CVazavViewGPU::CVazavViewGPU(CVazavView* view) : m_view(view) { Resize(128, 128); }
+
+CVazavViewGPU::~CVazavViewGPU() = default;
+
+int CVazavViewGPU::TileExtent(double s)
+{
+    if (!(s > 0.0) || s > 128.0) return 0;
+    const double t = 128.0 / s;
+    return t < double(1 << 30) ? int(t) : 0;
+}
+
+void CVazavViewGPU::Resize(int w, int h)
+{
+    const int64_t count = (int64_t(ClampSide(h) / 128) * 4 + 4) * (int64_t(ClampSide(w) / 128) * 4 + 4);
+    m_slots.clear();
+    m_slots.shrink_to_fit();
+    m_slots.resize(size_t(count));
+}
+
+void CVazavViewGPU::Drop(Slot& slot)
+{
+    slot.image.reset();
+    slot.dirty.SetNull();
+    slot.reserved = 0;
+}
+
+void CVazavViewGPU::Clear()
+{
+    for (Slot& slot : m_slots) Drop(slot);
+}
+
+int CVazavViewGPU::Evict()
+{
+    int oldest = -1;
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        const Slot& slot = m_slots[i];
+        // A slot reserved for the coming job already belongs to a tile of this redraw.
+        if (!slot.image || slot.reserved == m_batch) continue;
+        if (oldest < 0 || slot.stamp < m_slots[size_t(oldest)].stamp) oldest = int(i);
+    }
+    if (oldest >= 0) Drop(m_slots[size_t(oldest)]);
+    return oldest;
+}
+
+int CVazavViewGPU::Find(int x, int y, double s)
+{
+    const int t = TileExtent(s);
+    if (t == 0 || x % t != 0 || y % t != 0) return -1;
+    if (int64_t(x) + t > INT_MAX || int64_t(y) + t > INT_MAX) return -1;
+    const NRECT key(x, y, t, t);
+    int free = -1;
+    // Every filled slot is looked at, so a cached tile is always found and never
+    // held twice.
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        Slot& slot = m_slots[i];
+        if (!slot.image) {
+            if (free < 0) free = int(i);
+            continue;
+        }
+        if (slot.scale == s && slot.rect.Same(&key)) {
+            slot.stamp = ++m_counter;
+            return int(i);
+        }
+    }
+    // Only a miss needs room, so the tile asked for is never the one evicted.
+    if (free < 0) free = Evict();
+    if (free < 0) return -1;
+    auto image = std::make_unique<CImage32>();
+    if (!image->Resize(VIEW_TILE_SIZE, VIEW_TILE_SIZE)) return -1;
+    image->Fill(MakeBpp32(0));
+    Slot& slot = m_slots[size_t(free)];
+    slot.image = std::move(image);
+    slot.rect = key;
+    slot.scale = s;
+    slot.dirty.Set(0, 0, t, t);
+    slot.stamp = ++m_counter;
+    slot.reserved = 0;
+    return free;
+}
+
+void CVazavViewGPU::RenderWhole(CVazavViewDraw* draw, Slot& slot, int level, int thread)
+{
+    if (m_render.tile) m_render.tile(draw, slot.image.get(), slot.rect, level, slot.scale, thread);
+    slot.dirty.SetNull();
+    slot.reserved = 0;
+}
+
+CImage32* CVazavViewGPU::Get(CVazavViewDraw* draw, int x, int y, int level, double s, bool& clean)
+{
+    clean = false;
+    ++m_batch;
+    const int i = Find(x, y, s);
+    if (i < 0) return nullptr;
+    Slot& slot = m_slots[size_t(i)];
+    if (slot.dirty.IsNull()) {
+        clean = true;
+        return slot.image.get();
+    }
+    if (m_render.prepare) m_render.prepare(draw);
+    RenderWhole(draw, slot, level, -1);
+    return slot.image.get();
+}
+
+int CVazavViewGPU::Allocate(int x, int y, double s)
+{
+    const int i = Find(x, y, s);
+    if (i < 0) return -1;
+    Slot& slot = m_slots[size_t(i)];
+    // A tile listed twice is rendered once: two workers must never share a slot.
+    if (slot.dirty.IsNull() || slot.reserved == m_batch) return -1;
+    slot.reserved = m_batch;
+    return i;
+}
+
+void CVazavViewGPU::Rasterize(CVazavViewDraw* draw, int index, int x, int y, int level, double s,
+                              int thread)
+{
+    if (index < 0 || index >= SlotCount()) return;
+    Slot& slot = m_slots[size_t(index)];
+    const int t = TileExtent(s);
+    const NRECT key(x, y, t, t);
+    if (!slot.image || t == 0 || slot.scale != s || !slot.rect.Same(&key)) return;
+    NRECT d = slot.dirty;
+    if (d.IsNull() || d.Same(t, t)) {
+        RenderWhole(draw, slot, level, thread);
+        return;
+    }
+    // Whole output pixels of the level.
+    d.Align(std::max(1, int(1.0 / s)));
+    const NRECT cell(0, 0, t, t);
+    d.GetAnd(&d, &cell);
+    CImage32 part;
+    const int w = int(d.width * s), h = int(d.height * s);
+    if (w <= 0 || h <= 0 || !part.Resize(w, h)) {
+        RenderWhole(draw, slot, level, thread);
+        return;
+    }
+    part.Fill(MakeBpp32(0));
+    const NRECT src(x + d.x, y + d.y, d.width, d.height);
+    if (m_render.tile) m_render.tile(draw, &part, src, level, s, thread);
+    slot.image->Blt(int(d.x * s), int(d.y * s), &part);
+    // The part's own desk fill is placed for a whole tile; this one is.
+    if (m_render.outer) m_render.outer(draw, slot.image.get(), slot.rect, s);
+    slot.dirty.SetNull();
+    slot.reserved = 0;
+}
+
+void CVazavViewGPU::RasterizeParallel(CVazavViewDraw* draw, std::vector<CGPUCacheTread::Param>& params)
+{
+    if (!params.empty()) {
+        if (m_render.prepare) m_render.prepare(draw);
+        NRun_Once<CGPUCacheTread>(params, 0);
+    }
+    ++m_batch;
+}
+
+void CVazavViewGPU::Touch(const NRECT& area, const NRECT& r, double s, bool dropWhole)
+{
+    for (Slot& slot : m_slots) {
+        if (!slot.image || NRECT::And(&slot.rect, &area).IsNull()) continue;
+        if (slot.scale != s) {
+            Drop(slot);
+            continue;
+        }
+        NRECT part = NRECT::And(&r, &slot.rect);
+        if (part.IsNull()) continue;
+        if (dropWhole && part.Same(&slot.rect)) {
+            Drop(slot);
+            continue;
+        }
+        part.Move(-slot.rect.x, -slot.rect.y);
+        slot.dirty.Add(&part);
+    }
+}
+
+void CVazavViewGPU::Dirt(const NRECT& r, double s)
+{
+    const int t = TileExtent(s);
+    if (t == 0 || r.width <= 0 || r.height <= 0) return;
+    // Every cell of the aligned area meets r; a tile there is either the cell itself
+    // (scale s) or of another scale.
+    NRECT area = r;
+    area.Align(t);
+    Touch(area, r, s, true);
+}
+
+void CVazavViewGPU::Clear(int x, int y, double s)
+{
+    const int t = TileExtent(s);
+    if (t == 0) return;
+    const NRECT cell(x, y, t, t);
+    Touch(cell, cell, s, true);
+}
+
+void CVazavViewGPU::DirtPart(int x, int y, double s, const NRECT& part)
+{
+    const int t = TileExtent(s);
+    if (t == 0) return;
+    const NRECT cell(x, y, t, t);
+    const NRECT p = NRECT::And(&part, &cell);
+    if (!p.IsNull()) Touch(cell, p, s, false);
+}
+
+double CVazavViewGPU::CacheMB() const
+{
+    int64_t bytes = 0;
+    for (const Slot& slot : m_slots)
+        if (slot.image) bytes += int64_t(slot.image->Height()) * slot.image->RowBytes();
+    return double(bytes) / 1048576.0;
+}
+
+double CVazavViewGPU::MaxCacheMB() const { return double(m_slots.size()) * 65536.0 / 1048576.0; }
+
+} // namespace zelk
