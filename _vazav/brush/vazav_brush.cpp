@@ -39,54 +39,54 @@ void CVazavBrush::Bind(int kind, CVazavBrushDensity* density)
     b.m_extra64 = &density->Extra64();
 }
 
+namespace {
+
+// The engine, the layer and stroke-start copy tiles of one depth and the selection.
+template <class Img>
+void BindTarget(CVazavBrushBuffer& buffer, CVazavEngine* engine, Img* layer, Img* copy,
+                CImageTile<CImage8>* select, Img* CVazavBrushBuffer::*layerSlot, Img* CVazavBrushBuffer::*copySlot)
+{
+    buffer.m_engine = engine;
+    buffer.*layerSlot = layer;
+    buffer.*copySlot = copy;
+    buffer.m_select = select;
+}
+
+} // namespace
+
 void CVazavBrush::Set64(CVazavEngine* engine, CImageTile<CImage64>* layer, CImageTile<CImage64>* copy,
                         CImageTile<CImage8>* select, CVazavBrushDensity* density)
 {
     Bind(5, density);
-    m_buffer.m_engine = engine;
-    m_buffer.m_layer64 = layer;
-    m_buffer.m_copy64 = copy;
-    m_buffer.m_select = select;
+    BindTarget(m_buffer, engine, layer, copy, select, &CVazavBrushBuffer::m_layer64, &CVazavBrushBuffer::m_copy64);
 }
 
 void CVazavBrush::Set32(CVazavEngine* engine, CImageTile<CImage32>* layer, CImageTile<CImage32>* copy,
                         CImageTile<CImage8>* select, CVazavBrushDensity* density)
 {
     Bind(4, density);
-    m_buffer.m_engine = engine;
-    m_buffer.m_layer32 = layer;
-    m_buffer.m_copy32 = copy;
-    m_buffer.m_select = select;
+    BindTarget(m_buffer, engine, layer, copy, select, &CVazavBrushBuffer::m_layer32, &CVazavBrushBuffer::m_copy32);
 }
 
 void CVazavBrush::Set16(CVazavEngine* engine, CImageTile<CImage16>* layer, CImageTile<CImage16>* copy,
                         CImageTile<CImage8>* select, CVazavBrushDensity* density)
 {
     Bind(3, density);
-    m_buffer.m_engine = engine;
-    m_buffer.m_layer16 = layer;
-    m_buffer.m_copy16 = copy;
-    m_buffer.m_select = select;
+    BindTarget(m_buffer, engine, layer, copy, select, &CVazavBrushBuffer::m_layer16, &CVazavBrushBuffer::m_copy16);
 }
 
 void CVazavBrush::Set8(CVazavEngine* engine, CImageTile<CImage8>* layer, CImageTile<CImage8>* copy,
                        CImageTile<CImage8>* select, CVazavBrushDensity* density)
 {
     Bind(2, density);
-    m_buffer.m_engine = engine;
-    m_buffer.m_layer8 = layer;
-    m_buffer.m_copy8 = copy;
-    m_buffer.m_select = select;
+    BindTarget(m_buffer, engine, layer, copy, select, &CVazavBrushBuffer::m_layer8, &CVazavBrushBuffer::m_copy8);
 }
 
 void CVazavBrush::Set1(CVazavEngine* engine, CImageTile<CImage1>* layer, CImageTile<CImage1>* copy,
                        CImageTile<CImage8>* select, CVazavBrushDensity* density)
 {
     Bind(1, density);
-    m_buffer.m_engine = engine;
-    m_buffer.m_layer1 = layer;
-    m_buffer.m_copy1 = copy;
-    m_buffer.m_select = select;
+    BindTarget(m_buffer, engine, layer, copy, select, &CVazavBrushBuffer::m_layer1, &CVazavBrushBuffer::m_copy1);
 }
 
 void CVazavBrush::ClearSet(int kind, CVazavBrushDensity* density) { Bind(kind, density); }
