@@ -31,10 +31,6 @@ class CVazavBrush;
 class CVazavBrushUpdateInfo;
 class CVazavEngine;
 
-// The application-wide blend-gamma switch copied into the blit records of the steps
-// that blend in gamma. The application core sets it from its settings.
-inline bool g_brushBlendGamma = false;
-
 // The kernel type of the brush's blend mode: the plain form under protected alpha,
 // the destination-alpha form otherwise.
 TBltType BltType(const CVazavBrush& engine, const CBrushInfo* brush);

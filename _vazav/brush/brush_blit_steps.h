@@ -4,6 +4,8 @@
 // any offset). Used by brush_blit*.cpp only.
 #pragma once
 
+#include "_vazav/heron/vazav.h"
+
 #include "_vazav/brush/brush_blit.h"
 #include "_vazav/brush/brush_info.h"
 #include "_vazav/brush/tiled_blit.h"
@@ -49,7 +51,7 @@ template <typename D>
 CBltInfo<D> InfoGamma(TBltType type)
 {
     CBltInfo<D> info = Info<D>(type);
-    info.gamma = g_brushBlendGamma ? 1 : 0;
+    info.gamma = CVazav::BlendGamma() ? 1 : 0;
     return info;
 }
 

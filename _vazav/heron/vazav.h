@@ -1,4 +1,5 @@
-// Process-wide engine switches. Here: the interface scale, by which every
+// Process-wide engine switches: the blend-gamma switch of the brush and layer blits,
+// and the interface scale, by which every
 // interface-sized part the engine draws (rulers, handles, margins) is enlarged.
 //
 // The scale is the screen's device pixel ratio, its logical DPI over 96, so a
@@ -21,6 +22,12 @@ public:
     // n interface pixels at the scale, rounded up.
     static int MagInt(int n);
     static double MagDouble(double v) { return v * m_uiMag; }
+
+    // Whether blits blend in gamma; copied into the blit records that honour it.
+    static bool BlendGamma() { return g_blendGamma; }
+    static void SetBlendGamma(bool on) { g_blendGamma = on; }
+
+    static inline bool g_blendGamma = false;
 
 private:
     static double m_uiMag;
