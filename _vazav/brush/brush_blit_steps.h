@@ -4,12 +4,11 @@
 // any offset). Used by brush_blit*.cpp only.
 #pragma once
 
-#include "_vazav/heron/vazav.h"
-
 #include "_vazav/brush/brush_blit.h"
 #include "_vazav/brush/brush_info.h"
 #include "_vazav/brush/tiled_blit.h"
 #include "_vazav/brush/vazav_brush.h"
+#include "_vazav/heron/vazav.h"
 #include "zelk/blend/blt_rect.h"
 
 namespace zelk {
