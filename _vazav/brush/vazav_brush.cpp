@@ -3,6 +3,7 @@
 #include "_vazav/brush/brush_density.h"
 #include "_vazav/brush/brush_info.h"
 #include "_vazav/dab/brush_draw.h"
+#include "_vazav/heron/vazav.h"
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/core/random.h"
 
@@ -275,14 +276,6 @@ bool CVazavBrush::NeedsDir(const CBrushInfo* info, int u) const
     return m_drawService.needsDir && m_drawService.needsDir(info, this, u);
 }
 
-bool CVazavBrush::UseUpdateDirty(const CDirtyRect* dirty, bool single)
-{
-    if (!m_updateDirty || !dirty) return false;
-    if (!single) return true;
-    const NRECT bound = dirty->GetRectMin();
-    return int64_t(bound.width) * bound.height > 16383 && dirty->RectsSumPercent() < 51;
-}
-
 // ---- drawing ----
 
 bool CVazavBrush::Update(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, int from, int to, NRECT* rect,
@@ -539,7 +532,7 @@ bool CVazavBrush::Update_Blt(const CBrushInfo* brush, const CVazavBrushUpdateInf
         if ((rect->width > 255 || rect->height > 255) && !m_lua.empty()) m_lua[0].m_largeUpdate = true;
     }
     const bool single = SymmNum() == 1;
-    if (m_type == BrushProgram || UseUpdateDirty(dirty, single)) {
+    if (m_type == BrushProgram || CVazav::UseUpdateDirty(dirty, single)) {
         for (const NRECT& r : dirty->GetRectsMinChunk(single)) BltOne(brush, info, &r);
     } else {
         BltOne(brush, info, rect);

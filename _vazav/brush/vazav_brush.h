@@ -241,11 +241,6 @@ public:
     static void SetDrawService(const NBrushDrawService& service) { m_drawService = service; }
     static const NBrushDrawService& DrawService() { return m_drawService; }
 
-    // Whether a blit follows the dirty cells rather than their bounding rectangle:
-    // never while the switch is off; always for several copies; for one copy only
-    // over a bound of more than 16383 pixels whose cells fill less than 51 % of it.
-    static bool UseUpdateDirty(const CDirtyRect* dirty, bool single);
-    static inline bool m_updateDirty = true;
 
 private:
     static constexpr int DIRTY_DENSITY_COUNT = 4;

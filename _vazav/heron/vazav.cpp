@@ -1,5 +1,7 @@
 #include "_vazav/heron/vazav.h"
 
+#include "zelk/core/dirty_rect.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -34,6 +36,14 @@ int CVazav::MagInt(int n)
 {
     // A scale such as 105.6 / 96 makes 20 * 1.1 a hair above 22; that is still 22.
     return int(std::ceil(n * m_uiMag - 1e-9));
+}
+
+bool CVazav::UseUpdateDirty(const CDirtyRect* dirty, bool single)
+{
+    if (!g_updateDirty || !dirty) return false;
+    if (!single) return true;
+    const NRECT bound = dirty->GetRectMin();
+    return int64_t(bound.width) * bound.height > 16383 && dirty->RectsSumPercent() < 51;
 }
 
 } // namespace zelk

@@ -9,6 +9,8 @@
 
 namespace zelk {
 
+class CDirtyRect;
+
 class CVazav {
 public:
     // Logical DPI over 96; 1.0 for a DPI that is not a positive finite number.
@@ -28,6 +30,13 @@ public:
     static void SetBlendGamma(bool on) { g_blendGamma = on; }
 
     static inline bool g_blendGamma = false;
+
+    // Whether a blit follows the dirty cells rather than their bounding rectangle:
+    // never while the switch is off; always for several symmetric copies; for one
+    // copy only over a bound of more than 16383 pixels whose cells fill less than
+    // 51 % of it.
+    static bool UseUpdateDirty(const CDirtyRect* dirty, bool single);
+    static inline bool g_updateDirty = true;
 
 private:
     static double m_uiMag;

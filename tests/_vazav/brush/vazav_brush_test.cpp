@@ -3,6 +3,8 @@
 // rectangles and dirty sets an update hands back and keeps for the stroke.
 #include "tests/_vazav/brush/vazav_brush_test_rig.h"
 
+#include "_vazav/heron/vazav.h"
+
 #include "zelk/core/libzelk_sys.h"
 
 #include <gtest/gtest.h>
@@ -467,7 +469,7 @@ TEST_F(BrushEngineTest, SparseLongUpdateBlitsTheDirtyCells)
     brush.SetSize(4.0, true);
     info = CVazavBrushUpdateInfo(&brush);
     for (bool on : {true, false}) {
-        CVazavBrush::m_updateDirty = on;
+        CVazav::g_updateDirty = on;
         blits.clear();
         bigDirty.Clear();
         ASSERT_TRUE(engine.Update(&stroke, &info, 2, &rect, &bigDirty));
@@ -480,7 +482,7 @@ TEST_F(BrushEngineTest, SparseLongUpdateBlitsTheDirtyCells)
             EXPECT_TRUE(blits[0].Same(&rect));
         }
     }
-    CVazavBrush::m_updateDirty = true;
+    CVazav::g_updateDirty = true;
 }
 
 // ---- binding ----
