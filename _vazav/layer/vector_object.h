@@ -1,7 +1,29 @@
-// One object of a vector layer and its serialisable properties. Here are the fields
-// and members the layer calls; the objects' kinds, geometry and drawing belong to
-// the vector objects' own code.
+// One object of a vector layer: its kind and serialisable properties, its geometry
+// (a rectangle or a point list), the pixel content of image and text objects with
+// their ten-level pyramids, a text balloon, a 3D scene, two layer-panel thumbnails
+// and the outline cache for drawing.
+//
+// Values from documents and callers are bounded where they enter: coordinates to
+// +-VECTOR_COORD_MAX (not-a-number to 0), point lists to VECTOR_MAX_POINTS, line
+// widths to 0 .. VECTOR_MAX_LINE_WIDTH, and Bound() brings every field a document
+// reader filled in directly into range (resolution, zoom, repeat counts, sizes), so
+// that no later division, loop or allocation sees a value it cannot take.
 #pragma once
+
+#include "_vazav/layer/layer_mipmap.h"
+#include "_vazav/layer/vector_object_cache.h"
+#include "_vazav/layer/vector_object_comic.h"
+#include "zelk/core/image.h"
+#include "zelk/core/image_tile.h"
+#include "zelk/core/pixel.h"
+#include "zelk/core/rect.h"
+#include "zelk/panel/text_balloon.h"
+#include "zelk/scene3d/scene3d.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace zelk {
 
@@ -12,6 +34,8 @@ enum TVectorType : int {
     VectorRect = 1,
     VectorPoly = 2,
     VectorEllipse = 3,
+    // Accepted by Fillable only; nothing creates it.
+    VectorReserved4 = 4,
     VectorFrame = 5,
     VectorFrameRect = 6,
     VectorImage = 7,
@@ -22,27 +46,90 @@ enum TVectorType : int {
     Vector3D = 12
 };
 
+// The word a document stores for a kind; empty for kinds that have none.
+const char* VectorTypeWord(TVectorType type);
+// The kind of a stored word, compared exactly; VectorNone for a word it does not know.
+TVectorType VectorTypeFromWord(const std::string& word);
+
+constexpr double VECTOR_COORD_MAX = double(1 << 24);
+constexpr int VECTOR_MAX_POINTS = 1 << 20;
+constexpr int VECTOR_MAX_LINE_WIDTH = 32760;
+constexpr int VECTOR_MIN_DPI = 1;
+constexpr int VECTOR_MAX_DPI = 100000;
+constexpr int VECTOR_MAX_REPEAT = 256;
+constexpr double VECTOR_MIN_ZOOM = 1.0 / 1024.0;
+constexpr double VECTOR_MAX_ZOOM = 1024.0;
+// The rendered picture of a 3D scene: sides and pixel count.
+constexpr int VECTOR_3D_MAX_SIDE = 32760;
+constexpr int64_t VECTOR_3D_MAX_PIXELS = int64_t(1) << 26;
+constexpr int64_t VECTOR_MAX_SOURCE_BYTES = int64_t(1) << 28;
+
+// A canvas coordinate as it goes into the rectangle: truncated, not-a-number as 0,
+// at most VECTOR_COORD_MAX either way.
+int VectorTrunc(double v);
+// A coordinate kept as a double: not-a-number as 0, at most VECTOR_COORD_MAX either way.
+double VectorCoord(double v);
+
+struct CVectorStrokePoint {
+    double x = 0.0;
+    double y = 0.0;
+    double value = 0.0;
+};
+
 class CVazavVectorProp {
 public:
+    CVazavVectorProp() { Init(); }
+
+    // Every property back to its default.
+    void Init();
+    // Every property brought into range: what a document reader calls after
+    // filling the fields.
+    void Bound();
+
+    bool TypeVertex() const;
+    bool TypeRect() const;
+    bool TypeFillRect() const;
+    bool TypePolygon() const;
+    bool TypeStroke() const { return m_type == VectorStroke; }
+    bool LineWidthEnabled() const;
+    bool SizeEnabled() const { return TypeFillRect(); }
+    bool Fillable() const;
+    bool Roundable() const { return m_type == VectorRect || m_type == VectorPoly; }
     // Every kind but the comic page template can be moved.
     bool Movable() const { return m_type != VectorComic; }
-    bool Rotable() const
-    {
-        return m_type == VectorPoly || m_type == VectorFrame || m_type == VectorStroke ||
-               m_type == VectorLine;
-    }
+    bool Rotable() const;
+    bool MovableVertexRect() const;
 
-    TVectorType m_type = VectorNone;
-    bool m_visible = true;
+    TVectorType m_type;
+    bool m_visible;
+    std::wstring m_name;
+    TBpp32 m_color;
+    uint8_t m_opacity;
+    bool m_aa;
+    bool m_evenOdd;
+    int m_lineWidth;
+    bool m_round;
+    double m_roundRate;
+    double m_strokeValue;
+    bool m_strokeFlag;
+    int m_imageDpi;
+    double m_zoomX, m_zoomY;
+    int m_repeatX, m_repeatY;
+    TComicTemplate m_comic;
 };
 
 class CVazavVector {
 public:
-    CVazavVector() = default;
+    using TPoints = std::vector<CVector2<double>>;
+    using TStrokePoints = std::vector<CVectorStrokePoint>;
+
+    CVazavVector();
+    ~CVazavVector();
     CVazavVector(const CVazavVector&) = delete;
     CVazavVector& operator=(const CVazavVector&) = delete;
 
     CVazavCore* Core() const { return m_core; }
+    void SetCore(CVazavCore* core) { m_core = core; }
     CVazavVectorProp& Prop() { return m_prop; }
     const CVazavVectorProp& Prop() const { return m_prop; }
     bool Visible() const { return m_prop.m_visible; }
@@ -50,12 +137,131 @@ public:
     bool Cut() const { return m_cut; }
     void SetCut(bool cut) { m_cut = cut; }
 
-    // Becomes a copy of src belonging to core.
+    // ---- geometry ----
+    NRECT& Rect() { return m_rect; }
+    const NRECT& Rect() const { return m_rect; }
+    TPoints& Points() { return m_points; }
+    const TPoints& Points() const { return m_points; }
+    TStrokePoints& StrokePoints() { return m_strokePoints; }
+    const TStrokePoints& StrokePoints() const { return m_strokePoints; }
+    double Rotation() const { return m_rotation; }
+    void SetRotation(double radians) { m_rotation = radians; }
+    // The properties and the geometry brought into range (see the file comment).
+    void Bound();
+
+    // ---- content ----
+    int ImageDepth() const { return m_depth; }
+    CImageTile<CImage32>& Img32() { return m_img32; }
+    const CImageTile<CImage32>& Img32() const { return m_img32; }
+    CImageTile<CImage8>& Img8() { return m_img8; }
+    const CImageTile<CImage8>& Img8() const { return m_img8; }
+    CImageTile<CImage1>& Img1() { return m_img1; }
+    const CImageTile<CImage1>& Img1() const { return m_img1; }
+    const CLayerMipmap32& Mip32() const { return m_mip32; }
+    const CLayerMipmap8& Mip8() const { return m_mip8; }
+    const CLayerMipmap1& Mip1() const { return m_mip1; }
+    const std::vector<uint8_t>& SourceData() const { return m_sourceData; }
+    const std::wstring& SourceName() const { return m_sourceName; }
+    CTextBalloon& Text() { return m_text; }
+    const CTextBalloon& Text() const { return m_text; }
+    CObjects3DList* Objects3D() const { return m_objects3D.get(); }
+    CScene3D& Scene3D() { return m_scene; }
+    const CScene3D& Scene3D() const { return m_scene; }
+    CImage32& Thumb32() { return m_thumb32; }
+    const CImage32& Thumb32() const { return m_thumb32; }
+    CImage8& Thumb8() { return m_thumb8; }
+    const CImage8& Thumb8() const { return m_thumb8; }
+    CVazavVectorCache& VectorCache() { return m_cache; }
+    uint64_t RenderTime() const { return m_renderTime; }
+    void SetRenderTime(uint64_t ms) { m_renderTime = ms; }
+
+    // ---- constructors of a kind ----
+    void SetRect(double x, double y, double w, double h);
+    void SetEllipse(double x, double y, double w, double h);
+    void SetFrameRect(double x, double y, double w, double h, double width);
+    // The point constructors refuse (false, nothing changed) more than
+    // VECTOR_MAX_POINTS points.
+    bool SetPolygon(const TPoints& points, bool rounded, double rate);
+    bool SetLine(const TPoints& points, bool rounded, double rate, double width);
+    bool SetFrame(const TPoints& points, double width);
+    bool SetStroke(const TStrokePoints& points, double width, double value, bool flag);
+    // Kind 7 or 8 from an image of that depth; false, and the image left empty, when
+    // memory runs out or the kind is neither.
+    bool SetImg32(const CImageTile<CImage32>& src, TVectorType type);
+    bool SetImg8(const CImageTile<CImage8>& src, TVectorType type);
+    bool SetImg1(const CImageTile<CImage1>& src, TVectorType type);
+    bool SetImg32(const CImage32& src, TVectorType type);
+    bool SetImg8(const CImage8& src, TVectorType type);
+    bool SetImg1(const CImage1& src, TVectorType type);
+    // The encoded data an image came from, kept and carried along by Copy; false,
+    // nothing kept, for a null buffer or more than VECTOR_MAX_SOURCE_BYTES.
+    bool SetImg32Data(const uint8_t* bytes, int64_t length, const std::wstring& name);
+    void SetText(const std::wstring& text);
+    void SetComic(const std::wstring& description);
+    void Set3D(const std::wstring& description);
+
+    // Becomes a deep copy of src belonging to core; a copy of itself only takes core.
     void Copy(const CVazavVector* src, CVazavCore* core);
 
+    // ---- content updates ----
+    // The balloon rendered at the document's resolution into the object's image;
+    // the position stays. False when nothing could be rendered.
+    bool UpdateText();
+    // The scene rendered into the 32-bit image; false for another kind and for a
+    // rectangle with an empty side or beyond VECTOR_3D_MAX_SIDE / _PIXELS.
+    bool Update3D();
+    // The pyramid of the image of the object's depth rebuilt, then the thumbnails.
+    void OnImageUpdate();
+
+    // 8 when the picture is in the 8-bit thumbnail, else 32.
+    int ThumbBpp() const;
+    void ResizeThumb();
+    void UpdateThumb(CImage32* t32, CImage8* t8);
+    void UpdateThumb() { UpdateThumb(&m_thumb32, &m_thumb8); }
+
+    // The side of the thumbnail box: 40 scaled by the interface magnification.
+    static int ThumbSide();
+
+    // ---- drawing and geometry of their own code ----
+    // The bounding rectangle in canvas pixels; never empty.
+    NRECT RegionRect() const;
+    // Draws the object through cache into target, moved up by shiftY, with the
+    // line buffers of thread (-1 none). True when anything was drawn.
+    bool RenderObject(CImageTile<CImage32>* target, CVazavVectorCache* cache, int shiftY,
+                      int thread);
+
 private:
+    void SetRectKind(TVectorType type, double x, double y, double w, double h);
+    template <class TSource, class TTiled>
+    bool SetImg(const TSource& src, TVectorType type, int depth, TTiled& img);
+    void ClearContent();
+    void RebuildPyramid();
+    void DrawComicThumb(CImage32* t32) const;
+    void Delete3D();
+    bool Guide3DActive() const;
+
     CVazavCore* m_core = nullptr;
     CVazavVectorProp m_prop;
+    int m_depth = 0;
+    CImageTile<CImage32> m_img32;
+    CImageTile<CImage8> m_img8;
+    CImageTile<CImage1> m_img1;
+    CLayerMipmap32 m_mip32;
+    CLayerMipmap8 m_mip8;
+    CLayerMipmap1 m_mip1;
+    std::vector<uint8_t> m_sourceData;
+    std::wstring m_sourceName;
+    CTextBalloon m_text;
+    std::unique_ptr<CObjects3DList> m_objects3D;
+    CScene3D m_scene;
+    NRECT m_rect;
+    TPoints m_points;
+    TStrokePoints m_strokePoints;
+    CImage32 m_thumb32;
+    CImage8 m_thumb8;
+    CVazavVectorCache m_cache;
+    uint64_t m_renderTime = 0;
+    double m_rotation = 0.0;
     bool m_cut = false;
 };
 
