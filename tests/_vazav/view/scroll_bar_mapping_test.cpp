@@ -12,9 +12,15 @@ using namespace zelk::test;
 
 namespace {
 
+// Widgets need the application before they are made, so it comes first.
+struct NTestApp {
+    NTestApp() { QtTestApplication(); }
+};
+
 struct ScrollBars : ::testing::Test {
     void SetUp() override { ASSERT_NE(QtTestGuiApplication(), nullptr); }
 
+    NTestApp app;
     QScrollBar h{Qt::Horizontal};
     QScrollBar v{Qt::Vertical};
 };
