@@ -37,6 +37,14 @@ double BoundZoom(double z)
     return std::clamp(z, VECTOR_MIN_ZOOM, VECTOR_MAX_ZOOM);
 }
 
+// Canvas over image resolution. Both are bounded here as well: a reader that has
+// not called Bound yet must not divide by 0.
+double DpiRatio(int canvasDpi, int imageDpi)
+{
+    return double(std::clamp(canvasDpi, VECTOR_MIN_DPI, VECTOR_MAX_DPI)) /
+           double(std::clamp(imageDpi, VECTOR_MIN_DPI, VECTOR_MAX_DPI));
+}
+
 } // namespace
 
 std::vector<CVector2<double>> VectorAnchors(const std::vector<CVector2<double>>& handles)
@@ -60,22 +68,16 @@ void CVazavVector::CanvasSize(int& w, int& h) const
     h = m_core ? std::max(m_core->Height(), 0) : 0;
 }
 
-// The resolutions are bounded here as well: a reader that has not called Bound
-// yet must not divide by 0.
 double CVazavVector::DisplayScaleX() const
 {
     if (m_prop.m_type != VectorImage) return 1.0;
-    const double r = double(std::clamp(LayerCoreDpi(m_core), VECTOR_MIN_DPI, VECTOR_MAX_DPI)) /
-                     double(std::clamp(m_prop.m_imageDpi, VECTOR_MIN_DPI, VECTOR_MAX_DPI));
-    return BoundZoom(m_prop.m_zoomX) * r;
+    return BoundZoom(m_prop.m_zoomX) * DpiRatio(LayerCoreDpi(m_core), m_prop.m_imageDpi);
 }
 
 double CVazavVector::DisplayScaleY() const
 {
     if (m_prop.m_type != VectorImage) return 1.0;
-    const double r = double(std::clamp(LayerCoreDpi(m_core), VECTOR_MIN_DPI, VECTOR_MAX_DPI)) /
-                     double(std::clamp(m_prop.m_imageDpi, VECTOR_MIN_DPI, VECTOR_MAX_DPI));
-    return BoundZoom(m_prop.m_zoomY) * r;
+    return BoundZoom(m_prop.m_zoomY) * DpiRatio(LayerCoreDpi(m_core), m_prop.m_imageDpi);
 }
 
 void CVazavVector::MapPoints(const std::function<CVector2<double>(double, double)>& f)
