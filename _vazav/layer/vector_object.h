@@ -21,6 +21,7 @@
 #include "zelk/scene3d/scene3d.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -222,15 +223,54 @@ public:
     // The side of the thumbnail box: 40 scaled by the interface magnification.
     static int ThumbSide();
 
-    // ---- drawing and geometry of their own code ----
+    // ---- geometry (vector_geometry.cpp) ----
+    // Scale factors, moves and angles that are not finite are refused: the object
+    // stays as it was. Results are bounded like every coordinate (see the file comment).
+    void SetOffset(int x, int y);
+    int OfsX() const { return m_rect.x; }
+    int OfsY() const { return m_rect.y; }
+    void MoveOffset(int dx, int dy);
+    // Turns the vertices of the rotatable kinds by angle radians about (cx, cy).
+    void AddRoting(double angle, double cx, double cy);
+    // The reference points snapped through align->SnapShape(grid, factor, canvas
+    // width, canvas height, dpi, x, y, outX, outY); defined in vector_geometry.h.
+    template <class TAlign, class TGrid>
+    void SnapOffset(TAlign* align, TGrid* grid, double factor, int dpi);
+    // Scales by (sx, sy); inPlace keeps the rectangle's corner, and for point kinds
+    // the minimum corner of the points. Factors at or below 0 are refused too.
+    void Resample(double sx, double sy, bool inPlace);
+    // Follow a turn or flip of the whole canvas of the current size.
+    void RotRight();
+    void RotLeft();
+    void Rot180();
+    void Mirror();
+    void UpsideDown();
+    bool CanMoveCenter() const { return m_prop.m_type != VectorComic; }
+    void MoveCenter();
+    static constexpr int RectVertexMax() { return 8; }
+    CVector2<double> RectVertex(int i) const;
+    NRECT RectVertexRect() const;
+    bool SimpleRect() const { return m_rotation == 0.0 && !m_prop.m_round; }
     // The bounding rectangle in canvas pixels; never empty.
     NRECT RegionRect() const;
+    void RegionCenter(double& x, double& y) const;
+
+    // ---- drawing of its own code ----
     // Draws the object through cache into target, moved up by shiftY, with the
     // line buffers of thread (-1 none). True when anything was drawn.
     bool RenderObject(CImageTile<CImage32>* target, CVazavVectorCache* cache, int shiftY,
                       int thread);
 
 private:
+    // The canvas size of the core, 0 x 0 without one.
+    void CanvasSize(int& w, int& h) const;
+    // What the displayed size is of the stored size: zoom times canvas over image
+    // resolution for images, 1 for every other kind.
+    double DisplayScaleX() const;
+    double DisplayScaleY() const;
+    // Every point and stroke point mapped through f (x, y in, bounded out).
+    void MapPoints(const std::function<CVector2<double>(double, double)>& f);
+    void SnapWith(const std::function<void(double, double, double&, double&)>& snap);
     void SetRectKind(TVectorType type, double x, double y, double w, double h);
     template <class TSource, class TTiled>
     bool SetImg(const TSource& src, TVectorType type, int depth, TTiled& img);
