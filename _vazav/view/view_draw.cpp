@@ -57,10 +57,10 @@ void CVazavViewDraw::GetMipmapTile(CImage32* out, const NRECT& rect, int level, 
                 const NRECT part = NRECT::And(&cr, &area);
                 if (part.IsNull()) continue;
                 for (int y = part.y; y < part.y + part.height; ++y) {
-                    const TBpp32* src = cell.Row(y - cr.y) + (part.x - cr.x);
+                    const TBpp32* src = cell.PixelAddressNC(0, y - cr.y) + (part.x - cr.x);
                     const int oy = int((y - rect.y) / box);
                     if (level == 0) {
-                        std::copy(src, src + part.width, out->Row(oy) + (part.x - rect.x));
+                        std::copy(src, src + part.width, out->PixelAddressNC(0, oy) + (part.x - rect.x));
                         continue;
                     }
                     uint32_t* srow = sums.data() + size_t(oy) * size_t(ow) * 5u;
@@ -79,7 +79,7 @@ void CVazavViewDraw::GetMipmapTile(CImage32* out, const NRECT& rect, int level, 
     if (level > 0) {
         // Box sums of at most 512 x 512 samples of 8 bits fit 32 bits.
         for (int y = 0; y < oh; ++y) {
-            TBpp32* d = out->Row(y);
+            TBpp32* d = out->PixelAddressNC(0, y);
             const uint32_t* srow = sums.data() + size_t(y) * size_t(ow) * 5u;
             for (int x = 0; x < ow; ++x) {
                 const uint32_t* s = srow + size_t(x) * 5u;
@@ -111,7 +111,7 @@ void CVazavViewDraw::FillCanvasOuter(CImage32* out, const NRECT& rect, double sc
         return c >= 0 && c < side;
     };
     for (int y = 0; y < oh; ++y) {
-        TBpp32* d = out->Row(y);
+        TBpp32* d = out->PixelAddressNC(0, y);
         if (!inside(rect.y, y, ch)) {
             std::fill(d, d + ow, desk);
             continue;
