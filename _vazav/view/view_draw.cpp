@@ -23,7 +23,7 @@ void CVazavViewDraw::GetMipmapTile(CImage32* out, const NRECT& rect, int level, 
                                    int worker)
 {
     (void)scale; // the level's own scale; the level decides the box size
-    if (!out || out->IsNull() || rect.width <= 0 || rect.height <= 0) return;
+    if (!out || out->Width() <= 0 || out->Height() <= 0 || rect.width <= 0 || rect.height <= 0) return;
     m_renders.fetch_add(1, std::memory_order_relaxed);
     const TBpp32 desk = MakeBpp32(DESK_COLOR);
     CVazavEngine* core = m_view ? m_view->Core() : nullptr;
@@ -100,7 +100,7 @@ void CVazavViewDraw::GetMipmapTile(CImage32* out, const NRECT& rect, int level, 
 
 void CVazavViewDraw::FillCanvasOuter(CImage32* out, const NRECT& rect, double scale) const
 {
-    if (!out || out->IsNull() || !(scale > 0.0)) return;
+    if (!out || out->Width() <= 0 || out->Height() <= 0 || !(scale > 0.0)) return;
     const TBpp32 desk = MakeBpp32(DESK_COLOR);
     const int cw = m_view ? m_view->CanvasWidth() : 0, ch = m_view ? m_view->CanvasHeight() : 0;
     const double inv = 1.0 / scale;
