@@ -25,10 +25,9 @@ void CVazavView::InitPipeline()
     render.outer = [](CVazavViewDraw* d, CImage32* out, const NRECT& r, double s) {
         if (d) d->FillCanvasOuter(out, r, s);
     };
-    // The pass-through folders of every layer are listed once per render job, on the
-    // redrawing thread, so the workers only read them.
-    render.prepare = [this](CVazavViewDraw*) {
-        if (m_core) m_core->CacheThroughFolder(false);
+    // Once per render job, on the redrawing thread, so the workers only read it.
+    render.prepare = [](CVazavViewDraw* d) {
+        if (d) d->Prepare();
     };
     m_gpu->SetRender(std::move(render));
     ResizePipeline();

@@ -98,6 +98,13 @@ void CVazavViewDraw::GetMipmapTile(CImage32* out, const NRECT& rect, int level, 
     FillCanvasOuter(out, rect, scale);
 }
 
+void CVazavViewDraw::Prepare()
+{
+    ++m_prepares;
+    CVazavEngine* core = m_view ? m_view->Core() : nullptr;
+    if (core) core->CacheThroughFolder(false);
+}
+
 void CVazavViewDraw::FillCanvasOuter(CImage32* out, const NRECT& rect, double scale) const
 {
     if (!out || out->Width() <= 0 || out->Height() <= 0 || !(scale > 0.0)) return;

@@ -38,12 +38,19 @@ public:
     // beyond the canvas, all of them for a rectangle wholly outside it.
     void FillCanvasOuter(CImage32* out, const NRECT& rect, double scale) const;
 
-    // Tiles rendered since construction (whole or in part).
+    // The shared state the renders read, brought up to date on the redrawing thread
+    // before tiles are rendered (the workers only read it): the enclosing
+    // pass-through folders of every layer.
+    void Prepare();
+
+    // Tiles rendered since construction (whole or in part), and Prepare calls.
     int RenderCount() const { return m_renders.load(std::memory_order_relaxed); }
+    int PrepareCount() const { return m_prepares; }
 
 private:
     CVazavView* m_view;
     std::atomic<int> m_renders{0};
+    int m_prepares = 0;
 };
 
 } // namespace zelk

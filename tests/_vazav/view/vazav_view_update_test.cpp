@@ -6,6 +6,7 @@
 #include "_vazav/view/view_gpu.h"
 #include "tests/_vazav/document/document_test_util.h"
 #include "tests/_vazav/view/view_test_util.h"
+#include "zelk/core/libzelk_sys.h"
 
 #include <gtest/gtest.h>
 
@@ -182,7 +183,11 @@ TEST(ViewPipelineRenders, APointerMoveRendersOnlyTheDirtyTiles)
         d.view.UpdateView();
         CVazavViewDraw& draw = *d.view.Draw();
         const int first = draw.RenderCount();
-        EXPECT_GT(first, 0);
+        const int tiles = int(d.view.GPU()->TileList().size());
+        EXPECT_EQ(first, tiles) << side;
+        // The job prepares the shared state once; single fetches once per render.
+        const bool job = tiles >= 16 && NMultiThread();
+        EXPECT_EQ(draw.PrepareCount(), job ? 1 : tiles) << side;
         d.view.UpdateViewFast();
         EXPECT_EQ(draw.RenderCount(), first) << side;
         // Across the border of two tiles.
@@ -190,6 +195,7 @@ TEST(ViewPipelineRenders, APointerMoveRendersOnlyTheDirtyTiles)
         d.view.AddDirty(120, 2, 20, 6);
         d.view.UpdateViewFast();
         EXPECT_EQ(draw.RenderCount(), first + 2) << side;
+        EXPECT_EQ(draw.PrepareCount(), job ? 2 : tiles + 2) << side;
         EXPECT_EQ(d.view.View()->PixelAddress(130 + 20, 5 + 20)->argb, 0xff0000ffu) << side;
         d.view.UpdateViewFast();
         EXPECT_EQ(draw.RenderCount(), first + 2) << side;
