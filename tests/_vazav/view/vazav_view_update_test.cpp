@@ -213,6 +213,23 @@ TEST_F(ViewPipeline, APartialRedrawOutsideTheCanvasChangesAndQueuesNothing)
     EXPECT_EQ(d.view.Dirty()->Size(), 0);
 }
 
+TEST_F(ViewPipeline, WhileTheDocumentWorksARedrawOnlyQueuesTheLastPicture)
+{
+    d.view.UpdateView();
+    const std::vector<uint32_t> before = Pixels(*d.view.View());
+    const int renders = d.view.Draw()->RenderCount();
+    d.view.Dirty()->Clear();
+    Paint(NRECT(0, 0, 50, 50), 7);
+    d.view.AddDirty(0, 0, 50, 50);
+    d.doc.SetWorking(true);
+    d.view.UpdateView();
+    d.doc.SetWorking(false);
+    EXPECT_EQ(Pixels(*d.view.View()), before);
+    EXPECT_EQ(d.view.Draw()->RenderCount(), renders);
+    ASSERT_EQ(d.view.Dirty()->View(), d.view.View());
+    EXPECT_EQ(d.view.Dirty()->Rect().width, 400);
+}
+
 TEST_F(ViewPipeline, ARedrawQueuesTheDisplayAndKeepsTheViewCache)
 {
     d.view.Dirty()->Clear();
