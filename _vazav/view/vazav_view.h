@@ -6,15 +6,25 @@
 // at the window's top-left corner. Every tool and overlay converts through
 // ClientToImage / ImageToClient.
 //
-// The view owns its geometry record and its navigation handlers. The tile cache,
-// compositor, staging and display images and the redraw pipeline join it later;
-// until then a redraw request is counted (RedrawCount) and the display split is
-// whatever the last SetDisplaySplit stored.
+// The view owns its geometry record, its navigation handlers, the tile cache and
+// compositor, and the images of the redraw pipeline:
+//   document -> cached 128-pixel tiles at the zoom's mip level -> the staging image,
+//   unrotated, at scale max(cz, 1) * (mip scale) -> turned, zoomed by mz and
+//   mirrored onto the canvas image -> overlay image blended over it into the
+//   display image -> the changed client rectangles queued on the dirty list.
+// Edits mark canvas rectangles dirty (AddDirty); a redraw re-renders only missing
+// or dirty tiles and carries only what changed onward. Every redraw request is also
+// counted per kind (RedrawCount).
 #pragma once
 
 #include "zelk/core/image.h"
+#include "zelk/core/image_view.h"
+#include "zelk/core/image_view_dirty.h"
 #include "zelk/core/rect.h"
 
+#include <QMutex>
+
+#include <cstdint>
 #include <memory>
 
 class QScrollBar;
@@ -23,7 +33,27 @@ namespace zelk {
 
 class CVazavEngine;
 class CVazavViewEvent;
+class CVazavViewDraw;
+class CVazavViewGPU;
 class CVazavViewInfo;
+
+// What one redraw does; built on the stack by the caller.
+struct CUpdateViewState {
+    // Dragged, drag-zoomed or rotated: staging marks and most overlays skipped,
+    // smoothing only at right angles.
+    bool interactive = false;
+    // The rotation preview: no smoothing.
+    bool rotating = false;
+    // Smoothing of the rotate-zoom blit allowed at all.
+    bool smooth = true;
+    bool snapGuides = true;
+    bool penLine = false;
+    int penHover = -1;
+    // Redraw the overlay image at all.
+    bool overlay = true;
+    // Queue the merged rectangle for painting.
+    bool push = true;
+};
 
 class CVazavView {
 public:
@@ -101,24 +131,98 @@ public:
 
     // ---- redraw ----
 
-    // Every navigation change ends here. Counted per kind; the redraw pipeline
-    // renders from here once it exists.
+    // Every navigation change ends here: counted per kind, then a full redraw
+    // (interactive for a drag, interactive and rotating for a turn).
     void Redraw(TRedraw kind);
     int RedrawCount(TRedraw kind) const { return kind >= 0 && kind < REDRAW_KINDS ? m_redraws[kind] : 0; }
 
     // The client-sized overlay image, transparent except for what is drawn over the canvas.
     CImage32* ViewAux() { return &m_aux; }
-    // The whole overlay image redrawn: for now cleared, as the overlays that draw
-    // into it are not built yet.
+    // The whole overlay image redrawn (default state): for now cleared, as the
+    // overlays that draw into it are not built yet.
     void UpdateAux();
-    // Merges canvas and overlay into the display image; counted for now.
-    void MergeView() { ++m_merges; }
+    void UpdateAux(CUpdateViewState& state);
+    // Only client rectangle r (null: the whole client area).
+    void UpdateAux(const NRECT* r, CUpdateViewState& state);
+    // Merges canvas and overlay into the display image over the whole client area
+    // (default state) or client rectangle r; counted.
+    void MergeView();
+    void MergeView(const NRECT* r, CUpdateViewState& state);
     int MergeCount() const { return m_merges; }
     // A move or transform of lifted content is being shown; the floating
     // transform will answer once the view holds one.
     bool TransformInProgress() const { return false; }
 
+    // ---- pipeline ----
+
+    // The colour around the canvas.
+    static constexpr uint32_t DESK_COLOR = 0xff707070u;
+
+    CVazavViewDraw* Draw() const { return m_draw.get(); }
+    CVazavViewGPU* GPU() const { return m_gpu.get(); }
+    // The image the window paints, and the copy every merge keeps of it.
+    CImageView* View() const { return m_display.get(); }
+    CImageView* ViewCache() const { return m_viewCache.get(); }
+    const CImage32* Staging() const { return &m_staging; }
+    const CImage32* CanvasImage() const { return &m_canvas; }
+    // Where canvas point (0, 0) lies in the staging image after the last redraw.
+    int StagingX() const { return m_stageX; }
+    int StagingY() const { return m_stageY; }
+    // Display rectangles waiting to be painted. The window holds DirtyLock while it
+    // reads and clears them; the view holds it while it pushes.
+    CImageViewDirty* Dirty() { return &m_dirty; }
+    QMutex* DirtyLock() { return &m_dirtyLock; }
+    // Bytes of the display, view-cache, overlay, canvas and staging images.
+    int64_t SizeView() const;
+
+    // Full redraw (default state, or the given one).
+    void UpdateView();
+    void UpdateView(CUpdateViewState& state);
+    // Redraw of a canvas rectangle; an all-zero rectangle (or null) is the whole
+    // canvas, which also repaints the desk around it.
+    void UpdateViewPart(int x, int y, int w, int h, CUpdateViewState& state);
+    void UpdateViewPart(const NRECT* r, CUpdateViewState& state);
+    void UpdateViewPart(const NRECT* r);
+    // Everything marked dirty and every tile dropped, then a full redraw.
+    void UpdateViewDirty();
+    // The redraw of a pointer move: only tiles marked dirty are rendered again.
+    void UpdateViewFast();
+    // The rotation preview: interactive and rotating.
+    void UpdateViewRoting();
+    // No snap guides and nothing queued: the caller draws and queues next.
+    void UpdateViewBeforeCurveOp();
+    // Queue the whole display image, or the whole of the given one, for painting.
+    void DisplayView();
+    void PushDisplay(CImageView* image);
+    // The display image copied into the view cache.
+    void UpdateViewCache();
+
+    // Canvas rectangles changed: marked in the document's merged image and in the
+    // tile cache at the current mip scale. No redraw.
+    void AddDirty(int x, int y, int w, int h);
+    void AddDirty(const NRECT* r);
+    // Everything: the merged image as a whole, every tile dropped.
+    void AddDirty();
+    // Only the merged image: the stroke's own redraws brought the tiles up to date.
+    void AddDirtyAfterStroke(int x, int y, int w, int h);
+
+    // Whether the rotate-zoom blit smooths for factor mz, angle rot (radians).
+    static bool IsAA(double mz, double rot, const CUpdateViewState& state);
+
 private:
+    // The parts the constructor adds beside geometry and events.
+    void InitPipeline();
+    // The display, view-cache and canvas images and the tile cache to the client size.
+    void ResizePipeline();
+    void ResizeStaging(double mz);
+    // The listed tiles and their staging rectangles for canvas rectangle r.
+    void PrepareMipmapGPU(const NRECT& r, double s, double cp, double mz);
+    // Missing or dirty tiles of the list rendered, in parallel for 16 or more.
+    void RasterMipmapGPU(int level, double s);
+    // The listed tiles into the staging image; the union of what was written.
+    NRECT CopyTiles(const NRECT& r, int level, double s, double cp);
+    void PushDirty(CImageView* image, const NRECT* r);
+
     CVazavEngine* m_core;
     std::unique_ptr<CVazavViewInfo> m_info;
     std::unique_ptr<CVazavViewEvent> m_event;
@@ -131,6 +235,16 @@ private:
     CImage32 m_aux;
     int m_redraws[REDRAW_KINDS] = {};
     int m_merges = 0;
+    int m_stageX = 0;
+    int m_stageY = 0;
+    std::unique_ptr<CVazavViewDraw> m_draw;
+    std::unique_ptr<CVazavViewGPU> m_gpu;
+    std::unique_ptr<CImageView> m_display;
+    std::unique_ptr<CImageView> m_viewCache;
+    CImage32 m_staging;
+    CImage32 m_canvas;
+    CImageViewDirty m_dirty;
+    QMutex m_dirtyLock;
 };
 
 } // namespace zelk

@@ -2,7 +2,9 @@
 #include "_vazav/view/vazav_view.h"
 
 #include "_vazav/document/document_engine.h"
+#include "_vazav/view/view_draw.h"
 #include "_vazav/view/view_event.h"
+#include "_vazav/view/view_gpu.h"
 #include "_vazav/view/view_info.h"
 
 #include <QScrollBar>
@@ -25,6 +27,7 @@ CVazavView::CVazavView(CVazavEngine* core)
       m_event(std::make_unique<CVazavViewEvent>(this))
 {
     m_aux.Fill(MakeBpp32(0));
+    InitPipeline();
 }
 
 CVazavView::~CVazavView() = default;
@@ -40,6 +43,7 @@ void CVazavView::ResizeView(int w, int h)
         if (m_aux.Resize(m_clientWidth, m_clientHeight))
             m_aux.Fill(MakeBpp32(0));
     }
+    ResizePipeline();
 }
 
 void CVazavView::ImageToClient(double ix, double iy, double& x, double& y) const
@@ -200,10 +204,12 @@ void CVazavView::EffectScrollBar()
 
 void CVazavView::Redraw(TRedraw kind)
 {
-    if (kind >= 0 && kind < REDRAW_KINDS)
-        ++m_redraws[kind];
+    if (kind < 0 || kind >= REDRAW_KINDS) return;
+    ++m_redraws[kind];
+    CUpdateViewState state;
+    state.interactive = kind != RedrawFull;
+    state.rotating = kind == RedrawRotating;
+    UpdateView(state);
 }
-
-void CVazavView::UpdateAux() { m_aux.Fill(MakeBpp32(0)); }
 
 } // namespace zelk

@@ -1,0 +1,313 @@
+// The view's redraws: tiles into the staging image, turned and zoomed onto the
+// canvas image, overlays, merge and queue.
+#include "_vazav/view/vazav_view.h"
+
+#include "_vazav/document/document_engine.h"
+#include "_vazav/view/view_draw.h"
+#include "_vazav/view/view_gpu.h"
+#include "_vazav/view/view_info.h"
+#include "zelk/blend/blt_info.h"
+#include "zelk/blend/rot_zoom.h"
+#include "zelk/core/libzelk_sys.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zelk {
+
+namespace {
+
+constexpr double PI = 3.141592653589793;
+// Tiles from which the parallel render pays off.
+constexpr int PARALLEL_TILES = 16;
+// Client pixels from which a partial rotate-zoom blit runs on the pool.
+constexpr int64_t PARALLEL_BLIT_PIXELS = 512 * 512;
+
+} // namespace
+
+bool CVazavView::IsAA(double mz, double rot, const CUpdateViewState& state)
+{
+    double deg = std::fmod(rot * 180.0 / PI, 360.0);
+    if (deg < 0.0) deg += 360.0;
+    bool right = rot == 0.0;
+    for (double a : {0.0, 90.0, 180.0, 270.0, 360.0})
+        if (a > 0.0 && std::fabs(deg - a) <= 0.1) right = true;
+    if (!state.smooth || state.rotating) return false;
+    if (mz == 1.0 && right) return false;
+    return !state.interactive || right;
+}
+
+// ---- the redraws ----
+
+void CVazavView::UpdateView()
+{
+    CUpdateViewState state;
+    UpdateView(state);
+}
+
+void CVazavView::UpdateView(CUpdateViewState& state)
+{
+    if (!m_core) return;
+    // The last picture stays while the document is busy.
+    if (m_core->Working()) {
+        DisplayView();
+        return;
+    }
+    UpdateViewPart(0, 0, 0, 0, state);
+}
+
+void CVazavView::UpdateViewPart(const NRECT* r, CUpdateViewState& state)
+{
+    if (r)
+        UpdateViewPart(r->x, r->y, r->width, r->height, state);
+    else
+        UpdateViewPart(0, 0, 0, 0, state);
+}
+
+void CVazavView::UpdateViewPart(const NRECT* r)
+{
+    CUpdateViewState state;
+    UpdateViewPart(r, state);
+}
+
+void CVazavView::UpdateViewDirty()
+{
+    AddDirty();
+    UpdateView();
+}
+
+void CVazavView::UpdateViewFast()
+{
+    // A pointer move changes no pixels by itself: what an edit changed is marked
+    // dirty already, so the cached tiles serve and only dirty ones are rendered.
+    UpdateView();
+}
+
+void CVazavView::UpdateViewRoting()
+{
+    CUpdateViewState state;
+    state.interactive = true;
+    state.rotating = true;
+    UpdateView(state);
+}
+
+void CVazavView::UpdateViewBeforeCurveOp()
+{
+    CUpdateViewState state;
+    state.snapGuides = false;
+    state.push = false;
+    UpdateView(state);
+}
+
+void CVazavView::UpdateViewPart(int x, int y, int w, int h, CUpdateViewState& state)
+{
+    if (!m_core) return;
+    const int cw = CanvasWidth(), ch = CanvasHeight();
+    const bool full = x == 0 && y == 0 && w == 0 && h == 0;
+    NRECT r(0, 0, cw, ch);
+    if (full) {
+        m_canvas.Fill(MakeBpp32(DESK_COLOR));
+    } else {
+        if (w <= 0 || h <= 0) return;
+        const NRECT want(x, y, w, h);
+        r = NRECT::And(&want, &r);
+        if (r.IsNull()) return;
+    }
+
+    const double z = m_info->Zoom();
+    const NMipInfo mip = CVazavViewInfo::MipInfoOf(z);
+    double cz = 1.0, mz = 1.0;
+    CVazavViewInfo::DisplaySplit(z, &cz, &mz);
+    SetDisplaySplit(cz, mz);
+    const double cp = std::max(cz, 1.0);
+
+    if (full) ResizeStaging(mz);
+    PrepareMipmapGPU(r, mip.scale, cp, mz);
+    RasterMipmapGPU(mip.level, mip.scale);
+    CopyTiles(r, mip.level, mip.scale, cp);
+
+    const double rot = m_info->Rot();
+    const bool smooth = IsAA(mz, rot, state);
+    const CVector2<double> factor(m_info->MirrorX(), m_info->MirrorY());
+    const int cx = m_staging.Width() / 2, cy = m_staging.Height() / 2;
+    const bool mt = NMultiThread();
+    NRECT shown(0, 0, m_clientWidth, m_clientHeight);
+    if (full) {
+        if (mt)
+            BltRotZoom32MT(&m_canvas, &m_staging, rot, mz, smooth, &factor, cx, cy);
+        else
+            BltRotZoom32(&m_canvas, &m_staging, rot, mz, smooth, &factor, cx, cy);
+    } else {
+        NRECT v;
+        ImageToViewRect(r.x, r.y, r.width, r.height, v);
+        const NRECT client(0, 0, m_clientWidth, m_clientHeight);
+        shown = NRECT::And(&v, &client);
+        if (shown.IsNull()) return;
+        const int64_t pixels = int64_t(shown.width) * shown.height;
+        if (mt && pixels >= PARALLEL_BLIT_PIXELS)
+            BltRotZoom32MT(&m_canvas, &m_staging, rot, mz, smooth, &factor, shown.x, shown.y,
+                           shown.width, shown.height, cx, cy);
+        else
+            BltRotZoom32(&m_canvas, &m_staging, rot, mz, smooth, &factor, shown.x, shown.y,
+                         shown.width, shown.height, cx, cy);
+    }
+    UpdateAux(&shown, state);
+    MergeView(&shown, state);
+}
+
+void CVazavView::ResizeStaging(double mz)
+{
+    int sw = m_clientWidth, sh = m_clientHeight;
+    const double rot = m_info->Rot();
+    if (mz != 1.0 || rot != 0.0) {
+        NRECT c(0, 0, m_clientWidth + 2, m_clientHeight + 2);
+        double bw = 0.0, bh = 0.0;
+        MinRotRect(&c, rot, &bw, &bh);
+        // The staging side is bounded like any image the view holds.
+        const double lim = 32766.0;
+        sw = int(std::min(bw / mz + 1.0, lim));
+        sh = int(std::min(bh / mz + 1.0, lim));
+        sw += sw & 1;
+        sh += sh & 1;
+    }
+    if (m_staging.Width() != sw || m_staging.Height() != sh) m_staging.Resize(sw, sh);
+    m_staging.Fill(MakeBpp32(DESK_COLOR));
+}
+
+void CVazavView::PrepareMipmapGPU(const NRECT& r, double s, double cp, double mz)
+{
+    std::vector<NRECT>& tiles = m_gpu->TileList();
+    std::vector<NRECT>& stage = m_gpu->StagingList();
+    tiles.clear();
+    stage.clear();
+    const int t = CVazavViewGPU::TileExtent(s);
+    if (t <= 0 || r.width <= 0 || r.height <= 0) return;
+    const int sw = m_staging.Width(), sh = m_staging.Height();
+    const double k = s * cp;
+    m_stageX = int(sw / 2.0 - CanvasWidth() / 2.0 * k + m_info->ViewX() / mz);
+    m_stageY = int(sh / 2.0 - CanvasHeight() / 2.0 * k + m_info->ViewY() / mz);
+    const int c0 = r.x / t, c1 = (r.x + r.width - 1) / t;
+    const int r0 = r.y / t, r1 = (r.y + r.height - 1) / t;
+    const int d = int(std::ceil(VIEW_TILE_SIZE * cp));
+    for (int j = r0; j <= r1; ++j) {
+        for (int i = c0; i <= c1; ++i) {
+            const int64_t sx = m_stageX + int64_t(VIEW_TILE_SIZE * i * cp);
+            const int64_t sy = m_stageY + int64_t(VIEW_TILE_SIZE * j * cp);
+            if (sy >= sh || sx >= sw || sx + d < 0 || sy + d < 0) continue;
+            stage.emplace_back(int(sx), int(sy), d, d);
+            tiles.emplace_back(i * t, j * t, t, t);
+        }
+    }
+}
+
+void CVazavView::RasterMipmapGPU(int level, double s)
+{
+    const std::vector<NRECT>& tiles = m_gpu->TileList();
+    if (tiles.empty()) return;
+    if (int(tiles.size()) >= PARALLEL_TILES && NMultiThread()) {
+        std::vector<CGPUCacheTread::Param> params;
+        for (const NRECT& t : tiles) {
+            const int slot = m_gpu->Allocate(t.x, t.y, s);
+            if (slot < 0) continue;
+            CGPUCacheTread::Param p;
+            p.x = t.x;
+            p.y = t.y;
+            p.level = level;
+            p.scale = s;
+            p.slot = slot;
+            p.cache = m_gpu.get();
+            p.draw = m_draw.get();
+            params.push_back(p);
+        }
+        // The cache's prepare brings the shared state up to date once, first.
+        m_gpu->RasterizeParallel(m_draw.get(), params);
+        return;
+    }
+    for (const NRECT& t : tiles) {
+        bool clean = false;
+        m_gpu->Get(m_draw.get(), t.x, t.y, level, s, clean);
+    }
+}
+
+NRECT CVazavView::CopyTiles(const NRECT& r, int level, double s, double cp)
+{
+    const std::vector<NRECT>& tiles = m_gpu->TileList();
+    const std::vector<NRECT>& stage = m_gpu->StagingList();
+    NRECT changed;
+    CBltInfo<TBpp32> copy;
+    copy.type = TBltType::Copy;
+    const int one = int(cp);
+    for (size_t i = 0; i < tiles.size() && i < stage.size(); ++i) {
+        bool clean = false;
+        CImage32* tile = m_gpu->Get(m_draw.get(), tiles[i].x, tiles[i].y, level, s, clean);
+        // A tile the cache could not provide leaves the staging pixels as they were.
+        if (!tile) continue;
+        const NRECT& st = stage[i];
+        const NRECT inter = NRECT::And(&tiles[i], &r);
+        NRECT out;
+        if (level == 0 && !(inter.width == VIEW_TILE_SIZE && inter.height == VIEW_TILE_SIZE) &&
+            !inter.IsNull()) {
+            const int px = inter.x % VIEW_TILE_SIZE, py = inter.y % VIEW_TILE_SIZE;
+            if (cp == 1.0) {
+                m_staging.Blt(st.x + px, st.y + py, tile, px, py, inter.width, inter.height);
+                out.Set(st.x + px, st.y + py, inter.width, inter.height);
+            } else {
+                out.Set(st.x + px * one, st.y + py * one, inter.width * one, inter.height * one);
+                m_staging.BltStr(&copy, out.x, out.y, out.width, out.height, tile, px, py,
+                                 inter.width, inter.height);
+            }
+        } else {
+            if (cp == 1.0)
+                m_staging.Blt(st.x, st.y, tile);
+            else
+                m_staging.BltStr(&copy, st.x, st.y, st.width, st.height, tile);
+            out = st;
+        }
+        changed.Add(&out);
+    }
+    return changed;
+}
+
+// ---- overlay and merge ----
+
+void CVazavView::UpdateAux()
+{
+    CUpdateViewState state;
+    UpdateAux(state);
+}
+
+void CVazavView::UpdateAux(CUpdateViewState& state) { UpdateAux(nullptr, state); }
+
+void CVazavView::UpdateAux(const NRECT* r, CUpdateViewState& state)
+{
+    if (!state.overlay) return;
+    if (!r) {
+        m_aux.Fill(MakeBpp32(0));
+        return;
+    }
+    m_aux.Fill(r, MakeBpp32(0));
+}
+
+void CVazavView::MergeView()
+{
+    CUpdateViewState state;
+    MergeView(nullptr, state);
+}
+
+void CVazavView::MergeView(const NRECT* r, CUpdateViewState& state)
+{
+    ++m_merges;
+    const NRECT client(0, 0, m_clientWidth, m_clientHeight);
+    const NRECT m = r ? NRECT::And(r, &client) : client;
+    if (m.IsNull()) return;
+    if (m_display->Width() != m_clientWidth || m_display->Height() != m_clientHeight) return;
+    m_display->Blt(m.x, m.y, &m_canvas, m.x, m.y, m.width, m.height);
+    CBltInfo<TBpp32> over;
+    over.type = TBltType::NormalDA;
+    m_display->Blt(&over, m.x, m.y, &m_aux, m.x, m.y, m.width, m.height);
+    if (state.push) PushDirty(m_display.get(), &m);
+    if (m_viewCache->Width() == m_clientWidth && m_viewCache->Height() == m_clientHeight)
+        m_viewCache->Blt(m.x, m.y, m_display.get(), m.x, m.y, m.width, m.height);
+}
+
+} // namespace zelk
