@@ -101,8 +101,7 @@ void WriteKeywords(const CBrushUnifiedTip& tip, CBrushKeywords& e)
     e.SetInt("uMul", tip.m_mul);
     e.SetInt("uWeight", tip.m_weight);
     e.SetBool("uStrokeColor", tip.DrawColorStroke());
-    const char* const colors[] = {"fore", "bg", "spec", "mat"};
-    e.Set("uColor", colors[std::clamp(tip.DrawColor(), 0, 3)]);
+    e.Set("uColor", tip.DrawColorString());
     if (tip.DrawColorSpec()) e.Set("uColorSpec", ColorCode(tip.m_colorSpec));
     WriteKeywords(tip.m_colorJitter, e);
     e.SetBool("uSoftEdge", tip.m_softEdge);
@@ -130,11 +129,7 @@ bool ReadTip(const CBrushKeywords& e, CBrushUnifiedTip& tip)
     if (e.Has("uWeight") && !Int(e, "uWeight", tip.m_weight, tip.m_weight)) return false;
     bool strokeColor;
     if (e.GetFlag("uStrokeColor", strokeColor)) tip.SetDrawColorStroke(strokeColor);
-    if (const std::string* c = e.Find("uColor")) {
-        const char* const colors[] = {"fore", "bg", "spec", "mat"};
-        for (int i = 0; i < 4; ++i)
-            if (*c == colors[i]) tip.SetDrawColor(i);
-    }
+    if (const std::string* c = e.Find("uColor")) tip.SetDrawColor(*c);
     if (tip.DrawColorSpec())
         if (const std::string* code = e.Find("uColorSpec")) ParseColorCode(*code, tip.m_colorSpec);
     ReadKeywords(e, tip.m_colorJitter);
@@ -168,7 +163,7 @@ void WriteKeywords(const CBrushUnifiedStroke& s, CBrushKeywords& e)
     if (s.m_prioritizeAA) e.SetBool("uPrioritizeAA", true);
     // A transparent colour source is written too: left out it would read back as
     // the foreground colour.
-    if (!s.DrawColorFore()) e.Set("uStrokeColor", s.DrawColorTrans() ? "trans" : s.DrawColorString());
+    if (!s.DrawColorFore()) e.Set("uStrokeColor", s.DrawColorString());
     if (s.DrawColorSpec()) e.Set("uStrokeColorSpec", ColorCode(s.m_colorSpec));
     if (!s.MixColorNone()) e.Set("uStrokeMix", s.MixColorString());
     if (s.MixColorWC()) {
@@ -235,12 +230,8 @@ bool ReadStroke(const CBrushKeywords& e, CBrushUnifiedStroke& s)
     }
     if (!Int(e, "uAASoftness", s.m_aaSoftness, 0)) return false;
     s.m_prioritizeAA = Flag(e, "uPrioritizeAA");
-    if (const std::string* v = e.Find("uStrokeColor")) {
-        if (*v == "trans") s.SetDrawColor(CBrushUnifiedTip::DrawColorTrans_);
-        else s.SetDrawColor(*v);
-    } else {
-        s.SetDrawColor(CBrushUnifiedTip::DrawColorFore_);
-    }
+    if (const std::string* v = e.Find("uStrokeColor")) s.SetDrawColor(*v);
+    else s.SetDrawColor(CBrushUnifiedTip::DrawColorFore_);
     if (s.DrawColorSpec())
         if (const std::string* code = e.Find("uStrokeColorSpec")) ParseColorCode(*code, s.m_colorSpec);
     if (const std::string* v = e.Find("uStrokeMix")) s.SetMixColor(*v);
@@ -361,8 +352,7 @@ void WriteOlderTypeKeywords(const CBrushInfo& info, CBrushKeywords& out)
     }
     if (info.SoftEdgeEnabled() && tip) out.SetBool("softEdge", tip->m_softEdge);
     if (!s.DrawColorFore()) {
-        const char* const names[] = {"fore", "bg", "spec", "mat", "trans"};
-        out.Set("drawColor", names[std::clamp(s.DrawColor(), 0, 4)]);
+        out.Set("drawColor", s.DrawColorString());
         if (s.DrawColorSpec()) {
             out.SetInt("drawColorFixedR", s.m_colorSpec.r);
             out.SetInt("drawColorFixedG", s.m_colorSpec.g);

@@ -13,7 +13,8 @@ namespace {
 
 // Keyword tables: the index is the stored value; an empty text has no keyword.
 const char* const kTipType[] = {"circle", "bmp", "path"};
-const char* const kDrawColor[] = {"fore", "bg", "spec", "mat"};
+// Colour sources; tips have no transparent one and refuse its keyword.
+const char* const kDrawColor[] = {"fore", "bg", "spec", "mat", "trans"};
 const char* const kMerge[] = {"normal", "clipping", "mask", "stencil"};
 const char* const kDraw[] = {"normal", "roller"};
 const char* const kMix[] = {"none", "wc", "smudge", "blur"};
@@ -68,6 +69,15 @@ void CBrushUnifiedTip::ClearRot()
 void CBrushUnifiedTip::SetType(const std::string& keyword) { SetByKeyword(kTipType, keyword, m_type); }
 
 std::string CBrushUnifiedTip::TypeString() const { return KeywordOf(kTipType, m_type); }
+
+void CBrushUnifiedTip::SetDrawColor(const std::string& keyword)
+{
+    int c = m_drawColor;
+    SetByKeyword(kDrawColor, keyword, c);
+    SetDrawColor(c);
+}
+
+std::string CBrushUnifiedTip::DrawColorString() const { return KeywordOf(kDrawColor, m_drawColor); }
 
 void CBrushUnifiedTip::ForceValue()
 {

@@ -43,6 +43,9 @@ public:
     void SetDrawColorStroke(bool on) { m_drawColorStroke = on; }
     bool DrawColorStroke() const { return m_drawColorStroke; }
     void SetDrawColor(int c) { m_drawColor = c >= DrawColorFore_ && c <= DrawColorMat_ ? c : m_drawColor; }
+    // "fore", "bg", "spec", "mat"; any other keyword changes nothing.
+    void SetDrawColor(const std::string& keyword);
+    std::string DrawColorString() const;
     int DrawColor() const { return m_drawColor; }
     bool DrawColorFore() const { return m_drawColor == DrawColorFore_; }
     bool DrawColorBG() const { return m_drawColor == DrawColorBG_; }
@@ -147,7 +150,7 @@ public:
     {
         m_drawColor = c >= CBrushUnifiedTip::DrawColorFore_ && c <= CBrushUnifiedTip::DrawColorTrans_ ? c : m_drawColor;
     }
-    // "fore", "bg", "spec", "mat"; any other keyword changes nothing.
+    // "fore", "bg", "spec", "mat", "trans"; any other keyword changes nothing.
     void SetDrawColor(const std::string& keyword);
     int DrawColor() const { return m_drawColor; }
     std::string DrawColorString() const;
