@@ -90,10 +90,7 @@ void CBrushUnifiedTip::ForceValue()
     m_rotRandomPer = Clamp(m_rotRandomPer, 0.0, 100.0, 0.0);
     m_softEdgeHardness = Clamp(m_softEdgeHardness, 0.01, 10.0, 1.0);
     m_softEdgeMode = std::clamp(m_softEdgeMode, 0, 1);
-    m_colorJitter.m_hue = std::clamp(m_colorJitter.m_hue, 0, 100);
-    m_colorJitter.m_lightness = std::clamp(m_colorJitter.m_lightness, 0, 100);
-    m_colorJitter.m_saturation = std::clamp(m_colorJitter.m_saturation, 0, 100);
-    m_colorJitter.m_alpha = std::clamp(m_colorJitter.m_alpha, 0, 100);
+    m_colorJitter.ForceValue();
 }
 
 // ---- CBrushUnifiedStroke ----
@@ -297,9 +294,7 @@ void CBrushUnifiedStroke::ForceValue()
     m_scatterRandomPer = Clamp(m_scatterRandomPer, 0.0, 100.0, D_SCATTER_RANDOM_PER);
     m_scatterSpread = Clamp(m_scatterSpread, 0.0, 10.0, D_SCATTER_SPREAD);
     m_scatterPointDensityPer = Clamp(m_scatterPointDensityPer, 0.0, 1000.0, D_SCATTER_POINT_DENSITY_PER);
-    for (int* v : {&m_colorJitter.m_hue, &m_colorJitter.m_lightness, &m_colorJitter.m_saturation,
-                   &m_colorJitter.m_alpha})
-        *v = std::clamp(*v, 0, 100);
+    m_colorJitter.ForceValue();
     m_pressureMul = Clamp(m_pressureMul, 0.0, 10.0, 1.0);
     if (m_tipIndex < TipRepeat || m_tipIndex > TipInput) m_tipIndex = TipRepeat;
     if (m_tipOrder != TipAscend && m_tipOrder != TipDescend) m_tipOrder = TipAscend;

@@ -72,6 +72,11 @@ double CBrushInputControl::Get(double pressure, double speed) const
     return f;
 }
 
+void CBrushColorJitter::ForceValue()
+{
+    for (int* v : {&m_hue, &m_lightness, &m_saturation, &m_alpha}) *v = std::clamp(*v, 0, 100);
+}
+
 std::string CBrushInputControl::String(int source)
 {
     switch (source) {

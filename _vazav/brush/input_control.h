@@ -59,6 +59,8 @@ private:
 class CBrushColorJitter {
 public:
     void Clear() { *this = CBrushColorJitter(); }
+    // Every percentage into 0..100.
+    void ForceValue();
 
     // Hue then lightness jitter on red, green and blue; alpha is kept. r1 and r2
     // are random numbers in 0..1. The saturation percentage is stored but unused.
