@@ -57,38 +57,8 @@ bool EraseThrough(CVazavBrush& engine, const CBrushInfo* brush, const NBlitArea&
 
 } // namespace brush_blit_detail
 
-// ---- stand-ins for the steps built with their own parts ----
+// ---- stand-in for the document engine's liquify, built with layer geometry ----
 
 bool ApplyLiquify(CVazavEngine*, const CBrushInfo*, const NRECT*, bool) { return false; }
-
-bool UpdateBlt_Unified(CVazavBrush&, const CBrushInfo*, const CVazavBrushUpdateInfo*, const NRECT*, int)
-{
-    return false;
-}
-
-bool UpdateBlt_EraseThrough(CVazavBrush&, const CBrushInfo*, const NRECT*, CImageTile<CImage16>*,
-                            CImageTile<CImage64>*)
-{
-    return false;
-}
-
-bool UpdateBlt_Blur32(CVazavBrush&, const CBrushInfo*, const NRECT*) { return false; }
-bool UpdateBlt_Blur8(CVazavBrush&, const CBrushInfo*, const NRECT*) { return false; }
-
-bool BltStamp(CImageTile<CImage32>*, CImageTile<CImage32>*, const NRECT*, CImageTile<CImage8>*, int, int, int,
-              int)
-{
-    return false;
-}
-
-bool PatternBlt32(CVazavBrush&, const CBrushInfo*, const CVazavBrushUpdateInfo*, const NRECT*) { return false; }
-bool PatternBlt8(CVazavBrush&, const CBrushInfo*, const NRECT*) { return false; }
-bool PatternBlt1(CVazavBrush&, const CBrushInfo*, const NRECT*) { return false; }
-
-// Unseeded, the working copy must not be written back: it would replace the layer
-// with an empty image.
-bool AddDirtyDensity64(CVazavBrush&, const NRECT*) { return false; }
-bool AddDirtyDensity32(CVazavBrush&, const NRECT*) { return false; }
-bool AddDirtyDensity8(CVazavBrush&, const NRECT*) { return false; }
 
 } // namespace zelk
