@@ -41,6 +41,13 @@ void Reflect(CVazavAlign::CPoints& points, double CVector2<double>::*axis)
 
 } // namespace
 
+int GuideOrigin(double v)
+{
+    if (!(v > double(INT32_MIN))) return INT32_MIN;
+    if (!(v < double(INT32_MAX))) return INT32_MAX;
+    return int(v);
+}
+
 void CVazavAlign::InitVanish()
 {
     m_vanish[0] = m_vanish[1] = 0;
@@ -127,8 +134,8 @@ void CVazavAlign::AfterSetCurveEllipse()
 
 void CVazavAlign::Move(double dx, double dy)
 {
-    m_originX = int(m_originX + dx);
-    m_originY = int(m_originY + dy);
+    m_originX = GuideOrigin(m_originX + dx);
+    m_originY = GuideOrigin(m_originY + dy);
     MoveGuidePoints(m_curve, dx, dy);
     MoveGuidePoints(m_curveBase, dx, dy);
     MoveGuidePoints(m_curveStart, dx, dy);
@@ -137,8 +144,8 @@ void CVazavAlign::Move(double dx, double dy)
 
 void CVazavAlign::Mul(double sx, double sy)
 {
-    m_originX = int(m_originX * sx);
-    m_originY = int(m_originY * sy);
+    m_originX = GuideOrigin(m_originX * sx);
+    m_originY = GuideOrigin(m_originY * sy);
     MulGuidePoints(m_curve, sx, sy);
     MulGuidePoints(m_curveBase, sx, sy);
     MulGuidePoints(m_curveStart, sx, sy);

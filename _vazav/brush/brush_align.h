@@ -20,7 +20,9 @@
 
 namespace zelk {
 
-// Moving and scaling guide points, for the guide and its saved copies alike.
+// Moving and scaling guide points, for the guide and its saved copies alike. An
+// origin pushed past the int range (or by a non-finite amount) is held at its bound.
+int GuideOrigin(double v);
 template <class Points>
 void MoveGuidePoints(Points& points, double dx, double dy)
 {

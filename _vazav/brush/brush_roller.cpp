@@ -135,8 +135,12 @@ void CVazavBrushRoller::ApplyColor(int index, CImage32* image, const CVazavBrush
     if (info->Type() != BrushRoller) return;
     const int hue = info->m_prop.Value(1), randomness = info->m_prop.Value(2);
     if (hue == 0 && randomness == 0) return;
-    const int spread = NRandHashPosi((unsigned long)index, unsigned(seed)) % 1800 - 3600;
-    const int turn = int(int64_t(randomness) * spread / 100) + hue * 36;
+    const int64_t spread = NRandHashPosi((unsigned long)index, unsigned(seed)) % 1800 - 3600;
+    // Slot values from a file may be anything: the turn is taken in 64 bits and
+    // brought onto one turn of the circle, which changes no hue it leads to.
+    int64_t turn64 = int64_t(randomness) * spread / 100 + int64_t(hue) * 36;
+    if (turn64 > 7200 || turn64 < -3600) turn64 %= 3600;
+    const int turn = int(turn64);
     for (int y = 0; y < h; ++y) {
         TBpp32* row = image->PixelAddress(0, y);
         if (!row) continue;

@@ -83,14 +83,15 @@ bool CVazavBrushSnap::Follows(const CVazavAlign* align) const
 
 CVector2<double> CVazavBrushSnap::Get(const CVazavAlign* align, double x, double y)
 {
-    if (!Follows(align)) return CVector2<double>(x, y);
+    if (!Follows(align) || !std::isfinite(x) || !std::isfinite(y)) return CVector2<double>(x, y);
     return Next(x, y, DoLoop(align));
 }
 
 std::vector<CStrokePoint> CVazavBrushSnap::Gets(const CVazavAlign* align, const CStrokePoint& p,
                                                 const CStrokePoint& previous)
 {
-    if (!Follows(align)) return {p};
+    // A pen position that is not a number has no nearest path point.
+    if (!Follows(align) || !std::isfinite(p.x) || !std::isfinite(p.y)) return {p};
     const bool loop = DoLoop(align);
     std::vector<CStrokePoint> out;
     auto place = [&out, &p](const CVector2<double>& q) {
@@ -103,7 +104,7 @@ std::vector<CStrokePoint> CVazavBrushSnap::Gets(const CVazavAlign* align, const 
     double d = place(Next(p.x, p.y, loop));
     // Each step comes strictly nearer to the pen, so the walk ends within one pass
     // over the path.
-    for (;;) {
+    for (size_t steps = 0; steps < m_path.size(); ++steps) {
         const int kept = m_index;
         const CVector2<double> q = Next(p.x, p.y, loop);
         if (std::hypot(q.x - p.x, q.y - p.y) >= d) {

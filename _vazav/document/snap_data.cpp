@@ -73,16 +73,16 @@ void CSnapData::Set(CVazavAlign* align) const
 
 void CSnapData::Move(double dx, double dy)
 {
-    m_originX = int(m_originX + dx);
-    m_originY = int(m_originY + dy);
+    m_originX = GuideOrigin(m_originX + dx);
+    m_originY = GuideOrigin(m_originY + dy);
     MoveGuidePoints(m_points, dx, dy);
     MoveGuidePoints(m_four, dx, dy);
 }
 
 void CSnapData::Mul(double sx, double sy)
 {
-    m_originX = int(m_originX * sx);
-    m_originY = int(m_originY * sy);
+    m_originX = GuideOrigin(m_originX * sx);
+    m_originY = GuideOrigin(m_originY * sy);
     MulGuidePoints(m_points, sx, sy);
     MulGuidePoints(m_four, sx, sy);
 }

@@ -226,6 +226,17 @@ TEST_F(RollerColourTest, HueTurnsOnlyColouredPixels)
     EXPECT_NEAR(At(1).b, 0, 1);
     EXPECT_EQ(At(2).argb, 0xFF777777u);
     EXPECT_EQ(At(3).a, 0x20);
+    // A slot value far beyond any turn goes round the circle whole: 36 x 1000100 tenths
+    // is 10001 full turns.
+    tile.PixelSet(0, 0, MakeBpp32(0xFFFF0000u));
+    info.m_prop.m_value[1] = 1000100;
+    info.m_prop.m_value[2] = 2000000000;
+    CVazavBrushRoller::ApplyColor(0, &tile, &fragment, 1);
+    EXPECT_EQ(At(0).a, 0xFF);
+    info.m_prop.m_value[2] = 0;
+    tile.PixelSet(0, 0, MakeBpp32(0xFFFF0000u));
+    CVazavBrushRoller::ApplyColor(0, &tile, &fragment, 1);
+    EXPECT_EQ(At(0).argb, 0xFFFF0000u);
     // Only the roller type turns hues.
     info.SetPen();
     info.m_prop.m_value[1] = 90;

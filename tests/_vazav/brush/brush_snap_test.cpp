@@ -295,6 +295,16 @@ TEST(BrushSnapTest, WithoutAPathTheInputPointPassesThrough)
         EXPECT_EQ(g.x, 7.25);
     }
     EXPECT_FALSE(snap.DoLoop(nullptr));
+
+    // A pen position that is not a number passes through and does not hang the walk.
+    align.SetBrush(CVazavAlign::BrushCircle_);
+    snap.Init(&align, 20, 10, 0, 0);
+    ASSERT_FALSE(snap.m_path.empty());
+    const CStrokePoint bad(NAN, 3, 0.5);
+    const std::vector<CStrokePoint> out = snap.Gets(&align, bad, p);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_TRUE(std::isnan(out[0].x));
+    EXPECT_EQ(snap.m_index, -1);
 }
 
 TEST(BrushSnapTest, OpenCurveStopsAtItsEndsAndAClosedOneLoops)
@@ -369,6 +379,10 @@ TEST(AlignCurveTest, MoveAndMulReachEveryGuidePoint)
     EXPECT_EQ(align.m_originX, 10);
     EXPECT_EQ(align.m_originY, 45);
     EXPECT_EQ(align.m_four[3].x, 7);
+    // Far past what an int holds: the origin stays at the bound.
+    align.Move(1e300, -NAN);
+    EXPECT_EQ(align.m_originX, INT32_MAX);
+    EXPECT_EQ(align.m_originY, INT32_MIN);
 }
 
 TEST(SnapDataTest, SavedGuidesRoundTripAndUnsavableOnesChangeNothing)
