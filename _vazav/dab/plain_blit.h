@@ -9,9 +9,9 @@
 //
 // Pairs (destination tiles <- plain source): 16 <- 8, 64 <- 8, 64 <- 32, 8 <- 8,
 // 8 <- 32, 1 <- 8, 1 <- 32. The parallel form runs one item per destination tile
-// for blits of 128 rows or more (smaller ones on the calling thread); all tile
-// allocation happens on the calling thread, each item writes its own tile with its
-// own copy of the record.
+// for blits of 128 rows or more (smaller ones, and 1-bit targets, on the calling
+// thread); all tile allocation happens on the calling thread, each item writes its
+// own tile with its own copy of the record.
 #pragma once
 
 #include "zelk/blend/blt16.h"
@@ -172,7 +172,9 @@ bool BltRectP2T_MT(const CBltInfo<typename Tiled::PixelType>* info, Tiled* dst, 
     if (!info || !dst || !src) return false;
     TClipBltInfo whole;
     if (!ClipWhole(*dst, dstX, dstY, *src, srcX, srcY, width, height, &whole)) return false;
-    if (height < Tiled::TILE) {
+    // 1-bit targets are small stencils: they always run on the calling thread.
+    constexpr bool oneBit = std::is_same<typename Tiled::PixelType, TBpp1>::value;
+    if (oneBit || height < Tiled::TILE) {
         CBltInfo<typename Tiled::PixelType> own = *info;
         return BltRectP2T(&own, dst, dstX, dstY, src, srcX, srcY, width, height);
     }

@@ -75,11 +75,20 @@ template <class P>
 std::vector<TBltType> TypesOf();
 using T = TBltType;
 template <>
-std::vector<TBltType> TypesOf<P16_8>() { return {T::Normal, T::NormalDA, T::Sub, T::Mix, T::Above, T::Sub_I, T::Sub2, T::Copy}; }
+std::vector<TBltType> TypesOf<P16_8>()
+{
+    return {T::Normal, T::NormalDA, T::Sub, T::Mix, T::Above, T::Sub_I, T::Sub2, T::Copy};
+}
 template <>
-std::vector<TBltType> TypesOf<P64_8>() { return {T::NormalDA, T::Normal, T::Sub, T::MulDA, T::ScreenDA, T::Copy}; }
+std::vector<TBltType> TypesOf<P64_8>()
+{
+    return {T::NormalDA, T::Normal, T::Sub, T::MulDA, T::ScreenDA, T::Copy};
+}
 template <>
-std::vector<TBltType> TypesOf<P64_32>() { return {T::Copy, T::Normal, T::NormalDA, T::AddDA, T::Mix, T::Above}; }
+std::vector<TBltType> TypesOf<P64_32>()
+{
+    return {T::Copy, T::Normal, T::NormalDA, T::AddDA, T::Mix, T::Above};
+}
 template <>
 std::vector<TBltType> TypesOf<P8_8>()
 {
@@ -166,13 +175,15 @@ TYPED_TEST(PlainTileBlitTest, SerialAndParallelEqualThePlainRectangleBlit)
             ASSERT_TRUE(expect.Resize(kW, kH));
             ASSERT_TRUE(expect.Copy(&this->start));
             auto refInfo = this->Info(type);
-            ASSERT_TRUE(BltRect(&refInfo, expect, at.dstX, at.dstY, this->src, at.srcX, at.srcY, at.w, at.h));
+            ASSERT_TRUE(BltRect(&refInfo, expect, at.dstX, at.dstY, this->src, at.srcX, at.srcY, at.w,
+                                at.h));
 
             Tiled serial, parallel;
             ASSERT_TRUE(serial.Copy(&this->start));
             ASSERT_TRUE(parallel.Copy(&this->start));
             auto info = this->Info(type);
-            EXPECT_TRUE(BltRectP2T(&info, &serial, at.dstX, at.dstY, &this->src, at.srcX, at.srcY, at.w, at.h));
+            EXPECT_TRUE(BltRectP2T(&info, &serial, at.dstX, at.dstY, &this->src, at.srcX, at.srcY,
+                                   at.w, at.h));
             const auto mtInfo = this->Info(type);
             EXPECT_TRUE(BltRectP2T_MT(&mtInfo, &parallel, at.dstX, at.dstY, &this->src, at.srcX, at.srcY,
                                       at.w, at.h));

@@ -129,7 +129,8 @@ void ExpectBandsMatchSerial(int filter)
     int written = 0;
     for (int y = 0; y < 600; ++y)
         for (int x = 0; x < 280; ++x) {
-            ASSERT_TRUE(a.PixelGet(x, y) == b.PixelGet(x, y)) << "filter " << filter << " at " << x << ", " << y;
+            ASSERT_TRUE(a.PixelGet(x, y) == b.PixelGet(x, y))
+                << "filter " << filter << " at " << x << ", " << y;
             if (!(a.PixelGet(x, y) == typename I::PixelType{})) ++written;
         }
     EXPECT_GT(written, 1000);
