@@ -210,6 +210,13 @@ public:
     void ResizeStrokeBuffer(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, const CStrokePoint& point);
     // The stroke-start pick-up of a colour-mixing brush for one copy (point mapped).
     void InitWC(int copy, CBrushStroke* stroke, CVazavBrushUpdateInfo* info, const CStrokePoint& point);
+    // Mean colour under the points (truncated to pixels; outside ones transparent):
+    // alpha-weighted channels and the mean alpha; the 8-bit form the mean value.
+    static TBpp64 PixelGetAverage(const CImageTile<CImage64>& tiles, const std::vector<CVector2<double>>& points);
+    static TBpp32 PixelGetAverage(const CImageTile<CImage32>& tiles, const std::vector<CVector2<double>>& points);
+    static TBpp8 PixelGetAverage(const CImageTile<CImage8>& tiles, const std::vector<CVector2<double>>& points);
+    // Appends a 17 x 17 grid over the square of side w centred on (x, y), rows outer.
+    static void SetAveragePos(std::vector<CVector2<double>>& points, double x, double y, double w);
     // Lists the dabs of [from, to) for unified stroke u into out (copy 0 first, then
     // each symmetric copy) and appends them to its fragment list. False only when a
     // fragment cannot be built.
@@ -232,6 +239,25 @@ public:
     void UpdateBlt16(const CBrushInfo* brush, const CVazavBrushUpdateInfo* info, const NRECT* rect);
     void UpdateBlt8(const CBrushInfo* brush, const CVazavBrushUpdateInfo* info, const NRECT* rect);
     void UpdateBlt1(const CBrushInfo* brush, const CVazavBrushUpdateInfo* info, const NRECT* rect);
+
+    // ---- the working copy of colour-mixing brushes (canvas coordinates) ----
+    // Each call first seeds, from the bound layer tiles of the named depth, the cells
+    // of rect that its dirty density set has not handed out this stroke: a plain copy
+    // into unified colour 0 (64 and 32 bits, widened) or unified density 0 (16 and
+    // 8 bits, widened); the U forms serve unified stroke n with set n + 1 and unified
+    // colour n. A cell is seeded once, so later changes of the layer do not come back.
+    // True when every cell of rect inside the working copy holds the layer's pixels,
+    // the condition for writing the working copy back; false, with nothing seeded
+    // where images are missing, when a cell lies outside the set (never sized to
+    // the canvas) or a needed image is not bound.
+    bool AddDirtyDensity64(const NRECT* rect);
+    bool AddDirtyDensity32(const NRECT* rect);
+    bool AddDirtyDensity16(const NRECT* rect);
+    bool AddDirtyDensity8(const NRECT* rect);
+    bool AddDirtyDensity64U(const NRECT* rect, int n);
+    bool AddDirtyDensity32U(const NRECT* rect, int n);
+    // Forgets what was seeded, so that the next call seeds again from the layer.
+    void ClearDirtyDensity();
 
     // Replaces the per-depth blit of every rectangle while set; an empty hook
     // restores it.
