@@ -4,11 +4,14 @@
 // smudge carried across a two-colour boundary reaching the layer.
 #include "_vazav/brush/brush_density.h"
 #include "_vazav/brush/brush_info.h"
+#include "_vazav/brush/brush_stroke.h"
 #include "_vazav/brush/vazav_brush.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <vector>
 
 using namespace zelk;
 
@@ -316,6 +319,59 @@ TEST_F(MixingBlit, AnUnseedableWorkingCopyIsNotWrittenBack)
     Blit(NRECT(W, H));
     EXPECT_EQ(Get(layer, 60, 60).argb, kRed.argb);
     EXPECT_EQ(Get(layer, 200, 60).argb, kBlue.argb);
+}
+
+// A stand-in finger dab driven by the real stroke engine: at the stroke's first dab it
+// sizes the dirty density set to the canvas, seeds the square it reaches (from the
+// last dab to this one), then drags the working copy's pixels along by the whole-pixel
+// step since the last dab.
+void SmudgeDab(CVazavBrush* e, CVazavBrushFragment* f, bool& drawn)
+{
+    if (f->m_first) e->DirtyDensity(0)->Resize(e->CanvasWidth(), e->CanvasHeight(), kTile, true);
+    const int dx = int(std::lround(f->m_x) - std::lround(f->m_prevX));
+    const int dy = int(std::lround(f->m_y) - std::lround(f->m_prevY));
+    f->UpdateNormal();
+    NRECT dab = f->m_rect;
+    dab.Move(e->LayerOfsX(), e->LayerOfsY());
+    NRECT reach = dab;
+    reach.Move(-dx, -dy);
+    reach.Add(&dab);
+    if (!e->AddDirtyDensity32(&reach)) return;
+    CImageTile<CImage64>& work = *e->Buffer().m_color64[0];
+    std::vector<TBpp64> from;
+    for (int y = dab.y; y < dab.Bottom(); ++y)
+        for (int x = dab.x; x < dab.Right(); ++x) from.push_back(Get(work, x - dx, y - dy));
+    size_t i = 0;
+    for (int y = dab.y; y < dab.Bottom(); ++y)
+        for (int x = dab.x; x < dab.Right(); ++x) Put(work, x, y, from[i++]);
+    drawn = true;
+}
+
+TFuncDraw SmudgeFunc(int) { return &SmudgeDab; }
+
+TEST_F(MixingBlit, AFingerStrokeThroughTheEngineDragsRedIntoTheBlue)
+{
+    const NBrushDrawService saved = CVazavBrush::DrawService();
+    NBrushDrawService service;
+    service.getFuncDraw = &SmudgeFunc;
+    CVazavBrush::SetDrawService(service);
+    brush.SetSize(10.0, true);
+    CBrushStroke stroke;
+    stroke.SetInfo(&brush);
+    stroke.m_curve = false;
+    for (int x = 100; x <= 160; x += 10) stroke.Add(CStrokePoint(x, 64, 1.0));
+    CDirtyRect dirty(W, H, kTile);
+    NRECT rect;
+    const bool drew = engine.Update(&stroke, &info, &rect, &dirty);
+    CVazavBrush::SetDrawService(saved);
+    ASSERT_TRUE(drew);
+
+    // Along the stroke the red reaches past the boundary; off it the boundary holds.
+    for (int x : {110, 128, 140, 150}) EXPECT_EQ(Get(layer, x, 64).argb, kRed.argb) << x;
+    for (int x : {140, 150, 200}) EXPECT_EQ(Get(layer, x, 30).argb, kBlue.argb) << x;
+    EXPECT_EQ(Get(layer, 120, 30).argb, kRed.argb);
+    // The stroke-start copy still holds the layer as it was.
+    EXPECT_EQ(Get(copy, 140, 64).argb, kBlue.argb);
 }
 
 TEST(MixingBlitGrey, EightBitInkRoundTripsThroughTheSixteenBitCopy)
