@@ -69,5 +69,12 @@ bool PatternBlt32(CVazavBrush& engine, const CBrushInfo* brush, const CVazavBrus
                   const NRECT* rect);
 bool PatternBlt8(CVazavBrush& engine, const CBrushInfo* brush, const NRECT* rect);
 bool PatternBlt1(CVazavBrush& engine, const CBrushInfo* brush, const NRECT* rect);
+// Seeding of the mixing brushes' working copy from the layer over rect (canvas
+// coordinates): unified colour 0 for 64- and 32-bit targets, unified density 0 for
+// 8-bit ones. True only when every cell rect touches holds the layer's pixels, the
+// condition for writing the working copy back.
+bool AddDirtyDensity64(CVazavBrush& engine, const NRECT* rect);
+bool AddDirtyDensity32(CVazavBrush& engine, const NRECT* rect);
+bool AddDirtyDensity8(CVazavBrush& engine, const NRECT* rect);
 
 } // namespace zelk

@@ -50,7 +50,7 @@ void CVazavBrush::UpdateBlt64(const CBrushInfo* brush, const CVazavBrushUpdateIn
         Tiled(TRun::Parallel, i, layer, a, b.m_color64[0]);
     } else if (TypeMixing(type)) {
         NRECT source = a.source;
-        if (!AddDirtyDensity64(&source)) return;
+        if (!AddDirtyDensity64(*this, &source)) return;
         Tiled(TRun::Parallel, Info<TBpp64>(TBltType::Copy), layer, a, b.m_color64[0]);
     } else if (type == BrushRoller) {
         // As on 32-bit layers, the opacity on the 16-bit scale.
@@ -119,7 +119,7 @@ void CVazavBrush::UpdateBlt32(const CBrushInfo* brush, const CVazavBrushUpdateIn
         BltStamp(layer, b.m_copy32, &r, b.m_density8, 0, 0, m_layerOfsX, m_layerOfsY);
     } else if (TypeMixing(type)) {
         NRECT source = a.source;
-        if (!AddDirtyDensity32(&source)) return;
+        if (!AddDirtyDensity32(*this, &source)) return;
         Tiled(TRun::Parallel, Info<TBpp32>(TBltType::Copy), layer, a, b.m_color64[0]);
     } else if (type == BrushBlur) {
         UpdateBlt_Blur32(*this, brush, rect);

@@ -4,6 +4,8 @@
 // blit reaches it in a stroke, and never again until the marks are cleared, so the
 // written-back result does not feed into itself and a long stroke copies each cell
 // it touches once.
+#include "_vazav/brush/brush_blit_density.h"
+
 #include "_vazav/brush/vazav_brush.h"
 #include "zelk/blend/blt_rect.h"
 
@@ -49,38 +51,51 @@ bool SeedCells(CDirtyRect& set, CImageTile<W>* work, CImageTile<L>* layer, const
     return complete;
 }
 
+// The engine's set i with working copy work and layer tiles layer.
+template <class W, class L>
+bool SeedFor(CVazavBrush& engine, int i, CImageTile<W>* work, CImageTile<L>* layer, const NRECT* rect)
+{
+    return SeedCells(*engine.DirtyDensity(i), work, layer, rect, engine.LayerOfsX(), engine.LayerOfsY());
+}
+
 } // namespace
 
-bool CVazavBrush::AddDirtyDensity64(const NRECT* rect)
+bool AddDirtyDensity64(CVazavBrush& engine, const NRECT* rect)
 {
-    return SeedCells(m_dirtyDensity[0], m_buffer.m_color64[0], m_buffer.m_layer64, rect, m_layerOfsX, m_layerOfsY);
+    const CVazavBrushBuffer& b = engine.Buffer();
+    return SeedFor(engine, 0, b.m_color64[0], b.m_layer64, rect);
 }
 
-bool CVazavBrush::AddDirtyDensity32(const NRECT* rect)
+bool AddDirtyDensity32(CVazavBrush& engine, const NRECT* rect)
 {
-    return SeedCells(m_dirtyDensity[0], m_buffer.m_color64[0], m_buffer.m_layer32, rect, m_layerOfsX, m_layerOfsY);
+    const CVazavBrushBuffer& b = engine.Buffer();
+    return SeedFor(engine, 0, b.m_color64[0], b.m_layer32, rect);
 }
 
-bool CVazavBrush::AddDirtyDensity16(const NRECT* rect)
+bool AddDirtyDensity16(CVazavBrush& engine, const NRECT* rect)
 {
-    return SeedCells(m_dirtyDensity[0], m_buffer.m_density16[0], m_buffer.m_layer16, rect, m_layerOfsX, m_layerOfsY);
+    const CVazavBrushBuffer& b = engine.Buffer();
+    return SeedFor(engine, 0, b.m_density16[0], b.m_layer16, rect);
 }
 
-bool CVazavBrush::AddDirtyDensity8(const NRECT* rect)
+bool AddDirtyDensity8(CVazavBrush& engine, const NRECT* rect)
 {
-    return SeedCells(m_dirtyDensity[0], m_buffer.m_density16[0], m_buffer.m_layer8, rect, m_layerOfsX, m_layerOfsY);
+    const CVazavBrushBuffer& b = engine.Buffer();
+    return SeedFor(engine, 0, b.m_density16[0], b.m_layer8, rect);
 }
 
-bool CVazavBrush::AddDirtyDensity64U(const NRECT* rect, int n)
+bool AddDirtyDensity64U(CVazavBrush& engine, const NRECT* rect, int n)
 {
-    if (n < 0 || n >= UNIFIED_COUNT) return false;
-    return SeedCells(m_dirtyDensity[n + 1], m_buffer.m_color64[n], m_buffer.m_layer64, rect, m_layerOfsX, m_layerOfsY);
+    if (n < 0 || n >= CVazavBrush::UNIFIED_COUNT) return false;
+    const CVazavBrushBuffer& b = engine.Buffer();
+    return SeedFor(engine, n + 1, b.m_color64[n], b.m_layer64, rect);
 }
 
-bool CVazavBrush::AddDirtyDensity32U(const NRECT* rect, int n)
+bool AddDirtyDensity32U(CVazavBrush& engine, const NRECT* rect, int n)
 {
-    if (n < 0 || n >= UNIFIED_COUNT) return false;
-    return SeedCells(m_dirtyDensity[n + 1], m_buffer.m_color64[n], m_buffer.m_layer32, rect, m_layerOfsX, m_layerOfsY);
+    if (n < 0 || n >= CVazavBrush::UNIFIED_COUNT) return false;
+    const CVazavBrushBuffer& b = engine.Buffer();
+    return SeedFor(engine, n + 1, b.m_color64[n], b.m_layer32, rect);
 }
 
 void CVazavBrush::ClearDirtyDensity()

@@ -103,7 +103,7 @@ void CVazavBrush::UpdateBlt8(const CBrushInfo* brush, const CVazavBrushUpdateInf
         Tiled(TRun::Parallel, Coloured<TBpp8>(TBltType::Normal, tmp ? 0 : fore), layer, a, b.m_density16[0]);
     } else if (TypeMixing(type)) {
         NRECT source = a.source;
-        if (!AddDirtyDensity8(&source)) return;
+        if (!AddDirtyDensity8(*this, &source)) return;
         Tiled(TRun::Parallel, Info<TBpp8>(TBltType::Copy), layer, a, b.m_density16[0]);
     } else if (type == BrushBlur) {
         UpdateBlt_Blur8(*this, brush, rect);

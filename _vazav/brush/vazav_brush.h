@@ -240,23 +240,8 @@ public:
     void UpdateBlt8(const CBrushInfo* brush, const CVazavBrushUpdateInfo* info, const NRECT* rect);
     void UpdateBlt1(const CBrushInfo* brush, const CVazavBrushUpdateInfo* info, const NRECT* rect);
 
-    // ---- the working copy of colour-mixing brushes (canvas coordinates) ----
-    // Each call first seeds, from the bound layer tiles of the named depth, the cells
-    // of rect that its dirty density set has not handed out this stroke: a plain copy
-    // into unified colour 0 (64 and 32 bits, widened) or unified density 0 (16 and
-    // 8 bits, widened); the U forms serve unified stroke n with set n + 1 and unified
-    // colour n. A cell is seeded once, so later changes of the layer do not come back.
-    // True when every cell of rect inside the working copy holds the layer's pixels,
-    // the condition for writing the working copy back; false, with nothing seeded
-    // where images are missing, when a cell lies outside the set (never sized to
-    // the canvas) or a needed image is not bound.
-    bool AddDirtyDensity64(const NRECT* rect);
-    bool AddDirtyDensity32(const NRECT* rect);
-    bool AddDirtyDensity16(const NRECT* rect);
-    bool AddDirtyDensity8(const NRECT* rect);
-    bool AddDirtyDensity64U(const NRECT* rect, int n);
-    bool AddDirtyDensity32U(const NRECT* rect, int n);
-    // Forgets what was seeded, so that the next call seeds again from the layer.
+    // Forgets which cells of the mixing brushes' working copies were seeded from the
+    // layer (brush_blit_density.h), so that the next seeding reads the layer again.
     void ClearDirtyDensity();
 
     // Replaces the per-depth blit of every rectangle while set; an empty hook

@@ -2,6 +2,7 @@
 // per stroke, at the layer offset, widened by the Copy kernels, on layers of every
 // depth; the blit writing the working copy back only where it was seeded; and a
 // smudge carried across a two-colour boundary reaching the layer.
+#include "_vazav/brush/brush_blit_density.h"
 #include "_vazav/brush/brush_density.h"
 #include "_vazav/brush/brush_info.h"
 #include "_vazav/brush/brush_stroke.h"
@@ -55,7 +56,7 @@ struct NDepth64 {
     {
         e.Set64(nullptr, l, c, nullptr, d);
     }
-    static bool Add(CVazavBrush& e, const NRECT* r) { return e.AddDirtyDensity64(r); }
+    static bool Add(CVazavBrush& e, const NRECT* r) { return AddDirtyDensity64(e, r); }
 };
 
 struct NDepth32 {
@@ -69,7 +70,7 @@ struct NDepth32 {
     {
         e.Set32(nullptr, l, c, nullptr, d);
     }
-    static bool Add(CVazavBrush& e, const NRECT* r) { return e.AddDirtyDensity32(r); }
+    static bool Add(CVazavBrush& e, const NRECT* r) { return AddDirtyDensity32(e, r); }
 };
 
 struct NDepth16 {
@@ -82,7 +83,7 @@ struct NDepth16 {
     {
         e.Set16(nullptr, l, c, nullptr, d);
     }
-    static bool Add(CVazavBrush& e, const NRECT* r) { return e.AddDirtyDensity16(r); }
+    static bool Add(CVazavBrush& e, const NRECT* r) { return AddDirtyDensity16(e, r); }
 };
 
 struct NDepth8 {
@@ -96,7 +97,7 @@ struct NDepth8 {
     {
         e.Set8(nullptr, l, c, nullptr, d);
     }
-    static bool Add(CVazavBrush& e, const NRECT* r) { return e.AddDirtyDensity8(r); }
+    static bool Add(CVazavBrush& e, const NRECT* r) { return AddDirtyDensity8(e, r); }
 };
 
 // A 256 x 256 canvas of four cells; the layer may be larger and offset.
@@ -221,21 +222,21 @@ TEST(DirtyDensityUnified, EachUnifiedStrokeHasItsOwnSetAndWorkingCopy)
     for (int i = 0; i < 4; ++i) engine.DirtyDensity(i)->Resize(W, H, kTile, true);
 
     const NRECT r(0, 0, 4, 4);
-    EXPECT_TRUE(engine.AddDirtyDensity32U(&r, 1));
+    EXPECT_TRUE(AddDirtyDensity32U(engine, &r, 1));
     EXPECT_EQ(Get(*density.UnifiedColor(1), 0, 0).argb, Argb64(255 << 8, 1 << 8, 2 << 8, 3 << 8).argb);
     EXPECT_EQ(Get(*density.UnifiedColor(0), 0, 0).argb, 0u);
     EXPECT_EQ(Get(*density.UnifiedColor(2), 0, 0).argb, 0u);
     // Set 2 holds the mark of unified stroke 1 only: set 0 still seeds colour 0.
     EXPECT_TRUE(engine.DirtyDensity(2)->Tile(0, 0)->handedOut);
     EXPECT_FALSE(engine.DirtyDensity(0)->Tile(0, 0)->dirty);
-    EXPECT_TRUE(engine.AddDirtyDensity32(&r));
+    EXPECT_TRUE(AddDirtyDensity32(engine, &r));
     EXPECT_NE(Get(*density.UnifiedColor(0), 0, 0).argb, 0u);
 
-    for (int n : {-1, 3}) EXPECT_FALSE(engine.AddDirtyDensity32U(&r, n)) << n;
+    for (int n : {-1, 3}) EXPECT_FALSE(AddDirtyDensity32U(engine, &r, n)) << n;
 
     engine.Set64(nullptr, &layer64, &copy64, nullptr, &density);
     const NRECT right(kTile, 0, 1, 1);
-    EXPECT_TRUE(engine.AddDirtyDensity64U(&right, 2));
+    EXPECT_TRUE(AddDirtyDensity64U(engine, &right, 2));
     EXPECT_EQ(Get(*density.UnifiedColor(2), kTile + 5, 5).argb, Argb64(65535, 4, 5, 6).argb);
     EXPECT_EQ(Get(*density.UnifiedColor(2), 5, 5).argb, 0u);
 
@@ -282,7 +283,7 @@ TEST_F(MixingBlit, ASmudgeAcrossTheBoundaryCarriesColourInTheStrokeDirection)
     // A dab at the boundary seeds both cells before it smudges; the smudge (drawn
     // here by hand, as a rightward stroke would) drags red four pixels into the blue.
     const NRECT dab(120, 56, 16, 16);
-    ASSERT_TRUE(engine.AddDirtyDensity32(&dab));
+    ASSERT_TRUE(AddDirtyDensity32(engine, &dab));
     CImageTile<CImage64>& work = *density.UnifiedColor(0);
     for (int y = 60; y < 68; ++y)
         for (int x = 128; x < 132; ++x) Put(work, x, y, Get(work, x - 4, y));
@@ -296,7 +297,7 @@ TEST_F(MixingBlit, ASmudgeAcrossTheBoundaryCarriesColourInTheStrokeDirection)
         EXPECT_EQ(Get(layer, 129, 58).argb, kBlue.argb);
         EXPECT_EQ(Get(layer, 127, 58).argb, kRed.argb);
         // The next dab in the same cells keeps the smudged working copy.
-        ASSERT_TRUE(engine.AddDirtyDensity32(&dab));
+        ASSERT_TRUE(AddDirtyDensity32(engine, &dab));
     }
 }
 
@@ -336,7 +337,7 @@ void SmudgeDab(CVazavBrush* e, CVazavBrushFragment* f, bool& drawn)
     NRECT reach = dab;
     reach.Move(-dx, -dy);
     reach.Add(&dab);
-    if (!e->AddDirtyDensity32(&reach)) return;
+    if (!AddDirtyDensity32(*e, &reach)) return;
     CImageTile<CImage64>& work = *e->Buffer().m_color64[0];
     std::vector<TBpp64> from;
     for (int y = dab.y; y < dab.Bottom(); ++y)
@@ -392,7 +393,7 @@ TEST(MixingBlitGrey, EightBitInkRoundTripsThroughTheSixteenBitCopy)
     engine.DirtyDensity(0)->Resize(W, H, kTile, true);
     // Smudge: ink 40 dragged over pixel (0, 5).
     const NRECT all(W, H);
-    ASSERT_TRUE(engine.AddDirtyDensity8(&all));
+    ASSERT_TRUE(AddDirtyDensity8(engine, &all));
     Put(*density.UnifiedDensity(0), 0, 5, TBpp16{uint16_t(40 * 256)});
     engine.UpdateBlt8(&brush, &info, &all);
     for (int v = 0; v < 256; ++v) EXPECT_EQ(Get(layer, v % W, v / W).v, v) << v;
