@@ -210,6 +210,13 @@ public:
     void ResizeStrokeBuffer(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, const CStrokePoint& point);
     // The stroke-start pick-up of a colour-mixing brush for one copy (point mapped).
     void InitWC(int copy, CBrushStroke* stroke, CVazavBrushUpdateInfo* info, const CStrokePoint& point);
+    // Mean colour under the points (truncated to pixels; outside ones transparent):
+    // alpha-weighted channels and the mean alpha; the 8-bit form the mean value.
+    static TBpp64 PixelGetAverage(const CImageTile<CImage64>& tiles, const std::vector<CVector2<double>>& points);
+    static TBpp32 PixelGetAverage(const CImageTile<CImage32>& tiles, const std::vector<CVector2<double>>& points);
+    static TBpp8 PixelGetAverage(const CImageTile<CImage8>& tiles, const std::vector<CVector2<double>>& points);
+    // Appends a 17 x 17 grid over the square of side w centred on (x, y), rows outer.
+    static void SetAveragePos(std::vector<CVector2<double>>& points, double x, double y, double w);
     // Lists the dabs of [from, to) for unified stroke u into out (copy 0 first, then
     // each symmetric copy) and appends them to its fragment list. False only when a
     // fragment cannot be built.
@@ -232,6 +239,10 @@ public:
     void UpdateBlt16(const CBrushInfo* brush, const CVazavBrushUpdateInfo* info, const NRECT* rect);
     void UpdateBlt8(const CBrushInfo* brush, const CVazavBrushUpdateInfo* info, const NRECT* rect);
     void UpdateBlt1(const CBrushInfo* brush, const CVazavBrushUpdateInfo* info, const NRECT* rect);
+
+    // Forgets which cells of the mixing brushes' working copies were seeded from the
+    // layer (brush_blit_density.h), so that the next seeding reads the layer again.
+    void ClearDirtyDensity();
 
     // Replaces the per-depth blit of every rectangle while set; an empty hook
     // restores it.
