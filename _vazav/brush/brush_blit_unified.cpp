@@ -43,17 +43,21 @@ struct NDepth<CImage16> {
     static bool Seed(CVazavBrush&, const NRECT*) { return false; }
 };
 
-template <>
-struct NDepth<CImage32> {
+// The colour targets: alpha is what merges and erasers take away.
+struct NColourDepth {
     static constexpr bool MONO = false;
     static constexpr TBltType MASK = TBltType::SubAlpha2;
     static constexpr TBltType STENCIL = TBltType::SubAlpha2_I;
     static constexpr TBltType ERASE = TBltType::SubAlpha2;
+    static TBltType Draw(TBltType t) { return t; }
+};
+
+template <>
+struct NDepth<CImage32> : NColourDepth {
     static CImageTile<CImage32>* Layer(CVazavBrushBuffer& b) { return b.m_layer32; }
     static CImageTile<CImage32>* Copy(CVazavBrushBuffer& b) { return b.m_copy32; }
     static CImageTile<CImage32>* Composite(CVazavBrushBuffer& b) { return b.m_extra32; }
     static uint8_t Opacity(const CBrushInfo* brush) { return uint8_t(brush->Opacity8()); }
-    static TBltType Draw(TBltType t) { return t; }
     static TBpp32 Fore(const CVazavBrushUpdateInfo* info) { return info->m_color; }
     static TBpp32 Back(const CVazavBrushUpdateInfo* info) { return info->m_colorBG; }
     static TBpp32 Own(const CBrushUnifiedStroke& s) { return s.m_colorSpec; }
@@ -61,16 +65,11 @@ struct NDepth<CImage32> {
 };
 
 template <>
-struct NDepth<CImage64> {
-    static constexpr bool MONO = false;
-    static constexpr TBltType MASK = TBltType::SubAlpha2;
-    static constexpr TBltType STENCIL = TBltType::SubAlpha2_I;
-    static constexpr TBltType ERASE = TBltType::SubAlpha2;
+struct NDepth<CImage64> : NColourDepth {
     static CImageTile<CImage64>* Layer(CVazavBrushBuffer& b) { return b.m_layer64; }
     static CImageTile<CImage64>* Copy(CVazavBrushBuffer& b) { return b.m_copy64; }
     static CImageTile<CImage64>* Composite(CVazavBrushBuffer& b) { return b.m_extra64; }
     static uint16_t Opacity(const CBrushInfo* brush) { return uint16_t(brush->Opacity16()); }
-    static TBltType Draw(TBltType t) { return t; }
     static TBpp64 Fore(const CVazavBrushUpdateInfo* info) { return info->ColorFore64(); }
     static TBpp64 Back(const CVazavBrushUpdateInfo* info) { return info->ColorBG64(); }
     static TBpp64 Own(const CBrushUnifiedStroke& s) { return Bpp64(s.m_colorSpec); }

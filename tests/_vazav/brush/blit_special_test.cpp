@@ -108,6 +108,7 @@ TEST_F(SpecialBlit, BlurredColourIsWeightedByAlphaAndKeptOnTransparentPixels)
     t32.Both(40, 30, Argb(255, 255, 0, 0));
     Bind(32, BrushBlur);
     brush.SetSize(30, true);
+    brush.m_prop.m_value[0] = 0;
     density.Density8().Fill(TBpp8{255});
     Blit(NRECT(30, 20, 20, 20));
     EXPECT_EQ(Hex(Px(t32.layer, 40, 30)), Hex(Argb(163, 255, 0, 0)));
@@ -216,15 +217,16 @@ TEST_F(SpecialBlit, StampCopiesTheStrokeStartCopyFromItsOffset)
         SetPx(t32.layer, 70, 70, Argb(255, 1, 2, 3)); // drawn since the stroke began
         density.ClearDensity(true, true);
         engine.SetLayerOfs(c.ofsX, c.ofsY);
-        const NRECT square(60, 50, 20, 30);
+        // The square lies at canvas (60, 50) whatever the offset.
+        const NRECT square(60 - c.ofsX, 50 - c.ofsY, 20, 30);
         FillRect(density.Density8(), NRECT(&square, c.ofsX, c.ofsY), TBpp8{255});
         Bind(32, BrushStamp);
         brush.m_stampOfsX = c.dx;
         brush.m_stampOfsY = c.dy;
         Blit(NRECT(0, 0, kW, kH));
-        for (int y = 40; y < 90; y += 3)
-            for (int x = 50; x < 90; x += 3) {
-                const bool in = x >= 60 && x < 80 && y >= 50 && y < 80;
+        for (int y = square.y - 10; y < square.y + 40; y += 3)
+            for (int x = square.x - 10; x < square.x + 30; x += 3) {
+                const bool in = x >= square.x && x < square.x + 20 && y >= square.y && y < square.y + 30;
                 const TBpp32 want = in ? Argb(255, uint8_t(x + c.dx), uint8_t(y + c.dy), 9)
                                        : Argb(255, uint8_t(x), uint8_t(y), 9);
                 ASSERT_EQ(Hex(Px(t32.layer, x, y)), Hex(want)) << x << "," << y;
