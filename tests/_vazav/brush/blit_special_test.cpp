@@ -198,6 +198,36 @@ TEST_F(SpecialBlit, BlurStrokeLowersTheLocalContrastWhereItPasses)
         }
 }
 
+TEST(BlurBlit, LargeRectanglesBlurWithoutSeams)
+{
+    // Stripes of period 6 across a rectangle far wider than one piece of the blur:
+    // away from the edges every column holds the value of the columns a whole number
+    // of periods away, also where one piece meets the next.
+    constexpr int w = 1400, h = 24;
+    CVazavBrushDensity density(w, h);
+    NTarget<CImage8> t8(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) t8.Both(x, y, TBpp8{uint8_t((x / 3) % 2 ? 230 : 20)});
+    density.Density8().Fill(TBpp8{255});
+    CVazavBrush engine;
+    engine.Set8(nullptr, &t8.layer, &t8.copy, nullptr, &density);
+    engine.SetType(BrushBlur);
+    CBrushInfo brush;
+    brush.SetBlur();
+    brush.SetSize(60, true);
+    CVazavBrushUpdateInfo info;
+    for (int amount : {10, 100}) {
+        brush.m_prop.m_value[0] = amount;
+        const NRECT all(w, h);
+        engine.UpdateBlt8(&brush, &info, &all);
+        for (int x = 500; x < 530; ++x) {
+            ASSERT_EQ(Px(t8.layer, x, 12).v, Px(t8.layer, x + 6 * 50, 12).v) << amount << " at " << x;
+            ASSERT_EQ(Px(t8.layer, x, 12).v, Px(t8.layer, x - 6 * 50, 12).v) << amount << " at " << x;
+        }
+        EXPECT_NE(Px(t8.layer, 600, 12).v, 20);
+    }
+}
+
 // ---- stamp ----
 
 TEST_F(SpecialBlit, StampCopiesTheStrokeStartCopyFromItsOffset)
