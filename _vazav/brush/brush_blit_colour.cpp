@@ -115,8 +115,8 @@ void CVazavBrush::UpdateBlt32(const CBrushInfo* brush, const CVazavBrushUpdateIn
     } else if (type == BrushStamp) {
         Restore(layer, copy, a.layer);
         NRECT r = a.layer;
-        // The brush record holds no stamp source offset yet: the source is read in place.
-        BltStamp(layer, b.m_copy32, &r, b.m_density8, 0, 0, m_layerOfsX, m_layerOfsY);
+        BltStamp(layer, b.m_copy32, &r, b.m_density8, brush->m_stampOfsX, brush->m_stampOfsY, m_layerOfsX,
+                 m_layerOfsY);
     } else if (TypeMixing(type)) {
         NRECT source = a.source;
         if (!AddDirtyDensity32(*this, &source)) return;

@@ -163,6 +163,10 @@ public:
     CBrushUnified m_unified;
     // Stroke post-processing: the fade preset, switched off, on a new record.
     CStrokePP m_postProcess;
+    // The stamp brush's source: the picked point minus the start of the first stroke
+    // after picking it, in pixels.
+    int m_stampOfsX = 0;
+    int m_stampOfsY = 0;
 
 private:
     static double Power(double p, double e);

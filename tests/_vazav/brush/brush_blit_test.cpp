@@ -592,7 +592,10 @@ TEST(BrushBlitWide, ScriptColoursOnInkAndDeepLayers)
 
 // ---- which types a depth can draw ----
 
-// Types whose steps are built with their own parts and so draw nothing yet.
+// Types that leave the neutral layer as it is with these buffers: the blur of a
+// uniform layer is the layer, the stamp without an offset lays each pixel on itself,
+// the pattern brush has no image, the mixing types' working copy is not seeded and
+// liquify has no document.
 bool BuiltElsewhere(int type)
 {
     switch (type) {
@@ -602,7 +605,6 @@ bool BuiltElsewhere(int type)
     case BrushScatterMix:
     case BrushStamp:
     case BrushPattern:
-    case BrushUnified:
     case BrushLiquify: return true;
     default: return false;
     }
