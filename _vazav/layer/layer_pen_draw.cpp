@@ -325,7 +325,7 @@ void CVazavLayerPen::DrawGraduallyTile(CImageTile<CImage32>& layer, CImageTile<C
         const std::vector<NRECT> tiles(left.begin() + std::ptrdiff_t(next), left.begin() + std::ptrdiff_t(end));
         for (const NRECT& t : tiles) {
             m_remaining.ClearTile(t.x / TILE, t.y / TILE);
-            drawnMap.SetDirty(t.x / TILE, t.y / TILE, nullptr);
+            drawnMap.SetDirty(t.x / TILE, t.y / TILE, &t);
         }
         DrawTiles(tiles);
         next = end;

@@ -78,8 +78,11 @@ TEST_F(PenTileDab, DiscCoverageFollowsTheCircle)
             const double fx = std::fmax(std::fabs(x - cx), std::fabs(x + 1 - cx));
             const double fy = std::fmax(std::fabs(y - cy), std::fabs(y + 1 - cy));
             const int v = Cover(Coverage(), x, y);
-            if (std::hypot(fx, fy) <= r) ASSERT_EQ(v, 65535) << x << "," << y;
-            else if (std::hypot(nx, ny) >= r) ASSERT_EQ(v, 0) << x << "," << y;
+            if (std::hypot(fx, fy) <= r) {
+                ASSERT_EQ(v, 65535) << x << "," << y;
+            } else if (std::hypot(nx, ny) >= r) {
+                ASSERT_EQ(v, 0) << x << "," << y;
+            }
         }
 }
 
@@ -141,8 +144,7 @@ TEST_F(PenTileDab, TilesOutsideTheGridsAndEmptyCoverageLeaveEverythingAlone)
     CVazavBrushDraw::DrawUnifiedTile(&engine, &bad, NRECT(128, 0, 128, 128));
     CVazavBrushFragment huge = Disc(200, 64, 1e12, 1.0);
     CVazavBrushDraw::DrawUnifiedTile(&engine, &huge, NRECT(128, 0, 128, 128));
-    const CImage16* cov = Coverage().Tile(1, 0);
-    if (cov) EXPECT_EQ(Cover(Coverage(), 200, 64), 0);
+    EXPECT_EQ(Cover(Coverage(), 200, 64), 0);
 }
 
 } // namespace

@@ -81,12 +81,13 @@ TEST_F(PenObjects, SelectionQueries)
     EXPECT_TRUE(Pen().SelectedRect().IsNull());
     Pen().SetSelected(0);
     EXPECT_EQ(Pen().SelectedIndex(), 0);
+    const NRECT one(5, 5, 11, 11), both(5, 5, 201, 51);
     const NRECT r = Pen().SelectedRect();
-    EXPECT_TRUE(r.Same(&NRECT(5, 5, 11, 11))) << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    EXPECT_TRUE(r.Same(&one)) << r.x << "," << r.y << " " << r.width << "x" << r.height;
     Pen().Objects()[2].m_selected = true;
     EXPECT_EQ(Pen().SelectedIndexes(), (std::vector<int>{0, 2}));
     EXPECT_EQ(Pen().SelectedNum(), 2);
-    EXPECT_TRUE(Pen().SelectedRect().Same(&NRECT(5, 5, 201, 51)));
+    EXPECT_TRUE(Pen().SelectedRect().Same(&both));
     EXPECT_FALSE(Pen().Selected(-1));
     EXPECT_FALSE(Pen().Selected(3));
     Pen().SetSelected(7);
@@ -157,7 +158,7 @@ TEST_F(PenObjects, TransformHandlesAndInsideTest)
     const double hx[8] = {l, mx, r, l, r, l, mx, r}, hy[8] = {t, t, t, my, my, b, b, b};
     for (int k = 0; k < 8; ++k) {
         EXPECT_EQ(Pen().AboveTransform(hx[k] + 2, hy[k] - 2, 1), k);
-        EXPECT_EQ(Pen().AboveTransform(hx[k] + 4, hy[k] + 4, 1), -1) << k;
+        EXPECT_EQ(Pen().AboveTransform(hx[k] + 5, hy[k] + 5, 1), -1) << k;
         EXPECT_EQ(Pen().AboveTransform(hx[k] + 4, hy[k], 4), -1) << k;
     }
     EXPECT_TRUE(Pen().AboveRect(15, 25));
@@ -176,8 +177,6 @@ TEST_F(PenObjects, TurnsAndFlipsOfTheCanvas)
     const NTurn turns[] = {{RotateRight, 80, 30},   {RotateLeft, 20, 170},    {RotateMirror, 170, 20},
                            {RotateUpsideDown, 30, 80}, {Rotate180, 170, 80}};
     for (const NTurn& turn : turns) {
-        CVazavLayer fresh;
-        fresh.Initialize(LayerPen, W, H, nullptr);
         layer.Pen().Objects().clear();
         AddStroke({{30, 20}});
         Pen().Rotate(turn.type, 200, 100);

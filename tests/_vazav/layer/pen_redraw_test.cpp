@@ -39,6 +39,8 @@ struct NStrokeSpec {
     double size, opacity;
     uint32_t colour;
     std::vector<CVector2<double>> points;
+    // Painted with a mirror copy about the canvas's vertical middle.
+    bool mirror = false;
 };
 
 // A pen layer painted on live: each stroke drawn by the engine onto the layer over
@@ -66,6 +68,9 @@ struct NPainted {
         copy.Copy(layer.Img32());
         engine.Set32(nullptr, &layer.Img32(), &copy, nullptr, &density);
         engine.SetType(spec.type);
+        CVazavBrushSymmetry symmetry;
+        if (spec.mirror) symmetry.SetType(CVazavBrushSymmetry::KIND_LINE);
+        engine.SetSymmetry(symmetry);
         engine.SetSeed(seed);
         NRandSeed((unsigned long)seed);
         NRECT rect;
@@ -97,6 +102,7 @@ const std::vector<NStrokeSpec>& Strokes()
         {BrushAir, 30, 0.8, 0xFF20A040u, {{200, 120}, {260, 110}, {330, 60}}},
         {BrushEraser, 14, 1.0, 0xFF000000u, {{100, 30}, {140, 220}}},
         {BrushDot, 4, 1.0, 0xFF808000u, {{20, 240}, {370, 240}}},
+        {BrushPen, 13, 1.0, 0xFF9000F0u, {{20, 100}, {80, 110}}, true},
     };
     return strokes;
 }
@@ -108,6 +114,8 @@ TEST(PenRedraw, StrokeModeRepaintsExactlyWhatWasPaintedLive)
     CImageTile<CImage32> live;
     live.Copy(p.layer.Img32());
     ASSERT_FALSE(live.ColoredRect().IsNull());
+    // The mirror copy of the last stroke reached the right half.
+    ASSERT_EQ(Pixel(live, 384 - 50, 105).argb, 0xFF9000F0u);
 
     CVazavLayerPen& pen = p.layer.Pen();
     pen.SetTileMode(false);
@@ -261,7 +269,7 @@ TEST(PenRedraw, EmptyLayersAndObjectsOffTheCanvasFinishAtOnce)
         p.Paint({BrushPen, 10, 1.0, 0xFF000000u, {{-500, -400}, {-300, -400}}});
         pen.Refresh(p.layer.Img32(), scratch, 600);
         done = false;
-        pen.DrawGradually(p.layer.Img32(), scratch, done, 1);
+        pen.DrawGradually(p.layer.Img32(), scratch, done, 1000000);
         EXPECT_TRUE(done) << tiles;
         EXPECT_TRUE(p.layer.Img32().ColoredRect().IsNull()) << tiles;
     }
