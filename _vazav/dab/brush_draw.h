@@ -115,7 +115,8 @@ public:
     // 32-bit layer image is emptied, each stroke's discs are gathered into the
     // coverage tile (16-bit density of unified stroke 0) keeping the largest value
     // per pixel, and the coverage is laid onto the layer tile in the stroke's
-    // foreground colour (NormalDA), stroke over stroke. tile is the tile's
+    // foreground colour (NormalDA), stroke over stroke; an eraser stroke's coverage
+    // takes the layer away instead. tile is the tile's
     // rectangle, left and top multiples of 128. Each call touches only the tile at
     // that column and row of both images, so different tiles may be drawn on
     // different threads. A tile outside the grids, or a failed allocation, is left.

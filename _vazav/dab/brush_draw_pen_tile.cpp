@@ -4,7 +4,8 @@
 // fragment's opacity (FillCircle16 with the maximum rule), so overlapping discs of
 // one stroke never add up. The merge lays the stroke's foreground colour through
 // that coverage onto the 32-bit straight-alpha layer tile with NormalDA
-// (source-over, the coverage's high byte as the source alpha).
+// (source-over, the coverage's high byte as the source alpha); an eraser's
+// coverage takes alpha away instead (SubAlpha2, as the eraser's own blit).
 #include "_vazav/brush/brush_fragment.h"
 #include "_vazav/brush/brush_info.h"
 #include "_vazav/brush/brush_stroke.h"
@@ -101,7 +102,11 @@ void CVazavBrushDraw::MergeUnifiedTile(CVazavBrush* brush, CVazavBrushFragment* 
     if (CImage32* target = layer->TileAlloc(c.col, c.row)) {
         CBltInfo<TBpp32> blt;
         blt.cacheIndex = -1;
-        blt.type = TBltType::NormalDA;
+        // An eraser's discs take the layer away where they lie; laying its colour
+        // would paint where the stroke erased.
+        const CBrushInfo* info = fragment->m_stroke ? fragment->m_stroke->Info() : nullptr;
+        const bool erase = (info && info->IsEraser()) || (fragment->m_info && fragment->m_info->m_eraser);
+        blt.type = erase ? TBltType::SubAlpha2 : TBltType::NormalDA;
         blt.opacity = 255;
         blt.color = fragment->m_info ? fragment->m_info->m_color : CVazavBrushUpdateInfo().m_color;
         BltRect(&blt, *target, 0, 0, *source, 0, 0, source->Width(), source->Height());

@@ -113,6 +113,31 @@ TEST_F(PenTileDab, MergePaintsTheColourThroughTheCoverageAndEmptiesIt)
     EXPECT_EQ(layer.TileColor(0, 0).argb, 0u);
 }
 
+TEST_F(PenTileDab, EraserStrokesTakeAwayInsteadOfPainting)
+{
+    const NRECT tile(0, 0, 128, 128);
+    CVazavBrushFragment f = Disc(64, 64, 40, 1.0);
+    CVazavBrushDraw::DrawUnifiedTile(&engine, &f, tile);
+    CVazavBrushDraw::MergeUnifiedTile(&engine, &f, tile);
+    for (bool byBrush : {true, false}) {
+        CBrushInfo eraser;
+        eraser.SetType(byBrush ? BrushEraser : BrushPen);
+        CBrushStroke s;
+        s.SetInfo(&eraser);
+        CVazavBrushUpdateInfo u = update;
+        u.m_eraser = !byBrush;
+        CVazavBrushFragment e(&s, &u);
+        e.m_x = byBrush ? 50 : 80;
+        e.m_y = 64;
+        e.m_radius = 8;
+        CVazavBrushDraw::DrawUnifiedTile(&engine, &e, tile);
+        CVazavBrushDraw::MergeUnifiedTile(&engine, &e, tile);
+        EXPECT_EQ(Pixel(layer, int(e.m_x), 64).a, 0) << byBrush;
+    }
+    EXPECT_EQ(Pixel(layer, 64, 64).argb, 0xFF2040C0u);
+    EXPECT_EQ(Pixel(layer, 64, 90).argb, 0xFF2040C0u);
+}
+
 TEST_F(PenTileDab, TilesOutsideTheGridsAndEmptyCoverageLeaveEverythingAlone)
 {
     // Paint one tile so that a clear or a merge that went wrong would show.

@@ -183,6 +183,29 @@ TEST(PenRedraw, TileModePaintsEachStrokesDiscsInItsColour)
     EXPECT_EQ(p.Mismatches(scratch), 0);
 }
 
+TEST(PenRedraw, AllTilesAtOnceMatchTheTickedRedraw)
+{
+    CImageTile<CImage32> ticked;
+    {
+        NPainted p(384, 256);
+        for (const NStrokeSpec& s : Strokes()) p.Paint(s);
+        CImageTile<CImage32> scratch;
+        p.layer.Pen().DrawOnce(p.layer.Img32(), scratch, 600);
+        ticked.Copy(p.layer.Img32());
+    }
+    // A layer that never began a redraw: every touched tile at once.
+    NPainted p(384, 256);
+    for (const NStrokeSpec& s : Strokes()) p.Paint(s);
+    CImageTile<CImage32> scratch;
+    bool done = false;
+    p.layer.Pen().DrawOnceTile(p.layer.Img32(), scratch, done);
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(p.layer.Pen().Drawing());
+    EXPECT_EQ(p.Mismatches(ticked), 0);
+    EXPECT_EQ(p.Mismatches(scratch), 0);
+    EXPECT_FALSE(p.layer.Pen().DisplayMap().IsNull());
+}
+
 TEST(PenRedraw, TileModeSerialAndParallelAgreeAndTicksResume)
 {
     const bool was = NMultiThread();
