@@ -36,7 +36,9 @@ void CPenBrushStore::Bind(CBrushInfo* brush)
 
 // ---- objects ----
 
-CVazavLayerPen::CVazavLayerPen() : m_brush(new CVazavBrush), m_density(new CVazavBrushDensity) {}
+// The engine and its work buffers come with the first redraw or listing: most
+// layers are never pen layers.
+CVazavLayerPen::CVazavLayerPen() = default;
 
 CVazavLayerPen::~CVazavLayerPen() = default;
 

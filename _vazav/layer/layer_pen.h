@@ -208,7 +208,7 @@ private:
     NRECT m_canvas;
     int m_dpi = DEFAULT_DPI;
     bool m_needsRefresh = true;
-    std::unique_ptr<CVazavBrush> m_brush;
+    std::unique_ptr<CVazavBrush> m_engine;
     std::unique_ptr<CVazavBrushDensity> m_density;
     CDirtyRect m_display;
     CDirtyRect m_moveCur;

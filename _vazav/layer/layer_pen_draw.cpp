@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace zelk {
 
@@ -60,7 +61,9 @@ bool Meets(const NRECT& a, const NRECT& b)
 
 void CVazavLayerPen::PrepareEngine()
 {
-    m_brush->SetCanvas(CanvasWidth(), CanvasHeight(), m_dpi, 0.0, 1.0);
+    if (!m_engine) m_engine = std::make_unique<CVazavBrush>();
+    if (!m_density) m_density = std::make_unique<CVazavBrushDensity>();
+    m_engine->SetCanvas(CanvasWidth(), CanvasHeight(), m_dpi, 0.0, 1.0);
 }
 
 void CVazavLayerPen::UpdateFragments()
@@ -75,19 +78,19 @@ void CVazavLayerPen::UpdateFragments()
         NRandSeed((unsigned long)o.m_seed);
         o.m_fragments.clear();
         // Listed as the live stroke was: its engine type, eraser switch and symmetry.
-        m_brush->SetType(o.m_brushType);
-        m_brush->SetTmpEraser(o.m_info.m_eraser);
-        m_brush->SetSymmetry(o.m_symmetry);
+        m_engine->SetType(o.m_brushType);
+        m_engine->SetTmpEraser(o.m_info.m_eraser);
+        m_engine->SetSymmetry(o.m_symmetry);
         o.m_rebuild = false;
-        if (DabEstimate(o, *m_brush) > MAX_FRAGMENTS) continue;
-        if (!m_brush->GetFragList(o.m_fragments, &o.m_stroke, &o.m_info, &o.m_dirty, 0)) continue;
+        if (DabEstimate(o, *m_engine) > MAX_FRAGMENTS) continue;
+        if (!m_engine->GetFragList(o.m_fragments, &o.m_stroke, &o.m_info, &o.m_dirty, 0)) continue;
         if (o.m_brushType == BrushUnified) {
             // The other unified strokes continue the same stroke start, as they do live.
             const int n = o.m_stroke.Num();
             for (int u = 1; u < CVazavBrush::UNIFIED_COUNT; ++u) {
                 if (!o.m_brush.m_unified.Stroke(u).Enabled()) continue;
                 std::vector<CVazavBrushFragment> list;
-                if (m_brush->Update_List(&o.m_stroke, &o.m_info, 0, n, list, u))
+                if (m_engine->Update_List(&o.m_stroke, &o.m_info, 0, n, list, u))
                     o.m_fragments.insert(o.m_fragments.end(), list.begin(), list.end());
             }
         }
@@ -158,9 +161,9 @@ void CVazavLayerPen::InitDraw(CImageTile<CImage32>& layer, CImageTile<CImage32>&
     m_display.Resize(w, h, TILE, true);
     m_moveCur.Resize(w, h, TILE, false);
     m_remaining.Resize(w, h, TILE, false);
-    m_density->ResizeDensity(w, h);
     PrepareEngine();
-    m_brush->Set32(nullptr, &m_work, &copy, nullptr, m_density.get());
+    m_density->ResizeDensity(w, h);
+    m_engine->Set32(nullptr, &m_work, &copy, nullptr, m_density.get());
     // Objects marked for rebuilding have no fragments to draw in either mode.
     const bool refresh = m_needsRefresh;
     m_needsRefresh = false;
@@ -179,6 +182,9 @@ void CVazavLayerPen::DrawGradually(CImageTile<CImage32>& layer, CImageTile<CImag
                                    uint64_t budget)
 {
     done = false;
+    // A tick without a begun redraw begins one.
+    if (!m_engine || m_work.Width() != layer.Width() || m_work.Height() != layer.Height())
+        BeginDrawGradually(layer, copy, m_dpi);
     if (m_tileMode) DrawGraduallyTile(layer, copy, done, budget);
     else DrawGraduallyStroke(layer, copy, done, budget);
 }
@@ -206,9 +212,9 @@ bool CVazavLayerPen::DrawObject(CImageTile<CImage32>& layer, CImageTile<CImage32
         m_store.Bind(&o.m_brush);
     }
     if (m_cursor == 0) {
-        m_brush->SetType(o.m_brushType);
-        m_brush->SetTmpEraser(o.m_info.m_eraser);
-        m_brush->SetSymmetry(o.m_symmetry);
+        m_engine->SetType(o.m_brushType);
+        m_engine->SetTmpEraser(o.m_info.m_eraser);
+        m_engine->SetSymmetry(o.m_symmetry);
         m_objectDrawn.SetNull();
     }
     o.m_info.m_size = o.m_brush.Size();
@@ -219,7 +225,7 @@ bool CVazavLayerPen::DrawObject(CImageTile<CImage32>& layer, CImageTile<CImage32
         NRECT rect;
         CDirtyRect dirty(m_work.Width(), m_work.Height(), TILE);
         const bool drawn =
-            m_brush->DrawFragList(o.m_fragments, &o.m_stroke, &o.m_info, &rect, &dirty, m_cursor, SLICE_MS);
+            m_engine->DrawFragList(o.m_fragments, &o.m_stroke, &o.m_info, &rect, &dirty, m_cursor, SLICE_MS);
         // A list the engine refuses outright (its cursor unmoved) is finished.
         if (!drawn && m_cursor == before) m_cursor = 0;
         if (drawn) {
@@ -260,7 +266,7 @@ void CVazavLayerPen::DrawGraduallyStroke(CImageTile<CImage32>& layer, CImageTile
 
 void CVazavLayerPen::DrawTile(const NRECT& tile)
 {
-    CVazavBrush* engine = m_brush.get();
+    CVazavBrush* engine = m_engine.get();
     CVazavBrushDraw::ClearUnifiedTile(engine, tile);
     for (CPenObject& o : m_objects) {
         if (o.m_fragments.empty() || !Meets(o.m_rect, tile)) continue;
