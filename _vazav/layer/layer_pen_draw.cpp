@@ -182,9 +182,14 @@ void CVazavLayerPen::DrawGradually(CImageTile<CImage32>& layer, CImageTile<CImag
                                    uint64_t budget)
 {
     done = false;
-    // A tick without a begun redraw begins one.
-    if (!m_engine || m_work.Width() != layer.Width() || m_work.Height() != layer.Height())
+    // A refresh request, or a tick without a begun redraw, begins one; a finished
+    // redraw stays finished.
+    if (m_needsRefresh || !m_engine || m_work.Width() != layer.Width() || m_work.Height() != layer.Height())
         BeginDrawGradually(layer, copy, m_dpi);
+    else if (!m_drawing) {
+        done = true;
+        return;
+    }
     if (m_tileMode) DrawGraduallyTile(layer, copy, done, budget);
     else DrawGraduallyStroke(layer, copy, done, budget);
 }

@@ -288,6 +288,24 @@ TEST(PenRedraw, EmptyLayersAndObjectsOffTheCanvasFinishAtOnce)
         pen.DrawGradually(p.layer.Img32(), scratch, done, 1);
         EXPECT_TRUE(done) << tiles;
         EXPECT_FALSE(pen.Drawing());
+        // Another tick of a finished redraw keeps its total time.
+        const uint64_t total = pen.DrawMs();
+        done = false;
+        pen.DrawGradually(p.layer.Img32(), scratch, done, 1);
+        EXPECT_TRUE(done);
+        EXPECT_EQ(pen.DrawMs(), total);
+
+        // A refresh request alone starts the next redraw at the next tick.
+        p.Paint({BrushPen, 10, 1.0, 0xFF102030u, {{20, 20}, {100, 20}}});
+        p.layer.Img32().Clear();
+        pen.SetNeedsRefresh(true);
+        EXPECT_TRUE(pen.Drawing());
+        done = false;
+        pen.DrawGradually(p.layer.Img32(), scratch, done, 1000000);
+        EXPECT_TRUE(done);
+        EXPECT_EQ(Pixel(p.layer.Img32(), 60, 20).argb, 0xFF102030u) << tiles;
+        pen.Objects().clear();
+        p.layer.Img32().Clear();
 
         p.Paint({BrushPen, 10, 1.0, 0xFF000000u, {{-500, -400}, {-300, -400}}});
         pen.Refresh(p.layer.Img32(), scratch, 600);
