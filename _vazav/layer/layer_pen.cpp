@@ -265,6 +265,17 @@ void CVazavLayerPen::MoveCorner(const std::vector<CPenObject>& start, const NREC
     }
 }
 
+namespace {
+
+CStrokePoint Moved(CStrokePoint p, double x, double y)
+{
+    p.x = x;
+    p.y = y;
+    return p;
+}
+
+} // namespace
+
 template <class F>
 void CVazavLayerPen::ForPoints(bool all, F f)
 {
@@ -293,11 +304,11 @@ void CVazavLayerPen::Rotate(TRotateType t, int a, int b)
     ForPoints(true, [&](CStrokePoint& p) {
         const double x = p.x, y = p.y;
         switch (t) {
-        case RotateRight: p.x = b - y, p.y = x; break;
-        case RotateLeft: p.x = y, p.y = a - x; break;
-        case RotateMirror: p.x = a - x; break;
-        case RotateUpsideDown: p.y = b - y; break;
-        case Rotate180: p.x = a - x, p.y = b - y; break;
+        case RotateRight: p = Moved(p, b - y, x); break;
+        case RotateLeft: p = Moved(p, y, a - x); break;
+        case RotateMirror: p = Moved(p, a - x, y); break;
+        case RotateUpsideDown: p = Moved(p, x, b - y); break;
+        case Rotate180: p = Moved(p, a - x, b - y); break;
         }
     });
 }
