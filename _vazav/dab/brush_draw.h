@@ -109,6 +109,21 @@ public:
     // fragment; false while it cannot say (the particle dabs bring it).
     static bool ParticleRect(const CBrushInfo* info, int slot, const CVazavBrushFragment* fragment,
                              const CVazavBrush* brush, NRECT* rect);
+
+    // ---- pen-layer tiles ----
+    // A pen layer renders any 128-pixel tile on its own: the tile of the engine's
+    // 32-bit layer image is emptied, each stroke's discs are gathered into the
+    // coverage tile (16-bit density of unified stroke 0) keeping the largest value
+    // per pixel, and the coverage is laid onto the layer tile in the stroke's
+    // foreground colour (NormalDA), stroke over stroke; an eraser stroke's coverage
+    // takes the layer away instead. tile is the tile's
+    // rectangle, left and top multiples of 128. Each call touches only the tile at
+    // that column and row of both images, so different tiles may be drawn on
+    // different threads. A tile outside the grids, or a failed allocation, is left.
+    static void ClearUnifiedTile(CVazavBrush* brush, const NRECT& tile);
+    static void DrawUnifiedTile(CVazavBrush* brush, CVazavBrushFragment* fragment, const NRECT& tile);
+    // Then empties the coverage tile.
+    static void MergeUnifiedTile(CVazavBrush* brush, CVazavBrushFragment* fragment, const NRECT& tile);
 };
 
 } // namespace zelk
