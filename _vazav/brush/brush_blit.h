@@ -98,11 +98,9 @@ bool PatternBlt32(CVazavBrush& engine, const CBrushInfo* brush, const CVazavBrus
 bool PatternBlt8(CVazavBrush& engine, const CBrushInfo* brush, const NRECT* rect);
 bool PatternBlt1(CVazavBrush& engine, const CBrushInfo* brush, const NRECT* rect);
 
-// ---- steps built with their own parts; until then each leaves every image as it
-// is and answers false ----
-
 // The document engine's liquify over rect: CVazavEngine::ApplyLiquify(brush, rect,
-// record) once the engine has it. The brush is only read.
+// record) once the engine has it (until then it changes nothing and answers
+// false). The brush is only read.
 bool ApplyLiquify(CVazavEngine* document, const CBrushInfo* brush, const NRECT* rect, bool record);
 // Seeding of unified colour n from the layer over rect (canvas coordinates), for a
 // unified brush that paints on the layer itself (64- and 32-bit targets). True only
