@@ -272,6 +272,9 @@ public:
                       const CVazavVectorCache& cache, int shift, int thread) const;
     // Rebuilds the object's own cache with settings and draws with thread -1.
     bool RenderObject(CImageTile<CImage32>* target, const CRenderVectorInfo* settings, int shift);
+    // The handle points of the object's own cache followed by the midpoint of each
+    // neighbouring pair (the last with the first); empty before a drawing built it.
+    std::vector<CVector2<double>> Anchor2() const;
 
 private:
     // The canvas size of the core, 0 x 0 without one.

@@ -5,6 +5,7 @@
 #include "_vazav/layer/vector_render.h"
 
 #include "_vazav/layer/layer_core.h"
+#include "_vazav/layer/vector_geometry.h"
 #include "zelk/blend/blt_rect.h"
 #include "zelk/blend/line_draw.h"
 #include "zelk/blend/polygon_fill.h"
@@ -185,6 +186,8 @@ void CVazavVector::GetVectorCache(CVazavVectorCache& cache, const CRenderVectorI
     const double w = m_rect.width * s.scaleX, h = m_rect.height * s.scaleY;
     const double cx = x0 + w / 2, cy = y0 + h / 2;
     const double band = std::max(1.0, s.scaleX * m_prop.m_lineWidth);
+    // A rate that is not a number would reach the curve flattening's step counts.
+    const double rate = std::isfinite(m_prop.m_roundRate) ? m_prop.m_roundRate : 1.0;
     auto rectHandles = [&] {
         for (int i = 0; i < RectVertexMax(); ++i) {
             const CVector2<double> p = RectVertex(i);
@@ -195,7 +198,7 @@ void CVazavVector::GetVectorCache(CVazavVectorCache& cache, const CRenderVectorI
     CShape shape;
     switch (m_prop.m_type) {
     case VectorRect:
-        if (m_prop.m_round) shape.RoundRect(cx, cy, w, h, m_rotation, m_prop.m_roundRate);
+        if (m_prop.m_round) shape.RoundRect(cx, cy, w, h, m_rotation, rate);
         else shape.Rect(cx, cy, w, h, m_rotation);
         cache.Outline() = std::move(shape.m_vertex);
         rectHandles();
@@ -216,7 +219,7 @@ void CVazavVector::GetVectorCache(CVazavVectorCache& cache, const CRenderVectorI
         TPoints mapped = TargetPoints(s, m_points);
         if (m_prop.m_round) {
             CBezierPath path;
-            path.CreateShape(mapped, m_prop.m_roundRate);
+            path.CreateShape(mapped, rate);
             path.ExportVertex(cache.Outline());
         } else {
             cache.Outline() = std::move(mapped);
@@ -252,6 +255,8 @@ void CVazavVector::GetVectorCache(CVazavVectorCache& cache, const CRenderVectorI
         break;
     }
 }
+
+std::vector<CVector2<double>> CVazavVector::Anchor2() const { return VectorAnchors(m_cache.Handles()); }
 
 // ---------------------------------------------------------------- drawing
 
