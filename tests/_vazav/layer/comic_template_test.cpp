@@ -33,7 +33,9 @@ struct PresetCase {
     double iw, ih, ow, oh;
 };
 
+// A null preset is the fresh template.
 const PresetCase PRESET_CASES[] = {
+    {"Fresh", nullptr, 21.2, 30.0, 25.7, 36.4},
     {"B4", &TComicTemplate::SetB4, 21.2, 30.0, 25.7, 36.4},
     {"A4", &TComicTemplate::SetA4, 18.0, 26.8, 21.0, 29.7},
     {"A5", &TComicTemplate::SetA5, 12.5, 18.0, 14.8, 21.0},
@@ -46,11 +48,13 @@ TEST_P(ComicPreset, RewritesEveryField)
 {
     const PresetCase& k = GetParam();
     TComicTemplate t;
-    t.m_innerWidth = t.m_innerHeight = t.m_outerWidth = t.m_outerHeight = 99;
-    t.m_cutSize = 3;
-    t.m_open = true;
-    t.m_openOffset = 2;
-    (t.*k.set)();
+    if (k.set) {
+        t.m_innerWidth = t.m_innerHeight = t.m_outerWidth = t.m_outerHeight = 99;
+        t.m_cutSize = 3;
+        t.m_open = true;
+        t.m_openOffset = 2;
+        (t.*k.set)();
+    }
     EXPECT_EQ(t.m_innerWidth, k.iw);
     EXPECT_EQ(t.m_innerHeight, k.ih);
     EXPECT_EQ(t.m_outerWidth, k.ow);
@@ -62,18 +66,6 @@ TEST_P(ComicPreset, RewritesEveryField)
 
 INSTANTIATE_TEST_SUITE_P(Presets, ComicPreset, ::testing::ValuesIn(PRESET_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST(ComicTemplate, AFreshTemplateIsTheB4Page)
-{
-    const TComicTemplate t;
-    EXPECT_EQ(t.m_innerWidth, 21.2);
-    EXPECT_EQ(t.m_innerHeight, 30.0);
-    EXPECT_EQ(t.m_outerWidth, 25.7);
-    EXPECT_EQ(t.m_outerHeight, 36.4);
-    EXPECT_EQ(t.m_cutSize, 0.5);
-    EXPECT_FALSE(t.m_open);
-    EXPECT_EQ(t.m_openOffset, 0.0);
-}
 
 // ---- paper sizes ----
 

@@ -420,20 +420,15 @@ TEST_F(VectorRender, DraggedPanelShowsItsGapArea)
     s.showFrameMargin = true;
     s.marginVertex = 0;
     Draw(*v, &s);
-    // 28 pixels beside the panel, 83 above and below.
-    EXPECT_GT(Alpha(target, 172, 250), 0);
-    EXPECT_EQ(Alpha(target, 171, 250), 0);
-    EXPECT_GT(Alpha(target, 327, 250), 0);
-    EXPECT_EQ(Alpha(target, 328, 250), 0);
-    EXPECT_GT(Alpha(target, 250, 117), 0);
-    EXPECT_EQ(Alpha(target, 250, 116), 0);
-    EXPECT_GT(Alpha(target, 250, 382), 0);
-    EXPECT_EQ(Alpha(target, 250, 383), 0);
-    // The guide lines run across the whole target.
-    EXPECT_GT(Alpha(target, 199, 5), 0);
-    EXPECT_GT(Alpha(target, 300, 595), 0);
-    EXPECT_GT(Alpha(target, 5, 200), 0);
-    EXPECT_EQ(Alpha(target, 198, 5), 0);
+    // 28 pixels of translucent red beside the panel, 83 above and below, and the
+    // guide lines across the whole target.
+    const struct {
+        int x, y;
+        bool painted;
+    } probes[] = {{172, 250, true},  {171, 250, false}, {327, 250, true}, {328, 250, false},
+                  {250, 117, true},  {250, 116, false}, {250, 382, true}, {250, 383, false},
+                  {199, 5, true},    {300, 595, true},  {5, 200, true},   {198, 5, false}};
+    for (const auto& p : probes) EXPECT_EQ(Alpha(target, p.x, p.y) > 0, p.painted) << p.x << "," << p.y;
     // Without the flag only the band is drawn.
     target.Clear();
     Draw(*v);
