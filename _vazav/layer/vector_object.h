@@ -10,9 +10,9 @@
 // that no later division, loop or allocation sees a value it cannot take.
 #pragma once
 
+#include "_vazav/layer/comic_template.h"
 #include "_vazav/layer/layer_mipmap.h"
 #include "_vazav/layer/vector_object_cache.h"
-#include "_vazav/layer/comic_template.h"
 #include "zelk/core/image.h"
 #include "zelk/core/image_tile.h"
 #include "zelk/core/pixel.h"
