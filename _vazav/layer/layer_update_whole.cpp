@@ -36,14 +36,6 @@ void MoveOffset(const CVazavLayerProp& prop, bool axisLock, int* dx, int* dy)
     if (std::fabs(mx) > std::fabs(my)) *dy = 0;
 }
 
-// Where the vector layer's renderer draws every object into the image, moved by
-// (dx, dy). The objects cannot draw themselves yet, so the image stays empty.
-void RenderObjects(CVazavLayerVector& objects, int w, int h, CImageTile<CImage32>& image,
-                   TLayerAA aa, int dx, int dy)
-{
-    (void)objects, (void)w, (void)h, (void)image, (void)aa, (void)dx, (void)dy;
-}
-
 } // namespace
 
 void CVazavLayer::OnUpdate(bool thumbs)
@@ -86,7 +78,7 @@ void CVazavLayer::UpdateVectorBuffer()
     m_img32.Clear();
     int dx = 0, dy = 0;
     MoveOffset(m_prop, m_core && m_core->MoveShift(), &dx, &dy);
-    RenderObjects(m_vector, Width(), Height(), m_img32, AA(), dx, dy);
+    m_vector.RenderObjects(Width(), Height(), &m_img32, AA(), dx, dy);
     CMipmapBoost::UpdateMT(&m_mipmap32);
     EndWaitCursor(cursor);
 }

@@ -10,9 +10,9 @@
 // that no later division, loop or allocation sees a value it cannot take.
 #pragma once
 
+#include "_vazav/layer/comic_template.h"
 #include "_vazav/layer/layer_mipmap.h"
 #include "_vazav/layer/vector_object_cache.h"
-#include "_vazav/layer/vector_object_comic.h"
 #include "zelk/core/image.h"
 #include "zelk/core/image_tile.h"
 #include "zelk/core/pixel.h"
@@ -20,6 +20,7 @@
 #include "zelk/panel/text_balloon.h"
 #include "zelk/scene3d/scene3d.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,6 +30,7 @@
 namespace zelk {
 
 class CVazavCore;
+class CPolygonInfo;
 
 enum TVectorType : int {
     VectorNone = 0,
@@ -173,8 +175,10 @@ public:
     CImage8& Thumb8() { return m_thumb8; }
     const CImage8& Thumb8() const { return m_thumb8; }
     CVazavVectorCache& VectorCache() { return m_cache; }
-    uint64_t RenderTime() const { return m_renderTime; }
-    void SetRenderTime(uint64_t ms) { m_renderTime = ms; }
+    const CVazavVectorCache& VectorCache() const { return m_cache; }
+    // Milliseconds the last drawing took; written by every drawing thread.
+    uint64_t RenderTime() const { return m_renderTime.load(std::memory_order_relaxed); }
+    void SetRenderTime(uint64_t ms) const { m_renderTime.store(ms, std::memory_order_relaxed); }
 
     // ---- constructors of a kind ----
     void SetRect(double x, double y, double w, double h);
@@ -255,11 +259,22 @@ public:
     NRECT RegionRect() const;
     void RegionCenter(double& x, double& y) const;
 
-    // ---- drawing of its own code ----
-    // Draws the object through cache into target, moved up by shiftY, with the
-    // line buffers of thread (-1 none). True when anything was drawn.
-    bool RenderObject(CImageTile<CImage32>* target, CVazavVectorCache* cache, int shiftY,
-                      int thread);
+    // ---- drawing (vector_render.cpp, comic_template.cpp) ----
+    // The three lists of cache emptied and rebuilt for the object's kind from the
+    // settings (defaults when null).
+    void GetVectorCache(CVazavVectorCache& cache, const CRenderVectorInfo* settings) const;
+    void GetVectorCache(CVazavVectorCache& cache) const { GetVectorCache(cache, nullptr); }
+    // Draws the object from a cache built beforehand, every outline moved down by
+    // shift, with the line buffers of thread (-1 none). Only reads the object and
+    // the cache, so several threads may draw one object into different targets.
+    // True when the kind has a drawing and it was run.
+    bool RenderObject(CImageTile<CImage32>* target, const CRenderVectorInfo* settings,
+                      const CVazavVectorCache& cache, int shift, int thread) const;
+    // Rebuilds the object's own cache with settings and draws with thread -1.
+    bool RenderObject(CImageTile<CImage32>* target, const CRenderVectorInfo* settings, int shift);
+    // The handle points of the object's own cache followed by the midpoint of each
+    // neighbouring pair (the last with the first); empty before a drawing built it.
+    std::vector<CVector2<double>> Anchor2() const;
 
 private:
     // The canvas size of the core, 0 x 0 without one.
@@ -279,6 +294,23 @@ private:
     void DrawComicThumb(CImage32* t32) const;
     void Delete3D();
     bool Guide3DActive() const;
+    // The drawing of each kind; poly is the polygon fill settings of the object.
+    void RenderRect(CImageTile<CImage32>* target, const CVazavVectorCache& cache,
+                    CPolygonInfo* poly, int shift) const;
+    void RenderEllipse(CImageTile<CImage32>* target, const CVazavVectorCache& cache,
+                       CPolygonInfo* poly, int shift) const;
+    void RenderPolygon(CImageTile<CImage32>* target, const CVazavVectorCache& cache,
+                       CPolygonInfo* poly, int shift) const;
+    void RenderLine(CImageTile<CImage32>* target, const CVazavVectorCache& cache,
+                    CPolygonInfo* poly, int shift) const;
+    void RenderFrame(CImageTile<CImage32>* target, const CRenderVectorInfo& settings,
+                     const CVazavVectorCache& cache, CPolygonInfo* poly, int shift) const;
+    void RenderImageText(CImageTile<CImage32>* target, const CRenderVectorInfo& settings,
+                         const CVazavVectorCache& cache, int shift, int thread) const;
+    void Render3D(CImageTile<CImage32>* target, const CRenderVectorInfo& settings, int shift,
+                  int thread) const;
+    void RenderComic(CImageTile<CImage32>* target, const CRenderVectorInfo& settings,
+                     int shift) const;
 
     CVazavCore* m_core = nullptr;
     CVazavVectorProp m_prop;
@@ -300,7 +332,7 @@ private:
     CImage32 m_thumb32;
     CImage8 m_thumb8;
     CVazavVectorCache m_cache;
-    uint64_t m_renderTime = 0;
+    mutable std::atomic<uint64_t> m_renderTime{0};
     double m_rotation = 0.0;
     bool m_cut = false;
 };

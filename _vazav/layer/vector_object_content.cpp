@@ -198,13 +198,12 @@ void CVazavVector::UpdateThumb(CImage32* t32, CImage8* t8)
     info.scaleY = t32->Height() / wh;
     info.originX = -wx * info.scaleX;
     info.originY = -wy * info.scaleY;
-    info.move = false;
-    info.antiAlias = true;
+    info.aa = LayerAAOn;
     CVazavVectorCache cache;
-    cache.SetInfo(info);
+    GetVectorCache(cache, &info);
     CImageTile<CImage32> scratch;
     if (!scratch.Resize(t32->Width(), t32->Height())) return;
-    RenderObject(&scratch, &cache, 0, -1);
+    RenderObject(&scratch, &info, cache, 0, -1);
     scratch.Export(t32);
 }
 
