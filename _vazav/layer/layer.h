@@ -28,6 +28,7 @@
 #include "zelk/core/dirty_rect.h"
 #include "zelk/core/image.h"
 #include "zelk/core/image_tile.h"
+#include "zelk/core/libzelk_sys.h"
 #include "zelk/core/rect.h"
 
 #include <cstdint>
@@ -429,6 +430,97 @@ public:
     // stroke's end.
     void OnUpdateBrush(const NRECT* r);
 
+    // ---- size, resampling, trimming and rotation ----
+
+    // Stored size, the five images and pyramids (emptied), copies, overlay and
+    // effect to w x h. False for a side outside 1 .. IMAGE_TILE_MAX_SIDE.
+    bool Resize(int w, int h);
+    // Only the overlay (redrawn) and the effect.
+    bool ResizeBuffer(int w, int h);
+    // The pyramid of the layer's kind sized to its image (an 8-bit layer's screen
+    // rebuilt with it).
+    bool ResizeMipmap();
+    // After the image took its new size: stored size, overlay, effect, pyramid,
+    // copies and the whole update, and the mask's pyramid and thumbnail.
+    void AfterResize(int w, int h);
+    // Bakes the offset back into a canvas-sized image unless it already is one.
+    void AdjustSize(int w, int h);
+    // The layer scaled with the canvas by (sx, sy): only the painted tiles are
+    // stretched (area coverage), offsets scaled and, where that leaves them off
+    // the tile grid, the content re-tiled. direct is always in place.
+    void Resample(double sx, double sy, bool direct, TProgressCallback callback);
+    // Each vector object, or each selected one, resampled by CVazavVector::Resample.
+    void ResampleVector(double sx, double sy, bool selectedOnly, bool flag);
+    // r (old canvas coordinates) becomes the canvas; with crop what lies outside is
+    // dropped, else kept beside the canvas.
+    void Trim(const NRECT* r, bool crop);
+    // Turned by angle (radians) about the image centre into the turned box plus 4
+    // pixels, then re-tiled; right-angle turns sample the nearest pixel. Vector
+    // layers turn their objects through AddRoting instead.
+    void Rotate(double angle, TPixelGetFilter filter, TProgressCallback callback);
+
+    // ---- moving ----
+
+    // The pending distance of a dragged move and its reference; nothing is re-tiled.
+    void SetMoving(double x, double y);
+    void AddMoving(double dx, double dy);
+    void FixMoving();
+    // The pending distance after the document's shift constraint (the axis whose
+    // distance is strictly smaller reads 0 while it is held); the integer readers
+    // round half up after the constraint.
+    double MovingX() const;
+    double MovingY() const;
+    int MovingX_Int() const;
+    int MovingY_Int() const;
+    double MovingFixedX() const;
+    double MovingFixedY() const;
+    // Vector layers: the selected objects turned by angle (radians) about (cx, cy),
+    // their rotation angles advanced by it.
+    void AddRoting(double angle, double cx, double cy);
+    // The re-tiling geometry for content occupying r (canvas coordinates) after a
+    // move: its place (px, py) in the new image, the new offset (0 or a negative
+    // multiple of the tile size) and, in and out, the image size, which reaches at
+    // least the canvas's right and bottom edges.
+    void GetMoveParam(NRECT& r, int& px, int& py, int& ox, int& oy, int& w, int& h) const;
+    // Shifts the content by whole pixels: the image of the layer's depth and/or the
+    // mask by the operands OpLinked picks, a text balloon, a pen layer's strokes.
+    // False, with that image unchanged, when the moved content would need an image
+    // beyond the largest side.
+    bool Move(int dx, int dy);
+
+    // ---- memory and storage depth ----
+
+    // Bytes held by the allocated tiles of the images, copies and pyramids (a vector
+    // layer's objects included), the 32-bit folder and clipping buffers, the
+    // material overlay and the effect. The mask, thumbnails and pen objects are not
+    // counted.
+    int64_t Size() const;
+    // Bytes the image of the layer's kind would hold with every tile allocated; 0
+    // for kinds without their own image.
+    int64_t MaxSizeImg() const;
+    // Kind 2: OptimizeType8; kind 4: OptimizeType32; false for the others.
+    bool OptimizeType();
+    // A 32-bit layer of one colour becomes 1-bit when every visible pixel is opaque,
+    // else 8-bit holding the alphas; false, with nothing changed, for two colours.
+    bool OptimizeType32();
+    // An 8-bit layer holding only 0 and 255 becomes 1-bit; false otherwise.
+    bool OptimizeType8();
+    // Kinds 1 to 5: uniform tiles stored flat, fully transparent pixels zeroed.
+    void Optimize();
+    // Frees the images of the depths the kind does not use (never the 16-bit one).
+    void ClearUnusedBuffer();
+    // Kinds 1, 2, 4 and 5: that depth's image emptied and its pyramid cleared.
+    void ClearBuffer(TLayerType type);
+
+    // ---- liquify ----
+
+    // Redraws area (canvas coordinates) of a 32-, 8- or 1-bit layer by resampling its
+    // stroke-start copy through the displacement field (16.16 dx in the low, dy in
+    // the high 32 bits of each canvas pixel). newCells are the copy-region cells
+    // marked for this dab; their copy tiles are filled from the image first.
+    void OnUpdateLiquify(const std::vector<NRECT>& newCells, CImageTile<CImage64>* field,
+                         TPixelGetFilter filter, const NRECT& area);
+
     // ---- change propagation, thumbnails and colour sampling ----
 
     // Rectangles are in layer coordinates. The rectangle update: the pyramid of the
@@ -542,6 +634,17 @@ private:
     static int BufferSlot(int slot) { return slot < 0 ? 0 : (slot < RENDER_SLOTS ? slot : -1); }
 
     // The sizes every pixel kind prepares before its pixels are copied.
+    // The document's canvas size, the stored size without a document.
+    void CanvasSize(int& w, int& h) const;
+    bool MoveShiftHeld() const;
+    void MovePen(int dx, int dy);
+    void TrimPen(int dx, int dy);
+    void ResamplePen(double sx, double sy);
+    // f(image) on the image of a raster kind 1 to 5; false for other kinds.
+    template <class F>
+    bool ForKindImage(F&& f);
+    // The mask re-tiled when its offset is off the grid or positive.
+    void RetileMask(int canvasW, int canvasH);
     bool PrepareSize(int w, int h);
     // Draws the screen of an 8-bit layer into the 1-bit image over rect.
     void DrawHalftone(const NRECT& rect);

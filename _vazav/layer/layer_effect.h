@@ -66,6 +66,13 @@ public:
     void Update(CImageTile<CImage8>& src, const NRECT* rect, TBpp32 colour);
     void Update(CImageTile<CImage1>& src, const NRECT* rect, TBpp32 colour);
 
+    // Bytes held by the allocated tiles of the edge maps, the result and its pyramid.
+    int64_t Size() const
+    {
+        return m_edge.AllocatedBytes() + m_scratch.AllocatedBytes() + m_result.AllocatedBytes() +
+               m_resultMipmap.AllocatedBytes();
+    }
+
     CImageTile<CImage8>& EdgeMap() { return m_edge; }
     const CImageTile<CImage8>& EdgeMap() const { return m_edge; }
     CImageTile<CImage32>& Result() { return m_result; }

@@ -16,15 +16,6 @@ TPoint Rotated(double cx, double cy, double dx, double dy, double c, double s)
     return TPoint(cx + c * dx - s * dy, cy + s * dx + c * dy);
 }
 
-int64_t AllocatedTiles(const CImageTile<CImage32>& img)
-{
-    int64_t n = 0;
-    for (int row = 0; row < img.TileRows(); ++row)
-        for (int col = 0; col < img.TileCols(); ++col)
-            if (img.Tile(col, row)) ++n;
-    return n;
-}
-
 // A value of a document truncated to an int; false when it has none.
 bool TruncInt(double v, int& out)
 {
@@ -207,10 +198,7 @@ void CVazavLayerOverlayData::Align()
 
 int64_t CVazavLayerOverlayData::Size() const
 {
-    int64_t tiles = AllocatedTiles(m_image);
-    for (int n = 1; n <= CLayerMipmap32::LEVELS; ++n)
-        if (const CImageTile<CImage32>* level = m_mipmap.Level(n)) tiles += AllocatedTiles(*level);
-    return tiles * TILE_BYTES;
+    return m_image.AllocatedBytes() + m_mipmap.AllocatedBytes();
 }
 
 } // namespace zelk

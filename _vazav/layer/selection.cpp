@@ -91,20 +91,7 @@ bool CVazavSelect::CanConvertRect() const
     return Survey(m_mask).tile && m_kind != TypeRect && m_kind != TypeAll;
 }
 
-int64_t CVazavSelect::Size() const
-{
-    const auto tiles = [](const Mask8& m) {
-        int64_t n = 0;
-        for (int row = 0; row < m.TileRows(); ++row)
-            for (int col = 0; col < m.TileCols(); ++col)
-                if (m.Tile(col, row)) ++n;
-        return n;
-    };
-    int64_t n = tiles(m_mask);
-    for (int level = 1; level <= CMipmapTile8::LEVEL_COUNT; ++level)
-        if (const Mask8* image = m_mipmap.Level(level)) n += tiles(*image);
-    return n * TILE_BYTES;
-}
+int64_t CVazavSelect::Size() const { return m_mask.AllocatedBytes() + m_mipmap.AllocatedBytes(); }
 
 // ====================================================================== size and content
 

@@ -129,6 +129,15 @@ public:
     int TileCols() const { return m_cols; }
     int TileRows() const { return m_rows; }
     int TileCount() const { return m_tileCount; }
+    // Tiles that hold pixels (flat tiles cost nothing), and the bytes those hold.
+    int64_t AllocatedTiles() const
+    {
+        int64_t n = 0;
+        for (int i = 0; i < m_tileCount && m_tiles; ++i) n += m_tiles[i] != nullptr;
+        return n;
+    }
+    static constexpr int64_t TILE_BYTES = int64_t(TILE_ROW_BYTES) * N;
+    int64_t AllocatedBytes() const { return AllocatedTiles() * TILE_BYTES; }
     int CacheCount() const { return m_cacheCount; }
     PixelType DefaultColor() const { return m_defaultColor; }
     TClipSize ClipSize() const { return TClipSize{m_width, m_height}; }
@@ -256,6 +265,16 @@ public:
     void Crop(const NRECT* r);
 
     // ---- flatness and coloured area ----
+
+    // The cell becomes absent with flat colour c, its tile destroyed; nothing for a
+    // cell outside the grid.
+    void SetTileColor(int col, int row, PixelType c)
+    {
+        if (!InGrid(col, row)) return;
+        const size_t cell = Cell(col, row);
+        DestroyTile(cell);
+        m_colors[cell] = c;
+    }
 
     // A present tile whose pixels are all equal becomes absent with that colour (a
     // colour of alpha 0 recorded as 0); with clean, a tile that stays has its fully

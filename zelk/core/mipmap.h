@@ -73,6 +73,15 @@ public:
     // Level n, 1 = half size ... COUNT; null for any other n and after FreeMipmap.
     TLevel* Level(int n) const { return n >= 1 && n <= COUNT ? m_levels[n - 1].get() : nullptr; }
 
+    // Bytes held by the allocated tiles of every level.
+    int64_t AllocatedBytes() const
+    {
+        int64_t bytes = 0;
+        for (const auto& level : m_levels)
+            if (level) bytes += level->AllocatedBytes();
+        return bytes;
+    }
+
     // Destroys every level.
     void FreeMipmap();
 

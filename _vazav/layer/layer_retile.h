@@ -1,0 +1,82 @@
+// Re-tiling a layer image: the painted area copied out, the image given a new size
+// and an offset that is 0 or a negative multiple of the tile size, reaching at
+// least to the canvas's right and bottom edges, and the area put back. Moves, trims,
+// resamples and rotations all end here, so brushes, masked blits and liquify always
+// find tile-aligned layers.
+#pragma once
+
+#include "_vazav/layer/layer_prop.h"
+#include "zelk/blend/blt_info.h"
+#include "zelk/core/image_tile.h"
+#include "zelk/core/rect.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+namespace zelk::layer_retile {
+
+constexpr int TILE = IMAGE_TILE_SIZE;
+
+// Every uniform tile stored flat; with clean, fully transparent pixels zeroed.
+template <class TImage>
+void OptimizeAll(CImageTile<TImage>& img, bool clean)
+{
+    for (int row = 0; row < img.TileRows(); ++row)
+        for (int col = 0; col < img.TileCols(); ++col) img.OptimizeTile(col, row, clean);
+}
+
+// One axis of the re-tiling geometry in 64-bit arithmetic; see GetMoveParam.
+inline void MoveAxis(int64_t x, int64_t width, int64_t canvas, int64_t& p, int64_t& o, int64_t& size)
+{
+    p = std::max<int64_t>(x, 0);
+    o = std::min<int64_t>(x, 0);
+    int64_t pad = 0;
+    if (-o % TILE != 0) {
+        pad = TILE - (-o % TILE);
+        o -= pad;
+    }
+    p += pad;
+    if (x < 0) size = size + pad - x;
+    if (x + pad + width >= canvas) size = pad + width + std::llabs(x);
+    if (size < canvas - o) size = canvas - o;
+}
+
+inline bool FitsSide(int64_t v) { return v >= 1 && v <= IMAGE_TILE_MAX_SIDE; }
+
+// Copies the painted area of img out, lets resize(w, h) give img its new size, puts
+// the area back at its new place and stores the new offset. w and h are the target
+// size in and out. False, with nothing changed, when the moved content would need
+// an image beyond the largest side.
+template <class TImage, class FResize>
+bool MoveImage(CImageTile<TImage>& img, int& ofsX, int& ofsY, int dx, int dy, int canvasW, int canvasH,
+               int& w, int& h, FResize resize)
+{
+    using Pixel = typename CImageTile<TImage>::PixelType;
+    const NRECT r = img.ColoredRectDetail();
+    if (r.width <= 0 || r.height <= 0) {
+        resize(w, h);
+        ofsX = ofsY = 0;
+        return true;
+    }
+    int64_t px, py, ox, oy, nw = w, nh = h;
+    MoveAxis(int64_t(r.x) + ofsX + dx, r.width, canvasW, px, ox, nw);
+    MoveAxis(int64_t(r.y) + ofsY + dy, r.height, canvasH, py, oy, nh);
+    if (!FitsSide(nw) || !FitsSide(nh) || ox < -LAYER_OFFSET_LIMIT || oy < -LAYER_OFFSET_LIMIT) return false;
+
+    CImageTile<TImage> tmp;
+    if (!tmp.Resize(r.width, r.height)) return false;
+    CBltInfo<Pixel> info;
+    info.type = TBltType::Or; // bitwise into an empty image: the pixels exactly
+    tmp.Blt(&info, 0, 0, img, r.x, r.y, r.width, r.height);
+    w = int(nw);
+    h = int(nh);
+    resize(w, h);
+    img.Blt(&info, int(px), int(py), tmp, 0, 0, r.width, r.height);
+    OptimizeAll(img, false);
+    ofsX = int(ox);
+    ofsY = int(oy);
+    return true;
+}
+
+} // namespace zelk::layer_retile

@@ -1,0 +1,121 @@
+// Drawing a tiled image turned by any angle and zoomed into another tiled image of
+// the same pixel type. The destination centre shows the source point (cx, cy)
+// moved by (ox, oy); the offset turns with the image and is not zoomed. Positions
+// step 16.16 along each row, the row start computed in doubles once per row.
+//
+// Sampling: filter 0 the nearest pixel when inside the source, 1 bilinear
+// (PixelGetAA), 2 bicubic (PixelGetBC without wrap); 1-bit sources always take the
+// nearest pixel; any other filter draws nothing. A sample of value 0 (transparent
+// black) is not written; others are put at full opacity with PixelSetDA, which
+// stores 1-, 8- and 16-bit samples and lays 32- and 64-bit ones over the
+// destination. An absent destination tile is allocated only for a value other than
+// its flat colour.
+#pragma once
+
+#include "zelk/blend/pixel_sample.h"
+#include "zelk/core/image_tile.h"
+#include "zelk/core/libzelk_sys.h"
+#include "zelk/core/rect.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <type_traits>
+
+namespace zelk {
+
+namespace rot_zoom_detail {
+
+// 16.16 from a double, saturated into an int (a position that far out reads 0).
+inline int Fixed(double v)
+{
+    const double f = v * 65536.0;
+    if (!(f > -2147483648.0)) return INT32_MIN;
+    if (!(f < 2147483647.0)) return INT32_MAX;
+    return int(f);
+}
+
+template <class P>
+bool IsZero(const P& p)
+{
+    return p == P{};
+}
+
+template <class TImage>
+constexpr auto FullOpacity()
+{
+    using P = typename CImageTile<TImage>::PixelType;
+    if constexpr (std::is_same<P, TBpp16>::value || std::is_same<P, TBpp64>::value)
+        return uint16_t(65535);
+    else
+        return uint8_t(255);
+}
+
+} // namespace rot_zoom_detail
+
+template <class TImage>
+void BltRotZoomTiled(CImageTile<TImage>* dst, const CImageTile<TImage>* src, double angle, double zoom,
+                     TPixelGetFilter filter, const CVector2<double>* scale, int x, int y, int w, int h,
+                     double cx, double cy, double ox, double oy, TProgressCallback callback)
+{
+    using namespace rot_zoom_detail;
+    using Tiled = CImageTile<TImage>;
+    using P = typename Tiled::PixelType;
+    constexpr bool oneBit = std::is_same<P, TBpp1>::value;
+    if (!dst || !src || zoom == 0.0 || !std::isfinite(zoom) || !std::isfinite(angle)) return;
+    if (filter < 0 || filter > 2) return;
+    if (oneBit) filter = 0;
+    const double sxv = scale ? scale->x : 1.0, syv = scale ? scale->y : 1.0;
+    if (!std::isfinite(sxv) || !std::isfinite(syv) || !std::isfinite(cx) || !std::isfinite(cy) ||
+        !std::isfinite(ox) || !std::isfinite(oy))
+        return;
+
+    int64_t x0 = x, y0 = y, x1 = int64_t(x) + w, y1 = int64_t(y) + h;
+    if (x1 < x0) std::swap(x0, x1);
+    if (y1 < y0) std::swap(y0, y1);
+    x0 = std::max<int64_t>(x0, 0);
+    y0 = std::max<int64_t>(y0, 0);
+    x1 = std::min<int64_t>(x1, dst->Width());
+    y1 = std::min<int64_t>(y1, dst->Height());
+    if (x0 >= x1 || y0 >= y1) return;
+
+    const double c = std::cos(angle), s = std::sin(angle);
+    const double originX = cx + 0.5 + c * ox - s * oy;
+    const double originY = cy + 0.5 + s * ox + c * oy;
+    const int stepX = Fixed(c * sxv / zoom), stepY = Fixed(s * sxv / zoom);
+    const int halfW = dst->Width() / 2, halfH = dst->Height() / 2;
+    const auto full = FullOpacity<TImage>();
+
+    for (int64_t Y = y0; Y < y1; ++Y) {
+        const double u = double(x0 - halfW) * sxv / zoom;
+        const double v = double(Y - halfH) * syv / zoom;
+        // 64-bit positions: a long row may step beyond an int.
+        int64_t px = Fixed(c * u - s * v + originX);
+        int64_t py = Fixed(s * u + c * v + originY);
+        for (int64_t X = x0; X < x1; ++X, px += stepX, py += stepY) {
+            P sample{};
+            const int64_t sx = px >> 16, sy = py >> 16;
+            if (filter == 0) {
+                if (sx < 0 || sy < 0 || sx >= src->Width() || sy >= src->Height()) continue;
+                sample = SourcePixel(*src, int(sx), int(sy));
+            } else if constexpr (!oneBit) {
+                if (px < INT32_MIN || px > INT32_MAX || py < INT32_MIN || py > INT32_MAX) continue;
+                if (filter == 1)
+                    PixelGetAA(src, int(px), int(py), sample);
+                else
+                    PixelGetBC(src, int(px), int(py), sample, false);
+            }
+            if (IsZero(sample)) continue;
+            const int col = int(X) >> Tiled::TILE_SHIFT, row = int(Y) >> Tiled::TILE_SHIFT;
+            TImage* tile = dst->Tile(col, row);
+            if (!tile) {
+                if (sample == dst->TileColor(col, row)) continue;
+                if (!(tile = dst->TileAlloc(col, row))) continue;
+            }
+            tile->PixelSetDA(int(X) & Tiled::TILE_MASK, int(Y) & Tiled::TILE_MASK, sample, full);
+        }
+        if (callback) CallbackPercent(callback, int(Y - y0), int(y1 - y0));
+    }
+}
+
+} // namespace zelk
