@@ -638,7 +638,6 @@ private:
     void CanvasSize(int& w, int& h) const;
     bool MoveShiftHeld() const;
     void MovePen(int dx, int dy);
-    void TrimPen(int dx, int dy);
     void ResamplePen(double sx, double sy);
     // f(image) on the image of a raster kind 1 to 5; false for other kinds.
     template <class F>

@@ -307,7 +307,7 @@ void CVazavLayer::Trim(const NRECT* r, bool crop)
     case LayerText: m_text.MoveOffset(-x, -y); break;
     case LayerPen:
         m_img32.Resize(w, h);
-        TrimPen(-x, -y);
+        MovePen(-x, -y);
         break;
     case LayerVector: {
         auto& list = m_vector.List();

@@ -104,19 +104,17 @@ void CVazavLayer::GetMoveParam(NRECT& r, int& px, int& py, int& ox, int& oy, int
     h = int(std::min<int64_t>(size, INT32_MAX));
 }
 
+// A pen layer's strokes move whatever the operand: its pixels are only their
+// rendering, drawn again from them.
 void CVazavLayer::MovePen(int dx, int dy)
 {
-    (void)dx;
-    (void)dy;
+    m_pen.MoveAll(dx, dy);
     if (m_core) OnUpdatePen();
 }
 
-void CVazavLayer::TrimPen(int dx, int dy) { MovePen(dx, dy); }
-
 void CVazavLayer::ResamplePen(double sx, double sy)
 {
-    (void)sx;
-    (void)sy;
+    m_pen.Resample(sx, sy, true);
     if (m_core) OnUpdatePen();
 }
 
