@@ -142,8 +142,8 @@ bool CVazavUndo::CaptureRedo(const CUndoData& undo, CUndoData& redo, CVazavEngin
     case UndoRect1:
         return CaptureRedoPixels(undo, redo, engine);
     default:
-        // The other kinds are pushed and captured by their own operations.
-        return true;
+        return UndoSnapshotKind(undo.m_kind) ? CaptureRedoSnapshot(undo, redo, engine)
+                                             : CaptureRedoEdit(undo, redo, engine);
     }
 }
 

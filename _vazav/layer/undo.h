@@ -85,6 +85,15 @@ enum TUndoKind : int {
 };
 constexpr int UNDO_KIND_COUNT = 46;
 
+// The kinds that save whole layers or the whole document as packed snapshots: the
+// document, layer snapshots, adding, deleting, inserting and merging layers. Every
+// other kind saves pixels of a rectangle, a setting, a property or an object.
+constexpr bool UndoSnapshotKind(int kind)
+{
+    return kind == UndoCore || (kind >= UndoLayer && kind <= UndoLayerIndexRect) ||
+           (kind >= UndoLayerAdd && kind <= UndoLayerMerge);
+}
+
 // The whole-canvas turns of kind 3.
 enum TUndoRotType : int {
     UndoRotRight = 0,
@@ -207,6 +216,12 @@ public:
     template <class TImage>
     bool PushUndoRect(const TImage& image, const CDirtyRect* dirty, int layer, std::string name);
 
+    // ---- snapshot steps: the document, layer snapshots, adding, deleting,
+    // inserting and merging layers ----
+
+    // ---- edit steps: settings, rectangles of masks, selections and pen layers,
+    // liquify, layer properties, vector objects and materials ----
+
 private:
     static int Slot(int64_t i) { return int(((i % STEP_MAX) + STEP_MAX) % STEP_MAX); }
     // Fills the record of a pixel step from a packer already holding its tiles.
@@ -216,6 +231,9 @@ private:
     // The redo record's own saved state, by kind; false when it could not be saved.
     bool CaptureRedo(const CUndoData& undo, CUndoData& redo, CVazavEngine& engine) const;
     bool CaptureRedoPixels(const CUndoData& undo, CUndoData& redo, CVazavEngine& engine) const;
+    // The redo capture of the snapshot kinds, and of every other kind but pixels.
+    bool CaptureRedoSnapshot(const CUndoData& undo, CUndoData& redo, CVazavEngine& engine) const;
+    bool CaptureRedoEdit(const CUndoData& undo, CUndoData& redo, CVazavEngine& engine) const;
 
     CVazavEngine* m_core;
     int m_compress = DEFAULT_COMPRESS;

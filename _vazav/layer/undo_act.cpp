@@ -25,7 +25,8 @@ int CVazavUndoAct::UndoRedo(int dir, CVazavEngine* e, CVazavView* v, CVazavUndo*
         flags = ApplyPixels(e, v, *record);
         break;
     default:
-        // Only the pixel kinds are pushed so far; no other kind reaches here.
+        flags = UndoSnapshotKind(record->m_kind) ? ApplySnapshot(dir, e, v, *record)
+                                                 : ApplyEdit(dir, e, v, *record);
         break;
     }
     if (record->m_kind != UndoLayerLiquify && record->m_kind != UndoLayerLiquifyDone)

@@ -42,6 +42,9 @@ public:
 private:
     // The pixel steps of a layer image (kinds 4, 5, 6, 8).
     static int ApplyPixels(CVazavEngine* e, CVazavView* v, CUndoData& record);
+    // The snapshot kinds, and every other kind but pixels; dir as UndoRedo's.
+    static int ApplySnapshot(int dir, CVazavEngine* e, CVazavView* v, CUndoData& record);
+    static int ApplyEdit(int dir, CVazavEngine* e, CVazavView* v, CUndoData& record);
 };
 
 } // namespace zelk
