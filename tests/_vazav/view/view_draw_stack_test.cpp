@@ -1,0 +1,288 @@
+// View tiles of a layer stack with every compositing rule in it (blend modes, a
+// folder, a through folder with a mask, a clipping group with a masking layer,
+// layer masks, 1-, 8- and 16-bit ink) against the document's own composite: at level
+// 0 the composite itself, at coarser levels the composite of a document built from
+// the layers' pyramid levels.
+#include "_vazav/document/engine_raster.h"
+#include "_vazav/layer/layer.h"
+#include "_vazav/view/view_draw.h"
+#include "_vazav/view/view_gpu.h"
+#include "tests/_vazav/document/document_test_util.h"
+#include "tests/_vazav/view/view_test_util.h"
+#include "tests/zelk/pixel_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zelk::test {
+namespace {
+
+constexpr uint32_t DESK = 0xff707070u;
+
+// Varied alphas and colours from pixel to pixel and layer to layer.
+TBpp32 Colour(int seed, int x, int y)
+{
+    static const uint8_t alphas[] = {0, 1, 60, 128, 200, 254, 255, 255};
+    const unsigned h = unsigned(seed * 73 + x * 29 + y * 113 + 7);
+    return Argb(alphas[(h / 3 + unsigned(x)) % 8], uint8_t(h * 37), uint8_t(h * 91 + 17),
+                uint8_t(h * 53 + 101));
+}
+
+// Builds the same stack into e: painted from formulas when from is null, else
+// from the images of from's layers at level (offsets divided down alike), a 1-bit
+// layer then becoming an 8-bit one holding its reduction.
+class CStackBuilder {
+public:
+    CStackBuilder(CVazavEngine& e, const CVazavEngine* from, int level) : m_e(e), m_from(from), m_level(level) {}
+
+    void Build()
+    {
+        CVazavLayer* a = Add(Layer32Bpp);
+        Paint32(a, 1);
+
+        CVazavLayer* b = Add(Layer8Bpp);
+        b->SetColor(Argb(255, 32, 64, 192));
+        b->SetMode(BlendScreen);
+        b->SetAlpha(200);
+        Paint8(b, [](int x, int y) { return uint8_t((x * 7 + y * 3) & 255); });
+        AddMask(b, 4, 2, [](int x, int y) { return uint16_t(((x * 11 + y * 5) & 255) * 257); });
+
+        CVazavLayer* c = Add(Layer32Bpp);
+        Offset(c, 6, 4);
+        Paint32(c, 3);
+        CVazavLayer* d = Add(Layer1Bpp);
+        d->SetColor(Argb(255, 200, 30, 30));
+        Paint1(d, [](int x, int y) { return (x / 3 + y / 2) % 3 == 0; });
+        CVazavLayer* folder = Folder({c, d});
+        folder->SetMode(BlendNormal);
+        folder->SetAlpha(180);
+
+        CVazavLayer* base = Add(Layer32Bpp);
+        Paint32(base, 5);
+        CVazavLayer* clip = Add(Layer32Bpp);
+        clip->SetClipping(true);
+        clip->SetMode(BlendMul);
+        clip->SetAlpha(220);
+        Paint32(clip, 6);
+        CVazavLayer* cut = Add(Layer8Bpp);
+        cut->SetMasking(true);
+        Paint8(cut, [](int x, int y) { return uint8_t(((x + y) * 5) & 255); });
+
+        CVazavLayer* ink = Add(Layer16Bpp);
+        ink->SetColor(Argb(255, 10, 150, 90));
+        Paint16(ink, [](int x, int y) { return uint16_t((x * y * 97) & 0xffff); });
+
+        CVazavLayer* inner = Add(Layer32Bpp);
+        inner->SetAlpha(200);
+        Paint32(inner, 9);
+        CVazavLayer* through = Folder({inner});
+        through->SetMode(BlendThrough);
+        through->SetAlpha(128);
+        AddMask(through, 0, 0, [](int x, int) { return uint16_t(((x * 3) & 255) * 257); });
+    }
+
+private:
+    CVazavLayer* Add(TLayerType kind)
+    {
+        const int index = m_e.LayerNum();
+        const CVazavLayer* source = Source(index);
+        if (source && kind == Layer1Bpp) kind = Layer8Bpp;
+        const int id = m_e.NextLayerID();
+        CVazavLayer* layer = AddKind(m_e, kind, L"L");
+        EXPECT_NE(layer, nullptr);
+        layer->SetID(id);
+        return layer;
+    }
+    CVazavLayer* Folder(const std::vector<CVazavLayer*>& contents)
+    {
+        CVazavLayer* folder = Add(LayerFolder);
+        for (CVazavLayer* layer : contents) layer->SetParentID(folder->ID());
+        return folder;
+    }
+    CVazavLayer* Source(int index) const { return m_from ? m_from->LayerAt(index) : nullptr; }
+    int Index(const CVazavLayer* layer) const
+    {
+        for (int i = 0; i < m_e.LayerNum(); ++i)
+            if (m_e.LayerAt(i) == layer) return i;
+        return -1;
+    }
+    int Down(int v) const { return v >> m_level; }
+    void Offset(CVazavLayer* layer, int x, int y) { layer->SetOffset(Down(x), Down(y)); }
+
+    void Paint32(CVazavLayer* layer, int seed)
+    {
+        if (CVazavLayer* s = Source(Index(layer))) {
+            ASSERT_TRUE(layer->Img32().Copy(*s->Mipmap32().Level(m_level)));
+            return;
+        }
+        for (int y = 0; y < m_e.Height(); ++y)
+            for (int x = 0; x < m_e.Width(); ++x) Poke(layer->Img32(), x, y, Colour(seed, x, y));
+        layer->OnUpdate(false);
+    }
+    template <class F>
+    void Paint8(CVazavLayer* layer, F value)
+    {
+        if (CVazavLayer* s = Source(Index(layer))) {
+            ASSERT_TRUE(layer->Img8().Copy(*s->Mipmap8().Level(m_level)));
+            return;
+        }
+        for (int y = 0; y < m_e.Height(); ++y)
+            for (int x = 0; x < m_e.Width(); ++x) Poke(layer->Img8(), x, y, TBpp8{value(x, y)});
+        layer->OnUpdate(false);
+    }
+    template <class F>
+    void Paint1(CVazavLayer* layer, F set)
+    {
+        if (CVazavLayer* s = Source(Index(layer))) {
+            ASSERT_TRUE(layer->Img8().Copy(*s->Mipmap1().Level(m_level)));
+            return;
+        }
+        for (int y = 0; y < m_e.Height(); ++y)
+            for (int x = 0; x < m_e.Width(); ++x)
+                if (set(x, y)) Poke(layer->Img1(), x, y, TBpp1{1});
+        layer->OnUpdate(false);
+    }
+    template <class F>
+    void Paint16(CVazavLayer* layer, F value)
+    {
+        if (CVazavLayer* s = Source(Index(layer))) {
+            ASSERT_TRUE(layer->Img16().Copy(*s->Mipmap16().Level(m_level)));
+            return;
+        }
+        for (int y = 0; y < m_e.Height(); ++y)
+            for (int x = 0; x < m_e.Width(); ++x) Poke(layer->Img16(), x, y, TBpp16{value(x, y)});
+        layer->OnUpdate(false);
+    }
+    template <class F>
+    void AddMask(CVazavLayer* layer, int ox, int oy, F value)
+    {
+        CVazavLayerMask* mask = layer->CreateMask(CVazavLayerProp::OpLayer);
+        ASSERT_NE(mask, nullptr);
+        mask->SetOffset(Down(ox), Down(oy));
+        if (CVazavLayer* s = Source(Index(layer))) {
+            ASSERT_TRUE(mask->Img().Copy(*s->Mask()->Mipmap().Level(m_level)));
+            return;
+        }
+        for (int y = 0; y < mask->Height(); ++y)
+            for (int x = 0; x < mask->Width(); ++x) Poke(mask->Img(), x, y, TBpp16{value(x, y)});
+        mask->OnUpdate();
+    }
+
+    CVazavEngine& m_e;
+    const CVazavEngine* m_from;
+    int m_level;
+};
+
+CImage32 Composite(CVazavEngine& e)
+{
+    CImage32 img;
+    EXPECT_TRUE(img.Resize(e.Width(), e.Height()));
+    CRasterizeOption opt;
+    opt.SetBGColor(&e);
+    EXPECT_TRUE(e.Raster()->Rasterize(&img, &opt, nullptr));
+    return img;
+}
+
+// Every tile pixel that shows canvas against the expected image, the rest desk.
+void ExpectTile(const CImage32& tile, const NRECT& rect, double scale, const CImage32& want, int cw,
+                int ch, const std::string& what)
+{
+    int wrong = 0;
+    for (int y = 0; y < tile.Height(); ++y)
+        for (int x = 0; x < tile.Width(); ++x) {
+            const int cx = rect.x + int(x / scale), cy = rect.y + int(y / scale);
+            const int wx = int(rect.x * scale) + x, wy = int(rect.y * scale) + y;
+            const uint32_t expect = cx < cw && cy < ch ? want.PixelAddress(wx, wy)->argb : DESK;
+            const uint32_t got = tile.PixelAddress(x, y)->argb;
+            if (got != expect && ++wrong <= 3)
+                ADD_FAILURE() << what << " at " << wx << "," << wy << ": got " << std::hex << got
+                              << " want " << expect;
+        }
+    EXPECT_EQ(wrong, 0) << what;
+}
+
+class ViewDrawStack : public ::testing::Test {
+protected:
+    // 6 x 5 tiles at zoom 1: enough for the view's parallel render.
+    static constexpr int CW = 700, CH = 520;
+    NViewDoc d{CW, CH, 760, 560};
+
+    void SetUp() override { CStackBuilder(d.doc, nullptr, 0).Build(); }
+};
+
+TEST_F(ViewDrawStack, TilesAtZoomOneAreTheDocumentComposite)
+{
+    d.Set(1.0, 0.0, false);
+    d.view.UpdateView();
+    const CImage32 want = Composite(d.doc);
+    const std::vector<NRECT> tiles = d.view.GPU()->TileList();
+    ASSERT_GE(tiles.size(), 16u);
+    for (const NRECT& t : tiles) {
+        bool clean = false;
+        const CImage32* tile = d.view.GPU()->Get(d.view.Draw(), t.x, t.y, 0, 1.0, clean);
+        ASSERT_NE(tile, nullptr);
+        EXPECT_TRUE(clean) << "rendered by the redraw";
+        ExpectTile(*tile, t, 1.0, want, CW, CH, "tile " + std::to_string(t.x) + "," + std::to_string(t.y));
+    }
+    // The same tiles rendered one by one on this thread.
+    d.view.Draw()->Prepare();
+    for (const NRECT& t : tiles) {
+        CImage32 out;
+        ASSERT_TRUE(out.Resize(128, 128));
+        d.view.Draw()->GetMipmapTile(&out, t, 0, 1.0, -1);
+        ExpectTile(out, t, 1.0, want, CW, CH, "single tile " + std::to_string(t.x) + "," + std::to_string(t.y));
+    }
+}
+
+TEST_F(ViewDrawStack, CoarserTilesAreTheCompositeOfThePyramidLevels)
+{
+    d.view.Draw()->Prepare();
+    for (int level : {1, 2, 3}) {
+        const int lw = CLayerMipmap32::LevelSide(CW, level), lh = CLayerMipmap32::LevelSide(CH, level);
+        NDoc reduced(lw, lh);
+        reduced.e.SetTransparentBG(false);
+        CStackBuilder(reduced.e, &d.doc, level).Build();
+        const CImage32 want = Composite(reduced.e);
+        const double scale = 1.0 / (1 << level);
+        const int t = 128 << level;
+        for (int y = 0; y < CH; y += t)
+            for (int x = 0; x < CW; x += t) {
+                CImage32 out;
+                ASSERT_TRUE(out.Resize(128, 128));
+                const NRECT rect(x, y, t, t);
+                d.view.Draw()->GetMipmapTile(&out, rect, level, scale, 3);
+                ExpectTile(out, rect, scale, want, CW, CH,
+                           "level " + std::to_string(level) + " tile " + std::to_string(x) + "," + std::to_string(y));
+            }
+    }
+}
+
+// Solo mode shows only the current layer, merged as a plain layer even when it
+// clips, and none of the folders around it.
+TEST_F(ViewDrawStack, SoloModeShowsTheCurrentLayerAlone)
+{
+    const int clip = 6;
+    ASSERT_TRUE(d.doc.LayerAt(clip)->Clipping());
+    d.doc.SetActive(clip);
+    d.doc.SetSoloMode(true);
+    d.view.Draw()->Prepare();
+    CImage32 out;
+    ASSERT_TRUE(out.Resize(128, 128));
+    d.view.Draw()->GetMipmapTile(&out, NRECT(128, 0, 128, 128), 0, 1.0, -1);
+
+    NDoc alone(CW, CH);
+    CVazavLayer* only = AddKind(alone.e, Layer32Bpp, L"s");
+    ASSERT_NE(only, nullptr);
+    only->SetMode(BlendMul);
+    only->SetAlpha(220);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 128; x < 256; ++x) Poke(only->Img32(), x, y, Colour(6, x, y));
+    alone.e.SetTransparentBG(false);
+    ExpectTile(out, NRECT(128, 0, 128, 128), 1.0, Composite(alone.e), CW, CH, "solo");
+}
+
+} // namespace
+} // namespace zelk::test
