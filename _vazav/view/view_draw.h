@@ -140,6 +140,9 @@ private:
                        const NPlace& place, int w, int h) const;
     bool TransformMaskPreview(CImageTile<CImage32>& dst, CVazavViewFloating::Data& data,
                               const NPlace& place, int w, int h) const;
+    template <class D>
+    bool TransformMaskInto(D& dst, CVazavViewFloating::Data& data, const NPlace& place, int w, int h,
+                           TBpp32 colour) const;
     template <class D, class S>
     void Transform(D& dst, const S& src, const CTexmapInfo& info, const NPlace& place,
                    const std::vector<CTexmapVertex>& mesh) const;

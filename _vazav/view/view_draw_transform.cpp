@@ -120,29 +120,31 @@ bool CVazavViewDraw::TransformLayer(CImageTile<CImage32>& dst, CVazavViewFloatin
     return false;
 }
 
-bool CVazavViewDraw::TransformMask(CImageTile<CImage16>& dst, CVazavViewFloating::Data& data,
-                                   const NPlace& place, int w, int h) const
+template <class D>
+bool CVazavViewDraw::TransformMaskInto(D& dst, CVazavViewFloating::Data& data, const NPlace& place,
+                                       int w, int h, TBpp32 colour) const
 {
     const CImageTile<CImage16>* src = data.Mask(place.level);
     if (!src || !dst.Resize(w, h)) return false;
     CTexmapInfo info;
+    info.color = colour;
     info.sampling = m_transformFilter;
     info.opacity = 255;
     Transform(dst, *src, info, place, m_maskMesh);
     return true;
 }
 
+bool CVazavViewDraw::TransformMask(CImageTile<CImage16>& dst, CVazavViewFloating::Data& data,
+                                   const NPlace& place, int w, int h) const
+{
+    return TransformMaskInto(dst, data, place, w, h, MakeBpp32(0xff000000u));
+}
+
 bool CVazavViewDraw::TransformMaskPreview(CImageTile<CImage32>& dst, CVazavViewFloating::Data& data,
                                           const NPlace& place, int w, int h) const
 {
-    const CImageTile<CImage16>* src = data.Mask(place.level);
-    if (!src || !dst.Resize(w, h)) return false;
-    CTexmapInfo info;
-    info.color = MakeBpp32(0xff808080u);
-    info.sampling = m_transformFilter;
-    info.opacity = 255;
-    Transform(dst, *src, info, place, m_maskMesh);
-    return true;
+    // The mask's values become the alpha of a grey shape.
+    return TransformMaskInto(dst, data, place, w, h, MakeBpp32(0xff808080u));
 }
 
 void CVazavViewDraw::GetFreeVertex(CTexmapVertex& quad, const CVazavViewFloating* floating, int w,

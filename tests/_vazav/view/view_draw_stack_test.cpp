@@ -6,6 +6,8 @@
 #include "_vazav/document/engine_raster.h"
 #include "_vazav/layer/layer.h"
 #include "_vazav/view/view_draw.h"
+#include "_vazav/view/view_filter.h"
+#include "_vazav/view/view_floating.h"
 #include "_vazav/view/view_gpu.h"
 #include "tests/_vazav/document/document_test_util.h"
 #include "tests/_vazav/view/view_test_util.h"
@@ -112,49 +114,47 @@ private:
     int Down(int v) const { return v >> m_level; }
     void Offset(CVazavLayer* layer, int x, int y) { layer->SetOffset(Down(x), Down(y)); }
 
-    void Paint32(CVazavLayer* layer, int seed)
+    // Every pixel of img from value(x, y), then the layer's pyramids; or img a copy of
+    // the source layer's image at the level, which from(source) gives.
+    template <class Img, class From, class F>
+    void Paint(CVazavLayer* layer, Img& img, From from, F value)
     {
         if (CVazavLayer* s = Source(Index(layer))) {
-            ASSERT_TRUE(layer->Img32().Copy(*s->Mipmap32().Level(m_level)));
+            ASSERT_TRUE(img.Copy(*from(*s)));
             return;
         }
         for (int y = 0; y < m_e.Height(); ++y)
-            for (int x = 0; x < m_e.Width(); ++x) Poke(layer->Img32(), x, y, Colour(seed, x, y));
+            for (int x = 0; x < m_e.Width(); ++x) Poke(img, x, y, value(x, y));
         layer->OnUpdate(false);
+    }
+    void Paint32(CVazavLayer* layer, int seed)
+    {
+        Paint(layer, layer->Img32(), [this](CVazavLayer& s) { return s.Mipmap32().Level(m_level); },
+              [seed](int x, int y) { return Colour(seed, x, y); });
     }
     template <class F>
     void Paint8(CVazavLayer* layer, F value)
     {
-        if (CVazavLayer* s = Source(Index(layer))) {
-            ASSERT_TRUE(layer->Img8().Copy(*s->Mipmap8().Level(m_level)));
-            return;
-        }
-        for (int y = 0; y < m_e.Height(); ++y)
-            for (int x = 0; x < m_e.Width(); ++x) Poke(layer->Img8(), x, y, TBpp8{value(x, y)});
-        layer->OnUpdate(false);
+        Paint(layer, layer->Img8(), [this](CVazavLayer& s) { return s.Mipmap8().Level(m_level); },
+              [value](int x, int y) { return TBpp8{value(x, y)}; });
     }
+    // A 1-bit layer's reduction lands in the 8-bit layer that stands for it.
     template <class F>
     void Paint1(CVazavLayer* layer, F set)
     {
-        if (CVazavLayer* s = Source(Index(layer))) {
-            ASSERT_TRUE(layer->Img8().Copy(*s->Mipmap1().Level(m_level)));
+        if (Source(Index(layer))) {
+            Paint(layer, layer->Img8(), [this](CVazavLayer& s) { return s.Mipmap1().Level(m_level); },
+                  [](int, int) { return TBpp8{0}; });
             return;
         }
-        for (int y = 0; y < m_e.Height(); ++y)
-            for (int x = 0; x < m_e.Width(); ++x)
-                if (set(x, y)) Poke(layer->Img1(), x, y, TBpp1{1});
-        layer->OnUpdate(false);
+        Paint(layer, layer->Img1(), [](CVazavLayer&) { return static_cast<CImageTile<CImage1>*>(nullptr); },
+              [set](int x, int y) { return TBpp1{uint8_t(set(x, y) ? 1 : 0)}; });
     }
     template <class F>
     void Paint16(CVazavLayer* layer, F value)
     {
-        if (CVazavLayer* s = Source(Index(layer))) {
-            ASSERT_TRUE(layer->Img16().Copy(*s->Mipmap16().Level(m_level)));
-            return;
-        }
-        for (int y = 0; y < m_e.Height(); ++y)
-            for (int x = 0; x < m_e.Width(); ++x) Poke(layer->Img16(), x, y, TBpp16{value(x, y)});
-        layer->OnUpdate(false);
+        Paint(layer, layer->Img16(), [this](CVazavLayer& s) { return s.Mipmap16().Level(m_level); },
+              [value](int x, int y) { return TBpp16{value(x, y)}; });
     }
     template <class F>
     void AddMask(CVazavLayer* layer, int ox, int oy, F value)
@@ -176,12 +176,13 @@ private:
     int m_level;
 };
 
-CImage32 Composite(CVazavEngine& e)
+CImage32 Composite(CVazavEngine& e, bool noHalftone = false)
 {
     CImage32 img;
     EXPECT_TRUE(img.Resize(e.Width(), e.Height()));
     CRasterizeOption opt;
     opt.SetBGColor(&e);
+    opt.noHalftone = noHalftone;
     EXPECT_TRUE(e.Raster()->Rasterize(&img, &opt, nullptr));
     return img;
 }
@@ -282,6 +283,37 @@ TEST_F(ViewDrawStack, SoloModeShowsTheCurrentLayerAlone)
         for (int x = 128; x < 256; ++x) Poke(only->Img32(), x, y, Colour(6, x, y));
     alone.e.SetTransparentBG(false);
     ExpectTile(out, NRECT(128, 0, 128, 128), 1.0, Composite(alone.e), CW, CH, "solo");
+}
+
+// A density layer with a screen tone shows its dots at canvas scale, as the
+// document does, and its plain density while a transform or a filter preview is
+// under way, since neither has a screen of what it shows.
+TEST(ViewDrawHalftone, AScreenedLayerShowsItsDotsUnlessAPreviewIsUnderWay)
+{
+    NViewDoc d(256, 128, 300, 200);
+    CVazavLayer* ink = AddKind(d.doc, Layer8Bpp, L"t");
+    ASSERT_NE(ink, nullptr);
+    ink->SetColor(Argb(255, 20, 20, 120));
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 256; ++x) Poke(ink->Img8(), x, y, TBpp8{uint8_t(x)});
+    ink->SetHalftone(HalftoneCircle, 20, true);
+    ink->OnUpdate(false);
+    ASSERT_TRUE(ink->Img1().IsTileColored(NRECT(0, 0, 256, 128))) << "the screen has dots";
+
+    auto shown = [&d] {
+        d.view.Draw()->Prepare();
+        CImage32 out;
+        EXPECT_TRUE(out.Resize(128, 128));
+        d.view.Draw()->GetMipmapTile(&out, NRECT(128, 0, 128, 128), 0, 1.0, -1);
+        return out;
+    };
+    const NRECT tile(128, 0, 128, 128);
+    ExpectTile(shown(), tile, 1.0, Composite(d.doc), 256, 128, "screened");
+    d.view.Floating()->SetTransformMode(true);
+    ExpectTile(shown(), tile, 1.0, Composite(d.doc, true), 256, 128, "while transforming");
+    d.view.Floating()->SetTransformMode(false);
+    d.view.Filter()->SetActive(true);
+    ExpectTile(shown(), tile, 1.0, Composite(d.doc, true), 256, 128, "while filtering");
 }
 
 } // namespace
