@@ -81,7 +81,7 @@ void CVazavViewDraw::DrawCanvas(CImage32* out, const NRECT& rect, int level, dou
         return;
     CVazavEngine* e = Core();
     if (!e) {
-        out->Fill(MakeBpp32(Settings().DeskColor()));
+        out->Fill(m_view ? m_view->DeskColor() : MakeBpp32(Settings().DeskColor()));
         return;
     }
     const bool transparent = e->TransparentBG();
@@ -162,7 +162,7 @@ void CVazavViewDraw::Prepare()
 void CVazavViewDraw::FillCanvasOuter(CImage32* out, const NRECT& rect, double scale) const
 {
     if (!out || out->Width() <= 0 || out->Height() <= 0 || !(scale > 0.0)) return;
-    const TBpp32 desk = MakeBpp32(Settings().DeskColor());
+    const TBpp32 desk = m_view ? m_view->DeskColor() : MakeBpp32(Settings().DeskColor());
     const int cw = m_view ? m_view->CanvasWidth() : 0, ch = m_view ? m_view->CanvasHeight() : 0;
     const double inv = 1.0 / scale;
     const int ow = out->Width(), oh = out->Height();

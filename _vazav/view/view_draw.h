@@ -43,8 +43,6 @@ class CVazavView;
 
 class CVazavViewDraw {
 public:
-    // The colour around the canvas when the document has no settings record.
-    static constexpr uint32_t DESK_COLOR = 0xff707070u;
     // Worker indexes 0 ... WORKERS - 1 have buffers of their own.
     static constexpr int WORKERS = 16;
     // Transform filter values.

@@ -79,8 +79,10 @@ TEST_F(ViewDrawDisplay, ATransparentBackgroundShowsTheCheckerboardUnderTheCanvas
     Poke(layer->Img32(), 3, 3, MakeBpp32(opaque));
     layer->OnUpdate(false);
     d.doc.SetTransparentBG(true);
-    for (const Case& c : {Case{false, 1.0, 0xfff8f8f8u, 0xffe8e8e8u, 8}, Case{false, 2.0, 0xfff8f8f8u, 0xffe8e8e8u, 16},
-                          Case{true, 1.0, 0xff404040u, 0xff202020u, 8}, Case{true, 4.0, 0xff404040u, 0xff202020u, 32}}) {
+    for (const Case& c : {Case{false, 1.0, 0xfff8f8f8u, 0xffe8e8e8u, 8},
+                          Case{false, 2.0, 0xfff8f8f8u, 0xffe8e8e8u, 16},
+                          Case{true, 1.0, 0xff404040u, 0xff202020u, 8},
+                          Case{true, 4.0, 0xff404040u, 0xff202020u, 32}}) {
         const std::string what = std::string(c.dark ? "dark" : "light") + " at " + std::to_string(c.mag);
         d.doc.SetDarkChecker(c.dark);
         CVazav::SetUIMag(c.mag);
@@ -112,10 +114,11 @@ TEST_F(ViewDrawDisplay, TheSelectionTintFollowsTheDisplayModeAndTheEditFlag)
         bool editFlag, selected, transform;
         uint32_t inside, outside;
     };
-    for (const Case& c : {Case{1, false, true, false, WHITE, WHITE}, Case{2, false, true, false, WHITE, highlight},
-                          Case{3, false, true, false, WHITE, highlight}, Case{3, true, true, false, edit, WHITE},
-                          Case{1, true, true, false, edit, WHITE}, Case{3, false, false, false, WHITE, WHITE},
-                          Case{3, true, true, true, WHITE, WHITE}}) {
+    for (const Case& c :
+         {Case{1, false, true, false, WHITE, WHITE}, Case{2, false, true, false, WHITE, highlight},
+          Case{3, false, true, false, WHITE, highlight}, Case{3, true, true, false, edit, WHITE},
+          Case{1, true, true, false, edit, WHITE}, Case{3, false, false, false, WHITE, WHITE},
+          Case{3, true, true, true, WHITE, WHITE}}) {
         const std::string what = "mode " + std::to_string(c.mode) + (c.editFlag ? " edit" : "") +
                                  (c.selected ? "" : " empty") + (c.transform ? " transform" : "");
         sel->Clear();

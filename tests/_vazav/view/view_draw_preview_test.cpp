@@ -24,7 +24,8 @@ TBpp32 Colour(int seed, int x, int y)
 {
     static const uint8_t alphas[] = {0, 60, 128, 200, 255, 255};
     const unsigned h = unsigned(seed * 73 + x * 29 + y * 113 + 7);
-    return Argb(alphas[(h / 3 + unsigned(x)) % 6], uint8_t(h * 37), uint8_t(h * 91 + 17), uint8_t(h * 53 + 101));
+    return Argb(alphas[(h / 3 + unsigned(x)) % 6], uint8_t(h * 37), uint8_t(h * 91 + 17),
+                uint8_t(h * 53 + 101));
 }
 
 template <class Img, class F>
@@ -92,7 +93,8 @@ protected:
             for (int x = 0; x < shown.Width(); ++x)
                 if (shown.PixelAddress(x, y)->argb != want.PixelAddress(x, y)->argb && ++wrong <= 3)
                     ADD_FAILURE() << what << " at " << x << "," << y << std::hex << ": got "
-                                  << shown.PixelAddress(x, y)->argb << " want " << want.PixelAddress(x, y)->argb;
+                                  << shown.PixelAddress(x, y)->argb << " want "
+                                  << want.PixelAddress(x, y)->argb;
         EXPECT_EQ(wrong, 0) << what;
     }
 };

@@ -38,7 +38,10 @@ TBpp32 Colour(int seed, int x, int y)
 // layer then becoming an 8-bit one holding its reduction.
 class CStackBuilder {
 public:
-    CStackBuilder(CVazavEngine& e, const CVazavEngine* from, int level) : m_e(e), m_from(from), m_level(level) {}
+    CStackBuilder(CVazavEngine& e, const CVazavEngine* from, int level)
+        : m_e(e), m_from(from), m_level(level)
+    {
+    }
 
     void Build()
     {
@@ -234,7 +237,8 @@ TEST_F(ViewDrawStack, TilesAtZoomOneAreTheDocumentComposite)
         CImage32 out;
         ASSERT_TRUE(out.Resize(128, 128));
         d.view.Draw()->GetMipmapTile(&out, t, 0, 1.0, -1);
-        ExpectTile(out, t, 1.0, want, CW, CH, "single tile " + std::to_string(t.x) + "," + std::to_string(t.y));
+        ExpectTile(out, t, 1.0, want, CW, CH,
+                   "single tile " + std::to_string(t.x) + "," + std::to_string(t.y));
     }
 }
 
@@ -256,7 +260,8 @@ TEST_F(ViewDrawStack, CoarserTilesAreTheCompositeOfThePyramidLevels)
                 const NRECT rect(x, y, t, t);
                 d.view.Draw()->GetMipmapTile(&out, rect, level, scale, 3);
                 ExpectTile(out, rect, scale, want, CW, CH,
-                           "level " + std::to_string(level) + " tile " + std::to_string(x) + "," + std::to_string(y));
+                           "level " + std::to_string(level) + " tile " + std::to_string(x) + "," +
+                               std::to_string(y));
             }
     }
 }
