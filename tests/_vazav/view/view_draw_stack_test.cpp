@@ -1,6 +1,6 @@
 // View tiles of a layer stack with every compositing rule in it (blend modes, a
 // folder, a through folder with a mask, a clipping group with a masking layer,
-// layer masks, 1-, 8- and 16-bit ink) against the document's own composite: at level
+// layer masks, 1-, 8- and 16-bit ink, a material) against the document's own composite: at level
 // 0 the composite itself, at coarser levels the composite of a document built from
 // the layers' pyramid levels.
 #include "_vazav/document/engine_raster.h"
@@ -47,6 +47,7 @@ public:
     {
         CVazavLayer* a = Add(Layer32Bpp);
         Paint32(a, 1);
+        AddMaterial(a);
 
         CVazavLayer* b = Add(Layer8Bpp);
         b->SetColor(Argb(255, 32, 64, 192));
@@ -158,6 +159,21 @@ private:
     {
         Paint(layer, layer->Img16(), [this](CVazavLayer& s) { return s.Mipmap16().Level(m_level); },
               [value](int x, int y) { return TBpp16{value(x, y)}; });
+    }
+    // An image material over part of the layer.
+    void AddMaterial(CVazavLayer* layer)
+    {
+        CImage32 img;
+        ASSERT_TRUE(img.Resize(64, 48));
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) img.PixelSetNC(x, y, Colour(11, x, y));
+        CVazavLayerOverlayProp p;
+        p.SetImg(100, 80, 1, 1, 0);
+        CVazavLayer* s = Source(Index(layer));
+        ASSERT_NE(layer->Overlay().AddImg(img, p, !s), nullptr);
+        if (s) {
+            ASSERT_TRUE(layer->Overlay().Img().Copy(*s->Overlay().Mipmap().Level(m_level)));
+        }
     }
     template <class F>
     void AddMask(CVazavLayer* layer, int ox, int oy, F value)
