@@ -103,14 +103,14 @@ void CVazavViewDraw::DrawCanvas(CImage32* out, const NRECT& rect, int level, dou
 void CVazavViewDraw::DrawSelectionTint(CImage32* out, const NRECT& rect, int level, double scale,
                                        int worker)
 {
-    CVazavEngine* e = Core();
-    CVazavSelect* sel = e ? e->CurrentSelect() : nullptr;
-    if (!sel || !AnySelected(sel->Mask())) return;
     const CVazavSystem& set = Settings();
     const bool edit = set.SelectEdit();
     const int mode = set.SelectDisplayMode();
     const bool highlight = (mode == 2 || mode == 3) && !edit;
     if (!edit && !highlight) return;
+    CVazavEngine* e = Core();
+    CVazavSelect* sel = e ? e->CurrentSelect() : nullptr;
+    if (!sel || !AnySelected(sel->Mask())) return;
     CImageTile<CImage8>* image = LevelPick(sel->Mask(), sel->Mipmap(), level);
     if (!image) return;
     CBltInfo<TBpp32> info;
