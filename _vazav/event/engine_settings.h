@@ -4,6 +4,7 @@
 
 #include "_vazav/layer/layer_type.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace zelk {
@@ -53,6 +54,48 @@ public:
     // 1 outside not highlighted, 3 highlighted (2 highlights too).
     int SelectDisplayMode() const { return m_selectDisplayMode; }
     void SetSelectDisplayMode(int mode) { m_selectDisplayMode = mode; }
+    // The tint of the selected area while the selection is edited as an image (0xAARRGGBB).
+    uint32_t SelectEditColor() const { return m_selectEditColor; }
+    int SelectEditAlpha() const { return m_selectEditAlpha; }
+    void SetSelectEdit(uint32_t colour, int alpha)
+    {
+        m_selectEditColor = colour;
+        m_selectEditAlpha = alpha;
+    }
+    // The tint of the unselected area in display modes 2 and 3.
+    uint32_t HighlightColor() const { return m_highlightColor; }
+    int HighlightAlpha() const { return m_highlightAlpha; }
+    void SetHighlight(uint32_t colour, int alpha)
+    {
+        m_highlightColor = colour;
+        m_highlightAlpha = alpha;
+    }
+
+    // ---- canvas display ----
+
+    // Around the canvas.
+    uint32_t DeskColor() const { return m_deskColor; }
+    void SetDeskColor(uint32_t c) { m_deskColor = c; }
+    // The two squares under a transparent background, light and dark pairs, and the
+    // pattern's period in interface pixels (a power of two).
+    uint32_t CheckerColor(bool dark, int k) const { return m_checker[dark ? 1 : 0][k ? 1 : 0]; }
+    void SetCheckerColor(bool dark, uint32_t first, uint32_t second)
+    {
+        m_checker[dark ? 1 : 0][0] = first;
+        m_checker[dark ? 1 : 0][1] = second;
+    }
+    int CheckerPeriod() const { return m_checkerPeriod; }
+    void SetCheckerPeriod(int n) { m_checkerPeriod = n; }
+    // Onion skin: the silhouettes of the previous and next frames.
+    uint32_t OnionPrevColor() const { return m_onionPrev; }
+    uint32_t OnionNextColor() const { return m_onionNext; }
+    int OnionAlpha() const { return m_onionAlpha; }
+    void SetOnion(uint32_t prev, uint32_t next, int alpha)
+    {
+        m_onionPrev = prev;
+        m_onionNext = next;
+        m_onionAlpha = alpha;
+    }
 
 private:
     bool m_clippingExclusion = false;
@@ -63,6 +106,16 @@ private:
     bool m_selectOutline = true;
     bool m_selectEdit = false;
     int m_selectDisplayMode = 1;
+    uint32_t m_selectEditColor = 0xffff0000u;
+    int m_selectEditAlpha = 96;
+    uint32_t m_highlightColor = 0xff77abd3u;
+    int m_highlightAlpha = 128;
+    uint32_t m_deskColor = 0xff707070u;
+    uint32_t m_checker[2][2] = {{0xfff8f8f8u, 0xffe8e8e8u}, {0xff404040u, 0xff202020u}};
+    int m_checkerPeriod = 16;
+    uint32_t m_onionPrev = 0xffff0000u;
+    uint32_t m_onionNext = 0xff00ff00u;
+    int m_onionAlpha = 64;
 };
 
 } // namespace zelk

@@ -24,6 +24,19 @@ public:
     // n interface pixels at the scale, rounded up.
     static int MagInt(int n);
     static double MagDouble(double v) { return v * m_uiMag; }
+    // n doubled once for each of the scales 2, 4 and 8 that the interface reaches.
+    static int MagShift(int n)
+    {
+        return m_uiMag >= 8.0 ? n * 8 : m_uiMag >= 4.0 ? n * 4 : m_uiMag >= 2.0 ? n * 2 : n;
+    }
+
+    // How a layer is composed: 3 it opens a clipping group (plain into its group
+    // buffer), else 2 a masking layer (alpha taken away in the group buffer), else 1
+    // a clipping layer (its clip blend in the group buffer), else 0 merged into its target.
+    static int MergeType(bool clipping, bool masking, bool clipBase)
+    {
+        return clipBase ? 3 : masking ? 2 : clipping ? 1 : 0;
+    }
 
     // Whether blits blend in gamma; copied into the blit records that honour it.
     static bool BlendGamma() { return g_blendGamma; }

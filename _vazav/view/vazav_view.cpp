@@ -3,7 +3,10 @@
 
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_merged.h"
+#include "_vazav/event/engine_settings.h"
 #include "_vazav/view/view_draw.h"
+#include "_vazav/view/view_filter.h"
+#include "_vazav/view/view_floating.h"
 #include "_vazav/view/view_gpu.h"
 #include "_vazav/view/view_info.h"
 
@@ -13,6 +16,8 @@ namespace zelk {
 
 void CVazavView::InitPipeline()
 {
+    m_floating = std::make_unique<CVazavViewFloating>();
+    m_filter = std::make_unique<CVazavViewFilter>(this);
     m_draw = std::make_unique<CVazavViewDraw>(this);
     m_gpu = std::make_unique<CVazavViewGPU>(this);
     m_display = std::make_unique<CImageView>();
@@ -33,9 +38,16 @@ void CVazavView::InitPipeline()
     ResizePipeline();
 }
 
+bool CVazavView::TransformInProgress() const { return m_floating && m_floating->TransformMode(); }
+
+TBpp32 CVazavView::DeskColor() const
+{
+    return MakeBpp32(m_core && m_core->System() ? m_core->System()->DeskColor() : DESK_COLOR);
+}
+
 void CVazavView::ResizePipeline()
 {
-    const TBpp32 desk = MakeBpp32(DESK_COLOR);
+    const TBpp32 desk = DeskColor();
     if (m_display->Width() != m_clientWidth || m_display->Height() != m_clientHeight)
         m_display->Resize(m_clientWidth, m_clientHeight);
     if (m_viewCache->Width() != m_clientWidth || m_viewCache->Height() != m_clientHeight)

@@ -34,6 +34,8 @@ namespace zelk {
 class CVazavEngine;
 class CVazavViewEvent;
 class CVazavViewDraw;
+class CVazavViewFilter;
+class CVazavViewFloating;
 class CVazavViewGPU;
 class CVazavViewInfo;
 
@@ -149,14 +151,19 @@ public:
     void MergeView();
     void MergeView(const NRECT* r, CUpdateViewState& state);
     int MergeCount() const { return m_merges; }
-    // A move or transform of lifted content is being shown; the floating
-    // transform will answer once the view holds one.
-    bool TransformInProgress() const { return false; }
+    // A move or transform of lifted content is being shown.
+    bool TransformInProgress() const;
+    // The floating transform and the live filter preview, inactive until a tool or
+    // a filter dialog fills them.
+    CVazavViewFloating* Floating() const { return m_floating.get(); }
+    CVazavViewFilter* Filter() const { return m_filter.get(); }
 
     // ---- pipeline ----
 
-    // The colour around the canvas.
+    // The colour around the canvas without a settings record.
     static constexpr uint32_t DESK_COLOR = 0xff707070u;
+    // The colour around the canvas: the settings' desk colour.
+    TBpp32 DeskColor() const;
 
     CVazavViewDraw* Draw() const { return m_draw.get(); }
     CVazavViewGPU* GPU() const { return m_gpu.get(); }
@@ -237,6 +244,8 @@ private:
     int m_merges = 0;
     int m_stageX = 0;
     int m_stageY = 0;
+    std::unique_ptr<CVazavViewFloating> m_floating;
+    std::unique_ptr<CVazavViewFilter> m_filter;
     std::unique_ptr<CVazavViewDraw> m_draw;
     std::unique_ptr<CVazavViewGPU> m_gpu;
     std::unique_ptr<CImageView> m_display;

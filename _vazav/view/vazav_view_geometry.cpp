@@ -4,6 +4,8 @@
 #include "_vazav/document/document_engine.h"
 #include "_vazav/view/view_draw.h"
 #include "_vazav/view/view_event.h"
+#include "_vazav/view/view_filter.h"
+#include "_vazav/view/view_floating.h"
 #include "_vazav/view/view_gpu.h"
 #include "_vazav/view/view_info.h"
 

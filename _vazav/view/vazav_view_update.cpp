@@ -106,7 +106,7 @@ void CVazavView::UpdateViewPart(int x, int y, int w, int h, CUpdateViewState& st
     const bool full = x == 0 && y == 0 && w == 0 && h == 0;
     NRECT r(0, 0, cw, ch);
     if (full) {
-        m_canvas.Fill(MakeBpp32(DESK_COLOR));
+        m_canvas.Fill(DeskColor());
     } else {
         if (w <= 0 || h <= 0) return;
         const NRECT want(x, y, w, h);
@@ -121,7 +121,11 @@ void CVazavView::UpdateViewPart(int x, int y, int w, int h, CUpdateViewState& st
     SetDisplaySplit(cz, mz);
     const double cp = std::max(cz, 1.0);
 
-    if (full) ResizeStaging(mz);
+    if (full) {
+        ResizeStaging(mz);
+        // The mesh preview's quads are shared by every tile of the update.
+        m_draw->PrepareTransformCache(mip.level);
+    }
     PrepareMipmapGPU(r, mip.scale, cp, mz);
     RasterMipmapGPU(mip.level, mip.scale);
     CopyTiles(r, mip.level, mip.scale, cp);
@@ -171,7 +175,7 @@ void CVazavView::ResizeStaging(double mz)
         sh += sh & 1;
     }
     if (m_staging.Width() != sw || m_staging.Height() != sh) m_staging.Resize(sw, sh);
-    m_staging.Fill(MakeBpp32(DESK_COLOR));
+    m_staging.Fill(DeskColor());
 }
 
 void CVazavView::PrepareMipmapGPU(const NRECT& r, double s, double cp, double mz)

@@ -1,114 +1,168 @@
-// The view's tile compositor.
+// The view's tile compositor: background, colour management, checkerboard,
+// selection tint, onion skin and the desk around the canvas. The layer stack is in
+// view_draw_layers.cpp, the transform preview in view_draw_transform.cpp.
 #include "_vazav/view/view_draw.h"
 
 #include "_vazav/document/document_engine.h"
-#include "_vazav/document/engine_raster.h"
+#include "_vazav/document/engine_animation.h"
+#include "_vazav/document/engine_cms.h"
+#include "_vazav/event/engine_settings.h"
+#include "_vazav/heron/vazav.h"
+#include "_vazav/layer/selection.h"
 #include "_vazav/view/vazav_view.h"
+#include "_vazav/view/view_floating.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
-#include <vector>
 
 namespace zelk {
 
 namespace {
 
-// Coarser levels than this have no tile (the cache's tiles stop at scale 1/512).
-constexpr int LEVEL_MAX = 9;
-constexpr int CELL = CVazavEngineRaster::BAND;
+constexpr int LEVEL_MAX = 10;
+
+// Output position of canvas coordinate c in a tile starting at origin.
+int OutPos(int64_t c, int origin, double scale) { return int(std::floor(double(c - origin) * scale)); }
+
+// Level 0 the image itself, n its pyramid's level n.
+template <class I, class M>
+I* LevelPick(I& image, M& mipmap, int level)
+{
+    return level == 0 ? &image : mipmap.Level(level);
+}
+
+// A period read from the settings becomes a power of two the pattern can use.
+int CheckerPeriod(int n)
+{
+    if (n < 2 || n > 4096 || (n & (n - 1)) != 0) return 16;
+    return n;
+}
+
+// Some tile of the mask is present or flat with a value.
+bool AnySelected(const CImageTile<CImage8>& mask)
+{
+    for (int row = 0; row < mask.TileRows(); ++row)
+        for (int col = 0; col < mask.TileCols(); ++col)
+            if (mask.Tile(col, row) || mask.TileColor(col, row).v != 0) return true;
+    return false;
+}
 
 } // namespace
+
+CVazavViewDraw::CVazavViewDraw(CVazavView* view)
+    : m_view(view), m_scratch(std::make_unique<NScratch[]>(WORKERS))
+{
+}
+
+CVazavViewDraw::~CVazavViewDraw() = default;
+
+CVazavEngine* CVazavViewDraw::Core() const { return m_view ? m_view->Core() : nullptr; }
+
+const CVazavSystem& CVazavViewDraw::Settings() const
+{
+    static const CVazavSystem defaults;
+    const CVazavEngine* e = Core();
+    return e && e->System() ? *e->System() : defaults;
+}
 
 void CVazavViewDraw::GetMipmapTile(CImage32* out, const NRECT& rect, int level, double scale,
                                    int worker)
 {
-    (void)scale; // the level's own scale; the level decides the box size
-    if (!out || out->Width() <= 0 || out->Height() <= 0 || rect.width <= 0 || rect.height <= 0) return;
+    if (!out || out->Width() <= 0 || out->Height() <= 0) return;
     m_renders.fetch_add(1, std::memory_order_relaxed);
-    const TBpp32 desk = MakeBpp32(DESK_COLOR);
-    CVazavEngine* core = m_view ? m_view->Core() : nullptr;
-    if (!core || !core->Raster() || level < 0 || level > LEVEL_MAX) {
-        out->Fill(desk);
+    DrawCanvas(out, rect, level, scale, worker);
+    FillCanvasOuter(out, rect, scale);
+}
+
+void CVazavViewDraw::DrawCanvas(CImage32* out, const NRECT& rect, int level, double scale, int worker)
+{
+    if (!out || level < 0 || level > LEVEL_MAX || worker < -1 || worker >= WORKERS || !(scale > 0.0))
+        return;
+    CVazavEngine* e = Core();
+    if (!e) {
+        out->Fill(m_view ? m_view->DeskColor() : MakeBpp32(Settings().DeskColor()));
         return;
     }
-    const int64_t box = int64_t(1) << level;
-    const int ow = out->Width(), oh = out->Height();
-    const NRECT canvas(0, 0, m_view->CanvasWidth(), m_view->CanvasHeight());
-    const int64_t spanW = std::min<int64_t>(int64_t(ow) * box, rect.width);
-    const int64_t spanH = std::min<int64_t>(int64_t(oh) * box, rect.height);
-    const NRECT want(rect.x, rect.y, int(spanW), int(spanH));
-    const NRECT area = NRECT::And(&want, &canvas);
-
-    // Sums per output pixel at the coarser levels; level 0 writes straight through.
-    std::vector<uint32_t> sums;
-    if (level > 0) sums.assign(size_t(ow) * size_t(oh) * 5u, 0u);
-
-    CRasterizeOption opt;
-    opt.SetBGColor(core);
-    opt.viewVector = true;
-    CImage32 cell;
-    if (!area.IsNull() && cell.Resize(CELL, CELL)) {
-        const int c0 = area.x / CELL, c1 = (area.x + area.width - 1) / CELL;
-        const int r0 = area.y / CELL, r1 = (area.y + area.height - 1) / CELL;
-        for (int row = r0; row <= r1; ++row) {
-            for (int col = c0; col <= c1; ++col) {
-                core->Raster()->RasterizeSlice(&cell, nullptr, &opt, row, -col * CELL, worker);
-                const NRECT cr(col * CELL, row * CELL, CELL, CELL);
-                const NRECT part = NRECT::And(&cr, &area);
-                if (part.IsNull()) continue;
-                for (int y = part.y; y < part.y + part.height; ++y) {
-                    const TBpp32* src = cell.PixelAddressNC(0, y - cr.y) + (part.x - cr.x);
-                    const int oy = int((y - rect.y) / box);
-                    if (level == 0) {
-                        std::copy(src, src + part.width, out->PixelAddressNC(0, oy) + (part.x - rect.x));
-                        continue;
-                    }
-                    uint32_t* srow = sums.data() + size_t(oy) * size_t(ow) * 5u;
-                    for (int x = 0; x < part.width; ++x) {
-                        uint32_t* s = srow + size_t((part.x + x - rect.x) / box) * 5u;
-                        s[0] += src[x].b;
-                        s[1] += src[x].g;
-                        s[2] += src[x].r;
-                        s[3] += src[x].a;
-                        s[4] += 1u;
-                    }
-                }
-            }
-        }
+    const bool transparent = e->TransparentBG();
+    out->Fill(transparent ? MakeBpp32(0) : e->BGColor());
+    // The document keeps no merged copy of the canvas to draw instead
+    // (CVazavEngineMerged::MergedReady is never true), so the layers are composed.
+    DrawLayers(out, rect, level, scale, worker);
+    if (e->CMS()) e->CMS()->TransformAuto(out);
+    if (transparent) {
+        const CVazavSystem& set = Settings();
+        const bool dark = e->DarkChecker();
+        const int period = CVazav::MagShift(CheckerPeriod(set.CheckerPeriod()));
+        out->MergeChecker(MakeBpp32(set.CheckerColor(dark, 0)), MakeBpp32(set.CheckerColor(dark, 1)),
+                          period, OutPos(0, rect.x, scale), OutPos(0, rect.y, scale));
     }
-    if (level > 0) {
-        // Box sums of at most 512 x 512 samples of 8 bits fit 32 bits.
-        for (int y = 0; y < oh; ++y) {
-            TBpp32* d = out->PixelAddressNC(0, y);
-            const uint32_t* srow = sums.data() + size_t(y) * size_t(ow) * 5u;
-            for (int x = 0; x < ow; ++x) {
-                const uint32_t* s = srow + size_t(x) * 5u;
-                if (s[4] == 0) {
-                    d[x] = desk;
-                    continue;
-                }
-                const uint32_t n = s[4], h = n / 2;
-                d[x].b = uint8_t((s[0] + h) / n);
-                d[x].g = uint8_t((s[1] + h) / n);
-                d[x].r = uint8_t((s[2] + h) / n);
-                d[x].a = uint8_t((s[3] + h) / n);
-            }
-        }
-    }
-    FillCanvasOuter(out, rect, scale);
+    if (!m_view->TransformInProgress()) DrawSelectionTint(out, rect, level, scale, worker);
+}
+
+void CVazavViewDraw::DrawSelectionTint(CImage32* out, const NRECT& rect, int level, double scale,
+                                       int worker)
+{
+    const CVazavSystem& set = Settings();
+    const bool edit = set.SelectEdit();
+    const int mode = set.SelectDisplayMode();
+    const bool highlight = (mode == 2 || mode == 3) && !edit;
+    if (!edit && !highlight) return;
+    CVazavEngine* e = Core();
+    CVazavSelect* sel = e ? e->CurrentSelect() : nullptr;
+    if (!sel || !AnySelected(sel->Mask())) return;
+    CImageTile<CImage8>* image = LevelPick(sel->Mask(), sel->Mipmap(), level);
+    if (!image) return;
+    CBltInfo<TBpp32> info;
+    info.cacheIndex = worker;
+    info.type = highlight ? TBltType::Normal_I : TBltType::Normal;
+    info.color = MakeBpp32(highlight ? set.HighlightColor() : set.SelectEditColor());
+    info.opacity = uint8_t(std::clamp(highlight ? set.HighlightAlpha() : set.SelectEditAlpha(), 0, 255));
+    BltRect(&info, *out, OutPos(0, rect.x, scale), OutPos(0, rect.y, scale), *image, 0, 0,
+            image->Width(), image->Height());
+}
+
+void CVazavViewDraw::DrawOnion(CImage32* out, const NRECT& rect, int level, double scale, int worker)
+{
+    CVazavEngine* e = Core();
+    CVazavEngineAnimation* anim = e ? e->Animation() : nullptr;
+    if (!out || !anim || !anim->Enabled() || !anim->ShowNextPrev()) return;
+    const CVazavSystem& set = Settings();
+    CBltInfo<TBpp32> info;
+    info.cacheIndex = worker;
+    info.type = TBltType::NormalDA;
+    info.opacity = uint8_t(std::clamp(set.OnionAlpha(), 0, 255));
+    const int cur = e->LayerNum() > 0 ? e->ActiveIndex() : -1;
+    const int x = OutPos(0, rect.x, scale), y = OutPos(0, rect.y, scale);
+    auto draw = [&](CImageTile<CImage8>& image, CMipmapTile8& mipmap, uint32_t colour) {
+        CImageTile<CImage8>* src = LevelPick(image, mipmap, level);
+        if (!src) return;
+        info.color = MakeBpp32(colour);
+        BltRect(&info, *out, x, y, *src, 0, 0, src->Width(), src->Height());
+    };
+    if (anim->RasterPrev(cur)) draw(anim->Prev(), anim->PrevMM(), set.OnionPrevColor());
+    if (anim->RasterNext(cur)) draw(anim->Next(), anim->NextMM(), set.OnionNextColor());
 }
 
 void CVazavViewDraw::Prepare()
 {
     ++m_prepares;
-    CVazavEngine* core = m_view ? m_view->Core() : nullptr;
-    if (core) core->CacheThroughFolder(false);
+    CVazavEngine* e = Core();
+    if (!e) return;
+    e->CacheThroughFolder(false);
+    // The colour transforms are built on this thread only; a worker finding one
+    // missing would leave its tile unconverted.
+    if (e->CMS() && e->CMS()->Enabled()) e->CMS()->CreateTransformAll();
+    // The free corners follow a rotate/zoom shape; they are shared by every tile,
+    // so they are refreshed here and never on the workers.
+    CVazavViewFloating* floating = m_view->Floating();
+    if (floating && floating->TransformMode() && floating->TypeRotZoom()) floating->StoreVertexFree();
 }
 
 void CVazavViewDraw::FillCanvasOuter(CImage32* out, const NRECT& rect, double scale) const
 {
     if (!out || out->Width() <= 0 || out->Height() <= 0 || !(scale > 0.0)) return;
-    const TBpp32 desk = MakeBpp32(DESK_COLOR);
+    const TBpp32 desk = m_view ? m_view->DeskColor() : MakeBpp32(Settings().DeskColor());
     const int cw = m_view ? m_view->CanvasWidth() : 0, ch = m_view ? m_view->CanvasHeight() : 0;
     const double inv = 1.0 / scale;
     const int ow = out->Width(), oh = out->Height();

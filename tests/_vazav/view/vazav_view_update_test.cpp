@@ -43,6 +43,7 @@ protected:
         for (int y = r.y; y < r.y + r.height; ++y)
             for (int x = r.x; x < r.x + r.width; ++x)
                 Poke(layer->Img32(), x, y, MakeBpp32(Pattern(x, y, seed)));
+        layer->OnUpdate(r.x, r.y, r.width, r.height, false);
     }
     // The document's own composite, as the view shows it.
     CImage32 Composite()
@@ -125,9 +126,11 @@ TEST_F(ViewPipeline, TilesWhollyOutsideTheCanvasAreDeskAllOver)
     }
 }
 
-TEST_F(ViewPipeline, AHalfScaleTileIsTheBoxAverageOfTheComposite)
+// Below canvas scale a tile shows the layers' own reductions: over an opaque
+// background an opaque layer's half-size level, each pixel the truncated mean of
+// its 2 x 2 block.
+TEST_F(ViewPipeline, AHalfScaleTileIsTheLayersHalfSizeLevel)
 {
-    const CImage32 comp = Composite();
     CImage32 out;
     ASSERT_TRUE(out.Resize(128, 128));
     d.view.Draw()->GetMipmapTile(&out, NRECT(0, 0, 256, 256), 1, 0.5, -1);
@@ -137,11 +140,11 @@ TEST_F(ViewPipeline, AHalfScaleTileIsTheBoxAverageOfTheComposite)
                 ASSERT_EQ(At(out, x, y), DESK);
                 continue;
             }
-            uint32_t want = 0;
-            for (int sh = 0; sh < 32; sh += 8) {
+            uint32_t want = 0xff000000u;
+            for (int sh = 0; sh < 24; sh += 8) {
                 uint32_t sum = 0;
-                for (int k = 0; k < 4; ++k) sum += At(comp, 2 * x + (k & 1), 2 * y + (k >> 1)) >> sh & 0xff;
-                want |= ((sum + 2) / 4) << sh;
+                for (int k = 0; k < 4; ++k) sum += Pattern(2 * x + (k & 1), 2 * y + (k >> 1), 0) >> sh & 0xff;
+                want |= (sum / 4) << sh;
             }
             ASSERT_EQ(At(out, x, y), want) << x << "," << y;
         }

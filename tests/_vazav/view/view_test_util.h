@@ -21,6 +21,9 @@ struct NViewDoc {
     NViewDoc(int cw, int ch, int w, int h)
     {
         settings.SetRuler(false);
+        // An opaque white background: the checkerboard only where a test asks for it.
+        doc.SetTransparentBG(false);
+        doc.SetBGColor(MakeBpp32(0xffffffffu));
         doc.OnResize(cw, ch);
         view.Event()->OnResize(w, h);
     }
