@@ -144,18 +144,6 @@ public:
     // Each offset limited to +-LAYER_OFFSET_LIMIT.
     void SetOffset(int x, int y);
     THalftoneType HalftoneType() const { return m_prop.m_halftoneType; }
-    // The live offset of a move in progress (canvas pixels), shown before it is
-    // committed; 0 when nothing moves. Not part of the stored layer.
-    double MovingX() const { return m_movingX; }
-    double MovingY() const { return m_movingY; }
-    int MovingX_Int() const { return RoundMoving(m_movingX); }
-    int MovingY_Int() const { return RoundMoving(m_movingY); }
-    // Non-finite values store 0; others are limited to +-LAYER_OFFSET_LIMIT.
-    void SetMoving(double x, double y)
-    {
-        m_movingX = ClampMoving(x);
-        m_movingY = ClampMoving(y);
-    }
     int HalftoneLine() const { return m_prop.m_halftoneLine; }
 
     // ---- derived readers ----
@@ -644,13 +632,6 @@ public:
 
 private:
     static int FlagSlot(int slot) { return slot >= 0 && slot < RENDER_SLOTS ? slot : 0; }
-    static double ClampMoving(double v)
-    {
-        if (!std::isfinite(v)) return 0.0;
-        const double lim = LAYER_OFFSET_LIMIT;
-        return v < -lim ? -lim : v > lim ? lim : v;
-    }
-    static int RoundMoving(double v) { return int(v < 0.0 ? v - 0.5 : v + 0.5); }
     static int BufferSlot(int slot) { return slot < 0 ? 0 : (slot < RENDER_SLOTS ? slot : -1); }
 
     // The sizes every pixel kind prepares before its pixels are copied.
@@ -671,8 +652,6 @@ private:
     CVazavCore* m_core = nullptr;
     CVazavLayerProp m_prop;
     int m_lastSelectedId = -1;
-    double m_movingX = 0.0;
-    double m_movingY = 0.0;
     int64_t m_vidx = -1;
     int64_t m_finalizedStream = -1;
     bool m_firstFolder[RENDER_SLOTS] = {};

@@ -24,20 +24,29 @@ double Constrained(double own, double other, bool shift)
 
 int RoundHalfUp(double v) { return int(std::floor(v + 0.5)); }
 
+// A pending distance is a canvas offset: non-finite values are 0, others stay
+// within the offset limit.
+double ClampMoving(double v)
+{
+    if (!std::isfinite(v)) return 0.0;
+    const double lim = LAYER_OFFSET_LIMIT;
+    return v < -lim ? -lim : v > lim ? lim : v;
+}
+
 } // namespace
 
 // ---- the pending distance ----
 
 void CVazavLayer::SetMoving(double x, double y)
 {
-    m_prop.m_movingX = m_prop.m_fixedMovingX = x;
-    m_prop.m_movingY = m_prop.m_fixedMovingY = y;
+    m_prop.m_movingX = m_prop.m_fixedMovingX = ClampMoving(x);
+    m_prop.m_movingY = m_prop.m_fixedMovingY = ClampMoving(y);
 }
 
 void CVazavLayer::AddMoving(double dx, double dy)
 {
-    m_prop.m_movingX += dx;
-    m_prop.m_movingY += dy;
+    m_prop.m_movingX = ClampMoving(m_prop.m_movingX + dx);
+    m_prop.m_movingY = ClampMoving(m_prop.m_movingY + dy);
 }
 
 void CVazavLayer::FixMoving()

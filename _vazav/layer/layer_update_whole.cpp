@@ -24,18 +24,6 @@ void RebuildWhole(TMipmap& mipmap)
     CMipmapBoost::UpdateMT(&mipmap);
 }
 
-// The pending move distance in whole pixels; with the axis lock the shorter axis
-// reads 0 (equal lengths keep both).
-void MoveOffset(const CVazavLayerProp& prop, bool axisLock, int* dx, int* dy)
-{
-    const double mx = prop.m_movingX, my = prop.m_movingY;
-    *dx = int(std::floor(mx + 0.5));
-    *dy = int(std::floor(my + 0.5));
-    if (!axisLock) return;
-    if (std::fabs(my) > std::fabs(mx)) *dx = 0;
-    if (std::fabs(mx) > std::fabs(my)) *dy = 0;
-}
-
 } // namespace
 
 void CVazavLayer::OnUpdate(bool thumbs)
@@ -76,8 +64,7 @@ void CVazavLayer::UpdateVectorBuffer()
     if (!IsVector()) return;
     const int cursor = BeginWaitCursor();
     m_img32.Clear();
-    int dx = 0, dy = 0;
-    MoveOffset(m_prop, m_core && m_core->MoveShift(), &dx, &dy);
+    const int dx = MovingX_Int(), dy = MovingY_Int();
     m_vector.RenderObjects(Width(), Height(), &m_img32, AA(), dx, dy);
     CMipmapBoost::UpdateMT(&m_mipmap32);
     EndWaitCursor(cursor);
