@@ -24,19 +24,21 @@ void DecodeInto(CVazavEngine* e, const std::unique_ptr<CVazavLayerPacked>& snaps
     layer->UpdateHistogram();
 }
 
-// A new layer inserted at index holding the snapshot, marked edited.
-void Revive(CVazavEngine* e, const std::unique_ptr<CVazavLayerPacked>& snapshot, int index)
+// A new layer inserted at index holding the snapshot, marked edited; false when
+// there is no snapshot, the index lies past the stack or the stack is full.
+bool Revive(CVazavEngine* e, const std::unique_ptr<CVazavLayerPacked>& snapshot, int index)
 {
-    if (!snapshot || !snapshot->Exists()) return;
+    if (!snapshot || !snapshot->Exists() || index < 0 || index > e->LayerNum()) return false;
     CVazavLayer* layer = e->InsertLayer(index);
-    if (!layer) return;
+    if (!layer) return false;
     snapshot->Decode(layer, e);
     layer->Edit();
+    return true;
 }
 
-void Erase(CVazavEngine* e, int index)
+bool Erase(CVazavEngine* e, int index)
 {
-    if (e->LayerAt(index)) e->Layers().erase(index);
+    return e->LayerAt(index) && e->Layers().erase(index);
 }
 
 void RestoreParents(CVazavEngine* e, const std::vector<int>& parents)
@@ -122,14 +124,12 @@ int CVazavUndoAct::ApplySnapshot(int dir, CVazavEngine* e, CVazavView* v, CUndoD
             Revive(e, r.m_layerPacked, val[0]);
             e->SetActive();
         } else {
-            Erase(e, val[0]);
-            if (e->LayerNum() > 0) e->SetActive(val[1]);
+            if (Erase(e, val[0]) && e->LayerNum() > 0) e->SetActive(val[1]);
         }
         return FLAGS_LAYERS;
     case UndoLayerDelete:
         if (redo) {
-            Erase(e, val[0]);
-            if (e->LayerNum() > 0) e->SetActive(val[0] - 1);
+            if (Erase(e, val[0]) && e->LayerNum() > 0) e->SetActive(val[0] - 1);
         } else {
             Revive(e, r.m_layerPacked, val[0]);
         }
@@ -164,8 +164,8 @@ int CVazavUndoAct::ApplySnapshot(int dir, CVazavEngine* e, CVazavView* v, CUndoD
         if (redo) {
             // The merge again from its saved result: the upper layer goes, the lower
             // one (at its index after that) gets the merged pixels.
-            if (!r.m_layerPacked2 || !r.m_layerPacked2->Exists()) return FLAGS_ORDER;
-            Erase(e, val[0]);
+            if (!r.m_layerPacked2 || !r.m_layerPacked2->Exists() || !Erase(e, val[0]))
+                return FLAGS_ORDER;
             if (CVazavLayer* lower = e->LayerAt(val[1])) {
                 r.m_layerPacked2->Decode(lower, e);
                 lower->Edit();
@@ -178,8 +178,7 @@ int CVazavUndoAct::ApplySnapshot(int dir, CVazavEngine* e, CVazavView* v, CUndoD
                 r.m_layerPacked2->Decode(lower, e);
                 lower->Edit();
             }
-            Revive(e, r.m_layerPacked, val[0]);
-            e->SetActive(val[0]);
+            if (Revive(e, r.m_layerPacked, val[0])) e->SetActive(val[0]);
         }
         return FLAGS_ORDER;
     default:
