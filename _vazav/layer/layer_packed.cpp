@@ -145,11 +145,15 @@ bool CVazavLayerPacked::Decode(CVazavLayer* layer, CVazavCore* core) const
             ok = m_mask->Decode(mask->Img()) && ok;
             mask->OnUpdate();
             mask->SetOffset(m_maskOfsX, m_maskOfsY);
+            // The operand is taken while the mask is still enabled, so that a layer
+            // whose disabled mask was the operand comes back as it was.
+            mask->SetEnabled(true);
+            layer->SetOp(CVazavLayer::TOperand(m_op));
             mask->SetEnabled(m_maskEnabled);
         } else {
             ok = false;
+            layer->SetOp(CVazavLayer::TOperand(m_op));
         }
-        layer->SetOp(CVazavLayer::TOperand(m_op));
     } else {
         layer->RemoveMask();
     }

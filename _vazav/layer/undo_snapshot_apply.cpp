@@ -76,9 +76,11 @@ void RestoreRemovedMask(CVazavLayer* layer, const CUndoData& r)
     if (r.m_rect.width > 0 && r.m_rect.height > 0) mask->Resize(r.m_rect.width, r.m_rect.height);
     if (r.m_packer16) r.m_packer16->Decode(mask->Img());
     mask->OnUpdate();
-    mask->SetEnabled(r.m_values[1] != 0);
     mask->SetOffset(r.m_values[2], r.m_values[3]);
+    // As a packed layer does: the operand first, while the new mask is enabled.
+    mask->SetEnabled(true);
     layer->SetOp(op);
+    mask->SetEnabled(r.m_values[1] != 0);
 }
 
 } // namespace

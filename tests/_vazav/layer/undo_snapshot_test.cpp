@@ -165,7 +165,8 @@ const NCase kCases[] = {
          e.LayerAt(1)->CreateMask();
          return h.PushUndoLayerAddLM(1, "Layer Mask");
      }},
-    {"mask removed", UndoLayerRemoveLM, 0x8A0, nullptr,
+    // A disabled mask that is still the operand.
+    {"mask removed", UndoLayerRemoveLM, 0x8A0, [](CVazavEngine& e) { e.LayerAt(3)->Mask()->SetEnabled(false); },
      [](CVazavUndo& h, CVazavEngine& e) {
          const bool ok = h.PushUndoLayerRemoveLM(e.LayerAt(3), 3, "Remove Mask");
          e.LayerAt(3)->RemoveMask();
