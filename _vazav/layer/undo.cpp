@@ -16,6 +16,9 @@ void CUndoData::Clear()
     m_packer16.reset();
     m_packer8.reset();
     m_packer1.reset();
+    m_enginePacked.reset();
+    m_layerPacked.reset();
+    m_layerPacked2.reset();
     m_vector.reset();
     m_layerProp.reset();
     m_vectorProp.reset();
@@ -163,6 +166,9 @@ uint64_t CVazavUndo::Size(const CUndoData* record)
     add(record->m_packer16);
     add(record->m_packer8);
     add(record->m_packer1);
+    if (record->m_enginePacked) bytes += record->m_enginePacked->Size();
+    if (record->m_layerPacked) bytes += record->m_layerPacked->Size();
+    if (record->m_layerPacked2) bytes += record->m_layerPacked2->Size();
     return bytes;
 }
 

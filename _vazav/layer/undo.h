@@ -16,6 +16,8 @@
 #pragma once
 
 #include "_vazav/layer/layer_effect.h"
+#include "_vazav/layer/layer_packed.h"
+#include "_vazav/layer/layer_packed_engine.h"
 #include "_vazav/layer/layer_prop.h"
 #include "_vazav/layer/vector_object.h"
 #include "_vazav/layer/tile_pack.h"
@@ -33,6 +35,8 @@
 namespace zelk {
 
 class CVazavEngine;
+class CVazavLayer;
+class CVazavSelect;
 
 // What a step saved; each kind has one push operation of CVazavUndo.
 enum TUndoKind : int {
@@ -124,6 +128,10 @@ public:
     std::unique_ptr<CTilePacker16> m_packer16;
     std::unique_ptr<CTilePacker8> m_packer8;
     std::unique_ptr<CTilePacker1> m_packer1;
+    // The document or a set of its layers, and up to two single layers.
+    std::unique_ptr<CVazavEnginePacked> m_enginePacked;
+    std::unique_ptr<CVazavLayerPacked> m_layerPacked;
+    std::unique_ptr<CVazavLayerPacked> m_layerPacked2;
     std::unique_ptr<CVazavVector> m_vector;
     std::unique_ptr<CVazavLayerProp> m_layerProp;
     std::unique_ptr<CVazavVectorProp> m_vectorProp;
@@ -218,6 +226,40 @@ public:
 
     // ---- snapshot steps: the document, layer snapshots, adding, deleting,
     // inserting and merging layers ----
+    //
+    // Pushed before the edit unless said otherwise; indexes are stack indexes. Each
+    // snapshot is packed before the history is touched: false, with the history
+    // and any redo as they were, when memory ran out.
+
+    // The whole document: every layer, the current selection, the alignment guides.
+    bool PushUndoCore(CVazavEngine& e, std::string name, TProgressCallback progress);
+    // One layer; two layers (a at ia, b at ib).
+    bool PushUndoLayer(const CVazavLayer* layer, int index, std::string name);
+    bool PushUndoLayer2(const CVazavLayer* a, const CVazavLayer* b, int ia, int ib, std::string name);
+    // One layer and the whole mask of the selection sel.
+    bool PushUndoLayerSelect(const CVazavLayer* layer, int index, const CVazavSelect* sel,
+                             std::string name);
+    // Layers first .. last; the listed layers (with withSelect the current
+    // selection); the listed layers inside canvas rectangle r (with withStart their
+    // stroke-start copies).
+    bool PushUndoLayerRange(CVazavEngine& e, int first, int last, std::string name);
+    bool PushUndoLayerIndex(CVazavEngine& e, const std::vector<int>& idx, bool withSelect,
+                            std::string name);
+    bool PushUndoLayerIndexRect(CVazavEngine& e, const std::vector<int>& idx, const NRECT& r,
+                                bool withStart, std::string name);
+    // After a layer was added at index; active is the current layer to go back to.
+    bool PushUndoLayerAdd(int index, int active, std::string name);
+    // Before layer at index is deleted.
+    bool PushUndoLayerDelete(const CVazavLayer* layer, int index, std::string name);
+    // Before the layer at from moves to to; before a block of layers moves.
+    bool PushUndoLayerInsert(CVazavEngine& e, int to, int from, std::string name);
+    bool PushUndoLayerInserts(CVazavEngine& e, std::string name);
+    // After a mask was added to layer index; before layer's mask is removed.
+    bool PushUndoLayerAddLM(int index, std::string name);
+    bool PushUndoLayerRemoveLM(const CVazavLayer* layer, int index, std::string name);
+    // Before upper (at iu) is merged down into lower (at il).
+    bool PushUndoLayerMerge(const CVazavLayer* upper, int iu, const CVazavLayer* lower, int il,
+                            bool flag, std::string name);
 
     // ---- edit steps: settings, rectangles of masks, selections and pen layers,
     // liquify, layer properties, vector objects and materials ----
