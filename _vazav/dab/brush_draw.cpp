@@ -63,6 +63,7 @@ void CVazavBrushDraw::InstallDrawService()
     NBrushDrawService service = CVazavBrush::DrawService();
     service.getFuncDraw = &GetFuncDraw;
     CVazavBrush::SetDrawService(service);
+    InstallParticleService();
 }
 
 CMaskTexture<> CVazavBrushDraw::GetCircleMaskTexture(const CBrushInfo* info, int slot,
