@@ -7,6 +7,7 @@
 #include "_vazav/brush/vazav_brush.h"
 #include "_vazav/dab/brush_draw.h"
 #include "_vazav/document/document_engine.h"
+#include "tests/_vazav/dab/brush_draw_test_util.h"
 #include "tests/_vazav/document/document_test_util.h"
 #include "zelk/core/random.h"
 
@@ -110,7 +111,10 @@ struct NStrokeCase {
     double bandTolerance;
     // How far from the axis paint may reach.
     double reach;
-    // Largest share by which the painted areas above and below the axis may differ.
+    // How far the centre of the paint may lie from the axis (the particle corner is
+    // truncated to whole pixels), and the largest share by which the areas above
+    // and below the axis may differ.
+    double centreTolerance;
     double asymmetry;
 };
 
@@ -119,6 +123,7 @@ struct NMeasure {
     double above = 0;      // rows above the axis
     double below = 0;
     double farthest = 0;   // distance of the farthest painted pixel centre from the axis
+    double moment = 0;     // coverage times the signed distance from the axis
     double r = 0, g = 0, b = 0;
     int opaque = 0;        // fully covered pixels, whose colour is summed
     std::vector<uint64_t> hash;
@@ -137,6 +142,7 @@ NMeasure Measure(const Img& img)
             m.area += p.a;
             const double d = y + 0.5 - Y;
             (d < 0 ? m.above : m.below) += p.a;
+            m.moment += p.a * d;
             m.farthest = std::max(m.farthest, std::fabs(d));
             if (p.a >= 1.0) {
                 m.r += p.r, m.g += p.g, m.b += p.b;
@@ -176,6 +182,7 @@ void CheckStroke(const NStrokeCase& c, Img& (*image)(CVazavLayer&))
     const double band = (X1 - X0) * c.diameter;
     EXPECT_NEAR(m.area / band, c.bandShare, c.bandTolerance);
     EXPECT_LE(m.farthest, c.reach);
+    EXPECT_NEAR(m.moment / m.area, 0.0, c.centreTolerance);
     EXPECT_LE(std::fabs(m.above - m.below) / m.area, c.asymmetry);
     ASSERT_GT(m.opaque, 0);
     // Wherever a particle covers fully, the pixel is the foreground.
@@ -196,15 +203,18 @@ TEST_P(ParticleStroke, AreaColourAndSymmetryFollowTheParameters)
 
 // A bitmap stroke lays unturned squares of the diameter edge to edge: a band one
 // diameter high over the length plus one square (the first waits for the
-// direction), so the share is about (L + d) / L. Scatter particles a third of the
-// diameter wide spread over the disc: about a third of the band gets paint at
-// strength 20 (24 particles per diameter), none beyond the radius plus a turned
-// particle's half diagonal.
+// direction), so the share is about (L + d) / L, and a one-row shift at most.
+// Scatter at strength 20 lays 121 x 0.2 / 30 = 0.81 particles per pixel of
+// length, each about 8 pixels a side (30 % of the diameter, less up to a fifth
+// at random): some 1.45 layers of paint over the 36 pixels the particles can
+// reach, so about 1 - e^-1.45 = 0.77 of that width, 0.92 of the band, less the
+// partly covered rims. Nothing lies beyond the radius plus a turned particle's
+// half diagonal.
 const NStrokeCase kStrokeCases[] = {
-    {"Bitmap32", BrushBitmap, Layer32Bpp, 20, (160.0 + 20.0) / 160.0, 0.12, 11.5, 0.03},
-    {"Bitmap64", BrushBitmap, Layer64Bpp, 20, (160.0 + 20.0) / 160.0, 0.12, 11.5, 0.03},
-    {"Scatter32", BrushScatter, Layer32Bpp, 30, 0.45, 0.3, 15 + 9 * 0.71 + 2, 0.15},
-    {"Scatter64", BrushScatter, Layer64Bpp, 30, 0.45, 0.3, 15 + 9 * 0.71 + 2, 0.15},
+    {"Bitmap32", BrushBitmap, Layer32Bpp, 20, (160.0 + 20.0) / 160.0, 0.12, 11.5, 1.0, 0.11},
+    {"Bitmap64", BrushBitmap, Layer64Bpp, 20, (160.0 + 20.0) / 160.0, 0.12, 11.5, 1.0, 0.11},
+    {"Scatter32", BrushScatter, Layer32Bpp, 30, 0.85, 0.15, 15 + 9 * 0.71 + 2, 1.5, 0.15},
+    {"Scatter64", BrushScatter, Layer64Bpp, 30, 0.85, 0.15, 15 + 9 * 0.71 + 2, 1.5, 0.15},
 };
 INSTANTIATE_TEST_SUITE_P(Types, ParticleStroke, ::testing::ValuesIn(kStrokeCases),
                          [](const ::testing::TestParamInfo<NStrokeCase>& i) { return std::string(i.param.name); });
@@ -321,6 +331,83 @@ TEST(ParticleGeometry, TheSelectionCutsTheParticle)
     // The dab straddles the selection's edge.
     EXPECT_GT(kept, 0);
     EXPECT_GT(cut, 0);
+}
+
+
+// ---- 8- and 1-bit layers: the particle goes straight into the layer ----
+
+class ParticleOwnTiles : public test::BrushDrawFixture {
+protected:
+    ParticleOwnTiles()
+    {
+        const CImage32 tip = SquareTip(16, 16);
+        materials.Set(&tip, 0, 0);
+        info.SetType(BrushBitmap);
+        info.m_unified.Stroke(0).SetMaterial(&materials);
+    }
+    bool DrawAt(double x, double y, double opacity)
+    {
+        CVazavBrushFragment f = Dab(x, y, 8);
+        f.m_particleSize = 16;
+        f.m_opacity = opacity;
+        return Draw(&CVazavBrushDraw::DrawBitmap, f);
+    }
+    int At8(int x, int y) const { return Pix(layer8, x, y).v; }
+    int At1(int x, int y) const { return Pix(layer1, x, y).v & 1; }
+    CStrokeMaterialMulti materials;
+};
+
+TEST_F(ParticleOwnTiles, EightBitLayersTakeTheInkOfTheColour)
+{
+    struct NCase {
+        uint32_t colour;
+        double opacity;
+        bool eraser;
+        int before, want; // the layer's value inside the particle, before and after
+    } const cases[] = {
+        {0xFF000000u, 1.0, false, 0, 255},
+        {0xFF000000u, 0.5, false, 0, 127},
+        {0xFFFFFFFFu, 1.0, false, 200, 0},  // white paints no ink: it covers with 0
+        {0xFF000000u, 1.0, true, 200, 0},   // the temporary eraser takes ink away
+    };
+    Bind(Layer8Bpp);
+    for (const NCase& c : cases) {
+        layer8.Fill(TBpp8{uint8_t(c.before)});
+        update.m_color = MakeBpp32(c.colour);
+        brush.SetTmpEraser(c.eraser);
+        ASSERT_TRUE(DrawAt(100.5, 100.5, c.opacity));
+        for (int y = 96; y < 105; ++y)
+            for (int x = 96; x < 105; ++x) EXPECT_NEAR(At8(x, y), c.want, 1) << c.colour << " " << c.opacity;
+        EXPECT_EQ(At8(120, 100), c.before);
+    }
+    brush.SetTmpEraser(false);
+}
+
+TEST_F(ParticleOwnTiles, OneBitLayersSetOrClearByTheColour)
+{
+    Bind(Layer1Bpp);
+    for (uint32_t colour : {0xFF000000u, 0xFFFFFFFFu}) {
+        const bool dark = colour == 0xFF000000u;
+        layer1.Fill(TBpp1{uint8_t(dark ? 0 : 1)});
+        update.m_color = MakeBpp32(colour);
+        ASSERT_TRUE(DrawAt(50.5, 50.5, 1.0));
+        for (int y = 46; y < 55; ++y)
+            for (int x = 46; x < 55; ++x) EXPECT_EQ(At1(x, y), dark ? 1 : 0) << colour;
+        EXPECT_EQ(At1(70, 50), dark ? 0 : 1);
+    }
+}
+
+TEST_F(ParticleOwnTiles, SixtyFourBitLayersDrawIntoTheStrokeBuffer)
+{
+    for (int kind : {Layer32Bpp, Layer64Bpp}) {
+        Bind(kind);
+        density.ClearDensity(true, true);
+        update.m_color = kFore;
+        ASSERT_TRUE(DrawAt(60.5, 60.5, 1.0)) << kind;
+        const TBpp64 p = Pix(*brush.Buffer().m_color64[0], 60, 60);
+        EXPECT_EQ(p.a, 65535) << kind;
+        EXPECT_EQ(p.r, 257 * kFore.r) << kind;
+    }
 }
 
 // ---- hue jitter ----
