@@ -62,8 +62,9 @@ void CVazavBrushDraw::InstallDrawService()
 {
     NBrushDrawService service = CVazavBrush::DrawService();
     service.getFuncDraw = &GetFuncDraw;
+    if (!service.getParticleParam) service.getParticleParam = &GetParticleParam;
+    if (!service.needsDir) service.needsDir = &NeedsDir;
     CVazavBrush::SetDrawService(service);
-    InstallParticleService();
 }
 
 CMaskTexture<> CVazavBrushDraw::GetCircleMaskTexture(const CBrushInfo* info, int slot,

@@ -65,8 +65,8 @@ public:
     // The draw function of brush type 0..20; any other type, negative ones too,
     // gives DrawPen.
     static TFuncDraw GetFuncDraw(int type);
-    // Makes every stroke engine find its draw functions, its particle step and its
-    // direction test here.
+    // Makes every stroke engine find its draw functions here, and the particle step
+    // and direction test where none is installed yet; installed ones are kept.
     static void InstallDrawService();
 
     // ---- circle brushes ----
@@ -114,7 +114,7 @@ public:
     };
 
     // Installs the particle step and the direction test into the stroke engine's
-    // draw service; the dab function entry is left as it is.
+    // draw service over any installed before; the dab function entry is kept.
     static void InstallParticleService();
     // Size, rotation and tip of the particle a fragment draws, and for the scatter
     // types its random offset, from the shared generator in a fixed order.
