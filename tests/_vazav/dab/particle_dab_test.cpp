@@ -459,3 +459,133 @@ TEST(ParticleHueJitter, GreyStaysButDrawsOneNumberColoursTurnWithinRange)
 
 } // namespace
 } // namespace zelk
+
+namespace zelk {
+namespace {
+
+// ---- the particle step ----
+
+struct NParamRig {
+    explicit NParamRig(TBrushType type, int tips = 1)
+    {
+        info.SetType(type);
+        for (int i = 0; i < tips; ++i) {
+            const CImage32 tip = SquareTip(8 + i, 8);
+            materials.Set(&tip, i, i);
+        }
+        info.m_unified.Stroke(0).SetMaterial(&materials);
+        stroke.SetInfo(&info);
+    }
+    CVazavBrushFragment Fragment(int serial, double dx, double dy)
+    {
+        CVazavBrushFragment f(&stroke, nullptr);
+        f.m_x = 100;
+        f.m_y = 50;
+        f.m_prevX = 100 - dx;
+        f.m_prevY = 50 - dy;
+        f.m_radius = 10;
+        f.m_serial = serial;
+        CVazavBrushDraw::GetParticleParam(&info, &brush, &f);
+        return f;
+    }
+    CStrokeMaterialMulti materials;
+    CBrushInfo info;
+    CBrushStroke stroke;
+    CVazavBrush brush;
+};
+
+TEST(ParticleStep, BitmapRotationComesFromTheAngleAndTheDirection)
+{
+    constexpr double kPi = 3.14159265358979323846;
+    struct NCase {
+        int along, angle;
+        double dx, dy;
+        double want;
+    } const cases[] = {
+        {0, 50, 1, 0, 0.0},
+        {0, 75, 1, 0, -kPi / 2},     // (75 - 50) / -50 x pi
+        {0, 0, 1, 1, kPi},           // (0 - 50) / -50 x pi
+        {1, 50, 0, 1, -kPi / 2},     // turned against a stroke going down
+        {1, 50, -1, 0, -kPi},
+        {1, 75, 1, 1, -kPi / 2 - kPi / 4},
+    };
+    for (const NCase& c : cases) {
+        NParamRig rig(BrushBitmap);
+        rig.info.m_prop.m_value[1] = c.along;
+        rig.info.m_prop.m_value[2] = c.angle;
+        rig.info.m_prop.m_value[3] = 0;
+        rig.info.m_prop.m_value[7] = 0;
+        const CVazavBrushFragment f = rig.Fragment(0, c.dx, c.dy);
+        EXPECT_NEAR(f.m_rotation, c.want, 1e-12) << c.along << " " << c.angle;
+        EXPECT_EQ(f.m_particleSize, 20.0);
+        EXPECT_EQ(f.m_x, 100.0);
+    }
+}
+
+TEST(ParticleStep, BitmapTipsGoInTurnOrAtRandom)
+{
+    NParamRig rig(BrushBitmap, 3);
+    for (int serial = 0; serial < 9; ++serial) EXPECT_EQ(rig.Fragment(serial, 1, 0).m_tipIndex, serial % 3);
+    rig.info.m_prop.m_value[8] = 1;
+    NRandSeed(3);
+    int seen[3] = {0, 0, 0};
+    for (int serial = 0; serial < 60; ++serial) {
+        const int tip = rig.Fragment(0, 1, 0).m_tipIndex;
+        ASSERT_GE(tip, 0);
+        ASSERT_LT(tip, 3);
+        ++seen[tip];
+    }
+    for (int n : seen) EXPECT_GT(n, 5);
+}
+
+TEST(ParticleStep, ScatterSizeAndOffsetStayWithinTheirRanges)
+{
+    NParamRig rig(BrushScatter, 2);
+    rig.info.m_prop.m_value[1] = 50;  // half the diameter
+    rig.info.m_prop.m_value[2] = 100; // size times 0 .. 1
+    NRandSeed(11);
+    double sumDistance = 0, minSize = 1e9, maxSize = 0;
+    constexpr int kCount = 2000;
+    for (int i = 0; i < kCount; ++i) {
+        const CVazavBrushFragment f = rig.Fragment(i, 1, 0);
+        const double d = std::hypot(f.m_x - 100, f.m_y - 50);
+        ASSERT_LE(d, 10.0 + 1e-9);
+        sumDistance += d;
+        minSize = std::min(minSize, f.m_particleSize);
+        maxSize = std::max(maxSize, f.m_particleSize);
+        ASSERT_GE(f.m_tipIndex, 0);
+        ASSERT_LT(f.m_tipIndex, 2);
+    }
+    EXPECT_GE(minSize, 0.0);
+    EXPECT_LE(maxSize, 10.0);
+    EXPECT_LT(minSize, 1.0);
+    EXPECT_GT(maxSize, 9.0);
+    // The distance is uniform in 0 .. radius: its mean is half the radius.
+    EXPECT_NEAR(sumDistance / kCount, 5.0, 0.3);
+}
+
+TEST(ParticleStep, DirectionIsNeededByTheSlotThatTurnsAlong)
+{
+    struct NCase {
+        TBrushType type;
+        int slot;
+        int value;
+        bool follow;
+        bool want;
+    } const cases[] = {
+        {BrushBitmap, 1, 1, true, true},  {BrushBitmap, 1, 0, true, false}, {BrushBitmap, 1, 1, false, false},
+        {BrushScatter, 3, 1, true, true}, {BrushScatter, 3, 0, true, false}, {BrushScatterMix, 3, 1, true, true},
+        {BrushPen, 0, 0, true, false},    {BrushProgram, 0, 0, false, true},
+    };
+    for (const NCase& c : cases) {
+        CBrushInfo info;
+        info.SetType(c.type);
+        if (c.type != BrushPen && c.type != BrushProgram) info.m_prop.m_value[c.slot] = c.value;
+        CVazavBrush brush;
+        brush.SetFollowDir(c.follow);
+        EXPECT_EQ(CVazavBrushDraw::NeedsDir(&info, &brush, 0), c.want) << c.type << " " << c.value;
+    }
+}
+
+} // namespace
+} // namespace zelk
