@@ -457,12 +457,6 @@ TEST(ParticleHueJitter, GreyStaysButDrawsOneNumberColoursTurnWithinRange)
     EXPECT_EQ(c.argb, 0xFF00FF00u);
 }
 
-} // namespace
-} // namespace zelk
-
-namespace zelk {
-namespace {
-
 // ---- the particle step ----
 
 struct NParamRig {
