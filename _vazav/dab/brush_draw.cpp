@@ -62,6 +62,8 @@ void CVazavBrushDraw::InstallDrawService()
 {
     NBrushDrawService service = CVazavBrush::DrawService();
     service.getFuncDraw = &GetFuncDraw;
+    if (!service.getParticleParam) service.getParticleParam = &GetParticleParam;
+    if (!service.needsDir) service.needsDir = &NeedsDir;
     CVazavBrush::SetDrawService(service);
 }
 

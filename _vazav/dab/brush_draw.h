@@ -34,9 +34,27 @@
 #include "zelk/core/pixel.h"
 #include "zelk/core/rect.h"
 
+#include <memory>
+
 namespace zelk {
 
+struct CCirclePos;
+template <typename T>
+struct CCircleInfo;
+
+// The stamp's dab core: each pixel of the round dab takes the destination's own
+// pixel at (x + offsetX, y + offsetY), the position wrapped round the image, at the
+// dab's coverage x selection x opacity. The source is read as the dab writes, row
+// by row, so a small offset picks up pixels the same dab changed. Reads the
+// record's opacity, anti-alias, sampling, destination-alpha, soft-edge (airbrush)
+// and dither fields and the mask's offset. Built for 8-bit and 1-bit tiles; false
+// when the dab misses the destination.
+template <class TTiled>
+bool FillCircleStamp(const CCircleInfo<typename TTiled::PixelType>* info, TTiled* dst, const CCirclePos* pos,
+                     const CMaskTexture<>* mask, int offsetX, int offsetY);
+
 class CBrushInfo;
+class CBrushUnifiedStroke;
 class CVazavBrush;
 class CVazavBrushFragment;
 
@@ -47,8 +65,8 @@ public:
     // The draw function of brush type 0..20; any other type, negative ones too,
     // gives DrawPen.
     static TFuncDraw GetFuncDraw(int type);
-    // Makes every stroke engine find its draw functions here. The particle and
-    // direction entries already installed are kept.
+    // Makes every stroke engine find its draw functions here, and the particle step
+    // and direction test where none is installed yet; installed ones are kept.
     static void InstallDrawService();
 
     // ---- circle brushes ----
@@ -77,6 +95,50 @@ public:
     static void DrawRoller(CVazavBrush* brush, CVazavBrushFragment* fragment, bool& drawn);
     static void DrawUnified(CVazavBrush* brush, CVazavBrushFragment* fragment, bool& drawn);
     static void DrawLiquify(CVazavBrush* brush, CVazavBrushFragment* fragment, bool& drawn);
+
+    // ---- particles (bitmap and scatter tips) ----
+
+    // One tip image turned, scaled and placed for a fragment. Exactly one image is
+    // built: the mask when the tip takes the drawing colour, else the colour image.
+    // x, y are layer coordinates of the top-left corner; maskX, maskY where the
+    // canvas-sized selection's origin falls inside the particle.
+    struct CParticle {
+        std::unique_ptr<CImage8> mask;
+        std::unique_ptr<CImage32> color;
+        int width = 0;
+        int height = 0;
+        int x = 0;
+        int y = 0;
+        int maskX = 0;
+        int maskY = 0;
+    };
+
+    // Installs the particle step and the direction test into the stroke engine's
+    // draw service over any installed before; the dab function entry is kept.
+    static void InstallParticleService();
+    // Size, rotation and tip of the particle a fragment draws, and for the scatter
+    // types its random offset, from the shared generator in a fixed order.
+    static void GetParticleParam(const CBrushInfo* info, CVazavBrush* brush, CVazavBrushFragment* fragment);
+    // Whether dabs of unified stroke u wait for and follow the stroke direction.
+    static bool NeedsDir(const CBrushInfo* info, const CVazavBrush* brush, int u);
+    // The turn of a unified stroke's tip image: along the stroke, a fixed angle and
+    // a random part (two draws of the shared generator).
+    static double GetUnifiedRotate(const CVazavBrushFragment* fragment, const CBrushUnifiedStroke& stroke);
+    // Places the particle and, unless rectOnly, renders its image. False when the
+    // brush has no tip to draw with (the particle is then left as it was).
+    static bool GetParticle(const CBrushInfo* info, int slot, const CVazavBrushFragment* fragment,
+                            const CVazavBrush* brush, bool applyColor, CParticle* particle, bool rectOnly,
+                            bool antiAlias);
+    // Cuts the particle by the selection: unselected parts vanish.
+    static void ApplyMask(const CVazavBrush* brush, CParticle* particle);
+    // Blends the particle into the 64-bit stroke buffer (32- and 64-bit layers),
+    // or into the layer's own 8-, 16- or 1-bit tiles, with colour and hue jitter in
+    // percent.
+    static void BltJitter(CVazavBrush* brush, const CVazavBrushFragment* fragment, const CParticle& particle,
+                          int colorJitter, int hueJitter);
+    // Turns the hue of a coloured pixel by up to +-amount/2 percent of the circle;
+    // always draws one random number.
+    static void ApplyHueJitter(TBpp32* color, int amount);
 
     // ---- shared set-up ----
 
