@@ -28,7 +28,7 @@
 // The watercolour, mix and finger dabs read the picture under them first:
 //   watercolour 64, 32 bit -> picks up under the dab (MixWC64/32), paints the mixed
 //               colour into unified colour 0; 8 bit -> the ink level straight into
-//               the layer; 16 bit -> the 8-bit rule at 16 bits
+//               the layer
 //   mix         64, 32 bit -> unified colour 0 seeded from the layer, the circle
 //               average painted back with the mixing blend; 8 bit -> unified density 0
 //   finger      64, 32 bit -> unified colour 0 seeded from the layer, the pixels under
@@ -95,7 +95,7 @@ public:
     // The four corners of the square of half-width s around the fragment centre,
     // each truncated, sampled and handed to the state's Mix with (a, b, c): on 64 and
     // 32 bits the stroke's unified colour 0 composited over the layer (NormalDA at
-    // full opacity), on 8 bits (and 16 bits, narrowed) the layer's ink alone.
+    // full opacity), on 8 bits the layer's ink alone.
     // Points outside an image read 0. Nothing without a state or bound layer.
     static void MixWC64(CVazavBrush* brush, CVazavBrushFragment* fragment, CVazavBrushWC* wc, double s, double a,
                         double b, double c);

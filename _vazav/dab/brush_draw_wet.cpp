@@ -77,11 +77,9 @@ void PickUpColour(CVazavBrush* brush, CVazavBrushFragment* f, CVazavBrushWC* wc,
     else wc->Mix32(p[0], p[1], p[2], p[3], a, b, c);
 }
 
-// The ink layers' pick-up from the layer alone; 16-bit values are narrowed to the
-// model's 8-bit ink scale.
-template <class TTiled>
-void PickUpInk(CVazavBrushFragment* f, CVazavBrushWC* wc, const TTiled* layer, double s, double a, double b,
-               double c)
+// The ink layers' pick-up from the layer alone.
+void PickUpInk(CVazavBrushFragment* f, CVazavBrushWC* wc, const CImageTile<CImage8>* layer, double s, double a,
+               double b, double c)
 {
     if (!f || !wc || !ValidHalfWidth(s)) return;
     const NCorners k = Corners(f->m_x, f->m_y, s);
@@ -90,7 +88,7 @@ void PickUpInk(CVazavBrushFragment* f, CVazavBrushWC* wc, const TTiled* layer, d
         p[i] = MakeBpp32(0);
         if (!layer) continue;
         const unsigned v = ReadPixel(*layer, k.x[i], k.y[i]).v;
-        p[i].r = uint8_t(sizeof(typename TTiled::PixelType) == 2 ? v >> 8 : v);
+        p[i].r = uint8_t(v);
     }
     wc->Mix8(p[0], p[1], p[2], p[3], a, b, c);
 }
@@ -123,10 +121,7 @@ void CVazavBrushDraw::MixWC32(CVazavBrush* brush, CVazavBrushFragment* f, CVazav
 void CVazavBrushDraw::MixWC8(CVazavBrush* brush, CVazavBrushFragment* f, CVazavBrushWC* wc, double s, double a,
                              double b, double c)
 {
-    if (!brush) return;
-    // 16-bit ink layers take the 8-bit rule at their depth.
-    if (brush->TargetKind() == Layer16Bpp) PickUpInk(f, wc, brush->Buffer().m_layer16, s, a, b, c);
-    else PickUpInk(f, wc, brush->Buffer().m_layer8, s, a, b, c);
+    if (brush) PickUpInk(f, wc, brush->Buffer().m_layer8, s, a, b, c);
 }
 
 void CVazavBrushDraw::DrawWC(CVazavBrush* brush, CVazavBrushFragment* f, bool& drawn)
@@ -167,19 +162,6 @@ void CVazavBrushDraw::DrawWC(CVazavBrush* brush, CVazavBrushFragment* f, bool& d
         MixWC8(brush, f, wc, s, a, b, 0.0);
         const TBpp8 ink = brush->TmpEraser() ? TBpp8{0} : wc->Color8();
         const auto ci = Record(ink, Scale(f->m_opacity, 255), aa, 5, soft, 1.0, dither);
-        const CCirclePos pos{f->m_x, f->m_y, f->m_radius};
-        const CMaskTexture<> mt = TexturedMask(brush, d.info, brush->LayerOfsX(), brush->LayerOfsY());
-        FillCircleTiled(&ci, target, &pos, &mt, nullptr);
-        drawn = true;
-        break;
-    }
-    case Layer16Bpp: {
-        // The 8-bit rule at 16 bits, so a 16-bit ink layer is not silently skipped.
-        CImageTile<CImage16>* target = buf.m_layer16;
-        if (!target) return;
-        MixWC8(brush, f, wc, s, a, b, 0.0);
-        const TBpp16 ink{uint16_t(brush->TmpEraser() ? 0 : wc->Color8().v * 257u)};
-        const auto ci = Record(ink, Scale(f->m_opacity, 65535), aa, 5, soft, 1.0, dither);
         const CCirclePos pos{f->m_x, f->m_y, f->m_radius};
         const CMaskTexture<> mt = TexturedMask(brush, d.info, brush->LayerOfsX(), brush->LayerOfsY());
         FillCircleTiled(&ci, target, &pos, &mt, nullptr);

@@ -114,6 +114,41 @@ INSTANTIATE_TEST_SUITE_P(Rates, WCStroke,
                                            NWCCase{"Halfway", 50, 50, 2}),
                          [](const ::testing::TestParamInfo<NWCCase>& i) { return std::string(i.param.name); });
 
+// On ink layers the watercolour paints the layer itself: the drawing colour's ink
+// level, or none at all under the temporary eraser.
+TEST(WCStrokeInk, PaintsTheInkLevelOrErases)
+{
+    struct NCase {
+        bool eraser;
+        TBpp32 colour;
+        uint8_t ink;
+    };
+    const NCase cases[] = {{false, MakeBpp32(0xFF000000u), 255},
+                           {false, MakeBpp32(0xFF808080u), uint8_t(255 - ARGB2Y(MakeBpp32(0xFF808080u)))},
+                           {true, MakeBpp32(0xFF000000u), 0}};
+    for (const NCase& c : cases) {
+        NWetRig rig(Layer8Bpp);
+        test::Paint<CImageTile<CImage8>>(*rig.layer, [](int, int) { return TBpp8{100}; });
+        NWetStroke s;
+        s.type = BrushWC;
+        s.kind = Layer8Bpp;
+        s.setup = [](CBrushInfo& info) { SetSlots(info, 0, 100); };
+        rig.brush.SetTmpEraser(c.eraser);
+        ASSERT_TRUE(rig.Draw(s, c.colour));
+        const double r = Reach(s);
+        for (int y = 0; y < WET_H; ++y)
+            for (int x = 0; x < WET_W; ++x) {
+                const double d = SegmentDistance(s, x, y);
+                const uint8_t v = Pix(rig.layer->Img8(), x, y).v;
+                if (d > r + 1.5) {
+                    ASSERT_EQ(v, 100) << x << "," << y;
+                } else if (d < r - 1.5 && x > s.x0 + r && x < s.x1 - r) {
+                    ASSERT_EQ(v, c.ink) << x << "," << y;
+                }
+            }
+    }
+}
+
 // ---- mix and finger over a layer of two halves ----
 
 constexpr int BOUNDARY = 120;
