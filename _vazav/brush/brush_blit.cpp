@@ -2,6 +2,7 @@
 
 #include "_vazav/brush/brush_blit_steps.h"
 #include "_vazav/brush/brush_lua.h"
+#include "_vazav/document/document_engine.h"
 
 namespace zelk {
 
@@ -57,8 +58,9 @@ bool EraseThrough(CVazavBrush& engine, const CBrushInfo* brush, const NBlitArea&
 
 } // namespace brush_blit_detail
 
-// ---- stand-in for the document engine's liquify, built with layer geometry ----
-
-bool ApplyLiquify(CVazavEngine*, const CBrushInfo*, const NRECT*, bool) { return false; }
+bool ApplyLiquify(CVazavEngine* document, const CBrushInfo* brush, const NRECT* rect, bool record)
+{
+    return document && document->ApplyLiquify(brush, rect, record);
+}
 
 } // namespace zelk

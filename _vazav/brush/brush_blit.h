@@ -99,8 +99,7 @@ bool PatternBlt8(CVazavBrush& engine, const CBrushInfo* brush, const NRECT* rect
 bool PatternBlt1(CVazavBrush& engine, const CBrushInfo* brush, const NRECT* rect);
 
 // The document engine's liquify over rect: CVazavEngine::ApplyLiquify(brush, rect,
-// record) once the engine has it (until then it changes nothing and answers
-// false). The brush is only read.
+// record); false without a document. The brush is only read.
 bool ApplyLiquify(CVazavEngine* document, const CBrushInfo* brush, const NRECT* rect, bool record);
 // Seeding of unified colour n from the layer over rect (canvas coordinates), for a
 // unified brush that paints on the layer itself (64- and 32-bit targets). True only

@@ -24,10 +24,22 @@
 //
 // The functions of the other brush types are declared here and built with their own
 // brushes; until then they draw nothing (drawn stays false).
+//
+// The watercolour, mix and finger dabs read the picture under them first:
+//   watercolour 64, 32 bit -> picks up under the dab (MixWC64/32), paints the mixed
+//               colour into unified colour 0; 8 bit -> the ink level straight into
+//               the layer
+//   mix         64, 32 bit -> unified colour 0 seeded from the layer, the circle
+//               average painted back with the mixing blend; 8 bit -> unified density 0
+//   finger      64, 32 bit -> unified colour 0 seeded from the layer, the pixels under
+//               the previous dab smudged to the new one; 16, 8 bit -> unified density 0
+//   liquify     every depth -> the document's displacement field, which the blit
+//               stage applies to the selected layers
 #pragma once
 
 #include "_vazav/brush/brush_draw_func.h"
 #include "zelk/blend/blt_info.h"
+#include "zelk/blend/circle_dab.h"
 #include "zelk/blend/mask_texture.h"
 #include "zelk/core/image.h"
 #include "zelk/core/image_tile.h"
@@ -57,6 +69,7 @@ class CBrushInfo;
 class CBrushUnifiedStroke;
 class CVazavBrush;
 class CVazavBrushFragment;
+class CVazavBrushWC;
 
 class CVazavBrushDraw {
 public:
@@ -140,6 +153,19 @@ public:
     // always draws one random number.
     static void ApplyHueJitter(TBpp32* color, int amount);
 
+    // ---- watercolour pick-up ----
+    // The four corners of the square of half-width s around the fragment centre,
+    // each truncated, sampled and handed to the state's Mix with (a, b, c): on 64 and
+    // 32 bits the stroke's unified colour 0 composited over the layer (NormalDA at
+    // full opacity), on 8 bits the layer's ink alone.
+    // Points outside an image read 0. Nothing without a state or bound layer.
+    static void MixWC64(CVazavBrush* brush, CVazavBrushFragment* fragment, CVazavBrushWC* wc, double s, double a,
+                        double b, double c);
+    static void MixWC32(CVazavBrush* brush, CVazavBrushFragment* fragment, CVazavBrushWC* wc, double s, double a,
+                        double b, double c);
+    static void MixWC8(CVazavBrush* brush, CVazavBrushFragment* fragment, CVazavBrushWC* wc, double s, double a,
+                       double b, double c);
+
     // ---- shared set-up ----
 
     // The mask and paper texture of a circle dab: the given mask at the given
@@ -187,5 +213,22 @@ public:
     // Then empties the coverage tile.
     static void MergeUnifiedTile(CVazavBrush* brush, CVazavBrushFragment* fragment, const NRECT& tile);
 };
+
+// The finger core: every covered pixel T of a 16-bit tiled target moves toward the
+// source pixel S at (tx + sx - trunc(cx), ty + sy - trunc(cy)), clamped to the
+// source, by the weight u of the row walk (brush_draw_wet.h; the selection scales it
+// as m (u + 1) >> 8; anti-aliased rims take u = f u / 255, hard ones skip f < 128):
+// t = (65535 - u) T + u S, T = (t + 1 + (t >> 16)) >> 16. False without a source or
+// when the dab misses the target.
+bool FillCircleFinger(const CCircleInfo<TBpp16>* info, CImageTile<CImage16>* target, const CCirclePos& pos,
+                      CMaskTexture<>& mask, const CImageTile<CImage16>* source, int sourceX, int sourceY);
+// The liquify core: every covered pixel of the 64-bit displacement field gets one
+// PixelSetLiquify_Inline step with the record's snapshot, type and strength, the
+// floored centre, the truncated radius and the normalised direction in 1/65536; the
+// weight is the row walk's (selection and rim coverage by the rounded /255 product,
+// hard rims cut to 0 or 255). False when the dab misses the target or the record
+// has no snapshot.
+bool FillCircleLiquify(const CCircleInfo<TBpp64>* info, CImageTile<CImage64>* target, const CCirclePos& pos,
+                       CMaskTexture<>& mask);
 
 } // namespace zelk

@@ -18,6 +18,7 @@
 
 #include "_vazav/brush/brush_density.h"
 #include "_vazav/document/document_core.h"
+#include "_vazav/document/engine_liquify.h"
 #include "_vazav/layer/selection.h"
 #include "_vazav/layer/layer.h"
 #include "zelk/core/class_array.h"
@@ -73,6 +74,21 @@ public:
     CVazavEngineOverlay* Overlay() const { return m_overlay.get(); }
     CVazavEngineCMS* CMS() const { return m_cms.get(); }
     CVazavBrushDensity& Density() { return m_density; }
+
+    // ---- liquify (engine_liquify.cpp) ----
+
+    CVazavEngineLiquify& Liquify() { return m_liquifyData; }
+    // The displacement field sized to the canvas; null when it cannot be sized.
+    CImageTile<CImage64>* LiquifyBuffer();
+    // Both liquify buffers emptied and every layer's stroke-start copy released.
+    void ClearLiquifyBuffer();
+    // Re-renders rect (current layer's coordinates), grown by the largest
+    // displacement around it, in every selected, visible, unlocked layer whose
+    // content meets it: from the layer's stroke-start copy through the field, with
+    // the brush's sampling filter (the control's liquify brush when null). With
+    // record the grown area first joins each layer's copy region. False when no
+    // layer was re-rendered.
+    bool ApplyLiquify(const CBrushInfo* brush, const NRECT* rect, bool record);
 
     // ---- flags ----
 
@@ -624,6 +640,7 @@ private:
     std::unique_ptr<CVazavEngineOverlay> m_overlay;
     std::unique_ptr<CVazavEngineCMS> m_cms;
     CVazavBrushDensity m_density;
+    CVazavEngineLiquify m_liquifyData;
 };
 
 } // namespace zelk

@@ -1,0 +1,112 @@
+#include "_vazav/document/engine_liquify.h"
+
+#include "_vazav/brush/brush_info.h"
+#include "_vazav/document/brush_control.h"
+#include "_vazav/document/document_engine.h"
+
+#include <algorithm>
+
+namespace zelk {
+
+namespace {
+
+constexpr int TILE = IMAGE_TILE_SIZE;
+
+// The brush's sampling filter of the re-rendering: nearest, bilinear or bicubic.
+TPixelGetFilter LiquifyFilter(const CBrushInfo* brush)
+{
+    return brush ? std::clamp(brush->m_prop.m_liquify[3], 0, 2) : AA2PGF_BL(true);
+}
+
+} // namespace
+
+CImageTile<CImage64>* CVazavEngineLiquify::Fit(CImageTile<CImage64>& image, int w, int h)
+{
+    w = std::clamp(w, 0, IMAGE_TILE_MAX_SIDE);
+    h = std::clamp(h, 0, IMAGE_TILE_MAX_SIDE);
+    if ((image.Width() != w || image.Height() != h) && !image.Resize(w, h)) return nullptr;
+    return &image;
+}
+
+void CVazavEngineLiquify::Clear()
+{
+    m_buffer.Clear();
+    m_companion.Clear();
+}
+
+bool CVazavEngineLiquify::HasContent() const
+{
+    if (m_buffer.AllocatedTiles() > 0) return true;
+    for (int row = 0; row < m_buffer.TileRows(); ++row)
+        for (int col = 0; col < m_buffer.TileCols(); ++col)
+            if (m_buffer.TileColor(col, row).argb != 0) return true;
+    return false;
+}
+
+void CVazavEngineLiquify::LiquifyMax(const CImageTile<CImage64>& buffer, const NRECT& rect, int* mx, int* my)
+{
+    int fx = 0, fy = 0;
+    NRECT cells(rect);
+    if (cells.width > 0 && cells.height > 0) {
+        cells.AlignDiv(TILE);
+        const int c0 = std::max(cells.x, 0), r0 = std::max(cells.y, 0);
+        const int c1 = std::min(cells.x + cells.width, buffer.TileCols());
+        const int r1 = std::min(cells.y + cells.height, buffer.TileRows());
+        for (int row = r0; row < r1; ++row)
+            for (int col = c0; col < c1; ++col)
+                if (const CImage64* tile = buffer.Tile(col, row)) {
+                    int tx = 0, ty = 0;
+                    tile->AbsMaxFxFy(tx, ty);
+                    fx = std::max(fx, tx);
+                    fy = std::max(fy, ty);
+                }
+    }
+    if (mx) *mx = (fx >> 16) + 1;
+    if (my) *my = (fy >> 16) + 1;
+}
+
+CImageTile<CImage64>* CVazavEngine::LiquifyBuffer() { return m_liquifyData.Buffer(Width(), Height()); }
+
+void CVazavEngine::ClearLiquifyBuffer()
+{
+    m_liquifyData.Clear();
+    for (int i = 0; i < LayerNum(); ++i)
+        if (CVazavLayer* layer = LayerAt(i)) layer->CopyClear();
+}
+
+bool CVazavEngine::ApplyLiquify(const CBrushInfo* brush, const NRECT* rect, bool record)
+{
+    const CVazavLayer* current = ActiveLayer();
+    CImageTile<CImage64>* field = LiquifyBuffer();
+    if (!current || !rect || !field || rect->width <= 0 || rect->height <= 0) return false;
+    if (!brush && Control()) brush = &Control()->LiquifyInfo();
+    const TPixelGetFilter filter = LiquifyFilter(brush);
+    const NRECT r(rect, current->OfsX(), current->OfsY());
+    int mx = 1, my = 1;
+    CVazavEngineLiquify::LiquifyMax(*field, r, &mx, &my);
+    // The sources of the redraw lie up to the largest displacement away.
+    NRECT grown(r);
+    grown.Extend(mx, my);
+    grown.Align(TILE, TILE);
+    NRECT redraw(r);
+    redraw.Align(TILE, TILE);
+    bool applied = false;
+    for (int i = 0; i < LayerNum(); ++i) {
+        CVazavLayer* layer = LayerAt(i);
+        if (!layer || layer->HiddenOrLocked() || !LayerSelected(i)) continue;
+        const NRECT b(&grown, -layer->OfsX(), -layer->OfsY());
+        if (NRECT::And(&b, &layer->BoundRect()).width <= 0) continue;
+        std::vector<NRECT> cells;
+        if (record) {
+            layer->CopyRegion().Add(&b);
+            layer->CopyRegion().GetRectsOnce(cells);
+        }
+        layer->OnUpdateLiquify(cells, field, filter, r);
+        const NRECT changed(&redraw, -layer->OfsX(), -layer->OfsY());
+        layer->OnUpdate(&changed);
+        applied = true;
+    }
+    return applied;
+}
+
+} // namespace zelk
