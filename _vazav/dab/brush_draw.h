@@ -70,6 +70,7 @@ class CBrushUnifiedStroke;
 class CVazavBrush;
 class CVazavBrushFragment;
 class CVazavBrushWC;
+class CVazavBrushBuffer;
 
 class CVazavBrushDraw {
 public:
@@ -149,6 +150,14 @@ public:
     // percent.
     static void BltJitter(CVazavBrush* brush, const CVazavBrushFragment* fragment, const CParticle& particle,
                           int colorJitter, int hueJitter);
+    // The particle painted with the watercolour state's paint: into the 64-bit
+    // stroke buffer (32- and 64-bit layers) or the layer's 8-bit ink.
+    static void BltWC(CVazavBrush* brush, const CVazavBrushFragment* fragment, CVazavBrushBuffer& buffer,
+                      const CParticle& particle, CVazavBrushWC* wc);
+    // The particle painted with the average colour under it into the seeded
+    // working copy (64-bit stroke buffer, or the 16-bit density on 8-bit layers).
+    static void BltMix(CVazavBrush* brush, const CVazavBrushFragment* fragment, CVazavBrushBuffer& buffer,
+                       const CParticle& particle);
     // Turns the hue of a coloured pixel by up to +-amount/2 percent of the circle;
     // always draws one random number.
     static void ApplyHueJitter(TBpp32* color, int amount);

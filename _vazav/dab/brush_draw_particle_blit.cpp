@@ -5,7 +5,10 @@
 #include "_vazav/brush/brush_stroke.h"
 #include "_vazav/brush/vazav_brush.h"
 #include "_vazav/dab/brush_draw.h"
+#include "_vazav/brush/brush_blit_density.h"
+#include "_vazav/brush/brush_wc.h"
 #include "_vazav/dab/plain_blit.h"
+#include "zelk/core/disc_ops.h"
 #include "_vazav/layer/layer_type.h"
 #include "zelk/blend/blend_formulas.h"
 #include "zelk/core/random.h"
@@ -175,6 +178,75 @@ void CVazavBrushDraw::DrawBitmap(CVazavBrush* brush, CVazavBrushFragment* f, boo
 void CVazavBrushDraw::DrawScatter(CVazavBrush* brush, CVazavBrushFragment* f, bool& drawn)
 {
     DrawJitterParticle(brush, f, drawn, 7, 8);
+}
+
+// The particle painted with the paint a watercolour brush carries: into the 64-bit
+// stroke buffer on colour layers (64-bit ones by the same rule), into the layer's
+// own ink on 8-bit layers.
+void CVazavBrushDraw::BltWC(CVazavBrush* brush, const CVazavBrushFragment* f, CVazavBrushBuffer& buf,
+                            const CParticle& p, CVazavBrushWC* wc)
+{
+    if (!brush || !f || !wc) return;
+    const CBrushInfo* info = f->m_stroke ? f->m_stroke->Info() : nullptr;
+    const int kind = brush->TargetKind();
+    if (kind == Layer32Bpp || kind == Layer64Bpp) {
+        CBltInfo<TBpp64> rec;
+        rec.cacheIndex = -1;
+        rec.type = TBltType::NormalDA;
+        rec.opacity = uint16_t(Opacity(f->m_opacity, 65535));
+        rec.color = kind == Layer64Bpp ? wc->Color64() : Bpp64(wc->Color32());
+        ApplyTexture(&rec, info, f->m_unified, brush);
+        BlitParticle(rec, rec, buf.m_color64[0], p.x + brush->LayerOfsX(), p.y + brush->LayerOfsY(), p, false);
+    } else if (kind == Layer8Bpp) {
+        CBltInfo<TBpp8> rec;
+        rec.cacheIndex = -1;
+        rec.type = brush->TmpEraser() ? TBltType::Sub : TBltType::Normal;
+        rec.opacity = uint8_t(Opacity(f->m_opacity, 255));
+        rec.color = wc->Color8();
+        ApplyTexture(&rec, info, f->m_unified, brush);
+        BlitParticle(rec, rec, buf.m_layer8, p.x, p.y, p, false);
+    }
+}
+
+// The particle painted with the average colour under it, in the working copy the
+// layer's pixels were seeded into (64-bit layers by the 32-bit rule).
+void CVazavBrushDraw::BltMix(CVazavBrush* brush, const CVazavBrushFragment* f, CVazavBrushBuffer& buf,
+                             const CParticle& p)
+{
+    if (!brush || !f || p.width <= 0 || p.height <= 0) return;
+    const CBrushInfo* info = f->m_stroke ? f->m_stroke->Info() : nullptr;
+    const int kind = brush->TargetKind();
+    const int x = p.x + brush->LayerOfsX(), y = p.y + brush->LayerOfsY();
+    const int n = std::max(1, (p.width + p.height) / 4);
+    const int cx = int(int64_t(x) + p.width / 2), cy = int(int64_t(y) + p.height / 2);
+    NRECT area(x, y, p.width, p.height);
+    if (kind == Layer32Bpp || kind == Layer64Bpp) {
+        CImageTile<CImage64>* target = buf.m_color64[0];
+        if (!target) return;
+        if (kind == Layer64Bpp) AddDirtyDensity64(*brush, &area);
+        else AddDirtyDensity32(*brush, &area);
+        const TBpp64 average = GetCircleAverage(target, cx, cy, n);
+        if (average.a == 0) return;
+        CBltInfo<TBpp64> rec;
+        rec.cacheIndex = -1;
+        rec.type = brush->ProtectAlpha() ? TBltType::MixPA : TBltType::Mix;
+        rec.opacity = uint16_t(Opacity(f->m_opacity, 65535));
+        rec.color = average;
+        ApplyTexture(&rec, info, f->m_unified, brush);
+        BlitParticle(rec, rec, target, x, y, p, true);
+    } else if (kind == Layer8Bpp) {
+        CImageTile<CImage16>* target = buf.m_density16[0];
+        if (!target) return;
+        AddDirtyDensity8(*brush, &area);
+        CBltInfo<TBpp16> rec;
+        rec.cacheIndex = -1;
+        rec.type = TBltType::Mix;
+        rec.opacity = uint16_t(Opacity(f->m_opacity, 65535));
+        rec.color = GetCircleAverage(target, cx, cy, n);
+        ApplyTexture(&rec, info, f->m_unified, brush);
+        // A particle that takes the drawing colour has only its coverage image.
+        if (p.mask) BltRectP2T_MT(&rec, target, x, y, p.mask.get(), 0, 0, p.width, p.height);
+    }
 }
 
 } // namespace zelk

@@ -215,9 +215,44 @@ const NStrokeCase kStrokeCases[] = {
     {"Bitmap64", BrushBitmap, Layer64Bpp, 20, (160.0 + 20.0) / 160.0, 0.12, 11.5, 1.0, 0.11},
     {"Scatter32", BrushScatter, Layer32Bpp, 30, 0.85, 0.15, 15 + 9 * 0.71 + 2, 1.5, 0.15},
     {"Scatter64", BrushScatter, Layer64Bpp, 30, 0.85, 0.15, 15 + 9 * 0.71 + 2, 1.5, 0.15},
+    // Over an empty layer the watercolour variants pick up nothing, so they lay the
+    // same particles in the drawing colour.
+    {"BitmapWC32", BrushBitmapWC, Layer32Bpp, 20, (160.0 + 20.0) / 160.0, 0.12, 11.5, 1.0, 0.11},
+    {"BitmapWC64", BrushBitmapWC, Layer64Bpp, 20, (160.0 + 20.0) / 160.0, 0.12, 11.5, 1.0, 0.11},
+    {"ScatterWC32", BrushScatterWC, Layer32Bpp, 30, 0.85, 0.15, 15 + 9 * 0.71 + 2, 1.5, 0.15},
 };
 INSTANTIATE_TEST_SUITE_P(Types, ParticleStroke, ::testing::ValuesIn(kStrokeCases),
                          [](const ::testing::TestParamInfo<NStrokeCase>& i) { return std::string(i.param.name); });
+
+// Scatter mix paints each particle with the average colour under it: over one
+// colour it changes nothing, across a boundary it carries colour both ways.
+TEST(ParticleStrokeMix, ScatterMixPaintsTheColourUnderItself)
+{
+    test::NDoc doc{W, H};
+    CVazavLayer* layer = test::AddKind(doc.e, Layer32Bpp, L"A");
+    ASSERT_NE(layer, nullptr);
+    const TBpp32 red = MakeBpp32(0xFFFF0000u), blue = MakeBpp32(0xFF0000FFu);
+    const int mid = (X0 + X1) / 2;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) test::Poke(layer->Img32(), x, y, x < mid ? red : blue);
+    doc.e.UpdateCopy();
+    NParticleStroke s(BrushScatterMix, 30);
+    Bind(s, doc, layer, Layer32Bpp);
+    ASSERT_TRUE(s.Draw(99));
+    int mixed = 0, foreign = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const TBpp32 p = test::Peek(layer->Img32(), x, y);
+            if (p.a != 255) ++foreign;
+            if (p.g != 0) ++foreign; // only red and blue are under the stroke
+            if (x >= mid && p.r > 0) ++mixed;
+        }
+    EXPECT_EQ(foreign, 0);
+    EXPECT_GT(mixed, 0) << "red carried into the blue half";
+    // Far from the boundary each half keeps its colour.
+    EXPECT_EQ(test::Peek(layer->Img32(), X0 - 20, Y).argb, red.argb);
+    EXPECT_EQ(test::Peek(layer->Img32(), X1 + 20, Y).argb, blue.argb);
+}
 
 TEST(ParticleStrokeSeed, ScatterDiffersWithTheSeed)
 {
