@@ -81,7 +81,6 @@ int ApplyMask(CVazavEngine& e, CUndoData& r)
     r.m_packer16->Decode(mask->Img());
     mask->Img().Optimize(&a);
     mask->OnUpdate(&a);
-    layer->OnUpdate(&a);
     layer->Edit();
     e.Edit();
     e.UpdateCopyLM();

@@ -74,8 +74,16 @@ void ApplyVisibles(CVazavEngine& e, const CUndoData& r)
     e.Edit();
 }
 
-// The folder the combine made, made again: the first stored record whose id no
-// layer of the stack carries.
+// How many of the records carry an id no layer of the stack has.
+int MissingIDs(CVazavEngine& e, const std::vector<CVazavLayerProp>& props)
+{
+    int missing = 0;
+    for (const CVazavLayerProp& p : props) missing += e.FindLayerByID(p.m_id) ? 0 : 1;
+    return missing;
+}
+
+// The folder the combine made, made again from the one record whose id no layer
+// of the stack carries.
 void ReviveFolder(CVazavEngine& e, const std::vector<CVazavLayerProp>& props)
 {
     for (const CVazavLayerProp& p : props) {
@@ -89,21 +97,22 @@ void ReviveFolder(CVazavEngine& e, const std::vector<CVazavLayerProp>& props)
 }
 
 // The stack rebuilt in the order and with the properties of the records: every
-// layer goes to the slot of the record carrying its id; a slot left empty is
-// removed with the layer no record names.
+// layer goes to the slot of the record carrying its id; the slot left over goes
+// with the layer no record names (the folder, on undo).
 void ApplyCombine(int dir, CVazavEngine& e, const CUndoData& r)
 {
     const std::vector<CVazavLayerProp>& props = r.m_propList;
-    if (dir == 1) ReviveFolder(e, props);
-    const int n = e.LayerNum();
     // Only a stack the records describe, give or take the one folder, is rebuilt:
     // any other would lose layers no record names.
-    bool matches = props.size() == size_t(n) || props.size() + 1 == size_t(n);
-    for (size_t i = 0; matches && i < props.size(); ++i) matches = e.FindLayerByID(props[i].m_id) != nullptr;
-    if (!matches) {
+    const size_t count = size_t(e.LayerNum());
+    const bool undoable = dir == 0 && props.size() + 1 == count && MissingIDs(e, props) == 0;
+    const bool redoable = dir == 1 && props.size() == count + 1 && MissingIDs(e, props) == 1;
+    if (!undoable && !redoable) {
         e.SetActive();
         return;
     }
+    if (redoable) ReviveFolder(e, props);
+    const int n = e.LayerNum();
     std::vector<CVazavLayer*> aside(size_t(n), nullptr);
     for (int i = 0; i < n; ++i) aside[size_t(i)] = e.Layers().set(i, nullptr);
     const int slots = std::min(int(props.size()), n);

@@ -205,7 +205,12 @@ const std::vector<NEditCase>& Cases()
              d.h.PushUndoVectorRotates(l, kVectors, "Rotate", 0.5, 50, 40);
              for (int i : {0, 1}) l->Vector().List().item(i)->AddRoting(0.5, 50, 40);
          },
-         [](NEditDoc& d) { d.L(kVectors)->Vector().Select({0, 1}); }},
+         [](NEditDoc& d) {
+             // Polygons: the kinds that turn.
+             for (int i : {0, 1})
+                 d.e.VectorAt(kVectors, i)->SetPolygon({{10.0 + i, 20.0}, {60.0, 25.0}, {35.0, 70.0 - i}}, false, 0.0);
+             d.L(kVectors)->Vector().Select({0, 1});
+         }},
         {"FrameMaterialAdded", UndoMatAdd, 0x21,
          [](NEditDoc& d) {
              CVazavLayerOverlayProp p;
@@ -307,7 +312,9 @@ TEST_P(UndoEditRoundTrip, AStepWhoseTargetIsGoneIsSkipped)
     EXPECT_EQ(d.e.LayerNum(), 0);
     d.Redo(&kind);
     EXPECT_EQ(kind, c.kind);
-    if (c.kind != UndoDpi && c.kind != UndoBG) EXPECT_EQ(Fingerprint(d.e), empty);
+    if (c.kind != UndoDpi && c.kind != UndoBG) {
+        EXPECT_EQ(Fingerprint(d.e), empty);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, UndoEditRoundTrip, ::testing::ValuesIn(Cases()),

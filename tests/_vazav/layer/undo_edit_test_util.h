@@ -146,6 +146,19 @@ uint64_t ImageHash(const CImageTile<T>& img)
     return hash.h;
 }
 
+// A mask as the canvas sees it: moves may re-tile it into a larger image.
+inline uint64_t MaskHash(const CVazavLayerMask& m, int w, int h)
+{
+    NHash hash;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int mx = x - m.OfsX(), my = y - m.OfsY();
+            const bool in = mx >= 0 && my >= 0 && mx < m.Width() && my < m.Height();
+            hash.Add(in ? Peek(m.Img(), mx, my).v : 0);
+        }
+    return hash.h;
+}
+
 inline void PrintVectors(NPrint& p, const CVazavLayer& l)
 {
     const CVazavLayerVector::TObjectList& list = l.Vector().List();
@@ -192,7 +205,7 @@ inline std::string Fingerprint(CVazavEngine& e)
           << l.Effect().WcAlpha();
         if (l.TypeBrush()) p << "pixels" << CanvasHash(l, e.Width(), e.Height());
         if (const CVazavLayerMask* m = l.Mask())
-            p << "mask" << m->Enabled() << m->OfsX() << m->OfsY() << ImageHash(m->Img());
+            p << "mask" << m->Enabled() << m->OfsX() << m->OfsY() << MaskHash(*m, e.Width(), e.Height());
         if (l.IsVector()) PrintVectors(p, l);
         if (l.IsPen()) {
             p << "strokes" << l.Pen().Num();
