@@ -54,7 +54,7 @@ void SavePlacement(const TData& m, CUndoData& r)
 }
 
 // The reals hold what SavePlacement wrote; a line width is an int again.
-int Width(double w) { return std::isfinite(w) ? int(std::trunc(std::fmax(std::fmin(w, 1e6), -1e6))) : 1; }
+int LineWidth(double w) { return std::isfinite(w) ? int(std::trunc(std::fmax(std::fmin(w, 1e6), -1e6))) : 1; }
 
 // The material of the record made again at index (-1 appends).
 void Rebuild(CVazavLayerOverlay& m, const CUndoData& r, int index)
@@ -70,12 +70,12 @@ void Rebuild(CVazavLayerOverlay& m, const CUndoData& r, int index)
         break;
     }
     case TData::KindFrameRect:
-        p.SetFrameRect(g[0], g[1], g[2], g[3], Width(g[4]));
+        p.SetFrameRect(g[0], g[1], g[2], g[3], LineWidth(g[4]));
         p.m_color = r.m_color;
         m.AddFrame(index, p, true, true);
         break;
     case TData::KindFramePoly:
-        p.SetFramePoly(r.m_points, Width(g[0]));
+        p.SetFramePoly(r.m_points, LineWidth(g[0]));
         p.m_color = r.m_color;
         m.AddFrame(index, p, false, true);
         break;
@@ -93,11 +93,11 @@ void Place(CVazavLayerOverlay& m, const CUndoData& r)
     switch (d->Kind()) {
     case TData::KindImage: d->SetImagePos(g[0], g[1], g[2], g[3], g[4]); break;
     case TData::KindFrameRect:
-        d->SetFrameRectPos(g[0], g[1], g[2], g[3], Width(g[4]));
+        d->SetFrameRectPos(g[0], g[1], g[2], g[3], LineWidth(g[4]));
         d->Prop().m_color = r.m_color;
         break;
     case TData::KindFramePoly:
-        d->SetFramePolyPos(r.m_points, Width(g[0]));
+        d->SetFramePolyPos(r.m_points, LineWidth(g[0]));
         d->Prop().m_color = r.m_color;
         break;
     }

@@ -185,7 +185,8 @@ int ApplyVector(int dir, CVazavEngine& e, CUndoData& record)
     const int kind = record.m_kind;
     // Kinds 37 and 38 name their layer in value 0 as the others do.
     CVazavLayer* layer = e.LayerAt(record.m_values[0]);
-    if (!layer || !layer->IsVector()) return kind == UndoVectorAdd || kind == UndoVectorDelete ? FLAGS_ADD : FLAGS_OBJECT;
+    if (!layer || !layer->IsVector())
+        return kind == UndoVectorAdd || kind == UndoVectorDelete ? FLAGS_ADD : FLAGS_OBJECT;
     CVazavLayerVector::TObjectList& list = layer->Vector().List();
     const int index = record.m_values[1];
     int flags = FLAGS_OBJECT;

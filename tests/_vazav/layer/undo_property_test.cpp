@@ -58,7 +58,8 @@ public:
             const NRECT r = Rect(m.Width(), m.Height());
             d.h.PushUndoMaskRect(m, &r, kMasked, "Brush");
             const uint16_t v = uint16_t(Int(1, 65535));
-            for (int k = 0; k < 20; ++k) test::Poke(m, r.x + Int(0, r.width - 1), r.y + Int(0, r.height - 1), TBpp16{v});
+            for (int k = 0; k < 20; ++k)
+                test::Poke(m, r.x + Int(0, r.width - 1), r.y + Int(0, r.height - 1), TBpp16{v});
             break;
         }
         default: {
@@ -90,7 +91,8 @@ private:
         if (l->Is32Bpp()) d.h.PushUndoRect(l->Img32(), &r, index, "Brush");
         else d.h.PushUndoRect(l->Img8(), &r, index, "Brush");
         for (int n = 0; n < 25; ++n)
-            test::Paint(*l, l->OfsX() + r.x + Int(0, r.width - 1), l->OfsY() + r.y + Int(0, r.height - 1), k + unsigned(n));
+            test::Paint(*l, l->OfsX() + r.x + Int(0, r.width - 1), l->OfsY() + r.y + Int(0, r.height - 1),
+                        k + unsigned(n));
     }
 
     CRandom m_rand;
