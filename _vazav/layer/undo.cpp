@@ -23,6 +23,7 @@ void CUndoData::Clear()
     m_layerProp.reset();
     m_vectorProp.reset();
     m_effectProp.reset();
+    m_penObject.reset();
     m_propList.clear();
     m_list.clear();
     m_list2.clear();

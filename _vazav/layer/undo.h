@@ -19,6 +19,7 @@
 #include "_vazav/layer/layer_packed.h"
 #include "_vazav/layer/layer_packed_engine.h"
 #include "_vazav/layer/layer_prop.h"
+#include "_vazav/layer/pen_object.h"
 #include "_vazav/layer/vector_object.h"
 #include "_vazav/layer/tile_pack.h"
 #include "zelk/core/dirty_rect.h"
@@ -136,6 +137,8 @@ public:
     std::unique_ptr<CVazavLayerProp> m_layerProp;
     std::unique_ptr<CVazavVectorProp> m_vectorProp;
     std::unique_ptr<CVazavLayerEffect::Property> m_effectProp;
+    // The stroke object a pen layer's pixel step (kinds 43, 44) takes back or adds again.
+    std::unique_ptr<CPenObject> m_penObject;
     std::vector<CVazavLayerProp> m_propList;
     // Indexes, offsets and flags; value 0 is the layer index of the pixel kinds.
     int m_values[4] = {};
@@ -263,6 +266,73 @@ public:
 
     // ---- edit steps: settings, rectangles of masks, selections and pen layers,
     // liquify, layer properties, vector objects and materials ----
+    //
+    // Each returns false when nothing was recorded. The rectangle pushes refuse an
+    // empty rectangle or dirty map (the selection push records those too); their
+    // dirty-map forms hold the marked cells. A step names its layer, selection or
+    // object by index; applying a step whose target is gone changes nothing.
+
+    // After the resolution changed.
+    bool PushUndoDpi(int oldDpi, int newDpi, std::string name);
+    // The transparent-background flag and the background colour.
+    bool PushUndoBG(const CVazavEngine& e, std::string name);
+    // The mask of selection slot index; selectKind is the selection's kind before.
+    bool PushUndoSelectRect(const CImageTile<CImage8>& mask, const NRECT* rect, int index,
+                            int selectKind, std::string name);
+    bool PushUndoSelectRect(const CImageTile<CImage8>& mask, const CDirtyRect* dirty, int index,
+                            int selectKind, std::string name);
+    // The mask image of layer index.
+    bool PushUndoMaskRect(const CImageTile<CImage16>& mask, const NRECT* rect, int layer,
+                          std::string name);
+    bool PushUndoMaskRect(const CImageTile<CImage16>& mask, const CDirtyRect* dirty, int layer,
+                          std::string name);
+    // Pixels of a pen layer before a stroke that appends one stroke object.
+    template <class TImage>
+    bool PushUndoPenRect(const TImage& image, const NRECT* rect, int layer, std::string name);
+    template <class TImage>
+    bool PushUndoPenRect(const TImage& image, const CDirtyRect* dirty, int layer, std::string name);
+    // Stroke objects objs of pen layer index moved by (dx, dy).
+    bool PushUndoPenMove(int index, double dx, double dy, std::vector<int> objs, std::string name);
+
+    // A copy of prop and eff, the properties layer index had.
+    bool PushUndoLayerProp(int index, const CVazavLayerProp& prop,
+                           const CVazavLayerEffect::Property& eff, std::string name);
+    // The properties of the listed layers.
+    bool PushUndoLayerProps(const CVazavEngine& e, std::vector<int> idx, std::string name);
+    // Whether layer index has an enabled mask.
+    bool PushUndoLayerPropLM(const CVazavLayer* layer, int index, std::string name);
+    // Every layer's visibility.
+    bool PushUndoLayerVisibles(const CVazavEngine& e, std::string name);
+    // Every layer's properties and the current layer, before layers go into a new folder.
+    bool PushUndoLayerCombineInFolder(const CVazavEngine& e, std::string name);
+    // Layer index moved by (dx, dy); the layer itself is not read.
+    bool PushUndoLayerMove(const CVazavLayer* layer, int index, int dx, int dy, std::string name);
+    bool PushUndoLayerMoveMany(std::vector<int> idx, int dx, int dy, std::string name);
+
+    // A copy of object index of layer before it changes, or before it is deleted.
+    bool PushUndoVector(const CVazavVector* obj, int layer, int index, std::string name);
+    bool PushUndoVectorDelete(const CVazavVector* obj, int layer, int index, std::string name);
+    // After object index was added to layer.
+    bool PushUndoVectorAdd(int layer, int index, std::string name);
+    bool PushUndoVectorProp(const CVazavVectorProp& prop, int layer, int index, std::string name);
+    // Object from moved to to in its list.
+    bool PushUndoVectorInsert(int layer, int to, int from, std::string name);
+    // The visible selected objects of layer moved by (dx, dy) or turned by angle
+    // about (cx, cy).
+    bool PushUndoVectorMoves(const CVazavLayer* layer, int index, std::string name, double dx,
+                             double dy);
+    bool PushUndoVectorRotates(const CVazavLayer* layer, int index, std::string name, double angle,
+                               double cx, double cy);
+
+    // Materials of layer index's overlay; the current material is the one meant.
+    // After an add (img the added image, or null for a frame).
+    bool PushUndoMatAdd(const CVazavLayer* layer, int index, const CImageTile<CImage32>* img,
+                        std::string name);
+    bool PushUndoMatDelete(const CVazavLayer* layer, int index, std::string name);
+    bool PushUndoMatMove(const CVazavLayer* layer, int index, std::string name);
+    // Material from moved to to in the list.
+    bool PushUndoMatInsert(const CVazavLayer* layer, int index, int from, int to,
+                           std::string name);
 
 private:
     static int Slot(int64_t i) { return int(((i % STEP_MAX) + STEP_MAX) % STEP_MAX); }
