@@ -1,0 +1,213 @@
+// The unified brush's dabs: circle and path tips, as dabs or as a ribbon, into
+// paint or coverage. Each case is one short stroke whose band width, strength,
+// colour and mirror symmetry follow from its settings.
+#include "tests/_vazav/dab/ribbon_stroke_util.h"
+
+#include "_vazav/brush/brush_unified.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace zelk {
+namespace {
+
+using test::Measure;
+using test::NRibbonStroke;
+
+constexpr double kDiameter = 16.0;
+
+struct NUnifiedCase {
+    const char* name;
+    std::function<void(CBrushUnified&)> setup;
+    // What the settings imply for the middle of the band.
+    double columnCover;
+    double columnTolerance;
+    double midCover;
+    double midTolerance;
+    uint32_t meanColour;
+    double asymmetry;
+};
+
+void Circle(CBrushUnified&) {}
+
+void HalfOpacityMaximum(CBrushUnified& u)
+{
+    u.Stroke(0).m_opacity = 0.5;
+    u.Stroke(0).m_prioritizeAA = true;
+}
+
+void PathSquare(CBrushUnified& u)
+{
+    CBrushUnifiedTip* tip = u.Stroke(0).Tip(0);
+    tip->SetType(CBrushUnifiedTip::TypePath_);
+    tip->m_path.Set("M 0 0 L 10 0 L 10 10 L 0 10 Z");
+    u.Stroke(0).SetInterval(0.25);
+}
+
+void Mono(CBrushUnified& u) { u.SetDest(CBrushUnified::DestMono_); }
+
+void Roller(CBrushUnified& u) { u.Stroke(0).SetDraw(CBrushUnifiedStroke::DrawRoller_); }
+
+
+// The ribbon's cell is trunc(ceil(2r)) + 2 high with a blank row above and below,
+// and the circle of radius r inside it; mapped onto one diameter, the circle fills
+// 2r / (2r + 4) of it.
+const double kRibbonColumn = kDiameter * kDiameter / (kDiameter + 4.0);
+
+const NUnifiedCase kUnifiedCases[] = {
+    {"CircleColour", Circle, kDiameter, 1.5, 1.0, 1.0 / 255, 0xFFC02010u, 0.02},
+    {"HalfOpacityMaximum", HalfOpacityMaximum, kDiameter / 2, 1.0, 127.0 / 255, 1.0 / 255, 0xFFC02010u, 0.02},
+    {"PathSquare", PathSquare, kDiameter, 1.5, 1.0, 1.0 / 255, 0xFFC02010u, 0.05},
+    {"MonoCoverage", Mono, kDiameter, 1.5, 1.0, 1.0 / 255, 0xFFC02010u, 0.02},
+    {"RollerColour", Roller, kRibbonColumn, 2.0, 1.0, 2.0 / 255, 0xFFC02010u, 0.05},
+};
+
+class UnifiedStroke : public ::testing::TestWithParam<NUnifiedCase> {
+protected:
+    void DrawOnce(const NUnifiedCase& c, CImageTile<CImage32>& out)
+    {
+        test::NDoc doc{test::RW, test::RH};
+        CVazavLayer* layer = test::AddKind(doc.e, Layer32Bpp, L"A");
+        ASSERT_NE(layer, nullptr);
+        doc.e.UpdateCopy();
+        NRibbonStroke s(BrushUnified, kDiameter, [&](CBrushInfo& info) { c.setup(info.m_unified); });
+        s.brush.Set32(&doc.e, &layer->Img32(), &doc.e.CopyImg32(), nullptr, &s.density);
+        ASSERT_TRUE(s.Draw());
+        out.Copy(layer->Img32());
+    }
+};
+
+TEST_P(UnifiedStroke, BandFollowsTheSettings)
+{
+    const NUnifiedCase& c = GetParam();
+    CImageTile<CImage32> first, second;
+    DrawOnce(c, first);
+    DrawOnce(c, second);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(test::SamePixels(first, second)) << "same seed, same pixels";
+    const test::NRibbonMeasure m = Measure(first);
+    EXPECT_NEAR(m.columnCover, c.columnCover, c.columnTolerance);
+    EXPECT_NEAR(m.midCover, c.midCover, c.midTolerance);
+    EXPECT_LE(m.asymmetry, c.asymmetry);
+    const TBpp32 want = MakeBpp32(c.meanColour);
+    EXPECT_NEAR(m.meanR, want.r, 1.5);
+    EXPECT_NEAR(m.meanG, want.g, 1.5);
+    EXPECT_NEAR(m.meanB, want.b, 1.5);
+    // Nothing beyond a radius (and the rim) past either end of the stroke.
+    EXPECT_GE(m.firstColumn, int(test::RX0 - kDiameter / 2) - 2);
+    EXPECT_LE(m.lastColumn, int(test::RX1 + kDiameter / 2) + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnifiedStroke, ::testing::ValuesIn(kUnifiedCases),
+                         [](const ::testing::TestParamInfo<NUnifiedCase>& i) { return std::string(i.param.name); });
+
+TEST(UnifiedDab, OffsetMovesTheBand)
+{
+    // 50 % of the 16-pixel size down: the band's axis moves 8 pixels.
+    test::NDoc doc{test::RW, test::RH};
+    CVazavLayer* layer = test::AddKind(doc.e, Layer32Bpp, L"A");
+    ASSERT_NE(layer, nullptr);
+    doc.e.UpdateCopy();
+    NRibbonStroke s(BrushUnified, kDiameter, [](CBrushInfo& info) { info.m_unified.Stroke(0).m_ofsYPer = 50.0; });
+    s.brush.Set32(&doc.e, &layer->Img32(), &doc.e.CopyImg32(), nullptr, &s.density);
+    ASSERT_TRUE(s.Draw());
+    const int mid = int((test::RX0 + test::RX1) / 2);
+    double sum = 0.0, moment = 0.0;
+    for (int y = 0; y < test::RH; ++y) {
+        const double c = test::RibbonCover(layer->Img32(), mid, y);
+        sum += c;
+        moment += c * (y + 0.5);
+    }
+    ASSERT_GT(sum, 0.0);
+    EXPECT_NEAR(moment / sum, test::RY + 8.0, 0.25);
+}
+
+TEST(UnifiedDab, TiplessOrFlatPathDrawsNothing)
+{
+    const std::function<void(CBrushUnified&)> setups[] = {
+        // A stroke whose tip list was emptied by a damaged file.
+        [](CBrushUnified& u) { u.Stroke(0).m_tips.clear(); },
+        // A path tip whose outline has no height.
+        [](CBrushUnified& u) {
+            CBrushUnifiedTip* tip = u.Stroke(0).Tip(0);
+            tip->SetType(CBrushUnifiedTip::TypePath_);
+            tip->m_path.Set("M 0 0 L 10 0");
+            u.Stroke(0).SetDraw(CBrushUnifiedStroke::DrawRoller_);
+        },
+    };
+    for (const auto& setup : setups) {
+        test::NDoc doc{test::RW, test::RH};
+        CVazavLayer* layer = test::AddKind(doc.e, Layer32Bpp, L"A");
+        ASSERT_NE(layer, nullptr);
+        doc.e.UpdateCopy();
+        NRibbonStroke s(BrushUnified, kDiameter, [&](CBrushInfo& info) { setup(info.m_unified); });
+        s.brush.Set32(&doc.e, &layer->Img32(), &doc.e.CopyImg32(), nullptr, &s.density);
+        s.Draw();
+        EXPECT_EQ(Measure(layer->Img32()).area, 0.0);
+    }
+}
+
+TEST(UnifiedTipIndex, OrderModes)
+{
+    struct NCase {
+        int mode;
+        int order;
+        int tips;
+        std::vector<int> expected;
+    };
+    const NCase cases[] = {
+        {CBrushUnifiedStroke::TipRepeat, CBrushUnifiedStroke::TipAscend, 1, {0, 0, 0, 0}},
+        {CBrushUnifiedStroke::TipReflect, CBrushUnifiedStroke::TipAscend, 1, {0, 0, 0}},
+        {CBrushUnifiedStroke::TipReflect, CBrushUnifiedStroke::TipAscend, 3, {0, 1, 2, 1, 0, 1, 2}},
+        {CBrushUnifiedStroke::TipPad, CBrushUnifiedStroke::TipAscend, 3, {0, 1, 2, 2, 2}},
+        {CBrushUnifiedStroke::TipRepeat, CBrushUnifiedStroke::TipDescend, 3, {2, 1, 0, 2, 1, 0}},
+        {CBrushUnifiedStroke::TipRepeat, CBrushUnifiedStroke::TipAscend, 3, {0, 1, 2, 0, 1}},
+    };
+    for (const NCase& c : cases) {
+        CBrushUnifiedStroke stroke;
+        stroke.m_tipIndex = c.mode;
+        stroke.m_tipOrder = c.order;
+        while (stroke.TipNum() < c.tips) ASSERT_TRUE(stroke.TipAdd());
+        for (size_t n = 0; n < c.expected.size(); ++n)
+            EXPECT_EQ(CVazavBrushDraw::UnifiedTipIndex(int(n), CBrushInputControlData{}, 7, stroke), c.expected[n])
+                << "mode " << c.mode << " order " << c.order << " dab " << n;
+    }
+}
+
+TEST(UnifiedTipIndex, InputAtFullGivesTheLastTip)
+{
+    CBrushUnifiedStroke stroke;
+    stroke.m_tipIndex = CBrushUnifiedStroke::TipInput;
+    while (stroke.TipNum() < 4) ASSERT_TRUE(stroke.TipAdd());
+    CBrushInputControlData full;
+    full.pressure = 1.0;
+    const double v = stroke.m_tipControl.Get(1.0, 0.0);
+    ASSERT_DOUBLE_EQ(v, 1.0);
+    EXPECT_EQ(CVazavBrushDraw::UnifiedTipIndex(0, full, 0, stroke), 3);
+}
+
+TEST(UnifiedTipIndex, RandomFollowsTheWeights)
+{
+    // A tip of weight 0 is never chosen; the same dab number and seed always give
+    // the same tip.
+    CBrushUnifiedStroke stroke;
+    stroke.m_tipIndex = CBrushUnifiedStroke::TipRandom;
+    while (stroke.TipNum() < 3) ASSERT_TRUE(stroke.TipAdd());
+    stroke.Tip(1)->m_weight = 0;
+    int seen[3] = {0, 0, 0};
+    for (int n = 0; n < 300; ++n) {
+        const int i = CVazavBrushDraw::UnifiedTipIndex(n, CBrushInputControlData{}, 5, stroke);
+        ASSERT_GE(i, 0);
+        ASSERT_LT(i, 3);
+        ++seen[i];
+        EXPECT_EQ(i, CVazavBrushDraw::UnifiedTipIndex(n, CBrushInputControlData{}, 5, stroke));
+    }
+    EXPECT_EQ(seen[1], 0);
+    EXPECT_GT(seen[0], 50);
+    EXPECT_GT(seen[2], 50);
+}
+
+} // namespace
+} // namespace zelk
