@@ -1,7 +1,7 @@
 // The roller brush lays a ribbon of its tip image along the stroke: one diameter
 // wide, lagging one dab position behind the pen, in the drawing colour when it
 // tints its tips and in the tip's own colours otherwise.
-#include "tests/_vazav/dab/ribbon_stroke_util.h"
+#include "tests/_vazav/dab/roller_dab_test_util.h"
 
 #include "_vazav/brush/stroke_material.h"
 

@@ -1,7 +1,7 @@
 // The unified brush's dabs: circle and path tips, as dabs or as a ribbon, into
 // paint or coverage. Each case is one short stroke whose band width, strength,
 // colour and mirror symmetry follow from its settings.
-#include "tests/_vazav/dab/ribbon_stroke_util.h"
+#include "tests/_vazav/dab/roller_dab_test_util.h"
 
 #include "_vazav/brush/brush_unified.h"
 
