@@ -89,7 +89,8 @@ public:
     static void GetRollerTipCircle(CImage32& out, double radius, TBpp32 colour, int opacity, bool antiAlias);
     // The path fitted into trunc(2 radius) + 2 rows, as wide as its proportions
     // ask, filled at full opacity by its own rule (the 32-bit opacity is not read).
-    // A path without height or width gives an empty image.
+    // A path without height or width, or a radius that is not a finite size a tip
+    // can have, gives one clear pixel.
     static void GetRollerTipPath(CImage8& out, const CStrokePath& path, double radius, int value, bool antiAlias);
     static void GetRollerTipPath(CImage32& out, const CStrokePath& path, double radius, TBpp32 colour, int opacity,
                                  bool antiAlias);

@@ -35,6 +35,14 @@ int TipSide(double radius)
     return side <= kMaxTipSide ? int(side) : 0;
 }
 
+// The tip that draws nothing: one clear pixel.
+template <class TImage>
+void Empty(TImage& out)
+{
+    out.Resize(1, 1);
+    out.Fill(typename TImage::PixelType{});
+}
+
 // What the strip of one pixel type reads from a tip material.
 const CImage32* TipLevel(const CStrokeMaterial* m, int level, const CImage32*) { return m->ImageMipmap().Level(level); }
 const CImage8* TipLevel(const CStrokeMaterial* m, int level, const CImage8*) { return m->DensityMipmap().Level(level); }
@@ -104,8 +112,11 @@ template <class TImage>
 void FillTipCircle(TImage& out, double radius, typename TImage::PixelType colour, int opacity, bool aa)
 {
     const int side = TipSide(radius);
+    if (side == 0) {
+        Empty(out);
+        return;
+    }
     out.Resize(side, side);
-    if (side == 0) return;
     out.Fill(typename TImage::PixelType{});
     CCircleInfo<typename TImage::PixelType> ci;
     ci.color = colour;
@@ -130,7 +141,7 @@ void FillTipPath(TImage& out, const CStrokePath& path, double radius, typename T
     // A flat path has no height to keep its proportions by: it gives no tip.
     const double w = rh > 0.0 && std::isfinite(rw / rh) ? std::trunc(rw / rh * h) : 0.0;
     if (h == 0 || !(w >= 1.0) || w > kMaxTipSide) {
-        out.Resize(0, 0);
+        Empty(out);
         return;
     }
     out.Resize(int(w), h);

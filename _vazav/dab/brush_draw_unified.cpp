@@ -191,7 +191,9 @@ bool RibbonTip8(const NRibbon& rb, int i, CImage8& out)
     if (tip->TypeCircle()) {
         CVazavBrushDraw::GetRollerTipCircle(out, d.r, 255, d.aa);
     } else if (tip->TypePath()) {
-        if (!tip->m_path.Enabled()) return false;
+        // A flat outline has no proportions to fit into the cell.
+        const FRECT bounds = tip->m_path.BezierPath().Rect();
+        if (!tip->m_path.Enabled() || !(bounds.width > 0.0) || !(bounds.height > 0.0)) return false;
         CVazavBrushDraw::GetRollerTipPath(out, tip->m_path, d.r, 255, d.aa);
     } else {
         const CImage8* level = CVazavBrushRoller::Mipmap8(i, rb.input, *d.stroke, 0, rb.cell, d.aa);

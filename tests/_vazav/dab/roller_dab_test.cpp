@@ -19,17 +19,18 @@ struct NRollerCase {
     uint32_t tipColour;  // the one loaded tip, a solid 12 x 12 square
     bool applyColour;
     double diameter;
-    // What the parameters imply for the middle of the ribbon.
-    double midCover;
+    uint32_t foreground;
     uint32_t meanColour; // 32-bit layers only
 };
 
-// 8-bit layers ink by the drawing colour's darkness: 255 - luma of 0xC02010.
+// The 12-pixel tip fills the strip's height but for its blank top and bottom row,
+// so the ribbon is 12 / 14 of a diameter wide. On 8-bit layers the foreground is
+// black, so the ink is full.
 const NRollerCase kRollerCases[] = {
-    {"TintedTip32", Layer32Bpp, 0xFF000000u, true, 16.0, 1.0, 0xFFC02010u},
-    {"OwnColours32", Layer32Bpp, 0xFF2040E0u, false, 16.0, 1.0, 0xFF2040E0u},
-    {"WideTint32", Layer32Bpp, 0xFF000000u, true, 30.0, 1.0, 0xFFC02010u},
-    {"Density8", Layer8Bpp, 0xFF000000u, true, 16.0, 1.0, 0},
+    {"TintedTip32", Layer32Bpp, 0xFF000000u, true, 16.0, 0xFFC02010u, 0xFFC02010u},
+    {"OwnColours32", Layer32Bpp, 0xFF2040E0u, false, 16.0, 0xFFC02010u, 0xFF2040E0u},
+    {"WideTint32", Layer32Bpp, 0xFF000000u, true, 30.0, 0xFF20A040u, 0xFF20A040u},
+    {"Density8", Layer8Bpp, 0xFF000000u, true, 16.0, 0xFF000000u, 0},
 };
 
 class RollerStroke : public ::testing::TestWithParam<NRollerCase> {
@@ -49,6 +50,7 @@ protected:
             info.Stroke0().SetMaterial(&tips);
             info.m_prop.m_value[0] = c.applyColour ? 1 : 0;
         });
+        s.update.m_color = MakeBpp32(c.foreground);
         if constexpr (std::is_same<Img, CImageTile<CImage32>>::value)
             s.brush.Set32(&doc.e, &layer->Img32(), &doc.e.CopyImg32(), nullptr, &s.density);
         else
@@ -67,10 +69,10 @@ protected:
         if (HasFatalFailure()) return;
         EXPECT_TRUE(test::SamePixels(first, second)) << "same seed, same pixels";
         const test::NRibbonMeasure m = Measure(first);
-        // One diameter across, the empty rim rows of the strip blurring the edge.
-        EXPECT_NEAR(m.columnCover, c.diameter, 2.0);
-        EXPECT_NEAR(m.midCover, c.midCover, 1.0 / 255);
+        EXPECT_NEAR(m.columnCover, c.diameter * 12.0 / 14.0, 0.5);
+        EXPECT_NEAR(m.peak, 1.0, 1.0 / 255);
         EXPECT_LE(m.asymmetry, 0.05);
+        EXPECT_NEAR(m.centroidY, test::RY, 0.05);
         // The ribbon starts at the first position and stays a position behind the
         // last one: it never runs past the stroke's end.
         EXPECT_GE(m.firstColumn, int(test::RX0) - 2);
@@ -145,6 +147,21 @@ TEST(RollerTip, CircleAndPathSizes)
     }
 }
 
+double Ink(const CImage8& img)
+{
+    double sum = 0.0;
+    for (int y = 0; y < img.Height(); ++y)
+        for (int x = 0; x < img.Width(); ++x) sum += img.PixelGet(x, y).v;
+    return sum;
+}
+double Ink(const CImage32& img)
+{
+    double sum = 0.0;
+    for (int y = 0; y < img.Height(); ++y)
+        for (int x = 0; x < img.Width(); ++x) sum += img.PixelGet(x, y).a;
+    return sum;
+}
+
 TEST(RollerTip, FlatPathGivesNoTip)
 {
     // A path with width but no height parses, but has no proportions to keep.
@@ -155,8 +172,8 @@ TEST(RollerTip, FlatPathGivesNoTip)
     CImage32 tip32;
     CVazavBrushDraw::GetRollerTipPath(tip8, path, 10.0, 255, true);
     CVazavBrushDraw::GetRollerTipPath(tip32, path, 10.0, MakeBpp32(0xFF000000u), 255, true);
-    EXPECT_EQ(tip8.Width() * tip8.Height(), 0);
-    EXPECT_EQ(tip32.Width() * tip32.Height(), 0);
+    EXPECT_EQ(Ink(tip8), 0.0);
+    EXPECT_EQ(Ink(tip32), 0.0);
 }
 
 TEST(RollerTip, HostileRadiusGivesNoTip)
@@ -164,7 +181,8 @@ TEST(RollerTip, HostileRadiusGivesNoTip)
     for (double r : {-1.0, 1e9, std::nan("")}) {
         CImage8 tip;
         CVazavBrushDraw::GetRollerTipCircle(tip, r, 255, true);
-        EXPECT_EQ(tip.Width() * tip.Height(), 0) << r;
+        EXPECT_EQ(Ink(tip), 0.0) << r;
+        EXPECT_LE(int64_t(tip.Width()) * tip.Height(), 1) << r;
     }
 }
 

@@ -68,8 +68,11 @@ inline double RibbonCover(const CImageTile<CImage32>& img, int x, int y) { retur
 inline double RibbonCover(const CImageTile<CImage8>& img, int x, int y) { return RibbonPix(img, x, y).v / 255.0; }
 
 struct NRibbonMeasure {
-    double columnCover = 0.0; // summed coverage of the middle column
-    double midCover = 0.0;    // coverage on the axis in the middle
+    // Over the middle stretch, away from both ends: the mean summed coverage of a
+    // column, the largest coverage, and the coverage-weighted mean row position.
+    double columnCover = 0.0;
+    double peak = 0.0;
+    double centroidY = 0.0;
     double meanR = 0.0, meanG = 0.0, meanB = 0.0;
     double asymmetry = 0.0;   // largest coverage difference to the mirrored pixel
     double area = 0.0;        // summed coverage of the whole layer
@@ -80,8 +83,8 @@ template <class Img>
 NRibbonMeasure Measure(const Img& img)
 {
     NRibbonMeasure m;
-    double weight = 0.0;
-    const int mid = int((RX0 + RX1) / 2);
+    double weight = 0.0, stretch = 0.0, moment = 0.0;
+    const int from = int(RX0) + 24, to = int(RX1) - 40;
     for (int y = 0; y < RH; ++y)
         for (int x = 0; x < RW; ++x) {
             const double c = RibbonCover(img, x, y);
@@ -89,7 +92,11 @@ NRibbonMeasure Measure(const Img& img)
             m.area += c;
             m.firstColumn = std::min(m.firstColumn, x);
             m.lastColumn = std::max(m.lastColumn, x);
-            if (x == mid) m.columnCover += c;
+            if (x >= from && x < to) {
+                stretch += c;
+                moment += c * (y + 0.5);
+                m.peak = std::max(m.peak, c);
+            }
             const int my = RMirror - y;
             const double mirrored = my >= 0 && my < RH ? RibbonCover(img, x, my) : 0.0;
             m.asymmetry = std::max(m.asymmetry, std::fabs(c - mirrored));
@@ -106,7 +113,8 @@ NRibbonMeasure Measure(const Img& img)
         m.meanG /= weight;
         m.meanB /= weight;
     }
-    m.midCover = RibbonCover(img, mid, int(RY));
+    m.columnCover = stretch / (to - from);
+    m.centroidY = stretch > 0.0 ? moment / stretch : 0.0;
     return m;
 }
 

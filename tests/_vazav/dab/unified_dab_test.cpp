@@ -24,9 +24,10 @@ struct NUnifiedCase {
     // What the settings imply for the middle of the band.
     double columnCover;
     double columnTolerance;
-    double midCover;
-    double midTolerance;
+    double peak;
     uint32_t meanColour;
+    // Largest coverage difference to the mirrored pixel, and of the band's centre
+    // row from the axis.
     double asymmetry;
 };
 
@@ -51,17 +52,23 @@ void Mono(CBrushUnified& u) { u.SetDest(CBrushUnified::DestMono_); }
 void Roller(CBrushUnified& u) { u.Stroke(0).SetDraw(CBrushUnifiedStroke::DrawRoller_); }
 
 
-// The ribbon's cell is trunc(ceil(2r)) + 2 high with a blank row above and below,
-// and the circle of radius r inside it; mapped onto one diameter, the circle fills
-// 2r / (2r + 4) of it.
-const double kRibbonColumn = kDiameter * kDiameter / (kDiameter + 4.0);
+// The ribbon of circle tips is a chain of beads: each cell of side c = 2r + 2 holds
+// a disc of radius r and is laid, with its blank row above and below, onto one
+// diameter of stroke (c across, c + 2 down), so a disc covers pi r^2 (2r / c)
+// (2r / (c + 2)) pixels per diameter of length. The disc's centre is snapped to a
+// fifth of a pixel inside its cell, which the mapping enlarges at the rim.
+constexpr double kCell = kDiameter + 2.0;
+const double kRibbonColumn =
+    3.14159265358979 * kDiameter * kDiameter / 4.0 * (kDiameter / kCell) * (kDiameter / (kCell + 2.0)) / kDiameter;
 
 const NUnifiedCase kUnifiedCases[] = {
-    {"CircleColour", Circle, kDiameter, 1.5, 1.0, 1.0 / 255, 0xFFC02010u, 0.02},
-    {"HalfOpacityMaximum", HalfOpacityMaximum, kDiameter / 2, 1.0, 127.0 / 255, 1.0 / 255, 0xFFC02010u, 0.02},
-    {"PathSquare", PathSquare, kDiameter, 1.5, 1.0, 1.0 / 255, 0xFFC02010u, 0.05},
-    {"MonoCoverage", Mono, kDiameter, 1.5, 1.0, 1.0 / 255, 0xFFC02010u, 0.02},
-    {"RollerColour", Roller, kRibbonColumn, 2.0, 1.0, 2.0 / 255, 0xFFC02010u, 0.05},
+    // Without the maximum rule the dabs blend over each other, so their anti-aliased
+    // rims pile up to nearly full: a band between 2r and 2r + 1 across.
+    {"CircleColour", Circle, kDiameter + 0.5, 0.5, 1.0, 0xFFC02010u, 0.02},
+    {"HalfOpacityMaximum", HalfOpacityMaximum, kDiameter * 127.0 / 255, 0.5, 127.0 / 255, 0xFFC02010u, 0.02},
+    {"PathSquare", PathSquare, kDiameter + 0.5, 0.5, 1.0, 0xFFC02010u, 0.05},
+    {"MonoCoverage", Mono, kDiameter + 0.5, 0.5, 1.0, 0xFFC02010u, 0.02},
+    {"RollerColour", Roller, kRibbonColumn, 0.3, 1.0, 0xFFC02010u, 0.25},
 };
 
 class UnifiedStroke : public ::testing::TestWithParam<NUnifiedCase> {
@@ -89,8 +96,9 @@ TEST_P(UnifiedStroke, BandFollowsTheSettings)
     EXPECT_TRUE(test::SamePixels(first, second)) << "same seed, same pixels";
     const test::NRibbonMeasure m = Measure(first);
     EXPECT_NEAR(m.columnCover, c.columnCover, c.columnTolerance);
-    EXPECT_NEAR(m.midCover, c.midCover, c.midTolerance);
+    EXPECT_NEAR(m.peak, c.peak, 1.5 / 255);
     EXPECT_LE(m.asymmetry, c.asymmetry);
+    EXPECT_NEAR(m.centroidY, test::RY, c.asymmetry);
     const TBpp32 want = MakeBpp32(c.meanColour);
     EXPECT_NEAR(m.meanR, want.r, 1.5);
     EXPECT_NEAR(m.meanG, want.g, 1.5);
@@ -137,7 +145,9 @@ TEST(UnifiedDab, TiplessOrFlatPathDrawsNothing)
             u.Stroke(0).SetDraw(CBrushUnifiedStroke::DrawRoller_);
         },
     };
+    int index = 0;
     for (const auto& setup : setups) {
+        SCOPED_TRACE(index++);
         test::NDoc doc{test::RW, test::RH};
         CVazavLayer* layer = test::AddKind(doc.e, Layer32Bpp, L"A");
         ASSERT_NE(layer, nullptr);
