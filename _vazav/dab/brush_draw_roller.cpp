@@ -181,7 +181,9 @@ void CVazavBrushDraw::DrawRoller(CVazavBrush* brush, CVazavBrushFragment* f, boo
     const bool once = info->m_prop.Value(3) > 0;
 
     const int count = set->Num();
-    if (count < 1 || !std::isfinite(roller->m_texturePos)) return;
+    // A position beyond any real stroke's length (or not a number) draws nothing
+    // rather than overflowing the cell index.
+    if (count < 1 || !(std::fabs(roller->m_texturePos) < 1e9)) return;
     NRollerStrip s;
     s.info = info;
     s.fragment = f;

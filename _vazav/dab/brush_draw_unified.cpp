@@ -238,7 +238,7 @@ template <class TTiled>
 void DrawRibbon(const NDab& d, CVazavBrush* brush, CVazavBrushFragment* f, CVazavBrushRoller& roller,
                 const CVazavBrushRoller::CPoints& quad, double moved, TTiled* target, bool& drawn)
 {
-    if (!target || quad.size() < 4 || !std::isfinite(roller.m_texturePos)) return;
+    if (!target || quad.size() < 4 || !(std::fabs(roller.m_texturePos) < 1e9)) return;
     NRibbon rb;
     rb.d = &d;
     rb.input.pressure = f->m_pressure;

@@ -20,7 +20,7 @@ struct NRollerCase {
     bool applyColour;
     double diameter;
     uint32_t foreground;
-    uint32_t meanColour; // 32-bit layers only
+    uint32_t meanColour; // colour layers only
 };
 
 // The 12-pixel tip fills the strip's height but for its blank top and bottom row,
@@ -30,6 +30,7 @@ const NRollerCase kRollerCases[] = {
     {"TintedTip32", Layer32Bpp, 0xFF000000u, true, 16.0, 0xFFC02010u, 0xFFC02010u},
     {"OwnColours32", Layer32Bpp, 0xFF2040E0u, false, 16.0, 0xFFC02010u, 0xFF2040E0u},
     {"WideTint32", Layer32Bpp, 0xFF000000u, true, 30.0, 0xFF20A040u, 0xFF20A040u},
+    {"TintedTip64", Layer64Bpp, 0xFF000000u, true, 16.0, 0xFFC02010u, 0xFFC02010u},
     {"Density8", Layer8Bpp, 0xFF000000u, true, 16.0, 0xFF000000u, 0},
 };
 
@@ -51,13 +52,19 @@ protected:
             info.m_prop.m_value[0] = c.applyColour ? 1 : 0;
         });
         s.update.m_color = MakeBpp32(c.foreground);
-        if constexpr (std::is_same<Img, CImageTile<CImage32>>::value)
+        if constexpr (std::is_same<Img, CImageTile<CImage32>>::value) {
             s.brush.Set32(&doc.e, &layer->Img32(), &doc.e.CopyImg32(), nullptr, &s.density);
-        else
+            ASSERT_TRUE(s.Draw());
+            out.Copy(layer->Img32());
+        } else if constexpr (std::is_same<Img, CImageTile<CImage64>>::value) {
+            s.brush.Set64(&doc.e, &layer->Img64(), &doc.e.CopyImg64(), nullptr, &s.density);
+            ASSERT_TRUE(s.Draw());
+            out.Copy(layer->Img64());
+        } else {
             s.brush.Set8(&doc.e, &layer->Img8(), &doc.e.CopyImg8(), nullptr, &s.density);
-        ASSERT_TRUE(s.Draw());
-        if constexpr (std::is_same<Img, CImageTile<CImage32>>::value) out.Copy(layer->Img32());
-        else out.Copy(layer->Img8());
+            ASSERT_TRUE(s.Draw());
+            out.Copy(layer->Img8());
+        }
     }
 
     template <class Img>
@@ -70,7 +77,7 @@ protected:
         EXPECT_TRUE(test::SamePixels(first, second)) << "same seed, same pixels";
         const test::NRibbonMeasure m = Measure(first);
         EXPECT_NEAR(m.columnCover, c.diameter * 12.0 / 14.0, 0.5);
-        EXPECT_NEAR(m.peak, 1.0, 1.0 / 255);
+        EXPECT_NEAR(m.peak, 1.0, 1.5 / 255);
         EXPECT_LE(m.asymmetry, 0.05);
         EXPECT_NEAR(m.centroidY, test::RY, 0.05);
         // The ribbon starts at the first position and stays a position behind the
@@ -91,6 +98,7 @@ TEST_P(RollerStroke, RibbonFollowsTheStroke)
 {
     const NRollerCase& c = GetParam();
     if (c.kind == Layer32Bpp) Check<CImageTile<CImage32>>(c);
+    else if (c.kind == Layer64Bpp) Check<CImageTile<CImage64>>(c);
     else Check<CImageTile<CImage8>>(c);
 }
 

@@ -65,7 +65,11 @@ typename Img::PixelType RibbonPix(const Img& img, int x, int y)
 
 // Coverage 0..1 of a layer pixel.
 inline double RibbonCover(const CImageTile<CImage32>& img, int x, int y) { return RibbonPix(img, x, y).a / 255.0; }
+inline double RibbonCover(const CImageTile<CImage64>& img, int x, int y) { return RibbonPix(img, x, y).a / 65535.0; }
 inline double RibbonCover(const CImageTile<CImage8>& img, int x, int y) { return RibbonPix(img, x, y).v / 255.0; }
+
+inline TBpp32 Narrow(TBpp32 c) { return c; }
+inline TBpp32 Narrow(TBpp64 c) { return Bpp32(c); }
 
 struct NRibbonMeasure {
     // Over the middle stretch, away from both ends: the mean summed coverage of a
@@ -100,8 +104,8 @@ NRibbonMeasure Measure(const Img& img)
             const int my = RMirror - y;
             const double mirrored = my >= 0 && my < RH ? RibbonCover(img, x, my) : 0.0;
             m.asymmetry = std::max(m.asymmetry, std::fabs(c - mirrored));
-            if constexpr (std::is_same<Img, CImageTile<CImage32>>::value) {
-                const TBpp32 p = RibbonPix(img, x, y);
+            if constexpr (!std::is_same<Img, CImageTile<CImage8>>::value) {
+                const TBpp32 p = Narrow(RibbonPix(img, x, y));
                 m.meanR += c * p.r;
                 m.meanG += c * p.g;
                 m.meanB += c * p.b;
