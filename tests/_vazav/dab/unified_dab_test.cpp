@@ -221,3 +221,85 @@ TEST(UnifiedTipIndex, RandomFollowsTheWeights)
 
 } // namespace
 } // namespace zelk
+
+namespace zelk {
+namespace {
+
+// One dab handed straight to the dab function on an empty buffer, as the stroke
+// engine would after its stroke start.
+struct NSingleDab {
+    NSingleDab()
+    {
+        CVazavBrushDraw::InstallDrawService();
+        layer = test::AddKind(doc.e, Layer32Bpp, L"A");
+        doc.e.UpdateCopy();
+        info.SetType(BrushUnified);
+        info.SetSize(20.0, true);
+        CBrushUnifiedTip* tip = info.m_unified.Stroke(0).Tip(0);
+        tip->SetDrawColorStroke(false);
+        tip->SetDrawColor(CBrushUnifiedTip::DrawColorFore_);
+        stroke.SetInfo(&info);
+        update = CVazavBrushUpdateInfo(&info);
+        density.ResizeDensity(test::RW, test::RH);
+        brush.SetCanvas(test::RW, test::RH, 600, 0, 1);
+        brush.SetType(BrushUnified);
+        if (layer) brush.Set32(&doc.e, &layer->Img32(), &doc.e.CopyImg32(), nullptr, &density);
+        fragment = CVazavBrushFragment(&stroke, &update);
+        fragment.m_x = 60.5;
+        fragment.m_y = 40.5;
+        fragment.m_prevX = 59.5;
+        fragment.m_prevY = 40.5;
+        fragment.m_radius = 10.0;
+        fragment.m_first = true;
+    }
+    bool Draw(int sub)
+    {
+        fragment.m_unified = sub;
+        bool drawn = false;
+        CVazavBrushDraw::DrawUnified(&brush, &fragment, drawn);
+        return drawn;
+    }
+
+    test::NDoc doc{test::RW, test::RH};
+    CVazavLayer* layer = nullptr;
+    CBrushInfo info;
+    CBrushStroke stroke;
+    CVazavBrushUpdateInfo update;
+    CVazavBrushDensity density;
+    CVazavBrush brush;
+    CVazavBrushFragment fragment;
+};
+
+TEST(UnifiedDab, OpacityByIntervalPilesUpToTheFactor)
+{
+    // Dabs a quarter diameter apart: each takes 1 - (1 - f)^0.25 so that four of
+    // them reach f; a full factor uses 0.001 in place of 0.
+    struct NCase {
+        double factor;
+        double expected;
+    };
+    for (const NCase& c : {NCase{0.5, 1.0 - std::pow(0.5, 0.25)}, NCase{1.0, 1.0 - std::pow(0.001, 0.25)}}) {
+        NSingleDab d;
+        ASSERT_NE(d.layer, nullptr);
+        CBrushUnifiedStroke& s = d.info.m_unified.Stroke(0);
+        s.m_opacity = c.factor;
+        s.m_opacityByInterval = true;
+        s.SetInterval(0.25);
+        ASSERT_TRUE(d.Draw(0));
+        const TBpp64 p = test::RibbonPix(*d.brush.Buffer().m_color64[0], 60, 40);
+        EXPECT_NEAR(p.a / 65535.0, c.expected, 2.0 / 65535) << c.factor;
+    }
+}
+
+TEST(UnifiedDab, LayerDestinationDrawsTheFirstStrokeOnly)
+{
+    NSingleDab d;
+    ASSERT_NE(d.layer, nullptr);
+    d.info.m_unified.SetDest(CBrushUnified::DestLayer_);
+    d.info.m_unified.Stroke(1).SetEnabled(true);
+    EXPECT_FALSE(d.Draw(1));
+    EXPECT_TRUE(d.Draw(0));
+}
+
+} // namespace
+} // namespace zelk
