@@ -303,3 +303,36 @@ TEST(UnifiedDab, LayerDestinationDrawsTheFirstStrokeOnly)
 
 } // namespace
 } // namespace zelk
+
+namespace zelk {
+namespace {
+
+TEST(UnifiedDab, LayerWatercolourPicksUpThePaintBeneath)
+{
+    // Red paint over a blue layer: without mixing the dab is mostly red; at full
+    // mixing mostly blue, but the brush colour never vanishes (0.99, not 1).
+    struct NCase {
+        int mix;
+        bool redWins;
+    };
+    for (const NCase& c : {NCase{0, true}, NCase{100, false}}) {
+        NSingleDab d;
+        ASSERT_NE(d.layer, nullptr);
+        d.layer->Img32().Fill(MakeBpp32(0xFF0000FFu));
+        d.doc.e.UpdateCopy();
+        d.update.m_color = MakeBpp32(0xFFFF0000u);
+        d.info.m_unified.SetDest(CBrushUnified::DestLayer_);
+        CBrushUnifiedStroke& s = d.info.m_unified.Stroke(0);
+        s.SetMixColor(CBrushUnifiedStroke::MixWC_);
+        s.m_wcMix = c.mix;
+        s.m_wcWater = 0;
+        ASSERT_TRUE(d.Draw(0));
+        const TBpp64 p = test::RibbonPix(*d.brush.Buffer().m_color64[0], 60, 40);
+        EXPECT_GT(p.r, 0) << c.mix;
+        EXPECT_GT(p.b, 0) << c.mix;
+        EXPECT_EQ(p.r > p.b, c.redWins) << c.mix << ": r " << p.r << " b " << p.b;
+    }
+}
+
+} // namespace
+} // namespace zelk
