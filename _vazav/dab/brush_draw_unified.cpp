@@ -451,8 +451,8 @@ void CVazavBrushDraw::DrawUnified(CVazavBrush* brush, CVazavBrushFragment* f, bo
         if (!roller) return;
         double ratio = 0.0;
         if (!roller->AddPos(d.cx, d.cy, f->m_radius, quad, &ratio)) return;
-        // The roller reports the distance in diameters; the ribbon wants pixels of
-        // strip cells, which are one diameter (plus rim) high.
+        // The distance moved in diameters: each diameter of travel advances the
+        // strip by one cell height.
         moved = ratio;
     }
 
