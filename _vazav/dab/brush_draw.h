@@ -38,6 +38,7 @@
 #pragma once
 
 #include "_vazav/brush/brush_draw_func.h"
+#include "_vazav/brush/brush_roller.h"
 #include "zelk/blend/blt_info.h"
 #include "zelk/blend/circle_dab.h"
 #include "zelk/blend/mask_texture.h"
@@ -67,6 +68,7 @@ bool FillCircleStamp(const CCircleInfo<typename TTiled::PixelType>* info, TTiled
 
 class CBrushInfo;
 class CBrushUnifiedStroke;
+class CStrokePath;
 class CVazavBrush;
 class CVazavBrushFragment;
 class CVazavBrushWC;
@@ -174,6 +176,24 @@ public:
                         double b, double c);
     static void MixWC8(CVazavBrush* brush, CVazavBrushFragment* fragment, CVazavBrushWC* wc, double s, double a,
                        double b, double c);
+
+    // ---- roller tips and the unified brush's tip choice ----
+
+    // Square tip of side trunc(2 radius) + 2 holding a disc of the radius at its
+    // centre: the value at full opacity (8 bits) or the colour at the opacity.
+    static void GetRollerTipCircle(CImage8& out, double radius, int value, bool antiAlias);
+    static void GetRollerTipCircle(CImage32& out, double radius, TBpp32 colour, int opacity, bool antiAlias);
+    // The path fitted into trunc(2 radius) + 2 rows, as wide as its proportions
+    // ask, filled at full opacity by its own rule (the 32-bit opacity is not read).
+    // A path without height or width, or a radius that is not a finite size a tip
+    // can have, gives one clear pixel.
+    static void GetRollerTipPath(CImage8& out, const CStrokePath& path, double radius, int value, bool antiAlias);
+    static void GetRollerTipPath(CImage32& out, const CStrokePath& path, double radius, TBpp32 colour, int opacity,
+                                 bool antiAlias);
+    // The tip dab n of a unified stroke takes, by the stroke's tip mode and order;
+    // 0 for a stroke without tips.
+    static int UnifiedTipIndex(int n, const CBrushInputControlData& data, unsigned long seed,
+                               const CBrushUnifiedStroke& stroke);
 
     // ---- shared set-up ----
 
