@@ -11,6 +11,8 @@
 #include "_vazav/brush/vazav_brush.h"
 #include "_vazav/dab/brush_draw.h"
 #include "_vazav/dab/circle_dab_core.h"
+#include "_vazav/dab/plain_blit.h"
+#include "zelk/blend/blt_dispatch.h"
 #include "_vazav/layer/layer_type.h"
 #include "zelk/blend/circle_dab.h"
 #include "zelk/blend/pixel_mix.h"
@@ -151,6 +153,47 @@ bool PaintNearby(const NDab& d, const TTiled* buffer)
     return GetCircleExists(buffer, int(d.cx), int(d.cy), int(q));
 }
 
+// A tip image dab: the particle of the tip (turned, scaled and cut by the
+// selection) blended into the coverage buffer as coverage, or into the colour
+// buffer in the sub-stroke's blend mode. A tip without a loaded image draws nothing.
+template <class TTiled>
+void DrawTipImage(const NDab& d, CVazavBrush* brush, CVazavBrushFragment* f, TTiled* target,
+                  typename TTiled::PixelType colour, bool& drawn)
+{
+    using P = typename TTiled::PixelType;
+    constexpr bool coverage = std::is_same<P, TBpp16>::value;
+    const bool applyColour = coverage || d.mixBlend || !d.tip->DrawColorMat();
+    CVazavBrushDraw::CParticle p;
+    if (!CVazavBrushDraw::GetParticle(d.info, d.s, f, brush, applyColour, &p, false, d.aa)) return;
+    f->Update(p.x, p.y, p.width, p.height);
+    CVazavBrushDraw::ApplyMask(brush, &p);
+    CBltInfo<P> rec;
+    rec.cacheIndex = -1;
+    if constexpr (coverage) {
+        rec.type = d.stroke->m_prioritizeAA ? TBltType::Above : TBltType::Normal;
+        rec.color = TBpp16{uint16_t(d.stroke->m_prioritizeAA ? d.opacity : 65535)};
+        rec.opacity = uint16_t(d.stroke->m_prioritizeAA ? 65535 : d.opacity);
+    } else {
+        rec.type = GetBltType(TBlendMode(d.stroke->Blend()), false);
+        if (d.mixBlend) rec.type = d.protectAlpha ? TBltType::MixPA : TBltType::Mix;
+        else if (d.stroke->m_prioritizeAA) rec.type = TBltType::Above;
+        rec.color = colour;
+        rec.opacity = uint16_t(d.opacity);
+    }
+    CAirBrushTable soft;
+    if (d.tip->m_softEdge && soft.Create(d.r, 255, d.tip->m_softEdgeMode, d.tip->m_softEdgeHardness)) {
+        soft.SetCenter(d.cx, d.cy);
+        rec.airBrush = &soft;
+    }
+    CVazavBrushDraw::ApplyTexture(&rec, d.info, d.s, brush);
+    const int x = p.x + brush->LayerOfsX(), y = p.y + brush->LayerOfsY();
+    if (p.mask) BltRectP2T_MT(&rec, target, x, y, p.mask.get(), 0, 0, p.width, p.height);
+    if constexpr (!coverage) {
+        if (p.color) BltRectP2T_MT(&rec, target, x, y, p.color.get(), 0, 0, p.width, p.height);
+    }
+    drawn = true;
+}
+
 // One dab of the normal draw into the coverage or the colour buffer.
 template <class TTiled>
 void DrawNormal(const NDab& d, CVazavBrush* brush, CVazavBrushFragment* f, TTiled* target,
@@ -165,8 +208,9 @@ void DrawNormal(const NDab& d, CVazavBrush* brush, CVazavBrushFragment* f, TTile
         drawn = true;
     } else if (d.tip->TypePath()) {
         FillPath(d, brush, f, target, colour, drawn);
+    } else {
+        DrawTipImage(d, brush, f, target, colour, drawn);
     }
-    // Tip images come with the particle step; without it they draw nothing.
 }
 
 // ---- the ribbon ----

@@ -4,6 +4,7 @@
 #include "tests/_vazav/dab/roller_dab_test_util.h"
 
 #include "_vazav/brush/brush_unified.h"
+#include "_vazav/brush/stroke_material.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,19 @@ void PathSquare(CBrushUnified& u)
 
 void Mono(CBrushUnified& u) { u.SetDest(CBrushUnified::DestMono_); }
 
+// A square opaque tip image, scaled to the diameter: a band of the diameter.
+void BitmapSquare(CBrushUnified& u)
+{
+    static CStrokeMaterialMulti materials;
+    CImage32 tip(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) tip.PixelSetNC(x, y, MakeBpp32(0xFF000000u));
+    materials.Set(&tip, 0, 0);
+    u.Stroke(0).Tip(0)->SetType(CBrushUnifiedTip::TypeBmp_);
+    u.Stroke(0).SetMaterial(&materials);
+    u.Stroke(0).SetInterval(0.25);
+}
+
 void Roller(CBrushUnified& u) { u.Stroke(0).SetDraw(CBrushUnifiedStroke::DrawRoller_); }
 
 
@@ -67,6 +81,9 @@ const NUnifiedCase kUnifiedCases[] = {
     {"CircleColour", Circle, kDiameter + 0.5, 0.5, 1.0, 0xFFC02010u, 0.02},
     {"HalfOpacityMaximum", HalfOpacityMaximum, kDiameter * 127.0 / 255, 0.5, 127.0 / 255, 0xFFC02010u, 0.02},
     {"PathSquare", PathSquare, kDiameter + 0.5, 0.5, 1.0, 0xFFC02010u, 0.05},
+    // The particle corner is truncated to whole pixels and its image sits half a
+    // pixel up-left of the dab centre, so the band may lie a pixel off the axis.
+    {"BitmapSquare", BitmapSquare, kDiameter + 1.0, 1.5, 1.0, 0xFFC02010u, 1.1},
     {"MonoCoverage", Mono, kDiameter + 0.5, 0.5, 1.0, 0xFFC02010u, 0.02},
     {"RollerColour", Roller, kRibbonColumn, 0.3, 1.0, 0xFFC02010u, 0.25},
 };
