@@ -5,6 +5,7 @@
 #include "_vazav/document/document_engine.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace zelk {
 
@@ -59,6 +60,12 @@ void CVazavEngineLiquify::LiquifyMax(const CImageTile<CImage64>& buffer, const N
                     tile->AbsMaxFxFy(tx, ty);
                     fx = std::max(fx, tx);
                     fy = std::max(fy, ty);
+                } else {
+                    // A field stored back from an undo step keeps uniform tiles flat.
+                    const uint64_t d = buffer.TileColor(col, row).argb;
+                    const int64_t dx = int32_t(uint32_t(d & 0xFFFFFFFFu)), dy = int32_t(uint32_t(d >> 32));
+                    fx = int(std::max<int64_t>(fx, std::min<int64_t>(dx < 0 ? -dx : dx, INT32_MAX)));
+                    fy = int(std::max<int64_t>(fy, std::min<int64_t>(dy < 0 ? -dy : dy, INT32_MAX)));
                 }
     }
     if (mx) *mx = (fx >> 16) + 1;

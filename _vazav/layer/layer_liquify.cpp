@@ -36,6 +36,8 @@ public:
 
     struct Param {
         const CImage64* field = nullptr;
+        // The displacement of an absent field tile: its flat value (0 = none).
+        uint64_t flat = 0;
         int k = 0;
         int j = 0;
         int ofsX = 0;
@@ -60,12 +62,9 @@ public:
         const int64_t baseY = int64_t(p.j) * TILE - p.ofsY;
         for (int y = 0; y < TILE; ++y) {
             for (int x = 0; x < TILE; ++x) {
-                int32_t dx = 0, dy = 0;
-                if (p.field) {
-                    const uint64_t d = p.field->PixelGet(x, y).argb;
-                    dx = int32_t(uint32_t(d & 0xFFFFFFFFu));
-                    dy = int32_t(uint32_t(d >> 32));
-                }
+                const uint64_t d = p.field ? p.field->PixelGet(x, y).argb : p.flat;
+                const int32_t dx = int32_t(uint32_t(d & 0xFFFFFFFFu));
+                const int32_t dy = int32_t(uint32_t(d >> 32));
                 Pixel v{};
                 if (filter == 0) {
                     // The arithmetic shift rounds toward minus infinity: -0.5 reads
@@ -117,6 +116,8 @@ void LiquifyDepth(CImageTile<TImage>& img, CImageTile<TImage>& copy, const std::
             if (!out) continue;
             typename Job::Param p;
             p.field = field ? field->Tile(k, j) : nullptr;
+            // A field stored back from a step keeps uniform tiles flat.
+            p.flat = field && !p.field ? field->TileColor(k, j).argb : 0;
             p.k = k;
             p.j = j;
             p.ofsX = ofsX;

@@ -293,6 +293,14 @@ public:
     bool PushUndoPenRect(const TImage& image, const CDirtyRect* dirty, int layer, std::string name);
     // Stroke objects objs of pen layer index moved by (dx, dy).
     bool PushUndoPenMove(int index, double dx, double dy, std::vector<int> objs, std::string name);
+    // A liquify dab series over rect (canvas coordinates) of the listed layers:
+    // the displacement field before it. The finished form also saves the listed
+    // layers inside rect with their stroke-start copies. False when the field or
+    // the layers could not be packed (nothing is recorded then).
+    bool PushUndoLayerLiquify(CVazavEngine& e, const std::vector<int>& idx, const CImageTile<CImage64>& disp,
+                              const NRECT& r, std::string name);
+    bool PushUndoLayerLiquifyDone(CVazavEngine& e, const std::vector<int>& idx, const CImageTile<CImage64>& disp,
+                                  const NRECT& r, std::string name);
 
     // A copy of prop and eff, the properties layer index had.
     bool PushUndoLayerProp(int index, const CVazavLayerProp& prop,
@@ -346,6 +354,8 @@ private:
     // The redo capture of the snapshot kinds, and of every other kind but pixels.
     bool CaptureRedoSnapshot(const CUndoData& undo, CUndoData& redo, CVazavEngine& engine) const;
     bool CaptureRedoEdit(const CUndoData& undo, CUndoData& redo, CVazavEngine& engine) const;
+    bool PushLiquify(int kind, CVazavEngine& e, const std::vector<int>& idx, const CImageTile<CImage64>& disp,
+                     const NRECT& r, std::string name);
 
     CVazavEngine* m_core;
     int m_compress = DEFAULT_COMPRESS;

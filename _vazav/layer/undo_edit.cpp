@@ -24,6 +24,7 @@ bool IsRectKind(int kind)
 bool IsPropKind(int kind) { return kind >= UndoLayerProp && kind <= UndoLayerMoveMany; }
 bool IsVectorKind(int kind) { return kind >= UndoVector && kind <= UndoVectorRotates; }
 bool IsMaterialKind(int kind) { return kind >= UndoMatAdd && kind <= UndoMatInsert; }
+bool IsLiquifyKind(int kind) { return kind == UndoLayerLiquify || kind == UndoLayerLiquifyDone; }
 
 void SaveBackground(const CVazavEngine& e, CUndoData& r)
 {
@@ -115,8 +116,8 @@ bool CVazavUndo::CaptureRedoEdit(const CUndoData& undo, CUndoData& redo, CVazavE
     if (IsPropKind(kind)) return undo_edit::CaptureProps(undo, redo, e);
     if (IsVectorKind(kind)) return undo_edit::CaptureVector(undo, redo, e);
     if (IsMaterialKind(kind)) return undo_edit::CaptureMaterial(undo, redo, e);
-    // The kinds this program does not record yet (canvas rotation, liquify) have
-    // nothing to save.
+    if (IsLiquifyKind(kind)) return undo_edit::CaptureLiquify(undo, redo, e, m_compress);
+    // The canvas rotation is not recorded yet: nothing to save.
     return true;
 }
 
@@ -136,6 +137,7 @@ int CVazavUndoAct::ApplyEdit(int dir, CVazavEngine* e, CVazavView* v, CUndoData&
     if (IsPropKind(kind)) return undo_edit::ApplyProps(dir, *e, record);
     if (IsVectorKind(kind)) return undo_edit::ApplyVector(dir, *e, record);
     if (IsMaterialKind(kind)) return undo_edit::ApplyMaterial(dir, *e, record);
+    if (IsLiquifyKind(kind)) return undo_edit::ApplyLiquify(dir, *e, record);
     return 0;
 }
 

@@ -26,6 +26,9 @@ int ApplyProps(int dir, CVazavEngine& e, CUndoData& record);
 bool CaptureVector(const CUndoData& undo, CUndoData& redo, CVazavEngine& e);
 int ApplyVector(int dir, CVazavEngine& e, CUndoData& record);
 
+bool CaptureLiquify(const CUndoData& undo, CUndoData& redo, CVazavEngine& e, int compress);
+int ApplyLiquify(int dir, CVazavEngine& e, CUndoData& record);
+
 bool CaptureMaterial(const CUndoData& undo, CUndoData& redo, CVazavEngine& e);
 int ApplyMaterial(int dir, CVazavEngine& e, CUndoData& record);
 

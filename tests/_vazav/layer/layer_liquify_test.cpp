@@ -96,6 +96,23 @@ TEST(LayerLiquify, DisplacementReadsTheCopyAtTheShiftedPosition)
     }
 }
 
+TEST(LayerLiquify, FlatFieldTilesDisplaceLikeAllocatedOnes)
+{
+    // A field stored back from the undo history keeps uniform tiles flat.
+    NLayer32 a, b;
+    NField allocated(3 * FIX, 0);
+    CImageTile<CImage64> flat;
+    ASSERT_TRUE(flat.Resize(W, H));
+    flat.Fill(SourcePixel(allocated.img, 0, 0));
+    ASSERT_EQ(flat.AllocatedTiles(), 0);
+    a.layer.OnUpdateLiquify(a.cells, &allocated.img, 1, NRECT(0, 0, W, H));
+    b.layer.OnUpdateLiquify(b.cells, &flat, 1, NRECT(0, 0, W, H));
+    for (int y = 0; y < H; y += 5)
+        for (int x = 0; x < W; x += 5)
+            ASSERT_EQ(SourcePixel(b.layer.Img32(), x, y).argb, SourcePixel(a.layer.Img32(), x, y).argb) << x;
+    EXPECT_EQ(SourcePixel(b.layer.Img32(), 10, 10).argb, Colour(13, 10).argb);
+}
+
 TEST(LayerLiquify, OffsetLayersMapCanvasTilesToTheirOwnTiles)
 {
     // A layer at -128, -128 of 384 x 384: canvas tile (0, 0) is layer tile (1, 1).
