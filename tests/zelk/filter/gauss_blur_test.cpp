@@ -81,7 +81,9 @@ TEST(GaussBlur, TransparentPixelsAddNoColourAndAlphaAveragesPlainly)
             ramp = ramp || (p.a > 0 && p.a < 255);
         }
         EXPECT_TRUE(ramp) << radius;
-        if (radius < 8) EXPECT_EQ(Get(img, 63, 4).a, 255) << radius;
+        if (radius < 8) {
+            EXPECT_EQ(Get(img, 63, 4).a, 255) << radius;
+        }
     }
 }
 
@@ -119,7 +121,9 @@ TEST(GaussBlur, TheSelectionAndTheRectangleLimitTheBlur)
     GaussBlurBox(&box, part, 3.0);
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x)
-            if (x >= 15 || y < 10) ASSERT_EQ(Get(part, x, y).v, uint8_t((x * 37 + y * 11) & 255)) << x << "," << y;
+            if (x >= 15 || y < 10) {
+                ASSERT_EQ(Get(part, x, y).v, uint8_t((x * 37 + y * 11) & 255)) << x << "," << y;
+            }
 }
 
 TEST(GaussBlur, RadiiUpToEightAreGaussianAndAboveThatBoxes)
