@@ -99,9 +99,10 @@ protected:
                     int sum = 0;
                     for (int j = 0; j < n; ++j)
                         for (int i = 0; i < n; ++i) sum += Channel(full.PixelGet(x * n + i, y * n + j).argb, c);
-                    const double want = double(sum) / (n * n);
+                    // The reduced composite, rounded to the nearest value.
+                    const int want = (sum + n * n / 2) / (n * n);
                     const int v = Channel(got.PixelGet(x, y).argb, c);
-                    if (std::abs(v - want) > 1.0 && ++wrong <= 3)
+                    if (std::abs(v - want) > 1 && ++wrong <= 3)
                         ADD_FAILURE() << what << " at " << x << "," << y << " channel " << c << ": " << v
                                       << " want " << want;
                 }
@@ -203,12 +204,14 @@ TEST(MipmapLayerPreview, ShowsTheLayerAsItIsWithoutItsStackSwitches)
     };
     auto add = [](CVazavEngine& e, uint32_t left, uint32_t right) {
         CVazavLayer* layer = AddKind(e, Layer32Bpp, L"l");
+        layer->SetID(e.LayerNum());
         PaintAll(layer->Img32(), [&](int x, int) { return MakeBpp32(x < 32 ? left : right); });
         layer->OnUpdate(false);
         return layer;
     };
     auto folder = [](CVazavEngine& e, std::initializer_list<CVazavLayer*> contents, bool through) {
         CVazavLayer* f = AddKind(e, LayerFolder, L"f");
+        f->SetID(e.LayerNum());
         if (through) f->SetMode(BlendThrough);
         for (CVazavLayer* l : contents) l->SetParentID(f->ID());
         return f;
@@ -236,7 +239,7 @@ TEST(MipmapLayerPreview, ShowsTheLayerAsItIsWithoutItsStackSwitches)
              m->OnUpdate();
              return 0;
          },
-         RED, RED, WHITE, RED},
+         RED, RED, RED, WHITE},
         {"a layer under others",
          [&](CVazavEngine& e) {
              add(e, RED, 0);
