@@ -5,6 +5,7 @@
 #include "_vazav/layer/layer_mask.h"
 #include "_vazav/layer/selection.h"
 #include "_vazav/view/vazav_view.h"
+#include "_vazav/view/view_mipmap_level.h"
 #include "_vazav/view/view_info.h"
 #include "zelk/blend/blt_rect.h"
 #include "zelk/filter/filter_info.h"
@@ -12,13 +13,6 @@
 namespace zelk {
 
 namespace {
-
-template <class I, class M>
-I* AtLevel(I& image, M& mipmap, int level)
-{
-    if (level < 0) return nullptr;
-    return level == 0 ? &image : mipmap.Level(level);
-}
 
 NRECT Grown(NRECT r, int margin)
 {
@@ -37,15 +31,6 @@ std::unique_ptr<Tiled> CopyShown(Tiled* src, const NRECT& r)
     info.type = TBltType::Or;
     BltRect(&info, *copy, r.x, r.y, *src, r.x, r.y, r.width, r.height);
     return copy;
-}
-
-// Any allocated tile, or any tile flat at a selected value.
-bool HoldsSelection(const CImageTile<CImage8>& mask)
-{
-    for (int row = 0; row < mask.TileRows(); ++row)
-        for (int col = 0; col < mask.TileCols(); ++col)
-            if (mask.Tile(col, row) || mask.TileColor(col, row).v != 0) return true;
-    return false;
 }
 
 template <class Tiled>
@@ -70,7 +55,7 @@ NRECT CVazavViewFilter::ShownMipmapRect(CVazavLayer* layer, int which)
 
     CVazavEngine* e = m_view->Core();
     CVazavSelect* select = e ? e->CurrentSelect() : nullptr;
-    m_selectionImage = select ? AtLevel(select->Mask(), select->Mipmap(), mip.level) : nullptr;
+    m_selectionImage = select ? MipmapAtLevel(select->Mask(), select->Mipmap(), mip.level) : nullptr;
     m_scale = scale;
     m_maskOfsX = int(ox * scale);
     m_maskOfsY = int(oy * scale);
@@ -102,9 +87,9 @@ void CVazavViewFilter::AddLayerWork(int index, int margin, int level)
     const bool bitmap = layer && (layer->Is64Bpp() || layer->Is32Bpp() || layer->Is8Bpp() || layer->Is1Bpp());
     if (bitmap && layer->OpLayer()) {
         const NRECT r = Grown(ShownMipmapRect(layer, OperandLayer), margin);
-        if (layer->Is64Bpp()) data.image64 = CopyShown(AtLevel(layer->Img64(), layer->Mipmap64(), level), r);
-        else if (layer->Is32Bpp()) data.image32 = CopyShown(AtLevel(layer->Img32(), layer->Mipmap32(), level), r);
-        else if (layer->Is8Bpp()) data.image8 = CopyShown(AtLevel(layer->Img8(), layer->Mipmap8(), level), r);
+        if (layer->Is64Bpp()) data.image64 = CopyShown(MipmapAtLevel(layer->Img64(), layer->Mipmap64(), level), r);
+        else if (layer->Is32Bpp()) data.image32 = CopyShown(MipmapAtLevel(layer->Img32(), layer->Mipmap32(), level), r);
+        else if (layer->Is8Bpp()) data.image8 = CopyShown(MipmapAtLevel(layer->Img8(), layer->Mipmap8(), level), r);
         else if (CImageTile<CImage8>* reduced = level >= 1 ? layer->Mipmap1().Level(level) : nullptr) {
             data.image8 = CopyShown(reduced, r);
         } else {
@@ -117,7 +102,7 @@ void CVazavViewFilter::AddLayerWork(int index, int margin, int level)
     }
     if (layer && layer->Mask() && layer->OpMask()) {
         const NRECT r = Grown(ShownMipmapRect(layer, OperandMask), margin);
-        data.mask16 = CopyShown(AtLevel(layer->Mask()->Img(), layer->Mask()->Mipmap(), level), r);
+        data.mask16 = CopyShown(MipmapAtLevel(layer->Mask()->Img(), layer->Mask()->Mipmap(), level), r);
     }
     m_work.push_back(std::move(data));
 }
@@ -138,7 +123,7 @@ void SetFilterInfoPreview(CVazavView* view, CVazavLayer* layer, CFilterInfo* inf
     CImageTile<CImage8>* selection = filter.SelectionImage();
     CVazavEngine* e = view->Core();
     CVazavSelect* select = e ? e->CurrentSelect() : nullptr;
-    info->mask = selection && select && HoldsSelection(select->Mask()) ? selection : nullptr;
+    info->mask = selection && select && MaskSelectsAny(select->Mask()) ? selection : nullptr;
     filter.MaskOfs(&info->maskOfsX, &info->maskOfsY);
 }
 

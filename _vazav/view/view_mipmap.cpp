@@ -13,6 +13,7 @@
 #include "_vazav/layer/selection.h"
 #include "_vazav/transform/stretch.h"
 #include "_vazav/view/vazav_view.h"
+#include "_vazav/view/view_mipmap_level.h"
 #include "_vazav/view/view_filter.h"
 #include "_vazav/view/view_info.h"
 #include "zelk/blend/blt_rect.h"
@@ -30,13 +31,6 @@ enum TRoute : int { RouteTarget = 0, RouteClip = 1, RouteMask = 2, RouteBase = 3
 constexpr uint32_t THUMB_WHITE = 0xffffffffu;
 constexpr uint32_t CACHE_GREY = 0xfff0f0f0u;
 
-template <class I, class M>
-I* AtLevel(I& image, M& mipmap, int level)
-{
-    if (level < 0) return nullptr;
-    return level == 0 ? &image : mipmap.Level(level);
-}
-
 int Place(int c, double scale) { return int(std::floor(double(c) * scale)); }
 
 void Open(CImage32* buffer, const CImage32& like)
@@ -44,14 +38,6 @@ void Open(CImage32* buffer, const CImage32& like)
     if (!buffer) return;
     buffer->Resize(like.Width(), like.Height());
     buffer->Fill(MakeBpp32(0));
-}
-
-bool AnyTile(const CImageTile<CImage8>& mask)
-{
-    for (int row = 0; row < mask.TileRows(); ++row)
-        for (int col = 0; col < mask.TileCols(); ++col)
-            if (mask.Tile(col, row) || mask.TileColor(col, row).v != 0) return true;
-    return false;
 }
 
 // What a render draws: the whole stack, or one layer (or folder) as its preview.
@@ -221,19 +207,19 @@ void CMipmapComposite::Layer(int i)
     if (!Preview()) {
         for (CVazavLayer* through : m_e.GetThroughFolder(i, false)) {
             if (!through || !through->MergeMask()) continue;
-            CImageTile<CImage16>* mask = AtLevel(through->Mask()->Img(), through->Mask()->Mipmap(), m_level);
+            CImageTile<CImage16>* mask = MipmapAtLevel(through->Mask()->Img(), through->Mask()->Mipmap(), m_level);
             if (mask)
                 m_masks.Add(mask, l.x - Pos(through->Mask()->OfsX()), l.y - (Pos(through->Mask()->OfsY()) + m_dy));
         }
         if (l.maskActive)
-            if (CImageTile<CImage16>* own = AtLevel(L.Mask()->Img(), L.Mask()->Mipmap(), m_level))
+            if (CImageTile<CImage16>* own = MipmapAtLevel(L.Mask()->Img(), L.Mask()->Mipmap(), m_level))
                 m_masks.Add(own, l.x - l.mx, l.y - l.my);
     }
 
     if (routeOpen && l.visible) {
         DrawImage(l, m_masks.Empty() ? nullptr : &m_masks);
         if (L.Overlay().Exists())
-            if (CImageTile<CImage32>* material = AtLevel(L.Overlay().Img(), L.Overlay().Mipmap(), m_level))
+            if (CImageTile<CImage32>* material = MipmapAtLevel(L.Overlay().Img(), L.Overlay().Mipmap(), m_level))
                 Blit(l, *material, Pos(0), Pos(0) + m_dy, nullptr);
     }
     if (L.IsFolder() && l.visible && routeOpen && !L.FirstFolder(m_slot)) CloseFolder(l);
@@ -252,10 +238,10 @@ void CMipmapComposite::DrawImage(NLayer& l, const CBltRectMask* masks)
     } else if (L.Is64Bpp()) {
         if (CImageTile<CImage64>* src = L.Img64View(m_level)) Blit(l, *src, l.x, l.y, masks);
     } else if (L.Is8Bpp()) {
-        if (CImageTile<CImage8>* src = AtLevel(L.Img8(), L.Mipmap8(), m_level)) Blit(l, *src, l.x, l.y, masks);
+        if (CImageTile<CImage8>* src = MipmapAtLevel(L.Img8(), L.Mipmap8(), m_level)) Blit(l, *src, l.x, l.y, masks);
     } else if (L.Is16Bpp()) {
         // Ink at finer steps: drawn like the 8-bit kind, not left out.
-        if (CImageTile<CImage16>* src = AtLevel(L.Img16(), L.Mipmap16(), m_level)) Blit(l, *src, l.x, l.y, masks);
+        if (CImageTile<CImage16>* src = MipmapAtLevel(L.Img16(), L.Mipmap16(), m_level)) Blit(l, *src, l.x, l.y, masks);
     } else if (L.Is1Bpp()) {
         CImageTile<CImage8>* reduced = m_level >= 1 ? L.Mipmap1().Level(m_level) : nullptr;
         if (reduced) Blit(l, *reduced, l.x, l.y, masks);
@@ -269,7 +255,7 @@ void CMipmapComposite::CloseFolder(NLayer& l)
     CImage32* buffer = folder.FolderBuffer32(m_slot);
     if (!buffer) return;
     CImageTile<CImage16>* mask =
-        l.maskActive ? AtLevel(folder.Mask()->Img(), folder.Mask()->Mipmap(), m_level) : nullptr;
+        l.maskActive ? MipmapAtLevel(folder.Mask()->Img(), folder.Mask()->Mipmap(), m_level) : nullptr;
     if (!mask) {
         Blit(l, *buffer, 0, 0, nullptr);
         return;
@@ -304,14 +290,14 @@ bool LevelOf(double zoom, int& level, double& scale)
 void DrawSelection(CVazavEngine& e, CImage32& img, int level, int slot, int dy)
 {
     CVazavSelect* sel = e.CurrentSelect();
-    if (!sel || !AnyTile(sel->Mask())) return;
+    if (!sel || !MaskSelectsAny(sel->Mask())) return;
     static const CVazavSystem defaults;
     const CVazavSystem& set = e.System() ? *e.System() : defaults;
     const bool edit = set.SelectEdit();
     const int mode = set.SelectDisplayMode();
     const bool highlight = (mode == 2 || mode == 3) && !edit;
     if (!edit && !highlight) return;
-    CImageTile<CImage8>* image = AtLevel(sel->Mask(), sel->Mipmap(), level);
+    CImageTile<CImage8>* image = MipmapAtLevel(sel->Mask(), sel->Mipmap(), level);
     if (!image) return;
     CBltInfo<TBpp32> info;
     info.cacheIndex = slot;
