@@ -2,6 +2,7 @@
 // selection tint, onion skin and the desk around the canvas. The layer stack is in
 // view_draw_layers.cpp, the transform preview in view_draw_transform.cpp.
 #include "_vazav/view/view_draw.h"
+#include "_vazav/view/view_mipmap_level.h"
 
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_animation.h"
@@ -25,27 +26,11 @@ constexpr int LEVEL_MAX = 10;
 // Output position of canvas coordinate c in a tile starting at origin.
 int OutPos(int64_t c, int origin, double scale) { return int(std::floor(double(c - origin) * scale)); }
 
-// Level 0 the image itself, n its pyramid's level n.
-template <class I, class M>
-I* LevelPick(I& image, M& mipmap, int level)
-{
-    return level == 0 ? &image : mipmap.Level(level);
-}
-
 // A period read from the settings becomes a power of two the pattern can use.
 int CheckerPeriod(int n)
 {
     if (n < 2 || n > 4096 || (n & (n - 1)) != 0) return 16;
     return n;
-}
-
-// Some tile of the mask is present or flat with a value.
-bool AnySelected(const CImageTile<CImage8>& mask)
-{
-    for (int row = 0; row < mask.TileRows(); ++row)
-        for (int col = 0; col < mask.TileCols(); ++col)
-            if (mask.Tile(col, row) || mask.TileColor(col, row).v != 0) return true;
-    return false;
 }
 
 } // namespace
@@ -110,8 +95,8 @@ void CVazavViewDraw::DrawSelectionTint(CImage32* out, const NRECT& rect, int lev
     if (!edit && !highlight) return;
     CVazavEngine* e = Core();
     CVazavSelect* sel = e ? e->CurrentSelect() : nullptr;
-    if (!sel || !AnySelected(sel->Mask())) return;
-    CImageTile<CImage8>* image = LevelPick(sel->Mask(), sel->Mipmap(), level);
+    if (!sel || !MaskSelectsAny(sel->Mask())) return;
+    CImageTile<CImage8>* image = MipmapAtLevel(sel->Mask(), sel->Mipmap(), level);
     if (!image) return;
     CBltInfo<TBpp32> info;
     info.cacheIndex = worker;
@@ -135,7 +120,7 @@ void CVazavViewDraw::DrawOnion(CImage32* out, const NRECT& rect, int level, doub
     const int cur = e->LayerNum() > 0 ? e->ActiveIndex() : -1;
     const int x = OutPos(0, rect.x, scale), y = OutPos(0, rect.y, scale);
     auto draw = [&](CImageTile<CImage8>& image, CMipmapTile8& mipmap, uint32_t colour) {
-        CImageTile<CImage8>* src = LevelPick(image, mipmap, level);
+        CImageTile<CImage8>* src = MipmapAtLevel(image, mipmap, level);
         if (!src) return;
         info.color = MakeBpp32(colour);
         BltRect(&info, *out, x, y, *src, 0, 0, src->Width(), src->Height());

@@ -15,6 +15,7 @@
 #include "_vazav/layer/layer.h"
 #include "_vazav/view/vazav_view.h"
 #include "_vazav/view/view_draw.h"
+#include "_vazav/view/view_mipmap_level.h"
 #include "_vazav/view/view_filter.h"
 #include "_vazav/view/view_floating.h"
 
@@ -35,15 +36,9 @@ enum TRoute : int {
 
 int OutPos(int64_t c, int origin, double scale) { return int(std::floor(double(c - origin) * scale)); }
 
-template <class I, class M>
-I* LevelPick(I& image, M& mipmap, int level)
-{
-    return level == 0 ? &image : mipmap.Level(level);
-}
-
 CImageTile<CImage16>* MaskLevel(CVazavLayerMask& mask, int level)
 {
-    return LevelPick(mask.Img(), mask.Mipmap(), level);
+    return MipmapAtLevel(mask.Img(), mask.Mipmap(), level);
 }
 
 // Sized like the output and transparent.
@@ -251,7 +246,7 @@ void CViewTileLayers::Layer(int i)
         if (kind != 0) DrawImage(l, kind, masks.Empty() ? nullptr : &masks);
         if (l.transforming && l.lop && l.visible && l.lifted) DrawTransformed(l, prepared);
         if (l.visible && L.Overlay().Exists())
-            if (CImageTile<CImage32>* material = LevelPick(L.Overlay().Img(), L.Overlay().Mipmap(), m_level))
+            if (CImageTile<CImage32>* material = MipmapAtLevel(L.Overlay().Img(), L.Overlay().Mipmap(), m_level))
                 Blit(l, *material, OutPos(0, m_rect.x, m_scale), OutPos(0, m_rect.y, m_scale), nullptr);
     }
     if (L.IsFolder() && l.visible && routeOpen && !L.FirstFolder(m_slot)) CloseFolder(l);
@@ -340,12 +335,12 @@ void CViewTileLayers::DrawImage(NLayer& l, int kind, const CBltRectMask* masks)
         else if (CImageTile<CImage64>* src = L.Img64View(m_level)) Blit(l, *src, l.ox, l.oy, masks);
         break;
     case 3:
-        if (CImageTile<CImage16>* src = LevelPick(L.Img16(), L.Mipmap16(), m_level))
+        if (CImageTile<CImage16>* src = MipmapAtLevel(L.Img16(), L.Mipmap16(), m_level))
             Blit(l, *src, l.ox, l.oy, masks);
         break;
     case 2:
         if (work && work->image8) Blit(l, *work->image8, l.ox, l.oy, masks);
-        else if (CImageTile<CImage8>* src = LevelPick(L.Img8(), L.Mipmap8(), m_level))
+        else if (CImageTile<CImage8>* src = MipmapAtLevel(L.Img8(), L.Mipmap8(), m_level))
             Blit(l, *src, l.ox, l.oy, masks);
         break;
     case 1:
