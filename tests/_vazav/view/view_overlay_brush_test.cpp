@@ -319,8 +319,12 @@ TEST(OverlayBrushGuide, FourPointWhilePlacing)
         d.view.Aux()->DrawBrushSnapGPU(list, Stage1(), NRECT(0, 0, 400, 300), align, e);
         const std::vector<NOverlayCmd> red = LinesOf(list, RED);
         EXPECT_EQ(red.size(), c.red);
-        if (c.placed == 1) EXPECT_TRUE(SameSeg(red[0], {10, 10, 150, 150}));
-        if (c.placed == 0 && c.active) EXPECT_TRUE(SameSeg(red[0], {120, 150, 180, 150}));
+        if (c.placed == 1) {
+            EXPECT_TRUE(SameSeg(red[0], {10, 10, 150, 150}));
+        }
+        if (c.placed == 0 && c.active) {
+            EXPECT_TRUE(SameSeg(red[0], {120, 150, 180, 150}));
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "tests/_vazav/view/view_overlay_test_util.h"
 
+#include "_vazav/brush/brush_align.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -79,7 +81,9 @@ TEST_P(PixelUnitGrid, LinesLieOnTheScaledGridInsideTheChangedRectangle)
         }
     }
     // Vertical lines come first.
-    if (!c.xs.empty() && !c.ys.empty()) EXPECT_EQ(lines.front().x0, lines.front().x1);
+    if (!c.xs.empty() && !c.ys.empty()) {
+        EXPECT_EQ(lines.front().x0, lines.front().x1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -186,8 +190,7 @@ TEST(OverlayGrid, DivisionLines)
         EXPECT_EQ(HorizontalYs(lines), c.ys);
         for (const NOverlayCmd& l : lines) {
             EXPECT_EQ(l.opacity, 64);
-            if (l.x0 == l.x1) EXPECT_EQ(l.y1, 299);
-            else EXPECT_EQ(l.x1, 399);
+            EXPECT_EQ(l.x0 == l.x1 ? l.y1 : l.x1, l.x0 == l.x1 ? 299 : 399);
         }
     }
 }
