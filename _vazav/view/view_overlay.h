@@ -162,6 +162,10 @@ public:
     void DrawPenAnchor(COverlayList& out, const CVazavBrushSymmetry& symm, const CVazavLayerPen& pen,
                        int index) const;
     void DrawPenAnchor(COverlayList& out, const CVazavBrushSymmetry& symm, const CVazavLayerPen& pen) const;
+    // Frame and eight circle handles around the selected objects.
+    void DrawPenRegion(COverlayList& out, const CVazavLayerPen& pen) const;
+    // Translucent boxes over canvas rectangles.
+    void FillPenDirty(COverlayList& out, const std::vector<NRECT>& rects, uint32_t colour) const;
 
     // A brush-guide line: red, then a white twin; clipped to r when r is given.
     static void GuideLine(COverlayList& out, double x0, double y0, double x1, double y1, int opacity,

@@ -290,4 +290,35 @@ void CVazavViewAux::DrawPenAnchor(COverlayList& out, const CVazavBrushSymmetry& 
         if (pen.Objects()[size_t(i)].m_selected) DrawPenAnchor(out, symm, pen, i);
 }
 
+void CVazavViewAux::DrawPenRegion(COverlayList& out, const CVazavLayerPen& pen) const
+{
+    const NRECT r = pen.SelectedRect();
+    if (r.width <= 0 || r.height <= 0) return;
+    double x0, y0, x1, y1;
+    ToClient(r.x, r.y, x0, y0);
+    ToClient(r.x + r.width, r.y + r.height, x1, y1);
+    const int dw = std::max(1, int(x1 - x0) - 1), dh = std::max(1, int(y1 - y0) - 1);
+    const uint32_t black = 0xFF000000u;
+    out.Line(x0, y0, x0 + dw, y0, black, 255);
+    out.Line(x0, y0 + dh, x0 + dw, y0 + dh, black, 255);
+    out.Line(x0, y0 + 1, x0, y0 + dh - 1, black, 255);
+    out.Line(x0 + dw, y0 + 1, x0 + dw, y0 + dh - 1, black, 255);
+    const double xs[3] = {double(r.x), r.x + r.width / 2.0, double(r.x + r.width)};
+    const double ys[3] = {double(r.y), r.y + r.height / 2.0, double(r.y + r.height)};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            if (i != 1 || j != 1) DrawAnchorCircle(out, xs[i], ys[j], black, 0xFFF0F0F0u, 1.0);
+}
+
+void CVazavViewAux::FillPenDirty(COverlayList& out, const std::vector<NRECT>& rects, uint32_t colour) const
+{
+    for (const NRECT& r : rects) {
+        double x0, y0, x1, y1;
+        ToClient(r.x, r.y, x0, y0);
+        ToClient(r.x + r.width, r.y + r.height, x1, y1);
+        out.FillRect(std::floor(x0) + 1, std::floor(y0) + 1, std::ceil(x1 - x0) - 2, std::ceil(y1 - y0) - 2, colour,
+                     64);
+    }
+}
+
 } // namespace zelk

@@ -183,6 +183,37 @@ TEST(OverlayPen, HandlesThinnedToOnePer15Pixels)
     }
 }
 
+TEST(OverlayPen, RegionFrameAndDirtyBoxes)
+{
+    NViewDoc d(100, 80, 300, 200);
+    d.Set(2.0, 0.0, false);
+    CVazavLayerPen pen;
+    CVazavViewAux& aux = *d.view.Aux();
+    COverlayList none;
+    aux.DrawPenRegion(none, pen);
+    EXPECT_TRUE(none.Empty());
+    // The points' pixels 20..40 x 30..40 grown by 5: canvas (15, 25) - (46, 46), client
+    // (80, 70) - (142, 112); the outline's right and bottom sit one pixel inside.
+    pen.Objects().push_back(PenObject({{20, 30}, {40, 40}}, BLACK, true));
+    COverlayList list;
+    aux.DrawPenRegion(list, pen);
+    const std::vector<NOverlayCmd> frame = LinesOf(list, BLACK);
+    ASSERT_EQ(frame.size(), 4u);
+    EXPECT_TRUE(SameSeg(frame[0], {80, 70, 141, 70}));
+    EXPECT_TRUE(SameSeg(frame[1], {80, 111, 141, 111}));
+    EXPECT_TRUE(SameSeg(frame[2], {80, 71, 80, 110}));
+    EXPECT_TRUE(SameSeg(frame[3], {141, 71, 141, 110}));
+    // Eight circle handles of two discs each.
+    EXPECT_EQ(list.Size(), 4u + 16u);
+
+    COverlayList boxes;
+    aux.FillPenDirty(boxes, {NRECT(0, 0, 10, 10)}, 0xFF00FF00u);
+    ASSERT_EQ(boxes.Size(), 1u);
+    // Canvas (0, 0) - (10, 10) is client (50, 20) - (70, 40); the box sits a pixel inside.
+    EXPECT_TRUE(SameSeg(boxes[0], {51, 21, 18, 18}));
+    EXPECT_EQ(boxes[0].opacity, 64);
+}
+
 // ---- handles, executed ----
 
 TEST(OverlayHandles, SquareHandleSizes)

@@ -165,7 +165,6 @@ TEST(OverlayCropMarks, SpreadCentreMarks)
         int tops = 0;
         for (const NOverlayCmd& l : LinesOf(list, BLACK))
             if (l.y0 == 49 && l.y1 == -6 && l.x0 == l.x1) ++tops;
-
         // Each top mark doubled, plus both vertical arms of the two outer top corners, doubled.
         EXPECT_EQ(tops, int(k.topXs.size()) * 2 + 8);
         for (double x : k.topXs) EXPECT_EQ(CountSeg(list, BLACK, Snapped(x, 50, x, -5)), 1) << x;
