@@ -7,6 +7,7 @@
 #include "_vazav/view/vazav_view.h"
 #include "_vazav/view/view_info.h"
 #include "zelk/blend/line_draw.h"
+#include "zelk/core/catmull_rom.h"
 #include "zelk/core/libzelk.h"
 
 #include <algorithm>
@@ -144,6 +145,26 @@ void CVazavViewAux::DrawAnchorLineA(COverlayList& out, double x0, double y0, dou
         out.Line(ax, ay + 1, bx, by + 1, WHITE, opacity);
     else
         out.Line(ax + 1, ay, bx + 1, by, WHITE, opacity);
+}
+
+void CVazavViewAux::DrawAnchorLineCatA(COverlayList& out, const std::vector<CVector2<double>>& points,
+                                       int opacity) const
+{
+    if (points.size() < 2) return;
+    if (points.size() == 2) {
+        DrawAnchorLineA(out, points[0].x, points[0].y, points[1].x, points[1].y, opacity);
+        return;
+    }
+    CPoints client(points.size()), curve;
+    for (size_t i = 0; i < points.size(); ++i) ToClient(points[i].x, points[i].y, client[i].x, client[i].y);
+    CCatmullRom::CreateStroke(client, curve);
+    const bool down = std::fabs(points.front().x - points.back().x) > std::fabs(points.front().y - points.back().y);
+    for (int pass = 0; pass < 2; ++pass) {
+        const double dx = pass && !down ? 1 : 0, dy = pass && down ? 1 : 0;
+        for (size_t i = 1; i < curve.size(); ++i)
+            out.Line(curve[i - 1].x + dx, curve[i - 1].y + dy, curve[i].x + dx, curve[i].y + dy, pass ? WHITE : BLACK,
+                     opacity);
+    }
 }
 
 void CVazavViewAux::DrawAnchorRect(COverlayList& out, double x, double y, bool swap) const

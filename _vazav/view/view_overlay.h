@@ -120,6 +120,10 @@ public:
         DrawAnchorLineA(out, x0, y0, x1, y1, 128);
     }
     void DrawAnchorLineA(COverlayList& out, double x0, double y0, double x1, double y1, int opacity) const;
+    // A two-tone Catmull-Rom curve through image points; two points make a plain
+    // two-tone line, fewer nothing. The white pass is shifted one way for the whole
+    // curve, chosen from its first and last points.
+    void DrawAnchorLineCatA(COverlayList& out, const std::vector<CVector2<double>>& points, int opacity = 128) const;
     // Outline square of ceil(anchorSize) made even, inner one of int(ceil * 0.7) made even.
     void DrawAnchorRect(COverlayList& out, double x, double y, bool swap) const;
     void DrawAnchorCircle(COverlayList& out, double x, double y, uint32_t outline, uint32_t fill,

@@ -214,6 +214,43 @@ TEST(OverlayPen, RegionFrameAndDirtyBoxes)
     EXPECT_EQ(boxes[0].opacity, 64);
 }
 
+// The two-tone curve: black polyline through the mapped points, then the white one
+// shifted by one pixel, the shift chosen once from the first and last points.
+TEST(OverlayHandles, CatmullRomTwoToneCurve)
+{
+    NViewDoc d(100, 80, 300, 200);
+    d.Set(2.0, 0.0, false);
+    CVazavViewAux& aux = *d.view.Aux();
+    COverlayList list;
+    aux.DrawAnchorLineCatA(list, {{10, 10}});
+    EXPECT_TRUE(list.Empty());
+    aux.DrawAnchorLineCatA(list, {{10, 10}, {20, 10}}, 200);
+    ASSERT_EQ(list.Size(), 2u);
+    EXPECT_TRUE(SameSeg(list[0], {70, 40, 90, 40}));
+    EXPECT_TRUE(SameSeg(list[1], {70, 41, 90, 41}));
+    EXPECT_EQ(list[1].opacity, 200);
+
+    // Wider than tall overall, though the middle point rises steeply: shifted down.
+    COverlayList curve;
+    aux.DrawAnchorLineCatA(curve, {{10, 40}, {20, 0}, {40, 40}});
+    const std::vector<NOverlayCmd> black = LinesOf(curve, BLACK), white = LinesOf(curve, WHITE);
+    ASSERT_GE(black.size(), 2u);
+    ASSERT_EQ(black.size(), white.size());
+    EXPECT_EQ(black.front().x0, 70);
+    EXPECT_EQ(black.front().y0, 100);
+    EXPECT_EQ(black.back().x1, 130);
+    EXPECT_EQ(black.back().y1, 100);
+    // The curve passes through the middle point (client (90, 20)).
+    bool through = false;
+    for (size_t i = 0; i < black.size(); ++i) {
+        EXPECT_EQ(white[i].x0, black[i].x0);
+        EXPECT_EQ(white[i].y0, black[i].y0 + 1);
+        EXPECT_EQ(black[i].opacity, 128);
+        if (black[i].x1 == 90 && black[i].y1 == 20) through = true;
+    }
+    EXPECT_TRUE(through);
+}
+
 // ---- handles, executed ----
 
 TEST(OverlayHandles, SquareHandleSizes)
