@@ -9,6 +9,7 @@
 #include "_vazav/view/view_floating.h"
 #include "_vazav/view/view_gpu.h"
 #include "_vazav/view/view_info.h"
+#include "_vazav/view/view_overlay.h"
 
 #include <QMutexLocker>
 
@@ -18,6 +19,7 @@ void CVazavView::InitPipeline()
 {
     m_floating = std::make_unique<CVazavViewFloating>();
     m_filter = std::make_unique<CVazavViewFilter>(this);
+    m_auxDraw = std::make_unique<CVazavViewAux>(this);
     m_draw = std::make_unique<CVazavViewDraw>(this);
     m_gpu = std::make_unique<CVazavViewGPU>(this);
     m_display = std::make_unique<CImageView>();

@@ -32,6 +32,7 @@ class QScrollBar;
 namespace zelk {
 
 class CVazavEngine;
+class CVazavViewAux;
 class CVazavViewEvent;
 class CVazavViewDraw;
 class CVazavViewFilter;
@@ -140,8 +141,8 @@ public:
 
     // The client-sized overlay image, transparent except for what is drawn over the canvas.
     CImage32* ViewAux() { return &m_aux; }
-    // The whole overlay image redrawn (default state): for now cleared, as the
-    // overlays that draw into it are not built yet.
+    // The whole overlay image redrawn (default state): cleared, then the document's
+    // comic page template and guide lines.
     void UpdateAux();
     void UpdateAux(CUpdateViewState& state);
     // Only client rectangle r (null: the whole client area).
@@ -157,6 +158,8 @@ public:
     // a filter dialog fills them.
     CVazavViewFloating* Floating() const { return m_floating.get(); }
     CVazavViewFilter* Filter() const { return m_filter.get(); }
+    // The grids, guides and page template drawn over the canvas.
+    CVazavViewAux* Aux() const { return m_auxDraw.get(); }
 
     // ---- pipeline ----
 
@@ -246,6 +249,7 @@ private:
     int m_stageY = 0;
     std::unique_ptr<CVazavViewFloating> m_floating;
     std::unique_ptr<CVazavViewFilter> m_filter;
+    std::unique_ptr<CVazavViewAux> m_auxDraw;
     std::unique_ptr<CVazavViewDraw> m_draw;
     std::unique_ptr<CVazavViewGPU> m_gpu;
     std::unique_ptr<CImageView> m_display;

@@ -8,6 +8,7 @@
 #include "_vazav/view/view_floating.h"
 #include "_vazav/view/view_gpu.h"
 #include "_vazav/view/view_info.h"
+#include "_vazav/view/view_overlay.h"
 
 #include <QScrollBar>
 #include <QSignalBlocker>

@@ -2,10 +2,12 @@
 // canvas image, overlays, merge and queue.
 #include "_vazav/view/vazav_view.h"
 
+#include "_vazav/brush/brush_align.h"
 #include "_vazav/document/document_engine.h"
 #include "_vazav/view/view_draw.h"
 #include "_vazav/view/view_gpu.h"
 #include "_vazav/view/view_info.h"
+#include "_vazav/view/view_overlay.h"
 #include "zelk/blend/blt_info.h"
 #include "zelk/blend/rot_zoom.h"
 #include "zelk/core/libzelk_sys.h"
@@ -128,7 +130,20 @@ void CVazavView::UpdateViewPart(int x, int y, int w, int h, CUpdateViewState& st
     }
     PrepareMipmapGPU(r, mip.scale, cp, mz);
     RasterMipmapGPU(mip.level, mip.scale);
-    CopyTiles(r, mip.level, mip.scale, cp);
+    const NRECT staged = CopyTiles(r, mip.level, mip.scale, cp);
+    if (!state.interactive && !staged.IsNull()) {
+        // The grid turns and scales with the canvas, so it goes onto the staging image.
+        NOverlayStage st;
+        st.scale = mip.scale * cp;
+        st.ox = m_stageX;
+        st.oy = m_stageY;
+        st.width = m_staging.Width();
+        st.height = m_staging.Height();
+        const CVazavAlign* align = m_core->Align();
+        COverlayList grid;
+        m_auxDraw->DrawShapeGridGPU(grid, st, staged, align && align->BrushGrid());
+        ExecuteOverlay(grid, &m_staging);
+    }
 
     const double rot = m_info->Rot();
     const bool smooth = IsAA(mz, rot, state);
@@ -285,11 +300,29 @@ void CVazavView::UpdateAux(CUpdateViewState& state) { UpdateAux(nullptr, state);
 void CVazavView::UpdateAux(const NRECT* r, CUpdateViewState& state)
 {
     if (!state.overlay) return;
-    if (!r) {
+    if (!r)
         m_aux.Fill(MakeBpp32(0));
+    else
+        m_aux.Fill(r, MakeBpp32(0));
+    if (!m_core) return;
+    COverlayList list;
+    if (m_core->ComicGuide().m_visible && !state.interactive) {
+        m_auxDraw->SetComicTemplateRect(r ? *r : NRECT(0, 0, m_clientWidth, m_clientHeight));
+        m_auxDraw->DrawComicTemplate(list);
+    }
+    m_auxDraw->DrawGuide(list, state.interactive);
+    // The overlay of a partial redraw changes only inside its rectangle.
+    if (!r) {
+        ExecuteOverlay(list, &m_aux);
         return;
     }
-    m_aux.Fill(r, MakeBpp32(0));
+    CImage32 part;
+    if (list.Empty() || !part.Resize(r->width, r->height)) return;
+    part.Fill(MakeBpp32(0));
+    ExecuteOverlay(list, &part, -r->x, -r->y);
+    CBltInfo<TBpp32> over;
+    over.type = TBltType::NormalDA;
+    m_aux.Blt(&over, r->x, r->y, &part, 0, 0, r->width, r->height);
 }
 
 void CVazavView::MergeView()

@@ -1,0 +1,195 @@
+// The editing aids drawn over the canvas of one view: grids, guide lines, the
+// comic page template with its crop marks, brush guides, pen-layer paths and
+// handles, and the symmetry axes.
+//
+// Drawing is split in two. The drawers (CVazavViewAux) only compute geometry and
+// append commands to a COverlayList: one-pixel lines, lines whose opacity ramps
+// from end to end, filled rectangles and filled circles, each with a colour
+// (0xAARRGGBB) and an 8-bit opacity. A list is in the pixels of the surface it is
+// meant for: client (window) pixels for the overlay image, staging pixels for the
+// grids and brush guides that turn and scale with the canvas. ExecuteOverlay then
+// puts a list onto a 32-bit image with the engine's line and span routines
+// (destination-alpha writes, so the transparent overlay image keeps straight
+// colour). Tests read the list; the view executes it.
+#pragma once
+
+#include "_vazav/brush/brush_align_grid.h"
+#include "zelk/core/image.h"
+#include "zelk/core/rect.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace zelk {
+
+class CVazavAlign;
+class CVazavBrushSymmetry;
+class CVazavLayerPen;
+class CVazavView;
+class CVazavComicGuide;
+
+struct NOverlayCmd {
+    enum TKind : uint8_t {
+        Line,       // (x0, y0) to (x1, y1), both ends included
+        RampLine,   // the same, two pixels across, opacity going from opacity to opacity1
+        FillRect,   // x0, y0 = left, top; x1, y1 = width, height
+        FillCircle, // x0, y0 = centre; x1 = diameter
+    };
+    TKind kind = Line;
+    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+    uint32_t colour = 0;
+    uint8_t opacity = 255;
+    uint8_t opacity1 = 255;
+};
+
+class COverlayList {
+public:
+    void Clear() { m_cmds.clear(); }
+    bool Empty() const { return m_cmds.empty(); }
+    size_t Size() const { return m_cmds.size(); }
+    const std::vector<NOverlayCmd>& Cmds() const { return m_cmds; }
+    const NOverlayCmd& operator[](size_t i) const { return m_cmds[i]; }
+
+    void Line(double x0, double y0, double x1, double y1, uint32_t colour, int opacity);
+    void RampLine(double x0, double y0, int opacity0, double x1, double y1, int opacity1, uint32_t colour);
+    void FillRect(double x, double y, double w, double h, uint32_t colour, int opacity);
+    void FillCircle(double cx, double cy, double diameter, uint32_t colour, int opacity);
+
+private:
+    std::vector<NOverlayCmd> m_cmds;
+};
+
+// Every command of the list onto image, in order, moved by (dx, dy).
+void ExecuteOverlay(const COverlayList& list, CImage32* image, int dx = 0, int dy = 0);
+
+// The overlay settings of the application (anchor size, guide switch, the grid).
+struct NOverlaySettings {
+    // The grid is shown only once the settings say so.
+    NOverlaySettings() { grid.SetEnabled(false); }
+    double anchorSize = 7.0;
+    bool showGuides = true;
+    // Debug displays of the current stroke.
+    bool showFragment = false;
+    bool showStroke = false;
+    CVazavGrid grid;
+    bool pixelGrid = true;
+    double pixelGridZoom = 6.0;
+    int pixelGridUnit = 8;
+};
+
+// Where canvas point (x, y) lies on the staging image: (x * scale + ox, y * scale + oy).
+struct NOverlayStage {
+    double scale = 1.0;
+    int ox = 0;
+    int oy = 0;
+    // The staging image's size; lines beyond it are not drawn.
+    int width = 0;
+    int height = 0;
+};
+
+// The editing state of the brush guide's on-canvas handles, kept by the tool that
+// places the guide.
+struct NGuideEdit {
+    // The guide is being placed or adjusted.
+    bool active = false;
+    // Points of the four-point guide placed so far, 0 .. 4.
+    int fourPlaced = 4;
+    // The pointer, in canvas pixels.
+    CVector2<double> cursor;
+    // The parallel guide's anchor point, in canvas pixels.
+    CVector2<double> anchor;
+};
+
+class CVazavViewAux {
+public:
+    static constexpr uint32_t ComicColor = 0xFF4DE2E2u;
+    static constexpr int ComicAlpha = 196;
+    static constexpr uint32_t GuideColor = 0xFF4080FFu;
+    static constexpr uint32_t SymmetryColor = 0xFF00B000u;
+
+    explicit CVazavViewAux(CVazavView* view) : m_view(view) {}
+
+    NOverlaySettings& Settings() { return m_settings; }
+    const NOverlaySettings& Settings() const { return m_settings; }
+
+    // ---- primitives (image coordinates unless said) ----
+
+    // Black line, then a white twin one pixel down (more horizontal) or right.
+    void DrawAnchorLine(COverlayList& out, double x0, double y0, double x1, double y1) const
+    {
+        DrawAnchorLineA(out, x0, y0, x1, y1, 128);
+    }
+    void DrawAnchorLineA(COverlayList& out, double x0, double y0, double x1, double y1, int opacity) const;
+    // A two-tone Catmull-Rom curve through image points; two points make a plain
+    // two-tone line, fewer nothing. The white pass is shifted one way for the whole
+    // curve, chosen from its first and last points.
+    void DrawAnchorLineCatA(COverlayList& out, const std::vector<CVector2<double>>& points, int opacity = 128) const;
+    // Outline square of ceil(anchorSize) made even, inner one of int(ceil * 0.7) made even.
+    void DrawAnchorRect(COverlayList& out, double x, double y, bool swap) const;
+    void DrawAnchorCircle(COverlayList& out, double x, double y, uint32_t outline, uint32_t fill,
+                          double scale) const;
+    // Client coordinates as if the view were not turned; turned about the canvas
+    // centre, culled against the line clip rectangle.
+    void DrawRotLine(COverlayList& out, double x0, double y0, double x1, double y1, uint32_t colour,
+                     int opacity, bool doubled) const;
+    // A template rectangle of width x height canvas pixels centred on client (cx, cy).
+    void DrawCenterBox(COverlayList& out, double cx, double cy, double width, double height) const;
+
+    // ---- grids, on the staging image, clipped to its changed rectangle r ----
+
+    // The snap grid; brushGridGuide: the brush's grid guide is shown (drawn red instead).
+    void DrawShapeGridGPU(COverlayList& out, const NOverlayStage& st, const NRECT& r,
+                          bool brushGridGuide) const;
+    void DrawGridGPU_Pixel(COverlayList& out, const NOverlayStage& st, const NRECT& r, bool blue) const;
+    void DrawGridGPU_Cm(COverlayList& out, const NOverlayStage& st, const NRECT& r, bool blue) const;
+    void DrawGridGPU_Mm(COverlayList& out, const NOverlayStage& st, const NRECT& r, bool blue) const;
+    void DrawGridGPU_Div(COverlayList& out, const NOverlayStage& st, const NRECT& r, bool blue) const;
+
+    // ---- document guides and the comic template (client overlay) ----
+
+    void DrawGuide(COverlayList& out, bool interactive) const;
+    void SetComicTemplateRect(const NRECT& r) { m_lineClipRect = r; }
+    const NRECT& LineClipRect() const { return m_lineClipRect; }
+    void DrawComicTemplate(COverlayList& out) const;
+    void DrawTombo(COverlayList& out) const;
+
+    // ---- brush guides (staging), symmetry and pen layers (client overlay) ----
+
+    // The guide of align's current kind; the caller checks the tool takes snapping.
+    void DrawBrushSnapGPU(COverlayList& out, const NOverlayStage& st, const NRECT& r, CVazavAlign& align,
+                          const NGuideEdit& edit) const;
+    void DrawSymmetryLine(COverlayList& out, double x0, double y0, double x1, double y1) const;
+    void DrawSymmetry(COverlayList& out, const CVazavBrushSymmetry& symm) const;
+    void DrawPenLine(COverlayList& out, const CVazavBrushSymmetry& symm, const CVazavLayerPen& pen) const;
+    void DrawPenLineHover(COverlayList& out, const CVazavBrushSymmetry& symm, const CVazavLayerPen& pen,
+                          int index) const;
+    void DrawPenAnchor(COverlayList& out, const CVazavBrushSymmetry& symm, const CVazavLayerPen& pen,
+                       int index) const;
+    void DrawPenAnchor(COverlayList& out, const CVazavBrushSymmetry& symm, const CVazavLayerPen& pen) const;
+    // Frame and eight circle handles around the selected objects.
+    void DrawPenRegion(COverlayList& out, const CVazavLayerPen& pen) const;
+    // Translucent boxes over canvas rectangles.
+    void FillPenDirty(COverlayList& out, const std::vector<NRECT>& rects, uint32_t colour) const;
+
+    // A brush-guide line: red, then a white twin; clipped to r when r is given.
+    static void GuideLine(COverlayList& out, double x0, double y0, double x1, double y1, int opacity,
+                          const NRECT* r);
+
+private:
+    void ToClient(double ix, double iy, double& x, double& y) const;
+    void GridLines(COverlayList& out, const NOverlayStage& st, const NRECT& r, bool vertical,
+                   double spacing, int count, uint32_t colour, int (*opacity)(int k, int unit), int unit,
+                   bool twin) const;
+    void ComicCross(COverlayList& out, double x, double y, double arm) const;
+    void CornerMark(COverlayList& out, double x, double y, int sx, int sy, double d, double len) const;
+    void PenPath(COverlayList& out, const CVazavBrushSymmetry& symm, const CVazavLayerPen& pen, int index,
+                 bool hover) const;
+    void FourPointGuide(COverlayList& out, const NRECT& r, CVazavAlign& align, const NGuideEdit& edit,
+                        const NOverlayStage& st) const;
+
+    CVazavView* m_view;
+    NOverlaySettings m_settings;
+    NRECT m_lineClipRect;
+};
+
+} // namespace zelk
