@@ -306,6 +306,10 @@ void CVazavView::UpdateAux(const NRECT* r, CUpdateViewState& state)
         m_aux.Fill(r, MakeBpp32(0));
     if (!m_core) return;
     COverlayList list;
+    if (m_auxDraw->Settings().showAnchors) {
+        const CVazavLayer* current = m_core->ActiveLayer();
+        if (current && current->IsVector()) m_auxDraw->DrawAnchor(list, current);
+    }
     if (m_core->ComicGuide().m_visible && !state.interactive) {
         m_auxDraw->SetComicTemplateRect(r ? *r : NRECT(0, 0, m_clientWidth, m_clientHeight));
         m_auxDraw->DrawComicTemplate(list);

@@ -4,6 +4,8 @@
 
 #include "_vazav/document/comic_guide.h"
 #include "_vazav/document/document_engine.h"
+#include "_vazav/layer/layer.h"
+#include "_vazav/layer/vector_object.h"
 #include "_vazav/view/vazav_view.h"
 #include "_vazav/view/view_info.h"
 #include "zelk/blend/line_draw.h"
@@ -177,6 +179,36 @@ void CVazavViewAux::DrawAnchorRect(COverlayList& out, double x, double y, bool s
     const int px = int(cx), py = int(cy);
     out.FillRect(px - s / 2, py - s / 2, s, s, swap ? LIGHT : BLACK, 255);
     out.FillRect(px - i / 2, py - i / 2, i, i, swap ? BLACK : LIGHT, 255);
+}
+
+void CVazavViewAux::DrawAnchor(COverlayList& out, const CVazavVector* object, bool several) const
+{
+    if (!object) return;
+    const auto& pts = object->Points();
+    const TVectorType type = object->Prop().m_type;
+    const bool closedShape = type == VectorRect || type == VectorFrame || type == VectorFrameRect ||
+                             (type == VectorPoly && !object->Prop().m_round);
+    if (!closedShape && pts.size() > 1)
+        for (size_t i = 0; i + 1 < pts.size(); ++i) DrawAnchorLine(out, pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y);
+    for (const auto& p : pts) DrawAnchorRect(out, p.x, p.y, several);
+    if (type == VectorFrame && pts.size() > 1)
+        for (size_t i = 0; i < pts.size(); ++i) {
+            const auto& a = pts[i];
+            const auto& b = pts[(i + 1) % pts.size()];
+            DrawAnchorRect(out, (a.x + b.x) * 0.5, (a.y + b.y) * 0.5, several);
+        }
+}
+
+void CVazavViewAux::DrawAnchor(COverlayList& out, const CVazavLayer* layer) const
+{
+    if (!layer) return;
+    const auto& list = layer->Vector().List();
+    const int current = list.current();
+    if (list.count() == 0 || current < 0 || current >= list.count() || !list.item(current)) return;
+    int selected = 0;
+    for (int i = 0; i < list.count(); ++i) selected += list.selected(i) ? 1 : 0;
+    for (int i = 0; i < list.count(); ++i)
+        if (list.selected(i)) DrawAnchor(out, list.item(i), selected > 1);
 }
 
 void CVazavViewAux::DrawAnchorCircle(COverlayList& out, double x, double y, uint32_t outline, uint32_t fill,

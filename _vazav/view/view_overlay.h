@@ -26,6 +26,8 @@ class CVazavAlign;
 class CVazavBrushSymmetry;
 class CVazavLayerPen;
 class CVazavView;
+class CVazavVector;
+class CVazavLayer;
 class CVazavComicGuide;
 
 struct NOverlayCmd {
@@ -68,6 +70,8 @@ struct NOverlaySettings {
     NOverlaySettings() { grid.SetEnabled(false); }
     double anchorSize = 7.0;
     bool showGuides = true;
+    // The anchors of the selected vector objects of the current layer are drawn.
+    bool showAnchors = true;
     // Debug displays of the current stroke.
     bool showFragment = false;
     bool showStroke = false;
@@ -128,6 +132,18 @@ public:
     void DrawAnchorRect(COverlayList& out, double x, double y, bool swap) const;
     void DrawAnchorCircle(COverlayList& out, double x, double y, uint32_t outline, uint32_t fill,
                           double scale) const;
+
+    // ---- vector object anchors ----
+
+    // The anchors of one object: its points joined by two-tone lines (an open chain;
+    // not for rectangles, frames and square-cornered polygons), a handle on every
+    // point, and a polygon frame's edge middles. several: more than one object is
+    // selected (the handles swap colours).
+    void DrawAnchor(COverlayList& out, const CVazavVector* object, bool several) const;
+    // The anchors of the selected objects of a vector layer, in list order; nothing
+    // without objects or a current one.
+    void DrawAnchor(COverlayList& out, const CVazavLayer* layer) const;
+
     // Client coordinates as if the view were not turned; turned about the canvas
     // centre, culled against the line clip rectangle.
     void DrawRotLine(COverlayList& out, double x0, double y0, double x1, double y1, uint32_t colour,
