@@ -34,7 +34,7 @@ struct NClock {
     ~NClock() { NSetTickSource(nullptr); }
 };
 
-struct NStrokeSpec {
+struct NStrokeRecipe {
     TBrushType type;
     double size, opacity;
     uint32_t colour;
@@ -54,22 +54,22 @@ struct NPainted {
         density.ResizeDensity(w, h);
         engine.SetCanvas(w, h, 600, 0, 1);
     }
-    void Paint(const NStrokeSpec& spec, uint64_t seed = 0)
+    void Paint(const NStrokeRecipe& recipe, uint64_t seed = 0)
     {
         CBrushInfo info;
-        info.SetType(spec.type);
-        info.SetSize(spec.size, true);
-        info.m_opacity = spec.opacity;
+        info.SetType(recipe.type);
+        info.SetSize(recipe.size, true);
+        info.m_opacity = recipe.opacity;
         CBrushStroke stroke;
         stroke.SetInfo(&info);
-        for (const CVector2<double>& p : spec.points) stroke.Data().push_back(CStrokePoint(p.x, p.y, 1.0));
+        for (const CVector2<double>& p : recipe.points) stroke.Data().push_back(CStrokePoint(p.x, p.y, 1.0));
         CVazavBrushUpdateInfo update(&info);
-        update.m_color = MakeBpp32(spec.colour);
+        update.m_color = MakeBpp32(recipe.colour);
         copy.Copy(layer.Img32());
         engine.Set32(nullptr, &layer.Img32(), &copy, nullptr, &density);
-        engine.SetType(spec.type);
+        engine.SetType(recipe.type);
         CVazavBrushSymmetry symmetry;
-        if (spec.mirror) symmetry.SetType(CVazavBrushSymmetry::KIND_LINE);
+        if (recipe.mirror) symmetry.SetType(CVazavBrushSymmetry::KIND_LINE);
         engine.SetSymmetry(symmetry);
         engine.SetSeed(seed);
         NRandSeed((unsigned long)seed);
@@ -94,9 +94,9 @@ struct NPainted {
     CVazavBrush engine;
 };
 
-const std::vector<NStrokeSpec>& Strokes()
+const std::vector<NStrokeRecipe>& Strokes()
 {
-    static const std::vector<NStrokeSpec> strokes = {
+    static const std::vector<NStrokeRecipe> strokes = {
         {BrushPen, 21, 0.6, 0xFFD02010u, {{30, 40}, {120, 60}, {250, 50}, {350, 140}}},
         {BrushPen, 9, 1.0, 0xFF1030E0u, {{60, 200}, {160, 20}, {300, 230}}},
         {BrushAir, 30, 0.8, 0xFF20A040u, {{200, 120}, {260, 110}, {330, 60}}},
@@ -188,14 +188,14 @@ TEST(PenRedraw, AllTilesAtOnceMatchTheTickedRedraw)
     CImageTile<CImage32> ticked;
     {
         NPainted p(384, 256);
-        for (const NStrokeSpec& s : Strokes()) p.Paint(s);
+        for (const NStrokeRecipe& s : Strokes()) p.Paint(s);
         CImageTile<CImage32> scratch;
         p.layer.Pen().DrawOnce(p.layer.Img32(), scratch, 600);
         ticked.Copy(p.layer.Img32());
     }
     // A layer that never began a redraw: every touched tile at once.
     NPainted p(384, 256);
-    for (const NStrokeSpec& s : Strokes()) p.Paint(s);
+    for (const NStrokeRecipe& s : Strokes()) p.Paint(s);
     CImageTile<CImage32> scratch;
     bool done = false;
     p.layer.Pen().DrawOnceTile(p.layer.Img32(), scratch, done);
