@@ -151,6 +151,18 @@ public:
     bool m_dragStretch[3] = {false, false, false};
     bool m_dragEllipse = false;
     int32_t m_select3D[5] = {-1, -1, -1, -1, -1};
+    // Rotating about a fixed centre instead of the mean of the curve's points.
+    bool m_fixedCenterOn = false;
+    CVector2<double> m_fixedCenter;
+
+    // Written by the canvas overlay each time it draws the curve guide, in client
+    // pixels; the pointer handling and the cursor choice hit-test them.
+    enum : int { CurveButtonRotate = 0, CurveButtonClose, CurveButtonUpdown, CurveButtonMirror, CURVE_BUTTONS };
+    enum : int { CurveStretchRight = 0, CurveStretchBottom, CurveStretchCorner, CURVE_STRETCHES };
+    CPoints m_curveStroke;
+    NRECT m_curveBarRect;
+    NRECT m_curveButtonRect[CURVE_BUTTONS];
+    NRECT m_curveStretchRect[CURVE_STRETCHES];
 
 private:
     void CopyBase() { m_curveBase = m_curve; }

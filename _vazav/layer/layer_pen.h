@@ -173,6 +173,7 @@ public:
     CDirtyRect& DisplayMap() { return m_display; }
     // Tiles still to be redrawn in tile mode.
     CDirtyRect& RemainingMap() { return m_remaining; }
+    const CDirtyRect& RemainingMap() const { return m_remaining; }
     const CImageTile<CImage32>& WorkImage() const { return m_work; }
     const CImageTile<CImage64>& WorkImage64() const { return m_work64; }
     CPenBrushStore& Store() { return m_store; }

@@ -58,6 +58,7 @@ void CVazavView::ResizePipeline()
         if (m_canvas.Resize(m_clientWidth, m_clientHeight)) m_canvas.Fill(desk);
     }
     m_gpu->Resize(m_clientWidth, m_clientHeight);
+    m_auxDraw->Resize(m_clientWidth, m_clientHeight);
 }
 
 int64_t CVazavView::SizeView() const

@@ -3,7 +3,14 @@
 #include "_vazav/view/vazav_view.h"
 
 #include "_vazav/brush/brush_align.h"
+#include "_vazav/brush/symmetry.h"
+#include "_vazav/brush/vazav_brush.h"
 #include "_vazav/document/document_engine.h"
+#include "_vazav/event/engine_settings.h"
+#include "_vazav/event/tool.h"
+#include "_vazav/layer/layer.h"
+#include "_vazav/layer/layer_pen.h"
+#include "_vazav/view/view_floating.h"
 #include "_vazav/view/view_draw.h"
 #include "_vazav/view/view_gpu.h"
 #include "_vazav/view/view_info.h"
@@ -306,15 +313,43 @@ void CVazavView::UpdateAux(const NRECT* r, CUpdateViewState& state)
         m_aux.Fill(r, MakeBpp32(0));
     if (!m_core) return;
     COverlayList list;
-    if (m_auxDraw->Settings().showAnchors) {
-        const CVazavLayer* current = m_core->ActiveLayer();
-        if (current && current->IsVector()) m_auxDraw->DrawAnchor(list, current);
-    }
+    CVazavViewAux& aux = *m_auxDraw;
+    const NRECT area = r ? *r : NRECT(0, 0, m_clientWidth, m_clientHeight);
+    const CVazavLayer* current = m_core->ActiveLayer();
+    const CVazavTool* tool = m_core->Tool();
+    if (aux.Settings().showAnchors && current && current->IsVector()) aux.DrawAnchor(list, current);
+    aux.DrawAnchorMaterial(list, current);
     if (m_core->ComicGuide().m_visible && !state.interactive) {
-        m_auxDraw->SetComicTemplateRect(r ? *r : NRECT(0, 0, m_clientWidth, m_clientHeight));
-        m_auxDraw->DrawComicTemplate(list);
+        aux.SetComicTemplateRect(area);
+        aux.DrawComicTemplate(list);
     }
-    m_auxDraw->DrawGuide(list, state.interactive);
+    const CVazavBrush* brush = aux.Brush();
+    const CVazavBrushSymmetry plain;
+    const CVazavBrushSymmetry& symm = brush ? brush->GetSymmetry() : plain;
+    if (!state.interactive && current && current->IsPen() && tool && tool->IsPath()) {
+        const CVazavLayerPen& pen = current->Pen();
+        if (!m_floating->TransformMode()) {
+            if (state.penLine) aux.DrawPenLine(list, symm, pen);
+            aux.DrawPenRegion(list, pen);
+            if (pen.SelectedNum() == 1) aux.DrawPenAnchor(list, symm, pen);
+            if (state.penHover != -1) {
+                aux.DrawPenLineHover(list, symm, pen, state.penHover);
+                aux.DrawPenAnchor(list, symm, pen, state.penHover);
+            }
+        }
+        aux.DrawPenTileRemain(list, pen);
+    }
+    if (brush && aux.Settings().showFragment) aux.DrawFragment(list, *brush);
+    if (aux.Stroke() && aux.Settings().showStroke) aux.DrawStroke(list, *aux.Stroke());
+    if (brush && current && tool && !symm.TypeNone() &&
+        (tool->TypeBrushSymmetry(current->IsPen()) || tool->TypeShapeSymmetry()))
+        aux.DrawSymmetry(list, symm);
+    if (state.snapGuides && m_core->Align()) {
+        const bool ctrl = m_core->CtrlKeyDown();
+        aux.DrawBrushSnapCurve(list, area, *m_core->Align(), aux.GuideEdit(), state.interactive, ctrl);
+    }
+    aux.DrawGuide(list, state.interactive);
+    if (!r && !state.interactive && m_core->System() && m_core->System()->Ruler()) aux.UpdateRuler();
     // The overlay of a partial redraw changes only inside its rectangle.
     if (!r) {
         ExecuteOverlay(list, &m_aux);

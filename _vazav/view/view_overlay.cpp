@@ -8,6 +8,7 @@
 #include "_vazav/layer/vector_object.h"
 #include "_vazav/view/vazav_view.h"
 #include "_vazav/view/view_info.h"
+#include "zelk/blend/blt_rect.h"
 #include "zelk/blend/line_draw.h"
 #include "zelk/core/catmull_rom.h"
 #include "zelk/core/libzelk.h"
@@ -123,6 +124,15 @@ void ExecuteOverlay(const COverlayList& list, CImage32* image, int dx, int dy)
                 const int xa = int(std::ceil(c.x0 - hw - 0.5)), xb = int(std::floor(c.x0 + hw - 0.5));
                 if (xb >= xa) image->DrawXLine(xa, xb, y, col, c.opacity);
             }
+            break;
+        }
+        case NOverlayCmd::Blit: {
+            if (!c.image || !(std::fabs(c.x0) < lim && std::fabs(c.y0) < lim)) break;
+            CBltInfo<TBpp32> info;
+            info.type = TBltType::NormalDA;
+            info.opacity = c.opacity;
+            CImage32& src = const_cast<CImage32&>(*c.image);
+            BltRect(&info, *image, int(std::floor(c.x0)), int(std::floor(c.y0)), src, 0, 0, src.Width(), src.Height());
             break;
         }
         }

@@ -29,6 +29,8 @@ class CVazavView;
 class CVazavVector;
 class CVazavLayer;
 class CVazavComicGuide;
+class CVazavBrush;
+class CStroke;
 
 struct NOverlayCmd {
     enum TKind : uint8_t {
@@ -36,12 +38,15 @@ struct NOverlayCmd {
         RampLine,   // the same, two pixels across, opacity going from opacity to opacity1
         FillRect,   // x0, y0 = left, top; x1, y1 = width, height
         FillCircle, // x0, y0 = centre; x1 = diameter
+        Blit,       // image at x0, y0 (its top left), Normal blend at opacity
     };
     TKind kind = Line;
     double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
     uint32_t colour = 0;
     uint8_t opacity = 255;
     uint8_t opacity1 = 255;
+    // Blit only; not owned, and it must outlive the list's execution.
+    const CImage32* image = nullptr;
 };
 
 class COverlayList {
@@ -56,6 +61,7 @@ public:
     void RampLine(double x0, double y0, int opacity0, double x1, double y1, int opacity1, uint32_t colour);
     void FillRect(double x, double y, double w, double h, uint32_t colour, int opacity);
     void FillCircle(double cx, double cy, double diameter, uint32_t colour, int opacity);
+    void Blit(double x, double y, const CImage32* image, int opacity);
 
 private:
     std::vector<NOverlayCmd> m_cmds;
@@ -113,8 +119,21 @@ public:
 
     explicit CVazavViewAux(CVazavView* view) : m_view(view) {}
 
+    // The ruler images follow the client size: width x thickness and thickness x
+    // height, the thickness being 20 interface pixels.
+    void Resize(int width, int height);
+
     NOverlaySettings& Settings() { return m_settings; }
     const NOverlaySettings& Settings() const { return m_settings; }
+
+    // What the overlays show of the input side: the brush in use (its symmetry and,
+    // for the debug display, its dabs) and the stroke being drawn. Not owned; null
+    // shows nothing of them.
+    void SetSources(const CVazavBrush* brush, const CStroke* stroke) { m_brush = brush, m_stroke = stroke; }
+    const CVazavBrush* Brush() const { return m_brush; }
+    const CStroke* Stroke() const { return m_stroke; }
+    // The brush guide's editing state, set by the tool that places the guide.
+    NGuideEdit& GuideEdit() { return m_guideEdit; }
 
     // ---- primitives (image coordinates unless said) ----
 
@@ -143,6 +162,40 @@ public:
     // The anchors of the selected objects of a vector layer, in list order; nothing
     // without objects or a current one.
     void DrawAnchor(COverlayList& out, const CVazavLayer* layer) const;
+
+    // ---- material anchors and the material operation bar ----
+
+    enum TMaterialOp : int { MaterialOpRotate = 0, MaterialOpUp, MaterialOpDown, MaterialOpDelete, MaterialOpProp,
+                             MATERIAL_OPS };
+    // Icons of the bar in cell order; other numbers are ignored.
+    void SetMaterialOpIcon(int index, const CImage32& icon);
+    // The bar as last drawn (cells of bar height from its left); empty when no
+    // material was selected, so a press can never act on one that is not.
+    const NRECT& MaterialBarRect() const { return m_materialBarRect; }
+    // Frames of every material of the layer, handles and the bar for the current
+    // one; nothing unless the current tool is a path tool (asked of the view's
+    // document). The second form takes the tool and the document's answers.
+    void DrawAnchorMaterial(COverlayList& out, const CVazavLayer* layer);
+    void DrawAnchorMaterial(COverlayList& out, const CVazavLayer* layer, bool pathTool, bool canUpper,
+                            bool canLower);
+
+    // ---- debug points ----
+
+    // Every dab of the brush's first fragment list; every input point of the stroke.
+    void DrawFragment(COverlayList& out, const CVazavBrush& brush) const;
+    void DrawStroke(COverlayList& out, const CStroke& stroke) const;
+
+    // ---- rulers ----
+
+    // Redraws both ruler images from the view's zoom, offset, mirror and the
+    // document's size and resolution.
+    void UpdateRuler();
+    // The marks of both rulers, in the rulers' own pixels (what UpdateRuler draws
+    // after filling them).
+    void RulerCommands(COverlayList& horizontal, COverlayList& vertical) const;
+    const CImage32& RulerH() const { return m_rulerH; }
+    const CImage32& RulerV() const { return m_rulerV; }
+    void SetRulerPos(int x, int y) { m_rulerPosX = x, m_rulerPosY = y; }
 
     // Client coordinates as if the view were not turned; turned about the canvas
     // centre, culled against the line clip rectangle.
@@ -174,6 +227,12 @@ public:
     // The guide of align's current kind; the caller checks the tool takes snapping.
     void DrawBrushSnapGPU(COverlayList& out, const NOverlayStage& st, const NRECT& r, CVazavAlign& align,
                           const NGuideEdit& edit) const;
+    // The curve guide with its editing frame (client overlay); nothing when
+    // interactive or when the guide is not the curve. Writes the guide's cached
+    // stroke, bar, button and stretch-handle rectangles. ctrlDown: Control is held,
+    // so the pointer is not shown as a provisional last point.
+    void DrawBrushSnapCurve(COverlayList& out, const NRECT& r, CVazavAlign& align, const NGuideEdit& edit,
+                            bool interactive, bool ctrlDown) const;
     void DrawSymmetryLine(COverlayList& out, double x0, double y0, double x1, double y1) const;
     void DrawSymmetry(COverlayList& out, const CVazavBrushSymmetry& symm) const;
     void DrawPenLine(COverlayList& out, const CVazavBrushSymmetry& symm, const CVazavLayerPen& pen) const;
@@ -186,6 +245,8 @@ public:
     void DrawPenRegion(COverlayList& out, const CVazavLayerPen& pen) const;
     // Translucent boxes over canvas rectangles.
     void FillPenDirty(COverlayList& out, const std::vector<NRECT>& rects, uint32_t colour) const;
+    // Green boxes over the pen layer's tiles still waiting for their progressive redraw.
+    void DrawPenTileRemain(COverlayList& out, const CVazavLayerPen& pen) const;
 
     // A brush-guide line: red, then a white twin; clipped to r when r is given.
     static void GuideLine(COverlayList& out, double x0, double y0, double x1, double y1, int opacity,
@@ -203,9 +264,22 @@ private:
     void FourPointGuide(COverlayList& out, const NRECT& r, CVazavAlign& align, const NGuideEdit& edit,
                         const NOverlayStage& st) const;
 
+    void RulerH(COverlayList& out, int thickness, int length) const;
+    void RulerV(COverlayList& out, int thickness, int length) const;
+    void CurveFrame(COverlayList& out, NRECT b, CVazavAlign& align) const;
+
     CVazavView* m_view;
     NOverlaySettings m_settings;
     NRECT m_lineClipRect;
+    NRECT m_materialBarRect;
+    CImage32 m_materialOpIcons[MATERIAL_OPS];
+    CImage32 m_rulerH;
+    CImage32 m_rulerV;
+    int m_rulerPosX = 0;
+    int m_rulerPosY = 0;
+    const CVazavBrush* m_brush = nullptr;
+    const CStroke* m_stroke = nullptr;
+    NGuideEdit m_guideEdit;
 };
 
 } // namespace zelk
