@@ -146,9 +146,13 @@ void CVazavView::UpdateViewPart(int x, int y, int w, int h, CUpdateViewState& st
         st.oy = m_stageY;
         st.width = m_staging.Width();
         st.height = m_staging.Height();
-        const CVazavAlign* align = m_core->Align();
+        CVazavAlign* align = m_core->Align();
+        const CVazavTool* tool = m_core->Tool();
         COverlayList grid;
-        m_auxDraw->DrawShapeGridGPU(grid, st, staged, align && align->BrushGrid());
+        // The brush's grid guide replaces the snap grid while a brush is in hand.
+        m_auxDraw->DrawShapeGridGPU(grid, st, staged, align && tool && tool->IsBrush() && align->BrushGrid());
+        if (align && tool && tool->BrushSnappable())
+            m_auxDraw->DrawBrushSnapGPU(grid, st, staged, *align, m_auxDraw->GuideEdit());
         ExecuteOverlay(grid, &m_staging);
     }
 
