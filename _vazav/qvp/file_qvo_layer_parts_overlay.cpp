@@ -122,7 +122,11 @@ void OpenBitmap(CVazavLayerOverlay& overlay, TiXmlElement* e, CPackerDecode* dec
     CVazavLayerOverlayProp p;
     p.SetImg(Coord(e, "x", 0.0), Coord(e, "y", 0.0), Scale(e, "mulx"), Scale(e, "muly"),
              AttrDouble(e, "rot", 0.0));
-    overlay.AddImg(image, p, false);
+    // A bitmap without pixels is one transparent pixel.
+    CImage32 plain(1, 1);
+    plain.PixelSet(0, 0, MakeBpp32(0));
+    if (image.Width() > 0 && image.Height() > 0 && !image.Export(&plain)) return;
+    overlay.AddImg(plain, p, false);
 }
 
 void OpenFrameRect(CVazavLayerOverlay& overlay, TiXmlElement* e)

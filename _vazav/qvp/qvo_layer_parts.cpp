@@ -9,38 +9,32 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <type_traits>
 
 namespace zelk {
 
 namespace {
 
-// The whole text as an int, with an optional sign.
-bool ParseInt(const std::string& s, int* out)
+// The whole text as a number, with an optional sign; a double must be finite.
+// from_chars never looks at the locale.
+template <class V>
+bool ParseWhole(const std::string& s, V* out)
 {
     const char* first = s.data();
     const char* last = s.data() + s.size();
     if (first != last && *first == '+') ++first;
     if (first == last || *first == '+') return false;
-    int v = 0;
+    V v{};
     const std::from_chars_result r = std::from_chars(first, last, v);
     if (r.ec != std::errc() || r.ptr != last) return false;
+    if constexpr (std::is_floating_point<V>::value) {
+        if (!std::isfinite(v)) return false;
+    }
     *out = v;
     return true;
 }
-
-// The whole text as a finite double; from_chars never looks at the locale.
-bool ParseDouble(const std::string& s, double* out)
-{
-    const char* first = s.data();
-    const char* last = s.data() + s.size();
-    if (first != last && *first == '+') ++first;
-    if (first == last || *first == '+') return false;
-    double v = 0.0;
-    const std::from_chars_result r = std::from_chars(first, last, v);
-    if (r.ec != std::errc() || r.ptr != last || !std::isfinite(v)) return false;
-    *out = v;
-    return true;
-}
+bool ParseInt(const std::string& s, int* out) { return ParseWhole(s, out); }
+bool ParseDouble(const std::string& s, double* out) { return ParseWhole(s, out); }
 
 // Brush type names; types without their own name are written as the pen.
 const char* const kTypeNames[kBrushTypeCount] = {

@@ -306,6 +306,17 @@ TEST(QvpTilePack, WorkersListTheirTilesInTurnAndJoinInWorkerOrder)
     EXPECT_EQ(order(parallel),
               (std::vector<std::pair<uint32_t, uint32_t>>{t[0], t[3], t[6], t[1], t[4], t[2], t[5]}));
     EXPECT_EQ(order(Pack(image, true, AllWriters<CImageTile<CImage32>>()[0].second)), t);
+    // Each tile's record is the same bytes whoever packed it, and one worker is the
+    // single writer.
+    const Bytes single = Pack(image, true, AllWriters<CImageTile<CImage32>>()[0].second);
+    const auto record = [](const Bytes& pack, uint32_t x, uint32_t y) {
+        for (const TileRecord& r : Records(pack))
+            if (r.x == x && r.y == y)
+                return Bytes(pack.begin() + long(r.offset), pack.begin() + long(r.offset + 16 + r.size));
+        return Bytes();
+    };
+    for (const auto& [x, y] : t) EXPECT_EQ(record(parallel, x, y), record(single, x, y));
+    EXPECT_EQ(Pack(image, true, AllWriters<CImageTile<CImage32>>()[1].second), single);
     // The scheduling never shows in the file.
     for (int run = 0; run < 5; ++run) EXPECT_EQ(Pack<CImageTile<CImage32>>(image, true, three), parallel);
 }
