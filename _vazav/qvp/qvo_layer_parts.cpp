@@ -33,8 +33,12 @@ bool ParseWhole(const std::string& s, V* out)
     *out = v;
     return true;
 }
-bool ParseInt(const std::string& s, int* out) { return ParseWhole(s, out); }
-bool ParseDouble(const std::string& s, double* out) { return ParseWhole(s, out); }
+template <class V>
+V AttrNumber(TiXmlElement* e, const char* name, V def)
+{
+    V v = def;
+    return ParseWhole(Attribute(e, name), &v) ? v : def;
+}
 
 // Brush type names; types without their own name are written as the pen.
 const char* const kTypeNames[kBrushTypeCount] = {
@@ -53,17 +57,9 @@ std::string OptionKey(int i) { return "option" + std::to_string(i); }
 
 } // namespace
 
-int AttrInt(TiXmlElement* e, const char* name, int def)
-{
-    int v = def;
-    return ParseInt(Attribute(e, name), &v) ? v : def;
-}
+int AttrInt(TiXmlElement* e, const char* name, int def) { return AttrNumber(e, name, def); }
 
-double AttrDouble(TiXmlElement* e, const char* name, double def)
-{
-    double v = def;
-    return ParseDouble(Attribute(e, name), &v) ? v : def;
-}
+double AttrDouble(TiXmlElement* e, const char* name, double def) { return AttrNumber(e, name, def); }
 
 bool AttrBool(TiXmlElement* e, const char* name, bool def)
 {
@@ -111,24 +107,17 @@ bool GetPenBrushElement(TiXmlElement* e, CBrushInfo& brush)
     if (!e) return true;
     bool ok = true;
     // A present number that does not parse fails the read; absent keeps def.
-    const auto real = [&](const char* key, double def) {
+    const auto number = [&](const char* key, auto def) {
         const std::string s = Attribute(e, key);
-        double v = def;
-        if (!s.empty() && !ParseDouble(s, &v)) {
+        decltype(def) v = def;
+        if (!s.empty() && !ParseWhole(s, &v)) {
             ok = false;
             return def;
         }
         return v;
     };
-    const auto integer = [&](const char* key, int def) {
-        const std::string s = Attribute(e, key);
-        int v = def;
-        if (!s.empty() && !ParseInt(s, &v)) {
-            ok = false;
-            return def;
-        }
-        return v;
-    };
+    const auto real = [&](const char* key, double def) { return number(key, def); };
+    const auto integer = [&](const char* key, int def) { return number(key, def); };
 
     brush.m_blend = StringMode(Attribute(e, "blend"));
     brush.SetType(TypeFromName(Attribute(e, "type")));
