@@ -30,6 +30,9 @@ constexpr double kMinScale = 1.0 / 1024.0;
 constexpr double kMaxScale = 1024.0;
 constexpr int kMaxLineWidth = 4096;
 constexpr int kMaxPolyPoints = 65536;
+// A placed bitmap is held as a plain image too: larger ones (1 GiB at 32 bits) are
+// refused rather than allocated on a document's word.
+constexpr int64_t kMaxMaterialPixels = int64_t(1) << 28;
 
 double Coord(TiXmlElement* e, const char* name, double def)
 {
@@ -115,7 +118,7 @@ void OpenBitmap(CVazavLayerOverlay& overlay, TiXmlElement* e, CPackerDecode* dec
     if (decoder && decoder->Get(name.c_str(), &header, &data) && data) {
         const int w = std::clamp(AttrInt(e, "width", 0), 0, IMAGE_TILE_MAX_SIDE);
         const int h = std::clamp(AttrInt(e, "height", 0), 0, IMAGE_TILE_MAX_SIDE);
-        if (image.Resize(w, h))
+        if (int64_t(w) * h <= kMaxMaterialPixels && image.Resize(w, h))
             ExtractPackedTile_Old(image, static_cast<const unsigned char*>(data), header.rawSize);
     }
     std::free(data);

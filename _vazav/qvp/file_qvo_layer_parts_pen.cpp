@@ -18,6 +18,11 @@ namespace zelk {
 
 namespace {
 
+// Stroke objects read from one document. An object costs about 10 KB of brush settings
+// whatever its element holds, so an empty "Obj" must not be worth that a thousand
+// times over without limit.
+constexpr int kMaxObjectsRead = 65536;
+
 void SavePoints(const CStroke& stroke, TiXmlElement& obj)
 {
     for (const CStrokePoint& p : stroke.Data()) {
@@ -88,7 +93,7 @@ void CVazavFileQVO::OpenLayerPen(CVazavLayer* layer, TiXmlElement* layerElement)
     if (TiXmlElement* pen = layerElement ? layerElement->FirstChildElement("Pen") : nullptr) {
         CVazavBrush engine;
         for (TiXmlElement* obj = pen->FirstChildElement("Obj");
-             obj && layer->Pen().Num() < CVazavLayerPen::MAX_OBJECTS;
+             obj && layer->Pen().Num() < std::min(kMaxObjectsRead, CVazavLayerPen::MAX_OBJECTS);
              obj = obj->NextSiblingElement("Obj"))
             OpenObject(obj, layer->Pen(), engine);
     }

@@ -559,6 +559,7 @@ TEST(QvpLayerMaterials, ReadingFillsDefaultsSkipsUnknownKindsAndBoundsCounts)
     CBitBuffer stream(1024);
     GetPackedTile_Old(picture, &stream);
     ASSERT_TRUE(box.Encode().AddData(stream.m_data, stream.m_bytePos, "m3", kPackerZlib));
+    ASSERT_TRUE(box.Encode().AddData(stream.m_data, stream.m_bytePos, "m6", kPackerZlib));
 
     TiXmlDocument doc;
     TiXmlElement* element = Parse(doc,
@@ -569,12 +570,13 @@ TEST(QvpLayerMaterials, ReadingFillsDefaultsSkipsUnknownKindsAndBoundsCounts)
                                   "<Material type='bitmap' width='2' height='2'/>"
                                   "<Material type='bitmap' width='640' height='480' x='1e300' mulx='0'/>"
                                   "<Material type='framePoly' num='2000000000' fw='99999999'/>"
+                                  "<Material type='bitmap' width='32760' height='32760'/>"
                                   "</Layer>");
     CVazavLayer back;
     ASSERT_TRUE(back.Initialize(Layer32Bpp, W, H, nullptr));
     CVazavFileQVO::OpenLayerOverlay(&back, element, &box.Decode(), "m");
     const auto& list = back.Overlay().Materials();
-    ASSERT_EQ(list.count(), 4);
+    ASSERT_EQ(list.count(), 5);
     // A frame rectangle with nothing set: (0, 0) - (100, 100), width 4, black.
     const CVazavLayerOverlayProp& r = list[0]->Prop();
     EXPECT_EQ(list[0]->Kind(), CVazavLayerOverlayData::KindFrameRect);
@@ -595,4 +597,6 @@ TEST(QvpLayerMaterials, ReadingFillsDefaultsSkipsUnknownKindsAndBoundsCounts)
     EXPECT_EQ(list[3]->Kind(), CVazavLayerOverlayData::KindFramePoly);
     EXPECT_LE(list[3]->Prop().m_points.size(), 65536u);
     EXPECT_LE(list[3]->Prop().m_lineWidth, 4096);
+    // A bitmap too large to hold as a plain image is not allocated on the file's word.
+    EXPECT_EQ(list[4]->Img().Width(), 1);
 }
