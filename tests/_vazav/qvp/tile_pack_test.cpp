@@ -250,6 +250,34 @@ TEST(QvpTilePack, AFlatOneBitTileIsAllOnes)
     EXPECT_EQ(Inflate(pack, records[0], 2048), Bytes(2048, 0xFF));
 }
 
+TEST(QvpTilePack, SixteenBitValuesAndChannelsAreLittleEndian)
+{
+    CImageTile<CImage16> mask;
+    ASSERT_TRUE(mask.Resize(128, 128));
+    FlatCell(mask, 0, 0, TBpp16{0x1234});
+    const Bytes m = Pack(mask, false, AllWriters<CImageTile<CImage16>>()[0].second);
+    ASSERT_EQ(Records(m).size(), 1u);
+    Bytes expected;
+    for (int i = 0; i < 128 * 128; ++i) expected.insert(expected.end(), {0x34, 0x12});
+    EXPECT_EQ(Inflate(m, Records(m)[0], expected.size()), expected);
+
+    CImageTile<CImage64> deep;
+    ASSERT_TRUE(deep.Resize(128, 128));
+    TBpp64 c;
+    c.b = 0x0102;
+    c.g = 0x0304;
+    c.r = 0x0506;
+    c.a = 0xFFFE;
+    FlatCell(deep, 0, 0, c);
+    const Bytes d = Pack(deep, true, AllWriters<CImageTile<CImage64>>()[0].second);
+    ASSERT_EQ(Records(d).size(), 1u);
+    // Blue, green, red, alpha, each low byte first.
+    expected.clear();
+    for (int i = 0; i < 128 * 128; ++i)
+        expected.insert(expected.end(), {0x02, 0x01, 0x04, 0x03, 0x06, 0x05, 0xFE, 0xFF});
+    EXPECT_EQ(Inflate(d, Records(d)[0], expected.size()), expected);
+}
+
 TEST(QvpTilePack, ATransparentFlatColourIsWrittenButReadsBackEmpty)
 {
     CImageTile<CImage32> image;
