@@ -1,39 +1,178 @@
-// Stand-in until the layer part writers land: no pixels, masks, pens or materials.
+// Layer image and mask chunks, and the "LayerMask" element.
 #include "_vazav/qvp/file_qvo.h"
+
+#include "_vazav/layer/layer.h"
+#include "_vazav/layer/layer_mask.h"
+#include "_vazav/qvp/qvo_layer_parts.h"
+#include "_vazav/qvp/tile_pack.h"
+#include "zelk/core/image_tile.h"
+#include "zelk/core/libzelk.h"
+#include "zelk/core/pac.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 
 namespace zelk {
 
-bool CVazavFileQVO::SaveLayerBinary(CPackerEncode&, int, const std::string&, CVazavLayer*,
-                                    CQVOSaveInfo*)
+namespace {
+
+constexpr int kBinTypeRows = 1;
+constexpr int kBinTypeTiles = 2;
+// Growth step of a layer's row stream.
+constexpr int kRowStreamStep = 1 << 20;
+
+// f(image) on the tiled image a layer of this kind stores: the 16-bit kind keeps its
+// pixels like the others. False, f not called, for kinds whose pixels are not stored
+// (folders, adjustments, vector layers, and pen layers, which are drawn again from
+// their strokes).
+template <class F>
+bool WithStoredImage(CVazavLayer* layer, F&& f)
 {
-    return false;
+    switch (layer->Type()) {
+    case Layer64Bpp: f(layer->Img64()); return true;
+    case Layer32Bpp:
+    case LayerText: f(layer->Img32()); return true;
+    case Layer16Bpp: f(layer->Img16()); return true;
+    case Layer8Bpp: f(layer->Img8()); return true;
+    case Layer1Bpp: f(layer->Img1()); return true;
+    default: return false;
+    }
 }
-bool CVazavFileQVO::SaveMaskBinary(CPackerEncode&, int, const std::string&, CVazavLayer*,
-                                   CQVOSaveInfo*)
+
+bool SkipPixels(CVazavLayer* layer, const CQVOSaveInfo* info)
 {
-    return false;
+    return info && (!info->writePixels || (info->editedOnly && !layer->IsEditedOrNew()));
 }
-bool CVazavFileQVO::OpenLayerBinary(CVazavLayer*, CPackerDecode*, int, const std::string&)
+
+// The tile pack streamed into a reserved stored record.
+template <class T>
+bool AddTilePackChunk(CPackerEncode& packer, const std::string& name, T& image, bool zlib)
 {
-    return false;
+    int offset = -1;
+    CFileSeek& file = packer.BeginAddData(&offset);
+    const uint64_t start = file.Pos();
+    if (!GetPackedTile2_MT(image, &file, zlib)) return false;
+    const uint64_t size = file.Pos() - start;
+    if (offset < 0 || size > uint64_t(INT_MAX)) return false;
+    return packer.EndAddData(offset, int(size), name.c_str());
 }
-bool CVazavFileQVO::SaveLayerMask(CVazavLayer*, TiXmlElement&, CPackerEncode*,
-                                  const std::string&, CQVOSaveInfo*)
+
+template <class T>
+bool AddRowStreamChunk(CPackerEncode& packer, const std::string& name, T& image, int step)
 {
-    return false;
+    CBitBuffer stream(step);
+    GetPackedTile_Old(image, &stream);
+    if (stream.m_error) return false;
+    return packer.AddData(stream.m_data, stream.m_bytePos, name.c_str(), kPackerZlib);
 }
-void CVazavFileQVO::OpenLayerMask(CVazavLayer*, TiXmlElement*, CPackerDecode*, const std::string&)
+
+template <class T>
+bool DecodeChunk(T& image, int binType, const unsigned char* data, int length)
 {
+    if (binType == kBinTypeTiles) return ExtractPackedTile2_Old(image, data, length);
+    return ExtractPackedTile_Old(image, data, length);
 }
-void CVazavFileQVO::SaveLayerPen(CVazavLayer*, TiXmlElement&) {}
-void CVazavFileQVO::OpenLayerPen(CVazavLayer*, TiXmlElement*) {}
-void CVazavFileQVO::SaveLayerOverlay(CVazavLayer*, TiXmlElement&, CPackerEncode*,
-                                     const std::string&)
+
+// The payload of a chunk; false when it is missing or damaged. *data stays null for an
+// empty payload.
+bool GetChunk(CPackerDecode* decoder, const std::string& name, void** data, int* length)
 {
+    *data = nullptr;
+    *length = 0;
+    TPackerHeader header{};
+    if (!decoder || name.empty() || !decoder->Get(name.c_str(), &header, data)) return false;
+    *length = *data ? header.rawSize : 0;
+    return true;
 }
-void CVazavFileQVO::OpenLayerOverlay(CVazavLayer*, TiXmlElement*, CPackerDecode*,
-                                     const std::string&)
+
+} // namespace
+
+bool CVazavFileQVO::SaveLayerBinary(CPackerEncode& packer, int binType, const std::string& name,
+                                    CVazavLayer* layer, CQVOSaveInfo* info)
 {
+    if (!layer || SkipPixels(layer, info)) return true;
+    const bool zlib = info ? info->compressZlib : true;
+    bool ok = true;
+    if (binType == kBinTypeTiles) {
+        WithStoredImage(layer, [&](auto& image) { ok = AddTilePackChunk(packer, name, image, zlib); });
+    } else if (binType == kBinTypeRows && !layer->IsText()) {
+        WithStoredImage(layer, [&](auto& image) {
+            ok = AddRowStreamChunk(packer, name, image, kRowStreamStep);
+        });
+    }
+    return ok;
+}
+
+bool CVazavFileQVO::SaveMaskBinary(CPackerEncode& packer, int binType, const std::string& name,
+                                   CVazavLayer* layer, CQVOSaveInfo* info)
+{
+    if (!layer || SkipPixels(layer, info)) return true;
+    if (binType != kBinTypeTiles || !layer->HasMask()) return true;
+    return AddTilePackChunk(packer, name, layer->Mask()->Img(), info ? info->compressZlib : true);
+}
+
+bool CVazavFileQVO::OpenLayerBinary(CVazavLayer* layer, CPackerDecode* decoder, int binType,
+                                    const std::string& name)
+{
+    if (!layer) return false;
+    void* data = nullptr;
+    int length = 0;
+    if (!GetChunk(decoder, name, &data, &length)) return false;
+    bool ok = true;
+    const bool stored = WithStoredImage(layer, [&](auto& image) {
+        ok = DecodeChunk(image, binType, static_cast<const unsigned char*>(data), length);
+    });
+    std::free(data);
+    return stored && ok;
+}
+
+bool CVazavFileQVO::SaveLayerMask(CVazavLayer* layer, TiXmlElement& layerElement,
+                                  CPackerEncode* packer, const std::string& name, CQVOSaveInfo* info)
+{
+    if (!layer || !layer->HasMask()) return true;
+    const CVazavLayerMask* mask = layer->Mask();
+    TiXmlElement element("LayerMask");
+    SetAttrInt(&element, "width", mask->Width());
+    SetAttrInt(&element, "height", mask->Height());
+    if (mask->OfsX() != 0) SetAttrInt(&element, "ofsx", mask->OfsX());
+    if (mask->OfsY() != 0) SetAttrInt(&element, "ofsy", mask->OfsY());
+    if (!layer->MaskLinked()) element.SetAttribute("link", "false");
+    if (!mask->Enabled()) element.SetAttribute("enabled", "false");
+    SetAttrInt(&element, "binType", kBinTypeTiles);
+    element.SetAttribute("bin", name.c_str());
+    const bool ok = !packer || SaveMaskBinary(*packer, kBinTypeTiles, name, layer, info);
+    layerElement.InsertEndChild(element);
+    return ok;
+}
+
+void CVazavFileQVO::OpenLayerMask(CVazavLayer* layer, TiXmlElement* layerElement,
+                                  CPackerDecode* decoder, const std::string&)
+{
+    TiXmlElement* element = layerElement ? layerElement->FirstChildElement("LayerMask") : nullptr;
+    if (!layer || !element) return;
+    const int binType = AttrInt(element, "binType", -1);
+    const std::string bin = Attribute(element, "bin");
+    CVazavLayerMask* mask = layer->CreateMask(CVazavLayerProp::OpLayer);
+    if (!mask) return;
+    const int w = std::clamp(AttrInt(element, "width", 1), 1, IMAGE_TILE_MAX_SIDE);
+    const int h = std::clamp(AttrInt(element, "height", 1), 1, IMAGE_TILE_MAX_SIDE);
+    if (mask->Resize(w, h) && (binType == kBinTypeTiles || binType == kBinTypeRows)) {
+        void* data = nullptr;
+        int length = 0;
+        if (GetChunk(decoder, bin, &data, &length) && data) {
+            // What decoded before any damage stays; the open goes on either way.
+            DecodeChunk(mask->Img(), binType, static_cast<const unsigned char*>(data), length);
+            mask->ResizeMipmap();
+            mask->OnUpdate();
+        }
+        std::free(data);
+    }
+    mask->SetOffset(AttrInt(element, "ofsx", 0), AttrInt(element, "ofsy", 0));
+    layer->SetMaskLinked(AttrBool(element, "link", true));
+    mask->SetEnabled(AttrBool(element, "enabled", true));
 }
 
 }  // namespace zelk

@@ -1,0 +1,107 @@
+// Packing and unpacking the pixels of a 4096 x 4096 32-bit layer in the native format's
+// tile pack, on the worker pool and on one thread, with zlib and with snappy; reported
+// as pixels per second. Packs go to /dev/null so that the disk does not take part.
+#include "_vazav/qvp/tile_pack.h"
+#include "zelk/core/file.h"
+#include "zelk/core/image_tile.h"
+#include "zelk/core/libzelk_sys.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using Tiled32 = zelk::CImageTile<zelk::CImage32>;
+constexpr int kSide = 4096;
+
+// Smooth gradients with a little grain: compresses about as well as painted art.
+const Tiled32& Layer()
+{
+    static Tiled32 image;
+    static bool made = false;
+    if (made) return image;
+    made = true;
+    image.Resize(kSide, kSide);
+    uint32_t seed = 12345;
+    for (int row = 0; row < image.TileRows(); ++row)
+        for (int col = 0; col < image.TileCols(); ++col) {
+            zelk::CImage32* t = image.TileAlloc(col, row);
+            for (int y = 0; y < 128; ++y)
+                for (int x = 0; x < 128; ++x) {
+                    seed = seed * 1664525u + 1013904223u;
+                    const uint32_t gx = uint32_t(col * 128 + x) >> 4, gy = uint32_t(row * 128 + y) >> 4;
+                    t->PixelSetNC(x, y, zelk::MakeBpp32(0xFF000000u | (gx & 0xFF) << 16 | (gy & 0xFF) << 8 |
+                                                        ((gx + gy + (seed >> 30)) & 0xFF)));
+                }
+        }
+    return image;
+}
+
+void Configure(bool parallel)
+{
+    zelk::NSetMultiThread(parallel);
+    zelk::NSetMaxThread(0);
+}
+
+void BM_Pack(benchmark::State& state)
+{
+    const bool parallel = state.range(0) != 0;
+    const bool zlib = state.range(1) != 0;
+    Tiled32& image = const_cast<Tiled32&>(Layer());
+    Configure(parallel);
+    for (auto _ : state) {
+        zelk::CFileSeek out;
+        out.OpenWrite(L"/dev/null");
+        benchmark::DoNotOptimize(zelk::GetPackedTile2_MT(image, &out, zlib));
+        out.Close();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kSide * kSide);
+    zelk::NSetMultiThread(true);
+}
+
+// The pack as bytes, written once through a real file.
+std::vector<unsigned char> PackBytes(bool zlib)
+{
+    Tiled32& image = const_cast<Tiled32&>(Layer());
+    QTemporaryDir dir;
+    const std::wstring path = QDir(dir.path()).filePath("pack").toStdWString();
+    zelk::CFileSeek out;
+    out.OpenWrite(path);
+    zelk::GetPackedTile2_Old(image, &out, zlib);
+    out.Close();
+    std::vector<unsigned char> bytes(size_t(zelk::GetFileSize(path)));
+    zelk::CFileSeek in;
+    if (!bytes.empty() && in.OpenRead(path)) in.Read(bytes.data(), int(bytes.size()));
+    return bytes;
+}
+
+// The reader decodes on the calling thread; its speed per compressor is what counts.
+void BM_Unpack(benchmark::State& state)
+{
+    const bool zlib = state.range(0) != 0;
+    const std::vector<unsigned char> bytes = PackBytes(zlib);
+    Tiled32 image;
+    for (auto _ : state) {
+        image.Resize(kSide, kSide);
+        benchmark::DoNotOptimize(zelk::ExtractPackedTile2_Old(image, bytes.data(), int(bytes.size())));
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kSide * kSide);
+    state.counters["pack_bytes"] = double(bytes.size());
+}
+
+} // namespace
+
+BENCHMARK(BM_Pack)
+    ->ArgNames({"parallel", "zlib"})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_Unpack)->ArgNames({"zlib"})->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
