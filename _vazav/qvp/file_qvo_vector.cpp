@@ -197,11 +197,12 @@ bool CVazavFileQVOVector::Save(CVazavLayer* layer, TiXmlElement& container, bool
     bool ok = true;
     for (int i = 0; i < count; ++i) {
         CVazavVector* v = list[i];
-        TiXmlElement s("S");
+        // Linked, not copied: point lists can be long texts.
+        auto* s = new TiXmlElement("S");
         // Readers find an object's chunk by its element's position: every object
         // gets its element, even one that fails.
-        if (v && !SaveObject(*v, s, packer, prefix + IntToString(i))) ok = false;
-        container.InsertEndChild(s);
+        if (v && !SaveObject(*v, *s, packer, prefix + IntToString(i))) ok = false;
+        container.LinkEndChild(s);
     }
     return ok;
 }
@@ -221,11 +222,11 @@ bool CVazavFileQVOVector::Save(int width, int height, CVazavLayer* layer, TiXmlD
                                bool flag)
 {
     doc.InsertEndChild(TiXmlDeclaration("1.0", "UTF-8", ""));
-    TiXmlElement root("VL");
-    root.SetAttribute("w", width);
-    root.SetAttribute("h", height);
-    const bool ok = Save(layer, root, flag, nullptr, std::string());
-    doc.InsertEndChild(root);
+    auto* root = new TiXmlElement("VL");
+    root->SetAttribute("w", width);
+    root->SetAttribute("h", height);
+    const bool ok = Save(layer, *root, flag, nullptr, std::string());
+    doc.LinkEndChild(root);
     return ok;
 }
 

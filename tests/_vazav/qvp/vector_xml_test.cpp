@@ -472,6 +472,22 @@ TEST_F(VectorXmlFile, UnreadableFilesFailAndAddNothing)
     EXPECT_EQ(d.Count(), 0);
 }
 
+TEST_F(VectorXmlFile, DeepNestingIsRefusedBeforeParsing)
+{
+    QByteArray deep = "<VL>";
+    for (int i = 0; i < 200000; ++i) deep += "<G>";
+    Write("deep.xml", deep);
+    EXPECT_FALSE(CVazavFileQVOVector::Open(d.layer.get(), Path("deep.xml"), nullptr, nullptr));
+
+    // Comments, quoted values and line ends of other systems are not mistaken for tags.
+    Write("fair.xml", "<?xml version=\"1.0\"?>\r\n<!-- <a><a><a> -->\r\n<VL w=\"1\">"
+                      "<S type=\"rect\" name=\"&lt;b&gt;/&gt;\" x='4'/><S/></VL>\r\n");
+    ASSERT_TRUE(CVazavFileQVOVector::Open(d.layer.get(), Path("fair.xml"), nullptr, nullptr));
+    ASSERT_EQ(d.Count(), 2);
+    EXPECT_EQ(d.At(0)->Rect().x, 4);
+    EXPECT_EQ(d.At(0)->Prop().m_name, L"<b>/>");
+}
+
 TEST_F(VectorXmlFile, AFailedSaveLeavesTheOldFile)
 {
     d.Add()->SetRect(1, 2, 3, 4);
