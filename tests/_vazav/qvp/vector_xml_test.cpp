@@ -287,7 +287,7 @@ void ExpectAllKinds(NVectorDoc& d)
     EXPECT_TRUE(t.m_open);
     EXPECT_DOUBLE_EQ(t.m_openOffset, 1.5);
 
-    ExpectCommon(*d.At(8), VectorNone, 0xFF555555u, L"blank");
+    ExpectCommon(*d.At(8), VectorStroke, 0xFF555555u, L"blank");
     // A kind-less object comes back as a stroke without points.
     EXPECT_TRUE(d.At(8)->StrokePoints().empty());
 }
