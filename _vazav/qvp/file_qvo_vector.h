@@ -1,5 +1,11 @@
 // The XML of vector layers: one "S" element per object, inside a document's "Layer"
 // element or alone in a "VL" document; object pixels go to chunks of the package.
+//
+// Everything read is bounded on the way in: at most a full object list (1024), point
+// lists of at most VECTOR_MAX_POINTS points, coordinates, sizes and counts within the
+// object limits of vector_object.h, image sides within 1 .. IMAGE_TILE_MAX_SIDE.
+// Numbers are written and read without the user's locale. A number that is not
+// exactly one finite number counts as an absent attribute.
 #pragma once
 
 #include "zelk/core/libzelk_sys.h"
@@ -14,7 +20,9 @@ namespace zelk {
 class CFontList;
 class CPackerDecode;
 class CPackerEncode;
+class CTextBalloon;
 class CVazavLayer;
+class CVazavVector;
 struct TComicTemplate;
 
 class CVazavFileQVOVector {
@@ -22,13 +30,17 @@ public:
     using Callback = bool (*)(CCallbackInfo);
 
     // Element form: appends one "S" per object; with a packer also writes the image
-    // chunks named prefix + object index.
+    // chunks named prefix + object index. False when an object's pixels could not be
+    // written (the other objects are still written).
     static bool Save(CVazavLayer* layer, TiXmlElement& container, bool flag,
                      CPackerEncode* packer, const std::string& prefix);
     static bool Save(int width, int height, CVazavLayer* layer, TiXmlDocument& doc, bool flag);
+    // The file is replaced only after a complete write.
     static bool Save(int width, int height, CVazavLayer* layer, const std::wstring& path,
                      bool flag);
 
+    // Appends the objects to the layer's list; the last one read becomes current and
+    // the only selected one.
     static bool Open(CVazavLayer* layer, TiXmlElement* container, CPackerDecode* decoder,
                      const std::string& prefix, CFontList* fonts, Callback callback);
     static bool Open(CVazavLayer* layer, TiXmlDocument& doc, CFontList* fonts,
@@ -42,6 +54,24 @@ public:
     static void PrecLimit1(double& v);
     static void PrecLimit2(double& v);
     static void PrecLimit3(double& v);
+
+private:
+    // One object into its "S" element; false when its pixel chunk failed.
+    static bool SaveObject(CVazavVector& v, TiXmlElement& s, CPackerEncode* packer,
+                           const std::string& chunk);
+    static void OpenObject(CVazavVector& v, TiXmlElement* s, CPackerDecode* decoder,
+                           const std::string& chunk, CFontList* fonts);
+    static void OpenImage(CVazavVector& v, TiXmlElement* s, CPackerDecode* decoder,
+                          const std::string& chunk);
+    static void OpenText(CVazavVector& v, TiXmlElement* s, CPackerDecode* decoder,
+                         const std::string& chunk, CFontList* fonts);
+
+    // The balloon of a text object and the scene of a 3D object have writers of their
+    // own that are still to come: until then these keep only the kind ("type").
+    static void SetTextProperty(TiXmlElement& element, CTextBalloon& balloon);
+    static void GetTextProperty(TiXmlElement* element, CTextBalloon& balloon, CFontList* fonts);
+    static void Save3D(CVazavVector& v, TiXmlElement& s);
+    static void Open3D(CVazavVector& v, TiXmlElement* s);
 };
 
 }  // namespace zelk

@@ -1,0 +1,312 @@
+// The reader of the vector-layer XML: one object per "S" element, appended to the
+// layer's list, with image and text pixels from the package's chunks.
+#include "_vazav/layer/layer.h"
+#include "_vazav/qvp/file_qvo_vector.h"
+#include "_vazav/qvp/file_qvo_vector_values.h"
+#include "_vazav/qvp/tile_pack.h"
+#include "zelk/core/file.h"
+#include "zelk/core/libzelk.h"
+#include "zelk/core/pac.h"
+#include "zelk/core/string_util.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace zelk {
+
+namespace {
+
+// A standalone file larger than this is not read: no real layer comes near it.
+constexpr uint64_t MAX_FILE_BYTES = uint64_t(1) << 30;
+// The parser descends once per nesting level; a layer file needs a handful.
+constexpr int MAX_XML_DEPTH = 256;
+
+// Whether no element of the text nests deeper than limit, judged from the tags
+// alone; comments, CDATA, declarations and quoted attribute values are skipped.
+// Malformed text passes: the parser turns it down by itself.
+bool NestingWithin(const std::string& t, int limit)
+{
+    const size_t n = t.size();
+    int depth = 0;
+    size_t i = 0;
+    auto skipPast = [&](const char* end, size_t from) {
+        const size_t k = t.find(end, from);
+        i = k == std::string::npos ? n : k + std::strlen(end);
+    };
+    while ((i = t.find('<', i)) != std::string::npos && i + 1 < n) {
+        const char next = t[i + 1];
+        if (t.compare(i, 4, "<!--") == 0) skipPast("-->", i + 4);
+        else if (t.compare(i, 9, "<![CDATA[") == 0) skipPast("]]>", i + 9);
+        else if (next == '?' || next == '!') skipPast(">", i + 2);
+        else if (next == '/') {
+            --depth;
+            skipPast(">", i + 2);
+        } else {
+            size_t j = i + 1;
+            char quote = 0;
+            for (; j < n; ++j) {
+                const char c = t[j];
+                if (quote) quote = c == quote ? 0 : quote;
+                else if (c == '"' || c == '\'') quote = c;
+                else if (c == '>') break;
+            }
+            if (j >= n) return true;
+            if (t[j - 1] != '/' && ++depth > limit) return false;
+            i = j + 1;
+        }
+    }
+    return true;
+}
+
+// Line ends as the parser's own file reader leaves them: CR LF and CR become LF.
+std::string NormalisedLines(const unsigned char* data, uint64_t length)
+{
+    std::string out;
+    out.reserve(size_t(length));
+    for (uint64_t k = 0; k < length; ++k) {
+        const char c = char(data[k]);
+        if (c != '\r') out += c;
+        else if (k + 1 >= length || data[k + 1] != '\n') out += '\n';
+    }
+    return out;
+}
+
+double Number(TiXmlElement* e, const char* name)
+{
+    double v = 0.0;
+    ReadVectorNumber(e, name, v);
+    return v;
+}
+
+// A chunk's payload, freed however the reading ends.
+struct NPayload {
+    void* data = nullptr;
+    TPackerHeader header{};
+    bool found = false;
+
+    NPayload(CPackerDecode* decoder, const std::string& name)
+    {
+        if (decoder) found = decoder->Get(name.c_str(), &header, &data);
+    }
+    ~NPayload() { std::free(data); }
+    NPayload(const NPayload&) = delete;
+    NPayload& operator=(const NPayload&) = delete;
+
+    bool HasData() const { return found && data && header.rawSize > 0; }
+};
+
+void SetImage(CVazavVector& v, const CImageTile<CImage32>& img, TVectorType kind) { v.SetImg32(img, kind); }
+void SetImage(CVazavVector& v, const CImageTile<CImage8>& img, TVectorType kind) { v.SetImg8(img, kind); }
+void SetImage(CVazavVector& v, const CImageTile<CImage1>& img, TVectorType kind) { v.SetImg1(img, kind); }
+
+template <class TTiled>
+bool LoadImage(CVazavVector& v, const NPayload& payload, int w, int h, TVectorType kind)
+{
+    TTiled img;
+    if (!img.Resize(w, h)) return false;
+    const bool ok = ExtractPackedTile_Old(img, static_cast<const unsigned char*>(payload.data),
+                                          payload.header.rawSize);
+    SetImage(v, img, kind);
+    return ok;
+}
+
+// The pixels of an image or text object from its chunk, as the object's image of kind.
+// False when the chunk, its depth or its size does not give an image.
+bool LoadPixels(CVazavVector& v, TiXmlElement* s, const NPayload& payload, TVectorType kind)
+{
+    const std::string bpp = Attribute(s, "bpp");
+    int w = 0, h = 0;
+    ReadVectorNumber(s, "width", w);
+    ReadVectorNumber(s, "height", h);
+    if (!payload.HasData() || w < 1 || h < 1 || w > IMAGE_TILE_MAX_SIDE || h > IMAGE_TILE_MAX_SIDE)
+        return false;
+    if (bpp == "32") return LoadImage<CImageTile<CImage32>>(v, payload, w, h, kind);
+    if (bpp == "8") return LoadImage<CImageTile<CImage8>>(v, payload, w, h, kind);
+    if (bpp == "1") return LoadImage<CImageTile<CImage1>>(v, payload, w, h, kind);
+    return false;
+}
+
+void ReadRound(CVazavVectorProp& prop, TiXmlElement* s)
+{
+    ReadVectorBoolIfPresent(s, "round", prop.m_round);
+    ReadVectorNumberIfPresent(s, "roundRate", prop.m_roundRate);
+}
+
+void OpenCommon(CVazavVector& v, TiXmlElement* s)
+{
+    CVazavVectorProp& prop = v.Prop();
+    prop.m_color = ReadVectorColor(s, "c");
+    if (HasVectorAttribute(s, "rot")) v.SetRotation(Number(s, "rot"));
+    prop.m_aa = Attribute(s, "aa") == "true";
+    prop.m_name = AttributeUnicode(s, "name");
+    ReadVectorBoolIfPresent(s, "visible", prop.m_visible);
+    int alpha = 0;
+    if (HasVectorAttribute(s, "alpha") && ReadVectorNumber(s, "alpha", alpha))
+        prop.m_opacity = uint8_t(alpha & 0xFF);
+}
+
+void OpenRectKind(CVazavVector& v, TiXmlElement* s, TVectorType kind)
+{
+    const double x = Number(s, "x"), y = Number(s, "y"), w = Number(s, "w"), h = Number(s, "h");
+    if (kind == VectorRect) v.SetRect(x, y, w, h);
+    if (kind == VectorEllipse) v.SetEllipse(x, y, w, h);
+    if (kind == VectorFrameRect) v.SetFrameRect(x, y, w, h, Number(s, "r"));
+    ReadRound(v.Prop(), s);
+}
+
+void OpenPointKind(CVazavVector& v, TiXmlElement* s, TVectorType kind)
+{
+    const CVazavVector::TPoints points = ParseVectorPoints(Attribute(s, "p"));
+    if (kind == VectorPoly) {
+        v.SetPolygon(points, false, 1.0);
+        ReadRound(v.Prop(), s);
+        ReadVectorBoolIfPresent(s, "oddEven", v.Prop().m_evenOdd);
+    }
+    if (kind == VectorFrame) v.SetFrame(points, Number(s, "r"));
+    if (kind == VectorLine) v.SetLine(points, false, 0.5, Number(s, "r"));
+}
+
+void OpenStroke(CVazavVector& v, TiXmlElement* s)
+{
+    v.SetStroke(ParseVectorStrokePoints(Attribute(s, "p")), Number(s, "r"), Number(s, "m"), true);
+}
+
+} // namespace
+
+// ---- objects ----
+
+void CVazavFileQVOVector::OpenImage(CVazavVector& v, TiXmlElement* s, CPackerDecode* decoder,
+                                    const std::string& chunk)
+{
+    if (decoder) {
+        const NPayload payload(decoder, chunk);
+        LoadPixels(v, s, payload, VectorImage);
+    }
+    // Only an object that took the pixels accepts the position.
+    v.SetOffset(VectorTrunc(Number(s, "x")), VectorTrunc(Number(s, "y")));
+    CVazavVectorProp& prop = v.Prop();
+    // Without these the displayed size would divide by zero: the construction values.
+    prop.m_imageDpi = 600;
+    prop.m_zoomX = prop.m_zoomY = 1.0;
+    ReadVectorNumberIfPresent(s, "dpi", prop.m_imageDpi);
+    ReadVectorNumberIfPresent(s, "zoomx", prop.m_zoomX);
+    ReadVectorNumberIfPresent(s, "zoomy", prop.m_zoomY);
+    ReadVectorNumberIfPresent(s, "repeatx", prop.m_repeatX);
+    ReadVectorNumberIfPresent(s, "repeaty", prop.m_repeatY);
+}
+
+void CVazavFileQVOVector::OpenText(CVazavVector& v, TiXmlElement* s, CPackerDecode* decoder,
+                                   const std::string& chunk, CFontList* fonts)
+{
+    v.SetText(std::wstring());
+    GetTextProperty(s, v.Text(), fonts);
+    v.Prop().m_name = v.Text().FirstLine();
+    double x = 0.0, y = 0.0;
+    const bool placed = ReadVectorNumber(s, "ofsx", x) && ReadVectorNumber(s, "ofsy", y);
+    if (placed) v.SetOffset(VectorTrunc(x), VectorTrunc(y));
+    bool loaded = false;
+    if (decoder && !Attribute(s, "bpp").empty()) {
+        const NPayload payload(decoder, chunk);
+        loaded = LoadPixels(v, s, payload, VectorText);
+        // Taking the image put the object at the origin.
+        if (payload.HasData() && placed) v.SetOffset(VectorTrunc(x), VectorTrunc(y));
+    }
+    // A text is never left without its picture: what was not stored is drawn anew.
+    if (!loaded) v.UpdateText();
+}
+
+void CVazavFileQVOVector::OpenObject(CVazavVector& v, TiXmlElement* s, CPackerDecode* decoder,
+                                     const std::string& chunk, CFontList* fonts)
+{
+    OpenCommon(v, s);
+    const std::string type = Attribute(s, "type");
+    const TVectorType kind = type.empty() ? VectorStroke : VectorTypeFromWord(type);
+    switch (kind) {
+    case VectorStroke: OpenStroke(v, s); break;
+    case VectorRect:
+    case VectorEllipse:
+    case VectorFrameRect: OpenRectKind(v, s, kind); break;
+    case VectorPoly:
+    case VectorFrame:
+    case VectorLine: OpenPointKind(v, s, kind); break;
+    case VectorImage: OpenImage(v, s, decoder, chunk); break;
+    case VectorText: OpenText(v, s, decoder, chunk, fonts); break;
+    case VectorComic:
+        v.SetComic(AttributeUnicode(s, "name"));
+        GetComicTemplateInfo(s, v.Prop().m_comic);
+        break;
+    case Vector3D: Open3D(v, s); break;
+    default: break;
+    }
+    v.Bound();
+    v.ResizeThumb();
+    v.UpdateThumb();
+}
+
+bool CVazavFileQVOVector::Open(CVazavLayer* layer, TiXmlElement* container, CPackerDecode* decoder,
+                               const std::string& prefix, CFontList* fonts, Callback callback)
+{
+    if (!layer || !container) return true;
+    CVazavLayerVector::TObjectList& list = layer->Vector().List();
+    const int n = TiChildNum(container, "S");
+    int i = 0;
+    for (TiXmlElement* s = container->FirstChildElement("S"); s;
+         s = s->NextSiblingElement("S"), ++i) {
+        CVazavVector* v = list.add(static_cast<int*>(nullptr));
+        // A full list takes none of the elements that are left.
+        if (!v) break;
+        v->SetCore(layer->Core());
+        OpenObject(*v, s, decoder, prefix + IntToString(i), fonts);
+        CallbackStep(callback, i, n);
+    }
+    layer->UpdateThumb();
+    return true;
+}
+
+// ---- the text balloon and the 3D scene, kind only for now ----
+
+void CVazavFileQVOVector::GetTextProperty(TiXmlElement*, CTextBalloon&, CFontList*) {}
+
+void CVazavFileQVOVector::Open3D(CVazavVector& v, TiXmlElement* s)
+{
+    v.Set3D(AttributeUnicode(s, "name"));
+}
+
+// ---- comic page template ----
+
+void CVazavFileQVOVector::GetComicTemplateInfo(TiXmlElement* element, TComicTemplate& out)
+{
+    // Page sizes go into drawing and into the document summary: bounded like coordinates.
+    out.m_innerWidth = VectorCoord(Number(element, "innerWidth"));
+    out.m_innerHeight = VectorCoord(Number(element, "innerHeight"));
+    out.m_outerWidth = VectorCoord(Number(element, "outerWidth"));
+    out.m_outerHeight = VectorCoord(Number(element, "outerHeight"));
+    out.m_cutSize = VectorCoord(Number(element, "cutSize"));
+    out.m_open = Attribute(element, "open") == "true";
+    out.m_openOffset = VectorCoord(Number(element, "openOffset"));
+}
+
+// ---- standalone forms ----
+
+bool CVazavFileQVOVector::Open(CVazavLayer* layer, TiXmlDocument& doc, CFontList* fonts,
+                               Callback callback)
+{
+    TiXmlElement* root = doc.FirstChildElement("VL");
+    if (!root) return false;
+    return Open(layer, root, nullptr, std::string(), fonts, callback);
+}
+
+bool CVazavFileQVOVector::Open(CVazavLayer* layer, const std::wstring& path, CFontList* fonts,
+                               Callback callback)
+{
+    CFileRead file;
+    if (!file.Open(path, MAX_FILE_BYTES)) return false;
+    const std::string text = NormalisedLines(file.Buffer(), file.Length());
+    if (!NestingWithin(text, MAX_XML_DEPTH)) return false;
+    TiXmlDocument doc;
+    doc.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    if (doc.Error()) return false;
+    return Open(layer, doc, fonts, callback);
+}
+
+} // namespace zelk
