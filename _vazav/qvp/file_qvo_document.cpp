@@ -295,6 +295,8 @@ void OpenRoot(CVazavEngine& e, TiXmlElement* root)
     int w = QvoInt(root, "width", 0), h = QvoInt(root, "height", 0);
     ForceCanvasSize(w, h);
     e.Initialize(w, h);
+    // A document without the element has no comic guide, whatever was open before.
+    e.ComicGuide() = CVazavComicGuide();
     e.SetDpi(QvoInt(root, "dpi", 0));
     e.SetTransparentBG(QvoBool(root, "checkerBG", true));
     e.SetDarkChecker(QvoBool(root, "checkerDark", false));
@@ -539,7 +541,10 @@ bool QvoLoadXml(TiXmlDocument& doc, const std::wstring& path)
 
 bool CVazavFileQVO::Save(CVazavEngine* engine, const std::wstring& xmlPath, CQVOSaveInfo* info)
 {
-    return Save(engine, xmlPath, ChangeFileExt(xmlPath, L".qvobin"), info);
+    // A name without an extension must not give the chunk file the XML's own name.
+    std::wstring binPath = ChangeFileExt(xmlPath, L".qvobin");
+    if (binPath == xmlPath) binPath += L".qvobin";
+    return Save(engine, xmlPath, binPath, info);
 }
 
 bool CVazavFileQVO::Save(CVazavEngine* engine, const std::wstring& xmlPath,

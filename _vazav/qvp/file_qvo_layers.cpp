@@ -317,6 +317,8 @@ void CVazavFileQVO::OpenLayer(CVazavEngine* engine, TiXmlElement* e, int index,
         layer = NewLayer(*engine, TLayerType(kind));
     }
     if (!layer) return;
+    // Known before the pixels, so that a missing chunk is reported by this name.
+    layer->SetName(AttributeUnicode(e, "name"));
 
     switch (kind) {
     case Layer64Bpp:

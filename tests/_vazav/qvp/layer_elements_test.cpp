@@ -304,17 +304,28 @@ TEST(QvoLayerElements, HostileLayerAttributesAreBounded)
 {
     NEngine e;
     ASSERT_TRUE(OpenXml(e, DocXml("<Layer name=\"big\" width=\"2147483647\" height=\"99999\" type=\"32bpp\" alpha=\"999\""
-                                  " frameNum=\"-4\" ofsx=\"2147483000\" id=\"-8\" parentId=\"77\"/>"
-                                  "<Layer name=\"twin\" width=\"64\" height=\"48\" type=\"32bpp\" id=\"5\"/>"
+                                  " frameNum=\"-4\" id=\"-8\" parentId=\"77\"/>"
+                                  "<Layer name=\"twin\" width=\"64\" height=\"48\" type=\"32bpp\" id=\"5\" ofsx=\"2147483000\" ofsy=\"-99\"/>"
                                   "<Layer name=\"twin2\" width=\"64\" height=\"48\" type=\"folder\" id=\"5\" parentId=\"5\"/>")));
     ASSERT_EQ(e->LayerNum(), 3);
-    const CVazavLayer* big = e->LayerAt(0);
+    // Orphans move to the top of the stack, so the layers are found by name.
+    auto named = [&](const wchar_t* name) -> const CVazavLayer* {
+        for (int i = 0; i < e->LayerNum(); ++i)
+            if (e->LayerAt(i)->Name() == name) return e->LayerAt(i);
+        return nullptr;
+    };
+    const CVazavLayer* big = named(L"big");
+    const CVazavLayer* twin = named(L"twin");
+    const CVazavLayer* twin2 = named(L"twin2");
+    ASSERT_TRUE(big && twin && twin2);
     EXPECT_EQ(big->Width(), IMAGE_TILE_MAX_SIDE);
     EXPECT_EQ(big->Height(), IMAGE_TILE_MAX_SIDE);
     EXPECT_EQ(big->Alpha(), 255);
     EXPECT_EQ(big->FrameNum(), 1);
-    EXPECT_LE(big->OfsX(), LAYER_OFFSET_LIMIT);
-    EXPECT_NE(e->LayerAt(1)->ID(), e->LayerAt(2)->ID());
+    EXPECT_LE(twin->OfsX(), LAYER_OFFSET_LIMIT);
+    EXPECT_LE(twin->OfsY(), 0);
+    EXPECT_NE(twin->ID(), twin2->ID());
+    EXPECT_EQ(twin2->ParentID(), -1);
     EXPECT_TRUE(e->CheckLayerRelation());
 }
 
