@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -261,13 +262,15 @@ bool CVazavFileQVP::OpenPrepare(const std::wstring& path, std::wstring& tempXmlP
     tempXmlPath.clear();
     std::vector<char> xml;
     if (!OpenPrepareMem(path, xml, binStart, binEnd)) return false;
-    tempXmlPath = CreateBeside(NTempPath() + L"qvoapp_open.qvo");
-    if (tempXmlPath.empty()) return false;
-    CFileSeek file;
-    if (!file.OpenWrite(tempXmlPath)) return false;
-    if (xml.size() > 1) file.Write(xml.data(), int(xml.size() - 1));
-    file.Close();
-    return !file.WriteFailed();
+    // Private to the user (0600), since it holds the document's text in a shared folder.
+    QTemporaryFile file(QString::fromStdWString(NTempPath()) + "qvoapp_open_XXXXXX.qvo");
+    file.setAutoRemove(false);
+    if (!file.open()) return false;
+    tempXmlPath = file.fileName().toStdWString();
+    const qint64 size = qint64(xml.size() - 1);
+    const bool ok = file.write(xml.data(), size) == size && file.flush();
+    file.close();
+    return ok;
 }
 
 bool CVazavFileQVP::Open(CVazavEngine* engine, const std::wstring& path, CFontList* fonts,

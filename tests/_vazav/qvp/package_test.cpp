@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 
 namespace zelk::test {
 namespace {
@@ -96,6 +97,9 @@ TEST(QvpPackage, HeaderSplitHandsOverTheXmlAndTheBinaryRange)
     ASSERT_TRUE(CVazavFileQVP::OpenPrepare(path, temp, binStart, binEnd));
     const Bytes part = ReadBytes(temp);
     EXPECT_EQ(std::string(part.begin(), part.end()), kDoc);
+    // The document's text in the shared temporary folder is the user's alone.
+    const QFileDevice::Permissions others = QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther;
+    EXPECT_FALSE(QFile::permissions(QString::fromStdWString(temp)) & others);
     // Two splits at once get two files of their own.
     std::wstring second;
     ASSERT_TRUE(CVazavFileQVP::OpenPrepare(path, second, binStart, binEnd));
@@ -125,6 +129,22 @@ TEST(QvpPackage, MergeWritesHeaderAndBothPartsByteForByte)
     // A failed join leaves the old target as it was and no file beside it.
     EXPECT_FALSE(CVazavFileQVP::Merge(xml, tmp.Path(L"missing.qvobin"), out));
     EXPECT_EQ(ReadBytes(out), want);
+    EXPECT_EQ(QDir(tmp.dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
+TEST(QvpPackage, MergeRefusesPackagesOfTwoGibibytes)
+{
+    NTempFolder tmp;
+    const std::wstring xml = tmp.Path(L"p.qvo"), bin = tmp.Path(L"p.qvobin"), out = tmp.Path(L"out.qvp");
+    ASSERT_TRUE(WriteBytes(xml, Bytes(10, 'x')));
+    ASSERT_TRUE(WriteBytes(out, Bytes(3, 1)));
+    // A sparse part: the size counts, not the disk space.
+    QFile part(QString::fromStdWString(bin));
+    ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(part.resize((qint64(1) << 31) - 30));
+    part.close();
+    EXPECT_FALSE(CVazavFileQVP::Merge(xml, bin, out));
+    EXPECT_EQ(ReadBytes(out), Bytes(3, 1));
     EXPECT_EQ(QDir(tmp.dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
 
