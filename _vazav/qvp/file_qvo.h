@@ -5,9 +5,11 @@
 
 #include "_vazav/qvp/qvo_save_info.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+class TiXmlDocument;
 class TiXmlElement;
 
 namespace zelk {
@@ -19,6 +21,29 @@ class CPackerEncode;
 class CVazavEngine;
 class CVazavLayer;
 class CQVOOpenInfo;
+
+// ---- Attribute values of the document XML ----
+// Numbers are read in the "C" locale; an absent or empty attribute, and text that
+// is not entirely a number of the type, give the fallback.
+int QvoInt(TiXmlElement* e, const char* name, int fallback);
+double QvoReal(TiXmlElement* e, const char* name, double fallback);
+// "true" or "false"; anything else gives the fallback.
+bool QvoBool(TiXmlElement* e, const char* name, bool fallback);
+// Eight hexadecimal digits of 0xAARRGGBB, either case; the last eight count.
+uint32_t QvoColor(TiXmlElement* e, const char* name, uint32_t fallback);
+void QvoSetInt(TiXmlElement* e, const char* name, int value);
+void QvoSetReal(TiXmlElement* e, const char* name, double value);
+void QvoSetBool(TiXmlElement* e, const char* name, bool value);
+void QvoSetColor(TiXmlElement* e, const char* name, uint32_t value);
+// Parses a document XML of at most size bytes (NUL or size ends it). False for a
+// parse error, for more than CVazavFileQVP::XML_MAX bytes and for elements nested
+// deeper than any document of ours, which would exhaust the parser's stack.
+bool QvoParseXml(TiXmlDocument& doc, const char* text, size_t size);
+// The same for the file at path.
+bool QvoLoadXml(TiXmlDocument& doc, const std::wstring& path);
+// Anti-aliasing of a vector layer: "each" (0), "on" (1), "off" (2); other text gives 0.
+std::string AAString(int aa);
+int StringAA(const std::string& text);
 
 class CVazavFileQVO {
 public:
@@ -35,6 +60,19 @@ public:
     static bool Open(CVazavEngine* engine, const std::wstring& xmlPath,
                      const std::wstring& packagePath, int binStart, int binEnd,
                      CFontList* fonts, CQVOOpenInfo* openInfo, Callback callback);
+
+    // ---- Layer elements ----
+
+    // Appends the "Layer" element of layer index to layers and writes its chunks;
+    // false when its pixels, mask or objects could not be written.
+    static bool SaveLayer(CVazavEngine* engine, int index, TiXmlElement& layers,
+                          CPackerEncode* packer, CQVOSaveInfo* info);
+    // Reads the "Layer" element at position index into a layer of the engine. idBase
+    // is the engine's next free id before an import began; *importedId receives the
+    // id an imported layer was given.
+    static void OpenLayer(CVazavEngine* engine, TiXmlElement* element, int index,
+                          CPackerDecode* decoder, CFontList* fonts, CQVOOpenInfo* info,
+                          int idBase, int* importedId);
 
     // ---- Thumbnails ----
 

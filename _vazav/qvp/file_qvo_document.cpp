@@ -1,27 +1,658 @@
-// Stand-in until the document writer and reader land.
+// The document writer and reader: the frame of the document XML, its document-level
+// elements (times, thumbnail, guides, colour profiles, comic guide, animation) and
+// the loop over the "Layer" elements, whose contents file_qvo_layers.cpp writes and
+// reads.
 #include "_vazav/qvp/file_qvo.h"
+
+#include "_vazav/document/document_engine.h"
+#include "_vazav/document/engine_animation.h"
+#include "_vazav/document/engine_cms.h"
+#include "_vazav/document/engine_merged.h"
+#include "_vazav/qvp/file_qvp.h"
+#include "_vazav/qvp/qvo_open_info.h"
+#include "_vazav/view/view_mipmap.h"
+#include "zelk/core/file.h"
+#include "zelk/core/libzelk.h"
+#include "zelk/core/pac.h"
+#include "zelk/core/rect.h"
+#include "zelk/core/string_util.h"
+
+#include <tinyxml.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
 
 namespace zelk {
 
-bool CVazavFileQVO::Save(CVazavEngine*, const std::wstring&, const std::wstring&, CQVOSaveInfo*)
+namespace {
+
+// Deeper than any element of our documents; the parser recurses once per level.
+constexpr int kXmlDepthMax = 200;
+// What a reader takes of lists whose length only the file bounds.
+constexpr int kSnapMax = 10;
+constexpr int kSnapPointMax = 1 << 20;
+constexpr int kGuideMax = 4096;
+
+const char* kSnapTypes[] = {"para", "radial", "circle", "curve", "vanish"};
+const char* kIntents[] = {"perceptual", "saturation", "relative", "absolute"};
+const char* kUnits[] = {"px", "cm", "inch"};
+
+// Skips a leading "+", which from_chars does not take.
+const char* NumberStart(const std::string& s)
 {
-    return false;
-}
-bool CVazavFileQVO::Save(CVazavEngine*, const std::wstring&, CQVOSaveInfo*) { return false; }
-bool CVazavFileQVO::Open(CVazavEngine*, const std::wstring&, const std::wstring&, int, int,
-                         CFontList*, CQVOOpenInfo*, Callback)
-{
-    return false;
-}
-bool CVazavFileQVO::OpenThumb(CImage32*, const std::wstring&, const std::wstring&, int, int, int*,
-                              int*)
-{
-    return false;
-}
-bool CVazavFileQVO::OpenThumbFast(CImage32*, std::vector<char>&, const std::wstring&, int, int,
-                                  int*, int*)
-{
-    return false;
+    const char* p = s.c_str();
+    return (*p == '+' && p[1] != '-' && p[1] != '+') ? p + 1 : p;
 }
 
-}  // namespace zelk
+bool ParseInt64(const std::string& s, int64_t& out)
+{
+    if (s.empty()) return false;
+    const char* first = NumberStart(s);
+    const char* last = s.c_str() + s.size();
+    int64_t v = 0;
+    const auto r = std::from_chars(first, last, v);
+    if (r.ec != std::errc() || r.ptr != last) return false;
+    out = v;
+    return true;
+}
+
+// The nesting depth of the elements, found without parsing: tags are counted, the
+// text inside quotes, comments, declarations and CDATA is skipped.
+int NestingDepth(const char* text, size_t size)
+{
+    int depth = 0, deepest = 0;
+    size_t i = 0;
+    auto skipTo = [&](const char* end) {
+        const size_t n = std::strlen(end);
+        while (i + n <= size && std::memcmp(text + i, end, n) != 0) ++i;
+        i += n;
+    };
+    while (i < size && text[i]) {
+        if (text[i] != '<') {
+            ++i;
+            continue;
+        }
+        if (i + 4 <= size && std::memcmp(text + i, "<!--", 4) == 0) {
+            skipTo("-->");
+        } else if (i + 9 <= size && std::memcmp(text + i, "<![CDATA[", 9) == 0) {
+            skipTo("]]>");
+        } else if (i + 1 < size && (text[i + 1] == '?' || text[i + 1] == '!')) {
+            skipTo(">");
+        } else if (i + 1 < size && text[i + 1] == '/') {
+            --depth;
+            skipTo(">");
+        } else {
+            ++depth;
+            deepest = depth > deepest ? depth : deepest;
+            char quote = 0;
+            char last = 0;
+            for (++i; i < size && text[i]; ++i) {
+                const char c = text[i];
+                if (quote) {
+                    if (c == quote) quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    break;
+                }
+                last = c;
+            }
+            if (last == '/') --depth;
+            ++i;
+        }
+        if (deepest > kXmlDepthMax) break;
+    }
+    return deepest;
+}
+
+int64_t Now() { return int64_t(std::time(nullptr)); }
+
+void SetTime(TiXmlElement* e, int64_t t)
+{
+    // The file keeps a 32-bit count of seconds.
+    QvoSetInt(e, "time", int(int32_t(uint32_t(uint64_t(t)))));
+    e->SetAttribute("timeString", DayClockString(long(t)));
+}
+
+int64_t ReadTime(TiXmlElement* e)
+{
+    int64_t t = 0;
+    return ParseInt64(Attribute(e, "time"), t) ? t : 0;
+}
+
+template <size_t N>
+int IndexOf(const char* (&names)[N], const std::string& text, int fallback)
+{
+    for (size_t i = 0; i < N; ++i)
+        if (text == names[i]) return int(i);
+    return fallback;
+}
+
+TiXmlElement* Child(TiXmlElement& parent, const char* name)
+{
+    return parent.LinkEndChild(new TiXmlElement(name))->ToElement();
+}
+
+// ---- writing the document-level elements ----
+
+void SaveRoot(CVazavEngine& e, TiXmlElement& root)
+{
+    QvoSetInt(&root, "width", e.Width());
+    QvoSetInt(&root, "height", e.Height());
+    QvoSetInt(&root, "dpi", e.Dpi());
+    QvoSetBool(&root, "checkerBG", e.TransparentBG());
+    if (e.DarkChecker()) QvoSetBool(&root, "checkerDark", true);
+    const TBpp32 bg = e.BGColor();
+    QvoSetInt(&root, "bgColorR", bg.r);
+    QvoSetInt(&root, "bgColorG", bg.g);
+    QvoSetInt(&root, "bgColorB", bg.b);
+}
+
+void SaveTimes(CVazavEngine& e, TiXmlElement& root)
+{
+    if (e.CreateTime() == 0) e.SetCreateTime(uint64_t(Now()));
+    SetTime(Child(root, "CreateTime"), int64_t(e.CreateTime()));
+    e.IncRev();
+    TiXmlElement* update = Child(root, "UpdateTime");
+    SetTime(update, Now());
+    update->SetAttribute("rev", std::to_string(e.Rev()));
+}
+
+// The thumbnail is the first chunk, so the light readers find it at once.
+void SaveThumb(CVazavEngine& e, TiXmlElement& root, CPackerEncode& packer)
+{
+    const NRECT fit = FitRect(256, 256, e.Width(), e.Height());
+    const int w = fit.width > 0 ? fit.width : 1;
+    const int h = fit.height > 0 ? fit.height : 1;
+    TiXmlElement* thumb = Child(root, "Thumb");
+    QvoSetInt(thumb, "width", w);
+    QvoSetInt(thumb, "height", h);
+    thumb->SetAttribute("bin", "thumb");
+    CImage32 image(w, h);
+    if (image.Width() != w || image.Height() != h) return;
+    image.Fill(MakeBpp32(0));
+    CVazavViewMisc::DrawThumbnail(&e, &image);
+    std::vector<unsigned char> bytes(size_t(w) * size_t(h) * 4);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(bytes.data() + size_t(y) * size_t(w) * 4, image.PixelAddress(0, y),
+                    size_t(w) * 4);
+    packer.AddData(bytes.data(), int(bytes.size()), "thumb", kPackerZlib);
+}
+
+void SaveSnaps(CVazavEngine& e, TiXmlElement& root)
+{
+    TiXmlElement* snaps = Child(root, "Snaps");
+    for (const CSnapData& s : e.Snaps()) {
+        TiXmlElement* snap = Child(*snaps, "Snap");
+        SetAttributeUnicode(snap, "name", s.m_name);
+        const int kind = s.m_kind >= 0 && s.m_kind <= CSnapData::KindFour ? s.m_kind : 0;
+        snap->SetAttribute("type", kSnapTypes[kind]);
+        auto point = [&](const CVector2<double>& p) {
+            TiXmlElement* pe = Child(*snap, "point");
+            QvoSetReal(pe, "x", p.x);
+            QvoSetReal(pe, "y", p.y);
+        };
+        switch (kind) {
+        case CSnapData::KindPara: QvoSetReal(snap, "rad", s.m_angle); break;
+        case CSnapData::KindRadial:
+        case CSnapData::KindCircle:
+            QvoSetInt(snap, "x", s.m_originX);
+            QvoSetInt(snap, "y", s.m_originY);
+            break;
+        case CSnapData::KindCurve:
+            QvoSetBool(snap, "ellipse", s.m_closed);
+            for (const auto& p : s.m_points) point(p);
+            break;
+        case CSnapData::KindFour:
+            for (const auto& p : s.m_four) point(p);
+            break;
+        default: break;
+        }
+    }
+}
+
+void SaveGuides(CVazavEngine& e, TiXmlElement& root)
+{
+    TiXmlElement* guides = Child(root, "Guides");
+    for (const CVazavGuideData& g : e.Guides()) {
+        TiXmlElement* guide = Child(*guides, "Guide");
+        QvoSetInt(guide, "dir", g.dir);
+        QvoSetReal(guide, "pos", g.pos);
+    }
+}
+
+void SaveProfiles(CVazavEngine& e, TiXmlElement& root, CPackerEncode& packer)
+{
+    TiXmlElement* icc = Child(root, "ICCProfiles");
+    CVazavEngineCMS* cms = e.CMS();
+    if (!cms) return;
+    QvoSetBool(icc, "enabled", cms->Enabled());
+    QvoSetBool(icc, "cmykView", cms->CMYKSoftProof());
+    QvoSetBool(icc, "blackPoint", cms->BlackPoint());
+    const int intent = cms->Intent();
+    icc->SetAttribute("renderingIntent", kIntents[intent >= 0 && intent <= 3 ? intent : 0]);
+    auto profile = [&](const char* type, const char* bin, const std::vector<unsigned char>& data) {
+        if (data.empty()) return;
+        TiXmlElement* p = Child(*icc, "ICCProfile");
+        p->SetAttribute("type", type);
+        p->SetAttribute("bin", bin);
+        packer.AddData(data.data(), int(data.size()), bin, kPackerZlib);
+    };
+    if (cms->HasProfileRGB()) profile("rgb", "icc_rgb", cms->ProfileDataRGB());
+    if (cms->HasProfileCMYK()) profile("cmyk", "icc_cmyk", cms->ProfileDataCMYK());
+}
+
+void SaveComicGuide(CVazavEngine& e, TiXmlElement& root)
+{
+    const CVazavComicGuide& g = e.ComicGuide();
+    if (!g.m_enabled) return;
+    TiXmlElement* c = Child(root, "ComicGuide");
+    auto unit = [](int u) { return kUnits[u >= 0 && u <= 2 ? u : 1]; };
+    QvoSetBool(c, "visible", g.m_visible);
+    QvoSetBool(c, "spread", g.m_spread);
+    QvoSetReal(c, "nuritashi", g.m_bleed);
+    QvoSetReal(c, "spineWidth", g.m_spineWidth);
+    QvoSetReal(c, "outerWidth", g.m_outerWidth);
+    QvoSetReal(c, "outerHeight", g.m_outerHeight);
+    QvoSetReal(c, "innerWidth", g.m_innerWidth);
+    QvoSetReal(c, "innerHeight", g.m_innerHeight);
+    c->SetAttribute("outerWidthUnit", unit(g.m_outerWidthUnit));
+    c->SetAttribute("outerHeightUnit", unit(g.m_outerHeightUnit));
+    c->SetAttribute("innerWidthUnit", unit(g.m_innerWidthUnit));
+    c->SetAttribute("innerHeightUnit", unit(g.m_innerHeightUnit));
+}
+
+void SaveAnimation(CVazavEngine& e, TiXmlElement& root)
+{
+    TiXmlElement* a = Child(root, "Animation");
+    const CVazavEngineAnimation* anim = e.Animation();
+    if (!anim) return;
+    QvoSetBool(a, "enabled", anim->Enabled());
+    QvoSetBool(a, "showNextPrev", anim->ShowNextPrev());
+    QvoSetBool(a, "baseLayer", anim->BaseLayer());
+    QvoSetInt(a, "fps", anim->Fps());
+}
+
+bool WriteXml(TiXmlDocument& doc, const std::wstring& path)
+{
+    TiXmlPrinter printer;
+    doc.Accept(&printer);
+    CFileSeek file;
+    if (!file.OpenWrite(path)) return false;
+    if (printer.Size() > 0) file.Write(printer.CStr(), int(printer.Size()));
+    file.Close();
+    return !file.WriteFailed();
+}
+
+// ---- reading the document-level elements ----
+
+void OpenRoot(CVazavEngine& e, TiXmlElement* root)
+{
+    int w = QvoInt(root, "width", 0), h = QvoInt(root, "height", 0);
+    ForceCanvasSize(w, h);
+    e.Initialize(w, h);
+    // A document without the element has no comic guide, whatever was open before.
+    e.ComicGuide() = CVazavComicGuide();
+    e.SetDpi(QvoInt(root, "dpi", 0));
+    e.SetTransparentBG(QvoBool(root, "checkerBG", true));
+    e.SetDarkChecker(QvoBool(root, "checkerDark", false));
+    TBpp32 bg = e.BGColor();
+    auto component = [&](const char* name, uint8_t& c) {
+        if (!Attribute(root, name).empty()) c = uint8_t(QvoInt(root, name, c));
+    };
+    component("bgColorR", bg.r);
+    component("bgColorG", bg.g);
+    component("bgColorB", bg.b);
+    e.SetBGColor(bg);
+}
+
+void OpenTimes(CVazavEngine& e, TiXmlElement* root, CQVOOpenInfo& info)
+{
+    if (TiXmlElement* c = root->FirstChildElement("CreateTime")) {
+        const int64_t t = ReadTime(c);
+        e.SetCreateTime(uint64_t(t));
+        info.createTime = t;
+        info.noCreateTime = 0;
+    } else {
+        info.noCreateTime = 1;
+    }
+    if (TiXmlElement* u = root->FirstChildElement("UpdateTime")) {
+        int64_t rev = 0;
+        e.SetRev(ParseInt64(Attribute(u, "rev"), rev) && rev > 0 ? uint64_t(rev) : 0);
+    }
+}
+
+CVector2<double> ReadPoint(TiXmlElement* p)
+{
+    return CVector2<double>(QvoReal(p, "x", 0.0), QvoReal(p, "y", 0.0));
+}
+
+void OpenSnaps(CVazavEngine& e, TiXmlElement* root)
+{
+    e.Snaps().clear();
+    TiXmlElement* snaps = root->FirstChildElement("Snaps");
+    if (!snaps) return;
+    int n = 0;
+    for (TiXmlElement* s = snaps->FirstChildElement("Snap"); s && n < kSnapMax;
+         s = s->NextSiblingElement("Snap"), ++n) {
+        CSnapData d;
+        d.m_name = AttributeUnicode(s, "name");
+        d.m_kind = IndexOf(kSnapTypes, Attribute(s, "type"), 0);
+        switch (d.m_kind) {
+        case CSnapData::KindPara: d.m_angle = QvoReal(s, "rad", 0.0); break;
+        case CSnapData::KindRadial:
+        case CSnapData::KindCircle:
+            d.m_originX = int(std::trunc(std::fmax(-1e9, std::fmin(1e9, QvoReal(s, "x", 0.0)))));
+            d.m_originY = int(std::trunc(std::fmax(-1e9, std::fmin(1e9, QvoReal(s, "y", 0.0)))));
+            break;
+        case CSnapData::KindCurve: {
+            d.m_closed = QvoBool(s, "ellipse", false);
+            int k = 0;
+            for (TiXmlElement* p = s->FirstChildElement("point"); p && k < kSnapPointMax;
+                 p = p->NextSiblingElement("point"), ++k)
+                d.m_points.push_back(ReadPoint(p));
+            break;
+        }
+        case CSnapData::KindFour: {
+            int k = 0;
+            for (TiXmlElement* p = s->FirstChildElement("point"); p && k < 4;
+                 p = p->NextSiblingElement("point"), ++k)
+                d.m_four[k] = ReadPoint(p);
+            break;
+        }
+        default: break;
+        }
+        e.Snaps().push_back(d);
+    }
+}
+
+void OpenGuides(CVazavEngine& e, TiXmlElement* root)
+{
+    e.Guides().clear();
+    TiXmlElement* guides = root->FirstChildElement("Guides");
+    if (!guides) return;
+    int n = 0;
+    for (TiXmlElement* g = guides->FirstChildElement("Guide"); g && n < kGuideMax;
+         g = g->NextSiblingElement("Guide"), ++n) {
+        CVazavGuideData d;
+        d.dir = QvoInt(g, "dir", 0);
+        d.pos = QvoReal(g, "pos", 0.0);
+        e.Guides().push_back(d);
+    }
+}
+
+void OpenProfiles(CVazavEngine& e, TiXmlElement* root, CPackerDecode& decoder)
+{
+    TiXmlElement* icc = root->FirstChildElement("ICCProfiles");
+    CVazavEngineCMS* cms = e.CMS();
+    if (!icc || !cms) return;
+    cms->SetEnabled(QvoBool(icc, "enabled", false));
+    cms->SetCMYKSoftProof(QvoBool(icc, "cmykView", false));
+    cms->SetBlackPoint(QvoBool(icc, "blackPoint", true));
+    const int intent = IndexOf(kIntents, Attribute(icc, "renderingIntent"), -1);
+    if (intent >= 0) cms->SetIntent(CVazavEngineCMS::IntentType(intent));
+    for (TiXmlElement* p = icc->FirstChildElement("ICCProfile"); p;
+         p = p->NextSiblingElement("ICCProfile")) {
+        const std::string type = Attribute(p, "type");
+        if (type != "rgb" && type != "cmyk") continue;
+        TPackerHeader header;
+        void* data = nullptr;
+        if (decoder.Get(Attribute(p, "bin").c_str(), &header, &data) && data && header.rawSize > 0) {
+            if (type == "rgb")
+                cms->OpenProfileRGB(data, (unsigned long)header.rawSize);
+            else
+                cms->OpenProfileCMYK(data, (unsigned long)header.rawSize);
+        }
+        std::free(data);
+    }
+    cms->RefreshTransform();
+}
+
+void OpenComicGuide(CVazavEngine& e, TiXmlElement* root)
+{
+    TiXmlElement* c = root->FirstChildElement("ComicGuide");
+    if (!c) return;
+    CVazavComicGuide& g = e.ComicGuide();
+    auto size = [&](const char* name, double fallback) {
+        const double v = QvoReal(c, name, fallback);
+        return v >= 0.0 && v <= 1e6 ? v : fallback;
+    };
+    g.m_enabled = true;
+    g.m_visible = QvoBool(c, "visible", false);
+    g.m_spread = QvoBool(c, "spread", false);
+    g.m_bleed = size("nuritashi", 0.3);
+    g.m_spineWidth = size("spineWidth", 0.0);
+    g.m_outerWidth = size("outerWidth", 2.0);
+    g.m_outerHeight = size("outerHeight", 2.0);
+    g.m_innerWidth = size("innerWidth", 1.0);
+    g.m_innerHeight = size("innerHeight", 1.0);
+    g.m_outerWidthUnit = IndexOf(kUnits, Attribute(c, "outerWidthUnit"), 1);
+    g.m_outerHeightUnit = IndexOf(kUnits, Attribute(c, "outerHeightUnit"), 1);
+    g.m_innerWidthUnit = IndexOf(kUnits, Attribute(c, "innerWidthUnit"), 1);
+    g.m_innerHeightUnit = IndexOf(kUnits, Attribute(c, "innerHeightUnit"), 1);
+}
+
+void OpenAnimation(CVazavEngine& e, TiXmlElement* root)
+{
+    TiXmlElement* a = root->FirstChildElement("Animation");
+    CVazavEngineAnimation* anim = e.Animation();
+    if (!a || !anim) return;
+    const bool onion = QvoBool(a, "onionSkin", false);
+    anim->SetEnabled(Attribute(a, "enabled").empty() ? onion : QvoBool(a, "enabled", onion));
+    anim->SetShowNextPrev(QvoBool(a, "showNextPrev", true));
+    anim->SetBaseLayer(QvoBool(a, "baseLayer", false));
+    anim->SetFps(QvoInt(a, "fps", CVazavEngineAnimation::FPS_DEFAULT));
+}
+
+} // namespace
+
+// ============================================================ attribute values
+
+int QvoInt(TiXmlElement* e, const char* name, int fallback)
+{
+    int64_t v = 0;
+    if (!ParseInt64(Attribute(e, name), v) || v < INT32_MIN || v > INT32_MAX) return fallback;
+    return int(v);
+}
+
+double QvoReal(TiXmlElement* e, const char* name, double fallback)
+{
+    const std::string s = Attribute(e, name);
+    if (s.empty()) return fallback;
+    const char* first = NumberStart(s);
+    const char* last = s.c_str() + s.size();
+    double v = 0.0;
+    const auto r = std::from_chars(first, last, v);
+    if (r.ec != std::errc() || r.ptr != last || !std::isfinite(v)) return fallback;
+    return v;
+}
+
+bool QvoBool(TiXmlElement* e, const char* name, bool fallback)
+{
+    return ToBool(Attribute(e, name), fallback);
+}
+
+uint32_t QvoColor(TiXmlElement* e, const char* name, uint32_t fallback)
+{
+    const std::string s = Attribute(e, name);
+    if (s.empty() || !IsHexStr(s)) return fallback;
+    return HexStrToNum(s.size() > 8 ? s.substr(s.size() - 8) : s);
+}
+
+void QvoSetInt(TiXmlElement* e, const char* name, int value)
+{
+    e->SetAttribute(name, IntToString(value));
+}
+
+void QvoSetReal(TiXmlElement* e, const char* name, double value)
+{
+    e->SetAttribute(name, DoubleToString(value));
+}
+
+void QvoSetBool(TiXmlElement* e, const char* name, bool value)
+{
+    e->SetAttribute(name, BoolToString(value));
+}
+
+void QvoSetColor(TiXmlElement* e, const char* name, uint32_t value)
+{
+    e->SetAttribute(name, NumToHexStr(value, 8));
+}
+
+std::string AAString(int aa)
+{
+    switch (aa) {
+    case 1: return "on";
+    case 2: return "off";
+    default: return "each";
+    }
+}
+
+int StringAA(const std::string& text)
+{
+    if (text == "on") return 1;
+    if (text == "off") return 2;
+    return 0;
+}
+
+bool QvoParseXml(TiXmlDocument& doc, const char* text, size_t size)
+{
+    if (!text || size > CVazavFileQVP::XML_MAX) return false;
+    const size_t length = strnlen(text, size);
+    if (NestingDepth(text, length) > kXmlDepthMax) return false;
+    // The parser reads up to a NUL, which the caller's bytes need not have.
+    const std::string copy(text, length);
+    doc.Parse(copy.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    return !doc.Error();
+}
+
+bool QvoLoadXml(TiXmlDocument& doc, const std::wstring& path)
+{
+    CFileRead file;
+    if (!file.Open(path, CVazavFileQVP::XML_MAX)) return false;
+    return QvoParseXml(doc, reinterpret_cast<const char*>(file.Buffer()), size_t(file.Length()));
+}
+
+// ============================================================ writing
+
+bool CVazavFileQVO::Save(CVazavEngine* engine, const std::wstring& xmlPath, CQVOSaveInfo* info)
+{
+    // A name without an extension must not give the chunk file the XML's own name.
+    std::wstring binPath = ChangeFileExt(xmlPath, L".qvobin");
+    if (binPath == xmlPath) binPath += L".qvobin";
+    return Save(engine, xmlPath, binPath, info);
+}
+
+bool CVazavFileQVO::Save(CVazavEngine* engine, const std::wstring& xmlPath,
+                         const std::wstring& binPath, CQVOSaveInfo* info)
+{
+    CQVOSaveInfo defaults;
+    if (!info) info = &defaults;
+    if (!engine) return false;
+    std::unique_ptr<CPackerEncode> own;
+    CPackerEncode* packer = info->packer;
+    if (!packer) {
+        own = std::make_unique<CPackerEncode>();
+        if (!own->Open(binPath)) {
+            info->errorCode = kQvoErrorBinaryOpen;
+            return false;
+        }
+        packer = own.get();
+    }
+
+    TiXmlDocument doc;
+    doc.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
+    TiXmlElement* root = doc.LinkEndChild(new TiXmlElement("Qvoapp"))->ToElement();
+    SaveRoot(*engine, *root);
+    SaveTimes(*engine, *root);
+    SaveThumb(*engine, *root, *packer);
+    SaveSnaps(*engine, *root);
+    SaveGuides(*engine, *root);
+    SaveProfiles(*engine, *root, *packer);
+    SaveComicGuide(*engine, *root);
+    SaveAnimation(*engine, *root);
+
+    TiXmlElement* layers = Child(*root, "Layers");
+    const int count = engine->LayerNum();
+    QvoSetInt(layers, "active", count > 0 ? engine->ActiveIndex() : -1);
+    bool failed = false;
+    for (int i = 0; i < count; ++i) {
+        // A cancelled save writes nothing and reports no error of the file.
+        if (!CallbackStep(info->callback, i, count)) return false;
+        if (!SaveLayer(engine, i, *layers, packer, info)) failed = true;
+    }
+    if (failed) {
+        info->errorCode = kQvoErrorPack;
+        return false;
+    }
+    if (!WriteXml(doc, xmlPath)) {
+        info->errorCode = kQvoErrorXmlWrite;
+        return false;
+    }
+    if (own && !own->Save()) {
+        info->errorCode = kQvoErrorBinaryWrite;
+        return false;
+    }
+    return true;
+}
+
+// ============================================================ reading
+
+bool CVazavFileQVO::Open(CVazavEngine* engine, const std::wstring& xmlPath,
+                         const std::wstring& packagePath, int binStart, int binEnd,
+                         CFontList* fonts, CQVOOpenInfo* openInfo, Callback callback)
+{
+    CQVOOpenInfo defaults;
+    CQVOOpenInfo& info = openInfo ? *openInfo : defaults;
+    if (!engine) return false;
+    CPackerDecode decoder;
+    if (!decoder.Open(packagePath) || binEnd < 0 || uint64_t(binEnd) != GetFileSize(packagePath))
+        return false;
+    if (binStart < 0 || binStart > binEnd) return false;
+    TiXmlDocument doc;
+    if (!QvoLoadXml(doc, xmlPath)) return false;
+    decoder.SetOffset(binStart);
+    const int idBase = engine->NextLayerID();
+    const bool merging = info.importLayers || info.reuseLayers;
+    int importedId = -1;
+    int active = 0;
+
+    if (TiXmlElement* root = doc.FirstChildElement("Qvoapp")) {
+        if (merging) {
+            info.noCreateTime = 1;
+        } else {
+            OpenRoot(*engine, root);
+            OpenTimes(*engine, root, info);
+            OpenSnaps(*engine, root);
+            OpenGuides(*engine, root);
+            OpenProfiles(*engine, root, decoder);
+            OpenComicGuide(*engine, root);
+            OpenAnimation(*engine, root);
+        }
+        if (TiXmlElement* layers = root->FirstChildElement("Layers")) {
+            active = QvoInt(layers, "active", 0);
+            const int count = TiChildNum(layers, "Layer");
+            int n = 0;
+            for (TiXmlElement* l = layers->FirstChildElement("Layer"); l;
+                 l = l->NextSiblingElement("Layer"), ++n) {
+                if (!CallbackStep(callback, n, count)) return false;
+                OpenLayer(engine, l, n, &decoder, fonts, &info, idBase, &importedId);
+            }
+        }
+    }
+
+    if (engine->LayerNum() == 0) engine->AddLayer32(nullptr, false, false);
+    // Parent ids from a file may name no folder or cut a folder's block in two.
+    if (!engine->CheckLayerRelation()) engine->RepairLayerRelation();
+    if (info.importLayers && importedId >= 0) active = engine->FindLayerIndexByID(importedId);
+    engine->SanitizeLayerID();
+    engine->SetActive(active);
+    if (engine->Merged()) engine->Merged()->AddDirty();
+    return true;
+}
+
+} // namespace zelk

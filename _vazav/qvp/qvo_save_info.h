@@ -17,6 +17,8 @@ enum : int32_t {
     kQvoErrorVerify = 200,
     kQvoErrorBinaryOpen = 300,
     kQvoErrorBinaryWrite = 301,
+    // The XML part could not be written completely.
+    kQvoErrorXmlWrite = 302,
     kQvoErrorPack = 500,
 };
 

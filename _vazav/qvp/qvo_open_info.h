@@ -1,0 +1,37 @@
+// Options and results of reading a document: what to read, how to place the layers,
+// and what the reader found missing or how long each layer took.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zelk {
+
+class CQVOOpenInfo {
+public:
+    struct NLayerTime {
+        int64_t ms = 0;
+        std::wstring name;
+    };
+
+    // 1 when no creation time was taken from the file (element absent, or the
+    // document properties were skipped).
+    int noCreateTime = 0;
+    int64_t createTime = 0;
+    // Layers whose pixel chunk was missing or unreadable.
+    std::vector<std::wstring> missingLayers;
+    // The layers join the engine's existing document.
+    bool importLayers = false;
+    // Existing layers are looked up by id instead of created.
+    bool reuseLayers = false;
+    bool loadPixels = true;
+    // Each loaded layer is refreshed after its pixels.
+    bool updateLayers = true;
+    // Hidden layers get no pixels.
+    bool skipHiddenPixels = false;
+    // Time spent on each "Layer" element, in document order.
+    std::vector<NLayerTime> layerTimes;
+};
+
+}  // namespace zelk
