@@ -109,11 +109,17 @@ struct NScaleInk16 : convert::NPlainRule {
 };
 
 // The ink depths: U's density (converted keeping its tone) blended in as ink at
-// U's opacity, a 1-bit U or'ed in.
-struct NInk1 {
+// U's opacity, a 1-bit U or'ed in. Prepare readies U's converted image.
+struct NInkNoPrepare {
+    static void Prepare(CVazavLayer&) {}
+};
+struct NInk1 : NInkNoPrepare {
     using Img = CImage1;
     static CImageTile<Img>& Image(CVazavLayer& l) { return l.Img1(); }
-    static bool Convert(CVazavEngine& e, CVazavLayer& u) { return u.Is1Bpp() || e.ConvertLayerTo1bpp(&u, nullptr); }
+    static bool Convert(CVazavEngine& e, CVazavLayer& u)
+    {
+        return u.Is1Bpp() || e.ConvertLayerTo1bpp(&u, nullptr);
+    }
     static CBltInfo<TBpp1> Record(CVazavLayer&)
     {
         CBltInfo<TBpp1> info;
@@ -121,10 +127,13 @@ struct NInk1 {
         return info;
     }
 };
-struct NInk8 {
+struct NInk8 : NInkNoPrepare {
     using Img = CImage8;
     static CImageTile<Img>& Image(CVazavLayer& l) { return l.Img8(); }
-    static bool Convert(CVazavEngine& e, CVazavLayer& u) { return u.Is8Bpp() || e.ConvertLayerTo8bpp(&u, true, nullptr); }
+    static bool Convert(CVazavEngine& e, CVazavLayer& u)
+    {
+        return u.Is8Bpp() || e.ConvertLayerTo8bpp(&u, true, nullptr);
+    }
     static CBltInfo<TBpp8> Record(CVazavLayer& u)
     {
         CBltInfo<TBpp8> info;
@@ -137,11 +146,18 @@ struct NInk8 {
 struct NInk16 {
     using Img = CImage16;
     static CImageTile<Img>& Image(CVazavLayer& l) { return l.Img16(); }
-    static bool Convert(CVazavEngine& e, CVazavLayer& u) { return u.Is16Bpp() || e.ConvertLayerTo16bpp(&u, true, nullptr); }
-    static CBltInfo<TBpp16> Record(CVazavLayer& u)
+    static bool Convert(CVazavEngine& e, CVazavLayer& u)
     {
-        // U goes with the merge: its values take the opacity themselves.
-        if (u.Alpha() != 255) convert::ConvertPixels(u.Img16(), u.Img16(), NScaleInk16{{}, uint64_t(u.Alpha16())}, nullptr);
+        return u.Is16Bpp() || e.ConvertLayerTo16bpp(&u, true, nullptr);
+    }
+    // U goes with the merge: its values take the opacity themselves.
+    static void Prepare(CVazavLayer& u)
+    {
+        if (u.Alpha() == 255) return;
+        convert::ConvertPixels(u.Img16(), u.Img16(), NScaleInk16{{}, uint64_t(u.Alpha16())}, nullptr);
+    }
+    static CBltInfo<TBpp16> Record(CVazavLayer&)
+    {
         CBltInfo<TBpp16> info;
         info.type = TBltType::Normal;
         info.color = TBpp16{65535};
@@ -154,6 +170,7 @@ bool MergeInk(CVazavEngine& e, CVazavLayer& u, CVazavLayer& b, int dx, int dy)
 {
     if (!Ink::Convert(e, u)) return false;
     CImageTile<typename Ink::Img>& src = Ink::Image(u);
+    Ink::Prepare(u);
     CBltInfo<typename CImageTile<typename Ink::Img>::PixelType> info = Ink::Record(u);
     const CBltRectMask masks = OwnMask(u);
     BltRect(&info, Ink::Image(b), dx, dy, src, 0, 0, src.Width(), src.Height(), &masks);

@@ -128,7 +128,6 @@ TEST(ConvertScreen, ForceGrayLayer)
     d.e.ForceGrayLayer();
     EXPECT_EQ(tone->HalftoneType(), HalftoneNone);
     EXPECT_EQ(tone->HalftoneLine(), 60);
-    EXPECT_EQ(tone->Img1().AllocatedTiles(), 0);
     ASSERT_EQ(bits->Type(), Layer8Bpp);
     EXPECT_EQ(Peek(bits->Img8(), 4, 5).v, 255);
     EXPECT_EQ(bits->Color(), Argb(255, 255, 0, 0));

@@ -25,13 +25,19 @@ namespace {
 constexpr int W = 24;
 constexpr int H = 6;
 
-int Diff(uint64_t a, uint64_t b) { return int(a > b ? a - b : b - a); }
+int64_t Diff(int64_t a, int64_t b) { return a > b ? a - b : b - a; }
 
+// How far two composite pixels are apart: 0 only for the same pixel (any colour
+// under alpha 0 being the same); else the alpha difference or the colour difference
+// weighed by alpha, whichever is larger, on the pixel's scale.
 template <class P>
-int MaxDiff(P a, P b)
+int64_t Distance(P a, P b)
 {
     if (a.a == 0 && b.a == 0) return 0;
-    return std::max({Diff(a.a, b.a), Diff(a.r, b.r), Diff(a.g, b.g), Diff(a.b, b.b)});
+    if (a.argb == b.argb) return 0;
+    const int64_t full = sizeof(P) == 8 ? 65535 : 255;
+    const auto weighed = [&](int64_t ca, int64_t cb) { return Diff(ca * a.a, cb * b.a) / full + 1; };
+    return std::max({Diff(a.a, b.a), weighed(a.r, b.r), weighed(a.g, b.g), weighed(a.b, b.b)});
 }
 
 // The composite of the document over transparency, in the depth of P.
@@ -51,7 +57,7 @@ void ExpectMergeKeepsTheComposite(NStack& s, int index, int tolerance)
     const auto after = Composite<P>(s);
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
-            ASSERT_LE(MaxDiff(after.PixelGet(x, y), before.PixelGet(x, y)), tolerance)
+            ASSERT_LE(Distance(after.PixelGet(x, y), before.PixelGet(x, y)), tolerance)
                 << "at " << x << ", " << y << ": " << Str(after.PixelGet(x, y)) << " was "
                 << Str(before.PixelGet(x, y));
 }
