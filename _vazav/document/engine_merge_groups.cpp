@@ -19,6 +19,13 @@ void TakeRendering(CVazavLayer& layer, CImageTile<Img>& image, const CImageTile<
     layer.OnUpdate(true);
 }
 
+// The composite into a canvas-sized image.
+template <class Img>
+bool Render(const CVazavEngine& e, CImageTile<Img>& image, const CRasterizeOption& opt)
+{
+    return image.Resize(e.Width(), e.Height()) && e.Raster()->Rasterize(&image, &opt);
+}
+
 } // namespace
 
 int CVazavEngine::GetLevel(int index) const { return LayerIndent(index, nullptr); }
@@ -97,8 +104,7 @@ bool CVazavEngine::MergeSelected()
     const bool deep = LC16();
     CImageTile<CImage32> rendering32;
     CImageTile<CImage64> rendering64;
-    const bool rendered = deep ? rendering64.Resize(Width(), Height()) && Raster()->Rasterize(&rendering64, &opt)
-                               : rendering32.Resize(Width(), Height()) && Raster()->Rasterize(&rendering32, &opt);
+    const bool rendered = deep ? Render(*this, rendering64, opt) : Render(*this, rendering32, opt);
     if (!rendered) return false;
 
     RemoveLayerSelected(true);

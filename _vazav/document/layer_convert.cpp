@@ -103,12 +103,18 @@ bool Rasterized(CVazavEngine& e, CVazavLayer& layer)
     return layer.TypeBitmap();
 }
 
-uint8_t ToneOf(TBpp32 colour) { return uint8_t(255 - ARGB2Y(colour)); }
-
-// keepTone on a 1-bit source: the tone is in the pixels now.
-void KeepTone(CVazavLayer& layer, bool converted)
+// 1 bit to 8- or 16-bit ink: full ink, or with keepTone the darkness of the layer
+// colour, which then becomes opaque black since the tone is in the pixels now.
+template <class Img>
+bool BitsToInk(CVazavEngine& e, CVazavLayer& l, TLayerType kind, CImageTile<Img>& dst, bool keepTone,
+               TProgressCallback progress)
 {
-    if (converted) layer.SetColor(MakeBpp32(0xFF000000u));
+    using Ink = typename Img::PixelType;
+    const unsigned full = InkFull<Ink>();
+    const unsigned ink = keepTone ? (255 - ARGB2Y(l.Color())) * (full / 255) : full;
+    const bool ok = Convert(e, l, kind, dst, l.Img1(), NBitToInk<Ink>{{}, ink}, progress);
+    if (ok && keepTone) l.SetColor(MakeBpp32(0xFF000000u));
+    return ok;
 }
 
 } // namespace
@@ -119,9 +125,12 @@ bool CVazavEngine::ConvertLayerTo32bpp(CVazavLayer* layer, TProgressCallback pro
     CVazavLayer& l = *layer;
     CImageTile<CImage32>& dst = l.Img32();
     switch (l.Type()) {
-    case Layer1Bpp: return Convert(*this, l, Layer32Bpp, dst, l.Img1(), NBitToColour32{{}, l.Color()}, progress);
-    case Layer8Bpp: return Convert(*this, l, Layer32Bpp, dst, l.Img8(), NInk8ToColour32{{}, l.Color()}, progress);
-    case Layer16Bpp: return Convert(*this, l, Layer32Bpp, dst, l.Img16(), NInk16ToColour32{{}, l.Color()}, progress);
+    case Layer1Bpp: return Convert(*this, l, Layer32Bpp, dst, l.Img1(),
+                                   NBitToColour32{{}, l.Color()}, progress);
+    case Layer8Bpp: return Convert(*this, l, Layer32Bpp, dst, l.Img8(),
+                                   NInkToColour32<TBpp8>{{}, l.Color()}, progress);
+    case Layer16Bpp: return Convert(*this, l, Layer32Bpp, dst, l.Img16(),
+                                    NInkToColour32<TBpp16>{{}, l.Color()}, progress);
     case Layer64Bpp: return Convert(*this, l, Layer32Bpp, dst, l.Img64(), NColour64To32{}, progress);
     case LayerText: return TextTo32(*this, l);
     case LayerVector: return VectorTo32(*this, l);
@@ -137,8 +146,10 @@ bool CVazavEngine::ConvertLayerTo64bpp(CVazavLayer* layer, TProgressCallback pro
     const TBpp64 colour = Bpp64(l.Color());
     switch (l.Type()) {
     case Layer1Bpp: return Convert(*this, l, Layer64Bpp, dst, l.Img1(), NBitToColour64{{}, colour}, progress);
-    case Layer8Bpp: return Convert(*this, l, Layer64Bpp, dst, l.Img8(), NInk8ToColour64{{}, colour}, progress);
-    case Layer16Bpp: return Convert(*this, l, Layer64Bpp, dst, l.Img16(), NInk16ToColour64{{}, colour}, progress);
+    case Layer8Bpp: return Convert(*this, l, Layer64Bpp, dst, l.Img8(),
+                                   NInkToColour64<TBpp8>{{}, colour}, progress);
+    case Layer16Bpp: return Convert(*this, l, Layer64Bpp, dst, l.Img16(),
+                                    NInkToColour64<TBpp16>{{}, colour}, progress);
     case Layer32Bpp: return Convert(*this, l, Layer64Bpp, dst, l.Img32(), NColour32To64{}, progress);
     default: return false;
     }
@@ -150,12 +161,7 @@ bool CVazavEngine::ConvertLayerTo16bpp(CVazavLayer* layer, bool keepTone, TProgr
     CVazavLayer& l = *layer;
     CImageTile<CImage16>& dst = l.Img16();
     switch (l.Type()) {
-    case Layer1Bpp: {
-        const uint16_t ink = keepTone ? uint16_t(ToneOf(l.Color()) * 257u) : uint16_t(65535);
-        const bool ok = Convert(*this, l, Layer16Bpp, dst, l.Img1(), NBitToInk16{{}, ink}, progress);
-        KeepTone(l, ok && keepTone);
-        return ok;
-    }
+    case Layer1Bpp: return BitsToInk(*this, l, Layer16Bpp, dst, keepTone, progress);
     case Layer8Bpp: return Convert(*this, l, Layer16Bpp, dst, l.Img8(), NInk8To16{}, progress);
     case Layer32Bpp: return Convert(*this, l, Layer16Bpp, dst, l.Img32(), NColour32ToInk16{}, progress);
     case Layer64Bpp: return Convert(*this, l, Layer16Bpp, dst, l.Img64(), NColour64ToInk16{}, progress);
@@ -169,12 +175,7 @@ bool CVazavEngine::ConvertLayerTo8bpp(CVazavLayer* layer, bool keepTone, TProgre
     CVazavLayer& l = *layer;
     CImageTile<CImage8>& dst = l.Img8();
     switch (l.Type()) {
-    case Layer1Bpp: {
-        const uint8_t ink = keepTone ? ToneOf(l.Color()) : uint8_t(255);
-        const bool ok = Convert(*this, l, Layer8Bpp, dst, l.Img1(), NBitToInk8{{}, ink}, progress);
-        KeepTone(l, ok && keepTone);
-        return ok;
-    }
+    case Layer1Bpp: return BitsToInk(*this, l, Layer8Bpp, dst, keepTone, progress);
     case Layer16Bpp: return Convert(*this, l, Layer8Bpp, dst, l.Img16(), NInk16To8{}, progress);
     case Layer32Bpp: return Convert(*this, l, Layer8Bpp, dst, l.Img32(), NColour32ToInk8{}, progress);
     case Layer64Bpp: return Convert(*this, l, Layer8Bpp, dst, l.Img64(), NColour64ToInk8{}, progress);
@@ -191,7 +192,8 @@ bool CVazavEngine::ConvertLayerTo1bpp(CVazavLayer* layer, TProgressCallback prog
     case Layer8Bpp:
         // The screen's pattern at the image's own pixel positions.
         if (l.HalftoneType() != HalftoneNone)
-            return Convert(*this, l, Layer1Bpp, dst, l.Img8(), NInk8ScreenToBit{{&l.Halftone(), 0, 0}}, progress);
+            return Convert(*this, l, Layer1Bpp, dst, l.Img8(),
+                           NInk8ScreenToBit{{&l.Halftone(), 0, 0}}, progress);
         return Convert(*this, l, Layer1Bpp, dst, l.Img8(), NInk8ToBit{}, progress);
     case Layer16Bpp: return Convert(*this, l, Layer1Bpp, dst, l.Img16(), NInk16ToBit{}, progress);
     case Layer32Bpp: return Convert(*this, l, Layer1Bpp, dst, l.Img32(), NColourToBit<TBpp32>{}, progress);

@@ -132,26 +132,24 @@ struct NBitToColour64 : NPlainRule {
     TBpp64 operator()(TBpp1 s, int, int) const { return s.v ? colour : MakeBpp64(0); }
 };
 
+// The full density of an ink pixel type.
+template <class Ink>
+constexpr unsigned InkFull()
+{
+    return sizeof(Ink) == 2 ? 65535u : 255u;
+}
+
 // Density v: the layer colour with its alpha A scaled by v, (p + ((p + 1) >> 8) + 1)
-// >> 8 for p = A v; full density keeps A.
-struct NInk8ToColour32 : NPlainRule {
+// >> 8 for p = A v at 8 bits and its twin at 16 bits; full density keeps A.
+template <class Ink>
+struct NInkToColour32 : NPlainRule {
     TBpp32 colour;
-    TBpp32 operator()(TBpp8 s, int, int) const
+    TBpp32 operator()(Ink s, int, int) const
     {
         if (s.v == 0) return MakeBpp32(0);
         TBpp32 p = colour;
-        if (s.v != 255) p.a = uint8_t(ScaleAlpha8(uint32_t(colour.a) * s.v));
-        return p;
-    }
-};
-// The same at 16 bits: (p + ((p + 1) >> 16) + 1) >> 16 for p = A v.
-struct NInk16ToColour32 : NPlainRule {
-    TBpp32 colour;
-    TBpp32 operator()(TBpp16 s, int, int) const
-    {
-        if (s.v == 0) return MakeBpp32(0);
-        TBpp32 p = colour;
-        if (s.v != 65535) p.a = uint8_t(ScaleAlpha16(uint64_t(colour.a) * s.v));
+        const uint64_t alpha = uint64_t(colour.a) * s.v;
+        if (s.v != InkFull<Ink>()) p.a = uint8_t(sizeof(Ink) == 2 ? ScaleAlpha16(alpha) : ScaleAlpha8(uint32_t(alpha)));
         return p;
     }
 };
@@ -159,21 +157,13 @@ struct NInk16ToColour32 : NPlainRule {
 // The 64-bit layer colour laid onto an empty pixel by the destination-alpha blend
 // at a 16-bit coverage: v x 256 for 8-bit density (255 gives 65280), v itself for
 // 16-bit density.
-struct NInk8ToColour64 : NPlainRule {
+template <class Ink>
+struct NInkToColour64 : NPlainRule {
     TBpp64 colour;
-    TBpp64 operator()(TBpp8 s, int, int) const
+    TBpp64 operator()(Ink s, int, int) const
     {
         TBpp64 p = MakeBpp64(0);
-        if (s.v) PixelSetDA(&p, &colour, uint16_t(s.v * 256u));
-        return p;
-    }
-};
-struct NInk16ToColour64 : NPlainRule {
-    TBpp64 colour;
-    TBpp64 operator()(TBpp16 s, int, int) const
-    {
-        TBpp64 p = MakeBpp64(0);
-        if (s.v) PixelSetDA(&p, &colour, s.v);
+        if (s.v) PixelSetDA(&p, &colour, uint16_t(sizeof(Ink) == 2 ? s.v : s.v * 256u));
         return p;
     }
 };
@@ -190,13 +180,10 @@ struct NColour64To32 : NPlainRule {
 // ---- to ink ----
 
 // A set bit becomes the ink value (full, or the tone of the layer colour).
-struct NBitToInk8 : NPlainRule {
-    uint8_t ink;
-    TBpp8 operator()(TBpp1 s, int, int) const { return TBpp8{uint8_t(s.v ? ink : 0)}; }
-};
-struct NBitToInk16 : NPlainRule {
-    uint16_t ink;
-    TBpp16 operator()(TBpp1 s, int, int) const { return TBpp16{uint16_t(s.v ? ink : 0)}; }
+template <class Ink>
+struct NBitToInk : NPlainRule {
+    unsigned ink;
+    Ink operator()(TBpp1 s, int, int) const { return Ink{decltype(Ink::v)(s.v ? ink : 0)}; }
 };
 struct NInk8To16 : NPlainRule {
     TBpp16 operator()(TBpp8 s, int, int) const { return Bpp16(s); }

@@ -6,6 +6,7 @@
 #include "_vazav/layer/undo_act.h"
 #include "tests/_vazav/document/composite_model.h"
 #include "tests/_vazav/document/document_test_util.h"
+#include "tests/_vazav/document/merge_test_compare.h"
 #include "tests/_vazav/layer/undo_snapshot_test_util.h"
 #include "tests/zelk/pixel_test_util.h"
 
@@ -25,21 +26,6 @@ namespace {
 constexpr int W = 24;
 constexpr int H = 6;
 
-int64_t Diff(int64_t a, int64_t b) { return a > b ? a - b : b - a; }
-
-// How far two composite pixels are apart: 0 only for the same pixel (any colour
-// under alpha 0 being the same); else the alpha difference or the colour difference
-// weighed by alpha, whichever is larger, on the pixel's scale.
-template <class P>
-int64_t Distance(P a, P b)
-{
-    if (a.a == 0 && b.a == 0) return 0;
-    if (a.argb == b.argb) return 0;
-    const int64_t full = sizeof(P) == 8 ? 65535 : 255;
-    const auto weighed = [&](int64_t ca, int64_t cb) { return Diff(ca * a.a, cb * b.a) / full + 1; };
-    return std::max({Diff(a.a, b.a), weighed(a.r, b.r), weighed(a.g, b.g), weighed(a.b, b.b)});
-}
-
 // The composite of the document over transparency, in the depth of P.
 template <class P>
 auto Composite(NStack& s)
@@ -54,12 +40,7 @@ void ExpectMergeKeepsTheComposite(NStack& s, int index, int tolerance)
 {
     const auto before = Composite<P>(s);
     ASSERT_TRUE(s.e.MergeDownLayer(index));
-    const auto after = Composite<P>(s);
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x)
-            ASSERT_LE(Distance(after.PixelGet(x, y), before.PixelGet(x, y)), tolerance)
-                << "at " << x << ", " << y << ": " << Str(after.PixelGet(x, y)) << " was "
-                << Str(before.PixelGet(x, y));
+    ExpectSameComposite(Composite<P>(s), before, W, H, tolerance);
 }
 
 // An upper layer's settings, applied to a painted colour layer over a painted base.

@@ -5,6 +5,7 @@
 #include "_vazav/layer/undo_act.h"
 #include "tests/_vazav/document/composite_model.h"
 #include "tests/_vazav/document/document_test_util.h"
+#include "tests/_vazav/document/merge_test_compare.h"
 #include "tests/_vazav/layer/undo_snapshot_test_util.h"
 #include "tests/zelk/pixel_test_util.h"
 
@@ -22,23 +23,6 @@ namespace {
 
 constexpr int W = 24;
 constexpr int H = 6;
-
-int64_t Diff(int64_t a, int64_t b) { return a > b ? a - b : b - a; }
-
-// Every pixel of two renderings within tolerance steps of a channel, colours weighed
-// by their alpha (a nearly transparent pixel's colour carries little).
-template <class Img>
-void ExpectClose(const Img& after, const Img& before, int64_t tolerance)
-{
-    const int64_t full = sizeof(after.PixelGet(0, 0)) == 8 ? 65535 : 255;
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
-            const auto a = after.PixelGet(x, y), b = before.PixelGet(x, y);
-            const auto weighed = [&](int64_t ca, int64_t cb) { return Diff(ca * a.a, cb * b.a) / full; };
-            const int64_t d = std::max({Diff(a.a, b.a), weighed(a.r, b.r), weighed(a.g, b.g), weighed(a.b, b.b)});
-            ASSERT_LE(d, tolerance) << "at " << x << ", " << y << ": " << Str(a) << " was " << Str(b);
-        }
-}
 
 CRasterizeOption Clear() { return Background(MakeBpp32(0)); }
 
@@ -91,7 +75,7 @@ TEST(MergeFolder, OneLayerShowsWhatTheFolderShowed)
     EXPECT_FALSE(merged->HasMask());
     EXPECT_EQ(merged->ParentID(), LAYER_PARENT_NONE);
     // The clipping flag now binds the merged layer to the one below, as the folder was.
-    ExpectClose(d.s.Render32(Clear()), before, 2);
+    ExpectSameComposite(d.s.Render32(Clear()), before, W, H, 2);
 }
 
 // A through folder gives a normal layer holding its contents over transparency; a
@@ -184,7 +168,7 @@ TEST(MergeSelected, NeighboursBecomeOneLayer)
         EXPECT_EQ(merged->Alpha(), 255);
         EXPECT_EQ(merged->Mode(), BlendNormal);
         EXPECT_EQ(merged->Name().rfind(L"Layer", 0), 0u);
-        ExpectClose(s.Render64(Clear()), before, deep ? 2 * 257 : 3 * 257);
+        ExpectSameComposite(s.Render64(Clear()), before, W, H, deep ? 2 * 257 : 3 * 257);
     }
 }
 
