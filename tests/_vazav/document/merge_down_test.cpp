@@ -44,9 +44,12 @@ void ExpectMergeKeepsTheComposite(NStack& s, int index, int tolerance)
 }
 
 // An upper layer's settings, applied to a painted colour layer over a painted base.
+// The materials are laid over the upper layer's pixels before the blend, where the
+// compositor lays them over the blend: the same but for rounding.
 struct NUpper {
     const char* name;
     std::function<void(CVazavLayer&)> setup;
+    int tolerance = 0;
 };
 
 const NUpper kUppers[] = {
@@ -81,7 +84,8 @@ const NUpper kUppers[] = {
          CVazavLayerOverlayProp p;
          p.SetImg(10, 3, 1, 1, 0);
          ASSERT_NE(u.Overlay().AddImg(red, p, true), nullptr);
-     }},
+     },
+     1},
 };
 
 template <class P>
@@ -101,14 +105,15 @@ TYPED_TEST(MergeDownComposite, MergedLayerShowsWhatTheTwoShowed)
         CVazavLayer* u = s.template AddPainted<P>(2);
         c.setup(*u);
         u->OnUpdate(true);
-        ExpectMergeKeepsTheComposite<P>(s, 1, 0);
+        ExpectMergeKeepsTheComposite<P>(s, 1, c.tolerance);
         ASSERT_EQ(s.e.LayerNum(), 1);
         EXPECT_FALSE(s.e.LayerAt(0)->HasMask()) << "the lower layer takes no mask";
     }
 }
 
 // Into a 64-bit layer the upper layer's masking, materials and effect count just as
-// into a 32-bit one; so do other kinds, converted first.
+// into a 32-bit one; so do other kinds, converted first. A 32-bit effect and 8-bit
+// ink reach 64 bits by widening, which the compositor's blend rounds otherwise.
 TYPED_TEST(MergeDownComposite, OtherKindsAndAnEffectMergeAsShown)
 {
     using P = TypeParam;
@@ -122,7 +127,7 @@ TYPED_TEST(MergeDownComposite, OtherKindsAndAnEffectMergeAsShown)
              CVazavLayer* u = s.AddPainted<TBpp32>(3);
              u->Effect().SetType(CVazavLayerEffect::EffectWcEdge);
              return u;
-         }, 0},
+         }, 2},
         {"32-bit masking", [](NStack& s) {
              CVazavLayer* u = s.AddPainted<TBpp32>(4);
              u->SetMasking(true);

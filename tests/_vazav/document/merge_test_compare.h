@@ -16,7 +16,7 @@ inline int64_t Diff(int64_t a, int64_t b) { return a > b ? a - b : b - a; }
 // under alpha 0 being the same); else the alpha difference or the colour difference
 // weighed by alpha, whichever is larger, on the pixel's scale.
 template <class P>
-int64_t Distance(P a, P b)
+int64_t CompositeDistance(P a, P b)
 {
     if ((a.a == 0 && b.a == 0) || a.argb == b.argb) return 0;
     const int64_t full = sizeof(P) == 8 ? 65535 : 255;
@@ -30,7 +30,7 @@ void ExpectSameComposite(const Img& after, const Img& before, int w, int h, int6
 {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            ASSERT_LE(Distance(after.PixelGet(x, y), before.PixelGet(x, y)), tolerance)
+            ASSERT_LE(CompositeDistance(after.PixelGet(x, y), before.PixelGet(x, y)), tolerance)
                 << "at " << x << ", " << y << ": " << Str(after.PixelGet(x, y)) << " was "
                 << Str(before.PixelGet(x, y));
 }
