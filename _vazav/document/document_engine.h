@@ -614,6 +614,77 @@ public:
     bool CanEditCopy() const { return true; }
     bool CanEditCut(bool force) const;
 
+    // ---- merging and conversion ----
+    //
+    // Like the other layer operations these record no undo step and repaint
+    // nothing: the edit actions bracket them (a merge down with PushUndoLayerMerge,
+    // a conversion with a snapshot of the layer). Pixel rules exist for the raster
+    // kinds 1 to 5, text and vector layers being rendered to 32 bits first; a 16-bit
+    // layer converts and merges by the 8-bit ink rules at 16 bits. Pen and
+    // adjustment layers are neither converted nor merged: the queries refuse them
+    // and the operations change nothing, so no command leaves a layer empty or
+    // drops one whose pixels land nowhere. Each operation answers whether it
+    // changed the document.
+
+    // The current layer is visible and can be merged into the layer directly below
+    // it: same parent, neither locked nor a folder, the lower one a raster layer
+    // and the upper one a raster, text or vector layer; onto an ink layer (1, 8 or
+    // 16 bits) only with the same blend mode and without clipping or masking.
+    bool CanMergeDownLayer() const;
+    // Layer index blended into layer index - 1 (converted to that layer's kind
+    // first, its opacity, mode, clipping, masking, own enabled mask, materials and
+    // effect taking part as the compositor applies them), then erased; the lower
+    // layer becomes the current and only selected one and keeps its own settings.
+    // False, nothing changed, for an index of 0 or outside the stack, a hidden
+    // upper layer and a pair without a pixel rule; the other conditions of
+    // CanMergeDownLayer are the caller's.
+    bool MergeDownLayer(int index);
+    bool MergeDownLayer();
+    // Room for one more layer, and the current layer is a visible folder with
+    // contents.
+    bool CanMergeFolder() const;
+    // The current folder and its contents replaced, at the folder's place, by one
+    // 32-bit layer holding their rendering, with the folder's name, parent, blend
+    // mode (through becomes normal), clipping and masking. False, nothing changed,
+    // for a layer that is no visible folder and at a full stack.
+    bool MergeFolder();
+    // At least two layers are affected (AffectedLayerIndex).
+    bool CanMergeSelected() const;
+    // The affected layers replaced, where the lowest of them was, by one colour
+    // layer of the document's depth (32 or 64 bits) holding their rendering. False,
+    // nothing changed, with fewer than two affected layers.
+    bool MergeSelected();
+    // The number of folders on layer index's parent chain; 0 outside the stack.
+    int GetLevel(int index) const;
+
+    // The layer converted to another kind by the pixel rule of the pair; false,
+    // nothing changed, when it has that kind already, is null, or has no rule (a
+    // folder, a pen or adjustment layer). keepTone: a 1-bit layer's set pixels take
+    // the darkness of its colour, which becomes opaque black. Progress after each
+    // pixel row; the callback cannot cancel.
+    bool ConvertLayerTo32bpp(CVazavLayer* layer, TProgressCallback progress);
+    bool ConvertLayerTo64bpp(CVazavLayer* layer, TProgressCallback progress);
+    bool ConvertLayerTo16bpp(CVazavLayer* layer, bool keepTone, TProgressCallback progress);
+    bool ConvertLayerTo8bpp(CVazavLayer* layer, bool keepTone, TProgressCallback progress);
+    bool ConvertLayerTo1bpp(CVazavLayer* layer, TProgressCallback progress);
+    // The current 32-bit layer laid over opaque white; false for another layer.
+    bool ConvertLayerDisableAlpha(TProgressCallback progress);
+    // The current 32-bit layer's brightness turned into transparency: colour c,
+    // alpha (255 - Y) (A + 1) >> 8. False for another layer.
+    bool ConvertLayerBright(TBpp32 colour, TProgressCallback progress);
+    // The current 8-bit layer's screen-tone dots baked into its pixels (255 where a
+    // dot is, else 0) and its screen switched off. False for another layer and for
+    // one without a screen tone, whose look baking would change.
+    bool ConvertFixHalftone(TProgressCallback progress);
+    // Every layer but folders to 32 (ForceColorLayer, ForceColorLayer32) or 64
+    // bits, bottom to top; layers without a rule stay as they are.
+    void ForceColorLayer() { ForceColorLayer32(); }
+    void ForceColorLayer32();
+    void ForceColorLayer64();
+    // 8-bit layers lose their screen tone (60 lines kept), 1-bit layers become
+    // 8-bit, vector layers 32-bit.
+    void ForceGrayLayer();
+
 private:
     void InitConstructor();
     // The layer belongs to this document from now on.
