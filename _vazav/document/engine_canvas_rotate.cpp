@@ -90,6 +90,12 @@ void TurnVectorObjects(CVazavLayer& l, TRotateType t)
     if (QuarterTurn(t)) Turn(l.Img32(), t, nullptr);
 }
 
+// An unscaled, unturned material image is drawn from its pixel grid, its left
+// edge at floor(c) - side div 2; these give the centre of the pixels so drawn, and
+// back the centre that draws an image of the side there.
+double DrawnCentre(double c, int side) { return std::floor(c) - side / 2 + side * 0.5; }
+double PlacingCentre(double centre, int side) { return centre + side / 2 - side * 0.5; }
+
 // Materials are placed in canvas coordinates. An image's own pixels take the turn
 // exactly, so its angle stays for turns (turns commute) and changes sign for flips;
 // a quarter turn exchanges its scales.
@@ -100,15 +106,25 @@ void TurnMaterials(CVazavLayerOverlay& overlay, TRotateType t, int W, int H)
         CVazavLayerOverlayData* m = list.item(i);
         if (!m) continue;
         CVazavLayerOverlayProp& p = m->Prop();
-        TurnPoint(t, W, H, p.m_cx, p.m_cy);
         TurnPoint(t, W, H, p.m_x1, p.m_y1);
         TurnPoint(t, W, H, p.m_x2, p.m_y2);
         if (p.m_x1 > p.m_x2) std::swap(p.m_x1, p.m_x2);
         if (p.m_y1 > p.m_y2) std::swap(p.m_y1, p.m_y2);
         for (CVector2<double>& q : p.m_points) TurnPoint(t, W, H, q.x, q.y);
-        if (!m->IsImage()) continue;
+        if (!m->IsImage()) {
+            TurnPoint(t, W, H, p.m_cx, p.m_cy);
+            continue;
+        }
+        // The pixel-exact drawing of a plain image turns pixel for pixel only when
+        // its drawn centre, not its stored one, is what turns.
+        const bool exact = m->IsNormal();
+        double cx = exact ? DrawnCentre(p.m_cx, m->Img().Width()) : p.m_cx;
+        double cy = exact ? DrawnCentre(p.m_cy, m->Img().Height()) : p.m_cy;
+        TurnPoint(t, W, H, cx, cy);
         Turn(m->Img(), t, nullptr);
         m->RebuildMipmap();
+        p.m_cx = exact ? PlacingCentre(cx, m->Img().Width()) : cx;
+        p.m_cy = exact ? PlacingCentre(cy, m->Img().Height()) : cy;
         if (QuarterTurn(t)) std::swap(p.m_sx, p.m_sy);
         if (t == RotateMirror || t == RotateUpsideDown) p.m_angle = -p.m_angle;
     }
