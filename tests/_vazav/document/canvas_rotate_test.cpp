@@ -273,7 +273,8 @@ TEST(CanvasRotate, ASpreadComicGuideKeepsItsSides)
 
 TEST(CanvasRotate, ContentBesideTheCanvasTurnsWithIt)
 {
-    // Pixels the layer holds left of and above the canvas follow the same rule.
+    // Pixels the layer holds left of and above the canvas follow the same rule, and
+    // the layer ends on the tile grid whatever its edit operand.
     for (const NTurnCase& c : kCases) {
         NDoc d(W, H);
         for (TLayerType kind : kRasterKinds) {
@@ -281,6 +282,8 @@ TEST(CanvasRotate, ContentBesideTheCanvasTurnsWithIt)
             Paint(*l, 40, 30, 5);
             Paint(*l, 250, 190, 6);
             ASSERT_TRUE(l->Move(-140, -60)); // to (-100, -30) and (110, 130)
+            // The mask as the edit operand must not keep the layer off the grid.
+            ASSERT_NE(l->CreateMask(CVazavLayerProp::OpMask), nullptr);
         }
         std::vector<uint64_t> a, b;
         for (int i = 0; i < d.e.LayerNum(); ++i) {
