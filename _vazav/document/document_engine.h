@@ -560,6 +560,45 @@ public:
     // Some layer has a saved tile listed.
     bool LayerCopyExists() const;
 
+    // ---- canvas size and rotation ----
+    //
+    // Whole-document geometry. No undo step is recorded and nothing is repainted;
+    // the working flag is up while they run, progress is only reported (a cancel
+    // does not stop them) and the active layer is applied again afterwards, which
+    // refills the working copies and leaves it the only selected layer.
+
+    // Rectangle r of the old canvas becomes the canvas (its sides brought into
+    // 1 .. CANVAS_MAX_SIDE first): every layer, selection, guide, snap and the
+    // alignment guide move by (-r.x, -r.y). With discard the layer pixels outside
+    // the new canvas are dropped, else kept beside it. False only for a null r.
+    bool Trim(const NRECT* r, bool discard, TProgressCallback cb);
+    // The canvas becomes w x h placed by anchor 0 .. 8 (top left, top centre, top
+    // right, middle left, centre, ..., bottom right; any other anchor is the top
+    // left), then Trim.
+    bool Resize(int w, int h, int anchor, bool discard, TProgressCallback cb);
+    using CVazavCore::Resize;
+    // The top-left corner of that new canvas in old canvas coordinates; nothing is
+    // written for an anchor outside 0 .. 8.
+    void TrimOffset(int w, int h, int anchor, int* x, int* y) const;
+    // Everything scaled to a w x h canvas. The resolution is the caller's.
+    bool Resample(int w, int h, TProgressCallback cb);
+    // After layer got a new size: the brush work buffers to the canvas, the pyramid
+    // of the layer's kind to the layer.
+    void OnLayerResize(CVazavLayer* layer);
+    // After the resolution changed: screen tones and text objects laid out again.
+    void AfterDpiChanged();
+    // Every layer, mask, pen stroke, vector object, material, selection and ruler
+    // guide turned or flipped; the quarter turns exchange the canvas sides and those
+    // of a single-page comic guide. False, and nothing changed, for another t.
+    bool Rotate(TRotateType t, TProgressCallback cb);
+    bool RotateRight(TProgressCallback cb) { return Rotate(zelk::RotateRight, cb); }
+    bool RotateLeft(TProgressCallback cb) { return Rotate(zelk::RotateLeft, cb); }
+    bool RotateMirror(TProgressCallback cb) { return Rotate(zelk::RotateMirror, cb); }
+    bool RotateUpsideDown(TProgressCallback cb) { return Rotate(zelk::RotateUpsideDown, cb); }
+    bool Rotate180(TProgressCallback cb) { return Rotate(zelk::Rotate180, cb); }
+    // The layer and every folder around it marked edited.
+    void SetLayerEdit(CVazavLayer* layer);
+
     // ---- capability queries ----
     //
     // Whether an operation is possible, asked by menus, panels and the operations

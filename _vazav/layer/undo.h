@@ -274,6 +274,10 @@ public:
 
     // After the resolution changed.
     bool PushUndoDpi(int oldDpi, int newDpi, std::string name);
+    // ---- canvas size and rotation ----
+    // A whole-canvas turn or flip (undo_rotate.cpp): only its kind is kept, since
+    // the opposite turn gives the document back exactly.
+    bool PushUndoRotate(TUndoRotType type, std::string name);
     // The transparent-background flag and the background colour.
     bool PushUndoBG(const CVazavEngine& e, std::string name);
     // The mask of selection slot index; selectKind is the selection's kind before.
@@ -370,5 +374,13 @@ private:
     int64_t m_pushDuration = 0;
     int m_stepBalance = 0;
 };
+
+// ---- canvas size and rotation ----
+// The canvas-rotation step's redo capture and application; dir 0 undoes, 1
+// redoes. A kind outside TUndoRotType changes nothing.
+namespace undo_rotate {
+bool CaptureRotate(const CUndoData& undo, CUndoData& redo);
+int ApplyRotate(int dir, CVazavEngine& e, const CUndoData& record);
+} // namespace undo_rotate
 
 } // namespace zelk

@@ -117,7 +117,7 @@ bool CVazavUndo::CaptureRedoEdit(const CUndoData& undo, CUndoData& redo, CVazavE
     if (IsVectorKind(kind)) return undo_edit::CaptureVector(undo, redo, e);
     if (IsMaterialKind(kind)) return undo_edit::CaptureMaterial(undo, redo, e);
     if (IsLiquifyKind(kind)) return undo_edit::CaptureLiquify(undo, redo, e, m_compress);
-    // The canvas rotation is not recorded yet: nothing to save.
+    if (kind == UndoRotate) return undo_rotate::CaptureRotate(undo, redo);
     return true;
 }
 
@@ -128,10 +128,12 @@ int CVazavUndoAct::ApplyEdit(int dir, CVazavEngine* e, CVazavView* v, CUndoData&
     const int kind = record.m_kind;
     if (kind == UndoDpi) {
         e->SetDpi(record.m_values[0]);
+        e->AfterDpiChanged();
         e->Edit();
         return FLAGS_DPI;
     }
     if (kind == UndoBG) return ApplyBackground(*e, record);
+    if (kind == UndoRotate) return undo_rotate::ApplyRotate(dir, *e, record);
     if (kind == UndoPenMove) return ApplyPenMove(dir, *e, record);
     if (IsRectKind(kind)) return undo_edit::ApplyRect(dir, *e, record);
     if (IsPropKind(kind)) return undo_edit::ApplyProps(dir, *e, record);
