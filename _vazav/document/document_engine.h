@@ -636,10 +636,10 @@ public:
     int VisibleVectorObjectNum() const;
     // A raster layer (kinds 1 to 5) is offset or not canvas-sized.
     bool HasOutsideCanvasPixel() const;
-    // 32 when a visible layer (its own flag) shows colour: a colour kind (32- or
-    // 64-bit, text, pen), an ink layer in a colour that is not monochrome, or a
-    // vector layer with a visible image object or an object in such a colour;
-    // else 8.
+    // 32 when a visible layer (its own flag) shows colour: a 32- or 64-bit or pen
+    // layer, text or an ink layer in a colour that is not monochrome (opaque black
+    // or white), or a vector layer with a visible image object or an object in
+    // such a colour; else 8.
     int UsedColor() const;
     // No palette is collected: always empty.
     std::vector<TBpp32> UsedPalette(int maxColors) const;

@@ -14,6 +14,13 @@ bool Monochrome(TBpp32 c) { return c.argb == 0xFF000000u || c.argb == 0xFFFFFFFF
 // which is composited as 8-bit ink of finer steps.
 bool InkKind(const CVazavLayer& l) { return l.Is1Bpp() || l.Is8Bpp() || l.Is16Bpp(); }
 
+// Black or white text, its drawn edges included, needs no colour.
+bool MonochromeText(const CTextBalloon& t)
+{
+    return Monochrome(t.m_color) && (t.m_innerEdge <= 0 || Monochrome(t.m_innerEdgeColor)) &&
+           (t.m_outerEdge <= 0 || Monochrome(t.m_outerEdgeColor));
+}
+
 // Whether pred holds for some layer of the stack.
 template <class F>
 bool AnyLayer(const CVazavEngine& e, F pred)
@@ -110,7 +117,12 @@ int CVazavEngine::UsedColor() const
     for (int i = 0; i < LayerNum(); ++i) {
         const CVazavLayer* layer = LayerAt(i);
         if (!layer || !layer->Visible()) continue;
-        // Text and pen layers hold 32-bit pixels like a colour layer, in any colour.
+        // Text and pen layers hold 32-bit pixels like a colour layer; only text
+        // tells its colours.
+        if (layer->IsText()) {
+            if (!MonochromeText(layer->Text().TB())) return 32;
+            continue;
+        }
         if (layer->Type32() || layer->Type64()) return 32;
         if (InkKind(*layer) && !Monochrome(layer->Color())) return 32;
         if (!layer->IsVector()) continue;

@@ -84,7 +84,24 @@ const NContentCase CONTENT_CASES[] = {
     {"hidden 32-bit layer", [](CVazavEngine& e) { Ink(e, Layer32Bpp, BLACK, false); }, 0, 8},
     {"64-bit layer", [](CVazavEngine& e) { Ink(e, Layer64Bpp, BLACK); }, Deep, 32},
     {"hidden 64-bit layer", [](CVazavEngine& e) { Ink(e, Layer64Bpp, BLACK, false); }, Deep, 8},
-    {"text layer", [](CVazavEngine& e) { Add(e, LayerText); }, TextLayer, 32},
+    // Text and pen layers hold 32-bit pixels; text in black or white needs no colour.
+    {"black text layer", [](CVazavEngine& e) { Add(e, LayerText); }, TextLayer, 8},
+    {"red text layer", [](CVazavEngine& e) { Add(e, LayerText)->Text().TB().m_color = MakeBpp32(RED); },
+     TextLayer, 32},
+    {"text with a red edge",
+     [](CVazavEngine& e) {
+         CTextBalloon& t = Add(e, LayerText)->Text().TB();
+         t.m_outerEdgeColor = MakeBpp32(RED);
+         t.m_outerEdge = 2;
+     },
+     TextLayer, 32},
+    {"hidden red text layer",
+     [](CVazavEngine& e) {
+         CVazavLayer* l = Add(e, LayerText);
+         l->Text().TB().m_color = MakeBpp32(RED);
+         l->SetVisible(false);
+     },
+     TextLayer, 8},
     {"pen layer", [](CVazavEngine& e) { Add(e, LayerPen); }, 0, 32},
     {"folder and adjustment", [](CVazavEngine& e) { Add(e, LayerFolder); Add(e, LayerAdjust); }, 0, 8},
     {"clipping layer", [](CVazavEngine& e) { Add(e, Layer1Bpp)->SetClipping(true); }, Clip, 8},
@@ -267,6 +284,7 @@ TEST(ContentQuery, SizeCountsEveryHeldBufferByItsTiles)
     CVazavLayer* layer = Add(e, Layer32Bpp);
     ASSERT_NE(e.AddSelect(300, 200), nullptr);
     ASSERT_NE(e.LiquifyBuffer(), nullptr);
+    ASSERT_TRUE(e.PreviewImage().Resize(10, 10));
     const int64_t base = e.Size();
 
     const struct {
@@ -288,7 +306,7 @@ TEST(ContentQuery, SizeCountsEveryHeldBufferByItsTiles)
         {"liquify tile", [&] { e.LiquifyBuffer()->TileAlloc(1, 0); }, 131072},
         {"layer tile", [&] { layer->Img32().TileAlloc(0, 0); }, 65536},
         {"selection tile", [&] { e.CurrentSelect()->Mask().TileAlloc(1, 1); }, 16384},
-        {"preview", [&] { e.PreviewImage().Resize(100, 50); }, 20000},
+        {"preview", [&] { e.PreviewImage().Resize(100, 50); }, 20000 - 400},
     };
     int64_t expect = base;
     for (const auto& s : steps) {

@@ -68,7 +68,8 @@ TEST(LiquifyClose, TheFinishedStrokeIsRecordedThenTheFieldAndCopiesGo)
     ASSERT_EQ(after[size_t(10) * W + 20], Gradient(23, 10).argb);
     ASSERT_TRUE(d.layer->CopyExists());
 
-    EXPECT_TRUE(CloseLiquifyStroke(e, &h, NRECT(20, 30, 100, 40), "Liquify"));
+    // The stroke's own rectangle; the step covers the whole tiles it touches.
+    EXPECT_TRUE(CloseLiquifyStroke(e, &h, NRECT(20, 30, 200, 40), "Liquify"));
     EXPECT_FALSE(e.Liquify().HasContent());
     EXPECT_EQ(e.LiquifyBuffer()->AllocatedTiles(), 0);
     EXPECT_FALSE(d.layer->CopyExists());
