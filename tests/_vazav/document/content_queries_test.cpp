@@ -305,6 +305,9 @@ TEST(ContentQuery, SizeCountsEveryHeldBufferByItsTiles)
         {"brush density tile", [&] { e.Density().Density8().TileAlloc(0, 0); }, 16384},
         {"liquify tile", [&] { e.LiquifyBuffer()->TileAlloc(1, 0); }, 131072},
         {"layer tile", [&] { layer->Img32().TileAlloc(0, 0); }, 65536},
+        // A band buffer starts as one pixel.
+        {"layer's deep folder band", [&] { layer->FolderBuffer64(3)->Resize(300, 128); }, 300 * 128 * 8 - 8},
+        {"layer's clip band", [&] { layer->ClipBuffer32(15)->Resize(300, 128); }, 300 * 128 * 4 - 4},
         {"selection tile", [&] { e.CurrentSelect()->Mask().TileAlloc(1, 1); }, 16384},
         {"preview", [&] { e.PreviewImage().Resize(100, 50); }, 20000 - 400},
     };
