@@ -724,6 +724,64 @@ public:
     // 8-bit, vector layers 32-bit.
     void ForceGrayLayer();
 
+    // ---- content queries (engine_content.cpp) ----
+    //
+    // What the document holds, for the save, export and resize dialogs and the
+    // memory readout: one walk over the layer array, nothing changed. A 16-bit
+    // layer is an ink layer of finer steps and answers as the 8-bit one does.
+
+    bool IncludeClip() const;
+    bool IncludeMask() const;
+    bool IncludeVectorLayer() const;
+    bool IncludeTextLayer() const;
+    bool Include64bpp() const;
+    // An 8-bit layer with a screen tone.
+    bool IncludeHalftone() const;
+    // An ink layer (1, 8 or 16 bits) in a colour other than opaque black or white.
+    bool IncludeColoredLayer() const;
+    // A layer's own visible flag is off; for a folder, that of a raster layer (kinds
+    // 1 to 5) among its contents. False for an empty folder and outside the stack.
+    bool IncludeHiddenLayer(int index) const;
+    // Visible objects of the visible vector layers.
+    int VisibleVectorObjectNum() const;
+    // A raster layer (kinds 1 to 5) is offset or not canvas-sized.
+    bool HasOutsideCanvasPixel() const;
+    // 32 when a visible layer (its own flag) shows colour: a 32- or 64-bit or pen
+    // layer, text or an ink layer in a colour that is not monochrome (opaque black
+    // or white), or a vector layer with a visible image object or an object in
+    // such a colour; else 8.
+    int UsedColor() const;
+    // No palette is collected: always empty.
+    std::vector<TBpp32> UsedPalette(int maxColors) const;
+    // Appends the font of every text object of every vector layer, visible or not,
+    // that fonts does not yet hold (exact comparison); fonts is not cleared.
+    void UsedFonts(std::vector<std::wstring>& fonts) const;
+    // Comic page objects in all vector layers, visible or not.
+    int ComicTemplateNum() const;
+    // Bytes the document holds by allocated tiles and buffers: previews, brush work
+    // and liquify buffers, working copies, the composite caches, layers and
+    // selections. Flat tiles cost nothing.
+    int64_t Size() const;
+    // The largest MaxSizeImg of any layer; 0 without layers.
+    int64_t MaxSizeLayerImg() const;
+
+    // The brush work buffers and the layers' derived images (engine_liquify.cpp).
+
+    // The layers a liquify stroke re-renders: selected, visible and unlocked by their
+    // own flags, ascending. (The stroke's end: CloseLiquifyStroke, engine_liquify.h.)
+    std::vector<int> LiquifyTargets() const;
+    // The density and blur buffers emptied; withCopies also every layer's
+    // stroke-start copy.
+    void ClearBrushDensity(bool withCopies);
+    // Every pyramid of every layer emptied to its flat value, level sizes kept.
+    void FreeLayerMipmap();
+    // Every layer's derived images rebuilt whole (pyramids, effect, thumbnails).
+    void RevertLayerMipmap();
+    // Every layer's thumbnails rebuilt, after the thumbnail size changed.
+    void ResizeLayerThumb();
+
+    // ---- end of content queries ----
+
 private:
     void InitConstructor();
     // The layer belongs to this document from now on.

@@ -3,6 +3,7 @@
 #include "_vazav/brush/brush_info.h"
 #include "_vazav/document/brush_control.h"
 #include "_vazav/document/document_engine.h"
+#include "_vazav/layer/undo.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -77,8 +78,17 @@ CImageTile<CImage64>* CVazavEngine::LiquifyBuffer() { return m_liquifyData.Buffe
 void CVazavEngine::ClearLiquifyBuffer()
 {
     m_liquifyData.Clear();
-    for (int i = 0; i < LayerNum(); ++i)
-        if (CVazavLayer* layer = LayerAt(i)) layer->CopyClear();
+    LayerCopyClear();
+}
+
+std::vector<int> CVazavEngine::LiquifyTargets() const
+{
+    std::vector<int> list;
+    for (int i = 0; i < LayerNum(); ++i) {
+        const CVazavLayer* layer = LayerAt(i);
+        if (layer && !layer->HiddenOrLocked() && LayerSelected(i)) list.push_back(i);
+    }
+    return list;
 }
 
 bool CVazavEngine::ApplyLiquify(const CBrushInfo* brush, const NRECT* rect, bool record)
@@ -98,9 +108,8 @@ bool CVazavEngine::ApplyLiquify(const CBrushInfo* brush, const NRECT* rect, bool
     NRECT redraw(r);
     redraw.Align(TILE, TILE);
     bool applied = false;
-    for (int i = 0; i < LayerNum(); ++i) {
+    for (int i : LiquifyTargets()) {
         CVazavLayer* layer = LayerAt(i);
-        if (!layer || layer->HiddenOrLocked() || !LayerSelected(i)) continue;
         const NRECT b(&grown, -layer->OfsX(), -layer->OfsY());
         if (NRECT::And(&b, &layer->BoundRect()).width <= 0) continue;
         std::vector<NRECT> cells;
@@ -114,6 +123,63 @@ bool CVazavEngine::ApplyLiquify(const CBrushInfo* brush, const NRECT* rect, bool
         applied = true;
     }
     return applied;
+}
+
+bool CloseLiquifyStroke(CVazavEngine& e, CVazavUndo* undo, const NRECT& strokeRect, const std::string& name)
+{
+    bool recorded = false;
+    const CImageTile<CImage64>* field = e.LiquifyBuffer();
+    if (undo && field && strokeRect.width > 0 && strokeRect.height > 0) {
+        int mx = 1, my = 1;
+        CVazavEngineLiquify::LiquifyMax(*field, strokeRect, &mx, &my);
+        NRECT r(strokeRect);
+        r.Extend(mx, my);
+        // The redraw writes whole tiles of the area it was given.
+        r.Align(TILE, TILE);
+        const NRECT canvas(0, 0, e.Width(), e.Height());
+        r = NRECT::And(&r, &canvas);
+        const std::vector<int> layers = e.LiquifyTargets();
+        if (!layers.empty() && r.width > 0 && r.height > 0)
+            recorded = undo->PushUndoLayerLiquifyDone(e, layers, *field, r, name);
+    }
+    e.ClearLiquifyBuffer();
+    return recorded;
+}
+
+// ============================================================ brush work buffers and layer pyramids
+
+void CVazavEngine::ClearBrushDensity(bool withCopies)
+{
+    m_density.ClearDensity(true, false);
+    m_density.ClearGauss();
+    if (withCopies) LayerCopyClear();
+}
+
+void CVazavEngine::FreeLayerMipmap()
+{
+    for (int i = 0; i < LayerNum(); ++i) {
+        CVazavLayer* layer = LayerAt(i);
+        if (!layer) continue;
+        // Every depth's pyramid, not only the three the display reads most: a 16- or
+        // 64-bit layer's levels cost as much memory again.
+        layer->Mipmap64().Clear();
+        layer->Mipmap32().Clear();
+        layer->Mipmap16().Clear();
+        layer->Mipmap8().Clear();
+        layer->Mipmap1().Clear();
+    }
+}
+
+void CVazavEngine::RevertLayerMipmap()
+{
+    for (int i = 0; i < LayerNum(); ++i)
+        if (CVazavLayer* layer = LayerAt(i)) layer->OnUpdate(true);
+}
+
+void CVazavEngine::ResizeLayerThumb()
+{
+    for (int i = 0; i < LayerNum(); ++i)
+        if (CVazavLayer* layer = LayerAt(i)) layer->UpdateThumb();
 }
 
 } // namespace zelk

@@ -13,7 +13,13 @@
 #include "zelk/core/image_tile.h"
 #include "zelk/core/rect.h"
 
+#include <cstdint>
+#include <string>
+
 namespace zelk {
+
+class CVazavEngine;
+class CVazavUndo;
 
 class CVazavEngineLiquify {
 public:
@@ -25,6 +31,8 @@ public:
     void Clear();
     // Whether any tile of the displacement is allocated or not zero.
     bool HasContent() const;
+    // Bytes held by the allocated tiles of both.
+    int64_t Size() const { return m_buffer.AllocatedBytes() + m_companion.AllocatedBytes(); }
 
     // The largest |dx| and |dy| over the allocated tiles of buffer that rect (canvas
     // coordinates) touches, in whole pixels plus one; (1, 1) without any.
@@ -36,5 +44,14 @@ private:
     CImageTile<CImage64> m_buffer;
     CImageTile<CImage64> m_companion;
 };
+
+// The end of a liquify stroke that changed strokeRect (canvas coordinates). With
+// undo, the finished step is recorded first, while the field and the stroke-start
+// copies still hold the stroke: over strokeRect grown by the largest displacement
+// inside it, widened to whole tiles and kept on the canvas, for the layers the
+// stroke re-rendered. Then the field is emptied and every stroke-start copy
+// released (CVazavEngine::ClearLiquifyBuffer), recorded or not. False when nothing
+// was recorded.
+bool CloseLiquifyStroke(CVazavEngine& e, CVazavUndo* undo, const NRECT& strokeRect, const std::string& name);
 
 } // namespace zelk

@@ -60,7 +60,7 @@ void CVazavEngine::Initialize(int w, int h)
     ClearSelect();
     m_overlay->ClearOverlay();
     AddSelect(Width(), Height());
-    // The guide's sizes are derived from the canvas by the comic guide's own code.
+    ComicGuide().Init(this);
     ComicGuide().m_visible = false;
 }
 

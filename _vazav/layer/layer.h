@@ -492,7 +492,7 @@ public:
     // ---- memory and storage depth ----
 
     // Bytes held by the allocated tiles of the images, copies and pyramids (a vector
-    // layer's objects included), the 32-bit folder and clipping buffers, the
+    // layer's objects included), the folder and clipping buffers of every slot, the
     // material overlay and the effect. The mask, thumbnails and pen objects are not
     // counted.
     int64_t Size() const;

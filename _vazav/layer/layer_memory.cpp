@@ -66,6 +66,8 @@ void ConvertTiles(CImageTile<TDst>& dst, CImageTile<TSrc>& src, F value)
     }
 }
 
+int64_t PlainBytes(const CImageBase& image) { return int64_t(image.Height()) * image.RowBytes(); }
+
 template <class TImage>
 int64_t WholeImageBytes(const CImageTile<TImage>& img)
 {
@@ -91,10 +93,10 @@ int64_t CVazavLayer::Size() const
             bytes += v->Mip1().AllocatedBytes() + v->Mip8().AllocatedBytes() + v->Mip32().AllocatedBytes();
         }
     }
-    for (int i = 0; i < RENDER_SLOTS; ++i) {
-        bytes += int64_t(m_folderBuffer32[i].Height()) * m_folderBuffer32[i].RowBytes();
-        bytes += int64_t(m_clipBuffer32[i].Height()) * m_clipBuffer32[i].RowBytes();
-    }
+    // A slot's band buffers of a deep composite cost twice those of a 32-bit one.
+    for (int i = 0; i < RENDER_SLOTS; ++i)
+        bytes += PlainBytes(m_folderBuffer32[i]) + PlainBytes(m_clipBuffer32[i]) + PlainBytes(m_folderBuffer64[i]) +
+                 PlainBytes(m_clipBuffer64[i]);
     bytes += m_overlay.Size();
     bytes += m_effect.Size();
     return bytes;
