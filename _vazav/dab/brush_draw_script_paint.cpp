@@ -207,7 +207,8 @@ void Rect(CVazavBrush* b, int x, int y, int w, int h, TBpp32 c, int a)
     const NTarget t = Target(b);
     if (t.select) {
         const double x0 = x, y0 = y, x1 = double(x) + w, y1 = double(y) + h;
-        NPolys polys{{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}};
+        const CPolyPoints square = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+        NPolys polys(1, square);
         // The drawn region is the rectangle itself, as unmasked.
         FillPolys(b, polys, false, c, a);
         return;
@@ -297,7 +298,7 @@ void Ellipse(CVazavBrush* b, double x, double y, double w, double h, double angl
         const double ex = w / 2 * std::cos(t), ey = h / 2 * std::sin(t);
         points.push_back({x + ex * ca - ey * sa, y + ex * sa + ey * ca});
     }
-    FillPolys(b, NPolys{points}, false, c, a);
+    FillPolys(b, NPolys(1, points), false, c, a);
 }
 
 // ---- reading ----
@@ -430,7 +431,8 @@ int CircleAverageFn(lua_State* s)
 {
     const NArgs a(s, "bs_circle_average", 3);
     const int x = a.Pos(1), y = a.Pos(2);
-    const int r = int(a.Num(3, -MAX_EXTENT, 4096.0) / 2);
+    // The largest brush: the average visits every pixel of the disc.
+    const int r = int(a.Num(3, -MAX_EXTENT, CBrushInfo::MAX_SIZE) / 2);
     return PushRGBA(s, CircleAverage(Brush(s), x, y, r));
 }
 
@@ -731,7 +733,7 @@ void FillAll(CVazavBrush* b, TBpp32 c, int a)
 {
     CVazavBrushProgramParam& p = b->ProgramParam();
     if (!p.m_polygon.empty()) {
-        FillPolys(b, NPolys{p.m_polygon}, false, c, a);
+        FillPolys(b, NPolys(1, p.m_polygon), false, c, a);
         p.m_polygon.clear();
     }
     if (p.m_bezier.Num() > 0) {
@@ -938,7 +940,7 @@ void BltToDest(CVazavBrush* b, const NBlt& r, bool normal)
 {
     CVazavBrushBuffer& buf = b->Buffer();
     CImageTile<CImage32>* src = r.src == -1 ? (b->TargetKind() == 4 ? buf.m_layer32 : nullptr) : Slot(b, r.src);
-    if (!src) return;
+    if (!src || r.w <= 0 || r.h <= 0) return;
     b->AddLuaRect(NRECT(r.dx, r.dy, r.w, r.h));
     if (buf.m_select) return;
     const NTarget t = Target(b);
