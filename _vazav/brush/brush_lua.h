@@ -31,6 +31,14 @@ class CVazavBrush;
 
 class CVazavBrushLua {
 public:
+    CVazavBrushLua() = default;
+    // Owns its interpreter: moved, never copied.
+    CVazavBrushLua(CVazavBrushLua&& other) noexcept;
+    CVazavBrushLua& operator=(CVazavBrushLua&& other) noexcept;
+    CVazavBrushLua(const CVazavBrushLua&) = delete;
+    CVazavBrushLua& operator=(const CVazavBrushLua&) = delete;
+    ~CVazavBrushLua();
+
     // Null while closed; the script host opens and closes it.
     lua_State* m_state = nullptr;
     bool m_loaded = false;

@@ -9,8 +9,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace zelk {
+
+CVazavBrushLua::CVazavBrushLua(CVazavBrushLua&& other) noexcept { *this = std::move(other); }
+
+CVazavBrushLua& CVazavBrushLua::operator=(CVazavBrushLua&& other) noexcept
+{
+    if (this == &other) return *this;
+    CBrushScriptState::Close(m_state);
+    m_state = other.m_state;
+    other.m_state = nullptr;
+    m_loaded = other.m_loaded;
+    m_setUp = other.m_setUp;
+    m_rect = other.m_rect;
+    m_dirty.Copy(other.m_dirty);
+    m_largeUpdate = other.m_largeUpdate;
+    m_log = std::move(other.m_log);
+    return *this;
+}
+
+CVazavBrushLua::~CVazavBrushLua() { CBrushScriptState::Close(m_state); }
 
 CVazavBrushProgramParam::CVazavBrushProgramParam() = default;
 CVazavBrushProgramParam::~CVazavBrushProgramParam() = default;

@@ -65,7 +65,8 @@ struct NScriptStroke {
         brush.SetType(BrushProgram);
         brush.SetSeed(7);
     }
-    bool Draw(std::vector<CVector2<double>> points = {{32.0, 32.0}})
+    // Script dabs wait for the stroke to set its direction.
+    bool Draw(std::vector<CVector2<double>> points = {{32.0, 32.0}, {40.0, 32.0}, {48.0, 32.0}, {56.0, 32.0}})
     {
         for (const CVector2<double>& p : points) stroke.Add(CStrokePoint(p.x, p.y, 1.0));
         CDirtyRect dirty(W, H, 128);
