@@ -27,8 +27,10 @@
 #include "zelk/core/pixel.h"
 #include "zelk/core/rect.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -247,6 +249,33 @@ public:
     // Replaces the per-depth blit of every rectangle while set; an empty hook
     // restores it.
     void SetBltHook(TBltHook hook) { m_bltHook = std::move(hook); }
+
+    // scripts
+    // The script context of the current copy is (re)made: for copy 0 every context
+    // is closed first and the host record set up for the stroke. A context's state
+    // holds the brush's script, loaded and run, when loaded is set.
+    void InitLua(CBrushStroke* stroke);
+    // Closes every context and frees the scratch images.
+    void FreeLua();
+    // Grows the current context's dab rectangle and dirty set (layer coordinates).
+    void AddLuaRect(const NRECT& rect);
+    void AddLuaRect(int x, int y);
+    // The large-update flag of context 0.
+    bool LuaMouseEvent() const { return !m_lua.empty() && m_lua[0].m_largeUpdate; }
+    // The script's declarations, each read from a fresh context 0 that is closed
+    // again afterwards. False when the script or the function is missing or fails;
+    // the outputs are then untouched.
+    bool CheckProgram(CBrushStroke* stroke);
+    bool GetProgramParam(CBrushStroke* stroke, int n, std::wstring* name, int* minimum, int* maximum,
+                         int* def);
+    bool GetProgramBase(CBrushStroke* stroke, bool* usesBase);
+    bool GetProgramDefaultSize(CBrushStroke* stroke, double* size, double* opacity);
+    bool GetProgramDefaultName(CBrushStroke* stroke, std::wstring* name);
+    // The stroke's end: "last" of every loaded context, then its dirty cells blitted.
+    // False when no context ran it or one lacked it.
+    bool LastProgram(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, double x, double y, double pressure);
+    // Makes copy k the current one (the script host walks the copies).
+    void SetCopyIndex(int k) { m_copyIndex = uint64_t(std::max(0, k)); }
 
     // The dab renderer's entry points, shared by every engine.
     static void SetDrawService(const NBrushDrawService& service) { m_drawService = service; }
