@@ -26,6 +26,12 @@ CVazavBrushResource::TTextureReader& TextureReader()
     return reader;
 }
 
+QString& DefaultFolder(int kind)
+{
+    static QString folders[2];
+    return folders[kind];
+}
+
 bool SideAccepted(const QSize& s)
 {
     return s.isValid() && s.width() >= 1 && s.height() >= 1 && s.width() <= CVazavBrushResource::MAX_SIDE &&
@@ -38,7 +44,13 @@ void CVazavBrushResource::SetTipPackageReader(TTipPackageReader reader) { TipPac
 
 void CVazavBrushResource::SetTextureReader(TTextureReader reader) { TextureReader() = std::move(reader); }
 
-CVazavBrushResource::CVazavBrushResource()
+void CVazavBrushResource::SetDefaultFolders(const QString& bitmapFolder, const QString& textureFolder)
+{
+    DefaultFolder(0) = WithSeparator(bitmapFolder);
+    DefaultFolder(1) = WithSeparator(textureFolder);
+}
+
+CVazavBrushResource::CVazavBrushResource() : m_bitmapFolder(DefaultFolder(0)), m_textureFolder(DefaultFolder(1))
 {
     for (int i = 0; i < STROKE_COUNT; ++i) {
         m_texture[i].Resize(RESET_SIDE, RESET_SIDE);

@@ -43,7 +43,11 @@ public:
     static void SetTipPackageReader(TTipPackageReader reader);
     static void SetTextureReader(TTextureReader reader);
 
-    // Every texture in its reset state, every tip set empty; no folders.
+    // The folders a new store starts with; the main window points them at the
+    // "brush_bitmap" and "brush_texture" folders of the user data folder.
+    static void SetDefaultFolders(const QString& bitmapFolder, const QString& textureFolder);
+
+    // Every texture in its reset state, every tip set empty, the default folders.
     CVazavBrushResource();
     CVazavBrushResource(const CVazavBrushResource&) = delete;
     CVazavBrushResource& operator=(const CVazavBrushResource&) = delete;
