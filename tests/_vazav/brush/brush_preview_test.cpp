@@ -316,6 +316,36 @@ TEST(BrushPreview, NothingToDrawGivesEmptyResults)
     EXPECT_TRUE(log.empty());
 }
 
+TEST(BrushPreview, OneUnifiedStrokeAloneAtFullOpacity)
+{
+    CBrushInfo b;
+    b.SetUnified();
+    b.SetStatus(12, false, false, 0);
+    b.m_opacity = 0.3;
+    const uint32_t colours[2] = {0xFFFF0000u, 0xFF0000FFu};
+    for (int i = 0; i < 2; ++i) {
+        CBrushUnifiedStroke& s = b.m_unified.Stroke(i);
+        s.SetEnabled(true);
+        s.SetDrawColor(CBrushUnifiedTip::DrawColorSpec_);
+        s.m_colorSpec = MakeBpp32(colours[i]);
+    }
+    // Clipped to stroke 0, stroke 1 alone would draw nothing.
+    b.m_unified.Stroke(1).SetMerge(CBrushUnifiedStroke::MergeClipping_);
+    b.Activate();
+    CImage32 img = Image(200, 40);
+    EXPECT_EQ(CBrushPreview::DrawUnifiedStroke(&b, &img, 1, 0), "");
+    int red = 0, blue = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 200; ++x) {
+            red += Px(img, x, y) == colours[0];
+            blue += Px(img, x, y) == colours[1];
+        }
+    EXPECT_EQ(red, 0);
+    EXPECT_GT(blue, 200); // opaque: the brush's opacity 0.3 is not applied
+    EXPECT_EQ(b.m_opacity, 0.3);
+    EXPECT_TRUE(b.m_unified.Stroke(0).Enabled());
+}
+
 TEST(BrushPreview, ListIconLoadsTheTipIntoItsOwnStore)
 {
     CVazavBrushPreset::InitImages();
