@@ -7,7 +7,23 @@ namespace zelk {
 namespace {
 constexpr uint64_t kGolden = 0x9E3779B97F4A7C15ull;
 std::atomic<uint64_t> g_randState{0};
+thread_local CRandomScope* t_scope = nullptr;
+thread_local uint64_t* t_state = nullptr;
 } // namespace
+
+CRandomScope::CRandomScope(uint64_t seed) : m_state(seed), m_outer(t_scope)
+{
+    t_scope = this;
+    t_state = &m_state;
+}
+
+CRandomScope::~CRandomScope()
+{
+    t_scope = m_outer;
+    t_state = m_outer ? &m_outer->m_state : nullptr;
+}
+
+bool CRandomScope::Active() { return t_scope != nullptr; }
 
 uint64_t SplitMix64(uint64_t x)
 {
@@ -22,11 +38,17 @@ uint64_t CRandom::Next64()
     return SplitMix64(m_state);
 }
 
-void NRandSeed(unsigned long seed) { g_randState.store(uint64_t(seed), std::memory_order_relaxed); }
+void NRandSeed(unsigned long seed)
+{
+    if (t_state) *t_state = uint64_t(seed);
+    else g_randState.store(uint64_t(seed), std::memory_order_relaxed);
+}
 
 int NRand()
 {
-    const uint64_t s = g_randState.fetch_add(kGolden, std::memory_order_relaxed) + kGolden;
+    uint64_t s;
+    if (t_state) s = (*t_state += kGolden);
+    else s = g_randState.fetch_add(kGolden, std::memory_order_relaxed) + kGolden;
     return int(SplitMix64(s) >> 33);
 }
 

@@ -31,6 +31,25 @@ private:
     uint64_t m_state;
 };
 
+// While one lives on a thread, NRandSeed, NRand, FRand and GRand on that thread
+// use the scope's own state, seeded by the constructor; other threads keep the
+// shared state. Work on the GUI thread (brush previews) replays its own sequence
+// this way without moving a stroke that the brush thread is drawing. Scopes nest:
+// the inner one wins until it ends.
+class CRandomScope {
+public:
+    explicit CRandomScope(uint64_t seed);
+    ~CRandomScope();
+    CRandomScope(const CRandomScope&) = delete;
+    CRandomScope& operator=(const CRandomScope&) = delete;
+    // Whether a scope is open on the calling thread.
+    static bool Active();
+
+private:
+    uint64_t m_state;
+    CRandomScope* m_outer;
+};
+
 // One SplitMix64 output for a given counter value.
 uint64_t SplitMix64(uint64_t x);
 
