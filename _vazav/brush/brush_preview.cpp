@@ -1,6 +1,7 @@
 #include "_vazav/brush/brush_preview.h"
 
 #include "_vazav/brush/brush_info.h"
+#include "_vazav/brush/brush_lua.h"
 #include "_vazav/brush/brush_stroke.h"
 #include "_vazav/brush/brush_texture.h"
 #include "_vazav/brush/vazav_brush.h"
@@ -213,9 +214,21 @@ std::string CBrushPreview::DrawStroke(CBrushInfo* brush, CBrushStroke* stroke, C
 
     NRECT touched;
     CDirtyRect dirty(w, h, CVazavBrush::DIRTY_UNIT);
-    engineBrush->Update(stroke, &update, 0, stroke->Num(), &touched, &dirty);
+    std::string error;
+    {
+        // Scripts may ask whether they draw a preview; only while this one draws.
+        const bool outer = CVazavBrushProgram::m_preview;
+        CVazavBrushProgram::m_preview = true;
+        engineBrush->Update(stroke, &update, 0, stroke->Num(), &touched, &dirty);
+        if (brush->IsProgram() && stroke->Num() > 0) {
+            const CStrokePoint last = stroke->LastPoint();
+            engineBrush->LastProgram(stroke, &update, last.x, last.y, last.pressure);
+            error = engineBrush->ProgramParam().m_error;
+        }
+        CVazavBrushProgram::m_preview = outer;
+    }
 
-    if (log && engineBrush->Lua(0)) *log = engineBrush->Lua(0)->m_log;
+    if (log) *log = engineBrush->Lua(0) ? engineBrush->Lua(0)->m_log : std::vector<std::string>();
 
     tile->Resize(layer->Img32().Width(), layer->Img32().Height());
     for (int row = 0; row < tile->TileRows(); ++row)
@@ -223,7 +236,7 @@ std::string CBrushPreview::DrawStroke(CBrushInfo* brush, CBrushStroke* stroke, C
 
     engineBrush.reset();
     engine.reset();
-    return std::string();
+    return error;
 }
 
 std::string CBrushPreview::DrawStroke(CBrushInfo* brush, CBrushStroke* stroke, CImageTile<CImage32>* tile,

@@ -1,6 +1,7 @@
 #include "_vazav/brush/brush_texture.h"
 
 #include "_vazav/brush/brush_info.h"
+#include "_vazav/brush/brush_lua.h"
 #include "zelk/blend/blt_rect.h"
 #include "zelk/core/qt_image.h"
 
@@ -169,6 +170,8 @@ void CVazavBrushResource::LoadBrushFilesOld(CBrushInfo* info)
         stroke.SetMaterial(&m_tips[0]);
     }
     LoadBrushTextureQVP(info, 0);
+    // A script brush's parameter names and ranges come from its script.
+    CVazavBrushProgram::SetParam(info, false, false);
 }
 
 bool CVazavBrushResource::LoadBrushTipOld(const QString& path, TBrushType type, int set)

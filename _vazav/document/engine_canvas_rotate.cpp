@@ -4,7 +4,7 @@
 // every pixel where it was. Ruler guides turn with the canvas so that they keep
 // lining up with the artwork.
 #include "_vazav/document/document_engine.h"
-#include "_vazav/document/engine_canvas_rotate.h"
+#include "_vazav/layer/image_turn.h"
 #include "_vazav/layer/layer_retile.h"
 
 #include <algorithm>

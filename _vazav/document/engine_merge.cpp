@@ -185,15 +185,6 @@ bool HasPixelRule(const CVazavLayer& u, const CVazavLayer& b)
 }
 
 // The layer at index and every folder around it.
-void MarkEditedWithFolders(CVazavEngine& e, int index)
-{
-    if (CVazavLayer* layer = e.LayerAt(index)) layer->Edit();
-    WalkFolders(e, index, [&e](int f) {
-        e.LayerAt(f)->Edit();
-        return true;
-    });
-}
-
 } // namespace
 
 bool CVazavEngine::CanMergeDownLayer() const
@@ -230,7 +221,7 @@ bool CVazavEngine::MergeDownLayer(int index)
     // Without the blend the upper layer stays, converted at most.
     if (!merged) return false;
     b->OnUpdate(true);
-    MarkEditedWithFolders(*this, index - 1);
+    SetLayerEdit(LayerAt(index - 1));
     m_layers.erase(index);
     if (LayerNum() > 0) SetActive(index - 1);
     Edit();

@@ -12,6 +12,7 @@
 #include "_vazav/brush/brush_info.h"
 #include "_vazav/brush/brush_stroke.h"
 #include "_vazav/brush/symmetry.h"
+#include "_vazav/layer/rotate_type.h"
 #include "zelk/core/dirty_rect.h"
 #include "zelk/core/rect.h"
 
@@ -20,14 +21,6 @@
 
 namespace zelk {
 
-// The whole-canvas turns and flips as the pen layer takes them.
-enum TRotateType : int {
-    RotateRight = 0,
-    RotateLeft = 1,
-    RotateMirror = 2,
-    RotateUpsideDown = 3,
-    Rotate180 = 4,
-};
 
 // A turn and scale about a centre, followed by a shift.
 template <class T>

@@ -5,6 +5,7 @@
 // caller factor can push a coordinate beyond VECTOR_COORD_MAX or make it NaN, and
 // the widths that scale stay within 0 .. VECTOR_MAX_LINE_WIDTH.
 #include "_vazav/document/document_core.h"
+#include "_vazav/layer/image_turn.h"
 #include "_vazav/layer/layer_core.h"
 #include "_vazav/layer/vector_geometry.h"
 
@@ -180,62 +181,49 @@ void CVazavVector::Resample(double sx, double sy, bool inPlace)
 
 // ---- following the canvas ----
 
-void CVazavVector::RotRight()
+void CVazavVector::RotRight() { Turn(RotateRight); }
+void CVazavVector::RotLeft() { Turn(RotateLeft); }
+void CVazavVector::Rot180() { Turn(Rotate180); }
+void CVazavVector::Mirror() { Turn(RotateMirror); }
+void CVazavVector::UpsideDown() { Turn(RotateUpsideDown); }
+
+void CVazavVector::Turn(TRotateType t)
 {
     int W = 0, H = 0;
     CanvasSize(W, H);
     if (RectPlaced(m_prop.m_type)) {
         const NRECT r = m_rect;
-        m_rect = NRECT(VectorTrunc(H - (r.y + r.height * DisplayScaleY())), r.x, r.height, r.width);
-        return;
+        const int right = VectorTrunc(W - (r.x + r.width * DisplayScaleX()));
+        const int bottom = VectorTrunc(H - (r.y + r.height * DisplayScaleY()));
+        switch (t) {
+        case RotateRight: m_rect = NRECT(bottom, r.x, r.height, r.width); break;
+        case RotateLeft: m_rect = NRECT(r.y, right, r.height, r.width); break;
+        case Rotate180: m_rect.x = right, m_rect.y = bottom; break;
+        case RotateMirror: m_rect.x = right; break;
+        case RotateUpsideDown: m_rect.y = bottom; break;
+        }
+    } else {
+        MapPoints([=](double x, double y) {
+            switch (t) {
+            case RotateRight: return CVector2<double>(H - y, x);
+            case RotateLeft: return CVector2<double>(y, W - x);
+            case Rotate180: return CVector2<double>(W - x, H - y);
+            case RotateMirror: return CVector2<double>(W - x, y);
+            default: return CVector2<double>(x, H - y);
+            }
+        });
     }
-    MapPoints([=](double x, double y) { return CVector2<double>(H - y, x); });
-}
-
-void CVazavVector::RotLeft()
-{
-    int W = 0, H = 0;
-    CanvasSize(W, H);
-    if (RectPlaced(m_prop.m_type)) {
-        const NRECT r = m_rect;
-        m_rect = NRECT(r.y, VectorTrunc(W - (r.x + r.width * DisplayScaleX())), r.height, r.width);
-        return;
+    // An image object's pixels turn with the canvas (and its pyramid and thumbnails
+    // are rebuilt from them); text and 3D pictures stay upright and only move with
+    // their rectangle; every other kind redraws its thumbnails from the new shape.
+    if (m_prop.m_type == VectorImage) {
+        canvas_turn::Turn(m_img32, t, nullptr);
+        canvas_turn::Turn(m_img8, t, nullptr);
+        canvas_turn::Turn(m_img1, t, nullptr);
+        OnImageUpdate();
+    } else if (m_prop.m_type != VectorText && m_prop.m_type != Vector3D) {
+        UpdateThumb();
     }
-    MapPoints([=](double x, double y) { return CVector2<double>(y, W - x); });
-}
-
-void CVazavVector::Rot180()
-{
-    int W = 0, H = 0;
-    CanvasSize(W, H);
-    if (RectPlaced(m_prop.m_type)) {
-        m_rect.x = VectorTrunc(W - (m_rect.x + m_rect.width * DisplayScaleX()));
-        m_rect.y = VectorTrunc(H - (m_rect.y + m_rect.height * DisplayScaleY()));
-        return;
-    }
-    MapPoints([=](double x, double y) { return CVector2<double>(W - x, H - y); });
-}
-
-void CVazavVector::Mirror()
-{
-    int W = 0, H = 0;
-    CanvasSize(W, H);
-    if (RectPlaced(m_prop.m_type)) {
-        m_rect.x = VectorTrunc(W - (m_rect.x + m_rect.width * DisplayScaleX()));
-        return;
-    }
-    MapPoints([=](double x, double y) { return CVector2<double>(W - x, y); });
-}
-
-void CVazavVector::UpsideDown()
-{
-    int W = 0, H = 0;
-    CanvasSize(W, H);
-    if (RectPlaced(m_prop.m_type)) {
-        m_rect.y = VectorTrunc(H - (m_rect.y + m_rect.height * DisplayScaleY()));
-        return;
-    }
-    MapPoints([=](double x, double y) { return CVector2<double>(x, H - y); });
 }
 
 void CVazavVector::MoveCenter()

@@ -12,6 +12,7 @@
 
 #include "_vazav/layer/comic_template.h"
 #include "_vazav/layer/layer_mipmap.h"
+#include "_vazav/layer/rotate_type.h"
 #include "_vazav/layer/vector_object_cache.h"
 #include "zelk/core/image.h"
 #include "zelk/core/image_tile.h"
@@ -249,6 +250,8 @@ public:
     void Rot180();
     void Mirror();
     void UpsideDown();
+    // One of the five, t as the pen layer names them.
+    void Turn(TRotateType t);
     bool CanMoveCenter() const { return m_prop.m_type != VectorComic; }
     void MoveCenter();
     static constexpr int RectVertexMax() { return 8; }

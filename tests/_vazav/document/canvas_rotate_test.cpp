@@ -5,7 +5,7 @@
 // pixel exactly.
 #include "_vazav/brush/vazav_brush.h"
 #include "_vazav/document/document_engine.h"
-#include "_vazav/document/engine_canvas_rotate.h"
+#include "_vazav/layer/image_turn.h"
 #include "tests/_vazav/document/document_test_util.h"
 #include "tests/_vazav/layer/layer_kind_test_util.h"
 #include "tests/_vazav/layer/tile_test_util.h"

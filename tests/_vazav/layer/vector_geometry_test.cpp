@@ -2,6 +2,7 @@
 // on a 1000 x 800 canvas at 350 dpi, against hand-worked positions.
 #include "_vazav/document/document_core.h"
 #include "_vazav/layer/vector_geometry.h"
+#include "tests/_vazav/document/document_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -494,3 +495,45 @@ TEST(VectorGeometryAlone, WithoutADocumentTheCanvasIsEmpty)
 }
 
 } // namespace
+
+TEST_F(VectorGeometry, AnImageObjectsPixelsTurnWithTheCanvas)
+{
+    // A 3 x 2 picture whose every pixel is its own value.
+    auto value = [](int x, int y) { return MakeBpp32(0xFF000000u | unsigned(10 * y + x + 1)); };
+    CImage32 img(3, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) img.PixelSetNC(x, y, value(x, y));
+    const struct {
+        const char* name;
+        void (CVazavVector::*turn)();
+        int w, h;
+        std::function<std::pair<int, int>(int, int)> to;
+    } cases[] = {
+        {"right", &CVazavVector::RotRight, 2, 3, [](int x, int y) { return std::make_pair(1 - y, x); }},
+        {"left", &CVazavVector::RotLeft, 2, 3, [](int x, int y) { return std::make_pair(y, 2 - x); }},
+        {"half", &CVazavVector::Rot180, 3, 2, [](int x, int y) { return std::make_pair(2 - x, 1 - y); }},
+        {"mirror", &CVazavVector::Mirror, 3, 2, [](int x, int y) { return std::make_pair(2 - x, y); }},
+        {"upside_down", &CVazavVector::UpsideDown, 3, 2, [](int x, int y) { return std::make_pair(x, 1 - y); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVazavVector v;
+        v.SetCore(&core);
+        ASSERT_TRUE(v.SetImg32(img, VectorImage));
+        (v.*c.turn)();
+        ASSERT_EQ(v.Img32().Width(), c.w);
+        ASSERT_EQ(v.Img32().Height(), c.h);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x) {
+                const auto [tx, ty] = c.to(x, y);
+                EXPECT_EQ(test::Peek(v.Img32(), tx, ty).argb, value(x, y).argb) << x << "," << y;
+            }
+    }
+    // Four quarter turns give the picture back.
+    CVazavVector v;
+    v.SetCore(&core);
+    ASSERT_TRUE(v.SetImg32(img, VectorImage));
+    for (int k = 0; k < 4; ++k) v.RotRight();
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) EXPECT_EQ(test::Peek(v.Img32(), x, y).argb, value(x, y).argb);
+}

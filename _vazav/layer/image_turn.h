@@ -1,6 +1,6 @@
 // Quarter turns, half turns and flips of a whole tiled image, one template over
 // the five pixel types. The whole-canvas rotation turns layer images, masks,
-// selections and material images with them.
+// selections, material images and vector image objects with them.
 //
 // Contract: pixel (x, y) of a W x H image goes to
 //   RotRightTile    (H - 1 - y, x)          result H x W
@@ -15,7 +15,7 @@
 // When the scratch cannot be sized the image is left as it was.
 #pragma once
 
-#include "_vazav/layer/pen_object.h"
+#include "_vazav/layer/rotate_type.h"
 #include "zelk/core/image_tile.h"
 #include "zelk/core/libzelk_sys.h"
 
