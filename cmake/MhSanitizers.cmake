@@ -5,3 +5,14 @@ if(MH_SANITIZE)
                       -fno-omit-frame-pointer -g)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# Coverage feedback for the fuzz targets (clang only): every target of the tree is
+# instrumented, so the fuzzer sees into the readers, not only into its own file.
+option(MH_FUZZ "Instrument the tree for the libFuzzer targets (clang)" OFF)
+if(MH_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "MH_FUZZ needs clang")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+  add_link_options(-fsanitize=fuzzer-no-link)
+endif()

@@ -13,6 +13,8 @@ public:
     CVazavEngineTimeline& operator=(const CVazavEngineTimeline&) = delete;
 
     CVazavEngine* Engine() const { return m_engine; }
+    bool Flag() const { return m_flag; }
+    void SetFlag(bool on) { m_flag = on; }
 
 private:
     CVazavEngine* m_engine;

@@ -34,8 +34,8 @@ bool IsPoint(const CVector2<double>& p) { return !std::isnan(p.x) && !std::isnan
 // The pixels of one rectangle outline pass that lie within the limit.
 void OutlinePixels(int64_t x, int64_t y, int64_t w, int64_t h, TBpp32 color)
 {
-    const int64_t lim = CViewDraw::LIMIT;
-    const auto within = [lim](int64_t v) { return v >= -lim && v <= lim; };
+    constexpr int64_t lim = CViewDraw::LIMIT;
+    const auto within = [](int64_t v) { return v >= -lim && v <= lim; };
     const int64_t right = x + w, bottom = y + h;
     for (int64_t px = std::max(x, -lim); px <= std::min(right, lim); ++px) {
         if (within(y)) CViewDraw::Pixel(int(px), int(y), color);
