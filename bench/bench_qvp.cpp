@@ -2,6 +2,8 @@
 // the full save, the fast save after one layer was edited (the other nine copied from
 // the previous file), and the open. Files go to a temporary folder; reported as
 // milliseconds per operation and megabytes written.
+#include "bench_art.h"
+
 #include "_vazav/document/document_engine.h"
 #include "_vazav/qvp/file_qvp.h"
 #include "_vazav/qvp/file_qvp_fast.h"
@@ -22,23 +24,6 @@ constexpr int kSide = 4096;
 constexpr int kLayers = 10;
 constexpr int kEdited = 3;
 
-// Smooth gradients with a little grain, different in every layer: compresses about as
-// well as painted art.
-void Paint(zelk::CImageTile<zelk::CImage32>& image, uint32_t seed)
-{
-    for (int row = 0; row < image.TileRows(); ++row)
-        for (int col = 0; col < image.TileCols(); ++col) {
-            zelk::CImage32* t = image.TileAlloc(col, row);
-            for (int y = 0; y < 128; ++y)
-                for (int x = 0; x < 128; ++x) {
-                    seed = seed * 1664525u + 1013904223u;
-                    const uint32_t gx = uint32_t(col * 128 + x) >> 4, gy = uint32_t(row * 128 + y) >> 4;
-                    t->PixelSetNC(x, y, zelk::MakeBpp32(0xFF000000u | (gx & 0xFF) << 16 | (gy & 0xFF) << 8 |
-                                                        ((gx + gy + (seed >> 30)) & 0xFF)));
-                }
-        }
-}
-
 struct NBenchDocument {
     QTemporaryDir dir;
     std::unique_ptr<CVazavEngine> engine = std::make_unique<CVazavEngine>(nullptr, nullptr, nullptr, nullptr);
@@ -48,7 +33,7 @@ struct NBenchDocument {
     NBenchDocument()
     {
         engine->Initialize(kSide, kSide);
-        for (int i = 0; i < kLayers; ++i) Paint(engine->AddLayer32(nullptr, false, false)->Img32(), uint32_t(i + 1));
+        for (int i = 0; i < kLayers; ++i) zelk::bench::PaintArt(engine->AddLayer32(nullptr, false, false)->Img32(), uint32_t(i + 1));
         zelk::CQVOSaveInfo info;
         zelk::CVazavFileQVP::Save(engine.get(), path, &info);
     }

@@ -12,10 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include <pwd.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace zelk::test {
 namespace {
@@ -76,13 +73,23 @@ struct NSavedDocument {
     {
         return QDir(QString::fromStdWString(folder)).entryList(QDir::Files | QDir::Hidden | QDir::System).size();
     }
-    // The document as a full save writes it, reopened.
-    void ReopenFullSave(NEngine& out)
+    // Fast-saves into the document's folder; the number of layers copied, -1 on failure.
+    int FastSave(std::wstring& package)
     {
-        const std::wstring full = tmp.Path(L"full.qvp");
+        CVazavFileQVPFast::SaveInfo info;
+        if (!CVazavFileQVPFast::Save(&*e, &info, path, folder, package)) return -1;
+        return int(info.copyTimes.size());
+    }
+    // The package reopens as a full save of the document does.
+    void ExpectLikeFullSave(const std::wstring& package)
+    {
+        const std::wstring fullPath = tmp.Path(L"full.qvp");
         CQVOSaveInfo info;
-        ASSERT_TRUE(CVazavFileQVP::Save(&*e, full, &info));
-        ASSERT_TRUE(OpenPackage(*out, full));
+        NEngine fast, full;
+        ASSERT_TRUE(OpenPackage(*fast, package));
+        ASSERT_TRUE(CVazavFileQVP::Save(&*e, fullPath, &info));
+        ASSERT_TRUE(OpenPackage(*full, fullPath));
+        ExpectSameDocument(*fast, *full);
     }
 };
 
@@ -121,11 +128,7 @@ TEST(FastSave, EditedDocumentReopensAsAFullSaveDoes)
     EXPECT_FALSE(IsFileExists(package));
     EXPECT_EQ(doc.FileCount(), 1);
     for (bool f : EditedFlags(*doc.e)) EXPECT_FALSE(f);
-
-    NEngine fast, full;
-    ASSERT_TRUE(OpenPackage(*fast, doc.path));
-    doc.ReopenFullSave(full);
-    ExpectSameDocument(*fast, *full);
+    doc.ExpectLikeFullSave(doc.path);
 }
 
 TEST(FastSave, MovedLayersTakeTheirChunksUnderTheirNewPositions)
@@ -173,14 +176,9 @@ TEST(FastSave, LayersThePreviousFileDoesNotMatchAreWrittenAfresh)
     ASSERT_NE(ink->CreateMask(CVazavLayerProp::OpLayer), nullptr);
     Stripe(ink->Mask()->Img(), TBpp16{30000}, 60, 120);
 
-    CVazavFileQVPFast::SaveInfo info;
     std::wstring package;
-    ASSERT_TRUE(CVazavFileQVPFast::Save(&*doc.e, &info, doc.path, doc.folder, package));
-    EXPECT_EQ(int(info.copyTimes.size()), RasterCount(*doc.e) - 2);
-    NEngine fast, full;
-    ASSERT_TRUE(OpenPackage(*fast, package));
-    doc.ReopenFullSave(full);
-    ExpectSameDocument(*fast, *full);
+    EXPECT_EQ(doc.FastSave(package), RasterCount(*doc.e) - 2);
+    doc.ExpectLikeFullSave(package);
 }
 
 // The previous file as damaged or hostile bytes: the save writes every layer and
@@ -217,15 +215,10 @@ TEST(FastSave, DamagedPreviousFileGivesAFullWrite)
         Bytes broken = doc.bytes;
         damage.apply(broken);
         ASSERT_TRUE(WriteBytes(doc.path, broken));
-        CVazavFileQVPFast::SaveInfo info;
         std::wstring package;
-        ASSERT_TRUE(CVazavFileQVPFast::Save(&*doc.e, &info, doc.path, doc.folder, package));
-        EXPECT_TRUE(info.copyTimes.empty());
+        EXPECT_EQ(doc.FastSave(package), 0);
         EXPECT_EQ(ReadBytes(doc.path), broken);
-        NEngine fast, full;
-        ASSERT_TRUE(OpenPackage(*fast, package));
-        doc.ReopenFullSave(full);
-        ExpectSameDocument(*fast, *full);
+        doc.ExpectLikeFullSave(package);
     }
 }
 
@@ -233,15 +226,10 @@ TEST(FastSave, MissingPreviousFileGivesAFullWrite)
 {
     NSavedDocument doc;
     ASSERT_TRUE(QFile::remove(QString::fromStdWString(doc.path)));
-    CVazavFileQVPFast::SaveInfo info;
     std::wstring package;
-    ASSERT_TRUE(CVazavFileQVPFast::Save(&*doc.e, &info, doc.path, doc.folder, package));
-    EXPECT_TRUE(info.copyTimes.empty());
+    EXPECT_EQ(doc.FastSave(package), 0);
     ASSERT_TRUE(CVazavFileQVPFast::Commit(&*doc.e, package, doc.path));
-    NEngine fast, full;
-    ASSERT_TRUE(OpenPackage(*fast, doc.path));
-    doc.ReopenFullSave(full);
-    ExpectSameDocument(*fast, *full);
+    doc.ExpectLikeFullSave(doc.path);
 }
 
 // A previous element that names another layer's chunk, or a record of another
@@ -258,14 +246,9 @@ TEST(FastSave, ChunksNamedOddlyByThePreviousFileAreNotCopied)
     edited.insert(edited.end(), text.begin(), text.end());
     edited.insert(edited.end(), doc.bytes.begin() + 20 + long(XmlSize(doc.bytes)), doc.bytes.end());
     ASSERT_TRUE(WriteBytes(doc.path, edited));
-    CVazavFileQVPFast::SaveInfo info;
     std::wstring package;
-    ASSERT_TRUE(CVazavFileQVPFast::Save(&*doc.e, &info, doc.path, doc.folder, package));
-    EXPECT_EQ(int(info.copyTimes.size()), RasterCount(*doc.e) - 1);
-    NEngine fast, full;
-    ASSERT_TRUE(OpenPackage(*fast, package));
-    doc.ReopenFullSave(full);
-    ExpectSameDocument(*fast, *full);
+    EXPECT_EQ(doc.FastSave(package), RasterCount(*doc.e) - 1);
+    doc.ExpectLikeFullSave(package);
 }
 
 TEST(FastSave, SharedOrEmptyPathsFailAtOnce)
@@ -297,23 +280,6 @@ TEST(FastSave, SharedOrEmptyPathsFailAtOnce)
     EXPECT_EQ(ReadBytes(doc.path), doc.bytes);
 }
 
-// Runs body in a child process without the superuser's right to write anywhere.
-template <class F>
-int AsNobody(F body)
-{
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (geteuid() == 0) {
-            const passwd* nobody = getpwnam("nobody");
-            if (!nobody || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) _exit(40);
-        }
-        _exit(body());
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 void OpenToEveryone(const NSavedDocument& doc)
 {
     chmod(QString::fromStdWString(doc.tmp.dir.path().toStdWString()).toLocal8Bit().constData(), 0755);
@@ -327,7 +293,8 @@ TEST(FastSave, ReadOnlyFolderFailsAndLeavesTheDocument)
     doc.e->LayerAt(0)->Edit();
     OpenToEveryone(doc);
     ASSERT_EQ(chmod(QString::fromStdWString(doc.folder).toLocal8Bit().constData(), 0555), 0);
-    const int status = AsNobody([&] {
+    const int status = InChild([&] {
+        if (!DropSuperuser()) return 40;
         CVazavFileQVPFast::SaveInfo info;
         std::wstring package;
         if (CVazavFileQVPFast::Save(&*doc.e, &info, doc.path, doc.folder, package)) return 10;
@@ -353,7 +320,8 @@ TEST(FastSave, CommitThatCannotRenameLeavesTheDocument)
     OpenToEveryone(doc);
     chmod(QString::fromStdWString(package).toLocal8Bit().constData(), 0666);
     ASSERT_EQ(chmod(QString::fromStdWString(doc.folder).toLocal8Bit().constData(), 0555), 0);
-    const int status = AsNobody([&] {
+    const int status = InChild([&] {
+        if (!DropSuperuser()) return 40;
         if (CVazavFileQVPFast::Commit(&*doc.e, package, doc.path)) return 10;
         return doc.e->LayerAt(0)->IsEdited() ? 0 : 12;
     });
