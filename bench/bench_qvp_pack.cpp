@@ -1,6 +1,8 @@
 // Packing and unpacking the pixels of a 4096 x 4096 32-bit layer in the native format's
 // tile pack, on the worker pool and on one thread, with zlib and with snappy; reported
 // as pixels per second. Packs go to /dev/null so that the disk does not take part.
+#include "bench_art.h"
+
 #include "_vazav/qvp/tile_pack.h"
 #include "zelk/core/file.h"
 #include "zelk/core/image_tile.h"
@@ -19,7 +21,6 @@ namespace {
 using Tiled32 = zelk::CImageTile<zelk::CImage32>;
 constexpr int kSide = 4096;
 
-// Smooth gradients with a little grain: compresses about as well as painted art.
 const Tiled32& Layer()
 {
     static Tiled32 image;
@@ -27,18 +28,7 @@ const Tiled32& Layer()
     if (made) return image;
     made = true;
     image.Resize(kSide, kSide);
-    uint32_t seed = 12345;
-    for (int row = 0; row < image.TileRows(); ++row)
-        for (int col = 0; col < image.TileCols(); ++col) {
-            zelk::CImage32* t = image.TileAlloc(col, row);
-            for (int y = 0; y < 128; ++y)
-                for (int x = 0; x < 128; ++x) {
-                    seed = seed * 1664525u + 1013904223u;
-                    const uint32_t gx = uint32_t(col * 128 + x) >> 4, gy = uint32_t(row * 128 + y) >> 4;
-                    t->PixelSetNC(x, y, zelk::MakeBpp32(0xFF000000u | (gx & 0xFF) << 16 | (gy & 0xFF) << 8 |
-                                                        ((gx + gy + (seed >> 30)) & 0xFF)));
-                }
-        }
+    zelk::bench::PaintArt(image, 12345);
     return image;
 }
 

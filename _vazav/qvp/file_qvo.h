@@ -41,9 +41,17 @@ void QvoSetColor(TiXmlElement* e, const char* name, uint32_t value);
 bool QvoParseXml(TiXmlDocument& doc, const char* text, size_t size);
 // The same for the file at path.
 bool QvoLoadXml(TiXmlDocument& doc, const std::wstring& path);
+// Prints doc to a file beside path and renames it over path when complete, so that a
+// failed write leaves an earlier file as it was.
+bool QvoWriteXml(TiXmlDocument& doc, const std::wstring& path);
 // Anti-aliasing of a vector layer: "each" (0), "on" (1), "off" (2); other text gives 0.
 std::string AAString(int aa);
 int StringAA(const std::string& text);
+// The "type" text a "Layer" element carries for a layer kind; "" for none.
+const char* QvoLayerTypeName(int kind);
+// The name of a chunk of the layer at stack position index: "layer" + index + part
+// ("img", "mask", "overlay" ...).
+std::string QvoLayerChunk(int index, const char* part);
 
 class CVazavFileQVO {
 public:

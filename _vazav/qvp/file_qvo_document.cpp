@@ -10,6 +10,7 @@
 #include "_vazav/document/engine_merged.h"
 #include "_vazav/qvp/file_qvp.h"
 #include "_vazav/qvp/qvo_open_info.h"
+#include "_vazav/qvp/qvo_text_read.h"
 #include "_vazav/view/view_mipmap.h"
 #include "zelk/core/file.h"
 #include "zelk/core/libzelk.h"
@@ -17,9 +18,10 @@
 #include "zelk/core/rect.h"
 #include "zelk/core/string_util.h"
 
+#include <QSaveFile>
+
 #include <tinyxml.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -41,74 +43,6 @@ const char* kSnapTypes[] = {"para", "radial", "circle", "curve", "vanish"};
 const char* kIntents[] = {"perceptual", "saturation", "relative", "absolute"};
 const char* kUnits[] = {"px", "cm", "inch"};
 
-// Skips a leading "+", which from_chars does not take.
-const char* NumberStart(const std::string& s)
-{
-    const char* p = s.c_str();
-    return (*p == '+' && p[1] != '-' && p[1] != '+') ? p + 1 : p;
-}
-
-bool ParseInt64(const std::string& s, int64_t& out)
-{
-    if (s.empty()) return false;
-    const char* first = NumberStart(s);
-    const char* last = s.c_str() + s.size();
-    int64_t v = 0;
-    const auto r = std::from_chars(first, last, v);
-    if (r.ec != std::errc() || r.ptr != last) return false;
-    out = v;
-    return true;
-}
-
-// The nesting depth of the elements, found without parsing: tags are counted, the
-// text inside quotes, comments, declarations and CDATA is skipped.
-int NestingDepth(const char* text, size_t size)
-{
-    int depth = 0, deepest = 0;
-    size_t i = 0;
-    auto skipTo = [&](const char* end) {
-        const size_t n = std::strlen(end);
-        while (i + n <= size && std::memcmp(text + i, end, n) != 0) ++i;
-        i += n;
-    };
-    while (i < size && text[i]) {
-        if (text[i] != '<') {
-            ++i;
-            continue;
-        }
-        if (i + 4 <= size && std::memcmp(text + i, "<!--", 4) == 0) {
-            skipTo("-->");
-        } else if (i + 9 <= size && std::memcmp(text + i, "<![CDATA[", 9) == 0) {
-            skipTo("]]>");
-        } else if (i + 1 < size && (text[i + 1] == '?' || text[i + 1] == '!')) {
-            skipTo(">");
-        } else if (i + 1 < size && text[i + 1] == '/') {
-            --depth;
-            skipTo(">");
-        } else {
-            ++depth;
-            deepest = depth > deepest ? depth : deepest;
-            char quote = 0;
-            char last = 0;
-            for (++i; i < size && text[i]; ++i) {
-                const char c = text[i];
-                if (quote) {
-                    if (c == quote) quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '>') {
-                    break;
-                }
-                last = c;
-            }
-            if (last == '/') --depth;
-            ++i;
-        }
-        if (deepest > kXmlDepthMax) break;
-    }
-    return deepest;
-}
-
 int64_t Now() { return int64_t(std::time(nullptr)); }
 
 void SetTime(TiXmlElement* e, int64_t t)
@@ -121,7 +55,7 @@ void SetTime(TiXmlElement* e, int64_t t)
 int64_t ReadTime(TiXmlElement* e)
 {
     int64_t t = 0;
-    return ParseInt64(Attribute(e, "time"), t) ? t : 0;
+    return QvoParseNumber(Attribute(e, "time"), t) ? t : 0;
 }
 
 template <size_t N>
@@ -277,16 +211,7 @@ void SaveAnimation(CVazavEngine& e, TiXmlElement& root)
     QvoSetInt(a, "fps", anim->Fps());
 }
 
-bool WriteXml(TiXmlDocument& doc, const std::wstring& path)
-{
-    TiXmlPrinter printer;
-    doc.Accept(&printer);
-    CFileSeek file;
-    if (!file.OpenWrite(path)) return false;
-    if (printer.Size() > 0) file.Write(printer.CStr(), int(printer.Size()));
-    file.Close();
-    return !file.WriteFailed();
-}
+
 
 // ---- reading the document-level elements ----
 
@@ -322,7 +247,7 @@ void OpenTimes(CVazavEngine& e, TiXmlElement* root, CQVOOpenInfo& info)
     }
     if (TiXmlElement* u = root->FirstChildElement("UpdateTime")) {
         int64_t rev = 0;
-        e.SetRev(ParseInt64(Attribute(u, "rev"), rev) && rev > 0 ? uint64_t(rev) : 0);
+        e.SetRev(QvoParseNumber(Attribute(u, "rev"), rev) && rev > 0 ? uint64_t(rev) : 0);
     }
 }
 
@@ -454,21 +379,14 @@ void OpenAnimation(CVazavEngine& e, TiXmlElement* root)
 
 int QvoInt(TiXmlElement* e, const char* name, int fallback)
 {
-    int64_t v = 0;
-    if (!ParseInt64(Attribute(e, name), v) || v < INT32_MIN || v > INT32_MAX) return fallback;
-    return int(v);
+    int v = fallback;
+    return QvoParseNumber(Attribute(e, name), v) ? v : fallback;
 }
 
 double QvoReal(TiXmlElement* e, const char* name, double fallback)
 {
-    const std::string s = Attribute(e, name);
-    if (s.empty()) return fallback;
-    const char* first = NumberStart(s);
-    const char* last = s.c_str() + s.size();
-    double v = 0.0;
-    const auto r = std::from_chars(first, last, v);
-    if (r.ec != std::errc() || r.ptr != last || !std::isfinite(v)) return fallback;
-    return v;
+    double v = fallback;
+    return QvoParseNumber(Attribute(e, name), v) ? v : fallback;
 }
 
 bool QvoBool(TiXmlElement* e, const char* name, bool fallback)
@@ -523,11 +441,21 @@ bool QvoParseXml(TiXmlDocument& doc, const char* text, size_t size)
 {
     if (!text || size > CVazavFileQVP::XML_MAX) return false;
     const size_t length = strnlen(text, size);
-    if (NestingDepth(text, length) > kXmlDepthMax) return false;
+    if (!QvoNestingWithin(text, length, kXmlDepthMax)) return false;
     // The parser reads up to a NUL, which the caller's bytes need not have.
     const std::string copy(text, length);
     doc.Parse(copy.c_str(), nullptr, TIXML_ENCODING_UTF8);
     return !doc.Error();
+}
+
+bool QvoWriteXml(TiXmlDocument& doc, const std::wstring& path)
+{
+    TiXmlPrinter printer;
+    doc.Accept(&printer);
+    QSaveFile file(QString::fromStdWString(path));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    const qint64 size = qint64(printer.Size());
+    return file.write(printer.CStr(), size) == size && file.commit();
 }
 
 bool QvoLoadXml(TiXmlDocument& doc, const std::wstring& path)
@@ -589,7 +517,7 @@ bool CVazavFileQVO::Save(CVazavEngine* engine, const std::wstring& xmlPath,
         info->errorCode = kQvoErrorPack;
         return false;
     }
-    if (!WriteXml(doc, xmlPath)) {
+    if (!QvoWriteXml(doc, xmlPath)) {
         info->errorCode = kQvoErrorXmlWrite;
         return false;
     }

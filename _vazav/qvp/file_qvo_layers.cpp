@@ -47,11 +47,6 @@ int NameKind(const std::string& type)
     return 0;
 }
 
-std::string ChunkName(const char* prefix, int index, const char* suffix)
-{
-    return prefix + std::to_string(index) + suffix;
-}
-
 template <class T>
 void OptimizeTiles(CImageTile<T>& image)
 {
@@ -250,6 +245,10 @@ void ReadIds(CVazavEngine& engine, CVazavLayer& layer, TiXmlElement* e, const CQ
 
 } // namespace
 
+const char* QvoLayerTypeName(int kind) { return KindName(TLayerType(kind)); }
+
+std::string QvoLayerChunk(int index, const char* part) { return "layer" + std::to_string(index) + part; }
+
 // ============================================================ writing one layer
 
 bool CVazavFileQVO::SaveLayer(CVazavEngine* engine, int index, TiXmlElement& layers,
@@ -261,10 +260,10 @@ bool CVazavFileQVO::SaveLayer(CVazavEngine* engine, int index, TiXmlElement& lay
     SaveCommon(*layer, *e);
     bool ok = true;
     if (layer->Overlay().Exists())
-        SaveLayerOverlay(layer, *e, packer, ChunkName("layer", index, "overlay"));
-    if (layer->HasMask() && !SaveLayerMask(layer, *e, packer, ChunkName("layer", index, "mask"), info))
+        SaveLayerOverlay(layer, *e, packer, QvoLayerChunk(index, "overlay"));
+    if (layer->HasMask() && !SaveLayerMask(layer, *e, packer, QvoLayerChunk(index, "mask"), info))
         ok = false;
-    const std::string bin = ChunkName("layer", index, "img");
+    const std::string bin = QvoLayerChunk(index, "img");
     e->SetAttribute("binType", "2");
     e->SetAttribute("bin", bin);
     const bool pixels = PixelsWanted(*layer, *info);
@@ -276,7 +275,7 @@ bool CVazavFileQVO::SaveLayer(CVazavEngine* engine, int index, TiXmlElement& lay
         if (layer->TypeLayerColor() || layer->Is16Bpp()) QvoSetColor(e, "color", layer->Color().argb);
         if (layer->Is8Bpp()) SaveHalftone(*layer, *e);
     } else if (layer->IsVector()) {
-        ok = CVazavFileQVOVector::Save(layer, *e, true, packer, ChunkName("layer", index, "vector")) && ok;
+        ok = CVazavFileQVOVector::Save(layer, *e, true, packer, QvoLayerChunk(index, "vector")) && ok;
     } else if (layer->IsText()) {
         e->SetAttribute("type", "text");
         const CTextBalloon& tb = layer->Text().TB();
@@ -328,7 +327,7 @@ void CVazavFileQVO::OpenLayer(CVazavEngine* engine, TiXmlElement* e, int index,
     case Layer1Bpp: ReadRaster(*layer, e, width, height, pixels, reuse, decoder, *info); break;
     case LayerText: ReadText(*layer, e, width, height, pixels, decoder, *info); break;
     case LayerVector: {
-        CVazavFileQVOVector::Open(layer, e, decoder, ChunkName("layer", index, "vector"), fonts, nullptr);
+        CVazavFileQVOVector::Open(layer, e, decoder, QvoLayerChunk(index, "vector"), fonts, nullptr);
         const int read = layer->Vector().List().count();
         layer->Vector().SetCount(Attribute(e, "vectorCount").empty() ? read : QvoInt(e, "vectorCount", read));
         layer->OnUpdate(true);
@@ -339,8 +338,8 @@ void CVazavFileQVO::OpenLayer(CVazavEngine* engine, TiXmlElement* e, int index,
     default: break;
     }
 
-    OpenLayerOverlay(layer, e, decoder, ChunkName("layer", index, "overlay"));
-    OpenLayerMask(layer, e, decoder, ChunkName("layer", index, "mask"));
+    OpenLayerOverlay(layer, e, decoder, QvoLayerChunk(index, "overlay"));
+    OpenLayerMask(layer, e, decoder, QvoLayerChunk(index, "mask"));
     ReadCommon(*layer, e);
     if (!info->importLayers && !reuse) layer->SetNew(false);
     if (layer->IsText()) {

@@ -3,6 +3,7 @@
 #include "_vazav/layer/layer.h"
 #include "_vazav/qvp/file_qvo_vector.h"
 #include "_vazav/qvp/file_qvo_vector_values.h"
+#include "_vazav/qvp/qvo_text_read.h"
 #include "_vazav/qvp/tile_pack.h"
 #include "zelk/core/file.h"
 #include "zelk/core/libzelk.h"
@@ -20,43 +21,6 @@ namespace {
 constexpr uint64_t MAX_FILE_BYTES = uint64_t(1) << 30;
 // The parser descends once per nesting level; a layer file needs a handful.
 constexpr int MAX_XML_DEPTH = 256;
-
-// Whether no element of the text nests deeper than limit, judged from the tags
-// alone; comments, CDATA, declarations and quoted attribute values are skipped.
-// Malformed text passes: the parser turns it down by itself.
-bool NestingWithin(const std::string& t, int limit)
-{
-    const size_t n = t.size();
-    int depth = 0;
-    size_t i = 0;
-    auto skipPast = [&](const char* end, size_t from) {
-        const size_t k = t.find(end, from);
-        i = k == std::string::npos ? n : k + std::strlen(end);
-    };
-    while ((i = t.find('<', i)) != std::string::npos && i + 1 < n) {
-        const char next = t[i + 1];
-        if (t.compare(i, 4, "<!--") == 0) skipPast("-->", i + 4);
-        else if (t.compare(i, 9, "<![CDATA[") == 0) skipPast("]]>", i + 9);
-        else if (next == '?' || next == '!') skipPast(">", i + 2);
-        else if (next == '/') {
-            --depth;
-            skipPast(">", i + 2);
-        } else {
-            size_t j = i + 1;
-            char quote = 0;
-            for (; j < n; ++j) {
-                const char c = t[j];
-                if (quote) quote = c == quote ? 0 : quote;
-                else if (c == '"' || c == '\'') quote = c;
-                else if (c == '>') break;
-            }
-            if (j >= n) return true;
-            if (t[j - 1] != '/' && ++depth > limit) return false;
-            i = j + 1;
-        }
-    }
-    return true;
-}
 
 // Line ends as the parser's own file reader leaves them: CR LF and CR become LF.
 std::string NormalisedLines(const unsigned char* data, uint64_t length)
@@ -302,7 +266,7 @@ bool CVazavFileQVOVector::Open(CVazavLayer* layer, const std::wstring& path, CFo
     CFileRead file;
     if (!file.Open(path, MAX_FILE_BYTES)) return false;
     const std::string text = NormalisedLines(file.Buffer(), file.Length());
-    if (!NestingWithin(text, MAX_XML_DEPTH)) return false;
+    if (!QvoNestingWithin(text.data(), text.size(), MAX_XML_DEPTH)) return false;
     TiXmlDocument doc;
     doc.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     if (doc.Error()) return false;

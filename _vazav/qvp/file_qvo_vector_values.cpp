@@ -1,5 +1,7 @@
 #include "_vazav/qvp/file_qvo_vector_values.h"
 
+#include "_vazav/qvp/qvo_text_read.h"
+
 #include "zelk/core/libzelk.h"
 #include "zelk/core/string_util.h"
 
@@ -41,25 +43,14 @@ void AppendWhole(std::string& out, double t)
 
 bool Whole(double v) { return v == std::trunc(v); }
 
-// A leading '+' is a sign like '-', which from_chars alone does not take.
-const char* SkipPlus(const char* first, const char* last)
-{
-    if (last - first >= 2 && *first == '+' && first[1] != '-' && first[1] != '+') return first + 1;
-    return first;
-}
-
+// The empty text reads as 0.
 bool ParseRange(const char* first, const char* last, double& out)
 {
     if (first == last) {
         out = 0.0;
         return true;
     }
-    first = SkipPlus(first, last);
-    double v = 0.0;
-    const std::from_chars_result r = std::from_chars(first, last, v);
-    if (r.ec != std::errc() || r.ptr != last || !std::isfinite(v)) return false;
-    out = v;
-    return true;
+    return QvoParseNumber(first, last, out);
 }
 
 // The next item of a comma-separated list, empty items skipped; false at the end.
@@ -181,13 +172,7 @@ bool VectorParse(const std::string& text, int& out)
         out = 0;
         return true;
     }
-    const char* last = text.data() + text.size();
-    const char* first = SkipPlus(text.data(), last);
-    int v = 0;
-    const std::from_chars_result r = std::from_chars(first, last, v);
-    if (r.ec != std::errc() || r.ptr != last) return false;
-    out = v;
-    return true;
+    return QvoParseNumber(text, out);
 }
 
 bool HasVectorAttribute(TiXmlElement* e, const char* name) { return e && e->Attribute(name) != nullptr; }

@@ -130,13 +130,10 @@ int Join(const std::wstring& xmlPath, const std::wstring& binPath, const std::ws
         std::remove(tempUtf8.c_str());
         return kQvoErrorVerify;
     }
-    if (info.exists())
-        QFile::setPermissions(QString::fromStdWString(temp), QFile::permissions(info.filePath()));
-    if (std::rename(tempUtf8.c_str(), nstring_to_utf8(target).c_str()) != 0) {
+    if (!CVazavFileQVP::Replace(temp, target)) {
         std::remove(tempUtf8.c_str());
         return kQvoErrorMerge;
     }
-    SyncFolder(target);
     return kQvoErrorNone;
 }
 
@@ -212,6 +209,18 @@ bool CVazavFileQVP::IsValidStrict(const std::wstring& path)
         if (KindHasChunk(Attribute(l, "type")) && !decoder.GetHeader(Attribute(l, "bin").c_str(), &header))
             return false;
     }
+    return true;
+}
+
+bool CVazavFileQVP::Replace(const std::wstring& from, const std::wstring& target)
+{
+    if (from.empty() || target.empty() || !IsFileExists(from)) return false;
+    const QFileInfo info(QString::fromStdWString(target));
+    // The document keeps the rights its owner gave it.
+    if (info.exists())
+        QFile::setPermissions(QString::fromStdWString(from), QFile::permissions(info.filePath()));
+    if (std::rename(nstring_to_utf8(from).c_str(), nstring_to_utf8(target).c_str()) != 0) return false;
+    SyncFolder(target);
     return true;
 }
 

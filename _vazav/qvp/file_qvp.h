@@ -55,6 +55,10 @@ public:
     static bool Merge(const std::wstring& xmlPath, const std::wstring& binPath,
                       const std::wstring& targetPath);
 
+    // Renames the finished file from over target in one step (both in one folder),
+    // keeping target's permissions; false leaves both as they were.
+    static bool Replace(const std::wstring& from, const std::wstring& target);
+
     // Checks the header and writes the XML part to a new temporary file of a unique
     // name, returned in tempXmlPath (empty when none was made); the caller removes it.
     static bool OpenPrepare(const std::wstring& path, std::wstring& tempXmlPath, int& binStart,

@@ -1,43 +1,24 @@
 #include "_vazav/qvp/qvo_layer_parts.h"
 
 #include "_vazav/brush/brush_info.h"
+#include "_vazav/qvp/qvo_text_read.h"
 #include "zelk/blend/blend_mode.h"
 #include "zelk/core/libzelk.h"
 #include "zelk/core/string_util.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
-#include <type_traits>
 
 namespace zelk {
 
 namespace {
 
-// The whole text as a number, with an optional sign; a double must be finite.
-// from_chars never looks at the locale.
-template <class V>
-bool ParseWhole(const std::string& s, V* out)
-{
-    const char* first = s.data();
-    const char* last = s.data() + s.size();
-    if (first != last && *first == '+') ++first;
-    if (first == last || *first == '+') return false;
-    V v{};
-    const std::from_chars_result r = std::from_chars(first, last, v);
-    if (r.ec != std::errc() || r.ptr != last) return false;
-    if constexpr (std::is_floating_point<V>::value) {
-        if (!std::isfinite(v)) return false;
-    }
-    *out = v;
-    return true;
-}
 template <class V>
 V AttrNumber(TiXmlElement* e, const char* name, V def)
 {
     V v = def;
-    return ParseWhole(Attribute(e, name), &v) ? v : def;
+    return QvoParseNumber(Attribute(e, name), v) ? v : def;
 }
 
 // Brush type names; types without their own name are written as the pen.
@@ -110,7 +91,7 @@ bool GetPenBrushElement(TiXmlElement* e, CBrushInfo& brush)
     const auto number = [&](const char* key, auto def) {
         const std::string s = Attribute(e, key);
         decltype(def) v = def;
-        if (!s.empty() && !ParseWhole(s, &v)) {
+        if (!s.empty() && !QvoParseNumber(s, v)) {
             ok = false;
             return def;
         }

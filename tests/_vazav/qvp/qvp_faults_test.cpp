@@ -56,17 +56,6 @@ struct NOldFile {
     }
 };
 
-// Runs body in a child process and returns its exit status, or -1 when it died.
-template <class F>
-int InChild(F body)
-{
-    const pid_t pid = fork();
-    if (pid == 0) _exit(body());
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // 0: the save failed with the expected code and left the edited flags set.
 int SaveExpectingFailure(const std::wstring& path, int expectedCode)
 {
@@ -91,11 +80,7 @@ TEST(QvpFaults, SaveOntoAReadOnlyFolderLeavesTheOldFile)
     QFile::setPermissions(QString::fromStdWString(old.path), QFileDevice::Permissions(0x6666));
     ASSERT_EQ(chmod(QString::fromStdWString(old.folder).toLocal8Bit().constData(), 0555), 0);
     const int status = InChild([&] {
-        // The superuser writes anywhere: the child gives that up first.
-        if (geteuid() == 0) {
-            const passwd* nobody = getpwnam("nobody");
-            if (!nobody || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) return 40;
-        }
+        if (!DropSuperuser()) return 40;
         return SaveExpectingFailure(old.path, kQvoErrorMerge);
     });
     chmod(QString::fromStdWString(old.folder).toLocal8Bit().constData(), 0755);

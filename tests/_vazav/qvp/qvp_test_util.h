@@ -11,6 +11,10 @@
 
 #include <QTemporaryDir>
 
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <tinyxml.h>
 
 #include <cstdio>
@@ -28,6 +32,26 @@ struct NTempFolder {
     QTemporaryDir dir;
     std::wstring Path(const std::wstring& name) const { return dir.path().toStdWString() + L"/" + name; }
 };
+
+// Runs body in a child process and returns its exit status, or -1 when it died.
+template <class F>
+int InChild(F body)
+{
+    const pid_t pid = fork();
+    if (pid == 0) _exit(body());
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The superuser writes anywhere: a child that is to meet a read-only folder gives that
+// up first. False when it could not.
+inline bool DropSuperuser()
+{
+    if (geteuid() != 0) return true;
+    const passwd* nobody = getpwnam("nobody");
+    return nobody && setgid(nobody->pw_gid) == 0 && setuid(nobody->pw_uid) == 0;
+}
 
 inline Bytes ReadBytes(const std::wstring& path)
 {

@@ -1,0 +1,44 @@
+#include "_vazav/qvp/qvo_text_read.h"
+
+#include <cstring>
+#include <string_view>
+
+namespace zelk {
+
+bool QvoNestingWithin(const char* text, size_t size, int limit)
+{
+    if (!text) return true;
+    const std::string_view t(text, strnlen(text, size));
+    const size_t n = t.size();
+    int depth = 0;
+    size_t i = 0;
+    auto skipPast = [&](std::string_view end, size_t from) {
+        const size_t k = t.find(end, from);
+        i = k == std::string_view::npos ? n : k + end.size();
+    };
+    while ((i = t.find('<', i)) != std::string_view::npos && i + 1 < n) {
+        const char next = t[i + 1];
+        if (t.compare(i, 4, "<!--") == 0) skipPast("-->", i + 4);
+        else if (t.compare(i, 9, "<![CDATA[") == 0) skipPast("]]>", i + 9);
+        else if (next == '?' || next == '!') skipPast(">", i + 2);
+        else if (next == '/') {
+            --depth;
+            skipPast(">", i + 2);
+        } else {
+            size_t j = i + 1;
+            char quote = 0;
+            for (; j < n; ++j) {
+                const char c = t[j];
+                if (quote) quote = c == quote ? 0 : quote;
+                else if (c == '"' || c == '\'') quote = c;
+                else if (c == '>') break;
+            }
+            if (j >= n) return true;
+            if (t[j - 1] != '/' && ++depth > limit) return false;
+            i = j + 1;
+        }
+    }
+    return true;
+}
+
+} // namespace zelk

@@ -1,0 +1,48 @@
+// Strict readers of the text the native format stores, shared by the document XML,
+// the layer part elements and the vector-layer XML: whole-text numbers, and the depth
+// check that keeps hostile XML from exhausting the parser's stack.
+//
+// Nothing here looks at the user's locale, so a document reads the same on every
+// machine.
+#pragma once
+
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <system_error>
+#include <type_traits>
+
+namespace zelk {
+
+// The whole text [first, last) as one number of type V: an optional sign ('+' or
+// '-', not both), no spaces, nothing after it; a floating value must also be finite.
+// False, out unchanged, for anything else, the empty text and out-of-range values
+// included.
+template <class V>
+bool QvoParseNumber(const char* first, const char* last, V& out)
+{
+    // from_chars takes '-' but not '+'.
+    if (last - first >= 2 && *first == '+' && first[1] != '-' && first[1] != '+') ++first;
+    V v{};
+    const std::from_chars_result r = std::from_chars(first, last, v);
+    if (first == last || r.ec != std::errc() || r.ptr != last) return false;
+    if constexpr (std::is_floating_point<V>::value) {
+        if (!std::isfinite(v)) return false;
+    }
+    out = v;
+    return true;
+}
+
+template <class V>
+bool QvoParseNumber(const std::string& text, V& out)
+{
+    return QvoParseNumber(text.data(), text.data() + text.size(), out);
+}
+
+// Whether no element of the first size bytes of text (or up to a NUL) nests deeper
+// than limit, judged from the tags alone: comments, CDATA, declarations and quoted
+// attribute values are skipped. Malformed text passes; the parser turns it down.
+bool QvoNestingWithin(const char* text, size_t size, int limit);
+
+} // namespace zelk

@@ -1,0 +1,84 @@
+// The engine side of autosave: decides when an autosave is due, writes one layer's
+// pixels per call into the run's chunk container and the document XML last, so that
+// the caller's timer can stop after a time budget and resume on its next tick.
+//
+// A run waits for 60 s after the first check since the last save and for 5 s without
+// user activity; any new undo step starts it over with a fresh container. Every file
+// is written beside its target and renamed over it only when complete, so an
+// interrupted run leaves the previous autosave files as they were. The autosave never
+// writes to the document's own file.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace zelk {
+
+class CPackerEncode;
+class CVazavEngine;
+class CVazavUndo;
+
+class CVazavAutoSave {
+public:
+    // Results of Process.
+    enum : int {
+        RunStarted = 0,
+        LayerWritten = 1,
+        RunComplete = 2,
+        NothingToDo = 3,
+        WriteFailed = 4,
+    };
+    static constexpr int64_t ARM_WAIT_MS = 60000;
+    static constexpr int64_t IDLE_WAIT_MS = 5000;
+
+    CVazavAutoSave();
+    ~CVazavAutoSave();
+    CVazavAutoSave(const CVazavAutoSave&) = delete;
+    CVazavAutoSave& operator=(const CVazavAutoSave&) = delete;
+
+    // An autosave is due: not failed, the history moved since the last autosave, 60 s
+    // armed, 5 s idle and the document has unsaved edits. Nothing is due while a long
+    // operation works on the document.
+    bool NeedProcess(CVazavEngine* engine, CVazavUndo* undo);
+    // One step of a run; one of the results above. xmlPath receives the XML part and
+    // packPath the chunk container; neither may be the document's own file.
+    int Process(CVazavEngine* engine, CVazavUndo* undo, const std::wstring& xmlPath,
+                const std::wstring& packPath, bool compressZlib);
+    // Writes the path file: root "Qvoapp" with the document's path in "path".
+    bool ProcessDone(const std::wstring& pathFile, const std::wstring& documentPath);
+    // Joins the two parts into the autosave package.
+    bool Merge(const std::wstring& xmlPath, const std::wstring& packPath,
+               const std::wstring& packagePath);
+    // The "path" of a path file; "Untitled" when it does not load or has no root.
+    static std::wstring Fullpath(const std::wstring& pathFile);
+
+    // User activity: the 5 s idle wait starts again.
+    void Postponement();
+    // The user saved the document: the 60 s wait starts again at the next check.
+    void OnSaved() { m_armed = false; }
+    bool CheckLowMem() const { return true; }
+    // Discards any open container and opens a new one on packPath.
+    bool InitPacker(const std::wstring& packPath);
+
+    bool Failed() const { return m_failed; }
+    int LayerIndex() const { return m_layerIndex; }
+
+private:
+    // Step 1 of both entry points: false when nothing is due.
+    bool Due(CVazavEngine* engine, CVazavUndo* undo);
+    int Fail();
+
+    int64_t m_runUndo = -1;
+    int64_t m_savedUndo = 0;
+    bool m_armed = false;
+    int64_t m_armTick = 0;
+    int64_t m_activityTick = 0;
+    int64_t m_total = 0;
+    int64_t m_startTick = 0;
+    std::unique_ptr<CPackerEncode> m_packer;
+    bool m_failed = false;
+    int m_layerIndex = -1;
+};
+
+}  // namespace zelk
