@@ -442,10 +442,7 @@ bool QvoParseXml(TiXmlDocument& doc, const char* text, size_t size)
     if (!text || size > CVazavFileQVP::XML_MAX) return false;
     const size_t length = strnlen(text, size);
     if (!QvoNestingWithin(text, length, kXmlDepthMax)) return false;
-    // The parser reads up to a NUL, which the caller's bytes need not have.
-    const std::string copy(text, length);
-    doc.Parse(copy.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    return !doc.Error();
+    return TiParse(doc, text, length, TIXML_ENCODING_UTF8);
 }
 
 bool QvoWriteXml(TiXmlDocument& doc, const std::wstring& path)

@@ -268,8 +268,7 @@ bool CVazavFileQVOVector::Open(CVazavLayer* layer, const std::wstring& path, CFo
     const std::string text = NormalisedLines(file.Buffer(), file.Length());
     if (!QvoNestingWithin(text.data(), text.size(), MAX_XML_DEPTH)) return false;
     TiXmlDocument doc;
-    doc.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-    if (doc.Error()) return false;
+    if (!TiParse(doc, text.data(), text.size(), TIXML_DEFAULT_ENCODING)) return false;
     return Open(layer, doc, fonts, callback);
 }
 

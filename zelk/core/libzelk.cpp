@@ -12,6 +12,17 @@ namespace zelk {
 
 // ---- TinyXml elements ----
 
+bool TiParse(TiXmlDocument& doc, const char* text, size_t length, TiXmlEncoding encoding)
+{
+    if (!text) return false;
+    std::string copy(text, strnlen(text, length));
+    // A lead byte announces up to four bytes; the padding keeps every such step
+    // inside the copy and on a zero byte.
+    copy.append(8, '\0');
+    doc.Parse(copy.c_str(), nullptr, encoding);
+    return !doc.Error();
+}
+
 int TiChildNum(TiXmlElement* e, const char* name)
 {
     if (!e || !name) return 0;

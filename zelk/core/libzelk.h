@@ -18,6 +18,10 @@ namespace zelk {
 // ---- TinyXml elements ----
 // A null element or name is treated as an element without such children or attributes.
 
+// Parses length bytes of XML text (up to a NUL) into doc; false on a parse error.
+// The parser can step a few bytes past the end of its text on a truncated
+// multi-byte name, so the text is parsed from a copy padded with zero bytes.
+bool TiParse(TiXmlDocument& doc, const char* text, size_t length, TiXmlEncoding encoding);
 int TiChildNum(TiXmlElement* e, const char* name);
 // The child called name at position index among its namesakes (0 first), or null.
 TiXmlElement* TiChildElement(TiXmlElement* e, const char* name, int index);

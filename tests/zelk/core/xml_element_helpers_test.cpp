@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <iterator>
+#include <memory>
 #include <string>
 
 using namespace zelk;
@@ -181,4 +183,25 @@ TEST(XmlAttributeText, WideTextRoundTripsThroughPrintedXml)
     }
     EXPECT_EQ(AttributeUnicode(r, "name"), L"new \u00e9");
     EXPECT_EQ(Attribute(r, "name"), "new \xC3\xA9");
+}
+
+TEST(XmlParse, TextEndingInsideAMultiByteNameStaysWithinItsBytes)
+{
+    // A name cut short by a lead byte that announces four bytes: the parser steps
+    // past the end of the text. The bytes are an exact heap block, no terminator.
+    const std::string cases[] = {
+        "<?xml version=\"1.0\"?><Qvoapp width=\"1\" a_rather_long_attribute_name\xF0",
+        "<?xml version=\"1.0\"?><Qvoapp><Layers><Layer type=\"32bpp\" na\xE3\x81",
+        "<Qvoapp a=\"1\"><\xF4",
+    };
+    for (const std::string& xml : cases) {
+        std::unique_ptr<char[]> exact(new char[xml.size()]);
+        std::memcpy(exact.get(), xml.data(), xml.size());
+        TiXmlDocument doc;
+        EXPECT_FALSE(TiParse(doc, exact.get(), xml.size(), TIXML_ENCODING_UTF8));
+    }
+    const std::string good = "<?xml version=\"1.0\"?><Qvoapp width=\"12\"><Layers/></Qvoapp>";
+    TiXmlDocument doc;
+    ASSERT_TRUE(TiParse(doc, good.data(), good.size(), TIXML_ENCODING_UTF8));
+    EXPECT_STREQ(doc.FirstChildElement("Qvoapp")->Attribute("width"), "12");
 }
