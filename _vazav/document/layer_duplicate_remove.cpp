@@ -213,7 +213,11 @@ void CVazavEngine::CopySelected(CVazavEngine& src)
     RootOrphans(*this);
     ClearSelect();
     AddSelect(Width(), Height());
-    // Cropping the new document to the selection's bounds belongs to the canvas trim.
+    // With a selection the new document is its bounding box.
+    if (mask) {
+        const NRECT bounds = mask->ColoredRectDetail();
+        if (!bounds.IsNull()) Trim(&bounds, true, nullptr);
+    }
     SetActive(LayerNum() - 1);
 }
 

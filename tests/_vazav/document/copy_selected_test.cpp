@@ -139,8 +139,9 @@ TEST_F(CopySelectedFixture, EveryKindKeepsOnlyWhatTheSelectionCovers)
     SelectAll();
     src.e.SetDpi(350);
     dst.e.CopySelected(src.e);
+    // The new document is the selection's bounding box: the bottom band is unselected.
     EXPECT_EQ(dst.e.Width(), W);
-    EXPECT_EQ(dst.e.Height(), H);
+    EXPECT_EQ(dst.e.Height(), 140);
     EXPECT_EQ(dst.e.Dpi(), 350);
     ASSERT_EQ(dst.e.LayerNum(), 5);
     auto s = [](int x, int y) { return unsigned(Sel(x, y)); };
@@ -164,21 +165,49 @@ TEST_F(CopySelectedFixture, EveryKindKeepsOnlyWhatTheSelectionCovers)
 }
 
 // The selection is in canvas coordinates: a moved layer is cut where it lies, and
-// what lies beyond the canvas is left alone.
+// and the copy keeps only what lies on the canvas.
 TEST_F(CopySelectedFixture, AMovedLayerIsCutWhereItLies)
 {
     CVazavLayer* layer = src.e.LayerAt(0);
     layer->SetOffset(10, -5);
+    // A selected corner pixel keeps the whole canvas as the selection's bounds.
+    zelk::test::Poke(src.e.SelectAt(0)->Mask(), W - 1, H - 1, TBpp8{1});
     src.e.SetActive(0);
     dst.e.CopySelected(src.e);
     ASSERT_EQ(dst.e.LayerNum(), 1);
+    const CVazavLayer* copy = dst.e.LayerAt(0);
+    const CImageTile<CImage32>& img = copy->Img32();
+    int bad = 0;
+    for (int cy = 0; cy < H; ++cy)
+        for (int cx = 0; cx < W; ++cx) {
+            // The source layer's pixel (x, y) lay at canvas (x + 10, y - 5).
+            const int x = cx - 10, y = cy + 5;
+            const TBpp32 want = x >= 0 && y < H ? Cut32(C32(x, y), Sel(cx, cy)) : TBpp32{};
+            const int ix = cx - copy->OfsX(), iy = cy - copy->OfsY();
+            const TBpp32 got = ix >= 0 && iy >= 0 && ix < img.Width() && iy < img.Height() ? At(img, ix, iy) : TBpp32{};
+            bad += !Same(got, want);
+        }
+    EXPECT_EQ(bad, 0);
+}
+
+TEST_F(CopySelectedFixture, TheCopyIsCroppedToTheSelectionsBounds)
+{
+    CImageTile<CImage8>& mask = src.e.SelectAt(0)->Mask();
+    mask.Clear();
+    for (int y = 20; y < 60; ++y)
+        for (int x = 30; x < 80; ++x) zelk::test::Poke(mask, x, y, TBpp8{255});
+    src.e.Guides() = {{CVazavGuideData::DirVertical, 50}};
+    src.e.SetActive(0);
+    dst.e.CopySelected(src.e);
+    ASSERT_EQ(dst.e.Width(), 50);
+    ASSERT_EQ(dst.e.Height(), 40);
+    ASSERT_EQ(dst.e.LayerNum(), 1);
     const CImageTile<CImage32>& img = dst.e.LayerAt(0)->Img32();
-    EXPECT_EQ(Mismatches(img, [](int x, int y) {
-                  const int cx = x + 10, cy = y - 5;
-                  if (cx >= W || cy < 0) return C32(x, y);
-                  return Cut32(C32(x, y), Sel(cx, cy));
-              }),
-              0);
+    EXPECT_EQ(img.Width(), 50);
+    EXPECT_EQ(Mismatches(img, [](int x, int y) { return C32(x + 30, y + 20); }), 0);
+    // Everything placed on the canvas moves with the crop.
+    ASSERT_EQ(dst.e.Guides().size(), 1u);
+    EXPECT_EQ(dst.e.Guides()[0].pos, 20);
 }
 
 TEST_F(CopySelectedFixture, AnEmptySelectionCopiesTheWholeLayers)
