@@ -29,13 +29,6 @@ constexpr uint32_t BLACK = 0xFF000000u;
 constexpr uint32_t WHITE = 0xFFFFFFFFu;
 constexpr uint32_t LIGHT = 0xFFF0F0F0u;
 
-// A page size in its unit, in pixels at dpi.
-double GuidePixels(double v, int unit, int dpi)
-{
-    if (unit == CVazavComicGuide::UNIT_CM) return Cm2Pixel(v, dpi);
-    if (unit == CVazavComicGuide::UNIT_INCH) return Inch2Pixel(v, dpi);
-    return v;
-}
 
 } // namespace
 
@@ -307,10 +300,10 @@ void CVazavViewAux::DrawComicTemplate(COverlayList& out) const
     const double z = m_view->Info()->Zoom();
     double cx, cy;
     ToClient(m_view->CanvasWidth() / 2.0, m_view->CanvasHeight() / 2.0, cx, cy);
-    const double ow = GuidePixels(g.m_outerWidth, g.m_outerWidthUnit, dpi);
-    const double oh = GuidePixels(g.m_outerHeight, g.m_outerHeightUnit, dpi);
-    const double iw = GuidePixels(g.m_innerWidth, g.m_innerWidthUnit, dpi);
-    const double ih = GuidePixels(g.m_innerHeight, g.m_innerHeightUnit, dpi);
+    const double ow = CVazavComicGuide::SizePixels(g.m_outerWidth, g.m_outerWidthUnit, dpi);
+    const double oh = CVazavComicGuide::SizePixels(g.m_outerHeight, g.m_outerHeightUnit, dpi);
+    const double iw = CVazavComicGuide::SizePixels(g.m_innerWidth, g.m_innerWidthUnit, dpi);
+    const double ih = CVazavComicGuide::SizePixels(g.m_innerHeight, g.m_innerHeightUnit, dpi);
     const double b = Cm2Pixel(g.m_bleed, dpi);
     const double c = Cm2Pixel(0.5 * z, dpi);
     const bool inner = iw > 0.0 && ih > 0.0;
@@ -356,8 +349,8 @@ void CVazavViewAux::DrawTombo(COverlayList& out) const
     const double w = m_view->CanvasWidth(), h = m_view->CanvasHeight();
     double cx, cy;
     ToClient(w / 2.0, h / 2.0, cx, cy);
-    const double ow = GuidePixels(g.m_outerWidth, g.m_outerWidthUnit, dpi);
-    const double oh = GuidePixels(g.m_outerHeight, g.m_outerHeightUnit, dpi);
+    const double ow = CVazavComicGuide::SizePixels(g.m_outerWidth, g.m_outerWidthUnit, dpi);
+    const double oh = CVazavComicGuide::SizePixels(g.m_outerHeight, g.m_outerHeightUnit, dpi);
     const double d = Cm2Pixel(g.m_bleed, dpi) * z;
     const double len = std::min(Cm2Pixel(2.0, dpi) * z, (w + h) * z * 0.5 / 10.0);
     const double hw = (ow + Cm2Pixel(2 * g.m_bleed, dpi)) * z / 2.0;
