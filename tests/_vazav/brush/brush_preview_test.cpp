@@ -235,13 +235,13 @@ TEST(BrushPreview, EraserShowsTheCheckerboardThroughGrey)
 TEST(BrushPreview, ColourSourceSwatches)
 {
     const int s = 14, m = 4; // interface scale 1
-    CBrushInfo spec;
-    spec.SetPen();
-    spec.SetStatus(10, false, false, 0);
-    spec.Stroke0().SetDrawColor(CBrushUnifiedTip::DrawColorSpec_);
-    spec.Stroke0().m_colorSpec = MakeBpp32(0xFFFF0000u);
+    CBrushInfo specified;
+    specified.SetPen();
+    specified.SetStatus(10, false, false, 0);
+    specified.Stroke0().SetDrawColor(CBrushUnifiedTip::DrawColorSpec_);
+    specified.Stroke0().m_colorSpec = MakeBpp32(0xFFFF0000u);
     CImage32 img = Image(200, 40);
-    CBrushPreview::Draw(&spec, &img, 0);
+    CBrushPreview::Draw(&specified, &img, 0);
     EXPECT_EQ(Px(img, 100, 20), 0xFFFF0000u); // the stroke in the specified colour
     EXPECT_EQ(Px(img, m + s / 2, m + s / 2), 0xFFFF0000u);
     // Black at half opacity over red frames the swatch.
@@ -251,7 +251,7 @@ TEST(BrushPreview, ColourSourceSwatches)
     EXPECT_EQ(Px(img, m - 1, m - 1), 0xFFFFFFFFu);
     EXPECT_NE(Px(img, m + s, m + s / 2) & 0xFFFFFF, 0xFF0000u);
 
-    CBrushInfo trans = spec;
+    CBrushInfo trans = specified;
     trans.Stroke0().SetDrawColor(CBrushUnifiedTip::DrawColorTrans_);
     EXPECT_TRUE(CBrushPreview::IsEraser(&trans));
     CBrushPreview::Draw(&trans, &img, 0);
@@ -262,7 +262,7 @@ TEST(BrushPreview, ColourSourceSwatches)
     const uint32_t mid = Px(img, 100, 20);
     EXPECT_TRUE(mid == 0xFFFFFFFFu || mid == 0xFFE8E8E8u) << std::hex << mid;
 
-    CBrushInfo unified = spec;
+    CBrushInfo unified = specified;
     unified.SetUnified();
     CImage32 plain = Image(60, 30);
     CBrushPreview::DrawDrawColor(&unified, &plain, 0);
