@@ -41,7 +41,6 @@ constexpr int kGuideMax = 4096;
 
 const char* kSnapTypes[] = {"para", "radial", "circle", "curve", "vanish"};
 const char* kIntents[] = {"perceptual", "saturation", "relative", "absolute"};
-const char* kUnits[] = {"px", "cm", "inch"};
 
 int64_t Now() { return int64_t(std::time(nullptr)); }
 
@@ -185,7 +184,7 @@ void SaveComicGuide(CVazavEngine& e, TiXmlElement& root)
     const CVazavComicGuide& g = e.ComicGuide();
     if (!g.m_enabled) return;
     TiXmlElement* c = Child(root, "ComicGuide");
-    auto unit = [](int u) { return kUnits[u >= 0 && u <= 2 ? u : 1]; };
+    auto unit = [](int u) { return CVazavComicGuide::UnitString(u); };
     QvoSetBool(c, "visible", g.m_visible);
     QvoSetBool(c, "spread", g.m_spread);
     QvoSetReal(c, "nuritashi", g.m_bleed);
@@ -194,10 +193,10 @@ void SaveComicGuide(CVazavEngine& e, TiXmlElement& root)
     QvoSetReal(c, "outerHeight", g.m_outerHeight);
     QvoSetReal(c, "innerWidth", g.m_innerWidth);
     QvoSetReal(c, "innerHeight", g.m_innerHeight);
-    c->SetAttribute("outerWidthUnit", unit(g.m_outerWidthUnit));
-    c->SetAttribute("outerHeightUnit", unit(g.m_outerHeightUnit));
-    c->SetAttribute("innerWidthUnit", unit(g.m_innerWidthUnit));
-    c->SetAttribute("innerHeightUnit", unit(g.m_innerHeightUnit));
+    c->SetAttribute("outerWidthUnit", unit(g.m_outerWidthUnit).c_str());
+    c->SetAttribute("outerHeightUnit", unit(g.m_outerHeightUnit).c_str());
+    c->SetAttribute("innerWidthUnit", unit(g.m_innerWidthUnit).c_str());
+    c->SetAttribute("innerHeightUnit", unit(g.m_innerHeightUnit).c_str());
 }
 
 void SaveAnimation(CVazavEngine& e, TiXmlElement& root)
@@ -355,10 +354,10 @@ void OpenComicGuide(CVazavEngine& e, TiXmlElement* root)
     g.m_outerHeight = size("outerHeight", 2.0);
     g.m_innerWidth = size("innerWidth", 1.0);
     g.m_innerHeight = size("innerHeight", 1.0);
-    g.m_outerWidthUnit = IndexOf(kUnits, Attribute(c, "outerWidthUnit"), 1);
-    g.m_outerHeightUnit = IndexOf(kUnits, Attribute(c, "outerHeightUnit"), 1);
-    g.m_innerWidthUnit = IndexOf(kUnits, Attribute(c, "innerWidthUnit"), 1);
-    g.m_innerHeightUnit = IndexOf(kUnits, Attribute(c, "innerHeightUnit"), 1);
+    g.m_outerWidthUnit = CVazavComicGuide::StringUnit(Attribute(c, "outerWidthUnit"));
+    g.m_outerHeightUnit = CVazavComicGuide::StringUnit(Attribute(c, "outerHeightUnit"));
+    g.m_innerWidthUnit = CVazavComicGuide::StringUnit(Attribute(c, "innerWidthUnit"));
+    g.m_innerHeightUnit = CVazavComicGuide::StringUnit(Attribute(c, "innerHeightUnit"));
 }
 
 void OpenAnimation(CVazavEngine& e, TiXmlElement* root)
