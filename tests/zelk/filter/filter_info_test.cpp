@@ -3,6 +3,7 @@
 // under the selection.
 #include "zelk/filter/filter_info.h"
 
+#include "tests/zelk/filter/filter_test_util.h"
 #include "tests/zelk/pixel_test_util.h"
 
 #include <gtest/gtest.h>
@@ -11,22 +12,6 @@
 
 namespace zelk::test {
 namespace {
-
-template <class T>
-void Put(CImageTile<T>& img, int x, int y, typename CImageTile<T>::PixelType c)
-{
-    typename CImageTile<T>::PixelType flat;
-    if (!img.PixelAddress(x, y, &flat)) img.TileAllocNC(x / IMAGE_TILE_SIZE, y / IMAGE_TILE_SIZE);
-    *img.PixelAddress(x, y, &flat) = c;
-}
-
-template <class T>
-typename CImageTile<T>::PixelType Get(CImageTile<T>& img, int x, int y)
-{
-    typename CImageTile<T>::PixelType flat;
-    auto* p = img.PixelAddress(x, y, &flat);
-    return p ? *p : flat;
-}
 
 void ExpectRect(const NRECT& got, const NRECT& want)
 {

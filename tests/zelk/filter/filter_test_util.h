@@ -1,0 +1,25 @@
+// Pixel access of the filter tests: one pixel of a tiled image written (its tile
+// allocated first) or read (an absent tile's flat colour).
+#pragma once
+
+#include "zelk/core/image_tile.h"
+
+namespace zelk::test {
+
+template <class T>
+void Put(CImageTile<T>& img, int x, int y, typename CImageTile<T>::PixelType c)
+{
+    typename CImageTile<T>::PixelType flat;
+    if (!img.PixelAddress(x, y, &flat)) img.TileAllocNC(x / IMAGE_TILE_SIZE, y / IMAGE_TILE_SIZE);
+    *img.PixelAddress(x, y, &flat) = c;
+}
+
+template <class T>
+typename CImageTile<T>::PixelType Get(CImageTile<T>& img, int x, int y)
+{
+    typename CImageTile<T>::PixelType flat;
+    auto* p = img.PixelAddress(x, y, &flat);
+    return p ? *p : flat;
+}
+
+} // namespace zelk::test
