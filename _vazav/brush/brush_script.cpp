@@ -1,5 +1,7 @@
 #include "_vazav/brush/brush_script.h"
 
+#include "zelk/core/file.h"
+
 #include <QFile>
 #include <QtGlobal>
 #include <QMutex>
@@ -264,11 +266,7 @@ bool CBrushScriptState::ValidName(const std::wstring& name)
     std::wstring bare = name;
     const std::wstring prefix = QString::fromLatin1(RESOURCE_PREFIX).toStdWString();
     if (bare.compare(0, prefix.size(), prefix) == 0) bare = bare.substr(prefix.size());
-    if (bare.empty() || bare == L"." || bare == L"..") return false;
-    if (bare.find(L"..") != std::wstring::npos) return false;
-    for (wchar_t c : bare)
-        if (c == L'/' || c == L'\\' || c == L':' || c == L'\0') return false;
-    return true;
+    return IsBareFileName(bare);
 }
 
 bool CBrushScriptState::ReadScript(const std::wstring& name, std::string* text, std::string* error)

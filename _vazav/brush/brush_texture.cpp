@@ -3,6 +3,7 @@
 #include "_vazav/brush/brush_info.h"
 #include "_vazav/brush/brush_lua.h"
 #include "zelk/blend/blt_rect.h"
+#include "zelk/core/file.h"
 #include "zelk/core/qt_image.h"
 
 #include <QFileInfo>
@@ -68,13 +69,7 @@ QString CVazavBrushResource::WithSeparator(const QString& folder)
 
 QString CVazavBrushResource::LowerExt(const QString& path) { return QFileInfo(path).suffix().toLower(); }
 
-bool CVazavBrushResource::IsBareFileName(const std::wstring& name)
-{
-    if (name.empty() || name == L"." || name.find(L"..") != std::wstring::npos) return false;
-    for (wchar_t c : name)
-        if (c == L'/' || c == L'\\' || c == L'\0') return false;
-    return true;
-}
+bool CVazavBrushResource::IsBareFileName(const std::wstring& name) { return zelk::IsBareFileName(name); }
 
 QString CVazavBrushResource::Resolve(const QString& folder, const std::wstring& name)
 {

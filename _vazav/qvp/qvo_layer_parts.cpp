@@ -3,6 +3,7 @@
 #include "_vazav/brush/brush_info.h"
 #include "_vazav/qvp/qvo_text_read.h"
 #include "zelk/blend/blend_mode.h"
+#include "zelk/core/file.h"
 #include "zelk/core/libzelk.h"
 #include "zelk/core/string_util.h"
 
@@ -55,12 +56,6 @@ void SetAttrInt(TiXmlElement* e, const char* name, int value)
 void SetAttrDouble(TiXmlElement* e, const char* name, double value)
 {
     e->SetAttribute(name, DoubleToString(value).c_str());
-}
-
-bool IsBareFileName(const std::wstring& name)
-{
-    if (name.empty() || name == L"." || name == L"..") return false;
-    return name.find_first_of(std::wstring(L"/\\:\0", 4)) == std::wstring::npos;
 }
 
 void SetPenBrushElement(TiXmlElement& e, const CBrushInfo& brush)

@@ -22,9 +22,6 @@ bool AttrBool(TiXmlElement* e, const char* name, bool def);
 void SetAttrInt(TiXmlElement* e, const char* name, int value);
 void SetAttrDouble(TiXmlElement* e, const char* name, double value);
 
-// A name from a document that is to be looked up inside one folder: not empty, no
-// folder separator, not "." or "..", no NUL.
-bool IsBareFileName(const std::wstring& name);
 
 // The brush element of a pen stroke, without name and group: type, sizes, opacity,
 // pressure exponent, stroke correction, blend mode, the older types' pressure

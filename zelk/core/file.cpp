@@ -17,6 +17,12 @@
 
 namespace zelk {
 
+bool IsBareFileName(const std::wstring& name)
+{
+    if (name.empty() || name == L"." || name.find(L"..") != std::wstring::npos) return false;
+    return name.find_first_of(std::wstring(L"/\\:\0", 4)) == std::wstring::npos;
+}
+
 namespace {
 
 constexpr int kBlock = 4096;

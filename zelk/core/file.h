@@ -8,6 +8,10 @@
 
 namespace zelk {
 
+// A name read from a file or the network names a file inside its own folder only:
+// not empty, no "..", no folder or drive separator (/ \ :) and no NUL.
+bool IsBareFileName(const std::wstring& name);
+
 // fopen of the UTF-8 forms of path and mode ("rb", "wb", "ab"); null on failure.
 FILE* NFOpen(const std::wstring& path, const std::wstring& mode);
 
