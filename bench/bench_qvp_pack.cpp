@@ -3,7 +3,7 @@
 // as pixels per second. Packs go to /dev/null so that the disk does not take part.
 #include "bench_art.h"
 
-#include "_vazav/qvp/tile_pack.h"
+#include "_vazav/qvp/qvp_tile_pack.h"
 #include "zelk/core/file.h"
 #include "zelk/core/image_tile.h"
 #include "zelk/core/libzelk_sys.h"

@@ -3,7 +3,7 @@
 // per destination tile on the runner (Stretch32Tile; argument: workers, 0 = all),
 // reported as destination pixels per second. Every source tile is present and holds
 // distinct pixels with a few alpha levels, so no flat-tile shortcut applies.
-#include "_vazav/transform/stretch.h"
+#include "zelk/blend/stretch.h"
 
 #include "zelk/core/libzelk_sys.h"
 

@@ -4,7 +4,7 @@
 // which renders only the tiles it touched). Milliseconds, to hold against the
 // 16.7 ms of a 60 Hz frame.
 #include "_vazav/document/document_engine.h"
-#include "_vazav/event/engine_settings.h"
+#include "_vazav/document/engine_settings.h"
 #include "_vazav/view/vazav_view.h"
 #include "_vazav/view/view_event.h"
 #include "_vazav/view/view_info.h"

@@ -5,7 +5,7 @@
 // from the document's copy of the current layer.
 #include "_vazav/brush/brush_blit_steps.h"
 #include "_vazav/document/document_engine.h"
-#include "_vazav/event/engine_settings.h"
+#include "_vazav/document/engine_settings.h"
 
 namespace zelk {
 

@@ -8,7 +8,7 @@
 #include "_vazav/brush/brush_info.h"
 #include "_vazav/brush/tiled_blit.h"
 #include "_vazav/brush/vazav_brush.h"
-#include "_vazav/heron/vazav.h"
+#include "zelk/core/vazav.h"
 #include "zelk/blend/blt_rect.h"
 
 namespace zelk {

@@ -7,7 +7,7 @@
 #include "_vazav/brush/vazav_brush.h"
 #include "_vazav/dab/brush_draw.h"
 #include "_vazav/document/document_engine.h"
-#include "_vazav/heron/vazav.h"
+#include "zelk/core/vazav.h"
 #include "zelk/blend/blt_rect.h"
 #include "zelk/blend/plain_circle_fill.h"
 #include "zelk/blend/polygon_fill.h"

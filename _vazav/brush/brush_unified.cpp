@@ -1,6 +1,6 @@
 #include "_vazav/brush/brush_unified.h"
 
-#include "_vazav/transform/stretch.h"
+#include "zelk/blend/stretch.h"
 #include "zelk/filter/color_table.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "_vazav/brush/brush_density.h"
 #include "_vazav/brush/brush_info.h"
 #include "_vazav/dab/brush_draw.h"
-#include "_vazav/heron/vazav.h"
+#include "zelk/core/vazav.h"
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/core/random.h"
 

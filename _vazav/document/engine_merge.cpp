@@ -9,7 +9,7 @@
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/layer_convert_pixels.h"
 #include "_vazav/document/layer_tree.h"
-#include "_vazav/heron/vazav.h"
+#include "zelk/core/vazav.h"
 #include "zelk/blend/blt_rect.h"
 
 namespace zelk {

@@ -2,7 +2,7 @@
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_overlay.h"
 #include "_vazav/document/layer_names.h"
-#include "_vazav/event/engine_settings.h"
+#include "_vazav/document/engine_settings.h"
 #include "zelk/blend/blt_rect.h"
 
 namespace zelk {

@@ -2,8 +2,8 @@
 // conversion, a copy, a transform or an erase-through stroke acts on.
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/layer_tree.h"
-#include "_vazav/event/engine_settings.h"
-#include "_vazav/event/tool.h"
+#include "_vazav/document/engine_settings.h"
+#include "_vazav/document/tool.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 // between tiles), which the brushes, masked blits and liquify rely on.
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/layer_retile.h"
-#include "_vazav/transform/rot_zoom_tiled.h"
-#include "_vazav/transform/stretch.h"
+#include "zelk/blend/rot_zoom_tiled.h"
+#include "zelk/blend/stretch.h"
 
 #include <cmath>
 

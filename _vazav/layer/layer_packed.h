@@ -11,7 +11,7 @@
 // decoding checks each stream before it writes it and fails on a damaged one.
 #pragma once
 
-#include "_vazav/layer/tile_pack.h"
+#include "_vazav/layer/undo_tile_pack.h"
 #include "zelk/core/dirty_rect.h"
 #include "zelk/core/rect.h"
 

@@ -11,7 +11,7 @@
 
 #include "_vazav/brush/brush_align.h"
 #include "_vazav/layer/layer_packed.h"
-#include "_vazav/layer/tile_pack.h"
+#include "_vazav/layer/undo_tile_pack.h"
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/core/rect.h"
 

@@ -6,7 +6,7 @@
 // gives 0 .. 255 coverage.
 #include "_vazav/layer/layer.h"
 
-#include "_vazav/transform/stretch.h"
+#include "zelk/blend/stretch.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,6 +1,6 @@
 #include "_vazav/layer/selection.h"
 
-#include "_vazav/transform/stretch.h"
+#include "zelk/blend/stretch.h"
 #include "zelk/core/mipmap_tile_path.h"
 
 #include <algorithm>

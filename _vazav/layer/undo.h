@@ -21,7 +21,7 @@
 #include "_vazav/layer/layer_prop.h"
 #include "_vazav/layer/pen_object.h"
 #include "_vazav/layer/vector_object.h"
-#include "_vazav/layer/tile_pack.h"
+#include "_vazav/layer/undo_tile_pack.h"
 #include "zelk/core/dirty_rect.h"
 #include "zelk/core/image.h"
 #include "zelk/core/image_tile.h"

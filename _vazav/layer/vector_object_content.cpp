@@ -1,7 +1,7 @@
 // The content updates of image, text and 3D objects, and the thumbnails.
 #include "_vazav/layer/layer_core.h"
 #include "_vazav/layer/vector_object.h"
-#include "_vazav/transform/stretch.h"
+#include "zelk/blend/stretch.h"
 #include "zelk/blend/blt_rect.h"
 #include "zelk/blend/line_draw.h"
 

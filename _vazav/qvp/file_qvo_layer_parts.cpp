@@ -4,7 +4,7 @@
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/layer_mask.h"
 #include "_vazav/qvp/qvo_layer_parts.h"
-#include "_vazav/qvp/tile_pack.h"
+#include "_vazav/qvp/qvp_tile_pack.h"
 #include "zelk/core/image_tile.h"
 #include "zelk/core/libzelk.h"
 #include "zelk/core/pac.h"

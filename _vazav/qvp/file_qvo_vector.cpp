@@ -3,7 +3,7 @@
 
 #include "_vazav/layer/layer.h"
 #include "_vazav/qvp/file_qvo_vector_values.h"
-#include "_vazav/qvp/tile_pack.h"
+#include "_vazav/qvp/qvp_tile_pack.h"
 #include "zelk/core/libzelk.h"
 #include "zelk/core/pac.h"
 #include "zelk/core/string_util.h"

@@ -3,7 +3,7 @@
 
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_merged.h"
-#include "_vazav/event/engine_settings.h"
+#include "_vazav/document/engine_settings.h"
 #include "_vazav/view/view_draw.h"
 #include "_vazav/view/view_filter.h"
 #include "_vazav/view/view_floating.h"

@@ -2,13 +2,13 @@
 // selection tint, onion skin and the desk around the canvas. The layer stack is in
 // view_draw_layers.cpp, the transform preview in view_draw_transform.cpp.
 #include "_vazav/view/view_draw.h"
-#include "_vazav/view/view_mipmap_level.h"
+#include "_vazav/layer/mipmap_level.h"
 
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_animation.h"
 #include "_vazav/document/engine_cms.h"
-#include "_vazav/event/engine_settings.h"
-#include "_vazav/heron/vazav.h"
+#include "_vazav/document/engine_settings.h"
+#include "zelk/core/vazav.h"
 #include "_vazav/layer/selection.h"
 #include "_vazav/view/vazav_view.h"
 #include "_vazav/view/view_floating.h"

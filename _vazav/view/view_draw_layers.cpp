@@ -11,11 +11,11 @@
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_animation.h"
 #include "_vazav/document/engine_raster.h"
-#include "_vazav/heron/vazav.h"
+#include "zelk/core/vazav.h"
 #include "_vazav/layer/layer.h"
 #include "_vazav/view/vazav_view.h"
 #include "_vazav/view/view_draw.h"
-#include "_vazav/view/view_mipmap_level.h"
+#include "_vazav/layer/mipmap_level.h"
 #include "_vazav/view/view_filter.h"
 #include "_vazav/view/view_floating.h"
 

@@ -1,8 +1,8 @@
 #include "_vazav/view/view_event.h"
 
 #include "_vazav/document/document_engine.h"
-#include "_vazav/event/engine_settings.h"
-#include "_vazav/heron/vazav.h"
+#include "_vazav/document/engine_settings.h"
+#include "zelk/core/vazav.h"
 #include "_vazav/layer/selection.h"
 #include "_vazav/view/vazav_view.h"
 #include "_vazav/view/view_info.h"

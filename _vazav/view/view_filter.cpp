@@ -5,7 +5,7 @@
 #include "_vazav/layer/layer_mask.h"
 #include "_vazav/layer/selection.h"
 #include "_vazav/view/vazav_view.h"
-#include "_vazav/view/view_mipmap_level.h"
+#include "_vazav/layer/mipmap_level.h"
 #include "_vazav/view/view_info.h"
 #include "zelk/blend/blt_rect.h"
 #include "zelk/filter/filter_info.h"

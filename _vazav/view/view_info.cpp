@@ -1,7 +1,7 @@
 #include "_vazav/view/view_info.h"
 
 #include "_vazav/document/document_engine.h"
-#include "_vazav/event/engine_settings.h"
+#include "_vazav/document/engine_settings.h"
 #include "_vazav/view/vazav_view.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 
 #include "_vazav/brush/brush_align.h"
 #include "_vazav/brush/symmetry.h"
-#include "_vazav/heron/vazav.h"
+#include "zelk/core/vazav.h"
 #include "_vazav/layer/layer_pen.h"
 #include "_vazav/view/vazav_view.h"
 #include "_vazav/view/view_info.h"

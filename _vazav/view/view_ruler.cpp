@@ -4,7 +4,7 @@
 #include "_vazav/view/view_overlay.h"
 
 #include "_vazav/document/document_engine.h"
-#include "_vazav/heron/vazav.h"
+#include "zelk/core/vazav.h"
 #include "_vazav/view/vazav_view.h"
 #include "_vazav/view/view_info.h"
 #include "zelk/core/libzelk.h"

@@ -6,7 +6,7 @@
 #include "tests/_vazav/brush/blit_special_test_util.h"
 
 #include "_vazav/document/document_engine.h"
-#include "_vazav/event/engine_settings.h"
+#include "_vazav/document/engine_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // rectangles and dirty sets an update hands back and keeps for the stroke.
 #include "tests/_vazav/brush/vazav_brush_test_rig.h"
 
-#include "_vazav/heron/vazav.h"
+#include "zelk/core/vazav.h"
 
 #include "zelk/core/libzelk_sys.h"
 

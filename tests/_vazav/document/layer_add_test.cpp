@@ -1,7 +1,7 @@
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_animation.h"
 #include "_vazav/document/engine_overlay.h"
-#include "_vazav/event/engine_settings.h"
+#include "_vazav/document/engine_settings.h"
 #include "tests/_vazav/document/document_test_util.h"
 #include "tests/zelk/pixel_test_util.h"
 

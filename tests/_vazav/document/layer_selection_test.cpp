@@ -1,6 +1,6 @@
 #include "_vazav/document/document_engine.h"
-#include "_vazav/event/engine_settings.h"
-#include "_vazav/event/tool.h"
+#include "_vazav/document/engine_settings.h"
+#include "_vazav/document/tool.h"
 #include "tests/_vazav/document/document_test_util.h"
 #include "tests/zelk/pixel_test_util.h"
 

@@ -1,7 +1,7 @@
 // Layer resampling, trimming and rotation: pixels land where the canvas geometry
 // says, for every raster kind, and offsets always stay on the tile grid.
 #include "_vazav/layer/layer.h"
-#include "_vazav/transform/rot_zoom_tiled.h"
+#include "zelk/blend/rot_zoom_tiled.h"
 #include "tests/_vazav/document/document_test_util.h"
 #include "tests/_vazav/layer/layer_kind_test_util.h"
 #include "tests/zelk/pixel_test_util.h"

@@ -7,7 +7,7 @@
 #include "_vazav/layer/layer_overlay.h"
 #include "_vazav/layer/layer_pen.h"
 #include "_vazav/qvp/file_qvo.h"
-#include "_vazav/qvp/tile_pack.h"
+#include "_vazav/qvp/qvp_tile_pack.h"
 #include "tests/_vazav/layer/tile_test_util.h"
 #include "zelk/core/pac.h"
 

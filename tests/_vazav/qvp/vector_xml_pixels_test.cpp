@@ -3,7 +3,7 @@
 // does when a record is missing, empty or does not fit the element.
 #include "tests/_vazav/qvp/vector_xml_test_util.h"
 
-#include "_vazav/qvp/tile_pack.h"
+#include "_vazav/qvp/qvp_tile_pack.h"
 #include "tests/_vazav/document/document_test_util.h"
 #include "zelk/core/libzelk_bit.h"
 #include "zelk/core/pac.h"

@@ -2,8 +2,8 @@
 // background, the selection tint and the onion skin, against colours worked out
 // from the blend formula.
 #include "_vazav/document/engine_animation.h"
-#include "_vazav/event/engine_settings.h"
-#include "_vazav/heron/vazav.h"
+#include "_vazav/document/engine_settings.h"
+#include "zelk/core/vazav.h"
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/selection.h"
 #include "_vazav/view/view_draw.h"

@@ -1,6 +1,6 @@
 #include "tests/_vazav/view/view_test_util.h"
 
-#include "_vazav/heron/vazav.h"
+#include "zelk/core/vazav.h"
 
 #include <gtest/gtest.h>
 

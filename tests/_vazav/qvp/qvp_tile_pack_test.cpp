@@ -1,9 +1,9 @@
 // The tile pack and the row stream of the native format: byte layout, every writer and
 // both compressors for every pixel type, the parallel writer's order, and damaged input.
-#include "_vazav/qvp/tile_pack.h"
+#include "_vazav/qvp/qvp_tile_pack.h"
 
 #include "tests/_vazav/layer/tile_test_util.h"
-#include "tests/_vazav/qvp/tile_pack_test_util.h"
+#include "tests/_vazav/qvp/qvp_tile_pack_test_util.h"
 #include "zelk/core/image_tile.h"
 #include "zelk/core/libzelk_sys.h"
 

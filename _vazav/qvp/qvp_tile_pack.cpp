@@ -1,4 +1,4 @@
-#include "_vazav/qvp/tile_pack.h"
+#include "_vazav/qvp/qvp_tile_pack.h"
 
 #include "zelk/core/image_tile.h"
 #include "zelk/core/zlib_util.h"

@@ -1,5 +1,5 @@
-#include "_vazav/transform/stretch.h"
-#include "tests/_vazav/transform/stretch_expect.h"
+#include "zelk/blend/stretch.h"
+#include "tests/zelk/blend/stretch_expect.h"
 #include "tests/zelk/core/image_sample_util.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "_vazav/heron/vazav.h"
+#include "zelk/core/vazav.h"
 
 #include "zelk/core/dirty_rect.h"
 

@@ -1,4 +1,4 @@
-#include "_vazav/layer/tile_pack.h"
+#include "_vazav/layer/undo_tile_pack.h"
 #include "tests/_vazav/layer/tile_test_util.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "_vazav/heron/vazav.h"
+#include "zelk/core/vazav.h"
 
 #include "tests/zelk/core/qt_test_app.h"
 

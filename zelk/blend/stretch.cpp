@@ -1,4 +1,4 @@
-#include "_vazav/transform/stretch.h"
+#include "zelk/blend/stretch.h"
 
 #include "zelk/core/rect.h"
 #include "zelk/core/runner.h"

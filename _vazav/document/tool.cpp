@@ -1,4 +1,4 @@
-#include "_vazav/event/tool.h"
+#include "_vazav/document/tool.h"
 
 #include "_vazav/document/brush_control.h"
 
