@@ -261,8 +261,8 @@ public:
     bool TypeBitmapOrFolder() const { return zelk::TypeBitmapOrFolder(Type()); }
     bool TypeBrush() const { return zelk::TypeBrush(Type()); }
     bool TypeBrush32() const { return zelk::TypeBrush32(Type()); }
-    bool TypeBrush64() const { return zelk::TypeBrush64(Type()); }
-    bool Type64() const { return zelk::Type64(Type()); }
+    bool TypeBrush64() const { return Is64Bpp(); }
+    bool Type64() const { return Is64Bpp(); }
     bool Type32() const { return zelk::Type32(Type()); }
     bool TypeTransform() const { return zelk::TypeTransform(Type()); }
     bool TypeARGB() const { return zelk::TypeARGB(Type()); }

@@ -45,8 +45,9 @@ constexpr bool TypeBitmap(TLayerType t) { return t >= Layer1Bpp && t <= Layer64B
 constexpr bool TypeBitmapOrFolder(TLayerType t) { return t >= Layer1Bpp && t <= LayerFolder; }
 constexpr bool TypeBrush(TLayerType t) { return TypeBitmap(t) || t == LayerPen; }
 constexpr bool TypeBrush32(TLayerType t) { return t == Layer32Bpp || t == LayerPen; }
-constexpr bool TypeBrush64(TLayerType t) { return t == Layer64Bpp; }
-constexpr bool Type64(TLayerType t) { return t == Layer64Bpp; }
+// The 64-bit kind has no other member: its brush and depth tests are the one predicate.
+constexpr bool TypeBrush64(TLayerType t) { return Is64Bpp(t); }
+constexpr bool Type64(TLayerType t) { return Is64Bpp(t); }
 constexpr bool Type32(TLayerType t) { return t == Layer32Bpp || t == LayerText || t == LayerPen; }
 constexpr bool TypeTransform(TLayerType t) { return TypeBitmapOrFolder(t) || t == LayerPen; }
 constexpr bool TypeARGB(TLayerType t) { return t == Layer32Bpp || t == Layer64Bpp; }
