@@ -161,7 +161,7 @@ const std::vector<NCase>& Cases()
          },
          {}},
         // Plain colours where the answer is one of them: an opaque layer covers, a
-        // mask at 0 lets the layer below through, a clip member shows only over its base.
+        // mask at full takes its layer away, a clip member shows only over its base.
         {"HandWorkedCoverage",
          [](CStack& s) {
              s.Rgb([](int, int) { return MakeBpp32(RED); });
@@ -170,7 +170,7 @@ const std::vector<NCase>& Cases()
              clip->SetClipping(true);
              s.Varied(12)->SetVisible(false);
              CVazavLayer* top = s.Rgb([](int, int) { return MakeBpp32(WHITE); });
-             s.Mask(top, 0, 0, [](int x, int) { return uint16_t(x >= 200 ? 0xffff : 0); });
+             s.Mask(top, 0, 0, [](int x, int) { return uint16_t(x < 200 ? 0xffff : 0); });
              (void)base;
          },
          {{10, 10, GREEN}, {10, 100, BLUE}, {150, 10, RED}, {150, 100, RED}, {220, 10, WHITE}, {250, 120, WHITE}}},
