@@ -4,6 +4,7 @@
 // reads.
 #include "_vazav/qvp/file_qvo.h"
 
+#include "_vazav/document/canvas_picture.h"
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_animation.h"
 #include "_vazav/document/engine_cms.h"
@@ -11,7 +12,6 @@
 #include "_vazav/qvp/file_qvp.h"
 #include "_vazav/qvp/qvo_open_info.h"
 #include "_vazav/qvp/qvo_text_read.h"
-#include "_vazav/view/view_mipmap.h"
 #include "zelk/core/file.h"
 #include "zelk/core/libzelk.h"
 #include "zelk/core/pac.h"
@@ -108,7 +108,7 @@ void SaveThumb(CVazavEngine& e, TiXmlElement& root, CPackerEncode& packer)
     CImage32 image(w, h);
     if (image.Width() != w || image.Height() != h) return;
     image.Fill(MakeBpp32(0));
-    CVazavViewMisc::DrawThumbnail(&e, &image);
+    CCanvasPicture::Thumbnail(&e, &image);
     std::vector<unsigned char> bytes(size_t(w) * size_t(h) * 4);
     for (int y = 0; y < h; ++y)
         std::memcpy(bytes.data() + size_t(y) * size_t(w) * 4, image.PixelAddress(0, y),
