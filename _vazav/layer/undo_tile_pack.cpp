@@ -216,9 +216,9 @@ bool CTilePacker<TImage>::Decode(TImage& dst) const
 
     // One record's place in the stream; the body is null for empty records.
     struct NRecord {
-        uint32_t col, row, kind;
-        const uint8_t* body;
-        size_t bytes;
+        uint32_t col = 0, row = 0, kind = RecordEmpty;
+        const uint8_t* body = nullptr;
+        size_t bytes = 0;
     };
     const auto readRecord = [](NPackReader& in, NRecord* rec) {
         if (!in.Word(&rec->col) || !in.Word(&rec->row) || !in.Word(&rec->kind)) return false;

@@ -49,37 +49,27 @@ std::string CBase64::Encode(const unsigned char* data, int size)
 bool CBase64::Decode(const char* text, int length, std::vector<unsigned char>& out)
 {
     out.clear();
-    if (length == 0)
-        return true;
-    if (!text || length < 4 || length % 4 != 0)
+    if (!text || length < 4)
         return false;
 
-    int padding = 0;
-    if (text[length - 1] == '=')
-        padding = text[length - 2] == '=' ? 2 : 1;
+    size_t size = size_t(length) / 4 * 3;
+    for (int i = length - 3; i < length; ++i)
+        size -= text[i] == '=' ? 1 : 0;
+    out.assign(size, 0);
 
-    std::vector<unsigned char> bytes;
-    bytes.reserve(size_t(length) / 4 * 3);
-    for (int i = 0; i < length; i += 4) {
-        const bool last = i + 4 == length;
-        const int symbols = last ? 4 - padding : 4;
-        uint32_t bits = 0;
-        for (int k = 0; k < 4; ++k) {
-            int v = 0;
-            if (k < symbols) {
-                v = SextetOf(text[i + k]);
-                if (v < 0)
-                    return false;
-            }
-            bits = (bits << 6) | uint32_t(v);
+    // Bits past the output's end (a partial last quantum, the padding) are dropped.
+    uint32_t bits = 0;
+    int pending = 0;
+    size_t at = 0;
+    for (int i = 0; i < length && at < size; ++i) {
+        const int v = SextetOf(text[i]);
+        bits = (bits << 6) | uint32_t(v < 0 ? 0 : v);
+        pending += 6;
+        if (pending >= 8) {
+            pending -= 8;
+            out[at++] = static_cast<unsigned char>(bits >> pending);
         }
-        bytes.push_back(static_cast<unsigned char>(bits >> 16));
-        if (symbols > 2)
-            bytes.push_back(static_cast<unsigned char>(bits >> 8));
-        if (symbols > 3)
-            bytes.push_back(static_cast<unsigned char>(bits));
     }
-    out.swap(bytes);
     return true;
 }
 

@@ -9,9 +9,10 @@ namespace zelk {
 class CBase64 {
 public:
     static std::string Encode(const unsigned char* data, int size);
-    // Strict: the length must be a multiple of 4, only alphabet characters, and
-    // "=" only as one or two final padding characters. On failure out is empty.
-    // "" decodes to no bytes.
+    // Lenient, since stored texts rely on it: any length of at least 4 gives
+    // length / 4 * 3 bytes less one for each "=" among the last three characters,
+    // and characters outside the alphabet ("=" among them) read as 0. Shorter texts
+    // fail with out empty.
     static bool Decode(const char* text, int length, std::vector<unsigned char>& out);
 };
 
