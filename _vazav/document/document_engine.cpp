@@ -105,6 +105,18 @@ void CVazavEngine::CopyProp(const CVazavEngine& src)
     for (int i = 0; i < src.SelectNum(); ++i) AppendSelect();
 }
 
+std::unique_ptr<CVazavUndoDocument> CVazavEngine::NewShapeCopy() const
+{
+    auto copy = std::make_unique<CVazavEngine>(Tool(), Control(), Align(), System());
+    copy->CopyProp(*this);
+    return copy;
+}
+
+void CVazavEngine::CopyShape(const CVazavUndoDocument& src)
+{
+    if (const auto* engine = dynamic_cast<const CVazavEngine*>(&src)) CopyProp(*engine);
+}
+
 void CVazavEngine::Copy(CVazavEngine& src)
 {
     if (&src == this) return;
