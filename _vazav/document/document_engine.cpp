@@ -41,8 +41,8 @@ CVazavEngine::~CVazavEngine()
 void CVazavEngine::InitConstructor()
 {
     m_working = false;
-    m_layerListScroll = 0;
-    m_liquifyPending = false;
+    m_uiState = NDocumentUIState();
+    m_liquifyData.SetPending(false);
     m_soloMode = false;
     m_layerChannel = LayerChannel8;
     m_rowCache.clear();

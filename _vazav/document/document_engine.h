@@ -22,6 +22,7 @@
 
 #include "_vazav/brush/brush_density.h"
 #include "_vazav/document/document_core.h"
+#include "_vazav/document/document_ui_state.h"
 #include "_vazav/document/engine_liquify.h"
 #include "_vazav/layer/selection.h"
 #include "_vazav/layer/layer.h"
@@ -109,10 +110,9 @@ public:
     // 16 bits for the 16- and 64-bit kinds, else 8.
     void SetLC(TLayerType t);
 
-    // Scroll position of this document's layer panel; UI state, never stored.
-    int m_layerListScroll = 0;
-    // A liquify stroke was drawn and is not committed yet.
-    bool m_liquifyPending = false;
+    // What the front end keeps per document; never stored, never copied.
+    NDocumentUIState& UIState() { return m_uiState; }
+    const NDocumentUIState& UIState() const { return m_uiState; }
 
     // ---- the rest of the undo history's access (undo_document.h) ----
     //
@@ -837,6 +837,7 @@ private:
     std::unique_ptr<CVazavEngineCMS> m_cms;
     CVazavBrushDensity m_density;
     CVazavEngineLiquify m_liquifyData;
+    NDocumentUIState m_uiState;
 };
 
 } // namespace zelk
