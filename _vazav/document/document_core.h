@@ -2,8 +2,10 @@
 // resolution, channel depths, background, file name and edit bookkeeping, the comic
 // guide, ruler and snap guides, the preview images, the working copies of the
 // active layer and a few transient key states. Every document is an engine, and
-// the engine derives from this class; Width, Height and Dpi are read on every
-// drawing path and stay plain field reads.
+// the engine derives from this class. The core is the host its layers ask
+// (layer_host.h); Width, Height and Dpi are read on every drawing path, and their
+// overrides are final so that a call through the core or the engine stays a plain
+// field read.
 //
 // The four application-wide records (tool, brush control, guide settings, settings)
 // are shared by every open document and never owned here.
@@ -11,6 +13,7 @@
 
 #include "_vazav/document/comic_guide.h"
 #include "_vazav/document/snap_data.h"
+#include "_vazav/layer/layer_host.h"
 #include "zelk/core/image.h"
 #include "zelk/core/image_tile.h"
 #include "zelk/core/pixel.h"
@@ -40,10 +43,10 @@ struct CVazavGuideData {
     double pos = 0.0;
 };
 
-class CVazavCore {
+class CVazavCore : public CVazavLayerHost {
 public:
     CVazavCore(CVazavTool* tool, CVazavControl* control, CVazavAlign* align, CVazavSystem* system);
-    ~CVazavCore();
+    ~CVazavCore() override;
     CVazavCore(const CVazavCore&) = delete;
     CVazavCore& operator=(const CVazavCore&) = delete;
 
@@ -57,9 +60,9 @@ public:
 
     // ---- size, resolution and depths ----
 
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
-    int Dpi() const { return m_dpi; }
+    int Width() const final { return m_width; }
+    int Height() const final { return m_height; }
+    int Dpi() const final { return m_dpi; }
     // Stores the size unchecked; the engine's OnResize is the real size change.
     void Resize(int w, int h)
     {
@@ -133,7 +136,7 @@ public:
     // ---- working copies of the active layer ----
 
     CImageTile<CImage64>& CopyImg64() { return m_copy64; }
-    CImageTile<CImage32>& CopyImg32() { return m_copy32; }
+    CImageTile<CImage32>& CopyImg32() final { return m_copy32; }
     CImageTile<CImage16>& CopyImg16() { return m_copy16; }
     CImageTile<CImage8>& CopyImg8() { return m_copy8; }
     CImageTile<CImage1>& CopyImg1() { return m_copy1; }
@@ -157,7 +160,7 @@ public:
     // Frozen when a move begins, so releasing the key mid-move changes nothing.
     void SetMoveShift(bool on) { m_moveShift = on; }
     void SetMoveCtrl(bool on) { m_moveCtrl = on; }
-    bool MoveShift() const { return m_moveShift; }
+    bool MoveShift() const final { return m_moveShift; }
     bool MoveCtrl() const { return m_moveCtrl; }
 
     // ---- comic frame margin, shown while a frame border is dragged ----
@@ -167,8 +170,8 @@ public:
         m_showFrameMargin = show;
         m_frameMargin = margin;
     }
-    bool ShowFrameMargin() const { return m_showFrameMargin; }
-    int FrameMargin() const { return m_frameMargin; }
+    bool ShowFrameMargin() const final { return m_showFrameMargin; }
+    int FrameMargin() const final { return m_frameMargin; }
 
     // ---- guides ----
 
@@ -181,8 +184,6 @@ public:
     // guides, time, revision, size, resolution, depths and background. Shared
     // records, previews, working copies and transient states stay this object's.
     void Copy(const CVazavCore& src);
-
-    static constexpr int DEFAULT_DPI = 600;
 
 private:
     CVazavTool* m_tool;

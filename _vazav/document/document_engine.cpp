@@ -41,8 +41,8 @@ CVazavEngine::~CVazavEngine()
 void CVazavEngine::InitConstructor()
 {
     m_working = false;
-    m_layerListScroll = 0;
-    m_liquifyPending = false;
+    m_uiState = NDocumentUIState();
+    m_liquifyData.SetPending(false);
     m_soloMode = false;
     m_layerChannel = LayerChannel8;
     m_rowCache.clear();
@@ -103,6 +103,18 @@ void CVazavEngine::CopyProp(const CVazavEngine& src)
     for (int i = 0; i < src.LayerNum(); ++i) AppendLayer(nullptr);
     ClearSelect();
     for (int i = 0; i < src.SelectNum(); ++i) AppendSelect();
+}
+
+std::unique_ptr<CVazavUndoDocument> CVazavEngine::NewShapeCopy() const
+{
+    auto copy = std::make_unique<CVazavEngine>(Tool(), Control(), Align(), System());
+    copy->CopyProp(*this);
+    return copy;
+}
+
+void CVazavEngine::CopyShape(const CVazavUndoDocument& src)
+{
+    if (const auto* engine = dynamic_cast<const CVazavEngine*>(&src)) CopyProp(*engine);
 }
 
 void CVazavEngine::Copy(CVazavEngine& src)

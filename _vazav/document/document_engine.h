@@ -13,14 +13,20 @@
 // Walks up a parent chain visit at most as many layers as the stack holds, so
 // parent ids that form a cycle (a damaged document) cannot hang them.
 //
+// The undo history and its snapshots reach the engine through CVazavUndoDocument
+// (undo_document.h), which it implements; the overrides are final, so calls made
+// through the engine itself stay direct.
+//
 // The engine takes no locks: one thread at a time uses it.
 #pragma once
 
 #include "_vazav/brush/brush_density.h"
 #include "_vazav/document/document_core.h"
+#include "_vazav/document/document_ui_state.h"
 #include "_vazav/document/engine_liquify.h"
 #include "_vazav/layer/selection.h"
 #include "_vazav/layer/layer.h"
+#include "_vazav/layer/undo_document.h"
 #include "zelk/core/class_array.h"
 #include "zelk/core/image.h"
 #include "zelk/core/image_tile.h"
@@ -50,9 +56,8 @@ struct CVazavEngineParam {
     CVazavSystem* system = nullptr;
 };
 
-class CVazavEngine : public CVazavCore {
+class CVazavEngine : public CVazavCore, public CVazavUndoDocument {
 public:
-    static constexpr int LAYER_MAX = 1024;
     static constexpr int SELECT_MAX = 16;
     // What MinLayerID answers for an empty stack.
     static constexpr int NO_MIN_LAYER_ID = 9999999;
@@ -61,7 +66,7 @@ public:
 
     CVazavEngine(CVazavTool* tool, CVazavControl* control, CVazavAlign* align, CVazavSystem* system);
     explicit CVazavEngine(CVazavEngineParam& param);
-    ~CVazavEngine();
+    ~CVazavEngine() override;
     CVazavEngine(const CVazavEngine&) = delete;
     CVazavEngine& operator=(const CVazavEngine&) = delete;
 
@@ -73,22 +78,22 @@ public:
     CVazavEngineRaster* Raster() const { return m_raster.get(); }
     CVazavEngineOverlay* Overlay() const { return m_overlay.get(); }
     CVazavEngineCMS* CMS() const { return m_cms.get(); }
-    CVazavBrushDensity& Density() { return m_density; }
+    CVazavBrushDensity& Density() final { return m_density; }
 
     // ---- liquify (engine_liquify.cpp) ----
 
     CVazavEngineLiquify& Liquify() { return m_liquifyData; }
     // The displacement field sized to the canvas; null when it cannot be sized.
-    CImageTile<CImage64>* LiquifyBuffer();
+    CImageTile<CImage64>* LiquifyBuffer() final;
     // Both liquify buffers emptied and every layer's stroke-start copy released.
-    void ClearLiquifyBuffer();
+    void ClearLiquifyBuffer() final;
     // Re-renders rect (current layer's coordinates), grown by the largest
     // displacement around it, in every selected, visible, unlocked layer whose
     // content meets it: from the layer's stroke-start copy through the field, with
     // the brush's sampling filter (the control's liquify brush when null). With
     // record the grown area first joins each layer's copy region. False when no
     // layer was re-rendered.
-    bool ApplyLiquify(const CBrushInfo* brush, const NRECT* rect, bool record);
+    bool ApplyLiquify(const CBrushInfo* brush, const NRECT* rect, bool record) final;
 
     // ---- flags ----
 
@@ -105,10 +110,33 @@ public:
     // 16 bits for the 16- and 64-bit kinds, else 8.
     void SetLC(TLayerType t);
 
-    // Scroll position of this document's layer panel; UI state, never stored.
-    int m_layerListScroll = 0;
-    // A liquify stroke was drawn and is not committed yet.
-    bool m_liquifyPending = false;
+    // What the front end keeps per document; never stored, never copied.
+    NDocumentUIState& UIState() { return m_uiState; }
+    const NDocumentUIState& UIState() const { return m_uiState; }
+
+    // ---- the rest of the undo history's access (undo_document.h) ----
+    //
+    // The core's members the history reaches; the same calls as the core's.
+
+    CVazavLayerHost* LayerHost() final { return this; }
+    void Edit() final { CVazavCore::Edit(); }
+    void PushEditID() final { CVazavCore::PushEditID(); }
+    void PopEditID() final { CVazavCore::PopEditID(); }
+    TBpp32 BGColor() const final { return CVazavCore::BGColor(); }
+    void SetBGColor(TBpp32 c) final { CVazavCore::SetBGColor(c); }
+    bool TransparentBG() const final { return CVazavCore::TransparentBG(); }
+    void SetTransparentBG(bool on) final { CVazavCore::SetTransparentBG(on); }
+    void SetDpi(int dpi) final { CVazavCore::SetDpi(dpi); }
+    CVazavAlign* Align() const final { return CVazavCore::Align(); }
+    // Through the stack array; see LayerArray's set, erase and insert.
+    CVazavLayer* ReleaseLayer(int i) final { return m_layers.set(i, nullptr); }
+    bool EraseLayer(int i) final { return m_layers.erase(i); }
+    bool MoveLayer(int to, int from) final { return m_layers.insert(to, from); }
+    CImageTile<CImage64>* LiquifyCompanion(int w, int h) final { return m_liquifyData.Companion(w, h); }
+    // An engine of CopyProp's shape on the same records; CopyShape from another
+    // kind of document changes nothing.
+    std::unique_ptr<CVazavUndoDocument> NewShapeCopy() const final;
+    void CopyShape(const CVazavUndoDocument& src) final;
 
     // ---- caches and size ----
 
@@ -176,9 +204,9 @@ public:
     // InsertLayer, which bind them to this document.
     LayerArray& Layers() { return m_layers; }
     const LayerArray& Layers() const { return m_layers; }
-    int LayerNum() const { return m_layers.count(); }
+    int LayerNum() const final { return m_layers.count(); }
     // The current index; meaningful only within 0 .. LayerNum() - 1.
-    int ActiveIndex() const { return m_layers.current(); }
+    int ActiveIndex() const final { return m_layers.current(); }
     // The current layer; null when there is none.
     CVazavLayer* ActiveLayer() const { return m_layers.item(m_layers.current()); }
     // Appends a default layer bound to this document as the current and only
@@ -187,18 +215,18 @@ public:
     // layer.
     CVazavLayer* AppendLayer(int* index);
     // The same, moved to pos (0 .. old count; any other pos leaves it on top).
-    CVazavLayer* InsertLayer(int pos);
+    CVazavLayer* InsertLayer(int pos) final;
     // Layer i; null outside the stack.
-    CVazavLayer* LayerAt(int i) const { return m_layers.item(i); }
+    CVazavLayer* LayerAt(int i) const final { return m_layers.item(i); }
     // Puts layer into slot i without deleting the old one (the caller owns it);
     // the current layer becomes the only selected one. Nothing outside the stack.
-    void SetLayer(int i, CVazavLayer* layer);
+    void SetLayer(int i, CVazavLayer* layer) final;
     // Object n of layer i's vector list; null when either index is out of range.
-    CVazavVector* VectorAt(int i, int n) const;
+    CVazavVector* VectorAt(int i, int n) const final;
     // The current layer's vector list when it is a vector layer, else null.
     CVazavLayerVector* ActiveVectors() const;
     // Clears the cut mark of every object of every vector layer.
-    void InitCutState();
+    void InitCutState() final;
     void ClearLayerEdited();
     void EditAllLayer();
     bool InsideCanvas(int x, int y) const { return x >= 0 && x < Width() && y >= 0 && y < Height(); }
@@ -341,7 +369,7 @@ public:
     // The lowest id; NO_MIN_LAYER_ID for an empty stack.
     int MinLayerID() const;
     // The lowest-index layer with the id; null for none and for id -1.
-    CVazavLayer* FindLayerByID(int id);
+    CVazavLayer* FindLayerByID(int id) final;
     const CVazavLayer* FindLayerByID(int id) const;
     int FindLayerIndexByID(int id) const;
     // The id for a new layer: one above the highest, or, when that would leave
@@ -462,7 +490,7 @@ public:
     // The canvas rectangle a transform of the selected layers covers.
     NRECT TransformRect(bool detail);
     // Flags every listed index in the stack other than the current one.
-    void AddSelected(const std::vector<int>& list);
+    void AddSelected(const std::vector<int>& list) final;
     int LayerNumWithoutFolder() const;
     // The text tool may add text at layer i.
     bool CanAddText(int i) const;
@@ -484,11 +512,11 @@ public:
     // A new current selection sized to w x h with its pyramid and thumbnail; null,
     // and nothing added, when SELECT_MAX exist.
     CVazavSelect* AddSelect(int w, int h);
-    int SelectNum() const { return m_selectNum; }
-    CVazavSelect* SelectAt(int i) const { return i >= 0 && i < m_selectNum ? m_selects[i].get() : nullptr; }
+    int SelectNum() const final { return m_selectNum; }
+    CVazavSelect* SelectAt(int i) const final { return i >= 0 && i < m_selectNum ? m_selects[i].get() : nullptr; }
     int CurrentSelectIndex() const { return m_selectCurrent; }
     // The selection every edit uses; null when the current index names none.
-    CVazavSelect* CurrentSelect() const { return SelectAt(m_selectCurrent); }
+    CVazavSelect* CurrentSelect() const final { return SelectAt(m_selectCurrent); }
     // Deletes every selection.
     void ClearSelect();
 
@@ -496,11 +524,11 @@ public:
 
     // i clamped into the stack becomes the current and only selected layer; then
     // the after-select hooks and the folders' memory of it.
-    void SetActive(int i);
+    void SetActive(int i) final;
     // i clamped becomes current; a multi-selection that holds it stays.
     void SetActiveTo(int i);
     // The hooks again for the current index (after undo and redo).
-    void SetActive();
+    void SetActive() final;
     void SetActiveByID(int id);
     // Working copies, brush work buffers and the animation follow layer i.
     void AfterSetActive(int i);
@@ -528,18 +556,18 @@ public:
 
     // All five per-depth copies emptied; then, with an active layer, its id
     // recorded and the copy of its depth made equal to its image, tile for tile.
-    void UpdateCopy();
+    void UpdateCopy() final;
     // The per-depth copy synced over the whole tiles the rectangle touches, or
     // rebuilt when the rectangle is the whole image. While the copy has another
     // size than the image, only the whole rectangle changes it.
-    void UpdateCopy(int x, int y, int w, int h);
+    void UpdateCopy(int x, int y, int w, int h) final;
     // The selection copy rebuilt from the current selection's mask (emptied without one).
-    void UpdateCopySelect();
+    void UpdateCopySelect() final;
     // Exactly the rectangle's pixels copied, or the whole copy rebuilt for the
     // whole mask.
-    void UpdateCopySelect(int x, int y, int w, int h);
+    void UpdateCopySelect(int x, int y, int w, int h) final;
     // The mask copy rebuilt from the active layer's mask (emptied without one).
-    void UpdateCopyLM();
+    void UpdateCopyLM() final;
     void UpdateCopyLM(int x, int y, int w, int h);
     // The active layer's image of its depth restored from the per-depth copy, whole
     // or in r, and its derived images refreshed there. Nothing when the copy was
@@ -554,7 +582,7 @@ public:
     // Every layer's own stroke-start copies, which strokes that change several
     // layers fill tile by tile: dropped with their list of saved tiles, the list
     // only emptied, or the saved tiles put back into the layers' images.
-    void LayerCopyClear();
+    void LayerCopyClear() final;
     void LayerCopyDirtyClear();
     void LayerCopyRevert();
     // Some layer has a saved tile listed.
@@ -586,11 +614,11 @@ public:
     // of the layer's kind to the layer.
     void OnLayerResize(CVazavLayer* layer);
     // After the resolution changed: screen tones and text objects laid out again.
-    void AfterDpiChanged();
+    void AfterDpiChanged() final;
     // Every layer, mask, pen stroke, vector object, material, selection and ruler
     // guide turned or flipped; the quarter turns exchange the canvas sides and those
     // of a single-page comic guide. False, and nothing changed, for another t.
-    bool Rotate(TRotateType t, TProgressCallback cb);
+    bool Rotate(TRotateType t, TProgressCallback cb) final;
     bool RotateRight(TProgressCallback cb) { return Rotate(zelk::RotateRight, cb); }
     bool RotateLeft(TProgressCallback cb) { return Rotate(zelk::RotateLeft, cb); }
     bool RotateMirror(TProgressCallback cb) { return Rotate(zelk::RotateMirror, cb); }
@@ -809,6 +837,7 @@ private:
     std::unique_ptr<CVazavEngineCMS> m_cms;
     CVazavBrushDensity m_density;
     CVazavEngineLiquify m_liquifyData;
+    NDocumentUIState m_uiState;
 };
 
 } // namespace zelk

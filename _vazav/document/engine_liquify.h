@@ -1,7 +1,8 @@
 // The document's liquify displacement: a canvas-sized 64-bit tiled image whose
 // pixels hold each canvas pixel's accumulated displacement as two signed 32-bit
 // 16.16 numbers (dx in the low half, dy in the high half; absent tiles mean none),
-// with a companion of the same form for closing and undoing a liquify stroke.
+// with a companion of the same form for closing and undoing a liquify stroke, and
+// whether a drawn stroke still waits to be committed.
 //
 // The liquify dabs write the displacement; after each batch the engine re-renders
 // the touched area of every selected, visible, unlocked layer from its stroke-start
@@ -33,6 +34,9 @@ public:
     bool HasContent() const;
     // Bytes held by the allocated tiles of both.
     int64_t Size() const { return m_buffer.AllocatedBytes() + m_companion.AllocatedBytes(); }
+    // A liquify stroke was drawn and is not committed yet.
+    bool Pending() const { return m_pending; }
+    void SetPending(bool on) { m_pending = on; }
 
     // The largest |dx| and |dy| over the allocated tiles of buffer that rect (canvas
     // coordinates) touches, in whole pixels plus one; (1, 1) without any.
@@ -43,6 +47,7 @@ private:
 
     CImageTile<CImage64> m_buffer;
     CImageTile<CImage64> m_companion;
+    bool m_pending = false;
 };
 
 // The end of a liquify stroke that changed strokeRect (canvas coordinates). With

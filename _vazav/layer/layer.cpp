@@ -128,7 +128,7 @@ CVazavLayer::~CVazavLayer()
 
 // ======================================================================= sizing
 
-bool CVazavLayer::Initialize(TLayerType type, int w, int h, CVazavCore* core)
+bool CVazavLayer::Initialize(TLayerType type, int w, int h, CVazavLayerHost* core)
 {
     if (!ValidLayerType(type) || !ValidSide(w) || !ValidSide(h)) return false;
     const bool ok = Initialize(w, h, core);
@@ -137,7 +137,7 @@ bool CVazavLayer::Initialize(TLayerType type, int w, int h, CVazavCore* core)
     return ok;
 }
 
-bool CVazavLayer::Initialize(int w, int h, CVazavCore* core)
+bool CVazavLayer::Initialize(int w, int h, CVazavLayerHost* core)
 {
     if (!ValidSide(w) || !ValidSide(h)) return false;
     m_core = core;
@@ -211,13 +211,13 @@ int CVazavLayer::Height() const
 
 // ======================================================================= copying
 
-void CVazavLayer::SetCore(CVazavCore* core)
+void CVazavLayer::SetCore(CVazavLayerHost* core)
 {
     m_core = core;
     if (m_mask) m_mask->SetCore(core);
 }
 
-void CVazavLayer::CopyProp(const CVazavLayer* src, CVazavCore* core)
+void CVazavLayer::CopyProp(const CVazavLayer* src, CVazavLayerHost* core)
 {
     if (!src) return;
     SetCore(core);
@@ -255,7 +255,7 @@ void CVazavLayer::CopyProp(const CVazavLayer* src, CVazavCore* core)
     m_thumb8.Copy(src->m_thumb8);
 }
 
-bool CVazavLayer::Copy(const CVazavLayer* src, CVazavCore* core)
+bool CVazavLayer::Copy(const CVazavLayer* src, CVazavLayerHost* core)
 {
     if (!src) return false;
     if (src == this) {

@@ -40,7 +40,7 @@
 
 namespace zelk {
 
-class CVazavCore;
+class CVazavLayerHost;
 
 class CVazavLayer {
 public:
@@ -62,9 +62,9 @@ public:
     // Core, stored size, images and pyramids, stroke-start copies, overlay and
     // effect sized to w x h, then the kind and the thumbnails. A size outside
     // 1 .. IMAGE_TILE_MAX_SIDE a side is refused: false, and nothing changes.
-    bool Initialize(TLayerType type, int w, int h, CVazavCore* core);
+    bool Initialize(TLayerType type, int w, int h, CVazavLayerHost* core);
     // The same without the kind and without the thumbnails.
-    bool Initialize(int w, int h, CVazavCore* core);
+    bool Initialize(int w, int h, CVazavLayerHost* core);
     // The five images resized to w x h (their tiles dropped), each followed by its
     // pyramid's levels. False when a size is refused or memory runs out.
     bool ResizeImgMipmap(int w, int h);
@@ -75,17 +75,17 @@ public:
     int Width() const;
     int Height() const;
 
-    CVazavCore* Core() const { return m_core; }
+    CVazavLayerHost* Core() const { return m_core; }
     // Binds the layer and its mask to a document without touching anything else.
-    void SetCore(CVazavCore* core);
+    void SetCore(CVazavLayerHost* core);
 
     // ---- copying ----
 
     // This layer becomes a property copy of src without pixels.
-    void CopyProp(const CVazavLayer* src, CVazavCore* core);
+    void CopyProp(const CVazavLayer* src, CVazavLayerHost* core);
     // This layer becomes a full copy of src: properties, pixels, pyramids, overlay,
     // mask and histograms. False when memory ran out on the way.
-    bool Copy(const CVazavLayer* src, CVazavCore* core);
+    bool Copy(const CVazavLayer* src, CVazavLayerHost* core);
 
     // ---- property record ----
 
@@ -649,7 +649,7 @@ private:
     // Draws the screen of an 8-bit layer into the 1-bit image over rect.
     void DrawHalftone(const NRECT& rect);
 
-    CVazavCore* m_core = nullptr;
+    CVazavLayerHost* m_core = nullptr;
     CVazavLayerProp m_prop;
     int m_lastSelectedId = -1;
     int64_t m_vidx = -1;

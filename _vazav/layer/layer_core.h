@@ -1,5 +1,4 @@
-// What a layer reads of its document core. The core's class belongs to the document
-// engine; the layer reaches it only through these two calls.
+// What a layer reads of its document, answered for a layer that has none too.
 #pragma once
 
 #include "zelk/core/image.h"
@@ -7,11 +6,11 @@
 
 namespace zelk {
 
-class CVazavCore;
+class CVazavLayerHost;
 
 // The document resolution in dots per inch; 600 without a core.
-int LayerCoreDpi(const CVazavCore* core);
+int LayerCoreDpi(const CVazavLayerHost* core);
 // The document's canvas-sized 32-bit working image; null without a core.
-CImageTile<CImage32>* LayerCoreImage32(CVazavCore* core);
+CImageTile<CImage32>* LayerCoreImage32(CVazavLayerHost* core);
 
 } // namespace zelk

@@ -14,7 +14,7 @@
 
 namespace zelk {
 
-class CVazavCore;
+class CVazavLayerHost;
 
 class CVazavLayerMask {
 public:
@@ -26,8 +26,8 @@ public:
     CVazavLayerMask(const CVazavLayerMask&) = delete;
     CVazavLayerMask& operator=(const CVazavLayerMask&) = delete;
 
-    CVazavCore* Core() const { return m_core; }
-    void SetCore(CVazavCore* core) { m_core = core; }
+    CVazavLayerHost* Core() const { return m_core; }
+    void SetCore(CVazavLayerHost* core) { m_core = core; }
 
     // A disabled mask stays with the layer but is neither edited nor merged.
     bool Enabled() const { return m_enabled; }
@@ -81,7 +81,7 @@ public:
     void SetVidx(int64_t id) { m_vidx = id; }
 
 private:
-    CVazavCore* m_core = nullptr;
+    CVazavLayerHost* m_core = nullptr;
     bool m_enabled = true;
     int m_ofsX = 0;
     int m_ofsY = 0;

@@ -2,8 +2,8 @@
 // that re-tiles the content. A layer image is never shifted pixel by pixel: the
 // painted area is copied out, the image takes a new size and an offset that is 0 or
 // a negative multiple of the tile size, and the copy goes back at its new place.
-#include "_vazav/document/document_core.h"
 #include "_vazav/layer/layer.h"
+#include "_vazav/layer/layer_host.h"
 #include "_vazav/layer/layer_retile.h"
 
 #include <algorithm>

@@ -89,7 +89,7 @@ void CVazavLayerPacked::Clear()
     m_width = m_height = 0;
 }
 
-bool CVazavLayerPacked::EncodeCommon(const CVazavLayer* layer, CVazavCore* core)
+bool CVazavLayerPacked::EncodeCommon(const CVazavLayer* layer, CVazavLayerHost* core)
 {
     m_prop = std::make_unique<CVazavLayer>();
     m_prop->CopyProp(layer, core);
@@ -104,7 +104,7 @@ bool CVazavLayerPacked::EncodeCommon(const CVazavLayer* layer, CVazavCore* core)
     return true;
 }
 
-bool CVazavLayerPacked::Encode(const CVazavLayer* layer, CVazavCore* core)
+bool CVazavLayerPacked::Encode(const CVazavLayer* layer, CVazavLayerHost* core)
 {
     Clear();
     if (!layer) return true;
@@ -126,7 +126,7 @@ bool CVazavLayerPacked::Encode(const CVazavLayer* layer, CVazavCore* core)
     return ok;
 }
 
-bool CVazavLayerPacked::Decode(CVazavLayer* layer, CVazavCore* core) const
+bool CVazavLayerPacked::Decode(CVazavLayer* layer, CVazavLayerHost* core) const
 {
     if (!m_prop || !layer) return true;
     layer->CopyProp(m_prop.get(), core);
@@ -163,7 +163,7 @@ bool CVazavLayerPacked::Decode(CVazavLayer* layer, CVazavCore* core) const
     return ok;
 }
 
-bool CVazavLayerPacked::EncodeRect(const CVazavLayer* layer, CVazavCore* core, const NRECT& rect,
+bool CVazavLayerPacked::EncodeRect(const CVazavLayer* layer, CVazavLayerHost* core, const NRECT& rect,
                                    bool withStart)
 {
     Clear();
@@ -185,7 +185,7 @@ bool CVazavLayerPacked::EncodeRect(const CVazavLayer* layer, CVazavCore* core, c
     return ok;
 }
 
-bool CVazavLayerPacked::DecodeRect(CVazavLayer* layer, CVazavCore* core) const
+bool CVazavLayerPacked::DecodeRect(CVazavLayer* layer, CVazavLayerHost* core) const
 {
     if (!m_prop || !layer) return true;
     layer->CopyProp(m_prop.get(), core);

@@ -20,7 +20,7 @@
 
 namespace zelk {
 
-class CVazavCore;
+class CVazavLayerHost;
 class CVazavLayer;
 class CVazavLayerOverlay;
 
@@ -42,16 +42,16 @@ public:
     // The whole layer: properties, the images of its kind over their coloured
     // rectangles, the mask with its operand, offset and enabled flag, the materials
     // and the copy region. False when memory ran out; the snapshot is then empty.
-    bool Encode(const CVazavLayer* layer, CVazavCore* core);
+    bool Encode(const CVazavLayer* layer, CVazavLayerHost* core);
     // layer becomes equal to the snapshot. Nothing for an empty snapshot or a null
     // layer; false when a stream is damaged or the layer cannot take the size.
-    bool Decode(CVazavLayer* layer, CVazavCore* core) const;
+    bool Decode(CVazavLayer* layer, CVazavLayerHost* core) const;
     // The pixels inside a canvas rectangle: every image of the layer's depth, with
     // withStart its stroke-start copy when that holds something, the mask, the
     // materials and the copy region. No text or pen copy is made.
-    bool EncodeRect(const CVazavLayer* layer, CVazavCore* core, const NRECT& rect, bool withStart);
+    bool EncodeRect(const CVazavLayer* layer, CVazavLayerHost* core, const NRECT& rect, bool withStart);
     // Writes such a snapshot back without resizing the layer.
-    bool DecodeRect(CVazavLayer* layer, CVazavCore* core) const;
+    bool DecodeRect(CVazavLayer* layer, CVazavLayerHost* core) const;
 
     // Bytes held, for the history's size limit: every stream's capacity, the
     // property copy and the materials.
@@ -77,7 +77,7 @@ private:
     };
 
     // Property copy, materials, copy region and size: what both encoders share.
-    bool EncodeCommon(const CVazavLayer* layer, CVazavCore* core);
+    bool EncodeCommon(const CVazavLayer* layer, CVazavLayerHost* core);
 
     int m_compress;
     std::unique_ptr<CVazavLayer> m_prop;

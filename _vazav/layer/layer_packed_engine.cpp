@@ -1,6 +1,8 @@
 #include "_vazav/layer/layer_packed_engine.h"
 
-#include "_vazav/document/document_engine.h"
+#include "_vazav/layer/layer.h"
+#include "_vazav/layer/selection.h"
+#include "_vazav/layer/undo_document.h"
 
 #include <algorithm>
 #include <utility>
@@ -11,9 +13,9 @@ namespace {
 
 // A list longer than any stack could have is a caller's error, not a reason to
 // allocate without bound.
-int BoundedCount(int64_t n) { return int(std::clamp<int64_t>(n, 0, CVazavEngine::LAYER_MAX)); }
+int BoundedCount(int64_t n) { return int(std::clamp<int64_t>(n, 0, CVazavUndoDocument::LAYER_MAX)); }
 
-uint64_t EngineBytes(const CVazavEngine& e)
+uint64_t EngineBytes(const CVazavUndoDocument& e)
 {
     uint64_t bytes = 0;
     for (int i = 0; i < e.LayerNum(); ++i)
@@ -39,23 +41,17 @@ void CVazavEnginePacked::Clear()
     m_hasAlign = false;
 }
 
-void CVazavEnginePacked::MakeEngineCopy(CVazavEngine* e)
-{
-    m_engine = std::make_unique<CVazavEngine>(e->Tool(), e->Control(), e->Align(), e->System());
-    m_engine->CopyProp(*e);
-}
-
-bool CVazavEnginePacked::Encode(CVazavEngine* e, TProgressCallback progress)
+bool CVazavEnginePacked::Encode(CVazavUndoDocument* e, TProgressCallback progress)
 {
     Clear();
     if (!e) return true;
-    MakeEngineCopy(e);
+    m_engine = e->NewShapeCopy();
     const int count = e->LayerNum();
     m_active = count == 0 ? -1 : e->ActiveIndex();
     m_layers.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
         auto packed = std::make_unique<CVazavLayerPacked>(m_compress);
-        if (!packed->Encode(e->LayerAt(i), m_engine.get())) {
+        if (!packed->Encode(e->LayerAt(i), m_engine->LayerHost())) {
             Clear();
             return false;
         }
@@ -74,24 +70,26 @@ bool CVazavEnginePacked::Encode(CVazavEngine* e, TProgressCallback progress)
 }
 
 template <class Index>
-bool CVazavEnginePacked::DecodeLayers(CVazavEngine* e, Index index, bool rect,
+bool CVazavEnginePacked::DecodeLayers(CVazavUndoDocument* e, Index index, bool rect,
                                       TProgressCallback progress) const
 {
     bool ok = true;
     const int count = int(m_layers.size());
     for (int k = 0; k < count; ++k) {
         // A layer no longer there is skipped: the others are still restored.
-        if (CVazavLayer* layer = e->LayerAt(index(k)))
-            ok = (rect ? m_layers[size_t(k)]->DecodeRect(layer, e) : m_layers[size_t(k)]->Decode(layer, e)) && ok;
+        if (CVazavLayer* layer = e->LayerAt(index(k))) {
+            const CVazavLayerPacked& packed = *m_layers[size_t(k)];
+            ok = (rect ? packed.DecodeRect(layer, e->LayerHost()) : packed.Decode(layer, e->LayerHost())) && ok;
+        }
         CallbackStep(progress, k, count);
     }
     return ok;
 }
 
-bool CVazavEnginePacked::Decode(CVazavEngine* e, TProgressCallback progress) const
+bool CVazavEnginePacked::Decode(CVazavUndoDocument* e, TProgressCallback progress) const
 {
     if (!e || !m_engine || !m_select) return true;
-    e->CopyProp(*m_engine);
+    e->CopyShape(*m_engine);
     bool ok = DecodeLayers(e, [](int k) { return k; }, false, progress);
     ok = DecodeSelect(e) && ok;
     if (m_hasAlign && e->Align()) *e->Align() = m_align;
@@ -99,15 +97,15 @@ bool CVazavEnginePacked::Decode(CVazavEngine* e, TProgressCallback progress) con
     return ok;
 }
 
-bool CVazavEnginePacked::EncodeRange(CVazavEngine* e, int first, int last)
+bool CVazavEnginePacked::EncodeRange(CVazavUndoDocument* e, int first, int last)
 {
     Clear();
     if (!e) return true;
-    MakeEngineCopy(e);
+    m_engine = e->NewShapeCopy();
     const int count = BoundedCount(int64_t(last) - first + 1);
     for (int k = 0; k < count; ++k) {
         auto packed = std::make_unique<CVazavLayerPacked>(m_compress);
-        if (!packed->Encode(e->LayerAt(int(int64_t(first) + k)), m_engine.get())) {
+        if (!packed->Encode(e->LayerAt(int(int64_t(first) + k)), m_engine->LayerHost())) {
             Clear();
             return false;
         }
@@ -116,21 +114,21 @@ bool CVazavEnginePacked::EncodeRange(CVazavEngine* e, int first, int last)
     return true;
 }
 
-bool CVazavEnginePacked::DecodeRange(CVazavEngine* e, int first) const
+bool CVazavEnginePacked::DecodeRange(CVazavUndoDocument* e, int first) const
 {
     if (!e || !m_engine) return true;
     return DecodeLayers(e, [first](int k) { return int(int64_t(first) + k); }, false, nullptr);
 }
 
-bool CVazavEnginePacked::EncodeIndexed(CVazavEngine* e, const std::vector<int>& idx, bool withSelect)
+bool CVazavEnginePacked::EncodeIndexed(CVazavUndoDocument* e, const std::vector<int>& idx, bool withSelect)
 {
     Clear();
     if (!e) return true;
-    MakeEngineCopy(e);
+    m_engine = e->NewShapeCopy();
     const int count = BoundedCount(int64_t(idx.size()));
     for (int k = 0; k < count; ++k) {
         auto packed = std::make_unique<CVazavLayerPacked>(m_compress);
-        if (!packed->Encode(e->LayerAt(idx[size_t(k)]), m_engine.get())) {
+        if (!packed->Encode(e->LayerAt(idx[size_t(k)]), m_engine->LayerHost())) {
             Clear();
             return false;
         }
@@ -143,7 +141,7 @@ bool CVazavEnginePacked::EncodeIndexed(CVazavEngine* e, const std::vector<int>& 
     return true;
 }
 
-bool CVazavEnginePacked::DecodeIndexed(CVazavEngine* e, const std::vector<int>& idx) const
+bool CVazavEnginePacked::DecodeIndexed(CVazavUndoDocument* e, const std::vector<int>& idx) const
 {
     if (!e || !m_engine) return true;
     const size_t n = idx.size();
@@ -152,16 +150,16 @@ bool CVazavEnginePacked::DecodeIndexed(CVazavEngine* e, const std::vector<int>& 
     return DecodeSelect(e) && ok;
 }
 
-bool CVazavEnginePacked::EncodeIndexedRect(CVazavEngine* e, const std::vector<int>& idx,
+bool CVazavEnginePacked::EncodeIndexedRect(CVazavUndoDocument* e, const std::vector<int>& idx,
                                            const NRECT& rect, bool withStart)
 {
     Clear();
     if (!e) return true;
-    MakeEngineCopy(e);
+    m_engine = e->NewShapeCopy();
     const int count = BoundedCount(int64_t(idx.size()));
     for (int k = 0; k < count; ++k) {
         auto packed = std::make_unique<CVazavLayerPacked>(m_compress);
-        if (!packed->EncodeRect(e->LayerAt(idx[size_t(k)]), m_engine.get(), rect, withStart)) {
+        if (!packed->EncodeRect(e->LayerAt(idx[size_t(k)]), m_engine->LayerHost(), rect, withStart)) {
             Clear();
             return false;
         }
@@ -170,7 +168,7 @@ bool CVazavEnginePacked::EncodeIndexedRect(CVazavEngine* e, const std::vector<in
     return true;
 }
 
-bool CVazavEnginePacked::DecodeIndexedRect(CVazavEngine* e, const std::vector<int>& idx) const
+bool CVazavEnginePacked::DecodeIndexedRect(CVazavUndoDocument* e, const std::vector<int>& idx) const
 {
     if (!e || !m_engine) return true;
     const size_t n = idx.size();
@@ -178,7 +176,7 @@ bool CVazavEnginePacked::DecodeIndexedRect(CVazavEngine* e, const std::vector<in
                         nullptr);
 }
 
-int CVazavEnginePacked::EncodeSelect(CVazavEngine* e)
+int CVazavEnginePacked::EncodeSelect(CVazavUndoDocument* e)
 {
     m_select.reset();
     m_selectWidth = m_selectHeight = m_selectKind = 0;
@@ -197,7 +195,7 @@ int CVazavEnginePacked::EncodeSelect(CVazavEngine* e)
     return m_selectKind;
 }
 
-bool CVazavEnginePacked::DecodeSelect(CVazavEngine* e) const
+bool CVazavEnginePacked::DecodeSelect(CVazavUndoDocument* e) const
 {
     if (!e || !m_select || !m_select->HasData()) return true;
     CVazavSelect* s = e->CurrentSelect();

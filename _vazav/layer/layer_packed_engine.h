@@ -1,5 +1,5 @@
 // A packed snapshot of a document or of a set of its layers, held in memory by the
-// undo history: a property copy of the engine (its canvas and the shape of its
+// undo history: a property copy of the document (its canvas and the shape of its
 // stacks), one packed layer per saved layer, the current selection and the
 // alignment-guide settings.
 //
@@ -21,7 +21,7 @@
 
 namespace zelk {
 
-class CVazavEngine;
+class CVazavUndoDocument;
 
 class CVazavEnginePacked {
 public:
@@ -37,25 +37,25 @@ public:
 
     // Every encoder starts from Clear() and returns false, leaving the snapshot
     // empty, when memory ran out. Progress is reported per layer and cannot cancel.
-    bool Encode(CVazavEngine* e, TProgressCallback progress);
+    bool Encode(CVazavUndoDocument* e, TProgressCallback progress);
     // e's stack replaced by as many layers as were packed, each restored, then the
     // selection, the alignment settings and the current layer. Nothing for an
     // empty snapshot; false when a stream was damaged.
-    bool Decode(CVazavEngine* e, TProgressCallback progress) const;
+    bool Decode(CVazavUndoDocument* e, TProgressCallback progress) const;
     // Layers first .. last; an index outside e's stack packs nothing for its entry.
-    bool EncodeRange(CVazavEngine* e, int first, int last);
-    bool DecodeRange(CVazavEngine* e, int first) const;
+    bool EncodeRange(CVazavUndoDocument* e, int first, int last);
+    bool DecodeRange(CVazavUndoDocument* e, int first) const;
     // The listed layers, with withSelect the current selection too.
-    bool EncodeIndexed(CVazavEngine* e, const std::vector<int>& idx, bool withSelect);
-    bool DecodeIndexed(CVazavEngine* e, const std::vector<int>& idx) const;
+    bool EncodeIndexed(CVazavUndoDocument* e, const std::vector<int>& idx, bool withSelect);
+    bool DecodeIndexed(CVazavUndoDocument* e, const std::vector<int>& idx) const;
     // The listed layers inside a canvas rectangle, never the selection.
-    bool EncodeIndexedRect(CVazavEngine* e, const std::vector<int>& idx, const NRECT& rect,
+    bool EncodeIndexedRect(CVazavUndoDocument* e, const std::vector<int>& idx, const NRECT& rect,
                            bool withStart);
-    bool DecodeIndexedRect(CVazavEngine* e, const std::vector<int>& idx) const;
+    bool DecodeIndexedRect(CVazavUndoDocument* e, const std::vector<int>& idx) const;
     // Only the current selection; the selection's kind, or -1 when memory ran out
     // (nothing is then held for it).
-    int EncodeSelect(CVazavEngine* e);
-    bool DecodeSelect(CVazavEngine* e) const;
+    int EncodeSelect(CVazavUndoDocument* e);
+    bool DecodeSelect(CVazavUndoDocument* e) const;
 
     // Bytes held: the engine copy, every packed layer and the selection stream,
     // for every form.
@@ -70,13 +70,12 @@ public:
     int ActiveLayer() const { return m_active; }
 
 private:
-    void MakeEngineCopy(CVazavEngine* e);
     // Packed layer k decoded into e's layer index(k); false when a stream was damaged.
     template <class Index>
-    bool DecodeLayers(CVazavEngine* e, Index index, bool rect, TProgressCallback progress) const;
+    bool DecodeLayers(CVazavUndoDocument* e, Index index, bool rect, TProgressCallback progress) const;
 
     int m_compress;
-    std::unique_ptr<CVazavEngine> m_engine;
+    std::unique_ptr<CVazavUndoDocument> m_engine;
     std::vector<std::unique_ptr<CVazavLayerPacked>> m_layers;
     int m_active = -1;
     std::unique_ptr<CTilePacker8> m_select;

@@ -1,7 +1,7 @@
 #include "_vazav/layer/layer_text.h"
 
-#include "_vazav/document/document_core.h"
 #include "_vazav/layer/layer.h"
+#include "_vazav/layer/layer_host.h"
 #include "_vazav/layer/layer_prop.h"
 
 #include <algorithm>
@@ -33,7 +33,7 @@ void CVazavLayerText::Copy(const CVazavLayerText& other)
 bool CVazavLayer::UpdateText()
 {
     if (!IsText()) return false;
-    const int dpi = m_core ? m_core->Dpi() : CVazavCore::DEFAULT_DPI;
+    const int dpi = m_core ? m_core->Dpi() : CVazavLayerHost::DEFAULT_DPI;
     CImage32 rendered;
     if (!m_text.TB().UpdateImage(&rendered, dpi)) return false;
     if (!m_img32.Copy(&rendered)) return false;

@@ -1,6 +1,5 @@
 // The whole-layer refresh that every edit of a layer's pixels ends with, the
 // refresh after a clear, and the rendering of a vector layer's objects.
-#include "_vazav/document/document_core.h"
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/layer_propagation.h"
 #include "zelk/core/libzelk_sys.h"

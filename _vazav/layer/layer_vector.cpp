@@ -1,7 +1,7 @@
 // The vector layer's list operations and its drawing in parallel strips.
 #include "_vazav/layer/layer_vector.h"
 
-#include "_vazav/document/document_core.h"
+#include "_vazav/layer/layer_host.h"
 #include "zelk/blend/blt_rect.h"
 
 #include <algorithm>
@@ -126,7 +126,7 @@ bool CVazavLayerVector::Settings(int i, double sx, double sy, TLayerAA aa, int m
         out->moveY = moveY;
     }
     out->aa = aa;
-    if (const CVazavCore* core = v->Core()) {
+    if (const CVazavLayerHost* core = v->Core()) {
         out->showFrameMargin = core->ShowFrameMargin();
         out->marginVertex = core->FrameMargin();
     }

@@ -1,6 +1,6 @@
 #include "_vazav/layer/undo.h"
 
-#include "_vazav/document/document_engine.h"
+#include "_vazav/layer/undo_document.h"
 #include "zelk/core/libzelk_sys.h"
 
 #include <algorithm>
@@ -29,7 +29,7 @@ void CUndoData::Clear()
     m_list2.clear();
 }
 
-CVazavUndo::CVazavUndo(CVazavEngine* core) : m_core(core) {}
+CVazavUndo::CVazavUndo(CVazavUndoDocument* core) : m_core(core) {}
 
 CVazavUndo::~CVazavUndo() { Clear(); }
 
@@ -102,7 +102,7 @@ void CVazavUndo::CutBySize()
     }
 }
 
-CUndoData* CVazavUndo::PopUndo(CVazavEngine& engine)
+CUndoData* CVazavUndo::PopUndo(CVazavUndoDocument& engine)
 {
     if (!CanUndo()) return nullptr;
     const int s = Slot(int64_t(m_position) + m_undone - 1);
@@ -137,7 +137,7 @@ CUndoData* CVazavUndo::PopRedo()
     return redo;
 }
 
-bool CVazavUndo::CaptureRedo(const CUndoData& undo, CUndoData& redo, CVazavEngine& engine) const
+bool CVazavUndo::CaptureRedo(const CUndoData& undo, CUndoData& redo, CVazavUndoDocument& engine) const
 {
     switch (undo.m_kind) {
     case UndoRect64:

@@ -35,7 +35,7 @@
 
 namespace zelk {
 
-class CVazavEngine;
+class CVazavUndoDocument;
 class CVazavLayer;
 class CVazavSelect;
 
@@ -159,7 +159,7 @@ public:
     // Bytes a material image's allocated tile counts for.
     static constexpr uint64_t MATERIAL_TILE_BYTES = 65536;
 
-    explicit CVazavUndo(CVazavEngine* core);
+    explicit CVazavUndo(CVazavUndoDocument* core);
     ~CVazavUndo();
     CVazavUndo(const CVazavUndo&) = delete;
     CVazavUndo& operator=(const CVazavUndo&) = delete;
@@ -168,8 +168,8 @@ public:
     // counter goes on.
     void Clear();
 
-    CVazavEngine* Core() const { return m_core; }
-    void SetCore(CVazavEngine* core) { m_core = core; }
+    CVazavUndoDocument* Core() const { return m_core; }
+    void SetCore(CVazavUndoDocument* core) { m_core = core; }
     // The storage of every packer made for a step: 0 raw, 2 snappy.
     int Compress() const { return m_compress; }
     void SetCompress(int compress) { m_compress = compress; }
@@ -204,7 +204,7 @@ public:
     // Takes the newest step back: its redo record is filled with the state undoing
     // will overwrite, and its undo record returned for applying. Null when nothing
     // can be undone, or when that state could not be saved (then nothing changes).
-    CUndoData* PopUndo(CVazavEngine& engine);
+    CUndoData* PopUndo(CVazavUndoDocument& engine);
     // Takes the next undone step forward and returns its redo record; null when
     // nothing can be redone.
     CUndoData* PopRedo();
@@ -235,7 +235,7 @@ public:
     // and any redo as they were, when memory ran out.
 
     // The whole document: every layer, the current selection, the alignment guides.
-    bool PushUndoCore(CVazavEngine& e, std::string name, TProgressCallback progress);
+    bool PushUndoCore(CVazavUndoDocument& e, std::string name, TProgressCallback progress);
     // One layer; two layers (a at ia, b at ib).
     bool PushUndoLayer(const CVazavLayer* layer, int index, std::string name);
     bool PushUndoLayer2(const CVazavLayer* a, const CVazavLayer* b, int ia, int ib, std::string name);
@@ -245,18 +245,18 @@ public:
     // Layers first .. last; the listed layers (with withSelect the current
     // selection); the listed layers inside canvas rectangle r (with withStart their
     // stroke-start copies).
-    bool PushUndoLayerRange(CVazavEngine& e, int first, int last, std::string name);
-    bool PushUndoLayerIndex(CVazavEngine& e, const std::vector<int>& idx, bool withSelect,
+    bool PushUndoLayerRange(CVazavUndoDocument& e, int first, int last, std::string name);
+    bool PushUndoLayerIndex(CVazavUndoDocument& e, const std::vector<int>& idx, bool withSelect,
                             std::string name);
-    bool PushUndoLayerIndexRect(CVazavEngine& e, const std::vector<int>& idx, const NRECT& r,
+    bool PushUndoLayerIndexRect(CVazavUndoDocument& e, const std::vector<int>& idx, const NRECT& r,
                                 bool withStart, std::string name);
     // After a layer was added at index; active is the current layer to go back to.
     bool PushUndoLayerAdd(int index, int active, std::string name);
     // Before layer at index is deleted.
     bool PushUndoLayerDelete(const CVazavLayer* layer, int index, std::string name);
     // Before the layer at from moves to to; before a block of layers moves.
-    bool PushUndoLayerInsert(CVazavEngine& e, int to, int from, std::string name);
-    bool PushUndoLayerInserts(CVazavEngine& e, std::string name);
+    bool PushUndoLayerInsert(CVazavUndoDocument& e, int to, int from, std::string name);
+    bool PushUndoLayerInserts(CVazavUndoDocument& e, std::string name);
     // After a mask was added to layer index; before layer's mask is removed.
     bool PushUndoLayerAddLM(int index, std::string name);
     bool PushUndoLayerRemoveLM(const CVazavLayer* layer, int index, std::string name);
@@ -279,7 +279,7 @@ public:
     // the opposite turn gives the document back exactly.
     bool PushUndoRotate(TUndoRotType type, std::string name);
     // The transparent-background flag and the background colour.
-    bool PushUndoBG(const CVazavEngine& e, std::string name);
+    bool PushUndoBG(const CVazavUndoDocument& e, std::string name);
     // The mask of selection slot index; selectKind is the selection's kind before.
     bool PushUndoSelectRect(const CImageTile<CImage8>& mask, const NRECT* rect, int index,
                             int selectKind, std::string name);
@@ -301,22 +301,22 @@ public:
     // the displacement field before it. The finished form also saves the listed
     // layers inside rect with their stroke-start copies. False when the field or
     // the layers could not be packed (nothing is recorded then).
-    bool PushUndoLayerLiquify(CVazavEngine& e, const std::vector<int>& idx, const CImageTile<CImage64>& disp,
+    bool PushUndoLayerLiquify(CVazavUndoDocument& e, const std::vector<int>& idx, const CImageTile<CImage64>& disp,
                               const NRECT& r, std::string name);
-    bool PushUndoLayerLiquifyDone(CVazavEngine& e, const std::vector<int>& idx, const CImageTile<CImage64>& disp,
+    bool PushUndoLayerLiquifyDone(CVazavUndoDocument& e, const std::vector<int>& idx, const CImageTile<CImage64>& disp,
                                   const NRECT& r, std::string name);
 
     // A copy of prop and eff, the properties layer index had.
     bool PushUndoLayerProp(int index, const CVazavLayerProp& prop,
                            const CVazavLayerEffect::Property& eff, std::string name);
     // The properties of the listed layers.
-    bool PushUndoLayerProps(const CVazavEngine& e, std::vector<int> idx, std::string name);
+    bool PushUndoLayerProps(const CVazavUndoDocument& e, std::vector<int> idx, std::string name);
     // Whether layer index has an enabled mask.
     bool PushUndoLayerPropLM(const CVazavLayer* layer, int index, std::string name);
     // Every layer's visibility.
-    bool PushUndoLayerVisibles(const CVazavEngine& e, std::string name);
+    bool PushUndoLayerVisibles(const CVazavUndoDocument& e, std::string name);
     // Every layer's properties and the current layer, before layers go into a new folder.
-    bool PushUndoLayerCombineInFolder(const CVazavEngine& e, std::string name);
+    bool PushUndoLayerCombineInFolder(const CVazavUndoDocument& e, std::string name);
     // Layer index moved by (dx, dy); the layer itself is not read.
     bool PushUndoLayerMove(const CVazavLayer* layer, int index, int dx, int dy, std::string name);
     bool PushUndoLayerMoveMany(std::vector<int> idx, int dx, int dy, std::string name);
@@ -353,15 +353,15 @@ private:
     bool PushPixels(int kind, const TImage& image, const TArea& area, const NRECT& rect,
                     int layer, std::string name);
     // The redo record's own saved state, by kind; false when it could not be saved.
-    bool CaptureRedo(const CUndoData& undo, CUndoData& redo, CVazavEngine& engine) const;
-    bool CaptureRedoPixels(const CUndoData& undo, CUndoData& redo, CVazavEngine& engine) const;
+    bool CaptureRedo(const CUndoData& undo, CUndoData& redo, CVazavUndoDocument& engine) const;
+    bool CaptureRedoPixels(const CUndoData& undo, CUndoData& redo, CVazavUndoDocument& engine) const;
     // The redo capture of the snapshot kinds, and of every other kind but pixels.
-    bool CaptureRedoSnapshot(const CUndoData& undo, CUndoData& redo, CVazavEngine& engine) const;
-    bool CaptureRedoEdit(const CUndoData& undo, CUndoData& redo, CVazavEngine& engine) const;
-    bool PushLiquify(int kind, CVazavEngine& e, const std::vector<int>& idx, const CImageTile<CImage64>& disp,
+    bool CaptureRedoSnapshot(const CUndoData& undo, CUndoData& redo, CVazavUndoDocument& engine) const;
+    bool CaptureRedoEdit(const CUndoData& undo, CUndoData& redo, CVazavUndoDocument& engine) const;
+    bool PushLiquify(int kind, CVazavUndoDocument& e, const std::vector<int>& idx, const CImageTile<CImage64>& disp,
                      const NRECT& r, std::string name);
 
-    CVazavEngine* m_core;
+    CVazavUndoDocument* m_core;
     int m_compress = DEFAULT_COMPRESS;
     int m_cutSize = DEFAULT_CUT_SIZE;
     int64_t m_changeCounter = 1;
@@ -380,7 +380,7 @@ private:
 // redoes. A kind outside TUndoRotType changes nothing.
 namespace undo_rotate {
 bool CaptureRotate(const CUndoData& undo, CUndoData& redo);
-int ApplyRotate(int dir, CVazavEngine& e, const CUndoData& record);
+int ApplyRotate(int dir, CVazavUndoDocument& e, const CUndoData& record);
 } // namespace undo_rotate
 
 } // namespace zelk

@@ -1,11 +1,12 @@
 #include "_vazav/layer/undo_act.h"
 
-#include "_vazav/document/document_engine.h"
+#include "_vazav/brush/brush_density.h"
+#include "_vazav/layer/undo_document.h"
 #include "zelk/core/libzelk_sys.h"
 
 namespace zelk {
 
-int CVazavUndoAct::UndoRedo(int dir, CVazavEngine* e, CVazavView* v, CVazavUndo* h, int* kind)
+int CVazavUndoAct::UndoRedo(int dir, CVazavUndoDocument* e, CVazavView* v, CVazavUndo* h, int* kind)
 {
     if (kind) *kind = -1;
     if (!e || !h || (!h->CanUndo() && !h->CanRedo())) return 0;

@@ -10,7 +10,7 @@
 
 namespace zelk {
 
-class CVazavEngine;
+class CVazavUndoDocument;
 class CVazavView;
 
 // Bits of the front end's update mask that undo and redo report.
@@ -26,25 +26,25 @@ enum TUndoUpdate : int {
 
 class CVazavUndoAct {
 public:
-    static int Undo(CVazavEngine* e, CVazavView* v, CVazavUndo* h, int* kind)
+    static int Undo(CVazavUndoDocument* e, CVazavView* v, CVazavUndo* h, int* kind)
     {
         return UndoRedo(0, e, v, h, kind);
     }
-    static int Redo(CVazavEngine* e, CVazavView* v, CVazavUndo* h, int* kind)
+    static int Redo(CVazavUndoDocument* e, CVazavView* v, CVazavUndo* h, int* kind)
     {
         return UndoRedo(1, e, v, h, kind);
     }
     // dir 0 undoes, 1 redoes one step. *kind (when given) receives the step kind, -1
     // when nothing was applied; the result is the update flags, 0 when nothing was
     // applied. The brush work buffers are cleared either way.
-    static int UndoRedo(int dir, CVazavEngine* e, CVazavView* v, CVazavUndo* h, int* kind);
+    static int UndoRedo(int dir, CVazavUndoDocument* e, CVazavView* v, CVazavUndo* h, int* kind);
 
 private:
     // The pixel steps of a layer image (kinds 4, 5, 6, 8).
-    static int ApplyPixels(CVazavEngine* e, CVazavView* v, CUndoData& record);
+    static int ApplyPixels(CVazavUndoDocument* e, CVazavView* v, CUndoData& record);
     // The snapshot kinds, and every other kind but pixels; dir as UndoRedo's.
-    static int ApplySnapshot(int dir, CVazavEngine* e, CVazavView* v, CUndoData& record);
-    static int ApplyEdit(int dir, CVazavEngine* e, CVazavView* v, CUndoData& record);
+    static int ApplySnapshot(int dir, CVazavUndoDocument* e, CVazavView* v, CUndoData& record);
+    static int ApplyEdit(int dir, CVazavUndoDocument* e, CVazavView* v, CUndoData& record);
 };
 
 } // namespace zelk

@@ -2,8 +2,9 @@
 // and moved stroke objects of a pen layer (45).
 #include "_vazav/layer/undo_edit.h"
 
-#include "_vazav/document/document_engine.h"
+#include "_vazav/layer/layer.h"
 #include "_vazav/layer/undo_act.h"
+#include "_vazav/layer/undo_document.h"
 
 #include <utility>
 
@@ -26,7 +27,7 @@ bool IsVectorKind(int kind) { return kind >= UndoVector && kind <= UndoVectorRot
 bool IsMaterialKind(int kind) { return kind >= UndoMatAdd && kind <= UndoMatInsert; }
 bool IsLiquifyKind(int kind) { return kind == UndoLayerLiquify || kind == UndoLayerLiquifyDone; }
 
-void SaveBackground(const CVazavEngine& e, CUndoData& r)
+void SaveBackground(const CVazavUndoDocument& e, CUndoData& r)
 {
     const TBpp32 c = e.BGColor();
     r.m_values[0] = e.TransparentBG() ? 1 : 0;
@@ -35,7 +36,7 @@ void SaveBackground(const CVazavEngine& e, CUndoData& r)
     r.m_values[3] = c.b;
 }
 
-int ApplyBackground(CVazavEngine& e, const CUndoData& r)
+int ApplyBackground(CVazavUndoDocument& e, const CUndoData& r)
 {
     TBpp32 c = e.BGColor();
     c.r = uint8_t(r.m_values[1] & 0xFF);
@@ -47,7 +48,7 @@ int ApplyBackground(CVazavEngine& e, const CUndoData& r)
     return FLAGS_BG;
 }
 
-int ApplyPenMove(int dir, CVazavEngine& e, const CUndoData& r)
+int ApplyPenMove(int dir, CVazavUndoDocument& e, const CUndoData& r)
 {
     CVazavLayer* layer = e.LayerAt(r.m_values[0]);
     if (!layer || !layer->IsPen()) return FLAGS_PEN_MOVE;
@@ -73,7 +74,7 @@ bool CVazavUndo::PushUndoDpi(int oldDpi, int newDpi, std::string name)
     return true;
 }
 
-bool CVazavUndo::PushUndoBG(const CVazavEngine& e, std::string name)
+bool CVazavUndo::PushUndoBG(const CVazavUndoDocument& e, std::string name)
 {
     CUndoData* r = BeforePush();
     r->m_kind = UndoBG;
@@ -97,7 +98,7 @@ bool CVazavUndo::PushUndoPenMove(int index, double dx, double dy, std::vector<in
     return true;
 }
 
-bool CVazavUndo::CaptureRedoEdit(const CUndoData& undo, CUndoData& redo, CVazavEngine& e) const
+bool CVazavUndo::CaptureRedoEdit(const CUndoData& undo, CUndoData& redo, CVazavUndoDocument& e) const
 {
     const int kind = undo.m_kind;
     if (kind == UndoDpi) {
@@ -121,7 +122,7 @@ bool CVazavUndo::CaptureRedoEdit(const CUndoData& undo, CUndoData& redo, CVazavE
     return true;
 }
 
-int CVazavUndoAct::ApplyEdit(int dir, CVazavEngine* e, CVazavView* v, CUndoData& record)
+int CVazavUndoAct::ApplyEdit(int dir, CVazavUndoDocument* e, CVazavView* v, CUndoData& record)
 {
     // The canvas view redraws itself from the flags once a view is bound here.
     (void)v;

@@ -12,25 +12,25 @@
 
 namespace zelk {
 
-class CVazavEngine;
+class CVazavUndoDocument;
 
 namespace undo_edit {
 
 // dir 0 undoes, 1 redoes; the results are the update flags of the kind.
-bool CaptureRect(const CUndoData& undo, CUndoData& redo, CVazavEngine& e, int compress);
-int ApplyRect(int dir, CVazavEngine& e, CUndoData& record);
+bool CaptureRect(const CUndoData& undo, CUndoData& redo, CVazavUndoDocument& e, int compress);
+int ApplyRect(int dir, CVazavUndoDocument& e, CUndoData& record);
 
-bool CaptureProps(const CUndoData& undo, CUndoData& redo, CVazavEngine& e);
-int ApplyProps(int dir, CVazavEngine& e, CUndoData& record);
+bool CaptureProps(const CUndoData& undo, CUndoData& redo, CVazavUndoDocument& e);
+int ApplyProps(int dir, CVazavUndoDocument& e, CUndoData& record);
 
-bool CaptureVector(const CUndoData& undo, CUndoData& redo, CVazavEngine& e);
-int ApplyVector(int dir, CVazavEngine& e, CUndoData& record);
+bool CaptureVector(const CUndoData& undo, CUndoData& redo, CVazavUndoDocument& e);
+int ApplyVector(int dir, CVazavUndoDocument& e, CUndoData& record);
 
-bool CaptureLiquify(const CUndoData& undo, CUndoData& redo, CVazavEngine& e, int compress);
-int ApplyLiquify(int dir, CVazavEngine& e, CUndoData& record);
+bool CaptureLiquify(const CUndoData& undo, CUndoData& redo, CVazavUndoDocument& e, int compress);
+int ApplyLiquify(int dir, CVazavUndoDocument& e, CUndoData& record);
 
-bool CaptureMaterial(const CUndoData& undo, CUndoData& redo, CVazavEngine& e);
-int ApplyMaterial(int dir, CVazavEngine& e, CUndoData& record);
+bool CaptureMaterial(const CUndoData& undo, CUndoData& redo, CVazavUndoDocument& e);
+int ApplyMaterial(int dir, CVazavUndoDocument& e, CUndoData& record);
 
 // Selecting k in a list: current, the only flagged entry, the selection re-derived;
 // nothing for an index outside the list.

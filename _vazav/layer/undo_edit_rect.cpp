@@ -2,8 +2,10 @@
 // layer's mask (9) and the pixels of a pen layer with the stroke object its stroke
 // appended (43, 44). Their pushes record through PushUndoRect, which packs the
 // tiles alike for every image, and then name the step's own kind.
-#include "_vazav/document/document_engine.h"
+#include "_vazav/layer/layer.h"
+#include "_vazav/layer/selection.h"
 #include "_vazav/layer/undo_act.h"
+#include "_vazav/layer/undo_document.h"
 #include "_vazav/layer/undo_edit.h"
 
 #include <memory>
@@ -34,7 +36,7 @@ bool SelectHasContent(const CImageTile<CImage8>& mask)
     return false;
 }
 
-int ApplySelect(CVazavEngine& e, CUndoData& r)
+int ApplySelect(CVazavUndoDocument& e, CUndoData& r)
 {
     CVazavSelect* s = e.SelectAt(r.m_values[0]);
     if (!s) return FLAGS_SELECT;
@@ -71,7 +73,7 @@ int ApplySelect(CVazavEngine& e, CUndoData& r)
     return FLAGS_SELECT;
 }
 
-int ApplyMask(CVazavEngine& e, CUndoData& r)
+int ApplyMask(CVazavUndoDocument& e, CUndoData& r)
 {
     CVazavLayer* layer = e.LayerAt(r.m_values[0]);
     CVazavLayerMask* mask = layer ? layer->Mask() : nullptr;
@@ -95,7 +97,7 @@ void WithPenImage(int kind, CVazavLayer& layer, CUndoData& target, F f)
     else f(layer.Img32(), target.m_packer32);
 }
 
-int ApplyPen(int dir, CVazavEngine& e, CUndoData& r)
+int ApplyPen(int dir, CVazavUndoDocument& e, CUndoData& r)
 {
     CVazavLayer* layer = e.LayerAt(r.m_values[0]);
     if (!layer || !layer->IsPen()) return FLAGS_PIXELS;
@@ -202,7 +204,7 @@ template bool CVazavUndo::PushUndoPenRect(const CImageTile<CImage32>&, const CDi
 
 namespace undo_edit {
 
-bool CaptureRect(const CUndoData& undo, CUndoData& redo, CVazavEngine& e, int compress)
+bool CaptureRect(const CUndoData& undo, CUndoData& redo, CVazavUndoDocument& e, int compress)
 {
     const NRECT* rect = &undo.m_rect;
     switch (undo.m_kind) {
@@ -236,7 +238,7 @@ bool CaptureRect(const CUndoData& undo, CUndoData& redo, CVazavEngine& e, int co
     }
 }
 
-int ApplyRect(int dir, CVazavEngine& e, CUndoData& record)
+int ApplyRect(int dir, CVazavUndoDocument& e, CUndoData& record)
 {
     switch (record.m_kind) {
     case UndoSelectRect: return ApplySelect(e, record);

@@ -2,7 +2,7 @@
 // before it; the finished stroke also saves the layers it changed. Undoing restores
 // the field and redraws the listed layers from their stroke-start copies through
 // it, so the pixels follow the field exactly.
-#include "_vazav/document/document_engine.h"
+#include "_vazav/layer/undo_document.h"
 #include "_vazav/layer/undo_edit.h"
 
 #include <memory>
@@ -22,11 +22,11 @@ std::unique_ptr<CTilePacker64> PackField(const CImageTile<CImage64>& field, cons
 }
 
 // The field back from the record, its companion following it tile by tile.
-bool RestoreField(CVazavEngine& e, const CUndoData& r)
+bool RestoreField(CVazavUndoDocument& e, const CUndoData& r)
 {
     CImageTile<CImage64>* field = e.LiquifyBuffer();
     if (!field || !r.m_packer64 || !r.m_packer64->Decode(*field)) return false;
-    CImageTile<CImage64>* companion = e.Liquify().Companion(field->Width(), field->Height());
+    CImageTile<CImage64>* companion = e.LiquifyCompanion(field->Width(), field->Height());
     if (companion)
         for (int row = 0; row < field->TileRows(); ++row)
             for (int col = 0; col < field->TileCols(); ++col) companion->CopyTile(col, row, *field);
@@ -35,19 +35,19 @@ bool RestoreField(CVazavEngine& e, const CUndoData& r)
 
 } // namespace
 
-bool CVazavUndo::PushUndoLayerLiquify(CVazavEngine& e, const std::vector<int>& idx, const CImageTile<CImage64>& disp,
+bool CVazavUndo::PushUndoLayerLiquify(CVazavUndoDocument& e, const std::vector<int>& idx, const CImageTile<CImage64>& disp,
                                       const NRECT& r, std::string name)
 {
     return PushLiquify(UndoLayerLiquify, e, idx, disp, r, std::move(name));
 }
 
-bool CVazavUndo::PushUndoLayerLiquifyDone(CVazavEngine& e, const std::vector<int>& idx,
+bool CVazavUndo::PushUndoLayerLiquifyDone(CVazavUndoDocument& e, const std::vector<int>& idx,
                                           const CImageTile<CImage64>& disp, const NRECT& r, std::string name)
 {
     return PushLiquify(UndoLayerLiquifyDone, e, idx, disp, r, std::move(name));
 }
 
-bool CVazavUndo::PushLiquify(int kind, CVazavEngine& e, const std::vector<int>& idx,
+bool CVazavUndo::PushLiquify(int kind, CVazavUndoDocument& e, const std::vector<int>& idx,
                              const CImageTile<CImage64>& disp, const NRECT& r, std::string name)
 {
     if (r.width <= 0 || r.height <= 0) return false;
@@ -73,7 +73,7 @@ bool CVazavUndo::PushLiquify(int kind, CVazavEngine& e, const std::vector<int>& 
 
 namespace undo_edit {
 
-bool CaptureLiquify(const CUndoData& undo, CUndoData& redo, CVazavEngine& e, int compress)
+bool CaptureLiquify(const CUndoData& undo, CUndoData& redo, CVazavUndoDocument& e, int compress)
 {
     if (undo.m_kind == UndoLayerLiquifyDone) {
         auto layers = std::make_unique<CVazavEnginePacked>();
@@ -90,7 +90,7 @@ bool CaptureLiquify(const CUndoData& undo, CUndoData& redo, CVazavEngine& e, int
     return true;
 }
 
-int ApplyLiquify(int dir, CVazavEngine& e, CUndoData& record)
+int ApplyLiquify(int dir, CVazavUndoDocument& e, CUndoData& record)
 {
     if (record.m_values[0] >= 0 && record.m_values[0] < e.LayerNum()) e.SetActive(record.m_values[0]);
     e.AddSelected(record.m_list);

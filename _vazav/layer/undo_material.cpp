@@ -2,8 +2,9 @@
 // moved, stretched or turned (41), and moved in the list (42). A step holds the
 // material's kind in value 2, its placement in the reals (or the points of a
 // polygon frame), its frame colour and, for the add and the delete, its image.
-#include "_vazav/document/document_engine.h"
+#include "_vazav/layer/layer.h"
 #include "_vazav/layer/undo_act.h"
+#include "_vazav/layer/undo_document.h"
 #include "_vazav/layer/undo_edit.h"
 
 #include <cmath>
@@ -170,7 +171,7 @@ bool CVazavUndo::PushUndoMatInsert(const CVazavLayer*, int index, int from, int 
 
 namespace undo_edit {
 
-bool CaptureMaterial(const CUndoData& undo, CUndoData& redo, CVazavEngine& e)
+bool CaptureMaterial(const CUndoData& undo, CUndoData& redo, CVazavUndoDocument& e)
 {
     switch (undo.m_kind) {
     case UndoMatAdd:
@@ -192,7 +193,7 @@ bool CaptureMaterial(const CUndoData& undo, CUndoData& redo, CVazavEngine& e)
     }
 }
 
-int ApplyMaterial(int dir, CVazavEngine& e, CUndoData& record)
+int ApplyMaterial(int dir, CVazavUndoDocument& e, CUndoData& record)
 {
     CVazavLayer* layer = e.LayerAt(record.m_values[0]);
     if (!layer) return record.m_kind == UndoMatMove ? FLAGS_PLACE : FLAGS_MATERIAL;

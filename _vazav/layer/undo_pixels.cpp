@@ -2,9 +2,10 @@
 // the push, the redo capture and the application for undo and redo. A 16-bit
 // layer's step is the 8-bit kind holding 16-bit tiles, so that its strokes can be
 // taken back like the others.
-#include "_vazav/document/document_engine.h"
+#include "_vazav/layer/layer.h"
 #include "_vazav/layer/undo.h"
 #include "_vazav/layer/undo_act.h"
+#include "_vazav/layer/undo_document.h"
 #include "zelk/core/libzelk_sys.h"
 
 #include <memory>
@@ -118,7 +119,7 @@ template bool CVazavUndo::PushUndoRect(const CImageTile<CImage1>&, const CDirtyR
                                        std::string);
 
 bool CVazavUndo::CaptureRedoPixels(const CUndoData& undo, CUndoData& redo,
-                                   CVazavEngine& engine) const
+                                   CVazavUndoDocument& engine) const
 {
     CVazavLayer* layer = engine.LayerAt(undo.m_values[0]);
     // Without the layer the step applies nothing either way.
@@ -132,7 +133,7 @@ bool CVazavUndo::CaptureRedoPixels(const CUndoData& undo, CUndoData& redo,
     return ok;
 }
 
-int CVazavUndoAct::ApplyPixels(CVazavEngine* e, CVazavView* v, CUndoData& record)
+int CVazavUndoAct::ApplyPixels(CVazavUndoDocument* e, CVazavView* v, CUndoData& record)
 {
     // The canvas view repaints the layer's rectangle once a view is bound here.
     (void)v;

@@ -1,8 +1,10 @@
 // The property steps of layers: one layer's properties (25), the properties of
 // listed layers (26), a mask switched on or off (27), every layer's visibility
 // (28), layers combined into a new folder (29) and layer offsets (30, 31).
-#include "_vazav/document/document_engine.h"
+#include "_vazav/layer/layer.h"
+#include "_vazav/layer/layer_host.h"
 #include "_vazav/layer/undo_act.h"
+#include "_vazav/layer/undo_document.h"
 #include "_vazav/layer/undo_edit.h"
 
 #include <algorithm>
@@ -22,7 +24,7 @@ bool HasEnabledMask(const CVazavLayer* layer)
     return layer && layer->Mask() && layer->Mask()->Enabled();
 }
 
-std::vector<CVazavLayerProp> PropsOf(const CVazavEngine& e, const std::vector<int>* list)
+std::vector<CVazavLayerProp> PropsOf(const CVazavUndoDocument& e, const std::vector<int>* list)
 {
     std::vector<CVazavLayerProp> props;
     const int n = list ? int(list->size()) : e.LayerNum();
@@ -35,14 +37,14 @@ std::vector<CVazavLayerProp> PropsOf(const CVazavEngine& e, const std::vector<in
 }
 
 // The layer's derived images after a property that changes how it looks.
-void Refresh(CVazavEngine& e, CVazavLayer& layer)
+void Refresh(CVazavUndoDocument& e, CVazavLayer& layer)
 {
     layer.OnUpdate(true);
     layer.Edit();
     e.Edit();
 }
 
-void ApplyProp(CVazavEngine& e, const CUndoData& r)
+void ApplyProp(CVazavUndoDocument& e, const CUndoData& r)
 {
     CVazavLayer* layer = e.LayerAt(r.m_values[0]);
     if (!layer || !r.m_layerProp) return;
@@ -56,7 +58,7 @@ void ApplyProp(CVazavEngine& e, const CUndoData& r)
     Refresh(e, *layer);
 }
 
-void ApplyListedProps(CVazavEngine& e, const CUndoData& r)
+void ApplyListedProps(CVazavUndoDocument& e, const CUndoData& r)
 {
     const size_t n = std::min(r.m_list.size(), r.m_propList.size());
     for (size_t k = 0; k < n; ++k)
@@ -66,7 +68,7 @@ void ApplyListedProps(CVazavEngine& e, const CUndoData& r)
         }
 }
 
-void ApplyVisibles(CVazavEngine& e, const CUndoData& r)
+void ApplyVisibles(CVazavUndoDocument& e, const CUndoData& r)
 {
     const int n = std::min(int(r.m_list.size()), e.LayerNum());
     for (int k = 0; k < n; ++k)
@@ -75,7 +77,7 @@ void ApplyVisibles(CVazavEngine& e, const CUndoData& r)
 }
 
 // How many of the records carry an id no layer of the stack has.
-int MissingIDs(CVazavEngine& e, const std::vector<CVazavLayerProp>& props)
+int MissingIDs(CVazavUndoDocument& e, const std::vector<CVazavLayerProp>& props)
 {
     int missing = 0;
     for (const CVazavLayerProp& p : props) missing += e.FindLayerByID(p.m_id) ? 0 : 1;
@@ -84,13 +86,14 @@ int MissingIDs(CVazavEngine& e, const std::vector<CVazavLayerProp>& props)
 
 // The folder the combine made, made again from the one record whose id no layer
 // of the stack carries.
-void ReviveFolder(CVazavEngine& e, const std::vector<CVazavLayerProp>& props)
+void ReviveFolder(CVazavUndoDocument& e, const std::vector<CVazavLayerProp>& props)
 {
     for (const CVazavLayerProp& p : props) {
         if (e.FindLayerByID(p.m_id)) continue;
         CVazavLayer* folder = e.InsertLayer(0);
         if (!folder) return;
-        folder->Initialize(LayerFolder, e.Width(), e.Height(), &e);
+        CVazavLayerHost* host = e.LayerHost();
+        folder->Initialize(LayerFolder, host->Width(), host->Height(), host);
         folder->SetProp(p);
         return;
     }
@@ -99,7 +102,7 @@ void ReviveFolder(CVazavEngine& e, const std::vector<CVazavLayerProp>& props)
 // The stack rebuilt in the order and with the properties of the records: every
 // layer goes to the slot of the record carrying its id; the slot left over goes
 // with the layer no record names (the folder, on undo).
-void ApplyCombine(int dir, CVazavEngine& e, const CUndoData& r)
+void ApplyCombine(int dir, CVazavUndoDocument& e, const CUndoData& r)
 {
     const std::vector<CVazavLayerProp>& props = r.m_propList;
     // Only a stack the records describe, give or take the one folder, is rebuilt:
@@ -114,7 +117,7 @@ void ApplyCombine(int dir, CVazavEngine& e, const CUndoData& r)
     if (redoable) ReviveFolder(e, props);
     const int n = e.LayerNum();
     std::vector<CVazavLayer*> aside(size_t(n), nullptr);
-    for (int i = 0; i < n; ++i) aside[size_t(i)] = e.Layers().set(i, nullptr);
+    for (int i = 0; i < n; ++i) aside[size_t(i)] = e.ReleaseLayer(i);
     const int slots = std::min(int(props.size()), n);
     for (int i = 0; i < slots; ++i) {
         const CVazavLayerProp& p = props[size_t(i)];
@@ -128,13 +131,13 @@ void ApplyCombine(int dir, CVazavEngine& e, const CUndoData& r)
     }
     // Erasing an empty slot deletes nothing; the unplaced layers go afterwards.
     for (int i = e.LayerNum() - 1; i >= 0; --i)
-        if (!e.LayerAt(i)) e.Layers().erase(i);
+        if (!e.LayerAt(i)) e.EraseLayer(i);
     for (CVazavLayer* layer : aside) delete layer;
     e.SetActive(r.m_values[0]);
     e.Edit();
 }
 
-void ApplyMove(int dir, CVazavEngine& e, const CUndoData& r)
+void ApplyMove(int dir, CVazavUndoDocument& e, const CUndoData& r)
 {
     CVazavLayer* layer = e.LayerAt(r.m_values[0]);
     if (!layer) return;
@@ -143,7 +146,7 @@ void ApplyMove(int dir, CVazavEngine& e, const CUndoData& r)
     Refresh(e, *layer);
 }
 
-void ApplyMoveMany(int dir, CVazavEngine& e, const CUndoData& r)
+void ApplyMoveMany(int dir, CVazavUndoDocument& e, const CUndoData& r)
 {
     const int sign = dir == 0 ? -1 : 1;
     const int dx = sign * r.m_values[1], dy = sign * r.m_values[2];
@@ -178,7 +181,7 @@ bool CVazavUndo::PushUndoLayerProp(int index, const CVazavLayerProp& prop,
     return true;
 }
 
-bool CVazavUndo::PushUndoLayerProps(const CVazavEngine& e, std::vector<int> idx, std::string name)
+bool CVazavUndo::PushUndoLayerProps(const CVazavUndoDocument& e, std::vector<int> idx, std::string name)
 {
     CUndoData* r = BeforePush();
     r->m_kind = UndoLayerProps;
@@ -200,7 +203,7 @@ bool CVazavUndo::PushUndoLayerPropLM(const CVazavLayer* layer, int index, std::s
     return true;
 }
 
-bool CVazavUndo::PushUndoLayerVisibles(const CVazavEngine& e, std::string name)
+bool CVazavUndo::PushUndoLayerVisibles(const CVazavUndoDocument& e, std::string name)
 {
     CUndoData* r = BeforePush();
     r->m_kind = UndoLayerVisibles;
@@ -210,7 +213,7 @@ bool CVazavUndo::PushUndoLayerVisibles(const CVazavEngine& e, std::string name)
     return true;
 }
 
-bool CVazavUndo::PushUndoLayerCombineInFolder(const CVazavEngine& e, std::string name)
+bool CVazavUndo::PushUndoLayerCombineInFolder(const CVazavUndoDocument& e, std::string name)
 {
     CUndoData* r = BeforePush();
     r->m_kind = UndoLayerCombineInFolder;
@@ -247,7 +250,7 @@ bool CVazavUndo::PushUndoLayerMoveMany(std::vector<int> idx, int dx, int dy, std
 
 namespace undo_edit {
 
-bool CaptureProps(const CUndoData& undo, CUndoData& redo, CVazavEngine& e)
+bool CaptureProps(const CUndoData& undo, CUndoData& redo, CVazavUndoDocument& e)
 {
     const CVazavLayer* layer = e.LayerAt(undo.m_values[0]);
     switch (undo.m_kind) {
@@ -279,7 +282,7 @@ bool CaptureProps(const CUndoData& undo, CUndoData& redo, CVazavEngine& e)
     }
 }
 
-int ApplyProps(int dir, CVazavEngine& e, CUndoData& record)
+int ApplyProps(int dir, CVazavUndoDocument& e, CUndoData& record)
 {
     switch (record.m_kind) {
     case UndoLayerProp: ApplyProp(e, record); return FLAGS_PROP;

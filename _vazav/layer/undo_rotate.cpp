@@ -1,9 +1,9 @@
 // The canvas-rotation step (kind 3). A turn or flip loses nothing, so the step
 // keeps only which one it was: undo turns the other way (or flips again), redo
 // repeats it.
-#include "_vazav/document/document_engine.h"
 #include "_vazav/layer/undo.h"
 #include "_vazav/layer/undo_act.h"
+#include "_vazav/layer/undo_document.h"
 
 #include <utility>
 
@@ -36,15 +36,15 @@ bool CaptureRotate(const CUndoData& undo, CUndoData& redo)
     return true;
 }
 
-int ApplyRotate(int dir, CVazavEngine& e, const CUndoData& record)
+int ApplyRotate(int dir, CVazavUndoDocument& e, const CUndoData& record)
 {
     const bool undo = dir == 0;
     switch (record.m_rotation) {
-    case UndoRotRight: undo ? e.RotateLeft(nullptr) : e.RotateRight(nullptr); break;
-    case UndoRotLeft: undo ? e.RotateRight(nullptr) : e.RotateLeft(nullptr); break;
-    case UndoRot180: e.Rotate180(nullptr); break;
-    case UndoRotMirror: e.RotateMirror(nullptr); break;
-    case UndoRotUpsideDown: e.RotateUpsideDown(nullptr); break;
+    case UndoRotRight: e.Rotate(undo ? RotateLeft : RotateRight, nullptr); break;
+    case UndoRotLeft: e.Rotate(undo ? RotateRight : RotateLeft, nullptr); break;
+    case UndoRot180: e.Rotate(Rotate180, nullptr); break;
+    case UndoRotMirror: e.Rotate(RotateMirror, nullptr); break;
+    case UndoRotUpsideDown: e.Rotate(RotateUpsideDown, nullptr); break;
     default: return 0;
     }
     e.Edit();

@@ -2,8 +2,10 @@
 // packed snapshots, and the steps of the layer stack (adding, deleting, moving in
 // the stack, masks added and removed, merging down). Their pushes and the state
 // each saves into its redo record before it is undone.
-#include "_vazav/document/document_engine.h"
+#include "_vazav/layer/layer.h"
+#include "_vazav/layer/selection.h"
 #include "_vazav/layer/undo.h"
+#include "_vazav/layer/undo_document.h"
 
 #include <utility>
 
@@ -20,7 +22,7 @@ std::unique_ptr<CVazavLayerPacked> PackLayer(const CVazavLayer* layer, int compr
 
 int MergedLowerIndex(int upper, int lower) { return lower > upper ? lower - 1 : lower; }
 
-std::vector<int> ParentIDs(const CVazavEngine& e)
+std::vector<int> ParentIDs(const CVazavUndoDocument& e)
 {
     std::vector<int> ids;
     ids.reserve(size_t(e.LayerNum()));
@@ -28,7 +30,7 @@ std::vector<int> ParentIDs(const CVazavEngine& e)
     return ids;
 }
 
-std::vector<int> LayerIDs(const CVazavEngine& e)
+std::vector<int> LayerIDs(const CVazavUndoDocument& e)
 {
     std::vector<int> ids;
     ids.reserve(size_t(e.LayerNum()));
@@ -58,7 +60,7 @@ std::unique_ptr<CVazavEnginePacked> PackEngine(int compress, Encode&& encode)
 
 } // namespace
 
-bool CVazavUndo::PushUndoCore(CVazavEngine& e, std::string name, TProgressCallback progress)
+bool CVazavUndo::PushUndoCore(CVazavUndoDocument& e, std::string name, TProgressCallback progress)
 {
     auto packed = PackEngine(m_compress, [&](CVazavEnginePacked& p) { return p.Encode(&e, progress); });
     if (!packed) return false;
@@ -103,7 +105,7 @@ bool CVazavUndo::PushUndoLayerSelect(const CVazavLayer* layer, int index, const 
     });
 }
 
-bool CVazavUndo::PushUndoLayerRange(CVazavEngine& e, int first, int last, std::string name)
+bool CVazavUndo::PushUndoLayerRange(CVazavUndoDocument& e, int first, int last, std::string name)
 {
     auto packed = PackEngine(m_compress, [&](CVazavEnginePacked& p) { return p.EncodeRange(&e, first, last); });
     if (!packed) return false;
@@ -114,7 +116,7 @@ bool CVazavUndo::PushUndoLayerRange(CVazavEngine& e, int first, int last, std::s
     });
 }
 
-bool CVazavUndo::PushUndoLayerIndex(CVazavEngine& e, const std::vector<int>& idx, bool withSelect,
+bool CVazavUndo::PushUndoLayerIndex(CVazavUndoDocument& e, const std::vector<int>& idx, bool withSelect,
                                     std::string name)
 {
     auto packed =
@@ -127,7 +129,7 @@ bool CVazavUndo::PushUndoLayerIndex(CVazavEngine& e, const std::vector<int>& idx
     });
 }
 
-bool CVazavUndo::PushUndoLayerIndexRect(CVazavEngine& e, const std::vector<int>& idx, const NRECT& rect,
+bool CVazavUndo::PushUndoLayerIndexRect(CVazavUndoDocument& e, const std::vector<int>& idx, const NRECT& rect,
                                         bool withStart, std::string name)
 {
     auto packed = PackEngine(
@@ -158,7 +160,7 @@ bool CVazavUndo::PushUndoLayerDelete(const CVazavLayer* layer, int index, std::s
     });
 }
 
-bool CVazavUndo::PushUndoLayerInsert(CVazavEngine& e, int to, int from, std::string name)
+bool CVazavUndo::PushUndoLayerInsert(CVazavUndoDocument& e, int to, int from, std::string name)
 {
     return Record(*this, UndoLayerInsert, std::move(name), [&](CUndoData& r) {
         r.m_values[0] = to;
@@ -167,7 +169,7 @@ bool CVazavUndo::PushUndoLayerInsert(CVazavEngine& e, int to, int from, std::str
     });
 }
 
-bool CVazavUndo::PushUndoLayerInserts(CVazavEngine& e, std::string name)
+bool CVazavUndo::PushUndoLayerInserts(CVazavUndoDocument& e, std::string name)
 {
     return Record(*this, UndoLayerInserts, std::move(name), [&](CUndoData& r) {
         r.m_list2 = LayerIDs(e);
@@ -218,7 +220,7 @@ bool CVazavUndo::PushUndoLayerMerge(const CVazavLayer* upper, int iu, const CVaz
     });
 }
 
-bool CVazavUndo::CaptureRedoSnapshot(const CUndoData& undo, CUndoData& redo, CVazavEngine& engine) const
+bool CVazavUndo::CaptureRedoSnapshot(const CUndoData& undo, CUndoData& redo, CVazavUndoDocument& engine) const
 {
     const int* v = undo.m_values;
     const auto layerSnapshot = [&](std::unique_ptr<CVazavLayerPacked>& slot, int index) {

@@ -1,9 +1,11 @@
 // Undo and redo of the snapshot steps. A record names layers by stack index; one
 // that is no longer there (or a snapshot that was never taken) is skipped, so a
 // history that fell out of step with its document cannot crash it.
-#include "_vazav/document/document_engine.h"
+#include "_vazav/layer/layer.h"
+#include "_vazav/layer/selection.h"
 #include "_vazav/layer/undo.h"
 #include "_vazav/layer/undo_act.h"
+#include "_vazav/layer/undo_document.h"
 
 #include <vector>
 
@@ -16,32 +18,32 @@ constexpr int FLAGS_LAYERS = UndoUpdateLayerR | UndoUpdateObjectR | UndoUpdateNa
 constexpr int FLAGS_ORDER = UndoUpdateLayerR | UndoUpdateNaviR;
 
 // snapshot decoded into layer i, when both exist.
-void DecodeInto(CVazavEngine* e, const std::unique_ptr<CVazavLayerPacked>& snapshot, int i)
+void DecodeInto(CVazavUndoDocument* e, const std::unique_ptr<CVazavLayerPacked>& snapshot, int i)
 {
     CVazavLayer* layer = e->LayerAt(i);
     if (!layer || !snapshot) return;
-    snapshot->Decode(layer, e);
+    snapshot->Decode(layer, e->LayerHost());
     layer->UpdateHistogram();
 }
 
 // A new layer inserted at index holding the snapshot, marked edited; false when
 // there is no snapshot, the index lies past the stack or the stack is full.
-bool Revive(CVazavEngine* e, const std::unique_ptr<CVazavLayerPacked>& snapshot, int index)
+bool Revive(CVazavUndoDocument* e, const std::unique_ptr<CVazavLayerPacked>& snapshot, int index)
 {
     if (!snapshot || !snapshot->Exists() || index < 0 || index > e->LayerNum()) return false;
     CVazavLayer* layer = e->InsertLayer(index);
     if (!layer) return false;
-    snapshot->Decode(layer, e);
+    snapshot->Decode(layer, e->LayerHost());
     layer->Edit();
     return true;
 }
 
-bool Erase(CVazavEngine* e, int index)
+bool Erase(CVazavUndoDocument* e, int index)
 {
-    return e->LayerAt(index) && e->Layers().erase(index);
+    return e->LayerAt(index) && e->EraseLayer(index);
 }
 
-void RestoreParents(CVazavEngine* e, const std::vector<int>& parents)
+void RestoreParents(CVazavUndoDocument* e, const std::vector<int>& parents)
 {
     if (int(parents.size()) != e->LayerNum()) return;
     for (int i = 0; i < e->LayerNum(); ++i)
@@ -49,7 +51,7 @@ void RestoreParents(CVazavEngine* e, const std::vector<int>& parents)
 }
 
 // The stack put into the order of ids, when they are exactly the ids of its layers.
-void RestoreOrder(CVazavEngine* e, const std::vector<int>& ids)
+void RestoreOrder(CVazavUndoDocument* e, const std::vector<int>& ids)
 {
     const int n = e->LayerNum();
     if (int(ids.size()) != n) return;
@@ -85,7 +87,7 @@ void RestoreRemovedMask(CVazavLayer* layer, const CUndoData& r)
 
 } // namespace
 
-int CVazavUndoAct::ApplySnapshot(int dir, CVazavEngine* e, CVazavView* v, CUndoData& r)
+int CVazavUndoAct::ApplySnapshot(int dir, CVazavUndoDocument* e, CVazavView* v, CUndoData& r)
 {
     // The canvas view is recentred and repainted once a view is bound here.
     (void)v;
@@ -138,8 +140,8 @@ int CVazavUndoAct::ApplySnapshot(int dir, CVazavEngine* e, CVazavView* v, CUndoD
         e->SetActive();
         return FLAGS_LAYERS;
     case UndoLayerInsert:
-        if (redo) e->Layers().insert(val[0], val[1]);
-        else e->Layers().insert(val[1], val[0]);
+        if (redo) e->MoveLayer(val[0], val[1]);
+        else e->MoveLayer(val[1], val[0]);
         RestoreParents(e, r.m_list);
         e->SetActive();
         return FLAGS_ORDER;
@@ -169,7 +171,7 @@ int CVazavUndoAct::ApplySnapshot(int dir, CVazavEngine* e, CVazavView* v, CUndoD
             if (!r.m_layerPacked2 || !r.m_layerPacked2->Exists() || !Erase(e, val[0]))
                 return FLAGS_ORDER;
             if (CVazavLayer* lower = e->LayerAt(val[1])) {
-                r.m_layerPacked2->Decode(lower, e);
+                r.m_layerPacked2->Decode(lower, e->LayerHost());
                 lower->Edit();
             }
             e->SetActive(val[1]);
@@ -177,7 +179,7 @@ int CVazavUndoAct::ApplySnapshot(int dir, CVazavEngine* e, CVazavView* v, CUndoD
             // Until the upper layer is back the lower one sits where the merge left it.
             const int lowerNow = val[1] > val[0] ? val[1] - 1 : val[1];
             if (CVazavLayer* lower = e->LayerAt(lowerNow); lower && r.m_layerPacked2) {
-                r.m_layerPacked2->Decode(lower, e);
+                r.m_layerPacked2->Decode(lower, e->LayerHost());
                 lower->Edit();
             }
             if (Revive(e, r.m_layerPacked, val[0])) e->SetActive(val[0]);

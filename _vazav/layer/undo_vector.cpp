@@ -1,8 +1,9 @@
 // The vector object steps: one object changed (32), added (33) or deleted (34),
 // its properties (35), moved in its list (36), and the selected objects moved (37)
 // or turned (38).
-#include "_vazav/document/document_engine.h"
+#include "_vazav/layer/layer.h"
 #include "_vazav/layer/undo_act.h"
+#include "_vazav/layer/undo_document.h"
 #include "_vazav/layer/undo_edit.h"
 
 #include <cmath>
@@ -37,7 +38,7 @@ std::vector<int> SelectedVisible(const CVazavLayer* layer)
     return list;
 }
 
-void Redraw(CVazavEngine& e, CVazavLayer& layer)
+void Redraw(CVazavUndoDocument& e, CVazavLayer& layer)
 {
     layer.OnUpdate(true);
     layer.Edit();
@@ -51,11 +52,11 @@ void Remove(CVazavLayer& layer, int index)
     if (list.count() > 0 && index > 0 && index <= list.count()) undo_edit::SelectOnly(list, index - 1);
 }
 
-void Reinsert(CVazavEngine& e, CVazavLayer& layer, int index, const CVazavVector* saved)
+void Reinsert(CVazavUndoDocument& e, CVazavLayer& layer, int index, const CVazavVector* saved)
 {
     CVazavLayerVector::TObjectList& list = layer.Vector().List();
     if (!saved || index < 0 || index > list.count()) return;
-    if (CVazavVector* v = list.add(index)) v->Copy(saved, &e);
+    if (CVazavVector* v = list.add(index)) v->Copy(saved, e.LayerHost());
 }
 
 int ApplyObjects(int dir, CVazavLayer& layer, const CUndoData& r)
@@ -160,7 +161,7 @@ bool CVazavUndo::PushUndoVectorRotates(const CVazavLayer* layer, int index, std:
 
 namespace undo_edit {
 
-bool CaptureVector(const CUndoData& undo, CUndoData& redo, CVazavEngine& e)
+bool CaptureVector(const CUndoData& undo, CUndoData& redo, CVazavUndoDocument& e)
 {
     switch (undo.m_kind) {
     case UndoVector:
@@ -180,7 +181,7 @@ bool CaptureVector(const CUndoData& undo, CUndoData& redo, CVazavEngine& e)
     }
 }
 
-int ApplyVector(int dir, CVazavEngine& e, CUndoData& record)
+int ApplyVector(int dir, CVazavUndoDocument& e, CUndoData& record)
 {
     const int kind = record.m_kind;
     // Kinds 37 and 38 name their layer in value 0 as the others do.
@@ -193,7 +194,7 @@ int ApplyVector(int dir, CVazavEngine& e, CUndoData& record)
     switch (kind) {
     case UndoVector:
         if (CVazavVector* v = list.item(index); v && record.m_vector) {
-            v->Copy(record.m_vector.get(), &e);
+            v->Copy(record.m_vector.get(), e.LayerHost());
             v->Update3D();
             v->ResizeThumb();
             v->UpdateThumb();

@@ -4,9 +4,9 @@
 // Every result goes through VectorCoord / VectorTrunc, so no document value or
 // caller factor can push a coordinate beyond VECTOR_COORD_MAX or make it NaN, and
 // the widths that scale stay within 0 .. VECTOR_MAX_LINE_WIDTH.
-#include "_vazav/document/document_core.h"
 #include "_vazav/layer/image_turn.h"
 #include "_vazav/layer/layer_core.h"
+#include "_vazav/layer/layer_host.h"
 #include "_vazav/layer/vector_geometry.h"
 
 #include <algorithm>

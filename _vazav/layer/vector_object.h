@@ -30,7 +30,7 @@
 
 namespace zelk {
 
-class CVazavCore;
+class CVazavLayerHost;
 class CPolygonInfo;
 
 enum TVectorType : int {
@@ -132,8 +132,8 @@ public:
     CVazavVector(const CVazavVector&) = delete;
     CVazavVector& operator=(const CVazavVector&) = delete;
 
-    CVazavCore* Core() const { return m_core; }
-    void SetCore(CVazavCore* core) { m_core = core; }
+    CVazavLayerHost* Core() const { return m_core; }
+    void SetCore(CVazavLayerHost* core) { m_core = core; }
     CVazavVectorProp& Prop() { return m_prop; }
     const CVazavVectorProp& Prop() const { return m_prop; }
     bool Visible() const { return m_prop.m_visible; }
@@ -207,7 +207,7 @@ public:
     void Set3D(const std::wstring& description);
 
     // Becomes a deep copy of src belonging to core; a copy of itself only takes core.
-    void Copy(const CVazavVector* src, CVazavCore* core);
+    void Copy(const CVazavVector* src, CVazavLayerHost* core);
 
     // ---- content updates ----
     // The balloon rendered at the document's resolution into the object's image;
@@ -315,7 +315,7 @@ private:
     void RenderComic(CImageTile<CImage32>* target, const CRenderVectorInfo& settings,
                      int shift) const;
 
-    CVazavCore* m_core = nullptr;
+    CVazavLayerHost* m_core = nullptr;
     CVazavVectorProp m_prop;
     int m_depth = 0;
     CImageTile<CImage32> m_img32;

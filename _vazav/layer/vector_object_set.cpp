@@ -185,7 +185,7 @@ void CVazavVector::ClearContent()
     m_mip1.ResizeLevels(0, 0);
 }
 
-void CVazavVector::Copy(const CVazavVector* src, CVazavCore* core)
+void CVazavVector::Copy(const CVazavVector* src, CVazavLayerHost* core)
 {
     m_core = core;
     if (!src || src == this) return;

@@ -36,7 +36,7 @@ struct NFrameGap {
     int unit = 0;
 };
 // The gaps the document's settings give (vector_render_frame_gap.cpp).
-NFrameGap VectorFrameGap(const CVazavCore* core);
+NFrameGap VectorFrameGap(const CVazavLayerHost* core);
 // The gaps in pixels at dpi: millimetres become trunc(pixels) + 1. Gaps are taken
 // into 0 .. 10000 and dpi into the object limits first.
 void FrameGapPixels(const NFrameGap& gap, int dpi, int* mx, int* my);

@@ -4,6 +4,6 @@
 
 namespace zelk {
 
-NFrameGap VectorFrameGap(const CVazavCore*) { return NFrameGap(); }
+NFrameGap VectorFrameGap(const CVazavLayerHost*) { return NFrameGap(); }
 
 } // namespace zelk

@@ -635,6 +635,24 @@ TEST_F(DocumentCopy, CopyOntoItselfKeepsTheDocument)
     EXPECT_EQ(src.SelectNum(), 2);
 }
 
+TEST_F(DocumentCopy, PanelScrollAndPendingLiquifyStayWithTheirDocument)
+{
+    CVazavEngine src(nullptr, nullptr, nullptr, nullptr);
+    Build(src);
+    src.UIState().layerListScroll = 42;
+    src.Liquify().SetPending(true);
+    CVazavEngine dst(nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(dst.UIState().layerListScroll, 0);
+    EXPECT_FALSE(dst.Liquify().Pending());
+    dst.UIState().layerListScroll = 7;
+    dst.Copy(src);
+    dst.CopyProp(src);
+    EXPECT_EQ(dst.UIState().layerListScroll, 7);
+    EXPECT_FALSE(dst.Liquify().Pending());
+    EXPECT_EQ(src.UIState().layerListScroll, 42);
+    EXPECT_TRUE(src.Liquify().Pending());
+}
+
 TEST(DocumentEngineStack, LayerEditedFlags)
 {
     NDoc d;

@@ -18,7 +18,7 @@ typename CImageTile<T>::PixelType At(const CImageTile<T>& img, int x, int y)
     return img.PixelGetAverage(x, y, 0);
 }
 
-CVazavCore* const CORE = reinterpret_cast<CVazavCore*>(uintptr_t(0x1000));
+CVazavLayerHost* const CORE = reinterpret_cast<CVazavLayerHost*>(uintptr_t(0x1000));
 
 CImage32 Filled(int w, int h, uint32_t c)
 {

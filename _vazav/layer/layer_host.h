@@ -1,0 +1,32 @@
+// What a layer, its mask and its vector objects ask of the document they belong to:
+// the canvas size, the resolution, the frame margin a comic frame drag shows, the
+// move modifier frozen at a move's start and the canvas-sized 32-bit working image.
+// The document's core implements it; a layer without a document holds null.
+#pragma once
+
+#include "zelk/core/image.h"
+#include "zelk/core/image_tile.h"
+
+namespace zelk {
+
+class CVazavLayerHost {
+public:
+    static constexpr int DEFAULT_DPI = 600;
+
+    virtual ~CVazavLayerHost() = default;
+
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+    virtual int Dpi() const = 0;
+    virtual bool MoveShift() const = 0;
+    virtual bool ShowFrameMargin() const = 0;
+    virtual int FrameMargin() const = 0;
+    virtual CImageTile<CImage32>& CopyImg32() = 0;
+
+protected:
+    CVazavLayerHost() = default;
+    CVazavLayerHost(const CVazavLayerHost&) = default;
+    CVazavLayerHost& operator=(const CVazavLayerHost&) = default;
+};
+
+} // namespace zelk
