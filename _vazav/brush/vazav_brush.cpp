@@ -2,7 +2,6 @@
 
 #include "_vazav/brush/brush_density.h"
 #include "_vazav/brush/brush_info.h"
-#include "_vazav/dab/brush_draw.h"
 #include "zelk/core/vazav.h"
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/core/random.h"
@@ -267,13 +266,34 @@ bool CVazavBrush::Drawable(int type, int bits)
 
 TFuncDraw CVazavBrush::FuncDraw() const
 {
-    // A replaced lookup (tests watch the dabs through one) wins over the renderer's.
-    return m_drawService.getFuncDraw ? m_drawService.getFuncDraw(m_type) : CVazavBrushDraw::GetFuncDraw(m_type);
+    return m_drawService.getFuncDraw ? m_drawService.getFuncDraw(m_type) : nullptr;
 }
 
 bool CVazavBrush::NeedsDir(const CBrushInfo* info, int u) const
 {
     return m_drawService.needsDir && m_drawService.needsDir(info, this, u);
+}
+
+// ---- pen-layer tiles ----
+
+NRECT CVazavBrush::FragmentRect(const CVazavBrushFragment* fragment, int slot) const
+{
+    return m_drawService.fragmentRect ? m_drawService.fragmentRect(this, fragment, slot) : NRECT();
+}
+
+void CVazavBrush::ClearPenTile(const NRECT& tile)
+{
+    if (m_drawService.clearPenTile) m_drawService.clearPenTile(this, tile);
+}
+
+void CVazavBrush::DrawPenTile(CVazavBrushFragment* fragment, const NRECT& tile)
+{
+    if (m_drawService.drawPenTile) m_drawService.drawPenTile(this, fragment, tile);
+}
+
+void CVazavBrush::MergePenTile(CVazavBrushFragment* fragment, const NRECT& tile)
+{
+    if (m_drawService.mergePenTile) m_drawService.mergePenTile(this, fragment, tile);
 }
 
 // ---- drawing ----
