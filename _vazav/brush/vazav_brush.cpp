@@ -201,22 +201,21 @@ double CVazavBrush::FragListLength2(int u) const
     return sum;
 }
 
-// Refuses what the blits of a depth have no step for, so a stroke never reports
-// drawn while the layer stays unchanged.
+// Refuses what neither the dabs nor the blits of a depth can draw, so a stroke
+// never reports drawn while the layer stays unchanged.
 bool CVazavBrush::Drawable(int type, int bits)
 {
     if (type < 0 || type >= kBrushTypeCount) return false;
     switch (bits) {
     case 1:
         switch (type) {
-        // Colour mixing and blurring need more than one bit; colour dabs, the stamp,
-        // the unified brush and scripts (whose density mode the depth leaves out)
-        // have no 1-bit step.
+        // Colour mixing and blurring need more than one bit; colour dabs, the stamp
+        // and the unified brush have no 1-bit step. Scripts paint 1-bit layers
+        // themselves, in every mode, as they draw.
         case BrushWC:
         case BrushBlur:
         case BrushFinger:
         case BrushMix:
-        case BrushProgram:
         case BrushBitmap:
         case BrushBitmapWC:
         case BrushScatter:
