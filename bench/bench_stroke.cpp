@@ -10,6 +10,7 @@
 #include "_vazav/brush/brush_density.h"
 #include "_vazav/brush/brush_fragment.h"
 #include "_vazav/brush/vazav_brush.h"
+#include "_vazav/dab/brush_draw.h"
 #include "_vazav/document/document_engine.h"
 
 #include <benchmark/benchmark.h>
@@ -45,6 +46,7 @@ std::vector<zelk::CStrokePoint> LoadStroke()
 void ReplayStroke(benchmark::State& state)
 {
     static const std::vector<zelk::CStrokePoint> events = LoadStroke();
+    zelk::CVazavBrushDraw::InstallDrawService();
     zelk::CVazavEngine engine{nullptr, nullptr, nullptr, nullptr};
     engine.OnResize(kSide, kSide);
     int index = -1;

@@ -1,8 +1,8 @@
 #include "_vazav/brush/brush_blit.h"
 
 #include "_vazav/brush/brush_blit_steps.h"
+#include "_vazav/brush/brush_document.h"
 #include "_vazav/brush/brush_lua.h"
-#include "_vazav/document/document_engine.h"
 
 namespace zelk {
 
@@ -60,7 +60,8 @@ bool EraseThrough(CVazavBrush& engine, const CBrushInfo* brush, const NBlitArea&
 
 bool ApplyLiquify(CVazavEngine* document, const CBrushInfo* brush, const NRECT* rect, bool record)
 {
-    return document && document->ApplyLiquify(brush, rect, record);
+    const auto apply = CVazavBrush::DocumentService().applyLiquify;
+    return document && apply && apply(document, brush, rect, record);
 }
 
 } // namespace zelk

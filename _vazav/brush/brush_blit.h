@@ -13,8 +13,9 @@
 // nothing and the layer keeps only the restored pixels).
 //
 // What the blits can draw decides which brush types a layer depth accepts
-// (CVazavBrush::Drawable); types without a step there must be refused before the stroke,
-// so that no stroke reports drawing while nothing reaches the layer.
+// (CVazavBrush::Drawable; scripts on 1-bit layers, which ink the layer as they draw,
+// need no step); types without a step there must be refused before the stroke, so
+// that no stroke reports drawing while nothing reaches the layer.
 //
 // Functions below that the stroke engine will own as members take the engine first.
 #pragma once
@@ -59,7 +60,8 @@ bool UpdateBlt_Unified(CVazavBrush& engine, const CBrushInfo* brush, const CVaza
 // or the selected layers by the brush's erase-through type, clipping layers left
 // out while the settings say so. Each such layer first saves the tiles rect
 // touches into its own stroke-start copy and is restored from it, so the stroke
-// erases once, not once per blit. image64 is not read. False without an engine.
+// erases once, not once per blit. image64 is not read. False without a document
+// (the document walks its layers, NBrushDocumentService::eraseThrough).
 bool UpdateBlt_EraseThrough(CVazavBrush& engine, const CBrushInfo* brush, const NRECT* rect,
                             CImageTile<CImage16>* density16, CImageTile<CImage64>* image64);
 // The same with the engine's unified density 0.
@@ -98,8 +100,8 @@ bool PatternBlt32(CVazavBrush& engine, const CBrushInfo* brush, const CVazavBrus
 bool PatternBlt8(CVazavBrush& engine, const CBrushInfo* brush, const NRECT* rect);
 bool PatternBlt1(CVazavBrush& engine, const CBrushInfo* brush, const NRECT* rect);
 
-// The document engine's liquify over rect: CVazavEngine::ApplyLiquify(brush, rect,
-// record); false without a document. The brush is only read.
+// The document's liquify over rect (NBrushDocumentService::applyLiquify); false
+// without a document. The brush is only read.
 bool ApplyLiquify(CVazavEngine* document, const CBrushInfo* brush, const NRECT* rect, bool record);
 // Seeding of unified colour n from the layer over rect (canvas coordinates), for a
 // unified brush that paints on the layer itself (64- and 32-bit targets). True only

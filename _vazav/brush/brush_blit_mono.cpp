@@ -119,7 +119,7 @@ void CVazavBrush::UpdateBlt8(const CBrushInfo* brush, const CVazavBrushUpdateInf
 void CVazavBrush::UpdateBlt1(const CBrushInfo* brush, const CVazavBrushUpdateInfo* info, const NRECT* rect)
 {
     if (!brush || !info || !rect || CommonStart(*this, brush, info, rect, 1)) return;
-    // Scripts draw nothing on 1-bit layers.
+    // Scripts ink 1-bit layers as they draw; nothing is left to lay on.
     if (m_type == BrushProgram && CVazavBrushProgram::m_mode == 1) return;
     CVazavBrushBuffer& b = m_buffer;
     CImageTile<CImage1>* layer = b.m_layer1;

@@ -1,9 +1,13 @@
 // What the stroke engine needs of the dab renderer: the dab function of a brush
-// type, the particle step and the direction test. The renderer installs its entry
-// points once (CVazavBrush::SetDrawService) before the first stroke; until then a
-// stroke lists its dabs but draws none, waits for no direction and leaves the
-// particle fields as listed.
+// type, the particle step, the direction test and the pen-layer tile steps. The
+// renderer installs its entry points (CVazavBrush::SetDrawService, see
+// CVazavBrushDraw::InstallDrawService) before the first stroke; the stroke engine
+// never reaches the renderer another way. Until then a stroke lists its dabs but
+// draws none, waits for no direction and leaves the particle fields as listed, and
+// a pen layer's tiles stay as they were.
 #pragma once
+
+#include "zelk/core/rect.h"
 
 namespace zelk {
 
@@ -23,6 +27,13 @@ struct NBrushDrawService {
     void (*getParticleParam)(const CBrushInfo* info, CVazavBrush* brush, CVazavBrushFragment* fragment) = nullptr;
     // Whether dabs of unified stroke u rotate with the stroke direction.
     bool (*needsDir)(const CBrushInfo* info, const CVazavBrush* brush, int u) = nullptr;
+
+    // Pen-layer tiles: the layer pixels a fragment can touch; the tile emptied, one
+    // fragment gathered into its coverage, the coverage laid onto the tile.
+    NRECT (*fragmentRect)(const CVazavBrush* brush, const CVazavBrushFragment* fragment, int slot) = nullptr;
+    void (*clearPenTile)(CVazavBrush* brush, const NRECT& tile) = nullptr;
+    void (*drawPenTile)(CVazavBrush* brush, CVazavBrushFragment* fragment, const NRECT& tile) = nullptr;
+    void (*mergePenTile)(CVazavBrush* brush, CVazavBrushFragment* fragment, const NRECT& tile) = nullptr;
 };
 
 // Particles per step of a scatter brush: the distance travelled in dab diameters

@@ -2,7 +2,6 @@
 
 #include "_vazav/brush/brush_density.h"
 #include "_vazav/brush/brush_info.h"
-#include "_vazav/dab/brush_draw.h"
 #include "zelk/core/vazav.h"
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/core/random.h"
@@ -202,22 +201,21 @@ double CVazavBrush::FragListLength2(int u) const
     return sum;
 }
 
-// Refuses what the blits of a depth have no step for, so a stroke never reports
-// drawn while the layer stays unchanged.
+// Refuses what neither the dabs nor the blits of a depth can draw, so a stroke
+// never reports drawn while the layer stays unchanged.
 bool CVazavBrush::Drawable(int type, int bits)
 {
     if (type < 0 || type >= kBrushTypeCount) return false;
     switch (bits) {
     case 1:
         switch (type) {
-        // Colour mixing and blurring need more than one bit; colour dabs, the stamp,
-        // the unified brush and scripts (whose density mode the depth leaves out)
-        // have no 1-bit step.
+        // Colour mixing and blurring need more than one bit; colour dabs, the stamp
+        // and the unified brush have no 1-bit step. Scripts paint 1-bit layers
+        // themselves, in every mode, as they draw.
         case BrushWC:
         case BrushBlur:
         case BrushFinger:
         case BrushMix:
-        case BrushProgram:
         case BrushBitmap:
         case BrushBitmapWC:
         case BrushScatter:
@@ -267,13 +265,34 @@ bool CVazavBrush::Drawable(int type, int bits)
 
 TFuncDraw CVazavBrush::FuncDraw() const
 {
-    // A replaced lookup (tests watch the dabs through one) wins over the renderer's.
-    return m_drawService.getFuncDraw ? m_drawService.getFuncDraw(m_type) : CVazavBrushDraw::GetFuncDraw(m_type);
+    return m_drawService.getFuncDraw ? m_drawService.getFuncDraw(m_type) : nullptr;
 }
 
 bool CVazavBrush::NeedsDir(const CBrushInfo* info, int u) const
 {
     return m_drawService.needsDir && m_drawService.needsDir(info, this, u);
+}
+
+// ---- pen-layer tiles ----
+
+NRECT CVazavBrush::FragmentRect(const CVazavBrushFragment* fragment, int slot) const
+{
+    return m_drawService.fragmentRect ? m_drawService.fragmentRect(this, fragment, slot) : NRECT();
+}
+
+void CVazavBrush::ClearPenTile(const NRECT& tile)
+{
+    if (m_drawService.clearPenTile) m_drawService.clearPenTile(this, tile);
+}
+
+void CVazavBrush::DrawPenTile(CVazavBrushFragment* fragment, const NRECT& tile)
+{
+    if (m_drawService.drawPenTile) m_drawService.drawPenTile(this, fragment, tile);
+}
+
+void CVazavBrush::MergePenTile(CVazavBrushFragment* fragment, const NRECT& tile)
+{
+    if (m_drawService.mergePenTile) m_drawService.mergePenTile(this, fragment, tile);
 }
 
 // ---- drawing ----

@@ -12,6 +12,7 @@
 // stroke); every pen layer keeps another. Used by one thread at a time.
 #pragma once
 
+#include "_vazav/brush/brush_document.h"
 #include "_vazav/brush/brush_draw_func.h"
 #include "_vazav/brush/brush_fragment.h"
 #include "_vazav/brush/brush_lua.h"
@@ -280,7 +281,17 @@ public:
     // The dab renderer's entry points, shared by every engine.
     static void SetDrawService(const NBrushDrawService& service) { m_drawService = service; }
     static const NBrushDrawService& DrawService() { return m_drawService; }
+    // The document's entry points, shared by every engine.
+    static void SetDocumentService(const NBrushDocumentService& service) { m_documentService = service; }
+    static const NBrushDocumentService& DocumentService() { return m_documentService; }
 
+    // ---- pen-layer tiles (through the draw service; nothing without one) ----
+    // The layer pixels drawing fragment can touch for unified stroke slot, and the
+    // three steps of one 128-pixel tile (NBrushDrawService).
+    NRECT FragmentRect(const CVazavBrushFragment* fragment, int slot) const;
+    void ClearPenTile(const NRECT& tile);
+    void DrawPenTile(CVazavBrushFragment* fragment, const NRECT& tile);
+    void MergePenTile(CVazavBrushFragment* fragment, const NRECT& tile);
 
 private:
     static constexpr int DIRTY_DENSITY_COUNT = 4;
@@ -349,6 +360,7 @@ private:
 
     TBltHook m_bltHook;
     static inline NBrushDrawService m_drawService;
+    static inline NBrushDocumentService m_documentService;
 };
 
 } // namespace zelk

@@ -62,6 +62,10 @@ void CVazavBrushDraw::InstallDrawService()
 {
     NBrushDrawService service = CVazavBrush::DrawService();
     service.getFuncDraw = &GetFuncDraw;
+    service.fragmentRect = &FragmentRect;
+    service.clearPenTile = &ClearUnifiedTile;
+    service.drawPenTile = &DrawUnifiedTile;
+    service.mergePenTile = &MergeUnifiedTile;
     if (!service.getParticleParam) service.getParticleParam = &GetParticleParam;
     if (!service.needsDir) service.needsDir = &NeedsDir;
     CVazavBrush::SetDrawService(service);

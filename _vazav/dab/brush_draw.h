@@ -81,8 +81,11 @@ public:
     // The draw function of brush type 0..20; any other type, negative ones too,
     // gives DrawPen.
     static TFuncDraw GetFuncDraw(int type);
-    // Makes every stroke engine find its draw functions here, and the particle step
-    // and direction test where none is installed yet; installed ones are kept.
+    // Makes every stroke engine find its draw functions and the pen-layer tile steps
+    // here, and the particle step and direction test where none is installed yet;
+    // installed ones are kept. The stroke engine reaches the renderer only through
+    // what this installs: whoever strokes first (the application's start, a brush
+    // preview, a test) calls it.
     static void InstallDrawService();
 
     // ---- circle brushes ----

@@ -1,6 +1,7 @@
 #include "_vazav/document/document_engine.h"
 
 #include "_vazav/document/engine_animation.h"
+#include "_vazav/document/engine_brush_service.h"
 #include "_vazav/document/engine_cms.h"
 #include "_vazav/document/engine_merged.h"
 #include "_vazav/document/engine_overlay.h"
@@ -15,6 +16,7 @@ CVazavEngine::CVazavEngine(CVazavTool* tool, CVazavControl* control, CVazavAlign
                            CVazavSystem* system)
     : CVazavCore(tool, control, align, system)
 {
+    InstallBrushDocumentService();
     InitConstructor();
 }
 

@@ -8,7 +8,6 @@
 // finished to the copy, so the next object is painted over it.
 #include "_vazav/brush/brush_density.h"
 #include "_vazav/brush/vazav_brush.h"
-#include "_vazav/dab/brush_draw.h"
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/layer_pen.h"
 #include "zelk/core/libzelk_sys.h"
@@ -271,15 +270,14 @@ void CVazavLayerPen::DrawGraduallyStroke(CImageTile<CImage32>& layer, CImageTile
 
 void CVazavLayerPen::DrawTile(const NRECT& tile)
 {
-    CVazavBrush* engine = m_engine.get();
-    CVazavBrushDraw::ClearUnifiedTile(engine, tile);
+    if (!m_engine) return;
+    CVazavBrush& engine = *m_engine;
+    engine.ClearPenTile(tile);
     for (CPenObject& o : m_objects) {
         if (o.m_fragments.empty() || !Meets(o.m_rect, tile)) continue;
-        for (CVazavBrushFragment& f : o.m_fragments) {
-            const NRECT r = CVazavBrushDraw::FragmentRect(engine, &f, f.m_unified);
-            if (Meets(r, tile)) CVazavBrushDraw::DrawUnifiedTile(engine, &f, tile);
-        }
-        CVazavBrushDraw::MergeUnifiedTile(engine, &o.m_fragments.front(), tile);
+        for (CVazavBrushFragment& f : o.m_fragments)
+            if (Meets(engine.FragmentRect(&f, f.m_unified), tile)) engine.DrawPenTile(&f, tile);
+        engine.MergePenTile(&o.m_fragments.front(), tile);
     }
 }
 

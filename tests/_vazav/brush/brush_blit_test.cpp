@@ -630,8 +630,9 @@ TEST_F(BrushBlit, ADepthDrawsExactlyTheTypesItAccepts)
                 const bool changed = LayerPixels(bits) != before;
                 // An accepted type draws; a refused one has nothing to draw with, but for
                 // scripts on layer masks, which are kept off them although their density
-                // mode would draw.
-                if (CVazavBrush::Drawable(type, bits) && !BuiltElsewhere(type)) {
+                // mode would draw. Scripts ink 1-bit layers as they draw, not here.
+                const bool scriptInk = type == BrushProgram && bits == 1;
+                if (CVazavBrush::Drawable(type, bits) && !BuiltElsewhere(type) && !scriptInk) {
                     EXPECT_TRUE(changed);
                 } else if (!(type == BrushProgram && bits == 16)) {
                     EXPECT_FALSE(changed);
@@ -646,7 +647,7 @@ TEST(BrushBlitDrawable, AcceptedTypesByDepth)
         std::vector<int> refused;
     };
     const Case cases[] = {
-        {1, {2, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 19}},
+        {1, {2, 7, 8, 9, 11, 12, 13, 14, 15, 16, 19}},
         {8, {2, 11, 12, 13, 14, 16, 19}},
         {16, {2, 4, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 20}},
         {32, {}},

@@ -352,6 +352,33 @@ TEST(ScriptDrawTest, DirectModeOnInkLayers)
     }
 }
 
+// A 1-bit layer accepts scripts: in colour and pen mode as in direct mode their
+// shapes go straight into the layer, a dark colour (red, luminance 76) setting the
+// bits.
+TEST(ScriptDrawTest, ColourAndPenModeInkOneBitLayers)
+{
+    EXPECT_TRUE(CVazavBrush::Drawable(BrushProgram, 1));
+    struct NProbe {
+        int x, y;
+        int ink;
+    };
+    struct NCase {
+        const wchar_t* script;
+        std::vector<NProbe> probes;
+    };
+    const NCase cases[] = {
+        {L"paint_rect.bs", {{10, 10, 1}, {13, 12, 1}, {14, 10, 0}, {10, 13, 0}, {9, 11, 0}}},
+        {L"pen_shapes.bs", {{4, 4, 1}, {11, 11, 1}, {12, 8, 0}, {20, 20, 1}, {30, 30, 0}, {36, 36, 1}}},
+    };
+    for (const NCase& c : cases) {
+        NScriptStroke s(c.script, 1);
+        ASSERT_TRUE(s.Draw()) << s.brush.ProgramParam().m_error;
+        for (const NProbe& p : c.probes)
+            EXPECT_EQ(s.layer1.PixelGetAverage(p.x, p.y, 0).v, p.ink)
+                << QString::fromWCharArray(c.script).toStdString() << " " << p.x << "," << p.y;
+    }
+}
+
 TEST(ScriptDrawTest, SelectionLimitsShapes)
 {
     // The left 10 columns are selected.

@@ -136,6 +136,34 @@ TEST_F(BrushEngineTest, EmptyStrokeDrawsNothing)
     EXPECT_TRUE(blits.empty());
 }
 
+// The engine reaches the dab renderer only through the installed service: without
+// one a stroke lists its dabs, draws and blits none, and the pen-tile steps leave
+// the layer alone.
+TEST_F(BrushEngineTest, WithoutADrawServiceDabsAreListedButNoneDrawn)
+{
+    CVazavBrush::SetDrawService(NBrushDrawService{});
+    layer.Fill(MakeBpp32(0xFF405060u));
+    AddPoint(20, 20);
+    AddPoint(60, 20);
+    AddPoint(100, 20);
+    EXPECT_FALSE(engine.Update(&stroke, &info, &rect, &dirty));
+    ASSERT_FALSE(engine.FragList(0).empty());
+    EXPECT_TRUE(blits.empty());
+    EXPECT_TRUE(rect.IsNull());
+    int inked = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) inked += density.Density8().PixelGetAverage(x, y, 0).v != 0;
+    EXPECT_EQ(inked, 0);
+
+    CVazavBrushFragment f = engine.FragList(0).front();
+    EXPECT_TRUE(engine.FragmentRect(&f, 0).IsNull());
+    const NRECT tile(0, 0, 128, 128);
+    engine.ClearPenTile(tile);
+    engine.DrawPenTile(&f, tile);
+    engine.MergePenTile(&f, tile);
+    EXPECT_EQ(layer.PixelGetAverage(20, 20, 0).argb, 0xFF405060u);
+}
+
 TEST_F(BrushEngineTest, OnlyEnabledStrokesDraw)
 {
     AddPoint(20, 20);

@@ -67,16 +67,95 @@ TEST(BrushDrawDispatch, InstalledServiceDrawsThroughTheEngine)
     EXPECT_TRUE(bound.Inside(150, 20)) << bound.x << ", " << bound.y << ", " << bound.width << ", " << bound.height;
 }
 
-TEST(BrushDrawDispatch, TypesBuiltElsewhereDrawNothingYet)
+// ---- the other brush types on a bound layer ----
+
+enum class TOut { None, D8, D16, Colour0 };
+
+struct TypeCase {
+    const char* name;
+    TBrushType type;
+    int kind;
+    TOut out; // None: drawn stays false
+};
+
+class BrushDrawType : public BrushDrawFixture, public ::testing::WithParamInterface<TypeCase> {};
+
+// With a layer's buffers bound, the types whose first dab reads only the record and
+// the layer draw into the buffer of their depth: finger and mix seed unified colour
+// 0 from colour layers and work in unified density 0 on ink layers, the stamp and
+// the pattern lay coverage into the 8-bit density, the unified brush paints its
+// colour into unified colour 0 or inks unified density 0. The others need what a
+// stroke brings (the watercolour state, the script, a tip picture, a roller tip
+// set, the document's displacement field); without it nothing is drawn anywhere.
+TEST_P(BrushDrawType, DrawsIntoItsBufferOrNothingWithoutWhatItNeeds)
+{
+    const TypeCase& c = GetParam();
+    Bind(c.kind);
+    info.SetType(c.type);
+    brush.SetType(c.type);
+    // The unified tip paints the foreground rather than the stroke's start colour.
+    CBrushUnifiedTip* tip = info.m_unified.Stroke(0).Tip(0);
+    ASSERT_NE(tip, nullptr);
+    tip->SetDrawColorStroke(false);
+    tip->SetDrawColor(CBrushUnifiedTip::DrawColorFore_);
+    layer32.Fill(MakeBpp32(0xFF808080u));
+    copy32.Fill(MakeBpp32(0xFF808080u));
+    layer8.Fill(TBpp8{100});
+    copy8.Fill(TBpp8{100});
+    CVazavBrushFragment f = Dab(120.5, 90.5, 5.2);
+    // The finger smudges from the previous dab.
+    f.m_prevX = 117.5;
+    f.m_prevY = 90.5;
+    EXPECT_EQ(Draw(D::GetFuncDraw(c.type), f), c.out != TOut::None);
+    EXPECT_EQ(AnyPainted(D8()), c.out == TOut::D8);
+    EXPECT_EQ(AnyPainted(D16()), c.out == TOut::D16);
+    EXPECT_EQ(AnyPainted(*density.UnifiedColor(0)), c.out == TOut::Colour0);
+    EXPECT_FALSE(AnyPainted(density.Color32()));
+    EXPECT_FALSE(AnyPainted(density.EdgeA()));
+    EXPECT_EQ(Raw(Get(layer32, 120, 90)), 0xFF808080u);
+    EXPECT_EQ(Raw(Get(layer8, 120, 90)), 100u);
+}
+
+std::string TypeName(const ::testing::TestParamInfo<TypeCase>& p)
+{
+    return std::string(p.param.name) + "_" + std::to_string(p.param.kind);
+}
+
+// Kinds: 2 = 8 bits, 4 = 32 bits.
+const TypeCase kTypeCases[] = {
+    {"Finger", BrushFinger, 4, TOut::Colour0},     {"Finger", BrushFinger, 2, TOut::D16},
+    {"Mix", BrushMix, 4, TOut::Colour0},           {"Mix", BrushMix, 2, TOut::D16},
+    {"Stamp", BrushStamp, 4, TOut::D8},            {"Pattern", BrushPattern, 4, TOut::D8},
+    {"Pattern", BrushPattern, 2, TOut::D8},        {"Unified", BrushUnified, 4, TOut::Colour0},
+    {"Unified", BrushUnified, 2, TOut::D16},       {"WC", BrushWC, 4, TOut::None},
+    {"WC", BrushWC, 2, TOut::None},                {"Program", BrushProgram, 4, TOut::None},
+    {"Program", BrushProgram, 2, TOut::None},      {"Bitmap", BrushBitmap, 4, TOut::None},
+    {"BitmapWC", BrushBitmapWC, 4, TOut::None},    {"Scatter", BrushScatter, 4, TOut::None},
+    {"ScatterWC", BrushScatterWC, 4, TOut::None},  {"ScatterMix", BrushScatterMix, 4, TOut::None},
+    {"ScatterMix", BrushScatterMix, 2, TOut::None}, {"Roller", BrushRoller, 4, TOut::None},
+    {"Roller", BrushRoller, 2, TOut::None},        {"Liquify", BrushLiquify, 4, TOut::None},
+    {"Liquify", BrushLiquify, 2, TOut::None},
+};
+
+INSTANTIATE_TEST_SUITE_P(Types, BrushDrawType, ::testing::ValuesIn(kTypeCases), TypeName);
+
+// An engine with no buffers bound gives every type nothing to draw into.
+TEST(BrushDrawDispatch, UnboundEngineDrawsNothing)
 {
     CVazavBrush brush;
     CBrushInfo info;
     CBrushStroke stroke;
     stroke.SetInfo(&info);
     CVazavBrushUpdateInfo update;
-    for (int t : {2, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}) {
+    for (int t = 0; t < kBrushTypeCount; ++t) {
+        info.SetType(TBrushType(t));
+        brush.SetType(t);
         CVazavBrushFragment f(&stroke, &update);
+        f.m_x = 20.5;
+        f.m_y = 20.5;
         f.m_radius = 3;
+        f.m_prevX = 18.5;
+        f.m_prevY = 20.5;
         bool drawn = false;
         D::GetFuncDraw(t)(&brush, &f, drawn);
         EXPECT_FALSE(drawn) << "type " << t;
@@ -275,3 +354,4 @@ TYPED_TEST(BrushDrawApplyTexture, BlitRecordIsTexturedAsTheDabs)
 }
 
 } // namespace
+

@@ -183,6 +183,27 @@ TEST(PenRedraw, TileModePaintsEachStrokesDiscsInItsColour)
     EXPECT_EQ(p.Mismatches(scratch), 0);
 }
 
+// The layer draws its tiles only through the renderer's installed entries: without
+// them a tile redraw leaves the work image empty; reinstalled, the same redraw
+// paints again.
+TEST(PenRedraw, TileRedrawGoesThroughTheInstalledRenderer)
+{
+    NPainted p(256, 128);
+    p.Paint({BrushPen, 25, 1.0, 0xFFD02010u, {{30, 40}, {200, 100}}});
+    ASSERT_FALSE(p.layer.Img32().ColoredRect().IsNull());
+    const NBrushDrawService saved = CVazavBrush::DrawService();
+    CVazavBrush::SetDrawService(NBrushDrawService{});
+    CImageTile<CImage32> scratch;
+    bool done = false;
+    p.layer.Pen().DrawOnceTile(p.layer.Img32(), scratch, done);
+    CVazavBrush::SetDrawService(saved);
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(p.layer.Img32().ColoredRect().IsNull());
+
+    p.layer.Pen().DrawOnceTile(p.layer.Img32(), scratch, done);
+    EXPECT_EQ(Pixel(p.layer.Img32(), 30, 40).argb, 0xFFD02010u);
+}
+
 TEST(PenRedraw, AllTilesAtOnceMatchTheTickedRedraw)
 {
     CImageTile<CImage32> ticked;

@@ -1,4 +1,4 @@
-#include "_vazav/brush/brush_preview.h"
+#include "_vazav/dab/brush_preview.h"
 
 #include "_vazav/brush/brush_info.h"
 #include "_vazav/brush/brush_lua.h"

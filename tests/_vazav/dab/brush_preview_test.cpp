@@ -4,11 +4,11 @@
 // another thread draws from.
 #include "_vazav/brush/brush_info.h"
 #include "_vazav/brush/brush_preset.h"
-#include "_vazav/brush/brush_preview.h"
 #include "_vazav/brush/brush_stroke.h"
 #include "_vazav/brush/brush_texture.h"
 #include "_vazav/brush/vazav_brush.h"
 #include "_vazav/dab/brush_draw.h"
+#include "_vazav/dab/brush_preview.h"
 #include "_vazav/document/document_engine.h"
 #include "zelk/core/dirty_rect.h"
 #include "zelk/core/random.h"
