@@ -5,6 +5,7 @@
 #include "zelk/blend/circle_tile_kernels.h"
 
 #include "zelk/blend/circle_fill.h"
+#include "zelk/blend/pixel_set_inline.h"
 #include "tests/zelk/blend/circle_dab_model.h"
 #include "tests/zelk/pixel_test_util.h"
 
