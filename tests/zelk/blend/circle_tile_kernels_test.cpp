@@ -4,8 +4,8 @@
 // the 64-bit blends, smudge and liquify) follow their formulas.
 #include "zelk/blend/circle_tile_kernels.h"
 
+#include "zelk/blend/blt64.h"
 #include "zelk/blend/circle_fill.h"
-#include "zelk/blend/pixel_set_inline.h"
 #include "tests/zelk/blend/circle_dab_model.h"
 #include "tests/zelk/pixel_test_util.h"
 
