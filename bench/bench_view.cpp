@@ -8,7 +8,7 @@
 #include "_vazav/view/vazav_view.h"
 #include "_vazav/view/view_event.h"
 #include "_vazav/view/view_info.h"
-#include "zelk/blend/blt_info.h"
+#include "zelk/core/blt_info.h"
 
 #include <benchmark/benchmark.h>
 

@@ -20,7 +20,7 @@
 // Functions below that the stroke engine will own as members take the engine first.
 #pragma once
 
-#include "zelk/blend/blt_info.h"
+#include "zelk/core/blt_info.h"
 #include "zelk/core/image.h"
 #include "zelk/core/image_tile.h"
 #include "zelk/core/rect.h"

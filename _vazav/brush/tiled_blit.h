@@ -44,7 +44,7 @@
 #include "zelk/blend/blt64.h"
 #include "zelk/blend/blt8.h"
 #include "zelk/blend/blt_dispatch.h"
-#include "zelk/blend/blt_info.h"
+#include "zelk/blend/blt_func.h"
 #include "zelk/core/image_tile.h"
 #include "zelk/core/libzelk.h"
 #include "zelk/core/rect.h"

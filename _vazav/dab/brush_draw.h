@@ -39,7 +39,7 @@
 
 #include "_vazav/brush/brush_draw_func.h"
 #include "_vazav/brush/brush_roller.h"
-#include "zelk/blend/blt_info.h"
+#include "zelk/core/blt_info.h"
 #include "zelk/blend/circle_dab.h"
 #include "zelk/blend/mask_texture.h"
 #include "zelk/core/image.h"

@@ -8,7 +8,7 @@
 #include "_vazav/brush/brush_blit_density.h"
 #include "_vazav/brush/brush_wc.h"
 #include "_vazav/dab/plain_blit.h"
-#include "zelk/core/disc_ops.h"
+#include "zelk/blend/disc_ops.h"
 #include "_vazav/layer/layer_type.h"
 #include "zelk/blend/blend_formulas.h"
 #include "zelk/core/random.h"

@@ -10,8 +10,9 @@
 #include "zelk/blend/blend_math.h"
 #include "zelk/blend/circle_dab.h"
 #include "zelk/blend/circle_fill.h"
+#include "zelk/blend/dither_table.h"
+#include "zelk/blend/image_pixel_blend.h"
 #include "zelk/core/airbrush_table.h"
-#include "zelk/filter/dither_table.h"
 
 #include <cmath>
 #include <cstdint>

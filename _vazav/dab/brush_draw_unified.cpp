@@ -19,7 +19,7 @@
 #include "zelk/blend/polygon_fill.h"
 #include "zelk/blend/texmap.h"
 #include "zelk/core/airbrush_table.h"
-#include "zelk/core/disc_ops.h"
+#include "zelk/blend/disc_ops.h"
 #include "zelk/core/libzelk.h"
 #include "zelk/core/random.h"
 

@@ -9,7 +9,7 @@
 #include "_vazav/dab/circle_dab_core.h"
 #include "_vazav/layer/layer_type.h"
 #include "zelk/blend/blend_formulas.h"
-#include "zelk/core/disc_ops.h"
+#include "zelk/blend/disc_ops.h"
 
 #include <algorithm>
 

@@ -2,6 +2,9 @@
 
 #include "_vazav/layer/layer_check.h"
 #include "_vazav/layer/layer_core.h"
+#include "zelk/blend/blt1.h"
+#include "zelk/blend/blt32.h"
+#include "zelk/blend/blt8.h"
 #include "zelk/blend/blt_dispatch.h"
 #include "zelk/core/libzelk_sys.h"
 

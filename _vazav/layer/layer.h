@@ -24,7 +24,7 @@
 #include "_vazav/layer/layer_text.h"
 #include "_vazav/layer/layer_type.h"
 #include "_vazav/layer/layer_vector.h"
-#include "zelk/blend/blt_info.h"
+#include "zelk/core/blt_info.h"
 #include "zelk/core/dirty_rect.h"
 #include "zelk/core/image.h"
 #include "zelk/core/image_tile.h"

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "_vazav/layer/layer_prop.h"
-#include "zelk/blend/blt_info.h"
+#include "zelk/core/blt_info.h"
 #include "zelk/core/image_tile.h"
 #include "zelk/core/rect.h"
 

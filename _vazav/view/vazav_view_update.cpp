@@ -15,7 +15,7 @@
 #include "_vazav/view/view_gpu.h"
 #include "_vazav/view/view_info.h"
 #include "_vazav/view/view_overlay.h"
-#include "zelk/blend/blt_info.h"
+#include "zelk/core/blt_info.h"
 #include "zelk/blend/rot_zoom.h"
 #include "zelk/core/libzelk_sys.h"
 

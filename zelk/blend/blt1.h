@@ -16,7 +16,7 @@
 // the bit is clear. 1-bit destinations are bit runs with a raster operation.
 #pragma once
 
-#include "zelk/blend/blt_info.h"
+#include "zelk/blend/blt_func.h"
 
 // The blend modes of the plain range Add .. HslLuminosity, in blit-type order; each
 // has a DA twin 23 types later. Inv follows them but keeps a 32-bit formula of its own.

@@ -24,7 +24,7 @@
 
 #include "zelk/blend/blend_math.h"
 #include "zelk/blend/blt_family.h"
-#include "zelk/blend/blt_info.h"
+#include "zelk/blend/blt_func.h"
 
 namespace zelk {
 

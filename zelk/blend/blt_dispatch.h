@@ -26,7 +26,7 @@
 #pragma once
 
 #include "zelk/blend/blend_mode.h"
-#include "zelk/blend/blt_info.h"
+#include "zelk/blend/blt_func.h"
 
 namespace zelk {
 

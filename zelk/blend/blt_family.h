@@ -9,7 +9,7 @@
 
 #include "zelk/blend/blend_math.h"
 #include "zelk/blend/blend_table.h"
-#include "zelk/blend/blt_info.h"
+#include "zelk/blend/blt_func.h"
 #include "zelk/core/pixel.h"
 
 #include <cstdint>

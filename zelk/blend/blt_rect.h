@@ -28,7 +28,7 @@
 #include "zelk/blend/blt64.h"
 #include "zelk/blend/blt8.h"
 #include "zelk/blend/blt_dispatch.h"
-#include "zelk/blend/blt_info.h"
+#include "zelk/blend/blt_func.h"
 #include "zelk/core/clip.h"
 #include "zelk/core/image.h"
 #include "zelk/core/image_tile.h"

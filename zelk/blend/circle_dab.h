@@ -15,7 +15,8 @@
 // trunc(m r)^2; coverage = inside x 255 / samples (0 .. 255).
 #pragma once
 
-#include "zelk/blend/blt_info.h"
+#include "zelk/blend/blend_math.h"
+#include "zelk/core/blt_info.h"
 #include "zelk/core/image.h"
 #include "zelk/core/image_tile.h"
 #include "zelk/core/npos.h"

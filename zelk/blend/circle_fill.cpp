@@ -1,7 +1,7 @@
 #include "zelk/blend/circle_fill.h"
 
+#include "zelk/blend/dither_table.h"
 #include "zelk/core/runner.h"
-#include "zelk/filter/dither_table.h"
 
 #include <memory>
 #include <type_traits>

@@ -10,8 +10,8 @@
 #pragma once
 
 #include "zelk/blend/blend_math.h"
-#include "zelk/blend/blt_info.h"
 #include "zelk/core/airbrush_table.h"
+#include "zelk/core/blt_info.h"
 #include "zelk/core/image.h"
 #include "zelk/core/libzelk_bit.h"
 

@@ -2,8 +2,8 @@
 
 #include "zelk/blend/blend_formulas.h"
 #include "zelk/blend/blt64.h"
+#include "zelk/blend/dither_table.h"
 #include "zelk/blend/pixel_set_inline.h"
-#include "zelk/filter/dither_table.h"
 
 #include <algorithm>
 #include <climits>

@@ -27,6 +27,8 @@
 // with allocateTiles off.
 #pragma once
 
+#include "zelk/blend/blend_formulas.h"
+#include "zelk/blend/blend_math.h"
 #include "zelk/blend/circle_dab.h"
 #include "zelk/blend/mask_texture.h"
 #include "zelk/core/airbrush_table.h"

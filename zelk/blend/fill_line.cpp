@@ -13,25 +13,6 @@ namespace zelk {
 
 namespace {
 
-// --- Raw tile-line stores ---
-
-inline bool IsZero(TBpp16 c) { return c.v == 0; }
-inline bool IsZero(TBpp32 c) { return c.argb == 0; }
-inline bool IsZero(TBpp64 c) { return c.argb == 0; }
-
-template <typename T>
-void FillWholePixels(unsigned char* data, int bytes, T color)
-{
-    if (!data || bytes <= 0) return;
-    if (IsZero(color)) {
-        std::memset(data, 0, size_t(bytes));
-        return;
-    }
-    // The block need not be aligned to the pixel size.
-    const int n = bytes / int(sizeof(T));
-    for (int i = 0; i < n; ++i) std::memcpy(data + size_t(i) * sizeof(T), &color, sizeof(T));
-}
-
 // --- Fill kernels ---
 
 // The part of a run at index 0 and beyond; false when nothing is left.
@@ -221,22 +202,6 @@ void FillAASpan(const CBltInfo<D>* info, D* line, int length, double x0, double 
 unsigned char* Bits(TBpp1* line) { return reinterpret_cast<unsigned char*>(line); }
 
 } // namespace
-
-// --- FillTileLine ---
-
-void FillTileLine(unsigned char* data, int bytes, TBpp1 color)
-{
-    if (data && bytes > 0) std::memset(data, (color.v & 1) ? 0xFF : 0x00, size_t(bytes));
-}
-
-void FillTileLine(unsigned char* data, int bytes, TBpp8 color)
-{
-    if (data && bytes > 0) std::memset(data, color.v, size_t(bytes));
-}
-
-void FillTileLine(unsigned char* data, int bytes, TBpp16 color) { FillWholePixels(data, bytes, color); }
-void FillTileLine(unsigned char* data, int bytes, TBpp32 color) { FillWholePixels(data, bytes, color); }
-void FillTileLine(unsigned char* data, int bytes, TBpp64 color) { FillWholePixels(data, bytes, color); }
 
 // --- Kernels ---
 

@@ -1,5 +1,5 @@
-// Fills of one colour into a run of one line: raw tile-row stores, blended fills
-// chosen by blit type, and spans with anti-aliased ends.
+// Fills of one colour into a run of one line: blended fills chosen by blit type and
+// spans with anti-aliased ends. The raw tile-row stores are in zelk/core/tile_line.h.
 //
 // Data contract: the record is read only (type, opacity, color). Opacity is 8-bit
 // (255 = full) for 1-, 8- and 32-bit lines, 16-bit (65535 = full) for 16- and
@@ -12,21 +12,12 @@
 // never written: a run that starts left of the line loses its leading part.
 #pragma once
 
-#include "zelk/blend/blt_info.h"
+#include "zelk/core/blt_info.h"
 
 namespace zelk {
 
 template <typename D>
 using FillFunc = void (*)(const CBltInfo<D>* info, D* line, int x, int count);
-
-// Raw stores with no blending; bytes counts bytes, not pixels. 1-bit: every byte
-// 0xFF or 0x00 by the colour's bit. 16-, 32- and 64-bit: a colour of 0 clears every
-// byte; otherwise only whole pixels are written and a trailing part stays as it was.
-void FillTileLine(unsigned char* data, int bytes, TBpp1 color);
-void FillTileLine(unsigned char* data, int bytes, TBpp8 color);
-void FillTileLine(unsigned char* data, int bytes, TBpp16 color);
-void FillTileLine(unsigned char* data, int bytes, TBpp32 color);
-void FillTileLine(unsigned char* data, int bytes, TBpp64 color);
 
 // Copy: p = c. Normal: c mixed in by the opacity, exact at full. Above: the larger
 // of p and the colour scaled by the opacity.

@@ -3,9 +3,9 @@
 #include "zelk/blend/blend_formulas.h"
 #include "zelk/blend/circle_fill.h"
 #include "zelk/blend/dab_span_fill.h"
+#include "zelk/blend/dither_table.h"
 #include "zelk/blend/pixel_mix.h"
 #include "zelk/core/clip.h"
-#include "zelk/filter/dither_table.h"
 
 namespace zelk {
 

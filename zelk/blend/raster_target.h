@@ -21,8 +21,9 @@
 // is 1.
 #pragma once
 
-#include "zelk/blend/blt_info.h"
 #include "zelk/blend/fill_line.h"
+#include "zelk/blend/image_pixel_blend.h"
+#include "zelk/core/blt_info.h"
 #include "zelk/core/image.h"
 #include "zelk/core/image_tile.h"
 

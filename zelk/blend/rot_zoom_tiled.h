@@ -12,6 +12,7 @@
 // its flat colour.
 #pragma once
 
+#include "zelk/blend/image_pixel_blend.h"
 #include "zelk/blend/pixel_sample.h"
 #include "zelk/core/image_tile.h"
 #include "zelk/core/libzelk_sys.h"

@@ -38,6 +38,7 @@
 #pragma once
 
 #include "zelk/blend/blend_math.h"
+#include "zelk/blend/image_pixel_blend.h"
 #include "zelk/blend/pixel_sample.h"
 #include "zelk/core/image.h"
 #include "zelk/core/image_tile.h"

@@ -19,13 +19,14 @@
 // overrides all of Free, Resize, PixelAddress and PixelAddressNC.
 //
 // Copies, crops, spans, lines, circles, rectangle fills and blits run the line
-// kernels of zelk/blend on the rows in place; they are defined in image_blit.cpp.
-// Copy construction and assignment are Copy: the source's size, then a Copy blit.
+// kernels of zelk/blend on the rows in place; they are defined in
+// zelk/blend/image_blit.cpp. Copy construction and assignment are Copy: the
+// source's size, then a Copy blit. The single-pixel stores that blend (marked
+// inline below) use the blend formulas: a file calling them includes
+// zelk/blend/image_pixel_blend.h, where they are defined.
 #pragma once
 
-#include "zelk/blend/blend_formulas.h"
-#include "zelk/blend/blt_info.h"
-#include "zelk/blend/pixel_mix.h"
+#include "zelk/core/blt_info.h"
 #include "zelk/core/image_base.h"
 #include "zelk/core/image_plain.h"
 #include "zelk/core/pixel.h"
@@ -200,7 +201,7 @@ public:
     void CleanColor() {}
     static void GetCleanColor(TBpp1* c) { (void)c; }
 
-    // ---- copies, fills and blits (image_blit.cpp) ----
+    // ---- copies, fills and blits (zelk/blend/image_blit.cpp) ----
 
     // The source's size and every byte of its block, the bits beyond the width
     // included, so that a copy is IsSame with its source. False when the resize
@@ -259,11 +260,8 @@ public:
         if (op == 255) *p = c;
         else p->v = uint8_t((unsigned(c.v) * op + unsigned(p->v) * (255u - op)) / 255u);
     }
-    void PixelSetDA(int x, int y, TBpp8 c, uint8_t op)
-    {
-        if (TBpp8* p = PixelAddress(x, y)) zelk::PixelSet(p, &c, op);
-    }
-    void PixelSetPA(int x, int y, TBpp8 c, uint8_t op) { PixelSetDA(x, y, c, op); }
+    inline void PixelSetDA(int x, int y, TBpp8 c, uint8_t op);
+    inline void PixelSetPA(int x, int y, TBpp8 c, uint8_t op);
 
     using Base::PixelGet2x2;
     using Base::PixelGet2x2NC;
@@ -286,7 +284,7 @@ public:
     bool Filter(int x, int y, int w, int h, TFilterType type, TBpp8 c = TBpp8{0});
     bool Filter(TFilterType type, TBpp8 c = TBpp8{0});
 
-    // ---- spans (image_blit.cpp); false when nothing of the row is drawn ----
+    // ---- spans (zelk/blend/image_blit.cpp); false when nothing of the row is drawn ----
 
     // Normal fill of [min(x0, x1), max(x0, x1)] clipped to the row.
     bool DrawXLine(int x0, int x1, int y, TBpp8 c, uint8_t op);
@@ -315,12 +313,9 @@ public:
     const TBpp16* PixelAddress(int x, int y) const { return BlockAddress(x, y); }
 
     using Base::PixelSet;
-    void PixelSet(int x, int y, TBpp16 c, uint16_t op)
-    {
-        if (TBpp16* p = PixelAddress(x, y)) zelk::PixelSet(p, &c, op);
-    }
-    void PixelSetDA(int x, int y, TBpp16 c, uint16_t op) { PixelSet(x, y, c, op); }
-    void PixelSetPA(int x, int y, TBpp16 c, uint16_t op) { PixelSet(x, y, c, op); }
+    inline void PixelSet(int x, int y, TBpp16 c, uint16_t op);
+    inline void PixelSetDA(int x, int y, TBpp16 c, uint16_t op);
+    inline void PixelSetPA(int x, int y, TBpp16 c, uint16_t op);
 };
 
 // 32-bit ARGB, straight alpha.
@@ -354,22 +349,12 @@ public:
 
     using Base::PixelSet;
     // Normal colour blend; the pixel's alpha is kept.
-    void PixelSet(int x, int y, TBpp32 c, uint8_t op)
-    {
-        if (TBpp32* p = Addr(x, y)) zelk::PixelSet(p, &c, op);
-    }
+    inline void PixelSet(int x, int y, TBpp32 c, uint8_t op);
     // Source-over onto a destination with alpha.
     void PixelSetDA(int x, int y, TBpp32 c, uint8_t op);
     // Blends only where the pixel is not transparent, keeping its alpha.
-    void PixelSetPA(int x, int y, TBpp32 c, uint8_t op)
-    {
-        TBpp32* p = Addr(x, y);
-        if (p && p->a != 0) zelk::PixelSet(p, &c, op);
-    }
-    void PixelSetAdd(int x, int y, TBpp32 c, uint8_t op)
-    {
-        if (TBpp32* p = Addr(x, y)) zelk::PixelSetAdd(p, &c, op);
-    }
+    inline void PixelSetPA(int x, int y, TBpp32 c, uint8_t op);
+    inline void PixelSetAdd(int x, int y, TBpp32 c, uint8_t op);
     void PixelSetBlend(BlendFunc fn, int x, int y, TBpp32 c, uint8_t op)
     {
         if (TBpp32* p = Addr(x, y)) fn(p, &c, op);
@@ -434,7 +419,7 @@ public:
     NRECT DiffRect(const CImage32* other) const;
     bool IncludeTransparency() const;
 
-    // ---- crop, spans, lines, shapes, fills and stretched blits (image_blit.cpp) ----
+    // ---- crop, spans, lines, shapes, fills and stretched blits (zelk/blend/image_blit.cpp) ----
 
     // The image becomes its part inside r; nothing when r is null, has the image's
     // own width and height, or misses the image.
@@ -501,14 +486,8 @@ public:
     virtual const TBpp64* PixelAddressNC(int x, int y) const { return BlockAddressNC(x, y); }
 
     using Base::PixelSet;
-    void PixelSet(int x, int y, TBpp64 c, uint16_t op)
-    {
-        if (TBpp64* p = Addr(x, y)) zelk::PixelSet(p, &c, op);
-    }
-    void PixelSetDA(int x, int y, TBpp64 c, uint16_t op)
-    {
-        if (TBpp64* p = Addr(x, y)) zelk::PixelSetDA(p, &c, op);
-    }
+    inline void PixelSet(int x, int y, TBpp64 c, uint16_t op);
+    inline void PixelSetDA(int x, int y, TBpp64 c, uint16_t op);
     void PixelSetBlend(BlendFunc fn, int x, int y, TBpp64 c, uint16_t op)
     {
         if (TBpp64* p = Addr(x, y)) fn(p, &c, op);

@@ -13,11 +13,11 @@
 // once per row for whole-image scans. Plain images with a block never pay for it.
 #pragma once
 
-#include "zelk/blend/blt_info.h"
-#include "zelk/blend/pixel_mix.h"
+#include "zelk/core/blt_info.h"
 #include "zelk/core/image_base.h"
 #include "zelk/core/libzelk.h"
 #include "zelk/core/pixel.h"
+#include "zelk/core/pixel_average.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -259,7 +259,7 @@ public:
         return true;
     }
 
-    // ---- copies, fills and blits through the line kernels (image_blit.cpp) ----
+    // ---- copies, fills and blits through the line kernels (zelk/blend/image_blit.cpp) ----
 
     // The source's size, then the whole source through a Copy blit. False when the
     // resize fails (the 1 x 1 image left then gets the source's first pixel).

@@ -12,8 +12,8 @@
 // changes a level.
 #pragma once
 
-#include "zelk/blend/pixel_mix.h"
 #include "zelk/core/image_tile.h"
+#include "zelk/core/pixel_average.h"
 
 #include <cstdint>
 

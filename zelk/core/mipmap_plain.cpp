@@ -1,6 +1,6 @@
 #include "zelk/core/mipmap_plain.h"
 
-#include "zelk/blend/pixel_mix.h"
+#include "zelk/core/pixel_average.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "zelk/core/mipmap_tile_path.h"
 
-#include "zelk/blend/fill_line.h"
-#include "zelk/blend/pixel_mix.h"
 #include "zelk/core/clip.h"
 #include "zelk/core/mipmap_cells.h"
+#include "zelk/core/pixel_average.h"
+#include "zelk/core/tile_line.h"
 
 #include <algorithm>
 #include <cstdint>

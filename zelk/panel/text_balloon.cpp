@@ -1,7 +1,7 @@
 #include "zelk/panel/text_balloon.h"
 
 #include "zelk/blend/blt_rect.h"
-#include "zelk/core/disc_ops.h"
+#include "zelk/blend/disc_ops.h"
 #include "zelk/core/libzelk.h"
 #include "zelk/panel/texmap_turned.h"
 

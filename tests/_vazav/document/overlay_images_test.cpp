@@ -1,6 +1,7 @@
 #include "_vazav/document/engine_overlay.h"
 #include "tests/_vazav/document/document_test_util.h"
 #include "tests/_vazav/document/pyramid_expect.h"
+#include "zelk/blend/blt32.h"
 #include "zelk/blend/blt_dispatch.h"
 
 #include <gtest/gtest.h>

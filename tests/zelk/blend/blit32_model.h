@@ -5,11 +5,11 @@
 // computed here on its own.
 #pragma once
 
-#include "tests/zelk/blend/blit_kernel_check.h"
-#include "zelk/blend/blt_info.h"
 #include "zelk/blend/pixel_blend.h"
 #include "zelk/core/airbrush_table.h"
+#include "zelk/core/blt_info.h"
 #include "zelk/core/image.h"
+#include "tests/zelk/blend/blit_kernel_check.h"
 
 #include <cstdint>
 #include <cstdlib>

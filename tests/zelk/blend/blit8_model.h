@@ -4,9 +4,9 @@
 // pixel by pixel against it for every blit type.
 #pragma once
 
-#include "zelk/blend/blt_info.h"
 #include "zelk/blend/pixel_blend.h"
 #include "zelk/core/airbrush_table.h"
+#include "zelk/core/blt_info.h"
 #include "zelk/core/image.h"
 #include "zelk/core/pixel.h"
 

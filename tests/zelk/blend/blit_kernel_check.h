@@ -3,11 +3,11 @@
 // per-pixel model of the operation written in the test.
 #pragma once
 
-#include "tests/zelk/pixel_test_util.h"
 #include "zelk/blend/blend_table.h"
-#include "zelk/blend/blt_info.h"
+#include "zelk/blend/blt_func.h"
 #include "zelk/blend/pixel_blend.h"
 #include "zelk/core/pixel.h"
+#include "tests/zelk/pixel_test_util.h"
 
 #include <gtest/gtest.h>
 

@@ -7,11 +7,11 @@
 
 #include "zelk/blend/blend_formulas.h"
 #include "zelk/blend/circle_dab.h"
+#include "zelk/blend/dither_table.h"
 #include "zelk/blend/pixel_set_inline.h"
 #include "zelk/core/airbrush_table.h"
 #include "zelk/core/image.h"
 #include "zelk/core/image_tile.h"
-#include "zelk/filter/dither_table.h"
 #include "tests/zelk/pixel_test_util.h"
 
 #include <cstdint>

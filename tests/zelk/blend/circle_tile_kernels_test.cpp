@@ -4,6 +4,7 @@
 // the 64-bit blends, smudge and liquify) follow their formulas.
 #include "zelk/blend/circle_tile_kernels.h"
 
+#include "zelk/blend/blt64.h"
 #include "zelk/blend/circle_fill.h"
 #include "tests/zelk/blend/circle_dab_model.h"
 #include "tests/zelk/pixel_test_util.h"

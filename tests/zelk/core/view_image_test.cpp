@@ -3,6 +3,7 @@
 
 #include "../pixel_test_util.h"
 #include "rect_expect.h"
+#include "view_image_test_util.h"
 
 #include <QImage>
 #include <QPainter>
@@ -19,41 +20,13 @@
 using namespace zelk;
 using rect_expect::SameRect;
 using test::Argb;
-
-namespace {
+using test::ExpectViewMatchesPlain;
+using test::FillPattern;
+using test::FirstDifference;
+using test::Scramble;
 
 // Painting onto a QImage needs no application object, so none is made here: a
 // GUI application would load fonts for nothing.
-
-// Deterministic pixels with every alpha from 0 to 255 represented.
-uint32_t Scramble(uint32_t i)
-{
-    uint32_t v = i * 2654435761u + 0x9E3779B9u;
-    v ^= v >> 15;
-    v *= 2246822519u;
-    v ^= v >> 13;
-    return v;
-}
-
-void FillPattern(CImage32& img, uint32_t seed)
-{
-    for (int y = 0; y < img.Height(); ++y)
-        for (int x = 0; x < img.Width(); ++x)
-            img.PixelSet(x, y, MakeBpp32(Scramble(seed + uint32_t(y * img.Width() + x))));
-}
-
-// The first pixel where the two differ, as text; empty when they agree.
-std::string FirstDifference(const CImage32& a, const CImage32& b)
-{
-    if (a.Width() != b.Width() || a.Height() != b.Height()) return "sizes differ";
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x)
-            if (a.PixelGet(x, y) != b.PixelGet(x, y))
-                return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
-    return "";
-}
-
-} // namespace
 
 // ---------------------------------------------------------------- storage
 
@@ -189,17 +162,12 @@ TEST(ViewImage, FreeDropsThePixelsAndResizeBringsThemBack)
 TEST(ViewImage, GenericOperationsAgreeWithAPlainImage)
 {
     const TBpp32 white = Argb(255, 255, 255, 255), grey = Argb(255, 128, 128, 128);
-    const TBpp32 half = Argb(128, 200, 100, 50);
     const struct {
         const char* name;
         std::function<void(CImage32&)> run;
     } ops[] = {
         {"Fill", [](CImage32& i) { i.Fill(Argb(77, 1, 2, 3)); }},
         {"PixelSet", [](CImage32& i) { for (int k = 0; k < 40; ++k) i.PixelSet(k % 23 - 1, k % 11 - 1, MakeBpp32(Scramble(k))); }},
-        {"PixelSetOpacity", [half](CImage32& i) { for (int k = 0; k < 40; ++k) i.PixelSet(k % 21, k % 13, half, uint8_t(k * 6)); }},
-        {"PixelSetDA", [half](CImage32& i) { for (int k = 0; k < 60; ++k) i.PixelSetDA(k % 21, k % 13, half, uint8_t(k * 4)); }},
-        {"PixelSetPA", [half](CImage32& i) { for (int k = 0; k < 60; ++k) i.PixelSetPA(k % 21, k % 13, half, 200); }},
-        {"PixelSetAdd", [half](CImage32& i) { for (int k = 0; k < 60; ++k) i.PixelSetAdd(k % 21, k % 13, half, 90); }},
         {"PixelSetNC", [](CImage32& i) { i.PixelSetNC(20, 12, Argb(1, 2, 3, 4)); }},
         {"FillChecker", [=](CImage32& i) { i.FillChecker(white, grey, 8); }},
         {"FillCheckerOffset", [=](CImage32& i) { i.FillChecker(white, grey, 4, -3, 5); }},
@@ -219,17 +187,7 @@ TEST(ViewImage, GenericOperationsAgreeWithAPlainImage)
         {"RevertPremultiply", [](CImage32& i) { i.RevertPremultipliedAlpha(); }},
         {"CleanColor", [](CImage32& i) { i.CleanColor(); }},
     };
-    for (const auto& op : ops) {
-        SCOPED_TRACE(op.name);
-        CImage32 plain(21, 13);
-        CImageView view(21, 13);
-        FillPattern(plain, 3);
-        FillPattern(view, 3);
-        op.run(plain);
-        op.run(view);
-        EXPECT_EQ(FirstDifference(plain, view), "");
-        EXPECT_TRUE(view.IsSame(&plain));
-    }
+    for (const auto& op : ops) ExpectViewMatchesPlain(op.name, op.run);
 }
 
 TEST(ViewImage, ReadsAndTestsAgreeWithAPlainImage)

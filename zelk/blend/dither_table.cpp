@@ -1,4 +1,4 @@
-#include "zelk/filter/dither_table.h"
+#include "zelk/blend/dither_table.h"
 
 #include "zelk/core/random.h"
 

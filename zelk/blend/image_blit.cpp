@@ -12,6 +12,7 @@
 #include "zelk/blend/blt8.h"
 #include "zelk/blend/blt_dispatch.h"
 #include "zelk/blend/fill_line.h"
+#include "zelk/blend/image_pixel_blend.h"
 #include "zelk/blend/pixel_set_inline.h"
 #include "zelk/core/clip.h"
 #include "zelk/core/libzelk_bit.h"

@@ -1,4 +1,4 @@
-#include "zelk/core/mask_grow.h"
+#include "zelk/blend/mask_grow.h"
 
 #include "zelk/blend/blt_rect.h"
 #include "zelk/core/runner.h"

@@ -1,8 +1,8 @@
 // The disc growth of a plain 8-bit image (the text outlines use it) on small images:
 // smaller than a tile, some smaller than the disc, with grey values and pixels on
 // the border, against a brute-force disc dilation.
-#include "zelk/core/disc_ops.h"
-#include "tests/zelk/core/mask_test_util.h"
+#include "zelk/blend/disc_ops.h"
+#include "tests/zelk/blend/mask_test_util.h"
 
 #include <gtest/gtest.h>
 

@@ -19,10 +19,10 @@
 // Instances exist for CImageTile<CImage8, 128> and CImageTile<CImage1, 128>.
 #pragma once
 
+#include "zelk/blend/mask_grow.h"
 #include "zelk/core/image.h"
 #include "zelk/core/image_tile.h"
 #include "zelk/core/libzelk_sys.h"
-#include "zelk/core/mask_grow.h"
 #include "zelk/core/npos.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 // The shared random threshold table: filled from the shared generator, repeating
 // every 512 pixels, and built exactly once when many threads read it first at once.
-#include "zelk/filter/dither_table.h"
+#include "zelk/blend/dither_table.h"
 
 #include "zelk/core/random.h"
 

@@ -1,6 +1,6 @@
-#include "zelk/core/disc_ops.h"
+#include "zelk/blend/disc_ops.h"
+#include "tests/zelk/blend/mask_test_util.h"
 #include "tests/zelk/core/image_sample_util.h"
-#include "tests/zelk/core/mask_test_util.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "zelk/core/mask_grow.h"
-#include "tests/zelk/core/mask_test_util.h"
+#include "zelk/blend/mask_grow.h"
+#include "tests/zelk/blend/mask_test_util.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
-// The vocabulary every line kernel shares: the blit type, the per-destination
-// parameter record and the shapes of the kernel functions.
+// The parameter record of every blit and fill: the blit type, the opacity width of
+// each destination type and the per-destination record CBltInfo. Plain data, so
+// that the image classes can take it; the kernels that read it are in zelk/blend.
 //
 // Data contract: CBltInfo<D> is always typed by the destination pixel type D.
 // Opacity is 8-bit (255 = full) for 1-, 8- and 32-bit destinations and 16-bit
@@ -10,12 +11,6 @@
 #include "zelk/core/rect.h"
 
 #include <cstdint>
-
-// A hot loop is instantiated many times in one file, and the inliner's size limits
-// then leave calls per pixel to helpers that belong in the loop. On a kernel or a
-// shared line loop this inlines everything it calls (formulas, coverage steps, pixel
-// conversions) into it.
-#define ZELK_KERNEL_FLATTEN [[gnu::flatten]]
 
 namespace zelk {
 
@@ -39,13 +34,6 @@ enum class TBltType : int {
 constexpr int BLT_TYPE_COUNT = 69;
 // Distance from a plain blend-mode type to its destination-alpha twin.
 constexpr int BLT_DA_OFFSET = 23;
-
-// The 22 blend-mode operations after Normal, in type order (Add = 5 ... Inv = 26); each
-// also has its DA twin 23 values higher. X(name) is applied to each name.
-#define ZELK_BLT_MODES(X)                                                                   \
-    X(Add) X(Add2) X(Sub) X(Mul) X(Div) X(Overlay) X(Screen) X(Light) X(Dark) X(Diff)      \
-    X(Exclusion) X(Dodge) X(Burn) X(DodgeLinear) X(BurnLinear) X(SoftLight) X(HardLight)    \
-    X(HslHue) X(HslSaturation) X(HslColor) X(HslLuminosity) X(Inv)
 
 constexpr int BltIndex(TBltType t) { return static_cast<int>(t); }
 constexpr TBltType BltType(int v) { return static_cast<TBltType>(v); }
@@ -93,37 +81,5 @@ struct CBltInfo {
     // read it: 256 or more selects the gamma path; the low byte is the opacity.
     unsigned OpacityGamma() const { return unsigned(opacity & 0xFF) | (unsigned(gamma) << 8); }
 };
-
-// Kernel shapes. 1-bit lines are addressed by their first byte and a bit index
-// (bit x is bit x & 7 of byte x >> 3).
-template <typename D, typename S>
-struct TBltFunc {
-    using Type = void (*)(const CBltInfo<D>* info, D* dst, const S* src, int count);
-};
-template <typename S>
-struct TBltFunc<TBpp1, S> {
-    using Type = void (*)(const CBltInfo<TBpp1>* info, TBpp1* dstLine, int dstBit, const S* src,
-                          int count);
-};
-template <typename D>
-struct TBltFunc<D, TBpp1> {
-    using Type = void (*)(const CBltInfo<D>* info, D* dstLine, int dstIndex, const TBpp1* srcLine,
-                          int srcBit, int count);
-};
-template <>
-struct TBltFunc<TBpp1, TBpp1> {
-    using Type = void (*)(const CBltInfo<TBpp1>* info, TBpp1* dstLine, int dstBit,
-                          const TBpp1* srcLine, int srcBit, int count);
-};
-template <typename D, typename S>
-using BltFunc = typename TBltFunc<D, S>::Type;
-
-// The dispatch overload of the pair (TBppDD destination, S source), placed after the
-// kernel class of S: Class::GetFuncDD chooses the kernel. See blt_dispatch.h.
-#define ZELK_BLT_DISPATCH(Class, S, DD)                                                      \
-    inline BltFunc<TBpp##DD, S> GetBltFunc(const CBltInfo<TBpp##DD>* info, const S*)         \
-    {                                                                                        \
-        return Class::GetFunc##DD(info);                                                     \
-    }
 
 } // namespace zelk

@@ -1,4 +1,4 @@
-#include "zelk/core/disc_ops.h"
+#include "zelk/blend/disc_ops.h"
 
 #include "zelk/blend/blt_rect.h"
 #include "zelk/core/circle_misc.h"

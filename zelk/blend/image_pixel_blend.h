@@ -1,0 +1,53 @@
+// The plain images' single-pixel stores that blend: declared with their classes
+// in zelk/core/image.h, defined here over the blend formulas so that they stay
+// inline. Outside the image they do nothing.
+#pragma once
+
+#include "zelk/blend/blend_formulas.h"
+#include "zelk/blend/pixel_mix.h"
+#include "zelk/core/image.h"
+
+namespace zelk {
+
+inline void CImage8::PixelSetDA(int x, int y, TBpp8 c, uint8_t op)
+{
+    if (TBpp8* p = PixelAddress(x, y)) zelk::PixelSet(p, &c, op);
+}
+
+inline void CImage8::PixelSetPA(int x, int y, TBpp8 c, uint8_t op) { PixelSetDA(x, y, c, op); }
+
+inline void CImage16::PixelSet(int x, int y, TBpp16 c, uint16_t op)
+{
+    if (TBpp16* p = PixelAddress(x, y)) zelk::PixelSet(p, &c, op);
+}
+
+inline void CImage16::PixelSetDA(int x, int y, TBpp16 c, uint16_t op) { PixelSet(x, y, c, op); }
+inline void CImage16::PixelSetPA(int x, int y, TBpp16 c, uint16_t op) { PixelSet(x, y, c, op); }
+
+inline void CImage32::PixelSet(int x, int y, TBpp32 c, uint8_t op)
+{
+    if (TBpp32* p = Addr(x, y)) zelk::PixelSet(p, &c, op);
+}
+
+inline void CImage32::PixelSetPA(int x, int y, TBpp32 c, uint8_t op)
+{
+    TBpp32* p = Addr(x, y);
+    if (p && p->a != 0) zelk::PixelSet(p, &c, op);
+}
+
+inline void CImage32::PixelSetAdd(int x, int y, TBpp32 c, uint8_t op)
+{
+    if (TBpp32* p = Addr(x, y)) zelk::PixelSetAdd(p, &c, op);
+}
+
+inline void CImage64::PixelSet(int x, int y, TBpp64 c, uint16_t op)
+{
+    if (TBpp64* p = Addr(x, y)) zelk::PixelSet(p, &c, op);
+}
+
+inline void CImage64::PixelSetDA(int x, int y, TBpp64 c, uint16_t op)
+{
+    if (TBpp64* p = Addr(x, y)) zelk::PixelSetDA(p, &c, op);
+}
+
+} // namespace zelk
