@@ -71,6 +71,12 @@ void CVazavBrushDraw::InstallDrawService()
     CVazavBrush::SetDrawService(service);
 }
 
+namespace {
+// A program that links the renderer draws through it from its first stroke: the
+// stroke engine, a floor below, knows it only through the service it declares.
+[[maybe_unused]] const bool g_drawServiceInstalled = (CVazavBrushDraw::InstallDrawService(), true);
+} // namespace
+
 CMaskTexture<> CVazavBrushDraw::GetCircleMaskTexture(const CBrushInfo* info, int slot,
                                                      const CImageTile<CImage8>* mask, int maskX, int maskY,
                                                      const CVazavBrush* brush)

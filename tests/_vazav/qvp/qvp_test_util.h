@@ -91,7 +91,10 @@ inline Bytes PackageBytes(const std::string& xml, const std::vector<std::pair<st
         bin.insert(bin.end(), h.begin(), h.end());
         bin.insert(bin.end(), c.second.begin(), c.second.end());
     }
-    Bytes out(20, 0);
+    // Sized once: growing the 20-byte header by insert trips a false bounds warning.
+    Bytes out;
+    out.reserve(20 + xml.size() + bin.size());
+    out.resize(20, 0);
     std::memcpy(out.data(), "qvopack", 8);
     PutLE32(out, 12, uint32_t(xml.size()));
     PutLE32(out, 16, uint32_t(bin.size()));
