@@ -21,6 +21,7 @@
 #include "zelk/blend/blt8.h"
 #include "zelk/blend/blt_dispatch.h"
 #include "zelk/blend/blt_info.h"
+#include "zelk/blend/blt_worker.h"
 #include "zelk/core/clip.h"
 #include "zelk/core/image.h"
 #include "zelk/core/image_tile.h"
@@ -138,26 +139,14 @@ bool BltRectP2T(CBltInfo<typename Tiled::PixelType>* info, Tiled* dst, int dstX,
 
 // The worker of BltRectP2T_MT: one destination tile per item.
 template <class Tiled, class Src>
-class CBltRectP2TThread {
+class CBltRectP2TThread : public CBltWorker<CBltRectP2TThread<Tiled, Src>> {
 public:
     using Param = plain_blit_detail::NTilePart<Tiled, Src>;
-    using ParamOnce = TParallelOnceParam<Param>;
 
-    static void Execute(Param* p)
+    static void Execute(Param* p, int)
     {
         plain_blit_detail::BlendPart<Tiled, Src>(&p->info, p->clip, p->originX, p->originY, *p->src,
                                                  *p->tile, p->rect);
-    }
-    static void Func(void* item)
-    {
-        int thread, threads, id;
-        Execute(static_cast<Param*>(GetParallelFuncParam(item, thread, threads, id)));
-    }
-    static void FuncOnce(void* item)
-    {
-        int thread, threads, id;
-        auto* once = static_cast<ParamOnce*>(GetParallelFuncParam(item, thread, threads, id));
-        for (size_t i : once->indexes) Execute(&(*once->params)[i]);
     }
 };
 
