@@ -60,8 +60,8 @@ void Normal32(const CBltInfo<TBpp32>& info, TBpp32* dst, const TBpp8* src, int n
     }
 }
 
-// Source over destination with straight alpha. Empty and opaque destinations skip
-// the division; a channel already equal to the colour's skips it too.
+// Source over destination with straight alpha (the layer blend's Normal DA). Empty
+// and opaque destinations skip the division.
 template <bool Gamma, typename Step>
 void NormalDA32(const CBltInfo<TBpp32>& info, TBpp32* dst, const TBpp8* src, int n, Step step,
                 const NGamma<TBpp32>& g)
@@ -92,15 +92,7 @@ void NormalDA32(const CBltInfo<TBpp32>& info, TBpp32* dst, const TBpp8* src, int
             PixelSetDA_Inline_Gamma(&d, c, int(e), g.toLinear, g.fromLinear);
             continue;
         }
-        const uint32_t s = c.a * e;
-        const uint32_t a = D8(s);
-        const uint32_t t = s + 255 * da - a * da;
-        if (t == 0) continue;
-        const uint32_t h = (255 - a) * da;
-        if (d.b != c.b) d.b = uint8_t((d.b * h + c.b * s) / t);
-        if (d.g != c.g) d.g = uint8_t((d.g * h + c.g * s) / t);
-        if (d.r != c.r) d.r = uint8_t((d.r * h + c.r * s) / t);
-        d.a = uint8_t(D8(t));
+        PixelSetDA(&d, &c, uint8_t(e));
     }
 }
 
