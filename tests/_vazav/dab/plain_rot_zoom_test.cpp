@@ -140,7 +140,9 @@ void ExpectBandsMatchSerial(int filter)
             ASSERT_TRUE(a.PixelGet(x, y) == b.PixelGet(x, y))
                 << "filter " << filter << " at " << x << ", " << y;
             const bool inside = x >= 10 && x < 260 && y >= 5 && y < 595;
-            if (!inside) ASSERT_TRUE(a.PixelGet(x, y) == before) << x << ", " << y;
+            if (!inside) {
+                ASSERT_TRUE(a.PixelGet(x, y) == before) << x << ", " << y;
+            }
             if (!(a.PixelGet(x, y) == before)) ++written;
         }
     EXPECT_GT(written, 1000);
