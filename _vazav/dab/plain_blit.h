@@ -170,15 +170,7 @@ bool BltRectP2T_MT(const CBltInfo<typename Tiled::PixelType>* info, Tiled* dst, 
     std::vector<typename Worker::Param> items;
     ForEachTile(*dst, dstX, dstY, *src, srcX, srcY, width, height, whole,
                 [&](int ox, int oy, typename Tiled::ImageType* tile, const NRECT& span, TClipBltInfo& clip) {
-                    typename Worker::Param p;
-                    p.info = *info;
-                    p.clip = clip;
-                    p.originX = ox;
-                    p.originY = oy;
-                    p.src = src;
-                    p.tile = tile;
-                    p.rect = span;
-                    items.push_back(p);
+                    items.push_back(typename Worker::Param{*info, clip, ox, oy, src, tile, span});
                 });
     const int threads = std::max(1, std::min(int(items.size()), NMaxThread()));
     NRun_Once<Worker>(items, threads);

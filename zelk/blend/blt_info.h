@@ -41,11 +41,15 @@ constexpr int BLT_TYPE_COUNT = 69;
 constexpr int BLT_DA_OFFSET = 23;
 
 // The 22 blend-mode operations after Normal, in type order (Add = 5 ... Inv = 26); each
-// also has its DA twin 23 values higher. X(name) is applied to each name.
-#define ZELK_BLT_MODES(X)                                                                   \
-    X(Add) X(Add2) X(Sub) X(Mul) X(Div) X(Overlay) X(Screen) X(Light) X(Dark) X(Diff)      \
-    X(Exclusion) X(Dodge) X(Burn) X(DodgeLinear) X(BurnLinear) X(SoftLight) X(HardLight)    \
-    X(HslHue) X(HslSaturation) X(HslColor) X(HslLuminosity) X(Inv)
+// also has its DA twin 23 values higher. X(name) is applied to each name, or with
+// ZELK_BLT_MODES_WITH X(a, name).
+#define ZELK_BLT_MODES_WITH(X, a)                                                           \
+    X(a, Add) X(a, Add2) X(a, Sub) X(a, Mul) X(a, Div) X(a, Overlay) X(a, Screen)           \
+    X(a, Light) X(a, Dark) X(a, Diff) X(a, Exclusion) X(a, Dodge) X(a, Burn)                \
+    X(a, DodgeLinear) X(a, BurnLinear) X(a, SoftLight) X(a, HardLight) X(a, HslHue)         \
+    X(a, HslSaturation) X(a, HslColor) X(a, HslLuminosity) X(a, Inv)
+#define ZELK_BLT_MODE_CALL(X, Name) X(Name)
+#define ZELK_BLT_MODES(X) ZELK_BLT_MODES_WITH(ZELK_BLT_MODE_CALL, X)
 
 constexpr int BltIndex(TBltType t) { return static_cast<int>(t); }
 constexpr TBltType BltType(int v) { return static_cast<TBltType>(v); }

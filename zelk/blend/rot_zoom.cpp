@@ -16,7 +16,7 @@ namespace {
 
 // Beyond this a 16.16 value is more than 2^30 source pixels away; with at most
 // 32760 steps per row and per column the sums stay far inside 64 bits. The limit is
-// the double just above 2^46, which itself still maps.
+// the double just above 2^46, so that 2^46 itself still maps.
 constexpr double kFixedLimit = 70368744177664.015625;
 
 // The clipped rectangle and the fixed-point mapping of one blit, the half steps that
