@@ -361,10 +361,10 @@ constexpr NBltTable<F> ColourModeTable(F def)
     return t;
 }
 template <class K, typename F, std::size_t N>
-constexpr NBltTable<F> ColourModeTable(F def, const NBltSlot<F> (&slots)[N])
+constexpr NBltTable<F> ColourModeTable(F def, const NBltSlot<F> (&extra)[N])
 {
     NBltTable<F> t = ColourModeTable<K, F>(def);
-    for (const NBltSlot<F>& s : slots) t.Set(s.type, s.func);
+    for (const NBltSlot<F>& s : extra) t.Set(s.type, s.func);
     return t;
 }
 
