@@ -37,18 +37,6 @@ inline void WithGamma(bool on, Run&& run)
         run(NGamma<D>{}, std::false_type{});
 }
 
-// Calls pixel(d, m) for every destination pixel d under a non-zero coverage, m being
-// that coverage after the step (texture, airbrush), in pixel order.
-template <typename D, typename Step, typename Pixel>
-inline void ForCoverage(D* dst, const TBpp8* src, int n, Step& step, Pixel&& pixel)
-{
-    for (int i = 0; i < n; ++i) {
-        const uint32_t m = src[i].v;
-        if (m == 0) continue;
-        pixel(dst[i], uint32_t(step(m, i)));
-    }
-}
-
 // --- 32-bit loops ---
 
 // Colour laid over the pixel, alpha kept; full cover copies the colour channels.
@@ -58,14 +46,18 @@ void Normal32(const CBltInfo<TBpp32>& info, TBpp32* dst, const TBpp8* src, int n
 {
     const TBpp32 c = info.color;
     const uint32_t o = info.opacity;
-    ForCoverage(dst, src, n, step, [&](TBpp32& d, uint32_t m) {
+    for (int i = 0; i < n; ++i) {
+        uint32_t m = src[i].v;
+        if (m == 0) continue;
+        m = step(m, i);
         if (o != 255) m = D8(m * o);
+        TBpp32& d = dst[i];
         if (m == 255) {
             CopyColour(&d, c);
-            return;
+            continue;
         }
         MixColour<TBpp32, Gamma>(&d, c, D8(m * c.a), g);
-    });
+    }
 }
 
 // Source over destination with straight alpha (the layer blend's Normal DA). Empty
@@ -76,25 +68,32 @@ void NormalDA32(const CBltInfo<TBpp32>& info, TBpp32* dst, const TBpp8* src, int
 {
     const TBpp32 c = info.color;
     const uint32_t o = info.opacity;
-    ForCoverage(dst, src, n, step, [&](TBpp32& d, uint32_t m) {
+    for (int i = 0; i < n; ++i) {
+        uint32_t m = src[i].v;
+        if (m == 0) continue;
+        m = step(m, i);
+        TBpp32& d = dst[i];
         const uint32_t da = d.a;
         if (da == 0) {
             d = c;
             d.a = uint8_t(o == 255 ? m : D8(m * o));
-            return;
+            continue;
         }
         if (c.a == 255 && o == 255 && m == 255) {
             d = c;
-            return;
+            continue;
         }
         const uint32_t e = D8(m * o);
-        if (da == 255)
+        if (da == 255) {
             MixColour<TBpp32, Gamma>(&d, c, e, g);
-        else if (Gamma)
+            continue;
+        }
+        if (Gamma) {
             PixelSetDA_Inline_Gamma(&d, c, int(e), g.toLinear, g.fromLinear);
-        else
-            PixelSetDA(&d, &c, uint8_t(e));
-    });
+            continue;
+        }
+        PixelSetDA(&d, &c, uint8_t(e));
+    }
 }
 
 // Paints the colour where the coverage is absent (k = 255 - m).
@@ -142,18 +141,24 @@ void NormalDA64(const CBltInfo<TBpp64>& info, TBpp64* dst, const TBpp8* src, int
 {
     const TBpp64 c = info.color;
     const uint32_t o = info.opacity;
-    ForCoverage(dst, src, n, step, [&](TBpp64& d, uint32_t m) {
+    for (int i = 0; i < n; ++i) {
+        uint32_t m = src[i].v;
+        if (m == 0) continue;
+        m = step(m, i);
+        TBpp64& d = dst[i];
         if (d.a == 0) {
             // A coverage removed by the texture or airbrush still leaves the colour.
             d = c;
             d.a = uint16_t(m == 255 ? o : D8(m * o));
-        } else if (o == 65535 && m == 255) {
-            d = c;
-        } else {
-            // D8 on an 8 x 16-bit product runs slightly low; that is the stored value.
-            detail::BlendOver64(&d, c, D8(m * o));
+            continue;
         }
-    });
+        if (o == 65535 && m == 255) {
+            d = c;
+            continue;
+        }
+        // D8 on an 8 x 16-bit product runs slightly low; that is the stored value.
+        detail::BlendOver64(&d, c, D8(m * o));
+    }
 }
 
 // Mix moves colour and alpha towards the colour; PreserveAlpha keeps the alpha.
@@ -190,15 +195,19 @@ void Above64(const CBltInfo<TBpp64>& info, TBpp64* dst, const TBpp8* src, int n,
 {
     const TBpp64 c = info.color;
     const uint32_t o = info.opacity;
-    ForCoverage(dst, src, n, step, [&](TBpp64& d, uint32_t m) {
+    for (int i = 0; i < n; ++i) {
+        uint32_t m = src[i].v;
+        if (m == 0) continue;
+        m = step(m, i);
         const uint32_t e = D8(m * o);
+        TBpp64& d = dst[i];
         if (d.a < e) {
             d = c;
             d.a = uint16_t(e);
-        } else {
-            BlendKeepingAlpha(&d, c, e);
+            continue;
         }
-    });
+        BlendKeepingAlpha(&d, c, e);
+    }
 }
 
 } // namespace

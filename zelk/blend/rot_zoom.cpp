@@ -89,13 +89,15 @@ template <bool SMOOTH, class Rows>
 void FillRows(CImage32* dst, const Rows& rows, int sw, int sh, const NViewBlit& b, int first,
               int last)
 {
-    const NRotZoomMap& m = b.map;
+    // Local copies: the rows written could otherwise alias the shared blit's fields.
+    const NRotZoomMap m = b.map;
+    const int x = b.area.x, width = b.area.width;
     for (int Y = first; Y < last; ++Y) {
-        TBpp32* out = dst->PixelAddress(b.area.x, Y);
+        TBpp32* out = dst->PixelAddress(x, Y);
         if (!out) continue;
-        int64_t u = m.U(b.area.x, Y);
-        int64_t v = m.V(b.area.x, Y);
-        for (int k = 0; k < b.area.width; ++k, u += m.ux, v += m.vx) {
+        int64_t u = m.U(x, Y);
+        int64_t v = m.V(x, Y);
+        for (int k = 0; k < width; ++k, u += m.ux, v += m.vx) {
             if (!SMOOTH) {
                 const int64_t i = u >> 16, j = v >> 16;
                 if (uint64_t(i) < uint64_t(sw) && uint64_t(j) < uint64_t(sh)) out[k] = rows.Row(j)[i];
