@@ -45,6 +45,7 @@
 #include "zelk/blend/blt8.h"
 #include "zelk/blend/blt_dispatch.h"
 #include "zelk/blend/blt_func.h"
+#include "zelk/blend/blt_worker.h"
 #include "zelk/core/image_tile.h"
 #include "zelk/core/libzelk.h"
 #include "zelk/core/rect.h"
@@ -221,7 +222,7 @@ bool Accept(const void* info, const Dst& dst, int dx, int dy, const Src& src, co
 
 // The parallel job of one pair, source image type first: one destination tile per item.
 template <class Src, class Dst>
-class CBltRectTiledThread {
+class CBltRectTiledThread : public CBltWorker<CBltRectTiledThread<Src, Dst>> {
 public:
     using D = typename Dst::PixelType;
     using S = typename Src::PixelType;
@@ -234,24 +235,12 @@ public:
         NRECT rect;                                   // tile-local part to blend
         NBltPoint origin;                             // destination pixel of the tile's corner
     };
-    using ParamOnce = TParallelOnceParam<Param>;
 
-    static void Execute(const Param* p)
+    static void Execute(const Param* p, int)
     {
         const BltFunc<D, S> kernel = GetBltFunc(p->info, static_cast<const S*>(nullptr));
         tiled_blit_detail::BlendTile(p->info, kernel, p->dst, p->src, p->srcColor, p->rect,
                                      p->origin);
-    }
-    static void Func(void* item)
-    {
-        int thread, threads, id;
-        Execute(static_cast<Param*>(GetParallelFuncParam(item, thread, threads, id)));
-    }
-    static void FuncOnce(void* item)
-    {
-        int thread, threads, id;
-        auto* once = static_cast<ParamOnce*>(GetParallelFuncParam(item, thread, threads, id));
-        for (size_t i : once->indexes) Execute(&(*once->params)[i]);
     }
 };
 

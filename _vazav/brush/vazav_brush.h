@@ -50,7 +50,7 @@ public:
     // The last end index of a stroke that must restart at its next update.
     static constexpr int RESTART_INDEX = 999999;
     // Cell size of the dirty sets the engine sizes itself.
-    static constexpr int DIRTY_UNIT = 128;
+    static constexpr int DIRTY_UNIT = IMAGE_TILE_SIZE;
 
     // A stand-in for the per-depth blit of one rectangle, for callers that must see
     // or replace it (the blit of the target depth runs when none is set).

@@ -162,8 +162,10 @@ double DotWeight(int64_t k, int n, double fraction)
 uint32_t SelectionAt(const CImageTile<CImage8>* select, int x, int y)
 {
     if (x < 0 || y < 0 || x >= select->Width() || y >= select->Height()) return 0;
-    if (const CImage8* tile = select->Tile(x >> 7, y >> 7)) return tile->PixelGet(x & 127, y & 127).v;
-    return select->TileColor(x >> 7, y >> 7).v;
+    const int col = x >> IMAGE_TILE_SHIFT, row = y >> IMAGE_TILE_SHIFT;
+    if (const CImage8* tile = select->Tile(col, row))
+        return tile->PixelGet(x & IMAGE_TILE_MASK, y & IMAGE_TILE_MASK).v;
+    return select->TileColor(col, row).v;
 }
 
 } // namespace
@@ -288,9 +290,9 @@ void CVazavBrushDraw::DrawDotAA(CVazavBrush* brush, CVazavBrushFragment* f, bool
             if (select) v = D8(v * SelectionAt(select, x, y));
             v = std::min<uint32_t>(v, 255);
             // A flat tile is made real even where the dot stays below its value.
-            CImage8* tile = density->TileAlloc(x >> 7, y >> 7);
+            CImage8* tile = density->TileAlloc(x >> IMAGE_TILE_SHIFT, y >> IMAGE_TILE_SHIFT);
             if (!tile) continue;
-            TBpp8* p = tile->PixelAddress(x & 127, y & 127);
+            TBpp8* p = tile->PixelAddress(x & IMAGE_TILE_MASK, y & IMAGE_TILE_MASK);
             if (p && p->v < v) p->v = uint8_t(v);
         }
     }

@@ -27,7 +27,7 @@ struct NTileCell {
 
 NTileCell CellOf(const NRECT& tile)
 {
-    return NTileCell{tile.x >> 7, tile.y >> 7};
+    return NTileCell{tile.x >> IMAGE_TILE_SHIFT, tile.y >> IMAGE_TILE_SHIFT};
 }
 
 // The cell becomes absent with the image's default colour.
@@ -51,7 +51,6 @@ unsigned Opacity16(double v)
 void CVazavBrushDraw::ClearUnifiedTile(CVazavBrush* brush, const NRECT& tile)
 {
     if (!brush || !brush->Buffer().m_layer32) return;
-    static_assert(CImageTile<CImage32>::TILE == 128, "tile rectangles are 128-pixel cells");
     EmptyCell(*brush->Buffer().m_layer32, CellOf(tile));
 }
 

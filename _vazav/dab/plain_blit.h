@@ -21,6 +21,7 @@
 #include "zelk/blend/blt8.h"
 #include "zelk/blend/blt_dispatch.h"
 #include "zelk/blend/blt_func.h"
+#include "zelk/blend/blt_worker.h"
 #include "zelk/core/clip.h"
 #include "zelk/core/image.h"
 #include "zelk/core/image_tile.h"
@@ -138,26 +139,14 @@ bool BltRectP2T(CBltInfo<typename Tiled::PixelType>* info, Tiled* dst, int dstX,
 
 // The worker of BltRectP2T_MT: one destination tile per item.
 template <class Tiled, class Src>
-class CBltRectP2TThread {
+class CBltRectP2TThread : public CBltWorker<CBltRectP2TThread<Tiled, Src>> {
 public:
     using Param = plain_blit_detail::NTilePart<Tiled, Src>;
-    using ParamOnce = TParallelOnceParam<Param>;
 
-    static void Execute(Param* p)
+    static void Execute(Param* p, int)
     {
         plain_blit_detail::BlendPart<Tiled, Src>(&p->info, p->clip, p->originX, p->originY, *p->src,
                                                  *p->tile, p->rect);
-    }
-    static void Func(void* item)
-    {
-        int thread, threads, id;
-        Execute(static_cast<Param*>(GetParallelFuncParam(item, thread, threads, id)));
-    }
-    static void FuncOnce(void* item)
-    {
-        int thread, threads, id;
-        auto* once = static_cast<ParamOnce*>(GetParallelFuncParam(item, thread, threads, id));
-        for (size_t i : once->indexes) Execute(&(*once->params)[i]);
     }
 };
 
@@ -181,15 +170,7 @@ bool BltRectP2T_MT(const CBltInfo<typename Tiled::PixelType>* info, Tiled* dst, 
     std::vector<typename Worker::Param> items;
     ForEachTile(*dst, dstX, dstY, *src, srcX, srcY, width, height, whole,
                 [&](int ox, int oy, typename Tiled::ImageType* tile, const NRECT& span, TClipBltInfo& clip) {
-                    typename Worker::Param p;
-                    p.info = *info;
-                    p.clip = clip;
-                    p.originX = ox;
-                    p.originY = oy;
-                    p.src = src;
-                    p.tile = tile;
-                    p.rect = span;
-                    items.push_back(p);
+                    items.push_back(typename Worker::Param{*info, clip, ox, oy, src, tile, span});
                 });
     const int threads = std::max(1, std::min(int(items.size()), NMaxThread()));
     NRun_Once<Worker>(items, threads);

@@ -6,8 +6,8 @@
 // scale, (sx, sy) the per-axis factors (1, 1 without them), a the angle:
 //   u = srcCx + 0.5 + offX cos a - offY sin a + cos a c sx (X - W/2) - sin a c sy (Y - H/2)
 //   v = srcCy + 0.5 + offX sin a + offY cos a + sin a c sx (X - W/2) + cos a c sy (Y - H/2)
-// in 16.16 fixed point: the position of destination pixel (0, 0) and the steps per
-// pixel and per row are each truncated once, and pixel (X, Y) reads
+// in the 16.16 mapping of rot_zoom_map.h: the position of destination pixel (0, 0)
+// and the steps per pixel and per row are each truncated once, and pixel (X, Y) reads
 // origin + X step + Y row step. Any part of the rectangle, a band of the parallel
 // form included, so reads exactly what the whole would.
 //
@@ -17,7 +17,9 @@
 // draws nothing.
 #pragma once
 
+#include "zelk/blend/blt_worker.h"
 #include "zelk/blend/pixel_sample.h"
+#include "zelk/blend/rot_zoom_map.h"
 #include "zelk/core/clip.h"
 #include "zelk/core/image.h"
 #include "zelk/core/libzelk_sys.h"
@@ -34,46 +36,36 @@ namespace zelk {
 
 namespace rot_zoom_detail {
 
-struct NMapping {
-    int64_t u0 = 0, v0 = 0;   // destination pixel (0, 0)
-    int64_t ux = 0, vx = 0;   // per pixel
-    int64_t uy = 0, vy = 0;   // per row
-};
-
 // False when the mapping does not fit the fixed-point range.
-inline bool Fixed(double v, int64_t* out)
-{
-    const double f = v * 65536.0;
-    if (!(f > -9.0e15 && f < 9.0e15)) return false;
-    *out = int64_t(f);
-    return true;
-}
-
 inline bool Mapping(int width, int height, double angle, double scale, const CVector2<double>* factor,
-                    double srcCx, double srcCy, double offX, double offY, NMapping* m)
+                    double srcCx, double srcCy, double offX, double offY, NRotZoomMap* m)
 {
+    constexpr double limit = 9.0e15;
     const double c = 1.0 / scale;
     const double fx = factor ? factor->x : 1.0, fy = factor ? factor->y : 1.0;
     const double cs = std::cos(angle), sn = std::sin(angle);
     const double hx = double(width / 2), hy = double(height / 2);
     const double ux = cs * c * fx, vx = sn * c * fx;
     const double uy = -sn * c * fy, vy = cs * c * fy;
-    const double u0 = srcCx + 0.5 + offX * cs - offY * sn - ux * hx - uy * hy;
-    const double v0 = srcCy + 0.5 + offX * sn + offY * cs - vx * hx - vy * hy;
-    return Fixed(u0, &m->u0) && Fixed(v0, &m->v0) && Fixed(ux, &m->ux) && Fixed(vx, &m->vx) &&
-           Fixed(uy, &m->uy) && Fixed(vy, &m->vy);
+    double cu = 0, cv = 0;
+    TurnedCentre(cs, sn, srcCx, srcCy, offX, offY, &cu, &cv);
+    const double u0 = cu - ux * hx - uy * hy;
+    const double v0 = cv - vx * hx - vy * hy;
+    return ToFixed16(u0, limit, &m->u0) && ToFixed16(v0, limit, &m->v0) &&
+           ToFixed16(ux, limit, &m->ux) && ToFixed16(vx, limit, &m->vx) &&
+           ToFixed16(uy, limit, &m->uy) && ToFixed16(vy, limit, &m->vy);
 }
 
 inline bool Fits(int64_t p) { return p >= INT32_MIN && p <= INT32_MAX; }
 
 template <class I>
-void Rows(I* dst, const I* src, const NMapping& m, int filter, const TClipFillInfo& r)
+void Rows(I* dst, const I* src, const NRotZoomMap& m, int filter, const TClipFillInfo& r)
 {
     using P = typename I::PixelType;
     const int sw = src->Width(), sh = src->Height();
     for (int Y = r.y; Y < r.y + r.height; ++Y) {
-        int64_t u = m.u0 + int64_t(r.x) * m.ux + int64_t(Y) * m.uy;
-        int64_t v = m.v0 + int64_t(r.x) * m.vx + int64_t(Y) * m.vy;
+        int64_t u = m.U(r.x, Y);
+        int64_t v = m.V(r.x, Y);
         P* row = dst->PixelAddress(0, Y);
         if (!row) continue;
         for (int X = r.x; X < r.x + r.width; ++X, u += m.ux, v += m.vx) {
@@ -92,21 +84,15 @@ void Rows(I* dst, const I* src, const NMapping& m, int filter, const TClipFillIn
     }
 }
 
-// The rectangle made positive and clipped to the destination; false when empty.
+// The clipped rectangle and the mapping of one blit; false when nothing is drawn.
 template <class I>
-bool Area(const I* dst, int x, int y, int width, int height, TClipFillInfo* r)
+bool Prepare(const I* dst, const I* src, double angle, double scale, const CVector2<double>* factor,
+             int x, int y, int width, int height, double srcCx, double srcCy, double offX,
+             double offY, TClipFillInfo* r, NRotZoomMap* m)
 {
-    if (width < 0) {
-        x += width;
-        width = -width;
-    }
-    if (height < 0) {
-        y += height;
-        height = -height;
-    }
-    *r = TClipFillInfo{x, y, width, height};
-    const TClipSize size{dst->Width(), dst->Height()};
-    return ClipFillInfo(&size, r) && r->width > 0 && r->height > 0;
+    if (!dst || !src || scale == 0.0) return false;
+    if (!RotZoomArea(dst->Width(), dst->Height(), x, y, width, height, r)) return false;
+    return Mapping(dst->Width(), dst->Height(), angle, scale, factor, srcCx, srcCy, offX, offY, m);
 }
 
 } // namespace rot_zoom_detail
@@ -116,37 +102,28 @@ void BltRotZoom(I* dst, const I* src, double angle, double scale, TPixelGetFilte
                 const CVector2<double>* scaleXY, int x, int y, int width, int height, double srcCx,
                 double srcCy, double offX, double offY)
 {
-    using namespace rot_zoom_detail;
-    if (!dst || !src || scale == 0.0) return;
     TClipFillInfo r;
-    if (!Area(dst, x, y, width, height, &r)) return;
-    NMapping m;
-    if (!Mapping(dst->Width(), dst->Height(), angle, scale, scaleXY, srcCx, srcCy, offX, offY, &m)) return;
-    Rows(dst, src, m, filter, r);
+    NRotZoomMap m;
+    if (!rot_zoom_detail::Prepare(dst, src, angle, scale, scaleXY, x, y, width, height, srcCx, srcCy,
+                                  offX, offY, &r, &m))
+        return;
+    rot_zoom_detail::Rows(dst, src, m, filter, r);
 }
 
-// The worker of BltRotZoomMT: one band of rows per item.
+// The worker of BltRotZoomMT: one band of rows of the one mapping per item.
 template <class I>
-class CBltRotZoomThread {
+class CBltRotZoomThread : public CBltWorker<CBltRotZoomThread<I>> {
 public:
     struct Param {
         I* dst = nullptr;
         const I* src = nullptr;
-        int band = 0;  // rows per band (for information)
-        int index = 0; // band number (for information)
-        double angle = 0.0;
-        double scale = 1.0;
+        NRotZoomMap map;
         TPixelGetFilter filter = 0;
-        const CVector2<double>* scaleXY = nullptr;
-        int x = 0, y = 0, width = 0, height = 0; // the band
-        double srcCx = 0.0, srcCy = 0.0, offX = 0.0, offY = 0.0;
+        TClipFillInfo band{};
     };
-    static void Func(void* item)
+    static void Execute(const Param* p, int)
     {
-        int thread, threads, id;
-        const Param* p = static_cast<const Param*>(GetParallelFuncParam(item, thread, threads, id));
-        BltRotZoom(p->dst, p->src, p->angle, p->scale, p->filter, p->scaleXY, p->x, p->y, p->width,
-                   p->height, p->srcCx, p->srcCy, p->offX, p->offY);
+        rot_zoom_detail::Rows(p->dst, p->src, p->map, p->filter, p->band);
     }
 };
 
@@ -158,40 +135,22 @@ void BltRotZoomMT(I* dst, const I* src, double angle, double scale, TPixelGetFil
                   double srcCy, double offX, double offY)
 {
     using Worker = CBltRotZoomThread<I>;
-    if (!dst || !src || scale == 0.0) return;
     TClipFillInfo r;
-    if (!rot_zoom_detail::Area(dst, x, y, width, height, &r)) return;
+    NRotZoomMap m;
+    if (!rot_zoom_detail::Prepare(dst, src, angle, scale, scaleXY, x, y, width, height, srcCx, srcCy,
+                                  offX, offY, &r, &m))
+        return;
     const int bands = std::min(std::max(1, r.height / 128), NMaxThread());
     if (bands <= 1) {
-        BltRotZoom(dst, src, angle, scale, filter, scaleXY, r.x, r.y, r.width, r.height, srcCx, srcCy,
-                   offX, offY);
+        rot_zoom_detail::Rows(dst, src, m, filter, r);
         return;
     }
     const int bandHeight = (bands + r.height - 1) / bands;
     std::vector<typename Worker::Param> items;
     items.reserve(size_t(bands));
-    for (int i = 0; i < bands; ++i) {
-        const int top = r.y + i * bandHeight;
+    for (int top = r.y; top < r.y + r.height; top += bandHeight) {
         const int rows = std::min(bandHeight, r.y + r.height - top);
-        if (rows <= 0) break;
-        typename Worker::Param p;
-        p.dst = dst;
-        p.src = src;
-        p.band = bandHeight;
-        p.index = i;
-        p.angle = angle;
-        p.scale = scale;
-        p.filter = filter;
-        p.scaleXY = scaleXY;
-        p.x = r.x;
-        p.y = top;
-        p.width = r.width;
-        p.height = rows;
-        p.srcCx = srcCx;
-        p.srcCy = srcCy;
-        p.offX = offX;
-        p.offY = offY;
-        items.push_back(p);
+        items.push_back(typename Worker::Param{dst, src, m, filter, TClipFillInfo{r.x, top, r.width, rows}});
     }
     NRun<Worker>(items);
 }

@@ -63,7 +63,7 @@ private:
 class CVazavLayerPen {
 public:
     static constexpr int DEFAULT_DPI = 600;
-    static constexpr int TILE = 128;
+    static constexpr int TILE = IMAGE_TILE_SIZE;
     // Stroke objects one layer keeps; more are refused.
     static constexpr int MAX_OBJECTS = 1 << 20;
     // Hit tolerance in screen pixels.

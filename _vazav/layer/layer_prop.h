@@ -12,6 +12,7 @@
 #include "_vazav/layer/layer_type.h"
 #include "zelk/blend/blend_mode.h"
 #include "zelk/core/pixel.h"
+#include "zelk/core/tile_size.h"
 
 #include <string>
 
@@ -36,7 +37,7 @@ constexpr int ClampLayerOffset(int v)
 }
 
 // A multiple of the tile size, negative values by their absolute value.
-constexpr bool LayerOffsetAligned(int v) { return v % 128 == 0; }
+constexpr bool LayerOffsetAligned(int v) { return v % IMAGE_TILE_SIZE == 0; }
 
 class CVazavLayerProp {
 public:

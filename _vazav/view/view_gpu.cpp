@@ -44,14 +44,15 @@ CVazavViewGPU::~CVazavViewGPU() = default;
 
 int CVazavViewGPU::TileExtent(double s)
 {
-    if (!(s > 0.0) || s > 128.0) return 0;
-    const double t = 128.0 / s;
+    if (!(s > 0.0) || s > VIEW_TILE_SIZE) return 0;
+    const double t = VIEW_TILE_SIZE / s;
     return t < double(1 << 30) ? int(t) : 0;
 }
 
 void CVazavViewGPU::Resize(int w, int h)
 {
-    const int64_t count = (int64_t(ClampSide(h) / 128) * 4 + 4) * (int64_t(ClampSide(w) / 128) * 4 + 4);
+    const int64_t count = (int64_t(ClampSide(h) / VIEW_TILE_SIZE) * 4 + 4) *
+                          (int64_t(ClampSide(w) / VIEW_TILE_SIZE) * 4 + 4);
     m_slots.clear();
     m_slots.shrink_to_fit();
     m_slots.resize(size_t(count));

@@ -309,32 +309,18 @@ void CBlt1::Above(const CBltInfo<TBpp1>*, TBpp1* dst, int dstBit, const TBpp1* s
 
 namespace {
 
-constexpr detail::NBltTable<BltFunc<TBpp64, TBpp1>> MakeTable64()
-{
-    using K = CBlt1;
-    detail::NBltTable<BltFunc<TBpp64, TBpp1>> t(&K::NormalDA);
-    ZELK_BLT_SET_MODE(Normal)
-    ZELK_BLT_MODES(ZELK_BLT_SET_MODE)
-    t.Set(TBltType::SubAlpha, &K::SubAlpha);
-    t.Set(TBltType::SubAlpha_I, &K::SubAlpha_I);
-    return t;
-}
+using K = CBlt1;
+using F64 = BltFunc<TBpp64, TBpp1>;
+using F32 = BltFunc<TBpp32, TBpp1>;
 
-constexpr detail::NBltTable<BltFunc<TBpp32, TBpp1>> MakeTable32()
-{
-    using K = CBlt1;
-    detail::NBltTable<BltFunc<TBpp32, TBpp1>> t(&K::Copy);
-    t.Set(TBltType::Or, &K::Or);
-    t.Set(TBltType::Xor, &K::Xor);
-    ZELK_BLT_SET_MODE(Normal)
-    ZELK_BLT_MODES(ZELK_BLT_SET_MODE)
-    t.Set(TBltType::SubAlpha, &K::SubAlpha);
-    t.Set(TBltType::SubAlpha_I, &K::SubAlpha_I);
-    return t;
-}
+constexpr auto kTable64 = detail::ColourModeTable<K, F64>(
+    &K::NormalDA, {{TBltType::SubAlpha, &K::SubAlpha}, {TBltType::SubAlpha_I, &K::SubAlpha_I}});
 
-constexpr auto kTable64 = MakeTable64();
-constexpr auto kTable32 = MakeTable32();
+constexpr auto kTable32 = detail::ColourModeTable<K, F32>(
+    &K::Copy, {{TBltType::Or, &K::Or},
+               {TBltType::Xor, &K::Xor},
+               {TBltType::SubAlpha, &K::SubAlpha},
+               {TBltType::SubAlpha_I, &K::SubAlpha_I}});
 
 } // namespace
 

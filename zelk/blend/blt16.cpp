@@ -297,33 +297,14 @@ namespace {
 using F64 = BltFunc<TBpp64, TBpp16>;
 using F32 = BltFunc<TBpp32, TBpp16>;
 
-constexpr NBltTable<F64> MakeTable64()
-{
-    using K = CBlt16;
-    NBltTable<F64> t(&K::Copy);
-    ZELK_BLT_SET_MODE(Normal)
-    ZELK_BLT_MODES(ZELK_BLT_SET_MODE)
-    t.Set(TBltType::SubAlpha, &K::SubAlpha);
-    t.Set(TBltType::SubAlpha_I, &K::SubAlpha_I);
-    t.Set(TBltType::SubAlpha2, &K::SubAlpha2);
-    return t;
-}
+using K = CBlt16;
 
-constexpr NBltTable<F32> MakeTable32()
-{
-    using K = CBlt16;
-    NBltTable<F32> t(&K::Copy);
-    ZELK_BLT_SET_MODE(Normal)
-    ZELK_BLT_MODES(ZELK_BLT_SET_MODE)
-    t.Set(TBltType::SubAlpha, &K::SubAlpha);
-    t.Set(TBltType::SubAlpha_I, &K::SubAlpha_I);
-    t.Set(TBltType::SubAlpha2, &K::SubAlpha2);
-    t.Set(TBltType::SubAlpha2_I, &K::SubAlpha2_I);
-    return t;
-}
+constexpr NBltTable<F64> kTable64 = ColourModeTable<K, F64>(
+    &K::Copy, {{TBltType::SubAlpha, &K::SubAlpha},
+               {TBltType::SubAlpha_I, &K::SubAlpha_I},
+               {TBltType::SubAlpha2, &K::SubAlpha2}});
 
-constexpr NBltTable<F64> kTable64 = MakeTable64();
-constexpr NBltTable<F32> kTable32 = MakeTable32();
+constexpr NBltTable<F32> kTable32 = WithAlphaErases<K>(ColourModeTable<K, F32>(&K::Copy));
 
 } // namespace
 

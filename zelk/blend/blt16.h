@@ -66,19 +66,10 @@ struct NModeSource<D, TBpp16> {
 
 } // namespace detail
 
-class CBlt16 {
+class CBlt16 : public detail::NBltInfos {
 public:
-    using Info64 = CBltInfo<TBpp64>;
-    using Info32 = CBltInfo<TBpp32>;
-    using Info16 = CBltInfo<TBpp16>;
-    using Info8 = CBltInfo<TBpp8>;
-    using Info1 = CBltInfo<TBpp1>;
-
-#define ZELK_BLT16_MODE(Name)                                                                   \
-    ZELK_BLT_DECLARE_MODE(TBpp64, TBpp16, Name) ZELK_BLT_DECLARE_MODE(TBpp32, TBpp16, Name)
-    ZELK_BLT_MODES(ZELK_BLT16_MODE)
-    ZELK_BLT16_MODE(Normal)
-#undef ZELK_BLT16_MODE
+    ZELK_BLT_DECLARE_COLOUR_MODES(TBpp16)
+    ZELK_BLT_DECLARE_COLOUR_MODE(TBpp16, Normal)
 
     // Into 64-bit.
     static void Copy(const Info64* info, TBpp64* dst, const TBpp16* src, int count);

@@ -77,25 +77,10 @@ ZELK_KERNEL_FLATTEN void CBlt32::Above(const CBltInfo<TBpp64>* info, TBpp64* dst
     });
 }
 
-void CBlt32::SubAlpha(const CBltInfo<TBpp64>* info, TBpp64* dst, const TBpp32* src, int count)
-{
-    detail::SubAlphaLine<TBpp64, TBpp32, false, false>(*info, dst, src, count);
-}
+ZELK_BLT_DEFINE_ALPHA_ERASES(CBlt32, TBpp64, TBpp32)
 
-void CBlt32::SubAlpha_I(const CBltInfo<TBpp64>* info, TBpp64* dst, const TBpp32* src, int count)
-{
-    detail::SubAlphaLine<TBpp64, TBpp32, true, false>(*info, dst, src, count);
-}
 
-void CBlt32::SubAlpha2(const CBltInfo<TBpp64>* info, TBpp64* dst, const TBpp32* src, int count)
-{
-    detail::SubAlphaLine<TBpp64, TBpp32, false, true>(*info, dst, src, count);
-}
 
-void CBlt32::SubAlpha2_I(const CBltInfo<TBpp64>* info, TBpp64* dst, const TBpp32* src, int count)
-{
-    detail::SubAlphaLine<TBpp64, TBpp32, true, true>(*info, dst, src, count);
-}
 
 // ---- into 32-bit ----
 
@@ -114,30 +99,10 @@ void CBlt32::Or(const CBltInfo<TBpp32>*, TBpp32* dst, const TBpp32* src, int cou
     for (int i = 0; i < count; ++i) dst[i].argb |= src[i].argb;
 }
 
-void CBlt32::Normal(const CBltInfo<TBpp32>* info, TBpp32* dst, const TBpp32* src, int count)
-{
-    detail::ColourNormal(*info, dst, src, count);
-}
-
-void CBlt32::NormalDA(const CBltInfo<TBpp32>* info, TBpp32* dst, const TBpp32* src, int count)
-{
-    detail::ColourNormalDA(*info, dst, src, count);
-}
-
-void CBlt32::SubAlpha(const CBltInfo<TBpp32>* info, TBpp32* dst, const TBpp32* src, int count)
-{
-    detail::SubAlphaLine<TBpp32, TBpp32, false, false>(*info, dst, src, count);
-}
-
-void CBlt32::SubAlpha_I(const CBltInfo<TBpp32>* info, TBpp32* dst, const TBpp32* src, int count)
-{
-    detail::SubAlphaLine<TBpp32, TBpp32, true, false>(*info, dst, src, count);
-}
-
-void CBlt32::SubAlpha2(const CBltInfo<TBpp32>* info, TBpp32* dst, const TBpp32* src, int count)
-{
-    detail::SubAlphaLine<TBpp32, TBpp32, false, true>(*info, dst, src, count);
-}
+ZELK_BLT_DEFINE_COLOUR_NORMAL(CBlt32, TBpp32, TBpp32)
+ZELK_BLT_DEFINE_ALPHA_ERASE(CBlt32, TBpp32, TBpp32, SubAlpha, false, false)
+ZELK_BLT_DEFINE_ALPHA_ERASE(CBlt32, TBpp32, TBpp32, SubAlpha_I, true, false)
+ZELK_BLT_DEFINE_ALPHA_ERASE(CBlt32, TBpp32, TBpp32, SubAlpha2, false, true)
 
 void CBlt32::Key(const CBltInfo<TBpp32>* info, TBpp32* dst, const TBpp32* src, int count)
 {
@@ -268,38 +233,19 @@ namespace {
 using F64 = BltFunc<TBpp64, TBpp32>;
 using F32 = BltFunc<TBpp32, TBpp32>;
 
-constexpr detail::NBltTable<F64> MakeTable64()
-{
-    using K = CBlt32;
-    detail::NBltTable<F64> t(&K::Copy);
-    ZELK_BLT_SET_MODE(Normal)
-    ZELK_BLT_MODES(ZELK_BLT_SET_MODE)
-    t.Set(TBltType::SubAlpha, &K::SubAlpha);
-    t.Set(TBltType::SubAlpha_I, &K::SubAlpha_I);
-    t.Set(TBltType::SubAlpha2, &K::SubAlpha2);
-    t.Set(TBltType::SubAlpha2_I, &K::SubAlpha2_I);
-    t.Set(TBltType::Above, &K::Above);
-    return t;
-}
+using K = CBlt32;
 
-constexpr detail::NBltTable<F32> MakeTable32()
-{
-    using K = CBlt32;
-    detail::NBltTable<F32> t(&K::Copy);
-    t.Set(TBltType::And, &K::And);
-    t.Set(TBltType::Or, &K::Or);
-    ZELK_BLT_SET_MODE(Normal)
-    ZELK_BLT_MODES(ZELK_BLT_SET_MODE)
-    t.Set(TBltType::SubAlpha, &K::SubAlpha);
-    t.Set(TBltType::SubAlpha_I, &K::SubAlpha_I);
-    t.Set(TBltType::SubAlpha2, &K::SubAlpha2);
-    t.Set(TBltType::Key, &K::Key);
-    t.Set(TBltType::A_Color, &K::A_Color);
-    return t;
-}
+constexpr detail::NBltTable<F64> kTable64 = detail::WithAlphaErases<K>(
+    detail::ColourModeTable<K, F64>(&K::Copy, {{TBltType::Above, &K::Above}}));
 
-constexpr detail::NBltTable<F64> kTable64 = MakeTable64();
-constexpr detail::NBltTable<F32> kTable32 = MakeTable32();
+constexpr detail::NBltTable<F32> kTable32 = detail::ColourModeTable<K, F32>(
+    &K::Copy, {{TBltType::And, &K::And},
+               {TBltType::Or, &K::Or},
+               {TBltType::SubAlpha, &K::SubAlpha},
+               {TBltType::SubAlpha_I, &K::SubAlpha_I},
+               {TBltType::SubAlpha2, &K::SubAlpha2},
+               {TBltType::Key, &K::Key},
+               {TBltType::A_Color, &K::A_Color}});
 
 } // namespace
 

@@ -88,10 +88,7 @@ public:
     static void A_Color(const CBltInfo<TBpp32>* info, TBpp32* dst, const TBpp32* src, int count);
 
     // ---- blend modes into 64- and 32-bit: Blend / BlendDA over pixel_blend.h ----
-#define ZELK_BLT32_MODE(Name)                                                                   \
-    ZELK_BLT_DECLARE_MODE(TBpp64, TBpp32, Name) ZELK_BLT_DECLARE_MODE(TBpp32, TBpp32, Name)
-    ZELK_BLT_MODES(ZELK_BLT32_MODE)
-#undef ZELK_BLT32_MODE
+    ZELK_BLT_DECLARE_COLOUR_MODES(TBpp32)
 
     // ---- into 8-bit masks: ink density 255 - Y of the source ----
     // sa * (255 - Y) / 255.

@@ -22,26 +22,14 @@ inline uint32_t DensityByAlpha(const TBpp64& s)
 
 } // namespace
 
-// --- Normal and NormalDA ---
+// --- Normal, NormalDA and the alpha erases ---
 
 // The copy test reads the 16-bit source alpha, so into 32-bit a narrowed alpha of 255
 // from below 65535 still blends (which differs on the gamma path).
-void CBlt64::Normal(const Info64* info, TBpp64* dst, const TBpp64* src, int count)
-{
-    ColourNormal(*info, dst, src, count);
-}
-void CBlt64::Normal(const Info32* info, TBpp32* dst, const TBpp64* src, int count)
-{
-    ColourNormal(*info, dst, src, count);
-}
-void CBlt64::NormalDA(const Info64* info, TBpp64* dst, const TBpp64* src, int count)
-{
-    ColourNormalDA(*info, dst, src, count);
-}
-void CBlt64::NormalDA(const Info32* info, TBpp32* dst, const TBpp64* src, int count)
-{
-    ColourNormalDA(*info, dst, src, count);
-}
+ZELK_BLT_DEFINE_COLOUR_NORMAL(CBlt64, TBpp64, TBpp64)
+ZELK_BLT_DEFINE_COLOUR_NORMAL(CBlt64, TBpp32, TBpp64)
+ZELK_BLT_DEFINE_ALPHA_ERASES(CBlt64, TBpp64, TBpp64)
+ZELK_BLT_DEFINE_ALPHA_ERASES(CBlt64, TBpp32, TBpp64)
 
 // --- 64-bit destination ---
 
@@ -55,26 +43,6 @@ void CBlt64::Or(const Info64*, TBpp64* dst, const TBpp64* src, int count)
     for (int i = 0; i < count; ++i) dst[i].argb |= src[i].argb;
 }
 
-void CBlt64::SubAlpha(const Info64* info, TBpp64* dst, const TBpp64* src, int count)
-{
-    SubAlphaLine<TBpp64, TBpp64, false, false>(*info, dst, src, count);
-}
-
-void CBlt64::SubAlpha_I(const Info64* info, TBpp64* dst, const TBpp64* src, int count)
-{
-    SubAlphaLine<TBpp64, TBpp64, true, false>(*info, dst, src, count);
-}
-
-void CBlt64::SubAlpha2(const Info64* info, TBpp64* dst, const TBpp64* src, int count)
-{
-    SubAlphaLine<TBpp64, TBpp64, false, true>(*info, dst, src, count);
-}
-
-void CBlt64::SubAlpha2_I(const Info64* info, TBpp64* dst, const TBpp64* src, int count)
-{
-    SubAlphaLine<TBpp64, TBpp64, true, true>(*info, dst, src, count);
-}
-
 void CBlt64::Mix(const Info64* info, TBpp64* dst, const TBpp64* src, int count)
 {
     const uint32_t o = info->opacity;
@@ -86,26 +54,6 @@ void CBlt64::Mix(const Info64* info, TBpp64* dst, const TBpp64* src, int count)
 void CBlt64::Copy(const Info32*, TBpp32* dst, const TBpp64* src, int count)
 {
     for (int i = 0; i < count; ++i) dst[i] = Bpp32(src[i]);
-}
-
-void CBlt64::SubAlpha(const Info32* info, TBpp32* dst, const TBpp64* src, int count)
-{
-    SubAlphaLine<TBpp32, TBpp64, false, false>(*info, dst, src, count);
-}
-
-void CBlt64::SubAlpha_I(const Info32* info, TBpp32* dst, const TBpp64* src, int count)
-{
-    SubAlphaLine<TBpp32, TBpp64, true, false>(*info, dst, src, count);
-}
-
-void CBlt64::SubAlpha2(const Info32* info, TBpp32* dst, const TBpp64* src, int count)
-{
-    SubAlphaLine<TBpp32, TBpp64, false, true>(*info, dst, src, count);
-}
-
-void CBlt64::SubAlpha2_I(const Info32* info, TBpp32* dst, const TBpp64* src, int count)
-{
-    SubAlphaLine<TBpp32, TBpp64, true, true>(*info, dst, src, count);
 }
 
 // --- Masks ---
@@ -148,36 +96,11 @@ using F32 = BltFunc<TBpp32, TBpp64>;
 using F16 = BltFunc<TBpp16, TBpp64>;
 using F8 = BltFunc<TBpp8, TBpp64>;
 
-constexpr NBltTable<F64> MakeTable64()
-{
-    using K = CBlt64;
-    NBltTable<F64> t(&K::Copy);
-    t.Set(TBltType::Or, &K::Or);
-    ZELK_BLT_SET_MODE(Normal)
-    ZELK_BLT_MODES(ZELK_BLT_SET_MODE)
-    t.Set(TBltType::SubAlpha, &K::SubAlpha);
-    t.Set(TBltType::SubAlpha_I, &K::SubAlpha_I);
-    t.Set(TBltType::SubAlpha2, &K::SubAlpha2);
-    t.Set(TBltType::SubAlpha2_I, &K::SubAlpha2_I);
-    t.Set(TBltType::Mix, &K::Mix);
-    return t;
-}
+using K = CBlt64;
 
-constexpr NBltTable<F32> MakeTable32()
-{
-    using K = CBlt64;
-    NBltTable<F32> t(&K::Copy);
-    ZELK_BLT_SET_MODE(Normal)
-    ZELK_BLT_MODES(ZELK_BLT_SET_MODE)
-    t.Set(TBltType::SubAlpha, &K::SubAlpha);
-    t.Set(TBltType::SubAlpha_I, &K::SubAlpha_I);
-    t.Set(TBltType::SubAlpha2, &K::SubAlpha2);
-    t.Set(TBltType::SubAlpha2_I, &K::SubAlpha2_I);
-    return t;
-}
-
-constexpr NBltTable<F64> kTable64 = MakeTable64();
-constexpr NBltTable<F32> kTable32 = MakeTable32();
+constexpr NBltTable<F64> kTable64 = WithAlphaErases<K>(
+    ColourModeTable<K, F64>(&K::Copy, {{TBltType::Or, &K::Or}, {TBltType::Mix, &K::Mix}}));
+constexpr NBltTable<F32> kTable32 = WithAlphaErases<K>(ColourModeTable<K, F32>(&K::Copy));
 
 } // namespace
 

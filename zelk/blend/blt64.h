@@ -61,18 +61,10 @@ inline void PixelSetMix_Inline(TBpp64* dst, const TBpp64& src, unsigned long opa
     dst->a = uint16_t(D16(da * (65535u - o) + p));
 }
 
-class CBlt64 {
+class CBlt64 : public detail::NBltInfos {
 public:
-    using Info64 = CBltInfo<TBpp64>;
-    using Info32 = CBltInfo<TBpp32>;
-    using Info16 = CBltInfo<TBpp16>;
-    using Info8 = CBltInfo<TBpp8>;
-
-#define ZELK_BLT64_MODE(Name)                                                                   \
-    ZELK_BLT_DECLARE_MODE(TBpp64, TBpp64, Name) ZELK_BLT_DECLARE_MODE(TBpp32, TBpp64, Name)
-    ZELK_BLT_MODES(ZELK_BLT64_MODE)
-    ZELK_BLT64_MODE(Normal)
-#undef ZELK_BLT64_MODE
+    ZELK_BLT_DECLARE_COLOUR_MODES(TBpp64)
+    ZELK_BLT_DECLARE_COLOUR_MODE(TBpp64, Normal)
 
     // Into 64-bit.
     static void Copy(const Info64* info, TBpp64* dst, const TBpp64* src, int count);

@@ -60,8 +60,8 @@ void Normal32(const CBltInfo<TBpp32>& info, TBpp32* dst, const TBpp8* src, int n
     }
 }
 
-// Source over destination with straight alpha. Empty and opaque destinations skip
-// the division; a channel already equal to the colour's skips it too.
+// Source over destination with straight alpha (the layer blend's Normal DA). Empty
+// and opaque destinations skip the division.
 template <bool Gamma, typename Step>
 void NormalDA32(const CBltInfo<TBpp32>& info, TBpp32* dst, const TBpp8* src, int n, Step step,
                 const NGamma<TBpp32>& g)
@@ -92,6 +92,8 @@ void NormalDA32(const CBltInfo<TBpp32>& info, TBpp32* dst, const TBpp8* src, int
             PixelSetDA_Inline_Gamma(&d, c, int(e), g.toLinear, g.fromLinear);
             continue;
         }
+        // The layer blend's Normal DA (PixelSetDA) with the equal-channel test kept: a
+        // dab over its own colour skips the divisions, some 15% of a tiled blit.
         const uint32_t s = c.a * e;
         const uint32_t a = D8(s);
         const uint32_t t = s + 255 * da - a * da;

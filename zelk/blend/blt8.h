@@ -85,14 +85,8 @@ struct NModeSource<TBpp64, TBpp8> : NCoverage8Skip {
 
 } // namespace detail
 
-class CBlt8 {
+class CBlt8 : public detail::NBltInfos {
 public:
-    using Info64 = CBltInfo<TBpp64>;
-    using Info32 = CBltInfo<TBpp32>;
-    using Info16 = CBltInfo<TBpp16>;
-    using Info8 = CBltInfo<TBpp8>;
-    using Info1 = CBltInfo<TBpp1>;
-
     // --- The kernel for the record's type, by the dispatch table of the blit types ---
     static BltFunc<TBpp64, TBpp8> GetFunc64(const Info64* info); // default NormalDA
     static BltFunc<TBpp32, TBpp8> GetFunc32(const Info32* info); // default Normal
@@ -129,10 +123,7 @@ public:
     static void DotErase(const Info32* info, TBpp32* dst, const TBpp8* src, int n);
 
     // --- Blend-mode families, 64- and 32-bit: Add ... Inv and AddDA ... InvDA ---
-#define ZELK_BLT8_MODE(Name)                                                                    \
-    ZELK_BLT_DECLARE_MODE(TBpp64, TBpp8, Name) ZELK_BLT_DECLARE_MODE(TBpp32, TBpp8, Name)
-    ZELK_BLT_MODES(ZELK_BLT8_MODE)
-#undef ZELK_BLT8_MODE
+    ZELK_BLT_DECLARE_COLOUR_MODES(TBpp8)
 
     // --- 16-bit destinations ---
     static void Copy(const Info16* info, TBpp16* dst, const TBpp8* src, int n);

@@ -12,42 +12,26 @@ using Kernel = BltFunc<D, TBpp8>;
 template <typename D>
 using Table = detail::NBltTable<Kernel<D>>;
 
-constexpr Table<TBpp64> MakeTable64()
-{
-    using K = CBlt8;
-    Table<TBpp64> t(&K::NormalDA);
-    ZELK_BLT_MODES(ZELK_BLT_SET_MODE)
-    t.Set(TBltType::Normal, &K::Normal);
-    t.Set(TBltType::NormalDA, &K::NormalDA);
-    t.Set(TBltType::SubAlpha, &K::SubAlpha);
-    t.Set(TBltType::SubAlpha_I, &K::SubAlpha_I);
-    t.Set(TBltType::Mix, &K::Mix);
-    t.Set(TBltType::MixPA, &K::MixPA);
-    t.Set(TBltType::Above, &K::Above);
-    t.Set(TBltType::MaxAlpha, &K::MaxAlpha);
-    return t;
-}
+using K = CBlt8;
 
-constexpr Table<TBpp32> MakeTable32()
-{
-    using K = CBlt8;
-    Table<TBpp32> t(&K::Normal);
-    ZELK_BLT_MODES(ZELK_BLT_SET_MODE)
-    t.Set(TBltType::Copy, &K::Copy);
-    t.Set(TBltType::NormalDA, &K::NormalDA);
-    t.Set(TBltType::SubAlpha, &K::SubAlpha);
-    t.Set(TBltType::SubAlpha_I, &K::SubAlpha_I);
-    t.Set(TBltType::SubAlpha2, &K::SubAlpha2);
-    t.Set(TBltType::Normal_I, &K::Normal_I);
-    t.Set(TBltType::ArgbMove, &K::ArgbMove);
-    t.Set(TBltType::Dot, &K::Dot);
-    t.Set(TBltType::DotDA, &K::DotDA);
-    t.Set(TBltType::DotErase, &K::DotErase);
-    return t;
-}
+constexpr Table<TBpp64> kTable64 = detail::ColourModeTable<K, Kernel<TBpp64>>(
+    &K::NormalDA, {{TBltType::SubAlpha, &K::SubAlpha},
+                   {TBltType::SubAlpha_I, &K::SubAlpha_I},
+                   {TBltType::Mix, &K::Mix},
+                   {TBltType::MixPA, &K::MixPA},
+                   {TBltType::Above, &K::Above},
+                   {TBltType::MaxAlpha, &K::MaxAlpha}});
 
-constexpr Table<TBpp64> kTable64 = MakeTable64();
-constexpr Table<TBpp32> kTable32 = MakeTable32();
+constexpr Table<TBpp32> kTable32 = detail::ColourModeTable<K, Kernel<TBpp32>>(
+    &K::Normal, {{TBltType::Copy, &K::Copy},
+                 {TBltType::SubAlpha, &K::SubAlpha},
+                 {TBltType::SubAlpha_I, &K::SubAlpha_I},
+                 {TBltType::SubAlpha2, &K::SubAlpha2},
+                 {TBltType::Normal_I, &K::Normal_I},
+                 {TBltType::ArgbMove, &K::ArgbMove},
+                 {TBltType::Dot, &K::Dot},
+                 {TBltType::DotDA, &K::DotDA},
+                 {TBltType::DotErase, &K::DotErase}});
 
 } // namespace
 

@@ -109,3 +109,26 @@ ZELK_KERNEL_FLATTEN void ColourNormalDA(const CBltInfo<D>& info, D* dst, const S
 
 } // namespace detail
 } // namespace zelk
+
+// Kernel definitions of class Class for colour source S onto destination D: Normal
+// and NormalDA, and the alpha erases (Inverse: the source's missing alpha erases;
+// Multiply: the destination alpha is scaled down instead of reduced).
+#define ZELK_BLT_DEFINE_COLOUR_NORMAL(Class, D, S)                                              \
+    void Class::Normal(const CBltInfo<D>* info, D* dst, const S* src, int count)                \
+    {                                                                                           \
+        detail::ColourNormal(*info, dst, src, count);                                           \
+    }                                                                                           \
+    void Class::NormalDA(const CBltInfo<D>* info, D* dst, const S* src, int count)              \
+    {                                                                                           \
+        detail::ColourNormalDA(*info, dst, src, count);                                         \
+    }
+#define ZELK_BLT_DEFINE_ALPHA_ERASE(Class, D, S, Name, Inverse, Multiply)                       \
+    void Class::Name(const CBltInfo<D>* info, D* dst, const S* src, int count)                  \
+    {                                                                                           \
+        detail::SubAlphaLine<D, S, Inverse, Multiply>(*info, dst, src, count);                  \
+    }
+#define ZELK_BLT_DEFINE_ALPHA_ERASES(Class, D, S)                                               \
+    ZELK_BLT_DEFINE_ALPHA_ERASE(Class, D, S, SubAlpha, false, false)                            \
+    ZELK_BLT_DEFINE_ALPHA_ERASE(Class, D, S, SubAlpha_I, true, false)                           \
+    ZELK_BLT_DEFINE_ALPHA_ERASE(Class, D, S, SubAlpha2, false, true)                            \
+    ZELK_BLT_DEFINE_ALPHA_ERASE(Class, D, S, SubAlpha2_I, true, true)

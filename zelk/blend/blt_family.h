@@ -12,6 +12,7 @@
 #include "zelk/blend/blt_func.h"
 #include "zelk/core/pixel.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace zelk {
@@ -305,6 +306,11 @@ inline void EraseLine(const CBltInfo<D>& info, D* dst, const S* src, int count, 
     {                                                                                         \
         BlendDA<D, PixelSet##Name##DA, PixelSet##Name>(info, dst, src, count);                \
     }
+// Inside the kernel class of source S: the mode's kernels into 64- and 32-bit, and
+// those of every mode after Normal.
+#define ZELK_BLT_DECLARE_COLOUR_MODE(S, Name)                                                 \
+    ZELK_BLT_DECLARE_MODE(TBpp64, S, Name) ZELK_BLT_DECLARE_MODE(TBpp32, S, Name)
+#define ZELK_BLT_DECLARE_COLOUR_MODES(S) ZELK_BLT_MODES_WITH(ZELK_BLT_DECLARE_COLOUR_MODE, S)
 #define ZELK_BLT_SET_MODE(Name)                                                              \
     t.Set(TBltType::Name, &K::Name);                                                         \
     t.Set(TBltType::Name##DA, &K::Name##DA);
@@ -327,6 +333,51 @@ struct NBltTable {
         return i < unsigned(BLT_TYPE_COUNT) ? slot[i] : fallback;
     }
 };
+
+// The record of each destination type by the names the kernel classes use.
+struct NBltInfos {
+    using Info64 = CBltInfo<TBpp64>;
+    using Info32 = CBltInfo<TBpp32>;
+    using Info16 = CBltInfo<TBpp16>;
+    using Info8 = CBltInfo<TBpp8>;
+    using Info1 = CBltInfo<TBpp1>;
+};
+
+// One slot of a table as its builder lists it.
+template <typename F>
+struct NBltSlot {
+    TBltType type;
+    F func;
+};
+
+// The table of a colour destination: def for every type, the kernel class K's Normal
+// and blend modes with their DA twins, then the listed slots in order.
+template <class K, typename F>
+constexpr NBltTable<F> ColourModeTable(F def)
+{
+    NBltTable<F> t(def);
+    ZELK_BLT_SET_MODE(Normal)
+    ZELK_BLT_MODES(ZELK_BLT_SET_MODE)
+    return t;
+}
+template <class K, typename F, std::size_t N>
+constexpr NBltTable<F> ColourModeTable(F def, const NBltSlot<F> (&extra)[N])
+{
+    NBltTable<F> t = ColourModeTable<K, F>(def);
+    for (const NBltSlot<F>& s : extra) t.Set(s.type, s.func);
+    return t;
+}
+
+// The table with K's four alpha erases set as well.
+template <class K, typename F>
+constexpr NBltTable<F> WithAlphaErases(NBltTable<F> t)
+{
+    t.Set(TBltType::SubAlpha, &K::SubAlpha);
+    t.Set(TBltType::SubAlpha_I, &K::SubAlpha_I);
+    t.Set(TBltType::SubAlpha2, &K::SubAlpha2);
+    t.Set(TBltType::SubAlpha2_I, &K::SubAlpha2_I);
+    return t;
+}
 
 } // namespace detail
 } // namespace zelk

@@ -15,11 +15,15 @@
 namespace zelk {
 
 // The 22 blend-mode operations after Normal, in type order (Add = 5 ... Inv = 26); each
-// also has its DA twin 23 values higher. X(name) is applied to each name.
-#define ZELK_BLT_MODES(X)                                                                   \
-    X(Add) X(Add2) X(Sub) X(Mul) X(Div) X(Overlay) X(Screen) X(Light) X(Dark) X(Diff)      \
-    X(Exclusion) X(Dodge) X(Burn) X(DodgeLinear) X(BurnLinear) X(SoftLight) X(HardLight)    \
-    X(HslHue) X(HslSaturation) X(HslColor) X(HslLuminosity) X(Inv)
+// also has its DA twin 23 values higher. X(name) is applied to each name, or with
+// ZELK_BLT_MODES_WITH X(a, name).
+#define ZELK_BLT_MODES_WITH(X, a)                                                           \
+    X(a, Add) X(a, Add2) X(a, Sub) X(a, Mul) X(a, Div) X(a, Overlay) X(a, Screen)           \
+    X(a, Light) X(a, Dark) X(a, Diff) X(a, Exclusion) X(a, Dodge) X(a, Burn)                \
+    X(a, DodgeLinear) X(a, BurnLinear) X(a, SoftLight) X(a, HardLight) X(a, HslHue)         \
+    X(a, HslSaturation) X(a, HslColor) X(a, HslLuminosity) X(a, Inv)
+#define ZELK_BLT_MODE_CALL(X, Name) X(Name)
+#define ZELK_BLT_MODES(X) ZELK_BLT_MODES_WITH(ZELK_BLT_MODE_CALL, X)
 
 // Kernel shapes. 1-bit lines are addressed by their first byte and a bit index
 // (bit x is bit x & 7 of byte x >> 3).

@@ -29,6 +29,7 @@
 #include "zelk/blend/blt8.h"
 #include "zelk/blend/blt_dispatch.h"
 #include "zelk/blend/blt_func.h"
+#include "zelk/blend/blt_worker.h"
 #include "zelk/core/clip.h"
 #include "zelk/core/image.h"
 #include "zelk/core/image_tile.h"
@@ -231,7 +232,7 @@ bool BltRect(CBltInfo<typename Dst::PixelType>* info, Dst& dst, int dx, int dy, 
 // with the band's own copy of the caller's record through the worker's thread index
 // as slot.
 template <class Dst, class Src>
-class CBltRectThread {
+class CBltRectThread : public CBltWorker<CBltRectThread<Dst, Src>> {
 public:
     struct Param {
         // The band's own record: its cur and changed are written by this band only.
@@ -247,19 +248,6 @@ public:
     {
         p->info.cacheIndex = slot;
         blt_rect_detail::BlitRows(&p->info, *p->dst, *p->src, p->clip, p->masks);
-    }
-    static void Func(void* item)
-    {
-        int thread, threads, id;
-        Param* p = static_cast<Param*>(GetParallelFuncParam(item, thread, threads, id));
-        Execute(p, thread);
-    }
-    static void FuncOnce(void* item)
-    {
-        int thread, threads, id;
-        auto* once = static_cast<TParallelOnceParam<Param>*>(
-            GetParallelFuncParam(item, thread, threads, id));
-        for (size_t i : once->indexes) Execute(&(*once->params)[i], thread);
     }
 };
 

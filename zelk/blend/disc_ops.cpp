@@ -335,9 +335,9 @@ namespace {
 // Calls visit(pixel, count) for the runs of equal pixels under the disc inside the
 // image (a present tile gives runs of one); stops when visit answers false.
 template <class T, class Visit>
-void VisitDisc(const CImageTile<T, 128>& image, int cx, int cy, int r, Visit visit)
+void VisitDisc(const CImageTile<T>& image, int cx, int cy, int r, Visit visit)
 {
-    using Tiled = CImageTile<T, 128>;
+    using Tiled = CImageTile<T>;
     std::vector<NPOS> edge;
     CCircleMisc::GetCircleEdge(edge, r);
     const int64_t w = image.Width(), h = image.Height();
@@ -363,7 +363,7 @@ void VisitDisc(const CImageTile<T, 128>& image, int cx, int cy, int r, Visit vis
 }
 
 template <class T, class P>
-P ColourAverage(const CImageTile<T, 128>* image, int cx, int cy, int r)
+P ColourAverage(const CImageTile<T>* image, int cx, int cy, int r)
 {
     P out;
     out.argb = 0;
@@ -389,7 +389,7 @@ P ColourAverage(const CImageTile<T, 128>* image, int cx, int cy, int r)
 }
 
 template <class T, class P>
-P ValueAverage(const CImageTile<T, 128>* image, int cx, int cy, int r)
+P ValueAverage(const CImageTile<T>* image, int cx, int cy, int r)
 {
     P out{};
     if (!image || r <= 0) return out;
@@ -404,7 +404,7 @@ P ValueAverage(const CImageTile<T, 128>* image, int cx, int cy, int r)
 }
 
 template <class T>
-bool AnyNonZero(const CImageTile<T, 128>* image, int cx, int cy, int r)
+bool AnyNonZero(const CImageTile<T>* image, int cx, int cy, int r)
 {
     using P = typename T::PixelType;
     if (!image || r <= 0) return false;
@@ -418,38 +418,38 @@ bool AnyNonZero(const CImageTile<T, 128>* image, int cx, int cy, int r)
 
 } // namespace
 
-TBpp64 GetCircleAverage(const CImageTile<CImage64, 128>* image, int cx, int cy, int r)
+TBpp64 GetCircleAverage(const CImageTile<CImage64>* image, int cx, int cy, int r)
 {
     return ColourAverage<CImage64, TBpp64>(image, cx, cy, r);
 }
 
-TBpp32 GetCircleAverage(const CImageTile<CImage32, 128>* image, int cx, int cy, int r)
+TBpp32 GetCircleAverage(const CImageTile<CImage32>* image, int cx, int cy, int r)
 {
     return ColourAverage<CImage32, TBpp32>(image, cx, cy, r);
 }
 
-TBpp16 GetCircleAverage(const CImageTile<CImage16, 128>* image, int cx, int cy, int r)
+TBpp16 GetCircleAverage(const CImageTile<CImage16>* image, int cx, int cy, int r)
 {
     return ValueAverage<CImage16, TBpp16>(image, cx, cy, r);
 }
 
-TBpp8 GetCircleAverage(const CImageTile<CImage8, 128>* image, int cx, int cy, int r)
+TBpp8 GetCircleAverage(const CImageTile<CImage8>* image, int cx, int cy, int r)
 {
     return ValueAverage<CImage8, TBpp8>(image, cx, cy, r);
 }
 
-TBpp1 GetCircleAverage(const CImageTile<CImage1, 128>* image, int cx, int cy, int r)
+TBpp1 GetCircleAverage(const CImageTile<CImage1>* image, int cx, int cy, int r)
 {
     (void)image, (void)cx, (void)cy, (void)r;
     return TBpp1{0};
 }
 
-bool GetCircleExists(const CImageTile<CImage64, 128>* image, int cx, int cy, int r)
+bool GetCircleExists(const CImageTile<CImage64>* image, int cx, int cy, int r)
 {
     return AnyNonZero(image, cx, cy, r);
 }
 
-bool GetCircleExists(const CImageTile<CImage16, 128>* image, int cx, int cy, int r)
+bool GetCircleExists(const CImageTile<CImage16>* image, int cx, int cy, int r)
 {
     return AnyNonZero(image, cx, cy, r);
 }

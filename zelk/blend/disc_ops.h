@@ -16,7 +16,7 @@
 // pixel). Mask pixels outside the image read 0, so the disc shrink also shrinks the
 // mask from the image's edges.
 //
-// Instances exist for CImageTile<CImage8, 128> and CImageTile<CImage1, 128>.
+// Instances exist for CImageTile<CImage8> and CImageTile<CImage1>.
 #pragma once
 
 #include "zelk/blend/mask_grow.h"
@@ -106,16 +106,16 @@ void ExtendRound(CImage8* image, int r);
 
 // Colour: the alpha-weighted mean of each channel (sum of c * a / sum of a) and the
 // plain mean of alpha, integer divisions; zero when no pixel or no alpha counted.
-TBpp64 GetCircleAverage(const CImageTile<CImage64, 128>* image, int cx, int cy, int r);
-TBpp32 GetCircleAverage(const CImageTile<CImage32, 128>* image, int cx, int cy, int r);
+TBpp64 GetCircleAverage(const CImageTile<CImage64>* image, int cx, int cy, int r);
+TBpp32 GetCircleAverage(const CImageTile<CImage32>* image, int cx, int cy, int r);
 // One channel: the plain mean, truncated.
-TBpp16 GetCircleAverage(const CImageTile<CImage16, 128>* image, int cx, int cy, int r);
-TBpp8 GetCircleAverage(const CImageTile<CImage8, 128>* image, int cx, int cy, int r);
+TBpp16 GetCircleAverage(const CImageTile<CImage16>* image, int cx, int cy, int r);
+TBpp8 GetCircleAverage(const CImageTile<CImage8>* image, int cx, int cy, int r);
 // Always 0.
-TBpp1 GetCircleAverage(const CImageTile<CImage1, 128>* image, int cx, int cy, int r);
+TBpp1 GetCircleAverage(const CImageTile<CImage1>* image, int cx, int cy, int r);
 
 // Whether any pixel under the disc is non-zero (as a whole pixel value).
-bool GetCircleExists(const CImageTile<CImage64, 128>* image, int cx, int cy, int r);
-bool GetCircleExists(const CImageTile<CImage16, 128>* image, int cx, int cy, int r);
+bool GetCircleExists(const CImageTile<CImage64>* image, int cx, int cy, int r);
+bool GetCircleExists(const CImageTile<CImage16>* image, int cx, int cy, int r);
 
 } // namespace zelk

@@ -23,7 +23,7 @@
 // beyond the image's size are treated as the size: such a segment already covers the
 // whole row or column from every pixel.
 //
-// Instances exist for CImageTile<CImage8, 128> and CImageTile<CImage1, 128>.
+// Instances exist for CImageTile<CImage8> and CImageTile<CImage1>.
 #pragma once
 
 #include "zelk/core/image.h"
@@ -37,8 +37,8 @@
 
 namespace zelk {
 
-using CMaskTile8 = CImageTile<CImage8, 128>;
-using CMaskTile1 = CImageTile<CImage1, 128>;
+using CMaskTile8 = CImageTile<CImage8>;
+using CMaskTile1 = CImageTile<CImage1>;
 
 namespace mask_detail {
 

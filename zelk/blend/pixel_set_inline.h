@@ -6,6 +6,7 @@
 // exact /65535 of the blend arithmetic, so stored pixels match bit for bit.
 #pragma once
 
+#include "zelk/blend/blend_formulas.h"
 #include "zelk/blend/blend_math.h"
 #include "zelk/core/pixel.h"
 
@@ -15,29 +16,21 @@ namespace zelk {
 
 namespace detail {
 
-// Source over destination with the source weight f = D16(a x source alpha) already
-// folded: the part shared by every caller once the empty-destination and full-cover
-// shortcuts are out of the way. An opaque destination stays opaque and skips the
-// division; a channel equal to the source's skips it as well.
+// Source over destination with the source weight f = D16(a x source alpha): the part
+// shared by every caller once the empty-destination and full-cover shortcuts are out
+// of the way. An opaque destination stays opaque and skips the division; any other
+// takes the layer blend's Normal DA.
 inline void BlendOver64(TBpp64* dst, const TBpp64& src, uint64_t a)
 {
-    const uint64_t p = a * src.a;
-    const uint64_t f = D16(p);
-    if (dst->a == 65535) {
-        const uint64_t keep = 65535 - f;
-        dst->b = uint16_t(D16(dst->b * keep + src.b * f));
-        dst->g = uint16_t(D16(dst->g * keep + src.g * f));
-        dst->r = uint16_t(D16(dst->r * keep + src.r * f));
+    if (dst->a != 65535) {
+        PixelSetDA(dst, &src, uint16_t(a));
         return;
     }
-    const uint64_t da = dst->a;
-    const uint64_t t = D16(p + 65535 * da - f * da);
-    if (t == 0) return;
-    const uint64_t h = D16((65535 - f) * da);
-    if (dst->b != src.b) dst->b = uint16_t((dst->b * h + src.b * f) / t);
-    if (dst->g != src.g) dst->g = uint16_t((dst->g * h + src.g * f) / t);
-    if (dst->r != src.r) dst->r = uint16_t((dst->r * h + src.r * f) / t);
-    dst->a = uint16_t(t);
+    const uint64_t f = D16(a * src.a);
+    const uint64_t keep = 65535 - f;
+    dst->b = uint16_t(D16(dst->b * keep + src.b * f));
+    dst->g = uint16_t(D16(dst->g * keep + src.g * f));
+    dst->r = uint16_t(D16(dst->r * keep + src.r * f));
 }
 
 } // namespace detail

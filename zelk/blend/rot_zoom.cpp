@@ -1,5 +1,7 @@
 #include "zelk/blend/rot_zoom.h"
 
+#include "zelk/blend/blt_worker.h"
+#include "zelk/blend/rot_zoom_map.h"
 #include "zelk/core/runner.h"
 
 #include <algorithm>
@@ -13,60 +15,51 @@ namespace zelk {
 namespace {
 
 // Beyond this a 16.16 value is more than 2^30 source pixels away; with at most
-// 32760 steps per row and per column the sums stay far inside 64 bits.
-constexpr double kFixedLimit = 70368744177664.0; // 2^46
+// 32760 steps per row and per column the sums stay far inside 64 bits. The limit is
+// the double just above 2^46, so that 2^46 itself still maps.
+constexpr double kFixedLimit = 70368744177664.015625;
 
-// The clipped rectangle and the fixed-point mapping of one blit.
-struct NRotZoomMap {
-    int x = 0, y = 0, width = 0, height = 0;
-    int64_t u0 = 0, v0 = 0;
-    int64_t ux = 0, vx = 0, uy = 0, vy = 0;
+// The clipped rectangle and the fixed-point mapping of one blit, the half steps that
+// move each lookup to the pixel's centre folded into the origin.
+struct NViewBlit {
+    TClipFillInfo area{};
+    NRotZoomMap map;
     // The mapping leaves the 16.16 range: every pixel lies outside the source.
     bool outside = false;
 };
 
-bool ToFixed(double d, int64_t* out, bool* outside)
+bool Term(double v, int64_t* out, bool* outside)
 {
-    if (!std::isfinite(d)) return false;
-    if (std::fabs(d) > kFixedLimit) {
-        *outside = true;
-        return true;
-    }
-    *out = int64_t(d);
+    if (ToFixed16(v, kFixedLimit, out)) return true;
+    if (!std::isfinite(v * 65536.0)) return false;
+    *outside = true;
     return true;
 }
 
 // False when nothing is drawn: a scale of 0, nothing left after clipping, or a
 // mapping that is not a number.
 bool Prepare(const CImage32* dst, double angle, double scale, const CVector2<double>* factor,
-             int x, int y, int width, int height, int cx, int cy, NRotZoomMap* m)
+             int x, int y, int width, int height, int cx, int cy, NViewBlit* b)
 {
     if (scale == 0 || !dst) return false;
-    int64_t x0 = x, y0 = y, w = width, h = height;
-    if (w < 0) { x0 += w; w = -w; }
-    if (h < 0) { y0 += h; h = -h; }
-    const int64_t left = std::max<int64_t>(x0, 0), top = std::max<int64_t>(y0, 0);
-    const int64_t right = std::min<int64_t>(x0 + w, dst->Width());
-    const int64_t bottom = std::min<int64_t>(y0 + h, dst->Height());
-    if (right <= left || bottom <= top) return false;
-    m->x = int(left);
-    m->y = int(top);
-    m->width = int(right - left);
-    m->height = int(bottom - top);
+    if (!RotZoomArea(dst->Width(), dst->Height(), x, y, width, height, &b->area)) return false;
 
     const double fx = factor ? factor->x : 1.0, fy = factor ? factor->y : 1.0;
     const double inv = 1.0 / scale;
     const double c = std::cos(angle), s = std::sin(angle);
     const double c2 = std::cos(angle + M_PI / 2), s2 = std::sin(angle + M_PI / 2);
     const double hw = -(dst->Width() / 2) * fx, hh = -(dst->Height() / 2) * fy;
+    NRotZoomMap& m = b->map;
     bool outside = false;
-    const bool finite = ToFixed(65536.0 * fx * inv * c, &m->ux, &outside) &&
-                        ToFixed(65536.0 * fx * inv * s, &m->vx, &outside) &&
-                        ToFixed(65536.0 * inv * c2, &m->uy, &outside) &&
-                        ToFixed(65536.0 * inv * s2, &m->vy, &outside) &&
-                        ToFixed(65536.0 * (cx + inv * (c * hw - s * hh)), &m->u0, &outside) &&
-                        ToFixed(65536.0 * (cy + inv * (hh * c + hw * s)), &m->v0, &outside);
-    m->outside = outside;
+    const bool finite = Term(fx * inv * c, &m.ux, &outside) && Term(fx * inv * s, &m.vx, &outside) &&
+                        Term(inv * c2, &m.uy, &outside) && Term(inv * s2, &m.vy, &outside) &&
+                        Term(cx + inv * (c * hw - s * hh), &m.u0, &outside) &&
+                        Term(cy + inv * (hh * c + hw * s), &m.v0, &outside);
+    b->outside = outside;
+    if (!outside) {
+        m.u0 += m.ux / 2 + m.uy / 2;
+        m.v0 += m.vx / 2 + m.vy / 2;
+    }
     return finite;
 }
 
@@ -93,15 +86,18 @@ inline uint32_t MixLanes(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_
 }
 
 template <bool SMOOTH, class Rows>
-void FillRows(CImage32* dst, const Rows& rows, int sw, int sh, const NRotZoomMap& m, int first,
+void FillRows(CImage32* dst, const Rows& rows, int sw, int sh, const NViewBlit& b, int first,
               int last)
 {
+    // Local copies: the rows written could otherwise alias the shared blit's fields.
+    const NRotZoomMap m = b.map;
+    const int x = b.area.x, width = b.area.width;
     for (int Y = first; Y < last; ++Y) {
-        TBpp32* out = dst->PixelAddress(m.x, Y);
+        TBpp32* out = dst->PixelAddress(x, Y);
         if (!out) continue;
-        int64_t u = m.u0 + int64_t(m.x) * m.ux + int64_t(Y) * m.uy + m.ux / 2 + m.uy / 2;
-        int64_t v = m.v0 + int64_t(m.x) * m.vx + int64_t(Y) * m.vy + m.vx / 2 + m.vy / 2;
-        for (int k = 0; k < m.width; ++k, u += m.ux, v += m.vx) {
+        int64_t u = m.U(x, Y);
+        int64_t v = m.V(x, Y);
+        for (int k = 0; k < width; ++k, u += m.ux, v += m.vx) {
             if (!SMOOTH) {
                 const int64_t i = u >> 16, j = v >> 16;
                 if (uint64_t(i) < uint64_t(sw) && uint64_t(j) < uint64_t(sh)) out[k] = rows.Row(j)[i];
@@ -134,28 +130,44 @@ void FillRows(CImage32* dst, const Rows& rows, int sw, int sh, const NRotZoomMap
 }
 
 // Rows first .. last - 1 of the prepared rectangle.
-void Draw(CImage32* dst, const CImage32* src, bool smooth, const NRotZoomMap& m, int first,
-          int last)
+void Draw(CImage32* dst, const CImage32* src, bool smooth, const NViewBlit& b, int first, int last)
 {
     if (first >= last || !src) return;
-    if (m.outside) {
+    if (b.outside) {
         // Nearest leaves pixels outside the source alone; smooth clears them.
         if (!smooth) return;
         for (int Y = first; Y < last; ++Y)
-            if (TBpp32* out = dst->PixelAddress(m.x, Y)) std::fill_n(out, m.width, TBpp32{0});
+            if (TBpp32* out = dst->PixelAddress(b.area.x, Y))
+                std::fill_n(out, b.area.width, TBpp32{0});
         return;
     }
     const int sw = src->Width(), sh = src->Height();
     if (src->ConsecutiveMemory()) {
         const NBlockRows rows{src->PixelAddressNC(0, 0), sw};
-        if (smooth) FillRows<true>(dst, rows, sw, sh, m, first, last);
-        else FillRows<false>(dst, rows, sw, sh, m, first, last);
+        if (smooth) FillRows<true>(dst, rows, sw, sh, b, first, last);
+        else FillRows<false>(dst, rows, sw, sh, b, first, last);
     } else {
         const NImageRows rows{src};
-        if (smooth) FillRows<true>(dst, rows, sw, sh, m, first, last);
-        else FillRows<false>(dst, rows, sw, sh, m, first, last);
+        if (smooth) FillRows<true>(dst, rows, sw, sh, b, first, last);
+        else FillRows<false>(dst, rows, sw, sh, b, first, last);
     }
 }
+
+// One band of rows of a prepared blit per item.
+class CBltRotZoom32Thread : public CBltWorker<CBltRotZoom32Thread> {
+public:
+    struct Param {
+        CImage32* dst = nullptr;
+        const CImage32* src = nullptr;
+        bool smooth = false;
+        const NViewBlit* blit = nullptr; // shared, only read
+        int first = 0, last = 0;         // rows first .. last - 1
+    };
+    static void Execute(const Param* p, int)
+    {
+        Draw(p->dst, p->src, p->smooth, *p->blit, p->first, p->last);
+    }
+};
 
 } // namespace
 
@@ -163,9 +175,9 @@ void BltRotZoom32(CImage32* dst, const CImage32* src, double angle, double scale
                   const CVector2<double>* factor, int x, int y, int width, int height, int cx,
                   int cy)
 {
-    NRotZoomMap m;
-    if (!Prepare(dst, angle, scale, factor, x, y, width, height, cx, cy, &m)) return;
-    Draw(dst, src, smooth, m, m.y, m.y + m.height);
+    NViewBlit b;
+    if (!Prepare(dst, angle, scale, factor, x, y, width, height, cx, cy, &b)) return;
+    Draw(dst, src, smooth, b, b.area.y, b.area.y + b.area.height);
 }
 
 void BltRotZoom32(CImage32* dst, const CImage32* src, double angle, double scale, bool smooth,
@@ -175,48 +187,23 @@ void BltRotZoom32(CImage32* dst, const CImage32* src, double angle, double scale
     BltRotZoom32(dst, src, angle, scale, smooth, factor, 0, 0, dst->Width(), dst->Height(), cx, cy);
 }
 
-void CBltRotZoom32Thread::Func(void* param)
-{
-    int thread, threads, id;
-    Param* p = static_cast<Param*>(GetParallelFuncParam(param, thread, threads, id));
-    NRotZoomMap m;
-    if (!Prepare(p->dst, p->angle, p->scale, p->factor, p->x, p->y, p->width, p->height, p->cx,
-                 p->cy, &m))
-        return;
-    const int64_t end = int64_t(m.y) + m.height;
-    const int64_t first = std::min<int64_t>(m.y + int64_t(p->index) * p->band, end);
-    const int64_t last = std::min<int64_t>(first + p->band, end);
-    Draw(p->dst, p->src, p->smooth, m, int(first), int(last));
-}
-
 void BltRotZoom32MT(CImage32* dst, const CImage32* src, double angle, double scale, bool smooth,
                     const CVector2<double>* factor, int x, int y, int width, int height, int cx,
                     int cy)
 {
-    NRotZoomMap m;
-    if (!src || !Prepare(dst, angle, scale, factor, x, y, width, height, cx, cy, &m)) return;
+    NViewBlit b;
+    if (!src || !Prepare(dst, angle, scale, factor, x, y, width, height, cx, cy, &b)) return;
     const int threads = NMaxThread();
     // Bands follow the rectangle's height as passed, but unsigned: a rectangle given
     // upwards draws the same rows as the serial blit does.
     const int64_t rows = height < 0 ? -int64_t(height) : int64_t(height);
-    const int band = int(std::min<int64_t>((rows + threads - 1) / threads, INT32_MAX));
+    const int64_t band = std::min<int64_t>((rows + threads - 1) / threads, INT32_MAX);
+    const int64_t end = int64_t(b.area.y) + b.area.height;
     std::vector<CBltRotZoom32Thread::Param> params(static_cast<size_t>(threads));
     for (int k = 0; k < threads; ++k) {
-        CBltRotZoom32Thread::Param& p = params[size_t(k)];
-        p.dst = dst;
-        p.src = src;
-        p.band = band;
-        p.index = k;
-        p.angle = angle;
-        p.scale = scale;
-        p.smooth = smooth;
-        p.factor = factor;
-        p.x = x;
-        p.y = y;
-        p.width = width;
-        p.height = height;
-        p.cx = cx;
-        p.cy = cy;
+        const int64_t first = std::min<int64_t>(b.area.y + k * band, end);
+        params[size_t(k)] = CBltRotZoom32Thread::Param{
+            dst, src, smooth, &b, int(first), int(std::min<int64_t>(first + band, end))};
     }
     NRun<CBltRotZoom32Thread>(params);
 }

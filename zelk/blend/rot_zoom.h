@@ -3,8 +3,8 @@
 // nearest source pixel or a bilinear mix of the four around it. The canvas view
 // shows the document image turned and zoomed with it.
 //
-// Data contract: 0xAARRGGBB pixels (straight alpha) on both sides. Positions are
-// 16.16 fixed point. With inv = 1 / scale, (fx, fy) the factor pair (1, 1 when
+// Data contract: 0xAARRGGBB pixels (straight alpha) on both sides. Positions are the
+// 16.16 mapping of rot_zoom_map.h. With inv = 1 / scale, (fx, fy) the factor pair (1, 1 when
 // null), W x H the whole destination and W / 2, H / 2 integer halves:
 //   step along x  (ux, vx) = 65536 * fx * inv * (cos a, sin a)
 //   step along y  (uy, vy) = 65536 * inv * (cos(a + pi/2), sin(a + pi/2))
@@ -43,30 +43,12 @@ void BltRotZoom32(CImage32* dst, const CImage32* src, double angle, double scale
                   const CVector2<double>* factor, int cx, int cy);
 
 // The same result from NMaxThread() workers, each filling one band of rows of the
-// normalised, clipped rectangle. The source is only read; the destination rows of
-// different bands are disjoint.
+// normalised, clipped rectangle with the one mapping prepared on the calling thread.
+// The source is only read; the destination rows of different bands are disjoint.
 void BltRotZoom32MT(CImage32* dst, const CImage32* src, double angle, double scale, bool smooth,
                     const CVector2<double>* factor, int x, int y, int width, int height, int cx,
                     int cy);
 void BltRotZoom32MT(CImage32* dst, const CImage32* src, double angle, double scale, bool smooth,
                     const CVector2<double>* factor, int cx, int cy);
-
-// The worker of BltRotZoom32MT: one band of rows per Param.
-class CBltRotZoom32Thread {
-public:
-    struct Param {
-        CImage32* dst = nullptr;
-        const CImage32* src = nullptr;
-        int band = 0;  // rows per worker
-        int index = 0; // worker number: rows index * band ... (index + 1) * band - 1
-        double angle = 0;
-        double scale = 1;
-        bool smooth = false;
-        const CVector2<double>* factor = nullptr;
-        int x = 0, y = 0, width = 0, height = 0; // the rectangle as passed
-        int cx = 0, cy = 0;
-    };
-    static void Func(void* param);
-};
 
 } // namespace zelk

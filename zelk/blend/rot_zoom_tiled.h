@@ -1,7 +1,8 @@
 // Drawing a tiled image turned by any angle and zoomed into another tiled image of
 // the same pixel type. The destination centre shows the source point (cx, cy)
-// moved by (ox, oy); the offset turns with the image and is not zoomed. Positions
-// step 16.16 along each row, the row start computed in doubles once per row.
+// moved by (ox, oy); the offset turns with the image and is not zoomed (TurnedCentre
+// of rot_zoom_map.h). Positions step 16.16 along each row, saturated into an int,
+// the row start computed in doubles once per row.
 //
 // Sampling: filter 0 the nearest pixel when inside the source, 1 bilinear
 // (PixelGetAA), 2 bicubic (PixelGetBC without wrap); 1-bit sources always take the
@@ -14,6 +15,7 @@
 
 #include "zelk/blend/image_pixel_blend.h"
 #include "zelk/blend/pixel_sample.h"
+#include "zelk/blend/rot_zoom_map.h"
 #include "zelk/core/image_tile.h"
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/core/rect.h"
@@ -26,15 +28,6 @@
 namespace zelk {
 
 namespace rot_zoom_detail {
-
-// 16.16 from a double, saturated into an int (a position that far out reads 0).
-inline int Fixed(double v)
-{
-    const double f = v * 65536.0;
-    if (!(f > -2147483648.0)) return INT32_MIN;
-    if (!(f < 2147483647.0)) return INT32_MAX;
-    return int(f);
-}
 
 template <class P>
 bool IsZero(const P& p)
@@ -71,19 +64,15 @@ void BltRotZoomTiled(CImageTile<TImage>* dst, const CImageTile<TImage>* src, dou
         !std::isfinite(ox) || !std::isfinite(oy))
         return;
 
-    int64_t x0 = x, y0 = y, x1 = int64_t(x) + w, y1 = int64_t(y) + h;
-    if (x1 < x0) std::swap(x0, x1);
-    if (y1 < y0) std::swap(y0, y1);
-    x0 = std::max<int64_t>(x0, 0);
-    y0 = std::max<int64_t>(y0, 0);
-    x1 = std::min<int64_t>(x1, dst->Width());
-    y1 = std::min<int64_t>(y1, dst->Height());
-    if (x0 >= x1 || y0 >= y1) return;
+    TClipFillInfo area;
+    if (!RotZoomArea(dst->Width(), dst->Height(), x, y, w, h, &area)) return;
+    const int64_t x0 = area.x, y0 = area.y;
+    const int64_t x1 = x0 + area.width, y1 = y0 + area.height;
 
     const double c = std::cos(angle), s = std::sin(angle);
-    const double originX = cx + 0.5 + c * ox - s * oy;
-    const double originY = cy + 0.5 + s * ox + c * oy;
-    const int stepX = Fixed(c * sxv / zoom), stepY = Fixed(s * sxv / zoom);
+    double originX = 0, originY = 0;
+    TurnedCentre(c, s, cx, cy, ox, oy, &originX, &originY);
+    const int stepX = ToFixed16Saturated(c * sxv / zoom), stepY = ToFixed16Saturated(s * sxv / zoom);
     const int halfW = dst->Width() / 2, halfH = dst->Height() / 2;
     const auto full = FullOpacity<TImage>();
 
@@ -91,8 +80,8 @@ void BltRotZoomTiled(CImageTile<TImage>* dst, const CImageTile<TImage>* src, dou
         const double u = double(x0 - halfW) * sxv / zoom;
         const double v = double(Y - halfH) * syv / zoom;
         // 64-bit positions: a long row may step beyond an int.
-        int64_t px = Fixed(c * u - s * v + originX);
-        int64_t py = Fixed(s * u + c * v + originY);
+        int64_t px = ToFixed16Saturated(c * u - s * v + originX);
+        int64_t py = ToFixed16Saturated(s * u + c * v + originY);
         for (int64_t X = x0; X < x1; ++X, px += stepX, py += stepY) {
             P sample{};
             const int64_t sx = px >> 16, sy = py >> 16;

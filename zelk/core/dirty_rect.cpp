@@ -15,12 +15,12 @@ int64_t FloorDiv(int64_t v, int64_t n)
 
 } // namespace
 
-CDirtyRect::CDirtyRect() { Resize(128, 128, 128, true); }
+CDirtyRect::CDirtyRect() { Resize(IMAGE_TILE_SIZE, IMAGE_TILE_SIZE, IMAGE_TILE_SIZE, true); }
 
 CDirtyRect::CDirtyRect(int w, int h, int unit)
 {
     // A bad unit would leave no grid at all; fall back to the usual tile size.
-    Resize(w, h, unit > 0 ? unit : 128, true);
+    Resize(w, h, unit > 0 ? unit : IMAGE_TILE_SIZE, true);
 }
 
 void CDirtyRect::Resize(int w, int h, int unit, bool clear)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "zelk/core/rect.h"
+#include "zelk/core/tile_size.h"
 
 #include <vector>
 
@@ -73,7 +74,7 @@ private:
     int m_height = 0;
     int m_columns = 0;
     int m_rows = 0;
-    int m_unit = 128;
+    int m_unit = IMAGE_TILE_SIZE;
     // While set, every query answers "nothing dirty" without reading the records.
     bool m_allClean = true;
     std::vector<DirtyInfo> m_tiles;

@@ -34,6 +34,7 @@
 #include "zelk/core/npos.h"
 #include "zelk/core/rect.h"
 #include "zelk/core/tile_line.h"
+#include "zelk/core/tile_size.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,9 +48,6 @@
 
 namespace zelk {
 
-// The side of every tile; the tile grid, the line-buffer layout and the dirty-grid
-// unit of Sync all derive from it.
-constexpr int IMAGE_TILE_SIZE = 128;
 // Line buffers per image: one per worker of a parallel batch.
 constexpr int IMAGE_TILE_CACHE_COUNT = 16;
 // The largest canvas side.

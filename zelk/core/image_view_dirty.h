@@ -10,6 +10,7 @@
 
 #include "zelk/core/dirty_rect.h"
 #include "zelk/core/rect.h"
+#include "zelk/core/tile_size.h"
 
 #include <vector>
 
@@ -19,7 +20,7 @@ class CImageView;
 
 class CImageViewDirty {
 public:
-    static constexpr int UNIT = 128;
+    static constexpr int UNIT = IMAGE_TILE_SIZE;
 
     struct Region {
         CImageView* view = nullptr;

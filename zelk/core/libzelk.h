@@ -6,6 +6,7 @@
 
 #include "zelk/core/angle.h"
 #include "zelk/core/random.h"
+#include "zelk/core/tile_size.h"
 
 #include <tinyxml.h>
 
@@ -92,8 +93,8 @@ int AlignLineWORD(int bits, int* bytes, int* padBits);
 int IMod32(int a, unsigned m);
 // At most one bit set (so also true for 0).
 inline bool PowerOfTwo32(unsigned v) { return (v & (v - 1)) == 0; }
-// Both on the 128-pixel tile grid.
-inline bool MTA_Aligned(int x) { return x % 128 == 0; }
+// Both on the tile grid.
+inline bool MTA_Aligned(int x) { return x % IMAGE_TILE_SIZE == 0; }
 inline bool MTA_Aligned(int x, int y) { return MTA_Aligned(x) && MTA_Aligned(y); }
 
 void NMemSet(void* p, int c, unsigned long size);

@@ -75,11 +75,11 @@ bool SetClipboard(CImage64* image) { return PutImage(image, QImage::Format_ARGB3
 bool SetClipboard(CImage16* image) { return PutImage(image, QImage::Format_Indexed8); }
 bool SetClipboard(CImage8* image) { return PutImage(image, QImage::Format_Indexed8); }
 bool SetClipboard(CImage1* image) { return PutImage(image, QImage::Format_Mono); }
-bool SetClipboard(CImageTile<CImage32, 128>* image) { return PutImage(image, QImage::Format_ARGB32); }
-bool SetClipboard(CImageTile<CImage64, 128>* image) { return PutImage(image, QImage::Format_ARGB32); }
-bool SetClipboard(CImageTile<CImage16, 128>* image) { return PutImage(image, QImage::Format_Indexed8); }
-bool SetClipboard(CImageTile<CImage8, 128>* image) { return PutImage(image, QImage::Format_Indexed8); }
-bool SetClipboard(CImageTile<CImage1, 128>* image) { return PutImage(image, QImage::Format_Mono); }
+bool SetClipboard(CImageTile<CImage32, IMAGE_TILE_SIZE>* image) { return PutImage(image, QImage::Format_ARGB32); }
+bool SetClipboard(CImageTile<CImage64, IMAGE_TILE_SIZE>* image) { return PutImage(image, QImage::Format_ARGB32); }
+bool SetClipboard(CImageTile<CImage16, IMAGE_TILE_SIZE>* image) { return PutImage(image, QImage::Format_Indexed8); }
+bool SetClipboard(CImageTile<CImage8, IMAGE_TILE_SIZE>* image) { return PutImage(image, QImage::Format_Indexed8); }
+bool SetClipboard(CImageTile<CImage1, IMAGE_TILE_SIZE>* image) { return PutImage(image, QImage::Format_Mono); }
 
 bool SetClipboard(const std::string& text)
 {

@@ -24,11 +24,11 @@ bool SetClipboard(CImage64* image);
 bool SetClipboard(CImage16* image);
 bool SetClipboard(CImage8* image);
 bool SetClipboard(CImage1* image);
-bool SetClipboard(CImageTile<CImage32, 128>* image);
-bool SetClipboard(CImageTile<CImage64, 128>* image);
-bool SetClipboard(CImageTile<CImage16, 128>* image);
-bool SetClipboard(CImageTile<CImage8, 128>* image);
-bool SetClipboard(CImageTile<CImage1, 128>* image);
+bool SetClipboard(CImageTile<CImage32, IMAGE_TILE_SIZE>* image);
+bool SetClipboard(CImageTile<CImage64, IMAGE_TILE_SIZE>* image);
+bool SetClipboard(CImageTile<CImage16, IMAGE_TILE_SIZE>* image);
+bool SetClipboard(CImageTile<CImage8, IMAGE_TILE_SIZE>* image);
+bool SetClipboard(CImageTile<CImage1, IMAGE_TILE_SIZE>* image);
 // Text is not exported by this layer: the clipboard is left alone and the answer is false.
 bool SetClipboard(const std::string& text);
 void SetClipboardEmpty();

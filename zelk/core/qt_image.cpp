@@ -126,11 +126,11 @@ ZELK_SET_QT_IMAGE(CImage64)
 ZELK_SET_QT_IMAGE(CImage8)
 ZELK_SET_QT_IMAGE(CImage16)
 ZELK_SET_QT_IMAGE(CImage1)
-using Tiled32 = CImageTile<CImage32, 128>;
-using Tiled64 = CImageTile<CImage64, 128>;
-using Tiled16 = CImageTile<CImage16, 128>;
-using Tiled8 = CImageTile<CImage8, 128>;
-using Tiled1 = CImageTile<CImage1, 128>;
+using Tiled32 = CImageTile<CImage32, IMAGE_TILE_SIZE>;
+using Tiled64 = CImageTile<CImage64, IMAGE_TILE_SIZE>;
+using Tiled16 = CImageTile<CImage16, IMAGE_TILE_SIZE>;
+using Tiled8 = CImageTile<CImage8, IMAGE_TILE_SIZE>;
+using Tiled1 = CImageTile<CImage1, IMAGE_TILE_SIZE>;
 ZELK_SET_QT_IMAGE(Tiled32)
 ZELK_SET_QT_IMAGE(Tiled64)
 ZELK_SET_QT_IMAGE(Tiled16)

@@ -49,11 +49,11 @@ bool SetQtImage(CImage8* src, QImage* dst, int dpi);
 bool SetQtImage(CImage16* src, QImage* dst, int dpi);
 bool SetQtImage(CImage1* src, QImage* dst, int dpi);
 // Tiled images, gathered row by row (line-buffer slot 0).
-bool SetQtImage(CImageTile<CImage32, 128>* src, QImage* dst, int dpi);
-bool SetQtImage(CImageTile<CImage64, 128>* src, QImage* dst, int dpi);
-bool SetQtImage(CImageTile<CImage16, 128>* src, QImage* dst, int dpi);
-bool SetQtImage(CImageTile<CImage8, 128>* src, QImage* dst, int dpi);
-bool SetQtImage(CImageTile<CImage1, 128>* src, QImage* dst, int dpi);
+bool SetQtImage(CImageTile<CImage32, IMAGE_TILE_SIZE>* src, QImage* dst, int dpi);
+bool SetQtImage(CImageTile<CImage64, IMAGE_TILE_SIZE>* src, QImage* dst, int dpi);
+bool SetQtImage(CImageTile<CImage16, IMAGE_TILE_SIZE>* src, QImage* dst, int dpi);
+bool SetQtImage(CImageTile<CImage8, IMAGE_TILE_SIZE>* src, QImage* dst, int dpi);
+bool SetQtImage(CImageTile<CImage1, IMAGE_TILE_SIZE>* src, QImage* dst, int dpi);
 
 // ---- Qt to engine ----
 // Any QImage format: ARGB32 is copied word for word, RGB32 with alpha 255, every other

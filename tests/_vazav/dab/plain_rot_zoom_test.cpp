@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 using namespace zelk;
 
@@ -120,9 +121,16 @@ void ExpectBandsMatchSerial(int filter)
             else p = MakeBpp32(0xFF000000u | uint32_t(Id8(x, y)) << 16 | uint32_t(Id8(y, x)));
             src.PixelSetNC(x, y, p);
         }
+    // Resize leaves the pixels undefined: both sides start from one known value, which
+    // also marks what neither form wrote.
+    typename I::PixelType before{};
+    if constexpr (std::is_same<I, CImage8>::value) before.v = 0x5A;
+    else before = MakeBpp32(0x5A5A5A5Au);
     I a, b;
     ASSERT_TRUE(a.Resize(280, 600));
     ASSERT_TRUE(b.Resize(280, 600));
+    a.Fill(before);
+    b.Fill(before);
     const CVector2<double> factor(1.2, 0.9);
     BltRotZoom(&a, &src, 0.3, 1.7, filter, &factor, 10, 5, 250, 590, 45.25, 35.5, 2.25, -1.5);
     BltRotZoomMT(&b, &src, 0.3, 1.7, filter, &factor, 10, 5, 250, 590, 45.25, 35.5, 2.25, -1.5);
@@ -131,7 +139,11 @@ void ExpectBandsMatchSerial(int filter)
         for (int x = 0; x < 280; ++x) {
             ASSERT_TRUE(a.PixelGet(x, y) == b.PixelGet(x, y))
                 << "filter " << filter << " at " << x << ", " << y;
-            if (!(a.PixelGet(x, y) == typename I::PixelType{})) ++written;
+            const bool inside = x >= 10 && x < 260 && y >= 5 && y < 595;
+            if (!inside) {
+                ASSERT_TRUE(a.PixelGet(x, y) == before) << x << ", " << y;
+            }
+            if (!(a.PixelGet(x, y) == before)) ++written;
         }
     EXPECT_GT(written, 1000);
 }

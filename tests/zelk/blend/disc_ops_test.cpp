@@ -366,7 +366,7 @@ TEST(CircleAverage, ColourImagesAverageByAlpha)
     // Nothing but alpha 0 under the disc gives all zero.
     const QueryImage<CImage32> clear(200, 200, Argb(0, 50, 60, 70));
     EXPECT_EQ(GetCircleAverage(&clear.image, 190, 60, 5).argb, 0u);
-    EXPECT_EQ(GetCircleAverage(static_cast<const CImageTile<CImage32, 128>*>(nullptr), 1, 1, 3).argb, 0u);
+    EXPECT_EQ(GetCircleAverage(static_cast<const CImageTile<CImage32>*>(nullptr), 1, 1, 3).argb, 0u);
 }
 
 TEST(CircleAverage, OneChannelImagesAveragePlainValues)
@@ -382,7 +382,7 @@ TEST(CircleAverage, OneChannelImagesAveragePlainValues)
                   none ? 0 : PlainMean<CImage8>(i8.Under(c.x, c.y, c.r)).v)
             << c.x << "," << c.y << " r=" << c.r;
     }
-    CImageTile<CImage1, 128> bits;
+    CImageTile<CImage1> bits;
     bits.Resize(50, 50);
     bits.Fill(TBpp1{1});
     EXPECT_EQ(GetCircleAverage(&bits, 25, 25, 10).v, 0);
@@ -390,8 +390,8 @@ TEST(CircleAverage, OneChannelImagesAveragePlainValues)
 
 TEST(CircleExists, FindsAnyNonZeroPixelUnderTheDisc)
 {
-    CImageTile<CImage64, 128> i64;
-    CImageTile<CImage16, 128> i16;
+    CImageTile<CImage64> i64;
+    CImageTile<CImage16> i16;
     i64.Resize(300, 200);
     i16.Resize(300, 200);
     // A colour of alpha 0 is still a non-zero pixel.
@@ -410,15 +410,15 @@ TEST(CircleExists, FindsAnyNonZeroPixelUnderTheDisc)
         EXPECT_EQ(GetCircleExists(&i16, c.x, c.y, c.r), c.want) << c.x << "," << c.y << " r=" << c.r;
     }
     // A flat non-zero cell counts without a tile.
-    CImageTile<CImage16, 128> flat;
+    CImageTile<CImage16> flat;
     flat.Resize(300, 200);
-    CImageTile<CImage16, 128> ones;
+    CImageTile<CImage16> ones;
     ones.Resize(300, 200);
     ones.Fill(TBpp16{9});
     flat.CopyTile(2, 1, ones);
     EXPECT_TRUE(GetCircleExists(&flat, 250, 120, 10));
     EXPECT_FALSE(GetCircleExists(&flat, 250, 120, 9));
-    EXPECT_FALSE(GetCircleExists(static_cast<const CImageTile<CImage16, 128>*>(nullptr), 1, 1, 3));
+    EXPECT_FALSE(GetCircleExists(static_cast<const CImageTile<CImage16>*>(nullptr), 1, 1, 3));
 }
 
 } // namespace
