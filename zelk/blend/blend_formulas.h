@@ -345,7 +345,10 @@ inline void BlendNormalDA(TBpp64* dst, const TBpp64* src, uint16_t op)
 }
 
 // Source-over at 8 bits with the unreduced weights p and h, which add up to g
-// exactly, so a channel equal to the source's stays without a test.
+// exactly, so a channel equal to the source's stays without a test. SkipEqual skips
+// the division of such a channel (same result): worth it where one colour is laid
+// over itself again and again, as a brush's dabs are.
+template <bool SkipEqual = false>
 inline void BlendNormalDA(TBpp32* dst, const TBpp32* src, uint8_t op)
 {
     const uint32_t p = uint32_t(op) * src->a;
@@ -354,9 +357,9 @@ inline void BlendNormalDA(TBpp32* dst, const TBpp32* src, uint8_t op)
     const uint32_t g = 255 * da + p - a * da;
     if (g == 0) return;
     const uint32_t h = (255 - a) * da;
-    dst->b = uint8_t((p * src->b + h * dst->b) / g);
-    dst->g = uint8_t((p * src->g + h * dst->g) / g);
-    dst->r = uint8_t((p * src->r + h * dst->r) / g);
+    if (!SkipEqual || dst->b != src->b) dst->b = uint8_t((p * src->b + h * dst->b) / g);
+    if (!SkipEqual || dst->g != src->g) dst->g = uint8_t((p * src->g + h * dst->g) / g);
+    if (!SkipEqual || dst->r != src->r) dst->r = uint8_t((p * src->r + h * dst->r) / g);
     dst->a = uint8_t(D8(g));
 }
 

@@ -92,17 +92,8 @@ void NormalDA32(const CBltInfo<TBpp32>& info, TBpp32* dst, const TBpp8* src, int
             PixelSetDA_Inline_Gamma(&d, c, int(e), g.toLinear, g.fromLinear);
             continue;
         }
-        // The layer blend's Normal DA (PixelSetDA) with the equal-channel test kept: a
-        // dab over its own colour skips the divisions, some 15% of a tiled blit.
-        const uint32_t s = c.a * e;
-        const uint32_t a = D8(s);
-        const uint32_t t = s + 255 * da - a * da;
-        if (t == 0) continue;
-        const uint32_t h = (255 - a) * da;
-        if (d.b != c.b) d.b = uint8_t((d.b * h + c.b * s) / t);
-        if (d.g != c.g) d.g = uint8_t((d.g * h + c.g * s) / t);
-        if (d.r != c.r) d.r = uint8_t((d.r * h + c.r * s) / t);
-        d.a = uint8_t(D8(t));
+        // A dab over its own colour skips the divisions: some 15% of a tiled blit.
+        blend::BlendNormalDA<true>(&d, &c, uint8_t(e));
     }
 }
 
