@@ -4,9 +4,9 @@
 // The default pen at radii 2, 32 and 128. Reported: dabs per second
 // ("dabs" as a rate) and the time per segment ("segment", seconds per segment).
 //
-// The stroke is the first 600 events of the recorded Lissajous stroke (one event a
-// line: t x y pressure); MH_STROKE_FILE names another file. Without the file the
-// same curve is generated.
+// The stroke is the whole recorded Lissajous stroke (one event a line: t x y
+// pressure); MH_STROKE_FILE names another file. Without a readable stroke the
+// benchmark fails rather than measure some other curve.
 #include "_vazav/brush/brush_density.h"
 #include "_vazav/brush/brush_fragment.h"
 #include "_vazav/brush/vazav_brush.h"
@@ -15,7 +15,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -24,28 +23,31 @@
 namespace {
 
 constexpr int kSide = 4096;
-constexpr size_t kEvents = 600;
+std::string StrokePath()
+{
+    const char* env = std::getenv("MH_STROKE_FILE");
+    return env ? std::string(env) : std::string(MH_SOURCE_DIR "/../shared/data/stroke-lissajous-3000.txt");
+}
 
-std::vector<zelk::CStrokePoint> LoadStroke()
+// Every event of the file; empty when it cannot be read or a line is not four numbers.
+std::vector<zelk::CStrokePoint> LoadStroke(const std::string& path)
 {
     std::vector<zelk::CStrokePoint> points;
-    const char* env = std::getenv("MH_STROKE_FILE");
-    std::ifstream in(env ? std::string(env) : std::string(MH_SOURCE_DIR "/../shared/data/stroke-lissajous-3000.txt"));
+    std::ifstream in(path);
     double t, x, y, p;
-    while (points.size() < kEvents && in >> t >> x >> y >> p) points.emplace_back(x, y, p);
-    if (points.size() < kEvents) {
-        points.clear();
-        for (size_t i = 0; i < kEvents; ++i) {
-            const double s = double(i) / 120.0;
-            points.emplace_back(2048 + 1500 * std::sin(3 * s + 1.3), 2048 + 1500 * std::sin(2 * s), 0.15 + 0.8 * std::fabs(std::sin(s)));
-        }
-    }
+    while (in >> t >> x >> y >> p) points.emplace_back(x, y, p);
+    if (!in.eof()) points.clear();
     return points;
 }
 
 void ReplayStroke(benchmark::State& state)
 {
-    static const std::vector<zelk::CStrokePoint> events = LoadStroke();
+    static const std::string path = StrokePath();
+    static const std::vector<zelk::CStrokePoint> events = LoadStroke(path);
+    if (events.size() < 2) {
+        state.SkipWithError(("no recorded stroke in " + path + " (set MH_STROKE_FILE)").c_str());
+        return;
+    }
     zelk::CVazavBrushDraw::InstallDrawService();
     zelk::CVazavEngine engine{nullptr, nullptr, nullptr, nullptr};
     engine.OnResize(kSide, kSide);
