@@ -169,8 +169,8 @@ void CCanvasPicture::Layer(CVazavEngine* e, CImage32* img, int layerIndex, int l
     if (!e || !img) return;
     CVazavLayer* layer = layerIndex >= 0 && layerIndex < e->LayerNum() ? e->LayerAt(layerIndex) : nullptr;
     if (!layer) {
-        img->Fill(e->TransparentBG() ? MakeBpp32(0) : bg);
-        if (e->TransparentBG()) img->MergeColor(bg);
+        // Nothing of a layer that is not there: the background alone.
+        Composite(e, img, level, scale, false, bg, false, -1, 0, NPictureScope());
         return;
     }
     NPictureScope scope;

@@ -61,14 +61,6 @@ struct NDepth {
 template <class D>
 using TraitsOf = typename std::remove_reference_t<D>::Traits;
 
-// Sized like the output and transparent.
-template <class Img>
-void Open(Img* buffer, const Img* out)
-{
-    buffer->Resize(out->Width(), out->Height());
-    buffer->Fill(typename Img::PixelType{});
-}
-
 // The document compositor's sink: full-resolution pixels at the band's offset, into
 // a 32- and/or 64-bit output.
 class CBand final : public CLayerWalkSink {
@@ -135,15 +127,13 @@ private:
     {
         ForDepths([&](auto& d) {
             d.target = s.folder ? TraitsOf<decltype(d)>::FolderBuffer(*s.folder, m_slot) : d.out;
-            if (s.openFolder && d.target) Open(d.target, d.out);
+            if (s.openFolder) OpenLike(d.target, *d.out);
         });
         return true;
     }
     void OpenGroup(const NLayerStep&) override
     {
-        ForDepths([&](auto& d) {
-            if (d.clip) Open(d.clip, d.out);
-        });
+        ForDepths([&](auto& d) { OpenLike(d.clip, *d.out); });
     }
     bool Shown(const NLayerStep& s, bool visible) const override
     {

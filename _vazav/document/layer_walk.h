@@ -117,6 +117,15 @@ struct NLayerStep {
     CVazavLayer& L() const { return *layer; }
 };
 
+// A folder or clip buffer opened for a rendering: sized like its output, transparent.
+template <class Img>
+void OpenLike(Img* buffer, const Img& out)
+{
+    if (!buffer) return;
+    buffer->Resize(out.Width(), out.Height());
+    buffer->Fill(typename Img::PixelType{});
+}
+
 class CLayerWalk;
 
 // What a rendering supplies. Every hook but the drawing ones has the plain answer

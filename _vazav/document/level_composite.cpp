@@ -7,18 +7,6 @@
 
 namespace zelk {
 
-namespace {
-
-// Sized like the output and transparent.
-void Open(CImage32* buffer, const CImage32& like)
-{
-    if (!buffer) return;
-    buffer->Resize(like.Width(), like.Height());
-    buffer->Fill(MakeBpp32(0));
-}
-
-} // namespace
-
 bool CLevelComposite::Group(const NLayerStep& s)
 {
     m_clip = s.groupBase ? s.groupBase->ClipBuffer32(m_slot) : nullptr;
@@ -29,13 +17,13 @@ bool CLevelComposite::Group(const NLayerStep& s)
 bool CLevelComposite::Target(const NLayerStep& s)
 {
     m_target = s.folder ? s.folder->FolderBuffer32(m_slot) : &m_out;
-    if (s.openFolder) Open(m_target, m_out);
+    if (s.openFolder) OpenLike(m_target, m_out);
     return m_target != nullptr;
 }
 
 void CLevelComposite::OpenGroup(const NLayerStep&)
 {
-    Open(m_clip, m_out);
+    OpenLike(m_clip, m_out);
     if (m_area) m_area->SetNull();
 }
 

@@ -1,5 +1,7 @@
 #include "zelk/core/sha1.h"
 
+#include "zelk/core/string_util.h"
+
 namespace zelk {
 
 namespace {
@@ -123,16 +125,9 @@ void SHA1(const std::string& message, unsigned char* digest)
 
 std::string SHA1(const std::string& message)
 {
-    static const char kHex[] = "0123456789abcdef";
     uint8_t digest[SHA1_HASH_SIZE];
     SHA1(message, digest);
-    std::string hex;
-    hex.reserve(2 * SHA1_HASH_SIZE);
-    for (uint8_t byte : digest) {
-        hex += kHex[byte >> 4];
-        hex += kHex[byte & 15];
-    }
-    return hex;
+    return IntToHexStr(digest, SHA1_HASH_SIZE);
 }
 
 } // namespace zelk
