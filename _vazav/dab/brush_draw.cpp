@@ -72,8 +72,10 @@ void CVazavBrushDraw::InstallDrawService()
 }
 
 namespace {
-// A program that links the renderer draws through it from its first stroke: the
-// stroke engine, a floor below, knows it only through the service it declares.
+// Once this file is part of a program, strokes draw through it from the first one:
+// the stroke engine, a floor below, knows it only through the service it declares.
+// From a static library the file comes in only when something of the renderer is
+// used, so a program that uses nothing else of it calls InstallDrawService at start.
 [[maybe_unused]] const bool g_drawServiceInstalled = (CVazavBrushDraw::InstallDrawService(), true);
 } // namespace
 
