@@ -69,6 +69,18 @@ ZELK_SIMD_INLINE V Div255(const V& x)
     return (x + 1 + (x >> 8)) >> 8;
 }
 
+// floor(n / d) lane-wise for 0 <= n < 2^24 and 0 < d < 2^24, exactly: the quotient
+// in single precision is correctly rounded, and below 2^24 a true quotient that
+// falls short of an integer k does so by at least 1/d, more than half a unit of k's
+// last place, so truncation gives the integer division. Never the approximate
+// reciprocal instruction, whose results differ between processor makers.
+template <typename VI>
+ZELK_SIMD_INLINE VI DivFloor(const VI& n, const VI& d)
+{
+    using VF = Vec<float, sizeof(VI) / 4>;
+    return __builtin_convertvector(Convert<VF>(n) / Convert<VF>(d), VI);
+}
+
 // a where the mask lane is all ones, b where it is zero (masks come from comparisons).
 template <typename V>
 ZELK_SIMD_INLINE V Select(const V& mask, const V& a, const V& b)
