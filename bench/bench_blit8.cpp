@@ -1,23 +1,40 @@
-// 8-bit coverage onto a 32-bit row: the brush dab's road onto a layer, reported as
-// pixels per second over a 4096-pixel row. Every pass restores the row first, so
-// the translucent case stays translucent; BM_RestoreOnly is that copy alone.
+// 8-bit coverage onto 32- and 64-bit rows: the stroke buffer's road onto a layer,
+// reported as pixels per second over a 4096-pixel row. Every pass restores the row
+// first, so translucent layers stay translucent; BM_RestoreOnly is that copy alone
+// and BM_Memcpy adds a memcpy of the bytes a kernel reads and writes.
+//
+// The kernels through their choice (GetBltFunc, at the level this process runs), and
+// the plain kernels at every level the processor has, scalar first: the scalar level
+// is the code before the vector forms. Two coverages: a soft dab (a third empty, the
+// rest ramps and full cover) and a stroke buffer (runs of empty and full cover with
+// soft edges). pixman's OVER of a solid colour through an a8 mask onto a8r8g8b8
+// (premultiplied, so not the same arithmetic) runs beside them where installed.
 #include "zelk/blend/blt8.h"
+#include "zelk/blend/blt8_vec.h"
+#include "zelk/core/cpu_features.h"
 #include "zelk/core/random.h"
 
 #include <benchmark/benchmark.h>
 
+#if MH_PEER_PIXMAN
+#include <pixman.h>
+#endif
+
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
 
+using namespace zelk;
+
 constexpr int kRow = 4096;
 
-// A soft dab profile: a third empty, the rest ramps and full cover.
-std::vector<zelk::TBpp8> DabCoverage()
+std::vector<TBpp8> DabCoverage()
 {
-    std::vector<zelk::TBpp8> cov(kRow);
-    zelk::CRandom r(7);
+    std::vector<TBpp8> cov(kRow);
+    CRandom r(7);
     for (auto& m : cov) {
         const uint32_t v = uint32_t(r.Next64() % 384);
         m.v = uint8_t(v < 128 ? 0 : v > 255 ? 255 : v);
@@ -25,28 +42,57 @@ std::vector<zelk::TBpp8> DabCoverage()
     return cov;
 }
 
-std::vector<zelk::TBpp32> Layer(uint8_t alphaMask)
+// Runs of 40 to 300 pixels, empty and full by turns, with 6-pixel ramps between.
+std::vector<TBpp8> StrokeCoverage()
 {
-    std::vector<zelk::TBpp32> row(kRow);
-    zelk::CRandom r(11);
+    std::vector<TBpp8> cov(kRow);
+    CRandom r(5);
+    bool full = false;
+    for (int i = 0; i < kRow;) {
+        const int run = 40 + int(r.Next64() % 260);
+        for (int k = 0; k < run && i < kRow; ++k) cov[i++].v = full ? 255 : 0;
+        for (int k = 1; k <= 6 && i < kRow; ++k) cov[i++].v = uint8_t(full ? 255 - 36 * k : 36 * k);
+        full = !full;
+    }
+    return cov;
+}
+
+enum class TLayer { Opaque, Translucent, Empty };
+
+template <typename D>
+std::vector<D> Layer(TLayer kind)
+{
+    std::vector<D> row(kRow);
+    CRandom r(11);
     for (auto& p : row) {
-        p.argb = uint32_t(r.Next64());
-        p.a = uint8_t(p.a | alphaMask);
+        p.argb = decltype(p.argb)(r.Next64());
+        if (kind == TLayer::Opaque) p.a = decltype(p.a)(~0u);
+        if (kind == TLayer::Empty) p.argb = 0;
     }
     return row;
 }
 
-void RunKernel(benchmark::State& state, zelk::TBltType type, uint8_t alphaMask, uint8_t gamma)
+template <typename D>
+CBltInfo<D> Record(TBltType type)
 {
-    const auto cov = DabCoverage();
-    const auto base = Layer(alphaMask);
-    auto row = base;
-    zelk::CBltInfo<zelk::TBpp32> info;
+    CBltInfo<D> info;
     info.type = type;
-    info.color.argb = 0xFF3060C0u;
-    info.opacity = 200;
-    info.gamma = gamma;
-    const auto kernel = zelk::GetBltFunc(&info, cov.data());
+    if constexpr (sizeof(D) == 4) {
+        info.color.argb = 0xFF3060C0u;
+        info.opacity = 200;
+    } else {
+        info.color.argb = 0xFFFF30306060C0C0ull;
+        info.opacity = 51400;
+    }
+    return info;
+}
+
+template <typename D>
+void RunRows(benchmark::State& state, BltFunc<D, TBpp8> kernel, const CBltInfo<D>& info,
+             const std::vector<TBpp8>& cov, TLayer kind)
+{
+    const auto base = Layer<D>(kind);
+    auto row = base;
     for (auto _ : state) {
         std::copy(base.begin(), base.end(), row.begin());
         kernel(&info, row.data(), cov.data(), kRow);
@@ -56,9 +102,18 @@ void RunKernel(benchmark::State& state, zelk::TBltType type, uint8_t alphaMask, 
     state.SetItemsProcessed(int64_t(state.iterations()) * kRow);
 }
 
+void RunChosen(benchmark::State& state, TBltType type, TLayer kind, uint8_t gamma)
+{
+    CBltInfo<TBpp32> info = Record<TBpp32>(type);
+    info.gamma = gamma;
+    const auto cov = DabCoverage();
+    RunRows(state, GetBltFunc(&info, cov.data()), info, cov, kind);
+    state.SetLabel(CpuLevelName(CpuLevel()));
+}
+
 void BM_RestoreOnly(benchmark::State& state)
 {
-    const auto base = Layer(0);
+    const auto base = Layer<TBpp32>(TLayer::Translucent);
     auto row = base;
     for (auto _ : state) {
         std::copy(base.begin(), base.end(), row.begin());
@@ -69,18 +124,118 @@ void BM_RestoreOnly(benchmark::State& state)
 }
 BENCHMARK(BM_RestoreOnly);
 
-void BM_Blit8To32_Normal(benchmark::State& state) { RunKernel(state, zelk::TBltType::Normal, 0, 0); }
+// The restore, then a memcpy of the bytes a kernel reads and writes: the row and the
+// coverage.
+template <typename D>
+void BM_Memcpy(benchmark::State& state)
+{
+    const auto base = Layer<D>(TLayer::Translucent);
+    const auto cov = StrokeCoverage();
+    auto row = base, copy = base;
+    std::vector<TBpp8> covCopy(kRow);
+    for (auto _ : state) {
+        std::copy(base.begin(), base.end(), row.begin());
+        std::memcpy(copy.data(), row.data(), sizeof(D) * kRow);
+        std::memcpy(covCopy.data(), cov.data(), kRow);
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::DoNotOptimize(covCopy.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kRow);
+    state.SetBytesProcessed(int64_t(state.iterations()) * kRow * int64_t(sizeof(D) + 1));
+}
+BENCHMARK_TEMPLATE(BM_Memcpy, TBpp32)->Name("BM_Memcpy/row32+coverage");
+BENCHMARK_TEMPLATE(BM_Memcpy, TBpp64)->Name("BM_Memcpy/row64+coverage");
+
+void BM_Blit8To32_Normal(benchmark::State& state) { RunChosen(state, TBltType::Normal, TLayer::Translucent, 0); }
 BENCHMARK(BM_Blit8To32_Normal);
 
-void BM_Blit8To32_NormalGamma(benchmark::State& state) { RunKernel(state, zelk::TBltType::Normal, 0, 1); }
+void BM_Blit8To32_NormalGamma(benchmark::State& state) { RunChosen(state, TBltType::Normal, TLayer::Translucent, 1); }
 BENCHMARK(BM_Blit8To32_NormalGamma);
 
 // Opaque layer: the common case without the division.
-void BM_Blit8To32_NormalDA_Opaque(benchmark::State& state) { RunKernel(state, zelk::TBltType::NormalDA, 0xFF, 0); }
+void BM_Blit8To32_NormalDA_Opaque(benchmark::State& state) { RunChosen(state, TBltType::NormalDA, TLayer::Opaque, 0); }
 BENCHMARK(BM_Blit8To32_NormalDA_Opaque);
 
 // Random alphas: mostly the partly transparent case with its divisions.
-void BM_Blit8To32_NormalDA_Translucent(benchmark::State& state) { RunKernel(state, zelk::TBltType::NormalDA, 0, 0); }
+void BM_Blit8To32_NormalDA_Translucent(benchmark::State& state) { RunChosen(state, TBltType::NormalDA, TLayer::Translucent, 0); }
 BENCHMARK(BM_Blit8To32_NormalDA_Translucent);
+
+// --- The plain kernels at every level ---
+
+struct NLevelCase {
+    const char* name;
+    bool wide; // 64-bit row
+    int kernel;
+    TLayer layer;
+};
+
+const NLevelCase kLevelCases[] = {
+    {"8to32/Normal/translucent", false, int(detail::TCover32::Normal), TLayer::Translucent},
+    {"8to32/NormalDA/opaque", false, int(detail::TCover32::NormalDA), TLayer::Opaque},
+    {"8to32/NormalDA/translucent", false, int(detail::TCover32::NormalDA), TLayer::Translucent},
+    {"8to32/NormalDA/empty", false, int(detail::TCover32::NormalDA), TLayer::Empty},
+    {"8to32/SubAlpha2/translucent", false, int(detail::TCover32::SubAlpha2), TLayer::Translucent},
+    {"8to64/Normal/translucent", true, int(detail::TCover64::Normal), TLayer::Translucent},
+    {"8to64/NormalDA/opaque", true, int(detail::TCover64::NormalDA), TLayer::Opaque},
+    {"8to64/NormalDA/translucent", true, int(detail::TCover64::NormalDA), TLayer::Translucent},
+};
+
+// The kernel is called directly: the record's type is not read.
+template <typename D>
+void RunLevel(benchmark::State& state, const NCpuChoice<BltFunc<D, TBpp8>>& levels, TCpuLevel level,
+              TLayer layer, bool stroke)
+{
+    RunRows(state, levels[level], Record<D>(TBltType::Normal), stroke ? StrokeCoverage() : DabCoverage(),
+            layer);
+}
+
+const bool g_registered = [] {
+    for (int l = 0; l <= int(DetectedCpuLevel()); ++l) {
+        const TCpuLevel level = TCpuLevel(l);
+        for (const NLevelCase& c : kLevelCases)
+            for (const bool stroke : {false, true}) {
+                const std::string name = std::string("BM_Level/") + c.name + (stroke ? "/stroke/" : "/dab/") +
+                                         CpuLevelName(level);
+                benchmark::RegisterBenchmark(name.c_str(), [c, level, stroke](benchmark::State& state) {
+                    if (c.wide)
+                        RunLevel<TBpp64>(
+                            state, detail::Cover8Levels(detail::TCover64(c.kernel)), level, c.layer, stroke);
+                    else
+                        RunLevel<TBpp32>(
+                            state, detail::Cover8Levels(detail::TCover32(c.kernel)), level, c.layer, stroke);
+                });
+            }
+    }
+    return true;
+}();
+
+#if MH_PEER_PIXMAN
+// The peer: a solid colour OVER the row through the coverage as an a8 mask.
+void BM_Pixman_OverSolidA8To8888(benchmark::State& state)
+{
+    const bool stroke = state.range(0) != 0;
+    auto cov = stroke ? StrokeCoverage() : DabCoverage();
+    const auto base = Layer<TBpp32>(TLayer::Translucent);
+    auto row = base;
+    const pixman_color_t colour{0x3030u * 200 / 255, 0x6060u * 200 / 255, 0xC0C0u * 200 / 255, 0xFFFFu * 200 / 255};
+    pixman_image_t* solid = pixman_image_create_solid_fill(&colour);
+    pixman_image_t* mask = pixman_image_create_bits(PIXMAN_a8, kRow, 1, reinterpret_cast<uint32_t*>(cov.data()), kRow);
+    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kRow, 1,
+                                                   reinterpret_cast<uint32_t*>(row.data()), kRow * 4);
+    for (auto _ : state) {
+        std::copy(base.begin(), base.end(), row.begin());
+        pixman_image_composite32(PIXMAN_OP_OVER, solid, mask, dst, 0, 0, 0, 0, 0, 0, kRow, 1);
+        benchmark::DoNotOptimize(row.data());
+        benchmark::ClobberMemory();
+    }
+    pixman_image_unref(dst);
+    pixman_image_unref(mask);
+    pixman_image_unref(solid);
+    state.SetItemsProcessed(int64_t(state.iterations()) * kRow);
+    state.SetLabel("pixman OVER solid through a8 onto a8r8g8b8");
+}
+BENCHMARK(BM_Pixman_OverSolidA8To8888)->ArgName("stroke")->Arg(0)->Arg(1);
+#endif
 
 } // namespace

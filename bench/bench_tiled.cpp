@@ -1,7 +1,8 @@
 // Gathering and scattering whole 4096-pixel rows of a 32-bit tiled image through a
 // line buffer, reported as pixels per second (one pixel = one push and one pop).
-// Over absent tiles a push is a fill and a pop only tests the row; over present
-// tiles both are block copies; a memcpy of the same row there and back is the yardstick.
+// Over absent tiles a push is a fill and a pop only tests the row (tiles of colour 0
+// and of another flat colour, 32- and 64-bit); over present tiles both are block
+// copies; a memcpy of the same row there and back is the yardstick.
 #include "zelk/core/image_tile.h"
 
 #include <benchmark/benchmark.h>
@@ -15,10 +16,12 @@ constexpr int kWidth = 4096;
 constexpr int kHeight = zelk::IMAGE_TILE_SIZE;
 
 using Tiled32 = zelk::CImageTile<zelk::CImage32, zelk::IMAGE_TILE_SIZE>;
+using Tiled64 = zelk::CImageTile<zelk::CImage64, zelk::IMAGE_TILE_SIZE>;
 
-void RunRows(benchmark::State& state, Tiled32& img)
+template <class Tiled>
+void RunRows(benchmark::State& state, Tiled& img)
 {
-    zelk::TBpp32* line = img.CacheMT(0, 0);
+    auto* line = img.CacheMT(0, 0);
     int y = 0;
     for (auto _ : state) {
         img.CachePush(line, 0, y, kWidth);
@@ -37,6 +40,19 @@ void BM_PushPopAbsentTiles(benchmark::State& state)
     RunRows(state, img);
 }
 
+// Absent tiles of a flat colour other than 0 (a paper-white layer): the push stores
+// the colour pixel by pixel.
+template <class Tiled>
+void BM_PushPopFlatTiles(benchmark::State& state)
+{
+    Tiled img;
+    img.Resize(kWidth, kHeight);
+    typename Tiled::PixelType white;
+    std::memset(&white, 0xFF, sizeof white);
+    img.Fill(white);
+    RunRows(state, img);
+}
+
 void BM_PushPopPresentTiles(benchmark::State& state)
 {
     Tiled32 img;
@@ -46,20 +62,25 @@ void BM_PushPopPresentTiles(benchmark::State& state)
     RunRows(state, img);
 }
 
+template <class Pixel>
 void BM_MemcpyRowThereAndBack(benchmark::State& state)
 {
-    std::vector<zelk::TBpp32> row(kWidth), line(kWidth);
+    std::vector<Pixel> row(kWidth), line(kWidth);
     for (auto _ : state) {
-        std::memcpy(line.data(), row.data(), kWidth * sizeof(zelk::TBpp32));
+        std::memcpy(line.data(), row.data(), kWidth * sizeof(Pixel));
         benchmark::DoNotOptimize(line.data());
-        std::memcpy(row.data(), line.data(), kWidth * sizeof(zelk::TBpp32));
+        std::memcpy(row.data(), line.data(), kWidth * sizeof(Pixel));
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kWidth);
+    state.SetBytesProcessed(int64_t(state.iterations()) * kWidth * int64_t(2 * sizeof(Pixel)));
 }
 
 BENCHMARK(BM_PushPopAbsentTiles);
+BENCHMARK_TEMPLATE(BM_PushPopFlatTiles, Tiled32)->Name("BM_PushPopFlatTiles/32");
+BENCHMARK_TEMPLATE(BM_PushPopFlatTiles, Tiled64)->Name("BM_PushPopFlatTiles/64");
 BENCHMARK(BM_PushPopPresentTiles);
-BENCHMARK(BM_MemcpyRowThereAndBack);
+BENCHMARK_TEMPLATE(BM_MemcpyRowThereAndBack, zelk::TBpp32)->Name("BM_MemcpyRowThereAndBack/32");
+BENCHMARK_TEMPLATE(BM_MemcpyRowThereAndBack, zelk::TBpp64)->Name("BM_MemcpyRowThereAndBack/64");
 
 } // namespace

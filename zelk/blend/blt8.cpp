@@ -4,11 +4,14 @@
 
 #include "zelk/blend/blt32.h"
 #include "zelk/blend/blt64.h"
+#include "zelk/blend/blt8_vec.h"
+#include "zelk/blend/blt8_vec_pick.h"
 #include "zelk/blend/blt_family.h"
 #include "zelk/blend/coverage_steps.h"
 #include "zelk/blend/pixel_blend.h"
 #include "zelk/blend/pixel_set_inline.h"
 
+#include <iterator>
 #include <type_traits>
 
 namespace zelk {
@@ -20,6 +23,9 @@ using detail::EraseLine;
 using detail::MixColour;
 using detail::NCoverageWeight;
 using detail::NNoStep;
+using detail::NThen;
+using detail::TCover32;
+using detail::TCover64;
 using detail::TErase;
 using detail::WithTexture;
 using detail::WithTextureAirBrush;
@@ -211,22 +217,120 @@ void Above64(const CBltInfo<TBpp64>& info, TBpp64* dst, const TBpp8* src, int n,
     }
 }
 
+// --- Plain records: the vector heads, chosen once, then the scalar loop ---
+
+// Whether a coverage step leaves the coverage alone (no texture, no airbrush).
+template <typename Step>
+constexpr bool kPlainStep =
+    std::is_same<Step, NNoStep>::value || std::is_same<Step, NThen<NNoStep, NNoStep>>::value;
+
+template <typename D>
+using Kernel = BltFunc<D, TBpp8>;
+template <typename D>
+using Line = void (*)(const CBltInfo<D>& info, D* dst, const TBpp8* src, int n);
+
+void PlainNormal32(const CBltInfo<TBpp32>& info, TBpp32* dst, const TBpp8* src, int n)
+{
+    Normal32<false>(info, dst, src, n, NNoStep{}, {});
+}
+void PlainNormalDA32(const CBltInfo<TBpp32>& info, TBpp32* dst, const TBpp8* src, int n)
+{
+    NormalDA32<false>(info, dst, src, n, NNoStep{}, {});
+}
+void PlainCopy32(const CBltInfo<TBpp32>& info, TBpp32* dst, const TBpp8* src, int n)
+{
+    TBpp32 c = info.color;
+    for (int i = 0; i < n; ++i) {
+        c.a = src[i].v;
+        dst[i] = c;
+    }
+}
+template <TErase Mode>
+void PlainErase32(const CBltInfo<TBpp32>& info, TBpp32* dst, const TBpp8* src, int n)
+{
+    EraseLine<TBpp32, Mode, false>(info, dst, src, n, NCoverageWeight{}, NNoStep{});
+}
+void PlainNormal64(const CBltInfo<TBpp64>& info, TBpp64* dst, const TBpp8* src, int n)
+{
+    Normal64<false>(info, dst, src, n, {});
+}
+void PlainNormalDA64(const CBltInfo<TBpp64>& info, TBpp64* dst, const TBpp8* src, int n)
+{
+    NormalDA64(info, dst, src, n, NNoStep{});
+}
+
+template <typename D>
+int NoHead(const CBltInfo<D>&, D*, const TBpp8*, int)
+{
+    return 0;
+}
+
+template <typename D, detail::TCoverHead<D> Head, Line<D> Rest>
+void Headed(const CBltInfo<D>* info, D* dst, const TBpp8* src, int n)
+{
+    const int done = Head(*info, dst, src, n);
+    Rest(*info, dst + done, src + done, n - done);
+}
+
+template <typename D, Line<D> Rest, detail::TCoverHead<D> Sse41, detail::TCoverHead<D> Avx2>
+constexpr NCpuChoice<Kernel<D>> Levels()
+{
+    return {{&Headed<D, &NoHead<D>, Rest>, &Headed<D, Sse41, Rest>, &Headed<D, Avx2, Rest>}};
+}
+
+#define ZELK_COVER8_LEVELS(D, Rest, Name) Levels<D, &Rest, &detail::Name##Sse41, &detail::Name##Avx2>()
+
+// In the order of TCover32 and TCover64.
+constexpr NCpuChoice<Kernel<TBpp32>> kLevels32[] = {
+    ZELK_COVER8_LEVELS(TBpp32, PlainNormal32, Cover8Normal32),
+    ZELK_COVER8_LEVELS(TBpp32, PlainNormalDA32, Cover8NormalDA32),
+    ZELK_COVER8_LEVELS(TBpp32, PlainCopy32, Cover8Copy32),
+    ZELK_COVER8_LEVELS(TBpp32, PlainErase32<TErase::Subtract>, Cover8SubAlpha32),
+    ZELK_COVER8_LEVELS(TBpp32, PlainErase32<TErase::Multiply>, Cover8SubAlpha2_32),
+};
+constexpr NCpuChoice<Kernel<TBpp64>> kLevels64[] = {
+    ZELK_COVER8_LEVELS(TBpp64, PlainNormal64, Cover8Normal64),
+    ZELK_COVER8_LEVELS(TBpp64, PlainNormalDA64, Cover8NormalDA64),
+};
+
+#undef ZELK_COVER8_LEVELS
+
+static_assert(std::size(kLevels32) == size_t(TCover32::Count), "one entry per kernel");
+static_assert(std::size(kLevels64) == size_t(TCover64::Count), "one entry per kernel");
+
+Kernel<TBpp32> Picked(TCover32 k)
+{
+    static const detail::NPickedKernels<Kernel<TBpp32>, std::size(kLevels32)> picked(kLevels32);
+    return picked[size_t(k)];
+}
+
+Kernel<TBpp64> Picked(TCover64 k)
+{
+    static const detail::NPickedKernels<Kernel<TBpp64>, std::size(kLevels64)> picked(kLevels64);
+    return picked[size_t(k)];
+}
+
 } // namespace
+
+const NCpuChoice<Kernel<TBpp32>>& detail::Cover8Levels(TCover32 kernel) { return kLevels32[int(kernel)]; }
+const NCpuChoice<Kernel<TBpp64>>& detail::Cover8Levels(TCover64 kernel) { return kLevels64[int(kernel)]; }
 
 // ===== 64-bit destinations =====
 
 void CBlt8::Normal(const Info64* info, TBpp64* dst, const TBpp8* src, int n)
 {
     if (n <= 0) return;
-    WithGamma<TBpp64>(info->gamma != 0, [&](const NGamma<TBpp64>& g, auto gamma) {
-        Normal64<decltype(gamma)::value>(*info, dst, src, n, g);
-    });
+    if (!info->gamma) return Picked(TCover64::Normal)(info, dst, src, n);
+    Normal64<true>(*info, dst, src, n, NGamma<TBpp64>::Fetch());
 }
 
 void CBlt8::NormalDA(const Info64* info, TBpp64* dst, const TBpp8* src, int n)
 {
     if (n <= 0) return;
-    WithTextureAirBrush(*info, [&](auto step) { NormalDA64(*info, dst, src, n, step); });
+    WithTextureAirBrush(*info, [&](auto step) {
+        if constexpr (kPlainStep<decltype(step)>) return Picked(TCover64::NormalDA)(info, dst, src, n);
+        NormalDA64(*info, dst, src, n, step);
+    });
 }
 
 namespace {
@@ -292,17 +396,15 @@ void CBlt8::Above(const Info64* info, TBpp64* dst, const TBpp8* src, int n)
 
 void CBlt8::Copy(const Info32* info, TBpp32* dst, const TBpp8* src, int n)
 {
-    TBpp32 c = info->color;
-    for (int i = 0; i < n; ++i) {
-        c.a = src[i].v;
-        dst[i] = c;
-    }
+    if (n > 0) Picked(TCover32::Copy)(info, dst, src, n);
 }
 
 void CBlt8::Normal(const Info32* info, TBpp32* dst, const TBpp8* src, int n)
 {
     if (n <= 0) return;
     WithTexture(*info, [&](auto step) {
+        if constexpr (kPlainStep<decltype(step)>)
+            if (info->OpacityGamma() < 256) return Picked(TCover32::Normal)(info, dst, src, n);
         WithGamma<TBpp32>(info->OpacityGamma() >= 256, [&](const NGamma<TBpp32>& g, auto gamma) {
             Normal32<decltype(gamma)::value>(*info, dst, src, n, step, g);
         });
@@ -313,6 +415,8 @@ void CBlt8::NormalDA(const Info32* info, TBpp32* dst, const TBpp8* src, int n)
 {
     if (n <= 0) return;
     WithTexture(*info, [&](auto step) {
+        if constexpr (kPlainStep<decltype(step)>)
+            if (info->OpacityGamma() < 256) return Picked(TCover32::NormalDA)(info, dst, src, n);
         WithGamma<TBpp32>(info->OpacityGamma() >= 256, [&](const NGamma<TBpp32>& g, auto gamma) {
             NormalDA32<decltype(gamma)::value>(*info, dst, src, n, step, g);
         });
@@ -323,6 +427,7 @@ void CBlt8::SubAlpha(const Info32* info, TBpp32* dst, const TBpp8* src, int n)
 {
     if (n <= 0) return;
     WithTexture(*info, [&](auto step) {
+        if constexpr (kPlainStep<decltype(step)>) return Picked(TCover32::SubAlpha)(info, dst, src, n);
         EraseLine<TBpp32, TErase::Subtract, false>(*info, dst, src, n, NCoverageWeight{}, step);
     });
 }
@@ -335,7 +440,7 @@ void CBlt8::SubAlpha_I(const Info32* info, TBpp32* dst, const TBpp8* src, int n)
 
 void CBlt8::SubAlpha2(const Info32* info, TBpp32* dst, const TBpp8* src, int n)
 {
-    EraseLine<TBpp32, TErase::Multiply, false>(*info, dst, src, n, NCoverageWeight{}, NNoStep{});
+    if (n > 0) Picked(TCover32::SubAlpha2)(info, dst, src, n);
 }
 
 void CBlt8::Normal_I(const Info32* info, TBpp32* dst, const TBpp8* src, int n)

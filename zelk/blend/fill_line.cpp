@@ -1,13 +1,17 @@
 #include "zelk/blend/fill_line.h"
 
+#include "zelk/blend/blt8_vec_pick.h"
+#include "zelk/blend/fill_line_vec.h"
 #include "zelk/blend/pixel_blend.h"
 #include "zelk/blend/pixel_mix.h"
 #include "zelk/core/libzelk_bit.h"
+#include "zelk/core/tile_line.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 namespace zelk {
 
@@ -50,11 +54,18 @@ inline void MixChannel(D* p, uint32_t c, uint32_t w)
         p->v = typename Ch::TValue(Ch::Div(w * c + (Ch::kFull - w) * p->v));
 }
 
+// The tile rows' own store of one colour, in pieces that keep its byte count an int.
 template <typename D>
 void CopyRun(const CBltInfo<D>* info, D* line, int x, int count)
 {
     if (!ClipRun(x, count)) return;
-    std::fill_n(line + x, count, info->color);
+    constexpr int kPiece = 1 << 20;
+    for (D* p = line + x; count > 0;) {
+        const int k = std::min(count, kPiece);
+        FillTileLine(reinterpret_cast<unsigned char*>(p), k * int(sizeof(D)), info->color);
+        p += k;
+        count -= k;
+    }
 }
 
 template <typename D>
@@ -125,6 +136,46 @@ void NormalDARun32(const CBltInfo<TBpp32>* info, TBpp32* line, int x, int count)
         return;
     }
     SplitRun32<PixelSet, PixelSetDA>(info, line, x, count);
+}
+
+// --- The vector heads, chosen once, then the scalar loop ---
+
+template <typename D, detail::TFillHead<D> Head, FillFunc<D> Rest>
+void HeadedRun(const CBltInfo<D>* info, D* line, int x, int count)
+{
+    if (!ClipRun(x, count)) return;
+    const int done = Head(*info, line + x, count);
+    Rest(info, line, x + done, count - done);
+}
+
+template <typename D, FillFunc<D> Rest, detail::TFillHead<D> Sse41, detail::TFillHead<D> Avx2>
+constexpr NCpuChoice<FillFunc<D>> Levels()
+{
+    return {{Rest, &HeadedRun<D, Sse41, Rest>, &HeadedRun<D, Avx2, Rest>}};
+}
+
+// In the order of TFill.
+constexpr NCpuChoice<FillFunc<TBpp32>> kLevels32[] = {
+    Levels<TBpp32, &FormulaRun<TBpp32, PixelSet>, &detail::FillNormal32Sse41, &detail::FillNormal32Avx2>(),
+    Levels<TBpp32, &NormalDARun32, &detail::FillNormalDA32Sse41, &detail::FillNormalDA32Avx2>(),
+};
+constexpr NCpuChoice<FillFunc<TBpp64>> kLevels64[] = {
+    Levels<TBpp64, &FormulaRun<TBpp64, PixelSet>, &detail::FillNormal64Sse41, &detail::FillNormal64Avx2>(),
+    Levels<TBpp64, &FormulaRun<TBpp64, PixelSetDA>, &detail::FillNormalDA64Sse41, &detail::FillNormalDA64Avx2>(),
+};
+static_assert(std::size(kLevels32) == size_t(detail::TFill::Count), "one entry per fill");
+static_assert(std::size(kLevels64) == size_t(detail::TFill::Count), "one entry per fill");
+
+FillFunc<TBpp32> Picked32(detail::TFill k)
+{
+    static const detail::NPickedKernels<FillFunc<TBpp32>, std::size(kLevels32)> picked(kLevels32);
+    return picked[size_t(k)];
+}
+
+FillFunc<TBpp64> Picked64(detail::TFill k)
+{
+    static const detail::NPickedKernels<FillFunc<TBpp64>, std::size(kLevels64)> picked(kLevels64);
+    return picked[size_t(k)];
 }
 
 template <typename D>
@@ -203,6 +254,9 @@ unsigned char* Bits(TBpp1* line) { return reinterpret_cast<unsigned char*>(line)
 
 } // namespace
 
+const NCpuChoice<FillFunc<TBpp32>>& detail::FillLevels32(TFill kernel) { return kLevels32[int(kernel)]; }
+const NCpuChoice<FillFunc<TBpp64>>& detail::FillLevels64(TFill kernel) { return kLevels64[int(kernel)]; }
+
 // --- Kernels ---
 
 void CFill8::Copy(const CBltInfo<TBpp8>* info, TBpp8* line, int x, int count) { CopyRun(info, line, x, count); }
@@ -228,8 +282,8 @@ FillFunc<TBpp16> CFill16::GetFunc(const CBltInfo<TBpp16>* info)
 }
 
 void CFill32::Copy(const CBltInfo<TBpp32>* info, TBpp32* line, int x, int count) { CopyRun(info, line, x, count); }
-void CFill32::Normal(const CBltInfo<TBpp32>* info, TBpp32* line, int x, int count) { FormulaRun<TBpp32, PixelSet>(info, line, x, count); }
-void CFill32::NormalDA(const CBltInfo<TBpp32>* info, TBpp32* line, int x, int count) { NormalDARun32(info, line, x, count); }
+void CFill32::Normal(const CBltInfo<TBpp32>* info, TBpp32* line, int x, int count) { Picked32(detail::TFill::Normal)(info, line, x, count); }
+void CFill32::NormalDA(const CBltInfo<TBpp32>* info, TBpp32* line, int x, int count) { Picked32(detail::TFill::NormalDA)(info, line, x, count); }
 void CFill32::AddDA(const CBltInfo<TBpp32>* info, TBpp32* line, int x, int count) { SplitRun32<PixelSetAdd, PixelSetAddDA>(info, line, x, count); }
 void CFill32::SubDA(const CBltInfo<TBpp32>* info, TBpp32* line, int x, int count) { SplitRun32<PixelSetSub, PixelSetSubDA>(info, line, x, count); }
 void CFill32::MulDA(const CBltInfo<TBpp32>* info, TBpp32* line, int x, int count) { SplitRun32<PixelSetMul, PixelSetMulDA>(info, line, x, count); }
@@ -248,8 +302,8 @@ FillFunc<TBpp32> CFill32::GetFunc(const CBltInfo<TBpp32>* info)
 }
 
 void CFill64::Copy(const CBltInfo<TBpp64>* info, TBpp64* line, int x, int count) { CopyRun(info, line, x, count); }
-void CFill64::Normal(const CBltInfo<TBpp64>* info, TBpp64* line, int x, int count) { FormulaRun<TBpp64, PixelSet>(info, line, x, count); }
-void CFill64::NormalDA(const CBltInfo<TBpp64>* info, TBpp64* line, int x, int count) { FormulaRun<TBpp64, PixelSetDA>(info, line, x, count); }
+void CFill64::Normal(const CBltInfo<TBpp64>* info, TBpp64* line, int x, int count) { Picked64(detail::TFill::Normal)(info, line, x, count); }
+void CFill64::NormalDA(const CBltInfo<TBpp64>* info, TBpp64* line, int x, int count) { Picked64(detail::TFill::NormalDA)(info, line, x, count); }
 
 FillFunc<TBpp64> CFill64::GetFunc(const CBltInfo<TBpp64>* info)
 {

@@ -19,9 +19,16 @@ void FillWholePixels(unsigned char* data, int bytes, T color)
         std::memset(data, 0, size_t(bytes));
         return;
     }
-    // The block need not be aligned to the pixel size.
-    const int n = bytes / int(sizeof(T));
-    for (int i = 0; i < n; ++i) std::memcpy(data + size_t(i) * sizeof(T), &color, sizeof(T));
+    // The block need not be aligned to the pixel size. Whole 32-byte runs of the
+    // colour are stored at once (register stores on every x86-64), the rest pixel by
+    // pixel.
+    constexpr size_t kRun = 32;
+    unsigned char run[kRun];
+    for (size_t k = 0; k < kRun; k += sizeof(T)) std::memcpy(run + k, &color, sizeof(T));
+    const size_t whole = size_t(bytes) / sizeof(T) * sizeof(T);
+    size_t i = 0;
+    for (; i + kRun <= whole; i += kRun) std::memcpy(data + i, run, kRun);
+    for (; i < whole; i += sizeof(T)) std::memcpy(data + i, &color, sizeof(T));
 }
 
 } // namespace
