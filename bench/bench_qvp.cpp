@@ -1,8 +1,10 @@
 // Saving and opening a 4096 x 4096 document of ten 32-bit layers in the native package:
 // the full save, the fast save after one layer was edited (the other nine copied from
-// the previous file), and the open. Files go to a temporary folder; reported as
-// milliseconds per operation and megabytes written.
+// the previous file), and the open; beside them libpng decoding the same ten layers'
+// pixels from PNGs in memory. Files go to a temporary folder; reported as pixels of
+// the document per second, milliseconds per operation and megabytes written.
 #include "bench_art.h"
+#include "bench_png_peer.h"
 
 #include "_vazav/document/document_engine.h"
 #include "_vazav/qvp/file_qvp.h"
@@ -16,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -48,6 +51,7 @@ NBenchDocument& Document()
 void Report(benchmark::State& state, const std::wstring& path)
 {
     state.counters["MB"] = double(zelk::GetFileSize(path)) / (1 << 20);
+    state.SetItemsProcessed(int64_t(state.iterations()) * kLayers * kSide * kSide);
 }
 
 void BM_SaveFull(benchmark::State& state)
@@ -88,8 +92,41 @@ void BM_Open(benchmark::State& state)
     Report(state, doc.path);
 }
 
+#if MH_PEER_PNG
+// The same layers' pixels as PNGs, encoded once.
+const std::vector<zelk::bench::PngBytes>& Pngs()
+{
+    static const std::vector<zelk::bench::PngBytes> pngs = [] {
+        NBenchDocument& doc = Document();
+        std::vector<zelk::bench::PngBytes> out;
+        for (int i = 0; i < doc.engine->LayerNum(); ++i)
+            if (doc.engine->LayerAt(i)->Is32Bpp() && doc.engine->LayerAt(i)->Img32().AllocatedTiles() > 0)
+                out.push_back(zelk::bench::EncodePng(doc.engine->LayerAt(i)->Img32()));
+        return out;
+    }();
+    return pngs;
+}
+
+void BM_DecodeLayers_libpng(benchmark::State& state)
+{
+    const std::vector<zelk::bench::PngBytes>& pngs = Pngs();
+    if (pngs.size() != size_t(kLayers)) state.SkipWithError("not every layer was encoded");
+    std::vector<unsigned char> pixels;
+    for (auto _ : state) {
+        for (const zelk::bench::PngBytes& png : pngs)
+            if (!zelk::bench::DecodePng(png, pixels)) state.SkipWithError("libpng decode failed");
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kLayers * kSide * kSide);
+    state.SetLabel("libpng");
+}
+#endif
+
 } // namespace
 
 BENCHMARK(BM_SaveFull)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveFastOneLayerEdited)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond)->UseRealTime();
+#if MH_PEER_PNG
+BENCHMARK(BM_DecodeLayers_libpng)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif

@@ -1,7 +1,9 @@
 // Packing and unpacking the pixels of a 4096 x 4096 32-bit layer in the native format's
-// tile pack, on the worker pool and on one thread, with zlib and with snappy; reported
-// as pixels per second. Packs go to /dev/null so that the disk does not take part.
+// tile pack, on the worker pool and on one thread, with zlib and with snappy, and
+// libpng decoding the same pixels from a PNG in memory; reported as pixels per second.
+// Packs go to /dev/null so that the disk does not take part.
 #include "bench_art.h"
+#include "bench_png_peer.h"
 
 #include "_vazav/qvp/qvp_tile_pack.h"
 #include "zelk/core/file.h"
@@ -70,28 +72,50 @@ std::vector<unsigned char> PackBytes(bool zlib)
     return bytes;
 }
 
-// The reader decodes on the calling thread; its speed per compressor is what counts.
+// parallel 0: the single-thread reader; 1: the reader the document open uses.
 void BM_Unpack(benchmark::State& state)
 {
-    const bool zlib = state.range(0) != 0;
+    const bool parallel = state.range(0) != 0;
+    const bool zlib = state.range(1) != 0;
     const std::vector<unsigned char> bytes = PackBytes(zlib);
+    Configure(true);
     Tiled32 image;
     for (auto _ : state) {
         image.Resize(kSide, kSide);
-        benchmark::DoNotOptimize(zelk::ExtractPackedTile2_Old(image, bytes.data(), int(bytes.size())));
+        const int n = int(bytes.size());
+        benchmark::DoNotOptimize(parallel ? zelk::ExtractPackedTile2_MT(image, bytes.data(), n)
+                                          : zelk::ExtractPackedTile2_Old(image, bytes.data(), n));
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kSide * kSide);
     state.counters["pack_bytes"] = double(bytes.size());
 }
 
+#if MH_PEER_PNG
+void BM_Decode_libpng(benchmark::State& state)
+{
+    const zelk::bench::PngBytes png = zelk::bench::EncodePng(Layer());
+    std::vector<unsigned char> pixels;
+    for (auto _ : state)
+        if (!zelk::bench::DecodePng(png, pixels)) state.SkipWithError("libpng decode failed");
+    state.SetItemsProcessed(int64_t(state.iterations()) * kSide * kSide);
+    state.counters["png_bytes"] = double(png.size());
+    state.SetLabel("libpng");
+}
+#endif
+
 } // namespace
 
-BENCHMARK(BM_Pack)
-    ->ArgNames({"parallel", "zlib"})
-    ->Args({0, 1})
-    ->Args({1, 1})
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_Unpack)->ArgNames({"zlib"})->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+namespace {
+// One thread and the pool, each with zlib and with snappy.
+void BothWays(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"parallel", "zlib"})->Args({0, 1})->Args({1, 1})->Args({0, 0})->Args({1, 0});
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+} // namespace
+
+BENCHMARK(BM_Pack)->Apply(BothWays);
+BENCHMARK(BM_Unpack)->Apply(BothWays);
+#if MH_PEER_PNG
+BENCHMARK(BM_Decode_libpng)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif

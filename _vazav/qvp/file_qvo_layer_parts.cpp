@@ -72,7 +72,7 @@ bool AddRowStreamChunk(CPackerEncode& packer, const std::string& name, T& image,
 template <class T>
 bool DecodeChunk(T& image, int binType, const unsigned char* data, int length)
 {
-    if (binType == kBinTypeTiles) return ExtractPackedTile2_Old(image, data, length);
+    if (binType == kBinTypeTiles) return ExtractPackedTile2_MT(image, data, length);
     return ExtractPackedTile_Old(image, data, length);
 }
 

@@ -53,6 +53,12 @@ struct NPack {
                 std::memcpy(out + i, &c, sizeof(Pixel));
         }
     }
+    // The tile's rows as one block, when it keeps them so; else null.
+    template <class Pointer>
+    static auto Block(Pointer t) -> decltype(Rows::Row(t, 0))
+    {
+        return t->ConsecutiveMemory() && t->RowBytes() == ROW_BYTES ? Rows::Row(t, 0) : nullptr;
+    }
     // The tile's bytes, rows top to bottom: in place when the tile keeps them as one
     // block, else gathered or expanded into work.
     static const uint8_t* Bytes(const T& image, int col, int row, uint8_t* work)
@@ -62,7 +68,7 @@ struct NPack {
             FillFlat(image.TileColor(col, row), work);
             return work;
         }
-        if (t->ConsecutiveMemory() && t->RowBytes() == ROW_BYTES) return Rows::Row(t, 0);
+        if (const uint8_t* block = Block(t)) return block;
         for (int y = 0; y < T::TILE; ++y)
             std::memcpy(work + size_t(y) * ROW_BYTES, Rows::Row(t, y), ROW_BYTES);
         return work;
@@ -132,32 +138,215 @@ int64_t CountNonEmpty(const T& image)
     return n;
 }
 
-// Decodes one record's data into its tile. False ends the read: a stream that
-// inflates past the tile, or a snappy block stating another size. A corrupt stream
-// leaves the tile as allocated.
+// One record of a tile pack as the layout walk found it: a cell of the grid and its
+// data, lying wholly inside the pack.
+struct NRecordRef {
+    int col = 0;
+    int row = 0;
+    uint32_t method = 0;
+    const unsigned char* data = nullptr;
+    int size = 0;
+};
+
+// Whole: every announced record is listed. Broken: the pack is damaged after the
+// listed records, which a reader still applies before it answers false.
+enum class TLayout { Whole, Broken };
+
+// The records of a pack in stored order, each checked against what is left of the
+// pack and against the image's grid.
 template <class T>
-bool DecodeTile(typename NPack<T>::Tile* tile, uint32_t method, const unsigned char* src, int size,
-                uint8_t* work)
+TLayout ListRecords(const T& image, const unsigned char* data, int length,
+                    std::vector<NRecordRef>* records)
+{
+    records->clear();
+    if (length == 0) return TLayout::Whole;
+    if (length < 0 || !data) return TLayout::Broken;
+    if (length >= 4 && Word(data) == 0) return TLayout::Whole;
+    if (length < 8) return TLayout::Broken;
+    const uint32_t count = Word(data);
+    // Tiles of another size would not map onto the grid one to one.
+    if (Word(data + 4) != uint32_t(kTilePackTileSize)) return TLayout::Broken;
+    // A stated count reserves no more records than the bytes can hold.
+    records->reserve(size_t(std::min<int64_t>(count, (int64_t(length) - 8) / kRecordHeadBytes)));
+    int64_t pos = 8;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (length - pos < kRecordHeadBytes) return TLayout::Broken;
+        const unsigned char* head = data + pos;
+        NRecordRef r;
+        r.col = int32_t(Word(head));
+        r.row = int32_t(Word(head + 4));
+        r.method = Word(head + 8);
+        const uint32_t size = Word(head + 12);
+        pos += kRecordHeadBytes;
+        if (int64_t(size) > length - pos) return TLayout::Broken;
+        if (unsigned(r.col) >= unsigned(image.TileCols()) || unsigned(r.row) >= unsigned(image.TileRows()))
+            return TLayout::Broken;
+        r.data = data + pos;
+        r.size = int(size);
+        records->push_back(r);
+        // The padding after the last record need not be there.
+        if (i + 1 == count) return TLayout::Whole;
+        pos += (int64_t(size) + 3) / 4 * 4;
+        if (pos > length) return TLayout::Broken;
+    }
+    return TLayout::Whole;
+}
+
+// Inflates one record's data into out, room for a whole tile; *valid gets how many
+// leading bytes of out belong to the tile, 0 when the data is unusable and the tile
+// keeps what it held. False ends the read: a stream that inflates past the tile, or
+// a snappy block stating another size.
+template <class T>
+bool DecodeRecord(const NRecordRef& r, uint8_t* out, int* valid)
 {
     using P = NPack<T>;
-    if (method == kMethodZlib) {
+    *valid = 0;
+    if (r.method == kMethodZlib) {
         int n = 0;
-        if (ZlibDecode(src, size, work, &n, P::TILE_BYTES)) {
-            P::Scatter(work, n, tile);
+        if (ZlibDecode(r.data, r.size, out, &n, P::TILE_BYTES)) {
+            *valid = n;
             return true;
         }
         return n <= P::TILE_BYTES;
     }
-    if (method == kMethodSnappy) {
-        const char* s = reinterpret_cast<const char*>(src);
+    if (r.method == kMethodSnappy) {
+        const char* s = reinterpret_cast<const char*>(r.data);
         size_t length = 0;
-        if (!snappy::GetUncompressedLength(s, size_t(size), &length)) return true;
+        if (!snappy::GetUncompressedLength(s, size_t(r.size), &length)) return true;
         if (length != size_t(P::TILE_BYTES)) return false;
-        if (snappy::RawUncompress(s, size_t(size), reinterpret_cast<char*>(work)))
-            P::Scatter(work, P::TILE_BYTES, tile);
+        if (snappy::RawUncompress(s, size_t(r.size), reinterpret_cast<char*>(out))) *valid = P::TILE_BYTES;
         return true;
     }
     return true;
+}
+
+// One record decoded apart from the image, as the serial reader would leave its cell.
+template <class T>
+struct NDecodedTile {
+    // Null with made set: the cell becomes flat in colour.
+    std::unique_ptr<typename T::ImageType> tile;
+    typename T::PixelType colour{};
+    // False when memory for the tile ran out.
+    bool made = false;
+    // DecodeRecord's answer.
+    bool decoded = false;
+};
+
+// The record's tile built from nothing: the data straight into the tile's block, and
+// where it falls short, the rest as the cell holds it now. work holds one tile.
+template <class T>
+NDecodedTile<T> DecodeApart(const T& image, const NRecordRef& r, uint8_t* work)
+{
+    using P = NPack<T>;
+    NDecodedTile<T> d;
+    d.tile.reset(new (std::nothrow) typename P::Tile);
+    if (!d.tile || !d.tile->Resize(T::TILE, T::TILE)) {
+        d.tile.reset();
+        return d;
+    }
+    d.made = true;
+    typename P::Tile* t = d.tile.get();
+    uint8_t* block = P::Block(t);
+    uint8_t* out = block ? block : work;
+    int valid = 0;
+    d.decoded = DecodeRecord<T>(r, out, &valid);
+    if (valid < P::TILE_BYTES) {
+        if (out != work && valid > 0) std::memcpy(work, out, size_t(valid));
+        if (const typename P::Tile* held = image.Tile(r.col, r.row)) t->Copy(held);
+        else t->Fill(image.TileColor(r.col, r.row));
+        P::Scatter(work, valid, t);
+    } else if (out == work) {
+        P::Scatter(work, P::TILE_BYTES, t);
+    }
+    if (T::ReduceTile(t, true, &d.colour)) d.tile.reset();
+    return d;
+}
+
+// Whether some cell is named by two records: the second then decodes over what the
+// first left, which only the serial order gives.
+template <class T>
+bool RepeatsACell(const T& image, const std::vector<NRecordRef>& records)
+{
+    std::vector<bool> seen(size_t(image.TileCount()), false);
+    for (const NRecordRef& r : records) {
+        const size_t cell = size_t(r.col) + size_t(r.row) * size_t(image.TileCols());
+        if (seen[cell]) return true;
+        seen[cell] = true;
+    }
+    return false;
+}
+
+// One worker of a parallel read: decodes the records first, first + step, ... into
+// their own slots of the results.
+template <class T>
+class CUnpackThread {
+public:
+    struct Param {
+        const T* image = nullptr;
+        const std::vector<NRecordRef>* records = nullptr;
+        std::vector<NDecodedTile<T>>* results = nullptr;
+        uint8_t* work = nullptr;
+        size_t first = 0;
+        size_t step = 1;
+    };
+    static void Func(void* param)
+    {
+        int thread = 0, threads = 0, id = 0;
+        Param* p = static_cast<Param*>(GetParallelFuncParam(param, thread, threads, id));
+        for (size_t i = p->first; i < p->records->size(); i += p->step)
+            (*p->results)[i] = DecodeApart(*p->image, (*p->records)[i], p->work);
+    }
+};
+
+// The decoded records into the image in stored order, up to and with the first that
+// failed to decode, as the serial reader applies them; later tiles are dropped.
+template <class T>
+bool AttachDecoded(T& image, const std::vector<NRecordRef>& records,
+                   std::vector<NDecodedTile<T>>& results)
+{
+    for (size_t i = 0; i < records.size(); ++i) {
+        NDecodedTile<T>& d = results[i];
+        if (!d.made) return false;
+        if (d.tile) image.SetTile(records[i].col, records[i].row, std::move(d.tile));
+        else image.SetTileColor(records[i].col, records[i].row, d.colour);
+        if (!d.decoded) return false;
+    }
+    return true;
+}
+
+// workers 0: one per worker's share of the listed tiles.
+template <class T>
+bool ExtractOnWorkers(T& image, const unsigned char* data, int length, int workers)
+{
+    using P = NPack<T>;
+    std::vector<NRecordRef> records;
+    const TLayout layout = ListRecords(image, data, length, &records);
+    if (records.empty()) return layout == TLayout::Whole;
+    if (RepeatsACell(image, records)) return ExtractPackedTile2_Old(image, data, length);
+    if (workers <= 0)
+        workers = NMultiThread() ? NProperThread(int(std::min<size_t>(records.size() / P::PER_WORKER,
+                                                                      size_t(kMaxWorkers))))
+                                 : 1;
+    const int w = int(std::min<size_t>(size_t(std::clamp(workers, 1, kMaxWorkers)), records.size()));
+
+    std::unique_ptr<uint8_t[]> work[kMaxWorkers];
+    for (int k = 0; k < w; ++k) {
+        work[k].reset(new (std::nothrow) uint8_t[P::TILE_BYTES]);
+        if (!work[k]) return false;
+    }
+    std::vector<NDecodedTile<T>> results(records.size());
+    std::vector<typename CUnpackThread<T>::Param> params(static_cast<size_t>(w));
+    for (int k = 0; k < w; ++k) {
+        auto& p = params[size_t(k)];
+        p.image = &image;
+        p.records = &records;
+        p.results = &results;
+        p.work = work[k].get();
+        p.first = size_t(k);
+        p.step = size_t(w);
+    }
+    NRun<CUnpackThread<T>>(params, w, nullptr);
+    return AttachDecoded(image, records, results) && layout == TLayout::Whole;
 }
 
 template <class T>
@@ -277,37 +466,33 @@ template <class T>
 bool ExtractPackedTile2_Old(T& image, const unsigned char* data, int length)
 {
     using P = NPack<T>;
-    if (length == 0) return true;
-    if (length < 0 || !data) return false;
-    if (length >= 4 && Word(data) == 0) return true;
-    if (length < 8) return false;
-    const uint32_t count = Word(data);
-    // Tiles of another size would not map onto the grid one to one.
-    if (Word(data + 4) != uint32_t(kTilePackTileSize)) return false;
-
+    std::vector<NRecordRef> records;
+    const TLayout layout = ListRecords(image, data, length, &records);
+    if (records.empty()) return layout == TLayout::Whole;
     std::unique_ptr<uint8_t[]> work(new (std::nothrow) uint8_t[P::TILE_BYTES]);
     if (!work) return false;
-    int64_t pos = 8;
-    for (uint32_t i = 0; i < count; ++i) {
-        if (length - pos < kRecordHeadBytes) return false;
-        const unsigned char* head = data + pos;
-        const int col = int32_t(Word(head));
-        const int row = int32_t(Word(head + 4));
-        const uint32_t method = Word(head + 8);
-        const uint32_t size = Word(head + 12);
-        pos += kRecordHeadBytes;
-        if (int64_t(size) > length - pos) return false;
-        typename P::Tile* tile = image.TileAlloc(col, row);
+    for (const NRecordRef& r : records) {
+        typename P::Tile* tile = image.TileAlloc(r.col, r.row);
         if (!tile) return false;
-        const bool decoded = DecodeTile<T>(tile, method, data + pos, int(size), work.get());
-        image.OptimizeTile(col, row, true);
+        int valid = 0;
+        const bool decoded = DecodeRecord<T>(r, work.get(), &valid);
+        P::Scatter(work.get(), valid, tile);
+        image.OptimizeTile(r.col, r.row, true);
         if (!decoded) return false;
-        // The padding after the last record need not be there.
-        if (i + 1 == count) return true;
-        pos += (int64_t(size) + 3) / 4 * 4;
-        if (pos > length) return false;
     }
-    return true;
+    return layout == TLayout::Whole;
+}
+
+template <class T>
+bool ExtractPackedTile2_Workers(T& image, const unsigned char* data, int length, int workers)
+{
+    return ExtractOnWorkers(image, data, length, std::clamp(workers, 1, kMaxWorkers));
+}
+
+template <class T>
+bool ExtractPackedTile2_MT(T& image, const unsigned char* data, int length)
+{
+    return ExtractOnWorkers(image, data, length, 0);
 }
 
 // ---------------------------------------------------------------------- row stream
@@ -363,6 +548,8 @@ bool ExtractPackedTile_Old(T& image, const unsigned char* data, int length)
     template bool GetPackedTile2_Old(CImageTile<I>&, CFileSeek*, bool);                     \
     template bool GetPackedTile2_Workers(CImageTile<I>&, CFileSeek*, bool, int);            \
     template bool ExtractPackedTile2_Old(CImageTile<I>&, const unsigned char*, int);        \
+    template bool ExtractPackedTile2_Workers(CImageTile<I>&, const unsigned char*, int, int); \
+    template bool ExtractPackedTile2_MT(CImageTile<I>&, const unsigned char*, int);         \
     template bool GetPackedTile_Old(CImageTile<I>&, CBitBuffer*);                           \
     template bool ExtractPackedTile_Old(CImageTile<I>&, const unsigned char*, int);
 MH_TILE_PACK_INSTANCES(CImage1)

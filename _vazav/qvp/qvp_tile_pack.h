@@ -45,9 +45,20 @@ bool GetPackedTile2_Old(T& image, CFileSeek* out, bool zlib);
 // the bytes do not depend on the scheduling.
 template <class T>
 bool GetPackedTile2_Workers(T& image, CFileSeek* out, bool zlib, int workers);
-// Reads a tile pack of length bytes into image, sized to the stored size beforehand.
+// Reads a tile pack of length bytes into image, sized to the stored size beforehand;
+// inflates on several workers when the pack holds more than one worker's share of
+// tiles. The image and the answer are those of the single-thread reader.
+template <class T>
+bool ExtractPackedTile2_MT(T& image, const unsigned char* data, int length);
+// The single-thread reader: each record decoded into its cell in stored order.
 template <class T>
 bool ExtractPackedTile2_Old(T& image, const unsigned char* data, int length);
+// The parallel reader with a given number of workers (1 .. 16): the layout is walked
+// and checked first, the workers inflate the records into tiles of their own, and the
+// tiles then take their cells in stored order, up to the first that failed. A pack
+// naming a cell twice is read by the single-thread reader.
+template <class T>
+bool ExtractPackedTile2_Workers(T& image, const unsigned char* data, int length, int workers);
 
 // Appends the row stream of image to out; a failure to grow shows in out's error flag.
 template <class T>

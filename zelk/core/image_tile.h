@@ -41,6 +41,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -276,6 +277,14 @@ public:
     // colour of alpha 0 recorded as 0); with clean, a tile that stays has its fully
     // transparent pixels zeroed so that a later pass can find it flat.
     void OptimizeTile(int col, int row, bool clean);
+    // OptimizeTile's decision for a tile outside any image: true when its pixels are
+    // all equal, with *c the colour the cell is to take; else the tile stays, cleaned
+    // when clean is set.
+    static bool ReduceTile(T* tile, bool clean, PixelType* c);
+    // The cell takes tile, a TILE x TILE tile made apart from the image (on a worker,
+    // say), in place of the tile it had; its flat colour stays. False, and tile
+    // destroyed, outside the grid or for a tile of another size.
+    bool SetTile(int col, int row, std::unique_ptr<T> tile);
     void Optimize(const NRECT* r);
     // The union of the cells that are present or have a flat colour other than 0,
     // clipped to the image; empty when there is none.
@@ -764,19 +773,32 @@ void CImageTile<T, N>::Crop(const NRECT* r)
 // ====================================================================== flatness
 
 template <class T, int N>
+bool CImageTile<T, N>::ReduceTile(T* tile, bool clean, PixelType* c)
+{
+    if (tile->IsFlat(c)) {
+        T::GetCleanColor(c);
+        return true;
+    }
+    if (clean) tile->CleanColor();
+    return false;
+}
+
+template <class T, int N>
 void CImageTile<T, N>::OptimizeTile(int col, int row, bool clean)
 {
     T* tile = Tile(col, row);
-    if (!tile) return;
     PixelType c;
-    if (tile->IsFlat(&c)) {
-        T::GetCleanColor(&c);
-        const size_t cell = Cell(col, row);
-        DestroyTile(cell);
-        m_colors[cell] = c;
-    } else if (clean) {
-        tile->CleanColor();
-    }
+    if (tile && ReduceTile(tile, clean, &c)) SetTileColor(col, row, c);
+}
+
+template <class T, int N>
+bool CImageTile<T, N>::SetTile(int col, int row, std::unique_ptr<T> tile)
+{
+    if (!InGrid(col, row) || !tile || tile->Width() != N || tile->Height() != N) return false;
+    const size_t cell = Cell(col, row);
+    DestroyTile(cell);
+    m_tiles[cell] = tile.release();
+    return true;
 }
 
 template <class T, int N>

@@ -11,6 +11,10 @@
 
 namespace zelk::test {
 
+// The five tiled image types, for typed tests.
+using TiledTypes = ::testing::Types<CImageTile<CImage1>, CImageTile<CImage8>, CImageTile<CImage16>,
+                                    CImageTile<CImage32>, CImageTile<CImage64>>;
+
 // A distinct pixel for each k; never 0 except the 1-bit one for even k. Colours
 // are opaque so that no clean-up of transparent pixels touches them.
 inline TBpp1 Px(TBpp1*, unsigned k) { return TBpp1{uint8_t(k & 1)}; }

@@ -17,21 +17,6 @@ using namespace zelk::test;
 
 namespace {
 
-// Restores the worker settings a test changes.
-class ThreadSettings {
-public:
-    ThreadSettings() : m_max(g_maxThread.load()), m_multi(g_multiThread.load()) {}
-    ~ThreadSettings()
-    {
-        g_maxThread = m_max;
-        g_multiThread = m_multi;
-    }
-
-private:
-    int m_max;
-    bool m_multi;
-};
-
 template <class T>
 using TWriter = std::function<bool(T&, CFileSeek*, bool)>;
 
@@ -87,41 +72,6 @@ template <class T>
     return ::testing::AssertionSuccess();
 }
 
-Bytes ZlibStream(const Bytes& raw)
-{
-    uLongf n = compressBound(uLong(raw.size()));
-    Bytes out(n);
-    compress2(out.data(), &n, raw.data(), uLong(raw.size()), Z_DEFAULT_COMPRESSION);
-    out.resize(n);
-    return out;
-}
-
-Bytes SnappyBlock(const Bytes& raw)
-{
-    std::string s;
-    snappy::Compress(reinterpret_cast<const char*>(raw.data()), raw.size(), &s);
-    return Bytes(s.begin(), s.end());
-}
-
-// One tile record with its padding.
-void PutRecord(Bytes& pack, uint32_t x, uint32_t y, uint32_t method, const Bytes& data)
-{
-    PutWord(pack, x);
-    PutWord(pack, y);
-    PutWord(pack, method);
-    PutWord(pack, uint32_t(data.size()));
-    pack.insert(pack.end(), data.begin(), data.end());
-    while (pack.size() % 4) pack.push_back(0);
-}
-
-Bytes Head(uint32_t count, uint32_t size = 128)
-{
-    Bytes b;
-    PutWord(b, count);
-    PutWord(b, size);
-    return b;
-}
-
 const TBpp32 kRed = MakeBpp32(0xFFFF0000u);
 
 // The bytes of a 32-bit tile of one colour, as stored.
@@ -134,8 +84,6 @@ Bytes Flat32(TBpp32 c)
 
 template <class T>
 class QvpTilePackTypes : public ::testing::Test {};
-using TiledTypes = ::testing::Types<CImageTile<CImage1>, CImageTile<CImage8>, CImageTile<CImage16>,
-                                    CImageTile<CImage32>, CImageTile<CImage64>>;
 TYPED_TEST_SUITE(QvpTilePackTypes, TiledTypes);
 
 } // namespace

@@ -1,7 +1,8 @@
-// Byte helpers for the native-format pixel tests: packs written through a real file,
-// little-endian words, the tile records of a pack, and independent decompressors.
+// Helpers for the native-format pixel tests: packs written through a real file, little-endian words, the tile records of a pack, packs laid
+// out by hand, and the libraries' own compressors and decompressors.
 #pragma once
 
+#include "tests/zelk/core/thread_settings_test_util.h"
 #include "zelk/core/file.h"
 
 #include <QDir>
@@ -75,6 +76,42 @@ inline std::vector<TileRecord> Records(const Bytes& pack)
         at += 16 + (r.size + 3) / 4 * 4;
     }
     return out;
+}
+
+// raw as a zlib stream and as a raw snappy block, made by the libraries themselves.
+inline Bytes ZlibStream(const Bytes& raw)
+{
+    uLongf n = compressBound(uLong(raw.size()));
+    Bytes out(n);
+    compress2(out.data(), &n, raw.data(), uLong(raw.size()), Z_DEFAULT_COMPRESSION);
+    out.resize(n);
+    return out;
+}
+
+inline Bytes SnappyBlock(const Bytes& raw)
+{
+    std::string s;
+    snappy::Compress(reinterpret_cast<const char*>(raw.data()), raw.size(), &s);
+    return Bytes(s.begin(), s.end());
+}
+
+// One tile record with its padding, and the pack's head.
+inline void PutRecord(Bytes& pack, uint32_t x, uint32_t y, uint32_t method, const Bytes& data)
+{
+    PutWord(pack, x);
+    PutWord(pack, y);
+    PutWord(pack, method);
+    PutWord(pack, uint32_t(data.size()));
+    pack.insert(pack.end(), data.begin(), data.end());
+    while (pack.size() % 4) pack.push_back(0);
+}
+
+inline Bytes Head(uint32_t count, uint32_t size = 128)
+{
+    Bytes b;
+    PutWord(b, count);
+    PutWord(b, size);
+    return b;
 }
 
 // A record's data decompressed by the libraries themselves; empty on failure.

@@ -1,5 +1,6 @@
 #include "zelk/core/mipmap_tile_path.h"
 #include "tests/zelk/core/mipmap_model.h"
+#include "tests/zelk/core/thread_settings_test_util.h"
 #include "tests/zelk/pixel_test_util.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 using namespace zelk;
 using zelk::test::Argb64;
+using zelk::test::ThreadSettings;
 
 namespace {
 
@@ -31,25 +33,6 @@ int PresentTiles(const TImg& img)
         for (int col = 0; col < img.TileCols(); ++col) n += img.Tile(col, row) != nullptr;
     return n;
 }
-
-// Several workers whatever the machine; the settings come back afterwards.
-class ThreadSettings {
-public:
-    ThreadSettings() : m_max(g_maxThread.load()), m_multi(g_multiThread.load())
-    {
-        NSetMaxThread(4);
-        NSetMultiThread(true);
-    }
-    ~ThreadSettings()
-    {
-        g_maxThread = m_max;
-        g_multiThread = m_multi;
-    }
-
-private:
-    int m_max;
-    bool m_multi;
-};
 
 // ---------------------------------------------------------------- one quarter
 
@@ -129,7 +112,7 @@ TYPED_TEST_SUITE(MipmapPaths, RasterPyramids);
 
 TYPED_TEST(MipmapPaths, PerPixelTileAndThreadedPathsGiveTheModelsPixels)
 {
-    ThreadSettings threads;
+    ThreadSettings threads(4);
     struct Run {
         int w, h;
         uint64_t seed;
@@ -187,7 +170,7 @@ TYPED_TEST(MipmapPaths, PerPixelTileAndThreadedPathsGiveTheModelsPixels)
 
 TYPED_TEST(MipmapPaths, FlatSourceTilesGiveFlatLevelCells)
 {
-    ThreadSettings threads;
+    ThreadSettings threads(4);
     using Pixel = typename TypeParam::LevelPixel;
     CRandom r(11);
     Pixel c = test::RandomPixel<Pixel>(r);
@@ -224,7 +207,7 @@ TYPED_TEST(MipmapPaths, FlatSourceTilesGiveFlatLevelCells)
 
 TEST(MipmapTileRange, WideFlatRowReachesTwoLevelTilesThenOne)
 {
-    ThreadSettings threads;
+    ThreadSettings threads(4);
     for (bool mt : {false, true}) {
         SCOPED_TRACE(mt ? "threaded" : "serial");
         CImageTile<CImage8> source;
@@ -423,7 +406,7 @@ bool Ask(CCallbackInfo)
 
 TEST(MipmapThreaded, CancelBetweenPassesIsReported)
 {
-    ThreadSettings threads;
+    ThreadSettings threads(4);
     NSetTickSource(&SteppingClock); // every report falls due
     CCallbackInfo::gLastCallbacked = 0;
     CImageTile<CImage32> source;
