@@ -1,28 +1,39 @@
 // The composite of a 4096 x 4096 document of ten 32-bit layers into a tiled 32-bit
-// image: band by band on the calling thread, and in parallel bands on the worker pool
-// (one slot per worker). Every tile of every layer is present and partly transparent,
-// with the modes and opacities varied, so every pixel of every layer is blended.
+// image: band by band on the calling thread, and in parallel pieces on the worker
+// pool (one slot per worker). Every tile of every layer is present and partly
+// transparent, with the modes and opacities varied, so every pixel of every layer is
+// blended. Rates count layer pixels; beside them, the yardstick: reading the same
+// 640 MiB of layer tiles once, on one thread and spread over the same workers. Last,
+// the same stack with three tiles in four of each layer empty, whose rate counts the
+// painted pixels: empty tiles should cost next to nothing.
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_raster.h"
+#include "zelk/core/runner.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
 constexpr int kSide = 4096;
 constexpr int kLayers = 10;
+constexpr int64_t kLayerPixels = int64_t(kSide) * kSide * kLayers;
 
-void Paint(zelk::CImageTile<zelk::CImage32>& img, int seed)
+// Every tile, or with sparse only every fourth (the painted ones move from layer to
+// layer), the rest left empty.
+bool Painted(int col, int row, int seed, bool sparse) { return !sparse || (col + 2 * row + seed) % 4 == 0; }
+
+void Paint(zelk::CImageTile<zelk::CImage32>& img, int seed, bool sparse)
 {
-    const zelk::NRECT all(0, 0, img.Width(), img.Height());
-    img.TileAllocRect(&all);
     constexpr int n = zelk::IMAGE_TILE_SIZE;
     for (int row = 0; row < img.TileRows(); ++row)
         for (int col = 0; col < img.TileCols(); ++col) {
-            zelk::CImage32* tile = img.Tile(col, row);
+            if (!Painted(col, row, seed, sparse)) continue;
+            zelk::CImage32* tile = img.TileAlloc(col, row);
             for (int y = 0; y < n; ++y)
                 for (int x = 0; x < n; ++x) {
                     const uint32_t v = uint32_t((col * n + x) * 7 + (row * n + y) * 13 + seed * 101);
@@ -33,10 +44,11 @@ void Paint(zelk::CImageTile<zelk::CImage32>& img, int seed)
         }
 }
 
-// One document for every run: building it costs more than compositing it.
-zelk::CVazavEngine& Document()
+// One document of each kind for every run: building it costs more than compositing it.
+zelk::CVazavEngine& Document(bool sparse = false)
 {
-    static std::unique_ptr<zelk::CVazavEngine> doc;
+    static std::unique_ptr<zelk::CVazavEngine> docs[2];
+    std::unique_ptr<zelk::CVazavEngine>& doc = docs[sparse];
     if (doc) return *doc;
     doc = std::make_unique<zelk::CVazavEngine>(nullptr, nullptr, nullptr, nullptr);
     doc->OnResize(kSide, kSide);
@@ -48,15 +60,23 @@ zelk::CVazavEngine& Document()
         layer->SetID(i + 1);
         layer->SetMode(modes[i % 5]);
         layer->SetAlpha(255 - 13 * i);
-        Paint(layer->Img32(), i);
+        Paint(layer->Img32(), i, sparse);
     }
     return *doc;
 }
 
-template <bool PARALLEL>
+void Rates(benchmark::State& state, int workers, int share = 1)
+{
+    const int64_t pixels = int64_t(state.iterations()) * kLayerPixels / share;
+    state.SetItemsProcessed(pixels);
+    state.SetBytesProcessed(pixels * int64_t(sizeof(zelk::TBpp32)));
+    state.counters["workers"] = workers;
+}
+
+template <bool PARALLEL, bool SPARSE = false>
 void BM_Composite(benchmark::State& state)
 {
-    zelk::CVazavEngine& doc = Document();
+    zelk::CVazavEngine& doc = Document(SPARSE);
     zelk::CImageTile<zelk::CImage32> out;
     zelk::CRasterizeOption opt;
     for (auto _ : state) {
@@ -66,16 +86,91 @@ void BM_Composite(benchmark::State& state)
         benchmark::DoNotOptimize(ok);
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * kSide * kSide * kLayers);
-    state.counters["workers"] = PARALLEL ? zelk::NMaxThread() : 1;
+    // Sparse layers count their painted pixels only.
+    Rates(state, PARALLEL ? zelk::NMaxThread() : 1, SPARSE ? 4 : 1);
+}
+
+// ---- the yardstick: every layer tile read once ----
+
+// One tile row of one layer, read 64 bits at a time into independent sums so that the
+// loads, not the adds, set the pace.
+struct NReadRow {
+    const zelk::CImageTile<zelk::CImage32>* img = nullptr;
+    int row = 0;
+    uint64_t sum = 0;
+};
+
+uint64_t ReadRow(const zelk::CImageTile<zelk::CImage32>& img, int row)
+{
+    constexpr int kWords = zelk::IMAGE_TILE_SIZE * zelk::IMAGE_TILE_SIZE / 2;
+    uint64_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+    for (int col = 0; col < img.TileCols(); ++col) {
+        const zelk::CImage32* tile = img.Tile(col, row);
+        if (!tile) continue;
+        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(tile->PixelAddress(0, 0));
+        for (int i = 0; i < kWords; i += 4) {
+            uint64_t w[4];
+            std::memcpy(w, bytes + size_t(i) * 8, sizeof(w));
+            s0 += w[0], s1 += w[1], s2 += w[2], s3 += w[3];
+        }
+    }
+    return s0 + s1 + s2 + s3;
+}
+
+class CReadThread {
+public:
+    using Param = NReadRow;
+    static void Execute(Param* p) { p->sum = ReadRow(*p->img, p->row); }
+    static void Func(void* item)
+    {
+        int thread, threads, id;
+        Execute(static_cast<Param*>(zelk::GetParallelFuncParam(item, thread, threads, id)));
+    }
+    static void FuncOnce(void* item)
+    {
+        int thread, threads, id;
+        auto* once = static_cast<zelk::TParallelOnceParam<Param>*>(zelk::GetParallelFuncParam(item, thread, threads, id));
+        for (size_t i : once->indexes) Execute(&(*once->params)[i]);
+    }
+};
+
+template <bool PARALLEL>
+void BM_Read(benchmark::State& state)
+{
+    zelk::CVazavEngine& doc = Document();
+    std::vector<NReadRow> rows;
+    for (int i = 0; i < kLayers; ++i) {
+        const zelk::CImageTile<zelk::CImage32>& img = doc.LayerAt(i)->Img32();
+        for (int row = 0; row < img.TileRows(); ++row) rows.push_back(NReadRow{&img, row, 0});
+    }
+    for (auto _ : state) {
+        if (PARALLEL) zelk::NRun_Once<CReadThread>(rows, 0);
+        else
+            for (NReadRow& r : rows) CReadThread::Execute(&r);
+        for (const NReadRow& r : rows) benchmark::DoNotOptimize(r.sum);
+    }
+    Rates(state, PARALLEL ? zelk::NMaxThread() : 1);
 }
 
 BENCHMARK_TEMPLATE(BM_Composite, false)
     ->Name("Composite/4096x4096x10/serial")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK_TEMPLATE(BM_Read, false)
+    ->Name("Composite/4096x4096x10/read_yardstick/serial")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_TEMPLATE(BM_Composite, true)
     ->Name("Composite/4096x4096x10/parallel")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_TEMPLATE(BM_Read, true)
+    ->Name("Composite/4096x4096x10/read_yardstick/parallel")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+// Three tiles in four of every layer empty: the painted ones set the pace.
+BENCHMARK_TEMPLATE(BM_Composite, false, true)
+    ->Name("Composite/4096x4096x10/quarter_painted/serial")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

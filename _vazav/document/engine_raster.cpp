@@ -1,7 +1,8 @@
-// The compositor: one band of the composite, the layer walk (layer_walk.h) drawing
+// The compositor: one band of the composite, the layer walk (layer_walk.h) deciding
 // each layer's full-resolution pixels at the band's offset into a 32- and/or 64-bit
-// output. The base opens its group at its own opacity; the group closes at full
-// opacity.
+// output, and the band plan (band_plan.h) drawing them a strip of rows at a time.
+// The base opens its group at its own opacity; the group closes at full opacity.
+#include "_vazav/document/band_plan.h"
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_cms.h"
 #include "_vazav/document/engine_overlay.h"
@@ -42,8 +43,7 @@ struct NDepthTraits<CImage64> {
 };
 
 // One output depth of a band: the output, the target and clip buffer of the layer
-// being drawn, its blit setting per route, and the tiled copy of a folder buffer for
-// when a mask must act on it (masks act on tiled sources only).
+// being drawn, its blit setting per route, and the band's drawing so far.
 template <class Img>
 struct NDepth {
     using Traits = NDepthTraits<Img>;
@@ -53,7 +53,7 @@ struct NDepth {
     Img* target = nullptr;
     Img* clip = nullptr;
     CBltInfo<Pixel> route[LAYER_ROUTES];
-    CImageTile<Img> maskedFolder;
+    CBandPlan<Pixel> plan;
 
     Img* Destination(TLayerRoute r) const { return r == TLayerRoute::Target ? target : clip; }
 };
@@ -77,9 +77,10 @@ public:
 
     void Run()
     {
-        ForDepths([&](auto& d) { d.out->Fill(TraitsOf<decltype(d)>::Colour(m_opt.bgColor)); });
+        ForDepths([&](auto& d) { d.plan.Fill(*d.out, TraitsOf<decltype(d)>::Colour(m_opt.bgColor)); });
         CLayerWalk(m_e, Params(), *this).Run();
         DrawOverlays();
+        ForDepths([](auto& d) { d.plan.Flush(); });
         if (m_opt.applyCMS && m_d32.out && m_e.CMS()) m_e.CMS()->TransformAuto(m_d32.out);
     }
 
@@ -127,13 +128,13 @@ private:
     {
         ForDepths([&](auto& d) {
             d.target = s.folder ? TraitsOf<decltype(d)>::FolderBuffer(*s.folder, m_slot) : d.out;
-            if (s.openFolder) OpenLike(d.target, *d.out);
+            if (s.openFolder) d.plan.Open(d.target, *d.out);
         });
         return true;
     }
     void OpenGroup(const NLayerStep&) override
     {
-        ForDepths([&](auto& d) { OpenLike(d.clip, *d.out); });
+        ForDepths([&](auto& d) { d.plan.Open(d.clip, *d.out); });
     }
     bool Shown(const NLayerStep& s, bool visible) const override
     {
@@ -223,6 +224,8 @@ void CBand::DrawImage(const NLayerStep& s)
     case TLayerDraw::Vector: {
         const int w = m_d64.out ? m_d64.out->Width() : m_d32.out->Width();
         const int h = m_d64.out ? m_d64.out->Height() : m_d32.out->Height();
+        // The band's one vector image is drawn into anew: what was recorded from it is drawn first.
+        ForDepths([](auto& d) { d.plan.Flush(); });
         if (!m_vector.Resize(w, h)) return;
         m_vector.Clear();
         RasterVectorObjects(L, m_vector, m_opt, m_xoff, m_yoff, m_slot);
@@ -263,11 +266,10 @@ void CBand::Draw(NDepth<Img>& d, TLayerRoute route, Src& src, int x, int y, cons
 {
     Img* dst = d.Destination(route);
     if (!dst) return;
-    BltRect(&d.route[int(route)], *dst, x, y, src, 0, 0, src.Width(), src.Height(), masks);
+    d.plan.Blit(d.route[int(route)], *dst, x, y, src, masks);
 }
 
-// The folder's buffer is the source; with the folder's own mask in force it is first
-// copied into a tiled image, which sits at the band's canvas position.
+// The folder's buffer is the source, at the band's canvas position.
 template <class Img>
 void CBand::CloseFolder(NDepth<Img>& d, const NLayerStep& s)
 {
@@ -278,10 +280,11 @@ void CBand::CloseFolder(NDepth<Img>& d, const NLayerStep& s)
         Draw(d, s.route, *buffer, 0, 0, nullptr);
         return;
     }
-    if (!d.maskedFolder.Copy(buffer)) return;
+    Img* dst = d.Destination(s.route);
+    if (!dst) return;
     m_masks.entries.clear();
     AddOwnMask(m_masks, OwnMask(s), s, 0, 0);
-    Draw(d, s.route, d.maskedFolder, 0, 0, &m_masks);
+    d.plan.BlitMasked(d.route[int(s.route)], *dst, *buffer, m_masks);
 }
 
 template <class Img>
@@ -291,7 +294,7 @@ void CBand::CloseGroup(NDepth<Img>& d, const CVazavLayer& base)
     CBltInfo<typename NDepth<Img>::Pixel> info;
     info.cacheIndex = m_slot;
     info.type = base.MergeOp();
-    d.target->Blt(&info, 0, 0, d.clip);
+    d.plan.Blit(info, *d.target, 0, 0, *d.clip, nullptr);
 }
 
 void CBand::DrawOverlays()
@@ -305,8 +308,7 @@ void CBand::DrawOverlays()
             CBltInfo<typename TraitsOf<decltype(d)>::Pixel> info;
             info.cacheIndex = m_slot;
             info.type = TBltType::NormalDA;
-            BltRect(&info, *d.out, overlay->OfsX() + m_xoff, overlay->OfsY() + m_yoff, overlay->Img(),
-                    0, 0, overlay->Img().Width(), overlay->Img().Height());
+            d.plan.Blit(info, *d.out, overlay->OfsX() + m_xoff, overlay->OfsY() + m_yoff, overlay->Img(), nullptr);
         });
     }
 }

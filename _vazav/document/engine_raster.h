@@ -185,8 +185,9 @@ private:
 
 // ---- parallel renderings ----
 //
-// Each band is one work item; a worker renders with its thread index as slot and
-// writes only its own band's tile row of the targets. Targets are not resized. The
+// Each band, or each run of whole tile columns of a band, is one work item; a worker
+// renders with its thread index as slot and writes only its own item's tiles of the
+// targets. Targets are not resized. The
 // answer is whether every band was rendered: false when the progress callback
 // cancelled (the bands already rendered stay), for a null engine and when a band
 // buffer could not be had.
@@ -199,12 +200,17 @@ public:
         CVazavEngine* engine = nullptr;
         const CRasterizeOption* opt = nullptr;
         int band = 0;
+        // The band's columns x .. x + width - 1; a width of 0 means the whole band.
+        int x = 0;
+        int width = 0;
         // Set by the worker when the band could not be rendered.
         bool failed = false;
     };
     using ParamOnce = TParallelOnceParam<Param>;
 
     static void Execute(Param* param, int slot);
+    // With the piece image the worker keeps between its items.
+    static void Execute(Param* param, int slot, CImage32& image);
     static void Func(void* item);
     static void FuncOnce(void* item);
 };
@@ -224,9 +230,10 @@ public:
     static void Func(void* item);
 };
 
-// The whole canvas in bands into either or both targets (each may be null). Without
-// a progress callback exactly NMaxThread() workers run, each over every band whose
-// number is its own modulo the worker count.
+// The whole canvas in bands into either or both targets (each may be null), a band
+// cut into pieces of whole tile columns when there are fewer than a few per worker.
+// Without a progress callback exactly NMaxThread() workers run, each over every
+// item whose number is its own modulo the worker count.
 bool RasterizeFast(CImageTile<CImage32>* tile32, CImageTile<CImage8>* tile8, CVazavEngine* engine,
                    const CRasterizeOption* opt, TProgressCallback progress);
 // The folder at layer index index alone at full opacity, as for a transform; tile32

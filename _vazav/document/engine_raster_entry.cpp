@@ -3,6 +3,7 @@
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_raster.h"
 #include "zelk/blend/blt_rect.h"
+#include "zelk/blend/rect_runs.h"
 
 #include <cstdint>
 #include <type_traits>
@@ -94,7 +95,7 @@ bool CVazavEngineRaster::RasterizeTiled(Tile* tile, const CRasterizeOption* opt,
         Slice(*this, band, opt, b);
         CBltInfo<typename Tile::PixelType> info;
         info.type = density ? TBltType::Copy : TBltType::Or;
-        BltRect(&info, *tile, 0, int(top), band, 0, 0, w, BAND);
+        BltRectRuns(&info, *tile, 0, int(top), band, 0, 0, w, BAND);
         const NRECT rows(0, int(top), w, BAND);
         tile->Optimize(&rows);
     }

@@ -1,11 +1,14 @@
-// The parallel renderings: one work item per band of 128 rows, so that every worker
-// writes whole tile rows of its own and no two touch one tile. Each worker renders
-// with its thread index as slot; the document is only read.
+// The parallel renderings: one work item per band of 128 rows, or per run of whole
+// tile columns of one where bands alone are too few to keep every worker busy to the
+// end, so that no two workers touch one tile. Each worker renders with its thread
+// index as slot; the document is only read.
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_animation.h"
 #include "_vazav/document/engine_raster.h"
 #include "zelk/blend/blt_rect.h"
+#include "zelk/blend/rect_runs.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace zelk {
@@ -20,23 +23,39 @@ int BandCount(const CVazavEngine& engine)
     return h > 0 ? (h + BAND - 1) / BAND : 0;
 }
 
-// A band of the composite rendered into a band image W x 128 with the slot; false
-// when the image cannot be had.
-bool RenderBand(CVazavEngine* engine, const CRasterizeOption* opt, int band, int slot, CImage32& image)
+// Columns x .. x + w - 1 of a band into an image w x 128 with the slot; false when the
+// image cannot be had.
+bool RenderPiece(CVazavEngine* engine, const CRasterizeOption* opt, int band, int x, int w, int slot,
+                 CImage32& image)
 {
-    if (!engine || !engine->Raster() || !image.Resize(engine->Width(), BAND)) return false;
-    engine->Raster()->RasterizeSlice(&image, nullptr, opt, band, 0, slot);
+    if (!engine || !engine->Raster() || !image.Resize(w, BAND)) return false;
+    engine->Raster()->RasterizeSlice(&image, nullptr, opt, band, -x, slot);
     return true;
 }
 
-// The band image into the band's rows of a tiled target, which are then compacted.
+// The piece's image into its place in a tiled target, whose tiles there are then
+// compacted.
 template <class Tile>
-void PutBand(Tile& tile, CBltInfo<typename Tile::PixelType>& info, CImage32& image, int band)
+void PutPiece(Tile& tile, CBltInfo<typename Tile::PixelType>& info, CImage32& image, int band, int x)
 {
     const int top = band * BAND;
-    BltRect(&info, tile, 0, top, image, 0, 0, image.Width(), BAND);
-    const NRECT rows(0, top, image.Width(), BAND);
+    // Only the piece's own cells are touched: the neighbouring pieces' workers write theirs.
+    BltRectRuns(&info, tile, x, top, image, 0, 0, image.Width(), BAND);
+    const NRECT rows(x, top, image.Width(), BAND);
     tile.Optimize(&rows);
+}
+
+// Work items per worker: enough that the last ones to finish leave little idle.
+constexpr int ITEMS_PER_WORKER = 8;
+
+// The width of the pieces a band is cut into: whole tiles, the whole band when there
+// are bands enough.
+int PieceWidth(int width, int bands)
+{
+    const int cols = (width + BAND - 1) / BAND;
+    const int64_t wanted = int64_t(ITEMS_PER_WORKER) * NMaxThread();
+    const int perBand = int(std::clamp<int64_t>((wanted + bands - 1) / std::max(bands, 1), 1, std::max(cols, 1)));
+    return (cols + perBand - 1) / perBand * BAND;
 }
 
 template <class Param>
@@ -49,10 +68,10 @@ bool AllRendered(const std::vector<Param>& params)
 
 } // namespace
 
-void CRasterFastThread::Execute(Param* p, int slot)
+void CRasterFastThread::Execute(Param* p, int slot, CImage32& image)
 {
-    CImage32 image;
-    if (!RenderBand(p->engine, p->opt, p->band, slot, image)) {
+    const int width = p->width > 0 ? p->width : (p->engine ? p->engine->Width() : 0);
+    if (!RenderPiece(p->engine, p->opt, p->band, p->x, width, slot, image)) {
         p->failed = true;
         return;
     }
@@ -60,15 +79,21 @@ void CRasterFastThread::Execute(Param* p, int slot)
         CBltInfo<TBpp32> info;
         info.cacheIndex = slot;
         info.type = TBltType::Copy;
-        PutBand(*p->tile32, info, image, p->band);
+        PutPiece(*p->tile32, info, image, p->band, p->x);
     }
     if (p->tile8) {
         // Copy from 32 into 8 bits writes the ink density.
         CBltInfo<TBpp8> info;
         info.cacheIndex = slot;
         info.type = TBltType::Copy;
-        PutBand(*p->tile8, info, image, p->band);
+        PutPiece(*p->tile8, info, image, p->band, p->x);
     }
+}
+
+void CRasterFastThread::Execute(Param* p, int slot)
+{
+    CImage32 image;
+    Execute(p, slot, image);
 }
 
 void CRasterFastThread::Func(void* item)
@@ -82,14 +107,16 @@ void CRasterFastThread::FuncOnce(void* item)
 {
     int thread, threads, id;
     auto* once = static_cast<ParamOnce*>(GetParallelFuncParam(item, thread, threads, id));
+    // One piece image for the worker's whole share.
+    CImage32 image;
     for (size_t i : once->indexes)
-        if (i < once->params->size()) Execute(&(*once->params)[i], thread);
+        if (i < once->params->size()) Execute(&(*once->params)[i], thread, image);
 }
 
 void CRasterBucketFastThread::Execute(Param* p, int slot)
 {
     CImage32 image;
-    if (!p->target || !RenderBand(p->engine, p->opt, p->band, slot, image)) {
+    if (!p->target || !p->engine || !RenderPiece(p->engine, p->opt, p->band, 0, p->engine->Width(), slot, image)) {
         p->failed = true;
         return;
     }
@@ -113,15 +140,20 @@ bool RasterizeFast(CImageTile<CImage32>* tile32, CImageTile<CImage8>* tile8, CVa
 {
     if (!engine) return false;
     std::vector<CRasterFastThread::Param> params;
-    for (int b = 0; b < BandCount(*engine); ++b) {
-        CRasterFastThread::Param p;
-        p.tile32 = tile32;
-        p.tile8 = tile8;
-        p.engine = engine;
-        p.opt = opt;
-        p.band = b;
-        params.push_back(p);
-    }
+    const int w = engine->Width(), bands = BandCount(*engine);
+    const int piece = PieceWidth(w, bands);
+    for (int b = 0; b < bands; ++b)
+        for (int x = 0; x < w; x += piece) {
+            CRasterFastThread::Param p;
+            p.tile32 = tile32;
+            p.tile8 = tile8;
+            p.engine = engine;
+            p.opt = opt;
+            p.band = b;
+            p.x = x;
+            p.width = std::min(piece, w - x);
+            params.push_back(p);
+        }
     const bool done = progress ? NRun<CRasterFastThread>(params, progress)
                                : NRun_Once<CRasterFastThread>(params, 0);
     return done && AllRendered(params);

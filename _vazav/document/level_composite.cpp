@@ -117,7 +117,7 @@ void CLevelComposite::CloseGroup(const NLayerStep&, CVazavLayer& base)
     CBltInfo<TBpp32> info;
     info.cacheIndex = m_slot;
     info.type = base.MergeOp();
-    BltRect(&info, *m_target, area->x, area->y, *clip, area->x, area->y, area->width, area->height);
+    BltRectRuns(&info, *m_target, area->x, area->y, *clip, area->x, area->y, area->width, area->height);
 }
 
 } // namespace zelk

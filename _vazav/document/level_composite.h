@@ -7,6 +7,7 @@
 
 #include "_vazav/document/layer_walk.h"
 #include "zelk/blend/blt_rect.h"
+#include "zelk/blend/rect_runs.h"
 #include "zelk/core/image.h"
 #include "zelk/core/image_tile.h"
 #include "zelk/core/rect.h"
@@ -62,7 +63,7 @@ protected:
         if (!dst) return;
         CBltInfo<TBpp32>& info = m_info[int(s.route)];
         info.changed.SetNull();
-        BltRect(&info, *dst, x, y, src, 0, 0, src.Width(), src.Height(), masks);
+        BltRectRuns(&info, *dst, x, y, src, 0, 0, src.Width(), src.Height(), masks);
         if (s.route == TLayerRoute::Base && m_area) m_area->Add(&info.changed);
     }
 

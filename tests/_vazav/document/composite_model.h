@@ -24,6 +24,20 @@ struct NFull<TBpp64> {
     static constexpr uint64_t V = 65535;
 };
 
+// A 32-bit colour at P's depth, and an 8-bit opacity on P's scale.
+template <class P>
+P Widen(TBpp32 c)
+{
+    if constexpr (sizeof(P) == 4) return c;
+    else return Bpp64(c);
+}
+
+template <class P>
+uint64_t Op(int alpha)
+{
+    return sizeof(P) == 4 ? uint64_t(alpha) : uint64_t(alpha) * 257;
+}
+
 enum TFormula { FormulaNormal, FormulaMul };
 
 template <class P>

@@ -22,19 +22,6 @@ const TBpp32 kGrey = Argb(255, 120, 60, 200);
 const TBpp32 kHalfGrey = Argb(128, 90, 180, 30);
 const TBpp32 kClear = Argb(0, 0, 0, 0);
 
-template <class P>
-P Widen(TBpp32 c)
-{
-    if constexpr (sizeof(P) == 4) return c;
-    else return Bpp64(c);
-}
-
-template <class P>
-uint64_t Op(int alpha)
-{
-    return sizeof(P) == 4 ? uint64_t(alpha) : uint64_t(alpha) * 257;
-}
-
 // Every pixel of out against model(x, y), which starts from the background.
 template <class Img, class Model>
 void ExpectPixels(const Img& out, TBpp32 bg, Model model, const std::string& what)

@@ -1,0 +1,163 @@
+// The drawing of one band of the composite at one depth, recorded while the layer
+// walk decides it and then run a strip of rows at a time through every step, so that
+// each layer blends over rows the step before left in cache instead of over a whole
+// band that has gone to memory.
+//
+// What makes strips exact: every step is row by row, and reads a band buffer (the
+// output, a folder or a clip buffer) only at the rows it writes it; layer images are
+// only read. A band-buffer source placed off its rows runs at once, after everything
+// recorded before it. Steps keep what they were handed: the images must live and
+// keep their sizes until Flush; masks are copied.
+#pragma once
+
+#include "zelk/blend/blt_rect.h"
+#include "zelk/blend/rect_runs.h"
+#include "zelk/core/clip.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace zelk {
+
+// Rows of rowBytes each (every band buffer a strip touches, added up) that fit the
+// core's share of cache; at least 1.
+int BandStripRows(int64_t rowBytes);
+
+template <class P>
+class CBandPlan {
+public:
+    // Every row of dst becomes c.
+    template <class Img>
+    void Fill(Img& dst, P c)
+    {
+        NStep& s = Add(&FillRows<Img>, dst);
+        s.colour = c;
+        s.clip.dstY = 0;
+        s.clip.height = dst.Height();
+    }
+    // buffer sized like out and transparent, as a folder or clip buffer opens.
+    template <class Img>
+    void Open(Img* buffer, const Img& out)
+    {
+        if (!buffer) return;
+        buffer->Resize(out.Width(), out.Height());
+        Fill(*buffer, P{});
+    }
+    // BltRect(info, dst, x, y, src, 0, 0, whole src, masks).
+    template <class Dst, class Src>
+    void Blit(const CBltInfo<P>& info, Dst& dst, int x, int y, Src& src, const CBltRectMask* masks)
+    {
+        TClipBltInfo clip;
+        if (!blt_rect_detail::Prepare(&info, dst, x, y, src, 0, 0, src.Width(), src.Height(), &clip)) return;
+        constexpr bool buffer = !blt_rect_detail::NIsTiled<Src>::value;
+        if (buffer && clip.srcY != clip.dstY) Flush();
+        NStep& s = Add(&BlitRows<Dst, Src>, dst);
+        s.src = &src;
+        s.info = info;
+        s.kernel = reinterpret_cast<void (*)()>(GetBltFunc(&info, static_cast<const typename Src::PixelType*>(nullptr)));
+        s.clip = clip;
+        if (masks) s.masks = *masks;
+        if (buffer && clip.srcY != clip.dstY) Flush();
+    }
+    // The band buffer src at (0, 0) lowered by masks, as BltRect lowers a tiled
+    // copy of it.
+    template <class Img>
+    void BlitMasked(const CBltInfo<P>& info, Img& dst, Img& src, const CBltRectMask& masks)
+    {
+        TClipBltInfo clip;
+        if (!blt_rect_detail::Prepare(&info, dst, 0, 0, src, 0, 0, src.Width(), src.Height(), &clip)) return;
+        NStep& s = Add(&MaskedRows<Img>, dst);
+        s.src = &src;
+        s.info = info;
+        s.kernel = reinterpret_cast<void (*)()>(GetBltFunc(&info, static_cast<const P*>(nullptr)));
+        s.clip = clip;
+        s.masks = masks;
+    }
+    // Runs every recorded step strip by strip, then forgets them.
+    void Flush()
+    {
+        int rows = 0;
+        for (const NStep& s : m_steps) rows = std::max(rows, s.clip.dstY + s.clip.height);
+        const int strip = BandStripRows(m_rowBytes);
+        for (int y = 0; y < rows; y += strip)
+            for (NStep& s : m_steps) s.rows(s, *this, y, y + strip);
+        m_steps.clear();
+        m_buffers.clear();
+        m_rowBytes = 0;
+    }
+
+private:
+    struct NStep {
+        void (*rows)(NStep&, CBandPlan&, int, int) = nullptr;
+        void* dst = nullptr;
+        void* src = nullptr;
+        // The kernel chosen when the step was recorded, as its own type in the runner.
+        void (*kernel)() = nullptr;
+        CBltInfo<P> info;
+        TClipBltInfo clip{};
+        CBltRectMask masks;
+        P colour{};
+    };
+
+    template <class Img>
+    NStep& Add(void (*rows)(NStep&, CBandPlan&, int, int), Img& dst)
+    {
+        if (std::find(m_buffers.begin(), m_buffers.end(), &dst) == m_buffers.end()) {
+            m_buffers.push_back(&dst);
+            m_rowBytes += int64_t(dst.Width()) * int64_t(sizeof(P));
+        }
+        m_steps.emplace_back();
+        NStep& s = m_steps.back();
+        s.rows = rows;
+        s.dst = &dst;
+        return s;
+    }
+
+    template <class Img>
+    static void FillRows(NStep& s, CBandPlan&, int from, int to)
+    {
+        Img& dst = *static_cast<Img*>(s.dst);
+        const int last = std::min(to, s.clip.height);
+        for (int y = std::max(from, 0); y < last; ++y)
+            if (P* row = dst.PixelAddress(0, y)) std::fill_n(row, dst.Width(), s.colour);
+    }
+    template <class Dst, class Src>
+    static void BlitRows(NStep& s, CBandPlan&, int from, int to)
+    {
+        const auto kernel = reinterpret_cast<BltFunc<P, typename Src::PixelType>>(s.kernel);
+        BltRectRows(&s.info, kernel, *static_cast<Dst*>(s.dst), *static_cast<Src*>(s.src), s.clip, &s.masks,
+                    from, to);
+    }
+    template <class Img>
+    static void MaskedRows(NStep& s, CBandPlan& plan, int from, int to)
+    {
+        Img& dst = *static_cast<Img*>(s.dst);
+        Img& src = *static_cast<Img*>(s.src);
+        const auto kernel = reinterpret_cast<BltFunc<P, P>>(s.kernel);
+        const TClipBltInfo& c = s.clip;
+        std::vector<P>& line = plan.m_line;
+        if (line.size() < size_t(src.Width())) line.resize(size_t(src.Width()));
+        const int last = std::min(to, c.dstY + c.height);
+        for (int y = std::max(from, c.dstY); y < last; ++y) {
+            const int srcY = c.srcY + (y - c.dstY);
+            const P* srcRow = src.PixelAddress(0, srcY);
+            P* dstRow = dst.PixelAddress(0, y);
+            if (!srcRow || !dstRow) continue;
+            std::copy_n(srcRow + c.srcX, c.width, line.data() + c.srcX);
+            blt_rect_detail::ApplyMasks(s.masks, line.data(), c.srcX, srcY, c.width);
+            s.info.cur.x = c.dstX;
+            s.info.cur.y = y;
+            zelk::Blt(&s.info, kernel, static_cast<const P*>(line.data()), c.srcX, dstRow, c.dstX, c.width);
+        }
+    }
+
+    std::vector<NStep> m_steps;
+    // The band buffers the steps write, and their row bytes added up.
+    std::vector<const void*> m_buffers;
+    int64_t m_rowBytes = 0;
+    // A row of a masked band buffer.
+    std::vector<P> m_line;
+};
+
+} // namespace zelk
