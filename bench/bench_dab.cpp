@@ -1,50 +1,154 @@
-// Round brush dabs on a 32-bit tiled layer through the automatic filler, as the dab
-// renderer calls it, reported as dabs per second at radii 2, 32 and 128. Each dab
-// lands at the next point of a fixed walk over a 2048 x 2048 layer with sub-pixel
-// centres, anti-aliased and blended with the destination alpha; the layer starts
-// empty, so the first passes also create tiles, and its alpha stays partial, so most
-// pixels take the destination-alpha blend with its three divisions. The other cases
-// add the airbrush falloff (a table lookup instead of the corner test) and paint on
-// an opaque layer (the blend without divisions).
+// Round brush dabs, reported as dabs per second at radii 2, 32 and 128. Each dab
+// lands at the next point of a fixed walk over a 2048 x 2048 image with sub-pixel
+// centres, anti-aliased, opacity 200 of 255; every case of one radius draws the same
+// number of dabs along the same walk.
+//
+// Span: the automatic span filler on a 32-bit tiled layer, blended with the
+// destination alpha; the layer starts empty, so the first passes also create tiles,
+// and its alpha stays partial, so most pixels take the destination-alpha blend with
+// its three divisions. The airbrush case adds the falloff (a table lookup instead of
+// the corner test), the opaque case paints on an opaque layer (no divisions).
+//
+// Core: the tiled dab core as the unified brush calls it, with the stroke engine's
+// sampling for a stroke along x (25 units, every 5th column): coverage into a 16-bit
+// buffer, colour into a 64-bit buffer.
+//
+// Peer: libmypaint's fixed tiled surface (16-bit RGBA) drawing the same dabs (hardness
+// 1, the same opacity, radius and centres), each dab completed before the next.
+#include "_vazav/dab/circle_dab_core.h"
+#include "bench/bench_mypaint.h"
 #include "zelk/blend/circle_fill.h"
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 namespace {
 
 constexpr int kSide = 2048;
+constexpr int kOpacity8 = 200;
 
-void RunDabs(benchmark::State& state, bool airbrush, bool opaque)
+// The dabs of one radius, and how many every case draws.
+struct NRadius {
+    int radius;
+    int64_t dabs;
+};
+constexpr NRadius kRadii[] = {{2, 400000}, {32, 20000}, {128, 2000}};
+
+class NWalk {
+public:
+    void Next()
+    {
+        m_x += 37.37;
+        m_y += 23.11;
+        if (m_x > kSide - 200) m_x -= kSide - 400;
+        if (m_y > kSide - 200) m_y -= kSide - 400;
+    }
+    double X() const { return m_x; }
+    double Y() const { return m_y; }
+
+private:
+    double m_x = 300.25, m_y = 400.75;
+};
+
+void Report(benchmark::State& state) { state.SetItemsProcessed(int64_t(state.iterations())); }
+
+void RunSpan(benchmark::State& state, bool airbrush, bool opaque)
 {
     zelk::CImageTile<zelk::CImage32> layer;
     layer.Resize(kSide, kSide);
     if (opaque) layer.Fill(zelk::MakeBpp32(0xFFFFFFFFu));
     zelk::CCircleInfo<zelk::TBpp32> info;
     info.color.argb = 0xFF3060C0u;
-    info.opacity = 200;
+    info.opacity = kOpacity8;
     info.antiAlias = true;
     info.destAlpha = true;
     info.airbrush = airbrush;
     info.airbrushPower = 1.0;
     const double radius = double(state.range(0));
-    double x = 300.25, y = 400.75;
+    NWalk walk;
     for (auto _ : state) {
-        const zelk::CCirclePos pos{x, y, radius};
+        const zelk::CCirclePos pos{walk.X(), walk.Y(), radius};
         benchmark::DoNotOptimize(zelk::FillCircle_Auto(&info, &layer, &pos, nullptr));
-        x += 37.37;
-        y += 23.11;
-        if (x > kSide - 200) x -= kSide - 400;
-        if (y > kSide - 200) y -= kSide - 400;
+        walk.Next();
     }
-    state.SetItemsProcessed(int64_t(state.iterations()));
+    Report(state);
 }
 
-void BM_DabTiled32(benchmark::State& state) { RunDabs(state, false, false); }
-void BM_DabTiled32Airbrush(benchmark::State& state) { RunDabs(state, true, false); }
-void BM_DabTiled32Opaque(benchmark::State& state) { RunDabs(state, false, true); }
+template <class TImage>
+void RunCore(benchmark::State& state, typename TImage::PixelType colour)
+{
+    using P = typename TImage::PixelType;
+    zelk::CImageTile<TImage> buffer;
+    buffer.Resize(kSide, kSide);
+    zelk::CCircleInfo<P> info;
+    info.color = colour;
+    info.opacity = uint16_t(kOpacity8 * 257);
+    info.antiAlias = true;
+    info.sampleScale = 25;
+    info.sampleStepX = 5;
+    info.sampleStepY = 1;
+    info.destAlpha = true;
+    const double radius = double(state.range(0));
+    NWalk walk;
+    for (auto _ : state) {
+        const zelk::CCirclePos pos{walk.X(), walk.Y(), radius};
+        benchmark::DoNotOptimize(zelk::FillCircleTiled(&info, &buffer, &pos, nullptr, nullptr));
+        walk.Next();
+    }
+    Report(state);
+}
+
+void BM_DabTiled32(benchmark::State& state) { RunSpan(state, false, false); }
+void BM_DabTiled32Airbrush(benchmark::State& state) { RunSpan(state, true, false); }
+void BM_DabTiled32Opaque(benchmark::State& state) { RunSpan(state, false, true); }
+void BM_DabCore16(benchmark::State& state) { RunCore<zelk::CImage16>(state, zelk::TBpp16{65535}); }
+void BM_DabCore64(benchmark::State& state)
+{
+    zelk::TBpp64 c;
+    c.a = 65535;
+    c.r = 0x3030;
+    c.g = 0x6060;
+    c.b = 0xC0C0;
+    RunCore<zelk::CImage64>(state, c);
+}
+
+#if MH_PEER_MYPAINT
+void BM_DabPeer(benchmark::State& state)
+{
+    zelk::bench::NMyPaintSurface surface(kSide, kSide);
+    if (!zelk::bench::PeerReady(surface, state)) return;
+    surface.SetColour(0x30 / 255.0f, 0x60 / 255.0f, 0xC0 / 255.0f);
+    const double radius = double(state.range(0));
+    NWalk walk;
+    for (auto _ : state) {
+        surface.Draw({walk.X(), walk.Y(), radius, kOpacity8 / 255.0});
+        walk.Next();
+    }
+    Report(state);
+}
+#endif
+
+using TRun = void (*)(benchmark::State&);
+
+// Every case at every radius with that radius's dab count.
+bool RegisterAll()
+{
+    const std::pair<const char*, TRun> cases[] = {
+        {"BM_DabTiled32", BM_DabTiled32},
+        {"BM_DabTiled32Airbrush", BM_DabTiled32Airbrush},
+        {"BM_DabTiled32Opaque", BM_DabTiled32Opaque},
+        {"BM_DabCore16", BM_DabCore16},
+        {"BM_DabCore64", BM_DabCore64},
+#if MH_PEER_MYPAINT
+        {"BM_DabPeer_libmypaint", BM_DabPeer},
+#endif
+    };
+    for (const NRadius& r : kRadii)
+        for (const auto& c : cases)
+            benchmark::RegisterBenchmark(c.first, c.second)->Arg(r.radius)->Iterations(r.dabs);
+    return true;
+}
+const bool g_registered = RegisterAll();
 
 } // namespace
-
-BENCHMARK(BM_DabTiled32)->Arg(2)->Arg(32)->Arg(128);
-BENCHMARK(BM_DabTiled32Airbrush)->Arg(2)->Arg(32)->Arg(128);
-BENCHMARK(BM_DabTiled32Opaque)->Arg(2)->Arg(32)->Arg(128);

@@ -1,8 +1,12 @@
 // Scatter dabs on their own: particles placed by the particle step along a line
 // and drawn one by one (tip render, selection cut, blend into the 64-bit stroke
-// buffer) over a 2048 x 2048 32-bit layer, with a 64 x 64 round tip. Brush
-// diameters 16, 64 and 256 (particles at 30 % of it). Reported: dabs per second
-// ("dabs" as a rate).
+// buffer) over a 2048 x 2048 32-bit layer, with a 64 x 64 round tip. Brush radii 2,
+// 32 and 128 (particles at 30 % of the diameter). Reported: dabs per second ("dabs"
+// as a rate).
+//
+// Peer: libmypaint's fixed tiled surface drawing round dabs at the same particles
+// (their centres and sizes, hardness 1, full opacity), each dab completed before
+// the next, as many per iteration.
 #include "_vazav/brush/brush_density.h"
 #include "_vazav/brush/brush_fragment.h"
 #include "_vazav/brush/brush_info.h"
@@ -10,6 +14,7 @@
 #include "_vazav/brush/stroke_material.h"
 #include "_vazav/brush/vazav_brush.h"
 #include "_vazav/dab/brush_draw.h"
+#include "bench/bench_mypaint.h"
 #include "zelk/core/random.h"
 
 #include <benchmark/benchmark.h>
@@ -35,20 +40,41 @@ zelk::CImage32 RoundTip(int side)
     return img;
 }
 
+// The particles of one brush radius as the particle step places them.
+struct NScatter {
+    zelk::CStrokeMaterialMulti materials;
+    zelk::CImage32 tip = RoundTip(64);
+    zelk::CBrushInfo info;
+    zelk::CBrushStroke stroke;
+    zelk::CVazavBrushUpdateInfo update{nullptr};
+    std::vector<zelk::CVazavBrushFragment> dabs;
+
+    NScatter(double diameter, zelk::CVazavBrush* brush)
+    {
+        materials.Set(&tip, 0, 0);
+        info.SetType(zelk::BrushScatter);
+        info.SetSize(diameter, true);
+        info.m_unified.Stroke(0).SetMaterial(&materials);
+        stroke.SetInfo(&info);
+        update = zelk::CVazavBrushUpdateInfo(&info);
+        zelk::NRandSeed(17);
+        for (int i = 0; i < kDabs; ++i) {
+            zelk::CVazavBrushFragment f(&stroke, &update);
+            f.m_x = 200.0 + i * 3.1;
+            f.m_y = 1024.0 + 300.0 * std::sin(i / 40.0);
+            f.m_prevX = f.m_x - 3.1;
+            f.m_prevY = f.m_y;
+            f.m_radius = diameter / 2;
+            f.m_serial = i;
+            zelk::CVazavBrushDraw::GetParticleParam(&info, brush, &f);
+            dabs.push_back(f);
+        }
+    }
+};
+
 void ScatterDabs(benchmark::State& state)
 {
-    const double diameter = double(state.range(0));
-    zelk::CStrokeMaterialMulti materials;
-    const zelk::CImage32 tip = RoundTip(64);
-    materials.Set(&tip, 0, 0);
-    zelk::CBrushInfo info;
-    info.SetType(zelk::BrushScatter);
-    info.SetSize(diameter, true);
-    info.m_unified.Stroke(0).SetMaterial(&materials);
-    zelk::CBrushStroke stroke;
-    stroke.SetInfo(&info);
-    zelk::CVazavBrushUpdateInfo update(&info);
-
+    const double diameter = 2.0 * double(state.range(0));
     zelk::CImageTile<zelk::CImage32> layer, copy;
     layer.Resize(kSide, kSide);
     copy.Resize(kSide, kSide);
@@ -58,19 +84,8 @@ void ScatterDabs(benchmark::State& state)
     brush.SetType(zelk::BrushScatter);
     brush.Set32(nullptr, &layer, &copy, nullptr, &density);
 
-    zelk::NRandSeed(17);
-    std::vector<zelk::CVazavBrushFragment> dabs;
-    for (int i = 0; i < kDabs; ++i) {
-        zelk::CVazavBrushFragment f(&stroke, &update);
-        f.m_x = 200.0 + i * 3.1;
-        f.m_y = 1024.0 + 300.0 * std::sin(i / 40.0);
-        f.m_prevX = f.m_x - 3.1;
-        f.m_prevY = f.m_y;
-        f.m_radius = diameter / 2;
-        f.m_serial = i;
-        zelk::CVazavBrushDraw::GetParticleParam(&info, &brush, &f);
-        dabs.push_back(f);
-    }
+    NScatter scatter(diameter, &brush);
+    std::vector<zelk::CVazavBrushFragment>& dabs = scatter.dabs;
 
     int64_t drawnDabs = 0;
     for (auto _ : state) {
@@ -84,6 +99,34 @@ void ScatterDabs(benchmark::State& state)
     state.counters["dabs"] = benchmark::Counter(double(drawnDabs), benchmark::Counter::kIsRate);
 }
 
+#if MH_PEER_MYPAINT
+void ScatterPeer(benchmark::State& state)
+{
+    zelk::CVazavBrush brush;
+    brush.SetCanvas(kSide, kSide, 600, 0, 1);
+    brush.SetType(zelk::BrushScatter);
+    const NScatter scatter(2.0 * double(state.range(0)), &brush);
+    zelk::bench::NMyPaintSurface surface(kSide, kSide);
+    if (!zelk::bench::PeerReady(surface, state)) return;
+    int64_t drawnDabs = 0;
+    for (auto _ : state) {
+        for (const zelk::CVazavBrushFragment& f : scatter.dabs)
+            surface.Draw({f.m_x, f.m_y, f.m_particleSize / 2, 1.0});
+        drawnDabs += kDabs;
+    }
+    state.counters["dabs"] = benchmark::Counter(double(drawnDabs), benchmark::Counter::kIsRate);
+}
+#endif
+
 } // namespace
 
-BENCHMARK(ScatterDabs)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScatterDabs)->ArgName("radius")->Arg(2)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond);
+#if MH_PEER_MYPAINT
+BENCHMARK(ScatterPeer)
+    ->Name("ScatterDabsPeer_libmypaint")
+    ->ArgName("radius")
+    ->Arg(2)
+    ->Arg(32)
+    ->Arg(128)
+    ->Unit(benchmark::kMillisecond);
+#endif

@@ -1,14 +1,19 @@
 // Unified brush dabs drawn straight into the stroke buffers of a 2048 x 2048 32-bit
 // layer, one dab after another along a diagonal, as the stroke engine hands them
 // over: circle tips into paint and into coverage (mono destination), square path
-// tips, and the ribbon of circle tips. Radii 4, 32 and 128. Reported: dabs per
+// tips, and the ribbon of circle tips. Radii 2, 32 and 128. Reported: dabs per
 // second ("dabs" as a rate).
+//
+// Peer: libmypaint's fixed tiled surface drawing the same dabs (the same centres
+// and radii, hardness 1, full opacity as the default unified circle), each dab
+// completed before the next, as many per iteration.
 #include "_vazav/brush/brush_density.h"
 #include "_vazav/brush/brush_fragment.h"
 #include "_vazav/brush/brush_info.h"
 #include "_vazav/brush/vazav_brush.h"
 #include "_vazav/dab/brush_draw.h"
 #include "_vazav/document/document_engine.h"
+#include "bench/bench_mypaint.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,6 +38,9 @@ void Setup(zelk::CBrushInfo& info, int kind)
     }
     if (kind == kRibbon) u.Stroke(0).SetDraw(zelk::CBrushUnifiedStroke::DrawRoller_);
 }
+
+// The centre of dab i of kDabs along the diagonal.
+double Along(int i) { return 200.0 + (kSide - 400.0) * i / kDabs; }
 
 void UnifiedDabs(benchmark::State& state)
 {
@@ -71,7 +79,7 @@ void UnifiedDabs(benchmark::State& state)
     std::vector<zelk::CVazavBrushFragment> dabs(kDabs, zelk::CVazavBrushFragment(&stroke, &update));
     for (int i = 0; i < kDabs; ++i) {
         zelk::CVazavBrushFragment& f = dabs[size_t(i)];
-        const double t = 200.0 + (kSide - 400.0) * i / kDabs;
+        const double t = Along(i);
         f.m_x = t;
         f.m_y = t;
         f.m_prevX = t - (kSide - 400.0) / kDabs;
@@ -96,9 +104,27 @@ void UnifiedDabs(benchmark::State& state)
     state.counters["dabs"] = benchmark::Counter(double(drawnDabs), benchmark::Counter::kIsRate);
 }
 
+#if MH_PEER_MYPAINT
+void PeerDabs(benchmark::State& state)
+{
+    zelk::bench::NMyPaintSurface surface(kSide, kSide);
+    if (!zelk::bench::PeerReady(surface, state)) return;
+    const double r = double(state.range(0));
+    int64_t drawnDabs = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kDabs; ++i) surface.Draw({Along(i), Along(i), r, 1.0});
+        drawnDabs += kDabs;
+    }
+    state.counters["dabs"] = benchmark::Counter(double(drawnDabs), benchmark::Counter::kIsRate);
+}
+#endif
+
 } // namespace
 
 BENCHMARK(UnifiedDabs)
     ->ArgNames({"kind", "radius"})
-    ->ArgsProduct({{kCircle, kCircleMono, kPath, kRibbon}, {4, 32, 128}})
+    ->ArgsProduct({{kCircle, kCircleMono, kPath, kRibbon}, {2, 32, 128}})
     ->Unit(benchmark::kMillisecond);
+#if MH_PEER_MYPAINT
+BENCHMARK(PeerDabs)->Name("UnifiedDabsPeer_libmypaint")->ArgName("radius")->Arg(2)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond);
+#endif

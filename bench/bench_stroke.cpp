@@ -7,16 +7,22 @@
 // The stroke is the whole recorded Lissajous stroke (one event a line: t x y
 // pressure); MH_STROKE_FILE names another file. Without a readable stroke the
 // benchmark fails rather than measure some other curve.
+//
+// Peer: libmypaint's fixed tiled surface drawing the dabs our replay drew (their
+// centres, radii and pressure opacities, hardness 1), one atomic section for the
+// dabs of each event as our blit follows each event.
 #include "_vazav/brush/brush_density.h"
 #include "_vazav/brush/brush_fragment.h"
 #include "_vazav/brush/vazav_brush.h"
 #include "_vazav/dab/brush_draw.h"
 #include "_vazav/document/document_engine.h"
+#include "bench/bench_mypaint.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,42 +46,51 @@ std::vector<zelk::CStrokePoint> LoadStroke(const std::string& path)
     return points;
 }
 
-void ReplayStroke(benchmark::State& state)
+// Every event of the recorded stroke; fails the benchmark when there is none.
+const std::vector<zelk::CStrokePoint>* Events(benchmark::State& state)
 {
     static const std::string path = StrokePath();
     static const std::vector<zelk::CStrokePoint> events = LoadStroke(path);
-    if (events.size() < 2) {
-        state.SkipWithError(("no recorded stroke in " + path + " (set MH_STROKE_FILE)").c_str());
-        return;
-    }
-    zelk::CVazavBrushDraw::InstallDrawService();
+    if (events.size() >= 2) return &events;
+    state.SkipWithError(("no recorded stroke in " + path + " (set MH_STROKE_FILE)").c_str());
+    return nullptr;
+}
+
+// The pen, its buffers and a 32-bit layer of one engine.
+struct NPenRoad {
     zelk::CVazavEngine engine{nullptr, nullptr, nullptr, nullptr};
-    engine.OnResize(kSide, kSide);
-    int index = -1;
-    zelk::CVazavLayer* layer = engine.AppendLayer(&index);
-    layer->Initialize(zelk::Layer32Bpp, kSide, kSide, &engine);
-    engine.UpdateCopy();
-
+    zelk::CVazavLayer* layer = nullptr;
     zelk::CBrushInfo info;
-    info.SetSize(2.0 * double(state.range(0)), true);
     zelk::CVazavBrushDensity density;
-    density.ResizeDensity(kSide, kSide);
     zelk::CVazavBrush brush;
-    brush.SetCanvas(kSide, kSide, 600, 0, 1);
-    brush.SetType(zelk::BrushPen);
-    brush.Set32(&engine, &layer->Img32(), &engine.CopyImg32(), nullptr, &density);
-    zelk::CDirtyRect dirty(kSide, kSide, 128);
+    zelk::CDirtyRect dirty{kSide, kSide, 128};
 
-    int64_t dabs = 0, segments = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+    explicit NPenRoad(double radius)
+    {
+        zelk::CVazavBrushDraw::InstallDrawService();
+        engine.OnResize(kSide, kSide);
+        int index = -1;
+        layer = engine.AppendLayer(&index);
+        layer->Initialize(zelk::Layer32Bpp, kSide, kSide, &engine);
+        engine.UpdateCopy();
+        info.SetSize(2.0 * radius, true);
+        density.ResizeDensity(kSide, kSide);
+        brush.SetCanvas(kSide, kSide, 600, 0, 1);
+        brush.SetType(zelk::BrushPen);
+        brush.Set32(&engine, &layer->Img32(), &engine.CopyImg32(), nullptr, &density);
+    }
+    void Clear()
+    {
         layer->Img32().Clear();
         engine.UpdateCopy();
         density.ClearDensity(true, true);
+    }
+    // The whole stroke, event by event; ends[i]: the dabs listed once event i is in.
+    void Replay(const std::vector<zelk::CStrokePoint>& events, std::vector<size_t>* ends)
+    {
         zelk::CBrushStroke stroke;
         stroke.SetInfo(&info);
         zelk::CVazavBrushUpdateInfo update(&info);
-        state.ResumeTiming();
         int done = 0;
         for (const zelk::CStrokePoint& p : events) {
             stroke.Add(p);
@@ -83,9 +98,24 @@ void ReplayStroke(benchmark::State& state)
             dirty.Clear();
             brush.UpdateCurrent(&stroke, &update, done, &rect, &dirty);
             done = stroke.Num();
-            ++segments;
+            if (ends) ends->push_back(brush.FragList(0).size());
         }
-        dabs += int64_t(brush.FragList(0).size());
+    }
+};
+
+void ReplayStroke(benchmark::State& state)
+{
+    const std::vector<zelk::CStrokePoint>* events = Events(state);
+    if (!events) return;
+    NPenRoad road(double(state.range(0)));
+    int64_t dabs = 0, segments = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        road.Clear();
+        state.ResumeTiming();
+        road.Replay(*events, nullptr);
+        segments += int64_t(events->size());
+        dabs += int64_t(road.brush.FragList(0).size());
     }
     state.counters["dabs"] = benchmark::Counter(double(dabs), benchmark::Counter::kIsRate);
     state.counters["segment"] =
@@ -93,5 +123,47 @@ void ReplayStroke(benchmark::State& state)
 }
 
 BENCHMARK(ReplayStroke)->Arg(2)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#if MH_PEER_MYPAINT
+void ReplayStrokePeer(benchmark::State& state)
+{
+    const std::vector<zelk::CStrokePoint>* events = Events(state);
+    if (!events) return;
+    // Our replay once, for its dabs.
+    std::vector<zelk::bench::NPeerDab> list;
+    std::vector<size_t> ends;
+    {
+        NPenRoad road(double(state.range(0)));
+        road.Replay(*events, &ends);
+        for (const zelk::CVazavBrushFragment& f : road.brush.FragList(0))
+            list.push_back({f.m_x, f.m_y, f.m_radius, f.m_pressOpacity});
+    }
+    int64_t dabs = 0;
+    std::unique_ptr<zelk::bench::NMyPaintSurface> surface;
+    for (auto _ : state) {
+        state.PauseTiming();
+        surface.reset();
+        surface = std::make_unique<zelk::bench::NMyPaintSurface>(kSide, kSide);
+        if (!zelk::bench::PeerReady(*surface, state)) return;
+        state.ResumeTiming();
+        size_t next = 0;
+        for (const size_t end : ends) {
+            surface->Begin();
+            for (; next < end && next < list.size(); ++next) surface->Queue(list[next]);
+            surface->End();
+        }
+        dabs += int64_t(list.size());
+    }
+    state.counters["dabs"] = benchmark::Counter(double(dabs), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(ReplayStrokePeer)
+    ->Name("ReplayStrokePeer_libmypaint")
+    ->Arg(2)
+    ->Arg(32)
+    ->Arg(128)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+#endif
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "zelk/blend/circle_dab.h"
 #include "zelk/blend/circle_fill.h"
 #include "zelk/blend/mask_texture.h"
+#include "zelk/blend/small_dab_coverage.h"
 #include "zelk/core/airbrush_table.h"
 #include "zelk/core/image_tile.h"
 #include "zelk/core/rect.h"
@@ -136,7 +137,8 @@ bool WalkDab(const CCircleInfo<typename TTiled::PixelType>& ci, TTiled* target, 
     const int64_t c8x = int64_t(8.0 * cx), c8y = int64_t(8.0 * cy);
     const bool soft = ci.airbrush, small = r <= 3.0;
     const uint32_t opacity = ci.opacity;
-    CAirBrushTable table;
+    // Kept per thread: a stroke's dabs reuse its storage, and its values while the radius stays.
+    static thread_local CAirBrushTable table;
     const uint64_t* falloff = nullptr;
     int64_t falloffLast = 0;
     if (soft && table.Create(r, int(opacity), ci.airbrushProfile, ci.airbrushPower)) {
@@ -147,6 +149,8 @@ bool WalkDab(const CCircleInfo<typename TTiled::PixelType>& ci, TTiled* target, 
     const int64_t falloffScale = int64_t(4.0 * r);
     detail::NCircleSampler sampler;
     sampler.Init(ci.sampleScale, ci.sampleStepX, ci.sampleStepY, cx, cy, r, false);
+    detail::NDabCoverage sampled;
+    sampled.Init(sampler, box.x, box.width);
     const CImageTile<CImage8>* sel = mask.mask;
     constexpr int SHIFT = TTiled::TILE_SHIFT;
     for (int ty = box.y; ty < box.y + box.height; ++ty) {
@@ -179,7 +183,7 @@ bool WalkDab(const CCircleInfo<typename TTiled::PixelType>& ci, TTiled* target, 
                 if (m == 0) continue;
                 u = Policy::MaskWeight(u, m);
             }
-            if (m4 != 4 && !Policy::CoverWeight(ci.antiAlias, sampler.Coverage(tx, ty), &u)) continue;
+            if (m4 != 4 && !Policy::CoverWeight(ci.antiAlias, sampled.At(tx, ty), &u)) continue;
             if ((tx >> SHIFT) != tileCol) {
                 tileCol = tx >> SHIFT;
                 tile = target->TileAlloc(tileCol, ty >> SHIFT);

@@ -78,20 +78,42 @@ void CFillCircleTiledThread<TImage>::FuncOnce(void* param)
     }
 }
 
+namespace {
+
+// What one call keeps between dabs on its thread: the tile queue, the parallel jobs
+// and the soft table grow to the largest dab drawn so far and are then reused, so a
+// stroke of many dabs does not allocate for each.
+template <class TImage>
+struct NDabScratch {
+    std::vector<NQueued> queue;
+    NParams<TImage> params;
+    CAirBrushTable soft;
+};
+
+template <class TImage>
+NDabScratch<TImage>& Scratch()
+{
+    static thread_local NDabScratch<TImage> scratch;
+    return scratch;
+}
+
+} // namespace
+
 template <class TTiled>
 bool FillCircleTiled(const CCircleInfo<typename TTiled::PixelType>* info, TTiled* image,
                      const CCirclePos* pos, const CMaskTexture<>* mt, CFillCircleTiledResult* result)
 {
     using P = typename TTiled::PixelType;
     using TImage = typename TTiled::ImageType;
-    CFillCircleTiledResult local;
-    CFillCircleTiledResult& res = result ? *result : local;
-    res = CFillCircleTiledResult();
+    CFillCircleTiledResult res;
     res.parallel = true;
+    if (result) *result = res;
 
     TClipFillInfo box;
     if (!info || !image || !FillCircleClipping(pos, image, &box)) return false;
-    const uint64_t start = NTick();
+    // The clock is read only for a caller that asks for the record.
+    const auto tick = [result]() { return result ? NTick() : uint64_t(0); };
+    const uint64_t start = tick();
 
     constexpr int SHIFT = TTiled::TILE_SHIFT, SIDE = TTiled::TILE;
     const int c0 = box.x >> SHIFT, c1 = (box.x + box.width - 1) >> SHIFT;
@@ -115,10 +137,9 @@ bool FillCircleTiled(const CCircleInfo<typename TTiled::PixelType>* info, TTiled
     const int64_t px[5] = {int64_t(cx), int64_t(cx), int64_t(cx), int64_t(cx - r - 1), int64_t(cx + r + 1)};
     const int64_t py[5] = {int64_t(cy), int64_t(cy - r - 1), int64_t(cy + r + 1), int64_t(cy), int64_t(cy)};
 
-    std::vector<NQueued> queue;
-    queue.reserve(size_t(res.tilesInBox));
-    CImageTile<TImage> flat;
-    bool flatReady = false;
+    NDabScratch<TImage>& scratch = Scratch<TImage>();
+    std::vector<NQueued>& queue = scratch.queue;
+    queue.clear();
     for (int row = r0; row <= r1; ++row) {
         for (int col = c0; col <= c1; ++col) {
             const int64_t x0 = int64_t(col) << SHIFT, y0 = int64_t(row) << SHIFT;
@@ -151,35 +172,31 @@ bool FillCircleTiled(const CCircleInfo<typename TTiled::PixelType>* info, TTiled
                 queue.push_back({col, row, uniform});
                 continue;
             }
-            if (uniform && !flatReady && flat.Resize(1, 1)) {
-                flat.Fill(flatValue);
-                flatReady = true;
-            }
-            if (uniform && flatReady) {
-                image->CopyTile(col, row, flat, 0, 0);
+            if (uniform) {
+                image->SetTileColor(col, row, flatValue);
                 ++res.tilesFlat;
             } else {
                 queue.push_back({col, row, false});
             }
         }
     }
-    const uint64_t classified = NTick();
+    const uint64_t classified = tick();
     res.classifyTicks = int64_t(classified - start);
 
     // Only the per-tile filler's table path reads the soft table (r > 3).
-    CAirBrushTable table;
+    CAirBrushTable& table = scratch.soft;
     const uint64_t* falloff = nullptr;
     if (info->airbrush && !CFillCircleTiledUtil::UseFloat(r) &&
         table.Create(r, int(TBltOpacity<P>::FULL), info->airbrushProfile, info->airbrushPower) &&
         table.TableSize() > int(4 * r))
         falloff = table.Table();
-    const uint64_t built = NTick();
+    const uint64_t built = tick();
     res.softTableTicks = int64_t(built - classified);
 
     res.tilesQueued = int(queue.size());
     const bool parallel = res.tilesQueued >= FILL_CIRCLE_TILED_PARALLEL;
-    NParams<TImage> params;
-    if (parallel) params.reserve(queue.size());
+    NParams<TImage>& params = scratch.params;
+    params.clear();
     for (const NQueued& q : queue) {
         CFillCircleTiledParam job;
         if (mask) {
@@ -214,7 +231,8 @@ bool FillCircleTiled(const CCircleInfo<typename TTiled::PixelType>* info, TTiled
         NRun_Once<CFillCircleTiledThread<TImage>>(params, 0);
         res.threads = NMaxThread();
     }
-    res.fillTicks = int64_t(NTick() - built);
+    res.fillTicks = int64_t(tick() - built);
+    if (result) *result = res;
     return true;
 }
 

@@ -41,7 +41,8 @@
 
 namespace zelk {
 
-// What one FillCircleTiled call did, for diagnostics. Times are NTick milliseconds.
+// What one FillCircleTiled call did, for diagnostics. Times are NTick milliseconds,
+// taken only for a call that is handed this record: a dab costs no clock reads.
 struct CFillCircleTiledResult {
     // Set on entry; threads tells whether the workers ran.
     bool parallel = false;
@@ -75,7 +76,8 @@ constexpr int FILL_CIRCLE_TILED_PARALLEL = 16;
 
 // For CImageTile of CImage8, CImage16 and CImage64. False when nothing of the disc
 // lies on the image (radius <= 0, out of range, or the box outside the image); mask
-// and result may be null.
+// and result may be null. The tile queue, the parallel jobs and the soft table are
+// kept per thread between calls.
 template <class TTiled>
 bool FillCircleTiled(const CCircleInfo<typename TTiled::PixelType>* info, TTiled* image,
                      const CCirclePos* pos, const CMaskTexture<>* mask,

@@ -22,6 +22,7 @@
 #include "zelk/core/npos.h"
 #include "zelk/core/pixel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -145,6 +146,99 @@ struct NCircleSampler {
     }
 };
 
+// The largest w with w^2 <= v, for 0 <= v < 2^52.
+inline int64_t FloorSqrt(int64_t v)
+{
+    int64_t w = int64_t(std::sqrt(double(v)));
+    while (w * w > v) --w;
+    while ((w + 1) * (w + 1) <= v) ++w;
+    return w;
+}
+
+// NCircleSampler's coverage without visiting every sample. Along one sampled line of
+// the grid the disc is the interval |offset| <= w of the other axis, so a pixel's
+// count is the sum over its lines of how many of its samples fall in that line's
+// interval: one step per line instead of one per sample. The lines' half-widths are
+// taken once for the dab's columns where the columns have the fewer lines and fit,
+// else for each row on its first use; inside x 255 / samples is an exact multiply
+// and shift (inside x 255 < 2^20, samples <= 2^12).
+class NSampledCoverage {
+public:
+    static constexpr int CAPACITY = 4096;
+
+    // The sampler's dab for pixels of the columns first .. first + width - 1 (columns
+    // outside them are counted sample by sample).
+    void Init(const NCircleSampler& s, int64_t first, int width)
+    {
+        m_s = s;
+        m_inverse = ((uint64_t(1) << 40) + uint64_t(s.samples) - 1) / uint64_t(s.samples);
+        const int columnLines = (s.scale + s.stepX - 1) / s.stepX;
+        const int rowLines = (s.scale + s.stepY - 1) / s.stepY;
+        m_columns = columnLines < rowLines && width > 0 && int64_t(width) * columnLines <= CAPACITY;
+        m_lines = m_columns ? columnLines : rowLines;
+        const int inner = m_columns ? s.stepY : s.stepX;
+        for (int k = 0; k <= s.scale; ++k) m_upto[k] = uint8_t(k == 0 ? 0 : (k - 1) / inner + 1);
+        m_first = first;
+        m_width = width;
+        m_row = INT64_MIN;
+        if (!m_columns) return;
+        const int step = s.stepX;
+        for (int i = 0; i < width; ++i) {
+            const int64_t o = s.scale * (first + i) - s.centerX;
+            for (int e = 0; e < m_lines; ++e) m_w[i * m_lines + e] = HalfWidth(o + int64_t(e) * step);
+        }
+    }
+    // 0 .. 255 for pixel (x, y), exactly NCircleSampler::Coverage.
+    uint32_t Coverage(int64_t x, int64_t y)
+    {
+        int inside;
+        if (m_columns) {
+            if (x < m_first || x >= m_first + m_width) return m_s.Coverage(x, y);
+            inside = Count(&m_w[(x - m_first) * m_lines], m_s.scale * y - m_s.centerY);
+        } else {
+            if (y != m_row) TakeRow(y);
+            inside = Count(m_w, m_s.scale * x - m_s.centerX);
+        }
+        return uint32_t((uint64_t(inside) * 255 * m_inverse) >> 40);
+    }
+
+private:
+    // The w of the line at offset t from the scaled centre; -1 where the line misses.
+    int32_t HalfWidth(int64_t t) const
+    {
+        const int64_t room = m_s.radius2 - t * t;
+        return room > 0 ? int32_t(FloorSqrt(room - 1)) : -1;
+    }
+    void TakeRow(int64_t y)
+    {
+        m_row = y;
+        const int64_t o = m_s.scale * y - m_s.centerY;
+        for (int e = 0; e < m_lines; ++e) m_w[e] = HalfWidth(o + int64_t(e) * m_s.stepY);
+    }
+    // The samples k of one pixel's side (offset o) with |o + k| <= w, summed over its lines.
+    int Count(const int32_t* w, int64_t o) const
+    {
+        const int64_t last = m_s.scale - 1;
+        int inside = 0;
+        for (int e = 0; e < m_lines; ++e) {
+            const int64_t lo = std::max<int64_t>(0, -w[e] - o), hi = std::min<int64_t>(last, w[e] - o);
+            if (hi >= lo) inside += m_upto[hi + 1] - m_upto[lo];
+        }
+        return inside;
+    }
+
+    NCircleSampler m_s;
+    uint64_t m_inverse = 1;
+    bool m_columns = false;
+    int m_lines = 1;
+    int64_t m_first = 0;
+    int m_width = 0;
+    int64_t m_row = 0;
+    // m_upto[k]: the sampled positions below k along a line.
+    uint8_t m_upto[CIRCLE_MAX_SAMPLE_SCALE + 1] = {};
+    int32_t m_w[CAPACITY];
+};
+
 // How many corners of the unit square at (dx, dy) (top-left, relative to the
 // centre, u units a side) lie inside r2.
 inline int CornersInside(int64_t dx, int64_t dy, int64_t u, int64_t r2)
@@ -153,6 +247,70 @@ inline int CornersInside(int64_t dx, int64_t dy, int64_t u, int64_t r2)
     const int64_t ex2 = (dx + u) * (dx + u), ey2 = (dy + u) * (dy + u);
     return (dx2 + dy2 < r2) + (ex2 + dy2 < r2) + (dx2 + ey2 < r2) + (ex2 + ey2 < r2);
 }
+
+inline int64_t FloorDiv8(int64_t a) { return a >= 0 ? a / 8 : -((7 - a) / 8); }
+inline int64_t CeilDiv8(int64_t a) { return -FloorDiv8(-a); }
+
+// The pixels x0 <= x < x1 of a row whose corners (in eighths, row corners dy8 and
+// dy8 + 8, column corners 8 x - c8x and 8 past it) are not all outside r8sq:
+// [*first, *last); and those with all four inside: [*fullFirst, *fullLast). Both are
+// runs, as a corner's distance falls and then rises along the row; the square roots
+// only place them, the corner test itself settles their ends.
+inline void CornerRuns(int64_t c8x, int64_t dy8, int64_t r8sq, int x0, int x1, int* first, int* last,
+                int* fullFirst, int* fullLast)
+{
+    const auto corners = [&](int x) { return CornersInside(8 * int64_t(x) - c8x, dy8, 8, r8sq); };
+    const auto place = [&](int64_t lo, int64_t hi, int* a, int* b) {
+        *a = int(std::clamp<int64_t>(lo, x0, x1));
+        *b = int(std::clamp<int64_t>(hi + 1, *a, x1));
+    };
+    const int64_t dyNear = std::min(dy8 * dy8, (dy8 + 8) * (dy8 + 8));
+    const int64_t dyFar = std::max(dy8 * dy8, (dy8 + 8) * (dy8 + 8));
+    *first = *last = *fullFirst = *fullLast = x0;
+    if (r8sq - dyNear > 0) {
+        const int64_t w = FloorSqrt(r8sq - dyNear - 1);
+        place(CeilDiv8(c8x - 8 - w), FloorDiv8(c8x + w), first, last);
+    }
+    while (*first < *last && corners(*first) == 0) ++*first;
+    while (*first > x0 && corners(*first - 1) != 0) --*first;
+    if (*last < *first) *last = *first;
+    while (*last > *first && corners(*last - 1) == 0) --*last;
+    while (*last < x1 && corners(*last) != 0) ++*last;
+    if (*first == *last) return;
+    *fullFirst = *fullLast = *first;
+    if (r8sq - dyFar > 0) {
+        const int64_t w = FloorSqrt(r8sq - dyFar - 1);
+        place(std::max<int64_t>(CeilDiv8(c8x - w), *first), std::min<int64_t>(FloorDiv8(c8x + w - 8), *last - 1),
+              fullFirst, fullLast);
+    }
+    while (*fullFirst < *fullLast && corners(*fullFirst) != 4) ++*fullFirst;
+    while (*fullFirst > *first && corners(*fullFirst - 1) == 4) --*fullFirst;
+    if (*fullLast < *fullFirst) *fullLast = *fullFirst;
+    while (*fullLast > *fullFirst && corners(*fullLast - 1) != 4) --*fullLast;
+    while (*fullLast < *last && corners(*fullLast) == 4) ++*fullLast;
+}
+
+
+// A pixel write that depends only on the pixel and the strength, kept for the last
+// pixel: a run of equal pixels at one strength takes the last result instead of
+// blending again.
+template <typename P>
+struct NRepeatLast {
+    P in{}, out{};
+    uint32_t strength = ~0u;
+    template <class Blend>
+    void Write(P* px, uint32_t s, Blend&& blend)
+    {
+        if (px->argb == in.argb && s == strength) {
+            *px = out;
+            return;
+        }
+        in = *px;
+        strength = s;
+        blend(px, s);
+        out = *px;
+    }
+};
 
 // strength x factor / 255 with the subsystem's division, for 8- and 16-bit strengths.
 inline uint32_t ScaleBy255(uint32_t strength, uint32_t factor) { return D8(strength * factor); }

@@ -27,6 +27,20 @@ void FillRows(CImageTile<TImage>* image, const CMaskTexture<>* mt,
     }
 }
 
+// The records of this thread's dabs, n at least, kept from dab to dab with their
+// soft tables.
+template <typename P>
+CFillLineInfo<P>* LineInfos(int n)
+{
+    static thread_local std::unique_ptr<CFillLineInfo<P>[]> infos;
+    static thread_local int count = 0;
+    if (count < n) {
+        infos.reset(new (std::nothrow) CFillLineInfo<P>[size_t(n)]);
+        count = infos ? n : 0;
+    }
+    return infos.get();
+}
+
 template <class TImage, bool MIX>
 bool FillSerial(const CCircleInfo<typename TImage::PixelType>* info, CImageTile<TImage>* image,
                 const CCirclePos* pos, const CMaskTexture<>* mt)
@@ -34,9 +48,11 @@ bool FillSerial(const CCircleInfo<typename TImage::PixelType>* info, CImageTile<
     TClipFillInfo clip;
     if (!info || !FillCircleClipping(pos, image, &clip)) return false;
     if (info->dither) CDitherTable::Prepare();
-    CFillLineInfo<typename TImage::PixelType> li;
-    li.Init(info, &clip, pos->x, pos->y, pos->radius);
-    FillRows<TImage, MIX>(image, mt, li, clip.y, clip.y + clip.height);
+    CFillLineInfo<typename TImage::PixelType>* li = LineInfos<typename TImage::PixelType>(1);
+    if (!li) return true;
+    li->Init(info, &clip, pos->x, pos->y, pos->radius);
+    li->allocateTiles = true;
+    FillRows<TImage, MIX>(image, mt, *li, clip.y, clip.y + clip.height);
     return true;
 }
 
@@ -52,8 +68,8 @@ bool FillParallel(const CCircleInfo<typename TImage::PixelType>* info, CImageTil
     const NRECT area(clip.x, clip.y, clip.width, clip.height);
     image->TileAllocRect(&area);
     if (info->dither) CDitherTable::Prepare();
-    std::unique_ptr<CFillLineInfo<typename TImage::PixelType>[]> infos(
-        new CFillLineInfo<typename TImage::PixelType>[size_t(n)]);
+    CFillLineInfo<typename TImage::PixelType>* infos = LineInfos<typename TImage::PixelType>(n);
+    if (!infos) return true;
     std::vector<typename Worker::Param> params;
     params.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {

@@ -5,6 +5,7 @@
 #include "zelk/blend/coverage_steps.h"
 #include "zelk/blend/dab_span_fill.h"
 #include "zelk/blend/pixel_set_inline.h"
+#include "zelk/blend/small_dab_coverage.h"
 #include "zelk/core/airbrush_table.h"
 
 #include <algorithm>
@@ -221,9 +222,98 @@ inline bool ApplyMask(const CFillCircleTiledParam& p, int x, int y, uint32_t* s)
     return true;
 }
 
+// ---- the writes, chosen once per job ----
+//
+// Each plain write holds its own copy of the colour: a byte store into a pixel may
+// alias the dab's records, which would otherwise be read again after every store.
+
+// Every step of Finish, reading the records pixel by pixel: the texture, the 64-bit
+// smudge, liquify and alpha-keeping writes.
 template <class TImage>
+struct NFullWrite {
+    using P = typename TImage::PixelType;
+    const CCircleInfo<P>& ci;
+    const CFillCircleTiledParam& p;
+    NWriteContext w;
+    void operator()(P* px, uint32_t s, int x, int y)
+    {
+        w.x = x;
+        w.y = y;
+        Finish<TImage>(ci, p, px, s, w);
+    }
+};
+
+// 8 and 16 bit towards the value, or (Raise) up to value x strength.
+template <typename P, bool Raise>
+struct NChannelWrite {
+    P color;
+    void operator()(P* px, uint32_t s, int, int) const
+    {
+        using Tr = NTileTraits<P>;
+        const uint64_t v = color.v;
+        if constexpr (Raise) {
+            const uint64_t n = s == Tr::FULL ? v : Tr::DivFull(v * s);
+            if (n > px->v) px->v = decltype(px->v)(n);
+        } else if (s == Tr::FULL) {
+            *px = color;
+        } else {
+            px->v = decltype(px->v)(Tr::DivFull(v * s + uint64_t(px->v) * (Tr::FULL - s)));
+        }
+    }
+};
+
+// 32 and 64 bit: the destination-alpha blend (Mix: the colour mixing).
+template <typename P, bool Mix>
+struct NBlendWrite {
+    P color;
+    detail::NRepeatLast<P> last;
+    explicit NBlendWrite(P c) : color(c) {}
+    void operator()(P* px, uint32_t s, int, int)
+    {
+        last.Write(px, s, [this](P* q, uint32_t a) {
+            if constexpr (Mix) PixelSetMix_Inline(q, color, a);
+            else PixelSet_Inline(q, color, a);
+        });
+    }
+};
+
+// Calls run(write) with the plainest write that gives the job's result.
+template <class TImage, class Run>
+void WithWrite(const CCircleInfo<typename TImage::PixelType>& ci, const CFillCircleTiledParam& p, Run&& run)
+{
+    using P = typename TImage::PixelType;
+    bool plain = !p.texture;
+    if constexpr (std::is_same<P, TBpp64>::value)
+        plain = plain && !ci.liquifySource && !ci.smudgeSource && !ci.keepAlpha && (ci.mixBlend || !ci.maxBlend);
+    if (!plain) {
+        NFullWrite<TImage> write{ci, p, NWriteContext{&p, 0, 0, 0, 0}};
+        Direction(ci, &write.w);
+        run(write);
+    } else if constexpr (SINGLE_CHANNEL<P>) {
+        if (ci.maxBlend) {
+            NChannelWrite<P, true> write{ci.color};
+            run(write);
+        } else {
+            NChannelWrite<P, false> write{ci.color};
+            run(write);
+        }
+    } else if constexpr (std::is_same<P, TBpp64>::value) {
+        if (ci.mixBlend) {
+            NBlendWrite<P, true> write(ci.color);
+            run(write);
+        } else {
+            NBlendWrite<P, false> write(ci.color);
+            run(write);
+        }
+    } else {
+        NBlendWrite<P, false> write(ci.color);
+        run(write);
+    }
+}
+
+template <class TImage, class Write>
 void KernelSmall(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile,
-                 const CFillCircleTiledParam& p)
+                 const CFillCircleTiledParam& p, Write& write)
 {
     using P = typename TImage::PixelType;
     using Tr = NTileTraits<P>;
@@ -234,8 +324,6 @@ void KernelSmall(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile
     const bool small = CFillCircleTiledUtil::UseFloat(radius);
     const int64_t r8 = int64_t(8 * radius), r8sq = r8 * r8;
     const int64_t c8x = int64_t(std::floor(8 * lcx)), c8y = int64_t(std::floor(8 * lcy));
-    detail::NCircleSampler sampler;
-    sampler.Init(ci.sampleScale, ci.sampleStepX, ci.sampleStepY, lcx, lcy, radius, true);
     // Copies: a byte store into a pixel may alias the dab's records.
     const uint32_t opacity = ci.opacity;
     const bool antiAlias = ci.antiAlias, airbrush = ci.airbrush;
@@ -251,54 +339,85 @@ void KernelSmall(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile
     const float radiusF = float(radius);
     const float fadeSpan = float(fadeWidth + 1);
     const int falloffScale = int(4 * radius);
-    NWriteContext w{&p, 0, 0, 0, 0};
-    Direction(ci, &w);
+    const auto faded = [&](int x, int y, int64_t dx8, int64_t dy8, uint32_t s) {
+        if (!fade || dx8 * dx8 + dy8 * dy8 <= fadeStart2) return s;
+        // The offset is exact in double, so every tile rounds it alike.
+        const float fx = float(x + 0.5 - lcx), fy = float(y + 0.5 - lcy);
+        const float d = std::sqrt(fx * fx + fy * fy);
+        if (d >= radiusF) return 0u;
+        if (radiusF - d < fadeSpan) return uint32_t(float(s) * (radiusF - d) / fadeSpan);
+        return s;
+    };
+    detail::NCircleSampler sampler;
+    sampler.Init(ci.sampleScale, ci.sampleStepX, ci.sampleStepY, lcx, lcy, radius, true);
+
+    if (small) {
+        // Every pixel of the box is sampled, its coverage read from the table.
+        detail::NSmallCoverage coverage;
+        detail::SmallCoverage(sampler, &coverage);
+        for (int y = rect.y; y < rect.y + rect.height; ++y) {
+            P* row = tile->PixelAddress(0, y);
+            if (!row) continue;
+            const int64_t dy8 = 8 * int64_t(y) - c8y;
+            for (int x = rect.x; x < rect.x + rect.width; ++x) {
+                P* px = &row[x];
+                if (maxSkip && ColourValue(*px) >= maxValue) continue;
+                uint32_t s = faded(x, y, 8 * int64_t(x) - c8x, dy8, detail::ScaleBy255(opacity, coverage.At(x, y)));
+                if (!antiAlias) s = s < opacity / 2 ? 0 : opacity;
+                if (!ApplyMask(p, x, y, &s)) continue;
+                if (airbrush) {
+                    const double t = std::hypot(x + 0.5 - lcx, y + 0.5 - lcy) / radius;
+                    s = t >= 1 ? 0 : uint32_t(s * CDistanceTable::Gauss(t, power));
+                }
+                write(px, s, x, y);
+            }
+        }
+        return;
+    }
+
+    // Pixels with all four corners inside take the opacity as it is.
+    const bool plainInside = !fade && !airbrush && !maxSkip;
+    detail::NSampledCoverage coverage;
+    if (antiAlias) coverage.Init(sampler, rect.x, rect.width);
     for (int y = rect.y; y < rect.y + rect.height; ++y) {
         P* row = tile->PixelAddress(0, y);
         if (!row) continue;
         const int64_t dy8 = 8 * int64_t(y) - c8y;
-        for (int x = rect.x; x < rect.x + rect.width; ++x) {
+        int first, last, fullFirst, fullLast;
+        detail::CornerRuns(c8x, dy8, r8sq, rect.x, rect.x + rect.width, &first, &last, &fullFirst, &fullLast);
+        if (plainInside) {
+            for (int x = fullFirst; x < fullLast; ++x) {
+                uint32_t s = opacity;
+                if (ApplyMask(p, x, y, &s)) write(&row[x], s, x, y);
+            }
+        }
+        for (int x = first; x < last; ++x) {
+            const bool inside = x >= fullFirst && x < fullLast;
+            if (plainInside && inside) {
+                x = fullLast - 1;
+                continue;
+            }
             P* px = &row[x];
             if (maxSkip && ColourValue(*px) >= maxValue) continue;
             const int64_t dx8 = 8 * int64_t(x) - c8x;
-            int corners = -1;
-            if (!small) {
-                corners = detail::CornersInside(dx8, dy8, 8, r8sq);
-                if (corners == 0) continue;
-            }
             uint32_t s = opacity;
-            if (corners != 4 && (antiAlias || small))
-                s = detail::ScaleBy255(opacity, sampler.Coverage(x, y));
-            if (fade && dx8 * dx8 + dy8 * dy8 > fadeStart2) {
-                // The offset is exact in double, so every tile rounds it alike.
-                const float fx = float(x + 0.5 - lcx), fy = float(y + 0.5 - lcy);
-                const float d = std::sqrt(fx * fx + fy * fy);
-                if (d >= radiusF) s = 0;
-                else if (radiusF - d < fadeSpan) s = uint32_t(float(s) * (radiusF - d) / fadeSpan);
-            }
-            if (small && !antiAlias) s = s < opacity / 2 ? 0 : opacity;
+            if (!inside && antiAlias) s = detail::ScaleBy255(opacity, coverage.Coverage(x, y));
+            s = faded(x, y, dx8, dy8, s);
             if (!ApplyMask(p, x, y, &s)) continue;
             if (airbrush) {
-                if (small) {
-                    const double t = std::hypot(x + 0.5 - lcx, y + 0.5 - lcy) / radius;
-                    s = t >= 1 ? 0 : uint32_t(s * CDistanceTable::Gauss(t, power));
-                } else {
-                    const int64_t ex = dx8 + 4, ey = dy8 + 4;
-                    const int64_t v = ex * ex + ey * ey;
-                    if (v >= r8sq || !p.falloffTable) continue;
-                    s = Tr::DivFull(uint64_t(s) * uint32_t(p.falloffTable[falloffScale * v / r8sq]));
-                }
+                const int64_t ex = dx8 + 4, ey = dy8 + 4;
+                const int64_t v = ex * ex + ey * ey;
+                if (v >= r8sq || !p.falloffTable) continue;
+                s = Tr::DivFull(uint64_t(s) * uint32_t(p.falloffTable[falloffScale * v / r8sq]));
             }
-            w.x = x;
-            w.y = y;
-            Finish<TImage>(ci, p, px, s, w);
+            write(px, s, x, y);
         }
     }
 }
 
-template <class TImage>
+template <class TImage, class Write>
 void KernelLarge(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile,
-                 const CFillCircleTiledParam& p)
+                 const CFillCircleTiledParam& p, Write& write)
 {
     using P = typename TImage::PixelType;
     using Tr = NTileTraits<P>;
@@ -310,15 +429,31 @@ void KernelLarge(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile
     const int64_t band = (r2 - (r - 1) * (r - 1)) * (int64_t(ci.edgeFade) + 1);
     const uint32_t opacity = ci.opacity;
     const bool antiAlias = ci.antiAlias, airbrush = ci.airbrush;
-    NWriteContext w{&p, 0, 0, 0, 0};
-    Direction(ci, &w);
+    // Inside r2 - band the ramp leaves the strength alone.
+    const int64_t ramp = antiAlias && band > 0 ? band : 0;
+    const auto clampX = [&](int64_t x) { return int(std::clamp<int64_t>(x, rect.x, rect.x + rect.width)); };
     for (int y = rect.y; y < rect.y + rect.height; ++y) {
         P* row = tile->PixelAddress(0, y);
         if (!row) continue;
         const int64_t dy2 = (y - cy) * (y - cy);
-        for (int x = rect.x; x < rect.x + rect.width; ++x) {
+        if (r2 - dy2 <= 0) continue;
+        // The pixels with d2 < r2, and of them those outside the ramp.
+        const int64_t w = detail::FloorSqrt(r2 - dy2 - 1);
+        const int first = clampX(cx - w), last = clampX(cx + w + 1);
+        const int64_t room = r2 - ramp - dy2;
+        const int64_t wi = room >= 0 ? detail::FloorSqrt(room) : -1;
+        const int innerFirst = std::max(clampX(cx - wi), first);
+        const int innerLast = std::max(std::min(clampX(cx + wi + 1), last), innerFirst);
+        for (int x = first; x < last; ++x) {
+            if (!airbrush && x >= innerFirst && x < innerLast) {
+                for (; x < innerLast; ++x) {
+                    uint32_t s = opacity;
+                    if (ApplyMask(p, x, y, &s)) write(&row[x], s, x, y);
+                }
+                --x;
+                continue;
+            }
             const int64_t d2 = (x - cx) * (x - cx) + dy2;
-            if (d2 >= r2) continue;
             uint32_t s = opacity;
             if (!ApplyMask(p, x, y, &s)) continue;
             if (airbrush) {
@@ -326,9 +461,7 @@ void KernelLarge(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile
                 s = Tr::DivFull(uint64_t(s) * uint32_t(p.falloffTable[4 * d2 / r]));
             }
             if (antiAlias && r2 - d2 < band) s = uint32_t(int64_t(s) * (r2 - d2) / band);
-            w.x = x;
-            w.y = y;
-            Finish<TImage>(ci, p, &row[x], s, w);
+            write(&row[x], s, x, y);
         }
     }
 }
@@ -346,9 +479,9 @@ void KernelFill(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile,
         flat.opacity = ci.opacity;
         tile->Fill(&flat);
     } else if (p.radius >= 50.0) {
-        KernelLarge(ci, tile, p);
+        WithWrite<TImage>(ci, p, [&](auto& write) { KernelLarge(ci, tile, p, write); });
     } else {
-        KernelSmall(ci, tile, p);
+        WithWrite<TImage>(ci, p, [&](auto& write) { KernelSmall(ci, tile, p, write); });
     }
 }
 
@@ -373,12 +506,14 @@ void ScaleAlpha(P* c, typename TBltOpacity<P>::Type op)
     void CFillCircleTiledUtil::FillSmall(const CCircleInfo<P>* info, IMAGE* tile,                \
                                          const CFillCircleTiledParam* p)                         \
     {                                                                                            \
-        if (info && tile && p) KernelSmall(*info, tile, *p);                                     \
+        if (info && tile && p)                                                                   \
+            WithWrite<IMAGE>(*info, *p, [&](auto& w) { KernelSmall(*info, tile, *p, w); });      \
     }                                                                                            \
     void CFillCircleTiledUtil::FillLarge(const CCircleInfo<P>* info, IMAGE* tile,                \
                                          const CFillCircleTiledParam* p)                         \
     {                                                                                            \
-        if (info && tile && p) KernelLarge(*info, tile, *p);                                     \
+        if (info && tile && p)                                                                   \
+            WithWrite<IMAGE>(*info, *p, [&](auto& w) { KernelLarge(*info, tile, *p, w); });      \
     }                                                                                            \
     void CFillCircleTiledUtil::ApplyAlpha(P* c, const CCircleInfo<P>* info)                      \
     {                                                                                            \

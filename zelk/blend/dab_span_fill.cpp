@@ -144,12 +144,15 @@ template <typename P, bool MIX>
 struct NSpanWriter {
     P color;
     bool destAlpha;
+    detail::NRepeatLast<P> last;
     explicit NSpanWriter(const CCircleInfo<P>& ci) : color(ci.color), destAlpha(ci.destAlpha) {}
-    void operator()(P* p, uint32_t s) const
+    void operator()(P* p, uint32_t s)
     {
-        if constexpr (MIX) PixelSetMix_Inline(p, color, s);
-        else if (destAlpha) PixelSet_Inline(p, color, s);
-        else PixelSet(p, &color, typename CCircleInfo<P>::TOpacity(s));
+        last.Write(p, s, [this](P* q, uint32_t a) {
+            if constexpr (MIX) PixelSetMix_Inline(q, color, a);
+            else if (destAlpha) PixelSet_Inline(q, color, a);
+            else PixelSet(q, &color, typename CCircleInfo<P>::TOpacity(a));
+        });
     }
 };
 
@@ -272,15 +275,6 @@ struct NSpanGeometry {
     }
 };
 
-template <typename P>
-detail::NCircleSampler Sampler(const CFillLineInfo<P>& li)
-{
-    detail::NCircleSampler sampler;
-    sampler.Set(li.sampleScale, li.sampleStepX, li.sampleStepY, li.scaledCenterX, li.scaledCenterY,
-                li.scaledRadius2);
-    return sampler;
-}
-
 // Row y of the dither table, or null without dithering.
 const uint8_t* RowThresholds(bool dither, int y)
 {
@@ -299,7 +293,6 @@ void SpanFill1(CImageTile<CImage1>* dst, const CImageTile<CImage8>* mask,
     const bool set = (ci.color.v & 1) != 0;
     NDestCursor<CImage1> out(dst, y, li.allocateTiles);
     NMaskCursor under(mask, li.maskX, li.maskY);
-    const detail::NCircleSampler sampler = Sampler(li);
     const uint8_t* thresholds = RowThresholds(ci.dither, y);
     const int64_t dy8 = li.rowDY8;
     int first, last;
@@ -315,7 +308,7 @@ void SpanFill1(CImageTile<CImage1>* dst, const CImageTile<CImage8>* mask,
         } else {
             const NCover cover = geo.Corners(dx8, dy8);
             if (cover == NCover::None || opacity < threshold) continue;
-            if (cover == NCover::Sample && sampler.Coverage(x, y) <= 127) continue;
+            if (cover == NCover::Sample && li.Coverage(x, y) <= 127) continue;
         }
         out.Seek(x);
         uint8_t* line = out.Writable();
@@ -335,23 +328,47 @@ void SpanFill(CImageTile<TImage>* dst, const CImageTile<CImage8>* mask, const CI
     using Tr = NSpanTraits<P>;
     constexpr bool EIGHT = std::is_same<P, TBpp8>::value;
     constexpr bool SINGLE = EIGHT || std::is_same<P, TBpp16>::value;
+    constexpr int TILE_MASK = CImageTile<TImage>::TILE_MASK;
     const CCircleInfo<P>& ci = *li.circle;
     const int x0 = li.clip->x, n = li.clip->width;
     const NSpanGeometry geo(li);
-    const NSpanWriter<P, MIX> write(ci);
+    NSpanWriter<P, MIX> write(ci);
     const bool airbrush = ci.airbrush, antiAlias = ci.antiAlias;
     const bool maxSkip = EIGHT && li.maxBlend;
     const int maxLevel = li.maxLevel;
     const uint32_t opacity = maxSkip ? uint32_t(maxLevel) : uint32_t(ci.opacity);
     NDestCursor<TImage> out(dst, y, li.allocateTiles);
     NMaskCursor under(mask, li.maskX, li.maskY);
-    const detail::NCircleSampler sampler = Sampler(li);
     const uint8_t* thresholds = RowThresholds(ci.dither && !MIX, y);
     const CImage8* paper = Tr::TEXTURE ? texture : nullptr;
     const int64_t dy8 = li.rowDY8;
     int first, last;
     geo.Reach(li.spanDX8, dy8, n, airbrush, &first, &last);
+    // The pixels whose four corners are inside: [fullFirst, fullLast).
+    int fullFirst = first, fullLast = first;
+    if (!geo.small && !airbrush && first < last) {
+        int a, b;
+        detail::CornerRuns(li.centerX8, dy8, li.outerR2, x0 + first, x0 + last, &a, &b, &fullFirst, &fullLast);
+        fullFirst -= x0;
+        fullLast -= x0;
+    }
+    // Without a mask, dither, texture or max test they all take the opacity as it is.
+    const bool plainRun = !mask && !thresholds && !paper && !maxSkip;
     for (int i = first; i < last; ++i) {
+        if (plainRun && i == fullFirst && fullFirst < fullLast) {
+            if (!(SINGLE && opacity == 0)) {
+                for (int k = fullFirst; k < fullLast;) {
+                    const int x = x0 + k;
+                    out.Seek(x);
+                    auto* line = out.Writable();
+                    if (!line) return;
+                    const int end = std::min(fullLast, k + (TILE_MASK + 1 - (x & TILE_MASK)));
+                    for (; k < end; ++k) write(&line[(x0 + k) & TILE_MASK], opacity);
+                }
+            }
+            i = fullLast - 1;
+            continue;
+        }
         const int x = x0 + i;
         const int64_t dx8 = li.spanDX8 + 8 * int64_t(i);
         const uint32_t m = under.At(i);
@@ -366,14 +383,14 @@ void SpanFill(CImageTile<TImage>* dst, const CImageTile<CImage8>* mask, const CI
             if (s == 0) continue;
             sample = geo.small;
         } else {
-            const NCover cover = geo.Corners(dx8, dy8);
+            const NCover cover = i >= fullFirst && i < fullLast ? NCover::Full : geo.Corners(dx8, dy8);
             if (cover == NCover::None) continue;
             s = opacity;
             sample = cover == NCover::Sample;
         }
         if (m != 255) s = detail::ScaleBy255(s, m);
         if (sample) {
-            uint32_t coverage = sampler.Coverage(x, y);
+            uint32_t coverage = li.Coverage(x, y);
             if (!antiAlias) {
                 if (coverage < 128) continue;
                 coverage = 255;
@@ -389,7 +406,7 @@ void SpanFill(CImageTile<TImage>* dst, const CImageTile<CImage8>* mask, const CI
         if (SINGLE && s == 0) continue;
         auto* line = out.Writable();
         if (!line) return;
-        write(&line[x & CImageTile<TImage>::TILE_MASK], s);
+        write(&line[x & TILE_MASK], s);
     }
 }
 
@@ -429,9 +446,12 @@ void CFillLineInfo<T>::Init(const CCircleInfo<T>* info, const TClipFillInfo* rec
     small = r <= 3.0;
     color = info->color;
     falloffScale = int(4 * r);
-    falloff.Clear();
+    // A table from an earlier dab is kept, and read only by airbrush dabs.
     if (info->airbrush)
         falloff.Create(r, int(info->opacity), info->airbrushProfile, info->airbrushPower);
+    detail::NCircleSampler sampler;
+    sampler.Set(sampleScale, sampleStepX, sampleStepY, scaledCenterX, scaledCenterY, scaledRadius2);
+    coverage.Init(sampler, rect->x, rect->width);
 }
 
 template <typename T>

@@ -31,6 +31,7 @@
 #include "zelk/blend/blend_math.h"
 #include "zelk/blend/circle_dab.h"
 #include "zelk/blend/mask_texture.h"
+#include "zelk/blend/small_dab_coverage.h"
 #include "zelk/core/airbrush_table.h"
 #include "zelk/core/clip.h"
 #include "zelk/core/image.h"
@@ -41,7 +42,8 @@
 namespace zelk {
 
 // The per-dab prepared values of the span path, one per worker. The per-row fields
-// (spanDX8, rowDY8, maskX, maskY) are set by the driver before each row.
+// (spanDX8, rowDY8, maskX, maskY) are set by the driver before each row. A record
+// may serve one dab after another: Init sets every value a fill reads.
 template <typename T>
 struct CFillLineInfo {
     CFillLineInfo() = default;
@@ -69,8 +71,10 @@ struct CFillLineInfo {
     // r <= 3: every pixel is sampled.
     bool small = false;
     T color{};
-    // Built only for airbrush dabs; weights 0 .. opacity.
+    // Built for airbrush dabs; weights 0 .. opacity.
     CAirBrushTable falloff;
+    // The sampled coverage (it keeps the lines of the row last read).
+    mutable detail::NDabCoverage coverage;
     // trunc(4 r): the falloff table's rim index.
     int falloffScale = 0;
     const CCircleInfo<T>* circle = nullptr;
@@ -83,6 +87,8 @@ struct CFillLineInfo {
     void Init(const CCircleInfo<T>* info, const TClipFillInfo* rect, double x, double y, double r);
     // The per-row fields for row y of the clip rectangle.
     void SetRow(int y, const CMaskTexture<>* mt);
+    // The sampled coverage (0 .. 255) of pixel (x, y).
+    uint32_t Coverage(int64_t x, int64_t y) const { return coverage.At(x, y); }
 };
 
 // Row y of the dab described by info (its clip rectangle's x and width give the

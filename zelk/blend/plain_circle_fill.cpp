@@ -5,6 +5,7 @@
 #include "zelk/blend/dab_span_fill.h"
 #include "zelk/blend/dither_table.h"
 #include "zelk/blend/pixel_mix.h"
+#include "zelk/blend/small_dab_coverage.h"
 #include "zelk/core/clip.h"
 
 namespace zelk {
@@ -50,6 +51,8 @@ bool ForEachCovered(const CCircleInfo<P>& info, const CImageBase& image, const C
     detail::NCircleSampler sampler;
     sampler.Init(info.sampleScale, info.sampleStepX, info.sampleStepY, pos.x, pos.y, pos.radius,
                  false);
+    detail::NDabCoverage sampled;
+    sampled.Init(sampler, clip.x, clip.width);
     for (int y = clip.y; y < clip.y + clip.height; ++y) {
         if (!row(y)) continue;
         for (int x = clip.x; x < clip.x + clip.width; ++x) {
@@ -57,7 +60,7 @@ bool ForEachCovered(const CCircleInfo<P>& info, const CImageBase& image, const C
             if (n == 0) continue;
             uint32_t d = info.opacity;
             if (n != 4) {
-                uint32_t coverage = sampler.Coverage(x, y);
+                uint32_t coverage = sampled.At(x, y);
                 if (!info.antiAlias) {
                     if (coverage < 128) continue;
                     coverage = 255;
@@ -132,13 +135,15 @@ bool FillCircle1(const CCircleInfo<TBpp1>* info, CImage1* image, const CCirclePo
     detail::NCircleSampler sampler;
     sampler.Init(info->sampleScale, info->sampleStepX, info->sampleStepY, pos->x, pos->y,
                  pos->radius, false);
+    detail::NDabCoverage sampled;
+    sampled.Init(sampler, clip.x, clip.width);
     const uint8_t* thresholds = info->dither ? CDitherTable::Table() : nullptr;
     for (int y = clip.y; y < clip.y + clip.height; ++y)
         for (int x = clip.x; x < clip.x + clip.width; ++x) {
             const int n = corners.Corners(x, y);
             if (n == 0) continue;
             if (thresholds && info->opacity < thresholds[CDitherTable::Index(x, y)]) continue;
-            if (n != 4 && sampler.Coverage(x, y) < 128) continue;
+            if (n != 4 && sampled.At(x, y) < 128) continue;
             image->PixelSetNC(x, y, info->color);
         }
     return true;

@@ -42,24 +42,32 @@ int CDistanceTable::GaussTableSize(double radius)
     return int((5 + BoundRadius(radius)) * 4);
 }
 
-uint64_t* CDistanceTable::CreateGaussTable(double radius, int scale, int kind, double power)
+namespace {
+
+// The GaussTableSize(radius) entries of a table for a bounded radius.
+void FillGaussTable(uint64_t* table, double radius, int scale, int kind, double power)
 {
-    radius = BoundRadius(radius);
-    const int count = GaussTableSize(radius);
+    const int count = CDistanceTable::GaussTableSize(radius);
     if (!(power >= 1.0)) power = 1.0;
     if (power > 100.0) power = 100.0;
     const int div = int(4 * radius);
     const double full = scale > 0 ? double(scale) : 0.0;
-
-    uint64_t* table = static_cast<uint64_t*>(std::malloc(sizeof(uint64_t) * size_t(count)));
-    if (!table) return nullptr;
     for (int i = 0; i < count; ++i) {
         const double d = std::sqrt(double(i) / div);
-        double v = kind == 0 ? Gauss(d, power) : (kind == 1 ? Gauss2(d, power) : d);
+        double v = kind == 0 ? CDistanceTable::Gauss(d, power) : (kind == 1 ? CDistanceTable::Gauss2(d, power) : d);
         if (!(v > 0.0)) v = 0.0;
         if (v > 1.0) v = 1.0;
         table[i] = uint64_t(v * full);
     }
+}
+
+} // namespace
+
+uint64_t* CDistanceTable::CreateGaussTable(double radius, int scale, int kind, double power)
+{
+    radius = BoundRadius(radius);
+    uint64_t* table = static_cast<uint64_t*>(std::malloc(sizeof(uint64_t) * size_t(GaussTableSize(radius))));
+    if (table) FillGaussTable(table, radius, scale, kind, power);
     return table;
 }
 
@@ -69,6 +77,7 @@ void CAirBrushTable::Clear()
 {
     std::free(m_table);
     m_table = nullptr;
+    m_capacity = 0;
     m_tableSize = 0;
     m_indexScale = 0;
     m_centerX = m_centerY = 0.0;
@@ -80,11 +89,26 @@ void CAirBrushTable::Clear()
 
 bool CAirBrushTable::Create(double radius, int scale, int kind, double power)
 {
-    Clear();
     const double bounded = CDistanceTable::BoundRadius(radius);
-    m_table = CDistanceTable::CreateGaussTable(bounded, scale, kind, power);
-    if (!m_table) return false;
-    m_tableSize = CDistanceTable::GaussTableSize(bounded);
+    const int count = CDistanceTable::GaussTableSize(bounded);
+    const bool built = m_table && m_tableSize == count && bounded == m_builtRadius && scale == m_builtScale &&
+                       kind == m_builtKind && power == m_builtPower;
+    m_centerX = m_centerY = 0.0;
+    m_intCenterX = m_intCenterY = 0;
+    if (!built) {
+        if (count > m_capacity) {
+            Clear();
+            m_table = static_cast<uint64_t*>(std::malloc(sizeof(uint64_t) * size_t(count)));
+            if (!m_table) return false;
+            m_capacity = count;
+        }
+        FillGaussTable(m_table, bounded, scale, kind, power);
+        m_builtRadius = bounded;
+        m_builtScale = scale;
+        m_builtKind = kind;
+        m_builtPower = power;
+    }
+    m_tableSize = count;
     m_indexScale = int(4 * bounded);
     m_radius = bounded > 1.0 ? bounded : 1.0;
     m_intRadius = int(m_radius);

@@ -36,7 +36,9 @@ public:
 };
 
 // The falloff table of one dab with its centre, read by the blit kernels through
-// the blit record. Owns its table.
+// the blit record. Owns its table, and keeps it for the next Create: a table held
+// across dabs allocates only when it must grow, and builds its values again only
+// when the radius, scale, kind or power change.
 class CAirBrushTable {
 public:
     CAirBrushTable() = default;
@@ -46,8 +48,8 @@ public:
 
     // Frees the table; centre (0, 0), radius 1.
     void Clear();
-    // A new table for the radius (see CDistanceTable); radius becomes max(1, radius).
-    // False, with no table, when it cannot be allocated.
+    // The table for the radius (see CDistanceTable); radius becomes max(1, radius),
+    // the centre (0, 0). False, with no table, when it cannot be allocated.
     bool Create(double radius, int scale, int kind, double power);
     // Sub-pixel centre; the integer centre is its truncation, held inside the int range.
     void SetCenter(double x, double y);
@@ -91,6 +93,12 @@ private:
     uint64_t* m_table = nullptr;
     int m_tableSize = 0;
     int m_indexScale = 0;
+    // Entries allocated, and what the values were built for.
+    int m_capacity = 0;
+    double m_builtRadius = 0.0;
+    int m_builtScale = 0;
+    int m_builtKind = 0;
+    double m_builtPower = 0.0;
 };
 
 } // namespace zelk

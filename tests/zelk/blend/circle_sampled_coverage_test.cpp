@@ -1,0 +1,107 @@
+// The faster coverages of round dabs give exactly the supersampled rule: every
+// sample point of the pixel's grid tested against the disc, inside x 255 / samples.
+// Both the per-line count and the table of sub-pixel centres of dabs up to radius 3
+// (first filled, then read again, and computed dab by dab for grids it does not
+// keep) meet a dense sweep of sampling grids and steps, sub-pixel centres (either
+// side of 0, floored or truncated onto the grid) and radii, over every pixel of the
+// dab's box and a margin around it.
+#include "zelk/blend/circle_dab.h"
+#include "zelk/blend/small_dab_coverage.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+
+using namespace zelk;
+
+namespace {
+
+struct Grid {
+    int scale, stepX, stepY;
+};
+
+// The rule as stated: the points (m x + i, m y + j), i and j multiples of the steps
+// below m, measured from the centre on the grid, inside below trunc(m r)^2.
+uint32_t Supersampled(const Grid& g, double cx, double cy, double r, bool floorCentre, int64_t x, int64_t y)
+{
+    const double mx = g.scale * cx, my = g.scale * cy;
+    const int64_t ox = int64_t(floorCentre ? std::floor(mx) : mx);
+    const int64_t oy = int64_t(floorCentre ? std::floor(my) : my);
+    const int64_t rm = int64_t(g.scale * r);
+    int inside = 0, count = 0;
+    for (int j = 0; j < g.scale; j += g.stepY)
+        for (int i = 0; i < g.scale; i += g.stepX) {
+            const int64_t px = g.scale * x + i - ox, py = g.scale * y + j - oy;
+            ++count;
+            inside += px * px + py * py < rm * rm;
+        }
+    return uint32_t(inside * 255 / count);
+}
+
+// Every pixel of the dab's box and two around it; the columns handed to Init are the
+// box's own, so the margin also covers pixels outside them.
+int Mismatches(const Grid& g, double cx, double cy, double r, bool floorCentre)
+{
+    detail::NCircleSampler sampler;
+    sampler.Init(g.scale, g.stepX, g.stepY, cx, cy, r, floorCentre);
+    const int64_t x0 = int64_t(std::floor(cx - r)), x1 = int64_t(std::ceil(cx + r));
+    const int64_t y0 = int64_t(std::floor(cy - r)), y1 = int64_t(std::ceil(cy + r));
+    detail::NSampledCoverage coverage;
+    coverage.Init(sampler, x0, int(x1 - x0));
+    const bool small = r <= 3.0;
+    detail::NSmallCoverage table;
+    if (small) detail::SmallCoverage(sampler, &table);
+    int bad = 0;
+    for (int64_t y = y0 - 2; y <= y1 + 2; ++y)
+        for (int64_t x = x0 - 2; x <= x1 + 2; ++x) {
+            const uint32_t want = Supersampled(g, cx, cy, r, floorCentre, x, y);
+            const uint32_t lines = coverage.Coverage(x, y);
+            const uint32_t fromTable = small ? table.At(x, y) : want;
+            if ((lines != want || fromTable != want) && ++bad <= 3)
+                ADD_FAILURE() << "grid " << g.scale << " steps " << g.stepX << "," << g.stepY << " centre "
+                              << cx << "," << cy << " r " << r << " floor " << floorCentre << " pixel " << x
+                              << "," << y << ": lines " << lines << " table " << fromTable << " want "
+                              << want;
+        }
+    return bad;
+}
+
+const Grid kGrids[] = {
+    {1, 1, 1},  {2, 1, 1},  {3, 1, 2},  {4, 1, 1},  {5, 1, 1},  {5, 2, 3},   {7, 3, 1},  {8, 8, 1},
+    {11, 1, 1}, {16, 4, 1}, {16, 1, 4}, {25, 5, 1}, {25, 1, 5}, {25, 30, 1}, {64, 1, 1}, {64, 5, 64},
+};
+
+TEST(CircleSampledCoverage, SmallDabsGiveTheSupersampledRuleAtEverySubPixelCentre)
+{
+    int bad = 0;
+    for (const Grid& g : kGrids) {
+        // Centres on and between the grid's own positions; a finer sweep where the grid is coarse.
+        const int n = g.scale < 8 ? 2 * g.scale + 1 : 5;
+        for (int a = 0; a < n; ++a)
+            for (int b = 0; b < n; ++b) {
+                const double fx = (a + 0.37) / n, fy = (b + 0.81) / n;
+                for (double r = 0.05; r <= 3.0; r += g.scale >= 25 ? 0.29 : 0.13)
+                    for (const bool floorCentre : {true, false}) {
+                        bad += Mismatches(g, 40.0 + fx, 17.0 + fy, r, floorCentre);
+                        bad += Mismatches(g, -3.0 + fx, -8.0 + fy, r, floorCentre);
+                        // The same sub-pixel centre elsewhere reads what the first filled.
+                        bad += Mismatches(g, 1000.0 + fx, 2000.0 + fy, r, floorCentre);
+                    }
+                bad += Mismatches(g, 40.0 + a / double(g.scale), 17.0 + b / double(g.scale), 3.0, true);
+            }
+        if (bad > 0) break;
+    }
+    EXPECT_EQ(bad, 0);
+}
+
+TEST(CircleSampledCoverage, LargerDabsGiveTheRuleAcrossTheirRim)
+{
+    int bad = 0;
+    for (const Grid& g : kGrids)
+        for (const double r : {3.01, 7.5, 19.73, 49.9})
+            for (const bool floorCentre : {true, false}) bad += Mismatches(g, 60.29, 71.63, r, floorCentre);
+    EXPECT_EQ(bad, 0);
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+// The supersampled coverage of round dabs up to radius 3 from a table of sub-pixel
+// centres.
+//
+// Such a dab covers at most 7 x 7 pixels around the pixel (X0, Y0) that holds its
+// scaled centre (X0 = floor(centre / m) on each axis), and its coverages there depend
+// only on the sampling grid, on the scaled radius R = trunc(m r) and on where the
+// centre lies inside that pixel (the centre mod m on each axis). For grids of up to
+// SHARED_SCALE units the 7 x 7 values of every (R, sub-pixel centre) are kept in one
+// table per grid, shared by all threads and filled on first use; other grids, and a
+// position another thread is filling at that moment, are computed for the dab. The
+// values are those of NCircleSampler::Coverage, exactly.
+#pragma once
+
+#include "zelk/blend/circle_dab.h"
+
+#include <cstdint>
+
+namespace zelk {
+namespace detail {
+
+struct NSmallCoverage {
+    static constexpr int HALF = 3;
+    static constexpr int SIDE = 2 * HALF + 1;
+    // Grids of at most this many units per pixel side share a table.
+    static constexpr int SHARED_SCALE = 27;
+
+    // The pixel of values[0]: (X0 - 3, Y0 - 3).
+    int64_t x0 = 0;
+    int64_t y0 = 0;
+    const uint8_t* values = nullptr;
+    uint8_t own[SIDE * SIDE];
+
+    // 0 .. 255 for pixel (x, y); 0 outside the 7 x 7 pixels.
+    uint32_t At(int64_t x, int64_t y) const
+    {
+        const uint64_t i = uint64_t(x - x0), j = uint64_t(y - y0);
+        return i < uint64_t(SIDE) && j < uint64_t(SIDE) ? values[j * SIDE + i] : 0;
+    }
+};
+
+// The coverages of the sampler's dab, whose radius2 must not exceed (3 m)^2.
+void SmallCoverage(const NCircleSampler& s, NSmallCoverage* out);
+
+// The coverage of any dab for pixels of the columns first .. first + width - 1: from
+// the table while the scaled radius is at most 3 m, else counted along the lines.
+class NDabCoverage {
+public:
+    void Init(const NCircleSampler& s, int64_t first, int width)
+    {
+        m_small = s.radius2 <= 9 * int64_t(s.scale) * s.scale;
+        if (m_small)
+            SmallCoverage(s, &m_table);
+        else
+            m_lines.Init(s, first, width);
+    }
+    // 0 .. 255 for pixel (x, y), exactly NCircleSampler::Coverage.
+    uint32_t At(int64_t x, int64_t y) { return m_small ? m_table.At(x, y) : m_lines.Coverage(x, y); }
+
+private:
+    bool m_small = false;
+    NSmallCoverage m_table;
+    NSampledCoverage m_lines;
+};
+
+} // namespace detail
+} // namespace zelk
