@@ -1,65 +1,23 @@
 #include "zelk/blend/blt32.h"
 
 #include "zelk/blend/blt_colour_lines.h"
+#include "zelk/blend/blt_vec_kernels.h"
 #include "zelk/blend/coverage_steps.h"
 #include "zelk/blend/pixel_blend.h"
 #include "zelk/core/libzelk.h"
 
 namespace zelk {
 
-namespace {
-
-inline TBpp64 Shift8(const TBpp32& s, uint16_t a)
-{
-    TBpp64 r;
-    r.b = uint16_t(s.b << 8);
-    r.g = uint16_t(s.g << 8);
-    r.r = uint16_t(s.r << 8);
-    r.a = a;
-    return r;
-}
-
-// The coverage sa goes through step (texture, then airbrush) before it is used.
-template <typename Step>
-void NormalDA64Line(const CBltInfo<TBpp64>* info, TBpp64* dst, const TBpp32* src, int count,
-                    Step step)
-{
-    const uint16_t o = info->opacity;
-    for (int i = 0; i < count; ++i) {
-        unsigned m = src[i].a;
-        if (m == 0) continue;
-        m = step(m, i);
-        TBpp64& d = dst[i];
-        if (d.a != 0) {
-            const TBpp64 s = Shift8(src[i], uint16_t(m << 8));
-            PixelSetDA(&d, &s, o);
-        } else {
-            // Also for a coverage that fell to 0: the colour arrives with alpha 0.
-            d = Shift8(src[i], uint16_t((m * o) >> 8));
-        }
-    }
-}
-
-} // namespace
-
 // ---- into 64-bit ----
 
 void CBlt32::Copy(const CBltInfo<TBpp64>*, TBpp64* dst, const TBpp32* src, int count)
 {
-    for (int i = 0; i < count; ++i) dst[i] = Shift8(src[i], uint16_t(src[i].a << 8));
+    for (int i = 0; i < count; ++i) dst[i] = detail::Shift8(src[i], uint16_t(src[i].a << 8));
 }
 
-void CBlt32::Normal(const CBltInfo<TBpp64>* info, TBpp64* dst, const TBpp32* src, int count)
-{
-    detail::ColourNormal(*info, dst, src, count);
-}
+ZELK_BLT_DEFINE_CHOSEN(CBlt32, TBpp64, TBpp32, Normal)
 
-ZELK_KERNEL_FLATTEN void CBlt32::NormalDA(const CBltInfo<TBpp64>* info, TBpp64* dst,
-                                          const TBpp32* src, int count)
-{
-    detail::WithTextureAirBrush(
-        *info, [&](auto step) { NormalDA64Line(info, dst, src, count, step); });
-}
+ZELK_BLT_DEFINE_CHOSEN(CBlt32, TBpp64, TBpp32, NormalDA)
 
 ZELK_KERNEL_FLATTEN void CBlt32::Above(const CBltInfo<TBpp64>* info, TBpp64* dst,
                                        const TBpp32* src, int count)
@@ -72,7 +30,7 @@ ZELK_KERNEL_FLATTEN void CBlt32::Above(const CBltInfo<TBpp64>* info, TBpp64* dst
             m = texture(m, i);
             // The 8-bit division on an 8 x 16-bit product: full gives 65534.
             const uint16_t a = uint16_t(D8(m * o));
-            if (dst[i].a < a) dst[i] = Shift8(src[i], a);
+            if (dst[i].a < a) dst[i] = detail::Shift8(src[i], a);
         }
     });
 }
@@ -99,7 +57,8 @@ void CBlt32::Or(const CBltInfo<TBpp32>*, TBpp32* dst, const TBpp32* src, int cou
     for (int i = 0; i < count; ++i) dst[i].argb |= src[i].argb;
 }
 
-ZELK_BLT_DEFINE_COLOUR_NORMAL(CBlt32, TBpp32, TBpp32)
+ZELK_BLT_DEFINE_CHOSEN(CBlt32, TBpp32, TBpp32, Normal)
+ZELK_BLT_DEFINE_CHOSEN(CBlt32, TBpp32, TBpp32, NormalDA)
 ZELK_BLT_DEFINE_ALPHA_ERASE(CBlt32, TBpp32, TBpp32, SubAlpha, false, false)
 ZELK_BLT_DEFINE_ALPHA_ERASE(CBlt32, TBpp32, TBpp32, SubAlpha_I, true, false)
 ZELK_BLT_DEFINE_ALPHA_ERASE(CBlt32, TBpp32, TBpp32, SubAlpha2, false, true)

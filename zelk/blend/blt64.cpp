@@ -1,6 +1,7 @@
 #include "zelk/blend/blt64.h"
 
 #include "zelk/blend/blt_colour_lines.h"
+#include "zelk/blend/blt_vec_kernels.h"
 #include "zelk/blend/pixel_blend.h"
 
 #include <algorithm>
@@ -26,7 +27,8 @@ inline uint32_t DensityByAlpha(const TBpp64& s)
 
 // The copy test reads the 16-bit source alpha, so into 32-bit a narrowed alpha of 255
 // from below 65535 still blends (which differs on the gamma path).
-ZELK_BLT_DEFINE_COLOUR_NORMAL(CBlt64, TBpp64, TBpp64)
+ZELK_BLT_DEFINE_CHOSEN(CBlt64, TBpp64, TBpp64, Normal)
+ZELK_BLT_DEFINE_CHOSEN(CBlt64, TBpp64, TBpp64, NormalDA)
 ZELK_BLT_DEFINE_COLOUR_NORMAL(CBlt64, TBpp32, TBpp64)
 ZELK_BLT_DEFINE_ALPHA_ERASES(CBlt64, TBpp64, TBpp64)
 ZELK_BLT_DEFINE_ALPHA_ERASES(CBlt64, TBpp32, TBpp64)

@@ -13,10 +13,15 @@
 //   SubAlpha the destination alpha lowered by a = sa * o / F (Inverse: by the
 //            complement of sa), by subtraction to at least 0 or, Multiply, to
 //            da - a da / F; a full a empties the alpha. Colour never changes.
+//   ShiftedNormalDA  a 32-bit source into a 64-bit line widened by << 8, its alpha
+//            (the coverage m) through the texture and airbrush steps first: 64-bit
+//            source-over of the pixel at alpha m << 8 onto any non-empty pixel, and an
+//            empty one takes the colour with alpha (m * o) >> 8.
 #pragma once
 
 #include "zelk/blend/blt_family.h"
 #include "zelk/blend/blt_partial.h"
+#include "zelk/blend/coverage_steps.h"
 
 namespace zelk {
 namespace detail {
@@ -87,6 +92,43 @@ void SubAlphaLine(const CBltInfo<D>& info, D* dst, const S* src, int count)
             na = da > a ? da - a : 0;
         dst[i].a = typename C::Channel(na);
     }
+}
+
+inline TBpp64 Shift8(const TBpp32& s, uint16_t a)
+{
+    TBpp64 r;
+    r.b = uint16_t(s.b << 8);
+    r.g = uint16_t(s.g << 8);
+    r.r = uint16_t(s.r << 8);
+    r.a = a;
+    return r;
+}
+
+// The coverage sa goes through step (texture, then airbrush) before it is used.
+template <typename Step>
+void ShiftedNormalDALine(const CBltInfo<TBpp64>& info, TBpp64* dst, const TBpp32* src, int count,
+                         Step step)
+{
+    const uint16_t o = info.opacity;
+    for (int i = 0; i < count; ++i) {
+        unsigned m = src[i].a;
+        if (m == 0) continue;
+        m = step(m, i);
+        TBpp64& d = dst[i];
+        if (d.a != 0) {
+            const TBpp64 s = Shift8(src[i], uint16_t(m << 8));
+            PixelSetDA(&d, &s, o);
+        } else {
+            // Also for a coverage that fell to 0: the colour arrives with alpha 0.
+            d = Shift8(src[i], uint16_t((m * o) >> 8));
+        }
+    }
+}
+
+ZELK_KERNEL_FLATTEN inline void ShiftedNormalDA(const CBltInfo<TBpp64>& info, TBpp64* dst,
+                                                const TBpp32* src, int count)
+{
+    WithTextureAirBrush(info, [&](auto step) { ShiftedNormalDALine(info, dst, src, count, step); });
 }
 
 template <typename D, typename S>

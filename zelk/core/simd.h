@@ -6,10 +6,15 @@
 // checked against it bit for bit.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 #define ZELK_SIMD_INLINE inline __attribute__((always_inline))
+// The same for a lambda, after its parameter list.
+#define ZELK_SIMD_LAMBDA __attribute__((always_inline))
 #define ZELK_TARGET_SSE41 __attribute__((target("sse4.1")))
 #define ZELK_TARGET_AVX2 __attribute__((target("avx2")))
 
@@ -98,6 +103,139 @@ ZELK_SIMD_INLINE bool AllZero(const V& v)
     uint64_t any = 0;
     for (int i = 0; i < int(sizeof(V) / 8); ++i) any |= w[i];
     return any == 0;
+}
+
+// The lane type and lane count of a vector type.
+template <typename V>
+struct NVecInfo {
+    using T = std::remove_cv_t<std::remove_reference_t<decltype(std::declval<V>()[0])>>;
+    static constexpr int N = int(sizeof(V) / sizeof(T));
+};
+
+// x / 65535 for every x of a product of two 16-bit values, the floor the scalar D16
+// gives, lane-wise at 32 bits: (x + 1 + (x >> 16)) >> 16, which stays below 2^32 for
+// every x up to 65535 * 65535 and differs from D16 only where x + 1 is a multiple of
+// 2^32.
+template <typename V>
+ZELK_SIMD_INLINE V Div65535(const V& x)
+{
+    return (x + 1 + (x >> 16)) >> 16;
+}
+
+// floor(n / d) lane-wise for unsigned 32-bit n and 0 < d < 2^16 whose quotient is
+// below 2^20. n reaches single precision in one rounding (its two 16-bit halves are
+// exact); with the correctly rounded division the float quotient is then within
+// 1/8 of the true one, so its truncation is off by at most one, and one step of
+// integer correction each way makes it exact. Lanes outside these bounds give some
+// value, never a fault.
+template <typename VU>
+ZELK_SIMD_INLINE VU DivFloorWide(const VU& n, const VU& d)
+{
+    constexpr int N = NVecInfo<VU>::N;
+    using VI = Vec<int32_t, N>;
+    using VF = Vec<float, N>;
+    const VF nf = Convert<VF>(VI(n >> 16)) * 65536.0f + Convert<VF>(VI(n & 0xFFFF));
+    VI q = __builtin_convertvector(nf / Convert<VF>(VI(d)), VI);
+    const VI r = VI(n - VU(q) * d);
+    q -= r >= VI(d); // a true comparison is -1
+    q += r < 0;
+    return VU(q);
+}
+
+namespace detail {
+
+template <typename V, std::size_t... I>
+ZELK_SIMD_INLINE V SpreadTop4(const V& v, std::index_sequence<I...>)
+{
+    return __builtin_shufflevector(v, v, int(I | 3)...);
+}
+
+template <typename V, std::size_t... I>
+constexpr V TopOf4(std::index_sequence<I...>)
+{
+    using T = typename NVecInfo<V>::T;
+    return V{(I % 4 == 3 ? T(~T(0)) : T(0))...};
+}
+
+// Lane j of the widened half: even lanes take lane (block, j / 2) of v, odd lanes zero,
+// block by block of 16 bytes; Upper picks each block's upper half.
+template <bool Upper, typename V, std::size_t... I>
+ZELK_SIMD_INLINE V Interleave(const V& v, std::index_sequence<I...>)
+{
+    constexpr int B = 16 / int(sizeof(typename NVecInfo<V>::T));
+    constexpr int N = NVecInfo<V>::N;
+    const V zero{};
+    return __builtin_shufflevector(
+        v, zero, int(I % 2 ? N : (I / B) * B + (Upper ? B / 2 : 0) + (I % B) / 2)...);
+}
+
+template <typename V, std::size_t... I>
+ZELK_SIMD_INLINE V Deinterleave(const V& lo, const V& hi, std::index_sequence<I...>)
+{
+    constexpr int B = 16 / int(sizeof(typename NVecInfo<V>::T));
+    constexpr int N = NVecInfo<V>::N;
+    return __builtin_shufflevector(
+        lo, hi, int(I % B < B / 2 ? (I / B) * B + 2 * (I % B) : N + (I / B) * B + 2 * (I % B - B / 2))...);
+}
+
+template <typename T, int N>
+using Twice = Vec<std::conditional_t<sizeof(T) == 1, uint16_t, std::conditional_t<sizeof(T) == 2, uint32_t, uint64_t>>, N / 2>;
+
+} // namespace detail
+
+// Every lane takes the top lane of its group of four: the alpha of a B, G, R, A pixel
+// spread over its channels.
+template <typename V>
+ZELK_SIMD_INLINE V SpreadTop4(const V& v)
+{
+    return detail::SpreadTop4(v, std::make_index_sequence<NVecInfo<V>::N>());
+}
+
+// All ones in the top lane of each group of four, zero elsewhere: the alpha lanes.
+template <typename V>
+constexpr V TopOf4()
+{
+    return detail::TopOf4<V>(std::make_index_sequence<NVecInfo<V>::N>());
+}
+
+// Zero extension to lanes of twice the width that stays inside each 16-byte block,
+// the unpack the instruction sets do cheaply: WidenLo gives the lower half of every
+// block, WidenHi the upper, and Narrow(lo, hi) truncates and puts them back. Per-lane
+// work between the two keeps its order; a register of more than one block comes out
+// with its blocks' halves interleaved (see PairBlockHalves).
+template <typename V>
+ZELK_SIMD_INLINE auto WidenLo(const V& v)
+{
+    using W = detail::Twice<typename NVecInfo<V>::T, NVecInfo<V>::N>;
+    return W(detail::Interleave<false>(v, std::make_index_sequence<NVecInfo<V>::N>()));
+}
+
+template <typename V>
+ZELK_SIMD_INLINE auto WidenHi(const V& v)
+{
+    using W = detail::Twice<typename NVecInfo<V>::T, NVecInfo<V>::N>;
+    return W(detail::Interleave<true>(v, std::make_index_sequence<NVecInfo<V>::N>()));
+}
+
+template <typename N, typename W>
+ZELK_SIMD_INLINE N Narrow(const W& lo, const W& hi)
+{
+    return detail::Deinterleave(N(lo), N(hi), std::make_index_sequence<NVecInfo<N>::N>());
+}
+
+// The 8-byte quarters of a 32-byte register as 0, 2, 1, 3 (a 16-byte one as it is):
+// WidenLo and WidenHi of the result are then the first and the second half of v in
+// order, as a wider load of the same pixels would hold them.
+template <typename V>
+ZELK_SIMD_INLINE V PairBlockHalves(const V& v)
+{
+    if constexpr (sizeof(V) == 32) {
+        using Q = Vec<uint64_t, 4>;
+        const Q q = Q(v);
+        return V(__builtin_shufflevector(q, q, 0, 2, 1, 3));
+    } else {
+        return v;
+    }
 }
 
 } // namespace simd

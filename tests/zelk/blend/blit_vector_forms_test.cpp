@@ -1,0 +1,274 @@
+// Every vector form of the colour kernels against the scalar loop it stands for, at
+// each instruction level the processor has: rows of every length 0..67 at every
+// offset 0..7 of source and destination, at opacity 0, full and random ones, with
+// pixels that mix empty, opaque and partial alphas in scattered pixels and in runs
+// (so that whole units are transparent, opaque or empty), channels equal to the
+// source's, and the rule switches the forms read once per line. The whole row must
+// match, the pixels around the run included. The scalar loops are checked against
+// the pixel formulas by the kernel-family tests.
+#include "zelk/blend/blend_formulas.h"
+#include "zelk/blend/blt_vec_kernels.h"
+#include "zelk/core/cpu_features.h"
+
+#include "../pixel_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace zelk;
+
+namespace {
+
+constexpr int kMaxCount = 67;
+constexpr int kMaxOffset = 7;
+constexpr int kRow = kMaxOffset + kMaxCount + 8;
+
+uint32_t Full(const TBpp32&) { return 255; }
+uint32_t Full(const TBpp64&) { return 65535; }
+
+// Channel values at the edges of the arithmetic, or anything.
+uint32_t Channel(std::mt19937& rng, const TBpp32&)
+{
+    static const uint8_t edges[] = {0, 1, 2, 127, 128, 129, 200, 254, 255};
+    if (rng() % 2) return rng() & 0xFF;
+    return edges[rng() % (sizeof edges / sizeof edges[0])];
+}
+uint32_t Channel(std::mt19937& rng, const TBpp64&)
+{
+    static const uint16_t edges[] = {0, 1, 255, 256, 32767, 32768, 32769, 65279, 65280, 65534, 65535};
+    switch (rng() % 4) {
+    case 0: return edges[rng() % (sizeof edges / sizeof edges[0])];
+    case 1: return (rng() & 0xFF) * 257; // a widened 8-bit value
+    default: return rng() & 0xFFFF;
+    }
+}
+
+// Alpha classes: 0 empty, 1 opaque, 2 partial.
+template <typename P>
+uint32_t Alpha(std::mt19937& rng, int kind)
+{
+    const P probe{};
+    const uint32_t full = Full(probe);
+    if (kind == 0) return 0;
+    if (kind == 1) return full;
+    switch (rng() % 4) {
+    case 0: return 1;
+    case 1: return full - 1;
+    default: return 1 + rng() % (full - 1);
+    }
+}
+
+template <typename P>
+P Pixel(std::mt19937& rng, int kind)
+{
+    P p{};
+    p.b = decltype(p.b)(Channel(rng, p));
+    p.g = decltype(p.g)(Channel(rng, p));
+    p.r = decltype(p.r)(Channel(rng, p));
+    p.a = decltype(p.a)(Alpha<P>(rng, kind));
+    return p;
+}
+
+// Alpha classes along a row: scattered, or in runs of up to 24 pixels of one class.
+std::vector<int> Kinds(std::mt19937& rng)
+{
+    std::vector<int> kinds(kRow);
+    if (rng() % 2) {
+        for (int& k : kinds) k = int(rng() % 3);
+        return kinds;
+    }
+    for (int i = 0; i < kRow;) {
+        const int kind = int(rng() % 3);
+        const int run = 1 + int(rng() % 24);
+        for (int j = 0; j < run && i < kRow; ++j) kinds[size_t(i++)] = kind;
+    }
+    return kinds;
+}
+
+// A destination channel that equals the source's on the destination's scale (both
+// ways a 32-bit source is widened into a 64-bit line).
+void Echo(std::mt19937& rng, TBpp32& d, const TBpp32& s)
+{
+    if (rng() % 4 == 0) d.r = s.r;
+    if (rng() % 4 == 0) d.b = s.b;
+}
+void Echo(std::mt19937& rng, TBpp64& d, const TBpp64& s)
+{
+    if (rng() % 4 == 0) d.r = s.r;
+    if (rng() % 4 == 0) d.g = s.g;
+}
+void Echo(std::mt19937& rng, TBpp64& d, const TBpp32& s)
+{
+    if (rng() % 4 == 0) d.r = uint16_t(s.r * 257);
+    if (rng() % 4 == 0) d.g = uint16_t(s.g << 8);
+}
+
+template <typename D>
+std::vector<uint32_t> Opacities(std::mt19937& rng)
+{
+    const uint32_t full = Full(D{});
+    const uint32_t a = uint32_t(1 + rng() % (full - 1)), b = uint32_t(1 + rng() % (full - 1));
+    return {0, full, a, b};
+}
+
+std::string Str(const TBpp32& p)
+{
+    return "(a " + std::to_string(p.a) + " r " + std::to_string(p.r) + " g " + std::to_string(p.g) +
+           " b " + std::to_string(p.b) + ")";
+}
+std::string Str(const TBpp64& p)
+{
+    return "(a " + std::to_string(p.a) + " r " + std::to_string(p.r) + " g " + std::to_string(p.g) +
+           " b " + std::to_string(p.b) + ")";
+}
+
+template <typename D, typename S>
+void CheckAgainstScalar(TBltType type, TCpuLevel level, uint32_t seed)
+{
+    const NCpuChoice<BltFunc<D, S>> forms = detail::ColourKernelForms<D, S>(type);
+    const BltFunc<D, S> scalar = forms[TCpuLevel::Scalar];
+    const BltFunc<D, S> vector = forms[level];
+    ASSERT_NE(scalar, nullptr);
+    ASSERT_NE(vector, nullptr);
+    std::mt19937 rng(seed);
+    const bool addRule = type == TBltType::Add || type == TBltType::AddDA;
+    for (int oldAdd = 0; oldAdd < (addRule ? 2 : 1); ++oldAdd) {
+        SetUseOldPixelAdd(oldAdd != 0);
+        for (int count = 0; count <= kMaxCount; ++count) {
+            for (uint32_t o : Opacities<D>(rng)) {
+                const std::vector<int> srcKinds = Kinds(rng), dstKinds = Kinds(rng);
+                std::vector<S> src(kRow);
+                std::vector<D> dst(kRow);
+                for (size_t i = 0; i < size_t(kRow); ++i) {
+                    src[i] = Pixel<S>(rng, srcKinds[i]);
+                    dst[i] = Pixel<D>(rng, dstKinds[i]);
+                }
+                // Channel echoes at every pairing of offsets.
+                for (size_t i = 0; i < size_t(kRow); ++i) Echo(rng, dst[i], src[(i * 7) % size_t(kRow)]);
+                CBltInfo<D> info;
+                info.type = type;
+                info.opacity = typename CBltInfo<D>::TOpacity(o);
+                info.gamma = uint8_t(rng() % 8 == 0);
+                for (int so = 0; so <= kMaxOffset; ++so) {
+                    for (int dOff = 0; dOff <= kMaxOffset; ++dOff) {
+                        std::vector<D> want = dst, got = dst;
+                        scalar(&info, want.data() + dOff, src.data() + so, count);
+                        vector(&info, got.data() + dOff, src.data() + so, count);
+                        for (size_t i = 0; i < size_t(kRow); ++i) {
+                            ASSERT_TRUE(got[i] == want[i])
+                                << "count " << count << " src offset " << so << " dst offset " << dOff
+                                << " opacity " << o << " gamma " << int(info.gamma) << " old add "
+                                << oldAdd << ": pixel " << i << " got " << Str(got[i]) << " want "
+                                << Str(want[i]) << " (dst " << Str(dst[i]) << ")";
+                        }
+                    }
+                }
+            }
+        }
+    }
+    SetUseOldPixelAdd(false);
+}
+
+enum class TPair { From32To32, From32To64, From64To64 };
+
+const char* PairName(TPair pair)
+{
+    switch (pair) {
+    case TPair::From32To32: return "32to32";
+    case TPair::From32To64: return "32to64";
+    case TPair::From64To64: return "64to64";
+    }
+    return "";
+}
+
+template <typename D, typename S>
+bool HasVectorForm(TBltType type, TCpuLevel level)
+{
+    const NCpuChoice<BltFunc<D, S>> forms = detail::ColourKernelForms<D, S>(type);
+    return forms[level] != nullptr && forms[level] != forms[TCpuLevel::Scalar];
+}
+
+bool HasVectorForm(TPair pair, TBltType type, TCpuLevel level)
+{
+    switch (pair) {
+    case TPair::From32To32: return HasVectorForm<TBpp32, TBpp32>(type, level);
+    case TPair::From32To64: return HasVectorForm<TBpp64, TBpp32>(type, level);
+    case TPair::From64To64: return HasVectorForm<TBpp64, TBpp64>(type, level);
+    }
+    return false;
+}
+
+struct NFormCase {
+    TPair pair;
+    TBltType type;
+    TCpuLevel level;
+};
+
+// Every kernel with a vector form at each vector level.
+std::vector<NFormCase> FormCases()
+{
+    std::vector<NFormCase> cases;
+    for (TCpuLevel level : {TCpuLevel::Sse41, TCpuLevel::Avx2})
+        for (TPair pair : {TPair::From32To32, TPair::From32To64, TPair::From64To64})
+            for (int t = 0; t < BLT_TYPE_COUNT; ++t)
+                if (HasVectorForm(pair, BltType(t), level)) cases.push_back({pair, BltType(t), level});
+    return cases;
+}
+
+class VectorForm : public ::testing::TestWithParam<NFormCase> {};
+
+TEST_P(VectorForm, MatchesTheScalarLoopOnEveryRow)
+{
+    const NFormCase c = GetParam();
+    if (DetectedCpuLevel() < c.level) GTEST_SKIP() << "no " << CpuLevelName(c.level) << " here";
+    const uint32_t seed = uint32_t(BltIndex(c.type)) * 31 + uint32_t(c.pair) * 7 + uint32_t(c.level);
+    switch (c.pair) {
+    case TPair::From32To32: CheckAgainstScalar<TBpp32, TBpp32>(c.type, c.level, seed); break;
+    case TPair::From32To64: CheckAgainstScalar<TBpp64, TBpp32>(c.type, c.level, seed); break;
+    case TPair::From64To64: CheckAgainstScalar<TBpp64, TBpp64>(c.type, c.level, seed); break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ColourKernels, VectorForm, ::testing::ValuesIn(FormCases()),
+                         [](const ::testing::TestParamInfo<NFormCase>& info) {
+                             return std::string(PairName(info.param.pair)) + "_type" +
+                                    std::to_string(BltIndex(info.param.type)) + "_" +
+                                    (info.param.level == TCpuLevel::Avx2 ? "avx2" : "sse41");
+                         });
+
+// The kernels the layer blend spends its time in have their vector forms, so that a
+// form dropped from the tables shows here and not only in the timings.
+TEST(VectorForms, TheHotKernelsHaveThem)
+{
+    const TBltType hot[] = {TBltType::Normal, TBltType::NormalDA, TBltType::Mul, TBltType::MulDA,
+                            TBltType::Screen, TBltType::ScreenDA, TBltType::Add, TBltType::AddDA,
+                            TBltType::Sub, TBltType::SubDA, TBltType::Overlay, TBltType::OverlayDA,
+                            TBltType::Light, TBltType::LightDA, TBltType::Dark, TBltType::DarkDA,
+                            TBltType::Diff, TBltType::DiffDA};
+    for (TCpuLevel level : {TCpuLevel::Sse41, TCpuLevel::Avx2})
+        for (TPair pair : {TPair::From32To32, TPair::From32To64, TPair::From64To64})
+            for (TBltType type : hot)
+                EXPECT_TRUE(HasVectorForm(pair, type, level))
+                    << PairName(pair) << " type " << BltIndex(type) << " " << CpuLevelName(level);
+}
+
+// The scalar level is the scalar loop for every type, and types outside Normal and the
+// blend modes have no forms at all.
+TEST(VectorForms, TheScalarLevelIsTheScalarLoop)
+{
+    for (int t = 0; t < BLT_TYPE_COUNT; ++t) {
+        const NCpuChoice<BltFunc<TBpp32, TBpp32>> forms =
+            detail::ColourKernelForms<TBpp32, TBpp32>(BltType(t));
+        const bool colour = t >= BltIndex(TBltType::Normal) && t <= BltIndex(TBltType::InvDA);
+        EXPECT_EQ(forms[TCpuLevel::Scalar] != nullptr, colour) << t;
+        if (colour && !HasVectorForm(TPair::From32To32, BltType(t), TCpuLevel::Avx2)) {
+            EXPECT_EQ(forms[TCpuLevel::Avx2], forms[TCpuLevel::Scalar]) << t;
+        }
+    }
+}
+
+} // namespace
