@@ -177,8 +177,7 @@ const NLevelCase kLevelCases[] = {
     {"8to32/NormalDA/empty", false, int(detail::TCover32::NormalDA), TLayer::Empty},
     {"8to32/SubAlpha2/translucent", false, int(detail::TCover32::SubAlpha2), TLayer::Translucent},
     {"8to64/Normal/translucent", true, int(detail::TCover64::Normal), TLayer::Translucent},
-    {"8to64/NormalDA/opaque", true, int(detail::TCover64::NormalDA), TLayer::Opaque},
-    {"8to64/NormalDA/translucent", true, int(detail::TCover64::NormalDA), TLayer::Translucent},
+    {"8to64/Normal/empty", true, int(detail::TCover64::Normal), TLayer::Empty},
 };
 
 // The kernel is called directly: the record's type is not read.

@@ -23,7 +23,6 @@ using detail::EraseLine;
 using detail::MixColour;
 using detail::NCoverageWeight;
 using detail::NNoStep;
-using detail::NThen;
 using detail::TCover32;
 using detail::TCover64;
 using detail::TErase;
@@ -219,10 +218,9 @@ void Above64(const CBltInfo<TBpp64>& info, TBpp64* dst, const TBpp8* src, int n,
 
 // --- Plain records: the vector heads, chosen once, then the scalar loop ---
 
-// Whether a coverage step leaves the coverage alone (no texture, no airbrush).
+// Whether a coverage step leaves the coverage alone (no texture).
 template <typename Step>
-constexpr bool kPlainStep =
-    std::is_same<Step, NNoStep>::value || std::is_same<Step, NThen<NNoStep, NNoStep>>::value;
+constexpr bool kPlainStep = std::is_same<Step, NNoStep>::value;
 
 template <typename D>
 using Kernel = BltFunc<D, TBpp8>;
@@ -253,10 +251,6 @@ void PlainErase32(const CBltInfo<TBpp32>& info, TBpp32* dst, const TBpp8* src, i
 void PlainNormal64(const CBltInfo<TBpp64>& info, TBpp64* dst, const TBpp8* src, int n)
 {
     Normal64<false>(info, dst, src, n, {});
-}
-void PlainNormalDA64(const CBltInfo<TBpp64>& info, TBpp64* dst, const TBpp8* src, int n)
-{
-    NormalDA64(info, dst, src, n, NNoStep{});
 }
 
 template <typename D>
@@ -290,7 +284,6 @@ constexpr NCpuChoice<Kernel<TBpp32>> kLevels32[] = {
 };
 constexpr NCpuChoice<Kernel<TBpp64>> kLevels64[] = {
     ZELK_COVER8_LEVELS(TBpp64, PlainNormal64, Cover8Normal64),
-    ZELK_COVER8_LEVELS(TBpp64, PlainNormalDA64, Cover8NormalDA64),
 };
 
 #undef ZELK_COVER8_LEVELS
@@ -327,10 +320,7 @@ void CBlt8::Normal(const Info64* info, TBpp64* dst, const TBpp8* src, int n)
 void CBlt8::NormalDA(const Info64* info, TBpp64* dst, const TBpp8* src, int n)
 {
     if (n <= 0) return;
-    WithTextureAirBrush(*info, [&](auto step) {
-        if constexpr (kPlainStep<decltype(step)>) return Picked(TCover64::NormalDA)(info, dst, src, n);
-        NormalDA64(*info, dst, src, n, step);
-    });
+    WithTextureAirBrush(*info, [&](auto step) { NormalDA64(*info, dst, src, n, step); });
 }
 
 namespace {

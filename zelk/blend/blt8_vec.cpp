@@ -59,7 +59,7 @@ ZELK_SIMD_INLINE int Normal32(const CBltInfo<TBpp32>& info, TBpp32* dst, const T
     return ForCoverage<B>(
         src, n, o == 255,
         [&](int i, typename B::Word cov) ZELK_SIMD_LAMBDA {
-            const U16 m = LaneD8(PerChannel<B>(cov) * o);
+            const U16 m = LaneD8(PerChannel<B, false>(cov) * o);
             const U16 w = simd::Select(m == 255, Splat<U16>(255), LaneD8(m * k.ca)) & k.rgb;
             Store<B>(dst + i, Lerp8(Load<B>(dst + i), k.c, w));
         },
@@ -80,10 +80,20 @@ ZELK_SIMD_INLINE int NormalDA32(const CBltInfo<TBpp32>& info, TBpp32* dst, const
     const uint16_t o = info.opacity;
     const NColourLanes<B> k(info.color);
     const Px whole = Splat<Px>(info.color.argb);
+    const Px crgb = Splat<Px>(info.color.argb & 0xFFFFFFu);
     return ForCoverage<B>(
         src, n, o == 255 && info.color.a == 255,
         [&](int i, typename B::Word cov) ZELK_SIMD_LAMBDA {
-            const U16 m = PerChannel<B>(cov);
+            // Covered pixels all empty (a new layer): colour and alpha, a pixel a lane.
+            const Px dp = simd::Load<Px>(dst + i);
+            const Px mp = PerPixel<B>(cov);
+            const Px covered = Bits<Px>(mp != 0);
+            if (simd::AllZero(covered & (dp >> 24))) {
+                const Px onto0 = crgb | (LaneD8(mp * uint32_t(o)) << 24);
+                simd::Store(dst + i, simd::Select(covered, onto0, dp));
+                return;
+            }
+            const U16 m = PerChannel<B, false>(cov);
             const U16 e = LaneD8(m * o);
             const U16 d = Load<B>(dst + i);
             const U16 none = m == 0;
@@ -162,8 +172,9 @@ ZELK_SIMD_INLINE int Normal64(const CBltInfo<TBpp64>& info, TBpp64* dst, const T
         src, n, o == 65535,
         [&](int i, typename B::Word cov) ZELK_SIMD_LAMBDA {
             const U16 d = Load<B>(dst + i);
+            if (!AnyLane(d & ~k.rgb)) return;
             const U16 moved = k.rgb & ~(AlphaPerChannel<B>(d) == 0);
-            const U32 m = Convert<U32>(PerChannel<B>(cov));
+            const U32 m = Convert<U32>(PerChannel<B, true>(cov));
             const U32 w = LaneD16(m * (257 * o)) & Convert<U32>(moved);
             Store<B>(dst + i, Convert<U16>(Lerp16(Convert<U32>(d), k.c32, w)));
         },
@@ -172,43 +183,6 @@ ZELK_SIMD_INLINE int Normal64(const CBltInfo<TBpp64>& info, TBpp64* dst, const T
             const U16 empty = AlphaPerChannel<B>(d) == 0;
             Store<B>(dst + i, simd::Select(empty, d, (d & ~k.rgb) | (k.c & k.rgb)));
         });
-}
-
-// NormalDA64 of blt8.cpp at A = D8(m o): empty pixels take the colour with alpha A
-// (the opacity at full cover), full cover at full opacity takes the colour whole,
-// opaque pixels move towards it by D16(A ca), partly transparent ones take the DA
-// blend at A.
-template <class L>
-ZELK_SIMD_INLINE int NormalDA64(const CBltInfo<TBpp64>& info, TBpp64* dst, const TBpp8* src, int n)
-{
-    using B = NBlock<L>;
-    using U16 = typename B::U16;
-    using U32 = typename B::U32;
-    const uint32_t o = info.opacity;
-    const NColourLanes<B> k(info.color);
-    const U16 fullOpacity = Splat<U16>(o == 65535 ? 0xFFFF : 0);
-    return ForCoverage<B>(
-        src, n, o == 65535 && info.color.a == 65535,
-        [&](int i, typename B::Word cov) ZELK_SIMD_LAMBDA {
-            const U16 m16 = PerChannel<B>(cov);
-            const U32 m = Convert<U32>(m16);
-            const U16 d = Load<B>(dst + i);
-            const U16 da = AlphaPerChannel<B>(d);
-            const U32 e = LaneD8(m * o);
-            const U16 none = m16 == 0;
-            const U16 whole = (m16 == 255) & fullOpacity;
-            const U16 empty = da == 0;
-            const U32 f = LaneD16(e * k.ca32) & k.rgb32;
-            U16 r = Convert<U16>(Lerp16(Convert<U32>(d), k.c32, f));
-            const U16 partial = ~(none | whole | empty | (da == 65535));
-            if (AnyLane(partial)) r = simd::Select(partial, OverDA16<B>(d, k.c, e, k.ca32), r);
-            const U32 alpha0 = simd::Select(m == 255, Splat<U32>(o), e);
-            const U16 onto0 = simd::Select(~k.rgb, Convert<U16>(alpha0), k.c);
-            r = simd::Select(whole, k.c, r);
-            r = simd::Select(empty, onto0, r);
-            Store<B>(dst + i, simd::Select(none, d, r));
-        },
-        [&](int i) ZELK_SIMD_LAMBDA { Store<B>(dst + i, k.c); });
 }
 
 } // namespace
@@ -223,7 +197,6 @@ ZELK_COVER8_ENTRIES(Cover8Copy32, Copy32, TBpp32)
 ZELK_COVER8_ENTRIES(Cover8SubAlpha32, SubAlpha32, TBpp32)
 ZELK_COVER8_ENTRIES(Cover8SubAlpha2_32, SubAlpha2_32, TBpp32)
 ZELK_COVER8_ENTRIES(Cover8Normal64, Normal64, TBpp64)
-ZELK_COVER8_ENTRIES(Cover8NormalDA64, NormalDA64, TBpp64)
 
 #undef ZELK_COVER8_ENTRIES
 

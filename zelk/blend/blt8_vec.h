@@ -29,14 +29,13 @@ ZELK_COVER8_HEAD(Cover8Copy32, TBpp32)
 ZELK_COVER8_HEAD(Cover8SubAlpha32, TBpp32)
 ZELK_COVER8_HEAD(Cover8SubAlpha2_32, TBpp32)
 ZELK_COVER8_HEAD(Cover8Normal64, TBpp64)
-ZELK_COVER8_HEAD(Cover8NormalDA64, TBpp64)
 
 #undef ZELK_COVER8_HEAD
 
 // The kernels with vector heads, in their plain form (no texture, airbrush or
 // gamma).
 enum class TCover32 { Normal, NormalDA, Copy, SubAlpha, SubAlpha2, Count };
-enum class TCover64 { Normal, NormalDA, Count };
+enum class TCover64 { Normal, Count };
 
 // Each of them at every level; [TCpuLevel::Scalar] is the scalar loop alone. The
 // CBlt8 kernels run the level CpuLevel() gives for plain records.

@@ -7,11 +7,12 @@
 // of either depth, so a block's coverage is one small word. Channels sit four lanes
 // to a pixel in memory order b, g, r, a; 8-bit channels are widened to 16-bit lanes.
 // Wider lanes than a register holds are kept as several registers (NRegs): the
-// compiler splits plain vectors wider than a register well for arithmetic but one
-// lane at a time for comparisons. LaneD8 / LaneD16 are the scalar D8 / D16 formulas
-// as they are, so every result matches the scalar kernels bit for bit, also where
-// those formulas run beyond exact division. Each blend names its scalar twin and
-// the bounds that keep its lanes from overflowing.
+// compiler takes plain vectors wider than a register apart one lane at a time for
+// comparisons and conversions, and keeps registers it loops over in memory unless
+// the loop is unrolled. LaneD8 / LaneD16 are the scalar D8 / D16 formulas as they
+// are, so every result matches the scalar kernels bit for bit, also where those
+// formulas run beyond exact division. Each blend names its scalar twin and the
+// bounds that keep its lanes from overflowing.
 #pragma once
 
 #include "zelk/core/pixel.h"
@@ -25,17 +26,21 @@
 // Lambdas inside a level's entry are compiled for the level only when inlined.
 #define ZELK_SIMD_LAMBDA __attribute__((always_inline))
 
-// A kernel body Body<L> compiled into one entry per level, Name##Sse41 and
-// Name##Avx2, with the signature R Name PARAMS and the call Body<L> ARGS.
-#define ZELK_LEVEL_ENTRIES(Name, Body, R, PARAMS, ARGS)                                      \
-    __attribute__((flatten)) ZELK_TARGET_SSE41 R Name##Sse41 PARAMS                          \
+// Loops over the registers of a value: unrolled, so that the registers stay in
+// registers (left as loops, the compiler keeps them in memory).
+#define ZELK_UNROLL _Pragma("GCC unroll 16")
+
+// A kernel body Body<L> compiled into an entry Name##Level, or into one entry per
+// level (Name##Sse41, Name##Avx2), with the signature R Name PARAMS and the call
+// Body<L> ARGS.
+#define ZELK_LEVEL_ENTRY(Name, Level, Target, Body, R, PARAMS, ARGS)                         \
+    __attribute__((flatten)) Target R Name##Level PARAMS                                     \
     {                                                                                        \
-        return Body<simd::NSse41> ARGS;                                                      \
-    }                                                                                        \
-    __attribute__((flatten)) ZELK_TARGET_AVX2 R Name##Avx2 PARAMS                            \
-    {                                                                                        \
-        return Body<simd::NAvx2> ARGS;                                                       \
+        return Body<simd::N##Level> ARGS;                                                    \
     }
+#define ZELK_LEVEL_ENTRIES(Name, Body, R, PARAMS, ARGS)                                      \
+    ZELK_LEVEL_ENTRY(Name, Sse41, ZELK_TARGET_SSE41, Body, R, PARAMS, ARGS)                  \
+    ZELK_LEVEL_ENTRY(Name, Avx2, ZELK_TARGET_AVX2, Body, R, PARAMS, ARGS)
 
 namespace zelk {
 namespace vec_lanes {
@@ -60,7 +65,7 @@ struct NIsRegs<NRegs<V, K>> : std::true_type {};
 
 #define ZELK_REGS_EACH(expr)                                                                 \
     NRegs<V, K> x;                                                                           \
-    for (int k = 0; k < K; ++k) x.r[k] = (expr);                                             \
+    ZELK_UNROLL for (int k = 0; k < K; ++k) x.r[k] = (expr);                                 \
     return x
 
 #define ZELK_REGS_BINARY(op)                                                                 \
@@ -134,13 +139,24 @@ ZELK_SIMD_INLINE To Bits(const From& v)
     return t;
 }
 
+// The same bits as another lane type, register by register (a copy of the whole
+// set through memory would go lane by lane).
+template <typename To, typename From>
+ZELK_SIMD_INLINE To Cast(const From& f)
+{
+    static_assert(To::REGS == From::REGS && sizeof(To) == sizeof(From), "same registers");
+    To t;
+    ZELK_UNROLL for (int k = 0; k < To::REGS; ++k) t.r[k] = (typename To::Reg)f.r[k];
+    return t;
+}
+
 // x in every lane.
 template <typename R>
 ZELK_SIMD_INLINE R Splat(uint64_t x)
 {
     if constexpr (NIsRegs<R>::value) {
         R v;
-        for (int k = 0; k < R::REGS; ++k) v.r[k] = typename R::Reg{} + typename R::Lane(x);
+        ZELK_UNROLL for (int k = 0; k < R::REGS; ++k) v.r[k] = typename R::Reg{} + typename R::Lane(x);
         return v;
     } else {
         return R{} + LaneOf<R>(x);
@@ -158,38 +174,85 @@ template <typename V, int K>
 ZELK_SIMD_INLINE bool AnyLane(const NRegs<V, K>& m)
 {
     V any = m.r[0];
-    for (int k = 1; k < K; ++k) any |= m.r[k];
+    ZELK_UNROLL for (int k = 1; k < K; ++k) any |= m.r[k];
     return !simd::AllZero(any);
 }
 
-// Lane-wise type change between register sets of equal lane count, one register (or
-// a register's part) at a time: zero extension upwards, truncation downwards.
+// The lanes First .. First + N - 1 of v, and two registers joined.
+template <int First, typename V, size_t... I>
+ZELK_SIMD_INLINE auto Part(const V& v, std::index_sequence<I...>)
+{
+    return __builtin_shufflevector(v, v, (First + int(I))...);
+}
+template <typename V>
+ZELK_SIMD_INLINE auto Join(const V& a, const V& b)
+{
+    // Through memory on paper: the compiler keeps it in registers, where a shuffle
+    // of two registers into one wide vector would be taken apart lane by lane.
+    simd::Vec<LaneOf<V>, 2 * int(sizeof(V) / sizeof(LaneOf<V>))> j;
+    std::memcpy(&j, &a, sizeof a);
+    std::memcpy(reinterpret_cast<char*>(&j) + sizeof a, &b, sizeof b);
+    return j;
+}
+
+// Unsigned lanes widen by interleaving with zero and narrow by taking every other
+// lane, within each 16-byte chunk as the unpack and pack instructions do: one or
+// two instructions a register, where a lane-order-keeping conversion takes four. The
+// lanes come out in another order (whole pixels stay together, channels in order),
+// which narrowing puts back; lane-wise arithmetic does not care.
+constexpr int WidenIndex(int half, int lanes, int chunk, int i)
+{
+    return i % 2 ? lanes : i / chunk * chunk + half * (chunk / 2) + i % chunk / 2;
+}
+constexpr int NarrowIndex(int lanes, int chunk, int i)
+{
+    return i / chunk * chunk + (i % chunk < chunk / 2 ? 2 * (i % chunk) : lanes + 2 * (i % chunk - chunk / 2));
+}
+template <int Half, typename V, size_t... I>
+ZELK_SIMD_INLINE V InterleaveZero(const V& v, std::index_sequence<I...>)
+{
+    constexpr int N = int(sizeof...(I)), E = 16 / int(sizeof(LaneOf<V>));
+    return __builtin_shufflevector(v, V{}, WidenIndex(Half, N, E, int(I))...);
+}
+template <typename V, size_t... I>
+ZELK_SIMD_INLINE V EveryOther(const V& a, const V& b, std::index_sequence<I...>)
+{
+    constexpr int N = int(sizeof...(I)), E = 16 / int(sizeof(LaneOf<V>));
+    return __builtin_shufflevector(a, b, NarrowIndex(N, E, int(I))...);
+}
+
+// Lane-wise type change between register sets of equal lane count: unsigned lanes
+// as above, others a register or half a register at a time in lane order.
 template <typename To, typename From>
 ZELK_SIMD_INLINE To Convert(const From& f)
 {
     using VT = typename To::Reg;
+    using LT = typename To::Lane;
+    using LF = typename From::Lane;
     constexpr int NT = To::LANES, NF = From::LANES;
+    constexpr bool UNSIGNED = std::is_unsigned<LT>::value && std::is_unsigned<LF>::value;
     static_assert(To::REGS * NT == From::REGS * NF, "equal lane counts");
     To t;
     if constexpr (NT == NF) {
-        for (int k = 0; k < To::REGS; ++k) t.r[k] = __builtin_convertvector(f.r[k], VT);
-    } else if constexpr (NT < NF) {
-        using Piece = simd::Vec<typename From::Lane, NT>;
-        for (int k = 0; k < To::REGS; ++k) {
-            Piece p;
-            std::memcpy(&p, reinterpret_cast<const char*>(&f.r[k / (NF / NT)]) + (k % (NF / NT)) * sizeof p,
-                        sizeof p);
-            t.r[k] = __builtin_convertvector(p, VT);
+        ZELK_UNROLL for (int k = 0; k < To::REGS; ++k) t.r[k] = __builtin_convertvector(f.r[k], VT);
+    } else if constexpr (NT * 2 == NF && UNSIGNED) {
+        ZELK_UNROLL for (int k = 0; k < From::REGS; ++k) {
+            t.r[2 * k] = (VT)InterleaveZero<0>(f.r[k], std::make_index_sequence<NF>());
+            t.r[2 * k + 1] = (VT)InterleaveZero<1>(f.r[k], std::make_index_sequence<NF>());
+        }
+    } else if constexpr (NT == NF * 2 && UNSIGNED) {
+        ZELK_UNROLL for (int k = 0; k < To::REGS; ++k)
+            t.r[k] = EveryOther((VT)f.r[2 * k], (VT)f.r[2 * k + 1], std::make_index_sequence<NT>());
+    } else if constexpr (NT * 2 == NF) {
+        ZELK_UNROLL for (int k = 0; k < From::REGS; ++k) {
+            t.r[2 * k] = __builtin_convertvector(Part<0>(f.r[k], std::make_index_sequence<NT>()), VT);
+            t.r[2 * k + 1] = __builtin_convertvector(Part<NT>(f.r[k], std::make_index_sequence<NT>()), VT);
         }
     } else {
-        // Joined into one wide vector first: narrowed as a whole, the compiler packs
-        // the registers together instead of going through memory.
-        using Joined = simd::Vec<typename From::Lane, NT>;
-        for (int k = 0; k < To::REGS; ++k) {
-            Joined j;
-            std::memcpy(&j, &f.r[k * (NT / NF)], sizeof j);
-            t.r[k] = __builtin_convertvector(j, VT);
-        }
+        static_assert(NT == NF * 2, "registers split in two or joined in pairs");
+        // Narrowed as one wide vector, the pair is packed together in registers.
+        ZELK_UNROLL for (int k = 0; k < To::REGS; ++k)
+            t.r[k] = __builtin_convertvector(Join(f.r[2 * k], f.r[2 * k + 1]), VT);
     }
     return t;
 }
@@ -222,35 +285,52 @@ ZELK_SIMD_INLINE V LaneD16(const V& x)
     return (y + (y >> 16)) >> 16;
 }
 
-// A block's coverage word: the coverage of each pixel in one lane, and in all four
-// of its channel lanes.
+// A block's coverage word: the coverage of each pixel in one lane.
 template <class B>
 ZELK_SIMD_INLINE typename B::Px PerPixel(typename B::Word m)
 {
     return __builtin_convertvector(Bits<typename B::Cov>(m), typename B::Px);
 }
 
-template <class B>
-ZELK_SIMD_INLINE typename B::U16 PerChannel(typename B::Word m)
+// The pixel whose coverage byte p of the spread register holds: pixel p / 4 for
+// 32-bit pixels, widened from bytes like their colour; for 64-bit pixels, whose
+// 16-bit lanes are loaded in order, the pixel of the lane that byte widens into.
+constexpr int SpreadFrom(bool wide, int lanes16, int p)
+{
+    return wide ? ((p % 16) / 8 * lanes16 + p / 16 * 8 + p % 8) / 4 : p / 4;
+}
+
+template <class B, bool Wide, size_t... I>
+ZELK_SIMD_INLINE typename B::U16 PerChannel(typename B::Word m, std::index_sequence<I...>)
 {
     using U8 = typename B::U8;
     simd::Vec<typename B::Word, sizeof(U8) / sizeof m> w{};
     w[0] = m;
     const U8 v = Bits<U8>(w);
-    U8 spread;
-    for (int i = 0; i < int(sizeof(U8)); ++i) spread[i] = uint8_t(i / 4);
-    return Convert<typename B::U16>(typename B::U8s{{__builtin_shuffle(v, spread)}});
+    const U8 spread = __builtin_shufflevector(v, v, SpreadFrom(Wide, B::U16::LANES, int(I))...);
+    return Convert<typename B::U16>(typename B::U8s{{spread}});
+}
+
+// Each pixel's coverage in all four of its channel lanes, for 64-bit pixels (Wide)
+// or 32-bit ones.
+template <class B, bool Wide>
+ZELK_SIMD_INLINE typename B::U16 PerChannel(typename B::Word m)
+{
+    return PerChannel<B, Wide>(m, std::make_index_sequence<sizeof(typename B::U8)>());
 }
 
 // Each pixel's alpha in all four of its lanes; a register holds whole pixels.
+template <typename R, size_t... I>
+ZELK_SIMD_INLINE R AlphaEverywhere(const R& v, std::index_sequence<I...>)
+{
+    return __builtin_shufflevector(v, v, int(I / 4 * 4 + 3)...);
+}
 template <class B>
 ZELK_SIMD_INLINE typename B::U16 AlphaPerChannel(const typename B::U16& d)
 {
-    using R = typename B::U16::Reg;
-    R from;
-    for (int i = 0; i < B::U16::LANES; ++i) from[i] = uint16_t(i / 4 * 4 + 3);
     typename B::U16 a;
-    for (int k = 0; k < B::U16::REGS; ++k) a.r[k] = __builtin_shuffle(d.r[k], from);
+    ZELK_UNROLL for (int k = 0; k < B::U16::REGS; ++k)
+        a.r[k] = AlphaEverywhere(d.r[k], std::make_index_sequence<B::U16::LANES>());
     return a;
 }
 
@@ -299,26 +379,31 @@ ZELK_SIMD_INLINE void Store(TBpp32* p, const typename B::U16& v)
 template <class B>
 ZELK_SIMD_INLINE typename B::U16 Load(const TBpp64* p)
 {
-    return simd::Load<typename B::U16>(p);
+    using U16 = typename B::U16;
+    U16 v;
+    ZELK_UNROLL for (int k = 0; k < U16::REGS; ++k)
+        v.r[k] = simd::Load<typename U16::Reg>(reinterpret_cast<const char*>(p) + k * sizeof(v.r[k]));
+    return v;
 }
 template <class B>
 ZELK_SIMD_INLINE void Store(TBpp64* p, const typename B::U16& v)
 {
-    simd::Store(p, v);
+    ZELK_UNROLL for (int k = 0; k < B::U16::REGS; ++k)
+        simd::Store(reinterpret_cast<char*>(p) + k * sizeof(v.r[k]), v.r[k]);
 }
 
 template <class B>
 ZELK_SIMD_INLINE typename B::I32 DivFloor(const typename B::I32& n, const typename B::I32& d)
 {
     typename B::I32 q;
-    for (int k = 0; k < B::I32::REGS; ++k) q.r[k] = simd::DivFloor(n.r[k], d.r[k]);
+    ZELK_UNROLL for (int k = 0; k < B::I32::REGS; ++k) q.r[k] = simd::DivFloor(n.r[k], d.r[k]);
     return q;
 }
 
 template <class B>
 ZELK_SIMD_INLINE typename B::F64 ToF64(const typename B::U32& v)
 {
-    return Convert<typename B::F64>(Bits<typename B::I32>(v));
+    return Convert<typename B::F64>(Cast<typename B::I32>(v));
 }
 
 // d moved towards c by w at 8 bits: D8(d (255 - w) + c w), as MixChannel of 32-bit
@@ -355,7 +440,7 @@ ZELK_SIMD_INLINE typename B::U16 OverPartial8(const typename B::U16& d, const ty
     const U16 g = h + p;
     const U32 n = Convert<U32>(p) * Convert<U32>(c) + Convert<U32>(h) * Convert<U32>(d);
     const U32 g32 = Convert<U32>(g | ((g == 0) & 1));
-    const U32 q = Bits<U32>(DivFloor<B>(Bits<I32>(n), Bits<I32>(g32)));
+    const U32 q = Cast<U32>(DivFloor<B>(Cast<I32>(n), Cast<I32>(g32)));
     return simd::Select(AlphaLanes<B>(), LaneD8(g), Convert<U16>(q));
 }
 
@@ -371,11 +456,13 @@ ZELK_SIMD_INLINE typename B::U16 OverDA8(const typename B::U16& d, const typenam
 {
     using U16 = typename B::U16;
     const U16 da = AlphaPerChannel<B>(d);
+    const U16 empty = da == 0;
     const U16 onto0 = simd::Select(AlphaLanes<B>(), alpha0, c);
-    U16 r = simd::Select(da == 0, onto0, Lerp8(d, c, w));
-    const U16 partial = (da != 0) & (da != 255) & active;
-    if (AnyLane(partial)) r = simd::Select(partial, OverPartial8<B>(d, c, ca, e, da), r);
-    return r;
+    // Layers are mostly empty or opaque under a stroke: each blend only when needed.
+    if (!AnyLane(~empty & active)) return onto0;
+    const U16 r = simd::Select(empty, onto0, Lerp8(d, c, w));
+    const U16 partial = ~(empty | (da == 255)) & active;
+    return AnyLane(partial) ? simd::Select(partial, OverPartial8<B>(d, c, ca, e, da), r) : r;
 }
 
 // Source over a 64-bit pixel of any alpha, blend::BlendNormalDA of 64-bit lines at
@@ -402,7 +489,7 @@ ZELK_SIMD_INLINE typename B::U16 OverDA16(const typename B::U16& d16, const type
     const U32 h = LaneD16(da * (65535 - a));
     const U32 ra1 = ra | ((ra == 0) & 1);
     const F64 q = (ToF64<B>(h) * ToF64<B>(d) + ToF64<B>(a) * ToF64<B>(c)) / ToF64<B>(ra1);
-    const U32 mixed = simd::Select(d == c, d, Bits<U32>(Convert<I32>(q)));
+    const U32 mixed = simd::Select(d == c, d, Cast<U32>(Convert<I32>(q)));
     const U32 alpha = Convert<U32>(AlphaLanes<B>()) != 0;
     const U32 r = simd::Select(alpha, ra, mixed);
     return Convert<typename B::U16>(simd::Select(ra == 0, d, r));

@@ -161,7 +161,8 @@ constexpr NCpuChoice<FillFunc<TBpp32>> kLevels32[] = {
 };
 constexpr NCpuChoice<FillFunc<TBpp64>> kLevels64[] = {
     Levels<TBpp64, &FormulaRun<TBpp64, PixelSet>, &detail::FillNormal64Sse41, &detail::FillNormal64Avx2>(),
-    Levels<TBpp64, &FormulaRun<TBpp64, PixelSetDA>, &detail::FillNormalDA64Sse41, &detail::FillNormalDA64Avx2>(),
+    {{&FormulaRun<TBpp64, PixelSetDA>, &FormulaRun<TBpp64, PixelSetDA>,
+      &HeadedRun<TBpp64, &detail::FillNormalDA64Avx2, &FormulaRun<TBpp64, PixelSetDA>>}},
 };
 static_assert(std::size(kLevels32) == size_t(detail::TFill::Count), "one entry per fill");
 static_assert(std::size(kLevels64) == size_t(detail::TFill::Count), "one entry per fill");

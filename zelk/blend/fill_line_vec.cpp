@@ -83,7 +83,9 @@ ZELK_SIMD_INLINE int NormalDA64(const CBltInfo<TBpp64>& info, TBpp64* run, int c
 ZELK_FILL_ENTRIES(FillNormal32, Normal32, TBpp32)
 ZELK_FILL_ENTRIES(FillNormalDA32, NormalDA32, TBpp32)
 ZELK_FILL_ENTRIES(FillNormal64, Normal64, TBpp64)
-ZELK_FILL_ENTRIES(FillNormalDA64, NormalDA64, TBpp64)
+// At 128 bits the double-precision divisions cost more than the scalar ones.
+ZELK_LEVEL_ENTRY(FillNormalDA64, Avx2, ZELK_TARGET_AVX2, NormalDA64, int,
+                 (const CBltInfo<TBpp64>& info, TBpp64* run, int count), (info, run, count))
 
 #undef ZELK_FILL_ENTRIES
 

@@ -24,9 +24,10 @@ using TFillHead = int (*)(const CBltInfo<D>& info, D* run, int count);
 ZELK_FILL_HEAD(FillNormal32, TBpp32)
 ZELK_FILL_HEAD(FillNormalDA32, TBpp32)
 ZELK_FILL_HEAD(FillNormal64, TBpp64)
-ZELK_FILL_HEAD(FillNormalDA64, TBpp64)
-
 #undef ZELK_FILL_HEAD
+
+// At AVX2 only; SSE4.1 runs the scalar loop.
+int FillNormalDA64Avx2(const CBltInfo<TBpp64>& info, TBpp64* run, int count);
 
 enum class TFill { Normal, NormalDA, Count };
 

@@ -172,8 +172,7 @@ TEST_P(VectorKernels, CoverageKernelsMatchTheScalarLoops)
                                   NCoverCase32{"8->32 SubAlpha", TCover32::SubAlpha},
                                   NCoverCase32{"8->32 SubAlpha2", TCover32::SubAlpha2}})
         ExpectSameRows<TBpp32>(c.name, detail::Cover8Levels(c.kernel), GetParam(), blit);
-    for (const NCoverCase64& c : {NCoverCase64{"8->64 Normal", TCover64::Normal},
-                                  NCoverCase64{"8->64 NormalDA", TCover64::NormalDA}})
+    for (const NCoverCase64& c : {NCoverCase64{"8->64 Normal", TCover64::Normal}})
         ExpectSameRows<TBpp64>(c.name, detail::Cover8Levels(c.kernel), GetParam(), blit);
 }
 
