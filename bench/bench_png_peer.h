@@ -61,7 +61,7 @@ inline PngBytes EncodePng(const CImageTile<CImage32>& image)
                  PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    png_set_bgra(png);
+    png_set_bgr(png);
     for (int y = 0; y < plain.Height(); ++y)
         png_write_row(png, reinterpret_cast<png_const_bytep>(plain.PixelAddress(0, y)));
     png_write_end(png, info);
@@ -82,7 +82,7 @@ inline bool DecodePng(const PngBytes& bytes, std::vector<unsigned char>& pixels)
     }
     png_set_read_fn(png, &cursor, png_detail::Take);
     png_read_info(png, info);
-    png_set_bgra(png);
+    png_set_bgr(png);
     const size_t w = png_get_image_width(png, info), h = png_get_image_height(png, info);
     pixels.resize(w * h * 4);
     rows.resize(h);

@@ -34,9 +34,7 @@ InflateResult InflateStream(const void* src, int srcSize, unsigned char* first,
     bool inScratch = !intoFirst;
     InflateResult result = InflateResult::Damaged;
     for (;;) {
-        // Finishing at once keeps inflate from copying the output into a window of its
-        // own when the whole stream fits; else it goes on as without the flag.
-        const int ret = inflate(&zs, Z_FINISH);
+        const int ret = inflate(&zs, Z_NO_FLUSH);
         if (ret != Z_OK && ret != Z_STREAM_END && ret != Z_BUF_ERROR)
             break; // damaged data, a preset dictionary, no memory
         if (inScratch && zs.next_out != scratch &&
