@@ -74,6 +74,7 @@ struct NSourceRow {
 
     NSourceRow(Src&, void* line, int, const CBltRectMask*, bool) : row(static_cast<const S*>(line)) {}
     static int Left(int) { return INT_MAX; }
+    static bool Empty(const Src&, int, int) { return false; }
     bool Run(int x, int, const S*& line, int& index) const
     {
         line = row;
@@ -98,6 +99,12 @@ struct NSourceRow<Src, true> {
     {
     }
     static int Left(int x) { return Src::TILE - (x & Src::TILE_MASK); }
+    // The cell of pixel (x, y) is absent and all zero.
+    static bool Empty(const Src& image, int x, int y)
+    {
+        const int col = x >> Src::TILE_SHIFT, row = y >> Src::TILE_SHIFT;
+        return !image.Tile(col, row) && image.TileColor(col, row) == S{};
+    }
     bool Run(int x, int n, const S*& line, int& index) const
     {
         const int col = x >> Src::TILE_SHIFT;
@@ -210,6 +217,7 @@ void BltRectRows(CBltInfo<typename Dst::PixelType>* info,
     // A few rows at a time, run by run: each run then reads one block of its tile's
     // rows instead of a row of every tile in turn.
     constexpr int CHUNK = 16;
+    if constexpr (blt_rect_detail::NIsTiled<Src>::value) static_assert(Src::TILE >= CHUNK, "a chunk spans two tile rows at most");
     int rows[CHUNK];
     void* srcLines[CHUNK];
     void* dstLines[CHUNK];
@@ -222,13 +230,21 @@ void BltRectRows(CBltInfo<typename Dst::PixelType>* info,
             dstLines[n] = dst.CacheMT(slot, y);
             if (srcLines[n] && dstLines[n]) rows[n++] = y;
         }
+        // The chunk's rows lie in at most two source tile rows: an empty cell in both
+        // passes the run over without a look at each row.
+        const int srcTop = n > 0 ? clip.srcY + (rows[0] - clip.dstY) : 0;
+        const int srcBottom = n > 0 ? clip.srcY + (rows[n - 1] - clip.dstY) : 0;
+        using From = rect_runs_detail::NSourceRow<Src>;
         for (int rx = x; rx < end;) {
             const int at = dx + (rx - x);
-            const int next = rx + std::min({end - rx, rect_runs_detail::NSourceRow<Src>::Left(rx),
-                                            rect_runs_detail::NDestRow<Dst>::Left(at)});
+            const int next = rx + std::min({end - rx, From::Left(rx), rect_runs_detail::NDestRow<Dst>::Left(at)});
+            if (skipRuns && From::Empty(src, rx, srcTop) && From::Empty(src, rx, srcBottom)) {
+                rx = next;
+                continue;
+            }
             for (int k = 0; k < n; ++k) {
                 const int y = rows[k], srcY = clip.srcY + (y - clip.dstY);
-                const rect_runs_detail::NSourceRow<Src> from(src, srcLines[k], srcY, masks, skipRuns);
+                const From from(src, srcLines[k], srcY, masks, skipRuns);
                 const S* s;
                 int si;
                 if (!from.Run(rx, next - rx, s, si)) continue;
