@@ -5,7 +5,7 @@
 // blended. Rates count layer pixels; beside them, the yardstick: reading the same
 // 640 MiB of layer tiles once, on one thread and spread over the same workers. Last,
 // the same stack with three tiles in four of each layer empty, whose rate counts the
-// painted pixels: empty tiles should cost next to nothing.
+// painted pixels: empty tiles should cost next to nothing; and a single layer.
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_raster.h"
 #include "zelk/core/runner.h"
@@ -173,5 +173,28 @@ BENCHMARK_TEMPLATE(BM_Composite, false, true)
     ->Name("Composite/4096x4096x10/quarter_painted/serial")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// One normal layer at full opacity: the background, one blend and the output tiles,
+// which every composite pays whatever its stack. The rate counts its pixels.
+void BM_CompositeOneLayer(benchmark::State& state)
+{
+    static zelk::CVazavEngine doc(nullptr, nullptr, nullptr, nullptr);
+    if (doc.LayerNum() == 0) {
+        doc.OnResize(kSide, kSide);
+        zelk::CVazavLayer* layer = doc.AppendLayer(nullptr);
+        layer->Initialize(zelk::Layer32Bpp, kSide, kSide, &doc);
+        layer->SetID(1);
+        Paint(layer->Img32(), 0, false);
+    }
+    zelk::CImageTile<zelk::CImage32> out;
+    zelk::CRasterizeOption opt;
+    for (auto _ : state) {
+        out.Resize(kSide, kSide);
+        benchmark::DoNotOptimize(doc.Raster()->Rasterize(&out, &opt));
+        benchmark::ClobberMemory();
+    }
+    Rates(state, 1, kLayers);
+}
+BENCHMARK(BM_CompositeOneLayer)->Name("Composite/4096x4096x1/serial")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace zelk {
@@ -114,13 +115,25 @@ private:
         return s;
     }
 
+    // n pixels of c: zeros by memset, else by copies of what is filled, doubling.
+    static void FillRow(P* row, int n, P c)
+    {
+        if (n <= 0) return;
+        if (c == P{}) {
+            std::memset(static_cast<void*>(row), 0, size_t(n) * sizeof(P));
+            return;
+        }
+        row[0] = c;
+        for (int filled = 1; filled < n; filled *= 2)
+            std::memcpy(static_cast<void*>(row + filled), row, size_t(std::min(filled, n - filled)) * sizeof(P));
+    }
     template <class Img>
     static void FillRows(NStep& s, CBandPlan&, int from, int to)
     {
         Img& dst = *static_cast<Img*>(s.dst);
         const int last = std::min(to, s.clip.height);
         for (int y = std::max(from, 0); y < last; ++y)
-            if (P* row = dst.PixelAddress(0, y)) std::fill_n(row, dst.Width(), s.colour);
+            if (P* row = dst.PixelAddress(0, y)) FillRow(row, dst.Width(), s.colour);
     }
     template <class Dst, class Src>
     static void BlitRows(NStep& s, CBandPlan&, int from, int to)

@@ -74,6 +74,7 @@ struct NSourceRow {
 
     NSourceRow(Src&, void* line, int, const CBltRectMask*, bool) : row(static_cast<const S*>(line)) {}
     static int Left(int) { return INT_MAX; }
+    static bool Empty(const Src&, int, int) { return false; }
     bool Run(int x, int, const S*& line, int& index) const
     {
         line = row;
@@ -98,6 +99,12 @@ struct NSourceRow<Src, true> {
     {
     }
     static int Left(int x) { return Src::TILE - (x & Src::TILE_MASK); }
+    // The cell of pixel (x, y) is absent and all zero.
+    static bool Empty(const Src& image, int x, int y)
+    {
+        const int col = x >> Src::TILE_SHIFT, row = y >> Src::TILE_SHIFT;
+        return !image.Tile(col, row) && image.TileColor(col, row) == S{};
+    }
     bool Run(int x, int n, const S*& line, int& index) const
     {
         const int col = x >> Src::TILE_SHIFT;
@@ -207,31 +214,57 @@ void BltRectRows(CBltInfo<typename Dst::PixelType>* info,
     if (!blt_rect_detail::NIsTiled<Src>::value || (masks && masks->Empty())) masks = nullptr;
     const int x = clip.srcX, dx = clip.dstX, w = clip.width, end = x + w;
     const int first = std::max(clip.dstY, rowFrom), last = std::min(clip.dstY + clip.height, rowTo);
-    for (int y = first; y < last; ++y) {
-        const int srcY = clip.srcY + (y - clip.dstY);
-        if (skipEmpty && !src.IsLineColored(x, srcY, w)) continue;
-        void* srcLine = src.CacheMT(slot, srcY);
-        void* dstLine = dst.CacheMT(slot, y);
-        if (!srcLine || !dstLine) continue;
-        const rect_runs_detail::NSourceRow<Src> from(src, srcLine, srcY, masks, skipRuns);
-        rect_runs_detail::NDestRow<Dst> to(dst, dstLine, y);
+    // A few rows at a time, run by run: each run then reads one block of its tile's
+    // rows instead of a row of every tile in turn.
+    constexpr int CHUNK = 16;
+    if constexpr (blt_rect_detail::NIsTiled<Src>::value) static_assert(Src::TILE >= CHUNK, "a chunk spans two tile rows at most");
+    int rows[CHUNK];
+    void* srcLines[CHUNK];
+    void* dstLines[CHUNK];
+    for (int top = first; top < last; top += CHUNK) {
+        int n = 0;
+        for (int y = top; y < std::min(last, top + CHUNK); ++y) {
+            const int srcY = clip.srcY + (y - clip.dstY);
+            if (skipEmpty && !src.IsLineColored(x, srcY, w)) continue;
+            srcLines[n] = src.CacheMT(slot, srcY);
+            dstLines[n] = dst.CacheMT(slot, y);
+            if (srcLines[n] && dstLines[n]) rows[n++] = y;
+        }
+        // The chunk's rows lie in at most two source tile rows: an empty cell in both
+        // passes the run over without a look at each row.
+        const int srcTop = n > 0 ? clip.srcY + (rows[0] - clip.dstY) : 0;
+        const int srcBottom = n > 0 ? clip.srcY + (rows[n - 1] - clip.dstY) : 0;
+        using From = rect_runs_detail::NSourceRow<Src>;
         for (int rx = x; rx < end;) {
             const int at = dx + (rx - x);
-            const int next = rx + std::min({end - rx, from.Left(rx), to.Left(at)});
-            const S* s;
-            D* d;
-            int si, di;
-            if (from.Run(rx, next - rx, s, si)) {
+            const int next = rx + std::min({end - rx, From::Left(rx), rect_runs_detail::NDestRow<Dst>::Left(at)});
+            if (skipRuns && From::Empty(src, rx, srcTop) && From::Empty(src, rx, srcBottom)) {
+                rx = next;
+                continue;
+            }
+            for (int k = 0; k < n; ++k) {
+                const int y = rows[k], srcY = clip.srcY + (y - clip.dstY);
+                const From from(src, srcLines[k], srcY, masks, skipRuns);
+                const S* s;
+                int si;
+                if (!from.Run(rx, next - rx, s, si)) continue;
+                rect_runs_detail::NDestRow<Dst> to(dst, dstLines[k], y);
+                D* d;
+                int di;
                 to.Begin(at, d, di);
                 rect_runs_detail::Run(info, kernel, s, si, d, di, at, y, next - rx);
                 to.Finish(at);
             }
             rx = next;
         }
-        info->cur.x = dx;
-        info->cur.y = y;
-        info->changed.Add(dx, y);
-        info->changed.Add(dx + w + 1, y);
+        for (int k = 0; k < n; ++k) {
+            info->changed.Add(dx, rows[k]);
+            info->changed.Add(dx + w + 1, rows[k]);
+        }
+        if (n > 0) {
+            info->cur.x = dx;
+            info->cur.y = rows[n - 1];
+        }
     }
 }
 
