@@ -238,5 +238,50 @@ ZELK_SIMD_INLINE V PairBlockHalves(const V& v)
     }
 }
 
+namespace detail {
+
+template <int First, typename V, std::size_t... I>
+ZELK_SIMD_INLINE V Every2nd(const V& a, const V& b, std::index_sequence<I...>)
+{
+    return __builtin_shufflevector(a, b, int(2 * I) + First...);
+}
+
+template <bool Upper, typename V, std::size_t... I>
+ZELK_SIMD_INLINE V Zip(const V& a, const V& b, std::index_sequence<I...>)
+{
+    constexpr int N = NVecInfo<V>::N;
+    constexpr int base = Upper ? N / 2 : 0;
+    return __builtin_shufflevector(a, b, int(I % 2 ? N + base + I / 2 : base + I / 2)...);
+}
+
+} // namespace detail
+
+// The even (EvenLanes) or odd (OddLanes) lanes of a followed by b, in order: one field
+// of pairs stored side by side, gathered from two registers into one.
+template <typename V>
+ZELK_SIMD_INLINE V EvenLanes(const V& a, const V& b)
+{
+    return detail::Every2nd<0>(a, b, std::make_index_sequence<NVecInfo<V>::N>());
+}
+
+template <typename V>
+ZELK_SIMD_INLINE V OddLanes(const V& a, const V& b)
+{
+    return detail::Every2nd<1>(a, b, std::make_index_sequence<NVecInfo<V>::N>());
+}
+
+// The inverse: a0 b0 a1 b1 ... of the first (ZipLo) or the second (ZipHi) half of a and b.
+template <typename V>
+ZELK_SIMD_INLINE V ZipLo(const V& a, const V& b)
+{
+    return detail::Zip<false>(a, b, std::make_index_sequence<NVecInfo<V>::N>());
+}
+
+template <typename V>
+ZELK_SIMD_INLINE V ZipHi(const V& a, const V& b)
+{
+    return detail::Zip<true>(a, b, std::make_index_sequence<NVecInfo<V>::N>());
+}
+
 } // namespace simd
 } // namespace zelk

@@ -122,5 +122,26 @@ TEST(SimdLanes, BlockWiseWideningAndBack)
     }
 }
 
+// Pairs of fields stored side by side split into one register per field and back.
+TEST(SimdLanes, FieldsOfPairsAndBack)
+{
+    using U32x8 = Vec<uint32_t, 8>;
+    U32x8 a, b;
+    for (int i = 0; i < 8; ++i) {
+        a[i] = uint32_t(i);
+        b[i] = uint32_t(8 + i);
+    }
+    const U32x8 even = simd::EvenLanes(a, b), odd = simd::OddLanes(a, b);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(even[i], uint32_t(2 * i)) << i;
+        EXPECT_EQ(odd[i], uint32_t(2 * i + 1)) << i;
+    }
+    const U32x8 lo = simd::ZipLo(even, odd), hi = simd::ZipHi(even, odd);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(lo[i], a[i]) << i;
+        EXPECT_EQ(hi[i], b[i]) << i;
+    }
+}
+
 } // namespace
 } // namespace zelk
