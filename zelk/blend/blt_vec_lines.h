@@ -214,6 +214,9 @@ ZELK_SIMD_INLINE V Lerp(const V& d, const V& f, const V& a)
 
 template <class Formula>
 struct NLerped {
+    // Whether the formula needs 32-bit lanes at 8 bits too (its divisions).
+    static constexpr bool WIDE = false;
+
     template <class Sc, typename V>
     ZELK_SIMD_INLINE static V Mix(const V& d, const V& s, const V& a)
     {
@@ -253,10 +256,44 @@ ZELK_VEC_CHANNEL_MODE(NVHardLight8,
                              full - simd::Div255(2 * (full - s) * (full - d)),
                              simd::Div255(2 * s * d)));
 
+// floor(n / m), or full once the quotient reaches it, for n < 2^32 and 0 < m <= 2^16
+// in 32-bit lanes.
+template <class Sc, typename V>
+ZELK_SIMD_INLINE V DivAtMostFull(const V& n, const V& m)
+{
+    const V full = Constant<V>(Sc::FULL);
+    if constexpr (Sc::SHIFT == 8) {
+        using VI = simd::Vec<int32_t, simd::NVecInfo<V>::N>;
+        return Min(V(simd::DivFloor(VI(n), VI(m))), full);
+    } else {
+        return n >= Lane<V>(Sc::FULL) * m ? full : simd::DivFloorWide(n, m);
+    }
+}
+
+// The modes that divide by a channel.
+#define ZELK_VEC_DIVIDING_MODE(Name, expr)                                                     \
+    struct Name : NLerped<Name> {                                                              \
+        static constexpr bool WIDE = true;                                                     \
+        template <class Sc, typename V>                                                        \
+        ZELK_SIMD_INLINE static V F(const V& d, const V& s)                                    \
+        {                                                                                      \
+            [[maybe_unused]] const V full = Constant<V>(Sc::FULL);                             \
+            const V above = Constant<V>(Sc::FULL + 1);                                         \
+            return expr;                                                                       \
+        }                                                                                      \
+    }
+
+ZELK_VEC_DIVIDING_MODE(NVDiv, DivAtMostFull<Sc>(above * d, s + 1));
+ZELK_VEC_DIVIDING_MODE(NVDodge, DivAtMostFull<Sc>(above * d, above - s));
+ZELK_VEC_DIVIDING_MODE(NVBurn, full - DivAtMostFull<Sc>(above * (full - d), s + 1));
+
+#undef ZELK_VEC_DIVIDING_MODE
 #undef ZELK_VEC_CHANNEL_MODE
 
 // The old additive rule: the source scaled by the coverage is added, no lerp.
 struct NVAddOld {
+    static constexpr bool WIDE = false;
+
     template <class Sc, typename V>
     ZELK_SIMD_INLINE static V Mix(const V& d, const V& s, const V& a)
     {
@@ -405,12 +442,12 @@ ZELK_SIMD_INLINE NPlanes<L> SourcePlanes(const S* p)
 
 // The plain loop over the unit at dst: colour lerped towards the mode's value by
 // a = sa o / F, alpha kept; KeepEmpty leaves pixels of alpha 0 alone too (Normal).
-// 8-bit channels in 16-bit lanes, 16-bit ones on planes.
+// 8-bit channels in 16-bit lanes, 16-bit ones and the dividing modes on planes.
 template <typename D, typename S, class Mode, bool KeepEmpty, class L>
 ZELK_SIMD_INLINE void PlainUnit(D* dst, const S* src, uint32_t o)
 {
     using Sc = NScale<D>;
-    if constexpr (sizeof(D) == 4) {
+    if constexpr (sizeof(D) == 4 && !Mode::WIDE) {
         using U16 = typename NRegs<L>::U16;
         const NUnit<L> s = SourceUnit<D, S, L>(src);
         NUnit<L> d = NUnitIO<D>::template Load<L, false>(dst);
@@ -642,8 +679,10 @@ constexpr NCpuChoice<BltFunc<typename Op::D, typename Op::S>> VectorForms()
 
 // The forms of every colour kernel of the pair (D, S), K the kernel class of S with
 // its Blend / BlendDA loops: vector forms for Normal, NormalDA and the modes below,
-// the scalar loop alone for the others. HardLight has its vector form at 8 bits only
-// (at 16 bits it is a float formula).
+// the scalar loop alone for the others (soft light reads a table at 8 bits; soft and
+// hard light are float formulas at 16 bits; the hue modes go through another colour
+// space; the inverse mode has its own frame). HardLight has its vector form at 8 bits
+// only.
 template <typename D, typename S, class K>
 constexpr NBltTable<NCpuChoice<BltFunc<D, S>>> ColourForms()
 {
@@ -674,6 +713,9 @@ constexpr NBltTable<NCpuChoice<BltFunc<D, S>>> ColourForms()
     ZELK_VEC_MODE(Light, NVLight)
     ZELK_VEC_MODE(Dark, NVDark)
     ZELK_VEC_MODE(Diff, NVDiff)
+    ZELK_VEC_MODE(Div, NVDiv)
+    ZELK_VEC_MODE(Dodge, NVDodge)
+    ZELK_VEC_MODE(Burn, NVBurn)
     ZELK_VEC_MODE(Exclusion, NVExclusion)
     ZELK_VEC_MODE(DodgeLinear, NVAdd)
     ZELK_VEC_MODE(BurnLinear, NVBurnLinear)
