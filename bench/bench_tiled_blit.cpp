@@ -4,11 +4,26 @@
 // NormalDA onto a 64-bit layer. Every mask and layer tile is present and the mask holds
 // partial coverage everywhere, so no tile is skipped or kept flat and every pixel is
 // blended. The arguments 1, 2, 4, 8 and 0 (all) set the worker count.
+//
+// Then the layer blend: a 4096 x 4096 tiled 32-bit layer of partial alphas blended at
+// full opacity with BltRect onto a tiled 32-bit layer, opaque (Normal, Multiply, Screen)
+// or of partial alpha (the DA forms), on the calling thread; beside it a memcpy of the
+// layer's bytes and, where installed, pixman compositing the same pixels (premultiplied
+// a8r8g8b8) with its OVER, MULTIPLY and SCREEN. The destination is restored, untimed,
+// before every pass. MH_SIMD=scalar runs the scalar kernels for comparison.
 #include "_vazav/brush/tiled_blit.h"
+#include "zelk/blend/blt_rect.h"
+#include "zelk/core/cpu_features.h"
 
 #include <benchmark/benchmark.h>
 
+#if MH_PEER_PIXMAN
+#include <pixman.h>
+#endif
+
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -106,5 +121,130 @@ BENCHMARK_TEMPLATE(BM_TiledBlit, NLayer64, true)
     ->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// --- The layer blend ---
+
+// The source layer: alphas 0x40 .. 0xFE; a destination opaque, or of alphas 0x20 .. 0xDE.
+zelk::TBpp32 LayerPixel(uint32_t v, bool opaque, uint32_t seed)
+{
+    v += seed * 101;
+    const uint32_t a = opaque ? 0xFFu : 0x40u + v % 0xBF - (seed ? 0x20u : 0u);
+    return zelk::MakeBpp32((a << 24) + (v * 2654435761u & 0xFFFFFFu));
+}
+
+void PaintLayer(Tiled<zelk::CImage32>& img, bool opaque, uint32_t seed)
+{
+    Paint(img, [&](uint32_t v) { return LayerPixel(v, opaque, seed); });
+}
+
+// state.range(0): blit type; range(1): opaque destination.
+void BM_LayerBlend(benchmark::State& state)
+{
+    const bool opaque = state.range(1) != 0;
+    Tiled<zelk::CImage32> src, dst, pristine;
+    PaintLayer(src, false, 0);
+    PaintLayer(pristine, opaque, 1);
+    dst.Copy(pristine);
+    zelk::CBltInfo<zelk::TBpp32> info;
+    info.type = zelk::BltType(int(state.range(0)));
+    info.opacity = 255;
+    for (auto _ : state) {
+        state.PauseTiming();
+        dst.Copy(pristine);
+        state.ResumeTiming();
+        const bool ok = zelk::BltRect(&info, dst, 0, 0, src, 0, 0, kSide, kSide);
+        benchmark::DoNotOptimize(ok);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kSide * kSide);
+    state.SetLabel(zelk::CpuLevelName(zelk::CpuLevel()));
+}
+
+constexpr int64_t kLayerPixels = int64_t(kSide) * kSide;
+
+// The yardstick: the layer's bytes copied once.
+void BM_LayerMemcpy(benchmark::State& state)
+{
+    std::vector<uint32_t> from(static_cast<size_t>(kLayerPixels), 0x80402010u);
+    std::vector<uint32_t> to(static_cast<size_t>(kLayerPixels));
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), sizeof(uint32_t) * size_t(kLayerPixels));
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kLayerPixels);
+    state.SetBytesProcessed(int64_t(state.iterations()) * kLayerPixels * 4);
+}
+
+using zelk::BltIndex;
+using zelk::TBltType;
+
+BENCHMARK(BM_LayerMemcpy)->Name("Layer4096/memcpy")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LayerBlend)
+    ->Name("Layer4096/BltRect")
+    ->ArgNames({"type", "opaque"})
+    ->Args({BltIndex(TBltType::Normal), 1})
+    ->Args({BltIndex(TBltType::NormalDA), 0})
+    ->Args({BltIndex(TBltType::NormalDA), 1})
+    ->Args({BltIndex(TBltType::Mul), 1})
+    ->Args({BltIndex(TBltType::MulDA), 0})
+    ->Args({BltIndex(TBltType::Screen), 1})
+    ->Args({BltIndex(TBltType::ScreenDA), 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+#if MH_PEER_PIXMAN
+// The same pixels premultiplied, as pixman takes them.
+uint32_t Premultiplied(zelk::TBpp32 p)
+{
+    const uint32_t a = p.a;
+    const auto mul = [a](uint32_t c) { return (c * a + 127) / 255; };
+    return (a << 24) | (mul(p.r) << 16) | (mul(p.g) << 8) | mul(p.b);
+}
+
+std::vector<uint32_t> FlatLayer(bool opaque, uint32_t seed)
+{
+    std::vector<uint32_t> px(static_cast<size_t>(kLayerPixels));
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            px[size_t(y) * kSide + size_t(x)] =
+                Premultiplied(LayerPixel(uint32_t(x * 7 + y * 13), opaque, seed));
+    return px;
+}
+
+// state.range(0): pixman operator; range(1): opaque destination.
+void BM_PixmanLayer(benchmark::State& state)
+{
+    std::vector<uint32_t> src = FlatLayer(false, 0);
+    const std::vector<uint32_t> pristine = FlatLayer(state.range(1) != 0, 1);
+    std::vector<uint32_t> dst = pristine;
+    pixman_image_t* s = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSide, kSide, src.data(), kSide * 4);
+    pixman_image_t* d = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSide, kSide, dst.data(), kSide * 4);
+    const auto op = pixman_op_t(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::memcpy(dst.data(), pristine.data(), sizeof(uint32_t) * size_t(kLayerPixels));
+        state.ResumeTiming();
+        pixman_image_composite32(op, s, nullptr, d, 0, 0, 0, 0, 0, 0, kSide, kSide);
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    pixman_image_unref(s);
+    pixman_image_unref(d);
+    state.SetItemsProcessed(int64_t(state.iterations()) * kLayerPixels);
+}
+
+BENCHMARK(BM_PixmanLayer)
+    ->Name("Layer4096/pixman")
+    ->ArgNames({"op", "opaque"})
+    ->Args({PIXMAN_OP_OVER, 1})
+    ->Args({PIXMAN_OP_OVER, 0})
+    ->Args({PIXMAN_OP_MULTIPLY, 1})
+    ->Args({PIXMAN_OP_MULTIPLY, 0})
+    ->Args({PIXMAN_OP_SCREEN, 1})
+    ->Args({PIXMAN_OP_SCREEN, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+#endif
 
 } // namespace

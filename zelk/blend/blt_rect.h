@@ -13,7 +13,13 @@
 // destination alone under an empty source (SkipableOp); otherwise both spans are
 // gathered, the record's cur is set to the row's first destination pixel, the masks
 // lower the gathered source, the kernel runs and the destination span is scattered
-// back, and the record's changed grows by (dx, y) and (dx + w + 1, y).
+// back, and the record's changed grows by (dx, y) and (dx + w + 1, y). A tiled
+// 32- or 64-bit source without masks into a 32- or 64-bit destination, plain or
+// tiled, skips the gathering: the kernel runs on the row piece by piece, each piece
+// inside one source tile and one destination tile, with cur at the piece's first
+// pixel, straight on the tiles' rows; an absent cell's row is a run of its colour,
+// and an absent destination tile is made only when its row comes out changed, as a
+// scatter would make it. The pixels, the tiles made and the record come out the same.
 //
 // The record is the caller's and is written (cur, changed): blits that run at the same
 // time need records of their own, their own line-cache slots (cacheIndex, -1 meaning
@@ -168,6 +174,79 @@ bool Prepare(const CBltInfo<typename Dst::PixelType>* info, const Dst& dst, int 
     return ClipBltInfo(&srcSize, &dstSize, clip);
 }
 
+template <typename P>
+constexpr bool IsColourPixel = std::is_same<P, TBpp32>::value || std::is_same<P, TBpp64>::value;
+
+// Whether rows may run straight on the tiles: a tiled colour source into a colour
+// destination, plain or tiled.
+template <class Dst, class Src>
+constexpr bool TileRowsFit()
+{
+    using D = typename Dst::PixelType;
+    if constexpr (!NIsTiled<Src>::value || !IsColourPixel<typename Src::PixelType> ||
+                  !IsColourPixel<D>)
+        return false;
+    else
+        return NIsTiled<Dst>::value || std::is_same<Dst, CImage32>::value ||
+               std::is_same<Dst, CImage64>::value;
+}
+
+// The row pieces of a tiled source at (x, y), w pixels long, blended into dst: each
+// piece inside one source cell, its pixels the tile's row or a run of the cell's
+// colour; cur.x is the piece's destination position.
+template <class Src, typename D>
+void BlendSourcePieces(CBltInfo<D>* info, BltFunc<D, typename Src::PixelType> kernel,
+                       const Src& src, int x, int y, int w, D* dst, int dstX)
+{
+    using S = typename Src::PixelType;
+    constexpr int N = Src::TILE;
+    S flat[N];
+    for (int k = 0; k < w;) {
+        const int sx = x + k;
+        const int n = std::min(w - k, N - (sx & Src::TILE_MASK));
+        const int col = sx >> Src::TILE_SHIFT, row = y >> Src::TILE_SHIFT;
+        const S* s = flat;
+        if (const auto* tile = src.Tile(col, row)) s = tile->PixelAddress(sx & Src::TILE_MASK, y & Src::TILE_MASK);
+        else std::fill(flat, flat + n, src.TileColor(col, row));
+        info->cur.x = dstX + k;
+        kernel(info, dst + k, s, n);
+        k += n;
+    }
+}
+
+// One row of the block without the line buffers (see TileRowsFit).
+template <class Dst, class Src>
+void BlendTileRow(CBltInfo<typename Dst::PixelType>* info,
+                  BltFunc<typename Dst::PixelType, typename Src::PixelType> kernel, Dst& dst,
+                  typename Dst::PixelType* dstRow, const Src& src, int x, int srcY, int dx, int y,
+                  int w)
+{
+    using D = typename Dst::PixelType;
+    if constexpr (!NIsTiled<Dst>::value) {
+        BlendSourcePieces(info, kernel, src, x, srcY, w, dstRow + dx, dx);
+    } else {
+        constexpr int N = Dst::TILE;
+        D fresh[N];
+        for (int k = 0; k < w;) {
+            const int at = dx + k;
+            const int n = std::min(w - k, N - (at & Dst::TILE_MASK));
+            const int col = at >> Dst::TILE_SHIFT, row = y >> Dst::TILE_SHIFT, ty = y & Dst::TILE_MASK;
+            if (auto* tile = dst.Tile(col, row)) {
+                BlendSourcePieces(info, kernel, src, x + k, srcY, n,
+                                  tile->PixelAddress(at & Dst::TILE_MASK, ty), at);
+            } else {
+                const D colour = dst.TileColor(col, row);
+                std::fill(fresh, fresh + N, colour);
+                BlendSourcePieces(info, kernel, src, x + k, srcY, n, fresh + (at & Dst::TILE_MASK), at);
+                if (!zelk::detail::AllEqual(fresh, size_t(N), colour))
+                    if (auto* made = dst.TileAlloc(col, row)) std::copy(fresh, fresh + N, made->PixelAddress(0, ty));
+            }
+            k += n;
+        }
+    }
+    info->cur.x = dx;
+}
+
 // The rows of an already clipped block, through the record's slot.
 template <class Dst, class Src>
 void BlitRows(CBltInfo<typename Dst::PixelType>* info, Dst& dst, Src& src,
@@ -179,6 +258,23 @@ void BlitRows(CBltInfo<typename Dst::PixelType>* info, Dst& dst, Src& src,
     const bool skipEmpty = SkipableOp(info->type);
     const int slot = info->cacheIndex == -1 ? 0 : info->cacheIndex;
     const bool masked = NIsTiled<Src>::value && masks && !masks->Empty();
+    if constexpr (TileRowsFit<Dst, Src>()) {
+        if (!masked && kernel) {
+            const int x = clip.srcX, dx = clip.dstX, w = clip.width;
+            for (int i = 0; i < clip.height; ++i) {
+                const int srcY = clip.srcY + i, y = clip.dstY + i;
+                if (skipEmpty && !src.IsLineColored(x, srcY, w)) continue;
+                // The line buffers go unused, but a slot the images lack still draws nothing.
+                auto* dstRow = dst.CacheMT(slot, y);
+                if (!src.CacheMT(slot, srcY) || !dstRow) continue;
+                info->cur.y = y;
+                BlendTileRow(info, kernel, dst, reinterpret_cast<D*>(dstRow), src, x, srcY, dx, y, w);
+                info->changed.Add(dx, y);
+                info->changed.Add(dx + w + 1, y);
+            }
+            return;
+        }
+    }
     const int x = clip.srcX, dx = clip.dstX, w = clip.width;
     for (int i = 0; i < clip.height; ++i) {
         const int srcY = clip.srcY + i, y = clip.dstY + i;

@@ -5,15 +5,17 @@
 //
 // Data contract: as the scalar kernels. Straight B, G, R, A pixels; 8-bit channels
 // with full 255 and D8 (Div255), 16-bit ones with full 65535 and D16 (Div65535); the
-// opacity on the destination's scale. A unit is one register of 32-bit pixels (4 at
-// SSE4.1, 8 at AVX2), held as two registers of 16-bit lanes, one lane per channel on
-// the destination's scale; a 32-bit source into a 64-bit line is widened as its scalar
-// loop widens it. 8-bit channels blend in 16-bit lanes, where every product of two
-// channels fits; 16-bit channels, and the divisions of the DA forms, in 32-bit lanes.
+// opacity on the destination's scale. A unit is as many pixels as one register holds
+// 32-bit pixels (4 at SSE4.1, 8 at AVX2); a 32-bit source into a 64-bit line is widened
+// as its scalar loop widens it. The plain loops blend 8-bit channels as two registers
+// of 16-bit lanes, one lane per channel on the destination's scale, where every
+// product of two channels fits; 16-bit channels, and the DA loops with their
+// per-pixel weights and divisions, run on planes of 32-bit lanes, one lane per pixel.
 // Each scalar branch becomes a lane selection; a unit whose source is transparent is
-// left alone, and one that the source covers at full opacity is copied where the
-// scalar loop copies. The scalar loop runs the tail of a line and the lines a vector
-// form does not take (the gamma path, a textured or airbrushed coverage).
+// left alone, one of opaque destination pixels takes the plain loop, and one that the
+// source covers at full opacity is copied where the scalar loop copies. The scalar loop runs the
+// tail of a line and the lines a vector form does not take (the gamma path, a
+// textured or airbrushed coverage).
 #pragma once
 
 #include "zelk/blend/blend_formulas.h"
@@ -111,6 +113,50 @@ struct NUnitIO<TBpp64> {
     }
 };
 
+// One unit as planes, one 32-bit lane per pixel: blue, green, red, and alpha.
+template <class L>
+struct NPlanes {
+    typename NRegs<L>::U32 c[3], a;
+};
+
+template <typename P>
+struct NPlanesIO;
+
+template <>
+struct NPlanesIO<TBpp32> {
+    template <class L>
+    ZELK_SIMD_INLINE static NPlanes<L> Load(const TBpp32* p)
+    {
+        const auto v = simd::Load<typename NRegs<L>::U32>(p);
+        return {{v & 255, (v >> 8) & 255, (v >> 16) & 255}, v >> 24};
+    }
+    template <class L>
+    ZELK_SIMD_INLINE static void Store(TBpp32* p, const NPlanes<L>& u)
+    {
+        simd::Store(p, u.c[0] | u.c[1] << 8 | u.c[2] << 16 | u.a << 24);
+    }
+};
+
+template <>
+struct NPlanesIO<TBpp64> {
+    // A pixel is two 32-bit words, green:blue and alpha:red.
+    template <class L>
+    ZELK_SIMD_INLINE static NPlanes<L> Load(const TBpp64* p)
+    {
+        using U32 = typename NRegs<L>::U32;
+        const U32 w0 = simd::Load<U32>(p), w1 = simd::Load<U32>(p + NRegs<L>::PIXELS / 2);
+        const U32 gb = simd::EvenLanes(w0, w1), ar = simd::OddLanes(w0, w1);
+        return {{gb & 0xFFFF, gb >> 16, ar & 0xFFFF}, ar >> 16};
+    }
+    template <class L>
+    ZELK_SIMD_INLINE static void Store(TBpp64* p, const NPlanes<L>& u)
+    {
+        const auto gb = u.c[0] | u.c[1] << 16, ar = u.c[2] | u.a << 16;
+        simd::Store(p, simd::ZipLo(gb, ar));
+        simd::Store(p + NRegs<L>::PIXELS / 2, simd::ZipHi(gb, ar));
+    }
+};
+
 // Whether some alpha of the unit is not 0, and whether every alpha is full.
 template <class L>
 ZELK_SIMD_INLINE bool AnyAlpha(const NUnit<L>& u)
@@ -168,6 +214,9 @@ ZELK_SIMD_INLINE V Lerp(const V& d, const V& f, const V& a)
 
 template <class Formula>
 struct NLerped {
+    // Whether the formula needs 32-bit lanes at 8 bits too (its divisions).
+    static constexpr bool WIDE = false;
+
     template <class Sc, typename V>
     ZELK_SIMD_INLINE static V Mix(const V& d, const V& s, const V& a)
     {
@@ -207,10 +256,44 @@ ZELK_VEC_CHANNEL_MODE(NVHardLight8,
                              full - simd::Div255(2 * (full - s) * (full - d)),
                              simd::Div255(2 * s * d)));
 
+// floor(n / m), or full once the quotient reaches it, for n < 2^32 and 0 < m <= 2^16
+// in 32-bit lanes.
+template <class Sc, typename V>
+ZELK_SIMD_INLINE V DivAtMostFull(const V& n, const V& m)
+{
+    const V full = Constant<V>(Sc::FULL);
+    if constexpr (Sc::SHIFT == 8) {
+        using VI = simd::Vec<int32_t, simd::NVecInfo<V>::N>;
+        return Min(V(simd::DivFloor(VI(n), VI(m))), full);
+    } else {
+        return n >= Lane<V>(Sc::FULL) * m ? full : simd::DivFloorWide(n, m);
+    }
+}
+
+// The modes that divide by a channel.
+#define ZELK_VEC_DIVIDING_MODE(Name, expr)                                                     \
+    struct Name : NLerped<Name> {                                                              \
+        static constexpr bool WIDE = true;                                                     \
+        template <class Sc, typename V>                                                        \
+        ZELK_SIMD_INLINE static V F(const V& d, const V& s)                                    \
+        {                                                                                      \
+            [[maybe_unused]] const V full = Constant<V>(Sc::FULL);                             \
+            const V above = Constant<V>(Sc::FULL + 1);                                         \
+            return expr;                                                                       \
+        }                                                                                      \
+    }
+
+ZELK_VEC_DIVIDING_MODE(NVDiv, DivAtMostFull<Sc>(above * d, s + 1));
+ZELK_VEC_DIVIDING_MODE(NVDodge, DivAtMostFull<Sc>(above * d, above - s));
+ZELK_VEC_DIVIDING_MODE(NVBurn, full - DivAtMostFull<Sc>(above * (full - d), s + 1));
+
+#undef ZELK_VEC_DIVIDING_MODE
 #undef ZELK_VEC_CHANNEL_MODE
 
 // The old additive rule: the source scaled by the coverage is added, no lerp.
 struct NVAddOld {
+    static constexpr bool WIDE = false;
+
     template <class Sc, typename V>
     ZELK_SIMD_INLINE static V Mix(const V& d, const V& s, const V& a)
     {
@@ -218,35 +301,15 @@ struct NVAddOld {
     }
 };
 
-// --- Per-pixel frames on one register of lanes V, as the scalar loops' pixel code ---
+// --- The frames of the DA loops ---
 
-// The plain loop: colour lerped towards the mode's value by a = sa o / F, alpha
-// kept; KeepEmpty leaves pixels of alpha 0 alone too (Normal).
-template <class Sc, class Mode, bool KeepEmpty, typename V>
-ZELK_SIMD_INLINE V PlainPixels(const V& d, const V& s, uint32_t o)
-{
-    const V a = Sc::Div(SpreadTop4(s) * Lane<V>(o));
-    V keep = TopOf4<V>();
-    if constexpr (KeepEmpty) keep |= V(SpreadTop4(d) == 0);
-    return Select(keep, d, Mode::template Mix<Sc>(d, s, a));
-}
-
-// An empty destination takes the source with alpha sa o / F.
-template <class Sc, typename V>
-ZELK_SIMD_INLINE V EmptyPixels(const V& d, const V& s, uint32_t o)
-{
-    const V sa = SpreadTop4(s);
-    const V a = Sc::Div(sa * Lane<V>(o));
-    return Select(V(sa == 0), d, Select(TopOf4<V>(), a, s));
-}
-
-// Source over a pixel of partial alpha as the DA frames weigh it (32-bit lanes): n
-// the source-over colour, w the weight of the mode's result against n, alpha the new
-// alpha; p = sa o, a = p / F. The combined alpha the scalar frames test for 0 is at
-// least 1 wherever da is; the divisor of the other lanes is kept off 0.
+// Source over a pixel of partial alpha as the DA frames weigh it, per pixel: the
+// colour n = (d k + s sw) / div, the weight w of the mode's result against n, and the
+// new alpha; p = sa o, a = p / F. The divisor the scalar frames test for 0 is at
+// least 1 wherever da is; that of the other lanes is kept off 0.
 template <typename V>
 struct NOver {
-    V n, w, alpha;
+    V k, sw, div, w, alpha;
 };
 
 template <typename D>
@@ -254,17 +317,20 @@ struct NOverOf;
 
 template <>
 struct NOverOf<TBpp32> {
-    // The unreduced weights: l = 255 da + p - a da, n = (d k + p s) / l with
-    // k = (255 - a) da, so that n stays exact; w = da ((l + 510) >> 8) / 255.
+    // The unreduced weights, so that n is exact: l = 255 da + p - a da,
+    // k = (255 - a) da, n = (d k + p s) / l; w = da ((l + 510) >> 8) / 255.
     template <typename V>
-    ZELK_SIMD_INLINE static NOver<V> Of(const V& d, const V& s, const V& da, const V& p,
-                                        const V& a)
+    ZELK_SIMD_INLINE static NOver<V> Of(const V& da, const V& p, const V& a)
+    {
+        const V l = 255 * da + p - a * da;
+        return {(255 - a) * da, p, l - V(l == 0), simd::Div255(da * ((l + 510) >> 8)),
+                simd::Div255(l)};
+    }
+    template <typename V>
+    ZELK_SIMD_INLINE static V Colour(const V& d, const V& s, const NOver<V>& w)
     {
         using VI = simd::Vec<int32_t, simd::NVecInfo<V>::N>;
-        const V l = 255 * da + p - a * da;
-        const V k = (255 - a) * da;
-        const V n = V(simd::DivFloor(VI(d * k + p * s), VI(l - V(l == 0))));
-        return {n, simd::Div255(da * ((l + 510) >> 8)), simd::Div255(l)};
+        return V(simd::DivFloor(VI(d * w.k + w.sw * s), VI(w.div)));
     }
 };
 
@@ -274,93 +340,148 @@ struct NOverOf<TBpp64> {
     // k = (65535 - a) da / 65535, n = (d k + a s) / ra, w = da ra / 65535. Every sum
     // stays below 2^32 for da up to full.
     template <typename V>
-    ZELK_SIMD_INLINE static NOver<V> Of(const V& d, const V& s, const V& da, const V& p,
-                                        const V& a)
+    ZELK_SIMD_INLINE static NOver<V> Of(const V& da, const V& p, const V& a)
     {
         const V ra = simd::Div65535(p + 65535 * da - a * da);
-        const V k = simd::Div65535((65535 - a) * da);
-        const V n = simd::DivFloorWide(d * k + a * s, ra - V(ra == 0));
-        return {n, simd::Div65535(da * ra), ra};
+        return {simd::Div65535((65535 - a) * da), a, ra - V(ra == 0), simd::Div65535(da * ra), ra};
     }
-};
-
-// What a partly covered pixel's colour becomes: the mode's result f against the
-// source-over colour by w (the blend modes), or the source-over colour, where a
-// channel equal to the source's stays (NormalDA).
-struct NBlendPart {
-    template <class Sc, typename V>
-    ZELK_SIMD_INLINE static V Colour(const V& f, const NOver<V>& over, const V&, const V&)
+    template <typename V>
+    ZELK_SIMD_INLINE static V Colour(const V& d, const V& s, const NOver<V>& w)
     {
-        return Sc::Div(f * over.w + (Lane<V>(Sc::FULL) - over.w) * over.n);
+        return simd::DivFloorWide(d * w.k + w.sw * s, w.div);
     }
 };
 
-struct NOverPart {
-    template <class Sc, typename V>
-    ZELK_SIMD_INLINE static V Colour(const V&, const NOver<V>& over, const V& d, const V& s)
-    {
-        return Select(V(d == s), d, over.n);
-    }
-};
-
-// The DA loop's pixel (32-bit lanes): a transparent source leaves it, an empty
-// destination takes the source at alpha a, an opaque one the plain result, a partly
-// covered one the mode's DA frame.
-template <typename D, class Mode, class Part, typename V>
-ZELK_SIMD_INLINE V DAPixels(const V& d, const V& s, uint32_t o)
+// The DA loop on planes: a transparent source leaves the pixel, an empty destination
+// takes the source at alpha a, an opaque one the plain result f, a partly covered
+// one the mode's DA frame: f weighed by w against the source-over colour n (the blend
+// modes), or n where a channel equal to the source's stays (NormalDA, Over).
+template <typename D, class Mode, bool Over, class L>
+ZELK_SIMD_INLINE void DAPlanes(NPlanes<L>& d, const NPlanes<L>& s, uint32_t o)
 {
     using Sc = NScale<D>;
-    const V top = TopOf4<V>();
-    const V da = SpreadTop4(d), sa = SpreadTop4(s);
-    const V p = sa * Lane<V>(o);
+    using V = typename NRegs<L>::U32;
+    const V p = s.a * o;
     const V a = Sc::Div(p);
-    const V f = Mode::template Mix<Sc>(d, s, a);
-    const NOver<V> over = NOverOf<D>::Of(d, s, da, p, a);
-    V r = Select(top, over.alpha, Part::template Colour<Sc>(f, over, d, s));
-    r = Select(V(da == Lane<V>(Sc::FULL)), Select(top, d, f), r);
-    r = Select(V(da == 0), Select(top, a, s), r);
-    return Select(V(sa == 0), d, r);
+    const auto none = s.a == 0, empty = d.a == 0;
+    if (simd::AllZero(d.a)) {
+        for (int c = 0; c < 3; ++c) d.c[c] = none ? d.c[c] : s.c[c];
+        d.a = none ? d.a : a;
+        return;
+    }
+    const auto opaque = d.a == Lane<V>(Sc::FULL);
+    const bool anyOpaque = !simd::AllZero(opaque);
+    const NOver<V> w = NOverOf<D>::Of(d.a, p, a);
+    for (int c = 0; c < 3; ++c) {
+        const V n = NOverOf<D>::Colour(d.c[c], s.c[c], w);
+        V part;
+        if constexpr (Over) {
+            part = d.c[c] == s.c[c] ? d.c[c] : n;
+            if (anyOpaque) part = opaque ? Mode::template Mix<Sc>(d.c[c], s.c[c], a) : part;
+        } else {
+            const V f = Mode::template Mix<Sc>(d.c[c], s.c[c], a);
+            part = opaque ? f : Sc::Div(f * w.w + (Lane<V>(Sc::FULL) - w.w) * n);
+        }
+        d.c[c] = none ? d.c[c] : empty ? s.c[c] : part;
+    }
+    d.a = none ? d.a : empty ? a : opaque ? d.a : w.alpha;
 }
 
-// f(d, s) on each register of the unit in 16-bit lanes, or in 32-bit lanes (Wide).
-template <class L, class F>
-ZELK_SIMD_INLINE void InLanes16(NUnit<L>& d, const NUnit<L>& s, F f)
+// The alpha of a unit of pixels P as stored: whether all is 0, whether all is full.
+template <typename P, class L>
+struct NAlphaOf;
+
+template <class L>
+struct NAlphaOf<TBpp32, L> {
+    ZELK_SIMD_INLINE static bool None(const TBpp32* p)
+    {
+        return simd::AllZero(simd::Load<typename NRegs<L>::U32>(p) & 0xFF000000u);
+    }
+    ZELK_SIMD_INLINE static bool Full(const TBpp32* p)
+    {
+        return simd::AllZero(~simd::Load<typename NRegs<L>::U32>(p) & 0xFF000000u);
+    }
+};
+
+template <class L>
+struct NAlphaOf<TBpp64, L> {
+    ZELK_SIMD_INLINE static bool None(const TBpp64* p)
+    {
+        return !AnyAlpha(NUnitIO<TBpp64>::template Load<L, false>(p));
+    }
+    ZELK_SIMD_INLINE static bool Full(const TBpp64* p)
+    {
+        return AllAlpha(NUnitIO<TBpp64>::template Load<L, false>(p), 65535);
+    }
+};
+
+// The source unit on the line's scale, in either layout: 32-bit pixels into 64-bit
+// lines widen by x 257, as Bpp64 does.
+template <typename D, typename S, class L>
+ZELK_SIMD_INLINE NUnit<L> SourceUnit(const S* p)
 {
-    d.lo = f(d.lo, s.lo);
-    d.hi = f(d.hi, s.hi);
+    constexpr bool widens = sizeof(S) < sizeof(D);
+    NUnit<L> u = NUnitIO<S>::template Load<L, widens>(p);
+    if constexpr (widens) {
+        u.lo *= 257;
+        u.hi *= 257;
+    }
+    return u;
 }
 
-template <class L, class F>
-ZELK_SIMD_INLINE void InLanes32(NUnit<L>& d, const NUnit<L>& s, F f)
+template <typename D, typename S, class L>
+ZELK_SIMD_INLINE NPlanes<L> SourcePlanes(const S* p)
 {
-    using U16 = typename NRegs<L>::U16;
-    const auto half = [&](const U16& dv, const U16& sv) ZELK_SIMD_LAMBDA {
-        return simd::Narrow<U16>(f(simd::WidenLo(dv), simd::WidenLo(sv)),
-                                 f(simd::WidenHi(dv), simd::WidenHi(sv)));
-    };
-    d.lo = half(d.lo, s.lo);
-    d.hi = half(d.hi, s.hi);
+    NPlanes<L> u = NPlanesIO<S>::template Load<L>(p);
+    if constexpr (sizeof(S) < sizeof(D)) {
+        for (auto& c : u.c) c *= 257;
+        u.a *= 257;
+    }
+    return u;
 }
 
-// The lanes the plain arithmetic of D runs in.
-template <typename D, class L, class F>
-ZELK_SIMD_INLINE void InPlainLanes(NUnit<L>& d, const NUnit<L>& s, F f)
+// The plain loop over the unit at dst: colour lerped towards the mode's value by
+// a = sa o / F, alpha kept; KeepEmpty leaves pixels of alpha 0 alone too (Normal).
+// 8-bit channels in 16-bit lanes, 16-bit ones and the dividing modes on planes.
+template <typename D, typename S, class Mode, bool KeepEmpty, class L>
+ZELK_SIMD_INLINE void PlainUnit(D* dst, const S* src, uint32_t o)
 {
-    if constexpr (sizeof(D) == 4) InLanes16(d, s, f);
-    else InLanes32(d, s, f);
+    using Sc = NScale<D>;
+    if constexpr (sizeof(D) == 4 && !Mode::WIDE) {
+        using U16 = typename NRegs<L>::U16;
+        const NUnit<L> s = SourceUnit<D, S, L>(src);
+        NUnit<L> d = NUnitIO<D>::template Load<L, false>(dst);
+        const auto pixels = [o](const U16& dv, const U16& sv) ZELK_SIMD_LAMBDA {
+            const U16 a = Sc::Div(SpreadTop4(sv) * Lane<U16>(o));
+            U16 keep = TopOf4<U16>();
+            if constexpr (KeepEmpty) keep |= U16(SpreadTop4(dv) == 0);
+            return Select(keep, dv, Mode::template Mix<Sc>(dv, sv, a));
+        };
+        d.lo = pixels(d.lo, s.lo);
+        d.hi = pixels(d.hi, s.hi);
+        NUnitIO<D>::Store(dst, d);
+    } else {
+        const NPlanes<L> s = SourcePlanes<D, S, L>(src);
+        NPlanes<L> d = NPlanesIO<D>::template Load<L>(dst);
+        const auto a = Sc::Div(s.a * o);
+        for (int c = 0; c < 3; ++c) {
+            const auto f = Mode::template Mix<Sc>(d.c[c], s.c[c], a);
+            d.c[c] = KeepEmpty ? (d.a == 0 ? d.c[c] : f) : f;
+        }
+        NPlanesIO<D>::Store(dst, d);
+    }
 }
 
 // --- The kernels: one op per scalar loop ---
 //
 // An op names its pair (D, S) and scalar loop, says whether a line may take the
-// vector form (Vectorised), gives the unit of source pixels the loop blends (Source),
-// and blends one unit whose source alpha is not all 0 (Unit).
+// vector form (Vectorised), and blends the unit at dst with the one at src (Unit),
+// leaving it alone where the source is transparent.
 
 template <class Op, class L>
 ZELK_SIMD_INLINE void RunLine(const CBltInfo<typename Op::D>& info, typename Op::D* dst,
                               const typename Op::S* src, int count)
 {
-    using D = typename Op::D;
     if (!Op::Vectorised(info)) {
         Op::Scalar(&info, dst, src, count);
         return;
@@ -369,11 +490,7 @@ ZELK_SIMD_INLINE void RunLine(const CBltInfo<typename Op::D>& info, typename Op:
     const uint32_t o = info.opacity;
     int i = 0;
     for (; i + P <= count; i += P) {
-        const NUnit<L> s = Op::template Source<L>(src + i);
-        if (!AnyAlpha(s)) continue;
-        NUnit<L> d = NUnitIO<D>::template Load<L, false>(dst + i);
-        Op::template Unit<L>(d, s, o);
-        NUnitIO<D>::Store(dst + i, d);
+        if (!NAlphaOf<typename Op::S, L>::None(src + i)) Op::template Unit<L>(dst + i, src + i, o);
     }
     if (i < count) Op::Scalar(&info, dst + i, src + i, count - i);
 }
@@ -386,19 +503,6 @@ struct NOpBase {
     static constexpr BltFunc<D, S> Scalar = SCALAR;
 
     static bool Vectorised(const CBltInfo<D>&) { return true; }
-
-    // The source on the line's scale: 32-bit pixels into 64-bit lines widen by x 257.
-    template <class L>
-    ZELK_SIMD_INLINE static NUnit<L> Source(const S* p)
-    {
-        constexpr bool widens = sizeof(S) < sizeof(D);
-        NUnit<L> u = NUnitIO<S>::template Load<L, widens>(p);
-        if constexpr (widens) {
-            u.lo *= 257;
-            u.hi *= 257;
-        }
-        return u;
-    }
 };
 
 template <typename D, typename S>
@@ -428,62 +532,53 @@ struct NNormalOp : NOpBase<D, S, &ScalarNormal<D, S>> {
     static bool Vectorised(const CBltInfo<D>& info) { return !info.gamma; }
 
     template <class L>
-    ZELK_SIMD_INLINE static void Unit(NUnit<L>& d, const NUnit<L>& s, uint32_t o)
+    ZELK_SIMD_INLINE static void Unit(D* dst, const S* src, uint32_t o)
     {
-        if (o == Sc::FULL && AllAlpha(s, Sc::FULL)) {
-            InLanes16(d, s, [](const auto& dv, const auto& sv) ZELK_SIMD_LAMBDA {
-                using V = std::decay_t<decltype(dv)>;
-                return Select(TopOf4<V>() | V(SpreadTop4(dv) == 0), dv, sv);
-            });
+        if (o != Sc::FULL || !NAlphaOf<S, L>::Full(src)) {
+            PlainUnit<D, S, NVNormal, true, L>(dst, src, o);
             return;
         }
-        InPlainLanes<D>(d, s, [o](const auto& dv, const auto& sv) ZELK_SIMD_LAMBDA {
-            return PlainPixels<Sc, NVNormal, true>(dv, sv, o);
-        });
+        using U16 = typename NRegs<L>::U16;
+        const NUnit<L> s = SourceUnit<D, S, L>(src);
+        NUnit<L> d = NUnitIO<D>::template Load<L, false>(dst);
+        const auto copy = [](const U16& dv, const U16& sv) ZELK_SIMD_LAMBDA {
+            return Select(TopOf4<U16>() | U16(SpreadTop4(dv) == 0), dv, sv);
+        };
+        d.lo = copy(d.lo, s.lo);
+        d.hi = copy(d.hi, s.hi);
+        NUnitIO<D>::Store(dst, d);
     }
 };
 
 // A blend mode's plain loop.
 template <typename D, typename S, class Mode, BltFunc<D, S> SCALAR>
 struct NModeOp : NOpBase<D, S, SCALAR> {
-    using Sc = NScale<D>;
-
     template <class L>
-    ZELK_SIMD_INLINE static void Unit(NUnit<L>& d, const NUnit<L>& s, uint32_t o)
+    ZELK_SIMD_INLINE static void Unit(D* dst, const S* src, uint32_t o)
     {
-        InPlainLanes<D>(d, s, [o](const auto& dv, const auto& sv) ZELK_SIMD_LAMBDA {
-            return PlainPixels<Sc, Mode, false>(dv, sv, o);
-        });
+        PlainUnit<D, S, Mode, false, L>(dst, src, o);
     }
 };
 
-// A DA loop: the blend modes' (Part NBlendPart) and NormalDA's (NOverPart, which also
-// copies an opaque source at full opacity). Units of opaque or of empty destination
-// pixels take the plain arithmetic.
-template <typename D, typename S, class Mode, class Part, BltFunc<D, S> SCALAR>
+// A DA loop: the blend modes', and NormalDA's (Over), which also copies an opaque
+// source at full opacity. A unit of opaque destination pixels takes the plain loop.
+template <typename D, typename S, class Mode, bool Over, BltFunc<D, S> SCALAR>
 struct NDAOp : NOpBase<D, S, SCALAR> {
     using Sc = NScale<D>;
-    static constexpr bool NORMAL = std::is_same_v<Part, NOverPart>;
 
-    static bool Vectorised(const CBltInfo<D>& info) { return !NORMAL || !info.gamma; }
+    static bool Vectorised(const CBltInfo<D>& info) { return !Over || !info.gamma; }
 
     template <class L>
-    ZELK_SIMD_INLINE static void Unit(NUnit<L>& d, const NUnit<L>& s, uint32_t o)
+    ZELK_SIMD_INLINE static void Unit(D* dst, const S* src, uint32_t o)
     {
-        if (NORMAL && o == Sc::FULL && AllAlpha(s, Sc::FULL)) {
-            d = s;
-        } else if (AllAlpha(d, Sc::FULL)) {
-            InPlainLanes<D>(d, s, [o](const auto& dv, const auto& sv) ZELK_SIMD_LAMBDA {
-                return PlainPixels<Sc, Mode, false>(dv, sv, o);
-            });
-        } else if (!AnyAlpha(d)) {
-            InPlainLanes<D>(d, s, [o](const auto& dv, const auto& sv) ZELK_SIMD_LAMBDA {
-                return EmptyPixels<Sc>(dv, sv, o);
-            });
+        if (Over && o == Sc::FULL && NAlphaOf<S, L>::Full(src)) {
+            NUnitIO<D>::Store(dst, SourceUnit<D, S, L>(src));
+        } else if (NAlphaOf<D, L>::Full(dst)) {
+            PlainUnit<D, S, Mode, false, L>(dst, src, o);
         } else {
-            InLanes32(d, s, [o](const auto& dv, const auto& sv) ZELK_SIMD_LAMBDA {
-                return DAPixels<D, Mode, Part>(dv, sv, o);
-            });
+            NPlanes<L> d = NPlanesIO<D>::template Load<L>(dst);
+            DAPlanes<D, Mode, Over>(d, SourcePlanes<D, S, L>(src), o);
+            NPlanesIO<D>::Store(dst, d);
         }
     }
 };
@@ -508,25 +603,27 @@ struct NShiftedDAOp : NOpBase<TBpp64, TBpp32, &ScalarShiftedNormalDA> {
     static bool Vectorised(const CBltInfo<TBpp64>& info) { return !info.texture && !info.airBrush; }
 
     template <class L>
-    ZELK_SIMD_INLINE static NUnit<L> Source(const TBpp32* p)
+    ZELK_SIMD_INLINE static void Unit(TBpp64* dst, const TBpp32* src, uint32_t o)
     {
-        return NUnitIO<TBpp32>::template Load<L, true>(p);
-    }
-
-    template <class L>
-    ZELK_SIMD_INLINE static void Unit(NUnit<L>& d, const NUnit<L>& s8, uint32_t o)
-    {
-        InLanes32(d, s8, [o](const auto& dv, const auto& sv8) ZELK_SIMD_LAMBDA {
-            using V = std::decay_t<decltype(dv)>;
-            const V top = TopOf4<V>();
-            const V s = sv8 << 8;
-            const V sa8 = SpreadTop4(sv8), da = SpreadTop4(dv);
-            const V p = (sa8 << 8) * Lane<V>(o);
-            const NOver<V> over = NOverOf<TBpp64>::Of(dv, s, da, p, simd::Div65535(p));
-            V r = Select(top, over.alpha, NOverPart::Colour<NScale<TBpp64>>(s, over, dv, s));
-            r = Select(V(da == 0), Select(top, (sa8 * Lane<V>(o)) >> 8, s), r);
-            return Select(V(sa8 == 0), dv, r);
-        });
+        using V = typename NRegs<L>::U32;
+        const NPlanes<L> s8 = NPlanesIO<TBpp32>::template Load<L>(src);
+        NPlanes<L> d = NPlanesIO<TBpp64>::template Load<L>(dst);
+        const auto none = s8.a == 0, empty = d.a == 0;
+        V alpha = (s8.a * o) >> 8;
+        if (simd::AllZero(d.a)) {
+            for (int c = 0; c < 3; ++c) d.c[c] = none ? d.c[c] : s8.c[c] << 8;
+        } else {
+            const V p = (s8.a << 8) * o;
+            const NOver<V> w = NOverOf<TBpp64>::Of(d.a, p, simd::Div65535(p));
+            for (int c = 0; c < 3; ++c) {
+                const V s = s8.c[c] << 8;
+                const V n = NOverOf<TBpp64>::Colour(d.c[c], s, w);
+                d.c[c] = none ? d.c[c] : empty ? s : d.c[c] == s ? d.c[c] : n;
+            }
+            alpha = empty ? alpha : w.alpha;
+        }
+        d.a = none ? d.a : alpha;
+        NPlanesIO<TBpp64>::Store(dst, d);
     }
 };
 
@@ -582,15 +679,17 @@ constexpr NCpuChoice<BltFunc<typename Op::D, typename Op::S>> VectorForms()
 
 // The forms of every colour kernel of the pair (D, S), K the kernel class of S with
 // its Blend / BlendDA loops: vector forms for Normal, NormalDA and the modes below,
-// the scalar loop alone for the others. HardLight has its vector form at 8 bits only
-// (at 16 bits it is a float formula).
+// the scalar loop alone for the others (soft light reads a table at 8 bits; soft and
+// hard light are float formulas at 16 bits; the hue modes go through another colour
+// space; the inverse mode has its own frame). HardLight has its vector form at 8 bits
+// only.
 template <typename D, typename S, class K>
 constexpr NBltTable<NCpuChoice<BltFunc<D, S>>> ColourForms()
 {
     using F = BltFunc<D, S>;
     NBltTable<NCpuChoice<F>> t{NCpuChoice<F>{}};
     t.Set(TBltType::Normal, VectorForms<NNormalOp<D, S>>());
-    t.Set(TBltType::NormalDA, VectorForms<NDAOp<D, S, NVNormal, NOverPart, &ScalarNormalDA<D, S>>>());
+    t.Set(TBltType::NormalDA, VectorForms<NDAOp<D, S, NVNormal, true, &ScalarNormalDA<D, S>>>());
 #define ZELK_VEC_SCALAR_MODE(Name)                                                             \
     t.Set(TBltType::Name, ScalarForms<F>(&K::template Blend<D, PixelSet##Name>));               \
     t.Set(TBltType::Name##DA,                                                                  \
@@ -600,7 +699,7 @@ constexpr NBltTable<NCpuChoice<BltFunc<D, S>>> ColourForms()
 #define ZELK_VEC_PLAIN(Name, Mode)                                                             \
     NModeOp<D, S, Mode, &K::template Blend<D, PixelSet##Name>>
 #define ZELK_VEC_DA(Name, Mode)                                                                \
-    NDAOp<D, S, Mode, NBlendPart, &K::template BlendDA<D, PixelSet##Name##DA, PixelSet##Name>>
+    NDAOp<D, S, Mode, false, &K::template BlendDA<D, PixelSet##Name##DA, PixelSet##Name>>
 #define ZELK_VEC_MODE(Name, Mode)                                                              \
     t.Set(TBltType::Name, VectorForms<ZELK_VEC_PLAIN(Name, Mode)>());                           \
     t.Set(TBltType::Name##DA, VectorForms<ZELK_VEC_DA(Name, Mode)>());
@@ -614,6 +713,9 @@ constexpr NBltTable<NCpuChoice<BltFunc<D, S>>> ColourForms()
     ZELK_VEC_MODE(Light, NVLight)
     ZELK_VEC_MODE(Dark, NVDark)
     ZELK_VEC_MODE(Diff, NVDiff)
+    ZELK_VEC_MODE(Div, NVDiv)
+    ZELK_VEC_MODE(Dodge, NVDodge)
+    ZELK_VEC_MODE(Burn, NVBurn)
     ZELK_VEC_MODE(Exclusion, NVExclusion)
     ZELK_VEC_MODE(DodgeLinear, NVAdd)
     ZELK_VEC_MODE(BurnLinear, NVBurnLinear)

@@ -122,7 +122,7 @@ ZELK_SIMD_INLINE V Div65535(const V& x)
     return (x + 1 + (x >> 16)) >> 16;
 }
 
-// floor(n / d) lane-wise for unsigned 32-bit n and 0 < d < 2^16 whose quotient is
+// floor(n / d) lane-wise for unsigned 32-bit n and 0 < d <= 2^16 whose quotient is
 // below 2^20. n reaches single precision in one rounding (its two 16-bit halves are
 // exact); with the correctly rounded division the float quotient is then within
 // 1/8 of the true one, so its truncation is off by at most one, and one step of
@@ -236,6 +236,51 @@ ZELK_SIMD_INLINE V PairBlockHalves(const V& v)
     } else {
         return v;
     }
+}
+
+namespace detail {
+
+template <int First, typename V, std::size_t... I>
+ZELK_SIMD_INLINE V Every2nd(const V& a, const V& b, std::index_sequence<I...>)
+{
+    return __builtin_shufflevector(a, b, int(2 * I) + First...);
+}
+
+template <bool Upper, typename V, std::size_t... I>
+ZELK_SIMD_INLINE V Zip(const V& a, const V& b, std::index_sequence<I...>)
+{
+    constexpr int N = NVecInfo<V>::N;
+    constexpr int base = Upper ? N / 2 : 0;
+    return __builtin_shufflevector(a, b, int(I % 2 ? N + base + I / 2 : base + I / 2)...);
+}
+
+} // namespace detail
+
+// The even (EvenLanes) or odd (OddLanes) lanes of a followed by b, in order: one field
+// of pairs stored side by side, gathered from two registers into one.
+template <typename V>
+ZELK_SIMD_INLINE V EvenLanes(const V& a, const V& b)
+{
+    return detail::Every2nd<0>(a, b, std::make_index_sequence<NVecInfo<V>::N>());
+}
+
+template <typename V>
+ZELK_SIMD_INLINE V OddLanes(const V& a, const V& b)
+{
+    return detail::Every2nd<1>(a, b, std::make_index_sequence<NVecInfo<V>::N>());
+}
+
+// The inverse: a0 b0 a1 b1 ... of the first (ZipLo) or the second (ZipHi) half of a and b.
+template <typename V>
+ZELK_SIMD_INLINE V ZipLo(const V& a, const V& b)
+{
+    return detail::Zip<false>(a, b, std::make_index_sequence<NVecInfo<V>::N>());
+}
+
+template <typename V>
+ZELK_SIMD_INLINE V ZipHi(const V& a, const V& b)
+{
+    return detail::Zip<true>(a, b, std::make_index_sequence<NVecInfo<V>::N>());
 }
 
 } // namespace simd

@@ -7,6 +7,7 @@
 // match, the pixels around the run included. The scalar loops are checked against
 // the pixel formulas by the kernel-family tests.
 #include "zelk/blend/blend_formulas.h"
+#include "zelk/blend/blt_func.h"
 #include "zelk/blend/blt_vec_kernels.h"
 #include "zelk/core/cpu_features.h"
 
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -202,11 +204,33 @@ bool HasVectorForm(TPair pair, TBltType type, TCpuLevel level)
     return false;
 }
 
+// Normal, the blend modes in type order and their DA twins.
+std::string TypeName(TBltType type)
+{
+    static const char* const modes[] = {
+#define VECTOR_FORMS_MODE_NAME(Name) #Name,
+        ZELK_BLT_MODES(VECTOR_FORMS_MODE_NAME)
+#undef VECTOR_FORMS_MODE_NAME
+    };
+    const int t = BltIndex(type), first = BltIndex(TBltType::Add);
+    const int firstDA = first + BLT_DA_OFFSET, count = int(sizeof modes / sizeof modes[0]);
+    if (type == TBltType::Normal) return "Normal";
+    if (type == TBltType::NormalDA) return "NormalDA";
+    if (t >= first && t < first + count) return modes[t - first];
+    if (t >= firstDA && t < firstDA + count) return std::string(modes[t - firstDA]) + "DA";
+    return "type" + std::to_string(t);
+}
+
 struct NFormCase {
     TPair pair;
     TBltType type;
     TCpuLevel level;
 };
+
+void PrintTo(const NFormCase& c, std::ostream* os)
+{
+    *os << PairName(c.pair) << " " << TypeName(c.type) << " " << CpuLevelName(c.level);
+}
 
 // Every kernel with a vector form at each vector level.
 std::vector<NFormCase> FormCases()
@@ -235,8 +259,8 @@ TEST_P(VectorForm, MatchesTheScalarLoopOnEveryRow)
 
 INSTANTIATE_TEST_SUITE_P(ColourKernels, VectorForm, ::testing::ValuesIn(FormCases()),
                          [](const ::testing::TestParamInfo<NFormCase>& info) {
-                             return std::string(PairName(info.param.pair)) + "_type" +
-                                    std::to_string(BltIndex(info.param.type)) + "_" +
+                             return std::string(PairName(info.param.pair)) + "_" +
+                                    TypeName(info.param.type) + "_" +
                                     (info.param.level == TCpuLevel::Avx2 ? "avx2" : "sse41");
                          });
 
@@ -253,7 +277,7 @@ TEST(VectorForms, TheHotKernelsHaveThem)
         for (TPair pair : {TPair::From32To32, TPair::From32To64, TPair::From64To64})
             for (TBltType type : hot)
                 EXPECT_TRUE(HasVectorForm(pair, type, level))
-                    << PairName(pair) << " type " << BltIndex(type) << " " << CpuLevelName(level);
+                    << PairName(pair) << " " << TypeName(type) << " " << CpuLevelName(level);
 }
 
 // The scalar level is the scalar loop for every type, and types outside Normal and the

@@ -176,6 +176,12 @@ using PairTypes = ::testing::Types<
     Pair<Tiled<CImage1>, Tiled<CImage8>, TBltType::Or>,
     Pair<Tiled<CImage8>, Tiled<CImage8>, TBltType::Sub_I>,
     Pair<Tiled<CImage16>, Tiled<CImage64>, TBltType::NormalDA>,
+    // colour sources straight from their tiles: both depths, DA and blend-mode kernels
+    Pair<Tiled<CImage32>, Tiled<CImage32>, TBltType::MulDA>,
+    Pair<Tiled<CImage64>, Tiled<CImage64>, TBltType::NormalDA>,
+    Pair<Tiled<CImage64>, Tiled<CImage32>, TBltType::Screen>,
+    Pair<CImage64, Tiled<CImage64>, TBltType::OverlayDA>,
+    Pair<CImage32, Tiled<CImage64>, TBltType::Normal>,
     // view <-> plain, view <- tiled
     Pair<CImageView, CImage8, TBltType::Normal>, Pair<CImageView, CImage64, TBltType::Copy>,
     Pair<CImageView, Tiled<CImage32>, TBltType::NormalDA>, Pair<CImage32, CImageView, TBltType::Copy>>;
@@ -384,6 +390,42 @@ TEST(RectBlitSkipping, RowsTouchingAColouredTileAreDrawn)
     plain.type = TBltType::Normal;
     EXPECT_TRUE(BltRect(&plain, dst, 0, 0, zero, 0, 0, 300, 2));
     EXPECT_EQ(plain.changed.height, 2);
+}
+
+// A destination cell that is absent stays absent where the blit leaves its row as it
+// was, and is made where the row changes, however the source's cells fall on it.
+TEST(RectBlitSkipping, AbsentDestinationCellsAreMadeOnlyWhereARowChanges)
+{
+    const TBpp32 grey = Argb(255, 128, 128, 128);
+    for (int shift : {0, 40}) {
+        SCOPED_TRACE(shift);
+        // Source cells: 0 opaque red, 1 absent and transparent, 2 opaque blue on row 0 only.
+        Tiled<CImage32> src;
+        ASSERT_TRUE(src.Resize(3 * kTile, 2));
+        for (int x = 0; x < kTile; ++x)
+            for (int y = 0; y < 2; ++y) Set(src, x, y, Argb(255, 255, 0, 0));
+        for (int x = 2 * kTile; x < 3 * kTile; ++x) Set(src, x, 0, Argb(255, 0, 0, 255));
+        Tiled<CImage32> dst;
+        ASSERT_TRUE(dst.Resize(3 * kTile + shift, 2));
+        dst.Fill(grey);
+        ASSERT_EQ(PresentTiles(dst), 0);
+        CBltInfo<TBpp32> info;
+        info.type = TBltType::Normal;
+        ASSERT_TRUE(BltRect(&info, dst, shift, 0, src, 0, 0, 3 * kTile, 2));
+        for (int x = 0; x < 3 * kTile; ++x)
+            for (int y = 0; y < 2; ++y) {
+                const TBpp32 s = Get(src, x, y);
+                const TBpp32 want = s.a ? s : grey;
+                ASSERT_EQ(Get(dst, x + shift, y).argb, want.argb) << x << ", " << y;
+            }
+        for (int col = 0; col < dst.TileCols(); ++col) {
+            // Cell col covers destination columns [col N, col N + N).
+            const int first = col * kTile - shift, last = first + kTile - 1;
+            const bool touchesRed = first < kTile && last >= 0;
+            const bool touchesBlue = last >= 2 * kTile && first < 3 * kTile;
+            EXPECT_EQ(dst.Tile(col, 0) != nullptr, touchesRed || touchesBlue) << col;
+        }
+    }
 }
 
 // ====================================================================== masks

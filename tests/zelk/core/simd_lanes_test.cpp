@@ -18,12 +18,12 @@ using U32x8 = Vec<uint32_t, 8>;
 // The kernels' exact floor division by 65535 on products of two 16-bit values.
 uint32_t D16Of(uint32_t x) { return uint32_t((uint64_t(x) + 1 + ((uint64_t(x) + 1) >> 16)) >> 16); }
 
-// The quotients around every multiple k d of every divisor below 2^16, up to the
+// The quotients around every multiple k d of every divisor up to 2^16, up to the
 // largest numerator below 2^32 whose quotient stays below 2^20.
 ZELK_TARGET_AVX2 int WrongWideQuotientsAvx2()
 {
     int wrong = 0;
-    for (uint32_t d = 1; d < (1u << 16); ++d) {
+    for (uint32_t d = 1; d <= (1u << 16); ++d) {
         const uint64_t kMax = std::min<uint64_t>((1ull << 20) - 1, 0xFFFFFFFFull / d);
         const uint64_t kStep = kMax > 48 ? kMax / 48 : 1;
         for (uint64_t k = 0; k <= kMax; k += kStep) {
@@ -52,8 +52,8 @@ TEST(SimdLanes, WideFloorDivisionIsExact)
 TEST(SimdLanes, WideFloorDivisionAtTheExtremes)
 {
     using U32x4 = Vec<uint32_t, 4>;
-    const U32x4 n = {0xFFFFFFFFu, 65535u * 65535u, 0xFFFFFFFEu, 12345u};
-    const U32x4 d = {65535u, 65535u, 65534u, 1u};
+    const U32x4 n = {0xFFFFFFFFu, 65535u * 65535u, 65535u * 65536u + 65535u, 12345u};
+    const U32x4 d = {65535u, 65535u, 65536u, 1u};
     const U32x4 q = simd::DivFloorWide(n, d);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(q[i], n[i] / d[i]) << i;
 }
@@ -119,6 +119,27 @@ TEST(SimdLanes, BlockWiseWideningAndBack)
     for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(first[i], 200 + i) << i;
         EXPECT_EQ(second[i], 200 + 16 + i) << i;
+    }
+}
+
+// Pairs of fields stored side by side split into one register per field and back.
+TEST(SimdLanes, FieldsOfPairsAndBack)
+{
+    using U32x8 = Vec<uint32_t, 8>;
+    U32x8 a, b;
+    for (int i = 0; i < 8; ++i) {
+        a[i] = uint32_t(i);
+        b[i] = uint32_t(8 + i);
+    }
+    const U32x8 even = simd::EvenLanes(a, b), odd = simd::OddLanes(a, b);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(even[i], uint32_t(2 * i)) << i;
+        EXPECT_EQ(odd[i], uint32_t(2 * i + 1)) << i;
+    }
+    const U32x8 lo = simd::ZipLo(even, odd), hi = simd::ZipHi(even, odd);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(lo[i], a[i]) << i;
+        EXPECT_EQ(hi[i], b[i]) << i;
     }
 }
 
