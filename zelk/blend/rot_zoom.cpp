@@ -92,9 +92,11 @@ inline uint32_t MixLanes(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_
 // rows reads them in order and is walked whole.
 constexpr int kBlockSide = 64;
 
-// count destination pixels from out on, the first reading (u, v).
+// count destination pixels from out on, the first reading (u, v). The rows come by
+// value: a pixel's byte channels may alias whatever a reference reaches, and the row
+// lookup would be loaded again after every store.
 template <bool SMOOTH, class Rows>
-void FillSpan(TBpp32* out, const Rows& rows, int sw, int sh, int64_t u, int64_t v, int64_t ux, int64_t vx,
+void FillSpan(TBpp32* out, const Rows rows, int sw, int sh, int64_t u, int64_t v, int64_t ux, int64_t vx,
               int count)
 {
     for (int k = 0; k < count; ++k, u += ux, v += vx) {
