@@ -3,13 +3,15 @@
 // The fast filler writes whole runs through the line buffer; the oversampled one
 // builds 4 or 16 sub-lines of coverage per row and writes pixel by pixel, with a
 // mask as the brush and selection fills use it. A flat fill of the same square
-// through the run writer is the yardstick.
+// through the run writer is the yardstick, and a memcpy of the square's bytes.
+#include "bench/bench_yardstick.h"
 #include "zelk/blend/line_draw.h"
 #include "zelk/blend/polygon_fill.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -95,6 +97,11 @@ void BM_SquareRunWriterYardstick(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * kSide * kSide);
 }
 
+void BM_MemcpyYardstick(benchmark::State& state)
+{
+    zelk::bench::RunMemcpyYardstick(state, size_t(kSide) * kSide * 4, int64_t(kSide) * kSide);
+}
+
 void BM_LinesAA(benchmark::State& state)
 {
     CImageTile<CImage32> img;
@@ -117,4 +124,5 @@ BENCHMARK(BM_StarOversampledNonZero4);
 BENCHMARK(BM_StarOversampledNonZero16);
 BENCHMARK(BM_StarOversampledMasked);
 BENCHMARK(BM_SquareRunWriterYardstick);
+BENCHMARK(BM_MemcpyYardstick)->Name("memcpy/yardstick");
 BENCHMARK(BM_LinesAA);

@@ -2,9 +2,11 @@
 // canvas resize does to each layer: on the calling thread (Stretch) and one work item
 // per destination tile on the runner (Stretch32Tile; argument: workers, 0 = all),
 // reported as destination pixels per second. Every source tile is present and holds
-// distinct pixels with a few alpha levels, so no flat-tile shortcut applies.
+// distinct pixels with a few alpha levels, so no flat-tile shortcut applies. A memcpy
+// of the source's bytes, which the halving must read at the least, is the yardstick.
 #include "zelk/blend/stretch.h"
 
+#include "bench/bench_yardstick.h"
 #include "zelk/core/libzelk_sys.h"
 
 #include <benchmark/benchmark.h>
@@ -47,6 +49,15 @@ void BM_StretchCover32(benchmark::State& state)
     zelk::NSetMaxThread(0);
 }
 
+void BM_MemcpyYardstick(benchmark::State& state)
+{
+    zelk::bench::RunMemcpyYardstick(state, size_t(kSource) * kSource * 4, int64_t(kDest) * kDest);
+}
+
+BENCHMARK(BM_MemcpyYardstick)
+    ->Name("memcpy/yardstick/source-bytes")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_TEMPLATE(BM_StretchCover32, false)
     ->Name("Stretch32/cover-half/serial")
     ->Arg(1)

@@ -15,6 +15,14 @@
 
 namespace zelk {
 
+namespace {
+
+// Marked rectangles kept apart for the next pointer-move redraw; more are merged into
+// their bound.
+constexpr size_t PENDING_RECTS = 16;
+
+} // namespace
+
 void CVazavView::InitPipeline()
 {
     m_floating = std::make_unique<CVazavViewFloating>();
@@ -59,6 +67,7 @@ void CVazavView::ResizePipeline()
     }
     m_gpu->Resize(m_clientWidth, m_clientHeight);
     m_auxDraw->Resize(m_clientWidth, m_clientHeight);
+    m_shownHolds = false;
 }
 
 int64_t CVazavView::SizeView() const
@@ -74,7 +83,15 @@ void CVazavView::AddDirty(int x, int y, int w, int h)
 {
     if (w <= 0 || h <= 0) return;
     if (m_core && m_core->Merged()) m_core->Merged()->AddDirty(x, y, w, h);
-    m_gpu->Dirt(NRECT(x, y, w, h), m_info->MipInfo().scale);
+    const NRECT r(x, y, w, h);
+    m_gpu->Dirt(r, m_info->MipInfo().scale);
+    if (m_pending.size() < PENDING_RECTS) {
+        m_pending.push_back(r);
+        return;
+    }
+    NRECT bound = r;
+    for (const NRECT& p : m_pending) bound.Add(&p);
+    m_pending.assign(1, bound);
 }
 
 void CVazavView::AddDirty(const NRECT* r)
@@ -86,6 +103,7 @@ void CVazavView::AddDirty()
 {
     if (m_core && m_core->Merged()) m_core->Merged()->AddDirty();
     m_gpu->Clear();
+    m_pendingAll = true;
 }
 
 void CVazavView::AddDirtyAfterStroke(int x, int y, int w, int h)

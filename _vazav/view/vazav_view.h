@@ -13,10 +13,15 @@
 //   mirrored onto the canvas image -> overlay image blended over it into the
 //   display image -> the changed client rectangles queued on the dirty list.
 // Edits mark canvas rectangles dirty (AddDirty); a redraw re-renders only missing
-// or dirty tiles and carries only what changed onward. Every redraw request is also
-// counted per kind (RedrawCount).
+// or dirty tiles and carries only what changed onward. The redraw of a pointer move
+// (UpdateViewFast) draws only the marked rectangles while the last whole-window
+// picture still holds: same geometry, desk colour and overlays, and nothing drawn
+// into the overlay image from outside since. Every redraw request is also counted
+// per kind (RedrawCount).
 #pragma once
 
+#include "_vazav/view/view_info.h"
+#include "_vazav/view/view_overlay.h"
 #include "zelk/core/image.h"
 #include "zelk/core/image_view.h"
 #include "zelk/core/image_view_dirty.h"
@@ -26,6 +31,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QScrollBar;
 
@@ -140,7 +146,12 @@ public:
     int RedrawCount(TRedraw kind) const { return kind >= 0 && kind < REDRAW_KINDS ? m_redraws[kind] : 0; }
 
     // The client-sized overlay image, transparent except for what is drawn over the canvas.
-    CImage32* ViewAux() { return &m_aux; }
+    // Whoever asks for it may draw into it, so the next pointer-move redraw is whole.
+    CImage32* ViewAux()
+    {
+        m_auxHolds = false;
+        return &m_aux;
+    }
     // The whole overlay image redrawn (default state): cleared, then the document's
     // comic page template and guide lines.
     void UpdateAux();
@@ -195,7 +206,11 @@ public:
     void UpdateViewPart(const NRECT* r);
     // Everything marked dirty and every tile dropped, then a full redraw.
     void UpdateViewDirty();
-    // The redraw of a pointer move: only tiles marked dirty are rendered again.
+    // The redraw of a pointer move: only the canvas rectangles marked dirty since the
+    // last redraw are drawn again, their tiles rendered as one job, when the picture of
+    // the last whole-window redraw (default state) still holds; nothing when none was
+    // marked. Otherwise, and after AddDirty(), a whole-window redraw. What is drawn
+    // into the display image from outside the view is not looked for.
     void UpdateViewFast();
     // The rotation preview: interactive and rotating.
     void UpdateViewRoting();
@@ -224,13 +239,47 @@ private:
     void InitPipeline();
     // The display, view-cache and canvas images and the tile cache to the client size.
     void ResizePipeline();
+    // What a whole-window picture is drawn from, besides the document and the overlays.
+    struct NShownGeometry {
+        double zoom = 0.0, rot = 0.0, viewX = 0.0, viewY = 0.0, mirrorX = 1.0, mirrorY = 1.0;
+        int clientWidth = 0, clientHeight = 0, canvasWidth = 0, canvasHeight = 0;
+        uint32_t desk = 0;
+        bool Same(const NShownGeometry& o) const;
+    };
+    // The zoom's split into mip level, staging scale and final blit factor.
+    struct NStageSplit {
+        NMipInfo mip;
+        double mz = 1.0;
+        double cp = 1.0; // the staging image's scale over the mip scale, at least 1
+    };
+    NShownGeometry Geometry() const;
+    NStageSplit Split();
+
+    // The whole window: desk, every tile, the staging marks, the blit, overlay and merge.
+    void RedrawWindow(CUpdateViewState& state);
+    // Canvas rectangle r (clipped to the canvas) drawn again. With shownGrid (the
+    // staging marks of the picture that still holds) only the pixels that depend on r
+    // change: the marks cut exactly to what was staged again, the overlay image kept;
+    // false, nothing drawn, when the marks cannot be cut so. Without it the marks are
+    // listed for the staged area and the overlay drawn again inside the rectangle.
+    bool RedrawRect(const NRECT& r, CUpdateViewState& state, const COverlayList* shownGrid);
+    // Whether the last whole-window picture still holds for state; grid receives the
+    // staging marks as that redraw listed them.
+    bool ShownHolds(const CUpdateViewState& state, COverlayList& grid);
+    // The marks the grid and the brush guides put on the staging rectangle staged.
+    void StagingMarks(COverlayList& out, const NRECT& staged, const NStageSplit& split);
+    // The overlay commands of the client rectangle area.
+    void AuxCommands(COverlayList& out, const NRECT& area, CUpdateViewState& state);
+
     void ResizeStaging(double mz);
     // The listed tiles and their staging rectangles for canvas rectangle r.
     void PrepareMipmapGPU(const NRECT& r, double s, double cp, double mz);
-    // Missing or dirty tiles of the list rendered, in parallel for 16 or more.
-    void RasterMipmapGPU(int level, double s);
-    // The listed tiles into the staging image; the union of what was written.
-    NRECT CopyTiles(const NRECT& r, int level, double s, double cp);
+    // Missing or dirty tiles of the list rendered: as one job when asked or for 16 or
+    // more (only their dirty parts, in parallel), else one by one.
+    void RasterMipmapGPU(int level, double s, bool job);
+    // The listed tiles into the staging image; the union of what was written, and
+    // each tile's written rectangle into written when given.
+    NRECT CopyTiles(const NRECT& r, int level, double s, double cp, std::vector<NRECT>* written = nullptr);
     void PushDirty(CImageView* image, const NRECT* r);
 
     CVazavEngine* m_core;
@@ -258,6 +307,19 @@ private:
     CImage32 m_canvas;
     CImageViewDirty m_dirty;
     QMutex m_dirtyLock;
+
+    // The last whole-window redraw, while its picture (display, canvas and staging
+    // images) is all that was drawn since, apart from rectangles drawn again exactly.
+    bool m_shownHolds = false;
+    NShownGeometry m_shown;
+    NRECT m_shownStaged;
+    COverlayList m_shownGrid;
+    // The overlay image is m_auxList as a whole-window redraw drew it.
+    bool m_auxHolds = false;
+    COverlayList m_auxList;
+    // Canvas rectangles marked dirty since the last redraw; all of it after AddDirty().
+    std::vector<NRECT> m_pending;
+    bool m_pendingAll = false;
 };
 
 } // namespace zelk

@@ -27,10 +27,21 @@ namespace zelk {
 namespace {
 
 constexpr double PI = 3.141592653589793;
-// Tiles from which the parallel render pays off.
+// Listed tiles from which they are rendered as one job.
 constexpr int PARALLEL_TILES = 16;
+// Tiles to render from which the job runs on the pool: fewer do not pay for waking it.
+constexpr int PARALLEL_RENDERS = 4;
 // Client pixels from which a partial rotate-zoom blit runs on the pool.
 constexpr int64_t PARALLEL_BLIT_PIXELS = 512 * 512;
+
+// The state of UpdateView(): the only one whose picture a pointer move redraws in part.
+bool PlainState(const CUpdateViewState& s)
+{
+    const CUpdateViewState d;
+    return s.interactive == d.interactive && s.rotating == d.rotating && s.smooth == d.smooth &&
+           s.snapGuides == d.snapGuides && s.penLine == d.penLine && s.penHover == d.penHover &&
+           s.overlay == d.overlay && s.push == d.push;
+}
 
 } // namespace
 
@@ -87,9 +98,27 @@ void CVazavView::UpdateViewDirty()
 
 void CVazavView::UpdateViewFast()
 {
-    // A pointer move changes no pixels by itself: what an edit changed is marked
-    // dirty already, so the cached tiles serve and only dirty ones are rendered.
-    UpdateView();
+    if (!m_core) return;
+    if (m_core->Working()) {
+        DisplayView();
+        return;
+    }
+    CUpdateViewState state;
+    COverlayList grid;
+    if (!ShownHolds(state, grid)) {
+        RedrawWindow(state);
+        return;
+    }
+    const NRECT canvas(0, 0, CanvasWidth(), CanvasHeight());
+    for (size_t i = 0; i < m_pending.size(); ++i) {
+        const NRECT r = NRECT::And(&m_pending[i], &canvas);
+        if (r.IsNull()) continue;
+        if (!RedrawRect(r, state, &grid)) {
+            RedrawWindow(state);
+            return;
+        }
+    }
+    m_pending.clear();
 }
 
 void CVazavView::UpdateViewRoting()
@@ -108,81 +137,181 @@ void CVazavView::UpdateViewBeforeCurveOp()
     UpdateView(state);
 }
 
+bool CVazavView::NShownGeometry::Same(const NShownGeometry& o) const
+{
+    return zoom == o.zoom && rot == o.rot && viewX == o.viewX && viewY == o.viewY && mirrorX == o.mirrorX &&
+           mirrorY == o.mirrorY && clientWidth == o.clientWidth && clientHeight == o.clientHeight &&
+           canvasWidth == o.canvasWidth && canvasHeight == o.canvasHeight && desk == o.desk;
+}
+
+CVazavView::NShownGeometry CVazavView::Geometry() const
+{
+    NShownGeometry g;
+    g.zoom = m_info->Zoom();
+    g.rot = m_info->Rot();
+    g.viewX = m_info->ViewX();
+    g.viewY = m_info->ViewY();
+    g.mirrorX = m_info->MirrorX();
+    g.mirrorY = m_info->MirrorY();
+    g.clientWidth = m_clientWidth;
+    g.clientHeight = m_clientHeight;
+    g.canvasWidth = CanvasWidth();
+    g.canvasHeight = CanvasHeight();
+    g.desk = DeskColor().argb;
+    return g;
+}
+
+CVazavView::NStageSplit CVazavView::Split()
+{
+    NStageSplit split;
+    const double z = m_info->Zoom();
+    split.mip = CVazavViewInfo::MipInfoOf(z);
+    double cz = 1.0;
+    CVazavViewInfo::DisplaySplit(z, &cz, &split.mz);
+    SetDisplaySplit(cz, split.mz);
+    split.cp = std::max(cz, 1.0);
+    return split;
+}
+
+bool CVazavView::ShownHolds(const CUpdateViewState& state, COverlayList& grid)
+{
+    if (!m_shownHolds || !m_auxHolds || m_pendingAll || !PlainState(state) || !Geometry().Same(m_shown))
+        return false;
+    // The overlays are listed again: they follow more than the geometry (settings,
+    // guides, the tool), and a list that changed changed the picture elsewhere too.
+    CUpdateViewState listing = state;
+    COverlayList aux;
+    AuxCommands(aux, NRECT(0, 0, m_clientWidth, m_clientHeight), listing);
+    if (aux.HasBlit() || !aux.Same(m_auxList)) return false;
+    grid.Clear();
+    if (!m_shownStaged.IsNull()) StagingMarks(grid, m_shownStaged, Split());
+    return grid.Same(m_shownGrid);
+}
+
 void CVazavView::UpdateViewPart(int x, int y, int w, int h, CUpdateViewState& state)
 {
     if (!m_core) return;
-    const int cw = CanvasWidth(), ch = CanvasHeight();
-    const bool full = x == 0 && y == 0 && w == 0 && h == 0;
-    NRECT r(0, 0, cw, ch);
-    if (full) {
-        m_canvas.Fill(DeskColor());
-    } else {
-        if (w <= 0 || h <= 0) return;
-        const NRECT want(x, y, w, h);
-        r = NRECT::And(&want, &r);
-        if (r.IsNull()) return;
+    if (x == 0 && y == 0 && w == 0 && h == 0) {
+        RedrawWindow(state);
+        return;
     }
-
-    const double z = m_info->Zoom();
-    const NMipInfo mip = CVazavViewInfo::MipInfoOf(z);
-    double cz = 1.0, mz = 1.0;
-    CVazavViewInfo::DisplaySplit(z, &cz, &mz);
-    SetDisplaySplit(cz, mz);
-    const double cp = std::max(cz, 1.0);
-
-    if (full) {
-        ResizeStaging(mz);
-        // The mesh preview's quads are shared by every tile of the update.
-        m_draw->PrepareTransformCache(mip.level);
+    if (w <= 0 || h <= 0) return;
+    const NRECT want(x, y, w, h), canvas(0, 0, CanvasWidth(), CanvasHeight());
+    const NRECT r = NRECT::And(&want, &canvas);
+    if (r.IsNull()) return;
+    COverlayList grid;
+    if (ShownHolds(state, grid) && RedrawRect(r, state, &grid)) {
+        // Marked rectangles inside it are shown now.
+        m_pending.erase(
+            std::remove_if(m_pending.begin(), m_pending.end(), [&r](const NRECT& p) { return r.Inside(&p); }),
+            m_pending.end());
+        return;
     }
-    PrepareMipmapGPU(r, mip.scale, cp, mz);
-    RasterMipmapGPU(mip.level, mip.scale);
-    const NRECT staged = CopyTiles(r, mip.level, mip.scale, cp);
+    m_shownHolds = false;
+    RedrawRect(r, state, nullptr);
+}
+
+void CVazavView::RedrawWindow(CUpdateViewState& state)
+{
+    m_canvas.Fill(DeskColor());
+    const NRECT r(0, 0, CanvasWidth(), CanvasHeight());
+    const NStageSplit split = Split();
+    const NMipInfo& mip = split.mip;
+    ResizeStaging(split.mz);
+    // The mesh preview's quads are shared by every tile of the update.
+    m_draw->PrepareTransformCache(mip.level);
+    PrepareMipmapGPU(r, mip.scale, split.cp, split.mz);
+    RasterMipmapGPU(mip.level, mip.scale, false);
+    const NRECT staged = CopyTiles(r, mip.level, mip.scale, split.cp);
+    COverlayList grid;
     if (!state.interactive && !staged.IsNull()) {
         // The grid turns and scales with the canvas, so it goes onto the staging image.
-        NOverlayStage st;
-        st.scale = mip.scale * cp;
-        st.ox = m_stageX;
-        st.oy = m_stageY;
-        st.width = m_staging.Width();
-        st.height = m_staging.Height();
-        CVazavAlign* align = m_core->Align();
-        const CVazavTool* tool = m_core->Tool();
-        COverlayList grid;
-        // The brush's grid guide replaces the snap grid while a brush is in hand.
-        m_auxDraw->DrawShapeGridGPU(grid, st, staged, align && tool && tool->IsBrush() && align->BrushGrid());
-        if (align && tool && tool->BrushSnappable())
-            m_auxDraw->DrawBrushSnapGPU(grid, st, staged, *align, m_auxDraw->GuideEdit());
+        StagingMarks(grid, staged, split);
         ExecuteOverlay(grid, &m_staging);
     }
-
     const double rot = m_info->Rot();
-    const bool smooth = IsAA(mz, rot, state);
     const CVector2<double> factor(m_info->MirrorX(), m_info->MirrorY());
     const int cx = m_staging.Width() / 2, cy = m_staging.Height() / 2;
-    const bool mt = NMultiThread();
-    NRECT shown(0, 0, m_clientWidth, m_clientHeight);
-    if (full) {
-        if (mt)
-            BltRotZoom32MT(&m_canvas, &m_staging, rot, mz, smooth, &factor, cx, cy);
-        else
-            BltRotZoom32(&m_canvas, &m_staging, rot, mz, smooth, &factor, cx, cy);
-    } else {
-        NRECT v;
-        ImageToViewRect(r.x, r.y, r.width, r.height, v);
-        const NRECT client(0, 0, m_clientWidth, m_clientHeight);
-        shown = NRECT::And(&v, &client);
-        if (shown.IsNull()) return;
-        const int64_t pixels = int64_t(shown.width) * shown.height;
-        if (mt && pixels >= PARALLEL_BLIT_PIXELS)
-            BltRotZoom32MT(&m_canvas, &m_staging, rot, mz, smooth, &factor, shown.x, shown.y,
-                           shown.width, shown.height, cx, cy);
-        else
-            BltRotZoom32(&m_canvas, &m_staging, rot, mz, smooth, &factor, shown.x, shown.y,
-                         shown.width, shown.height, cx, cy);
-    }
+    const bool smooth = IsAA(split.mz, rot, state);
+    if (NMultiThread())
+        BltRotZoom32MT(&m_canvas, &m_staging, rot, split.mz, smooth, &factor, cx, cy);
+    else
+        BltRotZoom32(&m_canvas, &m_staging, rot, split.mz, smooth, &factor, cx, cy);
+    const NRECT shown(0, 0, m_clientWidth, m_clientHeight);
     UpdateAux(&shown, state);
     MergeView(&shown, state);
+    m_pending.clear();
+    m_pendingAll = false;
+    m_shownHolds = PlainState(state);
+    m_shown = Geometry();
+    m_shownStaged = staged;
+    m_shownGrid = std::move(grid);
+}
+
+bool CVazavView::RedrawRect(const NRECT& r, CUpdateViewState& state, const COverlayList* shownGrid)
+{
+    const NStageSplit split = Split();
+    const NMipInfo& mip = split.mip;
+    const NRECT stage(0, 0, m_staging.Width(), m_staging.Height());
+    PrepareMipmapGPU(r, mip.scale, split.cp, split.mz);
+    if (shownGrid && !state.interactive) {
+        // Decided before anything is drawn: every tile's staging rectangle holds what
+        // it will write.
+        NRECT reach;
+        for (const NRECT& st : m_gpu->StagingList()) reach.Add(&st);
+        COverlayList cut;
+        if (!ClipOverlay(*shownGrid, NRECT::And(&reach, &stage), &cut)) return false;
+    }
+    RasterMipmapGPU(mip.level, mip.scale, true);
+    std::vector<NRECT> written;
+    const NRECT copied = CopyTiles(r, mip.level, mip.scale, split.cp, &written);
+    const NRECT staged = NRECT::And(&stage, &copied);
+    if (staged.IsNull()) return true;
+    if (!state.interactive) {
+        if (shownGrid) {
+            // Tiles are disjoint, so each staged pixel gets its marks once.
+            COverlayList cut;
+            for (const NRECT& w : written) {
+                if (ClipOverlay(*shownGrid, NRECT::And(&w, &stage), &cut)) ExecuteOverlay(cut, &m_staging);
+            }
+        } else {
+            COverlayList grid;
+            StagingMarks(grid, staged, split);
+            ExecuteOverlay(grid, &m_staging);
+        }
+    }
+    const double rot = m_info->Rot();
+    const CVector2<double> factor(m_info->MirrorX(), m_info->MirrorY());
+    const int cx = m_staging.Width() / 2, cy = m_staging.Height() / 2;
+    const NRECT shown = BltRotZoom32Reach(&m_canvas, rot, split.mz, &factor, cx, cy, staged);
+    if (shown.IsNull()) return true;
+    const bool smooth = IsAA(split.mz, rot, state);
+    if (NMultiThread() && int64_t(shown.width) * shown.height >= PARALLEL_BLIT_PIXELS)
+        BltRotZoom32MT(&m_canvas, &m_staging, rot, split.mz, smooth, &factor, shown.x, shown.y, shown.width,
+                       shown.height, cx, cy);
+    else
+        BltRotZoom32(&m_canvas, &m_staging, rot, split.mz, smooth, &factor, shown.x, shown.y, shown.width,
+                     shown.height, cx, cy);
+    // The overlay of a picture that holds is the one listed again, already in place.
+    if (!shownGrid) UpdateAux(&shown, state);
+    MergeView(&shown, state);
+    return true;
+}
+
+void CVazavView::StagingMarks(COverlayList& out, const NRECT& staged, const NStageSplit& split)
+{
+    NOverlayStage st;
+    st.scale = split.mip.scale * split.cp;
+    st.ox = m_stageX;
+    st.oy = m_stageY;
+    st.width = m_staging.Width();
+    st.height = m_staging.Height();
+    CVazavAlign* align = m_core->Align();
+    const CVazavTool* tool = m_core->Tool();
+    // The brush's grid guide replaces the snap grid while a brush is in hand.
+    m_auxDraw->DrawShapeGridGPU(out, st, staged, align && tool && tool->IsBrush() && align->BrushGrid());
+    if (align && tool && tool->BrushSnappable())
+        m_auxDraw->DrawBrushSnapGPU(out, st, staged, *align, m_auxDraw->GuideEdit());
 }
 
 void CVazavView::ResizeStaging(double mz)
@@ -230,11 +359,11 @@ void CVazavView::PrepareMipmapGPU(const NRECT& r, double s, double cp, double mz
     }
 }
 
-void CVazavView::RasterMipmapGPU(int level, double s)
+void CVazavView::RasterMipmapGPU(int level, double s, bool job)
 {
     const std::vector<NRECT>& tiles = m_gpu->TileList();
     if (tiles.empty()) return;
-    if (int(tiles.size()) >= PARALLEL_TILES && NMultiThread()) {
+    if (job || (int(tiles.size()) >= PARALLEL_TILES && NMultiThread())) {
         std::vector<CGPUCacheTread::Param> params;
         for (const NRECT& t : tiles) {
             const int slot = m_gpu->Allocate(t.x, t.y, s);
@@ -250,7 +379,8 @@ void CVazavView::RasterMipmapGPU(int level, double s)
             params.push_back(p);
         }
         // The cache's prepare brings the shared state up to date once, first.
-        m_gpu->RasterizeParallel(m_draw.get(), params);
+        m_gpu->RasterizeParallel(m_draw.get(), params,
+                                 int(params.size()) >= PARALLEL_RENDERS && NMultiThread());
         return;
     }
     for (const NRECT& t : tiles) {
@@ -259,7 +389,7 @@ void CVazavView::RasterMipmapGPU(int level, double s)
     }
 }
 
-NRECT CVazavView::CopyTiles(const NRECT& r, int level, double s, double cp)
+NRECT CVazavView::CopyTiles(const NRECT& r, int level, double s, double cp, std::vector<NRECT>* written)
 {
     const std::vector<NRECT>& tiles = m_gpu->TileList();
     const std::vector<NRECT>& stage = m_gpu->StagingList();
@@ -294,6 +424,7 @@ NRECT CVazavView::CopyTiles(const NRECT& r, int level, double s, double cp)
             out = st;
         }
         changed.Add(&out);
+        if (written) written->push_back(out);
     }
     return changed;
 }
@@ -315,10 +446,41 @@ void CVazavView::UpdateAux(const NRECT* r, CUpdateViewState& state)
         m_aux.Fill(MakeBpp32(0));
     else
         m_aux.Fill(r, MakeBpp32(0));
-    if (!m_core) return;
+    const NRECT client(0, 0, m_clientWidth, m_clientHeight);
+    if (!m_core) {
+        m_auxHolds = false;
+        return;
+    }
+    const NRECT area = r ? *r : client;
     COverlayList list;
+    AuxCommands(list, area, state);
+    if (!r && !state.interactive && m_core->System() && m_core->System()->Ruler()) m_auxDraw->UpdateRuler();
+    // What a whole-window redraw draws is kept, so that a pointer move can tell
+    // whether the overlay changed; a part drawn of another list leaves it unknown.
+    if (r && r->Same(&client)) {
+        m_auxList = list;
+        m_auxHolds = true;
+    } else if (!r || !list.Empty() || !m_auxList.Empty()) {
+        // Lines cut at a part's edges need not fall on the pixels the whole put.
+        m_auxHolds = false;
+    }
+    // The overlay of a partial redraw changes only inside its rectangle.
+    if (!r) {
+        ExecuteOverlay(list, &m_aux);
+        return;
+    }
+    CImage32 part;
+    if (list.Empty() || !part.Resize(r->width, r->height)) return;
+    part.Fill(MakeBpp32(0));
+    ExecuteOverlay(list, &part, -r->x, -r->y);
+    CBltInfo<TBpp32> over;
+    over.type = TBltType::NormalDA;
+    m_aux.Blt(&over, r->x, r->y, &part, 0, 0, r->width, r->height);
+}
+
+void CVazavView::AuxCommands(COverlayList& list, const NRECT& area, CUpdateViewState& state)
+{
     CVazavViewAux& aux = *m_auxDraw;
-    const NRECT area = r ? *r : NRECT(0, 0, m_clientWidth, m_clientHeight);
     const CVazavLayer* current = m_core->ActiveLayer();
     const CVazavTool* tool = m_core->Tool();
     if (aux.Settings().showAnchors && current && current->IsVector()) aux.DrawAnchor(list, current);
@@ -353,19 +515,6 @@ void CVazavView::UpdateAux(const NRECT* r, CUpdateViewState& state)
         aux.DrawBrushSnapCurve(list, area, *m_core->Align(), aux.GuideEdit(), state.interactive, ctrl);
     }
     aux.DrawGuide(list, state.interactive);
-    if (!r && !state.interactive && m_core->System() && m_core->System()->Ruler()) aux.UpdateRuler();
-    // The overlay of a partial redraw changes only inside its rectangle.
-    if (!r) {
-        ExecuteOverlay(list, &m_aux);
-        return;
-    }
-    CImage32 part;
-    if (list.Empty() || !part.Resize(r->width, r->height)) return;
-    part.Fill(MakeBpp32(0));
-    ExecuteOverlay(list, &part, -r->x, -r->y);
-    CBltInfo<TBpp32> over;
-    over.type = TBltType::NormalDA;
-    m_aux.Blt(&over, r->x, r->y, &part, 0, 0, r->width, r->height);
 }
 
 void CVazavView::MergeView()

@@ -186,11 +186,16 @@ void CVazavViewGPU::Rasterize(CVazavViewDraw* draw, int index, int x, int y, int
     slot.reserved = 0;
 }
 
-void CVazavViewGPU::RasterizeParallel(CVazavViewDraw* draw, std::vector<CGPUCacheTread::Param>& params)
+void CVazavViewGPU::RasterizeParallel(CVazavViewDraw* draw, std::vector<CGPUCacheTread::Param>& params,
+                                      bool parallel)
 {
     if (!params.empty()) {
         if (m_render.prepare) m_render.prepare(draw);
-        NRun_Once<CGPUCacheTread>(params, 0);
+        if (parallel) {
+            NRun_Once<CGPUCacheTread>(params, 0);
+        } else {
+            for (const CGPUCacheTread::Param& p : params) CGPUCacheTread::Execute(p, -1);
+        }
     }
     ++m_batch;
 }

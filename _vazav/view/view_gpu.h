@@ -116,9 +116,11 @@ public:
     // Renders the slot's tile, or only its dirty part, and marks it clean. Nothing for
     // a free slot or one that no longer holds the tile (x, y, s).
     void Rasterize(CVazavViewDraw* draw, int slot, int x, int y, int level, double s, int thread);
-    // prepare once on the calling thread, then the Params on the pool. Ends the
-    // reservations.
-    void RasterizeParallel(CVazavViewDraw* draw, std::vector<CGPUCacheTread::Param>& params);
+    // prepare once on the calling thread, then the Params on the pool, or in order on
+    // the calling thread when not parallel (a job too small to pay for the pool's
+    // wake-up). Ends the reservations.
+    void RasterizeParallel(CVazavViewDraw* draw, std::vector<CGPUCacheTread::Param>& params,
+                           bool parallel = true);
 
     // Marks a canvas rectangle out of date at the current mip scale s.
     void Dirt(const NRECT& r, double s);

@@ -132,6 +132,80 @@ void ExecuteOverlay(const COverlayList& list, CImage32* image, int dx, int dy)
     }
 }
 
+bool COverlayList::Same(const COverlayList& other) const
+{
+    auto same = [](const NOverlayCmd& a, const NOverlayCmd& b) {
+        return a.kind == b.kind && a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1 &&
+               a.colour == b.colour && a.opacity == b.opacity && a.opacity1 == b.opacity1 &&
+               a.image == b.image;
+    };
+    return std::equal(m_cmds.begin(), m_cmds.end(), other.m_cmds.begin(), other.m_cmds.end(), same);
+}
+
+bool COverlayList::HasBlit() const
+{
+    return std::any_of(m_cmds.begin(), m_cmds.end(),
+                       [](const NOverlayCmd& c) { return c.kind == NOverlayCmd::Blit; });
+}
+
+namespace {
+
+// Whole pixel positions inside the range the execution draws at all.
+bool WholePixel(double v) { return std::fabs(v) < 1e7 && v == std::floor(v); }
+
+// The pixels a command can put, with a margin for rounding and the second pixel
+// across of a ramp line; false when that cannot be bounded.
+bool CommandBound(const NOverlayCmd& c, double* x0, double* y0, double* x1, double* y1)
+{
+    double lx = c.x0, ly = c.y0, hx = c.x0, hy = c.y0;
+    switch (c.kind) {
+    case NOverlayCmd::Line:
+    case NOverlayCmd::RampLine:
+        lx = std::min(c.x0, c.x1), hx = std::max(c.x0, c.x1);
+        ly = std::min(c.y0, c.y1), hy = std::max(c.y0, c.y1);
+        break;
+    case NOverlayCmd::FillRect: hx = c.x0 + c.x1, hy = c.y0 + c.y1; break;
+    case NOverlayCmd::FillCircle: lx -= c.x1 / 2, ly -= c.x1 / 2, hx += c.x1 / 2, hy += c.x1 / 2; break;
+    case NOverlayCmd::Blit:
+        if (!c.image) return false;
+        hx += c.image->Width(), hy += c.image->Height();
+        break;
+    }
+    *x0 = lx - 3, *y0 = ly - 3, *x1 = hx + 3, *y1 = hy + 3;
+    return std::isfinite(*x0) && std::isfinite(*y0) && std::isfinite(*x1) && std::isfinite(*y1);
+}
+
+} // namespace
+
+bool ClipOverlay(const COverlayList& list, const NRECT& clip, COverlayList* out)
+{
+    out->Clear();
+    if (clip.width <= 0 || clip.height <= 0) return true;
+    const int cl = clip.x, ct = clip.y, cr = clip.Right() - 1, cb = clip.Bottom() - 1;
+    for (const NOverlayCmd& c : list.Cmds()) {
+        const bool whole = WholePixel(c.x0) && WholePixel(c.y0) && WholePixel(c.x1) && WholePixel(c.y1);
+        if (whole && c.kind == NOverlayCmd::Line && (c.x0 == c.x1 || c.y0 == c.y1)) {
+            // One pixel per step along the row or column, both ends included.
+            const int lx = std::max(int(std::min(c.x0, c.x1)), cl),
+                      hx = std::min(int(std::max(c.x0, c.x1)), cr);
+            const int ly = std::max(int(std::min(c.y0, c.y1)), ct),
+                      hy = std::min(int(std::max(c.y0, c.y1)), cb);
+            if (lx <= hx && ly <= hy) out->Line(lx, ly, hx, hy, c.colour, c.opacity);
+            continue;
+        }
+        if (whole && c.kind == NOverlayCmd::FillRect) {
+            const NRECT r(int(c.x0), int(c.y0), int(c.x1), int(c.y1));
+            const NRECT cut = NRECT::And(&r, &clip);
+            if (!cut.IsNull()) out->FillRect(cut.x, cut.y, cut.width, cut.height, c.colour, c.opacity);
+            continue;
+        }
+        double lx, ly, hx, hy;
+        if (!CommandBound(c, &lx, &ly, &hx, &hy)) return false;
+        if (hx >= cl && lx <= cr && hy >= ct && ly <= cb) return false;
+    }
+    return true;
+}
+
 // ---- primitives ----
 
 void CVazavViewAux::ToClient(double ix, double iy, double& x, double& y) const

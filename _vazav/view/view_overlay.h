@@ -56,6 +56,10 @@ public:
     size_t Size() const { return m_cmds.size(); }
     const std::vector<NOverlayCmd>& Cmds() const { return m_cmds; }
     const NOverlayCmd& operator[](size_t i) const { return m_cmds[i]; }
+    // Every command equal, field by field (an image by its address).
+    bool Same(const COverlayList& other) const;
+    // Some command draws an image, whose pixels the list does not hold.
+    bool HasBlit() const;
 
     void Line(double x0, double y0, double x1, double y1, uint32_t colour, int opacity);
     void RampLine(double x0, double y0, int opacity0, double x1, double y1, int opacity1, uint32_t colour);
@@ -69,6 +73,11 @@ private:
 
 // Every command of the list onto image, in order, moved by (dx, dy).
 void ExecuteOverlay(const COverlayList& list, CImage32* image, int dx = 0, int dy = 0);
+// The commands of list that can put pixels inside clip, in order, each cut to clip so
+// that it puts there exactly the pixels the whole command puts there: lines along a
+// row or a column between whole pixels, rectangles of whole pixels. False when some
+// other command reaches into clip, which no cut keeps exact.
+bool ClipOverlay(const COverlayList& list, const NRECT& clip, COverlayList* out);
 
 // The overlay settings of the application (anchor size, guide switch, the grid).
 struct NOverlaySettings {

@@ -85,46 +85,90 @@ inline uint32_t MixLanes(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_
     return (sum >> 8) & lanes;
 }
 
+// Destination blocks of this side for a steep mapping: a destination row that runs more
+// across the source's rows than along them reads a new source row at nearly every pixel,
+// so a whole row would stream as many source rows through the cache as it is long; a
+// block keeps the rows it reads few and near. A row that runs mostly along the source's
+// rows reads them in order and is walked whole.
+constexpr int kBlockSide = 64;
+
+// count destination pixels from out on, the first reading (u, v). The rows come by
+// value: a pixel's byte channels may alias whatever a reference reaches, and the row
+// lookup would be loaded again after every store.
+template <bool SMOOTH, class Rows>
+void FillSpan(TBpp32* out, const Rows rows, int sw, int sh, int64_t u, int64_t v, int64_t ux, int64_t vx,
+              int count)
+{
+    for (int k = 0; k < count; ++k, u += ux, v += vx) {
+        if (!SMOOTH) {
+            const int64_t i = u >> 16, j = v >> 16;
+            if (uint64_t(i) < uint64_t(sw) && uint64_t(j) < uint64_t(sh)) out[k] = rows.Row(j)[i];
+            continue;
+        }
+        const int64_t su = u - 32768, sv = v - 32768;
+        const int64_t i = su >> 16, j = sv >> 16;
+        if (i < 0 || j < 0 || i >= sw - 1 || j >= sh - 1) {
+            out[k].argb = 0;
+            continue;
+        }
+        const TBpp32* r0 = rows.Row(j) + i;
+        const TBpp32* r1 = rows.Row(j + 1) + i;
+        const TBpp32 p00 = r0[0], p10 = r0[1], p01 = r1[0], p11 = r1[1];
+        if (p00 == p10 && p00 == p01 && p00 == p11) {
+            out[k] = p00;
+            continue;
+        }
+        const uint32_t f = uint32_t(su >> 8) & 255u, g = uint32_t(sv >> 8) & 255u;
+        const uint32_t w00 = ((256 - f) * (255 - g)) >> 8;
+        const uint32_t w10 = ((f + 1) * (255 - g)) >> 8;
+        const uint32_t w01 = ((256 - f) * g) >> 8;
+        const uint32_t w11 = 255 - w00 - w10 - w01;
+        const uint32_t rb = MixLanes(p00.argb, p10.argb, p01.argb, p11.argb, w00, w10, w01, w11);
+        const uint32_t ga =
+            MixLanes(p00.argb >> 8, p10.argb >> 8, p01.argb >> 8, p11.argb >> 8, w00, w10, w01, w11);
+        out[k].argb = 0xFF000000u | rb | (ga & 0xFFu) << 8;
+    }
+}
+
+// Nearest at one source pixel per destination pixel, unturned and unmirrored: each row
+// is the run of one source row that lies inside, moved by whole pixels.
+template <class Rows>
+void CopyRows(CImage32* dst, const Rows& rows, int sw, int sh, const NRotZoomMap& m, int x, int width,
+              int first, int last)
+{
+    for (int Y = first; Y < last; ++Y) {
+        const int64_t j = m.V(x, Y) >> 16;
+        if (uint64_t(j) >= uint64_t(sh)) continue;
+        TBpp32* out = dst->PixelAddress(x, Y);
+        if (!out) continue;
+        const int64_t i = m.U(x, Y) >> 16;
+        const int64_t k0 = std::max<int64_t>(0, -i), k1 = std::min<int64_t>(width, sw - i);
+        if (k1 > k0) std::copy_n(rows.Row(j) + (i + k0), k1 - k0, out + k0);
+    }
+}
+
 template <bool SMOOTH, class Rows>
 void FillRows(CImage32* dst, const Rows& rows, int sw, int sh, const NViewBlit& b, int first,
               int last)
 {
     // Local copies: the rows written could otherwise alias the shared blit's fields.
     const NRotZoomMap m = b.map;
-    const int x = b.area.x, width = b.area.width;
-    for (int Y = first; Y < last; ++Y) {
-        TBpp32* out = dst->PixelAddress(x, Y);
-        if (!out) continue;
-        int64_t u = m.U(x, Y);
-        int64_t v = m.V(x, Y);
-        for (int k = 0; k < width; ++k, u += m.ux, v += m.vx) {
-            if (!SMOOTH) {
-                const int64_t i = u >> 16, j = v >> 16;
-                if (uint64_t(i) < uint64_t(sw) && uint64_t(j) < uint64_t(sh)) out[k] = rows.Row(j)[i];
-                continue;
+    const int x0 = b.area.x, x1 = x0 + b.area.width;
+    if (!SMOOTH && m.ux == 65536 && m.vx == 0 && m.uy == 0 && m.vy == 65536) {
+        CopyRows(dst, rows, sw, sh, m, x0, b.area.width, first, last);
+        return;
+    }
+    const bool steep = (m.vx < 0 ? -m.vx : m.vx) > (m.ux < 0 ? -m.ux : m.ux);
+    const int across = steep ? kBlockSide : b.area.width;
+    for (int top = first; top < last; top += kBlockSide) {
+        const int bottom = std::min(last, top + kBlockSide);
+        for (int left = x0; left < x1; left += across) {
+            const int count = std::min(across, x1 - left);
+            for (int Y = top; Y < bottom; ++Y) {
+                TBpp32* out = dst->PixelAddress(left, Y);
+                if (!out) continue;
+                FillSpan<SMOOTH>(out, rows, sw, sh, m.U(left, Y), m.V(left, Y), m.ux, m.vx, count);
             }
-            const int64_t su = u - 32768, sv = v - 32768;
-            const int64_t i = su >> 16, j = sv >> 16;
-            if (i < 0 || j < 0 || i >= sw - 1 || j >= sh - 1) {
-                out[k].argb = 0;
-                continue;
-            }
-            const TBpp32* r0 = rows.Row(j) + i;
-            const TBpp32* r1 = rows.Row(j + 1) + i;
-            const TBpp32 p00 = r0[0], p10 = r0[1], p01 = r1[0], p11 = r1[1];
-            if (p00 == p10 && p00 == p01 && p00 == p11) {
-                out[k] = p00;
-                continue;
-            }
-            const uint32_t f = uint32_t(su >> 8) & 255u, g = uint32_t(sv >> 8) & 255u;
-            const uint32_t w00 = ((256 - f) * (255 - g)) >> 8;
-            const uint32_t w10 = ((f + 1) * (255 - g)) >> 8;
-            const uint32_t w01 = ((256 - f) * g) >> 8;
-            const uint32_t w11 = 255 - w00 - w10 - w01;
-            const uint32_t rb = MixLanes(p00.argb, p10.argb, p01.argb, p11.argb, w00, w10, w01, w11);
-            const uint32_t ga = MixLanes(p00.argb >> 8, p10.argb >> 8, p01.argb >> 8, p11.argb >> 8,
-                                         w00, w10, w01, w11);
-            out[k].argb = 0xFF000000u | rb | (ga & 0xFFu) << 8;
         }
     }
 }
@@ -206,6 +250,36 @@ void BltRotZoom32MT(CImage32* dst, const CImage32* src, double angle, double sca
             dst, src, smooth, &b, int(first), int(std::min<int64_t>(first + band, end))};
     }
     NRun<CBltRotZoom32Thread>(params);
+}
+
+NRECT BltRotZoom32Reach(const CImage32* dst, double angle, double scale, const CVector2<double>* factor,
+                        int cx, int cy, const NRECT& r)
+{
+    NViewBlit b;
+    if (r.width <= 0 || r.height <= 0 || !dst ||
+        !Prepare(dst, angle, scale, factor, 0, 0, dst->Width(), dst->Height(), cx, cy, &b) || b.outside)
+        return NRECT();
+    const NRotZoomMap& m = b.map;
+    const NRECT all(0, 0, dst->Width(), dst->Height());
+    const double ux = double(m.ux), vx = double(m.vx), uy = double(m.uy), vy = double(m.vy);
+    const double det = ux * vy - uy * vx;
+    if (det == 0.0) return all;
+    // The source rectangle a pixel wider each way holds every lookup that reads r,
+    // the smooth blit's neighbour included; its corners mapped back bound the pixels.
+    double lx = 0.0, ly = 0.0, hx = 0.0, hy = 0.0;
+    for (int k = 0; k < 4; ++k) {
+        const double du = (k & 1 ? double(r.x) + r.width + 1.0 : r.x - 1.0) * 65536.0 - double(m.u0);
+        const double dv = (k & 2 ? double(r.y) + r.height + 1.0 : r.y - 1.0) * 65536.0 - double(m.v0);
+        const double X = (vy * du - uy * dv) / det, Y = (ux * dv - vx * du) / det;
+        if (!std::isfinite(X) || !std::isfinite(Y)) return all;
+        lx = k ? std::min(lx, X) : X, hx = k ? std::max(hx, X) : X;
+        ly = k ? std::min(ly, Y) : Y, hy = k ? std::max(hy, Y) : Y;
+    }
+    const double W = all.width, H = all.height;
+    lx = std::clamp(std::floor(lx) - 1.0, 0.0, W), hx = std::clamp(std::ceil(hx) + 2.0, 0.0, W);
+    ly = std::clamp(std::floor(ly) - 1.0, 0.0, H), hy = std::clamp(std::ceil(hy) + 2.0, 0.0, H);
+    if (hx <= lx || hy <= ly) return NRECT();
+    return NRECT(int(lx), int(ly), int(hx - lx), int(hy - ly));
 }
 
 void BltRotZoom32MT(CImage32* dst, const CImage32* src, double angle, double scale, bool smooth,

@@ -23,6 +23,12 @@
 //   w11 = 255 - w00 - w10 - w01
 // and each colour channel is (sum p * w + 510) >> 8 with alpha 255 (the view is opaque).
 //
+// A destination row that runs more across the source's rows than along them (a turn
+// nearer a quarter than not) is filled in square blocks, so that the source rows it
+// reads stay few and near; other rows are filled whole. Each pixel's position is the
+// exact sum above, whatever the order. At one source pixel per destination pixel,
+// unturned and unmirrored, nearest copies whole runs of rows.
+//
 // Positions are kept in 64 bits, so an extreme zoom steps past the source instead of
 // wrapping around onto it; inside the 16.16 range the results are those of 32-bit
 // arithmetic. A scale of 0 or a non-finite mapping draws nothing.
@@ -50,5 +56,11 @@ void BltRotZoom32MT(CImage32* dst, const CImage32* src, double angle, double sca
                     int cy);
 void BltRotZoom32MT(CImage32* dst, const CImage32* src, double angle, double scale, bool smooth,
                     const CVector2<double>* factor, int cx, int cy);
+
+// The destination pixels whose lookup, nearest or smooth, can read a pixel of source
+// rectangle r in the blit of the whole destination with these arguments: a bound
+// with pixels to spare, clipped to the destination; null when no pixel can.
+NRECT BltRotZoom32Reach(const CImage32* dst, double angle, double scale, const CVector2<double>* factor,
+                        int cx, int cy, const NRECT& r);
 
 } // namespace zelk

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <type_traits>
 
 namespace zelk {
@@ -76,35 +77,56 @@ void BltRotZoomTiled(CImageTile<TImage>* dst, const CImageTile<TImage>* src, dou
     const int halfW = dst->Width() / 2, halfH = dst->Height() / 2;
     const auto full = FullOpacity<TImage>();
 
-    for (int64_t Y = y0; Y < y1; ++Y) {
-        const double u = double(x0 - halfW) * sxv / zoom;
-        const double v = double(Y - halfH) * syv / zoom;
-        // 64-bit positions: a long row may step beyond an int.
-        int64_t px = ToFixed16Saturated(c * u - s * v + originX);
-        int64_t py = ToFixed16Saturated(s * u + c * v + originY);
-        for (int64_t X = x0; X < x1; ++X, px += stepX, py += stepY) {
-            P sample{};
-            const int64_t sx = px >> 16, sy = py >> 16;
-            if (filter == 0) {
-                if (sx < 0 || sy < 0 || sx >= src->Width() || sy >= src->Height()) continue;
-                sample = SourcePixel(*src, int(sx), int(sy));
-            } else if constexpr (!oneBit) {
-                if (px < INT32_MIN || px > INT32_MAX || py < INT32_MIN || py > INT32_MAX) continue;
-                if (filter == 1)
-                    PixelGetAA(src, int(px), int(py), sample);
-                else
-                    PixelGetBC(src, int(px), int(py), sample, false);
-            }
-            if (IsZero(sample)) continue;
-            const int col = int(X) >> Tiled::TILE_SHIFT, row = int(Y) >> Tiled::TILE_SHIFT;
-            TImage* tile = dst->Tile(col, row);
-            if (!tile) {
-                if (sample == dst->TileColor(col, row)) continue;
-                if (!(tile = dst->TileAlloc(col, row))) continue;
-            }
-            tile->PixelSetDA(int(X) & Tiled::TILE_MASK, int(Y) & Tiled::TILE_MASK, sample, full);
+    // Bands of rows. A row that runs mostly along the source's rows reads them in order
+    // and is walked whole; a steeper one reads a new source row at nearly every pixel and
+    // is walked in blocks of columns, which keep the source tiles read few. Each row
+    // starts where the row walk does and a block goes on from there in whole steps, so
+    // every pixel reads the position the walk of the whole row gives it.
+    constexpr int64_t band = 64;
+    const bool steep = std::abs(stepY) > std::abs(stepX);
+    const int64_t across = steep ? band : x1 - x0;
+    int64_t startX[band], startY[band];
+    for (int64_t top = y0; top < y1; top += band) {
+        const int64_t rows = std::min(band, y1 - top);
+        for (int64_t r = 0; r < rows; ++r) {
+            const double u = double(x0 - halfW) * sxv / zoom;
+            const double v = double(top + r - halfH) * syv / zoom;
+            // 64-bit positions: a long row may step beyond an int.
+            startX[r] = ToFixed16Saturated(c * u - s * v + originX);
+            startY[r] = ToFixed16Saturated(s * u + c * v + originY);
         }
-        if (callback) CallbackPercent(callback, int(Y - y0), int(y1 - y0));
+        for (int64_t left = x0; left < x1; left += across) {
+            const int64_t right = std::min(x1, left + across);
+            for (int64_t r = 0; r < rows; ++r) {
+                const int64_t Y = top + r;
+                int64_t px = startX[r] + (left - x0) * stepX;
+                int64_t py = startY[r] + (left - x0) * stepY;
+                for (int64_t X = left; X < right; ++X, px += stepX, py += stepY) {
+                    P sample{};
+                    const int64_t sx = px >> 16, sy = py >> 16;
+                    if (filter == 0) {
+                        if (sx < 0 || sy < 0 || sx >= src->Width() || sy >= src->Height()) continue;
+                        sample = SourcePixel(*src, int(sx), int(sy));
+                    } else if constexpr (!oneBit) {
+                        if (px < INT32_MIN || px > INT32_MAX || py < INT32_MIN || py > INT32_MAX) continue;
+                        if (filter == 1)
+                            PixelGetAA(src, int(px), int(py), sample);
+                        else
+                            PixelGetBC(src, int(px), int(py), sample, false);
+                    }
+                    if (IsZero(sample)) continue;
+                    const int col = int(X) >> Tiled::TILE_SHIFT, row = int(Y) >> Tiled::TILE_SHIFT;
+                    TImage* tile = dst->Tile(col, row);
+                    if (!tile) {
+                        if (sample == dst->TileColor(col, row)) continue;
+                        if (!(tile = dst->TileAlloc(col, row))) continue;
+                    }
+                    tile->PixelSetDA(int(X) & Tiled::TILE_MASK, int(Y) & Tiled::TILE_MASK, sample, full);
+                }
+            }
+        }
+        if (callback)
+            for (int64_t r = 0; r < rows; ++r) CallbackPercent(callback, int(top + r - y0), int(y1 - y0));
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -190,19 +191,224 @@ TEST(ViewPipelineRenders, APointerMoveRendersOnlyTheDirtyTiles)
         EXPECT_EQ(first, tiles) << side;
         // The job prepares the shared state once; single fetches once per render.
         const bool job = tiles >= 16 && NMultiThread();
-        EXPECT_EQ(draw.PrepareCount(), job ? 1 : tiles) << side;
+        const int prepared = job ? 1 : tiles;
+        EXPECT_EQ(draw.PrepareCount(), prepared) << side;
         d.view.UpdateViewFast();
         EXPECT_EQ(draw.RenderCount(), first) << side;
-        // Across the border of two tiles.
+        // Across the border of two tiles; a pointer move renders its tiles as one job.
         Poke(layer->Img32(), 130, 5, MakeBpp32(0xff0000ffu));
         d.view.AddDirty(120, 2, 20, 6);
         d.view.UpdateViewFast();
         EXPECT_EQ(draw.RenderCount(), first + 2) << side;
-        EXPECT_EQ(draw.PrepareCount(), job ? 2 : tiles + 2) << side;
+        EXPECT_EQ(draw.PrepareCount(), prepared + 1) << side;
         EXPECT_EQ(d.view.View()->PixelAddress(130 + 20, 5 + 20)->argb, 0xff0000ffu) << side;
         d.view.UpdateViewFast();
         EXPECT_EQ(draw.RenderCount(), first + 2) << side;
     }
+}
+
+// The pointer-move redraw of a canvas larger than the window: what it leaves in the
+// display image is what a whole-window redraw from nothing gives, while it queues
+// only the part it drew.
+class ViewPointerMove : public ::testing::Test {
+protected:
+    static constexpr int CW = 700, CH = 500, W = 400, H = 300;
+    NViewDoc d{CW, CH, W, H};
+    CVazavLayer* layer = nullptr;
+    int seed = 0;
+
+    void SetUp() override
+    {
+        layer = AddKind(d.doc, Layer32Bpp, L"a");
+        ASSERT_NE(layer, nullptr);
+        Paint(NRECT(0, 0, CW, CH));
+    }
+    void Paint(const NRECT& r)
+    {
+        ++seed;
+        const NRECT canvas(0, 0, CW, CH);
+        const NRECT in = NRECT::And(&r, &canvas);
+        for (int y = in.y; y < in.y + in.height; ++y)
+            for (int x = in.x; x < in.x + in.width; ++x)
+                Poke(layer->Img32(), x, y, MakeBpp32(Pattern(x, y, seed)));
+        if (!in.IsNull()) layer->OnUpdate(in.x, in.y, in.width, in.height, false);
+    }
+    // A square of canvas pixels around what client point (x, y) shows.
+    NRECT Around(double x, double y, int side)
+    {
+        double ix = 0.0, iy = 0.0;
+        d.view.ClientToImage(x, y, ix, iy);
+        return NRECT(int(std::floor(ix)) - side / 2, int(std::floor(iy)) - side / 2, side, side);
+    }
+    // Paints the edits, marks them and shows them with one pointer-move redraw;
+    // false when the redraw queued the whole window.
+    bool ShowEdits(const std::vector<NRECT>& edits)
+    {
+        for (const NRECT& e : edits) {
+            Paint(e);
+            d.view.AddDirty(&e);
+        }
+        d.view.Dirty()->Clear();
+        d.view.UpdateViewFast();
+        const NRECT q = d.view.Dirty()->Rect();
+        return int64_t(q.width) * q.height < int64_t(W) * H;
+    }
+    std::vector<uint32_t> Display() const
+    {
+        std::vector<uint32_t> v;
+        const CImage32& im = *d.view.View();
+        for (int y = 0; y < im.Height(); ++y)
+            for (int x = 0; x < im.Width(); ++x) v.push_back(im.PixelAddress(x, y)->argb);
+        return v;
+    }
+    // The display against a redraw from nothing: every tile dropped, the whole window.
+    void ExpectWholeWindowPicture(const char* what)
+    {
+        const std::vector<uint32_t> shown = Display();
+        d.view.UpdateViewDirty();
+        const std::vector<uint32_t> whole = Display();
+        int wrong = 0;
+        for (size_t i = 0; i < shown.size(); ++i)
+            if (shown[i] != whole[i] && ++wrong <= 3)
+                ADD_FAILURE() << what << ": at " << i % W << "," << i / W << " " << std::hex << shown[i]
+                              << " want " << whole[i];
+        EXPECT_EQ(wrong, 0) << what;
+    }
+};
+
+TEST_F(ViewPointerMove, EqualsTheWholeWindowForEveryGeometryAndEdge)
+{
+    struct Case {
+        const char* name;
+        double zoom, rot;
+        bool mirror;
+        double vx, vy;
+        bool pixelGrid; // the grid on the staging image shows from zoom 6 on
+    };
+    const Case cases[] = {
+        {"zoom1", 1.0, 0.0, false, 0.0, 0.0, false},
+        {"zoom1_fractional_scroll", 1.0, 0.0, false, 17.5, -33.25, false},
+        {"zoom1_mirrored", 1.0, 0.0, true, 9.0, -4.0, false},
+        {"zoom_out_level1", 0.5, 0.0, false, 9.0, -4.0, false},
+        {"zoom_out_smooth", 0.7, 0.0, false, -20.0, 11.0, false},
+        {"zoom_out_level2_turned", 0.3, 1.0, false, 5.0, 5.0, false},
+        {"zoom2", 2.0, 0.0, false, -100.0, 60.0, false},
+        {"zoom3", 3.0, 0.0, false, 30.0, -90.0, false},
+        {"zoom1_turned", 1.0, 0.5, false, 0.0, 0.0, false},
+        {"turned_mirrored", 1.5, 2.0, true, 40.0, 10.0, false},
+        {"quarter_turn", 1.0, PI / 2, false, 3.0, 0.0, false},
+        {"pixel_grid", 8.0, 0.0, false, 200.0, -150.0, true},
+        {"pixel_grid_turned", 7.0, 0.3, false, 0.0, 0.0, true},
+    };
+    for (const Case& c : cases) {
+        d.Set(c.zoom, c.rot, c.mirror, c.vx, c.vy);
+        d.view.Aux()->Settings().pixelGrid = c.pixelGrid;
+        d.view.UpdateView();
+        // Across tile corners and edges, at the canvas's corners, and under the
+        // window's left, right, top and bottom edges and its corner.
+        const std::vector<std::vector<NRECT>> rounds = {
+            {NRECT(127, 127, 2, 2)},
+            {NRECT(255, 0, 2, 40), NRECT(384, 383, 1, 1)},
+            {NRECT(0, 0, 3, 3), NRECT(CW - 4, CH - 4, 4, 4)},
+            {Around(0, H / 2, 10), Around(W - 1, 20, 10)},
+            {Around(W / 2, 0, 6), Around(W / 3, H - 1, 14), Around(W - 1, H - 1, 8)},
+        };
+        for (size_t k = 0; k < rounds.size(); ++k)
+            EXPECT_TRUE(ShowEdits(rounds[k])) << c.name << " round " << k;
+        ExpectWholeWindowPicture(c.name);
+    }
+}
+
+TEST_F(ViewPointerMove, EqualsTheWholeWindowUnderTheCanvasGrids)
+{
+    CVazavGrid& grid = d.view.Aux()->Settings().grid;
+    grid.SetEnabled(true);
+    for (int unit : {0, 3}) {
+        if (unit == 0)
+            grid.SetGridPixel(10, 12);
+        else
+            grid.SetGridDiv(7, 5);
+        for (double rot : {0.0, 0.7}) {
+            d.Set(1.5, rot, false, 12.0, -8.0);
+            d.view.UpdateView();
+            EXPECT_TRUE(ShowEdits({NRECT(300, 240, 30, 30), NRECT(99, 100, 3, 3)})) << unit << " " << rot;
+            // The division lines cross the whole canvas: an edit on one.
+            EXPECT_TRUE(ShowEdits({NRECT(CW / 7 - 5, 200, 10, 60)})) << unit << " " << rot;
+            ExpectWholeWindowPicture(unit == 0 ? "pixel grid" : "division grid");
+        }
+    }
+}
+
+TEST_F(ViewPointerMove, KeepsTheOverlayThatIsAlreadyThere)
+{
+    d.doc.Guides().push_back({0, 340.0});
+    d.doc.Guides().push_back({1, 250.0});
+    for (double rot : {0.0, 0.4}) {
+        d.Set(1.25, rot, false);
+        d.view.UpdateView();
+        // Edits on the guides and away from them.
+        EXPECT_TRUE(ShowEdits({NRECT(330, 240, 20, 20), NRECT(100, 100, 5, 5)})) << rot;
+        ExpectWholeWindowPicture(rot == 0.0 ? "guides" : "guides turned");
+    }
+}
+
+TEST_F(ViewPointerMove, RedrawsTheWholeWindowWhenMoreThanTheMarkedPartsChanged)
+{
+    d.Set(1.0, 0.0, false);
+    d.view.UpdateView();
+    // The view scrolled.
+    d.geo().SetView(25.0, 0.0);
+    EXPECT_FALSE(ShowEdits({NRECT(350, 250, 8, 8)}));
+    ExpectWholeWindowPicture("scrolled");
+    // Zoomed, then turned.
+    d.geo().SetZoom(2.0);
+    EXPECT_FALSE(ShowEdits({NRECT(350, 250, 8, 8)}));
+    d.geo().SetRot(0.25);
+    EXPECT_FALSE(ShowEdits({NRECT(350, 250, 8, 8)}));
+    ExpectWholeWindowPicture("zoomed and turned");
+    // A guide appeared: the overlay changed away from the edit.
+    d.view.UpdateView();
+    d.doc.Guides().push_back({1, 260.0});
+    EXPECT_FALSE(ShowEdits({NRECT(100, 100, 8, 8)}));
+    ExpectWholeWindowPicture("new guide");
+    // Something drawn into the overlay image from outside goes.
+    d.view.UpdateView();
+    d.view.ViewAux()->Fill(MakeBpp32(0xff00ff00u));
+    EXPECT_FALSE(ShowEdits({NRECT(350, 250, 8, 8)}));
+    ExpectWholeWindowPicture("overlay drawn from outside");
+    // Everything marked, and a redraw after an interactive one.
+    d.view.UpdateView();
+    d.view.AddDirty();
+    EXPECT_FALSE(ShowEdits({NRECT(350, 250, 8, 8)}));
+    d.view.Redraw(CVazavView::RedrawInteractive);
+    EXPECT_FALSE(ShowEdits({NRECT(350, 250, 8, 8)}));
+    ExpectWholeWindowPicture("after everything and after a drag");
+}
+
+TEST_F(ViewPointerMove, QueuesOnlyWhatItDrewAndNothingWithoutMarks)
+{
+    d.Set(1.0, 0.0, false);
+    d.view.UpdateView();
+    d.view.Dirty()->Clear();
+    d.view.UpdateViewFast();
+    EXPECT_EQ(d.view.Dirty()->Size(), 0);
+    // Beside the window: drawn into the staging image, nothing shown or queued.
+    Paint(NRECT(10, 10, 8, 8));
+    d.view.AddDirty(10, 10, 8, 8);
+    const int renders = d.view.Draw()->RenderCount();
+    d.view.UpdateViewFast();
+    EXPECT_EQ(d.view.Dirty()->Size(), 0);
+    EXPECT_EQ(d.view.Draw()->RenderCount(), renders);
+    // Canvas (350, 250) is client (200, 150): the queued area holds the edit and
+    // little more.
+    Paint(NRECT(350, 250, 8, 8));
+    d.view.AddDirty(350, 250, 8, 8);
+    d.view.UpdateViewFast();
+    const NRECT q = d.view.Dirty()->Rect(), edit(200, 150, 8, 8);
+    EXPECT_TRUE(q.Inside(&edit)) << q.x << "," << q.y << " " << q.width << "x" << q.height;
+    EXPECT_LE(q.width, 256);
+    EXPECT_LE(q.height, 256);
+    EXPECT_EQ(d.view.View()->PixelAddress(203, 153)->argb, Pattern(353, 253, seed));
 }
 
 TEST_F(ViewPipeline, APartialRedrawOutsideTheCanvasChangesAndQueuesNothing)

@@ -189,8 +189,9 @@ protected:
         }
         return -1;
     }
-    // Allocate for every tile of a cols x rows grid at scale s, then the parallel job.
-    std::vector<CGPUCacheTread::Param> RenderParallel(int cols, int rows, double s)
+    // Allocate for every tile of a cols x rows grid at scale s, then the job, on the
+    // pool or (not parallel) on the calling thread.
+    std::vector<CGPUCacheTread::Param> RenderParallel(int cols, int rows, double s, bool parallel = true)
     {
         const int t = CVazavViewGPU::TileExtent(s);
         std::vector<CGPUCacheTread::Param> params;
@@ -207,7 +208,7 @@ protected:
                 p.cache = &cache;
                 params.push_back(p);
             }
-        cache.RasterizeParallel(nullptr, params);
+        cache.RasterizeParallel(nullptr, params, parallel);
         return params;
     }
 
@@ -518,43 +519,50 @@ TEST_F(ViewTileCache, TheJobRendersOnlyTheDirtyPartOfOnlyTheDirtyTiles)
         {0.5, NRECT(301, 151, 20, 9), NRECT(300, 150, 22, 10)},
         {0.25, NRECT(515, 3, 1, 1), NRECT(512, 0, 4, 4)},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.s);
-        TestCompositor fresh(600, 440);
-        cache.SetRender(fresh.Render());
-        cache.Clear();
-        const int t = CVazavViewGPU::TileExtent(c.s);
-        const int cols = (600 + t - 1) / t, rows = (440 + t - 1) / t;
-        ASSERT_EQ(int(RenderParallel(cols, rows, c.s).size()), cols * rows);
-        const int tx = c.edit.x / t * t, ty = c.edit.y / t * t;
-        // An unmarked change in the same tile, apart from the mark.
-        const int step = int(1.0 / c.s);
-        const NRECT stale(tx + 8 * step, ty + 8 * step, 8, 8);
-        fresh.Paint(stale, 99);
-        fresh.Paint(c.edit, 5);
-        cache.Dirt(c.edit, c.s);
-        fresh.ClearLog();
-        const auto params = RenderParallel(cols, rows, c.s);
-        ASSERT_EQ(params.size(), 1u) << "only the marked tile is rendered again";
-        const auto calls = fresh.Calls();
-        ASSERT_EQ(calls.size(), 1u);
-        EXPECT_TRUE(calls[0].rect.Same(&c.render))
-            << calls[0].rect.x << " " << calls[0].rect.y << " " << calls[0].rect.width << " " << calls[0].rect.height;
-        EXPECT_EQ(calls[0].outW, int(c.render.width * c.s));
-        EXPECT_EQ(calls[0].outH, int(c.render.height * c.s));
-        EXPECT_GE(calls[0].worker, 0);
-        bool clean = false;
-        const CImage32* tile = Get(tx, ty, c.s, &clean);
-        EXPECT_TRUE(clean);
-        for (int v = 0; v < 128; ++v)
-            for (int u = 0; u < 128; ++u) {
-                const int cx = tx + u * step, cy = ty + v * step;
-                uint32_t want = Hash(cx, cy, 1);
-                if (c.render.Inside(cx, cy)) want = Hash(cx, cy, c.edit.Inside(cx, cy) ? 5 : 1);
-                if (cx >= 600 || cy >= 440) want = kDesk;
-                ASSERT_EQ(tile->PixelGetNC(u, v).argb, want) << u << ", " << v;
-            }
-    }
+    for (const Case& c : cases)
+        for (const bool parallel : {true, false}) {
+            SCOPED_TRACE(c.s);
+            SCOPED_TRACE(parallel);
+            TestCompositor fresh(600, 440);
+            cache.SetRender(fresh.Render());
+            cache.Clear();
+            const int t = CVazavViewGPU::TileExtent(c.s);
+            const int cols = (600 + t - 1) / t, rows = (440 + t - 1) / t;
+            ASSERT_EQ(int(RenderParallel(cols, rows, c.s).size()), cols * rows);
+            const int tx = c.edit.x / t * t, ty = c.edit.y / t * t;
+            // An unmarked change in the same tile, apart from the mark.
+            const int step = int(1.0 / c.s);
+            const NRECT stale(tx + 8 * step, ty + 8 * step, 8, 8);
+            fresh.Paint(stale, 99);
+            fresh.Paint(c.edit, 5);
+            cache.Dirt(c.edit, c.s);
+            fresh.ClearLog();
+            const auto params = RenderParallel(cols, rows, c.s, parallel);
+            ASSERT_EQ(params.size(), 1u) << "only the marked tile is rendered again";
+            const auto calls = fresh.Calls();
+            ASSERT_EQ(calls.size(), 1u);
+            ASSERT_EQ(fresh.Prepares().size(), 1u);
+            EXPECT_LT(fresh.Prepares()[0].seq, calls[0].seq);
+            EXPECT_TRUE(calls[0].rect.Same(&c.render)) << calls[0].rect.x << " " << calls[0].rect.y << " "
+                                                       << calls[0].rect.width << " " << calls[0].rect.height;
+            EXPECT_EQ(calls[0].outW, int(c.render.width * c.s));
+            EXPECT_EQ(calls[0].outH, int(c.render.height * c.s));
+            if (parallel)
+                EXPECT_GE(calls[0].worker, 0);
+            else
+                EXPECT_EQ(calls[0].worker, -1);
+            bool clean = false;
+            const CImage32* tile = Get(tx, ty, c.s, &clean);
+            EXPECT_TRUE(clean);
+            for (int v = 0; v < 128; ++v)
+                for (int u = 0; u < 128; ++u) {
+                    const int cx = tx + u * step, cy = ty + v * step;
+                    uint32_t want = Hash(cx, cy, 1);
+                    if (c.render.Inside(cx, cy)) want = Hash(cx, cy, c.edit.Inside(cx, cy) ? 5 : 1);
+                    if (cx >= 600 || cy >= 440) want = kDesk;
+                    ASSERT_EQ(tile->PixelGetNC(u, v).argb, want) << u << ", " << v;
+                }
+        }
     cache.SetRender(doc.Render());
 }
 
