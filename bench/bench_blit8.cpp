@@ -1,7 +1,9 @@
 // 8-bit coverage onto 32- and 64-bit rows: the stroke buffer's road onto a layer,
-// reported as pixels per second over a 4096-pixel row. Every pass restores the row
-// first, so translucent layers stay translucent; BM_RestoreOnly is that copy alone
-// and BM_Memcpy adds a memcpy of the bytes a kernel reads and writes.
+// reported as pixels per second over rows of 4096 pixels, and of 1024 pixels, which
+// stay in the first-level cache with their copy so that the kernel's own cost shows.
+// Every pass restores the row first, so translucent layers stay translucent;
+// BM_RestoreOnly is that copy alone and BM_Memcpy adds a memcpy of the bytes a
+// kernel reads and writes.
 //
 // The kernels through their choice (GetBltFunc, at the level this process runs), and
 // the plain kernels at every level the processor has, scalar first: the scalar level
@@ -30,10 +32,11 @@ namespace {
 using namespace zelk;
 
 constexpr int kRow = 4096;
+constexpr int kShortRow = 1024;
 
-std::vector<TBpp8> DabCoverage()
+std::vector<TBpp8> DabCoverage(int n = kRow)
 {
-    std::vector<TBpp8> cov(kRow);
+    std::vector<TBpp8> cov(size_t(n), TBpp8{});
     CRandom r(7);
     for (auto& m : cov) {
         const uint32_t v = uint32_t(r.Next64() % 384);
@@ -43,15 +46,15 @@ std::vector<TBpp8> DabCoverage()
 }
 
 // Runs of 40 to 300 pixels, empty and full by turns, with 6-pixel ramps between.
-std::vector<TBpp8> StrokeCoverage()
+std::vector<TBpp8> StrokeCoverage(int n = kRow)
 {
-    std::vector<TBpp8> cov(kRow);
+    std::vector<TBpp8> cov(size_t(n), TBpp8{});
     CRandom r(5);
     bool full = false;
-    for (int i = 0; i < kRow;) {
+    for (int i = 0; i < n;) {
         const int run = 40 + int(r.Next64() % 260);
-        for (int k = 0; k < run && i < kRow; ++k) cov[i++].v = full ? 255 : 0;
-        for (int k = 1; k <= 6 && i < kRow; ++k) cov[i++].v = uint8_t(full ? 255 - 36 * k : 36 * k);
+        for (int k = 0; k < run && i < n; ++k) cov[i++].v = full ? 255 : 0;
+        for (int k = 1; k <= 6 && i < n; ++k) cov[i++].v = uint8_t(full ? 255 - 36 * k : 36 * k);
         full = !full;
     }
     return cov;
@@ -60,9 +63,9 @@ std::vector<TBpp8> StrokeCoverage()
 enum class TLayer { Opaque, Translucent, Empty };
 
 template <typename D>
-std::vector<D> Layer(TLayer kind)
+std::vector<D> Layer(TLayer kind, int n = kRow)
 {
-    std::vector<D> row(kRow);
+    std::vector<D> row(size_t(n), D{});
     CRandom r(11);
     for (auto& p : row) {
         p.argb = decltype(p.argb)(r.Next64());
@@ -91,15 +94,15 @@ template <typename D>
 void RunRows(benchmark::State& state, BltFunc<D, TBpp8> kernel, const CBltInfo<D>& info,
              const std::vector<TBpp8>& cov, TLayer kind)
 {
-    const auto base = Layer<D>(kind);
+    const auto base = Layer<D>(kind, int(cov.size()));
     auto row = base;
     for (auto _ : state) {
         std::copy(base.begin(), base.end(), row.begin());
-        kernel(&info, row.data(), cov.data(), kRow);
+        kernel(&info, row.data(), cov.data(), int(row.size()));
         benchmark::DoNotOptimize(row.data());
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * kRow);
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(row.size()));
 }
 
 void RunChosen(benchmark::State& state, TBltType type, TLayer kind, uint8_t gamma)
@@ -113,39 +116,41 @@ void RunChosen(benchmark::State& state, TBltType type, TLayer kind, uint8_t gamm
 
 void BM_RestoreOnly(benchmark::State& state)
 {
-    const auto base = Layer<TBpp32>(TLayer::Translucent);
+    const int n = int(state.range(0));
+    const auto base = Layer<TBpp32>(TLayer::Translucent, n);
     auto row = base;
     for (auto _ : state) {
         std::copy(base.begin(), base.end(), row.begin());
         benchmark::DoNotOptimize(row.data());
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * kRow);
+    state.SetItemsProcessed(int64_t(state.iterations()) * n);
 }
-BENCHMARK(BM_RestoreOnly);
+BENCHMARK(BM_RestoreOnly)->Arg(kRow)->Arg(kShortRow);
 
 // The restore, then a memcpy of the bytes a kernel reads and writes: the row and the
 // coverage.
 template <typename D>
 void BM_Memcpy(benchmark::State& state)
 {
-    const auto base = Layer<D>(TLayer::Translucent);
-    const auto cov = StrokeCoverage();
+    const int n = int(state.range(0));
+    const auto base = Layer<D>(TLayer::Translucent, n);
+    const auto cov = StrokeCoverage(n);
     auto row = base, copy = base;
-    std::vector<TBpp8> covCopy(kRow);
+    std::vector<TBpp8> covCopy(size_t(n), TBpp8{});
     for (auto _ : state) {
         std::copy(base.begin(), base.end(), row.begin());
-        std::memcpy(copy.data(), row.data(), sizeof(D) * kRow);
-        std::memcpy(covCopy.data(), cov.data(), kRow);
+        std::memcpy(copy.data(), row.data(), sizeof(D) * size_t(n));
+        std::memcpy(covCopy.data(), cov.data(), size_t(n));
         benchmark::DoNotOptimize(copy.data());
         benchmark::DoNotOptimize(covCopy.data());
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * kRow);
-    state.SetBytesProcessed(int64_t(state.iterations()) * kRow * int64_t(sizeof(D) + 1));
+    state.SetItemsProcessed(int64_t(state.iterations()) * n);
+    state.SetBytesProcessed(int64_t(state.iterations()) * n * int64_t(sizeof(D) + 1));
 }
-BENCHMARK_TEMPLATE(BM_Memcpy, TBpp32)->Name("BM_Memcpy/row32+coverage");
-BENCHMARK_TEMPLATE(BM_Memcpy, TBpp64)->Name("BM_Memcpy/row64+coverage");
+BENCHMARK_TEMPLATE(BM_Memcpy, TBpp32)->Name("BM_Memcpy/row32+coverage")->Arg(kRow)->Arg(kShortRow);
+BENCHMARK_TEMPLATE(BM_Memcpy, TBpp64)->Name("BM_Memcpy/row64+coverage")->Arg(kRow)->Arg(kShortRow);
 
 void BM_Blit8To32_Normal(benchmark::State& state) { RunChosen(state, TBltType::Normal, TLayer::Translucent, 0); }
 BENCHMARK(BM_Blit8To32_Normal);
@@ -180,13 +185,13 @@ const NLevelCase kLevelCases[] = {
     {"8to64/Normal/empty", true, int(detail::TCover64::Normal), TLayer::Empty},
 };
 
-// The kernel is called directly: the record's type is not read.
+// The kernel is called directly (the record's type is not read), on short rows.
 template <typename D>
 void RunLevel(benchmark::State& state, const NCpuChoice<BltFunc<D, TBpp8>>& levels, TCpuLevel level,
               TLayer layer, bool stroke)
 {
-    RunRows(state, levels[level], Record<D>(TBltType::Normal), stroke ? StrokeCoverage() : DabCoverage(),
-            layer);
+    RunRows(state, levels[level], Record<D>(TBltType::Normal),
+            stroke ? StrokeCoverage(kShortRow) : DabCoverage(kShortRow), layer);
 }
 
 const bool g_registered = [] {
@@ -214,27 +219,28 @@ const bool g_registered = [] {
 void BM_Pixman_OverSolidA8To8888(benchmark::State& state)
 {
     const bool stroke = state.range(0) != 0;
-    auto cov = stroke ? StrokeCoverage() : DabCoverage();
-    const auto base = Layer<TBpp32>(TLayer::Translucent);
+    const int n = int(state.range(1));
+    auto cov = stroke ? StrokeCoverage(n) : DabCoverage(n);
+    const auto base = Layer<TBpp32>(TLayer::Translucent, n);
     auto row = base;
     const pixman_color_t colour{0x3030u * 200 / 255, 0x6060u * 200 / 255, 0xC0C0u * 200 / 255, 0xFFFFu * 200 / 255};
     pixman_image_t* solid = pixman_image_create_solid_fill(&colour);
-    pixman_image_t* mask = pixman_image_create_bits(PIXMAN_a8, kRow, 1, reinterpret_cast<uint32_t*>(cov.data()), kRow);
-    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kRow, 1,
-                                                   reinterpret_cast<uint32_t*>(row.data()), kRow * 4);
+    pixman_image_t* mask = pixman_image_create_bits(PIXMAN_a8, n, 1, reinterpret_cast<uint32_t*>(cov.data()), n);
+    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, n, 1,
+                                                   reinterpret_cast<uint32_t*>(row.data()), n * 4);
     for (auto _ : state) {
         std::copy(base.begin(), base.end(), row.begin());
-        pixman_image_composite32(PIXMAN_OP_OVER, solid, mask, dst, 0, 0, 0, 0, 0, 0, kRow, 1);
+        pixman_image_composite32(PIXMAN_OP_OVER, solid, mask, dst, 0, 0, 0, 0, 0, 0, n, 1);
         benchmark::DoNotOptimize(row.data());
         benchmark::ClobberMemory();
     }
     pixman_image_unref(dst);
     pixman_image_unref(mask);
     pixman_image_unref(solid);
-    state.SetItemsProcessed(int64_t(state.iterations()) * kRow);
+    state.SetItemsProcessed(int64_t(state.iterations()) * n);
     state.SetLabel("pixman OVER solid through a8 onto a8r8g8b8");
 }
-BENCHMARK(BM_Pixman_OverSolidA8To8888)->ArgName("stroke")->Arg(0)->Arg(1);
+BENCHMARK(BM_Pixman_OverSolidA8To8888)->ArgNames({"stroke", "row"})->ArgsProduct({{0, 1}, {kRow, kShortRow}});
 #endif
 
 } // namespace
