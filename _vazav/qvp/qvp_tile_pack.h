@@ -30,7 +30,7 @@ namespace zelk {
 
 // Edge of a tile in a pack; packs of any other tile size are refused.
 constexpr int kTilePackTileSize = 128;
-// Uncompressed tile data per worker of a parallel pack.
+// Uncompressed tile data per worker of a parallel pack, and of a parallel read.
 constexpr int64_t kTilePackBytesPerWorker = 4 << 20;
 
 // Writes the tile pack of image at the current position of out; packs on several
