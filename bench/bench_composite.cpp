@@ -129,7 +129,8 @@ public:
     static void FuncOnce(void* item)
     {
         int thread, threads, id;
-        auto* once = static_cast<zelk::TParallelOnceParam<Param>*>(zelk::GetParallelFuncParam(item, thread, threads, id));
+        auto* once = static_cast<zelk::TParallelOnceParam<Param>*>(
+            zelk::GetParallelFuncParam(item, thread, threads, id));
         for (size_t i : once->indexes) Execute(&(*once->params)[i]);
     }
 };
@@ -144,7 +145,8 @@ void BM_Read(benchmark::State& state)
         for (int row = 0; row < img.TileRows(); ++row) rows.push_back(NReadRow{&img, row, 0});
     }
     for (auto _ : state) {
-        if (PARALLEL) zelk::NRun_Once<CReadThread>(rows, 0);
+        if (PARALLEL)
+            zelk::NRun_Once<CReadThread>(rows, 0);
         else
             for (NReadRow& r : rows) CReadThread::Execute(&r);
         for (const NReadRow& r : rows) benchmark::DoNotOptimize(r.sum);
@@ -195,6 +197,9 @@ void BM_CompositeOneLayer(benchmark::State& state)
     }
     Rates(state, 1, kLayers);
 }
-BENCHMARK(BM_CompositeOneLayer)->Name("Composite/4096x4096x1/serial")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CompositeOneLayer)
+    ->Name("Composite/4096x4096x1/serial")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

@@ -56,13 +56,15 @@ public:
         NStep& s = Add(&BlitRows<Dst, Src>, dst);
         s.src = &src;
         s.info = info;
-        s.kernel = reinterpret_cast<void (*)()>(GetBltFunc(&info, static_cast<const typename Src::PixelType*>(nullptr)));
+        s.kernel = reinterpret_cast<void (*)()>(
+            GetBltFunc(&info, static_cast<const typename Src::PixelType*>(nullptr)));
         s.clip = clip;
         if (masks) s.masks = *masks;
         if (buffer && clip.srcY != clip.dstY) Flush();
     }
     // The band buffer src at (0, 0) lowered by masks, as BltRect lowers a tiled
-    // copy of it.
+    // copy of it. The rows such a copy would pass over as empty are drawn: under the
+    // types a folder is laid on with, zeros leave the destination as it is.
     template <class Img>
     void BlitMasked(const CBltInfo<P>& info, Img& dst, Img& src, const CBltRectMask& masks)
     {
@@ -125,7 +127,8 @@ private:
         }
         row[0] = c;
         for (int filled = 1; filled < n; filled *= 2)
-            std::memcpy(static_cast<void*>(row + filled), row, size_t(std::min(filled, n - filled)) * sizeof(P));
+            std::memcpy(static_cast<void*>(row + filled), row,
+                        size_t(std::min(filled, n - filled)) * sizeof(P));
     }
     template <class Img>
     static void FillRows(NStep& s, CBandPlan&, int from, int to)

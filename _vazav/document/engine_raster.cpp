@@ -308,7 +308,8 @@ void CBand::DrawOverlays()
             CBltInfo<typename TraitsOf<decltype(d)>::Pixel> info;
             info.cacheIndex = m_slot;
             info.type = TBltType::NormalDA;
-            d.plan.Blit(info, *d.out, overlay->OfsX() + m_xoff, overlay->OfsY() + m_yoff, overlay->Img(), nullptr);
+            d.plan.Blit(info, *d.out, overlay->OfsX() + m_xoff, overlay->OfsY() + m_yoff, overlay->Img(),
+                        nullptr);
         });
     }
 }

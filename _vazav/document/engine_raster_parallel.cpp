@@ -54,7 +54,8 @@ int PieceWidth(int width, int bands)
 {
     const int cols = (width + BAND - 1) / BAND;
     const int64_t wanted = int64_t(ITEMS_PER_WORKER) * NMaxThread();
-    const int perBand = int(std::clamp<int64_t>((wanted + bands - 1) / std::max(bands, 1), 1, std::max(cols, 1)));
+    const int perBand =
+        int(std::clamp<int64_t>((wanted + bands - 1) / std::max(bands, 1), 1, std::max(cols, 1)));
     return (cols + perBand - 1) / perBand * BAND;
 }
 
@@ -116,7 +117,8 @@ void CRasterFastThread::FuncOnce(void* item)
 void CRasterBucketFastThread::Execute(Param* p, int slot)
 {
     CImage32 image;
-    if (!p->target || !p->engine || !RenderPiece(p->engine, p->opt, p->band, 0, p->engine->Width(), slot, image)) {
+    if (!p->target || !p->engine ||
+        !RenderPiece(p->engine, p->opt, p->band, 0, p->engine->Width(), slot, image)) {
         p->failed = true;
         return;
     }

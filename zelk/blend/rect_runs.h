@@ -217,7 +217,8 @@ void BltRectRows(CBltInfo<typename Dst::PixelType>* info,
     // A few rows at a time, run by run: each run then reads one block of its tile's
     // rows instead of a row of every tile in turn.
     constexpr int CHUNK = 16;
-    if constexpr (blt_rect_detail::NIsTiled<Src>::value) static_assert(Src::TILE >= CHUNK, "a chunk spans two tile rows at most");
+    if constexpr (blt_rect_detail::NIsTiled<Src>::value)
+        static_assert(Src::TILE >= CHUNK, "a chunk spans two tile rows at most");
     int rows[CHUNK];
     void* srcLines[CHUNK];
     void* dstLines[CHUNK];
@@ -237,7 +238,8 @@ void BltRectRows(CBltInfo<typename Dst::PixelType>* info,
         using From = rect_runs_detail::NSourceRow<Src>;
         for (int rx = x; rx < end;) {
             const int at = dx + (rx - x);
-            const int next = rx + std::min({end - rx, From::Left(rx), rect_runs_detail::NDestRow<Dst>::Left(at)});
+            const int next =
+                rx + std::min({end - rx, From::Left(rx), rect_runs_detail::NDestRow<Dst>::Left(at)});
             if (skipRuns && From::Empty(src, rx, srcTop) && From::Empty(src, rx, srcBottom)) {
                 rx = next;
                 continue;

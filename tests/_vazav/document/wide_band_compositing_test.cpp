@@ -64,8 +64,10 @@ struct NWideStack : NStack {
         // Every other mask tile column is left absent.
         for (int my = 0; my < H; ++my)
             for (int mx = 0; mx < W; ++mx)
-                if ((mx / T) % 2 == 0) Poke(tm->Img(), mx, my, TBpp16{TopMask(mx, my)});
-                else if (mx % T == 0 && my % T == 0) FlatMaskTile(tm->Img(), mx / T, my / T);
+                if ((mx / T) % 2 == 0)
+                    Poke(tm->Img(), mx, my, TBpp16{TopMask(mx, my)});
+                else if (mx % T == 0 && my % T == 0)
+                    FlatMaskTile(tm->Img(), mx / T, my / T);
     }
 
     CVazavLayer* AddSparse(bool wide64, int seed)
@@ -84,8 +86,10 @@ struct NWideStack : NStack {
     }
     static void PokeSeed(CVazavLayer* layer, bool wide64, int seed, int x, int y)
     {
-        if (wide64) Poke(layer->Img64(), x, y, Pix64(seed, x, y));
-        else Poke(layer->Img32(), x, y, Pix32(seed, x, y));
+        if (wide64)
+            Poke(layer->Img64(), x, y, Pix64(seed, x, y));
+        else
+            Poke(layer->Img32(), x, y, Pix32(seed, x, y));
     }
     // An absent mask tile of one value.
     static void FlatMaskTile(CImageTile<CImage16>& mask, int col, int row)
@@ -136,13 +140,14 @@ void ExpectModel(const Img& out, const std::string& what)
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             const P want = NWideStack::Expected<P>(x, y), got = out.PixelGet(x, y);
-            ASSERT_EQ(got.argb, want.argb) << what << " at (" << x << ", " << y << "): got " << Str(got)
-                                           << " want " << Str(want);
+            ASSERT_EQ(got.argb, want.argb)
+                << what << " at (" << x << ", " << y << "): got " << Str(got) << " want " << Str(want);
         }
 }
 
 template <class P>
-class WideBands : public ::testing::Test {};
+class WideBands : public ::testing::Test {
+};
 
 using Depths = ::testing::Types<TBpp32, TBpp64>;
 TYPED_TEST_SUITE(WideBands, Depths);
@@ -172,7 +177,8 @@ TEST(WideBandsParallel, PiecesMatchTheSerialRendering)
         ASSERT_TRUE(RasterizeFast(&parallel, nullptr, &s.e, &opt, nullptr));
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x)
-                ASSERT_EQ(Peek(parallel, x, y).argb, Peek(serial, x, y).argb) << threads << " at " << x << ", " << y;
+                ASSERT_EQ(Peek(parallel, x, y).argb, Peek(serial, x, y).argb)
+                    << threads << " at " << x << ", " << y;
     }
     NSetMaxThread(wasAuto ? 0 : was);
 }

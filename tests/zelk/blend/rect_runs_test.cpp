@@ -27,9 +27,11 @@ using Tiled = CImageTile<T, IMAGE_TILE_SIZE>;
 constexpr int kTile = IMAGE_TILE_SIZE;
 
 template <class I>
-struct IsTiled : std::false_type {};
+struct IsTiled : std::false_type {
+};
 template <class T>
-struct IsTiled<Tiled<T>> : std::true_type {};
+struct IsTiled<Tiled<T>> : std::true_type {
+};
 
 template <class I>
 struct PlainOf {
@@ -62,9 +64,10 @@ void MakeSource(I& img, int seed)
                 ASSERT_NE(tile, nullptr);
                 for (int y = 0; y < kTile; ++y)
                     for (int x = 0; x < kTile; ++x)
-                        tile->PixelSet(x, y, kind == Pattern ? S::At(col * kTile + x + seed, row * kTile + y)
-                                                 : kind == Flat  ? S::A()
-                                                                 : S::Zero());
+                        tile->PixelSet(x, y,
+                                       kind == Pattern ? S::At(col * kTile + x + seed, row * kTile + y)
+                                       : kind == Flat  ? S::A()
+                                                       : S::Zero());
                 if (kind == Flat) {
                     img.OptimizeTile(col, row, false);
                     ASSERT_EQ(img.Tile(col, row), nullptr);
@@ -114,8 +117,10 @@ void MakeDestination(I& img, int w, int h)
 template <class I>
 void CopyImage(I& to, const I& from)
 {
-    if constexpr (IsTiled<I>::value) ASSERT_TRUE(to.Copy(from));
-    else to = from;
+    if constexpr (IsTiled<I>::value)
+        ASSERT_TRUE(to.Copy(from));
+    else
+        to = from;
 }
 
 // The same pixels; tiled images also the same tiles present and flat colours.
@@ -137,7 +142,8 @@ bool Same(const I& a, const I& b)
         return true;
     } else {
         for (int y = 0; y < a.Height(); ++y)
-            if (std::memcmp(a.PixelAddress(0, y), b.PixelAddress(0, y), size_t(a.Width()) * sizeof(P))) return false;
+            if (std::memcmp(a.PixelAddress(0, y), b.PixelAddress(0, y), size_t(a.Width()) * sizeof(P)))
+                return false;
         return true;
     }
 }
@@ -162,7 +168,8 @@ struct NPair {
 };
 
 template <class P>
-class RectRuns : public ::testing::Test {};
+class RectRuns : public ::testing::Test {
+};
 
 using RunPairs = ::testing::Types<
     NPair<CImage32, Tiled<CImage1>>, NPair<CImage32, Tiled<CImage8>>, NPair<CImage32, Tiled<CImage16>>,
@@ -197,9 +204,10 @@ TYPED_TEST(RectRuns, MatchRowGatheringBlits)
                 const bool masked = variant == 1, gamma = variant == 2;
                 // Masks act on tiled sources only, the gamma flag on the Normal types only.
                 if (masked && !IsTiled<Src>::value) continue;
-                if (gamma && type != BltIndex(TBltType::Normal) && type != BltIndex(TBltType::NormalDA)) continue;
-                SCOPED_TRACE(std::string(g.name) + ", type " + std::to_string(type) + (masked ? ", masked" : "") +
-                             (gamma ? ", gamma" : ""));
+                if (gamma && type != BltIndex(TBltType::Normal) && type != BltIndex(TBltType::NormalDA))
+                    continue;
+                SCOPED_TRACE(std::string(g.name) + ", type " + std::to_string(type) +
+                             (masked ? ", masked" : "") + (gamma ? ", gamma" : ""));
                 CBltInfo<D> info;
                 info.type = BltType(type);
                 info.opacity = typename CBltInfo<D>::TOpacity(TBltOpacity<D>::FULL == 255 ? 201 : 50021);
@@ -221,9 +229,11 @@ TYPED_TEST(RectRuns, MatchRowGatheringBlits)
                 EXPECT_EQ(runsInfo.cur.y, info.cur.y);
 
                 TClipBltInfo clip;
-                if (!blt_rect_detail::Prepare(&piecesInfo, pieces, g.dx, g.dy, src, g.sx, g.sy, g.w, g.h, &clip))
+                if (!blt_rect_detail::Prepare(&piecesInfo, pieces, g.dx, g.dy, src, g.sx, g.sy, g.w, g.h,
+                                              &clip))
                     continue;
-                const auto kernel = GetBltFunc(&piecesInfo, static_cast<const typename Src::PixelType*>(nullptr));
+                const auto kernel =
+                    GetBltFunc(&piecesInfo, static_cast<const typename Src::PixelType*>(nullptr));
                 const int cuts[] = {INT_MIN, 7, 61, 130, INT_MAX};
                 for (size_t k = 0; k + 1 < std::size(cuts); ++k)
                     BltRectRows(&piecesInfo, kernel, pieces, src, clip, m, cuts[k], cuts[k + 1]);
