@@ -114,6 +114,12 @@ protected:
         QObject::connect(&m_http, &CHttpManager::Finished, [this](QNetworkReply* reply, bool ok) {
             ++m_finished[reply];
             m_ok[reply] = ok;
+            // A later reply may be given the address of a deleted one; what was
+            // recorded for the old one must not answer for it.
+            QObject::connect(reply, &QObject::destroyed, [this, reply] {
+                m_finished.erase(reply);
+                m_ok.erase(reply);
+            });
         });
     }
     void TearDown() override
