@@ -75,6 +75,30 @@ std::vector<D> Layer(TLayer kind, int n = kRow)
     return row;
 }
 
+// The untouched layer row, the working row and a spare in one block, each half a
+// page past the end of the one before: rows that lie close to a multiple of 4096
+// bytes apart make the loads of the restore wait on its stores, which swamps the
+// kernels and changes from run to run with where the allocator puts them.
+template <typename D>
+struct NRows {
+    static constexpr int PAD = int(2112 / sizeof(D));
+    int n;
+    std::vector<D> block;
+    D* base;
+    D* row;
+    D* spare;
+
+    NRows(TLayer kind, int count) : n(count), block(size_t(3 * (count + PAD)))
+    {
+        base = block.data();
+        row = base + n + PAD;
+        spare = row + n + PAD;
+        const auto layer = Layer<D>(kind, n);
+        std::copy(layer.begin(), layer.end(), base);
+    }
+    void Restore() { std::copy(base, base + n, row); }
+};
+
 template <typename D>
 CBltInfo<D> Record(TBltType type)
 {
@@ -94,15 +118,14 @@ template <typename D>
 void RunRows(benchmark::State& state, BltFunc<D, TBpp8> kernel, const CBltInfo<D>& info,
              const std::vector<TBpp8>& cov, TLayer kind)
 {
-    const auto base = Layer<D>(kind, int(cov.size()));
-    auto row = base;
+    NRows<D> rows(kind, int(cov.size()));
     for (auto _ : state) {
-        std::copy(base.begin(), base.end(), row.begin());
-        kernel(&info, row.data(), cov.data(), int(row.size()));
-        benchmark::DoNotOptimize(row.data());
+        rows.Restore();
+        kernel(&info, rows.row, cov.data(), rows.n);
+        benchmark::DoNotOptimize(rows.row);
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(row.size()));
+    state.SetItemsProcessed(int64_t(state.iterations()) * rows.n);
 }
 
 void RunChosen(benchmark::State& state, TBltType type, TLayer kind, uint8_t gamma)
@@ -116,15 +139,13 @@ void RunChosen(benchmark::State& state, TBltType type, TLayer kind, uint8_t gamm
 
 void BM_RestoreOnly(benchmark::State& state)
 {
-    const int n = int(state.range(0));
-    const auto base = Layer<TBpp32>(TLayer::Translucent, n);
-    auto row = base;
+    NRows<TBpp32> rows(TLayer::Translucent, int(state.range(0)));
     for (auto _ : state) {
-        std::copy(base.begin(), base.end(), row.begin());
-        benchmark::DoNotOptimize(row.data());
+        rows.Restore();
+        benchmark::DoNotOptimize(rows.row);
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * n);
+    state.SetItemsProcessed(int64_t(state.iterations()) * rows.n);
 }
 BENCHMARK(BM_RestoreOnly)->Arg(kRow)->Arg(kShortRow);
 
@@ -134,16 +155,14 @@ template <typename D>
 void BM_Memcpy(benchmark::State& state)
 {
     const int n = int(state.range(0));
-    const auto base = Layer<D>(TLayer::Translucent, n);
-    const auto cov = StrokeCoverage(n);
-    auto row = base, copy = base;
-    std::vector<TBpp8> covCopy(size_t(n), TBpp8{});
+    NRows<D> rows(TLayer::Translucent, n);
+    std::vector<TBpp8> cov = StrokeCoverage(n + 64);
     for (auto _ : state) {
-        std::copy(base.begin(), base.end(), row.begin());
-        std::memcpy(copy.data(), row.data(), sizeof(D) * size_t(n));
-        std::memcpy(covCopy.data(), cov.data(), size_t(n));
-        benchmark::DoNotOptimize(copy.data());
-        benchmark::DoNotOptimize(covCopy.data());
+        rows.Restore();
+        std::memcpy(rows.spare, rows.row, sizeof(D) * size_t(n));
+        std::memcpy(cov.data() + 64, cov.data(), size_t(n));
+        benchmark::DoNotOptimize(rows.spare);
+        benchmark::DoNotOptimize(cov.data());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * n);
@@ -221,17 +240,16 @@ void BM_Pixman_OverSolidA8To8888(benchmark::State& state)
     const bool stroke = state.range(0) != 0;
     const int n = int(state.range(1));
     auto cov = stroke ? StrokeCoverage(n) : DabCoverage(n);
-    const auto base = Layer<TBpp32>(TLayer::Translucent, n);
-    auto row = base;
+    NRows<TBpp32> rows(TLayer::Translucent, n);
     const pixman_color_t colour{0x3030u * 200 / 255, 0x6060u * 200 / 255, 0xC0C0u * 200 / 255, 0xFFFFu * 200 / 255};
     pixman_image_t* solid = pixman_image_create_solid_fill(&colour);
     pixman_image_t* mask = pixman_image_create_bits(PIXMAN_a8, n, 1, reinterpret_cast<uint32_t*>(cov.data()), n);
     pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, n, 1,
-                                                   reinterpret_cast<uint32_t*>(row.data()), n * 4);
+                                                   reinterpret_cast<uint32_t*>(rows.row), n * 4);
     for (auto _ : state) {
-        std::copy(base.begin(), base.end(), row.begin());
+        rows.Restore();
         pixman_image_composite32(PIXMAN_OP_OVER, solid, mask, dst, 0, 0, 0, 0, 0, 0, n, 1);
-        benchmark::DoNotOptimize(row.data());
+        benchmark::DoNotOptimize(rows.row);
         benchmark::ClobberMemory();
     }
     pixman_image_unref(dst);

@@ -62,14 +62,19 @@ void BM_PushPopPresentTiles(benchmark::State& state)
     RunRows(state, img);
 }
 
+// The two rows lie half a page past each other: rows close to a multiple of 4096
+// bytes apart make the copy's loads wait on its stores.
 template <class Pixel>
 void BM_MemcpyRowThereAndBack(benchmark::State& state)
 {
-    std::vector<Pixel> row(kWidth), line(kWidth);
+    constexpr size_t kApart = kWidth + 2112 / sizeof(Pixel);
+    std::vector<Pixel> rows(kApart + kWidth);
+    Pixel* row = rows.data();
+    Pixel* line = row + kApart;
     for (auto _ : state) {
-        std::memcpy(line.data(), row.data(), kWidth * sizeof(Pixel));
-        benchmark::DoNotOptimize(line.data());
-        std::memcpy(row.data(), line.data(), kWidth * sizeof(Pixel));
+        std::memcpy(line, row, kWidth * sizeof(Pixel));
+        benchmark::DoNotOptimize(line);
+        std::memcpy(row, line, kWidth * sizeof(Pixel));
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kWidth);
