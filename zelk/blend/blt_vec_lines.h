@@ -30,7 +30,6 @@ namespace zelk {
 namespace detail {
 namespace vec {
 
-using simd::Select;
 using simd::SpreadTop4;
 using simd::TopOf4;
 
@@ -40,6 +39,7 @@ struct NRegs {
     using U16 = simd::Vec<uint16_t, L::BYTES / 2>;
     using U32 = simd::Vec<uint32_t, L::BYTES / 4>;
     using I32 = simd::Vec<int32_t, L::BYTES / 4>;
+    using M16 = simd::Vec<int16_t, L::BYTES / 2>;
     static constexpr int PIXELS = L::BYTES / 4;
 };
 
@@ -240,9 +240,9 @@ ZELK_VEC_CHANNEL_MODE(NVSub, d - Min(d, s));
 ZELK_VEC_CHANNEL_MODE(NVMul, Sc::Div(d * s));
 // Lanes of the other half compute garbage that the selection drops.
 ZELK_VEC_CHANNEL_MODE(NVOverlay,
-                      Select(V(d >= Lane<V>(Sc::HALF)),
-                             full - Sc::Div((Lane<V>(2 * Sc::FULL + 1) - 2 * d) * (full - s)),
-                             Sc::Div(2 * d * s)));
+                      d >= Lane<V>(Sc::HALF)
+                          ? full - Sc::Div((Lane<V>(2 * Sc::FULL + 1) - 2 * d) * (full - s))
+                          : Sc::Div(2 * d * s));
 ZELK_VEC_CHANNEL_MODE(NVScreen, full - Sc::Div((full - s) * (full - d)));
 ZELK_VEC_CHANNEL_MODE(NVLight, Max(d, s));
 ZELK_VEC_CHANNEL_MODE(NVDark, Min(d, s));
@@ -252,9 +252,8 @@ ZELK_VEC_CHANNEL_MODE(NVBurnLinear, Max(d + s, full) - full);
 // 8-bit hard light; the rounding division D8R has the expression of Div255, and both
 // products stay below 2^16.
 ZELK_VEC_CHANNEL_MODE(NVHardLight8,
-                      Select(V(s >= Lane<V>(128)),
-                             full - simd::Div255(2 * (full - s) * (full - d)),
-                             simd::Div255(2 * s * d)));
+                      s >= Lane<V>(128) ? full - simd::Div255(2 * (full - s) * (full - d))
+                                        : simd::Div255(2 * s * d));
 
 // floor(n / m), or full once the quotient reaches it, for n < 2^32 and 0 < m <= 2^16
 // in 32-bit lanes.
@@ -362,7 +361,7 @@ ZELK_SIMD_INLINE void DAPlanes(NPlanes<L>& d, const NPlanes<L>& s, uint32_t o)
     using Sc = NScale<D>;
     using V = typename NRegs<L>::U32;
     const V p = s.a * o;
-    const V a = Sc::Div(p);
+    const V a = o == Sc::FULL ? s.a : Sc::Div(p);
     const auto none = s.a == 0, empty = d.a == 0;
     if (simd::AllZero(d.a)) {
         for (int c = 0; c < 3; ++c) d.c[c] = none ? d.c[c] : s.c[c];
@@ -451,11 +450,14 @@ ZELK_SIMD_INLINE void PlainUnit(D* dst, const S* src, uint32_t o)
         using U16 = typename NRegs<L>::U16;
         const NUnit<L> s = SourceUnit<D, S, L>(src);
         NUnit<L> d = NUnitIO<D>::template Load<L, false>(dst);
+        using M16 = typename NRegs<L>::M16;
         const auto pixels = [o](const U16& dv, const U16& sv) ZELK_SIMD_LAMBDA {
-            const U16 a = Sc::Div(SpreadTop4(sv) * Lane<U16>(o));
-            U16 keep = TopOf4<U16>();
-            if constexpr (KeepEmpty) keep |= U16(SpreadTop4(dv) == 0);
-            return Select(keep, dv, Mode::template Mix<Sc>(dv, sv, a));
+            // sa o / 255 is sa at full opacity.
+            const U16 sa = SpreadTop4(sv);
+            const U16 a = o == Sc::FULL ? sa : Sc::Div(sa * Lane<U16>(o));
+            M16 keep = TopOf4<M16>();
+            if constexpr (KeepEmpty) keep |= SpreadTop4(dv) == 0;
+            return keep ? dv : Mode::template Mix<Sc>(dv, sv, a);
         };
         d.lo = pixels(d.lo, s.lo);
         d.hi = pixels(d.hi, s.hi);
@@ -463,7 +465,7 @@ ZELK_SIMD_INLINE void PlainUnit(D* dst, const S* src, uint32_t o)
     } else {
         const NPlanes<L> s = SourcePlanes<D, S, L>(src);
         NPlanes<L> d = NPlanesIO<D>::template Load<L>(dst);
-        const auto a = Sc::Div(s.a * o);
+        const auto a = o == Sc::FULL ? s.a : Sc::Div(s.a * o);
         for (int c = 0; c < 3; ++c) {
             const auto f = Mode::template Mix<Sc>(d.c[c], s.c[c], a);
             d.c[c] = KeepEmpty ? (d.a == 0 ? d.c[c] : f) : f;
@@ -489,6 +491,7 @@ ZELK_SIMD_INLINE void RunLine(const CBltInfo<typename Op::D>& info, typename Op:
     constexpr int P = NRegs<L>::PIXELS;
     const uint32_t o = info.opacity;
     int i = 0;
+#pragma GCC unroll 2
     for (; i + P <= count; i += P) {
         if (!NAlphaOf<typename Op::S, L>::None(src + i)) Op::template Unit<L>(dst + i, src + i, o);
     }
@@ -542,7 +545,7 @@ struct NNormalOp : NOpBase<D, S, &ScalarNormal<D, S>> {
         const NUnit<L> s = SourceUnit<D, S, L>(src);
         NUnit<L> d = NUnitIO<D>::template Load<L, false>(dst);
         const auto copy = [](const U16& dv, const U16& sv) ZELK_SIMD_LAMBDA {
-            return Select(TopOf4<U16>() | U16(SpreadTop4(dv) == 0), dv, sv);
+            return TopOf4<typename NRegs<L>::M16>() | (SpreadTop4(dv) == 0) ? dv : sv;
         };
         d.lo = copy(d.lo, s.lo);
         d.hi = copy(d.hi, s.hi);
