@@ -157,6 +157,57 @@ struct NPlanesIO<TBpp64> {
     }
 };
 
+// A unit of 32-bit pixels as two registers of 16-bit lanes, two lanes per pixel: blue
+// and red in br, green and alpha in ga. Both registers hold the same pixels, so a
+// pixel's weight is found once for its four channels, and the split and the join are
+// a mask and a shift.
+template <class L>
+struct NPairs {
+    typename NRegs<L>::U16 br, ga;
+};
+
+template <class L>
+ZELK_SIMD_INLINE NPairs<L> LoadPairs(const TBpp32* p)
+{
+    using R = NRegs<L>;
+    const typename R::U32 v = simd::Load<typename R::U32>(p);
+    return {typename R::U16(v & 0x00FF00FFu), typename R::U16((v >> 8) & 0x00FF00FFu)};
+}
+
+template <class L>
+ZELK_SIMD_INLINE void StorePairs(TBpp32* p, const NPairs<L>& u)
+{
+    using U32 = typename NRegs<L>::U32;
+    simd::Store(p, U32(u.br) | U32(u.ga) << 8);
+}
+
+namespace detail {
+template <typename V, std::size_t... I>
+ZELK_SIMD_INLINE V OddToPairs(const V& v, std::index_sequence<I...>)
+{
+    return __builtin_shufflevector(v, v, int(I | 1)...);
+}
+template <typename V, std::size_t... I>
+constexpr V OddLanes(std::index_sequence<I...>)
+{
+    using T = typename simd::NVecInfo<V>::T;
+    return V{(I % 2 ? T(~T(0)) : T(0))...};
+}
+} // namespace detail
+
+// Each pixel's alpha (the odd lanes of ga) over both of its lanes; the alpha lanes.
+template <typename V>
+ZELK_SIMD_INLINE V PairAlpha(const V& ga)
+{
+    return detail::OddToPairs(ga, std::make_index_sequence<simd::NVecInfo<V>::N>());
+}
+
+template <typename V>
+constexpr V AlphaLanesOfPairs()
+{
+    return detail::OddLanes<V>(std::make_index_sequence<simd::NVecInfo<V>::N>());
+}
+
 // Whether some alpha of the unit is not 0, and whether every alpha is full.
 template <class L>
 ZELK_SIMD_INLINE bool AnyAlpha(const NUnit<L>& u)
@@ -448,20 +499,23 @@ ZELK_SIMD_INLINE void PlainUnit(D* dst, const S* src, uint32_t o)
     using Sc = NScale<D>;
     if constexpr (sizeof(D) == 4 && !Mode::WIDE) {
         using U16 = typename NRegs<L>::U16;
-        const NUnit<L> s = SourceUnit<D, S, L>(src);
-        NUnit<L> d = NUnitIO<D>::template Load<L, false>(dst);
         using M16 = typename NRegs<L>::M16;
-        const auto pixels = [o](const U16& dv, const U16& sv) ZELK_SIMD_LAMBDA {
-            // sa o / 255 is sa at full opacity.
-            const U16 sa = SpreadTop4(sv);
-            const U16 a = o == Sc::FULL ? sa : Sc::Div(sa * Lane<U16>(o));
-            M16 keep = TopOf4<M16>();
-            if constexpr (KeepEmpty) keep |= SpreadTop4(dv) == 0;
-            return keep ? dv : Mode::template Mix<Sc>(dv, sv, a);
-        };
-        d.lo = pixels(d.lo, s.lo);
-        d.hi = pixels(d.hi, s.hi);
-        NUnitIO<D>::Store(dst, d);
+        const NPairs<L> s = LoadPairs<L>(src);
+        NPairs<L> d = LoadPairs<L>(dst);
+        // sa o / 255 is sa at full opacity.
+        const U16 sa = PairAlpha(s.ga);
+        const U16 a = o == Sc::FULL ? sa : Sc::Div(sa * Lane<U16>(o));
+        const U16 br = Mode::template Mix<Sc>(d.br, s.br, a);
+        const U16 ga = Mode::template Mix<Sc>(d.ga, s.ga, a);
+        if constexpr (KeepEmpty) {
+            const M16 empty = PairAlpha(d.ga) == 0;
+            d.br = empty ? d.br : br;
+            d.ga = (empty | AlphaLanesOfPairs<M16>()) ? d.ga : ga;
+        } else {
+            d.br = br;
+            d.ga = AlphaLanesOfPairs<M16>() ? d.ga : ga;
+        }
+        StorePairs(dst, d);
     } else {
         const NPlanes<L> s = SourcePlanes<D, S, L>(src);
         NPlanes<L> d = NPlanesIO<D>::template Load<L>(dst);
