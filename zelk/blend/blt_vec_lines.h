@@ -39,6 +39,7 @@ struct NRegs {
     using U16 = simd::Vec<uint16_t, L::BYTES / 2>;
     using U32 = simd::Vec<uint32_t, L::BYTES / 4>;
     using I32 = simd::Vec<int32_t, L::BYTES / 4>;
+    using U64 = simd::Vec<uint64_t, L::BYTES / 8>;
     using M16 = simd::Vec<int16_t, L::BYTES / 2>;
     static constexpr int PIXELS = L::BYTES / 4;
 };
@@ -206,21 +207,6 @@ template <typename V>
 constexpr V AlphaLanesOfPairs()
 {
     return detail::OddLanes<V>(std::make_index_sequence<simd::NVecInfo<V>::N>());
-}
-
-// Whether some alpha of the unit is not 0, and whether every alpha is full.
-template <class L>
-ZELK_SIMD_INLINE bool AnyAlpha(const NUnit<L>& u)
-{
-    using U16 = typename NRegs<L>::U16;
-    return !simd::AllZero((u.lo | u.hi) & TopOf4<U16>());
-}
-
-template <class L>
-ZELK_SIMD_INLINE bool AllAlpha(const NUnit<L>& u, uint32_t full)
-{
-    using U16 = typename NRegs<L>::U16;
-    return simd::AllZero(((u.lo & u.hi) ^ Lane<U16>(full)) & TopOf4<U16>());
 }
 
 // --- The arithmetic of a depth, in lanes of any width that holds it ---
@@ -437,33 +423,28 @@ ZELK_SIMD_INLINE void DAPlanes(NPlanes<L>& d, const NPlanes<L>& s, uint32_t o)
     d.a = none ? d.a : empty ? a : opaque ? d.a : w.alpha;
 }
 
-// The alpha of a unit of pixels P as stored: whether all is 0, whether all is full.
+// The alpha of a unit of pixels P as stored: whether all is 0, whether all is full;
+// from the OR and the AND of the unit's 64-bit words, in one pass.
+struct NAlphaClass {
+    bool none, full;
+};
+
 template <typename P, class L>
-struct NAlphaOf;
-
-template <class L>
-struct NAlphaOf<TBpp32, L> {
-    ZELK_SIMD_INLINE static bool None(const TBpp32* p)
-    {
-        return simd::AllZero(simd::Load<typename NRegs<L>::U32>(p) & 0xFF000000u);
+ZELK_SIMD_INLINE NAlphaClass AlphaClass(const P* p)
+{
+    using W = typename NRegs<L>::U64;
+    constexpr uint64_t ALPHA = sizeof(P) == 4 ? 0xFF000000FF000000ull : 0xFFFF000000000000ull;
+    constexpr int REGS = int(sizeof(P)) / 4;
+    uint64_t any = 0, all = ~uint64_t(0);
+    for (int r = 0; r < REGS; ++r) {
+        const W w = simd::Load<W>(p + r * (NRegs<L>::PIXELS / REGS));
+        for (int i = 0; i < simd::NVecInfo<W>::N; ++i) {
+            any |= w[i];
+            all &= w[i];
+        }
     }
-    ZELK_SIMD_INLINE static bool Full(const TBpp32* p)
-    {
-        return simd::AllZero(~simd::Load<typename NRegs<L>::U32>(p) & 0xFF000000u);
-    }
-};
-
-template <class L>
-struct NAlphaOf<TBpp64, L> {
-    ZELK_SIMD_INLINE static bool None(const TBpp64* p)
-    {
-        return !AnyAlpha(NUnitIO<TBpp64>::template Load<L, false>(p));
-    }
-    ZELK_SIMD_INLINE static bool Full(const TBpp64* p)
-    {
-        return AllAlpha(NUnitIO<TBpp64>::template Load<L, false>(p), 65535);
-    }
-};
+    return {(any & ALPHA) == 0, (all & ALPHA) == ALPHA};
+}
 
 // The source unit on the line's scale, in either layout: 32-bit pixels into 64-bit
 // lines widen by x 257, as Bpp64 does.
@@ -531,8 +512,8 @@ ZELK_SIMD_INLINE void PlainUnit(D* dst, const S* src, uint32_t o)
 // --- The kernels: one op per scalar loop ---
 //
 // An op names its pair (D, S) and scalar loop, says whether a line may take the
-// vector form (Vectorised), and blends the unit at dst with the one at src (Unit),
-// leaving it alone where the source is transparent.
+// vector form (Vectorised), and blends the unit at dst with the one at src whose
+// alpha is not all 0 (Unit), told whether it is all full.
 
 template <class Op, class L>
 ZELK_SIMD_INLINE void RunLine(const CBltInfo<typename Op::D>& info, typename Op::D* dst,
@@ -547,7 +528,8 @@ ZELK_SIMD_INLINE void RunLine(const CBltInfo<typename Op::D>& info, typename Op:
     int i = 0;
 #pragma GCC unroll 2
     for (; i + P <= count; i += P) {
-        if (!NAlphaOf<typename Op::S, L>::None(src + i)) Op::template Unit<L>(dst + i, src + i, o);
+        const NAlphaClass sa = AlphaClass<typename Op::S, L>(src + i);
+        if (!sa.none) Op::template Unit<L>(dst + i, src + i, o, sa.full);
     }
     if (i < count) Op::Scalar(&info, dst + i, src + i, count - i);
 }
@@ -589,9 +571,9 @@ struct NNormalOp : NOpBase<D, S, &ScalarNormal<D, S>> {
     static bool Vectorised(const CBltInfo<D>& info) { return !info.gamma; }
 
     template <class L>
-    ZELK_SIMD_INLINE static void Unit(D* dst, const S* src, uint32_t o)
+    ZELK_SIMD_INLINE static void Unit(D* dst, const S* src, uint32_t o, bool opaqueSource)
     {
-        if (o != Sc::FULL || !NAlphaOf<S, L>::Full(src)) {
+        if (o != Sc::FULL || !opaqueSource) {
             PlainUnit<D, S, NVNormal, true, L>(dst, src, o);
             return;
         }
@@ -611,7 +593,7 @@ struct NNormalOp : NOpBase<D, S, &ScalarNormal<D, S>> {
 template <typename D, typename S, class Mode, BltFunc<D, S> SCALAR>
 struct NModeOp : NOpBase<D, S, SCALAR> {
     template <class L>
-    ZELK_SIMD_INLINE static void Unit(D* dst, const S* src, uint32_t o)
+    ZELK_SIMD_INLINE static void Unit(D* dst, const S* src, uint32_t o, bool)
     {
         PlainUnit<D, S, Mode, false, L>(dst, src, o);
     }
@@ -626,11 +608,11 @@ struct NDAOp : NOpBase<D, S, SCALAR> {
     static bool Vectorised(const CBltInfo<D>& info) { return !Over || !info.gamma; }
 
     template <class L>
-    ZELK_SIMD_INLINE static void Unit(D* dst, const S* src, uint32_t o)
+    ZELK_SIMD_INLINE static void Unit(D* dst, const S* src, uint32_t o, bool opaqueSource)
     {
-        if (Over && o == Sc::FULL && NAlphaOf<S, L>::Full(src)) {
+        if (Over && o == Sc::FULL && opaqueSource) {
             NUnitIO<D>::Store(dst, SourceUnit<D, S, L>(src));
-        } else if (NAlphaOf<D, L>::Full(dst)) {
+        } else if (AlphaClass<D, L>(dst).full) {
             PlainUnit<D, S, Mode, false, L>(dst, src, o);
         } else {
             NPlanes<L> d = NPlanesIO<D>::template Load<L>(dst);
@@ -660,7 +642,7 @@ struct NShiftedDAOp : NOpBase<TBpp64, TBpp32, &ScalarShiftedNormalDA> {
     static bool Vectorised(const CBltInfo<TBpp64>& info) { return !info.texture && !info.airBrush; }
 
     template <class L>
-    ZELK_SIMD_INLINE static void Unit(TBpp64* dst, const TBpp32* src, uint32_t o)
+    ZELK_SIMD_INLINE static void Unit(TBpp64* dst, const TBpp32* src, uint32_t o, bool)
     {
         using V = typename NRegs<L>::U32;
         const NPlanes<L> s8 = NPlanesIO<TBpp32>::template Load<L>(src);
