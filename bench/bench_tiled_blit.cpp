@@ -137,20 +137,17 @@ void PaintLayer(Tiled<zelk::CImage32>& img, bool opaque, uint32_t seed)
     Paint(img, [&](uint32_t v) { return LayerPixel(v, opaque, seed); });
 }
 
-// state.range(0): blit type; range(1): opaque destination.
-void BM_LayerBlend(benchmark::State& state)
+// The layer src blended at full opacity with blit type state.range(0) onto dst, which
+// restore puts back, untimed, before every pass.
+template <class Dst, class Restore>
+void TimeLayerBlend(benchmark::State& state, Dst& dst, Tiled<zelk::CImage32>& src, Restore restore)
 {
-    const bool opaque = state.range(1) != 0;
-    Tiled<zelk::CImage32> src, dst, pristine;
-    PaintLayer(src, false, 0);
-    PaintLayer(pristine, opaque, 1);
-    dst.Copy(pristine);
     zelk::CBltInfo<zelk::TBpp32> info;
     info.type = zelk::BltType(int(state.range(0)));
     info.opacity = 255;
     for (auto _ : state) {
         state.PauseTiming();
-        dst.Copy(pristine);
+        restore();
         state.ResumeTiming();
         const bool ok = zelk::BltRect(&info, dst, 0, 0, src, 0, 0, kSide, kSide);
         benchmark::DoNotOptimize(ok);
@@ -158,6 +155,28 @@ void BM_LayerBlend(benchmark::State& state)
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kSide * kSide);
     state.SetLabel(zelk::CpuLevelName(zelk::CpuLevel()));
+}
+
+// state.range(1): opaque destination.
+void BM_LayerBlend(benchmark::State& state)
+{
+    Tiled<zelk::CImage32> src, dst, pristine;
+    PaintLayer(src, false, 0);
+    PaintLayer(pristine, state.range(1) != 0, 1);
+    TimeLayerBlend(state, dst, src, [&] { dst.Copy(pristine); });
+}
+
+// The same layer into a plain image, as the compositor draws layers into its bands.
+void BM_LayerIntoPlain(benchmark::State& state)
+{
+    Tiled<zelk::CImage32> src;
+    PaintLayer(src, false, 0);
+    zelk::CImage32 dst(kSide, kSide), pristine(kSide, kSide);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) pristine.PixelSet(x, y, LayerPixel(uint32_t(x * 7 + y * 13), true, 1));
+    TimeLayerBlend(state, dst, src, [&] {
+        std::memcpy(dst.PixelAddress(0, 0), pristine.PixelAddress(0, 0), size_t(kSide) * kSide * 4);
+    });
 }
 
 constexpr int64_t kLayerPixels = int64_t(kSide) * kSide;
@@ -190,6 +209,13 @@ BENCHMARK(BM_LayerBlend)
     ->Args({BltIndex(TBltType::MulDA), 0})
     ->Args({BltIndex(TBltType::Screen), 1})
     ->Args({BltIndex(TBltType::ScreenDA), 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_LayerIntoPlain)
+    ->Name("Layer4096/BltRect/into-plain")
+    ->ArgNames({"type"})
+    ->Arg(BltIndex(TBltType::Normal))
+    ->Arg(BltIndex(TBltType::Mul))
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -15,11 +15,12 @@
 // lower the gathered source, the kernel runs and the destination span is scattered
 // back, and the record's changed grows by (dx, y) and (dx + w + 1, y). A tiled
 // 32- or 64-bit source without masks into a 32- or 64-bit destination, plain or
-// tiled, skips the gathering: the kernel runs on the row piece by piece, each piece
-// inside one source tile and one destination tile, with cur at the piece's first
-// pixel, straight on the tiles' rows; an absent cell's row is a run of its colour,
-// and an absent destination tile is made only when its row comes out changed, as a
-// scatter would make it. The pixels, the tiles made and the record come out the same.
+// tiled, skips the gathering: the kernel runs piece by piece, each piece inside one
+// source tile and one destination tile, with cur at the piece's first pixel,
+// straight on the tiles' rows, tile by tile; an absent cell's row is a run of its
+// colour, and an absent destination tile is made only when its row comes out
+// changed, as a scatter would make it. The pixels, the tiles made and the record
+// come out the same.
 //
 // The record is the caller's and is written (cur, changed): blits that run at the same
 // time need records of their own, their own line-cache slots (cacheIndex, -1 meaning
@@ -214,37 +215,79 @@ void BlendSourcePieces(CBltInfo<D>* info, BltFunc<D, typename Src::PixelType> ke
     }
 }
 
-// One row of the block without the line buffers (see TileRowsFit).
+// The block without the line buffers (see TileRowsFit). Into a tiled destination in
+// bands of rows that lie in one source tile row and one destination tile row, each
+// band column by column: a piece of the span inside one destination tile, down the
+// band's rows, so that the tiles are read and written in long runs. Into a plain
+// destination row by row, in pieces inside one source tile. Rows are skipped, and
+// the record grows, exactly as row by row.
 template <class Dst, class Src>
-void BlendTileRow(CBltInfo<typename Dst::PixelType>* info,
-                  BltFunc<typename Dst::PixelType, typename Src::PixelType> kernel, Dst& dst,
-                  typename Dst::PixelType* dstRow, const Src& src, int x, int srcY, int dx, int y,
-                  int w)
+void BlendTileRows(CBltInfo<typename Dst::PixelType>* info,
+                   BltFunc<typename Dst::PixelType, typename Src::PixelType> kernel, Dst& dst,
+                   Src& src, const TClipBltInfo& clip, bool skipEmpty, int slot)
 {
     using D = typename Dst::PixelType;
-    if constexpr (!NIsTiled<Dst>::value) {
-        BlendSourcePieces(info, kernel, src, x, srcY, w, dstRow + dx, dx);
-    } else {
-        constexpr int N = Dst::TILE;
-        D fresh[N];
-        for (int k = 0; k < w;) {
+    constexpr bool tiledDst = NIsTiled<Dst>::value;
+    // The grid that cuts the pieces and bounds the bands.
+    using Grid = std::conditional_t<tiledDst, Dst, Src>;
+    constexpr int N = Grid::TILE, MASK = Grid::TILE_MASK;
+    const int x = clip.srcX, dx = clip.dstX, w = clip.width;
+    // Where the pieces are cut: the destination's columns, or the source's.
+    const int cut = tiledDst ? dx : x;
+    D* rows[Src::TILE];
+    D fresh[N];
+    for (int i0 = 0; i0 < clip.height;) {
+        const int sy0 = clip.srcY + i0, y0 = clip.dstY + i0;
+        // A plain destination's rows lie far apart: it is walked row by row.
+        int band = 1;
+        if constexpr (tiledDst)
+            band = std::min({clip.height - i0, Src::TILE - (sy0 & Src::TILE_MASK),
+                             Dst::TILE - (y0 & Dst::TILE_MASK)});
+        int drawn = 0;
+        for (int r = 0; r < band; ++r) {
+            rows[r] = nullptr;
+            if (skipEmpty && !src.IsLineColored(x, sy0 + r, w)) continue;
+            // The line buffers go unused, but a slot the images lack still draws nothing.
+            auto* row = dst.CacheMT(slot, y0 + r);
+            if (!src.CacheMT(slot, sy0 + r) || !row) continue;
+            rows[r] = reinterpret_cast<D*>(row);
+            ++drawn;
+        }
+        for (int k = 0; drawn && k < w;) {
             const int at = dx + k;
-            const int n = std::min(w - k, N - (at & Dst::TILE_MASK));
-            const int col = at >> Dst::TILE_SHIFT, row = y >> Dst::TILE_SHIFT, ty = y & Dst::TILE_MASK;
-            if (auto* tile = dst.Tile(col, row)) {
-                BlendSourcePieces(info, kernel, src, x + k, srcY, n,
-                                  tile->PixelAddress(at & Dst::TILE_MASK, ty), at);
-            } else {
-                const D colour = dst.TileColor(col, row);
-                std::fill(fresh, fresh + N, colour);
-                BlendSourcePieces(info, kernel, src, x + k, srcY, n, fresh + (at & Dst::TILE_MASK), at);
-                if (!zelk::detail::AllEqual(fresh, size_t(N), colour))
-                    if (auto* made = dst.TileAlloc(col, row)) std::copy(fresh, fresh + N, made->PixelAddress(0, ty));
+            const int n = std::min(w - k, N - ((cut + k) & MASK));
+            for (int r = 0; r < band; ++r) {
+                if (!rows[r]) continue;
+                const int y = y0 + r;
+                info->cur.y = y;
+                if constexpr (!tiledDst) {
+                    BlendSourcePieces(info, kernel, src, x + k, sy0 + r, n, rows[r] + at, at);
+                } else {
+                    const int col = at >> Dst::TILE_SHIFT, row = y >> Dst::TILE_SHIFT;
+                    const int tx = at & Dst::TILE_MASK, ty = y & Dst::TILE_MASK;
+                    if (auto* tile = dst.Tile(col, row)) {
+                        BlendSourcePieces(info, kernel, src, x + k, sy0 + r, n, tile->PixelAddress(tx, ty), at);
+                        continue;
+                    }
+                    // An absent tile's row, made into a tile only when it comes out changed.
+                    const D colour = dst.TileColor(col, row);
+                    std::fill(fresh, fresh + N, colour);
+                    BlendSourcePieces(info, kernel, src, x + k, sy0 + r, n, fresh + tx, at);
+                    if (!zelk::detail::AllEqual(fresh, size_t(N), colour))
+                        if (auto* made = dst.TileAlloc(col, row)) std::copy(fresh, fresh + N, made->PixelAddress(0, ty));
+                }
             }
             k += n;
         }
+        for (int r = 0; r < band; ++r) {
+            if (!rows[r]) continue;
+            info->cur.x = dx;
+            info->cur.y = y0 + r;
+            info->changed.Add(dx, y0 + r);
+            info->changed.Add(dx + w + 1, y0 + r);
+        }
+        i0 += band;
     }
-    info->cur.x = dx;
 }
 
 // The rows of an already clipped block, through the record's slot.
@@ -260,18 +303,7 @@ void BlitRows(CBltInfo<typename Dst::PixelType>* info, Dst& dst, Src& src,
     const bool masked = NIsTiled<Src>::value && masks && !masks->Empty();
     if constexpr (TileRowsFit<Dst, Src>()) {
         if (!masked && kernel) {
-            const int x = clip.srcX, dx = clip.dstX, w = clip.width;
-            for (int i = 0; i < clip.height; ++i) {
-                const int srcY = clip.srcY + i, y = clip.dstY + i;
-                if (skipEmpty && !src.IsLineColored(x, srcY, w)) continue;
-                // The line buffers go unused, but a slot the images lack still draws nothing.
-                auto* dstRow = dst.CacheMT(slot, y);
-                if (!src.CacheMT(slot, srcY) || !dstRow) continue;
-                info->cur.y = y;
-                BlendTileRow(info, kernel, dst, reinterpret_cast<D*>(dstRow), src, x, srcY, dx, y, w);
-                info->changed.Add(dx, y);
-                info->changed.Add(dx + w + 1, y);
-            }
+            BlendTileRows(info, kernel, dst, src, clip, skipEmpty, slot);
             return;
         }
     }

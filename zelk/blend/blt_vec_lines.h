@@ -7,10 +7,11 @@
 // with full 255 and D8 (Div255), 16-bit ones with full 65535 and D16 (Div65535); the
 // opacity on the destination's scale. A unit is as many pixels as one register holds
 // 32-bit pixels (4 at SSE4.1, 8 at AVX2); a 32-bit source into a 64-bit line is widened
-// as its scalar loop widens it. The plain loops blend 8-bit channels as two registers
-// of 16-bit lanes, one lane per channel on the destination's scale, where every
-// product of two channels fits; 16-bit channels, and the DA loops with their
-// per-pixel weights and divisions, run on planes of 32-bit lanes, one lane per pixel.
+// as its scalar loop widens it. The plain loops blend 8-bit channels in two registers
+// of 16-bit lanes, blue-red and green-alpha, where every product of two channels
+// fits; 16-bit channels, and the DA loops with their per-pixel weights and divisions,
+// run on planes of 32-bit lanes, one lane per pixel. The copies go through a unit of
+// 16-bit lanes, one per channel.
 // Each scalar branch becomes a lane selection; a unit whose source is transparent is
 // left alone, one of opaque destination pixels takes the plain loop, and one that the
 // source covers at full opacity is copied where the scalar loop copies. The scalar loop runs the
@@ -30,7 +31,6 @@ namespace zelk {
 namespace detail {
 namespace vec {
 
-using simd::Select;
 using simd::SpreadTop4;
 using simd::TopOf4;
 
@@ -40,6 +40,8 @@ struct NRegs {
     using U16 = simd::Vec<uint16_t, L::BYTES / 2>;
     using U32 = simd::Vec<uint32_t, L::BYTES / 4>;
     using I32 = simd::Vec<int32_t, L::BYTES / 4>;
+    using U64 = simd::Vec<uint64_t, L::BYTES / 8>;
+    using M16 = simd::Vec<int16_t, L::BYTES / 2>;
     static constexpr int PIXELS = L::BYTES / 4;
 };
 
@@ -157,19 +159,55 @@ struct NPlanesIO<TBpp64> {
     }
 };
 
-// Whether some alpha of the unit is not 0, and whether every alpha is full.
+// A unit of 32-bit pixels as two registers of 16-bit lanes, two lanes per pixel: blue
+// and red in br, green and alpha in ga. Both registers hold the same pixels, so a
+// pixel's weight is found once for its four channels, and the split and the join are
+// a mask and a shift.
 template <class L>
-ZELK_SIMD_INLINE bool AnyAlpha(const NUnit<L>& u)
+struct NPairs {
+    typename NRegs<L>::U16 br, ga;
+};
+
+template <class L>
+ZELK_SIMD_INLINE NPairs<L> LoadPairs(const TBpp32* p)
 {
-    using U16 = typename NRegs<L>::U16;
-    return !simd::AllZero((u.lo | u.hi) & TopOf4<U16>());
+    using R = NRegs<L>;
+    const typename R::U32 v = simd::Load<typename R::U32>(p);
+    return {typename R::U16(v & 0x00FF00FFu), typename R::U16((v >> 8) & 0x00FF00FFu)};
 }
 
 template <class L>
-ZELK_SIMD_INLINE bool AllAlpha(const NUnit<L>& u, uint32_t full)
+ZELK_SIMD_INLINE void StorePairs(TBpp32* p, const NPairs<L>& u)
 {
-    using U16 = typename NRegs<L>::U16;
-    return simd::AllZero(((u.lo & u.hi) ^ Lane<U16>(full)) & TopOf4<U16>());
+    using U32 = typename NRegs<L>::U32;
+    simd::Store(p, U32(u.br) | U32(u.ga) << 8);
+}
+
+namespace detail {
+template <typename V, std::size_t... I>
+ZELK_SIMD_INLINE V OddToPairs(const V& v, std::index_sequence<I...>)
+{
+    return __builtin_shufflevector(v, v, int(I | 1)...);
+}
+template <typename V, std::size_t... I>
+constexpr V OddLanes(std::index_sequence<I...>)
+{
+    using T = typename simd::NVecInfo<V>::T;
+    return V{(I % 2 ? T(~T(0)) : T(0))...};
+}
+} // namespace detail
+
+// Each pixel's alpha (the odd lanes of ga) over both of its lanes; the alpha lanes.
+template <typename V>
+ZELK_SIMD_INLINE V PairAlpha(const V& ga)
+{
+    return detail::OddToPairs(ga, std::make_index_sequence<simd::NVecInfo<V>::N>());
+}
+
+template <typename V>
+constexpr V AlphaLanesOfPairs()
+{
+    return detail::OddLanes<V>(std::make_index_sequence<simd::NVecInfo<V>::N>());
 }
 
 // --- The arithmetic of a depth, in lanes of any width that holds it ---
@@ -240,9 +278,9 @@ ZELK_VEC_CHANNEL_MODE(NVSub, d - Min(d, s));
 ZELK_VEC_CHANNEL_MODE(NVMul, Sc::Div(d * s));
 // Lanes of the other half compute garbage that the selection drops.
 ZELK_VEC_CHANNEL_MODE(NVOverlay,
-                      Select(V(d >= Lane<V>(Sc::HALF)),
-                             full - Sc::Div((Lane<V>(2 * Sc::FULL + 1) - 2 * d) * (full - s)),
-                             Sc::Div(2 * d * s)));
+                      d >= Lane<V>(Sc::HALF)
+                          ? full - Sc::Div((Lane<V>(2 * Sc::FULL + 1) - 2 * d) * (full - s))
+                          : Sc::Div(2 * d * s));
 ZELK_VEC_CHANNEL_MODE(NVScreen, full - Sc::Div((full - s) * (full - d)));
 ZELK_VEC_CHANNEL_MODE(NVLight, Max(d, s));
 ZELK_VEC_CHANNEL_MODE(NVDark, Min(d, s));
@@ -252,9 +290,8 @@ ZELK_VEC_CHANNEL_MODE(NVBurnLinear, Max(d + s, full) - full);
 // 8-bit hard light; the rounding division D8R has the expression of Div255, and both
 // products stay below 2^16.
 ZELK_VEC_CHANNEL_MODE(NVHardLight8,
-                      Select(V(s >= Lane<V>(128)),
-                             full - simd::Div255(2 * (full - s) * (full - d)),
-                             simd::Div255(2 * s * d)));
+                      s >= Lane<V>(128) ? full - simd::Div255(2 * (full - s) * (full - d))
+                                        : simd::Div255(2 * s * d));
 
 // floor(n / m), or full once the quotient reaches it, for n < 2^32 and 0 < m <= 2^16
 // in 32-bit lanes.
@@ -362,7 +399,7 @@ ZELK_SIMD_INLINE void DAPlanes(NPlanes<L>& d, const NPlanes<L>& s, uint32_t o)
     using Sc = NScale<D>;
     using V = typename NRegs<L>::U32;
     const V p = s.a * o;
-    const V a = Sc::Div(p);
+    const V a = o == Sc::FULL ? s.a : Sc::Div(p);
     const auto none = s.a == 0, empty = d.a == 0;
     if (simd::AllZero(d.a)) {
         for (int c = 0; c < 3; ++c) d.c[c] = none ? d.c[c] : s.c[c];
@@ -387,33 +424,28 @@ ZELK_SIMD_INLINE void DAPlanes(NPlanes<L>& d, const NPlanes<L>& s, uint32_t o)
     d.a = none ? d.a : empty ? a : opaque ? d.a : w.alpha;
 }
 
-// The alpha of a unit of pixels P as stored: whether all is 0, whether all is full.
+// The alpha of a unit of pixels P as stored: whether all is 0, whether all is full;
+// from the OR and the AND of the unit's 64-bit words, in one pass.
+struct NAlphaClass {
+    bool none, full;
+};
+
 template <typename P, class L>
-struct NAlphaOf;
-
-template <class L>
-struct NAlphaOf<TBpp32, L> {
-    ZELK_SIMD_INLINE static bool None(const TBpp32* p)
-    {
-        return simd::AllZero(simd::Load<typename NRegs<L>::U32>(p) & 0xFF000000u);
+ZELK_SIMD_INLINE NAlphaClass AlphaClass(const P* p)
+{
+    using W = typename NRegs<L>::U64;
+    constexpr uint64_t ALPHA = sizeof(P) == 4 ? 0xFF000000FF000000ull : 0xFFFF000000000000ull;
+    constexpr int REGS = int(sizeof(P)) / 4;
+    uint64_t any = 0, all = ~uint64_t(0);
+    for (int r = 0; r < REGS; ++r) {
+        const W w = simd::Load<W>(p + r * (NRegs<L>::PIXELS / REGS));
+        for (int i = 0; i < simd::NVecInfo<W>::N; ++i) {
+            any |= w[i];
+            all &= w[i];
+        }
     }
-    ZELK_SIMD_INLINE static bool Full(const TBpp32* p)
-    {
-        return simd::AllZero(~simd::Load<typename NRegs<L>::U32>(p) & 0xFF000000u);
-    }
-};
-
-template <class L>
-struct NAlphaOf<TBpp64, L> {
-    ZELK_SIMD_INLINE static bool None(const TBpp64* p)
-    {
-        return !AnyAlpha(NUnitIO<TBpp64>::template Load<L, false>(p));
-    }
-    ZELK_SIMD_INLINE static bool Full(const TBpp64* p)
-    {
-        return AllAlpha(NUnitIO<TBpp64>::template Load<L, false>(p), 65535);
-    }
-};
+    return {(any & ALPHA) == 0, (all & ALPHA) == ALPHA};
+}
 
 // The source unit on the line's scale, in either layout: 32-bit pixels into 64-bit
 // lines widen by x 257, as Bpp64 does.
@@ -449,21 +481,27 @@ ZELK_SIMD_INLINE void PlainUnit(D* dst, const S* src, uint32_t o)
     using Sc = NScale<D>;
     if constexpr (sizeof(D) == 4 && !Mode::WIDE) {
         using U16 = typename NRegs<L>::U16;
-        const NUnit<L> s = SourceUnit<D, S, L>(src);
-        NUnit<L> d = NUnitIO<D>::template Load<L, false>(dst);
-        const auto pixels = [o](const U16& dv, const U16& sv) ZELK_SIMD_LAMBDA {
-            const U16 a = Sc::Div(SpreadTop4(sv) * Lane<U16>(o));
-            U16 keep = TopOf4<U16>();
-            if constexpr (KeepEmpty) keep |= U16(SpreadTop4(dv) == 0);
-            return Select(keep, dv, Mode::template Mix<Sc>(dv, sv, a));
-        };
-        d.lo = pixels(d.lo, s.lo);
-        d.hi = pixels(d.hi, s.hi);
-        NUnitIO<D>::Store(dst, d);
+        using M16 = typename NRegs<L>::M16;
+        const NPairs<L> s = LoadPairs<L>(src);
+        NPairs<L> d = LoadPairs<L>(dst);
+        // sa o / 255 is sa at full opacity.
+        const U16 sa = PairAlpha(s.ga);
+        const U16 a = o == Sc::FULL ? sa : Sc::Div(sa * Lane<U16>(o));
+        const U16 br = Mode::template Mix<Sc>(d.br, s.br, a);
+        const U16 ga = Mode::template Mix<Sc>(d.ga, s.ga, a);
+        if constexpr (KeepEmpty) {
+            const M16 empty = PairAlpha(d.ga) == 0;
+            d.br = empty ? d.br : br;
+            d.ga = (empty | AlphaLanesOfPairs<M16>()) ? d.ga : ga;
+        } else {
+            d.br = br;
+            d.ga = AlphaLanesOfPairs<M16>() ? d.ga : ga;
+        }
+        StorePairs(dst, d);
     } else {
         const NPlanes<L> s = SourcePlanes<D, S, L>(src);
         NPlanes<L> d = NPlanesIO<D>::template Load<L>(dst);
-        const auto a = Sc::Div(s.a * o);
+        const auto a = o == Sc::FULL ? s.a : Sc::Div(s.a * o);
         for (int c = 0; c < 3; ++c) {
             const auto f = Mode::template Mix<Sc>(d.c[c], s.c[c], a);
             d.c[c] = KeepEmpty ? (d.a == 0 ? d.c[c] : f) : f;
@@ -475,8 +513,8 @@ ZELK_SIMD_INLINE void PlainUnit(D* dst, const S* src, uint32_t o)
 // --- The kernels: one op per scalar loop ---
 //
 // An op names its pair (D, S) and scalar loop, says whether a line may take the
-// vector form (Vectorised), and blends the unit at dst with the one at src (Unit),
-// leaving it alone where the source is transparent.
+// vector form (Vectorised), and blends the unit at dst with the one at src whose
+// alpha is not all 0 (Unit), told whether it is all full.
 
 template <class Op, class L>
 ZELK_SIMD_INLINE void RunLine(const CBltInfo<typename Op::D>& info, typename Op::D* dst,
@@ -489,8 +527,10 @@ ZELK_SIMD_INLINE void RunLine(const CBltInfo<typename Op::D>& info, typename Op:
     constexpr int P = NRegs<L>::PIXELS;
     const uint32_t o = info.opacity;
     int i = 0;
+#pragma GCC unroll 2
     for (; i + P <= count; i += P) {
-        if (!NAlphaOf<typename Op::S, L>::None(src + i)) Op::template Unit<L>(dst + i, src + i, o);
+        const NAlphaClass sa = AlphaClass<typename Op::S, L>(src + i);
+        if (!sa.none) Op::template Unit<L>(dst + i, src + i, o, sa.full);
     }
     if (i < count) Op::Scalar(&info, dst + i, src + i, count - i);
 }
@@ -532,9 +572,9 @@ struct NNormalOp : NOpBase<D, S, &ScalarNormal<D, S>> {
     static bool Vectorised(const CBltInfo<D>& info) { return !info.gamma; }
 
     template <class L>
-    ZELK_SIMD_INLINE static void Unit(D* dst, const S* src, uint32_t o)
+    ZELK_SIMD_INLINE static void Unit(D* dst, const S* src, uint32_t o, bool opaqueSource)
     {
-        if (o != Sc::FULL || !NAlphaOf<S, L>::Full(src)) {
+        if (o != Sc::FULL || !opaqueSource) {
             PlainUnit<D, S, NVNormal, true, L>(dst, src, o);
             return;
         }
@@ -542,7 +582,7 @@ struct NNormalOp : NOpBase<D, S, &ScalarNormal<D, S>> {
         const NUnit<L> s = SourceUnit<D, S, L>(src);
         NUnit<L> d = NUnitIO<D>::template Load<L, false>(dst);
         const auto copy = [](const U16& dv, const U16& sv) ZELK_SIMD_LAMBDA {
-            return Select(TopOf4<U16>() | U16(SpreadTop4(dv) == 0), dv, sv);
+            return TopOf4<typename NRegs<L>::M16>() | (SpreadTop4(dv) == 0) ? dv : sv;
         };
         d.lo = copy(d.lo, s.lo);
         d.hi = copy(d.hi, s.hi);
@@ -554,7 +594,7 @@ struct NNormalOp : NOpBase<D, S, &ScalarNormal<D, S>> {
 template <typename D, typename S, class Mode, BltFunc<D, S> SCALAR>
 struct NModeOp : NOpBase<D, S, SCALAR> {
     template <class L>
-    ZELK_SIMD_INLINE static void Unit(D* dst, const S* src, uint32_t o)
+    ZELK_SIMD_INLINE static void Unit(D* dst, const S* src, uint32_t o, bool)
     {
         PlainUnit<D, S, Mode, false, L>(dst, src, o);
     }
@@ -569,11 +609,11 @@ struct NDAOp : NOpBase<D, S, SCALAR> {
     static bool Vectorised(const CBltInfo<D>& info) { return !Over || !info.gamma; }
 
     template <class L>
-    ZELK_SIMD_INLINE static void Unit(D* dst, const S* src, uint32_t o)
+    ZELK_SIMD_INLINE static void Unit(D* dst, const S* src, uint32_t o, bool opaqueSource)
     {
-        if (Over && o == Sc::FULL && NAlphaOf<S, L>::Full(src)) {
+        if (Over && o == Sc::FULL && opaqueSource) {
             NUnitIO<D>::Store(dst, SourceUnit<D, S, L>(src));
-        } else if (NAlphaOf<D, L>::Full(dst)) {
+        } else if (AlphaClass<D, L>(dst).full) {
             PlainUnit<D, S, Mode, false, L>(dst, src, o);
         } else {
             NPlanes<L> d = NPlanesIO<D>::template Load<L>(dst);
@@ -603,7 +643,7 @@ struct NShiftedDAOp : NOpBase<TBpp64, TBpp32, &ScalarShiftedNormalDA> {
     static bool Vectorised(const CBltInfo<TBpp64>& info) { return !info.texture && !info.airBrush; }
 
     template <class L>
-    ZELK_SIMD_INLINE static void Unit(TBpp64* dst, const TBpp32* src, uint32_t o)
+    ZELK_SIMD_INLINE static void Unit(TBpp64* dst, const TBpp32* src, uint32_t o, bool)
     {
         using V = typename NRegs<L>::U32;
         const NPlanes<L> s8 = NPlanesIO<TBpp32>::template Load<L>(src);
