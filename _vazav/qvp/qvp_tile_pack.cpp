@@ -6,6 +6,7 @@
 #include <snappy.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -276,8 +277,9 @@ bool RepeatsACell(const T& image, const std::vector<NRecordRef>& records)
     return false;
 }
 
-// One worker of a parallel read: decodes the records first, first + step, ... into
-// their own slots of the results.
+// One worker of a parallel read: takes the next record not yet taken until none is
+// left, so that a worker the pool starts late takes fewer, and decodes each into the
+// record's own slot of the results.
 template <class T>
 class CUnpackThread {
 public:
@@ -285,15 +287,14 @@ public:
         const T* image = nullptr;
         const std::vector<NRecordRef>* records = nullptr;
         std::vector<NDecodedTile<T>>* results = nullptr;
+        std::atomic<size_t>* next = nullptr;
         uint8_t* work = nullptr;
-        size_t first = 0;
-        size_t step = 1;
     };
     static void Func(void* param)
     {
         int thread = 0, threads = 0, id = 0;
         Param* p = static_cast<Param*>(GetParallelFuncParam(param, thread, threads, id));
-        for (size_t i = p->first; i < p->records->size(); i += p->step)
+        for (size_t i; (i = p->next->fetch_add(1, std::memory_order_relaxed)) < p->records->size();)
             (*p->results)[i] = DecodeApart(*p->image, (*p->records)[i], p->work);
     }
 };
@@ -335,15 +336,15 @@ bool ExtractOnWorkers(T& image, const unsigned char* data, int length, int worke
         if (!work[k]) return false;
     }
     std::vector<NDecodedTile<T>> results(records.size());
+    std::atomic<size_t> next{0};
     std::vector<typename CUnpackThread<T>::Param> params(static_cast<size_t>(w));
     for (int k = 0; k < w; ++k) {
         auto& p = params[size_t(k)];
         p.image = &image;
         p.records = &records;
         p.results = &results;
+        p.next = &next;
         p.work = work[k].get();
-        p.first = size_t(k);
-        p.step = size_t(w);
     }
     NRun<CUnpackThread<T>>(params, w, nullptr);
     return AttachDecoded(image, records, results) && layout == TLayout::Whole;
