@@ -352,19 +352,34 @@ void KernelSmall(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile
     sampler.Init(ci.sampleScale, ci.sampleStepX, ci.sampleStepY, lcx, lcy, radius, true);
 
     if (small) {
-        // Every pixel of the box is sampled, its coverage read from the table.
-        detail::NSmallCoverage coverage;
-        detail::SmallCoverage(sampler, &coverage);
+        // Every pixel of the box is sampled, its coverage read from the table; the
+        // table and the mask are read through copies, as the pixel stores may alias.
+        detail::NSmallCoverage table;
+        detail::SmallCoverage(sampler, &table);
+        const uint8_t* values = table.values;
+        const int64_t tableX = table.x0, tableY = table.y0;
+        constexpr int SIDE = detail::NSmallCoverage::SIDE;
+        static const uint8_t none[SIDE] = {};
+        const CImage8* maskTile = p.maskTile;
+        const uint32_t maskFlat = p.maskFlat;
+        if (!maskTile && maskFlat == 0) return;
         for (int y = rect.y; y < rect.y + rect.height; ++y) {
             P* row = tile->PixelAddress(0, y);
             if (!row) continue;
             const int64_t dy8 = 8 * int64_t(y) - c8y;
+            const uint64_t j = uint64_t(y - tableY);
+            const uint8_t* covered = j < uint64_t(SIDE) ? values + j * SIDE : none;
+            const TBpp8* maskRow = maskTile ? maskTile->PixelAddress(0, y) : nullptr;
             for (int x = rect.x; x < rect.x + rect.width; ++x) {
                 P* px = &row[x];
                 if (maxSkip && ColourValue(*px) >= maxValue) continue;
-                uint32_t s = faded(x, y, 8 * int64_t(x) - c8x, dy8, detail::ScaleBy255(opacity, coverage.At(x, y)));
+                const uint64_t i = uint64_t(x - tableX);
+                uint32_t s = detail::ScaleBy255(opacity, i < uint64_t(SIDE) ? covered[i] : 0);
+                s = faded(x, y, 8 * int64_t(x) - c8x, dy8, s);
                 if (!antiAlias) s = s < opacity / 2 ? 0 : opacity;
-                if (!ApplyMask(p, x, y, &s)) continue;
+                const uint32_t m = maskRow ? maskRow[x].v : maskTile ? maskTile->PixelGet(x, y).v : maskFlat;
+                if (m == 0) continue;
+                if (m != 255 || maskRow) s = detail::ScaleBy255(s, m);
                 if (airbrush) {
                     const double t = std::hypot(x + 0.5 - lcx, y + 0.5 - lcy) / radius;
                     s = t >= 1 ? 0 : uint32_t(s * CDistanceTable::Gauss(t, power));
