@@ -363,30 +363,42 @@ void KernelSmall(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile
         const CImage8* maskTile = p.maskTile;
         const uint32_t maskFlat = p.maskFlat;
         if (!maskTile && maskFlat == 0) return;
-        for (int y = rect.y; y < rect.y + rect.height; ++y) {
-            P* row = tile->PixelAddress(0, y);
-            if (!row) continue;
-            const int64_t dy8 = 8 * int64_t(y) - c8y;
-            const uint64_t j = uint64_t(y - tableY);
-            const uint8_t* covered = j < uint64_t(SIDE) ? values + j * SIDE : none;
-            const TBpp8* maskRow = maskTile ? maskTile->PixelAddress(0, y) : nullptr;
-            for (int x = rect.x; x < rect.x + rect.width; ++x) {
-                P* px = &row[x];
-                if (maxSkip && ColourValue(*px) >= maxValue) continue;
-                const uint64_t i = uint64_t(x - tableX);
-                uint32_t s = detail::ScaleBy255(opacity, i < uint64_t(SIDE) ? covered[i] : 0);
-                s = faded(x, y, 8 * int64_t(x) - c8x, dy8, s);
-                if (!antiAlias) s = s < opacity / 2 ? 0 : opacity;
-                const uint32_t m = maskRow ? maskRow[x].v : maskTile ? maskTile->PixelGet(x, y).v : maskFlat;
-                if (m == 0) continue;
-                if (m != 255 || maskRow) s = detail::ScaleBy255(s, m);
-                if (airbrush) {
-                    const double t = std::hypot(x + 0.5 - lcx, y + 0.5 - lcy) / radius;
-                    s = t >= 1 ? 0 : uint32_t(s * CDistanceTable::Gauss(t, power));
+        // The anti-aliased dab without mask, fade and falloff takes its strengths
+        // straight from the coverages.
+        const bool plain = antiAlias && !fade && !airbrush && !maskTile && maskFlat == 255;
+        const auto rows = [&](auto plainDab) {
+            constexpr bool PLAIN = decltype(plainDab)::value;
+            for (int y = rect.y; y < rect.y + rect.height; ++y) {
+                P* row = tile->PixelAddress(0, y);
+                if (!row) continue;
+                const int64_t dy8 = 8 * int64_t(y) - c8y;
+                const uint64_t j = uint64_t(y - tableY);
+                const uint8_t* covered = j < uint64_t(SIDE) ? values + j * SIDE : none;
+                const TBpp8* maskRow = maskTile ? maskTile->PixelAddress(0, y) : nullptr;
+                for (int x = rect.x; x < rect.x + rect.width; ++x) {
+                    P* px = &row[x];
+                    if (maxSkip && ColourValue(*px) >= maxValue) continue;
+                    const uint64_t i = uint64_t(x - tableX);
+                    uint32_t s = detail::ScaleBy255(opacity, i < uint64_t(SIDE) ? covered[i] : 0);
+                    if constexpr (!PLAIN) {
+                        s = faded(x, y, 8 * int64_t(x) - c8x, dy8, s);
+                        if (!antiAlias) s = s < opacity / 2 ? 0 : opacity;
+                        const uint32_t m = maskRow    ? maskRow[x].v
+                                           : maskTile ? maskTile->PixelGet(x, y).v
+                                                      : maskFlat;
+                        if (m == 0) continue;
+                        if (m != 255 || maskRow) s = detail::ScaleBy255(s, m);
+                        if (airbrush) {
+                            const double t = std::hypot(x + 0.5 - lcx, y + 0.5 - lcy) / radius;
+                            s = t >= 1 ? 0 : uint32_t(s * CDistanceTable::Gauss(t, power));
+                        }
+                    }
+                    write(px, s, x, y);
                 }
-                write(px, s, x, y);
             }
-        }
+        };
+        if (plain) rows(std::true_type{});
+        else rows(std::false_type{});
         return;
     }
 
