@@ -241,6 +241,7 @@ struct NFullWrite {
         w.y = y;
         Finish<TImage>(ci, p, px, s, w);
     }
+    void Run(P* px, uint32_t s, int x, int y) { (*this)(px, s, x, y); }
 };
 
 // 8 and 16 bit towards the value, or (Raise) up to value x strength.
@@ -260,6 +261,7 @@ struct NChannelWrite {
             px->v = decltype(px->v)(Tr::DivFull(v * s + uint64_t(px->v) * (Tr::FULL - s)));
         }
     }
+    void Run(P* px, uint32_t s, int x, int y) const { (*this)(px, s, x, y); }
 };
 
 // 32 and 64 bit: the destination-alpha blend (Mix: the colour mixing).
@@ -268,12 +270,15 @@ struct NBlendWrite {
     P color;
     detail::NRepeatLast<P> last;
     explicit NBlendWrite(P c) : color(c) {}
-    void operator()(P* px, uint32_t s, int, int)
+    void operator()(P* px, uint32_t s, int, int) const
     {
-        last.Write(px, s, [this](P* q, uint32_t a) {
-            if constexpr (Mix) PixelSetMix_Inline(q, color, a);
-            else PixelSet_Inline(q, color, a);
-        });
+        if constexpr (Mix) PixelSetMix_Inline(px, color, s);
+        else PixelSet_Inline(px, color, s);
+    }
+    // One strength along a run of pixels, which often hold one value.
+    void Run(P* px, uint32_t s, int x, int y)
+    {
+        last.Write(px, s, [&](P* q, uint32_t a) { (*this)(q, a, x, y); });
     }
 };
 
@@ -415,7 +420,7 @@ void KernelSmall(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile
         if (plainInside) {
             for (int x = fullFirst; x < fullLast; ++x) {
                 uint32_t s = opacity;
-                if (ApplyMask(p, x, y, &s)) write(&row[x], s, x, y);
+                if (ApplyMask(p, x, y, &s)) write.Run(&row[x], s, x, y);
             }
         }
         for (int x = first; x < last; ++x) {
@@ -475,7 +480,7 @@ void KernelLarge(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile
             if (!airbrush && x >= innerFirst && x < innerLast) {
                 for (; x < innerLast; ++x) {
                     uint32_t s = opacity;
-                    if (ApplyMask(p, x, y, &s)) write(&row[x], s, x, y);
+                    if (ApplyMask(p, x, y, &s)) write.Run(&row[x], s, x, y);
                 }
                 --x;
                 continue;

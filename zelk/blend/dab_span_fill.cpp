@@ -146,13 +146,16 @@ struct NSpanWriter {
     bool destAlpha;
     detail::NRepeatLast<P> last;
     explicit NSpanWriter(const CCircleInfo<P>& ci) : color(ci.color), destAlpha(ci.destAlpha) {}
-    void operator()(P* p, uint32_t s)
+    void operator()(P* p, uint32_t s) const
     {
-        last.Write(p, s, [this](P* q, uint32_t a) {
-            if constexpr (MIX) PixelSetMix_Inline(q, color, a);
-            else if (destAlpha) PixelSet_Inline(q, color, a);
-            else PixelSet(q, &color, typename CCircleInfo<P>::TOpacity(a));
-        });
+        if constexpr (MIX) PixelSetMix_Inline(p, color, s);
+        else if (destAlpha) PixelSet_Inline(p, color, s);
+        else PixelSet(p, &color, typename CCircleInfo<P>::TOpacity(s));
+    }
+    // One strength along a run of pixels, which often hold one value.
+    void Run(P* p, uint32_t s)
+    {
+        last.Write(p, s, [this](P* q, uint32_t a) { (*this)(q, a); });
     }
 };
 
@@ -186,6 +189,7 @@ struct NChannelWriter {
         }
         p->v = decltype(p->v)((x + (x >> SHIFT)) >> SHIFT);
     }
+    void Run(P* p, uint32_t s) const { (*this)(p, s); }
     static uint64_t Div(uint64_t x) { return FULL == 255 ? D8(uint32_t(x)) : D16(x); }
 };
 
@@ -366,7 +370,7 @@ void SpanFill(CImageTile<TImage>* dst, const CImageTile<CImage8>* mask, const CI
                         auto* line = out.Writable();
                         if (!line) return;
                         const int end = std::min(fullLast, k + (TILE_MASK + 1 - (x & TILE_MASK)));
-                        for (; k < end; ++k) write(&line[(x0 + k) & TILE_MASK], opacity);
+                        for (; k < end; ++k) write.Run(&line[(x0 + k) & TILE_MASK], opacity);
                     }
                 }
                 i = fullLast - 1;
