@@ -132,5 +132,11 @@ BENCHMARK(UnifiedDabs)
     ->ArgsProduct({{kCircle, kCircleMono, kPath, kRibbon}, {2, 32, 128}})
     ->Unit(benchmark::kMillisecond);
 #if MH_PEER_MYPAINT
-BENCHMARK(PeerDabs)->Name("UnifiedDabsPeer_libmypaint")->ArgName("radius")->Arg(2)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond);
+BENCHMARK(PeerDabs)
+    ->Name("UnifiedDabsPeer_libmypaint")
+    ->ArgName("radius")
+    ->Arg(2)
+    ->Arg(32)
+    ->Arg(128)
+    ->Unit(benchmark::kMillisecond);
 #endif

@@ -289,7 +289,8 @@ void WithWrite(const CCircleInfo<typename TImage::PixelType>& ci, const CFillCir
     using P = typename TImage::PixelType;
     bool plain = !p.texture;
     if constexpr (std::is_same<P, TBpp64>::value)
-        plain = plain && !ci.liquifySource && !ci.smudgeSource && !ci.keepAlpha && (ci.mixBlend || !ci.maxBlend);
+        plain = plain && !ci.liquifySource && !ci.smudgeSource && !ci.keepAlpha &&
+                (ci.mixBlend || !ci.maxBlend);
     if (!plain) {
         NFullWrite<TImage> write{ci, p, NWriteContext{&p, 0, 0, 0, 0}};
         Direction(ci, &write.w);
@@ -407,8 +408,10 @@ void KernelSmall(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile
         return;
     }
 
-    // Pixels with all four corners inside take the opacity as it is.
-    const bool plainInside = !fade && !airbrush && !maxSkip;
+    // Pixels with all four corners inside take the opacity as it is (through a mask
+    // that is not flat full).
+    const bool plainInside = !fade && !airbrush;
+    const bool unmasked = !p.maskTile && p.maskFlat == 255;
     detail::NSampledCoverage coverage;
     if (antiAlias) coverage.Init(sampler, rect.x, rect.width);
     for (int y = rect.y; y < rect.y + rect.height; ++y) {
@@ -417,8 +420,14 @@ void KernelSmall(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile
         const int64_t dy8 = 8 * int64_t(y) - c8y;
         int first, last, fullFirst, fullLast;
         detail::CornerRuns(c8x, dy8, r8sq, rect.x, rect.x + rect.width, &first, &last, &fullFirst, &fullLast);
-        if (plainInside) {
+        if (plainInside && unmasked) {
             for (int x = fullFirst; x < fullLast; ++x) {
+                if (maxSkip && ColourValue(row[x]) >= maxValue) continue;
+                write.Run(&row[x], opacity, x, y);
+            }
+        } else if (plainInside) {
+            for (int x = fullFirst; x < fullLast; ++x) {
+                if (maxSkip && ColourValue(row[x]) >= maxValue) continue;
                 uint32_t s = opacity;
                 if (ApplyMask(p, x, y, &s)) write.Run(&row[x], s, x, y);
             }

@@ -352,7 +352,8 @@ void SpanFill(CImageTile<TImage>* dst, const CImageTile<CImage8>* mask, const CI
     int fullFirst = first, fullLast = first;
     if (!geo.small && !airbrush && first < last) {
         int a, b;
-        detail::CornerRuns(li.centerX8, dy8, li.outerR2, x0 + first, x0 + last, &a, &b, &fullFirst, &fullLast);
+        detail::CornerRuns(li.centerX8, dy8, li.outerR2, x0 + first, x0 + last, &a, &b, &fullFirst,
+                           &fullLast);
         fullFirst -= x0;
         fullLast -= x0;
     }
@@ -404,7 +405,8 @@ void SpanFill(CImageTile<TImage>* dst, const CImageTile<CImage8>* mask, const CI
                     if (s == 0) continue;
                     sample = geo.small;
                 } else {
-                    const NCover cover = i >= fullFirst && i < fullLast ? NCover::Full : geo.Corners(dx8, dy8);
+                    const NCover cover =
+                        i >= fullFirst && i < fullLast ? NCover::Full : geo.Corners(dx8, dy8);
                     if (cover == NCover::None) continue;
                     s = opacity;
                     sample = cover == NCover::Sample;
