@@ -6,7 +6,7 @@
 //
 // Peer: libmypaint's fixed tiled surface drawing the same dabs (the same centres
 // and radii, hardness 1, full opacity as the default unified circle), each dab
-// completed before the next, as many per iteration.
+// completed before the next, as many per iteration, onto a fresh surface each time.
 #include "_vazav/brush/brush_density.h"
 #include "_vazav/brush/brush_fragment.h"
 #include "_vazav/brush/brush_info.h"
@@ -17,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -107,12 +108,17 @@ void UnifiedDabs(benchmark::State& state)
 #if MH_PEER_MYPAINT
 void PeerDabs(benchmark::State& state)
 {
-    zelk::bench::NMyPaintSurface surface(kSide, kSide);
-    if (!zelk::bench::PeerReady(surface, state)) return;
     const double r = double(state.range(0));
     int64_t drawnDabs = 0;
+    std::unique_ptr<zelk::bench::NMyPaintSurface> surface;
     for (auto _ : state) {
-        for (int i = 0; i < kDabs; ++i) surface.Draw({Along(i), Along(i), r, 1.0});
+        // A fresh surface, as our stroke buffers are emptied before each pass.
+        state.PauseTiming();
+        surface.reset();
+        surface = std::make_unique<zelk::bench::NMyPaintSurface>(kSide, kSide);
+        if (!zelk::bench::PeerReady(*surface, state)) return;
+        state.ResumeTiming();
+        for (int i = 0; i < kDabs; ++i) surface->Draw({Along(i), Along(i), r, 1.0});
         drawnDabs += kDabs;
     }
     state.counters["dabs"] = benchmark::Counter(double(drawnDabs), benchmark::Counter::kIsRate);
@@ -126,5 +132,11 @@ BENCHMARK(UnifiedDabs)
     ->ArgsProduct({{kCircle, kCircleMono, kPath, kRibbon}, {2, 32, 128}})
     ->Unit(benchmark::kMillisecond);
 #if MH_PEER_MYPAINT
-BENCHMARK(PeerDabs)->Name("UnifiedDabsPeer_libmypaint")->ArgName("radius")->Arg(2)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond);
+BENCHMARK(PeerDabs)
+    ->Name("UnifiedDabsPeer_libmypaint")
+    ->ArgName("radius")
+    ->Arg(2)
+    ->Arg(32)
+    ->Arg(128)
+    ->Unit(benchmark::kMillisecond);
 #endif

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace zelk {
 
@@ -186,7 +187,7 @@ bool CVazavBrush::Update_List(CBrushStroke* stroke, CVazavBrushUpdateInfo* info,
                     CVazavBrushFragment dab = tmpl;
                     dab.m_serial = int(list.size() + (out.size() - start));
                     if (m_drawService.getParticleParam) m_drawService.getParticleParam(brush, this, &dab);
-                    out.push_back(dab);
+                    out.push_back(std::move(dab));
                 }
                 if (count > 0) {
                     m_prevPos[u] = NPosD{tmpl.m_x, tmpl.m_y};

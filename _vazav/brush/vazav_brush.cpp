@@ -308,7 +308,8 @@ bool CVazavBrush::Update(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, int 
     bool drawn = false;
     for (int u = 0; u < strokes; ++u) {
         if (!stroke->Info()->m_unified.Stroke(u).Enabled()) continue;
-        std::vector<CVazavBrushFragment> list;
+        std::vector<CVazavBrushFragment>& list = m_drawList;
+        list.clear();
         if (Update_List(stroke, info, from, to, list, u) && Update_Draw(list, dirty)) drawn = true;
     }
     if (!drawn) return false;

@@ -332,6 +332,8 @@ private:
     bool m_protectAlpha = false;
     bool m_tmpEraser = false;
     std::vector<CVazavBrushFragment> m_fragList[UNIFIED_COUNT];
+    // The fragments of the update being drawn, kept for the next update's.
+    std::vector<CVazavBrushFragment> m_drawList;
     uint64_t m_seed = 0;
     double m_strokeRand = 0.0;
     bool m_followDir = true;

@@ -253,43 +253,33 @@ inline int64_t CeilDiv8(int64_t a) { return -FloorDiv8(-a); }
 
 // The pixels x0 <= x < x1 of a row whose corners (in eighths, row corners dy8 and
 // dy8 + 8, column corners 8 x - c8x and 8 past it) are not all outside r8sq:
-// [*first, *last); and those with all four inside: [*fullFirst, *fullLast). Both are
-// runs, as a corner's distance falls and then rises along the row; the square roots
-// only place them, the corner test itself settles their ends.
+// [*first, *last); and those with all four inside: [*fullFirst, *fullLast). With w
+// the largest offset inside at the row's nearer (farther) corner, the pixels whose
+// left corners lie within w form a run A; a pixel has one of its corners within w
+// where it or its right neighbour lies in A, and both where both do.
 inline void CornerRuns(int64_t c8x, int64_t dy8, int64_t r8sq, int x0, int x1, int* first, int* last,
-                int* fullFirst, int* fullLast)
+                       int* fullFirst, int* fullLast)
 {
-    const auto corners = [&](int x) { return CornersInside(8 * int64_t(x) - c8x, dy8, 8, r8sq); };
+    // A = [*lo, *hi]; false when no column is inside.
+    const auto within = [&](int64_t room, int64_t* lo, int64_t* hi) {
+        if (room <= 0) return false;
+        const int64_t w = FloorSqrt(room - 1);
+        *lo = CeilDiv8(c8x - w);
+        *hi = FloorDiv8(c8x + w);
+        return *lo <= *hi;
+    };
     const auto place = [&](int64_t lo, int64_t hi, int* a, int* b) {
         *a = int(std::clamp<int64_t>(lo, x0, x1));
         *b = int(std::clamp<int64_t>(hi + 1, *a, x1));
     };
-    const int64_t dyNear = std::min(dy8 * dy8, (dy8 + 8) * (dy8 + 8));
-    const int64_t dyFar = std::max(dy8 * dy8, (dy8 + 8) * (dy8 + 8));
+    const int64_t top = dy8 * dy8, bottom = (dy8 + 8) * (dy8 + 8);
     *first = *last = *fullFirst = *fullLast = x0;
-    if (r8sq - dyNear > 0) {
-        const int64_t w = FloorSqrt(r8sq - dyNear - 1);
-        place(CeilDiv8(c8x - 8 - w), FloorDiv8(c8x + w), first, last);
-    }
-    while (*first < *last && corners(*first) == 0) ++*first;
-    while (*first > x0 && corners(*first - 1) != 0) --*first;
-    if (*last < *first) *last = *first;
-    while (*last > *first && corners(*last - 1) == 0) --*last;
-    while (*last < x1 && corners(*last) != 0) ++*last;
-    if (*first == *last) return;
+    int64_t lo, hi;
+    if (!within(r8sq - std::min(top, bottom), &lo, &hi)) return;
+    place(lo - 1, hi, first, last);
     *fullFirst = *fullLast = *first;
-    if (r8sq - dyFar > 0) {
-        const int64_t w = FloorSqrt(r8sq - dyFar - 1);
-        place(std::max<int64_t>(CeilDiv8(c8x - w), *first), std::min<int64_t>(FloorDiv8(c8x + w - 8), *last - 1),
-              fullFirst, fullLast);
-    }
-    while (*fullFirst < *fullLast && corners(*fullFirst) != 4) ++*fullFirst;
-    while (*fullFirst > *first && corners(*fullFirst - 1) == 4) --*fullFirst;
-    if (*fullLast < *fullFirst) *fullLast = *fullFirst;
-    while (*fullLast > *fullFirst && corners(*fullLast - 1) != 4) --*fullLast;
-    while (*fullLast < *last && corners(*fullLast) == 4) ++*fullLast;
+    if (within(r8sq - std::max(top, bottom), &lo, &hi)) place(lo, hi - 1, fullFirst, fullLast);
 }
-
 
 // A pixel write that depends only on the pixel and the strength, kept for the last
 // pixel: a run of equal pixels at one strength takes the last result instead of

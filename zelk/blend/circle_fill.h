@@ -7,6 +7,7 @@
 // shared dither table is built, so that the workers only write pixels of existing
 // tiles and only read the table. Each worker has its own CFillLineInfo (and falloff
 // table); the circle parameters, the mask and the texture are read-only throughout.
+// The records are the calling thread's, kept from dab to dab with their tables.
 //
 // Every filler returns false when the dab is empty after clipping (radius <= 0, out of
 // range, or wholly outside the image) and true otherwise; a span cut short by a tile

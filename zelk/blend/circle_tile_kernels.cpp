@@ -241,6 +241,7 @@ struct NFullWrite {
         w.y = y;
         Finish<TImage>(ci, p, px, s, w);
     }
+    void Run(P* px, uint32_t s, int x, int y) { (*this)(px, s, x, y); }
 };
 
 // 8 and 16 bit towards the value, or (Raise) up to value x strength.
@@ -260,6 +261,7 @@ struct NChannelWrite {
             px->v = decltype(px->v)(Tr::DivFull(v * s + uint64_t(px->v) * (Tr::FULL - s)));
         }
     }
+    void Run(P* px, uint32_t s, int x, int y) const { (*this)(px, s, x, y); }
 };
 
 // 32 and 64 bit: the destination-alpha blend (Mix: the colour mixing).
@@ -268,12 +270,15 @@ struct NBlendWrite {
     P color;
     detail::NRepeatLast<P> last;
     explicit NBlendWrite(P c) : color(c) {}
-    void operator()(P* px, uint32_t s, int, int)
+    void operator()(P* px, uint32_t s, int, int) const
     {
-        last.Write(px, s, [this](P* q, uint32_t a) {
-            if constexpr (Mix) PixelSetMix_Inline(q, color, a);
-            else PixelSet_Inline(q, color, a);
-        });
+        if constexpr (Mix) PixelSetMix_Inline(px, color, s);
+        else PixelSet_Inline(px, color, s);
+    }
+    // One strength along a run of pixels, which often hold one value.
+    void Run(P* px, uint32_t s, int x, int y)
+    {
+        last.Write(px, s, [&](P* q, uint32_t a) { (*this)(q, a, x, y); });
     }
 };
 
@@ -284,7 +289,8 @@ void WithWrite(const CCircleInfo<typename TImage::PixelType>& ci, const CFillCir
     using P = typename TImage::PixelType;
     bool plain = !p.texture;
     if constexpr (std::is_same<P, TBpp64>::value)
-        plain = plain && !ci.liquifySource && !ci.smudgeSource && !ci.keepAlpha && (ci.mixBlend || !ci.maxBlend);
+        plain = plain && !ci.liquifySource && !ci.smudgeSource && !ci.keepAlpha &&
+                (ci.mixBlend || !ci.maxBlend);
     if (!plain) {
         NFullWrite<TImage> write{ci, p, NWriteContext{&p, 0, 0, 0, 0}};
         Direction(ci, &write.w);
@@ -352,31 +358,60 @@ void KernelSmall(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile
     sampler.Init(ci.sampleScale, ci.sampleStepX, ci.sampleStepY, lcx, lcy, radius, true);
 
     if (small) {
-        // Every pixel of the box is sampled, its coverage read from the table.
-        detail::NSmallCoverage coverage;
-        detail::SmallCoverage(sampler, &coverage);
-        for (int y = rect.y; y < rect.y + rect.height; ++y) {
-            P* row = tile->PixelAddress(0, y);
-            if (!row) continue;
-            const int64_t dy8 = 8 * int64_t(y) - c8y;
-            for (int x = rect.x; x < rect.x + rect.width; ++x) {
-                P* px = &row[x];
-                if (maxSkip && ColourValue(*px) >= maxValue) continue;
-                uint32_t s = faded(x, y, 8 * int64_t(x) - c8x, dy8, detail::ScaleBy255(opacity, coverage.At(x, y)));
-                if (!antiAlias) s = s < opacity / 2 ? 0 : opacity;
-                if (!ApplyMask(p, x, y, &s)) continue;
-                if (airbrush) {
-                    const double t = std::hypot(x + 0.5 - lcx, y + 0.5 - lcy) / radius;
-                    s = t >= 1 ? 0 : uint32_t(s * CDistanceTable::Gauss(t, power));
+        // Every pixel of the box is sampled, its coverage read from the table; the
+        // table and the mask are read through copies, as the pixel stores may alias.
+        detail::NSmallCoverage table;
+        detail::SmallCoverage(sampler, &table);
+        const uint8_t* values = table.values;
+        const int64_t tableX = table.x0, tableY = table.y0;
+        constexpr int SIDE = detail::NSmallCoverage::SIDE;
+        static const uint8_t none[SIDE] = {};
+        const CImage8* maskTile = p.maskTile;
+        const uint32_t maskFlat = p.maskFlat;
+        if (!maskTile && maskFlat == 0) return;
+        // The anti-aliased dab without mask, fade and falloff takes its strengths
+        // straight from the coverages.
+        const bool plain = antiAlias && !fade && !airbrush && !maskTile && maskFlat == 255;
+        const auto rows = [&](auto plainDab) {
+            constexpr bool PLAIN = decltype(plainDab)::value;
+            for (int y = rect.y; y < rect.y + rect.height; ++y) {
+                P* row = tile->PixelAddress(0, y);
+                if (!row) continue;
+                const int64_t dy8 = 8 * int64_t(y) - c8y;
+                const uint64_t j = uint64_t(y - tableY);
+                const uint8_t* covered = j < uint64_t(SIDE) ? values + j * SIDE : none;
+                const TBpp8* maskRow = maskTile ? maskTile->PixelAddress(0, y) : nullptr;
+                for (int x = rect.x; x < rect.x + rect.width; ++x) {
+                    P* px = &row[x];
+                    if (maxSkip && ColourValue(*px) >= maxValue) continue;
+                    const uint64_t i = uint64_t(x - tableX);
+                    uint32_t s = detail::ScaleBy255(opacity, i < uint64_t(SIDE) ? covered[i] : 0);
+                    if constexpr (!PLAIN) {
+                        s = faded(x, y, 8 * int64_t(x) - c8x, dy8, s);
+                        if (!antiAlias) s = s < opacity / 2 ? 0 : opacity;
+                        const uint32_t m = maskRow    ? maskRow[x].v
+                                           : maskTile ? maskTile->PixelGet(x, y).v
+                                                      : maskFlat;
+                        if (m == 0) continue;
+                        if (m != 255 || maskRow) s = detail::ScaleBy255(s, m);
+                        if (airbrush) {
+                            const double t = std::hypot(x + 0.5 - lcx, y + 0.5 - lcy) / radius;
+                            s = t >= 1 ? 0 : uint32_t(s * CDistanceTable::Gauss(t, power));
+                        }
+                    }
+                    write(px, s, x, y);
                 }
-                write(px, s, x, y);
             }
-        }
+        };
+        if (plain) rows(std::true_type{});
+        else rows(std::false_type{});
         return;
     }
 
-    // Pixels with all four corners inside take the opacity as it is.
-    const bool plainInside = !fade && !airbrush && !maxSkip;
+    // Pixels with all four corners inside take the opacity as it is (through a mask
+    // that is not flat full).
+    const bool plainInside = !fade && !airbrush;
+    const bool unmasked = !p.maskTile && p.maskFlat == 255;
     detail::NSampledCoverage coverage;
     if (antiAlias) coverage.Init(sampler, rect.x, rect.width);
     for (int y = rect.y; y < rect.y + rect.height; ++y) {
@@ -385,10 +420,16 @@ void KernelSmall(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile
         const int64_t dy8 = 8 * int64_t(y) - c8y;
         int first, last, fullFirst, fullLast;
         detail::CornerRuns(c8x, dy8, r8sq, rect.x, rect.x + rect.width, &first, &last, &fullFirst, &fullLast);
-        if (plainInside) {
+        if (plainInside && unmasked) {
             for (int x = fullFirst; x < fullLast; ++x) {
+                if (maxSkip && ColourValue(row[x]) >= maxValue) continue;
+                write.Run(&row[x], opacity, x, y);
+            }
+        } else if (plainInside) {
+            for (int x = fullFirst; x < fullLast; ++x) {
+                if (maxSkip && ColourValue(row[x]) >= maxValue) continue;
                 uint32_t s = opacity;
-                if (ApplyMask(p, x, y, &s)) write(&row[x], s, x, y);
+                if (ApplyMask(p, x, y, &s)) write.Run(&row[x], s, x, y);
             }
         }
         for (int x = first; x < last; ++x) {
@@ -448,7 +489,7 @@ void KernelLarge(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile
             if (!airbrush && x >= innerFirst && x < innerLast) {
                 for (; x < innerLast; ++x) {
                     uint32_t s = opacity;
-                    if (ApplyMask(p, x, y, &s)) write(&row[x], s, x, y);
+                    if (ApplyMask(p, x, y, &s)) write.Run(&row[x], s, x, y);
                 }
                 --x;
                 continue;

@@ -146,13 +146,16 @@ struct NSpanWriter {
     bool destAlpha;
     detail::NRepeatLast<P> last;
     explicit NSpanWriter(const CCircleInfo<P>& ci) : color(ci.color), destAlpha(ci.destAlpha) {}
-    void operator()(P* p, uint32_t s)
+    void operator()(P* p, uint32_t s) const
     {
-        last.Write(p, s, [this](P* q, uint32_t a) {
-            if constexpr (MIX) PixelSetMix_Inline(q, color, a);
-            else if (destAlpha) PixelSet_Inline(q, color, a);
-            else PixelSet(q, &color, typename CCircleInfo<P>::TOpacity(a));
-        });
+        if constexpr (MIX) PixelSetMix_Inline(p, color, s);
+        else if (destAlpha) PixelSet_Inline(p, color, s);
+        else PixelSet(p, &color, typename CCircleInfo<P>::TOpacity(s));
+    }
+    // One strength along a run of pixels, which often hold one value.
+    void Run(P* p, uint32_t s)
+    {
+        last.Write(p, s, [this](P* q, uint32_t a) { (*this)(q, a); });
     }
 };
 
@@ -186,6 +189,7 @@ struct NChannelWriter {
         }
         p->v = decltype(p->v)((x + (x >> SHIFT)) >> SHIFT);
     }
+    void Run(P* p, uint32_t s) const { (*this)(p, s); }
     static uint64_t Div(uint64_t x) { return FULL == 255 ? D8(uint32_t(x)) : D16(x); }
 };
 
@@ -348,66 +352,89 @@ void SpanFill(CImageTile<TImage>* dst, const CImageTile<CImage8>* mask, const CI
     int fullFirst = first, fullLast = first;
     if (!geo.small && !airbrush && first < last) {
         int a, b;
-        detail::CornerRuns(li.centerX8, dy8, li.outerR2, x0 + first, x0 + last, &a, &b, &fullFirst, &fullLast);
+        detail::CornerRuns(li.centerX8, dy8, li.outerR2, x0 + first, x0 + last, &a, &b, &fullFirst,
+                           &fullLast);
         fullFirst -= x0;
         fullLast -= x0;
     }
-    // Without a mask, dither, texture or max test they all take the opacity as it is.
+    // Without a mask, dither, texture or max test every pixel's strength is the
+    // opacity scaled by its coverage alone, and the full ones take the opacity.
     const bool plainRun = !mask && !thresholds && !paper && !maxSkip;
-    for (int i = first; i < last; ++i) {
-        if (plainRun && i == fullFirst && fullFirst < fullLast) {
-            if (!(SINGLE && opacity == 0)) {
-                for (int k = fullFirst; k < fullLast;) {
-                    const int x = x0 + k;
-                    out.Seek(x);
-                    auto* line = out.Writable();
-                    if (!line) return;
-                    const int end = std::min(fullLast, k + (TILE_MASK + 1 - (x & TILE_MASK)));
-                    for (; k < end; ++k) write(&line[(x0 + k) & TILE_MASK], opacity);
+    const auto pixels = [&](auto simpleDab) {
+        constexpr bool SIMPLE = decltype(simpleDab)::value;
+        for (int i = first; i < last; ++i) {
+            if (plainRun && i == fullFirst && fullFirst < fullLast) {
+                if (!(SINGLE && opacity == 0)) {
+                    for (int k = fullFirst; k < fullLast;) {
+                        const int x = x0 + k;
+                        out.Seek(x);
+                        auto* line = out.Writable();
+                        if (!line) return;
+                        const int end = std::min(fullLast, k + (TILE_MASK + 1 - (x & TILE_MASK)));
+                        for (; k < end; ++k) write.Run(&line[(x0 + k) & TILE_MASK], opacity);
+                    }
                 }
+                i = fullLast - 1;
+                continue;
             }
-            i = fullLast - 1;
-            continue;
-        }
-        const int x = x0 + i;
-        const int64_t dx8 = li.spanDX8 + 8 * int64_t(i);
-        const uint32_t m = under.At(i);
-        if (m == 0) continue;
-        out.Seek(x);
-        if constexpr (EIGHT)
-            if (maxSkip && int(out.Value(x).v) >= maxLevel) continue;
-        uint32_t s;
-        bool sample;
-        if (airbrush) {
-            s = geo.Airbrush(dx8, dy8);
-            if (s == 0) continue;
-            sample = geo.small;
-        } else {
-            const NCover cover = i >= fullFirst && i < fullLast ? NCover::Full : geo.Corners(dx8, dy8);
-            if (cover == NCover::None) continue;
-            s = opacity;
-            sample = cover == NCover::Sample;
-        }
-        if (m != 255) s = detail::ScaleBy255(s, m);
-        if (sample) {
-            uint32_t coverage = li.Coverage(x, y);
-            if (!antiAlias) {
-                if (coverage < 128) continue;
-                coverage = 255;
+            const int x = x0 + i;
+            const int64_t dx8 = li.spanDX8 + 8 * int64_t(i);
+            uint32_t s;
+            if constexpr (SIMPLE) {
+                const NCover cover = i >= fullFirst && i < fullLast ? NCover::Full : geo.Corners(dx8, dy8);
+                if (cover == NCover::None) continue;
+                s = opacity;
+                if (cover == NCover::Sample) {
+                    uint32_t coverage = li.Coverage(x, y);
+                    if (!antiAlias) {
+                        if (coverage < 128) continue;
+                        coverage = 255;
+                    }
+                    s = detail::ScaleBy255(s, coverage);
+                }
+                out.Seek(x);
+            } else {
+                const uint32_t m = under.At(i);
+                if (m == 0) continue;
+                out.Seek(x);
+                if constexpr (EIGHT)
+                    if (maxSkip && int(out.Value(x).v) >= maxLevel) continue;
+                bool sample;
+                if (airbrush) {
+                    s = geo.Airbrush(dx8, dy8);
+                    if (s == 0) continue;
+                    sample = geo.small;
+                } else {
+                    const NCover cover =
+                        i >= fullFirst && i < fullLast ? NCover::Full : geo.Corners(dx8, dy8);
+                    if (cover == NCover::None) continue;
+                    s = opacity;
+                    sample = cover == NCover::Sample;
+                }
+                if (m != 255) s = detail::ScaleBy255(s, m);
+                if (sample) {
+                    uint32_t coverage = li.Coverage(x, y);
+                    if (!antiAlias) {
+                        if (coverage < 128) continue;
+                        coverage = 255;
+                    }
+                    s = detail::ScaleBy255(s, coverage);
+                }
+                if (thresholds) {
+                    if ((s >> Tr::DITHER_SHIFT) < thresholds[x & CDitherTable::MASK]) continue;
+                    s = Tr::FULL;
+                }
+                if (paper) s = detail::ScaleBy255(s, paper->PixelGetLoop(x, y).v);
             }
-            s = detail::ScaleBy255(s, coverage);
+            // A value moved by nothing stays: no need to create its tile.
+            if (SINGLE && s == 0) continue;
+            auto* line = out.Writable();
+            if (!line) return;
+            write(&line[x & TILE_MASK], s);
         }
-        if (thresholds) {
-            if ((s >> Tr::DITHER_SHIFT) < thresholds[x & CDitherTable::MASK]) continue;
-            s = Tr::FULL;
-        }
-        if (paper) s = detail::ScaleBy255(s, paper->PixelGetLoop(x, y).v);
-        // A value moved by nothing stays: no need to create its tile.
-        if (SINGLE && s == 0) continue;
-        auto* line = out.Writable();
-        if (!line) return;
-        write(&line[x & TILE_MASK], s);
-    }
+    };
+    if (plainRun && !airbrush) pixels(std::true_type{});
+    else pixels(std::false_type{});
 }
 
 // The checks every member makes before its loop.

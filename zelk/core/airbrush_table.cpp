@@ -54,7 +54,9 @@ void FillGaussTable(uint64_t* table, double radius, int scale, int kind, double 
     const double full = scale > 0 ? double(scale) : 0.0;
     for (int i = 0; i < count; ++i) {
         const double d = std::sqrt(double(i) / div);
-        double v = kind == 0 ? CDistanceTable::Gauss(d, power) : (kind == 1 ? CDistanceTable::Gauss2(d, power) : d);
+        double v = kind == 0   ? CDistanceTable::Gauss(d, power)
+                   : kind == 1 ? CDistanceTable::Gauss2(d, power)
+                               : d;
         if (!(v > 0.0)) v = 0.0;
         if (v > 1.0) v = 1.0;
         table[i] = uint64_t(v * full);

@@ -278,6 +278,16 @@ public:
     // Every pixel becomes c.
     void Fill(TPixel c)
     {
+        // A colour of one repeated byte (clearing above all) is a byte fill.
+        unsigned char bytes[sizeof(TPixel)];
+        std::memcpy(bytes, &c, sizeof(TPixel));
+        const auto same = [&](unsigned char b) { return b == bytes[0]; };
+        if (std::all_of(bytes, bytes + sizeof(TPixel), same)) {
+            ForEachRun([&](TPixel* p, size_t n) {
+                std::memset(static_cast<void*>(p), bytes[0], n * sizeof(*p));
+            });
+            return;
+        }
         ForEachRun([c](TPixel* p, size_t n) { std::fill_n(p, n, c); });
     }
 

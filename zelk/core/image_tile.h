@@ -34,6 +34,7 @@
 #include "zelk/core/npos.h"
 #include "zelk/core/rect.h"
 #include "zelk/core/tile_line.h"
+#include "zelk/core/tile_pool.h"
 #include "zelk/core/tile_size.h"
 
 #include <algorithm>
@@ -310,8 +311,13 @@ private:
 
     void DestroyTile(size_t cell)
     {
-        delete m_tiles[cell];
+        ReleaseTile(m_tiles[cell]);
         m_tiles[cell] = nullptr;
+    }
+    // Into the pool, or freed when it is full.
+    static void ReleaseTile(T* tile)
+    {
+        if (tile && !detail::NTilePool<T, N>::Get().Keep(tile, TILE_BYTES)) delete tile;
     }
     void SetAllFlat(PixelType c);
     void FreeCaches();
@@ -403,11 +409,19 @@ void CImageTile<T, N>::FreeCaches()
 template <class T, int N>
 T* CImageTile<T, N>::NewTile(bool fill, PixelType c)
 {
-    T* tile = new (std::nothrow) T;
-    if (!tile) return nullptr;
-    if (!tile->Resize(N, N)) {
+    T* tile = detail::NTilePool<T, N>::Get().Take(TILE_BYTES);
+    // A kept tile is whole unless someone resized it through Tile().
+    if (tile && (tile->Width() != N || tile->Height() != N)) {
         delete tile;
-        return nullptr;
+        tile = nullptr;
+    }
+    if (!tile) {
+        tile = new (std::nothrow) T;
+        if (!tile) return nullptr;
+        if (!tile->Resize(N, N)) {
+            delete tile;
+            return nullptr;
+        }
     }
     if (fill) tile->Fill(c);
     return tile;
@@ -434,7 +448,7 @@ template <class T, int N>
 void CImageTile<T, N>::FreeTilesColors()
 {
     if (m_tiles)
-        for (int i = 0; i < m_tileCount; ++i) delete m_tiles[i];
+        for (int i = 0; i < m_tileCount; ++i) ReleaseTile(m_tiles[i]);
     std::free(m_tiles);
     std::free(m_colors);
     m_tiles = nullptr;

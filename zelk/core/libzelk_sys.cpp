@@ -322,8 +322,10 @@ std::atomic<bool> g_multiThread{true};
 
 int NProcessorNum()
 {
-    int n = QThread::idealThreadCount();
-    return n > 0 ? n : 1;
+    // Asked once: the count is read from the system's files, and every parallel
+    // job, down to one dab's, asks for it.
+    static const int n = std::max(QThread::idealThreadCount(), 1);
+    return n;
 }
 
 int NMaxThread()

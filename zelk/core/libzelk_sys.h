@@ -173,7 +173,7 @@ extern std::atomic<int> g_maxThread;
 // False: every job runs serially on the calling thread.
 extern std::atomic<bool> g_multiThread;
 
-// QThread::idealThreadCount(), at least 1.
+// QThread::idealThreadCount(), at least 1, as it was at the first call.
 int NProcessorNum();
 // The configured count, else the processor count; always 1 to kMaxThreads.
 int NMaxThread();

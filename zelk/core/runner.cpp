@@ -125,7 +125,8 @@ void NParallelRun(NRunInfo* info, std::vector<void*>& items)
         info->result = NRunInfo::RESULT_DONE;
         return;
     }
-    const uint64_t start = NTick();
+    // The clock is read only for a job with a time limit.
+    const uint64_t start = info->timeLimit != 0 ? NTick() : 0;
 
     TParallelFuncParam params[kMaxThreads];
     BatchTask tasks[kMaxThreads];

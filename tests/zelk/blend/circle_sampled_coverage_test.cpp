@@ -105,3 +105,36 @@ TEST(CircleSampledCoverage, LargerDabsGiveTheRuleAcrossTheirRim)
 }
 
 } // namespace
+
+namespace {
+
+// The corner runs of a row hold exactly the pixels with a corner inside, and of
+// them exactly those with all four inside, for centres either side of 0 in every
+// eighth, radii from a fraction of a pixel up, every row across the dab and rows
+// clipped at either end.
+TEST(CircleSampledCoverage, CornerRunsHoldExactlyThePixelsTheCornerTestSettles)
+{
+    int bad = 0;
+    for (const int64_t c8x : {-83, -8, -1, 0, 3, 7, 8, 13, 400, 1021})
+        for (const int64_t r8 : {1, 3, 8, 11, 24, 57, 130})
+            for (int64_t dy8 = -r8 - 17 + (c8x & 7); dy8 <= r8 + 9; dy8 += 3) {
+                const int64_t r8sq = r8 * r8;
+                const int lo = int((c8x - r8) / 8) - 3, hi = int((c8x + r8) / 8) + 4;
+                for (const int cut : {0, 2}) {
+                    const int x0 = lo + cut, x1 = hi - cut;
+                    int first, last, fullFirst, fullLast;
+                    detail::CornerRuns(c8x, dy8, r8sq, x0, x1, &first, &last, &fullFirst, &fullLast);
+                    for (int x = x0; x < x1; ++x) {
+                        const int n = detail::CornersInside(8 * int64_t(x) - c8x, dy8, 8, r8sq);
+                        const bool any = x >= first && x < last, all = x >= fullFirst && x < fullLast;
+                        if ((any != (n > 0) || all != (n == 4)) && ++bad <= 3)
+                            ADD_FAILURE() << "c8x " << c8x << " r8 " << r8 << " dy8 " << dy8 << " x " << x
+                                          << ": corners " << n << " runs " << first << ".." << last << ", "
+                                          << fullFirst << ".." << fullLast;
+                    }
+                }
+            }
+    EXPECT_EQ(bad, 0);
+}
+
+} // namespace

@@ -192,3 +192,31 @@ TEST_F(AirBrushTableTest, ClearDropsTheTable)
     EXPECT_EQ(table.IntCenterX(), INT_MAX);
     EXPECT_EQ(table.IntCenterY(), 0);
 }
+
+// A table used again holds exactly what a fresh one for the new dab holds, whether
+// the dab grows it, shrinks it, keeps its size with another falloff or repeats the
+// last one; and its centre starts again at (0, 0).
+TEST_F(AirBrushTableTest, ATableUsedAgainHoldsWhatAFreshOneHolds)
+{
+    struct Dab {
+        double radius;
+        int scale, kind;
+        double power;
+    };
+    const Dab dabs[] = {{6.0, 255, 0, 1.0},  {40.5, 65535, 0, 2.0}, {3.0, 255, 1, 1.0}, {3.0, 255, 1, 1.0},
+                        {3.0, 255, 2, 1.0},  {3.0, 200, 2, 1.0},    {3.0, 200, 2, 3.5}, {120.0, 255, 0, 1.0},
+                        {120.0, 255, 0, 1.0}};
+    for (const Dab& d : dabs) {
+        table.SetCenter(11.5, 12.5);
+        ASSERT_TRUE(table.Create(d.radius, d.scale, d.kind, d.power));
+        CAirBrushTable fresh;
+        ASSERT_TRUE(fresh.Create(d.radius, d.scale, d.kind, d.power));
+        ASSERT_EQ(table.TableSize(), fresh.TableSize());
+        EXPECT_EQ(table.IndexScale(), fresh.IndexScale());
+        EXPECT_EQ(table.IntRadius(), fresh.IntRadius());
+        EXPECT_EQ(table.IntCenterX(), 0);
+        EXPECT_EQ(table.CenterY(), 0.0);
+        for (int i = 0; i < fresh.TableSize(); ++i)
+            ASSERT_EQ(table.Table()[i], fresh.Table()[i]) << d.radius << " entry " << i;
+    }
+}

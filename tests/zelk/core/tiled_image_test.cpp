@@ -581,3 +581,59 @@ TEST(TiledImage32, OptimizeCollapsesTheFlatTilesOfARectangle)
     EXPECT_EQ(img.PixelGetAverage(259, 131, 0).argb, red.argb);
     EXPECT_EQ(img.PixelGetAverage(5, 5, 0).argb, red.argb);
 }
+
+// Tiles an image lets go of serve the next images that need tiles: whatever those
+// held before, a new tile reads as its cell's flat colour, and a tile the copy
+// fills reads as its source.
+TYPED_TEST(TiledImage, ReusedTilesReadAsNewOnes)
+{
+    using T = TypeParam;
+    using S = ImageSample<T>;
+    using P = typename S::P;
+    for (int round = 0; round < 3; ++round) {
+        Tiled<T> old;
+        ASSERT_TRUE(old.Resize(5 * kTile, 3 * kTile));
+        for (int row = 0; row < old.TileRows(); ++row)
+            for (int col = 0; col < old.TileCols(); ++col) {
+                T* tile = old.TileAlloc(col, row);
+                ASSERT_NE(tile, nullptr);
+                for (int y = 0; y < kTile; ++y)
+                    for (int x = 0; x < kTile; ++x) tile->PixelSet(x, y, S::At(x + col, y + row));
+            }
+        if (round == 1) old.Clear();
+        if (round == 2) old.SetTileColor(2, 1, S::B());
+    }
+    Tiled<T> img, source;
+    ASSERT_TRUE(img.Resize(4 * kTile, 2 * kTile));
+    ASSERT_TRUE(source.Resize(4 * kTile, 2 * kTile));
+    source.Fill(S::B());
+    img.SetTileColor(1, 0, S::A());
+    ASSERT_NE(img.TileAlloc(0, 0), nullptr);
+    ASSERT_NE(img.TileAlloc(1, 0), nullptr);
+    img.CopyTile(2, 1, source);
+    ASSERT_NE(source.TileAlloc(3, 1), nullptr);
+    img.CopyTile(3, 1, source);
+    for (int y = 0; y < 2 * kTile; y += 3)
+        for (int x = 0; x < 4 * kTile; x += 5) {
+            const int col = x / kTile, row = y / kTile;
+            const P want = row == 1 && col >= 2 ? S::B() : col == 1 && row == 0 ? S::A() : S::Zero();
+            ASSERT_TRUE(PixelOf(img, x, y) == want) << x << ", " << y;
+        }
+}
+
+// A colour fill is the colour in every pixel, whether or not its bytes repeat.
+TEST(PlainImage, FillWritesTheColourWhateverItsBytes)
+{
+    CImage64 wide(130, 7);
+    for (const uint64_t v : {0ull, 0x0101010101010101ull, 0xFFFFFFFFFFFFFFFFull, 0x0102030405060708ull}) {
+        wide.Fill(MakeBpp64(v));
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 130; ++x) ASSERT_EQ(wide.PixelGet(x, y).argb, v) << x << ", " << y;
+    }
+    CImage16 narrow(33, 5);
+    for (const uint16_t v : {0, 0x2020, 0x1234, 65535}) {
+        narrow.Fill(TBpp16{v});
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 33; ++x) ASSERT_EQ(narrow.PixelGet(x, y).v, v) << x << ", " << y;
+    }
+}
