@@ -55,6 +55,9 @@ private:
     void Serve(QTcpSocket* socket)
     {
         QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        // The next connection's socket may get this one's address: its buffer must start empty.
+        QObject::connect(socket, &QObject::destroyed, &m_server,
+                         [this, socket] { m_buffers.erase(socket); });
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
             QByteArray& buffer = m_buffers[socket];
             buffer += socket->readAll();
