@@ -3,7 +3,13 @@
 // back. Tests skip when the program is not installed.
 #pragma once
 
+#include "zelk/core/image_tile.h"
+#include "tests/zelk/filter/filter_test_util.h"
+
+#include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <cstdint>
 #include <cstdio>
@@ -102,5 +108,106 @@ inline std::string MagickKernel(const std::vector<int>& w, bool down)
     }
     return "'" + k + "'";
 }
+
+// The side of the compared images: small keeps the tests quick.
+constexpr int MAGICK_SIDE = 96;
+
+enum class TPattern { Gradient, Edges, Noise };
+
+// Channel c of pixel (x, y) at 8 bits.
+inline int PatternValue(TPattern p, int x, int y, int c, uint32_t& seed)
+{
+    switch (p) {
+    case TPattern::Gradient: {
+        const int ramps[3] = {x * 255 / (MAGICK_SIDE - 1), y * 255 / (MAGICK_SIDE - 1), (x + y) * 255 / (2 * MAGICK_SIDE - 2)};
+        return ramps[c];
+    }
+    case TPattern::Edges: {
+        const bool on = ((x / 7) + (y / 11) + c) % 2 == 0;
+        return on ? 230 - 40 * c : 10 + 30 * c;
+    }
+    case TPattern::Noise:
+        seed = seed * 1664525u + 1013904223u;
+        return int(seed >> 24);
+    }
+    return 0;
+}
+
+inline NRgbImage Pattern(TPattern p, int side, int maxval)
+{
+    NRgbImage img = MakeRgb(side, side, maxval);
+    uint32_t seed = 12345;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            for (int c = 0; c < 3; ++c) {
+                const int v = PatternValue(p, x, y, c, seed);
+                img.At(x, y, c) = uint16_t(maxval > 255 ? v * 257 + (x * 31 + y * 17 + c) % 200 : v);
+            }
+    return img;
+}
+
+template <class T>
+void Load(CImageTile<T>& tiled, const NRgbImage& img)
+{
+    ASSERT_TRUE(tiled.Resize(img.w, img.h));
+    for (int y = 0; y < img.h; ++y)
+        for (int x = 0; x < img.w; ++x) {
+            typename CImageTile<T>::PixelType p;
+            p.r = decltype(p.r)(img.At(x, y, 0));
+            p.g = decltype(p.g)(img.At(x, y, 1));
+            p.b = decltype(p.b)(img.At(x, y, 2));
+            p.a = decltype(p.a)(img.maxval);
+            Put(tiled, x, y, p);
+        }
+}
+
+template <class P>
+int Channel(P p, int c)
+{
+    return c == 0 ? p.r : c == 1 ? p.g : p.b;
+}
+
+struct NRange {
+    double lo = 1e9, hi = -1e9;
+    void Add(double d)
+    {
+        lo = std::min(lo, d);
+        hi = std::max(hi, d);
+    }
+};
+
+// ours - theirs over the pixels at least margin from the border; theirs is 16-bit,
+// scaled to ours by scale.
+template <class T>
+NRange Difference(CImageTile<T>& ours, const NRgbImage& theirs, int margin, double scale)
+{
+    NRange r;
+    for (int y = margin; y < theirs.h - margin; ++y)
+        for (int x = margin; x < theirs.w - margin; ++x) {
+            const auto p = Get(ours, x, y);
+            for (int c = 0; c < 3; ++c) r.Add(Channel(p, c) - theirs.At(x, y, c) / scale);
+        }
+    return r;
+}
+
+// Skips without the program; asks it through a private folder.
+class MagickTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!HaveMagick()) GTEST_SKIP() << "ImageMagick is not installed";
+        ASSERT_TRUE(dir.Ok());
+    }
+    // The program's 16-bit answer for in under args.
+    void Theirs(const NRgbImage& in, const std::string& args, NRgbImage& out)
+    {
+        ASSERT_TRUE(dir.Write("in.ppm", in));
+        ASSERT_TRUE(dir.Run("in.ppm", args, "out.ppm"));
+        ASSERT_TRUE(dir.Read("out.ppm", out));
+    }
+    CMagickDir dir;
+};
+template <class P>
+class MagickParamTest : public MagickTest, public ::testing::WithParamInterface<P> {};
 
 } // namespace zelk::test
