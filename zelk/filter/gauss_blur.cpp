@@ -77,25 +77,69 @@ NSpan Clamped(const NRECT& r, int w, int h)
 // ---- line kernels; lines are indexed by absolute position ----
 
 // Gaussian over the taps inside [first, end), renormalised by their weights.
+// The line is first split into planes (alpha and the alpha-weighted channels, or
+// the value), so that the two taps at +-j share their weight: the sums are those
+// of the tap-by-tap formula, exactly. planes holds 4 x (end - first) values.
 template <class P>
-void GaussLine(const P* in, P* out, int first, int end, const int* w, int n)
+void GaussLine(const P* in, P* out, int first, int end, const int* w, int n, uint64_t* planes)
 {
-    for (int p = first; p < end; ++p) {
-        const int j0 = std::max(-n, first - p), j1 = std::min(n, end - 1 - p);
-        uint64_t sw = 0;
-        P o = ZeroPixel<P>();
-        if constexpr (NIsColour<P>::value) {
-            uint64_t sa = 0, sr = 0, sg = 0, sb = 0;
-            for (int j = j0; j <= j1; ++j) {
-                const uint64_t wt = uint64_t(w[j < 0 ? -j : j]);
-                const P s = in[p + j];
-                const uint64_t aw = s.a * wt;
-                sw += wt;
-                sa += aw;
-                sr += s.r * aw;
-                sg += s.g * aw;
-                sb += s.b * aw;
+    constexpr int K = NIsColour<P>::value ? 4 : 1;
+    const int len = end - first;
+    uint64_t* pl[K];
+    for (int k = 0; k < K; ++k) pl[k] = planes + size_t(k) * size_t(len);
+    for (int i = 0; i < len; ++i) {
+        const P s = in[first + i];
+        if constexpr (K == 4) {
+            pl[0][i] = s.a;
+            pl[1][i] = uint64_t(s.r) * s.a;
+            pl[2][i] = uint64_t(s.g) * s.a;
+            pl[3][i] = uint64_t(s.b) * s.a;
+        } else {
+            pl[0][i] = s.v;
+        }
+    }
+    // Plain locals, not an array, so that the sums stay in registers.
+    const uint64_t* A = pl[0];
+    const uint64_t* R = pl[K - 1 >= 1 ? 1 : 0];
+    const uint64_t* G = pl[K - 1 >= 2 ? 2 : 0];
+    const uint64_t* B = pl[K - 1 >= 3 ? 3 : 0];
+    for (int i = 0; i < len; ++i) {
+        const int left = std::min(n, i), right = std::min(n, len - 1 - i), both = std::min(left, right);
+        uint64_t sw = uint64_t(w[0]);
+        uint64_t sa = A[i] * sw, sr = 0, sg = 0, sb = 0;
+        if constexpr (K == 4) {
+            sr = R[i] * sw;
+            sg = G[i] * sw;
+            sb = B[i] * sw;
+        }
+        auto tap = [&](int q, uint64_t wq) {
+            sa += A[q] * wq;
+            if constexpr (K == 4) {
+                sr += R[q] * wq;
+                sg += G[q] * wq;
+                sb += B[q] * wq;
             }
+        };
+        for (int j = 1; j <= both; ++j) {
+            const uint64_t wj = uint64_t(w[j]);
+            sw += 2 * wj;
+            sa += (A[i - j] + A[i + j]) * wj;
+            if constexpr (K == 4) {
+                sr += (R[i - j] + R[i + j]) * wj;
+                sg += (G[i - j] + G[i + j]) * wj;
+                sb += (B[i - j] + B[i + j]) * wj;
+            }
+        }
+        for (int j = both + 1; j <= left; ++j) {
+            sw += uint64_t(w[j]);
+            tap(i - j, uint64_t(w[j]));
+        }
+        for (int j = both + 1; j <= right; ++j) {
+            sw += uint64_t(w[j]);
+            tap(i + j, uint64_t(w[j]));
+        }
+        P o = ZeroPixel<P>();
+        if constexpr (K == 4) {
             if (sa != 0) {
                 using C = decltype(o.a);
                 o.a = C(sa / sw);
@@ -104,15 +148,9 @@ void GaussLine(const P* in, P* out, int first, int end, const int* w, int n)
                 o.b = C(sb / sa);
             }
         } else {
-            uint64_t sv = 0;
-            for (int j = j0; j <= j1; ++j) {
-                const uint64_t wt = uint64_t(w[j < 0 ? -j : j]);
-                sw += wt;
-                sv += in[p + j].v * wt;
-            }
-            if (sv != 0) o.v = decltype(o.v)(sv / sw);
+            if (sa != 0) o.v = decltype(o.v)(sa / sw);
         }
-        out[p] = o;
+        out[first + i] = o;
     }
 }
 
@@ -184,10 +222,10 @@ struct NGaussOp {
     int n = 0;
     bool gatherDst = false;
     int Margin() const { return 0; }
-    int operator()(P* s, P* d, int first, int end, int, int) const
+    int operator()(P* s, P* d, uint64_t* scratch, int first, int end, int, int) const
     {
         if (AllZero(s, first, end)) return 0;
-        GaussLine(s, d, first, end, w, n);
+        GaussLine(s, d, first, end, w, n, scratch);
         return WROTE_DST;
     }
 };
@@ -198,7 +236,7 @@ struct NBox3Op {
     int r = 1;
     bool gatherDst = true;
     int Margin() const { return r; }
-    int operator()(P* s, P* d, int first, int end, int lo, int hi) const
+    int operator()(P* s, P* d, uint64_t*, int first, int end, int lo, int hi) const
     {
         int wrote = 0;
         if (!AllZero(s, lo, hi + 1)) {
@@ -222,7 +260,7 @@ struct NBox1Op {
     int r = 1;
     bool gatherDst = false;
     int Margin() const { return r; }
-    int operator()(P* s, P* d, int first, int end, int lo, int hi) const
+    int operator()(P* s, P* d, uint64_t*, int first, int end, int lo, int hi) const
     {
         if (AllZero(s, lo, hi + 1)) return 0;
         BoxLine(s, d, first, end, r);
@@ -332,6 +370,7 @@ struct NBuffers {
     int len = 0;
     int count = 0;
     std::unique_ptr<P[]> s, d;
+    std::unique_ptr<uint64_t[]> scratch;
     bool Init(int threads, int length)
     {
         len = std::max(length, 1);
@@ -339,10 +378,12 @@ struct NBuffers {
         const size_t n = size_t(count) * BAND * size_t(len);
         s.reset(new (std::nothrow) P[n]);
         d.reset(new (std::nothrow) P[n]);
-        return s && d;
+        scratch.reset(new (std::nothrow) uint64_t[size_t(count) * 4 * size_t(len)]);
+        return s && d && scratch;
     }
     P* S(int t) const { return s.get() + size_t(t) * BAND * size_t(len); }
     P* D(int t) const { return d.get() + size_t(t) * BAND * size_t(len); }
+    uint64_t* Scratch(int t) const { return scratch.get() + size_t(t) * 4 * size_t(len); }
 };
 
 // Workers that may run a blur pass: every pool thread when multithreading is on.
@@ -389,6 +430,7 @@ struct NPass {
         const int ga = m ? lo : first, gb = m ? hi + 1 : end;
         DP* s = buffers->S(thread);
         DP* d = buffers->D(thread);
+        uint64_t* scratch = buffers->Scratch(thread);
         const int size = IMAGE_TILE_SIZE;
         const int a = std::max(vertical ? span.x0 : span.y0, cell * size);
         const int b = std::min(vertical ? span.x1 : span.y1, (cell + 1) * size);
@@ -397,7 +439,7 @@ struct NPass {
                 progress.Line(y);
                 GatherRow<DP>(*src, y, ga, gb, s);
                 if (op.gatherDst) GatherRow<DP>(*dst, y, ga, gb, d);
-                const int wrote = op(s, d, first, end, lo, hi);
+                const int wrote = op(s, d, scratch, first, end, lo, hi);
                 if (wrote & WROTE_DST) ScatterRow(*dst, y, first, end, d);
                 if constexpr (std::is_same<D, S>::value) {
                     if (wrote & WROTE_SRC) ScatterRow(*src, y, first, end, s);
@@ -414,7 +456,7 @@ struct NPass {
             int any = 0;
             for (int j = 0; j < k; ++j) {
                 const size_t at = size_t(j) * size_t(len);
-                wrote[j] = op(s + at, d + at, first, end, lo, hi);
+                wrote[j] = op(s + at, d + at, scratch, first, end, lo, hi);
                 any |= wrote[j];
             }
             if (any & WROTE_DST) ScatterColumns(*dst, c, k, first, end, d, len, wrote, WROTE_DST);

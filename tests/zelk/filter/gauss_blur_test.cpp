@@ -358,5 +358,62 @@ TEST(GaussBlur, RectangleFormsBlurThePartAndPlaceIt)
     }
 }
 
+// The Gaussian of colour pixels by the formula, tap by tap, in a rectangle that
+// cuts the kernel on every side: across, then down, each truncating.
+TEST(GaussBlur, CutKernelsRenormaliseOverTheTapsInsideTheRectangle)
+{
+    constexpr int W = 40, H = 30;
+    const NRECT rect(3, 2, 30, 25);
+    for (double sigma : {1.7, 4.0}) {
+        int n = 0;
+        const std::vector<int> w = GaussTable(sigma, n);
+        std::vector<TBpp32> px(size_t(W) * H);
+        uint32_t seed = 99;
+        CImageTile<CImage32> img;
+        ASSERT_TRUE(img.Resize(W, H));
+        for (int i = 0; i < W * H; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            px[size_t(i)] = MakeBpp32(seed | 0x01000000u);
+            Put(img, i % W, i / W, px[size_t(i)]);
+        }
+        auto pass = [&](std::vector<TBpp32>& v, bool down) {
+            std::vector<TBpp32> out = v;
+            for (int y = rect.y; y < rect.y + rect.height; ++y)
+                for (int x = rect.x; x < rect.x + rect.width; ++x) {
+                    uint64_t sw = 0, sa = 0, sr = 0, sg = 0, sb = 0;
+                    for (int j = -n; j <= n; ++j) {
+                        const int qx = down ? x : x + j, qy = down ? y + j : y;
+                        if (qx < rect.x || qx >= rect.x + rect.width || qy < rect.y || qy >= rect.y + rect.height)
+                            continue;
+                        const TBpp32 s = v[size_t(qy) * W + size_t(qx)];
+                        const uint64_t wt = uint64_t(w[size_t(std::abs(j))]), aw = s.a * wt;
+                        sw += wt;
+                        sa += aw;
+                        sr += s.r * aw;
+                        sg += s.g * aw;
+                        sb += s.b * aw;
+                    }
+                    TBpp32 o = MakeBpp32(0);
+                    if (sa) {
+                        o.a = uint8_t(sa / sw);
+                        o.r = uint8_t(sr / sa);
+                        o.g = uint8_t(sg / sa);
+                        o.b = uint8_t(sb / sa);
+                    }
+                    out[size_t(y) * W + size_t(x)] = o;
+                }
+            v = out;
+        };
+        pass(px, false);
+        pass(px, true);
+        CFilterInfo info = Whole(W, H);
+        info.rect = rect;
+        ASSERT_TRUE(GaussBlur(&info, img, sigma));
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                ASSERT_EQ(Get(img, x, y).argb, px[size_t(y) * W + size_t(x)].argb) << sigma << " " << x << "," << y;
+    }
+}
+
 } // namespace
 } // namespace zelk::test
