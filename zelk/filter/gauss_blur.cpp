@@ -625,7 +625,7 @@ bool BoxPass(CFilterInfo* info, CImageTile<T>& dst, CImageTile<T>& src, int r, i
     }
 }
 
-// The blurred copy goes back under the selection.
+// A work image of the same size, every cell absent and 0.
 template <class T>
 bool WorkImage(CImageTile<T>& work, const CImageTile<T>& like) { return work.Resize(like.Width(), like.Height()); }
 
