@@ -109,6 +109,10 @@ bool ApplyLiquify(CVazavEngine* document, const CBrushInfo* brush, const NRECT* 
 // the working copy back.
 bool AddDirtyDensity64U(CVazavBrush& engine, const NRECT* rect, int n);
 bool AddDirtyDensity32U(CVazavBrush& engine, const NRECT* rect, int n);
+// The same with each cell blurred from the layer around it (GaussBlurBox of radius),
+// for a stroke that mixes by blurring.
+bool AddDirtyDensity64UG(CVazavBrush& engine, const NRECT* rect, int n, double radius);
+bool AddDirtyDensity32UG(CVazavBrush& engine, const NRECT* rect, int n, double radius);
 // Seeding of the mixing brushes' working copy from the layer over rect (canvas
 // coordinates): unified colour 0 for 64- and 32-bit targets, unified density 0 for
 // 8-bit ones. True only when every cell rect touches holds the layer's pixels, the

@@ -4,6 +4,7 @@
 // rectangle can be blurred again with the same result.
 #include "_vazav/brush/brush_blit_special.h"
 #include "_vazav/brush/brush_blit_steps.h"
+#include "zelk/filter/gauss_blur.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -14,9 +15,6 @@ namespace zelk {
 using namespace brush_blit_detail;
 
 namespace {
-
-// The side of the pieces a large rectangle is blurred in.
-constexpr int BLUR_PIECE = 512;
 
 // b x d + c x (255 - d), divided by 255 with the kernels' rounding.
 inline uint8_t Mix255(unsigned b, unsigned c, unsigned d)
@@ -64,13 +62,11 @@ bool Blend(const CVazavBrush& engine, const NRECT* rect, CImageTile<T>* layer, c
 
 template <class T>
 bool Blur(CVazavBrush& engine, const CBrushInfo* brush, const NRECT* rect, CImageTile<T>* layer,
-          const CImageTile<T>* copy, CImageTile<T>* blurred)
+          CImageTile<T>* copy, CImageTile<T>* blurred)
 {
-    using P = typename T::PixelType;
     if (!brush || !rect || !layer || !copy || !blurred) return false;
     double radius = 0.5;
-    int margin = 0;
-    BlurParam(brush, brush->Size() * 0.5, &radius, &margin);
+    BlurParam(brush, brush->Size() * 0.5, &radius, nullptr);
     // The blur buffer is in layer coordinates, as large as the copy it blurs.
     if ((blurred->Width() != copy->Width() || blurred->Height() != copy->Height()) &&
         !blurred->Resize(copy->Width(), copy->Height()))
@@ -78,25 +74,7 @@ bool Blur(CVazavBrush& engine, const CBrushInfo* brush, const NRECT* rect, CImag
     const NRECT whole(copy->Width(), copy->Height());
     const NRECT area = NRECT::And(rect, &whole);
     if (area.width <= 0 || area.height <= 0) return false;
-    // Piece by piece, so that the block stays small however large the rectangle; a
-    // piece grown by the margin holds every pixel its blur reaches.
-    std::vector<P> block;
-    for (int y0 = area.y; y0 < area.y + area.height; y0 += BLUR_PIECE)
-        for (int x0 = area.x; x0 < area.x + area.width; x0 += BLUR_PIECE) {
-            const NRECT piece(x0, y0, std::min(BLUR_PIECE, area.x + area.width - x0),
-                              std::min(BLUR_PIECE, area.y + area.height - y0));
-            NRECT grown = piece;
-            grown.Extend(margin, margin);
-            grown = NRECT::And(&grown, &whole);
-            block.assign(size_t(grown.width) * size_t(grown.height), P{});
-            for (int y = 0; y < grown.height; ++y)
-                GatherRow(*copy, grown.x, grown.y + y, grown.width, block.data() + size_t(y) * size_t(grown.width));
-            BlurBlock(block, grown.width, grown.height, radius);
-            RewriteRows(*blurred, piece, [&](int x, int y, int n, P* row) {
-                const P* from = block.data() + size_t(y - grown.y) * size_t(grown.width) + size_t(x - grown.x);
-                std::copy(from, from + n, row);
-            });
-        }
+    if (!GaussBlurBox(*blurred, area.x, area.y, *copy, &area, radius)) return false;
     return Blend(engine, rect, layer, blurred, copy, engine.Buffer().m_density8);
 }
 

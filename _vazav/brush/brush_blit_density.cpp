@@ -8,6 +8,7 @@
 
 #include "_vazav/brush/vazav_brush.h"
 #include "zelk/blend/blt_rect.h"
+#include "zelk/filter/gauss_blur.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -16,11 +17,34 @@ namespace zelk {
 
 namespace {
 
-// Marks every cell of the set that rect touches and copies the newly touched ones
+// A plain copy of a cell, from (sx, sy) of the layer to (x, y) of the working copy.
+struct NCopyCell {
+    template <class W, class L>
+    void operator()(CImageTile<W>& work, int x, int y, CImageTile<L>& layer, int sx, int sy, int w, int h) const
+    {
+        CBltInfo<typename W::PixelType> copy;
+        copy.type = TBltType::Copy;
+        BltRect(&copy, work, x, y, layer, sx, sy, w, h);
+    }
+};
+
+// The cell blurred from the layer around it.
+struct NBlurCell {
+    double radius = 0;
+    template <class W, class L>
+    void operator()(CImageTile<W>& work, int x, int y, CImageTile<L>& layer, int sx, int sy, int w, int h) const
+    {
+        const NRECT from(sx, sy, w, h);
+        GaussBlurBox(work, x, y, layer, &from, radius);
+    }
+};
+
+// Marks every cell of the set that rect touches and transfers the newly touched ones
 // (whole cells, clipped by the blit) from the layer, which lies at the layer offset
 // on the canvas, into the working copy.
-template <class W, class L>
-bool SeedCells(CDirtyRect& set, CImageTile<W>* work, CImageTile<L>* layer, const NRECT* rect, int ofsX, int ofsY)
+template <class W, class L, class Transfer = NCopyCell>
+bool SeedCells(CDirtyRect& set, CImageTile<W>* work, CImageTile<L>* layer, const NRECT* rect, int ofsX, int ofsY,
+               Transfer transfer = Transfer())
 {
     if (!rect || !work || !layer) return false;
     const NRECT bounds(work->Width(), work->Height());
@@ -44,18 +68,17 @@ bool SeedCells(CDirtyRect& set, CImageTile<W>* work, CImageTile<L>* layer, const
             const int64_t x = int64_t(col) * unit, y = int64_t(row) * unit;
             const int w = int(std::min<int64_t>(unit, work->Width() - x));
             const int h = int(std::min<int64_t>(unit, work->Height() - y));
-            CBltInfo<typename W::PixelType> copy;
-            copy.type = TBltType::Copy;
-            BltRect(&copy, *work, int(x), int(y), *layer, int(x - ofsX), int(y - ofsY), w, h);
+            transfer(*work, int(x), int(y), *layer, int(x - ofsX), int(y - ofsY), w, h);
         }
     return complete;
 }
 
 // The engine's set i with working copy work and layer tiles layer.
-template <class W, class L>
-bool SeedFor(CVazavBrush& engine, int i, CImageTile<W>* work, CImageTile<L>* layer, const NRECT* rect)
+template <class W, class L, class Transfer = NCopyCell>
+bool SeedFor(CVazavBrush& engine, int i, CImageTile<W>* work, CImageTile<L>* layer, const NRECT* rect,
+             Transfer transfer = Transfer())
 {
-    return SeedCells(*engine.DirtyDensity(i), work, layer, rect, engine.LayerOfsX(), engine.LayerOfsY());
+    return SeedCells(*engine.DirtyDensity(i), work, layer, rect, engine.LayerOfsX(), engine.LayerOfsY(), transfer);
 }
 
 } // namespace
@@ -96,6 +119,20 @@ bool AddDirtyDensity32U(CVazavBrush& engine, const NRECT* rect, int n)
     if (n < 0 || n >= CVazavBrush::UNIFIED_COUNT) return false;
     const CVazavBrushBuffer& b = engine.Buffer();
     return SeedFor(engine, n + 1, b.m_color64[n], b.m_layer32, rect);
+}
+
+bool AddDirtyDensity64UG(CVazavBrush& engine, const NRECT* rect, int n, double radius)
+{
+    if (n < 0 || n >= CVazavBrush::UNIFIED_COUNT) return false;
+    const CVazavBrushBuffer& b = engine.Buffer();
+    return SeedFor(engine, n + 1, b.m_color64[n], b.m_layer64, rect, NBlurCell{radius});
+}
+
+bool AddDirtyDensity32UG(CVazavBrush& engine, const NRECT* rect, int n, double radius)
+{
+    if (n < 0 || n >= CVazavBrush::UNIFIED_COUNT) return false;
+    const CVazavBrushBuffer& b = engine.Buffer();
+    return SeedFor(engine, n + 1, b.m_color64[n], b.m_layer32, rect, NBlurCell{radius});
 }
 
 void CVazavBrush::ClearDirtyDensity()

@@ -95,10 +95,5 @@ bool RewriteRows(CImageTile<T>& img, const NRECT& r, RowFn fn)
     return true;
 }
 
-// Blurs the w x h block (row-major) in place by radius: a Gaussian of that standard
-// deviation up to radius 8, three box passes above (brush_blit_blur_filter.cpp).
-void BlurBlock(std::vector<TBpp32>& pixels, int w, int h, double radius);
-void BlurBlock(std::vector<TBpp8>& pixels, int w, int h, double radius);
-
 } // namespace brush_blit_detail
 } // namespace zelk

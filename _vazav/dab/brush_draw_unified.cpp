@@ -396,6 +396,9 @@ TBpp64 DabColour(const NDab& d, const CVazavBrush* brush)
     return c;
 }
 
+// The blur a blurring stroke seeds its working copy with.
+constexpr double LAYER_BLUR_RADIUS = 20.0;
+
 // Layer mixing paints on a working copy of the layer: the cells the dab can reach
 // hold the layer's pixels before it draws.
 void SeedLayerCopy(const NDab& d, CVazavBrush* brush, const CVazavBrushFragment* f, NRECT reach)
@@ -406,8 +409,16 @@ void SeedLayerCopy(const NDab& d, CVazavBrush* brush, const CVazavBrushFragment*
     if (f->m_first) cells->Resize(work->Width(), work->Height(), CVazavBrush::DIRTY_UNIT, true);
     reach.x += brush->LayerOfsX();
     reach.y += brush->LayerOfsY();
-    if (brush->TargetKind() == Layer64Bpp) AddDirtyDensity64U(*brush, &reach, d.s);
-    else AddDirtyDensity32U(*brush, &reach, d.s);
+    const bool deep = brush->TargetKind() == Layer64Bpp;
+    // A blurring stroke starts from the layer already blurred.
+    if (d.stroke->MixColorBlur()) {
+        if (deep) AddDirtyDensity64UG(*brush, &reach, d.s, LAYER_BLUR_RADIUS);
+        else AddDirtyDensity32UG(*brush, &reach, d.s, LAYER_BLUR_RADIUS);
+    } else if (deep) {
+        AddDirtyDensity64U(*brush, &reach, d.s);
+    } else {
+        AddDirtyDensity32U(*brush, &reach, d.s);
+    }
 }
 
 inline uint32_t Div65535(uint64_t x) { return uint32_t((x + 1 + ((x + 1) >> 16)) >> 16); }

@@ -24,10 +24,17 @@ void GetFilterRange(const NRECT* rect, int& tileX, int& tileY, int& tileCountX, 
 namespace {
 
 inline uint32_t Div255(uint32_t v) { return (v + 1 + ((v + 1) >> 8)) >> 8; }
-inline uint32_t Mix(uint32_t f, uint32_t o, uint32_t m) { return Div255(f * m + o * (255 - m)); }
+// Div255 is exact up to 255 x 255; the products of 16-bit channels divide exactly,
+// so that two opaque pixels blend to an opaque one.
+template <class C>
+inline uint32_t Mix(uint32_t f, uint32_t o, uint32_t m)
+{
+    const uint32_t v = f * m + o * (255 - m);
+    return sizeof(C) == 1 ? Div255(v) : v / 255;
+}
 
-inline TBpp8 Blend(TBpp8 f, TBpp8 o, uint32_t m) { return TBpp8{uint8_t(Mix(f.v, o.v, m))}; }
-inline TBpp16 Blend(TBpp16 f, TBpp16 o, uint32_t m) { return TBpp16{uint16_t(Mix(f.v, o.v, m))}; }
+inline TBpp8 Blend(TBpp8 f, TBpp8 o, uint32_t m) { return TBpp8{uint8_t(Mix<uint8_t>(f.v, o.v, m))}; }
+inline TBpp16 Blend(TBpp16 f, TBpp16 o, uint32_t m) { return TBpp16{uint16_t(Mix<uint16_t>(f.v, o.v, m))}; }
 
 // One rule for both colour depths.
 template <class P, class C>
@@ -35,11 +42,11 @@ P BlendColour(P f, P o, uint32_t m)
 {
     P out = f;
     if (o.a != 0) {
-        out.r = f.r == o.r ? f.r : C(Mix(f.r, o.r, m));
-        out.g = f.g == o.g ? f.g : C(Mix(f.g, o.g, m));
-        out.b = f.b == o.b ? f.b : C(Mix(f.b, o.b, m));
+        out.r = f.r == o.r ? f.r : C(Mix<C>(f.r, o.r, m));
+        out.g = f.g == o.g ? f.g : C(Mix<C>(f.g, o.g, m));
+        out.b = f.b == o.b ? f.b : C(Mix<C>(f.b, o.b, m));
     }
-    out.a = C(Mix(f.a, o.a, m));
+    out.a = C(Mix<C>(f.a, o.a, m));
     return out;
 }
 inline TBpp32 Blend(TBpp32 f, TBpp32 o, uint32_t m) { return BlendColour<TBpp32, uint8_t>(f, o, m); }

@@ -1,67 +1,63 @@
 #include "zelk/filter/gauss_blur.h"
 
 #include "zelk/blend/blt_rect.h"
+#include "zelk/core/libzelk_sys.h"
+#include "zelk/core/runner.h"
 #include "zelk/filter/filter_info.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <new>
+#include <type_traits>
 
 namespace zelk {
 
 namespace {
 
-// Weighted sums of one output pixel.
-template <class P>
-struct NAcc {
-    int64_t v = 0;
-    void Add(P p, int64_t w) { v += int64_t(p.v) * w; }
-    P Result(int64_t sw) const
-    {
-        P out{};
-        if (v != 0 && sw > 0) out.v = decltype(out.v)(v / sw);
-        return out;
-    }
-};
+// Columns are gathered this many at a time into contiguous lines, so that one
+// line kernel serves both directions.
+constexpr int BAND = 16;
+// A radius beyond any canvas side acts as that side; this keeps int(3 radius) in range.
+constexpr double RADIUS_CAP = 1e6;
 
 template <class P>
-struct NColourAcc {
-    int64_t a = 0, r = 0, g = 0, b = 0;
-    void Add(P p, int64_t w)
-    {
-        const int64_t aw = int64_t(p.a) * w;
-        a += aw;
-        r += p.r * aw;
-        g += p.g * aw;
-        b += p.b * aw;
-    }
-    P Result(int64_t sw) const
-    {
-        P out{};
-        if (a <= 0 || sw <= 0) return out;
-        using C = decltype(out.a);
-        out.a = C(a / sw);
-        out.r = C(r / a);
-        out.g = C(g / a);
-        out.b = C(b / a);
-        return out;
-    }
-};
+struct NIsColour : std::false_type {};
 template <>
-struct NAcc<TBpp32> : NColourAcc<TBpp32> {};
+struct NIsColour<TBpp32> : std::true_type {};
 template <>
-struct NAcc<TBpp64> : NColourAcc<TBpp64> {};
+struct NIsColour<TBpp64> : std::true_type {};
 
 template <class P>
-bool Zero(P p);
-template <>
-bool Zero(TBpp8 p) { return p.v == 0; }
-template <>
-bool Zero(TBpp16 p) { return p.v == 0; }
-template <>
-bool Zero(TBpp32 p) { return p.argb == 0; }
-template <>
-bool Zero(TBpp64 p) { return p.argb == 0; }
+inline bool Zero(P p)
+{
+    if constexpr (NIsColour<P>::value) return p.argb == 0;
+    else return p.v == 0;
+}
+
+template <class P>
+inline P ZeroPixel()
+{
+    P p;
+    if constexpr (NIsColour<P>::value) p.argb = 0;
+    else p.v = 0;
+    return p;
+}
+
+template <class D, class S>
+inline D Widen(S s)
+{
+    if constexpr (std::is_same<D, S>::value) return s;
+    else return Bpp64(s);
+}
+
+template <class P>
+bool AllZero(const P* line, int from, int to)
+{
+    for (int i = from; i < to; ++i)
+        if (!Zero(line[i])) return false;
+    return true;
+}
 
 struct NSpan {
     int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
@@ -78,151 +74,748 @@ NSpan Clamped(const NRECT& r, int w, int h)
     return s;
 }
 
-// Row y of src within the span into line (indexed by x); false when all zero.
-template <class T>
-bool ReadRow(CImageTile<T>& src, int y, const NSpan& s, std::vector<typename CImageTile<T>::PixelType>& line)
+// ---- line kernels; lines are indexed by absolute position ----
+
+// Gaussian over the taps inside [first, end), renormalised by their weights.
+// The line is first split into planes (alpha and the alpha-weighted channels, or
+// the value), so that the two taps at +-j share their weight: the sums are those
+// of the tap-by-tap formula, exactly. planes holds 4 x (end - first) values.
+template <class P>
+void GaussLine(const P* in, P* out, int first, int end, const int* w, int n, uint64_t* planes)
 {
-    const auto* row = src.CachePush(src.CacheMT(0, y), s.x0, y, s.x1 - s.x0);
-    bool any = false;
-    for (int x = s.x0; x < s.x1; ++x) {
-        line[size_t(x)] = row ? row[x] : typename CImageTile<T>::PixelType{};
-        any = any || !Zero(line[size_t(x)]);
+    constexpr int K = NIsColour<P>::value ? 4 : 1;
+    const int len = end - first;
+    uint64_t* pl[K];
+    for (int k = 0; k < K; ++k) pl[k] = planes + size_t(k) * size_t(len);
+    for (int i = 0; i < len; ++i) {
+        const P s = in[first + i];
+        if constexpr (K == 4) {
+            pl[0][i] = s.a;
+            pl[1][i] = uint64_t(s.r) * s.a;
+            pl[2][i] = uint64_t(s.g) * s.a;
+            pl[3][i] = uint64_t(s.b) * s.a;
+        } else {
+            pl[0][i] = s.v;
+        }
     }
-    return any;
-}
-
-template <class T>
-void WriteRow(CImageTile<T>& dst, int y, const NSpan& s, const std::vector<typename CImageTile<T>::PixelType>& line)
-{
-    auto* row = dst.CachePush(dst.CacheMT(0, y), s.x0, y, s.x1 - s.x0);
-    if (!row) return;
-    std::copy(line.begin() + s.x0, line.begin() + s.x1, row + s.x0);
-    dst.CachePop(row, s.x0, y, s.x1 - s.x0);
-}
-
-// The horizontal kernel pass: weights w[|j|], j = -n .. n, over each row.
-template <class T>
-void PassX(CImageTile<T>& dst, CImageTile<T>& src, const NSpan& s, const std::vector<int>& w, int n)
-{
-    using P = typename CImageTile<T>::PixelType;
-    std::vector<P> in(size_t(src.Width())), out(size_t(src.Width()));
-    for (int y = s.y0; y < s.y1; ++y) {
-        if (!ReadRow(src, y, s, in)) continue;
-        for (int x = s.x0; x < s.x1; ++x) {
-            NAcc<P> acc;
-            int64_t sw = 0;
-            for (int j = std::max(-n, s.x0 - x); j <= n && x + j < s.x1; ++j) {
-                const int wt = w[size_t(std::abs(j))];
-                sw += wt;
-                acc.Add(in[size_t(x + j)], wt);
+    // Plain locals, not an array, so that the sums stay in registers.
+    const uint64_t* A = pl[0];
+    const uint64_t* R = pl[K - 1 >= 1 ? 1 : 0];
+    const uint64_t* G = pl[K - 1 >= 2 ? 2 : 0];
+    const uint64_t* B = pl[K - 1 >= 3 ? 3 : 0];
+    for (int i = 0; i < len; ++i) {
+        const int left = std::min(n, i), right = std::min(n, len - 1 - i), both = std::min(left, right);
+        uint64_t sw = uint64_t(w[0]);
+        uint64_t sa = A[i] * sw, sr = 0, sg = 0, sb = 0;
+        if constexpr (K == 4) {
+            sr = R[i] * sw;
+            sg = G[i] * sw;
+            sb = B[i] * sw;
+        }
+        auto tap = [&](int q, uint64_t wq) {
+            sa += A[q] * wq;
+            if constexpr (K == 4) {
+                sr += R[q] * wq;
+                sg += G[q] * wq;
+                sb += B[q] * wq;
             }
-            out[size_t(x)] = acc.Result(sw);
+        };
+        for (int j = 1; j <= both; ++j) {
+            const uint64_t wj = uint64_t(w[j]);
+            sw += 2 * wj;
+            sa += (A[i - j] + A[i + j]) * wj;
+            if constexpr (K == 4) {
+                sr += (R[i - j] + R[i + j]) * wj;
+                sg += (G[i - j] + G[i + j]) * wj;
+                sb += (B[i - j] + B[i + j]) * wj;
+            }
         }
-        WriteRow(dst, y, s, out);
+        for (int j = both + 1; j <= left; ++j) {
+            sw += uint64_t(w[j]);
+            tap(i - j, uint64_t(w[j]));
+        }
+        for (int j = both + 1; j <= right; ++j) {
+            sw += uint64_t(w[j]);
+            tap(i + j, uint64_t(w[j]));
+        }
+        P o = ZeroPixel<P>();
+        if constexpr (K == 4) {
+            if (sa != 0) {
+                using C = decltype(o.a);
+                o.a = C(sa / sw);
+                o.r = C(sr / sa);
+                o.g = C(sg / sa);
+                o.b = C(sb / sa);
+            }
+        } else {
+            if (sa != 0) o.v = decltype(o.v)(sa / sw);
+        }
+        out[first + i] = o;
     }
 }
 
-// The vertical kernel pass, row by row: each source row in reach adds its weight
-// to every column's sums.
-template <class T>
-void PassY(CImageTile<T>& dst, CImageTile<T>& src, const NSpan& s, const std::vector<int>& w, int n)
+// Running sums of a box window; colour channels weighted by alpha.
+template <class P, bool COLOUR = NIsColour<P>::value>
+struct NBoxSum {
+    uint64_t v = 0;
+    void Add(P p) { v += p.v; }
+    void Remove(P p) { v -= p.v; }
+    P Result(uint64_t n) const
+    {
+        P o = ZeroPixel<P>();
+        if (n) o.v = decltype(o.v)(v / n);
+        return o;
+    }
+};
+template <class P>
+struct NBoxSum<P, true> {
+    uint64_t a = 0, r = 0, g = 0, b = 0;
+    void Add(P p)
+    {
+        a += p.a;
+        r += uint64_t(p.r) * p.a;
+        g += uint64_t(p.g) * p.a;
+        b += uint64_t(p.b) * p.a;
+    }
+    void Remove(P p)
+    {
+        a -= p.a;
+        r -= uint64_t(p.r) * p.a;
+        g -= uint64_t(p.g) * p.a;
+        b -= uint64_t(p.b) * p.a;
+    }
+    P Result(uint64_t n) const
+    {
+        P o = ZeroPixel<P>();
+        if (a == 0 || n == 0) return o;
+        using C = decltype(o.a);
+        o.a = C(a / n);
+        o.r = C(r / a);
+        o.g = C(g / a);
+        o.b = C(b / a);
+        return o;
+    }
+};
+
+// The window of p holds the pixels of [p - r, p + r] inside [first, end).
+template <class P>
+void BoxLine(const P* in, P* out, int first, int end, int r)
 {
-    using P = typename CImageTile<T>::PixelType;
-    std::vector<P> in(size_t(src.Width())), out(size_t(src.Width()));
-    std::vector<NAcc<P>> acc(size_t(src.Width()));
-    for (int y = s.y0; y < s.y1; ++y) {
-        std::fill(acc.begin(), acc.end(), NAcc<P>());
-        int64_t sw = 0;
-        bool any = false;
-        for (int j = std::max(-n, s.y0 - y); j <= n && y + j < s.y1; ++j) {
-            const int wt = w[size_t(std::abs(j))];
-            sw += wt;
-            if (!ReadRow(src, y + j, s, in)) continue;
-            any = true;
-            for (int x = s.x0; x < s.x1; ++x) acc[size_t(x)].Add(in[size_t(x)], wt);
-        }
-        if (!any) continue;
-        for (int x = s.x0; x < s.x1; ++x) out[size_t(x)] = acc[size_t(x)].Result(sw);
-        WriteRow(dst, y, s, out);
+    NBoxSum<P> sum;
+    int lo = first, hi = first - 1;
+    for (int p = first; p < end; ++p) {
+        const int wantHi = std::min(p + r, end - 1), wantLo = std::max(p - r, first);
+        while (hi < wantHi) sum.Add(in[++hi]);
+        while (lo < wantLo) sum.Remove(in[lo++]);
+        out[p] = sum.Result(uint64_t(hi - lo + 1));
     }
 }
 
-// The blurred copy back: through the selection, or over the rectangle.
-template <class T>
-void Finish(CFilterInfo* info, CImageTile<T>& image, CImageTile<T>& blurred, const NSpan& s)
+// What a line operation changed.
+enum : int { WROTE_DST = 1, WROTE_SRC = 2 };
+
+// The operations see the source line s over [lo, hi] and the destination line d
+// (over [lo, hi] where they test it) and work on [first, end).
+template <class P>
+struct NGaussOp {
+    const int* w = nullptr;
+    int n = 0;
+    bool gatherDst = false;
+    int Margin() const { return 0; }
+    int operator()(P* s, P* d, uint64_t* scratch, int first, int end, int, int) const
+    {
+        if (AllZero(s, first, end)) return 0;
+        GaussLine(s, d, first, end, w, n, scratch);
+        return WROTE_DST;
+    }
+};
+
+// Source into destination, destination into source, source into destination.
+template <class P>
+struct NBox3Op {
+    int r = 1;
+    bool gatherDst = true;
+    int Margin() const { return r; }
+    int operator()(P* s, P* d, uint64_t*, int first, int end, int lo, int hi) const
+    {
+        int wrote = 0;
+        if (!AllZero(s, lo, hi + 1)) {
+            BoxLine(s, d, first, end, r);
+            wrote |= WROTE_DST;
+        }
+        if (!AllZero(d, lo, hi + 1)) {
+            BoxLine(d, s, first, end, r);
+            wrote |= WROTE_SRC;
+        }
+        if (!AllZero(s, lo, hi + 1)) {
+            BoxLine(s, d, first, end, r);
+            wrote |= WROTE_DST;
+        }
+        return wrote;
+    }
+};
+
+template <class P>
+struct NBox1Op {
+    int r = 1;
+    bool gatherDst = false;
+    int Margin() const { return r; }
+    int operator()(P* s, P* d, uint64_t*, int first, int end, int lo, int hi) const
+    {
+        if (AllZero(s, lo, hi + 1)) return 0;
+        BoxLine(s, d, first, end, r);
+        return WROTE_DST;
+    }
+};
+
+// ---- moving lines between tiles and buffers ----
+
+// Row y, columns [a, b), into line (indexed by x).
+template <class D, class S>
+void GatherRow(CImageTile<S>& img, int y, int a, int b, D* line)
 {
-    if (info->mask) {
-        MergeWithMask(info, image, blurred);
+    using Img = CImageTile<S>;
+    const int row = y >> Img::TILE_SHIFT, ly = y & Img::TILE_MASK;
+    for (int x = a; x < b;) {
+        const int col = x >> Img::TILE_SHIFT;
+        const int stop = std::min(b, (col + 1) << Img::TILE_SHIFT);
+        if (const S* tile = img.Tile(col, row)) {
+            const auto* src = tile->PixelAddress(0, ly);
+            for (int i = x; i < stop; ++i) line[i] = Widen<D>(src[i & Img::TILE_MASK]);
+        } else {
+            std::fill(line + x, line + stop, Widen<D>(img.TileColor(col, row)));
+        }
+        x = stop;
+    }
+}
+
+// line over [a, b) into row y; an absent tile whose stretch equals its flat colour stays absent.
+template <class T>
+void ScatterRow(CImageTile<T>& img, int y, int a, int b, const typename CImageTile<T>::PixelType* line)
+{
+    using Img = CImageTile<T>;
+    const int row = y >> Img::TILE_SHIFT, ly = y & Img::TILE_MASK;
+    for (int x = a; x < b;) {
+        const int col = x >> Img::TILE_SHIFT;
+        const int stop = std::min(b, (col + 1) << Img::TILE_SHIFT);
+        T* tile = img.Tile(col, row);
+        if (!tile) {
+            const auto flat = img.TileColor(col, row);
+            const bool same = std::all_of(line + x, line + stop, [flat](auto p) { return p == flat; });
+            tile = same ? nullptr : img.TileAllocNC(col, row);
+        }
+        if (tile) std::copy(line + x, line + stop, tile->PixelAddress(x & Img::TILE_MASK, ly));
+        x = stop;
+    }
+}
+
+// Columns [c, c + k) over rows [a, b) into k lines of length len (indexed by y).
+template <class D, class S>
+void GatherColumns(CImageTile<S>& img, int c, int k, int a, int b, D* lines, int len)
+{
+    using Img = CImageTile<S>;
+    const int col = c >> Img::TILE_SHIFT, lx = c & Img::TILE_MASK;
+    for (int y = a; y < b;) {
+        const int row = y >> Img::TILE_SHIFT;
+        const int stop = std::min(b, (row + 1) << Img::TILE_SHIFT);
+        if (const S* tile = img.Tile(col, row)) {
+            for (int i = y; i < stop; ++i) {
+                const auto* src = tile->PixelAddress(lx, i & Img::TILE_MASK);
+                for (int j = 0; j < k; ++j) lines[size_t(j) * size_t(len) + size_t(i)] = Widen<D>(src[j]);
+            }
+        } else {
+            const D flat = Widen<D>(img.TileColor(col, row));
+            for (int j = 0; j < k; ++j) {
+                D* line = lines + size_t(j) * size_t(len);
+                std::fill(line + y, line + stop, flat);
+            }
+        }
+        y = stop;
+    }
+}
+
+// The lines j < k whose bit is set in wrote[j], over rows [a, b), back into columns c + j.
+template <class T>
+void ScatterColumns(CImageTile<T>& img, int c, int k, int a, int b, const typename CImageTile<T>::PixelType* lines,
+                    int len, const int* wrote, int bit)
+{
+    using Img = CImageTile<T>;
+    const int col = c >> Img::TILE_SHIFT, lx = c & Img::TILE_MASK;
+    auto line = [&](int j) { return lines + size_t(j) * size_t(len); };
+    for (int y = a; y < b;) {
+        const int row = y >> Img::TILE_SHIFT;
+        const int stop = std::min(b, (row + 1) << Img::TILE_SHIFT);
+        T* tile = img.Tile(col, row);
+        if (!tile) {
+            const auto flat = img.TileColor(col, row);
+            bool same = true;
+            for (int j = 0; j < k && same; ++j)
+                if (wrote[j] & bit)
+                    same = std::all_of(line(j) + y, line(j) + stop, [flat](auto p) { return p == flat; });
+            tile = same ? nullptr : img.TileAllocNC(col, row);
+        }
+        if (tile)
+            for (int i = y; i < stop; ++i) {
+                auto* dst = tile->PixelAddress(lx, i & Img::TILE_MASK);
+                for (int j = 0; j < k; ++j)
+                    if (wrote[j] & bit) dst[j] = line(j)[i];
+            }
+        y = stop;
+    }
+}
+
+// Line buffers for every worker, allocated before a blur writes anything.
+template <class P>
+struct NBuffers {
+    int len = 0;
+    int count = 0;
+    std::unique_ptr<P[]> s, d;
+    std::unique_ptr<uint64_t[]> scratch;
+    bool Init(int threads, int length)
+    {
+        len = std::max(length, 1);
+        count = std::max(threads, 1);
+        const size_t n = size_t(count) * BAND * size_t(len);
+        s.reset(new (std::nothrow) P[n]);
+        d.reset(new (std::nothrow) P[n]);
+        scratch.reset(new (std::nothrow) uint64_t[size_t(count) * 4 * size_t(len)]);
+        return s && d && scratch;
+    }
+    P* S(int t) const { return s.get() + size_t(t) * BAND * size_t(len); }
+    P* D(int t) const { return d.get() + size_t(t) * BAND * size_t(len); }
+    uint64_t* Scratch(int t) const { return scratch.get() + size_t(t) * 4 * size_t(len); }
+};
+
+// Workers that may run a blur pass: every pool thread when multithreading is on.
+int BlurThreads() { return NMultiThread() ? NMaxThread() : 1; }
+
+template <class P>
+bool InitBuffers(NBuffers<P>& buffers, int w, int h) { return buffers.Init(BlurThreads(), std::max(w, h)); }
+
+// Progress of a serial pass: lines whose index is a multiple of every, at
+// (line - start) / length x 100 x scale + offset percent.
+struct NProgress {
+    TProgressCallback callback = nullptr;
+    int every = 100;
+    int start = 0, length = 1;
+    double scale = 0.5, offset = 0;
+    void Line(int line) const
+    {
+        if (!callback || line % every != 0 || length <= 0) return;
+        CallbackPercent(callback, double(line - start) / length * 100.0 * scale + offset);
+    }
+};
+
+// One pass of a line operation across (rows) or down (columns) the span.
+template <class D, class S, class Op>
+struct NPass {
+    using DP = typename CImageTile<D>::PixelType;
+    CImageTile<D>* dst = nullptr;
+    CImageTile<S>* src = nullptr;
+    NSpan span;
+    bool vertical = false;
+    Op op;
+    const NBuffers<DP>* buffers = nullptr;
+    NProgress progress;
+
+    int LineLength() const { return vertical ? src->Height() : src->Width(); }
+
+    // One tile row (across) or tile column (down), with the buffers of a worker.
+    void Run(int cell, int thread) const
+    {
+        const int len = LineLength(), m = op.Margin();
+        const int first = vertical ? span.y0 : span.x0, end = vertical ? span.y1 : span.x1;
+        // The stretch a line operation may test: its range widened by the margin.
+        const int lo = std::clamp(first - m, 0, len - 1), hi = std::clamp(end + m, 0, len - 1);
+        const int ga = m ? lo : first, gb = m ? hi + 1 : end;
+        DP* s = buffers->S(thread);
+        DP* d = buffers->D(thread);
+        uint64_t* scratch = buffers->Scratch(thread);
+        const int size = IMAGE_TILE_SIZE;
+        const int a = std::max(vertical ? span.x0 : span.y0, cell * size);
+        const int b = std::min(vertical ? span.x1 : span.y1, (cell + 1) * size);
+        if (!vertical) {
+            for (int y = a; y < b; ++y) {
+                progress.Line(y);
+                GatherRow<DP>(*src, y, ga, gb, s);
+                if (op.gatherDst) GatherRow<DP>(*dst, y, ga, gb, d);
+                const int wrote = op(s, d, scratch, first, end, lo, hi);
+                if (wrote & WROTE_DST) ScatterRow(*dst, y, first, end, d);
+                if constexpr (std::is_same<D, S>::value) {
+                    if (wrote & WROTE_SRC) ScatterRow(*src, y, first, end, s);
+                }
+            }
+            return;
+        }
+        int wrote[BAND];
+        for (int c = a; c < b; c += BAND) {
+            const int k = std::min(BAND, b - c);
+            progress.Line(c);
+            GatherColumns<DP>(*src, c, k, ga, gb, s, len);
+            if (op.gatherDst) GatherColumns<DP>(*dst, c, k, ga, gb, d, len);
+            int any = 0;
+            for (int j = 0; j < k; ++j) {
+                const size_t at = size_t(j) * size_t(len);
+                wrote[j] = op(s + at, d + at, scratch, first, end, lo, hi);
+                any |= wrote[j];
+            }
+            if (any & WROTE_DST) ScatterColumns(*dst, c, k, first, end, d, len, wrote, WROTE_DST);
+            if constexpr (std::is_same<D, S>::value) {
+                if (any & WROTE_SRC) ScatterColumns(*src, c, k, first, end, s, len, wrote, WROTE_SRC);
+            }
+        }
+    }
+};
+
+template <class Pass>
+class CBlurPassThread {
+public:
+    struct Param {
+        const Pass* pass = nullptr;
+        int cell = 0;
+    };
+    static void Func(void* param)
+    {
+        int thread = 0, threads = 0, id = 0;
+        const Param* p = static_cast<const Param*>(GetParallelFuncParam(param, thread, threads, id));
+        p->pass->Run(p->cell, thread);
+    }
+};
+
+// Runs the pass over its tile rows or columns: on the pool with parallel (and at
+// least 512 lines, as fewer would not pay for the threads), else on the caller.
+template <class D, class S, class Op>
+void RunPass(NPass<D, S, Op>& pass, bool parallel)
+{
+    const NSpan& s = pass.span;
+    if (s.Empty()) return;
+    const int size = IMAGE_TILE_SIZE;
+    const int a = pass.vertical ? s.x0 : s.y0, b = pass.vertical ? s.x1 : s.y1;
+    const int lines = pass.vertical ? s.x1 - s.x0 : s.y1 - s.y0;
+    const int threads = parallel && NMultiThread() ? std::min(NProperThread(lines / 256), pass.buffers->count) : 1;
+    using Thread = CBlurPassThread<NPass<D, S, Op>>;
+    std::vector<typename Thread::Param> params;
+    for (int cell = a / size; cell * size < b; ++cell) params.push_back({&pass, cell});
+    std::vector<void*> items = runner_detail::Pointers(params);
+    NRunInfo info(&Thread::Func);
+    if (threads <= 1) {
+        NSerialRun(&info, items);
         return;
     }
-    CBltInfo<typename CImageTile<T>::PixelType> copy;
-    copy.type = TBltType::Copy;
-    BltRect(&copy, image, s.x0, s.y0, blurred, s.x0, s.y0, s.x1 - s.x0, s.y1 - s.y0);
+    pass.progress.callback = nullptr;
+    info.threadLimit = threads;
+    NRun(&info, items);
+}
+
+template <class D, class S, class Op>
+NPass<D, S, Op> MakePass(CImageTile<D>& dst, CImageTile<S>& src, const NSpan& span, bool vertical, Op op,
+                         const NBuffers<typename CImageTile<D>::PixelType>& buffers)
+{
+    NPass<D, S, Op> pass;
+    pass.dst = &dst;
+    pass.src = &src;
+    pass.span = span;
+    pass.vertical = vertical;
+    pass.op = op;
+    pass.buffers = &buffers;
+    return pass;
+}
+
+NProgress Progress(const CFilterInfo* info, bool vertical, int every, double scale, double offset)
+{
+    NProgress p;
+    p.callback = info ? info->callback : nullptr;
+    p.every = every;
+    p.start = info ? (vertical ? info->rect.x : info->rect.y) : 0;
+    p.length = info ? (vertical ? info->rect.width : info->rect.height) : 1;
+    p.scale = scale;
+    p.offset = offset;
+    return p;
+}
+
+template <class P>
+constexpr int ProgressEvery() { return NIsColour<P>::value ? 100 : 10; }
+
+bool Usable(double v) { return v > 0 && std::isfinite(v); }
+
+// The weights of sigma, cut at most taps each side (taps beyond a line never count).
+std::unique_ptr<int[]> MakeTable(double sigma, int most, int& n)
+{
+    n = int(std::min(3.0 * std::min(sigma, RADIUS_CAP), double(std::max(most, 0))));
+    std::unique_ptr<int[]> w(new (std::nothrow) int[size_t(n) + 1]);
+    if (!w) return w;
+    for (int i = 0; i <= n; ++i) w[size_t(i)] = int(std::exp(-(double(i) * i) / (2 * sigma * sigma)) * 64);
+    // Taps of weight 0 add nothing to any sum.
+    while (n > 0 && w[size_t(n)] == 0) --n;
+    return w;
+}
+
+// One Gaussian direction with buffers already made.
+template <class D, class S>
+void GaussPass(CFilterInfo* info, CImageTile<D>& dst, CImageTile<S>& src, const NSpan& span, bool vertical,
+               const int* w, int n, const NBuffers<typename CImageTile<D>::PixelType>& buffers)
+{
+    using P = typename CImageTile<D>::PixelType;
+    NGaussOp<P> op;
+    op.w = w;
+    op.n = n;
+    auto pass = MakePass(dst, src, span, vertical, op, buffers);
+    pass.progress = Progress(info, vertical, ProgressEvery<P>(), 0.5, vertical ? 50 : 0);
+    RunPass(pass, true);
+}
+
+template <class D, class S>
+bool GaussDirection(CFilterInfo* info, CImageTile<D>& dst, CImageTile<S>& src, double sigma, bool vertical)
+{
+    using P = typename CImageTile<D>::PixelType;
+    if (!info || !Usable(sigma) || dst.Width() != src.Width() || dst.Height() != src.Height()) return false;
+    const NSpan span = Clamped(info->rect, src.Width(), src.Height());
+    int n = 0;
+    std::unique_ptr<int[]> w = MakeTable(sigma, std::max(src.Width(), src.Height()), n);
+    NBuffers<P> buffers;
+    if (!w || !InitBuffers(buffers, src.Width(), src.Height())) return false;
+    GaussPass(info, dst, src, span, vertical, w.get(), n, buffers);
+    return true;
+}
+
+// The colour box: three lines across into a, then three down.
+template <class T>
+bool BoxColourPass(CFilterInfo* info, CImageTile<T>& dst, CImageTile<T>& src, int r, int pass, bool vertical,
+                   bool parallel)
+{
+    using P = typename CImageTile<T>::PixelType;
+    if (!info || r < 1 || &dst == &src || dst.Width() != src.Width() || dst.Height() != src.Height()) return false;
+    NBuffers<P> buffers;
+    if (!InitBuffers(buffers, src.Width(), src.Height())) return false;
+    const NSpan span = Clamped(info->rect, src.Width(), src.Height());
+    NBox3Op<P> op;
+    op.r = std::min(r, std::max(src.Width(), src.Height()));
+    auto p = MakePass(dst, src, span, vertical, op, buffers);
+    p.progress = Progress(info, vertical, 100, 0.5, pass * 50.0);
+    RunPass(p, parallel);
+    return true;
 }
 
 template <class T>
-bool WorkImages(CImageTile<T>& a, CImageTile<T>& b, const CImageTile<T>& like)
+bool BoxSinglePass(CFilterInfo* info, CImageTile<T>& dst, CImageTile<T>& src, int r, int pass, bool vertical,
+                   const NBuffers<typename CImageTile<T>::PixelType>& buffers)
 {
-    return a.Resize(like.Width(), like.Height()) && b.Resize(like.Width(), like.Height());
+    using P = typename CImageTile<T>::PixelType;
+    if (!info || r < 1 || &dst == &src || dst.Width() != src.Width() || dst.Height() != src.Height()) return false;
+    const NSpan span = Clamped(info->rect, src.Width(), src.Height());
+    NBox1Op<P> op;
+    op.r = std::min(r, std::max(src.Width(), src.Height()));
+    auto p = MakePass(dst, src, span, vertical, op, buffers);
+    p.progress = Progress(info, vertical, 10, 1.0 / 6, pass * 16.0);
+    RunPass(p, true);
+    return true;
+}
+
+template <class T>
+bool BoxPass(CFilterInfo* info, CImageTile<T>& dst, CImageTile<T>& src, int r, int pass, bool vertical,
+             bool parallel)
+{
+    using P = typename CImageTile<T>::PixelType;
+    if constexpr (NIsColour<P>::value) {
+        return BoxColourPass(info, dst, src, r, pass, vertical, parallel);
+    } else {
+        NBuffers<P> buffers;
+        if (!InitBuffers(buffers, src.Width(), src.Height())) return false;
+        return BoxSinglePass(info, dst, src, r, pass, vertical, buffers);
+    }
+}
+
+// A work image of the same size, every cell absent and 0.
+template <class T>
+bool WorkImage(CImageTile<T>& work, const CImageTile<T>& like) { return work.Resize(like.Width(), like.Height()); }
+
+template <class T>
+bool BoxBlur(CFilterInfo* info, CImageTile<T>& image, int r)
+{
+    using P = typename CImageTile<T>::PixelType;
+    const NSpan span = Clamped(info->rect, image.Width(), image.Height());
+    if (span.Empty()) return true;
+    r = std::min(r, std::max(image.Width(), image.Height()));
+    CImageTile<T> a, b;
+    NBuffers<P> buffers;
+    if (!WorkImage(a, image) || (info->mask && !WorkImage(b, image))) return false;
+    if (!InitBuffers(buffers, image.Width(), image.Height())) return false;
+    if constexpr (NIsColour<P>::value) {
+        // The lines write into their source, so with a selection they work on a copy.
+        CImageTile<T>& from = info->mask ? b : image;
+        if (info->mask)
+            for (int row = 0; row < image.TileRows(); ++row)
+                for (int col = 0; col < image.TileCols(); ++col) b.CopyTile(col, row, image);
+        NBox3Op<P> op;
+        op.r = r;
+        auto across = MakePass(a, from, span, false, op, buffers);
+        auto down = MakePass(from, a, span, true, op, buffers);
+        const bool parallel = NMultiThread();
+        across.progress = Progress(info, false, 100, 0.5, 0);
+        down.progress = Progress(info, true, 100, 0.5, 50);
+        RunPass(across, parallel);
+        if (parallel) CallbackStep(info->callback, 1, 2);
+        RunPass(down, parallel);
+        if (parallel) CallbackStep(info->callback, 2, 2);
+    } else {
+        // Six single passes, across and down in turn.
+        CImageTile<T>* to[6] = {&a, &b, &a, &b, &a, &b};
+        CImageTile<T>* from[6] = {&image, &a, &b, &a, &b, &a};
+        if (!info->mask)
+            for (int i = 0; i < 6; ++i) {
+                to[i] = i % 2 ? &image : &a;
+                from[i] = i % 2 ? &a : &image;
+            }
+        for (int i = 0; i < 6; ++i) BoxSinglePass(info, *to[i], *from[i], r, i, i % 2 == 1, buffers);
+    }
+    if (info->mask) MergeWithMask(info, image, b);
+    return true;
+}
+
+template <class T>
+bool GaussBlurPlain(CFilterInfo* info, T& image, double radius, bool box)
+{
+    if (!info || !Usable(radius)) return false;
+    CImageTile<T> tiled;
+    if (!tiled.Copy(&image)) return false;
+    if (!(box ? GaussBlurBox(info, tiled, radius) : GaussBlur(info, tiled, radius))) return false;
+    return tiled.Export(&image);
 }
 
 } // namespace
 
 std::vector<int> GaussTable(double sigma, int& n)
 {
-    n = std::max(0, int(3 * sigma));
+    n = std::max(0, int(3 * std::min(sigma, RADIUS_CAP)));
     std::vector<int> w(size_t(n) + 1);
     for (int i = 0; i <= n; ++i) w[size_t(i)] = int(std::exp(-(double(i) * i) / (2 * sigma * sigma)) * 64);
     return w;
 }
 
 template <class T>
-void GaussBlur(CFilterInfo* info, CImageTile<T>& image, double sigma)
+std::unique_ptr<int[]> TGaussBlurMisc<T>::CreateGaussTable(double sigma, int& n)
 {
-    if (!info || !(sigma > 0) || !std::isfinite(sigma)) return;
-    const NSpan s = Clamped(info->rect, image.Width(), image.Height());
-    if (s.Empty()) return;
-    // A kernel wider than the image adds only zero-weight reach.
-    int n = 0;
-    std::vector<int> w = GaussTable(std::min(sigma, double(std::max(image.Width(), image.Height()))), n);
-    CImageTile<T> a, b;
-    if (!WorkImages(a, b, image)) return;
-    PassX(a, image, s, w, n);
-    PassY(b, a, s, w, n);
-    Finish(info, image, b, s);
+    n = std::max(0, int(3 * std::min(sigma, RADIUS_CAP)));
+    std::unique_ptr<int[]> w(new (std::nothrow) int[size_t(n) + 1]);
+    if (w)
+        for (int i = 0; i <= n; ++i) w[size_t(i)] = int(std::exp(-(double(i) * i) / (2 * sigma * sigma)) * 64);
+    return w;
 }
 
 template <class T>
-void GaussBlurBox(CFilterInfo* info, CImageTile<T>& image, double radius)
+bool TGaussBlurMisc<T>::BoxFilterX(CFilterInfo* info, Image& dst, Image& src, int r, int pass)
 {
-    if (!info || !std::isfinite(radius)) return;
-    const int r = radius < 1 ? 1 : int(std::min(radius, 1e6));
-    if (r <= 8) {
-        GaussBlur(info, image, radius < 1 ? std::max(radius, 1e-3) : radius);
-        return;
-    }
-    const NSpan s = Clamped(info->rect, image.Width(), image.Height());
-    if (s.Empty()) return;
-    const int half = std::min(r, std::max(image.Width(), image.Height()));
-    const std::vector<int> ones(size_t(half) + 1, 1);
-    CImageTile<T> a, b;
-    if (!WorkImages(a, b, image)) return;
-    PassX(a, image, s, ones, half);
-    PassX(b, a, s, ones, half);
-    PassX(a, b, s, ones, half);
-    PassY(b, a, s, ones, half);
-    PassY(a, b, s, ones, half);
-    PassY(b, a, s, ones, half);
-    Finish(info, image, b, s);
+    return BoxPass(info, dst, src, r, pass, false, false);
+}
+template <class T>
+bool TGaussBlurMisc<T>::BoxFilterY(CFilterInfo* info, Image& dst, Image& src, int r, int pass)
+{
+    return BoxPass(info, dst, src, r, pass, true, false);
+}
+template <class T>
+bool TGaussBlurMisc<T>::BoxFilterX_MT(CFilterInfo* info, Image& dst, Image& src, int r, int pass)
+{
+    return BoxPass(info, dst, src, r, pass, false, true);
+}
+template <class T>
+bool TGaussBlurMisc<T>::BoxFilterY_MT(CFilterInfo* info, Image& dst, Image& src, int r, int pass)
+{
+    return BoxPass(info, dst, src, r, pass, true, true);
+}
+template <class T>
+void TGaussBlurMisc<T>::Merge(const CFilterInfo* info, Image& dst, Image& filtered)
+{
+    MergeWithMask(info, dst, filtered);
 }
 
-#define MH_GAUSS_BLUR(T)                                                    \
-    template void GaussBlur<T>(CFilterInfo*, CImageTile<T>&, double);       \
-    template void GaussBlurBox<T>(CFilterInfo*, CImageTile<T>&, double);
+template <class D, class S>
+bool GaussBlurX(CFilterInfo* info, CImageTile<D>& dst, CImageTile<S>& src, double sigma)
+{
+    return GaussDirection(info, dst, src, sigma, false);
+}
+template <class D, class S>
+bool GaussBlurY(CFilterInfo* info, CImageTile<D>& dst, CImageTile<S>& src, double sigma)
+{
+    return GaussDirection(info, dst, src, sigma, true);
+}
+
+template <class T>
+bool GaussBlur(CFilterInfo* info, CImageTile<T>& image, double sigma)
+{
+    using P = typename CImageTile<T>::PixelType;
+    if (!info || !Usable(sigma)) return false;
+    const NSpan span = Clamped(info->rect, image.Width(), image.Height());
+    if (span.Empty()) return true;
+    int n = 0;
+    std::unique_ptr<int[]> w = MakeTable(sigma, std::max(image.Width(), image.Height()), n);
+    CImageTile<T> a, b;
+    NBuffers<P> buffers;
+    if (!w || !WorkImage(a, image) || (info->mask && !WorkImage(b, image)) ||
+        !InitBuffers(buffers, image.Width(), image.Height()))
+        return false;
+    GaussPass(info, a, image, span, false, w.get(), n, buffers);
+    GaussPass(info, info->mask ? b : image, a, span, true, w.get(), n, buffers);
+    if (info->mask) MergeWithMask(info, image, b);
+    return true;
+}
+
+template <class T>
+bool GaussBlurBox(CFilterInfo* info, CImageTile<T>& image, double radius)
+{
+    if (!info || !Usable(radius)) return false;
+    const int r = radius < 1 ? 1 : int(std::min(radius, RADIUS_CAP));
+    if (r <= 8) return GaussBlur(info, image, radius);
+    return BoxBlur(info, image, r);
+}
+
+template <class D, class S>
+bool GaussBlurBox(CImageTile<D>& dst, int x, int y, CImageTile<S>& src, const NRECT* rect, double radius)
+{
+    if (!rect || !Usable(radius)) return false;
+    CImageTile<D> work;
+    if (!work.Resize(src.Width(), src.Height())) return false;
+    NRECT grown = *rect;
+    if (grown.width > 0 && grown.height > 0) {
+        const int m = int(3 * std::min(radius, RADIUS_CAP)) + 1;
+        grown.Extend(m, m);
+    }
+    CBltInfo<typename CImageTile<D>::PixelType> copy;
+    copy.type = TBltType::Copy;
+    BltRect(&copy, work, grown.x, grown.y, src, grown.x, grown.y, grown.width, grown.height);
+    CFilterInfo info;
+    info.Set(work, nullptr);
+    info.SetRect(&grown);
+    if (!GaussBlurBox(&info, work, radius)) return false;
+    BltRect(&copy, dst, x, y, work, rect->x, rect->y, rect->width, rect->height);
+    return true;
+}
+
+bool GaussBlur(CFilterInfo* info, CImage8& image, double sigma) { return GaussBlurPlain(info, image, sigma, false); }
+bool GaussBlur(CFilterInfo* info, CImage16& image, double sigma) { return GaussBlurPlain(info, image, sigma, false); }
+bool GaussBlurBox(CFilterInfo* info, CImage8& image, double radius) { return GaussBlurPlain(info, image, radius, true); }
+bool GaussBlurBox(CFilterInfo* info, CImage16& image, double radius) { return GaussBlurPlain(info, image, radius, true); }
+
+#define MH_GAUSS_BLUR(T)                                                                           \
+    template struct TGaussBlurMisc<T>;                                                             \
+    template bool GaussBlur<T>(CFilterInfo*, CImageTile<T>&, double);                              \
+    template bool GaussBlurBox<T>(CFilterInfo*, CImageTile<T>&, double);                           \
+    template bool GaussBlurX<T, T>(CFilterInfo*, CImageTile<T>&, CImageTile<T>&, double);          \
+    template bool GaussBlurY<T, T>(CFilterInfo*, CImageTile<T>&, CImageTile<T>&, double);
 MH_GAUSS_BLUR(CImage8)
 MH_GAUSS_BLUR(CImage16)
 MH_GAUSS_BLUR(CImage32)
 MH_GAUSS_BLUR(CImage64)
 #undef MH_GAUSS_BLUR
+
+template bool GaussBlurX<CImage64, CImage32>(CFilterInfo*, CImageTile<CImage64>&, CImageTile<CImage32>&, double);
+template bool GaussBlurY<CImage64, CImage32>(CFilterInfo*, CImageTile<CImage64>&, CImageTile<CImage32>&, double);
+template bool GaussBlurBox<CImage32, CImage32>(CImageTile<CImage32>&, int, int, CImageTile<CImage32>&, const NRECT*,
+                                               double);
+template bool GaussBlurBox<CImage64, CImage64>(CImageTile<CImage64>&, int, int, CImageTile<CImage64>&, const NRECT*,
+                                               double);
+template bool GaussBlurBox<CImage64, CImage32>(CImageTile<CImage64>&, int, int, CImageTile<CImage32>&, const NRECT*,
+                                               double);
+template bool GaussBlurBox<CImage8, CImage8>(CImageTile<CImage8>&, int, int, CImageTile<CImage8>&, const NRECT*,
+                                             double);
 
 } // namespace zelk

@@ -7,6 +7,8 @@
 #include "_vazav/brush/brush_info.h"
 #include "_vazav/brush/brush_stroke.h"
 #include "_vazav/brush/vazav_brush.h"
+#include "zelk/filter/filter_info.h"
+#include "zelk/filter/gauss_blur.h"
 
 #include <gtest/gtest.h>
 
@@ -242,6 +244,37 @@ TEST(DirtyDensityUnified, EachUnifiedStrokeHasItsOwnSetAndWorkingCopy)
 
     engine.ClearDirtyDensity();
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(engine.DirtyDensity(i)->IsNull()) << i;
+}
+
+// A blurring stroke seeds each cell with the layer blurred around it: the blur of
+// the whole layer there, since the cell reads beyond the blur's reach.
+TEST(DirtyDensityUnified, BlurringStrokesSeedTheBlurredLayer)
+{
+    constexpr int W = 3 * kTile, H = 2 * kTile;
+    CVazavBrushDensity density(W, H);
+    CImageTile<CImage32> layer, copy;
+    CImageTile<CImage64> wide;
+    ASSERT_TRUE(layer.Resize(W, H) && copy.Resize(W, H) && wide.Resize(W, H));
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const TBpp32 c = (x / 40 + y / 30) % 2 ? Argb(255, 200, 10, 10) : Argb(255, 10, 10, 220);
+            Put(layer, x, y, c);
+            Put(wide, x, y, Argb64(c.a << 8, c.r << 8, c.g << 8, c.b << 8));
+        }
+    CFilterInfo info;
+    info.Set(wide, nullptr);
+    ASSERT_TRUE(GaussBlurBox(&info, wide, 20.0));
+    CVazavBrush engine;
+    engine.Set32(nullptr, &layer, &copy, nullptr, &density);
+    for (int i = 0; i < 4; ++i) engine.DirtyDensity(i)->Resize(W, H, kTile, true);
+    const NRECT r(kTile + 3, kTile + 3, 4, 4);
+    EXPECT_TRUE(AddDirtyDensity32UG(engine, &r, 0, 20.0));
+    const CImageTile<CImage64>& work = *density.UnifiedColor(0);
+    for (int y = kTile; y < 2 * kTile; y += 5)
+        for (int x = kTile; x < 2 * kTile; x += 5) ASSERT_EQ(Get(work, x, y).argb, Get(wide, x, y).argb) << x << "," << y;
+    EXPECT_EQ(Get(work, 5, 5).argb, 0u);
+    EXPECT_EQ(Get(work, 2 * kTile + 5, kTile + 5).argb, 0u);
+    for (int n : {-1, 3}) EXPECT_FALSE(AddDirtyDensity32UG(engine, &r, n, 20.0)) << n;
 }
 
 // ---- the mixing blit writes the working copy back ----

@@ -21,8 +21,6 @@ void ExpectRect(const NRECT& got, const NRECT& want)
     EXPECT_EQ(got.height, want.height);
 }
 
-uint32_t D255(uint32_t v) { return (v + 1 + ((v + 1) >> 8)) >> 8; }
-
 TEST(FilterInfo, ASelectionWithPixelsSetsTheRectangleFromItsColouredTiles)
 {
     CImageTile<CImage32> image;
@@ -115,11 +113,12 @@ TEST(FilterMerge, DeepAndSingleChannelPixelsFollowTheSameRule)
     info.rect = NRECT(0, 0, 4, 4);
     MergeWithMask(&info, dst64, f64);
     MergeWithMask(&info, dst16, f16);
-    // Opaque alpha comes out one short of full through Div255, and so may a colour.
-    EXPECT_EQ(Get(dst64, 1, 1).a, 65534);
-    EXPECT_EQ(Get(dst64, 1, 1).r, D255(65535u * 100));
-    EXPECT_EQ(Get(dst64, 1, 1).r, 25699);
-    EXPECT_EQ(Get(dst16, 1, 1).v, D255(60000u * 100 + 1000u * 155));
+    // 16-bit products divide exactly by 255: opaque stays opaque.
+    EXPECT_EQ(Get(dst64, 1, 1).a, 65535);
+    EXPECT_EQ(Get(dst64, 1, 1).r, 65535u * 100 / 255);
+    EXPECT_EQ(Get(dst64, 1, 1).r, 25700);
+    EXPECT_EQ(Get(dst16, 1, 1).v, (60000u * 100 + 1000u * 155) / 255);
+    EXPECT_EQ(Get(dst16, 1, 1).v, 24137);
 }
 
 // The selection moved off the image and a rectangle partly outside: only pixels
