@@ -343,7 +343,7 @@ TEST(HostileScriptTest, WorkImagesStayInsideTheirBudget)
         const NScriptFile file(std::string("function main(x, y, p) bs_rect(0, 0, 2, 2, 0, 0, 0, 255) ") + hog +
                                " end");
         NHostileStroke s(file);
-        EXPECT_TRUE(s.Draw()) << hog;
+        EXPECT_TRUE(s.Draw({{10, 10}, {20, 10}})) << hog;
         EXPECT_TRUE(Has(s.brush.ProgramParam().m_error, "work images")) << hog << ": " << s.brush.ProgramParam().m_error;
         EXPECT_LE(WorkImageBytes(s.brush), int64_t(CBrushScriptState::MAX_MEMORY)) << hog;
         EXPECT_EQ(s.Pixel(1, 1).argb, 0xFF000000u) << hog;
