@@ -6,7 +6,7 @@
 
 namespace zelk {
 
-int CBrushInfo::g_uniqueID = 0;
+std::atomic<int> CBrushInfo::g_uniqueID{0};
 
 namespace {
 

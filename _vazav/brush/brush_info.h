@@ -12,6 +12,7 @@
 #include "zelk/blend/blend_mode.h"
 #include "zelk/core/pixel.h"
 
+#include <atomic>
 #include <string>
 
 namespace zelk {
@@ -22,13 +23,13 @@ public:
     static constexpr double MAX_SIZE = 2000.0;
 
     // Process-wide counter for unique ids; tells brushes apart while running only.
-    static int g_uniqueID;
+    static std::atomic<int> g_uniqueID;
 
     CBrushInfo();
 
     void Initialize();
     void Copy(const CBrushInfo* other) { *this = *other; }
-    void UpdateUniqueID() { m_uniqueID = g_uniqueID++; }
+    void UpdateUniqueID() { m_uniqueID = g_uniqueID.fetch_add(1, std::memory_order_relaxed); }
     int UniqueID() const { return m_uniqueID; }
 
     TBrushType Type() const { return m_type; }

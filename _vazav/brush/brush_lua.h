@@ -91,6 +91,8 @@ public:
     std::unique_ptr<CImageTile<CImage1>> m_image1;
     // Message of the last failed load or run; empty when none.
     std::string m_error;
+    // A limit stopped the script during this stroke or query.
+    bool m_stopped = false;
     // The scripts' own generator (bs_srand, bs_rand, bs_grand): a preview on one
     // thread and a stroke on another never draw from one sequence.
     CRandom m_random;

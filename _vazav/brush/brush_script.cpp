@@ -1,6 +1,7 @@
 #include "_vazav/brush/brush_script.h"
 
 #include "zelk/core/file.h"
+#include "zelk/core/libzelk_sys.h"
 
 #include <QFile>
 #include <QtGlobal>
@@ -10,6 +11,11 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,14 +26,29 @@ namespace zelk {
 
 namespace {
 
-// What the allocator and the count hook of one state share; reached from any of
-// its coroutines through the allocator's user data.
+// What the allocator, the count hook and the guarded library functions of one state
+// share; reached from any of its coroutines through the allocator's user data.
 struct NLimits {
     size_t used = 0;
     uint64_t instructions = 0;
+    uint64_t maxInstructions = CBrushScriptState::MAX_INSTRUCTIONS;
+    uint64_t start = 0;
+    uint64_t maxMilliseconds = CBrushScriptState::MAX_MILLISECONDS;
+    // A call is running: the clock counts.
+    bool armed = false;
+    // The limit that ended the call; every catch raises it again.
+    const char* stop = nullptr;
 };
 
 constexpr int HOOK_STEP = 1000;
+// Allocations from this size on look at the clock: one instruction may copy a
+// large string, and the hook sees instructions only.
+constexpr size_t CLOCK_ALLOCATION = size_t(64) << 10;
+
+std::atomic<uint64_t> g_maxInstructions{CBrushScriptState::MAX_INSTRUCTIONS};
+std::atomic<uint64_t> g_maxMilliseconds{CBrushScriptState::MAX_MILLISECONDS};
+
+bool OverTime(const NLimits* limits) { return NTick() - limits->start > limits->maxMilliseconds; }
 
 void* LimitedAlloc(void* ud, void* ptr, size_t osize, size_t nsize)
 {
@@ -37,25 +58,278 @@ void* LimitedAlloc(void* ud, void* ptr, size_t osize, size_t nsize)
         limits->used -= osize;
         return nullptr;
     }
-    // Growing past the cap fails the allocation; Lua turns that into an error.
-    if (nsize > osize && limits->used - osize + nsize > CBrushScriptState::MAX_MEMORY) return nullptr;
+    if (nsize > osize) {
+        // Growing past the cap fails the allocation; Lua turns that into an error.
+        if (limits->used - osize + nsize > CBrushScriptState::MAX_MEMORY) return nullptr;
+        if (nsize >= CLOCK_ALLOCATION && limits->armed && !limits->stop && OverTime(limits)) {
+            limits->stop = CBrushScriptState::TOO_SLOW;
+            return nullptr;
+        }
+    }
     void* p = std::realloc(ptr, nsize);
     if (p) limits->used = limits->used - osize + nsize;
     return p;
 }
 
-NLimits* Limits(lua_State* state)
+NLimits* StateLimits(lua_State* state)
 {
     void* ud = nullptr;
     lua_getallocf(state, &ud);
     return static_cast<NLimits*>(ud);
 }
 
+// Raises the stop once a limit is passed, and again at every later check.
+void Check(lua_State* state, NLimits* limits)
+{
+    if (!limits->stop) {
+        if (limits->instructions > limits->maxInstructions) limits->stop = CBrushScriptState::TOO_LONG;
+        else if (OverTime(limits)) limits->stop = CBrushScriptState::TOO_SLOW;
+    }
+    if (limits->stop) luaL_error(state, "%s", limits->stop);
+}
+
 void CountHook(lua_State* state, lua_Debug*)
 {
-    NLimits* limits = Limits(state);
+    NLimits* limits = StateLimits(state);
     limits->instructions += HOOK_STEP;
-    if (limits->instructions > CBrushScriptState::MAX_INSTRUCTIONS) luaL_error(state, "script ran too long");
+    Check(state, limits);
+}
+
+// Charges work done in C, in instructions, before it is done: what would pass the
+// budget is not started.
+void Charge(lua_State* state, double cost)
+{
+    NLimits* limits = StateLimits(state);
+    if (!limits->stop && cost > double(limits->maxInstructions - std::min(limits->maxInstructions, limits->instructions)))
+        limits->stop = CBrushScriptState::TOO_LONG;
+    if (!limits->stop) limits->instructions += uint64_t(cost);
+    Check(state, limits);
+}
+
+double Remaining(lua_State* state)
+{
+    const NLimits* limits = StateLimits(state);
+    return double(limits->maxInstructions - std::min(limits->maxInstructions, limits->instructions));
+}
+
+// Calls upvalue 1 with the arguments and returns what it returns.
+int CallOriginal(lua_State* state)
+{
+    lua_pushvalue(state, lua_upvalueindex(1));
+    lua_insert(state, 1);
+    lua_call(state, lua_gettop(state) - 1, LUA_MULTRET);
+    return lua_gettop(state);
+}
+
+// pcall, xpcall and coroutine.resume: what they caught is raised again once a
+// limit has stopped the call.
+int Rethrowing(lua_State* state)
+{
+    const int n = CallOriginal(state);
+    if (const char* stop = StateLimits(state)->stop) return luaL_error(state, "%s", stop);
+    return n;
+}
+
+// An error raised from the hook leaves hooks off until the protected call that
+// catches it: a message handler would run unbounded. Once a limit has stopped the
+// call, xpcall's handler passes the message on without running.
+int GuardedHandler(lua_State* state)
+{
+    if (StateLimits(state)->stop) return 1;
+    lua_pushvalue(state, lua_upvalueindex(1));
+    lua_insert(state, 1);
+    lua_call(state, lua_gettop(state) - 1, 1);
+    return 1;
+}
+
+int SafeXpcall(lua_State* state)
+{
+    luaL_checkany(state, 2);
+    lua_settop(state, 2);
+    lua_pushcclosure(state, GuardedHandler, 1);
+    return Rethrowing(state);
+}
+
+// ---- the work of a pattern match ----
+
+// Lua's character classes and sets, as its matcher reads them.
+bool ClassMatch(int c, int cl)
+{
+    bool res = false;
+    switch (std::tolower(cl)) {
+    case 'a': res = std::isalpha(c); break;
+    case 'c': res = std::iscntrl(c); break;
+    case 'd': res = std::isdigit(c); break;
+    case 'l': res = std::islower(c); break;
+    case 'p': res = std::ispunct(c); break;
+    case 's': res = std::isspace(c); break;
+    case 'u': res = std::isupper(c); break;
+    case 'w': res = std::isalnum(c); break;
+    case 'x': res = std::isxdigit(c); break;
+    case 'z': res = c == 0; break;
+    default: return cl == c;
+    }
+    return std::islower(cl) ? res : !res;
+}
+
+// p at the '[', ec at the closing ']'.
+bool SetMatch(int c, const char* p, const char* ec)
+{
+    bool sig = true;
+    if (p[1] == '^') {
+        sig = false;
+        ++p;
+    }
+    while (++p < ec) {
+        const int pc = static_cast<unsigned char>(*p);
+        if (pc == '%') {
+            ++p;
+            if (p < ec && ClassMatch(c, static_cast<unsigned char>(*p))) return sig;
+        } else if (p + 2 < ec && p[1] == '-') {
+            p += 2;
+            if (pc <= c && c <= static_cast<unsigned char>(*p)) return sig;
+        } else if (pc == c) {
+            return sig;
+        }
+    }
+    return !sig;
+}
+
+bool SingleMatch(int c, const char* p, const char* ep)
+{
+    switch (*p) {
+    case '.': return true;
+    case '%': return ClassMatch(c, static_cast<unsigned char>(p[1]));
+    case '[': return SetMatch(c, p, ep - 1);
+    default: return static_cast<unsigned char>(*p) == c;
+    }
+}
+
+// Past the single-character class at p; null for a malformed one (the matcher
+// then raises its own error).
+const char* ClassEnd(const char* p, const char* end)
+{
+    if (p >= end) return nullptr;
+    const char c = *p++;
+    if (c == '%') return p < end ? p + 1 : nullptr;
+    if (c == '[') {
+        if (p < end && *p == '^') ++p;
+        do {
+            if (p >= end) return nullptr;
+            if (*p++ == '%' && p < end) ++p;
+        } while (p < end && *p != ']');
+        return p < end ? p + 1 : nullptr;
+    }
+    return p;
+}
+
+double LongestRun(const char* s, size_t n, const char* p, const char* ep)
+{
+    size_t best = 0, run = 0;
+    for (size_t i = 0; i < n; ++i) {
+        run = SingleMatch(static_cast<unsigned char>(s[i]), p, ep) ? run + 1 : 0;
+        best = std::max(best, run);
+    }
+    return double(best);
+}
+
+// An upper bound of the matcher's steps for pattern p on subject s: a try at every
+// start (one when anchored), along a try one choice per quantified item (how far
+// the item's class runs in the subject, plus one; two for '?'), each path as long
+// as the pattern plus a subject scan per balance, back-reference or final greedy
+// item. Stops counting once past limit; the scans of the subject count themselves.
+double MatchCost(const char* s, size_t n, const char* pattern, size_t m, bool anchor, double limit)
+{
+    const char* p = pattern;
+    const char* const end = pattern + strnlen(pattern, m);
+    const double subject = double(n);
+    double starts = subject + 1.0;
+    if (anchor && p < end && *p == '^') {
+        starts = 1.0;
+        ++p;
+    }
+    double paths = 1.0, scans = 0.0, items = 0.0, work = 0.0;
+    while (p < end) {
+        if (*p == '(') {
+            p += p + 1 < end && p[1] == ')' ? 2 : 1;
+            continue;
+        }
+        if (*p == ')' || (*p == '$' && p + 1 == end)) {
+            ++p;
+            continue;
+        }
+        items += 1.0;
+        if (*p == '%' && p + 1 < end) {
+            if (p[1] == 'b') {
+                scans += 1.0;
+                p += std::min<ptrdiff_t>(4, end - p);
+                continue;
+            }
+            if (p[1] == 'f') {
+                const char* e = ClassEnd(p + 2, end);
+                if (!e) break;
+                p = e;
+                continue;
+            }
+            if (std::isdigit(static_cast<unsigned char>(p[1]))) {
+                scans += 1.0;
+                p += 2;
+                continue;
+            }
+        }
+        const char* ep = ClassEnd(p, end);
+        if (!ep) break;
+        if (ep < end && (*ep == '*' || *ep == '+' || *ep == '-' || *ep == '?')) {
+            const char op = *ep;
+            const char* rest = ep + 1;
+            while (rest < end && *rest == ')') ++rest;
+            const bool last = rest == end;
+            if (op == '?') {
+                paths *= 2.0;
+            } else if (!(last && op == '-')) {
+                work += subject;
+                if (work > limit) return work;
+                if (last) scans += 1.0;
+                else paths *= LongestRun(s, n, p, ep) + 1.0;
+            }
+            p = ep + 1;
+        } else {
+            p = ep;
+        }
+        if (starts * paths > limit) return starts * paths;
+    }
+    return work + starts * paths * (items + 1.0 + scans * subject);
+}
+
+constexpr const char* SPECIALS = "^$*+?.([%-";
+
+enum EMatch { MATCH_FIND, MATCH_MATCH, MATCH_GMATCH, MATCH_GSUB };
+
+// string.find, match, gmatch and gsub: Lua's matcher backtracks in C, out of sight
+// of the hook, so the worst case of a call is charged before it runs. A gmatch
+// iterator's calls together do no more than one search of the whole subject.
+int GuardedMatch(lua_State* state)
+{
+    const int kind = int(lua_tointeger(state, lua_upvalueindex(2)));
+    size_t n = 0, m = 0;
+    const char* s = luaL_checklstring(state, 1, &n);
+    const char* p = luaL_checklstring(state, 2, &m);
+    const bool plain = kind == MATCH_FIND && (lua_toboolean(state, 4) || !std::strpbrk(p, SPECIALS));
+    double cost = 0.0;
+    if (plain) cost = m <= n ? (double(n) - double(m) + 1.0) * double(std::max<size_t>(m, 1)) : 1.0;
+    else cost = MatchCost(s, n, p, m, kind != MATCH_GMATCH, Remaining(state));
+    Charge(state, cost);
+    return CallOriginal(state);
+}
+
+// table.insert and table.remove shift the list, table.sort sorts it, table.concat
+// walks it: charged by its length before they run.
+int GuardedList(lua_State* state)
+{
+    const bool sort = lua_tointeger(state, lua_upvalueindex(2)) != 0;
+    const double n = lua_type(state, 1) == LUA_TTABLE ? double(lua_objlen(state, 1)) : 0.0;
+    Charge(state, sort ? n * std::log2(n + 2.0) : n);
+    return CallOriginal(state);
 }
 
 bool Precompiled(const char* data, size_t size) { return size > 0 && data[0] == LUA_SIGNATURE[0]; }
@@ -139,9 +413,36 @@ void RemoveField(lua_State* state, const char* table, const char* field)
     lua_pop(state, 1);
 }
 
+// Replaces table[field] (the globals when table is null) by a closure of wrap over
+// the original and, when given, a second upvalue.
+void Wrap(lua_State* state, const char* table, const char* field, lua_CFunction wrap, int extra = -1)
+{
+    if (table) lua_getglobal(state, table);
+    else lua_pushvalue(state, LUA_GLOBALSINDEX);
+    if (!lua_istable(state, -1)) {
+        lua_pop(state, 1);
+        return;
+    }
+    lua_getfield(state, -1, field);
+    if (lua_isfunction(state, -1)) {
+        int upvalues = 1;
+        if (extra >= 0) {
+            lua_pushinteger(state, extra);
+            upvalues = 2;
+        }
+        lua_pushcclosure(state, wrap, upvalues);
+        lua_setfield(state, -2, field);
+    } else {
+        lua_pop(state, 1);
+    }
+    lua_pop(state, 1);
+}
+
 void Restrict(lua_State* state)
 {
-    for (const char* name : {"dofile", "loadfile", "require", "module"}) {
+    // newproxy makes userdata a script may give a finaliser, and finalisers run
+    // with the hook off, also while the state closes.
+    for (const char* name : {"dofile", "loadfile", "require", "module", "newproxy"}) {
         lua_pushnil(state);
         lua_setglobal(state, name);
     }
@@ -151,11 +452,19 @@ void Restrict(lua_State* state)
     lua_setglobal(state, "load");
     // Bytecode out of a function is of no use without a loader for it.
     RemoveField(state, "string", "dump");
-    lua_getglobal(state, "string");
-    lua_getfield(state, -1, "rep");
-    lua_pushcclosure(state, SafeRep, 1);
-    lua_setfield(state, -2, "rep");
-    lua_pop(state, 1);
+    Wrap(state, "string", "rep", SafeRep);
+    Wrap(state, nullptr, "pcall", Rethrowing);
+    Wrap(state, nullptr, "xpcall", SafeXpcall);
+    Wrap(state, "coroutine", "resume", Rethrowing);
+    Wrap(state, "string", "find", GuardedMatch, MATCH_FIND);
+    Wrap(state, "string", "match", GuardedMatch, MATCH_MATCH);
+    Wrap(state, "string", "gmatch", GuardedMatch, MATCH_GMATCH);
+    Wrap(state, "string", "gfind", GuardedMatch, MATCH_GMATCH);
+    Wrap(state, "string", "gsub", GuardedMatch, MATCH_GSUB);
+    Wrap(state, "table", "insert", GuardedList, 0);
+    Wrap(state, "table", "remove", GuardedList, 0);
+    Wrap(state, "table", "concat", GuardedList, 0);
+    Wrap(state, "table", "sort", GuardedList, 1);
     // Of the debug library only traceback: the rest reaches the registry, other
     // functions' locals and the hooks.
     lua_getglobal(state, "debug");
@@ -174,9 +483,130 @@ void Restrict(lua_State* state)
 QMutex g_folderLock;
 std::wstring g_folder;
 
+// ---- protected calls ----
+// Each runs as one lua_cpcall: a script error anywhere in it, also in a
+// metamethod the host's lookups meet, ends there. Their frames hold nothing with a
+// destructor, since Lua leaves by a long jump.
+
+struct NOpenData {
+    void (*install)(lua_State*, void*);
+    void* data;
+};
+
+int OpenProtected(lua_State* state)
+{
+    const NOpenData* d = static_cast<const NOpenData*>(lua_touserdata(state, 1));
+    lua_settop(state, 0);
+    OpenLibrary(state, luaopen_base, "");
+    OpenLibrary(state, luaopen_math, LUA_MATHLIBNAME);
+    OpenLibrary(state, luaopen_string, LUA_STRLIBNAME);
+    OpenLibrary(state, luaopen_table, LUA_TABLIBNAME);
+    OpenLibrary(state, luaopen_debug, LUA_DBLIBNAME);
+    Restrict(state);
+    if (d->install) d->install(state, d->data);
+    lua_settop(state, 0);
+    return 0;
+}
+
+struct NRunData {
+    const std::string* text;
+};
+
+int RunProtected(lua_State* state)
+{
+    const NRunData* d = static_cast<const NRunData*>(lua_touserdata(state, 1));
+    lua_settop(state, 0);
+    if (luaL_loadbuffer(state, d->text->data(), d->text->size(), CBrushScriptState::CHUNK_NAME) != 0)
+        return lua_error(state);
+    lua_call(state, 0, 0);
+    return 0;
+}
+
+struct NCallData {
+    const char* name;
+    const double* args;
+    int count;
+    int results;
+    NScriptResult* result;
+};
+
+bool AssignText(std::string& out, const char* text, size_t size) noexcept
+{
+    try {
+        out.assign(text, size);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+int CallProtected(lua_State* state)
+{
+    const NCallData* d = static_cast<const NCallData*>(lua_touserdata(state, 1));
+    lua_settop(state, 0);
+    if (!lua_checkstack(state, d->count + d->results + 2)) return luaL_error(state, "stack overflow");
+    lua_getglobal(state, d->name);
+    if (!lua_isfunction(state, -1)) {
+        d->result->missing = true;
+        return 0;
+    }
+    for (int i = 0; i < d->count; ++i) lua_pushnumber(state, d->args[i]);
+    lua_call(state, d->count, d->results);
+    for (int i = 0; i < d->results; ++i) {
+        const int index = i + 1;
+        NScriptValue& v = d->result->values[size_t(i)];
+        v.type = lua_type(state, index);
+        v.number = lua_tonumber(state, index);
+        v.truth = lua_toboolean(state, index) != 0;
+        if (v.type == LUA_TSTRING || v.type == LUA_TNUMBER) {
+            size_t size = 0;
+            // A number becomes its string form here, as a read after the call would.
+            const char* text = lua_tolstring(state, index, &size);
+            v.hasText = text != nullptr;
+            if (text && !AssignText(v.text, text, size)) return luaL_error(state, "not enough memory");
+        }
+    }
+    return 0;
+}
+
+// The message a failed protected call left on the stack, read without
+// converting it in the state.
+std::string ErrorText(lua_State* state)
+{
+    const NLimits* limits = StateLimits(state);
+    std::string text = "script error";
+    if (lua_type(state, -1) == LUA_TSTRING) {
+        size_t size = 0;
+        const char* message = lua_tolstring(state, -1, &size);
+        text.assign(message, size);
+    } else if (lua_type(state, -1) == LUA_TNUMBER) {
+        char number[64];
+        std::snprintf(number, sizeof number, LUA_NUMBER_FMT, lua_tonumber(state, -1));
+        text = number;
+    }
+    // A stopped call reports the limit, whatever the script made of the error.
+    if (limits->stop && text.find(limits->stop) == std::string::npos) text = limits->stop;
+    return text;
+}
+
+// Runs f under a fresh budget; false with the message in error.
+bool Protected(lua_State* state, lua_CFunction f, void* data, std::string* error)
+{
+    CBrushScriptState::ResetBudget(state);
+    const int status = lua_cpcall(state, f, data);
+    StateLimits(state)->armed = false;
+    if (status != 0) {
+        if (error) *error = ErrorText(state);
+        lua_settop(state, 0);
+        return false;
+    }
+    lua_settop(state, 0);
+    return true;
+}
+
 } // namespace
 
-lua_State* CBrushScriptState::Open()
+lua_State* CBrushScriptState::Open(void (*install)(lua_State* state, void* data), void* data)
 {
     NLimits* limits = new NLimits;
     lua_State* state = lua_newstate(LimitedAlloc, limits);
@@ -184,12 +614,11 @@ lua_State* CBrushScriptState::Open()
         delete limits;
         return nullptr;
     }
-    OpenLibrary(state, luaopen_base, "");
-    OpenLibrary(state, luaopen_math, LUA_MATHLIBNAME);
-    OpenLibrary(state, luaopen_string, LUA_STRLIBNAME);
-    OpenLibrary(state, luaopen_table, LUA_TABLIBNAME);
-    OpenLibrary(state, luaopen_debug, LUA_DBLIBNAME);
-    Restrict(state);
+    NOpenData open{install, data};
+    if (lua_cpcall(state, OpenProtected, &open) != 0) {
+        Close(state);
+        return nullptr;
+    }
     // New coroutines take the hook with them.
     lua_sethook(state, CountHook, LUA_MASKCOUNT, HOOK_STEP);
     return state;
@@ -198,31 +627,39 @@ lua_State* CBrushScriptState::Open()
 void CBrushScriptState::Close(lua_State* state)
 {
     if (!state) return;
-    NLimits* limits = Limits(state);
+    NLimits* limits = StateLimits(state);
+    // No finaliser of a script's runs here: scripts can make no userdata.
     lua_close(state);
     delete limits;
 }
 
 void CBrushScriptState::ResetBudget(lua_State* state)
 {
-    if (state) Limits(state)->instructions = 0;
+    if (!state) return;
+    NLimits* limits = StateLimits(state);
+    limits->instructions = 0;
+    limits->maxInstructions = g_maxInstructions.load(std::memory_order_relaxed);
+    limits->maxMilliseconds = g_maxMilliseconds.load(std::memory_order_relaxed);
+    limits->start = NTick();
+    limits->armed = true;
+    limits->stop = nullptr;
 }
 
-size_t CBrushScriptState::MemoryInUse(lua_State* state) { return state ? Limits(state)->used : 0; }
+bool CBrushScriptState::Stopped(lua_State* state) { return state && StateLimits(state)->stop; }
 
-namespace {
+size_t CBrushScriptState::MemoryInUse(lua_State* state) { return state ? StateLimits(state)->used : 0; }
 
-void TakeError(lua_State* state, std::string* error)
+void CBrushScriptState::SetLimits(const NScriptLimits& limits)
 {
-    if (error) {
-        size_t size = 0;
-        const char* message = lua_tolstring(state, -1, &size);
-        *error = message ? std::string(message, size) : std::string("script error");
-    }
-    lua_pop(state, 1);
+    g_maxInstructions.store(limits.instructions, std::memory_order_relaxed);
+    g_maxMilliseconds.store(limits.milliseconds, std::memory_order_relaxed);
 }
 
-} // namespace
+NScriptLimits CBrushScriptState::Limits()
+{
+    return NScriptLimits{g_maxInstructions.load(std::memory_order_relaxed),
+                         g_maxMilliseconds.load(std::memory_order_relaxed)};
+}
 
 bool CBrushScriptState::Run(lua_State* state, const std::string& text, std::string* error)
 {
@@ -231,31 +668,24 @@ bool CBrushScriptState::Run(lua_State* state, const std::string& text, std::stri
         if (error) *error = "precompiled chunks are not accepted";
         return false;
     }
-    ResetBudget(state);
-    if (luaL_loadbuffer(state, text.data(), text.size(), CHUNK_NAME) != 0 ||
-        lua_pcall(state, 0, LUA_MULTRET, 0) != 0) {
-        TakeError(state, error);
-        lua_settop(state, 0);
-        return false;
-    }
-    lua_settop(state, 0);
-    return true;
+    NRunData data{&text};
+    return Protected(state, RunProtected, &data, error);
 }
 
 bool CBrushScriptState::Call(lua_State* state, const char* name, const double* args, int count, int results,
-                             std::string* error)
+                             NScriptResult* result)
 {
-    if (!state || !lua_checkstack(state, count + 2)) return false;
-    lua_getglobal(state, name);
-    if (!lua_isfunction(state, -1)) {
-        lua_pop(state, 1);
-        if (error) *error = std::string("the script has no function ") + name;
-        return false;
-    }
-    for (int i = 0; i < count; ++i) lua_pushnumber(state, args[i]);
-    ResetBudget(state);
-    if (lua_pcall(state, count, results, 0) != 0) {
-        TakeError(state, error);
+    NScriptResult local;
+    if (!result) result = &local;
+    *result = NScriptResult{};
+    if (!state || !name || count < 0 || results < 0) return false;
+    result->values.resize(size_t(results));
+    NCallData data{name, args, count, results, result};
+    const bool ok = Protected(state, CallProtected, &data, &result->error);
+    result->stopped = Stopped(state);
+    if (ok && result->missing) result->error = std::string("the script has no function ") + name;
+    if (!ok || result->missing) {
+        result->values.clear();
         return false;
     }
     return true;

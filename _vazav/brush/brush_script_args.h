@@ -10,6 +10,7 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zelk {
@@ -27,6 +28,15 @@ constexpr int MAX_IMAGE_SIDE = 8192;
 constexpr double MAX_EXTENT = 65536.0;
 // Points a polygon or segments a Bezier path may collect.
 constexpr size_t MAX_POINTS = 65536;
+
+// Bound of a script coordinate where it becomes a pixel position: points moved and
+// scaled by a script leave the argument ranges, and far outside any canvas every
+// clamped value means the same pixels; rectangles made from them stay inside int.
+constexpr double MAX_PIXEL = 536870912.0;
+
+// A script coordinate as a pixel position: clamped (NaN to the low end), then
+// truncated toward zero.
+inline int ToPixel(double v) { return int(std::min(MAX_PIXEL, std::max(-MAX_PIXEL, v))); }
 
 // The registry key of the engine a state works for.
 constexpr const char* BRUSH_KEY = "zelk.brush";

@@ -79,6 +79,7 @@ void CVazavBrush::InitLua(CBrushStroke* stroke)
         p.m_sizeMax = 1.0;
         p.m_sizeMin = 0.5;
         p.m_opacity = 1.0;
+        p.m_stopped = false;
         const CBrushInfo* info = stroke ? stroke->Info() : nullptr;
         for (int i = 0; i < CVazavBrushProgramParam::PARAM_COUNT; ++i) p.m_param[i] = info ? info->m_prop.Value(i) : 0;
         // The scripts' generator replays with the stroke's seed.
@@ -111,20 +112,31 @@ void CVazavBrush::InitLua(CBrushStroke* stroke)
     lua.m_log.clear();
     lua.m_dirty.Resize(w, h, DIRTY_UNIT, true);
     lua.m_rect.SetNull();
+    // A brush a limit stopped stays failed for the rest of the stroke, with its reason.
+    if (p.m_stopped) return;
     p.m_error.clear();
 
     const std::wstring name = stroke && stroke->Info() ? stroke->Info()->m_prop.m_fileName : std::wstring();
     if (name.empty()) return;
-    lua.m_state = CBrushScriptState::Open();
+    lua.m_state = CBrushScriptState::Open(
+        [](lua_State* state, void* brush) { CVazavBrushProgram::Register(state, static_cast<CVazavBrush*>(brush)); },
+        this);
     if (!lua.m_state) {
         p.m_error = "not enough memory";
         return;
     }
-    CVazavBrushProgram::Register(lua.m_state, this);
     std::string text;
     // A script that cannot be read fails the brush: its context is not loaded.
     if (!CBrushScriptState::ReadScript(name, &text, &p.m_error)) return;
     lua.m_loaded = CBrushScriptState::Run(lua.m_state, text, &p.m_error);
+}
+
+void CVazavBrush::StopProgram(const std::string& reason)
+{
+    CVazavBrushProgramParam& p = m_programParam;
+    p.m_error = reason;
+    p.m_stopped = true;
+    for (CVazavBrushLua& lua : m_lua) lua.m_loaded = false;
 }
 
 void CVazavBrush::AddLuaRect(const NRECT& rect)
@@ -139,7 +151,8 @@ void CVazavBrush::AddLuaRect(int x, int y) { AddLuaRect(NRECT(x, y, 1, 1)); }
 
 namespace {
 
-// The query pattern: a fresh context 0, one call, every context closed again.
+// The query pattern: a fresh context 0, one call, every context closed again. A
+// call a limit stopped, or a script that does not load, marks the brush's record.
 template <class Read>
 bool Query(CVazavBrush& brush, CBrushStroke* stroke, const char* name, const double* args, int count,
            int results, Read read)
@@ -147,27 +160,31 @@ bool Query(CVazavBrush& brush, CBrushStroke* stroke, const char* name, const dou
     brush.SetCopyIndex(0);
     brush.InitLua(stroke);
     CVazavBrushLua* lua = brush.Lua(0);
+    CVazavBrushProgramParam& p = brush.ProgramParam();
     bool ok = false;
     if (lua && lua->m_loaded) {
-        lua_State* state = lua->m_state;
-        std::string error;
-        if (CBrushScriptState::Call(state, name, args, count, results, &error)) {
-            ok = read(state);
-            lua_settop(state, 0);
-        } else if (std::string(name) == "main") {
-            brush.ProgramParam().m_error = error;
+        NScriptResult result;
+        if (CBrushScriptState::Call(lua->m_state, name, args, count, results, &result)) {
+            ok = read(result.values);
+        } else if (std::string(name) == "main" || result.stopped) {
+            p.m_error = result.error;
         }
+        p.m_stopped = result.stopped;
+    } else {
+        p.m_stopped = lua && CBrushScriptState::Stopped(lua->m_state);
     }
     brush.FreeLua();
     return ok;
 }
 
-int ToInt(lua_State* state, int index)
+int ToInt(const NScriptValue& value)
 {
-    const lua_Number v = lua_tonumber(state, index);
+    const double v = value.number;
     if (!(v > -2147483648.0 && v < 2147483648.0)) return 0;
     return int(v);
 }
+
+std::wstring ToText(const NScriptValue& value) { return to_nstring(value.hasText ? value.text : std::string()); }
 
 double Clamp(double v, double lo, double hi) { return std::isnan(v) ? lo : std::min(hi, std::max(lo, v)); }
 
@@ -176,7 +193,7 @@ double Clamp(double v, double lo, double hi) { return std::isnan(v) ? lo : std::
 bool CVazavBrush::CheckProgram(CBrushStroke* stroke)
 {
     const double args[3] = {0.0, 0.0, 1.0};
-    return Query(*this, stroke, "main", args, 3, 1, [](lua_State*) { return true; });
+    return Query(*this, stroke, "main", args, 3, 1, [](const std::vector<NScriptValue>&) { return true; });
 }
 
 bool CVazavBrush::GetProgramParam(CBrushStroke* stroke, int n, std::wstring* name, int* minimum, int* maximum,
@@ -184,15 +201,14 @@ bool CVazavBrush::GetProgramParam(CBrushStroke* stroke, int n, std::wstring* nam
 {
     if (n < 0 || n > 9) n = 0;
     const std::string function = "param" + std::to_string(n + 1);
-    return Query(*this, stroke, function.c_str(), nullptr, 0, 4, [&](lua_State* state) {
-        const char* label = lua_tostring(state, -4);
-        int lo = ToInt(state, -3);
-        int hi = ToInt(state, -2);
-        const int value = ToInt(state, -1);
+    return Query(*this, stroke, function.c_str(), nullptr, 0, 4, [&](const std::vector<NScriptValue>& v) {
+        int lo = ToInt(v[1]);
+        int hi = ToInt(v[2]);
+        const int value = ToInt(v[3]);
         if (hi < lo) std::swap(lo, hi);
         lo = std::max(lo, 0);
         hi = std::min(hi, 100);
-        if (name) *name = to_nstring(label ? std::string(label) : std::string());
+        if (name) *name = ToText(v[0]);
         if (minimum) *minimum = lo;
         if (maximum) *maximum = hi;
         if (def) *def = value;
@@ -202,26 +218,25 @@ bool CVazavBrush::GetProgramParam(CBrushStroke* stroke, int n, std::wstring* nam
 
 bool CVazavBrush::GetProgramBase(CBrushStroke* stroke, bool* usesBase)
 {
-    return Query(*this, stroke, "use_base", nullptr, 0, 1, [&](lua_State* state) {
-        if (usesBase) *usesBase = lua_toboolean(state, -1) != 0;
+    return Query(*this, stroke, "use_base", nullptr, 0, 1, [&](const std::vector<NScriptValue>& v) {
+        if (usesBase) *usesBase = v[0].truth;
         return true;
     });
 }
 
 bool CVazavBrush::GetProgramDefaultSize(CBrushStroke* stroke, double* size, double* opacity)
 {
-    return Query(*this, stroke, "default_size", nullptr, 0, 2, [&](lua_State* state) {
-        if (size) *size = Clamp(lua_tonumber(state, -2), CBrushInfo::MIN_SIZE, CBrushInfo::MAX_SIZE);
-        if (opacity) *opacity = Clamp(lua_tonumber(state, -1), 0.0, 1.0);
+    return Query(*this, stroke, "default_size", nullptr, 0, 2, [&](const std::vector<NScriptValue>& v) {
+        if (size) *size = Clamp(v[0].number, CBrushInfo::MIN_SIZE, CBrushInfo::MAX_SIZE);
+        if (opacity) *opacity = Clamp(v[1].number, 0.0, 1.0);
         return true;
     });
 }
 
 bool CVazavBrush::GetProgramDefaultName(CBrushStroke* stroke, std::wstring* name)
 {
-    return Query(*this, stroke, "default_name", nullptr, 0, 1, [&](lua_State* state) {
-        const char* text = lua_tostring(state, -1);
-        if (name) *name = to_nstring(text ? std::string(text) : std::string());
+    return Query(*this, stroke, "default_name", nullptr, 0, 1, [&](const std::vector<NScriptValue>& v) {
+        if (name) *name = ToText(v[0]);
         return true;
     });
 }
@@ -249,13 +264,13 @@ bool CVazavBrush::LastProgram(CBrushStroke* stroke, CVazavBrushUpdateInfo* info,
         SetCopyIndex(int(c));
         CVazavBrushLua& lua = m_lua[c];
         if (!lua.m_loaded) continue;
-        lua_getglobal(lua.m_state, "last");
-        const bool function = lua_isfunction(lua.m_state, -1);
-        lua_pop(lua.m_state, 1);
-        if (!function) return false;
         CVazavBrushProgram::m_currentBrush = this;
-        // Errors of "last" are dropped: the stroke is over either way.
-        if (CBrushScriptState::Call(lua.m_state, "last", args, 3, 1, nullptr)) lua_settop(lua.m_state, 0);
+        NScriptResult result;
+        // Other errors of "last" are dropped: the stroke is over either way.
+        if (!CBrushScriptState::Call(lua.m_state, "last", args, 3, 1, &result)) {
+            if (result.missing) return false;
+            if (result.stopped) StopProgram(result.error);
+        }
         ran = true;
         for (const NRECT& r : lua.m_dirty.GetRectsMinChunk(SingleSymm())) BltOne(brush, info, &r);
         lua.m_dirty.Clear();
@@ -273,7 +288,10 @@ std::string CVazavBrushProgram::SetParam(CBrushInfo* info, bool setValues, bool 
     CVazavBrush brush;
     brush.SetType(BrushProgram);
     std::string result;
-    for (int n = 0; n < CBrushProperty::SLOT_COUNT; ++n) {
+    // A script that does not load, or that a limit stopped, declares nothing more:
+    // every further query would load it again and meet the same end.
+    bool failed = false;
+    for (int n = 0; n < CBrushProperty::SLOT_COUNT && !failed; ++n) {
         std::wstring label;
         int lo = 0, hi = 0, def = 0;
         if (brush.GetProgramParam(&stroke, n, &label, &lo, &hi, &def)) {
@@ -284,21 +302,29 @@ std::string CVazavBrushProgram::SetParam(CBrushInfo* info, bool setValues, bool 
             ++prop.m_count;
         }
         result = brush.ProgramParam().m_error;
+        failed = !result.empty() || brush.ProgramParam().m_stopped;
     }
     prop.ForceValue();
     prop.m_scriptBase = false;
     bool base = false;
-    if (brush.GetProgramBase(&stroke, &base)) prop.m_scriptBase = base;
+    auto more = [&] {
+        if (failed) return false;
+        failed = brush.ProgramParam().m_stopped;
+        if (failed) result = brush.ProgramParam().m_error;
+        return !failed;
+    };
+    if (more() && brush.GetProgramBase(&stroke, &base)) prop.m_scriptBase = base;
     if (setValues) {
         double size = 10.0, ratio = 0.0;
-        brush.GetProgramDefaultSize(&stroke, &size, &ratio);
+        if (more()) brush.GetProgramDefaultSize(&stroke, &size, &ratio);
         info->SetSize(size, true);
         info->SetSizeMin(ratio);
     }
     if (setName) {
         std::wstring name;
-        if (brush.GetProgramDefaultName(&stroke, &name) && !name.empty()) info->m_name = name;
+        if (more() && brush.GetProgramDefaultName(&stroke, &name) && !name.empty()) info->m_name = name;
     }
+    if (!failed && brush.ProgramParam().m_stopped) result = brush.ProgramParam().m_error;
     return result;
 }
 

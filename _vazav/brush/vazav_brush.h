@@ -258,6 +258,9 @@ public:
     void InitLua(CBrushStroke* stroke);
     // Closes every context and frees the scratch images.
     void FreeLua();
+    // A limit stopped the script: the brush fails for the rest of the stroke (no
+    // context runs again, none is set up anew) with reason as its error.
+    void StopProgram(const std::string& reason);
     // Grows the current context's dab rectangle and dirty set (layer coordinates).
     void AddLuaRect(const NRECT& rect);
     void AddLuaRect(int x, int y);

@@ -376,9 +376,11 @@ void CVazavBrushDraw::DrawProgram(CVazavBrush* brush, CVazavBrushFragment* fragm
     lua->m_rect.SetNull();
     drawn = true;
     const double args[3] = {p0.x, p0.y, p0.pressure};
-    std::string error;
-    if (CBrushScriptState::Call(lua->m_state, "main", args, 3, 1, &error)) lua_settop(lua->m_state, 0);
-    else p.m_error = error;
+    NScriptResult result;
+    if (!CBrushScriptState::Call(lua->m_state, "main", args, 3, 1, &result)) {
+        if (result.stopped) brush->StopProgram(result.error);
+        else p.m_error = result.error;
+    }
     if (fragment->m_first && lua->m_rect.IsNull()) brush->AddLuaRect(int(p0.x), int(p0.y));
     fragment->Update(&lua->m_rect);
 }

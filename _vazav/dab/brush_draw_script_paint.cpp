@@ -16,6 +16,7 @@
 // goes to the copy's dab rectangle and dirty set. With a selection the shape is
 // limited by the mask (the fillers read it at the canvas position).
 #include "_vazav/brush/brush_info.h"
+#include "_vazav/brush/brush_script.h"
 #include "_vazav/brush/brush_script_args.h"
 #include "_vazav/brush/vazav_brush.h"
 #include "_vazav/document/document_engine.h"
@@ -34,6 +35,7 @@ using script_args::MAX_EXTENT;
 using script_args::MAX_IMAGE_SIDE;
 using script_args::MAX_POINTS;
 using script_args::NArgs;
+using script_args::ToPixel;
 
 namespace {
 
@@ -158,12 +160,12 @@ NRECT PointsRect(const CPolyPoints& points)
 {
     NRECT r;
     if (points.empty()) return r;
-    int x0 = int(points[0].x), x1 = x0, y0 = int(points[0].y), y1 = y0;
+    int x0 = ToPixel(points[0].x), x1 = x0, y0 = ToPixel(points[0].y), y1 = y0;
     for (const CVector2<double>& p : points) {
-        x0 = std::min(x0, int(p.x));
-        x1 = std::max(x1, int(p.x));
-        y0 = std::min(y0, int(p.y));
-        y1 = std::max(y1, int(p.y));
+        x0 = std::min(x0, ToPixel(p.x));
+        x1 = std::max(x1, ToPixel(p.x));
+        y0 = std::min(y0, ToPixel(p.y));
+        y1 = std::max(y1, ToPixel(p.y));
     }
     return NRECT(x0 - 2, y0 - 2, x1 - x0 + 5, y1 - y0 + 5);
 }
@@ -797,6 +799,38 @@ CImageTile<CImage32>* Slot(CVazavBrush* b, int i)
 
 int SlotArg(const NArgs& a, int i) { return a.Int(i, -2147483647.0, 2147483647.0); }
 
+// The 32 work images of a brush share one budget of tile memory, the script
+// state's cap: a call whose new tiles (bytes of them) could pass it is refused
+// before it allocates.
+void ReserveTiles(lua_State* s, const char* name, CVazavBrush* b, int64_t bytes)
+{
+    if (bytes <= 0) return;
+    int64_t total = 0;
+    for (const CImageTile<CImage32>& img : b->ProgramParam().m_images) total += img.AllocatedBytes();
+    if (total + bytes > int64_t(CBrushScriptState::MAX_MEMORY))
+        luaL_error(s, "%s: work images over their memory budget", name);
+}
+
+// The tiles of img a change of rectangle (x, y, w, h) may add: those it covers
+// that hold no pixels yet.
+int64_t NewTileBytes(const CImageTile<CImage32>& img, int x, int y, int w, int h)
+{
+    const NRECT bounds(0, 0, img.Width(), img.Height());
+    const NRECT want(x, y, std::max(w, 0), std::max(h, 0));
+    const NRECT r = NRECT::And(&want, &bounds);
+    if (r.width <= 0 || r.height <= 0) return 0;
+    int64_t missing = 0;
+    for (int row = r.y / TILE; row <= (r.y + r.height - 1) / TILE; ++row)
+        for (int col = r.x / TILE; col <= (r.x + r.width - 1) / TILE; ++col) missing += !img.Tile(col, row);
+    return missing * CImageTile<CImage32>::TILE_BYTES;
+}
+
+void ReserveRect(lua_State* s, const char* name, CVazavBrush* b, const CImageTile<CImage32>& img, int x, int y,
+                 int w, int h)
+{
+    ReserveTiles(s, name, b, NewTileBytes(img, x, y, w, h));
+}
+
 TBpp32 ColourA(const NArgs& a, int first)
 {
     return MakeBpp32(uint32_t(a.Colour(first + 3)) << 24 | uint32_t(a.Colour(first)) << 16 |
@@ -836,7 +870,9 @@ int ImgCopy(lua_State* s)
     CImageTile<CImage32>* d = Slot(b, dst);
     const CImageTile<CImage32>* from = Slot(b, src);
     // A copy onto itself keeps the image (resizing first would empty it).
-    if (d && from && d != from) d->Copy(*from);
+    if (!d || !from || d == from) return 0;
+    ReserveTiles(s, a.name, b, from->AllocatedBytes() - d->AllocatedBytes());
+    d->Copy(*from);
     return 0;
 }
 
@@ -861,7 +897,21 @@ int ImgCrop(lua_State* s)
     const NArgs a(s, "bs_img32_crop", 5);
     const int slot = SlotArg(a, 1);
     const int x = a.Pos(2), y = a.Pos(3), w = a.Int(4, -MAX_EXTENT, MAX_EXTENT), h = a.Int(5, -MAX_EXTENT, MAX_EXTENT);
-    if (CImageTile<CImage32>* img = Slot(Brush(s), slot)) Crop(img, x, y, w, h);
+    CVazavBrush* b = Brush(s);
+    CImageTile<CImage32>* img = Slot(b, slot);
+    if (!img) return 0;
+    // The cropped copy is made beside the image before it replaces it: at most
+    // one tile for each cell it covers.
+    if (w != img->Width() || h != img->Height()) {
+        const NRECT bounds(0, 0, img->Width(), img->Height());
+        const NRECT want(x, y, std::max(w, 0), std::max(h, 0));
+        const NRECT r = NRECT::And(&want, &bounds);
+        if (r.width > 0 && r.height > 0) {
+            const int64_t cells = int64_t((r.width + TILE - 1) / TILE) * ((r.height + TILE - 1) / TILE);
+            ReserveTiles(s, a.name, b, cells * CImageTile<CImage32>::TILE_BYTES);
+        }
+    }
+    Crop(img, x, y, w, h);
     return 0;
 }
 
@@ -894,8 +944,11 @@ int ImgFillNormal(lua_State* s)
     const NArgs a(s, "bs_img32_fill_normal", 5);
     const int slot = SlotArg(a, 1);
     const TBpp32 c = ColourA(a, 2);
-    if (CImageTile<CImage32>* img = Slot(Brush(s), slot))
+    CVazavBrush* b = Brush(s);
+    if (CImageTile<CImage32>* img = Slot(b, slot)) {
+        ReserveRect(s, a.name, b, *img, 0, 0, img->Width(), img->Height());
         FillRect32(img, TBltType::NormalDA, c, 0, 0, img->Width(), img->Height());
+    }
     return 0;
 }
 
@@ -905,7 +958,11 @@ int ImgFillRect(lua_State* s, const char* name, TBltType type)
     const int slot = SlotArg(a, 1);
     const int x = a.Pos(2), y = a.Pos(3), w = a.Int(4, -MAX_EXTENT, MAX_EXTENT), h = a.Int(5, -MAX_EXTENT, MAX_EXTENT);
     const TBpp32 c = ColourA(a, 6);
-    if (CImageTile<CImage32>* img = Slot(Brush(s), slot)) FillRect32(img, type, c, x, y, w, h);
+    CVazavBrush* b = Brush(s);
+    if (CImageTile<CImage32>* img = Slot(b, slot)) {
+        ReserveRect(s, name, b, *img, x, y, w, h);
+        FillRect32(img, type, c, x, y, w, h);
+    }
     return 0;
 }
 
@@ -918,10 +975,12 @@ int ImgPixelSet(lua_State* s, const char* name, bool blend)
     const int slot = SlotArg(a, 1);
     const int x = a.Pos(2), y = a.Pos(3);
     const TBpp32 c = ColourA(a, 4);
-    CImageTile<CImage32>* img = Slot(Brush(s), slot);
+    CVazavBrush* b = Brush(s);
+    CImageTile<CImage32>* img = Slot(b, slot);
     if (!img || x < 0 || y < 0 || x >= img->Width() || y >= img->Height()) return 0;
     // An absent tile stays absent when the pixel would keep its flat colour.
     if (!blend && !img->Tile(x / TILE, y / TILE) && img->TileColor(x / TILE, y / TILE) == c) return 0;
+    ReserveRect(s, name, b, *img, x, y, 1, 1);
     if (CImage32* tile = TileAt(img, x, y)) {
         if (blend) tile->PixelSetDA(x % TILE, y % TILE, c, 255);
         else tile->PixelSet(x % TILE, y % TILE, c);
@@ -981,6 +1040,7 @@ int ImgBlt(lua_State* s, const char* name, bool normal)
     CImageTile<CImage32>* dst = Slot(b, r.dst);
     CImageTile<CImage32>* src = r.src == -1 ? (b->TargetKind() == 4 ? b->Buffer().m_layer32 : nullptr) : Slot(b, r.src);
     if (!dst || !src || dst == src) return 0;
+    ReserveRect(s, name, b, *dst, r.dx, r.dy, r.w, r.h);
     CBltInfo<TBpp32> info;
     info.type = normal ? TBltType::NormalDA : TBltType::Copy;
     BltRect(&info, *dst, r.dx, r.dy, *src, r.sx, r.sy, r.w, r.h);

@@ -178,14 +178,15 @@ TEST(MergeSelected, NeighboursBecomeOneLayer)
 TEST(MergeSelected, PlacementAndParent)
 {
     NStack s(W, H);
-    CVazavLayer* bottom = s.AddPainted<TBpp32>(1);
+    const int bottom = s.AddPainted<TBpp32>(1)->ID();
     CVazavLayer* inner = s.AddPainted<TBpp32>(2);
     CVazavLayer* f = s.Folder({inner});
     s.e.SetActive(0);
     s.e.AddSelected({1});
     ASSERT_TRUE(s.e.MergeSelected());
     ASSERT_EQ(s.e.LayerNum(), 2);
-    EXPECT_NE(s.e.LayerAt(0), bottom);
+    // The merged layer is a new one: the bottom layer is freed, its address may be reused.
+    EXPECT_NE(s.e.LayerAt(0)->ID(), bottom);
     EXPECT_EQ(s.e.LayerAt(0)->ParentID(), f->ID());
     EXPECT_EQ(s.e.LayerAt(1), f);
     EXPECT_TRUE(s.e.CheckLayerRelation());

@@ -1,0 +1,407 @@
+// Brush scripts written to stop the program: lookups that raise inside the host,
+// loops that catch the budget error, matches and library calls that work in C out
+// of sight of the hook, time no instruction count sees, finalisers, work images
+// past their memory budget and coordinates past the int range. Each must fail its
+// brush with a reason, in bounded work, and leave the next brush drawing.
+#include "_vazav/brush/brush_info.h"
+#include "_vazav/brush/brush_script.h"
+#include "_vazav/brush/vazav_brush.h"
+#include "tests/_vazav/brush/brush_script_test_rig.h"
+#include "zelk/core/libzelk_sys.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+namespace zelk {
+namespace {
+
+// Small limits and a clock the test drives: every reading moves it on by step.
+class NDrivenLimits {
+public:
+    NDrivenLimits(uint64_t instructions, uint64_t milliseconds, uint64_t step)
+    {
+        CBrushScriptState::SetLimits(NScriptLimits{instructions, milliseconds});
+        s_step = step;
+        NSetTickSource(&Clock);
+    }
+    ~NDrivenLimits()
+    {
+        NSetTickSource(nullptr);
+        CBrushScriptState::SetLimits(CBrushScriptState::DefaultLimits());
+    }
+    NDrivenLimits(const NDrivenLimits&) = delete;
+    NDrivenLimits& operator=(const NDrivenLimits&) = delete;
+
+private:
+    static uint64_t Clock() { return s_now += s_step; }
+    static inline std::atomic<uint64_t> s_now{0};
+    static inline std::atomic<uint64_t> s_step{0};
+};
+
+// A script written into a folder of its own, which becomes the script folder.
+class NScriptFile {
+public:
+    explicit NScriptFile(const std::string& text)
+    {
+        EXPECT_TRUE(m_dir.isValid());
+        QFile file(m_dir.filePath("hostile.bs"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.data(), qint64(text.size()));
+    }
+    void Use() const { CBrushScriptState::SetFolder(m_dir.path().toStdWString()); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// A stroke of the script; the folder is set after the rig set its own.
+struct NHostileStroke : NScriptStroke {
+    explicit NHostileStroke(const NScriptFile& file) : NScriptStroke(L"hostile.bs") { file.Use(); }
+};
+
+std::string Declare(const NScriptFile& file, CBrushInfo* info)
+{
+    file.Use();
+    info->SetType(BrushProgram);
+    info->m_prop.m_fileName = L"hostile.bs";
+    return CVazavBrushProgram::SetParam(info, true, true);
+}
+
+// The state of the host is not left broken: a well-behaved brush draws next.
+void ExpectNextBrushDraws(const std::string& what)
+{
+    NScriptStroke next(L"paint_rect.bs");
+    EXPECT_TRUE(next.Draw()) << what << ": " << next.brush.ProgramParam().m_error;
+    EXPECT_EQ(next.Pixel(10, 10).argb, 0xFFFF0000u) << what;
+}
+
+bool Has(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+// ---- lookups and reads in the host ----
+
+TEST(HostileScriptTest, RaisingGlobalsTableFailsTheBrushNotTheProgram)
+{
+    struct NCase {
+        const char* script;
+        // Part of the stroke's error; empty when the stroke itself runs.
+        const char* strokeError;
+    };
+    const NCase cases[] = {
+        // The host's lookups of last, param1 ... param10, use_base, default_size and
+        // default_name meet the raising __index.
+        {"function main(x, y, p) bs_rect(0, 0, 2, 2, 0, 0, 0, 255) end\n"
+         "setmetatable(_G, {__index = function(t, k) error('no global ' .. k) end})",
+         ""},
+        {"setmetatable(_G, {__index = function(t, k) if k == 'main' then error('main refused') end end})",
+         "main refused"},
+        {"setmetatable(_G, {__index = function(t, k) error({}) end, "
+         "__newindex = function(t, k) error(42) end})\n"
+         "function main(x, y, p) end",
+         "42"},
+        {"setmetatable(_G, {__newindex = function(t, k) error('read-only ' .. k) end})\n"
+         "function main(x, y, p) end",
+         "read-only main"},
+    };
+    for (const NCase& c : cases) {
+        const NScriptFile file(c.script);
+        {
+            NHostileStroke s(file);
+            const bool drawn = s.Draw();
+            const std::string error = s.brush.ProgramParam().m_error;
+            if (*c.strokeError) {
+                EXPECT_TRUE(Has(error, c.strokeError)) << c.script << ": " << error;
+            } else {
+                EXPECT_TRUE(drawn) << c.script;
+                EXPECT_EQ(error, "") << c.script;
+                EXPECT_EQ(s.Pixel(1, 1).argb, 0xFF000000u) << c.script;
+            }
+            s.brush.LastProgram(&s.stroke, &s.update, 56, 32, 1.0);
+        }
+        CBrushInfo info;
+        Declare(file, &info);
+        EXPECT_EQ(info.m_prop.m_count, 0) << c.script;
+        EXPECT_FALSE(info.m_prop.m_scriptBase) << c.script;
+        ExpectNextBrushDraws(c.script);
+    }
+}
+
+TEST(HostileScriptTest, ResultsAreReadAsBefore)
+{
+    const NScriptFile file("function param1() return 12, '80', 10.9, '50' end\n"
+                           "function param2() return setmetatable({}, {__tostring = error}), 0, 5, 1 end\n"
+                           "function use_base() return 0 end\n"
+                           "function default_size() return '30', {} end\n"
+                           "function default_name() return 7.5 end\n");
+    CBrushInfo info;
+    EXPECT_EQ(Declare(file, &info), "");
+    ASSERT_EQ(info.m_prop.m_count, 2);
+    // The numeric label reads in its string form, numeric strings as numbers.
+    EXPECT_EQ(info.m_prop.m_label[0], L"12");
+    EXPECT_EQ(info.m_prop.m_min[0], 10);
+    EXPECT_EQ(info.m_prop.m_max[0], 80);
+    EXPECT_EQ(info.m_prop.m_value[0], 50);
+    EXPECT_EQ(info.m_prop.m_label[1], L"");
+    EXPECT_TRUE(info.m_prop.m_scriptBase);
+    EXPECT_DOUBLE_EQ(info.Size(), 30.0);
+    EXPECT_DOUBLE_EQ(info.SizeMin(), 0.0);
+    EXPECT_EQ(info.m_name, L"7.5");
+}
+
+// ---- the budget cannot be caught, and C work is charged ----
+
+// Each is the body of a function; the budget is small and the clock stands still.
+const char* const g_budgetEaters[] = {
+    "while true do pcall(function() while true do end end) end",
+    "while true do xpcall(function() while true do end end, function(e) return e end) end",
+    "while true do xpcall(function() error('x') end, function() while true do end end) end",
+    "while true do coroutine.resume(coroutine.create(function() while true do end end)) end",
+    "while true do pcall(coroutine.wrap(function() while true do end end)) end",
+    "while true do pcall(string.rep, 'x', 1e9) pcall(function() while true do end end) end",
+    "local s = string.rep('a', 40) while true do pcall(string.find, s, string.rep('a-', 40) .. 'b') end",
+    "string.match(string.rep('a', 40), string.rep('a*', 40) .. 'b')",
+    "for w in string.gmatch(string.rep('a', 40), string.rep('a-', 40) .. 'b') do end",
+    "string.gsub(string.rep('a', 40), string.rep('a?', 40) .. 'b', '')",
+    "string.find(string.rep('ab', 1e6), string.rep('ab', 2e5) .. 'c', 1, true)",
+    "local t = {} for i = 1, 1e5 do t[i] = i end while true do table.sort(t) end",
+    "local t = {} for i = 1, 1e5 do t[i] = i end while true do table.insert(t, 1, 0) table.remove(t, 1) end",
+    "local t = {} for i = 1, 1e5 do t[i] = 'x' end while true do table.concat(t) end",
+};
+
+TEST(HostileScriptTest, SpentBudgetCannotBeCaughtAsStroke)
+{
+    for (const char* eater : g_budgetEaters) {
+        const NDrivenLimits limits(1000000, 1000, 0);
+        const NScriptFile file(std::string("function main(x, y, p) bs_debug_log('dab') "
+                                           "bs_rect(0, 0, 2, 2, 0, 0, 0, 255) ") +
+                               eater + " end");
+        NHostileStroke s(file);
+        EXPECT_TRUE(s.Draw()) << eater;
+        EXPECT_TRUE(Has(s.brush.ProgramParam().m_error, CBrushScriptState::TOO_LONG))
+            << eater << ": " << s.brush.ProgramParam().m_error;
+        EXPECT_TRUE(s.brush.ProgramParam().m_stopped) << eater;
+        // What it drew before the stop reaches the layer; no later dab ran.
+        EXPECT_EQ(s.Pixel(1, 1).argb, 0xFF000000u) << eater;
+        ASSERT_NE(s.brush.Lua(0), nullptr);
+        EXPECT_EQ(s.brush.Lua(0)->m_log.size(), 1u) << eater;
+        EXPECT_FALSE(s.brush.LastProgram(&s.stroke, &s.update, 56, 32, 1.0)) << eater;
+    }
+    ExpectNextBrushDraws("after the budget eaters");
+}
+
+TEST(HostileScriptTest, SpentBudgetCannotBeCaughtThroughSetParam)
+{
+    for (const char* eater : g_budgetEaters) {
+        const NDrivenLimits limits(1000000, 1000, 0);
+        // In a declaration: the later ones are not asked for.
+        {
+            const NScriptFile file(std::string("function param1() ") + eater +
+                                   " end function param2() return 'b', 0, 10, 5 end "
+                                   "function use_base() return true end");
+            CBrushInfo info;
+            const std::string error = Declare(file, &info);
+            EXPECT_TRUE(Has(error, CBrushScriptState::TOO_LONG)) << eater << ": " << error;
+            EXPECT_EQ(info.m_prop.m_count, 0) << eater;
+            EXPECT_FALSE(info.m_prop.m_scriptBase) << eater;
+        }
+        // At the top level: the script does not load.
+        {
+            const NScriptFile file(std::string(eater) + " function param1() return 'a', 0, 10, 5 end");
+            CBrushInfo info;
+            const std::string error = Declare(file, &info);
+            EXPECT_TRUE(Has(error, CBrushScriptState::TOO_LONG)) << eater << ": " << error;
+            EXPECT_EQ(info.m_prop.m_count, 0) << eater;
+        }
+    }
+    ExpectNextBrushDraws("after the budget eaters");
+}
+
+// Matches and list calls that legitimate scripts make stay within the budget.
+TEST(HostileScriptTest, OrdinaryStringAndTableWorkRuns)
+{
+    const NDrivenLimits limits(CBrushScriptState::MAX_INSTRUCTIONS, 1000, 0);
+    lua_State* state = CBrushScriptState::Open();
+    ASSERT_NE(state, nullptr);
+    std::string error;
+    const std::string text = R"(
+        local line = string.rep('12,34, 56 ,x y z;', 200)
+        local n = 0
+        for a, b in line:gmatch('(%d+),(%d+)') do n = n + 1 end
+        assert(n == 200, n)
+        assert(select(2, line:gsub('%s+', '')) == 800)
+        assert(('key = value'):match('^(%w+)%s*=%s*(%w+)$') == 'key')
+        assert(line:find(';', 1, true) == 17)
+        assert(('[a]'):find('[%]]') == 3 and ('x-y'):match('[%a-]+') == 'x-y')
+        assert(('THE (quick) fox'):find('%((%a+)%)') == 5)
+        assert(('f(a(b)c)d'):match('%b()') == '(a(b)c)')
+        assert(('hello world'):gsub('o', '0') == 'hell0 w0rld')
+        assert(('  trim  '):match('^%s*(.-)%s*$') == 'trim')
+        local t = {}
+        for i = 1, 10000 do table.insert(t, (i * 7919) % 10007) end
+        table.sort(t)
+        for i = 2, #t do assert(t[i - 1] <= t[i]) end
+        assert(#table.concat(t, ','):gsub('[^,]', '') == 9999)
+        table.remove(t, 1)
+        assert(#t == 9999)
+    )";
+    EXPECT_TRUE(CBrushScriptState::Run(state, text, &error)) << error;
+    // Malformed patterns still give the matcher's own errors.
+    EXPECT_FALSE(CBrushScriptState::Run(state, "string.find('abc', '[a')", &error));
+    EXPECT_TRUE(Has(error, "malformed pattern")) << error;
+    EXPECT_FALSE(CBrushScriptState::Run(state, "string.find('abc', '%')", &error));
+    EXPECT_TRUE(Has(error, "malformed pattern")) << error;
+    CBrushScriptState::Close(state);
+}
+
+// ---- the time limit ----
+
+TEST(HostileScriptTest, TimeLimitStopsWhatNoInstructionCountSees)
+{
+    const char* const slow[] = {
+        "while true do end",
+        // Each tail call copies one more vararg: a handful of instructions for ever
+        // more work.
+        "local function f(...) return f(1, ...) end f()",
+        "local s = string.rep('x', 1e6) while true do local t = s .. s end",
+        "while true do pcall(function() while true do end end) end",
+    };
+    for (const char* body : slow) {
+        // No instruction budget to speak of; the clock moves 50 ms a reading.
+        const NDrivenLimits limits(uint64_t(1) << 62, 2000, 50);
+        const NScriptFile file(std::string("function main(x, y, p) bs_rect(0, 0, 2, 2, 0, 0, 0, 255) ") + body +
+                               " end function param1() " + body + " end");
+        {
+            NHostileStroke s(file);
+            EXPECT_TRUE(s.Draw()) << body;
+            EXPECT_TRUE(Has(s.brush.ProgramParam().m_error, CBrushScriptState::TOO_SLOW))
+                << body << ": " << s.brush.ProgramParam().m_error;
+            EXPECT_EQ(s.Pixel(1, 1).argb, 0xFF000000u) << body;
+        }
+        CBrushInfo info;
+        const std::string error = Declare(file, &info);
+        EXPECT_TRUE(Has(error, CBrushScriptState::TOO_SLOW)) << body << ": " << error;
+    }
+    ExpectNextBrushDraws("after the slow scripts");
+}
+
+// ---- finalisers ----
+
+TEST(HostileScriptTest, NoFinaliserOfAScriptRuns)
+{
+    // Finalisers run with the hook off; closing the state would never end.
+    const NScriptFile file("assert(newproxy == nil)\n"
+                           "if newproxy then local p = newproxy(true) "
+                           "getmetatable(p).__gc = function() while true do end end end\n"
+                           "keep = setmetatable({}, {__gc = function() while true do end end})\n"
+                           "function main(x, y, p) collectgarbage() bs_rect(0, 0, 2, 2, 0, 0, 0, 255) end\n"
+                           "function param1() collectgarbage() return 'a', 0, 10, 5 end");
+    {
+        NHostileStroke s(file);
+        EXPECT_TRUE(s.Draw());
+        EXPECT_EQ(s.brush.ProgramParam().m_error, "");
+        EXPECT_EQ(s.Pixel(1, 1).argb, 0xFF000000u);
+        s.brush.FreeLua();
+    }
+    CBrushInfo info;
+    EXPECT_EQ(Declare(file, &info), "");
+    EXPECT_EQ(info.m_prop.m_count, 1);
+    ExpectNextBrushDraws("after the finalisers");
+}
+
+// ---- native memory of the work images ----
+
+int64_t WorkImageBytes(CVazavBrush& brush)
+{
+    int64_t bytes = 0;
+    for (const CImageTile<CImage32>& img : brush.ProgramParam().m_images) bytes += img.AllocatedBytes();
+    return bytes;
+}
+
+TEST(HostileScriptTest, WorkImagesStayInsideTheirBudget)
+{
+    const char* const hogs[] = {
+        // One pixel a tile in each of 32 images of 8192 x 8192: 8 GiB of tiles.
+        "for i = 0, 31 do bs_img32_resize(i, 8192, 8192) "
+        "for ty = 0, 63 do for tx = 0, 63 do bs_img32_pixel_set_copy(i, tx * 128, ty * 128, 255, 0, 0, 255) end end "
+        "end",
+        "for i = 0, 31 do bs_img32_resize(i, 8192, 8192) bs_img32_fill_rect_copy(i, 0, 0, 8192, 8192, 1, 2, 3, 255) end",
+        "for i = 0, 31 do bs_img32_resize(i, 8192, 8192) bs_img32_fill_normal(i, 1, 2, 3, 255) end",
+        "bs_img32_resize(0, 4096, 2048) bs_img32_fill_rect_copy(0, 0, 0, 4096, 2048, 1, 2, 3, 255) "
+        "for i = 1, 31 do bs_img32_copy(i, 0) end",
+        "bs_img32_resize(0, 4096, 2048) bs_img32_fill_rect_copy(0, 0, 0, 4096, 2048, 1, 2, 3, 255) "
+        "for i = 1, 31 do bs_img32_resize(i, 4096, 2048) bs_img32_blt_copy(i, 0, 0, 0, 0, 0, 4096, 2048) end",
+        "bs_img32_resize(0, 4096, 2048) bs_img32_fill_rect_copy(0, 0, 0, 4096, 2048, 1, 2, 3, 255) "
+        "bs_img32_resize(1, 4096, 2048) bs_img32_fill_rect_copy(1, 0, 0, 4096, 2048, 1, 2, 3, 255) "
+        "bs_img32_crop(0, 1, 1, 4000, 2000)",
+    };
+    for (const char* hog : hogs) {
+        const NScriptFile file(std::string("function main(x, y, p) bs_rect(0, 0, 2, 2, 0, 0, 0, 255) ") + hog +
+                               " end");
+        NHostileStroke s(file);
+        EXPECT_TRUE(s.Draw({{10, 10}, {20, 10}})) << hog;
+        EXPECT_TRUE(Has(s.brush.ProgramParam().m_error, "work images")) << hog << ": " << s.brush.ProgramParam().m_error;
+        EXPECT_LE(WorkImageBytes(s.brush), int64_t(CBrushScriptState::MAX_MEMORY)) << hog;
+        EXPECT_EQ(s.Pixel(1, 1).argb, 0xFF000000u) << hog;
+    }
+    // Inside the budget the images work as before.
+    const NScriptFile file("function main(x, y, p) bs_img32_resize(3, 8192, 8192) "
+                           "bs_img32_fill_rect_copy(3, 0, 0, 1024, 1024, 1, 2, 3, 255) "
+                           "bs_img32_copy(4, 3) bs_img32_pixel_set_copy(4, 8000, 8000, 9, 9, 9, 255) end");
+    NHostileStroke s(file);
+    EXPECT_TRUE(s.Draw());
+    EXPECT_EQ(s.brush.ProgramParam().m_error, "");
+    const CVazavBrushProgramParam& p = s.brush.ProgramParam();
+    EXPECT_EQ(p.m_images[4].PixelGetAverage(1023, 1023, 0).argb, 0xFF010203u);
+    EXPECT_EQ(p.m_images[4].PixelGetAverage(8000, 8000, 0).argb, 0xFF090909u);
+    EXPECT_EQ(WorkImageBytes(s.brush), (2 * 64 + 1) * CImageTile<CImage32>::TILE_BYTES);
+    ExpectNextBrushDraws("after the work images");
+}
+
+// ---- coordinates past the int range ----
+
+TEST(HostileScriptTest, HugeShapesDrawWhatTheyCover)
+{
+    struct NCase {
+        const char* shape;
+        uint32_t pixel;
+    };
+    // Triangles of corners near ±6.6e10 (the argument ranges allow them) hold the
+    // whole layer; moved 3e9 away they hold none of it.
+    const NCase cases[] = {
+        {"bs_polygon(1e6, 1e6) bs_polygon(-1e6, 1e6) bs_polygon(0, -1e6) bs_polygon_mul(65536, 65536) "
+         "bs_fill(255, 0, 0, 255)",
+         0xFFFF0000u},
+        {"bs_polygon(1e6, 1e6) bs_polygon(-1e6, 1e6) bs_polygon(0, -1e6) bs_polygon_mul(65536, 65536) "
+         "bs_polygon_mul(65536, 65536) bs_polygon_rotate(1e-12) bs_fill(255, 0, 0, 255)",
+         0xFFFF0000u},
+        {"bs_polygon(0, 0) bs_polygon(10, 0) bs_polygon(0, 10) "
+         "for i = 1, 3000 do bs_polygon_move(1e6, -1e6) end bs_fill(255, 0, 0, 255)",
+         0u},
+        {"bs_bezier_begin(1e6, 1e6) bs_bezier_l(-1e6, 1e6) bs_bezier_l(0, -1e6) bs_bezier_mul(65536, 65536) "
+         "bs_fill(255, 0, 0, 255)",
+         0xFFFF0000u},
+        {"bs_bezier_begin(1e6, 1e6) bs_bezier_c(0, 1e6, -1e6, 1e6, -1e6, 1e6) bs_bezier_l(0, -1e6) "
+         "bs_bezier_mul(65536, -65536) bs_bezier_mul(1, -1) bs_fill(255, 0, 0, 255)",
+         0xFFFF0000u},
+        {"bs_bezier_begin(0, 0) bs_bezier_l(10, 0) bs_bezier_l(0, 10) "
+         "for i = 1, 3000 do bs_bezier_move(-1e6, 1e6) end bs_fill(255, 0, 0, 255)",
+         0u},
+        {"bs_ellipse(32, 32, 65536, 60000, 0, 255, 0, 0, 255)", 0xFFFF0000u},
+    };
+    for (const NCase& c : cases) {
+        const NScriptFile file(std::string("function main(x, y, p) ") + c.shape + " end");
+        NHostileStroke s(file);
+        s.Draw();
+        EXPECT_EQ(s.brush.ProgramParam().m_error, "") << c.shape;
+        for (const CVector2<int> p : {CVector2<int>(0, 0), CVector2<int>(32, 32), CVector2<int>(63, 63)})
+            EXPECT_EQ(s.Pixel(p.x, p.y).argb, c.pixel) << c.shape << " at " << p.x << "," << p.y;
+    }
+}
+
+} // namespace
+} // namespace zelk
