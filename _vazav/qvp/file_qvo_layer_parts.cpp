@@ -4,6 +4,7 @@
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/layer_mask.h"
 #include "_vazav/qvp/qvo_layer_parts.h"
+#include "_vazav/qvp/qvo_open_budget.h"
 #include "_vazav/qvp/qvp_tile_pack.h"
 #include "zelk/core/image_tile.h"
 #include "zelk/core/libzelk.h"
@@ -69,23 +70,57 @@ bool AddRowStreamChunk(CPackerEncode& packer, const std::string& name, T& image,
     return packer.AddData(stream.m_data, stream.m_bytePos, name.c_str(), kPackerZlib);
 }
 
+// False also when some tile read only in part.
 template <class T>
 bool DecodeChunk(T& image, int binType, const unsigned char* data, int length)
 {
-    if (binType == kBinTypeTiles) return ExtractPackedTile2_MT(image, data, length);
-    return ExtractPackedTile_Old(image, data, length);
+    if (binType != kBinTypeTiles) return ExtractPackedTile_Old(image, data, length);
+    int damaged = 0;
+    return ExtractPackedTile2_MT(image, data, length, &damaged) && damaged == 0;
 }
 
-// The payload of a chunk; false when it is missing or damaged. *data stays null for an
-// empty payload.
-bool GetChunk(CPackerDecode* decoder, const std::string& name, void** data, int* length)
+// The most memory the tiles of a chunk of length bytes can take in image: a tile pack
+// fills at most one tile a listed record, a row stream one row of tiles a row record.
+template <class T>
+uint64_t ChunkTileBytes(const T& image, int binType, const unsigned char* data, int length)
+{
+    const uint64_t tileBytes = uint64_t(T::TILE) * T::TILE * sizeof(typename T::PixelType) + 256;
+    uint64_t tiles = uint64_t(image.TileCount());
+    if (binType == kBinTypeTiles) {
+        const uint64_t listed = length >= 4 ? uint64_t(data[0]) | uint64_t(data[1]) << 8 |
+                                                  uint64_t(data[2]) << 16 | uint64_t(data[3]) << 24
+                                            : 0;
+        tiles = std::min(tiles, listed);
+    } else {
+        const uint64_t rowBytes = uint64_t(image.Width() + 63) / 64 * 64 * sizeof(typename T::PixelType) + 4;
+        tiles = std::min(tiles, (uint64_t(length) / rowBytes + 1) * uint64_t(image.TileCols()));
+    }
+    return tiles * tileBytes;
+}
+
+// The payload of a chunk; false when it is missing or damaged, or when it does not fit
+// the budget. *data stays null for an empty payload.
+bool GetChunk(CPackerDecode* decoder, const std::string& name, void** data, int* length,
+              CQvoOpenBudget* budget)
 {
     *data = nullptr;
     *length = 0;
     TPackerHeader header{};
-    if (!decoder || name.empty() || !decoder->Get(name.c_str(), &header, data)) return false;
+    if (!decoder || name.empty()) return false;
+    if (budget && (!decoder->GetHeader(name.c_str(), &header) ||
+                   !budget->Charge(uint64_t(std::max(header.rawSize, 0)))))
+        return false;
+    if (!decoder->Get(name.c_str(), &header, data)) return false;
     *length = *data ? header.rawSize : 0;
     return true;
+}
+
+// The chunk into image, its tiles charged to budget before they are made.
+template <class T>
+bool ReadChunk(T& image, int binType, const unsigned char* data, int length, CQvoOpenBudget* budget)
+{
+    if (budget && !budget->Charge(ChunkTileBytes(image, binType, data, length))) return false;
+    return DecodeChunk(image, binType, data, length);
 }
 
 } // namespace
@@ -115,15 +150,15 @@ bool CVazavFileQVO::SaveMaskBinary(CPackerEncode& packer, int binType, const std
 }
 
 bool CVazavFileQVO::OpenLayerBinary(CVazavLayer* layer, CPackerDecode* decoder, int binType,
-                                    const std::string& name)
+                                    const std::string& name, CQvoOpenBudget* budget)
 {
     if (!layer) return false;
     void* data = nullptr;
     int length = 0;
-    if (!GetChunk(decoder, name, &data, &length)) return false;
+    if (!GetChunk(decoder, name, &data, &length, budget)) return false;
     bool ok = true;
     const bool stored = WithStoredImage(layer, [&](auto& image) {
-        ok = DecodeChunk(image, binType, static_cast<const unsigned char*>(data), length);
+        ok = ReadChunk(image, binType, static_cast<const unsigned char*>(data), length, budget);
     });
     std::free(data);
     return stored && ok;
@@ -149,22 +184,23 @@ bool CVazavFileQVO::SaveLayerMask(CVazavLayer* layer, TiXmlElement& layerElement
 }
 
 void CVazavFileQVO::OpenLayerMask(CVazavLayer* layer, TiXmlElement* layerElement,
-                                  CPackerDecode* decoder, const std::string&)
+                                  CPackerDecode* decoder, const std::string&, CQvoOpenBudget* budget)
 {
     TiXmlElement* element = layerElement ? layerElement->FirstChildElement("LayerMask") : nullptr;
     if (!layer || !element) return;
     const int binType = AttrInt(element, "binType", -1);
     const std::string bin = Attribute(element, "bin");
-    CVazavLayerMask* mask = layer->CreateMask(CVazavLayerProp::OpLayer);
-    if (!mask) return;
     const int w = std::clamp(AttrInt(element, "width", 1), 1, IMAGE_TILE_MAX_SIDE);
     const int h = std::clamp(AttrInt(element, "height", 1), 1, IMAGE_TILE_MAX_SIDE);
+    if (budget && !budget->Charge(CQvoOpenBudget::LayerTableBytes(w, h))) return;
+    CVazavLayerMask* mask = layer->CreateMask(CVazavLayerProp::OpLayer);
+    if (!mask) return;
     if (mask->Resize(w, h) && (binType == kBinTypeTiles || binType == kBinTypeRows)) {
         void* data = nullptr;
         int length = 0;
-        if (GetChunk(decoder, bin, &data, &length) && data) {
+        if (GetChunk(decoder, bin, &data, &length, budget) && data) {
             // What decoded before any damage stays; the open goes on either way.
-            DecodeChunk(mask->Img(), binType, static_cast<const unsigned char*>(data), length);
+            ReadChunk(mask->Img(), binType, static_cast<const unsigned char*>(data), length, budget);
             mask->ResizeMipmap();
             mask->OnUpdate();
         }

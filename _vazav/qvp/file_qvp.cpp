@@ -23,6 +23,7 @@
 #include <tinyxml.h>
 
 #include <cerrno>
+#include <new>
 #include <cstdio>
 #include <cstring>
 
@@ -314,12 +315,39 @@ bool CVazavFileQVP::OpenPrepare(const std::wstring& path, std::wstring& tempXmlP
 bool CVazavFileQVP::Open(CVazavEngine* engine, const std::wstring& path, CFontList* fonts,
                          CQVOOpenInfo* openInfo, Callback callback)
 {
-    std::wstring temp;
+    CQVOOpenInfo defaults;
+    CQVOOpenInfo& info = openInfo ? *openInfo : defaults;
+    info.errorCode = kQvoErrorNone;
+    std::vector<char> xml;
     int binStart = 0, binEnd = 0;
-    bool ok = OpenPrepare(path, temp, binStart, binEnd) &&
-              CVazavFileQVO::Open(engine, temp, path, binStart, binEnd, fonts, openInfo, callback);
-    if (!temp.empty()) NRemoveFile(temp);
-    return ok;
+    try {
+        if (!OpenPrepareMem(path, xml, binStart, binEnd)) return false;
+        return CVazavFileQVO::OpenXml(engine, xml.data(), xml.size() - 1, path, binStart, binEnd, fonts,
+                                      &info, callback);
+    } catch (const std::bad_alloc&) {
+        // What no budget foresaw (the machine's memory taken by others meanwhile) still
+        // ends as an error of this open, not of the program.
+        info.errorCode = kQvoErrorMemory;
+        return false;
+    }
+}
+
+const char* QvoErrorText(int32_t code)
+{
+    switch (code) {
+    case kQvoErrorNone: return "";
+    case kQvoErrorMerge: return "The document could not be written beside its file.";
+    case kQvoErrorVerify: return "The written document did not read back correctly; the old file was kept.";
+    case kQvoErrorBinaryOpen: return "A temporary file for the document could not be made.";
+    case kQvoErrorBinaryWrite: return "The document's image data could not be written.";
+    case kQvoErrorXmlWrite: return "The document's description could not be written.";
+    case kQvoErrorPack: return "Some layer could not be packed.";
+    case kQvoErrorMemory:
+        return "The document needs more memory than its data can fill or than is left on this "
+               "machine; it was not opened.";
+    case kQvoErrorXml: return "The document's description is damaged or larger than any document can be.";
+    default: return "The document could not be read or written.";
+    }
 }
 
 bool CVazavFileQVP::OpenThumb(CImage32* image, const std::wstring& path, int* width, int* height)

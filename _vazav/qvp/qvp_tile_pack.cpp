@@ -230,6 +230,8 @@ struct NDecodedTile {
     bool made = false;
     // DecodeRecord's answer.
     bool decoded = false;
+    // The data gave less than a whole tile: damaged, though the read goes on.
+    bool damaged = false;
 };
 
 // The record's tile built from nothing: the data straight into the tile's block, and
@@ -250,6 +252,7 @@ NDecodedTile<T> DecodeApart(const T& image, const NRecordRef& r, uint8_t* work)
     uint8_t* out = block ? block : work;
     int valid = 0;
     d.decoded = DecodeRecord<T>(r, out, &valid);
+    d.damaged = valid < P::TILE_BYTES;
     if (valid < P::TILE_BYTES) {
         if (out != work && valid > 0) std::memcpy(work, out, size_t(valid));
         if (const typename P::Tile* held = image.Tile(r.col, r.row)) t->Copy(held);
@@ -302,11 +305,12 @@ public:
 // failed to decode, as the serial reader applies them; later tiles are dropped.
 template <class T>
 bool AttachDecoded(T& image, const std::vector<NRecordRef>& records,
-                   std::vector<NDecodedTile<T>>& results)
+                   std::vector<NDecodedTile<T>>& results, int* damaged)
 {
     for (size_t i = 0; i < records.size(); ++i) {
         NDecodedTile<T>& d = results[i];
         if (!d.made) return false;
+        if (damaged && d.damaged) ++*damaged;
         if (d.tile) image.SetTile(records[i].col, records[i].row, std::move(d.tile));
         else image.SetTileColor(records[i].col, records[i].row, d.colour);
         if (!d.decoded) return false;
@@ -316,13 +320,13 @@ bool AttachDecoded(T& image, const std::vector<NRecordRef>& records,
 
 // workers 0: one per worker's share of the listed tiles.
 template <class T>
-bool ExtractOnWorkers(T& image, const unsigned char* data, int length, int workers)
+bool ExtractOnWorkers(T& image, const unsigned char* data, int length, int workers, int* damaged)
 {
     using P = NPack<T>;
     std::vector<NRecordRef> records;
     const TLayout layout = ListRecords(image, data, length, &records);
     if (records.empty()) return layout == TLayout::Whole;
-    if (RepeatsACell(image, records)) return ExtractPackedTile2_Old(image, data, length);
+    if (RepeatsACell(image, records)) return ExtractPackedTile2_Old(image, data, length, damaged);
     if (workers <= 0)
         workers = NMultiThread() ? NProperThread(int(std::min<size_t>(records.size() / P::PER_WORKER,
                                                                       size_t(kMaxWorkers))))
@@ -346,7 +350,7 @@ bool ExtractOnWorkers(T& image, const unsigned char* data, int length, int worke
         p.step = size_t(w);
     }
     NRun<CUnpackThread<T>>(params, w, nullptr);
-    return AttachDecoded(image, records, results) && layout == TLayout::Whole;
+    return AttachDecoded(image, records, results, damaged) && layout == TLayout::Whole;
 }
 
 template <class T>
@@ -463,7 +467,7 @@ bool GetPackedTile2_MT(T& image, CFileSeek* out, bool zlib)
 // ---------------------------------------------------------------------- tile pack reader
 
 template <class T>
-bool ExtractPackedTile2_Old(T& image, const unsigned char* data, int length)
+bool ExtractPackedTile2_Old(T& image, const unsigned char* data, int length, int* damaged)
 {
     using P = NPack<T>;
     std::vector<NRecordRef> records;
@@ -476,6 +480,7 @@ bool ExtractPackedTile2_Old(T& image, const unsigned char* data, int length)
         if (!tile) return false;
         int valid = 0;
         const bool decoded = DecodeRecord<T>(r, work.get(), &valid);
+        if (damaged && valid < P::TILE_BYTES) ++*damaged;
         P::Scatter(work.get(), valid, tile);
         image.OptimizeTile(r.col, r.row, true);
         if (!decoded) return false;
@@ -486,13 +491,13 @@ bool ExtractPackedTile2_Old(T& image, const unsigned char* data, int length)
 template <class T>
 bool ExtractPackedTile2_Workers(T& image, const unsigned char* data, int length, int workers)
 {
-    return ExtractOnWorkers(image, data, length, std::clamp(workers, 1, kMaxWorkers));
+    return ExtractOnWorkers(image, data, length, std::clamp(workers, 1, kMaxWorkers), nullptr);
 }
 
 template <class T>
-bool ExtractPackedTile2_MT(T& image, const unsigned char* data, int length)
+bool ExtractPackedTile2_MT(T& image, const unsigned char* data, int length, int* damaged)
 {
-    return ExtractOnWorkers(image, data, length, 0);
+    return ExtractOnWorkers(image, data, length, 0, damaged);
 }
 
 // ---------------------------------------------------------------------- row stream
@@ -547,9 +552,9 @@ bool ExtractPackedTile_Old(T& image, const unsigned char* data, int length)
     template bool GetPackedTile2_MT(CImageTile<I>&, CFileSeek*, bool);                      \
     template bool GetPackedTile2_Old(CImageTile<I>&, CFileSeek*, bool);                     \
     template bool GetPackedTile2_Workers(CImageTile<I>&, CFileSeek*, bool, int);            \
-    template bool ExtractPackedTile2_Old(CImageTile<I>&, const unsigned char*, int);        \
+    template bool ExtractPackedTile2_Old(CImageTile<I>&, const unsigned char*, int, int*);  \
     template bool ExtractPackedTile2_Workers(CImageTile<I>&, const unsigned char*, int, int); \
-    template bool ExtractPackedTile2_MT(CImageTile<I>&, const unsigned char*, int);         \
+    template bool ExtractPackedTile2_MT(CImageTile<I>&, const unsigned char*, int, int*);   \
     template bool GetPackedTile_Old(CImageTile<I>&, CBitBuffer*);                           \
     template bool ExtractPackedTile_Old(CImageTile<I>&, const unsigned char*, int);
 MH_TILE_PACK_INSTANCES(CImage1)
