@@ -61,9 +61,9 @@ uint64_t CQvoOpenBudget::LayerTableBytes(int width, int height)
 {
     const uint64_t cols = uint64_t(std::max(width, 1) + kTileSide - 1) / kTileSide;
     const uint64_t rows = uint64_t(std::max(height, 1) + kTileSide - 1) / kTileSide;
-    // A pointer and a colour of up to 8 bytes per cell, the levels below adding a
-    // third, and the layer's own record and caches.
-    return cols * rows * 16 * 4 / 3 + (64 << 10);
+    // Measured: a layer's images, their mipmap levels and their tables take about
+    // 190 bytes a cell while every cell is empty.
+    return cols * rows * 192 + (64 << 10);
 }
 
 uint64_t CQvoOpenBudget::MachineHeadroom()

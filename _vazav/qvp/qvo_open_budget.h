@@ -19,7 +19,7 @@ public:
     static constexpr uint64_t PEN_OBJECT_BYTES = 400 << 10;
     static constexpr uint64_t BASE_BYTES = uint64_t(256) << 20;
     // Layers whose tables the base allowance covers, whatever the file's size.
-    static constexpr int FREE_LAYERS = 64;
+    static constexpr int FREE_LAYERS = 16;
 
     // Before Init the budget refuses nothing.
     void Init(uint64_t xmlBytes, uint64_t binBytes, int canvasWidth, int canvasHeight);
