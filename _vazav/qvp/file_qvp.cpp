@@ -23,9 +23,9 @@
 #include <tinyxml.h>
 
 #include <cerrno>
-#include <new>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace zelk {
 
@@ -262,10 +262,10 @@ bool CVazavFileQVP::Save(CVazavEngine* engine, const std::wstring& path, CQVOSav
     CQVOSaveInfo defaults;
     if (!info) info = &defaults;
     if (!engine || path.empty()) return false;
-    // The parts go to a folder of their own, removed with everything in it.
     // What killed saves left behind goes first; the names carry the pid of their maker.
     QvpRemoveStaleTemporaries(GetFileFolder(ResolveLinks(path)));
     QvpRemoveStaleTemporaries(NTempPath());
+    // The parts go to a folder of their own, removed with everything in it.
     QTemporaryDir parts(QvpTempTemplate("qvp", ""));
     if (!parts.isValid()) {
         info->errorCode = kQvoErrorBinaryOpen;

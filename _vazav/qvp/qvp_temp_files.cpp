@@ -22,6 +22,7 @@ namespace zelk {
 namespace {
 
 const char kTag[] = "mistheron-";
+const char kFastPrefix[] = "tmp_";
 
 bool EndsWith(const std::string& s, const char* end)
 {
@@ -38,6 +39,12 @@ pid_t PidAt(const std::string& name, size_t at)
         pid = pid * 10 + (name[end++] - '0');
     if (end == at || end >= name.size() || name[end] != '-' || pid <= 0 || pid > 0x7fffffff) return 0;
     return pid_t(pid);
+}
+
+QString InFolder(const std::wstring& folder)
+{
+    const bool slash = !folder.empty() && folder.back() == L'/';
+    return QString::fromStdWString(slash ? folder : folder + L"/");
 }
 
 } // namespace
@@ -62,14 +69,23 @@ std::wstring QvpCreateBeside(const std::wstring& target)
     return std::wstring();
 }
 
-QString QvpTempTemplate(const char* what, const char* ext)
+QString QvpTempTemplate(const char* what, const char* ext) { return QvpTempTemplate(NTempPath(), what, ext); }
+
+QString QvpTempTemplate(const std::wstring& folder, const char* what, const char* ext)
 {
-    return QString::fromStdWString(NTempPath()) +
-           QString::asprintf("%s%d-%s-XXXXXX%s", kTag, int(getpid()), what, ext);
+    return InFolder(folder) + QString::asprintf("%s%d-%s-XXXXXX%s", kTag, int(getpid()), what, ext);
 }
 
-pid_t QvpTempOwner(const std::string& name)
+QString QvpFastTempTemplate(const std::wstring& folder, const char* ext)
 {
+    return InFolder(folder) + QString::asprintf("%s%s%d-fast-XXXXXX%s", kFastPrefix, kTag, int(getpid()), ext);
+}
+
+pid_t QvpTempOwner(const std::string& fileName)
+{
+    const std::string name = fileName.compare(0, sizeof kFastPrefix - 1, kFastPrefix) == 0
+                                 ? fileName.substr(sizeof kFastPrefix - 1)
+                                 : fileName;
     if (name.compare(0, sizeof kTag - 1, kTag) == 0) return PidAt(name, sizeof kTag - 1);
     if (name.empty() || name[0] != '.' || !EndsWith(name, ".tmp")) return 0;
     const size_t tag = name.rfind(std::string(".") + kTag);

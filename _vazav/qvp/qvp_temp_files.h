@@ -4,7 +4,8 @@
 // next start of the program, recognises and removes; litter of a process that still
 // runs (another save of this one, or another instance) is left alone.
 //   beside a document:        .<document name>.mistheron-<pid>-<8 hex digits>.tmp
-//   in the temporary folder:  mistheron-<pid>-<what>-<6 characters>[.ext]
+//   in the temporary folder, or a folder of the program's own:
+//                             mistheron-<pid>-<what>-<6 characters>[.ext]
 #pragma once
 
 #include <QString>
@@ -17,9 +18,12 @@ namespace zelk {
 // A new empty file of a unique name beside target, made like any new file of the user
 // (0666 less the umask); "" when the folder takes none.
 std::wstring QvpCreateBeside(const std::wstring& target);
-// A QTemporaryDir / QTemporaryFile template in the temporary folder for what (a short
-// word), with the suffix ext ("" for a folder).
+// A QTemporaryDir / QTemporaryFile template in the temporary folder (or in folder) for
+// what (a short word), with the suffix ext ("" for a folder).
 QString QvpTempTemplate(const char* what, const char* ext);
+QString QvpTempTemplate(const std::wstring& folder, const char* what, const char* ext);
+// The parts and package of a fast save in its folder: tmp_mistheron-<pid>-fast-XXXXXX.ext
+QString QvpFastTempTemplate(const std::wstring& folder, const char* ext);
 // The process id a name of the forms above carries; 0 for any other name.
 pid_t QvpTempOwner(const std::string& fileName);
 // True while a process of that id runs.

@@ -135,6 +135,7 @@ TEST(QvpLinks, StaleTemporariesOfDeadProcessesGoAndThoseOfLivingOnesStay)
         list.push_back(dir + name(".other.qvp.mistheron-%d-12345678.tmp", pid));
         list.push_back(dir + name("mistheron-%d-qvp-AbC123", pid));
         list.push_back(dir + name("mistheron-%d-open-xYz789.qvo", pid));
+        list.push_back(dir + name("tmp_mistheron-%d-fast-Q1w2E3.qvp", pid));
     }
     for (const std::wstring& p : deadFiles) EXPECT_TRUE(p.find(std::to_wstring(dead)) != std::wstring::npos);
     // Look-alikes that are not ours stay whatever their number.
@@ -160,7 +161,7 @@ TEST(QvpLinks, StaleTemporariesOfDeadProcessesGoAndThoseOfLivingOnesStay)
     // Once the living one is gone too, its leftovers go; ours stay while we run.
     ::close(pipeFds[1]);
     waitpid(live, nullptr, 0);
-    EXPECT_EQ(QvpRemoveStaleTemporaries(dir), 4);
+    EXPECT_EQ(QvpRemoveStaleTemporaries(dir), 5);
     for (const std::wstring& p : liveFiles)
         EXPECT_EQ(QFileInfo::exists(QString::fromStdWString(p)), p.find(std::to_wstring(getpid())) != std::wstring::npos)
             << U(p);
@@ -178,6 +179,8 @@ TEST(QvpLinks, TemporaryNamesCarryTheirOwner)
     EXPECT_EQ(QvpTempOwner(".a.mistheron-12.tmp"), 0);
     EXPECT_EQ(QvpTempOwner("a.mistheron-12-x.tmp"), 0);
     EXPECT_EQ(QvpTempOwner(".a.mistheron-12-x.tmp"), 12);
+    EXPECT_EQ(QvpTempOwner("tmp_mistheron-12-fast-x.qvp"), 12);
+    EXPECT_EQ(QvpTempOwner("tmp_ABCDEF.qvp"), 0);
 }
 
 } // namespace
