@@ -70,32 +70,28 @@ bool AddRowStreamChunk(CPackerEncode& packer, const std::string& name, T& image,
     return packer.AddData(stream.m_data, stream.m_bytePos, name.c_str(), kPackerZlib);
 }
 
-// False also when some tile read only in part.
+// The most memory the tiles of a row stream of length bytes can take in image: one
+// row of tiles a row record.
 template <class T>
-bool DecodeChunk(T& image, int binType, const unsigned char* data, int length)
+uint64_t RowStreamTileBytes(const T& image, int length)
 {
-    if (binType != kBinTypeTiles) return ExtractPackedTile_Old(image, data, length);
-    int damaged = 0;
-    return ExtractPackedTile2_MT(image, data, length, &damaged) && damaged == 0;
+    const uint64_t tileBytes =
+        CQvoOpenBudget::ReadTileBytes(uint64_t(T::TILE) * T::TILE * sizeof(typename T::PixelType));
+    const uint64_t rowBytes = uint64_t(image.Width() + 63) / 64 * 64 * sizeof(typename T::PixelType) + 4;
+    return std::min(uint64_t(image.TileCount()), (uint64_t(length) / rowBytes + 1) * uint64_t(image.TileCols())) *
+           tileBytes;
 }
 
-// The most memory the tiles of a chunk of length bytes can take in image: a tile pack
-// fills at most one tile a listed record, a row stream one row of tiles a row record.
+// False also when some tile read only in part, or the budget (when given) had no room:
+// a tile pack charges each tile it makes, a row stream what it may make, first.
 template <class T>
-uint64_t ChunkTileBytes(const T& image, int binType, const unsigned char* data, int length)
+bool DecodeChunk(T& image, int binType, const unsigned char* data, int length, CQvoOpenBudget* budget)
 {
-    const uint64_t tileBytes = uint64_t(T::TILE) * T::TILE * sizeof(typename T::PixelType) + 256;
-    uint64_t tiles = uint64_t(image.TileCount());
-    if (binType == kBinTypeTiles) {
-        const uint64_t listed = length >= 4 ? uint64_t(data[0]) | uint64_t(data[1]) << 8 |
-                                                  uint64_t(data[2]) << 16 | uint64_t(data[3]) << 24
-                                            : 0;
-        tiles = std::min(tiles, listed);
-    } else {
-        const uint64_t rowBytes = uint64_t(image.Width() + 63) / 64 * 64 * sizeof(typename T::PixelType) + 4;
-        tiles = std::min(tiles, (uint64_t(length) / rowBytes + 1) * uint64_t(image.TileCols()));
-    }
-    return tiles * tileBytes;
+    if (binType != kBinTypeTiles)
+        return (!budget || budget->Charge(RowStreamTileBytes(image, length))) &&
+               ExtractPackedTile_Old(image, data, length);
+    int damaged = 0;
+    return ExtractPackedTile2_MT(image, data, length, &damaged, budget) && damaged == 0;
 }
 
 // The payload of a chunk; false when it is missing or damaged, or when it does not fit
@@ -115,13 +111,6 @@ bool GetChunk(CPackerDecode* decoder, const std::string& name, void** data, int*
     return true;
 }
 
-// The chunk into image, its tiles charged to budget before they are made.
-template <class T>
-bool ReadChunk(T& image, int binType, const unsigned char* data, int length, CQvoOpenBudget* budget)
-{
-    if (budget && !budget->Charge(ChunkTileBytes(image, binType, data, length))) return false;
-    return DecodeChunk(image, binType, data, length);
-}
 
 } // namespace
 
@@ -158,7 +147,7 @@ bool CVazavFileQVO::OpenLayerBinary(CVazavLayer* layer, CPackerDecode* decoder, 
     if (!GetChunk(decoder, name, &data, &length, budget)) return false;
     bool ok = true;
     const bool stored = WithStoredImage(layer, [&](auto& image) {
-        ok = ReadChunk(image, binType, static_cast<const unsigned char*>(data), length, budget);
+        ok = DecodeChunk(image, binType, static_cast<const unsigned char*>(data), length, budget);
     });
     std::free(data);
     return stored && ok;
@@ -200,7 +189,7 @@ void CVazavFileQVO::OpenLayerMask(CVazavLayer* layer, TiXmlElement* layerElement
         int length = 0;
         if (GetChunk(decoder, bin, &data, &length, budget) && data) {
             // What decoded before any damage stays; the open goes on either way.
-            ReadChunk(mask->Img(), binType, static_cast<const unsigned char*>(data), length, budget);
+            DecodeChunk(mask->Img(), binType, static_cast<const unsigned char*>(data), length, budget);
             mask->ResizeMipmap();
             mask->OnUpdate();
         }

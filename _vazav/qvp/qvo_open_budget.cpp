@@ -52,9 +52,20 @@ void CQvoOpenBudget::AllowCanvas(int canvasWidth, int canvasHeight)
 
 bool CQvoOpenBudget::Charge(uint64_t bytes)
 {
-    m_spent = SaturatingAdd(m_spent, bytes);
-    if (m_spent > m_limit) m_exhausted = true;
+    const uint64_t before = m_spent.fetch_add(bytes);
+    if (before > m_limit || bytes > m_limit - before) m_exhausted = true;
     return !m_exhausted;
+}
+
+void CQvoOpenBudget::Refund(uint64_t bytes) { m_spent.fetch_sub(std::min<uint64_t>(bytes, m_spent.load())); }
+
+CQvoOpenBudget& CQvoOpenBudget::operator=(const CQvoOpenBudget& other)
+{
+    m_base = other.m_base;
+    m_limit = other.m_limit;
+    m_spent = other.m_spent.load();
+    m_exhausted = other.m_exhausted.load();
+    return *this;
 }
 
 uint64_t CQvoOpenBudget::LayerTableBytes(int width, int height)

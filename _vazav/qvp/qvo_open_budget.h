@@ -7,6 +7,7 @@
 // error instead of exhausting memory.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 namespace zelk {
@@ -16,8 +17,9 @@ public:
     // Costs charged for what is made while reading.
     static constexpr uint64_t XML_ELEMENT_BYTES = 256;
     static constexpr uint64_t XML_ATTRIBUTE_BYTES = 160;
-    static constexpr uint64_t PEN_OBJECT_BYTES = 400 << 10;
-    static constexpr uint64_t BASE_BYTES = uint64_t(256) << 20;
+    // Measured: a stroke object of a pen layer takes about 0.7 MiB once read.
+    static constexpr uint64_t PEN_OBJECT_BYTES = 768 << 10;
+    static constexpr uint64_t BASE_BYTES = uint64_t(1) << 30;
     // Layers whose tables the base allowance covers, whatever the file's size.
     static constexpr int FREE_LAYERS = 16;
 
@@ -26,11 +28,21 @@ public:
     // Once the canvas is known: the tables of FREE_LAYERS layers of it join the limit.
     void AllowCanvas(int canvasWidth, int canvasHeight);
     // Adds bytes to what was spent; false, and the budget exhausted from then on, when
-    // that passes the limit.
+    // that passes the limit. Workers of one read may charge and refund at once.
     bool Charge(uint64_t bytes);
+    // Gives back what a charge paid for that was not kept after all.
+    void Refund(uint64_t bytes);
     bool Exhausted() const { return m_exhausted; }
     uint64_t Limit() const { return m_limit; }
     uint64_t Spent() const { return m_spent; }
+
+    // A tile of a layer image as read: its pixels, its mipmap levels and the layer's
+    // refresh take about 2.3 times the pixels (measured).
+    static uint64_t ReadTileBytes(uint64_t pixelBytes) { return pixelBytes * 7 / 3 + 256; }
+
+    CQvoOpenBudget() = default;
+    CQvoOpenBudget(const CQvoOpenBudget& other) { *this = other; }
+    CQvoOpenBudget& operator=(const CQvoOpenBudget& other);
 
     // Tile tables, colour tables and mipmap tables of an empty tiled layer.
     static uint64_t LayerTableBytes(int width, int height);
@@ -41,8 +53,8 @@ public:
 private:
     uint64_t m_base = UINT64_MAX;
     uint64_t m_limit = UINT64_MAX;
-    uint64_t m_spent = 0;
-    bool m_exhausted = false;
+    std::atomic<uint64_t> m_spent{0};
+    std::atomic<bool> m_exhausted{false};
 };
 
 } // namespace zelk

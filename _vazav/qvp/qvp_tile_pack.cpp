@@ -237,10 +237,12 @@ struct NDecodedTile {
 // The record's tile built from nothing: the data straight into the tile's block, and
 // where it falls short, the rest as the cell holds it now. work holds one tile.
 template <class T>
-NDecodedTile<T> DecodeApart(const T& image, const NRecordRef& r, uint8_t* work)
+NDecodedTile<T> DecodeApart(const T& image, const NRecordRef& r, uint8_t* work, CQvoOpenBudget* budget)
 {
     using P = NPack<T>;
     NDecodedTile<T> d;
+    const uint64_t cost = CQvoOpenBudget::ReadTileBytes(P::TILE_BYTES);
+    if (budget && !budget->Charge(cost)) return d;
     d.tile.reset(new (std::nothrow) typename P::Tile);
     if (!d.tile || !d.tile->Resize(T::TILE, T::TILE)) {
         d.tile.reset();
@@ -261,7 +263,10 @@ NDecodedTile<T> DecodeApart(const T& image, const NRecordRef& r, uint8_t* work)
     } else if (out == work) {
         P::Scatter(work, P::TILE_BYTES, t);
     }
-    if (T::ReduceTile(t, true, &d.colour)) d.tile.reset();
+    if (T::ReduceTile(t, true, &d.colour)) {
+        d.tile.reset();
+        if (budget) budget->Refund(cost);
+    }
     return d;
 }
 
@@ -291,13 +296,14 @@ public:
         uint8_t* work = nullptr;
         size_t first = 0;
         size_t step = 1;
+        CQvoOpenBudget* budget = nullptr;
     };
     static void Func(void* param)
     {
         int thread = 0, threads = 0, id = 0;
         Param* p = static_cast<Param*>(GetParallelFuncParam(param, thread, threads, id));
         for (size_t i = p->first; i < p->records->size(); i += p->step)
-            (*p->results)[i] = DecodeApart(*p->image, (*p->records)[i], p->work);
+            (*p->results)[i] = DecodeApart(*p->image, (*p->records)[i], p->work, p->budget);
     }
 };
 
@@ -320,13 +326,14 @@ bool AttachDecoded(T& image, const std::vector<NRecordRef>& records,
 
 // workers 0: one per worker's share of the listed tiles.
 template <class T>
-bool ExtractOnWorkers(T& image, const unsigned char* data, int length, int workers, int* damaged)
+bool ExtractOnWorkers(T& image, const unsigned char* data, int length, int workers, int* damaged,
+                      CQvoOpenBudget* budget)
 {
     using P = NPack<T>;
     std::vector<NRecordRef> records;
     const TLayout layout = ListRecords(image, data, length, &records);
     if (records.empty()) return layout == TLayout::Whole;
-    if (RepeatsACell(image, records)) return ExtractPackedTile2_Old(image, data, length, damaged);
+    if (RepeatsACell(image, records)) return ExtractPackedTile2_Old(image, data, length, damaged, budget);
     if (workers <= 0)
         workers = NMultiThread() ? NProperThread(int(std::min<size_t>(records.size() / P::PER_WORKER,
                                                                       size_t(kMaxWorkers))))
@@ -348,6 +355,7 @@ bool ExtractOnWorkers(T& image, const unsigned char* data, int length, int worke
         p.work = work[k].get();
         p.first = size_t(k);
         p.step = size_t(w);
+        p.budget = budget;
     }
     NRun<CUnpackThread<T>>(params, w, nullptr);
     return AttachDecoded(image, records, results, damaged) && layout == TLayout::Whole;
@@ -467,7 +475,8 @@ bool GetPackedTile2_MT(T& image, CFileSeek* out, bool zlib)
 // ---------------------------------------------------------------------- tile pack reader
 
 template <class T>
-bool ExtractPackedTile2_Old(T& image, const unsigned char* data, int length, int* damaged)
+bool ExtractPackedTile2_Old(T& image, const unsigned char* data, int length, int* damaged,
+                            CQvoOpenBudget* budget)
 {
     using P = NPack<T>;
     std::vector<NRecordRef> records;
@@ -475,7 +484,11 @@ bool ExtractPackedTile2_Old(T& image, const unsigned char* data, int length, int
     if (records.empty()) return layout == TLayout::Whole;
     std::unique_ptr<uint8_t[]> work(new (std::nothrow) uint8_t[P::TILE_BYTES]);
     if (!work) return false;
+    const uint64_t cost = CQvoOpenBudget::ReadTileBytes(P::TILE_BYTES);
     for (const NRecordRef& r : records) {
+        // A cell named again already paid for its tile.
+        const bool fresh = image.Tile(r.col, r.row) == nullptr;
+        if (budget && fresh && !budget->Charge(cost)) return false;
         typename P::Tile* tile = image.TileAlloc(r.col, r.row);
         if (!tile) return false;
         int valid = 0;
@@ -483,6 +496,7 @@ bool ExtractPackedTile2_Old(T& image, const unsigned char* data, int length, int
         if (damaged && valid < P::TILE_BYTES) ++*damaged;
         P::Scatter(work.get(), valid, tile);
         image.OptimizeTile(r.col, r.row, true);
+        if (budget && fresh && image.Tile(r.col, r.row) == nullptr) budget->Refund(cost);
         if (!decoded) return false;
     }
     return layout == TLayout::Whole;
@@ -491,13 +505,14 @@ bool ExtractPackedTile2_Old(T& image, const unsigned char* data, int length, int
 template <class T>
 bool ExtractPackedTile2_Workers(T& image, const unsigned char* data, int length, int workers)
 {
-    return ExtractOnWorkers(image, data, length, std::clamp(workers, 1, kMaxWorkers), nullptr);
+    return ExtractOnWorkers(image, data, length, std::clamp(workers, 1, kMaxWorkers), nullptr, nullptr);
 }
 
 template <class T>
-bool ExtractPackedTile2_MT(T& image, const unsigned char* data, int length, int* damaged)
+bool ExtractPackedTile2_MT(T& image, const unsigned char* data, int length, int* damaged,
+                           CQvoOpenBudget* budget)
 {
-    return ExtractOnWorkers(image, data, length, 0, damaged);
+    return ExtractOnWorkers(image, data, length, 0, damaged, budget);
 }
 
 // ---------------------------------------------------------------------- row stream
@@ -552,9 +567,11 @@ bool ExtractPackedTile_Old(T& image, const unsigned char* data, int length)
     template bool GetPackedTile2_MT(CImageTile<I>&, CFileSeek*, bool);                      \
     template bool GetPackedTile2_Old(CImageTile<I>&, CFileSeek*, bool);                     \
     template bool GetPackedTile2_Workers(CImageTile<I>&, CFileSeek*, bool, int);            \
-    template bool ExtractPackedTile2_Old(CImageTile<I>&, const unsigned char*, int, int*);  \
+    template bool ExtractPackedTile2_Old(CImageTile<I>&, const unsigned char*, int, int*,   \
+                                         CQvoOpenBudget*);                                  \
     template bool ExtractPackedTile2_Workers(CImageTile<I>&, const unsigned char*, int, int); \
-    template bool ExtractPackedTile2_MT(CImageTile<I>&, const unsigned char*, int, int*);   \
+    template bool ExtractPackedTile2_MT(CImageTile<I>&, const unsigned char*, int, int*,    \
+                                        CQvoOpenBudget*);                                   \
     template bool GetPackedTile_Old(CImageTile<I>&, CBitBuffer*);                           \
     template bool ExtractPackedTile_Old(CImageTile<I>&, const unsigned char*, int);
 MH_TILE_PACK_INSTANCES(CImage1)

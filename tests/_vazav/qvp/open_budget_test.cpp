@@ -64,11 +64,12 @@ Bytes Package(const std::string& xml, const std::vector<NChunk>& chunks)
     return out;
 }
 
-// A tile pack of count records, each the same zlib stream of a tile that is not flat.
-Bytes RepeatedTiles(int cols, int count)
+// A tile pack of count records, each the same zlib stream of a tile that is not flat
+// (or of one colour).
+Bytes RepeatedTiles(int cols, int count, bool flat = false)
 {
-    Bytes tile(128 * 128 * 4);
-    for (size_t i = 0; i < tile.size(); ++i) tile[i] = uint8_t(i * 7 % 251);
+    Bytes tile(128 * 128 * 4, 0xEE);
+    for (size_t i = 0; i < tile.size() && !flat; ++i) tile[i] = uint8_t(i * 7 % 251);
     const Bytes data = Deflated(tile);
     Bytes pack(8, 0);
     PutLE32(pack, 0, uint32_t(count));
@@ -184,15 +185,22 @@ Bytes FullLayerFromRepeatedTiles()
                    {{"img", RepeatedTiles(256, 256 * 256), true}});
 }
 
-// One record of 1500 tiles (94 MiB of pixels) fits; four layers reading it do not.
+// One record of 6000 tiles (375 MiB of pixels) fits; four layers reading it do not.
 Bytes OneRecordForFourLayers()
 {
-    return Package(DocXml(RasterLayers(4, 8192, "img"), Root(8192)), {{"img", RepeatedTiles(64, 1500), true}});
+    return Package(DocXml(RasterLayers(4, 16384, "img"), Root(16384)), {{"img", RepeatedTiles(128, 6000), true}});
 }
 
 Bytes OneRecordForOneLayer()
 {
-    return Package(DocXml(RasterLayers(1, 8192, "img"), Root(8192)), {{"img", RepeatedTiles(64, 1500), true}});
+    return Package(DocXml(RasterLayers(1, 16384, "img"), Root(16384)), {{"img", RepeatedTiles(128, 6000), true}});
+}
+
+// A paper-white layer: every tile stored, every tile flat once read, so that it takes
+// next to nothing however many records name it.
+Bytes FullLayerOfOneColour()
+{
+    return Package(DocXml(RasterLayers(1, 16384, "img"), Root(16384)), {{"img", RepeatedTiles(128, 128 * 128, true), true}});
 }
 
 Bytes ManyPenObjects()
@@ -232,11 +240,12 @@ Bytes HugeProfile()
 TEST(QvpOpenBudget, HostileDocumentsAreRefusedOrOpenWithinTheirBudget)
 {
     const NHostile cases[] = {
-        {"1000 empty layers of the largest canvas", EmptyHugeLayers, kQvoErrorMemory, 900},
-        {"a full layer of repeated tiles", FullLayerFromRepeatedTiles, kQvoErrorMemory, 900},
-        {"four layers of one record", OneRecordForFourLayers, kQvoErrorMemory, 900},
-        {"one layer of that record", OneRecordForOneLayer, 0, 500},
-        {"65536 pen objects", ManyPenObjects, kQvoErrorMemory, 900},
+        {"1000 empty layers of the largest canvas", EmptyHugeLayers, kQvoErrorMemory, 1600},
+        {"a full layer of repeated tiles", FullLayerFromRepeatedTiles, kQvoErrorMemory, 1600},
+        {"four layers of one record", OneRecordForFourLayers, kQvoErrorMemory, 1600},
+        {"one layer of that record", OneRecordForOneLayer, 0, 1000},
+        {"a full layer of one colour", FullLayerOfOneColour, 0, 400},
+        {"65536 pen objects", ManyPenObjects, kQvoErrorMemory, 1600},
         {"64 MiB of empty elements", ManyEmptyElements, kQvoErrorXml, 300},
         {"40000 attributes on one element", ManyAttributes, kQvoErrorXml, 100},
         {"a profile of 1 GiB", HugeProfile, 0, 200},
