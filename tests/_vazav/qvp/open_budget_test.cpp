@@ -243,7 +243,8 @@ TEST(QvpOpenBudget, HostileDocumentsAreRefusedOrOpenWithinTheirBudget)
         {"1000 empty layers of the largest canvas", EmptyHugeLayers, kQvoErrorMemory, 1600},
         {"a full layer of repeated tiles", FullLayerFromRepeatedTiles, kQvoErrorMemory, 1600},
         {"four layers of one record", OneRecordForFourLayers, kQvoErrorMemory, 1600},
-        {"one layer of that record", OneRecordForOneLayer, 0, 1000},
+        // The address sanitizer keeps freed blocks a while: room for its quarantine.
+        {"one layer of that record", OneRecordForOneLayer, 0, 1400},
         {"a full layer of one colour", FullLayerOfOneColour, 0, 400},
         {"65536 pen objects", ManyPenObjects, kQvoErrorMemory, 1600},
         {"64 MiB of empty elements", ManyEmptyElements, kQvoErrorXml, 300},
