@@ -21,6 +21,7 @@ class CPackerEncode;
 class CVazavEngine;
 class CVazavLayer;
 class CQVOOpenInfo;
+class CQvoOpenBudget;
 
 // ---- Attribute values of the document XML ----
 // Numbers are read in the "C" locale; an absent or empty attribute, and text that
@@ -39,6 +40,9 @@ void QvoSetColor(TiXmlElement* e, const char* name, uint32_t value);
 // parse error, for more than CVazavFileQVP::XML_MAX bytes and for elements nested
 // deeper than any document of ours, which would exhaust the parser's stack.
 bool QvoParseXml(TiXmlDocument& doc, const char* text, size_t size);
+// The same, refusing text beyond the element and attribute counts of a document, and
+// charging the parser's nodes to budget before it sees the text.
+bool QvoParseXml(TiXmlDocument& doc, const char* text, size_t size, CQvoOpenBudget* budget);
 // The same for the file at path.
 bool QvoLoadXml(TiXmlDocument& doc, const std::wstring& path);
 // Prints doc to a file beside path and renames it over path when complete, so that a
@@ -68,6 +72,11 @@ public:
     static bool Open(CVazavEngine* engine, const std::wstring& xmlPath,
                      const std::wstring& packagePath, int binStart, int binEnd,
                      CFontList* fonts, CQVOOpenInfo* openInfo, Callback callback);
+    // The same with the XML text of xmlSize bytes in memory, parsed once for every
+    // reader. Within openInfo's budget, set up here; a failure leaves its errorCode.
+    static bool OpenXml(CVazavEngine* engine, const char* xml, size_t xmlSize,
+                        const std::wstring& packagePath, int binStart, int binEnd,
+                        CFontList* fonts, CQVOOpenInfo* openInfo, Callback callback);
 
     // ---- Layer elements ----
 
@@ -99,9 +108,12 @@ public:
     static bool SaveMaskBinary(CPackerEncode& packer, int binType, const std::string& name,
                                CVazavLayer* layer, CQVOSaveInfo* info);
     // Reads the pixels of a layer image chunk (binType 2: tile pack, else row stream)
-    // into the layer's image, which is sized to the layer beforehand.
+    // into the layer's image, which is sized to the layer beforehand. The chunk and the
+    // tiles it may fill are charged to budget first (when given); false, nothing read,
+    // when they do not fit. A chunk that read only in part, some of its tiles damaged,
+    // is false as well, keeping what it gave.
     static bool OpenLayerBinary(CVazavLayer* layer, CPackerDecode* decoder, int binType,
-                                const std::string& name);
+                                const std::string& name, CQvoOpenBudget* budget = nullptr);
 
     // ---- Mask, pen and material parts ----
 
@@ -109,9 +121,12 @@ public:
                               CPackerEncode* packer, const std::string& name,
                               CQVOSaveInfo* info);
     static void OpenLayerMask(CVazavLayer* layer, TiXmlElement* layerElement,
-                              CPackerDecode* decoder, const std::string& name);
+                              CPackerDecode* decoder, const std::string& name,
+                              CQvoOpenBudget* budget = nullptr);
     static void SaveLayerPen(CVazavLayer* layer, TiXmlElement& penElement);
-    static void OpenLayerPen(CVazavLayer* layer, TiXmlElement* layerElement);
+    // Stops at the first stroke object the budget (when given) has no room for.
+    static void OpenLayerPen(CVazavLayer* layer, TiXmlElement* layerElement,
+                             CQvoOpenBudget* budget = nullptr);
     static void SaveLayerOverlay(CVazavLayer* layer, TiXmlElement& layerElement,
                                  CPackerEncode* packer, const std::string& baseName);
     static void OpenLayerOverlay(CVazavLayer* layer, TiXmlElement* layerElement,

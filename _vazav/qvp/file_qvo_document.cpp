@@ -34,6 +34,11 @@ namespace {
 
 // Deeper than any element of our documents; the parser recurses once per level.
 constexpr int kXmlDepthMax = 200;
+// Beyond what any document of ours holds: the parser's time grows with the square of
+// an element's attributes, its memory with the nodes.
+constexpr int64_t kXmlAttributesPerElementMax = 256;
+constexpr int64_t kXmlElementsMax = int64_t(1) << 22;
+constexpr int64_t kXmlAttributesMax = int64_t(1) << 24;
 // What a reader takes of lists whose length only the file bounds.
 constexpr int kSnapMax = 10;
 constexpr int kSnapPointMax = 1 << 20;
@@ -319,13 +324,20 @@ void OpenProfiles(CVazavEngine& e, TiXmlElement* root, CPackerDecode& decoder)
     cms->SetBlackPoint(QvoBool(icc, "blackPoint", true));
     const int intent = IndexOf(kIntents, Attribute(icc, "renderingIntent"), -1);
     if (intent >= 0) cms->SetIntent(CVazavEngineCMS::IntentType(intent));
-    for (TiXmlElement* p = icc->FirstChildElement("ICCProfile"); p;
+    bool rgb = false, cmyk = false;
+    for (TiXmlElement* p = icc->FirstChildElement("ICCProfile"); p && !(rgb && cmyk);
          p = p->NextSiblingElement("ICCProfile")) {
         const std::string type = Attribute(p, "type");
-        if (type != "rgb" && type != "cmyk") continue;
+        // One profile of each kind: a later one would only replace the first.
+        bool& seen = type == "rgb" ? rgb : cmyk;
+        if ((type != "rgb" && type != "cmyk") || seen) continue;
+        seen = true;
         TPackerHeader header;
         void* data = nullptr;
-        if (decoder.Get(Attribute(p, "bin").c_str(), &header, &data) && data && header.rawSize > 0) {
+        // The cap goes into the read, so that a bigger profile is never inflated.
+        if (decoder.Get(Attribute(p, "bin").c_str(), &header, &data,
+                        int(CVazavEngineCMS::PROFILE_MAX_BYTES)) &&
+            data && header.rawSize > 0) {
             if (type == "rgb")
                 cms->OpenProfileRGB(data, (unsigned long)header.rawSize);
             else
@@ -438,9 +450,23 @@ int StringAA(const std::string& text)
 
 bool QvoParseXml(TiXmlDocument& doc, const char* text, size_t size)
 {
+    return QvoParseXml(doc, text, size, nullptr);
+}
+
+bool QvoParseXml(TiXmlDocument& doc, const char* text, size_t size, CQvoOpenBudget* budget)
+{
     if (!text || size > CVazavFileQVP::XML_MAX) return false;
     const size_t length = strnlen(text, size);
-    if (!QvoNestingWithin(text, length, kXmlDepthMax)) return false;
+    NXmlLimits limits;
+    limits.depth = kXmlDepthMax;
+    limits.elements = kXmlElementsMax;
+    limits.attributesPerElement = kXmlAttributesPerElementMax;
+    limits.attributes = kXmlAttributesMax;
+    NXmlShape shape;
+    if (!QvoXmlWithin(text, length, limits, &shape)) return false;
+    if (budget && !budget->Charge(uint64_t(shape.elements) * CQvoOpenBudget::XML_ELEMENT_BYTES +
+                                  uint64_t(shape.attributes) * CQvoOpenBudget::XML_ATTRIBUTE_BYTES))
+        return false;
     return TiParse(doc, text, length, TIXML_ENCODING_UTF8);
 }
 
@@ -530,15 +556,34 @@ bool CVazavFileQVO::Open(CVazavEngine* engine, const std::wstring& xmlPath,
                          const std::wstring& packagePath, int binStart, int binEnd,
                          CFontList* fonts, CQVOOpenInfo* openInfo, Callback callback)
 {
+    CFileRead file;
+    if (!file.Open(xmlPath, CVazavFileQVP::XML_MAX)) {
+        if (openInfo) openInfo->errorCode = kQvoErrorXml;
+        return false;
+    }
+    return OpenXml(engine, reinterpret_cast<const char*>(file.Buffer()), size_t(file.Length()),
+                   packagePath, binStart, binEnd, fonts, openInfo, callback);
+}
+
+bool CVazavFileQVO::OpenXml(CVazavEngine* engine, const char* xml, size_t xmlSize,
+                            const std::wstring& packagePath, int binStart, int binEnd,
+                            CFontList* fonts, CQVOOpenInfo* openInfo, Callback callback)
+{
     CQVOOpenInfo defaults;
     CQVOOpenInfo& info = openInfo ? *openInfo : defaults;
+    info.errorCode = kQvoErrorNone;
     if (!engine) return false;
     CPackerDecode decoder;
     if (!decoder.Open(packagePath) || binEnd < 0 || uint64_t(binEnd) != GetFileSize(packagePath))
         return false;
     if (binStart < 0 || binStart > binEnd) return false;
+    CQvoOpenBudget& budget = info.budget;
+    budget.Init(xmlSize, uint64_t(binEnd - binStart), 0, 0);
     TiXmlDocument doc;
-    if (!QvoLoadXml(doc, xmlPath)) return false;
+    if (!QvoParseXml(doc, xml, xmlSize, &budget)) {
+        info.errorCode = budget.Exhausted() ? kQvoErrorMemory : kQvoErrorXml;
+        return false;
+    }
     decoder.SetOffset(binStart);
     const int idBase = engine->NextLayerID();
     const bool merging = info.importLayers || info.reuseLayers;
@@ -550,6 +595,7 @@ bool CVazavFileQVO::Open(CVazavEngine* engine, const std::wstring& xmlPath,
             info.noCreateTime = 1;
         } else {
             OpenRoot(*engine, root);
+            budget.AllowCanvas(engine->Width(), engine->Height());
             OpenTimes(*engine, root, info);
             OpenSnaps(*engine, root);
             OpenGuides(*engine, root);
@@ -561,10 +607,15 @@ bool CVazavFileQVO::Open(CVazavEngine* engine, const std::wstring& xmlPath,
             active = QvoInt(layers, "active", 0);
             const int count = TiChildNum(layers, "Layer");
             int n = 0;
+            if (merging) budget.AllowCanvas(engine->Width(), engine->Height());
             for (TiXmlElement* l = layers->FirstChildElement("Layer"); l;
                  l = l->NextSiblingElement("Layer"), ++n) {
                 if (!CallbackStep(callback, n, count)) return false;
                 OpenLayer(engine, l, n, &decoder, fonts, &info, idBase, &importedId);
+                if (budget.Exhausted()) {
+                    info.errorCode = kQvoErrorMemory;
+                    return false;
+                }
             }
         }
     }

@@ -4,6 +4,7 @@
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/layer_mask.h"
 #include "_vazav/qvp/qvo_layer_parts.h"
+#include "_vazav/qvp/qvo_open_budget.h"
 #include "_vazav/qvp/qvp_tile_pack.h"
 #include "zelk/core/image_tile.h"
 #include "zelk/core/libzelk.h"
@@ -69,24 +70,47 @@ bool AddRowStreamChunk(CPackerEncode& packer, const std::string& name, T& image,
     return packer.AddData(stream.m_data, stream.m_bytePos, name.c_str(), kPackerZlib);
 }
 
+// The most memory the tiles of a row stream of length bytes can take in image: one
+// row of tiles a row record.
 template <class T>
-bool DecodeChunk(T& image, int binType, const unsigned char* data, int length)
+uint64_t RowStreamTileBytes(const T& image, int length)
 {
-    if (binType == kBinTypeTiles) return ExtractPackedTile2_MT(image, data, length);
-    return ExtractPackedTile_Old(image, data, length);
+    const uint64_t tileBytes =
+        CQvoOpenBudget::ReadTileBytes(uint64_t(T::TILE) * T::TILE * sizeof(typename T::PixelType));
+    const uint64_t rowBytes = uint64_t(image.Width() + 63) / 64 * 64 * sizeof(typename T::PixelType) + 4;
+    return std::min(uint64_t(image.TileCount()), (uint64_t(length) / rowBytes + 1) * uint64_t(image.TileCols())) *
+           tileBytes;
 }
 
-// The payload of a chunk; false when it is missing or damaged. *data stays null for an
-// empty payload.
-bool GetChunk(CPackerDecode* decoder, const std::string& name, void** data, int* length)
+// False also when some tile read only in part, or the budget (when given) had no room:
+// a tile pack charges each tile it makes, a row stream what it may make, first.
+template <class T>
+bool DecodeChunk(T& image, int binType, const unsigned char* data, int length, CQvoOpenBudget* budget)
+{
+    if (binType != kBinTypeTiles)
+        return (!budget || budget->Charge(RowStreamTileBytes(image, length))) &&
+               ExtractPackedTile_Old(image, data, length);
+    int damaged = 0;
+    return ExtractPackedTile2_MT(image, data, length, &damaged, budget) && damaged == 0;
+}
+
+// The payload of a chunk; false when it is missing or damaged, or when it does not fit
+// the budget. *data stays null for an empty payload.
+bool GetChunk(CPackerDecode* decoder, const std::string& name, void** data, int* length,
+              CQvoOpenBudget* budget)
 {
     *data = nullptr;
     *length = 0;
     TPackerHeader header{};
-    if (!decoder || name.empty() || !decoder->Get(name.c_str(), &header, data)) return false;
+    if (!decoder || name.empty()) return false;
+    if (budget && (!decoder->GetHeader(name.c_str(), &header) ||
+                   !budget->Charge(uint64_t(std::max(header.rawSize, 0)))))
+        return false;
+    if (!decoder->Get(name.c_str(), &header, data)) return false;
     *length = *data ? header.rawSize : 0;
     return true;
 }
+
 
 } // namespace
 
@@ -115,15 +139,15 @@ bool CVazavFileQVO::SaveMaskBinary(CPackerEncode& packer, int binType, const std
 }
 
 bool CVazavFileQVO::OpenLayerBinary(CVazavLayer* layer, CPackerDecode* decoder, int binType,
-                                    const std::string& name)
+                                    const std::string& name, CQvoOpenBudget* budget)
 {
     if (!layer) return false;
     void* data = nullptr;
     int length = 0;
-    if (!GetChunk(decoder, name, &data, &length)) return false;
+    if (!GetChunk(decoder, name, &data, &length, budget)) return false;
     bool ok = true;
     const bool stored = WithStoredImage(layer, [&](auto& image) {
-        ok = DecodeChunk(image, binType, static_cast<const unsigned char*>(data), length);
+        ok = DecodeChunk(image, binType, static_cast<const unsigned char*>(data), length, budget);
     });
     std::free(data);
     return stored && ok;
@@ -149,22 +173,23 @@ bool CVazavFileQVO::SaveLayerMask(CVazavLayer* layer, TiXmlElement& layerElement
 }
 
 void CVazavFileQVO::OpenLayerMask(CVazavLayer* layer, TiXmlElement* layerElement,
-                                  CPackerDecode* decoder, const std::string&)
+                                  CPackerDecode* decoder, const std::string&, CQvoOpenBudget* budget)
 {
     TiXmlElement* element = layerElement ? layerElement->FirstChildElement("LayerMask") : nullptr;
     if (!layer || !element) return;
     const int binType = AttrInt(element, "binType", -1);
     const std::string bin = Attribute(element, "bin");
-    CVazavLayerMask* mask = layer->CreateMask(CVazavLayerProp::OpLayer);
-    if (!mask) return;
     const int w = std::clamp(AttrInt(element, "width", 1), 1, IMAGE_TILE_MAX_SIDE);
     const int h = std::clamp(AttrInt(element, "height", 1), 1, IMAGE_TILE_MAX_SIDE);
+    if (budget && !budget->Charge(CQvoOpenBudget::LayerTableBytes(w, h))) return;
+    CVazavLayerMask* mask = layer->CreateMask(CVazavLayerProp::OpLayer);
+    if (!mask) return;
     if (mask->Resize(w, h) && (binType == kBinTypeTiles || binType == kBinTypeRows)) {
         void* data = nullptr;
         int length = 0;
-        if (GetChunk(decoder, bin, &data, &length) && data) {
+        if (GetChunk(decoder, bin, &data, &length, budget) && data) {
             // What decoded before any damage stays; the open goes on either way.
-            DecodeChunk(mask->Img(), binType, static_cast<const unsigned char*>(data), length);
+            DecodeChunk(mask->Img(), binType, static_cast<const unsigned char*>(data), length, budget);
             mask->ResizeMipmap();
             mask->OnUpdate();
         }

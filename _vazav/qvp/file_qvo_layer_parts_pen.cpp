@@ -8,6 +8,7 @@
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/layer_pen.h"
 #include "_vazav/qvp/qvo_layer_parts.h"
+#include "_vazav/qvp/qvo_open_budget.h"
 #include "zelk/core/libzelk.h"
 
 #include <tinyxml.h>
@@ -87,13 +88,14 @@ void CVazavFileQVO::SaveLayerPen(CVazavLayer* layer, TiXmlElement& penElement)
     }
 }
 
-void CVazavFileQVO::OpenLayerPen(CVazavLayer* layer, TiXmlElement* layerElement)
+void CVazavFileQVO::OpenLayerPen(CVazavLayer* layer, TiXmlElement* layerElement, CQvoOpenBudget* budget)
 {
     if (!layer) return;
     if (TiXmlElement* pen = layerElement ? layerElement->FirstChildElement("Pen") : nullptr) {
         CVazavBrush engine;
         for (TiXmlElement* obj = pen->FirstChildElement("Obj");
-             obj && layer->Pen().Num() < std::min(kMaxObjectsRead, CVazavLayerPen::MAX_OBJECTS);
+             obj && layer->Pen().Num() < std::min(kMaxObjectsRead, CVazavLayerPen::MAX_OBJECTS) &&
+             (!budget || budget->Charge(CQvoOpenBudget::PEN_OBJECT_BYTES));
              obj = obj->NextSiblingElement("Obj"))
             OpenObject(obj, layer->Pen(), engine);
     }

@@ -138,11 +138,11 @@ CVazavLayer* NewLayer(CVazavEngine& e, TLayerType kind)
 }
 
 // The pixel chunk into the image of the layer's kind, already sized; a missing or
-// damaged chunk leaves what was decoded and names the layer.
+// damaged chunk, whole or in some tile, leaves what was decoded and names the layer.
 void ReadPixels(CVazavLayer& layer, TiXmlElement* e, CPackerDecode* decoder, CQVOOpenInfo& info)
 {
     const int binType = Attribute(e, "binType") == "2" ? 2 : 1;
-    if (!CVazavFileQVO::OpenLayerBinary(&layer, decoder, binType, Attribute(e, "bin")))
+    if (!CVazavFileQVO::OpenLayerBinary(&layer, decoder, binType, Attribute(e, "bin"), &info.budget))
         info.missingLayers.push_back(layer.Name());
 }
 
@@ -305,6 +305,10 @@ void CVazavFileQVO::OpenLayer(CVazavEngine* engine, TiXmlElement* e, int index,
     const int kind = NameKind(Attribute(e, "type"));
     if (w <= 0 || h <= 0 || kind == 0) return;
     const int width = std::min(w, IMAGE_TILE_MAX_SIDE), height = std::min(h, IMAGE_TILE_MAX_SIDE);
+    // Every kind keeps tiled images of the canvas, empty or not.
+    if (!info->budget.Charge(CQvoOpenBudget::LayerTableBytes(std::max(width, engine->Width()),
+                                                             std::max(height, engine->Height()))))
+        return;
     const bool pixels = info->loadPixels && !(info->skipHiddenPixels && !QvoBool(e, "visible", true));
     const bool reuse = info->reuseLayers;
     CVazavLayer* layer = nullptr;
@@ -334,12 +338,12 @@ void CVazavFileQVO::OpenLayer(CVazavEngine* engine, TiXmlElement* e, int index,
         break;
     }
     case LayerFolder: layer->SetOpenFolder(QvoBool(e, "folderOpen", true)); break;
-    case LayerPen: OpenLayerPen(layer, e); break;
+    case LayerPen: OpenLayerPen(layer, e, &info->budget); break;
     default: break;
     }
 
     OpenLayerOverlay(layer, e, decoder, QvoLayerChunk(index, "overlay"));
-    OpenLayerMask(layer, e, decoder, QvoLayerChunk(index, "mask"));
+    OpenLayerMask(layer, e, decoder, QvoLayerChunk(index, "mask"), &info->budget);
     ReadCommon(*layer, e);
     if (!info->importLayers && !reuse) layer->SetNew(false);
     if (layer->IsText()) {

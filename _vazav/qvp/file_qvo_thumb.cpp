@@ -17,7 +17,10 @@ namespace zelk {
 
 namespace {
 
-// Fetches a chunk's payload (malloc'ed, or null when empty) by name.
+constexpr int THUMB_MAX_SIDE = 256;
+
+// Fetches a chunk's payload (malloc'ed, or null when empty) by name, of at most the
+// given raw size.
 template <class Fetch>
 bool ThumbFromXml(CImage32* image, TiXmlDocument& doc, Fetch fetch, int* width, int* height)
 {
@@ -28,13 +31,13 @@ bool ThumbFromXml(CImage32* image, TiXmlDocument& doc, Fetch fetch, int* width, 
     TiXmlElement* thumb = root->FirstChildElement("Thumb");
     if (!thumb || !image) return false;
     const int w = QvoInt(thumb, "width", 0), h = QvoInt(thumb, "height", 0);
-    if (w <= 0 || h <= 0 || w > CANVAS_MAX_SIDE || h > CANVAS_MAX_SIDE) return false;
+    // The writer never stores more than 256 x 256.
+    if (w <= 0 || h <= 0 || w > THUMB_MAX_SIDE || h > THUMB_MAX_SIDE) return false;
     TPackerHeader header;
     void* data = nullptr;
-    if (!fetch(Attribute(thumb, "bin").c_str(), &header, &data)) return false;
-    // The payload is bounded by the container; the image is sized only once it is
-    // known to hold enough bytes.
     const uint64_t need = uint64_t(w) * uint64_t(h) * 4;
+    if (!fetch(Attribute(thumb, "bin").c_str(), &header, &data, int(need))) return false;
+    // The image is sized only once the payload is known to hold enough bytes.
     bool ok = data && uint64_t(header.rawSize) >= need && image->Resize(w, h) &&
               image->Width() == w && image->Height() == h;
     for (int y = 0; ok && y < h; ++y)
@@ -56,8 +59,8 @@ bool CVazavFileQVO::OpenThumb(CImage32* image, const std::wstring& xmlPath,
     TiXmlDocument doc;
     if (!QvoLoadXml(doc, xmlPath)) return false;
     decoder.SetOffset(binStart);
-    auto fetch = [&](const char* name, TPackerHeader* header, void** data) {
-        return decoder.Get(name, header, data);
+    auto fetch = [&](const char* name, TPackerHeader* header, void** data, int cap) {
+        return decoder.Get(name, header, data, cap);
     };
     return ThumbFromXml(image, doc, fetch, width, height);
 }
@@ -68,8 +71,8 @@ bool CVazavFileQVO::OpenThumbFast(CImage32* image, std::vector<char>& xml,
 {
     TiXmlDocument doc;
     if (xml.empty() || !QvoParseXml(doc, xml.data(), xml.size())) return false;
-    auto fetch = [&](const char* name, TPackerHeader* header, void** data) {
-        return CPackerDecode::GetDirect(packagePath, binStart, name, header, data);
+    auto fetch = [&](const char* name, TPackerHeader* header, void** data, int cap) {
+        return CPackerDecode::GetDirect(packagePath, binStart, name, header, data, cap);
     };
     return ThumbFromXml(image, doc, fetch, width, height);
 }

@@ -6,6 +6,7 @@
 #include "_vazav/qvp/file_qvo.h"
 #include "_vazav/qvp/qvo_document_info.h"
 #include "_vazav/qvp/qvo_open_info.h"
+#include "_vazav/qvp/qvp_temp_files.h"
 #include "zelk/core/file.h"
 #include "zelk/core/libzelk.h"
 #include "zelk/core/nstring.h"
@@ -13,17 +14,18 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <tinyxml.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace zelk {
 
@@ -49,25 +51,28 @@ void PutLE32(unsigned char* p, uint32_t v)
     for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
-// A new empty file of a unique name in the folder of target, made like any new file
-// of the user (0666 less the umask); "" when the folder takes none.
-std::wstring CreateBeside(const std::wstring& target)
+// The whole of from over the bytes of target, which keeps its inode, links and rights.
+bool CopyInPlace(const std::wstring& from, const std::wstring& target)
 {
-    // Leave room for the suffix within the longest file name.
-    const std::wstring name = GetFileName(target).substr(0, 64);
-    const std::string base = nstring_to_utf8(GetFileFolder(target) + L"." + name);
-    for (int attempt = 0; attempt < 64; ++attempt) {
-        char suffix[24];
-        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", QRandomGenerator::global()->generate());
-        const std::string path = base + suffix;
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return utf8_to_nstring(path);
+    std::vector<unsigned char> buffer(kCopyBlock);
+    CFileSeek in;
+    if (!in.OpenRead(from)) return false;
+    const int fd = ::open(nstring_to_utf8(target).c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (uint64_t left = GetFileSize(from); ok && left > 0;) {
+        const int n = left < buffer.size() ? int(left) : int(buffer.size());
+        ok = in.Read(buffer.data(), n);
+        for (int done = 0; ok && done < n;) {
+            const ssize_t w = ::write(fd, buffer.data() + done, size_t(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            ok = w > 0;
+            done += ok ? int(w) : 0;
         }
-        if (errno != EEXIST) break;
+        left -= uint64_t(n);
     }
-    return std::wstring();
+    ok = ::fsync(fd) == 0 && ok;
+    return ::close(fd) == 0 && ok;
 }
 
 void SyncFolder(const std::wstring& path)
@@ -110,16 +115,19 @@ bool WriteJoined(const std::wstring& xmlPath, const std::wstring& binPath, const
 
 // Joins the parts beside target and renames the result over it; 0, or the error
 // code of the step that failed. The target is untouched on every failure.
-int Join(const std::wstring& xmlPath, const std::wstring& binPath, const std::wstring& target,
+int Join(const std::wstring& xmlPath, const std::wstring& binPath, const std::wstring& link,
          bool verify)
 {
+    // The temporary goes beside the file a link leads to, so that the rename stays
+    // on its file system and the link keeps pointing at the new document.
+    const std::wstring target = CVazavFileQVP::ResolveLinks(link);
     const uint64_t x = GetFileSize(xmlPath), b = GetFileSize(binPath);
     const QFileInfo info(QString::fromStdWString(target));
     if (!IsFileExists(xmlPath) || !IsFileExists(binPath) ||
         CVazavFileQVP::HEADER_SIZE + x + b >= CVazavFileQVP::PACKAGE_MAX ||
         (info.exists() && (info.isDir() || !info.isWritable())))
         return kQvoErrorMerge;
-    const std::wstring temp = CreateBeside(target);
+    const std::wstring temp = QvpCreateBeside(target);
     if (temp.empty()) return kQvoErrorMerge;
     const std::string tempUtf8 = nstring_to_utf8(temp);
     if (!WriteJoined(xmlPath, binPath, temp, x, b)) {
@@ -212,14 +220,33 @@ bool CVazavFileQVP::IsValidStrict(const std::wstring& path)
     return true;
 }
 
-bool CVazavFileQVP::Replace(const std::wstring& from, const std::wstring& target)
+std::wstring CVazavFileQVP::ResolveLinks(const std::wstring& path)
 {
-    if (from.empty() || target.empty() || !IsFileExists(from)) return false;
-    const QFileInfo info(QString::fromStdWString(target));
-    // The document keeps the rights its owner gave it.
-    if (info.exists())
-        QFile::setPermissions(QString::fromStdWString(from), QFile::permissions(info.filePath()));
-    if (std::rename(nstring_to_utf8(from).c_str(), nstring_to_utf8(target).c_str()) != 0) return false;
+    const QFileInfo info(QString::fromStdWString(path));
+    if (!info.isSymLink()) return path;
+    const QString real = info.canonicalFilePath();
+    // A dangling link: the save creates the file it names.
+    return (real.isEmpty() ? info.symLinkTarget() : real).toStdWString();
+}
+
+bool CVazavFileQVP::Replace(const std::wstring& from, const std::wstring& link)
+{
+    if (from.empty() || link.empty() || !IsFileExists(from)) return false;
+    const std::wstring target = ResolveLinks(link);
+    const std::string fromUtf8 = nstring_to_utf8(from), targetUtf8 = nstring_to_utf8(target);
+    struct stat st;
+    if (::stat(targetUtf8.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        // A rename would leave the other names of a hard-linked file at the old
+        // document: the verified bytes are copied into the file itself instead.
+        if (st.st_nlink > 1) {
+            if (!CopyInPlace(from, target)) return false;
+            std::remove(fromUtf8.c_str());
+            return true;
+        }
+        // The document keeps the rights its owner gave it, setuid and setgid aside.
+        if (::chmod(fromUtf8.c_str(), st.st_mode & 0777) != 0) return false;
+    }
+    if (std::rename(fromUtf8.c_str(), targetUtf8.c_str()) != 0) return false;
     SyncFolder(target);
     return true;
 }
@@ -235,8 +262,11 @@ bool CVazavFileQVP::Save(CVazavEngine* engine, const std::wstring& path, CQVOSav
     CQVOSaveInfo defaults;
     if (!info) info = &defaults;
     if (!engine || path.empty()) return false;
+    // What killed saves left behind goes first; the names carry the pid of their maker.
+    QvpRemoveStaleTemporaries(GetFileFolder(ResolveLinks(path)));
+    QvpRemoveStaleTemporaries(NTempPath());
     // The parts go to a folder of their own, removed with everything in it.
-    QTemporaryDir parts(QString::fromStdWString(NTempPath()) + "qvp-XXXXXX");
+    QTemporaryDir parts(QvpTempTemplate("qvp", ""));
     if (!parts.isValid()) {
         info->errorCode = kQvoErrorBinaryOpen;
         return false;
@@ -272,7 +302,7 @@ bool CVazavFileQVP::OpenPrepare(const std::wstring& path, std::wstring& tempXmlP
     std::vector<char> xml;
     if (!OpenPrepareMem(path, xml, binStart, binEnd)) return false;
     // Private to the user (0600), since it holds the document's text in a shared folder.
-    QTemporaryFile file(QString::fromStdWString(NTempPath()) + "qvoapp_open_XXXXXX.qvo");
+    QTemporaryFile file(QvpTempTemplate("open", ".qvo"));
     file.setAutoRemove(false);
     if (!file.open()) return false;
     tempXmlPath = file.fileName().toStdWString();
@@ -285,12 +315,39 @@ bool CVazavFileQVP::OpenPrepare(const std::wstring& path, std::wstring& tempXmlP
 bool CVazavFileQVP::Open(CVazavEngine* engine, const std::wstring& path, CFontList* fonts,
                          CQVOOpenInfo* openInfo, Callback callback)
 {
-    std::wstring temp;
+    CQVOOpenInfo defaults;
+    CQVOOpenInfo& info = openInfo ? *openInfo : defaults;
+    info.errorCode = kQvoErrorNone;
+    std::vector<char> xml;
     int binStart = 0, binEnd = 0;
-    bool ok = OpenPrepare(path, temp, binStart, binEnd) &&
-              CVazavFileQVO::Open(engine, temp, path, binStart, binEnd, fonts, openInfo, callback);
-    if (!temp.empty()) NRemoveFile(temp);
-    return ok;
+    try {
+        if (!OpenPrepareMem(path, xml, binStart, binEnd)) return false;
+        return CVazavFileQVO::OpenXml(engine, xml.data(), xml.size() - 1, path, binStart, binEnd, fonts,
+                                      &info, callback);
+    } catch (const std::bad_alloc&) {
+        // What no budget foresaw (the machine's memory taken by others meanwhile) still
+        // ends as an error of this open, not of the program.
+        info.errorCode = kQvoErrorMemory;
+        return false;
+    }
+}
+
+const char* QvoErrorText(int32_t code)
+{
+    switch (code) {
+    case kQvoErrorNone: return "";
+    case kQvoErrorMerge: return "The document could not be written beside its file.";
+    case kQvoErrorVerify: return "The written document did not read back correctly; the old file was kept.";
+    case kQvoErrorBinaryOpen: return "A temporary file for the document could not be made.";
+    case kQvoErrorBinaryWrite: return "The document's image data could not be written.";
+    case kQvoErrorXmlWrite: return "The document's description could not be written.";
+    case kQvoErrorPack: return "Some layer could not be packed.";
+    case kQvoErrorMemory:
+        return "The document needs more memory than its data can fill or than is left on this "
+               "machine; it was not opened.";
+    case kQvoErrorXml: return "The document's description is damaged or larger than any document can be.";
+    default: return "The document could not be read or written.";
+    }
 }
 
 bool CVazavFileQVP::OpenThumb(CImage32* image, const std::wstring& path, int* width, int* height)

@@ -56,8 +56,13 @@ public:
                       const std::wstring& targetPath);
 
     // Renames the finished file from over target in one step (both in one folder),
-    // keeping target's permissions; false leaves both as they were.
+    // keeping target's permission bits without setuid and setgid; false leaves both
+    // as they were. A target reached through symbolic links is the file they lead to,
+    // and the links stay. A target with more than one hard link is overwritten in
+    // place from the finished file, so that every name sees the new document.
     static bool Replace(const std::wstring& from, const std::wstring& target);
+    // The file a symbolic link at path leads to (through every link), or path itself.
+    static std::wstring ResolveLinks(const std::wstring& path);
 
     // Checks the header and writes the XML part to a new temporary file of a unique
     // name, returned in tempXmlPath (empty when none was made); the caller removes it.

@@ -4,6 +4,7 @@
 #include "_vazav/layer/layer_mask.h"
 #include "_vazav/qvp/file_qvo.h"
 #include "_vazav/qvp/file_qvp.h"
+#include "_vazav/qvp/qvp_temp_files.h"
 #include "zelk/core/file.h"
 #include "zelk/core/libzelk.h"
 #include "zelk/core/pac.h"
@@ -180,7 +181,7 @@ bool Distinct(const std::vector<std::wstring>& paths)
 // An empty file of a unique name in folder, kept for the caller; "" when none.
 std::wstring Reserve(const std::wstring& folder, const char* ext)
 {
-    QTemporaryFile file(QString::fromStdWString(folder) + "/tmp_XXXXXX" + ext);
+    QTemporaryFile file(QvpFastTempTemplate(folder, ext));
     file.setAutoRemove(false);
     if (!file.open()) return std::wstring();
     const std::wstring path = file.fileName().toStdWString();
@@ -195,6 +196,8 @@ bool CVazavFileQVPFast::Save(CVazavEngine* engine, SaveInfo* info, const std::ws
 {
     packagePath.clear();
     if (!engine || folder.empty()) return false;
+    // What killed saves left in the folder goes first.
+    QvpRemoveStaleTemporaries(folder);
     const std::wstring package = Reserve(folder, ".qvp");
     const std::wstring xml = Reserve(folder, ".qvo");
     const std::wstring bin = Reserve(folder, ".qvobin");

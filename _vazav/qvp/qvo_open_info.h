@@ -2,6 +2,8 @@
 // and what the reader found missing or how long each layer took.
 #pragma once
 
+#include "_vazav/qvp/qvo_open_budget.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,6 +34,10 @@ public:
     bool skipHiddenPixels = false;
     // Time spent on each "Layer" element, in document order.
     std::vector<NLayerTime> layerTimes;
+    // Why an open failed: one of the kQvoError codes, QvoErrorText tells the user.
+    int32_t errorCode = 0;
+    // What this open may still allocate; the reader sets it up from the package.
+    CQvoOpenBudget budget;
 };
 
 }  // namespace zelk

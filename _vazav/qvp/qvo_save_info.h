@@ -20,7 +20,15 @@ enum : int32_t {
     // The XML part could not be written completely.
     kQvoErrorXmlWrite = 302,
     kQvoErrorPack = 500,
+    // Opening: the document asks for more memory than its data can fill, or than the
+    // machine has left.
+    kQvoErrorMemory = 600,
+    // Opening: the document XML is damaged or beyond the counts a document can have.
+    kQvoErrorXml = 601,
 };
+
+// A sentence for the user about an error code; "" for kQvoErrorNone.
+const char* QvoErrorText(int32_t code);
 
 class CQVOSaveInfo {
 public:

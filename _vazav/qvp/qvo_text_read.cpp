@@ -1,12 +1,16 @@
 #include "_vazav/qvp/qvo_text_read.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
 namespace zelk {
 
-bool QvoNestingWithin(const char* text, size_t size, int limit)
+bool QvoXmlWithin(const char* text, size_t size, const NXmlLimits& limits, NXmlShape* shape)
 {
+    NXmlShape counted;
+    NXmlShape& c = shape ? *shape : counted;
+    c = NXmlShape();
     if (!text) return true;
     const std::string_view t(text, strnlen(text, size));
     const size_t n = t.size();
@@ -27,18 +31,33 @@ bool QvoNestingWithin(const char* text, size_t size, int limit)
         } else {
             size_t j = i + 1;
             char quote = 0;
+            int64_t attributes = 0;
             for (; j < n; ++j) {
-                const char c = t[j];
-                if (quote) quote = c == quote ? 0 : quote;
-                else if (c == '"' || c == '\'') quote = c;
-                else if (c == '>') break;
+                const char ch = t[j];
+                if (quote) quote = ch == quote ? 0 : quote;
+                else if (ch == '"' || ch == '\'') quote = ch;
+                else if (ch == '=') ++attributes;
+                else if (ch == '>') break;
             }
             if (j >= n) return true;
-            if (t[j - 1] != '/' && ++depth > limit) return false;
+            c.elements += 1;
+            c.attributes += attributes;
+            c.depth = std::max(c.depth, t[j - 1] != '/' ? depth + 1 : depth);
+            if (t[j - 1] != '/') ++depth;
+            if (c.depth > limits.depth || c.elements > limits.elements ||
+                attributes > limits.attributesPerElement || c.attributes > limits.attributes)
+                return false;
             i = j + 1;
         }
     }
     return true;
+}
+
+bool QvoNestingWithin(const char* text, size_t size, int limit)
+{
+    NXmlLimits limits;
+    limits.depth = limit;
+    return QvoXmlWithin(text, size, limits, nullptr);
 }
 
 } // namespace zelk

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <charconv>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -44,5 +46,23 @@ bool QvoParseNumber(const std::string& text, V& out)
 // than limit, judged from the tags alone: comments, CDATA, declarations and quoted
 // attribute values are skipped. Malformed text passes; the parser turns it down.
 bool QvoNestingWithin(const char* text, size_t size, int limit);
+
+// Counts of the start tags of an XML text, judged the same way.
+struct NXmlShape {
+    int depth = 0;
+    int64_t elements = 0;
+    int64_t attributes = 0;
+};
+struct NXmlLimits {
+    int depth = INT_MAX;
+    int64_t elements = INT64_MAX;
+    int64_t attributesPerElement = INT64_MAX;
+    int64_t attributes = INT64_MAX;
+};
+// Whether the text stays within every limit; the parser's time grows with the square
+// of an element's attributes and its memory with the number of nodes, so these are
+// checked before it sees the text. *shape (when given) gets the counts up to where
+// the scan stopped.
+bool QvoXmlWithin(const char* text, size_t size, const NXmlLimits& limits, NXmlShape* shape);
 
 } // namespace zelk

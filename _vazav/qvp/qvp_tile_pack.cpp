@@ -231,15 +231,19 @@ struct NDecodedTile {
     bool made = false;
     // DecodeRecord's answer.
     bool decoded = false;
+    // The data gave less than a whole tile: damaged, though the read goes on.
+    bool damaged = false;
 };
 
 // The record's tile built from nothing: the data straight into the tile's block, and
 // where it falls short, the rest as the cell holds it now. work holds one tile.
 template <class T>
-NDecodedTile<T> DecodeApart(const T& image, const NRecordRef& r, uint8_t* work)
+NDecodedTile<T> DecodeApart(const T& image, const NRecordRef& r, uint8_t* work, CQvoOpenBudget* budget)
 {
     using P = NPack<T>;
     NDecodedTile<T> d;
+    const uint64_t cost = CQvoOpenBudget::ReadTileBytes(P::TILE_BYTES);
+    if (budget && !budget->Charge(cost)) return d;
     d.tile.reset(new (std::nothrow) typename P::Tile);
     if (!d.tile || !d.tile->Resize(T::TILE, T::TILE)) {
         d.tile.reset();
@@ -251,6 +255,7 @@ NDecodedTile<T> DecodeApart(const T& image, const NRecordRef& r, uint8_t* work)
     uint8_t* out = block ? block : work;
     int valid = 0;
     d.decoded = DecodeRecord<T>(r, out, &valid);
+    d.damaged = valid < P::TILE_BYTES;
     if (valid < P::TILE_BYTES) {
         if (out != work && valid > 0) std::memcpy(work, out, size_t(valid));
         if (const typename P::Tile* held = image.Tile(r.col, r.row)) t->Copy(held);
@@ -259,7 +264,10 @@ NDecodedTile<T> DecodeApart(const T& image, const NRecordRef& r, uint8_t* work)
     } else if (out == work) {
         P::Scatter(work, P::TILE_BYTES, t);
     }
-    if (T::ReduceTile(t, true, &d.colour)) d.tile.reset();
+    if (T::ReduceTile(t, true, &d.colour)) {
+        d.tile.reset();
+        if (budget) budget->Refund(cost);
+    }
     return d;
 }
 
@@ -289,13 +297,14 @@ public:
         std::vector<NDecodedTile<T>>* results = nullptr;
         std::atomic<size_t>* next = nullptr;
         uint8_t* work = nullptr;
+        CQvoOpenBudget* budget = nullptr;
     };
     static void Func(void* param)
     {
         int thread = 0, threads = 0, id = 0;
         Param* p = static_cast<Param*>(GetParallelFuncParam(param, thread, threads, id));
         for (size_t i; (i = p->next->fetch_add(1, std::memory_order_relaxed)) < p->records->size();)
-            (*p->results)[i] = DecodeApart(*p->image, (*p->records)[i], p->work);
+            (*p->results)[i] = DecodeApart(*p->image, (*p->records)[i], p->work, p->budget);
     }
 };
 
@@ -303,11 +312,12 @@ public:
 // failed to decode, as the serial reader applies them; later tiles are dropped.
 template <class T>
 bool AttachDecoded(T& image, const std::vector<NRecordRef>& records,
-                   std::vector<NDecodedTile<T>>& results)
+                   std::vector<NDecodedTile<T>>& results, int* damaged)
 {
     for (size_t i = 0; i < records.size(); ++i) {
         NDecodedTile<T>& d = results[i];
         if (!d.made) return false;
+        if (damaged && d.damaged) ++*damaged;
         if (d.tile) image.SetTile(records[i].col, records[i].row, std::move(d.tile));
         else image.SetTileColor(records[i].col, records[i].row, d.colour);
         if (!d.decoded) return false;
@@ -317,13 +327,14 @@ bool AttachDecoded(T& image, const std::vector<NRecordRef>& records,
 
 // workers 0: one per worker's share of the listed tiles.
 template <class T>
-bool ExtractOnWorkers(T& image, const unsigned char* data, int length, int workers)
+bool ExtractOnWorkers(T& image, const unsigned char* data, int length, int workers, int* damaged,
+                      CQvoOpenBudget* budget)
 {
     using P = NPack<T>;
     std::vector<NRecordRef> records;
     const TLayout layout = ListRecords(image, data, length, &records);
     if (records.empty()) return layout == TLayout::Whole;
-    if (RepeatsACell(image, records)) return ExtractPackedTile2_Old(image, data, length);
+    if (RepeatsACell(image, records)) return ExtractPackedTile2_Old(image, data, length, damaged, budget);
     if (workers <= 0)
         workers = NMultiThread() ? NProperThread(int(std::min<size_t>(records.size() / P::PER_WORKER,
                                                                       size_t(kMaxWorkers))))
@@ -345,9 +356,10 @@ bool ExtractOnWorkers(T& image, const unsigned char* data, int length, int worke
         p.results = &results;
         p.next = &next;
         p.work = work[k].get();
+        p.budget = budget;
     }
     NRun<CUnpackThread<T>>(params, w, nullptr);
-    return AttachDecoded(image, records, results) && layout == TLayout::Whole;
+    return AttachDecoded(image, records, results, damaged) && layout == TLayout::Whole;
 }
 
 template <class T>
@@ -464,7 +476,8 @@ bool GetPackedTile2_MT(T& image, CFileSeek* out, bool zlib)
 // ---------------------------------------------------------------------- tile pack reader
 
 template <class T>
-bool ExtractPackedTile2_Old(T& image, const unsigned char* data, int length)
+bool ExtractPackedTile2_Old(T& image, const unsigned char* data, int length, int* damaged,
+                            CQvoOpenBudget* budget)
 {
     using P = NPack<T>;
     std::vector<NRecordRef> records;
@@ -472,13 +485,19 @@ bool ExtractPackedTile2_Old(T& image, const unsigned char* data, int length)
     if (records.empty()) return layout == TLayout::Whole;
     std::unique_ptr<uint8_t[]> work(new (std::nothrow) uint8_t[P::TILE_BYTES]);
     if (!work) return false;
+    const uint64_t cost = CQvoOpenBudget::ReadTileBytes(P::TILE_BYTES);
     for (const NRecordRef& r : records) {
+        // A cell named again already paid for its tile.
+        const bool fresh = image.Tile(r.col, r.row) == nullptr;
+        if (budget && fresh && !budget->Charge(cost)) return false;
         typename P::Tile* tile = image.TileAlloc(r.col, r.row);
         if (!tile) return false;
         int valid = 0;
         const bool decoded = DecodeRecord<T>(r, work.get(), &valid);
+        if (damaged && valid < P::TILE_BYTES) ++*damaged;
         P::Scatter(work.get(), valid, tile);
         image.OptimizeTile(r.col, r.row, true);
+        if (budget && fresh && image.Tile(r.col, r.row) == nullptr) budget->Refund(cost);
         if (!decoded) return false;
     }
     return layout == TLayout::Whole;
@@ -487,13 +506,14 @@ bool ExtractPackedTile2_Old(T& image, const unsigned char* data, int length)
 template <class T>
 bool ExtractPackedTile2_Workers(T& image, const unsigned char* data, int length, int workers)
 {
-    return ExtractOnWorkers(image, data, length, std::clamp(workers, 1, kMaxWorkers));
+    return ExtractOnWorkers(image, data, length, std::clamp(workers, 1, kMaxWorkers), nullptr, nullptr);
 }
 
 template <class T>
-bool ExtractPackedTile2_MT(T& image, const unsigned char* data, int length)
+bool ExtractPackedTile2_MT(T& image, const unsigned char* data, int length, int* damaged,
+                           CQvoOpenBudget* budget)
 {
-    return ExtractOnWorkers(image, data, length, 0);
+    return ExtractOnWorkers(image, data, length, 0, damaged, budget);
 }
 
 // ---------------------------------------------------------------------- row stream
@@ -548,9 +568,11 @@ bool ExtractPackedTile_Old(T& image, const unsigned char* data, int length)
     template bool GetPackedTile2_MT(CImageTile<I>&, CFileSeek*, bool);                      \
     template bool GetPackedTile2_Old(CImageTile<I>&, CFileSeek*, bool);                     \
     template bool GetPackedTile2_Workers(CImageTile<I>&, CFileSeek*, bool, int);            \
-    template bool ExtractPackedTile2_Old(CImageTile<I>&, const unsigned char*, int);        \
+    template bool ExtractPackedTile2_Old(CImageTile<I>&, const unsigned char*, int, int*,   \
+                                         CQvoOpenBudget*);                                  \
     template bool ExtractPackedTile2_Workers(CImageTile<I>&, const unsigned char*, int, int); \
-    template bool ExtractPackedTile2_MT(CImageTile<I>&, const unsigned char*, int);         \
+    template bool ExtractPackedTile2_MT(CImageTile<I>&, const unsigned char*, int, int*,    \
+                                        CQvoOpenBudget*);                                   \
     template bool GetPackedTile_Old(CImageTile<I>&, CBitBuffer*);                           \
     template bool ExtractPackedTile_Old(CImageTile<I>&, const unsigned char*, int);
 MH_TILE_PACK_INSTANCES(CImage1)

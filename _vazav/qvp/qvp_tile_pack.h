@@ -18,6 +18,7 @@
 // false, keeping what was decoded before.
 #pragma once
 
+#include "_vazav/qvp/qvo_open_budget.h"
 #include "zelk/core/file.h"
 #include "zelk/core/libzelk_bit.h"
 #include "zelk/core/npos.h"
@@ -47,12 +48,18 @@ template <class T>
 bool GetPackedTile2_Workers(T& image, CFileSeek* out, bool zlib, int workers);
 // Reads a tile pack of length bytes into image, sized to the stored size beforehand;
 // inflates on several workers when the pack holds more than one worker's share of
-// tiles. The image and the answer are those of the single-thread reader.
+// tiles. The image and the answer are those of the single-thread reader. *damaged
+// (when given) is raised by one for each applied record whose data did not give a
+// whole tile, which keeps what its cell held where the data fell short. Each tile
+// is charged to budget (when given) before it is made and refunded when it turns out
+// flat; a tile the budget has no room for ends the read with false.
 template <class T>
-bool ExtractPackedTile2_MT(T& image, const unsigned char* data, int length);
+bool ExtractPackedTile2_MT(T& image, const unsigned char* data, int length, int* damaged = nullptr,
+                           CQvoOpenBudget* budget = nullptr);
 // The single-thread reader: each record decoded into its cell in stored order.
 template <class T>
-bool ExtractPackedTile2_Old(T& image, const unsigned char* data, int length);
+bool ExtractPackedTile2_Old(T& image, const unsigned char* data, int length, int* damaged = nullptr,
+                            CQvoOpenBudget* budget = nullptr);
 // The parallel reader with a given number of workers (1 .. 16): the layout is walked
 // and checked first, the workers inflate the records into tiles of their own, and the
 // tiles then take their cells in stored order, up to the first that failed. A pack

@@ -281,6 +281,9 @@ bool CPackerEncode::Save()
 bool CPackerDecode::Open(std::wstring path)
 {
     m_length = GetFileSize(path);
+    m_index.clear();
+    m_indexOffset = -1;
+    m_indexRest = 0;
     return m_file.OpenRead(path);
 }
 
@@ -289,26 +292,55 @@ int CPackerDecode::Length() const
     return m_length > uint64_t(INT_MAX) ? INT_MAX : int(m_length);
 }
 
-bool CPackerDecode::Find(const char* name, TPackerHeader* header)
+namespace {
+
+// One header at the file's position, checked against what is left; false when there
+// is none or it is damaged (a negative size would step back onto itself for ever).
+bool NextHeader(CFileSeek& file, uint64_t length, TPackerHeader& h)
 {
-    // A name of 64 bytes or more could only match an unterminated field.
-    if (!name || !ValidName(name) || !m_file.File() || m_offset < 0 ||
-        !SeekFromStart(m_file, uint64_t(m_offset)))
+    unsigned char bytes[kPackerHeaderSize];
+    if (!file.Read(bytes, kPackerHeaderSize))
+        return false;
+    DecodeHeader(bytes, h);
+    const uint64_t pos = file.Pos();
+    const uint64_t left = length > pos ? length - pos : 0;
+    return HasMagic(h) && h.storedSize >= 0 && uint64_t(h.storedSize) <= left;
+}
+
+} // namespace
+
+void CPackerDecode::BuildIndex()
+{
+    m_index.clear();
+    m_indexOffset = m_offset;
+    m_indexRest = 0;
+    if (!m_file.File() || m_offset < 0 || !SeekFromStart(m_file, uint64_t(m_offset)))
+        return;
+    size_t records = 0;
+    TPackerHeader h;
+    while (NextHeader(m_file, m_length, h)) {
+        const uint64_t payload = m_file.Pos();
+        const size_t length = strnlen(h.name, sizeof h.name);
+        // An unterminated name field matches no name; the first of a name wins.
+        if (length <= size_t(kPackerMaxName))
+            m_index.emplace(std::string(h.name, length), NRecord{h, payload});
+        if (h.storedSize > 0 && !m_file.Seek(h.storedSize))
+            return;
+        if (++records == INDEX_MAX) {
+            m_indexRest = m_file.Pos();
+            return;
+        }
+    }
+}
+
+bool CPackerDecode::FindFrom(uint64_t pos, const char* name, TPackerHeader* header)
+{
+    if (!SeekFromStart(m_file, pos))
         return false;
     const size_t wanted = std::strlen(name);
-    for (;;) {
-        unsigned char bytes[kPackerHeaderSize];
-        if (!m_file.Read(bytes, kPackerHeaderSize))
-            return false;
-        TPackerHeader h;
-        DecodeHeader(bytes, h);
-        const uint64_t pos = m_file.Pos();
-        const uint64_t left = m_length > pos ? m_length - pos : 0;
-        // A negative size would step back onto this same header for ever.
-        if (!HasMagic(h) || h.storedSize < 0 || uint64_t(h.storedSize) > left)
-            return false;
-        const size_t length = strnlen(h.name, sizeof h.name);
-        if (length == wanted && std::memcmp(h.name, name, wanted) == 0) {
+    TPackerHeader h;
+    while (NextHeader(m_file, m_length, h)) {
+        if (strnlen(h.name, sizeof h.name) == wanted && std::memcmp(h.name, name, wanted) == 0) {
             if (!PlausibleSizes(h))
                 return false;
             *header = h;
@@ -317,6 +349,23 @@ bool CPackerDecode::Find(const char* name, TPackerHeader* header)
         if (h.storedSize > 0 && !m_file.Seek(h.storedSize))
             return false;
     }
+    return false;
+}
+
+bool CPackerDecode::Find(const char* name, TPackerHeader* header)
+{
+    // A name of 64 bytes or more could only match an unterminated field.
+    if (!name || !ValidName(name) || !m_file.File() || m_offset < 0)
+        return false;
+    if (m_indexOffset != m_offset)
+        BuildIndex();
+    const auto it = m_index.find(name);
+    if (it == m_index.end())
+        return m_indexRest != 0 && FindFrom(m_indexRest, name, header);
+    if (!PlausibleSizes(it->second.header) || !SeekFromStart(m_file, it->second.payload))
+        return false;
+    *header = it->second.header;
+    return true;
 }
 
 bool CPackerDecode::ReadPayload(const TPackerHeader& header, void** data)
@@ -352,13 +401,13 @@ bool CPackerDecode::ReadPayload(const TPackerHeader& header, void** data)
     return true;
 }
 
-bool CPackerDecode::Get(const char* name, TPackerHeader* header, void** data)
+bool CPackerDecode::Get(const char* name, TPackerHeader* header, void** data, int maxRawSize)
 {
     if (!data)
         return false;
     *data = nullptr;
     TPackerHeader h;
-    if (!header || !Find(name, &h) || !ReadPayload(h, data))
+    if (!header || !Find(name, &h) || h.rawSize > maxRawSize || !ReadPayload(h, data))
         return false;
     *header = h;
     return true;
@@ -395,7 +444,7 @@ bool CPackerDecode::GetHeader(const char* name, TPackerHeader* header)
 }
 
 bool CPackerDecode::GetDirect(std::wstring path, int offset, const char* name,
-                              TPackerHeader* header, void** data)
+                              TPackerHeader* header, void** data, int maxRawSize)
 {
     if (!header || !data)
         return false;
@@ -405,7 +454,7 @@ bool CPackerDecode::GetDirect(std::wstring path, int offset, const char* name,
     reader.SetOffset(offset);
     TPackerHeader h;
     void* payload = nullptr;
-    if (!reader.Find(name, &h) || !reader.ReadPayload(h, &payload))
+    if (!reader.Find(name, &h) || h.rawSize > maxRawSize || !reader.ReadPayload(h, &payload))
         return false;
     *header = h;
     if (payload)

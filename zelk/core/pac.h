@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 namespace zelk {
 
@@ -100,8 +101,10 @@ public:
     // malloc'ed buffer of raw-size bytes for the caller to free. *data is set to null
     // first and stays null for an empty payload and on every failure; *header is
     // written only on success. A zlib payload that does not inflate to exactly its
-    // raw size is a failure.
-    bool Get(const char* name, TPackerHeader* header, void** data);
+    // raw size is a failure, and so is a raw size above maxRawSize, before anything
+    // is allocated.
+    bool Get(const char* name, TPackerHeader* header, void** data,
+             int maxRawSize = kPackerMaxInflated);
     // Appends a copy of the first record called name to target under newName (at most
     // 63 bytes), its stored payload byte for byte. False when the record is missing,
     // or when the copy could not be read or written completely; target may then hold
@@ -111,15 +114,34 @@ public:
     // Opens path, searches from offset like Get and closes it again. *data and *header
     // are left as they were on failure.
     static bool GetDirect(std::wstring path, int offset, const char* name,
-                          TPackerHeader* header, void** data);
+                          TPackerHeader* header, void** data,
+                          int maxRawSize = kPackerMaxInflated);
+
+    // Records the index holds at most; a search past them goes on record by record.
+    static constexpr size_t INDEX_MAX = size_t(1) << 20;
 
 private:
+    struct NRecord {
+        TPackerHeader header;
+        uint64_t payload;
+    };
+
+    // Leaves the file at the payload of the record found.
     bool Find(const char* name, TPackerHeader* header);
+    // The headers from the offset on, read once: a document asks for every one of its
+    // records by name, and a walk per question would be quadratic in their number.
+    void BuildIndex();
+    // The walk from pos on, for a name not among the indexed records.
+    bool FindFrom(uint64_t pos, const char* name, TPackerHeader* header);
     bool ReadPayload(const TPackerHeader& header, void** data);
 
     CFileSeek m_file;
     int m_offset = 0;
     uint64_t m_length = 0;
+    std::unordered_map<std::string, NRecord> m_index;
+    int m_indexOffset = -1;
+    // Where the indexing stopped; zero when it reached the end or a damaged header.
+    uint64_t m_indexRest = 0;
 };
 
 } // namespace zelk

@@ -100,6 +100,36 @@ TEST(QvoTextRead, NestingIsJudgedFromTheTagsAlone)
     }
 }
 
+// Elements and attributes are counted from the start tags, before any parser runs;
+// quoted text and comments hold none.
+TEST(QvoTextRead, ElementAndAttributeCountsAreJudgedBeforeParsing)
+{
+    NXmlLimits limits;
+    limits.elements = 4;
+    limits.attributesPerElement = 3;
+    limits.attributes = 5;
+    const struct {
+        const char* name;
+        std::string text;
+        bool within;
+        int64_t elements, attributes;
+    } cases[] = {
+        {"four elements", "<a><b/><c/><d/></a>", true, 4, 0},
+        {"five elements", "<a><b/><c/><d/><e/></a>", false, 5, 0},
+        {"three attributes", "<a x='1' y=\"2\" z='3'/>", true, 1, 3},
+        {"four attributes on one", "<a w='' x='' y='' z=''/>", false, 1, 4},
+        {"six in all", "<a x='' y='' z=''><b x='' y='' z=''/></a>", false, 2, 6},
+        {"quoted '=' and comments", "<a x='=<b c=d>='/><!-- <a x='' y=''/> -->", true, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NXmlShape shape;
+        EXPECT_EQ(QvoXmlWithin(c.text.data(), c.text.size(), limits, &shape), c.within);
+        EXPECT_EQ(shape.elements, c.elements);
+        EXPECT_EQ(shape.attributes, c.attributes);
+    }
+}
+
 // Every reader of a package's XML refuses a nesting that would exhaust the parser.
 TEST(QvoTextRead, DeeplyNestedDocumentsAreRefusedByEveryReader)
 {

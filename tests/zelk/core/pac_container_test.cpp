@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdint>
@@ -728,4 +729,70 @@ TEST_F(PacContainer, ZlibRecordOfNothingIsCheckedToo)
     EXPECT_EQ(h.storedSize, 8);
     EXPECT_EQ(h.rawSize, 0);
     ExpectFailure(dec, "liar", false);
+}
+
+// Lookups by name -----------------------------------------------------------------
+
+// A document asks for each of its records by name; one walk of the headers serves them
+// all. With a walk per lookup, these lookups read some 800 million headers.
+TEST_F(PacContainer, ManyRecordsAreFoundWithoutAWalkPerLookup)
+{
+    constexpr int kRecords = 40000;
+    Bytes file;
+    file.reserve(size_t(kRecords) * 136);
+    for (int i = 0; i < kRecords; ++i) {
+        const Bytes payload = {uint8_t(i), uint8_t(i >> 8), uint8_t(i >> 16), 7};
+        const Bytes head = Header(136, 0, 4, 4, "r" + std::to_string(i));
+        file.insert(file.end(), head.begin(), head.end());
+        file.insert(file.end(), payload.begin(), payload.end());
+    }
+    // A duplicate name after all the others: the first record of a name still wins.
+    file = Cat({file, Header(133, 0, 1, 1, "r0"), Bytes{9}});
+    const std::wstring path = Path("many.pac");
+    Put(path, file);
+    CPackerDecode dec;
+    ASSERT_TRUE(dec.Open(path));
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = kRecords - 1; i >= 0; --i) {
+        TPackerHeader h;
+        void* data = nullptr;
+        ASSERT_TRUE(dec.Get(("r" + std::to_string(i)).c_str(), &h, &data)) << i;
+        ASSERT_EQ(Payload(data, h.rawSize), (Bytes{uint8_t(i), uint8_t(i >> 8), uint8_t(i >> 16), 7}));
+        std::free(data);
+    }
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+    ExpectFailure(dec, "r40000");
+    // Another starting offset is another container: its records are found from there.
+    dec.SetOffset(136 * (kRecords - 1));
+    TPackerHeader h;
+    EXPECT_FALSE(dec.GetHeader("r5", &h));
+    ASSERT_TRUE(dec.GetHeader("r0", &h));
+    EXPECT_EQ(h.storedSize, 1);
+    ASSERT_TRUE(dec.GetHeader(("r" + std::to_string(kRecords - 1)).c_str(), &h));
+}
+
+// The caller's cap holds before anything is inflated or allocated.
+TEST_F(PacContainer, RawSizeAboveTheCallersCapIsRefused)
+{
+    const Bytes big(1 << 16, 3);
+    const std::wstring path = Path("cap.pac");
+    Write(path, {{"big", big, kPackerZlib}, {"small", Bytes(10, 4), kPackerStored}});
+    for (const auto& [cap, ok] : {std::pair{(1 << 16) - 1, false}, std::pair{1 << 16, true}}) {
+        CPackerDecode dec;
+        ASSERT_TRUE(dec.Open(path));
+        TPackerHeader h = Sentinel();
+        void* data = nullptr;
+        EXPECT_EQ(dec.Get("big", &h, &data, cap), ok) << cap;
+        EXPECT_EQ(data != nullptr, ok);
+        if (!ok) {
+            EXPECT_TRUE(Untouched(h));
+        }
+        std::free(data);
+        data = nullptr;
+        EXPECT_EQ(CPackerDecode::GetDirect(path, 0, "big", &h, &data, cap), ok);
+        std::free(data);
+        data = nullptr;
+        EXPECT_TRUE(dec.Get("small", &h, &data, 10));
+        std::free(data);
+    }
 }

@@ -1,0 +1,93 @@
+#include "_vazav/qvp/qvo_open_budget.h"
+
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace zelk {
+
+namespace {
+
+// Deflate never packs more than 258 bytes into two bits.
+constexpr uint64_t kZlibMaxRatio = 1032;
+// Parser nodes per byte of XML text: an element of four bytes ("<a/>") costs a node.
+constexpr uint64_t kXmlNodeRatio = 16;
+constexpr int kTileSide = 128;
+
+uint64_t SaturatingAdd(uint64_t a, uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
+
+uint64_t MappedBytes()
+{
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    unsigned long long pages = 0;
+    const bool ok = std::fscanf(f, "%llu", &pages) == 1;
+    std::fclose(f);
+    return ok ? uint64_t(pages) * uint64_t(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+} // namespace
+
+void CQvoOpenBudget::Init(uint64_t xmlBytes, uint64_t binBytes, int canvasWidth, int canvasHeight)
+{
+    m_base = SaturatingAdd(BASE_BYTES, xmlBytes * kXmlNodeRatio);
+    m_base = SaturatingAdd(m_base, binBytes * kZlibMaxRatio);
+    m_spent = 0;
+    m_exhausted = false;
+    AllowCanvas(canvasWidth, canvasHeight);
+}
+
+void CQvoOpenBudget::AllowCanvas(int canvasWidth, int canvasHeight)
+{
+    uint64_t limit = m_base;
+    if (canvasWidth > 0 && canvasHeight > 0)
+        limit = SaturatingAdd(limit, uint64_t(FREE_LAYERS) * LayerTableBytes(canvasWidth, canvasHeight));
+    // A quarter of what is left stays for what nobody charges: allocator slack, stacks.
+    m_limit = std::min(limit, MachineHeadroom() / 4 * 3);
+    if (m_spent > m_limit) m_exhausted = true;
+}
+
+bool CQvoOpenBudget::Charge(uint64_t bytes)
+{
+    const uint64_t before = m_spent.fetch_add(bytes);
+    if (before > m_limit || bytes > m_limit - before) m_exhausted = true;
+    return !m_exhausted;
+}
+
+void CQvoOpenBudget::Refund(uint64_t bytes) { m_spent.fetch_sub(std::min<uint64_t>(bytes, m_spent.load())); }
+
+CQvoOpenBudget& CQvoOpenBudget::operator=(const CQvoOpenBudget& other)
+{
+    m_base = other.m_base;
+    m_limit = other.m_limit;
+    m_spent = other.m_spent.load();
+    m_exhausted = other.m_exhausted.load();
+    return *this;
+}
+
+uint64_t CQvoOpenBudget::LayerTableBytes(int width, int height)
+{
+    const uint64_t cols = uint64_t(std::max(width, 1) + kTileSide - 1) / kTileSide;
+    const uint64_t rows = uint64_t(std::max(height, 1) + kTileSide - 1) / kTileSide;
+    // Measured: a layer's images, their mipmap levels and their tables take about
+    // 190 bytes a cell while every cell is empty.
+    return cols * rows * 192 + (64 << 10);
+}
+
+uint64_t CQvoOpenBudget::MachineHeadroom()
+{
+    uint64_t room = UINT64_MAX;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        const uint64_t mapped = MappedBytes();
+        room = uint64_t(limit.rlim_cur) > mapped ? uint64_t(limit.rlim_cur) - mapped : 0;
+    }
+    const long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGESIZE);
+    if (pages > 0 && page > 0) room = std::min(room, uint64_t(pages) * uint64_t(page));
+    return room;
+}
+
+} // namespace zelk

@@ -1,0 +1,60 @@
+// What opening one document may allocate. The limit follows from what the package
+// holds: a base every document gets, the tables of a few layers of the canvas size,
+// and for the bytes actually present at most what they can expand to (XML into
+// parser nodes, zlib data at deflate's best ratio); and never more than the process
+// can still get from the machine. Each reader charges its large allocations before it
+// makes them, so that a package that asks for more than it holds is refused with an
+// error instead of exhausting memory.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace zelk {
+
+class CQvoOpenBudget {
+public:
+    // Costs charged for what is made while reading.
+    static constexpr uint64_t XML_ELEMENT_BYTES = 256;
+    static constexpr uint64_t XML_ATTRIBUTE_BYTES = 160;
+    // Measured: a stroke object of a pen layer takes about 0.7 MiB once read.
+    static constexpr uint64_t PEN_OBJECT_BYTES = 768 << 10;
+    static constexpr uint64_t BASE_BYTES = uint64_t(1) << 30;
+    // Layers whose tables the base allowance covers, whatever the file's size.
+    static constexpr int FREE_LAYERS = 16;
+
+    // Before Init the budget refuses nothing.
+    void Init(uint64_t xmlBytes, uint64_t binBytes, int canvasWidth, int canvasHeight);
+    // Once the canvas is known: the tables of FREE_LAYERS layers of it join the limit.
+    void AllowCanvas(int canvasWidth, int canvasHeight);
+    // Adds bytes to what was spent; false, and the budget exhausted from then on, when
+    // that passes the limit. Workers of one read may charge and refund at once.
+    bool Charge(uint64_t bytes);
+    // Gives back what a charge paid for that was not kept after all.
+    void Refund(uint64_t bytes);
+    bool Exhausted() const { return m_exhausted; }
+    uint64_t Limit() const { return m_limit; }
+    uint64_t Spent() const { return m_spent; }
+
+    // A tile of a layer image as read: its pixels, its mipmap levels and the layer's
+    // refresh take about 2.3 times the pixels (measured).
+    static uint64_t ReadTileBytes(uint64_t pixelBytes) { return pixelBytes * 7 / 3 + 256; }
+
+    CQvoOpenBudget() = default;
+    CQvoOpenBudget(const CQvoOpenBudget& other) { *this = other; }
+    CQvoOpenBudget& operator=(const CQvoOpenBudget& other);
+
+    // Tile tables, colour tables and mipmap tables of an empty tiled layer.
+    static uint64_t LayerTableBytes(int width, int height);
+    // What the process may still allocate: the address-space limit less what it maps
+    // now, and the machine's memory.
+    static uint64_t MachineHeadroom();
+
+private:
+    uint64_t m_base = UINT64_MAX;
+    uint64_t m_limit = UINT64_MAX;
+    std::atomic<uint64_t> m_spent{0};
+    std::atomic<bool> m_exhausted{false};
+};
+
+} // namespace zelk
