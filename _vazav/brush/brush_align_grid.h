@@ -1,6 +1,7 @@
-// The canvas grid settings as the shape and grid snaps read them: whether the grid
-// is on, its unit and its spacing per unit. One grid lives in the application's
-// settings record, so every canvas snaps to the same grid. A plain value type.
+// The canvas grid settings as the view draws them and the shape and grid snaps read
+// them: whether the grid is on, its unit, its spacing per unit, the subdivisions of a
+// cell and the pixel grid of high zooms. One grid lives in the application's settings
+// record, so every canvas shows and snaps to the same grid. A plain value type.
 #pragma once
 
 #include "zelk/core/libzelk.h"
@@ -31,6 +32,12 @@ public:
         SetMmX(x);
         SetMmY(y);
     }
+    void SetGridInch(double x, double y)
+    {
+        m_unit = UnitInch_;
+        SetInchX(x);
+        SetInchY(y);
+    }
     void SetGridDiv(int x, int y)
     {
         m_unit = UnitDiv_;
@@ -44,6 +51,8 @@ public:
     void SetCmY(double v) { m_cmY = ClampD(v, 0.1, 100.0); }
     void SetMmX(double v) { m_mmX = ClampD(v, 1.0, 1000.0); }
     void SetMmY(double v) { m_mmY = ClampD(v, 1.0, 1000.0); }
+    void SetInchX(double v) { m_inchX = ClampD(v, 0.1, 100.0); }
+    void SetInchY(double v) { m_inchY = ClampD(v, 0.1, 100.0); }
     void SetDivX(int v) { m_divX = std::clamp(v, 1, 100); }
     void SetDivY(int v) { m_divY = std::clamp(v, 1, 100); }
     void SetSubdiv(int v) { m_subdiv = std::clamp(v, 1, 10); }
@@ -58,6 +67,13 @@ public:
 
     void SetEnabled(bool on) { m_enabled = on; }
     bool Enabled() const { return m_enabled; }
+    // Drawn from PixelGridZoom() up; stronger lines every PixelGridUnit() pixels.
+    void SetPixelGrid(bool on) { m_pixelGrid = on; }
+    bool PixelGrid() const { return m_pixelGrid; }
+    void SetPixelGridUnit(int n) { m_pixelGridUnit = n; }
+    int PixelGridUnit() const { return m_pixelGridUnit; }
+    void SetPixelGridZoom(double zoom) { m_pixelGridZoom = zoom; }
+    double PixelGridZoom() const { return m_pixelGridZoom; }
 
     int PixelX() const { return m_pixelX; }
     int PixelY() const { return m_pixelY; }
@@ -65,6 +81,8 @@ public:
     double CmY() const { return m_cmY; }
     double MmX() const { return m_mmX; }
     double MmY() const { return m_mmY; }
+    double InchX() const { return m_inchX; }
+    double InchY() const { return m_inchY; }
     int DivX() const { return m_divX; }
     int DivY() const { return m_divY; }
     int Subdiv() const { return m_subdiv; }
@@ -86,8 +104,12 @@ private:
     int m_pixelX = 100, m_pixelY = 100;
     double m_cmX = 1.0, m_cmY = 1.0;
     double m_mmX = 10.0, m_mmY = 10.0;
+    double m_inchX = 1.0, m_inchY = 1.0;
     int m_divX = 2, m_divY = 2;
     int m_subdiv = 1;
+    bool m_pixelGrid = true;
+    int m_pixelGridUnit = 8;
+    double m_pixelGridZoom = 6.0;
 };
 
 } // namespace zelk

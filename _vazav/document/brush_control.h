@@ -11,6 +11,7 @@
 
 #include "_vazav/brush/brush_info.h"
 #include "_vazav/brush/brush_stroke.h"
+#include "_vazav/brush/symmetry.h"
 #include "_vazav/document/color_profiles.h"
 #include "zelk/core/image.h"
 #include "zelk/core/pixel.h"
@@ -222,6 +223,14 @@ public:
     const CImage8* stampPattern8 = nullptr;
     const CImage1* stampPattern1 = nullptr;
     bool pointerMoveOption = false;
+    // Off: every sample has pressure 1.
+    bool pressure = true;
+    // Samples at sub-pixel positions are used unsmoothed.
+    bool lowBrushLatency = false;
+    // Strokes come from pointer events, stylus samples are ignored (set from the
+    // tablet state on proximity and tablet events).
+    bool forcePointerEvents = false;
+    CVazavBrushSymmetry symmetry;
 
     NEyedropperOptions eyedropper;
     NShapeFillOptions shapeFill;

@@ -1,17 +1,66 @@
-// The application-wide engine settings record. Here are the fields the document
-// engine reads; the full record and its defaults belong to the settings' own code.
+// The application-wide engine settings record: how copies are pasted, how the
+// selection and the checkerboard are drawn, how wheel, rotation and zoom behave, the
+// tablet interface, the onion-skin colours, the zoom steps and the grid. The front end
+// fills it between operations (ReadSettings for Config.ini); the engine only reads it,
+// apart from the copy position the copy command writes. Every setter keeps its range,
+// so a damaged settings file cannot put a value out of it.
 #pragma once
 
+#include "_vazav/brush/brush_align_grid.h"
 #include "_vazav/layer/layer_type.h"
 
 #include <cstdint>
 #include <vector>
 
+class QSettings;
+
 namespace zelk {
+
+class CVazavCore;
 
 class CVazavSystem {
 public:
     CVazavSystem() { SetZoomConstant(); }
+
+    // The changes the product makes to the constructor's defaults.
+    void SetProductDefaults();
+    // Reads the keys of Config.ini that are present, each through its setter; absent
+    // keys and values that are not numbers keep the current value.
+    void ReadSettings(const QSettings& settings);
+
+    // ---- copy and paste ----
+
+    // Where the last copy was taken from, and from which document.
+    void SetCopyPos(int x, int y, const CVazavCore* source)
+    {
+        m_copyX = x;
+        m_copyY = y;
+        m_copySource = source;
+    }
+    // 0, 0 unless doc is the copy source: a paste lands where it was copied only in
+    // the same document.
+    void GetCopyPos(int& x, int& y, const CVazavCore* doc) const
+    {
+        const bool same = doc && doc == m_copySource;
+        x = same ? m_copyX : 0;
+        y = same ? m_copyY : 0;
+    }
+    const CVazavCore* CopySource() const { return m_copySource; }
+    // Resolution given to copied images; 0 (or less) means the default 600.
+    int CopyDpi() const { return m_copyDpi; }
+    void SetCopyDpi(int dpi) { m_copyDpi = dpi > 0 ? dpi : 600; }
+
+    // ---- tablet ----
+
+    // 0 both kinds of tablet input, 1 only the Wintab-style samples, 2 only the
+    // system pen events.
+    int TabletAPI() const { return m_tabletAPI; }
+    void SetTabletAPI(int api) { m_tabletAPI = api < 0 ? 0 : api > 2 ? 2 : api; }
+    bool WintabEnabled() const { return m_tabletAPI == 0 || m_tabletAPI == 1; }
+    bool TabletPCEnabled() const { return m_tabletAPI == 0 || m_tabletAPI == 2; }
+    // Strokes arrive through the brush input thread.
+    bool EventThread() const { return m_eventThread; }
+    void SetEventThread(bool on) { m_eventThread = on; }
 
     // A stroke drawn through several layers leaves clipping layers out.
     bool ClippingExclusion() const { return m_clippingExclusion; }
@@ -42,6 +91,67 @@ public:
     // Rulers along the top and left of the canvas window.
     bool Ruler() const { return m_ruler; }
     void SetRuler(bool on) { m_ruler = on; }
+    // 73 steps: between each pair of built-in neighbours a and b also a + 0.2 (b - a)
+    // and a + 0.5 (b - a).
+    void SetZoomConstant2();
+
+    // "env/wheel", "env/zoomType", "env/zoomDir".
+    bool Wheel() const { return m_wheel; }
+    void SetWheel(bool on) { m_wheel = on; }
+    int ZoomType() const { return m_zoomType; }
+    void SetZoomType(int t) { m_zoomType = t; }
+    int ZoomDir() const { return m_zoomDir; }
+    void SetZoomDir(int d) { m_zoomDir = d; }
+    // Degrees of one rotate-left or rotate-right command ("env/rotate"). Stored as
+    // read; the rotate command counts a step below 1 as 1.
+    int RotateStep() const { return m_rotateStep; }
+    void SetRotateStep(int degrees) { m_rotateStep = degrees; }
+    // A committed pinch rotation near 0 becomes 0.
+    bool RotateSnap() const { return m_rotateSnap; }
+    void SetRotateSnap(bool on) { m_rotateSnap = on; }
+    // The right button picks colours ("env/rightSpoit").
+    bool RightSpoit() const { return m_rightSpoit; }
+    void SetRightSpoit(bool on) { m_rightSpoit = on; }
+    bool RightHanded() const { return m_rightHanded; }
+    void SetRightHanded(bool on) { m_rightHanded = on; }
+
+    // ---- display switches ----
+
+    bool ShowGuides() const { return m_showGuides; }
+    void SetShowGuides(bool on) { m_showGuides = on; }
+    bool ShowBrushSize() const { return m_showBrushSize; }
+    void SetShowBrushSize(bool on) { m_showBrushSize = on; }
+    // The view is redrawn during hand drags and pinches; rulers need it.
+    bool LiveRedraw() const { return m_liveRedraw; }
+    void SetLiveRedraw(bool on) { m_liveRedraw = on; }
+    bool TransformHandle() const { return m_transformHandle; }
+    void SetTransformHandle(bool on) { m_transformHandle = on; }
+    bool LiveTransform() const { return m_liveTransform; }
+    void SetLiveTransform(bool on) { m_liveTransform = on; }
+    bool UndoLayerVisible() const { return m_undoLayerVisible; }
+    void SetUndoLayerVisible(bool on) { m_undoLayerVisible = on; }
+    // Pixels into which layer and mask thumbnails are fitted.
+    int ThumbSize() const { return m_thumbSize; }
+    void SetThumbSize(int n) { m_thumbSize = n; }
+    int LayerFolderType() const { return m_layerFolderType; }
+    void SetLayerFolderType(int t) { m_layerFolderType = t; }
+    // Client-pixel size of anchor handles.
+    double AnchorSize() const { return m_anchorSize; }
+    void SetAnchorSize(double s) { m_anchorSize = s; }
+    // Further display switches of the view and the front end.
+    int DisplayValue(int i) const { return m_displayValues[i & 3]; }
+    void SetDisplayValue(int i, int v) { m_displayValues[i & 3] = v; }
+    bool ShapeGrid() const { return m_shapeGrid; }
+    void SetShapeGrid(bool on) { m_shapeGrid = on; }
+    bool CacheRebuild() const { return m_cacheRebuild; }
+    void SetCacheRebuild(bool on) { m_cacheRebuild = on; }
+    bool CurveGuideDisplay() const { return m_curveGuideDisplay; }
+    void SetCurveGuideDisplay(bool on) { m_curveGuideDisplay = on; }
+    uint8_t DisplayByte() const { return m_displayByte; }
+    void SetDisplayByte(uint8_t b) { m_displayByte = b; }
+
+    CVazavGrid& Grid() { return m_grid; }
+    const CVazavGrid& Grid() const { return m_grid; }
 
     // ---- selection display ----
 
@@ -51,6 +161,9 @@ public:
     // The selection is being edited as an image (set when a tool is chosen).
     bool SelectEdit() const { return m_selectEdit; }
     void SetSelectEdit(bool on) { m_selectEdit = on; }
+    // 0 selection pen, 1 selection eraser.
+    int SelectPenMode() const { return m_selectPenMode; }
+    void SetSelectPenMode(int mode) { m_selectPenMode = mode; }
     // 1 outside not highlighted, 3 highlighted (2 highlights too).
     int SelectDisplayMode() const { return m_selectDisplayMode; }
     void SetSelectDisplayMode(int mode) { m_selectDisplayMode = mode; }
@@ -86,6 +199,8 @@ public:
     }
     int CheckerPeriod() const { return m_checkerPeriod; }
     void SetCheckerPeriod(int n) { m_checkerPeriod = n; }
+    // The mid grey of forms.
+    static uint32_t FormColor() { return 0xff808080u; }
     // Onion skin: the silhouettes of the previous and next frames.
     uint32_t OnionPrevColor() const { return m_onionPrev; }
     uint32_t OnionNextColor() const { return m_onionNext; }
@@ -96,8 +211,14 @@ public:
         m_onionNext = next;
         m_onionAlpha = alpha;
     }
+    void SetOnionPrevColor(uint32_t c) { m_onionPrev = c; }
+    void SetOnionNextColor(uint32_t c) { m_onionNext = c; }
 
 private:
+    int m_copyX = 0, m_copyY = 0;
+    int m_copyDpi = 600;
+    const CVazavCore* m_copySource = nullptr;
+    int m_selectPenMode = 0;
     bool m_clippingExclusion = false;
     int m_highDepthLayers = 0;
     std::vector<double> m_zoomList;
@@ -116,6 +237,31 @@ private:
     uint32_t m_onionPrev = 0xffff0000u;
     uint32_t m_onionNext = 0xff00ff00u;
     int m_onionAlpha = 64;
+    CVazavGrid m_grid;
+    bool m_showGuides = true;
+    bool m_showBrushSize = false;
+    int m_rotateStep = 30;
+    bool m_rotateSnap = true;
+    int m_thumbSize = 36;
+    int m_layerFolderType = 0;
+    bool m_wheel = false;
+    int m_zoomType = 0;
+    int m_zoomDir = 0;
+    bool m_rightSpoit = false;
+    bool m_undoLayerVisible = true;
+    bool m_liveRedraw = true;
+    bool m_transformHandle = true;
+    bool m_liveTransform = true;
+    bool m_eventThread = false;
+    int m_tabletAPI = 0;
+    double m_anchorSize = 7.0;
+    // The shared dither screen of gradient fills into 1-bit layers belongs here.
+    bool m_rightHanded = true;
+    int m_displayValues[4] = {2, 6, 0, 0};
+    bool m_shapeGrid = false;
+    bool m_cacheRebuild = true;
+    bool m_curveGuideDisplay = false;
+    uint8_t m_displayByte = 1;
 };
 
 } // namespace zelk

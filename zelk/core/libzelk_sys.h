@@ -154,6 +154,12 @@ public:
     void SetPos(double x, double y, double pressure, double altitude);
     void SetAzimuth(double azimuth);
 
+    // The two proximity bytes of a Wintab-style tablet, both set while the pen hovers
+    // in range. No such tablet interface exists here, so they stay false.
+    bool proximity = false;
+    bool proximityInRange = false;
+    // The value a pen stroke point carries beside its pressure.
+    double penValue = 0;
     int type = 0;
     double x = 0;
     double y = 0;

@@ -1,6 +1,7 @@
 #include "zelk/core/vazav.h"
 
 #include "zelk/core/dirty_rect.h"
+#include "zelk/core/image.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -29,7 +30,7 @@ double CVazav::ScreenUIMag()
 
 void CVazav::SetUIMag(double scale)
 {
-    m_uiMag = std::isfinite(scale) && scale > 0.0 ? std::clamp(scale, 0.25, 16.0) : 1.0;
+    m_uiMag = std::isfinite(scale) && scale > 0.0 ? std::clamp(scale, 0.1, 3.0) : 1.0;
 }
 
 int CVazav::MagInt(int n)
@@ -44,6 +45,51 @@ bool CVazav::UseUpdateDirty(const CDirtyRect* dirty, bool single)
     if (!single) return true;
     const NRECT bound = dirty->GetRectMin();
     return int64_t(bound.width) * bound.height > 16383 && dirty->RectsSumPercent() < 51;
+}
+
+void CVazav::ForceResolution(int& width, int& height)
+{
+    width = std::clamp(width, 1, 32760);
+    height = std::clamp(height, 1, 32760);
+}
+
+void CVazav::FixAspect(double& w, double& h)
+{
+    if (std::fabs(w) > std::fabs(h)) h = h > 0 ? std::fabs(w) : -std::fabs(w);
+    else w = w > 0 ? std::fabs(h) : -std::fabs(h);
+}
+
+void CVazav::AlignDrag(double& x, double& y, double& w, double& h)
+{
+    if (w < 0) {
+        x += w;
+        w = -w;
+    }
+    if (h < 0) {
+        y += h;
+        h = -h;
+    }
+}
+
+void CVazav::AlignDragBrush(double& x, double& y, double& w, double& h, bool square)
+{
+    if (square) FixAspect(w, h);
+    AlignDrag(x, y, w, h);
+}
+
+void CVazav::DrawInsertLine(CImage32* image, int x, int y, int width, TBpp32 colour)
+{
+    if (!image) return;
+    struct Band {
+        int top, rows;
+        uint8_t opacity;
+    };
+    static constexpr Band bands[] = {{-2, 4, 192}, {-3, 1, 128}, {2, 1, 128}, {-4, 1, 64},
+                                     {3, 1, 64},   {-5, 1, 48},  {4, 1, 48}};
+    for (const Band& b : bands) {
+        const NRECT r(x, y + b.top, width, b.rows);
+        image->Fill(&r, colour, b.opacity);
+    }
 }
 
 } // namespace zelk

@@ -1,15 +1,21 @@
 // Process-wide engine switches: the blend-gamma switch of the brush and layer blits,
-// and the interface scale, by which every
-// interface-sized part the engine draws (rulers, handles, margins) is enlarged.
+// partial screen update, dark mode, debug layer IDs, and the interface scale, by which
+// every interface-sized part the engine draws (rulers, handles, margins) is enlarged;
+// beside them the small drag-rectangle, size and merge-kind helpers every subsystem
+// shares.
 //
 // The scale is the screen's device pixel ratio, its logical DPI over 96, so a
 // normal screen gives 1.0 and a 192-DPI one 2.0. It is set once at start-up,
-// before any view exists, and only read afterwards.
+// before any view exists, and only read afterwards. The statics are written on the
+// GUI thread between operations and read anywhere without a lock.
 #pragma once
+
+#include "zelk/core/pixel.h"
 
 namespace zelk {
 
 class CDirtyRect;
+class CImage32;
 
 class CVazav {
 public:
@@ -18,7 +24,7 @@ public:
     // The scale of the primary screen; 1.0 without a GUI application or screen.
     static double ScreenUIMag();
 
-    // Non-finite or non-positive values store 1.0; others are kept within 0.25 ... 16.
+    // Non-finite or non-positive values store 1.0; others are kept within 0.1 ... 3.0.
     static void SetUIMag(double scale);
     static double UIMag() { return m_uiMag; }
     // n interface pixels at the scale, rounded up.
@@ -29,6 +35,29 @@ public:
     {
         return m_uiMag >= 8.0 ? n * 8 : m_uiMag >= 4.0 ? n * 4 : m_uiMag >= 2.0 ? n * 2 : n;
     }
+    // A line width at the scale: truncated, at least 1.
+    static int MagLineWidth() { return m_uiMag > 1.0 ? int(m_uiMag) : 1; }
+
+    // Layer IDs in the engine-drawn layer list.
+    static bool DebugLayerID() { return g_debugLayerID; }
+    static void SetDebugLayerID(bool on) { g_debugLayerID = on; }
+    static bool DarkMode() { return g_darkMode; }
+    static void SetDarkMode(bool on) { g_darkMode = on; }
+    static bool UpdateDirty() { return g_updateDirty; }
+    static void SetUpdateDirty(bool on) { g_updateDirty = on; }
+
+    // ---- sizes and drag rectangles ----
+
+    // Each side kept within 1 ... 32760.
+    static void ForceResolution(int& width, int& height);
+    // A square drag: the smaller extent takes the larger magnitude with its own sign,
+    // a zero counting as negative.
+    static void FixAspect(double& w, double& h);
+    // Negative extents turned positive, the corner moved so the area stays.
+    static void AlignDrag(double& x, double& y, double& w, double& h);
+    static void AlignDragBrush(double& x, double& y, double& w, double& h, bool square);
+    // The soft drop marker of lists: ten rows centred on row y, strongest in the middle.
+    static void DrawInsertLine(CImage32* image, int x, int y, int width, TBpp32 colour);
 
     // How a layer is composed: 3 it opens a clipping group (plain into its group
     // buffer), else 2 a masking layer (alpha taken away in the group buffer), else 1
@@ -50,6 +79,8 @@ public:
     // 51 % of it.
     static bool UseUpdateDirty(const CDirtyRect* dirty, bool single);
     static inline bool g_updateDirty = true;
+    static inline bool g_debugLayerID = false;
+    static inline bool g_darkMode = false;
 
 private:
     static double m_uiMag;

@@ -82,7 +82,8 @@ TEST_F(ViewDrawDisplay, ATransparentBackgroundShowsTheCheckerboardUnderTheCanvas
     for (const Case& c : {Case{false, 1.0, 0xfff8f8f8u, 0xffe8e8e8u, 8},
                           Case{false, 2.0, 0xfff8f8f8u, 0xffe8e8e8u, 16},
                           Case{true, 1.0, 0xff404040u, 0xff202020u, 8},
-                          Case{true, 4.0, 0xff404040u, 0xff202020u, 32}}) {
+                          // The scale stops at 3, which doubles like 2.
+                          Case{true, 4.0, 0xff404040u, 0xff202020u, 16}}) {
         const std::string what = std::string(c.dark ? "dark" : "light") + " at " + std::to_string(c.mag);
         d.doc.SetDarkChecker(c.dark);
         CVazav::SetUIMag(c.mag);

@@ -54,5 +54,5 @@ TEST_F(InterfaceScale, MagnifiesInterfaceSizesRoundingUp)
         EXPECT_EQ(CVazav::UIMag(), 1.0) << bad;
     }
     CVazav::SetUIMag(1000);
-    EXPECT_EQ(CVazav::UIMag(), 16.0);
+    EXPECT_EQ(CVazav::UIMag(), 3.0);
 }
