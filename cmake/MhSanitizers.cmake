@@ -1,9 +1,10 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer for every target of the tree,
-# halting on the first report.
+# halting on the first report. Out-of-range float-to-integer conversions are not part
+# of "undefined" but are where a hostile coordinate or size in a file ends up.
 if(MH_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
                       -fno-omit-frame-pointer -g)
-  add_link_options(-fsanitize=address,undefined)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 # Coverage feedback for the fuzz targets (clang only): every target of the tree is
