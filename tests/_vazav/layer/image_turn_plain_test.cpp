@@ -3,6 +3,8 @@
 // a non-square image, and rectangles larger than the image clipped to it.
 #include "_vazav/layer/image_turn.h"
 
+#include "tests/zelk/pixel_test_util.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,28 +13,12 @@
 namespace zelk::test {
 namespace {
 
-uint32_t Mix(int seed, int x, int y) { return uint32_t(seed * 977 + x * 2654435761u + y * 40503u) * 2246822519u; }
-
-template <class P>
-P Value(int seed, int x, int y)
-{
-    const uint32_t h = Mix(seed, x, y);
-    if constexpr (sizeof(P) == 8) {
-        P p;
-        p.argb = (uint64_t(h) << 32) | Mix(seed + 1, x, y);
-        return p;
-    } else if constexpr (sizeof(P) == 4) {
-        return MakeBpp32(h);
-    } else {
-        return P{uint8_t(h >> 9)};
-    }
-}
 
 template <class I>
 void Fill(I& img, int seed)
 {
     for (int y = 0; y < img.Height(); ++y)
-        for (int x = 0; x < img.Width(); ++x) img.PixelSetNC(x, y, Value<typename I::PixelType>(seed, x, y));
+        for (int x = 0; x < img.Width(); ++x) img.PixelSetNC(x, y, PatternPixel<typename I::PixelType>(seed, x, y));
 }
 
 template <class I>
@@ -110,7 +96,7 @@ void FillAny(CImageTile<T>& img, int seed)
         for (int x = 0; x < img.Width(); ++x)
             if (x < 128 || y >= 128) {
                 T* tile = img.TileAlloc(x >> 7, y >> 7);
-                if (tile) tile->PixelSetNC(x & 127, y & 127, Value<typename T::PixelType>(seed, x, y));
+                if (tile) tile->PixelSetNC(x & 127, y & 127, PatternPixel<typename T::PixelType>(seed, x, y));
             }
 }
 template <class I>
