@@ -9,11 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <string>
-#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -187,6 +186,12 @@ TEST_F(Threads, ATargetWithoutInstructionsAllocatesNothing)
 }
 
 bool Refuse(CCallbackInfo) { return false; }
+// Every report falls due: each reading of the clock is a second after the last.
+uint64_t Seconds()
+{
+    static std::atomic<uint64_t> t{0};
+    return t += 1000;
+}
 
 TEST_F(Threads, ACancelledRunIsReportedAndLeavesLaterTilesAsTheyWere)
 {
@@ -202,9 +207,11 @@ TEST_F(Threads, ACancelledRunIsReportedAndLeavesLaterTilesAsTheyWere)
     tipp.Push(f);
     ASSERT_TRUE(tipp.PrepareThread());
     ASSERT_GT(int(tipp.WorkItems()), NMaxThread());
-    // The runner reports at most every 100 ms: the first report comes after batch 1.
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    EXPECT_FALSE(tipp.Execute(&Refuse));
+    // The runner reports after each batch when a report is due: the first after batch 1.
+    NSetTickSource(&Seconds);
+    const bool done = tipp.Execute(&Refuse);
+    NSetTickSource(nullptr);
+    EXPECT_FALSE(done);
     int drawn = 0;
     for (int r = 0; r < 8; ++r)
         for (int c = 0; c < 8; ++c) drawn += target.PixelGetAverage(c * 128 + 5, r * 128 + 5, 0).argb == 0xff204060u;
