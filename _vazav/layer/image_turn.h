@@ -13,13 +13,24 @@
 // its new place. The result is not optimised. The two-image forms leave a copy
 // of the unturned image in scratch; the one-image forms use a scratch of their own.
 // When the scratch cannot be sized the image is left as it was.
+//
+// Plain images (8 and 32 bit) turn with RotRight, RotLeft and Rot180, the caller's
+// temporary keeping the unturned copy: new pixel (j, i) of row i takes old
+// (i, H - 1 - j), (W - 1 - i, j) and (W - 1 - j, H - 1 - i) respectively. Mirror and
+// UpsideDown reverse the columns, resp. rows, of a rectangle in place, for plain 8-
+// and 32-bit and tiled 1-, 8-, 32- and 64-bit images; the rectangle is first clipped
+// to the image, and a tiled write equal to an absent tile's flat colour makes no
+// tile. The progress callback is told each row (column) and never cancels.
 #pragma once
 
 #include "_vazav/layer/rotate_type.h"
+#include "zelk/core/image.h"
 #include "zelk/core/image_tile.h"
 #include "zelk/core/libzelk_sys.h"
+#include "zelk/core/rect.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace zelk {
 
@@ -97,7 +108,103 @@ void Turn(CImageTile<T>& img, TRotateType t, TProgressCallback cb)
     Turn(img, scratch, t, cb);
 }
 
+template <class I>
+typename I::PixelType Get(const I& img, int x, int y)
+{
+    return img.PixelGet(x, y);
+}
+template <class T>
+typename CImageTile<T>::PixelType Get(const CImageTile<T>& img, int x, int y)
+{
+    return img.PixelGetAverage(x, y, 0);
+}
+// (x, y) lies inside the image.
+template <class I>
+void Put(I& img, int x, int y, typename I::PixelType v)
+{
+    img.PixelSetNC(x, y, v);
+}
+template <class T>
+void Put(CImageTile<T>& img, int x, int y, typename CImageTile<T>::PixelType v)
+{
+    constexpr int SHIFT = CImageTile<T>::TILE_SHIFT, MASK = CImageTile<T>::TILE_MASK;
+    T* tile = img.Tile(x >> SHIFT, y >> SHIFT);
+    if (!tile) {
+        if (v == img.TileColor(x >> SHIFT, y >> SHIFT)) return;
+        tile = img.TileAlloc(x >> SHIFT, y >> SHIFT);
+        if (!tile) return;
+    }
+    tile->PixelSetNC(x & MASK, y & MASK, v);
+}
+
+template <class I>
+void TurnPlain(I* img, I* temp, TRotateType t, TProgressCallback cb)
+{
+    if (!img || !temp || img == temp || !temp->Copy(*img)) return;
+    const int W = temp->Width(), H = temp->Height();
+    if (QuarterTurn(t) && !img->Resize(H, W)) return;
+    const int rows = img->Height(), cols = img->Width();
+    for (int i = 0; i < rows; ++i) {
+        for (int j = 0; j < cols; ++j) {
+            const int sx = t == RotateRight ? i : t == RotateLeft ? W - 1 - i : W - 1 - j;
+            const int sy = t == RotateRight ? H - 1 - j : t == RotateLeft ? j : H - 1 - i;
+            img->PixelSetNC(j, i, temp->PixelGet(sx, sy));
+        }
+        CallbackPercent(cb, i, rows);
+    }
+}
+
+// Reverses the rectangle along x (mirror) or y, clipped to the image.
+template <class I>
+void Reverse(I* img, const NRECT* rect, bool alongX, TProgressCallback cb)
+{
+    if (!img || !rect) return;
+    NRECT r = *rect;
+    const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+    const int x1 = std::min<int64_t>(int64_t(r.x) + r.width, img->Width());
+    const int y1 = std::min<int64_t>(int64_t(r.y) + r.height, img->Height());
+    if (x1 <= x0 || y1 <= y0) return;
+    const int lines = alongX ? y1 - y0 : x1 - x0, n = alongX ? x1 - x0 : y1 - y0;
+    std::vector<typename I::PixelType> buffer(static_cast<size_t>(n));
+    for (int l = 0; l < lines; ++l) {
+        for (int k = 0; k < n; ++k)
+            buffer[size_t(k)] = alongX ? Get(*img, x0 + k, y0 + l) : Get(*img, x0 + l, y0 + k);
+        for (int k = 0; k < n; ++k) {
+            const auto v = buffer[size_t(n - 1 - k)];
+            if (alongX) Put(*img, x0 + k, y0 + l, v);
+            else Put(*img, x0 + l, y0 + k, v);
+        }
+        CallbackPercent(cb, l, lines);
+    }
+}
+
 } // namespace canvas_turn
+
+template <class I>
+void RotRight(I* img, I* temp, TProgressCallback cb = nullptr)
+{
+    canvas_turn::TurnPlain(img, temp, RotateRight, cb);
+}
+template <class I>
+void RotLeft(I* img, I* temp, TProgressCallback cb = nullptr)
+{
+    canvas_turn::TurnPlain(img, temp, RotateLeft, cb);
+}
+template <class I>
+void Rot180(I* img, I* temp, TProgressCallback cb = nullptr)
+{
+    canvas_turn::TurnPlain(img, temp, Rotate180, cb);
+}
+template <class I>
+void Mirror(I* img, const NRECT* rect, TProgressCallback cb = nullptr)
+{
+    canvas_turn::Reverse(img, rect, true, cb);
+}
+template <class I>
+void UpsideDown(I* img, const NRECT* rect, TProgressCallback cb = nullptr)
+{
+    canvas_turn::Reverse(img, rect, false, cb);
+}
 
 template <class T>
 void RotRightTile(CImageTile<T>& img, CImageTile<T>& scratch, TProgressCallback cb = nullptr)

@@ -6,7 +6,7 @@
 #include "_vazav/document/engine_settings.h"
 #include "_vazav/view/view_draw.h"
 #include "_vazav/view/view_filter.h"
-#include "_vazav/view/view_floating.h"
+#include "_vazav/document/floating_content.h"
 #include "_vazav/view/view_gpu.h"
 #include "_vazav/view/view_info.h"
 #include "_vazav/view/view_overlay.h"
@@ -23,9 +23,15 @@ constexpr size_t PENDING_RECTS = 16;
 
 } // namespace
 
+void CVazavView::SetCore(CVazavEngine* core)
+{
+    m_core = core;
+    if (m_floating) m_floating->SetEngine(core);
+}
+
 void CVazavView::InitPipeline()
 {
-    m_floating = std::make_unique<CVazavViewFloating>();
+    m_floating = std::make_unique<CVazavViewFloating>(m_core);
     m_filter = std::make_unique<CVazavViewFilter>(this);
     m_auxDraw = std::make_unique<CVazavViewAux>(this);
     m_draw = std::make_unique<CVazavViewDraw>(this);

@@ -80,7 +80,8 @@ public:
     CVazavView& operator=(const CVazavView&) = delete;
 
     CVazavEngine* Core() const { return m_core; }
-    void SetCore(CVazavEngine* core) { m_core = core; }
+    // The floating content follows the view's document.
+    void SetCore(CVazavEngine* core);
     CVazavViewInfo* Info() const { return m_info.get(); }
     CVazavViewEvent* Event() const { return m_event.get(); }
 

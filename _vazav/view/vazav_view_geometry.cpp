@@ -5,7 +5,7 @@
 #include "_vazav/view/view_draw.h"
 #include "_vazav/view/view_event.h"
 #include "_vazav/view/view_filter.h"
-#include "_vazav/view/view_floating.h"
+#include "_vazav/document/floating_content.h"
 #include "_vazav/view/view_gpu.h"
 #include "_vazav/view/view_info.h"
 #include "_vazav/view/view_overlay.h"

@@ -10,7 +10,7 @@
 #include "_vazav/document/tool.h"
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/layer_pen.h"
-#include "_vazav/view/view_floating.h"
+#include "_vazav/document/floating_content.h"
 #include "_vazav/view/view_draw.h"
 #include "_vazav/view/view_gpu.h"
 #include "_vazav/view/view_info.h"

@@ -11,7 +11,7 @@
 #include "zelk/core/vazav.h"
 #include "_vazav/layer/selection.h"
 #include "_vazav/view/vazav_view.h"
-#include "_vazav/view/view_floating.h"
+#include "_vazav/document/floating_content.h"
 
 #include <algorithm>
 #include <cmath>

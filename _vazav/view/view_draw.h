@@ -23,7 +23,7 @@
 #pragma once
 
 #include "_vazav/layer/layer_type.h"
-#include "_vazav/view/view_floating.h"
+#include "_vazav/document/floating_content.h"
 #include "zelk/blend/blt_rect.h"
 #include "zelk/blend/texmap.h"
 #include "zelk/core/image.h"
@@ -93,6 +93,7 @@ public:
     // Which floating image a layer type is previewed from.
     bool Trans64(TLayerType t) const { return t == Layer64Bpp; }
     bool Trans32(TLayerType t) const { return t == Layer32Bpp || t == LayerFolder || t == LayerPen; }
+    bool Trans16(TLayerType t) const { return t == Layer16Bpp; }
     bool Trans8(TLayerType t) const { return t == Layer8Bpp; }
     bool Trans1(TLayerType t) const { return t == Layer1Bpp; }
 

@@ -11,7 +11,7 @@
 #include "_vazav/view/vazav_view.h"
 #include "_vazav/view/view_draw.h"
 #include "_vazav/view/view_filter.h"
-#include "_vazav/view/view_floating.h"
+#include "_vazav/document/floating_content.h"
 
 #include <cstdint>
 
@@ -123,7 +123,7 @@ void CViewTileLayers::Prepare(const NLayerStep& s)
     CLevelComposite::Prepare(s);
     m_transforming = Transforming(s.index);
     m_work = Work(s.index);
-    m_lifted = m_transforming ? m_floating->DataAt(m_floating->IndexByLayerIndex(s.index)) : nullptr;
+    m_lifted = m_transforming ? m_floating->DataAt(m_floating->IndexByLayerID(s.L().ID())) : nullptr;
     // The mask a transformed image is drawn through: the moving mask transformed
     // like the image, in output coordinates.
     m_prepared = nullptr;
@@ -207,7 +207,7 @@ void CViewTileLayers::MovingMasks()
         bool lop = false, mop = false;
         layer->OpLinked(lop, mop);
         if (!mop || lop) continue;
-        CVazavViewFloating::Data* lifted = m_floating->DataAt(m_floating->IndexByLayerIndex(i));
+        CVazavViewFloating::Data* lifted = m_floating->DataAt(m_floating->IndexByLayerID(layer->ID()));
         if (!lifted || !m_draw.TransformMaskPreview(m_scratch.transformed, *lifted, m_place, m_out.Width(),
                                                     m_out.Height()))
             continue;

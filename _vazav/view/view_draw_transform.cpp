@@ -2,14 +2,15 @@
 // level mapped through the rotate/zoom quad, the free transform's four corners or
 // the mesh, by the texture mapper with the view's transform filter.
 //
-// The free transform is drawn as 10 x 10 cells and each mesh cell as 8 x 8, every
-// cell a quad whose corners are interpolated bilinearly between its four corners.
-// A perspective free transform has no drawing of its own yet and takes the cells.
+// The free transform is drawn as 8 x 8 perspective cells, or as 10 x 10 bilinear
+// ones without perspective or where the corners refuse it; each mesh control cell
+// as 8 x 8 cells of its patch.
 #include "_vazav/document/document_engine.h"
+#include "_vazav/document/floating_content.h"
 #include "_vazav/layer/layer.h"
 #include "_vazav/view/vazav_view.h"
 #include "_vazav/view/view_draw.h"
-#include "_vazav/view/view_floating.h"
+#include "zelk/blend/free_transform.h"
 
 #include <cstdint>
 
@@ -18,53 +19,8 @@ namespace zelk {
 namespace {
 
 constexpr int FREE_CELLS = 10;
+constexpr int PERSPECTIVE_DEPTH = 3;
 constexpr int MESH_CELLS = 8;
-
-// The point at (a, b) of the quad c[0] (top-left) ... c[3] (bottom-left), both sides.
-TTexmapVertex Bilinear(const TTexmapVertex c[4], double a, double b)
-{
-    const double w0 = (1 - a) * (1 - b), w1 = a * (1 - b), w2 = a * b, w3 = (1 - a) * b;
-    TTexmapVertex p;
-    p.x = w0 * c[0].x + w1 * c[1].x + w2 * c[2].x + w3 * c[3].x;
-    p.y = w0 * c[0].y + w1 * c[1].y + w2 * c[2].y + w3 * c[3].y;
-    p.u = w0 * c[0].u + w1 * c[1].u + w2 * c[2].u + w3 * c[3].u;
-    p.v = w0 * c[0].v + w1 * c[1].v + w2 * c[2].v + w3 * c[3].v;
-    return p;
-}
-
-// The quad cut into n x n cells, each handed to emit in rows.
-template <class F>
-void SplitQuad(const TTexmapVertex c[4], int n, F&& emit)
-{
-    for (int j = 0; j < n; ++j) {
-        for (int i = 0; i < n; ++i) {
-            const double a0 = double(i) / n, a1 = double(i + 1) / n;
-            const double b0 = double(j) / n, b1 = double(j + 1) / n;
-            CTexmapVertex cell;
-            for (const TTexmapVertex& p :
-                 {Bilinear(c, a0, b0), Bilinear(c, a1, b0), Bilinear(c, a1, b1), Bilinear(c, a0, b1)})
-                cell.Add(p.x, p.y, p.u, p.v);
-            emit(cell);
-        }
-    }
-}
-
-// Every cell of the grid split n x n, appended to out after emptying it; nothing for
-// a grid of fewer than two rows or columns.
-void ExportMesh(const std::vector<std::vector<TTexmapVertex>>& grid, int n,
-                std::vector<CTexmapVertex>& out)
-{
-    out.clear();
-    if (grid.size() < 2) return;
-    for (size_t r = 0; r + 1 < grid.size(); ++r) {
-        const std::vector<TTexmapVertex>& top = grid[r];
-        const std::vector<TTexmapVertex>& bottom = grid[r + 1];
-        for (size_t c = 0; c + 1 < top.size() && c + 1 < bottom.size(); ++c) {
-            const TTexmapVertex corners[4] = {top[c], top[c + 1], bottom[c + 1], bottom[c]};
-            SplitQuad(corners, n, [&out](const CTexmapVertex& cell) { out.push_back(cell); });
-        }
-    }
-}
 
 } // namespace
 
@@ -86,8 +42,12 @@ void CVazavViewDraw::Transform(D& dst, const S& src, const CTexmapInfo& info, co
         CTexmapVertex quad;
         GetFreeVertex(quad, fl, w, h, place.scale, place.rect);
         if (quad.Num() != 4) return;
-        SplitQuad(quad.vertex, FREE_CELLS,
-                  [&](const CTexmapVertex& cell) { Texmap(&info, &dst, &src, nullptr, &cell); });
+        CFreeTransformPersp persp;
+        persp.depth = PERSPECTIVE_DEPTH;
+        if (fl->Perspective() && persp.Blt(info, &dst, &src, quad)) return;
+        CFreeTransform bilinear;
+        bilinear.subdiv = FREE_CELLS;
+        bilinear.Blt(info, &dst, &src, quad);
     } else if (fl->TypeMesh() && place.level == m_meshLevel) {
         for (CTexmapVertex cell : mesh) {
             cell.MulAddDest(place.scale, -place.rect.x, -place.rect.y);
@@ -112,6 +72,7 @@ bool CVazavViewDraw::TransformLayer(CImageTile<CImage32>& dst, CVazavViewFloatin
     };
     if (Trans64(type)) return draw(data.Img64(level));
     if (Trans32(type)) return draw(data.Img32(level));
+    if (Trans16(type)) return draw(data.Img16(level));
     if (Trans8(type)) return draw(data.Img8(level));
     if (Trans1(type)) {
         if (const CImageTile<CImage8>* reduced = data.Img1Reduced(level)) return draw(reduced);
@@ -187,17 +148,19 @@ void CVazavViewDraw::PrepareTransformCache(int level)
     CVazavViewFloating* fl = m_view ? m_view->Floating() : nullptr;
     if (!e || !fl || !fl->TransformMode() || !fl->TypeMesh()) return;
     std::vector<std::vector<TTexmapVertex>> grid;
+    CFreeTransformMesh mesh;
+    mesh.subdiv = MESH_CELLS;
     for (int i = 0; i < e->LayerNum(); ++i) {
         CVazavLayer* layer = e->LayerAt(i);
         if (!layer || !e->LayerSelected(i) || e->ParentSelected(i)) continue;
-        CVazavViewFloating::Data* data = fl->DataAt(fl->IndexByLayerIndex(i));
+        CVazavViewFloating::Data* data = fl->DataAt(fl->IndexByLayerID(layer->ID()));
         if (!data) continue;
         bool lop = false, mop = false;
         layer->OpLinked(lop, mop);
         if (mop && layer->MergeMask())
             if (const CImageTile<CImage16>* mask = data->Mask(level)) {
                 GetMeshVertex(grid, fl, mask->Width(), mask->Height());
-                ExportMesh(grid, MESH_CELLS, m_maskMesh);
+                mesh.Export(grid, m_maskMesh);
             }
         if (!lop) continue;
         const TLayerType t = layer->Type();
@@ -210,6 +173,7 @@ void CVazavViewDraw::PrepareTransformCache(int level)
         };
         if (Trans64(t)) size(data->Img64(level));
         else if (Trans32(t)) size(data->Img32(level));
+        else if (Trans16(t)) size(data->Img16(level));
         else if (Trans8(t)) size(data->Img8(level));
         else if (Trans1(t)) {
             if (const CImageTile<CImage8>* reduced = data->Img1Reduced(level)) size(reduced);
@@ -217,7 +181,7 @@ void CVazavViewDraw::PrepareTransformCache(int level)
         }
         if (w < 0) continue;
         GetMeshVertex(grid, fl, w, h);
-        ExportMesh(grid, MESH_CELLS, m_layerMesh);
+        mesh.Export(grid, m_layerMesh);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <random>
+#include <type_traits>
 
 namespace zelk::test {
 
@@ -22,6 +23,23 @@ inline TBpp64 Argb64(uint16_t a, uint16_t r, uint16_t g, uint16_t b)
     return c;
 }
 
+// A value of any pixel type over its whole range, fixed by seed and position.
+inline uint32_t PatternHash(int seed, int x, int y)
+{
+    return uint32_t(seed * 977 + x * 2654435761u + y * 40503u) * 2246822519u;
+}
+template <class P>
+P PatternPixel(int seed, int x, int y)
+{
+    const uint32_t h = PatternHash(seed, x, y);
+    P p{};
+    if constexpr (sizeof(P) == 8) p.argb = (uint64_t(h) << 32) | PatternHash(seed + 5, x, y);
+    else if constexpr (sizeof(P) == 4) p.argb = h;
+    else if constexpr (sizeof(P) == 2) p.v = uint16_t(h >> 7);
+    else if constexpr (std::is_same<P, TBpp1>::value) p.v = uint8_t((h >> 9) & 1);
+    else p.v = uint8_t(h >> 9);
+    return p;
+}
 
 // Alphas that exercise every branch: empty, the tiny sums, opaque and in between.
 template <typename T>

@@ -314,28 +314,74 @@ struct NBicubic {
     }
 };
 
+// The destination window: columns x0 .. x0 + width - 1 and rows y0 .. y0 + height -
+// 1 of a destination fullW wide, held by dst at (0, 0).
+struct NTexmapWindow {
+    int x0 = 0, y0 = 0, fullW = 0;
+};
+
 template <class D, class Sample>
 void Scan(const CTexmapInfo& info, D* dst, const CTexmapMask* mask, const CTexmapSide& sides,
-          int first, int last, bool shift, const Sample& sample)
+          int first, int last, bool shift, const Sample& sample, const NTexmapWindow& w)
 {
-    const int width = dst->Width();
+    const int right = w.x0 + dst->Width();
     NTexmapSpan span;
     for (int j = first; j <= last; ++j) {
-        if (!TexmapSpan(sides, j, width, shift, &span)) continue;
-        int64_t u = span.u, v = span.v;
-        for (int m = span.first; m < span.end; ++m, u += span.du, v += span.dv) {
+        if (!TexmapSpan(sides, j, w.fullW, shift, &span)) continue;
+        const int from = span.first > w.x0 ? span.first : w.x0;
+        const int to = span.end < right ? span.end : right;
+        if (from >= to) continue;
+        int64_t u = span.u + (from - span.first) * span.du, v = span.v + (from - span.first) * span.dv;
+        for (int m = from; m < to; ++m, u += span.du, v += span.dv) {
             int coverage = 255;
             if (mask) {
                 // Outside the mask reads 0: nothing is written there.
-                coverage = SourcePixel(*mask, m, j).v;
+                coverage = SourcePixel(*mask, m - w.x0, j - w.y0).v;
                 if (coverage == 0) continue;
             }
-            TexelSet(&info, dst, m, j, sample(u, v), coverage);
+            TexelSet(&info, dst, m - w.x0, j - w.y0, sample(u, v), coverage);
         }
     }
 }
 
 } // namespace texmap_detail
+
+// The part of the drawing into a destination of fullW x fullH that falls into the
+// window at (x0, y0) of it, which dst holds at its (0, 0) and of its size: rows and
+// spans are found in the whole destination's coordinates and the source position
+// steps from the span's first pixel, so a polygon drawn window by window (a tile at a
+// time) writes exactly the pixels and samples of one whole drawing. mask, if any, is
+// in dst's coordinates. False, drawing nothing, for fewer than three vertices or a
+// missing argument.
+template <class D, class S>
+bool TexmapWindow(const CTexmapInfo* info, D* dst, const S* src, const CTexmapMask* mask,
+                  const CTexmapVertex* vertices, int x0, int y0, int fullW, int fullH)
+{
+    using namespace texmap_detail;
+    if (!vertices || vertices->Num() < 3 || !info || !dst || !src) return false;
+    int first, last;
+    if (!TexmapRows(*vertices, fullH, &first, &last)) return true;
+    if (first < y0) first = y0;
+    if (last > y0 + dst->Height() - 1) last = y0 + dst->Height() - 1;
+    if (first > last) return true;
+    CTexmapSide sides;
+    TexmapSides(*vertices, &sides);
+    const NTexmapWindow w{x0, y0, fullW};
+    const bool mixes = info->sampling == 1 || info->sampling == 2;
+    if constexpr (std::is_same<TSamplePixel<S>, TBpp1>::value) {
+        const NNearest<S> nearest{src, info->wrap && info->sampling != 2};
+        Scan(*info, dst, mask, sides, first, last, mixes, nearest, w);
+    } else if (info->sampling == 1 && info->wrap) {
+        Scan(*info, dst, mask, sides, first, last, true, NBilinearLoop<S>{src}, w);
+    } else if (info->sampling == 1) {
+        Scan(*info, dst, mask, sides, first, last, true, NBilinear<S>{src}, w);
+    } else if (info->sampling == 2) {
+        Scan(*info, dst, mask, sides, first, last, true, NBicubic<S>{src}, w);
+    } else {
+        Scan(*info, dst, mask, sides, first, last, false, NNearest<S>{src, info->wrap}, w);
+    }
+    return true;
+}
 
 // Draws the polygon; false, drawing nothing, for fewer than three vertices (or a
 // missing argument), true otherwise, also when no pixel is written. mask, in
@@ -344,26 +390,7 @@ template <class D, class S>
 bool Texmap(const CTexmapInfo* info, D* dst, const S* src, const CTexmapMask* mask,
             const CTexmapVertex* vertices)
 {
-    using namespace texmap_detail;
-    if (!vertices || vertices->Num() < 3 || !info || !dst || !src) return false;
-    int first, last;
-    if (!TexmapRows(*vertices, dst->Height(), &first, &last)) return true;
-    CTexmapSide sides;
-    TexmapSides(*vertices, &sides);
-    const bool mixes = info->sampling == 1 || info->sampling == 2;
-    if constexpr (std::is_same<TSamplePixel<S>, TBpp1>::value) {
-        const NNearest<S> nearest{src, info->wrap && info->sampling != 2};
-        Scan(*info, dst, mask, sides, first, last, mixes, nearest);
-    } else if (info->sampling == 1 && info->wrap) {
-        Scan(*info, dst, mask, sides, first, last, true, NBilinearLoop<S>{src});
-    } else if (info->sampling == 1) {
-        Scan(*info, dst, mask, sides, first, last, true, NBilinear<S>{src});
-    } else if (info->sampling == 2) {
-        Scan(*info, dst, mask, sides, first, last, true, NBicubic<S>{src});
-    } else {
-        Scan(*info, dst, mask, sides, first, last, false, NNearest<S>{src, info->wrap});
-    }
-    return true;
+    return dst && TexmapWindow(info, dst, src, mask, vertices, 0, 0, dst->Width(), dst->Height());
 }
 
 } // namespace zelk

@@ -5,10 +5,11 @@
 #include "_vazav/layer/layer.h"
 #include "_vazav/view/view_draw.h"
 #include "_vazav/view/view_filter.h"
-#include "_vazav/view/view_floating.h"
+#include "_vazav/document/floating_content.h"
 #include "tests/_vazav/document/document_test_util.h"
 #include "tests/_vazav/view/view_test_util.h"
 #include "tests/zelk/pixel_test_util.h"
+#include "zelk/blend/free_transform.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,22 @@ protected:
         EXPECT_TRUE(d.doc.Raster()->Rasterize(&img, &opt, nullptr));
         return img;
     }
+    // The layer emptied and src of it floating, filled with a pattern: the floating
+    // record, null when it could not be sized.
+    CVazavViewFloating::Data* Lift(const NRECT& src, int seed)
+    {
+        PaintAll(layer->Img32(), [](int, int) { return MakeBpp32(0); });
+        layer->OnUpdate(false);
+        d.doc.Layers().set_selected(1, true);
+        CVazavViewFloating& fl = *d.view.Floating();
+        CVazavViewFloating::Data& data = fl.AddData(layer->ID());
+        if (!data.img32.Resize(src.width, src.height)) return nullptr;
+        PaintAll(data.img32, [seed](int x, int y) { return Colour(seed, x, y); });
+        if (!data.mm32.ResizeLevels()) return nullptr;
+        fl.SetSourceRect(src);
+        fl.SetTransformMode(true);
+        return &data;
+    }
     static void ExpectSame(const CImage32& shown, const CImage32& want, const std::string& what)
     {
         int wrong = 0;
@@ -162,18 +179,12 @@ TEST_F(ViewDrawPreview, TheFilterPreviewShowsItsWorkingCopyOfTheOperand)
 // kind of transform at rest: every one lands it on the pixels of a plain move.
 TEST_F(ViewDrawPreview, TheTransformPreviewDrawsTheLiftedImageWhereTheTransformPutsIt)
 {
-    PaintAll(layer->Img32(), [](int, int) { return MakeBpp32(0); });
-    layer->OnUpdate(false);
-    d.doc.Layers().set_selected(1, true);
-    CVazavViewFloating& fl = *d.view.Floating();
     const NRECT src(20, 30, 60, 40);
-    CVazavViewFloating::Data& data = fl.AddData(1);
-    ASSERT_TRUE(data.img32.Resize(src.width, src.height));
-    PaintAll(data.img32, [](int x, int y) { return Colour(4, x, y); });
-    ASSERT_TRUE(data.mm32.ResizeLevels());
-    fl.SetSourceRect(src);
+    CVazavViewFloating& fl = *d.view.Floating();
+    CVazavViewFloating::Data* lifted = Lift(src, 4);
+    ASSERT_NE(lifted, nullptr);
+    CVazavViewFloating::Data& data = *lifted;
     fl.SetTransformOfs(10, 5);
-    fl.SetTransformMode(true);
 
     struct Case {
         const char* name;
@@ -208,6 +219,60 @@ TEST_F(ViewDrawPreview, TheTransformPreviewDrawsTheLiftedImageWhereTheTransformP
     }
 }
 
+// A perspective free transform and a bent mesh: the preview is what the texture
+// mapper draws of the same cells (8 x 8 perspective cells, 8 x 8 per mesh control
+// cell) straight into the layer.
+TEST_F(ViewDrawPreview, ThePerspectiveAndMeshPreviewsDrawTheirCells)
+{
+    const NRECT src(20, 30, 60, 40);
+    CVazavViewFloating& fl = *d.view.Floating();
+    CVazavViewFloating::Data* lifted = Lift(src, 5);
+    ASSERT_NE(lifted, nullptr);
+    CVazavViewFloating::Data& data = *lifted;
+    CTexmapInfo info;
+    info.color = layer->Color();
+    info.sampling = d.view.Draw()->TransformFilter();
+    for (bool mesh : {false, true}) {
+        const std::string what = mesh ? "mesh" : "perspective";
+        if (mesh) {
+            fl.ResetMesh(3, 3);
+            fl.SetMesh(1, 1, 58, 44);
+            fl.SetMesh(2, 0, 95, 22);
+            fl.SetType(CVazavViewFloating::TypeMeshKind);
+        } else {
+            const double q[4][2] = {{40, 20}, {110, 24}, {170, 90}, {10, 80}};
+            for (int k = 0; k < 4; ++k) fl.SetFreeV(k, q[k][0], q[k][1]);
+            fl.SetType(CVazavViewFloating::TypeFreeKind);
+        }
+        d.view.Draw()->PrepareTransformCache(0);
+        const CImage32 shown = Shown();
+
+        fl.SetTransformMode(false);
+        if (mesh) {
+            CTexmapGrid grid(3, std::vector<TTexmapVertex>(3));
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c)
+                    grid[size_t(r)][size_t(c)] = {fl.Mesh(c, r).x, fl.Mesh(c, r).y, src.width * c / 2.0,
+                                                  src.height * r / 2.0};
+            CFreeTransformMesh cells;
+            cells.subdiv = 8;
+            cells.Blt(info, &layer->Img32(), &data.img32, grid);
+        } else {
+            CTexmapVertex corners;
+            const double u[4] = {0, 60, 60, 0}, v[4] = {0, 0, 40, 40};
+            for (int k = 0; k < 4; ++k) corners.Add(fl.FreeV(k).x, fl.FreeV(k).y, u[k], v[k]);
+            CFreeTransformPersp cells;
+            cells.depth = 3;
+            ASSERT_TRUE(cells.Blt(info, &layer->Img32(), &data.img32, corners));
+        }
+        layer->OnUpdate(false);
+        ExpectSame(shown, Composite(), what);
+        PaintAll(layer->Img32(), [](int, int) { return MakeBpp32(0); });
+        layer->OnUpdate(false);
+        fl.SetTransformMode(true);
+    }
+}
+
 // While only the mask is transformed the layer shows without it, and the moving
 // mask is a grey shape over everything.
 TEST_F(ViewDrawPreview, AMaskTransformedAloneShowsAsAGreyShape)
@@ -216,7 +281,7 @@ TEST_F(ViewDrawPreview, AMaskTransformedAloneShowsAsAGreyShape)
     layer->SetMaskLinked(false);
     d.doc.Layers().set_selected(1, true);
     CVazavViewFloating& fl = *d.view.Floating();
-    CVazavViewFloating::Data& data = fl.AddData(1);
+    CVazavViewFloating::Data& data = fl.AddData(layer->ID());
     ASSERT_TRUE(data.mask.Resize(40, 20));
     PaintAll(data.mask, [](int x, int) { return TBpp16{uint16_t(x < 20 ? 65535 : 32768)}; });
     fl.SetSourceRect(NRECT(0, 0, 40, 20));

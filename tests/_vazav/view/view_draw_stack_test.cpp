@@ -7,7 +7,7 @@
 #include "_vazav/layer/layer.h"
 #include "_vazav/view/view_draw.h"
 #include "_vazav/view/view_filter.h"
-#include "_vazav/view/view_floating.h"
+#include "_vazav/document/floating_content.h"
 #include "_vazav/view/view_gpu.h"
 #include "tests/_vazav/document/document_test_util.h"
 #include "tests/_vazav/view/view_test_util.h"
