@@ -7,6 +7,7 @@
 #include "_vazav/layer/selection.h"
 #include "zelk/blend/blt_rect.h"
 #include "zelk/core/mipmap_tile_path.h"
+#include "zelk/core/vazav_bench.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -57,6 +58,10 @@ void WithImage(int type, CVazavLayer& layer, Backup& b, F&& f)
     }
 }
 
+// Profiler slots of the lift's steps.
+constexpr int kSlotRectangle = 50, kSlotMasking = 52, kSlotMipmaps = 53, kSlotErasing = 54,
+              kSlotRefresh = 55, kSlotFolder = 56;
+
 // The record's masked copy of a depth, its pyramid and its masking blit type.
 template <class F>
 void WithMasked(int type, CVazavViewFloating::Data& d, F&& f)
@@ -78,9 +83,13 @@ template <class I, class P>
 bool Mask(I& image, I& masked, P& pyramid, const NRECT& r, CImageTile<CImage8>* sel, int sx, int sy,
           TBltType maskType)
 {
-    if (!masked.Resize(r.width, r.height)) return false;
-    Blt(TBltType::Or, masked, -r.x, -r.y, image);
-    if (HasContent(sel)) Blt(maskType, masked, sx, sy, *sel);
+    {
+        CVazavBenchScope timed(kSlotMasking);
+        if (!masked.Resize(r.width, r.height)) return false;
+        Blt(TBltType::Or, masked, -r.x, -r.y, image);
+        if (HasContent(sel)) Blt(maskType, masked, sx, sy, *sel);
+    }
+    CVazavBenchScope timed(kSlotMipmaps);
     Rebuild(pyramid);
     return true;
 }
@@ -90,6 +99,7 @@ bool Mask(I& image, I& masked, P& pyramid, const NRECT& r, CImageTile<CImage8>* 
 template <class I>
 void Erase(I& image, CImageTile<CImage8>* sel, int sx, int sy, TBltType eraseType)
 {
+    CVazavBenchScope timed(kSlotErasing);
     if (HasContent(sel)) Blt(eraseType, image, sx, sy, *sel);
     else image.Clear();
 }
@@ -152,7 +162,10 @@ void CVazavViewFloating::CreateFloating(bool cut)
     m_moveStart = CVector2<double>();
     CVazavEngine* e = m_engine;
     if (!e) return;
-    m_src = e->TransformRect(true);
+    {
+        CVazavBenchScope timed(kSlotRectangle);
+        m_src = e->TransformRect(true);
+    }
     if (e->LayerNum() <= 0) return;
     CVazavSelect* select = e->CurrentSelect();
     CImageTile<CImage8>* selection = select ? &select->Mask() : nullptr;
@@ -192,6 +205,7 @@ void CVazavViewFloating::Lift(int index, CVazavLayer& layer, CImageTile<CImage8>
             d.imageType = layer.Type();
             if (!m_cut) return;
             Erase(img, sel, -ox, -oy, eraseType);
+            CVazavBenchScope timed(kSlotRefresh);
             layer.OnUpdate(r.x, r.y, r.width, r.height, !layer.Is32Bpp());
         });
     }
@@ -211,7 +225,10 @@ void CVazavViewFloating::LiftFolder(int index, CVazavLayer& folder, CImageTile<C
     CVazavEngine* e = m_engine;
     const NRECT r(m_src.x - folder.OfsX(), m_src.y - folder.OfsY(), m_src.width, m_src.height);
     CImageTile<CImage32> rendered;
-    if (!RasterizeFolderForTransformFast(index, &rendered, nullptr, e, nullptr)) return;
+    {
+        CVazavBenchScope timed(kSlotFolder);
+        if (!RasterizeFolderForTransformFast(index, &rendered, nullptr, e, nullptr)) return;
+    }
     if (!Mask(rendered, d.img32, d.mm32, r, selection, -m_src.x, -m_src.y, TBltType::SubAlpha_I)) return;
     d.imageType = LayerFolder;
     int first = -1, last = -1;
@@ -228,6 +245,7 @@ void CVazavViewFloating::LiftFolder(int index, CVazavLayer& folder, CImageTile<C
                 Erase(img, selection, -child->OfsX(), -child->OfsY(), eraseType);
             });
         const NRECT cr(m_src.x - child->OfsX(), m_src.y - child->OfsY(), m_src.width, m_src.height);
+        CVazavBenchScope timed(kSlotRefresh);
         child->OnUpdate(cr.x, cr.y, cr.width, cr.height, false);
         d.backups.push_back(std::move(b));
     }

@@ -8,6 +8,9 @@
 #include "zelk/blend/small_dab_coverage.h"
 #include "zelk/core/clip.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace zelk {
 
 namespace {
@@ -39,14 +42,36 @@ struct NPlainCorners {
     }
 };
 
-// The strength of each covered pixel of the dab, handed to write(x, y, D) row by row;
-// row(y) is called once per row first.
+// Where an image lies in the canvas the dab's coordinates refer to: its origin there
+// and the canvas's size. The dab is rasterised in canvas coordinates, so that an image
+// that is one tile of the canvas gets exactly the pixels the whole canvas would.
+struct NWindow {
+    int x = 0, y = 0, width = 0, height = 0;
+    static NWindow Whole(const CImageBase& image) { return {0, 0, image.Width(), image.Height()}; }
+    int Width() const { return width; }
+    int Height() const { return height; }
+};
+
+// The dab's pixels in canvas coordinates, cut to the canvas and to the image.
+bool ClipToWindow(const CCirclePos& pos, const CImageBase& image, const NWindow& w, TClipFillInfo* clip)
+{
+    if (!FillCircleClipping(&pos, &w, clip)) return false;
+    const int x0 = std::max(clip->x, w.x), y0 = std::max(clip->y, w.y);
+    const int x1 = std::min<int64_t>(int64_t(clip->x) + clip->width, int64_t(w.x) + image.Width());
+    const int y1 = std::min<int64_t>(int64_t(clip->y) + clip->height, int64_t(w.y) + image.Height());
+    if (x1 <= x0 || y1 <= y0) return false;
+    *clip = TClipFillInfo{x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+// The strength of each covered pixel of the dab, handed to write(x, D) row by row in
+// canvas coordinates; row(y) is called once per row first.
 template <typename P, class Row, class Write>
-bool ForEachCovered(const CCircleInfo<P>& info, const CImageBase& image, const CCirclePos& pos,
-                    Row row, Write write)
+bool ForEachCovered(const CCircleInfo<P>& info, const CImageBase& image, const NWindow& window,
+                    const CCirclePos& pos, Row row, Write write)
 {
     TClipFillInfo clip;
-    if (!FillCircleClipping(&pos, &image, &clip)) return false;
+    if (!ClipToWindow(pos, image, window, &clip)) return false;
     const NPlainCorners corners(32, false, pos);
     detail::NCircleSampler sampler;
     sampler.Init(info.sampleScale, info.sampleStepX, info.sampleStepY, pos.x, pos.y, pos.radius,
@@ -75,62 +100,41 @@ bool ForEachCovered(const CCircleInfo<P>& info, const CImageBase& image, const C
 
 // The plain classes whose rows are contiguous pixels: one address per row.
 template <typename P, class TImage, class Write>
-bool FillRows(const CCircleInfo<P>& info, TImage* image, const CCirclePos& pos, Write write)
+bool FillRows(const CCircleInfo<P>& info, TImage* image, const NWindow& window, const CCirclePos& pos,
+              Write write)
 {
     P* line = nullptr;
     return ForEachCovered(
-        info, *image, pos,
+        info, *image, window, pos,
         [&](int y) {
-            line = image->PixelAddress(0, y);
+            line = image->PixelAddress(0, y - window.y);
             return line != nullptr;
         },
-        [&](int x, uint32_t d) { write(&line[x], d); });
+        [&](int x, uint32_t d) { write(&line[x - window.x], d); });
 }
 
-} // namespace
-
-bool FillCircle16(const CCircleInfo<TBpp16>* info, CImage16* image, const CCirclePos* pos)
-{
-    if (!info || !image || !pos) return false;
-    const uint64_t v = info->color.v;
-    const bool maxBlend = info->maxBlend;
-    return FillRows(*info, image, *pos, [v, maxBlend](TBpp16* p, uint32_t d) {
-        if (maxBlend) {
-            const uint64_t n = D16(v * d);
-            if (n > p->v) p->v = uint16_t(n);
-        } else {
-            p->v = uint16_t(D16(v * d + (65535 - uint64_t(d)) * p->v));
-        }
-    });
-}
-
-bool FillCircle(const CCircleInfo<TBpp32>* info, CImage32* image, const CCirclePos* pos)
+bool Fill32(const CCircleInfo<TBpp32>* info, CImage32* image, const NWindow& w, const CCirclePos* pos)
 {
     if (!info || !image || !pos) return false;
     const TBpp32 c = info->color;
     if (info->destAlpha)
-        return FillRows(*info, image, *pos, [c](TBpp32* p, uint32_t d) { PixelSet_Inline(p, c, d); });
-    return FillRows(*info, image, *pos, [c](TBpp32* p, uint32_t d) {
+        return FillRows(*info, image, w, *pos, [c](TBpp32* p, uint32_t d) { PixelSet_Inline(p, c, d); });
+    return FillRows(*info, image, w, *pos, [c](TBpp32* p, uint32_t d) {
         if (p->a != 0) PixelSet(p, &c, uint8_t(d));
     });
 }
 
-bool FillCircle(const CCircleInfo<TBpp32>* info, CImageView* image, const CCirclePos* pos)
-{
-    return FillCircle(info, static_cast<CImage32*>(image), pos);
-}
-
-bool FillCircle(const CCircleInfo<TBpp8>* info, CImage8* image, const CCirclePos* pos)
+bool Fill8(const CCircleInfo<TBpp8>* info, CImage8* image, const NWindow& w, const CCirclePos* pos)
 {
     if (!info || !image || !pos) return false;
     const TBpp8 c = info->color;
-    return FillRows(*info, image, *pos, [c](TBpp8* p, uint32_t d) { PixelSet(p, &c, uint8_t(d)); });
+    return FillRows(*info, image, w, *pos, [c](TBpp8* p, uint32_t d) { PixelSet(p, &c, uint8_t(d)); });
 }
 
-bool FillCircle1(const CCircleInfo<TBpp1>* info, CImage1* image, const CCirclePos* pos)
+bool Fill1(const CCircleInfo<TBpp1>* info, CImage1* image, const NWindow& w, const CCirclePos* pos)
 {
     TClipFillInfo clip;
-    if (!info || !FillCircleClipping(pos, image, &clip)) return false;
+    if (!info || !image || !pos || !ClipToWindow(*pos, *image, w, &clip)) return false;
     const NPlainCorners corners(8, true, *pos);
     detail::NCircleSampler sampler;
     sampler.Init(info->sampleScale, info->sampleStepX, info->sampleStepY, pos->x, pos->y,
@@ -144,9 +148,64 @@ bool FillCircle1(const CCircleInfo<TBpp1>* info, CImage1* image, const CCirclePo
             if (n == 0) continue;
             if (thresholds && info->opacity < thresholds[CDitherTable::Index(x, y)]) continue;
             if (n != 4 && sampled.At(x, y) < 128) continue;
-            image->PixelSetNC(x, y, info->color);
+            image->PixelSetNC(x - w.x, y - w.y, info->color);
         }
     return true;
+}
+
+} // namespace
+
+bool FillCircle16(const CCircleInfo<TBpp16>* info, CImage16* image, const CCirclePos* pos)
+{
+    if (!info || !image || !pos) return false;
+    const uint64_t v = info->color.v;
+    const bool maxBlend = info->maxBlend;
+    return FillRows(*info, image, NWindow::Whole(*image), *pos, [v, maxBlend](TBpp16* p, uint32_t d) {
+        if (maxBlend) {
+            const uint64_t n = D16(v * d);
+            if (n > p->v) p->v = uint16_t(n);
+        } else {
+            p->v = uint16_t(D16(v * d + (65535 - uint64_t(d)) * p->v));
+        }
+    });
+}
+
+bool FillCircle(const CCircleInfo<TBpp32>* info, CImage32* image, const CCirclePos* pos)
+{
+    return image && Fill32(info, image, NWindow::Whole(*image), pos);
+}
+
+bool FillCircle(const CCircleInfo<TBpp32>* info, CImageView* image, const CCirclePos* pos)
+{
+    return FillCircle(info, static_cast<CImage32*>(image), pos);
+}
+
+bool FillCircle(const CCircleInfo<TBpp8>* info, CImage8* image, const CCirclePos* pos)
+{
+    return image && Fill8(info, image, NWindow::Whole(*image), pos);
+}
+
+bool FillCircle1(const CCircleInfo<TBpp1>* info, CImage1* image, const CCirclePos* pos)
+{
+    return image && Fill1(info, image, NWindow::Whole(*image), pos);
+}
+
+bool FillCircleWindow(const CCircleInfo<TBpp32>* info, CImage32* image, const CCirclePos* pos, int x, int y,
+                      int width, int height)
+{
+    return Fill32(info, image, NWindow{x, y, width, height}, pos);
+}
+
+bool FillCircleWindow(const CCircleInfo<TBpp8>* info, CImage8* image, const CCirclePos* pos, int x, int y,
+                      int width, int height)
+{
+    return Fill8(info, image, NWindow{x, y, width, height}, pos);
+}
+
+bool FillCircleWindow(const CCircleInfo<TBpp1>* info, CImage1* image, const CCirclePos* pos, int x, int y,
+                      int width, int height)
+{
+    return Fill1(info, image, NWindow{x, y, width, height}, pos);
 }
 
 } // namespace zelk

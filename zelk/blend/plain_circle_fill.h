@@ -30,4 +30,14 @@ bool FillCircle(const CCircleInfo<TBpp32>* info, CImageView* image, const CCircl
 bool FillCircle(const CCircleInfo<TBpp8>* info, CImage8* image, const CCirclePos* pos);
 bool FillCircle1(const CCircleInfo<TBpp1>* info, CImage1* image, const CCirclePos* pos);
 
+// The same for an image that is the part at (x, y) of a canvas of width x height, the
+// dab given in canvas coordinates: the image gets exactly the pixels that filling the
+// whole canvas would give it, so that tiles of a canvas can be filled apart.
+bool FillCircleWindow(const CCircleInfo<TBpp32>* info, CImage32* image, const CCirclePos* pos, int x, int y,
+                      int width, int height);
+bool FillCircleWindow(const CCircleInfo<TBpp8>* info, CImage8* image, const CCirclePos* pos, int x, int y,
+                      int width, int height);
+bool FillCircleWindow(const CCircleInfo<TBpp1>* info, CImage1* image, const CCirclePos* pos, int x, int y,
+                      int width, int height);
+
 } // namespace zelk

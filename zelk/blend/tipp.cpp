@@ -1,9 +1,11 @@
 #include "zelk/blend/tipp.h"
 
 #include "zelk/blend/blt_rect.h"
+#include "zelk/blend/plain_circle_fill.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace zelk {
 
@@ -16,6 +18,8 @@ void TippFunc::Clear()
     m_fill = CBltInfo<TBpp32>();
     m_blt = NRectBlt();
     m_tex = NTexmap();
+    m_polygon = NPolygon();
+    m_circle = NCircle();
 }
 
 void TippFunc::SetInst(int code)
@@ -35,6 +39,36 @@ void TippFunc::FillRect(const CBltInfo<TBpp32>& info, int x, int y, int w, int h
     SetInst(InstFillRect);
     m_fill = info;
     m_rect = NRECT(x, y, w, h);
+}
+
+void TippFunc::FillPolygon(const CPolygonInfo& info, const CPolyPoints& points, TBpp32 colour, uint8_t alpha)
+{
+    SetInst(InstFillPolygon);
+    m_polygon.info = info;
+    m_polygon.points = points;
+    m_polygon.colour = colour;
+    m_polygon.alpha = alpha;
+}
+
+template <class P>
+void TippFunc::Circle(int code, CCircleInfo<P> NCircle::*slot, const CCircleInfo<P>& info, const CCirclePos& pos)
+{
+    SetInst(code);
+    m_circle.*slot = info;
+    m_circle.pos = pos;
+}
+
+void TippFunc::FillCircle(const CCircleInfo<TBpp32>& info, const CCirclePos& pos)
+{
+    Circle(InstFillCircle32, &NCircle::info32, info, pos);
+}
+void TippFunc::FillCircle(const CCircleInfo<TBpp8>& info, const CCirclePos& pos)
+{
+    Circle(InstFillCircle8, &NCircle::info8, info, pos);
+}
+void TippFunc::FillCircle(const CCircleInfo<TBpp1>& info, const CCirclePos& pos)
+{
+    Circle(InstFillCircle1, &NCircle::info1, info, pos);
 }
 
 void TippFunc::BltRect(const CBltInfo<TBpp32>& info, int x, int y, const CImage32* src, int sx, int sy, int sw,
@@ -108,6 +142,17 @@ void TexmapTile(const TippFunc::NTexmap& t, D* tile, const TippThread::Param& p)
                  p.height);
 }
 
+// The polygon moved into the tile's coordinates; each worker fills with its own copy
+// of the settings, since the fill keeps its working buffers there.
+void PolygonTile(const TippFunc::NPolygon& g, CImage32* tile, const TippThread::Param& p)
+{
+    if (!tile) return;
+    CPolyPoints points(g.points);
+    for (CVector2<double>& v : points) v.x -= p.x, v.y -= p.y;
+    CPolygonInfo info = g.info;
+    zelk::FillPolygon(&info, tile, points, g.colour, g.alpha);
+}
+
 } // namespace
 
 void TippThread::Func(void* param)
@@ -132,6 +177,16 @@ void TippThread::Run(const Param& p, int id, int thread)
             break;
         case TippFunc::InstFillRect:
             if (p.t32) p.t32->Fill(&f.FillInfo(), f.Rect().x - p.x, f.Rect().y - p.y, f.Rect().width, f.Rect().height);
+            break;
+        case TippFunc::InstFillPolygon: PolygonTile(f.Polygon(), p.t32, p); break;
+        case TippFunc::InstFillCircle32:
+            if (p.t32) FillCircleWindow(&f.Circle().info32, p.t32, &f.Circle().pos, p.x, p.y, p.width, p.height);
+            break;
+        case TippFunc::InstFillCircle8:
+            if (p.t8) FillCircleWindow(&f.Circle().info8, p.t8, &f.Circle().pos, p.x, p.y, p.width, p.height);
+            break;
+        case TippFunc::InstFillCircle1:
+            if (p.t1) FillCircleWindow(&f.Circle().info1, p.t1, &f.Circle().pos, p.x, p.y, p.width, p.height);
             break;
         case TippFunc::InstBltRect:
         case TippFunc::InstBltRectTiled:
@@ -201,6 +256,26 @@ namespace {
 
 int FloorDiv(int64_t v, int n) { return int(v >= 0 ? v / n : -((-v + n - 1) / n)); }
 
+// The union of the pixels at n points (point(k) gives x and y), their coordinates
+// truncated towards zero; false when a point is not finite.
+template <class F>
+bool PointsBox(int n, F&& point, NRECT* box)
+{
+    if (n <= 0) return false;
+    auto pixel = [](double v) { return int(std::trunc(std::clamp(v, -1e9, 1e9))); };
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (int k = 0; k < n; ++k) {
+        const auto [x, y] = point(k);
+        if (!std::isfinite(x) || !std::isfinite(y)) return false;
+        const int px = pixel(x), py = pixel(y);
+        if (k == 0) x0 = x1 = px, y0 = y1 = py;
+        x0 = std::min(x0, px), x1 = std::max(x1, px);
+        y0 = std::min(y0, py), y1 = std::max(y1, py);
+    }
+    *box = NRECT(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+    return true;
+}
+
 } // namespace
 
 NRECT Tipp::CoveredTile(int x0, int y0, int x1, int y1) const
@@ -227,18 +302,25 @@ void Tipp::Push(const TippFunc* f)
         const TippFunc::NRectBlt& b = f->Blt();
         if (b.sw <= 0 || b.sh <= 0) return;
         tiles = CoveredTile(b.x + 1, b.y + 1, b.x + b.sw - 2, b.y + b.sh - 2);
+    } else if (code == TippFunc::InstFillPolygon) {
+        const CPolyPoints& points = f->Polygon().points;
+        if (points.size() < 3) return;
+        NRECT box;
+        if (!PointsBox(int(points.size()), [&](int k) { return std::make_pair(points[size_t(k)].x, points[size_t(k)].y); },
+                       &box))
+            return;
+        tiles = CoveredTile(box.x, box.y, box.x + box.width - 1, box.y + box.height - 1);
+    } else if (code >= TippFunc::InstFillCircle32 && code <= TippFunc::InstFillCircle1) {
+        const CCirclePos& c = f->Circle().pos;
+        if (!CircleInRange(c)) return;
+        const int x = int(c.x - c.radius), y = int(c.y - c.radius), d = int(2.0 * c.radius);
+        tiles = CoveredTile(x, y, x + d - 1, y + d - 1);
     } else if (code >= TippFunc::InstTexmap64 && code <= TippFunc::InstTexmap1) {
         const CTexmapVertex& c = f->Tex().cell;
         if (c.Num() < 3) return;
-        double x0 = c.vertex[0].x, y0 = c.vertex[0].y, x1 = x0, y1 = y0;
-        for (int k = 0; k < c.Num(); ++k) {
-            const double x = c.vertex[k].x, y = c.vertex[k].y;
-            if (!std::isfinite(x) || !std::isfinite(y)) return;
-            x0 = std::min(x0, x), x1 = std::max(x1, x);
-            y0 = std::min(y0, y), y1 = std::max(y1, y);
-        }
-        auto pixel = [](double v) { return int(std::trunc(std::clamp(v, -1e9, 1e9))); };
-        tiles = CoveredTile(pixel(x0), pixel(y0), pixel(x1), pixel(y1));
+        NRECT box;
+        if (!PointsBox(c.Num(), [&](int k) { return std::make_pair(c.vertex[k].x, c.vertex[k].y); }, &box)) return;
+        tiles = CoveredTile(box.x, box.y, box.x + box.width - 1, box.y + box.height - 1);
     } else {
         return;
     }

@@ -9,14 +9,17 @@
 // pixels is drawn once, and the result is that of drawing the instructions one after
 // another into the whole image.
 //
-// Codes: 1 test fill (red = job id mod 255), 2 rectangle fill, 7 and 8 rectangle
-// blit of a plain resp. tiled 32-bit source, all into 32-bit targets; 9 ... 13 a
+// Codes: 1 test fill (red = job id mod 255), 2 rectangle fill, 3 polygon fill, 4 round
+// dab, 7 and 8 rectangle blit of a plain resp. tiled 32-bit source, all into 32-bit
+// targets; 5 and 6 round dabs into 8- and 1-bit targets; 9 ... 13 a
 // textured cell (Texmap) from a tiled source of 64, 32, 16, 8, 1 bits into a target
 // of the same depth, rasterised in the whole target's coordinates (TexmapWindow) so
 // that every tile gets exactly the pixels and samples of one whole drawing. Tiles
 // are allocated on the calling thread before any worker starts.
 #pragma once
 
+#include "zelk/blend/circle_dab.h"
+#include "zelk/blend/polygon_fill.h"
 #include "zelk/blend/texmap.h"
 #include "zelk/core/blt_info.h"
 #include "zelk/core/image.h"
@@ -36,6 +39,10 @@ public:
         InstNone = 0,
         InstFillTest = 1,
         InstFillRect = 2,
+        InstFillPolygon = 3,
+        InstFillCircle32 = 4,
+        InstFillCircle8 = 5,
+        InstFillCircle1 = 6,
         InstBltRect = 7,
         InstBltRectTiled = 8,
         InstTexmap64 = 9,
@@ -56,12 +63,28 @@ public:
         CTexmapVertex cell;
         const void* src = nullptr;
     };
+    struct NPolygon {
+        CPolygonInfo info;
+        TBpp32 colour{};
+        uint8_t alpha = 0;
+        CPolyPoints points;
+    };
+    struct NCircle {
+        CCircleInfo<TBpp32> info32;
+        CCircleInfo<TBpp8> info8;
+        CCircleInfo<TBpp1> info1;
+        CCirclePos pos;
+    };
 
     int Code() const { return m_code; }
     void Clear();
     void SetInst(int code);
     void FillTest(int x, int y, int w, int h);
     void FillRect(const CBltInfo<TBpp32>& info, int x, int y, int w, int h);
+    void FillPolygon(const CPolygonInfo& info, const CPolyPoints& points, TBpp32 colour, uint8_t alpha);
+    void FillCircle(const CCircleInfo<TBpp32>& info, const CCirclePos& pos);
+    void FillCircle(const CCircleInfo<TBpp8>& info, const CCirclePos& pos);
+    void FillCircle(const CCircleInfo<TBpp1>& info, const CCirclePos& pos);
     void BltRect(const CBltInfo<TBpp32>& info, int x, int y, const CImage32* src, int sx, int sy, int sw, int sh);
     void BltRect(const CBltInfo<TBpp32>& info, int x, int y, const CImage32* src);
     void BltRect(const CBltInfo<TBpp32>& info, int x, int y, const CImageTile<CImage32>* src, int sx, int sy,
@@ -77,15 +100,21 @@ public:
     const CBltInfo<TBpp32>& FillInfo() const { return m_fill; }
     const NRectBlt& Blt() const { return m_blt; }
     const NTexmap& Tex() const { return m_tex; }
+    const NPolygon& Polygon() const { return m_polygon; }
+    const NCircle& Circle() const { return m_circle; }
 
 private:
     void Texture(int code, const CTexmapInfo& info, const CTexmapVertex& cell, const void* src);
+    template <class P>
+    void Circle(int code, CCircleInfo<P> NCircle::*slot, const CCircleInfo<P>& info, const CCirclePos& pos);
 
     int m_code = InstNone;
     NRECT m_rect;
     CBltInfo<TBpp32> m_fill;
     NRectBlt m_blt;
     NTexmap m_tex;
+    NPolygon m_polygon;
+    NCircle m_circle;
 };
 
 // One entry of a tile's list: the instruction it runs.

@@ -66,4 +66,16 @@ private:
 // The process-wide profiler.
 CVazavBench* VazavBench();
 
+// Times the enclosing scope under one slot of the process-wide profiler.
+class CVazavBenchScope {
+public:
+    explicit CVazavBenchScope(int slot) : m_slot(slot) { VazavBench()->Begin(slot); }
+    ~CVazavBenchScope() { VazavBench()->End(m_slot); }
+    CVazavBenchScope(const CVazavBenchScope&) = delete;
+    CVazavBenchScope& operator=(const CVazavBenchScope&) = delete;
+
+private:
+    int m_slot;
+};
+
 } // namespace zelk

@@ -8,10 +8,13 @@
 #include "_vazav/layer/selection.h"
 #include "tests/_vazav/document/document_test_util.h"
 #include "tests/zelk/pixel_test_util.h"
+#include "zelk/core/libzelk_sys.h"
+#include "zelk/core/vazav_bench.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -434,6 +437,26 @@ TEST_F(FloatingLift, RestoreFindsLayersByIdAfterDrawingDeletingAndReordering)
     ExpectAsBefore(e, before, "after delete and reorder");
     fl.EndTransform();
     ExpectAsBefore(e, before, "ended");
+}
+
+// Each step of a lift is timed under its own profiler slot; a clock that moves 1 ms a
+// reading gives every timed step at least 1 ms.
+TEST_F(FloatingLift, LiftStepsAreTimedInTheirProfilerSlots)
+{
+    static std::atomic<uint64_t> now{0};
+    NSetTickSource([] { return now.fetch_add(1) + 1; });
+    CVazavBench* bench = VazavBench();
+    bench->ClearFloat();
+    bench->SetEnabled(true);
+    Select();
+    fl.BeginTransform();
+    bench->SetEnabled(false);
+    NSetTickSource(nullptr);
+    for (int slot : {50, 52, 53, 54, 55, 56}) EXPECT_GT(bench->Ms(slot), 0) << slot;
+    EXPECT_EQ(bench->Ms(51), 0);
+    bench->ClearFloat();
+    fl.RestoreFloating();
+    fl.EndTransform();
 }
 
 // The parameter rules of the floating content.

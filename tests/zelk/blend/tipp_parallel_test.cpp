@@ -3,6 +3,8 @@
 // workers give the serial image, seams at tile corners are drawn once, a cancelled
 // run and the filing rules.
 #include "zelk/blend/free_transform.h"
+#include "zelk/blend/plain_circle_fill.h"
+#include "zelk/blend/polygon_fill.h"
 #include "zelk/blend/tipp.h"
 
 #include "tests/zelk/pixel_test_util.h"
@@ -172,6 +174,90 @@ TEST_F(Threads, ACellOverATileCornerIsDrawnOnceInEachOfItsTiles)
     edges.Push(away);
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) EXPECT_LE(edges.List(c, r)->size(), 1u);
+}
+
+// Polygons and round dabs filed tile by tile give the pixels of filling them one
+// after another into the whole image, at half opacity so that a pixel drawn twice
+// shows; dabs into 8- and 1-bit targets go to their own depth only.
+TEST_F(Threads, PolygonsAndDabsDrawAsIntoTheWholeImage)
+{
+    constexpr int W = 400, H = 300;
+    const TBpp32 grey = Argb(255, 90, 90, 90), red = Argb(255, 220, 30, 10), blue = Argb(255, 20, 40, 230);
+    CImage32 whole;
+    ASSERT_TRUE(whole.Resize(W, H));
+    CImageTile<CImage32> parallel;
+    ASSERT_TRUE(parallel.Resize(W, H));
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) whole.PixelSetNC(x, y, grey);
+    CBltInfo<TBpp32> fill;
+    fill.type = TBltType::Copy;
+    fill.color = grey;
+    ASSERT_TRUE(parallel.Fill(&fill, 0, 0, W, H));
+
+    CPolygonInfo aa(true);
+    aa.SetOSAA_Mag(2);
+    const std::vector<CPolyPoints> polygons = {
+        {{10.3, 20.6}, {250.2, 60.1}, {140.7, 210.9}},
+        {{120.5, 100.25}, {300.75, 118}, {260, 280.5}, {127.9, 250}},
+        {{-30, -20}, {90, 5}, {20, 140}}, // partly outside
+    };
+    CCircleInfo<TBpp32> dab;
+    dab.color = blue;
+    dab.opacity = 128;
+    dab.antiAlias = true;
+    const std::vector<CCirclePos> dabs = {{128.0, 128.0, 40.5}, {255.6, 60.2, 12.25}, {390, 290, 30}};
+
+    Tipp tipp(&parallel);
+    for (const CPolyPoints& pts : polygons) {
+        CPolygonInfo info = aa;
+        FillPolygon(&info, &whole, pts, red, 128);
+        TippFunc* f = tipp.CreateFunc();
+        f->FillPolygon(aa, pts, red, 128);
+        tipp.Push(f);
+    }
+    for (const CCirclePos& pos : dabs) {
+        FillCircle(&dab, &whole, &pos);
+        TippFunc* f = tipp.CreateFunc();
+        f->FillCircle(dab, pos);
+        tipp.Push(f);
+    }
+    // Dabs for other depths draw nothing into a 32-bit target.
+    CCircleInfo<TBpp8> dab8;
+    dab8.color = TBpp8{255};
+    dab8.opacity = 255;
+    TippFunc* other = tipp.CreateFunc();
+    other->FillCircle(dab8, CCirclePos{200, 150, 60});
+    tipp.Push(other);
+    EXPECT_TRUE(tipp.Execute());
+    EXPECT_GT(tipp.WorkItems(), 1u);
+    int differences = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if (!(parallel.PixelGetAverage(x, y, 0) == whole.PixelGet(x, y)) && differences++ == 0)
+                ADD_FAILURE() << "first difference at " << x << "," << y;
+    EXPECT_EQ(differences, 0);
+
+    // The 8-bit dab into an 8-bit target, against the plain fill of the whole image.
+    CImage8 whole8;
+    ASSERT_TRUE(whole8.Resize(W, H));
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) whole8.PixelSetNC(x, y, TBpp8{0});
+    CImageTile<CImage8> tiled8;
+    ASSERT_TRUE(tiled8.Resize(W, H));
+    dab8.antiAlias = true;
+    dab8.opacity = 200;
+    const CCirclePos pos8{127.5, 140.25, 33.5};
+    FillCircle(&dab8, &whole8, &pos8);
+    Tipp tipp8(&tiled8);
+    TippFunc* f8 = tipp8.CreateFunc();
+    f8->FillCircle(dab8, pos8);
+    tipp8.Push(f8);
+    EXPECT_TRUE(tipp8.Execute());
+    EXPECT_EQ(tiled8.AllocatedTiles(), 4);
+    differences = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) differences += tiled8.PixelGetAverage(x, y, 0).v != whole8.PixelGet(x, y).v;
+    EXPECT_EQ(differences, 0);
 }
 
 TEST_F(Threads, ATargetWithoutInstructionsAllocatesNothing)
