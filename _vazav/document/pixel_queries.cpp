@@ -201,7 +201,12 @@ bool CVazavEngine::PixelGetExist(int x, int y, bool skipDraft, std::vector<int>&
             hits.push_back(i);
             continue;
         }
-        if (PaintedAt(*layer, x, y)) hits.push_back(i);
+        // A vector layer is asked of its objects, not of the image they were last drawn into.
+        const bool painted = layer->IsVector()
+                                 ? LayerAt(i)->Vector().ObjectAt(Width(), Height(), x - layer->OfsX(),
+                                                                 y - layer->OfsY()) >= 0
+                                 : PaintedAt(*layer, x, y);
+        if (painted) hits.push_back(i);
     }
     return !hits.empty();
 }

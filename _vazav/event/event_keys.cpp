@@ -2,6 +2,8 @@
 // cursor and the pointer dispatcher read, and the immediate work a key change asks
 // for (clearing clicked points, the straight-line preview, the quick rotation reset).
 #include "_vazav/brush/brush_align.h"
+#include "_vazav/brush/brush_density.h"
+#include "_vazav/brush/brush_info.h"
 #include "_vazav/document/brush_control.h"
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/tool.h"
@@ -56,6 +58,23 @@ void CVazavEvent::ChangeKeyState()
     m_keyState = s;
 }
 
+void CVazavEvent::SetCurrentBrush()
+{
+    if (m_view && m_control) m_view->SetCurrentBrush(m_control->BrushInfo());
+}
+
+bool CVazavEvent::ScriptBaseEnabled() const
+{
+    const CBrushInfo* brush = m_control ? m_control->BrushInfo() : nullptr;
+    return brush && brush->m_prop.ScriptBaseEnabled(brush->Type());
+}
+
+bool CVazavEvent::ScriptBaseShown() const
+{
+    const CVazavTool* tool = Tool();
+    return ScriptBaseEnabled() && tool && tool->IsBrushPen();
+}
+
 void CVazavEvent::ClearKeyState()
 {
     m_keys.Clear();
@@ -70,6 +89,16 @@ int32_t CVazavEvent::OnKeyDown(int code)
     m_brush->ValidKeyState();
     if (!m_keys.OnKeyDown(code)) return 0;
     ChangeKeyState();
+    SetCurrentBrush();
+    if (!TransformShown() && ScriptBaseShown()) {
+        if (m_keys.JustKeydown(key::Control)) {
+            OnBase();
+            m_baseLines = true;
+        } else if (m_baseLines) {
+            RedrawView();
+            m_baseLines = false;
+        }
+    }
 
     int32_t result = 0;
     if (m_keyRules->AtClearPoints()) {
@@ -101,15 +130,18 @@ int32_t CVazavEvent::OnKeyUp(int code)
     CVazavEngine* core = Core();
     if (core) core->UpdateKeyState();
     m_brush->ValidKeyState();
-    if (m_baseLines) RedrawView();
+    SetCurrentBrush();
+    if (ScriptBaseEnabled() && m_baseLines) RedrawView();
     m_baseLines = false;
     if (!m_keys.OnKeyUp(code)) return 0;
     m_captionTemp.clear();
 
     int32_t result = 0;
     CVazavTool* tool = Tool();
-    if (tool && tool->KeepEdge() && !m_brush->StrokeActive() && !m_keys.JustKeydown(key::Control))
+    if (tool && tool->KeepEdge() && !m_brush->StrokeActive() && !m_keys.JustKeydown(key::Control)) {
+        if (core) core->Density().ClearEdge();
         tool->SetKeepEdge(false);
+    }
     uint64_t tapMs = 0;
     if (m_view && m_keys.UniqueDownUp(key::NoConvert, &tapMs) && tapMs < kQuickTapMs) {
         m_view->Event()->OnSetRot(0.0, true);
@@ -124,7 +156,14 @@ int32_t CVazavEvent::OnKeyUp(int code)
         }
         EndWaitCursor(token);
     }
-    if (core && core->Align() && core->Align()->Brush() == kRadialGuide && m_guidePlacing) RedrawView();
+    CVazavAlign* align = core ? core->Align() : nullptr;
+    if (align && align->BrushCurve() && align->m_dragEllipse) {
+        align->m_curve.clear();
+        align->m_dragEllipse = false;
+        RedrawView();
+    } else if (align && align->Brush() == kRadialGuide && m_guidePlacing) {
+        RedrawView();
+    }
     if ((m_mouse->ButtonDown() && tool && tool->IsMove()) || TransformShown()) RedrawView();
     ChangeKeyState();
     // A release lost to another window leaves a key held in the history.

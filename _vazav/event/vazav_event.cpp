@@ -269,6 +269,13 @@ int32_t CVazavEvent::SetLayerActive(int x, int y)
     const int token = BeginWaitCursor();
     if (found != core->ActiveIndex()) m_mouse->OnLayerMoveDone();
     core->SetActive(found);
+    if (CVazavLayer* layer = core->LayerAt(found)) {
+        CVazavLayerOverlay& overlay = layer->Overlay();
+        int item = -1;
+        if (overlay.Exists() && overlay.IsInside(x, y, &item)) overlay.Materials().select_only(item);
+        if (layer->IsVector())
+            layer->Vector().List().select_only(layer->Vector().ObjectAt(core->Width(), core->Height(), x, y));
+    }
     EndWaitCursor(token);
     return update::OBJECT | update::CHILD_R | update::LAYERACTIVE;
 }

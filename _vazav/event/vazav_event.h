@@ -22,6 +22,7 @@
 #include "_vazav/brush/stroke_point.h"
 #include "_vazav/event/event_handlers.h"
 #include "_vazav/event/key_state.h"
+#include "_vazav/event/polygon_edits.h"
 #include "zelk/core/geometry.h"
 #include "zelk/core/libzelk_sys.h"
 
@@ -35,6 +36,7 @@ namespace zelk {
 
 class CVazavControl;
 class CVazavEngine;
+class CVazavLayer;
 class CVazavSystem;
 class CVazavTool;
 class CVazavUndo;
@@ -142,10 +144,55 @@ public:
     bool NoKeydown() const { return m_keys.NoKeydown(); }
     bool EllipseKeyDown() const { return m_keys.JustKeydown(key::Control); }
     bool CursorIsInsideCanvas() const;
+    // The fill rectangle, ellipse and frame rectangle cannot draw on a vector layer
+    // through a turned or mirrored view.
+    bool RectEllipseEnabled() const;
+    // The current selection mask at the pointer: 255 while no tile of it holds
+    // pixels, 0 outside the canvas.
+    int SelectPixelGet() const;
+    bool SelectPixelExists() const;
+    // The material of the active layer under the pointer, -1 for none.
+    int InsideMaterial() const;
+    // A layer move is pending, or lifted content has been shifted.
+    bool LayerMoving() const;
+    // While the selection is dragged: the pointer minus the press, per axis; else 0.
+    double SelectMoveX() const;
+    double SelectMoveY() const;
+
+    // ---- text ----
+    // Whether text may be edited on the active layer (useActive) or on layer.
+    bool EditableText(bool useActive, int layer) const;
+    // With the text tool: the text layer under the pointer, the active one first,
+    // else the lowest; false and layer untouched when none.
+    bool CanEditTextLayer(int& layer) const;
+    // With the text tool: the first visible text object under the pointer, layers
+    // from the top; with activate its layer becomes active.
+    bool CanEditTextVector(int& layer, int& object, bool activate);
+    // A click at image point (x, y) may start a new text.
+    bool CanAddText(double x, double y) const;
+
+    // ---- active vector object ----
+    bool ChangeActiveObject(int layer, int object);
+    int ActiveObjectLayer() const { return m_activeLayer; }
+    int ActiveObjectIndex() const { return m_activeObject; }
+
+    // ---- snap guides ----
+    // The curve guide becomes the ellipse spanned by the press and the pointer;
+    // with checkSize one of half-extent product 9 or less is refused.
+    bool SetSnapCurveEllipse(bool checkSize);
+    // With Control held over the curve guide: the curve point nearest the pointer
+    // within 8 client pixels (distance given), else -1.
+    int OnSnapCurveVertex(double* distance) const;
+
+    // ---- base lines ----
+    // Crosshair lines through the pointer over the whole view.
+    void OnBase();
+    bool BaseLinesShown() const { return m_baseLines; }
 
     // ---- layer picking ----
     // The top-most layer showing a pixel at image point (x, y) becomes active, draft
-    // layers only where no other shows one. 0 when none shows a pixel.
+    // layers only where no other shows one; its material, or its top-most vector
+    // object, under the point becomes the only one chosen. 0 when none shows a pixel.
     int32_t SetLayerActive(int x, int y);
     int32_t SetLayerActive();
 
@@ -160,6 +207,10 @@ public:
 
     // ---- polygon points (image pixels) ----
     std::vector<CVector2<double>>& PolygonPoints() { return m_points; }
+    // Applies the clicked points with the current tool; 0 when none was clicked.
+    int32_t FinishPolygon();
+    // The document edits the polygon points go to; unset ones do nothing.
+    NPolygonEdits& PolygonEdits() { return m_polygonEdits; }
 
     // ---- stylus samples ----
     bool UseMouseEvent() const;
@@ -198,6 +249,13 @@ private:
     // The active layer may take edits: visible and unlocked.
     bool ActiveLayerOpen() const;
     bool RightButtonSpoit() const;
+    // The preconditions shared by the text-layer and text-object searches.
+    bool TextToolReady() const;
+    void SetCurrentBrush();
+    // The current brush has a script base (ScriptBaseShown: and the pen is the tool).
+    bool ScriptBaseEnabled() const;
+    bool ScriptBaseShown() const;
+    bool PointerInText(const CVazavLayer& layer) const;
     int32_t Wheel(bool in, const int* x, const int* y);
     void RedrawView();
 
@@ -223,6 +281,7 @@ private:
     int m_activeLayer = -1, m_activeObject = -1;
     bool m_guidePlacing = false;
     const std::atomic<bool>* m_brushBusy = nullptr;
+    NPolygonEdits m_polygonEdits;
 };
 
 } // namespace zelk

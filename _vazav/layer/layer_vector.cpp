@@ -173,6 +173,23 @@ void CVazavLayerVector::RenderObjectsOld(int w, int h, CImageTile<CImage32>* tar
     }
 }
 
+int CVazavLayerVector::ObjectAt(int w, int h, int x, int y)
+{
+    if (x < 0 || x >= w || y < 0 || y >= h) return -1;
+    // One canvas row is enough to see what each object puts at the point.
+    CImageTile<CImage32> row;
+    if (!row.Resize(w, 1)) return -1;
+    for (int i = m_list.count() - 1; i >= 0; --i) {
+        CRenderVectorInfo s;
+        if (!Settings(i, 1.0, 1.0, LayerAAEach, 0, 0, &s)) continue;
+        row.Clear();
+        m_list[i]->GetVectorCache(m_list[i]->VectorCache(), &s);
+        m_list[i]->RenderObject(&row, &s, m_list[i]->VectorCache(), -y, -1);
+        if (row.PixelGetAverage(x, 0, 0).a != 0) return i;
+    }
+    return -1;
+}
+
 void CRenderObjectsTread::Execute(Param* p, int thread)
 {
     if (!p || !p->target || !p->entries) return;

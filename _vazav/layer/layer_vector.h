@@ -71,6 +71,10 @@ public:
     void RenderObjectsOld(int w, int h, CImageTile<CImage32>* target, TLayerAA aa, int moveX,
                           int moveY);
 
+    // The top-most visible object that draws a pixel of non-zero alpha at canvas
+    // point (x, y) of a w x h canvas, at scale 1; -1 for none or x outside.
+    int ObjectAt(int w, int h, int x, int y);
+
 private:
     // Render settings of object i for a drawing at (sx, sy); false when hidden.
     bool Settings(int i, double sx, double sy, TLayerAA aa, int moveX, int moveY,

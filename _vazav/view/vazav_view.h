@@ -43,6 +43,7 @@ class CVazavViewEvent;
 class CVazavViewDraw;
 class CVazavViewFilter;
 class CVazavViewFloating;
+class CBrushInfo;
 class CVazavViewGPU;
 class CVazavViewInfo;
 
@@ -166,6 +167,9 @@ public:
     int MergeCount() const { return m_merges; }
     // A move or transform of lifted content is being shown.
     bool TransformInProgress() const;
+    // The brush settings of the control, for the script-base overlay (not owned).
+    void SetCurrentBrush(const CBrushInfo* brush) { m_currentBrush = brush; }
+    const CBrushInfo* CurrentBrush() const { return m_currentBrush; }
     // The floating transform and the live filter preview, inactive until a tool or
     // a filter dialog fills them.
     CVazavViewFloating* Floating() const { return m_floating.get(); }
@@ -298,6 +302,7 @@ private:
     int m_stageX = 0;
     int m_stageY = 0;
     std::unique_ptr<CVazavViewFloating> m_floating;
+    const CBrushInfo* m_currentBrush = nullptr;
     std::unique_ptr<CVazavViewFilter> m_filter;
     std::unique_ptr<CVazavViewAux> m_auxDraw;
     std::unique_ptr<CVazavViewDraw> m_draw;

@@ -206,6 +206,16 @@ public:
         return true;
     }
 
+    // pos becomes the current and only selected entry; false outside the array.
+    bool select_only(int pos)
+    {
+        if (!set_current(pos))
+            return false;
+        for (int i = 0; i < m_flags.count(); ++i)
+            *m_flags.item(i) = i == pos;
+        return true;
+    }
+
     bool selected(int pos) const
     {
         const bool* flag = m_flags.item(pos);

@@ -1,0 +1,14 @@
+// Prepared interface images (icons, button faces) brought to the interface
+// magnification of CVazav.
+#pragma once
+
+#include "zelk/core/image.h"
+
+namespace zelk {
+
+// Nothing for a null image or a magnification of exactly 1; otherwise the image
+// becomes its area-coverage resample to ceil(width * m) x ceil(height * m). False
+// when the resample failed, the image then left as it was.
+bool ApplyUIMag(CImage32* image);
+
+} // namespace zelk
