@@ -10,7 +10,7 @@
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/selection.h"
 #include "_vazav/view/vazav_view.h"
-#include "_vazav/view/view_floating.h"
+#include "_vazav/document/floating_content.h"
 #include "_vazav/view/view_info.h"
 
 #include <cmath>

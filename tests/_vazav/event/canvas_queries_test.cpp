@@ -6,7 +6,7 @@
 #include "_vazav/brush/brush_density.h"
 #include "_vazav/brush/brush_info.h"
 #include "_vazav/layer/selection.h"
-#include "_vazav/view/view_floating.h"
+#include "_vazav/document/floating_content.h"
 
 #include <gtest/gtest.h>
 
