@@ -500,9 +500,11 @@ bool CImageTile<T, N>::SpanCells(int x, int w, int* first, int* last) const
         if (end <= 0) return false;
         x0 = 0;
     }
-    if (m_cols <= 0) return false;
-    *first = int(std::min<int64_t>(x0 >> TILE_SHIFT, m_cols - 1));
-    *last = int(std::clamp<int64_t>(std::min<int64_t>(end, m_width) >> TILE_SHIFT, 0, m_cols - 1));
+    if (m_cols <= 0 || x0 >= m_width) return false;
+    // The span's end is exclusive: one ending on a tile border stops in the tile before it, so a
+    // worker popping its span back never rewrites the neighbour column another worker owns.
+    *first = int(x0 >> TILE_SHIFT);
+    *last = int(std::min<int64_t>((std::min<int64_t>(end, m_width) - 1) >> TILE_SHIFT, m_cols - 1));
     return *first <= *last;
 }
 

@@ -401,6 +401,35 @@ TEST(TiledImage32, PartAndSpotEdgeCases)
     EXPECT_EQ(opt.ColoredTilePos().size(), 1u);
 }
 
+TEST(TiledImage32, SpansEndingOnATileBorderStayOutOfTheNextColumn)
+{
+    // Two workers may own neighbouring tile columns; a line one pushes and pops back must
+    // not write the other's column with what it read before the other drew.
+    const TBpp32 red = Argb(255, 255, 0, 0), blue = Argb(255, 0, 0, 255);
+    Tiled<CImage32> img;
+    ASSERT_TRUE(img.Resize(3 * kTile, 8));
+    auto* line = img.CacheMT(0, 0);
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(img.CachePush(line, 0, 2, kTile), line);
+    ASSERT_TRUE(img.DrawXLine(kTile, kTile + 3, 2, blue, 255)); // the neighbour draws meanwhile
+    auto* px = reinterpret_cast<TBpp32*>(line);
+    for (int x = 0; x < kTile; ++x) px[x] = red;
+    EXPECT_TRUE(img.CachePop(line, 0, 2, kTile));
+    EXPECT_EQ(img.PixelGetAverage(kTile - 1, 2, 0).argb, red.argb);
+    EXPECT_EQ(img.PixelGetAverage(kTile, 2, 0).argb, blue.argb);
+
+    Tiled<CImage32> middle; // only the middle column holds a tile
+    ASSERT_TRUE(middle.Resize(3 * kTile, 8));
+    ASSERT_TRUE(middle.DrawXLine(kTile, kTile + 3, 2, blue, 255));
+    struct Case {
+        int x, w;
+        bool colored;
+    } cases[] = {{0, kTile, false}, {0, kTile + 1, true}, {kTile, 1, true},
+                 {2 * kTile, kTile, false}, {3 * kTile, 5, false}, {-4, 4, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(middle.IsLineColored(c.x, 2, c.w), c.colored) << c.x << "+" << c.w;
+}
+
 TEST(TiledImage32, BlitsFromEmptySourcesSkipOrClear)
 {
     const TBpp32 red = Argb(255, 255, 0, 0);
