@@ -151,6 +151,8 @@ TEST(GradPresets, Linear3OfOneColourIsConstant)
 // drawing order (a stable sort).
 TEST(GradPresets, RandomSortsItsDrawsDarkToLight)
 {
+    // The scope keeps the shared generator's state out of it.
+    CRandomScope scope(1);
     int ties = 0;
     for (unsigned long seed = 1; seed < 4000 && (seed < 50 || ties == 0); ++seed) {
         NRandSeed(seed);
