@@ -17,19 +17,24 @@
 
 namespace zelk {
 
-// One work item: one tile of the layer.
+// One work item: one tile of the layer mapped into a fresh tile, which replaces the
+// layer's only when every item has run, so that a cancel leaves the layer whole.
 template <class T>
 class CFilterGradmapThread {
 public:
     using Pixel = typename CImageTile<T>::PixelType;
     struct Param {
-        T* tile = nullptr;
+        T* tile = nullptr;           // written whole
+        const T* source = nullptr;   // the layer's tile, or null for its flat colour
+        Pixel flat{};
         int x = 0, y = 0; // the tile's origin in image coordinates
         const Pixel* table = nullptr;
         const CImageTile<CImage8>* mask = nullptr;
         int maskOfsX = 0, maskOfsY = 0;
     };
+    // The runner's work function over one Param.
     static void Func(void* param);
+    static void Map(const Param& p);
 };
 using CFilterGradmapThread32 = CFilterGradmapThread<CImage32>;
 using CFilterGradmapThread64 = CFilterGradmapThread<CImage64>;
