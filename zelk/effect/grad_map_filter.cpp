@@ -51,6 +51,8 @@ inline TBpp32 Mapped(TBpp32 p, const TBpp32* lut, unsigned m)
     return out;
 }
 
+// The unselected form apart: folding m = 255 into the one above costs a third of
+// the speed of the whole filter.
 inline TBpp32 Mapped(TBpp32 p, const TBpp32* lut)
 {
     TBpp32 out = lut[ARGB2Y(p)];

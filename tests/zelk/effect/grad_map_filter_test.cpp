@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace zelk::test {
 namespace {
@@ -104,23 +105,38 @@ TEST(GradMapFilter, SixteenBitsKeepFullScaleUnderAPartialMask)
     EXPECT_EQ(Get(ends, 1, 0).argb, 0xFFFFFFFFFFFFFFFFull);
 }
 
-// The mask is read at image position + offset; outside it nothing changes.
-TEST(GradMapFilter, MaskOffsetsAndPositionsOutsideTheMask)
+// The mask is read at image position + offset; outside it nothing changes, and
+// absent mask tiles select by their flat value.
+TEST(GradMapFilter, MaskOffsetsFlatMaskTilesAndPositionsOutsideTheMask)
 {
     const M g = Constant(0xFF00FF00u);
-    CImageTile<CImage32> img;
+    const auto mapped = [&g](CImageTile<CImage8>& mask, int ofsX, uint32_t was) {
+        CImageTile<CImage32> img;
+        EXPECT_TRUE(img.Resize(300, 2));
+        for (int x = 0; x < 300; ++x) Put(img, x, 1, MakeBpp32(was));
+        CFilterInfo info;
+        info.Set(img, nullptr);
+        info.mask = &mask;
+        info.maskOfsX = ofsX;
+        EXPECT_TRUE(FilterGradmap(&info, &img, &g, MakeBpp32(0), MakeBpp32(0)));
+        std::vector<uint32_t> row;
+        for (int x = 0; x < 300; ++x) row.push_back(Get(img, x, 1).argb);
+        return row;
+    };
     CImageTile<CImage8> mask;
-    ASSERT_TRUE(img.Resize(300, 4) && mask.Resize(200, 4));
-    for (int x = 0; x < 300; ++x) Put(img, x, 1, MakeBpp32(0xFF808080u));
+    ASSERT_TRUE(mask.Resize(200, 2));
     for (int x = 0; x < 200; ++x) Put(mask, x, 1, TBpp8{255});
-    CFilterInfo info;
-    info.Set(img, -50, 0, mask, nullptr);
-    info.rect = NRECT(0, 0, 300, 4);
-    ASSERT_TRUE(FilterGradmap(&info, &img, &g, MakeBpp32(0), MakeBpp32(0)));
-    for (int x = 0; x < 300; ++x) {
-        const bool selected = x >= 50 && x < 250;
-        ASSERT_EQ(Get(img, x, 1).argb, selected ? 0xFF00FF00u : 0xFF808080u) << x;
-    }
+    std::vector<uint32_t> row = mapped(mask, -50, 0xFF808080u);
+    for (int x = 0; x < 300; ++x) ASSERT_EQ(row[size_t(x)], x >= 50 && x < 250 ? 0xFF00FF00u : 0xFF808080u) << x;
+    CImageTile<CImage8> flat;
+    ASSERT_TRUE(flat.Resize(300, 2));
+    flat.SetTileColor(0, 0, TBpp8{255});
+    flat.SetTileColor(1, 0, TBpp8{0});
+    flat.SetTileColor(2, 0, TBpp8{51});
+    row = mapped(flat, 0, 0xFF000000u);
+    EXPECT_EQ(row[5], 0xFF00FF00u);
+    EXPECT_EQ(row[200], 0xFF000000u);
+    EXPECT_EQ(row[299], 0xFF003300u); // 255 x 51 / 255
 }
 
 TEST(GradMapFilter, FlatTilesAndTheTileRange)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -172,6 +173,20 @@ TEST(GradTable, HueTurnsColoursAndLeavesGreysOn32And64Bits)
     }
     red.SetHue(360);
     EXPECT_EQ(Table32(red)[7], RED);
+    // 32- and 64-bit layers turn one colour alike: the wide entry narrowed lies
+    // within one step of the narrow one.
+    for (uint32_t c : {0xFFE03010u, 0xFF2080F0u, 0xFF10C040u})
+        for (int hue : {30, 200, 300}) {
+            M one = TwoStops(c, c);
+            one.SetHue(hue);
+            const uint32_t n = Table32(one)[0];
+            const uint64_t w = Table64(one)[0];
+            EXPECT_NE(n, c);
+            for (int shift : {0, 8, 16, 24}) {
+                const int a = int(n >> shift & 0xFF), b = int(w >> (2 * shift + 8) & 0xFF);
+                EXPECT_LE(std::abs(a - b), 1) << std::hex << c << std::dec << " " << hue << " " << shift;
+            }
+        }
     M grey = TwoStops(BLACK, WHITE);
     const std::vector<uint32_t> plain = Table32(grey);
     const std::vector<uint64_t> plain64 = Table64(grey);
