@@ -133,6 +133,7 @@ template <class T>
 void GreyRamp(T* table, uint64_t fullScale)
 {
     using Op = decltype(T().a);
+    fullScale = std::min<uint64_t>(fullScale, NGradPixel<T>::FULL);
     T white;
     white.argb = ~decltype(white.argb)(0);
     for (int64_t i = 0; i < GRAD_TABLE_SIZE; ++i) {
