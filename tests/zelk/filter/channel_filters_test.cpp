@@ -147,6 +147,49 @@ TEST(ChannelOp, SelectorsByHand)
     EXPECT_EQ(Get(wide, 0, 0).argb, Px64(65535, avg, 65535 - 0xc000, 65535 - avg).argb);
 }
 
+// Every selector on every output channel at both depths, against the table.
+TEST(ChannelOp, EverySelectorOnEveryChannel)
+{
+    const unsigned in[4] = {0x8001, 0xc0fe, 0x6002, 0x3011}; // a, r, g, b
+    for (bool wide : {false, true}) {
+        const unsigned M = wide ? 65535 : 255;
+        unsigned c[4];
+        for (int i = 0; i < 4; ++i) c[i] = wide ? in[i] : in[i] >> 8;
+        const unsigned avg = (c[1] + c[2] + c[3]) / 3;
+        auto want = [&](int sel, int own) {
+            const unsigned v[12] = {c[0], c[1], c[2], c[3], M - c[0], M - c[1], M - c[2], M - c[3], 0, M, avg, M - avg};
+            return sel >= 0 && sel < 12 ? v[sel] : c[own];
+        };
+        for (int out = 0; out < 4; ++out)
+            for (int sel = -1; sel <= 13; ++sel) {
+                int s[4] = {0, 1, 2, 3};
+                s[out] = sel;
+                unsigned got[4];
+                if (wide) {
+                    CImageTile<CImage64> img;
+                    ASSERT_TRUE(img.Resize(1, 1));
+                    Put(img, 0, 0, Px64(c[0], c[1], c[2], c[3]));
+                    CFilterInfo info;
+                    info.Set(img, nullptr);
+                    ASSERT_TRUE(FilterChannelOp(&info, &img, s[0], s[1], s[2], s[3]));
+                    const TBpp64 p = Get(img, 0, 0);
+                    got[0] = p.a, got[1] = p.r, got[2] = p.g, got[3] = p.b;
+                } else {
+                    CImageTile<CImage32> img;
+                    ASSERT_TRUE(img.Resize(1, 1));
+                    Put(img, 0, 0, MakeBpp32(c[0] << 24 | c[1] << 16 | c[2] << 8 | c[3]));
+                    CFilterInfo info;
+                    info.Set(img, nullptr);
+                    ASSERT_TRUE(FilterChannelOp(&info, &img, s[0], s[1], s[2], s[3]));
+                    const TBpp32 p = Get(img, 0, 0);
+                    got[0] = p.a, got[1] = p.r, got[2] = p.g, got[3] = p.b;
+                }
+                for (int ch = 0; ch < 4; ++ch)
+                    ASSERT_EQ(got[ch], want(s[ch], ch)) << wide << " out " << out << " sel " << sel << " ch " << ch;
+            }
+    }
+}
+
 // Tiles flat in 0 stay absent even when alpha becomes M; flat tiles of another
 // colour, transparent pixels and the pixels beyond the layer's edge are rebuilt.
 TEST(ChannelOp, EveryPixelOfAColouredTileAndNoEmptyTile)
