@@ -9,6 +9,7 @@
 #include "zelk/filter/motion_blur.h"
 #include "zelk/filter/unsharp_mask.h"
 
+#include "bench/bench_filter_layer.h"
 #include "bench/bench_yardstick.h"
 
 #include <benchmark/benchmark.h>
@@ -22,51 +23,6 @@
 
 namespace zelk::bench {
 namespace {
-
-constexpr int SIDE = 4096;
-
-// Gradients with noise over them, opaque.
-const CImageTile<CImage32>& Layer()
-{
-    static CImageTile<CImage32> layer;
-    if (layer.Width() == 0) {
-        layer.Resize(SIDE, SIDE);
-        uint32_t seed = 1;
-        for (int row = 0; row < layer.TileRows(); ++row)
-            for (int col = 0; col < layer.TileCols(); ++col) {
-                CImage32* tile = layer.TileAlloc(col, row);
-                for (int y = 0; y < IMAGE_TILE_SIZE; ++y)
-                    for (int x = 0; x < IMAGE_TILE_SIZE; ++x) {
-                        seed = seed * 1664525u + 1013904223u;
-                        const uint32_t gx = uint32_t(col * IMAGE_TILE_SIZE + x) >> 4, gy = uint32_t(row) << 3;
-                        TBpp32 p = MakeBpp32(0xff000000u | ((gx & 255) << 16) | ((gy & 255) << 8) | (seed >> 24));
-                        *tile->PixelAddress(x, y) = p;
-                    }
-            }
-    }
-    return layer;
-}
-
-// Threads: 1 = the pool, 0 = one thread.
-void Threads(benchmark::State& state) { NSetMultiThread(state.range(0) != 0); }
-
-template <class Filter>
-void RunFilter(benchmark::State& state, Filter filter)
-{
-    Threads(state);
-    CImageTile<CImage32> img;
-    for (auto _ : state) {
-        state.PauseTiming();
-        img.Copy(Layer());
-        state.ResumeTiming();
-        CFilterInfo info;
-        info.Set(img, nullptr);
-        filter(&info, img);
-    }
-    NSetMultiThread(true);
-    state.SetItemsProcessed(int64_t(state.iterations()) * SIDE * SIDE);
-    state.SetLabel(state.range(0) ? "pool" : "one thread");
-}
 
 void BM_GaussBlurBox10(benchmark::State& state)
 {

@@ -29,6 +29,11 @@ TEST(SettingsRecord, ConstructorAndProductDefaults)
     EXPECT_EQ(s.DisplayByte(), 1);
     EXPECT_EQ(CVazavSystem::FormColor(), 0xff808080u);
     EXPECT_EQ(s.ZoomList().size(), 25u);
+    // The one dither screen of 1-bit fills: the circle screen of 60 lines at 600 dpi.
+    EXPECT_EQ(s.Dither().Type(), DitherScreen);
+    EXPECT_EQ(s.Dither().Screen().CellWidth(), 7);
+    EXPECT_FALSE(s.Dither().Exists(3, 3, 0));
+    EXPECT_TRUE(s.Dither().Exists(3, 3, 255));
 
     s.SetProductDefaults();
     EXPECT_EQ(s.SelectDisplayMode(), 3);

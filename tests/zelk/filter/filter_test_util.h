@@ -22,4 +22,14 @@ typename CImageTile<T>::PixelType Get(CImageTile<T>& img, int x, int y)
     return p ? *p : flat;
 }
 
+inline TBpp64 Px64(unsigned a, unsigned r, unsigned g, unsigned b)
+{
+    TBpp64 p;
+    p.a = uint16_t(a);
+    p.r = uint16_t(r);
+    p.g = uint16_t(g);
+    p.b = uint16_t(b);
+    return p;
+}
+
 } // namespace zelk::test
