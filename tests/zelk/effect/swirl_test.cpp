@@ -1,5 +1,6 @@
 #include "zelk/effect/swirl.h"
 
+#include "tests/zelk/effect/tile_test_util.h"
 #include "tests/zelk/pixel_test_util.h"
 
 #include <gtest/gtest.h>
@@ -8,23 +9,11 @@
 #include <cstdlib>
 
 using namespace zelk;
+using zelk::test::At;
 using zelk::test::PatternPixel;
+using zelk::test::Put;
 
 namespace {
-
-template <class T>
-void Put(CImageTile<T>& img, int x, int y, typename CImageTile<T>::PixelType v)
-{
-    T* tile = img.TileAlloc(x / 128, y / 128);
-    ASSERT_NE(tile, nullptr);
-    tile->PixelSetNC(x % 128, y % 128, v);
-}
-
-template <class T>
-typename CImageTile<T>::PixelType At(const CImageTile<T>& img, int x, int y)
-{
-    return img.PixelGetAverage(x, y, 0);
-}
 
 // Opaque pixels of every colour, spread over several tiles.
 void Busy(CImageTile<CImage32>& img, int w, int h)
