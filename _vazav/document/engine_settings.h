@@ -8,6 +8,7 @@
 
 #include "_vazav/brush/brush_align_grid.h"
 #include "_vazav/layer/layer_type.h"
+#include "zelk/filter/ip_dither.h"
 
 #include <cstdint>
 #include <vector>
@@ -214,6 +215,12 @@ public:
     void SetOnionPrevColor(uint32_t c) { m_onionPrev = c; }
     void SetOnionNextColor(uint32_t c) { m_onionNext = c; }
 
+    // ---- 1-bit fills ----
+
+    // The one dither screen of gradient and texture fills into 1-bit targets: the
+    // default circle screen, never re-typed.
+    const CDither& Dither() const { return m_dither; }
+
 private:
     int m_copyX = 0, m_copyY = 0;
     int m_copyDpi = 600;
@@ -255,7 +262,7 @@ private:
     bool m_eventThread = false;
     int m_tabletAPI = 0;
     double m_anchorSize = 7.0;
-    // The shared dither screen of gradient fills into 1-bit layers belongs here.
+    CDither m_dither;
     bool m_rightHanded = true;
     int m_displayValues[4] = {2, 6, 0, 0};
     bool m_shapeGrid = false;

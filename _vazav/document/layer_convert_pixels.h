@@ -12,7 +12,7 @@
 // rule that does not look at (x, y) is asked once for a whole uniform tile row.
 #pragma once
 
-#include "_vazav/layer/halftone_data.h"
+#include "zelk/filter/halftone_data.h"
 #include "zelk/blend/blend_formulas.h"
 #include "zelk/blend/blend_math.h"
 #include "zelk/core/image_tile.h"

@@ -12,7 +12,7 @@
 // A layer is used by one thread at a time and takes no locks.
 #pragma once
 
-#include "_vazav/layer/halftone_data.h"
+#include "zelk/filter/halftone_data.h"
 #include "_vazav/layer/layer_adjust.h"
 #include "_vazav/layer/layer_effect.h"
 #include "_vazav/layer/layer_mask.h"

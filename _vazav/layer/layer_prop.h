@@ -8,7 +8,7 @@
 // ranges where the arithmetic on them cannot overflow.
 #pragma once
 
-#include "_vazav/layer/halftone_data.h"
+#include "zelk/filter/halftone_data.h"
 #include "_vazav/layer/layer_type.h"
 #include "zelk/blend/blend_mode.h"
 #include "zelk/core/pixel.h"

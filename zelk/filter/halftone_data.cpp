@@ -1,10 +1,11 @@
-#include "_vazav/layer/halftone_data.h"
+#include "zelk/filter/halftone_data.h"
 
 #include "zelk/blend/plain_circle_fill.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <new>
 
 namespace zelk {
@@ -81,6 +82,26 @@ void GrowFromCentre(std::vector<CImage1>& cells, int w, int h, bool fromCorners)
 CHalftoneData::CHalftoneData() = default;
 
 void CHalftoneData::Clear() { m_cells.clear(); }
+
+bool CHalftoneData::Copy(const CHalftoneData* src)
+{
+    if (src == this) return true;
+    m_type = src->m_type;
+    m_cellWidth = src->m_cellWidth;
+    m_cellHeight = src->m_cellHeight;
+    std::copy(std::begin(src->m_runStart), std::end(src->m_runStart), m_runStart);
+    std::copy(std::begin(src->m_runEnd), std::end(src->m_runEnd), m_runEnd);
+    std::copy(std::begin(src->m_stepFraction), std::end(src->m_stepFraction), m_stepFraction);
+    Clear();
+    if (src->m_cells.empty()) return true;
+    if (!Alloc(src->m_cellWidth)) return false;
+    for (size_t i = 0; i < m_cells.size(); ++i)
+        if (!m_cells[i].Copy(src->m_cells[i])) {
+            m_cells.clear();
+            return false;
+        }
+    return true;
+}
 
 bool CHalftoneData::Alloc(int side)
 {

@@ -42,8 +42,18 @@ public:
     static constexpr int CELL_MAX = 256;
 
     CHalftoneData();
-    CHalftoneData(const CHalftoneData&) = delete;
-    CHalftoneData& operator=(const CHalftoneData&) = delete;
+    // An independent copy; when memory runs out the copy is an empty screen of the
+    // same kind (Empty() tells).
+    CHalftoneData(const CHalftoneData& other) { Copy(&other); }
+    CHalftoneData& operator=(const CHalftoneData& other)
+    {
+        Copy(&other);
+        return *this;
+    }
+
+    // Makes this screen an exact copy of src: kind, cell size, cells and run tables.
+    // False when memory ran out; this screen is then empty, its kind and size copied.
+    bool Copy(const CHalftoneData* src);
 
     // The kind of the last Create (0 after construction), also after Clear.
     THalftoneType Type() const { return m_type; }
@@ -67,6 +77,9 @@ public:
     // for v >= 255 everywhere; otherwise from the cells. Without cells, 1 from
     // level 128 on. Negative positions are taken modulo the period.
     uint8_t DitherPixel(int x, int y, int v) const;
+    // The bare level cell at (x, y), repeated: no runs and no circle checkerboard.
+    // 0 for v <= 0, 1 for v >= 255; without cells, 1 from level 128 on.
+    uint8_t Pixel(int x, int y, int v) const;
 
     // ---- the tables, for tests and for readers of one cell ----
 
@@ -121,6 +134,14 @@ inline uint8_t CHalftoneData::DitherPixel(int x, int y, int v) const
     if (v >= LEVELS - 1) return 1;
     if (m_cells.empty()) return v >= 128 ? 1 : 0;
     return m_type == HalftoneCircle ? DitherCircle(x, y, v) : DitherLine(x, y, v);
+}
+
+inline uint8_t CHalftoneData::Pixel(int x, int y, int v) const
+{
+    if (v <= 0) return 0;
+    if (v >= LEVELS - 1) return 1;
+    if (m_cells.empty()) return v >= 128 ? 1 : 0;
+    return CellBit(v, x, y);
 }
 
 inline uint8_t CHalftoneData::DitherLine(int x, int y, int level) const
