@@ -105,14 +105,14 @@ template <class TexImage>
 bool Sample(const typename CFilterTextureThread<TexImage>::Param& p, const NAxis& u,
             const NAxis& v, TTexel<TexImage>& t)
 {
-    if (p.info->smooth && !std::is_same<TexImage, CImage1>::value) {
-        int x, y;
-        if (!u.Position(&x) || !v.Position(&y)) return false;
-        if (u.wrap) {
+    if constexpr (!std::is_same<TexImage, CImage1>::value) {
+        if (p.info->smooth) {
+            int x, y;
+            if (!u.Position(&x) || !v.Position(&y)) return false;
+            if (!u.wrap) return PixelGetAA(p.texture, x, y, t);
             PixelGetAALoop(p.texture, x, y, t);
             return true;
         }
-        if constexpr (!std::is_same<TexImage, CImage1>::value) return PixelGetAA(p.texture, x, y, t);
     }
     const int64_t x = u.value >> 16, y = v.value >> 16;
     if (!u.wrap && (x < 0 || x >= p.tw || y < 0 || y >= p.th)) return false;

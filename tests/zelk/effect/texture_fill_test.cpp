@@ -139,9 +139,21 @@ TEST(TextureFill, DarknessOn8BitAtTheEffectiveOpacity)
                 }
         }
     }
-    // Black gives 255, white 0, and a grey of Y 127 binarizes to 255.
-    const TBpp32 grey = MakeBpp32(0xFF7F7F7F);
-    EXPECT_EQ(Luma(grey), 127u);
+    // A grey of Y 127 binarizes to 255 (255 - 127 = 128), even at opacity 128.
+    Tile32 grey;
+    ASSERT_TRUE(grey.Resize(1, 1));
+    Put(grey, 0, 0, MakeBpp32(0xFF7F7F7F));
+    ASSERT_EQ(Luma(At(grey, 0, 0)), 127u);
+    Tile8 dst;
+    ASSERT_TRUE(dst.Resize(8, 8));
+    CFilterTextureInfo info;
+    info.binarize = true;
+    info.opacity = 128;
+    NRECT rect(0, 0, 8, 8);
+    CDither dither;
+    ASSERT_TRUE(FilterTexture32(nullptr, &dst, nullptr, rect, nullptr, &grey, 1, 1, &info, dither));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) ASSERT_EQ(At(dst, x, y).v, 255) << x << "," << y;
 }
 
 TEST(TextureFill, DitherDotsOn1BitKeepTheBitBelowHalfOpacity)
