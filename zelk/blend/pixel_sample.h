@@ -119,10 +119,12 @@ P Bilinear(const P (&p)[4], const NWeights& w)
         for (int k = 0; k < 4; ++k) t += weight[k] * p[k].v;
         out.v = decltype(out.v)(t / 255);
     } else {
-        uint64_t u = 0, b = 0, g = 0, r = 0;
+        // 8-bit channels keep every sum below 2^32, where the divisions are cheaper.
+        using Sum = std::conditional_t<Ch::FULL == 255, uint32_t, uint64_t>;
+        Sum u = 0, b = 0, g = 0, r = 0;
         for (int k = 0; k < 4; ++k) {
             if (p[k].a == 0) continue;
-            const uint64_t wa = weight[k] * p[k].a;
+            const Sum wa = Sum(weight[k]) * p[k].a;
             u += wa;
             b += wa * p[k].b;
             g += wa * p[k].g;
@@ -172,8 +174,12 @@ void PixelGetAALoop(const S* src, int px, int py, TSamplePixel<S>& out)
     if constexpr (std::is_same<P, TBpp1>::value) {
         out = SourcePixel(*src, int(WrapIndex(x, w)), int(WrapIndex(y, h)));
     } else {
-        const int x0 = int(WrapIndex(x, w)), x1 = int(WrapIndex(x + 1, w));
-        const int y0 = int(WrapIndex(y, h)), y1 = int(WrapIndex(y + 1, h));
+        // Taps already inside skip the divisions.
+        const auto wrap = [](int64_t c, int64_t size) {
+            return int(c >= 0 && c < size ? c : WrapIndex(c, size));
+        };
+        const int x0 = wrap(x, w), x1 = wrap(x + 1, w);
+        const int y0 = wrap(y, h), y1 = wrap(y + 1, h);
         const P p[4] = {SourcePixel(*src, x0, y0), SourcePixel(*src, x1, y0),
                         SourcePixel(*src, x0, y1), SourcePixel(*src, x1, y1)};
         out = sample_detail::Bilinear(p, sample_detail::NWeights(px, py));
