@@ -1,6 +1,5 @@
 #include "zelk/filter/color_table.h"
 
-#include "zelk/blend/blend_formulas.h"
 #include "zelk/core/libzelk.h"
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/filter/filter_info.h"
@@ -101,21 +100,6 @@ using NLut32 = NLutRGB<TBpp32, unsigned char>;
 using NLut16 = NLutOne<TBpp16, unsigned short>;
 using NLut8 = NLutOne<TBpp8, unsigned char>;
 
-// ---- the weighted writes of a result n over the pixel o at mask weight m ----
-
-inline void Weighted(TBpp64& o, TBpp64 n, uint32_t m) { PixelSet(&o, &n, uint16_t(m * 257)); }
-inline void Weighted(TBpp32& o, TBpp32 n, uint32_t m) { PixelSet(&o, &n, uint8_t(m)); }
-// Exact division, so that a value full before and after stays full.
-inline void Weighted(TBpp16& o, TBpp16 n, uint32_t m)
-{
-    const uint64_t op = m * 257;
-    o.v = op == 65535 ? n.v : uint16_t((op * n.v + (65535 - op) * o.v) / 65535);
-}
-inline void Weighted(TBpp8& o, TBpp8 n, uint32_t m)
-{
-    o.v = m == 255 ? n.v : uint8_t((uint32_t(n.v) * m + (255 - m) * o.v) / 255);
-}
-
 // The weighted write leaves a transparent colour pixel as it was.
 template <class P>
 inline bool Transparent(const P& p)
@@ -140,7 +124,7 @@ inline void MaskedRow(P* row, const uint8_t* mask, int w, const L& lut)
     for (int x = 0; x < w; ++x) {
         const uint32_t m = mask[x];
         if (m == 0 || Transparent(row[x])) continue;
-        Weighted(row[x], lut(row[x]), m);
+        MaskWeighted(row[x], lut(row[x]), m);
     }
 }
 

@@ -296,5 +296,61 @@ TEST(HueFilters, CancelAfterOneBatchLeavesTheLayer)
     for (const auto& f : filters) ExpectCancelKeepsLayer(700, 600, f);
 }
 
+TEST(HueFilters, PlainImageForms)
+{
+    // Red, red, blue, then a transparent red: equal neighbours share a result and a
+    // different pixel gets its own.
+    CImage32 img(4, 1);
+    const TBpp32 in[] = {Px(255, 255, 0, 0), Px(255, 255, 0, 0), Px(255, 0, 0, 255), Px(0, 255, 0, 0)};
+    for (int x = 0; x < 4; ++x) img.PixelSet(x, 0, in[x]);
+    CImage32 hls(img);
+    ASSERT_TRUE(FilterHSV(&img, 120, 1, 1));
+    EXPECT_EQ(img.PixelGet(0, 0).argb, Px(255, 0, 255, 0).argb);
+    EXPECT_EQ(img.PixelGet(1, 0).argb, Px(255, 0, 255, 0).argb);
+    EXPECT_EQ(img.PixelGet(2, 0).argb, Px(255, 255, 0, 0).argb);
+    EXPECT_EQ(img.PixelGet(3, 0).argb, Px(0, 0, 255, 0).argb) << "every pixel, alpha 0 too";
+    ASSERT_TRUE(FilterHLS(&hls, 240, 1, 1));
+    EXPECT_EQ(hls.PixelGet(1, 0).argb, Px(255, 0, 0, 255).argb);
+    EXPECT_EQ(hls.PixelGet(2, 0).argb, Px(255, 0, 255, 0).argb);
+
+    // Under a mask: 0 skips, 128 blends by the weighted set, (n 128 + o 127) / 255.
+    CImage32 m32(3, 1);
+    for (int x = 0; x < 3; ++x) m32.PixelSet(x, 0, Px(255, 255, 0, 0));
+    CImage8 mask(3, 1);
+    mask.PixelSet(0, 0, TBpp8{0});
+    mask.PixelSet(1, 0, TBpp8{128});
+    mask.PixelSet(2, 0, TBpp8{255});
+    ASSERT_TRUE(FilterHSV(&m32, &mask, 120, 1, 1));
+    EXPECT_EQ(m32.PixelGet(0, 0).argb, Px(255, 255, 0, 0).argb);
+    EXPECT_EQ(m32.PixelGet(1, 0).argb, Px(255, 127, 128, 0).argb);
+    EXPECT_EQ(m32.PixelGet(2, 0).argb, Px(255, 0, 255, 0).argb);
+    CImage64 m64(3, 1);
+    for (int x = 0; x < 3; ++x) m64.PixelSet(x, 0, Wx(65535, 65535, 0, 0));
+    ASSERT_TRUE(FilterHSV(&m64, &mask, 120, 1, 1));
+    EXPECT_EQ(m64.PixelGet(0, 0).argb, Wx(65535, 65535, 0, 0).argb);
+    EXPECT_NEAR(m64.PixelGet(1, 0).g, 65535 * 128 / 255.0, 1.0);
+    EXPECT_EQ(m64.PixelGet(2, 0).argb, Wx(65535, 0, 65535, 0).argb);
+    CImage8 wrong(2, 1);
+    EXPECT_FALSE(FilterHSV(&m32, &wrong, 120, 1, 1));
+    EXPECT_FALSE(FilterHSV(static_cast<CImage32*>(nullptr), 120, 1, 1));
+
+    // Balance skips alpha 0 and, without a mask, stores its result whole.
+    CImage32 bal(3, 1);
+    bal.PixelSet(0, 0, Px(255, 128, 128, 128));
+    bal.PixelSet(1, 0, Px(128, 128, 128, 128));
+    bal.PixelSet(2, 0, Px(0, 128, 128, 128));
+    ASSERT_TRUE(FilterBalance(&bal, Red(255)));
+    EXPECT_EQ(bal.PixelGet(0, 0).argb, Px(255, 172, 109, 109).argb);
+    EXPECT_EQ(bal.PixelGet(1, 0).argb, Px(128, 172, 109, 109).argb);
+    EXPECT_EQ(bal.PixelGet(2, 0).argb, Px(0, 128, 128, 128).argb);
+    CImage32 balm(3, 1);
+    for (int x = 0; x < 3; ++x) balm.PixelSet(x, 0, Px(255, 128, 128, 128));
+    ASSERT_TRUE(FilterBalance(&balm, &mask, Red(255)));
+    EXPECT_EQ(balm.PixelGet(0, 0).argb, Px(255, 128, 128, 128).argb);
+    EXPECT_EQ(balm.PixelGet(1, 0).argb, Px(255, (172 * 128 + 128 * 127) / 255, (109 * 128 + 128 * 127) / 255,
+                                          (109 * 128 + 128 * 127) / 255).argb);
+    EXPECT_EQ(balm.PixelGet(2, 0).argb, Px(255, 172, 109, 109).argb);
+}
+
 } // namespace
 } // namespace zelk::test
