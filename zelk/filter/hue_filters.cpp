@@ -148,6 +148,8 @@ public:
         const Param& p = *static_cast<const Param*>(GetParallelFuncParam(param, thread, threads, id));
         uint8_t mask[kTile];
         if (!p.mask) std::fill(mask, mask + kTile, uint8_t(255));
+        bool have = false;
+        P lastIn{}, lastOut{};
         for (int y = 0; y < kTile; ++y) {
             if (p.mask && !MaskTileRow(*p.mask, int64_t(p.x) + p.maskOfsX, int64_t(p.y) + y + p.maskOfsY, mask))
                 continue;
@@ -155,7 +157,19 @@ public:
             for (int x = 0; x < kTile; ++x) {
                 const uint32_t m = mask[x];
                 if (m == 0 || row[x].a == 0) continue;
-                p.model.Apply(row[x], m);
+                if (m < 255) {
+                    p.model.Apply(row[x], m);
+                    continue;
+                }
+                // Runs of one colour convert once.
+                if (have && row[x] == lastIn) {
+                    row[x] = lastOut;
+                    continue;
+                }
+                lastIn = row[x];
+                p.model.Apply(row[x], 255);
+                lastOut = row[x];
+                have = true;
             }
         }
     }
