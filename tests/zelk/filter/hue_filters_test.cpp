@@ -27,7 +27,7 @@ struct NArgs {
 };
 
 template <class T>
-bool Run(CFilterInfo* info, CImageTile<T>* img, const NArgs& k)
+bool RunModel(CFilterInfo* info, CImageTile<T>* img, const NArgs& k)
 {
     switch (k.model) {
     case TModel::HSV: return FilterHSV(info, img, k.a, k.b, k.c);
@@ -60,7 +60,7 @@ typename CImageTile<T>::PixelType One(const NArgs& k, typename CImageTile<T>::Pi
         sel.Fill(TBpp8{uint8_t(mask)});
         info.mask = &sel;
     }
-    EXPECT_TRUE(Run(&info, &img, k));
+    EXPECT_TRUE(RunModel(&info, &img, k));
     return Get(img, x, y);
 }
 
@@ -209,7 +209,7 @@ void ExpectGridAgrees(TModel model, double shift, double lf, double sf)
             }
     CFilterInfo info;
     info.Set(img, nullptr);
-    ASSERT_TRUE(Run(&info, &img, NArgs{model, shift, lf, sf}));
+    ASSERT_TRUE(RunModel(&info, &img, NArgs{model, shift, lf, sf}));
     const double l2 = std::clamp(lf, 0.0, 2.0);
     for (int r = 0; r < 18; ++r)
         for (int g = 0; g < 18; ++g)
@@ -294,6 +294,26 @@ TEST(HueFilters, CancelAfterOneBatchLeavesTheLayer)
         [](CFilterInfo* i, CImageTile<CImage32>& l) { return FilterBalance(i, &l, Red(200)); },
     };
     for (const auto& f : filters) ExpectCancelKeepsLayer(700, 600, f);
+
+    // The 64-bit forms stage their tiles the same way.
+    RunnerSettings settings;
+    RunnerSettings::EveryReportDue();
+    RunnerSettings::Parallel(4);
+    CImageTile<CImage64> img;
+    ASSERT_TRUE(img.Resize(700, 600));
+    for (int y = 0; y < 600; y += 7)
+        for (int x = 0; x < 700; x += 5) Put(img, x, y, Wx(65535, x * 90, y * 100, 4000));
+    for (int model = 0; model < 3; ++model) {
+        CFilterInfo info;
+        info.Set(img, &CancelAfterFirst);
+        CancelReports() = 0;
+        const NArgs k{model == 0 ? TModel::HSV : model == 1 ? TModel::HLS : TModel::HLS2, 120, 0.7, 1.2};
+        EXPECT_FALSE(RunModel(&info, &img, k)) << model;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 700; ++x)
+                ASSERT_EQ(Get(img, x, y).argb, x % 5 || y % 7 ? 0 : Wx(65535, x * 90, y * 100, 4000).argb)
+                    << model << " at " << x << "," << y;
+    }
 }
 
 TEST(HueFilters, PlainImageForms)
