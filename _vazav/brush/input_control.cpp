@@ -1,6 +1,7 @@
 #include "_vazav/brush/input_control.h"
 
 #include "zelk/blend/colour_space.h"
+#include "zelk/filter/hue_model.h"
 
 #include <algorithm>
 
@@ -105,23 +106,9 @@ struct NHls {
 NHls ToHls(float r, float g, float b)
 {
     NHls out;
-    const float mx = std::max({r, g, b});
-    const float mn = std::min({r, g, b});
-    out.l = (mx + mn) / 2.0f;
-    if (mx == mn) return out;
-    out.grey = false;
-    const float d = mx - mn;
-    out.s = out.l <= 0.5f ? d / (mx + mn) : d / (2.0f - mx - mn);
-    float h;
-    if (r == mx)
-        h = (g - b) / d;
-    else if (g == mx)
-        h = (b - r) / d + 2.0f;
-    else
-        h = (r - g) / d + 4.0f;
-    h *= 60.0f;
-    if (h < 0.0f) h += 360.0f;
-    out.h = h;
+    RGB2HLS(r, g, b, &out.h, &out.l, &out.s);
+    // Only equal channels give no saturation.
+    out.grey = out.s == 0.0f;
     return out;
 }
 

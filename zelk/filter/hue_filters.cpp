@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace zelk {
@@ -125,7 +126,7 @@ struct NBalance {
     {
         TBpp32 n = px;
         ColorBalance(n, balance);
-        PixelSet(&px, &n, uint8_t(m));
+        MaskWeighted(px, n, m);
     }
 };
 
@@ -147,6 +148,8 @@ public:
         const Param& p = *static_cast<const Param*>(GetParallelFuncParam(param, thread, threads, id));
         uint8_t mask[kTile];
         if (!p.mask) std::fill(mask, mask + kTile, uint8_t(255));
+        bool have = false;
+        P lastIn{}, lastOut{};
         for (int y = 0; y < kTile; ++y) {
             if (p.mask && !MaskTileRow(*p.mask, int64_t(p.x) + p.maskOfsX, int64_t(p.y) + y + p.maskOfsY, mask))
                 continue;
@@ -154,7 +157,19 @@ public:
             for (int x = 0; x < kTile; ++x) {
                 const uint32_t m = mask[x];
                 if (m == 0 || row[x].a == 0) continue;
-                p.model.Apply(row[x], m);
+                if (m < 255) {
+                    p.model.Apply(row[x], m);
+                    continue;
+                }
+                // Runs of one colour convert once.
+                if (have && row[x] == lastIn) {
+                    row[x] = lastOut;
+                    continue;
+                }
+                lastIn = row[x];
+                p.model.Apply(row[x], 255);
+                lastOut = row[x];
+                have = true;
             }
         }
     }
@@ -193,6 +208,45 @@ bool RunTiles(CFilterInfo* info, CImageTile<T>* image, const Model& model)
     stage.Commit();
     return true;
 }
+
+// A whole plain image; equal neighbours reuse the last result.
+template <class I, class Convert>
+bool PlainForm(I* image, const CImage8* mask, bool skipClear, const Convert& convert)
+{
+    using P = std::remove_reference_t<decltype(*image->PixelAddress(0, 0))>;
+    if (!image || (mask && (mask->Width() != image->Width() || mask->Height() != image->Height()))) return false;
+    bool have = false;
+    P lastIn{}, lastOut{};
+    for (int y = 0; y < image->Height(); ++y) {
+        P* row = image->PixelAddress(0, y);
+        const TBpp8* m = mask ? mask->PixelAddress(0, y) : nullptr;
+        if (!row) continue;
+        for (int x = 0; x < image->Width(); ++x) {
+            if ((m && m[x].v == 0) || (skipClear && row[x].a == 0)) continue;
+            if (!have || !(row[x] == lastIn)) {
+                lastIn = row[x];
+                lastOut = row[x];
+                convert(lastOut);
+                have = true;
+            }
+            if (m) MaskWeighted(row[x], lastOut, m[x].v);
+            else row[x] = lastOut;
+        }
+    }
+    return true;
+}
+
+template <class Model>
+struct NConvert {
+    Model model;
+    template <class P>
+    void operator()(P& p) const { model.Convert(p); }
+};
+
+struct NBalanceConvert {
+    TColorBalance balance;
+    void operator()(TBpp32& p) const { ColorBalance(p, balance); }
+};
 
 } // namespace
 
@@ -252,6 +306,39 @@ bool FilterHCL(CFilterInfo* info, CImageTile<CImage32>* image, double hue, doubl
 bool FilterBalance(CFilterInfo* info, CImageTile<CImage32>* image, TColorBalance balance)
 {
     return RunTiles<CFilterBalanceThread32>(info, image, NBalance{balance});
+}
+
+bool FilterHSV(CImage64* image, double hue, double saturation, double value)
+{
+    return PlainForm(image, nullptr, false, NConvert<NHsvFloat<TBpp64>>{{hue, saturation, value}});
+}
+bool FilterHSV(CImage32* image, double hue, double saturation, double value)
+{
+    return PlainForm(image, nullptr, false, NConvert<NHsvInt>{{hue, saturation, value}});
+}
+bool FilterHSV(CImage64* image, const CImage8* mask, double hue, double saturation, double value)
+{
+    return mask && PlainForm(image, mask, false, NConvert<NHsvFloat<TBpp64>>{{hue, saturation, value}});
+}
+bool FilterHSV(CImage32* image, const CImage8* mask, double hue, double saturation, double value)
+{
+    return mask && PlainForm(image, mask, false, NConvert<NHsvInt>{{hue, saturation, value}});
+}
+bool FilterHLS(CImage32* image, double hue, double lightness, double saturation)
+{
+    return PlainForm(image, nullptr, false, NConvert<NHls<TBpp32>>{{hue, lightness, saturation}});
+}
+bool FilterHLS(CImage32* image, const CImage8* mask, double hue, double lightness, double saturation)
+{
+    return mask && PlainForm(image, mask, false, NConvert<NHls<TBpp32>>{{hue, lightness, saturation}});
+}
+bool FilterBalance(CImage32* image, TColorBalance balance)
+{
+    return PlainForm(image, nullptr, true, NBalanceConvert{balance});
+}
+bool FilterBalance(CImage32* image, const CImage8* mask, TColorBalance balance)
+{
+    return mask && PlainForm(image, mask, true, NBalanceConvert{balance});
 }
 
 } // namespace zelk

@@ -43,6 +43,21 @@ bool FilterHLS2(CFilterInfo* info, CImageTile<CImage64>* image, double hue, doub
 bool FilterHCL(CFilterInfo* info, CImageTile<CImage32>* image, double hue, double chroma, double luma);
 bool FilterBalance(CFilterInfo* info, CImageTile<CImage32>* image, TColorBalance balance);
 
+// Plain-image forms, the same conversions over a whole image. Without a mask the
+// hue forms change every pixel, transparent ones included, and balance skips alpha
+// 0 and stores its result whole. With a mask of the image's size, mask-0 pixels
+// (and for balance alpha-0 ones) are skipped and the result goes through the
+// weighted pixel set at the mask value. False for a null image or a mask of
+// another size.
+bool FilterHSV(CImage64* image, double hue, double saturation, double value);
+bool FilterHSV(CImage32* image, double hue, double saturation, double value);
+bool FilterHSV(CImage64* image, const CImage8* mask, double hue, double saturation, double value);
+bool FilterHSV(CImage32* image, const CImage8* mask, double hue, double saturation, double value);
+bool FilterHLS(CImage32* image, double hue, double lightness, double saturation);
+bool FilterHLS(CImage32* image, const CImage8* mask, double hue, double lightness, double saturation);
+bool FilterBalance(CImage32* image, TColorBalance balance);
+bool FilterBalance(CImage32* image, const CImage8* mask, TColorBalance balance);
+
 // Mid-tones pushed toward the balance's colours, in the order of its fields, the
 // push strongest at lightness 128; the pushed colour keeps the pixel's luma. Pixels
 // of HLS lightness below 2 or above 253 are left alone; alpha is never changed.

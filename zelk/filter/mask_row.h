@@ -1,7 +1,9 @@
 // The selection over one row of a layer tile, fetched a mask tile at a time so that
-// the pixel loops read a plain array instead of looking up a tile per pixel.
+// the pixel loops read a plain array instead of looking up a tile per pixel; and
+// the weighted write of a filter's result under a mask value.
 #pragma once
 
+#include "zelk/blend/blend_formulas.h"
 #include "zelk/core/image.h"
 #include "zelk/core/image_tile.h"
 
@@ -44,6 +46,21 @@ inline bool MaskTileRow(const CImageTile<CImage8>& mask, int64_t mx, int64_t my,
         i += n;
     }
     return true;
+}
+
+// The result n over the pixel o at mask weight m (1..255): colour pixels through
+// the weighted pixel set, which also weighs by the pixel's alpha; single channels
+// as (n m + o (full - m)) / full, divided exactly so that full stays full.
+inline void MaskWeighted(TBpp64& o, TBpp64 n, uint32_t m) { PixelSet(&o, &n, uint16_t(m * 257)); }
+inline void MaskWeighted(TBpp32& o, TBpp32 n, uint32_t m) { PixelSet(&o, &n, uint8_t(m)); }
+inline void MaskWeighted(TBpp16& o, TBpp16 n, uint32_t m)
+{
+    const uint64_t op = m * 257;
+    o.v = op == 65535 ? n.v : uint16_t((op * n.v + (65535 - op) * o.v) / 65535);
+}
+inline void MaskWeighted(TBpp8& o, TBpp8 n, uint32_t m)
+{
+    o.v = m == 255 ? n.v : uint8_t((uint32_t(n.v) * m + (255 - m) * o.v) / 255);
 }
 
 } // namespace zelk

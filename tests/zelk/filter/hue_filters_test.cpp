@@ -27,7 +27,7 @@ struct NArgs {
 };
 
 template <class T>
-bool Run(CFilterInfo* info, CImageTile<T>* img, const NArgs& k)
+bool RunModel(CFilterInfo* info, CImageTile<T>* img, const NArgs& k)
 {
     switch (k.model) {
     case TModel::HSV: return FilterHSV(info, img, k.a, k.b, k.c);
@@ -60,7 +60,7 @@ typename CImageTile<T>::PixelType One(const NArgs& k, typename CImageTile<T>::Pi
         sel.Fill(TBpp8{uint8_t(mask)});
         info.mask = &sel;
     }
-    EXPECT_TRUE(Run(&info, &img, k));
+    EXPECT_TRUE(RunModel(&info, &img, k));
     return Get(img, x, y);
 }
 
@@ -209,7 +209,7 @@ void ExpectGridAgrees(TModel model, double shift, double lf, double sf)
             }
     CFilterInfo info;
     info.Set(img, nullptr);
-    ASSERT_TRUE(Run(&info, &img, NArgs{model, shift, lf, sf}));
+    ASSERT_TRUE(RunModel(&info, &img, NArgs{model, shift, lf, sf}));
     const double l2 = std::clamp(lf, 0.0, 2.0);
     for (int r = 0; r < 18; ++r)
         for (int g = 0; g < 18; ++g)
@@ -294,6 +294,82 @@ TEST(HueFilters, CancelAfterOneBatchLeavesTheLayer)
         [](CFilterInfo* i, CImageTile<CImage32>& l) { return FilterBalance(i, &l, Red(200)); },
     };
     for (const auto& f : filters) ExpectCancelKeepsLayer(700, 600, f);
+
+    // The 64-bit forms stage their tiles the same way.
+    RunnerSettings settings;
+    RunnerSettings::EveryReportDue();
+    RunnerSettings::Parallel(4);
+    CImageTile<CImage64> img;
+    ASSERT_TRUE(img.Resize(700, 600));
+    for (int y = 0; y < 600; y += 7)
+        for (int x = 0; x < 700; x += 5) Put(img, x, y, Wx(65535, x * 90, y * 100, 4000));
+    for (int model = 0; model < 3; ++model) {
+        CFilterInfo info;
+        info.Set(img, &CancelAfterFirst);
+        CancelReports() = 0;
+        const NArgs k{model == 0 ? TModel::HSV : model == 1 ? TModel::HLS : TModel::HLS2, 120, 0.7, 1.2};
+        EXPECT_FALSE(RunModel(&info, &img, k)) << model;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 700; ++x)
+                ASSERT_EQ(Get(img, x, y).argb, x % 5 || y % 7 ? 0 : Wx(65535, x * 90, y * 100, 4000).argb)
+                    << model << " at " << x << "," << y;
+    }
+}
+
+TEST(HueFilters, PlainImageForms)
+{
+    // Red, red, blue, then a transparent red: equal neighbours share a result and a
+    // different pixel gets its own.
+    CImage32 img(4, 1);
+    const TBpp32 in[] = {Px(255, 255, 0, 0), Px(255, 255, 0, 0), Px(255, 0, 0, 255), Px(0, 255, 0, 0)};
+    for (int x = 0; x < 4; ++x) img.PixelSet(x, 0, in[x]);
+    CImage32 hls(img);
+    ASSERT_TRUE(FilterHSV(&img, 120, 1, 1));
+    EXPECT_EQ(img.PixelGet(0, 0).argb, Px(255, 0, 255, 0).argb);
+    EXPECT_EQ(img.PixelGet(1, 0).argb, Px(255, 0, 255, 0).argb);
+    EXPECT_EQ(img.PixelGet(2, 0).argb, Px(255, 255, 0, 0).argb);
+    EXPECT_EQ(img.PixelGet(3, 0).argb, Px(0, 0, 255, 0).argb) << "every pixel, alpha 0 too";
+    ASSERT_TRUE(FilterHLS(&hls, 240, 1, 1));
+    EXPECT_EQ(hls.PixelGet(1, 0).argb, Px(255, 0, 0, 255).argb);
+    EXPECT_EQ(hls.PixelGet(2, 0).argb, Px(255, 0, 255, 0).argb);
+
+    // Under a mask: 0 skips, 128 blends by the weighted set, (n 128 + o 127) / 255.
+    CImage32 m32(3, 1);
+    for (int x = 0; x < 3; ++x) m32.PixelSet(x, 0, Px(255, 255, 0, 0));
+    CImage8 mask(3, 1);
+    mask.PixelSet(0, 0, TBpp8{0});
+    mask.PixelSet(1, 0, TBpp8{128});
+    mask.PixelSet(2, 0, TBpp8{255});
+    ASSERT_TRUE(FilterHSV(&m32, &mask, 120, 1, 1));
+    EXPECT_EQ(m32.PixelGet(0, 0).argb, Px(255, 255, 0, 0).argb);
+    EXPECT_EQ(m32.PixelGet(1, 0).argb, Px(255, 127, 128, 0).argb);
+    EXPECT_EQ(m32.PixelGet(2, 0).argb, Px(255, 0, 255, 0).argb);
+    CImage64 m64(3, 1);
+    for (int x = 0; x < 3; ++x) m64.PixelSet(x, 0, Wx(65535, 65535, 0, 0));
+    ASSERT_TRUE(FilterHSV(&m64, &mask, 120, 1, 1));
+    EXPECT_EQ(m64.PixelGet(0, 0).argb, Wx(65535, 65535, 0, 0).argb);
+    EXPECT_NEAR(m64.PixelGet(1, 0).g, 65535 * 128 / 255.0, 1.0);
+    EXPECT_EQ(m64.PixelGet(2, 0).argb, Wx(65535, 0, 65535, 0).argb);
+    CImage8 wrong(2, 1);
+    EXPECT_FALSE(FilterHSV(&m32, &wrong, 120, 1, 1));
+    EXPECT_FALSE(FilterHSV(static_cast<CImage32*>(nullptr), 120, 1, 1));
+
+    // Balance skips alpha 0 and, without a mask, stores its result whole.
+    CImage32 bal(3, 1);
+    bal.PixelSet(0, 0, Px(255, 128, 128, 128));
+    bal.PixelSet(1, 0, Px(128, 128, 128, 128));
+    bal.PixelSet(2, 0, Px(0, 128, 128, 128));
+    ASSERT_TRUE(FilterBalance(&bal, Red(255)));
+    EXPECT_EQ(bal.PixelGet(0, 0).argb, Px(255, 172, 109, 109).argb);
+    EXPECT_EQ(bal.PixelGet(1, 0).argb, Px(128, 172, 109, 109).argb);
+    EXPECT_EQ(bal.PixelGet(2, 0).argb, Px(0, 128, 128, 128).argb);
+    CImage32 balm(3, 1);
+    for (int x = 0; x < 3; ++x) balm.PixelSet(x, 0, Px(255, 128, 128, 128));
+    ASSERT_TRUE(FilterBalance(&balm, &mask, Red(255)));
+    EXPECT_EQ(balm.PixelGet(0, 0).argb, Px(255, 128, 128, 128).argb);
+    EXPECT_EQ(balm.PixelGet(1, 0).argb, Px(255, (172 * 128 + 128 * 127) / 255, (109 * 128 + 128 * 127) / 255,
+                                          (109 * 128 + 128 * 127) / 255).argb);
+    EXPECT_EQ(balm.PixelGet(2, 0).argb, Px(255, 172, 109, 109).argb);
 }
 
 } // namespace
