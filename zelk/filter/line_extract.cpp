@@ -8,27 +8,12 @@
 
 namespace zelk {
 
-void MakeLineLevels(unsigned char* t, const CLevelTableInfo* levels)
-{
-    const CLevelTableInfo info = levels ? *levels : CLevelTableInfo();
-    const double b = info.inBlack, w = info.inWhite;
-    const double gamma = info.gamma > 0.0 ? info.gamma : 1.0;
-    for (int i = 0; i < 256; ++i) {
-        const double x = i / 255.0;
-        double u = 0.0;
-        if (w > b) u = std::pow((std::min(std::max(x, b), w) - b) / (w - b), 1.0 / gamma);
-        else u = x >= b ? 1.0 : 0.0;
-        const double v = ((info.outWhite - info.outBlack) * u + info.outBlack) * 255.0;
-        // NaN settings fall to 0 with the clamp's first test.
-        t[i] = static_cast<unsigned char>(v > 0.0 ? (v < 255.0 ? int(v) : 255) : 0);
-    }
-}
-
 void FilterExtractingLines(CFilterInfo* info, const CLevelTableInfo* levels, CImageTile<CImage32>* layer)
 {
     if (!info || !layer) return;
     unsigned char t[256];
-    MakeLineLevels(t, levels);
+    const CLevelTableInfo identity;
+    CColorTable::MakeLevel(t, levels ? levels : &identity);
     VisitColouredTiles(*layer, &info->rect, [&](int col, int row, int, int) {
         CImage32* tile = layer->TileAlloc(col, row);
         if (!tile) return;

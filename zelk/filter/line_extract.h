@@ -11,17 +11,11 @@
 
 #include "zelk/core/image.h"
 #include "zelk/core/image_tile.h"
-#include "zelk/filter/level_table_info.h"
+#include "zelk/filter/color_table.h"
 
 namespace zelk {
 
 struct CFilterInfo;
-
-// t[i] for i = 0 .. 255: x = i / 255 held to [in black, in white], then
-// u = ((x - black) / (white - black))^(1 / gamma) and t = trunc((out black +
-// (out white - out black) u) 255) clamped to 0 .. 255. A white at or below the black
-// makes a hard step at the black; a gamma that is not above 0 counts as 1.
-void MakeLineLevels(unsigned char* t, const CLevelTableInfo* levels);
 
 void FilterExtractingLines(CFilterInfo* info, const CLevelTableInfo* levels, CImageTile<CImage32>* layer);
 

@@ -149,7 +149,7 @@ TEST(LineExtraction, TheIdentityLevelsAndTheGuards)
 {
     unsigned char t[256];
     const CLevelTableInfo identity;
-    MakeLineLevels(t, &identity);
+    CColorTable::MakeLevel(t, &identity);
     for (int i = 0; i < 256; ++i) ASSERT_EQ(t[i], i) << i;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const struct {
@@ -165,7 +165,7 @@ TEST(LineExtraction, TheIdentityLevelsAndTheGuards)
         {{0, 0.5, 1, 0, 1, 2}, 159, 225},      // sqrt
     };
     for (const auto& row : rows) {
-        MakeLineLevels(t, &row.info);
+        CColorTable::MakeLevel(t, &row.info);
         EXPECT_EQ(t[100], row.at100) << row.info.inBlack << " " << row.info.gamma;
         EXPECT_EQ(t[200], row.at200) << row.info.inBlack << " " << row.info.gamma;
         for (int i = 1; i < 256; ++i) ASSERT_GE(t[i], t[i - 1]) << i;
