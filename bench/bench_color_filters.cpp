@@ -8,6 +8,7 @@
 #include "zelk/filter/filter_info.h"
 #include "zelk/filter/hue_filters.h"
 
+#include "bench/bench_filter_layer.h"
 #include "bench/bench_yardstick.h"
 
 #include <benchmark/benchmark.h>
@@ -18,60 +19,10 @@
 namespace zelk::bench {
 namespace {
 
-constexpr int SIDE = 4096;
-
-// Gradients with noise over them, opaque.
-template <class T>
-const CImageTile<T>& Layer()
-{
-    using P = typename CImageTile<T>::PixelType;
-    using C = decltype(P{}.r);
-    constexpr unsigned scale = sizeof(C) == 1 ? 1 : 257;
-    static CImageTile<T> layer;
-    if (layer.Width() == 0) {
-        layer.Resize(SIDE, SIDE);
-        uint32_t seed = 1;
-        for (int row = 0; row < layer.TileRows(); ++row)
-            for (int col = 0; col < layer.TileCols(); ++col) {
-                T* tile = layer.TileAlloc(col, row);
-                for (int y = 0; y < IMAGE_TILE_SIZE; ++y)
-                    for (int x = 0; x < IMAGE_TILE_SIZE; ++x) {
-                        seed = seed * 1664525u + 1013904223u;
-                        P p;
-                        p.a = C(255 * scale);
-                        p.r = C(((uint32_t(col * IMAGE_TILE_SIZE + x) >> 4) & 255) * scale);
-                        p.g = C(((uint32_t(row) << 3) & 255) * scale);
-                        p.b = C((seed >> 24) * scale + (seed & (scale - 1)));
-                        *tile->PixelAddress(x, y) = p;
-                    }
-            }
-    }
-    return layer;
-}
-
-template <class T, class Filter>
-void RunFilter(benchmark::State& state, Filter filter)
-{
-    NSetMultiThread(state.range(0) != 0);
-    CImageTile<T> img;
-    for (auto _ : state) {
-        state.PauseTiming();
-        img.Copy(Layer<T>());
-        state.ResumeTiming();
-        CFilterInfo info;
-        info.Set(img, nullptr);
-        filter(&info, &img);
-        benchmark::ClobberMemory();
-    }
-    NSetMultiThread(true);
-    state.SetItemsProcessed(int64_t(state.iterations()) * SIDE * SIDE);
-    state.SetLabel(state.range(0) ? "pool" : "one thread");
-}
-
 #define MH_COLOR_BENCH(name, T, call)                                                                           \
     void BM_##name(benchmark::State& state)                                                                     \
     {                                                                                                           \
-        RunFilter<T>(state, [](CFilterInfo* info, CImageTile<T>* img) { call; });                               \
+        RunFilter<T>(state, [](CFilterInfo* info, CImageTile<T>& layer) { CImageTile<T>* img = &layer; call; });                               \
     }                                                                                                           \
     BENCHMARK(BM_##name)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()
 

@@ -6,6 +6,7 @@
 #include "zelk/effect/grad_presets.h"
 #include "zelk/filter/filter_info.h"
 
+#include "bench/bench_filter_layer.h"
 #include "bench/bench_yardstick.h"
 
 #include <benchmark/benchmark.h>
@@ -14,33 +15,6 @@
 
 namespace zelk::bench {
 namespace {
-
-constexpr int SIDE = 4096;
-
-// Gradients with noise over them, opaque.
-template <class T>
-const CImageTile<T>& Layer()
-{
-    static CImageTile<T> layer;
-    if (layer.Width() == 0) {
-        layer.Resize(SIDE, SIDE);
-        uint32_t seed = 1;
-        for (int row = 0; row < layer.TileRows(); ++row)
-            for (int col = 0; col < layer.TileCols(); ++col) {
-                T* tile = layer.TileAlloc(col, row);
-                for (int y = 0; y < IMAGE_TILE_SIZE; ++y)
-                    for (int x = 0; x < IMAGE_TILE_SIZE; ++x) {
-                        seed = seed * 1664525u + 1013904223u;
-                        const uint32_t gx = uint32_t(col * IMAGE_TILE_SIZE + x) >> 4, gy = uint32_t(row) << 3;
-                        const TBpp32 p =
-                            MakeBpp32(0xff000000u | ((gx & 255) << 16) | ((gy & 255) << 8) | (seed >> 24));
-                        if constexpr (sizeof(*tile->PixelAddress(0, 0)) == 4) *tile->PixelAddress(x, y) = p;
-                        else *tile->PixelAddress(x, y) = Bpp64(p);
-                    }
-            }
-    }
-    return layer;
-}
 
 const CGradMapMaker& Gradient()
 {
@@ -51,19 +25,9 @@ const CGradMapMaker& Gradient()
 template <class T>
 void RunGradmap(benchmark::State& state)
 {
-    NSetMultiThread(state.range(0) != 0);
-    CImageTile<T> img;
-    for (auto _ : state) {
-        state.PauseTiming();
-        img.Copy(Layer<T>());
-        state.ResumeTiming();
-        CFilterInfo info;
-        info.Set(img, nullptr);
-        FilterGradmap(&info, &img, &Gradient(), MakeBpp32(0xFF000000u), MakeBpp32(0xFFFFFFFFu));
-    }
-    NSetMultiThread(true);
-    state.SetItemsProcessed(int64_t(state.iterations()) * SIDE * SIDE);
-    state.SetLabel(state.range(0) ? "pool" : "one thread");
+    RunFilter<T>(state, [](CFilterInfo* info, CImageTile<T>& img) {
+        FilterGradmap(info, &img, &Gradient(), MakeBpp32(0xFF000000u), MakeBpp32(0xFFFFFFFFu));
+    });
 }
 
 void BM_Gradmap32(benchmark::State& state) { RunGradmap<CImage32>(state); }
