@@ -518,7 +518,8 @@ void CVazavEventBrush::PushStep(TTarget target, CVazavLayer* layer, const NRECT&
     if (target == TargetSelect) {
         CVazavSelect* select = core->CurrentSelect();
         if (!select) return;
-        if (undo) undo->PushUndoSelectRect(core->CopySelectImg(), &rect, index, select->Kind(), name);
+        if (undo)
+            undo->PushUndoSelectRect(core->CopySelectImg(), &rect, core->CurrentSelectIndex(), select->Kind(), name);
         select->Mask().Optimize(&rect);
         core->CopySelectImg().Sync(select->Mask(), &rect);
         select->OnUpdate(&rect);

@@ -7,11 +7,23 @@
 #include "_vazav/layer/undo_act.h"
 #include "tests/_vazav/event/event_test_util.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
 
 namespace zelk::test {
+
+// Pixels where two images of the same size differ.
+template <class TImage>
+int Differ(const CImageTile<TImage>& a, const CImageTile<TImage>& b)
+{
+    int n = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x) n += !(a.PixelGetAverage(x, y, 0) == b.PixelGetAverage(x, y, 0));
+    return n;
+}
 
 struct NStrokeCanvas : NCanvas {
     CVazavUndo undo{&doc};
@@ -28,24 +40,40 @@ struct NStrokeCanvas : NCanvas {
         doc.SetActive(doc.LayerNum() - 1);
         doc.UpdateCopy();
     }
-    // Press, moves and release along the points (client pixels), button 1.
-    void Stroke(const std::vector<std::pair<double, double>>& points, int button = ButtonPrimary)
+    using TPoints = std::vector<std::pair<double, double>>;
+
+    void Down(double x, double y, int button = ButtonPrimary)
     {
-        ev->OnMouseHover(points[0].first, points[0].second, true);
-        ev->OnMouseDown(button, points[0].first, points[0].second, 1.0);
-        for (size_t i = 1; i < points.size(); ++i) {
-            ev->OnMouseHover(points[i].first, points[i].second, true);
-            ev->OnMouseMove(button, points[i].first, points[i].second, 1.0);
-        }
-        ev->OnMouseUp(button, points.back().first, points.back().second, 1.0);
+        ev->OnMouseHover(x, y, true);
+        ev->OnMouseDown(button, x, y, 1.0);
     }
-    // A straight drag from (x0, y0) to (x1, y1) in steps of one client pixel or less.
-    void Line(double x0, double y0, double x1, double y1, int button = ButtonPrimary)
+    void Moves(const TPoints& points, int button = ButtonPrimary)
     {
-        std::vector<std::pair<double, double>> points;
+        for (const auto& p : points) {
+            ev->OnMouseHover(p.first, p.second, true);
+            ev->OnMouseMove(button, p.first, p.second, 1.0);
+        }
+    }
+    void Up(double x, double y, int button = ButtonPrimary) { ev->OnMouseUp(button, x, y, 1.0); }
+    // Press, moves and release along the points (client pixels).
+    void Stroke(const TPoints& points, int button = ButtonPrimary)
+    {
+        Down(points[0].first, points[0].second, button);
+        Moves(TPoints(points.begin() + 1, points.end()), button);
+        Up(points.back().first, points.back().second, button);
+    }
+    // The points of a straight drag from (x0, y0) to (x1, y1), one client pixel or
+    // less apart, the press first.
+    static TPoints Segment(double x0, double y0, double x1, double y1)
+    {
+        TPoints points;
         const int n = int(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0))) + 1;
         for (int i = 0; i <= n; ++i) points.emplace_back(x0 + (x1 - x0) * i / n, y0 + (y1 - y0) * i / n);
-        Stroke(points, button);
+        return points;
+    }
+    void Line(double x0, double y0, double x1, double y1, int button = ButtonPrimary)
+    {
+        Stroke(Segment(x0, y0, x1, y1), button);
     }
     const char* LastStepName()
     {
