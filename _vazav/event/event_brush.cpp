@@ -510,6 +510,15 @@ int32_t CVazavEventBrush::Close(CStrokePoint point)
     return 0;
 }
 
+void CVazavEventBrush::Finish()
+{
+    const std::vector<CStrokePoint>& input = m_owner->View()->InputStroke().Data();
+    const bool fade = m_forceFade;
+    m_forceFade = false;
+    Close(input.empty() ? CStrokePoint() : input.back());
+    m_forceFade = fade;
+}
+
 void CVazavEventBrush::PushStep(TTarget target, CVazavLayer* layer, const NRECT& rect, const std::string& name)
 {
     CVazavEngine* core = m_owner->Core();

@@ -62,6 +62,8 @@ public:
     // always ends here, also when its layer was hidden or locked meanwhile or the
     // tool changed: what was drawn keeps its step.
     int32_t Close(CStrokePoint point);
+    // Ends the stroke where its input stopped, without the closing flush.
+    void Finish();
     // Abandons the stroke and restores its target (layer, mask or selection).
     void CancelDrag();
     // Forgets the stroke without drawing, restoring or recording.

@@ -98,6 +98,10 @@ public:
 
 private:
     void Track(double x, double y);
+    // A drag sample close to the last one is averaged with the samples before it.
+    void Stabilise(double& x, double& y, double& pressure);
+    // The brush line from the last stroke's end to the press (the straight-line key).
+    int32_t StraightLine();
     // The brush tool, or any tool while the selection is edited with a pen.
     bool BrushTool() const;
 

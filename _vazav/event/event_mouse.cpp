@@ -16,6 +16,10 @@ namespace zelk {
 namespace {
 
 constexpr int kKeySpace = 0x20;
+// Drag samples closer than this (client pixels) to the last one are averaged with
+// it, below this zoom.
+constexpr double kStabiliseReach = 3.0;
+constexpr double kStabiliseZoomBelow = 2.0;
 
 } // namespace
 
@@ -76,6 +80,10 @@ int32_t CVazavEventMouse::OnMouseDown(int button, double x, double y, double pre
     if (m_owner->ModeEdit() && BrushTool() && m_owner->Control()->shapeStrokeMode == 0 &&
         m_owner->Brush()->CanBeginBrush())
         result |= m_owner->OnMouseBrushDraw(button, x, y, pressure);
+    if (editable && m_owner->Tool() && m_owner->Tool()->IsBrush() &&
+        m_owner->KeyState() == CVazavEvent::KeyBrushStraight && m_owner->Control()->shapeStrokeMode == 0 &&
+        !m_owner->GuidePlacing())
+        result |= StraightLine();
     result |= Spoit(button, int(m_pressX), int(m_pressY));
     if (editable) result |= DoBucket(button, 0);
     (void)selectable;
@@ -90,7 +98,7 @@ int32_t CVazavEventMouse::OnMouseMove(int button, double x, double y, double pre
     // view commands send during a drag.
     Track(x, y);
     const bool editable = m_owner->Editable();
-    m_stabilizer.Push(x, y, pressure);
+    Stabilise(x, y, pressure);
     if (editable && BrushTool()) {
         CVazavEventBrush* brush = m_owner->Brush();
         if ((m_owner->Control()->shapeStrokeMode == 0 || m_owner->System().SelectEdit()) && brush->StrokeActive())
@@ -101,6 +109,24 @@ int32_t CVazavEventMouse::OnMouseMove(int button, double x, double y, double pre
     if (editable) result |= DoBucket(button, 1);
     result |= DisplayLines(button);
     return result;
+}
+
+void CVazavEventMouse::Stabilise(double& x, double& y, double& pressure)
+{
+    const CVazavTool* tool = m_owner->Tool();
+    const CVazavView* view = m_owner->View();
+    if (tool && tool->TypeStabilizer() && !m_owner->LowBrushLatency() && view &&
+        view->Info()->Zoom() < kStabiliseZoomBelow) {
+        if (!tool->TypeBrush()) {
+            m_stabilizer.ApplyAve3(x, y, pressure);
+        } else if (m_stabilizer.LastDistance(x, y) <= kStabiliseReach) {
+            const int points = m_owner->Control()->Brush().Num();
+            const bool mouse = m_owner->UseMouseEvent();
+            if (!mouse && points > 1) m_stabilizer.ApplyAve3(x, y, pressure);
+            else if (mouse && points >= 1) m_stabilizer.ApplyAve2(x, y, pressure);
+        }
+    }
+    m_stabilizer.Push(x, y, pressure);
 }
 
 int32_t CVazavEventMouse::OnMouseUp(int button, double x, double y, double pressure)
@@ -148,6 +174,18 @@ int32_t CVazavEventMouse::OnMouseUp(int button, double x, double y, double press
     m_button = ButtonPrimary;
     m_owner->SetEndHandUpdatePending(false);
     return result;
+}
+
+int32_t CVazavEventMouse::StraightLine()
+{
+    const NPolygonEdits::TBrushFill& fill = m_owner->PolygonEdits().fillBrush;
+    if (!fill) return 0;
+    const int token = BeginWaitCursor();
+    fill({CVector2<double>(m_strokeEndX, m_strokeEndY), CVector2<double>(m_pressX, m_pressY)}, false, true);
+    EndWaitCursor(token);
+    if (CVazavView* view = m_owner->View()) view->UpdateView();
+    SetStrokeEnd(m_pressX, m_pressY);
+    return 0;
 }
 
 // ---- the other tools' handlers: nothing handled yet ----

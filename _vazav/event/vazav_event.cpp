@@ -41,6 +41,9 @@ const CVazavSystem& CVazavEvent::System() const
 
 void CVazavEvent::InitStates(bool clearKeys)
 {
+    // A reset mid-stroke (a tool, document or mode change) still records what the
+    // stroke drew.
+    if (m_brush->StrokeActive()) m_brush->Finish();
     m_mouse->InitStates();
     m_brush->SetStrokeActive(false);
     if (m_control) m_control->Brush().Data().clear();

@@ -40,6 +40,12 @@ TEST(StrokeEnd, ALayerLockedOrHiddenOrAToolChangeMidStrokeStillEndsItWithItsStep
         {"locked", [](NStrokeCanvas& c) { c.layer->SetLocked(true); }},
         {"hidden", [](NStrokeCanvas& c) { c.layer->SetVisible(false); }},
         {"tool changed", [](NStrokeCanvas& c) { c.tool.SetFillRect(); }},
+        // The main window resets the edit context when the tool or document changes.
+        {"states reset",
+         [](NStrokeCanvas& c) {
+             c.tool.SetFillRect();
+             c.ev->InitStates(false);
+         }},
     };
     for (const Case& k : cases) {
         NStrokeCanvas c(Layer32Bpp);

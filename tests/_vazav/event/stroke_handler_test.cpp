@@ -104,3 +104,34 @@ TEST(StrokeHandler, DefaultPenDrawsTheDragOntoEveryTargetWithOneBrushStep)
 }
 
 } // namespace zelk::test
+
+namespace zelk::test {
+
+// Drag samples within 3 client pixels of the last one are averaged before they reach
+// the stroke: with pointer events the new and the current sample once the stroke
+// has a point, with stylus samples the last three once it has two; farther ones
+// pass as they are.
+TEST(StrokeHandler, CloseDragSamplesAreStabilisedFarOnesPass)
+{
+    struct Case {
+        bool mouse;
+        double x1, y1, x2, y2;
+    };
+    for (const Case& k : {Case{true, 21, 20, 22, 21}, Case{false, 22, 20, (23 + 22 + 20) / 3.0, (22 + 20 + 20) / 3.0}}) {
+        NStrokeCanvas c(Layer32Bpp);
+        c.control.forcePointerEvents = k.mouse;
+        ASSERT_EQ(c.ev->UseMouseEvent(), k.mouse);
+        c.Down(20, 20);
+        c.Moves({{22, 20}, {23, 22}, {40, 23}});
+        const std::vector<CStrokePoint>& in = c.view.InputStroke().Data();
+        ASSERT_EQ(in.size(), 4u) << k.mouse;
+        EXPECT_DOUBLE_EQ(in[1].x, k.x1) << k.mouse;
+        EXPECT_DOUBLE_EQ(in[1].y, k.y1) << k.mouse;
+        EXPECT_DOUBLE_EQ(in[2].x, k.x2) << k.mouse;
+        EXPECT_DOUBLE_EQ(in[2].y, k.y2) << k.mouse;
+        EXPECT_DOUBLE_EQ(in[3].x, 40.0) << k.mouse;
+        EXPECT_DOUBLE_EQ(in[3].y, 23.0) << k.mouse;
+    }
+}
+
+} // namespace zelk::test

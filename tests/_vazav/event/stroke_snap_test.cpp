@@ -145,10 +145,11 @@ TEST(StrokeSnap, AfterTheRedrawTheTargetEqualsTheSnappedPointsDrawnDirectly)
             c->control.brushCorrection = 0;
         }
         guided.align.SetBrush(2);
+        // Samples 4 client pixels apart, beyond the reach of the drag stabiliser.
         NStrokeCanvas::TPoints wavy, straight;
-        for (int i = 0; i <= 100; ++i) {
-            const double x = 20 + i;
-            wavy.emplace_back(x, 60 + 3 * std::sin(i * 0.3));
+        for (int i = 0; i <= 25; ++i) {
+            const double x = 20 + 4 * i;
+            wavy.emplace_back(x, 60 + 3 * std::sin(i * 1.2));
             straight.emplace_back(x, 60);
         }
         guided.Stroke(wavy);
