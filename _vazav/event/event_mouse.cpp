@@ -6,6 +6,7 @@
 #include "_vazav/document/engine_settings.h"
 #include "_vazav/document/tool.h"
 #include "_vazav/event/vazav_event.h"
+#include "_vazav/layer/layer.h"
 #include "_vazav/view/vazav_view.h"
 #include "_vazav/view/view_event.h"
 #include "_vazav/view/view_info.h"
@@ -16,6 +17,7 @@ namespace zelk {
 namespace {
 
 constexpr int kKeySpace = 0x20;
+constexpr int kKeyControl = 0x01000021;
 // Drag samples closer than this (client pixels) to the last one are averaged with
 // it, below this zoom.
 constexpr double kStabiliseReach = 3.0;
@@ -85,6 +87,7 @@ int32_t CVazavEventMouse::OnMouseDown(int button, double x, double y, double pre
         !m_owner->GuidePlacing())
         result |= StraightLine();
     result |= Spoit(button, int(m_pressX), int(m_pressY));
+    if (editable) BeginMove(button);
     if (editable) result |= DoBucket(button, 0);
     (void)selectable;
     result |= DisplayLines(button);
@@ -106,6 +109,11 @@ int32_t CVazavEventMouse::OnMouseMove(int button, double x, double y, double pre
         if (brush->StrokeActive()) return 0;
     }
     int32_t result = 0;
+    if (editable && m_layerMoving && !IsKeydown(kKeySpace) && m_owner->Tool() && m_owner->Tool()->IsMoveMove()) {
+        if (const auto& move = m_owner->MoveEdits().layerMoveMoving) move(m_imageX - m_lastMoveX, m_imageY - m_lastMoveY);
+        m_lastMoveX = m_imageX;
+        m_lastMoveY = m_imageY;
+    }
     if (editable) result |= DoBucket(button, 1);
     result |= DisplayLines(button);
     return result;
@@ -174,6 +182,22 @@ int32_t CVazavEventMouse::OnMouseUp(int button, double x, double y, double press
     m_button = ButtonPrimary;
     m_owner->SetEndHandUpdatePending(false);
     return result;
+}
+
+void CVazavEventMouse::BeginMove(int button)
+{
+    const CVazavTool* tool = m_owner->Tool();
+    const CVazavEngine* core = m_owner->Core();
+    const CVazavLayer* layer = core && core->LayerNum() > 0 ? core->ActiveLayer() : nullptr;
+    if (!tool || !tool->IsMoveMove() || button != ButtonPrimary || m_layerMoving || !layer || layer->Locked()) return;
+    const NMoveEdits& edits = m_owner->MoveEdits();
+    if (m_owner->SelectPixelExists() && edits.beginMovePart) {
+        edits.beginMovePart(!IsKeydown(kKeyControl));
+        return;
+    }
+    m_layerMoving = true;
+    m_lastMoveX = m_pressX;
+    m_lastMoveY = m_pressY;
 }
 
 int32_t CVazavEventMouse::StraightLine()

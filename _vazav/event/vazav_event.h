@@ -22,6 +22,7 @@
 #include "_vazav/brush/stroke_point.h"
 #include "_vazav/event/event_handlers.h"
 #include "_vazav/event/key_state.h"
+#include "_vazav/event/move_edits.h"
 #include "_vazav/event/polygon_edits.h"
 #include "zelk/core/geometry.h"
 #include "zelk/core/libzelk_sys.h"
@@ -213,6 +214,8 @@ public:
     int32_t FinishPolygon();
     // The document edits the polygon points go to; unset ones do nothing.
     NPolygonEdits& PolygonEdits() { return m_polygonEdits; }
+    // The document edits of the move tool; unset ones do nothing.
+    NMoveEdits& MoveEdits() { return m_moveEdits; }
 
     // ---- stylus samples ----
     bool UseMouseEvent() const;
@@ -298,6 +301,7 @@ private:
     bool m_snapCurveHover = false;
     const std::atomic<bool>* m_brushBusy = nullptr;
     NPolygonEdits m_polygonEdits;
+    NMoveEdits m_moveEdits;
 };
 
 } // namespace zelk
