@@ -100,6 +100,8 @@ private:
     void Track(double x, double y);
     // A drag sample close to the last one is averaged with the samples before it.
     void Stabilise(double& x, double& y, double& pressure);
+    // One step of the brush-size drag to the pointer's x.
+    int32_t SizeDrag(double x);
     // The move tool's press: the selected part lifted, or the whole layer taken.
     void BeginMove(int button);
     // The brush line from the last stroke's end to the press (the straight-line key).
@@ -119,6 +121,10 @@ private:
     double m_pressX = 0, m_pressY = 0;
     double m_pressClientX = 0, m_pressClientY = 0;
     double m_strokeEndX = 0, m_strokeEndY = 0;
+    // The size key's drag is running, has changed the size, and its last client x.
+    bool m_sizeDrag = false;
+    bool m_sizeChanged = false;
+    int m_sizeDragX = 0;
     // Where the whole-layer move was last moved to (image pixels).
     double m_lastMoveX = 0, m_lastMoveY = 0;
     int m_lastZoomResets = 0;

@@ -1,6 +1,7 @@
 // The pointer dispatcher: records each press, move and release and hands the
 // gesture to the handler of the current tool.
 #include "_vazav/brush/brush_align.h"
+#include "_vazav/brush/brush_info.h"
 #include "_vazav/document/brush_control.h"
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_settings.h"
@@ -22,6 +23,9 @@ constexpr int kKeyControl = 0x01000021;
 // it, below this zoom.
 constexpr double kStabiliseReach = 3.0;
 constexpr double kStabiliseZoomBelow = 2.0;
+// Brush size per client pixel of a size drag at zoom 1, twice that above the size.
+constexpr double kSizeDragScale = 0.25;
+constexpr double kSizeDragFast = 100.0;
 
 } // namespace
 
@@ -82,6 +86,13 @@ int32_t CVazavEventMouse::OnMouseDown(int button, double x, double y, double pre
     if (m_owner->ModeEdit() && BrushTool() && m_owner->Control()->shapeStrokeMode == 0 &&
         m_owner->Brush()->CanBeginBrush())
         result |= m_owner->OnMouseBrushDraw(button, x, y, pressure);
+    const CBrushInfo* brushInfo = m_owner->Control()->Brush().Info();
+    if (m_owner->ModeEdit() && BrushTool() && m_owner->KeyState() == CVazavEvent::KeyBrushSize && brushInfo &&
+        brushInfo->Type() != BrushDot) {
+        m_sizeDrag = true;
+        m_sizeChanged = false;
+        m_sizeDragX = int(x);
+    }
     if (editable && m_owner->Tool() && m_owner->Tool()->IsBrush() &&
         m_owner->KeyState() == CVazavEvent::KeyBrushStraight && m_owner->Control()->shapeStrokeMode == 0 &&
         !m_owner->GuidePlacing())
@@ -114,6 +125,7 @@ int32_t CVazavEventMouse::OnMouseMove(int button, double x, double y, double pre
         m_lastMoveX = m_imageX;
         m_lastMoveY = m_imageY;
     }
+    if (m_sizeDrag) result |= SizeDrag(x);
     if (editable) result |= DoBucket(button, 1);
     result |= DisplayLines(button);
     return result;
@@ -177,11 +189,33 @@ int32_t CVazavEventMouse::OnMouseUp(int button, double x, double y, double press
         result |= DoGrad() | DoBucket(button, 2) | DoLayerMove();
     }
     result |= DoMaterialMove() | DoMaterialStretch() | DoClickZoom(button) | DoRightSpoit(button);
+    if (m_sizeDrag) {
+        m_sizeDrag = false;
+        CBrushInfo* info = m_owner->Control()->Brush().Info();
+        // A press of the size key without movement leaves the size as it was saved.
+        if (info && !m_sizeChanged) info->SetSize(info->SavedSize(), false);
+        result |= update::BRUSHCONTROL | update::BRUSHLIST;
+        if (view) view->UpdateView();
+    }
     if (m_owner->KeyState() == CVazavEvent::KeyActive && selectable) result |= m_owner->SetLayerActive();
     m_buttonDown = false;
     m_button = ButtonPrimary;
     m_owner->SetEndHandUpdatePending(false);
     return result;
+}
+
+int32_t CVazavEventMouse::SizeDrag(double x)
+{
+    CBrushInfo* info = m_owner->Control()->Brush().Info();
+    const CVazavView* view = m_owner->View();
+    if (!info || !view) return 0;
+    const int d = int(x) - m_sizeDragX;
+    if (d != 0) m_sizeChanged = true;
+    double step = d * kSizeDragScale / view->Info()->Zoom();
+    if (info->Size() > kSizeDragFast) step *= 2.0;
+    info->SetSizeTemp(info->Size() + step);
+    m_sizeDragX = int(x);
+    return update::BRUSHCONTROL;
 }
 
 void CVazavEventMouse::BeginMove(int button)

@@ -51,6 +51,7 @@ constexpr int32_t NAVI = 0x10;
 constexpr int32_t NAVI_R = 0x20;
 constexpr int32_t ALIGN = 0x40;
 constexpr int32_t CHILD_R = 0x200;
+constexpr int32_t BRUSHLIST = 0x400;
 constexpr int32_t LAYER_R = 0x800;
 constexpr int32_t LAYERACTIVE = 0x20000;
 constexpr int32_t CHILD_SCROLL = 0x40000;

@@ -73,3 +73,34 @@ TEST(PointerDispatch, ABrushDragAnswersNothingElse)
 }
 
 } // namespace zelk::test
+
+namespace zelk::test {
+
+// With the size keys held a brush drag sizes the brush instead of painting: 4
+// client pixels at zoom 1 change a size of 50 by 1 and one above 100 by 2; a press
+// without movement keeps the saved size.
+TEST(PointerDispatch, TheSizeKeysDragTheBrushSize)
+{
+    struct Case {
+        double size, dx, want;
+    };
+    for (const Case& k : {Case{50, 4, 51}, Case{150, 4, 152}, Case{50, -8, 48}, Case{50, 0, 50}}) {
+        NStrokeCanvas c(Layer32Bpp);
+        c.control.PenInfo().SetSize(k.size, true);
+        c.Press(key::Alt);
+        c.Press(key::Control);
+        ASSERT_EQ(c.ev->KeyState(), CVazavEvent::KeyBrushSize);
+        c.Down(60, 40);
+        if (k.dx != 0) c.Moves({{60 + k.dx, 40}});
+        EXPECT_DOUBLE_EQ(c.control.PenInfo().Size(), k.want) << k.size << " " << k.dx;
+        if (k.dx == 0) c.control.PenInfo().SetSizeTemp(k.size + 7);
+        const int32_t r = c.ev->OnMouseUp(ButtonPrimary, 60 + k.dx, 40, 1.0);
+        EXPECT_EQ(r & (update::BRUSHCONTROL | update::BRUSHLIST), update::BRUSHCONTROL | update::BRUSHLIST);
+        EXPECT_DOUBLE_EQ(c.control.PenInfo().Size(), k.want) << k.size << " " << k.dx;
+        EXPECT_EQ(c.undo.Count(), 0);
+        c.Release(key::Control);
+        c.Release(key::Alt);
+    }
+}
+
+} // namespace zelk::test
