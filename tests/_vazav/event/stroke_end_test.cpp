@@ -226,3 +226,30 @@ TEST(StrokeEnd, APenLayerStrokeIsOneObject)
 }
 
 } // namespace zelk::test
+
+namespace zelk::test {
+
+// A brush with a fade in and out redraws its stroke at the release with the faded
+// pressures, still as one "Brush" step: the ends taper, the middle keeps its width.
+TEST(StrokeEnd, APostProcessedStrokeIsRedrawnFadedAsOneStep)
+{
+    NStrokeCanvas c(Layer32Bpp);
+    CBrushInfo& pen = c.control.PenInfo();
+    pen.SetSize(21, true);
+    pen.SetPressureToSize(true);
+    pen.m_postProcess.m_enabled = true;
+    pen.m_postProcess.SetFadeInOut(0.3, 0.3, CStrokePP::FadeSmooth);
+    c.Line(20, 60, 140, 60);
+    EXPECT_EQ(c.undo.Count(), 1);
+    EXPECT_STREQ(c.LastStepName(), "Brush");
+    auto alpha = [&](int x, int y) { return c.layer->Img32().PixelGetAverage(x, y, 0).argb >> 24; };
+    EXPECT_EQ(alpha(80, 60), 255u);
+    EXPECT_EQ(alpha(80, 67), 255u);
+    EXPECT_EQ(alpha(24, 67), 0u);
+    EXPECT_EQ(alpha(136, 67), 0u);
+    c.Undo();
+    EXPECT_EQ(alpha(80, 60), 0u);
+    EXPECT_TRUE(c.control.Brush().Data().empty());
+}
+
+} // namespace zelk::test
