@@ -22,6 +22,7 @@
 #include "_vazav/brush/stroke_point.h"
 #include "_vazav/event/event_handlers.h"
 #include "_vazav/event/key_state.h"
+#include "_vazav/event/move_edits.h"
 #include "_vazav/event/polygon_edits.h"
 #include "zelk/core/geometry.h"
 #include "zelk/core/libzelk_sys.h"
@@ -50,6 +51,7 @@ constexpr int32_t NAVI = 0x10;
 constexpr int32_t NAVI_R = 0x20;
 constexpr int32_t ALIGN = 0x40;
 constexpr int32_t CHILD_R = 0x200;
+constexpr int32_t BRUSHLIST = 0x400;
 constexpr int32_t LAYER_R = 0x800;
 constexpr int32_t LAYERACTIVE = 0x20000;
 constexpr int32_t CHILD_SCROLL = 0x40000;
@@ -88,6 +90,8 @@ public:
     CVazavView* View() const { return m_view; }
     CVazavEngine* Core() const;
     CVazavControl* Control() const { return m_control; }
+    // The document's undo history; null records nothing.
+    CVazavUndo* Undo() const { return m_undo; }
     CVazavTool* Tool() const;
     // The document's settings record; a default one when it has none.
     const CVazavSystem& System() const;
@@ -211,6 +215,8 @@ public:
     int32_t FinishPolygon();
     // The document edits the polygon points go to; unset ones do nothing.
     NPolygonEdits& PolygonEdits() { return m_polygonEdits; }
+    // The document edits of the move tool; unset ones do nothing.
+    NMoveEdits& MoveEdits() { return m_moveEdits; }
 
     // ---- stylus samples ----
     bool UseMouseEvent() const;
@@ -226,6 +232,7 @@ public:
     // Set while the guide-placement flag of the snap guides is up (read by the
     // stylus rules).
     void SetGuidePlacing(bool on) { m_guidePlacing = on; }
+    bool GuidePlacing() const { return m_guidePlacing; }
 
     // ---- view commands ----
     int32_t OnWheelDown(int x, int y);
@@ -243,9 +250,21 @@ public:
     void EndHandUpdate();
     int32_t OnViewRotate(bool direction, int step);
 
+    // ---- captions ----
+    void SetCaptionTemporary(const std::wstring& text) { m_captionTemp = text; }
+    const std::wstring& CaptionTemporary() const { return m_captionTemp; }
+
+    // ---- edits of other tools the dispatcher reaches; each answers 0 (nothing
+    // handled) until that edit exists ----
+    int32_t DoSpoit(int x, int y, bool swap);
+
+    // The pointer was within reach of the curve guide at the press.
+    bool SnapCurveHover() const { return m_snapCurveHover; }
+    void SetSnapCurveHover(bool on) { m_snapCurveHover = on; }
+    bool TransformShown() const;
+
 private:
     bool Refused() const { return ModeWait() || (m_brushBusy && m_brushBusy->load()); }
-    bool TransformShown() const;
     // The active layer may take edits: visible and unlocked.
     bool ActiveLayerOpen() const;
     bool RightButtonSpoit() const;
@@ -280,8 +299,10 @@ private:
     std::vector<CVector2<double>> m_points;
     int m_activeLayer = -1, m_activeObject = -1;
     bool m_guidePlacing = false;
+    bool m_snapCurveHover = false;
     const std::atomic<bool>* m_brushBusy = nullptr;
     NPolygonEdits m_polygonEdits;
+    NMoveEdits m_moveEdits;
 };
 
 } // namespace zelk
