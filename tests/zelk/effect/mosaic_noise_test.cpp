@@ -450,4 +450,39 @@ TEST(FilterNoise, EmptyOrOutsideRectChangesNothing)
     }
 }
 
+TEST(FilterNoise, APreviewOverARectangleEqualsTheApplyThere)
+{
+    CImageTile<CImage32> layer, preview, copy;
+    FillPattern(layer, 300, 200, 61);
+    ASSERT_TRUE(preview.Copy(layer));
+    ASSERT_TRUE(copy.Copy(layer));
+    CImageTile<CImage8> mask;
+    FillPattern(mask, 300, 200, 62);
+    CFilterInfo info = Info(NRECT(40, 30, 200, 150));
+    info.mask = &mask;
+    ASSERT_TRUE(FilterNoise(&info, layer, 0.7, 0));
+    NRandSeed(12345);
+    ASSERT_TRUE(FilterNoise(&info, copy, preview, 0.7, 0));
+    EXPECT_TRUE(SamePixels(layer, preview));
+}
+
+TEST(FilterNoise, SixteenBitsUnderTheMask)
+{
+    CImageTile<CImage16> img;
+    ASSERT_TRUE(img.Resize(64, 2));
+    for (int x = 0; x < 64; ++x) {
+        Put(img, x, 0, TBpp16{65535});
+        Put(img, x, 1, TBpp16{uint16_t(1000 + x)});
+    }
+    CImageTile<CImage8> mask;
+    ASSERT_TRUE(mask.Resize(64, 2));
+    for (int x = 0; x < 64; ++x) Put(mask, x, 0, TBpp8{128}); // row 1 stays 0
+    CFilterInfo info = Info(NRECT(0, 0, 64, 2));
+    info.mask = &mask;
+    ASSERT_TRUE(FilterNoise(&info, img, 0.0));
+    for (int x = 0; x < 64; ++x) EXPECT_EQ(At(img, x, 0).v, 65535) << "a partial mask keeps the top";
+    ASSERT_TRUE(FilterNoise(&info, img, 1.0));
+    for (int x = 0; x < 64; ++x) EXPECT_EQ(At(img, x, 1).v, 1000 + x) << "mask 0 keeps the pixel exactly";
+}
+
 } // namespace

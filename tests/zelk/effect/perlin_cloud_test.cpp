@@ -267,4 +267,26 @@ TEST(CloudNoise, PresetsAndLatticeUnits)
     for (const auto& u : units) EXPECT_EQ(CValueNoiseInfo::GetTileSize(u[0]), u[1]) << u[0];
 }
 
+TEST(CloudNoise, APartialMaskLaysTheColourOverWithItsWeight)
+{
+    for (const NGenerator& g : kGenerators) {
+        CImageTile<CImage32> img;
+        ASSERT_TRUE(img.Resize(140, 30));
+        CImageTile<CImage8> mask;
+        ASSERT_TRUE(mask.Resize(140, 30));
+        mask.Fill(TBpp8{128});
+        CFilterInfo info = Info(NRECT(0, 0, 140, 30));
+        info.mask = &mask;
+        ASSERT_TRUE(Run32(g, &info, img, 21));
+        std::set<uint32_t> ramp;
+        for (int i = 0; i < 256; ++i) ramp.insert(RampEntry(i).argb & 0xFFFFFFu);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 140; ++x) {
+                const TBpp32 p = At(img, x, y);
+                ASSERT_EQ(p.a, 128) << g.name; // an empty pixel takes the weight as alpha
+                ASSERT_TRUE(ramp.count(p.argb & 0xFFFFFFu)) << g.name;
+            }
+    }
+}
+
 } // namespace
