@@ -9,11 +9,13 @@
 // written (on the pool). When a tile cannot be created nothing has been written.
 #pragma once
 
+#include "zelk/blend/pixel_sample.h"
 #include "zelk/core/image.h"
 #include "zelk/core/image_tile.h"
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/core/rect.h"
 #include "zelk/core/runner.h"
+#include "zelk/core/tile_size.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -38,6 +40,50 @@ inline void SetLine(CImage1& tile, int x0, int x1, int y, const TBpp1* line)
 {
     for (int x = x0; x < x1; ++x) tile.PixelSet(x, y, line[x - x0]);
 }
+
+} // namespace effect_detail
+
+// The source pixels of one segment [x0, x1) of row y that stays inside one tile
+// column: read from the tile's row, or its flat colour, and 0 outside the image.
+// Segments of images on the same tile grid line up, so a destination segment finds
+// its source with one tile look-up.
+template <class T>
+class CSourceSpan {
+public:
+    using P = typename CImageTile<T>::PixelType;
+    CSourceSpan(const CImageTile<T>& s, int x0, int x1, int y) : m_src(s), m_x0(x0)
+    {
+        if (y < 0 || y >= s.Height() || x0 < 0 || x0 >= s.Width()) return;
+        m_inside = std::min(x1, s.Width()) - x0;
+        const int col = x0 >> IMAGE_TILE_SHIFT, row = y >> IMAGE_TILE_SHIFT;
+        m_y = y;
+        if (const T* tile = s.Tile(col, row)) {
+            if constexpr (!std::is_same<T, CImage1>::value)
+                m_row = tile->PixelAddress(x0 & (IMAGE_TILE_SIZE - 1), y & (IMAGE_TILE_SIZE - 1));
+        } else {
+            m_flat = s.TileColor(col, row);
+            m_isFlat = true;
+        }
+    }
+    // Pixel x0 + i.
+    P operator[](int i) const
+    {
+        if (i >= m_inside) return P{};
+        if (m_isFlat) return m_flat;
+        if constexpr (std::is_same<T, CImage1>::value) return SourcePixel(m_src, m_x0 + i, m_y);
+        else return m_row[i];
+    }
+
+private:
+    const CImageTile<T>& m_src;
+    int m_x0 = 0, m_y = 0;
+    int m_inside = 0;
+    const P* m_row = nullptr;
+    P m_flat{};
+    bool m_isFlat = false;
+};
+
+namespace effect_detail {
 
 template <class T, class F>
 struct NTileJob {

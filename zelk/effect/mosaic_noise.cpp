@@ -72,17 +72,24 @@ TPix<T> BlockAverage(const CImageTile<T>& src, int64_t left, int64_t top, int bw
     TPix<T> out{};
     if (x1 <= x0 || y1 <= y0) return out;
     const uint64_t n = uint64_t(x1 - x0) * uint64_t(y1 - y0);
+    // Row by row in tile-column segments, each read through one tile look-up.
+    const auto each = [&](auto add) {
+        for (int y = y0; y < y1; ++y)
+            for (int xs = x0; xs < x1;) {
+                const int xe = std::min(x1, (xs / IMAGE_TILE_SIZE + 1) * IMAGE_TILE_SIZE);
+                const CSourceSpan<T> span(src, xs, xe, y);
+                for (int i = 0; i < xe - xs; ++i) add(span[i]);
+                xs = xe;
+            }
+    };
     if constexpr (IsColour<TPix<T>>()) {
         uint64_t sa = 0, sr = 0, sg = 0, sb = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const TPix<T> p = SourcePixel(src, x, y);
-                if (p.a == 0) continue;
-                sa += p.a;
-                sr += uint64_t(p.r) * p.a;
-                sg += uint64_t(p.g) * p.a;
-                sb += uint64_t(p.b) * p.a;
-            }
+        each([&](const TPix<T>& p) {
+            sa += p.a;
+            sr += uint64_t(p.r) * p.a;
+            sg += uint64_t(p.g) * p.a;
+            sb += uint64_t(p.b) * p.a;
+        });
         if (sa == 0) return out;
         using C = decltype(out.a);
         out.r = C(sr / sa);
@@ -91,8 +98,7 @@ TPix<T> BlockAverage(const CImageTile<T>& src, int64_t left, int64_t top, int bw
         out.a = C(sa / n);
     } else {
         uint64_t sum = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) sum += SourcePixel(src, x, y).v;
+        each([&](const TPix<T>& p) { sum += p.v; });
         out.v = decltype(out.v)(sum / n);
     }
     return out;
@@ -140,6 +146,7 @@ bool Mosaic(CFilterInfo* info, const CImageTile<T>& src, CImageTile<T>& dst, int
         const uint8_t* chosen = selected ? selected.get() + first : nullptr;
         int64_t col = (x0 - g.anchorX) / bw - g.firstX;
         int64_t next = g.Left(int(col)) + bw;
+        const CSourceSpan<T> from(src, x0, x1, y);
         for (int x = x0; x < x1; ++x) {
             if (x == next) {
                 ++col;
@@ -149,9 +156,9 @@ bool Mosaic(CFilterInfo* info, const CImageTile<T>& src, CImageTile<T>& dst, int
             if (!fi.mask) {
                 line[x - x0] = a;
             } else if (chosen) {
-                line[x - x0] = chosen[col] ? a : SourcePixel(src, x, y);
+                line[x - x0] = chosen[col] ? a : from[x - x0];
             } else {
-                line[x - x0] = effect_pixel::Masked(fi, x, y, a, SourcePixel(src, x, y));
+                line[x - x0] = effect_pixel::Masked(fi, x, y, a, from[x - x0]);
             }
         }
     };
@@ -160,8 +167,23 @@ bool Mosaic(CFilterInfo* info, const CImageTile<T>& src, CImageTile<T>& dst, int
 
 // ---- noise ----
 
-// An offset of range m from one draw: -m / 2 .. m - 1 - m / 2.
-inline int Offset(int r, int m) { return r % m - m / 2; }
+// Offsets of range m from draws: r mod m - m / 2, in -m / 2 .. m - 1 - m / 2. The
+// remainder comes from a multiply by the precomputed 2^64 / m (exact for every
+// 32-bit r and m), as a division per channel would cost more than the draw.
+class COffsets {
+public:
+    explicit COffsets(int m) : m_m(uint32_t(m)), m_inverse(~uint64_t(0) / uint32_t(m) + 1), m_half(m / 2) {}
+    int operator()(int r) const
+    {
+        const uint64_t low = m_inverse * uint32_t(r);
+        return int((static_cast<unsigned __int128>(low) * m_m) >> 64) - m_half;
+    }
+
+private:
+    uint32_t m_m;
+    uint64_t m_inverse;
+    int m_half;
+};
 
 // trunc(amount * full) within [lo, hi]; NaN gives lo.
 int Range(double amount, int full, int lo, int hi)
@@ -216,8 +238,9 @@ bool CountDraws(const CImageTile<CImage32>& src, int perPixel, NDrawIndex& d)
                 const int col = d.firstCol + c;
                 const int x0 = std::max(a.x, col * IMAGE_TILE_SIZE);
                 const int x1 = std::min(a.x + a.width, (col + 1) * IMAGE_TILE_SIZE);
+                const CSourceSpan<CImage32> from(src, x0, x1, y);
                 uint64_t n = 0;
-                for (int x = x0; x < x1; ++x) n += SourcePixel(src, x, y).a != 0;
+                for (int i = 0; i < x1 - x0; ++i) n += from[i].a != 0;
                 d.start[size_t(j) * size_t(d.cols) + size_t(c)] = n;
             }
         },
@@ -253,18 +276,19 @@ bool Noise32(CFilterInfo* info, const CImageTile<CImage32>& src, CImageTile<CIma
     if (d.area.width == 0) return true;
     // Other kinds draw nothing and copy src.
     if (perPixel != 0 && !CountDraws(src, perPixel, d)) return false;
-    const int m = Range(amount, 255, 1, 1 << 30);
+    const COffsets offset(Range(amount, 255, 1, 1 << 30));
     const unsigned long seed = m_gNoiseSeed;
     const CFilterInfo& fi = *info;
     const auto row = [&](int x0, int x1, int y, TBpp32* line) {
         uint64_t draw = d.At(x0, y);
+        const CSourceSpan<CImage32> from(src, x0, x1, y);
         for (int x = x0; x < x1; ++x) {
-            const TBpp32 s = SourcePixel(src, x, y);
+            const TBpp32 s = from[x - x0];
             TBpp32 noisy = s;
             if (s.a != 0 && perPixel != 0) {
-                const int dr = Offset(NRandAt(seed, draw++), m);
-                const int dg = kind == 0 ? Offset(NRandAt(seed, draw++), m) : dr;
-                const int db = kind == 0 ? Offset(NRandAt(seed, draw++), m) : dr;
+                const int dr = offset(NRandAt(seed, draw++));
+                const int dg = kind == 0 ? offset(NRandAt(seed, draw++)) : dr;
+                const int db = kind == 0 ? offset(NRandAt(seed, draw++)) : dr;
                 noisy.r = uint8_t(std::clamp(int(s.r) + dr, 0, 255));
                 noisy.g = uint8_t(std::clamp(int(s.g) + dg, 0, 255));
                 noisy.b = uint8_t(std::clamp(int(s.b) + db, 0, 255));
@@ -291,23 +315,25 @@ bool NoiseGrey(CFilterInfo* info, const CImageTile<T>& src, CImageTile<T>& dst, 
         const int flip = Range(amount, 255, 1, 128);
         const auto row = [&](int x0, int x1, int y, TBpp1* line) {
             uint64_t draw = d.At(x0, y);
+            const CSourceSpan<CImage1> from(src, x0, x1, y);
             for (int x = x0; x < x1; ++x) {
                 const bool flips = (NRandAt(seed, draw++) & 255) < flip;
                 if (fi.mask && MaskAt(fi, x, y) < 128) continue;
-                const TBpp1 s = SourcePixel(src, x, y);
+                const TBpp1 s = from[x - x0];
                 line[x - x0].v = uint8_t(flips ? (s.v & 1) ^ 1 : s.v & 1);
             }
         };
         return RunNoise(fi, dst, d, row);
     } else {
         constexpr int full = std::is_same<T, CImage16>::value ? 65535 : 255;
-        const int m = Range(amount, full, 1, 1 << 30);
+        const COffsets offset(Range(amount, full, 1, 1 << 30));
         const auto row = [&](int x0, int x1, int y, P* line) {
             uint64_t draw = d.At(x0, y);
+            const CSourceSpan<T> from(src, x0, x1, y);
             for (int x = x0; x < x1; ++x) {
-                const P s = SourcePixel(src, x, y);
+                const P s = from[x - x0];
                 P noisy;
-                noisy.v = decltype(noisy.v)(std::clamp(int(s.v) + Offset(NRandAt(seed, draw++), m), 0, full));
+                noisy.v = decltype(noisy.v)(std::clamp(int(s.v) + offset(NRandAt(seed, draw++)), 0, full));
                 line[x - x0] = effect_pixel::Masked(fi, x, y, noisy, s);
             }
         };

@@ -139,24 +139,17 @@ bool ValueField(const CFilterInfo& info, const CValueNoiseInfo& s, CNoiseField& 
 {
     const int w = info.rect.width, h = info.rect.height;
     NRandSeed(s.seed);
-    int64_t d = 1;
-    int levels = 1;
-    while (d < std::max(w, h)) {
-        d <<= 1;
-        ++levels;
-    }
-    const int n = std::max(0, std::min(s.octaves, levels));
-    int64_t side = 2 * (d / CValueNoiseInfo::GetTileSize(int(std::min<int64_t>(d, 1 << 30))));
-    if (side == 0) side = 2;
+    NValueNoisePlan plan;
+    if (!PlanValueNoise(w, h, s.octaves, plan)) return false;
+    const int n = plan.count;
     std::unique_ptr<CImage8[]> lattices(new (std::nothrow) CImage8[size_t(n)]);
-    std::unique_ptr<int[]> steps(new (std::nothrow) int[size_t(n)]);
-    if (!lattices || !steps) return false;
-    for (int k = 0; k < n; ++k, side *= 2) {
+    if (!lattices) return false;
+    for (int k = 0; k < n; ++k) {
         CImage8& l = lattices[k];
-        if (side > kMaxLatticeSide || !l.Resize(int(side), int(side))) return false;
+        const int side = plan.side[k];
+        if (!l.Resize(side, side)) return false;
         for (int y = 0; y < side; ++y)
             for (int x = 0; x < side; ++x) l.PixelAddress(x, y)->v = uint8_t(NRand() % 255);
-        steps[k] = int((side - 1) * 65536 / d);
         CallbackStep(info.callback, k, n);
     }
     if (!field.Init(w, h)) return false;
@@ -168,7 +161,7 @@ bool ValueField(const CFilterInfo& info, const CValueNoiseInfo& s, CNoiseField& 
             for (int i = 0; i < w; ++i) {
                 float sum = 0.0f, weight = 1.0f;
                 for (int k = 0; k < n; ++k) {
-                    const int px = int(int64_t(i) * steps[k]), py = int(int64_t(j) * steps[k]);
+                    const int px = int(int64_t(i) * plan.step[k]), py = int(int64_t(j) * plan.step[k]);
                     TBpp8 sample{0};
                     if (s.bicubic) PixelGetBC(&lattices[k], px, py, sample, true);
                     else PixelGetBL(&lattices[k], px, py, sample, &ease, true);
@@ -195,6 +188,26 @@ bool Cloud(CFilterInfo* info, CImageTile<T>& image, P first, P second, const Set
 }
 
 } // namespace
+
+bool PlanValueNoise(int w, int h, int octaves, NValueNoisePlan& plan)
+{
+    int64_t d = 1;
+    int levels = 1;
+    while (d < std::max(w, h)) {
+        d <<= 1;
+        ++levels;
+    }
+    plan.count = std::max(0, std::min({octaves, levels, int(NValueNoisePlan::MAX_LATTICES)}));
+    int64_t side = 2 * (d / CValueNoiseInfo::GetTileSize(int(std::min<int64_t>(d, 1 << 30))));
+    if (side == 0) side = 2;
+    for (int k = 0; k < plan.count; ++k, side *= 2) {
+        if (side > kMaxLatticeSide) return false;
+        plan.side[k] = int(side);
+        // D pixels span the lattice from 0 to side - 1.
+        plan.step[k] = int((side - 1) * 65536 / d);
+    }
+    return true;
+}
 
 bool PerlinNoise32(CFilterInfo* info, CImageTile<CImage32>& image, TBpp32 first, TBpp32 second,
                    CPerlinNoiseInfo* settings)

@@ -75,6 +75,16 @@ struct CValueNoiseInfo {
     static int GetTileSize(int n) { return n < 256 ? 128 : n < 512 ? 256 : 512; }
 };
 
+// The lattices of a value noise over w x h pixels: count of them, each one's side and
+// 16.16 step; false when a lattice's coordinates would not fit an int.
+struct NValueNoisePlan {
+    static constexpr int MAX_LATTICES = 32;
+    int count = 0;
+    int side[MAX_LATTICES] = {};
+    int step[MAX_LATTICES] = {};
+};
+bool PlanValueNoise(int w, int h, int octaves, NValueNoisePlan& plan);
+
 bool PerlinNoise32(CFilterInfo* info, CImageTile<CImage32>& image, TBpp32 first, TBpp32 second,
                    CPerlinNoiseInfo* settings);
 bool PerlinNoise8(CFilterInfo* info, CImageTile<CImage8>& image, TBpp8 first, TBpp8 second,

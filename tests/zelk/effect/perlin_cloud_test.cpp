@@ -289,4 +289,33 @@ TEST(CloudNoise, APartialMaskLaysTheColourOverWithItsWeight)
     }
 }
 
+TEST(CloudNoise, ValueNoiseLatticesSpanTheRectangle)
+{
+    // 1000 x 600: D = 1024 (11 levels), first lattice 2 * (1024 / 512) = 4, each
+    // next one twice the side; the step puts pixel D on the lattice's last point.
+    NValueNoisePlan plan;
+    ASSERT_TRUE(PlanValueNoise(1000, 600, 6, plan));
+    ASSERT_EQ(plan.count, 6);
+    const int sides[] = {4, 8, 16, 32, 64, 128};
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(plan.side[k], sides[k]) << k;
+        EXPECT_EQ(plan.step[k], (sides[k] - 1) * 65536 / 1024) << k;
+    }
+    EXPECT_EQ(plan.step[0], 192);
+    EXPECT_EQ(plan.step[1], 448);
+    EXPECT_EQ(plan.step[2], 960);
+    ASSERT_TRUE(PlanValueNoise(1000, 600, 8, plan));
+    EXPECT_EQ(plan.count, 8);
+    // Small noises stop at their level count and start from a lattice of 2.
+    ASSERT_TRUE(PlanValueNoise(5, 3, 8, plan));
+    EXPECT_EQ(plan.count, 4); // D = 8
+    EXPECT_EQ(plan.side[0], 2);
+    EXPECT_EQ(plan.step[0], 65536 / 8);
+    // A canvas-wide sand keeps its coordinates inside an int: (16384 - 1) * 2 * 32768.
+    ASSERT_TRUE(PlanValueNoise(32760, 32760, 8, plan));
+    EXPECT_EQ(plan.side[7], 16384);
+    EXPECT_LT(int64_t(plan.step[7]) * 32767, int64_t(INT_MAX));
+    EXPECT_FALSE(PlanValueNoise(INT_MAX, 1, 8, plan));
+}
+
 } // namespace
