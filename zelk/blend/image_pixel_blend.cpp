@@ -12,18 +12,7 @@ namespace zelk {
 
 void CImage32::PixelSetDA(int x, int y, TBpp32 c, uint8_t op)
 {
-    TBpp32* p = Addr(x, y);
-    if (!p) return;
-    if (p->a == 0) {
-        *p = c;
-        if (op != 255) p->a = uint8_t(D8(uint32_t(c.a) * op));
-    } else if (c.a == 255 && op == 255) {
-        *p = c;
-    } else if (p->a == 255) {
-        zelk::PixelSet(p, &c, op);
-    } else {
-        zelk::PixelSetDA(p, &c, op);
-    }
+    if (TBpp32* p = Addr(x, y)) PixelStoreDA(p, c, op);
 }
 
 // f(pixel, px, py) on every pixel of the clipped rectangle, one row at a time.

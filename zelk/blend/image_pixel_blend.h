@@ -4,10 +4,28 @@
 #pragma once
 
 #include "zelk/blend/blend_formulas.h"
+#include "zelk/blend/blend_math.h"
 #include "zelk/blend/pixel_mix.h"
 #include "zelk/core/image.h"
 
 namespace zelk {
+
+// CImage32::PixelSetDA on one pixel: an empty pixel takes c with its alpha scaled by
+// op, a full opaque write replaces, an opaque pixel blends its colour, any other
+// blends with both alphas.
+inline void PixelStoreDA(TBpp32* p, const TBpp32& c, uint8_t op)
+{
+    if (p->a == 0) {
+        *p = c;
+        if (op != 255) p->a = uint8_t(D8(uint32_t(c.a) * op));
+    } else if (c.a == 255 && op == 255) {
+        *p = c;
+    } else if (p->a == 255) {
+        zelk::PixelSet(p, &c, op);
+    } else {
+        zelk::PixelSetDA(p, &c, op);
+    }
+}
 
 inline void CImage8::PixelSetDA(int x, int y, TBpp8 c, uint8_t op)
 {

@@ -1,4 +1,5 @@
 // Single-pixel samplers at fractional source positions: bilinear (PixelGetAA),
+// bilinear between lattice values with an eased fraction (PixelGetBL),
 // bilinear over a repeating source (PixelGetAALoop) and bicubic (PixelGetBC). The
 // texture mapper, the resamplers and the transforms all take their texels here.
 //
@@ -63,6 +64,14 @@ inline int64_t WrapIndex(int64_t c, int64_t size)
 {
     const int64_t r = c % size;
     return r < 0 ? r + size : r;
+}
+
+// A tap one source size outside brought back in; taps further out stay outside.
+inline int WrapOnce(int c, int size)
+{
+    if (c < 0) return c + size;
+    if (c >= size) return c - size;
+    return c;
 }
 
 namespace sample_detail {
@@ -272,6 +281,56 @@ private:
     }
 };
 
+// The 256-entry curve PixelGetBL bends its 8-bit fractions through.
+class CEaseFunction {
+public:
+    // The straight line: entry i is i.
+    CEaseFunction()
+    {
+        for (int i = 0; i < 256; ++i) m_table[i] = uint8_t(i);
+    }
+    // Half a cosine wave, so lattice values blend without a kink at the lattice
+    // points: trunc((1 - cos(pi i / 255)) / 2 * 255 + 0.5) in single precision.
+    static CEaseFunction Cosine()
+    {
+        CEaseFunction e;
+        for (int i = 0; i < 256; ++i)
+            e.m_table[i] = uint8_t((1.0f - std::cos(3.14159265f * float(i) / 255.0f)) * 0.5f * 255.0f + 0.5f);
+        return e;
+    }
+    uint8_t operator[](int i) const { return m_table[i & 255]; }
+
+private:
+    uint8_t m_table[256];
+};
+
+// Bilinear value of a one-channel source between the pixels (X - 1, Y - 1) and
+// (X, Y), X = px >> 16, Y = py >> 16: the fractions f = (px >> 8) & 255 and g likewise,
+// through ease when given, weigh (X - 1) by 255 - f and X by f, then the two rows the
+// same way by g, each sum divided by 255 with truncation; so fraction 0 gives the
+// pixel at (X - 1, Y - 1). With wrap a tap one size outside comes back in, else it
+// reads 0.
+template <class S>
+void PixelGetBL(const S* src, int px, int py, TSamplePixel<S>& out, const CEaseFunction* ease, bool wrap)
+{
+    using P = TSamplePixel<S>;
+    static_assert(!sample_detail::NChannels<P>::COLOUR, "PixelGetBL samples one-channel sources");
+    const int w = src->Width(), h = src->Height();
+    const int x = px >> 16, y = py >> 16;
+    uint32_t f = uint32_t(px >> 8) & 255u, g = uint32_t(py >> 8) & 255u;
+    if (ease) {
+        f = (*ease)[int(f)];
+        g = (*ease)[int(g)];
+    }
+    const int x0 = wrap ? WrapOnce(x - 1, w) : x - 1, x1 = wrap ? WrapOnce(x, w) : x;
+    const int y0 = wrap ? WrapOnce(y - 1, h) : y - 1, y1 = wrap ? WrapOnce(y, h) : y;
+    // 64 bits: 16-bit sources reach past 32 bits in the second sum.
+    const auto mix = [](uint64_t a, uint64_t b, uint64_t t) { return (a * (255 - t) + b * t) / 255; };
+    const uint64_t top = mix(SourcePixel(*src, x0, y0).v, SourcePixel(*src, x1, y0).v, f);
+    const uint64_t bottom = mix(SourcePixel(*src, x0, y1).v, SourcePixel(*src, x1, y1).v, f);
+    out.v = decltype(out.v)(mix(top, bottom, g));
+}
+
 // Bicubic value at (px, py); with wrap the taps outside are brought in by one source
 // size, else they read 0. Always true.
 template <class S>
@@ -282,13 +341,7 @@ bool PixelGetBC(const S* src, int px, int py, TSamplePixel<S>& out, bool wrap)
     const int w = src->Width(), h = src->Height();
     const int x0 = px >> 16, y0 = py >> 16;
     const float fx = float((px >> 8) & 255) / 255.0f, fy = float((py >> 8) & 255) / 255.0f;
-    const auto bring = [wrap](int c, int size) {
-        if (wrap) {
-            if (c < 0) c += size;
-            else if (c >= size) c -= size;
-        }
-        return c;
-    };
+    const auto bring = [wrap](int c, int size) { return wrap ? WrapOnce(c, size) : c; };
     int cols[4];
     for (int i = 0; i < 4; ++i) cols[i] = bring(x0 - 1 + i, w);
     P rows[4];

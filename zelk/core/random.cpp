@@ -52,6 +52,14 @@ int NRand()
     return int(SplitMix64(s) >> 33);
 }
 
+int NRandAt(unsigned long seed, uint64_t n) { return int(SplitMix64(uint64_t(seed) + n * kGolden) >> 33); }
+
+void NRandSkip(uint64_t n)
+{
+    if (t_state) *t_state += n * kGolden;
+    else g_randState.fetch_add(n * kGolden, std::memory_order_relaxed);
+}
+
 double FRand() { return NRand() / 2147483647.0; }
 
 double FRand(double a, double b) { return a + FRand() * (b - a); }

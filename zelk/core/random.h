@@ -13,6 +13,11 @@ int NRand();
 inline constexpr int NRandMax() { return 2147483647; }
 // NRand() / 2147483647.0, in [0, 1].
 double FRand();
+// The n-th draw (1-based) NRand would give after NRandSeed(seed), without touching
+// any state: lets parallel work reproduce one serial sequence of draws.
+int NRandAt(unsigned long seed, uint64_t n);
+// Moves the calling thread's sequence on as n draws would.
+void NRandSkip(uint64_t n);
 double FRand(double a, double b);
 // Approximately normal: sum of 48 uniform terms centred on 0, scaled by sd / 2.
 double GRand(double mean, double sd);

@@ -209,4 +209,80 @@ TEST(CBicubicFloat, Get4ByHand)
     EXPECT_EQ(q.r, 154); // 0 + 59.375 + 118.75 - 23.906 + 0.45
 }
 
+// The lattice cases of the noise generators: four equal inputs stay at any t, and a
+// step 0, 0, 255, 255 at its middle is 0.59375 * 255 - 0.09375 * 255 + 0.45 = 127.95.
+TEST(CBicubicFloat, Get4LatticeCases)
+{
+    for (float t : {0.0f, 0.13f, 0.5f, 0.99f, 1.0f})
+        EXPECT_EQ(CBicubicFloat::Get4(TBpp8{100}, TBpp8{100}, TBpp8{100}, TBpp8{100}, t).v, 100) << t;
+    EXPECT_EQ(CBicubicFloat::Get4(TBpp8{0}, TBpp8{0}, TBpp8{255}, TBpp8{255}, 0.5f).v, 127);
+    // Overshoot is clamped to the inputs' range.
+    EXPECT_EQ(CBicubicFloat::Get4(TBpp8{0}, TBpp8{255}, TBpp8{255}, TBpp8{0}, 0.5f).v, 255);
+}
+
+// --- bilinear between lattice values (PixelGetBL) ---
+
+// A 3 x 3 lattice with distinct values: v(x, y) = 10 + 30 x + 90 y.
+CImage8 Lattice3()
+{
+    CImage8 l(3, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x) l.PixelSet(x, y, TBpp8{uint8_t(10 + 30 * x + 90 * y)});
+    return l;
+}
+
+TEST(PixelGetBL, FractionZeroGivesTheUpperLeftTap)
+{
+    const CImage8 l = Lattice3();
+    const CEaseFunction line, cosine = CEaseFunction::Cosine();
+    for (int y = 1; y < 3; ++y)
+        for (int x = 1; x < 3; ++x)
+            for (const CEaseFunction* e : {static_cast<const CEaseFunction*>(nullptr), &line, &cosine}) {
+                TBpp8 out{0};
+                PixelGetBL(&l, x << 16, y << 16, out, e, false);
+                EXPECT_EQ(out.v, 10 + 30 * (x - 1) + 90 * (y - 1)) << x << "," << y;
+            }
+}
+
+TEST(PixelGetBL, HandWorkedMixesWrapAndEase)
+{
+    const CImage8 l = Lattice3();
+    struct Case {
+        int px, py;
+        bool wrap, cosine;
+        int expected;
+    } cases[] = {
+        // f = 128 between 10 and 40: (10 * 127 + 40 * 128) / 255 = 25.
+        {(1 << 16) + (128 << 8), 1 << 16, false, false, 25},
+        // Both fractions 64 over 10, 40, 100, 130: rows 17 and 107, then 39.
+        {(1 << 16) + (64 << 8), (1 << 16) + (64 << 8), false, false, 39},
+        // Column -1 without wrap reads 0: (0 * 127 + 10 * 128) / 255 = 5.
+        {128 << 8, 1 << 16, false, false, 5},
+        // With wrap column -1 is column 2 (70): (70 * 127 + 10 * 128) / 255 = 39.
+        {128 << 8, 1 << 16, true, false, 39},
+        // Row -1 wraps to row 2 too: (190 * 127 + 10 * 128) / 255 = 99 at x = 1.
+        {1 << 16, 128 << 8, true, false, 99},
+        // Cosine ease of 64 is trunc((1 - cos(pi 64 / 255)) * 127.5 + 0.5) = 38:
+        // (10 * 217 + 40 * 38) / 255 = 14.
+        {(1 << 16) + (64 << 8), 1 << 16, false, true, 14},
+    };
+    const CEaseFunction cosine = CEaseFunction::Cosine();
+    for (const Case& c : cases) {
+        TBpp8 out{0};
+        PixelGetBL(&l, c.px, c.py, out, c.cosine ? &cosine : nullptr, c.wrap);
+        EXPECT_EQ(out.v, c.expected) << c.px << "," << c.py;
+    }
+}
+
+TEST(PixelGetBL, CosineTableEndsAndMiddle)
+{
+    const CEaseFunction e = CEaseFunction::Cosine();
+    EXPECT_EQ(e[0], 0);
+    EXPECT_EQ(e[255], 255);
+    EXPECT_EQ(e[64], 38);
+    for (int i = 1; i < 256; ++i) EXPECT_GE(e[i], e[i - 1]) << i;
+    // Symmetric about the middle up to the rounding: e[i] + e[255 - i] is 255.
+    for (int i = 0; i < 256; ++i) EXPECT_NEAR(e[i] + e[255 - i], 255, 1) << i;
+}
+
 } // namespace

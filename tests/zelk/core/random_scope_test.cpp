@@ -62,5 +62,28 @@ TEST(RandomScope, OtherThreadsKeepTheSharedState)
     EXPECT_EQ(scoped, Expected(77, 1000));
 }
 
+
+// Parallel work reproduces a serial run of draws: each draw by its index, and the
+// sequence moved on afterwards as far as the draws would have moved it.
+TEST(RandomGenerator, DrawsByIndexMatchTheSerialSequenceAndSkipMovesOn)
+{
+    const unsigned long seeds[] = {0ul, 1ul, 0xFFFFFFFFul, 123456789ul};
+    for (unsigned long seed : seeds) {
+        NRandSeed(seed);
+        std::vector<int> serial;
+        for (int i = 0; i < 50; ++i) serial.push_back(NRand());
+        for (int i = 0; i < 50; ++i) EXPECT_EQ(NRandAt(seed, uint64_t(i) + 1), serial[size_t(i)]) << seed;
+        NRandSeed(seed);
+        NRandSkip(37);
+        EXPECT_EQ(NRand(), serial[37]);
+        {
+            CRandomScope scope(seed);
+            NRandSkip(10);
+            EXPECT_EQ(NRand(), serial[10]);
+        }
+        EXPECT_EQ(NRand(), serial[38]) << "a scope's skip leaves the shared sequence alone";
+    }
+}
+
 } // namespace
 } // namespace zelk
