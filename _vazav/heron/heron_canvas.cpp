@@ -36,13 +36,12 @@ std::atomic<int> g_canvasId{0};
 std::atomic<int> g_antsCount{0};
 constexpr double PI2 = 6.283185307179586;
 
-// The bounding rectangle of every region of the set.
+// The exact bounding rectangle of every region of the set.
 NRECT DirtyBound(const CImageViewDirty& dirty)
 {
     NRECT all;
     for (int i = 0; i < dirty.Size(); ++i) {
-        NRECT r;
-        dirty.GetRegion(i)->dirty.GetRect(&r);
+        const NRECT r = dirty.GetRegion(i)->dirty.GetRectMin();
         all.Add(&r);
     }
     return all;
