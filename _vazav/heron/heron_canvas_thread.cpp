@@ -19,6 +19,7 @@ void HeronCanvasThread::Init()
     m_started = false;
     m_done = false;
     m_count = 0;
+    m_executed = 0;
     m_pause = false;
     m_update = 0;
     m_stroked = m_brushing = false;
@@ -179,6 +180,7 @@ void HeronCanvasThread::ExecuteEvent()
 void HeronCanvasThread::ExecuteEvent(const Event& e)
 {
     HeronCanvas& c = *m_canvas;
+    ++m_executed;
     switch (e.type) {
     case EventPress:
         m_update = 0;

@@ -82,6 +82,8 @@ public:
     uint64_t QueueIndex() const;
     uint64_t QueueSize() const;
     int64_t Count() const { return m_count.load(); }
+    // Events that reached the canvas, since construction or Init.
+    int64_t Executed() const { return m_executed.load(); }
     int32_t VazavUpdate() const { return m_update.load(); }
     bool Stroked() const { return m_stroked.load(); }
     bool Brushing() const { return m_brushing.load(); }
@@ -105,6 +107,7 @@ private:
     bool m_started = false;
     std::atomic<bool> m_done{false};
     std::atomic<int64_t> m_count{0};
+    std::atomic<int64_t> m_executed{0};
     std::atomic<bool> m_pause{false};
     std::atomic<int32_t> m_update{0};
     std::atomic<bool> m_stroked{false};
