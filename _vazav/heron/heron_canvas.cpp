@@ -593,7 +593,8 @@ std::vector<NRECT> HeronCanvas::TakeRepaintRects()
     std::lock_guard<std::mutex> lock(*m_view->DirtyLock());
     CImageViewDirty& dirty = *m_view->Dirty();
     if (dirty.Size() == 0) return out;
-    if (CVazav::UpdateDirty() && Brushing()) {
+    const bool brushing = GuiRefused() ? m_threadBrushing.load() : Brushing();
+    if (CVazav::UpdateDirty() && brushing) {
         for (int i = 0; i < dirty.Size(); ++i) {
             CDirtyRect& d = dirty.GetRegion(i)->dirty;
             NRECT b;

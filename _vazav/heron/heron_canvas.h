@@ -94,6 +94,9 @@ public:
     // The brush input thread's busy flag; set by HeronCanvasThread.
     std::atomic<bool>& ThreadBusy() { return m_threadBusy; }
     bool GuiRefused() const { return m_threadBusy.load(std::memory_order_acquire); }
+    // Whether the brush thread's last event left a stroke in progress; what the
+    // GUI thread asks instead of the handler while the thread works.
+    std::atomic<bool>& ThreadBrushing() { return m_threadBrushing; }
 
     // ---- pointer input: update flags, 0 when nothing changed ----
     int32_t OnTouchPress(double x, double y, double pressure, int id, int kind);
@@ -254,6 +257,7 @@ private:
     double m_reportFragLen = 0, m_reportFragLen2 = 0, m_reportScatter = 0;
     std::function<uint64_t()> m_clock;
     std::atomic<bool> m_threadBusy{false};
+    std::atomic<bool> m_threadBrushing{false};
 };
 
 // The press, move and release a stream of pressure samples makes.

@@ -207,6 +207,7 @@ void HeronCanvasThread::ExecuteEvent(const Event& e)
         ++m_index;
     }
     m_brushing = c.Brushing();
+    c.ThreadBrushing() = m_brushing.load();
     if (m_brushing) m_stroked = true;
 }
 
