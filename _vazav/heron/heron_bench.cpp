@@ -75,7 +75,10 @@ int32_t NStrokeRoad::Replay(const std::vector<NStrokeEvent>& events, bool thread
     }
     if (threaded) {
         HeronCanvasThread& t = Thread();
-        while (t.Processing()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        // Bounded: a canvas left with a button down would hold the queue for ever.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (t.Processing() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         flags |= t.VazavUpdate();
     }
     return flags;

@@ -3,6 +3,7 @@
 #include "_vazav/brush/brush_align.h"
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_settings.h"
+#include "_vazav/document/floating_content.h"
 #include "_vazav/event/vazav_event.h"
 #include "_vazav/heron/heron_manager.h"
 #include "_vazav/layer/layer.h"
@@ -468,6 +469,7 @@ int32_t HeronCanvas::OnMouseWheelCenter(int delta)
 int32_t HeronCanvas::OnKeyDown(unsigned long code) { return GuiRefused() ? 0 : m_event->OnKeyDown(int(code)); }
 int32_t HeronCanvas::OnKeyUp(unsigned long code) { return GuiRefused() ? 0 : m_event->OnKeyUp(int(code)); }
 int32_t HeronCanvas::OnDoubleClick() { return GuiRefused() ? 0 : m_event->OnMouseDouble(); }
+int32_t HeronCanvas::OnLongHoldCheck() { return GuiRefused() ? 0 : m_event->Mouse()->OnMouseLongHoldCheck(); }
 
 int32_t HeronCanvas::OnTimer(bool& longHold, bool& redrawn)
 {
@@ -690,6 +692,34 @@ bool HeronCanvas::OnAnts()
 }
 
 int HeronCanvas::AntsCount() { return g_antsCount.load(); }
+
+// ---- transform handles ----
+
+bool HeronCanvas::GetTransformAnchorRotate(std::vector<CVector2<double>>& out) const
+{
+    const CVazavViewFloating* f = m_view->Floating();
+    if (!f || !f->TransformMode() || !f->TypeRotZoom()) return false;
+    std::vector<CVector2<double>> anchors;
+    f->GetTransformAnchor8(anchors);
+    for (const CVector2<double>& a : anchors) {
+        CVector2<double> c;
+        m_view->ImageToClient(a.x, a.y, c.x, c.y);
+        out.push_back(c);
+    }
+    return true;
+}
+
+bool HeronCanvas::GetTransformAnchorFree(std::vector<CVector2<double>>& out) const
+{
+    CVazavViewFloating* f = m_view->Floating();
+    if (!f || !f->TransformMode() || !f->TypeFree()) return false;
+    for (int k = 0; k < 4; ++k) {
+        CVector2<double> c;
+        m_view->ImageToClient(f->FreeV(k).x, f->FreeV(k).y, c.x, c.y);
+        out.push_back(c);
+    }
+    return true;
+}
 
 // ---- view cache ----
 

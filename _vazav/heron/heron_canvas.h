@@ -150,6 +150,7 @@ public:
     int32_t OnKeyDown(unsigned long code);
     int32_t OnKeyUp(unsigned long code);
     int32_t OnDoubleClick();
+    int32_t OnLongHoldCheck();
     int32_t OnTimer(bool& longHold, bool& redrawn);
     int32_t OnUndo() { return OnUndo(nullptr); }
     int32_t OnRedo() { return OnRedo(nullptr); }
@@ -191,6 +192,12 @@ public:
     int QtDrawLines(QPainter* painter);
     bool OnAnts();
     static int AntsCount();
+
+    // ---- transform handles for a touch front end (client pixels, current view) ----
+    // The eight handles of a rotate-and-zoom transform; false, none added, otherwise.
+    bool GetTransformAnchorRotate(std::vector<CVector2<double>>& out) const;
+    // The four corners of a free transform; false, none added, otherwise.
+    bool GetTransformAnchorFree(std::vector<CVector2<double>>& out) const;
 
     // ---- view cache ----
     const CImage32& GetViewCache(int width, int height, bool mirror, bool reuse);
