@@ -138,6 +138,11 @@ public:
     int32_t m_vanish[2] = {0, 0};
     int32_t m_vanishSel = 0;
     double m_angle = D_ANGLE;
+    // The line a stroke is held to, chosen by its first movement: the crisscross
+    // (and grid) guide's 1 vertical, 0 horizontal; the parallel guide's 0 along the
+    // angle, 1 across it.
+    int32_t m_xyDir = 0;
+    int32_t m_paraDir = 0;
     CPoints m_curve;
     CPoints m_curveBase;  // after each finished edit; RevertCurve restores it
     CPoints m_curveStart; // when an edit starts

@@ -112,6 +112,13 @@ void CVazavBrush::UpdateSeed() { m_seed = NTick(); }
 
 void CVazavBrush::SetFirstDraw(bool on) { std::fill(std::begin(m_firstDraw), std::end(m_firstDraw), on); }
 
+void CVazavBrush::ResetStroke()
+{
+    m_strokeRect.SetNull();
+    m_strokeDirty.Clear();
+    SetFirstDraw(true);
+}
+
 // ---- accessors ----
 
 bool CVazavBrush::TypeTmpEraser() const

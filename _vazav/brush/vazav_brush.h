@@ -96,6 +96,9 @@ public:
     // The seed from the clock.
     void UpdateSeed();
     void SetFirstDraw(bool on);
+    // Forgets what the stroke drew: its rectangle null, its dirty set empty, the
+    // next update its first.
+    void ResetStroke();
     void SetFollowDir(bool on) { m_followDir = on; }
 
     // ---- accessors ----

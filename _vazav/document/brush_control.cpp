@@ -1,12 +1,15 @@
 #include "_vazav/document/brush_control.h"
 
+#include "_vazav/brush/vazav_brush.h"
 #include "_vazav/document/engine_cms.h"
 
 #include <iterator>
 
 namespace zelk {
 
-CVazavControl::CVazavControl()
+CVazavControl::~CVazavControl() = default;
+
+CVazavControl::CVazavControl() : m_engine(std::make_unique<CVazavBrush>())
 {
     m_brush.SetInfo(&m_pen);
     m_pen.SetPen();

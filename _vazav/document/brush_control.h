@@ -17,8 +17,11 @@
 #include "zelk/core/pixel.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace zelk {
+
+class CVazavBrush;
 
 // Sampling with the eyedropper.
 struct NEyedropperOptions {
@@ -126,6 +129,7 @@ public:
     static constexpr uint64_t PEN_AWAY_MS = 300;
 
     CVazavControl();
+    ~CVazavControl();
     CVazavControl(const CVazavControl&) = delete;
     CVazavControl& operator=(const CVazavControl&) = delete;
 
@@ -133,6 +137,9 @@ public:
 
     CBrushStroke& Brush() { return m_brush; }
     const CBrushStroke& Brush() const { return m_brush; }
+    // The stroke engine that draws the brush stroke onto the current canvas's target.
+    CVazavBrush& BrushEngine() { return *m_engine; }
+    const CVazavBrush& BrushEngine() const { return *m_engine; }
     // The settings of the brush stroke, or the pen settings when it has none.
     CBrushInfo* BrushInfo();
     const CBrushInfo* BrushInfo() const;
@@ -211,6 +218,13 @@ public:
     // The inverse of the tablet workaround setting.
     bool tabletWorkaroundOff = false;
     double pressureGamma = 1.0;
+    // Anti-aliased dabs unless the brush says otherwise.
+    bool brushAA = true;
+    // The first and last pressure of a stroke forced to 0.
+    bool brushBothZero = false;
+    // Smoothing window of strokes whose brush has no correction of its own.
+    int brushCorrection = 2;
+    bool selectPenAA = true;
     // Cleared whenever the pen comes near or goes.
     bool penState = false;
     int brushFeel = 1;
@@ -250,6 +264,7 @@ private:
 
     CColorProfiles m_profiles;
     CBrushStroke m_brush;
+    std::unique_ptr<CVazavBrush> m_engine;
     CBrushInfo m_pen;
     CBrushInfo m_stamp;
     CBrushInfo m_liquify;

@@ -5,26 +5,13 @@
 // Copies are made per tile, so uniform tiles stay one value in both images and a
 // rectangle sync never expands them into pixels.
 #include "_vazav/document/document_engine.h"
+#include "_vazav/document/working_copy.h"
 
 #include <vector>
 
 namespace zelk {
 
 namespace {
-
-// f(layer image, core's working copy) for the images of the layer's depth; false, with f not called, for kinds without pixels of their
-// own. A pen layer draws into its 32-bit image.
-template <class F>
-bool WithDepthImages(CVazavLayer& layer, CVazavCore& core, F f)
-{
-    if (layer.TypeBrush64()) f(layer.Img64(), core.CopyImg64());
-    else if (layer.TypeBrush32()) f(layer.Img32(), core.CopyImg32());
-    else if (layer.Is16Bpp()) f(layer.Img16(), core.CopyImg16());
-    else if (layer.Is8Bpp()) f(layer.Img8(), core.CopyImg8());
-    else if (layer.Is1Bpp()) f(layer.Img1(), core.CopyImg1());
-    else return false;
-    return true;
-}
 
 // The pixels of r copied from src into dst at the same place, exactly.
 template <class TImage>

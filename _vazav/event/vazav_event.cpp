@@ -10,60 +10,6 @@
 
 namespace zelk {
 
-// ---- handlers: the state they keep for the edit context ----
-
-void CVazavEventMouse::Track(double x, double y)
-{
-    m_clientX = x;
-    m_clientY = y;
-    if (CVazavView* view = m_owner->View()) view->ClientToImage(x, y, m_imageX, m_imageY);
-}
-
-int32_t CVazavEventMouse::OnMouseDown(int button, double x, double y, double)
-{
-    Track(x, y);
-    m_buttonDown = true;
-    m_button = button;
-    m_pressX = m_imageX;
-    m_pressY = m_imageY;
-    return 0;
-}
-
-int32_t CVazavEventMouse::OnMouseMove(int, double x, double y, double)
-{
-    Track(x, y);
-    return 0;
-}
-
-int32_t CVazavEventMouse::OnMouseUp(int, double x, double y, double)
-{
-    Track(x, y);
-    m_buttonDown = false;
-    return 0;
-}
-
-int32_t CVazavEventMouse::OnMouseHover(double x, double y, bool inside)
-{
-    Track(x, y);
-    m_inside = inside;
-    return 0;
-}
-
-int32_t CVazavEventBrush::Draw(const CStrokePoint& point, bool, bool)
-{
-    m_owner->Control()->Brush().Data().push_back(point);
-    m_strokeActive = true;
-    return 0;
-}
-
-int32_t CVazavEventBrush::Close(const CStrokePoint& point)
-{
-    m_owner->Control()->Brush().Data().push_back(point);
-    m_owner->Control()->Brush().Data().clear();
-    m_strokeActive = false;
-    return 0;
-}
-
 // ---- the context ----
 
 CVazavEvent::CVazavEvent(CVazavView* view, CVazavUndo* undo, CVazavControl* control, CTablet* tablet)

@@ -88,6 +88,8 @@ public:
     CVazavView* View() const { return m_view; }
     CVazavEngine* Core() const;
     CVazavControl* Control() const { return m_control; }
+    // The document's undo history; null records nothing.
+    CVazavUndo* Undo() const { return m_undo; }
     CVazavTool* Tool() const;
     // The document's settings record; a default one when it has none.
     const CVazavSystem& System() const;
@@ -226,6 +228,7 @@ public:
     // Set while the guide-placement flag of the snap guides is up (read by the
     // stylus rules).
     void SetGuidePlacing(bool on) { m_guidePlacing = on; }
+    bool GuidePlacing() const { return m_guidePlacing; }
 
     // ---- view commands ----
     int32_t OnWheelDown(int x, int y);
@@ -243,9 +246,21 @@ public:
     void EndHandUpdate();
     int32_t OnViewRotate(bool direction, int step);
 
+    // ---- captions ----
+    void SetCaptionTemporary(const std::wstring& text) { m_captionTemp = text; }
+    const std::wstring& CaptionTemporary() const { return m_captionTemp; }
+
+    // ---- edits of other tools the dispatcher reaches; each answers 0 (nothing
+    // handled) until that edit exists ----
+    int32_t DoSpoit(int x, int y, bool swap);
+
+    // The pointer was within reach of the curve guide at the press.
+    bool SnapCurveHover() const { return m_snapCurveHover; }
+    void SetSnapCurveHover(bool on) { m_snapCurveHover = on; }
+    bool TransformShown() const;
+
 private:
     bool Refused() const { return ModeWait() || (m_brushBusy && m_brushBusy->load()); }
-    bool TransformShown() const;
     // The active layer may take edits: visible and unlocked.
     bool ActiveLayerOpen() const;
     bool RightButtonSpoit() const;
@@ -280,6 +295,7 @@ private:
     std::vector<CVector2<double>> m_points;
     int m_activeLayer = -1, m_activeObject = -1;
     bool m_guidePlacing = false;
+    bool m_snapCurveHover = false;
     const std::atomic<bool>* m_brushBusy = nullptr;
     NPolygonEdits m_polygonEdits;
 };

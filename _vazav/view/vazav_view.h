@@ -20,6 +20,7 @@
 // per kind (RedrawCount).
 #pragma once
 
+#include "_vazav/brush/brush_stroke.h"
 #include "_vazav/view/view_info.h"
 #include "_vazav/view/view_overlay.h"
 #include "zelk/core/image.h"
@@ -238,6 +239,13 @@ public:
     // Only the merged image: the stroke's own redraws brought the tiles up to date.
     void AddDirtyAfterStroke(int x, int y, int w, int h);
 
+    // The raw input points of the brush stroke in progress (canvas coordinates), and
+    // the control's stroke as it was when the last brush stroke closed.
+    CBrushStroke& InputStroke() { return m_inputStroke; }
+    const CBrushStroke& InputStroke() const { return m_inputStroke; }
+    CBrushStroke& LastStroke() { return m_lastStroke; }
+    const CBrushStroke& LastStroke() const { return m_lastStroke; }
+
     // Whether the rotate-zoom blit smooths for factor mz, angle rot (radians).
     static bool IsAA(double mz, double rot, const CUpdateViewState& state);
 
@@ -316,6 +324,8 @@ private:
     CImageViewDirty m_dirty;
     std::mutex m_dirtyLock;
     std::mutex m_displayLock;
+    CBrushStroke m_inputStroke;
+    CBrushStroke m_lastStroke;
 
     // The last whole-window redraw, while its picture (display, canvas and staging
     // images) is all that was drawn since, apart from rectangles drawn again exactly.

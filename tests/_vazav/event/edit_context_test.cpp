@@ -97,7 +97,9 @@ TEST(EditContext, SetLayerActivePicksTheTopMostPaintedLayerDraftsLast)
         EXPECT_EQ(c.ev->SetLayerActive(k.x, k.y), k.result) << k.x << "," << k.y;
         EXPECT_EQ(c.doc.ActiveIndex(), k.active) << k.x << "," << k.y;
     }
-    // Without a point: the press position, truncated toward zero.
+    // Without a point: the press position, truncated toward zero (with a tool that
+    // does not paint at the press).
+    c.tool.SetViewMove();
     c.geo().SetZoom(1.0);
     double cx = 0, cy = 0;
     c.view.ImageToClient(20.7, 20.2, cx, cy);
@@ -269,6 +271,8 @@ TEST(EditContext, UseMouseEventRules)
 
 namespace {
 
+// The points the edit context hands the brush handler are the input-stroke record
+// of the view; the pen is down on a 32-bit layer.
 struct NStylusCanvas : NCanvas {
     NStylusCanvas(double zoom) : NCanvas(400, 300, 400, 300)
     {
@@ -277,7 +281,12 @@ struct NStylusCanvas : NCanvas {
         control.Brush().SetInfo(&info);
         geo().SetZoom(zoom);
         geo().SetView(0, 0);
+        AddLayer(Layer32Bpp);
+        doc.SetActive(0);
+        doc.UpdateCopy();
+        ev->Mouse()->SetMouseDown(true);
     }
+    const std::vector<CStrokePoint>& Input() const { return view.InputStroke().Data(); }
     int32_t Sample(double x, double y, double p, bool* closedOut = nullptr)
     {
         bool closed = true;
@@ -288,7 +297,7 @@ struct NStylusCanvas : NCanvas {
     // The last drawn point in client pixels.
     CStrokePoint Last() const
     {
-        CStrokePoint p = control.Brush().Data().back();
+        CStrokePoint p = Input().back();
         view.ImageToClient(p.x, p.y, p.x, p.y);
         return p;
     }
@@ -306,8 +315,8 @@ TEST(EditContext, StylusSamplesStartWithoutPressureAndDenseOnesAreAveraged)
     for (const Case& k : {Case{1.5, 3.0, true}, Case{1.5, 3.1, false}, Case{2.0, 3.0, false}, Case{1.0, 1.0, true}}) {
         NStylusCanvas c(k.zoom);
         c.Sample(100, 100, 0.8);
-        ASSERT_EQ(c.control.Brush().Data().size(), 1u);
-        EXPECT_EQ(c.control.Brush().Data()[0].pressure, 0.0);
+        ASSERT_EQ(c.Input().size(), 1u);
+        EXPECT_EQ(c.Input()[0].pressure, 0.0);
         c.Sample(100 + k.step, 100, 0.8);
         c.Sample(100 + 2 * k.step, 100, 0.8);
         // The third sample is averaged with the two before it as they were pushed:
@@ -321,7 +330,7 @@ TEST(EditContext, StylusSamplesStartWithoutPressureAndDenseOnesAreAveraged)
     NStylusCanvas c(1.0);
     c.control.pressure = false;
     c.Sample(50, 50, 0.3);
-    EXPECT_EQ(c.control.Brush().Data()[0].pressure, 1.0);
+    EXPECT_EQ(c.Input()[0].pressure, 1.0);
 }
 
 TEST(EditContext, LowLatencyStopsSmoothingOnceASubPixelSampleArrives)
@@ -366,14 +375,19 @@ TEST(EditContext, ALiftedPenEndsTheStroke)
 TEST(EditContext, BrushPointsFromPointerPressesCarryTheButtonAndThePen)
 {
     NCanvas c(64, 48, 200, 150);
+    c.AddLayer(Layer32Bpp);
+    c.doc.SetActive(0);
+    c.doc.UpdateCopy();
+    c.ev->Mouse()->SetMouseDown(true);
     c.tablet.penValue = 0.25;
+    const std::vector<CStrokePoint>& input = c.view.InputStroke().Data();
     c.ev->OnMouseBrushDraw(4, 10, 10, 0.5);
-    EXPECT_TRUE(c.control.Brush().Data().empty());
+    EXPECT_TRUE(input.empty());
     c.ev->OnMouseBrushDraw(2, 10, 10, 0.5);
     c.ev->OnMouseBrushDraw(1, 12, 10, 0.5);
-    ASSERT_EQ(c.control.Brush().Data().size(), 2u);
-    EXPECT_EQ(c.control.Brush().Data()[0].altitude, -1.0);
-    EXPECT_EQ(c.control.Brush().Data()[1].altitude, 0.25);
+    ASSERT_EQ(input.size(), 2u);
+    EXPECT_EQ(input[0].altitude, -1.0);
+    EXPECT_EQ(input[1].altitude, 0.25);
     EXPECT_FALSE(c.ev->HoveringWintab());
     c.tablet.proximity = c.tablet.proximityInRange = true;
     EXPECT_TRUE(c.ev->HoveringWintab());
