@@ -48,6 +48,7 @@ HeronCanvasThread& NStrokeRoad::Thread()
     if (!m_thread) {
         m_thread = std::make_unique<HeronCanvasThread>();
         m_thread->Set(m_canvas.get());
+        if (m_stepHook) m_thread->SetPassHook(m_stepHook);
     }
     return *m_thread;
 }
@@ -68,6 +69,7 @@ int32_t NStrokeRoad::Replay(const std::vector<NStrokeEvent>& events, bool thread
             else if (i + 1 < n) t.OnTouchMove(x, y, p, 123, kind);
             else t.OnTouchRelease(x, y, p, 123, kind);
         } else {
+            if (m_stepHook) m_stepHook();
             if (i == 0) flags |= m_canvas->OnTouchPress(x, y, p, 123, kind);
             else if (i + 1 < n) flags |= m_canvas->OnTouchMove(x, y, p, 123, kind);
             else flags |= m_canvas->OnTouchRelease(x, y, p, 123, kind);

@@ -13,6 +13,7 @@
 #include "zelk/core/image_tile.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,8 +50,12 @@ public:
     // pixels of the view) with pointer id 123 and kind mouse; through the brush
     // input thread when threaded, waiting until it has drained. The update flags.
     int32_t Replay(const std::vector<NStrokeEvent>& events, bool threaded);
+    // Runs before each event reaches the canvas, on the thread that runs it (tests
+    // advance a driven clock, so both roads see the same times).
+    void SetStepHook(std::function<void()> hook) { m_stepHook = std::move(hook); }
 
 private:
+    std::function<void()> m_stepHook;
     CBrushInfo m_brush;
     std::unique_ptr<HeronManager> m_manager;
     std::unique_ptr<HeronCanvas> m_canvas;

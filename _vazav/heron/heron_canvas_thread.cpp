@@ -147,11 +147,11 @@ void HeronCanvasThread::Run()
 bool HeronCanvasThread::Pass()
 {
     ++m_count;
-    if (m_passHook) m_passHook();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_index >= m_queue.size() || m_pause.load()) return false;
     }
+    if (m_passHook) m_passHook();
     ExecuteEvent();
     return true;
 }

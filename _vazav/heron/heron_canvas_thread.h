@@ -10,7 +10,7 @@
 // never drive the canvas at once. The threaded-input switch is latched from the
 // settings record only while the queue is empty. Every flag the GUI polls is atomic.
 //
-// Nothing here needs Qt: tests drive the canvas clock from the pass hook, or run
+// Nothing here needs Qt: tests advance a driven clock from the pass hook, or run
 // the passes themselves with Pass().
 #pragma once
 
@@ -67,7 +67,7 @@ public:
     bool Pass();
     void ExecuteEvent();
     void ExecuteEvent(const Event& event);
-    // Runs on the worker at the start of every pass (tests advance a driven clock).
+    // Runs on the worker before each event a pass runs (tests advance a driven clock).
     void SetPassHook(std::function<void()> hook) { m_passHook = std::move(hook); }
     bool Started() const { return m_started; }
 

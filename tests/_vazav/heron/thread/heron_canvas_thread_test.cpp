@@ -44,12 +44,12 @@ TEST(HeronCanvasThread, AHoverOnAnEmptyQueueRunsAtOnceWithoutStartingTheWorker)
 TEST(HeronCanvasThread, OutsideAStrokeARunOfQueuedMovesRunsAsItsFirstAndLast)
 {
     NThreadCanvas f(200, 100, true);
-    // A tool whose press starts no brush stroke.
-    f.m.Tool()->SetViewMove();
+    f.PrimeBrush();
     f.t.SetPause(true);
-    f.t.OnTouchPress(10, 10, 1, -1, HeronCanvas::TouchMouse);
-    for (int i = 1; i <= 5; ++i) f.t.OnTouchMove(10.0 + i, 10, 1, -1, HeronCanvas::TouchMouse);
-    f.t.OnTouchRelease(15, 10, 0, -1, HeronCanvas::TouchMouse);
+    // A finger without single-touch paint: queued, but no stroke begins.
+    f.t.OnTouchPress(10, 10, 1, 1, HeronCanvas::TouchFinger);
+    for (int i = 1; i <= 5; ++i) f.t.OnTouchMove(10.0 + i, 10, 1, 1, HeronCanvas::TouchFinger);
+    f.t.OnTouchRelease(15, 10, 0, 1, HeronCanvas::TouchFinger);
     EXPECT_EQ(f.t.QueueSize(), 7u);
     EXPECT_TRUE(f.t.Processing());
     f.t.SetPause(false);
@@ -62,15 +62,35 @@ TEST(HeronCanvasThread, OutsideAStrokeARunOfQueuedMovesRunsAsItsFirstAndLast)
     EXPECT_EQ(f.c->Event()->Mouse()->ClientX(), 15);
 }
 
+TEST(HeronCanvasThread, DuringAStrokeEveryQueuedMoveRunsInOrder)
+{
+    NThreadCanvas f(200, 100, true);
+    f.PrimeBrush();
+    f.t.SetPause(true);
+    f.t.OnTouchPress(10, 10, 1, -1, HeronCanvas::TouchMouse);
+    for (int i = 1; i <= 10; ++i) f.t.OnTouchMove(10.0 + 8 * i, 10 + 4 * i, 1, -1, HeronCanvas::TouchMouse);
+    f.t.OnTouchRelease(90, 50, 0, -1, HeronCanvas::TouchMouse);
+    EXPECT_EQ(f.t.QueueSize(), 12u);
+    f.t.SetPause(false);
+    ASSERT_TRUE(f.Drain());
+    EXPECT_EQ(f.t.Executed(), 12);
+    EXPECT_TRUE(f.t.Stroked());
+    EXPECT_FALSE(f.t.Brushing());
+    EXPECT_EQ(f.t.QueueIndex(), 0u);
+    EXPECT_TRUE(f.t.Done());
+    // The click that readied the pen, and this stroke.
+    EXPECT_EQ(f.c->Data()->Undo()->Count(), 2);
+}
+
 TEST(HeronCanvasThread, UndoWhileAPressIsPendingDoesNothingElseItQueues)
 {
     NThreadCanvas f(200, 100, true);
-    f.m.Tool()->SetViewMove();
+    f.PrimeBrush();
     f.t.SetPause(true);
-    f.t.OnTouchPress(10, 10, 1, -1, HeronCanvas::TouchMouse);
+    f.t.OnTouchPress(10, 10, 1, 1, HeronCanvas::TouchFinger);
     EXPECT_EQ(f.t.OnUndo(), 0);
     EXPECT_EQ(f.t.QueueSize(), 1u);
-    f.t.OnTouchRelease(10, 10, 0, -1, HeronCanvas::TouchMouse);
+    f.t.OnTouchRelease(10, 10, 0, 1, HeronCanvas::TouchFinger);
     EXPECT_EQ(f.t.OnUndo(), 0);
     EXPECT_EQ(f.t.OnRedo(), 0);
     EXPECT_EQ(f.t.QueueSize(), 4u);
@@ -82,18 +102,19 @@ TEST(HeronCanvasThread, UndoWhileAPressIsPendingDoesNothingElseItQueues)
 TEST(HeronCanvasThread, TheSwitchChangesOnlyOnAnEmptyQueueAndProcessingHoldsMeanwhile)
 {
     NThreadCanvas f(200, 100, true);
-    f.m.Tool()->SetViewMove();
+    f.PrimeBrush();
     f.t.SetPause(true);
-    f.t.OnTouchPress(10, 10, 1, -1, HeronCanvas::TouchMouse);
+    f.t.OnTouchPress(10, 10, 1, 1, HeronCanvas::TouchFinger);
     f.m.System()->SetEventThread(false);
-    f.t.OnTouchMove(12, 10, 1, -1, HeronCanvas::TouchMouse);
-    f.t.OnTouchRelease(12, 10, 0, -1, HeronCanvas::TouchMouse);
+    f.t.OnTouchMove(12, 10, 1, 1, HeronCanvas::TouchFinger);
+    f.t.OnTouchRelease(12, 10, 0, 1, HeronCanvas::TouchFinger);
     EXPECT_TRUE(f.t.Enabled());
     EXPECT_TRUE(f.t.Processing());
     EXPECT_EQ(f.t.QueueSize(), 3u);
     f.t.SetPause(false);
     ASSERT_TRUE(f.Drain());
     // Now latched off: the next press runs at once.
+    f.now += HeronCanvas::MOUSE_BLOCK_MS;
     f.t.OnTouchPress(10, 10, 1, -1, HeronCanvas::TouchMouse);
     EXPECT_FALSE(f.t.Enabled());
     EXPECT_FALSE(f.t.Processing());
@@ -110,9 +131,9 @@ TEST(HeronCanvasThread, GuiEntriesAreRefusedWhileTheWorkerHoldsEvents)
     other->Initialize(Layer32Bpp, 64, 48, &e);
     other->SetID(42);
     e.SetActive(0);
-    f.m.Tool()->SetViewMove();
+    f.PrimeBrush();
     f.t.SetPause(true);
-    f.t.OnTouchPress(10, 10, 1, -1, HeronCanvas::TouchMouse);
+    f.t.OnTouchPress(10, 10, 1, 1, HeronCanvas::TouchFinger);
     ASSERT_TRUE(f.c->GuiRefused());
 
     const double zoom = f.c->View()->Info()->Zoom();
@@ -135,7 +156,7 @@ TEST(HeronCanvasThread, GuiEntriesAreRefusedWhileTheWorkerHoldsEvents)
     EXPECT_EQ(f.c->GetViewCache(32, 32, true, false).Width(), f.c->GetViewCache().Width());
     EXPECT_EQ(f.c->ViewCacheRenders(), 0);
 
-    f.t.OnTouchRelease(10, 10, 0, -1, HeronCanvas::TouchMouse);
+    f.t.OnTouchRelease(10, 10, 0, 1, HeronCanvas::TouchFinger);
     f.t.SetPause(false);
     ASSERT_TRUE(f.Drain());
     EXPECT_FALSE(f.c->GuiRefused());

@@ -4,6 +4,7 @@
 
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_settings.h"
+#include "_vazav/document/tool.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_canvas_thread.h"
 #include "_vazav/heron/heron_manager.h"
@@ -41,6 +42,17 @@ struct NThreadCanvas {
     {
         t.Stop();
         NSetMultiThread(multiThread);
+    }
+    // The brush handler answers for the last press's button: one mouse click with
+    // the pen, run at once, readies it; then threaded input goes on.
+    void PrimeBrush()
+    {
+        m.Tool()->SetBrushPen();
+        m.System()->SetEventThread(false);
+        t.OnTouchPress(1, 1, 1, -1, HeronCanvas::TouchMouse);
+        t.OnTouchRelease(1, 1, 0, -1, HeronCanvas::TouchMouse);
+        m.System()->SetEventThread(true);
+        now += HeronCanvas::MOUSE_BLOCK_MS;
     }
     // Each worker pass takes ms of the driven clock.
     void Throttle(uint64_t ms)
