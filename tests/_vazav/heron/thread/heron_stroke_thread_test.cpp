@@ -43,6 +43,10 @@ const std::vector<NStrokeEvent>& Recorded()
             s.pressure = e.pressure;
             out.push_back(s);
         }
+#if defined(__SANITIZE_THREAD__)
+        // The thread checker slows drawing some fiftyfold: the stroke's opening stretch.
+        if (out.size() > 60) out.resize(60);
+#endif
         return out;
     }();
     return events;
