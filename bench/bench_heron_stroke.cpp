@@ -4,7 +4,8 @@
 // radii 2, 32 and 128, each event a press, move or release of pointer 123, run on
 // the calling thread (Direct) or queued for the brush input thread (Threaded).
 // Reported: dabs per second (the profiler's dab count; items) and the time per
-// pointer event ("event", seconds per event).
+// pointer event ("event", seconds per event). One whole stroke takes seconds, so each
+// repetition is one stroke.
 //
 // The stroke is the recorded Lissajous stroke; MH_STROKE_FILE names another file.
 //
@@ -84,8 +85,8 @@ void HeronStroke(benchmark::State& state, bool threaded)
 void HeronStrokeDirect(benchmark::State& state) { HeronStroke(state, false); }
 void HeronStrokeThreaded(benchmark::State& state) { HeronStroke(state, true); }
 
-BENCHMARK(HeronStrokeDirect)->Arg(2)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(HeronStrokeThreaded)->Arg(2)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(HeronStrokeDirect)->Arg(2)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(HeronStrokeThreaded)->Arg(2)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 #if MH_PEER_MYPAINT
 // The surface's own dab entry, and the dabs it was asked for.
@@ -144,7 +145,8 @@ BENCHMARK(HeronStrokePeer)
     ->Arg(32)
     ->Arg(128)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->Iterations(1);
 #endif
 
 } // namespace

@@ -172,8 +172,10 @@ int32_t HeronCanvas::OnTouchPress(double x, double y, double pressure, int id, i
 {
     if (kind == TouchStylus) m_penHovering = true;
     const uint64_t now = Now();
-    if (IsMouse(kind) && (now - m_lastFingerRelease < m_mouseBlock || now - m_lastStylusRelease < m_mouseBlock))
-        return 0;
+    // The shared clock starts near 0, so "never released" is its own state.
+    const bool blocked = (m_fingerReleased && now - m_lastFingerRelease < m_mouseBlock) ||
+                         (m_stylusReleased && now - m_lastStylusRelease < m_mouseBlock);
+    if (IsMouse(kind) && blocked) return 0;
     TouchEvent* known = Touch(id);
     if (known) {
         known->x = x;
@@ -264,8 +266,14 @@ int32_t HeronCanvas::OnTouchRelease(double x, double y, double pressure, int id,
     if (kind == TouchStylus) m_penHovering = false;
     const TouchEvent* t = FindTouch(id);
     if (!t) return 0;
-    if (IsFinger(t->kind)) m_lastFingerRelease = Now();
-    if (IsStylus(t->kind)) m_lastStylusRelease = Now();
+    if (IsFinger(t->kind)) {
+        m_lastFingerRelease = Now();
+        m_fingerReleased = true;
+    }
+    if (IsStylus(t->kind)) {
+        m_lastStylusRelease = Now();
+        m_stylusReleased = true;
+    }
     int32_t flags = 0;
     if (m_touches.size() == 1) {
         m_multiPointer = false;

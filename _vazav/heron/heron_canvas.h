@@ -244,6 +244,7 @@ private:
     int m_pointerCount = 0;
     uint64_t m_lastFingerRelease = 0;
     uint64_t m_lastStylusRelease = 0;
+    bool m_fingerReleased = false, m_stylusReleased = false;
     uint64_t m_mouseBlock = MOUSE_BLOCK_MS;
     int m_mouseDownCount = 0;
     int m_brushCancelCount = 0;

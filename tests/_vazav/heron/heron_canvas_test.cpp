@@ -95,6 +95,14 @@ INSTANTIATE_TEST_SUITE_P(Table, HeronCanvasMouseBlock,
                                            NBlockCase{HeronCanvas::TouchStylus, 500, true},
                                            NBlockCase{HeronCanvas::TouchStylusSecondary, 499, false}));
 
+TEST(HeronCanvasPointers, AMousePressRightAfterTheClockStartsIsNotBlocked)
+{
+    NCanvasFixture f;
+    f.now = 3;
+    f.c->OnTouchPress(60, 60, 1, -1, HeronCanvas::TouchMouse);
+    EXPECT_EQ(f.c->MouseDownCount(), 1);
+}
+
 TEST(HeronCanvasPointers, PressesWhileAFingerOrPenIsDownAreDroppedAndOnlyMiceCounted)
 {
     NCanvasFixture f;
