@@ -17,11 +17,11 @@
 #include "_vazav/dab/brush_draw.h"
 #include "_vazav/document/document_engine.h"
 #include "bench/bench_mypaint.h"
+#include "bench/stroke_file.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,14 +35,11 @@ std::string StrokePath()
     return env ? std::string(env) : std::string(MH_SOURCE_DIR "/../shared/data/stroke-lissajous-3000.txt");
 }
 
-// Every event of the file; empty when it cannot be read or a line is not four numbers.
 std::vector<zelk::CStrokePoint> LoadStroke(const std::string& path)
 {
     std::vector<zelk::CStrokePoint> points;
-    std::ifstream in(path);
-    double t, x, y, p;
-    while (in >> t >> x >> y >> p) points.emplace_back(x, y, p);
-    if (!in.eof()) points.clear();
+    for (const zelk::bench::NRecordedEvent& e : zelk::bench::LoadRecordedStroke(path))
+        points.emplace_back(e.x, e.y, e.pressure);
     return points;
 }
 

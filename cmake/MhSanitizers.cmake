@@ -17,3 +17,14 @@ if(MH_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
   add_link_options(-fsanitize=fuzzer-no-link)
 endif()
+
+# ThreadSanitizer for the brush input thread's own test program (a tree of its own:
+# it cannot be combined with AddressSanitizer).
+option(MH_TSAN "Build with ThreadSanitizer" OFF)
+if(MH_TSAN)
+  if(MH_SANITIZE)
+    message(FATAL_ERROR "MH_TSAN and MH_SANITIZE exclude each other")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -g)
+  add_link_options(-fsanitize=thread)
+endif()

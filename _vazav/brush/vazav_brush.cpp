@@ -2,6 +2,7 @@
 
 #include "_vazav/brush/brush_density.h"
 #include "_vazav/brush/brush_info.h"
+#include "zelk/core/vazav_bench.h"
 #include "zelk/core/vazav.h"
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/core/random.h"
@@ -538,6 +539,8 @@ bool CVazavBrush::Update_Draw(TFuncDraw func, CVazavBrushFragment* fragment, CDi
     m_copyIndex = uint64_t(std::max(0, fragment->m_copy));
     bool drawn = false;
     if (func) func(this, fragment, drawn);
+    // The profiler's dab count.
+    if (drawn) VazavBench()->Inc(30);
     // Script dabs report their own rectangles.
     if (drawn && m_type != BrushProgram && dirty) fragment->AddUpdate(dirty);
     return drawn;

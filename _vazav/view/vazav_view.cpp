@@ -11,7 +11,6 @@
 #include "_vazav/view/view_info.h"
 #include "_vazav/view/view_overlay.h"
 
-#include <QMutexLocker>
 
 namespace zelk {
 
@@ -123,7 +122,7 @@ void CVazavView::PushDirty(CImageView* image, const NRECT* r)
 {
     // The window reads the list under this lock from the GUI thread while brush
     // input may push from its own; taking it always costs little and never races.
-    QMutexLocker lock(&m_dirtyLock);
+    std::lock_guard<std::mutex> lock(m_dirtyLock);
     m_dirty.Push(image, r);
 }
 

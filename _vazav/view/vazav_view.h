@@ -28,10 +28,9 @@
 #include "zelk/core/image_view_dirty.h"
 #include "zelk/core/rect.h"
 
-#include <QMutex>
-
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class QScrollBar;
@@ -196,9 +195,12 @@ public:
     int StagingX() const { return m_stageX; }
     int StagingY() const { return m_stageY; }
     // Display rectangles waiting to be painted. The window holds DirtyLock while it
-    // reads and clears them; the view holds it while it pushes.
+    // reads and clears them; the view holds it while it pushes. Standard locks, so
+    // the thread checker sees both sides of the brush thread's hand-over.
     CImageViewDirty* Dirty() { return &m_dirty; }
-    QMutex* DirtyLock() { return &m_dirtyLock; }
+    std::mutex* DirtyLock() { return &m_dirtyLock; }
+    // Held while the display image is written; a repaint copies it under the same lock.
+    std::mutex* DisplayLock() { return &m_displayLock; }
     // Bytes of the display, view-cache, overlay, canvas and staging images.
     int64_t SizeView() const;
 
@@ -320,7 +322,8 @@ private:
     CImage32 m_staging;
     CImage32 m_canvas;
     CImageViewDirty m_dirty;
-    QMutex m_dirtyLock;
+    std::mutex m_dirtyLock;
+    std::mutex m_displayLock;
     CBrushStroke m_inputStroke;
     CBrushStroke m_lastStroke;
 

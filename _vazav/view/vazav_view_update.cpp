@@ -530,10 +530,13 @@ void CVazavView::MergeView(const NRECT* r, CUpdateViewState& state)
     const NRECT m = r ? NRECT::And(r, &client) : client;
     if (m.IsNull()) return;
     if (m_display->Width() != m_clientWidth || m_display->Height() != m_clientHeight) return;
-    m_display->Blt(m.x, m.y, &m_canvas, m.x, m.y, m.width, m.height);
-    CBltInfo<TBpp32> over;
-    over.type = TBltType::NormalDA;
-    m_display->Blt(&over, m.x, m.y, &m_aux, m.x, m.y, m.width, m.height);
+    {
+        std::lock_guard<std::mutex> lock(m_displayLock);
+        m_display->Blt(m.x, m.y, &m_canvas, m.x, m.y, m.width, m.height);
+        CBltInfo<TBpp32> over;
+        over.type = TBltType::NormalDA;
+        m_display->Blt(&over, m.x, m.y, &m_aux, m.x, m.y, m.width, m.height);
+    }
     if (state.push) PushDirty(m_display.get(), &m);
     if (m_viewCache->Width() == m_clientWidth && m_viewCache->Height() == m_clientHeight)
         m_viewCache->Blt(m.x, m.y, m_display.get(), m.x, m.y, m.width, m.height);

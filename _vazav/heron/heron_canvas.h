@@ -1,0 +1,284 @@
+// The engine side of one canvas window: it holds a reference on a document of its
+// manager, owns the document's view and edit context, and is where every pointer
+// event of the window enters the engine. One pointer becomes press, move and
+// release on the edit context; two become a pinch that pans, zooms and turns the
+// view when one of them lifts. Wheel, key, timer, undo and layer input from the
+// window are forwarded from here, and the window repaints through it.
+//
+// Positions are client pixels (doubles), pressure 0 to 1, times milliseconds of
+// the canvas clock (NTick unless a test drives it).
+//
+// Threads: the pointer entries are driven by one thread at a time, the GUI thread
+// or the canvas's brush input thread (HeronCanvasThread). While that thread holds
+// events its busy flag is up, and every GUI-only entry here (keys, wheel, timer,
+// ants, undo, filter mode, floating edits, received layers, resizes and redraws,
+// autosave steps) refuses with 0 / false. QtRepaint copies the view image under the
+// view's display lock, which the drawing thread holds only while it writes it.
+#pragma once
+
+#include "zelk/core/image.h"
+#include "zelk/core/rect.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QPainter;
+class QPaintEvent;
+class QWidget;
+
+namespace zelk {
+
+class CVazavEngine;
+class CVazavEvent;
+class CVazavView;
+class HeronData;
+class HeronManager;
+
+class HeronCanvas {
+public:
+    enum TouchType : int {
+        TouchFinger = 0,
+        TouchStylus = 1,
+        TouchStylusSecondary = 2,
+        TouchMouse = 3,
+        TouchMouseMiddle = 4,
+        TouchMouseSecondary = 5,
+    };
+    static bool IsFinger(int kind) { return kind == TouchFinger; }
+    static bool IsStylus(int kind) { return kind == TouchStylus || kind == TouchStylusSecondary; }
+    static bool IsMouse(int kind) { return kind >= TouchMouse && kind <= TouchMouseSecondary; }
+
+    struct TouchEvent {
+        double x = 0, y = 0, pressure = 0;
+        double firstX = 0, firstY = 0, firstPressure = 0;
+        int64_t time = 0;
+        int id = -1;
+        int kind = TouchMouse;
+    };
+
+    // Milliseconds after a finger or stylus release during which mouse presses drop.
+    static constexpr uint64_t MOUSE_BLOCK_MS = 500;
+    // Wheel units of one step.
+    static constexpr int WHEEL_STEP = 120;
+    // Degrees within which a committed pinch rotation snaps to 0.
+    static constexpr double SNAP_DEGREES = 3.0;
+    // Repaint areas of a stroke at or above this many pixels go in one rectangle.
+    static constexpr int64_t REPAINT_WHOLE_AREA = 0x40000;
+
+    // A new document on manager; null document when no slot is free.
+    explicit HeronCanvas(HeronManager* manager);
+    // Shares an open document.
+    HeronCanvas(HeronManager* manager, HeronData* data);
+    ~HeronCanvas();
+    HeronCanvas(const HeronCanvas&) = delete;
+    HeronCanvas& operator=(const HeronCanvas&) = delete;
+
+    HeronManager* Manager() const { return m_manager; }
+    HeronData* Data() const { return m_data; }
+    CVazavEngine* Core() const;
+    CVazavView* View() const { return m_view.get(); }
+    CVazavEvent* Event() const { return m_event.get(); }
+    int CanvasID() const { return m_canvasId; }
+
+    void Initialize(int width, int height, int type, int dpi);
+    void Initialize(int width, int height, int dpi) { Initialize(width, height, 4, dpi); }
+    void SetCore(CVazavEngine* core);
+
+    // The clock the pointer rules read; NTick by default.
+    void SetClock(std::function<uint64_t()> clock) { m_clock = std::move(clock); }
+    uint64_t Now() const { return m_clock(); }
+    // The brush input thread's busy flag; set by HeronCanvasThread.
+    std::atomic<bool>& ThreadBusy() { return m_threadBusy; }
+    bool GuiRefused() const { return m_threadBusy.load(std::memory_order_acquire); }
+    // Whether the brush thread's last event left a stroke in progress; what the
+    // GUI thread asks instead of the handler while the thread works.
+    std::atomic<bool>& ThreadBrushing() { return m_threadBrushing; }
+
+    // ---- pointer input: update flags, 0 when nothing changed ----
+    int32_t OnTouchPress(double x, double y, double pressure, int id, int kind);
+    int32_t OnTouchMove(double x, double y, double pressure, int id, int kind);
+    int32_t OnTouchRelease(double x, double y, double pressure, int id, int kind);
+    int32_t OnStylus(double x, double y, double pressure, int id, int kind, bool* released);
+    int GetButtonType(int id) const;
+
+    int GetTouchCount() const { return int(m_touches.size()); }
+    bool SingleTouching() const { return m_touches.size() == 1; }
+    bool MultiTouching() const { return m_touches.size() > 1; }
+    bool FingerTouching() const { return TouchExistsKind(TouchFinger); }
+    bool PenTouching() const { return TouchExistsKind(TouchStylus); }
+    bool PenHovering() const { return m_penHovering; }
+    bool TouchExists(int id) const { return TouchIndex(id) >= 0; }
+    bool TouchExistsKind(int kind) const;
+    int TouchIndex(int id) const;
+    const TouchEvent* FindTouch(int id) const;
+    const TouchEvent* FindMouse() const;
+    TouchEvent GetTouch(int index) const { return m_touches.at(size_t(index)); }
+    int LastTouchId() const { return m_touches.empty() ? -1 : m_touches.back().id; }
+    void TouchRemove(int id);
+    int MouseDownCount() const { return m_mouseDownCount; }
+    int BrushCancelCount() const { return m_brushCancelCount; }
+    int IgnoreMouseCount() const { return m_ignoreMouseCount; }
+    // Set at a second press, cleared when the last pointer lifts.
+    bool MultiPointer() const { return m_multiPointer; }
+
+    // ---- pinch ----
+    bool PinchActive() const { return m_pinchActive; }
+    void GetPinchCenterFirst(double* x, double* y) const;
+    void GetPinchCenterCurrent(double* x, double* y) const;
+    void GetPinchOffset(double* x, double* y) const;
+    void GetPinchZoomRot(double* zoom, double* rot) const;
+    void GetMtApply(double& zoom, double& rot, double& imageX, double& imageY, double& clientX, double& clientY);
+    void MtApply(double zoom, double rot, double imageX, double imageY, double clientX, double clientY);
+    // Into 0 .. 2 pi, then to 0 within 3 degrees of it when the settings snap.
+    void SnapRot(double& rot) const;
+    void InitMtPos();
+    void ImageToClient(double ix, double iy, double* x, double* y);
+    void ClientToImage(double x, double y, double* ix, double* iy);
+
+    void OnPointerDown() { ++m_pointerCount; }
+    void OnPointerLeave() { --m_pointerCount; }
+    int GetPointerCount() const { return m_pointerCount; }
+
+    // ---- other input (refused while the brush thread works) ----
+    int32_t OnMouseWheel(int delta);
+    int32_t OnMouseWheel(double x, double y, int delta);
+    int32_t OnMouseWheelCenter(int delta);
+    int32_t OnKeyDown(unsigned long code);
+    int32_t OnKeyUp(unsigned long code);
+    int32_t OnDoubleClick();
+    int32_t OnLongHoldCheck();
+    int32_t OnTimer(bool& longHold, bool& redrawn);
+    int32_t OnUndo() { return OnUndo(nullptr); }
+    int32_t OnRedo() { return OnRedo(nullptr); }
+    int32_t OnUndo(int* kind);
+    int32_t OnRedo(int* kind);
+    // One step without the refusal: the brush thread runs queued undos through it.
+    int32_t UndoStep(bool redo, int* kind);
+    bool CanUndo() const;
+    bool CanRedo() const;
+    void OnActivate();
+    void OnDeactivate();
+    void BeginFilterMode(void (*preview)());
+    void EndFilterMode();
+    void HeapSecure();
+    void OnResize(int width, int height);
+    void OnUpdateView();
+    void OnUpdateViewDirty();
+    void OnDisplay();
+    // Pixels of image replace those of layer id at (x, y); the layer and the
+    // document count as edited. Not for the current layer or an unknown id.
+    bool OnReceiveLayer(int id, CImage32& image, int x, int y);
+    // Runs one autosave step on the GUI thread; false, without running it, while
+    // the brush thread works.
+    bool AutosaveStep(const std::function<void()>& step);
+
+    bool Brushing() const;
+    bool MouseDown() const;
+
+    // ---- repaint ----
+    // The client rectangles a repaint must show now, taken from the view's dirty
+    // set under its lock, which is then empty: per region during a stroke with
+    // partial update on, else the one bounding rectangle.
+    std::vector<NRECT> TakeRepaintRects();
+    bool QtCheckRepaint(QWidget* widget);
+    void QtRepaint(QPainter* painter, QPaintEvent* event);
+    // A copy of client rectangle r of the view image, made under the display lock.
+    void CopyViewImage(const NRECT& r, CImage32& out);
+    bool NeedRepaint(NRECT* rect, bool clear = false);
+    int QtDrawLines(QPainter* painter);
+    bool OnAnts();
+    static int AntsCount();
+
+    // ---- transform handles for a touch front end (client pixels, current view) ----
+    // The eight handles of a rotate-and-zoom transform; false, none added, otherwise.
+    bool GetTransformAnchorRotate(std::vector<CVector2<double>>& out) const;
+    // The four corners of a free transform; false, none added, otherwise.
+    bool GetTransformAnchorFree(std::vector<CVector2<double>>& out) const;
+
+    // ---- view cache ----
+    const CImage32& GetViewCache(int width, int height, bool mirror, bool reuse);
+    const CImage32& GetViewCache(int width, int height, bool reuse) { return GetViewCache(width, height, true, reuse); }
+    const CImage32& GetViewCache(int width, int height) { return GetViewCache(width, height, true, true); }
+    const CImage32& GetViewCache() const { return m_viewCache; }
+    const CImage32& GetViewCacheClient();
+    int64_t GetViewCacheMs() const { return m_viewCacheMs; }
+    double GetViewCacheScale() const { return m_cacheScale; }
+    int ViewCacheRenders() const { return m_cacheRenders; }
+    double GetViewCacheZoom() const { return m_pinchZoom; }
+    double GetViewCacheRot() const { return m_pinchRot; }
+
+    // ---- reports of the profiler ----
+    std::vector<std::wstring> GetStrokeBenchResult();
+    static std::vector<std::wstring> GetViewBenchResult();
+    static std::vector<std::wstring> GetBucketBenchResult();
+    static std::vector<std::wstring> GetLassoBenchResult();
+    static std::vector<std::wstring> GetTransBenchResult();
+    static void ClearStrokeBenchResult();
+    static void ClearViewBenchResult();
+    static void ClearBucketBenchResult();
+    static void ClearLassoBenchResult();
+    static void ClearTransBenchResult();
+    std::wstring UsedMemoryString() const;
+
+private:
+    void InitViewEvent();
+    TouchEvent* Touch(int id);
+    int ButtonOf(const TouchEvent* t) const;
+    void UpdatePinch();
+    void DrawMultiTouchMoveCPU();
+    void ClearPointers();
+
+    HeronManager* m_manager;
+    HeronData* m_data;
+    std::unique_ptr<CVazavView> m_view;
+    std::unique_ptr<CVazavEvent> m_event;
+    int m_canvasId = 0;
+    std::vector<TouchEvent> m_touches;
+    bool m_pinchActive = false;
+    bool m_penHovering = false;
+    bool m_multiPointer = false;
+    int m_pointerCount = 0;
+    uint64_t m_lastFingerRelease = 0;
+    uint64_t m_lastStylusRelease = 0;
+    bool m_fingerReleased = false, m_stylusReleased = false;
+    uint64_t m_mouseBlock = MOUSE_BLOCK_MS;
+    int m_mouseDownCount = 0;
+    int m_brushCancelCount = 0;
+    int m_ignoreMouseCount = 0;
+    int m_wheel = 0;
+    CImage32 m_viewCache;
+    CImage32 m_clientCopy;
+    int64_t m_viewCacheMs = 0;
+    int64_t m_cacheEditId = -1;
+    bool m_cacheSelection = true;
+    double m_cacheScale = 1.0;
+    int m_cacheRenders = 0;
+    double m_pinchOffsetX = 0, m_pinchOffsetY = 0;
+    double m_pinchZoom = 1, m_pinchRot = 0;
+    double m_pinchAnchorX = 0, m_pinchAnchorY = 0;
+    // The stroke figures of the report's last lines.
+    int m_reportInputs = 0, m_reportFragments = 0;
+    double m_reportFragLen = 0, m_reportFragLen2 = 0, m_reportScatter = 0;
+    std::function<uint64_t()> m_clock;
+    std::atomic<bool> m_threadBusy{false};
+    std::atomic<bool> m_threadBrushing{false};
+};
+
+// The press, move and release a stream of pressure samples makes.
+class StylusState {
+public:
+    enum : int { Press = 0, Move = 1, Release = 2 };
+    void SetPressure(double p);
+    int State() const { return m_state; }
+    bool Touching() const { return m_touching; }
+
+private:
+    bool m_touching = false;
+    int m_state = Press;
+};
+
+} // namespace zelk

@@ -1,0 +1,232 @@
+#include "_vazav/heron/heron_canvas_thread.h"
+
+#include "_vazav/document/engine_settings.h"
+#include "_vazav/event/vazav_event.h"
+#include "_vazav/heron/heron_canvas.h"
+#include "_vazav/heron/heron_manager.h"
+
+#include <chrono>
+
+namespace zelk {
+
+HeronCanvasThread::~HeronCanvasThread() { Stop(); }
+
+void HeronCanvasThread::Init()
+{
+    Stop();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_canvas = nullptr;
+    m_started = false;
+    m_done = false;
+    m_count = 0;
+    m_executed = 0;
+    m_pause = false;
+    m_update = 0;
+    m_stroked = m_brushing = false;
+    m_canBeginBrush = true;
+    m_pressed = false;
+    m_enabled = false;
+    m_queue.clear();
+    m_index = 0;
+}
+
+bool HeronCanvasThread::QueueEmpty() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_queue.empty();
+}
+
+void HeronCanvasThread::Refresh(bool canBegin)
+{
+    if (!m_canvas || !QueueEmpty()) return;
+    m_enabled = m_canvas->Manager()->System()->EventThread();
+    if (canBegin) m_canBeginBrush = m_canvas->Event()->Brush()->CanBeginBrush();
+}
+
+bool HeronCanvasThread::CanBeginBrushUpdate()
+{
+    Refresh(true);
+    return m_canBeginBrush;
+}
+
+// ---- GUI entries ----
+
+int32_t HeronCanvasThread::OnTouchPress(double x, double y, double pressure, int id, int kind)
+{
+    if (!m_canvas) return 0;
+    m_pressed = true;
+    Refresh(true);
+    if (CanPush()) return Push(EventPress, x, y, pressure, id, kind);
+    return m_canvas->OnTouchPress(x, y, pressure, id, kind);
+}
+
+int32_t HeronCanvasThread::OnTouchMove(double x, double y, double pressure, int id, int kind)
+{
+    if (!m_canvas) return 0;
+    Refresh(false);
+    if (CanPush()) return Push(EventMove, x, y, pressure, id, HeronCanvas::TouchMouse);
+    return m_canvas->OnTouchMove(x, y, pressure, id, kind);
+}
+
+int32_t HeronCanvasThread::OnTouchRelease(double x, double y, double pressure, int id, int kind)
+{
+    if (!m_canvas) return 0;
+    m_pressed = false;
+    Refresh(false);
+    if (CanPush()) return Push(EventRelease, x, y, pressure, id, kind);
+    return m_canvas->OnTouchRelease(x, y, pressure, id, HeronCanvas::TouchMouse);
+}
+
+int32_t HeronCanvasThread::OnUndo()
+{
+    if (!m_canvas) return 0;
+    Refresh(false);
+    if (!Enabled() || QueueEmpty()) return m_pressed ? 0 : m_canvas->OnUndo();
+    if (!m_pressed) Push(EventUndo);
+    return 0;
+}
+
+int32_t HeronCanvasThread::OnRedo()
+{
+    if (!m_canvas) return 0;
+    Refresh(false);
+    if (!Enabled() || QueueEmpty()) return m_pressed ? 0 : m_canvas->OnRedo();
+    if (!m_pressed) Push(EventRedo);
+    return 0;
+}
+
+int32_t HeronCanvasThread::Push(int type, double x, double y, double pressure, int id, int kind)
+{
+    if (!m_canvas) return 0;
+    bool hover = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        // An empty queue means an idle worker: the canvas is the GUI thread's to read.
+        hover = m_queue.empty() && type == EventMove && !m_canvas->MouseDown();
+        if (!hover) {
+            // Up before the worker can see the event, down only by the worker once all ran.
+            if (m_queue.empty()) m_canvas->ThreadBusy().store(true, std::memory_order_release);
+            Event e;
+            e.type = type;
+            e.x = x;
+            e.y = y;
+            e.pressure = pressure;
+            e.id = id;
+            e.kind = kind;
+            m_queue.push_back(e);
+        }
+    }
+    if (hover) return m_canvas->OnTouchMove(x, y, pressure, id, kind);
+    if (!m_started) StartThread();
+    return 0;
+}
+
+// ---- the worker ----
+
+void HeronCanvasThread::StartThread()
+{
+    if (m_thread.joinable()) return;
+    m_started = true;
+    m_stop = false;
+    m_thread = std::thread([this] { Run(); });
+}
+
+void HeronCanvasThread::Stop()
+{
+    m_stop = true;
+    if (m_thread.joinable()) m_thread.join();
+}
+
+void HeronCanvasThread::Run()
+{
+    while (!m_stop.load()) {
+        if (!Pass()) std::this_thread::sleep_for(std::chrono::milliseconds(IDLE_SLEEP_MS));
+    }
+}
+
+bool HeronCanvasThread::Pass()
+{
+    ++m_count;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_index >= m_queue.size() || m_pause.load()) return false;
+    }
+    if (m_passHook) m_passHook();
+    ExecuteEvent();
+    return true;
+}
+
+void HeronCanvasThread::ExecuteEvent()
+{
+    Event e;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_index >= m_queue.size()) return;
+        e = m_queue[m_index];
+    }
+    ExecuteEvent(e);
+    if (m_canvas->MouseDown()) return;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        // Checked under the lock the GUI appends under, so nothing pushed meanwhile is lost.
+        if (m_index < m_queue.size()) return;
+        m_queue.clear();
+        m_index = 0;
+        m_canvas->ThreadBusy().store(false, std::memory_order_release);
+    }
+    m_done = true;
+}
+
+void HeronCanvasThread::ExecuteEvent(const Event& e)
+{
+    HeronCanvas& c = *m_canvas;
+    ++m_executed;
+    switch (e.type) {
+    case EventPress:
+        m_update = 0;
+        m_update |= c.OnTouchPress(e.x, e.y, e.pressure, e.id, e.kind);
+        m_stroked = false;
+        break;
+    case EventMove:
+        if (!c.Brushing()) {
+            // Outside a stroke only the first and the last of a run of moves run.
+            std::lock_guard<std::mutex> lock(m_mutex);
+            uint64_t last = m_index;
+            while (last + 1 < m_queue.size() && m_queue[last + 1].type == EventMove) ++last;
+            if (last > m_index) m_index = last - 1;
+        }
+        m_update |= c.OnTouchMove(e.x, e.y, e.pressure, e.id, e.kind);
+        break;
+    case EventRelease: m_update |= c.OnTouchRelease(e.x, e.y, e.pressure, e.id, e.kind); break;
+    case EventUndo: m_update |= c.UndoStep(false, nullptr); break;
+    case EventRedo: m_update |= c.UndoStep(true, nullptr); break;
+    default: break;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_index;
+    }
+    m_brushing = c.Brushing();
+    c.ThreadBrushing() = m_brushing.load();
+    if (m_brushing) m_stroked = true;
+}
+
+// ---- queries ----
+
+bool HeronCanvasThread::Processing() const { return !QueueEmpty(); }
+
+uint64_t HeronCanvasThread::QueueIndex() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_index;
+}
+
+uint64_t HeronCanvasThread::QueueSize() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_queue.size();
+}
+
+bool HeronCanvasThread::MouseDown() const { return m_canvas && m_canvas->MouseDown(); }
+
+} // namespace zelk

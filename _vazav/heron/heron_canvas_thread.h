@@ -1,0 +1,126 @@
+// The brush input thread of one canvas: with threaded brush input on and the brush
+// handler ready, the window's presses, moves and releases (and undo and redo) are
+// queued and run in order on a worker thread, so the GUI thread stays free to take
+// the next samples; otherwise each runs at once on the calling thread.
+//
+// Threads: the queue and its index are guarded by one std::mutex. The canvas's
+// busy flag goes up, under that mutex, with the first event queued and comes down,
+// under it too, only when the worker has run the last event and no button is
+// down; the canvas refuses its GUI-only entries while it is up, so the two threads
+// never drive the canvas at once. The threaded-input switch is latched from the
+// settings record only while the queue is empty. Every flag the GUI polls is atomic.
+//
+// Nothing here needs Qt: tests advance a driven clock from the pass hook, or run
+// the passes themselves with Pass().
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace zelk {
+
+class HeronCanvas;
+
+class HeronCanvasThread {
+public:
+    enum EventType : int { EventPress = 0, EventMove = 1, EventRelease = 2, EventUndo = 3, EventRedo = 4 };
+    struct Event {
+        int type = EventPress;
+        double x = 0, y = 0, pressure = 0;
+        int id = -1;
+        int kind = 3;
+    };
+    // Milliseconds an idle pass sleeps.
+    static constexpr int IDLE_SLEEP_MS = 5;
+
+    HeronCanvasThread() = default;
+    // Stops and joins the worker; queued events are dropped.
+    ~HeronCanvasThread();
+    HeronCanvasThread(const HeronCanvasThread&) = delete;
+    HeronCanvasThread& operator=(const HeronCanvasThread&) = delete;
+
+    void Set(HeronCanvas* canvas) { m_canvas = canvas; }
+    HeronCanvas* Canvas() const { return m_canvas; }
+    // Back to the state after construction, canvas included; stops the worker.
+    void Init();
+
+    // ---- GUI entries ----
+    int32_t OnTouchPress(double x, double y, double pressure, int id, int kind);
+    int32_t OnTouchMove(double x, double y, double pressure, int id, int kind);
+    int32_t OnTouchRelease(double x, double y, double pressure, int id, int kind);
+    int32_t OnUndo();
+    int32_t OnRedo();
+    // Queues the event (a hover move on an empty queue runs at once instead) and
+    // starts the worker on first use.
+    int32_t Push(int type, double x, double y, double pressure, int id, int kind);
+    int32_t Push(int type) { return Push(type, 0, 0, 0, -1, 3); }
+
+    // ---- the worker ----
+    void StartThread();
+    // Asks the worker to stop and waits for it.
+    void Stop();
+    // One pass of the loop: runs the next event unless paused; false when none ran.
+    bool Pass();
+    void ExecuteEvent();
+    void ExecuteEvent(const Event& event);
+    // Runs on the worker before each event a pass runs (tests advance a driven clock).
+    void SetPassHook(std::function<void()> hook) { m_passHook = std::move(hook); }
+    bool Started() const { return m_started; }
+
+    // ---- queries ----
+    // The latched threaded-input switch.
+    bool Enabled() const { return m_enabled.load(); }
+    bool CanPush() const { return Enabled() && m_canBeginBrush.load(); }
+    bool CanBeginBrush() const { return m_canBeginBrush.load(); }
+    bool CanBeginBrushUpdate();
+    // Events are queued, whatever the switch says.
+    bool Processing() const;
+    uint64_t QueueIndex() const;
+    uint64_t QueueSize() const;
+    int64_t Count() const { return m_count.load(); }
+    // Events that reached the canvas, since construction or Init.
+    int64_t Executed() const { return m_executed.load(); }
+    int32_t VazavUpdate() const { return m_update.load(); }
+    bool Stroked() const { return m_stroked.load(); }
+    bool Brushing() const { return m_brushing.load(); }
+    bool Done() const { return m_done.load(); }
+    void SetDone(bool on) { m_done = on; }
+    bool Pause() const { return m_pause.load(); }
+    void SetPause(bool on) { m_pause = on; }
+    bool Pressed() const { return m_pressed.load(); }
+    bool MouseDown() const;
+    void Lock() { m_mutex.lock(); }
+    void Unlock() { m_mutex.unlock(); }
+
+private:
+    void Run();
+    // Latches the switch from the settings and refreshes the brush answer while
+    // the queue is empty; GUI thread only.
+    void Refresh(bool canBegin);
+    bool QueueEmpty() const;
+
+    HeronCanvas* m_canvas = nullptr;
+    bool m_started = false;
+    std::atomic<bool> m_done{false};
+    std::atomic<int64_t> m_count{0};
+    std::atomic<int64_t> m_executed{0};
+    std::atomic<bool> m_pause{false};
+    std::atomic<int32_t> m_update{0};
+    std::atomic<bool> m_stroked{false};
+    std::atomic<bool> m_brushing{false};
+    std::atomic<bool> m_canBeginBrush{true};
+    std::atomic<bool> m_pressed{false};
+    std::atomic<bool> m_enabled{false};
+    std::atomic<bool> m_stop{false};
+    mutable std::mutex m_mutex;
+    std::vector<Event> m_queue;
+    uint64_t m_index = 0;
+    std::function<void()> m_passHook;
+    std::thread m_thread;
+};
+
+} // namespace zelk

@@ -1,0 +1,234 @@
+// The facade manager: document slots and their references, the private clipboard's
+// copy and paste, the save reserve and the brush records kept per tool.
+#include "_vazav/brush/brush_info.h"
+#include "_vazav/document/brush_control.h"
+#include "_vazav/document/document_engine.h"
+#include "_vazav/document/tool.h"
+#include "_vazav/heron/heron_canvas.h"
+#include "_vazav/heron/heron_manager.h"
+#include "_vazav/layer/layer.h"
+#include "_vazav/layer/selection.h"
+#include "_vazav/layer/undo.h"
+#include "zelk/blend/blt_rect.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace zelk {
+namespace {
+
+TEST(HeronManagerSlots, The33rdDocumentIsRefusedAndAFreedSlotIsReusedLowestFirst)
+{
+    HeronManager m;
+    std::vector<HeronData*> docs;
+    for (int i = 0; i < HeronManager::DATA_MAX; ++i) {
+        ASSERT_TRUE(m.CanCreateData());
+        docs.push_back(m.CreateData());
+        ASSERT_NE(docs.back(), nullptr);
+        EXPECT_EQ(m.Slot(i), docs.back());
+    }
+    EXPECT_FALSE(m.CanCreateData());
+    EXPECT_EQ(m.CreateData(), nullptr);
+
+    // Slots 7 and 3 freed: the next document takes 3, with one reference.
+    m.FreeData(docs[7]);
+    m.FreeData(docs[3]);
+    HeronData* next = m.CreateData();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(m.Slot(3), next);
+    EXPECT_EQ(m.ReferenceCount(next), 1);
+    EXPECT_EQ(m.Slot(7), nullptr);
+}
+
+TEST(HeronManagerSlots, ADocumentInTwoWindowsLivesUntilItsLastReference)
+{
+    HeronManager m;
+    HeronData* d = m.CreateData();
+    EXPECT_EQ(m.ReferenceData(d), d);
+    EXPECT_EQ(m.ReferenceCount(d), 2);
+    m.FreeData(d);
+    EXPECT_EQ(m.ReferenceCount(d), 1);
+    EXPECT_EQ(m.Slot(0), d);
+    m.FreeData(d);
+    EXPECT_EQ(m.Slot(0), nullptr);
+    EXPECT_EQ(m.ReferenceCount(d), 0);
+
+    // Documents in no slot are ignored.
+    HeronData stray(&m);
+    EXPECT_EQ(m.ReferenceData(&stray), nullptr);
+    EXPECT_EQ(m.ReferenceCount(&stray), 0);
+    m.FreeData(&stray);
+    m.FreeData(nullptr);
+}
+
+TEST(HeronManagerSlots, CanvasesTakeAndShareSlots)
+{
+    HeronManager m;
+    {
+        HeronCanvas a(&m);
+        ASSERT_NE(a.Data(), nullptr);
+        HeronCanvas b(&m, a.Data());
+        EXPECT_EQ(b.Data(), a.Data());
+        EXPECT_EQ(m.ReferenceCount(a.Data()), 2);
+        EXPECT_NE(a.CanvasID(), b.CanvasID());
+    }
+    EXPECT_EQ(m.Slot(0), nullptr);
+}
+
+// A document whose largest layer ID is 20, with a current layer, and a source
+// document holding folder 5 with layer 7 inside, the folder selected.
+struct NPasteFixture {
+    HeronManager m;
+    HeronCanvas source{&m};
+    HeronCanvas target{&m};
+
+    NPasteFixture()
+    {
+        target.Initialize(64, 48, 4, 350);
+        CVazavEngine& t = *target.Core();
+        t.LayerAt(0)->SetID(20);
+        int index = -1;
+        t.AppendLayer(&index)->Initialize(Layer32Bpp, 64, 48, &t);
+        t.LayerAt(1)->SetID(3);
+        t.SetActive(0);
+        source.Initialize(64, 48, 4, 350);
+    }
+    void MakeFolderPair()
+    {
+        CVazavEngine& s = *source.Core();
+        s.LayerAt(0)->SetID(9);
+        int index = -1;
+        CVazavLayer* folder = s.AddLayerFolder(&index, false);
+        ASSERT_NE(folder, nullptr);
+        folder->SetID(5);
+        CVazavLayer* inner = s.AppendLayer(&index);
+        inner->Initialize(Layer32Bpp, 64, 48, &s);
+        inner->SetID(7);
+        inner->SetParentID(5);
+        s.Layers().select_only(s.FindLayerIndexByID(5));
+        s.Layers().set_current(s.FindLayerIndexByID(5));
+    }
+};
+
+TEST(HeronManagerClipboard, TwoLayersPasteAsIDs21And23InOneUndoableStep)
+{
+    NPasteFixture f;
+    f.MakeFolderPair();
+    f.m.EventCopy(&f.source);
+    ASSERT_TRUE(f.m.HasClipboardOwn());
+    ASSERT_EQ(f.m.Clipboard().Data()->Core()->LayerNum(), 2);
+    EXPECT_FALSE(f.m.Clipboard().IsSimpleLayer());
+
+    CVazavEngine& t = *f.target.Core();
+    CVazavUndo& undo = *f.target.Data()->Undo();
+    const int before = undo.Count();
+    EXPECT_EQ(f.m.EventPaste(&f.target, 1), 0xAA0);
+    ASSERT_EQ(t.LayerNum(), 4);
+    EXPECT_EQ(undo.Count(), before + 1);
+    const CVazavLayer* folder = t.LayerAt(2);
+    const CVazavLayer* inner = t.LayerAt(3);
+    EXPECT_EQ(folder->ID(), 21);
+    EXPECT_EQ(inner->ID(), 23);
+    EXPECT_EQ(inner->ParentID(), 21);
+
+    // The one step takes both away again.
+    f.target.OnUndo();
+    EXPECT_EQ(t.LayerNum(), 2);
+    EXPECT_EQ(t.LayerAt(0)->ID(), 20);
+    EXPECT_EQ(t.LayerAt(1)->ID(), 3);
+}
+
+TEST(HeronManagerClipboard, OneLayerPastesAboveTheCurrentAtTheSelectionCorner)
+{
+    NPasteFixture f;
+    CVazavEngine& s = *f.source.Core();
+    s.LayerAt(0)->Img32().Fill(MakeBpp32(0xff204060u));
+    // The selection: a 10 x 6 block at (40, 30).
+    CImage8 block;
+    ASSERT_TRUE(block.Resize(10, 6));
+    block.Fill(TBpp8{255});
+    CBltInfo<TBpp8> info;
+    ASSERT_TRUE(BltRect(&info, s.CurrentSelect()->Mask(), 40, 30, block, 0, 0, 10, 6));
+    f.m.EventCopy(&f.source);
+    ASSERT_TRUE(f.m.Clipboard().IsSimpleLayer());
+    EXPECT_EQ(f.m.Clipboard().Origin().x, 40);
+    EXPECT_EQ(f.m.Clipboard().Origin().y, 30);
+
+    CVazavEngine& t = *f.target.Core();
+    t.LayerAt(0)->SetParentID(-1);
+    EXPECT_EQ(f.m.EventPaste(&f.target, 1), 0xAA0);
+    ASSERT_EQ(t.LayerNum(), 3);
+    const CVazavLayer* pasted = t.LayerAt(1);
+    EXPECT_EQ(pasted->ID(), 21);
+    EXPECT_EQ(pasted->ParentID(), t.LayerAt(0)->ParentID());
+    // The copied block sits 40 right and 30 down of the trimmed copy's origin.
+    EXPECT_EQ(pasted->Img32().PixelGetAverage(40, 30, 0).argb, 0xff204060u);
+    EXPECT_EQ(pasted->Img32().PixelGetAverage(49, 35, 0).argb, 0xff204060u);
+    EXPECT_EQ(pasted->Img32().PixelGetAverage(39, 30, 0).argb >> 24, 0u);
+}
+
+TEST(HeronManagerClipboard, AnEmptySelectionCopiesTheWholeCanvasAndNothingPastesTheSameFlags)
+{
+    NPasteFixture f;
+    EXPECT_TRUE(f.m.Clipboard().IsSimpleLayer());
+    CVazavEngine& t = *f.target.Core();
+    for (int own : {0, 1, 2}) {
+        EXPECT_EQ(f.m.EventPaste(&f.target, own), 0xAA0) << own;
+        EXPECT_EQ(t.LayerNum(), 2) << own;
+    }
+    f.m.EventCopy(&f.source);
+    const NRECT& o = f.m.Clipboard().Origin();
+    EXPECT_EQ(o.x, 0);
+    EXPECT_EQ(o.y, 0);
+    EXPECT_EQ(o.width, 64);
+    EXPECT_EQ(o.height, 48);
+    EXPECT_EQ(f.m.EventPaste(&f.target, 2), 0xAA0);
+    EXPECT_EQ(t.LayerNum(), 2);
+}
+
+TEST(HeronManager, TheSaveReserveIsTheLargestLayerImageAndAtLeast64MiB)
+{
+    HeronManager m;
+    unsigned long bytes = 0;
+    std::unique_ptr<CVazavEngine> small(m.CreateCore(100, 100, Layer32Bpp, 72));
+    EXPECT_TRUE(m.HeapTestForSave(small.get(), &bytes));
+    EXPECT_EQ(bytes, 64ul << 20);
+    std::unique_ptr<CVazavEngine> big(m.CreateCore(5120, 5120, Layer32Bpp, 72));
+    EXPECT_TRUE(m.HeapTestForSave(big.get(), &bytes));
+    EXPECT_EQ(bytes, (unsigned long)big->MaxSizeLayerImg());
+    EXPECT_GT(bytes, 64ul << 20);
+}
+
+TEST(HeronManager, StampLiquifyAndDotPenKeepTheirOwnBrushRecords)
+{
+    HeronManager m;
+    CBrushInfo chosen;
+    struct Case {
+        int brush;
+        CBrushInfo* expected;
+    };
+    const Case cases[] = {{CVazavTool::BrushPen, &chosen},
+                          {CVazavTool::BrushStamp, &m.Control()->StampInfo()},
+                          {CVazavTool::BrushLiquify, &m.Control()->LiquifyInfo()},
+                          {CVazavTool::BrushDot, &m.Control()->DotInfo()}};
+    for (const Case& c : cases) {
+        switch (c.brush) {
+        case CVazavTool::BrushStamp: m.Tool()->SetBrushStamp(); break;
+        case CVazavTool::BrushLiquify: m.Tool()->SetBrushLiquify(); break;
+        case CVazavTool::BrushDot: m.Tool()->SetBrushDot(); break;
+        default: m.Tool()->SetBrushPen(); break;
+        }
+        m.SetBrushInfo(&chosen);
+        EXPECT_EQ(m.Control()->BrushInfo(), c.expected) << c.brush;
+    }
+}
+
+TEST(HeronManager, TheProcessManagerIsOneAndReadiesTheRun)
+{
+    EXPECT_EQ(HM(), GetHeronManager());
+    EXPECT_NE(HM()->Tool(), nullptr);
+}
+
+} // namespace
+} // namespace zelk

@@ -1,0 +1,213 @@
+// The recorded stroke sent as press, moves and release: through the brush input
+// thread it gives the layer the same events give on the calling thread, byte for
+// byte, with one "Brush" step that takes it back; also with slow passes, and while
+// the GUI thread keeps sending keys, wheel, timer, ants, repaints, undo and an
+// autosave step, each of which waits or is refused.
+#include "_vazav/document/document_engine.h"
+#include "_vazav/document/engine_settings.h"
+#include "_vazav/event/vazav_event.h"
+#include "_vazav/heron/heron_bench.h"
+#include "_vazav/heron/heron_canvas.h"
+#include "_vazav/heron/heron_canvas_thread.h"
+#include "_vazav/heron/heron_manager.h"
+#include "_vazav/layer/layer.h"
+#include "_vazav/layer/layer_mask.h"
+#include "_vazav/layer/undo.h"
+#include "_vazav/view/vazav_view.h"
+#include "bench/stroke_file.h"
+#include "tests/_vazav/heron/thread/tiled_equal.h"
+#include "zelk/core/libzelk_sys.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace zelk {
+namespace {
+
+constexpr int kSide = 4096;
+constexpr int kView = 1024;
+
+const std::vector<NStrokeEvent>& Recorded()
+{
+    static const std::vector<NStrokeEvent> events = [] {
+        std::vector<NStrokeEvent> out;
+        for (const auto& e : bench::LoadRecordedStroke(MH_STROKE_FILE_DEFAULT)) {
+            NStrokeEvent s;
+            s.x = e.x;
+            s.y = e.y;
+            s.pressure = e.pressure;
+            out.push_back(s);
+        }
+#if defined(__SANITIZE_THREAD__)
+        // The thread checker slows drawing some fiftyfold: the stroke's opening stretch.
+        if (out.size() > 60) out.resize(60);
+#endif
+        return out;
+    }();
+    return events;
+}
+
+// Where a stroke lands.
+enum TTarget { Target32, TargetMask, Target8 };
+
+struct NStrokeCase {
+    TTarget target;
+    double size;
+    uint64_t passMs; // driven clock per event: 8 as recorded, 60 a slow pass
+};
+
+std::string Name(const ::testing::TestParamInfo<NStrokeCase>& info)
+{
+    const char* t[] = {"Layer32", "Mask", "Layer8"};
+    return std::string(t[info.param.target]) + "_size" + std::to_string(int(info.param.size)) +
+           (info.param.passMs > 8 ? "_throttled" : "");
+}
+
+// The clock every reader of NTick sees while a road runs; each event advances it.
+std::atomic<uint64_t> g_driven{1000000};
+uint64_t DrivenTick() { return g_driven.load(); }
+
+// A private canvas as the stroke benchmark builds it, the target prepared, each
+// event (a worker pass when threaded) taking stepMs of the driven clock.
+struct NRoad {
+    std::unique_ptr<NStrokeRoad> road;
+    bool multiThread = NMultiThread();
+
+    NRoad(const NStrokeCase& k, std::function<void()> extra = nullptr)
+    {
+#if defined(__SANITIZE_THREAD__)
+        NSetMultiThread(false);
+#endif
+        NSetTickSource(&DrivenTick);
+        g_driven = 1000000;
+        CBrushInfo pen;
+        pen.SetPen();
+        pen.SetSize(k.size, true);
+        road = std::make_unique<NStrokeRoad>(kSide, kSide, kView, kView, pen, k.target == Target8 ? 2 : 4);
+        if (k.target == TargetMask) road->Layer()->CreateMask();
+        const uint64_t step = k.passMs;
+        road->SetStepHook([step, extra] {
+            g_driven += step;
+            if (extra) extra();
+        });
+    }
+    ~NRoad()
+    {
+        road.reset();
+        NSetTickSource(nullptr);
+        NSetMultiThread(multiThread);
+    }
+    CVazavLayer& Layer() { return *road->Layer(); }
+    CVazavUndo& Undo() { return *road->Canvas().Data()->Undo(); }
+};
+
+bool SameTarget(CVazavLayer& a, CVazavLayer& b, TTarget t)
+{
+    switch (t) {
+    case TargetMask: return a.Mask() && b.Mask() && test::TiledEqual(a.Mask()->Img(), b.Mask()->Img());
+    case Target8: return test::TiledEqual(a.Img8(), b.Img8());
+    default: return test::TiledEqual(a.Img32(), b.Img32());
+    }
+}
+
+class HeronStrokeThread : public ::testing::TestWithParam<NStrokeCase> {
+protected:
+    void SetUp() override
+    {
+        if (Recorded().size() < 2) GTEST_SKIP() << "no recorded stroke at " << MH_STROKE_FILE_DEFAULT;
+    }
+};
+
+TEST_P(HeronStrokeThread, ThreadedInputDrawsTheDirectStrokeByteForByteInOneStep)
+{
+    const NStrokeCase k = GetParam();
+    NRoad untouched(k);
+    NRoad direct(k);
+    direct.road->Replay(Recorded(), false);
+    NRoad threaded(k);
+    threaded.road->Replay(Recorded(), true);
+    EXPECT_TRUE(threaded.road->Thread().Started());
+    EXPECT_FALSE(threaded.road->Thread().Processing());
+    EXPECT_TRUE(threaded.road->Thread().Stroked());
+    // Something was drawn, and the same everywhere.
+    EXPECT_FALSE(SameTarget(direct.Layer(), untouched.Layer(), k.target));
+    EXPECT_TRUE(SameTarget(direct.Layer(), threaded.Layer(), k.target));
+
+    ASSERT_EQ(threaded.Undo().Count(), 1);
+    ASSERT_NE(threaded.Undo().NextUndo(), nullptr);
+    EXPECT_EQ(threaded.Undo().NextUndo()->m_name, "Brush");
+    threaded.road->Thread().OnUndo();
+    EXPECT_TRUE(SameTarget(threaded.Layer(), untouched.Layer(), k.target));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HeronStrokeThread,
+                         ::testing::Values(NStrokeCase{Target32, 4, 8}, NStrokeCase{Target32, 64, 8},
+                                           NStrokeCase{Target32, 64, 60}, NStrokeCase{TargetMask, 4, 8},
+                                           NStrokeCase{TargetMask, 64, 60}, NStrokeCase{Target8, 4, 60},
+                                           NStrokeCase{Target8, 64, 8}),
+                         Name);
+
+TEST_F(HeronStrokeThread, GuiInputDuringAThreadedStrokeWaitsOrIsRefused)
+{
+    const NStrokeCase k{Target32, 64, 8};
+    NRoad quiet(k);
+    quiet.road->Replay(Recorded(), false);
+    // A slow worker, so that the GUI thread surely finds it busy.
+    NRoad busy(k, [] { std::this_thread::sleep_for(std::chrono::microseconds(200)); });
+
+    HeronCanvas& c = busy.road->Canvas();
+    HeronCanvasThread& t = busy.road->Thread();
+    busy.road->Manager().System()->SetEventThread(true);
+    int rounds = 0, autosaves = 0;
+    // What else the GUI thread does meanwhile: each entry must refuse while the
+    // worker holds events. A round counts when the worker still held events after
+    // it, so it held them throughout (only this thread queues).
+    auto round = [&](bool pressed) {
+        bool hold = false, redrawn = false;
+        int refused = 0;
+        const int before = autosaves;
+        refused += c.OnKeyDown(0x20) == 0;
+        refused += c.OnKeyUp(0x20) == 0;
+        refused += c.OnMouseWheel(10, 10, 120) == 0;
+        refused += c.OnTimer(hold, redrawn) == 0;
+        refused += !c.OnAnts();
+        // While the press is pending the thread's undo does nothing; later only
+        // the canvas's own, which refuses.
+        refused += (pressed ? t.OnUndo() : c.OnUndo()) == 0;
+        refused += !c.AutosaveStep([&] { ++autosaves; });
+        c.TakeRepaintRects();
+        CImage32 copy;
+        c.CopyViewImage(NRECT(0, 0, kView, kView), copy);
+        if (!t.Processing()) return false;
+        ++rounds;
+        EXPECT_EQ(refused, 7);
+        EXPECT_EQ(autosaves, before);
+        return true;
+    };
+    const std::vector<NStrokeEvent>& e = Recorded();
+    for (size_t i = 0; i < e.size(); ++i) {
+        double x, y;
+        c.View()->ImageToClient(e[i].x, e[i].y, x, y);
+        if (i == 0) t.OnTouchPress(x, y, e[i].pressure, 123, HeronCanvas::TouchMouse);
+        else if (i + 1 < e.size()) t.OnTouchMove(x, y, e[i].pressure, 123, HeronCanvas::TouchMouse);
+        else t.OnTouchRelease(x, y, e[i].pressure, 123, HeronCanvas::TouchMouse);
+        if (i % 50 == 0 && i + 1 < e.size()) round(true);
+    }
+    while (round(false)) {
+    }
+    EXPECT_GT(rounds, 0);
+    EXPECT_TRUE(SameTarget(quiet.Layer(), busy.Layer(), k.target));
+    EXPECT_EQ(busy.Undo().Count(), 1);
+    // Idle again: the autosave step runs.
+    const int before = autosaves;
+    EXPECT_TRUE(c.AutosaveStep([&] { ++autosaves; }));
+    EXPECT_EQ(autosaves, before + 1);
+}
+
+} // namespace
+} // namespace zelk
