@@ -41,7 +41,7 @@ const std::vector<zelk::bench::NRecordedEvent>* Recorded(benchmark::State& state
 {
     static const std::string path = [] {
         const char* env = std::getenv("MH_STROKE_FILE");
-        return env ? std::string(env) : std::string(MH_SOURCE_DIR "/../shared/data/stroke-lissajous-3000.txt");
+        return env ? std::string(env) : std::string(MH_SOURCE_DIR "/tests/data/stroke/stroke-lissajous-3000.txt");
     }();
     static const std::vector<zelk::bench::NRecordedEvent> events = zelk::bench::LoadRecordedStroke(path);
     if (events.size() >= 2) return &events;

@@ -32,7 +32,7 @@ constexpr int kSide = 4096;
 std::string StrokePath()
 {
     const char* env = std::getenv("MH_STROKE_FILE");
-    return env ? std::string(env) : std::string(MH_SOURCE_DIR "/../shared/data/stroke-lissajous-3000.txt");
+    return env ? std::string(env) : std::string(MH_SOURCE_DIR "/tests/data/stroke/stroke-lissajous-3000.txt");
 }
 
 std::vector<zelk::CStrokePoint> LoadStroke(const std::string& path)
