@@ -53,9 +53,9 @@ HeronCanvasThread& NStrokeRoad::Thread()
     return *m_thread;
 }
 
-int32_t NStrokeRoad::Replay(const std::vector<NStrokeEvent>& events, bool threaded)
+int32_t NStrokeRoad::Replay(const std::vector<NStrokeEvent>& events, bool threaded, bool threadSwitch)
 {
-    m_manager->System()->SetEventThread(threaded);
+    m_manager->System()->SetEventThread(threadSwitch);
     int32_t flags = 0;
     const size_t n = events.size();
     for (size_t i = 0; i < n; ++i) {

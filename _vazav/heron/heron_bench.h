@@ -49,7 +49,11 @@ public:
     // Press, moves and release at the events (canvas pixels, sent as client
     // pixels of the view) with pointer id 123 and kind mouse; through the brush
     // input thread when threaded, waiting until it has drained. The update flags.
-    int32_t Replay(const std::vector<NStrokeEvent>& events, bool threaded);
+    // The threaded-input switch follows threaded unless given: with the switch on,
+    // the canvas takes pointer events as mouse events (and smooths them so) even
+    // when they are sent to it directly.
+    int32_t Replay(const std::vector<NStrokeEvent>& events, bool threaded) { return Replay(events, threaded, threaded); }
+    int32_t Replay(const std::vector<NStrokeEvent>& events, bool threaded, bool threadSwitch);
     // Runs before each event reaches the canvas, on the thread that runs it (tests
     // advance a driven clock, so both roads see the same times).
     void SetStepHook(std::function<void()> hook) { m_stepHook = std::move(hook); }

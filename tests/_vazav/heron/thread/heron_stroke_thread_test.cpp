@@ -127,8 +127,9 @@ TEST_P(HeronStrokeThread, ThreadedInputDrawsTheDirectStrokeByteForByteInOneStep)
 {
     const NStrokeCase k = GetParam();
     NRoad untouched(k);
+    // The same settings on both roads: only the thread differs.
     NRoad direct(k);
-    direct.road->Replay(Recorded(), false);
+    direct.road->Replay(Recorded(), false, true);
     NRoad threaded(k);
     threaded.road->Replay(Recorded(), true);
     EXPECT_TRUE(threaded.road->Thread().Started());
@@ -156,9 +157,15 @@ TEST_F(HeronStrokeThread, GuiInputDuringAThreadedStrokeWaitsOrIsRefused)
 {
     const NStrokeCase k{Target32, 64, 8};
     NRoad quiet(k);
-    quiet.road->Replay(Recorded(), false);
-    // A slow worker, so that the GUI thread surely finds it busy.
-    NRoad busy(k, [] { std::this_thread::sleep_for(std::chrono::microseconds(200)); });
+    quiet.road->Replay(Recorded(), false, true);
+    // A slow worker, held before its next event while the GUI thread tries its
+    // entries, so that each round surely finds it busy: an entry tried on an idle
+    // canvas would act (a wheel zooms, an undo undoes) and the layers would differ.
+    std::atomic<bool> hold{false};
+    NRoad busy(k, [&hold] {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        while (hold.load()) std::this_thread::yield();
+    });
 
     HeronCanvas& c = busy.road->Canvas();
     HeronCanvasThread& t = busy.road->Thread();
@@ -193,13 +200,20 @@ TEST_F(HeronStrokeThread, GuiInputDuringAThreadedStrokeWaitsOrIsRefused)
     for (size_t i = 0; i < e.size(); ++i) {
         double x, y;
         c.View()->ImageToClient(e[i].x, e[i].y, x, y);
+        const bool tryGui = i % 50 == 0 || i + 1 == e.size();
+        if (tryGui) hold = true;
         if (i == 0) t.OnTouchPress(x, y, e[i].pressure, 123, HeronCanvas::TouchMouse);
         else if (i + 1 < e.size()) t.OnTouchMove(x, y, e[i].pressure, 123, HeronCanvas::TouchMouse);
         else t.OnTouchRelease(x, y, e[i].pressure, 123, HeronCanvas::TouchMouse);
-        if (i % 50 == 0 && i + 1 < e.size()) round(true);
+        if (tryGui) {
+            EXPECT_TRUE(round(i + 1 < e.size()));
+            hold = false;
+        }
     }
-    while (round(false)) {
-    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (t.Processing() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    ASSERT_FALSE(t.Processing());
     EXPECT_GT(rounds, 0);
     EXPECT_TRUE(SameTarget(quiet.Layer(), busy.Layer(), k.target));
     EXPECT_EQ(busy.Undo().Count(), 1);
