@@ -411,10 +411,10 @@ void HeronCanvas::DrawMultiTouchMoveCPU()
     m_view->Info()->Copy(&saved);
 }
 
-void HeronCanvas::ImageToClient(double ix, double iy, double* x, double* y)
+void HeronCanvas::WithPinchApplied(const std::function<void()>& f)
 {
     if (!m_pinchActive) {
-        m_view->ImageToClient(ix, iy, *x, *y);
+        f();
         return;
     }
     CVazavViewInfo saved(m_view.get());
@@ -422,23 +422,18 @@ void HeronCanvas::ImageToClient(double ix, double iy, double* x, double* y)
     double zoom, rot, px, py, cx, cy;
     GetMtApply(zoom, rot, px, py, cx, cy);
     MtApply(zoom, rot, px, py, cx, cy);
-    m_view->ImageToClient(ix, iy, *x, *y);
+    f();
     m_view->Info()->Copy(&saved);
+}
+
+void HeronCanvas::ImageToClient(double ix, double iy, double* x, double* y)
+{
+    WithPinchApplied([&] { m_view->ImageToClient(ix, iy, *x, *y); });
 }
 
 void HeronCanvas::ClientToImage(double x, double y, double* ix, double* iy)
 {
-    if (!m_pinchActive) {
-        m_view->ClientToImage(x, y, *ix, *iy);
-        return;
-    }
-    CVazavViewInfo saved(m_view.get());
-    saved.Copy(m_view->Info());
-    double zoom, rot, px, py, cx, cy;
-    GetMtApply(zoom, rot, px, py, cx, cy);
-    MtApply(zoom, rot, px, py, cx, cy);
-    m_view->ClientToImage(x, y, *ix, *iy);
-    m_view->Info()->Copy(&saved);
+    WithPinchApplied([&] { m_view->ClientToImage(x, y, *ix, *iy); });
 }
 
 // ---- other input ----

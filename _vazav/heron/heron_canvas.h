@@ -225,6 +225,8 @@ public:
     std::wstring UsedMemoryString() const;
 
 private:
+    // Runs f with the view as the pinch in progress shows it, then restores the view.
+    void WithPinchApplied(const std::function<void()>& f);
     void InitViewEvent();
     TouchEvent* Touch(int id);
     int ButtonOf(const TouchEvent* t) const;
