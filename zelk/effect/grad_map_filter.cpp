@@ -2,6 +2,7 @@
 
 #include "zelk/blend/blend_math.h"
 #include "zelk/core/runner.h"
+#include "zelk/filter/mask_row.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -73,11 +74,7 @@ inline TBpp64 Mapped(TBpp64 p, const TBpp64* table, unsigned m)
     const TBpp64 e = table[ARGB2Y(p)];
     TBpp64 out = e;
     out.a = uint16_t(D16(uint64_t(p.a) * e.a));
-    if (m < 255) {
-        out.r = uint16_t((uint32_t(e.r) * m + uint32_t(p.r) * (255 - m)) / 255);
-        out.g = uint16_t((uint32_t(e.g) * m + uint32_t(p.g) * (255 - m)) / 255);
-        out.b = uint16_t((uint32_t(e.b) * m + uint32_t(p.b) * (255 - m)) / 255);
-    }
+    if (m < 255) MixColourExact(out, p, m);
     return out;
 }
 

@@ -18,25 +18,13 @@ namespace {
 
 constexpr int kTile = IMAGE_TILE_SIZE;
 
-// The hue models write their colour whole at mask 255; below it each channel is
-// mixed and divided exactly, so that a channel full in both stays full.
-template <class P>
-inline void MixExact(P& n, const P& o, uint32_t m)
-{
-    using C = decltype(n.r);
-    const uint32_t k = 255 - m;
-    n.r = C((uint32_t(n.r) * m + uint32_t(o.r) * k) / 255);
-    n.g = C((uint32_t(n.g) * m + uint32_t(o.g) * k) / 255);
-    n.b = C((uint32_t(n.b) * m + uint32_t(o.b) * k) / 255);
-}
-
 template <class Model, class P>
 struct NHueWrite {
     void Apply(P& px, uint32_t m) const
     {
         P n = px;
         static_cast<const Model*>(this)->Convert(n);
-        if (m < 255) MixExact(n, px, m);
+        if (m < 255) MixColourExact(n, px, m);
         px = n;
     }
 };

@@ -6,6 +6,7 @@
 #include "zelk/blend/blend_formulas.h"
 #include "zelk/core/image.h"
 #include "zelk/core/image_tile.h"
+#include "zelk/filter/tile_walk.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -23,29 +24,20 @@ inline bool MaskTileRow(const CImageTile<CImage8>& mask, int64_t mx, int64_t my,
         std::memset(out, 0, N);
         return false;
     }
-    const int row = int(my / N), y = int(my % N);
-    int i = 0;
-    while (i < N) {
-        const int64_t px = mx + i;
-        if (px < 0) {
-            const int n = int(-px);
-            std::memset(out + i, 0, size_t(n));
-            i += n;
-            continue;
-        }
-        if (px >= mask.Width()) {
-            std::memset(out + i, 0, size_t(N - i));
-            break;
-        }
-        const int col = int(px / N), x = int(px % N);
-        const int n = std::min(N - x, std::min(N - i, int(mask.Width() - px)));
-        if (const CImage8* t = mask.Tile(col, row))
-            std::memcpy(out + i, t->PixelAddress(x, y), size_t(n));
-        else
-            std::memset(out + i, mask.TileColor(col, row).v, size_t(n));
-        i += n;
-    }
+    ReadSpan(mask, mx, my, N, out, uint8_t(0), [](TBpp8 p) { return p.v; });
     return true;
+}
+
+// The colour channels of n over those of o at mask weight m (0..255), divided
+// exactly so that a channel full in both stays full; n's alpha is kept.
+template <class P>
+inline void MixColourExact(P& n, const P& o, uint32_t m)
+{
+    using C = decltype(n.r);
+    const uint32_t k = 255 - m;
+    n.r = C((uint32_t(n.r) * m + uint32_t(o.r) * k) / 255);
+    n.g = C((uint32_t(n.g) * m + uint32_t(o.g) * k) / 255);
+    n.b = C((uint32_t(n.b) * m + uint32_t(o.b) * k) / 255);
 }
 
 // The result n over the pixel o at mask weight m (1..255): colour pixels through

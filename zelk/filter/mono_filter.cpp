@@ -2,6 +2,7 @@
 
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/filter/filter_info.h"
+#include "zelk/filter/mask_row.h"
 #include "zelk/filter/tile_walk.h"
 
 #include <algorithm>
@@ -26,10 +27,10 @@ inline void MonoPixel(P& c, int m)
         c.r = c.g = c.b = C(g);
         return;
     }
-    const unsigned keep = 255u - unsigned(m);
-    c.r = C((g * unsigned(m) + c.r * keep) / 255u);
-    c.g = C((g * unsigned(m) + c.g * keep) / 255u);
-    c.b = C((g * unsigned(m) + c.b * keep) / 255u);
+    P grey = c;
+    grey.r = grey.g = grey.b = C(g);
+    MixColourExact(grey, c, uint32_t(m));
+    c = grey;
 }
 
 template <bool LUMA, class T>
