@@ -11,7 +11,7 @@
 #include "_vazav/document/engine_merged.h"
 #include "_vazav/qvp/file_qvp.h"
 #include "_vazav/qvp/qvo_open_info.h"
-#include "_vazav/qvp/qvo_text_read.h"
+#include "zelk/core/strict_text.h"
 #include "zelk/core/file.h"
 #include "zelk/core/libzelk.h"
 #include "zelk/core/pac.h"

@@ -3,7 +3,7 @@
 #include "_vazav/layer/layer.h"
 #include "_vazav/qvp/file_qvo_vector.h"
 #include "_vazav/qvp/file_qvo_vector_values.h"
-#include "_vazav/qvp/qvo_text_read.h"
+#include "zelk/core/strict_text.h"
 #include "_vazav/qvp/qvp_tile_pack.h"
 #include "zelk/core/file.h"
 #include "zelk/core/libzelk.h"

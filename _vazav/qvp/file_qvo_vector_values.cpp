@@ -1,6 +1,6 @@
 #include "_vazav/qvp/file_qvo_vector_values.h"
 
-#include "_vazav/qvp/qvo_text_read.h"
+#include "zelk/core/strict_text.h"
 
 #include "zelk/core/libzelk.h"
 #include "zelk/core/string_util.h"

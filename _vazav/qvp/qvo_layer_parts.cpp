@@ -1,7 +1,7 @@
 #include "_vazav/qvp/qvo_layer_parts.h"
 
 #include "_vazav/brush/brush_info.h"
-#include "_vazav/qvp/qvo_text_read.h"
+#include "zelk/core/strict_text.h"
 #include "zelk/blend/blend_mode.h"
 #include "zelk/core/file.h"
 #include "zelk/core/libzelk.h"

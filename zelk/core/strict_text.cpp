@@ -1,4 +1,4 @@
-#include "_vazav/qvp/qvo_text_read.h"
+#include "zelk/core/strict_text.h"
 
 #include <algorithm>
 #include <cstring>

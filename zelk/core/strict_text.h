@@ -1,5 +1,5 @@
-// Strict readers of the text the native format stores, shared by the document XML,
-// the layer part elements and the vector-layer XML: whole-text numbers, and the depth
+// Strict readers of the text our files store (the document XML, the layer part
+// elements, the vector-layer XML, brush and gradient files): whole-text numbers, and the depth
 // check that keeps hostile XML from exhausting the parser's stack.
 //
 // Nothing here looks at the user's locale, so a document reads the same on every

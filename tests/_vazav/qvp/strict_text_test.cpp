@@ -6,7 +6,7 @@
 
 #include "_vazav/qvp/file_qvo_vector_values.h"
 #include "_vazav/qvp/qvo_layer_parts.h"
-#include "_vazav/qvp/qvo_text_read.h"
+#include "zelk/core/strict_text.h"
 
 #include <gtest/gtest.h>
 
