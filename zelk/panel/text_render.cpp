@@ -44,7 +44,9 @@ void CTextRender::Clear()
 void CTextRender::SetStyle(QPainter* painter) const
 {
     if (!painter) return;
-    QFont font(QString::fromStdWString(m_family));
+    // No family means the desktop's default face: an empty family name would take
+    // whichever face the font matcher happens to list first (a maths symbol font, say).
+    QFont font = m_family.empty() ? QFont() : QFont(QString::fromStdWString(m_family));
     font.setPixelSize(std::max(m_charSize, 1));
     if (m_bold) font.setWeight(75);
     font.setItalic(m_italic);

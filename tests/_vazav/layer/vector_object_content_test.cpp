@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <set>
 #include <utility>
 
@@ -136,7 +138,8 @@ TEST(VectorText, UpdateTextKeepsThePositionAndTakesTheRenderedSize)
         EXPECT_EQ(v.Text().m_color.argb, 0xFF204060u);
         EXPECT_EQ(v.Text().m_aa, aa);
         ExpectPyramidFits(v.Mip32(), v.Img32());
-        EXPECT_EQ(v.Thumb32().Width(), 40);
+        // The longer side of the thumbnail is the full 40, whatever the face's shape.
+        EXPECT_EQ(std::max(v.Thumb32().Width(), v.Thumb32().Height()), 40);
     }
 }
 
