@@ -65,11 +65,11 @@ TEST(EditBracket, SelectionStepsFlattenTheWholeMaskAndLeaveTheDocumentUnedited)
     NEditCanvas c(Layer32Bpp);
     c.doc.Save();
     // A far tile made uniform by hand must come back flat after a small edit.
-    NEditCanvas::Paint(c.Selection(), NRECT(256, 128, 44, 128), TBpp8{255});
-    ASSERT_NE(c.Selection().Tile(2, 1), nullptr);
+    NEditCanvas::Paint(c.Selection(), NRECT(128, 128, 128, 128), TBpp8{255});
+    ASSERT_NE(c.Selection().Tile(1, 1), nullptr);
     CVazavAct::SelectEdit(&c.view, c.doc.CurrentSelect(), NRECT(0, 0, 4, 4));
-    EXPECT_EQ(c.Selection().Tile(2, 1), nullptr);
-    EXPECT_EQ(c.Selection().TileColor(2, 1).v, 255);
+    EXPECT_EQ(c.Selection().Tile(1, 1), nullptr);
+    EXPECT_EQ(c.Selection().TileColor(1, 1).v, 255);
     EXPECT_FALSE(c.doc.IsEdit());
     // The whole view is dirty.
     EXPECT_EQ(c.doc.Merged()->DirtyRect().width, NEditCanvas::W);

@@ -42,6 +42,7 @@ void SetPixel(CVazavLayer& l, int x, int y, uint64_t v)
 // last bit depends on the rounding form).
 bool Near(uint64_t got, uint64_t want, int bitsPerChannel, int tol)
 {
+    if (bitsPerChannel >= 64) return std::llabs(static_cast<long long>(got - want)) <= tol;
     const uint64_t mask = (uint64_t(1) << bitsPerChannel) - 1;
     for (int shift = 0; shift < 64; shift += bitsPerChannel) {
         const long a = long((got >> shift) & mask), b = long((want >> shift) & mask);
@@ -288,7 +289,6 @@ TEST(LayerFill, Refusals)
         {"hidden", [](NEditCanvas& c) { c.layer->SetVisible(false); }},
         {"locked", [](NEditCanvas& c) { c.layer->SetLocked(true); }},
         {"button held", [](NEditCanvas& c) { c.ev->Mouse()->SetMouseDown(true); }},
-        {"no current layer", [](NEditCanvas& c) { c.doc.Layers().set_current(5); }},
     };
     for (const auto& t : cases) {
         NEditCanvas c(Layer32Bpp);
@@ -297,6 +297,22 @@ TEST(LayerFill, Refusals)
         EXPECT_EQ(c.undo.Count(), 0) << t.name;
         EXPECT_EQ(PixelOf(*c.layer, 1, 1), 0u) << t.name;
     }
+}
+
+TEST(LayerFill, EveryActionRefusesWithoutACurrentLayer)
+{
+    NEditCanvas c(Layer32Bpp);
+    c.Select(NRECT(0, 0, 10, 10), 255);
+    ASSERT_TRUE(c.doc.EraseLayer(0));
+    ASSERT_EQ(c.doc.ActiveLayer(), nullptr);
+    EXPECT_EQ(EventLayerFill(*c.ev, MakeBpp32(0xFF000000u)), 0);
+    EXPECT_EQ(EventLayerFillBorder(*c.ev, MakeBpp32(0xFF000000u), FillBorderOn, 3, true, nullptr), 0);
+    EXPECT_EQ(EventLayerClear_One(*c.ev), 0);
+    EXPECT_EQ(EventLayerClear(*c.ev), 0);
+    CImageTile<CImage8> mask;
+    NEditCanvas::FillMask(mask, NRECT(0, 0, 10, 10), 255);
+    EXPECT_TRUE(CVazavAct::FillCurrent(MakeBpp32(0xFF000000u), mask, &c.doc, &c.undo, "Fill (Rect)").IsNull());
+    EXPECT_EQ(c.undo.Count(), 0);
 }
 
 // ---- border fill ----
