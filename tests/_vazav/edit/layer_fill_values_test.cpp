@@ -208,6 +208,45 @@ TEST(MaskedFill, ApplyWithMaskBlendsByTheMaskValue)
     EXPECT_EQ(Peek(dst1, 4, 4).v, 0);
 }
 
+int BitsSet(const CImageTile<CImage1>& image, const NRECT& r)
+{
+    int n = 0;
+    for (int y = r.y; y < r.y + r.height; ++y)
+        for (int x = r.x; x < r.x + r.width; ++x) n += Peek(image, x, y).v != 0;
+    return n;
+}
+
+TEST(MaskedFill, HalftoneFillSetsTheScreensDots)
+{
+    const NRECT shape(20, 20, 64, 64);
+    struct {
+        const char* name;
+        uint32_t colour;
+        uint8_t coverage, selection;
+        uint8_t before;
+        int lowShare, highShare; // percent of the shape's pixels set afterwards
+    } const cases[] = {
+        {"full coverage sets every bit", 0xFF000000u, 255, 0, 0, 100, 100},
+        {"colour 0 counts as black", 0, 255, 0, 0, 100, 100},
+        {"a light colour clears the dots", 0xFF808080u, 255, 0, 1, 0, 0},
+        {"half coverage gives a screen", 0xFF000000u, 128, 0, 0, 25, 75},
+        {"selection below 128 keeps the bits", 0xFF000000u, 255, 100, 0, 0, 0},
+        {"selection from 128 on", 0xFF000000u, 255, 128, 0, 100, 100},
+    };
+    for (const auto& t : cases) {
+        NEditCanvas c(Layer1Bpp);
+        NEditCanvas::Paint(c.layer->Img1(), shape, TBpp1{t.before});
+        if (t.selection) c.Select(shape, t.selection);
+        CImageTile<CImage8> mask;
+        NEditCanvas::FillMask(mask, shape, t.coverage);
+        CVazavAct::Fill1HT_(MakeBpp32(t.colour), mask, 10, 72, &c.doc, &c.undo, "Fill (Rect)");
+        const int share = BitsSet(c.layer->Img1(), shape) * 100 / (shape.width * shape.height);
+        EXPECT_GE(share, t.lowShare) << t.name;
+        EXPECT_LE(share, t.highShare) << t.name;
+        EXPECT_EQ(Peek(c.layer->Img1(), 100, 100).v, 0) << t.name << ": outside the shape";
+    }
+}
+
 // ---- layer fill ----
 
 struct NLayerFillCase {
