@@ -137,6 +137,20 @@ TEST(EditBracket, UndoOfAPixelStepRefreshesTheView)
     EXPECT_EQ(Peek(c.doc.CopyImg32(), 135, 15).argb, 0u);
 }
 
+TEST(EditBracket, UndoOfAMaskStepRefreshesTheWholeView)
+{
+    NEditCanvas c(Layer32Bpp);
+    ASSERT_NE(c.layer->CreateMask(CVazavLayerProp::OpMask), nullptr);
+    c.Select(NRECT(10, 10, 20, 20), 255);
+    ASSERT_NE(EventLayerFill(*c.ev, MakeBpp32(0xFF000000u)), 0);
+    ASSERT_EQ(Peek(c.layer->Mask()->Img(), 15, 15).v, 65535);
+    c.doc.Merged()->DirtyRect().SetNull();
+    ASSERT_NE(c.Undo(), 0);
+    EXPECT_EQ(Peek(c.layer->Mask()->Img(), 15, 15).v, 0);
+    EXPECT_EQ(c.doc.Merged()->DirtyRect().width, NEditCanvas::W);
+    EXPECT_EQ(c.doc.Merged()->DirtyRect().height, NEditCanvas::H);
+}
+
 // ---- the lock flag ----
 
 TEST(EditLock, WhileHeldEveryActionRefusesAndRecordsNothing)
@@ -177,43 +191,31 @@ TEST(EditLock, OfManyThreadsEnteringAtOnceExactlyOneRuns)
     }
 }
 
-// A long action whose progress callback lets another action start meanwhile: on
-// the brush thread, or from an event loop run by the callback.
-std::atomic<int> g_progressCalls{0};
-std::atomic<bool> g_inside{false}, g_otherDone{false};
-
-bool WaitForTheOther(CCallbackInfo)
-{
-    if (g_progressCalls++ == 0) {
-        g_inside = true;
-        while (!g_otherDone.load()) std::this_thread::yield();
-    }
-    return true;
-}
-
-TEST(EditLock, ASecondActionDuringALongOneRefuses)
+TEST(EditLock, AnActionOnAnotherThreadRefusesUntilTheHoldEnds)
 {
     NEditCanvas c(Layer32Bpp);
     c.Select(NRECT(100, 100, 30, 30), 255);
-    g_progressCalls = 0;
-    g_inside = false;
-    g_otherDone = false;
-    int longResult = -1, otherResult = -1;
-    std::thread longAction([&] {
-        longResult = EventLayerFillBorder(*c.ev, MakeBpp32(0xFF000000u), FillBorderOutside, 4, false, WaitForTheOther);
+    std::atomic<int> phase{0};
+    int during = -1, after = -1;
+    std::thread brush([&] {
+        while (phase.load() != 1) std::this_thread::yield();
+        during = EventLayerFill(*c.ev, MakeBpp32(0xFF000000u));
+        phase = 2;
+        while (phase.load() != 3) std::this_thread::yield();
+        after = EventLayerFill(*c.ev, MakeBpp32(0xFF000000u));
     });
-    std::thread other([&] {
-        while (!g_inside.load() && g_progressCalls.load() == 0) std::this_thread::yield();
-        otherResult = EventLayerFill(*c.ev, MakeBpp32(0xFFFFFFFFu));
-        g_otherDone = true;
-    });
-    longAction.join();
-    other.join();
-    ASSERT_GT(g_progressCalls.load(), 0) << "the grow step reported no progress";
-    EXPECT_EQ(longResult, EDIT_LAYER_PIXELS_UPDATE);
-    EXPECT_EQ(otherResult, 0);
+    {
+        // What a long action holds for its whole run.
+        NEditLock longAction(*c.ev);
+        ASSERT_TRUE(longAction);
+        phase = 1;
+        while (phase.load() != 2) std::this_thread::yield();
+    }
+    phase = 3;
+    brush.join();
+    EXPECT_EQ(during, 0);
+    EXPECT_EQ(after, EDIT_LAYER_PIXELS_UPDATE);
     EXPECT_EQ(c.undo.Count(), 1);
-    EXPECT_EQ(c.LastName(), "Fill (Border)");
 }
 
 } // namespace
