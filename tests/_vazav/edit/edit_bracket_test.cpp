@@ -151,6 +151,48 @@ TEST(EditBracket, UndoOfAMaskStepRefreshesTheWholeView)
     EXPECT_EQ(c.doc.Merged()->DirtyRect().height, NEditCanvas::H);
 }
 
+TEST(FilterBracket, RecordsTheSelectionsTilesOrTheWholeLayer)
+{
+    struct {
+        const char* name;
+        TLayerType kind;
+        bool select;
+        NRECT expected;
+    } const cases[] = {
+        {"selection reaching past the layer", Layer32Bpp, true, NRECT(128, 128, 172, 132)},
+        {"nothing selected", Layer32Bpp, false, NRECT(0, 0, NEditCanvas::W, NEditCanvas::H)},
+        {"16-bit layer by the 8-bit rule", Layer16Bpp, false, NRECT(0, 0, NEditCanvas::W, NEditCanvas::H)},
+    };
+    for (const auto& t : cases) {
+        NEditCanvas c(t.kind);
+        if (t.select) c.Select(NRECT(200, 200, 100, 60), 200);
+        ASSERT_TRUE(EventFilterBefore(*c.ev, "Blur")) << t.name;
+        const CUndoData* step = c.undo.NextUndo();
+        ASSERT_NE(step, nullptr) << t.name;
+        EXPECT_EQ(step->m_name, "Blur");
+        EXPECT_EQ(step->m_rect.x, t.expected.x) << t.name;
+        EXPECT_EQ(step->m_rect.y, t.expected.y) << t.name;
+        EXPECT_EQ(step->m_rect.width, t.expected.width) << t.name;
+        EXPECT_EQ(step->m_rect.height, t.expected.height) << t.name;
+    }
+}
+
+TEST(FilterBracket, AfterTheFilterTheUndoRestoresThePixels)
+{
+    NEditCanvas c(Layer16Bpp);
+    ASSERT_TRUE(EventFilterBefore(*c.ev, "Levels"));
+    NEditCanvas::Paint(c.layer->Img16(), NRECT(0, 0, 128, 128), TBpp16{777});
+    EventFilterAfter(*c.ev);
+    EXPECT_EQ(c.layer->Img16().Tile(0, 0), nullptr); // flattened
+    EXPECT_EQ(Peek(c.doc.CopyImg16(), 5, 5).v, 777);
+    ASSERT_NE(c.Undo(), 0);
+    EXPECT_EQ(Peek(c.layer->Img16(), 5, 5).v, 0);
+    // An empty list touches nothing.
+    c.doc.Save();
+    EventFilterAfter(*c.ev, std::vector<int>{});
+    EXPECT_FALSE(c.doc.IsEdit());
+}
+
 // ---- the lock flag ----
 
 TEST(EditLock, WhileHeldEveryActionRefusesAndRecordsNothing)
