@@ -107,10 +107,10 @@ BENCHMARK(BM_ClearThroughSoftSelection32)->Unit(benchmark::kMillisecond);
 #if MH_PEER_PIXMAN
 void BM_Pixman_OverSolidA8To8888(benchmark::State& state)
 {
-    std::vector<uint8_t> cov(size_t(kPixels));
+    std::vector<uint8_t> cov(static_cast<size_t>(kPixels));
     for (int y = 0; y < kSide; ++y)
         for (int x = 0; x < kSide; ++x) cov[size_t(y) * kSide + x] = Soft(x, y);
-    std::vector<uint32_t> dst(size_t(kPixels), 0u);
+    std::vector<uint32_t> dst(static_cast<size_t>(kPixels), 0u);
     const pixman_color_t colour{0x3030u, 0x6060u, 0xC0C0u, 0xFFFFu};
     pixman_image_t* solid = pixman_image_create_solid_fill(&colour);
     pixman_image_t* mask =
