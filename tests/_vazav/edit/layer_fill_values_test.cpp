@@ -284,7 +284,9 @@ TEST(LayerFill, ValuesPerDepth)
         ASSERT_EQ(EventLayerFill(*c.ev, MakeBpp32(t.colour)), EDIT_LAYER_PIXELS_UPDATE) << t.name;
         EXPECT_TRUE(Near(PixelOf(*c.layer, 25, 25), t.expected, ChannelBits(t.kind), t.tol))
             << t.name << ": got " << std::hex << PixelOf(*c.layer, 25, 25);
-        if (t.selection) EXPECT_EQ(PixelOf(*c.layer, 60, 25), 0u) << t.name << ": outside the selection";
+        if (t.selection) {
+            EXPECT_EQ(PixelOf(*c.layer, 60, 25), 0u) << t.name << ": outside the selection";
+        }
         EXPECT_EQ(c.LastName(), "Fill (Selected)");
         ASSERT_NE(c.Undo(), 0);
         EXPECT_EQ(PixelOf(*c.layer, 25, 25), t.before) << t.name << ": undone";
