@@ -169,6 +169,9 @@ TEST(SceneProjection, LineStyles)
         {{2, 5}, {NAN, 5}, 1, {}},
         {{2, 5}, {INFINITY, 5}, 2, {}},
         {{-1e308, -1e308}, {1e308, 1e308}, 1, {}},
+        // Far beyond the image on both sides: clipped to the row it runs along.
+        {{-1e15, 3}, {1e15, 3}, 1, {{0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 3},
+                                    {6, 3}, {7, 3}, {8, 3}, {9, 3}, {10, 3}, {11, 3}}},
     };
     for (const Case& c : cases) {
         CImage32 image = White(12, 10);
@@ -240,6 +243,16 @@ TEST(SceneProjection, ShadowPolygonNeedsEveryPointInFront)
     const double side = 20.0 / 50 * scene.scale;
     EXPECT_NEAR(CountNotWhite(image), side * side, 2 * side + 1);
     EXPECT_EQ(image.PixelGet(50, 50), black);
+
+    // Corners far off screen but in front: the image is covered, nothing overflows.
+    const CVector3 far[3] = {{-1e200, -1e200, 5}, {1e200, -1e200, 5}, {0, 1e200, 5}};
+    image.Fill(WHITE);
+    scene.FillShadow(&image, far, 3, black);
+    EXPECT_EQ(image.PixelGet(50, 50), black);
+    const CVector3 wide[3] = {{-1e12, -1e12, 5}, {1e12, -1e12, 5}, {0, 1e12, 5}};
+    image.Fill(WHITE);
+    scene.FillShadow(&image, wide, 3, black);
+    EXPECT_EQ(CountNotWhite(image), 100 * 100);
 
     quad[2].z = 1.999;
     image.Fill(WHITE);
