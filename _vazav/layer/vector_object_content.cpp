@@ -102,7 +102,7 @@ bool CVazavVector::Update3D()
     if (!picture.Resize(w, h) || !overlay.Resize(w, h)) return false;
     picture.Fill(MakeBpp32(WHITE));
     overlay.Fill(MakeBpp32(OVERLAY_KEY));
-    m_scene.SetGuideActive(Guide3DActive());
+    m_scene.fadeUnselected = Guide3DActive();
     m_scene.Rasterlize(&picture, &overlay, NRECT(0, 0, w, h));
     // Guide lines show faintly over the scene; the key colour marks where none fell.
     CBltInfo<TBpp32> info;

@@ -214,8 +214,8 @@ void CVazavVector::Copy(const CVazavVector* src, CVazavLayerHost* core)
     }
     if (type == Vector3D) {
         m_objects3D = std::make_unique<CObjects3DList>();
-        if (src->m_objects3D) m_objects3D->Copy(*src->m_objects3D);
-        m_scene.Copy(src->m_scene);
+        if (src->m_objects3D) m_objects3D->Copy(src->m_objects3D.get());
+        m_scene.Copy(&src->m_scene);
         m_scene.Initialize(m_objects3D.get());
     }
     m_points = src->m_points;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "zelk/core/rect.h"
+#include "zelk/core/vector3.h"
 
 #include <vector>
 
@@ -58,16 +59,6 @@ public:
 
 private:
     bool CrossPoint(const CLine* other, CVector2<double>* out, bool sameSlopeCrosses) const;
-};
-
-// The point of the 3D scene.
-struct CVector3 {
-    double x = 0.0;
-    double y = 0.0;
-    double z = 0.0;
-
-    CVector3() = default;
-    CVector3(double x_, double y_, double z_) : x(x_), y(y_), z(z_) {}
 };
 
 // Index of the nearest point (the first on ties) and its distance; 0 and 0 for an

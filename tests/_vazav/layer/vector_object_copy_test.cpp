@@ -128,9 +128,9 @@ TEST(VectorCopy, SceneListDeepAndImageLeftForUpdate3D)
     src.Set3D(L"s");
     CObject3D* cube = src.Objects3D()->Add();
     ASSERT_NE(cube, nullptr);
-    cube->m_name = L"cube";
-    cube->m_vertices = {0, 0, 0, 1, 1, 1};
-    src.Scene3D().SetGuideActive(true);
+    cube->name = L"cube";
+    cube->SetBox(1, 1, 1);
+    src.Scene3D().fadeUnselected = true;
     ASSERT_TRUE(src.Update3D());
     ASSERT_GT(src.Img32().Width(), 0);
 
@@ -138,16 +138,16 @@ TEST(VectorCopy, SceneListDeepAndImageLeftForUpdate3D)
     dst.Copy(&src, CORE);
     ASSERT_NE(dst.Objects3D(), nullptr);
     EXPECT_NE(dst.Objects3D(), src.Objects3D());
-    EXPECT_EQ(dst.Scene3D().List(), dst.Objects3D());
+    EXPECT_EQ(dst.Scene3D().objects, dst.Objects3D());
     ASSERT_EQ(dst.Objects3D()->Count(), 1);
     EXPECT_NE(dst.Objects3D()->Item(0), cube);
-    EXPECT_EQ(dst.Objects3D()->Item(0)->m_name, L"cube");
-    EXPECT_EQ(dst.Objects3D()->Item(0)->m_vertices.size(), 6u);
+    EXPECT_EQ(dst.Objects3D()->Item(0)->name, L"cube");
+    EXPECT_EQ(dst.Objects3D()->Item(0)->vertices.Count(), 8);
     EXPECT_EQ(dst.Img32().Width(), 0);
 
-    cube->m_name = L"sphere";
+    cube->name = L"sphere";
     src.Objects3D()->Add();
-    EXPECT_EQ(dst.Objects3D()->Item(0)->m_name, L"cube");
+    EXPECT_EQ(dst.Objects3D()->Item(0)->name, L"cube");
     EXPECT_EQ(dst.Objects3D()->Count(), 1);
 
     ASSERT_TRUE(dst.Update3D());
