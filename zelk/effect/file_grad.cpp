@@ -185,7 +185,10 @@ bool CVazavFileGrad::GetGrad(CGradMapMaker& grad, TiXmlElement* e)
         if (!p) continue;
         Property prop;
         ok &= GetProp(prop, p);
-        src ? grad.SetPropertySrc(prop) : grad.SetProperty(prop);
+        if (src)
+            grad.SetPropertySrc(prop);
+        else
+            grad.SetProperty(prop);
     }
     const std::pair<const char*, std::vector<Anchor>*> lists[] = {{"Controls", &grad.Anchors()},
                                                                   {"ControlsSrc", &grad.AnchorsSrc()}};

@@ -60,9 +60,9 @@ TEST_F(AcoSwatchFile, ThreeColoursMakeTheThirtyFourByteFile)
                                               Colour(0x00123456u, L"")};
     ASSERT_TRUE(SaveACO(path, three));
     // Alpha and names are not stored; each channel sits in the high byte.
-    const Bytes expected = Words({1, 3,                          //
-                                  0, 0xFF00, 0x0000, 0x0000, 0,  //
-                                  0, 0x0000, 0xFF00, 0x0100, 0,  //
+    const Bytes expected = Words({1, 3,                         //
+                                  0, 0xFF00, 0x0000, 0x0000, 0, //
+                                  0, 0x0000, 0xFF00, 0x0100, 0, //
                                   0, 0x1200, 0x3400, 0x5600, 0});
     EXPECT_EQ(expected.size(), 34u);
     EXPECT_EQ(ReadBytes(path), expected);
@@ -98,8 +98,8 @@ TEST_F(AcoSwatchFile, ComponentsReadFromTheirHighBytesAndGreyFromItsAmount)
 TEST_F(AcoSwatchFile, OtherColourSpacesAreSkippedAndColoursAppend)
 {
     // HSB, CMYK, Lab and an RGB record between them.
-    ASSERT_TRUE(WriteBytes(path, Words({1, 4, 1, 1, 2, 3, 0, 2, 9, 9, 9, 9, 0, 0x4000, 0x2000, 0x1000, 0, 7, 5, 5,
-                                        5, 5})));
+    ASSERT_TRUE(WriteBytes(
+        path, Words({1, 4, 1, 1, 2, 3, 0, 2, 9, 9, 9, 9, 0, 0x4000, 0x2000, 0x1000, 0, 7, 5, 5, 5, 5})));
     ASSERT_TRUE(OpenACO(path, colours));
     ASSERT_EQ(colours.size(), 2u);
     EXPECT_EQ(colours[0].name, L"kept");
@@ -139,7 +139,8 @@ TEST_F(AcoSwatchFile, RefusedFilesAppendNothing)
     };
     // Every cut short of the last record's last byte.
     for (size_t n = 0; n < good.size(); ++n)
-        cases.push_back({"cut to " + std::to_string(n), Bytes(good.begin(), good.begin() + std::ptrdiff_t(n))});
+        cases.push_back(
+            {"cut to " + std::to_string(n), Bytes(good.begin(), good.begin() + std::ptrdiff_t(n))});
     for (const auto& [label, bytes] : cases) {
         SCOPED_TRACE(label);
         ASSERT_TRUE(WriteBytes(path, bytes));

@@ -80,9 +80,9 @@ void ExpectStops(const std::vector<M::Anchor>& read, const std::vector<M::Anchor
 
 void ExpectProperty(const M::Property& read, const M::Property& written)
 {
-    EXPECT_TRUE(M::IsSame(read, written)) << "name " << read.name.size() << " type " << read.type << " spread "
-                                          << read.spread << " aa " << read.aa << " hue " << read.hue
-                                          << " repeat " << read.repeat;
+    EXPECT_TRUE(M::IsSame(read, written))
+        << "name " << read.name.size() << " type " << read.type << " spread " << read.spread << " aa "
+        << read.aa << " hue " << read.hue << " repeat " << read.repeat;
 }
 
 void ExpectGradient(const M& read, const M& written)
@@ -98,7 +98,10 @@ void ExpectGradient(const M& read, const M& written)
 // The first element of a parsed text, which must parse.
 struct NXml {
     TiXmlDocument doc;
-    explicit NXml(const std::string& text) { EXPECT_TRUE(TiParse(doc, text.data(), text.size(), TIXML_ENCODING_UTF8)); }
+    explicit NXml(const std::string& text)
+    {
+        EXPECT_TRUE(TiParse(doc, text.data(), text.size(), TIXML_ENCODING_UTF8));
+    }
     TiXmlElement* Root() { return doc.FirstChildElement(); }
 };
 
@@ -120,21 +123,23 @@ protected:
 TEST_F(GradientFiles, ExportWritesOneElementALineWithTheAttributesInOrder)
 {
     ASSERT_TRUE(F::ExportQVG(qvg, Dusk()));
-    const std::string prop = "name=\"Dusk \xE5\xA4\x95\xE7\x84\xBC\xE3\x81\x91 &amp; &lt;co&gt;\" type=\"radial\" "
-                             "spread=\"reflect\" hue=\"30\" aa=\"false\" repeat=\"2\" />\n";
-    const std::string stops = "            <Control pos=\"0\" alpha=\"1\" interp=\"linear\" colorType=\"spec\" "
-                              "colorR=\"16\" colorG=\"32\" colorB=\"48\" />\n"
-                              "            <Control pos=\"1\" alpha=\"0.5\" interp=\"flat\" colorType=\"fore\" />\n";
+    const std::string prop =
+        "name=\"Dusk \xE5\xA4\x95\xE7\x84\xBC\xE3\x81\x91 &amp; &lt;co&gt;\" type=\"radial\" "
+        "spread=\"reflect\" hue=\"30\" aa=\"false\" repeat=\"2\" />\n";
+    const std::string stops =
+        "            <Control pos=\"0\" alpha=\"1\" interp=\"linear\" colorType=\"spec\" "
+        "colorR=\"16\" colorG=\"32\" colorB=\"48\" />\n"
+        "            <Control pos=\"1\" alpha=\"0.5\" interp=\"flat\" colorType=\"fore\" />\n";
     // No default of its own: the current state is written as the default; the import
     // file name is left out.
     const std::string expected = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
                                  "<Root>\n"
                                  "    <Gradient>\n"
-                                 "        <Prop " + prop +
-                                 "        <PropSrc " + prop +
-                                 "        <Controls>\n" + stops +
+                                 "        <Prop " +
+                                 prop + "        <PropSrc " + prop + "        <Controls>\n" + stops +
                                  "        </Controls>\n"
-                                 "        <ControlsSrc>\n" + stops +
+                                 "        <ControlsSrc>\n" +
+                                 stops +
                                  "        </ControlsSrc>\n"
                                  "    </Gradient>\n"
                                  "</Root>\n";
@@ -152,8 +157,9 @@ TEST_F(GradientFiles, StopAttributesReadByTheirTable)
     };
     const Case cases[] = {
         {"", 0, 0, 0, 1, 0xFF000000u, true},
-        {"pos=\"0.25\" alpha=\"0.5\" interp=\"smooth50\" colorType=\"spec\" colorR=\"1\" colorG=\"2\" colorB=\"3\"", 0.25,
-         0.5, 2, 2, 0xFF010203u, true},
+        {"pos=\"0.25\" alpha=\"0.5\" interp=\"smooth50\" colorType=\"spec\" colorR=\"1\" colorG=\"2\" "
+         "colorB=\"3\"",
+         0.25, 0.5, 2, 2, 0xFF010203u, true},
         {"interp=\"flat\"", 0, 0, 0, 0, 0xFF000000u, true},
         {"interp=\"smooth\"", 0, 0, 0, 3, 0xFF000000u, true},
         {"interp=\"cubic\"", 0, 0, 0, 4, 0xFF000000u, true},
@@ -240,12 +246,15 @@ TEST_F(GradientFiles, StopsReadAreClosedAndMissingPartsStay)
     const Case cases[] = {
         {"<Controls />", {}, 0},
         {"<Controls><Control pos=\"0.4\" /></Controls>", {0.4}, 0xFF000000u},
-        {"<Controls><Control pos=\"0.3\" /><Control pos=\"0.7\" colorType=\"spec\" colorB=\"5\" /></Controls>",
-         {0, 1}, 0xFF000005u},
+        {"<Controls><Control pos=\"0.3\" /><Control pos=\"0.7\" colorType=\"spec\" colorB=\"5\" "
+         "/></Controls>",
+         {0, 1},
+         0xFF000005u},
         // After a flat stop the last one takes that stop's colour.
         {"<Controls><Control pos=\"0.2\" /><Control pos=\"0.5\" interp=\"flat\" colorR=\"9\" />"
          "<Control pos=\"0.6\" colorG=\"1\" /></Controls>",
-         {0, 0.5, 1}, 0xFF090000u},
+         {0, 0.5, 1},
+         0xFF090000u},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.controls);
@@ -254,7 +263,8 @@ TEST_F(GradientFiles, StopsReadAreClosedAndMissingPartsStay)
         const M before = g;
         EXPECT_TRUE(F::GetGrad(g, xml.Root()));
         ASSERT_EQ(size_t(g.AnchorNum()), c.positions.size());
-        for (size_t i = 0; i < c.positions.size(); ++i) EXPECT_EQ(g.GetAnchor(int(i))->position, c.positions[i]);
+        for (size_t i = 0; i < c.positions.size(); ++i)
+            EXPECT_EQ(g.GetAnchor(int(i))->position, c.positions[i]);
         if (!c.positions.empty()) {
             EXPECT_EQ(g.Anchors().back().color.argb, c.lastArgb);
         }
@@ -269,13 +279,38 @@ TEST_F(GradientFiles, StopsReadAreClosedAndMissingPartsStay)
 std::vector<M> EveryPreset()
 {
     using P = CGradMapPreset;
-    M (*const makers[])(std::wstring) = {
-        &P::ForeBG,     &P::ForeBG2,    &P::BGFore,     &P::BGFore2,    &P::ForeTrans,      &P::BarberPole,
-        &P::BarberPole2, &P::Stripe,    &P::Stripe2,    &P::Stripe3,    &P::Stripe4,        &P::StripeB,
-        &P::StripeB2,   &P::StripeB3,   &P::StripeB4,   &P::Spectrum,   &P::Spectrum2,      &P::TransForeTrans,
-        &P::TransForeTrans2, &P::Sky,   &P::Sky2,       &P::Sky3,       &P::Sky4,           &P::Sky5,
-        &P::Sky6,       &P::Sky7,       &P::FourTone,   &P::FourTone2,  &P::FourTone3,      &P::FourTone4,
-        &P::Random};
+    M (*const makers[])
+    (std::wstring) = {&P::ForeBG,
+                      &P::ForeBG2,
+                      &P::BGFore,
+                      &P::BGFore2,
+                      &P::ForeTrans,
+                      &P::BarberPole,
+                      &P::BarberPole2,
+                      &P::Stripe,
+                      &P::Stripe2,
+                      &P::Stripe3,
+                      &P::Stripe4,
+                      &P::StripeB,
+                      &P::StripeB2,
+                      &P::StripeB3,
+                      &P::StripeB4,
+                      &P::Spectrum,
+                      &P::Spectrum2,
+                      &P::TransForeTrans,
+                      &P::TransForeTrans2,
+                      &P::Sky,
+                      &P::Sky2,
+                      &P::Sky3,
+                      &P::Sky4,
+                      &P::Sky5,
+                      &P::Sky6,
+                      &P::Sky7,
+                      &P::FourTone,
+                      &P::FourTone2,
+                      &P::FourTone3,
+                      &P::FourTone4,
+                      &P::Random};
     std::vector<M> all;
     for (auto make : makers) all.push_back(make(L"preset " + std::to_wstring(all.size())));
     return all;
