@@ -18,7 +18,6 @@
 #include "zelk/core/rect.h"
 #include "zelk/core/string_util.h"
 
-#include <QSaveFile>
 
 #include <tinyxml.h>
 
@@ -470,15 +469,7 @@ bool QvoParseXml(TiXmlDocument& doc, const char* text, size_t size, CQvoOpenBudg
     return TiParse(doc, text, length, TIXML_ENCODING_UTF8);
 }
 
-bool QvoWriteXml(TiXmlDocument& doc, const std::wstring& path)
-{
-    TiXmlPrinter printer;
-    doc.Accept(&printer);
-    QSaveFile file(QString::fromStdWString(path));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    const qint64 size = qint64(printer.Size());
-    return file.write(printer.CStr(), size) == size && file.commit();
-}
+bool QvoWriteXml(TiXmlDocument& doc, const std::wstring& path) { return TiSaveFile(doc, path); }
 
 bool QvoLoadXml(TiXmlDocument& doc, const std::wstring& path)
 {

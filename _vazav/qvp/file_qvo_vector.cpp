@@ -8,7 +8,6 @@
 #include "zelk/core/pac.h"
 #include "zelk/core/string_util.h"
 
-#include <QSaveFile>
 #include <QString>
 
 #include <algorithm>
@@ -235,16 +234,7 @@ bool CVazavFileQVOVector::Save(int width, int height, CVazavLayer* layer,
 {
     TiXmlDocument doc;
     Save(width, height, layer, doc, flag);
-    TiXmlPrinter printer;
-    doc.Accept(&printer);
-    QSaveFile file(QString::fromStdWString(path));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    const qint64 size = qint64(printer.Size());
-    if (file.write(printer.CStr(), size) != size) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return TiSaveFile(doc, path);
 }
 
 // ---- numbers ----

@@ -116,6 +116,23 @@ bool NCopyFile(const std::wstring& from, const std::wstring& to)
     return target.commit();
 }
 
+bool NSaveFile(const std::wstring& path, const void* data, size_t size)
+{
+    if (!data && size > 0)
+        return false;
+    QSaveFile file(Q(path));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const char* bytes = static_cast<const char*>(data);
+    for (size_t done = 0; done < size;) {
+        const qint64 n = file.write(bytes + done, qint64(size - done));
+        if (n <= 0)
+            return false; // the uncommitted temporary is discarded
+        done += size_t(n);
+    }
+    return file.commit();
+}
+
 bool NCopyFile_Own(const std::wstring& from, const std::wstring& to)
 {
     if (!QFileInfo(Q(from)).isFile())

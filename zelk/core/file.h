@@ -33,6 +33,9 @@ void NCreateDir(const std::wstring& path);
 bool NCopyFile(const std::wstring& from, const std::wstring& to);
 // The same through C stdio in 4096-byte blocks.
 bool NCopyFile_Own(const std::wstring& from, const std::wstring& to);
+// Writes size bytes into a temporary file beside path and renames it over path only
+// after the whole write succeeded; false, an old file at path untouched, otherwise.
+bool NSaveFile(const std::wstring& path, const void* data, size_t size);
 // The platform's temporary folder, with a trailing "/".
 std::wstring NTempPath();
 

@@ -1,5 +1,6 @@
 #include "zelk/core/libzelk.h"
 
+#include "zelk/core/file.h"
 #include "zelk/core/nstring.h"
 
 #include <climits>
@@ -21,6 +22,14 @@ bool TiParse(TiXmlDocument& doc, const char* text, size_t length, TiXmlEncoding 
     copy.append(8, '\0');
     doc.Parse(copy.c_str(), nullptr, encoding);
     return !doc.Error();
+}
+
+bool TiSaveFile(TiXmlDocument& doc, const std::wstring& path)
+{
+    TiXmlPrinter printer;
+    printer.SetIndent("    ");
+    if (!doc.Accept(&printer)) return false;
+    return NSaveFile(path, printer.CStr(), printer.Size());
 }
 
 int TiChildNum(TiXmlElement* e, const char* name)

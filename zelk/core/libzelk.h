@@ -23,6 +23,9 @@ namespace zelk {
 // The parser can step a few bytes past the end of its text on a truncated
 // multi-byte name, so the text is parsed from a copy padded with zero bytes.
 bool TiParse(TiXmlDocument& doc, const char* text, size_t length, TiXmlEncoding encoding);
+// The document printed one element a line, four spaces a level, and saved through
+// NSaveFile: false, an old file kept, when any part of the write fails.
+bool TiSaveFile(TiXmlDocument& doc, const std::wstring& path);
 int TiChildNum(TiXmlElement* e, const char* name);
 // The child called name at position index among its namesakes (0 first), or null.
 TiXmlElement* TiChildElement(TiXmlElement* e, const char* name, int index);

@@ -73,6 +73,8 @@ public:
     int GetRepeat() const { return m_property.repeat; }
     const Property& GetProperty() const { return m_property; }
     const Property& GetPropertySrc() const { return m_propertySrc; }
+    void SetProperty(const Property& p) { m_property = p; }
+    void SetPropertySrc(const Property& p) { m_propertySrc = p; }
 
     void SetHasDefault(bool has) { m_hasDefault = has; }
     bool HasDefault() const { return m_hasDefault; }
@@ -93,6 +95,8 @@ public:
     const Anchor* GetAnchorSrc(int i) const { return At(m_anchorsSrc, i); }
     std::vector<Anchor>& Anchors() { return m_anchors; }
     std::vector<Anchor>& AnchorsSrc() { return m_anchorsSrc; }
+    const std::vector<Anchor>& Anchors() const { return m_anchors; }
+    const std::vector<Anchor>& AnchorsSrc() const { return m_anchorsSrc; }
 
     void AddAnchor(const Anchor& a) { m_anchors.push_back(a); }
     // Colour from the foreground or background; the stored colour is opaque black.

@@ -8,12 +8,9 @@
 #include "_vazav/qvp/qvo_open_info.h"
 #include "zelk/core/file.h"
 #include "zelk/core/pac.h"
+#include "tests/zelk/core/file_test_util.h"
 
 #include <QTemporaryDir>
-
-#include <pwd.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <tinyxml.h>
 
@@ -25,52 +22,6 @@
 #include <vector>
 
 namespace zelk::test {
-
-using Bytes = std::vector<unsigned char>;
-
-struct NTempFolder {
-    QTemporaryDir dir;
-    std::wstring Path(const std::wstring& name) const { return dir.path().toStdWString() + L"/" + name; }
-};
-
-// Runs body in a child process and returns its exit status, or -1 when it died.
-template <class F>
-int InChild(F body)
-{
-    const pid_t pid = fork();
-    if (pid == 0) _exit(body());
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// The superuser writes anywhere: a child that is to meet a read-only folder gives that
-// up first. False when it could not.
-inline bool DropSuperuser()
-{
-    if (geteuid() != 0) return true;
-    const passwd* nobody = getpwnam("nobody");
-    return nobody && setgid(nobody->pw_gid) == 0 && setuid(nobody->pw_uid) == 0;
-}
-
-inline Bytes ReadBytes(const std::wstring& path)
-{
-    Bytes out;
-    FILE* f = NFOpen(path, L"rb");
-    if (!f) return out;
-    unsigned char block[65536];
-    for (size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) out.insert(out.end(), block, block + n);
-    std::fclose(f);
-    return out;
-}
-
-inline bool WriteBytes(const std::wstring& path, const Bytes& bytes)
-{
-    FILE* f = NFOpen(path, L"wb");
-    if (!f) return false;
-    const bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
-}
 
 inline void PutLE32(Bytes& b, size_t at, uint32_t v)
 {
