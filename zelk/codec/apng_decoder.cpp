@@ -344,19 +344,23 @@ bool CApngDecoder::Decode(const std::wstring& path, std::vector<CImage32>& frame
     if (!decoder.Open(path)) return false;
     std::vector<CImage32> got;
     uint64_t bytes = 0;
-    CImage32 image;
+    size_t kept = 0;
     bool more = true;
+    // Each frame is copied straight into its slot; the last slot waits for one.
+    got.emplace_back();
     while (more) {
         bool gotFrame = false;
         int number = 0, num = 0, den = 0;
-        more = decoder.Decode(image, gotFrame, number, num, den);
+        more = decoder.Decode(got.back(), gotFrame, number, num, den);
         if (!gotFrame) continue;
+        const CImage32& image = got.back();
         const uint64_t size = uint64_t(image.Width()) * uint64_t(image.Height()) * 4;
-        if (int(got.size()) >= MAX_FRAMES || bytes + size > maxBytes) break;
-        got.emplace_back();
-        if (!got.back().Copy(&image) || got.back().Width() != image.Width()) return false;
+        if (kept >= size_t(MAX_FRAMES) || bytes + size > maxBytes) break;
         bytes += size;
+        ++kept;
+        if (more) got.emplace_back();
     }
+    got.resize(kept);
     if (decoder.Failed()) return false;
     frames = std::move(got);
     return true;
