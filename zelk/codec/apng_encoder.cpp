@@ -4,7 +4,6 @@
 #include "zelk/core/nstring.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 #include <QTemporaryFile>
 
@@ -268,6 +267,13 @@ bool CApngEncoder::Close()
     m_file.Close();
     ok = ok && !m_file.WriteFailed();
     if (m_mode == WriteReplace) {
+        // The temporary file was made private; the result gets the old file's
+        // permissions, or the usual ones of a new file.
+        const QString target = QString::fromStdWString(m_path), temp = QString::fromStdWString(m_writePath);
+        const QFileDevice::Permissions usual = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadUser | QFileDevice::WriteUser |
+                                                QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        if (ok) QFile::setPermissions(temp, QFile::exists(target) ? QFile::permissions(target) : usual);
         if (ok) ok = std::rename(nstring_to_utf8(m_writePath).c_str(), nstring_to_utf8(m_path).c_str()) == 0;
         if (!ok) NRemoveFile(m_writePath);
     }
