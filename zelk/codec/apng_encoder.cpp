@@ -1,11 +1,7 @@
 #include "zelk/codec/apng_encoder.h"
 
 #include "zelk/codec/png_chunk.h"
-#include "zelk/core/nstring.h"
 
-#include <QFile>
-#include <QString>
-#include <QTemporaryFile>
 
 #include <zlib.h>
 
@@ -53,7 +49,6 @@ void CApngEncoder::Initialize()
     m_toMemory = false;
     m_mode = WriteDirect;
     m_path.clear();
-    m_writePath.clear();
     m_delayDen = 24;
     m_playCount = 0;
     m_frameCount = 0;
@@ -67,11 +62,13 @@ void CApngEncoder::Initialize()
 // Closes an open file without finishing it; a temporary file is removed.
 bool CApngEncoder::Abandon()
 {
-    if (!m_file.File()) return false;
+    const bool had = Out().File() != nullptr;
+    m_replace.reset();
     m_file.Close();
-    if (m_mode == WriteReplace && !m_writePath.empty()) NRemoveFile(m_writePath);
-    return true;
+    return had;
 }
+
+CFileSeek& CApngEncoder::Out() { return m_replace ? m_replace->File() : m_file; }
 
 bool CApngEncoder::Open(const std::wstring& path, int delayDen, int playCount, TWriteMode mode)
 {
@@ -80,20 +77,17 @@ bool CApngEncoder::Open(const std::wstring& path, int delayDen, int playCount, T
     m_delayDen = std::clamp(delayDen, 0, 65535);
     m_playCount = std::max(playCount, 0);
     m_mode = mode;
-    m_writePath = path;
-    if (mode == WriteReplace) {
-        // A unique name in the target's folder, so the rename never crosses devices.
-        QTemporaryFile reserve(QString::fromStdWString(path) + QStringLiteral(".XXXXXX"));
-        reserve.setAutoRemove(false);
-        if (!reserve.open()) return false;
-        m_writePath = reserve.fileName().toStdWString();
-        reserve.close();
-    }
     unsigned char sig[CApng::SIGNATURE_SIZE];
     CApng::SetPngHeader(sig);
-    if (!m_file.OpenWrite(m_writePath) || !m_file.Write(sig, sizeof sig) || std::fflush(m_file.File()) != 0) {
+    bool opened;
+    if (mode == WriteReplace) {
+        m_replace = std::make_unique<CFileReplace>();
+        opened = m_replace->Open(path);
+    } else {
+        opened = m_file.OpenWrite(path);
+    }
+    if (!opened || !Out().Write(sig, sizeof sig) || std::fflush(Out().File()) != 0) {
         Abandon();
-        if (mode == WriteReplace) NRemoveFile(m_writePath);
         return false;
     }
     m_endPos = CApng::SIGNATURE_SIZE;
@@ -141,7 +135,8 @@ bool CApngEncoder::Emit(const std::vector<unsigned char>& bytes, uint64_t at)
         std::memcpy(m_memory.data() + at, bytes.data(), bytes.size());
         return true;
     }
-    return SeekTo(m_file, at) && WriteAll(m_file, bytes.data(), bytes.size()) && !m_file.WriteFailed();
+    CFileSeek& out = Out();
+    return SeekTo(out, at) && WriteAll(out, bytes.data(), bytes.size()) && !out.WriteFailed();
 }
 
 bool CApngEncoder::Encode(std::vector<unsigned char>& out, const CImage32& image, const NRECT& rect)
@@ -243,7 +238,7 @@ bool CApngEncoder::Add(const CImage32& image, const NRECT& rect, int delayNum)
     ++m_frameCount;
     std::vector<unsigned char> actl;
     AppendActl(actl);
-    if (!Emit(bytes, m_endPos) || !Emit(actl, m_actlPos) || (!m_toMemory && std::fflush(m_file.File()) != 0)) {
+    if (!Emit(bytes, m_endPos) || !Emit(actl, m_actlPos) || (!m_toMemory && std::fflush(Out().File()) != 0)) {
         m_failed = true;
         return false;
     }
@@ -263,21 +258,14 @@ bool CApngEncoder::Close()
     m_open = false;
     if (m_toMemory) return !m_failed;
     // The file already ends with IEND and holds the current acTL.
-    bool ok = !m_failed && !m_file.WriteFailed();
-    m_file.Close();
-    ok = ok && !m_file.WriteFailed();
-    if (m_mode == WriteReplace) {
-        // The temporary file was made private; the result gets the old file's
-        // permissions, or the usual ones of a new file.
-        const QString target = QString::fromStdWString(m_path), temp = QString::fromStdWString(m_writePath);
-        const QFileDevice::Permissions usual = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                QFileDevice::ReadUser | QFileDevice::WriteUser |
-                                                QFileDevice::ReadGroup | QFileDevice::ReadOther;
-        if (ok) QFile::setPermissions(temp, QFile::exists(target) ? QFile::permissions(target) : usual);
-        if (ok) ok = std::rename(nstring_to_utf8(m_writePath).c_str(), nstring_to_utf8(m_path).c_str()) == 0;
-        if (!ok) NRemoveFile(m_writePath);
+    bool ok = !m_failed && !Out().WriteFailed();
+    if (m_replace) {
+        ok = ok && m_replace->Commit();
+        m_replace.reset();
+        return ok;
     }
-    return ok;
+    m_file.Close();
+    return ok && !m_file.WriteFailed();
 }
 
 bool CApngEncoder::SavePng(const std::wstring& path, const CImage32& image)

@@ -21,6 +21,7 @@
 #include "zelk/core/rect.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,13 +85,14 @@ private:
     void AppendChunk(std::vector<unsigned char>& out, const char* type, const unsigned char* data, size_t n);
     void AppendActl(std::vector<unsigned char>& out);
     bool Abandon();
+    CFileSeek& Out();
 
     bool m_open = false;
     bool m_failed = false;
     bool m_toMemory = false;
     TWriteMode m_mode = WriteDirect;
     std::wstring m_path;
-    std::wstring m_writePath;
+    std::unique_ptr<CFileReplace> m_replace;
     int m_delayDen = 24;
     int m_playCount = 0;
     CFileSeek m_file;

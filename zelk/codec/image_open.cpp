@@ -1,6 +1,7 @@
 // CVazav's picture opening lives with the codecs it chooses between, since the
 // core library may not include them.
 #include "zelk/codec/bmp_file.h"
+#include "zelk/codec/psd_util.h"
 #include "zelk/codec/tiff_file.h"
 #include "zelk/core/file.h"
 #include "zelk/core/qt_image.h"
@@ -47,7 +48,11 @@ bool CVazav::OpenImageExt(CImage32& image, const std::wstring& path, const std::
         if (!OpenBitmapDIB(read, path) || read.Width() > maxSide || read.Height() > maxSide) return false;
         return image.Copy(&read);
     }
-    if (ext == L".psd") return false;
+    if (ext == L".psd") {
+        CImage32 read;
+        if (!OpenPSD(path, &read) || read.Width() > maxSide || read.Height() > maxSide) return false;
+        return image.Copy(&read);
+    }
     if (ext == L".tif" || ext == L".tiff") {
         CImage32 read;
         CImage8 grey;
