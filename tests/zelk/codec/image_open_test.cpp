@@ -35,6 +35,21 @@ TEST(ImageOpen, PngOpensWithResolution600AndItsPixels)
     EXPECT_EQ(Pixels(read), Pixels(image));
 }
 
+// A flattened PSD written by ImageMagick opens through the PSD reader.
+TEST(ImageOpen, PsdOpensItsComposite)
+{
+    if (!HaveProgram(Magick())) GTEST_SKIP() << "ImageMagick is not installed";
+    NTempFolder tmp;
+    bool ok = false;
+    RunProgram(std::string(Magick()) + " -size 5x3 xc:'#336699' -alpha off -depth 8 '" + tmp.Path("a.psd") + "'", &ok);
+    ASSERT_TRUE(ok);
+    CImage32 read;
+    int res = 0, bits = 0;
+    ASSERT_TRUE(CVazav::OpenImageExt(read, tmp.WPath("a.psd"), L".psd", res, bits));
+    EXPECT_EQ(Pixels(read), std::vector<uint32_t>(15, 0xFF336699u));
+    EXPECT_FALSE(CVazav::OpenImageExt(read, tmp.WPath("a.psd"), L".psd", res, bits, 4)) << "wider than allowed";
+}
+
 TEST(ImageOpen, ASideAboveTheLimitIsRefused)
 {
     NTempFolder tmp;
