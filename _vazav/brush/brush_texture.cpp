@@ -5,10 +5,9 @@
 #include "zelk/blend/blt_rect.h"
 #include "zelk/core/file.h"
 #include "zelk/core/qt_image.h"
+#include "zelk/core/vazav.h"
 
 #include <QFileInfo>
-#include <QImage>
-#include <QImageReader>
 
 #include <utility>
 
@@ -32,12 +31,6 @@ QString& DefaultFolder(int kind)
 {
     static QString folders[2];
     return folders[kind];
-}
-
-bool SideAccepted(const QSize& s)
-{
-    return s.isValid() && s.width() >= 1 && s.height() >= 1 && s.width() <= CVazavBrushResource::MAX_SIDE &&
-           s.height() <= CVazavBrushResource::MAX_SIDE;
 }
 
 } // namespace
@@ -84,14 +77,11 @@ bool CVazavBrushResource::OpenPicture(const QString& path, CImage32& image)
     if (!QtSupportImageExt(ext)) return false;
     const QFileInfo file(path);
     if (!file.exists() || !file.isFile() || file.size() > MAX_FILE_BYTES) return false;
-    QImageReader reader(path, ext == QLatin1String("jpe") ? QByteArray("jpeg") : ext.toLatin1());
-    // The extension decides the reader, as the brush editor promises.
-    reader.setAutoDetectImageFormat(false);
-    if (!SideAccepted(reader.size())) return false;
-    QImage picture = reader.read();
-    if (picture.isNull() || !SideAccepted(picture.size())) return false;
     CImage32 decoded;
-    if (!GetQtImage(&picture, &decoded)) return false;
+    int resolution = 0, bits = 0;
+    if (!CVazav::OpenImageExt(decoded, path.toStdWString(), (QLatin1Char('.') + ext).toStdWString(), resolution,
+                              bits, MAX_SIDE))
+        return false;
     return image.Copy(&decoded) && image.Width() == decoded.Width() && image.Height() == decoded.Height();
 }
 

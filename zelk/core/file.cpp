@@ -174,6 +174,47 @@ std::wstring NTempPath()
     return WithTrailingSlash(places.isEmpty() ? QDir::tempPath() : places.first());
 }
 
+// CFileReplace --------------------------------------------------------------
+
+CFileReplace::~CFileReplace()
+{
+    m_file.Close();
+    if (!m_temp.empty())
+        QFile::remove(Q(m_temp));
+}
+
+bool CFileReplace::Open(const std::wstring& target)
+{
+    if (target.empty() || !m_temp.empty())
+        return false;
+    QTemporaryFile reserve(Q(target) + QStringLiteral(".XXXXXX"));
+    if (!reserve.open())
+        return false;
+    reserve.setAutoRemove(false);
+    // The temporary file is private; the file it becomes keeps the target's mode.
+    const QFileInfo old(Q(target));
+    reserve.setPermissions(old.exists() ? old.permissions()
+                                        : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                              QFile::ReadOther);
+    reserve.close();
+    m_temp = N(reserve.fileName());
+    m_target = target;
+    return m_file.OpenWrite(m_temp);
+}
+
+bool CFileReplace::Commit()
+{
+    if (m_temp.empty() || !m_file.File())
+        return false;
+    m_file.Close();
+    if (m_file.WriteFailed())
+        return false;
+    if (std::rename(nstring_to_utf8(m_temp).c_str(), nstring_to_utf8(m_target).c_str()) != 0)
+        return false;
+    m_temp.clear();
+    return true;
+}
+
 // CFileSeek -----------------------------------------------------------------
 
 CFileSeek::~CFileSeek() { Close(); }

@@ -98,6 +98,28 @@ private:
     bool m_writing = false;
 };
 
+// A file written under a unique temporary name beside its target and renamed over
+// the target only when Commit finds every write complete; otherwise, and when the
+// object goes without Commit, the temporary file is removed and the target stays.
+class CFileReplace {
+public:
+    CFileReplace() = default;
+    ~CFileReplace();
+    CFileReplace(const CFileReplace&) = delete;
+    CFileReplace& operator=(const CFileReplace&) = delete;
+
+    // False when no temporary file can be made in the target's folder.
+    bool Open(const std::wstring& target);
+    CFileSeek& File() { return m_file; }
+    // Closes the file; true when it was written completely and now is the target.
+    bool Commit();
+
+private:
+    CFileSeek m_file;
+    std::wstring m_target;
+    std::wstring m_temp;
+};
+
 // A whole file, or a copy of a memory block, in one malloc'ed buffer.
 class CFileRead {
 public:

@@ -12,6 +12,8 @@
 
 #include "zelk/core/pixel.h"
 
+#include <string>
+
 namespace zelk {
 
 class CDirtyRect;
@@ -72,6 +74,20 @@ public:
     static void SetBlendGamma(bool on) { g_blendGamma = on; }
 
     static inline bool g_blendGamma = false;
+
+    // ---- opening pictures by extension (defined with the image codecs) ----
+
+    // Loads the file into image by its extension (with the dot, lower case):
+    // ".bmp" through Qt's BMP reader, ".psd" the flattened PSD reader, ".tif" and
+    // ".tiff" uncompressed RGB TIFF (1- and 8-bit files fail), anything else through
+    // Qt's reader (the format named by a known extension, else detected). Sides
+    // above maxSide are refused before decoding. resolution is 600 unless the file
+    // states one; bits is set by the TIFF reader only. False, image unchanged, when
+    // the file cannot be read.
+    static bool OpenImageExt(CImage32& image, const std::wstring& path, const std::wstring& ext, int& resolution,
+                             int& bits, int maxSide = 32760);
+    // The same with the path's own extension, lower-cased.
+    static bool OpenImage(CImage32& image, const std::wstring& path, int& resolution, int& bits);
 
     // Whether a blit follows the dirty cells rather than their bounding rectangle:
     // never while the switch is off; always for several symmetric copies; for one

@@ -1,0 +1,81 @@
+// Opening pictures by extension: PNG through Qt with resolution 600, the path's
+// own extension in any case, the side limit refused before decoding, and files
+// that cannot be read leaving the image as it was.
+#include "zelk/codec/apng_encoder.h"
+#include "zelk/core/vazav.h"
+#include "tests/zelk/codec/codec_test_util.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zelk::test {
+namespace {
+
+CImage32 Gradient(int w, int h)
+{
+    CImage32 image(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) image.PixelSet(x, y, MakeBpp32(0xFF000000u | uint32_t(x * 7) << 16 | uint32_t(y * 5)));
+    return image;
+}
+
+TEST(ImageOpen, PngOpensWithResolution600AndItsPixels)
+{
+    NTempFolder tmp;
+    const CImage32 image = Gradient(20, 9);
+    ASSERT_TRUE(CApngEncoder::SavePng(tmp.WPath("A.PNG"), image));
+    CImage32 read;
+    int res = 0, bits = -7;
+    ASSERT_TRUE(CVazav::OpenImage(read, tmp.WPath("A.PNG"), res, bits));
+    EXPECT_EQ(res, 600);
+    EXPECT_EQ(bits, -7) << "bits is the TIFF reader's";
+    EXPECT_EQ(Pixels(read), Pixels(image));
+}
+
+// A flattened PSD written by ImageMagick opens through the PSD reader.
+TEST(ImageOpen, PsdOpensItsComposite)
+{
+    if (!HaveProgram(Magick())) GTEST_SKIP() << "ImageMagick is not installed";
+    NTempFolder tmp;
+    bool ok = false;
+    RunProgram(std::string(Magick()) + " -size 5x3 xc:'#336699' -alpha off -depth 8 '" + tmp.Path("a.psd") + "'", &ok);
+    ASSERT_TRUE(ok);
+    CImage32 read;
+    int res = 0, bits = 0;
+    ASSERT_TRUE(CVazav::OpenImageExt(read, tmp.WPath("a.psd"), L".psd", res, bits));
+    EXPECT_EQ(Pixels(read), std::vector<uint32_t>(15, 0xFF336699u));
+    EXPECT_FALSE(CVazav::OpenImageExt(read, tmp.WPath("a.psd"), L".psd", res, bits, 4)) << "wider than allowed";
+}
+
+TEST(ImageOpen, ASideAboveTheLimitIsRefused)
+{
+    NTempFolder tmp;
+    ASSERT_TRUE(CApngEncoder::SavePng(tmp.WPath("w.png"), Gradient(65, 2)));
+    CImage32 read(1, 1);
+    int res = 0, bits = 0;
+    EXPECT_FALSE(CVazav::OpenImageExt(read, tmp.WPath("w.png"), L".png", res, bits, 64));
+    EXPECT_TRUE(CVazav::OpenImageExt(read, tmp.WPath("w.png"), L".png", res, bits, 65));
+}
+
+TEST(ImageOpen, UnreadableFilesLeaveTheImage)
+{
+    NTempFolder tmp;
+    ASSERT_TRUE(WriteBytes(tmp.Path("junk.png"), NBytes(100, 7)));
+    QImage jpeg(8, 8, QImage::Format_RGB32);
+    jpeg.fill(Qt::red);
+    ASSERT_TRUE(jpeg.save(QString::fromStdString(tmp.Path("named.png")), "JPEG"));
+    for (const char* name : {"junk.png", "missing.png", "junk.tif", "junk.bmp", "named.png"}) {
+        CImage32 image(2, 2);
+        image.Fill(MakeBpp32(0x01020304));
+        int res = 0, bits = 0;
+        std::string n(name);
+        EXPECT_FALSE(CVazav::OpenImageExt(image, tmp.WPath(n), L"." + std::wstring(n.end() - 3, n.end()), res, bits)) << name;
+        EXPECT_EQ(image.PixelGet(1, 1).argb, 0x01020304u) << name;
+    }
+}
+
+} // namespace
+} // namespace zelk::test

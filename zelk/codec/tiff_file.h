@@ -1,0 +1,27 @@
+// The reader of uncompressed little-endian TIFF files: 1-bit and 8-bit single
+// samples (into 1- and 8-bit images, where 1, resp. 255, is black) and 8, 8, 8 RGB
+// (into 32-bit opaque pixels), in one or several strips.
+//
+// The whole file is checked before any output changes: header "II", 42 and a first
+// directory inside the file; the directory's entry count read and honoured; every
+// value or array offset inside the file; sides 1 ... 32760; compression 1, one
+// plane, photometric 0 or 1 for single samples and 2 for RGB; strips covering
+// every row, each strip's offset and its rows inside the file and within its byte
+// count. Resolutions are taken as dots per inch (integer numerator / denominator,
+// the later of X and Y winning; a zero denominator is ignored).
+#pragma once
+
+#include "zelk/core/image.h"
+#include "zelk/core/libzelk_sys.h"
+
+#include <string>
+
+namespace zelk {
+
+// bits: 1, 8 or 24 for the kinds read, 0 for any other. The image of that kind is
+// filled; a null one there gives false. True when the pixels were read; on false
+// the images are unchanged, bits may be set. The callback gets rows as progress.
+bool OpenTiff(CImage32* image32, CImage8* image8, CImage1* image1, int& resolution, int& bits,
+              const std::wstring& path, TProgressCallback callback);
+
+} // namespace zelk
