@@ -12,6 +12,7 @@
 #include <tinyxml.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <cstring>
 #include <unistd.h>
 
@@ -26,6 +27,30 @@ constexpr int64_t kAttributesPerElementMax = 256;
 constexpr int64_t kAttributesMax = int64_t(1) << 23;
 // Names NoDuplicatePath may offer before the folder counts as full.
 constexpr int kStoreAttempts = 1000;
+
+// A new file at path with the bytes; false (nothing left, errno kept) when the name
+// was taken or a write failed.
+bool WriteExclusive(const std::string& path, const void* data, size_t size)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    const char* p = static_cast<const char*>(data);
+    size_t left = size;
+    bool ok = true;
+    while (ok && left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) p += n, left -= size_t(n);
+    }
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) {
+        const int saved = errno;
+        ::unlink(path.c_str());
+        errno = saved == EEXIST ? EIO : saved;
+    }
+    return ok;
+}
 
 } // namespace
 
@@ -79,11 +104,21 @@ bool StoreNewFile(const std::wstring& wanted, const void* data, size_t size, std
     const QByteArray from = QFile::encodeName(temp.fileName());
     for (int attempt = 0; attempt < kStoreAttempts; ++attempt) {
         const std::wstring target = NoDuplicatePath(wanted);
-        if (::link(from.constData(), nstring_to_utf8(target).c_str()) == 0) {
+        const std::string to = nstring_to_utf8(target);
+        if (::link(from.constData(), to.c_str()) == 0) {
             if (created) *created = target;
             return true;
         }
-        if (errno != EEXIST) return false;
+        if (errno == EEXIST) continue;
+        // A folder on a file system without hard links: the name is still taken
+        // exclusively, and the bytes written into it.
+        if (errno != EPERM && errno != EOPNOTSUPP) return false;
+        if (!WriteExclusive(to, data, size)) {
+            if (errno == EEXIST) continue;
+            return false;
+        }
+        if (created) *created = target;
+        return true;
     }
     return false;
 }

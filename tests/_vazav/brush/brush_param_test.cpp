@@ -149,7 +149,8 @@ TEST(BrushParamKeywords, RecordFieldsAreBoundedOnRead)
     EXPECT_EQ(b.m_opacity, 0.0);
     EXPECT_EQ(b.m_correction, -1);
     EXPECT_EQ(b.Size(), CBrushInfo::MAX_SIZE);
-    EXPECT_EQ(b.SavedSize(), 10.0);
+    // No "R": the saved size is 0, brought up to the smallest size.
+    EXPECT_EQ(b.SavedSize(), CBrushInfo::MIN_SIZE);
 }
 
 TEST(BrushParamKeywords, InputControlAndJitterRoundTrip)
