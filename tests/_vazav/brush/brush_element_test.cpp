@@ -1,10 +1,9 @@
 // The brush element against the values of its form, and every type and built-in
 // preset through it and back, field by field.
 #include "_vazav/brush/brush_element.h"
-#include "_vazav/brush/brush_preset.h"
 #include "_vazav/brush/brush_script.h"
-#include "_vazav/brush/unified_preset.h"
 #include "tests/_vazav/brush/brush_record_compare.h"
+#include "tests/_vazav/brush/brush_record_samples.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +18,7 @@
 
 using namespace zelk;
 using zelk::test::ExpectSameBrush;
+using zelk::test::SampleBrushes;
 
 namespace {
 
@@ -233,105 +233,13 @@ TEST(BrushElement, VersionZeroConvertsTheOlderSlotLayouts)
     EXPECT_EQ(Read(pen, nullptr, 0).m_prop.m_value[0], Read(pen, nullptr, 1).m_prop.m_value[0]);
 }
 
-// A brush with every kind of value changed from its default.
-CBrushInfo Decorated(int type)
+TEST(BrushElement, EveryTypeAndPresetRoundTripsFieldByField)
 {
-    CBrushInfo a;
-    if (type == BrushLiquify) a.SetLiquify();
-    else a.SetType(TBrushType(type));
-    a.m_name = L"濃いペン 7";
-    a.m_group = 3;
-    a.m_blend = BlendScreen;
-    a.SetSize(123.456789, true);
-    a.SetSizeTemp(61.5);
-    a.SetSizeMin(1.0 / 3.0);
-    a.m_opacity = 0.1;
-    a.m_control = 1.7;
-    a.m_correction = 5;
-    a.SetPressureToSize(type % 2 == 0);
-    a.SetPressureToOpacity(type % 3 == 0);
-    for (int i = 0; i < a.m_prop.m_count; ++i) a.m_prop.m_value[i] = a.m_prop.m_max[i] - (i % 2);
-    CBrushUnifiedStroke& s = a.Stroke0();
-    s.Tip(0)->SetFile(L"tip.png");
-    s.m_textureFile = L"paper.qvp";
-    s.m_textureOp = 2;
-    s.m_textureEffect = 0.3;
-    s.m_textureRandomOfs = true;
-    s.Tip(0)->m_softEdge = type != BrushWC;
-    s.SetDrawColor(CBrushUnifiedTip::DrawColorSpec_);
-    s.m_colorSpec = MakeBpp32(0xFF0A0B0Cu);
-    s.m_aa = 2;
-    a.m_postProcess.m_enabled = true;
-    a.m_postProcess.SetMul(1.5, 0.7);
-    a.m_postProcess.SetFadeInOut(0.2, 0.3, CStrokePP::FadeLinear);
-    a.m_postProcess.SetInkPool(0.1, 0.2, 0, 0.3, 0.4, 0, CStrokePP::InkLinear);
-    if (type == BrushProgram) a.m_prop.m_fileName = L"wave.bs";
-    return a;
-}
-
-TEST(BrushElement, EveryTypeRoundTripsFieldByField)
-{
-    for (int type = 0; type < kBrushTypeCount; ++type)
+    for (const auto& [what, a] : SampleBrushes())
         for (int flags = 0; flags < 4; ++flags) {
-            SCOPED_TRACE(testing::Message() << "type " << type << " flags " << flags);
-            const CBrushInfo a = Decorated(type);
+            SCOPED_TRACE(testing::Message() << what << " flags " << flags);
             ExpectSameBrush(a, RoundTrip(a, flags & 1, flags & 2), flags & 1, flags & 2);
         }
-}
-
-TEST(BrushElement, EveryPresetRoundTripsFieldByField)
-{
-    using P = void (*)(CBrushInfo*, const std::wstring&);
-    const P named[] = {
-        CVazavBrushPreset::SetPen,         CVazavBrushPreset::SetPenFade,      CVazavBrushPreset::SetPencil,
-        CVazavBrushPreset::SetPencil2,     CVazavBrushPreset::SetPencil3,      CVazavBrushPreset::SetEraser,
-        CVazavBrushPreset::SetEraserCanvas, CVazavBrushPreset::SetEraserSketch, CVazavBrushPreset::SetAir,
-        CVazavBrushPreset::SetAir2,        CVazavBrushPreset::SetWater,        CVazavBrushPreset::SetWater2,
-        CVazavBrushPreset::SetBlur,        CVazavBrushPreset::SetFinger,       CVazavBrushPreset::SetMix,
-        CVazavBrushPreset::SetMix2,        CVazavBrushPreset::SetEdge,         CVazavBrushPreset::SetEdge2,
-        CVazavBrushPreset::SetBitmapHira,  CVazavBrushPreset::SetBitmapLeaf,   CVazavBrushPreset::SetBitmapLeaf2,
-        CVazavBrushPreset::SetBitmapFlower, CVazavBrushPreset::SetBitmapParticle, CVazavBrushPreset::SetBitmapStar,
-        CVazavBrushPreset::SetBitmapStar2, CVazavBrushPreset::SetBitmapStar3,  CVazavBrushPreset::SetBitmapStalk,
-        CVazavBrushPreset::SetBitmapStalk2, CVazavBrushPreset::SetBitmapStalk3, CVazavBrushPreset::SetBitmapArrow,
-        CVazavBrushPreset::SetBitmapRamen, CVazavBrushPreset::SetBitmapHeron,  CVazavBrushPreset::SetBitmapHeron2,
-        CVazavBrushPreset::SetBitmapHeron3};
-    for (size_t i = 0; i < std::size(named); ++i) {
-        SCOPED_TRACE(testing::Message() << "brush preset " << i);
-        CBrushInfo a;
-        named[i](&a, L"preset " + std::to_wstring(i));
-        ExpectSameBrush(a, RoundTrip(a, true, true), true, true);
-    }
-    using U = void (*)(CBrushInfo*);
-    const U unified[] = {CUnifiedPreset::SetDefault,    CUnifiedPreset::SetGPen,       CUnifiedPreset::SetOldBrushPen,
-                         CUnifiedPreset::SetOldBrushAir, CUnifiedPreset::SetBrushHard, CUnifiedPreset::SetBrushSoft,
-                         CUnifiedPreset::SetWaterColor, CUnifiedPreset::SetWaterColorNew, CUnifiedPreset::SetSmudge,
-                         CUnifiedPreset::SetSmudge2,    CUnifiedPreset::SetBlur,       CUnifiedPreset::SetEraserHard,
-                         CUnifiedPreset::SetEraserSoft, CUnifiedPreset::SetIriNuki,    CUnifiedPreset::SetInkPool,
-                         CUnifiedPreset::SetSaiMarker,  CUnifiedPreset::SetSaiMarkerMix};
-    for (size_t i = 0; i < std::size(unified); ++i) {
-        SCOPED_TRACE(testing::Message() << "multi-tip preset " << i);
-        CBrushInfo a;
-        unified[i](&a);
-        ExpectSameBrush(a, RoundTrip(a, false, true), false, true);
-    }
-    for (int n = 0; n < 12; ++n) {
-        SCOPED_TRACE(testing::Message() << "sample " << n);
-        CBrushInfo a;
-        CUnifiedPreset::SetSample(&a, n);
-        ExpectSameBrush(a, RoundTrip(a, false, false), false, false);
-    }
-    CImage8 tip(8, 8), texture(16, 16), scaled(16, 16);
-    tip.Fill(TBpp8{200});
-    using T = void (*)(CBrushInfo*, const CImage8*, CImage8*, CImage8*);
-    for (T f : {T(CUnifiedPreset::SetOldPencil), T(CUnifiedPreset::SetOldFlat), T(CUnifiedPreset::SetOldFlat_Old),
-                T(CUnifiedPreset::SetFeltPen), T(CUnifiedPreset::SetOilPastel)}) {
-        CBrushInfo a;
-        f(&a, &tip, &texture, &scaled);
-        ExpectSameBrush(a, RoundTrip(a, true, true), true, true);
-    }
-    CBrushInfo pencil;
-    CUnifiedPreset::SetPencil_Hard(&pencil, &texture, &scaled);
-    ExpectSameBrush(pencil, RoundTrip(pencil, true, true), true, true);
 }
 
 TEST(BrushElement, ScriptBrushKeepsItsOptionsAndRunsNothing)

@@ -1,9 +1,8 @@
 // Brush list files: the list, its groups and active brush out and back, the
 // values read from hand-written files, damaged files and failed saves.
 #include "_vazav/codec/file_brush_list.h"
-#include "_vazav/brush/brush_preset.h"
-#include "_vazav/brush/unified_preset.h"
 #include "tests/_vazav/brush/brush_record_compare.h"
+#include "tests/_vazav/brush/brush_record_samples.h"
 #include "tests/_vazav/codec/codec_test_util.h"
 
 #include <sys/resource.h>
@@ -38,22 +37,16 @@ bool OpenText(const NDataFolder& d, const std::string& xml, NList& l)
 
 std::string Root(const std::string& inside) { return "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><Root>" + inside + "</Root>"; }
 
+// Every type and preset, field by field, with the groups and the active brush.
 TEST(BrushListFile, ListGroupsAndActiveRoundTrip)
 {
     NDataFolder d;
     NList a;
-    a.brushes.resize(5);
-    CVazavBrushPreset::SetPencil(&a.brushes[0], L"鉛筆");
-    CVazavBrushPreset::SetBitmapLeaf(&a.brushes[1], L"leaf");
-    CUnifiedPreset::SetWaterColorNew(&a.brushes[2]);
-    a.brushes[2].m_name = L"water";
-    a.brushes[3].SetProgram();
-    a.brushes[3].m_prop.m_fileName = L"wave.bs";
-    a.brushes[4].SetScatterWC();
-    a.brushes[4].m_prop.m_value[0] = 17;
-    a.brushes[4].m_prop.ForceValue();
-    a.brushes[0].m_group = 1;
-    a.brushes[2].m_group = 0;
+    const auto samples = SampleBrushes();
+    for (const auto& sample : samples) {
+        a.brushes.push_back(sample.second);
+        a.brushes.back().m_group = int(a.brushes.size() % 3) - 1;
+    }
     a.groups = {{true, L"インク"}, {false, L""}};
     const std::wstring path = d.Path(L"BrushNew.xml");
     ASSERT_TRUE(CVazavFileBrush::SaveList(path, a.brushes, a.groups, 3, 0));
@@ -62,13 +55,14 @@ TEST(BrushListFile, ListGroupsAndActiveRoundTrip)
     ASSERT_TRUE(Open(path, b));
     ASSERT_EQ(b.brushes.size(), a.brushes.size());
     for (size_t i = 0; i < a.brushes.size(); ++i) {
-        SCOPED_TRACE(i);
+        SCOPED_TRACE(samples[i].first);
         ExpectSameBrush(a.brushes[i], b.brushes[i], true, true);
     }
     ASSERT_EQ(b.groups.size(), 2u);
     EXPECT_TRUE(b.groups[0].m_expanded);
     EXPECT_EQ(b.groups[0].m_name, L"インク");
     EXPECT_FALSE(b.groups[1].m_expanded);
+    EXPECT_EQ(b.groups[1].m_name, L"");
     EXPECT_EQ(b.active, 3);
     EXPECT_EQ(b.scroll, 0);
     const std::string text = ReadFile(path);

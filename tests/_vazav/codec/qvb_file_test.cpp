@@ -2,6 +2,7 @@
 // the sharing of embedded files, names from the file, and damaged files.
 #include "_vazav/codec/file_qvb.h"
 #include "tests/_vazav/brush/brush_record_compare.h"
+#include "tests/_vazav/brush/brush_record_samples.h"
 #include "tests/_vazav/codec/codec_test_util.h"
 #include "zelk/core/pac.h"
 
@@ -113,6 +114,19 @@ TEST(QvbFile, MultiTipBrushTravelsWithItsFilesNumberedByEnabledStroke)
     EXPECT_EQ(ReadFile(to.texture + L"paper a.png"), "paper-a");
     EXPECT_EQ(ReadFile(to.texture + L"paper c.png"), "paper-c");
     EXPECT_EQ(b.m_unified.Stroke(1).m_interval, 0.75);
+}
+
+TEST(QvbFile, EveryTypeAndPresetRoundTripsFieldByField)
+{
+    NDataFolder d;
+    for (const auto& [what, a] : SampleBrushes()) {
+        SCOPED_TRACE(what);
+        const std::wstring file = d.Path(L"one.qvb");
+        ASSERT_TRUE(CVazavFileQVB::Export(file, a, d.bitmap, d.texture));
+        CBrushInfo b;
+        ASSERT_TRUE(CVazavFileQVB::Import(file, b, d.bitmap, d.texture));
+        ExpectSameBrush(a, b, false, true);
+    }
 }
 
 TEST(QvbFile, ImportedTwiceReusesTipsAndTexturesAndNumbersTheScript)
