@@ -213,6 +213,8 @@ TEST(BrushTexturePackage, TheStoreReadsPackagesThroughTheInstalledReaders)
     EXPECT_EQ(store.Texture(0).Width(), W);
     EXPECT_EQ(store.Texture(0).PixelGet(3, 2).v, Pattern(3, 2));
     EXPECT_EQ(store.Tips(0).Num(), 2);
+    CVazavBrushResource::SetTipPackageReader({});
+    CVazavBrushResource::SetTextureReader({});
 }
 
 } // namespace
