@@ -1,11 +1,15 @@
 #include "_vazav/brush/brush_param.h"
 
+#include "zelk/core/file.h"
+#include "zelk/core/strict_text.h"
+
 #include <QString>
 
 #include <algorithm>
+#include <charconv>
+#include <climits>
 #include <cmath>
-#include <locale>
-#include <sstream>
+#include <iterator>
 
 namespace zelk {
 
@@ -19,18 +23,25 @@ std::string OptionName(int i) { return "option" + std::to_string(i); }
 std::string Utf8(const std::wstring& s) { return QString::fromStdWString(s).toUtf8().toStdString(); }
 std::wstring Wide(const std::string& s) { return QString::fromUtf8(s.data(), int(s.size())).toStdWString(); }
 
+// The shortest text that reads back as the same double; for the values brushes
+// usually hold it is also the six-digit form older files carry (0.5, 10, 1e-05).
+std::string RealText(double v)
+{
+    char text[32];
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, v);
+    return std::string(text, r.ptr);
+}
+
 std::string CurveText(const CInputOutputCurve& curve)
 {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out.precision(17);
-    bool first = true;
+    std::string out;
     for (const auto& p : curve.Points()) {
-        if (!first) out << ' ';
-        out << p.x << ' ' << p.y;
-        first = false;
+        if (!out.empty()) out += ' ';
+        out += RealText(p.x);
+        out += ' ';
+        out += RealText(p.y);
     }
-    return out.str();
+    return out;
 }
 
 // The text split at single spaces, an empty piece counting as 0 and a last
@@ -44,21 +55,12 @@ bool ParseCurve(const std::string& text, CPoints& points)
     while (start <= text.size()) {
         size_t end = text.find(' ', start);
         if (end == std::string::npos) end = text.size();
-        const std::string piece = text.substr(start, end - start);
         double v = 0.0;
-        if (!piece.empty()) {
-            std::istringstream in(piece);
-            in.imbue(std::locale::classic());
-            if (!(in >> v) || !std::isfinite(v)) return false;
-            in >> std::ws;
-            if (!in.eof()) return false;
-        }
+        if (end > start && !QvoParseNumber(text.data() + start, text.data() + end, v)) return false;
         numbers.push_back(v);
         if (numbers.size() > size_t(2 * MAX_CURVE_POINTS) + 1) return false;
         start = end + 1;
     }
-    // A text ending in a space leaves an empty last piece, which is no number.
-    if (!text.empty() && text.back() == ' ') numbers.pop_back();
     for (size_t i = 0; i + 1 < numbers.size(); i += 2) points.emplace_back(numbers[i], numbers[i + 1]);
     return true;
 }
@@ -69,7 +71,26 @@ bool IsRisingLine(const CInputOutputCurve& curve)
     return p.size() == 2 && p[0].x == 0.0 && p[0].y == 0.0 && p[1].x == 1.0 && p[1].y == 1.0;
 }
 
+const char* const kTypeNames[kBrushTypeCount] = {
+    "pen",    "air",       "wc",         "erase",   "pen",     "edge",     "edge2",
+    "blur",   "finger",    "mix",        "program", "bitmap",  "bitmapwc", "scatter",
+    "scatterwc", "scattermix", "pen",    "pattern", "roller",  "unified",  "pen"};
+
+const char* const kTexOp[] = {"mul", "sub", "mul2"};
+
+// Older files numbered the slots of these types another way.
+struct NOldLayout {
+    const char* type;
+    void (*convert)(CBrushProperty&);
+};
+const NOldLayout kOldLayouts[] = {{"bitmap", ConvertBrushPropBitmap},
+                                  {"bitmapwc", ConvertBrushPropBitmapWc},
+                                  {"scatter", ConvertBrushPropScatter},
+                                  {"scatterwc", ConvertBrushPropScatterWc}};
+
 } // namespace
+
+// ---- the keyword element ----
 
 void CBrushKeywords::Set(const std::string& name, const std::string& value)
 {
@@ -83,42 +104,25 @@ void CBrushKeywords::Set(const std::string& name, const std::string& value)
 
 void CBrushKeywords::SetInt(const std::string& name, int value) { Set(name, std::to_string(value)); }
 
-void CBrushKeywords::SetDouble(const std::string& name, double value)
-{
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out.precision(17);
-    out << value;
-    Set(name, out.str());
-}
+void CBrushKeywords::SetDouble(const std::string& name, double value) { Set(name, RealText(value)); }
 
 const std::string* CBrushKeywords::Find(const std::string& name) const
 {
     for (const auto& item : m_items)
-        if (item.first == name) return &item.second;
+        if (item.first == name) return item.second.empty() ? nullptr : &item.second;
     return nullptr;
 }
 
 bool CBrushKeywords::GetDouble(const std::string& name, double& v) const
 {
     const std::string* text = Find(name);
-    if (!text) return false;
-    std::istringstream in(*text);
-    in.imbue(std::locale::classic());
-    double d;
-    if (!(in >> d) || !std::isfinite(d)) return false;
-    in >> std::ws;
-    if (!in.eof()) return false;
-    v = d;
-    return true;
+    return text && QvoParseNumber(*text, v);
 }
 
 bool CBrushKeywords::GetInt(const std::string& name, int& v) const
 {
-    double d;
-    if (!GetDouble(name, d) || d != std::floor(d) || d < -2147483648.0 || d > 2147483647.0) return false;
-    v = int(d);
-    return true;
+    const std::string* text = Find(name);
+    return text && QvoParseNumber(*text, v);
 }
 
 bool CBrushKeywords::GetBool(const std::string& name, bool& v) const
@@ -143,6 +147,33 @@ bool CBrushKeywords::GetFlag(const std::string& name, bool& v) const
     return true;
 }
 
+bool CBrushKeywords::Real(const std::string& name, double& v, double absent) const
+{
+    v = absent;
+    const std::string* text = Find(name);
+    return !text || QvoParseNumber(*text, v);
+}
+
+bool CBrushKeywords::Integer(const std::string& name, int& v, int absent) const
+{
+    v = absent;
+    const std::string* text = Find(name);
+    return !text || QvoParseNumber(*text, v);
+}
+
+bool CBrushKeywords::Flag(const std::string& name) const
+{
+    const std::string* text = Find(name);
+    return text && *text == "true";
+}
+
+bool CBrushKeywords::BoolOr(const std::string& name, bool def) const
+{
+    const std::string* text = Find(name);
+    if (!text) return def;
+    return *text == "true" ? true : (*text == "false" ? false : def);
+}
+
 CBrushKeywords& CBrushKeywords::AddChild(const std::string& name)
 {
     m_children.emplace_back(name);
@@ -164,17 +195,56 @@ std::vector<const CBrushKeywords*> CBrushKeywords::Children(const std::string& n
     return out;
 }
 
+// ---- names ----
+
+const char* BrushTypeName(TBrushType type)
+{
+    const int t = int(type);
+    return t >= 0 && t < kBrushTypeCount ? kTypeNames[t] : "pen";
+}
+
+TBrushType BrushTypeFromName(const std::string& name)
+{
+    for (int t = 0; t < kBrushTypeCount; ++t)
+        if (name == kTypeNames[t]) return TBrushType(t);
+    return BrushPen;
+}
+
+const char* TextureOpName(int op) { return op >= 0 && op < 3 ? kTexOp[op] : ""; }
+
+int TextureOpFromName(const std::string& name)
+{
+    if (name == kTexOp[0]) return 0;
+    if (name == kTexOp[2]) return 2;
+    return 1;
+}
+
+std::wstring BareFileName(const std::wstring& name)
+{
+    const size_t slash = name.find_last_of(L"/\\");
+    const std::wstring part = slash == std::wstring::npos ? name : name.substr(slash + 1);
+    return IsBareFileName(part) ? part : std::wstring();
+}
+
+// ---- parts ----
+
 void WriteKeywords(const CBrushProperty& prop, CBrushKeywords& out)
 {
     const int count = std::clamp(prop.m_count, 0, CBrushProperty::SLOT_COUNT);
     for (int i = 0; i < count; ++i) out.SetInt(OptionName(i), prop.m_value[i]);
 }
 
-void ReadKeywords(const CBrushKeywords& in, CBrushProperty& prop)
+bool ReadKeywords(const CBrushKeywords& in, CBrushProperty& prop)
 {
-    const int count = std::clamp(prop.m_count, 0, CBrushProperty::SLOT_COUNT);
-    for (int i = 0; i < count; ++i) in.GetInt(OptionName(i), prop.m_value[i]);
+    bool ok = true;
+    for (int i = 0; i < CBrushProperty::SLOT_COUNT; ++i) {
+        if (!in.Has(OptionName(i))) continue;
+        int v;
+        if (in.GetInt(OptionName(i), v)) prop.m_value[i] = v;
+        else ok = false;
+    }
     prop.ForceValue();
+    return ok;
 }
 
 bool WriteKeywords(const CBrushInputControl& control, CBrushKeywords& element)
@@ -192,21 +262,26 @@ bool WriteKeywords(const CBrushInputControl& control, CBrushKeywords& element)
 
 bool ReadKeywords(const CBrushKeywords& element, CBrushInputControl& control)
 {
+    bool ok = true;
     for (const CBrushKeywords* input : element.Children("uInput")) {
         const std::string* type = input->Find("uType");
         const int s = CBrushInputControl::Source(type ? *type : std::string());
         control.SetEnabled(s, true);
+        // Without points, or with points that do not read, the curve stays as
+        // the caller's reset left it.
+        const std::string* text = input->Find("uPoints");
+        if (!text) continue;
         CPoints points;
-        if (const std::string* text = input->Find("uPoints")) {
-            if (!ParseCurve(*text, points)) return false;
+        if (!ParseCurve(*text, points)) {
+            ok = false;
+            continue;
         }
         // Clear(points) clamps every coordinate into 0..1 and gives the straight
-        // rising line for fewer than two points, which is also what a writer meant
-        // by leaving the points out.
+        // rising line for fewer than two points.
         control.Curve(s).Clear(points);
     }
     control.Deactivate();
-    return true;
+    return ok;
 }
 
 namespace {
@@ -228,116 +303,146 @@ void WriteKeywords(const CBrushColorJitter& jitter, CBrushKeywords& out)
         if (jitter.*key.field != 0) out.SetInt(key.name, jitter.*key.field);
 }
 
-void ReadKeywords(const CBrushKeywords& in, CBrushColorJitter& jitter)
+bool ReadKeywords(const CBrushKeywords& in, CBrushColorJitter& jitter)
 {
+    bool ok = true;
     for (const NJitterKey& key : kJitterKeys) {
-        int v;
-        if (in.GetInt(key.name, v)) jitter.*key.field = std::clamp(v, 0, 100);
+        if (!in.Has(key.name)) continue;
+        int v = 0;
+        ok &= in.Integer(key.name, v, 0);
+        jitter.*key.field = std::clamp(v, 0, 100);
     }
-}
-
-void WriteKeywords(const CBrushInfo& info, CBrushKeywords& out)
-{
-    out.SetInt("type", int(info.Type()));
-    out.Set("name", Utf8(info.m_name));
-    out.SetInt("group", info.m_group);
-    out.SetInt("blend", info.m_blend);
-    if (info.Size() != info.SavedSize()) out.SetDouble("curR", info.Size());
-    out.SetDouble("R", info.SavedSize());
-    if (info.SizeMin() != 0.0) out.SetDouble("minR", info.SizeMin());
-    out.SetDouble("alpha", info.m_opacity);
-    if (info.m_control != 1.0) out.SetDouble("control", info.m_control);
-    out.SetInt("correction", info.m_correction);
-    if (info.IsUnified()) {
-        WriteKeywords(info.m_postProcess, out);
-        WriteKeywords(info.m_unified, out);
-        return;
-    }
-    out.SetBool("pressWidth", info.PressureToSize());
-    out.SetBool("pressTrans", info.PressureToOpacity());
-    WriteKeywords(info.m_prop, out);
-    WriteOlderTypeKeywords(info, out);
-    WriteKeywords(info.m_postProcess, out);
-}
-
-void ReadKeywords(const CBrushKeywords& in, CBrushInfo& info)
-{
-    int type;
-    if (in.GetInt("type", type)) {
-        if (type == BrushLiquify)
-            info.SetLiquify();
-        else
-            info.SetType(TBrushType(type));
-    }
-    if (const std::string* name = in.Find("name")) info.m_name = Wide(*name);
-    in.GetInt("group", info.m_group);
-    int blend;
-    if (in.GetInt("blend", blend))
-        info.m_blend = blend >= 0 && blend < kBlendModeCount ? blend : int(BlendNormal);
-    double saved = info.SavedSize();
-    in.GetDouble("R", saved);
-    double size = saved;
-    in.GetDouble("curR", size);
-    info.SetSize(saved, true);
-    info.SetSizeTemp(size);
-    double minRatio = 0.0;
-    in.GetDouble("minR", minRatio);
-    info.SetSizeMin(minRatio);
-    if (in.GetDouble("alpha", info.m_opacity)) info.m_opacity = std::clamp(info.m_opacity, 0.0, 1.0);
-    double control = 1.0;
-    in.GetDouble("control", control);
-    info.m_control = control;
-    int correction;
-    if (in.GetInt("correction", correction)) info.m_correction = std::max(correction, -1);
-    ReadKeywords(in, info.m_postProcess);
-    if (info.IsUnified()) {
-        ReadKeywords(in, info.m_unified);
-        return;
-    }
-    bool on;
-    if (in.GetBool("pressWidth", on)) info.SetPressureToSize(on);
-    if (in.GetBool("pressTrans", on)) info.SetPressureToOpacity(on);
-    ReadKeywords(in, info.m_prop);
-    ReadOlderTypeKeywords(in, info);
+    return ok;
 }
 
 void WriteKeywords(const CStrokePP& pp, CBrushKeywords& out)
 {
-    out.SetBool("pp", pp.m_enabled);
+    if (!pp.m_enabled) return;
+    out.SetBool("iriNuki", true);
+    out.SetBool("pp", true);
     out.SetDouble("ppStylusMul", pp.m_stylusMul);
     out.SetDouble("ppFingerMul", pp.m_fingerMul);
     out.SetDouble("ppFadeInLen", pp.m_fadeIn);
     out.SetDouble("ppFadeOutLen", pp.m_fadeOut);
     out.Set("ppFadeFunc", CStrokePP::FadeFunction2Str(pp.m_fadeFunction));
     out.SetDouble("ppInkPoolInLen", pp.m_inkInLen);
-    out.SetDouble("ppInkPoolInAdd", pp.m_inkInAdd);
     out.SetDouble("ppInkPoolOutLen", pp.m_inkOutLen);
+    out.SetDouble("ppInkPoolInAdd", pp.m_inkInAdd);
     out.SetDouble("ppInkPoolOutAdd", pp.m_inkOutAdd);
     out.Set("ppInkFunc", CStrokePP::InkFunction2Str(pp.m_inkFunction));
 }
 
-void ReadKeywords(const CBrushKeywords& in, CStrokePP& pp)
+bool ReadKeywords(const CBrushKeywords& in, CStrokePP& pp)
 {
-    in.GetBool("pp", pp.m_enabled);
-    in.GetDouble("ppStylusMul", pp.m_stylusMul);
-    in.GetDouble("ppFingerMul", pp.m_fingerMul);
-    double fadeIn = pp.m_fadeIn;
-    double fadeOut = pp.m_fadeOut;
-    in.GetDouble("ppFadeInLen", fadeIn);
-    in.GetDouble("ppFadeOutLen", fadeOut);
-    int fadeFunction = pp.m_fadeFunction;
-    if (const std::string* s = in.Find("ppFadeFunc")) fadeFunction = CStrokePP::Str2FadeFunction(*s);
-    pp.SetFadeInOut(fadeIn, fadeOut, fadeFunction);
-    double inLen = pp.m_inkInLen, inAdd = pp.m_inkInAdd, outLen = pp.m_inkOutLen, outAdd = pp.m_inkOutAdd;
-    in.GetDouble("ppInkPoolInLen", inLen);
-    in.GetDouble("ppInkPoolInAdd", inAdd);
-    in.GetDouble("ppInkPoolOutLen", outLen);
-    in.GetDouble("ppInkPoolOutAdd", outAdd);
-    int inkFunction = pp.m_inkFunction;
-    if (const std::string* s = in.Find("ppInkFunc")) inkFunction = CStrokePP::Str2InkFunction(*s);
-    // Ink-pool lengths are fractions of the stroke.
+    pp.m_enabled = in.BoolOr("pp", false);
+    if (!pp.m_enabled) return true;
+    bool ok = true;
+    double stylus, finger, fadeIn, fadeOut, inLen, outLen, inAdd, outAdd;
+    ok &= in.Real("ppStylusMul", stylus, 1.0);
+    ok &= in.Real("ppFingerMul", finger, 1.0);
+    ok &= in.Real("ppFadeInLen", fadeIn, 0.5);
+    ok &= in.Real("ppFadeOutLen", fadeOut, 0.5);
+    const std::string* fade = in.Find("ppFadeFunc");
+    ok &= in.Real("ppInkPoolInLen", inLen, 0.0);
+    ok &= in.Real("ppInkPoolOutLen", outLen, 0.0);
+    ok &= in.Real("ppInkPoolInAdd", inAdd, 0.0);
+    ok &= in.Real("ppInkPoolOutAdd", outAdd, 0.0);
+    const std::string* ink = in.Find("ppInkFunc");
+    pp.SetMul(stylus, finger);
+    pp.SetFadeInOut(fadeIn, fadeOut, CStrokePP::Str2FadeFunction(fade ? *fade : std::string()));
     pp.SetInkPool(std::clamp(inLen, 0.0, 1.0), inAdd, pp.m_inkInRandom, std::clamp(outLen, 0.0, 1.0), outAdd,
-                  pp.m_inkOutRandom, inkFunction);
+                  pp.m_inkOutRandom, CStrokePP::Str2InkFunction(ink ? *ink : std::string()));
+    return ok;
+}
+
+// ---- the whole record ----
+
+void WriteKeywords(const CBrushInfo& info, CBrushKeywords& out, bool withGroup, bool withName)
+{
+    out.Set("type", BrushTypeName(info.Type()));
+    if (withName) out.Set("name", Utf8(info.m_name));
+    if (info.m_blend != BlendNormal) out.Set("blend", ModeString(TBlendMode(info.m_blend)));
+    if (withGroup && info.m_group != -1) out.SetInt("group", info.m_group);
+    out.SetDouble("R", info.SavedSize());
+    if (info.Size() != info.SavedSize()) out.SetDouble("curR", info.Size());
+    if (info.SizeMin() != 0.0) out.SetDouble("minR", info.SizeMin());
+    out.SetDouble("alpha", info.m_opacity);
+    if (info.m_control != 1.0) out.SetDouble("control", info.m_control);
+    if (info.m_correction != -1) out.SetInt("correction", info.m_correction);
+    if (!info.IsUnified()) {
+        out.SetBool("pressWidth", info.PressureToSize());
+        out.SetBool("pressTrans", info.PressureToOpacity());
+        WriteOlderTypeKeywords(info, out);
+        WriteKeywords(info.m_prop, out);
+    }
+    WriteKeywords(info.m_postProcess, out);
+    if (info.IsUnified()) WriteKeywords(info.m_unified, out);
+}
+
+namespace {
+
+// A script brush's slots until its script declares them: the values as read, in
+// slots that take any value.
+bool ReadScriptSlots(const CBrushKeywords& in, CBrushProperty& prop)
+{
+    bool ok = true;
+    int count = 0;
+    for (int i = 0; i < CBrushProperty::SLOT_COUNT; ++i) {
+        if (!in.Has(OptionName(i))) continue;
+        prop.m_min[i] = INT_MIN;
+        prop.m_max[i] = INT_MAX;
+        ok &= in.Integer(OptionName(i), prop.m_value[i], prop.m_default[i]);
+        count = i + 1;
+    }
+    prop.m_count = count;
+    return ok;
+}
+
+} // namespace
+
+bool ReadKeywords(const CBrushKeywords& in, CBrushInfo& info, bool withGroup, int version)
+{
+    info.Initialize();
+    bool ok = true;
+    const std::string* name = in.Find("name");
+    info.m_name = name ? Wide(*name) : std::wstring();
+    const std::string* blend = in.Find("blend");
+    info.m_blend = StringMode(blend ? *blend : std::string());
+    const std::string* typeText = in.Find("type");
+    const std::string type = typeText ? *typeText : std::string();
+    info.SetType(BrushTypeFromName(type));
+
+    if (!info.IsUnified()) {
+        info.SetPressureToSize(in.Flag("pressWidth"));
+        info.SetPressureToOpacity(in.Flag("pressTrans"));
+        ok &= ReadOlderTypeKeywords(in, info);
+        if (info.IsProgram()) ok &= ReadScriptSlots(in, info.m_prop);
+        else ok &= ReadKeywords(in, info.m_prop);
+    }
+    if (withGroup) ok &= in.Integer("group", info.m_group, -1);
+    double saved, size, minRatio, opacity, control;
+    ok &= in.Real("R", saved, 0.0);
+    info.SetSize(saved, true);
+    ok &= in.Real("curR", size, info.SavedSize());
+    info.SetSizeTemp(size);
+    ok &= in.Real("minR", minRatio, 0.0);
+    info.SetSizeMin(minRatio);
+    ok &= in.Real("alpha", opacity, 1.0);
+    info.m_opacity = std::clamp(opacity, 0.0, 1.0);
+    ok &= in.Real("control", control, 1.0);
+    info.m_control = control < 0.01 || control > 4.0 ? 1.0 : control;
+    ok &= in.Integer("correction", info.m_correction, -1);
+    info.m_correction = std::max(info.m_correction, -1);
+    ok &= ReadKeywords(in, info.m_postProcess);
+    if (info.IsUnified()) ok &= ReadKeywords(in, info.m_unified);
+
+    if (version == 0)
+        for (const NOldLayout& layout : kOldLayouts)
+            if (type == layout.type) {
+                layout.convert(info.m_prop);
+                info.m_prop.ForceValue();
+            }
+    return ok;
 }
 
 } // namespace zelk

@@ -3,6 +3,9 @@
 // so that files stay small; every reader ends clamping what it took.
 #include "_vazav/brush/brush_param.h"
 
+#include "_vazav/brush/brush_script.h"
+#include "zelk/core/file.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -15,31 +18,11 @@ namespace {
 std::string Utf8(const std::wstring& s) { return QString::fromStdWString(s).toUtf8().toStdString(); }
 std::wstring Wide(const std::string& s) { return QString::fromUtf8(s.data(), int(s.size())).toStdWString(); }
 
-// Absent gives the default; false (v unchanged) for text that is no number.
-bool Num(const CBrushKeywords& e, const char* name, double& v, double absent)
+// A name from a file: its bare file-name part, empty when absent.
+std::wstring FileName(const CBrushKeywords& e, const char* key)
 {
-    if (!e.Has(name)) {
-        v = absent;
-        return true;
-    }
-    return e.GetDouble(name, v);
-}
-
-bool Int(const CBrushKeywords& e, const char* name, int& v, int absent)
-{
-    double d = absent;
-    if (!Num(e, name, d, absent)) return false;
-    // Cut to an integer, bounded so the conversion is defined.
-    v = int(std::clamp(d, -1e9, 1e9));
-    return true;
-}
-
-// "anything but true is false"; absent gives false.
-bool Flag(const CBrushKeywords& e, const char* name)
-{
-    bool v = false;
-    e.GetFlag(name, v);
-    return v;
+    const std::string* text = e.Find(key);
+    return text ? BareFileName(Wide(*text)) : std::wstring();
 }
 
 // The element only when some source is on.
@@ -55,23 +38,31 @@ bool ReadControl(const CBrushKeywords& parent, const char* name, CBrushInputCont
     return !element || ReadKeywords(*element, c);
 }
 
-const char* const kTexOp[] = {"mul", "sub", "mul2"};
+// A real read as such and cut to an integer, bounded so the conversion is defined.
+bool CutReal(const CBrushKeywords& e, const char* name, int& v, double absent)
+{
+    double d;
+    const bool ok = e.Real(name, d, absent);
+    v = int(std::clamp(d, -1e9, 1e9));
+    return ok;
+}
 
 } // namespace
 
 std::string ColorCode(TBpp32 c)
 {
     char text[8];
-    std::snprintf(text, sizeof text, "%02X%02X%02X", unsigned(c.r), unsigned(c.g), unsigned(c.b));
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", unsigned(c.r), unsigned(c.g), unsigned(c.b));
     return text;
 }
 
 bool ParseColorCode(const std::string& text, TBpp32& c)
 {
-    const std::string hex = !text.empty() && text[0] == '#' ? text.substr(1) : text;
-    if (hex.size() != 6) return false;
+    c = MakeBpp32(0xFF000000u);
+    if (text.size() != 6 && text.size() != 7) return false;
     unsigned v = 0;
-    for (char ch : hex) {
+    for (size_t i = text.size() - 6; i < text.size(); ++i) {
+        const char ch = text[i];
         int d;
         if (ch >= '0' && ch <= '9') d = ch - '0';
         else if (ch >= 'a' && ch <= 'f') d = ch - 'a' + 10;
@@ -108,41 +99,31 @@ void WriteKeywords(const CBrushUnifiedTip& tip, CBrushKeywords& e)
     e.SetDouble("uSoftEdgeHardness", tip.m_softEdgeHardness);
 }
 
-namespace {
-
-bool ReadTip(const CBrushKeywords& e, CBrushUnifiedTip& tip)
+bool ReadKeywords(const CBrushKeywords& e, CBrushUnifiedTip& tip)
 {
+    bool ok = true;
     if (const std::string* type = e.Find("uType")) tip.SetType(*type);
-    if (tip.TypeBmp()) {
-        const std::string* file = e.Find("uFile");
-        tip.SetFile(file ? Wide(*file) : std::wstring());
-    }
+    if (tip.TypeBmp()) tip.SetFile(FileName(e, "uFile"));
     if (tip.TypePath()) {
         if (const std::string* rule = e.Find("uPathRule")) tip.m_path.SetRule(*rule);
         if (const std::string* path = e.Find("uPath")) tip.m_path.Set(*path);
     }
     if (!tip.TypeCircle()) {
-        tip.m_rotAlong = Flag(e, "uRotAlong");
-        if (!Num(e, "uRotDeg", tip.m_rotDeg, 0.0) || !Num(e, "uRotRandomPer", tip.m_rotRandomPer, 0.0)) return false;
+        tip.m_rotAlong = e.Flag("uRotAlong");
+        ok &= e.Real("uRotDeg", tip.m_rotDeg, 0.0);
+        ok &= e.Real("uRotRandomPer", tip.m_rotRandomPer, 0.0);
     }
-    if (e.Has("uMul") && !Int(e, "uMul", tip.m_mul, tip.m_mul)) return false;
-    if (e.Has("uWeight") && !Int(e, "uWeight", tip.m_weight, tip.m_weight)) return false;
-    bool strokeColor;
-    if (e.GetFlag("uStrokeColor", strokeColor)) tip.SetDrawColorStroke(strokeColor);
+    if (e.Has("uMul")) ok &= e.Integer("uMul", tip.m_mul, 100);
+    if (e.Has("uWeight")) ok &= e.Integer("uWeight", tip.m_weight, 10);
+    if (e.Has("uStrokeColor")) tip.SetDrawColorStroke(e.Flag("uStrokeColor"));
     if (const std::string* c = e.Find("uColor")) tip.SetDrawColor(*c);
     if (tip.DrawColorSpec())
         if (const std::string* code = e.Find("uColorSpec")) ParseColorCode(*code, tip.m_colorSpec);
-    ReadKeywords(e, tip.m_colorJitter);
-    tip.m_softEdge = Flag(e, "uSoftEdge");
-    return Num(e, "uSoftEdgeHardness", tip.m_softEdgeHardness, 1.0);
-}
-
-} // namespace
-
-void ReadKeywords(const CBrushKeywords& e, CBrushUnifiedTip& tip)
-{
-    ReadTip(e, tip);
+    ok &= ReadKeywords(e, tip.m_colorJitter);
+    tip.m_softEdge = e.BoolOr("uSoftEdge", false);
+    ok &= e.Real("uSoftEdgeHardness", tip.m_softEdgeHardness, 1.0);
     tip.ForceValue();
+    return ok;
 }
 
 // ---- strokes ----
@@ -206,83 +187,73 @@ void WriteKeywords(const CBrushUnifiedStroke& s, CBrushKeywords& e)
     for (const CBrushUnifiedTip& tip : s.Tips()) WriteKeywords(tip, tips.AddChild("uTip"));
 }
 
-namespace {
-
-bool ReadStroke(const CBrushKeywords& e, CBrushUnifiedStroke& s)
+bool ReadKeywords(const CBrushKeywords& e, CBrushUnifiedStroke& s)
 {
-    s.SetEnabled(Flag(e, "uEnabled"));
+    using S = CBrushUnifiedStroke;
+    bool ok = true;
+    s.SetEnabled(e.Flag("uEnabled"));
     if (const std::string* v = e.Find("uMerge")) s.SetMerge(*v);
     if (const std::string* v = e.Find("uDraw")) s.SetDraw(*v);
     double interval;
-    if (!Num(e, "uInterval", interval, CBrushUnifiedStroke::D_INTERVAL_CIRCLE)) return false;
+    ok &= e.Real("uInterval", interval, S::D_INTERVAL_CIRCLE);
     s.SetInterval(interval);
-    if (!Num(e, "uSizeMul", s.m_sizeMul, 1.0)) return false;
+    ok &= e.Real("uSizeMul", s.m_sizeMul, 1.0);
     s.m_sizeControl.Clear();
-    if (!ReadControl(e, "uSizeControl", s.m_sizeControl)) return false;
-    if (!Num(e, "uOpacity", s.m_opacity, 1.0)) return false;
-    s.m_opacityByInterval = Flag(e, "uOpacityByInterval");
+    ok &= ReadControl(e, "uSizeControl", s.m_sizeControl);
+    ok &= e.Real("uOpacity", s.m_opacity, 1.0);
+    s.m_opacityByInterval = e.Flag("uOpacityByInterval");
     s.m_opacityControl.Clear();
-    if (!ReadControl(e, "uOpacityControl", s.m_opacityControl)) return false;
+    ok &= ReadControl(e, "uOpacityControl", s.m_opacityControl);
     if (const std::string* v = e.Find("uAA")) {
         if (*v == "global") s.m_aa = 0;
         else if (*v == "on") s.m_aa = 1;
         else if (*v == "off") s.m_aa = 2;
     }
-    if (!Int(e, "uAASoftness", s.m_aaSoftness, 0)) return false;
-    s.m_prioritizeAA = Flag(e, "uPrioritizeAA");
+    ok &= e.Integer("uAASoftness", s.m_aaSoftness, 0);
+    s.m_prioritizeAA = e.Flag("uPrioritizeAA");
     if (const std::string* v = e.Find("uStrokeColor")) s.SetDrawColor(*v);
     else s.SetDrawColor(CBrushUnifiedTip::DrawColorFore_);
     if (s.DrawColorSpec())
         if (const std::string* code = e.Find("uStrokeColorSpec")) ParseColorCode(*code, s.m_colorSpec);
     if (const std::string* v = e.Find("uStrokeMix")) s.SetMixColor(*v);
-    else s.SetMixColor(CBrushUnifiedStroke::MixNone_);
+    else s.SetMixColor(S::MixNone_);
     if (s.MixColorWC()) {
-        if (!Int(e, "uWcAround", s.m_wcAround, int(CBrushUnifiedStroke::D_WC_AROUND)) ||
-            !Int(e, "uWcBrush", s.m_wcBrush, int(CBrushUnifiedStroke::D_WC_BRUSH)) ||
-            !Int(e, "uWcMix", s.m_wcMix, int(CBrushUnifiedStroke::D_WC_MIX)) ||
-            !Int(e, "uWcWater", s.m_wcWater, int(CBrushUnifiedStroke::D_WC_WATER)) ||
-            !Int(e, "uWcExt", s.m_wcExt, int(CBrushUnifiedStroke::D_WC_EXT)))
-            return false;
+        ok &= e.Integer("uWcAround", s.m_wcAround, int(S::D_WC_AROUND));
+        ok &= e.Integer("uWcBrush", s.m_wcBrush, int(S::D_WC_BRUSH));
+        ok &= e.Integer("uWcMix", s.m_wcMix, int(S::D_WC_MIX));
+        ok &= e.Integer("uWcWater", s.m_wcWater, int(S::D_WC_WATER));
+        ok &= e.Integer("uWcExt", s.m_wcExt, int(S::D_WC_EXT));
         for (auto [name, control] : {std::pair<const char*, CBrushInputControl*>{"uWcMixControl", &s.m_wcMixControl},
                                      {"uWcWaterControl", &s.m_wcWaterControl},
                                      {"uWcExtControl", &s.m_wcExtControl}}) {
             control->Clear();
-            if (!ReadControl(e, name, *control)) return false;
+            ok &= ReadControl(e, name, *control);
         }
     }
-    bool scatter = false;
-    e.GetBool("uScatterEnabled", scatter);
-    s.m_scatterEnabled = scatter;
+    s.m_scatterEnabled = e.BoolOr("uScatterEnabled", false);
     if (s.DrawNormalScatter()) {
-        if (!Num(e, "uScatterTimes", s.m_scatterTimes, CBrushUnifiedStroke::D_SCATTER_TIMES) ||
-            !Num(e, "uScatterSizePer", s.m_scatterSizePer, CBrushUnifiedStroke::D_SCATTER_SIZE_PER) ||
-            !Num(e, "uScatterRandomPer", s.m_scatterRandomPer, CBrushUnifiedStroke::D_SCATTER_RANDOM_PER) ||
-            !Num(e, "uScatterSpread", s.m_scatterSpread, CBrushUnifiedStroke::D_SCATTER_SPREAD))
-            return false;
-        s.m_scatterPoint = Flag(e, "uScatterPoint");
-        if (!Num(e, "uScatterPointDensityPer", s.m_scatterPointDensityPer,
-                 CBrushUnifiedStroke::D_SCATTER_POINT_DENSITY_PER))
-            return false;
+        ok &= e.Real("uScatterTimes", s.m_scatterTimes, S::D_SCATTER_TIMES);
+        ok &= e.Real("uScatterSizePer", s.m_scatterSizePer, S::D_SCATTER_SIZE_PER);
+        ok &= e.Real("uScatterRandomPer", s.m_scatterRandomPer, S::D_SCATTER_RANDOM_PER);
+        ok &= e.Real("uScatterSpread", s.m_scatterSpread, S::D_SCATTER_SPREAD);
+        s.m_scatterPoint = e.Flag("uScatterPoint");
+        ok &= e.Real("uScatterPointDensityPer", s.m_scatterPointDensityPer, S::D_SCATTER_POINT_DENSITY_PER);
     }
-    ReadKeywords(e, s.m_colorJitter);
-    if (!Num(e, "uOfsXPer", s.m_ofsXPer, 0.0) || !Num(e, "uOfsYPer", s.m_ofsYPer, 0.0)) return false;
-    s.m_ofsPressure = Flag(e, "uOfsPressure");
-    const std::string* texture = e.Find("uTextureFile");
-    s.m_textureFile = texture ? Wide(*texture) : std::wstring();
+    ok &= ReadKeywords(e, s.m_colorJitter);
+    ok &= e.Real("uOfsXPer", s.m_ofsXPer, 0.0);
+    ok &= e.Real("uOfsYPer", s.m_ofsYPer, 0.0);
+    s.m_ofsPressure = e.Flag("uOfsPressure");
+    s.m_textureFile = FileName(e, "uTextureFile");
     if (!s.m_textureFile.empty()) {
-        double brightness = 0.0, contrast = 0.0;
-        if (!Int(e, "uTextureOp", s.m_textureOp, CBrushUnifiedStroke::TextureSub) ||
-            !Num(e, "uTextureEffect", s.m_textureEffect, CBrushUnifiedStroke::D_TEXTURE_EFFECT))
-            return false;
+        ok &= e.Integer("uTextureOp", s.m_textureOp, S::TextureSub);
+        ok &= e.Real("uTextureEffect", s.m_textureEffect, S::D_TEXTURE_EFFECT);
         s.m_textureEffectControl.ClearInvert();
-        if (!ReadControl(e, "uTextureEffectControl", s.m_textureEffectControl) ||
-            !Num(e, "uTextureSizeMul", s.m_textureSizeMul, 1.0) ||
-            !Num(e, "uTextureBrightness", brightness, 0.0) || !Num(e, "uTextureContrast", contrast, 0.0))
-            return false;
-        s.m_textureBrightness = int(std::clamp(brightness, -1e9, 1e9));
-        s.m_textureContrast = int(std::clamp(contrast, -1e9, 1e9));
-        s.m_textureInvert = Flag(e, "uTextureInvert");
-        s.m_textureRandomOfs = Flag(e, "uTextureRandomOfs");
+        ok &= ReadControl(e, "uTextureEffectControl", s.m_textureEffectControl);
+        ok &= e.Real("uTextureSizeMul", s.m_textureSizeMul, 1.0);
+        ok &= CutReal(e, "uTextureBrightness", s.m_textureBrightness, 0.0);
+        ok &= CutReal(e, "uTextureContrast", s.m_textureContrast, 0.0);
+        s.m_textureInvert = e.BoolOr("uTextureInvert", false);
+        s.m_textureRandomOfs = e.BoolOr("uTextureRandomOfs", false);
     }
     if (const std::string* v = e.Find("uTipIndex")) s.SetTipIndex(*v);
     if (const std::string* v = e.Find("uTipOrder")) s.SetTipOrder(*v);
@@ -292,18 +263,11 @@ bool ReadStroke(const CBrushKeywords& e, CBrushUnifiedStroke& s)
             // Tips past the limit are dropped; the tips read so far stay.
             CBrushUnifiedTip* tip = s.TipAlloc(i++);
             if (!tip) break;
-            if (!ReadTip(*t, *tip)) return false;
+            ok &= ReadKeywords(*t, *tip);
         }
     }
-    return true;
-}
-
-} // namespace
-
-void ReadKeywords(const CBrushKeywords& e, CBrushUnifiedStroke& s)
-{
-    ReadStroke(e, s);
     s.ForceValue();
+    return ok;
 }
 
 // ---- the multi-tip brush ----
@@ -319,22 +283,22 @@ void WriteKeywords(const CBrushUnified& u, CBrushKeywords& brush)
         if (s.Enabled()) WriteKeywords(s, brush.AddChild("uStroke"));
 }
 
-void ReadKeywords(const CBrushKeywords& brush, CBrushUnified& u)
+bool ReadKeywords(const CBrushKeywords& brush, CBrushUnified& u)
 {
+    bool ok = true;
     if (const CBrushKeywords* e = brush.Child("uUnified")) {
         if (const std::string* v = e->Find("uDest")) u.SetDest(*v);
         if (const std::string* v = e->Find("uOrder")) u.SetOrder(*v);
-        u.SetEraser(Flag(*e, "uEraser"));
-        bool through = false;
-        e->GetBool("uEraseThrough", through);
-        u.SetEraseThrough(through);
+        u.SetEraser(e->Flag("uEraser"));
+        u.SetEraseThrough(e->BoolOr("uEraseThrough", false));
     }
     int i = 0;
     for (const CBrushKeywords* s : brush.Children("uStroke")) {
         if (i >= CBrushUnified::STROKE_COUNT) break;
-        ReadStroke(*s, u.Stroke(i++));
+        ok &= ReadKeywords(*s, u.Stroke(i++));
     }
     u.ForceValue();
+    return ok;
 }
 
 // ---- the older types' share of the first stroke ----
@@ -343,10 +307,11 @@ void WriteOlderTypeKeywords(const CBrushInfo& info, CBrushKeywords& out)
 {
     const CBrushUnifiedStroke& s = info.Stroke0();
     const CBrushUnifiedTip* tip = s.Tip(0);
-    if (info.UseBitmapFile() && tip) out.Set("file", Utf8(tip->File()));
+    if (info.IsProgram()) out.Set("file", Utf8(info.m_prop.m_fileName));
+    else if (info.UseBitmapFile() && tip) out.Set("file", Utf8(tip->File()));
     if (info.UseTextureFile() && !s.m_textureFile.empty()) {
         out.Set("texFile", Utf8(s.m_textureFile));
-        out.Set("texOp", kTexOp[std::clamp(s.m_textureOp, 0, 2)]);
+        out.Set("texOp", TextureOpName(std::clamp(s.m_textureOp, 0, 2)));
         out.SetDouble("texEffect", s.m_textureEffect);
         if (s.m_textureRandomOfs) out.SetBool("texRandom", true);
     }
@@ -362,43 +327,40 @@ void WriteOlderTypeKeywords(const CBrushInfo& info, CBrushKeywords& out)
     if (s.m_aa == 1 || s.m_aa == 2) out.Set("aa", s.m_aa == 1 ? "on" : "off");
 }
 
-void ReadOlderTypeKeywords(const CBrushKeywords& in, CBrushInfo& info)
+bool ReadOlderTypeKeywords(const CBrushKeywords& in, CBrushInfo& info)
 {
+    bool ok = true;
     CBrushUnifiedStroke& s = info.Stroke0();
     CBrushUnifiedTip* tip = s.TipAlloc(0);
-    if (info.UseBitmapFile() && tip) {
+    if (info.IsProgram()) {
+        // A script name is taken only whole (a bare name, or a built-in script's):
+        // the script folder holds scripts of every origin, and a reduced name
+        // could pick another one.
         const std::string* file = in.Find("file");
-        tip->SetFile(file ? Wide(*file) : std::wstring());
+        const std::wstring name = file ? Wide(*file) : std::wstring();
+        info.m_prop.m_fileName = CBrushScriptState::ValidName(name) ? name : std::wstring();
     }
+    else if (info.UseBitmapFile() && tip) tip->SetFile(FileName(in, "file"));
     if (info.UseTextureFile()) {
-        const std::string* file = in.Find("texFile");
-        s.m_textureFile = file ? Wide(*file) : std::wstring();
-        if (file) {
-            s.m_textureOp = CBrushUnifiedStroke::TextureSub;
-            if (const std::string* op = in.Find("texOp"))
-                for (int i = 0; i < 3; ++i)
-                    if (*op == kTexOp[i]) s.m_textureOp = i;
-            Num(in, "texEffect", s.m_textureEffect, CBrushUnifiedStroke::D_TEXTURE_EFFECT);
-            bool random = false;
-            in.GetBool("texRandom", random);
-            s.m_textureRandomOfs = random;
+        s.m_textureFile = FileName(in, "texFile");
+        if (!s.m_textureFile.empty()) {
+            const std::string* op = in.Find("texOp");
+            s.m_textureOp = TextureOpFromName(op ? *op : std::string());
+            ok &= in.Real("texEffect", s.m_textureEffect, CBrushUnifiedStroke::D_TEXTURE_EFFECT);
+            s.m_textureRandomOfs = in.BoolOr("texRandom", false);
         }
     }
-    if (info.SoftEdgeEnabled() && tip) {
-        bool soft = info.Type() == BrushWC;
-        in.GetBool("softEdge", soft);
-        tip->m_softEdge = soft;
-    }
+    if (info.SoftEdgeEnabled() && tip) tip->m_softEdge = in.BoolOr("softEdge", info.Type() == BrushWC);
     s.SetDrawColor(CBrushUnifiedTip::DrawColorFore_);
     if (const std::string* c = in.Find("drawColor")) {
         if (*c == "bg") s.SetDrawColor(CBrushUnifiedTip::DrawColorBG_);
         else if (*c == "trans") s.SetDrawColor(CBrushUnifiedTip::DrawColorTrans_);
         else if (*c == "spec") {
             s.SetDrawColor(CBrushUnifiedTip::DrawColorSpec_);
-            int r = 0, g = 0, b = 0;
-            Int(in, "drawColorFixedR", r, 0);
-            Int(in, "drawColorFixedG", g, 0);
-            Int(in, "drawColorFixedB", b, 0);
+            int r, g, b;
+            ok &= in.Integer("drawColorFixedR", r, 0);
+            ok &= in.Integer("drawColorFixedG", g, 0);
+            ok &= in.Integer("drawColorFixedB", b, 0);
             // The low eight bits give the channel.
             s.m_colorSpec = MakeBpp32(0xFF000000u | (unsigned(r & 255) << 16) | (unsigned(g & 255) << 8) |
                                       unsigned(b & 255));
@@ -407,6 +369,7 @@ void ReadOlderTypeKeywords(const CBrushKeywords& in, CBrushInfo& info)
     s.m_aa = 0;
     if (const std::string* aa = in.Find("aa")) s.m_aa = *aa == "on" ? 1 : (*aa == "off" ? 2 : 0);
     s.ForceValue();
+    return ok;
 }
 
 } // namespace zelk

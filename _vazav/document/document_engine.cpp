@@ -1,6 +1,10 @@
 #include "_vazav/document/document_engine.h"
 
+#include "_vazav/brush/brush_align.h"
+#include "_vazav/document/brush_control.h"
 #include "_vazav/document/engine_animation.h"
+#include "_vazav/document/engine_settings.h"
+#include "_vazav/document/tool.h"
 #include "_vazav/document/engine_brush_service.h"
 #include "_vazav/document/engine_cms.h"
 #include "_vazav/document/engine_merged.h"
@@ -18,6 +22,29 @@ CVazavEngine::CVazavEngine(CVazavTool* tool, CVazavControl* control, CVazavAlign
 {
     InstallBrushDocumentService();
     InitConstructor();
+}
+
+CVazavEngineParam::CVazavEngineParam() = default;
+
+CVazavEngineParam::CVazavEngineParam(TDefaults)
+    : m_tool(std::make_unique<CVazavTool>()),
+      m_control(std::make_unique<CVazavControl>()),
+      m_align(std::make_unique<CVazavAlign>()),
+      m_system(std::make_unique<CVazavSystem>())
+{
+    tool = m_tool.get();
+    control = m_control.get();
+    align = m_align.get();
+    system = m_system.get();
+}
+
+CVazavEngineParam::~CVazavEngineParam()
+{
+    // In reverse of construction.
+    m_system.reset();
+    m_align.reset();
+    m_control.reset();
+    m_tool.reset();
 }
 
 CVazavEngine::CVazavEngine(CVazavEngineParam& param)

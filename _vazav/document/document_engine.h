@@ -48,12 +48,29 @@ class CVazavEngineCMS;
 enum TLayerChannel : int { LayerChannel8 = 0, LayerChannel16 = 1 };
 
 // The four records of a self-contained engine (brush previews, brush textures, undo
-// snapshots, fast save).
+// snapshots, fast save). A plain bundle points at records owned elsewhere (or at
+// none); one made with Defaults owns default tool, control, alignment and system
+// records of its own, built in that order and destroyed in reverse, so an engine
+// built from it reads no application setting and touches no open document.
 struct CVazavEngineParam {
+    enum TDefaults { Defaults };
+
+    CVazavEngineParam();
+    explicit CVazavEngineParam(TDefaults);
+    ~CVazavEngineParam();
+    CVazavEngineParam(const CVazavEngineParam&) = delete;
+    CVazavEngineParam& operator=(const CVazavEngineParam&) = delete;
+
     CVazavTool* tool = nullptr;
     CVazavControl* control = nullptr;
     CVazavAlign* align = nullptr;
     CVazavSystem* system = nullptr;
+
+private:
+    std::unique_ptr<CVazavTool> m_tool;
+    std::unique_ptr<CVazavControl> m_control;
+    std::unique_ptr<CVazavAlign> m_align;
+    std::unique_ptr<CVazavSystem> m_system;
 };
 
 class CVazavEngine : public CVazavCore, public CVazavUndoDocument {

@@ -11,6 +11,7 @@
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/selection.h"
 #include "_vazav/layer/undo.h"
+#include "_vazav/qvp/file_brush_texture.h"
 #include "_vazav/qvp/qvp_temp_files.h"
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/core/qt_clipboard.h"
@@ -268,6 +269,7 @@ HeronManager* HM()
 {
     static HeronManager* const manager = [] {
         CVazavBrushDraw::InstallDrawService();
+        CVazavFileBrushTexture::InstallResourceReaders();
         QvpRemoveStaleTemporariesAtStart();
         return new HeronManager();
     }();

@@ -23,14 +23,11 @@ void SetAttrInt(TiXmlElement* e, const char* name, int value);
 void SetAttrDouble(TiXmlElement* e, const char* name, double value);
 
 
-// The brush element of a pen stroke, without name and group: type, sizes, opacity,
-// pressure exponent, stroke correction, blend mode, the older types' pressure
-// switches, the parameter slots and a script brush's script file name. This is the
-// part of the brush file's element that the pen layer needs; the brush file format
-// owns the full element.
+// The brush element of a pen stroke: the full brush element without name and
+// group, read back as version 1.
 void SetPenBrushElement(TiXmlElement& e, const CBrushInfo& brush);
-// Resets brush and reads the element back. A script name that is not a bare file
-// name is dropped. False when a number did not parse (the rest keeps its defaults).
+// Resets brush and reads the element back; nothing runs. False when a number did
+// not parse (that key took its default, the rest was read).
 bool GetPenBrushElement(TiXmlElement* e, CBrushInfo& brush);
 
 }  // namespace zelk

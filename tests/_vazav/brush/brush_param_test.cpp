@@ -59,7 +59,13 @@ TEST(BrushParamKeywords, EveryTypeRoundTrips)
         CBrushKeywords kw;
         WriteKeywords(a, kw);
         CBrushInfo b;
-        ReadKeywords(kw, b);
+        EXPECT_TRUE(ReadKeywords(kw, b));
+        // The dot, stamp and liquify types have no name of their own in the file
+        // form: they come back as the pen, with the pen's (empty) slot block.
+        if (type == BrushDot || type == BrushStamp || type == BrushLiquify) {
+            EXPECT_EQ(b.Type(), BrushPen);
+            continue;
+        }
         ExpectSameRecord(a, b);
     }
 }
@@ -73,7 +79,7 @@ TEST(BrushParamKeywords, DefaultsOmitOptionalAttributes)
     EXPECT_FALSE(kw.Has("minR"));
     EXPECT_FALSE(kw.Has("control"));
     EXPECT_FALSE(kw.Has("option0"));
-    EXPECT_EQ(*kw.Find("type"), "0");
+    EXPECT_EQ(*kw.Find("type"), "pen");
     EXPECT_EQ(*kw.Find("R"), "10");
     EXPECT_EQ(*kw.Find("name"), "NONAME");
 }
@@ -105,12 +111,13 @@ TEST(BrushParamKeywords, OutOfRangeValuesAreClampedOnRead)
         {BrushWC, "option1", "12abc", 1, 30},
         {BrushPen, "R", "0", -1, CBrushInfo::MIN_SIZE},
         {BrushPen, "R", "1e9", -1, CBrushInfo::MAX_SIZE},
-        {BrushPen, "R", "-inf", -1, 10},
+        // Not a number: the key's value when absent (0), clamped.
+        {BrushPen, "R", "-inf", -1, CBrushInfo::MIN_SIZE},
     };
     for (const NClampCase& t : cases) {
         SCOPED_TRACE(testing::Message() << t.type << " " << t.attribute << "=" << t.value);
         CBrushKeywords kw;
-        kw.SetInt("type", t.type);
+        kw.Set("type", BrushTypeName(TBrushType(t.type)));
         kw.Set(t.attribute, t.value);
         CBrushInfo b;
         ReadKeywords(kw, b);
@@ -142,7 +149,8 @@ TEST(BrushParamKeywords, RecordFieldsAreBoundedOnRead)
     EXPECT_EQ(b.m_opacity, 0.0);
     EXPECT_EQ(b.m_correction, -1);
     EXPECT_EQ(b.Size(), CBrushInfo::MAX_SIZE);
-    EXPECT_EQ(b.SavedSize(), 10.0);
+    // No "R": the saved size is 0, brought up to the smallest size.
+    EXPECT_EQ(b.SavedSize(), CBrushInfo::MIN_SIZE);
 }
 
 TEST(BrushParamKeywords, InputControlAndJitterRoundTrip)
@@ -435,8 +443,9 @@ TEST(BrushRecord, PostProcessingTravelsInTheKeywordForm)
     EXPECT_EQ(p.m_inkFunction, CStrokePP::InkLinear);
 
     // Damaged values: lengths back into 0..1, unknown names as the first kind,
-    // unreadable numbers leave the field alone.
+    // unreadable numbers give the field's default.
     CBrushKeywords bad;
+    bad.Set("pp", "true");
     bad.Set("ppFadeInLen", "7");
     bad.Set("ppFadeOutLen", "-2");
     bad.Set("ppFadeFunc", "wobbly");

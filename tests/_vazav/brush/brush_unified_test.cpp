@@ -1,10 +1,12 @@
 #include "_vazav/brush/brush_info.h"
 #include "_vazav/brush/brush_param.h"
 #include "_vazav/brush/brush_unified.h"
+#include "tests/_vazav/brush/brush_record_compare.h"
 
 #include <gtest/gtest.h>
 
 using namespace zelk;
+using zelk::test::ExpectSameControl;
 
 TEST(BrushUnifiedStroke, IntervalAndTipList)
 {
@@ -245,20 +247,6 @@ CBrushInfo RichUnified()
     return b;
 }
 
-void ExpectSameControl(const CBrushInputControl& a, const CBrushInputControl& b)
-{
-    for (int i = 0; i < CBrushInputControl::SOURCE_COUNT; ++i) {
-        EXPECT_EQ(a.Enabled(i), b.Enabled(i)) << i;
-        if (!a.Enabled(i)) continue;
-        const CPoints& pa = a.Curve(i).Points();
-        const CPoints& pb = b.Curve(i).Points();
-        ASSERT_EQ(pa.size(), pb.size()) << i;
-        for (size_t k = 0; k < pa.size(); ++k) {
-            EXPECT_EQ(pa[k].x, pb[k].x);
-            EXPECT_EQ(pa[k].y, pb[k].y);
-        }
-    }
-}
 
 } // namespace
 
@@ -354,7 +342,7 @@ TEST(BrushUnifiedKeywords, RichRecordRoundTrips)
 TEST(BrushUnifiedKeywords, HostileValuesAreBounded)
 {
     CBrushKeywords kw;
-    kw.SetInt("type", BrushUnified);
+    kw.Set("type", "unified");
     CBrushKeywords& s = kw.AddChild("uStroke");
     s.Set("uEnabled", "true");
     s.Set("uInterval", "0");
@@ -396,18 +384,19 @@ TEST(BrushUnifiedKeywords, HostileValuesAreBounded)
     // A fourth and fifth stroke element are ignored.
     EXPECT_EQ(b.m_unified.StrokeNum(), 3);
 
-    // A number that does not parse ends the stroke's reading; what was read stays.
+    // A number that does not parse gives that key's default; the rest is still read.
     CBrushKeywords bad;
-    bad.SetInt("type", BrushUnified);
+    bad.Set("type", "unified");
     CBrushKeywords& bs = bad.AddChild("uStroke");
     bs.Set("uEnabled", "true");
     bs.Set("uInterval", "0.5");
     bs.Set("uSizeMul", "abc");
     bs.Set("uOpacity", "0.3");
     CBrushInfo c;
-    ReadKeywords(bad, c);
+    EXPECT_FALSE(ReadKeywords(bad, c));
     EXPECT_EQ(c.m_unified.Stroke(0).Interval(), 0.5);
-    EXPECT_EQ(c.m_unified.Stroke(0).m_opacity, 1.0);
+    EXPECT_EQ(c.m_unified.Stroke(0).m_sizeMul, 1.0);
+    EXPECT_EQ(c.m_unified.Stroke(0).m_opacity, 0.3);
 }
 
 TEST(BrushUnifiedKeywords, OlderTypesKeepTheirFirstStrokeShare)
@@ -441,7 +430,7 @@ TEST(BrushUnifiedKeywords, OlderTypesKeepTheirFirstStrokeShare)
     // Soft edge defaults to on for watercolour only; an unknown texOp is "sub";
     // the low eight bits of a colour channel count.
     CBrushKeywords old;
-    old.SetInt("type", BrushWC);
+    old.Set("type", "wc");
     old.Set("texFile", "p.png");
     old.Set("texOp", "add");
     old.Set("drawColor", "spec");

@@ -600,3 +600,38 @@ TEST(QvpLayerMaterials, ReadingFillsDefaultsSkipsUnknownKindsAndBoundsCounts)
     // A bitmap too large to hold as a plain image is not allocated on the file's word.
     EXPECT_EQ(list[4]->Img().Width(), 1);
 }
+
+// Pen strokes saved before the full brush element read as they did: the older
+// element's keys, an eraser blend, the pressure switches and the slot values.
+TEST(QvpLayerPen, StrokesOfOlderDocumentsStillRead)
+{
+    TiXmlDocument doc;
+    TiXmlElement* layerElement = Parse(
+        doc, "<Layer><Pen><Obj width='6' aa='true' r='1' g='2' b='3'><Info type='erase' R='6' curR='4' minR='0.25' "
+             "alpha='0.75' control='2' correction='3' pressWidth='true' pressTrans='false' option0='1'/>"
+             "<V x='1' y='2' p='0.5'/><V x='9' y='2'/></Obj>"
+             "<Obj width='3'><Info type='air' blend='mul' R='3' alpha='1' pressWidth='false' "
+             "pressTrans='true'/><V x='4' y='4'/></Obj></Pen></Layer>");
+    CVazavLayer back;
+    ASSERT_TRUE(back.Initialize(LayerPen, W, H, nullptr));
+    CVazavFileQVO::OpenLayerPen(&back, layerElement);
+    ASSERT_EQ(back.Pen().Num(), 2);
+    const CBrushInfo& eraser = back.Pen().Objects()[0].m_brush;
+    EXPECT_EQ(eraser.Type(), BrushEraser);
+    EXPECT_EQ(eraser.SavedSize(), 6.0);
+    EXPECT_EQ(eraser.SizeMin(), 0.25);
+    EXPECT_EQ(eraser.m_opacity, 0.75);
+    EXPECT_EQ(eraser.m_control, 2.0);
+    EXPECT_EQ(eraser.m_correction, 3);
+    EXPECT_TRUE(eraser.PressureToSize());
+    EXPECT_FALSE(eraser.PressureToOpacity());
+    ASSERT_GE(eraser.m_prop.m_count, 1);
+    EXPECT_EQ(eraser.m_prop.m_value[0], 1);
+    EXPECT_EQ(back.Pen().Objects()[0].m_stroke.Num(), 2);
+    const CBrushInfo& air = back.Pen().Objects()[1].m_brush;
+    EXPECT_EQ(air.Type(), BrushAir);
+    EXPECT_EQ(air.m_blend, int(StringMode("mul")));
+    EXPECT_NE(air.m_blend, int(BlendNormal));
+    EXPECT_TRUE(air.PressureToOpacity());
+    EXPECT_EQ(air.m_name, L"");
+}
