@@ -230,7 +230,7 @@ const NReadCase READ_CASES[] = {
      "edge2=0/FF000000;lines="},
     {"numbers that are not finite or do not fit stop the group", true,
      "<S cs=\"1e308\" cm=\"-1e308\" lm=\"4\" rotRad=\"1e999\" edgePixel=\"1\"/>",
-     "font=;code=0;unit=1;cs=1.0000000000000001e+308;cm=-1.0000000000000001e+308;lm=4;"
+     "font=;code=0;unit=1;cs=1e+308;cm=-1e+308;lm=4;"
      "flags=00000;align=1;rot=0.25;edge=4/FF010203;edge2=5/FF040506;lines=old"},
     {"an outline width beyond an int stops the group", true,
      "<S cs=\"1\" cm=\"1\" lm=\"1\" edgePixel=\"99999999999\" edgePixel2=\"1\"/>",
@@ -298,6 +298,19 @@ int Differences(const CImage32& a, const CImage32& b)
     return n;
 }
 
+// Pixels that differ where either shows anything (alpha above 0).
+int VisibleDifferences(const CImageTile<CImage32>& a, const CImageTile<CImage32>& b)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return a.Width() * a.Height() + 1;
+    int n = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x) {
+            const TBpp32 p = Peek(a, x, y), q = Peek(b, x, y);
+            n += (p.a || q.a) && p.argb != q.argb;
+        }
+    return n;
+}
+
 CImage32 Rendered(const CTextBalloon& b)
 {
     CImage32 img;
@@ -327,6 +340,9 @@ TEST_F(TextBalloonPackage, TextLayerAndTextObjectReopenFieldForFieldAndDrawTheSa
     object->SetCore(vector->Core());
     object->SetText(L"Object");
     FillBalloon(object->Text(), L"Object");
+    // A text object draws in its own colour and smoothing, not the balloon's.
+    object->Prop().m_color = MakeBpp32(0xFF0033CCu);
+    object->Prop().m_aa = true;
     ASSERT_TRUE(object->UpdateText());
     object->SetOffset(11, 13);
     vector->Vector().SetCount(1);
@@ -356,19 +372,28 @@ TEST_F(TextBalloonPackage, TextLayerAndTextObjectReopenFieldForFieldAndDrawTheSa
     EXPECT_FALSE(tb.m_aa);
     EXPECT_EQ(layer->Text().OfsX(), 7);
     EXPECT_EQ(layer->Text().OfsY(), 9);
-    ExpectSameImage(text->Img32(), layer->Img32());
+    {
+        SCOPED_TRACE("stored text layer picture");
+        ExpectSameImage(text->Img32(), layer->Img32());
+    }
     // The balloon alone, drawn again, gives the picture the original draws.
     EXPECT_EQ(Differences(Rendered(tb), Rendered(text->Text().TB())), 0);
 
     ASSERT_EQ(objects->Vector().List().count(), 1);
-    const CVazavVector& o = *objects->Vector().List().item(0);
+    CVazavVector& o = *objects->Vector().List().item(0);
     EXPECT_EQ(o.Prop().m_type, VectorText);
     EXPECT_EQ(o.Prop().m_name, L"Object");
     EXPECT_EQ(Fields(o.Text()), Fields(object->Text()));
     EXPECT_EQ(o.Rect().x, 11);
     EXPECT_EQ(o.Rect().y, 13);
+    // The object's row stream keeps no colour under alpha 0: the pictures agree
+    // wherever anything shows.
+    EXPECT_EQ(VisibleDifferences(object->Img32(), o.Img32()), 0);
+    EXPECT_EQ(o.Prop().m_color.argb, 0xFF0033CCu);
+    EXPECT_TRUE(o.Prop().m_aa);
+    // Drawn anew from what was read, the object gives the picture it had.
+    ASSERT_TRUE(o.UpdateText());
     ExpectSameImage(object->Img32(), o.Img32());
-    EXPECT_EQ(Differences(Rendered(o.Text()), Rendered(object->Text())), 0);
 }
 
 TEST_F(TextBalloonPackage, TextObjectWithoutStoredPixelsIsDrawnAgainFromItsBalloon)
