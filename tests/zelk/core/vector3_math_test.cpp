@@ -1,4 +1,5 @@
 #include "zelk/core/vector3.h"
+#include "tests/zelk/core/vector3_expect.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +10,6 @@ using namespace zelk;
 namespace {
 
 const double PI = 3.14159265358979323846;
-
-void ExpectNear(const CVector3& v, double x, double y, double z, double tol = 1e-12)
-{
-    EXPECT_NEAR(v.x, x, tol);
-    EXPECT_NEAR(v.y, y, tol);
-    EXPECT_NEAR(v.z, z, tol);
-}
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "zelk/scene3d/matrix44.h"
+#include "tests/zelk/core/vector3_expect.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,6 @@ CVector3 Apply(const C44Matrix& m, double x, double y, double z)
     CVector3 out;
     m.Transform(&v, &out);
     return out;
-}
-
-void ExpectNear(const CVector3& v, double x, double y, double z, double tol = 1e-12)
-{
-    EXPECT_NEAR(v.x, x, tol);
-    EXPECT_NEAR(v.y, y, tol);
-    EXPECT_NEAR(v.z, z, tol);
 }
 
 } // namespace
