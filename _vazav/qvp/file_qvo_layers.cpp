@@ -194,7 +194,7 @@ void ReadRaster(CVazavLayer& layer, TiXmlElement* e, int w, int h, bool pixels, 
 }
 
 void ReadText(CVazavLayer& layer, TiXmlElement* e, int w, int h, bool pixels,
-              CPackerDecode* decoder, CQVOOpenInfo& info)
+              CPackerDecode* decoder, CFontList* fonts, CQVOOpenInfo& info)
 {
     if (pixels) {
         layer.Img32().Resize(w, h);
@@ -202,7 +202,12 @@ void ReadText(CVazavLayer& layer, TiXmlElement* e, int w, int h, bool pixels,
         layer.ResizeMipmap();
         if (info.updateLayers) layer.OnUpdate(true);
     }
-    layer.Text().TB().m_color = MakeBpp32(QvoColor(e, "color", layer.Text().TB().m_color.argb));
+    CTextBalloon& tb = layer.Text().TB();
+    // The element holds the whole text: a layer read again in place must not keep
+    // its old lines in front of it.
+    tb.ClearLines();
+    CVazavFileQVOVector::GetTextProperty(e, tb, fonts);
+    tb.m_color = MakeBpp32(QvoColor(e, "color", tb.m_color.argb));
 }
 
 void ReadCommon(CVazavLayer& layer, TiXmlElement* e)
@@ -277,8 +282,8 @@ bool CVazavFileQVO::SaveLayer(CVazavEngine* engine, int index, TiXmlElement& lay
     } else if (layer->IsVector()) {
         ok = CVazavFileQVOVector::Save(layer, *e, true, packer, QvoLayerChunk(index, "vector")) && ok;
     } else if (layer->IsText()) {
-        e->SetAttribute("type", "text");
         const CTextBalloon& tb = layer->Text().TB();
+        CVazavFileQVOVector::SetTextProperty(*e, tb);
         QvoSetInt(e, "tofsx", layer->Text().OfsX());
         QvoSetInt(e, "tofsy", layer->Text().OfsY());
         QvoSetBool(e, "taa", tb.m_aa);
@@ -329,7 +334,7 @@ void CVazavFileQVO::OpenLayer(CVazavEngine* engine, TiXmlElement* e, int index,
     case Layer16Bpp:
     case Layer8Bpp:
     case Layer1Bpp: ReadRaster(*layer, e, width, height, pixels, reuse, decoder, *info); break;
-    case LayerText: ReadText(*layer, e, width, height, pixels, decoder, *info); break;
+    case LayerText: ReadText(*layer, e, width, height, pixels, decoder, fonts, *info); break;
     case LayerVector: {
         CVazavFileQVOVector::Open(layer, e, decoder, QvoLayerChunk(index, "vector"), fonts, nullptr);
         const int read = layer->Vector().List().count();

@@ -206,15 +206,6 @@ bool CVazavFileQVOVector::Save(CVazavLayer* layer, TiXmlElement& container, bool
     return ok;
 }
 
-// ---- the text balloon and the 3D scene, kind only for now ----
-
-void CVazavFileQVOVector::SetTextProperty(TiXmlElement& element, CTextBalloon&)
-{
-    element.SetAttribute("type", "text");
-}
-
-void CVazavFileQVOVector::Save3D(CVazavVector&, TiXmlElement& s) { s.SetAttribute("type", "3d"); }
-
 // ---- standalone forms ----
 
 bool CVazavFileQVOVector::Save(int width, int height, CVazavLayer* layer, TiXmlDocument& doc,

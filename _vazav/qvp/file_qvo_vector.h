@@ -50,6 +50,13 @@ public:
 
     static void GetComicTemplateInfo(TiXmlElement* element, TComicTemplate& out);
 
+    // A text balloon as attributes of element ("type" = "text" first) and one "Line"
+    // child per line. The reader appends the lines to those the balloon holds; a
+    // number that does not read ends the numbers (sizes, spacing, rotation, outline
+    // widths) but not the rest. The font list is not consulted.
+    static void SetTextProperty(TiXmlElement& element, const CTextBalloon& balloon);
+    static void GetTextProperty(TiXmlElement* element, CTextBalloon& balloon, CFontList* fonts);
+
     static std::string ToString(double v);
     static void PrecLimit1(double& v);
     static void PrecLimit2(double& v);
@@ -66,10 +73,7 @@ private:
     static void OpenText(CVazavVector& v, TiXmlElement* s, CPackerDecode* decoder,
                          const std::string& chunk, CFontList* fonts);
 
-    // The balloon of a text object and the scene of a 3D object have writers of their
-    // own that are still to come: until then these keep only the kind ("type").
-    static void SetTextProperty(TiXmlElement& element, CTextBalloon& balloon);
-    static void GetTextProperty(TiXmlElement* element, CTextBalloon& balloon, CFontList* fonts);
+    // The scene of a 3D object inside its "S" element.
     static void Save3D(CVazavVector& v, TiXmlElement& s);
     static void Open3D(CVazavVector& v, TiXmlElement* s);
 };

@@ -227,15 +227,6 @@ bool CVazavFileQVOVector::Open(CVazavLayer* layer, TiXmlElement* container, CPac
     return true;
 }
 
-// ---- the text balloon and the 3D scene, kind only for now ----
-
-void CVazavFileQVOVector::GetTextProperty(TiXmlElement*, CTextBalloon&, CFontList*) {}
-
-void CVazavFileQVOVector::Open3D(CVazavVector& v, TiXmlElement* s)
-{
-    v.Set3D(AttributeUnicode(s, "name"));
-}
-
 // ---- comic page template ----
 
 void CVazavFileQVOVector::GetComicTemplateInfo(TiXmlElement* element, TComicTemplate& out)
