@@ -7,6 +7,7 @@
 #include "_vazav/layer/vector_object.h"
 #include "_vazav/qvp/file_qvp.h"
 #include "_vazav/qvp/qvo_save_info.h"
+#include "tests/fuzz/seed_dots.h"
 #include "zelk/core/nstring.h"
 
 #include <cstdio>
@@ -16,15 +17,7 @@ namespace {
 
 using namespace zelk;
 
-template <class T, class P>
-void Dots(CImageTile<T>& img, P colour)
-{
-    for (int y = 1; y < img.Height(); y += 5)
-        for (int x = 2; x < img.Width(); x += 7) {
-            T* tile = img.TileAlloc(x / IMAGE_TILE_SIZE, y / IMAGE_TILE_SIZE);
-            if (tile) tile->PixelSetNC(x % IMAGE_TILE_SIZE, y % IMAGE_TILE_SIZE, colour);
-        }
-}
+using fuzz::Dots;
 
 bool Save(CVazavEngine& e, const std::string& folder, const char* name, bool zlib)
 {
