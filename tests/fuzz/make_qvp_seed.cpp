@@ -8,6 +8,7 @@
 #include "_vazav/layer/vector_object.h"
 #include "_vazav/qvp/file_qvp.h"
 #include "_vazav/qvp/qvo_save_info.h"
+#include "tests/fuzz/seed_dots.h"
 #include "zelk/core/nstring.h"
 #include "zelk/scene3d/objects3d_list.h"
 
@@ -18,15 +19,7 @@ namespace {
 
 using namespace zelk;
 
-template <class T, class P>
-void Dots(CImageTile<T>& img, P colour)
-{
-    for (int y = 1; y < img.Height(); y += 5)
-        for (int x = 2; x < img.Width(); x += 7) {
-            T* tile = img.TileAlloc(x / IMAGE_TILE_SIZE, y / IMAGE_TILE_SIZE);
-            if (tile) tile->PixelSetNC(x % IMAGE_TILE_SIZE, y % IMAGE_TILE_SIZE, colour);
-        }
-}
+using fuzz::Dots;
 
 // Every text property the XML stores, both outlines, and an empty line among the
 // lines. Nothing is drawn: the seeds are written without a GUI.

@@ -804,7 +804,8 @@ bool OpenPSDThumb(const std::wstring& path, CImage32* image, int* width, int* he
     }
     if (!decoded) {
         image->Resize(128, 128);
-        image->FillChecker(MakeBpp32(0xFFF0F0F0u), MakeBpp32(0xFFD0D0D0u), 16);
+        // The period is two squares of 16.
+        image->FillChecker(MakeBpp32(0xFFF0F0F0u), MakeBpp32(0xFFD0D0D0u), 32);
     }
     return decoded;
 }

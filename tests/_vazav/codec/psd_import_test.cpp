@@ -1,0 +1,329 @@
+// The layered reader on files built byte by byte, on files ImageMagick writes and
+// psd-tools re-saves, and on damaged files.
+#include "_vazav/codec/psd_open.h"
+#include "_vazav/layer/layer.h"
+#include "_vazav/layer/layer_mask.h"
+#include "tests/_vazav/document/document_test_util.h"
+#include "tests/zelk/codec/psd_test_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <sstream>
+
+namespace zelk {
+namespace {
+
+using test::NDoc;
+using test::NPsdFlat;
+using test::Peek;
+using test::PsdBytes;
+using test::PutBytes;
+using test::PutText;
+using test::PutU16;
+using test::PutU32;
+using test::PutU8;
+
+struct NRec {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    std::vector<std::pair<int, PsdBytes>> channels; // id, raw plane
+    std::string key = "norm";
+    int opacity = 255, clipping = 0, flags = 0;
+    std::string name;
+    bool extra = true;
+    int lsct = 0;
+    std::string lsctKey;
+    std::u16string luni;
+    bool hasLuni = false;
+};
+
+PsdBytes LayerSection(const std::vector<NRec>& recs, int storedCount)
+{
+    PsdBytes info;
+    PutU16(info, unsigned(uint16_t(int16_t(storedCount))));
+    for (const auto& r : recs) {
+        PutU32(info, uint32_t(r.top));
+        PutU32(info, uint32_t(r.left));
+        PutU32(info, uint32_t(r.bottom));
+        PutU32(info, uint32_t(r.right));
+        PutU16(info, unsigned(r.channels.size()));
+        for (const auto& c : r.channels) {
+            PutU16(info, unsigned(uint16_t(int16_t(c.first))));
+            PutU32(info, uint32_t(c.second.size() + 2));
+        }
+        PutText(info, "8BIM");
+        PutText(info, r.key);
+        PutU8(info, unsigned(r.opacity));
+        PutU8(info, unsigned(r.clipping));
+        PutU8(info, unsigned(r.flags));
+        PutU8(info, 0);
+        if (!r.extra) {
+            PutU32(info, 0);
+            continue;
+        }
+        PsdBytes extra;
+        PutU32(extra, 0);
+        PutU32(extra, 0);
+        PutU8(extra, unsigned(r.name.size()));
+        PutText(extra, r.name);
+        for (size_t k = (1 + r.name.size()) % 4; k != 0 && k < 4; ++k) PutU8(extra, 0);
+        if (r.hasLuni) {
+            PutText(extra, "8BIMluni");
+            PutU32(extra, uint32_t(4 + 2 * r.luni.size()));
+            PutU32(extra, uint32_t(r.luni.size()));
+            for (char16_t u : r.luni) PutU16(extra, u);
+        }
+        if (r.lsct) {
+            PutText(extra, "8BIMlsct");
+            PutU32(extra, r.lsctKey.empty() ? 4 : 12);
+            PutU32(extra, uint32_t(r.lsct));
+            if (!r.lsctKey.empty()) {
+                PutText(extra, "8BIM");
+                PutText(extra, r.lsctKey);
+            }
+        }
+        PutU32(info, uint32_t(extra.size()));
+        PutBytes(info, extra);
+    }
+    for (const auto& r : recs)
+        for (const auto& c : r.channels) {
+            PutU16(info, 0);
+            PutBytes(info, c.second);
+        }
+    PsdBytes section;
+    PutU32(section, uint32_t(info.size()));
+    PutBytes(section, info);
+    PutU32(section, 0);
+    return section;
+}
+
+NPsdFlat Canvas(int w, int h)
+{
+    NPsdFlat f;
+    f.width = w, f.height = h, f.mode = 3;
+    f.planes = {PsdBytes(size_t(w * h), 9), PsdBytes(size_t(w * h), 9), PsdBytes(size_t(w * h), 9)};
+    return f;
+}
+
+NRec Pixel(int top, int left, int w, int h, uint8_t base, int channels = 4)
+{
+    NRec r;
+    r.top = top, r.left = left, r.bottom = top + h, r.right = left + w;
+    const int ids[4] = {0, 1, 2, -1};
+    for (int c = 0; c < channels; ++c) {
+        PsdBytes p;
+        for (int i = 0; i < w * h; ++i) p.push_back(uint8_t(base + c * 40 + i));
+        r.channels.push_back({ids[c], p});
+    }
+    return r;
+}
+
+NRec Marker(int type, const std::string& name)
+{
+    NRec r;
+    r.lsct = type;
+    r.name = name;
+    for (int id : {0, 1, 2, -1}) r.channels.push_back({id, {}});
+    return r;
+}
+
+class PsdImport : public ::testing::Test {
+protected:
+    bool Open(const PsdBytes& bytes, COpenPSDInfo* info = nullptr)
+    {
+        COpenPSDInfo local;
+        return OpenPSD(dir.Write("i.psd", bytes), &doc.e, info ? info : &local, nullptr);
+    }
+    test::CPsdTempDir dir;
+    NDoc doc{5, 5};
+};
+
+std::string Names(const CVazavEngine& e)
+{
+    std::string s;
+    for (int i = 0; i < e.LayerNum(); ++i) s += QString::fromStdWString(e.LayerAt(i)->Name()).toStdString() + " ";
+    return s;
+}
+
+TEST_F(PsdImport, RecordFieldsAndPlacement)
+{
+    NPsdFlat f = Canvas(20, 16);
+    NRec a = Pixel(-10, 5, 3, 12, 10); // partly above the canvas
+    a.name = "alpha";
+    a.key = "mul ";
+    a.opacity = 128;
+    a.clipping = 1;
+    a.flags = 3; // locked and hidden
+    NRec b = Pixel(2, 2, 2, 2, 100, 3); // no transparency channel: opaque
+    b.key = "lbrn";
+    b.name = "ignored";
+    b.hasLuni = true;
+    b.luni = u"\U00020BB7x";
+    NRec c = Pixel(0, 0, 1, 1, 7);
+    c.extra = false;
+    c.key = "zzzz";
+    f.layerSection = LayerSection({a, b, c}, -3);
+    f.resources = {{1005, {0, 72, 0, 0, 0, 1, 0, 2, 0, 73, 0, 0, 0, 1, 0, 2}},
+                   {1024, {0, 0, 0, 1}},
+                   {1032, {0, 0, 0, 1, 0, 0, 2, 64, 0, 0, 2, 64, 0, 0, 0, 3,
+                           0, 0, 12, 128, 1, 0, 0, 6, 64, 0, 0, 0, 0, 99}}};
+    COpenPSDInfo info;
+    ASSERT_TRUE(Open(f.Build(), &info));
+    EXPECT_TRUE(info.endMatched);
+    CVazavEngine& e = doc.e;
+    EXPECT_EQ(e.Width(), 20);
+    EXPECT_EQ(e.Dpi(), 72);
+    ASSERT_EQ(e.Guides().size(), 2u) << "the third guide lies past its block";
+    EXPECT_EQ(e.Guides()[0].pos, 100.0);
+    EXPECT_EQ(e.Guides()[0].dir, 1);
+    EXPECT_EQ(e.Guides()[1].pos, 50.0);
+    ASSERT_EQ(e.LayerNum(), 3);
+    EXPECT_EQ(e.ActiveIndex(), 2) << "a 4-byte target block is ignored";
+    CVazavLayer* la = e.LayerAt(0);
+    EXPECT_EQ(la->Name(), L"alpha");
+    EXPECT_EQ(la->Mode(), BlendMul);
+    EXPECT_EQ(la->Alpha(), 128);
+    EXPECT_TRUE(la->Clipping());
+    EXPECT_TRUE(la->ProtectAlpha());
+    EXPECT_FALSE(la->Visible());
+    // Row 10 of the record is canvas row 0; column 1 is canvas column 6.
+    const int i = 10 * 3 + 1;
+    EXPECT_EQ(Peek(la->Img32(), 6, 0).argb,
+              uint32_t(uint8_t(130 + i)) << 24 | uint32_t(uint8_t(10 + i)) << 16 | uint32_t(uint8_t(50 + i)) << 8 | uint8_t(90 + i));
+    EXPECT_EQ(Peek(la->Img32(), 5, 2).argb, 0u) << "nothing below the record";
+    CVazavLayer* lb = e.LayerAt(1);
+    EXPECT_EQ(lb->Name(), std::wstring(L"\U00020BB7x"));
+    EXPECT_EQ(lb->Mode(), BlendBurnLinear);
+    EXPECT_EQ(Peek(lb->Img32(), 3, 3).a, 255);
+    EXPECT_EQ(Peek(lb->Img32(), 4, 4).a, 0);
+    CVazavLayer* lc = e.LayerAt(2);
+    EXPECT_EQ(lc->Mode(), BlendNormal);
+    EXPECT_FALSE(lc->IsFolder());
+}
+
+// Dividers close folders: 3, 3, a, F, b, G gives a in F, F and b in G.
+TEST_F(PsdImport, FoldersFromMarkers)
+{
+    NPsdFlat f = Canvas(4, 4);
+    NRec F = Marker(2, "F"), G = Marker(1, "G");
+    G.lsctKey = "pass";
+    NRec a = Pixel(0, 0, 1, 1, 1), b = Pixel(1, 1, 1, 1, 2);
+    a.name = "a", b.name = "b";
+    f.layerSection = LayerSection({Marker(3, ""), Marker(3, ""), a, F, b, G}, 6);
+    ASSERT_TRUE(Open(f.Build()));
+    CVazavEngine& e = doc.e;
+    ASSERT_EQ(Names(e), "a F b G ");
+    CVazavLayer *la = e.LayerAt(0), *lF = e.LayerAt(1), *lb = e.LayerAt(2), *lG = e.LayerAt(3);
+    EXPECT_TRUE(lF->IsFolder());
+    EXPECT_FALSE(lF->OpenFolder());
+    EXPECT_TRUE(lG->IsFolder());
+    EXPECT_TRUE(lG->OpenFolder());
+    EXPECT_EQ(lG->Mode(), BlendThrough);
+    EXPECT_EQ(la->ParentID(), lF->ID());
+    EXPECT_EQ(lF->ParentID(), lG->ID());
+    EXPECT_EQ(lb->ParentID(), lG->ID());
+    EXPECT_EQ(lG->ParentID(), -1);
+}
+
+TEST_F(PsdImport, CompositeOnlyFiles)
+{
+    NPsdFlat grey;
+    grey.width = 3, grey.height = 1, grey.mode = 1;
+    grey.planes = {{0, 100, 255}};
+    ASSERT_TRUE(Open(grey.Build()));
+    ASSERT_EQ(doc.e.LayerNum(), 1);
+    ASSERT_TRUE(doc.e.LayerAt(0)->Is8Bpp());
+    EXPECT_EQ(Peek(doc.e.LayerAt(0)->Img8(), 0, 0).v, 255);
+    EXPECT_EQ(Peek(doc.e.LayerAt(0)->Img8(), 1, 0).v, 155);
+    NPsdFlat bits;
+    bits.width = 10, bits.height = 1, bits.mode = 0, bits.depth = 1, bits.rle = true;
+    bits.planes = {{0x81, 0x40}};
+    ASSERT_TRUE(Open(bits.Build()));
+    ASSERT_TRUE(doc.e.LayerAt(0)->Is1Bpp());
+    const char* want = "1000000101";
+    for (int x = 0; x < 10; ++x) EXPECT_EQ(Peek(doc.e.LayerAt(0)->Img1(), x, 0).v, want[x] - '0') << x;
+}
+
+// Refused headers leave the document; damage after that never crashes and ends
+// the reading short.
+TEST_F(PsdImport, DamagedFiles)
+{
+    CVazavLayer* before = test::AddKind(doc.e, Layer32Bpp, L"keep");
+    NPsdFlat f = Canvas(8, 6);
+    NRec a = Pixel(1, 1, 4, 3, 5);
+    a.name = "a";
+    NRec m = Marker(1, "F");
+    f.layerSection = LayerSection({a, m}, 2);
+    const PsdBytes good = f.Build();
+    for (const auto& patch : std::vector<std::pair<size_t, PsdBytes>>{
+             {0, {'8', 'B', 'P', 'X'}}, {22, {0, 16}}, {18, {0, 0, 0x75, 0x31}}, {12, {0, 0}}}) {
+        PsdBytes b = good;
+        std::copy(patch.second.begin(), patch.second.end(), b.begin() + long(patch.first));
+        EXPECT_FALSE(Open(b));
+        ASSERT_EQ(doc.e.LayerNum(), 1);
+        EXPECT_EQ(doc.e.LayerAt(0), before);
+    }
+    for (size_t n = 26; n < good.size(); n += 3) {
+        COpenPSDInfo info;
+        Open(PsdBytes(good.begin(), good.begin() + long(n)), &info);
+        EXPECT_FALSE(info.endMatched) << n;
+    }
+    std::vector<std::string> messages;
+    PsdBytes longer = good;
+    longer.push_back(0);
+    EXPECT_FALSE(IsValidPSD(dir.Write("v.psd", longer), messages));
+    EXPECT_EQ(messages, std::vector<std::string>{"File size error"});
+    messages.clear();
+    EXPECT_FALSE(IsValidPSD(dir.WFile("none.psd"), messages));
+    EXPECT_EQ(messages, std::vector<std::string>{"open file failed"});
+}
+
+// ImageMagick writes a layered file, psd-tools re-saves it; we read what psd-tools reports.
+TEST_F(PsdImport, FilesOfOtherWriters)
+{
+    if (!test::HaveProgram(test::kMagick) || !test::HavePsdTools()) GTEST_SKIP() << "ImageMagick or psd-tools missing";
+    bool ok = false;
+    const std::string src = dir.File("im.psd"), out = dir.File("pt.psd");
+    test::RunCapture(std::string(test::kMagick) +
+                         " -size 30x20 'xc:#fffffe' \\( -size 12x7 gradient:red-blue -alpha set -channel A -evaluate set 70% +channel -set label one -repage +3+4 \\)"
+                         " \\( -size 9x9 gradient:yellow-green -set label two -repage +15+8 \\) -depth 8 '" + src + "'",
+                     &ok);
+    ASSERT_TRUE(ok);
+    const char* script =
+        "import sys\nfrom psd_tools import PSDImage\np = PSDImage.open(sys.argv[1])\np.save(sys.argv[2])\n"
+        "for l in PSDImage.open(sys.argv[2]).descendants():\n"
+        "    print(l.name, '%d,%d,%d,%d' % tuple(l.bbox), l.topil().convert('RGBA').tobytes().hex())\n";
+    const std::string py = dir.File("resave_and_list.py");
+    if (FILE* fp = std::fopen(py.c_str(), "w")) {
+        std::fputs(script, fp);
+        std::fclose(fp);
+    }
+    std::istringstream in(test::RunCapture(std::string(test::kPython) + " '" + py + "' '" + src + "' '" + out + "'", &ok));
+    ASSERT_TRUE(ok);
+    COpenPSDInfo info;
+    ASSERT_TRUE(OpenPSD(dir.WFile("pt.psd"), &doc.e, &info, nullptr));
+    std::string name, bbox, hex;
+    int i = 0;
+    while (in >> name >> bbox >> hex) {
+        ASSERT_LT(i, doc.e.LayerNum());
+        CVazavLayer* l = doc.e.LayerAt(i++);
+        EXPECT_EQ(QString::fromStdWString(l->Name()).toStdString(), name);
+        int x0, y0, x1, y1;
+        ASSERT_EQ(std::sscanf(bbox.c_str(), "%d,%d,%d,%d", &x0, &y0, &x1, &y1), 4);
+        std::string ours;
+        char buf[9];
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const TBpp32 p = Peek(l->Img32(), x, y);
+                std::snprintf(buf, sizeof buf, "%02x%02x%02x%02x", p.r, p.g, p.b, p.a);
+                ours += buf;
+            }
+        EXPECT_EQ(ours, hex) << name;
+    }
+    EXPECT_EQ(i, doc.e.LayerNum());
+    EXPECT_GE(i, 2);
+}
+
+} // namespace
+} // namespace zelk
