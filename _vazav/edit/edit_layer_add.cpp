@@ -62,7 +62,7 @@ void Centre3D(CVazavEditContext& event, const CVazavEngine& e, int* x, int* y)
 {
     double cx = e.Width() / 2, cy = e.Height() / 2;
     const TViewCentreOnCanvas centre = g_viewCentre.load();
-    if (centre && event.View() && !centre(event.View(), &cx, &cy)) {
+    if (centre && !centre(event.View(), &cx, &cy)) {
         cx = e.Width() / 2;
         cy = e.Height() / 2;
     }

@@ -46,7 +46,8 @@ constexpr int LAYER_ADD_3D_HEIGHT = 480;
 
 // The canvas point under the middle of the view's window area (window size halved
 // by integer division, then through the view's zoom, turn and scroll). Installed by
-// the canvas floor; false, or not installed, means the canvas centre.
+// the canvas floor; view may be null. False, or not installed, means the canvas
+// centre.
 using TViewCentreOnCanvas = bool (*)(CVazavView* view, double* x, double* y);
 void SetLayerAddViewCentre(TViewCentreOnCanvas centre);
 
