@@ -1,5 +1,7 @@
 #include "_vazav/event/vazav_event.h"
 
+#include "_vazav/event/edit_view_service.h"
+
 #include "_vazav/document/brush_control.h"
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_settings.h"
@@ -20,11 +22,14 @@ CVazavEvent::CVazavEvent(CVazavView* view, CVazavUndo* undo, CVazavControl* cont
     m_mouse = std::make_unique<CVazavEventMouse>(this);
     m_keyRules = std::make_unique<CVazavKeyState>(&m_keys);
     InitStates(true);
+    InstallEditViewService();
 }
 
 CVazavEvent::~CVazavEvent() = default;
 
 CVazavEngine* CVazavEvent::Core() const { return m_view ? m_view->Core() : nullptr; }
+
+bool CVazavEvent::MouseButtonHeld() const { return m_mouse && m_mouse->MouseDown(); }
 
 CVazavTool* CVazavEvent::Tool() const
 {

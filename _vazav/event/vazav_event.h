@@ -20,6 +20,7 @@
 #pragma once
 
 #include "_vazav/brush/stroke_point.h"
+#include "_vazav/edit/edit_context.h"
 #include "_vazav/event/event_handlers.h"
 #include "_vazav/event/key_state.h"
 #include "_vazav/event/move_edits.h"
@@ -60,7 +61,7 @@ constexpr int32_t CHILD_SCROLL = 0x40000;
 // The engine-side pointer buttons.
 enum TButtonType : int { ButtonPrimary = 1, ButtonSecondary = 2, ButtonMiddle = 4 };
 
-class CVazavEvent {
+class CVazavEvent : public CVazavEditContext {
 public:
     enum TMode : int { ModeEdit_ = 0, ModeFilter_ = 1, ModeView_ = 2, ModeWait_ = 3 };
     // The held-key states the key rules derive (9 and 11 never occur).
@@ -87,12 +88,13 @@ public:
     CVazavEvent(const CVazavEvent&) = delete;
     CVazavEvent& operator=(const CVazavEvent&) = delete;
 
-    CVazavView* View() const { return m_view; }
-    CVazavEngine* Core() const;
-    CVazavControl* Control() const { return m_control; }
+    CVazavView* View() const override { return m_view; }
+    CVazavEngine* Core() const override;
+    CVazavControl* Control() const override { return m_control; }
     // The document's undo history; null records nothing.
-    CVazavUndo* Undo() const { return m_undo; }
-    CVazavTool* Tool() const;
+    CVazavUndo* Undo() const override { return m_undo; }
+    CVazavTool* Tool() const override;
+    bool MouseButtonHeld() const override;
     // The document's settings record; a default one when it has none.
     const CVazavSystem& System() const;
     CTablet* Tablet() const { return m_tablet; }

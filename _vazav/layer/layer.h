@@ -363,6 +363,20 @@ public:
 
     // ---- buffers ----
 
+    // f(image) on the image of a raster kind 1 to 5; false, without a call, for
+    // other kinds.
+    template <class F>
+    bool ForKindImage(F&& f)
+    {
+        switch (Type()) {
+        case Layer64Bpp: f(m_img64); return true;
+        case Layer32Bpp: f(m_img32); return true;
+        case Layer16Bpp: f(m_img16); return true;
+        case Layer8Bpp: f(m_img8); return true;
+        case Layer1Bpp: f(m_img1); return true;
+        default: return false;
+        }
+    }
     CImageTile<CImage64>& Img64() { return m_img64; }
     CImageTile<CImage32>& Img32() { return m_img32; }
     CImageTile<CImage16>& Img16() { return m_img16; }
@@ -640,9 +654,6 @@ private:
     bool MoveShiftHeld() const;
     void MovePen(int dx, int dy);
     void ResamplePen(double sx, double sy);
-    // f(image) on the image of a raster kind 1 to 5; false for other kinds.
-    template <class F>
-    bool ForKindImage(F&& f);
     // The mask re-tiled when its offset is off the grid or positive.
     void RetileMask(int canvasW, int canvasH);
     bool PrepareSize(int w, int h);

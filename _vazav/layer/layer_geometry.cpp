@@ -177,19 +177,6 @@ void CVazavLayer::AdjustSize(int w, int h)
     OnUpdate(true);
 }
 
-template <class F>
-bool CVazavLayer::ForKindImage(F&& f)
-{
-    switch (Type()) {
-    case Layer64Bpp: f(m_img64); return true;
-    case Layer32Bpp: f(m_img32); return true;
-    case Layer16Bpp: f(m_img16); return true;
-    case Layer8Bpp: f(m_img8); return true;
-    case Layer1Bpp: f(m_img1); return true;
-    default: return false;
-    }
-}
-
 void CVazavLayer::RetileMask(int canvasW, int canvasH)
 {
     if (!m_mask || (m_mask->OfsAligned() && m_mask->OfsX() <= 0 && m_mask->OfsY() <= 0)) return;

@@ -2,6 +2,8 @@
 
 #include "_vazav/brush/brush_density.h"
 #include "_vazav/layer/undo_document.h"
+#include "_vazav/layer/undo_refresh.h"
+#include "zelk/core/installed_service.h"
 #include "zelk/core/libzelk_sys.h"
 
 namespace zelk {
@@ -18,12 +20,16 @@ int CVazavUndoAct::UndoRedo(int dir, CVazavUndoDocument* e, CVazavView* v, CVaza
     const int token = BeginWaitCursor();
     if (kind) *kind = record->m_kind;
     int flags = 0;
+    // A pixel step refreshes the view over its own rectangle; every other step
+    // stales the whole view.
+    bool wholeView = true;
     switch (record->m_kind) {
     case UndoRect64:
     case UndoRect32:
     case UndoRect8:
     case UndoRect1:
         flags = ApplyPixels(e, v, *record);
+        wholeView = false;
         break;
     default:
         flags = UndoSnapshotKind(record->m_kind) ? ApplySnapshot(dir, e, v, *record)
@@ -33,8 +39,20 @@ int CVazavUndoAct::UndoRedo(int dir, CVazavUndoDocument* e, CVazavView* v, CVaza
     if (record->m_kind != UndoLayerLiquify && record->m_kind != UndoLayerLiquifyDone)
         e->LayerCopyClear();
     e->InitCutState();
+    const NUndoRefreshService refresh = UndoRefreshService();
+    if (v && wholeView && refresh.viewEdit) refresh.viewEdit(v);
     EndWaitCursor(token);
     return flags;
 }
+
+namespace {
+
+CInstalledService<NUndoRefreshService> g_refresh;
+
+} // namespace
+
+void SetUndoRefreshService(const NUndoRefreshService& service) { g_refresh.Set(service); }
+
+NUndoRefreshService UndoRefreshService() { return g_refresh.Get(); }
 
 } // namespace zelk

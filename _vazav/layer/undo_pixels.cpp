@@ -6,6 +6,7 @@
 #include "_vazav/layer/undo.h"
 #include "_vazav/layer/undo_act.h"
 #include "_vazav/layer/undo_document.h"
+#include "_vazav/layer/undo_refresh.h"
 #include "zelk/core/libzelk_sys.h"
 
 #include <memory>
@@ -135,8 +136,6 @@ bool CVazavUndo::CaptureRedoPixels(const CUndoData& undo, CUndoData& redo,
 
 int CVazavUndoAct::ApplyPixels(CVazavUndoDocument* e, CVazavView* v, CUndoData& record)
 {
-    // The canvas view repaints the layer's rectangle once a view is bound here.
-    (void)v;
     const int flags = UndoUpdateNavi | UndoUpdateLayer;
     CVazavLayer* layer = e->LayerAt(record.m_values[0]);
     if (!layer) return flags;
@@ -146,6 +145,11 @@ int CVazavUndoAct::ApplyPixels(CVazavUndoDocument* e, CVazavView* v, CUndoData& 
         if (packer) packer->Decode(image);
         image.Optimize(&r);
     });
+    const NUndoRefreshService refresh = UndoRefreshService();
+    if (refresh.layerEdit) {
+        refresh.layerEdit(v, layer, r);
+        return flags;
+    }
     layer->OnUpdate(&r);
     e->UpdateCopy(r.x, r.y, r.width, r.height);
     e->Edit();

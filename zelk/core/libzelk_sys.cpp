@@ -262,9 +262,12 @@ bool CKeySequence::NoKeydownRT() const
 
 namespace {
 
+// The cursor belongs to the GUI thread; an action run on the brush input thread
+// leaves it alone.
 bool HaveGuiApplication()
 {
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    const QCoreApplication* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    return app && QThread::currentThread() == app->thread();
 }
 
 } // namespace

@@ -125,7 +125,7 @@ private:
 
 // ---- Busy cursor ----
 // Pairs nest; the busy cursor stays until the outermost pair ends. Nothing happens
-// without a QGuiApplication.
+// without a QGuiApplication, nor on any thread but the GUI thread.
 
 int BeginWaitCursor();
 void EndWaitCursor(int token);

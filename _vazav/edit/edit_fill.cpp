@@ -1,0 +1,205 @@
+// The masked colour fills: a colour painted into the current layer, or its mask,
+// through a canvas-sized 8-bit coverage image limited by the selection.
+#include "_vazav/document/document_engine.h"
+#include "_vazav/edit/edit_paint.h"
+#include "_vazav/edit/vazav_act.h"
+#include "_vazav/layer/layer.h"
+#include "_vazav/layer/undo.h"
+
+namespace zelk {
+
+using namespace edit_detail;
+
+namespace {
+
+// The density a colour paints on a one-channel image: white paints nothing, black
+// everything; the shape fills take the plain channel average.
+TBpp8 AverageDensity(TBpp32 c) { return TBpp8{uint8_t(255 - ARGB2Y2(c))}; }
+
+// One fill into image (the operand's pixels at offset ofs): the undo step over the
+// undo rectangle, the fill mask limited by the selection, the paint, the flattening.
+template <class TImage, class TPush>
+NRECT FillOperand(CVazavEngine* engine, CImageTile<TImage>& image, int ofsX, int ofsY,
+                  CImageTile<CImage8>& fillMask, TBltType type, typename CImageTile<TImage>::PixelType value,
+                  TPush push)
+{
+    CVazavLayer* layer = engine->ActiveLayer();
+    CVazavSelect* select = engine->CurrentSelect();
+    NRECT fillRect, undoRect;
+    CVazavAct::GetFillRect(layer, select, fillMask, fillRect, undoRect);
+    push(image, undoRect);
+    if (SelectionPresent(select))
+        BlitCoverage(fillMask, fillRect.x, fillRect.y, select->Mask(), fillRect, TBltType::Sub_I, TBpp8{255});
+    BlitCoverage(image, fillRect.x - ofsX, fillRect.y - ofsY, fillMask, fillRect, type, value);
+    const NRECT painted(&fillRect, -ofsX, -ofsY);
+    if (!RectEmpty(painted)) image.Optimize(&painted);
+    return undoRect;
+}
+
+template <class TImage>
+NRECT FillLayerImage(CVazavEngine* engine, CVazavUndo* undo, const std::string& name,
+                     CImageTile<CImage8>& fillMask, CImageTile<TImage>& image, TBltType type,
+                     typename CImageTile<TImage>::PixelType value)
+{
+    CVazavLayer* layer = engine->ActiveLayer();
+    const int index = engine->ActiveIndex();
+    return FillOperand(engine, image, layer->OfsX(), layer->OfsY(), fillMask, type, value,
+                       [&](const CImageTile<TImage>& img, const NRECT& r) {
+                           if (undo) undo->PushUndoRect(img, &r, index, name);
+                       });
+}
+
+// The colour layers' rule: colour 0 erases, alpha protection keeps each pixel's alpha.
+TBltType ColourFillType(const CVazavLayer& layer, TBpp32 colour)
+{
+    if (colour.argb == 0) return TBltType::SubAlpha;
+    return layer.ProtectAlpha() ? TBltType::Normal : TBltType::NormalDA;
+}
+
+TBltType DensityFillType(TBpp32 colour) { return colour.argb == 0 ? TBltType::Sub : TBltType::Normal; }
+
+bool Ready(CVazavEngine* engine) { return engine && engine->ActiveLayer(); }
+
+template <class T>
+typename CImageTile<T>::PixelType PixelAt(const CImageTile<T>& image, int x, int y)
+{
+    return image.PixelGetAverage(x, y, 0);
+}
+
+// One pixel written, its tile made when absent.
+template <class T>
+void PixelPut(CImageTile<T>& image, int x, int y, typename CImageTile<T>::PixelType c)
+{
+    if (T* tile = image.TileAlloc(x / IMAGE_TILE_SIZE, y / IMAGE_TILE_SIZE))
+        tile->PixelSetNC(x % IMAGE_TILE_SIZE, y % IMAGE_TILE_SIZE, c);
+}
+
+} // namespace
+
+void CVazavAct::GetFillRect(const CVazavLayer* layer, const CVazavSelect* select,
+                            const CImageTile<CImage8>& fillMask, NRECT& fillRect, NRECT& undoRect)
+{
+    fillRect = fillMask.ColoredRect();
+    const int ox = layer ? layer->OpOfsX() : 0, oy = layer ? layer->OpOfsY() : 0;
+    undoRect = NRECT(&fillRect, -ox, -oy);
+    if (SelectionPresent(select)) {
+        const NRECT s = select->Mask().ColoredRect();
+        const NRECT moved(&s, -ox, -oy);
+        undoRect = NRECT::And(&undoRect, &moved);
+    }
+}
+
+NRECT CVazavAct::Fill64_(TBpp32 colour, CImageTile<CImage8>& fillMask, CVazavEngine* engine, CVazavUndo* undo,
+                         const std::string& name)
+{
+    if (!Ready(engine)) return NRECT();
+    CVazavLayer* layer = engine->ActiveLayer();
+    return FillLayerImage(engine, undo, name, fillMask, layer->Img64(), ColourFillType(*layer, colour),
+                          Bpp64(colour));
+}
+
+NRECT CVazavAct::Fill32_(TBpp32 colour, CImageTile<CImage8>& fillMask, CVazavEngine* engine, CVazavUndo* undo,
+                         const std::string& name)
+{
+    if (!Ready(engine)) return NRECT();
+    CVazavLayer* layer = engine->ActiveLayer();
+    return FillLayerImage(engine, undo, name, fillMask, layer->Img32(), ColourFillType(*layer, colour), colour);
+}
+
+NRECT CVazavAct::Fill16_(TBpp32 colour, CImageTile<CImage8>& fillMask, CVazavEngine* engine, CVazavUndo* undo,
+                         const std::string& name)
+{
+    if (!Ready(engine)) return NRECT();
+    return FillLayerImage(engine, undo, name, fillMask, engine->ActiveLayer()->Img16(), DensityFillType(colour),
+                          Bpp16(AverageDensity(colour)));
+}
+
+NRECT CVazavAct::Fill8_(TBpp32 colour, CImageTile<CImage8>& fillMask, CVazavEngine* engine, CVazavUndo* undo,
+                        const std::string& name)
+{
+    if (!Ready(engine)) return NRECT();
+    return FillLayerImage(engine, undo, name, fillMask, engine->ActiveLayer()->Img8(), DensityFillType(colour),
+                          AverageDensity(colour));
+}
+
+NRECT CVazavAct::Fill1_(TBpp32 colour, CImageTile<CImage8>& fillMask, CVazavEngine* engine, CVazavUndo* undo,
+                        const std::string& name)
+{
+    if (!Ready(engine)) return NRECT();
+    // Dark colours set bits, light ones (and the erasing colour 0) clear them.
+    const TBltType type = colour.argb != 0 && ARGB2Y(colour) <= 127 ? TBltType::Or : TBltType::Sub;
+    return FillLayerImage(engine, undo, name, fillMask, engine->ActiveLayer()->Img1(), type, TBpp1{1});
+}
+
+NRECT CVazavAct::FillMask_(TBpp32 colour, CImageTile<CImage8>& fillMask, CVazavEngine* engine, CVazavUndo* undo,
+                           const std::string& name)
+{
+    if (!Ready(engine) || !engine->ActiveLayer()->HasMask()) return NRECT();
+    CVazavLayerMask* mask = engine->ActiveLayer()->Mask();
+    const int index = engine->ActiveIndex();
+    const NRECT r = FillOperand(engine, mask->Img(), mask->OfsX(), mask->OfsY(), fillMask, DensityFillType(colour),
+                                Bpp16(AverageDensity(colour)), [&](const CImageTile<CImage16>& img, const NRECT& u) {
+                                    if (undo) undo->PushUndoMaskRect(img, &u, index, name);
+                                });
+    // The working copy follows the mask where it was painted (mask coordinates).
+    engine->UpdateCopyLM(r.x, r.y, r.width, r.height);
+    return r;
+}
+
+NRECT CVazavAct::FillCurrent(TBpp32 colour, CImageTile<CImage8>& fillMask, CVazavEngine* engine, CVazavUndo* undo,
+                             const std::string& name)
+{
+    if (!Ready(engine)) return NRECT();
+    CVazavLayer* layer = engine->ActiveLayer();
+    if (layer->OpMask()) return FillMask_(colour, fillMask, engine, undo, name);
+    switch (layer->Type()) {
+    case Layer64Bpp: return Fill64_(colour, fillMask, engine, undo, name);
+    case Layer32Bpp: return Fill32_(colour, fillMask, engine, undo, name);
+    case Layer16Bpp: return Fill16_(colour, fillMask, engine, undo, name);
+    case Layer8Bpp: return Fill8_(colour, fillMask, engine, undo, name);
+    case Layer1Bpp: return Fill1_(colour, fillMask, engine, undo, name);
+    default: return NRECT();
+    }
+}
+
+// ============================================================ masked copies
+
+namespace {
+
+// For every pixel of rect that the mask (read at (x + dx, y + dy)) reaches with at
+// least threshold, the target becomes mix(source, target, mask value); a pixel
+// that keeps its value makes no tile.
+template <class T, class F>
+void ApplyWithMask(const NRECT& rect, const CImageTile<T>& source, CImageTile<T>& target,
+                   const CImageTile<CImage8>& mask, int dx, int dy, unsigned threshold, F mix)
+{
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        if (y < 0 || y >= target.Height() || y + dy < 0 || y + dy >= mask.Height()) continue;
+        for (int x = rect.x; x < rect.x + rect.width; ++x) {
+            if (x < 0 || x >= target.Width() || x + dx < 0 || x + dx >= mask.Width()) continue;
+            const unsigned m = PixelAt(mask, x + dx, y + dy).v;
+            if (m < threshold) continue;
+            const unsigned t = PixelAt(target, x, y).v;
+            const unsigned out = mix(unsigned(PixelAt(source, x, y).v), t, m);
+            if (out != t) PixelPut(target, x, y, typename CImageTile<T>::PixelType{uint8_t(out)});
+        }
+    }
+}
+
+} // namespace
+
+void CVazavAct::ApplyWithMask8(const NRECT& rect, const CImageTile<CImage8>& source, CImageTile<CImage8>& target,
+                               const CImageTile<CImage8>& mask, int dx, int dy)
+{
+    ApplyWithMask(rect, source, target, mask, dx, dy, 1, [](unsigned v, unsigned t, unsigned m) {
+        return m == 255 ? v : (v * m + (255 - m) * t) / 255;
+    });
+}
+
+void CVazavAct::ApplyWithMask1(const NRECT& rect, const CImageTile<CImage1>& source, CImageTile<CImage1>& target,
+                               const CImageTile<CImage8>& mask, int dx, int dy)
+{
+    ApplyWithMask(rect, source, target, mask, dx, dy, 128, [](unsigned v, unsigned, unsigned) { return v & 1; });
+}
+
+} // namespace zelk

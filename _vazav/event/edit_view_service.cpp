@@ -1,0 +1,19 @@
+#include "_vazav/event/edit_view_service.h"
+
+#include "_vazav/edit/edit_context.h"
+#include "_vazav/edit/vazav_act.h"
+#include "_vazav/view/vazav_view.h"
+
+namespace zelk {
+
+void InstallEditViewService()
+{
+    NEditViewService service;
+    service.addDirty = [](CVazavView* view, int x, int y, int w, int h) { view->AddDirty(x, y, w, h); };
+    service.addDirtyAll = [](CVazavView* view) { view->AddDirty(); };
+    service.clearStroke = [](CVazavView* view) { view->InputStroke().Clear(); };
+    SetEditViewService(service);
+    CVazavAct::InstallUndoRefresh();
+}
+
+} // namespace zelk
