@@ -36,7 +36,8 @@ public:
         return !undo || push(*undo);
     }
 
-    // The whole composite and every cached view tile marked for repaint.
+    // The whole composite and every cached view tile marked for repaint (without a
+    // view, the document's own composite).
     void DirtyAll() const;
 
 private:

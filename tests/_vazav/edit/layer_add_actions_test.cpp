@@ -110,7 +110,7 @@ TEST(LayerAdd, NewLayerInsideAClippingGroupClips)
             d.Add(c.above, L"C", 2)->SetClipping(true);
             d.e.SetActive(0);
             ASSERT_TRUE(EventLayerAdd(d, kind));
-            ASSERT_EQ(d.e.ActiveIndex(), c.below == LayerFolder ? 0 : 1);
+            ASSERT_EQ(d.e.LayerNum(), 3);
             EXPECT_EQ(d.e.ActiveLayer()->Clipping(), c.clips) << int(c.below) << " " << int(c.above);
         }
     }

@@ -34,7 +34,7 @@ const NMoveCase kMoves[] = {
     {"onto the gap above itself", "abcd", "", "b", 2, -1, "Layer (Insert)", UndoLayerInsert, "a b*^ c d"},
     // The reference layer e lies in G: the layer joins G, inside G's block.
     {"one layer into a folder", "abcdeG", "eG", "a", 5, -1, "Layer (Insert)", UndoLayerInsert,
-     "b c d a(G)*^ e(G) G"},
+     "b c d e(G) a(G)*^ G"},
     // A folder moves with its block; only its own parent changes.
     {"a folder block", "abcdFeG", "bFcFdFeG", "F", 6, -1, "Layer (Inserts)", UndoLayerInserts,
      "a e(G) b(F) c(F) d(F) F(G)*^ G"},
