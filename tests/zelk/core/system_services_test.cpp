@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 #include <vector>
 
 // The window-system entry through which Qt's own test library simulates keys; it
@@ -349,6 +350,26 @@ TEST(BusyCursor, NestedPairsEndWithTheOutermost)
     EndWaitCursor(outer);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EndWaitCursor(0); // unpaired: nothing to pop
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST(BusyCursor, OffTheGuiThreadChangesNothing)
+{
+    if (!HaveGuiApplication()) GTEST_SKIP() << "a non-GUI application runs";
+    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    bool shown = true;
+    std::thread brush([&shown] {
+        const int token = BeginWaitCursor();
+        shown = QGuiApplication::overrideCursor() != nullptr;
+        EndWaitCursor(token);
+    });
+    brush.join();
+    EXPECT_FALSE(shown);
+    // An unpaired end from the other thread must not pop the GUI thread's cursor.
+    const int token = BeginWaitCursor();
+    std::thread([] { EndWaitCursor(0); }).join();
+    EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EndWaitCursor(token);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 

@@ -1,0 +1,132 @@
+// The masked colour fills and the layer clear on a 4096 x 4096 document: Fill64_,
+// Fill32_ and Fill8_ through a soft coverage over the whole canvas (every tile
+// allocated, values ramping over 0 .. 255), and the clear of a 32-bit layer
+// through a soft selection of the same shape. Rate: canvas pixels per second. The
+// undo step is left out (no history): it is the packer's cost, measured apart.
+// pixman's OVER of a solid colour through an a8 mask onto a8r8g8b8 (premultiplied,
+// plain rows, no tiles) runs beside them where installed.
+#include "_vazav/document/brush_control.h"
+#include "_vazav/document/document_engine.h"
+#include "_vazav/document/engine_settings.h"
+#include "_vazav/document/tool.h"
+#include "_vazav/edit/edit_context.h"
+#include "_vazav/edit/edit_layer_fill.h"
+#include "_vazav/edit/vazav_act.h"
+#include "_vazav/layer/layer.h"
+#include "_vazav/layer/selection.h"
+
+#include <benchmark/benchmark.h>
+
+#if MH_PEER_PIXMAN
+#include <pixman.h>
+#endif
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+using namespace zelk;
+
+constexpr int kSide = 4096;
+constexpr int64_t kPixels = int64_t(kSide) * kSide;
+
+uint8_t Soft(int x, int y) { return uint8_t((x * 7 + y * 3) & 255); }
+
+void PaintSoft(CImageTile<CImage8>& image)
+{
+    for (int row = 0; row < image.TileRows(); ++row)
+        for (int col = 0; col < image.TileCols(); ++col) {
+            CImage8* tile = image.TileAlloc(col, row);
+            for (int y = 0; y < IMAGE_TILE_SIZE; ++y)
+                for (int x = 0; x < IMAGE_TILE_SIZE; ++x)
+                    tile->PixelSetNC(x, y, TBpp8{Soft(col * IMAGE_TILE_SIZE + x, row * IMAGE_TILE_SIZE + y)});
+        }
+}
+
+// A document, no view; the edit context the actions take.
+struct NFillBench : CVazavEditContext {
+    CVazavSystem settings;
+    CVazavTool tool;
+    CVazavControl control;
+    CVazavEngine doc{&tool, &control, nullptr, &settings};
+    CImageTile<CImage8> fillMask;
+    CVazavLayer* layer = nullptr;
+
+    explicit NFillBench(TLayerType kind)
+    {
+        doc.OnResize(kSide, kSide);
+        if (doc.SelectNum() == 0) doc.AddSelect(kSide, kSide);
+        int index = -1;
+        layer = doc.AppendLayer(&index);
+        layer->Initialize(kind, kSide, kSide, &doc);
+        doc.SetActive(index);
+        fillMask.Resize(kSide, kSide);
+        PaintSoft(fillMask);
+    }
+    CVazavView* View() const override { return nullptr; }
+    CVazavEngine* Core() const override { return const_cast<CVazavEngine*>(&doc); }
+    CVazavUndo* Undo() const override { return nullptr; }
+    CVazavControl* Control() const override { return const_cast<CVazavControl*>(&control); }
+    CVazavTool* Tool() const override { return const_cast<CVazavTool*>(&tool); }
+    bool MouseButtonHeld() const override { return false; }
+};
+
+template <NRECT (*Fill)(TBpp32, CImageTile<CImage8>&, CVazavEngine*, CVazavUndo*, const std::string&)>
+void RunFill(benchmark::State& state, TLayerType kind)
+{
+    NFillBench b(kind);
+    for (auto _ : state) {
+        const NRECT r = Fill(MakeBpp32(0xFF3060C0u), b.fillMask, &b.doc, nullptr, "Fill (Rect)");
+        benchmark::DoNotOptimize(r);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kPixels);
+}
+
+void BM_Fill64(benchmark::State& state) { RunFill<&CVazavAct::Fill64_>(state, Layer64Bpp); }
+void BM_Fill32(benchmark::State& state) { RunFill<&CVazavAct::Fill32_>(state, Layer32Bpp); }
+void BM_Fill8(benchmark::State& state) { RunFill<&CVazavAct::Fill8_>(state, Layer8Bpp); }
+BENCHMARK(BM_Fill64)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Fill32)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Fill8)->Unit(benchmark::kMillisecond);
+
+void BM_ClearThroughSoftSelection32(benchmark::State& state)
+{
+    NFillBench b(Layer32Bpp);
+    PaintSoft(b.doc.CurrentSelect()->Mask());
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.layer->Img32().Fill(MakeBpp32(0xFF3060C0u));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(EventLayerClear_One(b));
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kPixels);
+}
+BENCHMARK(BM_ClearThroughSoftSelection32)->Unit(benchmark::kMillisecond);
+
+#if MH_PEER_PIXMAN
+void BM_Pixman_OverSolidA8To8888(benchmark::State& state)
+{
+    std::vector<uint8_t> cov(size_t(kPixels));
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) cov[size_t(y) * kSide + x] = Soft(x, y);
+    std::vector<uint32_t> dst(size_t(kPixels), 0u);
+    const pixman_color_t colour{0x3030u, 0x6060u, 0xC0C0u, 0xFFFFu};
+    pixman_image_t* solid = pixman_image_create_solid_fill(&colour);
+    pixman_image_t* mask =
+        pixman_image_create_bits(PIXMAN_a8, kSide, kSide, reinterpret_cast<uint32_t*>(cov.data()), kSide);
+    pixman_image_t* target = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSide, kSide, dst.data(), kSide * 4);
+    for (auto _ : state) {
+        pixman_image_composite32(PIXMAN_OP_OVER, solid, mask, target, 0, 0, 0, 0, 0, 0, kSide, kSide);
+        benchmark::ClobberMemory();
+    }
+    pixman_image_unref(target);
+    pixman_image_unref(mask);
+    pixman_image_unref(solid);
+    state.SetItemsProcessed(int64_t(state.iterations()) * kPixels);
+    state.SetLabel("pixman OVER solid through a8 onto a8r8g8b8");
+}
+BENCHMARK(BM_Pixman_OverSolidA8To8888)->Unit(benchmark::kMillisecond);
+#endif
+
+} // namespace
