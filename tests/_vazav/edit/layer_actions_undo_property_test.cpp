@@ -1,7 +1,9 @@
-// Random sequences of the layer actions on a small document holding every layer
-// kind, a folder, a clipping layer and a mask: undoing every step gives back the
+// Random sequences of the layer actions, fills and clears on a small document
+// holding every layer kind, a folder, a clipping layer, a mask and a soft
+// selection: undoing every step gives back the
 // starting document exactly, redoing every step the final one.
 #include "_vazav/edit/edit_layer_add.h"
+#include "_vazav/edit/edit_layer_fill.h"
 #include "_vazav/edit/edit_layer_merge.h"
 #include "_vazav/edit/edit_layer_props.h"
 #include "_vazav/edit/edit_layer_stack.h"
@@ -60,6 +62,10 @@ void Build(NLayerActionDoc& d)
     if (CVazavVector* o = d.e.AddVector(d.N('v'), 0)) o->SetRect(5, 5, 20, 10);
     if (CVazavVector* o = d.e.AddVector(d.N('v'), 1)) o->SetText(L"hi");
     d.e.SetBGColor(test::Argb(255, 250, 240, 230));
+    CVazavSelect* sel = d.e.AddSelect(d.e.Width(), d.e.Height());
+    for (int y = 14; y < 40; ++y)
+        for (int x = 20; x < 60; ++x) test::Poke(sel->Mask(), x, y, TBpp8{uint8_t(x < 30 ? 128 : 255)});
+    sel->SetKind(CVazavSelect::TypeShape);
     d.e.SetActive(4);
 }
 
@@ -122,6 +128,16 @@ const std::vector<TAction>& Actions()
             d.control.SetColor(test::Argb(255, uint8_t(r()), uint8_t(r()), uint8_t(r())));
             EventLayerApplyForeColor(d);
         },
+        [](NLayerActionDoc& d, std::mt19937& r) {
+            EventLayerFill(d, test::Argb(255, uint8_t(r()), uint8_t(r()), uint8_t(r())));
+        },
+        [](NLayerActionDoc& d, std::mt19937& r) {
+            EventLayerFillBorder(d, test::Argb(255, 30, 60, 90), Pick(r, 3), 1 + Pick(r, 4), Pick(r, 2) == 0,
+                                 nullptr);
+        },
+        [](NLayerActionDoc& d, std::mt19937&) { EventLayerClear(d); },
+        [](NLayerActionDoc& d, std::mt19937&) { EventLayerClear_Many(d, d.e.AffectedLayerIndex()); },
+        [](NLayerActionDoc& d, std::mt19937&) { EventLayerClearThrough(d); },
     };
     return actions;
 }
