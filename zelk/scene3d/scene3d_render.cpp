@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace zelk {
@@ -137,7 +138,10 @@ bool CScene3D::Rasterlize(CImage32* colour, CImage32* shadow, const NRECT& rect)
     const double hy = (rect.y + rect.height * 0.5) - yv * scale;
     const double h = colour->Height();
     if (hy >= -2.0 * h && hy < 2.0 * h) {
-        const int cx = rect.x + rect.width / 2, cy = rect.y + rect.height / 2;
+        // Integer halves as the projection centre is known elsewhere, in 64 bits so
+        // that no rectangle overflows them.
+        const double cx = double(int64_t(rect.x) + rect.width / 2);
+        const double cy = double(int64_t(rect.y) + rect.height / 2);
         const double dy = hy - cy, c = std::cos(roll), s = std::sin(roll);
         CVector2<double> end[2];
         for (int e = 0; e < 2; ++e) {
