@@ -83,8 +83,8 @@ void Build3D(CVazavEditContext& event, CVazavEngine& e, CVazavLayer* layer)
     if (CObjects3DList* list = object->Objects3D()) AddStarterScene3D(*list);
     int x = 0, y = 0;
     Centre3D(event, e, &x, &y);
-    object->SetRect(x - LAYER_ADD_3D_WIDTH / 2, y - LAYER_ADD_3D_HEIGHT / 2, LAYER_ADD_3D_WIDTH,
-                    LAYER_ADD_3D_HEIGHT);
+    object->Rect() = NRECT(x - LAYER_ADD_3D_WIDTH / 2, y - LAYER_ADD_3D_HEIGHT / 2, LAYER_ADD_3D_WIDTH,
+                           LAYER_ADD_3D_HEIGHT);
     object->Update3D();
     layer->OnUpdate(true);
 }

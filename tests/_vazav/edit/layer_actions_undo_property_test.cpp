@@ -152,8 +152,9 @@ void Reselect(NLayerActionDoc& d, std::mt19937& r)
 
 TEST(LayerActionsUndoProperty, UndoAllRestoresRedoAllReplays)
 {
-    constexpr int kSeeds = 24;
-    constexpr int kSteps = 14;
+    constexpr int kSeeds = 40;
+    constexpr int kSteps = 16;
+    int recorded = 0;
     for (unsigned seed = 1; seed <= kSeeds; ++seed) {
         NLayerActionDoc d(96, 64);
         Build(d);
@@ -176,7 +177,11 @@ TEST(LayerActionsUndoProperty, UndoAllRestoresRedoAllReplays)
         ASSERT_EQ(State(d.e), initial) << "seed " << seed << " actions " << trail;
         for (int i = 0; i < undone; ++i) ASSERT_NE(d.RedoOne(), 0) << "seed " << seed;
         ASSERT_EQ(State(d.e), final) << "seed " << seed << " actions " << trail;
+        recorded += undone;
     }
+    // Most actions find something to do on this document: the sequences are edits,
+    // not a run of refusals.
+    EXPECT_GT(recorded, kSeeds * kSteps / 2);
 }
 
 } // namespace

@@ -60,9 +60,13 @@ TEST_P(LayerAddKinds, KindNameStepAndUndo)
     EXPECT_EQ(l->ID(), 12);
     EXPECT_EQ(d.LastStep(), c.step);
     EXPECT_EQ(d.LastKind(), UndoLayerAdd);
-    if (c.type == LayerFolder) EXPECT_EQ(l->Mode(), c.kind == LayerAddFolder ? BlendThrough : BlendNormal);
+    if (c.type == LayerFolder) {
+        EXPECT_EQ(l->Mode(), c.kind == LayerAddFolder ? BlendThrough : BlendNormal);
+    }
     EXPECT_EQ(l->Masking(), c.kind == LayerAddMask || c.kind == LayerAddStencil);
-    if (l->Masking()) EXPECT_EQ(l->MaskingType(), c.kind == LayerAddStencil ? 1 : 0);
+    if (l->Masking()) {
+        EXPECT_EQ(l->MaskingType(), c.kind == LayerAddStencil ? 1 : 0);
+    }
     ASSERT_NE(d.UndoOne(), 0);
     EXPECT_EQ(test::Order(d.e), "ab");
     ASSERT_NE(d.RedoOne(), 0);
@@ -232,7 +236,9 @@ TEST(LayerAddImage, GrowsRightAndDownOnlyAndCutsTheRest)
                 if (lx < 0 || ly < 0 || lx >= l->Width() || ly >= l->Height()) continue;
                 ASSERT_EQ(Peek(l->Img32(), lx, ly).argb, Argb(255, uint8_t(x), uint8_t(y), 77).argb) << x << "," << y;
             }
-        if (c.x < 0) EXPECT_EQ(Peek(l->Img32(), 0, c.y).argb, Argb(255, uint8_t(-c.x), 0, 77).argb);
+        if (c.x < 0) {
+            EXPECT_EQ(Peek(l->Img32(), 0, c.y).argb, Argb(255, uint8_t(-c.x), 0, 77).argb);
+        }
         ASSERT_NE(d.UndoOne(), 0);
         EXPECT_EQ(d.e.LayerNum(), 1);
     }

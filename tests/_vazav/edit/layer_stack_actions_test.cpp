@@ -193,10 +193,14 @@ TEST(LayerRemoveActions, OneLayerFolderAndMaskOperand)
         ASSERT_TRUE(EventLayerRemove(d)) << c.select;
         EXPECT_EQ(Tree(d.e, false), c.after) << c.select;
         EXPECT_EQ(d.LastStep(), c.step);
-        if (c.maskOperand) EXPECT_FALSE(d.N('b')->HasMask());
+        if (c.maskOperand) {
+            EXPECT_FALSE(d.N('b')->HasMask());
+        }
         ASSERT_NE(d.UndoOne(), 0);
         EXPECT_EQ(test::Order(d.e), "abcFd");
-        if (c.maskOperand) EXPECT_TRUE(d.N('b')->HasMask());
+        if (c.maskOperand) {
+            EXPECT_TRUE(d.N('b')->HasMask());
+        }
     }
 }
 

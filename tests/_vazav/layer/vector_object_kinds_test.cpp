@@ -222,7 +222,7 @@ TEST(VectorConstructors, TextComicAndSceneStoreTheirStringAsName)
     ExpectRect(scene.Rect(), 0, 0, 640, 480);
     ASSERT_NE(scene.Objects3D(), nullptr);
     EXPECT_EQ(scene.Objects3D()->Count(), 0);
-    EXPECT_EQ(scene.Scene3D().List(), scene.Objects3D());
+    EXPECT_EQ(scene.Scene3D().objects, scene.Objects3D());
 }
 
 TEST(VectorConstructors, Set3DReplacesTheObjectList)
@@ -230,13 +230,13 @@ TEST(VectorConstructors, Set3DReplacesTheObjectList)
     CVazavVector scene;
     scene.Set3D(L"a");
     ASSERT_NE(scene.Objects3D()->Add(), nullptr);
-    scene.Objects3D()->Item(0)->m_name = L"cube";
+    scene.Objects3D()->Item(0)->name = L"cube";
     ASSERT_EQ(scene.Objects3D()->Count(), 1);
     // The old list and its objects go (the leak checker sees any that stays).
     scene.Set3D(L"b");
     ASSERT_NE(scene.Objects3D(), nullptr);
     EXPECT_EQ(scene.Objects3D()->Count(), 0);
-    EXPECT_EQ(scene.Scene3D().List(), scene.Objects3D());
+    EXPECT_EQ(scene.Scene3D().objects, scene.Objects3D());
 }
 
 } // namespace
