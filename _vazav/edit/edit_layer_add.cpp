@@ -117,6 +117,11 @@ bool PlaceImage(CVazavEngine& e, CVazavLayer& layer, Tiled& target, Plain& image
         if (!layer.Initialize(w, h, &e)) return false;
         e.OnLayerResize(&layer);
     }
+    // Nothing lands when the image lies wholly beside the layer; the test is made in
+    // 64 bits so that no far offset overflows on its way into the blit.
+    const bool apart = int64_t(x) >= w || int64_t(y) >= h || int64_t(x) + image.Width() <= 0 ||
+                       int64_t(y) + image.Height() <= 0;
+    if (apart) return true;
     CBltInfo<typename Tiled::PixelType> info;
     info.type = TBltType::Copy;
     BltRect(&info, target, x, y, image, 0, 0, image.Width(), image.Height());

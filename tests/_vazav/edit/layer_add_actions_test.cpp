@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace zelk {
 namespace {
 
@@ -244,6 +246,21 @@ TEST(LayerAddImage, GrowsRightAndDownOnlyAndCutsTheRest)
     }
 }
 
+TEST(LayerAddImage, FarOffsetsAddAnEmptyLayerWithinTheLimit)
+{
+    const int offsets[][2] = {{INT_MAX, 0}, {0, INT_MAX}, {INT_MIN, 5}, {5, INT_MIN}, {INT_MAX, INT_MIN}};
+    for (const auto& o : offsets) {
+        NLayerActionDoc d(64, 48);
+        d.Stack("a");
+        CImage32 img = Filled(7, 5);
+        ASSERT_TRUE(EventLayerAdd(d, &img, o[0], o[1], "Paste"));
+        const CVazavLayer* l = d.e.ActiveLayer();
+        EXPECT_LE(l->Width(), 32760);
+        EXPECT_LE(l->Height(), 32760);
+        EXPECT_TRUE(l->Img32().ColoredRect().IsNull()) << o[0] << "," << o[1];
+    }
+}
+
 TEST(LayerAddImage, GreyAndMonoImagesMakeLayersOfTheirDepth)
 {
     NLayerActionDoc d;
@@ -367,6 +384,24 @@ TEST(LayerMaskActions, AddApplyAndSwitch)
     EXPECT_EQ(d.LastKind(), UndoLayer);
     ASSERT_NE(d.UndoOne(), 0);
     EXPECT_TRUE(d.N('a')->HasMask());
+}
+
+TEST(LayerMaskActions, SixteenBitLayerTakesItsMaskBeforeItGoes)
+{
+    NLayerActionDoc d;
+    CVazavLayer* l = d.Add(Layer16Bpp, L"s", 1);
+    test::Poke(l->Img16(), 3, 3, TBpp16{40000});
+    test::Poke(l->Img16(), 9, 3, TBpp16{40000});
+    CVazavLayerMask* mask = l->CreateMask(CVazavLayerProp::OpMask);
+    test::Poke(mask->Img(), 3, 3, TBpp16{0});
+    test::Poke(mask->Img(), 9, 3, TBpp16{65535});
+    d.e.SetActive(0);
+    ASSERT_TRUE(CanEventLayerApplyLM(d));
+    ASSERT_TRUE(EventLayerApplyLM(d));
+    EXPECT_FALSE(l->HasMask());
+    // One end of the mask's range hides the pixel, the other keeps it.
+    const unsigned a = Peek(l->Img16(), 3, 3).v, b = Peek(l->Img16(), 9, 3).v;
+    EXPECT_TRUE((a == 0 && b == 40000) || (a == 40000 && b == 0)) << a << " " << b;
 }
 
 TEST(LayerMaskActions, NonRasterMaskIsNotDroppedUnapplied)

@@ -233,6 +233,11 @@ TEST(LayerCombineInFolder, FullStackRefuses)
     EXPECT_FALSE(EventLayerCombineInFolder(d));
     EXPECT_FALSE(d.h.CanUndo());
     EXPECT_EQ(d.e.LayerNum(), CVazavEngine::LAYER_MAX);
+
+    NLayerActionDoc empty;
+    EXPECT_FALSE(EventLayerCombineInFolder(empty));
+    EXPECT_EQ(empty.e.LayerNum(), 0);
+    EXPECT_FALSE(empty.h.CanUndo());
 }
 
 TEST(LayerCancelFolder, ChildrenStayInPlaceWithTheFolderParentAndUndoWorks)
