@@ -7,6 +7,7 @@
 #include "_vazav/edit/vazav_act.h"
 #include "_vazav/layer/undo.h"
 
+#include <memory>
 #include <vector>
 
 namespace zelk {
@@ -24,29 +25,30 @@ struct NPropAction {
     bool repaint;
 };
 
-// The current layer's value decides; set(layer) gives every layer concerned the
-// new value.
-template <class Set>
-bool ChangeProperty(CVazavEditContext& event, const NPropAction& a, Set set)
+// value(current layer) is the new value, taken once before anything changes;
+// set(layer, value) gives it to every layer concerned.
+template <class Value, class Set>
+bool ChangeProperty(CVazavEditContext& event, const NPropAction& a, Value value, Set set)
 {
     NLayerRun run(event);
     if (!run || !run.E().ActiveLayer()) return false;
     CVazavAct::EndLiquify(event);
     CVazavEngine& e = run.E();
     std::unique_ptr<NWaitCursor> wait(a.wait ? new NWaitCursor : nullptr);
+    CVazavLayer* current = e.ActiveLayer();
+    const auto v = value(*current);
     const std::vector<int> flagged = e.Layers().select_list();
     if (flagged.size() == 1) {
         const int index = e.ActiveIndex();
-        CVazavLayer* layer = e.ActiveLayer();
         if (!run.Record([&](CVazavUndo& u) {
-                return u.PushUndoLayerProp(index, layer->Prop(), layer->Effect().Prop(), a.name);
+                return u.PushUndoLayerProp(index, current->Prop(), current->Effect().Prop(), a.name);
             }))
             return false;
-        set(*layer);
+        set(*current, v);
     } else {
         if (!run.Record([&](CVazavUndo& u) { return u.PushUndoLayerProps(e, flagged, a.nameMany); })) return false;
         for (int i : flagged)
-            if (!a.shownRowsOnly || e.LayerVisibleUI(i)) set(*e.LayerAt(i));
+            if (!a.shownRowsOnly || e.LayerVisibleUI(i)) set(*e.LayerAt(i), v);
     }
     if (a.repaint) {
         run.DirtyAll();
@@ -58,11 +60,7 @@ bool ChangeProperty(CVazavEditContext& event, const NPropAction& a, Set set)
 template <class Get, class Put>
 bool Toggle(CVazavEditContext& event, const NPropAction& a, Get get, Put put)
 {
-    const CVazavEngine* e = event.Core();
-    const CVazavLayer* current = e ? e->ActiveLayer() : nullptr;
-    if (!current) return false;
-    const bool value = !get(*current);
-    return ChangeProperty(event, a, [&](CVazavLayer& l) { put(l, value); });
+    return ChangeProperty(event, a, [&](const CVazavLayer& current) { return !get(current); }, put);
 }
 
 // The converted layers' step, then the engine's conversion of each.
@@ -117,9 +115,9 @@ bool EventLayerDraft(CVazavEditContext& event)
 
 bool EventLayerAlpha(CVazavEditContext& event, int alpha)
 {
-    const int value = alpha & 0xFF;
-    return ChangeProperty(event, {"Opacity", "Opacity2", false, false, false},
-                          [&](CVazavLayer& l) { l.SetAlpha(value); });
+    return ChangeProperty(
+        event, {"Opacity", "Opacity2", false, false, false}, [&](const CVazavLayer&) { return alpha & 0xFF; },
+        [](CVazavLayer& l, int value) { l.SetAlpha(value); });
 }
 
 bool EventLayerBlend(CVazavEditContext& event, TBlendMode mode)

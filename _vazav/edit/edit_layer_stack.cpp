@@ -112,9 +112,8 @@ bool DuplicateOne(NLayerRun& run)
     CVazavAct::EndLiquify(run.Event());
     const int previous = CurrentOrNone(e);
     if (e.CanSimpleDuplicate()) {
-        int position = 0;
-        if (!e.DuplicateLayer(&position)) return false;
-        const int copy = e.ActiveIndex();
+        int copy = 0;
+        if (!e.DuplicateLayer(&copy)) return false;
         run.Record([&](CVazavUndo& u) { return u.PushUndoLayerAdd(copy, previous, "Layer (Duplicate)"); });
         e.SetActive(copy);
     } else {

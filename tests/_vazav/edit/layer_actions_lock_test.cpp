@@ -27,6 +27,8 @@ const NAction kActions[] = {
     {"add image",
      [](NLayerActionDoc& d) {
          CImage32 img(4, 4);
+         for (int y = 0; y < 4; ++y)
+             for (int x = 0; x < 4; ++x) img.PixelSetNC(x, y, MakeBpp32(0xFF102030u));
          return EventLayerAdd(d, &img, 1, 1, "Paste");
      }},
     {"add mask", [](NLayerActionDoc& d) { return EventLayerAddLM(d); }},

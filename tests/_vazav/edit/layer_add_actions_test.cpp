@@ -267,12 +267,15 @@ TEST(LayerAddImage, GreyAndMonoImagesMakeLayersOfTheirDepth)
     d.Stack("a");
     CImage8 grey;
     grey.Resize(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) grey.PixelSetNC(x, y, TBpp8{0});
     grey.PixelSetNC(1, 2, TBpp8{200});
     ASSERT_TRUE(EventLayerAdd(d, &grey, 10, 20, "g"));
     EXPECT_TRUE(d.e.ActiveLayer()->Is8Bpp());
     EXPECT_EQ(Peek(d.e.ActiveLayer()->Img8(), 11, 22).v, 200);
     CImage1 mono;
     mono.Resize(9, 3);
+    mono.Fill(false);
     mono.PixelSetNC(8, 1, TBpp1{1});
     ASSERT_TRUE(EventLayerAdd(d, &mono, 3, 4, "m"));
     EXPECT_TRUE(d.e.ActiveLayer()->Is1Bpp());
