@@ -79,6 +79,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, LayerInsertActions, ::testing::ValuesIn(kMoves),
                              return n;
                          });
 
+// A clipping layer keeps its flag through a move and its copy clips too; the
+// layer it clipped onto is untouched.
+TEST(LayerInsertActions, ClippingTravelsWithTheLayer)
+{
+    NLayerActionDoc d;
+    d.Stack("abcG");
+    d.Into('b', 'G');
+    d.Into('c', 'G');
+    d.N('c')->SetClipping(true);
+    d.Select("c");
+    ASSERT_EQ(EventLayerInsert(d, 0, 2, -1), LAYER_INSERT_UPDATE);
+    EXPECT_EQ(Tree(d.e), "c*^ a b(G) G");
+    EXPECT_TRUE(d.N('c')->Clipping());
+    EXPECT_FALSE(d.N('b')->Clipping());
+    EXPECT_TRUE(d.e.CheckLayerRelation());
+    ASSERT_TRUE(EventLayerDuplicate(d));
+    EXPECT_EQ(Tree(d.e), "c c*^ a b(G) G");
+    EXPECT_TRUE(d.e.LayerAt(1)->Clipping());
+    ASSERT_NE(d.UndoOne(), 0);
+    ASSERT_NE(d.UndoOne(), 0);
+    EXPECT_EQ(Tree(d.e, false), "a b(G) c(G) G");
+    EXPECT_TRUE(d.N('c')->Clipping());
+}
+
 TEST(LayerInsertActions, RefusedDropsRecordNothing)
 {
     NLayerActionDoc d;
