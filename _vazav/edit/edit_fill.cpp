@@ -5,6 +5,7 @@
 #include "_vazav/edit/vazav_act.h"
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/undo.h"
+#include "zelk/filter/halftone_data.h"
 
 namespace zelk {
 
@@ -129,6 +130,42 @@ NRECT CVazavAct::Fill1_(TBpp32 colour, CImageTile<CImage8>& fillMask, CVazavEngi
     // Dark colours set bits, light ones (and the erasing colour 0) clear them.
     const TBltType type = colour.argb != 0 && ARGB2Y(colour) <= 127 ? TBltType::Or : TBltType::Sub;
     return FillLayerImage(engine, undo, name, fillMask, engine->ActiveLayer()->Img1(), type, TBpp1{1});
+}
+
+NRECT CVazavAct::Fill1HT_(TBpp32 colour, CImageTile<CImage8>& fillMask, int lines, int dpi, CVazavEngine* engine,
+                          CVazavUndo* undo, const std::string& name)
+{
+    if (!Ready(engine)) return NRECT();
+    CVazavLayer* layer = engine->ActiveLayer();
+    CVazavSelect* select = engine->CurrentSelect();
+    NRECT fillRect, undoRect;
+    GetFillRect(layer, select, fillMask, fillRect, undoRect);
+    CImageTile<CImage1> dots;
+    CHalftoneData screen;
+    if (!dots.Resize(fillMask.Width(), fillMask.Height()) || !screen.Create(HalftoneCircle, double(lines), dpi))
+        return NRECT();
+    CVazavLayer::UpdateHalftone(screen, dots, fillMask, 0, 0, fillMask.Width(), fillMask.Height(), layer->OfsX(),
+                                layer->OfsY());
+    if (undo) undo->PushUndoRect(layer->Img1(), &undoRect, engine->ActiveIndex(), name);
+    // Here colour 0 counts as black: only the luminance decides.
+    const bool set = ARGB2Y(colour) <= 127;
+    CImageTile<CImage1>& image = layer->Img1();
+    const int ox = layer->OfsX(), oy = layer->OfsY();
+    if (SelectionPresent(select)) {
+        for (int y = fillRect.y; y < fillRect.y + fillRect.height; ++y)
+            for (int x = fillRect.x; x < fillRect.x + fillRect.width; ++x) {
+                const int lx = x - ox, ly = y - oy;
+                if (lx < 0 || ly < 0 || lx >= image.Width() || ly >= image.Height()) continue;
+                if (!PixelAt(dots, x, y).v || PixelAt(select->Mask(), x, y).v < 128) continue;
+                if ((PixelAt(image, lx, ly).v != 0) != set) PixelPut(image, lx, ly, TBpp1{uint8_t(set)});
+            }
+    } else {
+        BlitCoverage(image, fillRect.x - ox, fillRect.y - oy, dots, fillRect, set ? TBltType::Or : TBltType::Sub,
+                     TBpp1{1});
+    }
+    const NRECT painted(&fillRect, -ox, -oy);
+    if (!RectEmpty(painted)) image.Optimize(&painted);
+    return undoRect;
 }
 
 NRECT CVazavAct::FillMask_(TBpp32 colour, CImageTile<CImage8>& fillMask, CVazavEngine* engine, CVazavUndo* undo,

@@ -131,6 +131,11 @@ public:
                         CVazavUndo* undo, const std::string& name);
     static NRECT Fill1_(TBpp32 colour, CImageTile<CImage8>& fillMask, CVazavEngine* engine,
                         CVazavUndo* undo, const std::string& name);
+    // A 1-bit layer painted through a circle-dot screen of the coverage (lines per
+    // inch at dpi, fixed to the canvas): dark colours set the screen's dots, light
+    // ones clear them; with a selection only where it is 128 or more.
+    static NRECT Fill1HT_(TBpp32 colour, CImageTile<CImage8>& fillMask, int lines, int dpi,
+                          CVazavEngine* engine, CVazavUndo* undo, const std::string& name);
     // The current layer's mask; the result is in mask coordinates, for LayerMaskEdit.
     static NRECT FillMask_(TBpp32 colour, CImageTile<CImage8>& fillMask, CVazavEngine* engine,
                            CVazavUndo* undo, const std::string& name);

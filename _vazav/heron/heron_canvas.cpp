@@ -4,6 +4,8 @@
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_settings.h"
 #include "_vazav/document/floating_content.h"
+#include "_vazav/document/tool.h"
+#include "_vazav/edit/vazav_act.h"
 #include "_vazav/event/vazav_event.h"
 #include "_vazav/heron/heron_manager.h"
 #include "_vazav/layer/layer.h"
@@ -212,6 +214,11 @@ int32_t HeronCanvas::OnTouchPress(double x, double y, double pressure, int id, i
         const int button = GetButtonType(id);
         if (button == 0) return 0;
         ++m_mouseDownCount;
+        // A liquify edit ends at the first press with another tool; a press with the
+        // liquify tool starts or continues one.
+        CVazavAct::EndLiquifyBeforeEdit(*m_event);
+        if (CVazavEngine* core = Core(); core && core->Tool() && core->Tool()->IsBrushLiquify())
+            core->Liquify().SetPending(true);
         return m_event->OnMouseDown(button, x, y, pressure);
     }
     if (m_touches.size() == 2) {

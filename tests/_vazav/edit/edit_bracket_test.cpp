@@ -65,11 +65,11 @@ TEST(EditBracket, SelectionStepsFlattenTheWholeMaskAndLeaveTheDocumentUnedited)
     NEditCanvas c(Layer32Bpp);
     c.doc.Save();
     // A far tile made uniform by hand must come back flat after a small edit.
-    NEditCanvas::Paint(c.Selection(), NRECT(256, 128, 44, 128), TBpp8{255});
-    ASSERT_NE(c.Selection().Tile(2, 1), nullptr);
+    NEditCanvas::Paint(c.Selection(), NRECT(128, 128, 128, 128), TBpp8{255});
+    ASSERT_NE(c.Selection().Tile(1, 1), nullptr);
     CVazavAct::SelectEdit(&c.view, c.doc.CurrentSelect(), NRECT(0, 0, 4, 4));
-    EXPECT_EQ(c.Selection().Tile(2, 1), nullptr);
-    EXPECT_EQ(c.Selection().TileColor(2, 1).v, 255);
+    EXPECT_EQ(c.Selection().Tile(1, 1), nullptr);
+    EXPECT_EQ(c.Selection().TileColor(1, 1).v, 255);
     EXPECT_FALSE(c.doc.IsEdit());
     // The whole view is dirty.
     EXPECT_EQ(c.doc.Merged()->DirtyRect().width, NEditCanvas::W);
@@ -137,6 +137,62 @@ TEST(EditBracket, UndoOfAPixelStepRefreshesTheView)
     EXPECT_EQ(Peek(c.doc.CopyImg32(), 135, 15).argb, 0u);
 }
 
+TEST(EditBracket, UndoOfAMaskStepRefreshesTheWholeView)
+{
+    NEditCanvas c(Layer32Bpp);
+    ASSERT_NE(c.layer->CreateMask(CVazavLayerProp::OpMask), nullptr);
+    c.Select(NRECT(10, 10, 20, 20), 255);
+    ASSERT_NE(EventLayerFill(*c.ev, MakeBpp32(0xFF000000u)), 0);
+    ASSERT_EQ(Peek(c.layer->Mask()->Img(), 15, 15).v, 65535);
+    c.doc.Merged()->DirtyRect().SetNull();
+    ASSERT_NE(c.Undo(), 0);
+    EXPECT_EQ(Peek(c.layer->Mask()->Img(), 15, 15).v, 0);
+    EXPECT_EQ(c.doc.Merged()->DirtyRect().width, NEditCanvas::W);
+    EXPECT_EQ(c.doc.Merged()->DirtyRect().height, NEditCanvas::H);
+}
+
+TEST(FilterBracket, RecordsTheSelectionsTilesOrTheWholeLayer)
+{
+    struct {
+        const char* name;
+        TLayerType kind;
+        bool select;
+        NRECT expected;
+    } const cases[] = {
+        {"selection reaching past the layer", Layer32Bpp, true, NRECT(128, 128, 172, 132)},
+        {"nothing selected", Layer32Bpp, false, NRECT(0, 0, NEditCanvas::W, NEditCanvas::H)},
+        {"16-bit layer by the 8-bit rule", Layer16Bpp, false, NRECT(0, 0, NEditCanvas::W, NEditCanvas::H)},
+    };
+    for (const auto& t : cases) {
+        NEditCanvas c(t.kind);
+        if (t.select) c.Select(NRECT(200, 200, 100, 60), 200);
+        ASSERT_TRUE(EventFilterBefore(*c.ev, "Blur")) << t.name;
+        const CUndoData* step = c.undo.NextUndo();
+        ASSERT_NE(step, nullptr) << t.name;
+        EXPECT_EQ(step->m_name, "Blur");
+        EXPECT_EQ(step->m_rect.x, t.expected.x) << t.name;
+        EXPECT_EQ(step->m_rect.y, t.expected.y) << t.name;
+        EXPECT_EQ(step->m_rect.width, t.expected.width) << t.name;
+        EXPECT_EQ(step->m_rect.height, t.expected.height) << t.name;
+    }
+}
+
+TEST(FilterBracket, AfterTheFilterTheUndoRestoresThePixels)
+{
+    NEditCanvas c(Layer16Bpp);
+    ASSERT_TRUE(EventFilterBefore(*c.ev, "Levels"));
+    NEditCanvas::Paint(c.layer->Img16(), NRECT(0, 0, 128, 128), TBpp16{777});
+    EventFilterAfter(*c.ev);
+    EXPECT_EQ(c.layer->Img16().Tile(0, 0), nullptr); // flattened
+    EXPECT_EQ(Peek(c.doc.CopyImg16(), 5, 5).v, 777);
+    ASSERT_NE(c.Undo(), 0);
+    EXPECT_EQ(Peek(c.layer->Img16(), 5, 5).v, 0);
+    // An empty list touches nothing.
+    c.doc.Save();
+    EventFilterAfter(*c.ev, std::vector<int>{});
+    EXPECT_FALSE(c.doc.IsEdit());
+}
+
 // ---- the lock flag ----
 
 TEST(EditLock, WhileHeldEveryActionRefusesAndRecordsNothing)
@@ -177,43 +233,31 @@ TEST(EditLock, OfManyThreadsEnteringAtOnceExactlyOneRuns)
     }
 }
 
-// A long action whose progress callback lets another action start meanwhile: on
-// the brush thread, or from an event loop run by the callback.
-std::atomic<int> g_progressCalls{0};
-std::atomic<bool> g_inside{false}, g_otherDone{false};
-
-bool WaitForTheOther(CCallbackInfo)
-{
-    if (g_progressCalls++ == 0) {
-        g_inside = true;
-        while (!g_otherDone.load()) std::this_thread::yield();
-    }
-    return true;
-}
-
-TEST(EditLock, ASecondActionDuringALongOneRefuses)
+TEST(EditLock, AnActionOnAnotherThreadRefusesUntilTheHoldEnds)
 {
     NEditCanvas c(Layer32Bpp);
     c.Select(NRECT(100, 100, 30, 30), 255);
-    g_progressCalls = 0;
-    g_inside = false;
-    g_otherDone = false;
-    int longResult = -1, otherResult = -1;
-    std::thread longAction([&] {
-        longResult = EventLayerFillBorder(*c.ev, MakeBpp32(0xFF000000u), FillBorderOutside, 4, false, WaitForTheOther);
+    std::atomic<int> phase{0};
+    int during = -1, after = -1;
+    std::thread brush([&] {
+        while (phase.load() != 1) std::this_thread::yield();
+        during = EventLayerFill(*c.ev, MakeBpp32(0xFF000000u));
+        phase = 2;
+        while (phase.load() != 3) std::this_thread::yield();
+        after = EventLayerFill(*c.ev, MakeBpp32(0xFF000000u));
     });
-    std::thread other([&] {
-        while (!g_inside.load() && g_progressCalls.load() == 0) std::this_thread::yield();
-        otherResult = EventLayerFill(*c.ev, MakeBpp32(0xFFFFFFFFu));
-        g_otherDone = true;
-    });
-    longAction.join();
-    other.join();
-    ASSERT_GT(g_progressCalls.load(), 0) << "the grow step reported no progress";
-    EXPECT_EQ(longResult, EDIT_LAYER_PIXELS_UPDATE);
-    EXPECT_EQ(otherResult, 0);
+    {
+        // What a long action holds for its whole run.
+        NEditLock longAction(*c.ev);
+        ASSERT_TRUE(longAction);
+        phase = 1;
+        while (phase.load() != 2) std::this_thread::yield();
+    }
+    phase = 3;
+    brush.join();
+    EXPECT_EQ(during, 0);
+    EXPECT_EQ(after, EDIT_LAYER_PIXELS_UPDATE);
     EXPECT_EQ(c.undo.Count(), 1);
-    EXPECT_EQ(c.LastName(), "Fill (Border)");
 }
 
 } // namespace

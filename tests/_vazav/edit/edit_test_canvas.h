@@ -15,9 +15,9 @@ namespace zelk::test {
 struct NEditCanvas : NStrokeCanvas {
     static constexpr int W = 300, H = 260;
 
-    explicit NEditCanvas(TLayerType kind) : NStrokeCanvas(kind, W, H)
+    explicit NEditCanvas(TLayerType kind, int w = W, int h = H) : NStrokeCanvas(kind, w, h)
     {
-        if (doc.SelectNum() == 0) doc.AddSelect(W, H);
+        if (doc.SelectNum() == 0) doc.AddSelect(w, h);
         doc.Merged()->DirtyRect().SetNull();
     }
 

@@ -42,6 +42,7 @@ void SetPixel(CVazavLayer& l, int x, int y, uint64_t v)
 // last bit depends on the rounding form).
 bool Near(uint64_t got, uint64_t want, int bitsPerChannel, int tol)
 {
+    if (bitsPerChannel >= 64) return std::llabs(static_cast<long long>(got - want)) <= tol;
     const uint64_t mask = (uint64_t(1) << bitsPerChannel) - 1;
     for (int shift = 0; shift < 64; shift += bitsPerChannel) {
         const long a = long((got >> shift) & mask), b = long((want >> shift) & mask);
@@ -207,6 +208,45 @@ TEST(MaskedFill, ApplyWithMaskBlendsByTheMaskValue)
     EXPECT_EQ(Peek(dst1, 4, 4).v, 0);
 }
 
+int BitsSet(const CImageTile<CImage1>& image, const NRECT& r)
+{
+    int n = 0;
+    for (int y = r.y; y < r.y + r.height; ++y)
+        for (int x = r.x; x < r.x + r.width; ++x) n += Peek(image, x, y).v != 0;
+    return n;
+}
+
+TEST(MaskedFill, HalftoneFillSetsTheScreensDots)
+{
+    const NRECT shape(20, 20, 64, 64);
+    struct {
+        const char* name;
+        uint32_t colour;
+        uint8_t coverage, selection;
+        uint8_t before;
+        int lowShare, highShare; // percent of the shape's pixels set afterwards
+    } const cases[] = {
+        {"full coverage sets every bit", 0xFF000000u, 255, 0, 0, 100, 100},
+        {"colour 0 counts as black", 0, 255, 0, 0, 100, 100},
+        {"a light colour clears the dots", 0xFF808080u, 255, 0, 1, 0, 0},
+        {"half coverage gives a screen", 0xFF000000u, 128, 0, 0, 25, 75},
+        {"selection below 128 keeps the bits", 0xFF000000u, 255, 100, 0, 0, 0},
+        {"selection from 128 on", 0xFF000000u, 255, 128, 0, 100, 100},
+    };
+    for (const auto& t : cases) {
+        NEditCanvas c(Layer1Bpp);
+        NEditCanvas::Paint(c.layer->Img1(), shape, TBpp1{t.before});
+        if (t.selection) c.Select(shape, t.selection);
+        CImageTile<CImage8> mask;
+        NEditCanvas::FillMask(mask, shape, t.coverage);
+        CVazavAct::Fill1HT_(MakeBpp32(t.colour), mask, 10, 72, &c.doc, &c.undo, "Fill (Rect)");
+        const int share = BitsSet(c.layer->Img1(), shape) * 100 / (shape.width * shape.height);
+        EXPECT_GE(share, t.lowShare) << t.name;
+        EXPECT_LE(share, t.highShare) << t.name;
+        EXPECT_EQ(Peek(c.layer->Img1(), 100, 100).v, 0) << t.name << ": outside the shape";
+    }
+}
+
 // ---- layer fill ----
 
 struct NLayerFillCase {
@@ -288,7 +328,6 @@ TEST(LayerFill, Refusals)
         {"hidden", [](NEditCanvas& c) { c.layer->SetVisible(false); }},
         {"locked", [](NEditCanvas& c) { c.layer->SetLocked(true); }},
         {"button held", [](NEditCanvas& c) { c.ev->Mouse()->SetMouseDown(true); }},
-        {"no current layer", [](NEditCanvas& c) { c.doc.Layers().set_current(5); }},
     };
     for (const auto& t : cases) {
         NEditCanvas c(Layer32Bpp);
@@ -297,6 +336,22 @@ TEST(LayerFill, Refusals)
         EXPECT_EQ(c.undo.Count(), 0) << t.name;
         EXPECT_EQ(PixelOf(*c.layer, 1, 1), 0u) << t.name;
     }
+}
+
+TEST(LayerFill, EveryActionRefusesWithoutACurrentLayer)
+{
+    NEditCanvas c(Layer32Bpp);
+    c.Select(NRECT(0, 0, 10, 10), 255);
+    ASSERT_TRUE(c.doc.EraseLayer(0));
+    ASSERT_EQ(c.doc.ActiveLayer(), nullptr);
+    EXPECT_EQ(EventLayerFill(*c.ev, MakeBpp32(0xFF000000u)), 0);
+    EXPECT_EQ(EventLayerFillBorder(*c.ev, MakeBpp32(0xFF000000u), FillBorderOn, 3, true, nullptr), 0);
+    EXPECT_EQ(EventLayerClear_One(*c.ev), 0);
+    EXPECT_EQ(EventLayerClear(*c.ev), 0);
+    CImageTile<CImage8> mask;
+    NEditCanvas::FillMask(mask, NRECT(0, 0, 10, 10), 255);
+    EXPECT_TRUE(CVazavAct::FillCurrent(MakeBpp32(0xFF000000u), mask, &c.doc, &c.undo, "Fill (Rect)").IsNull());
+    EXPECT_EQ(c.undo.Count(), 0);
 }
 
 // ---- border fill ----
