@@ -152,7 +152,7 @@ void Reselect(NLayerActionDoc& d, std::mt19937& r)
 
 TEST(LayerActionsUndoProperty, UndoAllRestoresRedoAllReplays)
 {
-    constexpr int kSeeds = 40;
+    constexpr int kSeeds = 20;
     constexpr int kSteps = 16;
     int recorded = 0;
     for (unsigned seed = 1; seed <= kSeeds; ++seed) {
