@@ -1,6 +1,7 @@
 #include "_vazav/event/vazav_event.h"
 
 #include "_vazav/event/edit_view_service.h"
+#include "_vazav/event/layer_add_view_centre.h"
 
 #include "_vazav/document/brush_control.h"
 #include "_vazav/document/document_engine.h"
@@ -23,6 +24,7 @@ CVazavEvent::CVazavEvent(CVazavView* view, CVazavUndo* undo, CVazavControl* cont
     m_keyRules = std::make_unique<CVazavKeyState>(&m_keys);
     InitStates(true);
     InstallEditViewService();
+    InstallLayerAddViewCentre();
 }
 
 CVazavEvent::~CVazavEvent() = default;

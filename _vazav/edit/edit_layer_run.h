@@ -1,0 +1,61 @@
+// One run of a layer-stack action: the context's lock flag held for the whole run,
+// the document at hand, the undo pushes guarded, the busy cursor and the whole-view
+// repaint. Shared by the layer creation, stack, merge and property actions.
+//
+// A run that cannot take the lock flag, or finds no document, refuses: the action
+// returns at once and records nothing. A snapshot push that fails (memory ran out)
+// refuses too: an edit without its step would leave the later steps, which name
+// layers by index, pointing at the wrong layers.
+#pragma once
+
+#include "_vazav/edit/edit_context.h"
+#include "zelk/core/libzelk_sys.h"
+
+namespace zelk {
+
+class CVazavEngine;
+class CVazavUndo;
+
+class NLayerRun {
+public:
+    explicit NLayerRun(CVazavEditContext& event) : m_event(event), m_lock(event), m_engine(event.Core()) {}
+    NLayerRun(const NLayerRun&) = delete;
+    NLayerRun& operator=(const NLayerRun&) = delete;
+
+    explicit operator bool() const { return m_lock && m_engine; }
+    CVazavEngine& E() const { return *m_engine; }
+    CVazavUndo* Undo() const { return m_event.Undo(); }
+    CVazavEditContext& Event() const { return m_event; }
+
+    // Runs push on the history; true without a history (nothing to record) and when
+    // the push recorded its step.
+    template <class Push>
+    bool Record(Push push) const
+    {
+        CVazavUndo* undo = m_event.Undo();
+        return !undo || push(*undo);
+    }
+
+    // The whole composite and every cached view tile marked for repaint (without a
+    // view, the document's own composite).
+    void DirtyAll() const;
+
+private:
+    CVazavEditContext& m_event;
+    NEditLock m_lock;
+    CVazavEngine* m_engine;
+};
+
+// The busy cursor for one scope.
+class NWaitCursor {
+public:
+    NWaitCursor() : m_token(BeginWaitCursor()) {}
+    ~NWaitCursor() { EndWaitCursor(m_token); }
+    NWaitCursor(const NWaitCursor&) = delete;
+    NWaitCursor& operator=(const NWaitCursor&) = delete;
+
+private:
+    int m_token;
+};
+
+} // namespace zelk
