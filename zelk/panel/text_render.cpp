@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -29,6 +30,11 @@ QImage WhiteScratch(int w, int h)
     return img;
 }
 
+// Fonts come from the GUI application's platform; without one, Qt's font lookup
+// dereferences nothing. A process that has none (a reader run on its own, a
+// command-line tool) gets text that measures and draws as nothing.
+bool FontsAvailable() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+
 } // namespace
 
 void CTextRender::Clear()
@@ -43,7 +49,7 @@ void CTextRender::Clear()
 
 void CTextRender::SetStyle(QPainter* painter) const
 {
-    if (!painter) return;
+    if (!painter || !FontsAvailable()) return;
     // No family means the desktop's default face: an empty family name would take
     // whichever face the font matcher happens to list first (a maths symbol font, say).
     QFont font = m_family.empty() ? QFont() : QFont(QString::fromStdWString(m_family));
@@ -59,6 +65,7 @@ void CTextRender::SetStyle(QPainter* painter) const
 
 NRECT CTextRender::GetBlankLineRect(QPainter* painter, int x, int y) const
 {
+    if (!FontsAvailable()) return NRECT(x, y, 0, 0);
     const QRect b = painter->fontMetrics().boundingRect(QStringLiteral("A"));
     return NRECT(x, y - b.top(), 1, b.bottom() - b.top() + 1);
 }
@@ -81,7 +88,7 @@ void CTextRender::DrawString(QPainter* painter, const std::wstring& text, int x,
                              bool draw) const
 {
     NRECT box;
-    if (!painter) {
+    if (!painter || !FontsAvailable()) {
         if (out) *out = box;
         return;
     }
@@ -138,6 +145,7 @@ void CTextRender::DrawString(CImage32* image, const std::wstring& text, int x, i
 
 void CTextRender::DrawString(CImage32& image, const std::wstring& text)
 {
+    if (!FontsAvailable()) return;
     NRECT box;
     DrawString(static_cast<CImage32*>(nullptr), text, 0, 0, &box, false);
     QImage scratch = WhiteScratch(box.width, box.height);
