@@ -1,0 +1,30 @@
+#include "_vazav/event/select_hooks.h"
+
+#include "_vazav/edit/edit_select_shape.h"
+#include "_vazav/event/vazav_event.h"
+#include "_vazav/view/vazav_view.h"
+#include "_vazav/view/view_info.h"
+
+namespace zelk {
+
+void InstallSelectViewRotation()
+{
+    SetSelectViewRotation([](CVazavView* view) {
+        const CVazavViewInfo* info = view ? view->Info() : nullptr;
+        return info ? info->Rot() : 0.0;
+    });
+}
+
+void InstallSelectPolygonEdits(CVazavEvent& event)
+{
+    NPolygonEdits& edits = event.PolygonEdits();
+    CVazavEvent* context = &event;
+    edits.selectPolygon = [context](const NPolygonEdits::TPoints& points, int op) {
+        EventSelectPolygon(*context, points, TSelectOp(op), true);
+    };
+    edits.selectLasso = [context](const NPolygonEdits::TPoints& points, int op) {
+        EventSelectLasso(*context, points, TSelectOp(op));
+    };
+}
+
+} // namespace zelk
