@@ -4,12 +4,12 @@
 // rendered through the cache each time). The mask is a field of soft discs that
 // leaves a third of the tiles empty. Rate: canvas pixels per second; no history.
 //
-// Peer, run by hand on the same mask saved as a PGM (whole process, read and write
-// included):
+// Peer, run by hand on the same mask saved as a PGM (MH_SELECTION_BENCH_PGM names the
+// file to write), timed as a whole process with its read and write:
 //   farm-bench -- convert-im6.q16 -limit memory 4GiB mask.pgm -virtual-pixel Black
 //       -morphology Dilate Disk:10 out.pgm
-// measured 19.0 s median on the build machine, against about 0.5 s for
-// BM_SelectGrowRound here.
+// 12.9 s wall median (24 s of CPU over its threads) on the shared build machine
+// under a load of about 16, where BM_SelectGrowRound took 1.0 s.
 #include "_vazav/document/brush_control.h"
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_settings.h"
