@@ -207,6 +207,40 @@ TEST(SelectionCommands, CancelledGrowKeepsItsStepAndTheMask)
     EXPECT_EQ(d.S().Kind(), CVazavSelect::TypeRect);
 }
 
+// A progress callback that lets the event loop run may start another command while
+// a grow holds the lock: making the rectangle then must not clear the mask that the
+// grow writes back at its end.
+NSelectDoc* g_running = nullptr;
+int g_nestedSteps = -1;
+bool RectizeMeanwhile(CCallbackInfo)
+{
+    if (g_running && g_nestedSteps < 0) {
+        const int before = g_running->Steps();
+        EventSelectRectize(*g_running);
+        EventSelectAll(*g_running);
+        g_nestedSteps = g_running->Steps() - before;
+    }
+    return true;
+}
+
+TEST(SelectionCommands, CommandsStartedDuringAGrowAreRefused)
+{
+    NSelectDoc d(1200, 900), plain(1200, 900);
+    for (NSelectDoc* doc : {&d, &plain})
+        for (int y = 0; y < 900; y += 37)
+            for (int x = 0; x < 1200; x += 29) test::Poke(doc->M(), x, y, TBpp8{uint8_t(40 + (x + y) % 200)});
+    EventSelectExtend(plain, 3, false, nullptr);
+    g_running = &d;
+    NTick();
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EventSelectExtend(d, 3, false, RectizeMeanwhile);
+    g_running = nullptr;
+    EXPECT_EQ(g_nestedSteps, 0) << "the callback ran and its commands recorded nothing";
+    EXPECT_EQ(d.Steps(), 1);
+    EXPECT_EQ(d.S().Kind(), CVazavSelect::TypeShape);
+    EXPECT_EQ(Mismatches(d.Values(), plain.Values()), 0);
+}
+
 TEST(SelectionCommands, BlurSoftensTheEdgeAndKeepsTheSelectedAmount)
 {
     NSelectDoc d;
