@@ -67,6 +67,16 @@ int Mismatches(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
     return n;
 }
 
+// No tile holds pixels and every cell is flat v.
+bool AllFlat(const CImageTile<CImage8>& m, int v)
+{
+    if (m.AllocatedTiles() != 0) return false;
+    for (int r = 0; r < m.TileRows(); ++r)
+        for (int c = 0; c < m.TileCols(); ++c)
+            if (m.TileColor(c, r).v != v) return false;
+    return true;
+}
+
 TEST(SelectionCommands, SelectAllAllocatesNothingAndInvertKeepsTilesFlat)
 {
     NSelectDoc d(1000, 1000);
@@ -74,16 +84,12 @@ TEST(SelectionCommands, SelectAllAllocatesNothingAndInvertKeepsTilesFlat)
     EventSelectAll(d);
     EXPECT_EQ(d.LastStep(), "Select (All)");
     EXPECT_EQ(d.S().Kind(), CVazavSelect::TypeAll);
-    EXPECT_EQ(d.M().AllocatedTiles(), 0);
-    for (int r = 0; r < d.M().TileRows(); ++r)
-        for (int c = 0; c < d.M().TileCols(); ++c) ASSERT_EQ(d.M().TileColor(c, r).v, 255);
+    EXPECT_TRUE(AllFlat(d.M(), 255));
 
     EventSelectInverse(d);
     EXPECT_EQ(d.LastStep(), "Select (Inverse)");
     EXPECT_EQ(d.S().Kind(), CVazavSelect::TypeShape);
-    EXPECT_EQ(d.M().AllocatedTiles(), 0);
-    for (int r = 0; r < d.M().TileRows(); ++r)
-        for (int c = 0; c < d.M().TileCols(); ++c) ASSERT_EQ(d.M().TileColor(c, r).v, 0);
+    EXPECT_TRUE(AllFlat(d.M(), 0));
 
     // Both steps undo to the small soft square of kind 3.
     d.UndoOne();
