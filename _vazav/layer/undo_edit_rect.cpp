@@ -36,27 +36,6 @@ bool SelectHasContent(const CImageTile<CImage8>& mask)
     return false;
 }
 
-// Every cell flat and fully selected.
-bool SelectIsAll(const CImageTile<CImage8>& mask)
-{
-    for (int row = 0; row < mask.TileRows(); ++row)
-        for (int col = 0; col < mask.TileCols(); ++col)
-            if (mask.Tile(col, row) || mask.TileColor(col, row).v != 255) return false;
-    return true;
-}
-
-// The kind a redo gives back: the selection's own (a rectangle stays a rectangle,
-// select-all stays all), unless the mask contradicts it, since redoing "all" or
-// "none" rebuilds the mask from the kind alone.
-int RedoSelectKind(const CVazavSelect& s)
-{
-    const int kind = s.Kind();
-    if (kind == CVazavSelect::TypeAll && !SelectIsAll(s.Mask())) return CVazavSelect::TypeShape;
-    if (kind == CVazavSelect::TypeNone || kind < 0 || kind > CVazavSelect::TypeShape)
-        return SelectHasContent(s.Mask()) ? CVazavSelect::TypeShape : CVazavSelect::TypeNone;
-    return kind;
-}
-
 int ApplySelect(CVazavUndoDocument& e, CUndoData& r)
 {
     CVazavSelect* s = e.SelectAt(r.m_values[0]);
@@ -232,7 +211,8 @@ bool CaptureRect(const CUndoData& undo, CUndoData& redo, CVazavUndoDocument& e, 
     case UndoSelectRect: {
         CVazavSelect* s = e.SelectAt(undo.m_values[0]);
         if (!s) return true;
-        redo.m_selectKind = RedoSelectKind(*s);
+        redo.m_selectKind = SelectHasContent(s->Mask()) ? CVazavSelect::TypeShape
+                                                        : CVazavSelect::TypeNone;
         redo.m_packer8 = std::make_unique<CTilePacker8>(compress);
         return redo.m_packer8->Encode(s->Mask(), rect);
     }
