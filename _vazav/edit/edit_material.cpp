@@ -1,0 +1,209 @@
+#include "_vazav/edit/edit_material.h"
+
+#include "_vazav/document/brush_control.h"
+#include "_vazav/document/document_engine.h"
+#include "_vazav/edit/edit_blit.h"
+#include "_vazav/edit/edit_layer_run.h"
+#include "_vazav/edit/vazav_act.h"
+#include "_vazav/layer/undo.h"
+
+namespace zelk {
+
+namespace {
+
+using TList = CVazavLayerOverlay::TMaterialList;
+
+// The current layer when a material action may change it: a raster layer that is
+// not locked.
+CVazavLayer* MaterialLayer(const NLayerRun& run)
+{
+    if (!run) return nullptr;
+    CVazavLayer* l = run.E().ActiveLayer();
+    return l && l->TypeBitmap() && !l->Locked() ? l : nullptr;
+}
+
+int CurrentMaterial(const CVazavLayer& l)
+{
+    const TList& list = l.Overlay().Materials();
+    return list.item(list.current()) ? list.current() : -1;
+}
+
+// The frame colour of a new panel frame on a layer of this depth.
+TBpp32 FrameColour(const CVazavLayer& l, const CVazavControl* control, bool useForeColour)
+{
+    const TBpp32 fore = control ? control->Color() : MakeBpp32(0xFF000000u);
+    if (l.Is8Bpp()) {
+        const uint8_t y = uint8_t(ARGB2Y(fore));
+        TBpp32 c = fore;
+        c.r = c.g = c.b = y;
+        c.a = 255;
+        return c;
+    }
+    if (l.Is1Bpp()) {
+        const bool ink = control ? control->Color1().v != 0 : true;
+        return MakeBpp32(ink ? 0xFF000000u : 0xFFFFFFFFu);
+    }
+    if (!useForeColour) return MakeBpp32(0xFF000000u);
+    TBpp32 c = fore;
+    c.a = 255;
+    return c;
+}
+
+// The overlay image into the layer's pixels at (dx, dy); false when a depth's
+// working image could not be had.
+bool DrawOverlay(CVazavLayer& l, CImageTile<CImage32>& overlay, int dx, int dy)
+{
+    switch (l.Type()) {
+    case Layer32Bpp: edit_detail::BlitWhole(l.Img32(), dx, dy, overlay, TBltType::NormalDA); return true;
+    case Layer8Bpp: edit_detail::BlitWhole(l.Img8(), dx, dy, overlay, TBltType::NormalDA); return true;
+    case Layer1Bpp: edit_detail::BlitWhole(l.Img1(), dx, dy, overlay, TBltType::Normal); return true;
+    case Layer64Bpp: edit_detail::BlitWhole(l.Img64(), dx, dy, overlay, TBltType::NormalDA); return true;
+    case Layer16Bpp: {
+        // No kernel lays colour on 16-bit density directly: the overlay widened to
+        // 64 bits first, which gives its density at 16 bits.
+        CImageTile<CImage64> wide;
+        if (!wide.Resize(overlay.Width(), overlay.Height())) return false;
+        edit_detail::BlitWhole(wide, 0, 0, overlay, TBltType::Copy);
+        edit_detail::BlitWhole(l.Img16(), dx, dy, wide, TBltType::NormalDA);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+// After a material change: the overlay redrawn (unless the add did it), the layer
+// and the document marked edited, the view repainted.
+void Changed(const NLayerRun& run, CVazavLayer* l, bool redraw)
+{
+    if (redraw) l->Overlay().Update();
+    l->Edit();
+    run.E().CVazavCore::Edit();
+    run.DirtyAll();
+}
+
+} // namespace
+
+bool EventAddMaterial(CVazavEditContext& event, CImage32* image, int x, int y)
+{
+    NLayerRun run(event);
+    CVazavLayer* l = MaterialLayer(run);
+    if (!l || !image) return false;
+    CVazavAct::EndLiquify(event);
+    CVazavLayerOverlay& overlay = l->Overlay();
+    if (!overlay.CanAddMaterial()) return false;
+    if (l->Is8Bpp() || l->Is1Bpp()) image->Filter(TFilterType::Grey, MakeBpp32(0));
+    CVazavLayerOverlayProp p;
+    p.m_cx = double(x);
+    p.m_cy = double(y);
+    if (!overlay.AddImg(*image, p, true)) return false;
+    CImageTile<CImage32> copy;
+    copy.Copy(image);
+    CVazavEngine& e = run.E();
+    const int index = e.ActiveIndex();
+    run.Record([&](CVazavUndo& u) { return u.PushUndoMatAdd(l, index, &copy, "Add Material"); });
+    Changed(run, l, false);
+    return true;
+}
+
+bool EventAddMaterialKoma(CVazavEditContext& event, int x, int y, int width, int height, int lineWidth,
+                          bool useForeColour)
+{
+    NLayerRun run(event);
+    CVazavLayer* l = MaterialLayer(run);
+    if (!l) return false;
+    CVazavAct::EndLiquify(event);
+    CVazavLayerOverlay& overlay = l->Overlay();
+    if (!overlay.CanAddMaterial()) return false;
+    CVazavLayerOverlayProp p;
+    p.SetFrameRect(double(x), double(y), double(x) + width, double(y) + height, lineWidth);
+    p.m_color = FrameColour(*l, event.Control(), useForeColour);
+    if (!overlay.AddFrame(p, true, true)) return false;
+    CImageTile<CImage32> none;
+    CVazavEngine& e = run.E();
+    const int index = e.ActiveIndex();
+    run.Record([&](CVazavUndo& u) { return u.PushUndoMatAdd(l, index, &none, "Add Material (Koma)"); });
+    Changed(run, l, false);
+    return true;
+}
+
+bool EventDeleteMaterial(CVazavEditContext& event)
+{
+    NLayerRun run(event);
+    CVazavLayer* l = MaterialLayer(run);
+    if (!l) return false;
+    CVazavAct::EndLiquify(event);
+    const int c = CurrentMaterial(*l);
+    if (c < 0) return false;
+    CVazavEngine& e = run.E();
+    const int index = e.ActiveIndex();
+    if (!run.Record([&](CVazavUndo& u) { return u.PushUndoMatDelete(l, index, "Delete Material"); })) return false;
+    TList& list = l->Overlay().Materials();
+    // The one after it takes its place and becomes current, or the new last one.
+    list.erase(c);
+    Changed(run, l, true);
+    return true;
+}
+
+bool EventResetMaterial(CVazavEditContext& event, bool resetScale, bool resetRotation, const std::string& name)
+{
+    NLayerRun run(event);
+    CVazavLayer* l = MaterialLayer(run);
+    if (!l) return false;
+    CVazavAct::EndLiquify(event);
+    const int c = CurrentMaterial(*l);
+    if (c < 0) return false;
+    CVazavEngine& e = run.E();
+    const int index = e.ActiveIndex();
+    if (!run.Record([&](CVazavUndo& u) { return u.PushUndoMatMove(l, index, name); })) return false;
+    CVazavLayerOverlayProp& p = l->Overlay().Materials().item(c)->Prop();
+    if (resetScale) p.m_sx = p.m_sy = 1.0;
+    if (resetRotation) p.m_angle = 0.0;
+    Changed(run, l, true);
+    return true;
+}
+
+namespace {
+
+bool MoveMaterial(CVazavEditContext& event, int step, const std::string& name)
+{
+    NLayerRun run(event);
+    CVazavLayer* l = MaterialLayer(run);
+    if (!l) return false;
+    CVazavAct::EndLiquify(event);
+    const int c = CurrentMaterial(*l);
+    TList& list = l->Overlay().Materials();
+    const int to = c + step;
+    if (c < 0 || to < 0 || to >= list.count()) return false;
+    CVazavEngine& e = run.E();
+    const int index = e.ActiveIndex();
+    if (!run.Record([&](CVazavUndo& u) { return u.PushUndoMatInsert(l, index, c, to, name); })) return false;
+    // insert(to, from) moves the material and its selected flag to place to.
+    list.insert(to, c);
+    list.set_current(to);
+    Changed(run, l, true);
+    return true;
+}
+
+} // namespace
+
+bool EventUpperMaterial(CVazavEditContext& event, const std::string& name) { return MoveMaterial(event, 1, name); }
+
+bool EventLowerMaterial(CVazavEditContext& event, const std::string& name) { return MoveMaterial(event, -1, name); }
+
+bool EventMergeMaterial(CVazavEditContext& event, const std::string& name)
+{
+    NLayerRun run(event);
+    CVazavLayer* l = MaterialLayer(run);
+    if (!l || !l->Overlay().Exists()) return false;
+    CVazavAct::EndLiquify(event);
+    CVazavEngine& e = run.E();
+    const int index = e.ActiveIndex();
+    if (!run.Record([&](CVazavUndo& u) { return u.PushUndoLayer(l, index, name); })) return false;
+    if (!DrawOverlay(*l, l->Overlay().Img(), -l->OfsX(), -l->OfsY())) return false;
+    e.CVazavCore::Edit();
+    CVazavAct::LayerEdit(event.View(), l);
+    l->Overlay().Clear();
+    return true;
+}
+
+} // namespace zelk
