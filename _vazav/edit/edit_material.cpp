@@ -49,6 +49,25 @@ TBpp32 FrameColour(const CVazavLayer& l, const CVazavControl* control, bool useF
     return c;
 }
 
+// The overlay widened to 16 bits a channel by byte replication, so that full
+// coverage stays full (65535) on the deep layers.
+bool Widen(const CImageTile<CImage32>& overlay, CImageTile<CImage64>& wide)
+{
+    if (!wide.Resize(overlay.Width(), overlay.Height())) return false;
+    constexpr int N = CImageTile<CImage32>::TILE;
+    for (int row = 0; row < overlay.TileRows(); ++row)
+        for (int col = 0; col < overlay.TileCols(); ++col) {
+            const CImage32* tile = overlay.Tile(col, row);
+            const TBpp32 flat = overlay.TileColor(col, row);
+            if (!tile && flat.argb == 0) continue;
+            CImage64* target = wide.TileAlloc(col, row);
+            if (!target) return false;
+            for (int y = 0; y < N; ++y)
+                for (int x = 0; x < N; ++x) target->PixelSetNC(x, y, Bpp64(tile ? tile->PixelGet(x, y) : flat));
+        }
+    return true;
+}
+
 // The overlay image into the layer's pixels at (dx, dy); false when a depth's
 // working image could not be had.
 bool DrawOverlay(CVazavLayer& l, CImageTile<CImage32>& overlay, int dx, int dy)
@@ -57,14 +76,14 @@ bool DrawOverlay(CVazavLayer& l, CImageTile<CImage32>& overlay, int dx, int dy)
     case Layer32Bpp: edit_detail::BlitWhole(l.Img32(), dx, dy, overlay, TBltType::NormalDA); return true;
     case Layer8Bpp: edit_detail::BlitWhole(l.Img8(), dx, dy, overlay, TBltType::NormalDA); return true;
     case Layer1Bpp: edit_detail::BlitWhole(l.Img1(), dx, dy, overlay, TBltType::Normal); return true;
-    case Layer64Bpp: edit_detail::BlitWhole(l.Img64(), dx, dy, overlay, TBltType::NormalDA); return true;
+    case Layer64Bpp:
     case Layer16Bpp: {
-        // No kernel lays colour on 16-bit density directly: the overlay widened to
-        // 64 bits first, which gives its density at 16 bits.
+        // No kernel lays 8-bit colour on 16-bit density: both deep kinds take the
+        // widened overlay, as colour or as its density.
         CImageTile<CImage64> wide;
-        if (!wide.Resize(overlay.Width(), overlay.Height())) return false;
-        edit_detail::BlitWhole(wide, 0, 0, overlay, TBltType::Copy);
-        edit_detail::BlitWhole(l.Img16(), dx, dy, wide, TBltType::NormalDA);
+        if (!Widen(overlay, wide)) return false;
+        if (l.Is64Bpp()) edit_detail::BlitWhole(l.Img64(), dx, dy, wide, TBltType::NormalDA);
+        else edit_detail::BlitWhole(l.Img16(), dx, dy, wide, TBltType::NormalDA);
         return true;
     }
     default: return false;

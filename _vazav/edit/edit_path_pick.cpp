@@ -2,6 +2,8 @@
 
 #include "_vazav/document/document_engine.h"
 #include "_vazav/edit/vazav_act.h"
+#include "_vazav/layer/vector_geometry.h"
+#include "_vazav/layer/vector_object_cache.h"
 #include "zelk/core/geometry.h"
 
 #include <cmath>
@@ -36,6 +38,15 @@ bool ContainsPoint(const CVazavVector& o, int x, int y)
     }
 }
 
+// The object's anchors as they are now at scale 1: the shared cache may be stale
+// or, for a hidden object, empty, and hidden objects are picked too.
+std::vector<CVector2<double>> Anchors(const CVazavVector& o)
+{
+    CVazavVectorCache cache;
+    o.GetVectorCache(cache);
+    return VectorAnchors(cache.Handles());
+}
+
 void Choose(TList& list, int i)
 {
     list.set_selected(i, true);
@@ -68,7 +79,7 @@ bool EventPathRect(CVazavEditContext& event, int x, int y, int w, int h, int mod
     for (int i = list.count() - 1; i >= 0; --i) {
         const CVazavVector* o = list.item(i);
         if (!o) continue;
-        for (const CVector2<double>& a : o->Anchor2()) {
+        for (const CVector2<double>& a : Anchors(*o)) {
             const double d = std::hypot(a.x - cx, a.y - cy);
             if (d < nearest) {
                 nearest = d;

@@ -42,9 +42,7 @@ TEST(CanvasTrim, RectangleSelectionCropsAndIsCleared)
     ASSERT_TRUE(EventTrim(d, false, nullptr));
     EXPECT_EQ(d.e.Width(), 300);
     EXPECT_EQ(d.e.Height(), 200);
-    EXPECT_EQ(d.layer->OfsX(), -100);
-    EXPECT_EQ(d.layer->OfsY(), -50);
-    // The pixel keeps its canvas place relative to the new origin.
+    // Everything moved by (-100, -50).
     EXPECT_EQ(test::Raw(*d.layer, 50, 20), 0xFF112233u);
     EXPECT_TRUE(d.e.CurrentSelect()->Mask().ColoredRect().IsNull());
     EXPECT_EQ(d.LastStep(), "Trimming");
@@ -173,7 +171,8 @@ TEST(CanvasResample, HalfSizeAndResolutionUndoneInOneStep)
 
 TEST(CanvasResize, AnchorPlacesTheNewCanvas)
 {
-    // Layer offset after the resize: minus the new canvas's corner in the old one.
+    // Where canvas pixel (150, 70) goes: moved by minus the new canvas's corner in
+    // the old one.
     struct {
         int anchor, w, h, dx, dy;
     } const cases[] = {
@@ -187,8 +186,7 @@ TEST(CanvasResize, AnchorPlacesTheNewCanvas)
         ASSERT_TRUE(EventCanvasResize(d, c.anchor, c.w, c.h, false, nullptr));
         EXPECT_EQ(d.e.Width(), c.w);
         EXPECT_EQ(d.e.Height(), c.h);
-        EXPECT_EQ(d.layer->OfsX(), c.dx);
-        EXPECT_EQ(d.layer->OfsY(), c.dy);
+        EXPECT_EQ(test::Raw(*d.layer, 150 + c.dx, 70 + c.dy), 0xFF112233u);
         EXPECT_EQ(d.LastStep(), "Resize");
     }
 }
@@ -201,8 +199,7 @@ TEST(CanvasResize, RectangleBecomesTheCanvas)
     ASSERT_TRUE(EventCanvasResize(d, &r, false, nullptr));
     EXPECT_EQ(d.e.Width(), 400);
     EXPECT_EQ(d.e.Height(), 300);
-    EXPECT_EQ(d.layer->OfsX(), 10);
-    EXPECT_EQ(d.layer->OfsY(), -20);
+    EXPECT_EQ(test::Raw(*d.layer, 160, 50), 0xFF112233u);
     d.UndoOne();
     EXPECT_EQ(test::DocState(d.e), before);
     EXPECT_FALSE(EventCanvasResize(d, nullptr, false, nullptr));

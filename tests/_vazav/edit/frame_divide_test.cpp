@@ -334,8 +334,10 @@ TEST(FrameDivideMaterial, SlantedCutMakesPolygons)
     ASSERT_EQ(list.count(), 2);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(list.item(i)->Kind(), CVazavLayerOverlayData::KindFramePoly);
+        // Materials keep whole-pixel points: rounding moves one by up to half a
+        // pixel's diagonal.
         for (const auto& q : list.item(i)->Prop().m_points)
-            EXPECT_GT(std::fabs(Side(q, 60, -20, 140, 120)), 5.0 - 1e-6);
+            EXPECT_GT(std::fabs(Side(q, 60, -20, 140, 120)), 5.0 - 0.71);
     }
 }
 

@@ -148,6 +148,7 @@ TEST(MaterialOrder, MovesOnePlaceAndStopsAtTheEnds)
     d.UndoOne();
     d.UndoOne();
     for (int i = 0; i < 3; ++i) EXPECT_EQ(int(d.List().item(i)->Prop().m_x1), 20 * i);
+    d.List().select_only(0);
     ASSERT_TRUE(EventUpperMaterial(d, "Upper"));
     EXPECT_EQ(d.LastStep(), "Upper");
 }
@@ -190,9 +191,9 @@ TEST(MaterialMerge, EveryRasterDepthDrawsTheFrameAndDropsTheMaterials)
         EXPECT_NE(test::Raw(*d.layer, 40, 20), 0u);
         EXPECT_EQ(test::Raw(*d.layer, 40, 35), 0u);
         EXPECT_EQ(test::Raw(*d.layer, 10, 10), 0u);
-        if (kind == Layer32Bpp) EXPECT_EQ(test::Raw(*d.layer, 20, 20), 0xFF000000u);
-        if (kind == Layer8Bpp) EXPECT_EQ(test::Raw(*d.layer, 20, 20), 255u);
-        if (kind == Layer16Bpp) EXPECT_EQ(test::Raw(*d.layer, 20, 20), 65535u);
+        // Full ink at every depth.
+        const uint64_t full[] = {0, 1, 255, 65535, 0xFF000000u, 0xFFFF000000000000ull};
+        EXPECT_EQ(test::Raw(*d.layer, 20, 20), full[int(kind)]);
         EXPECT_EQ(d.LastStep(), "Merge Material");
         d.UndoOne();
         EXPECT_EQ(test::DocState(d.e), before);

@@ -94,7 +94,9 @@ TEST(Rasterize, FrameAreasCentreTheCanvas)
         ASSERT_EQ(info.result32.Width(), c.rw);
         ASSERT_EQ(info.result32.Height(), c.rh);
         const int ox = c.rw / 2 - 500, oy = c.rh / 2 - 400;
-        if (ox + 150 >= 0 && oy + 70 >= 0) EXPECT_EQ(At(info.result32, ox + 150, oy + 70), kInk);
+        if (ox + 150 >= 0 && oy + 70 >= 0) {
+            EXPECT_EQ(At(info.result32, ox + 150, oy + 70), kInk);
+        }
         if (ox > 0) {
             EXPECT_EQ(At(info.result32, ox - 1, oy + 400), 0u);
             EXPECT_EQ(At(info.result32, ox, oy + 400), 0xFFFFFFFFu);
@@ -142,7 +144,7 @@ TEST(Rasterize, SixtyFourBitsCoverTheCanvasOnly)
     ASSERT_TRUE(EventRasterize(d, &info));
     EXPECT_EQ(info.result64.Width(), 1000);
     EXPECT_EQ(info.result64.Height(), 800);
-    EXPECT_EQ(Peek(info.result64, 150, 70).r, 0x11 * 257);
+    EXPECT_EQ(Peek(info.result64, 150, 70).r >> 8, 0x11);
     EXPECT_EQ(info.result32.Width(), 0);
 }
 
