@@ -46,6 +46,20 @@ bool AnySelected(const CImageTile<CImage8>& mask, const NRECT& r)
     return false;
 }
 
+// Some layer reaches beyond the canvas (content kept beside it by a crop or a
+// resize). Turning such a document again after turning it back does not always give
+// the same layers, so its turn is recorded whole rather than by its kind.
+bool ContentBesideCanvas(const CVazavEngine& e)
+{
+    for (int i = 0; i < e.LayerNum(); ++i) {
+        const CVazavLayer* l = e.LayerAt(i);
+        if (l && l->TypeBitmap() &&
+            (l->OfsX() != 0 || l->OfsY() != 0 || l->Width() != e.Width() || l->Height() != e.Height()))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool EventTrim(CVazavEditContext& event, bool deleteOutside, TProgressCallback progress)
@@ -83,7 +97,11 @@ bool EventRotate(CVazavEditContext& event, TCanvasRotateType kind, TProgressCall
     NWaitCursor wait;
     CVazavEngine& e = run.E();
     const NTurn& t = turns[int(kind)];
-    if (!run.Record([&](CVazavUndo& u) { return u.PushUndoRotate(TUndoRotType(int(kind)), t.name); })) return false;
+    const bool whole = ContentBesideCanvas(e);
+    if (!run.Record([&](CVazavUndo& u) {
+            return whole ? u.PushUndoCore(e, t.name, nullptr) : u.PushUndoRotate(TUndoRotType(int(kind)), t.name);
+        }))
+        return false;
     (e.*t.turn)(progress);
     Finish(run);
     return true;

@@ -39,20 +39,32 @@ std::string State(const CVazavEngine& e)
     std::string s = test::DocState(e);
     const size_t at = s.find(" current ");
     s.erase(at, s.find('\n') - at);
+    // A pen layer's image is drawn from its strokes, which the steps keep; the
+    // drawing itself is redone lazily.
+    for (size_t p = s.find(" kind 9 "); p != std::string::npos; p = s.find(" kind 9 ", p + 1)) {
+        const size_t px = s.find(" pixels ", p), end = s.find(' ', px + 8);
+        s.erase(px, end - px);
+    }
     std::ostringstream extra;
-    extra.precision(17);
+    // A turn and its inverse move material positions by a rounding error at most.
+    extra.precision(9);
     extra << "dpi " << e.Dpi() << "\n";
     for (int i = 0; i < e.LayerNum(); ++i) {
         const CVazavLayer* l = e.LayerAt(i);
         extra << i << ": draft " << l->Draft() << "\n";
         const CVazavLayerOverlay::TMaterialList& m = l->Overlay().Materials();
         for (int k = 0; k < m.count(); ++k) {
-            const CVazavLayerOverlayProp& p = m.item(k)->Prop();
-            extra << "  material " << int(m.item(k)->Kind()) << " " << p.m_cx << " " << p.m_cy << " " << p.m_sx
-                  << " " << p.m_angle << " " << p.m_x1 << " " << p.m_y1 << " " << p.m_x2 << " " << p.m_y2 << " "
-                  << p.m_color.argb << " " << p.m_lineWidth << " image " << std::hex
-                  << test::ImageHash(m.item(k)->Img()) << std::dec;
-            Points(extra, p.m_points);
+            const CVazavLayerOverlayData& md = *m.item(k);
+            const CVazavLayerOverlayProp& p = md.Prop();
+            // The placement fields the material's kind uses.
+            extra << "  material " << int(md.Kind()) << " " << p.m_color.argb << " " << p.m_lineWidth;
+            if (md.IsImage())
+                extra << " at " << p.m_cx << " " << p.m_cy << " " << p.m_sx << " " << p.m_sy << " " << p.m_angle
+                      << " image " << std::hex << test::ImageHash(md.Img()) << std::dec;
+            else if (md.Kind() == CVazavLayerOverlayData::KindFrameRect)
+                extra << " rect " << p.m_x1 << " " << p.m_y1 << " " << p.m_x2 << " " << p.m_y2;
+            else
+                Points(extra, p.m_points);
             extra << "\n";
         }
         if (!l->IsVector()) continue;
@@ -80,7 +92,9 @@ void Build(NLayerActionDoc& d)
     const wchar_t* names[] = {L"a", L"b", L"c", L"d", L"e", L"v", L"t", L"p"};
     for (int i = 0; i < 8; ++i) {
         CVazavLayer* l = d.Add(kinds[i], names[i], 10 + i);
-        if (l->TypeBitmap()) test::Scribble(*l, 4 + 7 * i, 5 + 4 * i, 40u + unsigned(i));
+        // Kept inside the canvas: a pixel poked into a tile beyond the image edge is no
+        // part of the image and no operation keeps it.
+        if (l->TypeBitmap()) test::Scribble(*l, 2 + 2 * i, 3 + 3 * i, 40u + unsigned(i));
     }
     d.e.SetDpi(150);
     d.system.SetDisplayValue(2, 1);
@@ -202,8 +216,19 @@ TEST(CanvasObjectsUndoProperty, UndoAllRestoresRedoAllReplays)
             Reselect(d, rng);
             const int a = Pick(rng, int(Actions().size()));
             trail += std::to_string(a) + " ";
+            const std::string before = State(d.e);
+            const CUndoData* top = d.h.CanUndo() ? d.h.NextUndo() : nullptr;
             Actions()[size_t(a)](d, rng);
             ASSERT_TRUE(d.e.CheckLayerRelation()) << "seed " << seed << " actions " << trail;
+            // Each recorded step on its own: undone to the state before it, redone
+            // to the state after it.
+            if ((d.h.CanUndo() ? d.h.NextUndo() : nullptr) != top) {
+                const std::string after = State(d.e);
+                ASSERT_NE(d.UndoOne(), 0);
+                ASSERT_EQ(State(d.e), before) << "seed " << seed << " actions " << trail;
+                ASSERT_NE(d.RedoOne(), 0);
+                ASSERT_EQ(State(d.e), after) << "seed " << seed << " actions " << trail;
+            }
         }
         const std::string final = State(d.e);
         int undone = 0;
