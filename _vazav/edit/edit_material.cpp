@@ -13,13 +13,15 @@ namespace {
 
 using TList = CVazavLayerOverlay::TMaterialList;
 
-// The current layer when a material action may change it: a raster layer that is
-// not locked.
-CVazavLayer* MaterialLayer(const NLayerRun& run)
+// The current layer when a material action may change it, a raster layer that is
+// not locked, with a pending liquify edit closed.
+CVazavLayer* MaterialLayer(CVazavEditContext& event, const NLayerRun& run)
 {
     if (!run) return nullptr;
     CVazavLayer* l = run.E().ActiveLayer();
-    return l && l->TypeBitmap() && !l->Locked() ? l : nullptr;
+    if (!l || !l->TypeBitmap() || l->Locked()) return nullptr;
+    CVazavAct::EndLiquify(event);
+    return l;
 }
 
 int CurrentMaterial(const CVazavLayer& l)
@@ -105,9 +107,8 @@ void Changed(const NLayerRun& run, CVazavLayer* l, bool redraw)
 bool EventAddMaterial(CVazavEditContext& event, CImage32* image, int x, int y)
 {
     NLayerRun run(event);
-    CVazavLayer* l = MaterialLayer(run);
-    if (!l || !image) return false;
-    CVazavAct::EndLiquify(event);
+    CVazavLayer* l = image ? MaterialLayer(event, run) : nullptr;
+    if (!l) return false;
     CVazavLayerOverlay& overlay = l->Overlay();
     if (!overlay.CanAddMaterial()) return false;
     if (l->Is8Bpp() || l->Is1Bpp()) image->Filter(TFilterType::Grey, MakeBpp32(0));
@@ -128,9 +129,8 @@ bool EventAddMaterialKoma(CVazavEditContext& event, int x, int y, int width, int
                           bool useForeColour)
 {
     NLayerRun run(event);
-    CVazavLayer* l = MaterialLayer(run);
+    CVazavLayer* l = MaterialLayer(event, run);
     if (!l) return false;
-    CVazavAct::EndLiquify(event);
     CVazavLayerOverlay& overlay = l->Overlay();
     if (!overlay.CanAddMaterial()) return false;
     CVazavLayerOverlayProp p;
@@ -148,13 +148,11 @@ bool EventAddMaterialKoma(CVazavEditContext& event, int x, int y, int width, int
 bool EventDeleteMaterial(CVazavEditContext& event)
 {
     NLayerRun run(event);
-    CVazavLayer* l = MaterialLayer(run);
+    CVazavLayer* l = MaterialLayer(event, run);
     if (!l) return false;
-    CVazavAct::EndLiquify(event);
     const int c = CurrentMaterial(*l);
     if (c < 0) return false;
-    CVazavEngine& e = run.E();
-    const int index = e.ActiveIndex();
+    const int index = run.E().ActiveIndex();
     if (!run.Record([&](CVazavUndo& u) { return u.PushUndoMatDelete(l, index, "Delete Material"); })) return false;
     TList& list = l->Overlay().Materials();
     // The one after it takes its place and becomes current, or the new last one.
@@ -166,13 +164,11 @@ bool EventDeleteMaterial(CVazavEditContext& event)
 bool EventResetMaterial(CVazavEditContext& event, bool resetScale, bool resetRotation, const std::string& name)
 {
     NLayerRun run(event);
-    CVazavLayer* l = MaterialLayer(run);
+    CVazavLayer* l = MaterialLayer(event, run);
     if (!l) return false;
-    CVazavAct::EndLiquify(event);
     const int c = CurrentMaterial(*l);
     if (c < 0) return false;
-    CVazavEngine& e = run.E();
-    const int index = e.ActiveIndex();
+    const int index = run.E().ActiveIndex();
     if (!run.Record([&](CVazavUndo& u) { return u.PushUndoMatMove(l, index, name); })) return false;
     CVazavLayerOverlayProp& p = l->Overlay().Materials().item(c)->Prop();
     if (resetScale) p.m_sx = p.m_sy = 1.0;
@@ -186,15 +182,13 @@ namespace {
 bool MoveMaterial(CVazavEditContext& event, int step, const std::string& name)
 {
     NLayerRun run(event);
-    CVazavLayer* l = MaterialLayer(run);
+    CVazavLayer* l = MaterialLayer(event, run);
     if (!l) return false;
-    CVazavAct::EndLiquify(event);
     const int c = CurrentMaterial(*l);
     TList& list = l->Overlay().Materials();
     const int to = c + step;
     if (c < 0 || to < 0 || to >= list.count()) return false;
-    CVazavEngine& e = run.E();
-    const int index = e.ActiveIndex();
+    const int index = run.E().ActiveIndex();
     if (!run.Record([&](CVazavUndo& u) { return u.PushUndoMatInsert(l, index, c, to, name); })) return false;
     // insert(to, from) moves the material and its selected flag to place to.
     list.insert(to, c);
@@ -212,14 +206,12 @@ bool EventLowerMaterial(CVazavEditContext& event, const std::string& name) { ret
 bool EventMergeMaterial(CVazavEditContext& event, const std::string& name)
 {
     NLayerRun run(event);
-    CVazavLayer* l = MaterialLayer(run);
+    CVazavLayer* l = MaterialLayer(event, run);
     if (!l || !l->Overlay().Exists()) return false;
-    CVazavAct::EndLiquify(event);
-    CVazavEngine& e = run.E();
-    const int index = e.ActiveIndex();
+    const int index = run.E().ActiveIndex();
     if (!run.Record([&](CVazavUndo& u) { return u.PushUndoLayer(l, index, name); })) return false;
     if (!DrawOverlay(*l, l->Overlay().Img(), -l->OfsX(), -l->OfsY())) return false;
-    e.CVazavCore::Edit();
+    run.E().CVazavCore::Edit();
     CVazavAct::LayerEdit(event.View(), l);
     l->Overlay().Clear();
     return true;
