@@ -9,6 +9,7 @@
 #include "_vazav/document/tool.h"
 #include "_vazav/layer/layer.h"
 #include "_vazav/view/vazav_view.h"
+#include "_vazav/view/view_info.h"
 #include "_vazav/view/view_filter.h"
 
 namespace zelk {
@@ -32,6 +33,8 @@ CVazavEvent::~CVazavEvent() = default;
 CVazavEngine* CVazavEvent::Core() const { return m_view ? m_view->Core() : nullptr; }
 
 bool CVazavEvent::MouseButtonHeld() const { return m_mouse && m_mouse->MouseDown(); }
+
+double CVazavEvent::ViewRotation() const { return m_view && m_view->Info() ? m_view->Info()->Rot() : 0.0; }
 
 CVazavTool* CVazavEvent::Tool() const
 {
