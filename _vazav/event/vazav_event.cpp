@@ -2,6 +2,7 @@
 
 #include "_vazav/event/edit_view_service.h"
 #include "_vazav/event/layer_add_view_centre.h"
+#include "_vazav/event/shape_stroke_service.h"
 
 #include "_vazav/document/brush_control.h"
 #include "_vazav/document/document_engine.h"
@@ -26,6 +27,7 @@ CVazavEvent::CVazavEvent(CVazavView* view, CVazavUndo* undo, CVazavControl* cont
     InitStates(true);
     InstallEditViewService();
     InstallLayerAddViewCentre();
+    InstallShapeStrokeService();
 }
 
 CVazavEvent::~CVazavEvent() = default;
