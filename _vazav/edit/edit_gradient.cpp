@@ -487,21 +487,24 @@ const CDither& FillDither(const CVazavEngine* engine)
 
 TBpp8 Density(TBpp32 c) { return TBpp8{uint8_t(255 - ARGB2Y(c))}; }
 
-// Holds the lock flag and the progress hooks for the drawing.
+// Holds the lock flag for the action and the progress hooks around the drawing.
 class NGradRun {
 public:
-    explicit NGradRun(CVazavEditContext& event) : m_lock(event)
-    {
-        if (m_lock) BeforeProgress(false);
-    }
+    explicit NGradRun(CVazavEditContext& event) : m_lock(event) {}
     ~NGradRun()
     {
-        if (m_lock) AfterProgress();
+        if (m_started) AfterProgress();
     }
     explicit operator bool() const { return bool(m_lock); }
+    void Start()
+    {
+        BeforeProgress(false);
+        m_started = true;
+    }
 
 private:
     NEditLock m_lock;
+    bool m_started = false;
 };
 
 template <class TImage>
@@ -513,7 +516,8 @@ bool DrawTwo(CImageTile<TImage>& image, const NGradTarget& t, const CGradParam& 
                           : DrawGrad(image, t.mask, t.rect, ox, oy, p, first, second, setting, cb);
 }
 
-void FillGrad(CVazavEditContext& event, double x0, double y0, double x1, double y1, TProgressCallback cb)
+void FillGrad(CVazavEditContext& event, NGradRun& run, double x0, double y0, double x1, double y1,
+              TProgressCallback cb)
 {
     NGradTarget t;
     if (!GradTarget(event, t)) return;
@@ -528,8 +532,7 @@ void FillGrad(CVazavEditContext& event, double x0, double y0, double x1, double 
           control ? control->gradType : 0, control ? control->gradSpread : 0);
     p.aa = true;
     p.protectAlpha = layer->ProtectAlpha();
-    NGradRun run(event);
-    if (!run) return;
+    run.Start();
     CVazavEngine* e = t.engine;
     if (layer->OpMask()) {
         CImageTile<CImage16>& image = layer->Mask()->Img();
@@ -609,7 +612,8 @@ void ConvertTo1(CImageTile<CImage1>& image, const CImageTile<CImage32>& drawn, c
         }
 }
 
-void FillGrad2(CVazavEditContext& event, double x0, double y0, double x1, double y1, TProgressCallback cb)
+void FillGrad2(CVazavEditContext& event, NGradRun& run, double x0, double y0, double x1, double y1,
+               TProgressCallback cb)
 {
     NGradTarget t;
     if (!GradTarget(event, t)) return;
@@ -624,8 +628,7 @@ void FillGrad2(CVazavEditContext& event, double x0, double y0, double x1, double
           table32.m_spread);
     p.aa = table32.m_aa;
     p.protectAlpha = layer->ProtectAlpha();
-    NGradRun run(event);
-    if (!run) return;
+    run.Start();
     CVazavEngine* e = t.engine;
     const int ox = layer->OpOfsX(), oy = layer->OpOfsY();
     if (layer->OpMask()) {
@@ -674,16 +677,20 @@ void FillGrad2(CVazavEditContext& event, double x0, double y0, double x1, double
 
 void EventFillGrad(CVazavEditContext& event, double x0, double y0, double x1, double y1, TProgressCallback callback)
 {
+    NGradRun run(event);
+    if (!run) return;
     CVazavAct::EndLiquify(event);
     if (x0 == x1 && y0 == y1) return;
-    FillGrad(event, x0, y0, x1, y1, callback);
+    FillGrad(event, run, x0, y0, x1, y1, callback);
 }
 
 void EventFillGrad2(CVazavEditContext& event, double x0, double y0, double x1, double y1, TProgressCallback callback)
 {
+    NGradRun run(event);
+    if (!run) return;
     CVazavAct::EndLiquify(event);
     if (x0 == x1 && y0 == y1) return;
-    FillGrad2(event, x0, y0, x1, y1, callback);
+    FillGrad2(event, run, x0, y0, x1, y1, callback);
 }
 
 } // namespace zelk

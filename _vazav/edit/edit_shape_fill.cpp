@@ -81,9 +81,10 @@ template <class TDraw>
 void ShapeFill(CVazavEditContext& event, const NShapeNames& names, TBpp32 colour, TPoints* points, bool ready,
                TDraw draw)
 {
-    CVazavAct::EndLiquify(event);
     NEditLock lock(event);
-    if (!lock || !CanEventFill(event)) return;
+    if (!lock) return;
+    CVazavAct::EndLiquify(event);
+    if (!CanEventFill(event)) return;
     if (!ready) {
         if (points) points->clear();
         return;

@@ -136,8 +136,10 @@ void EventFillBrush(CVazavEditContext& event, const std::vector<CVector2<double>
     brush.UpdateSeed();
     stroke.Clear();
     for (const CStrokePoint& p : StrokePoints(points, fade, curve, layer->OfsX(), layer->OfsY())) stroke.Add(p);
-    // The last index drawn: a single point is drawn from 0 to 0.
-    const int last = stroke.Num() - 1;
+    // The engine walks the segments [0, to) and reads no point past its last, so the
+    // whole stroke is to = n - 1 and a single point (two coinciding ones) is the one
+    // step [0, 1) at that point, never a second point that is not there.
+    const int last = stroke.Num() == 1 ? 1 : stroke.Num() - 1;
 
     // The working copy holds the stroke-start pixels, the undo step's source.
     if (engine->CopyLayerID() != layer->ID()) engine->UpdateCopy();
@@ -148,7 +150,7 @@ void EventFillBrush(CVazavEditContext& event, const std::vector<CVector2<double>
         Bind(brush, engine, image, copy, selectMask);
         CDirtyRect dirty;
         dirty.Resize(image.Width(), image.Height(), kDirtyUnit, true);
-        if (accepted && last >= 0) brush.UpdateShape(&stroke, &info, 0, last, &rect, &dirty);
+        if (accepted && stroke.Num() > 0) brush.UpdateShape(&stroke, &info, 0, last, &rect, &dirty);
         if (CVazavUndo* undo = event.Undo()) undo->PushUndoRect(copy, &rect, engine->ActiveIndex(), "Brush (Shape)");
         if (!rect.IsNull()) image.Optimize(&rect);
     });
