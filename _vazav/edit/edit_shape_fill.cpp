@@ -151,65 +151,84 @@ bool CanEventFill(const CVazavEditContext& event)
     return layer && TypeBitmapOrFolder(layer->Type());
 }
 
+namespace {
+
+// A dragged rectangle normalised, with the settings and the view's rotation.
+struct NDrag {
+    double x, y, w, h, sw, sh, rot;
+    NShapeSettings s;
+    double cx() const { return x + w / 2; }
+    double cy() const { return y + h / 2; }
+};
+
+// The frame of the rectangle, ellipse and rectangular-frame actions: draw(mask, drag)
+// fills the mask.
+template <class TDraw>
+void DragFill(CVazavEditContext& event, double x, double y, double w, double h, double sw, double sh,
+              const NShapeNames& names, TBpp32 colour, TDraw draw)
+{
+    AlignDrag(x, y, w, h);
+    const NDrag d{x, y, w, h, sw, sh, ViewRotation(event), Settings(event)};
+    ShapeFill(event, names, colour, nullptr, true, [&](CImageTile<CImage8>& mask) { draw(mask, d); });
+}
+
+void FillOne(CImageTile<CImage8>& mask, const TPoints& outline, const NShapeSettings& s, unsigned char opacity)
+{
+    CPolygonInfo info = MaskPolygonInfo(s.options.antiAlias, false);
+    FillOutline(mask, {outline}, info, s.symmetry, s.symmetry.StrokeNum(), opacity);
+}
+
+} // namespace
+
 void EventFillRect(CVazavEditContext& event, double x, double y, double w, double h, double sw, double sh,
                    TBpp32 colour, unsigned char opacity)
 {
-    AlignDrag(x, y, w, h);
-    const NShapeSettings s = Settings(event);
-    const double rot = ViewRotation(event);
-    ShapeFill(event, {"Fill (Rect)", "Fill Mask (Rect)"}, colour, nullptr, true, [&](CImageTile<CImage8>& mask) {
-        if (rot == 0.0 && s.symmetry.StrokeNum() == 1 && !s.options.roundCorners) {
-            // Whole pixels: the truncated rectangle at full strength.
-            CBltInfo<TBpp8> info;
-            info.cacheIndex = 0;
-            info.type = TBltType::Normal;
-            info.opacity = 255;
-            info.color = TBpp8{opacity};
-            mask.Fill(&info, int(x), int(y), int(w), int(h));
-            return;
-        }
-        CShape shape;
-        if (s.options.roundCorners) shape.RoundRect(x + w / 2, y + h / 2, sw, sh, rot, s.options.roundness);
-        else shape.Rect(x + w / 2, y + h / 2, sw, sh, rot);
-        CPolygonInfo info = MaskPolygonInfo(s.options.antiAlias, false);
-        FillOutline(mask, {shape.m_vertex}, info, s.symmetry, s.symmetry.StrokeNum(), opacity);
-    });
+    DragFill(event, x, y, w, h, sw, sh, {"Fill (Rect)", "Fill Mask (Rect)"}, colour,
+             [&](CImageTile<CImage8>& mask, const NDrag& d) {
+                 if (d.rot == 0.0 && d.s.symmetry.StrokeNum() == 1 && !d.s.options.roundCorners) {
+                     // Whole pixels: the truncated rectangle at full strength.
+                     CBltInfo<TBpp8> info;
+                     info.cacheIndex = 0;
+                     info.type = TBltType::Normal;
+                     info.opacity = 255;
+                     info.color = TBpp8{opacity};
+                     mask.Fill(&info, int(d.x), int(d.y), int(d.w), int(d.h));
+                     return;
+                 }
+                 CShape shape;
+                 if (d.s.options.roundCorners) shape.RoundRect(d.cx(), d.cy(), d.sw, d.sh, d.rot, d.s.options.roundness);
+                 else shape.Rect(d.cx(), d.cy(), d.sw, d.sh, d.rot);
+                 FillOne(mask, shape.m_vertex, d.s, opacity);
+             });
 }
 
 void EventFillEllipse(CVazavEditContext& event, double x, double y, double w, double h, double sw, double sh,
                       TBpp32 colour, unsigned char opacity)
 {
-    AlignDrag(x, y, w, h);
-    const NShapeSettings s = Settings(event);
-    const double rot = ViewRotation(event);
-    ShapeFill(event, {"Fill (Ellipse)", "Fill Mask (Ellipse)"}, colour, nullptr, true,
-              [&](CImageTile<CImage8>& mask) {
-                  CShape shape;
-                  if (rot != 0.0) shape.Ellipse(x + w / 2, y + h / 2, sw, sh, rot);
-                  else shape.Ellipse(x + w / 2, y + h / 2, w, h, 0.0);
-                  CPolygonInfo info = MaskPolygonInfo(s.options.antiAlias, false);
-                  FillOutline(mask, {shape.m_vertex}, info, s.symmetry, s.symmetry.StrokeNum(), opacity);
-              });
+    DragFill(event, x, y, w, h, sw, sh, {"Fill (Ellipse)", "Fill Mask (Ellipse)"}, colour,
+             [&](CImageTile<CImage8>& mask, const NDrag& d) {
+                 CShape shape;
+                 if (d.rot != 0.0) shape.Ellipse(d.cx(), d.cy(), d.sw, d.sh, d.rot);
+                 else shape.Ellipse(d.cx(), d.cy(), d.w, d.h, 0.0);
+                 FillOne(mask, shape.m_vertex, d.s, opacity);
+             });
 }
 
 void EventFillFrameRect(CVazavEditContext& event, double x, double y, double w, double h, double sw, double sh,
                         TBpp32 colour, unsigned char opacity)
 {
-    AlignDrag(x, y, w, h);
-    const NShapeSettings s = Settings(event);
-    const double rot = ViewRotation(event);
-    ShapeFill(event, {"Fill (RectFrame)", "Fill Mask (RectFrame)"}, colour, nullptr, true,
-              [&](CImageTile<CImage8>& mask) {
-                  TPoints corners;
-                  if (rot == 0.0) {
-                      corners = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
-                  } else {
-                      CShape shape;
-                      shape.Rect(x + w / 2, y + h / 2, sw, sh, rot);
-                      corners = shape.m_vertex;
-                  }
-                  FillFrameBand(mask, corners, s, opacity);
-              });
+    DragFill(event, x, y, w, h, sw, sh, {"Fill (RectFrame)", "Fill Mask (RectFrame)"}, colour,
+             [&](CImageTile<CImage8>& mask, const NDrag& d) {
+                 TPoints corners;
+                 if (d.rot == 0.0) {
+                     corners = {{d.x, d.y}, {d.x + d.w, d.y}, {d.x + d.w, d.y + d.h}, {d.x, d.y + d.h}};
+                 } else {
+                     CShape shape;
+                     shape.Rect(d.cx(), d.cy(), d.sw, d.sh, d.rot);
+                     corners = shape.m_vertex;
+                 }
+                 FillFrameBand(mask, corners, d.s, opacity);
+             });
 }
 
 void EventFillPolygon(CVazavEditContext& event, std::vector<CVector2<double>>& points, TBpp32 colour,
