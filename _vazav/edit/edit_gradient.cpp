@@ -77,8 +77,17 @@ template <class TImage>
 void Blend(TImage& img, int x, int y, typename TImage::PixelType c, int64_t o, bool protectAlpha)
 {
     using P = typename TImage::PixelType;
-    if (protectAlpha) img.PixelSet(x, y, c, TOpacity<P>(o));
-    else img.PixelSetDA(x, y, c, TOpacity<P>(o));
+    if constexpr (IsColour<P>()) {
+        // The image's own kernels, inlined on the pixel.
+        P* d = img.PixelAddress(x, y);
+        if (!d) return;
+        if (protectAlpha) PixelSet(d, &c, TOpacity<P>(o));
+        else if constexpr (std::is_same_v<P, TBpp32>) PixelStoreDA(d, c, TOpacity<P>(o));
+        else PixelSetDA(d, &c, TOpacity<P>(o));
+    } else {
+        if (protectAlpha) img.PixelSet(x, y, c, TOpacity<P>(o));
+        else img.PixelSetDA(x, y, c, TOpacity<P>(o));
+    }
 }
 
 // ---- two-colour geometry ----
@@ -151,9 +160,22 @@ inline int Coverage(const CImageTile<CImage8>* mask, int x, int y, int ofsX, int
     return mask ? mask->PixelGetAverage(x + ofsX, y + ofsY, 0).v : 255;
 }
 
+// The colours of the values 0 .. K for setting 0 (the two colours mixed), built
+// once per drawing so that a pixel costs one lookup; empty for the other settings.
+template <class P>
+std::vector<P> MixTable(int setting, P first, P second)
+{
+    std::vector<P> table;
+    if (setting == GradColorFg || setting == GradColorTransFg) return table;
+    constexpr int64_t k = Scale<P>();
+    table.resize(size_t(k + 1));
+    for (int64_t v = 0; v <= k; ++v) table[size_t(v)] = Mix(first, second, v);
+    return table;
+}
+
 // The colour and opacity of one pixel of value v at coverage c; false: nothing drawn.
 template <class P>
-bool Paint(int setting, int64_t v, int c, P first, P second, P& colour, int64_t& o)
+bool Paint(int setting, int64_t v, int c, P first, const P* mixed, P& colour, int64_t& o)
 {
     constexpr int64_t k = Scale<P>();
     if (setting == GradColorFg || setting == GradColorTransFg) {
@@ -162,7 +184,7 @@ bool Paint(int setting, int64_t v, int c, P first, P second, P& colour, int64_t&
         colour = first;
         return o > 0;
     }
-    colour = Mix(first, second, v);
+    colour = mixed[v];
     o = CoverageOpacity<P>(c, k);
     return o > 0;
 }
@@ -177,7 +199,8 @@ struct NGradJob {
     const NGradGeom* geom = nullptr;
     int setting = 0;
     bool protectAlpha = false;
-    P first{}, second{};
+    P first{};
+    const P* mixed = nullptr;
     const CImageTile<CImage8>* mask = nullptr;
     int ofsX = 0, ofsY = 0;
 };
@@ -198,7 +221,7 @@ void GradTileWorker(void* param)
             const int64_t v = Radial ? RadialValueInt(g, x, y, k) : LinearValue(g, x, y, k);
             P colour;
             int64_t o;
-            if (Paint(job->setting, v, c, job->first, job->second, colour, o))
+            if (Paint(job->setting, v, c, job->first, job->mixed, colour, o))
                 Blend(*job->tile, tx, ty, colour, o, job->protectAlpha);
         }
 }
@@ -259,8 +282,9 @@ bool DrawGradTile(CImageTile<TImage>& image, const CImageTile<CImage8>* mask, co
     job.geom = &g;
     job.setting = colourSetting;
     job.protectAlpha = param.protectAlpha;
+    const std::vector<typename TImage::PixelType> mixed = MixTable(colourSetting, first, second);
     job.first = first;
-    job.second = second;
+    job.mixed = mixed.data();
     job.mask = mask;
     job.ofsX = ofsX;
     job.ofsY = ofsY;
@@ -283,6 +307,7 @@ bool DrawGrad(CImageTile<TImage>& image, const CImageTile<CImage8>* mask, const 
         const NRECT coloured = image.ColoredRect();
         r = NRECT::And(&r, &coloured);
     }
+    const std::vector<P> mixed = MixTable(colourSetting, first, second);
     for (int y = r.y; y < r.y + r.height; ++y) {
         int64_t d = g.u0 + int64_t(r.x) * g.ux + int64_t(y) * g.uy;
         for (int x = r.x; x < r.x + r.width; ++x, d += g.ux) {
@@ -292,7 +317,7 @@ bool DrawGrad(CImageTile<TImage>& image, const CImageTile<CImage8>* mask, const 
             const int64_t v = g.type == 1 ? RadialValueExact(g, x, y, k) : Fold(k == 255 ? d >> 8 : d, g.spread, k);
             P colour;
             int64_t o;
-            if (!Paint(colourSetting, v, c, first, second, colour, o)) continue;
+            if (!Paint(colourSetting, v, c, first, mixed.data(), colour, o)) continue;
             const int col = x / kTile, row = y / kTile;
             TImage* tile = image.Tile(col, row);
             if (!tile) {
