@@ -287,5 +287,59 @@ TEST(GradientFill, MultiStopAnySelectedValuePaintsFully)
     EXPECT_EQ(Peek(c.layer->Img32(), 30, 10).argb, 0u);
 }
 
+TEST(GradientFill, MaskOperandTakesBothGradientsAndLeavesThePixels)
+{
+    for (bool multi : {false, true}) {
+        NGradCanvas c(Layer32Bpp);
+        CVazavLayerMask* mask = c.layer->CreateMask(CVazavLayerProp::OpMask);
+        ASSERT_NE(mask, nullptr);
+        c.doc.UpdateCopyLM();
+        c.control.SetColor(kBlack);
+        c.control.SetColorBG(kBlack);
+        if (multi) Ramp(c.control);
+        // Without tables the multi-stop fill draws and records nothing.
+        EventFillGrad2(c.E(), 0.5, 0.5, 100.5, 0.5, nullptr);
+        EXPECT_EQ(c.undo.CanUndo(), multi);
+        if (!multi) EventFillGrad(c.E(), 0.5, 0.5, 100.5, 0.5, nullptr);
+        // Two-colour: black's density 255 widened at full coverage. Multi-stop: column
+        // 200 takes the ramp's white end, which makes mask value 0 over the old 0;
+        // column 50 its grey 32439, mask 65535 - 32439 (within the luminance rounding).
+        if (multi) {
+            EXPECT_NEAR(Peek(mask->Img(), 50, 5).v, 65535 - 32439, 2);
+            EXPECT_EQ(Peek(mask->Img(), 200, 5).v, 0);
+            EXPECT_EQ(c.LastName(), "Gradation2");
+        } else {
+            EXPECT_EQ(Peek(mask->Img(), 50, 5).v, 65535);
+            EXPECT_EQ(c.LastName(), "Gradation");
+        }
+        EXPECT_EQ(Peek(c.layer->Img32(), 50, 5).argb, 0u);
+    }
+}
+
+TEST(GradientFill, OneBitTransparentSettingsNeverClearADot)
+{
+    for (int setting : {GradColorFg, GradColorTransFg}) {
+        NGradCanvas c(Layer1Bpp);
+        c.control.SetColor(kWhite); // density 0: adds no dot anywhere
+        c.control.gradColor = setting;
+        NEditCanvas::Paint(c.layer->Img1(), NRECT(0, 0, 100, 40), TBpp1{1});
+        c.doc.UpdateCopy();
+        EventFillGrad(c.E(), 0.5, 0.5, 200.5, 0.5, nullptr);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 100; ++x) ASSERT_EQ(Peek(c.layer->Img1(), x, y).v, 1) << setting;
+    }
+}
+
+TEST(GradientFill, MultiStopOnOneBitDithersTheResult)
+{
+    NGradCanvas c(Layer1Bpp);
+    Ramp(c.control);
+    // Pixels left of the start take black (all dots), right of the end white (none).
+    EventFillGrad2(c.E(), 50.5, 0.5, 150.5, 0.5, nullptr);
+    EXPECT_EQ(Peek(c.layer->Img1(), 10, 10).v, 1);
+    EXPECT_EQ(Peek(c.layer->Img1(), 250, 10).v, 0);
+    EXPECT_EQ(c.LastName(), "Gradation2");
+}
+
 } // namespace
 } // namespace zelk::test
