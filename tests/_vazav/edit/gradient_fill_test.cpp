@@ -185,8 +185,8 @@ TEST(GradientFill, CancelLeavesLayerAndHistoryAsTheyWere)
                 for (int i = 0; i < GRAD_TABLE_SIZE; ++i) c.control.gradMap32.Table()[i] = kWhite;
             }
             auto cancel = [](CCallbackInfo) { return false; };
-            // The first report is due at once.
-            CCallbackInfo::gLastCallbacked = 0;
+            // The first report is due at once (the last one a second ago).
+            CCallbackInfo::gLastCallbacked = NTick() - 1000;
             if (multi) EventFillGrad2(c.E(), 0.5, 0.5, 600.5, 0.5, cancel);
             else EventFillGrad(c.E(), 0.5, 0.5, 600.5, 0.5, cancel);
             EXPECT_FALSE(c.undo.CanUndo()) << parallel << multi;
