@@ -15,6 +15,7 @@
 #include "_vazav/document/color_profiles.h"
 #include "zelk/core/image.h"
 #include "zelk/core/pixel.h"
+#include "zelk/effect/grad_map.h"
 
 #include <cstdint>
 #include <memory>
@@ -274,6 +275,20 @@ private:
     bool m_transparent = false;
     bool m_tabletProximity = false;
     uint64_t m_lastPenMs = 0;
+
+    // ---- gradient fills ----
+public:
+    // 0 foreground to background, 1 foreground to transparent, 2 transparent to
+    // foreground, 3 the chosen multi-stop gradient.
+    int gradColor = 0;
+    // The two-colour gradient: 0 linear, 1 radial; 0 pad, 1 repeat, 2 reflect.
+    int gradType = 0;
+    int gradSpread = 0;
+    // The chosen multi-stop gradient's tables, kept current by the gradient preview;
+    // the 32-bit table's m_type, m_spread and m_aa are the gradient's shape, spread
+    // and anti-aliasing.
+    CGradMap<TBpp32> gradMap32;
+    CGradMap<TBpp64> gradMap64;
 };
 
 } // namespace zelk

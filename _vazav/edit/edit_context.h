@@ -51,6 +51,12 @@ protected:
 
 private:
     std::atomic<bool> m_locked{false};
+
+    // ---- shape fills ----
+public:
+    // The view's rotation in radians: shapes dragged on a turned view stand upright
+    // on screen. 0 without a view.
+    virtual double ViewRotation() const { return 0.0; }
 };
 
 // The hold of one action on the lock flag, released when it goes out of scope.

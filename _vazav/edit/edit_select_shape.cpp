@@ -11,7 +11,6 @@
 #include "zelk/core/vazav.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -22,16 +21,11 @@ using namespace edit_detail;
 
 namespace {
 
-std::atomic<TSelectViewRotation> g_viewRotation{nullptr};
-
 using TPoints = std::vector<CVector2<double>>;
 
 double ViewRotation(CVazavEditContext& event)
 {
-    const TSelectViewRotation rotation = g_viewRotation.load();
-    CVazavView* view = event.View();
-    if (!rotation || !view) return 0.0;
-    const double a = rotation(view);
+    const double a = event.ViewRotation();
     return std::isfinite(a) ? a : 0.0;
 }
 
@@ -277,6 +271,5 @@ void EventSelectLasso(CVazavEditContext& event, const std::vector<CVector2<doubl
     SelectPolygon(event, smooth, op, false);
 }
 
-void SetSelectViewRotation(TSelectViewRotation rotation) { g_viewRotation.store(rotation); }
 
 } // namespace zelk

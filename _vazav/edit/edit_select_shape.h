@@ -22,7 +22,6 @@
 namespace zelk {
 
 class CVazavEditContext;
-class CVazavView;
 
 // (x, y, w, h): the dragged rectangle on the canvas, w and h possibly negative;
 // (rw, rh): its size as seen in the turned view.
@@ -38,10 +37,5 @@ void EventSelectPolygon(CVazavEditContext& event, const std::vector<CVector2<dou
                         bool roundable);
 // A freehand outline, smoothed before it is filled as a polygon.
 void EventSelectLasso(CVazavEditContext& event, const std::vector<CVector2<double>>& points, TSelectOp op);
-
-// The view's turn in radians, installed by the canvas floor; without it (or without
-// a view) the view counts as upright.
-using TSelectViewRotation = double (*)(CVazavView* view);
-void SetSelectViewRotation(TSelectViewRotation rotation);
 
 } // namespace zelk

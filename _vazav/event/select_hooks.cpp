@@ -2,18 +2,8 @@
 
 #include "_vazav/edit/edit_select_shape.h"
 #include "_vazav/event/vazav_event.h"
-#include "_vazav/view/vazav_view.h"
-#include "_vazav/view/view_info.h"
 
 namespace zelk {
-
-void InstallSelectViewRotation()
-{
-    SetSelectViewRotation([](CVazavView* view) {
-        const CVazavViewInfo* info = view ? view->Info() : nullptr;
-        return info ? info->Rot() : 0.0;
-    });
-}
 
 void InstallSelectPolygonEdits(CVazavEvent& event)
 {

@@ -3,6 +3,7 @@
 #include "_vazav/event/edit_view_service.h"
 #include "_vazav/event/layer_add_view_centre.h"
 #include "_vazav/event/select_hooks.h"
+#include "_vazav/event/shape_stroke_service.h"
 
 #include "_vazav/document/brush_control.h"
 #include "_vazav/document/document_engine.h"
@@ -10,6 +11,7 @@
 #include "_vazav/document/tool.h"
 #include "_vazav/layer/layer.h"
 #include "_vazav/view/vazav_view.h"
+#include "_vazav/view/view_info.h"
 #include "_vazav/view/view_filter.h"
 
 namespace zelk {
@@ -27,8 +29,8 @@ CVazavEvent::CVazavEvent(CVazavView* view, CVazavUndo* undo, CVazavControl* cont
     InstallEditViewService();
     InstallLayerAddViewCentre();
     // Shape selections
-    InstallSelectViewRotation();
     InstallSelectPolygonEdits(*this);
+    InstallShapeStrokeService();
 }
 
 CVazavEvent::~CVazavEvent() = default;
@@ -36,6 +38,8 @@ CVazavEvent::~CVazavEvent() = default;
 CVazavEngine* CVazavEvent::Core() const { return m_view ? m_view->Core() : nullptr; }
 
 bool CVazavEvent::MouseButtonHeld() const { return m_mouse && m_mouse->MouseDown(); }
+
+double CVazavEvent::ViewRotation() const { return m_view && m_view->Info() ? m_view->Info()->Rot() : 0.0; }
 
 CVazavTool* CVazavEvent::Tool() const
 {
