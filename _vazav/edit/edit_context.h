@@ -24,6 +24,8 @@ class CVazavEngine;
 class CVazavTool;
 class CVazavUndo;
 class CVazavView;
+class CVazavViewFloating;
+class CVazavVector;
 
 class CVazavEditContext {
 public:
@@ -51,6 +53,20 @@ protected:
 
 private:
     std::atomic<bool> m_locked{false};
+
+    // ---- layer move: the pending nudged move and the view's floating transform ----
+public:
+    // A move nudged onto the layers' moving offsets waits for its commit.
+    virtual bool LayerMoveFlag() const { return m_layerMoveFlag; }
+    virtual void SetLayerMoveFlag(bool on) { m_layerMoveFlag = on; }
+    // The view's floating transform; null without a view.
+    virtual CVazavViewFloating* Floating() const { return nullptr; }
+    // A vector object the move tool has just moved, snapped to the alignment
+    // settings of the canvas; nothing until the canvas installs the rule.
+    virtual void SnapMovedVector(CVazavVector& object) const { (void)object; }
+
+private:
+    bool m_layerMoveFlag = false;
 };
 
 // The hold of one action on the lock flag, released when it goes out of scope.
