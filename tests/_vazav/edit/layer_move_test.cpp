@@ -245,26 +245,28 @@ TEST(LayerMove, SeveralLayerMoveOfEveryKindUndoesExactly)
 namespace zelk {
 namespace {
 
-// Two members of a folder, one moving only its mask (its operand), with Shift
-// held: the step takes both back.
+// Two members of a folder, with and without a mask that is the operand (it moves
+// alone), with and without Shift held: the step takes both back.
 TEST(LayerMove, MaskOperandAndShiftMoveUndoesExactly)
 {
-    NLayerActionDoc d(96, 64);
-    d.Add(Layer8Bpp, L"b", 11);
-    d.Add(Layer16Bpp, L"c", 12);
-    d.Add(LayerFolder, L"F", 13);
-    d.Into('b', 'F');
-    d.Into('c', 'F');
-    test::Scribble(*d.N('b'), 17, 11, 51);
-    test::Scribble(*d.N('c'), 26, 16, 52);
-    test::Dots(d.N('b')->CreateMask(CVazavLayerProp::OpMask)->Img(), 30, 8, TBpp16{50000});
-    d.e.SetMoveShift(true);
-    d.Select("cb");
-    const std::string before = test::DocState(d.e);
-    EventLayerMoveOffset(d, -3, 7);
-    EXPECT_EQ(Raw(*d.N('c'), 26, 23), 0u + Raw(*d.N('c'), 26, 23));
-    d.UndoOne();
-    EXPECT_EQ(test::DocState(d.e), before);
+    for (int combo = 0; combo < 8; ++combo) {
+        NLayerActionDoc d(96, 64);
+        d.Add(Layer8Bpp, L"b", 11);
+        d.Add(Layer16Bpp, L"c", 12);
+        d.Add(LayerFolder, L"F", 13);
+        d.Into('b', 'F');
+        d.Into('c', 'F');
+        test::Scribble(*d.N('b'), 17, 11, 51);
+        test::Scribble(*d.N('c'), 6, 16, 52);
+        if (combo & 1) test::Dots(d.N('b')->CreateMask(CVazavLayerProp::OpMask)->Img(), 30, 8, TBpp16{50000});
+        d.e.SetMoveShift(combo & 2);
+        d.Select("cb");
+        const std::string before = test::DocState(d.e);
+        if (combo & 4) EventLayerMoveOffset(d, 0, 7);
+        else EventLayerMoveOffset(d, -3, 7);
+        d.UndoOne();
+        EXPECT_EQ(test::DocState(d.e), before) << combo;
+    }
 }
 
 } // namespace

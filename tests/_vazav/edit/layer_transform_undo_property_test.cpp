@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -23,26 +24,56 @@ using test::NLayerActionDoc;
 using test::Peek;
 using test::Poke;
 
-// The snapshot text without the current index, with the vector objects' places
-// and the text offsets, which the moves change too.
-std::string State(const CVazavEngine& e)
+// The painted pixels of a tiled image by their canvas positions (image + ofs), so
+// that an image whose extent a move grew and its undo kept reads as the same
+// content.
+template <class T>
+uint64_t ContentHash(const CImageTile<T>& img, int ofsX, int ofsY)
 {
-    std::string s = test::DocState(e);
-    const size_t at = s.find(" current ");
-    s.erase(at, s.find('\n') - at);
-    std::ostringstream extra;
+    using P = typename CImageTile<T>::PixelType;
+    uint64_t h = 0xCBF29CE484222325ull;
+    for (int row = 0; row < img.TileRows(); ++row)
+        for (int col = 0; col < img.TileCols(); ++col) {
+            if (!img.Tile(col, row) && img.TileColor(col, row) == P{}) continue;
+            const int x0 = col * CImageTile<T>::TILE, y0 = row * CImageTile<T>::TILE;
+            for (int y = y0; y < std::min(img.Height(), y0 + CImageTile<T>::TILE); ++y)
+                for (int x = x0; x < std::min(img.Width(), x0 + CImageTile<T>::TILE); ++x) {
+                    const P v = img.PixelGetAverage(x, y, 0);
+                    if (v == P{}) continue;
+                    const int at[2] = {x + ofsX, y + ofsY};
+                    test::HashBytes(h, at, sizeof at);
+                    test::HashBytes(h, &v, sizeof v);
+                }
+        }
+    return h;
+}
+
+// Every layer's properties and painted content, its mask's, the selection's, the
+// vector objects' places and the text offsets; not the current index (moving the
+// current layer is no edit) nor the extents of the images.
+std::string State(CVazavEngine& e)
+{
+    std::ostringstream s;
     for (int i = 0; i < e.LayerNum(); ++i) {
-        const CVazavLayer* l = e.LayerAt(i);
-        extra << i << ": text at " << l->Text().OfsX() << "," << l->Text().OfsY() << " objects";
+        CVazavLayer* l = e.LayerAt(i);
+        s << i << ": " << std::string(l->Name().begin(), l->Name().end()) << " kind " << int(l->Type()) << " id "
+          << l->ID() << " parent " << l->ParentID() << " op " << int(l->Op()) << " pixels " << std::hex;
+        l->ForKindImage([&](auto& img) { s << ContentHash(img, l->OfsX(), l->OfsY()); });
+        if (l->IsText() || l->IsPen()) s << ContentHash(l->Img32(), l->OfsX(), l->OfsY());
+        if (const CVazavLayerMask* m = l->Mask())
+            s << " mask " << m->Enabled() << " " << ContentHash(m->Img(), m->OfsX(), m->OfsY());
+        s << std::dec << " text at " << l->Text().OfsX() << "," << l->Text().OfsY() << " objects";
         const auto& list = l->Vector().List();
         for (int k = 0; k < list.count(); ++k) {
             double x = 0, y = 0;
             list.item(k)->RegionCenter(x, y);
-            extra << " " << x << "," << y;
+            s << " " << x << "," << y;
         }
-        extra << "\n";
+        s << "\n";
     }
-    return s + extra.str();
+    if (const CVazavSelect* sel = e.CurrentSelect())
+        s << "selection " << sel->Kind() << " " << std::hex << ContentHash(sel->Mask(), 0, 0) << "\n";
+    return s.str();
 }
 
 // The document of every kind, the 32-bit layer's mask linked, the 8-bit layer
@@ -110,7 +141,9 @@ TEST(LayerTransformUndoProperty, UndoAllRestoresRedoAllReplays)
     constexpr int kSteps = 16;
     int recorded = 0;
     for (unsigned seed = 1; seed <= kSeeds; ++seed) {
-        NLayerActionDoc d(96, 64);
+        // Wide enough that every painted pixel lies inside its image: a move drops
+        // what a test wrote past the image's edge into its last tiles.
+        NLayerActionDoc d(160, 96);
         Build(d);
         std::mt19937 rng(seed);
         if (seed % 3 == 0) d.e.CurrentSelect()->Mask().Clear();
@@ -127,7 +160,6 @@ TEST(LayerTransformUndoProperty, UndoAllRestoresRedoAllReplays)
             if (d.h.Count() == count) continue;
             const std::string after = State(d.e);
             trail += "(" + d.LastStep() + " on " + std::to_string(d.e.ActiveIndex()) + ") ";
-            { const CUndoData* u = d.h.NextUndo(); for (int i : u->m_list) trail += "L" + std::to_string(i); for (int i : u->m_list2) trail += "D" + std::to_string(i); for (int i : d.e.Layers().select_list()) trail += "S" + std::to_string(i); }
             ASSERT_NE(d.UndoOne(), 0);
             ASSERT_EQ(State(d.e), before) << "seed " << seed << " actions " << trail;
             ASSERT_NE(d.RedoOne(), 0);
