@@ -2,7 +2,10 @@
 // constraint, nothing to move), several layers with their own pending offsets,
 // locked layers left in place, vector objects, nudges and the nine alignments.
 #include "_vazav/edit/edit_layer_move.h"
+#include "_vazav/document/floating_content.h"
+#include "_vazav/event/vazav_event.h"
 #include "_vazav/layer/vector_object.h"
+#include "tests/_vazav/edit/edit_test_canvas.h"
 #include "tests/_vazav/edit/layer_transform_test_util.h"
 
 #include <gtest/gtest.h>
@@ -267,6 +270,39 @@ TEST(LayerMove, MaskOperandAndShiftMoveUndoesExactly)
         d.UndoOne();
         EXPECT_EQ(test::DocState(d.e), before) << combo;
     }
+}
+
+} // namespace
+} // namespace zelk
+
+namespace zelk {
+namespace {
+
+// With a selection on a canvas with a view: a pending layer nudge is committed
+// first, the next nudge lifts the selected part, and later nudges only shift the
+// floating content.
+TEST(LayerMove, NudgesWithASelectionShiftTheLiftedPart)
+{
+    test::NEditCanvas c(Layer32Bpp);
+    test::NEditCanvas::Paint(c.layer->Img32(), NRECT(20, 20, 10, 10), test::Argb(255, 200, 10, 10));
+    EventLayerMoveOffsetFloating(*c.ev, 1, 0);
+    EXPECT_TRUE(c.ev->LayerMoveFlag());
+    c.Select(NRECT(10, 10, 40, 40), 255);
+    c.doc.CurrentSelect()->SetKind(CVazavSelect::TypeRect);
+    EventLayerMoveOffsetFloating(*c.ev, 1, 0);
+    EXPECT_EQ(c.LastName(), "Move Layer");
+    EXPECT_FALSE(c.ev->LayerMoveFlag());
+    // The selected part left the layer for the floating content.
+    EXPECT_EQ(Raw(*c.layer, 25, 25), 0u);
+    EventLayerMoveOffsetFloating(*c.ev, 0, 2);
+    CVazavViewFloating* f = c.ev->Floating();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->TransformMode());
+    EXPECT_TRUE(f->MoveOnly());
+    EXPECT_DOUBLE_EQ(f->TransformOfsX(), 1.0);
+    EXPECT_DOUBLE_EQ(f->TransformOfsY(), 2.0);
+    EXPECT_TRUE(CanLayerMove1px(*c.ev));
+    EXPECT_EQ(c.undo.Count(), 1);
 }
 
 } // namespace
