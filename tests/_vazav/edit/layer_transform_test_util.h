@@ -10,6 +10,9 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace zelk::test {
 
@@ -33,6 +36,20 @@ inline uint8_t EllipseValue(const NRECT& r, int x, int y)
     const double d = std::sqrt(u * u + v * v);
     if (d >= 1.0) return 0;
     return uint8_t(d < 0.7 ? 255 : std::lround(255 * (1.0 - d) / 0.3));
+}
+
+// Canvas pixels painted by Paint, with the value each got.
+using TPixels = std::map<std::pair<int, int>, uint64_t>;
+
+inline TPixels PaintSome(CVazavLayer& l, const std::vector<std::pair<int, int>>& at)
+{
+    TPixels p;
+    unsigned k = 3;
+    for (const auto& xy : at) {
+        Paint(l, xy.first, xy.second, k += 37);
+        p[xy] = Raw(l, xy.first, xy.second);
+    }
+    return p;
 }
 
 inline void SelectEllipse(CVazavEngine& e, const NRECT& r)
