@@ -24,6 +24,8 @@ class CVazavEngine;
 class CVazavTool;
 class CVazavUndo;
 class CVazavView;
+class CVazavViewFloating;
+class CVazavVector;
 
 class CVazavEditContext {
 public:
@@ -52,11 +54,25 @@ protected:
 private:
     std::atomic<bool> m_locked{false};
 
-    // ---- shape fills ----
+    // ---- the view's turn, for shapes dragged on the canvas ----
 public:
     // The view's rotation in radians: shapes dragged on a turned view stand upright
     // on screen. 0 without a view.
     virtual double ViewRotation() const { return 0.0; }
+
+    // ---- layer move: the pending nudged move and the view's floating transform ----
+public:
+    // A move nudged onto the layers' moving offsets waits for its commit.
+    virtual bool LayerMoveFlag() const { return m_layerMoveFlag; }
+    virtual void SetLayerMoveFlag(bool on) { m_layerMoveFlag = on; }
+    // The view's floating transform; null without a view.
+    virtual CVazavViewFloating* Floating() const { return nullptr; }
+    // A vector object the move tool has just moved, snapped to the alignment
+    // settings of the canvas; nothing until the canvas installs the rule.
+    virtual void SnapMovedVector(CVazavVector& object) const { (void)object; }
+
+private:
+    bool m_layerMoveFlag = false;
 };
 
 // The hold of one action on the lock flag, released when it goes out of scope.

@@ -96,6 +96,12 @@ bool CVazavEvent::LayerMoving() const
            (f->TransformOfsX_Align() != 0.0 || f->TransformOfsY_Align() != 0.0);
 }
 
+bool CVazavEvent::LayerMoveFlag() const { return m_mouse->m_layerMoving; }
+
+void CVazavEvent::SetLayerMoveFlag(bool on) { m_mouse->m_layerMoving = on; }
+
+CVazavViewFloating* CVazavEvent::Floating() const { return m_view ? m_view->Floating() : nullptr; }
+
 double CVazavEvent::SelectMoveX() const
 {
     return m_mouse->m_selectMoving ? m_mouse->ImageX() - m_mouse->PressX() : 0.0;

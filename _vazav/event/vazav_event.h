@@ -96,6 +96,11 @@ public:
     CVazavTool* Tool() const override;
     bool MouseButtonHeld() const override;
     double ViewRotation() const override;
+    // The move tool's pending-move flag and the view's floating transform, for the
+    // layer move actions.
+    bool LayerMoveFlag() const override;
+    void SetLayerMoveFlag(bool on) override;
+    CVazavViewFloating* Floating() const override;
     // The document's settings record; a default one when it has none.
     const CVazavSystem& System() const;
     CTablet* Tablet() const { return m_tablet; }

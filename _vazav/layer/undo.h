@@ -320,6 +320,9 @@ public:
     // Layer index moved by (dx, dy); the layer itself is not read.
     bool PushUndoLayerMove(const CVazavLayer* layer, int index, int dx, int dy, std::string name);
     bool PushUndoLayerMoveMany(std::vector<int> idx, int dx, int dy, std::string name);
+    // Each listed layer moved by its own distance: distances holds dx, dy for each
+    // index in list order (layers carrying different pending offsets).
+    bool PushUndoLayerMoveMany(std::vector<int> idx, std::vector<int> distances, std::string name);
 
     // A copy of object index of layer before it changes, or before it is deleted.
     bool PushUndoVector(const CVazavVector* obj, int layer, int index, std::string name);

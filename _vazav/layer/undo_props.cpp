@@ -149,10 +149,12 @@ void ApplyMove(int dir, CVazavUndoDocument& e, const CUndoData& r)
 void ApplyMoveMany(int dir, CVazavUndoDocument& e, const CUndoData& r)
 {
     const int sign = dir == 0 ? -1 : 1;
-    const int dx = sign * r.m_values[1], dy = sign * r.m_values[2];
-    for (int index : r.m_list) {
-        CVazavLayer* layer = e.LayerAt(index);
+    const bool own = r.m_list2.size() == 2 * r.m_list.size();
+    for (size_t k = 0; k < r.m_list.size(); ++k) {
+        CVazavLayer* layer = e.LayerAt(r.m_list[k]);
         if (!layer) continue;
+        const int dx = sign * (own ? r.m_list2[2 * k] : r.m_values[1]);
+        const int dy = sign * (own ? r.m_list2[2 * k + 1] : r.m_values[2]);
         if (layer->TypeBrush() || layer->IsText()) {
             layer->Move(dx, dy);
         } else if (layer->IsVector()) {
@@ -248,6 +250,18 @@ bool CVazavUndo::PushUndoLayerMoveMany(std::vector<int> idx, int dx, int dy, std
     return true;
 }
 
+bool CVazavUndo::PushUndoLayerMoveMany(std::vector<int> idx, std::vector<int> distances, std::string name)
+{
+    if (distances.size() != 2 * idx.size()) return false;
+    CUndoData* r = BeforePush();
+    r->m_kind = UndoLayerMoveMany;
+    r->m_name = std::move(name);
+    r->m_list = std::move(idx);
+    r->m_list2 = std::move(distances);
+    AfterPush();
+    return true;
+}
+
 namespace undo_edit {
 
 bool CaptureProps(const CUndoData& undo, CUndoData& redo, CVazavUndoDocument& e)
@@ -276,6 +290,7 @@ bool CaptureProps(const CUndoData& undo, CUndoData& redo, CVazavUndoDocument& e)
         return true;
     case UndoLayerMoveMany:
         redo.m_list = undo.m_list;
+        redo.m_list2 = undo.m_list2;
         return true;
     default:
         return true;

@@ -7,8 +7,7 @@
 #include "_vazav/edit/edit_layer_merge.h"
 #include "_vazav/edit/edit_layer_props.h"
 #include "_vazav/edit/edit_layer_stack.h"
-#include "tests/_vazav/edit/layer_action_test_util.h"
-#include "tests/_vazav/layer/undo_snapshot_test_util.h"
+#include "tests/_vazav/edit/undo_property_doc.h"
 
 #include <gtest/gtest.h>
 
@@ -47,15 +46,7 @@ std::string State(const CVazavEngine& e)
 // 32-bit one, which has a mask.
 void Build(NLayerActionDoc& d)
 {
-    const TLayerType kinds[] = {Layer1Bpp, Layer8Bpp, Layer16Bpp, LayerFolder, Layer32Bpp,
-                                Layer64Bpp, LayerVector, LayerText, LayerPen};
-    const wchar_t* names[] = {L"a", L"b", L"c", L"F", L"d", L"e", L"v", L"t", L"p"};
-    for (int i = 0; i < 9; ++i) {
-        CVazavLayer* l = d.Add(kinds[i], names[i], 10 + i);
-        if (l->TypeBitmap()) test::Scribble(*l, 8 + 9 * i, 6 + 5 * i, 50u + unsigned(i));
-    }
-    d.Into('b', 'F');
-    d.Into('c', 'F');
+    test::BuildEveryKind(d);
     d.N('e')->SetClipping(true);
     CVazavLayerMask* mask = d.N('d')->CreateMask(CVazavLayerProp::OpLayer);
     test::Dots(mask->Img(), 10, 12, TBpp16{30000});
