@@ -85,6 +85,16 @@ bool CellColored(const CImageTile<T>& image, int col, int row)
     return image.Tile(col, row) || !(image.TileColor(col, row) == typename CImageTile<T>::PixelType{});
 }
 
+// Some cell of image is coloured.
+template <class T>
+bool CellsColored(const CImageTile<T>& image)
+{
+    for (int row = 0; row < image.TileRows(); ++row)
+        for (int col = 0; col < image.TileCols(); ++col)
+            if (CellColored(image, col, row)) return true;
+    return false;
+}
+
 // Cells of image with no coloured cell of near among the 3 x 3 around them become
 // flat 0.
 void DropFarTiles(CImageTile<CImage8>& image, const CImageTile<CImage8>& near);
