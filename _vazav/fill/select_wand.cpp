@@ -176,6 +176,8 @@ void EventSelectWand(CVazavEditContext& event, int x, int y, int op, int grow, T
         CVazavAct::SelectEdit(event.View(), select, NRECT(ox, oy, region.Width(), region.Height()));
         break;
     }
+    // A combination that leaves nothing selected is no selection.
+    if (!CellsColored(mask)) select->SetKind(CVazavSelect::TypeNone);
     select->Ants().GetRegion(&mask);
 }
 
