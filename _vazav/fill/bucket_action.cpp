@@ -120,6 +120,8 @@ bool CVazavBucket::FillLayer(CVazavEditContext& event, TMask8& mask, TBpp32 colo
 void EventFillBucket(CVazavEditContext& event, int x, int y, TBpp32 colour, TMask8* pressMask)
 {
     CVazavAct::EndLiquify(event);
+    NEditLock lock(event);
+    if (!lock) return;
     CVazavEngine* engine = event.Core();
     if (!engine) return;
     CVazavLayer* layer = engine->ActiveLayer();

@@ -159,6 +159,27 @@ TEST(BucketRefusals, ChangeNothingAndRecordNothing)
     }
 }
 
+TEST(BucketRefusals, BlackPointsAndAHeldLock)
+{
+    // With the skip-black check on and Control up, a click on black fills nothing.
+    NFillCanvas c(test::T32, 200, 150);
+    c.InkRect(NRECT(10, 10, 20, 20));
+    c.doc.UpdateCopy();
+    c.control.bucket.protect = true;
+    EventFillBucket(*c.ev, 15, 15, kRed, nullptr);
+    EXPECT_EQ(c.LastName(), "");
+    EXPECT_EQ(c.Get(15, 15), 0xFF000000u);
+    // Another action holding the lock: the click is ignored.
+    c.control.bucket.protect = false;
+    ASSERT_TRUE(c.ev->TryLock());
+    EventFillBucket(*c.ev, 100, 100, kRed, nullptr);
+    c.ev->Unlock();
+    EXPECT_EQ(c.LastName(), "");
+    EXPECT_EQ(c.Get(100, 100), 0u);
+    EventFillBucket(*c.ev, 15, 15, kRed, nullptr);
+    EXPECT_EQ(c.Get(15, 15), 0xFFFF0000u);
+}
+
 TEST(BucketSelection, OutsideDoesNothingInsideFillsOnlySelected)
 {
     NFillCanvas c(test::T8, W, H);
