@@ -97,6 +97,28 @@ TEST(ClosedLassoFill, EnclosedCellsInsideTheOutlineOnly)
     }
 }
 
+TEST(ClosedLassoFill, LayerOffTheTileGrid)
+{
+    // The grid drawn on a layer at (37, 21): the cells are found and filled where
+    // the canvas shows them.
+    NFillCanvas c(test::T8, S, S, 37, 21);
+    DrawGrid(c);
+    Closed(c, 1, 0, true);
+    const std::vector<uint64_t> before = c.Snapshot();
+    std::vector<CVector2<double>> pts = Outline(NRECT(77, 61, 120, 120));
+    EventFillLasso(*c.ev, pts, kBlack, 255);
+    const std::vector<char> changed = test::ChangedOnCanvas(c, before);
+    int wrong = 0;
+    for (int y = 0; y < S; ++y)
+        for (int x = 0; x < S; ++x) {
+            bool expect = false;
+            for (int cy : {50, 100})
+                for (int cx : {50, 100}) expect = expect || InCell(x - 37, y - 21, cx, cy);
+            wrong += (changed[size_t(y) * S + size_t(x)] != 0) != expect;
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(ClosedLassoFill, CanvasEdgeEncloses)
 {
     NFillCanvas c(test::T8, S, S);

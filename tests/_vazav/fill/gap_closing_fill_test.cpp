@@ -30,18 +30,19 @@ void DrawBrokenFrame(NFillCanvas& c, int gap)
     c.doc.UpdateCopy();
 }
 
-// The plain region of the unbroken frame from the seed, with the break pixels.
-std::vector<char> Expected(int w, int h, int sx, int sy, int gap)
+// The plain region of the unbroken frame (drawn at offset ox, oy) from the seed,
+// with the break pixels.
+std::vector<char> Expected(int w, int h, int sx, int sy, int gap, int ox = 0, int oy = 0)
 {
     std::vector<uint64_t> v(size_t(w) * size_t(h), 0);
     for (int y = kFrame.y; y < kFrame.y + kFrame.height; ++y)
         for (int x = kFrame.x; x < kFrame.x + kFrame.width; ++x) {
             const bool edge = x == kFrame.x || y == kFrame.y || x == kFrame.x + kFrame.width - 1 ||
                               y == kFrame.y + kFrame.height - 1;
-            if (edge) v[size_t(y) * size_t(w) + size_t(x)] = 1;
+            if (edge) v[size_t(y + oy) * size_t(w) + size_t(x + ox)] = 1;
         }
     std::vector<char> r = test::PlainRegion(v, w, h, sx, sy);
-    for (int x = 70; x < 70 + gap; ++x) r[size_t(kFrame.y) * size_t(w) + size_t(x)] = 1;
+    for (int x = 70; x < 70 + gap; ++x) r[size_t(kFrame.y + oy) * size_t(w) + size_t(x + ox)] = 1;
     return r;
 }
 
@@ -55,6 +56,7 @@ int Mismatch(const std::vector<char>& a, const std::vector<char>& b)
 struct NCase {
     const char* name;
     int target, reference, size, sx, sy;
+    int ox = 0, oy = 0;
 };
 
 class GapClosingBucket : public ::testing::TestWithParam<NCase> {};
@@ -62,7 +64,7 @@ class GapClosingBucket : public ::testing::TestWithParam<NCase> {};
 TEST_P(GapClosingBucket, BreakIsBridgedAndItsPixelsFilled)
 {
     const NCase k = GetParam();
-    NFillCanvas c(k.target, k.size, k.size);
+    NFillCanvas c(k.target, k.size, k.size, k.ox, k.oy);
     DrawBrokenFrame(c, 3);
     c.control.bucket.target = k.reference;
     c.control.bucket.gap = 4;
@@ -71,9 +73,14 @@ TEST_P(GapClosingBucket, BreakIsBridgedAndItsPixelsFilled)
     press.Resize(k.size, k.size);
     EventFillBucket(*c.ev, k.sx, k.sy, kRed, &press);
     const std::vector<char> changed = test::ChangedOnCanvas(c, before);
-    EXPECT_EQ(Mismatch(changed, Expected(k.size, k.size, k.sx, k.sy, 3)), 0);
+    // Only the layer's own pixels can change: the canvas left of and above it not.
+    std::vector<char> expect = Expected(k.size, k.size, k.sx, k.sy, 3, k.ox, k.oy);
+    for (int y = 0; y < k.size; ++y)
+        for (int x = 0; x < k.size; ++x)
+            if (x < k.ox || y < k.oy) expect[size_t(y) * size_t(k.size) + size_t(x)] = 0;
+    EXPECT_EQ(Mismatch(changed, expect), 0);
     EXPECT_EQ(c.LastName(), "Fill (Bucket)");
-    EXPECT_EQ(TilePixel(press, 71, kFrame.y).v, 255);
+    EXPECT_EQ(TilePixel(press, 71 + k.ox, kFrame.y + k.oy).v, 255);
 }
 
 INSTANTIATE_TEST_SUITE_P(, GapClosingBucket,
@@ -81,6 +88,9 @@ INSTANTIATE_TEST_SUITE_P(, GapClosingBucket,
                                            NCase{"inside_layer", test::T8, 1, 300, 80, 80},
                                            NCase{"outside_canvas", test::T32, 0, 300, 5, 5},
                                            NCase{"outside_1bit_layer", test::T1, 1, 300, 250, 20},
+                                           // Off the tile grid: the walls are found where the canvas shows them.
+                                           NCase{"inside_layer_offset", test::T8, 1, 300, 117, 101, 37, 21},
+                                           NCase{"outside_layer_offset", test::T1, 1, 300, 5, 5, 37, 21},
                                            // The plain fill's bounds pass 2048 x 2048: the density is
                                            // rendered for the whole canvas, the fill is the same.
                                            NCase{"outside_past_area_limit", test::T32, 0, 2100, 2000, 2000}),
