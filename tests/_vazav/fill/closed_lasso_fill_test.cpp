@@ -230,6 +230,32 @@ TEST(ClosedLassoFill, OpacityComesAfterTheAntiAliasing)
     EXPECT_EQ(OutsideChanges(changed, NRECT(40, 40, 121, 121)), 0);
 }
 
+TEST(FillBucketLassoLeak2, GapPassKeepsToTheLassoAndTheWalls)
+{
+    // A region x 0..9 closed by the wall x = 10 and the canvas edge; gap pixels in
+    // row 5 run from x = 3 across the wall and past the lasso's edge at x = 15.
+    CImageTile<CImage1> wall, gap;
+    CImageTile<CImage8> lasso, scratch;
+    wall.Resize(30, 10);
+    gap.Resize(30, 10);
+    lasso.Resize(30, 10);
+    scratch.Resize(30, 10);
+    for (int y = 0; y < 10; ++y) {
+        test::Poke(wall, 10, y, TBpp1{1});
+        for (int x = 0; x < 15; ++x) test::Poke(lasso, x, y, TBpp8{255});
+    }
+    for (int x = 3; x < 25; ++x) test::Poke(gap, x, 5, TBpp1{1});
+    CBucketResult r;
+    ASSERT_TRUE(FillBucketLassoLeak2(1, 1, wall, scratch, lasso, gap, TBpp8{255}, r));
+    EXPECT_FALSE(r.leaked);
+    EXPECT_EQ(r.pixelCount, 10 * 10 - 7);
+    EXPECT_EQ(r.gapCount, 7);
+    for (int x = 0; x < 10; ++x) EXPECT_EQ(TilePixel(scratch, x, 5).v, 255) << x;
+    for (int x = 10; x < 30; ++x) EXPECT_EQ(TilePixel(scratch, x, 5).v, 0) << x;
+    CBucketResult outside;
+    EXPECT_FALSE(FillBucketLasso(30, 0, wall, scratch, lasso, TBpp8{255}, outside));
+}
+
 TEST(ClosedLassoFill, RefusalsAndTheOpenPath)
 {
     {
