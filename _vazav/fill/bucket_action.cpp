@@ -60,7 +60,8 @@ bool FillOnLayer(CVazavLayer* layer, TMask8& mask, int x, int y, int tol, const 
         if (!layer->Overlay().Exists()) return FillPlaced(layer->Img32(), ox, oy, mask, x, y, tol, limit);
         // The materials bound the region: they are blended over a copy first.
         CImageTile<CImage32> copy;
-        if (!copy.Resize(mask.Width(), mask.Height()) || !CopyAtOffset(layer->Img32(), ox, oy, copy)) return false;
+        if (!copy.Resize(mask.Width(), mask.Height()) || !CopyAtOffset(layer->Img32(), ox, oy, copy))
+            return false;
         BlendMaterials(copy, *layer, 0, 0);
         CBucketResult result;
         return FillBucket(copy, mask, x, y, TBpp8{255}, tol, limit, result);
@@ -140,8 +141,10 @@ void EventFillBucket(CVazavEditContext& event, int x, int y, TBpp32 colour, TMas
     NProgress progress;
     if (s.reference != 0 && s.reference != 1) return;
     if (s.leak != 0) {
-        if (s.reference == 0) CVazavBucketLeak::GetCanvas(event, x, y, colour, layer, limit, pressMask);
-        else CVazavBucketLeak::GetLayer(event, x, y, colour, layer, limit, pressMask);
+        if (s.reference == 0)
+            CVazavBucketLeak::GetCanvas(event, x, y, colour, layer, limit, pressMask);
+        else
+            CVazavBucketLeak::GetLayer(event, x, y, colour, layer, limit, pressMask);
         return;
     }
     TMask8 mask;
@@ -150,7 +153,8 @@ void EventFillBucket(CVazavEditContext& event, int x, int y, TBpp32 colour, TMas
     {
         CVazavBenchScope bench(47);
         if (s.reference == 0) {
-            ok = CFillBucketFast::_FillBucket(*engine, mask, x, y, TBpp8{255}, s.tolerance, false, limit, nullptr);
+            ok = CFillBucketFast::_FillBucket(*engine, mask, x, y, TBpp8{255}, s.tolerance, false, limit,
+                                              nullptr);
             engine->ClearCache();
         } else {
             ok = FillOnLayer(layer, mask, x, y, s.tolerance, limit);

@@ -20,7 +20,8 @@ public:
     // the masked fills, which limit it by the selection and record the undo step.
     // The mask is changed in place. False, and nothing painted or recorded, when the
     // grow or shrink pass could not run or the layer has no fill.
-    static bool FillLayer(CVazavEditContext& event, CImageTile<CImage8>& mask, TBpp32 colour, CVazavLayer* layer);
+    static bool FillLayer(CVazavEditContext& event, CImageTile<CImage8>& mask, TBpp32 colour,
+                          CVazavLayer* layer);
 };
 
 // The mask OR-ed into the press mask over the mask's coloured rectangle; nothing

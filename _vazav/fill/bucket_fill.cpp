@@ -91,8 +91,10 @@ TScan ScanFill(TReader& reader, int w, int h, CImageTile<CImage8>& mask, int x0,
                 for (int x = s.x;; x += step) {
                     if (pass == 0 ? x < limX0 : x >= limX1) break;
                     if (reader.Differs(x, 0)) break;
-                    if (pass == 0) left = x;
-                    else right = x;
+                    if (pass == 0)
+                        left = x;
+                    else
+                        right = x;
                     if (s.y < 1) {
                         result.touchedBorder = true;
                     } else if (!reader.Differs(x, -1)) {
@@ -122,8 +124,10 @@ TScan ScanFill(TReader& reader, int w, int h, CImageTile<CImage8>& mask, int x0,
                     return TScan::Failed;
                 result.pixelCount += right - left + 1;
                 const NRECT span(left, s.y, right - left + 1, 1);
-                if (haveBound) bound.Add(&span);
-                else bound = span;
+                if (haveBound)
+                    bound.Add(&span);
+                else
+                    bound = span;
                 haveBound = true;
             }
         }
@@ -144,7 +148,10 @@ struct NTileReader {
         sy = y;
         return true;
     }
-    bool Differs(int x, int dy) const { return NBucketDiffer<P>::Differs(TilePixel(src, x, sy + dy), ref, tol); }
+    bool Differs(int x, int dy) const
+    {
+        return NBucketDiffer<P>::Differs(TilePixel(src, x, sy + dy), ref, tol);
+    }
 };
 
 // Rows from a cached row source; rows outside the image are never asked for.
@@ -189,8 +196,8 @@ bool FastFill(TSource& src, int w, int h, CImageTile<CImage8>& mask, int x, int 
 } // namespace
 
 template <class T>
-bool FillBucket(const CImageTile<T>& source, CImageTile<CImage8>& mask, int x, int y, TBpp8 value, int tolerance,
-                const NRECT* limit, CBucketResult& result)
+bool FillBucket(const CImageTile<T>& source, CImageTile<CImage8>& mask, int x, int y, TBpp8 value,
+                int tolerance, const NRECT* limit, CBucketResult& result)
 {
     const int w = source.Width(), h = source.Height();
     if (x < 0 || y < 0 || x >= w || y >= h) return false;
@@ -198,12 +205,12 @@ bool FillBucket(const CImageTile<T>& source, CImageTile<CImage8>& mask, int x, i
     return ScanFill(reader, w, h, mask, x, y, value, limit, result, nullptr) == TScan::Done;
 }
 
-template bool FillBucket(const CImageTile<CImage64>&, CImageTile<CImage8>&, int, int, TBpp8, int, const NRECT*,
-                         CBucketResult&);
-template bool FillBucket(const CImageTile<CImage32>&, CImageTile<CImage8>&, int, int, TBpp8, int, const NRECT*,
-                         CBucketResult&);
-template bool FillBucket(const CImageTile<CImage16>&, CImageTile<CImage8>&, int, int, TBpp8, int, const NRECT*,
-                         CBucketResult&);
+template bool FillBucket(const CImageTile<CImage64>&, CImageTile<CImage8>&, int, int, TBpp8, int,
+                         const NRECT*, CBucketResult&);
+template bool FillBucket(const CImageTile<CImage32>&, CImageTile<CImage8>&, int, int, TBpp8, int,
+                         const NRECT*, CBucketResult&);
+template bool FillBucket(const CImageTile<CImage16>&, CImageTile<CImage8>&, int, int, TBpp8, int,
+                         const NRECT*, CBucketResult&);
 template bool FillBucket(const CImageTile<CImage8>&, CImageTile<CImage8>&, int, int, TBpp8, int, const NRECT*,
                          CBucketResult&);
 template bool FillBucket(const CImageTile<CImage1>&, CImageTile<CImage8>&, int, int, TBpp8, int, const NRECT*,
@@ -241,15 +248,16 @@ bool CFillBucketFast::_FillBucket(CVazavEngine& engine, CImageTile<CImage8>& mas
                                   int tolerance, bool flag, const NRECT* limit, const int* maxArea)
 {
     NEngineRows rows{engine};
-    return FastFill<NEngineRows, TBpp32>(rows, engine.Width(), engine.Height(), mask, x, y, value, tolerance, flag,
-                                         limit, maxArea);
+    return FastFill<NEngineRows, TBpp32>(rows, engine.Width(), engine.Height(), mask, x, y, value, tolerance,
+                                         flag, limit, maxArea);
 }
 
-bool CFillBucketFast::_FillBucket(CBucketFastWrapper& source, CImageTile<CImage8>& mask, int x, int y, TBpp8 value,
-                                  int tolerance, bool flag, const NRECT* limit, const int* maxArea)
+bool CFillBucketFast::_FillBucket(CBucketFastWrapper& source, CImageTile<CImage8>& mask, int x, int y,
+                                  TBpp8 value, int tolerance, bool flag, const NRECT* limit,
+                                  const int* maxArea)
 {
-    return FastFill<CBucketFastWrapper, TBpp8>(source, source.Width(), source.Height(), mask, x, y, value, tolerance,
-                                               flag, limit, maxArea);
+    return FastFill<CBucketFastWrapper, TBpp8>(source, source.Width(), source.Height(), mask, x, y, value,
+                                               tolerance, flag, limit, maxArea);
 }
 
 } // namespace zelk

@@ -153,8 +153,8 @@ class CFillBucketFast {
 public:
     static bool _FillBucket(CVazavEngine& engine, CImageTile<CImage8>& mask, int x, int y, TBpp8 value,
                             int tolerance, bool flag, const NRECT* limit, const int* maxArea);
-    static bool _FillBucket(CBucketFastWrapper& source, CImageTile<CImage8>& mask, int x, int y,
-                            TBpp8 value, int tolerance, bool flag, const NRECT* limit, const int* maxArea);
+    static bool _FillBucket(CBucketFastWrapper& source, CImageTile<CImage8>& mask, int x, int y, TBpp8 value,
+                            int tolerance, bool flag, const NRECT* limit, const int* maxArea);
 };
 
 } // namespace zelk

@@ -87,7 +87,8 @@ bool CVazavBucketLeak::LayerDif(const CImageTile<T>& source, TMask8& density, in
             if (const T* t = source.Tile(col, row)) {
                 CImage8* d = density.TileAlloc(col, row);
                 if (!d) return false;
-                const int w = std::min(N, density.Width() - col * N), h = std::min(N, density.Height() - row * N);
+                const int w = std::min(N, density.Width() - col * N),
+                          h = std::min(N, density.Height() - row * N);
                 for (int ly = 0; ly < h; ++ly)
                     for (int lx = 0; lx < w; ++lx)
                         if (NBucketDiffer<P>::Differs(t->PixelGet(lx, ly), seed, tolerance))
@@ -115,7 +116,8 @@ bool CVazavBucketLeak::GetCanvasDensity(CVazavEngine* engine, TMask8& density, i
     {
         CVazavBenchScope bench(41);
         const int area = PLAIN_AREA_LIMIT;
-        complete = CFillBucketFast::_FillBucket(*engine, scratch, x, y, TBpp8{255}, tolerance, false, nullptr, &area);
+        complete = CFillBucketFast::_FillBucket(*engine, scratch, x, y, TBpp8{255}, tolerance, false, nullptr,
+                                                &area);
         engine->ClearCache();
     }
     CVazavBenchScope bench(42);
@@ -134,7 +136,8 @@ bool CVazavBucketLeak::GetCanvasDensity(CVazavEngine* engine, TMask8& density, i
 namespace {
 
 template <class T>
-bool DifPlaced(const CImageTile<T>& src, int ofsX, int ofsY, bool onCanvas, TMask8& density, int x, int y, int tol)
+bool DifPlaced(const CImageTile<T>& src, int ofsX, int ofsY, bool onCanvas, TMask8& density, int x, int y,
+               int tol)
 {
     const bool aligned = !onCanvas || (ofsX == 0 && ofsY == 0 && src.Width() == density.Width() &&
                                        src.Height() == density.Height());
@@ -158,11 +161,13 @@ bool CVazavBucketLeak::GetLayerDensity(CVazavLayer* layer, TMask8& density, int 
     const int ox = layer->OfsX(), oy = layer->OfsY();
     if (layer->Is64Bpp()) return DifPlaced(layer->Img64(), ox, oy, onCanvas, density, x, y, tolerance);
     if (layer->Is32Bpp()) {
-        if (!layer->Overlay().Exists()) return DifPlaced(layer->Img32(), ox, oy, onCanvas, density, x, y, tolerance);
+        if (!layer->Overlay().Exists())
+            return DifPlaced(layer->Img32(), ox, oy, onCanvas, density, x, y, tolerance);
         CImageTile<CImage32> copy;
         const CImageTile<CImage32>& img = layer->Img32();
         const int cx = onCanvas ? ox : 0, cy = onCanvas ? oy : 0;
-        if (!copy.Resize(onCanvas ? density.Width() : img.Width(), onCanvas ? density.Height() : img.Height()) ||
+        if (!copy.Resize(onCanvas ? density.Width() : img.Width(),
+                         onCanvas ? density.Height() : img.Height()) ||
             !CopyAtOffset(img, cx, cy, copy))
             return false;
         BlendMaterials(copy, *layer, onCanvas ? 0 : -ox, onCanvas ? 0 : -oy);
@@ -217,8 +222,8 @@ bool CVazavBucketLeak::Prepare(int x, int y, TMask8& density, TMask8& closed, TM
     return GetBank(density, seedRegion, bank, 2);
 }
 
-bool FillBucketLeak(const TMask8& density, TMask8& mask, const TMask8& bank, const TMask8& closed, int x, int y,
-                    TBpp8 value, const NRECT* limit, CBucketResult& result)
+bool FillBucketLeak(const TMask8& density, TMask8& mask, const TMask8& bank, const TMask8& closed, int x,
+                    int y, TBpp8 value, const NRECT* limit, CBucketResult& result)
 {
     const int w = density.Width(), h = density.Height();
     if (x < 0 || y < 0 || x >= w || y >= h) return false;

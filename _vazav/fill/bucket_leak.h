@@ -32,12 +32,14 @@ public:
     static void GetLayer(CVazavEditContext& event, int x, int y, TBpp32 colour, CVazavLayer* layer,
                          const NRECT* limit, CImageTile<CImage8>* pressMask);
     // The fill mask only, canvas reference.
-    static bool GetCanvas(CVazavEditContext& event, int x, int y, CImageTile<CImage8>& mask, const NRECT* limit);
+    static bool GetCanvas(CVazavEditContext& event, int x, int y, CImageTile<CImage8>& mask,
+                          const NRECT* limit);
 
     // The density from the composite, rendered around the area of a plain fill
     // (the whole canvas once that fill's bounds reach 2048 x 2048 pixels). False
     // when the rendering could not be done.
-    static bool GetCanvasDensity(CVazavEngine* engine, CImageTile<CImage8>& density, int x, int y, int tolerance);
+    static bool GetCanvasDensity(CVazavEngine* engine, CImageTile<CImage8>& density, int x, int y,
+                                 int tolerance);
     // The density from the layer's pixels or its mask. onCanvas: the density is
     // canvas-sized and the source is placed at its offset (x, y canvas pixels);
     // else it is in the source's own coordinates. A 32-bit layer's materials are
@@ -49,26 +51,27 @@ public:
     // The walls of one source of the density's size: 255 wherever the source
     // differs from its pixel at (x, y) (see bucket_fill.h for the tests).
     template <class T>
-    static bool LayerDif(const CImageTile<T>& source, CImageTile<CImage8>& density, int x, int y, int tolerance);
+    static bool LayerDif(const CImageTile<T>& source, CImageTile<CImage8>& density, int x, int y,
+                         int tolerance);
 
     // Closed and bank images, the fill into mask, then the density emptied. False
     // for a gap below 1, a seed outside or a pass that could not run.
-    static bool Bucket(int x, int y, const NRECT* limit, CImageTile<CImage8>& density, CImageTile<CImage8>& mask,
-                       int gapSize);
+    static bool Bucket(int x, int y, const NRECT* limit, CImageTile<CImage8>& density,
+                       CImageTile<CImage8>& mask, int gapSize);
     static bool Prepare(int x, int y, CImageTile<CImage8>& density, CImageTile<CImage8>& closed,
                         CImageTile<CImage8>& bank, int gapSize);
     // The seed region is emptied.
-    static bool GetBank(CImageTile<CImage8>& density, CImageTile<CImage8>& seedRegion, CImageTile<CImage8>& bank,
-                        int radius);
+    static bool GetBank(CImageTile<CImage8>& density, CImageTile<CImage8>& seedRegion,
+                        CImageTile<CImage8>& bank, int radius);
     // The lasso fill's gap map: the pixels a closing of the 1-bit walls by g adds.
     static bool PrepareLasso(const CImageTile<CImage1>& wall, CImageTile<CImage1>& gap, int g);
 };
 
 // The two-pass fill over the density (see above). False for a seed outside the
 // density and when a mask tile cannot be had.
-bool FillBucketLeak(const CImageTile<CImage8>& density, CImageTile<CImage8>& mask, const CImageTile<CImage8>& bank,
-                    const CImageTile<CImage8>& closed, int x, int y, TBpp8 value, const NRECT* limit,
-                    CBucketResult& result);
+bool FillBucketLeak(const CImageTile<CImage8>& density, CImageTile<CImage8>& mask,
+                    const CImageTile<CImage8>& bank, const CImageTile<CImage8>& closed, int x, int y,
+                    TBpp8 value, const NRECT* limit, CBucketResult& result);
 
 // Every tile flattened where it became uniform.
 template <class T>

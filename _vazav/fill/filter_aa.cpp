@@ -63,10 +63,14 @@ void ScanLine(int u0, int u1, int w, Get get, bool (*skipTile)(const TMask8&, in
             for (;; ++n) {
                 const int a = get(u + n, w), b = get(u + n, nb);
                 if (a == 0 && b == 255) continue;
-                if (rising && a == 255) type = 0;
-                else if (rising && a == 0 && b == 0) type = 1;
-                else if (!rising && a == 0 && b == 0) type = 2;
-                else if (!rising && a == 255) type = 3;
+                if (rising && a == 255)
+                    type = 0;
+                else if (rising && a == 0 && b == 0)
+                    type = 1;
+                else if (!rising && a == 0 && b == 0)
+                    type = 2;
+                else if (!rising && a == 255)
+                    type = 3;
                 if (type >= 0) break;
             }
             u = write(type, u, n);
@@ -85,7 +89,8 @@ bool SolidTile(const TMask8& m, int x, int y)
 } // namespace
 
 template <class TMask>
-void CFilterAA<TMask>::FilterAAInterpolateX(TMask& ramp, const TMask& mask, int type, int& start, int y, int n)
+void CFilterAA<TMask>::FilterAAInterpolateX(TMask& ramp, const TMask& mask, int type, int& start, int y,
+                                            int n)
 {
     if (type < 0 || type > 3) return;
     for (int j = 0; j < n; ++j) Put(ramp, mask, start + j, y, Ramp(type, j, n));
@@ -93,7 +98,8 @@ void CFilterAA<TMask>::FilterAAInterpolateX(TMask& ramp, const TMask& mask, int 
 }
 
 template <class TMask>
-void CFilterAA<TMask>::FilterAAInterpolateY(TMask& ramp, const TMask& mask, int type, int x, int& start, int n)
+void CFilterAA<TMask>::FilterAAInterpolateY(TMask& ramp, const TMask& mask, int type, int x, int& start,
+                                            int n)
 {
     if (type < 0 || type > 3) return;
     for (int j = 0; j < n; ++j) Put(ramp, mask, x, start + j, Ramp(type, j, n));
@@ -106,7 +112,8 @@ void CFilterAA<TMask>::FilterAA_X(const NRECT* rect, const TMask& mask, TMask& r
     if (!rect || rect->height < 1 || rect->width < 1) return;
     for (int y = rect->y; y < rect->y + rect->height; ++y) {
         ScanLine(
-            rect->x, rect->x + rect->width, y, [&](int u, int w) { return At(mask, u, w); }, SolidTile, mask, true,
+            rect->x, rect->x + rect->width, y, [&](int u, int w) { return At(mask, u, w); }, SolidTile, mask,
+            true,
             [&](int type, int u, int n) {
                 FilterAAInterpolateX(ramp, mask, type, u, y, n);
                 return u;
@@ -120,7 +127,8 @@ void CFilterAA<TMask>::FilterAA_Y(const NRECT* rect, const TMask& mask, TMask& r
     if (!rect || rect->width < 1 || rect->height < 1) return;
     for (int x = rect->x; x < rect->x + rect->width; ++x) {
         ScanLine(
-            rect->y, rect->y + rect->height, x, [&](int u, int w) { return At(mask, w, u); }, SolidTile, mask, false,
+            rect->y, rect->y + rect->height, x, [&](int u, int w) { return At(mask, w, u); }, SolidTile, mask,
+            false,
             [&](int type, int u, int n) {
                 FilterAAInterpolateY(ramp, mask, type, x, u, n);
                 return u;

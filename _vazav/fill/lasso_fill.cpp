@@ -137,8 +137,10 @@ bool LassoRegion(int x, int y, const TWall& wall, TMask8& scratch, const TMask8&
                     gaps.Push(px, p.y);
                     break;
                 }
-                if (pass == 0) left = px;
-                else right = px;
+                if (pass == 0)
+                    left = px;
+                else
+                    right = px;
                 for (int side = 0; side < 2; ++side) {
                     const int ny = side == 0 ? p.y - 1 : p.y + 1;
                     bool& flag = flags[side];
@@ -197,7 +199,8 @@ NRECT ScanRect(const TMask8& lasso)
     NRECT r = lasso.ColoredRect();
     if (r.width <= 0 || r.height <= 0) return NRECT();
     const int x0 = std::max(r.x - 2, 0), y0 = std::max(r.y - 2, 0);
-    const int x1 = std::min(r.x + r.width + 2, lasso.Width()), y1 = std::min(r.y + r.height + 2, lasso.Height());
+    const int x1 = std::min(r.x + r.width + 2, lasso.Width()),
+              y1 = std::min(r.y + r.height + 2, lasso.Height());
     return NRECT(x0, y0, x1 - x0, y1 - y0);
 }
 
@@ -209,8 +212,8 @@ bool FillBucketLasso(int x, int y, const TWall& wall, TMask8& scratch, const TMa
     return LassoRegion(x, y, wall, scratch, lasso, nullptr, value, result);
 }
 
-bool FillBucketLassoLeak2(int x, int y, const TWall& wall, TMask8& scratch, const TMask8& lasso, const TWall& gap,
-                          TBpp8 value, CBucketResult& result)
+bool FillBucketLassoLeak2(int x, int y, const TWall& wall, TMask8& scratch, const TMask8& lasso,
+                          const TWall& gap, TBpp8 value, CBucketResult& result)
 {
     return LassoRegion(x, y, wall, scratch, lasso, &gap, value, result);
 }
@@ -230,7 +233,8 @@ int CEventFillLassoMisc::Closed(TMask8& result, const CImageTile<T>& reference, 
         CVazavBenchScope bench(66);
         for (int y = scan.y; y < scan.y + scan.height; ++y)
             for (int x = scan.x; x < scan.x + scan.width; ++x)
-                if (NWallTest<P>::Wall(TilePixel(reference, x, y), mode, tolerance) && !PutBit(wall, x, y, 1)) return 0;
+                if (NWallTest<P>::Wall(TilePixel(reference, x, y), mode, tolerance) && !PutBit(wall, x, y, 1))
+                    return 0;
     }
     if (gapSize > 0) {
         CVazavBenchScope bench(67);
@@ -243,8 +247,9 @@ int CEventFillLassoMisc::Closed(TMask8& result, const CImageTile<T>& reference, 
             for (int x = scan.x; x < scan.x + scan.width; ++x) {
                 if (Lasso(visited, x, y) != 0 || Lasso(lasso, x, y) == 0 || Bit(wall, x, y)) continue;
                 CBucketResult r;
-                const bool ok = pass == 0 ? FillBucketLassoLeak2(x, y, wall, scratch, lasso, gap, TBpp8{255}, r)
-                                          : FillBucketLasso(x, y, wall, scratch, lasso, TBpp8{255}, r);
+                const bool ok = pass == 0
+                                    ? FillBucketLassoLeak2(x, y, wall, scratch, lasso, gap, TBpp8{255}, r)
+                                    : FillBucketLasso(x, y, wall, scratch, lasso, TBpp8{255}, r);
                 if (!ok) return 0;
                 VazavBench()->Inc(pass == 0 ? 69 : 71);
                 if (!r.leaked && (!skipNarrow || r.pixelCount > 4) && !OrInto(result, scratch)) return 0;
@@ -257,17 +262,23 @@ int CEventFillLassoMisc::Closed(TMask8& result, const CImageTile<T>& reference, 
         for (int y = scan.y; y < scan.y + scan.height; ++y)
             for (int x = scan.x; x < scan.x + scan.width; ++x)
                 if (Lasso(lasso, x, y) != 0 && Bit(wall, x, y)) {
-                    if (CImage8* t = result.TileAlloc(x >> 7, y >> 7)) t->PixelSetNC(x & 127, y & 127, TBpp8{255});
+                    if (CImage8* t = result.TileAlloc(x >> 7, y >> 7))
+                        t->PixelSetNC(x & 127, y & 127, TBpp8{255});
                 }
     }
     return seeds;
 }
 
-template int CEventFillLassoMisc::Closed(TMask8&, const CImageTile<CImage64>&, const TMask8&, int, int, bool, int);
-template int CEventFillLassoMisc::Closed(TMask8&, const CImageTile<CImage32>&, const TMask8&, int, int, bool, int);
-template int CEventFillLassoMisc::Closed(TMask8&, const CImageTile<CImage16>&, const TMask8&, int, int, bool, int);
-template int CEventFillLassoMisc::Closed(TMask8&, const CImageTile<CImage8>&, const TMask8&, int, int, bool, int);
-template int CEventFillLassoMisc::Closed(TMask8&, const CImageTile<CImage1>&, const TMask8&, int, int, bool, int);
+template int CEventFillLassoMisc::Closed(TMask8&, const CImageTile<CImage64>&, const TMask8&, int, int, bool,
+                                         int);
+template int CEventFillLassoMisc::Closed(TMask8&, const CImageTile<CImage32>&, const TMask8&, int, int, bool,
+                                         int);
+template int CEventFillLassoMisc::Closed(TMask8&, const CImageTile<CImage16>&, const TMask8&, int, int, bool,
+                                         int);
+template int CEventFillLassoMisc::Closed(TMask8&, const CImageTile<CImage8>&, const TMask8&, int, int, bool,
+                                         int);
+template int CEventFillLassoMisc::Closed(TMask8&, const CImageTile<CImage1>&, const TMask8&, int, int, bool,
+                                         int);
 
 namespace {
 
@@ -309,11 +320,16 @@ void CEventFillLassoMisc::EventFillClosed(CVazavEditContext& event, const TMask8
     } else {
         const int ox = layer->OfsX(), oy = layer->OfsY();
         bool ok = false;
-        if (layer->Is64Bpp()) ok = ClosedOnLayer(result, layer->Img64(), ox, oy, lasso, s);
-        else if (layer->Is32Bpp()) ok = ClosedOnLayer(result, layer->Img32(), ox, oy, lasso, s);
-        else if (layer->Is16Bpp()) ok = ClosedOnLayer(result, layer->Img16(), ox, oy, lasso, s);
-        else if (layer->Is8Bpp()) ok = ClosedOnLayer(result, layer->Img8(), ox, oy, lasso, s);
-        else if (layer->Is1Bpp()) ok = ClosedOnLayer(result, layer->Img1(), ox, oy, lasso, s);
+        if (layer->Is64Bpp())
+            ok = ClosedOnLayer(result, layer->Img64(), ox, oy, lasso, s);
+        else if (layer->Is32Bpp())
+            ok = ClosedOnLayer(result, layer->Img32(), ox, oy, lasso, s);
+        else if (layer->Is16Bpp())
+            ok = ClosedOnLayer(result, layer->Img16(), ox, oy, lasso, s);
+        else if (layer->Is8Bpp())
+            ok = ClosedOnLayer(result, layer->Img8(), ox, oy, lasso, s);
+        else if (layer->Is1Bpp())
+            ok = ClosedOnLayer(result, layer->Img1(), ox, oy, lasso, s);
         if (!ok) return;
     }
     if (s.extend != 0) {
@@ -333,7 +349,8 @@ void CEventFillLassoMisc::EventFillClosed(CVazavEditContext& event, const TMask8
                 if (CImage8* t = result.Tile(col, row)) {
                     for (int y = 0; y < TMask8::TILE; ++y) {
                         TBpp8* p = t->PixelAddress(0, y);
-                        for (int x = 0; x < TMask8::TILE; ++x) p[x].v = uint8_t((p[x].v * opacity + 127) / 255);
+                        for (int x = 0; x < TMask8::TILE; ++x)
+                            p[x].v = uint8_t((p[x].v * opacity + 127) / 255);
                     }
                 } else {
                     const int v = result.TileColor(col, row).v;
@@ -344,11 +361,16 @@ void CEventFillLassoMisc::EventFillClosed(CVazavEditContext& event, const TMask8
     const char* name = "FillLasso (Closed)";
     CVazavUndo* undo = event.Undo();
     NRECT r;
-    if (layer->Is64Bpp()) r = CVazavAct::Fill64_(colour, result, engine, undo, name);
-    else if (layer->Is32Bpp()) r = CVazavAct::Fill32_(colour, result, engine, undo, name);
-    else if (layer->Is16Bpp()) r = CVazavAct::Fill16_(colour, result, engine, undo, name);
-    else if (layer->Is8Bpp()) r = CVazavAct::Fill8_(colour, result, engine, undo, name);
-    else r = CVazavAct::Fill1_(colour, result, engine, undo, name);
+    if (layer->Is64Bpp())
+        r = CVazavAct::Fill64_(colour, result, engine, undo, name);
+    else if (layer->Is32Bpp())
+        r = CVazavAct::Fill32_(colour, result, engine, undo, name);
+    else if (layer->Is16Bpp())
+        r = CVazavAct::Fill16_(colour, result, engine, undo, name);
+    else if (layer->Is8Bpp())
+        r = CVazavAct::Fill8_(colour, result, engine, undo, name);
+    else
+        r = CVazavAct::Fill1_(colour, result, engine, undo, name);
     CVazavAct::LayerEdit(event.View(), layer, r);
 }
 

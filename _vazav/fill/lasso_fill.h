@@ -24,7 +24,12 @@ class CVazavEditContext;
 // white), 1 transparent ones, 2 white ones, 3 as 0 and the line art inside the
 // outline filled too. For 8-bit layers a wall is a value >= T (16-bit: >= T x 256),
 // for 1-bit layers a set bit, in every mode.
-enum TFillLassoClosed : int { ClosedTransparentWhite = 0, ClosedTransparent = 1, ClosedWhite = 2, ClosedAll = 3 };
+enum TFillLassoClosed : int {
+    ClosedTransparentWhite = 0,
+    ClosedTransparent = 1,
+    ClosedWhite = 2,
+    ClosedAll = 3
+};
 
 // The lasso fill action; points become their smoothed form and, on the closed-area
 // path, are emptied.
@@ -39,8 +44,9 @@ public:
     // The enclosed areas added to result (empty, the reference's size) at value
     // 255; the number of seeds filled. 0 at once when the sizes differ.
     template <class T>
-    static int Closed(CImageTile<CImage8>& result, const CImageTile<T>& reference, const CImageTile<CImage8>& lasso,
-                      int mode, int tolerance, bool skipNarrow, int gapSize);
+    static int Closed(CImageTile<CImage8>& result, const CImageTile<T>& reference,
+                      const CImageTile<CImage8>& lasso, int mode, int tolerance, bool skipNarrow,
+                      int gapSize);
 };
 
 // One region from (x, y) into the scratch: leaked when it meets a pixel outside

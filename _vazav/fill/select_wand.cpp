@@ -39,8 +39,8 @@ bool FillOwn(const CImageTile<T>& img, TMask8& region, int x, int y, int tol)
 
 // The area on the current layer's edited image; (x, y) canvas pixels. ox, oy: the
 // offset the area lands at.
-bool FindOnLayer(CVazavEditContext& event, CVazavLayer* layer, int x, int y, const NWandSettings& s, TMask8& region,
-                 int& ox, int& oy)
+bool FindOnLayer(CVazavEditContext& event, CVazavLayer* layer, int x, int y, const NWandSettings& s,
+                 TMask8& region, int& ox, int& oy)
 {
     ox = layer->OpOfsX();
     oy = layer->OpOfsY();
@@ -136,8 +136,8 @@ void EventSelectWand(CVazavEditContext& event, int x, int y, int op, int grow, T
             const bool selected = engine->InsideCanvas(x, y) && TilePixel(select->Mask(), x, y).v != 0;
             found = CVazavWandLeak::GetCanvas(event, x, y, region, !selected);
         } else {
-            found = CFillBucketFast::_FillBucket(*engine, region, x, y, TBpp8{255}, s.tolerance, true, nullptr,
-                                                 nullptr);
+            found = CFillBucketFast::_FillBucket(*engine, region, x, y, TBpp8{255}, s.tolerance, true,
+                                                 nullptr, nullptr);
             engine->ClearCache();
         }
     } else if (CVazavLayer* layer = engine->ActiveLayer()) {
@@ -157,8 +157,8 @@ void EventSelectWand(CVazavEditContext& event, int x, int y, int op, int grow, T
     const NRECT whole(0, 0, mask.Width(), mask.Height());
     const bool wholeStep = op == WandNew || op == WandAnd;
     if (CVazavUndo* undo = event.Undo())
-        undo->PushUndoSelectRect(mask, wholeStep ? &whole : &moved, engine->CurrentSelectIndex(), select->Kind(),
-                                 UndoName(op));
+        undo->PushUndoSelectRect(mask, wholeStep ? &whole : &moved, engine->CurrentSelectIndex(),
+                                 select->Kind(), UndoName(op));
     select->SetKind(CVazavSelect::TypeShape);
     switch (op) {
     case WandNew:

@@ -21,7 +21,8 @@ bool CVazavWandLeak::GetCanvasDensity(CVazavEngine* engine, CImageTile<CImage8>&
     opt.solo = engine->SoloMode();
     opt.SetBGColor(engine);
     opt.bucketTolerance = tolerance;
-    if (!RasterizeBucketFast(&density, engine, &opt, engine->PixelGetBucket(x, y), nullptr, nullptr)) return false;
+    if (!RasterizeBucketFast(&density, engine, &opt, engine->PixelGetBucket(x, y), nullptr, nullptr))
+        return false;
     CVazavSelect* select = engine->CurrentSelect();
     if (selectionAsWall && select && CellsColored(select->Mask())) {
         CImageTile<CImage8>& m = select->Mask();
@@ -48,7 +49,8 @@ bool CVazavWandLeak::GetCanvas(CVazavEditContext& event, int x, int y, CImageTil
     return CVazavBucketLeak::Bucket(x, y, nullptr, density, mask, s.leak);
 }
 
-bool CVazavWandLeak::GetLayerDensity(CVazavLayer* layer, CImageTile<CImage8>& density, int x, int y, int tolerance)
+bool CVazavWandLeak::GetLayerDensity(CVazavLayer* layer, CImageTile<CImage8>& density, int x, int y,
+                                     int tolerance)
 {
     return CVazavBucketLeak::GetLayerDensity(layer, density, x, y, tolerance, false);
 }

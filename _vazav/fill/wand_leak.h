@@ -17,14 +17,16 @@ class CVazavWandLeak {
 public:
     // Canvas reference, (x, y) canvas pixels, mask canvas-sized. With
     // selectionAsWall every selected pixel stops the region.
-    static bool GetCanvas(CVazavEditContext& event, int x, int y, CImageTile<CImage8>& mask, bool selectionAsWall);
+    static bool GetCanvas(CVazavEditContext& event, int x, int y, CImageTile<CImage8>& mask,
+                          bool selectionAsWall);
     // Layer reference: (x, y) and mask in the coordinates of the layer's edited
     // image (its pixels or its mask), mask sized like it.
     static bool GetLayer(CVazavEditContext& event, int x, int y, CVazavLayer* layer, const NRECT* limit,
                          CImageTile<CImage8>& mask);
-    static bool GetCanvasDensity(CVazavEngine* engine, CImageTile<CImage8>& density, int x, int y, int tolerance,
-                                 bool selectionAsWall);
-    static bool GetLayerDensity(CVazavLayer* layer, CImageTile<CImage8>& density, int x, int y, int tolerance);
+    static bool GetCanvasDensity(CVazavEngine* engine, CImageTile<CImage8>& density, int x, int y,
+                                 int tolerance, bool selectionAsWall);
+    static bool GetLayerDensity(CVazavLayer* layer, CImageTile<CImage8>& density, int x, int y,
+                                int tolerance);
 };
 
 } // namespace zelk

@@ -124,7 +124,8 @@ TEST(BucketErase, ClearsInkOnColourInkAndBitLayers)
         EventFillBucket(*c.ev, 110, 110, kRed, nullptr);
         int left = 0;
         for (int y = 100; y < 120; ++y)
-            for (int x = 100; x < 130; ++x) left += c.Get(x, y) != 0 && (t != test::T32 || (c.Get(x, y) >> 24) != 0);
+            for (int x = 100; x < 130; ++x)
+                left += c.Get(x, y) != 0 && (t != test::T32 || (c.Get(x, y) >> 24) != 0);
         EXPECT_EQ(left, 0) << test::TargetName(t);
         EXPECT_NE(c.Get(99, 110), 1u);
     }

@@ -89,7 +89,8 @@ TEST(ClosedLassoFill, EnclosedCellsInsideTheOutlineOnly)
         for (int y = 0; y < S; ++y)
             for (int x = 0; x < S; ++x) {
                 bool expect = false;
-                for (int i = 0; i < 4; ++i) expect = expect || (k.cells[i] && InCell(x, y, origins[i][0], origins[i][1]));
+                for (int i = 0; i < 4; ++i)
+                    expect = expect || (k.cells[i] && InCell(x, y, origins[i][0], origins[i][1]));
                 wrong += (changed[size_t(y) * S + size_t(x)] != 0) != expect;
             }
         EXPECT_EQ(wrong, 0) << k.name;
@@ -149,7 +150,9 @@ TEST(ClosedLassoFill, NarrowAreasAndModeAll)
         int expectChanged;
     };
     // Mode "All" fills the 12 + 16 line pixels too.
-    const Case cases[] = {{true, ClosedTransparentWhite, 5}, {false, ClosedTransparentWhite, 9}, {false, ClosedAll, 9 + 12 + 16}};
+    const Case cases[] = {{true, ClosedTransparentWhite, 5},
+                          {false, ClosedTransparentWhite, 9},
+                          {false, ClosedAll, 9 + 12 + 16}};
     for (const Case& k : cases) {
         NFillCanvas c(test::T32, S, S);
         draw(c);

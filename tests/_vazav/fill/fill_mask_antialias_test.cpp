@@ -97,7 +97,8 @@ TEST(FilterAA, NeverLowersAndKeepsFull)
     TMask8 m;
     ASSERT_TRUE(m.Resize(300, 200));
     std::vector<int> before(300 * 200);
-    for (int i = 0; i < 60; ++i) Fill(m, NRECT(int(rng() % 290), int(rng() % 190), 1 + int(rng() % 40), 1 + int(rng() % 20)));
+    for (int i = 0; i < 60; ++i)
+        Fill(m, NRECT(int(rng() % 290), int(rng() % 190), 1 + int(rng() % 40), 1 + int(rng() % 20)));
     Fill(m, NRECT(128, 0, 128, 128)); // one whole tile
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 300; ++x) before[size_t(y * 300 + x)] = At(m, x, y);

@@ -153,8 +153,10 @@ inline std::vector<char> ChangedOnCanvas(const NFillCanvas& c, const std::vector
         for (int x = 0; x < c.OpW(); ++x) {
             if (c.Get(x, y) == before[size_t(y) * size_t(c.OpW()) + size_t(x)]) continue;
             const int cx = x + c.OfsX(), cy = y + c.OfsY();
-            if (cx >= 0 && cy >= 0 && cx < W && cy < H) out[size_t(cy) * size_t(W) + size_t(cx)] = 1;
-            else out[0] = 2; // a change off the canvas: never expected
+            if (cx >= 0 && cy >= 0 && cx < W && cy < H)
+                out[size_t(cy) * size_t(W) + size_t(cx)] = 1;
+            else
+                out[0] = 2; // a change off the canvas: never expected
         }
     return out;
 }
@@ -177,7 +179,8 @@ inline std::vector<char> Grown(const std::vector<char>& m, int w, int h, int r)
             for (int dy = -a; dy <= a; ++dy)
                 for (int dx = -a; dx <= a; ++dx) {
                     const int px = x + dx, py = y + dy;
-                    const bool v = px >= 0 && py >= 0 && px < w && py < h && m[size_t(py) * size_t(w) + size_t(px)];
+                    const bool v =
+                        px >= 0 && py >= 0 && px < w && py < h && m[size_t(py) * size_t(w) + size_t(px)];
                     any = any || v;
                     all = all && v;
                 }

@@ -96,7 +96,8 @@ TEST(FillBucket, EightBitToleranceAroundTheReference)
     Sized(mask, 31, 3);
     CBucketResult r;
     ASSERT_TRUE(FillBucket(src, mask, 15, 1, TBpp8{255}, 10, nullptr, r));
-    for (int x = 0; x < 31; ++x) EXPECT_EQ(MaskAt(mask, x, 1), (85 + x >= 90 && 85 + x <= 110) ? 255 : 0) << x;
+    for (int x = 0; x < 31; ++x)
+        EXPECT_EQ(MaskAt(mask, x, 1), (85 + x >= 90 && 85 + x <= 110) ? 255 : 0) << x;
     EXPECT_EQ(MaskCount(mask), 21);
     EXPECT_EQ(r.pixelCount, 21);
     EXPECT_FALSE(r.touchedBorder);
@@ -338,7 +339,8 @@ TEST(CFillBucketFast, CompositeEqualsTheFillOfAFlattenedCopy)
         test::NEditCanvas::Paint(c.layer->Img32(), NRECT(x, y, 2 + int(rng() % 30), 2),
                                  MakeBpp32(0xFF000000u | rng()));
     }
-    for (int y = 0; y < 260; y += 7) test::NEditCanvas::Paint(c.layer->Img32(), NRECT(130, y, 3, 3), MakeBpp32(0x80FF0000u));
+    for (int y = 0; y < 260; y += 7)
+        test::NEditCanvas::Paint(c.layer->Img32(), NRECT(130, y, 3, 3), MakeBpp32(0x80FF0000u));
     CRasterizeOption opt;
     opt.solo = c.doc.SoloMode();
     opt.noHalftone = true;
@@ -350,7 +352,8 @@ TEST(CFillBucketFast, CompositeEqualsTheFillOfAFlattenedCopy)
         TMask8 fast, plain;
         Sized(fast, 300, 260);
         Sized(plain, 300, 260);
-        ASSERT_TRUE(CFillBucketFast::_FillBucket(c.doc, fast, 5, 5, TBpp8{255}, tol, false, nullptr, nullptr));
+        ASSERT_TRUE(
+            CFillBucketFast::_FillBucket(c.doc, fast, 5, 5, TBpp8{255}, tol, false, nullptr, nullptr));
         c.doc.ClearCache();
         CBucketResult r;
         ASSERT_TRUE(FillBucket(flat, plain, 5, 5, TBpp8{255}, tol, nullptr, r));

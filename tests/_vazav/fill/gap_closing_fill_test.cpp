@@ -83,18 +83,19 @@ TEST_P(GapClosingBucket, BreakIsBridgedAndItsPixelsFilled)
     EXPECT_EQ(TilePixel(press, 71 + k.ox, kFrame.y + k.oy).v, 255);
 }
 
-INSTANTIATE_TEST_SUITE_P(, GapClosingBucket,
-                         ::testing::Values(NCase{"inside_canvas", test::T32, 0, 300, 80, 80},
-                                           NCase{"inside_layer", test::T8, 1, 300, 80, 80},
-                                           NCase{"outside_canvas", test::T32, 0, 300, 5, 5},
-                                           NCase{"outside_1bit_layer", test::T1, 1, 300, 250, 20},
-                                           // Off the tile grid: the walls are found where the canvas shows them.
-                                           NCase{"inside_layer_offset", test::T8, 1, 300, 117, 101, 37, 21},
-                                           NCase{"outside_layer_offset", test::T1, 1, 300, 5, 5, 37, 21},
-                                           // The plain fill's bounds pass 2048 x 2048: the density is
-                                           // rendered for the whole canvas, the fill is the same.
-                                           NCase{"outside_past_area_limit", test::T32, 0, 2100, 2000, 2000}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    , GapClosingBucket,
+    ::testing::Values(NCase{"inside_canvas", test::T32, 0, 300, 80, 80},
+                      NCase{"inside_layer", test::T8, 1, 300, 80, 80},
+                      NCase{"outside_canvas", test::T32, 0, 300, 5, 5},
+                      NCase{"outside_1bit_layer", test::T1, 1, 300, 250, 20},
+                      // Off the tile grid: the walls are found where the canvas shows them.
+                      NCase{"inside_layer_offset", test::T8, 1, 300, 117, 101, 37, 21},
+                      NCase{"outside_layer_offset", test::T1, 1, 300, 5, 5, 37, 21},
+                      // The plain fill's bounds pass 2048 x 2048: the density is
+                      // rendered for the whole canvas, the fill is the same.
+                      NCase{"outside_past_area_limit", test::T32, 0, 2100, 2000, 2000}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GapClosingBucketWide, ABreakWiderThanTwiceTheGapFillsLikeThePlainFill)
 {

@@ -23,8 +23,10 @@ NRECT SelectedBounds(NFillCanvas& c, int& count)
             if (!Sel(c, x, y)) continue;
             ++count;
             const NRECT p(x, y, 1, 1);
-            if (any) r.Add(&p);
-            else r = p;
+            if (any)
+                r.Add(&p);
+            else
+                r = p;
             any = true;
         }
     return r;
