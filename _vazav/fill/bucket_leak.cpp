@@ -345,7 +345,7 @@ bool CVazavBucketLeak::Bucket(int x, int y, const NRECT* limit, TMask8& density,
 bool CVazavBucketLeak::GetCanvas(CVazavEditContext& event, int x, int y, TMask8& mask, const NRECT* limit)
 {
     CVazavEngine* engine = event.Core();
-    if (!engine) return false;
+    if (!engine || !engine->InsideCanvas(x, y)) return false;
     TMask8 density;
     if (!density.Resize(engine->Width(), engine->Height())) return false;
     if (!mask.Resize(engine->Width(), engine->Height())) return false;
