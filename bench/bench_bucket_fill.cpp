@@ -1,0 +1,156 @@
+// The bucket and closed-area fills on a generated 4096 x 4096 comic page (an 8-bit
+// layer: six panels with one-pixel borders, circles and hatching inside, small
+// breaks in some lines): a canvas bucket fill of a large panel plain, with gap
+// closing 4 and 15, and a closed-area lasso fill over the whole page. Rate: one
+// fill per iteration (ms per fill). White is painted, which leaves an ink layer as
+// it was, so every iteration sees the same page; no undo history.
+//
+// Peer (run by hand on the same page, written as a PGM file when MH_BENCH_PAGE
+// names a path), ImageMagick 6.9.11 Q16, -limit memory 4GiB, decode time of the
+// PGM subtracted:
+//   convert-im6.q16 page.pgm -fuzz 0 -fill gray -draw "color 700,700 floodfill" null:
+//   convert-im6.q16 page.pgm -morphology Close Square:4 null:
+// Figures on a shared 15-core machine (Release, wall clock per fill):
+//   ours   bucket plain 47 ms, gap 4: 554 ms, gap 15: 526 ms;
+//          lasso closed fill over the page 793 ms, with gap 4: 1463 ms
+//   peer   floodfill 490 ms (830 ms run - 340 ms decode);
+//          Close Square:4 4.8 s, Close Square:15 46.9 s (decode subtracted)
+#include "_vazav/document/brush_control.h"
+#include "_vazav/document/document_engine.h"
+#include "_vazav/document/engine_settings.h"
+#include "_vazav/document/tool.h"
+#include "_vazav/edit/edit_context.h"
+#include "_vazav/fill/bucket_action.h"
+#include "_vazav/fill/lasso_fill.h"
+#include "_vazav/layer/layer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using namespace zelk;
+
+constexpr int kSide = 4096;
+
+void Ink(CImageTile<CImage8>& img, int x, int y)
+{
+    if (x < 0 || y < 0 || x >= kSide || y >= kSide) return;
+    if (CImage8* t = img.TileAlloc(x / IMAGE_TILE_SIZE, y / IMAGE_TILE_SIZE))
+        t->PixelSetNC(x % IMAGE_TILE_SIZE, y % IMAGE_TILE_SIZE, TBpp8{255});
+}
+
+void Page(CImageTile<CImage8>& img)
+{
+    // Panels: two columns, three rows, gutters of 60 pixels.
+    const int cols = 2, rows = 3, gutter = 60;
+    const int pw = (kSide - gutter * (cols + 1)) / cols, ph = (kSide - gutter * (rows + 1)) / rows;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const int x0 = gutter + c * (pw + gutter), y0 = gutter + r * (ph + gutter);
+            for (int x = x0; x < x0 + pw; ++x) {
+                Ink(img, x, y0);
+                Ink(img, x, y0 + ph - 1);
+            }
+            for (int y = y0; y < y0 + ph; ++y) {
+                Ink(img, x0, y);
+                Ink(img, x0 + pw - 1, y);
+            }
+            // Circles, some with a break of 3 pixels.
+            for (int k = 0; k < 12; ++k) {
+                const double cx = x0 + pw * (0.15 + 0.07 * k), cy = y0 + ph * (0.3 + 0.04 * (k % 5));
+                const double rad = 40 + 13 * k;
+                const int steps = int(rad * 8);
+                for (int s = 0; s < steps; ++s) {
+                    const double a = 6.283185307 * s / steps;
+                    if (k % 3 == 0 && a < 3.0 / rad) continue;
+                    Ink(img, int(cx + rad * std::cos(a)), int(cy + rad * std::sin(a)));
+                }
+            }
+            // Hatching in the lower part of the panel.
+            for (int h = 0; h < 40; ++h)
+                for (int t = 0; t < 200; ++t) Ink(img, x0 + 100 + h * 12 + t, y0 + ph - 300 + t);
+        }
+}
+
+void WritePgm(const CImageTile<CImage8>& img, const char* path)
+{
+    FILE* f = std::fopen(path, "wb");
+    if (!f) return;
+    std::fprintf(f, "P5\n%d %d\n255\n", kSide, kSide);
+    std::vector<unsigned char> row(kSide);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) row[size_t(x)] = uint8_t(255 - img.PixelGetAverage(x, y, 0).v);
+        std::fwrite(row.data(), 1, row.size(), f);
+    }
+    std::fclose(f);
+}
+
+struct NPageBench : CVazavEditContext {
+    CVazavSystem settings;
+    CVazavTool tool;
+    CVazavControl control;
+    CVazavEngine doc{&tool, &control, nullptr, &settings};
+    CVazavLayer* layer = nullptr;
+
+    NPageBench()
+    {
+        doc.OnResize(kSide, kSide);
+        if (doc.SelectNum() == 0) doc.AddSelect(kSide, kSide);
+        int index = -1;
+        layer = doc.AppendLayer(&index);
+        layer->Initialize(Layer8Bpp, kSide, kSide, &doc);
+        doc.SetActive(index);
+        Page(layer->Img8());
+        doc.UpdateCopy();
+        control.bucket.protect = false;
+        if (const char* path = std::getenv("MH_BENCH_PAGE")) WritePgm(layer->Img8(), path);
+    }
+    CVazavView* View() const override { return nullptr; }
+    CVazavEngine* Core() const override { return const_cast<CVazavEngine*>(&doc); }
+    CVazavUndo* Undo() const override { return nullptr; }
+    CVazavControl* Control() const override { return const_cast<CVazavControl*>(&control); }
+    CVazavTool* Tool() const override { return const_cast<CVazavTool*>(&tool); }
+    bool MouseButtonHeld() const override { return false; }
+};
+
+NPageBench& Bench()
+{
+    static NPageBench b;
+    return b;
+}
+
+void BM_BucketCanvas(benchmark::State& state)
+{
+    NPageBench& b = Bench();
+    b.control.bucket.gap = int(state.range(0));
+    for (auto _ : state) EventFillBucket(b, 700, 700, MakeBpp32(0xFFFFFFFFu), nullptr);
+    b.control.bucket.gap = 0;
+}
+BENCHMARK(BM_BucketCanvas)->Arg(0)->Arg(4)->Arg(15)->Unit(benchmark::kMillisecond);
+
+void BM_LassoClosed(benchmark::State& state)
+{
+    NPageBench& b = Bench();
+    NClosedFillOptions& o = b.control.closedFill;
+    o.on = true;
+    o.options[1] = 1;
+    o.values[0] = 1;
+    o.values[1] = int(state.range(0));
+    for (auto _ : state) {
+        std::vector<CVector2<double>> pts;
+        for (int i = 0; i < 64; ++i) pts.push_back({10.0 + 4076.0 * i / 64, 10.0});
+        for (int i = 0; i < 64; ++i) pts.push_back({4086.0, 10.0 + 4076.0 * i / 64});
+        for (int i = 0; i < 64; ++i) pts.push_back({4086.0 - 4076.0 * i / 64, 4086.0});
+        for (int i = 0; i < 64; ++i) pts.push_back({10.0, 4086.0 - 4076.0 * i / 64});
+        EventFillLasso(b, pts, MakeBpp32(0xFFFFFFFFu), 255);
+    }
+    o.on = false;
+}
+BENCHMARK(BM_LassoClosed)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
