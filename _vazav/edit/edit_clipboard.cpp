@@ -103,12 +103,6 @@ void CopyImage(CVazavSystem* system, CImageTile<TImage>& image, int ox, int oy, 
     }
 }
 
-// A canvas-sized buffer to the clipboard, cut and masked by the selection.
-void CopyBuffer(CVazavSystem* system, TTile32& buffer, CVazavSelect* select, bool selected, const NRECT& r)
-{
-    CopyImage(system, buffer, 0, 0, select, selected, r);
-}
-
 // The high byte of each 16-bit value, as the clipboard's grey form takes it.
 bool Narrow16(CImageTile<CImage16>& source, CImageTile<CImage8>& out)
 {
@@ -190,10 +184,11 @@ void CopyCurrent(CVazavEngine& e, CVazavSelect* select, bool selected, const NRE
     }
     if (l->IsFolder()) {
         TTile32 rendered;
-        if (e.Raster()->RasterizeFolder(&rendered, l)) CopyBuffer(system, rendered, select, selected, r);
+        if (e.Raster()->RasterizeFolder(&rendered, l)) CopyImage(system, rendered, 0, 0, select, selected, r);
         return;
     }
-    l->ForKindImage([&](auto& image) { CopyImage(system, image, l->OfsX(), l->OfsY(), select, selected, r); });
+    l->ForKindImage(
+        [&](auto& image) { CopyImage(system, image, l->OfsX(), l->OfsY(), select, selected, r); });
 }
 
 // The copy record names this document (the position was set, or kept, above).
@@ -247,7 +242,7 @@ void EventCopy(CVazavEditContext& event)
         TTile32 buffer;
         if (buffer.Resize(e->Width(), e->Height())) {
             DrawSelectedLayers(*e, buffer);
-            CopyBuffer(e->System(), buffer, select, selected, r);
+            CopyImage(e->System(), buffer, 0, 0, select, selected, r);
         }
     } else {
         CopyCurrent(*e, select, selected, r);
@@ -272,7 +267,7 @@ void EventCopyCombined(CVazavEditContext& event)
         // Only the bands the selection's rows meet are drawn.
         const bool drawn = c.selected ? e->Raster()->Rasterize(&buffer, &options, r.y, r.height, nullptr)
                                       : e->Raster()->Rasterize(&buffer, &options);
-        if (drawn) CopyBuffer(e->System(), buffer, c.select, c.selected, r);
+        if (drawn) CopyImage(e->System(), buffer, 0, 0, c.select, c.selected, r);
     }
     RecordSource(*e, true);
 }
@@ -297,9 +292,8 @@ int EventCut(CVazavEditContext& event, bool wholeLayer)
         if (selected) {
             const NRECT rl(&r, -ox, -oy);
             if (system) system->SetCopyPos(r.x, r.y, nullptr);
-            l->ForKindImage([&](auto& image) {
-                CutSelected(event.Undo(), index, image, ox, oy, select->Mask(), r, rl);
-            });
+            l->ForKindImage(
+                [&](auto& image) { CutSelected(event.Undo(), index, image, ox, oy, select->Mask(), r, rl); });
             CVazavAct::LayerEdit(event.View(), l, rl);
         } else {
             if (system) system->SetCopyPos(0, 0, nullptr);

@@ -31,7 +31,10 @@ protected:
     }
     // The painted values, by layer pixel.
     static TBpp32 C32(int x, int y) { return Argb(250, uint8_t(x), uint8_t(y), uint8_t(x ^ y)); }
-    static TBpp64 C64(int x, int y) { return Argb64(65535, uint16_t(x * 257 + 3), uint16_t(y * 200), 0x8080); }
+    static TBpp64 C64(int x, int y)
+    {
+        return Argb64(65535, uint16_t(x * 257 + 3), uint16_t(y * 200), 0x8080);
+    }
     static uint8_t C8(int x, int y) { return uint8_t((x * 7 + y * 3) % 256); }
     static uint16_t C16(int x, int y) { return uint16_t(x * 251 + y * 17); }
     static uint8_t C1(int x, int y) { return uint8_t((x + 2 * y) % 3 == 0); }
@@ -64,8 +67,10 @@ TEST_F(ClipboardCopy, SelectionOfEachDepthGivesItsForm)
         TLayerType kind;
         QImage::Format format;
     };
-    const Case cases[] = {{Layer32Bpp, QImage::Format_ARGB32}, {Layer64Bpp, QImage::Format_ARGB32},
-                          {Layer8Bpp, QImage::Format_Indexed8}, {Layer16Bpp, QImage::Format_Indexed8},
+    const Case cases[] = {{Layer32Bpp, QImage::Format_ARGB32},
+                          {Layer64Bpp, QImage::Format_ARGB32},
+                          {Layer8Bpp, QImage::Format_Indexed8},
+                          {Layer16Bpp, QImage::Format_Indexed8},
                           {Layer1Bpp, QImage::Format_Mono}};
     for (const Case& c : cases) {
         NLayerActionDoc d;
@@ -205,6 +210,27 @@ TEST_F(ClipboardCopy, SelectedLayersAreComposited)
     // come out near 192.
     EXPECT_NEAR(int(Word(q, 7, 0) >> 24), 128, 1);
     EXPECT_EQ(Word(q, 0, 0), 0u);
+}
+
+// 64- and 16-bit layers take part in the composite in their clipboard forms: colour
+// narrowed to the high bytes, density as coverage of the layer colour by its high byte.
+TEST_F(ClipboardCopy, DeepLayersJoinTheComposite)
+{
+    NLayerActionDoc d;
+    CVazavLayer* deep = d.Add(Layer64Bpp, L"a", 10);
+    CVazavLayer* density = d.Add(Layer16Bpp, L"b", 11);
+    Poke(deep->Img64(), 4, 2, Argb64(65535, 0x1234, 0xABCD, 0x00FF));
+    Poke(density->Img16(), 6, 2, TBpp16{0x9A00});
+    density->SetColor(Argb(255, 10, 200, 30));
+    d.Select("ab");
+    Select(d, NRECT(4, 2, 3, 1), 255);
+    EventCopy(d);
+    const QImage q = Clip();
+    ASSERT_EQ(q.size(), QSize(3, 1));
+    EXPECT_EQ(Word(q, 0, 0), 0xFF12AB00u);
+    EXPECT_EQ(Word(q, 1, 0), 0u);
+    EXPECT_EQ(Word(q, 2, 0) & 0xFFFFFFu, 0x0AC81Eu);
+    EXPECT_NEAR(int(Word(q, 2, 0) >> 24), 0x9A, 1);
 }
 
 // The merged copy: the picture as shown, over transparency even on an opaque white

@@ -78,7 +78,9 @@ TEST(ClipboardAcrossProcessesChild, CopyReadByXclipAndPastesFromIt)
     NLayerActionDoc d;
     CVazavLayer* l = d.Add(Layer32Bpp, L"a", 10);
     d.e.SetActive(0);
-    const auto colour = [](int x, int y) { return Argb(x % 2 ? 255 : 128, uint8_t(x * 5), uint8_t(y * 9), 77); };
+    const auto colour = [](int x, int y) {
+        return Argb(x % 2 ? 255 : 128, uint8_t(x * 5), uint8_t(y * 9), 77);
+    };
     for (int y = 0; y < 60; ++y)
         for (int x = 0; x < 60; ++x) Poke(l->Img32(), x, y, colour(x, y));
     CVazavSelect* s = d.e.AddSelect(d.e.Width(), d.e.Height());
@@ -101,7 +103,7 @@ TEST(ClipboardAcrossProcessesChild, CopyReadByXclipAndPastesFromIt)
     EXPECT_EQ(wrong, 0);
 
     // A PNG claiming 100000 x 10 from another program: refused, no layer.
-    const QByteArray hostile = test::PngClaiming(100000, 10, QByteArray(64, '\0'));
+    const QByteArray hostile = test::PngClaiming(100000, 10, qCompress(QByteArray(64, '\0')).mid(4));
     QFile out(dir.filePath("hostile.png"));
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(hostile);
@@ -136,7 +138,8 @@ TEST(ClipboardAcrossProcessesChild, CopyReadByXclipAndPastesFromIt)
 TEST(ClipboardAcrossProcesses, XclipAndImageMagickAgreeWithTheCopy)
 {
     for (const char* tool : {kXvfb, kXclip, kMagick})
-        if (!QFileInfo::exists(tool)) GTEST_SKIP() << tool << " is missing (packages xvfb, xclip, imagemagick)";
+        if (!QFileInfo::exists(tool))
+            GTEST_SKIP() << tool << " is missing (packages xvfb, xclip, imagemagick)";
     QProcess xvfb;
     xvfb.start(kXvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "320x240x24"});
     ASSERT_TRUE(xvfb.waitForStarted(5000));
@@ -147,7 +150,8 @@ TEST(ClipboardAcrossProcesses, XclipAndImageMagickAgreeWithTheCopy)
         xvfb.waitForReadyRead(100);
         number += xvfb.readAllStandardOutput();
     }
-    ASSERT_TRUE(number.contains('\n')) << "Xvfb gave no display: " << xvfb.readAllStandardError().toStdString();
+    ASSERT_TRUE(number.contains('\n'))
+        << "Xvfb gave no display: " << xvfb.readAllStandardError().toStdString();
 
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -97,7 +97,8 @@ TEST_F(ClipboardPaste, CopyAndPasteIsLossless)
         NLayerActionDoc d;
         CVazavLayer* l = Base(d, kind);
         for (int y = 0; y < d.e.Height(); ++y)
-            for (int x = 0; x < d.e.Width(); ++x) test::Paint(*l, x, y, unsigned(x * 131 + y * 7 + (x * y) % 5));
+            for (int x = 0; x < d.e.Width(); ++x)
+                test::Paint(*l, x, y, unsigned(x * 131 + y * 7 + (x * y) % 5));
         // Every value 0 ... 255 of the density.
         for (int v = 0; v < 256; ++v)
             if (kind == Layer8Bpp) Poke(l->Img8(), v, 0, TBpp8{uint8_t(v)});
@@ -123,8 +124,9 @@ TEST_F(ClipboardPaste, PngSuiteImagesKeepTheirValues)
         TLayerType kind;
         int tolerance;
     };
-    const Case cases[] = {{"basn0g01", Layer1Bpp, 0},  {"basn0g08", Layer8Bpp, 0},  {"basn0g16", Layer8Bpp, 1},
-                          {"basn2c16", Layer32Bpp, 1}, {"basn3p04", Layer32Bpp, 0}, {"basn6a08", Layer32Bpp, 0},
+    const Case cases[] = {{"basn0g01", Layer1Bpp, 0},  {"basn0g08", Layer8Bpp, 0},
+                          {"basn0g16", Layer8Bpp, 1},  {"basn2c16", Layer32Bpp, 1},
+                          {"basn3p04", Layer32Bpp, 0}, {"basn6a08", Layer32Bpp, 0},
                           {"basn6a16", Layer32Bpp, 1}};
     for (const Case& c : cases) {
         const std::string path = std::string(kSuite) + c.file + ".png";
@@ -152,7 +154,8 @@ TEST_F(ClipboardPaste, PngSuiteImagesKeepTheirValues)
                 } else {
                     const uint8_t* p = &want[i * 4];
                     const int shifts[4] = {16, 8, 0, 24};
-                    for (int k = 0; k < 4; ++k) worst = std::max(worst, std::abs(int((got >> shifts[k]) & 0xFF) - p[k]));
+                    for (int k = 0; k < 4; ++k)
+                        worst = std::max(worst, std::abs(int((got >> shifts[k]) & 0xFF) - p[k]));
                 }
             }
         EXPECT_LE(worst, c.tolerance) << c.file;
@@ -171,10 +174,11 @@ TEST_F(ClipboardPaste, HostileClipboardsAreRefused)
         const char* type;
     };
     const Case cases[] = {
-        {"header claiming 100000 x 10", test::PngClaiming(100000, 10, QByteArray(64, '\0')), "image/png"},
+        {"header claiming 100000 x 10", test::PngClaiming(100000, 10, qCompress(QByteArray(64, '\0')).mid(4)),
+         "image/png"},
         {"header claiming 40000 x 40000", test::PngClaiming(40000, 40000), "image/png"},
         {"zero size", test::PngClaiming(0, 0), "image/png"},
-        {"zero width", test::PngClaiming(0, 16, QByteArray(16, '\0')), "image/png"},
+        {"zero width", test::PngClaiming(0, 16, qCompress(QByteArray(16, '\0')).mid(4)), "image/png"},
         {"truncated", good.left(good.size() / 2), "image/png"},
         {"signature only", good.left(8), "image/png"},
         {"not a picture", QByteArray("hello, world"), "image/png"},

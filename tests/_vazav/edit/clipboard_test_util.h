@@ -4,6 +4,7 @@
 #pragma once
 
 #include "tests/_vazav/edit/layer_action_test_util.h"
+#include "tests/zelk/core/png_claiming.h"
 #include "tests/zelk/core/qt_test_app.h"
 
 #include <QByteArray>
@@ -14,8 +15,6 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
-
-#include <zlib.h>
 
 #include <cstdint>
 #include <string>
@@ -57,40 +56,11 @@ protected:
 inline std::vector<uint8_t> MagickPixels(const std::string& path, const char* map)
 {
     QProcess p;
-    p.start("/usr/bin/convert-im6.q16", {QString::fromStdString(path), "-set", "colorspace", "sRGB", "-depth", "8",
-                                         QString(map) == "I" ? "gray:-" : "rgba:-"});
+    p.start("/usr/bin/convert-im6.q16", {QString::fromStdString(path), "-set", "colorspace", "sRGB", "-depth",
+                                         "8", QString(map) == "I" ? "gray:-" : "rgba:-"});
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return {};
     const QByteArray out = p.readAllStandardOutput();
     return std::vector<uint8_t>(out.begin(), out.end());
-}
-
-// One PNG chunk: length, type, data, CRC over type and data.
-inline QByteArray PngChunk(const char* type, const QByteArray& data)
-{
-    QByteArray out;
-    const auto be32 = [&](uint32_t v) {
-        for (int s = 24; s >= 0; s -= 8) out.append(char((v >> s) & 0xFF));
-    };
-    be32(uint32_t(data.size()));
-    const QByteArray body = QByteArray(type, 4) + data;
-    out += body;
-    be32(uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()))));
-    return out;
-}
-
-// A PNG whose header states w x h 8-bit RGBA and whose data is one zlib stream of the
-// given raw bytes (nothing, or too little for the stated size).
-inline QByteArray PngClaiming(uint32_t w, uint32_t h, const QByteArray& raw = QByteArray())
-{
-    QByteArray ihdr;
-    for (uint32_t v : {w, h})
-        for (int s = 24; s >= 0; s -= 8) ihdr.append(char((v >> s) & 0xFF));
-    ihdr.append(char(8)).append(char(6)).append(char(0)).append(char(0)).append(char(0));
-    QByteArray png("\x89PNG\r\n\x1a\n", 8);
-    png += PngChunk("IHDR", ihdr);
-    if (!raw.isEmpty()) png += PngChunk("IDAT", qCompress(raw).mid(4));
-    png += PngChunk("IEND", QByteArray());
-    return png;
 }
 
 // A 32-bit BMP header stating w x h, without pixel data.

@@ -37,8 +37,8 @@ std::string State(const CVazavEngine& e)
 // on the 32-bit layer (the operand) and on the 8-bit one.
 void Build(NLayerActionDoc& d)
 {
-    const TLayerType kinds[] = {Layer1Bpp, Layer8Bpp, Layer16Bpp, LayerFolder, Layer32Bpp, Layer64Bpp, LayerVector,
-                                LayerText};
+    const TLayerType kinds[] = {Layer1Bpp,  Layer8Bpp,  Layer16Bpp,  LayerFolder,
+                                Layer32Bpp, Layer64Bpp, LayerVector, LayerText};
     const wchar_t* names[] = {L"a", L"b", L"c", L"F", L"d", L"e", L"v", L"t"};
     for (int i = 0; i < 8; ++i) {
         CVazavLayer* l = d.Add(kinds[i], names[i], 10 + i);
