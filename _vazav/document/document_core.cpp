@@ -3,6 +3,7 @@
 #include "zelk/core/libzelk_sys.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace zelk {
 
@@ -18,9 +19,19 @@ void ForceCanvasSize(int& w, int& h)
     h = std::clamp(h, 1, CANVAS_MAX_SIDE);
 }
 
+namespace {
+
+uint64_t NextDocumentNumber()
+{
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+} // namespace
+
 CVazavCore::CVazavCore(CVazavTool* tool, CVazavControl* control, CVazavAlign* align,
                        CVazavSystem* system)
-    : m_tool(tool), m_control(control), m_align(align), m_system(system),
+    : m_tool(tool), m_control(control), m_align(align), m_system(system), m_number(NextDocumentNumber()),
       m_preview(std::make_unique<CImage32>()), m_previewMip(std::make_unique<CImage32>())
 {
 }

@@ -105,6 +105,10 @@ public:
     uint64_t Rev() const { return m_rev; }
     void SetRev(uint64_t r) { m_rev = r; }
     void IncRev() { ++m_rev; }
+    // Unique among every document made in this run and never reused, so that records
+    // which outlive a document (the copy record) cannot mistake a later one for it.
+    // Not copied by Copy: a copy is another document.
+    uint64_t DocumentNumber() const { return m_number; }
 
     // ---- edit bookkeeping ----
     // The flag says whether the document differs from its file; the counter names
@@ -193,6 +197,7 @@ private:
     CVazavComicGuide m_comicGuide;
     bool m_edited = false;
     uint64_t m_editId = 0;
+    uint64_t m_number;
     std::wstring m_fileName = L"Untitled";
     uint64_t m_createTime = 0;
     uint64_t m_rev = 0;

@@ -1,10 +1,28 @@
 #include "_vazav/document/engine_settings.h"
 
+#include "_vazav/document/document_core.h"
+
 #include <QSettings>
 
 #include <type_traits>
 
 namespace zelk {
+
+void CVazavSystem::SetCopyPos(int x, int y, const CVazavCore* source)
+{
+    m_copyX = x;
+    m_copyY = y;
+    m_copySource = source ? source->DocumentNumber() : 0;
+}
+
+void CVazavSystem::SetCopySource(const CVazavCore* source) { m_copySource = source ? source->DocumentNumber() : 0; }
+
+void CVazavSystem::GetCopyPos(int& x, int& y, const CVazavCore* doc) const
+{
+    const bool same = doc && m_copySource != 0 && doc->DocumentNumber() == m_copySource;
+    x = same ? m_copyX : 0;
+    y = same ? m_copyY : 0;
+}
 
 namespace {
 

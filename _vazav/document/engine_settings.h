@@ -31,22 +31,18 @@ public:
 
     // ---- copy and paste ----
 
-    // Where the last copy was taken from, and from which document.
-    void SetCopyPos(int x, int y, const CVazavCore* source)
-    {
-        m_copyX = x;
-        m_copyY = y;
-        m_copySource = source;
-    }
+    // Where the last copy was taken from, and from which document. The document is
+    // kept by its number, never by its address: a document opened later at a freed
+    // address is another document and must not inherit the paste position.
+    void SetCopyPos(int x, int y, const CVazavCore* source);
     // 0, 0 unless doc is the copy source: a paste lands where it was copied only in
     // the same document.
-    void GetCopyPos(int& x, int& y, const CVazavCore* doc) const
-    {
-        const bool same = doc && doc == m_copySource;
-        x = same ? m_copyX : 0;
-        y = same ? m_copyY : 0;
-    }
-    const CVazavCore* CopySource() const { return m_copySource; }
+    void GetCopyPos(int& x, int& y, const CVazavCore* doc) const;
+    // Names source as the copy source and keeps the position (a copy that put nothing
+    // on the clipboard).
+    void SetCopySource(const CVazavCore* source);
+    // The number of the document copied from; 0 before any copy.
+    uint64_t CopySourceNumber() const { return m_copySource; }
     // Resolution given to copied images; 0 (or less) means the default 600.
     int CopyDpi() const { return m_copyDpi; }
     void SetCopyDpi(int dpi) { m_copyDpi = dpi > 0 ? dpi : 600; }
@@ -224,7 +220,7 @@ public:
 private:
     int m_copyX = 0, m_copyY = 0;
     int m_copyDpi = 600;
-    const CVazavCore* m_copySource = nullptr;
+    uint64_t m_copySource = 0;
     int m_selectPenMode = 0;
     bool m_clippingExclusion = false;
     int m_highDepthLayers = 0;

@@ -2,12 +2,18 @@
 
 #include "zelk/core/qt_image.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QMimeData>
+#include <QStringList>
 #include <QThread>
+#include <QVariant>
 #include <QVector>
+
+#include <utility>
 
 namespace zelk {
 
@@ -68,6 +74,54 @@ bool MonoIndexZeroIsDark(const QImage& image)
     return ARGB2Y(MakeBpp32(table[0])) <= ARGB2Y(MakeBpp32(table[1]));
 }
 
+// The image MIME types of data that this Qt can decode, PNG first: other programs
+// offer it most, and it holds every depth without loss.
+QStringList DecodableTypes(const QMimeData& data)
+{
+    QStringList types;
+    for (const QString& type : data.formats()) {
+        if (!type.startsWith(QLatin1String("image/"))) continue;
+        if (QImageReader::imageFormatsForMimeType(type.toLatin1()).isEmpty()) continue;
+        if (type == QLatin1String("image/png")) types.prepend(type);
+        else types.append(type);
+    }
+    return types;
+}
+
+// Encoded bytes from another program, decoded only after the size they state passed.
+bool DecodeImage(const QByteArray& bytes, const QString& type, QImage* out)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly)) return false;
+    const QList<QByteArray> formats = QImageReader::imageFormatsForMimeType(type.toLatin1());
+    QImageReader reader(&buffer, formats.isEmpty() ? QByteArray() : formats.first());
+    return ReadQtImageBounded(reader, out);
+}
+
+// The clipboard's image without trusting what another program put there. Encoded
+// data goes through the bounded reader; a type whose data is refused is passed over
+// for the next one. Only when no encoded data is offered at all is the ready-made
+// image taken: that is an image of this process (our own copy), already decoded, so
+// asking for it cannot make Qt decode foreign bytes unchecked.
+bool ReadClipboardImage(const QMimeData& data, QImage* out)
+{
+    bool offered = false;
+    for (const QString& type : DecodableTypes(data)) {
+        const QByteArray bytes = data.data(type);
+        if (bytes.isEmpty()) continue;
+        offered = true;
+        if (DecodeImage(bytes, type, out)) return true;
+    }
+    if (offered || !data.hasImage()) return false;
+    const QVariant ready = data.imageData();
+    if (!ready.canConvert<QImage>()) return false;
+    QImage image = qvariant_cast<QImage>(ready);
+    if (!QtImageSizeAccepted(image)) return false;
+    *out = std::move(image);
+    return true;
+}
+
 } // namespace
 
 bool SetClipboard(CImage32* image) { return PutImage(image, QImage::Format_ARGB32); }
@@ -110,7 +164,7 @@ bool ClipboardIsImage()
 {
     QClipboard* clipboard = Clipboard();
     const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
-    return data && data->hasImage();
+    return data && (data->hasImage() || !DecodableTypes(*data).isEmpty());
 }
 
 bool ClipboardIsText()
@@ -125,9 +179,8 @@ bool GetClipImage(CImage32* c32, CImage8* c8, CImage1* c1, int* kind)
     QClipboard* clipboard = Clipboard();
     if (!clipboard) return false;
     const QMimeData* data = clipboard->mimeData();
-    if (!data || !data->hasImage()) return false;
-    QImage image = clipboard->image();
-    if (!QtImageSizeAccepted(image)) return false;
+    QImage image;
+    if (!data || !ReadClipboardImage(*data, &image)) return false;
 
     int read = 0;
     bool ok = false;

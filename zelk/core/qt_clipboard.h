@@ -38,6 +38,7 @@ bool SetClipboardOwn(TClipboardHeader* header, void* data, bool local);
 bool GetClipboardOwn(TClipboardHeader* header, void** data);
 bool IsLocalClippedBitmap();
 
+// An image, ready-made or as encoded data of a type Qt decodes.
 bool ClipboardIsImage();
 bool ClipboardIsText();
 
@@ -53,8 +54,11 @@ constexpr int CLIP_KIND_1 = 1;
 //   empty table): 255 - grey level into c8, kind 8;
 // - every other image, colour and alpha kept (premultiplied data undone): into c32,
 //   kind 32.
+// Encoded data from another program (PNG first) is decoded only after the size it
+// states passed; the ready-made image of the clipboard is taken only when no encoded
+// data is offered (our own copies).
 // False when the clipboard holds no image, its size is refused (sides 1 ... 32760) or
-// the read fails; the images are then unchanged.
+// the read fails (also for want of memory); the images are then unchanged.
 bool GetClipImage(CImage32* c32, CImage8* c8, CImage1* c1, int* kind);
 // The clipboard image as a 32-bit image, *kind (may be null) telling what was read.
 // Kind 8 and kind 1 data are copied as a copy blit with the default black colour does:

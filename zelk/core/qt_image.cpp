@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace zelk {
 
@@ -226,12 +227,22 @@ bool GetQtResource(QString path, CImage32* dst)
     // Read without QPixmap, which needs a running GUI application, and refuse before
     // decoding what would be too large.
     QImageReader reader(path);
+    QImage image;
+    return ReadQtImageBounded(reader, &image) && GetQtImage(&image, dst);
+}
+
+bool ReadQtImageBounded(QImageReader& reader, QImage* out)
+{
+    if (!out) return false;
     const QSize size = reader.size();
     if (!size.isValid() || size.width() < 1 || size.height() < 1 ||
         size.width() > QT_IMAGE_MAX_SIDE || size.height() > QT_IMAGE_MAX_SIDE)
         return false;
-    QImage image = reader.read();
-    return GetQtImage(&image, dst);
+    QImage image;
+    // A decoder that fails, also for want of memory, leaves a null image.
+    if (!reader.read(&image) || !QtImageSizeAccepted(image)) return false;
+    *out = std::move(image);
+    return true;
 }
 
 bool QtSupportImageExt(QString ext)

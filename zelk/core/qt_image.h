@@ -24,6 +24,8 @@
 
 #include <cstdint>
 
+class QImageReader;
+
 namespace zelk {
 
 constexpr int QT_IMAGE_MAX_SIDE = 32760;
@@ -71,6 +73,10 @@ bool GetQtImage(QImage* src, CImage1* dst);
 // Loads a picture (usually a Qt resource path) and reads it with GetQtImage. Files whose
 // size the reader cannot tell in advance, or that are too large, are refused.
 bool GetQtResource(QString path, CImage32* dst);
+// The reader's image, refused before decoding when the size it states is unknown or a
+// side lies outside 1 ... QT_IMAGE_MAX_SIDE; a failed decode or allocation is a refusal
+// too. out is changed only on success.
+bool ReadQtImageBounded(QImageReader& reader, QImage* out);
 // jpg, jpeg, jpe, png, bmp, gif in any case: the extensions opened with Qt's reader.
 bool QtSupportImageExt(QString ext);
 

@@ -1,5 +1,7 @@
 #include "_vazav/document/engine_settings.h"
 
+#include "_vazav/document/document_core.h"
+
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -65,8 +67,10 @@ TEST(SettingsRecord, EdgeCasesOfTheSetters)
         EXPECT_EQ(s.WintabEnabled(), c.wintab) << c.set;
         EXPECT_EQ(s.TabletPCEnabled(), c.tabletPC) << c.set;
     }
-    const CVazavCore* docA = reinterpret_cast<const CVazavCore*>(&s);
-    const CVazavCore* docB = reinterpret_cast<const CVazavCore*>(&docA);
+    const CVazavCore coreA(nullptr, nullptr, nullptr, &s);
+    const CVazavCore coreB(nullptr, nullptr, nullptr, &s);
+    const CVazavCore* docA = &coreA;
+    const CVazavCore* docB = &coreB;
     s.SetCopyPos(12, 34, docA);
     int x = -1, y = -1;
     s.GetCopyPos(x, y, docA);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 using namespace zelk;
@@ -438,15 +439,8 @@ class QtClipboardImages : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!test::QtTestGuiApplication()) GTEST_SKIP() << "a non-GUI application runs";
-        QClipboard* clipboard = QGuiApplication::clipboard();
-        if (!clipboard) GTEST_SKIP() << "the platform has no clipboard";
-        QImage probe(1, 1, QImage::Format_ARGB32);
-        probe.fill(0xFF123456u);
-        clipboard->setImage(probe);
-        if (clipboard->image().isNull() || clipboard->image().pixel(0, 0) != 0xFF123456u)
-            GTEST_SKIP() << "the platform's clipboard does not keep images";
-        clipboard->clear();
+        const std::string unusable = test::ClipboardUnusable();
+        if (!unusable.empty()) GTEST_SKIP() << unusable;
     }
     void TearDown() override
     {

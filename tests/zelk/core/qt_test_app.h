@@ -3,7 +3,9 @@
 
 #include <QCoreApplication>
 #include <QApplication>
+#include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 
 namespace zelk::test {
 
@@ -25,6 +27,22 @@ inline QCoreApplication* QtTestApplication()
 inline QGuiApplication* QtTestGuiApplication()
 {
     return qobject_cast<QGuiApplication*>(QtTestApplication());
+}
+
+// Empty when the process has a clipboard that keeps images (left empty), else why
+// the clipboard tests cannot run here.
+inline const char* ClipboardUnusable()
+{
+    if (!QtTestGuiApplication()) return "a non-GUI application runs";
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard) return "the platform has no clipboard";
+    QImage probe(1, 1, QImage::Format_ARGB32);
+    probe.fill(0xFF123456u);
+    clipboard->setImage(probe);
+    const QImage back = clipboard->image();
+    clipboard->clear();
+    if (back.isNull() || back.pixel(0, 0) != 0xFF123456u) return "the platform's clipboard does not keep images";
+    return "";
 }
 
 } // namespace zelk::test
