@@ -105,26 +105,26 @@ void Intersect(TMask8& mask, const TMask8& region, int ox, int oy)
         }
 }
 
-const char* UndoName(int op)
+const char* UndoName(TSelectOp op)
 {
     switch (op) {
-    case WandAdd: return "Select (+Auto)";
-    case WandSub: return "Select (-Auto)";
-    case WandAnd: return "Select (&Auto)";
+    case SelectOpAdd: return "Select (+Auto)";
+    case SelectOpSubtract: return "Select (-Auto)";
+    case SelectOpIntersect: return "Select (&Auto)";
     default: return "Select (Auto)";
     }
 }
 
 } // namespace
 
-void EventSelectWand(CVazavEditContext& event, int x, int y, int op, int grow, TProgressCallback progress)
+void EventSelectWand(CVazavEditContext& event, int x, int y, TSelectOp op, int grow, TProgressCallback progress)
 {
     CVazavAct::EndLiquify(event);
     NEditLock lock(event);
     if (!lock) return;
     CVazavEngine* engine = event.Core();
     CVazavSelect* select = engine ? engine->CurrentSelect() : nullptr;
-    if (!select || op < WandNew || op > WandAnd) return;
+    if (!select || op < SelectOpNew || op > SelectOpIntersect) return;
     NProgress bracket;
     const NWandSettings s = WandSettings(event.Control());
     TMask8 region;
@@ -155,20 +155,18 @@ void EventSelectWand(CVazavEditContext& event, int x, int y, int op, int grow, T
     const NRECT rect = region.ColoredRect();
     const NRECT moved(&rect, ox, oy);
     const NRECT whole(0, 0, mask.Width(), mask.Height());
-    const bool wholeStep = op == WandNew || op == WandAnd;
-    if (CVazavUndo* undo = event.Undo())
-        undo->PushUndoSelectRect(mask, wholeStep ? &whole : &moved, engine->CurrentSelectIndex(),
-                                 select->Kind(), UndoName(op));
+    const bool wholeStep = op == SelectOpNew || op == SelectOpIntersect;
+    edit_detail::PushSelectStep(event, *select, wholeStep ? whole : moved, UndoName(op));
     select->SetKind(CVazavSelect::TypeShape);
     switch (op) {
-    case WandNew:
+    case SelectOpNew:
         mask.Clear();
         Blit(mask, moved.x, moved.y, region, rect, TBltType::Add);
         CVazavAct::SelectEditNew(event.View(), select, moved);
         break;
-    case WandAdd:
-    case WandSub:
-        Blit(mask, moved.x, moved.y, region, rect, op == WandAdd ? TBltType::Add : TBltType::Sub);
+    case SelectOpAdd:
+    case SelectOpSubtract:
+        Blit(mask, moved.x, moved.y, region, rect, op == SelectOpAdd ? TBltType::Add : TBltType::Sub);
         CVazavAct::SelectEdit(event.View(), select, moved);
         break;
     default:

@@ -35,7 +35,7 @@ NRECT SelectedBounds(NFillCanvas& c, int& count)
 TEST(SelectWand, UniformCanvasSelectsEverything)
 {
     NFillCanvas c(test::T32, 300, 200);
-    EventSelectWand(*c.ev, 10, 10, WandNew, 0, nullptr);
+    EventSelectWand(*c.ev, 10, 10, SelectOpNew, 0, nullptr);
     int n = 0;
     SelectedBounds(c, n);
     EXPECT_EQ(n, 300 * 200);
@@ -49,7 +49,7 @@ TEST(SelectWand, LayerAreaLandsAtTheLayerOffset)
     NFillCanvas c(test::T8, 300, 200, 50, 20);
     c.InkRect(NRECT(5, 5, 11, 11));
     c.control.wand.target = 1;
-    EventSelectWand(*c.ev, 60, 30, WandNew, 0, nullptr);
+    EventSelectWand(*c.ev, 60, 30, SelectOpNew, 0, nullptr);
     int n = 0;
     const NRECT r = SelectedBounds(c, n);
     EXPECT_EQ(n, 121);
@@ -65,7 +65,7 @@ TEST(SelectWand, GrowAndShrinkBySquare)
         NFillCanvas c(test::T8, 300, 200);
         c.InkRect(NRECT(100, 80, 10, 10));
         c.control.wand.target = 1;
-        EventSelectWand(*c.ev, 104, 84, WandNew, grow, nullptr);
+        EventSelectWand(*c.ev, 104, 84, SelectOpNew, grow, nullptr);
         int n = 0;
         const NRECT r = SelectedBounds(c, n);
         const int side = 10 + 2 * grow;
@@ -79,14 +79,14 @@ TEST(SelectWand, CombiningWithTheSelection)
 {
     // The selection holds 200 on x < 150; the area is the ink 100..169 x 60..99.
     struct Case {
-        int op;
+        TSelectOp op;
         const char* name;
         int inBoth, areaOnly, selOnly;
     };
-    const Case cases[] = {{WandNew, "Select (Auto)", 255, 255, 0},
-                          {WandAdd, "Select (+Auto)", 255, 255, 200},
-                          {WandSub, "Select (-Auto)", 0, 0, 200},
-                          {WandAnd, "Select (&Auto)", 200, 0, 0}};
+    const Case cases[] = {{SelectOpNew, "Select (Auto)", 255, 255, 0},
+                          {SelectOpAdd, "Select (+Auto)", 255, 255, 200},
+                          {SelectOpSubtract, "Select (-Auto)", 0, 0, 200},
+                          {SelectOpIntersect, "Select (&Auto)", 200, 0, 0}};
     for (const Case& k : cases) {
         NFillCanvas c(test::T8, 300, 200);
         c.InkRect(NRECT(100, 60, 40, 40));
@@ -106,8 +106,8 @@ TEST(SelectWand, CombiningWithTheSelection)
 TEST(SelectWand, ClickOutsideChangesNothing)
 {
     NFillCanvas c(test::T32, 300, 200);
-    EventSelectWand(*c.ev, -5, 10, WandNew, 3, nullptr);
-    EventSelectWand(*c.ev, 10, 200, WandNew, 3, nullptr);
+    EventSelectWand(*c.ev, -5, 10, SelectOpNew, 3, nullptr);
+    EventSelectWand(*c.ev, 10, 200, SelectOpNew, 3, nullptr);
     int n = 0;
     SelectedBounds(c, n);
     EXPECT_EQ(n, 0);
@@ -123,7 +123,7 @@ TEST(SelectWand, UndoRestoresTheEarlierState)
     s->SetKind(CVazavSelect::TypeAll);
     c.doc.UpdateCopySelect();
     c.control.wand.target = 1;
-    EventSelectWand(*c.ev, 104, 84, WandNew, 0, nullptr);
+    EventSelectWand(*c.ev, 104, 84, SelectOpNew, 0, nullptr);
     EXPECT_EQ(s->Kind(), CVazavSelect::TypeShape);
     EXPECT_EQ(Sel(c, 5, 5), 0);
     ASSERT_GT(c.Undo(), 0);
@@ -136,7 +136,7 @@ TEST(SelectWand, LockedContextIgnoresTheClick)
 {
     NFillCanvas c(test::T32, 100, 100);
     ASSERT_TRUE(c.ev->TryLock());
-    EventSelectWand(*c.ev, 10, 10, WandNew, 0, nullptr);
+    EventSelectWand(*c.ev, 10, 10, SelectOpNew, 0, nullptr);
     c.ev->Unlock();
     EXPECT_EQ(Sel(c, 10, 10), 0);
     EXPECT_EQ(c.LastName(), "");
