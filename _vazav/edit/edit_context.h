@@ -24,6 +24,7 @@ class CVazavEngine;
 class CVazavTool;
 class CVazavUndo;
 class CVazavView;
+class CVazavViewFloating;
 
 class CVazavEditContext {
 public:
@@ -43,6 +44,11 @@ public:
     bool TryLock() { return !m_locked.exchange(true, std::memory_order_acq_rel); }
     void Unlock() { m_locked.store(false, std::memory_order_release); }
     bool Locked() const { return m_locked.load(std::memory_order_acquire); }
+
+    // ---- floating transform commit ----
+
+    // The view's floating content; null without a view.
+    virtual CVazavViewFloating* Floating() const { return nullptr; }
 
 protected:
     CVazavEditContext() = default;

@@ -33,6 +33,8 @@ CVazavEngine* CVazavEvent::Core() const { return m_view ? m_view->Core() : nullp
 
 bool CVazavEvent::MouseButtonHeld() const { return m_mouse && m_mouse->MouseDown(); }
 
+CVazavViewFloating* CVazavEvent::Floating() const { return m_view ? m_view->Floating() : nullptr; }
+
 CVazavTool* CVazavEvent::Tool() const
 {
     const CVazavEngine* core = Core();

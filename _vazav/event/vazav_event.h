@@ -95,6 +95,7 @@ public:
     CVazavUndo* Undo() const override { return m_undo; }
     CVazavTool* Tool() const override;
     bool MouseButtonHeld() const override;
+    CVazavViewFloating* Floating() const override;
     // The document's settings record; a default one when it has none.
     const CVazavSystem& System() const;
     CTablet* Tablet() const { return m_tablet; }
