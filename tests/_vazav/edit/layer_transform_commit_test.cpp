@@ -341,6 +341,34 @@ TEST_F(Commit, AFolderMemberKeepsWhatLiesOutsideTheFloatingRectangle)
     EXPECT_EQ(At(mask->Img(), 55, 30).v, 65535);
 }
 
+// A selected part of a folder dragged with the copy modifier: its members keep
+// their pixels and get a copy of the selected part only, not of the floating
+// rectangle around it (the selection's box grown by a pixel).
+TEST_F(Commit, ACopiedPartOfAFolderCarriesOnlyTheSelectedPixels)
+{
+    const NRECT r(20, 20, 60, 40), sel(30, 30, 20, 10);
+    const int dx = 70;
+    NTransformDoc d;
+    Painted(d, Layer8Bpp, 'b', r, 4);
+    NTransformDoc source;
+    Painted(source, Layer8Bpp, 'b', r, 4);
+    d.Add(LayerFolder, L"F", 40);
+    d.Into('b', 'F');
+    d.Select("F");
+    d.SelectArea(sel, 255);
+    d.floating.BeginMovePart(false);
+    d.floating.SetTransformOfs(dx, 0);
+    ASSERT_EQ(EventLayerTransform(d, 0, true, nullptr), EDIT_LAYER_TRANSFORM_UPDATE);
+    int wrong = 0;
+    for (int y = 0; y < d.e.Height(); ++y)
+        for (int x = 0; x < d.e.Width(); ++x) {
+            const bool moved = x >= sel.x + dx && x < sel.x + sel.width + dx && y >= sel.y && y < sel.y + sel.height;
+            const uint64_t want = moved ? source.Pixel('b', x - dx, y) : source.Pixel('b', x, y);
+            if (d.Pixel('b', x, y) != want && wrong++ == 0) ADD_FAILURE() << "at " << x << "," << y;
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
 // ---------------------------------------------------------------- stopped
 
 bool Stop(CCallbackInfo) { return false; }
