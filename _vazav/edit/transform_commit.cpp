@@ -34,6 +34,13 @@ bool DrawCells(const CTexmapInfo& info, CImageTile<T>* dest, const CImageTile<T>
         for (const CTexmapVertex& cell : cells) Texmap(&info, dest, src, nullptr, &cell);
         return true;
     }
+    // The runner asks between batches only: a run of one batch would miss a stop
+    // that was asked for before it began.
+    if (progress) {
+        CCallbackInfo start;
+        start.SetPercent(0);
+        if (!progress(start)) return false;
+    }
     Tipp tipp(dest);
     for (const CTexmapVertex& cell : cells) {
         TippFunc* f = tipp.CreateFunc();

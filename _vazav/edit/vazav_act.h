@@ -165,9 +165,9 @@ public:
     // free corners (in perspective when its switch is on and the corners allow it)
     // or by a rotate-zoom that puts the source's centre on (centreX, centreY).
     // With multi-threading on the cells are drawn tile by tile in parallel and
-    // progress may stop the run between batches of tiles (the tiles drawn so far
-    // keep their new content); the serial path draws everything. True when the
-    // drawing ran to its end. The 16-bit members serve layer masks.
+    // progress may stop the run before it starts or between batches of tiles (the
+    // tiles drawn so far keep their new content); the serial path draws everything.
+    // True when the drawing ran to its end. The 16-bit members serve layer masks.
     static bool Mesh64(CTexmapInfo& info, CImageTile<CImage64>* dest, CImageTile<CImage64>* src,
                        CVazavViewFloating* floating, int subdivisions, TProgressCallback progress);
     static bool Mesh32(CTexmapInfo& info, CImageTile<CImage32>* dest, CImageTile<CImage32>* src,
