@@ -46,6 +46,10 @@ public:
     void Unlock() { m_locked.store(false, std::memory_order_release); }
     bool Locked() const { return m_locked.load(std::memory_order_acquire); }
 
+    // The view's floating content (a move or transform being dragged); null without
+    // a view.
+    virtual CVazavViewFloating* Floating() const { return nullptr; }
+
 protected:
     CVazavEditContext() = default;
     CVazavEditContext(const CVazavEditContext&) = delete;
@@ -60,13 +64,11 @@ public:
     // on screen. 0 without a view.
     virtual double ViewRotation() const { return 0.0; }
 
-    // ---- layer move: the pending nudged move and the view's floating transform ----
+    // ---- layer move: the pending nudged move ----
 public:
     // A move nudged onto the layers' moving offsets waits for its commit.
     virtual bool LayerMoveFlag() const { return m_layerMoveFlag; }
     virtual void SetLayerMoveFlag(bool on) { m_layerMoveFlag = on; }
-    // The view's floating transform; null without a view.
-    virtual CVazavViewFloating* Floating() const { return nullptr; }
     // A vector object the move tool has just moved, snapped to the alignment
     // settings of the canvas; nothing until the canvas installs the rule.
     virtual void SnapMovedVector(CVazavVector& object) const { (void)object; }

@@ -21,6 +21,7 @@
 #pragma once
 
 #include "zelk/core/image.h"
+#include "zelk/core/libzelk_sys.h"
 #include "zelk/core/image_tile.h"
 #include "zelk/core/pixel.h"
 #include "zelk/core/rect.h"
@@ -37,6 +38,10 @@ class CVazavSelect;
 class CVazavUndo;
 class CVazavVector;
 class CVazavView;
+class CVazavViewFloating;
+class CTexmapVertex;
+struct CTexmapInfo;
+struct TTexmapVertex;
 
 class CVazavAct {
 public:
@@ -151,6 +156,61 @@ public:
                                CImageTile<CImage8>& target, const CImageTile<CImage8>& mask, int dx, int dy);
     static void ApplyWithMask1(const NRECT& rect, const CImageTile<CImage1>& source,
                                CImageTile<CImage1>& target, const CImageTile<CImage8>& mask, int dx, int dy);
+
+    // ---- transform commit per depth ----
+    //
+    // The lifted source (its pixel (0, 0) the floating rectangle's corner) resampled
+    // into the destination of the same depth, info passed to every texel: by the
+    // floating content's mesh (subdivisions quads a control cell side), by its four
+    // free corners (in perspective when its switch is on and the corners allow it)
+    // or by a rotate-zoom that puts the source's centre on (centreX, centreY).
+    // With multi-threading on the cells are drawn tile by tile in parallel and
+    // progress may stop the run before it starts or between batches of tiles (the
+    // tiles drawn so far keep their new content); the serial path draws everything.
+    // True when the drawing ran to its end. The 16-bit members serve layer masks.
+    static bool Mesh64(CTexmapInfo& info, CImageTile<CImage64>* dest, CImageTile<CImage64>* src,
+                       CVazavViewFloating* floating, int subdivisions, TProgressCallback progress);
+    static bool Mesh32(CTexmapInfo& info, CImageTile<CImage32>* dest, CImageTile<CImage32>* src,
+                       CVazavViewFloating* floating, int subdivisions, TProgressCallback progress);
+    static bool Mesh16(CTexmapInfo& info, CImageTile<CImage16>* dest, CImageTile<CImage16>* src,
+                       CVazavViewFloating* floating, int subdivisions, TProgressCallback progress);
+    static bool Mesh8(CTexmapInfo& info, CImageTile<CImage8>* dest, CImageTile<CImage8>* src,
+                      CVazavViewFloating* floating, int subdivisions, TProgressCallback progress);
+    static bool Mesh1(CTexmapInfo& info, CImageTile<CImage1>* dest, CImageTile<CImage1>* src,
+                      CVazavViewFloating* floating, int subdivisions, TProgressCallback progress);
+    static bool FreeTransform64(CTexmapInfo& info, CImageTile<CImage64>* dest, CImageTile<CImage64>* src,
+                                CVazavViewFloating* floating, TProgressCallback progress);
+    static bool FreeTransform32(CTexmapInfo& info, CImageTile<CImage32>* dest, CImageTile<CImage32>* src,
+                                CVazavViewFloating* floating, TProgressCallback progress);
+    static bool FreeTransform16(CTexmapInfo& info, CImageTile<CImage16>* dest, CImageTile<CImage16>* src,
+                                CVazavViewFloating* floating, TProgressCallback progress);
+    static bool FreeTransform8(CTexmapInfo& info, CImageTile<CImage8>* dest, CImageTile<CImage8>* src,
+                               CVazavViewFloating* floating, TProgressCallback progress);
+    static bool FreeTransform1(CTexmapInfo& info, CImageTile<CImage1>* dest, CImageTile<CImage1>* src,
+                               CVazavViewFloating* floating, TProgressCallback progress);
+    static bool RotZoom64(CTexmapInfo& info, CImageTile<CImage64>* dest, CImageTile<CImage64>* src,
+                          double centreX, double centreY, double angle, double zoomX, double zoomY, bool flip,
+                          TProgressCallback progress);
+    static bool RotZoom32(CTexmapInfo& info, CImageTile<CImage32>* dest, CImageTile<CImage32>* src,
+                          double centreX, double centreY, double angle, double zoomX, double zoomY, bool flip,
+                          TProgressCallback progress);
+    static bool RotZoom16(CTexmapInfo& info, CImageTile<CImage16>* dest, CImageTile<CImage16>* src,
+                          double centreX, double centreY, double angle, double zoomX, double zoomY, bool flip,
+                          TProgressCallback progress);
+    static bool RotZoom8(CTexmapInfo& info, CImageTile<CImage8>* dest, CImageTile<CImage8>* src,
+                         double centreX, double centreY, double angle, double zoomX, double zoomY, bool flip,
+                         TProgressCallback progress);
+    static bool RotZoom1(CTexmapInfo& info, CImageTile<CImage1>* dest, CImageTile<CImage1>* src,
+                         double centreX, double centreY, double angle, double zoomX, double zoomY, bool flip,
+                         TProgressCallback progress);
+    // The four free corners onto the source rectangle (0, 0, width, height), top-left
+    // first and clockwise, the source mirrored left to right when the content is
+    // flipped; appended to out.
+    static void GetFreeVertex(CTexmapVertex& out, const CVazavViewFloating* floating, int width, int height);
+    // The mesh control points with the source divided into equal cells, one row of
+    // rows per mesh row; appended to rows.
+    static void GetMeshVertex(std::vector<std::vector<TTexmapVertex>>& rows, const CVazavViewFloating* floating,
+                              int width, int height);
 };
 
 // The filter bracket. Before a filter on the current layer: its pixels the filter

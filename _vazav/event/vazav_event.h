@@ -96,10 +96,10 @@ public:
     CVazavTool* Tool() const override;
     bool MouseButtonHeld() const override;
     double ViewRotation() const override;
-    // The move tool's pending-move flag and the view's floating transform, for the
-    // layer move actions.
+    // The move tool's pending-move flag, for the layer move actions.
     bool LayerMoveFlag() const override;
     void SetLayerMoveFlag(bool on) override;
+    // The view's floating content.
     CVazavViewFloating* Floating() const override;
     // The document's settings record; a default one when it has none.
     const CVazavSystem& System() const;

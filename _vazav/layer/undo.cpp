@@ -102,6 +102,19 @@ void CVazavUndo::CutBySize()
     }
 }
 
+bool CVazavUndo::DropNewest()
+{
+    if (m_undone != 0 || m_count <= 0) return false;
+    m_position = Slot(int64_t(m_position) - 1);
+    m_undo[m_position].Clear();
+    m_redo[m_position].Clear();
+    --m_count;
+    --m_stepBalance;
+    ++m_changeCounter;
+    if (m_core) m_core->PopEditID();
+    return true;
+}
+
 CUndoData* CVazavUndo::PopUndo(CVazavUndoDocument& engine)
 {
     if (!CanUndo()) return nullptr;

@@ -349,6 +349,13 @@ public:
     bool PushUndoMatInsert(const CVazavLayer* layer, int index, int from, int to,
                            std::string name);
 
+    // ---- an edit that gave up after recording its step ----
+
+    // Forgets the step pushed last, as if it had never been pushed (the steps that
+    // push dropped from redo stay dropped). False, changing nothing, when a step
+    // was undone since or the history is empty.
+    bool DropNewest();
+
 private:
     static int Slot(int64_t i) { return int(((i % STEP_MAX) + STEP_MAX) % STEP_MAX); }
     // Fills the record of a pixel step from a packer already holding its tiles.
