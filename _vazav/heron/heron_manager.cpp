@@ -7,6 +7,8 @@
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_settings.h"
 #include "_vazav/document/tool.h"
+#include "_vazav/edit/edit_clipboard.h"
+#include "_vazav/event/vazav_event.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/selection.h"
@@ -174,13 +176,19 @@ void HeronManager::FreeData(HeronData* data)
 
 void HeronManager::EventCopy(HeronCanvas* canvas)
 {
-    if (canvas && canvas->Data()) m_clipboard.Copy(this, canvas->Data());
+    if (!canvas) return;
+    if (CVazavEvent* event = canvas->Event()) zelk::EventCopy(*event);
+    if (canvas->Data()) m_clipboard.Copy(this, canvas->Data());
 }
 
 bool HeronManager::HasClipboardSystem() const { return ClipboardIsImage(); }
 
 int32_t HeronManager::EventPaste(HeronCanvas* canvas, int own)
 {
+    if (own == 0 && canvas && canvas->Event() && ClipboardIsImage()) {
+        zelk::EventPaste(*canvas->Event(), nullptr);
+        return PASTE_UPDATE;
+    }
     if (own != 1 || !canvas || !canvas->Data() || !m_clipboard.Data()) return PASTE_UPDATE;
     CVazavEngine& target = *canvas->Data()->Core();
     CVazavUndo& undo = *canvas->Data()->Undo();

@@ -10,6 +10,9 @@
 #include "_vazav/layer/selection.h"
 #include "_vazav/layer/undo.h"
 #include "zelk/blend/blt_rect.h"
+#include "zelk/core/qt_clipboard.h"
+#include "tests/_vazav/document/document_test_util.h"
+#include "tests/zelk/core/qt_test_app.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +88,8 @@ struct NPasteFixture {
 
     NPasteFixture()
     {
+        // What an earlier test left on the system clipboard would be pasted by source 0.
+        if (test::QtTestGuiApplication()) QGuiApplication::clipboard()->clear();
         target.Initialize(64, 48, 4, 350);
         CVazavEngine& t = *target.Core();
         t.LayerAt(0)->SetID(20);
@@ -185,6 +190,32 @@ TEST(HeronManagerClipboard, AnEmptySelectionCopiesTheWholeCanvasAndNothingPastes
     EXPECT_EQ(o.height, 48);
     EXPECT_EQ(f.m.EventPaste(&f.target, 2), 0xAA0);
     EXPECT_EQ(t.LayerNum(), 2);
+}
+
+// Source 0 is the system clipboard: the copy puts the current layer's selected
+// pixels there beside the private copy, and the paste makes them a new layer.
+TEST(HeronManagerClipboard, TheSystemClipboardCarriesTheCopyAndPastesAsALayer)
+{
+    NPasteFixture f;
+    if (const char* why = test::ClipboardUnusable(); why && *why) GTEST_SKIP() << why;
+    CVazavEngine& s = *f.source.Core();
+    s.SetActive(0);
+    CImageTile<CImage32>& img = s.LayerAt(0)->Img32();
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) test::Poke(img, x, y, TBpp32{0xff000000u | uint32_t(x << 8 | y)});
+    f.m.EventCopy(&f.source);
+    EXPECT_TRUE(f.m.HasClipboardSystem());
+
+    CVazavEngine& t = *f.target.Core();
+    EXPECT_EQ(f.m.EventPaste(&f.target, 0), 0xAA0);
+    ASSERT_EQ(t.LayerNum(), 3);
+    const CVazavLayer* pasted = t.ActiveLayer();
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->Img32().PixelGetAverage(5, 7, 0).argb, 0xff000507u);
+    EXPECT_EQ(pasted->Img32().PixelGetAverage(63, 47, 0).argb, 0xff003f2fu);
+    QGuiApplication::clipboard()->clear();
+    EXPECT_EQ(f.m.EventPaste(&f.target, 0), 0xAA0);
+    EXPECT_EQ(t.LayerNum(), 3);
 }
 
 TEST(HeronManager, TheSaveReserveIsTheLargestLayerImageAndAtLeast64MiB)
