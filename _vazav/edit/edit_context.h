@@ -69,8 +69,8 @@ public:
     // A move nudged onto the layers' moving offsets waits for its commit.
     virtual bool LayerMoveFlag() const { return m_layerMoveFlag; }
     virtual void SetLayerMoveFlag(bool on) { m_layerMoveFlag = on; }
-    // A vector object the move tool has just moved, snapped to the alignment
-    // settings of the canvas; nothing until the canvas installs the rule.
+    // A vector object the move tool has just moved, snapped to the canvas's alignment
+    // settings; a context without a canvas leaves it where it is.
     virtual void SnapMovedVector(CVazavVector& object) const { (void)object; }
 
 private:

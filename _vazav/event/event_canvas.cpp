@@ -9,6 +9,7 @@
 #include "_vazav/event/vazav_event.h"
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/selection.h"
+#include "_vazav/layer/vector_geometry.h"
 #include "_vazav/view/vazav_view.h"
 #include "_vazav/document/floating_content.h"
 #include "_vazav/view/view_info.h"
@@ -99,6 +100,30 @@ bool CVazavEvent::LayerMoving() const
 bool CVazavEvent::LayerMoveFlag() const { return m_mouse->m_layerMoving; }
 
 void CVazavEvent::SetLayerMoveFlag(bool on) { m_mouse->m_layerMoving = on; }
+
+namespace {
+
+// The object's snap calls its guide with the outputs by reference.
+struct NAlignSnap {
+    const CVazavAlign* align;
+    void SnapShape(const CVazavGrid* grid, double zoom, int w, int h, int dpi, double x, double y, double& outX,
+                   double& outY) const
+    {
+        align->SnapShape(grid, zoom, w, h, dpi, x, y, &outX, &outY);
+    }
+};
+
+} // namespace
+
+void CVazavEvent::SnapMovedVector(CVazavVector& object) const
+{
+    const CVazavEngine* core = Core();
+    const CVazavAlign* align = core ? core->Align() : nullptr;
+    if (!align) return;
+    NAlignSnap snap{align};
+    const double zoom = m_view && m_view->Info() ? m_view->Info()->Zoom() : 1.0;
+    object.SnapOffset(&snap, &System().Grid(), zoom, core->Dpi());
+}
 
 CVazavViewFloating* CVazavEvent::Floating() const { return m_view ? m_view->Floating() : nullptr; }
 

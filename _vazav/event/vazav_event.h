@@ -99,6 +99,9 @@ public:
     // The move tool's pending-move flag, for the layer move actions.
     bool LayerMoveFlag() const override;
     void SetLayerMoveFlag(bool on) override;
+    // The moved object snapped to the shared alignment guides and the settings' grid at
+    // the view's zoom.
+    void SnapMovedVector(CVazavVector& object) const override;
     // The view's floating content.
     CVazavViewFloating* Floating() const override;
     // The document's settings record; a default one when it has none.

@@ -2,6 +2,8 @@
 // constraint, nothing to move), several layers with their own pending offsets,
 // locked layers left in place, vector objects, nudges and the nine alignments.
 #include "_vazav/edit/edit_layer_move.h"
+#include "_vazav/brush/brush_align.h"
+#include "_vazav/document/engine_settings.h"
 #include "_vazav/document/floating_content.h"
 #include "_vazav/event/vazav_event.h"
 #include "_vazav/layer/vector_object.h"
@@ -148,6 +150,30 @@ TEST(LayerMove, VectorLayerMovesItsVisibleSelectedObjects)
     EXPECT_DOUBLE_EQ(x, bx);
     EXPECT_EQ(d.LastStep(), "Move Vector");
     EXPECT_EQ(d.LastKind(), UndoVectorMoves);
+}
+
+// A committed drag with snapping puts a moved object on the canvas's grid; without
+// snapping it keeps the exact distance.
+TEST(LayerMove, SnappedMoveLandsMovedObjectsOnTheGrid)
+{
+    for (const bool snap : {false, true}) {
+        test::NEditCanvas c(LayerVector);
+        c.align.SetShape(CVazavAlign::ShapeGrid_);
+        c.settings.Grid().SetGridPixel(10, 10);
+        c.settings.Grid().SetEnabled(true);
+        CVazavVector* a = c.doc.AddVector(c.layer, 0);
+        ASSERT_NE(a, nullptr);
+        a->SetRect(10, 10, 20, 10);
+        c.layer->Vector().List().set_selected(0, true);
+        EventLayerMove_Moving(*c.ev, 3, 4, true);
+        EXPECT_EQ(EventLayerMove(*c.ev, snap), EDIT_LAYER_MOVE_UPDATE) << snap;
+        double x = 0, y = 0;
+        a->RegionCenter(x, y);
+        // The centre (20, 15) moved by (3, 4) is (23, 19); snapped, the corner (13, 14)
+        // goes to (10, 10) and the centre with it.
+        EXPECT_DOUBLE_EQ(x, snap ? 20 : 23) << snap;
+        EXPECT_DOUBLE_EQ(y, snap ? 15 : 19) << snap;
+    }
 }
 
 // Without a selection nudges add up on the layers until a commit moves once.
