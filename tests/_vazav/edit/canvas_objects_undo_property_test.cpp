@@ -9,6 +9,7 @@
 #include "_vazav/edit/edit_path_pick.h"
 #include "_vazav/edit/edit_vector_add.h"
 #include "tests/_vazav/edit/layer_action_test_util.h"
+#include "tests/_vazav/edit/undo_property_util.h"
 #include "tests/_vazav/layer/undo_snapshot_test_util.h"
 #include "zelk/panel/text_balloon.h"
 
@@ -232,13 +233,10 @@ TEST(CanvasObjectsUndoProperty, UndoAllRestoresRedoAllReplays)
         }
         const std::string final = State(d.e);
         int undone = 0;
-        while (d.h.CanUndo()) {
-            ASSERT_NE(d.UndoOne(), 0) << "seed " << seed;
-            ++undone;
-        }
-        ASSERT_EQ(State(d.e), initial) << "seed " << seed << " actions " << trail;
-        for (int i = 0; i < undone; ++i) ASSERT_NE(d.RedoOne(), 0) << "seed " << seed;
-        ASSERT_EQ(State(d.e), final) << "seed " << seed << " actions " << trail;
+        test::ExpectUndoAllRedoAll(
+            d, initial, final, [&] { return State(d.e); }, [&] { return State(d.e); },
+            "seed " + std::to_string(seed) + " actions " + trail, undone);
+        if (HasFatalFailure()) return;
         recorded += undone;
     }
     EXPECT_GT(recorded, kSeeds * kSteps / 3);

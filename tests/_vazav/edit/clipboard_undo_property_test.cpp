@@ -6,6 +6,7 @@
 #include "_vazav/layer/layer_mask.h"
 #include "_vazav/layer/selection.h"
 #include "tests/_vazav/edit/clipboard_test_util.h"
+#include "tests/_vazav/edit/undo_property_util.h"
 #include "tests/_vazav/layer/undo_snapshot_test_util.h"
 
 #include <functional>
@@ -109,17 +110,14 @@ TEST_F(ClipboardUndoProperty, UndoAllRestoresRedoAllReplays)
             ASSERT_TRUE(d.e.CheckLayerRelation()) << "seed " << seed << " actions " << trail;
         }
         const std::string final = State(d.e);
-        int undone = 0;
-        while (d.h.CanUndo()) {
-            ASSERT_NE(d.UndoOne(), 0) << "seed " << seed;
-            ++undone;
-        }
         // The current index is not an edit; compare it only after redo, where the
         // replayed steps set it.
         const auto layers = [](std::string s) { return s.substr(s.find('\n')); };
-        ASSERT_EQ(layers(State(d.e)), layers(initial)) << "seed " << seed << " actions " << trail;
-        for (int i = 0; i < undone; ++i) ASSERT_NE(d.RedoOne(), 0) << "seed " << seed;
-        ASSERT_EQ(layers(State(d.e)), layers(final)) << "seed " << seed << " actions " << trail;
+        int undone = 0;
+        test::ExpectUndoAllRedoAll(
+            d, layers(initial), layers(final), [&] { return layers(State(d.e)); }, [&] { return layers(State(d.e)); },
+            "seed " + std::to_string(seed) + " actions " + trail, undone);
+        if (HasFatalFailure()) return;
         recorded += undone;
     }
     // The sequences are edits, not a run of refusals.

@@ -8,6 +8,7 @@
 #include "_vazav/edit/edit_layer_props.h"
 #include "_vazav/edit/edit_layer_stack.h"
 #include "tests/_vazav/edit/undo_property_doc.h"
+#include "tests/_vazav/edit/undo_property_util.h"
 
 #include <gtest/gtest.h>
 
@@ -161,13 +162,10 @@ TEST(LayerActionsUndoProperty, UndoAllRestoresRedoAllReplays)
         }
         const std::string final = State(d.e);
         int undone = 0;
-        while (d.h.CanUndo()) {
-            ASSERT_NE(d.UndoOne(), 0) << "seed " << seed;
-            ++undone;
-        }
-        ASSERT_EQ(State(d.e), initial) << "seed " << seed << " actions " << trail;
-        for (int i = 0; i < undone; ++i) ASSERT_NE(d.RedoOne(), 0) << "seed " << seed;
-        ASSERT_EQ(State(d.e), final) << "seed " << seed << " actions " << trail;
+        test::ExpectUndoAllRedoAll(
+            d, initial, final, [&] { return State(d.e); }, [&] { return State(d.e); },
+            "seed " + std::to_string(seed) + " actions " + trail, undone);
+        if (HasFatalFailure()) return;
         recorded += undone;
     }
     // Most actions find something to do on this document: the sequences are edits,

@@ -7,6 +7,7 @@
 #include "_vazav/edit/edit_select_shape.h"
 #include "_vazav/edit/select_import.h"
 #include "tests/_vazav/edit/layer_action_test_util.h"
+#include "tests/_vazav/edit/undo_property_util.h"
 #include "tests/_vazav/layer/undo_snapshot_test_util.h"
 
 #include <gtest/gtest.h>
@@ -123,13 +124,10 @@ TEST(SelectionUndoProperty, UndoAllRestoresRedoAllReplays)
         }
         const std::string final = RedoneState(d.e);
         int undone = 0;
-        while (d.h.CanUndo()) {
-            ASSERT_NE(d.UndoOne(), 0) << "seed " << seed;
-            ++undone;
-        }
-        ASSERT_EQ(test::DocState(d.e), initial) << "seed " << seed << " actions " << trail;
-        for (int i = 0; i < undone; ++i) ASSERT_NE(d.RedoOne(), 0) << "seed " << seed;
-        ASSERT_EQ(RedoneState(d.e), final) << "seed " << seed << " actions " << trail;
+        test::ExpectUndoAllRedoAll(
+            d, initial, final, [&] { return test::DocState(d.e); }, [&] { return RedoneState(d.e); },
+            "seed " + std::to_string(seed) + " actions " + trail, undone);
+        if (HasFatalFailure()) return;
         recorded += undone;
     }
     // Nearly every action records a step here (only empty drags on an empty

@@ -66,7 +66,7 @@ void Step(test::NFillCanvas& c, std::mt19937& r)
     case 1:
         c.control.wand.target = Pick(r, 2);
         c.control.wand.gap = Pick(r, 3) == 0 ? 2 : 0;
-        EventSelectWand(*c.ev, x, y, Pick(r, 4), Pick(r, 5) - 2, nullptr);
+        EventSelectWand(*c.ev, x, y, TSelectOp(Pick(r, 4)), Pick(r, 5) - 2, nullptr);
         break;
     default: {
         NClosedFillOptions& o = c.control.closedFill;
