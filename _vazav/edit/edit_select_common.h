@@ -1,4 +1,4 @@
-// Inside the selection actions only: the start every selection command shares, its
+// Inside the selection actions (and the wand of the fills) only: the start every selection command shares, its
 // undo step and the whole-pixel rectangle fill of a mask.
 #pragma once
 

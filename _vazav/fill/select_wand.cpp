@@ -2,6 +2,7 @@
 
 #include "_vazav/document/document_engine.h"
 #include "_vazav/edit/edit_context.h"
+#include "_vazav/edit/edit_select_common.h"
 #include "_vazav/edit/vazav_act.h"
 #include "_vazav/fill/bucket_fill.h"
 #include "_vazav/fill/bucket_leak.h"
