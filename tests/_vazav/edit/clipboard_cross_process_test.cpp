@@ -50,15 +50,21 @@ bool RunServing(QProcess& p, const QString& program, const QStringList& args, in
 // in the background serving them until another owner takes over).
 bool OfferThroughXclip(const QString& file)
 {
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = in.readAll();
     QProcess p;
     if (!RunServing(p, kXclip, {"-selection", "clipboard", "-t", "image/png", "-i", file})) return false;
-    // The owner changes asynchronously; wait until our side sees an image offered.
+    // The owner changes asynchronously, and until our side has seen the change it
+    // still offers what the previous owner served: wait until these very bytes come.
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 5000) {
+    while (t.elapsed() < 30000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (QGuiApplication::clipboard()->mimeData()->hasFormat("image/png") &&
-            !QGuiApplication::clipboard()->ownsClipboard())
+        const QClipboard* clipboard = QGuiApplication::clipboard();
+        const QMimeData* data = clipboard->mimeData();
+        if (!clipboard->ownsClipboard() && data && data->hasFormat("image/png") &&
+            data->data("image/png") == bytes)
             return true;
         QThread::msleep(20);
     }
