@@ -12,14 +12,11 @@
 #include "zelk/blend/free_transform.h"
 #include "zelk/blend/tipp.h"
 
+#include "bench/bench_transform_source.h"
 #include "bench/bench_yardstick.h"
 #include "zelk/core/libzelk_sys.h"
 
 #include <benchmark/benchmark.h>
-
-#if MH_PEER_PIXMAN
-#include <pixman.h>
-#endif
 
 #include <cmath>
 #include <cstdint>
@@ -30,28 +27,8 @@ namespace {
 
 using namespace zelk;
 
-constexpr int kSide = 4096;
-constexpr int64_t kPixels = int64_t(kSide) * kSide;
-
-uint32_t Colour(int x, int y) { return 0xFF000000u | (uint32_t(x * 2654435761u ^ y * 40503u) & 0xFFFFFFu); }
-
-void Paint(CImageTile<CImage32>& img)
-{
-    img.Resize(kSide, kSide);
-    for (int r = 0; r < img.TileRows(); ++r)
-        for (int c = 0; c < img.TileCols(); ++c) {
-            CImage32* tile = img.TileAlloc(c, r);
-            for (int y = 0; tile && y < 128; ++y)
-                for (int x = 0; x < 128; ++x) tile->PixelSetNC(x, y, MakeBpp32(Colour(c * 128 + x, r * 128 + y)));
-        }
-}
-
-const CImageTile<CImage32>& Source()
-{
-    static CImageTile<CImage32> src;
-    if (src.Width() == 0) Paint(src);
-    return src;
-}
+constexpr int kSide = bench::kTransformSide;
+constexpr int64_t kPixels = bench::kTransformPixels;
 
 // The perspective corners: a trapezoid leaning into the canvas.
 const double kCorners[4][2] = {{600, 200}, {3500, 420}, {4000, 3900}, {100, 3600}};
@@ -91,7 +68,7 @@ std::vector<CTexmapVertex> Cells(int kind)
 template <bool PARALLEL>
 void BM_TransformCommit(benchmark::State& state)
 {
-    const CImageTile<CImage32>& src = Source();
+    const CImageTile<CImage32>& src = bench::TransformSource();
     const std::vector<CTexmapVertex> cells = Cells(int(state.range(0)));
     CImageTile<CImage32> dst;
     dst.Resize(kSide, kSide);
@@ -130,7 +107,7 @@ void BM_LiftTenLayers(benchmark::State& state)
         CVazavLayer* layer = e.AppendLayer(&index);
         layer->Initialize(Layer32Bpp, kSide, kSide, &e);
         layer->SetID(k + 1);
-        layer->Img32().Copy(Source());
+        layer->Img32().Copy(bench::TransformSource());
         layer->OnUpdate(false);
     }
     for (int k = 0; k < 10; ++k) e.Layers().set_selected(k, true);
@@ -178,25 +155,7 @@ pixman_transform_t PerspectiveTransform()
     return t;
 }
 
-void BM_PixmanPerspective(benchmark::State& state)
-{
-    std::vector<uint32_t> src(static_cast<size_t>(kPixels)), dst(static_cast<size_t>(kPixels));
-    for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x) src[size_t(y) * kSide + size_t(x)] = Colour(x, y);
-    pixman_image_t* s = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSide, kSide, src.data(), kSide * 4);
-    pixman_image_t* d = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSide, kSide, dst.data(), kSide * 4);
-    const pixman_transform_t t = PerspectiveTransform();
-    pixman_image_set_transform(s, &t);
-    pixman_image_set_filter(s, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_OVER, s, nullptr, d, 0, 0, 0, 0, 0, 0, kSide, kSide);
-        benchmark::ClobberMemory();
-    }
-    pixman_image_unref(s);
-    pixman_image_unref(d);
-    state.SetItemsProcessed(int64_t(state.iterations()) * kPixels);
-    state.SetLabel("pixman");
-}
+void BM_PixmanPerspective(benchmark::State& state) { bench::RunPixmanBilinear(state, PerspectiveTransform()); }
 BENCHMARK(BM_PixmanPerspective)->Name("pixman/perspective/bilinear")->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 

@@ -9,11 +9,9 @@
 #include "zelk/blend/texmap.h"
 #include "zelk/core/libzelk_sys.h"
 
-#include <benchmark/benchmark.h>
+#include "bench/bench_transform_source.h"
 
-#if MH_PEER_PIXMAN
-#include <pixman.h>
-#endif
+#include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
@@ -23,27 +21,9 @@ namespace {
 
 using namespace zelk;
 
-constexpr int kSide = 4096;
-constexpr int64_t kPixels = int64_t(kSide) * kSide;
+constexpr int kSide = bench::kTransformSide;
+constexpr int64_t kPixels = bench::kTransformPixels;
 constexpr double kAngle = 30 * 3.14159265358979323846 / 180, kZoom = 0.7;
-
-uint32_t Colour(int x, int y) { return 0xFF000000u | (uint32_t(x * 2654435761u ^ y * 40503u) & 0xFFFFFFu); }
-
-const CImageTile<CImage32>& Source()
-{
-    static CImageTile<CImage32> src;
-    if (src.Width() == 0) {
-        src.Resize(kSide, kSide);
-        for (int r = 0; r < src.TileRows(); ++r)
-            for (int c = 0; c < src.TileCols(); ++c) {
-                CImage32* tile = src.TileAlloc(c, r);
-                for (int y = 0; tile && y < 128; ++y)
-                    for (int x = 0; x < 128; ++x)
-                        tile->PixelSetNC(x, y, MakeBpp32(Colour(c * 128 + x, r * 128 + y)));
-            }
-    }
-    return src;
-}
 
 // The floating content of the free and mesh kinds: a trapezoid leaning into the
 // canvas, and an 8 x 8 mesh over the whole layer with its inner points bent.
@@ -64,7 +44,7 @@ void Setup(CVazavViewFloating& f)
 template <bool PARALLEL>
 void BM_Commit(benchmark::State& state)
 {
-    CImageTile<CImage32>& src = const_cast<CImageTile<CImage32>&>(Source());
+    CImageTile<CImage32>& src = bench::TransformSource();
     CImageTile<CImage32> dst;
     dst.Resize(kSide, kSide);
     CVazavViewFloating f;
@@ -100,11 +80,6 @@ BENCHMARK_TEMPLATE(BM_Commit, true)->Name("commit/all workers")->Apply(Kinds);
 // Destination to source: the inverse of the turn and zoom about the centre.
 void BM_PixmanAffine(benchmark::State& state)
 {
-    std::vector<uint32_t> src(static_cast<size_t>(kPixels)), dst(static_cast<size_t>(kPixels));
-    for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x) src[size_t(y) * kSide + size_t(x)] = Colour(x, y);
-    pixman_image_t* s = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSide, kSide, src.data(), kSide * 4);
-    pixman_image_t* d = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSide, kSide, dst.data(), kSide * 4);
     pixman_f_transform_t ft;
     pixman_f_transform_init_identity(&ft);
     pixman_f_transform_translate(&ft, nullptr, -kSide / 2.0, -kSide / 2.0);
@@ -113,16 +88,7 @@ void BM_PixmanAffine(benchmark::State& state)
     pixman_f_transform_translate(&ft, nullptr, kSide / 2.0, kSide / 2.0);
     pixman_transform_t t;
     pixman_transform_from_pixman_f_transform(&t, &ft);
-    pixman_image_set_transform(s, &t);
-    pixman_image_set_filter(s, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_OVER, s, nullptr, d, 0, 0, 0, 0, 0, 0, kSide, kSide);
-        benchmark::ClobberMemory();
-    }
-    pixman_image_unref(s);
-    pixman_image_unref(d);
-    state.SetItemsProcessed(int64_t(state.iterations()) * kPixels);
-    state.SetLabel("pixman");
+    bench::RunPixmanBilinear(state, t);
 }
 BENCHMARK(BM_PixmanAffine)->Name("pixman/affine 30deg x0.7/bilinear")->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
