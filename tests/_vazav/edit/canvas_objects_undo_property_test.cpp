@@ -224,11 +224,9 @@ TEST(CanvasObjectsUndoProperty, UndoAllRestoresRedoAllReplays)
             // Each recorded step on its own: undone to the state before it, redone
             // to the state after it.
             if ((d.h.CanUndo() ? d.h.NextUndo() : nullptr) != top) {
-                const std::string after = State(d.e);
-                ASSERT_NE(d.UndoOne(), 0);
-                ASSERT_EQ(State(d.e), before) << "seed " << seed << " actions " << trail;
-                ASSERT_NE(d.RedoOne(), 0);
-                ASSERT_EQ(State(d.e), after) << "seed " << seed << " actions " << trail;
+                test::ExpectNewestStepUndoesAlone(
+                    d, before, [&] { return State(d.e); }, "seed " + std::to_string(seed) + " actions " + trail);
+                if (HasFatalFailure()) return;
             }
         }
         const std::string final = State(d.e);

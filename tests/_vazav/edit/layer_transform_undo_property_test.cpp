@@ -159,12 +159,10 @@ TEST(LayerTransformUndoProperty, UndoAllRestoresRedoAllReplays)
             Actions()[size_t(a)](d, rng);
             // Each step on its own goes back and forth exactly as well.
             if (d.h.Count() == count) continue;
-            const std::string after = State(d.e);
             trail += "(" + d.LastStep() + " on " + std::to_string(d.e.ActiveIndex()) + ") ";
-            ASSERT_NE(d.UndoOne(), 0);
-            ASSERT_EQ(State(d.e), before) << "seed " << seed << " actions " << trail;
-            ASSERT_NE(d.RedoOne(), 0);
-            ASSERT_EQ(State(d.e), after) << "seed " << seed << " actions " << trail;
+            test::ExpectNewestStepUndoesAlone(
+                d, before, [&] { return State(d.e); }, "seed " + std::to_string(seed) + " actions " + trail);
+            if (HasFatalFailure()) return;
         }
         const std::string final = State(d.e);
         int undone = 0;
