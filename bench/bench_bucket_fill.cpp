@@ -15,14 +15,11 @@
 //          lasso closed fill over the page 793 ms, with gap 4: 1463 ms
 //   peer   floodfill 490 ms (830 ms run - 340 ms decode);
 //          Close Square:4 4.8 s, Close Square:15 46.9 s (decode subtracted)
-#include "_vazav/document/brush_control.h"
-#include "_vazav/document/document_engine.h"
-#include "_vazav/document/engine_settings.h"
-#include "_vazav/document/tool.h"
-#include "_vazav/edit/edit_context.h"
 #include "_vazav/fill/bucket_action.h"
 #include "_vazav/fill/lasso_fill.h"
 #include "_vazav/layer/layer.h"
+
+#include "bench/bench_edit_doc.h"
 
 #include <benchmark/benchmark.h>
 
@@ -90,32 +87,14 @@ void WritePgm(const CImageTile<CImage8>& img, const char* path)
     std::fclose(f);
 }
 
-struct NPageBench : CVazavEditContext {
-    CVazavSystem settings;
-    CVazavTool tool;
-    CVazavControl control;
-    CVazavEngine doc{&tool, &control, nullptr, &settings};
-    CVazavLayer* layer = nullptr;
-
-    NPageBench()
+struct NPageBench : bench::NBenchEditDoc {
+    NPageBench() : NBenchEditDoc(Layer8Bpp, kSide)
     {
-        doc.OnResize(kSide, kSide);
-        if (doc.SelectNum() == 0) doc.AddSelect(kSide, kSide);
-        int index = -1;
-        layer = doc.AppendLayer(&index);
-        layer->Initialize(Layer8Bpp, kSide, kSide, &doc);
-        doc.SetActive(index);
         Page(layer->Img8());
         doc.UpdateCopy();
         control.bucket.protect = false;
         if (const char* path = std::getenv("MH_BENCH_PAGE")) WritePgm(layer->Img8(), path);
     }
-    CVazavView* View() const override { return nullptr; }
-    CVazavEngine* Core() const override { return const_cast<CVazavEngine*>(&doc); }
-    CVazavUndo* Undo() const override { return nullptr; }
-    CVazavControl* Control() const override { return const_cast<CVazavControl*>(&control); }
-    CVazavTool* Tool() const override { return const_cast<CVazavTool*>(&tool); }
-    bool MouseButtonHeld() const override { return false; }
 };
 
 NPageBench& Bench()

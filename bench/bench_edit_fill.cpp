@@ -5,15 +5,12 @@
 // undo step is left out (no history): it is the packer's cost, measured apart.
 // pixman's OVER of a solid colour through an a8 mask onto a8r8g8b8 (premultiplied,
 // plain rows, no tiles) runs beside them where installed.
-#include "_vazav/document/brush_control.h"
-#include "_vazav/document/document_engine.h"
-#include "_vazav/document/engine_settings.h"
-#include "_vazav/document/tool.h"
-#include "_vazav/edit/edit_context.h"
 #include "_vazav/edit/edit_layer_fill.h"
 #include "_vazav/edit/vazav_act.h"
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/selection.h"
+
+#include "bench/bench_edit_doc.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,31 +42,14 @@ void PaintSoft(CImageTile<CImage8>& image)
 }
 
 // A document, no view; the edit context the actions take.
-struct NFillBench : CVazavEditContext {
-    CVazavSystem settings;
-    CVazavTool tool;
-    CVazavControl control;
-    CVazavEngine doc{&tool, &control, nullptr, &settings};
+struct NFillBench : bench::NBenchEditDoc {
     CImageTile<CImage8> fillMask;
-    CVazavLayer* layer = nullptr;
 
-    explicit NFillBench(TLayerType kind)
+    explicit NFillBench(TLayerType kind) : NBenchEditDoc(kind, kSide)
     {
-        doc.OnResize(kSide, kSide);
-        if (doc.SelectNum() == 0) doc.AddSelect(kSide, kSide);
-        int index = -1;
-        layer = doc.AppendLayer(&index);
-        layer->Initialize(kind, kSide, kSide, &doc);
-        doc.SetActive(index);
         fillMask.Resize(kSide, kSide);
         PaintSoft(fillMask);
     }
-    CVazavView* View() const override { return nullptr; }
-    CVazavEngine* Core() const override { return const_cast<CVazavEngine*>(&doc); }
-    CVazavUndo* Undo() const override { return nullptr; }
-    CVazavControl* Control() const override { return const_cast<CVazavControl*>(&control); }
-    CVazavTool* Tool() const override { return const_cast<CVazavTool*>(&tool); }
-    bool MouseButtonHeld() const override { return false; }
 };
 
 template <NRECT (*Fill)(TBpp32, CImageTile<CImage8>&, CVazavEngine*, CVazavUndo*, const std::string&)>

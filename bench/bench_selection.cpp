@@ -10,15 +10,12 @@
 //       -morphology Dilate Disk:10 out.pgm
 // 12.9 s wall median (24 s of CPU over its threads) on the shared build machine
 // under a load of about 16, where BM_SelectGrowRound took 1.0 s.
-#include "_vazav/document/brush_control.h"
-#include "_vazav/document/document_engine.h"
-#include "_vazav/document/engine_settings.h"
-#include "_vazav/document/tool.h"
-#include "_vazav/edit/edit_context.h"
 #include "_vazav/edit/edit_select.h"
 #include "_vazav/edit/select_import.h"
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/selection.h"
+
+#include "bench/bench_edit_doc.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,22 +54,11 @@ void PaintSoft(CImageTile<CImage8>& image)
         }
 }
 
-struct NSelectBench : CVazavEditContext {
-    CVazavSystem settings;
-    CVazavTool tool;
-    CVazavControl control;
-    CVazavEngine doc{&tool, &control, nullptr, &settings};
+struct NSelectBench : bench::NBenchEditDoc {
     CImageTile<CImage8> source;
-    CVazavLayer* layer = nullptr;
 
-    NSelectBench()
+    NSelectBench() : NBenchEditDoc(Layer32Bpp, kSide)
     {
-        doc.OnResize(kSide, kSide);
-        if (doc.SelectNum() == 0) doc.AddSelect(kSide, kSide);
-        int index = -1;
-        layer = doc.AppendLayer(&index);
-        layer->Initialize(Layer32Bpp, kSide, kSide, &doc);
-        doc.SetActive(index);
         source.Resize(kSide, kSide);
         PaintSoft(source);
         // Writes the mask for the peer's run when asked.
@@ -88,12 +74,6 @@ struct NSelectBench : CVazavEditContext {
             for (int x = 0; x < kSide; ++x) std::fputc(Soft(x, y), f);
         std::fclose(f);
     }
-    CVazavView* View() const override { return nullptr; }
-    CVazavEngine* Core() const override { return const_cast<CVazavEngine*>(&doc); }
-    CVazavUndo* Undo() const override { return nullptr; }
-    CVazavControl* Control() const override { return const_cast<CVazavControl*>(&control); }
-    CVazavTool* Tool() const override { return const_cast<CVazavTool*>(&tool); }
-    bool MouseButtonHeld() const override { return false; }
 };
 
 template <class Run>
