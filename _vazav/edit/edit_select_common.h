@@ -5,6 +5,7 @@
 #include "_vazav/document/document_engine.h"
 #include "_vazav/edit/edit_context.h"
 #include "_vazav/edit/edit_paint.h"
+#include "_vazav/edit/select_op.h"
 #include "_vazav/edit/vazav_act.h"
 #include "_vazav/layer/selection.h"
 #include "_vazav/layer/undo.h"
@@ -38,6 +39,14 @@ inline void PushSelectStep(CVazavEditContext& event, const CVazavSelect& select,
     CVazavEngine* engine = event.Core();
     if (!undo || !engine) return;
     undo->PushUndoSelectRect(select.Mask(), &rect, engine->CurrentSelectIndex(), select.Kind(), name);
+}
+
+// The step name of a selection made with op from shape: "Select (Rect)",
+// "Select (+Rect)", "Select (-Rect)", "Select (&Rect)".
+inline std::string SelectStepName(TSelectOp op, const char* shape)
+{
+    static const char* const prefix[] = {"", "+", "-", "&"};
+    return std::string("Select (") + prefix[int(op) & 3] + shape + ")";
 }
 
 // The union of two rectangles, an empty one adding nothing.

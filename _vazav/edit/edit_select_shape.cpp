@@ -29,12 +29,6 @@ double ViewRotation(CVazavEditContext& event)
     return std::isfinite(a) ? a : 0.0;
 }
 
-std::string StepName(TSelectOp op, const char* shape)
-{
-    static const char* const prefix[] = {"", "+", "-", "&"};
-    return std::string("Select (") + prefix[int(op) & 3] + shape + ")";
-}
-
 // The options a shape is drawn with.
 struct NShapeSettings {
     CPolygonInfo fill{true};
@@ -90,7 +84,7 @@ public:
         NRECT undoRect = shapeRect;
         if (m_op == SelectOpNew) undoRect = WholeMask(m_select);
         else if (m_op == SelectOpIntersect) undoRect = JoinRect(shapeRect, m_before);
-        PushSelectStep(m_event, m_select, undoRect, StepName(m_op, shape));
+        PushSelectStep(m_event, m_select, undoRect, SelectStepName(m_op, shape));
         m_undoRect = undoRect;
         if (m_op == SelectOpNew) {
             mask.Clear();

@@ -106,16 +106,6 @@ void Intersect(TMask8& mask, const TMask8& region, int ox, int oy)
         }
 }
 
-const char* UndoName(TSelectOp op)
-{
-    switch (op) {
-    case SelectOpAdd: return "Select (+Auto)";
-    case SelectOpSubtract: return "Select (-Auto)";
-    case SelectOpIntersect: return "Select (&Auto)";
-    default: return "Select (Auto)";
-    }
-}
-
 } // namespace
 
 void EventSelectWand(CVazavEditContext& event, int x, int y, TSelectOp op, int grow, TProgressCallback progress)
@@ -157,7 +147,7 @@ void EventSelectWand(CVazavEditContext& event, int x, int y, TSelectOp op, int g
     const NRECT moved(&rect, ox, oy);
     const NRECT whole(0, 0, mask.Width(), mask.Height());
     const bool wholeStep = op == SelectOpNew || op == SelectOpIntersect;
-    edit_detail::PushSelectStep(event, *select, wholeStep ? whole : moved, UndoName(op));
+    edit_detail::PushSelectStep(event, *select, wholeStep ? whole : moved, edit_detail::SelectStepName(op, "Auto"));
     select->SetKind(CVazavSelect::TypeShape);
     switch (op) {
     case SelectOpNew:
