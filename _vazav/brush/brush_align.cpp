@@ -122,6 +122,8 @@ void CVazavAlign::SetEllipse(double cx, double cy, double rx, double ry)
     m_curveClosed = true;
 }
 
+bool CVazavAlign::EndCurvePlacement() { return false; }
+
 void CVazavAlign::AfterSetCurveEllipse()
 {
     m_dragEllipse = false;

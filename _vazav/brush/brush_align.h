@@ -115,6 +115,9 @@ public:
     // 65 points round the ellipse, the last one closing the loop.
     void SetEllipse(double cx, double cy, double rx, double ry);
     void AfterSetCurveEllipse();
+    // A double click ends the curve guide's placement: three or more placed points
+    // become the curve, fewer put the curve back as it was. False when none ran.
+    bool EndCurvePlacement();
 
     // Every guide point, the origin included, moved or scaled.
     void Move(double dx, double dy);

@@ -6,12 +6,15 @@
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_settings.h"
 #include "_vazav/document/tool.h"
+#include "_vazav/edit/edit_shape_outline.h"
 #include "_vazav/event/vazav_event.h"
 #include "_vazav/layer/layer.h"
 #include "_vazav/view/vazav_view.h"
 #include "_vazav/view/view_event.h"
 #include "_vazav/view/view_info.h"
 #include "zelk/core/libzelk_sys.h"
+
+#include <cmath>
 
 namespace zelk {
 
@@ -33,20 +36,96 @@ void CVazavEventMouse::Track(double x, double y)
 {
     m_clientX = x;
     m_clientY = y;
-    if (CVazavView* view = m_owner->View()) view->ClientToImage(x, y, m_imageX, m_imageY);
+    CVazavView* view = m_owner->View();
+    if (!view) return;
+    view->ClientToImage(x, y, m_imageX, m_imageY);
+    SnapPoint(m_imageX, m_imageY, m_snapX, m_snapY);
+    view->ImageToClient(m_snapX, m_snapY, m_snapClientX, m_snapClientY);
 }
 
 void CVazavEventMouse::InitStates()
 {
-    m_pressed = m_buttonDown = false;
-    m_selectMoving = false;
-    m_layerMoving = false;
+    m_pressed = m_buttonDown = m_stylusDown = false;
+    m_longHoldDone = m_selectMoving = m_afterDouble = m_stampSource = false;
     m_button = ButtonPrimary;
+}
+
+void CVazavEventMouse::ClearStates()
+{
+    m_handMoveKey = m_handRotKey = false;
+    m_layerMoving = false;
+    m_vectorCentreX = m_vectorCentreY = 0;
+    m_materialMoving = m_materialRotating = m_penMoving = false;
+    m_sizeDrag = m_sizeChanged = false;
+    m_penTransform = m_penHover = m_penHoverPrev = -1;
+}
+
+void CVazavEventMouse::InitLastZoom()
+{
+    m_zoomRefX = m_clientX;
+    m_zoomRefY = m_clientY;
+    ++m_lastZoomResets;
+}
+
+void CVazavEventMouse::SetStylusDown(bool on)
+{
+    m_stylusDown = on;
+    if (on) m_lastPressTime = NTick();
+}
+
+bool CVazavEventMouse::ObjectMoving() const { return m_layerMoving || m_owner->Anchor().objectMoving; }
+
+int CVazavEventMouse::HandMode() const { return 0; }
+
+bool CVazavEventMouse::CanDisplayLine() const { return !IsKeydown(kKeySpace) && !m_handRotKey && !m_sizeDrag; }
+
+int32_t CVazavEventMouse::OnMouseDouble() { return 0; }
+int32_t CVazavEventMouse::OnMouseLongHoldCheck() { return 0; }
+bool CVazavEventMouse::OnOverlayButton(double, double) { return false; }
+
+namespace {
+
+// (x, y) through the shape snapping of the snap guides, or as it is without them.
+void SnapShapePoint(const CVazavEvent& owner, double x, double y, double& sx, double& sy)
+{
+    sx = x;
+    sy = y;
+    const CVazavEngine* core = owner.Core();
+    const CVazavView* view = owner.View();
+    const CVazavAlign* align = core ? core->Align() : nullptr;
+    if (!align || !view) return;
+    align->SnapShape(&owner.System().Grid(), view->Info()->Zoom(), core->Width(), core->Height(), core->Dpi(), x, y,
+                     &sx, &sy);
+}
+
+} // namespace
+
+void CVazavEventMouse::SnapPoint(double x, double y, double& sx, double& sy) const
+{
+    SnapShapePoint(*m_owner, x, y, sx, sy);
 }
 
 void CVazavEventMouse::SetMouseDownCoord(double x, double y)
 {
-    if (CVazavView* view = m_owner->View()) view->ClientToImage(x, y, m_pressX, m_pressY);
+    m_pressClientX = x;
+    m_pressClientY = y;
+    CVazavView* view = m_owner->View();
+    if (!view) return;
+    view->ClientToImage(x, y, m_pressX, m_pressY);
+    SnapShapePoint(*m_owner, m_pressX, m_pressY, m_snapPressX, m_snapPressY);
+    view->ImageToClient(m_snapPressX, m_snapPressY, m_snapPressClientX, m_snapPressClientY);
+}
+
+void CVazavEventMouse::DragDelta(double& dx, double& dy) const
+{
+    dx = dy = 0;
+    const CVazavView* view = m_owner->View();
+    if (!view) return;
+    const CVazavViewInfo* info = view->Info();
+    const double a = m_hoverDX / info->Zoom() * info->MirrorX(), b = m_hoverDY / info->Zoom() * info->MirrorY();
+    const double c = std::cos(info->Rot()), s = std::sin(info->Rot());
+    dx = c * a - s * b;
+    dy = c * b + s * a;
 }
 
 bool CVazavEventMouse::BrushTool() const
@@ -55,34 +134,33 @@ bool CVazavEventMouse::BrushTool() const
     return (tool && tool->IsBrush()) || m_owner->System().SelectEdit();
 }
 
-int32_t CVazavEventMouse::OnMouseHover(double x, double y, bool inside)
-{
-    Track(x, y);
-    m_inside = inside;
-    return 0;
-}
-
 int32_t CVazavEventMouse::OnMouseDown(int button, double x, double y, double pressure)
 {
     m_pressed = true;
+    m_autoScrollX = m_autoScrollY = 0;
+    m_handRefX = x;
+    m_handRefY = y;
     m_lastPressTime = NTick();
     if (m_owner->ModeWait()) return 0;
     CVazavView* view = m_owner->View();
     if (view) view->Event()->SetMouseDown(true);
+    m_polygonAtPress = !m_owner->PolygonPoints().empty();
+    m_spaceAtPress = IsKeydown(kKeySpace);
+    m_sample = m_prevSample = CStrokePoint(x, y, pressure, 0.0, 0);
     m_stabilizer.Init(x, y, pressure);
     SetMouseDownCoord(x, y);
-    OnMouseHover(x, y, true);
+    OnMouseHover(x, y, false);
     if (!view || x < 0 || y < 0 || x >= view->ClientWidth() || y >= view->ClientHeight()) return 0;
-    const bool editable = m_owner->Editable();
+    bool editable = m_owner->Editable();
     const bool selectable = m_owner->Selectable();
-    CVazavEngine* core = m_owner->Core();
-    const CVazavAlign* align = core ? core->Align() : nullptr;
-    if (align && align->BrushCurve() && !IsKeydown(kKeySpace))
-        m_owner->SetSnapCurveHover(m_owner->Brush()->NearestSnapCurveSubdiv() != -1);
+    int32_t result = 0;
+    bool handled = false;
+    CheckMouseDownSnap(button, result, handled);
+    if (handled) return result;
     m_buttonDown = true;
     m_button = button;
     m_pressTime = NTick();
-    int32_t result = 0;
+    m_longHoldDone = false;
     if (m_owner->ModeEdit() && BrushTool() && m_owner->Control()->shapeStrokeMode == 0 &&
         m_owner->Brush()->CanBeginBrush())
         result |= m_owner->OnMouseBrushDraw(button, x, y, pressure);
@@ -97,10 +175,16 @@ int32_t CVazavEventMouse::OnMouseDown(int button, double x, double y, double pre
         m_owner->KeyState() == CVazavEvent::KeyBrushStraight && m_owner->Control()->shapeStrokeMode == 0 &&
         !m_owner->GuidePlacing())
         result |= StraightLine();
+    result |= PathPress(editable);
+    result |= MaterialPress(editable);
+    result |= PenPress(editable);
+    result |= TransformPress(x, y);
+    m_zoomRefX = x;
+    m_zoomRefY = y;
     result |= Spoit(button, int(m_pressX), int(m_pressY));
-    if (editable) BeginMove(button);
+    result |= MovePress(button, editable, selectable);
+    BeginSelectMove(button, selectable);
     if (editable) result |= DoBucket(button, 0);
-    (void)selectable;
     result |= DisplayLines(button);
     return result;
 }
@@ -111,6 +195,8 @@ int32_t CVazavEventMouse::OnMouseMove(int button, double x, double y, double pre
     // The hover before it has tracked the pointer already, except for the moves the
     // view commands send during a drag.
     Track(x, y);
+    double dx = 0, dy = 0;
+    DragDelta(dx, dy);
     const bool editable = m_owner->Editable();
     Stabilise(x, y, pressure);
     if (editable && BrushTool()) {
@@ -120,12 +206,13 @@ int32_t CVazavEventMouse::OnMouseMove(int button, double x, double y, double pre
         if (brush->StrokeActive()) return 0;
     }
     int32_t result = 0;
-    if (editable && m_layerMoving && !IsKeydown(kKeySpace) && m_owner->Tool() && m_owner->Tool()->IsMoveMove()) {
-        if (const auto& move = m_owner->MoveEdits().layerMoveMoving) move(m_imageX - m_lastMoveX, m_imageY - m_lastMoveY);
-        m_lastMoveX = m_imageX;
-        m_lastMoveY = m_imageY;
-    }
+    if (editable) PickDrag(editable);
+    PenDrag(dx, dy);
+    MaterialDrag(dx, dy);
+    result |= LayerMoveDrag(dx, dy, editable);
+    if (editable && m_buttonDown) ObjectMoveDrag(dx, dy);
     if (m_sizeDrag) result |= SizeDrag(x);
+    SelectMoveDrag();
     if (editable) result |= DoBucket(button, 1);
     result |= DisplayLines(button);
     return result;
@@ -188,6 +275,8 @@ int32_t CVazavEventMouse::OnMouseUp(int button, double x, double y, double press
         if (tool && tool->IsFillLasso()) result |= m_owner->FinishPolygon();
         result |= DoGrad() | DoBucket(button, 2) | DoLayerMove();
     }
+    result |= VectorRelease(x, y);
+    PenRelease();
     result |= DoMaterialMove() | DoMaterialStretch() | DoClickZoom(button) | DoRightSpoit(button);
     if (m_sizeDrag) {
         m_sizeDrag = false;
@@ -200,7 +289,10 @@ int32_t CVazavEventMouse::OnMouseUp(int button, double x, double y, double press
     if (m_owner->KeyState() == CVazavEvent::KeyActive && selectable) result |= m_owner->SetLayerActive();
     m_buttonDown = false;
     m_button = ButtonPrimary;
+    m_zoomDragged = false;
     m_owner->SetEndHandUpdatePending(false);
+    m_owner->Anchor().EndOperation();
+    m_owner->TransformState().EndOperation();
     return result;
 }
 
@@ -218,53 +310,20 @@ int32_t CVazavEventMouse::SizeDrag(double x)
     return update::BRUSHCONTROL;
 }
 
-void CVazavEventMouse::BeginMove(int button)
-{
-    const CVazavTool* tool = m_owner->Tool();
-    const CVazavEngine* core = m_owner->Core();
-    const CVazavLayer* layer = core && core->LayerNum() > 0 ? core->ActiveLayer() : nullptr;
-    if (!tool || !tool->IsMoveMove() || button != ButtonPrimary || m_layerMoving || !layer || layer->Locked()) return;
-    const NMoveEdits& edits = m_owner->MoveEdits();
-    if (m_owner->SelectPixelExists() && edits.beginMovePart) {
-        edits.beginMovePart(!IsKeydown(kKeyControl));
-        return;
-    }
-    m_layerMoving = true;
-    m_lastMoveX = m_pressX;
-    m_lastMoveY = m_pressY;
-}
-
 int32_t CVazavEventMouse::StraightLine()
 {
-    const NPolygonEdits::TBrushFill& fill = m_owner->PolygonEdits().fillBrush;
-    if (!fill) return 0;
     const int token = BeginWaitCursor();
-    fill({CVector2<double>(m_strokeEndX, m_strokeEndY), CVector2<double>(m_pressX, m_pressY)}, false, true);
+    EventFillBrush(*m_owner, {CVector2<double>(m_strokeEndX, m_strokeEndY), CVector2<double>(m_pressX, m_pressY)},
+                   false, true);
     EndWaitCursor(token);
     if (CVazavView* view = m_owner->View()) view->UpdateView();
     SetStrokeEnd(m_pressX, m_pressY);
     return 0;
 }
 
-// ---- the other tools' handlers: nothing handled yet ----
-
 int32_t CVazavEventMouse::Spoit(int, int, int) { return 0; }
-int32_t CVazavEventMouse::DoBucket(int, int) { return 0; }
-int32_t CVazavEventMouse::DoFillSelectRect(int, bool, bool) { return 0; }
-int32_t CVazavEventMouse::DoFillSelectEllipse(int, bool, bool) { return 0; }
-int32_t CVazavEventMouse::DoDivide() { return 0; }
-int32_t CVazavEventMouse::DoStrokeLine() { return 0; }
-int32_t CVazavEventMouse::DoStrokeRect() { return 0; }
-int32_t CVazavEventMouse::DoStrokeEllipse() { return 0; }
-int32_t CVazavEventMouse::DoWand(int) { return 0; }
-int32_t CVazavEventMouse::DoSelectMove() { return 0; }
-int32_t CVazavEventMouse::DoGrad() { return 0; }
-int32_t CVazavEventMouse::DoLayerMove() { return 0; }
-int32_t CVazavEventMouse::DoMaterialMove() { return 0; }
-int32_t CVazavEventMouse::DoMaterialStretch() { return 0; }
 int32_t CVazavEventMouse::DoClickZoom(int) { return 0; }
 int32_t CVazavEventMouse::DoRightSpoit(int) { return 0; }
-int32_t CVazavEventMouse::DisplayLines(int) { return 0; }
 
 int32_t CVazavEvent::DoSpoit(int, int, bool) { return 0; }
 

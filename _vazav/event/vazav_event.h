@@ -23,7 +23,7 @@
 #include "_vazav/edit/edit_context.h"
 #include "_vazav/event/event_handlers.h"
 #include "_vazav/event/key_state.h"
-#include "_vazav/event/move_edits.h"
+#include "_vazav/event/anchor_info.h"
 #include "_vazav/event/polygon_edits.h"
 #include "zelk/core/geometry.h"
 #include "zelk/core/libzelk_sys.h"
@@ -226,8 +226,6 @@ public:
     int32_t FinishPolygon();
     // The document edits the polygon points go to; unset ones do nothing.
     NPolygonEdits& PolygonEdits() { return m_polygonEdits; }
-    // The document edits of the move tool; unset ones do nothing.
-    NMoveEdits& MoveEdits() { return m_moveEdits; }
 
     // ---- stylus samples ----
     bool UseMouseEvent() const;
@@ -261,7 +259,27 @@ public:
     void EndHandUpdate();
     int32_t OnViewRotate(bool direction, int step);
 
+    // ---- handles under the pointer ----
+    CAnchorInfo& Anchor() { return m_anchor; }
+    const CAnchorInfo& Anchor() const { return m_anchor; }
+    CTransformInfo& TransformState() { return m_transform; }
+    const CTransformInfo& TransformState() const { return m_transform; }
+    // The canvas window's material properties dialog, opened from the material strip.
+    void SetMaterialPropCallback(void (*callback)()) { m_materialProp = callback; }
+    void CallMaterialProp()
+    {
+        if (m_materialProp) m_materialProp();
+    }
+
     // ---- captions ----
+    // The status readouts of the pointer: the default and temporary texts, the drag's
+    // offset, rectangle and ruler, and the colour under the pointer.
+    void SetCaptionDefault();
+    void SetCaptionTemporary() { m_captionTemp.clear(); }
+    void SetCaptionOffset();
+    void SetCaptionRect(double x, double y, double w, double h);
+    void SetCaptionRuler();
+    void SetCaptionColor();
     void SetCaptionTemporary(const std::wstring& text) { m_captionTemp = text; }
     const std::wstring& CaptionTemporary() const { return m_captionTemp; }
 
@@ -313,7 +331,9 @@ private:
     bool m_snapCurveHover = false;
     const std::atomic<bool>* m_brushBusy = nullptr;
     NPolygonEdits m_polygonEdits;
-    NMoveEdits m_moveEdits;
+    CAnchorInfo m_anchor;
+    CTransformInfo m_transform;
+    void (*m_materialProp)() = nullptr;
 };
 
 } // namespace zelk

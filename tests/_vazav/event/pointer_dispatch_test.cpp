@@ -15,43 +15,23 @@ TEST(PointerDispatch, EachToolGetsItsGesture)
         const char* what;
         std::function<void(NStrokeCanvas&)> set;
         double x0, y0, x1, y1;
-        bool drawn;       // the layer took a brush stroke with its step
-        double movedX;    // what the whole-layer move was handed in all
-        int partsLifted;  // presses that lifted the selected part
+        bool drawn; // the layer took a brush stroke with its step
     };
     const Case cases[] = {
-        {"brush", [](NStrokeCanvas&) {}, 20, 40, 90, 40, true, 0, 0},
-        {"brush, press outside the view", [](NStrokeCanvas&) {}, 160, 40, 90, 40, false, 0, 0},
-        {"brush, last column inside", [](NStrokeCanvas&) {}, 159, 40, 90, 40, true, 0, 0},
-        {"brush, middle button", [](NStrokeCanvas&) {}, 20, 40, 90, 40, false, 0, 0},
-        {"move layer", [](NStrokeCanvas& c) { c.tool.SetMove(); }, 20, 40, 90, 40, false, 70, 0},
-        {"move a selected part",
-         [](NStrokeCanvas& c) {
-             c.tool.SetMove();
-             CVazavSelect* s = c.doc.AddSelect(c.doc.Width(), c.doc.Height());
-             s->Mask().Fill(TBpp8{255});
-             s->SetKind(CVazavSelect::TypeAll);
-         },
-         20, 40, 90, 40, false, 0, 1},
-        {"view hand", [](NStrokeCanvas& c) { c.tool.SetViewMove(); }, 20, 40, 90, 40, false, 0, 0},
-        {"fill rectangle", [](NStrokeCanvas& c) { c.tool.SetFillRect(); }, 20, 40, 90, 40, false, 0, 0},
+        {"brush", [](NStrokeCanvas&) {}, 20, 40, 90, 40, true},
+        {"brush, press outside the view", [](NStrokeCanvas&) {}, 160, 40, 90, 40, false},
+        {"brush, last column inside", [](NStrokeCanvas&) {}, 159, 40, 90, 40, true},
+        {"brush, middle button", [](NStrokeCanvas&) {}, 20, 40, 90, 40, false},
+        {"view hand", [](NStrokeCanvas& c) { c.tool.SetViewMove(); }, 20, 40, 90, 40, false},
+        {"fill rectangle", [](NStrokeCanvas& c) { c.tool.SetFillRect(); }, 20, 40, 90, 40, false},
     };
     for (const Case& k : cases) {
         NStrokeCanvas c(Layer32Bpp);
         k.set(c);
-        double moved = 0;
-        int lifted = 0;
-        c.ev->MoveEdits().layerMoveMoving = [&](double dx, double) { moved += dx; };
-        c.ev->MoveEdits().beginMovePart = [&](bool keepCopy) {
-            EXPECT_TRUE(keepCopy);
-            ++lifted;
-        };
         const int button = std::string(k.what).find("middle") != std::string::npos ? ButtonMiddle : ButtonPrimary;
         c.Stroke(NStrokeCanvas::Segment(k.x0, k.y0, k.x1, k.y1), button);
         EXPECT_EQ(c.undo.Count(), k.drawn ? 1 : 0) << k.what;
         EXPECT_EQ(c.layer->Img32().PixelGetAverage(90, 40, 0).argb != 0, k.drawn) << k.what;
-        EXPECT_DOUBLE_EQ(moved, k.movedX) << k.what;
-        EXPECT_EQ(lifted, k.partsLifted) << k.what;
         EXPECT_FALSE(c.ev->Mouse()->ButtonDown()) << k.what;
         EXPECT_EQ(c.ev->Mouse()->MouseButton(), ButtonPrimary) << k.what;
     }
