@@ -359,7 +359,8 @@ int32_t CVazavEventMouse::DisplayLines(int)
     const bool boxDrag =
         down && (tool->IsFill() || m_button == ButtonPrimary) && selectable && keys && !penBusy;
     if (boxDrag && (rectTool || ellipseTool)) {
-        if (shown && !m_selectMoving) {
+        // The bands stop by themselves during a selection move, after clearing the last one.
+        if (shown) {
             if (ellipseTool) display->DisplayEllipse();
             else if (!tool->IsPath()) display->DisplayRect();
             else if (!raster) display->DisplayRectPath();
