@@ -208,6 +208,59 @@ TEST(RubberBand, EllipseDragsShowTheEllipseInTheDragBox)
     }
 }
 
+// Rounded corners follow the switch and the corner value of the tool's own options:
+// over 20..40 x 20..30 the corner radius is 5 x the value, so the top edge starts
+// 5 (value 1) or 2.5 (value 0.5) in from the corner.
+TEST(RubberBand, RoundedCornersFollowTheToolsOwnSwitch)
+{
+    struct Case {
+        const char* what;
+        TSetUp set;
+        NBand top;
+        size_t edges; // 0: more than four
+    };
+    const Case cases[] = {
+        {"select, value 0.5", [](NStrokeCanvas& c) {
+             c.tool.SetSelectRect();
+             c.control.selection.roundCorners = true;
+             c.control.selection.roundness = 0.5;
+             c.control.shapeFill.roundness = 1.0;
+         },
+         {22, 20, 37, 20, kBlack}, 0},
+        {"fill, value 1", [](NStrokeCanvas& c) {
+             c.tool.SetFillRect();
+             c.control.shapeFill.roundCorners = true;
+             c.control.shapeFill.roundness = 1.0;
+             c.control.selection.roundness = 0.5;
+         },
+         {25, 20, 35, 20, kBlack}, 0},
+        {"fill, only the selection's switch on", [](NStrokeCanvas& c) {
+             c.tool.SetFillRect();
+             c.control.selection.roundCorners = true;
+         },
+         {20, 20, 40, 20, kBlack}, 4},
+        {"frame rectangle stays square", [](NStrokeCanvas& c) {
+             c.tool.SetFillFrameRect();
+             c.control.shapeFill.roundCorners = true;
+         },
+         {20, 20, 40, 20, kBlack}, 4},
+    };
+    for (const Case& k : cases) {
+        NStrokeCanvas c(Layer32Bpp);
+        k.set(c);
+        Drag(c, 20, 20, 40, 30);
+        const std::vector<NBand> lines = Queued();
+        ASSERT_EQ(lines.size() % 4, 0u) << k.what;
+        const size_t edges = lines.size() / 4;
+        if (k.edges) EXPECT_EQ(edges, k.edges) << k.what;
+        else EXPECT_GT(edges, 4u) << k.what;
+        const std::vector<NBand> inPlace = EdgesInPlace(lines, edges, 0);
+        ASSERT_FALSE(inPlace.empty()) << k.what;
+        EXPECT_EQ(inPlace[0], k.top) << k.what;
+        EXPECT_EQ(BoxOf(inPlace), (NBox{20, 20, 40, 30})) << k.what;
+    }
+}
+
 // Each outline edge is queued black, then white one pixel below (flat edges) or to
 // the right (steep ones); the whole outline first one pixel right and down, then
 // in place.
@@ -515,6 +568,29 @@ TEST(RubberBand, TheStraightBrushLineRunsFromTheStrokeEnd)
     ViewDrawCommand()->Clear();
     c.ev->OnMouseHover(64, 90, true);
     EXPECT_EQ(Queued(), (std::vector<NBand>{{60, 40, 64, 90, kBlack}, {61, 40, 65, 90, kWhite}}));
+}
+
+// With tiles the straight line moves whole into every tile copy, even when its ends
+// lie in different tiles: 2 x 2 tiles of 80 x 60 make 16 copies, each 40 across.
+TEST(RubberBand, TheStraightBrushLineMovesWholeIntoEachTile)
+{
+    NStrokeCanvas c(Layer32Bpp);
+    c.control.symmetry.SetType(CVazavBrushSymmetry::KIND_TILE);
+    c.control.symmetry.SetTileNum(2, 2);
+    c.ev->Mouse()->SetStrokeEnd(60, 40);
+    c.ev->OnMouseHover(60, 40, true);
+    c.Press(key::Shift);
+    ASSERT_EQ(c.ev->KeyState(), CVazavEvent::KeyBrushStraight);
+    ViewDrawCommand()->Clear();
+    c.ev->OnMouseHover(100, 40, true);
+    const std::vector<NBand> lines = Queued();
+    ASSERT_EQ(lines.size(), 2u * 16);
+    // Copy 0 is the tile up and left of the canvas: both ends 80 left and 60 up.
+    EXPECT_EQ(lines[0], (NBand{-20, -20, 20, -20, kBlack}));
+    for (size_t i = 0; i < lines.size(); i += 2) {
+        EXPECT_EQ(lines[i].x1 - lines[i].x0, 40) << "copy " << i / 2;
+        EXPECT_EQ(lines[i].y1, lines[i].y0) << "copy " << i / 2;
+    }
 }
 
 } // namespace zelk::test
