@@ -247,8 +247,9 @@ void CVazavEventDisplay::DisplayEllipse()
     if (!view) return;
     const CVazavEventMouse& mouse = *m_owner->Mouse();
     if (mouse.SelectMoving()) return;
-    const NDragBox box = DragBox(*m_owner, *view, std::floor(mouse.SnapPressX()), std::floor(mouse.SnapPressY()),
-                                 std::floor(mouse.SnapX()), std::floor(mouse.SnapY()), 5);
+    const NDragBox box =
+        DragBox(*m_owner, *view, std::floor(mouse.SnapPressX()), std::floor(mouse.SnapPressY()),
+                std::floor(mouse.SnapX()), std::floor(mouse.SnapY()), 5);
     CShape shape;
     shape.Ellipse(box.sx + box.w / 2, box.sy + box.h / 2, std::fabs(box.w), std::fabs(box.h), 0.0);
     shape.CloseVertex();
@@ -265,8 +266,9 @@ void CVazavEventDisplay::DisplayPolygon(bool closed)
     if (placed.empty()) return;
     const CVazavEngine& core = *m_owner->Core();
     const NCopyMap map{*view, BandSymmetry(*m_owner), core.Width(), core.Height()};
-    const CVector2<double> pointer = m_owner->Tool()->IsBrush() ? CVector2<double>(mouse.ImageX(), mouse.ImageY())
-                                                                : CVector2<double>(mouse.SnapX(), mouse.SnapY());
+    const CVector2<double> pointer = m_owner->Tool()->IsBrush()
+                                         ? CVector2<double>(mouse.ImageX(), mouse.ImageY())
+                                         : CVector2<double>(mouse.SnapX(), mouse.SnapY());
     const CVector2<double>& reference = placed[0];
     ForEachCopy(map.symmetry, [&](int i) {
         CVector2<double> previous = map.Client(placed[0], i, reference);
@@ -361,12 +363,17 @@ int32_t CVazavEventMouse::DisplayLines(int)
     if (boxDrag && (rectTool || ellipseTool)) {
         // The bands stop by themselves during a selection move, after clearing the last one.
         if (shown) {
-            if (ellipseTool) display->DisplayEllipse();
-            else if (!tool->IsPath()) display->DisplayRect();
-            else if (!raster) display->DisplayRectPath();
+            if (ellipseTool)
+                display->DisplayEllipse();
+            else if (!tool->IsPath())
+                display->DisplayRect();
+            else if (!raster)
+                display->DisplayRectPath();
         }
-        if (m_selectMoving) ev.SetCaptionOffset();
-        else ev.SetCaptionRect(m_snapPressX, m_snapPressY, m_snapX - m_snapPressX, m_snapY - m_snapPressY);
+        if (m_selectMoving)
+            ev.SetCaptionOffset();
+        else
+            ev.SetCaptionRect(m_snapPressX, m_snapPressY, m_snapX - m_snapPressX, m_snapY - m_snapPressY);
     }
 
     if (tool->UIPolygon(control) && hasPoints) {
@@ -378,13 +385,15 @@ int32_t CVazavEventMouse::DisplayLines(int)
 
     if (tool->IsDiv() && editable && down && m_button == ButtonPrimary && !m_selectMoving && keys && shown)
         display->DisplayLine();
-    if (tool->IsGrad() && editable && down && keys && !m_spaceAtPress && (raster || (layer && layer->OpMask()))) {
+    if (tool->IsGrad() && editable && down && keys && !m_spaceAtPress &&
+        (raster || (layer && layer->OpMask()))) {
         if (shown) display->DisplayLine();
         ev.SetCaptionRuler();
     }
 
     if (!down) return 0;
-    if (tool->IsSelectLasso() && selectable && keys && !m_selectMoving && shown) display->DisplayPolygon(false);
+    if (tool->IsSelectLasso() && selectable && keys && !m_selectMoving && shown)
+        display->DisplayPolygon(false);
     if (!editable) return 0;
     if (tool->IsFillLasso() && shown) display->DisplayPolygon(false);
     if (tool->IsViewRuler() && keys) {

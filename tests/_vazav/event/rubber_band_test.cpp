@@ -33,14 +33,15 @@ struct NBand {
 
 std::ostream& operator<<(std::ostream& os, const NBand& b)
 {
-    return os << "(" << b.x0 << "," << b.y0 << " - " << b.x1 << "," << b.y1 << " " << std::hex << b.argb << std::dec
-              << ")";
+    return os << "(" << b.x0 << "," << b.y0 << " - " << b.x1 << "," << b.y1 << " " << std::hex << b.argb
+              << std::dec << ")";
 }
 
 std::vector<NBand> Queued()
 {
     std::vector<NBand> out;
-    for (const auto& l : ViewDrawCommand()->Get().lines) out.push_back({l.x0, l.y0, l.x1, l.y1, l.color.argb});
+    for (const auto& l : ViewDrawCommand()->Get().lines)
+        out.push_back({l.x0, l.y0, l.x1, l.y1, l.color.argb});
     return out;
 }
 
@@ -116,27 +117,58 @@ TEST(RubberBand, RectangleDragsShowTheRectangleTheDragSpans)
     const TSetUp brushRect = [](NStrokeCanvas& c) { c.control.shapeStrokeMode = 4; };
     const Case cases[] = {
         {"select, down right", selectRect, 40, 40, 50, 45, {{40, 40}, {50, 40}, {50, 45}, {40, 45}}},
-        {"select, up left gives the same", selectRect, 50, 45, 40, 40, {{40, 40}, {50, 40}, {50, 45}, {40, 45}}},
+        {"select, up left gives the same",
+         selectRect,
+         50,
+         45,
+         40,
+         40,
+         {{40, 40}, {50, 40}, {50, 45}, {40, 45}}},
         {"select, left of the window", selectRect, 0, 0, -10, 5, {{-10, 0}, {0, 0}, {0, 5}, {-10, 5}}},
-        {"select, the snapped points: whole pixels, nearest", selectRect, 40.6, 40.3, 50.8, 45.9,
+        {"select, the snapped points: whole pixels, nearest",
+         selectRect,
+         40.6,
+         40.3,
+         50.8,
+         45.9,
          {{41, 40}, {51, 40}, {51, 46}, {41, 46}}},
-        {"fill, constrained: the larger side", [](NStrokeCanvas& c) {
+        {"fill, constrained: the larger side",
+         [](NStrokeCanvas& c) {
              c.tool.SetFillRect();
              c.control.shapeFill.dragOption2 = true;
          },
-         20, 20, 30, 26, {{20, 20}, {30, 20}, {30, 30}, {20, 30}}},
-        {"fill, from centre: twice around the press", [](NStrokeCanvas& c) {
+         20,
+         20,
+         30,
+         26,
+         {{20, 20}, {30, 20}, {30, 30}, {20, 30}}},
+        {"fill, from centre: twice around the press",
+         [](NStrokeCanvas& c) {
              c.tool.SetFillRect();
              c.control.shapeFill.dragOption1 = true;
          },
-         40, 40, 50, 45, {{30, 35}, {50, 35}, {50, 45}, {30, 45}}},
-        {"select, from centre and constrained", [](NStrokeCanvas& c) {
+         40,
+         40,
+         50,
+         45,
+         {{30, 35}, {50, 35}, {50, 45}, {30, 45}}},
+        {"select, from centre and constrained",
+         [](NStrokeCanvas& c) {
              c.tool.SetSelectRect();
              c.control.selection.dragOption1 = true;
              c.control.selection.dragOption2 = true;
          },
-         40, 40, 50, 44, {{30, 30}, {50, 30}, {50, 50}, {30, 50}}},
-        {"frame rectangle", [](NStrokeCanvas& c) { c.tool.SetFillFrameRect(); }, 20, 20, 30, 26,
+         40,
+         40,
+         50,
+         44,
+         {{30, 30}, {50, 30}, {50, 50}, {30, 50}}},
+        {"frame rectangle",
+         [](NStrokeCanvas& c) { c.tool.SetFillFrameRect(); },
+         20,
+         20,
+         30,
+         26,
          {{20, 20}, {30, 20}, {30, 26}, {20, 26}}},
         {"brush rectangle", brushRect, 20, 20, 35, 26, {{20, 20}, {35, 20}, {35, 26}, {20, 26}}},
         {"brush rectangle, Shift: square of the larger side",
@@ -144,23 +176,41 @@ TEST(RubberBand, RectangleDragsShowTheRectangleTheDragSpans)
              c.control.shapeStrokeMode = 4;
              c.Press(key::Shift);
          },
-         20, 20, 35, 26, {{20, 20}, {35, 20}, {35, 35}, {20, 35}}},
+         20,
+         20,
+         35,
+         26,
+         {{20, 20}, {35, 20}, {35, 35}, {20, 35}}},
         {"brush rectangle, Shift, dragged up left: the square grows that way",
          [](NStrokeCanvas& c) {
              c.control.shapeStrokeMode = 4;
              c.Press(key::Shift);
          },
-         35, 26, 20, 20, {{20, 11}, {35, 11}, {35, 26}, {20, 26}}},
-        {"brush rectangle, fixed aspect", [](NStrokeCanvas& c) {
+         35,
+         26,
+         20,
+         20,
+         {{20, 11}, {35, 11}, {35, 26}, {20, 26}}},
+        {"brush rectangle, fixed aspect",
+         [](NStrokeCanvas& c) {
              c.control.shapeStrokeMode = 4;
              c.control.shapeStrokeVariant = true;
          },
-         20, 20, 26, 35, {{20, 20}, {35, 20}, {35, 35}, {20, 35}}},
-        {"brush rectangle ignores the fill switches", [](NStrokeCanvas& c) {
+         20,
+         20,
+         26,
+         35,
+         {{20, 20}, {35, 20}, {35, 35}, {20, 35}}},
+        {"brush rectangle ignores the fill switches",
+         [](NStrokeCanvas& c) {
              c.control.shapeStrokeMode = 4;
              c.control.shapeFill.dragOption1 = c.control.shapeFill.dragOption2 = true;
          },
-         20, 20, 35, 26, {{20, 20}, {35, 20}, {35, 26}, {20, 26}}},
+         20,
+         20,
+         35,
+         26,
+         {{20, 20}, {35, 20}, {35, 26}, {20, 26}}},
     };
     for (const Case& k : cases) {
         NStrokeCanvas c(Layer32Bpp);
@@ -182,19 +232,39 @@ TEST(RubberBand, EllipseDragsShowTheEllipseInTheDragBox)
     };
     const Case cases[] = {
         {"select", [](NStrokeCanvas& c) { c.tool.SetSelectEllipse(); }, 40, 40, 60, 50, {40, 40, 60, 50}},
-        {"select, left of the window", [](NStrokeCanvas& c) { c.tool.SetSelectEllipse(); }, 0, 0, -10, 5,
+        {"select, left of the window",
+         [](NStrokeCanvas& c) { c.tool.SetSelectEllipse(); },
+         0,
+         0,
+         -10,
+         5,
          {-10, 0, 0, 5}},
-        {"fill, from centre", [](NStrokeCanvas& c) {
+        {"fill, from centre",
+         [](NStrokeCanvas& c) {
              c.tool.SetFillEllipse();
              c.control.shapeFill.dragOption1 = true;
          },
-         40, 40, 50, 45, {30, 35, 50, 45}},
-        {"brush ellipse, Shift: circle", [](NStrokeCanvas& c) {
+         40,
+         40,
+         50,
+         45,
+         {30, 35, 50, 45}},
+        {"brush ellipse, Shift: circle",
+         [](NStrokeCanvas& c) {
              c.control.shapeStrokeMode = 5;
              c.Press(key::Shift);
          },
-         20, 20, 35, 26, {20, 20, 35, 35}},
-        {"brush ellipse", [](NStrokeCanvas& c) { c.control.shapeStrokeMode = 5; }, 20, 20, 35, 26,
+         20,
+         20,
+         35,
+         26,
+         {20, 20, 35, 35}},
+        {"brush ellipse",
+         [](NStrokeCanvas& c) { c.control.shapeStrokeMode = 5; },
+         20,
+         20,
+         35,
+         26,
          {20, 20, 35, 26}},
     };
     for (const Case& k : cases) {
@@ -220,30 +290,38 @@ TEST(RubberBand, RoundedCornersFollowTheToolsOwnSwitch)
         size_t edges; // 0: more than four
     };
     const Case cases[] = {
-        {"select, value 0.5", [](NStrokeCanvas& c) {
+        {"select, value 0.5",
+         [](NStrokeCanvas& c) {
              c.tool.SetSelectRect();
              c.control.selection.roundCorners = true;
              c.control.selection.roundness = 0.5;
              c.control.shapeFill.roundness = 1.0;
          },
-         {22, 20, 37, 20, kBlack}, 0},
-        {"fill, value 1", [](NStrokeCanvas& c) {
+         {22, 20, 37, 20, kBlack},
+         0},
+        {"fill, value 1",
+         [](NStrokeCanvas& c) {
              c.tool.SetFillRect();
              c.control.shapeFill.roundCorners = true;
              c.control.shapeFill.roundness = 1.0;
              c.control.selection.roundness = 0.5;
          },
-         {25, 20, 35, 20, kBlack}, 0},
-        {"fill, only the selection's switch on", [](NStrokeCanvas& c) {
+         {25, 20, 35, 20, kBlack},
+         0},
+        {"fill, only the selection's switch on",
+         [](NStrokeCanvas& c) {
              c.tool.SetFillRect();
              c.control.selection.roundCorners = true;
          },
-         {20, 20, 40, 20, kBlack}, 4},
-        {"frame rectangle stays square", [](NStrokeCanvas& c) {
+         {20, 20, 40, 20, kBlack},
+         4},
+        {"frame rectangle stays square",
+         [](NStrokeCanvas& c) {
              c.tool.SetFillFrameRect();
              c.control.shapeFill.roundCorners = true;
          },
-         {20, 20, 40, 20, kBlack}, 4},
+         {20, 20, 40, 20, kBlack},
+         4},
     };
     for (const Case& k : cases) {
         NStrokeCanvas c(Layer32Bpp);
@@ -252,8 +330,10 @@ TEST(RubberBand, RoundedCornersFollowTheToolsOwnSwitch)
         const std::vector<NBand> lines = Queued();
         ASSERT_EQ(lines.size() % 4, 0u) << k.what;
         const size_t edges = lines.size() / 4;
-        if (k.edges) EXPECT_EQ(edges, k.edges) << k.what;
-        else EXPECT_GT(edges, 4u) << k.what;
+        if (k.edges)
+            EXPECT_EQ(edges, k.edges) << k.what;
+        else
+            EXPECT_GT(edges, 4u) << k.what;
         const std::vector<NBand> inPlace = EdgesInPlace(lines, edges, 0);
         ASSERT_FALSE(inPlace.empty()) << k.what;
         EXPECT_EQ(inPlace[0], k.top) << k.what;
@@ -270,10 +350,12 @@ TEST(RubberBand, OutlinesAreBlackThenWhiteOnePixelOver)
     c.tool.SetSelectRect();
     Drag(c, 20, 20, 30, 25);
     const std::vector<NBand> want = {
-        {21, 21, 31, 21, kBlack}, {21, 22, 31, 22, kWhite}, {31, 21, 31, 26, kBlack}, {32, 21, 32, 26, kWhite},
-        {31, 26, 21, 26, kBlack}, {31, 27, 21, 27, kWhite}, {21, 26, 21, 21, kBlack}, {22, 26, 22, 21, kWhite},
-        {20, 20, 30, 20, kBlack}, {20, 21, 30, 21, kWhite}, {30, 20, 30, 25, kBlack}, {31, 20, 31, 25, kWhite},
-        {30, 25, 20, 25, kBlack}, {30, 26, 20, 26, kWhite}, {20, 25, 20, 20, kBlack}, {21, 25, 21, 20, kWhite},
+        {21, 21, 31, 21, kBlack}, {21, 22, 31, 22, kWhite}, {31, 21, 31, 26, kBlack},
+        {32, 21, 32, 26, kWhite}, {31, 26, 21, 26, kBlack}, {31, 27, 21, 27, kWhite},
+        {21, 26, 21, 21, kBlack}, {22, 26, 22, 21, kWhite}, {20, 20, 30, 20, kBlack},
+        {20, 21, 30, 21, kWhite}, {30, 20, 30, 25, kBlack}, {31, 20, 31, 25, kWhite},
+        {30, 25, 20, 25, kBlack}, {30, 26, 20, 26, kWhite}, {20, 25, 20, 20, kBlack},
+        {21, 25, 21, 20, kWhite},
     };
     EXPECT_EQ(Queued(), want);
 
@@ -310,14 +392,16 @@ TEST(RubberBand, NoBandWithoutADragOrWhileTheViewKeysAreHeld)
         {"hover only", [](NStrokeCanvas& c) { c.tool.SetFillRect(); }, false, none},
         {"space held mid-drag", [](NStrokeCanvas& c) { c.tool.SetFillRect(); }, true,
          [](NStrokeCanvas& c) { c.Press(key::Space); }},
-        {"gradient, space held at the press", [](NStrokeCanvas& c) {
+        {"gradient, space held at the press",
+         [](NStrokeCanvas& c) {
              c.tool.SetGrad();
              KeyEventDown(key::Space);
          },
          true, [](NStrokeCanvas&) { KeyEventUp(key::Space); }},
         {"path rectangle on a raster layer", [](NStrokeCanvas& c) { c.tool.SetPath(); }, true, none},
         {"select rectangle, right button held", [](NStrokeCanvas& c) { c.tool.SetSelectRect(); }, true, none},
-        {"fill rectangle, Shift and Alt held", [](NStrokeCanvas& c) {
+        {"fill rectangle, Shift and Alt held",
+         [](NStrokeCanvas& c) {
              c.tool.SetFillRect();
              c.Press(key::Shift);
              c.Press(key::Alt);
@@ -327,7 +411,8 @@ TEST(RubberBand, NoBandWithoutADragOrWhileTheViewKeysAreHeld)
     for (const Case& k : cases) {
         NStrokeCanvas c(Layer32Bpp);
         k.set(c);
-        const int button = std::string(k.what).find("right") != std::string::npos ? ButtonSecondary : ButtonPrimary;
+        const int button =
+            std::string(k.what).find("right") != std::string::npos ? ButtonSecondary : ButtonPrimary;
         if (k.press) {
             c.Down(20, 20, button);
             c.Moves({{25, 24}}, button);
@@ -366,7 +451,8 @@ TEST(RubberBand, NothingIsQueuedWhileTheSelectionMoves)
     const Case cases[] = {
         {"select rectangle", [](NStrokeCanvas& c) { c.tool.SetSelectRect(); }},
         {"select ellipse", [](NStrokeCanvas& c) { c.tool.SetSelectEllipse(); }},
-        {"select polygon", [](NStrokeCanvas& c) {
+        {"select polygon",
+         [](NStrokeCanvas& c) {
              c.tool.SetSelectPolygon();
              c.ev->PolygonPoints() = {{10, 10}, {20, 10}};
          }},
@@ -393,18 +479,32 @@ TEST(RubberBand, PolygonsShowTheirEdgesAndTheBandToThePointer)
         std::vector<NBand> black; // every second line; each has its white twin
     };
     const Case cases[] = {
-        {"open, one point: only the band", [](NStrokeCanvas& c) { c.tool.SetFillLine(); }, {{20, 20}},
+        {"open, one point: only the band",
+         [](NStrokeCanvas& c) { c.tool.SetFillLine(); },
+         {{20, 20}},
          {{20, 20, 51, 30, kBlack}}},
-        {"closed, one point: the band and back", [](NStrokeCanvas& c) { c.tool.SetFillPolygon(); }, {{20, 20}},
+        {"closed, one point: the band and back",
+         [](NStrokeCanvas& c) { c.tool.SetFillPolygon(); },
+         {{20, 20}},
          {{20, 20, 51, 30, kBlack}, {51, 30, 20, 20, kBlack}}},
-        {"open polyline", [](NStrokeCanvas& c) { c.tool.SetFillLine(); }, {{20, 20}, {40, 20}, {40, 40}},
-         {{20, 20, 40, 20, kBlack}, {40, 20, 40, 40, kBlack}, {40, 40, 51, 30, kBlack}}},
-        {"selection polygon closes", [](NStrokeCanvas& c) { c.tool.SetSelectPolygon(); },
+        {"open polyline",
+         [](NStrokeCanvas& c) { c.tool.SetFillLine(); },
          {{20, 20}, {40, 20}, {40, 40}},
-         {{20, 20, 40, 20, kBlack}, {40, 20, 40, 40, kBlack}, {40, 40, 51, 30, kBlack}, {51, 30, 20, 20, kBlack}}},
-        {"brush polygon closes", [](NStrokeCanvas& c) { c.control.shapeStrokeMode = 3; }, {{20.5, 20.5}},
+         {{20, 20, 40, 20, kBlack}, {40, 20, 40, 40, kBlack}, {40, 40, 51, 30, kBlack}}},
+        {"selection polygon closes",
+         [](NStrokeCanvas& c) { c.tool.SetSelectPolygon(); },
+         {{20, 20}, {40, 20}, {40, 40}},
+         {{20, 20, 40, 20, kBlack},
+          {40, 20, 40, 40, kBlack},
+          {40, 40, 51, 30, kBlack},
+          {51, 30, 20, 20, kBlack}}},
+        {"brush polygon closes",
+         [](NStrokeCanvas& c) { c.control.shapeStrokeMode = 3; },
+         {{20.5, 20.5}},
          {{20, 20, 50, 30, kBlack}, {50, 30, 20, 20, kBlack}}},
-        {"brush polyline stays open", [](NStrokeCanvas& c) { c.control.shapeStrokeMode = 2; }, {{20.5, 20.5}},
+        {"brush polyline stays open",
+         [](NStrokeCanvas& c) { c.control.shapeStrokeMode = 2; },
+         {{20.5, 20.5}},
          {{20, 20, 50, 30, kBlack}}},
     };
     for (const Case& k : cases) {
@@ -440,10 +540,10 @@ TEST(RubberBand, LinesStepTo45DegreesByTheToolsSenseOfShift)
     const TSetUp ruler = [](NStrokeCanvas& c) { c.tool.SetViewRuler(); };
     const TSetUp brushLine = [](NStrokeCanvas& c) { c.control.shapeStrokeMode = 1; };
     const Case cases[] = {
-        {"divide", divide, false, stepped},      {"divide, Shift", divide, true, free},
-        {"gradient", gradient, false, free},     {"gradient, Shift", gradient, true, stepped},
-        {"ruler", ruler, false, free},           {"ruler, Shift", ruler, true, stepped},
-        {"brush line", brushLine, false, free},  {"brush line, Shift", brushLine, true, stepped},
+        {"divide", divide, false, stepped},     {"divide, Shift", divide, true, free},
+        {"gradient", gradient, false, free},    {"gradient, Shift", gradient, true, stepped},
+        {"ruler", ruler, false, free},          {"ruler, Shift", ruler, true, stepped},
+        {"brush line", brushLine, false, free}, {"brush line, Shift", brushLine, true, stepped},
     };
     for (const Case& k : cases) {
         NStrokeCanvas c(Layer32Bpp);
@@ -494,7 +594,8 @@ TEST(RubberBand, OneOutlinePerSymmetricCopy)
         ASSERT_EQ(lines.size(), 16 * k.copies) << k.what;
         EXPECT_EQ(EdgesInPlace(lines, 4, 0), Closed({{20, 20}, {30, 20}, {30, 30}, {20, 30}})) << k.what;
         if (k.copies == 2)
-            EXPECT_EQ(EdgesInPlace(lines, 4, 1), Closed({{140, 20}, {130, 20}, {130, 30}, {140, 30}})) << k.what;
+            EXPECT_EQ(EdgesInPlace(lines, 4, 1), Closed({{140, 20}, {130, 20}, {130, 30}, {140, 30}}))
+                << k.what;
     }
 
     // A polygon's copies are mirrored about the same line, band included.
