@@ -330,10 +330,11 @@ TEST(RubberBand, RoundedCornersFollowTheToolsOwnSwitch)
         const std::vector<NBand> lines = Queued();
         ASSERT_EQ(lines.size() % 4, 0u) << k.what;
         const size_t edges = lines.size() / 4;
-        if (k.edges)
+        if (k.edges) {
             EXPECT_EQ(edges, k.edges) << k.what;
-        else
+        } else {
             EXPECT_GT(edges, 4u) << k.what;
+        }
         const std::vector<NBand> inPlace = EdgesInPlace(lines, edges, 0);
         ASSERT_FALSE(inPlace.empty()) << k.what;
         EXPECT_EQ(inPlace[0], k.top) << k.what;
@@ -593,9 +594,10 @@ TEST(RubberBand, OneOutlinePerSymmetricCopy)
         const std::vector<NBand> lines = Queued();
         ASSERT_EQ(lines.size(), 16 * k.copies) << k.what;
         EXPECT_EQ(EdgesInPlace(lines, 4, 0), Closed({{20, 20}, {30, 20}, {30, 30}, {20, 30}})) << k.what;
-        if (k.copies == 2)
+        if (k.copies == 2) {
             EXPECT_EQ(EdgesInPlace(lines, 4, 1), Closed({{140, 20}, {130, 20}, {130, 30}, {140, 30}}))
                 << k.what;
+        }
     }
 
     // A polygon's copies are mirrored about the same line, band included.
