@@ -68,7 +68,8 @@ const CVazavBrushSymmetry& BandSymmetry(const CVazavEvent& ev)
     return *symmetry;
 }
 
-// The switches of the current fill or select tool.
+// The switches of the current fill or select tool, in the order the option bars list
+// them: from centre first, then constrain proportions.
 bool FromCentre(const CVazavTool& tool, const CVazavControl& control)
 {
     if (tool.IsFill()) return control.shapeFill.dragOption1;
