@@ -3,7 +3,7 @@
 // quad and a mesh, a moved part), and what a drag does to the rotate-zoom
 // parameters, the free corners and the mesh points, all against positions worked
 // out by hand on a 160 x 120 canvas at zoom 1 (client == canvas pixels, or mirrored
-// as x -> 160 - x). The content is a painted 60 x 40 rectangle at (40, 30), centre
+// as x -> 160 - x). The content is lifted as a 60 x 40 rectangle at (40, 30), centre
 // (70, 50).
 #include "_vazav/document/floating_content.h"
 #include "_vazav/event/event_anchor.h"
@@ -30,8 +30,9 @@ struct NFloatCanvas : NStrokeCanvas {
 
     NFloatCanvas() : NStrokeCanvas(Layer32Bpp), fl(*view.Floating())
     {
-        for (int y = 30; y < 70; ++y)
-            for (int x = 40; x < 100; ++x) Poke(layer->Img32(), x, y, MakeBpp32(0xff306090u));
+        // The lifted rectangle keeps a pixel of margin round what is painted.
+        for (int y = 31; y < 69; ++y)
+            for (int x = 41; x < 99; ++x) Poke(layer->Img32(), x, y, MakeBpp32(0xff306090u));
         layer->OnUpdate(true);
     }
     // The painted rectangle lifted for a transform of the given kind.
