@@ -8,6 +8,7 @@
 #include "_vazav/document/floating_content.h"
 #include "_vazav/event/event_anchor.h"
 #include "_vazav/event/key_state.h"
+#include "_vazav/view/view_draw.h"
 #include "tests/_vazav/document/document_test_util.h"
 #include "tests/_vazav/event/stroke_fixture.h"
 #include "zelk/core/libzelk_sys.h"
@@ -468,6 +469,20 @@ TEST(TransformDrag, MovesFollowTheViewMapping)
             ExpectNear(c.fl.Mesh(1, 1), P(mesh.x + k.moved.x, mesh.y + k.moved.y), k.name);
         }
     }
+}
+
+// The live redraw of a drag step samples the content nearest for speed and gives
+// the user's filter back afterwards.
+TEST(TransformDrag, TheLiveRedrawKeepsTheChosenFilter)
+{
+    NFloatCanvas c;
+    c.Begin(CVazavViewFloating::TypeRotZoomKind);
+    ASSERT_TRUE(c.settings.LiveTransform());
+    ASSERT_NE(c.view.Draw(), nullptr);
+    c.view.Draw()->SetTransformFilter(CVazavViewDraw::FilterBicubic);
+    c.Drag({{65, 45}, {75, 45}});
+    EXPECT_EQ(c.fl.TransformOfsX(), 10);
+    EXPECT_EQ(c.view.Draw()->TransformFilter(), CVazavViewDraw::FilterBicubic);
 }
 
 // Turning by dragging outside: the sweep of the pointer about the centre (70, 50).
