@@ -160,6 +160,7 @@ void CVazavViewFloating::CreateFloating(bool cut)
     m_symmX = m_symmY = false;
     m_meshSymmX = m_meshSymmY = false;
     m_moveStart = CVector2<double>();
+    m_ctrlMode = 0;
     CVazavEngine* e = m_engine;
     if (!e) return;
     {

@@ -227,8 +227,19 @@ public:
     void SetTransformCenter(bool on) { m_center = on; }
     bool MeshLock() const { return m_meshLock; }
     void SetMeshLock(bool on) { m_meshLock = on; }
+    // The eight rotate-zoom handle points taken at the press of a drag, in handle
+    // order; the scaling drags measure from them so the held side stays put.
     std::vector<CVector2<double>>& AnchorSnapshot() { return m_anchors; }
+    const std::vector<CVector2<double>>& AnchorSnapshot() const { return m_anchors; }
+    // The base offsets of a moved part: where the Shift-constrained move measures
+    // from. Zero at each lift; the release of a drag stores the offsets reached.
     CVector2<double>& MoveStart() { return m_moveStart; }
+    double TransformBaseOfsX() const { return m_moveStart.x; }
+    double TransformBaseOfsY() const { return m_moveStart.y; }
+    void SetTransformBaseOfs(double x, double y) { m_moveStart = CVector2<double>(x, y); }
+    // Set to 1 by a Control-press on a rotate-zoom handle; 0 at each lift.
+    int Mode() const { return m_ctrlMode; }
+    void SetMode(int mode) { m_ctrlMode = mode; }
     // The rotate-zoom parameters in canvas coordinates, aligned offsets.
     CRotZoomTransform RotZoom() const;
 
@@ -308,6 +319,7 @@ private:
     bool m_symmX = false, m_symmY = false;
     std::vector<CVector2<double>> m_anchors;
     CVector2<double> m_moveStart;
+    int m_ctrlMode = 0;
     bool m_perspective = true;
     CVector2<double> m_free[4];
     std::vector<CVector2<double>> m_mesh = std::vector<CVector2<double>>(25);

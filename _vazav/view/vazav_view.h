@@ -222,6 +222,9 @@ public:
     void UpdateViewFast();
     // The rotation preview: interactive and rotating.
     void UpdateViewRoting();
+    // UpdateViewDirty with nearest-neighbour sampling of the floating content: the
+    // live preview of a transform drag. The chosen filter is restored afterwards.
+    void UpdateViewTransforming();
     // No snap guides and nothing queued: the caller draws and queues next.
     void UpdateViewBeforeCurveOp();
     // Queue the whole display image, or the whole of the given one, for painting.

@@ -121,6 +121,18 @@ void CVazavView::UpdateViewFast()
     m_pending.clear();
 }
 
+void CVazavView::UpdateViewTransforming()
+{
+    if (!m_draw) {
+        UpdateViewDirty();
+        return;
+    }
+    const int filter = m_draw->TransformFilter();
+    m_draw->SetTransformFilter(CVazavViewDraw::FilterNearest);
+    UpdateViewDirty();
+    m_draw->SetTransformFilter(filter);
+}
+
 void CVazavView::UpdateViewRoting()
 {
     CUpdateViewState state;
