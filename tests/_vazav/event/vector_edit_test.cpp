@@ -565,5 +565,49 @@ TEST(VectorObjectMove, SpaceOrAnotherToolStartsNoMove)
     }
 }
 
+TEST(VectorObjectMove, TheTextToolGrabsATextObjectAndMovesItAlone)
+{
+    NVectorCanvas c;
+    CVazavVector* square = c.Polygon(kSquare);
+    CVazavVector* text = c.Add();
+    text->Prop().m_type = VectorText;
+    text->Rect() = NRECT(100, 30, 40, 20);
+    c.Select({0}, 0);
+    c.tool.SetText();
+    c.Hover(110, 40);
+    const int32_t flags = c.ev->OnMouseDown(ButtonPrimary, 110, 40, 1.0);
+    EXPECT_EQ(flags & 0x980, 0x980);
+    EXPECT_TRUE(c.List().selected(1));
+    EXPECT_FALSE(c.List().selected(0));
+    EXPECT_EQ(c.List().current(), 1);
+    c.DragTo(110, 40, 118, 46);
+    c.ev->OnMouseUp(ButtonPrimary, 118, 46, 1.0);
+    EXPECT_EQ(text->Rect().x, 108);
+    EXPECT_EQ(text->Rect().y, 36);
+    EXPECT_EQ(Text(square->Points()), Text(kSquare));
+    EXPECT_STREQ(c.LastStepName(), "Move Vector");
+}
+
+TEST(VectorObjectMove, TheTextToolGrabsATextLayerAndMakesItCurrent)
+{
+    NVectorCanvas c;
+    CVazavLayer* textLayer = c.AddLayer(LayerText);
+    ASSERT_NE(textLayer, nullptr);
+    c.doc.SetActive(0);
+    c.tool.SetText();
+    const NRECT before = textLayer->Text().Rect(textLayer->Img32());
+    ASSERT_GT(before.width, 30);
+    ASSERT_GT(before.height, 30);
+    c.Hover(before.x + 10, before.y + 10);
+    const int32_t flags = c.ev->OnMouseDown(ButtonPrimary, before.x + 10, before.y + 10, 1.0);
+    EXPECT_EQ(flags & 0x103, 0x103);
+    EXPECT_EQ(c.doc.ActiveIndex(), 1);
+    c.DragTo(before.x + 10, before.y + 10, before.x + 16, before.y + 22);
+    c.ev->OnMouseUp(ButtonPrimary, before.x + 16, before.y + 22, 1.0);
+    EXPECT_EQ(textLayer->Text().OfsX(), before.x + 6);
+    EXPECT_EQ(textLayer->Text().OfsY(), before.y + 12);
+    EXPECT_STREQ(c.LastStepName(), "Move Text");
+}
+
 } // namespace
 } // namespace zelk
