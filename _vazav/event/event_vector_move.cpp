@@ -10,6 +10,7 @@
 #include "_vazav/event/vazav_event.h"
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/undo.h"
+#include "_vazav/layer/vector_geometry.h"
 #include "_vazav/view/vazav_view.h"
 #include "_vazav/view/view_info.h"
 #include "zelk/core/angle.h"
@@ -136,17 +137,8 @@ NRECT RectFromHandle(const double r[4], int h, double sx, double sy)
     case 7: x = sx, w = x2 - sx; break;
     default: break;
     }
-    NRECT out(VectorTrunc(x), VectorTrunc(y), VectorTrunc(w), VectorTrunc(ht));
     // Dragged past the opposite edge: the rectangle flips over rather than turning negative.
-    if (out.width < 0) {
-        out.x += out.width;
-        out.width = -out.width;
-    }
-    if (out.height < 0) {
-        out.y += out.height;
-        out.height = -out.height;
-    }
-    return out;
+    return PositiveRect(NRECT(VectorTrunc(x), VectorTrunc(y), VectorTrunc(w), VectorTrunc(ht)));
 }
 
 // One step of the pick stretch of saved points towards b, vertex d dragged.
