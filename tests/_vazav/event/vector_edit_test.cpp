@@ -55,6 +55,12 @@ struct NVectorCanvas : NStrokeCanvas {
         o->SetStroke(points, 3, 0, true);
         return o;
     }
+    // Two triangles far apart: object 0 near the top left, object 1 to the right.
+    void TwoTriangles()
+    {
+        Polygon({{20, 20}, {40, 20}, {40, 40}});
+        Polygon({{100, 50}, {140, 50}, {140, 90}});
+    }
     CVazavVector* Rect(int x, int y, int w, int h)
     {
         CVazavVector* o = Add();
@@ -154,8 +160,7 @@ TEST(VectorHitTest, TakesTheNearestHandleOfTheSelectedObject)
 TEST(VectorHitTest, RecordsTheCurrentObjectNotTheOneHit)
 {
     NVectorCanvas c;
-    c.Polygon({{20, 20}, {40, 20}, {40, 40}});
-    c.Polygon({{100, 50}, {140, 50}, {140, 90}});
+    c.TwoTriangles();
     // Object 1 is selected, object 0 is current.
     c.Select({1}, 0);
     const CAnchorInfo info = c.HitTest(141, 91);
@@ -167,8 +172,7 @@ TEST(VectorHitTest, RecordsTheCurrentObjectNotTheOneHit)
 TEST(VectorHitTest, WithTwoSelectedAHandleMovesTheSelection)
 {
     NVectorCanvas c;
-    c.Polygon({{20, 20}, {40, 20}, {40, 40}});
-    c.Polygon({{100, 50}, {140, 50}, {140, 90}});
+    c.TwoTriangles();
     c.Select({0, 1}, 1);
     bool hit = false;
     const CAnchorInfo info = c.HitTest(40, 21, &hit);
