@@ -552,6 +552,18 @@ TEST(VectorObjectMove, DragInsideTheSelectedObjectMovesIt)
     EXPECT_EQ(Text(c.List().item(0)->Points()), Text(kSquare));
 }
 
+TEST(VectorObjectMove, AVertexOfTwoSelectedObjectsMovesBoth)
+{
+    NVectorCanvas c;
+    c.TwoTriangles();
+    c.Select({0, 1}, 1);
+    c.Gesture(40, 20, 50, 25);
+    EXPECT_EQ(Text(c.List().item(0)->Points()), Text({{30, 25}, {50, 25}, {50, 45}}));
+    EXPECT_EQ(Text(c.List().item(1)->Points()), Text({{110, 55}, {150, 55}, {150, 95}}));
+    EXPECT_STREQ(c.LastStepName(), "Move Vector");
+    EXPECT_EQ(c.Steps(), 1);
+}
+
 TEST(VectorObjectMove, SpaceOrAnotherToolStartsNoMove)
 {
     for (int k = 0; k < 2; ++k) {
