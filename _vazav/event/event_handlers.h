@@ -238,6 +238,12 @@ private:
     // ---- preview choice's own ----
 
     // ---- vector moves' own ----
+    // The press's object grabs (the hovered selection, a text layer, a text object)
+    // and the path tool's vertex edits.
+    void PressObjectHover();
+    int32_t PressTextLayer();
+    int32_t PressTextObject();
+    int32_t PressVertexEdit();
 
     // ---- pen, material and layer moves' own ----
 

@@ -1,5 +1,6 @@
 // The constructors of each kind and the deep copy.
 #include "_vazav/layer/vector_object.h"
+#include "_vazav/layer/vector_geometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,14 +63,7 @@ void CVazavVector::SetFrameRect(double x, double y, double w, double h, double w
 {
     SetRectKind(VectorFrameRect, x, y, w, h);
     // A rectangle dragged up or left still starts at its top-left corner.
-    if (m_rect.width < 0) {
-        m_rect.x += m_rect.width;
-        m_rect.width = -m_rect.width;
-    }
-    if (m_rect.height < 0) {
-        m_rect.y += m_rect.height;
-        m_rect.height = -m_rect.height;
-    }
+    m_rect = PositiveRect(m_rect);
     m_prop.m_lineWidth = LineWidth(width);
 }
 
