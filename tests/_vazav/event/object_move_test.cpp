@@ -56,6 +56,16 @@ struct NMoveCanvas : NStrokeCanvas {
     int Redo() { return CVazavUndoAct::Redo(&doc, &view, &undo, nullptr); }
 };
 
+// An image of 40 x 20 centred at (80, 60), the path tool current: its corners are
+// (60, 50) and (100, 70), its button strip lies at (20, 75), 150 x 30.
+struct NImageCanvas : NMoveCanvas {
+    NImageCanvas() : NMoveCanvas(Layer32Bpp)
+    {
+        AddImage(40, 20, 80, 60);
+        tool.SetPath();
+    }
+};
+
 // ---- the handles of a material ----
 
 TEST(ObjectMoveMaterialHandles, FirstHandleInReachInItsOrder)
@@ -99,45 +109,45 @@ TEST(ObjectMoveMaterialHandles, OnlyTheCurrentMaterialOfTheActiveLayer)
 
 // ---- material gestures ----
 
-// Drag inside a material, release: one "Move Material" step whose undo gives back
-// the placement of the press and whose redo the dragged one.
+// Drag inside a material by (5.3, 2.8), release: one "Move Material" step whose
+// undo gives back the placement of the press and whose redo the dragged one.
+// Frames end on whole pixels, an image keeps the exact distance.
 TEST(ObjectMoveMaterial, MoveIsOneStepBackToThePress)
 {
-    NMoveCanvas c(Layer32Bpp);
-    c.AddImage(40, 20, 80, 60);
-    c.tool.SetPath();
-    c.doc.Save();
-    c.Line(80, 60, 90, 66);
-    ASSERT_EQ(c.undo.Count(), 2);
-    EXPECT_STREQ(c.LastStepName(), "Move Material");
-    EXPECT_TRUE(c.doc.IsEdit());
-    EXPECT_NEAR(c.Current().Prop().m_cx, 90, 1e-9);
-    EXPECT_NEAR(c.Current().Prop().m_cy, 66, 1e-9);
-    c.Undo();
-    EXPECT_EQ(c.Current().Prop().m_cx, 80);
-    EXPECT_EQ(c.Current().Prop().m_cy, 60);
-    c.Redo();
-    EXPECT_NEAR(c.Current().Prop().m_cx, 90, 1e-9);
-    EXPECT_NEAR(c.Current().Prop().m_cy, 66, 1e-9);
-}
-
-// A frame's corners are whole pixels once the move ends.
-TEST(ObjectMoveMaterial, MovedFrameIsAlignedAndUndone)
-{
-    NMoveCanvas c(Layer32Bpp);
-    c.AddFrameRect(20, 20, 60, 50);
-    c.tool.SetPath();
-    c.Stroke({{40, 35}, {41.4, 35.3}, {43.2, 36.6}, {45.3, 37.8}});
-    const CVazavLayerOverlayProp& p = c.Current().Prop();
-    EXPECT_EQ(p.m_x1, 25);
-    EXPECT_EQ(p.m_y1, 23);
-    EXPECT_EQ(p.m_x2, 65);
-    EXPECT_EQ(p.m_y2, 53);
-    ASSERT_EQ(c.undo.Count(), 1);
-    EXPECT_STREQ(c.LastStepName(), "Move Material");
-    c.Undo();
-    EXPECT_EQ(c.Current().Prop().m_x1, 20);
-    EXPECT_EQ(c.Current().Prop().m_y2, 50);
+    const struct {
+        const char* what;
+        TMaterial::TKind kind;
+        double dx, dy;
+    } cases[] = {
+        {"image", TMaterial::KindImage, 5.3, 2.8},
+        {"rectangle", TMaterial::KindFrameRect, 5, 3},
+        {"polygon", TMaterial::KindFramePoly, 5, 3},
+    };
+    for (const auto& k : cases) {
+        NMoveCanvas c(Layer32Bpp);
+        if (k.kind == TMaterial::KindImage) c.AddImage(40, 30, 40, 35);
+        else if (k.kind == TMaterial::KindFrameRect) c.AddFrameRect(20, 20, 60, 50);
+        else c.AddFramePoly({{20, 20}, {60, 20}, {60, 50}, {20, 50}});
+        const int steps = c.undo.Count();
+        c.tool.SetPath();
+        c.doc.Save();
+        const CVector2<double> before = c.Current().GetCenterCoordinate();
+        ASSERT_EQ(before.x, 40) << k.what;
+        ASSERT_EQ(before.y, 35) << k.what;
+        c.Stroke({{40, 35}, {41.4, 35.3}, {43.2, 36.6}, {45.3, 37.8}});
+        ASSERT_EQ(c.undo.Count(), steps + 1) << k.what;
+        EXPECT_STREQ(c.LastStepName(), "Move Material") << k.what;
+        EXPECT_TRUE(c.doc.IsEdit()) << k.what;
+        const CVector2<double> moved = c.Current().GetCenterCoordinate();
+        EXPECT_NEAR(moved.x, 40 + k.dx, 1e-9) << k.what;
+        EXPECT_NEAR(moved.y, 35 + k.dy, 1e-9) << k.what;
+        c.Undo();
+        EXPECT_EQ(c.Current().GetCenterCoordinate().x, 40) << k.what;
+        EXPECT_EQ(c.Current().GetCenterCoordinate().y, 35) << k.what;
+        c.Redo();
+        EXPECT_EQ(c.Current().GetCenterCoordinate().x, moved.x) << k.what;
+        EXPECT_EQ(c.Current().GetCenterCoordinate().y, moved.y) << k.what;
+    }
 }
 
 // A press inside a material that is not the current one makes it current first.
@@ -155,9 +165,9 @@ TEST(ObjectMoveMaterial, PressPicksTheMaterialUnderIt)
     EXPECT_EQ(c.Materials().item(1)->Prop().m_x1, 100);
 }
 
-// An image of 40 x 20 centred at (80, 60): handles 0 (60, 50), 3 (100, 60),
-// 4 (100, 70), 5 (80, 70). A corner scales both ways by the mean of the two
-// factors that would put it under the pointer, an edge one way.
+// Handles 0 (60, 50), 3 (100, 60), 4 (100, 70), 5 (80, 70) of the image. A corner
+// scales both ways by the mean of the two factors that would put it under the
+// pointer, an edge one way.
 TEST(ObjectMoveMaterial, StretchImageByItsHandles)
 {
     const struct {
@@ -170,9 +180,7 @@ TEST(ObjectMoveMaterial, StretchImageByItsHandles)
         {80, 70, 83, 75, 1.0, 1.5},
     };
     for (const auto& k : cases) {
-        NMoveCanvas c(Layer32Bpp);
-        c.AddImage(40, 20, 80, 60);
-        c.tool.SetPath();
+        NImageCanvas c;
         c.Line(k.x0, k.y0, k.x1, k.y1);
         const CVazavLayerOverlayProp& p = c.Current().Prop();
         EXPECT_NEAR(p.m_sx, k.sx, 1e-9) << k.x0 << "," << k.y0;
@@ -234,14 +242,11 @@ TEST(ObjectMoveMaterial, StretchFrameByItsHandles)
     }
 }
 
-// The image of 40 x 20 at (80, 60) has its button strip at (20, 75), 150 x 30.
 // Dragging the rotate button along y = 90 from x = 35 to x = 110 turns the pointer
 // about the centre from atan2(30, -45) to atan2(30, 30): by -(3 pi / 4 - atan(2 / 3)).
 TEST(ObjectMoveMaterial, RotateRecordsItsStepAtThePress)
 {
-    NMoveCanvas c(Layer32Bpp);
-    c.AddImage(40, 20, 80, 60);
-    c.tool.SetPath();
+    NImageCanvas c;
     c.view.UpdateAux();
     c.DragOpen(35, 90, 110, 90);
     ASSERT_EQ(c.undo.Count(), 2);
@@ -258,9 +263,7 @@ TEST(ObjectMoveMaterial, RotateRecordsItsStepAtThePress)
 // On a mirrored view the same drag turns the image the other way.
 TEST(ObjectMoveMaterial, RotateOnAMirroredViewTurnsTheOtherWay)
 {
-    NMoveCanvas c(Layer32Bpp);
-    c.AddImage(40, 20, 80, 60);
-    c.tool.SetPath();
+    NImageCanvas c;
     c.geo().SetUseMirror(true);
     c.view.UpdateAux();
     const NRECT bar = c.view.Aux()->MaterialBarRect();
@@ -583,9 +586,7 @@ TEST(ObjectMoveCancel, MaterialDragGetsItsPlacementBack)
         double x0, y0, x1, y1;
     } cases[] = {{"move", 80, 60, 95, 70}, {"stretch", 100, 70, 115, 80}};
     for (const auto& k : cases) {
-        NMoveCanvas c(Layer32Bpp);
-        c.AddImage(40, 20, 80, 60);
-        c.tool.SetPath();
+        NImageCanvas c;
         c.DragOpen(k.x0, k.y0, k.x1, k.y1);
         ASSERT_TRUE(c.Current().Prop().m_cx != 80 || c.Current().Prop().m_sx != 1.0) << k.what;
         c.ev->OnCancelDrag();
@@ -604,9 +605,7 @@ TEST(ObjectMoveCancel, MaterialDragGetsItsPlacementBack)
 // undoes it, and the document counts as changed.
 TEST(ObjectMoveCancel, RotationKeepsItsRecordedTurn)
 {
-    NMoveCanvas c(Layer32Bpp);
-    c.AddImage(40, 20, 80, 60);
-    c.tool.SetPath();
+    NImageCanvas c;
     c.view.UpdateAux();
     c.doc.Save();
     c.DragOpen(35, 90, 110, 90);
