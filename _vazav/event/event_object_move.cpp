@@ -191,7 +191,7 @@ int32_t CVazavEventMouse::MaterialPress(bool editable)
         return 0;
     }
     CVazavView* view = m_owner->View();
-    const NRECT bar = view ? view->Aux()->MaterialBarRect() : NRECT();
+    const NRECT bar = view && view->Aux() ? view->Aux()->MaterialBarRect() : NRECT();
     const int cx = int(m_pressClientX), cy = int(m_pressClientY);
     const bool onBar = bar.height > 0 && cx >= bar.x && cx < bar.x + bar.width && cy >= bar.y &&
                        cy < bar.y + bar.height;
