@@ -450,7 +450,7 @@ void CVazavEventMouse::CancelDrag()
         if (m_owner->Control()->pointer.moveOption) {
             redraw = layer && (layer->MovingX() != 0 || layer->MovingY() != 0);
         } else if (m_layerMoving) {
-            // Earlier drags are kept as the pending move; the one cut short is not.
+            // The drags before it are committed; the one cut short is dropped.
             OnLayerMoveDone();
             redraw = true;
         }
