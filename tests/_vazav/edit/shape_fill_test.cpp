@@ -289,7 +289,9 @@ TEST(ShapeFill, RefusalsRecordNothingAndKeepThePoints)
         EventFillRect(c.E(), 10, 10, 20, 20, 20, 20, kBlack, kOpacity);
         EXPECT_FALSE(c.undo.CanUndo()) << k.what;
         EXPECT_EQ(c.Max(), 0) << k.what;
-        if (std::string(k.what) != "folder pixels") EXPECT_EQ(p.size(), 3u) << k.what;
+        if (std::string(k.what) != "folder pixels") {
+            EXPECT_EQ(p.size(), 3u) << k.what;
+        }
     }
 }
 
