@@ -293,6 +293,60 @@ TEST(GuideEdit, CurveBarButtons)
     }
 }
 
+// The bar moves the curve by the pointer's movement in image pixels.
+TEST(GuideEdit, CurveBarDragAtHalfZoom)
+{
+    NCurveCanvas c;
+    c.geo().SetZoom(0.5);
+    c.view.UpdateView();
+    const NRECT& mirror = c.align.m_curveButtonRect[CVazavAlign::CurveButtonMirror];
+    const double x = mirror.x + mirror.width + 4.0, y = Centre(mirror).y;
+    c.PressAt({x, y});
+    ASSERT_TRUE(c.align.m_dragBar);
+    c.Moves({{x + 8, y - 4}});
+    ExpectCurve(c.align.m_curve, {{166, 142}, {266, 142}, {266, 192}, {166, 192}});
+}
+
+// With Control alone held, a press and drag span an ellipse instead of placing points.
+TEST(GuideEdit, CurvePlacementEllipseWithControl)
+{
+    NStrokeCanvas c(Layer32Bpp);
+    c.align.SetBrush(CVazavAlign::BrushCurve_);
+    c.ev->SetGuidePlacing(true);
+    c.Press(key::Control);
+    c.ev->OnMouseHover(40, 40, true);
+    EXPECT_EQ(c.ev->OnMouseDown(ButtonPrimary, 40, 40, 1.0) & update::ALIGN, update::ALIGN);
+    EXPECT_TRUE(c.align.m_dragEllipse);
+    c.ev->OnMouseHover(80, 70, true);
+    // Centre (60, 55), half extents (20, 15); the first point lies below the centre.
+    ASSERT_EQ(c.align.m_curve.size(), 65u);
+    EXPECT_NEAR(c.align.m_curve[0].x, 60, 1e-9);
+    EXPECT_NEAR(c.align.m_curve[0].y, 70, 1e-9);
+    EXPECT_NEAR(c.align.m_curve[16].x, 80, 1e-9);
+    EXPECT_NEAR(c.align.m_curve[16].y, 55, 1e-9);
+    c.Release(key::Control);
+}
+
+// A press off the bar notes whether the pointer is within reach of the drawn curve.
+TEST(GuideEdit, PressNotesTheCurveWithinReach)
+{
+    struct NCase {
+        double x, y;
+        bool near;
+    };
+    // The curve passes (250, 200): (310, 260) is 85 pixels from it, (350, 280) 128.
+    const NCase cases[] = {{200, 150, true}, {310, 260, true}, {350, 280, false}, {20, 280, false}};
+    for (const NCase& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.x << "," << k.y);
+        NCurveCanvas c;
+        c.ev->SetSnapCurveHover(!k.near);
+        c.ev->OnMouseHover(k.x, k.y, true);
+        c.ev->OnMouseDown(ButtonPrimary, k.x, k.y, 1.0);
+        EXPECT_EQ(c.ev->SnapCurveHover(), k.near);
+        c.Up(k.x, k.y);
+    }
+}
+
 TEST(GuideEdit, CurveVertexDragWithControl)
 {
     NCurveCanvas c;
