@@ -1,6 +1,8 @@
 // Placing brush guides and editing the curve guide with real hovers and presses
 // through the edit context, on a canvas where client and image pixels coincide.
 #include "_vazav/document/floating_content.h"
+#include "_vazav/edit/edit_layer_add.h"
+#include "zelk/scene3d/objects3d_list.h"
 #include "tests/_vazav/event/stroke_fixture.h"
 #include "zelk/core/angle.h"
 
@@ -358,6 +360,37 @@ TEST(GuideEdit, CurveVertexDragWithControl)
     c.ev->OnMouseHover(262, 198, true);
     ExpectCurve(c.align.m_curve, {{150, 150}, {250, 150}, {260, 195}, {150, 200}});
     c.Release(key::Control);
+}
+
+// Placing the 3D guide, the scene object under the pointer becomes the current one.
+TEST(GuideEdit, ThreeDPlacementPicksTheSceneObjectUnderThePointer)
+{
+    NStrokeCanvas c(Layer32Bpp, 256, 192);
+    ASSERT_TRUE(EventLayerAdd(*c.ev, LayerAdd3D));
+    CVazavVector* object = c.doc.ActiveLayer()->Vector().List().item(0);
+    ASSERT_NE(object, nullptr);
+    CObjects3DList* scene = object->Objects3D();
+    ASSERT_EQ(scene->Count(), 2);
+    // One point over each of the stage and the box, by the scene's own hit test (the
+    // pointer may be off the canvas).
+    const NRECT r = object->Rect();
+    CVector2<int> over[2] = {{-1, -1}, {-1, -1}};
+    for (int y = r.y; y < r.y + r.height; y += 8) {
+        for (int x = r.x; x < r.x + r.width; x += 8) {
+            const int hit = object->Scene3D().ObjectIndex(r, x - r.x, y - r.y);
+            if (hit == 0 || hit == 1) over[hit] = {x, y};
+        }
+    }
+    ASSERT_NE(over[0].x, -1);
+    ASSERT_NE(over[1].x, -1);
+    c.align.SetBrush(CVazavAlign::Brush3D_);
+    c.ev->SetGuidePlacing(true);
+    for (int pick : {0, 1, 0}) {
+        c.ev->OnMouseHover(over[pick].x + 0.25, over[pick].y + 0.25, true);
+        EXPECT_EQ(scene->Current(), pick);
+        EXPECT_TRUE(scene->items.selected(pick));
+        EXPECT_FALSE(scene->items.selected(1 - pick));
+    }
 }
 
 TEST(GuideEdit, SpaceKeepsTheTransformHandlesUntested)
