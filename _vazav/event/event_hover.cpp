@@ -61,7 +61,8 @@ void CVazavEventMouse::ShowGuideEdit() const
     edit.anchor = CVector2<double>(align.m_originX, align.m_originY);
     // Outside a placement the four-point guide is shown whole.
     const bool counting = edit.active && align.BrushFour();
-    edit.fourPlaced = counting ? (align.m_vanishSel >= 0 && align.m_vanishSel < 4 ? align.m_vanishSel : 0) : 4;
+    edit.fourPlaced =
+        counting ? (align.m_vanishSel >= 0 && align.m_vanishSel < 4 ? align.m_vanishSel : 0) : 4;
 }
 
 int32_t CVazavEventMouse::OnMouseHover(double x, double y, bool inside)
@@ -92,14 +93,16 @@ int32_t CVazavEventMouse::OnMouseHover(double x, double y, bool inside)
 
     const CVazavTool* tool = m_owner->Tool();
     const int keyState = m_owner->KeyState();
-    if (tool && (tool->IsViewSpoit() || ((keyState == CVazavEvent::KeySpoit || keyState == CVazavEvent::KeySpoitShift) &&
-                                         !tool->IsBrushStamp())))
+    if (tool && (tool->IsViewSpoit() ||
+                 ((keyState == CVazavEvent::KeySpoit || keyState == CVazavEvent::KeySpoitShift) &&
+                  !tool->IsBrushStamp())))
         m_owner->SetCaptionColor();
     if (tool && tool->IsPath() && !m_owner->Anchor().Operating())
         CVazavEventAnchor::OnVector(m_owner, int(x), int(y), m_owner->Anchor());
     const CVazavEngine* core = m_owner->Core();
     const CVazavLayer* active = core && core->LayerNum() > 0 ? core->ActiveLayer() : nullptr;
-    if (tool && tool->IsPath() && active && active->IsPen() && !m_penMoving && m_penTransform == -1) PenHover();
+    if (tool && tool->IsPath() && active && active->IsPen() && !m_penMoving && m_penTransform == -1)
+        PenHover();
     if (m_owner->TransformShown()) {
         if (!IsKeydown(key::Space)) {
             if (!m_owner->TransformState().Operating())
@@ -137,17 +140,13 @@ bool CVazavEventMouse::HoverGuide(double x, double y)
             align.m_originY = GuideOrigin(m_imageY);
             view->UpdateView();
             return true;
-        case CVazavAlign::BrushFour_:
-            view->UpdateView();
-            return true;
+        case CVazavAlign::BrushFour_: view->UpdateView(); return true;
         case CVazavAlign::BrushCurve_:
             if (m_pressed && m_owner->EllipseKeyDown()) m_owner->SetSnapCurveEllipse(false);
             view->UpdateView();
             return true;
-        case CVazavAlign::Brush3D_:
-            return Hover3D();
-        default:
-            return false;
+        case CVazavAlign::Brush3D_: return Hover3D();
+        default: return false;
         }
     }
     if (placing || !align.BrushCurve()) return false;
@@ -211,7 +210,8 @@ bool CVazavEventMouse::Hover3D()
             if (!scene) continue;
             const NRECT& r = object->Rect();
             const int hit = object->Scene3D().ObjectIndex(r, px - r.x, py - r.y);
-            if (hit < 0 || hit == scene->Current()) continue;
+            if (hit < 0) continue;
+            if (hit == scene->Current()) return false;
             scene->SelectOne(hit);
             const int token = BeginWaitCursor();
             object->Update3D();

@@ -2,9 +2,9 @@
 // through the edit context, on a canvas where client and image pixels coincide.
 #include "_vazav/document/floating_content.h"
 #include "_vazav/edit/edit_layer_add.h"
-#include "zelk/scene3d/objects3d_list.h"
 #include "tests/_vazav/event/stroke_fixture.h"
 #include "zelk/core/angle.h"
+#include "zelk/scene3d/objects3d_list.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ TEST(GuideEdit, ParallelPlacementAngleFollowsThePointer)
         double guideDeg;
     };
     const NCase cases[] = {
-        {37.5, true, 30.0},  {38.5, true, 45.0},  {-37.5, true, -30.0}, {-38.5, true, -45.0},
+        {37.5, true, 30.0},    {38.5, true, 45.0},   {-37.5, true, -30.0}, {-38.5, true, -45.0},
         {120.0, false, -60.0}, {-90.0, false, 90.0}, {37.5, false, 37.5},  {-150.0, false, 30.0},
     };
     for (const NCase& k : cases) {
@@ -228,7 +228,8 @@ TEST(GuideEdit, CurveRotationScalesUnlessControlIsHeld)
         EXPECT_TRUE(c.align.m_dragRotate);
         if (k.control) c.Press(key::Control);
         const double dx = r.x - 200, dy = r.y - 175;
-        const double px = k.quarter ? 200 - 2 * dy : 200 + 2 * dx, py = k.quarter ? 175 + 2 * dx : 175 + 2 * dy;
+        const double px = k.quarter ? 200 - 2 * dy : 200 + 2 * dx,
+                     py = k.quarter ? 175 + 2 * dx : 175 + 2 * dy;
         // Two steps: the turn adds up over the hovers.
         c.Moves({{(r.x + px) / 2 + 3, (r.y + py) / 2 - 2}, {px, py}});
         ExpectCurve(c.align.m_curve, k.want);
@@ -289,7 +290,8 @@ TEST(GuideEdit, CurveBarButtons)
     }
     {
         NCurveCanvas c;
-        EXPECT_EQ(c.PressAt(Centre(c.align.m_curveButtonRect[CVazavAlign::CurveButtonClose])), update::ALIGN | 0x100);
+        EXPECT_EQ(c.PressAt(Centre(c.align.m_curveButtonRect[CVazavAlign::CurveButtonClose])),
+                  update::ALIGN | 0x100);
         EXPECT_TRUE(c.align.BrushNone());
         EXPECT_FALSE(c.align.m_dragBar);
     }
