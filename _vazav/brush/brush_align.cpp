@@ -122,7 +122,59 @@ void CVazavAlign::SetEllipse(double cx, double cy, double rx, double ry)
     m_curveClosed = true;
 }
 
-bool CVazavAlign::EndCurvePlacement() { return false; }
+bool CVazavAlign::EndCurvePlacement()
+{
+    EndCurveDragging();
+    m_dragEllipse = false;
+    if (m_curve.size() < 3) {
+        RevertCurve();
+        return false;
+    }
+    CopyBase();
+    m_curveClosedBase = m_curveClosed;
+    m_ellipseTick = NTick();
+    return true;
+}
+
+void CVazavAlign::BeginCurveEdit()
+{
+    m_curveStart = m_curve;
+    m_rotateAngle = 0.0;
+}
+
+bool CVazavAlign::CurveEditCentre(CVector2<double>& centre) const
+{
+    if (m_curveStart.empty()) return false;
+    double x = 0.0, y = 0.0;
+    for (const CVector2<double>& p : m_curveStart) {
+        x += p.x;
+        y += p.y;
+    }
+    const double n = double(m_curveStart.size());
+    centre = CVector2<double>(x / n, y / n);
+    return true;
+}
+
+void CVazavAlign::RotateCurve(const CVector2<double>& c, double s, double angle)
+{
+    const double cs = std::cos(angle) * s, sn = std::sin(angle) * s;
+    m_curve.resize(m_curveStart.size());
+    for (size_t i = 0; i < m_curveStart.size(); ++i) {
+        const double dx = m_curveStart[i].x - c.x, dy = m_curveStart[i].y - c.y;
+        m_curve[i] = CVector2<double>(c.x + cs * dx - sn * dy, c.y + sn * dx + cs * dy);
+    }
+}
+
+void CVazavAlign::StretchCurve(const CVector2<double>& c, double f, bool across, bool down)
+{
+    m_curve.resize(m_curveStart.size());
+    for (size_t i = 0; i < m_curveStart.size(); ++i) {
+        CVector2<double> p = m_curveStart[i];
+        if (across) p.x = c.x + (p.x - c.x) * f;
+        if (down) p.y = c.y + (p.y - c.y) * f;
+        m_curve[i] = p;
+    }
+}
 
 void CVazavAlign::AfterSetCurveEllipse()
 {

@@ -116,8 +116,17 @@ public:
     void SetEllipse(double cx, double cy, double rx, double ry);
     void AfterSetCurveEllipse();
     // A double click ends the curve guide's placement: three or more placed points
-    // become the curve, fewer put the curve back as it was. False when none ran.
+    // become the curve, fewer put the curve back as it was. False when fewer.
     bool EndCurvePlacement();
+    // A rotation or stretch starts from the curve as it is now.
+    void BeginCurveEdit();
+    // The mean of the curve as the edit started; false when it has no point.
+    bool CurveEditCentre(CVector2<double>& centre) const;
+    // The curve as the edit started, turned by angle and scaled by s about c.
+    void RotateCurve(const CVector2<double>& c, double s, double angle);
+    // The curve as the edit started, scaled by f about c across and / or down; an
+    // axis not stretched keeps its coordinates exactly.
+    void StretchCurve(const CVector2<double>& c, double f, bool across, bool down);
 
     // Every guide point, the origin included, moved or scaled.
     void Move(double dx, double dy);
@@ -162,10 +171,15 @@ public:
     // Rotating about a fixed centre instead of the mean of the curve's points.
     bool m_fixedCenterOn = false;
     CVector2<double> m_fixedCenter;
+    // A rotation only turns the curve, whatever the pointer's distance from the centre.
+    bool m_rotateNoScale = false;
+    // Radians the pointer has swept round the centre since the rotation began.
+    double m_rotateAngle = 0.0;
 
     // Written by the canvas overlay each time it draws the curve guide, in client
     // pixels; the pointer handling and the cursor choice hit-test them.
     enum : int { CurveButtonRotate = 0, CurveButtonClose, CurveButtonUpdown, CurveButtonMirror, CURVE_BUTTONS };
+    // Also the indexes of m_dragStretch: across, down, both.
     enum : int { CurveStretchRight = 0, CurveStretchBottom, CurveStretchCorner, CURVE_STRETCHES };
     CPoints m_curveStroke;
     NRECT m_curveBarRect;

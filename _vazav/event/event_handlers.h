@@ -234,6 +234,13 @@ private:
     // ---- transform drag's own ----
 
     // ---- hover's own ----
+    // The view's overlay shows the guide being placed at the pointer.
+    void ShowGuideEdit() const;
+    // Guide placement and curve edits of a hover at client (x, y); true when the
+    // hover ends there.
+    bool HoverGuide(double x, double y);
+    // A 3D guide object under the pointer becomes its scene's current one.
+    bool Hover3D();
 
     // ---- preview choice's own ----
 
