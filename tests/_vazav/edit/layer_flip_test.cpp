@@ -122,7 +122,9 @@ TEST(LayerFlip, DensitySelectedPartAddsTheTurnedPartBack)
         const auto lift = [&](int k) { return uint64_t(v[k]) * scale * s[k] * scale / (255 * scale); };
         uint64_t want[4];
         for (int k = 0; k < 4; ++k) want[k] = v[k] * scale - lift(k) + lift(3 - k);
-        if (kind == Layer8Bpp) ASSERT_EQ(std::vector<uint64_t>(want, want + 4), (std::vector<uint64_t>{0, 120, 120, 100}));
+        if (kind == Layer8Bpp) {
+            ASSERT_EQ(std::vector<uint64_t>(want, want + 4), (std::vector<uint64_t>{0, 120, 120, 100}));
+        }
         for (int k = 0; k < 4; ++k) {
             if (kind == Layer16Bpp) Poke(l->Img16(), 10 + k, 5, TBpp16{uint16_t(v[k] * scale)});
             else Poke(l->Img8(), 10 + k, 5, TBpp8{uint8_t(v[k])});

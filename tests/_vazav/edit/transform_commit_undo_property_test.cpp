@@ -138,7 +138,9 @@ TEST(TransformCommitUndoProperty, UndoAndRedoGiveBackEveryDocumentExactly)
         for (int k = steps; k > 0; --k) {
             ASSERT_GT(d.UndoOne(), 0) << "seed " << seed << " undo " << k;
             ASSERT_EQ(Layers(d), states[size_t(k - 1)]) << "seed " << seed << " after undoing step " << k;
-            if (moves[size_t(k)]) ASSERT_EQ(Selection(d), selections[size_t(k)]) << "seed " << seed << " step " << k;
+            if (moves[size_t(k)]) {
+                ASSERT_EQ(Selection(d), selections[size_t(k)]) << "seed " << seed << " step " << k;
+            }
         }
         for (int k = 1; k <= steps; ++k) {
             ASSERT_GT(d.RedoOne(), 0) << "seed " << seed << " redo " << k;

@@ -414,9 +414,8 @@ TEST(ObjectMovePen, HoverRedrawsOnlyOnAChange)
         bool redrawn;
     } steps[] = {{70, 61, 0, true}, {72, 60, 0, false}, {70, 100, -1, true}, {20, 100, -1, false}};
     for (const auto& s : steps) {
-        c.ev->OnMouseHover(s.x, s.y, true);
         const int merges = c.view.MergeCount();
-        c.ev->Mouse()->PenHover();
+        c.ev->OnMouseHover(s.x, s.y, true);
         EXPECT_EQ(c.ev->Mouse()->PenHoverStroke(), s.stroke) << s.x << "," << s.y;
         EXPECT_EQ(c.view.MergeCount() > merges, s.redrawn) << s.x << "," << s.y;
     }
