@@ -524,9 +524,9 @@ TEST_P(HeronFilterApply, ChangesTheRowsImagesAsItsRoutineAndUndoesThemInOneStep)
 
     // Each listed routine changes its image, so equality below means it ran.
     if (k.changes) {
-        if (k.on32 && k.exact) EXPECT_FALSE(Same(*a1, *f.a0)) << k.filter << ": the routine is a no-op here";
-        if (k.on8) EXPECT_FALSE(Same(*b1, *f.b0)) << k.filter << ": the 8-bit routine is a no-op here";
-        if (k.onMask) EXPECT_FALSE(Same(*m1, *f.m0)) << k.filter << ": the mask routine is a no-op here";
+        EXPECT_TRUE(!k.on32 || !k.exact || !Same(*a1, *f.a0)) << k.filter << ": the routine is a no-op here";
+        EXPECT_TRUE(!k.on8 || !Same(*b1, *f.b0)) << k.filter << ": the 8-bit routine is a no-op here";
+        EXPECT_TRUE(!k.onMask || !Same(*m1, *f.m0)) << k.filter << ": the mask routine is a no-op here";
     }
 
     if (k.exact) EXPECT_TRUE(Same(f.a->Img32(), *a1)) << k.filter << ": 32-bit pixels";
