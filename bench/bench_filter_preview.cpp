@@ -45,8 +45,9 @@ struct NPreviewDoc {
         zelk::CImage32* t = cell.TileAlloc(0, 0);
         for (int y = 0; y < zelk::IMAGE_TILE_SIZE; ++y)
             for (int x = 0; x < zelk::IMAGE_TILE_SIZE; ++x)
-                t->PixelSetNC(x, y, zelk::MakeBpp32(0xFF000000u | uint32_t((x * 9) & 255) << 16 |
-                                                    uint32_t((y * 5) & 255) << 8 | uint32_t((x ^ y) & 255)));
+                t->PixelSetNC(x, y,
+                              zelk::MakeBpp32(0xFF000000u | uint32_t((x * 9) & 255) << 16 |
+                                              uint32_t((y * 5) & 255) << 8 | uint32_t((x ^ y) & 255)));
         zelk::CImageTile<zelk::CImage32>& img = layer->Img32();
         for (int row = 0; row < img.TileRows(); ++row)
             for (int col = 0; col < img.TileCols(); ++col) img.CopyTile(col, row, cell, 0, 0);

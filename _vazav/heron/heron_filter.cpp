@@ -61,7 +61,8 @@ void LimitToSelection(CFilterInfo& info, CImageTile<CImage8>* selection, int ofs
 
 bool Take(HeronCanvas* canvas, NDoc& d)
 {
-    if (!canvas || canvas->GuiRefused() || !canvas->Core() || !canvas->Event() || !canvas->View()) return false;
+    if (!canvas || canvas->GuiRefused() || !canvas->Core() || !canvas->Event() || !canvas->View())
+        return false;
     d.canvas = canvas;
     d.core = canvas->Core();
     d.event = canvas->Event();
@@ -82,7 +83,10 @@ NCancelWatch::NCancelWatch(TProgress progress)
 
 NCancelWatch::~NCancelWatch() { g_front.store(nullptr, std::memory_order_release); }
 
-TProgress NCancelWatch::Callback() const { return g_front.load(std::memory_order_acquire) ? &Relay : nullptr; }
+TProgress NCancelWatch::Callback() const
+{
+    return g_front.load(std::memory_order_acquire) ? &Relay : nullptr;
+}
 
 bool NCancelWatch::Cancelled() const { return g_cancelled.load(std::memory_order_acquire); }
 
@@ -150,7 +154,8 @@ void Histogram8(const CImageTile<CImage8>& image, HeronFilterHistogram& h);
 
 // ---- common operations ----
 
-void HeronFilter::SetFilterInfo(CFilterInfo& info, HeronCanvas* canvas, CVazavLayer* layer, TProgress progress)
+void HeronFilter::SetFilterInfo(CFilterInfo& info, HeronCanvas* canvas, CVazavLayer* layer,
+                                TProgress progress)
 {
     NDoc d;
     if (!layer || !Take(canvas, d)) return;
@@ -217,8 +222,10 @@ namespace {
 template <class Pixel>
 bool Clear(Pixel c)
 {
-    if constexpr (std::is_same<Pixel, TBpp8>::value) return false;
-    else return c.a == 0;
+    if constexpr (std::is_same<Pixel, TBpp8>::value)
+        return false;
+    else
+        return c.a == 0;
 }
 
 template <class Tiled, class Count>
@@ -291,9 +298,12 @@ void HeronFilter::GetHistogram(HeronCanvas* canvas, HeronFilterHistogram& h)
         if (d.core->Raster() && d.core->Raster()->Rasterize(&rendered, &option)) Histogram32(rendered, h);
         return;
     }
-    if (layer->Is64Bpp()) Histogram64(layer->Img64(), h);
-    else if (layer->Is32Bpp()) Histogram32(layer->Img32(), h);
-    else if (layer->Is8Bpp()) Histogram8(layer->Img8(), h);
+    if (layer->Is64Bpp())
+        Histogram64(layer->Img64(), h);
+    else if (layer->Is32Bpp())
+        Histogram32(layer->Img32(), h);
+    else if (layer->Is8Bpp())
+        Histogram8(layer->Img8(), h);
 }
 
 // ---- Gauss, UnsharpMask ----
@@ -302,33 +312,41 @@ bool HeronFilter::Gauss_Enabled(HeronCanvas* canvas) { return DepthClass(canvas)
 
 void HeronFilter::Gauss_Preview(HeronCanvas* canvas, double radius)
 {
-    PreviewEntries(canvas, false, [&](CVazavLayer& layer, CVazavViewFilter::Data& w, CFilterInfo& info, double s) {
-        const double r = Scaled(radius, s);
-        ForWorkImages<D64 | D32 | D8 | DMask>(layer, w, [&](auto& image) { GaussBlurBox(&info, image, r); });
-    });
+    PreviewEntries(canvas, false,
+                   [&](CVazavLayer& layer, CVazavViewFilter::Data& w, CFilterInfo& info, double s) {
+                       const double r = Scaled(radius, s);
+                       ForWorkImages<D64 | D32 | D8 | DMask>(
+                           layer, w, [&](auto& image) { GaussBlurBox(&info, image, r); });
+                   });
 }
 
 void HeronFilter::Gauss(HeronCanvas* canvas, double radius, TProgress progress)
 {
-    ApplyRow<D64 | D32 | D16 | D8 | DMask>(canvas, "Filter (Gauss)", progress, true,
-                                           [&](CFilterInfo& info, auto& image) { GaussBlurBox(&info, image, radius); });
+    ApplyRow<D64 | D32 | D16 | D8 | DMask>(
+        canvas, "Filter (Gauss)", progress, true,
+        [&](CFilterInfo& info, auto& image) { GaussBlurBox(&info, image, radius); });
 }
 
-bool HeronFilter::UnsharpMask_Enabled(HeronCanvas* canvas) { return !CurrentOpMask(canvas) && DepthClass(canvas) > 7; }
+bool HeronFilter::UnsharpMask_Enabled(HeronCanvas* canvas)
+{
+    return !CurrentOpMask(canvas) && DepthClass(canvas) > 7;
+}
 
 void HeronFilter::UnsharpMask_Preview(HeronCanvas* canvas, double radius, int amount)
 {
-    PreviewEntries(canvas, false, [&](CVazavLayer& layer, CVazavViewFilter::Data& w, CFilterInfo& info, double s) {
-        const double r = Scaled(radius, s);
-        ForWorkImages<D64 | D32 | D8>(layer, w, [&](auto& image) { FilterUnsharpMask(&info, image, r, amount); });
-    });
+    PreviewEntries(canvas, false,
+                   [&](CVazavLayer& layer, CVazavViewFilter::Data& w, CFilterInfo& info, double s) {
+                       const double r = Scaled(radius, s);
+                       ForWorkImages<D64 | D32 | D8>(
+                           layer, w, [&](auto& image) { FilterUnsharpMask(&info, image, r, amount); });
+                   });
 }
 
 void HeronFilter::UnsharpMask(HeronCanvas* canvas, double radius, int amount, TProgress progress)
 {
-    ApplyRow<D64 | D32 | D8>(canvas, "Filter (UnsharpMask)", progress, true, [&](CFilterInfo& info, auto& image) {
-        FilterUnsharpMask(&info, image, radius, amount);
-    });
+    ApplyRow<D64 | D32 | D8>(
+        canvas, "Filter (UnsharpMask)", progress, true,
+        [&](CFilterInfo& info, auto& image) { FilterUnsharpMask(&info, image, radius, amount); });
 }
 
 // ---- Mosaic, ChromaticAb ----
@@ -358,20 +376,21 @@ bool HeronFilter::Mosaic_Enabled(HeronCanvas* canvas) { return DepthClass(canvas
 
 void HeronFilter::Mosaic_Preview(HeronCanvas* canvas, int width, int height, int blockFill)
 {
-    PreviewEntries(canvas, false, [&](CVazavLayer& layer, CVazavViewFilter::Data& w, CFilterInfo& info, double s) {
-        const int bw = MosaicSide(width, s), bh = MosaicSide(height, s);
-        ForWorkImages<D64 | D32 | D8 | DMask>(layer, w,
-                                              [&](auto& image) { MosaicFrom(info, image, bw, bh, blockFill); });
-    });
+    PreviewEntries(canvas, false,
+                   [&](CVazavLayer& layer, CVazavViewFilter::Data& w, CFilterInfo& info, double s) {
+                       const int bw = MosaicSide(width, s), bh = MosaicSide(height, s);
+                       ForWorkImages<D64 | D32 | D8 | DMask>(
+                           layer, w, [&](auto& image) { MosaicFrom(info, image, bw, bh, blockFill); });
+                   });
 }
 
 void HeronFilter::Mosaic(HeronCanvas* canvas, int width, int height, int blockFill)
 {
     // A block below one pixel means none, as in the preview.
     const int bw = std::max(1, width), bh = std::max(1, height);
-    ApplyRow<D64 | D32 | D16 | D8 | DMask>(canvas, "Filter (Mosaic)", nullptr, true, [&](CFilterInfo& info, auto& image) {
-        MosaicFrom(info, image, bw, bh, blockFill);
-    });
+    ApplyRow<D64 | D32 | D16 | D8 | DMask>(
+        canvas, "Filter (Mosaic)", nullptr, true,
+        [&](CFilterInfo& info, auto& image) { MosaicFrom(info, image, bw, bh, blockFill); });
 }
 
 bool HeronFilter::ChromaticAb_Enabled(HeronCanvas* canvas)
@@ -381,10 +400,12 @@ bool HeronFilter::ChromaticAb_Enabled(HeronCanvas* canvas)
 
 void HeronFilter::ChromaticAb_Preview(HeronCanvas* canvas, int dx, int dy)
 {
-    PreviewEntries(canvas, false, [&](CVazavLayer& layer, CVazavViewFilter::Data& w, CFilterInfo& info, double s) {
-        const int sx = s < 1 ? int(dx * s) : dx, sy = s < 1 ? int(dy * s) : dy;
-        ForWorkImages<D64 | D32 | DPlain>(layer, w, [&](auto& image) { ChromaticFrom(info, image, sx, sy); });
-    });
+    PreviewEntries(canvas, false,
+                   [&](CVazavLayer& layer, CVazavViewFilter::Data& w, CFilterInfo& info, double s) {
+                       const int sx = s < 1 ? int(dx * s) : dx, sy = s < 1 ? int(dy * s) : dy;
+                       ForWorkImages<D64 | D32 | DPlain>(
+                           layer, w, [&](auto& image) { ChromaticFrom(info, image, sx, sy); });
+                   });
 }
 
 void HeronFilter::ChromaticAb(HeronCanvas* canvas, int dx, int dy)
@@ -402,14 +423,15 @@ bool HeronFilter::ChannelOp_Enabled(HeronCanvas* canvas)
 
 void HeronFilter::ChannelOp_Preview(HeronCanvas* canvas, int a, int r, int g, int b)
 {
-    PreviewMany<D64 | D32 | DPlain>(canvas,
-                                    [&](CFilterInfo& info, auto& image) { FilterChannelOp(&info, &image, a, r, g, b); });
+    PreviewMany<D64 | D32 | DPlain>(
+        canvas, [&](CFilterInfo& info, auto& image) { FilterChannelOp(&info, &image, a, r, g, b); });
 }
 
 void HeronFilter::ChannelOp(HeronCanvas* canvas, int a, int r, int g, int b)
 {
-    ApplyRow<D64 | D32 | DPlain>(canvas, "", nullptr, false,
-                                 [&](CFilterInfo& info, auto& image) { FilterChannelOp(&info, &image, a, r, g, b); });
+    ApplyRow<D64 | D32 | DPlain>(canvas, "", nullptr, false, [&](CFilterInfo& info, auto& image) {
+        FilterChannelOp(&info, &image, a, r, g, b);
+    });
 }
 
 // ---- Noise ----
@@ -419,8 +441,10 @@ namespace {
 template <class Tiled>
 void NoiseOn(CFilterInfo& info, Tiled& image, double strength, int kind)
 {
-    if constexpr (std::is_same<Tiled, CImageTile<CImage32>>::value) FilterNoise(&info, image, strength, kind);
-    else FilterNoise(&info, image, strength);
+    if constexpr (std::is_same<Tiled, CImageTile<CImage32>>::value)
+        FilterNoise(&info, image, strength, kind);
+    else
+        FilterNoise(&info, image, strength);
 }
 
 } // namespace
@@ -429,13 +453,15 @@ bool HeronFilter::Noise_Enabled(HeronCanvas* canvas) { return DepthClass(canvas)
 
 void HeronFilter::Noise_Preview(HeronCanvas* canvas, double strength, int kind)
 {
-    PreviewMany<D32 | D8 | D1 | DMask>(canvas, [&](CFilterInfo& info, auto& image) { NoiseOn(info, image, strength, kind); });
+    PreviewMany<D32 | D8 | D1 | DMask>(
+        canvas, [&](CFilterInfo& info, auto& image) { NoiseOn(info, image, strength, kind); });
 }
 
 void HeronFilter::Noise(HeronCanvas* canvas, double strength, int kind)
 {
-    ApplyRow<D32 | D16 | D8 | D1 | DMask>(canvas, "Filter (Noise)", nullptr, true,
-                                          [&](CFilterInfo& info, auto& image) { NoiseOn(info, image, strength, kind); });
+    ApplyRow<D32 | D16 | D8 | D1 | DMask>(
+        canvas, "Filter (Noise)", nullptr, true,
+        [&](CFilterInfo& info, auto& image) { NoiseOn(info, image, strength, kind); });
 }
 
 // ---- the filters the menus never enable ----

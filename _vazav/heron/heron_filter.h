@@ -97,7 +97,8 @@ public:
     // 256-entry curves.
     static bool ToneCurve_Enabled(HeronCanvas* canvas);
     static void ToneCurve_Preview(HeronCanvas* canvas, double* master, double* r, double* g, double* b);
-    static void ToneCurve(HeronCanvas* canvas, double* master, double* r, double* g, double* b, TProgress progress);
+    static void ToneCurve(HeronCanvas* canvas, double* master, double* r, double* g, double* b,
+                          TProgress progress);
     // 65536-entry curves of 16-bit values.
     static bool ToneCurve16_Enabled(HeronCanvas* canvas);
     static void ToneCurve16_Preview(HeronCanvas* canvas, double* master, double* r, double* g, double* b);

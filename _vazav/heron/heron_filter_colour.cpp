@@ -38,18 +38,24 @@ struct NCurves8 {
 };
 
 template <class Tiled>
-void Curve16On(CFilterInfo& info, Tiled& image, const NCurves8& t, const double* r, const double* g, const double* b)
+void Curve16On(CFilterInfo& info, Tiled& image, const NCurves8& t, const double* r, const double* g,
+               const double* b)
 {
-    if constexpr (Is64<Tiled>) FilterCurve(&info, &image, r, g, b);
-    else if constexpr (Is8<Tiled>) FilterCurve(&info, &image, t.master);
-    else FilterCurve(&info, &image, t.r, t.g, t.b);
+    if constexpr (Is64<Tiled>)
+        FilterCurve(&info, &image, r, g, b);
+    else if constexpr (Is8<Tiled>)
+        FilterCurve(&info, &image, t.master);
+    else
+        FilterCurve(&info, &image, t.r, t.g, t.b);
 }
 
 template <class Tiled>
 void LevelOn(CFilterInfo& info, Tiled& image, const CLevelTableInfo* t)
 {
-    if constexpr (Is64<Tiled> || std::is_same<Tiled, CImageTile<CImage32>>::value) FilterLevel(&info, &image, t, t, t);
-    else FilterLevel(&info, &image, t);
+    if constexpr (Is64<Tiled> || std::is_same<Tiled, CImageTile<CImage32>>::value)
+        FilterLevel(&info, &image, t, t, t);
+    else
+        FilterLevel(&info, &image, t);
 }
 
 // Grey layers hold ink, not light: brighter is less ink.
@@ -63,11 +69,15 @@ void BrightnessOn(CFilterInfo& info, Tiled& image, int brightness, int contrast)
 
 // ---- Balance ----
 
-bool HeronFilter::Balance_Enabled(HeronCanvas* canvas) { return !MaskEdited(canvas) && DepthClass(canvas) >= 32; }
+bool HeronFilter::Balance_Enabled(HeronCanvas* canvas)
+{
+    return !MaskEdited(canvas) && DepthClass(canvas) >= 32;
+}
 
 void HeronFilter::Balance_Preview(HeronCanvas* canvas, TColorBalance& balance)
 {
-    PreviewMany<D32 | DPlain>(canvas, [&](CFilterInfo& info, auto& image) { FilterBalance(&info, &image, balance); });
+    PreviewMany<D32 | DPlain>(canvas,
+                              [&](CFilterInfo& info, auto& image) { FilterBalance(&info, &image, balance); });
 }
 
 void HeronFilter::Balance(HeronCanvas* canvas, TColorBalance& balance, TProgress progress)
@@ -82,56 +92,71 @@ bool HeronFilter::NegaPosi_Enabled(HeronCanvas* canvas) { return DepthClass(canv
 
 void HeronFilter::NegaPosi_Preview(HeronCanvas* canvas)
 {
-    PreviewMany<D64 | D32 | D8 | D1 | DMask>(canvas, [](CFilterInfo& info, auto& image) { FilterNegaPosi(&info, &image); });
+    PreviewMany<D64 | D32 | D8 | D1 | DMask>(
+        canvas, [](CFilterInfo& info, auto& image) { FilterNegaPosi(&info, &image); });
 }
 
 void HeronFilter::NegaPosi(HeronCanvas* canvas, TProgress progress)
 {
-    ApplyRow<D64 | D32 | D16 | D8 | D1 | DMask>(canvas, "Filter (NegaPosi)", progress, true,
-                                                [](CFilterInfo& info, auto& image) { FilterNegaPosi(&info, &image); });
+    ApplyRow<D64 | D32 | D16 | D8 | D1 | DMask>(
+        canvas, "Filter (NegaPosi)", progress, true,
+        [](CFilterInfo& info, auto& image) { FilterNegaPosi(&info, &image); });
 }
 
 // ---- ToneCurve, ToneCurve16 ----
 
-bool HeronFilter::ToneCurve_Enabled(HeronCanvas* canvas) { return !MaskEdited(canvas) && DepthClass(canvas) > 7; }
+bool HeronFilter::ToneCurve_Enabled(HeronCanvas* canvas)
+{
+    return !MaskEdited(canvas) && DepthClass(canvas) > 7;
+}
 
 namespace {
 
 template <class Tiled>
-void CurveOn(CFilterInfo& info, Tiled& image, const double* master, const double* r, const double* g, const double* b)
+void CurveOn(CFilterInfo& info, Tiled& image, const double* master, const double* r, const double* g,
+             const double* b)
 {
-    if constexpr (Is8<Tiled>) FilterCurve(&info, &image, master);
-    else FilterCurve(&info, &image, r, g, b);
+    if constexpr (Is8<Tiled>)
+        FilterCurve(&info, &image, master);
+    else
+        FilterCurve(&info, &image, r, g, b);
 }
 
 } // namespace
 
 void HeronFilter::ToneCurve_Preview(HeronCanvas* canvas, double* master, double* r, double* g, double* b)
 {
-    PreviewMany<D32 | D8 | DPlain>(canvas, [&](CFilterInfo& info, auto& image) { CurveOn(info, image, master, r, g, b); });
+    PreviewMany<D32 | D8 | DPlain>(
+        canvas, [&](CFilterInfo& info, auto& image) { CurveOn(info, image, master, r, g, b); });
 }
 
-void HeronFilter::ToneCurve(HeronCanvas* canvas, double* master, double* r, double* g, double* b, TProgress progress)
+void HeronFilter::ToneCurve(HeronCanvas* canvas, double* master, double* r, double* g, double* b,
+                            TProgress progress)
 {
-    ApplyRow<D32 | D8 | DPlain>(canvas, "", progress, false,
-                                [&](CFilterInfo& info, auto& image) { CurveOn(info, image, master, r, g, b); });
+    ApplyRow<D32 | D8 | DPlain>(canvas, "", progress, false, [&](CFilterInfo& info, auto& image) {
+        CurveOn(info, image, master, r, g, b);
+    });
 }
 
-bool HeronFilter::ToneCurve16_Enabled(HeronCanvas* canvas) { return !MaskEdited(canvas) && DepthClass(canvas) > 7; }
+bool HeronFilter::ToneCurve16_Enabled(HeronCanvas* canvas)
+{
+    return !MaskEdited(canvas) && DepthClass(canvas) > 7;
+}
 
 void HeronFilter::ToneCurve16_Preview(HeronCanvas* canvas, double* master, double* r, double* g, double* b)
 {
     const NCurves8 t(master, r, g, b);
-    PreviewMany<D64 | D32 | D8 | DPlain>(canvas,
-                                         [&](CFilterInfo& info, auto& image) { Curve16On(info, image, t, r, g, b); });
+    PreviewMany<D64 | D32 | D8 | DPlain>(
+        canvas, [&](CFilterInfo& info, auto& image) { Curve16On(info, image, t, r, g, b); });
 }
 
 void HeronFilter::ToneCurve16(HeronCanvas* canvas, double* master, double* r, double* g, double* b,
                               TProgress progress)
 {
     const NCurves8 t(master, r, g, b);
-    ApplyRow<D64 | D32 | D8 | DPlain>(canvas, "", progress, false,
-                                      [&](CFilterInfo& info, auto& image) { Curve16On(info, image, t, r, g, b); });
+    ApplyRow<D64 | D32 | D8 | DPlain>(canvas, "", progress, false, [&](CFilterInfo& info, auto& image) {
+        Curve16On(info, image, t, r, g, b);
+    });
 }
 
 // ---- Poster, Mono ----
@@ -140,31 +165,39 @@ bool HeronFilter::Poster_Enabled(HeronCanvas* canvas) { return DepthClass(canvas
 
 void HeronFilter::Poster_Preview(HeronCanvas* canvas, int levels)
 {
-    PreviewMany<D64 | D32 | D8 | DPlain>(canvas, [&](CFilterInfo& info, auto& image) { FilterPoster(&info, &image, levels); });
+    PreviewMany<D64 | D32 | D8 | DPlain>(
+        canvas, [&](CFilterInfo& info, auto& image) { FilterPoster(&info, &image, levels); });
 }
 
 void HeronFilter::Poster(HeronCanvas* canvas, int levels, TProgress progress)
 {
-    ApplyRow<D64 | D32 | D8 | DPlain>(canvas, "Filter (Poster)", progress, false,
-                                      [&](CFilterInfo& info, auto& image) { FilterPoster(&info, &image, levels); });
+    ApplyRow<D64 | D32 | D8 | DPlain>(
+        canvas, "Filter (Poster)", progress, false,
+        [&](CFilterInfo& info, auto& image) { FilterPoster(&info, &image, levels); });
 }
 
-bool HeronFilter::Mono_Enabled(HeronCanvas* canvas) { return !MaskEdited(canvas) && DepthClass(canvas) >= 32; }
+bool HeronFilter::Mono_Enabled(HeronCanvas* canvas)
+{
+    return !MaskEdited(canvas) && DepthClass(canvas) >= 32;
+}
 
 namespace {
 
 template <class Tiled>
 void MonoOn(CFilterInfo& info, Tiled& image, int kind)
 {
-    if (kind == 0) FilterMonoY(&info, &image);
-    else if (kind == 1) FilterMonoRGB(&info, &image);
+    if (kind == 0)
+        FilterMonoY(&info, &image);
+    else if (kind == 1)
+        FilterMonoRGB(&info, &image);
 }
 
 } // namespace
 
 void HeronFilter::Mono_Preview(HeronCanvas* canvas, int kind)
 {
-    PreviewMany<D64 | D32 | DPlain>(canvas, [&](CFilterInfo& info, auto& image) { MonoOn(info, image, kind); });
+    PreviewMany<D64 | D32 | DPlain>(canvas,
+                                    [&](CFilterInfo& info, auto& image) { MonoOn(info, image, kind); });
 }
 
 void HeronFilter::Mono(HeronCanvas* canvas, int kind, TProgress progress)
@@ -180,40 +213,51 @@ bool HeronFilter::Level_Enabled(HeronCanvas* canvas) { return DepthClass(canvas)
 
 void HeronFilter::Level_Preview(HeronCanvas* canvas, CLevelTableInfo* level)
 {
-    PreviewMany<D64 | D32 | D8 | DMask>(canvas, [&](CFilterInfo& info, auto& image) { LevelOn(info, image, level); });
+    PreviewMany<D64 | D32 | D8 | DMask>(canvas,
+                                        [&](CFilterInfo& info, auto& image) { LevelOn(info, image, level); });
 }
 
 void HeronFilter::Level(HeronCanvas* canvas, CLevelTableInfo* level, TProgress progress)
 {
-    ApplyRow<D64 | D32 | D16 | D8 | DMask>(canvas, "Filter (Level)", progress, true,
-                                           [&](CFilterInfo& info, auto& image) { LevelOn(info, image, level); });
+    ApplyRow<D64 | D32 | D16 | D8 | DMask>(
+        canvas, "Filter (Level)", progress, true,
+        [&](CFilterInfo& info, auto& image) { LevelOn(info, image, level); });
 }
 
-bool HeronFilter::Brightness_Enabled(HeronCanvas* canvas) { return !MaskEdited(canvas) && DepthClass(canvas) > 7; }
+bool HeronFilter::Brightness_Enabled(HeronCanvas* canvas)
+{
+    return !MaskEdited(canvas) && DepthClass(canvas) > 7;
+}
 
 void HeronFilter::Brightness_Preview(HeronCanvas* canvas, int brightness, int contrast)
 {
-    PreviewMany<D64 | D32 | D8>(canvas,
-                                [&](CFilterInfo& info, auto& image) { BrightnessOn(info, image, brightness, contrast); });
+    PreviewMany<D64 | D32 | D8>(
+        canvas, [&](CFilterInfo& info, auto& image) { BrightnessOn(info, image, brightness, contrast); });
 }
 
 void HeronFilter::Brightness(HeronCanvas* canvas, int brightness, int contrast, TProgress progress)
 {
-    ApplyRow<D64 | D32 | D8>(canvas, "Filter (Brightness/Contrast)", progress, true,
-                             [&](CFilterInfo& info, auto& image) { BrightnessOn(info, image, brightness, contrast); });
+    ApplyRow<D64 | D32 | D8>(
+        canvas, "Filter (Brightness/Contrast)", progress, true,
+        [&](CFilterInfo& info, auto& image) { BrightnessOn(info, image, brightness, contrast); });
 }
 
-bool HeronFilter::LineExt_Enabled(HeronCanvas* canvas) { return !MaskEdited(canvas) && DepthClass(canvas) >= 32; }
+bool HeronFilter::LineExt_Enabled(HeronCanvas* canvas)
+{
+    return !MaskEdited(canvas) && DepthClass(canvas) >= 32;
+}
 
 void HeronFilter::LineExt_Preview(HeronCanvas* canvas, CLevelTableInfo* level)
 {
-    PreviewMany<D32 | DPlain>(canvas, [&](CFilterInfo& info, auto& image) { FilterExtractingLines(&info, level, &image); });
+    PreviewMany<D32 | DPlain>(
+        canvas, [&](CFilterInfo& info, auto& image) { FilterExtractingLines(&info, level, &image); });
 }
 
 void HeronFilter::LineExt(HeronCanvas* canvas, CLevelTableInfo* level, TProgress progress)
 {
-    ApplyRow<D32 | DPlain>(canvas, "Filter (LineExt)", progress, true,
-                           [&](CFilterInfo& info, auto& image) { FilterExtractingLines(&info, level, &image); });
+    ApplyRow<D32 | DPlain>(canvas, "Filter (LineExt)", progress, true, [&](CFilterInfo& info, auto& image) {
+        FilterExtractingLines(&info, level, &image);
+    });
 }
 
 // ---- HLS, HLS2, HSV ----
@@ -234,7 +278,10 @@ void HeronFilter::HLS(HeronCanvas* canvas, int hue, int saturation, int lightnes
     });
 }
 
-bool HeronFilter::HLS2_Enabled(HeronCanvas* canvas) { return !MaskEdited(canvas) && DepthClass(canvas) >= 32; }
+bool HeronFilter::HLS2_Enabled(HeronCanvas* canvas)
+{
+    return !MaskEdited(canvas) && DepthClass(canvas) >= 32;
+}
 
 void HeronFilter::HLS2_Preview(HeronCanvas* canvas, int hue, int saturation, int lightness)
 {
@@ -245,9 +292,10 @@ void HeronFilter::HLS2_Preview(HeronCanvas* canvas, int hue, int saturation, int
 
 void HeronFilter::HLS2(HeronCanvas* canvas, int hue, int saturation, int lightness, TProgress progress)
 {
-    ApplyRow<D64 | D32 | DPlain>(canvas, "Filter (HLS2)", progress, true, [&](CFilterInfo& info, auto& image) {
-        FilterHLS2(&info, &image, double(hue), lightness / 100.0, saturation / 100.0);
-    });
+    ApplyRow<D64 | D32 | DPlain>(
+        canvas, "Filter (HLS2)", progress, true, [&](CFilterInfo& info, auto& image) {
+            FilterHLS2(&info, &image, double(hue), lightness / 100.0, saturation / 100.0);
+        });
 }
 
 void HeronFilter::HSV_Preview(HeronCanvas* canvas, int hue, int saturation, int value)

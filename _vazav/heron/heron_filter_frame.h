@@ -165,8 +165,10 @@ void PreviewEntries(HeronCanvas* canvas, bool current, F&& f)
     if (!Take(canvas, d)) return;
     CVazavViewFilter* work = d.view->Filter();
     if (!work) return;
-    if (current) work->WorkUpdate(CVazavViewFilter::MARGIN);
-    else work->WorkUpdate(d.core->SelectedIndexFilter(), CVazavViewFilter::MARGIN);
+    if (current)
+        work->WorkUpdate(CVazavViewFilter::MARGIN);
+    else
+        work->WorkUpdate(d.core->SelectedIndexFilter(), CVazavViewFilter::MARGIN);
     const double s = work->Scale();
     for (int k = 0; k < work->WorkNum(); ++k) {
         CVazavLayer* layer = LayerOf(d, work->LayerIndex(k));
@@ -182,9 +184,10 @@ void PreviewEntries(HeronCanvas* canvas, bool current, F&& f)
 template <unsigned Depths, class R>
 void PreviewMany(HeronCanvas* canvas, R&& routine)
 {
-    PreviewEntries(canvas, false, [&](CVazavLayer& layer, CVazavViewFilter::Data& w, CFilterInfo& info, double) {
-        ForWorkImages<Depths>(layer, w, [&](auto& image) { routine(info, image); });
-    });
+    PreviewEntries(canvas, false,
+                   [&](CVazavLayer& layer, CVazavViewFilter::Data& w, CFilterInfo& info, double) {
+                       ForWorkImages<Depths>(layer, w, [&](auto& image) { routine(info, image); });
+                   });
 }
 
 // A multi-layer apply of a row: context by operand or plain form.
@@ -193,8 +196,10 @@ void ApplyRow(HeronCanvas* canvas, const std::string& name, TProgress progress, 
 {
     ApplyMany(canvas, name, progress, [&](const NDoc& d, CVazavLayer& layer, TProgress callback) {
         CFilterInfo info;
-        if (operand) OperandInfo(info, d, layer, callback);
-        else PlainInfo(info, d, layer, callback);
+        if (operand)
+            OperandInfo(info, d, layer, callback);
+        else
+            PlainInfo(info, d, layer, callback);
         ForLayerImages<Depths>(layer, [&](auto& image) { routine(info, image); });
     });
 }

@@ -7,13 +7,13 @@
 #include "_vazav/edit/edit_texture_fill.h"
 #include "_vazav/heron/heron_filter_frame.h"
 #include "_vazav/layer/selection.h"
+#include "_vazav/view/view_info.h"
 #include "zelk/core/mipmap.h"
 #include "zelk/effect/grad_map_filter.h"
 #include "zelk/effect/perlin_cloud.h"
 #include "zelk/effect/texture_fill.h"
 #include "zelk/filter/lens_blur.h"
 #include "zelk/filter/motion_blur.h"
-#include "_vazav/view/view_info.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -54,64 +54,76 @@ void HeronFilter::GradMap_Preview(HeronCanvas* canvas, CGradMapMaker* maker)
     NDoc d;
     if (!maker || !Take(canvas, d)) return;
     const TBpp32 fg = d.event->Control()->Color(), bg = d.event->Control()->ColorBG();
-    PreviewEntries(canvas, true, [&](CVazavLayer& layer, CVazavViewFilter::Data& w, CFilterInfo& info, double) {
-        ForWorkImages<D64 | D32 | DPlain>(layer, w,
-                                          [&](auto& image) { FilterGradmap(&info, &image, maker, fg, bg); });
-    });
+    PreviewEntries(canvas, true,
+                   [&](CVazavLayer& layer, CVazavViewFilter::Data& w, CFilterInfo& info, double) {
+                       ForWorkImages<D64 | D32 | DPlain>(
+                           layer, w, [&](auto& image) { FilterGradmap(&info, &image, maker, fg, bg); });
+                   });
 }
 
 void HeronFilter::GradMap(HeronCanvas* canvas, CGradMapMaker* maker, TProgress progress)
 {
     if (!maker) return;
-    ApplyCurrent<D64 | D32>(canvas, "Filter (GradMap)", progress, [&](const NDoc& d, CVazavLayer& layer, TProgress cb) {
-        CFilterInfo info;
-        PlainInfo(info, d, layer, cb);
-        const TBpp32 fg = d.event->Control()->Color(), bg = d.event->Control()->ColorBG();
-        ForLayerImages<D64 | D32 | DPlain>(layer, [&](auto& image) { FilterGradmap(&info, &image, maker, fg, bg); });
-    });
+    ApplyCurrent<D64 | D32>(
+        canvas, "Filter (GradMap)", progress, [&](const NDoc& d, CVazavLayer& layer, TProgress cb) {
+            CFilterInfo info;
+            PlainInfo(info, d, layer, cb);
+            const TBpp32 fg = d.event->Control()->Color(), bg = d.event->Control()->ColorBG();
+            ForLayerImages<D64 | D32 | DPlain>(
+                layer, [&](auto& image) { FilterGradmap(&info, &image, maker, fg, bg); });
+        });
 }
 
 // ---- MotionBlur, LensBlur ----
 
 void HeronFilter::MotionBlur_Preview(HeronCanvas* canvas, double distance, double angle)
 {
-    PreviewEntries(canvas, true, [&](CVazavLayer& layer, CVazavViewFilter::Data& w, CFilterInfo& info, double s) {
-        const double n = std::max(1.0, distance * s);
-        ForWorkImages<D32 | D8 | DPlain>(layer, w, [&](auto& image) { zelk::MotionBlur(&info, image, n, angle); });
-    });
+    PreviewEntries(canvas, true,
+                   [&](CVazavLayer& layer, CVazavViewFilter::Data& w, CFilterInfo& info, double s) {
+                       const double n = std::max(1.0, distance * s);
+                       ForWorkImages<D32 | D8 | DPlain>(
+                           layer, w, [&](auto& image) { zelk::MotionBlur(&info, image, n, angle); });
+                   });
 }
 
 void HeronFilter::MotionBlur(HeronCanvas* canvas, double distance, double angle, TProgress progress)
 {
     const double n = std::max(1.0, distance);
-    ApplyCurrent<D32 | D8>(canvas, "Filter (Motion Blur)", progress, [&](const NDoc& d, CVazavLayer& layer, TProgress cb) {
-        CFilterInfo info;
-        OperandInfo(info, d, layer, cb);
-        ForLayerImages<D32 | D8 | DPlain>(layer, [&](auto& image) { zelk::MotionBlur(&info, image, n, angle); });
-    });
+    ApplyCurrent<D32 | D8>(canvas, "Filter (Motion Blur)", progress,
+                           [&](const NDoc& d, CVazavLayer& layer, TProgress cb) {
+                               CFilterInfo info;
+                               OperandInfo(info, d, layer, cb);
+                               ForLayerImages<D32 | D8 | DPlain>(
+                                   layer, [&](auto& image) { zelk::MotionBlur(&info, image, n, angle); });
+                           });
 }
 
 void HeronFilter::LensBlur_Preview(HeronCanvas* canvas, int radius, double brightness)
 {
-    PreviewEntries(canvas, true, [&](CVazavLayer& layer, CVazavViewFilter::Data& w, CFilterInfo& info, double) {
-        ForWorkImages<D32 | DPlain>(layer, w, [&](auto& image) { LensBlurOn(info, image, radius, brightness); });
-    });
+    PreviewEntries(canvas, true,
+                   [&](CVazavLayer& layer, CVazavViewFilter::Data& w, CFilterInfo& info, double) {
+                       ForWorkImages<D32 | DPlain>(
+                           layer, w, [&](auto& image) { LensBlurOn(info, image, radius, brightness); });
+                   });
 }
 
 void HeronFilter::LensBlur(HeronCanvas* canvas, int radius, double brightness, TProgress progress)
 {
-    ApplyCurrent<D32>(canvas, "Filter (Lens Blur)", progress, [&](const NDoc& d, CVazavLayer& layer, TProgress cb) {
-        CFilterInfo info;
-        OperandInfo(info, d, layer, cb);
-        ForLayerImages<D32 | DPlain>(layer, [&](auto& image) { LensBlurOn(info, image, radius, brightness); });
-    });
+    ApplyCurrent<D32>(canvas, "Filter (Lens Blur)", progress,
+                      [&](const NDoc& d, CVazavLayer& layer, TProgress cb) {
+                          CFilterInfo info;
+                          OperandInfo(info, d, layer, cb);
+                          ForLayerImages<D32 | DPlain>(
+                              layer, [&](auto& image) { LensBlurOn(info, image, radius, brightness); });
+                      });
 }
 
 // ---- Simple: cloud and sand ----
 
 bool HeronFilter::Simple_Enabled(HeronCanvas* canvas, int kind)
 {
-    return !ManyLayerSelected(canvas) && !MaskEdited(canvas) && kind >= 0 && kind <= 3 && DepthClass(canvas) > 7;
+    return !ManyLayerSelected(canvas) && !MaskEdited(canvas) && kind >= 0 && kind <= 3 &&
+           DepthClass(canvas) > 7;
 }
 
 namespace {
@@ -119,23 +131,29 @@ namespace {
 template <class Tiled>
 void NoiseFill(CFilterInfo& info, Tiled& image, const CVazavControl& control, CPerlinNoiseInfo& settings)
 {
-    if constexpr (Is32<Tiled>) PerlinNoise32(&info, image, control.Color(), control.ColorBG(), &settings);
-    else PerlinNoise8(&info, image, control.Color8(), control.ColorBG8(), &settings);
+    if constexpr (Is32<Tiled>)
+        PerlinNoise32(&info, image, control.Color(), control.ColorBG(), &settings);
+    else
+        PerlinNoise8(&info, image, control.Color8(), control.ColorBG8(), &settings);
 }
 
 template <class Tiled>
 void NoiseFill(CFilterInfo& info, Tiled& image, const CVazavControl& control, CValueNoiseInfo& settings)
 {
-    if constexpr (Is32<Tiled>) ValueNoise32(&info, image, control.Color(), control.ColorBG(), &settings);
-    else ValueNoise8(&info, image, control.Color8(), control.ColorBG8(), &settings);
+    if constexpr (Is32<Tiled>)
+        ValueNoise32(&info, image, control.Color(), control.ColorBG(), &settings);
+    else
+        ValueNoise8(&info, image, control.Color8(), control.ColorBG8(), &settings);
 }
 
 // The preset and seed of either noise.
 template <class Settings>
 void Preset(Settings& s, bool cloud, uint64_t seed, bool protectAlpha)
 {
-    if (cloud) s.SetCloud();
-    else s.SetSand();
+    if (cloud)
+        s.SetCloud();
+    else
+        s.SetSand();
     s.seed = seed;
     s.protectAlpha = protectAlpha;
 }
@@ -173,7 +191,10 @@ void HeronFilter::Simple(HeronCanvas* canvas, int kind, TProgress progress)
 
 // ---- Pattern ----
 
-bool HeronFilter::Pattern_Enabled(HeronCanvas* canvas) { return !MaskEdited(canvas) && DepthClass(canvas) > 0; }
+bool HeronFilter::Pattern_Enabled(HeronCanvas* canvas)
+{
+    return !MaskEdited(canvas) && DepthClass(canvas) > 0;
+}
 
 namespace {
 

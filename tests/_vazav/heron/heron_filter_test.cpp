@@ -6,8 +6,8 @@
 #include "_vazav/document/brush_control.h"
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_settings.h"
-#include "_vazav/event/vazav_event.h"
 #include "_vazav/edit/vazav_act.h"
+#include "_vazav/event/vazav_event.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_filter.h"
 #include "_vazav/heron/heron_manager.h"
@@ -94,7 +94,8 @@ struct NFilterCanvas {
                 if (l.Is16Bpp()) Poke(l.Img16(), x, y, TBpp16{uint16_t((x * 300 + y * 170) & 0xffff)});
                 if (l.Is64Bpp()) {
                     TBpp64 p;
-                    p.argb = 0xFFFF000000000000ull | uint64_t(r * 257) << 32 | uint64_t(g * 257) << 16 | (b * 257);
+                    p.argb =
+                        0xFFFF000000000000ull | uint64_t(r * 257) << 32 | uint64_t(g * 257) << 16 | (b * 257);
                     Poke(l.Img64(), x, y, p);
                 }
             }
@@ -144,17 +145,29 @@ CFilterInfo Whole()
     return info;
 }
 
+// A test name from a case's filter text: its letters and digits.
+struct NByFilter {
+    template <class Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& i) const
+    {
+        std::string s;
+        for (const char* p = i.param.filter; *p; ++p)
+            if (std::isalnum(static_cast<unsigned char>(*p))) s += *p;
+        return s;
+    }
+};
+
 // ---- enable tests ----
 
 // The current layer's state in each column.
 enum TScene : int {
-    Alone32,      // one 32-bit layer
-    Alone8,       // one 8-bit layer
-    Alone1,       // one 1-bit layer
-    Alone16,      // one 16-bit layer (depth class 8)
-    Mask32,       // a 32-bit layer whose mask is edited
-    Two,          // a 32-bit and an 8-bit layer selected
-    HiddenOnly,   // the one layer hidden: no target, depth class 0
+    Alone32,    // one 32-bit layer
+    Alone8,     // one 8-bit layer
+    Alone1,     // one 1-bit layer
+    Alone16,    // one 16-bit layer (depth class 8)
+    Mask32,     // a 32-bit layer whose mask is edited
+    Two,        // a 32-bit and an 8-bit layer selected
+    HiddenOnly, // the one layer hidden: no target, depth class 0
     SceneCount,
 };
 
@@ -220,11 +233,14 @@ INSTANTIATE_TEST_SUITE_P(
         NEnableCase{"HLS", HeronFilter::HLS_Enabled, "1000010"},
         NEnableCase{"HLS2", HeronFilter::HLS2_Enabled, "1000010"},
         NEnableCase{"Pattern", HeronFilter::Pattern_Enabled, "1111010"},
-        NEnableCase{"Simple cloud", [](HeronCanvas* c) { return HeronFilter::Simple_Enabled(c, 0); }, "1101000"},
-        NEnableCase{"Simple kind 4", [](HeronCanvas* c) { return HeronFilter::Simple_Enabled(c, 4); }, "0000000"},
+        NEnableCase{"Simple cloud", [](HeronCanvas* c) { return HeronFilter::Simple_Enabled(c, 0); },
+                    "1101000"},
+        NEnableCase{"Simple kind 4", [](HeronCanvas* c) { return HeronFilter::Simple_Enabled(c, 4); },
+                    "0000000"},
         NEnableCase{"Swirl", HeronFilter::Swirl_Enabled, "0000000"},
         NEnableCase{"Wave", HeronFilter::Wave_Enabled, "0000000"},
-        NEnableCase{"Median", HeronFilter::Median_Enabled, "0000000"}));
+        NEnableCase{"Median", HeronFilter::Median_Enabled, "0000000"}),
+    NByFilter());
 
 TEST(HeronFilterEnable, ChannelOpIsDisabledWhileTheSelectionShowsAnts)
 {
@@ -392,17 +408,21 @@ std::vector<NApplyCase> ApplyCases()
                  [](CFilterInfo& i, T32& m) { GaussBlurBox(&i, m, 3.0); }, nullptr,
                  [](CFilterInfo& i, T16& m) { GaussBlurBox(&i, m, 3.0); }});
     v.push_back({"UnsharpMask", [](HeronCanvas* c) { HeronFilter::UnsharpMask(c, 2, 80, nullptr); },
-                 "Filter (UnsharpMask)", [](CFilterInfo& i, T32& m) { FilterUnsharpMask(&i, m, 2.0, 80); }, nullptr,
-                 nullptr});
+                 "Filter (UnsharpMask)", [](CFilterInfo& i, T32& m) { FilterUnsharpMask(&i, m, 2.0, 80); },
+                 nullptr, nullptr});
     v.push_back({"Mosaic", [](HeronCanvas* c) { HeronFilter::Mosaic(c, 4, 4, 1); }, "Filter (Mosaic)",
                  [](CFilterInfo& i, T32& m) { MosaicCopy(i, m, 4); }, nullptr,
                  [](CFilterInfo& i, T16& m) { MosaicCopy(i, m, 4); }});
-    NApplyCase block0{"Mosaic block 0 as 1", [](HeronCanvas* c) { HeronFilter::Mosaic(c, 0, 0, 1); },
-                      "Filter (Mosaic)", [](CFilterInfo& i, T32& m) { MosaicCopy(i, m, 1); }, nullptr,
+    NApplyCase block0{"Mosaic block 0 as 1",
+                      [](HeronCanvas* c) { HeronFilter::Mosaic(c, 0, 0, 1); },
+                      "Filter (Mosaic)",
+                      [](CFilterInfo& i, T32& m) { MosaicCopy(i, m, 1); },
+                      nullptr,
                       [](CFilterInfo& i, T16& m) { MosaicCopy(i, m, 1); }};
     block0.changes = false;
     v.push_back(block0);
-    v.push_back({"ChromaticAb", [](HeronCanvas* c) { HeronFilter::ChromaticAb(c, 3, -2); }, "Filter (ChromaticAb)",
+    v.push_back({"ChromaticAb", [](HeronCanvas* c) { HeronFilter::ChromaticAb(c, 3, -2); },
+                 "Filter (ChromaticAb)",
                  [](CFilterInfo& i, T32& m) {
                      T32 copy;
                      copy.Copy(m);
@@ -411,13 +431,15 @@ std::vector<NApplyCase> ApplyCases()
                  nullptr, nullptr});
     v.push_back({"ChannelOp", [](HeronCanvas* c) { HeronFilter::ChannelOp(c, 0, 3, 1, 2); }, "",
                  [](CFilterInfo& i, T32& m) { FilterChannelOp(&i, &m, 0, 3, 1, 2); }, nullptr, nullptr});
-    v.push_back({"GradMap", [](HeronCanvas* c) { HeronFilter::GradMap(c, Maker(), nullptr); }, "Filter (GradMap)",
+    v.push_back({"GradMap", [](HeronCanvas* c) { HeronFilter::GradMap(c, Maker(), nullptr); },
+                 "Filter (GradMap)",
                  [](CFilterInfo& i, T32& m) {
                      FilterGradmap(&i, &m, Maker(), g_control->Color(), g_control->ColorBG());
                  },
                  nullptr, nullptr});
-    v.push_back({"Balance", [](HeronCanvas* c) { HeronFilter::Balance(c, balance, nullptr); }, "Filter (Balance)",
-                 [](CFilterInfo& i, T32& m) { FilterBalance(&i, &m, balance); }, nullptr, nullptr});
+    v.push_back({"Balance", [](HeronCanvas* c) { HeronFilter::Balance(c, balance, nullptr); },
+                 "Filter (Balance)", [](CFilterInfo& i, T32& m) { FilterBalance(&i, &m, balance); }, nullptr,
+                 nullptr});
     v.push_back({"Noise",
                  [](HeronCanvas* c) {
                      Seed();
@@ -434,12 +456,13 @@ std::vector<NApplyCase> ApplyCases()
                  [](CFilterInfo& i, T16& m) { FilterNegaPosi(&i, &m); }});
     // The pixels of both layers whatever their operand.
     v.push_back({"ToneCurve",
-                 [](HeronCanvas* c) { HeronFilter::ToneCurve(c, g_master, g_red, g_green, g_blue, nullptr); }, "",
-                 [](CFilterInfo& i, T32& m) { FilterCurve(&i, &m, g_red, g_green, g_blue); },
+                 [](HeronCanvas* c) { HeronFilter::ToneCurve(c, g_master, g_red, g_green, g_blue, nullptr); },
+                 "", [](CFilterInfo& i, T32& m) { FilterCurve(&i, &m, g_red, g_green, g_blue); },
                  [](CFilterInfo& i, T8& m) { FilterCurve(&i, &m, g_master); }, nullptr});
     v.push_back({"ToneCurve16",
                  [](HeronCanvas* c) {
-                     HeronFilter::ToneCurve16(c, g_m16.data(), g_r16.data(), g_g16.data(), g_b16.data(), nullptr);
+                     HeronFilter::ToneCurve16(c, g_m16.data(), g_r16.data(), g_g16.data(), g_b16.data(),
+                                              nullptr);
                  },
                  "",
                  [](CFilterInfo& i, T32& m) {
@@ -455,16 +478,17 @@ std::vector<NApplyCase> ApplyCases()
                  [](CFilterInfo& i, T32& m) { FilterMonoY(&i, &m); }, nullptr, nullptr});
     v.push_back({"Mono RGB", [](HeronCanvas* c) { HeronFilter::Mono(c, 1, nullptr); }, "Filter (Mono/RGB)",
                  [](CFilterInfo& i, T32& m) { FilterMonoRGB(&i, &m); }, nullptr, nullptr});
-    v.push_back({"Mono kind 2", [](HeronCanvas* c) { HeronFilter::Mono(c, 2, nullptr); }, "", nullptr, nullptr,
-                 nullptr});
+    v.push_back({"Mono kind 2", [](HeronCanvas* c) { HeronFilter::Mono(c, 2, nullptr); }, "", nullptr,
+                 nullptr, nullptr});
     v.push_back({"Level", [](HeronCanvas* c) { HeronFilter::Level(c, &levels, nullptr); }, "Filter (Level)",
                  [](CFilterInfo& i, T32& m) { FilterLevel(&i, &m, &levels, &levels, &levels); }, nullptr,
                  [](CFilterInfo& i, T16& m) { FilterLevel(&i, &m, &levels); }});
     v.push_back({"Brightness", [](HeronCanvas* c) { HeronFilter::Brightness(c, 30, 20, nullptr); },
-                 "Filter (Brightness/Contrast)", [](CFilterInfo& i, T32& m) { FilterBrightness(&i, &m, 30, 20); },
+                 "Filter (Brightness/Contrast)",
+                 [](CFilterInfo& i, T32& m) { FilterBrightness(&i, &m, 30, 20); }, nullptr, nullptr});
+    v.push_back({"LineExt", [](HeronCanvas* c) { HeronFilter::LineExt(c, &levels, nullptr); },
+                 "Filter (LineExt)", [](CFilterInfo& i, T32& m) { FilterExtractingLines(&i, &levels, &m); },
                  nullptr, nullptr});
-    v.push_back({"LineExt", [](HeronCanvas* c) { HeronFilter::LineExt(c, &levels, nullptr); }, "Filter (LineExt)",
-                 [](CFilterInfo& i, T32& m) { FilterExtractingLines(&i, &levels, &m); }, nullptr, nullptr});
     v.push_back({"HLS", [](HeronCanvas* c) { HeronFilter::HLS(c, 40, 150, 80, nullptr); }, "Filter (HLS)",
                  [](CFilterInfo& i, T32& m) { FilterHLS(&i, &m, 40.0, 0.8, 1.5); }, nullptr, nullptr});
     v.push_back({"HLS2", [](HeronCanvas* c) { HeronFilter::HLS2(c, 40, 150, 80, nullptr); }, "Filter (HLS2)",
@@ -475,11 +499,14 @@ std::vector<NApplyCase> ApplyCases()
                  [](CFilterInfo& i, T32& m) { FilterSwirl(&i, m, 1.0); },
                  [](CFilterInfo& i, T8& m) { FilterSwirl(&i, m, 1.0); }, nullptr});
     v.push_back({"Wave", [](HeronCanvas* c) { HeronFilter::Wave(c); }, "<none>", nullptr, nullptr, nullptr});
-    v.push_back({"Median", [](HeronCanvas* c) { HeronFilter::Median(c); }, "<none>", nullptr, nullptr, nullptr});
+    v.push_back(
+        {"Median", [](HeronCanvas* c) { HeronFilter::Median(c); }, "<none>", nullptr, nullptr, nullptr});
     // The current layer alone.
     v.push_back({"MotionBlur", [](HeronCanvas* c) { HeronFilter::MotionBlur(c, 6, 0.5, nullptr); },
-                 "Filter (Motion Blur)", [](CFilterInfo& i, T32& m) { MotionBlur(&i, m, 6.0, 0.5); }, nullptr, nullptr});
-    v.push_back({"LensBlur", [](HeronCanvas* c) { HeronFilter::LensBlur(c, 3, 2.0, nullptr); }, "Filter (Lens Blur)",
+                 "Filter (Motion Blur)", [](CFilterInfo& i, T32& m) { MotionBlur(&i, m, 6.0, 0.5); }, nullptr,
+                 nullptr});
+    v.push_back({"LensBlur", [](HeronCanvas* c) { HeronFilter::LensBlur(c, 3, 2.0, nullptr); },
+                 "Filter (Lens Blur)",
                  [](CFilterInfo& i, T32& m) {
                      CLensBlur job;
                      ASSERT_TRUE(job.Init(&i, m, 3, 2.0));
@@ -487,8 +514,9 @@ std::vector<NApplyCase> ApplyCases()
                      m.Copy(job.Destination());
                  },
                  nullptr, nullptr});
-    NApplyCase simple{"Simple", [](HeronCanvas* c) { HeronFilter::Simple(c, 0, nullptr); }, "Filter (Cloud)",
-                      [](CFilterInfo&, T32&) {}, nullptr, nullptr};
+    NApplyCase simple{"Simple",         [](HeronCanvas* c) { HeronFilter::Simple(c, 0, nullptr); },
+                      "Filter (Cloud)", [](CFilterInfo&, T32&) {},
+                      nullptr,          nullptr};
     simple.exact = false;
     v.push_back(simple);
     NApplyCase sand = simple;
@@ -496,8 +524,9 @@ std::vector<NApplyCase> ApplyCases()
     sand.apply = [](HeronCanvas* c) { HeronFilter::Simple(c, 3, nullptr); };
     sand.step = "Filter (Sand)";
     v.push_back(sand);
-    NApplyCase pattern{"Pattern", [](HeronCanvas* c) { HeronFilter::Pattern(c, PatternTile(), 0.0); },
-                       "Fill (Texture)", [](CFilterInfo&, T32&) {}, nullptr, nullptr};
+    NApplyCase pattern{"Pattern",        [](HeronCanvas* c) { HeronFilter::Pattern(c, PatternTile(), 0.0); },
+                       "Fill (Texture)", [](CFilterInfo&, T32&) {},
+                       nullptr,          nullptr};
     pattern.exact = false;
     v.push_back(pattern);
     return v;
@@ -529,8 +558,10 @@ TEST_P(HeronFilterApply, ChangesTheRowsImagesAsItsRoutineAndUndoesThemInOneStep)
         EXPECT_TRUE(!k.onMask || !Same(*m1, *f.m0)) << k.filter << ": the mask routine is a no-op here";
     }
 
-    if (k.exact) EXPECT_TRUE(Same(f.a->Img32(), *a1)) << k.filter << ": 32-bit pixels";
-    else EXPECT_FALSE(Same(f.a->Img32(), *f.a0)) << k.filter << ": 32-bit pixels unchanged";
+    if (k.exact)
+        EXPECT_TRUE(Same(f.a->Img32(), *a1)) << k.filter << ": 32-bit pixels";
+    else
+        EXPECT_FALSE(Same(f.a->Img32(), *f.a0)) << k.filter << ": 32-bit pixels unchanged";
     EXPECT_TRUE(Same(f.b->Img8(), *b1)) << k.filter << ": 8-bit pixels";
     EXPECT_TRUE(Same(f.b->Mask()->Img(), *m1)) << k.filter << ": mask";
 
@@ -542,13 +573,7 @@ TEST_P(HeronFilterApply, ChangesTheRowsImagesAsItsRoutineAndUndoesThemInOneStep)
     EXPECT_TRUE(f.Untouched()) << k.filter << ": after undo";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, HeronFilterApply, ::testing::ValuesIn(ApplyCases()),
-                         [](const ::testing::TestParamInfo<NApplyCase>& i) {
-                             std::string s;
-                             for (const char* p = i.param.filter; *p; ++p)
-                                 if (isalnum(static_cast<unsigned char>(*p))) s += *p;
-                             return s;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, HeronFilterApply, ::testing::ValuesIn(ApplyCases()), NByFilter());
 
 TEST(HeronFilterApplyDepth, NoiseOnA64BitLayerRecordsItsStepAndChangesNothing)
 {
@@ -590,7 +615,8 @@ TEST(HeronFilterApplyDepth, ToneCurve16WithIdentityCurvesChangesNoLayer)
         auto before8 = CopyOf(l->Img8());
         HeronFilter::ToneCurve16(f.c.get(), id.data(), id.data(), id.data(), id.data(), nullptr);
         EXPECT_EQ(f.LastName(), "") << kind;
-        EXPECT_TRUE(Same(l->Img64(), *before64) && Same(l->Img32(), *before32) && Same(l->Img8(), *before8)) << kind;
+        EXPECT_TRUE(Same(l->Img64(), *before64) && Same(l->Img32(), *before32) && Same(l->Img8(), *before8))
+            << kind;
     }
 }
 
@@ -643,8 +669,10 @@ INSTANTIATE_TEST_SUITE_P(
                          CLevelTableInfo t = Levels();
                          FilterLevel(&i, &m, &t);
                      }},
-        NDepth16Case{"Brightness", [](HeronCanvas* c) { HeronFilter::Brightness(c, 50, 0, nullptr); }, nullptr},
-        NDepth16Case{"Poster", [](HeronCanvas* c) { HeronFilter::Poster(c, 3, nullptr); }, nullptr}));
+        NDepth16Case{"Brightness", [](HeronCanvas* c) { HeronFilter::Brightness(c, 50, 0, nullptr); },
+                     nullptr},
+        NDepth16Case{"Poster", [](HeronCanvas* c) { HeronFilter::Poster(c, 3, nullptr); }, nullptr}),
+    NByFilter());
 
 TEST(HeronFilterSelection, ASelectionLimitsTheApplyToItsPixels)
 {
@@ -711,14 +739,16 @@ TEST_P(HeronFilterCancel, LeavesEveryTargetAsItWasAndNoStep)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HeronFilterCancel,
-    ::testing::Values(NCancelCase{"NegaPosi at once", [](HeronCanvas* c) { HeronFilter::NegaPosi(c, StopAfter); }, 0},
-                      NCancelCase{"NegaPosi midway", [](HeronCanvas* c) { HeronFilter::NegaPosi(c, StopAfter); }, 1},
-                      NCancelCase{"Mono midway", [](HeronCanvas* c) { HeronFilter::Mono(c, 0, StopAfter); }, 1},
-                      NCancelCase{"HLS", [](HeronCanvas* c) { HeronFilter::HLS(c, 90, 100, 100, StopAfter); }, 0},
-                      NCancelCase{"LensBlur at once",
-                                  [](HeronCanvas* c) { HeronFilter::LensBlur(c, 4, 2.0, StopAfter); }, 0},
-                      NCancelCase{"LensBlur midway",
-                                  [](HeronCanvas* c) { HeronFilter::LensBlur(c, 4, 2.0, StopAfter); }, 2}));
+    ::testing::Values(
+        NCancelCase{"NegaPosi at once", [](HeronCanvas* c) { HeronFilter::NegaPosi(c, StopAfter); }, 0},
+        NCancelCase{"NegaPosi midway", [](HeronCanvas* c) { HeronFilter::NegaPosi(c, StopAfter); }, 1},
+        NCancelCase{"Mono midway", [](HeronCanvas* c) { HeronFilter::Mono(c, 0, StopAfter); }, 1},
+        NCancelCase{"HLS", [](HeronCanvas* c) { HeronFilter::HLS(c, 90, 100, 100, StopAfter); }, 0},
+        NCancelCase{"LensBlur at once", [](HeronCanvas* c) { HeronFilter::LensBlur(c, 4, 2.0, StopAfter); },
+                    0},
+        NCancelCase{"LensBlur midway", [](HeronCanvas* c) { HeronFilter::LensBlur(c, 4, 2.0, StopAfter); },
+                    2}),
+    NByFilter());
 
 // ---- previews ----
 
@@ -853,24 +883,27 @@ TEST_P(HeronFilterScaled, ThePreviewScalesItsParameter)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HeronFilterScaled,
-    ::testing::Values(
-        NScaledCase{"mosaic 2 at 1/4 is 1", 0.25, [](HeronCanvas* c) { HeronFilter::Mosaic_Preview(c, 2, 2, 1); },
-                    nullptr},
-        NScaledCase{"mosaic 8 at 1/4 is 2", 0.25, [](HeronCanvas* c) { HeronFilter::Mosaic_Preview(c, 8, 8, 1); },
-                    [](CFilterInfo& i, T32& m) { MosaicCopy(i, m, 2); }},
-        NScaledCase{"aberration 3 at 1/4 is 0", 0.25,
-                    [](HeronCanvas* c) { HeronFilter::ChromaticAb_Preview(c, 3, 3); }, nullptr},
-        NScaledCase{"aberration -3 at 1/2 is -1", 0.5,
-                    [](HeronCanvas* c) { HeronFilter::ChromaticAb_Preview(c, -3, -3); },
-                    [](CFilterInfo& i, T32& m) {
-                        T32 copy;
-                        copy.Copy(m);
-                        FilterChromaticAberration(&i, &m, &copy, -1, -1);
-                    }},
-        NScaledCase{"gauss 8 at 1/2 is 4", 0.5, [](HeronCanvas* c) { HeronFilter::Gauss_Preview(c, 8); },
-                    [](CFilterInfo& i, T32& m) { GaussBlurBox(&i, m, 4.0); }},
-        NScaledCase{"motion 1 at 1/4 stays 1", 0.25, [](HeronCanvas* c) { HeronFilter::MotionBlur_Preview(c, 1, 0.0); },
-                    [](CFilterInfo& i, T32& m) { MotionBlur(&i, m, 1.0, 0.0); }}));
+    ::testing::Values(NScaledCase{"mosaic 2 at 1/4 is 1", 0.25,
+                                  [](HeronCanvas* c) { HeronFilter::Mosaic_Preview(c, 2, 2, 1); }, nullptr},
+                      NScaledCase{"mosaic 8 at 1/4 is 2", 0.25,
+                                  [](HeronCanvas* c) { HeronFilter::Mosaic_Preview(c, 8, 8, 1); },
+                                  [](CFilterInfo& i, T32& m) { MosaicCopy(i, m, 2); }},
+                      NScaledCase{"aberration 3 at 1/4 is 0", 0.25,
+                                  [](HeronCanvas* c) { HeronFilter::ChromaticAb_Preview(c, 3, 3); }, nullptr},
+                      NScaledCase{"aberration -3 at 1/2 is -1", 0.5,
+                                  [](HeronCanvas* c) { HeronFilter::ChromaticAb_Preview(c, -3, -3); },
+                                  [](CFilterInfo& i, T32& m) {
+                                      T32 copy;
+                                      copy.Copy(m);
+                                      FilterChromaticAberration(&i, &m, &copy, -1, -1);
+                                  }},
+                      NScaledCase{"gauss 8 at 1/2 is 4", 0.5,
+                                  [](HeronCanvas* c) { HeronFilter::Gauss_Preview(c, 8); },
+                                  [](CFilterInfo& i, T32& m) { GaussBlurBox(&i, m, 4.0); }},
+                      NScaledCase{"motion 1 at 1/4 stays 1", 0.25,
+                                  [](HeronCanvas* c) { HeronFilter::MotionBlur_Preview(c, 1, 0.0); },
+                                  [](CFilterInfo& i, T32& m) { MotionBlur(&i, m, 1.0, 0.0); }}),
+    NByFilter());
 
 // ---- histogram ----
 
