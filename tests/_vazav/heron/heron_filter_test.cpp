@@ -658,6 +658,15 @@ INSTANTIATE_TEST_SUITE_P(
                      [](CFilterInfo& i, T16& m) { GaussBlurBox(&i, m, 2.0); }},
         NDepth16Case{"Mosaic", [](HeronCanvas* c) { HeronFilter::Mosaic(c, 8, 8, 1); },
                      [](CFilterInfo& i, T16& m) { MosaicCopy(i, m, 8); }},
+        NDepth16Case{"Noise",
+                     [](HeronCanvas* c) {
+                         Seed();
+                         HeronFilter::Noise(c, 0.5, 0);
+                     },
+                     [](CFilterInfo& i, T16& m) {
+                         Seed();
+                         FilterNoise(&i, m, 0.5);
+                     }},
         NDepth16Case{"NegaPosi", [](HeronCanvas* c) { HeronFilter::NegaPosi(c, nullptr); },
                      [](CFilterInfo& i, T16& m) { FilterNegaPosi(&i, &m); }},
         NDepth16Case{"Level",
@@ -975,6 +984,31 @@ TEST(HeronFilterHistogram, A32BitLayerSkipsClearPixelsAndCountsThreeAPixel)
     EXPECT_EQ(h.all[7], 16384u);
     EXPECT_EQ(h.r[5], 16384u);
     EXPECT_EQ(Sum(h.all), 6u + 3u * 16384u);
+}
+
+TEST(HeronFilterHistogram, AFolderIsCountedAsItRendersAlone)
+{
+    NFilterCanvas f(100, 100);
+    CVazavLayer* child = f.Make(0, Layer32Bpp);
+    child->Img32().Fill(MakeBpp32(0));
+    Poke(child->Img32(), 5, 5, MakeBpp32(0xFF102030u));
+    Poke(child->Img32(), 6, 6, MakeBpp32(0xFF102030u));
+    Poke(child->Img32(), 7, 7, MakeBpp32(0xFF405060u));
+    ASSERT_TRUE(child->SetID(1));
+    int at = -1;
+    CVazavLayer* folder = f.e().AppendLayer(&at);
+    folder->Initialize(LayerFolder, 100, 100, &f.e());
+    ASSERT_TRUE(folder->SetID(2));
+    ASSERT_TRUE(child->SetParentID(2));
+    f.e().SetActive(at);
+    HeronFilterHistogram h = Sized();
+    HeronFilter::GetHistogram(f.c.get(), h);
+    for (int v : {0x10, 0x20, 0x30}) EXPECT_EQ(h.all[size_t(v)], 2u) << v;
+    for (int v : {0x40, 0x50, 0x60}) EXPECT_EQ(h.all[size_t(v)], 1u) << v;
+    EXPECT_EQ(Sum(h.all), 9u);
+    EXPECT_EQ(h.r[0x10], 2u);
+    EXPECT_EQ(h.r[0x40], 1u);
+    EXPECT_EQ(h.b[0x60], 1u);
 }
 
 TEST(HeronFilterHistogram, OtherKindsLeaveEveryCountZero)
