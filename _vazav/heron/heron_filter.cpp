@@ -121,14 +121,6 @@ using namespace heron_filter;
 
 namespace {
 
-// A second image holding every tile of src, for the routines that read
-// neighbours while writing in place. False when it could not be made.
-template <class Tiled>
-bool CopyOf(Tiled& copy, const Tiled& src)
-{
-    return copy.Copy(src);
-}
-
 int DepthClass(HeronCanvas* canvas)
 {
     NDoc d;
@@ -145,10 +137,6 @@ bool CurrentOpMask(HeronCanvas* canvas)
 
 // The spatial parameters of a preview at scale s.
 double Scaled(double v, double s) { return s < 1 ? v * s : v; }
-
-void Histogram32(const CImageTile<CImage32>& image, HeronFilterHistogram& h);
-void Histogram64(const CImageTile<CImage64>& image, HeronFilterHistogram& h);
-void Histogram8(const CImageTile<CImage8>& image, HeronFilterHistogram& h);
 
 } // namespace
 
@@ -357,14 +345,14 @@ template <class Tiled>
 void MosaicFrom(CFilterInfo& info, Tiled& image, int w, int h, int blockFill)
 {
     Tiled copy;
-    if (CopyOf(copy, image)) FilterMosaic(&info, copy, image, w, h, blockFill);
+    if (copy.Copy(image)) FilterMosaic(&info, copy, image, w, h, blockFill);
 }
 
 template <class Tiled>
 void ChromaticFrom(CFilterInfo& info, Tiled& image, int dx, int dy)
 {
     Tiled copy;
-    if (CopyOf(copy, image)) FilterChromaticAberration(&info, &image, &copy, dx, dy);
+    if (copy.Copy(image)) FilterChromaticAberration(&info, &image, &copy, dx, dy);
 }
 
 // The preview's block side: at least 1 however far the scale shrinks it.
