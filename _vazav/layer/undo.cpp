@@ -115,6 +115,20 @@ bool CVazavUndo::DropNewest()
     return true;
 }
 
+void CVazavUndo::DropUndone()
+{
+    if (m_undone == 0) return;
+    for (int i = m_undone; i < 0; ++i) {
+        const int slot = Slot(int64_t(m_position) + i);
+        m_undo[slot].Clear();
+        m_redo[slot].Clear();
+    }
+    m_position = Slot(int64_t(m_position) + m_undone);
+    m_count += m_undone;
+    m_undone = 0;
+    ++m_changeCounter;
+}
+
 CUndoData* CVazavUndo::PopUndo(CVazavUndoDocument& engine)
 {
     if (!CanUndo()) return nullptr;

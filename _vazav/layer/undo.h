@@ -355,6 +355,9 @@ public:
     // push dropped from redo stay dropped). False, changing nothing, when a step
     // was undone since or the history is empty.
     bool DropNewest();
+    // Forgets the steps waiting for redo, as the next push would; an edit that
+    // undid its own step to give up leaves no trace of it.
+    void DropUndone();
 
 private:
     static int Slot(int64_t i) { return int(((i % STEP_MAX) + STEP_MAX) % STEP_MAX); }
