@@ -73,9 +73,7 @@ void BM_GestureFillRectMove(benchmark::State& state)
         b.view->DisplayView();
         total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
-    state.PauseTiming();
     b.ev->OnMouseUp(zelk::ButtonPrimary, 400, 300, 1.0);
-    state.ResumeTiming();
     state.counters["ms_per_move"] = state.iterations() ? total / double(state.iterations()) : 0.0;
     state.counters["frame_ms_60Hz"] = kFrameMs;
     state.SetLabel("one hover and move of a fill-rectangle drag");

@@ -371,8 +371,10 @@ int32_t CVazavEventMouse::DoBucket(int button, int phase)
     if (m_multiPointer || !tool || !tool->IsFillBucket() || button != ButtonPrimary || !m_owner->SelectKeydown() ||
         m_spaceAtPress)
         return 0;
+    // A drag or release without an accepted press has no region of its own: a press
+    // outside the view must not let the drag refill the same spot on every move.
     CVazavEngine* core = m_owner->Core();
-    if (!core) return 0;
+    if (!core || (phase != 0 && !m_buttonDown)) return 0;
     if (phase == 0) {
         m_bucketMask.Resize(core->Width(), core->Height());
         m_bucketColour = core->PixelGet(int(m_imageX), int(m_imageY));

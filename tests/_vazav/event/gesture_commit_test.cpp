@@ -374,6 +374,20 @@ TEST(GestureCommit, TheBucketFillsOnceAtReleaseAndOnlyWithOnePointer)
     }
 }
 
+// A press outside the view is refused: the drag after it fills nothing, however far
+// it goes.
+TEST(GestureCommit, ABucketDragAfterARefusedPressFillsNothing)
+{
+    NStrokeCanvas c(Layer32Bpp);
+    SetUpCanvas(c);
+    c.tool.SetFillBucket();
+    c.Down(-5, 60);
+    c.Moves(NStrokeCanvas::Segment(0, 60, 130, 60));
+    c.Up(130, 60);
+    EXPECT_EQ(c.undo.Count(), 0);
+    EXPECT_TRUE(c.layer->Img32().PixelGetAverage(20, 60, 0) == kWhite);
+}
+
 // The drag fill starts once the pointer is 10 client pixels from the press, with the
 // press region first, and then fills each further region once.
 TEST(GestureCommit, TheBucketDragFillStartsTenPixelsOut)
