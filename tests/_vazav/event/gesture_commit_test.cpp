@@ -95,7 +95,14 @@ int32_t Drag(NStrokeCanvas& c, double x0, double y0, double x1, double y1, int b
 struct NTurnedRect {
     double x, y, w, h;
 };
-NTurnedRect TurnedRect(CVazavView& view, double cx0, double cy0, double cx1, double cy1)
+// Constrained: the shorter screen side takes the longer one's length, its own sign
+// kept (zero counting as negative).
+void Square(double& a, double& b)
+{
+    if (std::fabs(a) > std::fabs(b)) b = b > 0 ? std::fabs(a) : -std::fabs(a);
+    else a = a > 0 ? std::fabs(b) : -std::fabs(b);
+}
+NTurnedRect TurnedRect(CVazavView& view, double cx0, double cy0, double cx1, double cy1, bool square = false)
 {
     double ix0, iy0, ix1, iy1;
     view.ClientToImage(cx0, cy0, ix0, iy0);
@@ -105,8 +112,10 @@ NTurnedRect TurnedRect(CVazavView& view, double cx0, double cy0, double cx1, dou
     double px, py, qx, qy, mx, my;
     view.ImageToClient(ix0, iy0, px, py);
     view.ImageToClient(ix1, iy1, qx, qy);
-    const double w = std::fabs(qx - px), h = std::fabs(qy - py);
-    view.ClientToImage((px + qx) / 2, (py + qy) / 2, mx, my);
+    double dx = qx - px, dy = qy - py;
+    if (square) Square(dx, dy);
+    const double w = std::fabs(dx), h = std::fabs(dy);
+    view.ClientToImage(px + dx / 2, py + dy / 2, mx, my);
     return {mx - w / 2, my - h / 2, w, h};
 }
 
@@ -210,6 +219,24 @@ TEST(GestureCommit, EachToolsReleaseMatchesItsEditOnATwin)
              EventFillRect(*t.ev, r.x, r.y, r.w, r.h, r.w, r.h, kFg, 255);
          },
          filled},
+        {"fill rectangle constrained on a 30 degree view squares the rectangle seen on screen",
+         [](NStrokeCanvas& c) {
+             c.tool.SetFillRect();
+             c.control.shapeFill.dragOption2 = true;
+             c.geo().SetRot(kTurn30);
+         },
+         drag(60, 50, 100, 65),
+         [](NStrokeCanvas& t) {
+             const NTurnedRect r = TurnedRect(t.view, 60, 50, 100, 65, true);
+             EventFillRect(*t.ev, r.x, r.y, r.w, r.h, r.w, r.h, kFg, 255);
+         },
+         filled},
+        {"fill rectangle with a key held that the tool does not take fills nothing",
+         [](NStrokeCanvas& c) {
+             c.tool.SetFillRect();
+             c.Press(key::Z);
+         },
+         drag(20, 30, 70, 80), nullptr, 0},
         {"right button fills with the background colour", fillRect, drag(20, 30, 70, 80, ButtonSecondary),
          [](NStrokeCanvas& t) { EventFillRect(*t.ev, 20, 30, 50, 50, 50, 50, kBg, 255); }, filled},
         {"a fill rectangle click fills nothing", fillRect, drag(20, 30, 20, 30), nullptr, 0},
@@ -374,18 +401,36 @@ TEST(GestureCommit, TheBucketFillsOnceAtReleaseAndOnlyWithOnePointer)
     }
 }
 
-// A press outside the view is refused: the drag after it fills nothing, however far
-// it goes.
+// A press left of the window, over the canvas scrolled out of view, is refused: the
+// drag after it fills nothing, however far it goes.
 TEST(GestureCommit, ABucketDragAfterARefusedPressFillsNothing)
 {
     NStrokeCanvas c(Layer32Bpp);
     SetUpCanvas(c);
     c.tool.SetFillBucket();
+    c.geo().SetView(-30, 0);
+    double ix = 0, iy = 0;
+    c.view.ClientToImage(-5, 60, ix, iy);
+    ASSERT_TRUE(ix >= 0 && ix < 50) << ix;
     c.Down(-5, 60);
-    c.Moves(NStrokeCanvas::Segment(0, 60, 130, 60));
-    c.Up(130, 60);
+    c.Moves(NStrokeCanvas::Segment(0, 60, 100, 60));
+    c.Up(100, 60);
     EXPECT_EQ(c.undo.Count(), 0);
-    EXPECT_TRUE(c.layer->Img32().PixelGetAverage(20, 60, 0) == kWhite);
+    EXPECT_TRUE(c.layer->Img32().PixelGetAverage(int(ix), 60, 0) == kWhite);
+}
+
+// Each region a drag fill crosses is filled once, also when the fill leaves its
+// colour as it was: what the gesture filled is not filled again.
+TEST(GestureCommit, ABucketDragFillsEachRegionOnceWhateverTheColour)
+{
+    for (const TBpp32 colour : {kFg, kWhite}) {
+        NStrokeCanvas c(Layer32Bpp);
+        SetUpCanvas(c);
+        c.control.SetColor(colour);
+        c.tool.SetFillBucket();
+        Drag(c, 20, 60, 130, 60);
+        EXPECT_EQ(c.undo.Count(), 3) << std::hex << colour.argb;
+    }
 }
 
 // The drag fill starts once the pointer is 10 client pixels from the press, with the
