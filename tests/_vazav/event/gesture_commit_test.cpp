@@ -6,6 +6,7 @@
 
 #include "_vazav/edit/edit_frame_divide.h"
 #include "_vazav/edit/edit_gradient.h"
+#include "_vazav/edit/edit_path_pick.h"
 #include "_vazav/edit/edit_select.h"
 #include "_vazav/edit/edit_select_shape.h"
 #include "_vazav/edit/edit_shape_fill.h"
@@ -262,9 +263,25 @@ TEST(GestureCommit, EachToolsReleaseMatchesItsEditOnATwin)
              EventSelectEllipse(*t.ev, r.x, r.y, r.w, r.h, r.w, r.h, SelectOpNew);
          },
          0},
+        {"right button with the right-button eyedropper on fills nothing",
+         [](NStrokeCanvas& c) {
+             c.tool.SetFillRect();
+             c.settings.SetRightSpoit(true);
+         },
+         drag(20, 30, 70, 80, ButtonSecondary), nullptr, 0},
         {"right button selects nothing", selectRect, drag(20, 30, 70, 80, ButtonSecondary), nullptr, 0},
         {"brush line between pixel centres", brushShape(1), drag(20, 30, 90, 50),
          [](NStrokeCanvas& t) { EventFillBrush(*t.ev, {{20.5, 30.5}, {90.5, 50.5}}, false, true); }, 0},
+        {"brush line with Shift turns straight, its length kept",
+         [brushShape](NStrokeCanvas& c) {
+             brushShape(1)(c);
+             c.Press(key::Shift);
+         },
+         drag(20, 30, 90, 33),
+         [](NStrokeCanvas& t) {
+             EventFillBrush(*t.ev, {{20.5, 30.5}, {20.5 + std::sqrt(70.0 * 70 + 3 * 3), 30.5}}, false, true);
+         },
+         0},
         {"brush rectangle", brushShape(4), drag(90, 70, 20, 30),
          [](NStrokeCanvas& t) {
              EventFillBrush(*t.ev, {{20, 30}, {90, 30}, {90, 70}, {20, 70}, {20, 30}}, false, false);
@@ -293,6 +310,14 @@ TEST(GestureCommit, EachToolsReleaseMatchesItsEditOnATwin)
         {"gradient between pixel centres", [](NStrokeCanvas& c) { c.tool.SetGrad(); }, drag(10, 10, 100, 10),
          [](NStrokeCanvas& t) { EventFillGrad(*t.ev, 10.5, 10.5, 100.5, 10.5, nullptr); },
          update::LAYER | update::NAVI | kObjectR | kChildR},
+        {"gradient with Shift turns straight",
+         [](NStrokeCanvas& c) {
+             c.tool.SetGrad();
+             c.Press(key::Shift);
+         },
+         drag(10, 10, 100, 13),
+         [](NStrokeCanvas& t) { EventFillGrad(*t.ev, 10.5, 10.5, 10.5 + std::sqrt(90.0 * 90 + 3 * 3), 10.5, nullptr); },
+         update::LAYER | update::NAVI | kObjectR | kChildR},
         {"multi-stop gradient", multiStop, drag(10, 10, 100, 40),
          [](NStrokeCanvas& t) { EventFillGrad2(*t.ev, 10.5, 10.5, 100.5, 40.5, nullptr); },
          update::LAYER | update::NAVI | kObjectR | kChildR},
@@ -304,6 +329,20 @@ TEST(GestureCommit, EachToolsReleaseMatchesItsEditOnATwin)
          drag(10, 10, 100, 10), nullptr, update::LAYER | update::NAVI | kObjectR | kChildR},
         {"wand", [](NStrokeCanvas& c) { c.tool.SetSelectWand(); }, drag(20, 60, 20, 60),
          [](NStrokeCanvas& t) { EventSelectWand(*t.ev, 20, 60, SelectOpNew, 0, nullptr); }, 0},
+        {"wand with Shift adds to the selection",
+         [](NStrokeCanvas& c) {
+             c.tool.SetSelectWand();
+             EventSelectRect(*c.ev, 120, 20, 20, 20, 20, 20, SelectOpNew);
+             c.Press(key::Shift);
+         },
+         drag(20, 60, 20, 60), [](NStrokeCanvas& t) { EventSelectWand(*t.ev, 20, 60, SelectOpAdd, 0, nullptr); },
+         0},
+        {"wand with space held at the press selects nothing",
+         [](NStrokeCanvas& c) {
+             c.tool.SetSelectWand();
+             c.Press(key::Space);
+         },
+         drag(20, 60, 20, 60), nullptr, 0},
         {"bucket click", [](NStrokeCanvas& c) { c.tool.SetFillBucket(); }, drag(20, 60, 20, 60),
          [](NStrokeCanvas& t) {
              CImageTile<CImage8> mask;
@@ -398,6 +437,50 @@ TEST(GestureCommit, TheBucketFillsOnceAtReleaseAndOnlyWithOnePointer)
         EXPECT_EQ(c.undo.Count(), k.steps) << k.what;
         EXPECT_EQ(c.layer->Img32().PixelGetAverage(20, 60, 0) == kFg, k.steps > 0) << k.what;
         EXPECT_EQ(c.layer->Img32().PixelGetAverage(75, 60, 0) == kWhite, true) << k.what;
+    }
+}
+
+// The path tool's rubber band picks the vector objects inside it: replaced without
+// a key, added to with Shift, toggled with Control.
+TEST(GestureCommit, ThePathToolsRubberBandPicksObjects)
+{
+    struct Case {
+        const char* what;
+        int key; // 0 none
+        int mode;
+        const char* picked;
+    };
+    const Case cases[] = {
+        {"replace", 0, PathPickReplace, "0"},
+        {"add with Shift", key::Shift, PathPickAdd, "0 1"},
+        {"toggle with Control", key::Control, PathPickToggle, nullptr},
+    };
+    for (const Case& k : cases) {
+        NStrokeCanvas c(LayerVector), twin(LayerVector);
+        for (NStrokeCanvas* d : {&c, &twin}) {
+            d->tool.SetPath();
+            d->doc.AddVector(d->layer, 0)->SetFrameRect(10, 10, 30, 30, 1);
+            d->doc.AddVector(d->layer, 1)->SetFrameRect(100, 60, 40, 40, 1);
+            CVazavLayerVector::TObjectList& list = d->layer->Vector().List();
+            list.set_selected(0, false);
+            list.select_only(1);
+        }
+        if (k.key) c.Press(k.key);
+        const int32_t flags = Drag(c, 5, 5, 60, 60);
+        KeyEventClear();
+        EXPECT_EQ(flags & kObjectR, kObjectR) << k.what;
+        EventPathRect(*twin.ev, 5, 5, 55, 55, k.mode);
+        auto picked = [](NStrokeCanvas& d) {
+            std::string s;
+            CVazavLayerVector::TObjectList& list = d.layer->Vector().List();
+            for (int i = 0; i < list.count(); ++i)
+                if (list.selected(i)) s += (s.empty() ? "" : " ") + std::to_string(i);
+            return s;
+        };
+        EXPECT_EQ(picked(c), picked(twin)) << k.what;
+        if (k.picked) {
+            EXPECT_EQ(picked(c), k.picked) << k.what;
+        }
     }
 }
 
