@@ -441,7 +441,7 @@ TEST(GestureCommit, TheBucketFillsOnceAtReleaseAndOnlyWithOnePointer)
 }
 
 // The path tool's rubber band picks the vector objects inside it: replaced without
-// a key, added to with Shift, toggled with Control.
+// a key, added to with Shift, toggled with Control. Both objects start selected.
 TEST(GestureCommit, ThePathToolsRubberBandPicksObjects)
 {
     struct Case {
@@ -453,7 +453,7 @@ TEST(GestureCommit, ThePathToolsRubberBandPicksObjects)
     const Case cases[] = {
         {"replace", 0, PathPickReplace, "0"},
         {"add with Shift", key::Shift, PathPickAdd, "0 1"},
-        {"toggle with Control", key::Control, PathPickToggle, nullptr},
+        {"toggle with Control", key::Control, PathPickToggle, "1"},
     };
     for (const Case& k : cases) {
         NStrokeCanvas c(LayerVector), twin(LayerVector);
@@ -462,8 +462,8 @@ TEST(GestureCommit, ThePathToolsRubberBandPicksObjects)
             d->doc.AddVector(d->layer, 0)->SetFrameRect(10, 10, 30, 30, 1);
             d->doc.AddVector(d->layer, 1)->SetFrameRect(100, 60, 40, 40, 1);
             CVazavLayerVector::TObjectList& list = d->layer->Vector().List();
-            list.set_selected(0, false);
             list.select_only(1);
+            list.set_selected(0, true);
         }
         if (k.key) c.Press(k.key);
         const int32_t flags = Drag(c, 5, 5, 60, 60);
