@@ -65,6 +65,16 @@ bool CurveVertexDragged(const CVazavEngine* core)
 double ViewZoom(const CVazavView& view) { return view.Info()->Zoom(); }
 double ViewRot(const CVazavView& view) { return view.Info()->Rot(); }
 
+// The client point of image point a and the client vector from it to image point b.
+void ClientDrag(const CVazavView& view, double ax, double ay, double bx, double by, double& px, double& py,
+                double& dx, double& dy)
+{
+    view.ImageToClient(ax, ay, px, py);
+    view.ImageToClient(bx, by, dx, dy);
+    dx -= px;
+    dy -= py;
+}
+
 // Whole pixels are pixel centres for the brush and the gradient.
 double PixelCentre(double v) { return std::trunc(v) + 0.5; }
 
@@ -101,10 +111,7 @@ void CVazavEventMouse::GetFillSelectRect(double& x, double& y, double& w, double
     if (!view) return;
     const double zoom = ViewZoom(*view);
     double px = 0, py = 0, dx = 0, dy = 0;
-    view->ImageToClient(m_snapPressX, m_snapPressY, px, py);
-    view->ImageToClient(m_snapX, m_snapY, dx, dy);
-    dx -= px;
-    dy -= py;
+    ClientDrag(*view, m_snapPressX, m_snapPressY, m_snapX, m_snapY, px, py, dx, dy);
     if (aspect) {
         CVazav::FixAspect(w, h);
         CVazav::FixAspect(dx, dy);
@@ -216,10 +223,7 @@ void CVazavEventMouse::GetBrushRect(double& x, double& y, double& w, double& h, 
     if (view && ViewRot(*view) != 0.0) {
         const double zoom = ViewZoom(*view);
         double px = 0, py = 0, dx = 0, dy = 0;
-        view->ImageToClient(m_pressX, m_pressY, px, py);
-        view->ImageToClient(m_imageX, m_imageY, dx, dy);
-        dx -= px;
-        dy -= py;
+        ClientDrag(*view, m_pressX, m_pressY, m_imageX, m_imageY, px, py, dx, dy);
         CVazav::AlignDragBrush(px, py, dx, dy, aspect);
         w = dx / zoom;
         h = dy / zoom;
