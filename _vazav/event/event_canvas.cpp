@@ -6,7 +6,11 @@
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_settings.h"
 #include "_vazav/document/tool.h"
+#include "_vazav/edit/edit_select_shape.h"
+#include "_vazav/edit/edit_shape_fill.h"
+#include "_vazav/edit/edit_shape_outline.h"
 #include "_vazav/event/vazav_event.h"
+#include "_vazav/fill/lasso_fill.h"
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/selection.h"
 #include "_vazav/layer/vector_geometry.h"
@@ -243,28 +247,28 @@ int32_t CVazavEvent::FinishPolygon()
     if (m_points.empty()) return 0;
     const int token = BeginWaitCursor();
     const CVazavTool* tool = Tool();
-    const int op = SelectOp();
+    const TSelectOp op = TSelectOp(SelectOp());
     const TBpp32 colour = m_control ? m_control->FillColor() : MakeBpp32(0);
-    const int opacity = m_control ? m_control->shapeFill.opacity : 255;
-    const NPolygonEdits& e = m_polygonEdits;
-    auto fill = [&](const NPolygonEdits::TFill& edit, int alpha) {
-        if (edit) edit(m_points, colour, alpha, op);
-    };
-    if (tool && tool->IsFillPolygon()) fill(e.fillPolygon, opacity);
-    else if (tool && tool->IsFillLine()) fill(e.fillLine, opacity);
-    else if (tool && tool->IsFillFrame()) fill(e.fillFrame, opacity);
-    else if (tool && tool->IsFillLasso()) fill(e.fillLasso, m_control ? m_control->closedFill.opacity : 255);
-    else if (tool && (tool->IsSelectLasso() || tool->IsSelectPolygon())) {
+    const auto opacity = static_cast<unsigned char>(m_control ? m_control->shapeFill.opacity : 255);
+    if (tool && tool->IsFillPolygon()) {
+        EventFillPolygon(*this, m_points, colour, opacity);
+    } else if (tool && tool->IsFillLine()) {
+        EventFillLine(*this, m_points, colour, opacity);
+    } else if (tool && tool->IsFillFrame()) {
+        EventFillFrame(*this, m_points, colour, opacity);
+    } else if (tool && tool->IsFillLasso()) {
+        EventFillLasso(*this, m_points, colour,
+                       static_cast<unsigned char>(m_control ? m_control->closedFill.opacity : 255));
+    } else if (tool && (tool->IsSelectLasso() || tool->IsSelectPolygon())) {
         if (!m_mouse->m_selectMoving) {
-            const NPolygonEdits::TSelect& edit = tool->IsSelectPolygon() ? e.selectPolygon : e.selectLasso;
-            if (edit) edit(m_points, op);
+            if (tool->IsSelectPolygon()) EventSelectPolygon(*this, m_points, op, true);
+            else EventSelectLasso(*this, m_points, op);
         }
-        m_points.clear();
-    } else if (tool && tool->IsBrush() && m_control && e.fillBrush) {
+    } else if (tool && tool->IsBrush() && m_control) {
         const int mode = m_control->shapeStrokeMode;
         if (mode == kBrushPolygon) m_points.push_back(m_points.front());
         if (mode == kBrushPolyline || mode == kBrushPolygon || mode == kBrushCurve)
-            e.fillBrush(m_points, false, mode == kBrushCurve);
+            EventFillBrush(*this, m_points, false, mode == kBrushCurve);
     }
     m_points.clear();
     RedrawView();

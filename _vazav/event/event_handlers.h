@@ -230,6 +230,16 @@ private:
     bool BrushTool() const;
 
     // ---- commits' own ----
+    // The release of a rectangle or ellipse tool: fill, selection or the path tool's pick.
+    int32_t CommitRectOrEllipse(int button, bool editable, bool selectable, bool ellipse);
+    // The path tool's rubber band over vector objects or pen strokes.
+    int32_t PathRect(bool selectable);
+    // A selection move whose pointer left the press pixel.
+    bool SelectDragged() const;
+    // Whole image pixels the selection is being moved by.
+    void SelectMoveOffset(int& dx, int& dy) const;
+    bool BrushShapeMode(int mode) const;
+    int32_t BucketFill(int x, int y);
 
     // ---- transform drag's own ----
 

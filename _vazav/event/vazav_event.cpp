@@ -2,7 +2,6 @@
 
 #include "_vazav/event/edit_view_service.h"
 #include "_vazav/event/layer_add_view_centre.h"
-#include "_vazav/event/select_hooks.h"
 #include "_vazav/event/shape_stroke_service.h"
 
 #include "_vazav/document/brush_control.h"
@@ -28,8 +27,6 @@ CVazavEvent::CVazavEvent(CVazavView* view, CVazavUndo* undo, CVazavControl* cont
     InitStates(true);
     InstallEditViewService();
     InstallLayerAddViewCentre();
-    // Shape selections
-    InstallSelectPolygonEdits(*this);
     InstallShapeStrokeService();
 }
 

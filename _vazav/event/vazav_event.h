@@ -24,7 +24,6 @@
 #include "_vazav/event/event_handlers.h"
 #include "_vazav/event/key_state.h"
 #include "_vazav/event/anchor_info.h"
-#include "_vazav/event/polygon_edits.h"
 #include "zelk/core/geometry.h"
 #include "zelk/core/libzelk_sys.h"
 
@@ -224,8 +223,6 @@ public:
     std::vector<CVector2<double>>& PolygonPoints() { return m_points; }
     // Applies the clicked points with the current tool; 0 when none was clicked.
     int32_t FinishPolygon();
-    // The document edits the polygon points go to; unset ones do nothing.
-    NPolygonEdits& PolygonEdits() { return m_polygonEdits; }
 
     // ---- stylus samples ----
     bool UseMouseEvent() const;
@@ -330,7 +327,6 @@ private:
     bool m_guidePlacing = false;
     bool m_snapCurveHover = false;
     const std::atomic<bool>* m_brushBusy = nullptr;
-    NPolygonEdits m_polygonEdits;
     CAnchorInfo m_anchor;
     CTransformInfo m_transform;
     void (*m_materialProp)() = nullptr;

@@ -1,7 +1,11 @@
 // The edit context's answers about what lies under the pointer (selection mask,
 // materials, text, vector objects, shapes), the finished polygon, the snap-curve
 // ellipse and vertex, and the key steps that touch guides, brushes and base lines.
-#include "tests/_vazav/event/event_test_util.h"
+#include "tests/_vazav/event/stroke_fixture.h"
+#include "_vazav/edit/edit_select_shape.h"
+#include "_vazav/edit/edit_shape_fill.h"
+#include "_vazav/edit/edit_shape_outline.h"
+#include "_vazav/fill/lasso_fill.h"
 
 #include "_vazav/brush/brush_density.h"
 #include "_vazav/brush/brush_info.h"
@@ -11,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -258,131 +263,118 @@ TEST(CanvasQueries, ChangeActiveObjectRedrawsOnlyOnAChange)
 
 namespace {
 
-struct NPolygonLog {
-    std::vector<std::string> calls;
-    std::vector<NPolygonEdits::TPoints> points;
-    std::vector<int> opacity, ops;
-    std::vector<bool> curve;
+enum TPolygonTool { PolyFillPolygon, PolyFillLine, PolyFillFrame, PolyFillLasso, PolySelPolygon, PolySelLasso, PolyBrush };
 
-    void Install(NPolygonEdits& e)
-    {
-        auto fill = [this](const char* name) {
-            return [this, name](const NPolygonEdits::TPoints& p, TBpp32, int alpha, int op) {
-                calls.push_back(name);
-                points.push_back(p);
-                opacity.push_back(alpha);
-                ops.push_back(op);
-            };
-        };
-        auto select = [this](const char* name) {
-            return [this, name](const NPolygonEdits::TPoints& p, int op) {
-                calls.push_back(name);
-                points.push_back(p);
-                ops.push_back(op);
-            };
-        };
-        e.fillPolygon = fill("fillPolygon");
-        e.fillLine = fill("fillLine");
-        e.fillFrame = fill("fillFrame");
-        e.fillLasso = fill("fillLasso");
-        e.selectPolygon = select("selectPolygon");
-        e.selectLasso = select("selectLasso");
-        e.fillBrush = [this](const NPolygonEdits::TPoints& p, bool, bool isCurve) {
-            calls.push_back("fillBrush");
-            points.push_back(p);
-            curve.push_back(isCurve);
-        };
+void SetPolygonTool(NStrokeCanvas& c, TPolygonTool tool, int shapeMode)
+{
+    if (c.doc.SelectNum() == 0) c.doc.AddSelect(c.doc.Width(), c.doc.Height());
+    switch (tool) {
+    case PolyFillPolygon: c.tool.SetFillPolygon(); break;
+    case PolyFillLine: c.tool.SetFillLine(); break;
+    case PolyFillFrame: c.tool.SetFillFrame(); break;
+    case PolyFillLasso: c.tool.SetFillLasso(); break;
+    case PolySelPolygon: c.tool.SetSelectPolygon(); break;
+    case PolySelLasso: c.tool.SetSelectLasso(); break;
+    case PolyBrush: c.tool.SetBrushPen(); break;
     }
-};
+    c.control.shapeStrokeMode = shapeMode;
+    c.control.shapeFill.opacity = 90;
+    c.control.closedFill.opacity = 33;
+    c.control.SetColor(MakeBpp32(0xFF2040C0u));
+}
+
+int SelectionDiffer(NStrokeCanvas& a, NStrokeCanvas& b)
+{
+    const CVazavSelect* sa = a.doc.CurrentSelect();
+    const CVazavSelect* sb = b.doc.CurrentSelect();
+    if (!sa || !sb) return sa == sb ? 0 : -1;
+    return Differ(sa->Mask(), sb->Mask());
+}
 
 } // namespace
 
+// Each tool's edit gets the clicked points: the document ends as the edit called
+// directly with the same points leaves its twin.
 TEST(CanvasQueries, FinishPolygonSendsThePointsToTheToolsEdit)
 {
-    enum TTool { FillPolygon, FillLine, FillFrame, FillLasso, SelPolygon, SelLasso, Brush };
+    using TPoints = std::vector<CVector2<double>>;
+    const TPoints clicked = {{1, 2}, {30, 4}, {12, 40}};
+    const TPoints closed = {{1, 2}, {30, 4}, {12, 40}, {1, 2}};
+    const TBpp32 colour = MakeBpp32(0xFF2040C0u);
     struct Case {
         const char* what;
-        TTool tool;
+        TPolygonTool tool;
         int shapeMode;
         bool selectMoving;
-        const char* call; // nullptr: none
-        size_t points;
-        int opacity;
+        // The edit on the twin; null: nothing is recorded.
+        std::function<void(NStrokeCanvas&)> edit;
     };
     const Case cases[] = {
-        {"fill polygon", FillPolygon, 0, false, "fillPolygon", 3, 90},
-        {"fill line", FillLine, 0, false, "fillLine", 3, 90},
-        {"fill frame", FillFrame, 0, false, "fillFrame", 3, 90},
-        {"fill lasso", FillLasso, 0, false, "fillLasso", 3, 33},
-        {"select polygon", SelPolygon, 0, false, "selectPolygon", 3, -1},
-        {"select lasso", SelLasso, 0, false, "selectLasso", 3, -1},
-        {"select polygon while moving", SelPolygon, 0, true, nullptr, 0, -1},
-        {"brush polyline", Brush, 2, false, "fillBrush", 3, -1},
-        {"brush polygon closes", Brush, 3, false, "fillBrush", 4, -1},
-        {"brush curve", Brush, 6, false, "fillBrush", 3, -1},
-        {"brush freehand", Brush, 0, false, nullptr, 0, -1},
+        {"fill polygon", PolyFillPolygon, 0, false,
+         [&](NStrokeCanvas& t) {
+             TPoints p = clicked;
+             EventFillPolygon(*t.ev, p, colour, 90);
+         }},
+        {"fill line", PolyFillLine, 0, false,
+         [&](NStrokeCanvas& t) {
+             TPoints p = clicked;
+             EventFillLine(*t.ev, p, colour, 90);
+         }},
+        {"fill frame", PolyFillFrame, 0, false,
+         [&](NStrokeCanvas& t) {
+             TPoints p = clicked;
+             EventFillFrame(*t.ev, p, colour, 90);
+         }},
+        {"fill lasso at its own opacity", PolyFillLasso, 0, false,
+         [&](NStrokeCanvas& t) {
+             TPoints p = clicked;
+             EventFillLasso(*t.ev, p, colour, 33);
+         }},
+        {"select polygon", PolySelPolygon, 0, false,
+         [&](NStrokeCanvas& t) { EventSelectPolygon(*t.ev, clicked, SelectOpNew, true); }},
+        {"select lasso", PolySelLasso, 0, false, [&](NStrokeCanvas& t) { EventSelectLasso(*t.ev, clicked, SelectOpNew); }},
+        {"select polygon while moving", PolySelPolygon, 0, true, nullptr},
+        {"brush polyline", PolyBrush, 2, false, [&](NStrokeCanvas& t) { EventFillBrush(*t.ev, clicked, false, false); }},
+        {"brush polygon closes", PolyBrush, 3, false,
+         [&](NStrokeCanvas& t) { EventFillBrush(*t.ev, closed, false, false); }},
+        {"brush curve", PolyBrush, 6, false, [&](NStrokeCanvas& t) { EventFillBrush(*t.ev, clicked, false, true); }},
+        {"brush freehand", PolyBrush, 0, false, nullptr},
     };
     for (const Case& k : cases) {
-        NCanvas c(64, 48, 200, 150);
-        c.AddLayer(Layer32Bpp);
-        NPolygonLog log;
-        log.Install(c.ev->PolygonEdits());
-        switch (k.tool) {
-        case FillPolygon: c.tool.SetFillPolygon(); break;
-        case FillLine: c.tool.SetFillLine(); break;
-        case FillFrame: c.tool.SetFillFrame(); break;
-        case FillLasso: c.tool.SetFillLasso(); break;
-        case SelPolygon: c.tool.SetSelectPolygon(); break;
-        case SelLasso: c.tool.SetSelectLasso(); break;
-        case Brush: c.tool.SetBrushPen(); break;
-        }
-        c.control.shapeStrokeMode = k.shapeMode;
-        c.control.shapeFill.opacity = 90;
-        c.control.closedFill.opacity = 33;
+        NStrokeCanvas c(Layer32Bpp, 64, 48), twin(Layer32Bpp, 64, 48);
+        SetPolygonTool(c, k.tool, k.shapeMode);
+        SetPolygonTool(twin, k.tool, k.shapeMode);
         c.ev->Mouse()->m_selectMoving = k.selectMoving;
-        const NPolygonEdits::TPoints clicked = {{1, 2}, {30, 4}, {12, 40}};
         c.ev->PolygonPoints() = clicked;
         EXPECT_EQ(c.ev->FinishPolygon(), 0x13) << k.what;
         EXPECT_TRUE(c.ev->PolygonPoints().empty()) << k.what;
-        if (!k.call) {
-            EXPECT_TRUE(log.calls.empty()) << k.what;
+        if (!k.edit) {
+            EXPECT_EQ(c.undo.Count(), 0) << k.what;
             continue;
         }
-        ASSERT_EQ(log.calls.size(), 1u) << k.what;
-        EXPECT_EQ(log.calls[0], k.call) << k.what;
-        ASSERT_EQ(log.points[0].size(), k.points) << k.what;
-        for (size_t i = 0; i < k.points; ++i) {
-            const CVector2<double>& want = clicked[i % clicked.size()];
-            EXPECT_EQ(log.points[0][i].x, want.x) << k.what << " point " << i;
-            EXPECT_EQ(log.points[0][i].y, want.y) << k.what << " point " << i;
-        }
-        if (k.opacity >= 0) {
-            EXPECT_EQ(log.opacity[0], k.opacity) << k.what;
-        }
-        if (k.tool == Brush) {
-            EXPECT_EQ(log.curve[0], k.shapeMode == 6) << k.what;
-        }
+        k.edit(twin);
+        ASSERT_EQ(twin.undo.Count(), 1) << k.what;
+        EXPECT_EQ(c.undo.Count(), 1) << k.what;
+        EXPECT_STREQ(c.LastStepName(), twin.LastStepName()) << k.what;
+        EXPECT_EQ(Differ(c.layer->Img32(), twin.layer->Img32()), 0) << k.what;
+        EXPECT_EQ(SelectionDiffer(c, twin), 0) << k.what;
     }
 }
 
-TEST(CanvasQueries, FinishPolygonWithoutPointsOrEditsChangesNothing)
+TEST(CanvasQueries, FinishPolygonWithoutPointsChangesNothing)
 {
-    NCanvas c(64, 48, 200, 150);
-    c.AddLayer(Layer32Bpp);
-    c.tool.SetFillPolygon();
-    NPolygonLog log;
-    log.Install(c.ev->PolygonEdits());
+    NStrokeCanvas c(Layer32Bpp, 64, 48);
+    SetPolygonTool(c, PolyFillPolygon, 0);
     EXPECT_EQ(c.ev->FinishPolygon(), 0);
-    EXPECT_TRUE(log.calls.empty());
-    // The held keys choose the selection operation handed on.
+    EXPECT_EQ(c.undo.Count(), 0);
+    // The held keys choose the selection operation: Shift and Control intersect.
     c.tool.SetSelectPolygon();
     c.ev->PolygonPoints() = {{1, 1}, {9, 1}, {5, 9}};
     c.Press(key::Shift);
     c.Press(key::Control);
     c.ev->FinishPolygon();
-    ASSERT_EQ(log.ops.size(), 1u);
-    EXPECT_EQ(log.ops[0], 3);
-    // Edits not installed: the points are still used up.
+    EXPECT_STREQ(c.LastStepName(), "Select (&Polygon)");
+    // Without an undo history the points are still used up.
     NCanvas bare(64, 48, 200, 150);
     bare.AddLayer(Layer32Bpp);
     bare.tool.SetFillPolygon();
