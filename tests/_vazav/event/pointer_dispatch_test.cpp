@@ -384,3 +384,171 @@ TEST(PointerDispatch, TheEyedropperPicksOnPressByToolOrKeys)
 }
 
 } // namespace zelk::test
+
+#include "_vazav/heron/heron_canvas.h"
+#include "_vazav/heron/heron_manager.h"
+
+namespace zelk::test {
+
+// The stamp brush: a press with the source key (Alt) takes the source point, the
+// next plain press sets the stamp offset to source minus that press.
+TEST(PointerDispatch, TheStampSourceKeyAndTheNextPressSetTheOffset)
+{
+    NStrokeCanvas c(Layer32Bpp);
+    c.tool.SetBrushStamp();
+    c.control.SetBrushInfo(&c.control.StampInfo());
+    c.Press(key::Alt);
+    ASSERT_EQ(c.ev->KeyState(), CVazavEvent::KeyStampGet);
+    c.ev->OnMouseHover(30.6, 40.2, true);
+    EXPECT_EQ(c.ev->OnMouseDown(ButtonPrimary, 30.6, 40.2, 1.0) & 0x2000, 0x2000);
+    c.Up(30.6, 40.2);
+    c.Release(key::Alt);
+    EXPECT_EQ(c.control.StampInfo().m_stampOfsX, 0);
+    c.Down(50, 45);
+    c.Up(50, 45);
+    EXPECT_EQ(c.control.StampInfo().m_stampOfsX, 30 - 50);
+    EXPECT_EQ(c.control.StampInfo().m_stampOfsY, 40 - 45);
+    // Once fixed, later presses leave it.
+    c.Down(70, 70);
+    c.Up(70, 70);
+    EXPECT_EQ(c.control.StampInfo().m_stampOfsX, -20);
+}
+
+// The zoom tools zoom one step on a plain primary click; a key held, another button
+// or a click of another tool does not.
+TEST(PointerDispatch, AZoomToolClickZoomsOneStep)
+{
+    struct Case {
+        const char* what;
+        bool in;
+        int key, button;
+        double zoom;
+    };
+    const Case cases[] = {
+        {"zoom in", true, 0, ButtonPrimary, 1.5},
+        {"zoom out", false, 0, ButtonPrimary, 0.665},
+        {"zoom in, Shift held", true, key::Shift, ButtonPrimary, 1.0},
+        {"zoom in, right button", true, 0, ButtonSecondary, 1.0},
+    };
+    for (const Case& k : cases) {
+        NStrokeCanvas c(Layer32Bpp);
+        if (k.in) c.tool.SetViewZoomIn();
+        else c.tool.SetViewZoomOut();
+        if (k.key) c.Press(k.key);
+        c.Down(30, 30, k.button);
+        const int32_t r = c.ev->OnMouseUp(k.button, 30, 30, 1.0);
+        EXPECT_DOUBLE_EQ(c.geo().Zoom(), k.zoom) << k.what;
+        EXPECT_EQ(r & update::NAVI, k.zoom != 1.0 ? update::NAVI : 0) << k.what;
+        if (k.key) c.Release(k.key);
+    }
+}
+
+// A press on an overlay button runs its callback; outside it, on a hidden button or
+// one without a callback nothing runs.
+TEST(PointerDispatch, OverlayButtonsTakeThePressesOnThem)
+{
+    struct Case {
+        const char* what;
+        bool visible, callback;
+        double x, y;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"inside", true, true, 15.7, 12.2, true},
+        {"last pixel inside", true, true, 29.9, 29.9, true},
+        {"right of it", true, true, 30, 12, false},
+        {"hidden", false, true, 15, 15, false},
+        {"no callback", true, false, 15, 15, false},
+    };
+    for (const Case& k : cases) {
+        NStrokeCanvas c(Layer32Bpp);
+        int runs = 0;
+        CVazavViewOverlayButton b;
+        b.m_rect = NRECT(10, 10, 20, 20);
+        b.m_visible = k.visible;
+        if (k.callback) b.m_callback = [&runs](CVazavViewOverlayButton&) { ++runs; };
+        c.view.OverlayButtons().Add(b);
+        EXPECT_EQ(c.ev->Mouse()->OnOverlayButton(k.x, k.y), k.taken) << k.what;
+        EXPECT_EQ(runs, k.taken ? 1 : 0) << k.what;
+    }
+}
+
+// The release ends the curve guide's edits: a bar drag keeps the curve as the one
+// to go back to; during placement a drag with Control alone spans an ellipse guide
+// when it is larger than 9 square pixels of half extents.
+TEST(PointerDispatch, TheReleaseFinishesCurveGuideEdits)
+{
+    struct Case {
+        const char* what;
+        bool control;
+        double x1, y1;
+        int32_t align;
+        size_t points; // of the curve after the release
+        bool closed;
+    };
+    const Case cases[] = {
+        {"ellipse", true, 80, 60, update::ALIGN, 65, true},
+        {"too small", true, 22, 23, update::ALIGN, 0, false},
+        {"without Control", false, 80, 60, 0, 3, false},
+    };
+    for (const Case& k : cases) {
+        NStrokeCanvas c(Layer32Bpp);
+        c.tool.SetViewMove();
+        c.align.SetBrush(CVazavAlign::BrushCurve_);
+        c.align.m_curve = {{1, 1}, {5, 1}, {5, 5}};
+        c.ev->SetGuidePlacing(true);
+        if (k.control) c.Press(key::Control);
+        c.Down(20, 20);
+        c.Moves({{k.x1, k.y1}});
+        const int32_t r = c.ev->OnMouseUp(ButtonPrimary, k.x1, k.y1, 1.0);
+        EXPECT_EQ(r & update::ALIGN, k.align) << k.what;
+        EXPECT_EQ(c.align.m_curve.size(), k.points) << k.what;
+        EXPECT_EQ(c.align.m_curveClosed, k.closed) << k.what;
+        if (k.closed) {
+            double cx = 0, cy = 0;
+            for (size_t i = 0; i + 1 < c.align.m_curve.size(); ++i) {
+                cx += c.align.m_curve[i].x;
+                cy += c.align.m_curve[i].y;
+            }
+            EXPECT_NEAR(cx / 64, 50, 1e-6) << k.what;
+            EXPECT_NEAR(cy / 64, 40, 1e-6) << k.what;
+        }
+        if (k.control) c.Release(key::Control);
+    }
+    NStrokeCanvas c(Layer32Bpp);
+    c.tool.SetViewMove();
+    c.align.SetBrush(CVazavAlign::BrushCurve_);
+    c.align.m_curve = {{1, 1}, {5, 1}, {5, 5}};
+    c.align.m_dragBar = true;
+    c.Down(20, 20);
+    c.Up(20, 20);
+    EXPECT_FALSE(c.align.m_dragBar);
+    ASSERT_EQ(c.align.m_curveBase.size(), 3u);
+    EXPECT_EQ(c.align.m_curveBase[1].x, 5);
+}
+
+// The canvas controller marks the second pointer for the dispatcher and clears the
+// mark when the last one lifts.
+TEST(PointerDispatch, TheControllerMarksASecondPointer)
+{
+    HeronManager m;
+    m.System()->SetRuler(false);
+    HeronCanvas canvas(&m);
+    canvas.Initialize(400, 300, 350);
+    canvas.OnResize(400, 300);
+    const CVazavEventMouse& mouse = *canvas.Event()->Mouse();
+    canvas.OnTouchPress(100, 100, 1, 1, HeronCanvas::TouchFinger);
+    EXPECT_FALSE(mouse.MultiPointer());
+    canvas.OnTouchPress(200, 100, 1, 2, HeronCanvas::TouchFinger);
+    EXPECT_TRUE(mouse.MultiPointer());
+    canvas.OnTouchRelease(200, 100, 0, 2, HeronCanvas::TouchFinger);
+    EXPECT_TRUE(mouse.MultiPointer());
+    canvas.OnTouchRelease(100, 100, 0, 1, HeronCanvas::TouchFinger);
+    EXPECT_FALSE(mouse.MultiPointer());
+    canvas.OnTouchPress(100, 100, 1, 1, HeronCanvas::TouchFinger);
+    canvas.OnTouchPress(200, 100, 1, 2, HeronCanvas::TouchFinger);
+    canvas.OnDeactivate();
+    EXPECT_FALSE(mouse.MultiPointer());
+}
+
+} // namespace zelk::test
