@@ -528,6 +528,9 @@ int32_t CVazavEventMouse::OnMouseUp(int button, double x, double y, double press
         const int token = BeginWaitCursor();
         view->UpdateViewDirty();
         EndWaitCursor(token);
+        // The next Shift-constrained drag of a moved part measures from here.
+        if (CVazavViewFloating* f = view->Floating(); f && f->MoveOnly())
+            f->MoveStart() = CVector2<double>(f->TransformOfsX(), f->TransformOfsY());
     }
     if (tool && tool->IsViewRuler() && view) view->UpdateView();
     if (editable) result |= DoGrad() | DoBucket(button, 2) | DoLayerMove();

@@ -552,3 +552,35 @@ TEST(PointerDispatch, TheControllerMarksASecondPointer)
 }
 
 } // namespace zelk::test
+
+#include "_vazav/document/floating_content.h"
+
+namespace zelk::test {
+
+// While content floats the hand tool does not scroll, and the release makes a moved
+// part's current offset the base its next constrained drag measures from.
+TEST(PointerDispatch, WhileContentFloatsTheReleaseRebasesAMovedPart)
+{
+    struct Case {
+        bool movePart;
+        double baseX, baseY;
+    };
+    for (const Case& k : {Case{true, 12, 7}, Case{false, 0, 0}}) {
+        NStrokeCanvas c(Layer32Bpp);
+        c.tool.SetViewMove();
+        CVazavViewFloating& f = *c.view.Floating();
+        f.SetTransformMode(true);
+        f.SetMoveOnly(k.movePart);
+        f.SetTransformOfs(12, 7);
+        c.Down(40, 40);
+        c.Moves(NStrokeCanvas::Segment(40, 40, 70, 50));
+        c.Up(70, 50);
+        const CVector2<double> p = ImageAt(c, 70, 50);
+        EXPECT_DOUBLE_EQ(p.x, 70) << k.movePart;
+        EXPECT_DOUBLE_EQ(f.MoveStart().x, k.baseX) << k.movePart;
+        EXPECT_DOUBLE_EQ(f.MoveStart().y, k.baseY) << k.movePart;
+        f.SetTransformMode(false);
+    }
+}
+
+} // namespace zelk::test
