@@ -584,3 +584,42 @@ TEST(PointerDispatch, WhileContentFloatsTheReleaseRebasesAMovedPart)
 }
 
 } // namespace zelk::test
+
+namespace zelk::test {
+
+// The hand keys make any tool the hand: Space scrolls, Space+Shift turns; the press
+// of a tool under them commits nothing of its own.
+TEST(PointerDispatch, TheHandKeysTurnAnyToolIntoTheHand)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> keys;
+        bool turned;
+    };
+    const Case cases[] = {
+        {"Space", {key::Space}, false},
+        {"Space+Shift", {key::Space, key::Shift}, true},
+    };
+    for (const Case& k : cases) {
+        NStrokeCanvas c(Layer32Bpp);
+        c.tool.SetFillPolygon();
+        for (int key : k.keys) c.Press(key);
+        c.Down(40, 40);
+        c.Moves(NStrokeCanvas::Segment(40, 40, 70, 50));
+        const int32_t r = c.ev->OnMouseUp(ButtonPrimary, 70, 50, 1.0);
+        EXPECT_EQ(r & update::NAVI, update::NAVI) << k.what;
+        if (k.turned) {
+            // About the view centre (80, 60): from (40, 40) to (70, 50).
+            const double swept = std::atan2(50 - 60, 70 - 80.0) - std::atan2(40 - 60, 40 - 80.0);
+            EXPECT_NEAR(c.geo().Rot(), 2 * kPi - swept, 1e-9) << k.what;
+        } else {
+            const CVector2<double> p = ImageAt(c, 70, 50);
+            EXPECT_NEAR(p.x, 40, 1e-9) << k.what;
+            EXPECT_NEAR(p.y, 40, 1e-9) << k.what;
+        }
+        EXPECT_TRUE(c.ev->PolygonPoints().empty()) << k.what;
+        for (auto it = k.keys.rbegin(); it != k.keys.rend(); ++it) c.Release(*it);
+    }
+}
+
+} // namespace zelk::test
