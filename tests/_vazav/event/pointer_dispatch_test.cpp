@@ -623,3 +623,46 @@ TEST(PointerDispatch, TheHandKeysTurnAnyToolIntoTheHand)
 }
 
 } // namespace zelk::test
+
+namespace zelk::test {
+
+// A double click, or a brush press held 500 ms, ends the curve guide's placement;
+// with Control held, or for another guide, the placement goes on.
+TEST(PointerDispatch, ADoubleClickOrAHoldEndsTheCurvePlacement)
+{
+    struct Case {
+        const char* what;
+        int guide;
+        bool control, hold;
+        bool ended;
+    };
+    const Case cases[] = {
+        {"double click", CVazavAlign::BrushCurve_, false, false, true},
+        {"double click, Control held", CVazavAlign::BrushCurve_, true, false, false},
+        {"double click, radial guide", CVazavAlign::BrushRadial_, false, false, false},
+        {"held brush press", CVazavAlign::BrushCurve_, false, true, true},
+    };
+    for (const Case& k : cases) {
+        NDrivenClock clock;
+        NStrokeCanvas c(Layer32Bpp);
+        c.control.shapeStrokeMode = 3;
+        c.align.SetBrush(k.guide);
+        c.ev->SetGuidePlacing(true);
+        if (k.control) c.Press(key::Control);
+        int32_t r = 0;
+        if (k.hold) {
+            c.Down(30, 30);
+            clock.Advance(500);
+            r = c.ev->Mouse()->OnMouseLongHoldCheck();
+            EXPECT_EQ(r & 0x100, 0x100) << k.what;
+            c.Up(30, 30);
+        } else {
+            r = c.ev->OnMouseDouble();
+        }
+        EXPECT_EQ(c.ev->GuidePlacing(), !k.ended) << k.what;
+        EXPECT_EQ(r & update::ALIGN, k.ended ? update::ALIGN : 0) << k.what;
+        if (k.control) c.Release(key::Control);
+    }
+}
+
+} // namespace zelk::test
