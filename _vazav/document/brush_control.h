@@ -34,6 +34,8 @@ struct NEyedropperOptions {
     int area = 0;
     // An empty spot of a layer gives the transparent colour instead of opaque white.
     bool transparent = false;
+    // The eyedropper keeps sampling while the pointer is dragged.
+    bool dragPick = false;
 };
 
 // Rectangle, ellipse, polygon, line and frame fills.

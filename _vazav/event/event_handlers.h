@@ -228,6 +228,29 @@ private:
     int32_t StraightLine();
     // The brush tool, or any tool while the selection is edited with a pen.
     bool BrushTool() const;
+    // The tool builds polygons or curves and the held keys let it.
+    bool PolygonTool() const;
+    // After a double click the next press starts nothing on these tools.
+    bool SwallowsSecondClick() const;
+    // The stamp brush's source key, and the press after it that fixes the offset.
+    int32_t StampPress();
+    // A polygon or curve point of the press; the right button takes the last one back.
+    void PolygonPress(int button, bool editable, bool selectable);
+    // The view moved or turned by the hand gestures.
+    void HandDrag(double x, double y);
+    // The zoom keys held: the drag zooms by steps or continuously.
+    int32_t ZoomDrag(double x, double y);
+    // The edit context's colour pick at image (ix, iy), Shift swapping.
+    int32_t AskPick(int ix, int iy);
+    // Guide edits of the curve bar finished; ALIGN when the press spanned an ellipse.
+    int32_t FinishCurveEdit();
+    // A double click reset the view's turn (at m_rotationResetTime).
+    bool m_rotationReset = false;
+    // The colour picks this dispatcher asked of the edit context, and the last one's
+    // image point; read by the tests while the pick itself answers nothing.
+    int m_picksAsked = 0;
+    CVector2<int> m_lastPick{0, 0};
+    friend struct NPointerProbe;
 
     // ---- commits' own ----
     // The release of a rectangle or ellipse tool: fill, selection or the path tool's pick.

@@ -200,7 +200,10 @@ int32_t HeronCanvas::OnTouchPress(double x, double y, double pressure, int id, i
         m_event->OnCancelDrag();
     }
     if (!known) {
-        if (!m_touches.empty()) m_multiPointer = true;
+        if (!m_touches.empty()) {
+            m_multiPointer = true;
+            m_event->Mouse()->SetMultiPointer(true);
+        }
         TouchEvent t;
         t.x = t.firstX = x;
         t.y = t.firstY = y;
@@ -284,6 +287,7 @@ int32_t HeronCanvas::OnTouchRelease(double x, double y, double pressure, int id,
     int32_t flags = 0;
     if (m_touches.size() == 1) {
         m_multiPointer = false;
+        m_event->Mouse()->SetMultiPointer(false);
         const int button = GetButtonType(id);
         if (button != 0) {
             flags = m_event->OnMouseUp(button, x, y, pressure);
@@ -513,6 +517,9 @@ void HeronCanvas::ClearPointers()
     m_event->Mouse()->SetButtonUp();
     m_mouseDownCount = 0;
     m_touches.clear();
+    // No pointer is left to lift, so no release would clear these.
+    m_multiPointer = false;
+    m_event->Mouse()->SetMultiPointer(false);
 }
 
 void HeronCanvas::OnActivate()

@@ -21,6 +21,7 @@
 #pragma once
 
 #include "_vazav/brush/brush_stroke.h"
+#include "_vazav/layer/overlay_buttons.h"
 #include "_vazav/view/view_info.h"
 #include "_vazav/view/view_overlay.h"
 #include "zelk/core/image.h"
@@ -176,6 +177,8 @@ public:
     CVazavViewFilter* Filter() const { return m_filter.get(); }
     // The grids, guides and page template drawn over the canvas.
     CVazavViewAux* Aux() const { return m_auxDraw.get(); }
+    // The clickable icons over the canvas, offered every press before the tools.
+    CVazavViewOverlayButtonList& OverlayButtons() { return m_overlayButtons; }
 
     // ---- pipeline ----
 
@@ -318,6 +321,7 @@ private:
     const CBrushInfo* m_currentBrush = nullptr;
     std::unique_ptr<CVazavViewFilter> m_filter;
     std::unique_ptr<CVazavViewAux> m_auxDraw;
+    CVazavViewOverlayButtonList m_overlayButtons;
     std::unique_ptr<CVazavViewDraw> m_draw;
     std::unique_ptr<CVazavViewGPU> m_gpu;
     std::unique_ptr<CImageView> m_display;
