@@ -133,14 +133,19 @@ TEST(GuideEdit, EndingCurvePlacementKeepsThreePointsOrRestores)
 
     align.m_curve = {{5, 5}, {6, 6}, {7, 5}};
     align.m_dragBar = align.m_dragRotate = true;
+    // Stamped with the time of the end (the clock may still read 0 in a young process).
+    align.m_ellipseTick = ~uint64_t(0);
+    const uint64_t before = NTick();
     EXPECT_TRUE(align.EndCurvePlacement());
+    const uint64_t after = NTick();
     ExpectCurve(align.m_curve, {{5, 5}, {6, 6}, {7, 5}});
     EXPECT_FALSE(align.CurveDragging());
     // The placed curve is what a later revert comes back to.
     align.m_curve.clear();
     align.RevertCurve();
     ExpectCurve(align.m_curve, {{5, 5}, {6, 6}, {7, 5}});
-    EXPECT_NE(align.m_ellipseTick, 0u);
+    EXPECT_GE(align.m_ellipseTick, before);
+    EXPECT_LE(align.m_ellipseTick, after);
 }
 
 TEST(GuideEdit, VanishingPointTakesFourPresses)

@@ -708,10 +708,10 @@ int g_reports = 0;
 int g_allowed = 0;
 
 // Lets g_allowed reports through, then asks to stop; every report is let out at
-// once rather than after the 100 ms pause.
+// once rather than after the 100 ms pause, also in a process younger than that.
 bool StopAfter(CCallbackInfo)
 {
-    CCallbackInfo::gLastCallbacked = 0;
+    CCallbackInfo::gLastCallbacked = NTick() - 1000;
     return g_reports++ < g_allowed;
 }
 
@@ -735,7 +735,7 @@ TEST_P(HeronFilterCancel, LeavesEveryTargetAsItWasAndNoStep)
     const int steps = f.undo().Count();
     g_reports = 0;
     g_allowed = k.allowed;
-    CCallbackInfo::gLastCallbacked = 0;
+    CCallbackInfo::gLastCallbacked = NTick() - 1000;
     k.apply(f.c.get());
     EXPECT_GT(g_reports, k.allowed) << k.filter << ": never asked to stop";
     EXPECT_TRUE(Same(f.a->Img32(), *a)) << k.filter;
