@@ -287,7 +287,11 @@ bool CVazavEvent::SetSnapCurveEllipse(bool checkSize)
     const double cx = (m_mouse->PressX() + m_mouse->ImageX()) * 0.5;
     const double cy = (m_mouse->PressY() + m_mouse->ImageY()) * 0.5;
     const double rx = m_mouse->ImageX() - cx, ry = m_mouse->ImageY() - cy;
-    if (checkSize && std::fabs(rx) * std::fabs(ry) <= 9.0) return false;
+    if (checkSize && std::fabs(rx) * std::fabs(ry) <= 9.0) {
+        // No curve is left, so none is closed.
+        align->m_curveClosed = false;
+        return false;
+    }
     align->SetEllipse(cx, cy, rx, ry);
     return true;
 }

@@ -34,7 +34,6 @@ namespace zelk {
 
 namespace {
 
-constexpr int32_t kObjectR = 0x80;
 constexpr int kShapeLine = 1;
 constexpr int kShapeRect = 4;
 constexpr int kShapeEllipse = 5;
@@ -168,7 +167,7 @@ int32_t CVazavEventMouse::CommitRectOrEllipse(int button, bool editable, bool se
             else if (tool->IsFillFrameRect()) EventFillFrameRect(*m_owner, x, y, w, h, cw, ch, colour, opacity);
             else EventFillRect(*m_owner, x, y, w, h, cw, ch, colour, opacity);
             UpdateView(*m_owner);
-            result = update::LAYER | kObjectR;
+            result = update::LAYER | update::OBJECT_R;
         }
         if (selectable && select && !SelectDragged()) {
             const TSelectOp op = TSelectOp(m_owner->SelectOp());
@@ -198,7 +197,7 @@ int32_t CVazavEventMouse::PathRect(bool selectable)
     if (layer->IsVector()) {
         if (!anchor.Operating() && selectable && !anchor.undoPushed) {
             EventPathRect(*m_owner, x, y, w, h, op);
-            result = kObjectR;
+            result = update::OBJECT_R;
         }
     } else if (layer->IsPen()) {
         if (!m_penMoving && m_penTransform < 0 && selectable) layer->Pen().Select(x, y, w, h, op);
@@ -310,7 +309,7 @@ int32_t CVazavEventMouse::DoDivide()
     EventDivFrame(*m_owner, x0, y0, x1, y1, IsKeydown(key::Control));
     UpdateView(*m_owner);
     EndWaitCursor(token);
-    return update::LAYER | update::NAVI_R | kObjectR;
+    return update::LAYER | update::NAVI_R | update::OBJECT_R;
 }
 
 int32_t CVazavEventMouse::DoWand(int button)
@@ -349,7 +348,7 @@ int32_t CVazavEventMouse::DoGrad()
 {
     const CVazavTool* tool = m_owner->Tool();
     if (!tool || !tool->IsGrad()) return 0;
-    const int32_t result = update::LAYER | update::NAVI | kObjectR | update::CHILD_R;
+    const int32_t result = update::LAYER | update::NAVI | update::OBJECT_R | update::CHILD_R;
     if (!m_buttonDown || !m_owner->SelectKeydown() || m_spaceAtPress) return result;
     const double x0 = PixelCentre(std::floor(m_snapPressX)), y0 = PixelCentre(std::floor(m_snapPressY));
     double x1 = PixelCentre(std::floor(m_snapX)), y1 = PixelCentre(std::floor(m_snapY));

@@ -216,6 +216,10 @@ private:
     // ---- the dispatcher's own ----
     // Tracks the pointer: client, image and snapped points.
     void Track(double x, double y);
+    // Client (x, y) to its image point, that point snapped, and the snapped point's
+    // client position.
+    void MapPoint(double x, double y, double& ix, double& iy, double& sx, double& sy, double& scx,
+                  double& scy) const;
     // (x, y) image pixels through the shape snapping of the snap guides.
     void SnapPoint(double x, double y, double& sx, double& sy) const;
     // The movement of the last hover in image space (zoom, mirror and turn undone).

@@ -25,7 +25,6 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 // The brush handler's drag direction follows the pointer, damped.
 constexpr double kDragDamping = 0.7;
-constexpr int32_t kChild = 0x100;
 
 CVazavAlign* AlignOf(const CVazavEvent& owner)
 {
@@ -279,14 +278,14 @@ void CVazavEventMouse::CheckMouseDownSnap(int button, int32_t& flags, bool& hand
         const NRECT& mirror = b[CVazavAlign::CurveButtonMirror];
         if (b[CVazavAlign::CurveButtonClose].Inside(qx, qy)) {
             align->SetBrush(CVazavAlign::BrushNone_);
-            flags |= update::ALIGN | kChild;
+            flags |= update::ALIGN | update::CHILD;
             m_owner->SetSnapDrag(true);
         } else if (b[CVazavAlign::CurveButtonUpdown].Inside(qx, qy)) {
             align->CurveUpdown();
-            flags |= kChild;
+            flags |= update::CHILD;
         } else if (mirror.Inside(qx, qy)) {
             align->CurveMirror();
-            flags |= kChild;
+            flags |= update::CHILD;
         } else if (b[CVazavAlign::CurveButtonRotate].Inside(qx, qy)) {
             align->m_dragRotate = true;
             align->BeginCurveEdit();

@@ -45,21 +45,25 @@ constexpr int kZoomStepFirst = 60;
 constexpr int kZoomStepNext = 30;
 constexpr int kZoomGlideFirst = 15;
 constexpr int kZoomGlideNext = 1;
-constexpr int32_t kChild = 0x100;
-constexpr int32_t kTool = 0x2000;
 constexpr int32_t kZoomed = update::BRUSHCONTROL | update::NAVI | update::CHILD_SCROLL;
 
 } // namespace
+
+void CVazavEventMouse::MapPoint(double x, double y, double& ix, double& iy, double& sx, double& sy, double& scx,
+                                double& scy) const
+{
+    const CVazavView* view = m_owner->View();
+    if (!view) return;
+    view->ClientToImage(x, y, ix, iy);
+    SnapPoint(ix, iy, sx, sy);
+    view->ImageToClient(sx, sy, scx, scy);
+}
 
 void CVazavEventMouse::Track(double x, double y)
 {
     m_clientX = x;
     m_clientY = y;
-    CVazavView* view = m_owner->View();
-    if (!view) return;
-    view->ClientToImage(x, y, m_imageX, m_imageY);
-    SnapPoint(m_imageX, m_imageY, m_snapX, m_snapY);
-    view->ImageToClient(m_snapX, m_snapY, m_snapClientX, m_snapClientY);
+    MapPoint(x, y, m_imageX, m_imageY, m_snapX, m_snapY, m_snapClientX, m_snapClientY);
 }
 
 void CVazavEventMouse::InitStates()
@@ -170,7 +174,7 @@ int32_t CVazavEventMouse::OnMouseLongHoldCheck()
     const int32_t result = OnMouseDouble();
     m_longHoldDone = true;
     m_afterDouble = false;
-    return result | kChild;
+    return result | update::CHILD;
 }
 
 bool CVazavEventMouse::OnOverlayButton(double x, double y)
@@ -208,11 +212,7 @@ void CVazavEventMouse::SetMouseDownCoord(double x, double y)
 {
     m_pressClientX = x;
     m_pressClientY = y;
-    CVazavView* view = m_owner->View();
-    if (!view) return;
-    view->ClientToImage(x, y, m_pressX, m_pressY);
-    SnapShapePoint(*m_owner, m_pressX, m_pressY, m_snapPressX, m_snapPressY);
-    view->ImageToClient(m_snapPressX, m_snapPressY, m_snapPressClientX, m_snapPressClientY);
+    MapPoint(x, y, m_pressX, m_pressY, m_snapPressX, m_snapPressY, m_snapPressClientX, m_snapPressClientY);
 }
 
 void CVazavEventMouse::DragDelta(double& dx, double& dy) const
@@ -248,8 +248,11 @@ int32_t CVazavEventMouse::OnMouseDown(int button, double x, double y, double pre
     m_sample = m_prevSample = CStrokePoint(x, y, pressure, 0.0, 0);
     m_stabilizer.Init(x, y, pressure);
     SetMouseDownCoord(x, y);
-    OnMouseHover(x, y, false);
-    if (!view || x < 0 || y < 0 || x >= view->ClientWidth() || y >= view->ClientHeight()) return 0;
+    // The press tells the hover whether the pointer is over the view, which the
+    // straight-line key reads.
+    const bool inside = view && x >= 0 && y >= 0 && x < view->ClientWidth() && y < view->ClientHeight();
+    OnMouseHover(x, y, inside);
+    if (!inside) return 0;
     // Taken before the press is recorded: the button rules of both apply to the drag
     // and the release only.
     bool editable = m_owner->Editable();
@@ -320,7 +323,7 @@ int32_t CVazavEventMouse::StampPress()
     if (m_owner->KeyState() == CVazavEvent::KeyStampGet) {
         m_stampFrom = CVector2<int>(int(m_pressX), int(m_pressY));
         m_stampSource = m_stampPending = true;
-        return kTool;
+        return update::TOOL;
     }
     if (m_owner->NoKeydown() && m_stampPending) {
         m_stampTo = CVector2<int>(int(m_pressX), int(m_pressY));
@@ -383,7 +386,7 @@ int32_t CVazavEventMouse::OnMouseMove(int button, double x, double y, double pre
         if (brush->StrokeActive()) return 0;
     }
     const CVazavTool* tool = m_owner->Tool();
-    int32_t result = tool && tool->IsBrushStamp() ? kTool : 0;
+    int32_t result = tool && tool->IsBrushStamp() ? update::TOOL : 0;
     HandDrag(x, y);
     if (editable) PickDrag(editable);
     PenDrag(dx, dy);
@@ -530,7 +533,7 @@ int32_t CVazavEventMouse::OnMouseUp(int button, double x, double y, double press
         EndWaitCursor(token);
         // The next Shift-constrained drag of a moved part measures from here.
         if (CVazavViewFloating* f = view->Floating(); f && f->MoveOnly())
-            f->MoveStart() = CVector2<double>(f->TransformOfsX(), f->TransformOfsY());
+            f->SetTransformBaseOfs(f->TransformOfsX(), f->TransformOfsY());
     }
     if (tool && tool->IsViewRuler() && view) view->UpdateView();
     if (editable) result |= DoGrad() | DoBucket(button, 2) | DoLayerMove();

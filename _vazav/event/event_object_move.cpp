@@ -22,7 +22,6 @@ namespace zelk {
 
 namespace {
 
-constexpr int32_t kObjectR = 0x80;
 // What a change of the material list asks the front end to refresh.
 constexpr int32_t kMaterialListChanged = update::LAYER | update::NAVI_R | update::CHILD_R;
 
@@ -436,7 +435,7 @@ int32_t CVazavEventMouse::OnLayerMoveCancel()
     if (!m_layerMoving) return 0;
     EventLayerMove_Reset(*m_owner);
     m_layerMoving = false;
-    return update::NAVI_R | kObjectR | update::CHILD_R;
+    return update::NAVI_R | update::OBJECT_R | update::CHILD_R;
 }
 
 // ---- cancel ----

@@ -22,8 +22,6 @@ namespace zelk {
 
 namespace {
 
-constexpr int32_t kObjectR = 0x80;
-constexpr int32_t kChild = 0x100;
 constexpr double kHalfPi = 1.57079632679489661923;
 
 // The active layer when it is a vector layer.
@@ -215,7 +213,7 @@ int32_t CVazavEventMouse::PressTextLayer()
     m_owner->Anchor().objectMoving = true;
     core->SetActive(index);
     m_textMove = true;
-    return update::LAYER | update::OBJECT | kChild;
+    return update::LAYER | update::OBJECT | update::CHILD;
 }
 
 int32_t CVazavEventMouse::PressTextObject()
@@ -224,7 +222,7 @@ int32_t CVazavEventMouse::PressTextObject()
     if (!m_owner->CanEditTextVector(layerIndex, objectIndex, true)) return 0;
     if (CVazavLayer* layer = ActiveVectorLayer(*m_owner)) layer->Vector().List().select_only(objectIndex);
     m_owner->Anchor().objectMoving = true;
-    return kObjectR | kChild | update::LAYER_R;
+    return update::OBJECT_R | update::CHILD | update::LAYER_R;
 }
 
 int32_t CVazavEventMouse::PressVertexEdit()

@@ -10,8 +10,8 @@
 // timer, stylus samples, keys and double clicks answer 0 at once.
 //
 // Operations that change what the front end shows return update flags: 0x1 LAYER,
-// 0x2 OBJECT, 0x4 BRUSHCONTROL, 0x10 NAVI, 0x20 NAVI_R, 0x40 ALIGN, 0x200 CHILD_R,
-// 0x800 LAYER_R, 0x20000 LAYERACTIVE, 0x40000 CHILD_SCROLL.
+// 0x2 OBJECT, 0x4 BRUSHCONTROL, 0x10 NAVI, 0x20 NAVI_R, 0x40 ALIGN, 0x80 OBJECT_R,
+// 0x100 CHILD, 0x200 CHILD_R, 0x800 LAYER_R, 0x2000 TOOL, 0x20000 LAYERACTIVE, 0x40000 CHILD_SCROLL.
 //
 // One thread at a time drives a context: the GUI thread, or the canvas's brush
 // thread while it draws. While the installed busy flag is set the key, wheel and
@@ -50,9 +50,12 @@ constexpr int32_t BRUSHCONTROL = 0x4;
 constexpr int32_t NAVI = 0x10;
 constexpr int32_t NAVI_R = 0x20;
 constexpr int32_t ALIGN = 0x40;
+constexpr int32_t OBJECT_R = 0x80;
+constexpr int32_t CHILD = 0x100;
 constexpr int32_t CHILD_R = 0x200;
 constexpr int32_t BRUSHLIST = 0x400;
 constexpr int32_t LAYER_R = 0x800;
+constexpr int32_t TOOL = 0x2000;
 constexpr int32_t LAYERACTIVE = 0x20000;
 constexpr int32_t CHILD_SCROLL = 0x40000;
 } // namespace update

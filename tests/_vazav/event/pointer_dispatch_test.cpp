@@ -489,7 +489,8 @@ TEST(PointerDispatch, TheReleaseFinishesCurveGuideEdits)
     const Case cases[] = {
         {"ellipse", true, 80, 60, update::ALIGN, 65, true},
         {"too small", true, 22, 23, update::ALIGN, 0, false},
-        {"without Control", false, 80, 60, 0, 3, false},
+        // The press placed a fourth point.
+        {"without Control", false, 80, 60, 0, 4, false},
     };
     for (const Case& k : cases) {
         NStrokeCanvas c(Layer32Bpp);
@@ -519,6 +520,8 @@ TEST(PointerDispatch, TheReleaseFinishesCurveGuideEdits)
     c.tool.SetViewMove();
     c.align.SetBrush(CVazavAlign::BrushCurve_);
     c.align.m_curve = {{1, 1}, {5, 1}, {5, 5}};
+    // The bar drag starts where the pointer already is: the press's hover moves nothing.
+    c.ev->OnMouseHover(20, 20, true);
     c.align.m_dragBar = true;
     c.Down(20, 20);
     c.Up(20, 20);
@@ -565,7 +568,8 @@ TEST(PointerDispatch, WhileContentFloatsTheReleaseRebasesAMovedPart)
         bool movePart;
         double baseX, baseY;
     };
-    for (const Case& k : {Case{true, 12, 7}, Case{false, 0, 0}}) {
+    // The drag moves the floating content by (30, 10) from (12, 7).
+    for (const Case& k : {Case{true, 42, 17}, Case{false, 0, 0}}) {
         NStrokeCanvas c(Layer32Bpp);
         c.tool.SetViewMove();
         CVazavViewFloating& f = *c.view.Floating();
