@@ -8,11 +8,17 @@
 #include "_vazav/document/engine_settings.h"
 #include "_vazav/document/tool.h"
 #include "_vazav/event/vazav_event.h"
+#include "_vazav/heron/heron_canvas.h"
+#include "_vazav/heron/heron_manager.h"
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/undo.h"
 #include "_vazav/view/vazav_view.h"
 #include "_vazav/view/view_event.h"
 #include "_vazav/view/view_info.h"
+
+#include <QImage>
+#include <QPaintEvent>
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -79,5 +85,44 @@ void BM_GestureFillRectMove(benchmark::State& state)
     state.SetLabel("one hover and move of a fill-rectangle drag");
 }
 BENCHMARK(BM_GestureFillRectMove)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same drag through the canvas controller, with the paint the window makes of
+// each move: the dirty part of the display copied and painted, then the queued
+// rubber-band lines drawn over it.
+void BM_GestureFillRectMoveRepaint(benchmark::State& state)
+{
+    zelk::HeronManager m;
+    m.System()->SetRuler(false);
+    zelk::HeronCanvas c(&m);
+    c.Initialize(kCanvasW, kCanvasH, 350);
+    c.OnResize(kWindowW, kWindowH);
+    c.View()->Info()->SetZoom(0.5);
+    c.View()->Info()->SetView(0, 0);
+    c.View()->UpdateViewDirty();
+    m.Tool()->SetFillRect();
+    QImage window(kWindowW, kWindowH, QImage::Format_ARGB32_Premultiplied);
+    c.OnTouchPress(200, 150, 1, -1, zelk::HeronCanvas::TouchMouse);
+    double total = 0;
+    int step = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const double x = 400 + (step % 200) * 6, y = 300 + (step % 200) * 3;
+        ++step;
+        benchmark::DoNotOptimize(c.OnTouchMove(x, y, 1, -1, zelk::HeronCanvas::TouchMouse));
+        zelk::NRECT dirty;
+        if (c.NeedRepaint(&dirty, true)) {
+            QPainter painter(&window);
+            QPaintEvent event(QRect(dirty.x, dirty.y, dirty.width, dirty.height));
+            c.QtRepaint(&painter, &event);
+            c.QtDrawLines(&painter);
+        }
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    c.OnTouchRelease(400, 300, 0, -1, zelk::HeronCanvas::TouchMouse);
+    state.counters["ms_per_move"] = state.iterations() ? total / double(state.iterations()) : 0.0;
+    state.counters["frame_ms_60Hz"] = kFrameMs;
+    state.SetLabel("controller move, display paint and rubber band");
+}
+BENCHMARK(BM_GestureFillRectMoveRepaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
