@@ -10,17 +10,48 @@
 #include "_vazav/edit/edit_layer_stack.h"
 #include "_vazav/event/vazav_event.h"
 #include "_vazav/heron/heron_canvas.h"
+#include "_vazav/heron/heron_filter.h"
+#include "_vazav/heron/heron_filter_frame.h"
 #include "_vazav/heron/heron_manager.h"
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/undo.h"
 #include "_vazav/view/vazav_view.h"
 #include "_vazav/view/view_info.h"
+#include "zelk/core/libzelk_sys.h"
 #include "zelk/core/progress_hooks.h"
 #include "zelk/core/vazav.h"
+#include "zelk/effect/perlin_cloud.h"
+#include "zelk/filter/color_table.h"
+#include "zelk/filter/filter_info.h"
+#include "zelk/filter/line_extract.h"
+#include "zelk/filter/mono_filter.h"
 
 #include <cmath>
 
 namespace zelk {
+
+namespace {
+
+CLevelTableInfo LevelOfSliders(int low, int mid, int high)
+{
+    CLevelTableInfo t;
+    t.inBlack = low / 255.0;
+    t.inMiddle = mid / 255.0;
+    t.inWhite = high / 255.0;
+    t.outBlack = 0.0;
+    t.outWhite = 1.0;
+    t.gamma = HeronMobile::Gamma(low, mid, high).second;
+    return t;
+}
+
+int CurrentType(const HeronCanvas* canvas)
+{
+    const CVazavEngine* e = canvas->Core();
+    const CVazavLayer* l = e ? e->ActiveLayer() : nullptr;
+    return l ? int(l->Type()) : 0;
+}
+
+} // namespace
 
 // ---- HeronUtil ----
 
@@ -354,6 +385,59 @@ std::pair<int, double> HeronMobile::Gamma(int low, int mid, int high)
     // A middle slider within one step of the centre leaves the gamma alone.
     if (std::abs(offset) <= 1) return {offset, 1.0};
     return {offset, x < 0.5 ? 2.0 * x : (x - 0.5) * 8.0 + 1.0};
+}
+
+int HeronMobile::FilterLinesPreview(int low, int mid, int high)
+{
+    const int type = CurrentType(m_canvas);
+    if (type != Layer32Bpp) return type;
+    CLevelTableInfo level = LevelOfSliders(low, mid, high);
+    HeronFilter::LineExt_Preview(m_canvas, &level);
+    return 0;
+}
+
+int HeronMobile::FilterLines(int low, int mid, int high)
+{
+    using namespace heron_filter;
+    const int type = CurrentType(m_canvas);
+    if (type != Layer32Bpp) return type;
+    const CLevelTableInfo level = LevelOfSliders(low, mid, high);
+    ApplyCurrent<D32>(m_canvas, "", nullptr, [&](const NDoc& d, CVazavLayer& layer, TProgress cb) {
+        CFilterInfo info;
+        OperandInfo(info, d, layer, cb);
+        FilterExtractingLines(&info, &level, &layer.Img32());
+    });
+    m_canvas->OnUpdateViewDirty();
+    return 0;
+}
+
+int HeronMobile::FilterSimple(int kind)
+{
+    using namespace heron_filter;
+    CValueNoiseInfo noise;
+    noise.seed = NTick();
+    if (kind == 2)
+        noise.SetSand();
+    else
+        noise.SetCloud();
+    ApplyCurrent<D32 | D8 | D1>(m_canvas, "", nullptr, [&](const NDoc& d, CVazavLayer& layer, TProgress cb) {
+        CFilterInfo info;
+        PlainInfo(info, d, layer, cb);
+        const CVazavControl& control = *d.event->Control();
+        noise.protectAlpha = layer.ProtectAlpha();
+        if (layer.Is32Bpp()) {
+            if (kind == 0) FilterMonoY(&info, &layer.Img32());
+            if (kind == 1 || kind == 2) ValueNoise32(&info, layer.Img32(), control.Color(), control.ColorBG(), &noise);
+            if (kind == 3) FilterNegaPosi(&info, &layer.Img32());
+        } else if (layer.Is8Bpp()) {
+            if (kind == 1 || kind == 2) ValueNoise8(&info, layer.Img8(), control.Color8(), control.ColorBG8(), &noise);
+            if (kind == 3) FilterNegaPosi(&info, &layer.Img8());
+        } else if (layer.Is1Bpp()) {
+            if (kind == 3) FilterNegaPosi(&info, &layer.Img1());
+        }
+    });
+    m_canvas->OnUpdateViewDirty();
+    return 0;
 }
 
 // ---- undo ----

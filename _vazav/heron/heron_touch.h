@@ -121,6 +121,14 @@ public:
     // ---- filters ----
     // Three level-slider positions: (offset of the middle from the centre, gamma).
     static std::pair<int, double> Gamma(int low, int mid, int high);
+    // Line extraction of the current 32-bit layer by three level sliders: 0 when it
+    // ran (the preview into the filter work area, the caller repaints), else the
+    // layer's type.
+    int FilterLinesPreview(int low, int mid, int high);
+    int FilterLines(int low, int mid, int high);
+    // 0 grey, 1 cloud, 2 sand, 3 negative on the current layer, one unnamed step for
+    // a 32-, 8- or 1-bit layer even when the kind does nothing on its depth.
+    int FilterSimple(int kind);
 
     // ---- undo ----
     int OnUndo();

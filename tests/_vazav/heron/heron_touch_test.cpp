@@ -296,6 +296,79 @@ TEST(HeronTouch, ResolutionScalesAndSetsTheDpi)
     EXPECT_EQ(f.E().Dpi(), 350);
 }
 
+// The current layer of one kind, flat-filled, then one simple filter.
+struct NSimpleCase {
+    TLayerAddType add;
+    int kind;
+    int steps;    // recorded by the filter
+    bool changes; // the layer's pixel changes
+};
+
+class HeronTouchSimple : public ::testing::TestWithParam<NSimpleCase> {};
+
+TEST_P(HeronTouchSimple, RecordsOnlyForItsDepthsAndUndoPutsThePixelBack)
+{
+    const NSimpleCase k = GetParam();
+    NMobile f;
+    ASSERT_TRUE(EventLayerAdd(*f.h->Canvas()->Event(), k.add));
+    CVazavLayer& layer = *f.E().ActiveLayer();
+    auto pixel = [&]() -> uint64_t {
+        if (layer.Is32Bpp()) return layer.Img32().PixelGetAverage(7, 9, 0).argb;
+        if (layer.Is8Bpp()) return layer.Img8().PixelGetAverage(7, 9, 0).v;
+        if (layer.Is1Bpp()) return layer.Img1().PixelGetAverage(7, 9, 0).v;
+        return 0;
+    };
+    if (layer.Is32Bpp()) layer.Img32().Fill(MakeBpp32(0xFF102030));
+    if (layer.Is8Bpp()) layer.Img8().Fill(TBpp8{0x40});
+    const uint64_t before = pixel();
+    const int steps = f.U().Count();
+    EXPECT_EQ(f.h->FilterSimple(k.kind), 0);
+    EXPECT_EQ(f.U().Count(), steps + k.steps);
+    EXPECT_EQ(pixel() != before, k.changes);
+    if (k.steps) {
+        f.h->OnUndo();
+        EXPECT_EQ(pixel(), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HeronTouchSimple,
+                         ::testing::Values(NSimpleCase{LayerAdd32Bpp, 0, 1, true},  // grey
+                                           NSimpleCase{LayerAdd32Bpp, 3, 1, true},  // negative
+                                           NSimpleCase{LayerAdd8Bpp, 0, 1, false},  // no grey of ink
+                                           NSimpleCase{LayerAdd8Bpp, 3, 1, true},
+                                           NSimpleCase{LayerAdd1Bpp, 1, 1, false},  // no cloud of 1 bit
+                                           NSimpleCase{LayerAdd1Bpp, 3, 1, true},   // 0 becomes 1
+                                           NSimpleCase{LayerAdd64Bpp, 3, 0, false}, // other depths: nothing
+                                           NSimpleCase{LayerAdd16Bpp, 3, 0, false}));
+
+TEST(HeronTouch, NegativeOfAnOpaque32BitPixelAndOfAn8BitValue)
+{
+    NMobile f;
+    f.E().ActiveLayer()->Img32().Fill(MakeBpp32(0xFF102030));
+    f.h->FilterSimple(3);
+    EXPECT_EQ(f.E().ActiveLayer()->Img32().PixelGetAverage(0, 0, 0).argb, 0xFFEFDFCFu);
+    ASSERT_TRUE(f.h->AddLayer8());
+    f.E().ActiveLayer()->Img8().Fill(TBpp8{0x40});
+    f.h->FilterSimple(3);
+    EXPECT_EQ(f.E().ActiveLayer()->Img8().PixelGetAverage(0, 0, 0).v, 0xBF);
+}
+
+TEST(HeronTouch, LineExtractionOnlyOn32BitLayersAndItsPreviewLeavesTheDocument)
+{
+    NMobile f;
+    f.E().ActiveLayer()->Img32().Fill(MakeBpp32(0xFF808080));
+    EXPECT_EQ(f.h->FilterLinesPreview(0, 128, 255), 0);
+    EXPECT_EQ(f.E().ActiveLayer()->Img32().PixelGetAverage(3, 3, 0).argb, 0xFF808080u);
+    EXPECT_EQ(f.U().Count(), 0);
+    EXPECT_EQ(f.h->FilterLines(0, 128, 255), 0);
+    EXPECT_EQ(f.U().Count(), 1);
+    ASSERT_TRUE(f.h->AddLayer8());
+    const int steps = f.U().Count();
+    EXPECT_EQ(f.h->FilterLines(0, 128, 255), int(Layer8Bpp));
+    EXPECT_EQ(f.h->FilterLinesPreview(0, 128, 255), int(Layer8Bpp));
+    EXPECT_EQ(f.U().Count(), steps);
+}
+
 TEST(HeronTouch, ToolSwitchesAndColoursOfTheGlobalControlRecord)
 {
     CVazavTool* tool = HM()->Tool();
