@@ -3,19 +3,23 @@
 #include "_vazav/document/brush_control.h"
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_settings.h"
+#include "_vazav/document/floating_content.h"
 #include "_vazav/document/tool.h"
 #include "_vazav/edit/edit_canvas.h"
 #include "_vazav/edit/edit_layer_add.h"
 #include "_vazav/edit/edit_layer_merge.h"
 #include "_vazav/edit/edit_layer_stack.h"
+#include "_vazav/edit/edit_layer_transform.h"
 #include "_vazav/event/vazav_event.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_filter.h"
 #include "_vazav/heron/heron_filter_frame.h"
 #include "_vazav/heron/heron_manager.h"
 #include "_vazav/layer/layer.h"
+#include "_vazav/layer/selection.h"
 #include "_vazav/layer/undo.h"
 #include "_vazav/view/vazav_view.h"
+#include "_vazav/view/view_event.h"
 #include "_vazav/view/view_info.h"
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/core/progress_hooks.h"
@@ -101,8 +105,14 @@ void HeronMobile::OnResizeNavi(int w, int h)
 
 void HeronMobile::OnAnts()
 {
-    // The controller steps the ants only while the selection has a tile.
-    if (m_canvas->OnAnts()) ++gAntsCount;
+    const CVazavEngine* e = m_canvas->Core();
+    const CVazavSelect* select = e ? e->CurrentSelect() : nullptr;
+    if (!select || select->Mask().AllocatedTiles() == 0) return;
+    CVazavEvent* event = m_canvas->Event();
+    const int ox = int(std::floor(event->SelectMoveX()));
+    const int oy = int(std::floor(event->SelectMoveY()));
+    m_canvas->View()->Event()->OnAnts(gAntsCount, ox, oy, false);
+    ++gAntsCount;
 }
 
 // ---- canvas ----
@@ -420,7 +430,7 @@ int HeronMobile::FilterSimple(int kind)
         noise.SetSand();
     else
         noise.SetCloud();
-    ApplyCurrent<D32 | D8 | D1>(m_canvas, "", nullptr, [&](const NDoc& d, CVazavLayer& layer, TProgress cb) {
+    ApplyCurrent<heron_filter::D32 | heron_filter::D8 | heron_filter::D1>(m_canvas, "", nullptr, [&](const NDoc& d, CVazavLayer& layer, TProgress cb) {
         CFilterInfo info;
         PlainInfo(info, d, layer, cb);
         const CVazavControl& control = *d.event->Control();
@@ -438,6 +448,52 @@ int HeronMobile::FilterSimple(int kind)
     });
     m_canvas->OnUpdateViewDirty();
     return 0;
+}
+
+// ---- selection transform ----
+
+void HeronMobile::BeginSelectTransform(int kind)
+{
+    CVazavViewFloating* floating = m_canvas->View()->Floating();
+    const CVazavEngine* e = m_canvas->Core();
+    CVazavLayer* layer = e ? e->ActiveLayer() : nullptr;
+    if (!floating || floating->TransformMode() || !layer || layer->IsVector()) return;
+    auto empty = [](const NRECT& r) { return r.width <= 0 || r.height <= 0; };
+    if (layer->Is32Bpp() && empty(layer->Img32().ColoredRect())) return;
+    if (layer->Is8Bpp() && empty(layer->Img8().ColoredRect())) return;
+    if (layer->Is1Bpp() && empty(layer->Img1().ColoredRect())) return;
+    switch (kind) {
+    case 0:
+        floating->SetType(CVazavViewFloating::TypeRotZoomKind);
+        floating->BeginTransform();
+        break;
+    case 1:
+    case 2:
+        floating->SetPerspective(kind == 2);
+        floating->BeginTransformFree();
+        break;
+    case 3: floating->BeginTransformMesh(); break;
+    default: return;
+    }
+    m_canvas->OnUpdateViewDirty();
+}
+
+bool HeronMobile::CancelSelectTransform()
+{
+    CVazavViewFloating* floating = m_canvas->View()->Floating();
+    if (!floating || !floating->TransformMode()) return false;
+    floating->RestoreFloating();
+    floating->EndTransform();
+    floating->SetTransformMode(false);
+    m_canvas->OnUpdateViewDirty();
+    return true;
+}
+
+bool HeronMobile::DoneSelectTransform(int filter)
+{
+    const CVazavViewFloating* floating = m_canvas->View()->Floating();
+    if (!floating || !floating->TransformMode()) return false;
+    return EventLayerTransform(*m_canvas->Event(), filter, true, VazavCallback()) != 0;
 }
 
 // ---- undo ----

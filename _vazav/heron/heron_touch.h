@@ -130,6 +130,14 @@ public:
     // a 32-, 8- or 1-bit layer even when the kind does nothing on its depth.
     int FilterSimple(int kind);
 
+    // ---- selection transform ----
+    // 0 rotate and zoom, 1 four corners, 2 four corners with perspective, 3 mesh;
+    // refused while one floats, on a vector layer and on an empty raster layer.
+    void BeginSelectTransform(int kind);
+    bool CancelSelectTransform();
+    // filter: 0 nearest, 1 bilinear, 2 bicubic.
+    bool DoneSelectTransform(int filter);
+
     // ---- undo ----
     int OnUndo();
     int OnRedo();

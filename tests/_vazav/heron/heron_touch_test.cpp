@@ -3,6 +3,7 @@
 // steps they record, and the document it starts with.
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_settings.h"
+#include "_vazav/document/floating_content.h"
 #include "_vazav/edit/edit_layer_add.h"
 #include "_vazav/event/vazav_event.h"
 #include "_vazav/heron/heron_canvas.h"
@@ -367,6 +368,58 @@ TEST(HeronTouch, LineExtractionOnlyOn32BitLayersAndItsPreviewLeavesTheDocument)
     EXPECT_EQ(f.h->FilterLines(0, 128, 255), int(Layer8Bpp));
     EXPECT_EQ(f.h->FilterLinesPreview(0, 128, 255), int(Layer8Bpp));
     EXPECT_EQ(f.U().Count(), steps);
+}
+
+TEST(HeronTouch, SelectTransformIsRefusedOnEmptyAndVectorLayersAndWhileOneFloats)
+{
+    NMobile f;
+    CVazavViewFloating& fl = *f.h->Canvas()->View()->Floating();
+    f.h->BeginSelectTransform(0);
+    EXPECT_FALSE(fl.TransformMode()); // nothing drawn yet
+    EXPECT_FALSE(f.h->CancelSelectTransform());
+    EXPECT_FALSE(f.h->DoneSelectTransform(1));
+
+    ASSERT_TRUE(EventLayerAdd(*f.h->Canvas()->Event(), LayerAddVector));
+    f.h->BeginSelectTransform(0);
+    EXPECT_FALSE(fl.TransformMode());
+    ASSERT_TRUE(f.h->DeleteLayer());
+
+    f.E().ActiveLayer()->Img32().Fill(MakeBpp32(0xFF102030));
+    f.h->BeginSelectTransform(9);
+    EXPECT_FALSE(fl.TransformMode());
+    f.h->BeginSelectTransform(2);
+    ASSERT_TRUE(fl.TransformMode());
+    EXPECT_TRUE(fl.TypeFree());
+    EXPECT_TRUE(fl.Perspective());
+    f.h->BeginSelectTransform(3); // one floats already
+    EXPECT_TRUE(fl.TypeFree());
+    EXPECT_TRUE(f.h->CancelSelectTransform());
+    EXPECT_FALSE(fl.TransformMode());
+    EXPECT_EQ(f.E().ActiveLayer()->Img32().PixelGetAverage(40, 40, 0).argb, 0xFF102030u);
+}
+
+TEST(HeronTouch, ACommittedCornerTransformIsOneStepAndLeavesNothingFloating)
+{
+    NMobile f;
+    f.E().ActiveLayer()->Img32().Fill(MakeBpp32(0xFF102030));
+    const int steps = f.U().Count();
+    f.h->BeginSelectTransform(1);
+    ASSERT_TRUE(f.h->Canvas()->View()->Floating()->TransformMode());
+    EXPECT_FALSE(f.h->Canvas()->View()->Floating()->Perspective());
+    EXPECT_TRUE(f.h->DoneSelectTransform(1));
+    EXPECT_EQ(f.U().Count(), steps + 1);
+    EXPECT_FALSE(f.h->Canvas()->View()->Floating()->TransformMode());
+    // The corners were not dragged: the pixels stay where they were.
+    EXPECT_EQ(f.E().ActiveLayer()->Img32().PixelGetAverage(40, 40, 0).argb, 0xFF102030u);
+    EXPECT_FALSE(f.h->DoneSelectTransform(1));
+}
+
+TEST(HeronTouch, AntsStepOnlyWithASelection)
+{
+    NMobile f;
+    const int before = HeronMobile::AntsCount();
+    f.h->OnAnts();
+    EXPECT_EQ(HeronMobile::AntsCount(), before);
 }
 
 TEST(HeronTouch, ToolSwitchesAndColoursOfTheGlobalControlRecord)
