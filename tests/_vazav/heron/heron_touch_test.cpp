@@ -253,6 +253,42 @@ TEST(HeronTouch, NewCanvasClearsHistoryKeepsSizesInRangeAndResetsTheView)
     EXPECT_EQ(f.E().Width(), 64);
 }
 
+TEST(HeronTouch, NewCanvasFromAnImageTakesItsSizeAndPixels)
+{
+    NMobile f;
+    ASSERT_TRUE(f.h->AddLayer32());
+    CImage32 image;
+    ASSERT_TRUE(image.Resize(4, 3));
+    image.Fill(MakeBpp32(0xFF000000u));
+    image.PixelSet(1, 1, MakeBpp32(0xFF402010u));
+    f.h->CanvasNew(image);
+    EXPECT_EQ(f.E().Width(), 4);
+    EXPECT_EQ(f.E().Height(), 3);
+    EXPECT_EQ(f.E().LayerNum(), 1);
+    EXPECT_FALSE(f.h->CanUndo());
+    ASSERT_TRUE(f.E().LayerAt(0)->Is32Bpp());
+    EXPECT_EQ(f.E().LayerAt(0)->Img32().PixelGetAverage(1, 1, 0).argb, 0xFF402010u);
+}
+
+TEST(HeronTouch, DuplicateDeleteAndMergeAllEachOneStep)
+{
+    NMobile f;
+    ASSERT_TRUE(f.h->LayerDuplicate());
+    EXPECT_EQ(f.E().LayerNum(), 2);
+    ASSERT_TRUE(f.h->AddLayer8());
+    EXPECT_EQ(f.E().LayerNum(), 3);
+    ASSERT_TRUE(f.h->DeleteLayer());
+    EXPECT_EQ(f.E().LayerNum(), 2);
+    ASSERT_TRUE(f.h->CanvasMerge());
+    EXPECT_EQ(f.E().LayerNum(), 1);
+    EXPECT_EQ(f.U().Count(), 4);
+    f.h->OnUndo();
+    EXPECT_EQ(f.E().LayerNum(), 2);
+    EXPECT_TRUE(f.h->CanRedo());
+    f.h->OnRedo();
+    EXPECT_EQ(f.E().LayerNum(), 1);
+}
+
 TEST(HeronTouch, MergeDownAtTheBottomRecordsNothingAndAboveMergesWithOneStep)
 {
     NMobile f;
