@@ -1,5 +1,6 @@
 // The status readouts the pointer gestures refresh: coordinates, move offsets, the
 // dragged rectangle, the colour under the pointer and the tool's hint line.
+#include "_vazav/brush/brush_align.h"
 #include "_vazav/brush/brush_info.h"
 #include "_vazav/document/brush_control.h"
 #include "_vazav/document/document_engine.h"
@@ -194,6 +195,9 @@ std::wstring CVazavCaption::Default(const CVazavEvent& event)
     if (keys && keys->OnZoomIn()) text = L"Zoom In by Clicking. ";
     else if (keys && keys->OnZoomOut()) text = L"Zoom Out by Clicking. ";
     if (tool->IsDiv()) text = L"Divide horizontally and vertically by dragging, divide on angles by holding Shift";
+    const CVazavAlign* align = event.Core()->Align();
+    if (align && event.GuidePlacing() && align->BrushFour()) text = L"Determine a vanishing point with 4 clicks.";
+    if (align && event.GuidePlacing() && align->BrushPara()) text = L"Rotate 15 degrees by holding down Ctrl";
     if (tool->IsGrad() || tool->IsMoveMove()) text = L"Move Horizontally/Perpendicularly by holding down Shift";
     if (layer->Locked() && tool->TypeEdit()) text = L"Cannot be edited because the layer is locked";
     const CVazavViewFloating* floating = event.Floating();

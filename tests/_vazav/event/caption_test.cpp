@@ -1,5 +1,7 @@
 // The status readout's texts: the dragged rectangle, the move offset and the colour
 // under the pointer, written exactly as the front end shows them.
+#include "_vazav/document/floating_content.h"
+#include "_vazav/layer/layer_mask.h"
 #include "tests/_vazav/event/stroke_fixture.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +144,66 @@ TEST(Caption, MaskValueInPercent)
     c.ev->SetCaptionColor();
     EXPECT_NE(c.ev->CaptionTool().find(L"   M [ 0 , 0% ]    Mask: [ 128 , 50% ]  Get"), std::wstring::npos)
         << std::string(c.ev->CaptionTool().begin(), c.ev->CaptionTool().end());
+}
+
+} // namespace
+} // namespace zelk::test
+
+namespace zelk::test {
+namespace {
+
+TEST(Caption, HintLineByTool)
+{
+    enum Setup { None, Locked, Transform, ZoomKeys, VanishPlacing, ParallelPlacing };
+    struct Row {
+        const char* what;
+        void (CVazavTool::*choose)();
+        Setup setup;
+        const wchar_t* text;
+    };
+    const Row rows[] = {
+        {"select rectangle", &CVazavTool::SetSelectRect, None, L"Add by holding down Shift. Delete by holding down Ctrl."},
+        {"selection pen has no select hint", &CVazavTool::SetSelectPen, None, L""},
+        {"move layer", &CVazavTool::SetMove, None, L"Move Horizontally/Perpendicularly by holding down Shift"},
+        {"divide", &CVazavTool::SetDiv, None,
+         L"Divide horizontally and vertically by dragging, divide on angles by holding Shift"},
+        {"fill on a locked layer", &CVazavTool::SetFillRect, Locked, L"Cannot be edited because the layer is locked"},
+        {"select on a locked layer keeps its hint", &CVazavTool::SetSelectRect, Locked,
+         L"Add by holding down Shift. Delete by holding down Ctrl."},
+        {"transform empties the hint", &CVazavTool::SetSelectRect, Transform, L""},
+        {"zoom-in keys", &CVazavTool::SetFillRect, ZoomKeys, L"Zoom In by Clicking. "},
+        {"vanishing point placement", &CVazavTool::SetFillRect, VanishPlacing, L"Determine a vanishing point with 4 clicks."},
+        {"parallel guide placement", &CVazavTool::SetFillRect, ParallelPlacing, L"Rotate 15 degrees by holding down Ctrl"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        NStrokeCanvas c(Layer32Bpp);
+        (c.tool.*r.choose)();
+        if (r.setup == Locked) c.layer->SetLocked(true);
+        if (r.setup == Transform) c.ev->Floating()->SetTransformMode(true);
+        if (r.setup == ZoomKeys) {
+            c.Press(key::Space);
+            c.Press(key::Control);
+        }
+        if (r.setup == VanishPlacing || r.setup == ParallelPlacing) {
+            c.align.SetBrush(r.setup == VanishPlacing ? CVazavAlign::BrushFour_ : CVazavAlign::BrushPara_);
+            c.ev->SetGuidePlacing(true);
+        }
+        c.ev->OnMouseHover(10, 10, true);
+        c.ev->SetCaptionDefault();
+        EXPECT_EQ(c.ev->CaptionTool(), r.text);
+        c.ev->Floating()->SetTransformMode(false);
+    }
+}
+
+TEST(Caption, NoLayerNoHint)
+{
+    NCanvas c(40, 30, 40, 30);
+    c.tool.SetSelectRect();
+    c.ev->OnMouseHover(5, 5, true);
+    c.ev->SetCaptionDefault();
+    EXPECT_EQ(c.ev->CaptionTool(), L"");
+    EXPECT_EQ(c.ev->CaptionCoord(), L"( 5, 5 )");
 }
 
 } // namespace
