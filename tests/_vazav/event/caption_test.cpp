@@ -208,3 +208,34 @@ TEST(Caption, NoLayerNoHint)
 
 } // namespace
 } // namespace zelk::test
+
+namespace zelk::test {
+namespace {
+
+TEST(Caption, CoordinatesByTool)
+{
+    struct Row {
+        const char* what;
+        void (CVazavTool::*choose)();
+        const wchar_t* text;
+    };
+    // The pointer at (7.6, 3.7): brushes floor the raw point, fills and selections
+    // round the snapped one, other tools floor the snapped (whole) point.
+    const Row rows[] = {
+        {"pen", &CVazavTool::SetBrushPen, L"( 7, 3 )"},
+        {"fill", &CVazavTool::SetFillRect, L"( 8, 4 )"},
+        {"select", &CVazavTool::SetSelectEllipse, L"( 8, 4 )"},
+        {"view", &CVazavTool::SetViewMove, L"( 8, 4 )"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        NStrokeCanvas c(Layer32Bpp);
+        (c.tool.*r.choose)();
+        c.ev->OnMouseHover(7.6, 3.7, true);
+        c.ev->SetCaptionDefault();
+        EXPECT_EQ(c.ev->CaptionCoord(), r.text);
+    }
+}
+
+} // namespace
+} // namespace zelk::test
