@@ -154,7 +154,7 @@ namespace {
 
 TEST(Caption, HintLineByTool)
 {
-    enum Setup { None, Locked, Transform, ZoomKeys, VanishPlacing, ParallelPlacing };
+    enum Setup { None, Locked, Hidden, Transform, ZoomKeys, VanishPlacing, ParallelPlacing };
     struct Row {
         const char* what;
         void (CVazavTool::*choose)();
@@ -162,6 +162,12 @@ TEST(Caption, HintLineByTool)
         const wchar_t* text;
     };
     const Row rows[] = {
+        {"pen", &CVazavTool::SetBrushPen, None,
+         L"Draw a straight line by holding down Shift, Change a brush size by holding down Ctrl+Alt and dragging, "
+         L"A+click to activate layer"},
+        {"pen on a hidden layer", &CVazavTool::SetBrushPen, Hidden, L"Drawing Layer is Hidden"},
+        {"pen on a locked layer: the lock rule comes last", &CVazavTool::SetBrushPen, Locked,
+         L"Cannot be edited because the layer is locked"},
         {"select rectangle", &CVazavTool::SetSelectRect, None, L"Add by holding down Shift. Delete by holding down Ctrl."},
         {"selection pen has no select hint", &CVazavTool::SetSelectPen, None, L""},
         {"move layer", &CVazavTool::SetMove, None, L"Move Horizontally/Perpendicularly by holding down Shift"},
@@ -180,6 +186,7 @@ TEST(Caption, HintLineByTool)
         NStrokeCanvas c(Layer32Bpp);
         (c.tool.*r.choose)();
         if (r.setup == Locked) c.layer->SetLocked(true);
+        if (r.setup == Hidden) c.layer->SetVisible(false);
         if (r.setup == Transform) c.ev->Floating()->SetTransformMode(true);
         if (r.setup == ZoomKeys) {
             c.Press(key::Space);
