@@ -246,3 +246,20 @@ TEST(Caption, CoordinatesByTool)
 
 } // namespace
 } // namespace zelk::test
+
+namespace zelk::test {
+namespace {
+
+TEST(Caption, LayerMoveShowsThePendingOffset)
+{
+    NStrokeCanvas c(Layer32Bpp);
+    c.layer->Img32().TileAlloc(0, 0)->PixelSet(10, 10, MakeBpp32(0xFF000000u));
+    c.tool.SetMove();
+    c.Down(10, 10);
+    c.Moves({{12, 9}, {14, 7}});
+    EXPECT_EQ(c.ev->CaptionCoord(), L"-> ( 4, -3 )");
+    c.Up(14, 7);
+}
+
+} // namespace
+} // namespace zelk::test
