@@ -671,6 +671,4 @@ int32_t CVazavEventMouse::DoRightSpoit(int button)
     return AskPick(int(m_imageX), int(m_imageY));
 }
 
-int32_t CVazavEvent::DoSpoit(int, int, bool) { return 0; }
-
 } // namespace zelk

@@ -333,6 +333,30 @@ private:
     CAnchorInfo m_anchor;
     CTransformInfo m_transform;
     void (*m_materialProp)() = nullptr;
+
+public:
+    // ---- eyedropper ----
+    // Whether a pick at image point (x, y) gives a colour; swap exchanges the canvas
+    // and active-layer sources. The second form asks at the pointer.
+    bool CanSpoit(int x, int y, bool swap) const;
+    bool CanSpoit(bool swap) const;
+    // The canvas colour at (x, y) as the eyedropper sees it, averaged over its radius.
+    TBpp32 SpoitColorCanvas(int x, int y) const;
+    // ---- caption texts ----
+    const std::wstring& CaptionCoord() const { return m_captionCoord; }
+    const std::wstring& CaptionTool() const { return m_captionTool; }
+};
+
+// The texts of the canvas status readout, built from the edit context's state.
+struct CVazavCaption {
+    static std::wstring Coord(const CVazavEvent& event);
+    // Empty when nothing is being moved.
+    static std::wstring Offset(const CVazavEvent& event);
+    static std::wstring Rect(const CVazavEvent& event);
+    static std::wstring Color(const CVazavEvent& event);
+    static std::wstring Ruler(const CVazavEvent& event);
+    // The hint line for the current tool.
+    static std::wstring Default(const CVazavEvent& event);
 };
 
 } // namespace zelk
