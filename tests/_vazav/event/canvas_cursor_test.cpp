@@ -1,0 +1,104 @@
+// The cursor number the canvas shows for a tool, layer, held keys, pointer and mode.
+#include "tests/_vazav/event/stroke_fixture.h"
+
+#include "_vazav/edit/edit_select_shape.h"
+#include "_vazav/event/canvas_cursor.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <vector>
+
+namespace zelk::test {
+namespace {
+
+enum TTool { Pen, SelPen, SelRect, Wand, MoveTool };
+
+struct NCursorCase {
+    const char* what;
+    TLayerType layer;
+    TTool tool;
+    std::vector<int> keys;
+    double x, y;
+    // Run after the keys and the hover, before the question.
+    std::function<void(NStrokeCanvas&)> setup;
+    int expected;
+};
+
+void SelectSquare(NStrokeCanvas& c) { EventSelectRect(*c.ev, 20, 20, 30, 30, 30, 30, SelectOpNew); }
+
+void AddButton(NStrokeCanvas& c)
+{
+    CVazavViewOverlayButton b;
+    b.m_rect = NRECT(40, 40, 60, 60);
+    b.m_visible = true;
+    b.m_callback = [](CVazavViewOverlayButton&) {};
+    c.view.OverlayButtons().Add(b);
+}
+
+TEST(CanvasCursor, ToolLayerKeysPointerAndMode)
+{
+    static std::atomic<bool> drawing{false};
+    const std::vector<NCursorCase> cases = {
+        {"no active layer", Layer32Bpp, Pen, {}, 50, 50, [](NStrokeCanvas& c) { c.doc.SetActive(-1); }, 0},
+        {"pen on a raster layer", Layer32Bpp, Pen, {}, 50, 50, nullptr, 13},
+        {"pen on a text layer", LayerText, Pen, {}, 50, 50, nullptr, 1},
+        {"pen outside the selection", Layer32Bpp, Pen, {}, 80, 80, SelectSquare, 16},
+        {"pen inside the selection", Layer32Bpp, Pen, {}, 30, 30, SelectSquare, 13},
+        {"selection pen outside the selection", Layer32Bpp, SelPen, {}, 80, 80, SelectSquare, 13},
+        {"pen with Shift on a raster layer", Layer32Bpp, Pen, {key::Shift}, 50, 50, nullptr, 14},
+        {"pen with Shift on a vector layer", LayerVector, Pen, {key::Shift}, 50, 50, nullptr, 1},
+        {"select rectangle, no key", Layer32Bpp, SelRect, {}, 50, 50, nullptr, 21},
+        {"select rectangle, Shift+Control", Layer32Bpp, SelRect, {key::Shift, key::Control}, 50, 50, nullptr, 25},
+        {"select rectangle over the selection", Layer32Bpp, SelRect, {}, 30, 30, SelectSquare, 22},
+        {"wand inside the canvas", Layer32Bpp, Wand, {}, 50, 50, nullptr, 26},
+        {"wand outside the canvas", Layer32Bpp, Wand, {}, 170, 50, nullptr, 1},
+        {"move tool on one layer", Layer32Bpp, MoveTool, {}, 50, 50, nullptr, 4},
+        {"Space over the pen", Layer32Bpp, Pen, {key::Space}, 50, 50, nullptr, 17},
+        {"Space+Control over the pen", Layer32Bpp, Pen, {key::Space, key::Control}, 50, 50, nullptr, 19},
+        {"Space over an overlay button", Layer32Bpp, Pen, {key::Space}, 50, 50, AddButton, 0},
+        {"filter mode, pen", Layer32Bpp, Pen, {}, 50, 50,
+         [](NStrokeCanvas& c) { c.ev->SetMode(CVazavEvent::ModeFilter_); }, 1},
+        {"filter mode, Space", Layer32Bpp, Pen, {key::Space}, 50, 50,
+         [](NStrokeCanvas& c) { c.ev->SetMode(CVazavEvent::ModeFilter_); }, 17},
+        {"view mode, select rectangle", Layer32Bpp, SelRect, {}, 50, 50,
+         [](NStrokeCanvas& c) { c.ev->SetMode(CVazavEvent::ModeView_); }, 1},
+        {"brush thread drawing", Layer32Bpp, Pen, {}, 50, 50,
+         [](NStrokeCanvas& c) {
+             drawing = true;
+             c.ev->SetBrushThreadBusy(&drawing);
+         },
+         2},
+        {"wait mode while drawing", Layer32Bpp, Pen, {}, 50, 50,
+         [](NStrokeCanvas& c) {
+             drawing = true;
+             c.ev->SetBrushThreadBusy(&drawing);
+             c.ev->SetMode(CVazavEvent::ModeWait_);
+         },
+         1},
+    };
+    for (const NCursorCase& k : cases) {
+        drawing = false;
+        NStrokeCanvas c(k.layer);
+        switch (k.tool) {
+        case Pen: c.tool.SetBrushPen(); break;
+        case SelPen:
+            c.tool.SetSelectPen();
+            c.settings.SetSelectEdit(true);
+            break;
+        case SelRect: c.tool.SetSelectRect(); break;
+        case Wand: c.tool.SetSelectWand(); break;
+        case MoveTool: c.tool.SetMove(); break;
+        }
+        for (int code : k.keys) c.Press(code);
+        c.ev->OnMouseHover(k.x, k.y, true);
+        if (k.setup) k.setup(c);
+        EXPECT_EQ(c.ev->Cursor(), k.expected) << k.what;
+        for (auto it = k.keys.rbegin(); it != k.keys.rend(); ++it) c.Release(*it);
+    }
+    drawing = false;
+}
+
+} // namespace
+} // namespace zelk::test
