@@ -1,7 +1,6 @@
 // The cursor number the canvas shows for a tool, layer, held keys, pointer and mode.
 #include "tests/_vazav/event/stroke_fixture.h"
 
-#include "_vazav/edit/edit_select_shape.h"
 #include "_vazav/event/canvas_cursor.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +25,19 @@ struct NCursorCase {
     int expected;
 };
 
-void SelectSquare(NStrokeCanvas& c) { EventSelectRect(*c.ev, 20, 20, 30, 30, 30, 30, SelectOpNew); }
+// Selected: the square from (20, 20) to (49, 49).
+void SelectSquare(NStrokeCanvas& c)
+{
+    CVazavSelect* sel = c.doc.AddSelect(c.doc.Width(), c.doc.Height());
+    ASSERT_NE(sel, nullptr);
+    CImageTile<CImage8>& mask = sel->Mask();
+    mask.Fill(TBpp8{0});
+    CImage8* tile = mask.TileAlloc(0, 0);
+    ASSERT_NE(tile, nullptr);
+    tile->Fill(TBpp8{0});
+    for (int y = 20; y < 50; ++y)
+        for (int x = 20; x < 50; ++x) tile->PixelAddress(x, y)->v = 255;
+}
 
 void AddButton(NStrokeCanvas& c)
 {
@@ -41,7 +52,7 @@ TEST(CanvasCursor, ToolLayerKeysPointerAndMode)
 {
     static std::atomic<bool> drawing{false};
     const std::vector<NCursorCase> cases = {
-        {"no active layer", Layer32Bpp, Pen, {}, 50, 50, [](NStrokeCanvas& c) { c.doc.SetActive(-1); }, 0},
+        {"no active layer", Layer32Bpp, Pen, {}, 50, 50, [](NStrokeCanvas& c) { c.doc.RemoveLayer(0); }, 0},
         {"pen on a raster layer", Layer32Bpp, Pen, {}, 50, 50, nullptr, 13},
         {"pen on a text layer", LayerText, Pen, {}, 50, 50, nullptr, 1},
         {"pen outside the selection", Layer32Bpp, Pen, {}, 80, 80, SelectSquare, 16},
@@ -54,7 +65,8 @@ TEST(CanvasCursor, ToolLayerKeysPointerAndMode)
         {"select rectangle over the selection", Layer32Bpp, SelRect, {}, 30, 30, SelectSquare, 22},
         {"wand inside the canvas", Layer32Bpp, Wand, {}, 50, 50, nullptr, 26},
         {"wand outside the canvas", Layer32Bpp, Wand, {}, 170, 50, nullptr, 1},
-        {"move tool on one layer", Layer32Bpp, MoveTool, {}, 50, 50, nullptr, 4},
+        {"move tool on an empty raster layer", Layer32Bpp, MoveTool, {}, 50, 50, nullptr, 1},
+        {"move tool on a text layer", LayerText, MoveTool, {}, 50, 50, nullptr, 4},
         {"Space over the pen", Layer32Bpp, Pen, {key::Space}, 50, 50, nullptr, 17},
         {"Space+Control over the pen", Layer32Bpp, Pen, {key::Space, key::Control}, 50, 50, nullptr, 19},
         {"Space over an overlay button", Layer32Bpp, Pen, {key::Space}, 50, 50, AddButton, 0},
@@ -91,6 +103,8 @@ TEST(CanvasCursor, ToolLayerKeysPointerAndMode)
         case Wand: c.tool.SetSelectWand(); break;
         case MoveTool: c.tool.SetMove(); break;
         }
+        // The straight-line key counts only while the pointer is inside.
+        c.ev->OnMouseHover(k.x, k.y, true);
         for (int code : k.keys) c.Press(code);
         c.ev->OnMouseHover(k.x, k.y, true);
         if (k.setup) k.setup(c);
