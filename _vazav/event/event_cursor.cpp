@@ -7,9 +7,11 @@
 #include "_vazav/document/floating_content.h"
 #include "_vazav/document/tool.h"
 #include "_vazav/event/canvas_cursor.h"
+#include "_vazav/event/event_anchor.h"
 #include "_vazav/event/event_brush.h"
 #include "_vazav/event/vazav_event.h"
 #include "_vazav/layer/layer.h"
+#include "_vazav/layer/layer_overlay_data.h"
 #include "_vazav/view/vazav_view.h"
 #include "_vazav/view/view_info.h"
 
@@ -23,6 +25,15 @@ namespace {
 int SelectCursor(int base, int op) { return op >= 1 && op <= 3 ? base + op + (base == cursor::SelectRect) : base; }
 
 bool RasterLayer(const CVazavLayer& layer) { return TypeBitmap(layer.Type()); }
+
+// The layer's pixel under image point (x, y) is transparent; outside its image counts so.
+bool TransparentUnder(const CVazavLayer& layer, double x, double y)
+{
+    const int px = int(std::floor(x)) - layer.OfsX(), py = int(std::floor(y)) - layer.OfsY();
+    const CImageTile<CImage32>& img = layer.Img32();
+    if (px < 0 || py < 0 || px >= img.Width() || py >= img.Height()) return true;
+    return img.PixelGetAverage(px, py, 0).a == 0;
+}
 
 int SelectedLayerCount(const CVazavEngine& core)
 {
@@ -81,6 +92,8 @@ int CVazavEvent::Cursor() const
                 if (e != cursor::Forbidden && m_keyState == KeyBrushStraight) e = straight;
                 if (m_control->shapeStrokeMode != 0) e = straight;
                 if (SelectPixelGet() == 0) e = cursor::BrushDisabled;
+                if (layer.Is32Bpp() && layer.ProtectAlpha() && TransparentUnder(layer, m_mouse->ImageX(), m_mouse->ImageY()))
+                    e = cursor::BrushDisabled;
             }
             c = m_brush->Drawable() ? e : cursor::Forbidden;
         }
@@ -167,16 +180,24 @@ int CVazavEvent::Cursor() const
                 c = cursor::Resize;
             else
                 c = layer.Pen().AboveRect(x, y) || m_mouse->PenHoverStroke() != -1 ? cursor::Move : cursor::Arrow;
-        } else if (RasterLayer(layer) && InsideMaterial() != -1) {
-            c = cursor::Move;
-        } else if (m_anchor.MaterialAnchorX()) {
-            c = cursor::ResizeX;
-        } else if (m_anchor.MaterialAnchorY()) {
-            c = cursor::ResizeY;
-        } else if (m_anchor.MaterialAnchorXY()) {
-            c = cursor::Resize;
+        } else if (RasterLayer(layer) && layer.Overlay().Exists()) {
+            c = InsideMaterial() != -1 ? cursor::Move : cursor::Arrow;
+            const auto& list = layer.Overlay().Materials();
+            const CVazavLayerOverlayData* material = list.item(list.current());
+            const bool poly = material && material->Kind() == CVazavLayerOverlayData::KindFramePoly;
+            // The hit test only reads the context.
+            const int hit = CVazavEventAnchor::OnMaterial(const_cast<CVazavEvent*>(this), int(m_mouse->ClientX()),
+                                                          int(m_mouse->ClientY()));
+            if (hit != -1) {
+                if (CAnchorInfo::MaterialAnchorX(hit)) c = cursor::ResizeX;
+                if (CAnchorInfo::MaterialAnchorY(hit)) c = cursor::ResizeY;
+                if (CAnchorInfo::MaterialAnchorXY(hit) || poly) c = cursor::Resize;
+            }
+            if (m_anchor.MaterialAnchorX()) c = cursor::ResizeX;
+            if (m_anchor.MaterialAnchorY()) c = cursor::ResizeY;
+            if (m_anchor.MaterialAnchorXY() || (m_anchor.materialAnchorMoving && poly)) c = cursor::Resize;
         } else {
-            c = RasterLayer(layer) ? cursor::Arrow : cursor::Forbidden;
+            c = cursor::Forbidden;
         }
     }
 

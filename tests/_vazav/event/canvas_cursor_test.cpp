@@ -58,6 +58,8 @@ TEST(CanvasCursor, ToolLayerKeysPointerAndMode)
         {"pen outside the selection", Layer32Bpp, Pen, {}, 80, 80, SelectSquare, 16},
         {"pen inside the selection", Layer32Bpp, Pen, {}, 30, 30, SelectSquare, 13},
         {"selection pen outside the selection", Layer32Bpp, SelPen, {}, 80, 80, SelectSquare, 13},
+        {"pen, protected alpha over a transparent pixel", Layer32Bpp, Pen, {}, 50, 50,
+         [](NStrokeCanvas& c) { c.layer->SetProtectAlpha(true); }, 16},
         {"pen with Shift on a raster layer", Layer32Bpp, Pen, {key::Shift}, 50, 50, nullptr, 14},
         {"pen with Shift on a vector layer", LayerVector, Pen, {key::Shift}, 50, 50, nullptr, 1},
         {"select rectangle, no key", Layer32Bpp, SelRect, {}, 50, 50, nullptr, 21},
