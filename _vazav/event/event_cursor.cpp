@@ -75,6 +75,8 @@ int CVazavEvent::Cursor() const
         c = tool->IsBrushEraser() || (info && info->IsEraser()) ? cursor::Eraser : cursor::Brush;
         if (info && info->Type() == BrushStamp) c = keys.OnStampGet() ? cursor::StampGet : cursor::Stamp;
         if (info && info->Type() == BrushPattern) c = cursor::Pattern;
+        // The pen's eraser end.
+        if (m_tablet && m_tablet->proximity && m_tablet->penValue < 0) c = cursor::Eraser;
     }
     if (selectEdit) c = sys.SelectPenMode() == 1 ? cursor::Eraser : cursor::Brush;
     if (brushLike) {

@@ -56,6 +56,12 @@ TEST(CanvasCursor, ToolLayerKeysPointerAndMode)
         {"pen on a raster layer", Layer32Bpp, Pen, {}, 50, 50, nullptr, 13},
         {"pen on a text layer", LayerText, Pen, {}, 50, 50, nullptr, 1},
         {"pen outside the selection", Layer32Bpp, Pen, {}, 80, 80, SelectSquare, 16},
+        {"pen's eraser end near the tablet", Layer32Bpp, Pen, {}, 50, 50,
+         [](NStrokeCanvas& c) {
+             c.tablet.proximity = true;
+             c.tablet.penValue = -1;
+         },
+         3},
         {"pen inside the selection", Layer32Bpp, Pen, {}, 30, 30, SelectSquare, 13},
         {"selection pen outside the selection", Layer32Bpp, SelPen, {}, 80, 80, SelectSquare, 13},
         {"pen, protected alpha over a transparent pixel", Layer32Bpp, Pen, {}, 50, 50,
