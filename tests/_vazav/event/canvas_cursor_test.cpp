@@ -12,7 +12,7 @@
 namespace zelk::test {
 namespace {
 
-enum TTool { Pen, SelPen, SelRect, Wand, MoveTool };
+enum TTool { Pen, SelPen, SelRect, Wand, MoveTool, Eyedrop, Bucket, Grad, PathTool, Div, TextTool };
 
 struct NCursorCase {
     const char* what;
@@ -75,6 +75,15 @@ TEST(CanvasCursor, ToolLayerKeysPointerAndMode)
         {"wand outside the canvas", Layer32Bpp, Wand, {}, 170, 50, nullptr, 1},
         {"move tool on an empty raster layer", Layer32Bpp, MoveTool, {}, 50, 50, nullptr, 1},
         {"move tool on a text layer", LayerText, MoveTool, {}, 50, 50, nullptr, 4},
+        {"eyedropper inside the canvas", Layer32Bpp, Eyedrop, {}, 50, 50, nullptr, 9},
+        {"eyedropper outside the canvas", Layer32Bpp, Eyedrop, {}, 170, 50, nullptr, 1},
+        {"bucket on a vector layer", LayerVector, Bucket, {}, 50, 50, nullptr, 1},
+        {"gradient on a raster layer", Layer32Bpp, Grad, {}, 50, 50, nullptr, 11},
+        {"gradient on a text layer", LayerText, Grad, {}, 50, 50, nullptr, 1},
+        {"path tool on an empty vector layer", LayerVector, PathTool, {}, 50, 50, nullptr, 48},
+        {"path tool on a raster layer without materials", Layer32Bpp, PathTool, {}, 50, 50, nullptr, 1},
+        {"divide tool without a frame", Layer32Bpp, Div, {}, 50, 50, nullptr, 1},
+        {"text tool away from any text", Layer32Bpp, TextTool, {}, 50, 50, nullptr, 6},
         {"Space over the pen", Layer32Bpp, Pen, {key::Space}, 50, 50, nullptr, 17},
         {"Space+Control over the pen", Layer32Bpp, Pen, {key::Space, key::Control}, 50, 50, nullptr, 19},
         {"Space over an overlay button", Layer32Bpp, Pen, {key::Space}, 50, 50, AddButton, 0},
@@ -110,6 +119,12 @@ TEST(CanvasCursor, ToolLayerKeysPointerAndMode)
         case SelRect: c.tool.SetSelectRect(); break;
         case Wand: c.tool.SetSelectWand(); break;
         case MoveTool: c.tool.SetMove(); break;
+        case Eyedrop: c.tool.SetViewSpoit(); break;
+        case Bucket: c.tool.SetFillBucket(); break;
+        case Grad: c.tool.SetGrad(); break;
+        case PathTool: c.tool.SetPath(); break;
+        case Div: c.tool.SetDiv(); break;
+        case TextTool: c.tool.SetText(); break;
         }
         // The straight-line key counts only while the pointer is inside.
         c.ev->OnMouseHover(k.x, k.y, true);
