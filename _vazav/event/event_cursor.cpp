@@ -251,6 +251,12 @@ int CVazavEvent::Cursor() const
     if ((keys.OnSpoit() || keys.OnSpoitShift()) && tool->TypeSpoitable())
         c = PickPossible(*this, *core, ix, iy) ? cursor::Spoit : cursor::Forbidden;
 
+    const CVazavAlign* guides = core->Align();
+    if (!m_guidePlacing && guides && guides->BrushCurve()) {
+        if (brushLike && m_brush->NearestSnapCurveSubdiv() == -1) c = cursor::BrushDisabled;
+        if (OnSnapCurveVertex(nullptr) != -1) c = cursor::ResizeVertex;
+    }
+
     if (keys.OnHandMove()) c = cursor::HandOpen;
     if (keys.OnHandRot()) c = cursor::HandRotate;
     if (keys.OnZoomIn()) c = cursor::ZoomIn;

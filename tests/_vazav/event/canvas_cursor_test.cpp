@@ -62,6 +62,8 @@ TEST(CanvasCursor, ToolLayerKeysPointerAndMode)
              c.tablet.penValue = -1;
          },
          3},
+        {"pen with a curve guide that has no curve", Layer32Bpp, Pen, {}, 50, 50,
+         [](NStrokeCanvas& c) { c.align.SetBrush(CVazavAlign::BrushCurve_); }, 16},
         {"pen inside the selection", Layer32Bpp, Pen, {}, 30, 30, SelectSquare, 13},
         {"selection pen outside the selection", Layer32Bpp, SelPen, {}, 80, 80, SelectSquare, 13},
         {"pen, protected alpha over a transparent pixel", Layer32Bpp, Pen, {}, 50, 50,
