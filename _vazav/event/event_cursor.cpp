@@ -42,13 +42,19 @@ int SelectedLayerCount(const CVazavEngine& core)
     return n;
 }
 
-// The pick a click would make at image (x, y): the canvas reads everywhere inside
-// it; the layer source needs a layer to read.
-bool PickPossible(const CVazavEvent& ev, const CVazavEngine& core, int x, int y)
+// Whether a pick at image (x, y) would give a colour: the canvas source reads
+// anywhere inside the canvas, the layer source where the active layer gives one;
+// swap exchanges the two sources.
+bool PickPossible(const CVazavEvent& ev, const CVazavEngine& core, const CVazavLayer& layer, int x, int y, bool swap)
 {
     const CVazavViewFloating* floating = ev.Floating();
     if (floating && floating->TransformMode()) return false;
-    return x >= 0 && y >= 0 && x < core.Width() && y < core.Height();
+    const NEyedropperOptions& options = ev.Control()->eyedropper;
+    if (!options.transparent && (x < 0 || y < 0 || x >= core.Width() || y >= core.Height())) return false;
+    const bool fromLayer = swap ? options.source == 0 : options.source == 1;
+    if (!fromLayer) return swap || options.source == 0;
+    TBpp32 colour{};
+    return layer.Spoit(x, y, colour, options.area, options.transparent);
 }
 
 } // namespace
@@ -64,6 +70,7 @@ int CVazavEvent::Cursor() const
     const CVazavSystem& sys = System();
     const CVazavKeyState& keys = *m_keyRules;
     const bool selectEdit = sys.SelectEdit();
+    const bool shift = IsKeydown(key::Shift);
     const bool control = IsKeydown(key::Control);
     const int ix = int(std::floor(m_mouse->ImageX())), iy = int(std::floor(m_mouse->ImageY()));
     const bool button2 = m_mouse->ButtonDown() && m_mouse->MouseButton() == ButtonSecondary;
@@ -106,7 +113,7 @@ int CVazavEvent::Cursor() const
     if (tool->IsViewZoomIn()) c = cursor::ZoomIn;
     if (tool->IsViewZoomOut()) c = cursor::ZoomOut;
     if (tool->IsViewRuler()) c = cursor::Ruler;
-    if (tool->IsViewSpoit()) c = PickPossible(*this, *core, ix, iy) ? cursor::Spoit : cursor::Forbidden;
+    if (tool->IsViewSpoit()) c = PickPossible(*this, *core, layer, ix, iy, shift) ? cursor::Spoit : cursor::Forbidden;
 
     if (tool->IsMoveMove()) {
         if (!layer.Movable())
@@ -249,7 +256,7 @@ int CVazavEvent::Cursor() const
     if (keys.OnBrushSize() && !tool->IsPath()) c = cursor::Cross;
     if (keys.OnActive()) c = cursor::LayerPick;
     if ((keys.OnSpoit() || keys.OnSpoitShift()) && tool->TypeSpoitable())
-        c = PickPossible(*this, *core, ix, iy) ? cursor::Spoit : cursor::Forbidden;
+        c = PickPossible(*this, *core, layer, ix, iy, shift) ? cursor::Spoit : cursor::Forbidden;
 
     const CVazavAlign* guides = core->Align();
     if (!m_guidePlacing && guides && guides->BrushCurve()) {
@@ -265,7 +272,7 @@ int CVazavEvent::Cursor() const
     if (view && view->OverlayButtons().Inside(int(m_mouse->ClientX()), int(m_mouse->ClientY()))) c = cursor::Arrow;
 
     if (button2 && m_points.empty() && sys.RightSpoit())
-        c = PickPossible(*this, *core, ix, iy) ? cursor::Spoit : cursor::Forbidden;
+        c = PickPossible(*this, *core, layer, ix, iy, shift) ? cursor::Spoit : cursor::Forbidden;
 
     if ((ModeView() || ModeFilter()) && c != cursor::HandOpen) c = cursor::Forbidden;
     if (m_busy || (m_brushBusy && m_brushBusy->load())) c = cursor::Busy;
