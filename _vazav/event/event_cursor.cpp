@@ -141,7 +141,10 @@ int CVazavEvent::Cursor() const
     int textLayer = -1;
     bool textFound = false;
     if (tool->IsText()) {
-        textFound = CanEditTextLayer(textLayer);
+        int object = -1;
+        // Without activating, the search only reads the context.
+        textFound = const_cast<CVazavEvent*>(this)->CanEditTextVector(textLayer, object, false) ||
+                    CanEditTextLayer(textLayer);
         c = textFound ? cursor::Move : cursor::TextBeam;
     }
 
