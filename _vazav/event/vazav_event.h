@@ -292,6 +292,11 @@ public:
     void SetSnapCurveHover(bool on) { m_snapCurveHover = on; }
     bool TransformShown() const;
 
+    // ---- canvas cursor ----
+    // The cursor number for the tool, the active layer, the held keys, what lies under
+    // the pointer and the drag (numbers in canvas_cursor.h).
+    int Cursor() const;
+
 private:
     bool Refused() const { return ModeWait() || (m_brushBusy && m_brushBusy->load()); }
     // The active layer may take edits: visible and unlocked.
