@@ -42,21 +42,6 @@ int SelectedLayerCount(const CVazavEngine& core)
     return n;
 }
 
-// Whether a pick at image (x, y) would give a colour: the canvas source reads
-// anywhere inside the canvas, the layer source where the active layer gives one;
-// swap exchanges the two sources.
-bool PickPossible(const CVazavEvent& ev, const CVazavEngine& core, const CVazavLayer& layer, int x, int y, bool swap)
-{
-    const CVazavViewFloating* floating = ev.Floating();
-    if (floating && floating->TransformMode()) return false;
-    const NEyedropperOptions& options = ev.Control()->eyedropper;
-    if (!options.transparent && (x < 0 || y < 0 || x >= core.Width() || y >= core.Height())) return false;
-    const bool fromLayer = swap ? options.source == 0 : options.source == 1;
-    if (!fromLayer) return swap || options.source == 0;
-    TBpp32 colour{};
-    return layer.Spoit(x, y, colour, options.area, options.transparent);
-}
-
 } // namespace
 
 int CVazavEvent::Cursor() const
@@ -113,7 +98,7 @@ int CVazavEvent::Cursor() const
     if (tool->IsViewZoomIn()) c = cursor::ZoomIn;
     if (tool->IsViewZoomOut()) c = cursor::ZoomOut;
     if (tool->IsViewRuler()) c = cursor::Ruler;
-    if (tool->IsViewSpoit()) c = PickPossible(*this, *core, layer, ix, iy, shift) ? cursor::Spoit : cursor::Forbidden;
+    if (tool->IsViewSpoit()) c = CanSpoit(ix, iy, shift) ? cursor::Spoit : cursor::Forbidden;
 
     if (tool->IsMoveMove()) {
         if (!layer.Movable())
@@ -259,7 +244,7 @@ int CVazavEvent::Cursor() const
     if (keys.OnBrushSize() && !tool->IsPath()) c = cursor::Cross;
     if (keys.OnActive()) c = cursor::LayerPick;
     if ((keys.OnSpoit() || keys.OnSpoitShift()) && tool->TypeSpoitable())
-        c = PickPossible(*this, *core, layer, ix, iy, shift) ? cursor::Spoit : cursor::Forbidden;
+        c = CanSpoit(ix, iy, shift) ? cursor::Spoit : cursor::Forbidden;
 
     const CVazavAlign* guides = core->Align();
     if (!m_guidePlacing && guides && guides->BrushCurve()) {
@@ -275,7 +260,7 @@ int CVazavEvent::Cursor() const
     if (view && view->OverlayButtons().Inside(int(m_mouse->ClientX()), int(m_mouse->ClientY()))) c = cursor::Arrow;
 
     if (button2 && m_points.empty() && sys.RightSpoit())
-        c = PickPossible(*this, *core, layer, ix, iy, shift) ? cursor::Spoit : cursor::Forbidden;
+        c = CanSpoit(ix, iy, shift) ? cursor::Spoit : cursor::Forbidden;
 
     if ((ModeView() || ModeFilter()) && c != cursor::HandOpen) c = cursor::Forbidden;
     if (m_busy || (m_brushBusy && m_brushBusy->load())) c = cursor::Busy;
