@@ -7,6 +7,7 @@
 #include "_vazav/document/floating_content.h"
 #include "_vazav/document/tool.h"
 #include "_vazav/event/event_brush.h"
+#include "_vazav/event/drag_switches.h"
 #include "_vazav/event/vazav_event.h"
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/layer_mask.h"
@@ -33,20 +34,6 @@ std::wstring Pair(const wchar_t* open, int a, int b, const wchar_t* close)
 
 std::wstring N(int v) { return IntToStringN(v); }
 std::wstring N(unsigned v) { return IntToStringN(int(v)); }
-
-bool FromCentre(const CVazavTool& tool, const CVazavControl& control)
-{
-    if (tool.IsFill()) return control.shapeFill.dragOption1;
-    if (tool.IsSelect()) return control.selection.dragOption1;
-    return false;
-}
-
-bool Constrained(const CVazavTool& tool, const CVazavControl& control)
-{
-    if (tool.IsFill()) return control.shapeFill.dragOption2;
-    if (tool.IsSelect()) return control.selection.dragOption2;
-    return false;
-}
 
 // The layer's pixel at layer point (x, y), by depth; other kinds add nothing.
 std::wstring LayerPixelText(const CVazavLayer& layer, int x, int y, int r)
@@ -114,8 +101,8 @@ std::wstring CVazavCaption::Rect(const CVazavEvent& event)
 {
     const CVazavEventMouse& m = *event.Mouse();
     const CVazavTool* tool = event.Tool();
-    const bool constrain = tool && Constrained(*tool, *event.Control());
-    const bool centre = tool && FromCentre(*tool, *event.Control());
+    const bool constrain = tool && DragSwitches(*tool, *event.Control()).aspect;
+    const bool centre = tool && DragSwitches(*tool, *event.Control()).centre;
     if (constrain || centre) {
         double w = m.SnapX() - m.SnapPressX(), h = m.SnapY() - m.SnapPressY();
         if (constrain) CVazav::FixAspect(w, h);

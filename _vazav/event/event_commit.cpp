@@ -13,6 +13,7 @@
 #include "_vazav/edit/edit_select_shape.h"
 #include "_vazav/edit/edit_shape_fill.h"
 #include "_vazav/edit/edit_shape_outline.h"
+#include "_vazav/event/drag_switches.h"
 #include "_vazav/event/vazav_event.h"
 #include "_vazav/fill/bucket_action.h"
 #include "_vazav/fill/bucket_settings.h"
@@ -43,16 +44,6 @@ constexpr int kGradMultiStop = GradColorCustom;
 constexpr double kBucketDragReach = 10.0;
 
 using TPoints = std::vector<CVector2<double>>;
-
-// The drag switches of the option bars: the first is "Select From Center", the
-// second "Constrain Proportions", for the fills and for the selections alike.
-struct NDragSwitches {
-    bool aspect = false;
-    bool centre = false;
-};
-
-NDragSwitches FillSwitches(const CVazavControl& c) { return {c.shapeFill.dragOption2, c.shapeFill.dragOption1}; }
-NDragSwitches SelectSwitches(const CVazavControl& c) { return {c.selection.dragOption2, c.selection.dragOption1}; }
 
 // A curve-guide vertex is being dragged: the release belongs to the guide.
 bool CurveVertexDragged(const CVazavEngine* core)
@@ -159,7 +150,7 @@ int32_t CVazavEventMouse::CommitRectOrEllipse(int button, bool editable, bool se
     } else {
         const TBpp32 colour = button == ButtonSecondary ? control->ColorBG() : control->FillColor();
         const auto opacity = static_cast<unsigned char>(control->shapeFill.opacity);
-        const NDragSwitches s = fill ? FillSwitches(*control) : SelectSwitches(*control);
+        const NDragSwitches s = DragSwitches(*tool, *control);
         double x, y, w, h, cw, ch;
         GetFillSelectRect(x, y, w, h, cw, ch, s.aspect, s.centre);
         if (fill && editable && (w * h != 0 || cw * ch != 0)) {

@@ -4,6 +4,7 @@
 #include "_vazav/document/brush_control.h"
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/tool.h"
+#include "_vazav/event/drag_switches.h"
 #include "_vazav/event/vazav_event.h"
 #include "_vazav/layer/layer.h"
 #include "_vazav/view/vazav_view.h"
@@ -68,22 +69,6 @@ const CVazavBrushSymmetry& BandSymmetry(const CVazavEvent& ev)
     return *symmetry;
 }
 
-// The switches of the current fill or select tool, in the order the option bars list
-// them: from centre first, then constrain proportions.
-bool FromCentre(const CVazavTool& tool, const CVazavControl& control)
-{
-    if (tool.IsFill()) return control.shapeFill.dragOption1;
-    if (tool.IsSelect()) return control.selection.dragOption1;
-    return false;
-}
-
-bool Constrained(const CVazavTool& tool, const CVazavControl& control)
-{
-    if (tool.IsFill()) return control.shapeFill.dragOption2;
-    if (tool.IsSelect()) return control.selection.dragOption2;
-    return false;
-}
-
 // Maps canvas points into one symmetric copy and then to client pixels.
 struct NCopyMap {
     const CVazavView& view;
@@ -134,9 +119,9 @@ NDragBox DragBox(const CVazavEvent& ev, const CVazavView& view, double px, doubl
     const CVazavControl& control = *ev.Control();
     const bool constrain = tool.IsBrush() && control.shapeStrokeMode == brushMode
                                ? IsKeydown(key::Shift) || control.shapeStrokeVariant
-                               : Constrained(tool, control);
+                               : DragSwitches(tool, control).aspect;
     if (constrain) CVazav::FixAspect(box.w, box.h);
-    if (FromCentre(tool, control)) {
+    if (DragSwitches(tool, control).centre) {
         box.sx -= box.w;
         box.sy -= box.h;
         box.w *= 2;
