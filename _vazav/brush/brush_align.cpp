@@ -122,6 +122,22 @@ void CVazavAlign::SetEllipse(double cx, double cy, double rx, double ry)
     m_curveClosed = true;
 }
 
+int CVazavAlign::CurveBarHit(int x, int y) const
+{
+    if (!m_curveBarRect.Inside(x, y)) return -1;
+    for (int k : {int(CurveButtonClose), int(CurveButtonUpdown), int(CurveButtonMirror), int(CurveButtonRotate)})
+        if (m_curveButtonRect[k].Inside(x, y)) return k;
+    const NRECT& mirror = m_curveButtonRect[CurveButtonMirror];
+    return x >= mirror.x + mirror.width ? CurveBarGrip : CurveBarElse;
+}
+
+int CVazavAlign::CurveStretchHit(int x, int y) const
+{
+    for (int k = 0; k < CURVE_STRETCHES; ++k)
+        if (m_curveStretchRect[k].Inside(x, y)) return k;
+    return -1;
+}
+
 bool CVazavAlign::EndCurvePlacement()
 {
     EndCurveDragging();

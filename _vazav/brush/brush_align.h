@@ -185,6 +185,13 @@ public:
     NRECT m_curveBarRect;
     NRECT m_curveButtonRect[CURVE_BUTTONS];
     NRECT m_curveStretchRect[CURVE_STRETCHES];
+    // What of the curve bar lies under client point (x, y): one of its buttons
+    // (CurveButtonRotate .. CurveButtonMirror), CurveBarGrip at or right of the mirror
+    // button's right edge, CurveBarElse elsewhere in the bar, -1 outside it.
+    enum : int { CurveBarGrip = CURVE_BUTTONS, CurveBarElse };
+    int CurveBarHit(int x, int y) const;
+    // The stretch handle under client point (x, y), or -1.
+    int CurveStretchHit(int x, int y) const;
 
 private:
     void CopyBase() { m_curveBase = m_curve; }

@@ -4,6 +4,7 @@
 #include "_vazav/brush/brush_info.h"
 #include "_vazav/document/brush_control.h"
 #include "_vazav/document/document_engine.h"
+#include "_vazav/document/engine_settings.h"
 #include "_vazav/document/floating_content.h"
 #include "_vazav/document/tool.h"
 #include "_vazav/event/event_brush.h"
@@ -179,13 +180,21 @@ std::wstring CVazavCaption::Default(const CVazavEvent& event)
     }
     if (tool->IsSelect() && !tool->IsSelectPen()) text = L"Add by holding down Shift. Delete by holding down Ctrl.";
     const CVazavKeyState* keys = event.KeyRules();
-    if (keys && keys->OnZoomIn()) text = L"Zoom In by Clicking. ";
-    else if (keys && keys->OnZoomOut()) text = L"Zoom Out by Clicking. ";
+    if (keys && (keys->OnZoomIn() || keys->OnZoomOut())) {
+        text = keys->OnZoomIn() ? L"Zoom In by Clicking. " : L"Zoom Out by Clicking. ";
+        text += event.System().ZoomDir() == 1 ? L"Zoom In and Out by dragging left and right."
+                                               : L"Zoom In and Out by dragging up and down.";
+    }
     if (tool->IsDiv()) text = L"Divide horizontally and vertically by dragging, divide on angles by holding Shift";
     const CVazavAlign* align = event.Core()->Align();
     if (align && event.GuidePlacing() && align->BrushFour()) text = L"Determine a vanishing point with 4 clicks.";
+    if (align && !event.GuidePlacing() && !align->m_dragEllipse && align->BrushCurve())
+        text = L"Move snap vertex by Ctrl + drag";
+    if (align && event.GuidePlacing() && align->BrushCurve())
+        text = align->m_curve.empty() ? L"Create ellipse snap by Ctrl + drag" : L"";
     if (align && event.GuidePlacing() && align->BrushPara()) text = L"Rotate 15 degrees by holding down Ctrl";
     if (tool->IsGrad() || tool->IsMoveMove()) text = L"Move Horizontally/Perpendicularly by holding down Shift";
+    if (event.ScriptBaseShown()) text = L"Specify the base point by Ctrl+Click (Canvas)";
     if (layer->Locked() && tool->TypeEdit()) text = L"Cannot be edited because the layer is locked";
     const CVazavViewFloating* floating = event.Floating();
     if (floating && floating->TransformMode()) text.clear();

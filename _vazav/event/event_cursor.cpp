@@ -249,6 +249,14 @@ int CVazavEvent::Cursor() const
     const CVazavAlign* guides = core->Align();
     if (!m_guidePlacing && guides && guides->BrushCurve()) {
         if (brushLike && m_brush->NearestSnapCurveSubdiv() == -1) c = cursor::BrushDisabled;
+        const int qx = int(m_mouse->ClientX()), qy = int(m_mouse->ClientY());
+        const int bar = guides->CurveBarHit(qx, qy);
+        if (bar == CVazavAlign::CurveButtonRotate) c = cursor::Rotate;
+        else if (bar == CVazavAlign::CurveButtonClose || bar == CVazavAlign::CurveButtonUpdown ||
+                 bar == CVazavAlign::CurveButtonMirror)
+            c = cursor::Arrow;
+        else if (bar == CVazavAlign::CurveBarGrip) c = cursor::Move;
+        if (guides->CurveStretchHit(qx, qy) != -1) c = cursor::Arrow;
         if (OnSnapCurveVertex(nullptr) != -1) c = cursor::ResizeVertex;
     }
 

@@ -272,30 +272,28 @@ void CVazavEventMouse::CheckMouseDownSnap(int button, int32_t& flags, bool& hand
         align->m_dragIndex = vertex;
     }
     m_owner->SetSnapCurveHover(m_owner->Brush()->NearestSnapCurveSubdiv() != -1);
-    if (align->m_curveBarRect.Inside(qx, qy)) {
+    const int bar = align->CurveBarHit(qx, qy);
+    if (bar != -1) {
         handled = true;
-        const NRECT* b = align->m_curveButtonRect;
-        const NRECT& mirror = b[CVazavAlign::CurveButtonMirror];
-        if (b[CVazavAlign::CurveButtonClose].Inside(qx, qy)) {
+        if (bar == CVazavAlign::CurveButtonClose) {
             align->SetBrush(CVazavAlign::BrushNone_);
             flags |= update::ALIGN | update::CHILD;
             m_owner->SetSnapDrag(true);
-        } else if (b[CVazavAlign::CurveButtonUpdown].Inside(qx, qy)) {
+        } else if (bar == CVazavAlign::CurveButtonUpdown) {
             align->CurveUpdown();
             flags |= update::CHILD;
-        } else if (mirror.Inside(qx, qy)) {
+        } else if (bar == CVazavAlign::CurveButtonMirror) {
             align->CurveMirror();
             flags |= update::CHILD;
-        } else if (b[CVazavAlign::CurveButtonRotate].Inside(qx, qy)) {
+        } else if (bar == CVazavAlign::CurveButtonRotate) {
             align->m_dragRotate = true;
             align->BeginCurveEdit();
-        } else if (qx >= mirror.x + mirror.width) {
+        } else if (bar == CVazavAlign::CurveBarGrip) {
             align->m_dragBar = true;
         }
         view->UpdateViewBeforeCurveOp();
     }
-    for (int k = 0; k < CVazavAlign::CURVE_STRETCHES; ++k) {
-        if (!align->m_curveStretchRect[k].Inside(qx, qy)) continue;
+    if (const int k = align->CurveStretchHit(qx, qy); k != -1) {
         align->m_dragStretch[k] = true;
         align->BeginCurveEdit();
         view->UpdateViewBeforeCurveOp();

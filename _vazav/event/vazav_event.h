@@ -201,6 +201,10 @@ public:
     // within 8 client pixels (distance given), else -1.
     int OnSnapCurveVertex(double* distance) const;
 
+    // The current brush has a script base (ScriptBaseShown: and the pen is the tool).
+    bool ScriptBaseEnabled() const;
+    bool ScriptBaseShown() const;
+
     // ---- base lines ----
     // Crosshair lines through the pointer over the whole view.
     void OnBase();
@@ -305,9 +309,6 @@ private:
     // The preconditions shared by the text-layer and text-object searches.
     bool TextToolReady() const;
     void SetCurrentBrush();
-    // The current brush has a script base (ScriptBaseShown: and the pen is the tool).
-    bool ScriptBaseEnabled() const;
-    bool ScriptBaseShown() const;
     bool PointerInText(const CVazavLayer& layer) const;
     int32_t Wheel(bool in, const int* x, const int* y);
     void RedrawView();

@@ -26,6 +26,15 @@ struct NCursorCase {
 };
 
 // Selected: the square from (20, 20) to (49, 49).
+// A curve guide with its bar and one stretch handle where the overlay last drew them.
+void CurveBar(NStrokeCanvas& c)
+{
+    c.align.SetBrush(CVazavAlign::BrushCurve_);
+    c.align.m_curveBarRect = NRECT(40, 40, 100, 20);
+    for (int k = 0; k < CVazavAlign::CURVE_BUTTONS; ++k) c.align.m_curveButtonRect[k] = NRECT(40 + 20 * k, 40, 20, 20);
+    c.align.m_curveStretchRect[0] = NRECT(10, 10, 5, 5);
+}
+
 void SelectSquare(NStrokeCanvas& c)
 {
     CVazavSelect* sel = c.doc.AddSelect(c.doc.Width(), c.doc.Height());
@@ -64,6 +73,12 @@ TEST(CanvasCursor, ToolLayerKeysPointerAndMode)
          3},
         {"pen with a curve guide that has no curve", Layer32Bpp, Pen, {}, 50, 50,
          [](NStrokeCanvas& c) { c.align.SetBrush(CVazavAlign::BrushCurve_); }, 16},
+        // The curve bar at (40, 40) 100 x 20: rotate, close, flip and mirror buttons 20 wide,
+        // the grip right of them; a stretch handle at (10, 10).
+        {"curve bar, rotate button", Layer32Bpp, Pen, {}, 45, 50, CurveBar, 5},
+        {"curve bar, flip button", Layer32Bpp, Pen, {}, 85, 50, CurveBar, 0},
+        {"curve bar, grip", Layer32Bpp, Pen, {}, 125, 50, CurveBar, 4},
+        {"curve stretch handle", Layer32Bpp, Pen, {}, 12, 12, CurveBar, 0},
         {"pen inside the selection", Layer32Bpp, Pen, {}, 30, 30, SelectSquare, 13},
         {"selection pen outside the selection", Layer32Bpp, SelPen, {}, 80, 80, SelectSquare, 13},
         {"pen, protected alpha over a transparent pixel", Layer32Bpp, Pen, {}, 50, 50,

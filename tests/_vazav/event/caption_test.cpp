@@ -154,7 +154,19 @@ namespace {
 
 TEST(Caption, HintLineByTool)
 {
-    enum Setup { None, Locked, Hidden, Transform, ZoomKeys, VanishPlacing, ParallelPlacing };
+    enum Setup {
+        None,
+        Locked,
+        Hidden,
+        Transform,
+        ZoomKeys,
+        ZoomKeysAcross,
+        VanishPlacing,
+        ParallelPlacing,
+        CurveIdle,
+        CurvePlacingEmpty,
+        CurvePlacingPoints,
+    };
     struct Row {
         const char* what;
         void (CVazavTool::*choose)();
@@ -177,7 +189,14 @@ TEST(Caption, HintLineByTool)
         {"select on a locked layer keeps its hint", &CVazavTool::SetSelectRect, Locked,
          L"Add by holding down Shift. Delete by holding down Ctrl."},
         {"transform empties the hint", &CVazavTool::SetSelectRect, Transform, L""},
-        {"zoom-in keys", &CVazavTool::SetFillRect, ZoomKeys, L"Zoom In by Clicking. "},
+        {"zoom-in keys", &CVazavTool::SetFillRect, ZoomKeys,
+         L"Zoom In by Clicking. Zoom In and Out by dragging up and down."},
+        {"zoom-in keys, zooming across", &CVazavTool::SetFillRect, ZoomKeysAcross,
+         L"Zoom In by Clicking. Zoom In and Out by dragging left and right."},
+        {"curve guide", &CVazavTool::SetFillRect, CurveIdle, L"Move snap vertex by Ctrl + drag"},
+        {"curve placement, no point yet", &CVazavTool::SetFillRect, CurvePlacingEmpty,
+         L"Create ellipse snap by Ctrl + drag"},
+        {"curve placement with points", &CVazavTool::SetSelectRect, CurvePlacingPoints, L""},
         {"vanishing point placement", &CVazavTool::SetFillRect, VanishPlacing, L"Determine a vanishing point with 4 clicks."},
         {"parallel guide placement", &CVazavTool::SetFillRect, ParallelPlacing, L"Rotate 15 degrees by holding down Ctrl"},
     };
@@ -188,9 +207,16 @@ TEST(Caption, HintLineByTool)
         if (r.setup == Locked) c.layer->SetLocked(true);
         if (r.setup == Hidden) c.layer->SetVisible(false);
         if (r.setup == Transform) c.ev->Floating()->SetTransformMode(true);
-        if (r.setup == ZoomKeys) {
+        if (r.setup == ZoomKeysAcross) c.settings.SetZoomDir(1);
+        if (r.setup == ZoomKeys || r.setup == ZoomKeysAcross) {
             c.Press(key::Space);
             c.Press(key::Control);
+        }
+        if (r.setup == CurveIdle || r.setup == CurvePlacingEmpty || r.setup == CurvePlacingPoints) {
+            c.align.SetBrush(CVazavAlign::BrushCurve_);
+            c.align.m_curve.clear();
+            if (r.setup == CurvePlacingPoints) c.align.m_curve = {{1, 1}, {5, 5}};
+            c.ev->SetGuidePlacing(r.setup != CurveIdle);
         }
         if (r.setup == VanishPlacing || r.setup == ParallelPlacing) {
             c.align.SetBrush(r.setup == VanishPlacing ? CVazavAlign::BrushFour_ : CVazavAlign::BrushPara_);
