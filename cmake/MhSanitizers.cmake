@@ -1,9 +1,12 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer for every target of the tree,
 # halting on the first report. Out-of-range float-to-integer conversions are not part
 # of "undefined" but are where a hostile coordinate or size in a file ends up.
+# Line tables (-g1) are all a report's stack needs, inlined frames included; full
+# debug info would make these trees several times larger, slower to link and to
+# hold on a build machine. The last -g wins, so this overrides RelWithDebInfo's.
 if(MH_SANITIZE)
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
-                      -fno-omit-frame-pointer -g)
+                      -fno-omit-frame-pointer -g1)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
@@ -25,6 +28,6 @@ if(MH_TSAN)
   if(MH_SANITIZE)
     message(FATAL_ERROR "MH_TSAN and MH_SANITIZE exclude each other")
   endif()
-  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -g)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -g1)
   add_link_options(-fsanitize=thread)
 endif()

@@ -24,6 +24,20 @@ namespace zelk {
 
 class CVazavBrush;
 
+// What the brush tool draws, chosen in its option bar: freehand, or one of its
+// shape strokes. Freehand strokes and brush snapping begin only in freehand.
+namespace shape_stroke {
+enum : int {
+    Freehand = 0,
+    Line = 1,
+    Polyline = 2,
+    Polygon = 3,
+    Rect = 4,
+    Ellipse = 5,
+    Curve = 6,
+};
+} // namespace shape_stroke
+
 // Sampling with the eyedropper.
 struct NEyedropperOptions {
     bool ignoreLayerColor = false;
@@ -205,9 +219,8 @@ public:
 
     // ---- options, written by the option bars and the settings ----
 
-    // 0 freehand; other values choose one of the brush tool's shape strokes.
-    // Freehand strokes and brush snapping begin only in mode 0.
-    int shapeStrokeMode = 0;
+    // One of shape_stroke.
+    int shapeStrokeMode = shape_stroke::Freehand;
     bool shapeStrokeVariant = false;
     // Handed to every stroke update unless the brush carries its own setting.
     bool strokeUpdate = true;

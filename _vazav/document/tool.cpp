@@ -38,20 +38,20 @@ void CVazavTool::Copy(const CVazavTool* other)
     m_keepEdge = keep;
 }
 
-static int ShapeMode(const CVazavControl* control) { return control ? control->shapeStrokeMode : 0; }
+static int ShapeMode(const CVazavControl* control) { return control ? control->shapeStrokeMode : int(shape_stroke::Freehand); }
 
 bool CVazavTool::UIPolygon(const CVazavControl* control) const
 {
     const int mode = ShapeMode(control);
-    return (IsBrush() && (mode == 2 || mode == 3)) || IsFillPolygon() || IsFillLine() || IsFillFrame() ||
+    return (IsBrush() && (mode == shape_stroke::Polyline || mode == shape_stroke::Polygon)) || IsFillPolygon() || IsFillLine() || IsFillFrame() ||
            IsSelectPolygon();
 }
 
-bool CVazavTool::UICurve(const CVazavControl* control) const { return IsBrush() && ShapeMode(control) == 6; }
+bool CVazavTool::UICurve(const CVazavControl* control) const { return IsBrush() && ShapeMode(control) == shape_stroke::Curve; }
 
 bool CVazavTool::UIShiftSnap(const CVazavControl* control) const
 {
-    return IsGrad() || IsViewRuler() || IsDiv() || (IsBrush() && ShapeMode(control) == 1);
+    return IsGrad() || IsViewRuler() || IsDiv() || (IsBrush() && ShapeMode(control) == shape_stroke::Line);
 }
 
 bool CVazavTool::UIRect() const

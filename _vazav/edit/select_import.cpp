@@ -30,31 +30,26 @@ struct NImportRule;
 
 template <>
 struct NImportRule<TBpp64> {
-    static constexpr bool COLOUR = true;
     static int Value(const TBpp64& p) { return p.a >> 8; }
     static int Weight(int m, const TBpp64& p) { return int(uint64_t(m) * (65535u - ARGB2Y(p)) / 65535u); }
 };
 template <>
 struct NImportRule<TBpp32> {
-    static constexpr bool COLOUR = true;
     static int Value(const TBpp32& p) { return p.a; }
     static int Weight(int m, const TBpp32& p) { return int(unsigned(m) * (255u - ARGB2Y(p)) / 255u); }
 };
 template <>
 struct NImportRule<TBpp16> {
-    static constexpr bool COLOUR = false;
     static int Value(const TBpp16& p) { return p.v >> 8; }
     static int Weight(int m, const TBpp16&) { return m; }
 };
 template <>
 struct NImportRule<TBpp8> {
-    static constexpr bool COLOUR = false;
     static int Value(const TBpp8& p) { return p.v; }
     static int Weight(int m, const TBpp8&) { return m; }
 };
 template <>
 struct NImportRule<TBpp1> {
-    static constexpr bool COLOUR = false;
     static int Value(const TBpp1& p) { return p.v ? 255 : 0; }
     static int Weight(int m, const TBpp1&) { return m; }
 };

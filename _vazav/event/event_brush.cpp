@@ -150,7 +150,7 @@ bool CVazavEventBrush::ValidKeyState() const
     if (IsKeydown(kKeyAlt)) bracket(L"Alt");
     if (IsKeydown(kKeyMuhenkan)) bracket(NKString(kKeyMuhenkan));
     if (IsKeydown(kKeyA)) warning += L"[A]";
-    if (IsKeydown(kKeyShift) && m_owner->Control()->shapeStrokeMode == 0) bracket(L"Shift");
+    if (IsKeydown(kKeyShift) && m_owner->Control()->shapeStrokeMode == shape_stroke::Freehand) bracket(L"Shift");
     if (warning.empty()) return true;
     m_owner->SetCaptionTemporary(warning);
     return false;
@@ -162,7 +162,7 @@ bool CVazavEventBrush::CanBeginBrush() const
     const CVazavTool* tool = m_owner->Tool();
     const CVazavSystem& system = m_owner->System();
     if (!system.SelectEdit() && !(tool && tool->IsBrush())) return false;
-    if (m_owner->Control()->shapeStrokeMode != 0) return false;
+    if (m_owner->Control()->shapeStrokeMode != shape_stroke::Freehand) return false;
     const int button = m_owner->Mouse()->MouseButton();
     if (system.RightSpoit() && button == ButtonSecondary) return false;
     if (button == ButtonMiddle || button == 0) return false;
@@ -207,7 +207,7 @@ bool CVazavEventBrush::DoSnap() const
 {
     const CVazavEngine* core = m_owner->Core();
     const CVazavAlign* align = core ? core->Align() : nullptr;
-    return m_owner->Control()->shapeStrokeMode == 0 && align && !align->BrushNone();
+    return m_owner->Control()->shapeStrokeMode == shape_stroke::Freehand && align && !align->BrushNone();
 }
 
 // ---- set-up ----
@@ -487,7 +487,7 @@ int32_t CVazavEventBrush::Close(CStrokePoint point)
         for (int i = 0; i < times; ++i) Draw(flush, true, true);
     }
     const CVazavAlign* align = core->Align();
-    if (open && !m_snapRedrawn && control->shapeStrokeMode == 0 && align && !align->BrushNone() &&
+    if (open && !m_snapRedrawn && control->shapeStrokeMode == shape_stroke::Freehand && align && !align->BrushNone() &&
         align->TypeBrushRedraw()) {
         SnapRedraw();
         m_snapRedrawn = true;

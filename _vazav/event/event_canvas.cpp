@@ -24,9 +24,6 @@ namespace zelk {
 
 namespace {
 
-constexpr int kBrushPolyline = 2;
-constexpr int kBrushPolygon = 3;
-constexpr int kBrushCurve = 6;
 // Client pixels within which Control grabs a vertex of the curve guide.
 constexpr double kCurveVertexReach = 8.0;
 
@@ -266,9 +263,9 @@ int32_t CVazavEvent::FinishPolygon()
         }
     } else if (tool && tool->IsBrush() && m_control) {
         const int mode = m_control->shapeStrokeMode;
-        if (mode == kBrushPolygon) m_points.push_back(m_points.front());
-        if (mode == kBrushPolyline || mode == kBrushPolygon || mode == kBrushCurve)
-            EventFillBrush(*this, m_points, false, mode == kBrushCurve);
+        if (mode == shape_stroke::Polygon) m_points.push_back(m_points.front());
+        if (mode == shape_stroke::Polyline || mode == shape_stroke::Polygon || mode == shape_stroke::Curve)
+            EventFillBrush(*this, m_points, false, mode == shape_stroke::Curve);
     }
     m_points.clear();
     RedrawView();

@@ -165,8 +165,8 @@ std::wstring CVazavCaption::Default(const CVazavEvent& event)
     const CBrushInfo* brush = event.Control()->Brush().Info();
     if (tool->IsBrushPen()) {
         static const wchar_t* const kDrawable[] = {
-            L"Draw a straight line by holding down Shift, Change a brush size by holding down Ctrl+Alt and "
-            L"dragging, A+click to activate layer",
+            (L"Draw a straight line by holding down Shift, Change a brush size by holding down Ctrl+Alt and "
+             L"dragging, A+click to activate layer"),
             L"Drawing Layer is Hidden",
             L"Drawing Layer is Locked",
             L"Drawing Layer is being Processed",

@@ -35,9 +35,6 @@ namespace zelk {
 
 namespace {
 
-constexpr int kShapeLine = 1;
-constexpr int kShapeRect = 4;
-constexpr int kShapeEllipse = 5;
 // The multi-stop gradient among the gradient colour choices.
 constexpr int kGradMultiStop = GradColorCustom;
 // Client pixels the pointer must travel from the press before a bucket drag fills.
@@ -239,7 +236,7 @@ bool CVazavEventMouse::BrushShapeMode(int mode) const
 
 int32_t CVazavEventMouse::DoStrokeLine()
 {
-    if (!BrushShapeMode(kShapeLine)) return 0;
+    if (!BrushShapeMode(shape_stroke::Line)) return 0;
     const double x0 = PixelCentre(m_pressX), y0 = PixelCentre(m_pressY);
     double x1 = PixelCentre(m_imageX), y1 = PixelCentre(m_imageY);
     if (IsKeydown(key::Shift)) SnapStraightImage(m_owner->View(), x0, y0, x1, y1);
@@ -249,7 +246,7 @@ int32_t CVazavEventMouse::DoStrokeLine()
 
 int32_t CVazavEventMouse::DoStrokeRect()
 {
-    if (!BrushShapeMode(kShapeRect)) return 0;
+    if (!BrushShapeMode(shape_stroke::Rect)) return 0;
     const CVazavControl* control = m_owner->Control();
     double x, y, w, h;
     GetBrushRect(x, y, w, h, IsKeydown(key::Shift) || control->shapeStrokeVariant);
@@ -279,7 +276,7 @@ int32_t CVazavEventMouse::DoStrokeRect()
 
 int32_t CVazavEventMouse::DoStrokeEllipse()
 {
-    if (!BrushShapeMode(kShapeEllipse)) return 0;
+    if (!BrushShapeMode(shape_stroke::Ellipse)) return 0;
     double x, y, w, h;
     GetBrushRect(x, y, w, h, IsKeydown(key::Shift) || m_owner->Control()->shapeStrokeVariant);
     CShape shape;

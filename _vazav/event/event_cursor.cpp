@@ -84,7 +84,7 @@ int CVazavEvent::Cursor() const
             if (!selectEdit) {
                 const int straight = layer.IsVector() ? cursor::Forbidden : cursor::BrushStraight;
                 if (e != cursor::Forbidden && m_keyState == KeyBrushStraight) e = straight;
-                if (m_control->shapeStrokeMode != 0) e = straight;
+                if (m_control->shapeStrokeMode != shape_stroke::Freehand) e = straight;
                 if (SelectPixelGet() == 0) e = cursor::BrushDisabled;
                 if (layer.Is32Bpp() && layer.ProtectAlpha() && TransparentUnder(layer, m_mouse->ImageX(), m_mouse->ImageY()))
                     e = cursor::BrushDisabled;

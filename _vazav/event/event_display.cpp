@@ -199,7 +199,7 @@ void CVazavEventDisplay::DisplayRect()
         cy = std::trunc(mouse.SnapY());
     }
     if (mouse.SelectMoving()) return;
-    const NDragBox box = DragBox(*m_owner, *view, px, py, cx, cy, 4);
+    const NDragBox box = DragBox(*m_owner, *view, px, py, cx, cy, shape_stroke::Rect);
     const CVazavTool& tool = *m_owner->Tool();
     const CVazavControl& control = *m_owner->Control();
     CShape shape;
@@ -235,7 +235,7 @@ void CVazavEventDisplay::DisplayEllipse()
     if (mouse.SelectMoving()) return;
     const NDragBox box =
         DragBox(*m_owner, *view, std::floor(mouse.SnapPressX()), std::floor(mouse.SnapPressY()),
-                std::floor(mouse.SnapX()), std::floor(mouse.SnapY()), 5);
+                std::floor(mouse.SnapX()), std::floor(mouse.SnapY()), shape_stroke::Ellipse);
     CShape shape;
     shape.Ellipse(box.sx + box.w / 2, box.sy + box.h / 2, std::fabs(box.w), std::fabs(box.h), 0.0);
     shape.CloseVertex();
@@ -331,10 +331,10 @@ int32_t CVazavEventMouse::DisplayLines(int)
     const int mode = control->shapeStrokeMode;
 
     if (editable && tool->IsBrush() && raster && shown) {
-        if (mode == 0 && ev.KeyState() == CVazavEvent::KeyBrushStraight) display->DisplayBrushStraight();
-        if (down && mode == 1) display->DisplayLine();
-        if (down && mode == 4) display->DisplayRect();
-        if (down && mode == 5) display->DisplayEllipse();
+        if (mode == shape_stroke::Freehand && ev.KeyState() == CVazavEvent::KeyBrushStraight) display->DisplayBrushStraight();
+        if (down && mode == shape_stroke::Line) display->DisplayLine();
+        if (down && mode == shape_stroke::Rect) display->DisplayRect();
+        if (down && mode == shape_stroke::Ellipse) display->DisplayEllipse();
     }
     if (editable && tool->UICurve(control) && shown && hasPoints) display->DisplayCurve();
 
@@ -363,7 +363,7 @@ int32_t CVazavEventMouse::DisplayLines(int)
     }
 
     if (tool->UIPolygon(control) && hasPoints) {
-        const bool closed = (tool->IsBrush() && mode == 3) || tool->IsFillPolygon() || tool->IsFillFrame() ||
+        const bool closed = (tool->IsBrush() && mode == shape_stroke::Polygon) || tool->IsFillPolygon() || tool->IsFillFrame() ||
                             tool->IsSelectPolygon();
         if (shown) display->DisplayPolygon(closed);
         if (m_selectMoving) ev.SetCaptionOffset();

@@ -250,11 +250,6 @@ private:
     int32_t FinishCurveEdit();
     // A double click reset the view's turn (at m_rotationResetTime).
     bool m_rotationReset = false;
-    // The colour picks this dispatcher asked of the edit context, and the last one's
-    // image point; read by the tests while the pick itself answers nothing.
-    int m_picksAsked = 0;
-    CVector2<int> m_lastPick{0, 0};
-    friend struct NPointerProbe;
 
     // ---- commits' own ----
     // The release of a rectangle or ellipse tool: fill, selection or the path tool's pick.

@@ -9,6 +9,7 @@
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/layer_vector.h"
 #include "_vazav/view/vazav_view.h"
+#include "_vazav/view/view_event.h"
 #include "_vazav/view/view_info.h"
 #include "_vazav/view/view_overlay.h"
 #include "zelk/core/angle.h"
@@ -68,6 +69,7 @@ int32_t CVazavEventMouse::OnMouseHover(double x, double y, bool inside)
 {
     if (m_owner->ModeWait()) return 0;
     m_inside = inside;
+    if (CVazavView* view = m_owner->View()) view->Event()->SetMousePos(int(x), int(y));
     m_prevClientX = m_clientX;
     m_prevClientY = m_clientY;
     m_hoverDX = x - m_prevClientX;

@@ -114,7 +114,7 @@ int32_t CVazavEvent::OnKeyDown(int code)
 
     const CVazavTool* tool = Tool();
     const CVazavLayer* active = core && core->LayerNum() > 0 ? core->ActiveLayer() : nullptr;
-    if (m_control && m_control->shapeStrokeMode == 0 && tool && tool->IsBrush() &&
+    if (m_control && m_control->shapeStrokeMode == shape_stroke::Freehand && tool && tool->IsBrush() &&
         m_keyState == KeyBrushStraight && active && TypeBitmap(active->Type()) &&
         core->CanBrush(false, tool->IsBrushLiquify()))
         m_display->DisplayBrushStraight();

@@ -276,7 +276,7 @@ int32_t CVazavEventMouse::OnMouseDown(int button, double x, double y, double pre
     const CVazavTool* tool = m_owner->Tool();
     CVazavControl* control = m_owner->Control();
     if (m_owner->ModeEdit() && BrushTool()) {
-        if (control->shapeStrokeMode == 0 && m_owner->Brush()->CanBeginBrush())
+        if (control->shapeStrokeMode == shape_stroke::Freehand && m_owner->Brush()->CanBeginBrush())
             result |= m_owner->OnMouseBrushDraw(button, x, y, pressure);
         const CBrushInfo* brushInfo = control->Brush().Info();
         if (m_owner->KeyState() == CVazavEvent::KeyBrushSize && brushInfo && brushInfo->Type() != BrushDot) {
@@ -289,7 +289,7 @@ int32_t CVazavEventMouse::OnMouseDown(int button, double x, double y, double pre
     if (editable) {
         result |= StampPress();
         if (tool && tool->IsBrush() && m_owner->KeyState() == CVazavEvent::KeyBrushStraight &&
-            control->shapeStrokeMode == 0 && !m_owner->GuidePlacing())
+            control->shapeStrokeMode == shape_stroke::Freehand && !m_owner->GuidePlacing())
             result |= StraightLine();
     }
     result |= PathPress(editable);
@@ -381,7 +381,7 @@ int32_t CVazavEventMouse::OnMouseMove(int button, double x, double y, double pre
     Stabilise(x, y, pressure);
     if (editable && BrushTool()) {
         CVazavEventBrush* brush = m_owner->Brush();
-        if ((m_owner->Control()->shapeStrokeMode == 0 || m_owner->System().SelectEdit()) && brush->StrokeActive())
+        if ((m_owner->Control()->shapeStrokeMode == shape_stroke::Freehand || m_owner->System().SelectEdit()) && brush->StrokeActive())
             m_owner->OnMouseBrushDraw(button, x, y, pressure);
         if (brush->StrokeActive()) return 0;
     }
@@ -630,8 +630,6 @@ int32_t CVazavEventMouse::Spoit(int button, int ix, int iy)
 
 int32_t CVazavEventMouse::AskPick(int ix, int iy)
 {
-    ++m_picksAsked;
-    m_lastPick = CVector2<int>(ix, iy);
     return m_owner->DoSpoit(ix, iy, IsKeydown(key::Shift));
 }
 

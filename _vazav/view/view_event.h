@@ -15,6 +15,14 @@ public:
     // wheel handling and the cursor update).
     bool MouseDown() const { return m_mouseDown; }
     void SetMouseDown(bool down) { m_mouseDown = down; }
+    // The pointer's last client position over the canvas, told by every hover.
+    void SetMousePos(int x, int y)
+    {
+        m_mouseX = x;
+        m_mouseY = y;
+    }
+    int MouseX() const { return m_mouseX; }
+    int MouseY() const { return m_mouseY; }
 
     // The window area changed; no redraw.
     void OnResize(int w, int h);
@@ -54,6 +62,8 @@ private:
 
     CVazavView* m_view;
     bool m_mouseDown = false;
+    int m_mouseX = 0;
+    int m_mouseY = 0;
 };
 
 } // namespace zelk

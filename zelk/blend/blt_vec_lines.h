@@ -582,7 +582,7 @@ struct NNormalOp : NOpBase<D, S, &ScalarNormal<D, S>> {
         const NUnit<L> s = SourceUnit<D, S, L>(src);
         NUnit<L> d = NUnitIO<D>::template Load<L, false>(dst);
         const auto copy = [](const U16& dv, const U16& sv) ZELK_SIMD_LAMBDA {
-            return TopOf4<typename NRegs<L>::M16>() | (SpreadTop4(dv) == 0) ? dv : sv;
+            return (TopOf4<typename NRegs<L>::M16>() | (SpreadTop4(dv) == 0)) ? dv : sv;
         };
         d.lo = copy(d.lo, s.lo);
         d.hi = copy(d.hi, s.hi);

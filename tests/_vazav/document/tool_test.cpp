@@ -89,13 +89,13 @@ TEST(Tool, ShapeModeRules)
 {
     CVazavControl control;
     CVazavTool t;
-    control.shapeStrokeMode = 1;
+    control.shapeStrokeMode = shape_stroke::Line;
     EXPECT_TRUE(t.UIShiftSnap(&control));
     EXPECT_FALSE(t.UIPolygon(&control));
-    control.shapeStrokeMode = 3;
+    control.shapeStrokeMode = shape_stroke::Polygon;
     EXPECT_FALSE(t.UIShiftSnap(&control));
     EXPECT_TRUE(t.UIPolygon(&control));
-    control.shapeStrokeMode = 6;
+    control.shapeStrokeMode = shape_stroke::Curve;
     EXPECT_TRUE(t.UICurve(&control));
     t.SetViewMove();
     EXPECT_FALSE(t.UIShiftSnap(&control));

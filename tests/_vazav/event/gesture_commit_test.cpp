@@ -300,7 +300,7 @@ TEST(GestureCommit, EachToolsReleaseMatchesItsEditOnATwin)
              c.tool.SetBrushDot();
              c.control.DotInfo().m_prop.m_dotSize = 2;
              c.control.SetBrushInfo(&c.control.DotInfo());
-             c.control.shapeStrokeMode = 4;
+             c.control.shapeStrokeMode = shape_stroke::Rect;
          },
          drag(10.4, 10.6, 20.5, 20.2),
          [](NStrokeCanvas& t) {

@@ -2,6 +2,7 @@
 #include "tests/_vazav/event/stroke_fixture.h"
 
 #include "_vazav/layer/selection.h"
+#include "_vazav/view/view_event.h"
 
 #include <gtest/gtest.h>
 
@@ -87,16 +88,6 @@ TEST(PointerDispatch, TheSizeKeysDragTheBrushSize)
 
 #include "tests/_vazav/event/driven_clock.h"
 
-namespace zelk {
-
-// What the dispatcher asked of the colour pick, which itself answers nothing yet.
-struct NPointerProbe {
-    static int Picks(const CVazavEventMouse& m) { return m.m_picksAsked; }
-    static CVector2<int> LastPick(const CVazavEventMouse& m) { return m.m_lastPick; }
-};
-
-} // namespace zelk
-
 namespace zelk::test {
 
 namespace {
@@ -109,6 +100,19 @@ CVector2<double> ImageAt(NStrokeCanvas& c, double x, double y)
     CVector2<double> p;
     c.view.ClientToImage(x, y, p.x, p.y);
     return p;
+}
+
+constexpr uint32_t kPickStart = 0xFF123456u;
+constexpr uint32_t kPickMark = 0xFFAB3CDEu;
+
+// One pixel of the layer in a colour of its own, and a foreground colour that is
+// neither it nor paper: a pick shows in the colour, and where it was taken.
+void MarkPick(NStrokeCanvas& c, int ix, int iy)
+{
+    if (CImage32* tile = c.layer->Img32().TileAlloc(ix >> 7, iy >> 7))
+        tile->PixelSet(ix & 127, iy & 127, MakeBpp32(kPickMark));
+    c.doc.UpdateCopy();
+    c.control.SetColor(MakeBpp32(kPickStart));
 }
 
 } // namespace
@@ -130,6 +134,22 @@ TEST(PointerDispatch, APressOnTheFarEdgeOfTheViewIsIgnored)
         c.Up(k.x, k.y);
         EXPECT_FALSE(c.ev->Mouse()->ButtonDown());
     }
+}
+
+// Every hover tells the view where the pointer is, in whole client pixels, with a
+// button held or not.
+TEST(PointerDispatch, TheHoverTellsTheViewThePointerPosition)
+{
+    NStrokeCanvas c(Layer32Bpp);
+    c.tool.SetFillRect();
+    c.ev->OnMouseHover(37.8, 12.2, true);
+    EXPECT_EQ(c.view.Event()->MouseX(), 37);
+    EXPECT_EQ(c.view.Event()->MouseY(), 12);
+    c.Down(20, 30);
+    c.ev->OnMouseHover(41.5, 33.9, true);
+    EXPECT_EQ(c.view.Event()->MouseX(), 41);
+    EXPECT_EQ(c.view.Event()->MouseY(), 33);
+    c.Up(41.5, 33.9);
 }
 
 // The hand tool drags the canvas with the pointer; with Shift it turns the view,
@@ -328,14 +348,12 @@ TEST(PointerDispatch, TheRightButtonPicksColourOnRelease)
             c.Up(10, 10);
             ASSERT_EQ(c.ev->PolygonPoints().size(), 1u);
         }
+        MarkPick(c, 35, 47);
         c.Down(33, 44, k.button);
         c.Moves({{35, 47}}, k.button);
         c.Up(35, 47, k.button);
-        EXPECT_EQ(NPointerProbe::Picks(*c.ev->Mouse()), k.picks) << k.what;
-        if (k.picks) {
-            EXPECT_EQ(NPointerProbe::LastPick(*c.ev->Mouse()).x, 35) << k.what;
-            EXPECT_EQ(NPointerProbe::LastPick(*c.ev->Mouse()).y, 47) << k.what;
-        }
+        // A pick is taken where the button came up.
+        EXPECT_EQ(c.control.Color().argb, k.picks ? kPickMark : kPickStart) << k.what;
     }
 }
 
@@ -374,10 +392,15 @@ TEST(PointerDispatch, TheEyedropperPicksOnPressByToolOrKeys)
         NStrokeCanvas c(Layer32Bpp);
         c.geo().AddViewOnWindow(-30, 0);
         ASSERT_DOUBLE_EQ(ImageAt(c, 150, 40).x, 180);
+        MarkPick(c, 60, 40);
         k.set(c);
         for (int key : k.keys) c.Press(key);
         c.Down(k.x, k.y, k.button);
-        EXPECT_EQ(NPointerProbe::Picks(*c.ev->Mouse()), k.picks) << k.what;
+        // Beside the canvas the pick is the transparent colour.
+        if (k.x < 130)
+            EXPECT_EQ(c.control.Color().argb, k.picks ? kPickMark : kPickStart) << k.what;
+        else
+            EXPECT_EQ(c.control.Transparent(), k.picks == 1) << k.what;
         c.Up(k.x, k.y, k.button);
         for (auto it = k.keys.rbegin(); it != k.keys.rend(); ++it) c.Release(*it);
     }
@@ -649,7 +672,7 @@ TEST(PointerDispatch, ADoubleClickOrAHoldEndsTheCurvePlacement)
     for (const Case& k : cases) {
         NDrivenClock clock;
         NStrokeCanvas c(Layer32Bpp);
-        c.control.shapeStrokeMode = 3;
+        c.control.shapeStrokeMode = shape_stroke::Polygon;
         c.align.SetBrush(k.guide);
         c.ev->SetGuidePlacing(true);
         if (k.control) c.Press(key::Control);

@@ -78,7 +78,7 @@ TEST(PolygonGesture, APressAddsItsPointWhereTheToolSays)
         double px, py;
     };
     const auto fillPolygon = [](NStrokeCanvas& c) { c.tool.SetFillPolygon(); };
-    const auto brushPolygon = [](NStrokeCanvas& c) { c.control.shapeStrokeMode = 3; };
+    const auto brushPolygon = [](NStrokeCanvas& c) { c.control.shapeStrokeMode = shape_stroke::Polygon; };
     const Case cases[] = {
         {"fill polygon", fillPolygon, 20.7, 30.2, true, 21, 30},
         {"fill polygon, left of the origin", fillPolygon, -2.3, -3.6, true, -2, -4},
@@ -92,15 +92,15 @@ TEST(PolygonGesture, APressAddsItsPointWhereTheToolSays)
         {"brush polygon, left of the origin", brushPolygon, -2.3, -3.6, true, -2.5, -3.5},
         {"brush polygon, centimetre snap",
          [](NStrokeCanvas& c) {
-             c.control.shapeStrokeMode = 3;
+             c.control.shapeStrokeMode = shape_stroke::Polygon;
              c.align.SetShape(CVazavAlign::ShapeCm_);
          },
          20.7, 30.2, true, 20.5, 30.5},
-        {"brush polyline", [](NStrokeCanvas& c) { c.control.shapeStrokeMode = 2; }, 5.2, 6.9, true, 5.5, 6.5},
-        {"brush curve", [](NStrokeCanvas& c) { c.control.shapeStrokeMode = 6; }, 5.2, 6.9, true, 5.5, 6.5},
+        {"brush polyline", [](NStrokeCanvas& c) { c.control.shapeStrokeMode = shape_stroke::Polyline; }, 5.2, 6.9, true, 5.5, 6.5},
+        {"brush curve", [](NStrokeCanvas& c) { c.control.shapeStrokeMode = shape_stroke::Curve; }, 5.2, 6.9, true, 5.5, 6.5},
         {"brush polygon, Shift held",
          [](NStrokeCanvas& c) {
-             c.control.shapeStrokeMode = 3;
+             c.control.shapeStrokeMode = shape_stroke::Polygon;
              c.Press(key::Shift);
          },
          20.7, 30.2, false, 0, 0},
@@ -196,7 +196,7 @@ TEST(PolygonGesture, TheSecondPressOfADoubleClickIsSwallowedByPolygonTools)
     const Case cases[] = {
         {"fill polygon", [](NStrokeCanvas& c) { c.tool.SetFillPolygon(); }, true},
         {"select polygon", [](NStrokeCanvas& c) { c.tool.SetSelectPolygon(); }, true},
-        {"brush curve", [](NStrokeCanvas& c) { c.control.shapeStrokeMode = 6; }, true},
+        {"brush curve", [](NStrokeCanvas& c) { c.control.shapeStrokeMode = shape_stroke::Curve; }, true},
         {"text", [](NStrokeCanvas& c) { c.tool.SetText(); }, true},
         {"pen layer",
          [](NStrokeCanvas& c) {

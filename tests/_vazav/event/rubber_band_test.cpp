@@ -114,7 +114,7 @@ TEST(RubberBand, RectangleDragsShowTheRectangleTheDragSpans)
         std::vector<std::pair<int, int>> corners; // from the top left, clockwise
     };
     const TSetUp selectRect = [](NStrokeCanvas& c) { c.tool.SetSelectRect(); };
-    const TSetUp brushRect = [](NStrokeCanvas& c) { c.control.shapeStrokeMode = 4; };
+    const TSetUp brushRect = [](NStrokeCanvas& c) { c.control.shapeStrokeMode = shape_stroke::Rect; };
     const Case cases[] = {
         {"select, down right", selectRect, 40, 40, 50, 45, {{40, 40}, {50, 40}, {50, 45}, {40, 45}}},
         {"select, up left gives the same",
@@ -173,7 +173,7 @@ TEST(RubberBand, RectangleDragsShowTheRectangleTheDragSpans)
         {"brush rectangle", brushRect, 20, 20, 35, 26, {{20, 20}, {35, 20}, {35, 26}, {20, 26}}},
         {"brush rectangle, Shift: square of the larger side",
          [](NStrokeCanvas& c) {
-             c.control.shapeStrokeMode = 4;
+             c.control.shapeStrokeMode = shape_stroke::Rect;
              c.Press(key::Shift);
          },
          20,
@@ -183,7 +183,7 @@ TEST(RubberBand, RectangleDragsShowTheRectangleTheDragSpans)
          {{20, 20}, {35, 20}, {35, 35}, {20, 35}}},
         {"brush rectangle, Shift, dragged up left: the square grows that way",
          [](NStrokeCanvas& c) {
-             c.control.shapeStrokeMode = 4;
+             c.control.shapeStrokeMode = shape_stroke::Rect;
              c.Press(key::Shift);
          },
          35,
@@ -193,7 +193,7 @@ TEST(RubberBand, RectangleDragsShowTheRectangleTheDragSpans)
          {{20, 11}, {35, 11}, {35, 26}, {20, 26}}},
         {"brush rectangle, fixed aspect",
          [](NStrokeCanvas& c) {
-             c.control.shapeStrokeMode = 4;
+             c.control.shapeStrokeMode = shape_stroke::Rect;
              c.control.shapeStrokeVariant = true;
          },
          20,
@@ -203,7 +203,7 @@ TEST(RubberBand, RectangleDragsShowTheRectangleTheDragSpans)
          {{20, 20}, {35, 20}, {35, 35}, {20, 35}}},
         {"brush rectangle ignores the fill switches",
          [](NStrokeCanvas& c) {
-             c.control.shapeStrokeMode = 4;
+             c.control.shapeStrokeMode = shape_stroke::Rect;
              c.control.shapeFill.dragOption1 = c.control.shapeFill.dragOption2 = true;
          },
          20,
@@ -251,7 +251,7 @@ TEST(RubberBand, EllipseDragsShowTheEllipseInTheDragBox)
          {30, 35, 50, 45}},
         {"brush ellipse, Shift: circle",
          [](NStrokeCanvas& c) {
-             c.control.shapeStrokeMode = 5;
+             c.control.shapeStrokeMode = shape_stroke::Ellipse;
              c.Press(key::Shift);
          },
          20,
@@ -260,7 +260,7 @@ TEST(RubberBand, EllipseDragsShowTheEllipseInTheDragBox)
          26,
          {20, 20, 35, 35}},
         {"brush ellipse",
-         [](NStrokeCanvas& c) { c.control.shapeStrokeMode = 5; },
+         [](NStrokeCanvas& c) { c.control.shapeStrokeMode = shape_stroke::Ellipse; },
          20,
          20,
          35,
@@ -500,11 +500,11 @@ TEST(RubberBand, PolygonsShowTheirEdgesAndTheBandToThePointer)
           {40, 40, 51, 30, kBlack},
           {51, 30, 20, 20, kBlack}}},
         {"brush polygon closes",
-         [](NStrokeCanvas& c) { c.control.shapeStrokeMode = 3; },
+         [](NStrokeCanvas& c) { c.control.shapeStrokeMode = shape_stroke::Polygon; },
          {{20.5, 20.5}},
          {{20, 20, 50, 30, kBlack}, {50, 30, 20, 20, kBlack}}},
         {"brush polyline stays open",
-         [](NStrokeCanvas& c) { c.control.shapeStrokeMode = 2; },
+         [](NStrokeCanvas& c) { c.control.shapeStrokeMode = shape_stroke::Polyline; },
          {{20.5, 20.5}},
          {{20, 20, 50, 30, kBlack}}},
     };
@@ -539,7 +539,7 @@ TEST(RubberBand, LinesStepTo45DegreesByTheToolsSenseOfShift)
     const TSetUp divide = [](NStrokeCanvas& c) { c.tool.SetDiv(); };
     const TSetUp gradient = [](NStrokeCanvas& c) { c.tool.SetGrad(); };
     const TSetUp ruler = [](NStrokeCanvas& c) { c.tool.SetViewRuler(); };
-    const TSetUp brushLine = [](NStrokeCanvas& c) { c.control.shapeStrokeMode = 1; };
+    const TSetUp brushLine = [](NStrokeCanvas& c) { c.control.shapeStrokeMode = shape_stroke::Line; };
     const Case cases[] = {
         {"divide", divide, false, stepped},     {"divide, Shift", divide, true, free},
         {"gradient", gradient, false, free},    {"gradient, Shift", gradient, true, stepped},
@@ -582,7 +582,7 @@ TEST(RubberBand, OneOutlinePerSymmetricCopy)
     };
     const Case cases[] = {
         {"fill rectangle", [](NStrokeCanvas& c) { c.tool.SetFillRect(); }, 2},
-        {"brush rectangle", [](NStrokeCanvas& c) { c.control.shapeStrokeMode = 4; }, 2},
+        {"brush rectangle", [](NStrokeCanvas& c) { c.control.shapeStrokeMode = shape_stroke::Rect; }, 2},
         {"select rectangle", [](NStrokeCanvas& c) { c.tool.SetSelectRect(); }, 1},
     };
     for (const Case& k : cases) {
@@ -634,7 +634,7 @@ TEST(RubberBand, TheCurveRunsThroughThePlacedPointsToThePointer)
     };
     for (const Case& k : {Case{"plain", false, 1}, Case{"mirrored", true, 2}}) {
         NStrokeCanvas c(Layer32Bpp);
-        c.control.shapeStrokeMode = 6;
+        c.control.shapeStrokeMode = shape_stroke::Curve;
         if (k.mirror) c.control.symmetry.SetType(CVazavBrushSymmetry::KIND_LINE);
         c.ev->PolygonPoints() = {{20, 20}, {60, 20}};
         c.ev->OnMouseHover(60, 60, true);
