@@ -12,8 +12,8 @@ void CBrushProperty::Clear()
     for (int i = 0; i < SLOT_COUNT; ++i) Clear(i);
     m_dotSize = 1;
     m_scriptBase = false;
-    m_scriptBaseSize = -1.0;
-    m_scriptBaseOpacity = -1.0;
+    m_scriptBaseX = -1.0;
+    m_scriptBaseY = -1.0;
     m_dither = false;
 }
 

@@ -35,7 +35,7 @@ public:
     bool ScriptBaseEnabled(TBrushType type) const { return type == BrushProgram && m_scriptBase; }
     bool ScriptBaseSet(TBrushType type) const
     {
-        return ScriptBaseEnabled(type) && (m_scriptBaseSize != -1.0 || m_scriptBaseOpacity != -1.0);
+        return ScriptBaseEnabled(type) && (m_scriptBaseX != -1.0 || m_scriptBaseY != -1.0);
     }
 
     static bool Valid(int i) { return i >= 0 && i < SLOT_COUNT; }
@@ -55,9 +55,11 @@ public:
     int m_liquify[4] = {0, 0, 0, 0};
     bool m_liquifyThrough = false;
     std::wstring m_fileName;
+    // The script asks for a base point; the canvas point chosen by Control-click,
+    // (-1, -1) while none is.
     bool m_scriptBase = false;
-    double m_scriptBaseSize = -1.0;
-    double m_scriptBaseOpacity = -1.0;
+    double m_scriptBaseX = -1.0;
+    double m_scriptBaseY = -1.0;
     bool m_dither = false;
 };
 

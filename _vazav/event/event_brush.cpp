@@ -276,6 +276,8 @@ int32_t CVazavEventBrush::Draw(CStrokePoint point, bool force, bool update)
     if (!layer || !brush || DrawableType() != 0) return 0;
     const CVazavSystem& system = m_owner->System();
     if (!system.SelectEdit() && !core->CanBrush(brush->TypeEraseThrough(), brush->IsLiquify())) return 0;
+    // Control-click places the script's base point instead of painting.
+    if (brush->m_prop.ScriptBaseEnabled(brush->Type()) && IsKeydown(kKeyControl)) return 0;
     CVazavBrush& engine = control->BrushEngine();
     engine.SetAlign(core->Align());
     CVazavView* view = m_owner->View();
@@ -342,6 +344,8 @@ void CVazavEventBrush::DrawPoints(std::vector<CStrokePoint>& points, bool update
     }
     CVazavBrush& engine = control->BrushEngine();
     engine.SetCanvas(core->Width(), core->Height(), core->Dpi(), view->Info()->Rot(), view->Info()->Zoom());
+    engine.ProgramParam().m_baseX = stroke.Info()->m_prop.m_scriptBaseX;
+    engine.ProgramParam().m_baseY = stroke.Info()->m_prop.m_scriptBaseY;
     const uint64_t t0 = NTick();
     if (m_owner->System().EventThread() && m_delayUpdate) update = update && t0 - m_lastDraw > kThrottleMs;
     for (const CStrokePoint& p : points) {

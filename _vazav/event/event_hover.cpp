@@ -231,6 +231,13 @@ void CVazavEventMouse::CheckMouseDownSnap(int button, int32_t& flags, bool& hand
     CVazavView* view = m_owner->View();
     CVazavControl* control = m_owner->Control();
     if (view && control) view->SetCurrentBrush(control->BrushInfo());
+    if (view && control && control->BrushInfo() && m_owner->ScriptBaseShown() &&
+        m_owner->Keys().JustKeydown(key::Control) && !m_owner->TransformShown()) {
+        CBrushProperty& prop = control->BrushInfo()->m_prop;
+        prop.m_scriptBaseX = m_imageX;
+        prop.m_scriptBaseY = m_imageY;
+        view->UpdateView();
+    }
     CVazavAlign* align = AlignOf(*m_owner);
     if (!align || !view) return;
 

@@ -3,6 +3,7 @@
 #include "_vazav/view/view_overlay.h"
 
 #include "_vazav/brush/brush_align.h"
+#include "_vazav/brush/brush_info.h"
 #include "_vazav/brush/symmetry.h"
 #include "zelk/core/vazav.h"
 #include "_vazav/layer/layer_pen.h"
@@ -53,6 +54,19 @@ void CVazavViewAux::DrawBrushSnapGPU(COverlayList& out, const NOverlayStage& st,
     const double z = m_view->Info()->Zoom();
     auto stage = [&](double x, double y) { return CVector2<double>(x * st.scale + st.ox, y * st.scale + st.oy); };
     const NRECT* rp = &r;
+    // The script brush's base point, whatever the guide: a cross whose arms show 30
+    // interface pixels long after the residual zoom, on a white-rimmed red square.
+    const CBrushInfo* brush = m_view->CurrentBrush();
+    if (brush && brush->m_prop.ScriptBaseSet(brush->Type())) {
+        const CVector2<double> p = stage(brush->m_prop.m_scriptBaseX, brush->m_prop.m_scriptBaseY);
+        const double mz = m_view->MZ() > 0.0 ? m_view->MZ() : 1.0;
+        const double a = int(CVazav::MagDouble(30) / mz);
+        GuideLine(out, p.x - a, p.y, p.x + a, p.y, 128, rp);
+        GuideLine(out, p.x, p.y - a, p.x, p.y + a, 128, rp);
+        const int px = ClampInt32(p.x), py = ClampInt32(p.y);
+        out.FillRect(px - CVazav::MagInt(3), py - CVazav::MagInt(3), CVazav::MagInt(7), CVazav::MagInt(7), WHITE, 128);
+        out.FillRect(px - CVazav::MagInt(2), py - CVazav::MagInt(2), CVazav::MagInt(5), CVazav::MagInt(5), RED, 128);
+    }
     switch (align.Brush()) {
     case CVazavAlign::BrushPara_: {
         double vx, vy;

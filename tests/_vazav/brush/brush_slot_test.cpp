@@ -197,7 +197,7 @@ TEST(BrushPropertySlots, ClearInitAndChecks)
     p.m_count = 3;
     p.m_dotSize = 4;
     p.m_dither = true;
-    p.m_scriptBaseSize = 20;
+    p.m_scriptBaseX = 20;
     p.Init(0, 0, 1, 1);
     p.m_label[0] = L"x";
     p.Init(12, 0, 1, 1); // ignored
@@ -220,7 +220,7 @@ TEST(BrushPropertySlots, ClearInitAndChecks)
     EXPECT_EQ(p.m_count, 0);
     EXPECT_EQ(p.m_dotSize, 1);
     EXPECT_FALSE(p.m_dither);
-    EXPECT_EQ(p.m_scriptBaseSize, -1.0);
+    EXPECT_EQ(p.m_scriptBaseX, -1.0);
     EXPECT_EQ(p.m_fileName, L"tip.png");
     EXPECT_EQ(p.m_liquify[1], 10);
 }
@@ -231,9 +231,9 @@ TEST(BrushPropertySlots, ScriptBaseOnlyForScriptBrushes)
     p.m_scriptBase = true;
     EXPECT_TRUE(p.ScriptBaseEnabled(BrushProgram));
     EXPECT_FALSE(p.ScriptBaseSet(BrushProgram));
-    p.m_scriptBaseOpacity = 0.5;
+    p.m_scriptBaseY = 0.5;
     EXPECT_TRUE(p.ScriptBaseSet(BrushProgram));
-    p.m_scriptBaseSize = 12;
+    p.m_scriptBaseX = 12;
     EXPECT_FALSE(p.ScriptBaseSet(BrushPen));
     EXPECT_FALSE(p.ScriptBaseEnabled(BrushBitmap));
     p.m_scriptBase = false;

@@ -1,10 +1,14 @@
 #include "tests/_vazav/event/stroke_fixture.h"
 
+#include "_vazav/brush/brush_lua.h"
+#include "_vazav/brush/vazav_brush.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace zelk::test {
 
@@ -131,6 +135,43 @@ TEST(StrokeHandler, CloseDragSamplesAreStabilisedFarOnesPass)
         EXPECT_DOUBLE_EQ(in[2].y, k.y2) << k.mouse;
         EXPECT_DOUBLE_EQ(in[3].x, 40.0) << k.mouse;
         EXPECT_DOUBLE_EQ(in[3].y, 23.0) << k.mouse;
+    }
+}
+
+// A script brush that asks for a base point takes it from a press with Control
+// alone, paints nothing then, and hands the point to the script of later strokes.
+TEST(StrokeHandler, ControlClickPlacesTheScriptBaseWhichLaterStrokesCarry)
+{
+    struct Case {
+        const char* what;
+        bool asks;
+        std::vector<int> keys;
+        bool placed;
+    };
+    const Case cases[] = {
+        {"Control alone", true, {key::Control}, true},
+        {"Control with Shift", true, {key::Control, key::Shift}, false},
+        {"no key", true, {}, false},
+        {"a script that asks for none", false, {key::Control}, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        NStrokeCanvas c(Layer32Bpp);
+        CBrushInfo* brush = c.control.BrushInfo();
+        ASSERT_NE(brush, nullptr);
+        brush->SetType(BrushProgram);
+        brush->m_prop.m_scriptBase = k.asks;
+        for (int key : k.keys) c.Press(key);
+        c.Down(30, 40);
+        c.Up(30, 40);
+        for (auto it = k.keys.rbegin(); it != k.keys.rend(); ++it) c.Release(*it);
+        EXPECT_EQ(brush->m_prop.m_scriptBaseX, k.placed ? 30.0 : -1.0);
+        EXPECT_EQ(brush->m_prop.m_scriptBaseY, k.placed ? 40.0 : -1.0);
+        if (k.placed) EXPECT_EQ(c.undo.Count(), 0);
+
+        c.Line(50, 50, 60, 55);
+        EXPECT_EQ(c.control.BrushEngine().ProgramParam().m_baseX, k.placed ? 30.0 : -1.0);
+        EXPECT_EQ(c.control.BrushEngine().ProgramParam().m_baseY, k.placed ? 40.0 : -1.0);
     }
 }
 

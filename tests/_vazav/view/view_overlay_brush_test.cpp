@@ -1,6 +1,7 @@
 #include "tests/_vazav/view/view_overlay_test_util.h"
 
 #include "_vazav/brush/brush_align.h"
+#include "_vazav/brush/brush_info.h"
 #include "_vazav/brush/symmetry.h"
 #include "_vazav/layer/layer_pen.h"
 
@@ -445,3 +446,66 @@ TEST(OverlayBrushGuide, HorizontalAndVerticalEvery111Pixels)
 }
 
 } // namespace
+
+// ---- the script brush's base point ----
+
+// Drawn over any guide once a script brush that asks for it has one: a cross of
+// guide lines 30 pixels each way and the two squares at the truncated point; at a
+// staging scale of 2 and offset (10, 5) the point (40.7, 30.2) lies at (91.4, 65.4).
+TEST(BrushBasePoint, CrossAndSquaresOnlyWhenTheScriptHasABase)
+{
+    struct Case {
+        const char* what;
+        TBrushType type;
+        bool asks;
+        double x, y;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"script brush with a base", BrushProgram, true, 40.7, 30.2, true},
+        {"only x set", BrushProgram, true, 40.7, -1.0, true},
+        {"no base yet", BrushProgram, true, -1.0, -1.0, false},
+        {"script that asks for none", BrushProgram, false, 40.7, 30.2, false},
+        {"not a script brush", BrushPen, true, 40.7, 30.2, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        NViewDoc d(200, 150, 200, 150);
+        d.Set(1.0, 0.0, false);
+        CBrushInfo brush;
+        brush.SetType(k.type);
+        brush.m_prop.m_scriptBase = k.asks;
+        brush.m_prop.m_scriptBaseX = k.x;
+        brush.m_prop.m_scriptBaseY = k.y;
+        d.view.SetCurrentBrush(&brush);
+        CVazavAlign align;
+        NOverlayStage st = Stage1();
+        st.scale = 2.0;
+        st.ox = 10;
+        st.oy = 5;
+        COverlayList list;
+        d.view.Aux()->DrawBrushSnapGPU(list, st, NRECT(-1000, -1000, 3000, 3000), align, NGuideEdit());
+        if (!k.drawn) {
+            EXPECT_TRUE(list.Empty());
+            continue;
+        }
+        const double px = k.x * 2 + 10, py = k.y * 2 + 5;
+        EXPECT_EQ(CountSeg(list, RED, {px - 30, py, px + 30, py}), 1);
+        EXPECT_EQ(CountSeg(list, RED, {px, py - 30, px, py + 30}), 1);
+        std::vector<NOverlayCmd> rects;
+        for (const NOverlayCmd& c : list.Cmds())
+            if (c.kind == NOverlayCmd::FillRect) rects.push_back(c);
+        ASSERT_EQ(rects.size(), 2u);
+        const int tx = int(px), ty = int(py);
+        EXPECT_EQ(rects[0].colour, WHITE);
+        EXPECT_EQ(rects[0].opacity, 128);
+        EXPECT_DOUBLE_EQ(rects[0].x0, tx - 3);
+        EXPECT_DOUBLE_EQ(rects[0].y0, ty - 3);
+        EXPECT_DOUBLE_EQ(rects[0].x1, 7);
+        EXPECT_EQ(rects[1].colour, RED);
+        EXPECT_DOUBLE_EQ(rects[1].x0, tx - 2);
+        EXPECT_DOUBLE_EQ(rects[1].y0, ty - 2);
+        EXPECT_DOUBLE_EQ(rects[1].y1, 5);
+    }
+}
+
