@@ -74,13 +74,14 @@ uint64_t WholeBytes(const TTiled& image)
     return CQvoOpenBudget::WholeImageBytes(image.Width(), image.Height(), sizeof(typename TTiled::PixelType));
 }
 
-// The object's image of its depth with its pyramid, every tile filled.
+// The object's image of its depth, every tile filled, with its pyramid: a third more.
 uint64_t ImageBytes(CVazavVector& v)
 {
-    if (v.ImageDepth() == 32) return WholeBytes(v.Img32());
-    if (v.ImageDepth() == 8) return WholeBytes(v.Img8());
-    if (v.ImageDepth() == 1) return WholeBytes(v.Img1());
-    return 0;
+    uint64_t bytes = 0;
+    if (v.ImageDepth() == 32) bytes = WholeBytes(v.Img32());
+    if (v.ImageDepth() == 8) bytes = WholeBytes(v.Img8());
+    if (v.ImageDepth() == 1) bytes = WholeBytes(v.Img1());
+    return bytes / 3 * 4;
 }
 
 // A chunk's payload, freed however the reading ends; with a budget, charged before

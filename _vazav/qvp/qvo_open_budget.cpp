@@ -85,7 +85,7 @@ uint64_t CQvoOpenBudget::LayerTableBytes(int width, int height)
 
 uint64_t CQvoOpenBudget::WholeImageBytes(int width, int height, uint64_t pixelBytes)
 {
-    return Cells(width, height) * ReadTileBytes(uint64_t(kTileSide) * kTileSide * pixelBytes) + LayerTableBytes(width, height);
+    return Cells(width, height) * uint64_t(kTileSide) * kTileSide * pixelBytes + LayerTableBytes(width, height);
 }
 
 uint64_t CQvoOpenBudget::MachineHeadroom()

@@ -60,8 +60,8 @@ public:
 
     // Tile tables, colour tables and mipmap tables of an empty tiled layer.
     static uint64_t LayerTableBytes(int width, int height);
-    // A tiled image of width x height with pixelBytes a pixel, every tile filled as
-    // ReadTileBytes has it, with its tables.
+    // A tiled image of width x height with pixelBytes a pixel, every tile filled, with
+    // its tables; no mipmap levels.
     static uint64_t WholeImageBytes(int width, int height, uint64_t pixelBytes);
     // What the process may still allocate: the address-space limit less what it maps
     // now, and the machine's memory.
