@@ -70,25 +70,13 @@ bool AddRowStreamChunk(CPackerEncode& packer, const std::string& name, T& image,
     return packer.AddData(stream.m_data, stream.m_bytePos, name.c_str(), kPackerZlib);
 }
 
-// The most memory the tiles of a row stream of length bytes can take in image: one
-// row of tiles a row record.
-template <class T>
-uint64_t RowStreamTileBytes(const T& image, int length)
-{
-    const uint64_t tileBytes =
-        CQvoOpenBudget::ReadTileBytes(uint64_t(T::TILE) * T::TILE * sizeof(typename T::PixelType));
-    const uint64_t rowBytes = uint64_t(image.Width() + 63) / 64 * 64 * sizeof(typename T::PixelType) + 4;
-    return std::min(uint64_t(image.TileCount()), (uint64_t(length) / rowBytes + 1) * uint64_t(image.TileCols())) *
-           tileBytes;
-}
-
 // False also when some tile read only in part, or the budget (when given) had no room:
 // a tile pack charges each tile it makes, a row stream what it may make, first.
 template <class T>
 bool DecodeChunk(T& image, int binType, const unsigned char* data, int length, CQvoOpenBudget* budget)
 {
     if (binType != kBinTypeTiles)
-        return (!budget || budget->Charge(RowStreamTileBytes(image, length))) &&
+        return (!budget || budget->Charge(CQvoOpenBudget::RowStreamTileBytes(image, length))) &&
                ExtractPackedTile_Old(image, data, length);
     int damaged = 0;
     return ExtractPackedTile2_MT(image, data, length, &damaged, budget) && damaged == 0;

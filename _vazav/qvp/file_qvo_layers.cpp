@@ -206,7 +206,7 @@ void ReadText(CVazavLayer& layer, TiXmlElement* e, int w, int h, bool pixels,
     // The element holds the whole text: a layer read again in place must not keep
     // its old lines in front of it.
     tb.ClearLines();
-    CVazavFileQVOVector::GetTextProperty(e, tb, fonts);
+    CVazavFileQVOVector::GetTextProperty(e, tb, fonts, &info.budget);
     tb.m_color = MakeBpp32(QvoColor(e, "color", tb.m_color.argb));
 }
 
@@ -336,7 +336,10 @@ void CVazavFileQVO::OpenLayer(CVazavEngine* engine, TiXmlElement* e, int index,
     case Layer1Bpp: ReadRaster(*layer, e, width, height, pixels, reuse, decoder, *info); break;
     case LayerText: ReadText(*layer, e, width, height, pixels, decoder, fonts, *info); break;
     case LayerVector: {
-        CVazavFileQVOVector::Open(layer, e, decoder, QvoLayerChunk(index, "vector"), fonts, nullptr);
+        // A layer the budget had no room for is not drawn: the open fails after it.
+        if (!CVazavFileQVOVector::Open(layer, e, decoder, QvoLayerChunk(index, "vector"), fonts, nullptr,
+                                       &info->budget))
+            break;
         const int read = layer->Vector().List().count();
         layer->Vector().SetCount(Attribute(e, "vectorCount").empty() ? read : QvoInt(e, "vectorCount", read));
         layer->OnUpdate(true);

@@ -20,6 +20,7 @@ namespace zelk {
 class CFontList;
 class CPackerDecode;
 class CPackerEncode;
+class CQvoOpenBudget;
 class CTextBalloon;
 class CVazavLayer;
 class CVazavVector;
@@ -40,9 +41,13 @@ public:
                      bool flag);
 
     // Appends the objects to the layer's list; the last one read becomes current and
-    // the only selected one.
+    // the only selected one. With a budget, every object, point, text line, image and
+    // 3D mesh is charged to it before it is made, and the layer image the objects
+    // cover once they are read; false, the objects read so far kept, at the first
+    // one the budget has no room for.
     static bool Open(CVazavLayer* layer, TiXmlElement* container, CPackerDecode* decoder,
-                     const std::string& prefix, CFontList* fonts, Callback callback);
+                     const std::string& prefix, CFontList* fonts, Callback callback,
+                     CQvoOpenBudget* budget = nullptr);
     static bool Open(CVazavLayer* layer, TiXmlDocument& doc, CFontList* fonts,
                      Callback callback);
     static bool Open(CVazavLayer* layer, const std::wstring& path, CFontList* fonts,
@@ -53,9 +58,11 @@ public:
     // A text balloon as attributes of element ("type" = "text" first) and one "Line"
     // child per line. The reader appends the lines to those the balloon holds; a
     // number that does not read ends the numbers (sizes, spacing, rotation, outline
-    // widths) but not the rest. The font list is not consulted.
+    // widths) but not the rest. The font list is not consulted. Each line is charged
+    // to budget (when given) first; the lines stop at the first it has no room for.
     static void SetTextProperty(TiXmlElement& element, const CTextBalloon& balloon);
-    static void GetTextProperty(TiXmlElement* element, CTextBalloon& balloon, CFontList* fonts);
+    static void GetTextProperty(TiXmlElement* element, CTextBalloon& balloon, CFontList* fonts,
+                                CQvoOpenBudget* budget = nullptr);
 
     static std::string ToString(double v);
     static void PrecLimit1(double& v);
@@ -67,15 +74,15 @@ private:
     static bool SaveObject(CVazavVector& v, TiXmlElement& s, CPackerEncode* packer,
                            const std::string& chunk);
     static void OpenObject(CVazavVector& v, TiXmlElement* s, CPackerDecode* decoder,
-                           const std::string& chunk, CFontList* fonts);
+                           const std::string& chunk, CFontList* fonts, CQvoOpenBudget* budget);
     static void OpenImage(CVazavVector& v, TiXmlElement* s, CPackerDecode* decoder,
-                          const std::string& chunk);
+                          const std::string& chunk, CQvoOpenBudget* budget);
     static void OpenText(CVazavVector& v, TiXmlElement* s, CPackerDecode* decoder,
-                         const std::string& chunk, CFontList* fonts);
+                         const std::string& chunk, CFontList* fonts, CQvoOpenBudget* budget);
 
     // The scene of a 3D object inside its "S" element.
     static void Save3D(CVazavVector& v, TiXmlElement& s);
-    static void Open3D(CVazavVector& v, TiXmlElement* s);
+    static void Open3D(CVazavVector& v, TiXmlElement* s, CQvoOpenBudget* budget);
 };
 
 }  // namespace zelk

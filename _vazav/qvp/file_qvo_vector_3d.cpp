@@ -9,12 +9,15 @@
 
 #include "_vazav/layer/vector_object.h"
 #include "_vazav/qvp/file_qvo_vector_values.h"
+#include "_vazav/qvp/qvo_open_budget.h"
 #include "zelk/core/libzelk.h"
 #include "zelk/core/string_util.h"
 #include "zelk/scene3d/objects3d_list.h"
 #include "zelk/scene3d/scene3d.h"
 
 #include <tinyxml.h>
+
+#include <algorithm>
 
 namespace zelk {
 
@@ -171,6 +174,45 @@ void SaveObject3D(TiXmlElement& e, const CObject3D& o)
 
 // ---- reading ----
 
+// Meshes are held twice: as read and by the object; the drawing transforms them
+// again.
+constexpr uint64_t MESH_COPIES = 2;
+
+int Children(TiXmlElement* e, const char* list, const char* item)
+{
+    TiXmlElement* l = e->FirstChildElement(list);
+    return l ? TiChildNum(l, item) : 0;
+}
+
+// What an "Object" element makes: the object and, for the kinds that grow with the
+// file's numbers, its mesh.
+uint64_t Object3DBytes(TiXmlElement* e)
+{
+    uint64_t vertices = 0, faces = 0;
+    const std::string type = Attribute(e, "type");
+    if (type == "obj") {
+        vertices = uint64_t(Children(e, "Vertices", "Vertex"));
+        faces = uint64_t(Children(e, "Mesh", "Face"));
+    } else if (type == "stairway") {
+        const uint64_t steps = uint64_t(std::clamp(Int(e, "n"), 0, CVertices3D::STAIRWAY_MAX_STEPS));
+        vertices = 8 * steps;
+        faces = 2 * steps;
+    }
+    return sizeof(CObject3D) + MESH_COPIES * (vertices * sizeof(CVertex3D) + faces * sizeof(CFace3D));
+}
+
+// The scene's picture as the object keeps it, and the two flat pictures it is drawn
+// into on the way; zero for a rectangle that is not drawn.
+void PictureBytes(const NRECT& r, uint64_t& kept, uint64_t& drawing)
+{
+    kept = drawing = 0;
+    if (r.width <= 0 || r.height <= 0 || r.width > VECTOR_3D_MAX_SIDE || r.height > VECTOR_3D_MAX_SIDE ||
+        int64_t(r.width) * r.height > VECTOR_3D_MAX_PIXELS)
+        return;
+    kept = CQvoOpenBudget::WholeImageBytes(r.width, r.height, sizeof(TBpp32));
+    drawing = 2 * uint64_t(r.width) * uint64_t(r.height) * sizeof(TBpp32);
+}
+
 void OpenCamera(TiXmlElement* e, CCamera3D& c)
 {
     c.aim = CVector3(Number(e, "ax"), Number(e, "ay"), Number(e, "az"));
@@ -277,7 +319,7 @@ void CVazavFileQVOVector::Save3D(CVazavVector& v, TiXmlElement& s)
         if (const CObject3D* o = list->Item(i)) SaveObject3D(*Append(*objects, "Object"), *o);
 }
 
-void CVazavFileQVOVector::Open3D(CVazavVector& v, TiXmlElement* s)
+void CVazavFileQVOVector::Open3D(CVazavVector& v, TiXmlElement* s, CQvoOpenBudget* budget)
 {
     v.Set3D(AttributeUnicode(s, "name"));
     v.Rect() = NRECT(VectorTrunc(Number(s, "x")), VectorTrunc(Number(s, "y")),
@@ -292,6 +334,8 @@ void CVazavFileQVOVector::Open3D(CVazavVector& v, TiXmlElement* s)
     if (TiXmlElement* camera = s->FirstChildElement("Camera")) OpenCamera(camera, scene);
     if (TiXmlElement* objects = s->FirstChildElement("Objects"))
         for (TiXmlElement* e = objects->FirstChildElement("Object"); e; e = e->NextSiblingElement("Object")) {
+            if (list->Count() >= CObjects3DList::CAPACITY) break;
+            if (budget && !budget->Charge(Object3DBytes(e))) return;
             CObject3D* o = list->Add();
             // A full list takes none of the objects that are left.
             if (!o) break;
@@ -300,7 +344,11 @@ void CVazavFileQVOVector::Open3D(CVazavVector& v, TiXmlElement* s)
     // The selection settles first: the picture shows the labels of the object
     // left current.
     list->AfterEdit();
+    uint64_t kept = 0, drawing = 0;
+    PictureBytes(v.Rect(), kept, drawing);
+    if (budget && !budget->Charge(kept + drawing)) return;
     v.Update3D();
+    if (budget) budget->Refund(drawing);
 }
 
 } // namespace zelk

@@ -3,6 +3,7 @@
 #include "_vazav/layer/layer.h"
 #include "_vazav/qvp/file_qvo_vector.h"
 #include "_vazav/qvp/file_qvo_vector_values.h"
+#include "_vazav/qvp/qvo_open_budget.h"
 #include "zelk/core/strict_text.h"
 #include "_vazav/qvp/qvp_tile_pack.h"
 #include "zelk/core/file.h"
@@ -10,6 +11,7 @@
 #include "zelk/core/pac.h"
 #include "zelk/core/string_util.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -42,15 +44,60 @@ double Number(TiXmlElement* e, const char* name)
     return v;
 }
 
-// A chunk's payload, freed however the reading ends.
+// A point list is held by the parser, by the object and, as outlines, by the
+// object's drawing cache.
+constexpr uint64_t POINT_COPIES = 4;
+
+bool Charge(CQvoOpenBudget* budget, uint64_t bytes) { return !budget || budget->Charge(bytes); }
+
+void Refund(CQvoOpenBudget* budget, uint64_t bytes)
+{
+    if (budget) budget->Refund(bytes);
+}
+
+// An object before its content: itself, its two thumbnails and the allocator's slack.
+uint64_t ObjectBytes()
+{
+    const uint64_t side = uint64_t(CVazavVector::ThumbSide());
+    return sizeof(CVazavVector) + side * side * (sizeof(TBpp32) + sizeof(TBpp8)) + (4 << 10);
+}
+
+template <class P>
+bool ChargePoints(CQvoOpenBudget* budget, const std::string& text, int perPoint)
+{
+    return Charge(budget, uint64_t(VectorPointCount(text, perPoint)) * sizeof(P) * POINT_COPIES);
+}
+
+template <class TTiled>
+uint64_t WholeBytes(const TTiled& image)
+{
+    return CQvoOpenBudget::WholeImageBytes(image.Width(), image.Height(), sizeof(typename TTiled::PixelType));
+}
+
+// The object's image of its depth, every tile filled, with its pyramid: a third more.
+uint64_t ImageBytes(CVazavVector& v)
+{
+    uint64_t bytes = 0;
+    if (v.ImageDepth() == 32) bytes = WholeBytes(v.Img32());
+    if (v.ImageDepth() == 8) bytes = WholeBytes(v.Img8());
+    if (v.ImageDepth() == 1) bytes = WholeBytes(v.Img1());
+    return bytes / 3 * 4;
+}
+
+// A chunk's payload, freed however the reading ends; with a budget, charged before
+// it is unpacked, so that a header cannot ask for more than the budget holds.
 struct NPayload {
     void* data = nullptr;
     TPackerHeader header{};
     bool found = false;
 
-    NPayload(CPackerDecode* decoder, const std::string& name)
+    NPayload(CPackerDecode* decoder, const std::string& name, CQvoOpenBudget* budget)
     {
-        if (decoder) found = decoder->Get(name.c_str(), &header, &data);
+        if (!decoder) return;
+        if (budget && (!decoder->GetHeader(name.c_str(), &header) ||
+                       !budget->Charge(uint64_t(std::max(header.rawSize, 0)))))
+            return;
+        found = decoder->Get(name.c_str(), &header, &data);
     }
     ~NPayload() { std::free(data); }
     NPayload(const NPayload&) = delete;
@@ -63,20 +110,28 @@ void SetImage(CVazavVector& v, const CImageTile<CImage32>& img, TVectorType kind
 void SetImage(CVazavVector& v, const CImageTile<CImage8>& img, TVectorType kind) { v.SetImg8(img, kind); }
 void SetImage(CVazavVector& v, const CImageTile<CImage1>& img, TVectorType kind) { v.SetImg1(img, kind); }
 
+// The image read here and the object's copy of it are charged first; the first goes
+// once the object has taken it.
 template <class TTiled>
-bool LoadImage(CVazavVector& v, const NPayload& payload, int w, int h, TVectorType kind)
+bool LoadImage(CVazavVector& v, const NPayload& payload, int w, int h, TVectorType kind,
+               CQvoOpenBudget* budget)
 {
+    const uint64_t tables = CQvoOpenBudget::LayerTableBytes(w, h);
     TTiled img;
-    if (!img.Resize(w, h)) return false;
+    if (!Charge(budget, 2 * tables) || !img.Resize(w, h)) return false;
+    const uint64_t tiles = CQvoOpenBudget::RowStreamTileBytes(img, payload.header.rawSize);
+    if (!Charge(budget, 2 * tiles)) return false;
     const bool ok = ExtractPackedTile_Old(img, static_cast<const unsigned char*>(payload.data),
                                           payload.header.rawSize);
     SetImage(v, img, kind);
+    Refund(budget, tables + tiles);
     return ok;
 }
 
 // The pixels of an image or text object from its chunk, as the object's image of kind.
 // False when the chunk, its depth or its size does not give an image.
-bool LoadPixels(CVazavVector& v, TiXmlElement* s, const NPayload& payload, TVectorType kind)
+bool LoadPixels(CVazavVector& v, TiXmlElement* s, const NPayload& payload, TVectorType kind,
+                CQvoOpenBudget* budget)
 {
     const std::string bpp = Attribute(s, "bpp");
     int w = 0, h = 0;
@@ -84,9 +139,9 @@ bool LoadPixels(CVazavVector& v, TiXmlElement* s, const NPayload& payload, TVect
     ReadVectorNumber(s, "height", h);
     if (!payload.HasData() || w < 1 || h < 1 || w > IMAGE_TILE_MAX_SIDE || h > IMAGE_TILE_MAX_SIDE)
         return false;
-    if (bpp == "32") return LoadImage<CImageTile<CImage32>>(v, payload, w, h, kind);
-    if (bpp == "8") return LoadImage<CImageTile<CImage8>>(v, payload, w, h, kind);
-    if (bpp == "1") return LoadImage<CImageTile<CImage1>>(v, payload, w, h, kind);
+    if (bpp == "32") return LoadImage<CImageTile<CImage32>>(v, payload, w, h, kind, budget);
+    if (bpp == "8") return LoadImage<CImageTile<CImage8>>(v, payload, w, h, kind, budget);
+    if (bpp == "1") return LoadImage<CImageTile<CImage1>>(v, payload, w, h, kind, budget);
     return false;
 }
 
@@ -118,9 +173,11 @@ void OpenRectKind(CVazavVector& v, TiXmlElement* s, TVectorType kind)
     ReadRound(v.Prop(), s);
 }
 
-void OpenPointKind(CVazavVector& v, TiXmlElement* s, TVectorType kind)
+void OpenPointKind(CVazavVector& v, TiXmlElement* s, TVectorType kind, CQvoOpenBudget* budget)
 {
-    const CVazavVector::TPoints points = ParseVectorPoints(Attribute(s, "p"));
+    const std::string text = Attribute(s, "p");
+    if (!ChargePoints<CVector2<double>>(budget, text, 2)) return;
+    const CVazavVector::TPoints points = ParseVectorPoints(text);
     if (kind == VectorPoly) {
         v.SetPolygon(points, false, 1.0);
         ReadRound(v.Prop(), s);
@@ -130,9 +187,32 @@ void OpenPointKind(CVazavVector& v, TiXmlElement* s, TVectorType kind)
     if (kind == VectorLine) v.SetLine(points, false, 0.5, Number(s, "r"));
 }
 
-void OpenStroke(CVazavVector& v, TiXmlElement* s)
+void OpenStroke(CVazavVector& v, TiXmlElement* s, CQvoOpenBudget* budget)
 {
-    v.SetStroke(ParseVectorStrokePoints(Attribute(s, "p")), Number(s, "r"), Number(s, "m"), true);
+    const std::string text = Attribute(s, "p");
+    if (!ChargePoints<CVectorStrokePoint>(budget, text, 3)) return;
+    v.SetStroke(ParseVectorStrokePoints(text), Number(s, "r"), Number(s, "m"), true);
+}
+
+// The tiles of the layer image that the objects from first on can cover once drawn.
+uint64_t CoveredTileBytes(CVazavLayer& layer, int first)
+{
+    const CVazavLayerVector::TObjectList& list = layer.Vector().List();
+    const int64_t w = layer.Width(), h = layer.Height();
+    int64_t x0 = w, y0 = h, x1 = 0, y1 = 0;
+    for (int i = first; i < list.count(); ++i) {
+        const CVazavVector* v = list[i];
+        if (!v) continue;
+        const NRECT r = v->RegionRect();
+        x0 = std::min(x0, std::max<int64_t>(r.x, 0));
+        y0 = std::min(y0, std::max<int64_t>(r.y, 0));
+        x1 = std::max(x1, std::min<int64_t>(int64_t(r.x) + r.width, w));
+        y1 = std::max(y1, std::min<int64_t>(int64_t(r.y) + r.height, h));
+    }
+    if (x1 <= x0 || y1 <= y0) return 0;
+    const int64_t side = CQvoOpenBudget::TILE_SIDE;
+    const uint64_t tiles = uint64_t((x1 - 1) / side - x0 / side + 1) * uint64_t((y1 - 1) / side - y0 / side + 1);
+    return tiles * CQvoOpenBudget::ReadTileBytes(uint64_t(side * side) * sizeof(TBpp32));
 }
 
 } // namespace
@@ -140,11 +220,11 @@ void OpenStroke(CVazavVector& v, TiXmlElement* s)
 // ---- objects ----
 
 void CVazavFileQVOVector::OpenImage(CVazavVector& v, TiXmlElement* s, CPackerDecode* decoder,
-                                    const std::string& chunk)
+                                    const std::string& chunk, CQvoOpenBudget* budget)
 {
     if (decoder) {
-        const NPayload payload(decoder, chunk);
-        LoadPixels(v, s, payload, VectorImage);
+        const NPayload payload(decoder, chunk, budget);
+        LoadPixels(v, s, payload, VectorImage, budget);
     }
     // Only an object that took the pixels accepts the position.
     v.SetOffset(VectorTrunc(Number(s, "x")), VectorTrunc(Number(s, "y")));
@@ -160,46 +240,53 @@ void CVazavFileQVOVector::OpenImage(CVazavVector& v, TiXmlElement* s, CPackerDec
 }
 
 void CVazavFileQVOVector::OpenText(CVazavVector& v, TiXmlElement* s, CPackerDecode* decoder,
-                                   const std::string& chunk, CFontList* fonts)
+                                   const std::string& chunk, CFontList* fonts, CQvoOpenBudget* budget)
 {
     v.SetText(std::wstring());
-    GetTextProperty(s, v.Text(), fonts);
+    GetTextProperty(s, v.Text(), fonts, budget);
+    if (budget && budget->Exhausted()) return;
     v.Prop().m_name = v.Text().FirstLine();
     double x = 0.0, y = 0.0;
     const bool placed = ReadVectorNumber(s, "ofsx", x) && ReadVectorNumber(s, "ofsy", y);
     if (placed) v.SetOffset(VectorTrunc(x), VectorTrunc(y));
     bool loaded = false;
     if (decoder && !Attribute(s, "bpp").empty()) {
-        const NPayload payload(decoder, chunk);
-        loaded = LoadPixels(v, s, payload, VectorText);
+        const NPayload payload(decoder, chunk, budget);
+        loaded = LoadPixels(v, s, payload, VectorText, budget);
         // Taking the image put the object at the origin.
         if (payload.HasData() && placed) v.SetOffset(VectorTrunc(x), VectorTrunc(y));
     }
+    if (budget && budget->Exhausted()) return;
     // A text is never left without its picture: what was not stored is drawn anew.
-    if (!loaded) v.UpdateText();
+    // Its size is known only once drawn, and the balloon bounds the block it draws,
+    // so the picture is charged after.
+    if (!loaded) {
+        v.UpdateText();
+        Charge(budget, ImageBytes(v));
+    }
 }
 
 void CVazavFileQVOVector::OpenObject(CVazavVector& v, TiXmlElement* s, CPackerDecode* decoder,
-                                     const std::string& chunk, CFontList* fonts)
+                                     const std::string& chunk, CFontList* fonts, CQvoOpenBudget* budget)
 {
     OpenCommon(v, s);
     const std::string type = Attribute(s, "type");
     const TVectorType kind = type.empty() ? VectorStroke : VectorTypeFromWord(type);
     switch (kind) {
-    case VectorStroke: OpenStroke(v, s); break;
+    case VectorStroke: OpenStroke(v, s, budget); break;
     case VectorRect:
     case VectorEllipse:
     case VectorFrameRect: OpenRectKind(v, s, kind); break;
     case VectorPoly:
     case VectorFrame:
-    case VectorLine: OpenPointKind(v, s, kind); break;
-    case VectorImage: OpenImage(v, s, decoder, chunk); break;
-    case VectorText: OpenText(v, s, decoder, chunk, fonts); break;
+    case VectorLine: OpenPointKind(v, s, kind, budget); break;
+    case VectorImage: OpenImage(v, s, decoder, chunk, budget); break;
+    case VectorText: OpenText(v, s, decoder, chunk, fonts, budget); break;
     case VectorComic:
         v.SetComic(AttributeUnicode(s, "name"));
         GetComicTemplateInfo(s, v.Prop().m_comic);
         break;
-    case Vector3D: Open3D(v, s); break;
+    case Vector3D: Open3D(v, s, budget); break;
     default: break;
     }
     v.Bound();
@@ -208,23 +295,39 @@ void CVazavFileQVOVector::OpenObject(CVazavVector& v, TiXmlElement* s, CPackerDe
 }
 
 bool CVazavFileQVOVector::Open(CVazavLayer* layer, TiXmlElement* container, CPackerDecode* decoder,
-                               const std::string& prefix, CFontList* fonts, Callback callback)
+                               const std::string& prefix, CFontList* fonts, Callback callback,
+                               CQvoOpenBudget* budget)
 {
     if (!layer || !container) return true;
     CVazavLayerVector::TObjectList& list = layer->Vector().List();
+    const int first = list.count();
     const int n = TiChildNum(container, "S");
     int i = 0;
+    bool ok = true;
     for (TiXmlElement* s = container->FirstChildElement("S"); s;
          s = s->NextSiblingElement("S"), ++i) {
-        CVazavVector* v = list.add(static_cast<int*>(nullptr));
         // A full list takes none of the elements that are left.
+        if (list.count() >= list.capacity()) break;
+        if (!Charge(budget, ObjectBytes())) {
+            ok = false;
+            break;
+        }
+        CVazavVector* v = list.add(static_cast<int*>(nullptr));
         if (!v) break;
         v->SetCore(layer->Core());
-        OpenObject(*v, s, decoder, prefix + IntToString(i), fonts);
+        OpenObject(*v, s, decoder, prefix + IntToString(i), fonts, budget);
+        if (budget && budget->Exhausted()) {
+            // Half an object is not kept: the last whole one stays current.
+            list.erase(list.count() - 1);
+            if (list.count() > 0) list.select_only(list.count() - 1);
+            ok = false;
+            break;
+        }
         CallbackStep(callback, i, n);
     }
+    if (ok) ok = Charge(budget, CoveredTileBytes(*layer, first));
     layer->UpdateThumb();
-    return true;
+    return ok;
 }
 
 // ---- comic page template ----
@@ -260,7 +363,12 @@ bool CVazavFileQVOVector::Open(CVazavLayer* layer, const std::wstring& path, CFo
     if (!QvoNestingWithin(text.data(), text.size(), MAX_XML_DEPTH)) return false;
     TiXmlDocument doc;
     if (!TiParse(doc, text.data(), text.size(), TIXML_DEFAULT_ENCODING)) return false;
-    return Open(layer, doc, fonts, callback);
+    TiXmlElement* root = doc.FirstChildElement("VL");
+    if (!root) return false;
+    // A file alone has no package whose budget it could share: it gets its own.
+    CQvoOpenBudget budget;
+    budget.Init(text.size(), 0, 0, 0);
+    return Open(layer, root, nullptr, std::string(), fonts, callback, &budget);
 }
 
 } // namespace zelk

@@ -3,11 +3,14 @@
 #include "_vazav/qvp/file_qvo_vector.h"
 
 #include "_vazav/qvp/file_qvo_vector_values.h"
+#include "_vazav/qvp/qvo_open_budget.h"
 #include "zelk/core/libzelk.h"
 #include "zelk/core/string_util.h"
 #include "zelk/panel/text_balloon.h"
 
 #include <tinyxml.h>
+
+#include <cstring>
 
 namespace zelk {
 
@@ -36,6 +39,14 @@ void SetEdge(TiXmlElement& e, const char* width, const char* colour, int pixels,
 }
 
 bool Flag(TiXmlElement* e, const char* name) { return Attribute(e, name) == "true"; }
+
+// A line as the balloon holds it: no more characters than the text has bytes, and
+// room for the list to double.
+uint64_t LineBytes(TiXmlElement* line)
+{
+    const char* text = line->Attribute("text");
+    return 2 * sizeof(std::wstring) + (uint64_t(text ? std::strlen(text) : 0) + 1) * sizeof(wchar_t);
+}
 
 void ReadEdgeColor(TiXmlElement* e, const char* name, TBpp32& c)
 {
@@ -84,7 +95,8 @@ void CVazavFileQVOVector::SetTextProperty(TiXmlElement& element, const CTextBall
     }
 }
 
-void CVazavFileQVOVector::GetTextProperty(TiXmlElement* element, CTextBalloon& balloon, CFontList*)
+void CVazavFileQVOVector::GetTextProperty(TiXmlElement* element, CTextBalloon& balloon, CFontList*,
+                                          CQvoOpenBudget* budget)
 {
     TiXmlElement* e = element;
     if (!e) return;
@@ -104,8 +116,10 @@ void CVazavFileQVOVector::GetTextProperty(TiXmlElement* element, CTextBalloon& b
     ReadEdgeColor(e, "edgeColor2", balloon.m_outerEdgeColor);
     ReadNumbers(e, balloon);
     for (TiXmlElement* line = e->FirstChildElement("Line"); line;
-         line = line->NextSiblingElement("Line"))
+         line = line->NextSiblingElement("Line")) {
+        if (budget && !budget->Charge(LineBytes(line))) return;
         balloon.AddLine(AttributeUnicode(line, "text"));
+    }
 }
 
 } // namespace zelk

@@ -5,6 +5,7 @@
 #include "zelk/core/libzelk.h"
 #include "zelk/core/string_util.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -218,6 +219,17 @@ CVazavVector::TPoints ParseVectorPoints(const std::string& text)
 CVazavVector::TStrokePoints ParseVectorStrokePoints(const std::string& text)
 {
     return SplitPoints<CVectorStrokePoint, 3>(text);
+}
+
+int VectorPointCount(const std::string& text, int perPoint)
+{
+    const char* p = text.data();
+    const char* end = p + text.size();
+    const char *first = nullptr, *last = nullptr;
+    const int64_t most = int64_t(VECTOR_MAX_POINTS) * std::max(perPoint, 1);
+    int64_t items = 0;
+    while (items < most && NextItem(p, end, first, last)) ++items;
+    return int(items / std::max(perPoint, 1));
 }
 
 } // namespace zelk

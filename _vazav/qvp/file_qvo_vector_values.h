@@ -52,5 +52,8 @@ TBpp32 ReadVectorColor(TiXmlElement* e, const char* name);
 // number reads as 0, and reading stops after VECTOR_MAX_POINTS points.
 CVazavVector::TPoints ParseVectorPoints(const std::string& text);
 CVazavVector::TStrokePoints ParseVectorStrokePoints(const std::string& text);
+// How many points the parsers above take from text, perPoint numbers a point,
+// counted without making them.
+int VectorPointCount(const std::string& text, int perPoint);
 
 } // namespace zelk

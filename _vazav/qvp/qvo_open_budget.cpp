@@ -15,7 +15,15 @@ namespace {
 constexpr uint64_t kZlibMaxRatio = 1032;
 // Parser nodes per byte of XML text: an element of four bytes ("<a/>") costs a node.
 constexpr uint64_t kXmlNodeRatio = 16;
-constexpr int kTileSide = 128;
+constexpr int kTileSide = CQvoOpenBudget::TILE_SIDE;
+
+// The tiles of an image of width x height; a side below 1 counts as 1.
+uint64_t Cells(int width, int height)
+{
+    const uint64_t cols = uint64_t(std::max(width, 1) + kTileSide - 1) / kTileSide;
+    const uint64_t rows = uint64_t(std::max(height, 1) + kTileSide - 1) / kTileSide;
+    return cols * rows;
+}
 
 uint64_t SaturatingAdd(uint64_t a, uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
 
@@ -70,11 +78,14 @@ CQvoOpenBudget& CQvoOpenBudget::operator=(const CQvoOpenBudget& other)
 
 uint64_t CQvoOpenBudget::LayerTableBytes(int width, int height)
 {
-    const uint64_t cols = uint64_t(std::max(width, 1) + kTileSide - 1) / kTileSide;
-    const uint64_t rows = uint64_t(std::max(height, 1) + kTileSide - 1) / kTileSide;
     // Measured: a layer's images, their mipmap levels and their tables take about
     // 190 bytes a cell while every cell is empty.
-    return cols * rows * 192 + (64 << 10);
+    return Cells(width, height) * 192 + (64 << 10);
+}
+
+uint64_t CQvoOpenBudget::WholeImageBytes(int width, int height, uint64_t pixelBytes)
+{
+    return Cells(width, height) * uint64_t(kTileSide) * kTileSide * pixelBytes + LayerTableBytes(width, height);
 }
 
 uint64_t CQvoOpenBudget::MachineHeadroom()

@@ -22,6 +22,8 @@ public:
     static constexpr uint64_t BASE_BYTES = uint64_t(1) << 30;
     // Layers whose tables the base allowance covers, whatever the file's size.
     static constexpr int FREE_LAYERS = 16;
+    // The side of the tiles of every tiled image.
+    static constexpr int TILE_SIDE = 128;
 
     // Before Init the budget refuses nothing.
     void Init(uint64_t xmlBytes, uint64_t binBytes, int canvasWidth, int canvasHeight);
@@ -39,6 +41,18 @@ public:
     // A tile of a layer image as read: its pixels, its mipmap levels and the layer's
     // refresh take about 2.3 times the pixels (measured).
     static uint64_t ReadTileBytes(uint64_t pixelBytes) { return pixelBytes * 7 / 3 + 256; }
+    // The most the tiles of a row stream of length bytes can take in image, sized
+    // already: one row of tiles a row record.
+    template <class T>
+    static uint64_t RowStreamTileBytes(const T& image, int length)
+    {
+        const uint64_t tileBytes = ReadTileBytes(uint64_t(T::TILE) * T::TILE * sizeof(typename T::PixelType));
+        const uint64_t rowBytes = uint64_t(image.Width() + 63) / 64 * 64 * sizeof(typename T::PixelType) + 4;
+        const uint64_t cells = uint64_t(image.TileCount());
+        if (length < 0) return cells * tileBytes;
+        const uint64_t rows = (uint64_t(length) / rowBytes + 1) * uint64_t(image.TileCols());
+        return (rows < cells ? rows : cells) * tileBytes;
+    }
 
     CQvoOpenBudget() = default;
     CQvoOpenBudget(const CQvoOpenBudget& other) { *this = other; }
@@ -46,6 +60,9 @@ public:
 
     // Tile tables, colour tables and mipmap tables of an empty tiled layer.
     static uint64_t LayerTableBytes(int width, int height);
+    // A tiled image of width x height with pixelBytes a pixel, every tile filled, with
+    // its tables; no mipmap levels.
+    static uint64_t WholeImageBytes(int width, int height, uint64_t pixelBytes);
     // What the process may still allocate: the address-space limit less what it maps
     // now, and the machine's memory.
     static uint64_t MachineHeadroom();

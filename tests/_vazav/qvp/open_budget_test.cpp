@@ -211,6 +211,25 @@ Bytes ManyPenObjects()
                    {});
 }
 
+// Each scene's picture alone takes a quarter of the base allowance.
+Bytes ManyLargeScenes()
+{
+    std::string scenes;
+    for (int i = 0; i < 8; ++i) scenes += "<S type=\"3d\" x=\"0\" y=\"0\" w=\"8192\" h=\"8192\"/>";
+    return Package(DocXml("<Layer type=\"vector\" name=\"v\" width=\"64\" height=\"48\">" + scenes + "</Layer>"), {});
+}
+
+// A standalone-sized vector layer of 1024 strokes of 4000 points, well within its
+// budget.
+Bytes ManyStrokes()
+{
+    std::string points;
+    for (int i = 0; i < 4000; ++i) points += "1,2,3,";
+    std::string strokes;
+    for (int i = 0; i < 1024; ++i) strokes += "<S p=\"" + points + "\"/>";
+    return Package(DocXml("<Layer type=\"vector\" name=\"v\" width=\"64\" height=\"48\">" + strokes + "</Layer>"), {});
+}
+
 Bytes ManyEmptyElements()
 {
     std::string xml = DocXml("");
@@ -247,6 +266,8 @@ TEST(QvpOpenBudget, HostileDocumentsAreRefusedOrOpenWithinTheirBudget)
         {"one layer of that record", OneRecordForOneLayer, 0, 1400},
         {"a full layer of one colour", FullLayerOfOneColour, 0, 400},
         {"65536 pen objects", ManyPenObjects, kQvoErrorMemory, 1600},
+        {"eight scene pictures of the largest size", ManyLargeScenes, kQvoErrorMemory, 1600},
+        {"1024 strokes of 4000 points", ManyStrokes, 0, 1000},
         {"64 MiB of empty elements", ManyEmptyElements, kQvoErrorXml, 300},
         {"40000 attributes on one element", ManyAttributes, kQvoErrorXml, 100},
         {"a profile of 1 GiB", HugeProfile, 0, 200},
