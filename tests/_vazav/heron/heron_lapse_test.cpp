@@ -65,6 +65,22 @@ struct NLapseFixture {
     std::wstring Path() const { return tmp.WPath("lapse.png"); }
 };
 
+// The exit code of body run in a child process whose files cannot grow past bytes
+// (a write beyond fails instead of raising a signal); -1 when the child did not exit.
+int ExitWithFileLimit(rlim_t bytes, const std::function<int()>& body)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit r{bytes, bytes};
+        setrlimit(RLIMIT_FSIZE, &r);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 TEST(HeronLapse, FrameSidesAreClampedAndTheRateIsAtLeastOne)
 {
     NLapseFixture f(32, 32);
@@ -189,30 +205,24 @@ TEST(HeronLapse, AFileThatCannotBeMadeOrWrittenEndsTheRecording)
     EXPECT_TRUE(f.lapse.Failed());
     EXPECT_FALSE(f.lapse.Add(f.c.get(), true, 1));
 
-    // A file that stops growing part-way (a file size limit in a child process).
+    // A file that stops growing part-way.
     const std::wstring path = f.Path();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit r{3000, 3000};
-        setrlimit(RLIMIT_FSIZE, &r);
-        HeronLapse lapse;
-        uint64_t t = 0;
-        lapse.SetClock([&t] { return t; });
-        if (!lapse.Begin(path, 64, 64, 15, false)) _exit(2);
-        for (int k = 0; k < 50; ++k) {
-            for (int j = 0; j < 64; j += 4)
-                for (int i = 0; i < 64; i += 4)
-                    f.Paint(i, j, 4, 4, 0xFF000000u | uint32_t(k * 7919 * (i + 1) * (j + 3)));
-            t += 1000;
-            if (!lapse.Add(f.c.get())) _exit(lapse.Failed() && !lapse.Recording() && !lapse.End() && k > 0 ? 0 : 3);
-        }
-        _exit(4);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ExitWithFileLimit(3000, [&] {
+                  HeronLapse lapse;
+                  uint64_t t = 0;
+                  lapse.SetClock([&t] { return t; });
+                  if (!lapse.Begin(path, 64, 64, 15, false)) return 2;
+                  for (int k = 0; k < 50; ++k) {
+                      for (int j = 0; j < 64; j += 4)
+                          for (int i = 0; i < 64; i += 4)
+                              f.Paint(i, j, 4, 4, 0xFF000000u | uint32_t(k * 7919 * (i + 1) * (j + 3)));
+                      t += 1000;
+                      if (!lapse.Add(f.c.get()))
+                          return lapse.Failed() && !lapse.Recording() && !lapse.End() && k > 0 ? 0 : 3;
+                  }
+                  return 4;
+              }),
+              0);
 }
 
 TEST(HeronLapse, ARecordingWithoutAFrameLeavesNoFile)
@@ -274,20 +284,13 @@ TEST(HeronLapse, AFirstFrameThatCannotBeWrittenLeavesNoFile)
 {
     NLapseFixture f(64, 64);
     const std::wstring path = f.Path();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        // Room for the signature, not for the first frame.
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit r{64, 64};
-        setrlimit(RLIMIT_FSIZE, &r);
-        if (!f.lapse.Begin(path, 32, 32, 15, false)) _exit(2);
-        if (f.lapse.Add(f.c.get()) || !f.lapse.Failed() || f.lapse.Recording()) _exit(3);
-        _exit(IsFileExists(path) ? 4 : 0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // Room for the signature, not for the first frame.
+    EXPECT_EQ(ExitWithFileLimit(64, [&] {
+                  if (!f.lapse.Begin(path, 32, 32, 15, false)) return 2;
+                  if (f.lapse.Add(f.c.get()) || !f.lapse.Failed() || f.lapse.Recording()) return 3;
+                  return IsFileExists(path) ? 4 : 0;
+              }),
+              0);
     EXPECT_FALSE(IsFileExists(path));
 }
 
