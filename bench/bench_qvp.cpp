@@ -3,93 +3,79 @@
 // the previous file), and the open; beside them libpng decoding the same ten layers'
 // pixels from PNGs in memory. Files go to a temporary folder; reported as pixels of
 // the document per second, milliseconds per operation and megabytes written.
-#include "bench_art.h"
+#include "bench_layered_doc.h"
 #include "bench_png_peer.h"
 
 #include "_vazav/document/document_engine.h"
 #include "_vazav/qvp/file_qvp.h"
 #include "_vazav/qvp/file_qvp_fast.h"
 #include "_vazav/qvp/qvo_open_info.h"
-#include "zelk/core/file.h"
+#include "_vazav/qvp/qvo_save_info.h"
 #include "zelk/core/image_tile.h"
-
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
 
 using zelk::CVazavEngine;
-constexpr int kSide = 4096;
-constexpr int kLayers = 10;
+using zelk::bench::LayeredDoc;
+using zelk::bench::NLayeredDoc;
+using zelk::bench::ReportLayeredDoc;
 constexpr int kEdited = 3;
 
-struct NBenchDocument {
-    QTemporaryDir dir;
-    std::unique_ptr<CVazavEngine> engine = std::make_unique<CVazavEngine>(nullptr, nullptr, nullptr, nullptr);
-    std::wstring folder = dir.path().toStdWString();
-    std::wstring path = folder + L"/doc.qvp";
-
-    NBenchDocument()
-    {
-        engine->Initialize(kSide, kSide);
-        for (int i = 0; i < kLayers; ++i) zelk::bench::PaintArt(engine->AddLayer32(nullptr, false, false)->Img32(), uint32_t(i + 1));
+// The document saved once as the package the fast save and the open start from.
+const std::wstring& SavedPath()
+{
+    static const std::wstring path = [] {
+        NLayeredDoc& doc = LayeredDoc();
+        const std::wstring out = doc.folder + L"/doc.qvp";
         zelk::CQVOSaveInfo info;
-        zelk::CVazavFileQVP::Save(engine.get(), path, &info);
-    }
-};
-
-NBenchDocument& Document()
-{
-    static NBenchDocument doc;
-    return doc;
-}
-
-void Report(benchmark::State& state, const std::wstring& path)
-{
-    state.counters["MB"] = double(zelk::GetFileSize(path)) / (1 << 20);
-    state.SetItemsProcessed(int64_t(state.iterations()) * kLayers * kSide * kSide);
+        zelk::CVazavFileQVP::Save(doc.engine.get(), out, &info);
+        return out;
+    }();
+    return path;
 }
 
 void BM_SaveFull(benchmark::State& state)
 {
-    NBenchDocument& doc = Document();
+    NLayeredDoc& doc = LayeredDoc();
     const std::wstring out = doc.folder + L"/full.qvp";
     for (auto _ : state) {
         doc.engine->LayerAt(kEdited)->Edit();
         zelk::CQVOSaveInfo info;
         if (!zelk::CVazavFileQVP::Save(doc.engine.get(), out, &info)) state.SkipWithError("save failed");
     }
-    Report(state, out);
+    ReportLayeredDoc(state, out);
 }
 
 void BM_SaveFastOneLayerEdited(benchmark::State& state)
 {
-    NBenchDocument& doc = Document();
+    NLayeredDoc& doc = LayeredDoc();
+    const std::wstring& path = SavedPath();
     for (auto _ : state) {
         doc.engine->LayerAt(kEdited)->Edit();
         zelk::CVazavFileQVPFast::SaveInfo info;
         std::wstring package;
-        if (!zelk::CVazavFileQVPFast::Save(doc.engine.get(), &info, doc.path, doc.folder, package) ||
-            !zelk::CVazavFileQVPFast::Commit(doc.engine.get(), package, doc.path))
+        if (!zelk::CVazavFileQVPFast::Save(doc.engine.get(), &info, path, doc.folder, package) ||
+            !zelk::CVazavFileQVPFast::Commit(doc.engine.get(), package, path))
             state.SkipWithError("fast save failed");
     }
-    Report(state, doc.path);
+    ReportLayeredDoc(state, path);
 }
 
 void BM_Open(benchmark::State& state)
 {
-    NBenchDocument& doc = Document();
+    const std::wstring& path = SavedPath();
     for (auto _ : state) {
         CVazavEngine engine(nullptr, nullptr, nullptr, nullptr);
         zelk::CQVOOpenInfo info;
-        if (!zelk::CVazavFileQVP::Open(&engine, doc.path, nullptr, &info, nullptr))
+        if (!zelk::CVazavFileQVP::Open(&engine, path, nullptr, &info, nullptr))
             state.SkipWithError("open failed");
     }
-    Report(state, doc.path);
+    ReportLayeredDoc(state, path);
 }
 
 #if MH_PEER_PNG
@@ -97,7 +83,7 @@ void BM_Open(benchmark::State& state)
 const std::vector<zelk::bench::PngBytes>& Pngs()
 {
     static const std::vector<zelk::bench::PngBytes> pngs = [] {
-        NBenchDocument& doc = Document();
+        NLayeredDoc& doc = LayeredDoc();
         std::vector<zelk::bench::PngBytes> out;
         for (int i = 0; i < doc.engine->LayerNum(); ++i)
             if (doc.engine->LayerAt(i)->Is32Bpp() && doc.engine->LayerAt(i)->Img32().AllocatedTiles() > 0)
@@ -110,14 +96,14 @@ const std::vector<zelk::bench::PngBytes>& Pngs()
 void BM_DecodeLayers_libpng(benchmark::State& state)
 {
     const std::vector<zelk::bench::PngBytes>& pngs = Pngs();
-    if (pngs.size() != size_t(kLayers)) state.SkipWithError("not every layer was encoded");
+    if (pngs.size() != size_t(NLayeredDoc::LAYERS)) state.SkipWithError("not every layer was encoded");
     std::vector<unsigned char> pixels;
     for (auto _ : state) {
         for (const zelk::bench::PngBytes& png : pngs)
             if (!zelk::bench::DecodePng(png, pixels)) state.SkipWithError("libpng decode failed");
         benchmark::DoNotOptimize(pixels.data());
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * kLayers * kSide * kSide);
+    state.SetItemsProcessed(int64_t(state.iterations()) * NLayeredDoc::PIXELS);
     state.SetLabel("libpng");
 }
 #endif

@@ -31,13 +31,6 @@ void Dirty(CVazavView* view, CVazavEngine* engine, int x, int y, int w, int h)
     else if (engine && engine->Merged()) engine->Merged()->AddDirty(x, y, w, h);
 }
 
-void DirtyAll(CVazavView* view, CVazavEngine* engine)
-{
-    const NEditViewService service = EditViewService();
-    if (view && service.addDirtyAll) service.addDirtyAll(view);
-    else if (engine && engine->Merged()) engine->Merged()->AddDirty();
-}
-
 void MarkEdited(CVazavEngine* engine, CVazavLayer* layer)
 {
     if (!engine) {
@@ -56,6 +49,15 @@ void OptimizeAll(CImageTile<TImage>& image)
 }
 
 } // namespace
+
+// ============================================================ view
+
+void CVazavAct::DirtyAll(CVazavView* view, CVazavEngine* engine)
+{
+    const NEditViewService service = EditViewService();
+    if (view && service.addDirtyAll) service.addDirtyAll(view);
+    else if (engine && engine->Merged()) engine->Merged()->AddDirty();
+}
 
 // ============================================================ layer pixels
 

@@ -47,6 +47,12 @@ class CVazavAct {
 public:
     CVazavAct() = delete;
 
+    // ---- view ----
+
+    // Every cached tile of the view marked for repaint through the installed view
+    // service; without a view or a service, the document's whole composite.
+    static void DirtyAll(CVazavView* view, CVazavEngine* engine);
+
     // ---- layer pixels ----
 
     // The layer's rectangle rebuilt (pyramid, uniform tiles, effect, screen tone,

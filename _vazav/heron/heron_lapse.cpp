@@ -5,6 +5,7 @@
 #include "_vazav/view/vazav_view.h"
 #include "zelk/blend/blt_rect.h"
 #include "zelk/blend/stretch.h"
+#include "zelk/core/file.h"
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/core/rect.h"
 
@@ -30,7 +31,17 @@ bool HeronLapse::Fail()
     m_failed = true;
     m_recording = false;
     m_writer.Close();
+    DropEmptyFile();
     return false;
+}
+
+// Until the first frame the file holds the PNG signature at most, which no reader
+// takes for an image; leaving nothing is clearer to the user than a broken file.
+void HeronLapse::DropEmptyFile()
+{
+    if (m_haveFrame || m_path.empty()) return;
+    NRemoveFile(m_path);
+    m_path.clear();
 }
 
 bool HeronLapse::Begin(const std::wstring& path, int width, int height, int fps, bool followMirror)
@@ -48,10 +59,12 @@ bool HeronLapse::Begin(const std::wstring& path, int width, int height, int fps,
     m_frame.Resize(m_width, m_height);
     m_lastFrameTime = 0;
     m_renderTime = m_scaleTime = m_diffTime = m_writeTime = 0;
+    m_path.clear();
     if (!m_writer.Open(path, m_fps, 0)) {
         m_failed = true;
         return false;
     }
+    m_path = path;
     m_recording = true;
     return true;
 }
@@ -107,7 +120,12 @@ bool HeronLapse::End()
 {
     if (!m_recording) return false;
     m_recording = false;
-    if (m_haveFrame && !m_writer.Add(m_frame, m_fps)) return Fail();
+    if (!m_haveFrame) {
+        m_writer.Close();
+        DropEmptyFile();
+        return false;
+    }
+    if (!m_writer.Add(m_frame, m_fps)) return Fail();
     if (!m_writer.Close()) {
         m_failed = true;
         return false;

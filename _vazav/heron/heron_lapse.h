@@ -8,7 +8,8 @@
 // The file is complete after every frame (the writer keeps acTL and IEND
 // current), so a recording that never reaches End stays readable. A file that
 // cannot be created or written ends the recording: Begin, Add or End then answer
-// false and Failed() stays true until the next Begin.
+// false and Failed() stays true until the next Begin. A recording that ends, or
+// fails, before its first frame leaves no file behind.
 //
 // Called on the GUI thread only (the canvas window's timer and menu commands).
 #pragma once
@@ -43,7 +44,8 @@ public:
     bool Add(HeronCanvas* canvas, bool force, int delay);
     bool Add(HeronCanvas* canvas) { return Add(canvas, false, 1); }
     // Writes the last frame once more, lasting one second, and closes the file;
-    // true when the finished file is complete. Not recording afterwards.
+    // true when the finished file is complete. Without a frame written it removes
+    // the file and answers false with Failed() false. Not recording afterwards.
     bool End();
 
     bool Recording() const { return m_recording; }
@@ -65,8 +67,10 @@ public:
 
 private:
     bool Fail();
+    void DropEmptyFile();
 
     CApngEncoder m_writer;
+    std::wstring m_path;
     bool m_recording = false;
     CImage32 m_frame;
     CImage32 m_previous;

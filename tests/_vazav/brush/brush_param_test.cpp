@@ -1,5 +1,6 @@
 #include "_vazav/brush/brush_info.h"
 #include "_vazav/brush/brush_param.h"
+#include "tests/_vazav/brush/brush_record_compare.h"
 
 #include <gtest/gtest.h>
 
@@ -175,17 +176,11 @@ TEST(BrushParamKeywords, InputControlAndJitterRoundTrip)
     EXPECT_FALSE(kw.Children("uInput")[1]->Has("uPoints"));
     CBrushInputControl b;
     ASSERT_TRUE(ReadKeywords(kw, b));
+    ASSERT_NO_FATAL_FAILURE(test::ExpectSameControl(a, b));
     for (int s = 0; s < CBrushInputControl::SOURCE_COUNT; ++s) {
-        EXPECT_EQ(a.Enabled(s), b.Enabled(s)) << s;
-        if (!a.Enabled(s)) continue;
-        const CPoints& pa = a.Curve(s).Points();
-        const CPoints& pb = b.Curve(s).Points();
-        ASSERT_EQ(pa.size(), pb.size()) << s;
-        for (size_t i = 0; i < pa.size(); ++i) {
-            EXPECT_EQ(pa[i].x, pb[i].x);
-            EXPECT_EQ(pa[i].y, pb[i].y);
+        if (a.Enabled(s)) {
+            EXPECT_EQ(a.Curve(s).IsIdentity(), b.Curve(s).IsIdentity()) << s;
         }
-        EXPECT_EQ(a.Curve(s).IsIdentity(), b.Curve(s).IsIdentity());
     }
     CBrushInputControl none;
     CBrushKeywords empty("uOpacityControl");

@@ -2,6 +2,7 @@
 // liquify edit, and the lock flag that keeps two actions from running at once.
 #include "_vazav/edit/edit_context.h"
 #include "_vazav/edit/edit_layer_fill.h"
+#include "_vazav/edit/edit_layer_run.h"
 #include "_vazav/edit/vazav_act.h"
 #include "tests/_vazav/edit/edit_test_canvas.h"
 
@@ -149,6 +150,59 @@ TEST(EditBracket, UndoOfAMaskStepRefreshesTheWholeView)
     EXPECT_EQ(Peek(c.layer->Mask()->Img(), 15, 15).v, 0);
     EXPECT_EQ(c.doc.Merged()->DirtyRect().width, NEditCanvas::W);
     EXPECT_EQ(c.doc.Merged()->DirtyRect().height, NEditCanvas::H);
+}
+
+// The whole-view repaint goes to the installed view service when there is a view
+// and the service has the call; else the document's composite is dirtied whole.
+TEST(EditBracket, TheWholeViewRepaintTakesTheServiceOrTheComposite)
+{
+    static CVazavView* told = nullptr;
+    static int calls = 0;
+    const NEditViewService installed = EditViewService();
+    struct NRestore {
+        NEditViewService service;
+        ~NRestore() { SetEditViewService(service); }
+    } restore{installed};
+    NEditViewService counting = installed;
+    counting.addDirtyAll = [](CVazavView* view) { told = view, ++calls; };
+    NEditViewService without = installed;
+    without.addDirtyAll = nullptr;
+
+    struct {
+        bool view, engine, service;
+        int calls;
+        bool composite;
+    } cases[] = {
+        {true, true, true, 1, false},   {true, true, false, 0, true}, {false, true, true, 0, true},
+        {false, true, false, 0, true},  {true, false, true, 1, false}, {true, false, false, 0, false},
+        {false, false, true, 0, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.view << k.engine << k.service);
+        NEditCanvas c(Layer32Bpp);
+        SetEditViewService(k.service ? counting : without);
+        told = nullptr, calls = 0;
+        CVazavAct::DirtyAll(k.view ? &c.view : nullptr, k.engine ? &c.doc : nullptr);
+        EXPECT_EQ(calls, k.calls);
+        EXPECT_EQ(told, k.calls ? &c.view : nullptr);
+        const NRECT dirty = c.doc.Merged()->DirtyRect();
+        EXPECT_EQ(dirty.width, k.composite ? NEditCanvas::W : 0);
+        EXPECT_EQ(dirty.height, k.composite ? NEditCanvas::H : 0);
+    }
+
+    // A layer-stack run repaints the same way for its context's view and document.
+    for (const bool service : {true, false}) {
+        NEditCanvas c(Layer32Bpp);
+        SetEditViewService(service ? counting : without);
+        told = nullptr, calls = 0;
+        {
+            NLayerRun run(*c.ev);
+            ASSERT_TRUE(run);
+            run.DirtyAll();
+        }
+        EXPECT_EQ(calls, service ? 1 : 0);
+        EXPECT_EQ(c.doc.Merged()->DirtyRect().width, service ? 0 : NEditCanvas::W);
+    }
 }
 
 TEST(FilterBracket, RecordsTheSelectionsTilesOrTheWholeLayer)

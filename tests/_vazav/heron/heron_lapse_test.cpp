@@ -1,7 +1,8 @@
 // The time-lapse recorder on a real canvas with a driven clock: frame sizes and the
 // frame rate kept in range, the interval and unchanged-canvas skips, the fitted and
 // centred picture, changed rectangles, the closing frame, the refusals while a
-// layer moves, failed files, and a recording killed mid-way that stays readable.
+// layer moves, failed files, recordings without a frame that leave no file, and a
+// recording killed mid-way that stays readable.
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_settings.h"
 #include "_vazav/heron/heron_canvas.h"
@@ -11,6 +12,7 @@
 #include "_vazav/view/vazav_view.h"
 #include "_vazav/document/floating_content.h"
 #include "zelk/codec/apng_decoder.h"
+#include "zelk/core/file.h"
 #include "tests/zelk/codec/codec_test_util.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +64,22 @@ struct NLapseFixture {
     }
     std::wstring Path() const { return tmp.WPath("lapse.png"); }
 };
+
+// The exit code of body run in a child process whose files cannot grow past bytes
+// (a write beyond fails instead of raising a signal); -1 when the child did not exit.
+int ExitWithFileLimit(rlim_t bytes, const std::function<int()>& body)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit r{bytes, bytes};
+        setrlimit(RLIMIT_FSIZE, &r);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 TEST(HeronLapse, FrameSidesAreClampedAndTheRateIsAtLeastOne)
 {
@@ -186,30 +205,93 @@ TEST(HeronLapse, AFileThatCannotBeMadeOrWrittenEndsTheRecording)
     EXPECT_TRUE(f.lapse.Failed());
     EXPECT_FALSE(f.lapse.Add(f.c.get(), true, 1));
 
-    // A file that stops growing part-way (a file size limit in a child process).
+    // A file that stops growing part-way.
     const std::wstring path = f.Path();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit r{3000, 3000};
-        setrlimit(RLIMIT_FSIZE, &r);
-        HeronLapse lapse;
-        uint64_t t = 0;
-        lapse.SetClock([&t] { return t; });
-        if (!lapse.Begin(path, 64, 64, 15, false)) _exit(2);
-        for (int k = 0; k < 50; ++k) {
-            for (int j = 0; j < 64; j += 4)
-                for (int i = 0; i < 64; i += 4)
-                    f.Paint(i, j, 4, 4, 0xFF000000u | uint32_t(k * 7919 * (i + 1) * (j + 3)));
-            t += 1000;
-            if (!lapse.Add(f.c.get())) _exit(lapse.Failed() && !lapse.Recording() && !lapse.End() && k > 0 ? 0 : 3);
-        }
-        _exit(4);
+    EXPECT_EQ(ExitWithFileLimit(3000, [&] {
+                  HeronLapse lapse;
+                  uint64_t t = 0;
+                  lapse.SetClock([&t] { return t; });
+                  if (!lapse.Begin(path, 64, 64, 15, false)) return 2;
+                  for (int k = 0; k < 50; ++k) {
+                      for (int j = 0; j < 64; j += 4)
+                          for (int i = 0; i < 64; i += 4)
+                              f.Paint(i, j, 4, 4, 0xFF000000u | uint32_t(k * 7919 * (i + 1) * (j + 3)));
+                      t += 1000;
+                      if (!lapse.Add(f.c.get()))
+                          return lapse.Failed() && !lapse.Recording() && !lapse.End() && k > 0 ? 0 : 3;
+                  }
+                  return 4;
+              }),
+              0);
+}
+
+TEST(HeronLapse, ARecordingWithoutAFrameLeavesNoFile)
+{
+    // run ends the recording its own way; frames is what the file must hold, 0 for
+    // no file at all.
+    struct {
+        const char* name;
+        std::function<void(NLapseFixture&)> run;
+        size_t frames;
+    } cases[] = {
+        {"ended at once", [](NLapseFixture& f) { EXPECT_FALSE(f.lapse.End()); }, 0},
+        {"every offer refused",
+         [](NLapseFixture& f) {
+             f.c->View()->Floating()->SetTransformMode(true);
+             EXPECT_FALSE(f.lapse.Add(f.c.get(), true, 1));
+             f.c->View()->Floating()->SetTransformMode(false);
+             EXPECT_FALSE(f.lapse.End());
+         },
+         0},
+        {"a second begin elsewhere",
+         [](NLapseFixture& f) {
+             const std::wstring other = f.tmp.WPath("other.png");
+             ASSERT_TRUE(f.lapse.Begin(other, 16, 16, 15, false));
+             EXPECT_FALSE(f.lapse.End());
+             EXPECT_FALSE(IsFileExists(other));
+         },
+         0},
+        {"one frame", [](NLapseFixture& f) {
+             ASSERT_TRUE(f.lapse.Add(f.c.get()));
+             EXPECT_TRUE(f.lapse.End());
+         },
+         2},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        NLapseFixture f(48, 32, 0xFF3366CC);
+        ASSERT_TRUE(f.lapse.Begin(f.Path(), 16, 16, 15, false));
+        k.run(f);
+        EXPECT_FALSE(f.lapse.Recording());
+        EXPECT_FALSE(f.lapse.Failed());
+        EXPECT_EQ(IsFileExists(f.Path()), k.frames > 0);
+        std::vector<CImage32> frames;
+        EXPECT_EQ(CApngDecoder::Decode(f.Path(), frames), k.frames > 0);
+        EXPECT_EQ(frames.size(), k.frames);
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    // A recorder that dies unended cleans up the same way.
+    NLapseFixture f(48, 32);
+    {
+        HeronLapse lapse;
+        ASSERT_TRUE(lapse.Begin(f.Path(), 16, 16, 15, false));
+        ASSERT_TRUE(IsFileExists(f.Path()));
+    }
+    EXPECT_FALSE(IsFileExists(f.Path()));
+}
+
+TEST(HeronLapse, AFirstFrameThatCannotBeWrittenLeavesNoFile)
+{
+    NLapseFixture f(64, 64);
+    const std::wstring path = f.Path();
+    // Room for the signature, not for the first frame.
+    EXPECT_EQ(ExitWithFileLimit(64, [&] {
+                  if (!f.lapse.Begin(path, 32, 32, 15, false)) return 2;
+                  if (f.lapse.Add(f.c.get()) || !f.lapse.Failed() || f.lapse.Recording()) return 3;
+                  return IsFileExists(path) ? 4 : 0;
+              }),
+              0);
+    EXPECT_FALSE(IsFileExists(path));
 }
 
 // A child records N frames, tells the parent, and is killed before End.
