@@ -248,6 +248,7 @@ struct NLeakRegion : NLeakPass {
     const TMask8& density;
     const TMask8& closed;
     const TMask8& bank;
+    NSeedQueue& main;
     NSeedQueue& bankSeeds;
     int seed;
     int prev[2] = {-1, -1};
@@ -285,7 +286,6 @@ struct NLeakRegion : NLeakPass {
         }
         return true;
     }
-    NSeedQueue& main;
 };
 
 // The bank pixels joined to the bank seeds; only these count as written.
@@ -317,13 +317,13 @@ bool FillBucketLeak(const TMask8& density, TMask8& mask, const TMask8& bank, con
 {
     const int w = density.Width(), h = density.Height();
     if (x < 0 || y < 0 || x >= w || y >= h) return false;
-    const NLeakPass common{
-        mask,  limit, limit ? limit->x : INT32_MIN, limit ? int64_t(limit->x) + limit->width : INT32_MAX, w,
-        value, result};
+    const int64_t limX0 = limit ? limit->x : INT32_MIN;
+    const int64_t limX1 = limit ? int64_t(limit->x) + limit->width : INT32_MAX;
+    const NLeakPass common{mask, limit, limX0, limX1, w, value, result};
     NSeedQueue bankSeeds(0, 0);
     bankSeeds.Take();
     NSeedQueue main(x, y);
-    NLeakRegion region{common, density, closed, bank, bankSeeds, Px(density, x, y), {-1, -1}, main};
+    NLeakRegion region{common, density, closed, bank, main, bankSeeds, Px(density, x, y)};
     if (!WalkSpans(main, w, h, region, result)) return false;
     NLeakBank banks{common, bank};
     return WalkSpans(bankSeeds, w, h, banks, result);

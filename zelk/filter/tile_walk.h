@@ -52,8 +52,7 @@ void ReadSpan(const CImageTile<T>& img, int64_t x, int64_t y, int n, Out* out, O
             continue;
         }
         const int col = int(px / IMAGE_TILE_SIZE), tx = int(px % IMAGE_TILE_SIZE);
-        const int run =
-            int(std::min<int64_t>(n - i, std::min<int64_t>(IMAGE_TILE_SIZE - tx, img.Width() - px)));
+        const int run = int(std::min<int64_t>(n - i, std::min<int64_t>(IMAGE_TILE_SIZE - tx, img.Width() - px)));
         if (const T* tile = img.Tile(col, row)) {
             const auto* p = tile->PixelAddress(tx, ty);
             for (int j = 0; j < run; ++j) out[i + j] = conv(p[j]);
