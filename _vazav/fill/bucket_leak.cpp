@@ -222,106 +222,111 @@ bool CVazavBucketLeak::Prepare(int x, int y, TMask8& density, TMask8& closed, TM
     return GetBank(density, seedRegion, bank, 2);
 }
 
+namespace {
+
+// What both passes of the gap-closing fill share: the mask written so far and the
+// selection's rows, which end every span at once.
+struct NLeakPass {
+    TMask8& mask;
+    const NRECT* limit;
+    int64_t limX0, limX1;
+    int width;
+    TBpp8 value;
+    CBucketResult& result;
+
+    bool Skip(NPOS s) const
+    {
+        return Px(mask, s.x, s.y) != 0 ||
+               (limit && (s.y < limit->y || int64_t(s.y) >= int64_t(limit->y) + limit->height));
+    }
+    bool OutsideLimit(int px, int pass) const { return pass == 0 ? px < limX0 : px >= limX1; }
+};
+
+// The density's region, kept where the closed image allows and stopped at the bank,
+// whose first pixels seed the second pass.
+struct NLeakRegion : NLeakPass {
+    const TMask8& density;
+    const TMask8& closed;
+    const TMask8& bank;
+    NSeedQueue& main;
+    NSeedQueue& bankSeeds;
+    int seed;
+    int prev[2] = {-1, -1};
+
+    void BeginPass() { prev[0] = prev[1] = -1; }
+    TSpanStep Take(int px, int py, int pass)
+    {
+        if (OutsideLimit(px, pass) || Px(density, px, py) != seed) return TSpanStep::Stop;
+        if (unsigned(px) >= unsigned(closed.Width()) || unsigned(py) >= unsigned(closed.Height()) ||
+            Px(closed, px, py) == 0) {
+            result.leaked = true;
+            return TSpanStep::Stop;
+        }
+        if (Px(bank, px, py) != 0) {
+            bankSeeds.Push(px, py);
+            return TSpanStep::Stop;
+        }
+        return PutMask(mask, px, py, value) ? TSpanStep::Join : TSpanStep::Fail;
+    }
+    // A change in the closed image along the row starts a new run of neighbours.
+    TSpanSide Side(int px, int ny, int side)
+    {
+        const int c = Px(closed, px, ny);
+        const bool changed = c != prev[side];
+        prev[side] = c;
+        if (Px(density, px, ny) != seed) return TSpanSide::Closed;
+        return changed ? TSpanSide::NewRun : TSpanSide::Open;
+    }
+    bool Span(NPOS s, int left, int right)
+    {
+        for (int e : {left, right}) {
+            if (e < 0) continue;
+            if (s.y >= 1 && Px(density, e, s.y - 1) == seed) main.Push(e, s.y - 1);
+            if (s.y + 1 < density.Height() && Px(density, e, s.y + 1) == seed) main.Push(e, s.y + 1);
+        }
+        return true;
+    }
+};
+
+// The bank pixels joined to the bank seeds; only these count as written.
+struct NLeakBank : NLeakPass {
+    const TMask8& bank;
+
+    void BeginPass() {}
+    TSpanStep Take(int px, int py, int pass)
+    {
+        if (OutsideLimit(px, pass) || px < 0 || px >= width || Px(bank, px, py) != 255)
+            return TSpanStep::Stop;
+        if (Px(mask, px, py) == 0) {
+            if (!PutMask(mask, px, py, value)) return TSpanStep::Fail;
+            ++result.pixelCount;
+        }
+        return TSpanStep::Join;
+    }
+    TSpanSide Side(int px, int ny, int) const
+    {
+        return Px(bank, px, ny) == 255 ? TSpanSide::Open : TSpanSide::Closed;
+    }
+    static bool Span(NPOS, int, int) { return true; }
+};
+
+} // namespace
+
 bool FillBucketLeak(const TMask8& density, TMask8& mask, const TMask8& bank, const TMask8& closed, int x,
                     int y, TBpp8 value, const NRECT* limit, CBucketResult& result)
 {
     const int w = density.Width(), h = density.Height();
     if (x < 0 || y < 0 || x >= w || y >= h) return false;
-    const int seed = Px(density, x, y);
     const int64_t limX0 = limit ? limit->x : INT32_MIN;
     const int64_t limX1 = limit ? int64_t(limit->x) + limit->width : INT32_MAX;
-    auto skip = [&](NPOS s) {
-        return Px(mask, s.x, s.y) != 0 ||
-               (limit && (s.y < limit->y || int64_t(s.y) >= int64_t(limit->y) + limit->height));
-    };
-    auto insideClosed = [&](int px, int py) {
-        return unsigned(px) < unsigned(closed.Width()) && unsigned(py) < unsigned(closed.Height());
-    };
+    const NLeakPass common{mask, limit, limX0, limX1, w, value, result};
     NSeedQueue bankSeeds(0, 0);
     bankSeeds.Take();
     NSeedQueue main(x, y);
-    while (!main.Empty()) {
-        const NPOS s = main.Take();
-        if (skip(s)) continue;
-        int ends[2] = {-1, -1};
-        for (int pass = 0; pass < 2; ++pass) {
-            const int step = pass == 0 ? -1 : 1;
-            bool above = true, below = true;
-            int prevAbove = -1, prevBelow = -1;
-            for (int px = s.x;; px += step) {
-                if (pass == 0 ? px < limX0 : px >= limX1) break;
-                if (Px(density, px, s.y) != seed) break;
-                if (!insideClosed(px, s.y) || Px(closed, px, s.y) == 0) {
-                    result.leaked = true;
-                    break;
-                }
-                if (Px(bank, px, s.y) != 0) {
-                    bankSeeds.Push(px, s.y);
-                    break;
-                }
-                if (!PutMask(mask, px, s.y, value)) return false;
-                ends[pass] = px;
-                for (int side = 0; side < 2; ++side) {
-                    const int ny = side == 0 ? s.y - 1 : s.y + 1;
-                    bool& flag = side == 0 ? above : below;
-                    int& prev = side == 0 ? prevAbove : prevBelow;
-                    const int c = Px(closed, px, ny);
-                    if (c != prev) flag = true;
-                    prev = c;
-                    if (ny < 0 || ny >= h) {
-                        result.touchedBorder = true;
-                    } else if (Px(density, px, ny) == seed) {
-                        if (flag) main.Push(px, ny);
-                        flag = false;
-                    } else {
-                        flag = true;
-                    }
-                }
-                if (pass == 0 ? px == 0 : px + 1 >= w) {
-                    result.touchedBorder = true;
-                    break;
-                }
-            }
-        }
-        for (int e : ends) {
-            if (e < 0) continue;
-            if (s.y >= 1 && Px(density, e, s.y - 1) == seed) main.Push(e, s.y - 1);
-            if (s.y + 1 < h && Px(density, e, s.y + 1) == seed) main.Push(e, s.y + 1);
-        }
-    }
-    while (!bankSeeds.Empty()) {
-        const NPOS s = bankSeeds.Take();
-        if (skip(s)) continue;
-        for (int pass = 0; pass < 2; ++pass) {
-            const int step = pass == 0 ? -1 : 1;
-            bool above = true, below = true;
-            for (int px = s.x;; px += step) {
-                if (pass == 0 ? px < limX0 : px >= limX1) break;
-                if (px < 0 || px >= w || Px(bank, px, s.y) != 255) break;
-                if (Px(mask, px, s.y) == 0) {
-                    if (!PutMask(mask, px, s.y, value)) return false;
-                    ++result.pixelCount;
-                }
-                for (int side = 0; side < 2; ++side) {
-                    const int ny = side == 0 ? s.y - 1 : s.y + 1;
-                    bool& flag = side == 0 ? above : below;
-                    if (ny < 0 || ny >= h) {
-                        result.touchedBorder = true;
-                    } else if (Px(bank, px, ny) == 255) {
-                        if (flag) bankSeeds.Push(px, ny);
-                        flag = false;
-                    } else {
-                        flag = true;
-                    }
-                }
-                if (pass == 0 ? px == 0 : px + 1 >= w) {
-                    result.touchedBorder = true;
-                    break;
-                }
-            }
-        }
-    }
-    return true;
+    NLeakRegion region{common, density, closed, bank, main, bankSeeds, Px(density, x, y)};
+    if (!WalkSpans(main, w, h, region, result)) return false;
+    NLeakBank banks{common, bank};
+    return WalkSpans(bankSeeds, w, h, banks, result);
 }
 
 bool CVazavBucketLeak::Bucket(int x, int y, const NRECT* limit, TMask8& density, TMask8& mask, int gapSize)

@@ -73,6 +73,63 @@ bool FillBucketLeak(const CImageTile<CImage8>& density, CImageTile<CImage8>& mas
                     const CImageTile<CImage8>& bank, const CImageTile<CImage8>& closed, int x, int y,
                     TBpp8 value, const NRECT* limit, CBucketResult& result);
 
+// The span walk of the gap-closing and lasso fills. Each seed taken from seeds grows
+// left, then right, pixel by pixel while fill.Take lets it; a neighbour above or
+// below that fill.Side calls open is queued at the start of each of its runs, and
+// the first and last row and column set touchedBorder. The fill is a class whose
+// members are inlined into the walk:
+//   bool Skip(NPOS seed)                 the seed needs no span
+//   void BeginPass()                     before the left (0), then the right (1) pass
+//   TSpanStep Take(int x, int y, int pass)
+//   TSpanSide Side(int x, int ny, int side)  side 0 above, 1 below; ny inside
+//   bool Span(NPOS seed, int left, int right)  -1 for a pass that took no pixel
+// False when Take fails or Span answers false.
+enum class TSpanStep { Stop, Join, Fail };
+// NewRun: open, and queued even inside a run (the fill saw its area change there).
+enum class TSpanSide { Closed, Open, NewRun };
+
+template <class Fill>
+bool WalkSpans(NSeedQueue& seeds, int w, int h, Fill& fill, CBucketResult& result)
+{
+    while (!seeds.Empty()) {
+        const NPOS p = seeds.Take();
+        if (fill.Skip(p)) continue;
+        int ends[2] = {-1, -1};
+        for (int pass = 0; pass < 2; ++pass) {
+            const int step = pass == 0 ? -1 : 1;
+            bool flags[2] = {true, true};
+            fill.BeginPass();
+            for (int px = p.x;; px += step) {
+                const TSpanStep taken = fill.Take(px, p.y, pass);
+                if (taken == TSpanStep::Fail) return false;
+                if (taken == TSpanStep::Stop) break;
+                ends[pass] = px;
+                for (int side = 0; side < 2; ++side) {
+                    const int ny = side == 0 ? p.y - 1 : p.y + 1;
+                    if (ny < 0 || ny >= h) {
+                        result.touchedBorder = true;
+                        continue;
+                    }
+                    bool& flag = flags[side];
+                    const TSpanSide n = fill.Side(px, ny, side);
+                    if (n == TSpanSide::Closed) {
+                        flag = true;
+                        continue;
+                    }
+                    if (flag || n == TSpanSide::NewRun) seeds.Push(px, ny);
+                    flag = false;
+                }
+                if (pass == 0 ? px == 0 : px + 1 >= w) {
+                    result.touchedBorder = true;
+                    break;
+                }
+            }
+        }
+        if (!fill.Span(p, ends[0], ends[1])) return false;
+    }
+    return true;
+}
+
 // Every tile flattened where it became uniform.
 template <class T>
 void OptimizeTiles(CImageTile<T>& image)

@@ -105,6 +105,61 @@ bool OrInto(TMask8& dst, const TMask8& src)
     return true;
 }
 
+// The region of one wall value inside the lasso mask; gap pixels end its spans and
+// wait in gaps for the gap pass. gap: null for the plain fill.
+struct NLassoRegion {
+    const TWall& wall;
+    TMask8& scratch;
+    const TMask8& lasso;
+    const TWall* gap;
+    NSeedQueue& gaps;
+    TBpp8 value;
+    CBucketResult& result;
+    int s;
+
+    bool InLasso(int px, int py) const
+    {
+        return unsigned(px) < unsigned(lasso.Width()) && unsigned(py) < unsigned(lasso.Height()) &&
+               Lasso(lasso, px, py) != 0;
+    }
+    bool IsGap(int px, int py) const { return gap && Bit(*gap, px, py) != 0; }
+
+    bool Skip(NPOS p) const { return Lasso(scratch, p.x, p.y) != 0 || IsGap(p.x, p.y); }
+    void BeginPass() {}
+    TSpanStep Take(int px, int py, int)
+    {
+        if (!InLasso(px, py)) {
+            result.leaked = true;
+            return TSpanStep::Stop;
+        }
+        if (Bit(wall, px, py) != s) return TSpanStep::Stop;
+        if (IsGap(px, py)) {
+            gaps.Push(px, py);
+            return TSpanStep::Stop;
+        }
+        return TSpanStep::Join;
+    }
+    TSpanSide Side(int px, int ny, int)
+    {
+        if (IsGap(px, ny)) gaps.Push(px, ny);
+        if (!InLasso(px, ny)) {
+            result.leaked = true;
+            return TSpanSide::Closed;
+        }
+        return Bit(wall, px, ny) == s ? TSpanSide::Open : TSpanSide::Closed;
+    }
+    // The span is drawn once both passes have found its ends.
+    bool Span(NPOS p, int leftEnd, int rightEnd)
+    {
+        const int left = leftEnd >= 0 ? leftEnd : p.x + 1, right = rightEnd >= 0 ? rightEnd : p.x - 1;
+        if (left > right) return true;
+        scratch.DrawXLine(left, right, p.y, value, 255);
+        if (Lasso(scratch, left, p.y) != value.v || Lasso(scratch, right, p.y) != value.v) return false;
+        result.pixelCount += right - left + 1;
+        return true;
+    }
+};
+
 // The shared span fill of the two region fills. gap: null for the plain fill.
 bool LassoRegion(int x, int y, const TWall& wall, TMask8& scratch, const TMask8& lasso, const TWall* gap,
                  TBpp8 value, CBucketResult& result)
@@ -112,71 +167,17 @@ bool LassoRegion(int x, int y, const TWall& wall, TMask8& scratch, const TMask8&
     const int w = wall.Width(), h = wall.Height();
     if (x < 0 || y < 0 || x >= w || y >= h) return false;
     const int s = Bit(wall, x, y);
-    auto inLasso = [&](int px, int py) {
-        return unsigned(px) < unsigned(lasso.Width()) && unsigned(py) < unsigned(lasso.Height()) &&
-               Lasso(lasso, px, py) != 0;
-    };
-    auto isGap = [&](int px, int py) { return gap && Bit(*gap, px, py) != 0; };
     NSeedQueue seeds(x, y);
     NSeedQueue gaps(0, 0);
     gaps.Take();
-    while (!seeds.Empty()) {
-        const NPOS p = seeds.Take();
-        if (Lasso(scratch, p.x, p.y) != 0 || isGap(p.x, p.y)) continue;
-        int left = p.x + 1, right = p.x - 1;
-        for (int pass = 0; pass < 2; ++pass) {
-            const int step = pass == 0 ? -1 : 1;
-            bool flags[2] = {true, true};
-            for (int px = p.x;; px += step) {
-                if (!inLasso(px, p.y)) {
-                    result.leaked = true;
-                    break;
-                }
-                if (Bit(wall, px, p.y) != s) break;
-                if (isGap(px, p.y)) {
-                    gaps.Push(px, p.y);
-                    break;
-                }
-                if (pass == 0)
-                    left = px;
-                else
-                    right = px;
-                for (int side = 0; side < 2; ++side) {
-                    const int ny = side == 0 ? p.y - 1 : p.y + 1;
-                    bool& flag = flags[side];
-                    if (ny < 0 || ny >= h) {
-                        result.touchedBorder = true;
-                        continue;
-                    }
-                    if (isGap(px, ny)) gaps.Push(px, ny);
-                    if (!inLasso(px, ny)) {
-                        result.leaked = true;
-                        flag = true;
-                    } else if (Bit(wall, px, ny) == s) {
-                        if (flag) seeds.Push(px, ny);
-                        flag = false;
-                    } else {
-                        flag = true;
-                    }
-                }
-                if (pass == 0 ? px == 0 : px + 1 >= w) {
-                    result.touchedBorder = true;
-                    break;
-                }
-            }
-        }
-        if (left <= right) {
-            scratch.DrawXLine(left, right, p.y, value, 255);
-            if (Lasso(scratch, left, p.y) != value.v || Lasso(scratch, right, p.y) != value.v) return false;
-            result.pixelCount += right - left + 1;
-        }
-    }
+    NLassoRegion region{wall, scratch, lasso, gap, gaps, value, result, s};
+    if (!WalkSpans(seeds, w, h, region, result)) return false;
     if (!gap || result.leaked) return true;
     // The gap pixels joined to the region; like the region they stay inside the
     // lasso mask and off the walls.
     auto open = [&](int px, int py) {
-        return px >= 0 && px < w && Bit(*gap, px, py) && Lasso(scratch, px, py) == 0 && inLasso(px, py) &&
-               Bit(wall, px, py) == s;
+        return px >= 0 && px < w && Bit(*gap, px, py) && Lasso(scratch, px, py) == 0 &&
+               region.InLasso(px, py) && Bit(wall, px, py) == s;
     };
     while (!gaps.Empty()) {
         const NPOS p = gaps.Take();

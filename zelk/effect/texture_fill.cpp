@@ -5,7 +5,7 @@
 #include "zelk/blend/pixel_sample.h"
 #include "zelk/core/runner.h"
 #include "zelk/filter/hue_model.h"
-#include "zelk/filter/tile_stage.h"
+#include "zelk/filter/tile_walk.h"
 
 #include <algorithm>
 #include <cmath>
@@ -219,45 +219,33 @@ bool FillInto(CImageTile<DstImage>& dst, const NRECT& rect, const CImageTile<CIm
               const CFilterTextureInfo* info, const CDither& dither)
 {
     using Thread = CFilterTextureThread<TexImage>;
-    CTileStage<DstImage> stage;
-    if (!stage.Init(dst)) return false;
-    std::vector<typename Thread::Param> params;
-    if (rect.width > 0 && rect.height > 0) {
-        NRECT cells(rect);
-        cells.AlignDiv(IMAGE_TILE_SIZE);
-        const int r0 = std::max(cells.y, 0), r1 = std::min(cells.y + cells.height, dst.TileRows());
-        const int c0 = std::max(cells.x, 0), c1 = std::min(cells.x + cells.width, dst.TileCols());
-        for (int row = r0; row < r1; ++row)
-            for (int col = c0; col < c1; ++col) {
-                DstImage* tile = stage.Add(col, row);
-                if (!tile) continue;
-                typename Thread::Param p;
-                p.dudx = map.dudx;
-                p.dvdx = map.dvdx;
-                p.u = map.u;
-                p.v = map.v;
-                p.dudy = map.dudy;
-                p.dvdy = map.dvdy;
-                p.ox = map.ox;
-                p.oy = map.oy;
-                if constexpr (std::is_same<DstImage, CImage32>::value) p.dst32 = tile;
-                else if constexpr (std::is_same<DstImage, CImage8>::value) p.dst8 = tile;
-                else p.dst1 = tile;
-                p.mask = mask;
-                p.tw = std::max(texture->Width(), 1);
-                p.th = std::max(texture->Height(), 1);
-                p.tileX = col * IMAGE_TILE_SIZE;
-                p.tileY = row * IMAGE_TILE_SIZE;
-                p.dither = &dither;
-                p.info = info;
-                p.texture = texture;
-                p.hue = hue;
-                params.push_back(p);
-            }
-    }
-    if (!NRun<Thread>(params, info->progress)) return false;
-    stage.Commit();
-    return true;
+    NStagedRun run;
+    run.cells = TStagedCells::Covered;
+    run.progress = info->progress;
+    return RunStaged<Thread>(dst, rect, run, [&](DstImage* tile, int col, int row) {
+        typename Thread::Param p;
+        p.dudx = map.dudx;
+        p.dvdx = map.dvdx;
+        p.u = map.u;
+        p.v = map.v;
+        p.dudy = map.dudy;
+        p.dvdy = map.dvdy;
+        p.ox = map.ox;
+        p.oy = map.oy;
+        if constexpr (std::is_same<DstImage, CImage32>::value) p.dst32 = tile;
+        else if constexpr (std::is_same<DstImage, CImage8>::value) p.dst8 = tile;
+        else p.dst1 = tile;
+        p.mask = mask;
+        p.tw = std::max(texture->Width(), 1);
+        p.th = std::max(texture->Height(), 1);
+        p.tileX = col * IMAGE_TILE_SIZE;
+        p.tileY = row * IMAGE_TILE_SIZE;
+        p.dither = &dither;
+        p.info = info;
+        p.texture = texture;
+        p.hue = hue;
+        return p;
+    });
 }
 
 template <class TexImage>

@@ -5,7 +5,7 @@
 #include "zelk/core/runner.h"
 #include "zelk/filter/filter_info.h"
 #include "zelk/filter/mask_row.h"
-#include "zelk/filter/tile_stage.h"
+#include "zelk/filter/tile_walk.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -176,25 +176,10 @@ template <class Thread, class T, class Model>
 bool RunTiles(CFilterInfo* info, CImageTile<T>* image, const Model& model)
 {
     if (!info || !image) return false;
-    int tx = 0, ty = 0, nx = 0, ny = 0;
-    GetFilterRange(&info->rect, tx, ty, nx, ny);
-    CTileStage<T> stage;
-    if (!stage.Init(*image)) return false;
-    std::vector<typename Thread::Param> params;
-    for (int row = std::max(ty, 0); row < std::min(ty + ny, image->TileRows()); ++row)
-        for (int col = std::max(tx, 0); col < std::min(tx + nx, image->TileCols()); ++col) {
-            if (!image->Tile(col, row) && image->TileColor(col, row).argb == 0) continue;
-            T* tile = stage.Add(col, row);
-            if (!tile) return false;
-            params.push_back({tile, col * kTile, row * kTile, model, info->mask, info->maskOfsX, info->maskOfsY});
-        }
-    if (params.empty()) return true;
-    std::vector<void*> items = runner_detail::Pointers(params);
-    NRunInfo run(&Thread::Func, info->callback);
-    NRun(&run, items);
-    if (run.result != NRunInfo::RESULT_DONE) return false;
-    stage.Commit();
-    return true;
+    const CFilterInfo& in = *info;
+    return RunStagedTiles<Thread>(in, *image, [&](T* tile, int col, int row) {
+        return typename Thread::Param{tile, col * kTile, row * kTile, model, in.mask, in.maskOfsX, in.maskOfsY};
+    });
 }
 
 // A whole plain image; equal neighbours reuse the last result.

@@ -29,7 +29,8 @@ void VisitColouredTiles(const CImageTile<T>& img, const NRECT* rect, F f)
         for (int col = tx; col < tx + nx; ++col) {
             ++k;
             if (col < 0 || row < 0 || col >= img.TileCols() || row >= img.TileRows()) continue;
-            if (!img.Tile(col, row) && img.TileColor(col, row).argb == 0) continue;
+            if (!img.Tile(col, row) && img.TileColor(col, row) == typename CImageTile<T>::PixelType{})
+                continue;
             f(col, row, k, total);
         }
 }
@@ -70,29 +71,69 @@ inline void ReadMaskRow(const CFilterInfo& info, int x, int y, int n, int* out)
              [](TBpp8 p) { return int(p.v); });
 }
 
-// Runs Thread::Func over one item per coloured tile of the info's rectangle, each
-// item writing a staged copy of its tile; make(tile, col, row) gives the item. The
-// copies replace the layer's tiles only after the last batch, so a cancel (or a
-// failed allocation) returns false with the layer exactly as before.
+// Which cells of the target RunStaged gives an item, in row order.
+enum class TStagedCells {
+    // Those of GetFilterRange(rect) inside the grid that are present or flat in a
+    // colour other than 0 (the colour filters); a cell that cannot be staged fails
+    // the run.
+    Coloured,
+    // Every cell the rectangle meets (the fills, which also paint empty cells); a
+    // cell that cannot be staged is left out and keeps its pixels.
+    Covered,
+};
+
+// How RunStaged hands its items to the runner.
+struct NStagedRun {
+    TStagedCells cells = TStagedCells::Coloured;
+    // Items per batch: NMaxThread(batch), so 0 for the configured thread count.
+    int batch = 0;
+    // Told between batches (after each item when the items run serially); false
+    // cancels. May be null.
+    TProgressCallback progress = nullptr;
+};
+
+// Runs Thread::Func over one item per chosen cell of target, each item writing a
+// staged copy of its tile; make(tile, col, row) gives the item. The copies replace
+// the target's tiles only after the last batch, so a cancel (or a failed
+// allocation) returns false with the target exactly as before.
+template <class Thread, class T, class Make>
+bool RunStaged(CImageTile<T>& target, const NRECT& rect, const NStagedRun& run, Make make)
+{
+    CTileStage<T> stage;
+    if (!stage.Init(target)) return false;
+    std::vector<typename Thread::Param> params;
+    if (run.cells == TStagedCells::Coloured) {
+        bool ok = true;
+        VisitColouredTiles(target, &rect, [&](int col, int row, int, int) {
+            T* tile = ok ? stage.Add(col, row) : nullptr;
+            if (!tile) {
+                ok = false;
+                return;
+            }
+            params.push_back(make(tile, col, row));
+        });
+        if (!ok) return false;
+    } else if (rect.width > 0 && rect.height > 0) {
+        NRECT cells(rect);
+        cells.AlignDiv(IMAGE_TILE_SIZE);
+        const int r0 = std::max(cells.y, 0), r1 = std::min(cells.y + cells.height, target.TileRows());
+        const int c0 = std::max(cells.x, 0), c1 = std::min(cells.x + cells.width, target.TileCols());
+        for (int row = r0; row < r1; ++row)
+            for (int col = c0; col < c1; ++col)
+                if (T* tile = stage.Add(col, row)) params.push_back(make(tile, col, row));
+    }
+    if (!NRun<Thread>(params, run.batch, run.progress)) return false;
+    stage.Commit();
+    return true;
+}
+
+// RunStaged over the coloured cells of the info's rectangle, with its progress.
 template <class Thread, class T, class Make>
 bool RunStagedTiles(const CFilterInfo& info, CImageTile<T>& layer, Make make)
 {
-    CTileStage<T> stage;
-    if (!stage.Init(layer)) return false;
-    std::vector<typename Thread::Param> params;
-    bool ok = true;
-    VisitColouredTiles(layer, &info.rect, [&](int col, int row, int, int) {
-        T* tile = ok ? stage.Add(col, row) : nullptr;
-        if (!tile) {
-            ok = false;
-            return;
-        }
-        params.push_back(make(tile, col, row));
-    });
-    if (!ok) return false;
-    if (!NRun<Thread>(params, info.callback)) return false;
-    stage.Commit();
-    return true;
+    NStagedRun run;
+    run.progress = info.callback;
+    return RunStaged<Thread>(layer, info.rect, run, make);
 }
 
 } // namespace zelk
