@@ -3,7 +3,8 @@
 // three spreads and settings, selection coverage read at an offset, alpha
 // protection, and the image's own single-pixel blends, over a table of angles,
 // lengths and starts, on 1-pixel, tile-border, clipped and whole-image rectangles,
-// at every depth, on the tile jobs and on the serial routine.
+// at every depth, on the tile jobs and on the serial routine; and the multi-stop
+// fill's tile rows against the position function called at every pixel.
 #include "_vazav/edit/edit_gradient.h"
 #include "tests/_vazav/document/document_test_util.h"
 #include "zelk/blend/image_pixel_blend.h"
@@ -307,6 +308,89 @@ TEST(GradientFillRows, ThirtyTwoBitsEqualThePixelFormulas) { CheckRowsAgainstPix
 TEST(GradientFillRows, SixtyFourBitsEqualThePixelFormulas) { CheckRowsAgainstPixels<CImage64>(); }
 TEST(GradientFillRows, EightBitsEqualThePixelFormulas) { CheckRowsAgainstPixels<CImage8>(); }
 TEST(GradientFillRows, SixteenBitsEqualThePixelFormulas) { CheckRowsAgainstPixels<CImage16>(); }
+
+// ---- multi-stop ----
+
+// Every tile pixel of the rectangle's tiles, pixel by pixel: the position function,
+// the table, and the image's own full-opacity blends.
+template <class TImage>
+TImage OldMapFill(const CImageTile<TImage>& image, const CImageTile<CImage8>* mask, NRECT r, int ofsX, int ofsY,
+                  const CGradParam& p, const CGradMap<typename TImage::PixelType>& table)
+{
+    using P = typename TImage::PixelType;
+    TImage out = Plain(image);
+    CGradMapIterator it;
+    it.Set(p);
+    r.AlignDiv(kTileSide);
+    const NRECT grid(image.TileCols(), image.TileRows());
+    r = NRECT::And(&r, &grid);
+    for (int y = r.y * kTileSide; y < (r.y + r.height) * kTileSide && y < image.Height(); ++y)
+        for (int x = r.x * kTileSide; x < (r.x + r.width) * kTileSide && x < image.Width(); ++x) {
+            if (mask && mask->PixelGetAverage(x + ofsX, y + ofsY, 0).v == 0) continue;
+            const P c = p.aa ? GetGradMapColorAA(p, it, table, x, y) : table.Table()[GetGradMapValue(p, it, x, y)];
+            if (p.protectAlpha) out.PixelSet(x, y, c, TOp<P>(Scale<P>()));
+            else out.PixelSetDA(x, y, c, TOp<P>(Scale<P>()));
+        }
+    return out;
+}
+
+// Opaque, half-transparent and empty entries, the colours changing at every entry.
+template <class P>
+void SeedTable(CGradMap<P>& table)
+{
+    P* t = table.Allocate();
+    ASSERT_NE(t, nullptr);
+    for (uint32_t i = 0; i < GRAD_TABLE_SIZE; ++i) {
+        const uint32_t a = i < 20000 ? 0xFF : i < 40000 ? (i >> 8) & 0xFF : i < 45000 ? 0 : 0x80;
+        t[i] = Make<P>(a << 24 | (i * 2654435761u) >> 8);
+    }
+}
+
+template <class TImage>
+void CheckMapRowsAgainstPixels()
+{
+    using P = typename TImage::PixelType;
+    CImageTile<TImage> start;
+    Seed(start);
+    CImageTile<CImage8> mask;
+    SeedMask(mask);
+    CGradMap<P> table;
+    SeedTable(table);
+    struct {
+        bool mask;
+        int ofsX, ofsY;
+        bool protectAlpha;
+    } const options[] = {{false, 0, 0, false}, {true, 5, -3, false}, {false, 0, 0, true}, {true, -7, 4, true}};
+    int index = 0;
+    for (const auto& o : options)
+        for (const NGeom& geom : kGeoms)
+            for (int type = 0; type < 3; ++type)
+                for (int spread = 0; spread < 3; ++spread, ++index) {
+                    CGradParam p;
+                    p.Set(geom.x0, geom.y0, geom.x1, geom.y1, type, spread);
+                    p.protectAlpha = o.protectAlpha;
+                    // The anti-aliased colour is costly: one case in seven, on one tile.
+                    p.aa = index % 7 == 0;
+                    const NRECT& r = p.aa ? kRects[2] : kRects[size_t(index) % std::size(kRects)];
+                    const CImageTile<CImage8>* m = o.mask ? &mask : nullptr;
+                    CImageTile<TImage> image;
+                    image.Copy(start);
+                    const TImage want = OldMapFill(start, m, r, o.ofsX, o.ofsY, p, table);
+                    ASSERT_TRUE(DrawGradMapTile(image, m, r, o.ofsX, o.ofsY, p, table, nullptr));
+                    const TImage drawn = Plain(image);
+                    for (int y = 0; y < kH; ++y)
+                        for (int x = 0; x < kW; ++x) {
+                            const P got = *drawn.PixelAddress(x, y), old = *want.PixelAddress(x, y);
+                            ASSERT_EQ(0, std::memcmp(&got, &old, sizeof(P)))
+                                << geom.what << " type " << type << " spread " << spread << " aa " << p.aa
+                                << " mask " << o.mask << " protect " << o.protectAlpha << " rect " << r.x << ","
+                                << r.y << " " << r.width << "x" << r.height << " at " << x << "," << y;
+                        }
+                }
+}
+
+TEST(GradientFillRows, MultiStopThirtyTwoBitsEqualThePixelFormulas) { CheckMapRowsAgainstPixels<CImage32>(); }
+TEST(GradientFillRows, MultiStopSixtyFourBitsEqualThePixelFormulas) { CheckMapRowsAgainstPixels<CImage64>(); }
 
 } // namespace
 } // namespace zelk::test
