@@ -510,16 +510,19 @@ void GradMapTileWorker(void* p)
     using P = typename TImage::PixelType;
     const P* table = job->table->Table();
     const CGradParam& param = *job->param;
-    const TOpacity<P> full = TOpacity<P>(Scale<P>());
-    for (int ty = 0; ty < kTile; ++ty)
+    uint16_t pos[kTile];
+    for (int ty = 0; ty < kTile; ++ty) {
+        const int y = job->y + ty;
+        P* d = job->tile->PixelAddress(0, ty);
+        if (!d) continue;
+        if (!param.aa) GetGradMapValues(param, *job->it, job->x, y, kTile, pos);
         for (int tx = 0; tx < kTile; ++tx) {
-            const int x = job->x + tx, y = job->y + ty;
+            const int x = job->x + tx;
             if (job->mask && Coverage(job->mask, x, y, job->ofsX, job->ofsY) == 0) continue;
-            const P c = param.aa ? GetGradMapColorAA(param, *job->it, *job->table, x, y)
-                                 : table[GetGradMapValue(param, *job->it, x, y)];
-            if (param.protectAlpha) job->tile->PixelSet(tx, ty, c, full);
-            else job->tile->PixelSetDA(tx, ty, c, full);
+            const P c = param.aa ? GetGradMapColorAA(param, *job->it, *job->table, x, y) : table[pos[tx]];
+            BlendAt(d + tx, c, Scale<P>(), param.protectAlpha);
         }
+    }
 }
 
 } // namespace
