@@ -154,6 +154,18 @@ struct NLinearRow {
         d += ux;
         return v;
     }
+    // n pixels straight from the colours of the values, the spread chosen once.
+    template <class P>
+    void Copy(P* out, int n, const P* colours)
+    {
+        auto run = [&](auto constSpread) {
+            const int shift = k == 255 ? 8 : 0;
+            for (int i = 0; i < n; ++i, d += ux) out[i] = colours[Fold(d >> shift, constSpread(), k)];
+        };
+        if (spread == 1) run(std::integral_constant<int, 1>());
+        else if (spread == 2) run(std::integral_constant<int, 2>());
+        else run(std::integral_constant<int, 0>());
+    }
 };
 
 // Tile workers: the integer centre and integer squares.
@@ -263,7 +275,9 @@ void PaintSpan(TImage& tile, int tx, int ty, int n, int x, int y, const NTwoColo
         if (!d) return;
         if (!pc.mask && pc.setting == GradColorFgBg && !pc.protectAlpha) {
             if (pc.opaque) {
-                for (int i = 0; i < n; ++i) d[i] = pc.mixed[row.Next()];
+                if constexpr (std::is_same_v<TRow, NLinearRow>) row.Copy(d, n, pc.mixed);
+                else
+                    for (int i = 0; i < n; ++i) d[i] = pc.mixed[row.Next()];
             } else {
                 for (int i = 0; i < n; ++i) BlendAt(d + i, pc.mixed[row.Next()], Scale<P>(), false);
             }

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <string>
 #include <type_traits>
 
 namespace zelk::test {
@@ -141,6 +142,19 @@ TImage Plain(const CImageTile<TImage>& image)
                 out.PixelSetNC(x + i, y, tile ? *tile->PixelAddress(i, y % kTileSide) : flat);
         }
     return out;
+}
+
+// Empty when the drawn image equals want bit for bit, else where it first differs.
+template <class TImage>
+std::string Difference(const CImageTile<TImage>& image, const TImage& want)
+{
+    using P = typename TImage::PixelType;
+    const TImage drawn = Plain(image);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            if (std::memcmp(drawn.PixelAddress(x, y), want.PixelAddress(x, y), sizeof(P)) != 0)
+                return "differs at " + std::to_string(x) + "," + std::to_string(y);
+    return "";
 }
 
 // The whole fill pixel by pixel on a plain copy of the image.
@@ -290,16 +304,10 @@ void CheckRowsAgainstPixels()
                                                          nullptr)
                                           : DrawGrad(image, m, r, o.ofsX, o.ofsY, p, first, second, o.setting,
                                                      nullptr));
-                        const TImage drawn = Plain(image);
-                        for (int y = 0; y < kH; ++y)
-                            for (int x = 0; x < kW; ++x) {
-                                const P got = *drawn.PixelAddress(x, y), old = *want.PixelAddress(x, y);
-                                ASSERT_EQ(0, std::memcmp(&got, &old, sizeof(P)))
-                                    << geom.what << " type " << type << " spread " << spread << " setting "
-                                    << o.setting << " mask " << o.mask << " protect " << o.protectAlpha
-                                    << " rect " << r.x << "," << r.y << " " << r.width << "x" << r.height
-                                    << (tiles ? " tiles" : " serial") << " at " << x << "," << y;
-                            }
+                        ASSERT_EQ(Difference(image, want), "")
+                            << geom.what << " type " << type << " spread " << spread << " setting " << o.setting
+                            << " mask " << o.mask << " protect " << o.protectAlpha << " rect " << r.x << "," << r.y
+                            << " " << r.width << "x" << r.height << (tiles ? " tiles" : " serial");
                     }
                 }
 }
@@ -377,15 +385,10 @@ void CheckMapRowsAgainstPixels()
                     image.Copy(start);
                     const TImage want = OldMapFill(start, m, r, o.ofsX, o.ofsY, p, table);
                     ASSERT_TRUE(DrawGradMapTile(image, m, r, o.ofsX, o.ofsY, p, table, nullptr));
-                    const TImage drawn = Plain(image);
-                    for (int y = 0; y < kH; ++y)
-                        for (int x = 0; x < kW; ++x) {
-                            const P got = *drawn.PixelAddress(x, y), old = *want.PixelAddress(x, y);
-                            ASSERT_EQ(0, std::memcmp(&got, &old, sizeof(P)))
-                                << geom.what << " type " << type << " spread " << spread << " aa " << p.aa
-                                << " mask " << o.mask << " protect " << o.protectAlpha << " rect " << r.x << ","
-                                << r.y << " " << r.width << "x" << r.height << " at " << x << "," << y;
-                        }
+                    ASSERT_EQ(Difference(image, want), "")
+                        << geom.what << " type " << type << " spread " << spread << " aa " << p.aa << " mask "
+                        << o.mask << " protect " << o.protectAlpha << " rect " << r.x << "," << r.y << " " << r.width
+                        << "x" << r.height;
                 }
 }
 
