@@ -73,17 +73,23 @@ P Mix(P first, P second, int64_t v)
     }
 }
 
+// One colour pixel at d: the image's own kernels, inlined. An opaque colour at full
+// opacity lands as it is, which is what the 64-bit source-over gives it too.
+template <class P>
+inline void BlendAt(P* d, const P& c, int64_t o, bool protectAlpha)
+{
+    if (protectAlpha) PixelSet(d, &c, TOpacity<P>(o));
+    else if constexpr (std::is_same_v<P, TBpp32>) PixelStoreDA(d, c, TOpacity<P>(o));
+    else if (o == Scale<P>() && c.a == Scale<P>()) *d = c;
+    else PixelSetDA(d, &c, TOpacity<P>(o));
+}
+
 template <class TImage>
 void Blend(TImage& img, int x, int y, typename TImage::PixelType c, int64_t o, bool protectAlpha)
 {
     using P = typename TImage::PixelType;
     if constexpr (IsColour<P>()) {
-        // The image's own kernels, inlined on the pixel.
-        P* d = img.PixelAddress(x, y);
-        if (!d) return;
-        if (protectAlpha) PixelSet(d, &c, TOpacity<P>(o));
-        else if constexpr (std::is_same_v<P, TBpp32>) PixelStoreDA(d, c, TOpacity<P>(o));
-        else PixelSetDA(d, &c, TOpacity<P>(o));
+        if (P* d = img.PixelAddress(x, y)) BlendAt(d, c, o, protectAlpha);
     } else {
         if (protectAlpha) img.PixelSet(x, y, c, TOpacity<P>(o));
         else img.PixelSetDA(x, y, c, TOpacity<P>(o));
@@ -132,27 +138,72 @@ int64_t Fold(int64_t w, int spread, int64_t k)
     }
 }
 
-int64_t LinearValue(const NGradGeom& g, int x, int y, int64_t k)
-{
-    const int64_t d = g.u0 + int64_t(x) * g.ux + int64_t(y) * g.uy;
-    return Fold(k == 255 ? d >> 8 : d, g.spread, k);
-}
+// The values along one row, pixel by pixel from its first: Next answers the current
+// pixel's and moves on. The linear sum steps by ux, which in 64-bit integers is the
+// product at every pixel; the radial forms take each pixel's own offsets.
+struct NLinearRow {
+    int64_t d = 0, ux = 0, k = 0;
+    int spread = 0;
+    NLinearRow(const NGradGeom& g, int x, int y, int64_t scale)
+        : d(g.u0 + int64_t(x) * g.ux + int64_t(y) * g.uy), ux(g.ux), k(scale), spread(g.spread)
+    {
+    }
+    int64_t Next()
+    {
+        const int64_t v = Fold(k == 255 ? d >> 8 : d, spread, k);
+        d += ux;
+        return v;
+    }
+    // n pixels straight from the colours of the values, the spread chosen once.
+    template <class P>
+    void Copy(P* out, int n, const P* colours)
+    {
+        auto run = [&](auto constSpread) {
+            const int shift = k == 255 ? 8 : 0;
+            for (int i = 0; i < n; ++i, d += ux) out[i] = colours[Fold(d >> shift, constSpread(), k)];
+        };
+        if (spread == 1) run(std::integral_constant<int, 1>());
+        else if (spread == 2) run(std::integral_constant<int, 2>());
+        else run(std::integral_constant<int, 0>());
+    }
+};
 
 // Tile workers: the integer centre and integer squares.
-int64_t RadialValueInt(const NGradGeom& g, int x, int y, int64_t k)
-{
-    const int64_t dx = x - g.cx, dy = y - g.cy, d2 = dx * dx + dy * dy;
-    if (g.spread == 0) return d2 >= g.r2i || g.r2i == 0 ? k : d2 * k / g.r2i;
-    return Fold(d2 == 0 ? 0 : int64_t(std::sqrt(double(d2)) * double(k) / g.r), g.spread, k);
-}
+struct NRadialIntRow {
+    const NGradGeom& g;
+    int64_t dx = 0, dy2 = 0, k = 0;
+    NRadialIntRow(const NGradGeom& geom, int x, int y, int64_t scale)
+        : g(geom), dx(x - geom.cx), dy2((y - geom.cy) * (y - geom.cy)), k(scale)
+    {
+    }
+    int64_t Next()
+    {
+        const int64_t d2 = dx * dx + dy2;
+        ++dx;
+        if (g.spread == 0) return d2 >= g.r2i || g.r2i == 0 ? k : d2 * k / g.r2i;
+        return Fold(d2 == 0 ? 0 : int64_t(std::sqrt(double(d2)) * double(k) / g.r), g.spread, k);
+    }
+};
 
 // Serial routines: the exact centre in doubles.
-int64_t RadialValueExact(const NGradGeom& g, int x, int y, int64_t k)
-{
-    const double dx = x - g.x0, dy = y - g.y0, d2 = dx * dx + dy * dy;
-    if (g.spread == 0) return d2 >= g.r2 ? k : int64_t(d2 * double(k) / g.r2);
-    return Fold(d2 == 0 ? 0 : int64_t(std::sqrt(d2) * double(k) / g.r), g.spread, k);
-}
+struct NRadialExactRow {
+    const NGradGeom& g;
+    int x = 0;
+    double dy2 = 0;
+    int64_t k = 0;
+    NRadialExactRow(const NGradGeom& geom, int px, int y, int64_t scale)
+        : g(geom), x(px), dy2((y - geom.y0) * (y - geom.y0)), k(scale)
+    {
+    }
+    int64_t Next()
+    {
+        const double dx = x++ - g.x0, d2 = dx * dx + dy2;
+        if (g.spread == 0) return d2 >= g.r2 ? k : int64_t(d2 * double(k) / g.r2);
+        return Fold(d2 == 0 ? 0 : int64_t(std::sqrt(d2) * double(k) / g.r), g.spread, k);
+    }
+};
+
+int64_t RadialValueExact(const NGradGeom& g, int x, int y, int64_t k) { return NRadialExactRow(g, x, y, k).Next(); }
 
 // The selection value over operand pixel (x, y); 255 without a mask.
 inline int Coverage(const CImageTile<CImage8>* mask, int x, int y, int ofsX, int ofsY)
@@ -173,57 +224,148 @@ std::vector<P> MixTable(int setting, P first, P second)
     return table;
 }
 
-// The colour and opacity of one pixel of value v at coverage c; false: nothing drawn.
+// What one two-colour drawing paints with.
 template <class P>
-bool Paint(int setting, int64_t v, int c, P first, const P* mixed, P& colour, int64_t& o)
-{
-    constexpr int64_t k = Scale<P>();
-    if (setting == GradColorFg || setting == GradColorTransFg) {
-        const int64_t q = setting == GradColorFg ? v : k - v;
-        o = CoverageOpacity<P>(c, k - q);
-        colour = first;
+struct NTwoColour {
+    int setting = 0;
+    bool protectAlpha = false;
+    P first{};
+    const P* mixed = nullptr;
+    // Every mixed colour is opaque: with full coverage it simply replaces the pixel.
+    bool opaque = false;
+    const CImageTile<CImage8>* mask = nullptr;
+    int ofsX = 0, ofsY = 0;
+
+    void SetColours(P f, const std::vector<P>& table)
+    {
+        first = f;
+        mixed = table.data();
+        opaque = false;
+        if constexpr (IsColour<P>())
+            opaque = !table.empty() && std::all_of(table.begin(), table.end(),
+                                                   [](const P& c) { return c.a == Scale<P>(); });
+    }
+
+    // The colour and opacity of one pixel of value v at coverage c; false: nothing drawn.
+    bool Paint(int64_t v, int c, P& colour, int64_t& o) const
+    {
+        constexpr int64_t k = Scale<P>();
+        if (setting == GradColorFg || setting == GradColorTransFg) {
+            const int64_t q = setting == GradColorFg ? v : k - v;
+            o = CoverageOpacity<P>(c, k - q);
+            colour = first;
+            return o > 0;
+        }
+        colour = mixed[v];
+        o = CoverageOpacity<P>(c, k);
         return o > 0;
     }
-    colour = mixed[v];
-    o = CoverageOpacity<P>(c, k);
-    return o > 0;
+};
+
+// n pixels of tile row ty from column tx, operand pixels (x .. x + n - 1, y), their
+// values from row.
+template <class TImage, class TRow>
+void PaintSpan(TImage& tile, int tx, int ty, int n, int x, int y, const NTwoColour<typename TImage::PixelType>& pc,
+               TRow& row)
+{
+    using P = typename TImage::PixelType;
+    if (n <= 0) return;
+    if constexpr (IsColour<P>()) {
+        P* d = tile.PixelAddress(tx, ty);
+        if (!d) return;
+        if (!pc.mask && pc.setting == GradColorFgBg && !pc.protectAlpha) {
+            if (pc.opaque) {
+                if constexpr (std::is_same_v<TRow, NLinearRow>) row.Copy(d, n, pc.mixed);
+                else
+                    for (int i = 0; i < n; ++i) d[i] = pc.mixed[row.Next()];
+            } else {
+                for (int i = 0; i < n; ++i) BlendAt(d + i, pc.mixed[row.Next()], Scale<P>(), false);
+            }
+            return;
+        }
+        for (int i = 0; i < n; ++i) {
+            const int64_t v = row.Next();
+            const int c = Coverage(pc.mask, x + i, y, pc.ofsX, pc.ofsY);
+            P colour;
+            int64_t o;
+            if (c != 0 && pc.Paint(v, c, colour, o)) BlendAt(d + i, colour, o, pc.protectAlpha);
+        }
+    } else {
+        for (int i = 0; i < n; ++i) {
+            const int64_t v = row.Next();
+            const int c = Coverage(pc.mask, x + i, y, pc.ofsX, pc.ofsY);
+            P colour;
+            int64_t o;
+            if (c != 0 && pc.Paint(v, c, colour, o)) Blend(tile, tx + i, ty, colour, o, pc.protectAlpha);
+        }
+    }
 }
 
 // ---- the tile workers ----
 
 template <class TImage>
 struct NGradJob {
-    using P = typename TImage::PixelType;
     int x = 0, y = 0;
     TImage* tile = nullptr;
     const NGradGeom* geom = nullptr;
-    int setting = 0;
-    bool protectAlpha = false;
-    P first{};
-    const P* mixed = nullptr;
-    const CImageTile<CImage8>* mask = nullptr;
-    int ofsX = 0, ofsY = 0;
+    NTwoColour<typename TImage::PixelType> colours;
 };
 
-template <class TImage, bool Radial>
+template <class TImage, class TRow>
 void GradTileWorker(void* param)
 {
     int thread = 0, threads = 0, id = 0;
     auto* job = static_cast<NGradJob<TImage>*>(GetParallelFuncParam(param, thread, threads, id));
+    constexpr int64_t k = Scale<typename TImage::PixelType>();
+    for (int ty = 0; ty < kTile; ++ty) {
+        TRow row(*job->geom, job->x, job->y + ty, k);
+        PaintSpan(*job->tile, 0, ty, kTile, job->x, job->y + ty, job->colours, row);
+    }
+}
+
+// One row of the serial routine: pixels x0 .. x1 - 1 of row y, all inside the image,
+// tile by tile. A flat tile is allocated at its first pixel that would change.
+template <class TImage, class TRow>
+void PaintImageRow(CImageTile<TImage>& image, int x0, int x1, int y, const NTwoColour<typename TImage::PixelType>& pc,
+                   TRow& row)
+{
     using P = typename TImage::PixelType;
-    constexpr int64_t k = Scale<P>();
-    const NGradGeom& g = *job->geom;
-    for (int ty = 0; ty < kTile; ++ty)
-        for (int tx = 0; tx < kTile; ++tx) {
-            const int x = job->x + tx, y = job->y + ty;
-            const int c = Coverage(job->mask, x, y, job->ofsX, job->ofsY);
-            if (c == 0) continue;
-            const int64_t v = Radial ? RadialValueInt(g, x, y, k) : LinearValue(g, x, y, k);
-            P colour;
-            int64_t o;
-            if (Paint(job->setting, v, c, job->first, job->mixed, colour, o))
-                Blend(*job->tile, tx, ty, colour, o, job->protectAlpha);
+    const int tileRow = y / kTile, ty = y % kTile;
+    for (int x = x0; x < x1;) {
+        const int col = x / kTile, end = std::min(x1, (col + 1) * kTile);
+        TImage* tile = image.Tile(col, tileRow);
+        if (!tile) {
+            const P flat = image.TileColor(col, tileRow);
+            for (; x < end && !tile; ++x) {
+                const int64_t v = row.Next();
+                const int c = Coverage(pc.mask, x, y, pc.ofsX, pc.ofsY);
+                P colour;
+                int64_t o;
+                if (c == 0 || !pc.Paint(v, c, colour, o) || std::memcmp(&colour, &flat, sizeof(P)) == 0) continue;
+                tile = image.TileAlloc(col, tileRow);
+                if (tile) Blend(*tile, x % kTile, ty, colour, o, pc.protectAlpha);
+            }
+            if (!tile) continue;
         }
+        PaintSpan(*tile, x % kTile, ty, end - x, x, y, pc, row);
+        x = end;
+    }
+}
+
+template <class TImage, class TRow>
+bool DrawGradRows(CImageTile<TImage>& image, const NRECT& r, const NGradGeom& g,
+                  const NTwoColour<typename TImage::PixelType>& pc, TProgressCallback callback)
+{
+    constexpr int64_t k = Scale<typename TImage::PixelType>();
+    const int x0 = std::max(r.x, 0), x1 = int(std::min<int64_t>(int64_t(r.x) + r.width, image.Width()));
+    for (int y = r.y; y < r.y + r.height; ++y) {
+        if (y >= 0 && y < image.Height() && x0 < x1) {
+            TRow row(g, x0, y, k);
+            PaintImageRow(image, x0, x1, y, pc, row);
+        }
+        if (!CallbackPercent(callback, y - r.y, r.height)) return false;
+    }
+    return true;
 }
 
 // The tile range of rect (grown to whole tiles), cut to the image's grid.
@@ -280,16 +422,16 @@ bool DrawGradTile(CImageTile<TImage>& image, const CImageTile<CImage8>* mask, co
     }
     NGradJob<TImage> job;
     job.geom = &g;
-    job.setting = colourSetting;
-    job.protectAlpha = param.protectAlpha;
+    job.colours.setting = colourSetting;
+    job.colours.protectAlpha = param.protectAlpha;
     const std::vector<typename TImage::PixelType> mixed = MixTable(colourSetting, first, second);
-    job.first = first;
-    job.mixed = mixed.data();
-    job.mask = mask;
-    job.ofsX = ofsX;
-    job.ofsY = ofsY;
+    job.colours.SetColours(first, mixed);
+    job.colours.mask = mask;
+    job.colours.ofsX = ofsX;
+    job.colours.ofsY = ofsY;
     return RunTileJobs(image, r, job,
-                       g.type == 1 ? &GradTileWorker<TImage, true> : &GradTileWorker<TImage, false>, callback);
+                       g.type == 1 ? &GradTileWorker<TImage, NRadialIntRow> : &GradTileWorker<TImage, NLinearRow>,
+                       callback);
 }
 
 template <class TImage>
@@ -298,7 +440,6 @@ bool DrawGrad(CImageTile<TImage>& image, const CImageTile<CImage8>* mask, const 
               int colourSetting, TProgressCallback callback)
 {
     using P = typename TImage::PixelType;
-    constexpr int64_t k = Scale<P>();
     NGradGeom g;
     if (!g.Set(param)) return false;
     if (!g.Drawable()) return true;
@@ -308,29 +449,15 @@ bool DrawGrad(CImageTile<TImage>& image, const CImageTile<CImage8>* mask, const 
         r = NRECT::And(&r, &coloured);
     }
     const std::vector<P> mixed = MixTable(colourSetting, first, second);
-    for (int y = r.y; y < r.y + r.height; ++y) {
-        int64_t d = g.u0 + int64_t(r.x) * g.ux + int64_t(y) * g.uy;
-        for (int x = r.x; x < r.x + r.width; ++x, d += g.ux) {
-            if (x < 0 || y < 0 || x >= image.Width() || y >= image.Height()) continue;
-            const int c = Coverage(mask, x, y, ofsX, ofsY);
-            if (c == 0) continue;
-            const int64_t v = g.type == 1 ? RadialValueExact(g, x, y, k) : Fold(k == 255 ? d >> 8 : d, g.spread, k);
-            P colour;
-            int64_t o;
-            if (!Paint(colourSetting, v, c, first, mixed.data(), colour, o)) continue;
-            const int col = x / kTile, row = y / kTile;
-            TImage* tile = image.Tile(col, row);
-            if (!tile) {
-                const P flat = image.TileColor(col, row);
-                if (std::memcmp(&colour, &flat, sizeof(P)) == 0) continue;
-                tile = image.TileAlloc(col, row);
-                if (!tile) continue;
-            }
-            Blend(*tile, x % kTile, y % kTile, colour, o, param.protectAlpha);
-        }
-        if (!CallbackPercent(callback, y - r.y, r.height)) return false;
-    }
-    return true;
+    NTwoColour<P> pc;
+    pc.setting = colourSetting;
+    pc.protectAlpha = param.protectAlpha;
+    pc.SetColours(first, mixed);
+    pc.mask = mask;
+    pc.ofsX = ofsX;
+    pc.ofsY = ofsY;
+    return g.type == 1 ? DrawGradRows<TImage, NRadialExactRow>(image, r, g, pc, callback)
+                       : DrawGradRows<TImage, NLinearRow>(image, r, g, pc, callback);
 }
 
 bool DrawGrad1(CImageTile<CImage1>& image, const CImageTile<CImage8>* mask, const NRECT& r, int ofsX, int ofsY,
@@ -397,16 +524,19 @@ void GradMapTileWorker(void* p)
     using P = typename TImage::PixelType;
     const P* table = job->table->Table();
     const CGradParam& param = *job->param;
-    const TOpacity<P> full = TOpacity<P>(Scale<P>());
-    for (int ty = 0; ty < kTile; ++ty)
+    uint16_t pos[kTile];
+    for (int ty = 0; ty < kTile; ++ty) {
+        const int y = job->y + ty;
+        P* d = job->tile->PixelAddress(0, ty);
+        if (!d) continue;
+        if (!param.aa) GetGradMapValues(param, *job->it, job->x, y, kTile, pos);
         for (int tx = 0; tx < kTile; ++tx) {
-            const int x = job->x + tx, y = job->y + ty;
+            const int x = job->x + tx;
             if (job->mask && Coverage(job->mask, x, y, job->ofsX, job->ofsY) == 0) continue;
-            const P c = param.aa ? GetGradMapColorAA(param, *job->it, *job->table, x, y)
-                                 : table[GetGradMapValue(param, *job->it, x, y)];
-            if (param.protectAlpha) job->tile->PixelSet(tx, ty, c, full);
-            else job->tile->PixelSetDA(tx, ty, c, full);
+            const P c = param.aa ? GetGradMapColorAA(param, *job->it, *job->table, x, y) : table[pos[tx]];
+            BlendAt(d + tx, c, Scale<P>(), param.protectAlpha);
         }
+    }
 }
 
 } // namespace

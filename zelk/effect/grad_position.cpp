@@ -22,12 +22,23 @@ int64_t Trunc64(double v)
     return int64_t(v);
 }
 
+// The linear and radial positions with the row's share taken apart, so that a row
+// computes it once and every pixel still evaluates the same expression.
+inline int64_t LinearRaw(const CGradMapIterator& it, double x, double rowTerm)
+{
+    return Trunc64((x * it.perColumn + rowTerm + it.constant) * kFull);
+}
+
+inline int64_t RadialRaw(const CGradMapIterator& it, double x, double dy2)
+{
+    return Trunc64(std::sqrt((x - it.startX) * (x - it.startX) + dy2) * kFull * it.inverse);
+}
+
 int64_t RawPosition(const CGradParam& param, const CGradMapIterator& it, double x, double y)
 {
     switch (param.type) {
-    case 0: return Trunc64((x * it.perColumn + y * it.perRow + it.constant) * kFull);
-    case 1: return Trunc64(std::sqrt((x - it.startX) * (x - it.startX) + (y - it.startY) * (y - it.startY)) * kFull *
-                           it.inverse);
+    case 0: return LinearRaw(it, x, y * it.perRow);
+    case 1: return RadialRaw(it, x, (y - it.startY) * (y - it.startY));
     case 2: {
         double a = Atan3(y - it.startY, x - it.startX) - it.angle;
         if (a < 0) a += kTwoPi;
@@ -79,6 +90,27 @@ int GetGradMapValueF(const CGradParam& param, const CGradMapIterator& it, double
 int GetGradMapValue(const CGradParam& param, const CGradMapIterator& it, int x, int y)
 {
     return GetGradMapValueF(param, it, double(x), double(y));
+}
+
+void GetGradMapValues(const CGradParam& param, const CGradMapIterator& it, int x, int y, int n, uint16_t* out)
+{
+    const double fy = y;
+    switch (param.type) {
+    case 0: {
+        const double rowTerm = fy * it.perRow;
+        for (int i = 0; i < n; ++i)
+            out[i] = uint16_t(GradMapSpread(param.spread, LinearRaw(it, double(int64_t(x) + i), rowTerm)));
+        return;
+    }
+    case 1: {
+        const double dy2 = (fy - it.startY) * (fy - it.startY);
+        for (int i = 0; i < n; ++i)
+            out[i] = uint16_t(GradMapSpread(param.spread, RadialRaw(it, double(int64_t(x) + i), dy2)));
+        return;
+    }
+    default:
+        for (int i = 0; i < n; ++i) out[i] = uint16_t(GetGradMapValueF(param, it, double(int64_t(x) + i), fy));
+    }
 }
 
 template <class T>

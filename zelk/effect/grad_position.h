@@ -39,6 +39,8 @@ struct CGradMapIterator {
 // The table position 0 .. 65535 of integer pixel (x, y) and of the point (x, y).
 int GetGradMapValue(const CGradParam& param, const CGradMapIterator& it, int x, int y);
 int GetGradMapValueF(const CGradParam& param, const CGradMapIterator& it, double x, double y);
+// GetGradMapValue of the n pixels (x .. x + n - 1, y), into out.
+void GetGradMapValues(const CGradParam& param, const CGradMapIterator& it, int x, int y, int n, uint16_t* out);
 
 // The spread applied to a raw position.
 int GradMapSpread(TGradSpread spread, int64_t w);

@@ -1,9 +1,12 @@
 // Multi-stop gradient positions worked out by hand: linear at pixel columns, radial
 // linear in the distance, conic quarter turns clockwise on screen, the three spreads,
-// and the anti-aliased colour at a hard stop.
+// the anti-aliased colour at a hard stop, and a row's positions against each pixel's.
 #include "zelk/effect/grad_position.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
 
 namespace zelk {
 namespace {
@@ -71,6 +74,36 @@ TEST(GradPosition, AntiAliasedColourAveragesOnlyAtAHardStop)
     EXPECT_EQ(mid.a, 255);
     EXPECT_EQ(mid.r, 229);
     EXPECT_EQ(mid.b, 229);
+}
+
+TEST(GradPosition, RowValuesEqualEachPixels)
+{
+    struct {
+        double x0, y0, x1, y1;
+    } const geoms[] = {
+        {0.5, 0.5, 100.5, 0.5},   {10.25, 20.75, 42.29, 39.25}, {40, -20, 40, 90},    {200, 10, 150, 60},
+        {250.5, 5, 20, 5},        {128.2, 64.1, 128.6, 64.7},   {-1000, -2000, 3000, 1000},
+        {1e6, -3e5, 1e6 + 7, -3e5}, {127.5, 127.5, 127.5, 0.5},
+    };
+    struct {
+        int x, y, n;
+    } const rows[] = {{0, 0, 1}, {127, 127, 1}, {-40, 3, 300}, {128, -129, 128}, {-70000, 65000, 33}, {5, 255, 0}};
+    for (const auto& g : geoms)
+        for (int type : {0, 1, 2, 5})
+            for (int spread = 0; spread < 3; ++spread) {
+                const CGradParam p = Param(g.x0, g.y0, g.x1, g.y1, type, spread);
+                CGradMapIterator it;
+                ASSERT_TRUE(it.Set(p));
+                for (const auto& r : rows) {
+                    std::vector<uint16_t> got(size_t(r.n) + 1, 0xABCD);
+                    GetGradMapValues(p, it, r.x, r.y, r.n, got.data());
+                    for (int i = 0; i < r.n; ++i)
+                        ASSERT_EQ(got[size_t(i)], GetGradMapValue(p, it, r.x + i, r.y))
+                            << "from " << g.x0 << "," << g.y0 << " type " << type << " spread " << spread
+                            << " at " << r.x + i << "," << r.y;
+                    EXPECT_EQ(got[size_t(r.n)], 0xABCD) << "written past the row";
+                }
+            }
 }
 
 } // namespace
