@@ -433,36 +433,54 @@ void OpaqueRun(NBilinearTiled<CImage32, N>& sample, TBpp32* line, int x, int sto
     NOpaqueTaps t;
     uint32_t out[K];
     TBpp32 single[K];
-    for (; x + K <= stop; x += K) {
-        unsigned singles = 0;
-        for (int i = 0; i < K; ++i, u += du, v += dv) {
-            TBpp32 p[4];
-            if (Fits(u) && Fits(v) && sample.taps.Get(int(u >> 16), int(v >> 16), p) &&
-                (p[0].argb & p[1].argb & p[2].argb & p[3].argb) >= 0xFF000000u) {
-                for (int k = 0; k < 4; ++k) t.taps[k][i] = p[k].argb;
-                t.f[i] = Spread(uint32_t(u >> 8) & 255u);
-                t.g[i] = Spread(uint32_t(v >> 8) & 255u);
-            } else {
-                singles |= 1u << i;
-                single[i] = sample(u, v);
-                for (int k = 0; k < 4; ++k) t.taps[k][i] = 0;
-                t.f[i] = t.g[i] = 0;
-            }
+    unsigned singles = 0;
+    // Lane i takes the next pixel; false when that one is sampled on its own.
+    const auto gather = [&](int i) ZELK_SIMD_LAMBDA {
+        TBpp32 p[4];
+        if (Fits(u) && Fits(v) && sample.taps.Get(int(u >> 16), int(v >> 16), p) &&
+            (p[0].argb & p[1].argb & p[2].argb & p[3].argb) >= 0xFF000000u) {
+            for (int k = 0; k < 4; ++k) t.taps[k][i] = p[k].argb;
+            t.f[i] = Spread(uint32_t(u >> 8) & 255u);
+            t.g[i] = Spread(uint32_t(v >> 8) & 255u);
+        } else {
+            singles |= 1u << i;
+            single[i] = sample(u, v);
+            for (int k = 0; k < 4; ++k) t.taps[k][i] = 0;
+            t.f[i] = t.g[i] = 0;
         }
+        u += du;
+        v += dv;
+    };
+    const auto put = [&](int n) ZELK_SIMD_LAMBDA {
         sample.mix(t, out);
         TBpp32* d = line + (x & (M - 1));
         if (singles == 0 && strength == 255) {
-            std::memcpy(static_cast<void*>(d), out, sizeof out);
-            continue;
+            std::memcpy(static_cast<void*>(d), out, sizeof(uint32_t) * size_t(n));
+            return;
         }
-        for (int i = 0; i < K; ++i) {
+        for (int i = 0; i < n; ++i) {
             TBpp32 c;
             if (singles >> i & 1) c = single[i];
             else c.argb = out[i];
             PixelStoreDA(d + i, c, strength);
         }
+    };
+    for (; x + K <= stop; x += K) {
+        singles = 0;
+        for (int i = 0; i < K; ++i) gather(i);
+        put(K);
     }
-    for (; x < stop; ++x, u += du, v += dv) PixelStoreDA(line + (x & (M - 1)), sample(u, v), strength);
+    if (x < stop) {
+        // The short last group, its spare lanes left at 0.
+        const int n = stop - x;
+        singles = 0;
+        for (int i = 0; i < n; ++i) gather(i);
+        for (int i = n; i < K; ++i) {
+            for (int k = 0; k < 4; ++k) t.taps[k][i] = 0;
+            t.f[i] = t.g[i] = 0;
+        }
+        put(n);
+    }
 }
 
 template <class S>
