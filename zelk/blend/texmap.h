@@ -434,7 +434,7 @@ void OpaqueRun(NBilinearTiled<CImage32, N>& sample, TBpp32* line, int x, int sto
     uint32_t out[K];
     TBpp32 single[K];
     unsigned singles = 0;
-    // Lane i takes the next pixel; false when that one is sampled on its own.
+    // Lane i takes the next pixel, or leaves it to be sampled on its own.
     const auto gather = [&](int i) ZELK_SIMD_LAMBDA {
         TBpp32 p[4];
         if (Fits(u) && Fits(v) && sample.taps.Get(int(u >> 16), int(v >> 16), p) &&
