@@ -4,8 +4,9 @@
 // Data contract: taps[k][i] is tap k (upper left, upper right, lower left, lower
 // right) of pixel i as ARGB, every one of alpha 255; f[i] and g[i] hold its 8-bit
 // fractions in each of their four 16-bit quarters, one per channel, so that the
-// lanes need no shuffle (Spread makes them). out[i] is what PixelGetAA gives for those taps: with the weights adding
-// up to 255 the alpha sum is 255 * 255, so every channel is sum w c / 255, alpha 255.
+// lanes need no shuffle (Spread makes them). out[i] is what PixelGetAA gives for
+// those taps: with the weights adding up to 255 the alpha sum is 255 * 255, so
+// every channel is sum w c / 255, alpha 255.
 #pragma once
 
 #include "zelk/core/cpu_features.h"

@@ -83,7 +83,8 @@ void MakeSource(CImageTile<T>& s, int w, int h, TSourceKind kind, int seed)
                 for (int x = 0; x < 128; ++x) {
                     P p = FullAlpha(PatternPixel<P>(seed, c * 128 + x, r * 128 + y));
                     if constexpr (sizeof(P) >= 4) {
-                        if (kind == TRANSLUCENT && rng() % 3 == 0) p.a = test::DrawAlpha(rng, decltype(p.a)(~0u));
+                        if (kind == TRANSLUCENT && rng() % 3 == 0)
+                            p.a = test::DrawAlpha(rng, decltype(p.a)(~0u));
                     }
                     tile->PixelSet(x, y, p);
                 }
