@@ -40,11 +40,16 @@
 #include "zelk/blend/blend_math.h"
 #include "zelk/blend/image_pixel_blend.h"
 #include "zelk/blend/pixel_sample.h"
+#include "zelk/blend/texmap_vec.h"
 #include "zelk/core/image.h"
 #include "zelk/core/image_tile.h"
 #include "zelk/core/pixel.h"
+#include "zelk/core/simd.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 namespace zelk {
@@ -314,6 +319,234 @@ struct NBicubic {
     }
 };
 
+// The bilinear mix of four taps as PixelGetAA mixes them. Taps all at full alpha
+// need no division by their alpha sum: with the weights adding up to 255 it is
+// 255 * full, and each channel comes out as sum w c / 255.
+template <class P>
+ZELK_SIMD_INLINE P MixTaps(const P (&p)[4], const sample_detail::NWeights& w)
+{
+    using Ch = sample_detail::NChannels<P>;
+    if constexpr (Ch::COLOUR) {
+        if (p[0].a == Ch::FULL && p[1].a == Ch::FULL && p[2].a == Ch::FULL && p[3].a == Ch::FULL) {
+            using Sum = std::conditional_t<Ch::FULL == 255, uint32_t, uint64_t>;
+            using C = decltype(p[0].a);
+            const auto mix = [&](C P::*c) {
+                return C((Sum(w.w00) * (p[0].*c) + Sum(w.w10) * (p[1].*c) + Sum(w.w01) * (p[2].*c) +
+                          Sum(w.w11) * (p[3].*c)) / 255u);
+            };
+            P out;
+            out.b = mix(&P::b);
+            out.g = mix(&P::g);
+            out.r = mix(&P::r);
+            out.a = C(Ch::FULL);
+            return out;
+        }
+    }
+    return sample_detail::Bilinear(p, w);
+}
+
+// The 2 x 2 taps of a tiled source read from the tile of the last read while they
+// stay inside it, so a row of samples looks a tile up only when it crosses into
+// another. An absent tile reads from a row of its flat colour.
+template <class T, int N>
+class CTileTaps {
+public:
+    using Tiled = CImageTile<T, N>;
+    using P = typename Tiled::PixelType;
+
+    explicit CTileTaps(const Tiled* src) : m_src(src), m_w(src->Width()), m_h(src->Height()) {}
+    CTileTaps(const CTileTaps& other) : CTileTaps(other.m_src) {}
+    CTileTaps& operator=(const CTileTaps&) = delete;
+
+    // False when the block reaches outside the image or across a tile edge.
+    ZELK_SIMD_INLINE bool Get(int x, int y, P (&p)[4])
+    {
+        if (x < 0 || y < 0 || x >= m_w - 1 || y >= m_h - 1) return false;
+        if (((x + 1) & Tiled::TILE_MASK) == 0 || ((y + 1) & Tiled::TILE_MASK) == 0) return false;
+        const int col = x >> Tiled::TILE_SHIFT, row = y >> Tiled::TILE_SHIFT;
+        if (col != m_col || row != m_row) Load(col, row);
+        if (!m_base) return false;
+        const P* a = m_base + ptrdiff_t(y & Tiled::TILE_MASK) * m_stride + (x & Tiled::TILE_MASK);
+        const P* b = a + m_stride;
+        p[0] = a[0];
+        p[1] = a[1];
+        p[2] = b[0];
+        p[3] = b[1];
+        return true;
+    }
+
+private:
+    void Load(int col, int row)
+    {
+        m_col = col;
+        m_row = row;
+        if (const T* tile = m_src->Tile(col, row)) {
+            // A tile resized behind the image's back is left to the plain reads.
+            const bool whole = tile->Width() == N && tile->Height() == N;
+            m_base = whole ? tile->PixelAddress(0, 0) : nullptr;
+            m_stride = N;
+            return;
+        }
+        const P flat = m_src->TileColor(col, row);
+        for (P& q : m_flat) q = flat;
+        m_base = m_flat;
+        m_stride = 0;
+    }
+
+    const Tiled* m_src;
+    int m_w, m_h;
+    int m_col = -1, m_row = -1;
+    const P* m_base = nullptr;
+    ptrdiff_t m_stride = 0;
+    P m_flat[N];
+};
+
+// Bilinear sampling of a tiled source through CTileTaps, and PixelGetAA itself
+// where the block leaves one tile.
+template <class T, int N>
+struct NBilinearTiled {
+    using Tiled = CImageTile<T, N>;
+    const Tiled* src;
+    CTileTaps<T, N> taps;
+    TOpaqueMix mix = OpaqueMixLevels().Pick();
+    explicit NBilinearTiled(const Tiled* s) : src(s), taps(s) {}
+    ZELK_SIMD_INLINE TSamplePixel<Tiled> operator()(int64_t u, int64_t v)
+    {
+        TSamplePixel<Tiled> out{};
+        if (!Fits(u) || !Fits(v)) return out;
+        TSamplePixel<Tiled> p[4];
+        if (taps.Get(int(u >> 16), int(v >> 16), p)) return MixTaps(p, sample_detail::NWeights(int(u), int(v)));
+        PixelGetAA(src, int(u), int(v), out);
+        return out;
+    }
+};
+
+// A run of pixels x .. stop - 1 of one destination tile row from a 32-bit tiled
+// source: eight samples at a time, those whose taps are all opaque and inside one
+// tile mixed together, the others sampled one by one. An opaque texel at full
+// strength replaces the pixel whatever it held, so such a group is simply stored.
+template <int N, int M>
+void OpaqueRun(NBilinearTiled<CImage32, N>& sample, TBpp32* line, int x, int stop, int64_t& u, int64_t& v,
+               int64_t du, int64_t dv, uint8_t strength)
+{
+    constexpr int K = OPAQUE_MIX_PIXELS;
+    NOpaqueTaps t;
+    uint32_t out[K];
+    TBpp32 single[K];
+    unsigned singles = 0;
+    // Lane i takes the next pixel, or leaves it to be sampled on its own.
+    const auto gather = [&](int i) ZELK_SIMD_LAMBDA {
+        TBpp32 p[4];
+        if (Fits(u) && Fits(v) && sample.taps.Get(int(u >> 16), int(v >> 16), p) &&
+            (p[0].argb & p[1].argb & p[2].argb & p[3].argb) >= 0xFF000000u) {
+            for (int k = 0; k < 4; ++k) t.taps[k][i] = p[k].argb;
+            t.f[i] = Spread(uint32_t(u >> 8) & 255u);
+            t.g[i] = Spread(uint32_t(v >> 8) & 255u);
+        } else {
+            singles |= 1u << i;
+            single[i] = sample(u, v);
+            for (int k = 0; k < 4; ++k) t.taps[k][i] = 0;
+            t.f[i] = t.g[i] = 0;
+        }
+        u += du;
+        v += dv;
+    };
+    const auto put = [&](int n) ZELK_SIMD_LAMBDA {
+        sample.mix(t, out);
+        TBpp32* d = line + (x & (M - 1));
+        if (singles == 0 && strength == 255) {
+            std::memcpy(static_cast<void*>(d), out, sizeof(uint32_t) * size_t(n));
+            return;
+        }
+        for (int i = 0; i < n; ++i) {
+            TBpp32 c;
+            if (singles >> i & 1) c = single[i];
+            else c.argb = out[i];
+            PixelStoreDA(d + i, c, strength);
+        }
+    };
+    for (; x + K <= stop; x += K) {
+        singles = 0;
+        for (int i = 0; i < K; ++i) gather(i);
+        put(K);
+    }
+    if (x < stop) {
+        // The short last group, its spare lanes left at 0.
+        const int n = stop - x;
+        singles = 0;
+        for (int i = 0; i < n; ++i) gather(i);
+        for (int i = n; i < K; ++i) {
+            for (int k = 0; k < 4; ++k) t.taps[k][i] = 0;
+            t.f[i] = t.g[i] = 0;
+        }
+        put(n);
+    }
+}
+
+template <class S>
+struct NIsBilinear32 : std::false_type {};
+template <int N>
+struct NIsBilinear32<NBilinearTiled<CImage32, N>> : std::true_type {};
+
+template <class S>
+struct NIsTiled : std::false_type {};
+template <class T, int N>
+struct NIsTiled<CImageTile<T, N>> : std::true_type {};
+
+// One span's pixels from .. to - 1 of row y in dst's coordinates, unmasked, the
+// source position starting at (u, v).
+template <class D, class Sample>
+void SpanPixels(const CTexmapInfo& info, D* dst, int y, int from, int to, int64_t u, int64_t v, int64_t du,
+                int64_t dv, Sample& sample)
+{
+    for (int x = from; x < to; ++x, u += du, v += dv) TexelSet(&info, dst, x, y, sample(u, v), 255);
+}
+
+// A tiled destination: the tile is looked up once per run of pixels inside it. While
+// it is absent each write goes the way of TexelSet, which creates it on the first
+// change.
+template <class T, int N, class Sample>
+void SpanPixels(const CTexmapInfo& info, CImageTile<T, N>* dst, int y, int from, int to, int64_t u, int64_t v,
+                int64_t du, int64_t dv, Sample& sample)
+{
+    using Tiled = CImageTile<T, N>;
+    using Texel = decltype(sample(u, v));
+    if (unsigned(y) >= unsigned(dst->Height())) return;
+    if (from < 0) {
+        u += int64_t(-from) * du;
+        v += int64_t(-from) * dv;
+        from = 0;
+    }
+    to = std::min(to, dst->Width());
+    constexpr bool STORE_DA = std::is_same<T, CImage32>::value && std::is_same<Texel, TBpp32>::value;
+    const uint8_t strength = Strength8(255, info.opacity);
+    const int row = y >> Tiled::TILE_SHIFT, ty = y & Tiled::TILE_MASK;
+    for (int x = from; x < to;) {
+        const int col = x >> Tiled::TILE_SHIFT;
+        const int stop = std::min(to, (col + 1) << Tiled::TILE_SHIFT);
+        T* tile = dst->Tile(col, row);
+        for (; x < stop && !tile; ++x, u += du, v += dv) {
+            WriteTiled(info, *dst, x, y, sample(u, v), 255);
+            tile = dst->Tile(col, row);
+        }
+        if (x >= stop) continue;
+        if constexpr (STORE_DA) {
+            TBpp32* line = tile->Width() == N && tile->Height() == N ? tile->PixelAddress(0, ty) : nullptr;
+            if (line) {
+                if constexpr (NIsBilinear32<Sample>::value) {
+                    OpaqueRun<Sample::Tiled::TILE, N>(sample, line, x, stop, u, v, du, dv, strength);
+                    x = stop;
+                } else {
+                    for (; x < stop; ++x, u += du, v += dv)
+                        PixelStoreDA(line + (x & Tiled::TILE_MASK), sample(u, v), strength);
+                }
+                continue;
+            }
+        }
+        for (; x < stop; ++x, u += du, v += dv) Write(info, *tile, x & Tiled::TILE_MASK, ty, sample(u, v), 255);
+    }
+}
+
 // The destination window: columns x0 .. x0 + width - 1 and rows y0 .. y0 + height -
 // 1 of a destination fullW wide, held by dst at (0, 0).
 struct NTexmapWindow {
@@ -322,7 +555,7 @@ struct NTexmapWindow {
 
 template <class D, class Sample>
 void Scan(const CTexmapInfo& info, D* dst, const CTexmapMask* mask, const CTexmapSide& sides,
-          int first, int last, bool shift, const Sample& sample, const NTexmapWindow& w)
+          int first, int last, bool shift, Sample sample, const NTexmapWindow& w)
 {
     const int right = w.x0 + dst->Width();
     NTexmapSpan span;
@@ -332,13 +565,14 @@ void Scan(const CTexmapInfo& info, D* dst, const CTexmapMask* mask, const CTexma
         const int to = span.end < right ? span.end : right;
         if (from >= to) continue;
         int64_t u = span.u + (from - span.first) * span.du, v = span.v + (from - span.first) * span.dv;
+        if (!mask) {
+            SpanPixels(info, dst, j - w.y0, from - w.x0, to - w.x0, u, v, span.du, span.dv, sample);
+            continue;
+        }
         for (int m = from; m < to; ++m, u += span.du, v += span.dv) {
-            int coverage = 255;
-            if (mask) {
-                // Outside the mask reads 0: nothing is written there.
-                coverage = SourcePixel(*mask, m - w.x0, j - w.y0).v;
-                if (coverage == 0) continue;
-            }
+            // Outside the mask reads 0: nothing is written there.
+            const int coverage = SourcePixel(*mask, m - w.x0, j - w.y0).v;
+            if (coverage == 0) continue;
             TexelSet(&info, dst, m - w.x0, j - w.y0, sample(u, v), coverage);
         }
     }
@@ -374,6 +608,13 @@ bool TexmapWindow(const CTexmapInfo* info, D* dst, const S* src, const CTexmapMa
     } else if (info->sampling == 1 && info->wrap) {
         Scan(*info, dst, mask, sides, first, last, true, NBilinearLoop<S>{src}, w);
     } else if (info->sampling == 1) {
+        // A source that is also the destination may gain tiles under the reads.
+        if constexpr (NIsTiled<S>::value) {
+            if (static_cast<const void*>(dst) != static_cast<const void*>(src)) {
+                Scan(*info, dst, mask, sides, first, last, true, NBilinearTiled(src), w);
+                return true;
+            }
+        }
         Scan(*info, dst, mask, sides, first, last, true, NBilinear<S>{src}, w);
     } else if (info->sampling == 2) {
         Scan(*info, dst, mask, sides, first, last, true, NBicubic<S>{src}, w);
