@@ -104,7 +104,8 @@ void BM_Fill32HardOverFlat(benchmark::State& state)
         state.PauseTiming();
         b.layer->Img32().Fill(MakeBpp32(0x80102030u));
         state.ResumeTiming();
-        benchmark::DoNotOptimize(CVazavAct::Fill32_(MakeBpp32(0xFF3060C0u), b.fillMask, &b.doc, nullptr, "Fill (Rect)"));
+        const NRECT r = CVazavAct::Fill32_(MakeBpp32(0xFF3060C0u), b.fillMask, &b.doc, nullptr, "Fill (Rect)");
+        benchmark::DoNotOptimize(r);
     }
     NSetMultiThread(true);
     state.SetItemsProcessed(int64_t(state.iterations()) * kPixels);

@@ -35,6 +35,7 @@ public:
     using P = typename CImageTile<TImage>::PixelType;
     using Kernel = BltFunc<P, TBpp8>;
     static constexpr int N = IMAGE_TILE_SIZE;
+    static constexpr int SHIFT = CImageTile<CImage8>::TILE_SHIFT;
 
     struct Job {
         const CBltInfo<P>* info = nullptr;
@@ -65,8 +66,8 @@ private:
     // it absent or present and flat, all of the same value.
     static bool UniformCoverage(const CImageTile<CImage8>& mask, const NRECT& r, unsigned* v)
     {
-        const int c0 = r.x >> CImageTile<CImage8>::TILE_SHIFT, c1 = (r.x + r.width - 1) >> CImageTile<CImage8>::TILE_SHIFT;
-        const int r0 = r.y >> CImageTile<CImage8>::TILE_SHIFT, r1 = (r.y + r.height - 1) >> CImageTile<CImage8>::TILE_SHIFT;
+        const int c0 = r.x >> SHIFT, c1 = (r.x + r.width - 1) >> SHIFT;
+        const int r0 = r.y >> SHIFT, r1 = (r.y + r.height - 1) >> SHIFT;
         bool first = true;
         for (int row = r0; row <= r1; ++row)
             for (int col = c0; col <= c1; ++col) {
@@ -109,7 +110,7 @@ private:
             for (int k = 0; k < part.width;) {
                 const int mx = part.x + k + job.ofsX;
                 const int n = std::min(part.width - k, N - (mx & (N - 1)));
-                const int mc = mx >> CImageTile<CImage8>::TILE_SHIFT, mr = my >> CImageTile<CImage8>::TILE_SHIFT;
+                const int mc = mx >> SHIFT, mr = my >> SHIFT;
                 const TBpp8* m = run;
                 if (const CImage8* mt = mask.Tile(mc, mr)) {
                     m = mt->PixelAddress(mx & (N - 1), my & (N - 1));

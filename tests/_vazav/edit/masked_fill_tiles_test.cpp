@@ -16,8 +16,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <type_traits>
+#include <iterator>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace zelk::test {
@@ -36,7 +37,8 @@ uint32_t Hash(int x, int y, uint32_t seed)
 // The old path: the same steps through the rectangle blit, then the flattening.
 template <class TImage>
 NRECT ReferenceFill(CImageTile<TImage>& image, int ofsX, int ofsY, CImageTile<CImage8>& fillMask,
-                    CImageTile<CImage8>* selection, TBltType type, typename CImageTile<TImage>::PixelType value)
+                    CImageTile<CImage8>* selection, TBltType type,
+                    typename CImageTile<TImage>::PixelType value)
 {
     using P = typename CImageTile<TImage>::PixelType;
     const NRECT fillRect = fillMask.ColoredRect();
@@ -59,28 +61,24 @@ NRECT ReferenceFill(CImageTile<TImage>& image, int ofsX, int ofsY, CImageTile<CI
     info.type = type;
     info.opacity = typename CBltInfo<P>::TOpacity(TBltOpacity<P>::FULL);
     info.color = value;
-    BltRect(&info, image, fillRect.x - ofsX, fillRect.y - ofsY, fillMask, fillRect.x, fillRect.y, fillRect.width,
-            fillRect.height);
+    BltRect(&info, image, fillRect.x - ofsX, fillRect.y - ofsY, fillMask, fillRect.x, fillRect.y,
+            fillRect.width, fillRect.height);
     const NRECT painted(&fillRect, -ofsX, -ofsY);
     image.Optimize(&painted);
     return undoRect;
 }
 
-// The pixels of row y, columns 0 .. w - 1, read cell by cell.
+// Pixels x .. x + n - 1 of row y, all inside one cell: the tile's row, or the cell's
+// flat colour copied into flat.
 template <class TImage>
-void ReadRow(const CImageTile<TImage>& image, int y, std::vector<typename CImageTile<TImage>::PixelType>& out)
+const typename CImageTile<TImage>::PixelType* CellRow(const CImageTile<TImage>& image, int x, int y, int n,
+                                                      typename CImageTile<TImage>::PixelType* flat)
 {
-    out.assign(size_t(image.Width()), typename CImageTile<TImage>::PixelType{});
-    for (int x = 0; x < image.Width(); x += IMAGE_TILE_SIZE) {
-        const int n = std::min(IMAGE_TILE_SIZE, image.Width() - x);
-        const int col = x / IMAGE_TILE_SIZE, row = y / IMAGE_TILE_SIZE;
-        if (const TImage* tile = image.Tile(col, row)) {
-            const auto* p = tile->PixelAddress(0, y % IMAGE_TILE_SIZE);
-            std::copy(p, p + n, out.begin() + x);
-        } else {
-            std::fill(out.begin() + x, out.begin() + x + n, image.TileColor(col, row));
-        }
-    }
+    const int col = x / IMAGE_TILE_SIZE, row = y / IMAGE_TILE_SIZE;
+    if (const TImage* tile = image.Tile(col, row))
+        return tile->PixelAddress(x % IMAGE_TILE_SIZE, y % IMAGE_TILE_SIZE);
+    std::fill(flat, flat + n, image.TileColor(col, row));
+    return flat;
 }
 
 template <typename P>
@@ -94,26 +92,29 @@ bool SamePixel(const P& a, const P& b, bool alphaZeroAlike)
 // Every pixel inside the image; with cells, also each cell's presence and flat colour.
 // alphaZeroAlike takes any two transparent colour pixels as equal.
 template <class TImage>
-::testing::AssertionResult SameImage(const CImageTile<TImage>& got, const CImageTile<TImage>& want, bool cells = true,
-                                     bool alphaZeroAlike = false)
+::testing::AssertionResult SameImage(const CImageTile<TImage>& got, const CImageTile<TImage>& want,
+                                     bool cells = true, bool alphaZeroAlike = false)
 {
     if (cells)
         for (int row = 0; row < want.TileRows(); ++row)
             for (int col = 0; col < want.TileCols(); ++col) {
                 if ((got.Tile(col, row) == nullptr) != (want.Tile(col, row) == nullptr))
-                    return ::testing::AssertionFailure() << "cell " << col << "," << row << " present "
-                                                         << (got.Tile(col, row) != nullptr);
+                    return ::testing::AssertionFailure()
+                           << "cell " << col << "," << row << " present " << (got.Tile(col, row) != nullptr);
                 if (!want.Tile(col, row) && !(got.TileColor(col, row) == want.TileColor(col, row)))
                     return ::testing::AssertionFailure() << "flat colour of cell " << col << "," << row;
             }
-    std::vector<typename CImageTile<TImage>::PixelType> a, b;
-    for (int y = 0; y < want.Height(); ++y) {
-        ReadRow(got, y, a);
-        ReadRow(want, y, b);
-        for (int x = 0; x < want.Width(); ++x)
-            if (!SamePixel(a[size_t(x)], b[size_t(x)], alphaZeroAlike))
-                return ::testing::AssertionFailure() << "pixel " << x << "," << y;
-    }
+    using P = typename CImageTile<TImage>::PixelType;
+    P flatA[IMAGE_TILE_SIZE], flatB[IMAGE_TILE_SIZE];
+    for (int y = 0; y < want.Height(); ++y)
+        for (int x0 = 0; x0 < want.Width(); x0 += IMAGE_TILE_SIZE) {
+            const int n = std::min(IMAGE_TILE_SIZE, want.Width() - x0);
+            const P* a = CellRow(got, x0, y, n, flatA);
+            const P* b = CellRow(want, x0, y, n, flatB);
+            for (int i = 0; i < n; ++i)
+                if (!SamePixel(a[i], b[i], alphaZeroAlike))
+                    return ::testing::AssertionFailure() << "pixel " << x0 + i << "," << y;
+        }
     return ::testing::AssertionSuccess();
 }
 
@@ -129,11 +130,20 @@ TBpp64 FromWord<TBpp64>(uint32_t v)
     return p;
 }
 template <>
-TBpp32 FromWord<TBpp32>(uint32_t v) { return MakeBpp32(v); }
+TBpp32 FromWord<TBpp32>(uint32_t v)
+{
+    return MakeBpp32(v);
+}
 template <>
-TBpp16 FromWord<TBpp16>(uint32_t v) { return TBpp16{uint16_t(v)}; }
+TBpp16 FromWord<TBpp16>(uint32_t v)
+{
+    return TBpp16{uint16_t(v)};
+}
 template <>
-TBpp8 FromWord<TBpp8>(uint32_t v) { return TBpp8{uint8_t(v)}; }
+TBpp8 FromWord<TBpp8>(uint32_t v)
+{
+    return TBpp8{uint8_t(v)};
+}
 
 // A pattern word: a third of the colour pixels transparent (with colour left under
 // them), a third opaque, a third in between.
@@ -224,13 +234,25 @@ struct NOffset {
 template <class TImage>
 CImageTile<TImage>& LayerImage(CVazavLayer& l);
 template <>
-CImageTile<CImage64>& LayerImage<CImage64>(CVazavLayer& l) { return l.Img64(); }
+CImageTile<CImage64>& LayerImage<CImage64>(CVazavLayer& l)
+{
+    return l.Img64();
+}
 template <>
-CImageTile<CImage32>& LayerImage<CImage32>(CVazavLayer& l) { return l.Img32(); }
+CImageTile<CImage32>& LayerImage<CImage32>(CVazavLayer& l)
+{
+    return l.Img32();
+}
 template <>
-CImageTile<CImage16>& LayerImage<CImage16>(CVazavLayer& l) { return l.Img16(); }
+CImageTile<CImage16>& LayerImage<CImage16>(CVazavLayer& l)
+{
+    return l.Img16();
+}
 template <>
-CImageTile<CImage8>& LayerImage<CImage8>(CVazavLayer& l) { return l.Img8(); }
+CImageTile<CImage8>& LayerImage<CImage8>(CVazavLayer& l)
+{
+    return l.Img8();
+}
 
 // The colour rule of each depth, as the fill has it.
 template <class TImage>
@@ -238,96 +260,140 @@ void FillOf(TBpp32 colour, bool protect, TBltType* type, typename CImageTile<TIm
 {
     if constexpr (std::is_same<TImage, CImage64>::value || std::is_same<TImage, CImage32>::value) {
         *type = colour.argb == 0 ? TBltType::SubAlpha : protect ? TBltType::Normal : TBltType::NormalDA;
-        if constexpr (std::is_same<TImage, CImage64>::value) *value = Bpp64(colour);
-        else *value = colour;
+        if constexpr (std::is_same<TImage, CImage64>::value)
+            *value = Bpp64(colour);
+        else
+            *value = colour;
     } else {
         (void)protect;
         *type = colour.argb == 0 ? TBltType::Sub : TBltType::Normal;
         const TBpp8 density{uint8_t(255 - ARGB2Y2(colour))};
-        if constexpr (std::is_same<TImage, CImage16>::value) *value = Bpp16(density);
-        else *value = density;
+        if constexpr (std::is_same<TImage, CImage16>::value)
+            *value = Bpp16(density);
+        else
+            *value = density;
     }
 }
 
 template <class TImage>
-void CompareWithLineBlit(TLayerType kind, bool colourLayer)
+void CompareWithLineBlit(TLayerType kind, bool colourLayer, TDest dest)
 {
-    const TDest dests[] = {TDest::Flat0, TDest::FlatColour, TDest::Allocated, TDest::Mixed, TDest::HiddenColour};
     const TShape shapes[] = {TShape::Soft,     TShape::Hard,   TShape::FullCells,
                              TShape::OnePixel, TShape::Border, TShape::Everything};
     // Colour layers take the colour's alpha as its strength; the density layers see
     // only the channel average and the erasing colour 0.
-    const std::vector<uint32_t> colours = colourLayer ? std::vector<uint32_t>{0xFF3060C0u, 0, 0x00FF8040u,
-                                                                              0x01FF8040u, 0x80204080u}
-                                                      : std::vector<uint32_t>{0xFF3060C0u, 0, 0x80FFFFFFu};
+    const std::vector<uint32_t> colours =
+        colourLayer ? std::vector<uint32_t>{0xFF3060C0u, 0, 0x00FF8040u, 0x01FF8040u, 0x80204080u}
+                    : std::vector<uint32_t>{0xFF3060C0u, 0, 0x80FFFFFFu};
     const std::vector<NOffset> offsets = {{0, 0}, {5, 7}, {-130, -3}, {128, -128}};
     NEditCanvas c(kind, kW, kH);
     CImageTile<TImage>& image = LayerImage<TImage>(*c.layer);
+    CImageTile<TImage> destImage;
+    ASSERT_TRUE(destImage.Resize(kW, kH));
+    MakeDest(destImage, dest);
+    std::vector<CImageTile<CImage8>> shapeMasks(std::size(shapes));
+    for (size_t i = 0; i < std::size(shapes); ++i) MakeMask(shapeMasks[i], shapes[i]);
+    CImageTile<CImage8> selection;
+    ASSERT_TRUE(selection.Resize(kW, kH));
+    for (int y = 0; y < kH; ++y)
+        for (int x = 150; x < 330; ++x) Poke(selection, x, y, TBpp8{uint8_t(Hash(x, y, 5u) % 3 ? 255 : x)});
     for (const bool threads : {true, false}) {
         NSetMultiThread(threads);
-        for (const TDest dest : dests)
-            for (const TShape shape : shapes)
-                for (const uint32_t word : colours)
-                    for (const bool protect : {false, true}) {
-                        if (protect && !colourLayer) continue;
-                        // One thread draws the cells alike: two offsets suffice there.
-                        for (size_t o = 0; o < (threads ? offsets.size() : 2); ++o)
-                            for (const bool selected : {false, true}) {
-                                const NOffset& ofs = offsets[o];
-                                const std::string what = "dest " + std::to_string(int(dest)) + " shape " +
-                                                         std::to_string(int(shape)) + " colour " +
-                                                         std::to_string(word) + " protect " +
-                                                         std::to_string(protect) + " offset " +
-                                                         std::to_string(ofs.x) + "," + std::to_string(ofs.y) +
-                                                         " selection " + std::to_string(selected) + " threads " +
-                                                         std::to_string(threads);
-                                SCOPED_TRACE(what);
-                                c.layer->SetProtectAlpha(protect);
-                                c.layer->SetOffset(ofs.x, ofs.y);
-                                c.Selection().Clear();
-                                if (selected) {
-                                    for (int y = 0; y < kH; ++y)
-                                        for (int x = 150; x < 330; ++x)
-                                            Poke(c.Selection(), x, y, TBpp8{uint8_t(Hash(x, y, 5u) % 3 ? 255 : x)});
-                                }
-                                MakeDest(image, dest);
-                                CImageTile<TImage> before, want;
-                                ASSERT_TRUE(before.Copy(image));
-                                ASSERT_TRUE(want.Copy(image));
-                                CImageTile<CImage8> mask, wantMask;
-                                MakeMask(mask, shape);
-                                ASSERT_TRUE(wantMask.Copy(mask));
-                                TBltType type;
-                                typename CImageTile<TImage>::PixelType value;
-                                FillOf<TImage>(MakeBpp32(word), protect, &type, &value);
-                                const NRECT wantRect = ReferenceFill(want, ofs.x, ofs.y, wantMask,
-                                                                     selected ? &c.Selection() : nullptr, type, value);
-                                const NRECT r =
-                                    CVazavAct::FillCurrent(MakeBpp32(word), mask, &c.doc, &c.undo, "Fill (Rect)");
-                                EXPECT_TRUE(r.x == wantRect.x && r.y == wantRect.y && r.width == wantRect.width &&
-                                            r.height == wantRect.height);
-                                EXPECT_TRUE(SameImage(image, want));
-                                EXPECT_TRUE(SameImage(mask, wantMask));
-                                if (r.width > 0 && r.height > 0) {
-                                    ASSERT_NE(c.Undo(), 0);
-                                    // Undo restores what the layer showed: hidden colour under
-                                    // alpha 0 was cleared by the flattening and stays so.
-                                    EXPECT_TRUE(SameImage(image, before, false, true)) << "after undo";
-                                }
-                                if (::testing::Test::HasFailure()) {
-                                    NSetMultiThread(true);
-                                    return;
-                                }
+        for (size_t shape = 0; shape < std::size(shapes); ++shape)
+            for (const uint32_t word : colours)
+                for (const bool protect : {false, true}) {
+                    // Protection changes the blend of painting colours only.
+                    if (protect && (!colourLayer || word == 0 || word == 0x00FF8040u)) continue;
+                    // One thread draws the cells alike: two offsets suffice there.
+                    for (size_t o = 0; o < (threads ? offsets.size() : 2); ++o)
+                        for (const bool selected : {false, true}) {
+                            const NOffset& ofs = offsets[o];
+                            const std::string what =
+                                "shape " + std::to_string(shape) + " colour " + std::to_string(word) +
+                                " protect " + std::to_string(protect) + " offset " + std::to_string(ofs.x) +
+                                "," + std::to_string(ofs.y) + " selection " + std::to_string(selected) +
+                                " threads " + std::to_string(threads);
+                            SCOPED_TRACE(what);
+                            c.layer->SetProtectAlpha(protect);
+                            c.layer->SetOffset(ofs.x, ofs.y);
+                            c.Selection().Clear();
+                            if (selected) {
+                                ASSERT_TRUE(c.Selection().Copy(selection));
                             }
-                    }
+                            ASSERT_TRUE(image.Copy(destImage));
+                            CImageTile<TImage> before, want;
+                            ASSERT_TRUE(before.Copy(image));
+                            ASSERT_TRUE(want.Copy(image));
+                            CImageTile<CImage8> mask, wantMask;
+                            ASSERT_TRUE(mask.Copy(shapeMasks[shape]));
+                            ASSERT_TRUE(wantMask.Copy(mask));
+                            TBltType type;
+                            typename CImageTile<TImage>::PixelType value;
+                            FillOf<TImage>(MakeBpp32(word), protect, &type, &value);
+                            const NRECT wantRect =
+                                ReferenceFill(want, ofs.x, ofs.y, wantMask,
+                                              selected ? &c.Selection() : nullptr, type, value);
+                            const NRECT r =
+                                CVazavAct::FillCurrent(MakeBpp32(word), mask, &c.doc, &c.undo, "Fill (Rect)");
+                            EXPECT_TRUE(r.x == wantRect.x && r.y == wantRect.y && r.width == wantRect.width &&
+                                        r.height == wantRect.height);
+                            EXPECT_TRUE(SameImage(image, want));
+                            EXPECT_TRUE(SameImage(mask, wantMask));
+                            if (r.width > 0 && r.height > 0) {
+                                ASSERT_NE(c.Undo(), 0);
+                                // Undo restores what the layer showed: hidden colour under
+                                // alpha 0 was cleared by the flattening and stays so.
+                                EXPECT_TRUE(SameImage(image, before, false, true)) << "after undo";
+                            }
+                            if (::testing::Test::HasFailure()) {
+                                NSetMultiThread(true);
+                                return;
+                            }
+                        }
+                }
     }
     NSetMultiThread(true);
 }
 
-TEST(MaskedFillTiles, MatchesTheLineBlit64) { CompareWithLineBlit<CImage64>(Layer64Bpp, true); }
-TEST(MaskedFillTiles, MatchesTheLineBlit32) { CompareWithLineBlit<CImage32>(Layer32Bpp, true); }
-TEST(MaskedFillTiles, MatchesTheLineBlit16) { CompareWithLineBlit<CImage16>(Layer16Bpp, false); }
-TEST(MaskedFillTiles, MatchesTheLineBlit8) { CompareWithLineBlit<CImage8>(Layer8Bpp, false); }
+struct NTilesCase {
+    TLayerType kind;
+    TDest dest;
+};
+
+class MaskedFillTiles : public ::testing::TestWithParam<NTilesCase> {};
+
+TEST_P(MaskedFillTiles, MatchesTheLineBlit)
+{
+    const NTilesCase& t = GetParam();
+    switch (t.kind) {
+    case Layer64Bpp: CompareWithLineBlit<CImage64>(t.kind, true, t.dest); break;
+    case Layer32Bpp: CompareWithLineBlit<CImage32>(t.kind, true, t.dest); break;
+    case Layer16Bpp: CompareWithLineBlit<CImage16>(t.kind, false, t.dest); break;
+    default: CompareWithLineBlit<CImage8>(t.kind, false, t.dest); break;
+    }
+}
+
+std::vector<NTilesCase> AllCases()
+{
+    std::vector<NTilesCase> cases;
+    for (const TLayerType kind : {Layer64Bpp, Layer32Bpp, Layer16Bpp, Layer8Bpp})
+        for (const TDest dest :
+             {TDest::Flat0, TDest::FlatColour, TDest::Allocated, TDest::Mixed, TDest::HiddenColour})
+            cases.push_back(NTilesCase{kind, dest});
+    return cases;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<NTilesCase>& info)
+{
+    static const char* const dests[] = {"Flat0", "FlatColour", "Allocated", "Mixed", "HiddenColour"};
+    const char* bits = info.param.kind == Layer64Bpp   ? "64"
+                       : info.param.kind == Layer32Bpp ? "32"
+                       : info.param.kind == Layer16Bpp ? "16"
+                                                       : "8";
+    return std::string("Bits") + bits + "_" + dests[int(info.param.dest)];
+}
+
+INSTANTIATE_TEST_SUITE_P(DepthsAndDestinations, MaskedFillTiles, ::testing::ValuesIn(AllCases()), CaseName);
 
 } // namespace
 } // namespace zelk::test
