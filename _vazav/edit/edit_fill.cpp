@@ -5,7 +5,14 @@
 #include "_vazav/edit/vazav_act.h"
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/undo.h"
+#include "zelk/blend/blt_worker.h"
+#include "zelk/core/libzelk_sys.h"
 #include "zelk/filter/halftone_data.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <type_traits>
+#include <vector>
 
 namespace zelk {
 
@@ -16,6 +23,160 @@ namespace {
 // The density a colour paints on a one-channel image: white paints nothing, black
 // everything; the shape fills take the plain channel average.
 TBpp8 AverageDensity(TBpp32 c) { return TBpp8{uint8_t(255 - ARGB2Y2(c))}; }
+
+// The coverage fill cell by cell of the destination: each tile is blended in place
+// (no line gathering), an absent tile under one coverage value takes the blended
+// colour without being made, and the cells are shared out over the workers. The
+// pixels and the tiles made or flattened come out as from the line blit followed by
+// flattening the painted cells.
+template <class TImage>
+class CFillCells : public CBltWorker<CFillCells<TImage>> {
+public:
+    using P = typename CImageTile<TImage>::PixelType;
+    using Kernel = BltFunc<P, TBpp8>;
+    static constexpr int N = IMAGE_TILE_SIZE;
+    static constexpr int SHIFT = CImageTile<CImage8>::TILE_SHIFT;
+
+    struct Job {
+        const CBltInfo<P>* info = nullptr;
+        Kernel kernel = nullptr;
+        CImageTile<TImage>* image = nullptr;
+        const CImageTile<CImage8>* mask = nullptr;
+        // Destination pixel (x, y) takes mask pixel (x + ofsX, y + ofsY).
+        int ofsX = 0, ofsY = 0;
+        // The destination pixels blended, inside the image.
+        NRECT area;
+    };
+    struct Param {
+        const Job* job = nullptr;
+        int col = 0, row = 0;
+    };
+
+    static void Execute(Param* p, int)
+    {
+        const Job& job = *p->job;
+        const NRECT square(p->col * N, p->row * N, N, N);
+        const NRECT part = NRECT::And(&square, &job.area);
+        if (!RectEmpty(part)) Blend(job, p->col, p->row, part);
+        job.image->OptimizeTile(p->col, p->row, true);
+    }
+
+private:
+    // Whether the mask holds one value v over r (mask coordinates): every cell under
+    // it absent or present and flat, all of the same value.
+    static bool UniformCoverage(const CImageTile<CImage8>& mask, const NRECT& r, unsigned* v)
+    {
+        const int c0 = r.x >> SHIFT, c1 = (r.x + r.width - 1) >> SHIFT;
+        const int r0 = r.y >> SHIFT, r1 = (r.y + r.height - 1) >> SHIFT;
+        bool first = true;
+        for (int row = r0; row <= r1; ++row)
+            for (int col = c0; col <= c1; ++col) {
+                TBpp8 c = mask.TileColor(col, row);
+                if (const CImage8* tile = mask.Tile(col, row))
+                    if (!tile->IsFlat(&c)) return false;
+                if (!first && c.v != *v) return false;
+                *v = c.v;
+                first = false;
+            }
+        return true;
+    }
+
+    static void Blend(const Job& job, int col, int row, const NRECT& part)
+    {
+        CImageTile<TImage>& image = *job.image;
+        const CImageTile<CImage8>& mask = *job.mask;
+        const P flat = image.TileColor(col, row);
+        TImage* tile = image.Tile(col, row);
+        const bool absent = tile == nullptr;
+        unsigned v = 0;
+        if (absent && UniformCoverage(mask, NRECT(&part, job.ofsX, job.ofsY), &v)) {
+            P out = flat;
+            const TBpp8 m{uint8_t(v)};
+            job.kernel(job.info, &out, &m, 1);
+            if (out == flat) return;
+            if (part.width == N && part.height == N) {
+                // Every pixel becomes out: the flattening would leave the cell at out.
+                TImage::GetCleanColor(&out);
+                image.SetTileColor(col, row, out);
+                return;
+            }
+        }
+        if (absent && !(tile = image.TileAlloc(col, row))) return;
+        TBpp8 run[N];
+        const int tx = part.x & (N - 1);
+        for (int y = part.y; y < part.y + part.height; ++y) {
+            P* dst = tile->PixelAddress(tx, y & (N - 1));
+            const int my = y + job.ofsY;
+            for (int k = 0; k < part.width;) {
+                const int mx = part.x + k + job.ofsX;
+                const int n = std::min(part.width - k, N - (mx & (N - 1)));
+                const int mc = mx >> SHIFT, mr = my >> SHIFT;
+                const TBpp8* m = run;
+                if (const CImage8* mt = mask.Tile(mc, mr)) {
+                    m = mt->PixelAddress(mx & (N - 1), my & (N - 1));
+                } else {
+                    // No coverage leaves the pixels alone.
+                    const TBpp8 c = mask.TileColor(mc, mr);
+                    if (c.v == 0) {
+                        k += n;
+                        continue;
+                    }
+                    std::fill(run, run + n, c);
+                }
+                job.kernel(job.info, dst + k, m, n);
+                k += n;
+            }
+        }
+        if (!absent) return;
+        // A made tile that came back unchanged is left absent, as the row scatter leaves it.
+        for (int y = 0; y < N; ++y)
+            if (!zelk::detail::AllEqual(tile->PixelAddress(0, y), size_t(N), flat)) return;
+        image.SetTileColor(col, row, flat);
+    }
+};
+
+template <class TImage>
+void FillCells(CImageTile<TImage>& image, int ofsX, int ofsY, const CImageTile<CImage8>& fillMask,
+               const NRECT& fillRect, TBltType type, typename CImageTile<TImage>::PixelType value)
+{
+    using Cells = CFillCells<TImage>;
+    using P = typename Cells::P;
+    constexpr int N = Cells::N;
+    const NRECT painted(&fillRect, -ofsX, -ofsY);
+    if (RectEmpty(painted)) return;
+    CBltInfo<P> info;
+    info.cacheIndex = 0;
+    info.type = type;
+    info.opacity = typename CBltInfo<P>::TOpacity(TBltOpacity<P>::FULL);
+    info.color = value;
+    typename Cells::Job job;
+    job.info = &info;
+    job.kernel = GetBltFunc(&info, static_cast<const TBpp8*>(nullptr));
+    job.image = &image;
+    job.mask = &fillMask;
+    job.ofsX = ofsX;
+    job.ofsY = ofsY;
+    const NRECT bounds(0, 0, image.Width(), image.Height());
+    job.area = NRECT::And(&painted, &bounds);
+    // Without a kernel, or a line buffer on either side, the line blit draws nothing;
+    // it refuses one image as both sides.
+    if (!job.kernel || image.CacheCount() <= 0 || fillMask.CacheCount() <= 0 ||
+        static_cast<const void*>(&image) == static_cast<const void*>(&fillMask))
+        job.area = NRECT();
+    NRECT cells(&painted);
+    cells.AlignDiv(N);
+    const int c0 = std::max(cells.x, 0), r0 = std::max(cells.y, 0);
+    const int c1 = int(std::min<int64_t>(int64_t(cells.x) + cells.width, image.TileCols()));
+    const int r1 = int(std::min<int64_t>(int64_t(cells.y) + cells.height, image.TileRows()));
+    std::vector<typename Cells::Param> params;
+    for (int row = r0; row < r1; ++row)
+        for (int col = c0; col < c1; ++col) params.push_back(typename Cells::Param{&job, col, row});
+    if (params.size() < 2 || !NMultiThread()) {
+        for (typename Cells::Param& p : params) Cells::Execute(&p, 0);
+        return;
+    }
+    NRun_Once<Cells>(params, 0);
+}
 
 // One fill into image (the operand's pixels at offset ofs): the undo step over the
 // undo rectangle, the fill mask limited by the selection, the paint, the flattening.
@@ -31,9 +192,14 @@ NRECT FillOperand(CVazavEngine* engine, CImageTile<TImage>& image, int ofsX, int
     push(image, undoRect);
     if (SelectionPresent(select))
         BlitCoverage(fillMask, fillRect.x, fillRect.y, select->Mask(), fillRect, TBltType::Sub_I, TBpp8{255});
-    BlitCoverage(image, fillRect.x - ofsX, fillRect.y - ofsY, fillMask, fillRect, type, value);
-    const NRECT painted(&fillRect, -ofsX, -ofsY);
-    if (!RectEmpty(painted)) image.Optimize(&painted);
+    if constexpr (std::is_same<TImage, CImage1>::value) {
+        // Bit rows are addressed by bit: the line blit serves them.
+        BlitCoverage(image, fillRect.x - ofsX, fillRect.y - ofsY, fillMask, fillRect, type, value);
+        const NRECT painted(&fillRect, -ofsX, -ofsY);
+        if (!RectEmpty(painted)) image.Optimize(&painted);
+    } else {
+        FillCells(image, ofsX, ofsY, fillMask, fillRect, type, value);
+    }
     return undoRect;
 }
 

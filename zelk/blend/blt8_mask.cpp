@@ -6,6 +6,7 @@
 #include "zelk/blend/pixel_mix.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace zelk {
 
@@ -94,6 +95,18 @@ void Normal8(const CBltInfo<TBpp8>& info, TBpp8* dst, const TBpp8* src, int n, S
 {
     const uint32_t c = info.color.v;
     const uint32_t o = info.opacity;
+    if constexpr (std::is_same<Step, NNoStep>::value) {
+        if (o == 255) {
+            // Without branches, in 16-bit lanes, so that the loop vectorises: D8 is exact,
+            // so m = 0 keeps the pixel and m = 255 gives the colour, as below.
+            for (int i = 0; i < n; ++i) {
+                const uint16_t m = src[i].v;
+                const uint16_t x = uint16_t(uint16_t(c * m + dst[i].v * (255 - m)) + 1);
+                dst[i].v = uint8_t(uint16_t(x + (x >> 8)) >> 8);
+            }
+            return;
+        }
+    }
     for (int i = 0; i < n; ++i) {
         uint32_t m = src[i].v;
         if (m == 0) continue;

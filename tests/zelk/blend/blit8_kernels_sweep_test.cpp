@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -202,6 +203,32 @@ TEST(Blit8Sweep, Into8BitEveryType)
                           "colour " + std::to_string(colour) + " key " + std::to_string(key) + " o " +
                               std::to_string(o) + " texture " + std::to_string(t.on ? t.mode : -1));
                 }
+}
+
+// The plain 8-bit Normal at full opacity over every colour, coverage and destination
+// value against its formula: no coverage keeps the pixel, full coverage gives the
+// colour, else D8(c m + d (255 - m)).
+TEST(Blit8Sweep, Into8BitNormalAtFullOpacityEveryValue)
+{
+    std::vector<TBpp8> cover(256), dst(256);
+    for (int m = 0; m < 256; ++m) cover[size_t(m)].v = uint8_t(m);
+    for (uint32_t c = 0; c < 256; ++c) {
+        CBltInfo<TBpp8> info;
+        info.type = TBltType::Normal;
+        info.color.v = uint8_t(c);
+        info.opacity = 255;
+        for (uint32_t d = 0; d < 256; ++d) {
+            std::fill(dst.begin(), dst.end(), TBpp8{uint8_t(d)});
+            CBlt8::GetFunc8(&info)(&info, dst.data(), cover.data(), 256);
+            for (uint32_t m = 0; m < 256; ++m) {
+                const uint32_t want = m == 0 ? d : m == 255 ? c : D8(c * m + d * (255 - m));
+                if (dst[m].v != want) {
+                    ADD_FAILURE() << "c " << c << " d " << d << " m " << m << ": " << int(dst[m].v);
+                    return;
+                }
+            }
+        }
+    }
 }
 
 // 1-bit runs at aligned and unaligned starts and odd lengths: the run's bits follow
