@@ -66,6 +66,12 @@ constexpr double VECTOR_MAX_ZOOM = 1024.0;
 // The rendered picture of a 3D scene: sides and pixel count.
 constexpr int VECTOR_3D_MAX_SIDE = 32760;
 constexpr int64_t VECTOR_3D_MAX_PIXELS = int64_t(1) << 26;
+// A scene rectangle of w x h is drawn: no empty side and within both limits.
+constexpr bool Vector3DDrawable(int w, int h)
+{
+    return w > 0 && h > 0 && w <= VECTOR_3D_MAX_SIDE && h <= VECTOR_3D_MAX_SIDE &&
+           int64_t(w) * h <= VECTOR_3D_MAX_PIXELS;
+}
 constexpr int64_t VECTOR_MAX_SOURCE_BYTES = int64_t(1) << 28;
 
 // A canvas coordinate as it goes into the rectangle: truncated, not-a-number as 0,

@@ -95,9 +95,7 @@ bool CVazavVector::Update3D()
 {
     if (m_prop.m_type != Vector3D) return false;
     const int w = m_rect.width, h = m_rect.height;
-    if (w <= 0 || h <= 0 || w > VECTOR_3D_MAX_SIDE || h > VECTOR_3D_MAX_SIDE ||
-        int64_t(w) * h > VECTOR_3D_MAX_PIXELS)
-        return false;
+    if (!Vector3DDrawable(w, h)) return false;
     CImage32 picture, overlay;
     if (!picture.Resize(w, h) || !overlay.Resize(w, h)) return false;
     picture.Fill(MakeBpp32(WHITE));

@@ -76,29 +76,11 @@ template <class T>
 bool DecodeChunk(T& image, int binType, const unsigned char* data, int length, CQvoOpenBudget* budget)
 {
     if (binType != kBinTypeTiles)
-        return (!budget || budget->Charge(CQvoOpenBudget::RowStreamTileBytes(image, length))) &&
+        return ChargeTo(budget, CQvoOpenBudget::RowStreamTileBytes(image, length)) &&
                ExtractPackedTile_Old(image, data, length);
     int damaged = 0;
     return ExtractPackedTile2_MT(image, data, length, &damaged, budget) && damaged == 0;
 }
-
-// The payload of a chunk; false when it is missing or damaged, or when it does not fit
-// the budget. *data stays null for an empty payload.
-bool GetChunk(CPackerDecode* decoder, const std::string& name, void** data, int* length,
-              CQvoOpenBudget* budget)
-{
-    *data = nullptr;
-    *length = 0;
-    TPackerHeader header{};
-    if (!decoder || name.empty()) return false;
-    if (budget && (!decoder->GetHeader(name.c_str(), &header) ||
-                   !budget->Charge(uint64_t(std::max(header.rawSize, 0)))))
-        return false;
-    if (!decoder->Get(name.c_str(), &header, data)) return false;
-    *length = *data ? header.rawSize : 0;
-    return true;
-}
-
 
 } // namespace
 
@@ -169,7 +151,7 @@ void CVazavFileQVO::OpenLayerMask(CVazavLayer* layer, TiXmlElement* layerElement
     const std::string bin = Attribute(element, "bin");
     const int w = std::clamp(AttrInt(element, "width", 1), 1, IMAGE_TILE_MAX_SIDE);
     const int h = std::clamp(AttrInt(element, "height", 1), 1, IMAGE_TILE_MAX_SIDE);
-    if (budget && !budget->Charge(CQvoOpenBudget::LayerTableBytes(w, h))) return;
+    if (!ChargeTo(budget, CQvoOpenBudget::LayerTableBytes(w, h))) return;
     CVazavLayerMask* mask = layer->CreateMask(CVazavLayerProp::OpLayer);
     if (!mask) return;
     if (mask->Resize(w, h) && (binType == kBinTypeTiles || binType == kBinTypeRows)) {

@@ -206,9 +206,7 @@ uint64_t Object3DBytes(TiXmlElement* e)
 void PictureBytes(const NRECT& r, uint64_t& kept, uint64_t& drawing)
 {
     kept = drawing = 0;
-    if (r.width <= 0 || r.height <= 0 || r.width > VECTOR_3D_MAX_SIDE || r.height > VECTOR_3D_MAX_SIDE ||
-        int64_t(r.width) * r.height > VECTOR_3D_MAX_PIXELS)
-        return;
+    if (!Vector3DDrawable(r.width, r.height)) return;
     kept = CQvoOpenBudget::WholeImageBytes(r.width, r.height, sizeof(TBpp32));
     drawing = 2 * uint64_t(r.width) * uint64_t(r.height) * sizeof(TBpp32);
 }
@@ -335,7 +333,7 @@ void CVazavFileQVOVector::Open3D(CVazavVector& v, TiXmlElement* s, CQvoOpenBudge
     if (TiXmlElement* objects = s->FirstChildElement("Objects"))
         for (TiXmlElement* e = objects->FirstChildElement("Object"); e; e = e->NextSiblingElement("Object")) {
             if (list->Count() >= CObjects3DList::CAPACITY) break;
-            if (budget && !budget->Charge(Object3DBytes(e))) return;
+            if (!ChargeTo(budget, Object3DBytes(e))) return;
             CObject3D* o = list->Add();
             // A full list takes none of the objects that are left.
             if (!o) break;
@@ -346,9 +344,9 @@ void CVazavFileQVOVector::Open3D(CVazavVector& v, TiXmlElement* s, CQvoOpenBudge
     list->AfterEdit();
     uint64_t kept = 0, drawing = 0;
     PictureBytes(v.Rect(), kept, drawing);
-    if (budget && !budget->Charge(kept + drawing)) return;
+    if (!ChargeTo(budget, kept + drawing)) return;
     v.Update3D();
-    if (budget) budget->Refund(drawing);
+    RefundTo(budget, drawing);
 }
 
 } // namespace zelk

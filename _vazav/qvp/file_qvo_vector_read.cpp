@@ -48,13 +48,6 @@ double Number(TiXmlElement* e, const char* name)
 // object's drawing cache.
 constexpr uint64_t POINT_COPIES = 4;
 
-bool Charge(CQvoOpenBudget* budget, uint64_t bytes) { return !budget || budget->Charge(bytes); }
-
-void Refund(CQvoOpenBudget* budget, uint64_t bytes)
-{
-    if (budget) budget->Refund(bytes);
-}
-
 // An object before its content: itself, its two thumbnails and the allocator's slack.
 uint64_t ObjectBytes()
 {
@@ -65,7 +58,7 @@ uint64_t ObjectBytes()
 template <class P>
 bool ChargePoints(CQvoOpenBudget* budget, const std::string& text, int perPoint)
 {
-    return Charge(budget, uint64_t(VectorPointCount(text, perPoint)) * sizeof(P) * POINT_COPIES);
+    return ChargeTo(budget, uint64_t(VectorPointCount(text, perPoint)) * sizeof(P) * POINT_COPIES);
 }
 
 template <class TTiled>
@@ -88,22 +81,18 @@ uint64_t ImageBytes(CVazavVector& v)
 // it is unpacked, so that a header cannot ask for more than the budget holds.
 struct NPayload {
     void* data = nullptr;
-    TPackerHeader header{};
+    int length = 0;
     bool found = false;
 
     NPayload(CPackerDecode* decoder, const std::string& name, CQvoOpenBudget* budget)
+        : found(GetChunk(decoder, name, &data, &length, budget))
     {
-        if (!decoder) return;
-        if (budget && (!decoder->GetHeader(name.c_str(), &header) ||
-                       !budget->Charge(uint64_t(std::max(header.rawSize, 0)))))
-            return;
-        found = decoder->Get(name.c_str(), &header, &data);
     }
     ~NPayload() { std::free(data); }
     NPayload(const NPayload&) = delete;
     NPayload& operator=(const NPayload&) = delete;
 
-    bool HasData() const { return found && data && header.rawSize > 0; }
+    bool HasData() const { return found && data && length > 0; }
 };
 
 void SetImage(CVazavVector& v, const CImageTile<CImage32>& img, TVectorType kind) { v.SetImg32(img, kind); }
@@ -118,13 +107,13 @@ bool LoadImage(CVazavVector& v, const NPayload& payload, int w, int h, TVectorTy
 {
     const uint64_t tables = CQvoOpenBudget::LayerTableBytes(w, h);
     TTiled img;
-    if (!Charge(budget, 2 * tables) || !img.Resize(w, h)) return false;
-    const uint64_t tiles = CQvoOpenBudget::RowStreamTileBytes(img, payload.header.rawSize);
-    if (!Charge(budget, 2 * tiles)) return false;
+    if (!ChargeTo(budget, 2 * tables) || !img.Resize(w, h)) return false;
+    const uint64_t tiles = CQvoOpenBudget::RowStreamTileBytes(img, payload.length);
+    if (!ChargeTo(budget, 2 * tiles)) return false;
     const bool ok = ExtractPackedTile_Old(img, static_cast<const unsigned char*>(payload.data),
-                                          payload.header.rawSize);
+                                          payload.length);
     SetImage(v, img, kind);
-    Refund(budget, tables + tiles);
+    RefundTo(budget, tables + tiles);
     return ok;
 }
 
@@ -262,7 +251,7 @@ void CVazavFileQVOVector::OpenText(CVazavVector& v, TiXmlElement* s, CPackerDeco
     // so the picture is charged after.
     if (!loaded) {
         v.UpdateText();
-        Charge(budget, ImageBytes(v));
+        ChargeTo(budget, ImageBytes(v));
     }
 }
 
@@ -308,7 +297,7 @@ bool CVazavFileQVOVector::Open(CVazavLayer* layer, TiXmlElement* container, CPac
          s = s->NextSiblingElement("S"), ++i) {
         // A full list takes none of the elements that are left.
         if (list.count() >= list.capacity()) break;
-        if (!Charge(budget, ObjectBytes())) {
+        if (!ChargeTo(budget, ObjectBytes())) {
             ok = false;
             break;
         }
@@ -325,7 +314,7 @@ bool CVazavFileQVOVector::Open(CVazavLayer* layer, TiXmlElement* container, CPac
         }
         CallbackStep(callback, i, n);
     }
-    if (ok) ok = Charge(budget, CoveredTileBytes(*layer, first));
+    if (ok) ok = ChargeTo(budget, CoveredTileBytes(*layer, first));
     layer->UpdateThumb();
     return ok;
 }

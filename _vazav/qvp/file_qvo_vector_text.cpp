@@ -117,7 +117,7 @@ void CVazavFileQVOVector::GetTextProperty(TiXmlElement* element, CTextBalloon& b
     ReadNumbers(e, balloon);
     for (TiXmlElement* line = e->FirstChildElement("Line"); line;
          line = line->NextSiblingElement("Line")) {
-        if (budget && !budget->Charge(LineBytes(line))) return;
+        if (!ChargeTo(budget, LineBytes(line))) return;
         balloon.AddLine(AttributeUnicode(line, "text"));
     }
 }

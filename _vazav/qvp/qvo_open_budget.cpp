@@ -1,5 +1,7 @@
 #include "_vazav/qvp/qvo_open_budget.h"
 
+#include "zelk/core/pac.h"
+
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -99,6 +101,21 @@ uint64_t CQvoOpenBudget::MachineHeadroom()
     const long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGESIZE);
     if (pages > 0 && page > 0) room = std::min(room, uint64_t(pages) * uint64_t(page));
     return room;
+}
+
+bool GetChunk(CPackerDecode* decoder, const std::string& name, void** data, int* length,
+              CQvoOpenBudget* budget)
+{
+    *data = nullptr;
+    *length = 0;
+    TPackerHeader header{};
+    if (!decoder || name.empty()) return false;
+    if (budget && (!decoder->GetHeader(name.c_str(), &header) ||
+                   !budget->Charge(uint64_t(std::max(header.rawSize, 0)))))
+        return false;
+    if (!decoder->Get(name.c_str(), &header, data)) return false;
+    *length = *data ? header.rawSize : 0;
+    return true;
 }
 
 } // namespace zelk

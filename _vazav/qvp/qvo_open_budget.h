@@ -9,8 +9,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 namespace zelk {
+
+class CPackerDecode;
 
 class CQvoOpenBudget {
 public:
@@ -73,5 +76,19 @@ private:
     std::atomic<uint64_t> m_spent{0};
     std::atomic<bool> m_exhausted{false};
 };
+
+// A charge or refund where the reader may have no budget: without one, everything fits.
+inline bool ChargeTo(CQvoOpenBudget* budget, uint64_t bytes) { return !budget || budget->Charge(bytes); }
+inline void RefundTo(CQvoOpenBudget* budget, uint64_t bytes)
+{
+    if (budget) budget->Refund(bytes);
+}
+
+// The payload of a package chunk, charged to the budget (when given) before it is
+// unpacked, so that a header cannot ask for more than the budget holds. False when it
+// is missing or damaged or does not fit; *data (freed with free) stays null for an
+// empty payload.
+bool GetChunk(CPackerDecode* decoder, const std::string& name, void** data, int* length,
+              CQvoOpenBudget* budget);
 
 } // namespace zelk
