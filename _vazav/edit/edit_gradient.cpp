@@ -203,8 +203,6 @@ struct NRadialExactRow {
     }
 };
 
-int64_t RadialValueExact(const NGradGeom& g, int x, int y, int64_t k) { return NRadialExactRow(g, x, y, k).Next(); }
-
 // The selection value over operand pixel (x, y); 255 without a mask.
 inline int Coverage(const CImageTile<CImage8>* mask, int x, int y, int ofsX, int ofsY)
 {
@@ -460,24 +458,22 @@ bool DrawGrad(CImageTile<TImage>& image, const CImageTile<CImage8>* mask, const 
                        : DrawGradRows<TImage, NLinearRow>(image, r, g, pc, callback);
 }
 
-bool DrawGrad1(CImageTile<CImage1>& image, const CImageTile<CImage8>* mask, const NRECT& r, int ofsX, int ofsY,
-               const CGradParam& param, uint8_t firstDensity, uint8_t secondDensity, int colourSetting,
-               const CDither& dither, TProgressCallback callback)
+// The 1-bit rows, each value taken before the pixel is skipped so the row keeps step.
+template <class Row>
+bool DrawGrad1Rows(CImageTile<CImage1>& image, const CImageTile<CImage8>* mask, const NRECT& r, int ofsX,
+                   int ofsY, const NGradGeom& g, int f, int s, int colourSetting, const CDither& dither,
+                   TProgressCallback callback)
 {
-    NGradGeom g;
-    if (!g.Set(param)) return false;
-    if (!g.Drawable()) return true;
-    const int f = firstDensity, s = secondDensity;
     for (int y = r.y; y < r.y + r.height; ++y) {
+        Row values(g, r.x, y, 255);
         for (int x = r.x; x < r.x + r.width; ++x) {
+            const int64_t v = values.Next();
             if (x < 0 || y < 0 || x >= image.Width() || y >= image.Height()) continue;
             if (mask) {
                 const int64_t mx = int64_t(x) + ofsX, my = int64_t(y) + ofsY;
                 if (mx < 0 || my < 0 || mx >= mask->Width() || my >= mask->Height()) continue;
                 if (mask->PixelGetAverage(int(mx), int(my), 0).v < 128) continue;
             }
-            const int64_t v = g.type == 1 ? RadialValueExact(g, x, y, 255)
-                                          : Fold((g.u0 + int64_t(x) * g.ux + int64_t(y) * g.uy) >> 8, g.spread, 255);
             const int col = x / kTile, row = y / kTile;
             CImage1* tile = image.Tile(col, row);
             const bool old = tile ? tile->PixelGet(x % kTile, y % kTile).v != 0 : image.TileColor(col, row).v != 0;
@@ -499,6 +495,20 @@ bool DrawGrad1(CImageTile<CImage1>& image, const CImageTile<CImage8>* mask, cons
         if (!CallbackPercent(callback, y - r.y, r.height)) return false;
     }
     return true;
+}
+
+bool DrawGrad1(CImageTile<CImage1>& image, const CImageTile<CImage8>* mask, const NRECT& r, int ofsX, int ofsY,
+               const CGradParam& param, uint8_t firstDensity, uint8_t secondDensity, int colourSetting,
+               const CDither& dither, TProgressCallback callback)
+{
+    NGradGeom g;
+    if (!g.Set(param)) return false;
+    if (!g.Drawable()) return true;
+    const int f = firstDensity, s = secondDensity;
+    return g.type == 1 ? DrawGrad1Rows<NRadialExactRow>(image, mask, r, ofsX, ofsY, g, f, s, colourSetting, dither,
+                                                         callback)
+                       : DrawGrad1Rows<NLinearRow>(image, mask, r, ofsX, ofsY, g, f, s, colourSetting, dither,
+                                                   callback);
 }
 
 // ============================================================ multi-stop
