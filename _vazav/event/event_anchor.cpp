@@ -17,12 +17,10 @@ namespace {
 // Farther than any handle can be.
 constexpr double kFar = 99999999.0;
 
-bool RectPlaced(const CVazavVectorProp& prop) { return prop.TypeFillRect() || prop.m_type == Vector3D; }
 bool ContentBox(const CVazavVectorProp& prop)
 {
     return prop.m_type == VectorImage || prop.m_type == VectorText;
 }
-bool Outlined(const CVazavVectorProp& prop) { return prop.TypePolygon() || prop.m_type == VectorStroke; }
 
 int SelectedCount(const CVazavLayerVector::TObjectList& list)
 {
@@ -64,7 +62,7 @@ bool Contains(const CVazavVector& object, double ix, double iy)
 {
     const CVazavVectorProp& prop = object.Prop();
     const int px = int(ix), py = int(iy);
-    if (RectPlaced(prop)) return object.Rect().Inside(px, py);
+    if (prop.MovableVertexRect()) return object.Rect().Inside(px, py);
     if (ContentBox(prop)) return object.RectVertexRect().Inside(px, py);
     if (prop.m_type == VectorFrame || prop.m_type == VectorPoly) return InsideOutside(object.Points(), ix, iy) == 1;
     return false;
@@ -115,7 +113,7 @@ bool CVazavEventAnchor::OnVector(CVazavEvent* context, int x, int y, CAnchorInfo
         const CVazavVector* object = list[i];
         if (!object || !object->Visible() || !list.selected(i)) continue;
         const CVazavVectorProp& prop = object->Prop();
-        if (RectPlaced(prop) || ContentBox(prop)) {
+        if (prop.MovableVertexRect() || ContentBox(prop)) {
             bool& flag = ContentBox(prop) ? info.objectHover : info.vertexHover;
             for (int k = 0; k < CVazavVector::RectVertexMax(); ++k) {
                 const CVector2<double> p = object->RectVertex(k);
@@ -136,7 +134,7 @@ bool CVazavEventAnchor::OnVector(CVazavEvent* context, int x, int y, CAnchorInfo
             const CVazavVector::TStrokePoints& points = object->StrokePoints();
             for (int k = 0; k < int(points.size()); ++k) take(points[k].x, points[k].y, k, info.vertexHover);
         }
-        if (i == current && Outlined(prop)) {
+        if (i == current && prop.TypeVertex()) {
             double d = 0;
             CVector2<double> at(0.0, 0.0);
             const int segment = NearestSegment(*view, *object, x, y, d, at);

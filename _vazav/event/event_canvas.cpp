@@ -27,11 +27,6 @@ namespace {
 // Client pixels within which Control grabs a vertex of the curve guide.
 constexpr double kCurveVertexReach = 8.0;
 
-const CVazavLayer* ActiveOf(const CVazavEngine* core)
-{
-    return core && core->LayerNum() > 0 ? core->ActiveLayer() : nullptr;
-}
-
 bool Open(const CVazavLayer* layer) { return layer && layer->Visible() && !layer->Locked(); }
 
 bool RectHolds(const NRECT& r, double x, double y)
@@ -45,7 +40,7 @@ bool RectHolds(const NRECT& r, double x, double y)
 
 bool CVazavEvent::RectEllipseEnabled() const
 {
-    const CVazavLayer* layer = ActiveOf(Core());
+    const CVazavLayer* layer = ActiveLayer();
     if (!layer) return false;
     const CVazavTool* tool = Tool();
     const bool rectTool = tool && (tool->IsFillRect() || tool->IsFillEllipse() || tool->IsFillFrameRect());
@@ -83,7 +78,7 @@ bool CVazavEvent::SelectPixelExists() const
 
 int CVazavEvent::InsideMaterial() const
 {
-    const CVazavLayer* layer = ActiveOf(Core());
+    const CVazavLayer* layer = ActiveLayer();
     if (!layer || !layer->Overlay().Exists()) return -1;
     int index = -1;
     layer->Overlay().IsInside(int(m_mouse->ImageX()), int(m_mouse->ImageY()), &index);
@@ -147,7 +142,7 @@ bool CVazavEvent::EditableText(bool useActive, int index) const
     const CVazavEngine* core = Core();
     if (!core) return false;
     if (useActive) {
-        const CVazavLayer* active = ActiveOf(core);
+        const CVazavLayer* active = ActiveLayer();
         if (!active) return false;
         if (active->IsVector() ? !Open(active) : !core->CanAddText(core->ActiveIndex())) return false;
     } else if (index == -1 || !Open(core->LayerAt(index))) {
@@ -173,7 +168,7 @@ bool CVazavEvent::CanEditTextLayer(int& index) const
 {
     if (!TextToolReady()) return false;
     const CVazavEngine* core = Core();
-    const CVazavLayer* active = ActiveOf(core);
+    const CVazavLayer* active = ActiveLayer();
     if (active && PointerInText(*active)) {
         index = core->ActiveIndex();
         return true;
@@ -215,7 +210,7 @@ bool CVazavEvent::CanAddText(double x, double y) const
     const CVazavTool* tool = Tool();
     const CVazavEngine* core = Core();
     if (!tool || !tool->IsText() || !m_keys.NoKeydown() || TransformShown() || !core) return false;
-    const CVazavLayer* active = ActiveOf(core);
+    const CVazavLayer* active = ActiveLayer();
     if (!active || !core->CanAddText(core->ActiveIndex())) return false;
     if (active->IsVector()) {
         const CVazavLayerVector::TObjectList& list = active->Vector().List();

@@ -23,11 +23,6 @@ namespace zelk {
 
 namespace {
 
-const CVazavLayer* ActiveOf(const CVazavEngine* core)
-{
-    return core && core->LayerNum() > 0 ? core->ActiveLayer() : nullptr;
-}
-
 std::wstring Pair(const wchar_t* open, int a, int b, const wchar_t* close)
 {
     return open + IntToStringN(a) + L", " + IntToStringN(b) + close;
@@ -89,7 +84,7 @@ std::wstring CVazavCaption::Offset(const CVazavEvent& event)
         shown = true;
     }
     if (event.LayerMoveFlag()) {
-        if (const CVazavLayer* layer = ActiveOf(event.Core())) {
+        if (const CVazavLayer* layer = event.ActiveLayer()) {
             dx = layer->MovingX_Int();
             dy = layer->MovingY_Int();
             shown = true;
@@ -102,8 +97,8 @@ std::wstring CVazavCaption::Rect(const CVazavEvent& event)
 {
     const CVazavEventMouse& m = *event.Mouse();
     const CVazavTool* tool = event.Tool();
-    const bool constrain = tool && DragSwitches(*tool, *event.Control()).aspect;
-    const bool centre = tool && DragSwitches(*tool, *event.Control()).centre;
+    const NDragSwitches switches = tool ? DragSwitches(*tool, *event.Control()) : NDragSwitches{};
+    const bool constrain = switches.aspect, centre = switches.centre;
     if (constrain || centre) {
         double w = m.SnapX() - m.SnapPressX(), h = m.SnapY() - m.SnapPressY();
         if (constrain) CVazav::FixAspect(w, h);
@@ -130,7 +125,7 @@ std::wstring CVazavCaption::Color(const CVazavEvent& event)
     const TBpp32 c = event.SpoitColorCanvas(x, y);
     text += L"RGB [ " + N(c.r) + L", " + N(c.g) + L", " + N(c.b) + L" ]";
     CVazavEngine* core = event.Core();
-    const CVazavLayer* layer = ActiveOf(core);
+    const CVazavLayer* layer = event.ActiveLayer();
     if (layer) {
         const int lx = x - layer->OfsX(), ly = y - layer->OfsY();
         text += LayerPixelText(*layer, lx, ly, r);
@@ -158,7 +153,7 @@ std::wstring CVazavCaption::Ruler(const CVazavEvent&) { return std::wstring(); }
 
 std::wstring CVazavCaption::Default(const CVazavEvent& event)
 {
-    const CVazavLayer* layer = ActiveOf(event.Core());
+    const CVazavLayer* layer = event.ActiveLayer();
     const CVazavTool* tool = event.Tool();
     if (!layer || !tool) return std::wstring();
     std::wstring text;

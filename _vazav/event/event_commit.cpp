@@ -172,8 +172,7 @@ int32_t CVazavEventMouse::CommitRectOrEllipse(int button, bool editable, bool se
 
 int32_t CVazavEventMouse::PathRect(bool selectable)
 {
-    CVazavEngine* core = m_owner->Core();
-    CVazavLayer* layer = core && core->LayerNum() > 0 ? core->ActiveLayer() : nullptr;
+    CVazavLayer* layer = m_owner->ActiveLayer();
     if (!layer) return 0;
     const CVazavKeyState* keys = m_owner->KeyRules();
     const CVazavTool* tool = m_owner->Tool();

@@ -47,26 +47,17 @@ void QueueLines(const TPoints& points)
     for (size_t i = 1; i < points.size(); ++i) QueueLine(points[i - 1], points[i]);
 }
 
-const CVazavLayer* ActiveLayer(const CVazavEngine* core)
-{
-    return core && core->LayerNum() > 0 ? core->ActiveLayer() : nullptr;
-}
-
-// The shape fills draw through the control's one symmetry record, so the outline of
-// a fill shows the copies the fill will make.
-const CVazavBrushSymmetry& ShapeSymmetry(const CVazavControl& control) { return control.symmetry; }
-
 const CVazavBrushSymmetry& BandSymmetry(const CVazavEvent& ev)
 {
     static const CVazavBrushSymmetry single;
     const CVazavTool* tool = ev.Tool();
     const CVazavControl* control = ev.Control();
     if (!tool || !control) return single;
-    const CVazavLayer* layer = ActiveLayer(ev.Core());
-    const CVazavBrushSymmetry* symmetry = &single;
-    if (tool->TypeBrushSymmetry(layer && layer->IsPen())) symmetry = &control->symmetry;
-    if (tool->TypeShapeSymmetry()) symmetry = &ShapeSymmetry(*control);
-    return *symmetry;
+    const CVazavLayer* layer = ev.ActiveLayer();
+    // Brushes and shape fills draw through the control's one symmetry record, so the
+    // band shows the copies the edit will make.
+    const bool mirrored = tool->TypeBrushSymmetry(layer && layer->IsPen()) || tool->TypeShapeSymmetry();
+    return mirrored ? control->symmetry : single;
 }
 
 // Maps canvas points into one symmetric copy and then to client pixels.
@@ -117,11 +108,12 @@ NDragBox DragBox(const CVazavEvent& ev, const CVazavView& view, double px, doubl
     box.h = ey - box.sy;
     const CVazavTool& tool = *ev.Tool();
     const CVazavControl& control = *ev.Control();
+    const NDragSwitches switches = DragSwitches(tool, control);
     const bool constrain = tool.IsBrush() && control.shapeStrokeMode == brushMode
                                ? IsKeydown(key::Shift) || control.shapeStrokeVariant
-                               : DragSwitches(tool, control).aspect;
+                               : switches.aspect;
     if (constrain) CVazav::FixAspect(box.w, box.h);
-    if (DragSwitches(tool, control).centre) {
+    if (switches.centre) {
         box.sx -= box.w;
         box.sy -= box.h;
         box.w *= 2;
@@ -320,7 +312,7 @@ int32_t CVazavEventMouse::DisplayLines(int)
     const CVazavTool* tool = ev.Tool();
     const CVazavControl* control = ev.Control();
     if (!display || !tool || !control || !ev.Core()) return 0;
-    const CVazavLayer* layer = ActiveLayer(ev.Core());
+    const CVazavLayer* layer = ev.ActiveLayer();
     const bool shown = CanDisplayLine();
     const bool down = m_buttonDown;
     const bool editable = ev.Editable();

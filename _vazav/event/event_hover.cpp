@@ -77,11 +77,8 @@ int32_t CVazavEventMouse::OnMouseHover(double x, double y, bool inside)
     CVazavEventBrush* brush = m_owner->Brush();
     brush->SetDrag((brush->DragX() + m_hoverDX) * kDragDamping, (brush->DragY() + m_hoverDY) * kDragDamping);
     Track(x, y);
-    CVazavView* view = m_owner->View();
-    CVazavControl* control = m_owner->Control();
-    const CBrushInfo* brushInfo = control ? control->BrushInfo() : nullptr;
-    if (view && brushInfo && brushInfo->m_prop.ScriptBaseEnabled(brushInfo->Type())) {
-        view->SetCurrentBrush(brushInfo);
+    if (m_owner->View() && m_owner->ScriptBaseEnabled()) {
+        m_owner->SetCurrentBrush();
         if (m_owner->BaseLinesShown() && !m_owner->TransformShown()) {
             m_owner->OnBase();
             return 0;
@@ -100,8 +97,7 @@ int32_t CVazavEventMouse::OnMouseHover(double x, double y, bool inside)
         m_owner->SetCaptionColor();
     if (tool && tool->IsPath() && !m_owner->Anchor().Operating())
         CVazavEventAnchor::OnVector(m_owner, int(x), int(y), m_owner->Anchor());
-    const CVazavEngine* core = m_owner->Core();
-    const CVazavLayer* active = core && core->LayerNum() > 0 ? core->ActiveLayer() : nullptr;
+    const CVazavLayer* active = m_owner->ActiveLayer();
     if (tool && tool->IsPath() && active && active->IsPen() && !m_penMoving && m_penTransform == -1)
         PenHover();
     if (m_owner->TransformShown()) {
@@ -230,7 +226,7 @@ void CVazavEventMouse::CheckMouseDownSnap(int button, int32_t& flags, bool& hand
     handled = false;
     CVazavView* view = m_owner->View();
     CVazavControl* control = m_owner->Control();
-    if (view && control) view->SetCurrentBrush(control->BrushInfo());
+    m_owner->SetCurrentBrush();
     if (view && control && control->BrushInfo() && m_owner->ScriptBaseShown() &&
         m_owner->Keys().JustKeydown(key::Control) && !m_owner->TransformShown()) {
         CBrushProperty& prop = control->BrushInfo()->m_prop;

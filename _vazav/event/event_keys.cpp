@@ -113,7 +113,7 @@ int32_t CVazavEvent::OnKeyDown(int code)
     if (m_brush->StrokeActive()) m_endHandUpdatePending = true;
 
     const CVazavTool* tool = Tool();
-    const CVazavLayer* active = core && core->LayerNum() > 0 ? core->ActiveLayer() : nullptr;
+    const CVazavLayer* active = ActiveLayer();
     if (m_control && m_control->shapeStrokeMode == shape_stroke::Freehand && tool && tool->IsBrush() &&
         m_keyState == KeyBrushStraight && active && TypeBitmap(active->Type()) &&
         core->CanBrush(false, tool->IsBrushLiquify()))

@@ -150,7 +150,7 @@ int32_t CVazavEventMouse::OnMouseDouble()
         m_rotationReset = true;
         result |= update::NAVI;
     }
-    CVazavLayer* layer = core && core->LayerNum() > 0 ? core->ActiveLayer() : nullptr;
+    CVazavLayer* layer = m_owner->ActiveLayer();
     if (layer && layer->IsPen()) {
         layer->Pen().ClearSelect();
         if (view) view->UpdateView();
@@ -311,8 +311,7 @@ bool CVazavEventMouse::SwallowsSecondClick() const
 {
     const CVazavTool* tool = m_owner->Tool();
     if (PolygonTool() || (tool && tool->IsText())) return true;
-    const CVazavEngine* core = m_owner->Core();
-    const CVazavLayer* layer = core && core->LayerNum() > 0 ? core->ActiveLayer() : nullptr;
+    const CVazavLayer* layer = m_owner->ActiveLayer();
     return layer && layer->IsPen();
 }
 
@@ -355,8 +354,7 @@ void CVazavEventMouse::PolygonPress(int button, bool editable, bool selectable)
     if (button != ButtonPrimary) return;
     if (m_selectMoving && points.empty()) return;
     if (tool->IsFill() && !m_owner->NoKeydown()) return;
-    const CVazavEngine* core = m_owner->Core();
-    const CVazavLayer* layer = core && core->LayerNum() > 0 ? core->ActiveLayer() : nullptr;
+    const CVazavLayer* layer = m_owner->ActiveLayer();
     if (layer && layer->Locked() && !tool->IsSelect()) return;
     // Rounded to the nearest pixel, and the brush's point on the centre of the pixel
     // under the pointer, on either side of the canvas origin.

@@ -7,6 +7,7 @@
 #include "_vazav/edit/edit_layer_move.h"
 #include "_vazav/edit/edit_layer_transform.h"
 #include "_vazav/edit/edit_material.h"
+#include "_vazav/edit/edit_paint.h"
 #include "_vazav/event/event_anchor.h"
 #include "_vazav/event/vazav_event.h"
 #include "_vazav/layer/layer.h"
@@ -163,14 +164,6 @@ void RedrawPenAux(const CVazavEvent& owner, int hover)
     view->MergeView();
 }
 
-bool SelectionHasPixels(const CVazavEngine& core)
-{
-    const CVazavSelect* select = core.CurrentSelect();
-    if (!select) return false;
-    const NRECT r = select->Mask().ColoredRect();
-    return r.width > 0 && r.height > 0;
-}
-
 } // namespace
 
 // ---- materials ----
@@ -192,8 +185,7 @@ int32_t CVazavEventMouse::MaterialPress(bool editable)
     CVazavView* view = m_owner->View();
     const NRECT bar = view && view->Aux() ? view->Aux()->MaterialBarRect() : NRECT();
     const int cx = int(m_pressClientX), cy = int(m_pressClientY);
-    const bool onBar = bar.height > 0 && cx >= bar.x && cx < bar.x + bar.width && cy >= bar.y &&
-                       cy < bar.y + bar.height;
+    const bool onBar = bar.Inside(cx, cy);
     CVazavLayerOverlay& overlay = layer->Overlay();
     if (!onBar) {
         int index = -1;
@@ -371,7 +363,8 @@ int32_t CVazavEventMouse::MovePress(int button, bool& editable, bool selectable)
         const NRECT rect = core->TransformRect(false);
         const bool overSelection =
             m_owner->SelectPixelExists() && rect.width > 0 && rect.height > 0 && layer->TypeBitmapOrFolder();
-        const bool anywhere = control->pointer.moveSelection && SelectionHasPixels(*core) && layer->TypeBitmap();
+        const bool anywhere = control->pointer.moveSelection &&
+                              edit_detail::SelectionPresent(core->CurrentSelect()) && layer->TypeBitmap();
         CVazavViewFloating* floating = m_owner->Floating();
         if ((overSelection || anywhere) && floating) {
             const int token = BeginWaitCursor();

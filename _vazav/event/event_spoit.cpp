@@ -14,14 +14,9 @@ namespace {
 
 constexpr int32_t kColorChange = 0x1000;
 
-const CVazavLayer* ActiveOf(const CVazavEngine* core)
-{
-    return core && core->LayerNum() > 0 ? core->ActiveLayer() : nullptr;
-}
-
 bool LayerGivesColour(const CVazavEngine* core, const NEyedropperOptions& o, int x, int y, TBpp32& out)
 {
-    const CVazavLayer* layer = ActiveOf(core);
+    const CVazavLayer* layer = core ? core->ActiveLayer() : nullptr;
     return layer && layer->Spoit(x, y, out, o.area, o.transparent);
 }
 

@@ -81,7 +81,7 @@ void SetPoint(CVazavVector& object, int i, double x, double y)
 bool Insertable(const CVazavVector& object, int after)
 {
     const CVazavVectorProp& prop = object.Prop();
-    if (prop.m_type != VectorStroke && !prop.TypePolygon()) return false;
+    if (!prop.TypeVertex()) return false;
     const int n = PointCount(object);
     const int last = prop.m_type == VectorStroke ? n - 2 : n - 1;
     return after >= 0 && after <= last && n < VECTOR_MAX_POINTS;
@@ -136,7 +136,9 @@ NRECT RectFromHandle(const double r[4], int h, double sx, double sy)
     default: break;
     }
     // Dragged past the opposite edge: the rectangle flips over rather than turning negative.
-    return PositiveRect(NRECT(VectorTrunc(x), VectorTrunc(y), VectorTrunc(w), VectorTrunc(ht)));
+    NRECT out(VectorTrunc(x), VectorTrunc(y), VectorTrunc(w), VectorTrunc(ht));
+    NRECT::Adjust(out.x, out.y, out.width, out.height);
+    return out;
 }
 
 // One step of the pick stretch of saved points towards b, vertex d dragged.

@@ -34,6 +34,12 @@ CVazavEvent::~CVazavEvent() = default;
 
 CVazavEngine* CVazavEvent::Core() const { return m_view ? m_view->Core() : nullptr; }
 
+CVazavLayer* CVazavEvent::ActiveLayer() const
+{
+    const CVazavEngine* core = Core();
+    return core ? core->ActiveLayer() : nullptr;
+}
+
 bool CVazavEvent::MouseButtonHeld() const { return m_mouse && m_mouse->MouseDown(); }
 
 double CVazavEvent::ViewRotation() const { return m_view && m_view->Info() ? m_view->Info()->Rot() : 0.0; }
@@ -175,8 +181,7 @@ bool CVazavEvent::TransformShown() const { return m_view && m_view->TransformInP
 
 bool CVazavEvent::ActiveLayerOpen() const
 {
-    const CVazavEngine* core = Core();
-    const CVazavLayer* layer = core && core->LayerNum() > 0 ? core->ActiveLayer() : nullptr;
+    const CVazavLayer* layer = ActiveLayer();
     return layer && layer->Visible() && !layer->Locked();
 }
 

@@ -92,6 +92,8 @@ public:
 
     CVazavView* View() const override { return m_view; }
     CVazavEngine* Core() const override;
+    // The document's active layer; null without a document or a layer.
+    CVazavLayer* ActiveLayer() const;
     CVazavControl* Control() const override { return m_control; }
     // The document's undo history; null records nothing.
     CVazavUndo* Undo() const override { return m_undo; }
@@ -204,6 +206,8 @@ public:
     // The current brush has a script base (ScriptBaseShown: and the pen is the tool).
     bool ScriptBaseEnabled() const;
     bool ScriptBaseShown() const;
+    // The view is told the control's current brush (its guide marks read it).
+    void SetCurrentBrush();
 
     // ---- base lines ----
     // Crosshair lines through the pointer over the whole view.
@@ -308,7 +312,6 @@ private:
     bool RightButtonSpoit() const;
     // The preconditions shared by the text-layer and text-object searches.
     bool TextToolReady() const;
-    void SetCurrentBrush();
     bool PointerInText(const CVazavLayer& layer) const;
     int32_t Wheel(bool in, const int* x, const int* y);
     void RedrawView();

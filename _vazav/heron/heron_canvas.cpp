@@ -201,7 +201,6 @@ int32_t HeronCanvas::OnTouchPress(double x, double y, double pressure, int id, i
     }
     if (!known) {
         if (!m_touches.empty()) {
-            m_multiPointer = true;
             m_event->Mouse()->SetMultiPointer(true);
         }
         TouchEvent t;
@@ -286,7 +285,6 @@ int32_t HeronCanvas::OnTouchRelease(double x, double y, double pressure, int id,
     }
     int32_t flags = 0;
     if (m_touches.size() == 1) {
-        m_multiPointer = false;
         m_event->Mouse()->SetMultiPointer(false);
         const int button = GetButtonType(id);
         if (button != 0) {
@@ -518,7 +516,6 @@ void HeronCanvas::ClearPointers()
     m_mouseDownCount = 0;
     m_touches.clear();
     // No pointer is left to lift, so no release would clear these.
-    m_multiPointer = false;
     m_event->Mouse()->SetMultiPointer(false);
 }
 
@@ -603,6 +600,8 @@ bool HeronCanvas::AutosaveStep(const std::function<void()>& step)
 
 bool HeronCanvas::Brushing() const { return m_event->Brush()->StrokeActive(); }
 bool HeronCanvas::MouseDown() const { return m_event->Mouse()->ButtonDown(); }
+
+bool HeronCanvas::MultiPointer() const { return m_event->Mouse()->MultiPointer(); }
 
 // ---- repaint ----
 

@@ -123,7 +123,7 @@ public:
     int BrushCancelCount() const { return m_brushCancelCount; }
     int IgnoreMouseCount() const { return m_ignoreMouseCount; }
     // Set at a second press, cleared when the last pointer lifts.
-    bool MultiPointer() const { return m_multiPointer; }
+    bool MultiPointer() const;
 
     // ---- pinch ----
     bool PinchActive() const { return m_pinchActive; }
@@ -242,7 +242,6 @@ private:
     std::vector<TouchEvent> m_touches;
     bool m_pinchActive = false;
     bool m_penHovering = false;
-    bool m_multiPointer = false;
     int m_pointerCount = 0;
     uint64_t m_lastFingerRelease = 0;
     uint64_t m_lastStylusRelease = 0;

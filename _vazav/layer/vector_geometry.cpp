@@ -322,17 +322,4 @@ void CVazavVector::RegionCenter(double& x, double& y) const
     y = r.y + r.height / 2;
 }
 
-NRECT PositiveRect(NRECT r)
-{
-    if (r.width < 0) {
-        r.x += r.width;
-        r.width = -r.width;
-    }
-    if (r.height < 0) {
-        r.y += r.height;
-        r.height = -r.height;
-    }
-    return r;
-}
-
 } // namespace zelk

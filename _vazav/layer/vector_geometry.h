@@ -27,8 +27,4 @@ void CVazavVector::SnapOffset(TAlign* align, TGrid* grid, double factor, int dpi
 // paired with the first; empty for no handles.
 std::vector<CVector2<double>> VectorAnchors(const std::vector<CVector2<double>>& handles);
 
-// A rectangle given by a corner and a signed size, as one of positive size with
-// its corner at the top left: what a rectangle dragged up or left covers.
-NRECT PositiveRect(NRECT r);
-
 } // namespace zelk

@@ -63,7 +63,7 @@ void CVazavVector::SetFrameRect(double x, double y, double w, double h, double w
 {
     SetRectKind(VectorFrameRect, x, y, w, h);
     // A rectangle dragged up or left still starts at its top-left corner.
-    m_rect = PositiveRect(m_rect);
+    NRECT::Adjust(m_rect.x, m_rect.y, m_rect.width, m_rect.height);
     m_prop.m_lineWidth = LineWidth(width);
 }
 

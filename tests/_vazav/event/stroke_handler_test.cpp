@@ -167,7 +167,9 @@ TEST(StrokeHandler, ControlClickPlacesTheScriptBaseWhichLaterStrokesCarry)
         for (auto it = k.keys.rbegin(); it != k.keys.rend(); ++it) c.Release(*it);
         EXPECT_EQ(brush->m_prop.m_scriptBaseX, k.placed ? 30.0 : -1.0);
         EXPECT_EQ(brush->m_prop.m_scriptBaseY, k.placed ? 40.0 : -1.0);
-        if (k.placed) EXPECT_EQ(c.undo.Count(), 0);
+        if (k.placed) {
+            EXPECT_EQ(c.undo.Count(), 0);
+        }
 
         c.Line(50, 50, 60, 55);
         EXPECT_EQ(c.control.BrushEngine().ProgramParam().m_baseX, k.placed ? 30.0 : -1.0);
