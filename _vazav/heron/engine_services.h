@@ -1,0 +1,11 @@
+#pragma once
+
+namespace zelk {
+
+// The one composition root of the engine: installs every process-wide service the lower
+// floors declare and the upper floors implement, and clears the temporaries a killed
+// process left behind. The program's main, the tests' main and every benchmark call it
+// once, before the first document is made.
+void InstallEngineServices();
+
+} // namespace zelk
