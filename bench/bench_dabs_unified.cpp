@@ -47,7 +47,6 @@ void UnifiedDabs(benchmark::State& state)
 {
     const int kind = int(state.range(0));
     const double r = double(state.range(1));
-    zelk::CVazavBrushDraw::InstallDrawService();
     zelk::CVazavEngine engine{nullptr, nullptr, nullptr, nullptr};
     engine.OnResize(kSide, kSide);
     int index = -1;

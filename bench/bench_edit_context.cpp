@@ -43,7 +43,6 @@ struct NPenBench {
 
     NPenBench()
     {
-        zelk::CVazavBrushDraw::InstallDrawService();
         settings.SetRuler(false);
         doc.OnResize(kSide, kSide);
         int index = -1;

@@ -64,7 +64,6 @@ struct NPenRoad {
 
     explicit NPenRoad(double radius)
     {
-        zelk::CVazavBrushDraw::InstallDrawService();
         engine.OnResize(kSide, kSide);
         int index = -1;
         layer = engine.AppendLayer(&index);

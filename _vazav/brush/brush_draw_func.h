@@ -1,10 +1,12 @@
 // What the stroke engine needs of the dab renderer: the dab function of a brush
 // type, the particle step, the direction test and the pen-layer tile steps. The
-// renderer installs its entry points (CVazavBrush::SetDrawService, see
-// CVazavBrushDraw::InstallDrawService) before the first stroke; the stroke engine
-// never reaches the renderer another way. Until then a stroke lists its dabs but
-// draws none, waits for no direction and leaves the particle fields as listed, and
-// a pen layer's tiles stay as they were.
+// engine's composition root (zelk::InstallEngineServices) installs the renderer's
+// entry points (CVazavBrush::SetDrawService, see CVazavBrushDraw::InstallDrawService)
+// before the first stroke; the stroke engine never reaches the renderer another way.
+// A stroke drawn before that is refused and reported, never drawn as nothing (see
+// zelk/core/installed_service.h). An installed table may leave entries empty: then a
+// stroke lists its dabs but draws none, waits for no direction and leaves the
+// particle fields as listed, and a pen layer's tiles stay as they were.
 #pragma once
 
 #include "zelk/core/rect.h"

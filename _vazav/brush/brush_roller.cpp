@@ -6,6 +6,7 @@
 #include "_vazav/brush/brush_unified.h"
 #include "_vazav/brush/stroke_material.h"
 #include "zelk/blend/colour_space.h"
+#include "zelk/core/installed_service.h"
 #include "zelk/core/libzelk.h"
 
 #include <atomic>
@@ -16,6 +17,7 @@ namespace zelk {
 namespace {
 
 std::atomic<CVazavBrushRoller::TFuncTipIndex> g_tipIndex{nullptr};
+CServiceMark g_tipIndexMark("tip index");
 
 CVector2<double> Unit(double dx, double dy)
 {
@@ -34,12 +36,17 @@ inline uint8_t Mix(uint32_t t, uint8_t fore, uint8_t back)
 
 } // namespace
 
-void CVazavBrushRoller::SetTipIndexService(TFuncTipIndex func) { g_tipIndex.store(func); }
+void CVazavBrushRoller::SetTipIndexService(TFuncTipIndex func)
+{
+    g_tipIndex.store(func);
+    g_tipIndexMark.Mark();
+}
 
 int CVazavBrushRoller::TipIndex(int n, const CBrushInputControlData& data, unsigned long seed,
                                 const CBrushUnifiedStroke& stroke)
 {
-    if (const TFuncTipIndex f = g_tipIndex.load()) return f(n, data, seed, stroke);
+    if (const TFuncTipIndex f = g_tipIndexMark.Check() ? g_tipIndex.load() : nullptr)
+        return f(n, data, seed, stroke);
     const int count = stroke.TipNum();
     return count > 0 && n >= 0 ? n % count : 0;
 }

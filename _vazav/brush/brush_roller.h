@@ -30,8 +30,9 @@ public:
     using TFuncTipIndex = int (*)(int n, const CBrushInputControlData& data, unsigned long seed,
                                   const CBrushUnifiedStroke& stroke);
 
-    // The dab renderer installs its tip choice here; until it does, dabs take the
-    // tips in order, repeating.
+    // The dab renderer installs its tip choice here (at start, see
+    // zelk/core/installed_service.h); a use before that, reported, and an installed
+    // null take the tips in order, repeating.
     static void SetTipIndexService(TFuncTipIndex func);
     static int TipIndex(int n, const CBrushInputControlData& data, unsigned long seed,
                         const CBrushUnifiedStroke& stroke);

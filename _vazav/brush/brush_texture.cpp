@@ -4,6 +4,7 @@
 #include "_vazav/brush/brush_lua.h"
 #include "zelk/blend/blt_rect.h"
 #include "zelk/core/file.h"
+#include "zelk/core/installed_service.h"
 #include "zelk/core/qt_image.h"
 #include "zelk/core/vazav.h"
 
@@ -27,6 +28,9 @@ CVazavBrushResource::TTextureReader& TextureReader()
     return reader;
 }
 
+// Whether the readers above were installed (both at once, at start).
+CServiceMark g_readersMark("brush resource reader");
+
 QString& DefaultFolder(int kind)
 {
     static QString folders[2];
@@ -35,9 +39,17 @@ QString& DefaultFolder(int kind)
 
 } // namespace
 
-void CVazavBrushResource::SetTipPackageReader(TTipPackageReader reader) { TipPackageReader() = std::move(reader); }
+void CVazavBrushResource::SetTipPackageReader(TTipPackageReader reader)
+{
+    TipPackageReader() = std::move(reader);
+    g_readersMark.Mark();
+}
 
-void CVazavBrushResource::SetTextureReader(TTextureReader reader) { TextureReader() = std::move(reader); }
+void CVazavBrushResource::SetTextureReader(TTextureReader reader)
+{
+    TextureReader() = std::move(reader);
+    g_readersMark.Mark();
+}
 
 void CVazavBrushResource::SetDefaultFolders(const QString& bitmapFolder, const QString& textureFolder)
 {
@@ -166,7 +178,8 @@ bool CVazavBrushResource::LoadBrushTipOld(const QString& path, TBrushType type, 
     tips.Clear();
     if (LowerExt(path) == QLatin1String("qvp")) {
         const QFileInfo file(path);
-        if (TipPackageReader() && file.isFile() && file.size() <= MAX_FILE_BYTES) TipPackageReader()(tips, path, type);
+        if (g_readersMark.Check() && TipPackageReader() && file.isFile() && file.size() <= MAX_FILE_BYTES)
+            TipPackageReader()(tips, path, type);
         // A package never counts as one picture, whatever it held.
         return false;
     }
@@ -189,7 +202,7 @@ void CVazavBrushResource::LoadBrushTextureQVP(CBrushInfo* info, int i)
     if (!info || i < 0 || i >= STROKE_COUNT) return;
     ResetTexture(info, i);
     CBrushUnifiedStroke& stroke = info->m_unified.Stroke(i);
-    if (!info->UseTextureFile() || !TextureReader()) return;
+    if (!info->UseTextureFile() || !g_readersMark.Check() || !TextureReader()) return;
     const QString path = Resolve(m_textureFolder, stroke.m_textureFile);
     if (path.isEmpty()) return;
     const QFileInfo file(path);

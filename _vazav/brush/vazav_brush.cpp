@@ -285,22 +285,23 @@ bool CVazavBrush::NeedsDir(const CBrushInfo* info, int u) const
 
 NRECT CVazavBrush::FragmentRect(const CVazavBrushFragment* fragment, int slot) const
 {
+    if (!DrawServiceReady()) return NRECT();
     return m_drawService.fragmentRect ? m_drawService.fragmentRect(this, fragment, slot) : NRECT();
 }
 
 void CVazavBrush::ClearPenTile(const NRECT& tile)
 {
-    if (m_drawService.clearPenTile) m_drawService.clearPenTile(this, tile);
+    if (DrawServiceReady() && m_drawService.clearPenTile) m_drawService.clearPenTile(this, tile);
 }
 
 void CVazavBrush::DrawPenTile(CVazavBrushFragment* fragment, const NRECT& tile)
 {
-    if (m_drawService.drawPenTile) m_drawService.drawPenTile(this, fragment, tile);
+    if (DrawServiceReady() && m_drawService.drawPenTile) m_drawService.drawPenTile(this, fragment, tile);
 }
 
 void CVazavBrush::MergePenTile(CVazavBrushFragment* fragment, const NRECT& tile)
 {
-    if (m_drawService.mergePenTile) m_drawService.mergePenTile(this, fragment, tile);
+    if (DrawServiceReady() && m_drawService.mergePenTile) m_drawService.mergePenTile(this, fragment, tile);
 }
 
 // ---- drawing ----
@@ -309,6 +310,8 @@ bool CVazavBrush::Update(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, int 
                          CDirtyRect* dirty)
 {
     if (rect) rect->SetNull();
+    // Without the renderer the stroke would list its dabs and draw none: refused.
+    if (!DrawServiceReady()) return false;
     if (!Update_Init(stroke, info, from, to, dirty)) return false;
     // Only the unified brush draws its second and third strokes; every other type
     // is drawn by stroke 0 alone.
@@ -391,6 +394,7 @@ bool CVazavBrush::DrawFragList(std::vector<CVazavBrushFragment>& list, CBrushStr
                                CVazavBrushUpdateInfo* info, NRECT* rect, CDirtyRect* dirty)
 {
     if (rect) rect->SetNull();
+    if (!DrawServiceReady()) return false;
     // The stroke set-up empties the engine's own lists; one of them may be the list.
     std::vector<CVazavBrushFragment> kept;
     std::vector<CVazavBrushFragment>* src = &list;
@@ -409,6 +413,7 @@ bool CVazavBrush::DrawFragList(std::vector<CVazavBrushFragment>& list, CBrushStr
                                uint64_t budget)
 {
     if (rect) rect->SetNull();
+    if (!DrawServiceReady()) return false;
     if (!stroke || !info || !stroke->Info() || stroke->Num() == 0) return false;
     if (cursor < 0 || size_t(cursor) >= list.size()) return false;
     for (const std::vector<CVazavBrushFragment>& own : m_fragList)

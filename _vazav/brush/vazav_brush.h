@@ -25,6 +25,7 @@
 #include "zelk/core/dirty_rect.h"
 #include "zelk/core/image.h"
 #include "zelk/core/image_tile.h"
+#include "zelk/core/installed_service.h"
 #include "zelk/core/pixel.h"
 #include "zelk/core/rect.h"
 
@@ -284,12 +285,27 @@ public:
     // Makes copy k the current one (the script host walks the copies).
     void SetCopyIndex(int k) { m_copyIndex = uint64_t(std::max(0, k)); }
 
-    // The dab renderer's entry points, shared by every engine.
-    static void SetDrawService(const NBrushDrawService& service) { m_drawService = service; }
+    // The dab renderer's entry points, shared by every engine. A stroke drawn before
+    // any was installed is refused and reported (DrawServiceReady).
+    static void SetDrawService(const NBrushDrawService& service)
+    {
+        m_drawService = service;
+        m_drawMark.Mark();
+    }
     static const NBrushDrawService& DrawService() { return m_drawService; }
-    // The document's entry points, shared by every engine.
-    static void SetDocumentService(const NBrushDocumentService& service) { m_documentService = service; }
-    static const NBrushDocumentService& DocumentService() { return m_documentService; }
+    static bool DrawServiceReady() { return m_drawMark.Check(); }
+    // The document's entry points, shared by every engine; read before any was
+    // installed, they are reported and empty.
+    static void SetDocumentService(const NBrushDocumentService& service)
+    {
+        m_documentService = service;
+        m_documentMark.Mark();
+    }
+    static const NBrushDocumentService& DocumentService()
+    {
+        m_documentMark.Check();
+        return m_documentService;
+    }
 
     // ---- pen-layer tiles (through the draw service; nothing without one) ----
     // The layer pixels drawing fragment can touch for unified stroke slot, and the
@@ -368,7 +384,9 @@ private:
 
     TBltHook m_bltHook;
     static inline NBrushDrawService m_drawService;
+    static inline CServiceMark m_drawMark{"brush draw"};
     static inline NBrushDocumentService m_documentService;
+    static inline CServiceMark m_documentMark{"brush document"};
 };
 
 } // namespace zelk

@@ -3,6 +3,7 @@
 #include "_vazav/dab/brush_draw.h"
 
 #include "_vazav/brush/brush_info.h"
+#include "_vazav/brush/brush_roller.h"
 #include "_vazav/brush/brush_stroke.h"
 #include "_vazav/brush/vazav_brush.h"
 #include "zelk/blend/circle_dab.h"
@@ -69,15 +70,8 @@ void CVazavBrushDraw::InstallDrawService()
     if (!service.getParticleParam) service.getParticleParam = &GetParticleParam;
     if (!service.needsDir) service.needsDir = &NeedsDir;
     CVazavBrush::SetDrawService(service);
+    CVazavBrushRoller::SetTipIndexService(&UnifiedTipIndex);
 }
-
-namespace {
-// Once this file is part of a program, strokes draw through it from the first one:
-// the stroke engine, a floor below, knows it only through the service it declares.
-// From a static library the file comes in only when something of the renderer is
-// used, so a program that uses nothing else of it calls InstallDrawService at start.
-[[maybe_unused]] const bool g_drawServiceInstalled = (CVazavBrushDraw::InstallDrawService(), true);
-} // namespace
 
 CMaskTexture<> CVazavBrushDraw::GetCircleMaskTexture(const CBrushInfo* info, int slot,
                                                      const CImageTile<CImage8>* mask, int maskX, int maskY,

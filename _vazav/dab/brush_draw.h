@@ -83,9 +83,10 @@ public:
     static TFuncDraw GetFuncDraw(int type);
     // Makes every stroke engine find its draw functions and the pen-layer tile steps
     // here, and the particle step and direction test where none is installed yet;
-    // installed ones are kept. The stroke engine reaches the renderer only through
-    // what this installs: whoever strokes first (the application's start, a brush
-    // preview, a test) calls it.
+    // installed ones are kept. The roller state picks its tips through the same
+    // choice as the dabs (UnifiedTipIndex). The stroke engine reaches the renderer
+    // only through what this installs; the engine's composition root
+    // (zelk::InstallEngineServices) calls it at start.
     static void InstallDrawService();
 
     // ---- circle brushes ----
@@ -132,9 +133,6 @@ public:
         int maskY = 0;
     };
 
-    // Installs the particle step and the direction test into the stroke engine's
-    // draw service over any installed before; the dab function entry is kept.
-    static void InstallParticleService();
     // Size, rotation and tip of the particle a fragment draws, and for the scatter
     // types its random offset, from the shared generator in a fixed order.
     static void GetParticleParam(const CBrushInfo* info, CVazavBrush* brush, CVazavBrushFragment* fragment);

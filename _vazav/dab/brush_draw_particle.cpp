@@ -114,14 +114,6 @@ std::unique_ptr<I> Render(const I* src, int width, int height, double rotation, 
 
 } // namespace
 
-void CVazavBrushDraw::InstallParticleService()
-{
-    NBrushDrawService service = CVazavBrush::DrawService();
-    service.getParticleParam = &GetParticleParam;
-    service.needsDir = &NeedsDir;
-    CVazavBrush::SetDrawService(service);
-}
-
 void CVazavBrushDraw::GetParticleParam(const CBrushInfo* info, CVazavBrush* brush, CVazavBrushFragment* f)
 {
     if (!info || !f) return;

@@ -452,10 +452,6 @@ bool MixWithLayer(NDab& d, const CVazavBrush* brush, TBpp64& colour)
     return colour.a != 0;
 }
 
-void InstallTipIndex() { CVazavBrushRoller::SetTipIndexService(&CVazavBrushDraw::UnifiedTipIndex); }
-// The roller state picks its tip images through the same choice as the dabs.
-const bool g_tipIndexInstalled = (InstallTipIndex(), true);
-
 } // namespace
 
 int CVazavBrushDraw::UnifiedTipIndex(int n, const CBrushInputControlData& data, unsigned long seed,
@@ -493,7 +489,6 @@ int CVazavBrushDraw::UnifiedTipIndex(int n, const CBrushInputControlData& data, 
 
 void CVazavBrushDraw::DrawUnified(CVazavBrush* brush, CVazavBrushFragment* f, bool& drawn)
 {
-    (void)g_tipIndexInstalled;
     NDab d;
     if (!Prepare(brush, f, &d)) return;
     CVazavBrushBuffer& buf = brush->Buffer();

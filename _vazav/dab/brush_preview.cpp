@@ -5,15 +5,14 @@
 #include "_vazav/brush/brush_stroke.h"
 #include "_vazav/brush/brush_texture.h"
 #include "_vazav/brush/vazav_brush.h"
-#include "_vazav/dab/brush_draw.h"
 #include "_vazav/document/document_engine.h"
-#include "zelk/core/vazav.h"
 #include "zelk/blend/blt_rect.h"
 #include "zelk/blend/plain_circle_fill.h"
 #include "zelk/blend/polygon_fill.h"
 #include "zelk/core/dirty_rect.h"
 #include "zelk/core/mipmap.h"
 #include "zelk/core/random.h"
+#include "zelk/core/vazav.h"
 
 #include <algorithm>
 #include <cmath>
@@ -182,7 +181,6 @@ std::string CBrushPreview::DrawStroke(CBrushInfo* brush, CBrushStroke* stroke, C
     std::optional<CRandomScope> random;
     if (!CRandomScope::Active()) random.emplace(0);
     const CPreviewMark mark;
-    if (!CVazavBrush::DrawService().getFuncDraw) CVazavBrushDraw::InstallDrawService();
 
     const int w = tile->Width(), h = tile->Height();
     CVazavEngineParam param;

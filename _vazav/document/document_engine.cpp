@@ -3,14 +3,13 @@
 #include "_vazav/brush/brush_align.h"
 #include "_vazav/document/brush_control.h"
 #include "_vazav/document/engine_animation.h"
-#include "_vazav/document/engine_settings.h"
-#include "_vazav/document/tool.h"
-#include "_vazav/document/engine_brush_service.h"
 #include "_vazav/document/engine_cms.h"
 #include "_vazav/document/engine_merged.h"
 #include "_vazav/document/engine_overlay.h"
 #include "_vazav/document/engine_raster.h"
+#include "_vazav/document/engine_settings.h"
 #include "_vazav/document/engine_timeline.h"
+#include "_vazav/document/tool.h"
 
 #include <algorithm>
 
@@ -20,7 +19,6 @@ CVazavEngine::CVazavEngine(CVazavTool* tool, CVazavControl* control, CVazavAlign
                            CVazavSystem* system)
     : CVazavCore(tool, control, align, system)
 {
-    InstallBrushDocumentService();
     InitConstructor();
 }
 

@@ -71,14 +71,10 @@ bool EraseThrough(CVazavEngine* doc, const CBrushInfo* brush, const NRECT& rect,
 
 void InstallBrushDocumentService()
 {
-    static const bool installed = [] {
-        NBrushDocumentService service;
-        service.applyLiquify = &ApplyLiquify;
-        service.eraseThrough = &EraseThrough;
-        CVazavBrush::SetDocumentService(service);
-        return true;
-    }();
-    (void)installed;
+    NBrushDocumentService service;
+    service.applyLiquify = &ApplyLiquify;
+    service.eraseThrough = &EraseThrough;
+    CVazavBrush::SetDocumentService(service);
 }
 
 } // namespace zelk

@@ -4,9 +4,9 @@
 
 namespace zelk {
 
-// Installs the document's entries into every stroke engine; each document engine
-// calls it as it is made, so a stroke bound to a document always finds them. Safe
-// from any thread and idempotent.
+// Installs the document's entries into every stroke engine; the engine's composition
+// root (zelk::InstallEngineServices) calls it at start. Safe from any thread and
+// idempotent.
 void InstallBrushDocumentService();
 
 } // namespace zelk

@@ -6,7 +6,7 @@ namespace zelk {
 
 namespace {
 
-CInstalledService<NEditViewService> g_viewService;
+CInstalledService<NEditViewService> g_viewService("edit view");
 
 } // namespace
 

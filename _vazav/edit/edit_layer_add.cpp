@@ -11,6 +11,7 @@
 #include "_vazav/layer/undo.h"
 #include "zelk/blend/blt_rect.h"
 #include "zelk/blend/stretch.h"
+#include "zelk/core/installed_service.h"
 #include "zelk/core/rect.h"
 
 #include <algorithm>
@@ -23,6 +24,7 @@ namespace zelk {
 namespace {
 
 std::atomic<TViewCentreOnCanvas> g_viewCentre{nullptr};
+CServiceMark g_viewCentreMark("layer view centre");
 
 int CurrentOrNone(const CVazavEngine& e) { return e.LayerNum() > 0 ? e.ActiveIndex() : -1; }
 
@@ -61,7 +63,7 @@ CVazavLayer* AddEmpty(CVazavEngine& e, TLayerAddType kind, const char** name)
 void Centre3D(CVazavEditContext& event, const CVazavEngine& e, int* x, int* y)
 {
     double cx = e.Width() / 2, cy = e.Height() / 2;
-    const TViewCentreOnCanvas centre = g_viewCentre.load();
+    const TViewCentreOnCanvas centre = g_viewCentreMark.Check() ? g_viewCentre.load() : nullptr;
     if (centre && !centre(event.View(), &cx, &cy)) {
         cx = e.Width() / 2;
         cy = e.Height() / 2;
@@ -157,7 +159,11 @@ bool AddImageObject(NLayerRun& run, CVazavLayer* layer, CImage32* colour, CImage
 
 } // namespace
 
-void SetLayerAddViewCentre(TViewCentreOnCanvas centre) { g_viewCentre.store(centre); }
+void SetLayerAddViewCentre(TViewCentreOnCanvas centre)
+{
+    g_viewCentre.store(centre);
+    g_viewCentreMark.Mark();
+}
 
 // ================================================================ empty layers
 

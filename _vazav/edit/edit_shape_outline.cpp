@@ -11,8 +11,8 @@
 #include "_vazav/layer/undo.h"
 #include "zelk/core/catmull_rom.h"
 #include "zelk/core/dirty_rect.h"
+#include "zelk/core/installed_service.h"
 
-#include <mutex>
 #include <type_traits>
 
 namespace zelk {
@@ -21,23 +21,7 @@ namespace {
 
 constexpr int kDirtyUnit = 128;
 
-std::mutex& ServiceLock()
-{
-    static std::mutex m;
-    return m;
-}
-
-NShapeStrokeService& Service()
-{
-    static NShapeStrokeService s;
-    return s;
-}
-
-NShapeStrokeService CurrentService()
-{
-    std::lock_guard<std::mutex> hold(ServiceLock());
-    return Service();
-}
+CInstalledService<NShapeStrokeService> g_service("shape stroke");
 
 template <class TImage>
 void Bind(CVazavBrush& b, CVazavEngine* e, CImageTile<TImage>& image, CImageTile<TImage>& copy,
@@ -93,11 +77,7 @@ std::vector<CStrokePoint> StrokePoints(const std::vector<CVector2<double>>& poin
 
 } // namespace
 
-void SetShapeStrokeService(const NShapeStrokeService& service)
-{
-    std::lock_guard<std::mutex> hold(ServiceLock());
-    Service() = service;
-}
+void SetShapeStrokeService(const NShapeStrokeService& service) { g_service.Set(service); }
 
 std::vector<double> ShapeStrokePressures(int n, bool fade)
 {
@@ -123,7 +103,7 @@ void EventFillBrush(CVazavEditContext& event, const std::vector<CVector2<double>
     if (!layer || layer->HiddenOrLocked() || !control || !layer->TypeBitmap()) return;
     CBrushStroke& stroke = control->Brush();
     if (!stroke.Info()) return;
-    const NShapeStrokeService service = CurrentService();
+    const NShapeStrokeService service = g_service.Get();
     if (!service.begin) return;
     CVazavSelect* select = engine->CurrentSelect();
     CImageTile<CImage8>* selectMask = select ? select->GetMask() : nullptr;

@@ -2,7 +2,6 @@
 
 #include "_vazav/document/vector_caches.h"
 #include "_vazav/edit/edit_context.h"
-#include "_vazav/edit/vazav_act.h"
 #include "_vazav/view/vazav_view.h"
 
 namespace zelk {
@@ -17,7 +16,6 @@ void InstallEditViewService()
         if (CVazavEngine* core = view->Core()) UpdateVectorCaches(*core, index);
     };
     SetEditViewService(service);
-    CVazavAct::InstallUndoRefresh();
 }
 
 } // namespace zelk

@@ -3,8 +3,8 @@
 
 namespace zelk {
 
-// Installs the view's entries for the edit actions; every edit context calls it as
-// it is made. Safe from any thread and idempotent.
+// Installs the view's entries for the edit actions; the engine's composition root
+// (zelk::InstallEngineServices) calls it at start. Safe from any thread and idempotent.
 void InstallEditViewService();
 
 } // namespace zelk

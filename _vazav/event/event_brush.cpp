@@ -4,7 +4,6 @@
 #include "_vazav/brush/brush_density.h"
 #include "_vazav/brush/brush_info.h"
 #include "_vazav/brush/vazav_brush.h"
-#include "_vazav/dab/brush_draw.h"
 #include "_vazav/document/brush_control.h"
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_liquify.h"
@@ -99,10 +98,7 @@ void ClearDensityInBrush_Close(CVazavEngine* engine, const CBrushInfo* brush)
 
 // ---- the handler ----
 
-CVazavEventBrush::CVazavEventBrush(CVazavEvent* owner) : m_owner(owner)
-{
-    CVazavBrushDraw::InstallDrawService();
-}
+CVazavEventBrush::CVazavEventBrush(CVazavEvent* owner) : m_owner(owner) {}
 
 CVazavEventBrush::TTarget CVazavEventBrush::Target(const CVazavSystem* system, const CVazavLayer* layer) const
 {

@@ -3,8 +3,8 @@
 
 namespace zelk {
 
-// Installs the hand strokes' set-up for shape strokes; every edit context calls it
-// as it is made. Safe from any thread and idempotent.
+// Installs the hand strokes' set-up for shape strokes; the engine's composition root
+// (zelk::InstallEngineServices) calls it at start. Safe from any thread and idempotent.
 void InstallShapeStrokeService();
 
 } // namespace zelk

@@ -1,9 +1,5 @@
 #include "_vazav/event/vazav_event.h"
 
-#include "_vazav/event/edit_view_service.h"
-#include "_vazav/event/layer_add_view_centre.h"
-#include "_vazav/event/shape_stroke_service.h"
-
 #include "_vazav/document/brush_control.h"
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_settings.h"
@@ -25,9 +21,6 @@ CVazavEvent::CVazavEvent(CVazavView* view, CVazavUndo* undo, CVazavControl* cont
     m_mouse = std::make_unique<CVazavEventMouse>(this);
     m_keyRules = std::make_unique<CVazavKeyState>(&m_keys);
     InitStates(true);
-    InstallEditViewService();
-    InstallLayerAddViewCentre();
-    InstallShapeStrokeService();
 }
 
 CVazavEvent::~CVazavEvent() = default;

@@ -2,7 +2,6 @@
 
 #include "_vazav/brush/brush_align.h"
 #include "_vazav/brush/brush_info.h"
-#include "_vazav/dab/brush_draw.h"
 #include "_vazav/document/brush_control.h"
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_settings.h"
@@ -13,8 +12,6 @@
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/selection.h"
 #include "_vazav/layer/undo.h"
-#include "_vazav/qvp/file_brush_texture.h"
-#include "_vazav/qvp/qvp_temp_files.h"
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/core/qt_clipboard.h"
 #include "zelk/core/vazav.h"
@@ -275,12 +272,7 @@ void HeronManager::SetSketchOption() { m_system->SetTransformHandle(false); }
 
 HeronManager* HM()
 {
-    static HeronManager* const manager = [] {
-        CVazavBrushDraw::InstallDrawService();
-        CVazavFileBrushTexture::InstallResourceReaders();
-        QvpRemoveStaleTemporariesAtStart();
-        return new HeronManager();
-    }();
+    static HeronManager* const manager = new HeronManager();
     return manager;
 }
 

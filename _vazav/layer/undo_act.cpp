@@ -47,7 +47,7 @@ int CVazavUndoAct::UndoRedo(int dir, CVazavUndoDocument* e, CVazavView* v, CVaza
 
 namespace {
 
-CInstalledService<NUndoRefreshService> g_refresh;
+CInstalledService<NUndoRefreshService> g_refresh("undo refresh");
 
 } // namespace
 

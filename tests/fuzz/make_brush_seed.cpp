@@ -6,6 +6,7 @@
 #include "_vazav/brush/unified_preset.h"
 #include "_vazav/codec/file_brush_list.h"
 #include "_vazav/codec/file_qvb.h"
+#include "_vazav/heron/engine_services.h"
 #include "zelk/core/nstring.h"
 
 #include <cstdio>
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: make_brush_seed <qvb folder> <list folder>\n");
         return 2;
     }
+    zelk::InstallEngineServices();
     const std::wstring qvb = utf8_to_nstring(argv[1]) + L"/", list = utf8_to_nstring(argv[2]) + L"/";
     // The embedded files come from the qvb folder itself and are removed at the end.
     CBrushScriptState::SetFolder(qvb);

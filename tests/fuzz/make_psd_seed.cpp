@@ -3,6 +3,7 @@
 // pixel kind; flat RGB, grey and bitmap; raw and PackBits).
 #include "_vazav/codec/psd_save.h"
 #include "_vazav/document/document_engine.h"
+#include "_vazav/heron/engine_services.h"
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/layer_mask.h"
 #include "tests/fuzz/seed_dots.h"
@@ -40,6 +41,7 @@ bool Save(CVazavEngine& e, const std::string& folder, const char* name, bool rle
 int main(int argc, char** argv)
 {
     if (argc != 2) return 2;
+    zelk::InstallEngineServices();
     const std::string folder = argv[1];
     bool ok = true;
     for (bool rle : {true, false}) {

@@ -3,6 +3,7 @@
 // reach every reader (layers of each kind, a mask, materials, vector objects, text
 // properties, a 3D scene with a mesh).
 #include "_vazav/document/document_engine.h"
+#include "_vazav/heron/engine_services.h"
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/layer_mask.h"
 #include "_vazav/layer/vector_object.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: make_qvp_seed <folder>\n");
         return 2;
     }
+    zelk::InstallEngineServices();
     const std::string folder = argv[1];
     int failed = 0;
 
