@@ -1,15 +1,19 @@
 // What the stroke engine needs of the dab renderer: the dab function of a brush
-// type, the particle step, the direction test and the pen-layer tile steps. The
-// engine's composition root (zelk::InstallEngineServices) installs the renderer's
-// entry points (CVazavBrush::SetDrawService, see CVazavBrushDraw::InstallDrawService)
-// before the first stroke; the stroke engine never reaches the renderer another way.
-// A stroke drawn before that is refused and reported, never drawn as nothing (see
+// type, the particle step, the direction test, the pen-layer tile steps and the
+// host functions of brush scripts. The engine's composition root
+// (zelk::InstallEngineServices) installs the renderer's entry points
+// (CVazavBrush::SetDrawService, see CVazavBrushDraw::InstallDrawService) before the
+// first stroke; the stroke engine never reaches the renderer another way. A stroke
+// drawn before that is refused and reported, never drawn as nothing (see
 // zelk/core/installed_service.h). An installed table may leave entries empty: then a
 // stroke lists its dabs but draws none, waits for no direction and leaves the
-// particle fields as listed, and a pen layer's tiles stay as they were.
+// particle fields as listed, a pen layer's tiles stay as they were, and a script
+// brush fails with its reason.
 #pragma once
 
 #include "zelk/core/rect.h"
+
+struct lua_State;
 
 namespace zelk {
 
@@ -36,6 +40,10 @@ struct NBrushDrawService {
     void (*clearPenTile)(CVazavBrush* brush, const NRECT& tile) = nullptr;
     void (*drawPenTile)(CVazavBrush* brush, CVazavBrushFragment* fragment, const NRECT& tile) = nullptr;
     void (*mergePenTile)(CVazavBrush* brush, CVazavBrushFragment* fragment, const NRECT& tile) = nullptr;
+
+    // The script interface (bs_*) as globals of a brush script's state, working on
+    // the given engine: the host functions paint, so the renderer owns them.
+    void (*registerScript)(lua_State* state, CVazavBrush* brush) = nullptr;
 };
 
 // Particles per step of a scatter brush: the distance travelled in dab diameters

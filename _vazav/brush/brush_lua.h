@@ -121,7 +121,8 @@ public:
     // The engine's script becomes the one running; mode, guide and interval 0.
     static void Init(CVazavBrush* brush);
     // Installs the host functions of the script interface as globals of the state;
-    // they work on the given engine.
+    // they work on the given engine. The renderer provides them with its draw
+    // service (NBrushDrawService::registerScript); without it the state gets none.
     static void Register(lua_State* state, CVazavBrush* brush);
     // Reads a script brush's declarations into the record (its parameters, use of
     // the base point, and with the flags its default size and name). Returns the

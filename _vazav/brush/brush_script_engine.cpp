@@ -43,6 +43,11 @@ void CVazavBrushProgram::Init(CVazavBrush* brush)
     m_interval = 0.0;
 }
 
+void CVazavBrushProgram::Register(lua_State* state, CVazavBrush* brush)
+{
+    if (const auto install = CVazavBrush::DrawService().registerScript) install(state, brush);
+}
+
 namespace {
 
 void CloseContext(CVazavBrushLua& lua)
@@ -118,6 +123,11 @@ void CVazavBrush::InitLua(CBrushStroke* stroke)
 
     const std::wstring name = stroke && stroke->Info() ? stroke->Info()->m_prop.m_fileName : std::wstring();
     if (name.empty()) return;
+    // Without the renderer's script interface every script would fail on its first call.
+    if (!CVazavBrush::DrawService().registerScript) {
+        p.m_error = "no brush script host installed";
+        return;
+    }
     lua.m_state = CBrushScriptState::Open(
         [](lua_State* state, void* brush) { CVazavBrushProgram::Register(state, static_cast<CVazavBrush*>(brush)); },
         this);

@@ -67,6 +67,7 @@ void CVazavBrushDraw::InstallDrawService()
     service.clearPenTile = &ClearUnifiedTile;
     service.drawPenTile = &DrawUnifiedTile;
     service.mergePenTile = &MergeUnifiedTile;
+    service.registerScript = &RegisterScript;
     if (!service.getParticleParam) service.getParticleParam = &GetParticleParam;
     if (!service.needsDir) service.needsDir = &NeedsDir;
     CVazavBrush::SetDrawService(service);

@@ -105,6 +105,9 @@ public:
     static void DrawFinger(CVazavBrush* brush, CVazavBrushFragment* fragment, bool& drawn);
     static void DrawMix(CVazavBrush* brush, CVazavBrushFragment* fragment, bool& drawn);
     static void DrawProgram(CVazavBrush* brush, CVazavBrushFragment* fragment, bool& drawn);
+    // The script interface of DrawProgram's scripts, installed with the draw service
+    // (CVazavBrushProgram::Register reaches it there).
+    static void RegisterScript(lua_State* state, CVazavBrush* brush);
     static void DrawBitmap(CVazavBrush* brush, CVazavBrushFragment* fragment, bool& drawn);
     static void DrawBitmapWC(CVazavBrush* brush, CVazavBrushFragment* fragment, bool& drawn);
     static void DrawScatter(CVazavBrush* brush, CVazavBrushFragment* fragment, bool& drawn);

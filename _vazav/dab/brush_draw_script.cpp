@@ -319,7 +319,7 @@ const luaL_Reg g_functions[] = {
 
 } // namespace
 
-void CVazavBrushProgram::Register(lua_State* state, CVazavBrush* brush)
+void CVazavBrushDraw::RegisterScript(lua_State* state, CVazavBrush* brush)
 {
     lua_pushlightuserdata(state, brush);
     lua_setfield(state, LUA_REGISTRYINDEX, script_args::BRUSH_KEY);

@@ -12,6 +12,7 @@
 
 namespace zelk {
 
+class CVazavLayer;
 class CVazavUndoDocument;
 
 namespace undo_edit {
@@ -22,6 +23,11 @@ int ApplyRect(int dir, CVazavUndoDocument& e, CUndoData& record);
 
 bool CaptureProps(const CUndoData& undo, CUndoData& redo, CVazavUndoDocument& e);
 int ApplyProps(int dir, CVazavUndoDocument& e, CUndoData& record);
+// The layer offsets (kinds 30, 31), reached through the two above.
+bool CaptureLayerMove(const CUndoData& undo, CUndoData& redo);
+int ApplyLayerMove(int dir, CVazavUndoDocument& e, const CUndoData& record);
+// A layer's derived images after a step that changes how it looks or where it lies.
+void RefreshLook(CVazavUndoDocument& e, CVazavLayer& layer);
 
 bool CaptureVector(const CUndoData& undo, CUndoData& redo, CVazavUndoDocument& e);
 int ApplyVector(int dir, CVazavUndoDocument& e, CUndoData& record);

@@ -1,6 +1,7 @@
 // The property steps of layers: one layer's properties (25), the properties of
 // listed layers (26), a mask switched on or off (27), every layer's visibility
-// (28), layers combined into a new folder (29) and layer offsets (30, 31).
+// (28) and layers combined into a new folder (29); the offsets (30, 31) are in
+// undo_layer_move.cpp.
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/layer_host.h"
 #include "_vazav/layer/undo_act.h"
@@ -16,8 +17,6 @@ namespace zelk {
 namespace {
 
 constexpr int FLAGS_PROP = UndoUpdateLayerR | UndoUpdateChildR | UndoUpdateObjectR | UndoUpdateNaviR;
-constexpr int FLAGS_MOVE = UndoUpdateNaviR | UndoUpdateLayer;
-constexpr int FLAGS_MOVE_MANY = UndoUpdateObjectR | UndoUpdateNaviR | UndoUpdateLayer;
 
 bool HasEnabledMask(const CVazavLayer* layer)
 {
@@ -36,13 +35,7 @@ std::vector<CVazavLayerProp> PropsOf(const CVazavUndoDocument& e, const std::vec
     return props;
 }
 
-// The layer's derived images after a property that changes how it looks.
-void Refresh(CVazavUndoDocument& e, CVazavLayer& layer)
-{
-    layer.OnUpdate(true);
-    layer.Edit();
-    e.Edit();
-}
+void Refresh(CVazavUndoDocument& e, CVazavLayer& layer) { undo_edit::RefreshLook(e, layer); }
 
 void ApplyProp(CVazavUndoDocument& e, const CUndoData& r)
 {
@@ -137,37 +130,6 @@ void ApplyCombine(int dir, CVazavUndoDocument& e, const CUndoData& r)
     e.Edit();
 }
 
-void ApplyMove(int dir, CVazavUndoDocument& e, const CUndoData& r)
-{
-    CVazavLayer* layer = e.LayerAt(r.m_values[0]);
-    if (!layer) return;
-    const int sign = dir == 0 ? -1 : 1;
-    layer->Move(sign * r.m_values[1], sign * r.m_values[2]);
-    Refresh(e, *layer);
-}
-
-void ApplyMoveMany(int dir, CVazavUndoDocument& e, const CUndoData& r)
-{
-    const int sign = dir == 0 ? -1 : 1;
-    const bool own = r.m_list2.size() == 2 * r.m_list.size();
-    for (size_t k = 0; k < r.m_list.size(); ++k) {
-        CVazavLayer* layer = e.LayerAt(r.m_list[k]);
-        if (!layer) continue;
-        const int dx = sign * (own ? r.m_list2[2 * k] : r.m_values[1]);
-        const int dy = sign * (own ? r.m_list2[2 * k + 1] : r.m_values[2]);
-        if (layer->TypeBrush() || layer->IsText()) {
-            layer->Move(dx, dy);
-        } else if (layer->IsVector()) {
-            CVazavLayerVector::TObjectList& list = layer->Vector().List();
-            for (int k = 0; k < list.count(); ++k)
-                if (CVazavVector* v = list.item(k)) v->MoveOffset(dx, dy);
-        } else if (layer->IsFolder() && layer->HasMask()) {
-            layer->Move(dx, dy);
-        }
-        Refresh(e, *layer);
-    }
-}
-
 } // namespace
 
 bool CVazavUndo::PushUndoLayerProp(int index, const CVazavLayerProp& prop,
@@ -226,43 +188,14 @@ bool CVazavUndo::PushUndoLayerCombineInFolder(const CVazavUndoDocument& e, std::
     return true;
 }
 
-bool CVazavUndo::PushUndoLayerMove(const CVazavLayer*, int index, int dx, int dy, std::string name)
-{
-    CUndoData* r = BeforePush();
-    r->m_kind = UndoLayerMove;
-    r->m_name = std::move(name);
-    r->m_values[0] = index;
-    r->m_values[1] = dx;
-    r->m_values[2] = dy;
-    AfterPush();
-    return true;
-}
-
-bool CVazavUndo::PushUndoLayerMoveMany(std::vector<int> idx, int dx, int dy, std::string name)
-{
-    CUndoData* r = BeforePush();
-    r->m_kind = UndoLayerMoveMany;
-    r->m_name = std::move(name);
-    r->m_list = std::move(idx);
-    r->m_values[1] = dx;
-    r->m_values[2] = dy;
-    AfterPush();
-    return true;
-}
-
-bool CVazavUndo::PushUndoLayerMoveMany(std::vector<int> idx, std::vector<int> distances, std::string name)
-{
-    if (distances.size() != 2 * idx.size()) return false;
-    CUndoData* r = BeforePush();
-    r->m_kind = UndoLayerMoveMany;
-    r->m_name = std::move(name);
-    r->m_list = std::move(idx);
-    r->m_list2 = std::move(distances);
-    AfterPush();
-    return true;
-}
-
 namespace undo_edit {
+
+void RefreshLook(CVazavUndoDocument& e, CVazavLayer& layer)
+{
+    layer.OnUpdate(true);
+    layer.Edit();
+    e.Edit();
+}
 
 bool CaptureProps(const CUndoData& undo, CUndoData& redo, CVazavUndoDocument& e)
 {
@@ -288,10 +221,8 @@ bool CaptureProps(const CUndoData& undo, CUndoData& redo, CVazavUndoDocument& e)
         redo.m_propList = PropsOf(e, nullptr);
         redo.m_values[0] = e.LayerNum() > 0 ? e.ActiveIndex() : -1;
         return true;
-    case UndoLayerMoveMany:
-        redo.m_list = undo.m_list;
-        redo.m_list2 = undo.m_list2;
-        return true;
+    case UndoLayerMove:
+    case UndoLayerMoveMany: return CaptureLayerMove(undo, redo);
     default:
         return true;
     }
@@ -312,8 +243,7 @@ int ApplyProps(int dir, CVazavUndoDocument& e, CUndoData& record)
     }
     case UndoLayerVisibles: ApplyVisibles(e, record); return FLAGS_PROP;
     case UndoLayerCombineInFolder: ApplyCombine(dir, e, record); return FLAGS_PROP;
-    case UndoLayerMove: ApplyMove(dir, e, record); return FLAGS_MOVE;
-    default: ApplyMoveMany(dir, e, record); return FLAGS_MOVE_MANY;
+    default: return ApplyLayerMove(dir, e, record);
     }
 }
 

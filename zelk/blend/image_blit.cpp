@@ -1,5 +1,6 @@
-// The plain-image operations that run the line kernels: copies, crop, spans,
-// lines, circles, rectangle fills, blits and stretched blits. Every row is reached
+// The plain-image operations that run the line kernels: crop, spans, lines,
+// circles, rectangle fills, blits and stretched blits (the same-depth Copy and the
+// one-colour store need none and are in zelk/core/image_plain.cpp). Every row is reached
 // through the class's PixelAddress (virtual for 32 and 64 bits, so images with rows
 // of their own work too) and handed to the kernels in place.
 #include "zelk/core/image.h"
@@ -103,16 +104,6 @@ constexpr TBltType BlendedFillType()
 // ---------------------------------------------------------------- shared by 8, 16, 32, 64
 
 template <typename TPixel, class TImage, bool V>
-bool CImagePlain<TPixel, TImage, V>::Copy(const TImage* src)
-{
-    if (!src) return false;
-    if (src == &Self()) return true;
-    const bool sized = Self().Resize(src->Width(), src->Height());
-    const bool blitted = Blt(0, 0, src);
-    return sized && blitted;
-}
-
-template <typename TPixel, class TImage, bool V>
 bool CImagePlain<TPixel, TImage, V>::Fill(const CBltInfo<TPixel>* info, int x, int y, int w, int h)
 {
     if (!info) return false;
@@ -140,17 +131,6 @@ template <typename TPixel, class TImage, bool V>
 bool CImagePlain<TPixel, TImage, V>::Fill(TPixel c, OpacityType op)
 {
     return Fill(0, 0, this->m_width, this->m_height, c, op);
-}
-
-template <typename TPixel, class TImage, bool V>
-bool CImagePlain<TPixel, TImage, V>::Fill(int x, int y, int w, int h, TPixel c)
-{
-    // The 16-bit fills have no Copy of their own: Normal at full opacity stores c.
-    const CBltInfo<TPixel> info =
-        std::is_same<TPixel, TBpp16>::value
-            ? FillRecord(TBltType::Normal, c, OpacityType(TBltOpacity<TPixel>::FULL))
-            : FillRecord(TBltType::Copy, c, OpacityType(TBltOpacity<TPixel>::FULL));
-    return Fill(&info, x, y, w, h);
 }
 
 template <typename TPixel, class TImage, bool V>

@@ -18,10 +18,11 @@
 // keeps the block pointer null (construct the base with CImage32(nullptr)) and
 // overrides all of Free, Resize, PixelAddress and PixelAddressNC.
 //
-// Copies, crops, spans, lines, circles, rectangle fills and blits run the line
+// Crops, spans, lines, circles, blended rectangle fills and blits run the line
 // kernels of zelk/blend on the rows in place; they are defined in
 // zelk/blend/image_blit.cpp. Copy construction and assignment are Copy: the
-// source's size, then a Copy blit. The single-pixel stores that blend (marked
+// source's size, then its rows as they are; Copy and the one-colour rectangle store
+// need no kernel and are defined here (image_plain.cpp). The single-pixel stores that blend (marked
 // inline below) use the blend formulas: a file calling them includes
 // zelk/blend/image_pixel_blend.h, where they are defined.
 #pragma once

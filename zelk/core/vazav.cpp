@@ -77,19 +77,4 @@ void CVazav::AlignDragBrush(double& x, double& y, double& w, double& h, bool squ
     AlignDrag(x, y, w, h);
 }
 
-void CVazav::DrawInsertLine(CImage32* image, int x, int y, int width, TBpp32 colour)
-{
-    if (!image) return;
-    struct Band {
-        int top, rows;
-        uint8_t opacity;
-    };
-    static constexpr Band bands[] = {{-2, 4, 192}, {-3, 1, 128}, {2, 1, 128}, {-4, 1, 64},
-                                     {3, 1, 64},   {-5, 1, 48},  {4, 1, 48}};
-    for (const Band& b : bands) {
-        const NRECT r(x, y + b.top, width, b.rows);
-        image->Fill(&r, colour, b.opacity);
-    }
-}
-
 } // namespace zelk

@@ -58,7 +58,8 @@ public:
     // Negative extents turned positive, the corner moved so the area stays.
     static void AlignDrag(double& x, double& y, double& w, double& h);
     static void AlignDragBrush(double& x, double& y, double& w, double& h, bool square);
-    // The soft drop marker of lists: ten rows centred on row y, strongest in the middle.
+    // The soft drop marker of lists: ten rows centred on row y, strongest in the middle;
+    // blended, so defined with the blended fills (zelk/blend/insert_line.cpp).
     static void DrawInsertLine(CImage32* image, int x, int y, int width, TBpp32 colour);
 
     // How a layer is composed: 3 it opens a clipping group (plain into its group
