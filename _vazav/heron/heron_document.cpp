@@ -27,7 +27,6 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
-#include <mutex>
 
 namespace zelk {
 
@@ -56,7 +55,7 @@ NHeronFileResult Refused()
 // file operation (started from a progress callback, say) from running meanwhile.
 class NFileRoad {
 public:
-    explicit NFileRoad(const THeronProgress& progress) : m_held(g_road.try_lock())
+    explicit NFileRoad(const THeronProgress& progress) : m_held(!g_busy.exchange(true))
     {
         if (!m_held) return;
         g_progress = progress ? &progress : nullptr;
@@ -66,7 +65,7 @@ public:
     {
         if (!m_held) return;
         g_progress = nullptr;
-        g_road.unlock();
+        g_busy = false;
     }
     NFileRoad(const NFileRoad&) = delete;
     NFileRoad& operator=(const NFileRoad&) = delete;
@@ -99,12 +98,13 @@ private:
     }
 
     bool m_held;
-    static std::mutex g_road;
+    // A flag, not a mutex: the second call usually comes on the thread that holds the road.
+    static std::atomic<bool> g_busy;
     static std::atomic<const THeronProgress*> g_progress;
     static std::atomic<bool> g_cancelled;
 };
 
-std::mutex NFileRoad::g_road;
+std::atomic<bool> NFileRoad::g_busy{false};
 std::atomic<const THeronProgress*> NFileRoad::g_progress{nullptr};
 std::atomic<bool> NFileRoad::g_cancelled{false};
 

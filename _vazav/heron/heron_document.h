@@ -70,8 +70,9 @@ struct NHeronFileResult {
 enum class THeronSaveFormat : int {
     // The native package, written whole.
     Qvp = 0,
-    // The native package reusing the unchanged layers' data of the file at the path;
-    // a whole write when that file is missing or damaged.
+    // The native package reusing the unchanged layers' data of the file at the path,
+    // which must be the file this document was last saved to or opened from; a
+    // whole write when that file is missing or damaged.
     QvpFast = 1,
     // Layered PSD.
     Psd = 2,

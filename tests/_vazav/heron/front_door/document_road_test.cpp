@@ -311,6 +311,24 @@ TEST_F(FrontDoorSmall, EveryCallIsRefusedWhileTheBrushThreadOrAStrokeHoldsTheCan
     EXPECT_EQ(road.Canvas().RunEdit([](CVazavEditContext&) {}), THeronGuard::Done);
 }
 
+TEST_F(FrontDoorSmall, AFileCallFromInsideAnotherOnesProgressIsRefused)
+{
+    HeronCanvas other(&road.Manager());
+    other.Initialize(16, 16, Layer32Bpp, 72);
+    std::vector<THeronFileCode> inner;
+    const NHeronFileResult r =
+        HeronDocument::Save(road.Canvas(), Path("outer.png"), THeronSaveFormat::Apng, [&](int, int) {
+            inner.push_back(HeronDocument::Save(other, Path("inner.qvp"), THeronSaveFormat::Qvp).code);
+            return true;
+        });
+    ASSERT_TRUE(r.Ok()) << r.message.toStdString();
+    ASSERT_FALSE(inner.empty());
+    for (THeronFileCode code : inner) EXPECT_EQ(code, THeronFileCode::Refused);
+    EXPECT_FALSE(QFile::exists(QPath("inner.qvp")));
+    // Once the outer call has ended the road is free again.
+    EXPECT_TRUE(HeronDocument::Save(other, Path("inner.qvp"), THeronSaveFormat::Qvp).Ok());
+}
+
 TEST_F(FrontDoorSmall, APictureImportsAsANewLayerAtTheTopLeft)
 {
     QImage picture(40, 30, QImage::Format_ARGB32);
