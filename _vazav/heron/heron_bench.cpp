@@ -21,8 +21,8 @@
 
 namespace zelk {
 
-NStrokeRoad::NStrokeRoad(int canvasWidth, int canvasHeight, int viewWidth, int viewHeight, const CBrushInfo& brush,
-                         int layerType)
+NStrokeRoad::NStrokeRoad(int canvasWidth, int canvasHeight, int viewWidth, int viewHeight,
+                         const CBrushInfo& brush, TLayerType layerType)
     : m_brush(brush), m_manager(std::make_unique<HeronManager>())
 {
     m_manager->System()->SetRuler(false);
@@ -62,7 +62,7 @@ int32_t NStrokeRoad::Replay(const std::vector<NStrokeEvent>& events, bool thread
         double x, y;
         m_canvas->View()->ImageToClient(events[i].x, events[i].y, x, y);
         const double p = events[i].pressure;
-        const int kind = HeronCanvas::TouchMouse;
+        const HeronCanvas::TouchType kind = HeronCanvas::TouchMouse;
         if (threaded) {
             HeronCanvasThread& t = Thread();
             if (i == 0) t.OnTouchPress(x, y, p, 123, kind);

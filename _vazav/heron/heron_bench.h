@@ -9,6 +9,7 @@
 #pragma once
 
 #include "_vazav/brush/brush_info.h"
+#include "_vazav/layer/layer_type.h"
 #include "zelk/core/image.h"
 #include "zelk/core/image_tile.h"
 
@@ -33,9 +34,9 @@ struct NStrokeEvent {
 class NStrokeRoad {
 public:
     // brush is copied; the canvas is canvasWidth x canvasHeight with a layer of
-    // layerType (4: 32-bit), the view viewWidth x viewHeight.
+    // layerType, the view viewWidth x viewHeight.
     NStrokeRoad(int canvasWidth, int canvasHeight, int viewWidth, int viewHeight, const CBrushInfo& brush,
-                int layerType = 4);
+                TLayerType layerType = Layer32Bpp);
     ~NStrokeRoad();
     NStrokeRoad(const NStrokeRoad&) = delete;
     NStrokeRoad& operator=(const NStrokeRoad&) = delete;

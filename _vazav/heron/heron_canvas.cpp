@@ -87,13 +87,15 @@ void HeronCanvas::InitViewEvent()
 
 CVazavEngine* HeronCanvas::Core() const { return m_data ? m_data->Core() : nullptr; }
 
-void HeronCanvas::Initialize(int width, int height, int type, int dpi)
+const CVazavEngine& HeronCanvas::Engine() const { return *m_data->Core(); }
+
+void HeronCanvas::Initialize(int width, int height, TLayerType type, int dpi)
 {
     CVazavEngine* e = Core();
     if (!e || !ValidLayerType(type)) return;
-    e->Initialize(width, height, TLayerType(type));
+    e->Initialize(width, height, type);
     e->SetDpi(dpi);
-    e->SetLC(TLayerType(type));
+    e->SetLC(type);
 }
 
 void HeronCanvas::SetCore(CVazavEngine* core)
@@ -126,7 +128,7 @@ const HeronCanvas::TouchEvent* HeronCanvas::FindMouse() const
     return nullptr;
 }
 
-bool HeronCanvas::TouchExistsKind(int kind) const
+bool HeronCanvas::TouchExistsKind(TouchType kind) const
 {
     for (const TouchEvent& t : m_touches)
         if (t.kind == kind) return true;
@@ -170,7 +172,7 @@ int HeronCanvas::GetButtonType(int id) const
 
 // ---- pointer input ----
 
-int32_t HeronCanvas::OnTouchPress(double x, double y, double pressure, int id, int kind)
+int32_t HeronCanvas::OnTouchPress(double x, double y, double pressure, int id, TouchType kind)
 {
     if (kind == TouchStylus) m_penHovering = true;
     const uint64_t now = Now();
@@ -250,7 +252,7 @@ void HeronCanvas::UpdatePinch()
     GetPinchZoomRot(&m_pinchZoom, &m_pinchRot);
 }
 
-int32_t HeronCanvas::OnTouchMove(double x, double y, double pressure, int id, int kind)
+int32_t HeronCanvas::OnTouchMove(double x, double y, double pressure, int id, TouchType kind)
 {
     if (kind == TouchStylus) m_penHovering = true;
     TouchEvent* t = Touch(id);
@@ -270,7 +272,7 @@ int32_t HeronCanvas::OnTouchMove(double x, double y, double pressure, int id, in
     return flags;
 }
 
-int32_t HeronCanvas::OnTouchRelease(double x, double y, double pressure, int id, int kind)
+int32_t HeronCanvas::OnTouchRelease(double x, double y, double pressure, int id, TouchType kind)
 {
     if (kind == TouchStylus) m_penHovering = false;
     const TouchEvent* t = FindTouch(id);
@@ -306,7 +308,7 @@ int32_t HeronCanvas::OnTouchRelease(double x, double y, double pressure, int id,
     return flags;
 }
 
-int32_t HeronCanvas::OnStylus(double x, double y, double pressure, int id, int kind, bool* released)
+int32_t HeronCanvas::OnStylus(double x, double y, double pressure, int id, TouchType kind, bool* released)
 {
     if (released) *released = false;
     const int32_t hover = m_event->OnMouseHover(x, y, false);
@@ -595,6 +597,29 @@ bool HeronCanvas::AutosaveStep(const std::function<void()>& step)
 {
     if (GuiRefused()) return false;
     step();
+    return true;
+}
+
+THeronGuard HeronCanvas::RunEdit(const std::function<void(CVazavEditContext&)>& action)
+{
+    // Busy first: while the worker holds events the stroke state is its to read.
+    if (GuiRefused() || !Core() || Brushing() || MouseDown()) return THeronGuard::Refused;
+    action(*m_event);
+    return THeronGuard::Done;
+}
+
+bool HeronCanvas::ReplaceDocument(CVazavEngine* core)
+{
+    if (!m_data || !core || m_manager->ReferenceCount(m_data) != 1 || m_view->TransformInProgress())
+        return false;
+    // The history's records point into the old document.
+    m_data->Undo()->Clear();
+    m_view->GPU()->Clear();
+    SetCore(core);
+    ClearPointers();
+    m_cacheEditId = -1;
+    m_view->Event()->OnZoomAdjust();
+    m_view->UpdateView();
     return true;
 }
 

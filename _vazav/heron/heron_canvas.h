@@ -14,8 +14,14 @@
 // ants, undo, filter mode, floating edits, received layers, resizes and redraws,
 // autosave steps) refuses with 0 / false. QtRepaint copies the view image under the
 // view's display lock, which the drawing thread holds only while it writes it.
+//
+// The front end reads the document through Engine() and changes it only through
+// RunEdit (menu commands) and the document road (heron_document.h), which refuse
+// while the brush thread or a stroke holds the canvas. Core() is for the engine's
+// own tests and benchmarks.
 #pragma once
 
+#include "_vazav/layer/layer_type.h"
 #include "zelk/core/image.h"
 #include "zelk/core/rect.h"
 
@@ -32,11 +38,20 @@ class QWidget;
 
 namespace zelk {
 
+class CVazavEditContext;
 class CVazavEngine;
 class CVazavEvent;
 class CVazavView;
 class HeronData;
 class HeronManager;
+
+// How a guarded entry of a canvas ended.
+enum class THeronGuard : int {
+    // The step ran.
+    Done = 0,
+    // The step did not run: the canvas was busy.
+    Refused = 1,
+};
 
 class HeronCanvas {
 public:
@@ -48,16 +63,16 @@ public:
         TouchMouseMiddle = 4,
         TouchMouseSecondary = 5,
     };
-    static bool IsFinger(int kind) { return kind == TouchFinger; }
-    static bool IsStylus(int kind) { return kind == TouchStylus || kind == TouchStylusSecondary; }
-    static bool IsMouse(int kind) { return kind >= TouchMouse && kind <= TouchMouseSecondary; }
+    static bool IsFinger(TouchType kind) { return kind == TouchFinger; }
+    static bool IsStylus(TouchType kind) { return kind == TouchStylus || kind == TouchStylusSecondary; }
+    static bool IsMouse(TouchType kind) { return kind >= TouchMouse && kind <= TouchMouseSecondary; }
 
     struct TouchEvent {
         double x = 0, y = 0, pressure = 0;
         double firstX = 0, firstY = 0, firstPressure = 0;
         int64_t time = 0;
         int id = -1;
-        int kind = TouchMouse;
+        TouchType kind = TouchMouse;
     };
 
     // Milliseconds after a finger or stylus release during which mouse presses drop.
@@ -80,13 +95,20 @@ public:
     HeronManager* Manager() const { return m_manager; }
     HeronData* Data() const { return m_data; }
     CVazavEngine* Core() const;
+    // The document for reading; only for a canvas that has one (Data() not null).
+    const CVazavEngine& Engine() const;
     CVazavView* View() const { return m_view.get(); }
     CVazavEvent* Event() const { return m_event.get(); }
     int CanvasID() const { return m_canvasId; }
 
-    void Initialize(int width, int height, int type, int dpi);
-    void Initialize(int width, int height, int dpi) { Initialize(width, height, 4, dpi); }
+    void Initialize(int width, int height, TLayerType type, int dpi);
+    void Initialize(int width, int height, int dpi) { Initialize(width, height, Layer32Bpp, dpi); }
     void SetCore(CVazavEngine* core);
+    // The document's engine becomes core (ownership passes): the undo history is
+    // cleared, the view fitted to it and redrawn. False, core untouched and still
+    // the caller's, when other canvases show the document too or a floating
+    // transform is under way.
+    bool ReplaceDocument(CVazavEngine* core);
 
     // The clock the pointer rules read; NTick by default.
     void SetClock(std::function<uint64_t()> clock) { m_clock = std::move(clock); }
@@ -99,10 +121,10 @@ public:
     std::atomic<bool>& ThreadBrushing() { return m_threadBrushing; }
 
     // ---- pointer input: update flags, 0 when nothing changed ----
-    int32_t OnTouchPress(double x, double y, double pressure, int id, int kind);
-    int32_t OnTouchMove(double x, double y, double pressure, int id, int kind);
-    int32_t OnTouchRelease(double x, double y, double pressure, int id, int kind);
-    int32_t OnStylus(double x, double y, double pressure, int id, int kind, bool* released);
+    int32_t OnTouchPress(double x, double y, double pressure, int id, TouchType kind);
+    int32_t OnTouchMove(double x, double y, double pressure, int id, TouchType kind);
+    int32_t OnTouchRelease(double x, double y, double pressure, int id, TouchType kind);
+    int32_t OnStylus(double x, double y, double pressure, int id, TouchType kind, bool* released);
     int GetButtonType(int id) const;
 
     int GetTouchCount() const { return int(m_touches.size()); }
@@ -112,7 +134,7 @@ public:
     bool PenTouching() const { return TouchExistsKind(TouchStylus); }
     bool PenHovering() const { return m_penHovering; }
     bool TouchExists(int id) const { return TouchIndex(id) >= 0; }
-    bool TouchExistsKind(int kind) const;
+    bool TouchExistsKind(TouchType kind) const;
     int TouchIndex(int id) const;
     const TouchEvent* FindTouch(int id) const;
     const TouchEvent* FindMouse() const;
@@ -175,6 +197,12 @@ public:
     // Runs one autosave step on the GUI thread; false, without running it, while
     // the brush thread works.
     bool AutosaveStep(const std::function<void()>& step);
+    // Runs action (an edit action, a fill, a document file operation) on the
+    // canvas's edit context on the GUI thread. Refused, without running it, while
+    // the brush thread works, a stroke is in progress or a pointer button is down
+    // on the canvas, or when the canvas has no document. What the action itself
+    // answers (its update flags, or 0 when it declined) is the action's to report.
+    THeronGuard RunEdit(const std::function<void(CVazavEditContext&)>& action);
 
     bool Brushing() const;
     bool MouseDown() const;

@@ -51,7 +51,8 @@ bool HeronCanvasThread::CanBeginBrushUpdate()
 
 // ---- GUI entries ----
 
-int32_t HeronCanvasThread::OnTouchPress(double x, double y, double pressure, int id, int kind)
+int32_t HeronCanvasThread::OnTouchPress(double x, double y, double pressure, int id,
+                                        HeronCanvas::TouchType kind)
 {
     if (!m_canvas) return 0;
     m_pressed = true;
@@ -60,7 +61,8 @@ int32_t HeronCanvasThread::OnTouchPress(double x, double y, double pressure, int
     return m_canvas->OnTouchPress(x, y, pressure, id, kind);
 }
 
-int32_t HeronCanvasThread::OnTouchMove(double x, double y, double pressure, int id, int kind)
+int32_t HeronCanvasThread::OnTouchMove(double x, double y, double pressure, int id,
+                                       HeronCanvas::TouchType kind)
 {
     if (!m_canvas) return 0;
     Refresh(false);
@@ -68,7 +70,8 @@ int32_t HeronCanvasThread::OnTouchMove(double x, double y, double pressure, int 
     return m_canvas->OnTouchMove(x, y, pressure, id, kind);
 }
 
-int32_t HeronCanvasThread::OnTouchRelease(double x, double y, double pressure, int id, int kind)
+int32_t HeronCanvasThread::OnTouchRelease(double x, double y, double pressure, int id,
+                                          HeronCanvas::TouchType kind)
 {
     if (!m_canvas) return 0;
     m_pressed = false;
@@ -95,7 +98,8 @@ int32_t HeronCanvasThread::OnRedo()
     return 0;
 }
 
-int32_t HeronCanvasThread::Push(int type, double x, double y, double pressure, int id, int kind)
+int32_t HeronCanvasThread::Push(EventType type, double x, double y, double pressure, int id,
+                                HeronCanvas::TouchType kind)
 {
     if (!m_canvas) return 0;
     bool hover = false;

@@ -14,6 +14,8 @@
 // the passes themselves with Pass().
 #pragma once
 
+#include "_vazav/heron/heron_canvas.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -23,16 +25,14 @@
 
 namespace zelk {
 
-class HeronCanvas;
-
 class HeronCanvasThread {
 public:
     enum EventType : int { EventPress = 0, EventMove = 1, EventRelease = 2, EventUndo = 3, EventRedo = 4 };
     struct Event {
-        int type = EventPress;
+        EventType type = EventPress;
         double x = 0, y = 0, pressure = 0;
         int id = -1;
-        int kind = 3;
+        HeronCanvas::TouchType kind = HeronCanvas::TouchMouse;
     };
     // Milliseconds an idle pass sleeps.
     static constexpr int IDLE_SLEEP_MS = 5;
@@ -49,15 +49,15 @@ public:
     void Init();
 
     // ---- GUI entries ----
-    int32_t OnTouchPress(double x, double y, double pressure, int id, int kind);
-    int32_t OnTouchMove(double x, double y, double pressure, int id, int kind);
-    int32_t OnTouchRelease(double x, double y, double pressure, int id, int kind);
+    int32_t OnTouchPress(double x, double y, double pressure, int id, HeronCanvas::TouchType kind);
+    int32_t OnTouchMove(double x, double y, double pressure, int id, HeronCanvas::TouchType kind);
+    int32_t OnTouchRelease(double x, double y, double pressure, int id, HeronCanvas::TouchType kind);
     int32_t OnUndo();
     int32_t OnRedo();
     // Queues the event (a hover move on an empty queue runs at once instead) and
     // starts the worker on first use.
-    int32_t Push(int type, double x, double y, double pressure, int id, int kind);
-    int32_t Push(int type) { return Push(type, 0, 0, 0, -1, 3); }
+    int32_t Push(EventType type, double x, double y, double pressure, int id, HeronCanvas::TouchType kind);
+    int32_t Push(EventType type) { return Push(type, 0, 0, 0, -1, HeronCanvas::TouchMouse); }
 
     // ---- the worker ----
     void StartThread();

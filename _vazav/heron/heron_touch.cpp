@@ -125,7 +125,7 @@ void HeronMobile::ResetView()
     m_canvas->OnUpdateView();
 }
 
-void HeronMobile::CanvasNewKind(int w, int h, int type, int dpi)
+void HeronMobile::CanvasNewKind(int w, int h, TLayerType type, int dpi)
 {
     CVazavEngine* e = m_canvas->Core();
     if (!e) return;

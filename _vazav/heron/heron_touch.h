@@ -4,6 +4,7 @@
 // the manager's control record, and one document with its canvas controller
 // driven through plain integer, boolean, colour and string arguments.
 
+#include "_vazav/layer/layer_type.h"
 #include "zelk/core/image.h"
 
 #include <string>
@@ -151,7 +152,7 @@ private:
     // The property step for the layer at index (the current one when none is there).
     void PushUndoLayerPropAt(int index);
     void ResetView();
-    void CanvasNewKind(int w, int h, int type, int dpi);
+    void CanvasNewKind(int w, int h, TLayerType type, int dpi);
 
     HeronCanvas* m_canvas;
     CVazavNavigator* m_navigator;

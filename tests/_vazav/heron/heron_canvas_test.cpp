@@ -67,7 +67,7 @@ double Folded(double r)
 }
 
 struct NBlockCase {
-    int released;   // the kind lifted first
+    HeronCanvas::TouchType released; // the kind lifted first
     uint64_t after; // milliseconds later a mouse presses
     bool reaches;
 };

@@ -90,14 +90,14 @@ struct NPasteFixture {
     {
         // What an earlier test left on the system clipboard would be pasted by source 0.
         if (test::QtTestGuiApplication()) QGuiApplication::clipboard()->clear();
-        target.Initialize(64, 48, 4, 350);
+        target.Initialize(64, 48, Layer32Bpp, 350);
         CVazavEngine& t = *target.Core();
         t.LayerAt(0)->SetID(20);
         int index = -1;
         t.AppendLayer(&index)->Initialize(Layer32Bpp, 64, 48, &t);
         t.LayerAt(1)->SetID(3);
         t.SetActive(0);
-        source.Initialize(64, 48, 4, 350);
+        source.Initialize(64, 48, Layer32Bpp, 350);
     }
     void MakeFolderPair()
     {

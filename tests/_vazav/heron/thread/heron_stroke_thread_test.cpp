@@ -88,7 +88,8 @@ struct NRoad {
         CBrushInfo pen;
         pen.SetPen();
         pen.SetSize(k.size, true);
-        road = std::make_unique<NStrokeRoad>(kSide, kSide, kView, kView, pen, k.target == Target8 ? 2 : 4);
+        road = std::make_unique<NStrokeRoad>(kSide, kSide, kView, kView, pen,
+                                             k.target == Target8 ? Layer8Bpp : Layer32Bpp);
         if (k.target == TargetMask) road->Layer()->CreateMask();
         const uint64_t step = k.passMs;
         road->SetStepHook([step, extra] {

@@ -1,0 +1,363 @@
+// Documents reach the engine and leave it only through the facade: a PSD made by an
+// outside program opens, the recorded pen stroke draws on it through the brush input
+// thread, and what is saved from it reopens with the same pixels. Failed, cancelled
+// and refused calls say so and leave the files and the document as they were.
+// Pixels are compared through the facade's own flat export, read back with Qt.
+#include "_vazav/heron/heron_bench.h"
+#include "_vazav/heron/heron_canvas.h"
+#include "_vazav/heron/heron_canvas_thread.h"
+#include "_vazav/heron/heron_document.h"
+#include "_vazav/heron/heron_manager.h"
+#include "bench/stroke_file.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace zelk {
+namespace {
+
+constexpr int kSide = 4096;
+constexpr int kView = 1024;
+// The fixture: an opaque blue canvas with a red rectangle, as the outside program draws it.
+const QRgb kBlue = qRgb(0x33, 0x66, 0xcc);
+const QRgb kRed = qRgb(0xff, 0x00, 0x00);
+
+std::vector<NStrokeEvent> Recorded()
+{
+    std::vector<NStrokeEvent> out;
+    for (const auto& e : bench::LoadRecordedStroke(MH_STROKE_FILE_DEFAULT))
+        out.push_back({e.x, e.y, e.pressure});
+    return out;
+}
+
+CBrushInfo Pen()
+{
+    CBrushInfo pen;
+    pen.SetPen();
+    pen.SetSize(24, true);
+    return pen;
+}
+
+QByteArray Bytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+class FrontDoor : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+
+    std::wstring Path(const char* name) const
+    {
+        return dir.filePath(QString::fromLatin1(name)).toStdWString();
+    }
+    QString QPath(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+    // The canvas flattened on white through the facade's PNG export, read back.
+    QImage Flat(HeronCanvas& canvas, const char* name = "flat.png")
+    {
+        NHeronExportOptions opaque;
+        opaque.transparent = false;
+        const NHeronFileResult r = HeronDocument::Export(canvas, Path(name), THeronSaveFormat::Png, opaque);
+        EXPECT_TRUE(r.Ok()) << r.message.toStdString();
+        return QImage(QPath(name)).convertToFormat(QImage::Format_ARGB32);
+    }
+
+    // The blue and red fixture, written by ImageMagick.
+    bool MakeFixturePsd(const char* name, int side)
+    {
+        const std::string size = std::to_string(side) + "x" + std::to_string(side);
+        const std::string command =
+            "/usr/bin/convert-im6.q16 -size " + size +
+            " xc:'#3366cc' -fill '#ff0000' -draw 'rectangle 200,300 1199,899' -depth 8 '" +
+            QPath(name).toStdString() + "' 2>/dev/null";
+        return std::system(command.c_str()) == 0 && QFile::exists(QPath(name));
+    }
+};
+
+TEST_F(FrontDoor, APsdOpensTakesTheRecordedStrokeAndEverySaveReopensWithTheSamePixels)
+{
+    const std::vector<NStrokeEvent> stroke = Recorded();
+    ASSERT_GT(stroke.size(), 100u) << "no recorded stroke at " << MH_STROKE_FILE_DEFAULT;
+    ASSERT_TRUE(MakeFixturePsd("fixture.psd", kSide));
+
+    NStrokeRoad road(kSide, kSide, kView, kView, Pen());
+    NHeronFileResult r = HeronDocument::Open(road.Canvas(), Path("fixture.psd"));
+    ASSERT_TRUE(r.Ok()) << r.message.toStdString();
+    EXPECT_TRUE(r.damagedLayers.isEmpty());
+
+    const QImage opened = Flat(road.Canvas());
+    ASSERT_EQ(opened.size(), QSize(kSide, kSide));
+    EXPECT_EQ(opened.pixel(10, 10), kBlue);
+    EXPECT_EQ(opened.pixel(200, 300), kRed);
+    EXPECT_EQ(opened.pixel(1199, 899), kRed);
+    EXPECT_EQ(opened.pixel(1200, 900), kBlue);
+    EXPECT_EQ(opened.pixel(4095, 4095), kBlue);
+
+    // Through the brush input thread, as a pen on the window sends it.
+    road.Replay(stroke, true);
+    const QImage drawn = Flat(road.Canvas(), "drawn.png");
+    ASSERT_EQ(drawn.size(), QSize(kSide, kSide));
+    // The stroke passes its first sample and leaves the far corner and the rectangle alone.
+    const NStrokeEvent first = stroke.front();
+    EXPECT_NE(drawn.pixel(int(first.x), int(first.y)), kBlue);
+    EXPECT_EQ(drawn.pixel(10, 10), kBlue);
+    EXPECT_EQ(drawn.pixel(700, 600), kRed);
+    int64_t changed = 0;
+    for (int y = 0; y < kSide; y += 4)
+        for (int x = 0; x < kSide; x += 4) changed += drawn.pixel(x, y) != opened.pixel(x, y);
+    EXPECT_GT(changed, 2000);
+
+    struct NSave {
+        const char* name;
+        THeronSaveFormat format;
+    };
+    const NSave saves[] = {{"saved.qvp", THeronSaveFormat::Qvp},
+                           {"fast.qvp", THeronSaveFormat::QvpFast},
+                           {"saved.psd", THeronSaveFormat::Psd}};
+    for (const NSave& s : saves) {
+        r = HeronDocument::Save(road.Canvas(), Path(s.name), s.format);
+        ASSERT_TRUE(r.Ok()) << s.name << ": " << r.message.toStdString();
+    }
+    // A second window of the same program opens each file into a document of its own.
+    HeronCanvas other(&road.Manager());
+    other.OnResize(kView, kView);
+    for (const NSave& s : saves) {
+        r = HeronDocument::Open(other, Path(s.name));
+        ASSERT_TRUE(r.Ok()) << s.name << ": " << r.message.toStdString();
+        EXPECT_TRUE(r.damagedLayers.isEmpty()) << s.name;
+        EXPECT_TRUE(Flat(other, "reopened.png") == drawn) << s.name;
+    }
+    // A fast save over the package it came from keeps the pixels too.
+    r = HeronDocument::Save(other, Path("saved.psd.qvp"), THeronSaveFormat::Qvp);
+    ASSERT_TRUE(r.Ok());
+    r = HeronDocument::Save(other, Path("saved.psd.qvp"), THeronSaveFormat::QvpFast);
+    ASSERT_TRUE(r.Ok()) << r.message.toStdString();
+    r = HeronDocument::Open(road.Canvas(), Path("saved.psd.qvp"));
+    ASSERT_TRUE(r.Ok()) << r.message.toStdString();
+    EXPECT_TRUE(Flat(road.Canvas(), "again.png") == drawn);
+}
+
+// A small saved document, the road's canvas holding it.
+class FrontDoorSmall : public FrontDoor {
+protected:
+    static constexpr int kSmall = 160;
+    NStrokeRoad road{kSmall, kSmall, kSmall, kSmall, Pen()};
+    QImage before;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(MakeFixturePsd("small.psd", kSmall));
+        ASSERT_TRUE(HeronDocument::Open(road.Canvas(), Path("small.psd")).Ok());
+        road.Replay({{20, 20, 0.8}, {80, 60, 0.9}, {140, 40, 0.7}}, false);
+        ASSERT_TRUE(HeronDocument::Save(road.Canvas(), Path("good.qvp"), THeronSaveFormat::Qvp).Ok());
+        before = Flat(road.Canvas(), "before.png");
+        ASSERT_EQ(before.size(), QSize(kSmall, kSmall));
+    }
+    bool Unchanged() { return Flat(road.Canvas(), "after.png") == before; }
+    QStringList Entries() const { return QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot); }
+};
+
+TEST_F(FrontDoorSmall, ADamagedOrMissingFileFailsToOpenAndTheDocumentStays)
+{
+    const QByteArray good = Bytes(QPath("good.qvp"));
+    const QByteArray psd = Bytes(QPath("small.psd"));
+    ASSERT_GT(good.size(), 200);
+    ASSERT_GT(psd.size(), 200);
+    QByteArray hugeXml = good;
+    // The header's XML size (bytes 12..15, little-endian) far past the file.
+    hugeXml[12] = char(0xff);
+    hugeXml[13] = char(0xff);
+    hugeXml[14] = char(0xff);
+    hugeXml[15] = char(0x70);
+    // Every byte of the XML part (its size at bytes 12..15) no XML at all.
+    QByteArray badXml = good;
+    const uint32_t xmlSize = uint32_t(uint8_t(good[12])) | uint32_t(uint8_t(good[13])) << 8 |
+                             uint32_t(uint8_t(good[14])) << 16 | uint32_t(uint8_t(good[15])) << 24;
+    ASSERT_LT(20 + qint64(xmlSize), good.size());
+    for (uint32_t i = 0; i < xmlSize; ++i) badXml[int(20 + i)] = 'x';
+    QByteArray psdHuge = psd;
+    // Height and width (bytes 14..21) of 2^31 - 1.
+    for (int i = 14; i < 22; ++i) psdHuge[i] = char(i % 4 == 2 ? 0x7f : 0xff);
+    struct NDamage {
+        const char* name;
+        QByteArray bytes;
+        THeronFileCode want;
+    };
+    const NDamage cases[] = {
+        {"truncated.qvp", good.left(good.size() / 2), THeronFileCode::ReadFailed},
+        {"header.qvp", good.left(19), THeronFileCode::ReadFailed},
+        {"sizes.qvp", hugeXml, THeronFileCode::ReadFailed},
+        {"xml.qvp", badXml, THeronFileCode::Damaged},
+        {"truncated.psd", psd.left(psd.size() / 3), THeronFileCode::ReadFailed},
+        {"huge.psd", psdHuge, THeronFileCode::ReadFailed},
+        {"empty.png", QByteArray(), THeronFileCode::ReadFailed},
+        {"text.png", QByteArray("not a picture at all"), THeronFileCode::ReadFailed},
+    };
+    for (const NDamage& k : cases) {
+        ASSERT_TRUE(WriteBytes(QPath(k.name), k.bytes));
+        const NHeronFileResult r = HeronDocument::Open(road.Canvas(), Path(k.name));
+        EXPECT_FALSE(r.Ok()) << k.name;
+        EXPECT_EQ(r.code, k.want) << k.name;
+        if (k.want == THeronFileCode::Damaged) {
+            EXPECT_EQ(r.detail, 601) << k.name;
+        }
+        EXPECT_FALSE(r.message.isEmpty()) << k.name;
+        EXPECT_TRUE(Unchanged()) << k.name;
+    }
+    const NHeronFileResult missing = HeronDocument::Open(road.Canvas(), Path("none.qvp"));
+    EXPECT_EQ(missing.code, THeronFileCode::ReadFailed);
+    EXPECT_TRUE(Unchanged());
+}
+
+TEST_F(FrontDoorSmall, ASaveThatCannotWriteReportsFailureInEveryFormat)
+{
+    const THeronSaveFormat formats[] = {THeronSaveFormat::Qvp, THeronSaveFormat::QvpFast,
+                                        THeronSaveFormat::Psd, THeronSaveFormat::PsdCmyk,
+                                        THeronSaveFormat::Png, THeronSaveFormat::Apng};
+    const QStringList entries = Entries();
+    for (THeronSaveFormat f : formats) {
+        const NHeronFileResult r = HeronDocument::Save(road.Canvas(), Path("no-folder/doc.file"), f);
+        EXPECT_EQ(r.code, THeronFileCode::WriteFailed) << int(f);
+        EXPECT_FALSE(r.message.isEmpty()) << int(f);
+    }
+    EXPECT_FALSE(QDir(QPath("no-folder")).exists());
+    EXPECT_EQ(Entries(), entries);
+}
+
+TEST_F(FrontDoorSmall, AStoppedExportLeavesTheOldFileAndNoTemporary)
+{
+    ASSERT_TRUE(WriteBytes(QPath("movie.png"), "the old file"));
+    const QStringList entries = Entries();
+    int asked = 0;
+    const NHeronFileResult r = HeronDocument::Save(road.Canvas(), Path("movie.png"), THeronSaveFormat::Apng,
+                                                   [&](int, int) { return ++asked < 1; });
+    EXPECT_EQ(r.code, THeronFileCode::Cancelled);
+    EXPECT_GE(asked, 1);
+    EXPECT_EQ(Bytes(QPath("movie.png")), QByteArray("the old file"));
+    EXPECT_EQ(Entries(), entries);
+
+    // Going on to the end writes a one-frame animation whose picture is the canvas.
+    const NHeronFileResult done = HeronDocument::Save(road.Canvas(), Path("movie.png"),
+                                                      THeronSaveFormat::Apng, [](int, int) { return true; });
+    ASSERT_TRUE(done.Ok()) << done.message.toStdString();
+    const QImage movie = QImage(QPath("movie.png")).convertToFormat(QImage::Format_ARGB32);
+    EXPECT_TRUE(movie == before);
+}
+
+TEST_F(FrontDoorSmall, EveryCallIsRefusedWhileTheBrushThreadOrAStrokeHoldsTheCanvas)
+{
+    // The stroke in SetUp ran at once; this one goes through the thread and latches it on.
+    road.Replay({{30, 30, 0.5}, {40, 40, 0.5}, {50, 30, 0.5}}, true);
+    before = Flat(road.Canvas(), "before.png");
+    const QStringList entries = Entries();
+    const QByteArray good = Bytes(QPath("good.qvp"));
+    auto all = [&]() {
+        std::vector<THeronFileCode> codes;
+        codes.push_back(HeronDocument::Save(road.Canvas(), Path("good.qvp"), THeronSaveFormat::Qvp).code);
+        codes.push_back(HeronDocument::Save(road.Canvas(), Path("new.psd"), THeronSaveFormat::Psd).code);
+        codes.push_back(HeronDocument::Open(road.Canvas(), Path("small.psd")).code);
+        codes.push_back(HeronDocument::Import(road.Canvas(), Path("before.png")).code);
+        int edits = 0;
+        const THeronGuard guard = road.Canvas().RunEdit([&](CVazavEditContext&) { ++edits; });
+        EXPECT_EQ(guard, THeronGuard::Refused);
+        EXPECT_EQ(edits, 0);
+        return codes;
+    };
+    const std::vector<THeronFileCode> refused(4, THeronFileCode::Refused);
+
+    HeronCanvasThread& t = road.Thread();
+    t.SetPause(true);
+    t.OnTouchPress(60, 60, 0.5, 5, HeronCanvas::TouchMouse);
+    ASSERT_TRUE(road.Canvas().GuiRefused());
+    EXPECT_EQ(all(), refused);
+    t.OnTouchRelease(60, 60, 0, 5, HeronCanvas::TouchMouse);
+    t.SetPause(false);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (t.Processing() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_FALSE(t.Processing());
+
+    // A button held on the canvas itself, the thread idle.
+    road.Canvas().OnTouchPress(70, 70, 0.5, 6, HeronCanvas::TouchMouse);
+    ASSERT_TRUE(road.Canvas().MouseDown());
+    EXPECT_EQ(all(), refused);
+    road.Canvas().OnTouchRelease(70, 70, 0, 6, HeronCanvas::TouchMouse);
+    ASSERT_FALSE(road.Canvas().MouseDown());
+
+    EXPECT_EQ(Bytes(QPath("good.qvp")), good);
+    EXPECT_EQ(Entries(), entries);
+    // Idle: the same calls run.
+    EXPECT_TRUE(HeronDocument::Save(road.Canvas(), Path("good.qvp"), THeronSaveFormat::Qvp).Ok());
+    EXPECT_EQ(road.Canvas().RunEdit([](CVazavEditContext&) {}), THeronGuard::Done);
+}
+
+TEST_F(FrontDoorSmall, AFileCallFromInsideAnotherOnesProgressIsRefused)
+{
+    HeronCanvas other(&road.Manager());
+    other.Initialize(16, 16, Layer32Bpp, 72);
+    std::vector<THeronFileCode> inner;
+    const NHeronFileResult r =
+        HeronDocument::Save(road.Canvas(), Path("outer.png"), THeronSaveFormat::Apng, [&](int, int) {
+            inner.push_back(HeronDocument::Save(other, Path("inner.qvp"), THeronSaveFormat::Qvp).code);
+            return true;
+        });
+    ASSERT_TRUE(r.Ok()) << r.message.toStdString();
+    ASSERT_FALSE(inner.empty());
+    for (THeronFileCode code : inner) EXPECT_EQ(code, THeronFileCode::Refused);
+    EXPECT_FALSE(QFile::exists(QPath("inner.qvp")));
+    // Once the outer call has ended the road is free again.
+    EXPECT_TRUE(HeronDocument::Save(other, Path("inner.qvp"), THeronSaveFormat::Qvp).Ok());
+}
+
+TEST_F(FrontDoorSmall, APictureImportsAsANewLayerAtTheTopLeft)
+{
+    QImage picture(40, 30, QImage::Format_ARGB32);
+    picture.fill(qRgb(0x10, 0xa0, 0x20));
+    ASSERT_TRUE(picture.save(QPath("patch.png")));
+    const NHeronFileResult r = HeronDocument::Import(road.Canvas(), Path("patch.png"));
+    ASSERT_TRUE(r.Ok()) << r.message.toStdString();
+    const QImage after = Flat(road.Canvas(), "after.png");
+    for (int y = 0; y < kSmall; y += 3)
+        for (int x = 0; x < kSmall; x += 3) {
+            const QRgb want = x < 40 && y < 30 ? qRgb(0x10, 0xa0, 0x20) : before.pixel(x, y);
+            ASSERT_EQ(after.pixel(x, y), want) << x << "," << y;
+        }
+    // One undo step takes it back.
+    road.Canvas().OnUndo();
+    EXPECT_TRUE(Unchanged());
+
+    ASSERT_TRUE(WriteBytes(QPath("bad.png"), "\x89PNG\r\n\x1a\n broken"));
+    EXPECT_EQ(HeronDocument::Import(road.Canvas(), Path("bad.png")).code, THeronFileCode::ReadFailed);
+    EXPECT_TRUE(Unchanged());
+}
+
+TEST_F(FrontDoorSmall, OpeningIntoADocumentAnotherWindowShowsIsRefused)
+{
+    HeronCanvas second(&road.Manager(), road.Canvas().Data());
+    const NHeronFileResult r = HeronDocument::Open(second, Path("good.qvp"));
+    EXPECT_EQ(r.code, THeronFileCode::Shared);
+    EXPECT_TRUE(Unchanged());
+}
+
+} // namespace
+} // namespace zelk
