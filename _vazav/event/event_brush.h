@@ -142,6 +142,9 @@ private:
     // The step of what the stroke drew into rect (target coordinates); false when
     // the target took none.
     void PushStep(TTarget target, CVazavLayer* layer, const NRECT& rect, const std::string& name);
+    // A script brush's "last" at the stroke's final point, shown as a drawing pass
+    // shows its dabs; what it drew joins the brush engine's stroke rectangle.
+    void RunScriptEnd(TTarget target, CVazavLayer* layer);
     // The layer image of the current layer's depth restored from the working copy in
     // rect, the whole stroke drawn again; rect becomes what it drew.
     bool RedrawLayer(CVazavLayer* layer, NRECT& rect, bool draw);
