@@ -114,6 +114,9 @@ public:
     void SnapGrid(CBrushStroke* stroke) const;
     void SnapPara(CBrushStroke* stroke) const;
     void Snap3D(CBrushStroke* stroke) const;
+    // The 3D guide's object, and its vanishing point or direction for the drag
+    // ending at last (target coordinates); the choice stays clear when none fits.
+    void Choose3DLine(const CStrokePoint& last);
     // angle + pi when (dx, dy) points along the angle.
     static void ParaSnapAdjust(double dx, double dy, double& angle);
     // The curve guide's subdivision point nearest the pointer, -1 for none.
