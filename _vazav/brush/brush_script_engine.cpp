@@ -252,8 +252,11 @@ bool CVazavBrush::GetProgramDefaultName(CBrushStroke* stroke, std::wstring* name
 }
 
 bool CVazavBrush::LastProgram(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, double x, double y,
-                              double pressure)
+                              double pressure, NRECT* drawn)
 {
+    NRECT local;
+    if (!drawn) drawn = &local;
+    drawn->SetNull();
     if (!stroke || !info || !stroke->Info()) return false;
     if (m_firstDraw[0]) {
         SetCopyIndex(0);
@@ -282,9 +285,14 @@ bool CVazavBrush::LastProgram(CBrushStroke* stroke, CVazavBrushUpdateInfo* info,
             if (result.stopped) StopProgram(result.error);
         }
         ran = true;
-        for (const NRECT& r : lua.m_dirty.GetRectsMinChunk(SingleSymm())) BltOne(brush, info, &r);
+        for (const NRECT& r : lua.m_dirty.GetRectsMinChunk(SingleSymm())) {
+            BltOne(brush, info, &r);
+            drawn->Add(&r);
+        }
+        m_strokeDirty.Add(&lua.m_dirty);
         lua.m_dirty.Clear();
     }
+    m_strokeRect.Add(drawn);
     return ran;
 }
 

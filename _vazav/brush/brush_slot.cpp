@@ -14,6 +14,7 @@ void CBrushProperty::Clear()
     m_scriptBase = false;
     m_scriptBaseX = -1.0;
     m_scriptBaseY = -1.0;
+    m_scriptCursorX = m_scriptCursorY = -1.0;
     m_dither = false;
 }
 

@@ -60,6 +60,10 @@ public:
     bool m_scriptBase = false;
     double m_scriptBaseX = -1.0;
     double m_scriptBaseY = -1.0;
+    // Where the pointer last hovered while the script asked for a base point (canvas
+    // pixels); (-1, -1) until then. Not stored with the brush.
+    double m_scriptCursorX = -1.0;
+    double m_scriptCursorY = -1.0;
     bool m_dither = false;
 };
 

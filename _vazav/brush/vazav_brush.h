@@ -279,9 +279,12 @@ public:
     bool GetProgramBase(CBrushStroke* stroke, bool* usesBase);
     bool GetProgramDefaultSize(CBrushStroke* stroke, double* size, double* opacity);
     bool GetProgramDefaultName(CBrushStroke* stroke, std::wstring* name);
-    // The stroke's end: "last" of every loaded context, then its dirty cells blitted.
-    // False when no context ran it or one lacked it.
-    bool LastProgram(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, double x, double y, double pressure);
+    // The stroke's end: "last" of every loaded context, then its dirty cells blitted
+    // and added to the stroke's rectangle and dirty set, as a drawing pass adds its
+    // own. False when no context ran it or one lacked it. drawn, when given, receives
+    // what the blits covered (null when "last" drew nothing).
+    bool LastProgram(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, double x, double y, double pressure,
+                     NRECT* drawn = nullptr);
     // Makes copy k the current one (the script host walks the copies).
     void SetCopyIndex(int k) { m_copyIndex = uint64_t(std::max(0, k)); }
 

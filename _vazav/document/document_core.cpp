@@ -1,5 +1,7 @@
 #include "_vazav/document/document_core.h"
 
+#include "_vazav/brush/brush_align.h"
+
 #include "zelk/core/libzelk_sys.h"
 
 #include <algorithm>
@@ -73,6 +75,8 @@ void CVazavCore::RestorePreviewCache(CImage32& image, CImage32& mip, double& sca
     m_previewMipPending = false;
     m_previewScale = scale;
 }
+
+bool CVazavCore::Guide3DActive() const { return m_align && m_align->Brush3D(); }
 
 void CVazavCore::UpdateKeyState()
 {

@@ -176,6 +176,7 @@ public:
     }
     bool ShowFrameMargin() const final { return m_showFrameMargin; }
     int FrameMargin() const final { return m_frameMargin; }
+    bool Guide3DActive() const final;
 
     // ---- guides ----
 

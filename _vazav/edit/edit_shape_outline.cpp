@@ -5,6 +5,7 @@
 #include "_vazav/brush/vazav_brush.h"
 #include "_vazav/document/brush_control.h"
 #include "_vazav/document/document_engine.h"
+#include "_vazav/document/tool.h"
 #include "_vazav/edit/edit_context.h"
 #include "_vazav/edit/vazav_act.h"
 #include "_vazav/layer/layer.h"
@@ -114,6 +115,9 @@ void EventFillBrush(CVazavEditContext& event, const std::vector<CVector2<double>
     brush.SetProtectAlpha(layer->ProtectAlpha());
     brush.SetSymmetry(control->symmetry);
     brush.UpdateSeed();
+    // A script brush reads its base point as a hand stroke hands it over.
+    brush.ProgramParam().m_baseX = stroke.Info()->m_prop.m_scriptBaseX;
+    brush.ProgramParam().m_baseY = stroke.Info()->m_prop.m_scriptBaseY;
     stroke.Clear();
     for (const CStrokePoint& p : StrokePoints(points, fade, curve, layer->OfsX(), layer->OfsY())) stroke.Add(p);
     // The engine walks the segments [0, to) and reads no point past its last, so the
@@ -125,18 +129,52 @@ void EventFillBrush(CVazavEditContext& event, const std::vector<CVector2<double>
     if (engine->CopyLayerID() != layer->ID()) engine->UpdateCopy();
     CVazavBrushUpdateInfo info;
     const bool accepted = service.begin(event, brush, info);
+    const bool scripts = event.Tool() && event.Tool()->TypeBrushScript();
     NRECT rect;
     WithRasterImages(*layer, *engine, [&](auto& image, auto& copy) {
         Bind(brush, engine, image, copy, selectMask);
         CDirtyRect dirty;
         dirty.Resize(image.Width(), image.Height(), kDirtyUnit, true);
         if (accepted && stroke.Num() > 0) brush.UpdateShape(&stroke, &info, 0, last, &rect, &dirty);
+        if (accepted && scripts && stroke.Info()->IsProgram() && stroke.Num() > 0) {
+            const CStrokePoint end = stroke.LastPoint();
+            NRECT drawn;
+            brush.LastProgram(&stroke, &info, end.x, end.y, end.pressure, &drawn);
+            rect.Add(&drawn);
+        }
         if (CVazavUndo* undo = event.Undo()) undo->PushUndoRect(copy, &rect, engine->ActiveIndex(), "Brush (Shape)");
         if (!rect.IsNull()) image.Optimize(&rect);
     });
     if (!rect.IsNull()) CVazavAct::LayerEdit(event.View(), layer, rect);
     if (service.end) service.end(event);
     stroke.Clear();
+}
+
+void EventFillBrush_Debug(CVazavEditContext& event, const std::vector<CVector2<double>>& points)
+{
+    NEditLock lock(event);
+    if (!lock || points.size() < 2) return;
+    CVazavEngine* engine = event.Core();
+    CVazavLayer* layer = engine ? engine->ActiveLayer() : nullptr;
+    if (!layer) return;
+    if (layer->Type() == Layer32Bpp) {
+        CPoints curve;
+        CCatmullRom::CreateStroke(points, curve);
+        CImageTile<CImage32>& image = layer->Img32();
+        const TBpp32 black = MakeBpp32(0xFF000000u);
+        constexpr int shift = CImageTile<CImage32>::TILE_SHIFT, mask = CImageTile<CImage32>::TILE_MASK;
+        for (const CVector2<double>& p : curve) {
+            // Truncated towards zero, as the plot has always placed its dots.
+            if (!(p.x > -1.0 && p.y > -1.0 && p.x < image.Width() && p.y < image.Height())) continue;
+            const int x = int(p.x), y = int(p.y);
+            const int col = x >> shift, row = y >> shift;
+            if (!image.Tile(col, row) && image.TileColor(col, row) == black) continue;
+            if (CImage32* tile = image.TileAlloc(col, row)) *tile->PixelAddress(x & mask, y & mask) = black;
+        }
+        layer->OnUpdate(true);
+    }
+    CVazavAct::LayerEdit(event.View(), layer);
+    engine->Edit();
 }
 
 } // namespace zelk

@@ -45,4 +45,10 @@ std::vector<double> ShapeStrokePressures(int n, bool fade);
 
 void EventFillBrush(CVazavEditContext& event, const std::vector<CVector2<double>>& points, bool fade, bool curve);
 
+// A diagnostic plot of the curve EventFillBrush draws: on a 32-bit layer every point
+// of the Catmull-Rom curve through the points sets its pixel (layer coordinates,
+// truncated) to opaque black, straight into the tiles and ignoring the selection; no
+// undo step. Refused while the lock flag is held or with fewer than two points.
+void EventFillBrush_Debug(CVazavEditContext& event, const std::vector<CVector2<double>>& points);
+
 } // namespace zelk

@@ -492,6 +492,7 @@ int32_t CVazavEventBrush::Close(CStrokePoint point)
         SnapRedraw();
         m_snapRedrawn = true;
     }
+    if (open) RunScriptEnd(target, layer);
     CVazavBrush& engine = control->BrushEngine();
     NRECT rect = engine.StrokeRect();
     if (!rect.IsNull()) {
@@ -508,6 +509,35 @@ int32_t CVazavEventBrush::Close(CStrokePoint point)
     m_owner->View()->LastStroke().Copy(&stroke);
     EndBrushing();
     return 0;
+}
+
+void CVazavEventBrush::RunScriptEnd(TTarget target, CVazavLayer* layer)
+{
+    CVazavEngine* core = m_owner->Core();
+    CBrushStroke& stroke = m_owner->Control()->Brush();
+    const CBrushInfo* brush = stroke.Info();
+    const CVazavTool* tool = m_owner->Tool();
+    if (!tool || !tool->TypeBrushScript() || !brush || !brush->IsProgram() || stroke.Num() == 0) return;
+    const CStrokePoint last = stroke.LastPoint();
+    NRECT drawn;
+    m_owner->Control()->BrushEngine().LastProgram(&stroke, &m_info, last.x, last.y, last.pressure, &drawn);
+    if (drawn.IsNull()) return;
+    if (target == TargetSelect) {
+        if (CVazavSelect* select = core->CurrentSelect()) select->OnUpdate(&drawn);
+        ShowPart(drawn);
+        return;
+    }
+    if (target == TargetMask) {
+        CVazavLayerMask* mask = layer->Mask();
+        mask->OnUpdate(&drawn);
+        const NRECT onLayer(&drawn, -mask->OfsX(), -mask->OfsY());
+        layer->OnUpdateBrush(&onLayer);
+        ShowPart(NRECT(&drawn, mask->OfsX(), mask->OfsY()));
+        return;
+    }
+    layer->OnUpdateBrush(&drawn);
+    if (layer->Type() == Layer8Bpp) layer->UpdateHalftone(drawn);
+    ShowPart(NRECT(&drawn, layer->OfsX(), layer->OfsY()));
 }
 
 void CVazavEventBrush::Finish()

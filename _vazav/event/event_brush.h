@@ -114,6 +114,9 @@ public:
     void SnapGrid(CBrushStroke* stroke) const;
     void SnapPara(CBrushStroke* stroke) const;
     void Snap3D(CBrushStroke* stroke) const;
+    // The 3D guide's object, and its vanishing point or direction for the drag
+    // ending at last (target coordinates); the choice stays clear when none fits.
+    void Choose3DLine(const CStrokePoint& last);
     // angle + pi when (dx, dy) points along the angle.
     static void ParaSnapAdjust(double dx, double dy, double& angle);
     // The curve guide's subdivision point nearest the pointer, -1 for none.
@@ -142,6 +145,9 @@ private:
     // The step of what the stroke drew into rect (target coordinates); false when
     // the target took none.
     void PushStep(TTarget target, CVazavLayer* layer, const NRECT& rect, const std::string& name);
+    // A script brush's "last" at the stroke's final point, shown as a drawing pass
+    // shows its dabs; what it drew joins the brush engine's stroke rectangle.
+    void RunScriptEnd(TTarget target, CVazavLayer* layer);
     // The layer image of the current layer's depth restored from the working copy in
     // rect, the whole stroke drawn again; rect becomes what it drew.
     bool RedrawLayer(CVazavLayer* layer, NRECT& rect, bool draw);

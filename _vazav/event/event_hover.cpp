@@ -79,6 +79,9 @@ int32_t CVazavEventMouse::OnMouseHover(double x, double y, bool inside)
     Track(x, y);
     if (m_owner->View() && m_owner->ScriptBaseEnabled()) {
         m_owner->SetCurrentBrush();
+        CBrushProperty& prop = m_owner->Control()->BrushInfo()->m_prop;
+        prop.m_scriptCursorX = m_imageX;
+        prop.m_scriptCursorY = m_imageY;
         if (m_owner->BaseLinesShown() && !m_owner->TransformShown()) {
             m_owner->OnBase();
             return 0;

@@ -1,7 +1,9 @@
 // Stroke snapping: the guides that hold a brush stroke to a line. The vanishing
 // point and radial guides move every point onto the ray through the press; the
 // parallel, crisscross, grid and 3D guides wait until the first movement shows
-// the line meant, then snap and redraw the stroke so far once. The circle and
+// the line meant, then snap and redraw the stroke so far once. The 3D guide takes
+// the scene object at (or nearest) the view's centre and, of the vanishing points
+// and screen directions its last render collected, the one the drag follows best. The circle and
 // curve guides are followed by the stroke engine's guide point generator.
 //
 // All geometry is in canvas coordinates; points come and go in target ones.
@@ -14,6 +16,8 @@
 #include "_vazav/document/engine_settings.h"
 #include "_vazav/event/event_target.h"
 #include "_vazav/event/vazav_event.h"
+#include "_vazav/layer/layer.h"
+#include "_vazav/layer/vector_object.h"
 #include "_vazav/view/vazav_view.h"
 #include "_vazav/view/view_info.h"
 #include "zelk/core/angle.h"
@@ -131,12 +135,119 @@ void CVazavEventBrush::SnapPara(double x, double y, double& ox, double& oy) cons
     OntoLine(m_owner->Mouse()->PressX(), m_owner->Mouse()->PressY(), a, x, y, ox, oy);
 }
 
-// The 3D guide holds nothing while no scene object offers vanishing points or
-// directions (the selection marker stays -1).
+namespace {
+
+// The 3D guide's choice in CVazavAlign::m_select3D.
+enum : int { kSel3DLayer = 0, kSel3DObject = 1, kSel3DMarker = 2, kSel3DVanish = 3, kSel3DDirection = 4 };
+
+// The 3D scene object at (layer, object); null when there is none there any more.
+const CVazavVector* Scene3DAt(const CVazavEngine* core, int layerIndex, int objectIndex)
+{
+    const CVazavLayer* layer = core->LayerAt(layerIndex);
+    if (!layer || !layer->IsVector()) return nullptr;
+    const CVazavVector* object = layer->Vector().List().item(objectIndex);
+    return object && object->Prop().m_type == Vector3D ? object : nullptr;
+}
+
+// The visible 3D scene object whose rectangle holds c, the last in layer and object
+// order; else the one whose centre lies nearest (the first of equals). False when
+// no visible vector layer has a visible one.
+bool Choose3DObject(const CVazavEngine* core, double cx, double cy, int32_t* select)
+{
+    const int ix = int(cx), iy = int(cy);
+    double best = 999999.99;
+    bool found = false;
+    for (int i = 0; i < core->LayerNum(); ++i) {
+        const CVazavLayer* layer = core->LayerAt(i);
+        if (!layer || !layer->Visible() || !layer->IsVector()) continue;
+        const auto& list = layer->Vector().List();
+        for (int k = 0; k < list.count(); ++k) {
+            const CVazavVector* object = list.item(k);
+            if (!object || !object->Visible() || object->Prop().m_type != Vector3D) continue;
+            const NRECT& r = object->Rect();
+            const auto choose = [&] {
+                select[kSel3DLayer] = i;
+                select[kSel3DObject] = k;
+                found = true;
+            };
+            if (r.Inside(ix, iy)) {
+                choose();
+                best = 0.0;
+            }
+            const double d = Length(cx - (r.x + r.width / 2), cy - (r.y + r.height / 2));
+            if (d < best) {
+                choose();
+                best = d;
+            }
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+// Onto the ray from the chosen vanishing point through the press, or onto the line
+// through the press along the chosen direction; nothing while none is chosen.
 void CVazavEventBrush::Snap3D(double x, double y, double& ox, double& oy) const
 {
     ox = x;
     oy = y;
+    const CVazavEngine* core = m_owner->Core();
+    const int32_t* select = core->Align()->m_select3D;
+    if (select[kSel3DMarker] == -1) return;
+    const CVazavVector* object = Scene3DAt(core, select[kSel3DLayer], select[kSel3DObject]);
+    if (!object) return;
+    const CScene3D& scene = object->Scene3D();
+    const double mx = m_owner->Mouse()->PressX(), my = m_owner->Mouse()->PressY();
+    const int vanish = select[kSel3DVanish], direction = select[kSel3DDirection];
+    if (vanish >= 0 && size_t(vanish) < scene.vanishingPoints.size()) {
+        const CVector2<double>& v = scene.vanishingPoints[size_t(vanish)];
+        OntoRay(v.x + object->Rect().x, v.y + object->Rect().y, mx, my, ox, oy);
+    }
+    if (direction >= 0 && size_t(direction) < scene.parallelAngles.size())
+        OntoLine(mx, my, scene.parallelAngles[size_t(direction)], x, y, ox, oy);
+}
+
+// The line for the stroke: of the chosen object's vanishing points and directions,
+// the one most in line with the drag (ties keep the earlier).
+void CVazavEventBrush::Choose3DLine(const CStrokePoint& last)
+{
+    CVazavEngine* core = m_owner->Core();
+    int32_t* select = core->Align()->m_select3D;
+    const CVazavView* view = m_owner->View();
+    double cx = 0, cy = 0;
+    view->ClientToImage(view->ClientWidth() / 2, view->ClientHeight() / 2, cx, cy);
+    if (!Choose3DObject(core, cx, cy, select)) return;
+    const CVazavVector* object = Scene3DAt(core, select[kSel3DLayer], select[kSel3DObject]);
+    const CScene3D& scene = object->Scene3D();
+    CStrokePoint end = last;
+    RevertOffset(&m_owner->System(), core->ActiveLayer(), end);
+    double score = 0.0;
+    for (size_t k = 0; k < scene.vanishingPoints.size(); ++k) {
+        double wx = end.x - (scene.vanishingPoints[k].x + object->Rect().x);
+        double wy = end.y - (scene.vanishingPoints[k].y + object->Rect().y);
+        const double len = Length(wx, wy);
+        if (len != 0.0) {
+            wx /= len;
+            wy /= len;
+        }
+        const double sk = std::fabs(wx * m_dragX + wy * m_dragY);
+        if (sk > score) {
+            select[kSel3DMarker] = 0;
+            select[kSel3DVanish] = int32_t(k);
+            score = sk;
+        }
+    }
+    for (size_t k = 0; k < scene.parallelAngles.size(); ++k) {
+        const double a = scene.parallelAngles[k];
+        const double sk = std::fabs(std::cos(a) * m_dragX + std::sin(a) * m_dragY);
+        if (sk > score) {
+            select[kSel3DDirection] = int32_t(k);
+            select[kSel3DVanish] = -1;
+            select[kSel3DMarker] = 0;
+            score = sk;
+        }
+    }
 }
 
 namespace {
@@ -196,6 +307,7 @@ void CVazavEventBrush::SnapRedraw()
     SetDrag(dx, dy);
     if (align->Brush3D()) {
         align->Init3D();
+        Choose3DLine(last);
         Snap3D(&stroke);
     } else if (align->BrushXY() || align->BrushGrid()) {
         align->m_xyDir = std::fabs(dx) <= std::fabs(dy) ? 1 : 0;

@@ -207,6 +207,16 @@ public:
     bool Brushing() const;
     bool MouseDown() const;
 
+    // ---- floating edits (refused, 0, while the brush thread works) ----
+    // Ends the edit context's anchor operation, commits a pending layer move (its
+    // flags are returned) and, with endLiquify, commits a pending liquify.
+    int32_t EndFloating() { return EndFloating(true); }
+    int32_t EndFloating(bool endLiquify);
+    // The pending liquify committed as one step; before an edit only when the tool
+    // is no longer the liquify brush and the document holds one pending.
+    void EndLiquify();
+    void EndLiquifyBeforeEdit();
+
     // ---- repaint ----
     // The client rectangles a repaint must show now, taken from the view's dirty
     // set under its lock, which is then empty: per region during a stroke with

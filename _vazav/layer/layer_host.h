@@ -1,6 +1,7 @@
 // What a layer, its mask and its vector objects ask of the document they belong to:
 // the canvas size, the resolution, the frame margin a comic frame drag shows, the
-// move modifier frozen at a move's start and the canvas-sized 32-bit working image.
+// move modifier frozen at a move's start, the canvas-sized 32-bit working image and
+// whether the 3D perspective guide is active.
 // The document's core implements it; a layer without a document holds null.
 #pragma once
 
@@ -22,6 +23,9 @@ public:
     virtual bool ShowFrameMargin() const = 0;
     virtual int FrameMargin() const = 0;
     virtual CImageTile<CImage32>& CopyImg32() = 0;
+    // Whether strokes follow the 3D perspective guide: a 3D scene then shows the
+    // objects it does not guide by faded.
+    virtual bool Guide3DActive() const { return false; }
 
 protected:
     CVazavLayerHost() = default;

@@ -3,6 +3,7 @@
 // it draws on, and the refusals that record nothing.
 #include "_vazav/edit/edit_shape_outline.h"
 #include "_vazav/layer/undo_act.h"
+#include "tests/_vazav/brush/brush_script_test_rig.h"
 #include "tests/_vazav/edit/edit_test_canvas.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,89 @@ TEST(ShapeOutline, RefusalsRecordNothing)
         EventFillBrush(*c.ev, k.points, false, false);
         EXPECT_FALSE(c.undo.CanUndo()) << k.what;
         EXPECT_EQ(c.Inked(NRECT(NEditCanvas::W, NEditCanvas::H)), 0) << k.what;
+    }
+}
+
+// A script brush's end function runs once at the outline's last point, with the
+// brush's base point, and what it draws is part of the one step.
+TEST(ShapeOutline, ScriptBrushEndsWithItsLastAtTheFinalPointAndTheBasePoint)
+{
+    CBrushScriptState::SetFolder(DataDir().toStdWString());
+    struct Case {
+        const char* what;
+        TPts points;
+        bool curve;
+        int endX, endY;
+    };
+    const Case cases[] = {
+        {"line", {{30, 100}, {120, 100}}, false, 120, 100},
+        {"polygon closed on its first point", {{40, 40}, {140, 40}, {140, 90}, {40, 40}}, false, 40, 40},
+        {"curve", {{40, 150}, {90, 120}, {160, 170}}, true, 160, 170},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        NOutlineCanvas c(Layer32Bpp);
+        CBrushInfo* brush = c.UseScript(L"last_mark.bs");
+        ASSERT_NE(brush, nullptr);
+        brush->m_prop.m_scriptBase = true;
+        brush->m_prop.m_scriptBaseX = 250;
+        brush->m_prop.m_scriptBaseY = 20;
+        EventFillBrush(*c.ev, k.points, false, k.curve);
+        EXPECT_EQ(c.ScriptLogCount("last"), 1);
+        for (int d = 0; d < 3; ++d)
+            EXPECT_EQ(Peek(c.layer->Img32(), k.endX + 20 + d, k.endY + d).argb, 0xFF00FF00u);
+        EXPECT_EQ(Peek(c.layer->Img32(), 250, 20).argb, 0xFF0000FFu);
+        EXPECT_EQ(Peek(c.layer->Img32(), 251, 21).argb, 0xFF0000FFu);
+        EXPECT_EQ(c.undo.Count(), 1);
+        CVazavUndoAct::Undo(&c.doc, nullptr, &c.undo, nullptr);
+        EXPECT_EQ(c.Inked(NRECT(NEditCanvas::W, NEditCanvas::H)), 0);
+    }
+}
+
+TEST(ShapeOutline, DebugPlotSetsTheCurvePixelsBlackOnA32BitLayerOnly)
+{
+    {
+        NOutlineCanvas c(Layer32Bpp);
+        c.doc.Save();
+        // Points (10.7, 20.2) .. (60.9, 20.2): a straight curve along row 20.
+        EventFillBrush_Debug(*c.ev, TPts{{10.7, 20.2}, {60.9, 20.2}});
+        EXPECT_EQ(Peek(c.layer->Img32(), 10, 20).argb, 0xFF000000u);
+        EXPECT_EQ(Peek(c.layer->Img32(), 60, 20).argb, 0xFF000000u);
+        EXPECT_EQ(c.Inked(NRECT(0, 0, NEditCanvas::W, 20)), 0);
+        EXPECT_EQ(c.Inked(NRECT(0, 21, NEditCanvas::W, NEditCanvas::H - 21)), 0);
+        EXPECT_EQ(c.Inked(NRECT(0, 20, 10, 1)), 0);
+        EXPECT_EQ(c.Inked(NRECT(61, 20, NEditCanvas::W - 61, 1)), 0);
+        // The curve's default spacing samples a point every few pixels.
+        EXPECT_GE(c.Inked(NRECT(10, 20, 51, 1)), 5);
+        EXPECT_FALSE(c.undo.CanUndo());
+        EXPECT_TRUE(c.doc.IsEdit());
+    }
+    {
+        // A curve that leaves the layer sets only what lies inside; a tile already
+        // black stays a flat colour.
+        NOutlineCanvas c(Layer32Bpp);
+        c.layer->Img32().SetTileColor(0, 0, MakeBpp32(0xFF000000u));
+        EventFillBrush_Debug(*c.ev, TPts{{-50, 60}, {40, 60}});
+        EXPECT_EQ(c.layer->Img32().Tile(0, 0), nullptr);
+        EXPECT_EQ(Peek(c.layer->Img32(), 0, 60).argb, 0xFF000000u);
+    }
+    struct Refusal {
+        const char* what;
+        TLayerType kind;
+        bool lock;
+        TPts points;
+    };
+    const Refusal refusals[] = {
+        {"8-bit layer", Layer8Bpp, false, {{10, 20}, {60, 20}}},
+        {"one point", Layer32Bpp, false, {{10, 20}}},
+        {"lock flag", Layer32Bpp, true, {{10, 20}, {60, 20}}},
+    };
+    for (const Refusal& k : refusals) {
+        NOutlineCanvas c(k.kind);
+        if (k.lock) c.ev->TryLock();
+        EventFillBrush_Debug(*c.ev, k.points);
+        EXPECT_EQ(c.Inked(NRECT(NEditCanvas::W, NEditCanvas::H)), 0) << k.what;
+        EXPECT_FALSE(c.undo.CanUndo()) << k.what;
     }
 }
 

@@ -3,6 +3,8 @@
 // sent as the canvas controller sends them: a hover before every move.
 #pragma once
 
+#include "_vazav/brush/brush_lua.h"
+#include "_vazav/brush/vazav_brush.h"
 #include "_vazav/layer/undo.h"
 #include "_vazav/layer/undo_act.h"
 #include "tests/_vazav/event/event_test_util.h"
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -81,6 +84,21 @@ struct NStrokeCanvas : NCanvas {
         return step ? step->m_name.c_str() : "";
     }
     int Undo() { return CVazavUndoAct::Undo(&doc, &view, &undo, nullptr); }
+    // The current brush becomes a script brush running the named script.
+    CBrushInfo* UseScript(const wchar_t* file)
+    {
+        CBrushInfo* brush = control.BrushInfo();
+        if (!brush) return nullptr;
+        brush->SetType(BrushProgram);
+        brush->m_prop.m_fileName = file;
+        return brush;
+    }
+    // Lines equal to line in the log of the brush engine's first script state.
+    int ScriptLogCount(const std::string& line)
+    {
+        const CVazavBrushLua* lua = control.BrushEngine().Lua(0);
+        return lua ? int(std::count(lua->m_log.begin(), lua->m_log.end(), line)) : 0;
+    }
 };
 
 } // namespace zelk::test

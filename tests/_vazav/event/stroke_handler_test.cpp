@@ -177,4 +177,27 @@ TEST(StrokeHandler, ControlClickPlacesTheScriptBaseWhichLaterStrokesCarry)
     }
 }
 
+// A hover keeps the pointer's canvas point on a brush whose script asks for a base
+// point; other brushes are left alone. The view is zoomed and scrolled so that the
+// canvas point differs from the client one.
+TEST(StrokeHandler, HoverKeepsTheScriptCursorPointOfABaseAskingScript)
+{
+    for (bool asks : {true, false}) {
+        SCOPED_TRACE(asks);
+        NStrokeCanvas c(Layer32Bpp);
+        c.geo().SetZoom(2.0);
+        c.geo().SetView(-15, -15);
+        CBrushInfo* brush = c.UseScript(L"last_mark.bs");
+        ASSERT_NE(brush, nullptr);
+        brush->m_prop.m_scriptBase = asks;
+        double ix = 0, iy = 0;
+        c.view.ClientToImage(70, 50, ix, iy);
+        ASSERT_NE(ix, 70.0);
+        c.ev->OnMouseHover(70, 50, true);
+        EXPECT_EQ(brush->m_prop.m_scriptCursorX, asks ? ix : -1.0);
+        EXPECT_EQ(brush->m_prop.m_scriptCursorY, asks ? iy : -1.0);
+        EXPECT_EQ(c.view.CurrentBrush(), asks ? brush : nullptr);
+    }
+}
+
 } // namespace zelk::test

@@ -4,6 +4,7 @@
 #include "tests/_vazav/event/stroke_fixture.h"
 
 #include "_vazav/layer/layer_mask.h"
+#include "_vazav/layer/vector_object.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +163,153 @@ TEST(StrokeSnap, AfterTheRedrawTheTargetEqualsTheSnappedPointsDrawnDirectly)
             EXPECT_EQ(Differ(guided.layer->Img32(), direct.layer->Img32()), 0);
         }
         EXPECT_EQ(guided.undo.Count(), 1) << mask;
+    }
+}
+
+// ---- the 3D perspective guide ----
+
+namespace {
+
+// A 3D scene object on its own vector layer above the stroke's layer, with the
+// vanishing points (relative to the rectangle's origin) and screen directions its
+// render would have collected.
+struct NScene3D {
+    CVazavLayer* layer = nullptr;
+    int index = -1; // of the layer
+    CVazavVector* object = nullptr;
+};
+
+NScene3D AddScene(NStrokeCanvas& c, const NRECT& rect, std::vector<CVector2<double>> vanish,
+                  std::vector<double> angles)
+{
+    const int active = c.doc.ActiveIndex();
+    NScene3D s;
+    s.layer = c.AddLayer(LayerVector);
+    s.index = c.doc.LayerNum() - 1;
+    s.object = c.doc.AddVector(s.layer, 0);
+    s.object->Set3D(L"3D");
+    s.object->Rect() = rect;
+    s.object->Scene3D().vanishingPoints = std::move(vanish);
+    s.object->Scene3D().parallelAngles = std::move(angles);
+    c.doc.SetActive(active);
+    c.doc.UpdateCopy();
+    return s;
+}
+
+// How far p lies off the line through a and b.
+double OffLine(const CStrokePoint& p, double ax, double ay, double bx, double by)
+{
+    const double dx = bx - ax, dy = by - ay;
+    return std::fabs((p.x - ax) * dy - (p.y - ay) * dx) / std::hypot(dx, dy);
+}
+
+} // namespace
+
+// The view's centre is client (80, 60), image (80, 60). A drag that heads for the
+// vanishing point at canvas (140, 60) lands on the ray from it through the press; a
+// drag that runs down lands on the vertical through the press.
+TEST(StrokeSnap3D, TheDragChoosesAVanishingPointOrADirectionOfTheSceneObject)
+{
+    struct Case {
+        const char* what;
+        double x0, y0, x1, y1;
+        int vanish, direction;
+    };
+    const Case cases[] = {
+        // Drag (30, -10): against the vanishing point's line |w . d| = 0.996, the
+        // vertical's 0.316.
+        {"towards the vanishing point", 40, 100, 70, 90, 0, -1},
+        // Drag (2, 60): the vertical 0.999, the vanishing point 0.149.
+        {"down", 30, 20, 32, 80, -1, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        NStrokeCanvas c(Layer32Bpp);
+        // Vanishing point (100, 40) from the origin (40, 20): canvas (140, 60).
+        const NScene3D scene = AddScene(c, NRECT(40, 20, 80, 60), {{100, 40}}, {kPi / 2});
+        c.align.SetBrush(7);
+        c.Line(k.x0, k.y0, k.x1, k.y1);
+        ASSERT_TRUE(c.ev->Brush()->SnapRedrawn());
+        const int32_t* chosen = c.align.m_select3D;
+        EXPECT_EQ(chosen[0], scene.index);
+        EXPECT_EQ(chosen[1], 0);
+        EXPECT_EQ(chosen[2], 0);
+        EXPECT_EQ(chosen[3], k.vanish);
+        EXPECT_EQ(chosen[4], k.direction);
+        ASSERT_GT(c.view.LastStroke().Num(), 10);
+        for (const CStrokePoint& p : c.view.LastStroke().Data()) {
+            if (k.vanish == 0) {
+                EXPECT_NEAR(OffLine(p, 140, 60, k.x0, k.y0), 0.0, 1e-9);
+                // On the press's side of the vanishing point.
+                EXPECT_LT(p.x, 140.0);
+            } else {
+                EXPECT_NEAR(p.x, k.x0, 1e-9);
+            }
+        }
+        EXPECT_EQ(c.undo.Count(), 1);
+    }
+}
+
+TEST(StrokeSnap3D, TheObjectIsTheLastHoldingTheViewCentreElseTheNearest)
+{
+    struct Case {
+        const char* what;
+        NRECT first, second;
+        bool secondHidden;
+        int object; // the layer holding the chosen object: 0 first, 1 second, -1 none
+    };
+    const Case cases[] = {
+        {"both hold the centre: the later", NRECT(40, 20, 80, 60), NRECT(60, 40, 40, 40), false, 1},
+        {"only the first holds it", NRECT(40, 20, 80, 60), NRECT(0, 0, 20, 20), false, 0},
+        // Centres (15, 15) and (135, 95): 79.1 and 65.0 from (80, 60).
+        {"neither: the nearer centre", NRECT(0, 0, 30, 30), NRECT(120, 80, 30, 30), false, 1},
+        {"the later on a hidden layer", NRECT(0, 0, 30, 30), NRECT(120, 80, 30, 30), true, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        NStrokeCanvas c(Layer32Bpp);
+        // The first offers only the horizontal, the second only the vertical.
+        const NScene3D a = AddScene(c, k.first, {}, {0.0});
+        const NScene3D b = AddScene(c, k.second, {}, {kPi / 2});
+        b.layer->SetVisible(!k.secondHidden);
+        c.align.SetBrush(7);
+        // A drag down and to the right: either direction scores above 0.
+        c.Line(30, 30, 60, 70);
+        const int32_t* chosen = c.align.m_select3D;
+        EXPECT_EQ(chosen[0], k.object == 1 ? b.index : a.index);
+        EXPECT_EQ(chosen[4], 0);
+        for (const CStrokePoint& p : c.view.LastStroke().Data()) {
+            if (k.object == 1) {
+                EXPECT_NEAR(p.x, 30.0, 1e-9);
+            } else {
+                EXPECT_NEAR(p.y, 30.0, 1e-9);
+            }
+        }
+    }
+}
+
+TEST(StrokeSnap3D, WithoutAVisibleSceneObjectTheStrokeIsLeftAsDrawn)
+{
+    NStrokeCanvas c(Layer32Bpp);
+    const NScene3D a = AddScene(c, NRECT(40, 20, 80, 60), {{100, 40}}, {0.0});
+    a.object->Prop().m_visible = false;
+    c.align.SetBrush(7);
+    c.Line(30, 30, 60, 70);
+    EXPECT_EQ(c.align.m_select3D[2], -1);
+    const CStrokePoint& last = *c.view.LastStroke().Data(c.view.LastStroke().Num() - 1);
+    EXPECT_NEAR(last.x, 60.0, 1.0);
+    EXPECT_NEAR(last.y, 70.0, 1.0);
+    EXPECT_EQ(c.undo.Count(), 1);
+}
+
+TEST(StrokeSnap3D, ASceneDrawsAsTheGuidesWhileTheGuideIsActive)
+{
+    NStrokeCanvas c(Layer32Bpp);
+    const NScene3D a = AddScene(c, NRECT(40, 20, 80, 60), {}, {});
+    for (int guide : {0, 7, 1}) {
+        c.align.SetBrush(guide);
+        ASSERT_TRUE(a.object->Update3D());
+        EXPECT_EQ(a.object->Scene3D().fadeUnselected, guide == 7) << guide;
     }
 }
 

@@ -1,12 +1,16 @@
 // The canvas controller with a driven clock: which presses reach the edit context,
 // the pinch and what it commits, the wheel steps, stylus samples, received layers,
 // the repaint rectangles, the marching-ants gate and the view cache.
+#include "_vazav/document/brush_control.h"
 #include "_vazav/document/document_engine.h"
+#include "_vazav/document/engine_liquify.h"
 #include "_vazav/document/engine_settings.h"
+#include "_vazav/document/tool.h"
 #include "_vazav/event/vazav_event.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_manager.h"
 #include "_vazav/layer/layer.h"
+#include "_vazav/layer/undo.h"
 #include "_vazav/view/vazav_view.h"
 #include "_vazav/view/view_info.h"
 #include "zelk/core/angle.h"
@@ -432,6 +436,97 @@ TEST_P(HeronCanvasViewCache, TheCanvasFitsAtTheLargestPowerOfTwoScale)
     f.c->Core()->PushEditID();
     f.c->GetViewCache(1024, 1024, true, true);
     EXPECT_EQ(f.c->ViewCacheRenders(), 2);
+}
+
+// A mouse drag with the move tool at zoom 1 leaves the layer move pending; ending
+// the floating edits commits it as one step, and a liquify only when asked.
+struct NFloatingFixture : NCanvasFixture {
+    const TBpp32 ink = MakeBpp32(0xFF204080u);
+    CVazavLayer* layer = nullptr;
+
+    NFloatingFixture() : NCanvasFixture(256, 256)
+    {
+        info().SetZoom(1.0);
+        info().SetRot(0.0);
+        info().SetView(0, 0);
+        layer = c->Core()->ActiveLayer();
+        layer->Img32().SetTileColor(0, 0, ink);
+        layer->UpdateBoundRect();
+        c->Core()->UpdateCopy();
+    }
+    void Drag(double x0, double y0, double x1, double y1)
+    {
+        c->OnTouchPress(x0, y0, 1, -1, HeronCanvas::TouchMouse);
+        for (int i = 1; i <= 10; ++i)
+            c->OnTouchMove(x0 + (x1 - x0) * i / 10, y0 + (y1 - y0) * i / 10, 1, -1, HeronCanvas::TouchMouse);
+        c->OnTouchRelease(x1, y1, 1, -1, HeronCanvas::TouchMouse);
+    }
+    // A liquify stroke across the ink, left pending.
+    void LiquifyDrag()
+    {
+        m.Tool()->SetBrushLiquify();
+        m.Control()->SetBrushInfo(&m.Control()->LiquifyInfo());
+        Drag(40, 60, 110, 60);
+    }
+    bool Inked(int x, int y) const { return layer->Img32().PixelGetAverage(x, y, 0).argb == ink.argb; }
+};
+
+TEST(HeronCanvasFloating, EndFloatingCommitsAPendingLayerMoveAsOneStep)
+{
+    NFloatingFixture f;
+    f.m.Tool()->SetMove();
+    f.m.Control()->pointer.moveOption = false;
+    f.Drag(60, 60, 80, 70);
+    ASSERT_TRUE(f.c->Event()->LayerMoveFlag());
+    const int dx = f.layer->MovingX_Int(), dy = f.layer->MovingY_Int();
+    ASSERT_NE(dx, 0);
+    EXPECT_EQ(f.c->Data()->Undo()->Count(), 0);
+    // Refused while the brush thread holds the canvas.
+    f.c->ThreadBusy() = true;
+    EXPECT_EQ(f.c->EndFloating(), 0);
+    EXPECT_TRUE(f.c->Event()->LayerMoveFlag());
+    f.c->ThreadBusy() = false;
+    f.c->EndFloating();
+    EXPECT_FALSE(f.c->Event()->LayerMoveFlag());
+    EXPECT_EQ(f.c->Data()->Undo()->Count(), 1);
+    EXPECT_EQ(f.layer->MovingX(), 0.0);
+    // The 128-pixel ink square now starts at (dx, dy).
+    EXPECT_TRUE(f.Inked(dx + 127, dy + 127));
+    EXPECT_FALSE(f.Inked(dx - 1, dy + 10));
+    f.c->OnUndo();
+    EXPECT_TRUE(f.Inked(0, 0));
+    EXPECT_FALSE(f.Inked(127 + dx, 10));
+}
+
+TEST(HeronCanvasFloating, APendingLiquifyEndsOnlyWhenAsked)
+{
+    NFloatingFixture f;
+    f.LiquifyDrag();
+    const int steps = f.c->Data()->Undo()->Count();
+    ASSERT_TRUE(f.c->Core()->Liquify().HasContent());
+    f.c->EndFloating(false);
+    EXPECT_EQ(f.c->Data()->Undo()->Count(), steps);
+    // Before an edit the liquify tool keeps its pending work.
+    f.c->Core()->Liquify().SetPending(true);
+    f.c->EndLiquifyBeforeEdit();
+    EXPECT_EQ(f.c->Data()->Undo()->Count(), steps);
+    EXPECT_TRUE(f.c->Core()->Liquify().Pending());
+    // Another tool: the pending liquify becomes one "Liquify Done" step.
+    f.m.Tool()->SetBrushPen();
+    f.c->EndLiquifyBeforeEdit();
+    EXPECT_FALSE(f.c->Core()->Liquify().Pending());
+    ASSERT_EQ(f.c->Data()->Undo()->Count(), steps + 1);
+    EXPECT_EQ(f.c->Data()->Undo()->NextUndo()->m_name, "Liquify Done");
+}
+
+TEST(HeronCanvasFloating, EndFloatingEndsAPendingLiquify)
+{
+    NFloatingFixture f;
+    f.LiquifyDrag();
+    const int steps = f.c->Data()->Undo()->Count();
+    f.c->EndFloating();
+    ASSERT_EQ(f.c->Data()->Undo()->Count(), steps + 1);
+    EXPECT_EQ(f.c->Data()->Undo()->NextUndo()->m_name, "Liquify Done");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HeronCanvasViewCache,

@@ -1,3 +1,4 @@
+#include "_vazav/layer/layer_host.h"
 #include "_vazav/layer/vector_object.h"
 
 #include "tests/_vazav/document/pyramid_expect.h"
@@ -18,7 +19,20 @@ typename CImageTile<T>::PixelType At(const CImageTile<T>& img, int x, int y)
     return img.PixelGetAverage(x, y, 0);
 }
 
-CVazavLayerHost* const CORE = reinterpret_cast<CVazavLayerHost*>(uintptr_t(0x1000));
+// A document the copies are handed: only its identity is looked at, and a scene's
+// render asks it whether the 3D guide is active.
+struct NHost : CVazavLayerHost {
+    int Width() const override { return 0; }
+    int Height() const override { return 0; }
+    int Dpi() const override { return DEFAULT_DPI; }
+    bool MoveShift() const override { return false; }
+    bool ShowFrameMargin() const override { return false; }
+    int FrameMargin() const override { return 0; }
+    CImageTile<CImage32>& CopyImg32() override { return copy; }
+    CImageTile<CImage32> copy;
+};
+NHost g_host;
+CVazavLayerHost* const CORE = &g_host;
 
 CImage32 Filled(int w, int h, uint32_t c)
 {
