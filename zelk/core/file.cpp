@@ -285,8 +285,10 @@ bool CFileReplace::Finish()
 {
     FILE* f = m_file.File();
     // Buffered bytes that cannot be written, or that never reach the disk, fail here.
-    bool ok =
-        !m_temp.empty() && f && !m_file.WriteFailed() && std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
+    // A seek flushes too, and a writer may not have looked at its result: the
+    // stream's own error flag remembers every failed flush.
+    bool ok = !m_temp.empty() && f && !m_file.WriteFailed() && std::fflush(f) == 0 && !std::ferror(f) &&
+              ::fsync(::fileno(f)) == 0;
     m_file.Close();
     ok = ok && !m_file.WriteFailed();
     if (!ok) Abandon();
@@ -348,8 +350,9 @@ void CFileSeek::Close()
 {
     if (m_file) {
         // Buffered data reaches the disk here; losing it is a failed write.
-        if (std::fclose(m_file) != 0 && m_writing)
-            m_writeFailed = true;
+        // A flush inside a seek may have failed unseen; the stream remembers it.
+        const bool failed = std::ferror(m_file) != 0;
+        if ((std::fclose(m_file) != 0 || failed) && m_writing) m_writeFailed = true;
         m_file = nullptr;
     }
     m_writing = false;
@@ -420,16 +423,22 @@ bool CFileSeek::Seek(int delta)
 {
     if (!m_file)
         return false;
-    if (fseeko(m_file, off_t(delta), SEEK_CUR) != 0)
+    // Seeking flushes what a writer buffered; losing that is a failed write.
+    if (fseeko(m_file, off_t(delta), SEEK_CUR) != 0) {
+        m_writeFailed = m_writeFailed || m_writing;
         return false;
+    }
     m_pos = uint64_t(int64_t(m_pos) + delta);
     return true;
 }
 
 bool CFileSeek::SeekSet()
 {
-    if (!m_file || std::fseek(m_file, 0, SEEK_SET) != 0)
+    if (!m_file) return false;
+    if (std::fseek(m_file, 0, SEEK_SET) != 0) {
+        m_writeFailed = m_writeFailed || m_writing;
         return false;
+    }
     m_pos = 0;
     return true;
 }
