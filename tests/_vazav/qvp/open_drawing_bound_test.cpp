@@ -38,23 +38,6 @@ std::string Balloon(const char* edge)
            "\" edgePixel2=\"" + edge + "\"><Line text=\"a\"/></S>";
 }
 
-CQvoOpenBudget Leaving(uint64_t room)
-{
-    CQvoOpenBudget budget;
-    budget.Init(0, 0, 0, 0);
-    EXPECT_TRUE(budget.Charge(budget.Limit() - room));
-    return budget;
-}
-
-bool ReadWith(NVectorDoc& d, const std::string& objects, CQvoOpenBudget& budget)
-{
-    TiXmlDocument doc;
-    doc.Parse(("<Layer>" + objects + "</Layer>").c_str());
-    EXPECT_FALSE(doc.Error());
-    return CVazavFileQVOVector::Open(d.layer.get(), doc.RootElement(), nullptr, "", nullptr, nullptr,
-                                     &budget);
-}
-
 // What the scene of n boxes touches when nothing bounds it.
 uint64_t UnboundedWork(int n, int side)
 {
