@@ -4,10 +4,9 @@
 #include "zelk/core/libzelk.h"
 #include "zelk/core/nstring.h"
 #include "zelk/core/strict_text.h"
+#include "zelk/core/temp_files.h"
 
-#include <QSaveFile>
 #include <QString>
-#include <QTemporaryFile>
 
 #include <tinyxml.h>
 
@@ -28,12 +27,9 @@ constexpr int64_t kAttributesMax = int64_t(1) << 23;
 // Names NoDuplicatePath may offer before the folder counts as full.
 constexpr int kStoreAttempts = 1000;
 
-// A new file at path with the bytes; false (nothing left, errno kept) when the name
-// was taken or a write failed.
-bool WriteExclusive(const std::string& path, const void* data, size_t size)
+// The bytes into fd, synced, and fd closed; false (errno kept) when any of it failed.
+bool WriteAndClose(int fd, const void* data, size_t size)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
     const char* p = static_cast<const char*>(data);
     size_t left = size;
     bool ok = true;
@@ -43,13 +39,49 @@ bool WriteExclusive(const std::string& path, const void* data, size_t size)
         ok = n > 0;
         if (ok) p += n, left -= size_t(n);
     }
-    ok = ::close(fd) == 0 && ok;
-    if (!ok) {
+    ok = ok && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+// A new file at path with the bytes; false (nothing left, errno kept) when the name
+// was taken or a write failed.
+bool WriteExclusive(const std::string& path, const void* data, size_t size)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    if (!WriteAndClose(fd, data, size)) {
         const int saved = errno;
         ::unlink(path.c_str());
         errno = saved == EEXIST ? EIO : saved;
+        return false;
     }
-    return ok;
+    return true;
+}
+
+// Gives the finished temporary from the first free name like wanted; false (errno
+// kept) when none could be had.
+bool LinkToFreeName(const std::string& from, const std::wstring& wanted, const void* data, size_t size,
+                    std::wstring* created)
+{
+    for (int attempt = 0; attempt < kStoreAttempts; ++attempt) {
+        const std::wstring target = NoDuplicatePath(wanted);
+        const std::string to = nstring_to_utf8(target);
+        if (::link(from.c_str(), to.c_str()) == 0) {
+            if (created) *created = target;
+            return true;
+        }
+        if (errno == EEXIST) continue;
+        // A folder on a file system without hard links: the name is still taken
+        // exclusively, and the bytes written into it.
+        if (errno != EPERM && errno != EOPNOTSUPP) return false;
+        if (!WriteExclusive(to, data, size)) {
+            if (errno == EEXIST) continue;
+            return false;
+        }
+        if (created) *created = target;
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -78,10 +110,7 @@ bool SaveResourceXml(const TiXmlDocument& doc, const std::wstring& path)
 {
     TiXmlPrinter printer;
     doc.Accept(&printer);
-    QSaveFile file(QString::fromStdWString(path));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    const qint64 size = qint64(printer.Size());
-    return file.write(printer.CStr(), size) == size && file.commit();
+    return NSaveFile(path, printer.CStr(), printer.Size());
 }
 
 bool FileHolds(const std::wstring& path, const void* data, size_t size)
@@ -95,32 +124,17 @@ bool FileHolds(const std::wstring& path, const void* data, size_t size)
 
 bool StoreNewFile(const std::wstring& wanted, const void* data, size_t size, std::wstring* created)
 {
-    // The whole file is written under a temporary name first; a hard link then
-    // gives it its name only when that name is still free.
-    QTemporaryFile temp(QString::fromStdWString(GetFileFolder(wanted)) + QStringLiteral(".store-XXXXXX.tmp"));
-    if (!temp.open()) return false;
-    const qint64 want = qint64(size);
-    if ((want > 0 && temp.write(static_cast<const char*>(data), want) != want) || !temp.flush()) return false;
-    const QByteArray from = QFile::encodeName(temp.fileName());
-    for (int attempt = 0; attempt < kStoreAttempts; ++attempt) {
-        const std::wstring target = NoDuplicatePath(wanted);
-        const std::string to = nstring_to_utf8(target);
-        if (::link(from.constData(), to.c_str()) == 0) {
-            if (created) *created = target;
-            return true;
-        }
-        if (errno == EEXIST) continue;
-        // A folder on a file system without hard links: the name is still taken
-        // exclusively, and the bytes written into it.
-        if (errno != EPERM && errno != EOPNOTSUPP) return false;
-        if (!WriteExclusive(to, data, size)) {
-            if (errno == EEXIST) continue;
-            return false;
-        }
-        if (created) *created = target;
-        return true;
-    }
-    return false;
+    // The whole file is written under a temporary name first (tagged with our pid, so
+    // that litter of a killed store is cleared); a hard link then gives it its name
+    // only when that name is still free.
+    const std::wstring temp = NCreateTempBeside(wanted);
+    if (temp.empty()) return false;
+    const std::string from = nstring_to_utf8(temp);
+    const int fd = ::open(from.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    const bool ok =
+        fd >= 0 && WriteAndClose(fd, data, size) && LinkToFreeName(from, wanted, data, size, created);
+    ::unlink(from.c_str());
+    return ok;
 }
 
 } // namespace zelk

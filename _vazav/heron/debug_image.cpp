@@ -2,10 +2,8 @@
 
 #include "zelk/blend/blt_rect.h"
 #include "zelk/core/dirty_rect.h"
+#include "zelk/core/file.h"
 #include "zelk/core/libzelk.h"
-
-#include <QSaveFile>
-#include <QString>
 
 #include <cstring>
 #include <vector>
@@ -64,9 +62,9 @@ void Put32Word(uint8_t* out, uint32_t v)
     out[3] = uint8_t(v >> 24);
 }
 
-bool WriteAll(QSaveFile& file, const uint8_t* data, int64_t n)
+bool WriteAll(CFileReplace& file, const uint8_t* data, int64_t n)
 {
-    return file.write(reinterpret_cast<const char*>(data), n) == n;
+    return n >= 0 && n <= INT32_MAX && file.File().Write(data, int(n));
 }
 
 // Writes the file; row(y, out) fills the pixel bytes of image row y into out, which
@@ -80,16 +78,15 @@ bool WriteBitmap(int width, int height, int bits, const std::wstring& path, int 
     AlignLineDWORD(int(std::min<int64_t>(int64_t(width) * bits, INT32_MAX - 31)), &rowBytes, nullptr);
     const std::vector<uint8_t> header = Header(width, height, bits, dpi, rowBytes);
     if (header.empty()) return false;
-    QSaveFile file(QString::fromStdWString(path));
-    if (!file.open(QIODevice::WriteOnly) || !WriteAll(file, header.data(), int64_t(header.size())))
-        return false;
+    CFileReplace file;
+    if (!file.Open(path) || !WriteAll(file, header.data(), int64_t(header.size()))) return false;
     std::vector<uint8_t> line(size_t(rowBytes), 0);
     for (int i = 0; i < height; ++i) {
         std::fill(line.begin(), line.end(), 0);
         if (!row(height - 1 - i, line.data()) || !WriteAll(file, line.data(), rowBytes)) return false;
         if (!CallbackPercent(callback, i, height)) return false;
     }
-    return file.commit();
+    return file.Commit();
 }
 
 // The rows of a plain image in place, of a tiled one through a line buffer that

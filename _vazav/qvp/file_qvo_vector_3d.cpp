@@ -345,7 +345,15 @@ void CVazavFileQVOVector::Open3D(CVazavVector& v, TiXmlElement* s, CQvoOpenBudge
     uint64_t kept = 0, drawing = 0;
     PictureBytes(v.Rect(), kept, drawing);
     if (!ChargeTo(budget, kept + drawing)) return;
+    // The file chooses how many objects and division lines there are to draw; the
+    // drawing stops at what the budget leaves for pictures.
+    if (budget) scene.workLimit = budget->DrawingLeft();
     v.Update3D();
+    if (budget) {
+        budget->ChargeDrawing(scene.WorkDone(), scene.WorkStopped());
+        // Later edits of the user draw the scene without the file's bound.
+        scene.workLimit = UINT64_MAX;
+    }
     RefundTo(budget, drawing);
 }
 

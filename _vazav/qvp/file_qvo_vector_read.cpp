@@ -67,6 +67,17 @@ uint64_t WholeBytes(const TTiled& image)
     return CQvoOpenBudget::WholeImageBytes(image.Width(), image.Height(), sizeof(typename TTiled::PixelType));
 }
 
+// Both edge widths of a balloon as it draws them.
+int EdgeBorder(const CTextBalloon& b)
+{
+    return std::clamp(b.m_innerEdge, 0, CTextBalloon::MAX_EDGE) +
+           std::clamp(b.m_outerEdge, 0, CTextBalloon::MAX_EDGE);
+}
+
+// Growing the glyphs by the edges walks about a disc row for every pixel of the
+// picture and every pixel of the border; without edges there is nothing to grow.
+uint64_t EdgeWork(uint64_t pixels, int border) { return border > 0 ? pixels * uint64_t(border + 1) : 0; }
+
 // The object's image of its depth, every tile filled, with its pyramid: a third more.
 uint64_t ImageBytes(CVazavVector& v)
 {
@@ -248,10 +259,23 @@ void CVazavFileQVOVector::OpenText(CVazavVector& v, TiXmlElement* s, CPackerDeco
     if (budget && budget->Exhausted()) return;
     // A text is never left without its picture: what was not stored is drawn anew.
     // Its size is known only once drawn, and the balloon bounds the block it draws,
-    // so the picture is charged after.
+    // so the picture is charged after; but the square its edges span around the text
+    // is sure, and growing the glyphs by the edges is the costly part of drawing, so
+    // that square and its growing are charged before.
     if (!loaded) {
+        const int border = EdgeBorder(v.Text());
+        const int side = 2 * border + 1;
+        const uint64_t least = CQvoOpenBudget::WholeImageBytes(side, side, sizeof(TBpp32)) / 3 * 4;
+        const uint64_t leastWork = EdgeWork(uint64_t(side) * uint64_t(side), border);
+        if (!ChargeTo(budget, least) || (budget && !budget->ChargeDrawing(leastWork, false))) return;
         v.UpdateText();
-        ChargeTo(budget, ImageBytes(v));
+        const uint64_t bytes = ImageBytes(v);
+        if (bytes >= least)
+            ChargeTo(budget, bytes - least);
+        else
+            RefundTo(budget, least - bytes);
+        const uint64_t work = EdgeWork(uint64_t(v.Img32().Width()) * uint64_t(v.Img32().Height()), border);
+        if (budget && work > leastWork) budget->ChargeDrawing(work - leastWork, false);
     }
 }
 

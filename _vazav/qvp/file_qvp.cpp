@@ -51,38 +51,6 @@ void PutLE32(unsigned char* p, uint32_t v)
     for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
-// The whole of from over the bytes of target, which keeps its inode, links and rights.
-bool CopyInPlace(const std::wstring& from, const std::wstring& target)
-{
-    std::vector<unsigned char> buffer(kCopyBlock);
-    CFileSeek in;
-    if (!in.OpenRead(from)) return false;
-    const int fd = ::open(nstring_to_utf8(target).c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = true;
-    for (uint64_t left = GetFileSize(from); ok && left > 0;) {
-        const int n = left < buffer.size() ? int(left) : int(buffer.size());
-        ok = in.Read(buffer.data(), n);
-        for (int done = 0; ok && done < n;) {
-            const ssize_t w = ::write(fd, buffer.data() + done, size_t(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            ok = w > 0;
-            done += ok ? int(w) : 0;
-        }
-        left -= uint64_t(n);
-    }
-    ok = ::fsync(fd) == 0 && ok;
-    return ::close(fd) == 0 && ok;
-}
-
-void SyncFolder(const std::wstring& path)
-{
-    const int fd = ::open(nstring_to_utf8(GetFileFolder(path)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 bool Copy(CFileSeek& out, CFileSeek& in, uint64_t size, std::vector<unsigned char>& buffer)
 {
     while (size > 0) {
@@ -93,56 +61,34 @@ bool Copy(CFileSeek& out, CFileSeek& in, uint64_t size, std::vector<unsigned cha
     return true;
 }
 
-// Header and both parts into a file that exists and is empty.
-bool WriteJoined(const std::wstring& xmlPath, const std::wstring& binPath, const std::wstring& out,
-                 uint64_t x, uint64_t b)
+// Header and both parts into out.
+bool WriteJoined(const std::wstring& xmlPath, const std::wstring& binPath, CFileSeek& out, uint64_t x,
+                 uint64_t b)
 {
     std::vector<unsigned char> buffer;
     buffer.resize(kCopyBlock);
-    CFileSeek xml, bin, target;
-    if (!xml.OpenRead(xmlPath) || !bin.OpenRead(binPath) || !target.OpenWrite(out)) return false;
+    CFileSeek xml, bin;
+    if (!xml.OpenRead(xmlPath) || !bin.OpenRead(binPath)) return false;
     unsigned char header[CVazavFileQVP::HEADER_SIZE] = {};
     std::memcpy(header, kMagic, 8);
     PutLE32(header + 12, uint32_t(x));
     PutLE32(header + 16, uint32_t(b));
-    bool ok = target.Write(header, sizeof header) && Copy(target, xml, x, buffer) &&
-              Copy(target, bin, b, buffer);
-    // The bytes must be on the disk before the name points at them.
-    ok = ok && std::fflush(target.File()) == 0 && ::fsync(::fileno(target.File())) == 0;
-    target.Close();
-    return ok && !target.WriteFailed();
+    return out.Write(header, sizeof header) && Copy(out, xml, x, buffer) && Copy(out, bin, b, buffer);
 }
 
-// Joins the parts beside target and renames the result over it; 0, or the error
+// Joins the parts beside target and puts the result in its place; 0, or the error
 // code of the step that failed. The target is untouched on every failure.
-int Join(const std::wstring& xmlPath, const std::wstring& binPath, const std::wstring& link,
-         bool verify)
+int Join(const std::wstring& xmlPath, const std::wstring& binPath, const std::wstring& target, bool verify)
 {
-    // The temporary goes beside the file a link leads to, so that the rename stays
-    // on its file system and the link keeps pointing at the new document.
-    const std::wstring target = CVazavFileQVP::ResolveLinks(link);
     const uint64_t x = GetFileSize(xmlPath), b = GetFileSize(binPath);
-    const QFileInfo info(QString::fromStdWString(target));
     if (!IsFileExists(xmlPath) || !IsFileExists(binPath) ||
-        CVazavFileQVP::HEADER_SIZE + x + b >= CVazavFileQVP::PACKAGE_MAX ||
-        (info.exists() && (info.isDir() || !info.isWritable())))
+        CVazavFileQVP::HEADER_SIZE + x + b >= CVazavFileQVP::PACKAGE_MAX)
         return kQvoErrorMerge;
-    const std::wstring temp = QvpCreateBeside(target);
-    if (temp.empty()) return kQvoErrorMerge;
-    const std::string tempUtf8 = nstring_to_utf8(temp);
-    if (!WriteJoined(xmlPath, binPath, temp, x, b)) {
-        std::remove(tempUtf8.c_str());
-        return kQvoErrorMerge;
-    }
-    if (verify && !CVazavFileQVP::IsValidStrict(temp)) {
-        std::remove(tempUtf8.c_str());
-        return kQvoErrorVerify;
-    }
-    if (!CVazavFileQVP::Replace(temp, target)) {
-        std::remove(tempUtf8.c_str());
-        return kQvoErrorMerge;
-    }
-    return kQvoErrorNone;
+    CFileReplace out;
+    if (!out.Open(target) || !WriteJoined(xmlPath, binPath, out.File(), x, b)) return kQvoErrorMerge;
+    if (!out.Finish()) return kQvoErrorMerge;
+    if (verify && !CVazavFileQVP::IsValidStrict(out.TempPath())) return kQvoErrorVerify;
+    return out.Commit() ? kQvoErrorNone : kQvoErrorMerge;
 }
 
 // The header checked as far as the readers need: magic, reserved word, the XML part
@@ -220,37 +166,6 @@ bool CVazavFileQVP::IsValidStrict(const std::wstring& path)
     return true;
 }
 
-std::wstring CVazavFileQVP::ResolveLinks(const std::wstring& path)
-{
-    const QFileInfo info(QString::fromStdWString(path));
-    if (!info.isSymLink()) return path;
-    const QString real = info.canonicalFilePath();
-    // A dangling link: the save creates the file it names.
-    return (real.isEmpty() ? info.symLinkTarget() : real).toStdWString();
-}
-
-bool CVazavFileQVP::Replace(const std::wstring& from, const std::wstring& link)
-{
-    if (from.empty() || link.empty() || !IsFileExists(from)) return false;
-    const std::wstring target = ResolveLinks(link);
-    const std::string fromUtf8 = nstring_to_utf8(from), targetUtf8 = nstring_to_utf8(target);
-    struct stat st;
-    if (::stat(targetUtf8.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        // A rename would leave the other names of a hard-linked file at the old
-        // document: the verified bytes are copied into the file itself instead.
-        if (st.st_nlink > 1) {
-            if (!CopyInPlace(from, target)) return false;
-            std::remove(fromUtf8.c_str());
-            return true;
-        }
-        // The document keeps the rights its owner gave it, setuid and setgid aside.
-        if (::chmod(fromUtf8.c_str(), st.st_mode & 0777) != 0) return false;
-    }
-    if (std::rename(fromUtf8.c_str(), targetUtf8.c_str()) != 0) return false;
-    SyncFolder(target);
-    return true;
-}
-
 bool CVazavFileQVP::Merge(const std::wstring& xmlPath, const std::wstring& binPath,
                           const std::wstring& targetPath)
 {
@@ -263,7 +178,7 @@ bool CVazavFileQVP::Save(CVazavEngine* engine, const std::wstring& path, CQVOSav
     if (!info) info = &defaults;
     if (!engine || path.empty()) return false;
     // What killed saves left behind goes first; the names carry the pid of their maker.
-    QvpRemoveStaleTemporaries(GetFileFolder(ResolveLinks(path)));
+    QvpRemoveStaleTemporaries(GetFileFolder(NResolveLinks(path)));
     QvpRemoveStaleTemporaries(NTempPath());
     // The parts go to a folder of their own, removed with everything in it.
     QTemporaryDir parts(QvpTempTemplate("qvp", ""));

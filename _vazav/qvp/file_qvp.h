@@ -3,8 +3,8 @@
 // records of the binary part. Packages are below 2 GiB: every size is 32-bit.
 //
 // Saving never touches the user's file until a complete package has been written
-// beside it under a unique name and verified; only then is it renamed over the
-// target. The two part files live in a private temporary folder of their own, so
+// beside it through CFileReplace and verified; only then does it take the target's
+// place. The two part files live in a private temporary folder of their own, so
 // several package operations may run at once.
 #pragma once
 
@@ -54,15 +54,6 @@ public:
     // temporary file beside it, so that a failed join leaves an old target as it was.
     static bool Merge(const std::wstring& xmlPath, const std::wstring& binPath,
                       const std::wstring& targetPath);
-
-    // Renames the finished file from over target in one step (both in one folder),
-    // keeping target's permission bits without setuid and setgid; false leaves both
-    // as they were. A target reached through symbolic links is the file they lead to,
-    // and the links stay. A target with more than one hard link is overwritten in
-    // place from the finished file, so that every name sees the new document.
-    static bool Replace(const std::wstring& from, const std::wstring& target);
-    // The file a symbolic link at path leads to (through every link), or path itself.
-    static std::wstring ResolveLinks(const std::wstring& path);
 
     // Checks the header and writes the XML part to a new temporary file of a unique
     // name, returned in tempXmlPath (empty when none was made); the caller removes it.

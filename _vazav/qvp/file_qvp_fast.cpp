@@ -265,7 +265,7 @@ bool CVazavFileQVPFast::Commit(CVazavEngine* engine, const std::wstring& package
                                const std::wstring& documentPath)
 {
     if (!engine || !Distinct({packagePath, documentPath}) || !CVazavFileQVP::IsValidStrict(packagePath) ||
-        !CVazavFileQVP::Replace(packagePath, documentPath))
+        !NReplaceFile(packagePath, documentPath))
         return false;
     engine->ClearLayerEdited();
     return true;

@@ -47,6 +47,8 @@ void CQvoOpenBudget::Init(uint64_t xmlBytes, uint64_t binBytes, int canvasWidth,
     m_base = SaturatingAdd(m_base, binBytes * kZlibMaxRatio);
     m_spent = 0;
     m_exhausted = false;
+    m_drawLimit = DRAW_PIXELS;
+    m_drawn = 0;
     AllowCanvas(canvasWidth, canvasHeight);
 }
 
@@ -69,12 +71,27 @@ bool CQvoOpenBudget::Charge(uint64_t bytes)
 
 void CQvoOpenBudget::Refund(uint64_t bytes) { m_spent.fetch_sub(std::min<uint64_t>(bytes, m_spent.load())); }
 
+uint64_t CQvoOpenBudget::DrawingLeft() const
+{
+    const uint64_t drawn = m_drawn.load();
+    return m_exhausted ? 0 : drawn >= m_drawLimit ? 0 : m_drawLimit - drawn;
+}
+
+bool CQvoOpenBudget::ChargeDrawing(uint64_t pixels, bool stopped)
+{
+    const uint64_t before = m_drawn.fetch_add(pixels);
+    if (stopped || before > m_drawLimit || pixels > m_drawLimit - before) m_exhausted = true;
+    return !m_exhausted;
+}
+
 CQvoOpenBudget& CQvoOpenBudget::operator=(const CQvoOpenBudget& other)
 {
     m_base = other.m_base;
     m_limit = other.m_limit;
     m_spent = other.m_spent.load();
     m_exhausted = other.m_exhausted.load();
+    m_drawLimit = other.m_drawLimit;
+    m_drawn = other.m_drawn.load();
     return *this;
 }
 

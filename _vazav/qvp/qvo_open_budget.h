@@ -37,6 +37,13 @@ public:
     bool Charge(uint64_t bytes);
     // Gives back what a charge paid for that was not kept after all.
     void Refund(uint64_t bytes);
+    // Pictures drawn while reading (3D scenes) touch at most DRAW_PIXELS pixels in
+    // all, whatever the file asks: a scene is drawn with what is left as its bound,
+    // and what it touched is charged here; false, the budget exhausted, when it had
+    // to stop.
+    static constexpr uint64_t DRAW_PIXELS = uint64_t(1) << 30;
+    uint64_t DrawingLeft() const;
+    bool ChargeDrawing(uint64_t pixels, bool stopped);
     bool Exhausted() const { return m_exhausted; }
     uint64_t Limit() const { return m_limit; }
     uint64_t Spent() const { return m_spent; }
@@ -75,6 +82,8 @@ private:
     uint64_t m_limit = UINT64_MAX;
     std::atomic<uint64_t> m_spent{0};
     std::atomic<bool> m_exhausted{false};
+    uint64_t m_drawLimit = UINT64_MAX;
+    std::atomic<uint64_t> m_drawn{0};
 };
 
 // A charge or refund where the reader may have no budget: without one, everything fits.

@@ -1,124 +1,30 @@
 #include "_vazav/qvp/qvp_temp_files.h"
 
 #include "zelk/core/file.h"
-#include "zelk/core/nstring.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QRandomGenerator>
-
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include "zelk/core/temp_files.h"
 
 namespace zelk {
 
-namespace {
+std::wstring QvpCreateBeside(const std::wstring& target) { return NCreateTempBeside(target); }
 
-const char kTag[] = "mistheron-";
-const char kFastPrefix[] = "tmp_";
-
-bool EndsWith(const std::string& s, const char* end)
-{
-    const size_t n = std::strlen(end);
-    return s.size() >= n && s.compare(s.size() - n, n, end) == 0;
-}
-
-// The digits after the tag at, up to a '-'; 0 when they are not that.
-pid_t PidAt(const std::string& name, size_t at)
-{
-    size_t end = at;
-    long long pid = 0;
-    while (end < name.size() && name[end] >= '0' && name[end] <= '9' && end - at < 10)
-        pid = pid * 10 + (name[end++] - '0');
-    if (end == at || end >= name.size() || name[end] != '-' || pid <= 0 || pid > 0x7fffffff) return 0;
-    return pid_t(pid);
-}
-
-QString InFolder(const std::wstring& folder)
-{
-    const bool slash = !folder.empty() && folder.back() == L'/';
-    return QString::fromStdWString(slash ? folder : folder + L"/");
-}
-
-} // namespace
-
-std::wstring QvpCreateBeside(const std::wstring& target)
-{
-    // Leave room for the suffix within the longest file name.
-    const std::wstring name = GetFileName(target).substr(0, 64);
-    const std::string base = nstring_to_utf8(GetFileFolder(target) + L"." + name);
-    for (int attempt = 0; attempt < 64; ++attempt) {
-        char suffix[64];
-        std::snprintf(suffix, sizeof suffix, ".%s%d-%08x.tmp", kTag, int(getpid()),
-                      QRandomGenerator::global()->generate());
-        const std::string path = base + suffix;
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return utf8_to_nstring(path);
-        }
-        if (errno != EEXIST) break;
-    }
-    return std::wstring();
-}
-
-QString QvpTempTemplate(const char* what, const char* ext) { return QvpTempTemplate(NTempPath(), what, ext); }
+QString QvpTempTemplate(const char* what, const char* ext) { return NTempTemplate(NTempPath(), what, ext); }
 
 QString QvpTempTemplate(const std::wstring& folder, const char* what, const char* ext)
 {
-    return InFolder(folder) + QString::asprintf("%s%d-%s-XXXXXX%s", kTag, int(getpid()), what, ext);
+    return NTempTemplate(folder, what, ext);
 }
 
 QString QvpFastTempTemplate(const std::wstring& folder, const char* ext)
 {
-    return InFolder(folder) + QString::asprintf("%s%s%d-fast-XXXXXX%s", kFastPrefix, kTag, int(getpid()), ext);
+    return NFastTempTemplate(folder, ext);
 }
 
-pid_t QvpTempOwner(const std::string& fileName)
-{
-    const std::string name = fileName.compare(0, sizeof kFastPrefix - 1, kFastPrefix) == 0
-                                 ? fileName.substr(sizeof kFastPrefix - 1)
-                                 : fileName;
-    if (name.compare(0, sizeof kTag - 1, kTag) == 0) return PidAt(name, sizeof kTag - 1);
-    if (name.empty() || name[0] != '.' || !EndsWith(name, ".tmp")) return 0;
-    const size_t tag = name.rfind(std::string(".") + kTag);
-    return tag == std::string::npos ? 0 : PidAt(name, tag + sizeof kTag);
-}
+pid_t QvpTempOwner(const std::string& fileName) { return NTempOwner(fileName); }
 
-bool QvpProcessAlive(pid_t pid)
-{
-    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
-}
+bool QvpProcessAlive(pid_t pid) { return NProcessAlive(pid); }
 
-int QvpRemoveStaleTemporaries(const std::wstring& folder)
-{
-    if (folder.empty()) return 0;
-    const QDir dir(QString::fromStdWString(folder));
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    const pid_t self = getpid();
-    int removed = 0;
-    for (const QFileInfo& entry : entries) {
-        const pid_t owner = QvpTempOwner(entry.fileName().toStdString());
-        // Our own pid: a save of this process may be writing it right now.
-        if (owner == 0 || owner == self || QvpProcessAlive(owner)) continue;
-        bool ok = false;
-        if (entry.isDir() && !entry.isSymLink())
-            ok = QDir(entry.filePath()).removeRecursively();
-        else
-            ok = QFile::remove(entry.filePath());
-        removed += ok ? 1 : 0;
-    }
-    return removed;
-}
+int QvpRemoveStaleTemporaries(const std::wstring& folder) { return NRemoveStaleTemporaries(folder); }
 
-int QvpRemoveStaleTemporariesAtStart() { return QvpRemoveStaleTemporaries(NTempPath()); }
+int QvpRemoveStaleTemporariesAtStart() { return NRemoveStaleTemporaries(NTempPath()); }
 
 } // namespace zelk

@@ -1,11 +1,7 @@
-// Names of the temporary files and folders a package save or open makes, and their
-// removal once the process that made them is gone. Every name carries the maker's
-// process id, so a save killed half way leaves litter that the next save, or the
-// next start of the program, recognises and removes; litter of a process that still
-// runs (another save of this one, or another instance) is left alone.
-//   beside a document:        .<document name>.mistheron-<pid>-<8 hex digits>.tmp
-//   in the temporary folder, or a folder of the program's own:
-//                             mistheron-<pid>-<what>-<6 characters>[.ext]
+// The temporary files and folders of package saves and opens. They are the program's
+// one kind of pid-tagged temporaries (zelk/core/temp_files.h), which every writer of
+// a user's file makes as well, so the clean-up here removes the litter of any write
+// that was killed.
 #pragma once
 
 #include <QString>
@@ -32,6 +28,7 @@ bool QvpProcessAlive(pid_t pid);
 // returns how many went. Links are removed, never followed.
 int QvpRemoveStaleTemporaries(const std::wstring& folder);
 // The program calls this once at start: stale temporaries of the temporary folder.
+// Those beside a user's files go with the next write of that file or folder.
 int QvpRemoveStaleTemporariesAtStart();
 
 } // namespace zelk

@@ -1,9 +1,7 @@
 #include "zelk/codec/ico_file.h"
 
 #include "zelk/codec/apng_encoder.h"
-
-#include <QSaveFile>
-#include <QString>
+#include "zelk/core/file.h"
 
 #include <vector>
 
@@ -36,13 +34,9 @@ bool SaveIco(const std::wstring& path, const CImage32& image)
     PutLE(head, 32, 2);
     PutLE(head, uint32_t(png.size()), 4);
     PutLE(head, 22, 4);
-    QSaveFile file(QString::fromStdWString(path));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    const qint64 headSize = qint64(head.size()), pngSize = qint64(png.size());
-    if (file.write(reinterpret_cast<const char*>(head.data()), headSize) != headSize ||
-        file.write(reinterpret_cast<const char*>(png.data()), pngSize) != pngSize)
-        return false;
-    return file.commit();
+    CFileReplace file;
+    return file.Open(path) && file.File().Write(head.data(), int(head.size())) &&
+           file.File().Write(png.data(), int(png.size())) && file.Commit();
 }
 
 } // namespace zelk

@@ -2,18 +2,23 @@
 
 #include "zelk/core/nstring.h"
 #include "zelk/core/string_util.h"
+#include "zelk/core/temp_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QString>
-#include <QTemporaryFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace zelk {
 
@@ -95,77 +100,141 @@ void NRemoveDir(const std::wstring& path) { QDir().rmdir(Q(path)); }
 
 void NCreateDir(const std::wstring& path) { QDir().mkpath(Q(path)); }
 
-bool NCopyFile(const std::wstring& from, const std::wstring& to)
-{
-    QFile source(Q(from));
-    if (!QFileInfo(source).isFile() || !source.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile target(Q(to));
-    if (!target.open(QIODevice::WriteOnly))
-        return false;
-    target.setPermissions(source.permissions());
-    char block[65536];
-    for (;;) {
-        const qint64 n = source.read(block, sizeof block);
-        if (n < 0 || (n > 0 && target.write(block, n) != n))
-            return false; // the uncommitted temporary is discarded
+namespace {
 
-        if (n == 0)
-            break;
+// Copies from into to through CFileReplace in blocks of block bytes.
+bool CopyThrough(const std::wstring& from, const std::wstring& to, int block)
+{
+    struct stat st;
+    if (::stat(nstring_to_utf8(from).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    CFileSeek in;
+    CFileReplace out;
+    if (!in.OpenRead(from) || !out.Open(to, int(st.st_mode & 0777))) return false;
+    std::vector<unsigned char> buffer(static_cast<size_t>(block));
+    for (uint64_t left = uint64_t(st.st_size); left > 0;) {
+        const int n = left < uint64_t(block) ? int(left) : block;
+        if (!in.Read(buffer.data(), n) || !out.File().Write(buffer.data(), n))
+            return false; // the uncommitted temporary is removed
+        left -= uint64_t(n);
     }
-    return target.commit();
+    return out.Commit();
 }
+
+void SyncFolder(const std::wstring& path)
+{
+    const int fd = ::open(nstring_to_utf8(GetFileFolder(path)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool WriteAll(int fd, const unsigned char* data, size_t n, off_t at)
+{
+    while (n > 0) {
+        const ssize_t w = ::pwrite(fd, data, n, at);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        data += w;
+        n -= size_t(w);
+        at += off_t(w);
+    }
+    return true;
+}
+
+// A file with several hard links must keep its inode for the other names to see the
+// new bytes, so they are copied into it rather than renamed over it, as editors save
+// linked files. The complete, synced and verified copy already lies beside it (a full
+// disk or a failing writer stops there, before the file is touched), and the blocks
+// of the new length are reserved before the first byte is overwritten, so the copy
+// cannot run out of room half way; the file is never truncated before the end.
+bool CopyInPlace(const std::string& from, const std::string& target)
+{
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    struct stat st;
+    bool ok = fd >= 0 && ::fstat(in, &st) == 0;
+    const off_t size = ok ? st.st_size : 0;
+    if (ok && size > 0 && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0)
+        ok = errno == EOPNOTSUPP || errno == ENOSYS; // nothing to reserve with; go on
+    std::vector<unsigned char> buffer(65536);
+    for (off_t at = 0; ok && at < size;) {
+        const ssize_t n = ::pread(in, buffer.data(), buffer.size(), at);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0 && WriteAll(fd, buffer.data(), size_t(n), at);
+        at += ok ? off_t(n) : 0;
+    }
+    ok = ok && ::ftruncate(fd, size) == 0 && ::fsync(fd) == 0;
+    if (fd >= 0 && ::close(fd) != 0) ok = false;
+    ::close(in);
+    return ok;
+}
+
+// The temporary takes over the old file's owner where the process may, and its mode;
+// a group that cannot be kept loses the group's rights rather than pass them on.
+bool TakeOwnerAndMode(int fd, const struct stat& old)
+{
+    mode_t mode = old.st_mode & 0777;
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, uid_t(-1), old.st_gid) != 0)
+        mode &= ~mode_t(0070);
+    return ::fchmod(fd, mode) == 0;
+}
+
+bool TakeOwnerAndMode(const std::string& path, const struct stat& old)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = TakeOwnerAndMode(fd, old);
+    return ::close(fd) == 0 && ok;
+}
+
+} // namespace
+
+bool NCopyFile(const std::wstring& from, const std::wstring& to) { return CopyThrough(from, to, 65536); }
+
+bool NCopyFile_Own(const std::wstring& from, const std::wstring& to) { return CopyThrough(from, to, kBlock); }
 
 bool NSaveFile(const std::wstring& path, const void* data, size_t size)
 {
     if (!data && size > 0)
         return false;
-    QSaveFile file(Q(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const char* bytes = static_cast<const char*>(data);
+    CFileReplace file;
+    if (!file.Open(path)) return false;
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
     for (size_t done = 0; done < size;) {
-        const qint64 n = file.write(bytes + done, qint64(size - done));
-        if (n <= 0)
-            return false; // the uncommitted temporary is discarded
+        const int n = size - done > size_t(INT_MAX) ? INT_MAX : int(size - done);
+        if (!file.File().Write(bytes + done, n)) return false; // the uncommitted temporary is removed
         done += size_t(n);
     }
-    return file.commit();
+    return file.Commit();
 }
 
-bool NCopyFile_Own(const std::wstring& from, const std::wstring& to)
+std::wstring NResolveLinks(const std::wstring& path)
 {
-    if (!QFileInfo(Q(from)).isFile())
-        return false;
-    FILE* in = NFOpen(from, L"rb");
-    if (!in)
-        return false;
-    // The copy goes to a unique name beside the target and replaces it only when complete.
-    QTemporaryFile reserve(Q(to) + QStringLiteral(".XXXXXX"));
-    if (!reserve.open()) {
-        std::fclose(in);
-        return false;
+    const QFileInfo info(Q(path));
+    if (!info.isSymLink()) return path;
+    const QString real = info.canonicalFilePath();
+    return N(real.isEmpty() ? info.symLinkTarget() : real);
+}
+
+bool NReplaceFile(const std::wstring& from, const std::wstring& link)
+{
+    if (from.empty() || link.empty() || !IsFileExists(from)) return false;
+    const std::wstring target = NResolveLinks(link);
+    const std::string fromUtf8 = nstring_to_utf8(from), targetUtf8 = nstring_to_utf8(target);
+    struct stat st;
+    if (::stat(targetUtf8.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) return false;
+        if (st.st_nlink > 1) {
+            if (!CopyInPlace(fromUtf8, targetUtf8)) return false;
+            std::remove(fromUtf8.c_str());
+            return true;
+        }
+        if (!TakeOwnerAndMode(fromUtf8, st)) return false;
     }
-    reserve.close();
-    const std::wstring temp = N(reserve.fileName());
-    FILE* out = NFOpen(temp, L"wb");
-    bool ok = out != nullptr;
-    unsigned char block[kBlock];
-    for (uint64_t left = GetFileSize(from); ok && left > 0;) {
-        const size_t n = left < uint64_t(kBlock) ? size_t(left) : size_t(kBlock);
-        ok = std::fread(block, 1, n, in) == n && std::fwrite(block, 1, n, out) == n;
-        left -= n;
-    }
-    std::fclose(in);
-    if (out && std::fclose(out) != 0)
-        ok = false;
-    if (ok) {
-        QFile::setPermissions(reserve.fileName(), QFile::permissions(Q(from)));
-        ok = std::rename(nstring_to_utf8(temp).c_str(), nstring_to_utf8(to).c_str()) == 0;
-    }
-    if (ok)
-        reserve.setAutoRemove(false);
-    return ok;
+    if (std::rename(fromUtf8.c_str(), targetUtf8.c_str()) != 0) return false;
+    SyncFolder(target);
+    return true;
 }
 
 std::wstring NTempPath()
@@ -176,42 +245,67 @@ std::wstring NTempPath()
 
 // CFileReplace --------------------------------------------------------------
 
-CFileReplace::~CFileReplace()
+CFileReplace::~CFileReplace() { Abandon(); }
+
+void CFileReplace::Abandon()
 {
     m_file.Close();
-    if (!m_temp.empty())
-        QFile::remove(Q(m_temp));
+    if (!m_temp.empty()) std::remove(nstring_to_utf8(m_temp).c_str());
+    m_temp.clear();
+    m_target.clear();
+    m_finished = false;
 }
 
-bool CFileReplace::Open(const std::wstring& target)
+bool CFileReplace::Open(const std::wstring& target, int newFileMode)
 {
     if (target.empty() || !m_temp.empty())
         return false;
-    QTemporaryFile reserve(Q(target) + QStringLiteral(".XXXXXX"));
-    if (!reserve.open())
-        return false;
-    reserve.setAutoRemove(false);
-    // The temporary file is private; the file it becomes keeps the target's mode.
-    const QFileInfo old(Q(target));
-    reserve.setPermissions(old.exists() ? old.permissions()
-                                        : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                              QFile::ReadOther);
-    reserve.close();
-    m_temp = N(reserve.fileName());
+    const std::wstring real = NResolveLinks(target);
+    const std::string realUtf8 = nstring_to_utf8(real);
+    struct stat st;
+    const bool exists = ::stat(realUtf8.c_str(), &st) == 0;
+    if (exists && (!S_ISREG(st.st_mode) || ::access(realUtf8.c_str(), W_OK) != 0)) return false;
+    // What killed writes of this file left behind goes first.
+    NRemoveStaleTemporariesOf(real);
+    m_temp = NCreateTempBeside(real);
+    if (m_temp.empty()) return false;
     m_target = target;
-    return m_file.OpenWrite(m_temp);
+    bool ok = m_file.OpenWrite(m_temp);
+    // From the start the temporary is readable by no one the target keeps out.
+    const int fd = ok ? ::fileno(m_file.File()) : -1;
+    if (ok && exists)
+        ok = TakeOwnerAndMode(fd, st);
+    else if (ok && newFileMode >= 0)
+        ok = ::fchmod(fd, mode_t(newFileMode & 0777)) == 0;
+    if (!ok) Abandon();
+    return ok;
+}
+
+bool CFileReplace::Finish()
+{
+    FILE* f = m_file.File();
+    // Buffered bytes that cannot be written, or that never reach the disk, fail here.
+    // A seek flushes too, and a writer may not have looked at its result: the
+    // stream's own error flag remembers every failed flush.
+    bool ok = !m_temp.empty() && f && !m_file.WriteFailed() && std::fflush(f) == 0 && !std::ferror(f) &&
+              ::fsync(::fileno(f)) == 0;
+    m_file.Close();
+    ok = ok && !m_file.WriteFailed();
+    if (!ok) Abandon();
+    m_finished = ok;
+    return ok;
 }
 
 bool CFileReplace::Commit()
 {
-    if (m_temp.empty() || !m_file.File())
+    if (!m_finished && !Finish()) return false;
+    if (!NReplaceFile(m_temp, m_target)) {
+        Abandon();
         return false;
-    m_file.Close();
-    if (m_file.WriteFailed())
-        return false;
-    if (std::rename(nstring_to_utf8(m_temp).c_str(), nstring_to_utf8(m_target).c_str()) != 0)
-        return false;
+    }
     m_temp.clear();
+    m_target.clear();
+    m_finished = false;
     return true;
 }
 
@@ -256,8 +350,9 @@ void CFileSeek::Close()
 {
     if (m_file) {
         // Buffered data reaches the disk here; losing it is a failed write.
-        if (std::fclose(m_file) != 0 && m_writing)
-            m_writeFailed = true;
+        // A flush inside a seek may have failed unseen; the stream remembers it.
+        const bool failed = std::ferror(m_file) != 0;
+        if ((std::fclose(m_file) != 0 || failed) && m_writing) m_writeFailed = true;
         m_file = nullptr;
     }
     m_writing = false;
@@ -328,16 +423,22 @@ bool CFileSeek::Seek(int delta)
 {
     if (!m_file)
         return false;
-    if (fseeko(m_file, off_t(delta), SEEK_CUR) != 0)
+    // Seeking flushes what a writer buffered; losing that is a failed write.
+    if (fseeko(m_file, off_t(delta), SEEK_CUR) != 0) {
+        m_writeFailed = m_writeFailed || m_writing;
         return false;
+    }
     m_pos = uint64_t(int64_t(m_pos) + delta);
     return true;
 }
 
 bool CFileSeek::SeekSet()
 {
-    if (!m_file || std::fseek(m_file, 0, SEEK_SET) != 0)
+    if (!m_file) return false;
+    if (std::fseek(m_file, 0, SEEK_SET) != 0) {
+        m_writeFailed = m_writeFailed || m_writing;
         return false;
+    }
     m_pos = 0;
     return true;
 }

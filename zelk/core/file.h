@@ -28,14 +28,21 @@ void NRemoveFile(const std::wstring& path);
 void NRemoveDir(const std::wstring& path);
 // Creates the folder and every missing parent.
 void NCreateDir(const std::wstring& path);
-// Copies into a temporary file beside the target and renames it over the target
-// only when the whole copy succeeded; a failed copy leaves an old target as it was.
+// Copies through CFileReplace: a failed copy leaves an old target as it was. A new
+// target gets the mode of from, an old one keeps its own.
 bool NCopyFile(const std::wstring& from, const std::wstring& to);
-// The same through C stdio in 4096-byte blocks.
+// The same in 4096-byte blocks.
 bool NCopyFile_Own(const std::wstring& from, const std::wstring& to);
-// Writes size bytes into a temporary file beside path and renames it over path only
-// after the whole write succeeded; false, an old file at path untouched, otherwise.
+// Writes size bytes through CFileReplace; false, an old file at path untouched, when
+// any part of the write fails.
 bool NSaveFile(const std::wstring& path, const void* data, size_t size);
+// The file a symbolic link at path leads to (through every link), or path itself; for
+// a dangling link the file it names, which a write creates.
+std::wstring NResolveLinks(const std::wstring& path);
+// Puts the finished file from, which lies in the folder of target's real file, in
+// the place of target, the way CFileReplace::Commit does; false leaves both as they
+// were (see CFileReplace for links and modes).
+bool NReplaceFile(const std::wstring& from, const std::wstring& target);
 // The platform's temporary folder, with a trailing "/".
 std::wstring NTempPath();
 
@@ -98,9 +105,20 @@ private:
     bool m_writing = false;
 };
 
-// A file written under a unique temporary name beside its target and renamed over
-// the target only when Commit finds every write complete; otherwise, and when the
-// object goes without Commit, the temporary file is removed and the target stays.
+// The one way the program replaces a user's file. The bytes go to a temporary file of
+// a unique name, tagged with the process id, beside the file (see temp_files.h for the
+// name and its clean-up after a crash). Finish checks every write, flushes, syncs and
+// closes the temporary, the caller may then check it, and Commit puts it in the
+// target's place; on any failure, and when the object goes without Commit, the temporary is
+// removed and the target stays byte for byte as it was.
+// - A symbolic link is written through: the temporary goes beside the file the link
+//   leads to, is renamed over that file, and the link stays a link.
+// - A file with more than one hard link keeps its inode, so that every name sees the
+//   new content: the finished temporary is copied into it (see NReplaceFile).
+// - The new file keeps the old one's mode (without setuid and setgid) and, where the
+//   process may, its owner; a new file gets 0666 less the umask.
+// - A folder, or a file the process may not write, is refused: the rights of the
+//   folder never replace a write-protected file.
 class CFileReplace {
 public:
     CFileReplace() = default;
@@ -108,16 +126,25 @@ public:
     CFileReplace(const CFileReplace&) = delete;
     CFileReplace& operator=(const CFileReplace&) = delete;
 
-    // False when no temporary file can be made in the target's folder.
-    bool Open(const std::wstring& target);
+    // False when target is refused or no temporary file can be made beside it.
+    // newFileMode (0..0777), when given, replaces 0666 less the umask for a target
+    // that does not exist yet.
+    bool Open(const std::wstring& target, int newFileMode = -1);
     CFileSeek& File() { return m_file; }
-    // Closes the file; true when it was written completely and now is the target.
+    const std::wstring& TempPath() const { return m_temp; }
+    // True when every write was complete and the data reached the disk; the
+    // temporary is then closed and may be read. False abandons it.
+    bool Finish();
+    // Finish when not done yet; true when the temporary now is the target.
     bool Commit();
+    // Drops the temporary; the target stays.
+    void Abandon();
 
 private:
     CFileSeek m_file;
     std::wstring m_target;
     std::wstring m_temp;
+    bool m_finished = false;
 };
 
 // A whole file, or a copy of a memory block, in one malloc'ed buffer.

@@ -3,16 +3,8 @@
 #include "zelk/core/nstring.h"
 #include "zelk/core/zlib_util.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QRandomGenerator>
-#include <QString>
-
-#include <fcntl.h>
-#include <unistd.h>
 #include <zlib.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -25,8 +17,6 @@ namespace {
 constexpr int kCopyBlock = 65536;
 // Deflate never packs more than 258 bytes into two bits.
 constexpr uint64_t kZlibMaxRatio = 1032;
-
-QString Q(const std::wstring& s) { return QString::fromStdWString(s); }
 
 void PutLE32(unsigned char* p, uint32_t v)
 {
@@ -102,26 +92,6 @@ bool SeekFromStart(CFileSeek& file, uint64_t pos)
     return true;
 }
 
-// An empty file with a unique name beside target, made like any new file of the user
-// (mode 0666 less the umask), or "" when the folder takes none.
-std::wstring CreateFileBeside(const std::wstring& target)
-{
-    const std::string base = nstring_to_utf8(target);
-    for (int attempt = 0; attempt < 64; ++attempt) {
-        char suffix[24];
-        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", QRandomGenerator::global()->generate());
-        const std::string name = base + suffix;
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return utf8_to_nstring(name);
-        }
-        if (errno != EEXIST)
-            break;
-    }
-    return std::wstring();
-}
-
 // Sizes a reader may act on: mode 0 stores its raw bytes, and a zlib payload can
 // neither inflate beyond the cap nor beyond deflate's best ratio.
 bool PlausibleSizes(const TPackerHeader& h)
@@ -142,35 +112,17 @@ CPackerEncode::~CPackerEncode() { Discard(); }
 
 void CPackerEncode::Discard()
 {
-    if (m_open) {
-        m_file.Close();
-        std::remove(nstring_to_utf8(m_temp).c_str());
-    }
+    m_out.Abandon();
     m_open = false;
     m_streaming = false;
     m_broken = false;
-    m_temp.clear();
-    m_target.clear();
 }
 
 bool CPackerEncode::Open(std::wstring path)
 {
     Discard();
-    const QFileInfo info(Q(path));
-    if (path.empty() || info.fileName().isEmpty() ||
-        (info.exists() && (info.isDir() || !info.isWritable())))
-        return false;
-    const std::wstring temp = CreateFileBeside(path);
-    if (temp.empty())
-        return false;
-    if (!m_file.OpenWrite(temp)) {
-        std::remove(nstring_to_utf8(temp).c_str());
-        return false;
-    }
-    m_target = path;
-    m_temp = temp;
-    m_open = true;
-    return true;
+    m_open = m_out.Open(path);
+    return m_open;
 }
 
 bool CPackerEncode::InitHeader(TPackerHeader& header, const char* name, unsigned mode)
@@ -186,16 +138,15 @@ bool CPackerEncode::InitHeader(TPackerHeader& header, const char* name, unsigned
 
 bool CPackerEncode::AddData(const void* data, int size, const char* name, unsigned mode)
 {
-    if (!m_open || m_streaming || m_file.WriteFailed() || !ValidName(name) || size < 0 ||
+    if (!m_open || m_streaming || m_out.File().WriteFailed() || !ValidName(name) || size < 0 ||
         (size > 0 && !data))
         return false;
     if (mode == kPackerStored) {
         if (size > INT_MAX - kPackerHeaderSize)
             return false;
-        WriteHeader(m_file, RecordHeader(name, mode, size, size));
-        if (size > 0)
-            m_file.Write(data, size);
-        return !m_file.WriteFailed();
+        WriteHeader(m_out.File(), RecordHeader(name, mode, size, size));
+        if (size > 0) m_out.File().Write(data, size);
+        return !m_out.File().WriteFailed();
     }
     if (mode != kPackerZlib || size > kPackerMaxInflated)
         return false;
@@ -207,11 +158,11 @@ bool CPackerEncode::AddData(const void* data, int size, const char* name, unsign
     int length = 0;
     const bool ok = ZlibEncode(data, size, packed, &length, int(bound));
     if (ok) {
-        WriteHeader(m_file, RecordHeader(name, mode, length, size));
-        m_file.Write(packed, length);
+        WriteHeader(m_out.File(), RecordHeader(name, mode, length, size));
+        m_out.File().Write(packed, length);
     }
     std::free(packed);
-    return ok && !m_file.WriteFailed();
+    return ok && !m_out.File().WriteFailed();
 }
 
 CFileSeek& CPackerEncode::BeginAddData(int* offset)
@@ -219,16 +170,16 @@ CFileSeek& CPackerEncode::BeginAddData(int* offset)
     // A second begin leaves the first zero header without its record.
     if (m_streaming)
         m_broken = true;
-    const uint64_t pos = m_file.Pos();
+    const uint64_t pos = m_out.File().Pos();
     if (offset)
         *offset = pos <= uint64_t(INT_MAX) ? int(pos) : -1;
     if (m_open) {
         const unsigned char zeros[kPackerHeaderSize] = {};
-        m_file.Write(zeros, kPackerHeaderSize);
+        m_out.File().Write(zeros, kPackerHeaderSize);
         m_streaming = true;
         m_streamOffset = pos;
     }
-    return m_file;
+    return m_out.File();
 }
 
 bool CPackerEncode::EndAddData(int offset, int size, const char* name)
@@ -236,43 +187,26 @@ bool CPackerEncode::EndAddData(int offset, int size, const char* name)
     if (!m_open || !m_streaming)
         return false;
     // Refused without touching the file; the record stays open for a corrected call.
-    const uint64_t end = m_file.Pos();
+    const uint64_t end = m_out.File().Pos();
     if (!ValidName(name) || offset < 0 || uint64_t(offset) != m_streamOffset || size < 0 ||
         size > INT_MAX - kPackerHeaderSize ||
         end != uint64_t(offset) + uint64_t(kPackerHeaderSize) + uint64_t(size))
         return false;
     m_streaming = false;
-    const bool ok = SeekFromStart(m_file, uint64_t(offset)) &&
-                    WriteHeader(m_file, RecordHeader(name, kPackerStored, size, size)) &&
-                    SeekFromStart(m_file, end);
+    const bool ok = SeekFromStart(m_out.File(), uint64_t(offset)) &&
+                    WriteHeader(m_out.File(), RecordHeader(name, kPackerStored, size, size)) &&
+                    SeekFromStart(m_out.File(), end);
     if (!ok)
         m_broken = true;
-    return ok && !m_file.WriteFailed();
+    return ok && !m_out.File().WriteFailed();
 }
 
 bool CPackerEncode::Save()
 {
     if (!m_open)
         return false;
-    bool ok = !m_streaming && !m_broken && !m_file.WriteFailed();
-    // The data must be on the disk before the name points at it.
-    if (ok && m_file.File())
-        ok = std::fflush(m_file.File()) == 0 && ::fsync(::fileno(m_file.File())) == 0;
-    m_file.Close();
-    ok = ok && !m_file.WriteFailed();
-    if (ok) {
-        const QString target = Q(m_target);
-        if (QFileInfo::exists(target))
-            QFile::setPermissions(Q(m_temp), QFile::permissions(target));
-        ok = std::rename(nstring_to_utf8(m_temp).c_str(), nstring_to_utf8(m_target).c_str()) == 0;
-    }
-    if (!ok)
-        std::remove(nstring_to_utf8(m_temp).c_str());
-    m_open = false;
-    m_streaming = false;
-    m_broken = false;
-    m_temp.clear();
-    m_target.clear();
+    const bool ok = !m_streaming && !m_broken && m_out.Commit();
+    Discard();
     return ok;
 }
 

@@ -35,9 +35,8 @@ constexpr int kPackerMaxName = 63;
 // Largest payload a zlib record may inflate to, written or read.
 constexpr int kPackerMaxInflated = 1 << 30;
 
-// Writes a new container. Everything goes to a temporary file beside the target, which
-// Save renames over the target only after a complete write; a writer destroyed or
-// failed before that leaves an existing target as it was.
+// Writes a new container through CFileReplace: a writer destroyed or failed before
+// Save leaves an existing target as it was.
 class CPackerEncode {
 public:
     CPackerEncode() = default;
@@ -60,7 +59,7 @@ public:
     // the zero header stays, and Save will fail: it would hide every later record.
     bool EndAddData(int offset, int size, const char* name);
     // Closes and replaces the target. False when Open did not succeed, a write
-    // failed, a streamed record was left unfinished, or the rename failed.
+    // failed, a streamed record was left unfinished, or the replacing failed.
     bool Save();
 
     // Fills magic, mode, reserved bytes and, for a name of at most 63 bytes, the name;
@@ -70,9 +69,7 @@ public:
 private:
     void Discard();
 
-    CFileSeek m_file;
-    std::wstring m_target;
-    std::wstring m_temp;
+    CFileReplace m_out;
     bool m_open = false;
     bool m_streaming = false;
     bool m_broken = false;

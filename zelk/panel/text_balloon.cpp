@@ -12,10 +12,6 @@ namespace zelk {
 
 namespace {
 
-// Edge widths come from documents: far wider than any outline a text is drawn with,
-// and small enough that the border cannot blow up the image.
-constexpr int MAX_EDGE = 1000;
-
 struct NBlock {
     int64_t left = 0, top = 0, right = 0, bottom = 0;
     bool empty = true;

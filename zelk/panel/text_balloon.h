@@ -30,6 +30,10 @@ class CTextBalloon {
 public:
     static constexpr double MAX_SIZE_PIXEL = 5000.0;
     static constexpr int MAX_BLOCK = 20000;
+    // Edge widths are taken to at most this. They come from documents: far wider
+    // than any outline a text is drawn with, and small enough that the border cannot
+    // blow up the image.
+    static constexpr int MAX_EDGE = 1000;
     enum TAlign : int { AlignLeft = 0, AlignCenter = 1, AlignRight = 2 };
 
     std::wstring m_family;

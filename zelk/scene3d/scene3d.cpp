@@ -106,6 +106,10 @@ void CScene3D::DrawLine2D(CImage32* image, int, const CVector2<double>& p,
                           const CVector2<double>& q, TBpp32 colour, int style) const
 {
     if (!image || (style != 1 && style != 2) || !Finite(p) || !Finite(q)) return;
+    // A line steps along its longer side, and never further than the image reaches.
+    const double along = std::max(std::fabs(p.x - q.x), std::fabs(p.y - q.y));
+    const double reach = double(image->Width()) + double(image->Height());
+    if (!Spend(uint64_t(std::min(along, reach) + 2.0) * uint64_t(style))) return;
     DrawLine(image, p.x, p.y, q.x, q.y, colour, 255);
     if (style != 2) return;
     if (std::fabs(p.x - q.x) > std::fabs(p.y - q.y))
@@ -140,8 +144,29 @@ void CScene3D::FillShadow(CImage32* image, const CVector3* points, int n, TBpp32
         if (!(points[k].z >= nearZ)) return;
         screen.push_back(ToScreen(points[k]));
     }
+    double x0 = screen[0].x, x1 = x0, y0 = screen[0].y, y1 = y0;
+    for (const CVector2<double>& p : screen) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    // The filler walks the rows of the polygon's box within the image.
+    const double w =
+        std::clamp(x1, 0.0, double(image->Width())) - std::clamp(x0, 0.0, double(image->Width()));
+    const double h =
+        std::clamp(y1, 0.0, double(image->Height())) - std::clamp(y0, 0.0, double(image->Height()));
+    if (!(w >= 0.0 && h >= 0.0) || !Spend((uint64_t(w) + 2) * (uint64_t(h) + 2))) return;
     CPolygonInfo info;
     FillPolygon(&info, image, screen, colour, 255);
+}
+
+bool CScene3D::Spend(uint64_t pixels) const
+{
+    if (m_stopped || pixels > workLimit - std::min(workLimit, m_work)) {
+        m_stopped = true;
+        return false;
+    }
+    m_work += pixels;
+    return true;
 }
 
 void CScene3D::DrawXYZ(CImage32* image, const CVector3& a, const CVector3& b, int index) const

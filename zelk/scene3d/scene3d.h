@@ -24,6 +24,7 @@
 #include "zelk/scene3d/object3d.h"
 #include "zelk/scene3d/objects3d_list.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace zelk {
@@ -58,6 +59,15 @@ public:
 
     // The most division lines across one face; the editor offers no more.
     static constexpr int DIV_MAX = 100;
+
+    // The pixels Rasterlize may touch (a line counts its longer side within the
+    // image, a shadow the rows and columns of its box within the image); past it the
+    // drawing stops and Rasterlize answers false. A document read from a file asks
+    // for no more than its reader allows.
+    uint64_t workLimit = UINT64_MAX;
+    // What the last Rasterlize touched, up to where it stopped.
+    uint64_t WorkDone() const { return m_work; }
+    bool WorkStopped() const { return m_stopped; }
 
     CScene3D() = default;
     CScene3D(const CScene3D&) = delete;
@@ -98,7 +108,8 @@ public:
 
     // Draws every object into colour and their shadows into shadow (filled by the
     // caller with opaque red, composed afterwards with that key colour); refills the
-    // collected lists. False, drawing nothing, without a list or a colour image.
+    // collected lists. False, drawing nothing, without a list or a colour image;
+    // false, part drawn, when the drawing would pass workLimit.
     bool Rasterlize(CImage32* colour, CImage32* shadow, const NRECT& rect);
     void RasterlizeObject(CImage32* image, const NRECT& rect, const CObject3D* object,
                           bool selected);
@@ -109,6 +120,12 @@ public:
     int ObjectIndex(const NRECT& rect, int x, int y);
 
 private:
+    // Adds the pixels a step will touch; false, nothing added, past workLimit.
+    bool Spend(uint64_t pixels) const;
+
+    mutable uint64_t m_work = 0;
+    mutable bool m_stopped = false;
+
     // Projection set-up and the world-to-camera matrix, as every operation starts.
     void Begin(const NRECT& rect, C44Matrix* world);
     bool IsSelected(const CObject3D* object) const;

@@ -125,6 +125,8 @@ bool CScene3D::IsSelected(const CObject3D* object) const
 bool CScene3D::Rasterlize(CImage32* colour, CImage32* shadow, const NRECT& rect)
 {
     if (!objects || !colour) return false;
+    m_work = 0;
+    m_stopped = false;
     C44Matrix world;
     Begin(rect, &world);
     vanishingPoints.clear();
@@ -198,6 +200,7 @@ bool CScene3D::Rasterlize(CImage32* colour, CImage32* shadow, const NRECT& rect)
             RasterlizeObject(colour, rect, &bound, true);
         }
         if (shadowing) RasterlizeShadow(shadow, rect, o, selected);
+        if (m_stopped) return false;
     }
     return true;
 }

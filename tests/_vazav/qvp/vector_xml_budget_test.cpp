@@ -46,23 +46,6 @@ std::string Mesh(int vertices, int faces)
            Repeat("<Face num=\"3\" idx0=\"0\" idx1=\"1\" idx2=\"2\"/>", faces) + "</Mesh></Object>";
 }
 
-// A budget of the base allowance, all but room of it spent already.
-CQvoOpenBudget Leaving(uint64_t room)
-{
-    CQvoOpenBudget budget;
-    budget.Init(0, 0, 0, 0);
-    EXPECT_TRUE(budget.Charge(budget.Limit() - room));
-    return budget;
-}
-
-bool ReadWith(NVectorDoc& d, const std::string& objects, CQvoOpenBudget& budget)
-{
-    TiXmlDocument doc;
-    doc.Parse(("<Layer>" + objects + "</Layer>").c_str());
-    EXPECT_FALSE(doc.Error());
-    return CVazavFileQVOVector::Open(d.layer.get(), doc.RootElement(), nullptr, "", nullptr, nullptr, &budget);
-}
-
 struct NKind {
     const char* name;
     std::string xml;

@@ -5,6 +5,7 @@
 #include "_vazav/document/document_core.h"
 #include "_vazav/layer/layer.h"
 #include "_vazav/qvp/file_qvo_vector.h"
+#include "_vazav/qvp/qvo_open_budget.h"
 #include "tests/zelk/core/qt_test_app.h"
 
 #include <tinyxml.h>
@@ -75,5 +76,24 @@ struct NVectorDoc {
         return At(Count() - 1);
     }
 };
+
+// A budget of the base allowance, all but room of it spent already.
+inline CQvoOpenBudget Leaving(uint64_t room)
+{
+    CQvoOpenBudget budget;
+    budget.Init(0, 0, 0, 0);
+    EXPECT_TRUE(budget.Charge(budget.Limit() - room));
+    return budget;
+}
+
+// The objects (XML of "S" elements) read into d's layer under budget.
+inline bool ReadWith(NVectorDoc& d, const std::string& objects, CQvoOpenBudget& budget)
+{
+    TiXmlDocument doc;
+    doc.Parse(("<Layer>" + objects + "</Layer>").c_str());
+    EXPECT_FALSE(doc.Error());
+    return CVazavFileQVOVector::Open(d.layer.get(), doc.RootElement(), nullptr, "", nullptr, nullptr,
+                                     &budget);
+}
 
 } // namespace zelk::test
