@@ -476,7 +476,8 @@ std::unique_ptr<int[]> MakeTable(double sigma, int most, int& n)
 // One Gaussian direction with buffers already made.
 template <class D, class S>
 void GaussPass(CFilterInfo* info, CImageTile<D>& dst, CImageTile<S>& src, const NSpan& span, bool vertical,
-               const gauss_detail::NGaussBoxes& boxes, const NBuffers<typename CImageTile<D>::PixelType>& buffers)
+               const gauss_detail::NGaussBoxes& boxes,
+               const NBuffers<typename CImageTile<D>::PixelType>& buffers)
 {
     using P = typename CImageTile<D>::PixelType;
     NGaussOp<P> op;
@@ -497,7 +498,8 @@ bool GaussDirection(CFilterInfo* info, CImageTile<D>& dst, CImageTile<S>& src, d
     std::unique_ptr<int[]> w = MakeTable(sigma, std::max(src.Width(), src.Height()), n);
     gauss_detail::NGaussBoxes boxes;
     NBuffers<P> buffers;
-    if (!w || !boxes.Init(w.get(), n) || !InitGaussBuffers(buffers, src.Width(), src.Height(), n)) return false;
+    if (!w || !boxes.Init(w.get(), n) || !InitGaussBuffers(buffers, src.Width(), src.Height(), n))
+        return false;
     GaussPass(info, dst, src, span, vertical, boxes, buffers);
     return true;
 }

@@ -136,26 +136,24 @@ bool VectorFits(const NGaussBoxes& boxes)
     return boxes.staircase && boxes.total <= NLineLanes<P>::MOST_TOTAL;
 }
 
-// The planes one pixel adds to the prefix sums.
+// The planes one pixel adds to the prefix sums, in the order of its channels in
+// memory (alpha last), so that quotients land where the pixel's bytes go.
 ZELK_SIMD_INLINE simd::Vec<uint32_t, 4> Planes(TBpp32 s)
 {
     const uint32_t a = s.a;
-    return simd::Vec<uint32_t, 4>{a, s.r * a, s.g * a, s.b * a};
+    return simd::Vec<uint32_t, 4>{s.b * a, s.g * a, s.r * a, a};
 }
 ZELK_SIMD_INLINE simd::Vec<uint64_t, 4> Planes(TBpp64 s)
 {
     const uint64_t a = s.a;
-    return simd::Vec<uint64_t, 4>{a, s.r * a, s.g * a, s.b * a};
+    return simd::Vec<uint64_t, 4>{s.b * a, s.g * a, s.r * a, a};
 }
 ZELK_SIMD_INLINE uint32_t Planes(TBpp8 s) { return s.v; }
 ZELK_SIMD_INLINE uint32_t Planes(TBpp16 s) { return s.v; }
 
-// Every lane of a pixel's group given the group's first lane (its alpha sum).
-template <typename V, std::size_t... I>
-ZELK_SIMD_INLINE V SpreadFirst4(const V& v, std::index_sequence<I...>)
-{
-    return __builtin_shufflevector(v, v, int(I & ~std::size_t(3))...);
-}
+// The type of one channel of a pixel.
+template <class P>
+using TChannel = std::conditional_t<sizeof(P) == 1 || sizeof(P) == 4, uint8_t, uint16_t>;
 
 // floor(n / d) lane-wise for n below 2^52 and 0 < d below 2^32 whose quotient is
 // below 2^16: both convert exactly, and the correctly rounded quotient lies within
@@ -185,17 +183,18 @@ ZELK_SIMD_INLINE void VectorLine(const P* in, P* out, int first, int end, const 
     constexpr int K = Lanes::K;
     constexpr int N = int(L::BYTES / sizeof(U)) > K ? int(L::BYTES / sizeof(U)) : K;
     constexpr int PX = N / K;
-    static_assert(PX <= MOST_PIXELS, "the scratch pads as many pixels");
+    static_assert(PX <= MOST_PIXELS && RUN == 4, "the scratch pads as many pixels");
     using V = simd::Vec<U, N>;
-    constexpr size_t STRIDE = K * sizeof(U);
+    using VC = simd::Vec<TChannel<P>, N>;
+    static_assert(sizeof(VC) == PX * sizeof(P), "one register of quotients is PX pixels");
+    constexpr ptrdiff_t STRIDE = K * sizeof(U);
     const int len = end - first, n = boxes.n;
 
     // Prefix sums at positions -n .. len + n + RUN x PX: position k holds the planes
     // of the pixels before min(max(k, 0), len).
     unsigned char* base = reinterpret_cast<unsigned char*>(scratch);
     {
-        using A = decltype(Planes(in[first]));
-        A acc{};
+        decltype(Planes(in[first])) acc{};
         unsigned char* at = base;
         for (int k = -n; k <= 0; ++k, at += STRIDE) std::memcpy(at, &acc, STRIDE);
         for (int q = 0; q < len; ++q, at += STRIDE) {
@@ -204,55 +203,68 @@ ZELK_SIMD_INLINE void VectorLine(const P* in, P* out, int first, int end, const 
         }
         for (int k = len + 1; k <= len + n + RUN * PX; ++k, at += STRIDE) std::memcpy(at, &acc, STRIDE);
     }
-    const unsigned char* zero = base + size_t(n) * STRIDE;
-    auto prefix = [zero](int k) ZELK_SIMD_LAMBDA { return simd::Load<V>(zero + ptrdiff_t(k) * ptrdiff_t(STRIDE)); };
+    const unsigned char* zero = base + ptrdiff_t(n) * STRIDE;
+
+    // The quotients of one register of sums, stored for the pixels at .. at + PX - 1
+    // that lie inside the line.
+    auto finish = [&](const V& sum, int at, bool inside) ZELK_SIMD_LAMBDA {
+        if (at >= len) return;
+        V weights;
+        if (inside) {
+            weights = V{} + U(boxes.total);
+        } else {
+            for (int p = 0; p < PX; ++p) {
+                const U wp = U(at + p < len ? boxes.WeightAt(at + p, len) : 1);
+                for (int k = 0; k < K; ++k) weights[p * K + k] = wp;
+            }
+        }
+        VC c;
+        if constexpr (K == 4) {
+            // Alpha over Sw, colour over Saw; a colour whose Saw is 0 is 0, as its sums are.
+            const V d = simd::Select(simd::TopOf4<V>(), weights, simd::SpreadTop4(sum));
+            if constexpr (sizeof(U) == 8) {
+                using VI = simd::Vec<int32_t, N>;
+                const VI zeroSaw = __builtin_convertvector(d == 0, VI);
+                c = __builtin_convertvector(DivFloor52(sum, d) & ~zeroSaw, VC);
+            } else {
+                c = __builtin_convertvector(simd::DivFloorWide(sum, d) & ~V(d == 0), VC);
+            }
+        } else if constexpr (std::is_same<P, TBpp8>::value) {
+            using VI = simd::Vec<int32_t, N>;
+            c = __builtin_convertvector(simd::DivFloor(VI(sum), VI(weights)), VC);
+        } else {
+            c = __builtin_convertvector(simd::DivFloorWide(sum, weights), VC);
+        }
+        const int count = len - at < PX ? len - at : PX;
+        std::memcpy(out + first + at, &c, size_t(count) * sizeof(P));
+    };
 
     const int groups = boxes.groups;
     for (int i = 0; i < len; i += RUN * PX) {
-        V sum[RUN] = {};
+        const unsigned char* c = zero + ptrdiff_t(i) * STRIDE;
+        V s0{}, s1{}, s2{}, s3{};
         for (int g = 0, t = 0; g < groups; ++g) {
-            V acc[RUN] = {};
+            V a0{}, a1{}, a2{}, a3{};
             for (const int stop = boxes.groupEnd[g]; t < stop; ++t) {
                 const int r = boxes.radius[t];
-                for (int u = 0; u < RUN; ++u) acc[u] += prefix(i + u * PX + r + 1) - prefix(i + u * PX - r);
+                const unsigned char* hi = c + ptrdiff_t(r + 1) * STRIDE;
+                const unsigned char* lo = c - ptrdiff_t(r) * STRIDE;
+                a0 += simd::Load<V>(hi) - simd::Load<V>(lo);
+                a1 += simd::Load<V>(hi + PX * STRIDE) - simd::Load<V>(lo + PX * STRIDE);
+                a2 += simd::Load<V>(hi + 2 * PX * STRIDE) - simd::Load<V>(lo + 2 * PX * STRIDE);
+                a3 += simd::Load<V>(hi + 3 * PX * STRIDE) - simd::Load<V>(lo + 3 * PX * STRIDE);
             }
             const U step = U(boxes.step[g]);
-            for (int u = 0; u < RUN; ++u) sum[u] += acc[u] * step;
+            s0 += a0 * step;
+            s1 += a1 * step;
+            s2 += a2 * step;
+            s3 += a3 * step;
         }
         const bool inside = i >= n && i + RUN * PX - 1 + n <= len - 1;
-        for (int u = 0; u < RUN; ++u) {
-            const int at = i + u * PX;
-            if (at >= len) break;
-            // The divisors: Sw for alpha and single values, Saw for colour.
-            V d;
-            if constexpr (K == 4) d = SpreadFirst4(sum[u], std::make_index_sequence<N>());
-            for (int p = 0; p < PX; ++p)
-                d[p * K] = U(at + p >= len ? 1 : inside ? boxes.total : boxes.WeightAt(at + p, len));
-            V q;
-            if constexpr (sizeof(U) == 8) {
-                q = __builtin_convertvector(DivFloor52(sum[u], d), V);
-            } else if constexpr (std::is_same<P, TBpp8>::value) {
-                using VI = simd::Vec<int32_t, N>;
-                q = V(simd::DivFloor(VI(sum[u]), VI(d)));
-            } else {
-                q = simd::DivFloorWide(sum[u], d);
-            }
-            // A colour whose alpha sum is 0 is 0, as its colour sums are.
-            if constexpr (K == 4) q = simd::Select(V(d == 0), V{}, q);
-            for (int p = 0; p < PX && at + p < len; ++p) {
-                P o;
-                if constexpr (K == 4) {
-                    using C = decltype(o.a);
-                    o.a = C(q[p * K]);
-                    o.r = C(q[p * K + 1]);
-                    o.g = C(q[p * K + 2]);
-                    o.b = C(q[p * K + 3]);
-                } else {
-                    o.v = decltype(o.v)(q[p]);
-                }
-                out[first + at + p] = o;
-            }
-        }
+        finish(s0, i, inside);
+        finish(s1, i + PX, inside);
+        finish(s2, i + 2 * PX, inside);
+        finish(s3, i + 3 * PX, inside);
     }
 }
 
@@ -260,16 +272,20 @@ template <class P>
 __attribute__((flatten)) ZELK_TARGET_SSE41 void LineSse41(const P* in, P* out, int first, int end,
                                                           const NGaussBoxes& boxes, uint64_t* scratch)
 {
-    if (VectorFits<P>(boxes)) VectorLine<simd::NSse41>(in, out, first, end, boxes, scratch);
-    else GaussLineScalar(in, out, first, end, boxes, scratch);
+    if (VectorFits<P>(boxes))
+        VectorLine<simd::NSse41>(in, out, first, end, boxes, scratch);
+    else
+        GaussLineScalar(in, out, first, end, boxes, scratch);
 }
 
 template <class P>
 __attribute__((flatten)) ZELK_TARGET_AVX2 void LineAvx2(const P* in, P* out, int first, int end,
                                                         const NGaussBoxes& boxes, uint64_t* scratch)
 {
-    if (VectorFits<P>(boxes)) VectorLine<simd::NAvx2>(in, out, first, end, boxes, scratch);
-    else GaussLineScalar(in, out, first, end, boxes, scratch);
+    if (VectorFits<P>(boxes))
+        VectorLine<simd::NAvx2>(in, out, first, end, boxes, scratch);
+    else
+        GaussLineScalar(in, out, first, end, boxes, scratch);
 }
 
 } // namespace

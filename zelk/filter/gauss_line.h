@@ -24,18 +24,23 @@ namespace gauss_detail {
 
 // Colour pixels average alpha-weighted channels; single-channel pixels one value.
 template <class P>
-struct NIsColour : std::false_type {};
+struct NIsColour : std::false_type {
+};
 template <>
-struct NIsColour<TBpp32> : std::true_type {};
+struct NIsColour<TBpp32> : std::true_type {
+};
 template <>
-struct NIsColour<TBpp64> : std::true_type {};
+struct NIsColour<TBpp64> : std::true_type {
+};
 
 template <class P>
 inline P ZeroPixel()
 {
     P p;
-    if constexpr (NIsColour<P>::value) p.argb = 0;
-    else p.v = 0;
+    if constexpr (NIsColour<P>::value)
+        p.argb = 0;
+    else
+        p.v = 0;
     return p;
 }
 
@@ -71,7 +76,8 @@ struct NGaussBoxes {
 // into out over the same range; lines are indexed by absolute position. scratch
 // holds GaussLineScratch(end, n) values.
 template <class P>
-using TGaussLine = void (*)(const P* in, P* out, int first, int end, const NGaussBoxes& boxes, uint64_t* scratch);
+using TGaussLine = void (*)(const P* in, P* out, int first, int end, const NGaussBoxes& boxes,
+                            uint64_t* scratch);
 
 // The scratch a line of up to len pixels needs with n taps each side.
 size_t GaussLineScratch(int len, int n);

@@ -5,10 +5,10 @@
 // and column by column.
 #include "zelk/filter/gauss_line.h"
 
+#include "tests/zelk/filter/filter_test_util.h"
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/filter/filter_info.h"
 #include "zelk/filter/gauss_blur.h"
-#include "tests/zelk/filter/filter_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,10 @@ using gauss_detail::GaussLineScratch;
 using gauss_detail::NGaussBoxes;
 
 template <class P>
-bool Same(P a, P b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool Same(P a, P b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 // The content of a line: 0 noise; 1 noise with every third pixel transparent and
 // runs of zeros; 2 every channel at its maximum; 3 one pixel lit in a dark line.
@@ -34,18 +37,24 @@ P Pixel(int content, int i, uint32_t& seed)
     seed = seed * 1664525u + 1013904223u;
     const uint64_t bits = uint64_t(seed) << 32 | (seed * 2654435761u);
     P p;
-    if (content == 2) std::memset(&p, 0xFF, sizeof p);
-    else if (content == 3) std::memset(&p, i == 5 ? 0xFF : 0, sizeof p);
-    else std::memcpy(&p, &bits, sizeof p);
+    if (content == 2)
+        std::memset(&p, 0xFF, sizeof p);
+    else if (content == 3)
+        std::memset(&p, i == 5 ? 0xFF : 0, sizeof p);
+    else
+        std::memcpy(&p, &bits, sizeof p);
     if (content == 1 && (i % 3 == 0 || (i / 8) % 4 == 1)) {
-        if constexpr (sizeof(P) >= 4) p.a = 0;
-        else std::memset(&p, 0, sizeof p);
+        if constexpr (sizeof(P) >= 4)
+            p.a = 0;
+        else
+            std::memset(&p, 0, sizeof p);
     }
     return p;
 }
 
 template <class P>
-class GaussLineLevelsTest : public ::testing::Test {};
+class GaussLineLevelsTest : public ::testing::Test {
+};
 
 using PixelTypes = ::testing::Types<TBpp8, TBpp16, TBpp32, TBpp64>;
 TYPED_TEST_SUITE(GaussLineLevelsTest, PixelTypes);
@@ -190,7 +199,7 @@ TEST(GaussLineImages, BlurredImagesEqualTheScalarLinesAcrossAndDown)
         int w, h;
         double sigma;
     };
-    const NCase cases[] = {{1, 1, 2.0}, {1, 9, 10.0}, {13, 1, 50.0}, {67, 5, 2.0},
+    const NCase cases[] = {{1, 1, 2.0},    {1, 9, 10.0},    {13, 1, 50.0}, {67, 5, 2.0},
                            {5, 131, 10.0}, {140, 37, 50.0}, {600, 3, 3.7}};
     for (bool pool : {false, true}) {
         NSetMultiThread(pool);
