@@ -15,7 +15,8 @@
 // run three box lines per row (source -> destination -> source -> destination, so
 // the source row ends holding the middle line), then the same per column;
 // single-channel images run six single passes, across and down in turn. A line
-// whose input is all 0 writes nothing, and results equal to an absent tile's flat colour create no tile.
+// whose input is all 0 writes nothing, and results equal to an absent tile's flat
+// colour create no tile.
 //
 // Lines are independent, so wide passes run as one work item per tile row or tile
 // column on the parallel runner, each item creating only tiles of its own row or
