@@ -1,7 +1,9 @@
 // The blur filters on a 4096 x 4096 RGBA8 layer, in Mpx/s, on the worker pool and
 // on one thread: the box and Gaussian blur, the unsharp mask, motion blur and lens
 // blur, with a memcpy of the layer's bytes as yardstick. The GEGL Gaussian is the
-// peer where installed (it blurs in linear light, so it is a speed peer only).
+// peer where installed (it blurs in linear light, so it is a speed peer only): it
+// runs beside ours in the same iterations, both warmed first, and the ratio
+// ours / GEGL is printed as a counter.
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/filter/filter_info.h"
 #include "zelk/filter/gauss_blur.h"
@@ -18,6 +20,7 @@
 #include <gegl.h>
 #endif
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -28,9 +31,23 @@ void BM_GaussBlurBox10(benchmark::State& state)
 {
     RunFilter(state, [](CFilterInfo* info, CImageTile<CImage32>& img) { GaussBlurBox(info, img, 10.0); });
 }
-void BM_GaussBlurSigma10(benchmark::State& state)
+// range(0): sigma; range(1): 1 = the pool, 0 = one thread.
+void BM_GaussBlurSigma(benchmark::State& state)
 {
-    RunFilter(state, [](CFilterInfo* info, CImageTile<CImage32>& img) { GaussBlur(info, img, 10.0); });
+    const double sigma = double(state.range(0));
+    NSetMultiThread(state.range(1) != 0);
+    CImageTile<CImage32> img;
+    for (auto _ : state) {
+        state.PauseTiming();
+        img.Copy(Layer());
+        state.ResumeTiming();
+        CFilterInfo info;
+        info.Set(img, nullptr);
+        GaussBlur(&info, img, sigma);
+    }
+    NSetMultiThread(true);
+    state.SetItemsProcessed(int64_t(state.iterations()) * SIDE * SIDE);
+    state.SetLabel(state.range(1) ? "pool" : "one thread");
 }
 void BM_UnsharpSigma2(benchmark::State& state)
 {
@@ -55,56 +72,112 @@ void BM_LensBlur10(benchmark::State& state)
 void BM_MemcpyYardstick(benchmark::State& state) { RunMemcpyYardstick(state, size_t(SIDE) * SIDE * 4, int64_t(SIDE) * SIDE); }
 
 BENCHMARK(BM_GaussBlurBox10)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_GaussBlurSigma10)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GaussBlurSigma)
+    ->ArgsProduct({{2, 10, 50}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 BENCHMARK(BM_UnsharpSigma2)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MotionBlur20)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_LensBlur10)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_MemcpyYardstick)->Unit(benchmark::kMillisecond);
 
 #if MH_PEER_GEGL
-// GEGL's gaussian-blur, std-dev 10 both ways, over the same pixels as R'G'B'A u8.
-void BM_GeglGaussianBlurSigma10(benchmark::State& state)
-{
-    static bool started = false;
-    if (!started) {
+// GEGL's gaussian-blur at the same std-dev both ways, over the same pixels as R'G'B'A u8.
+class CGeglBlur {
+public:
+    CGeglBlur()
+    {
         gegl_init(nullptr, nullptr);
-        started = true;
+        const Babl* format = babl_format("R'G'B'A u8");
+        const GeglRectangle area = {0, 0, SIDE, SIDE};
+        std::vector<uint8_t> pixels(size_t(SIDE) * SIDE * 4);
+        const CImageTile<CImage32>& layer = Layer();
+        for (int y = 0; y < SIDE; ++y)
+            for (int x = 0; x < SIDE; ++x) {
+                const TBpp32 p = layer.Tile(x / IMAGE_TILE_SIZE, y / IMAGE_TILE_SIZE)
+                                     ->PixelAddress(x % IMAGE_TILE_SIZE, y % IMAGE_TILE_SIZE)[0];
+                uint8_t* o = &pixels[(size_t(y) * SIDE + size_t(x)) * 4];
+                o[0] = p.r;
+                o[1] = p.g;
+                o[2] = p.b;
+                o[3] = p.a;
+            }
+        in_ = gegl_buffer_new(&area, format);
+        out_ = gegl_buffer_new(&area, format);
+        gegl_buffer_set(in_, &area, 0, format, pixels.data(), GEGL_AUTO_ROWSTRIDE);
     }
-    const int threads = state.range(0) ? NMaxThread() : 1;
-    g_object_set(gegl_config(), "threads", threads, nullptr);
-    const Babl* format = babl_format("R'G'B'A u8");
-    const GeglRectangle area = {0, 0, SIDE, SIDE};
-    std::vector<uint8_t> pixels(size_t(SIDE) * SIDE * 4);
-    const CImageTile<CImage32>& layer = Layer();
-    for (int y = 0; y < SIDE; ++y)
-        for (int x = 0; x < SIDE; ++x) {
-            const TBpp32 p = layer.Tile(x / IMAGE_TILE_SIZE, y / IMAGE_TILE_SIZE)
-                                 ->PixelAddress(x % IMAGE_TILE_SIZE, y % IMAGE_TILE_SIZE)[0];
-            uint8_t* o = &pixels[(size_t(y) * SIDE + size_t(x)) * 4];
-            o[0] = p.r;
-            o[1] = p.g;
-            o[2] = p.b;
-            o[3] = p.a;
-        }
-    GeglBuffer* in = gegl_buffer_new(&area, format);
-    GeglBuffer* out = gegl_buffer_new(&area, format);
-    gegl_buffer_set(in, &area, 0, format, pixels.data(), GEGL_AUTO_ROWSTRIDE);
-    for (auto _ : state) {
+    ~CGeglBlur()
+    {
+        g_object_unref(in_);
+        g_object_unref(out_);
+    }
+    void Threads(int threads) { g_object_set(gegl_config(), "threads", threads, nullptr); }
+    void Run(double sigma)
+    {
         GeglNode* graph = gegl_node_new();
-        GeglNode* src = gegl_node_new_child(graph, "operation", "gegl:buffer-source", "buffer", in, nullptr);
-        GeglNode* blur = gegl_node_new_child(graph, "operation", "gegl:gaussian-blur", "std-dev-x", 10.0,
-                                             "std-dev-y", 10.0, nullptr);
-        GeglNode* sink = gegl_node_new_child(graph, "operation", "gegl:write-buffer", "buffer", out, nullptr);
+        GeglNode* src = gegl_node_new_child(graph, "operation", "gegl:buffer-source", "buffer", in_, nullptr);
+        GeglNode* blur = gegl_node_new_child(graph, "operation", "gegl:gaussian-blur", "std-dev-x", sigma,
+                                             "std-dev-y", sigma, nullptr);
+        GeglNode* sink = gegl_node_new_child(graph, "operation", "gegl:write-buffer", "buffer", out_, nullptr);
         gegl_node_link_many(src, blur, sink, nullptr);
         gegl_node_process(sink);
         g_object_unref(graph);
     }
-    g_object_unref(in);
-    g_object_unref(out);
+
+private:
+    GeglBuffer* in_ = nullptr;
+    GeglBuffer* out_ = nullptr;
+};
+
+// Ours and GEGL's in turn within every iteration, so both see the same machine
+// state; each runs once untimed first, as GEGL's first use sets up its operations and
+// buffers. The iteration time is ours; gegl_ms is the peer's and ratio ours / GEGL.
+// range(0): sigma; range(1): 1 = the pool (GEGL with as many threads), 0 = one thread.
+void BM_GaussVsGegl(benchmark::State& state)
+{
+    static CGeglBlur gegl;
+    using Clock = std::chrono::steady_clock;
+    const double sigma = double(state.range(0));
+    const bool pool = state.range(1) != 0;
+    NSetMultiThread(pool);
+    gegl.Threads(pool ? NMaxThread() : 1);
+    CImageTile<CImage32> img;
+    auto ours = [&] {
+        img.Copy(Layer());
+        const auto start = Clock::now();
+        CFilterInfo info;
+        info.Set(img, nullptr);
+        GaussBlur(&info, img, sigma);
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    auto peer = [&] {
+        const auto start = Clock::now();
+        gegl.Run(sigma);
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    ours();
+    peer();
+    double oursTotal = 0, peerTotal = 0;
+    for (auto _ : state) {
+        const double t = ours();
+        oursTotal += t;
+        peerTotal += peer();
+        state.SetIterationTime(t);
+    }
+    NSetMultiThread(true);
+    const double n = double(state.iterations());
+    state.counters["ours_ms"] = oursTotal / n * 1e3;
+    state.counters["gegl_ms"] = peerTotal / n * 1e3;
+    state.counters["ratio"] = peerTotal > 0 ? oursTotal / peerTotal : 0;
     state.SetItemsProcessed(int64_t(state.iterations()) * SIDE * SIDE);
-    state.SetLabel(state.range(0) ? "GEGL, pool" : "GEGL, one thread");
+    state.SetLabel(pool ? "pool, ours / GEGL" : "one thread, ours / GEGL");
 }
-BENCHMARK(BM_GeglGaussianBlurSigma10)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GaussVsGegl)
+    ->ArgsProduct({{2, 10, 50}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 #endif
 
 } // namespace

@@ -122,12 +122,12 @@ ZELK_SIMD_INLINE V Div65535(const V& x)
     return (x + 1 + (x >> 16)) >> 16;
 }
 
-// floor(n / d) lane-wise for unsigned 32-bit n and 0 < d <= 2^16 whose quotient is
-// below 2^20. n reaches single precision in one rounding (its two 16-bit halves are
-// exact); with the correctly rounded division the float quotient is then within
-// 1/8 of the true one, so its truncation is off by at most one, and one step of
-// integer correction each way makes it exact. Lanes outside these bounds give some
-// value, never a fault.
+// floor(n / d) lane-wise for unsigned 32-bit n and 0 < d < 2^24 whose quotient is
+// below 2^20. d converts exactly and n reaches single precision in one rounding (its
+// two 16-bit halves are exact); with the correctly rounded division the float
+// quotient is then within 1/8 of the true one, so its truncation is off by at most
+// one, and one step of integer correction each way makes it exact. Lanes outside
+// these bounds give some value, never a fault.
 template <typename VU>
 ZELK_SIMD_INLINE VU DivFloorWide(const VU& n, const VU& d)
 {

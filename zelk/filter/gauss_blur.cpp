@@ -4,6 +4,7 @@
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/core/runner.h"
 #include "zelk/filter/filter_info.h"
+#include "zelk/filter/gauss_line.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,27 +22,14 @@ constexpr int BAND = 16;
 // A radius beyond any canvas side acts as that side; this keeps int(3 radius) in range.
 constexpr double RADIUS_CAP = 1e6;
 
-template <class P>
-struct NIsColour : std::false_type {};
-template <>
-struct NIsColour<TBpp32> : std::true_type {};
-template <>
-struct NIsColour<TBpp64> : std::true_type {};
+using gauss_detail::NIsColour;
+using gauss_detail::ZeroPixel;
 
 template <class P>
 inline bool Zero(P p)
 {
     if constexpr (NIsColour<P>::value) return p.argb == 0;
     else return p.v == 0;
-}
-
-template <class P>
-inline P ZeroPixel()
-{
-    P p;
-    if constexpr (NIsColour<P>::value) p.argb = 0;
-    else p.v = 0;
-    return p;
 }
 
 template <class D, class S>
@@ -75,84 +63,6 @@ NSpan Clamped(const NRECT& r, int w, int h)
 }
 
 // ---- line kernels; lines are indexed by absolute position ----
-
-// Gaussian over the taps inside [first, end), renormalised by their weights.
-// The line is first split into planes (alpha and the alpha-weighted channels, or
-// the value), so that the two taps at +-j share their weight: the sums are those
-// of the tap-by-tap formula, exactly. planes holds 4 x (end - first) values.
-template <class P>
-void GaussLine(const P* in, P* out, int first, int end, const int* w, int n, uint64_t* planes)
-{
-    constexpr int K = NIsColour<P>::value ? 4 : 1;
-    const int len = end - first;
-    uint64_t* pl[K];
-    for (int k = 0; k < K; ++k) pl[k] = planes + size_t(k) * size_t(len);
-    for (int i = 0; i < len; ++i) {
-        const P s = in[first + i];
-        if constexpr (K == 4) {
-            pl[0][i] = s.a;
-            pl[1][i] = uint64_t(s.r) * s.a;
-            pl[2][i] = uint64_t(s.g) * s.a;
-            pl[3][i] = uint64_t(s.b) * s.a;
-        } else {
-            pl[0][i] = s.v;
-        }
-    }
-    // Plain locals, not an array, so that the sums stay in registers.
-    const uint64_t* A = pl[0];
-    const uint64_t* R = pl[K - 1 >= 1 ? 1 : 0];
-    const uint64_t* G = pl[K - 1 >= 2 ? 2 : 0];
-    const uint64_t* B = pl[K - 1 >= 3 ? 3 : 0];
-    for (int i = 0; i < len; ++i) {
-        const int left = std::min(n, i), right = std::min(n, len - 1 - i), both = std::min(left, right);
-        uint64_t sw = uint64_t(w[0]);
-        uint64_t sa = A[i] * sw, sr = 0, sg = 0, sb = 0;
-        if constexpr (K == 4) {
-            sr = R[i] * sw;
-            sg = G[i] * sw;
-            sb = B[i] * sw;
-        }
-        auto tap = [&](int q, uint64_t wq) {
-            sa += A[q] * wq;
-            if constexpr (K == 4) {
-                sr += R[q] * wq;
-                sg += G[q] * wq;
-                sb += B[q] * wq;
-            }
-        };
-        for (int j = 1; j <= both; ++j) {
-            const uint64_t wj = uint64_t(w[j]);
-            sw += 2 * wj;
-            sa += (A[i - j] + A[i + j]) * wj;
-            if constexpr (K == 4) {
-                sr += (R[i - j] + R[i + j]) * wj;
-                sg += (G[i - j] + G[i + j]) * wj;
-                sb += (B[i - j] + B[i + j]) * wj;
-            }
-        }
-        for (int j = both + 1; j <= left; ++j) {
-            sw += uint64_t(w[j]);
-            tap(i - j, uint64_t(w[j]));
-        }
-        for (int j = both + 1; j <= right; ++j) {
-            sw += uint64_t(w[j]);
-            tap(i + j, uint64_t(w[j]));
-        }
-        P o = ZeroPixel<P>();
-        if constexpr (K == 4) {
-            if (sa != 0) {
-                using C = decltype(o.a);
-                o.a = C(sa / sw);
-                o.r = C(sr / sa);
-                o.g = C(sg / sa);
-                o.b = C(sb / sa);
-            }
-        } else {
-            if (sa != 0) o.v = decltype(o.v)(sa / sw);
-        }
-        out[first + i] = o;
-    }
-}
 
 // Running sums of a box window; colour channels weighted by alpha.
 template <class P, bool COLOUR = NIsColour<P>::value>
@@ -218,14 +128,14 @@ enum : int { WROTE_DST = 1, WROTE_SRC = 2 };
 // (over [lo, hi] where they test it) and work on [first, end).
 template <class P>
 struct NGaussOp {
-    const int* w = nullptr;
-    int n = 0;
+    const gauss_detail::NGaussBoxes* boxes = nullptr;
+    gauss_detail::TGaussLine<P> line = nullptr;
     bool gatherDst = false;
     int Margin() const { return 0; }
     int operator()(P* s, P* d, uint64_t* scratch, int first, int end, int, int) const
     {
         if (AllZero(s, first, end)) return 0;
-        GaussLine(s, d, first, end, w, n, scratch);
+        line(s, d, first, end, *boxes, scratch);
         return WROTE_DST;
     }
 };
@@ -369,28 +279,41 @@ template <class P>
 struct NBuffers {
     int len = 0;
     int count = 0;
+    size_t scratchLen = 0;
     std::unique_ptr<P[]> s, d;
     std::unique_ptr<uint64_t[]> scratch;
-    bool Init(int threads, int length)
+    // scratchPerLine values of scratch for every worker (the box lines need none).
+    bool Init(int threads, int length, size_t scratchPerLine)
     {
         len = std::max(length, 1);
         count = std::max(threads, 1);
+        scratchLen = scratchPerLine;
         const size_t n = size_t(count) * BAND * size_t(len);
         s.reset(new (std::nothrow) P[n]);
         d.reset(new (std::nothrow) P[n]);
-        scratch.reset(new (std::nothrow) uint64_t[size_t(count) * 4 * size_t(len)]);
-        return s && d && scratch;
+        if (scratchLen) scratch.reset(new (std::nothrow) uint64_t[size_t(count) * scratchLen]);
+        return s && d && (scratch || !scratchLen);
     }
     P* S(int t) const { return s.get() + size_t(t) * BAND * size_t(len); }
     P* D(int t) const { return d.get() + size_t(t) * BAND * size_t(len); }
-    uint64_t* Scratch(int t) const { return scratch.get() + size_t(t) * 4 * size_t(len); }
+    uint64_t* Scratch(int t) const { return scratch ? scratch.get() + size_t(t) * scratchLen : nullptr; }
 };
 
 // Workers that may run a blur pass: every pool thread when multithreading is on.
 int BlurThreads() { return NMultiThread() ? NMaxThread() : 1; }
 
 template <class P>
-bool InitBuffers(NBuffers<P>& buffers, int w, int h) { return buffers.Init(BlurThreads(), std::max(w, h)); }
+bool InitBuffers(NBuffers<P>& buffers, int w, int h, size_t scratch = 0)
+{
+    return buffers.Init(BlurThreads(), std::max(w, h), scratch);
+}
+
+// The buffers of a Gaussian pass, with the line kernel's scratch for n taps.
+template <class P>
+bool InitGaussBuffers(NBuffers<P>& buffers, int w, int h, int n)
+{
+    return InitBuffers(buffers, w, h, gauss_detail::GaussLineScratch(std::max(w, h), n));
+}
 
 // Progress of a serial pass: lines whose index is a multiple of every, at
 // (line - start) / length x 100 x scale + offset percent.
@@ -553,12 +476,13 @@ std::unique_ptr<int[]> MakeTable(double sigma, int most, int& n)
 // One Gaussian direction with buffers already made.
 template <class D, class S>
 void GaussPass(CFilterInfo* info, CImageTile<D>& dst, CImageTile<S>& src, const NSpan& span, bool vertical,
-               const int* w, int n, const NBuffers<typename CImageTile<D>::PixelType>& buffers)
+               const gauss_detail::NGaussBoxes& boxes,
+               const NBuffers<typename CImageTile<D>::PixelType>& buffers)
 {
     using P = typename CImageTile<D>::PixelType;
     NGaussOp<P> op;
-    op.w = w;
-    op.n = n;
+    op.boxes = &boxes;
+    op.line = gauss_detail::GaussLineLevels<P>().Pick();
     auto pass = MakePass(dst, src, span, vertical, op, buffers);
     pass.progress = Progress(info, vertical, ProgressEvery<P>(), 0.5, vertical ? 50 : 0);
     RunPass(pass, true);
@@ -572,9 +496,11 @@ bool GaussDirection(CFilterInfo* info, CImageTile<D>& dst, CImageTile<S>& src, d
     const NSpan span = Clamped(info->rect, src.Width(), src.Height());
     int n = 0;
     std::unique_ptr<int[]> w = MakeTable(sigma, std::max(src.Width(), src.Height()), n);
+    gauss_detail::NGaussBoxes boxes;
     NBuffers<P> buffers;
-    if (!w || !InitBuffers(buffers, src.Width(), src.Height())) return false;
-    GaussPass(info, dst, src, span, vertical, w.get(), n, buffers);
+    if (!w || !boxes.Init(w.get(), n) || !InitGaussBuffers(buffers, src.Width(), src.Height(), n))
+        return false;
+    GaussPass(info, dst, src, span, vertical, boxes, buffers);
     return true;
 }
 
@@ -748,13 +674,14 @@ bool GaussBlur(CFilterInfo* info, CImageTile<T>& image, double sigma)
     if (span.Empty()) return true;
     int n = 0;
     std::unique_ptr<int[]> w = MakeTable(sigma, std::max(image.Width(), image.Height()), n);
+    gauss_detail::NGaussBoxes boxes;
     CImageTile<T> a, b;
     NBuffers<P> buffers;
-    if (!w || !WorkImage(a, image) || (info->mask && !WorkImage(b, image)) ||
-        !InitBuffers(buffers, image.Width(), image.Height()))
+    if (!w || !boxes.Init(w.get(), n) || !WorkImage(a, image) || (info->mask && !WorkImage(b, image)) ||
+        !InitGaussBuffers(buffers, image.Width(), image.Height(), n))
         return false;
-    GaussPass(info, a, image, span, false, w.get(), n, buffers);
-    GaussPass(info, info->mask ? b : image, a, span, true, w.get(), n, buffers);
+    GaussPass(info, a, image, span, false, boxes, buffers);
+    GaussPass(info, info->mask ? b : image, a, span, true, boxes, buffers);
     if (info->mask) MergeWithMask(info, image, b);
     return true;
 }

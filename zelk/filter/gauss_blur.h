@@ -8,12 +8,15 @@
 // MergeWithMask; without one it replaces the rectangle.
 //
 // Gaussian of sigma s: n = int(3s) taps each side, weights int(exp(-i^2 / 2s^2) * 64);
-// taps outside the rectangle take no part. Box of half width r: a running sum of
-// the 2r + 1 pixels inside the rectangle. Colour images run three box lines per
-// row (source -> destination -> source -> destination, so the source row ends
-// holding the middle line), then the same per column; single-channel images run six
-// single passes, across and down in turn. A line whose input is all 0 writes
-// nothing, and results equal to an absent tile's flat colour create no tile.
+// taps outside the rectangle take no part. A line costs one step of the weights'
+// staircase (at most 64) per pixel rather than one tap, in the vector form of the
+// processor's level, with the scalar form's integers (gauss_line.h). Box of half
+// width r: a running sum of the 2r + 1 pixels inside the rectangle. Colour images
+// run three box lines per row (source -> destination -> source -> destination, so
+// the source row ends holding the middle line), then the same per column;
+// single-channel images run six single passes, across and down in turn. A line
+// whose input is all 0 writes nothing, and results equal to an absent tile's flat
+// colour create no tile.
 //
 // Lines are independent, so wide passes run as one work item per tile row or tile
 // column on the parallel runner, each item creating only tiles of its own row or
