@@ -1,6 +1,7 @@
 // What a layer, its mask and its vector objects ask of the document they belong to:
-// the canvas size, the resolution, the frame margin a comic frame drag shows, the
-// move modifier frozen at a move's start and the canvas-sized 32-bit working image.
+// the canvas size, the resolution, the frame margin a comic frame drag shows and the
+// gutters drawn around it, the move modifier frozen at a move's start and the
+// canvas-sized 32-bit working image.
 // The document's core implements it; a layer without a document holds null.
 #pragma once
 
@@ -8,6 +9,14 @@
 #include "zelk/core/image_tile.h"
 
 namespace zelk {
+
+// The gutters between comic frames that a frame drag shows: pixels for unit 1,
+// else millimetres.
+struct NFrameGap {
+    int gapX = 2;
+    int gapY = 6;
+    int unit = 0;
+};
 
 class CVazavLayerHost {
 public:
@@ -21,6 +30,7 @@ public:
     virtual bool MoveShift() const = 0;
     virtual bool ShowFrameMargin() const = 0;
     virtual int FrameMargin() const = 0;
+    virtual NFrameGap FrameGap() const = 0;
     virtual CImageTile<CImage32>& CopyImg32() = 0;
 
 protected:
