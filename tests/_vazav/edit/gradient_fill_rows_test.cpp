@@ -363,6 +363,18 @@ const NHandValue kHandValues[] = {
     {1, 2, 30, 10, 1},
 };
 
+// The hand-worked shapes: linear from (a, a) to (a + 100, a), radial about (10, 10)
+// with radius 10.
+CGradParam HandShape(const NHandValue& h, double a)
+{
+    CGradParam p;
+    if (h.type == 0)
+        p.Set(a, a, a + 100, a, 0, h.spread);
+    else
+        p.Set(10, 10, 20, 10, 1, h.spread);
+    return p;
+}
+
 TEST(GradientFillRows, HandWorkedValuesOnBothPaths)
 {
     for (bool tiles : {true, false})
@@ -372,11 +384,7 @@ TEST(GradientFillRows, HandWorkedValuesOnBothPaths)
             NThreads threads(tiles);
             CImageTile<CImage8> image;
             ASSERT_TRUE(image.Resize(kW, kH));
-            CGradParam p;
-            if (h.type == 0)
-                p.Set(0.5, 0.5, 100.5, 0.5, 0, h.spread);
-            else
-                p.Set(10, 10, 20, 10, 1, h.spread);
+            const CGradParam p = HandShape(h, 0.5);
             const NRECT all(0, 0, kW, kH);
             ASSERT_TRUE(
                 tiles
@@ -503,11 +511,7 @@ TEST(GradientFillRows, MultiStopHandWorkedPositions)
                      << "type " << h.type << " spread " << h.spread << " at " << h.x << "," << h.y);
         CImageTile<CImage32> image;
         ASSERT_TRUE(image.Resize(kW, kH));
-        CGradParam p;
-        if (h.type == 0)
-            p.Set(0, 0, 100, 0, 0, h.spread);
-        else
-            p.Set(10, 10, 20, 10, 1, h.spread);
+        CGradParam p = HandShape(h, 0);
         p.aa = false;
         ASSERT_TRUE(DrawGradMapTile(image, nullptr, NRECT(0, 0, kW, kH), 0, 0, p, table, nullptr));
         EXPECT_EQ(Peek(image, h.x, h.y).argb, 0xFF000000u | uint32_t(h.v));
