@@ -1,6 +1,7 @@
 #include "_vazav/document/document_core.h"
 
 #include "_vazav/brush/brush_align.h"
+#include "_vazav/document/engine_settings.h"
 
 #include "zelk/core/libzelk_sys.h"
 
@@ -39,6 +40,16 @@ CVazavCore::CVazavCore(CVazavTool* tool, CVazavControl* control, CVazavAlign* al
 }
 
 CVazavCore::~CVazavCore() = default;
+
+NFrameGap CVazavCore::FrameGap() const
+{
+    NFrameGap gap;
+    if (!m_system) return gap;
+    gap.gapX = m_system->FrameGapX();
+    gap.gapY = m_system->FrameGapY();
+    gap.unit = m_system->FrameGapUnit();
+    return gap;
+}
 
 CImage32& CVazavCore::PreviewMipImage()
 {

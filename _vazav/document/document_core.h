@@ -177,6 +177,8 @@ public:
     bool ShowFrameMargin() const final { return m_showFrameMargin; }
     int FrameMargin() const final { return m_frameMargin; }
     bool Guide3DActive() const final;
+    // The settings record's frame gaps; the record's defaults without one.
+    NFrameGap FrameGap() const final;
 
     // ---- guides ----
 

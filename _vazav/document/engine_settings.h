@@ -135,9 +135,16 @@ public:
     // Client-pixel size of anchor handles.
     double AnchorSize() const { return m_anchorSize; }
     void SetAnchorSize(double s) { m_anchorSize = s; }
-    // Further display switches of the view and the front end.
-    int DisplayValue(int i) const { return m_displayValues[i & 3]; }
-    void SetDisplayValue(int i, int v) { m_displayValues[i & 3] = v; }
+    // The gutters between comic frames: the horizontal one between frames side by
+    // side, the vertical one between frames one above the other, in pixels when the
+    // unit is 1 and in tenths of a centimetre otherwise. Gaps are kept in 0 .. 10000.
+    int FrameGapX() const { return m_frameGapX; }
+    int FrameGapY() const { return m_frameGapY; }
+    int FrameGapUnit() const { return m_frameGapUnit; }
+    bool FrameGapPixels() const { return m_frameGapUnit == 1; }
+    void SetFrameGapX(int gap) { m_frameGapX = ClampFrameGap(gap); }
+    void SetFrameGapY(int gap) { m_frameGapY = ClampFrameGap(gap); }
+    void SetFrameGapUnit(int unit) { m_frameGapUnit = unit; }
     bool ShapeGrid() const { return m_shapeGrid; }
     void SetShapeGrid(bool on) { m_shapeGrid = on; }
     bool CacheRebuild() const { return m_cacheRebuild; }
@@ -218,6 +225,9 @@ public:
     const CDither& Dither() const { return m_dither; }
 
 private:
+    static constexpr int MAX_FRAME_GAP = 10000;
+    static int ClampFrameGap(int gap) { return gap < 0 ? 0 : gap > MAX_FRAME_GAP ? MAX_FRAME_GAP : gap; }
+
     int m_copyX = 0, m_copyY = 0;
     int m_copyDpi = 600;
     uint64_t m_copySource = 0;
@@ -260,7 +270,9 @@ private:
     double m_anchorSize = 7.0;
     CDither m_dither;
     bool m_rightHanded = true;
-    int m_displayValues[4] = {2, 6, 0, 0};
+    int m_frameGapX = 2;
+    int m_frameGapY = 6;
+    int m_frameGapUnit = 0;
     bool m_shapeGrid = false;
     bool m_cacheRebuild = true;
     bool m_curveGuideDisplay = false;

@@ -54,8 +54,10 @@ NGaps ObjectGaps(const CVazavEditContext& event, const CVazavEngine& e, bool too
         return {std::max(0, c->frameDivide.gapX), std::max(0, c->frameDivide.gapY)};
     }
     const CVazavSystem* s = e.System();
-    const int h = s ? s->DisplayValue(0) : 2, v = s ? s->DisplayValue(1) : 6;
-    const bool pixels = s && s->DisplayValue(2) == 1;
+    static const CVazavSystem defaults;
+    if (!s) s = &defaults;
+    const int h = s->FrameGapX(), v = s->FrameGapY();
+    const bool pixels = s->FrameGapPixels();
     return {GapPixels(h, pixels, e.Dpi()), GapPixels(v, pixels, e.Dpi())};
 }
 

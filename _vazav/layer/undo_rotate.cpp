@@ -4,6 +4,7 @@
 #include "_vazav/layer/undo.h"
 #include "_vazav/layer/undo_act.h"
 #include "_vazav/layer/undo_document.h"
+#include "zelk/core/progress_hooks.h"
 
 #include <utility>
 
@@ -39,14 +40,20 @@ bool CaptureRotate(const CUndoData& undo, CUndoData& redo)
 int ApplyRotate(int dir, CVazavUndoDocument& e, const CUndoData& record)
 {
     const bool undo = dir == 0;
+    TRotateType turn;
     switch (record.m_rotation) {
-    case UndoRotRight: e.Rotate(undo ? RotateLeft : RotateRight, nullptr); break;
-    case UndoRotLeft: e.Rotate(undo ? RotateRight : RotateLeft, nullptr); break;
-    case UndoRot180: e.Rotate(Rotate180, nullptr); break;
-    case UndoRotMirror: e.Rotate(RotateMirror, nullptr); break;
-    case UndoRotUpsideDown: e.Rotate(RotateUpsideDown, nullptr); break;
+    case UndoRotRight: turn = undo ? RotateLeft : RotateRight; break;
+    case UndoRotLeft: turn = undo ? RotateRight : RotateLeft; break;
+    case UndoRot180: turn = Rotate180; break;
+    case UndoRotMirror: turn = RotateMirror; break;
+    case UndoRotUpsideDown: turn = RotateUpsideDown; break;
     default: return 0;
     }
+    // Turning every layer of a large canvas takes a while: the front end shows its
+    // progress as it does for the turn itself, without a way to stop half-way.
+    BeforeProgress(false);
+    e.Rotate(turn, VazavCallback());
+    AfterProgress();
     e.Edit();
     return FLAGS_ROTATE;
 }

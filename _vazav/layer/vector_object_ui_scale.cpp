@@ -1,9 +1,10 @@
-// The interface magnification belongs to the application facade, not built yet:
-// until it is, the thumbnail box keeps its unscaled side.
+// The thumbnail box of the layer panel grows with the interface scale, so object
+// thumbnails stay as legible as the rows that show them.
 #include "_vazav/layer/vector_object.h"
+#include "zelk/core/vazav.h"
 
 namespace zelk {
 
-int CVazavVector::ThumbSide() { return 40; }
+int CVazavVector::ThumbSide() { return CVazav::MagInt(40); }
 
 } // namespace zelk

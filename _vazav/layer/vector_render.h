@@ -4,6 +4,7 @@
 // object in vector_object.h.
 #pragma once
 
+#include "_vazav/layer/layer_host.h"
 #include "_vazav/layer/vector_object.h"
 
 #include <cstdint>
@@ -29,13 +30,7 @@ void DrawLineY3(CImageTile<CImage32>* target, int x0, int y0, int x1, int y1, TB
 bool IsRect(const std::vector<CVector2<double>>& points, double* x, double* y, double* w,
             double* h);
 
-// The frame gaps of the settings record: pixels for unit 1, else millimetres.
-struct NFrameGap {
-    int gapX = 2;
-    int gapY = 6;
-    int unit = 0;
-};
-// The gaps the document's settings give (vector_render_frame_gap.cpp).
+// The gaps the document's settings give; the defaults without a document.
 NFrameGap VectorFrameGap(const CVazavLayerHost* core);
 // The gaps in pixels at dpi: millimetres become trunc(pixels) + 1. Gaps are taken
 // into 0 .. 10000 and dpi into the object limits first.

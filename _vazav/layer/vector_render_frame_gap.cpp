@@ -1,9 +1,8 @@
-// The frame gaps belong to the application settings record, which does not carry
-// them yet: every document draws with the record's defaults until it does.
+// The frame gaps a frame drag shows come from the document's settings record.
 #include "_vazav/layer/vector_render.h"
 
 namespace zelk {
 
-NFrameGap VectorFrameGap(const CVazavLayerHost*) { return NFrameGap(); }
+NFrameGap VectorFrameGap(const CVazavLayerHost* core) { return core ? core->FrameGap() : NFrameGap(); }
 
 } // namespace zelk

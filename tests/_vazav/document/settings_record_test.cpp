@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <cmath>
 #include <memory>
 
@@ -26,8 +28,10 @@ TEST(SettingsRecord, ConstructorAndProductDefaults)
     EXPECT_FALSE(s.RightSpoit());
     EXPECT_TRUE(s.LiveRedraw());
     EXPECT_FALSE(s.EventThread());
-    EXPECT_EQ(s.DisplayValue(0), 2);
-    EXPECT_EQ(s.DisplayValue(1), 6);
+    EXPECT_EQ(s.FrameGapX(), 2);
+    EXPECT_EQ(s.FrameGapY(), 6);
+    EXPECT_EQ(s.FrameGapUnit(), 0);
+    EXPECT_FALSE(s.FrameGapPixels());
     EXPECT_EQ(s.DisplayByte(), 1);
     EXPECT_EQ(CVazavSystem::FormColor(), 0xff808080u);
     EXPECT_EQ(s.ZoomList().size(), 25u);
@@ -66,6 +70,20 @@ TEST(SettingsRecord, EdgeCasesOfTheSetters)
         EXPECT_EQ(s.TabletAPI(), c.stored) << c.set;
         EXPECT_EQ(s.WintabEnabled(), c.wintab) << c.set;
         EXPECT_EQ(s.TabletPCEnabled(), c.tabletPC) << c.set;
+    }
+    struct Gap {
+        int set, stored;
+    };
+    for (const Gap& c : {Gap{-1, 0}, Gap{0, 0}, Gap{37, 37}, Gap{10000, 10000}, Gap{10001, 10000},
+                         Gap{INT_MIN, 0}, Gap{INT_MAX, 10000}}) {
+        s.SetFrameGapX(c.set);
+        s.SetFrameGapY(c.set);
+        EXPECT_EQ(s.FrameGapX(), c.stored) << c.set;
+        EXPECT_EQ(s.FrameGapY(), c.stored) << c.set;
+    }
+    for (int unit : {1, 0, 2, -1}) {
+        s.SetFrameGapUnit(unit);
+        EXPECT_EQ(s.FrameGapPixels(), unit == 1) << unit;
     }
     const CVazavCore coreA(nullptr, nullptr, nullptr, &s);
     const CVazavCore coreB(nullptr, nullptr, nullptr, &s);

@@ -98,7 +98,7 @@ void Build(NLayerActionDoc& d)
         if (l->TypeBitmap()) test::Scribble(*l, 2 + 2 * i, 3 + 3 * i, 40u + unsigned(i));
     }
     d.e.SetDpi(150);
-    d.system.SetDisplayValue(2, 1);
+    d.system.SetFrameGapUnit(1);
     d.control.frameDivide.gapX = 3;
     d.control.frameDivide.gapY = 4;
     CVazavLayerOverlay& overlay = d.N('d')->Overlay();

@@ -86,8 +86,8 @@ TEST(FrameDivideLine, NoGapPartsMeetAtTheCut)
 TEST(FrameDivideLine, PixelGapsOfTheSettings)
 {
     NFrameDoc d;
-    d.system.SetDisplayValue(0, 10);
-    d.system.SetDisplayValue(2, 1);
+    d.system.SetFrameGapX(10);
+    d.system.SetFrameGapUnit(1);
     d.Frame(0, 0, 200, 100);
     ASSERT_TRUE(EventDivFrame(d, 100, -5, 100, 105, false));
     ExpectRect(d.R(0), 0, 0, 95, 100);
@@ -97,7 +97,7 @@ TEST(FrameDivideLine, PixelGapsOfTheSettings)
 TEST(FrameDivideLine, OneStepForEveryFrameCrossed)
 {
     NFrameDoc d;
-    d.system.SetDisplayValue(2, 1);
+    d.system.SetFrameGapUnit(1);
     d.Frame(0, 0, 200, 100);
     d.Frame(0, 150, 200, 100);
     ASSERT_TRUE(EventDivFrame(d, 100, -5, 100, 300, false));
@@ -122,7 +122,7 @@ TEST(FrameDivideLine, NothingWhenTheFrameIsNotCrossedTwice)
     };
     for (const auto& g : drags) {
         NFrameDoc d;
-        d.system.SetDisplayValue(2, 1);
+        d.system.SetFrameGapUnit(1);
         d.Frame(0, 0, 200, 100);
         EXPECT_FALSE(EventDivFrame(d, g.x0, g.y0, g.x1, g.y1, false)) << g.x0 << "," << g.y0;
         EXPECT_EQ(d.List().count(), 1);
@@ -147,8 +147,8 @@ TEST(FrameDivideLine, SlantedCutGivesPolygonsParallelToTheLine)
     } const cases[] = {{60, -20, 140, 120, false}, {140, 120, 60, -20, false}, {60, -20, 140, 120, true}};
     for (const auto& c : cases) {
         NFrameDoc d;
-        d.system.SetDisplayValue(0, 10);
-        d.system.SetDisplayValue(2, 1);
+        d.system.SetFrameGapX(10);
+        d.system.SetFrameGapUnit(1);
         if (c.polygonReversed) {
             CVazavVector* o = d.e.AddVector(d.layer, 0);
             o->SetFrame({{0, 0}, {0, 100}, {200, 100}, {200, 0}}, 2);
@@ -204,8 +204,11 @@ TEST(FrameDivideRect, SplitAtThePointKeepsTheGap)
     };
     for (const auto& c : cases) {
         NFrameDoc d;
-        d.system.SetDisplayValue(c.horizontal ? 1 : 0, c.gap);
-        d.system.SetDisplayValue(2, c.pixels);
+        if (c.horizontal)
+            d.system.SetFrameGapY(c.gap);
+        else
+            d.system.SetFrameGapX(c.gap);
+        d.system.SetFrameGapUnit(c.pixels);
         d.Frame(0, 0, 200, 100);
         ASSERT_TRUE(EventDivFrameRect(d, c.horizontal ? 10 : c.at, c.horizontal ? c.at : 10, c.horizontal));
         ASSERT_EQ(d.List().count(), 2);
@@ -220,8 +223,8 @@ TEST(FrameDivideRect, SplitAtThePointKeepsTheGap)
 TEST(FrameDivideRect, RefusedWhenAPartIsTooThin)
 {
     NFrameDoc d;
-    d.system.SetDisplayValue(0, 4);
-    d.system.SetDisplayValue(2, 1);
+    d.system.SetFrameGapX(4);
+    d.system.SetFrameGapUnit(1);
     d.Frame(0, 0, 200, 100, 5);
     // (x - 0) - 2 must exceed 10.
     EXPECT_FALSE(EventDivFrameRect(d, 12, 50, false));
@@ -345,7 +348,7 @@ TEST(FrameDivide, LockedLayerAndLockFlagLeaveFramesAlone)
 {
     for (bool viaFlag : {false, true}) {
         NFrameDoc d;
-        d.system.SetDisplayValue(2, 1);
+        d.system.SetFrameGapUnit(1);
         d.Frame(0, 0, 200, 100);
         if (viaFlag) ASSERT_TRUE(d.TryLock());
         else d.layer->SetLocked(true);

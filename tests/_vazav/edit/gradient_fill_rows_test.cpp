@@ -1,10 +1,13 @@
-// The two-colour fill's row loops against the pixel-by-pixel formulas they replace:
+// The two-colour fill's values worked out by hand for the linear and radial shapes
+// and each spread, on both paths; and its row loops against the pixel-by-pixel
+// formulas they replace:
 // the fixed-point linear value recomputed at every pixel, both radial forms, the
 // three spreads and settings, selection coverage read at an offset, alpha
 // protection, and the image's own single-pixel blends, over a table of angles,
 // lengths and starts, on 1-pixel, tile-border, clipped and whole-image rectangles,
 // at every depth, on the tile jobs and on the serial routine; and the multi-stop
-// fill's tile rows against the position function called at every pixel.
+// fill's positions worked out by hand, and its tile rows against the position
+// function called at every pixel.
 #include "_vazav/edit/edit_gradient.h"
 #include "tests/_vazav/document/document_test_util.h"
 #include "zelk/blend/image_pixel_blend.h"
@@ -317,6 +320,103 @@ TEST(GradientFillRows, SixtyFourBitsEqualThePixelFormulas) { CheckRowsAgainstPix
 TEST(GradientFillRows, EightBitsEqualThePixelFormulas) { CheckRowsAgainstPixels<CImage8>(); }
 TEST(GradientFillRows, SixteenBitsEqualThePixelFormulas) { CheckRowsAgainstPixels<CImage16>(); }
 
+// ---- hand-worked values ----
+//
+// An empty 8-bit image filled from density 0 to density 255 holds the gradient's
+// value v itself. Linear from (0.5, 0.5) to (100.5, 0.5): ux = trunc(65536 / 100) =
+// 655, u0 = trunc(-0.5 / 100 * 65536) = -327, v = (655 X - 327) >> 8 folded by the
+// spread. Radial about (10, 10) with R = 10: standard v = D^2 * 255 / 100 (255 from
+// D^2 = 100 on); repeat and reflect fold m = trunc(D * 255 / 10).
+struct NHandValue {
+    int type, spread, x, y, v;
+};
+
+const NHandValue kHandValues[] = {
+    // Linear, standard: 0 before the start, 255 past the end.
+    {0, 0, 0, 0, 0},
+    {0, 0, 1, 7, 1},
+    {0, 0, 50, 3, 126},
+    {0, 0, 100, 0, 254},
+    {0, 0, 101, 9, 255},
+    {0, 0, 200, 0, 255},
+    // Repeat: -2 & 255 and 257 & 255.
+    {0, 1, 0, 0, 254},
+    {0, 1, 50, 0, 126},
+    {0, 1, 101, 0, 1},
+    // Reflect: |-2|, then 257 and 382 have the bit above 255 set: 255 - 1, 255 - 126.
+    {0, 2, 0, 0, 2},
+    {0, 2, 101, 0, 254},
+    {0, 2, 150, 0, 129},
+    // Radial, standard: 25 * 255 / 100 = 63 at half the radius, 1 * 255 / 100 = 2.
+    {1, 0, 10, 10, 0},
+    {1, 0, 15, 10, 63},
+    {1, 0, 13, 14, 63},
+    {1, 0, 11, 10, 2},
+    {1, 0, 20, 10, 255},
+    {1, 0, 30, 30, 255},
+    // Radial, repeat: m = 127, 382, 510.
+    {1, 1, 15, 10, 127},
+    {1, 1, 25, 10, 126},
+    {1, 1, 30, 10, 254},
+    // Radial, reflect: 255 - 126 and 255 - 254.
+    {1, 2, 25, 10, 129},
+    {1, 2, 30, 10, 1},
+};
+
+// The hand-worked shapes: linear from (a, a) to (a + 100, a), radial about (10, 10)
+// with radius 10.
+CGradParam HandShape(const NHandValue& h, double a)
+{
+    CGradParam p;
+    if (h.type == 0)
+        p.Set(a, a, a + 100, a, 0, h.spread);
+    else
+        p.Set(10, 10, 20, 10, 1, h.spread);
+    return p;
+}
+
+TEST(GradientFillRows, HandWorkedValuesOnBothPaths)
+{
+    for (bool tiles : {true, false})
+        for (const NHandValue& h : kHandValues) {
+            SCOPED_TRACE(::testing::Message() << (tiles ? "tiles" : "serial") << " type " << h.type
+                                              << " spread " << h.spread << " at " << h.x << "," << h.y);
+            NThreads threads(tiles);
+            CImageTile<CImage8> image;
+            ASSERT_TRUE(image.Resize(kW, kH));
+            const CGradParam p = HandShape(h, 0.5);
+            const NRECT all(0, 0, kW, kH);
+            ASSERT_TRUE(
+                tiles
+                    ? DrawGradTile(image, nullptr, all, 0, 0, p, TBpp8{0}, TBpp8{255}, GradColorFgBg, nullptr)
+                    : DrawGrad(image, nullptr, all, 0, 0, p, TBpp8{0}, TBpp8{255}, GradColorFgBg, nullptr));
+            EXPECT_EQ(Peek(image, h.x, h.y).v, h.v);
+        }
+}
+
+// The first colour alone fades out along the drag: opacity fast(255 (255 - v)) with
+// fast(x) = (x + ((x + 1) >> 8) + 1) >> 8, so full at the start, 129 where v = 126
+// and nothing from the end on; over an empty image that opacity is the density.
+TEST(GradientFillRows, HandWorkedFadeOfTheFirstColour)
+{
+    const struct {
+        int x, v;
+    } points[] = {{0, 255}, {50, 129}, {101, 0}, {200, 0}};
+    for (bool tiles : {true, false}) {
+        NThreads threads(tiles);
+        CImageTile<CImage8> image;
+        ASSERT_TRUE(image.Resize(kW, kH));
+        CGradParam p;
+        p.Set(0.5, 0.5, 100.5, 0.5, 0, 0);
+        const NRECT all(0, 0, kW, kH);
+        ASSERT_TRUE(
+            tiles ? DrawGradTile(image, nullptr, all, 0, 0, p, TBpp8{255}, TBpp8{0}, GradColorFg, nullptr)
+                  : DrawGrad(image, nullptr, all, 0, 0, p, TBpp8{255}, TBpp8{0}, GradColorFg, nullptr));
+        for (const auto& q : points)
+            EXPECT_EQ(Peek(image, q.x, 5).v, q.v) << q.x << (tiles ? " tiles" : " serial");
+    }
+}
+
 // ---- multi-stop ----
 
 // Every tile pixel of the rectangle's tiles, pixel by pixel: the position function,
@@ -390,6 +490,32 @@ void CheckMapRowsAgainstPixels()
                         << o.mask << " protect " << o.protectAlpha << " rect " << r.x << "," << r.y << " " << r.width
                         << "x" << r.height;
                 }
+}
+
+// A table whose entry i is opaque with i in its low 16 bits shows each pixel's
+// position. Linear from (0, 0) to (100, 0): w = trunc(X / 100 * 65535); radial about
+// (10, 10) with R = 10: w = trunc(D * 65535 / 10); then the spread.
+TEST(GradientFillRows, MultiStopHandWorkedPositions)
+{
+    CGradMap<TBpp32> table;
+    TBpp32* t = table.Allocate();
+    ASSERT_NE(t, nullptr);
+    for (uint32_t i = 0; i < GRAD_TABLE_SIZE; ++i) t[i] = MakeBpp32(0xFF000000u | i);
+    const NHandValue positions[] = {
+        {0, 0, 0, 4, 0},       {0, 0, 25, 0, 16383},  {0, 0, 50, 9, 32767},  {0, 0, 120, 0, 65535},
+        {0, 1, 150, 0, 32766}, {0, 2, 150, 0, 32769}, {1, 0, 10, 10, 0},     {1, 0, 15, 10, 32767},
+        {1, 0, 13, 14, 32767}, {1, 0, 25, 10, 65535}, {1, 1, 25, 10, 32766}, {1, 2, 25, 10, 32769},
+    };
+    for (const NHandValue& h : positions) {
+        SCOPED_TRACE(::testing::Message()
+                     << "type " << h.type << " spread " << h.spread << " at " << h.x << "," << h.y);
+        CImageTile<CImage32> image;
+        ASSERT_TRUE(image.Resize(kW, kH));
+        CGradParam p = HandShape(h, 0);
+        p.aa = false;
+        ASSERT_TRUE(DrawGradMapTile(image, nullptr, NRECT(0, 0, kW, kH), 0, 0, p, table, nullptr));
+        EXPECT_EQ(Peek(image, h.x, h.y).argb, 0xFF000000u | uint32_t(h.v));
+    }
 }
 
 TEST(GradientFillRows, MultiStopThirtyTwoBitsEqualThePixelFormulas) { CheckMapRowsAgainstPixels<CImage32>(); }

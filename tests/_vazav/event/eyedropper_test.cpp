@@ -119,5 +119,25 @@ TEST(Eyedropper, CornerAverageCountsOnlyPointsOnTheCanvas)
     EXPECT_EQ(c.control.Color().argb, 0xFF640002u);
 }
 
+// An object of a vector layer above the active layer is what the canvas shows.
+TEST(Eyedropper, CanvasSourceSeesVectorObjects)
+{
+    NPickCanvas c;
+    CVazavLayer* vector = c.AddLayer(LayerVector);
+    ASSERT_NE(vector, nullptr);
+    CVazavVector* rect = c.doc.AddVector(vector, 0);
+    ASSERT_NE(rect, nullptr);
+    rect->SetRect(10, 10, 8, 8);
+    rect->Prop().m_color = MakeBpp32(kRed);
+    vector->OnUpdate(false);
+    c.doc.SetActive(0);
+    c.doc.UpdateCopy();
+    c.control.eyedropper.source = 0;
+    EXPECT_EQ(c.ev->DoSpoit(12, 12, false), 0x1000);
+    EXPECT_EQ(c.control.Color().argb, kRed);
+    EXPECT_EQ(c.ev->DoSpoit(20, 20, false), 0x1000);
+    EXPECT_EQ(c.control.Color().argb, kWhite);
+}
+
 } // namespace
 } // namespace zelk::test

@@ -1,13 +1,15 @@
-// The span walk of the gap-closing and lasso fills against the loops it replaced,
-// kept here as they were: over a table of images (single pixels and rows, tile
-// borders at 128, flat and allocated cells, limits reaching off the image) every
-// seed must give the same mask, the same report and the same answer.
+// The span walk of the gap-closing and lasso fills: on tiny hand-worked images it
+// writes exactly the region worked out by hand with the report that goes with it;
+// and against the loops it replaced, kept here as they were, over a table of images
+// (single pixels and rows, tile borders at 128, flat and allocated cells, limits
+// reaching off the image) every seed gives the same mask, report and answer.
 #include "_vazav/fill/bucket_leak.h"
 #include "_vazav/fill/lasso_fill.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace zelk {
@@ -383,6 +385,177 @@ TEST(RegionWalkSeeds, SeedsOutsideAreRefused)
         EXPECT_FALSE(FillBucketLasso(s.x, s.y, wall, mask, lasso, TBpp8{255}, r));
         EXPECT_EQ(mask.Tile(0, 0), nullptr);
         EXPECT_EQ(mask.TileColor(0, 0).v, 0);
+    }
+}
+
+// ---- Hand-worked images ----
+//
+// One character a pixel, rows top to bottom. Inputs: '#' a wall (density 255, or a
+// set wall bit), '.' open, 'c' open but cut off in the closed image (or outside the
+// lasso), 'b' open on the bank (or a gap pixel of the lasso fill). Expected: '*'
+// where the value is written.
+struct NHandCase {
+    const char* name;
+    std::vector<const char*> image, expect;
+    int x, y;
+    bool limited;
+    NRECT limit;
+    bool touchedBorder, leaked;
+    int pixelCount;
+};
+
+template <class T>
+void Put(CImageTile<T>& img, int x, int y, typename CImageTile<T>::PixelType v)
+{
+    if (T* tile = img.TileAlloc(x >> 7, y >> 7)) tile->PixelSetNC(x & 127, y & 127, v);
+}
+
+void ExpectWritten(const TMask8& mask, const std::vector<const char*>& expect)
+{
+    const int w = int(std::string(expect[0]).size()), h = int(expect.size());
+    std::vector<std::string> rows(size_t(h), std::string(size_t(w), '.'));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (Px(mask, x, y) == 255) rows[size_t(y)][size_t(x)] = '*';
+    for (int y = 0; y < h; ++y) EXPECT_EQ(rows[size_t(y)], expect[size_t(y)]) << "row " << y;
+}
+
+const NHandCase kLeakCases[] = {
+    {"AroundTheEndOfAWall",
+     {"..#...", "..#...", "..#...", "......"},
+     {"**.***", "**.***", "**.***", "******"},
+     0,
+     0,
+     false,
+     NRECT(),
+     true,
+     false,
+     0},
+    {"AWallAcrossStopsTheFill",
+     {"..#...", "..#...", "..#...", "..#..."},
+     {"**....", "**....", "**....", "**...."},
+     0,
+     0,
+     false,
+     NRECT(),
+     true,
+     false,
+     0},
+    // The main pass stops at the bank pixel; the bank pass takes it and counts it.
+    {"BankPixelJoinsAndCounts",
+     {".#..", ".#..", ".b..", ".#.."},
+     {"*...", "*...", "**..", "*..."},
+     0,
+     0,
+     false,
+     NRECT(),
+     true,
+     false,
+     1},
+    // A pixel the closing cut off is a leak; the fill goes round it.
+    {"CutOffPixelIsALeak",
+     {"....", ".c..", "...."},
+     {"****", "*.**", "****"},
+     0,
+     0,
+     false,
+     NRECT(),
+     true,
+     true,
+     0},
+    // Inside the limit's columns and rows only, away from every edge.
+    {"LimitKeepsOffTheEdges",
+     {"......", "......", "......", "......"},
+     {"......", ".***..", "......", "......"},
+     2,
+     1,
+     true,
+     NRECT(1, 1, 3, 1),
+     false,
+     false,
+     0},
+};
+
+class RegionWalkHand : public ::testing::TestWithParam<NHandCase> {};
+
+TEST_P(RegionWalkHand, GapClosingFillTakesTheHandWorkedRegion)
+{
+    const NHandCase& k = GetParam();
+    const int w = int(std::string(k.image[0]).size()), h = int(k.image.size());
+    TMask8 density, closed, bank, mask;
+    ASSERT_TRUE(density.Resize(w, h) && closed.Resize(w, h) && bank.Resize(w, h) && mask.Resize(w, h));
+    closed.SetTileColor(0, 0, TBpp8{255});
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const char c = k.image[size_t(y)][x];
+            if (c == '#') Put(density, x, y, TBpp8{255});
+            if (c == 'c') Put(closed, x, y, TBpp8{0});
+            if (c == 'b') Put(bank, x, y, TBpp8{255});
+        }
+    CBucketResult r;
+    ASSERT_TRUE(
+        FillBucketLeak(density, mask, bank, closed, k.x, k.y, TBpp8{255}, k.limited ? &k.limit : nullptr, r));
+    ExpectWritten(mask, k.expect);
+    EXPECT_EQ(r.touchedBorder, k.touchedBorder);
+    EXPECT_EQ(r.leaked, k.leaked);
+    EXPECT_EQ(r.pixelCount, k.pixelCount);
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, RegionWalkHand, ::testing::ValuesIn(kLeakCases),
+                         [](const ::testing::TestParamInfo<NHandCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
+// The lasso fills on hand-worked images: a closed cell, a cell reaching outside the
+// lasso, and a gap pixel that is a wall for the region and then joins it.
+TEST(RegionWalkHandLasso, CellsLeaksAndGapPixels)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> image, expect;
+        int x, y;
+        bool withGap, leaked;
+        int gapCount;
+    };
+    const Case cases[] = {
+        {"ClosedCell",
+         {"#####", "#...#", "#.#.#", "#####"},
+         {".....", ".***.", ".*.*.", "....."},
+         1,
+         1,
+         false,
+         false,
+         0},
+        {"ReachesOutsideTheLasso", {"#####", "#...#", "#.c.#", "#####"}, {}, 1, 1, false, true, 0},
+        {"GapPixelJoinsTheRegion",
+         {"#####", "#.b.#", "#####"},
+         {".....", ".**..", "....."},
+         1,
+         1,
+         true,
+         false,
+         1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const int w = int(std::string(k.image[0]).size()), h = int(k.image.size());
+        TWall wall, gap;
+        TMask8 lasso, scratch;
+        ASSERT_TRUE(wall.Resize(w, h) && gap.Resize(w, h) && lasso.Resize(w, h) && scratch.Resize(w, h));
+        lasso.SetTileColor(0, 0, TBpp8{255});
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const char c = k.image[size_t(y)][x];
+                if (c == '#') Put(wall, x, y, TBpp1{1});
+                if (c == 'c') Put(lasso, x, y, TBpp8{0});
+                if (c == 'b') Put(gap, x, y, TBpp1{1});
+            }
+        CBucketResult r;
+        ASSERT_TRUE(k.withGap ? FillBucketLassoLeak2(k.x, k.y, wall, scratch, lasso, gap, TBpp8{255}, r)
+                              : FillBucketLasso(k.x, k.y, wall, scratch, lasso, TBpp8{255}, r));
+        EXPECT_EQ(r.leaked, k.leaked);
+        EXPECT_EQ(r.gapCount, k.gapCount);
+        if (!k.expect.empty()) ExpectWritten(scratch, k.expect);
     }
 }
 

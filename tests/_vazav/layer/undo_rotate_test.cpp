@@ -5,6 +5,7 @@
 #include "_vazav/layer/undo.h"
 #include "_vazav/layer/undo_act.h"
 #include "tests/_vazav/layer/undo_snapshot_test_util.h"
+#include "zelk/core/progress_hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,41 @@ TEST(UndoRotate, EachTurnIsUndoneByItsOppositeAndRedoneAgain)
         EXPECT_EQ(DocState(d.e), before);
         EXPECT_EQ(d.h.NextRedo()->m_rotation, c.type);
     }
+}
+
+// Undo and redo of a turn tell the front end that a long operation begins and ends
+// and hand the turn the progress callback in between; the turn cannot be cancelled.
+std::string g_progressLog;
+
+TEST(UndoRotate, UndoAndRedoRunInsideTheProgressHooks)
+{
+    const TBeforeProgressCallback before = g_beforeProgressCallback;
+    const TAfterProgressCallback after = g_afterProgressCallback;
+    const TProgressCallback progress = g_vazavCallback;
+    SetBeforeProgressCallback([](bool cancelable) { g_progressLog += cancelable ? "B+" : "B"; });
+    SetAfterProgressCallback([] { g_progressLog += "A"; });
+    SetVazavCallback([](CCallbackInfo) {
+        if (g_progressLog.empty() || g_progressLog.back() != 'p') g_progressLog += "p";
+        return true;
+    });
+    NUndoDoc d;
+    ASSERT_TRUE(d.h.PushUndoRotate(UndoRotRight, "Rotate"));
+    ASSERT_TRUE(d.e.RotateRight(nullptr));
+    // Reports are spaced in time: a clock that moves a second a reading makes each due.
+    NSetTickSource([] {
+        static uint64_t t = 0;
+        return t += 1000;
+    });
+    g_progressLog.clear();
+    d.Apply(0, UndoRotate);
+    EXPECT_EQ(g_progressLog, "BpA");
+    g_progressLog.clear();
+    d.Apply(1, UndoRotate);
+    EXPECT_EQ(g_progressLog, "BpA");
+    NSetTickSource(nullptr);
+    SetBeforeProgressCallback(before);
+    SetAfterProgressCallback(after);
+    SetVazavCallback(progress);
 }
 
 TEST(UndoRotate, AnUnknownRotationIsNotRecorded)

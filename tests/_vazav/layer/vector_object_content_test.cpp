@@ -2,6 +2,7 @@
 
 #include "tests/_vazav/document/pyramid_expect.h"
 #include "tests/zelk/core/qt_test_app.h"
+#include "zelk/core/vazav.h"
 
 #include <gtest/gtest.h>
 
@@ -289,6 +290,38 @@ TEST(VectorThumb, ShapesTakeTheAspectOfTheirRegion)
     // Cleared to transparent before the shape is drawn; the 8-bit one stays 0.
     EXPECT_EQ(v.Thumb32().PixelGet(0, 0).a, 0);
     EXPECT_EQ(v.Thumb8().PixelGet(0, 0).v, 0);
+}
+
+// The thumbnail box is 40 interface pixels: 40 times the interface scale, rounded
+// up; a shape, a comic page and a spread keep their aspects inside it.
+TEST(VectorThumb, BoxFollowsTheInterfaceScale)
+{
+    struct Row {
+        double scale;
+        int side, shapeHeight, pageShort;
+    };
+    // side = ceil(40 * scale); a 200 x 50 shape is side x side / 4; a page is
+    // trunc(side * 0.7) wide.
+    const Row rows[] = {{1.0, 40, 10, 28}, {1.5, 60, 15, 42}, {2.0, 80, 20, 56}, {3.0, 120, 30, 84}};
+    const double kept = CVazav::UIMag();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.scale);
+        CVazav::SetUIMag(r.scale);
+        EXPECT_EQ(CVazavVector::ThumbSide(), r.side);
+        CVazavVector shape;
+        shape.SetRect(0, 0, 200, 50);
+        shape.ResizeThumb();
+        EXPECT_EQ(shape.Thumb32().Width(), r.side);
+        EXPECT_EQ(shape.Thumb32().Height(), r.shapeHeight);
+        CVazavVector page;
+        page.SetComic(L"page");
+        EXPECT_EQ(page.Thumb32().Width(), r.pageShort);
+        EXPECT_EQ(page.Thumb32().Height(), r.side);
+    }
+    // A part of a pixel is a whole one.
+    CVazav::SetUIMag(1.01);
+    EXPECT_EQ(CVazavVector::ThumbSide(), 41);
+    CVazav::SetUIMag(kept);
 }
 
 } // namespace

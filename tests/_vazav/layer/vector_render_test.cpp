@@ -3,6 +3,7 @@
 // display, image pyramid levels and the hide flags, against hand-worked pixels on
 // a 300 x 200 canvas at 350 dpi.
 #include "_vazav/document/document_core.h"
+#include "_vazav/document/engine_settings.h"
 #include "_vazav/layer/vector_render.h"
 
 #include <gtest/gtest.h>
@@ -434,6 +435,49 @@ TEST_F(VectorRender, DraggedPanelShowsItsGapArea)
     Draw(*v);
     EXPECT_EQ(Alpha(target, 172, 250), 0);
     EXPECT_EQ(Alpha(target, 199, 5), 0);
+}
+
+// The gaps come from the document's settings record: 12 and 30 pixels here, and
+// 5 mm and 1 mm at 350 dpi, trunc(68.9) + 1 and trunc(13.78) + 1.
+TEST_F(VectorRender, GapAreaFollowsTheSettingsRecord)
+{
+    struct Row {
+        int gapX, gapY, unit, mx, my;
+    };
+    for (const Row& r : {Row{12, 30, 1, 12, 30}, Row{5, 1, 0, 69, 14}}) {
+        SCOPED_TRACE(r.unit);
+        CVazavSystem settings;
+        settings.SetFrameGapX(r.gapX);
+        settings.SetFrameGapY(r.gapY);
+        settings.SetFrameGapUnit(r.unit);
+        CVazavCore doc(nullptr, nullptr, nullptr, &settings);
+        doc.Resize(600, 600);
+        doc.SetDpi(350);
+        const NFrameGap gap = VectorFrameGap(&doc);
+        EXPECT_EQ(gap.gapX, r.gapX);
+        EXPECT_EQ(gap.gapY, r.gapY);
+        EXPECT_EQ(gap.unit, r.unit);
+        ASSERT_TRUE(target.Resize(600, 600));
+        target.Clear();
+        auto v = Make();
+        v->SetCore(&doc);
+        v->SetFrameRect(200, 200, 100, 100, 4);
+        CRenderVectorInfo s;
+        s.showFrameMargin = true;
+        s.marginVertex = 0;
+        Draw(*v, &s);
+        EXPECT_GT(Alpha(target, 200 - r.mx, 250), 0);
+        EXPECT_EQ(Alpha(target, 199 - r.mx, 250), 0);
+        EXPECT_GT(Alpha(target, 299 + r.mx, 250), 0);
+        EXPECT_EQ(Alpha(target, 300 + r.mx, 250), 0);
+        EXPECT_GT(Alpha(target, 250, 200 - r.my), 0);
+        EXPECT_EQ(Alpha(target, 250, 199 - r.my), 0);
+    }
+    // Without a document the record's defaults hold.
+    const NFrameGap none = VectorFrameGap(nullptr);
+    EXPECT_EQ(none.gapX, 2);
+    EXPECT_EQ(none.gapY, 6);
+    EXPECT_EQ(none.unit, 0);
 }
 
 TEST_F(VectorRender, DraggedVertexOfAPolygonalFrameIsMarked)

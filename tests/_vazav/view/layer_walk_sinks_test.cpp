@@ -9,6 +9,7 @@
 #include "_vazav/view/view_mipmap.h"
 #include "tests/_vazav/document/document_test_util.h"
 #include "tests/_vazav/view/view_test_util.h"
+#include "tests/zelk/core/qt_test_app.h"
 #include "zelk/core/vazav.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,22 @@ public:
             }
         layer->OnUpdate(false);
         return layer;
+    }
+    // A vector layer whose objects the builder adds through Object; its own image is
+    // rendered once they are all in.
+    CVazavLayer* Vector(const std::function<void(CStack&, CVazavLayer*)>& objects)
+    {
+        CVazavLayer* layer = Add(LayerVector);
+        objects(*this, layer);
+        layer->OnUpdate(false);
+        return layer;
+    }
+    CVazavVector* Object(CVazavLayer* layer, uint32_t colour)
+    {
+        CVazavVector* v = m_e.AddVector(layer, layer->Vector().List().count());
+        EXPECT_NE(v, nullptr);
+        if (v) v->Prop().m_color = MakeBpp32(colour);
+        return v;
     }
     void Mask(CVazavLayer* layer, int ox, int oy, const std::function<uint16_t(int, int)>& f)
     {
@@ -173,7 +190,58 @@ const std::vector<NCase>& Cases()
              s.Mask(top, 0, 0, [](int x, int) { return uint16_t(x < 200 ? 0xffff : 0); });
              (void)base;
          },
-         {{10, 10, GREEN}, {10, 100, BLUE}, {150, 10, RED}, {150, 100, RED}, {220, 10, WHITE}, {250, 120, WHITE}}},
+         {{10, 10, GREEN},
+          {10, 100, BLUE},
+          {150, 10, RED},
+          {150, 100, RED},
+          {220, 10, WHITE},
+          {250, 120, WHITE}}},
+        // Vector layers: an opaque rectangle across the tile seam covers, a panel's
+        // band of line lies inside its outline, a text balloon, a translucent and a
+        // turned object, a hidden one; a second vector layer clips to a raster base.
+        {"VectorObjects",
+         [](CStack& s) {
+             s.Rgb([](int, int) { return MakeBpp32(RED); });
+             s.Vector([](CStack& s, CVazavLayer* layer) {
+                  s.Object(layer, BLUE)->SetRect(20, 20, 150, 30);
+                  s.Object(layer, GREEN)->SetFrameRect(100, 60, 120, 60, 4);
+                  CVazavVector* frame = s.Object(layer, 0xff202020u);
+                  frame->SetFrame({{10, 70}, {80, 64}, {70, 120}, {14, 110}}, 3);
+                  CVazavVector* soft = s.Object(layer, 0xffc0a000u);
+                  soft->SetEllipse(150, 5, 90, 50);
+                  soft->Prop().m_opacity = 128;
+                  soft->Prop().m_aa = true;
+                  CVazavVector* turned = s.Object(layer, 0xff00c0c0u);
+                  turned->SetRect(180, 80, 40, 30);
+                  turned->SetRotation(0.3);
+                  s.Object(layer, WHITE)->SetRect(0, 0, CW, CH);
+                  layer->Vector().List()[layer->Vector().List().count() - 1]->Prop().m_visible = false;
+                  if (QtTestGuiApplication()) {
+                      CVazavVector* text = s.Object(layer, 0xff102030u);
+                      text->SetText(L"Ab");
+                      text->Text().m_unit = 1;
+                      text->Text().m_charSize = 20;
+                      text->Text().AddLine(L"Ab");
+                      text->Rect().x = 120;
+                      text->Rect().y = 90;
+                      EXPECT_TRUE(text->UpdateText());
+                  }
+              })->SetAlpha(230);
+             CVazavLayer* base = s.Rgb([](int x, int) { return MakeBpp32(x >= 200 ? WHITE : 0u); });
+             base->SetAlpha(255);
+             CVazavLayer* clipped = s.Vector(
+                 [](CStack& s, CVazavLayer* layer) { s.Object(layer, BLUE)->SetRect(180, 0, 60, 20); });
+             clipped->SetClipping(true);
+         },
+         // Opacity 230 over red: blue (0, 0, 230) + red (25, 0, 0); the panel's line is
+         // its outline's inner four pixels; the clipped rectangle shows only over x >= 200.
+         {{30, 30, 0xff1900e6u},
+          {5, 5, RED},
+          {101, 90, 0xff19e600u},
+          {104, 90, RED},
+          {210, 10, BLUE},
+          {185, 2, RED},
+          {210, 30, WHITE}}},
     };
     return cases;
 }
