@@ -185,13 +185,19 @@ NHeronFileResult ReadImage(CVazavEngine& engine, const std::wstring& path)
 NHeronFileResult WriteQvp(CVazavEngine& engine, const std::wstring& path, const NFileRoad& road)
 {
     CQVOSaveInfo info(road.Callback());
-    if (CVazavFileQVP::Save(&engine, path, &info)) return NHeronFileResult();
+    if (CVazavFileQVP::Save(&engine, path, &info)) {
+        engine.SetFileName(path);
+        return NHeronFileResult();
+    }
     const int32_t detail = info.errorCode;
     return Failed(Code::WriteFailed, detail != kQvoErrorNone ? QvoText(detail) : QvoText(-1), detail);
 }
 
 NHeronFileResult WriteQvpFast(CVazavEngine& engine, const std::wstring& path, const NFileRoad& road)
 {
+    // The fast save takes unchanged layers from the package at path: only the
+    // document's own file holds them. Anywhere else every layer is written.
+    if (!NSameFile(path, engine.FileName())) return WriteQvp(engine, path, road);
     CVazavFileQVPFast::SaveInfo info;
     info.callback = road.Callback();
     const std::wstring folder = QFileInfo(QString::fromStdWString(path)).absolutePath().toStdWString();
@@ -336,6 +342,7 @@ NHeronFileResult HeronDocument::Open(HeronCanvas& canvas, const std::wstring& pa
                              : ext == L".psd" ? ReadPsd(*fresh, path, road)
                                               : ReadImage(*fresh, path);
         if (!r.Ok()) return r;
+        fresh->SetFileName(path);
         if (!canvas.ReplaceDocument(fresh.get())) return Refused();
         fresh.release();
         return r;

@@ -5,6 +5,7 @@
 #include "_vazav/qvp/file_qvo.h"
 #include "_vazav/qvp/file_qvp.h"
 #include "_vazav/qvp/qvo_save_info.h"
+#include "zelk/core/file.h"
 #include "zelk/core/libzelk.h"
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/core/pac.h"
@@ -18,13 +19,6 @@ namespace zelk {
 namespace {
 
 int64_t Now() { return int64_t(NTick()); }
-
-bool SameFile(const std::wstring& a, const std::wstring& b)
-{
-    if (a.empty() || b.empty()) return false;
-    const QFileInfo fa(QString::fromStdWString(a)), fb(QString::fromStdWString(b));
-    return a == b || (fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath());
-}
 
 } // namespace
 
@@ -76,7 +70,7 @@ int CVazavAutoSave::Process(CVazavEngine* engine, CVazavUndo* undo, const std::w
     if (m_runUndo != counter || !m_packer) {
         // The autosave files are the autosave's own; the document stays the user's.
         if (xmlPath.empty() || packPath.empty() || xmlPath == packPath ||
-            SameFile(xmlPath, engine->FileName()) || SameFile(packPath, engine->FileName()) ||
+            NSameFile(xmlPath, engine->FileName()) || NSameFile(packPath, engine->FileName()) ||
             !InitPacker(packPath))
             return Fail();
         m_runUndo = counter;

@@ -33,14 +33,23 @@ public:
         // Into the target itself: readable while it grows (the time-lapse recorder).
         WriteDirect = 0,
         // Into a unique temporary file beside the target, renamed over it by a
-        // successful Close; a failed write leaves an old target as it was.
+        // successful Close; a failed write, or an encoder dropped before its Close,
+        // leaves an old target as it was.
         WriteReplace = 1,
     };
 
     static constexpr int CHUNK_DATA_SIZE = 8192;
 
     CApngEncoder() = default;
-    ~CApngEncoder() { Close(); }
+    // A file grown in place is closed as it stands; a replacement that was never
+    // closed is abandoned, so a caller that gives up midway keeps the old target.
+    ~CApngEncoder()
+    {
+        if (m_mode == WriteReplace)
+            Initialize();
+        else
+            Close();
+    }
     CApngEncoder(const CApngEncoder&) = delete;
     CApngEncoder& operator=(const CApngEncoder&) = delete;
 

@@ -209,6 +209,13 @@ bool NSaveFile(const std::wstring& path, const void* data, size_t size)
     return file.Commit();
 }
 
+bool NSameFile(const std::wstring& a, const std::wstring& b)
+{
+    if (a.empty() || b.empty()) return false;
+    const QFileInfo fa(QString::fromStdWString(a)), fb(QString::fromStdWString(b));
+    return a == b || (fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath());
+}
+
 std::wstring NResolveLinks(const std::wstring& path)
 {
     const QFileInfo info(Q(path));

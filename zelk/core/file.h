@@ -39,6 +39,9 @@ bool NSaveFile(const std::wstring& path, const void* data, size_t size);
 // The file a symbolic link at path leads to (through every link), or path itself; for
 // a dangling link the file it names, which a write creates.
 std::wstring NResolveLinks(const std::wstring& path);
+// Whether a and b name one file: the same path, or two existing paths with the same
+// real file behind them. False when either is empty.
+bool NSameFile(const std::wstring& a, const std::wstring& b);
 // Puts the finished file from, which lies in the folder of target's real file, in
 // the place of target, the way CFileReplace::Commit does; false leaves both as they
 // were (see CFileReplace for links and modes).

@@ -28,6 +28,7 @@ struct NHost : CVazavLayerHost {
     bool MoveShift() const override { return false; }
     bool ShowFrameMargin() const override { return false; }
     int FrameMargin() const override { return 0; }
+    NFrameGap FrameGap() const override { return {}; }
     CImageTile<CImage32>& CopyImg32() override { return copy; }
     CImageTile<CImage32> copy;
 };

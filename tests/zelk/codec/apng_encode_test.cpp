@@ -335,6 +335,29 @@ TEST(ApngEncode, SavePngThatCannotBeWrittenFailsAndKeepsTheOldFile)
     EXPECT_EQ(Pixels(frames[0]), Pixels(big));
 }
 
+TEST(ApngEncode, AReplacementDroppedBeforeItsCloseKeepsTheOldFile)
+{
+    NTempFolder tmp;
+    const NBytes old(100, 'x');
+    ASSERT_TRUE(WriteBytes(tmp.Path("old.png"), old));
+    {
+        CApngEncoder enc;
+        ASSERT_TRUE(enc.Open(tmp.WPath("old.png"), 24, 0, CApngEncoder::WriteReplace));
+        ASSERT_TRUE(enc.Add(Noise(16, 16, 3), 1));
+    }
+    EXPECT_EQ(ReadBytes(tmp.Path("old.png")), old);
+    EXPECT_EQ(QDir(QString::fromStdString(tmp.Path(""))).entryList(QDir::Files).size(), 1) << "a temporary file left";
+    // A file grown in place keeps what it holds when its encoder is dropped.
+    {
+        CApngEncoder enc;
+        ASSERT_TRUE(enc.Open(tmp.WPath("grown.png"), 24, 0));
+        ASSERT_TRUE(enc.Add(Noise(16, 16, 4), 1));
+    }
+    std::vector<CImage32> frames;
+    ASSERT_TRUE(CApngDecoder::Decode(tmp.WPath("grown.png"), frames));
+    EXPECT_EQ(frames.size(), 1u);
+}
+
 TEST(ApngEncode, AddReportsAFailedWrite)
 {
     NTempFolder tmp;

@@ -244,6 +244,24 @@ TEST_F(FrontDoorSmall, ASaveThatCannotWriteReportsFailureInEveryFormat)
     EXPECT_EQ(Entries(), entries);
 }
 
+TEST_F(FrontDoorSmall, AFastSaveOntoAnotherDocumentsFileWritesEveryLayer)
+{
+    // A second document of the same layers, drawn on further, in a file of its own.
+    road.Replay({{30, 120, 0.9}, {130, 130, 0.9}}, false);
+    ASSERT_TRUE(HeronDocument::Save(road.Canvas(), Path("other.qvp"), THeronSaveFormat::Qvp).Ok());
+    ASSERT_FALSE(Flat(road.Canvas(), "other.png") == before);
+
+    // The first document, unchanged since it was opened, fast-saved over the second's file:
+    // none of the second's pixels may stand in for its layers.
+    HeronCanvas other(&road.Manager());
+    other.OnResize(kSmall, kSmall);
+    ASSERT_TRUE(HeronDocument::Open(other, Path("good.qvp")).Ok());
+    const NHeronFileResult r = HeronDocument::Save(other, Path("other.qvp"), THeronSaveFormat::QvpFast);
+    ASSERT_TRUE(r.Ok()) << r.message.toStdString();
+    ASSERT_TRUE(HeronDocument::Open(road.Canvas(), Path("other.qvp")).Ok());
+    EXPECT_TRUE(Unchanged());
+}
+
 TEST_F(FrontDoorSmall, AStoppedExportLeavesTheOldFileAndNoTemporary)
 {
     ASSERT_TRUE(WriteBytes(QPath("movie.png"), "the old file"));
