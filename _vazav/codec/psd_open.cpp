@@ -397,7 +397,7 @@ bool ReadCompositeLayer(CFileSeek& f, uint64_t fileSize, NImport& im, const uint
     // Up to four planes are read, so that an alpha plane after the colours is
     // checked like them; only the colour planes reach the pixels.
     const int planes = kind != 32 ? 1 : std::min<int>(h.channels, 4);
-    const int colourPlanes = h.mode == 4 ? 4 : h.mode == 3 ? 3 : 1;
+    const int colourPlanes = h.mode == 4 ? 4 : h.mode == 3 || h.mode == 0 ? 3 : 1;
     std::vector<CImage8> kept(h.mode == 4 ? 4 : 0);
     const bool ok = CPSDUtil::ReadCompositePlanes(f, fileSize, h, planes, [&](int c, const CImage8& plane) {
         if (c >= colourPlanes) return true;

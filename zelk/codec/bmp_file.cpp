@@ -175,14 +175,17 @@ bool OpenBitmapDIB(CImage32& image, const std::wstring& path, int maxSide)
     {
         // The header decides the side before anything is decoded; 16-bit files are
         // read here, since Qt's reader leaves their channels short of full intensity.
+        // Files with the small core header leave the size to Qt's reader.
         CFileSeek file;
         unsigned char head[kFileHeader + kInfoHeader];
-        if (!file.OpenRead(path) || !file.Read(head, int(sizeof head)) || LE16(head) != Char2WORD('B', 'M'))
-            return false;
+        const bool full = GetFileSize(path) >= sizeof head;
+        if (!file.OpenRead(path) || (full && !file.Read(head, int(sizeof head)))) return false;
         const unsigned char* info = head + kFileHeader;
-        const int64_t w = int32_t(LE32(info + 4)), h = int32_t(LE32(info + 8));
-        if (LE32(info) >= kInfoHeader && (w < 1 || w > side || h == 0 || h < -side || h > side)) return false;
-        if (LE32(info) >= kInfoHeader && LE16(info + 14) == 16) {
+        const bool infoHeader = full && LE16(head) == Char2WORD('B', 'M') && LE32(info) >= kInfoHeader;
+        const int64_t w = infoHeader ? int32_t(LE32(info + 4)) : 1,
+                      h = infoHeader ? int32_t(LE32(info + 8)) : 1;
+        if (w < 1 || w > side || h == 0 || h < -side || h > side) return false;
+        if (infoHeader && LE16(info + 14) == 16) {
             CFileRead whole;
             if (!whole.Open(path) || whole.Length() < kFileHeader) return false;
             return DecodeDib(whole.Buffer() + kFileHeader, whole.Length() - kFileHeader, false, side, image);

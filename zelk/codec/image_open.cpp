@@ -68,11 +68,14 @@ bool CVazav::OpenImageExt(CImage32& image, const std::wstring& path, const std::
 {
     resolution = kDefaultResolution;
     // Every reader judges the side from its header, before decoding.
-    maxSide = std::clamp(maxSide, 1, QT_IMAGE_MAX_SIDE);
+    if (maxSide < 1) return false;
+    maxSide = std::min(maxSide, QT_IMAGE_MAX_SIDE);
     if (ext == L".bmp") return OpenBitmapDIB(image, path, maxSide);
     if (ext == L".psd") return OpenPSD(path, &image, maxSide);
-    if (ext == L".png") return OpenPng(image, path, maxSide);
-    if (ext == L".ico" || ext == L".cur") return OpenIco(image, path, maxSide);
+    // The program's own pictures in Qt resources are reached through Qt alone.
+    const bool resource = path.rfind(L":/", 0) == 0;
+    if (ext == L".png" && !resource) return OpenPng(image, path, maxSide);
+    if ((ext == L".ico" || ext == L".cur") && !resource) return OpenIco(image, path, maxSide);
     if (ext == L".tif" || ext == L".tiff") {
         CImage32 read;
         CImage8 grey;
