@@ -73,9 +73,11 @@ TEST(HostileSizes, AllFramesAreKeptWithoutCopies)
         1024 * kChildMiB);
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.answer, int(kFrames));
-    // The frames, the canvas and the frame being decoded, and a margin.
+    // The frames, the canvas and the frame being decoded, and a margin for the
+    // sanitizers' own keeping; a vector that copied its frames as it grew would
+    // hold 32 frames twice.
     const int64_t frameMiB = int64_t(kSide) * kSide * 4 / int64_t(kChildMiB);
-    EXPECT_LT(r.peakMiB, (int64_t(kFrames) + 4) * frameMiB);
+    EXPECT_LT(r.peakMiB, (int64_t(kFrames) + 8) * frameMiB);
 }
 
 void Put16(NBytes& b, uint16_t v)
