@@ -52,8 +52,9 @@ public:
     static void CMYK2RGB_ICC(const CImage8& c, const CImage8& m, const CImage8& y,
                              const CImage8& k, CImageTile<CImage32>& tile32, void* transform);
     static void SetLayerNameByUnicode(CVazavLayer* layer, const uint8_t* bytes, int byteCount);
-    // Skips the composite after its compression code; false when a PackBits stream
-    // does not account for its plane or the data passes the end of the file.
+    // Skips the composite after its compression code, PackBits rows by their row
+    // counts (so rows that end in no-op packets are passed whole); false when a row
+    // does not decode to its bytes or the data passes the end of the file.
     static bool SeekImageData(CFileSeek& file, int compression, int channels, int width,
                               int height, int kind);
 };

@@ -253,11 +253,56 @@ void PlaceMask(const CImage8& plane, CVazavLayer* layer, const NRecord& r)
         mask->SetEnabled(false);
 }
 
+// What one open may allocate for its layers (see the header).
+class NLayerBudget {
+public:
+    static constexpr uint64_t BASE_BYTES = uint64_t(1) << 30;
+    static constexpr int FREE_LAYERS = 16;
+    static constexpr uint64_t PACKBITS_RATIO = 64;
+
+    NLayerBudget(uint64_t fileSize, int canvasWidth, int canvasHeight)
+        : m_table(TableBytes(canvasWidth, canvasHeight)),
+          m_limit(BASE_BYTES + FREE_LAYERS * m_table + fileSize * PACKBITS_RATIO)
+    {
+    }
+    // A layer of the canvas: its tile tables, mipmap tables and their like, about
+    // 190 bytes a tile while every tile is empty.
+    bool ChargeLayer() { return Charge(m_table); }
+    bool ChargePixels(int w, int h, uint64_t pixelBytes)
+    {
+        return Charge(uint64_t(w) * uint64_t(h) * pixelBytes);
+    }
+    bool Exhausted() const { return m_exhausted; }
+
+private:
+    static uint64_t TableBytes(int w, int h)
+    {
+        constexpr int side = CImageTile<CImage32>::TILE;
+        const uint64_t cells =
+            uint64_t(std::max(w, 1) + side - 1) / side * (uint64_t(std::max(h, 1) + side - 1) / side);
+        return cells * 192 + (64 << 10);
+    }
+    bool Charge(uint64_t bytes)
+    {
+        if (m_exhausted || bytes > m_limit - m_spent)
+            m_exhausted = true;
+        else
+            m_spent += bytes;
+        return !m_exhausted;
+    }
+
+    uint64_t m_table;
+    uint64_t m_limit;
+    uint64_t m_spent = 0;
+    bool m_exhausted = false;
+};
+
 struct NImport {
     CVazavEngine* engine;
     COpenPSDInfo* info;
     NPSDHeader h;
     void* transform = nullptr;
+    NLayerBudget* budget = nullptr;
 };
 
 // All channel data of the records, in record order.
@@ -275,8 +320,9 @@ bool ReadChannels(CFileSeek& f, uint64_t infoEnd, NImport& im, std::vector<NReco
         const int w = r.W(), h = r.H();
         if (w < 0 || h < 0 || r.MW() < 0 || r.MH() < 0)
             return false;
-        if (!work.Resize(w, h) || (cmyk && !work8.Resize(w, h)))
-            return false;
+        // The working images are made for the first channel with pixels, so that a
+        // record without data costs nothing of its rectangle.
+        bool placed = false;
         const int n = int(r.channels.size());
         for (const auto& c : r.channels) {
             CallbackStep(progress, k++, total);
@@ -290,11 +336,18 @@ bool ReadChannels(CFileSeek& f, uint64_t infoEnd, NImport& im, std::vector<NReco
                 if (r.MW() > 0 && r.MH() > 0 && r.layer) {
                     if (!ReadChannelPlane(f, end, plane, r.MW(), r.MH(), compression))
                         return false;
+                    if (!im.budget->ChargePixels(r.MW(), r.MH(), sizeof(TBpp16))) return false;
                     PlaceMask(plane, r.layer, r);
                 }
             } else if (w > 0 && h > 0) {
                 if (!ReadChannelPlane(f, end, plane, w, h, compression))
                     return false;
+                if (!placed) {
+                    if (!im.budget->ChargePixels(w, h, sizeof(TBpp32)) || !work.Resize(w, h) ||
+                        (cmyk && !work8.Resize(w, h)))
+                        return false;
+                    placed = true;
+                }
                 if (cmyk) {
                     if (n >= 5)
                         CPSDUtil::GetChannel5T(work, work8, plane, c.id);
@@ -313,12 +366,12 @@ bool ReadChannels(CFileSeek& f, uint64_t infoEnd, NImport& im, std::vector<NReco
         }
         if (!r.layer)
             continue;
-        if (cmyk) {
+        if (placed && cmyk) {
             if (n == 4)
                 work8.Fill(TBpp8{255});
             CPSDMisc::CMYK2RGB_ICC(work, work8, im.transform);
         }
-        PlaceLayer(work, r.layer, r.left, r.top, !cmyk && n == 3, im.info->lumaToAlpha);
+        if (placed) PlaceLayer(work, r.layer, r.left, r.top, !cmyk && n == 3, im.info->lumaToAlpha);
         r.layer->SetAlpha(r.opacity);
         r.layer->SetClipping(r.clipping);
         if (!im.info->optimizeType || !r.layer->OptimizeType())
@@ -341,12 +394,13 @@ bool ReadCompositeLayer(CFileSeek& f, uint64_t fileSize, NImport& im, const uint
     if (!layer)
         return false;
     const int w = int(h.width), ht = int(h.height);
-    const int planes = kind != 32 ? 1 : h.mode == 4 ? std::min<int>(h.channels, 4)
-                                  : h.mode == 2     ? 1
-                                  : h.mode == 1     ? 1
-                                                    : std::min<int>(h.channels, 3);
+    // Up to four planes are read, so that an alpha plane after the colours is
+    // checked like them; only the colour planes reach the pixels.
+    const int planes = kind != 32 ? 1 : std::min<int>(h.channels, 4);
+    const int colourPlanes = h.mode == 4 ? 4 : h.mode == 3 || h.mode == 0 ? 3 : 1;
     std::vector<CImage8> kept(h.mode == 4 ? 4 : 0);
     const bool ok = CPSDUtil::ReadCompositePlanes(f, fileSize, h, planes, [&](int c, const CImage8& plane) {
+        if (c >= colourPlanes) return true;
         if (h.mode == 4)
             return kept[size_t(c)].Copy(plane);
         for (int y = 0; y < ht; ++y) {
@@ -531,6 +585,7 @@ bool Import(CFileSeek& f, uint64_t fileSize, NImport& im, TProgressCallback prog
         const int count = std::abs(int(int16_t(raw)));
         for (int i = 0; i < count && !lastRecord; ++i) {
             CallbackStep(progress, i, count);
+            if (!im.budget->ChargeLayer()) return false;
             int pos = 0;
             CVazavLayer* layer = e->AddLayer32(&pos, false, false);
             if (!layer)
@@ -581,10 +636,14 @@ bool OpenPSD(const std::wstring& path, CVazavEngine* engine, COpenPSDInfo* info,
         return false;
     const uint64_t fileSize = CPSDUtil::FileLength(f);
     NImport im{engine, info, NPSDHeader(), nullptr};
+    info->errorCode = 0;
     // The header decides before anything of the document changes.
     if (!CPSDUtil::ReadHeader(f, &im.h))
         return false;
+    NLayerBudget budget(fileSize, int(im.h.width), int(im.h.height));
+    im.budget = &budget;
     const bool ok = Import(f, fileSize, im, progress);
+    if (budget.Exhausted()) info->errorCode = kPSDErrorMemory;
     if (im.transform)
         cmsDeleteTransform(im.transform);
     return ok;
@@ -743,13 +802,12 @@ bool CPSDMisc::SeekImageData(CFileSeek& file, int compression, int channels, int
             return CPSDUtil::SeekTo(file, length) && false;
         return CPSDUtil::SeekTo(file, file.Pos() + bytes);
     }
-    const uint64_t counts = uint64_t(channels) * uint64_t(height) * 2;
-    if (file.Pos() + counts > length || !CPSDUtil::SeekTo(file, file.Pos() + counts))
-        return false;
-    for (int c = 0; c < channels; ++c)
-        if (!CPSDUtil::SeekRLE_Old(file, rowBytes * height))
-            return false;
-    return true;
+    // The rows are passed by the row-count table: a row may end in no-op packets
+    // that a walk by decoded bytes would stop before.
+    const uint64_t rows = uint64_t(std::max(channels, 0)) * uint64_t(std::max(height, 0));
+    std::vector<uint16_t> counts;
+    if (file.Pos() + rows * 2 > length || !CPSDUtil::ReadRLECounts(file, counts, int(rows))) return false;
+    return CPSDUtil::SeekRLERows(file, counts, 0, size_t(rows), int(rowBytes));
 }
 
 } // namespace zelk

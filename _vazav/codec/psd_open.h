@@ -15,6 +15,10 @@
 
 namespace zelk {
 
+// The error of a file that asks for more memory than its data can fill; the same
+// code as the package open's, so that both are reported alike.
+constexpr int kPSDErrorMemory = 600;
+
 struct COpenPSDInfo {
     bool optimizeType = false;
     // Each layer becomes black with its alpha scaled by darkness.
@@ -24,11 +28,19 @@ struct COpenPSDInfo {
     int cmykNotes = 0;
     // The reading ended exactly at the end of the file.
     bool endMatched = false;
+    // kPSDErrorMemory when the layers asked for more than the open allows, else 0.
+    int errorCode = 0;
 };
 
 // False, with the document untouched, for a file that cannot be opened or whose
 // header is refused; false for damaged data after the document was replaced (it
 // then keeps the layers read so far).
+//
+// What the layers may take is bounded like the package open: a base of 1 GiB, the
+// tables of a few layers of the canvas, and 64 bytes (PackBits' best ratio) for
+// every byte of the file. Each record is charged its layer's tables before the
+// layer is made, and the pixels of its rectangle and mask before they are read; a
+// file that passes the limit stops with errorCode kPSDErrorMemory.
 bool OpenPSD(const std::wstring& path, CVazavEngine* engine, COpenPSDInfo* info,
              TProgressCallback progress);
 // Whether the image data ends exactly at the end of the file; messages "open file

@@ -7,6 +7,7 @@
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/layer_mask.h"
 #include "_vazav/layer/layer_text.h"
+#include "zelk/blend/blt_rect.h"
 #include "zelk/codec/psd_util.h"
 #include "zelk/core/file.h"
 #include "zelk/core/libzelk_bit.h"
@@ -15,8 +16,11 @@
 #include <QTextCodec>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <memory>
 
 namespace zelk {
 
@@ -90,6 +94,7 @@ struct NEntry {
     NRECT rect;     // content, in the layer's own coordinates
     NRECT maskRect; // in the mask's own coordinates
     bool hasMask = false;
+    int Channels() const { return hasMask ? 5 : 4; }
 };
 
 bool TypeWritten32(const CVazavLayer* l) { return l->Type32() || l->IsVector(); }
@@ -109,6 +114,59 @@ NRECT ContentRect(CVazavLayer* l)
     if (l->Is1Bpp())
         return l->Img1().ColoredRectDetail();
     return NRECT();
+}
+
+// Whether a layer's channels come from its pixels with its materials drawn over them:
+// the plain pixel kinds; folders, vector and text layers keep their own image.
+bool ComposedWithMaterials(const CVazavLayer* l)
+{
+    return l->Overlay().Exists() && (l->Is32Bpp() || l->Is8Bpp() || l->Is1Bpp());
+}
+
+// The content rectangle with the materials' own, which lies in canvas coordinates.
+NRECT RecordRect(CVazavLayer* l)
+{
+    NRECT r = ContentRect(l);
+    if (!l->IsFolder() && l->Overlay().Exists()) {
+        NRECT over = l->Overlay().Img().ColoredRectDetail();
+        if (over.width > 0 && over.height > 0) {
+            over.x -= l->OfsX();
+            over.y -= l->OfsY();
+            if (r.width > 0 && r.height > 0)
+                r.Add(&over);
+            else
+                r = over;
+        }
+    }
+    return r;
+}
+
+// The layer's pixels with its materials over them, in the layer's own coordinates.
+bool ComposeMaterials(CVazavLayer* l, TBpp32 colour, CImageTile<CImage32>& out)
+{
+    if (!out.Resize(l->Width(), l->Height())) return false;
+    if (l->Is32Bpp()) {
+        CImageTile<CImage32>& own = l->Img32();
+        for (int row = 0; row < own.TileRows(); ++row)
+            for (int col = 0; col < own.TileCols(); ++col) out.CopyTile(col, row, own);
+    } else {
+        CBltInfo<TBpp32> ink;
+        ink.cacheIndex = 0;
+        ink.type = TBltType::NormalDA;
+        ink.opacity = 255;
+        ink.color = colour;
+        if (l->Is8Bpp())
+            BltRect(&ink, out, 0, 0, l->Img8(), 0, 0, l->Width(), l->Height());
+        else
+            BltRect(&ink, out, 0, 0, l->Img1(), 0, 0, l->Width(), l->Height());
+    }
+    CImageTile<CImage32>& over = l->Overlay().Img();
+    CBltInfo<TBpp32> blend;
+    blend.cacheIndex = 0;
+    blend.type = TBltType::NormalDA;
+    blend.opacity = 255;
+    BltRect(&blend, out, -l->OfsX(), -l->OfsY(), over, 0, 0, over.Width(), over.Height());
+    return true;
 }
 
 // The canvas offset of a layer's pixels, a text layer's text offset included.
@@ -181,10 +239,12 @@ TBpp32 InkColour(const NSaveJob& job, TBpp32 c)
     return job.info.monoColor ? CVazavEngine::IgnoredColor(c) : c;
 }
 
-int WriteLayerChannel(CFileSeek& f, NSaveJob& job, const NEntry& e, int j)
+// composed: the layer with its materials, for a layer that has them.
+int WriteLayerChannel(CFileSeek& f, NSaveJob& job, const NEntry& e, int j, CImageTile<CImage32>* composed)
 {
     const bool rle = job.info.rle;
     const NRECT& r = e.rect;
+    if (j == 4 && e.hasMask) return CPSDUtil::SetChannelMask(f, e.layer->Mask()->Img(), rle, e.maskRect);
     if (e.kind == TEntry::Divider || r.width <= 0 || r.height <= 0)
         return 0;
     if (e.kind == TEntry::Background)
@@ -192,6 +252,7 @@ int WriteLayerChannel(CFileSeek& f, NSaveJob& job, const NEntry& e, int j)
     CVazavLayer* l = e.layer;
     if (j == 4)
         return 0;
+    if (composed) return CPSDUtil::SetChannel(f, *composed, j, rle, r);
     if (l->Is64Bpp())
         return CPSDUtil::SetChannel(f, l->Img64(), j, rle, r);
     if (TypeWritten32(l))
@@ -222,8 +283,7 @@ void AddRecord(CStringMerge& m, NEntry& e, std::vector<uint64_t>& lengthAt)
     AddS32(m, r.x + ox);
     AddS32(m, r.y + oy + r.height);
     AddS32(m, r.x + ox + r.width);
-    e.hasMask = l && l->HasMask();
-    const int channels = e.hasMask ? 5 : 4;
+    const int channels = e.Channels();
     m.AddWORD(uint16_t(channels), kSwap);
     static const int16_t kIds[5] = {0, 1, 2, -1, -2};
     for (int c = 0; c < channels; ++c) {
@@ -246,7 +306,6 @@ void AddRecord(CStringMerge& m, NEntry& e, std::vector<uint64_t>& lengthAt)
     CStringMerge extra;
     if (e.hasMask) {
         CVazavLayerMask* mask = l->Mask();
-        e.maskRect = mask->Img().ColoredRectDetail();
         const NRECT& mr = e.maskRect;
         extra.AddDWORD(20, kSwap);
         AddS32(extra, mr.y + mask->OfsY());
@@ -274,25 +333,84 @@ void AddRecord(CStringMerge& m, NEntry& e, std::vector<uint64_t>& lengthAt)
     m.Add(extra.Buffer(), (unsigned long)extra.Length());
 }
 
-bool WriteLayerSection(CFileSeek& f, NSaveJob& job, std::vector<NEntry>& list,
-                       TProgressCallback progress)
+// The rectangles of every entry, in the layer's own coordinates.
+void PrepareEntries(NSaveJob& job, std::vector<NEntry>& list)
 {
-    CVazavEngine* engine = job.engine;
-    CStringMerge records;
+    for (NEntry& e : list) {
+        if (e.kind == TEntry::Layer)
+            e.rect = RecordRect(e.layer);
+        else if (e.kind == TEntry::Background)
+            e.rect = NRECT(0, 0, job.engine->Width(), job.engine->Height());
+        else
+            e.rect = NRECT();
+        e.hasMask = e.kind == TEntry::Layer && e.layer->HasMask();
+        if (e.hasMask) e.maskRect = e.layer->Mask()->Img().ColoredRectDetail();
+    }
+}
+
+// The records after the layer count, bottom first, padded to an even length.
+void BuildRecords(std::vector<NEntry>& list, CStringMerge& records, std::vector<uint64_t>& lengthAt,
+                  TProgressCallback progress)
+{
     records.AddWORD(uint16_t(list.size()), kSwap);
-    std::vector<uint64_t> lengthAt;
     const int n = int(list.size());
     for (int i = n - 1; i >= 0; --i) {
-        NEntry& e = list[size_t(i)];
-        if (e.kind == TEntry::Layer)
-            e.rect = ContentRect(e.layer);
-        else if (e.kind == TEntry::Background)
-            e.rect = NRECT(0, 0, engine->Width(), engine->Height());
         CallbackStep(progress, n - 1 - i, n);
-        AddRecord(records, e, lengthAt);
+        AddRecord(records, list[size_t(i)], lengthAt);
     }
     if (records.Length() & 1)
         records.AddBYTE(0);
+}
+
+// Calls channel(entry, j, composed) for every channel of every record in file
+// order, the composed image made for the records that need it; the sum of what the
+// calls answer.
+int64_t ForEachChannel(NSaveJob& job, std::vector<NEntry>& list,
+                       const std::function<int64_t(const NEntry&, int, CImageTile<CImage32>*)>& channel)
+{
+    int64_t total = 0;
+    for (int i = int(list.size()) - 1; i >= 0; --i) {
+        const NEntry& e = list[size_t(i)];
+        std::unique_ptr<CImageTile<CImage32>> composed;
+        if (e.kind == TEntry::Layer && e.rect.width > 0 && e.rect.height > 0 &&
+            ComposedWithMaterials(e.layer)) {
+            composed = std::make_unique<CImageTile<CImage32>>();
+            if (!ComposeMaterials(e.layer, InkColour(job, e.layer->Color()), *composed)) composed.reset();
+        }
+        for (int j = 0; j < e.Channels(); ++j) total += channel(e, j, composed.get());
+    }
+    return total;
+}
+
+// The layer section's length fields are 32 bits: whether the channels of the list
+// fit. Raw channels are counted; PackBits ones are bounded (a row never codes to
+// more than twice its bytes and two) and, only when that bound does not fit,
+// coded without a file to count them.
+bool LayerSectionFits(NSaveJob& job, std::vector<NEntry>& list, uint64_t recordBytes)
+{
+    constexpr uint64_t kLimit = UINT32_MAX;
+    const bool rle = job.info.rle;
+    uint64_t bound = recordBytes + 16;
+    for (const NEntry& e : list)
+        for (int j = 0; j < e.Channels(); ++j) {
+            const NRECT& r = j == 4 ? e.maskRect : e.rect;
+            const uint64_t w = uint64_t(std::max(r.width, 0)), h = uint64_t(std::max(r.height, 0));
+            bound += 2 + (rle ? h * 2 + h * (2 * w + 2) : w * h);
+        }
+    if (bound <= kLimit || !rle) return bound <= kLimit;
+    // An unopened file takes no bytes; the channel writers still answer what they
+    // would have written.
+    CFileSeek none;
+    const int64_t coded =
+        ForEachChannel(job, list, [&](const NEntry& e, int j, CImageTile<CImage32>* composed) {
+            return int64_t(2) + WriteLayerChannel(none, job, e, j, composed);
+        });
+    return recordBytes + 16 + uint64_t(coded) <= kLimit;
+}
+
+void WriteLayerSection(CFileSeek& f, NSaveJob& job, std::vector<NEntry>& list, CStringMerge& records,
+                       const std::vector<uint64_t>& lengthAt, TProgressCallback progress)
+{
     const uint64_t p0 = f.Pos();
     WriteBE32(f, 0);
     WriteBE32(f, 0);
@@ -300,22 +418,13 @@ bool WriteLayerSection(CFileSeek& f, NSaveJob& job, std::vector<NEntry>& list,
     WriteMerge(f, records);
     size_t k = 0;
     const int total = int(lengthAt.size());
-    for (int i = n - 1; i >= 0; --i) {
-        const NEntry& e = list[size_t(i)];
-        const int channels = e.hasMask ? 5 : 4;
-        for (int j = 0; j < channels; ++j, ++k) {
-            CallbackStep(progress, int(k), total);
-            WriteBE16(f, job.info.rle ? 1 : 0);
-            int bytes = 0;
-            if (j == 4) {
-                CVazavLayerMask* mask = e.layer->Mask();
-                bytes = CPSDUtil::SetChannelMask(f, mask->Img(), job.info.rle, e.maskRect);
-            } else {
-                bytes = WriteLayerChannel(f, job, e, j);
-            }
-            PatchBE32(f, b + lengthAt[k], uint32_t(bytes + 2));
-        }
-    }
+    ForEachChannel(job, list, [&](const NEntry& e, int j, CImageTile<CImage32>* composed) {
+        CallbackStep(progress, int(k), total);
+        WriteBE16(f, job.info.rle ? 1 : 0);
+        const int bytes = WriteLayerChannel(f, job, e, j, composed);
+        PatchBE32(f, b + lengthAt[k++], uint32_t(bytes + 2));
+        return int64_t(bytes);
+    });
     // The layer info is kept to an even length.
     if ((f.Pos() - p0) & 1)
         f.Write("", 1);
@@ -323,7 +432,6 @@ bool WriteLayerSection(CFileSeek& f, NSaveJob& job, std::vector<NEntry>& list,
     PatchBE32(f, p0 + 4, uint32_t(end - p0 - 8));
     WriteBE32(f, 0); // no global layer mask
     PatchBE32(f, p0, uint32_t(f.Pos() - p0 - 4));
-    return true;
 }
 
 // Header, colour data and the resources of both writers.
@@ -588,12 +696,24 @@ bool SavePSD(const std::wstring& path, CVazavEngine* engine, const CSavePSDInfo*
         job.bgColour = InkColour(job, engine->BGColor());
         job.bgColour.a = 255;
     }
+    // Everything a layered file holds is measured before the file is made: the
+    // format cannot hold a layer section of 4 GiB.
+    std::vector<NEntry> list;
+    CStringMerge records;
+    std::vector<uint64_t> lengthAt;
+    if (layered) {
+        list = LayerOrder(engine, background);
+        PrepareEntries(job, list);
+        BuildRecords(list, records, lengthAt, progress);
+        if (!LayerSectionFits(job, list, records.Length())) return false;
+    }
     CFileReplace out;
     if (!out.Open(path))
         return false;
     CFileSeek& f = out.File();
     const int current = engine->ActiveIndex();
-    const int target = engine->LayerNum() == 0 && !background ? -1 : current + (background ? 1 : 0);
+    // The background record is the bottom layer and, once added, the current one.
+    const int target = background ? 0 : engine->LayerNum() == 0 ? -1 : current;
     const CVazavEngineCMS* cms = engine->CMS();
     const std::vector<unsigned char>* profile =
         cms && cms->HasProfileRGB() ? &cms->ProfileDataRGB() : nullptr;
@@ -607,8 +727,7 @@ bool SavePSD(const std::wstring& path, CVazavEngine* engine, const CSavePSDInfo*
         channels = 3;
     WriteHead(f, engine, channels, depth, mode, thumbnail, encoder, &target, profile);
     if (layered) {
-        std::vector<NEntry> list = LayerOrder(engine, background);
-        WriteLayerSection(f, job, list, progress);
+        WriteLayerSection(f, job, list, records, lengthAt, progress);
         WriteBE16(f, job.info.rle ? 1 : 0);
         CImageTile<CImage32> composite;
         if (!RenderComposite(engine, composite))

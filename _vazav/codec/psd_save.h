@@ -4,7 +4,10 @@
 // RGB-to-CMYK transform.
 //
 // Export never changes the document: the background record ("BG") is written from a
-// temporary 1-bit image, not from a layer added to the stack. Every file is written
+// temporary 1-bit image, not from a layer added to the stack; it is the file's target
+// layer. A layer's materials are drawn into its record (folders, vector and text
+// layers keep their own pixels) and its rectangle takes them in. A layered file whose
+// layer section would pass the format's 4 GiB is refused before anything is written. Every file is written
 // to a temporary file beside the target and renamed over it only when complete.
 #pragma once
 

@@ -172,6 +172,23 @@ bool CApngDecoder::ReadFrameControl(uint32_t length)
 bool CApngDecoder::StartFrame(bool defaultImage)
 {
     if (m_header.colorType == 3 && !m_havePalette) return Fail(ErrorChunk);
+    bool sized = true;
+    if (defaultImage) {
+        m_fcBeforeData = m_haveFrameControl;
+        // The canvas is made when the first row arrives: a header whose data never
+        // comes costs no pixels.
+        sized = m_rows.Begin(m_header, int(m_header.width), int(m_header.height), &m_colours, &m_canvas,
+                             [this](CImage32*) { return PrepareCanvas(); });
+    } else {
+        sized = m_rows.Begin(m_header, int(m_fc.width), int(m_fc.height), &m_colours, &m_frame);
+    }
+    if (!sized) return Fail(ErrorMemory);
+    m_inFrame = true;
+    return true;
+}
+
+bool CApngDecoder::PrepareCanvas()
+{
     if (!m_canvasReady) {
         if (!m_canvas.Resize(int(m_header.width), int(m_header.height)) ||
             m_canvas.Width() != int(m_header.width) || m_canvas.Height() != int(m_header.height))
@@ -179,16 +196,7 @@ bool CApngDecoder::StartFrame(bool defaultImage)
         m_canvas.Fill(MakeBpp32(0));
         m_canvasReady = true;
     }
-    if (defaultImage) {
-        m_fcBeforeData = m_haveFrameControl;
-        if (m_fcBeforeData && m_fc.dispose == 2) m_kept.Copy(&m_canvas);
-        if (!m_rows.Begin(m_header, int(m_header.width), int(m_header.height), &m_colours, &m_canvas))
-            return Fail(ErrorMemory);
-    } else {
-        if (!m_rows.Begin(m_header, int(m_fc.width), int(m_fc.height), &m_colours, &m_frame))
-            return Fail(ErrorMemory);
-    }
-    m_inFrame = true;
+    if (m_fcBeforeData && m_fc.dispose == 2) m_kept.Copy(&m_canvas);
     return true;
 }
 
@@ -343,6 +351,8 @@ bool CApngDecoder::Decode(const std::wstring& path, std::vector<CImage32>& frame
     CApngDecoder decoder;
     if (!decoder.Open(path)) return false;
     std::vector<CImage32> got;
+    // Room for every slot up front: a growing vector would copy the frames it holds.
+    got.reserve(size_t(MAX_FRAMES) + 1);
     uint64_t bytes = 0;
     size_t kept = 0;
     bool more = true;

@@ -95,6 +95,7 @@ private:
     bool ReadHeader(uint32_t length);
     bool ReadFrameControl(uint32_t length);
     bool StartFrame(bool defaultImage);
+    bool PrepareCanvas();
     bool EndFrame(bool defaultImage, CImage32& image, int& delayNum, int& delayDen);
     void Dispose(const NRECT& r);
 

@@ -1,5 +1,6 @@
-// BMP files: the header check of uncompressed 1-, 8- and 24-bit files, and the
-// reading of a BMP into a 32-bit image through Qt's reader.
+// BMP files: the header check of uncompressed 1-, 8- and 24-bit files, the
+// reading of a BMP into a 32-bit image, and the decoder of uncompressed device-
+// independent bitmaps that the 16-bit files and the icon entries go through.
 #pragma once
 
 #include "zelk/core/image.h"
@@ -16,9 +17,22 @@ namespace zelk {
 // of more than 256 entries gives false.
 bool CheckBitmapHeader(const std::wstring& path, int& bitCount, bool& compressed, bool& colorPalette);
 
-// Reads the file with Qt's BMP reader into image (sides 1 ... 32760). Pixels are
-// opaque unless the header carries an alpha mask. False, image unchanged, when
-// the file cannot be read.
-bool OpenBitmapDIB(CImage32& image, const std::wstring& path);
+// Reads the file into image (sides 1 ... maxSide, at most 32760, judged from the
+// header before decoding; rows stored top-down count by their height's size).
+// 16-bit files go through DecodeDib, every other kind through Qt's BMP reader.
+// Pixels are opaque unless the header carries an alpha mask. False, image
+// unchanged, when the file cannot be read.
+bool OpenBitmapDIB(CImage32& image, const std::wstring& path, int maxSide = 32760);
+
+// An uncompressed bitmap from its information header on (no file header): 1, 4
+// and 8 bits through the palette, 16 bits (5-5-5, or the three masks of
+// compression 3) with each channel widened by repeating its bits, so that full
+// intensity is 255, 24 and 32 bits. Rows are bottom-up for a positive height and
+// top-down for a negative one. With iconMask the height is that of the colour
+// rows and the 1-bit AND mask that follows them; its set bits are transparent;
+// a 32-bit image whose alpha bytes are all 0 takes its alpha from the mask, any
+// other keeps its alpha as stored (straight). Without iconMask, pixels are opaque.
+// False, out unchanged, for a side outside 1 ... maxSide or data past size.
+bool DecodeDib(const unsigned char* data, uint64_t size, bool iconMask, int maxSide, CImage32& out);
 
 } // namespace zelk

@@ -1,6 +1,8 @@
 // CVazav's picture opening lives with the codecs it chooses between, since the
 // core library may not include them.
+#include "zelk/codec/apng_decoder.h"
 #include "zelk/codec/bmp_file.h"
+#include "zelk/codec/ico_file.h"
 #include "zelk/codec/psd_util.h"
 #include "zelk/codec/tiff_file.h"
 #include "zelk/core/file.h"
@@ -10,6 +12,8 @@
 #include <QImage>
 #include <QImageReader>
 #include <QString>
+
+#include <algorithm>
 
 namespace zelk {
 
@@ -37,29 +41,48 @@ bool OpenWithQt(CImage32& image, const std::wstring& path, const std::wstring& e
     return image.Copy(&read) && image.Width() == read.Width() && image.Height() == read.Height();
 }
 
+// The default image of a PNG through the program's own decoder: Qt's reader gets
+// the transparency key of 16-bit files wrong. The side is judged from the header,
+// before any pixel is made.
+bool OpenPng(CImage32& image, const std::wstring& path, int maxSide)
+{
+    CApngDecoder decoder;
+    if (!decoder.Open(path)) return false;
+    for (;;) {
+        CImage32 frame;
+        bool gotFrame = false;
+        int number = 0, num = 0, den = 0;
+        const bool more = decoder.Decode(frame, gotFrame, number, num, den);
+        const CApng::TPngHeader& h = decoder.Header();
+        if (h.width > uint32_t(maxSide) || h.height > uint32_t(maxSide)) return false;
+        if (gotFrame)
+            return image.Copy(&frame) && image.Width() == frame.Width() && image.Height() == frame.Height();
+        if (!more) return false;
+    }
+}
+
 } // namespace
 
 bool CVazav::OpenImageExt(CImage32& image, const std::wstring& path, const std::wstring& ext, int& resolution,
                           int& bits, int maxSide)
 {
     resolution = kDefaultResolution;
-    if (ext == L".bmp") {
-        CImage32 read;
-        if (!OpenBitmapDIB(read, path) || read.Width() > maxSide || read.Height() > maxSide) return false;
-        return image.Copy(&read);
-    }
-    if (ext == L".psd") {
-        CImage32 read;
-        if (!OpenPSD(path, &read) || read.Width() > maxSide || read.Height() > maxSide) return false;
-        return image.Copy(&read);
-    }
+    // Every reader judges the side from its header, before decoding.
+    if (maxSide < 1) return false;
+    maxSide = std::min(maxSide, QT_IMAGE_MAX_SIDE);
+    if (ext == L".bmp") return OpenBitmapDIB(image, path, maxSide);
+    if (ext == L".psd") return OpenPSD(path, &image, maxSide);
+    // The program's own pictures in Qt resources are reached through Qt alone.
+    const bool resource = path.rfind(L":/", 0) == 0;
+    if (ext == L".png" && !resource) return OpenPng(image, path, maxSide);
+    if ((ext == L".ico" || ext == L".cur") && !resource) return OpenIco(image, path, maxSide);
     if (ext == L".tif" || ext == L".tiff") {
         CImage32 read;
         CImage8 grey;
         CImage1 mono;
         int res = resolution;
-        if (!OpenTiff(&read, &grey, &mono, res, bits, path, nullptr) || bits != 24) return false;
-        if (read.Width() > maxSide || read.Height() > maxSide || !image.Copy(&read)) return false;
+        if (!OpenTiff(&read, &grey, &mono, res, bits, path, nullptr, maxSide) || bits != 24) return false;
+        if (!image.Copy(&read)) return false;
         resolution = res;
         return true;
     }

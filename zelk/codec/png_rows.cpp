@@ -77,19 +77,20 @@ int CPngRowDecoder::PaethPredictor(int a, int b, int c)
 }
 
 bool CPngRowDecoder::Begin(const CApng::TPngHeader& header, int width, int height, const NPngColours* colours,
-                           CImage32* out)
+                           CImage32* out, TPrepare prepare)
 {
     End();
     m_failed = true;
     if (!out || !colours || width < 1 || height < 1 || !CApng::ValidDepth(header.colorType, header.depth))
         return false;
-    if (!out->Resize(width, height) || out->Width() != width || out->Height() != height) return false;
     std::memset(&m_stream->z, 0, sizeof m_stream->z);
     if (inflateInit(&m_stream->z) != Z_OK) return false;
     m_stream->open = true;
     m_header = header;
     m_colours = colours;
     m_out = out;
+    m_prepare = std::move(prepare);
+    m_outReady = false;
     m_width = width;
     m_height = height;
     const int channels = CApng::Channels(header.colorType);
@@ -192,11 +193,19 @@ bool CPngRowDecoder::RowDone()
         break;
     default: return false;
     }
+    if (!m_outReady && !PrepareOut()) return false;
     Expand(row);
     std::memcpy(m_prev.data(), m_row.data(), m_rowBytes);
     m_filled = 0;
     if (++m_passRow == m_passHeight) StartPass();
     return true;
+}
+
+bool CPngRowDecoder::PrepareOut()
+{
+    const bool sized = m_prepare ? m_prepare(m_out) : m_out->Resize(m_width, m_height);
+    m_outReady = sized && m_out->Width() == m_width && m_out->Height() == m_height;
+    return m_outReady;
 }
 
 // One unfiltered row of the current pass into its pixels of the image.

@@ -18,6 +18,7 @@
 #include "zelk/core/pixel.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -46,10 +47,16 @@ public:
     // included), in 64 bits; 0 for an invalid depth.
     static uint64_t RawSize(const CApng::TPngHeader& header, uint32_t width, uint32_t height);
 
-    // Starts an image of width x height into out, which is resized; the header
-    // gives depth, colour type and interlace. False when out cannot be sized or
-    // the depth is invalid. colours must stay valid until Finish.
-    bool Begin(const CApng::TPngHeader& header, int width, int height, const NPngColours* colours, CImage32* out);
+    // Readies out for the first row; it must leave out width x height.
+    using TPrepare = std::function<bool(CImage32* out)>;
+
+    // Starts an image of width x height into out; the header gives depth, colour
+    // type and interlace. out is sized only when the first row has inflated (by
+    // prepare when given, else by a plain resize), so a header alone never costs
+    // its pixels. False when the depth is invalid. colours must stay valid until
+    // Finish.
+    bool Begin(const CApng::TPngHeader& header, int width, int height, const NPngColours* colours,
+               CImage32* out, TPrepare prepare = nullptr);
     // False once the stream is damaged or holds more than the raw size.
     bool Feed(const unsigned char* data, size_t size);
     // True when every row arrived and the stream ended. Ends the image either way.
@@ -60,6 +67,7 @@ public:
 private:
     void StartPass();
     bool RowDone();
+    bool PrepareOut();
     void Expand(const unsigned char* row);
     void End();
 
@@ -68,6 +76,8 @@ private:
     CApng::TPngHeader m_header;
     const NPngColours* m_colours = nullptr;
     CImage32* m_out = nullptr;
+    TPrepare m_prepare;
+    bool m_outReady = false;
     int m_width = 0, m_height = 0;
     int m_pass = 0;
     int m_passWidth = 0, m_passHeight = 0, m_passRow = 0;

@@ -67,32 +67,36 @@ bool SkipSections(CFileSeek& file, uint64_t fileSize, const NPSDHeader& h, uint8
            CPSDUtil::ReadSection(file, fileSize, &end) && CPSDUtil::SeekTo(file, end);
 }
 
-// Reads the composite's compression code and row counts, and checks that the planes
-// of `planes` channels could come from what is left of the file.
-bool BeginImageData(CFileSeek& file, uint64_t fileSize, const NPSDHeader& h, int planes,
-                    bool* rle)
+// Reads the composite's compression code and, for PackBits, its row-count table,
+// and checks that the planes of `planes` channels could come from what is left of
+// the file. *dataEnd receives the end of the image data as the file states it.
+bool BeginImageData(CFileSeek& file, uint64_t fileSize, const NPSDHeader& h, int planes, bool* rle,
+                    std::vector<uint16_t>& counts, uint64_t* dataEnd)
 {
     uint16_t compression = 0;
     if (!CPSDUtil::ReadU16(file, &compression) || compression > 1)
         return false;
     *rle = compression == 1;
     const uint64_t planeBytes = uint64_t(h.RowBytes()) * h.height;
+    const uint64_t rows = uint64_t(h.channels) * h.height;
     if (*rle) {
-        const uint64_t countBytes = uint64_t(h.channels) * h.height * 2;
-        if (file.Pos() + countBytes > fileSize)
+        if (file.Pos() + rows * 2 > fileSize || !CPSDUtil::ReadRLECounts(file, counts, int(rows)))
             return false;
-        if (!CPSDUtil::SeekTo(file, file.Pos() + countBytes))
-            return false;
+        uint64_t sum = 0;
+        for (uint16_t c : counts) sum += c;
+        *dataEnd = file.Pos() + sum;
+    } else {
+        *dataEnd = file.Pos() + planeBytes * h.channels;
     }
     const uint64_t left = fileSize - std::min(fileSize, file.Pos());
     return CPSDUtil::PlaneFits(planeBytes * uint64_t(planes), left, *rle);
 }
 
-bool ReadPlane(CFileSeek& file, CImage8& plane, int64_t bytes, bool rle)
+bool ReadPlane(CFileSeek& file, CImage8& plane, int64_t bytes, bool rle, const std::vector<uint16_t>& counts,
+               int channel)
 {
+    if (rle) return CPSDUtil::UnPackRLE(file, plane, bytes, counts, channel);
     uint8_t* dst = reinterpret_cast<uint8_t*>(plane.PixelAddress(0, 0));
-    if (rle)
-        return CPSDUtil::UnPackRLE_Old(file, plane, bytes);
     for (int64_t done = 0; done < bytes;) {
         const int n = int(std::min<int64_t>(bytes - done, 1 << 20));
         if (!file.Read(dst + done, n))
@@ -143,14 +147,49 @@ bool CPSDUtil::ReadCompositePlanes(CFileSeek& file, uint64_t fileSize, const NPS
                                    const std::function<bool(int, const CImage8&)>& apply)
 {
     bool rle = false;
+    std::vector<uint16_t> counts;
+    uint64_t dataEnd = 0;
     CImage8 plane;
-    if (!BeginImageData(file, fileSize, h, planes, &rle) || !MakePlane(plane, h))
+    if (!BeginImageData(file, fileSize, h, planes, &rle, counts, &dataEnd) || !MakePlane(plane, h))
         return false;
     const int64_t bytes = int64_t(plane.Width()) * h.height;
     for (int c = 0; c < planes; ++c)
-        if (!ReadPlane(file, plane, bytes, rle) || !apply(c, plane))
-            return false;
+        if (!ReadPlane(file, plane, bytes, rle, counts, c) || !apply(c, plane)) return false;
+    // The channels not wanted, and rows that end in no-op packets, are passed by
+    // what the file states of them.
+    if (dataEnd <= fileSize && dataEnd >= file.Pos()) return SeekTo(file, dataEnd);
     return true;
+}
+
+bool CPSDUtil::SeekRLERows(CFileSeek& file, const std::vector<uint16_t>& counts, size_t first, size_t rows,
+                           int rowBytes)
+{
+    if (first > counts.size() || rows > counts.size() - first) return false;
+    const uint64_t fileSize = OpenLength(file);
+    std::vector<uint8_t> row;
+    bool decoded = true;
+    for (size_t i = first; i < first + rows; ++i) {
+        const uint16_t n = counts[i];
+        if (file.Pos() + n > fileSize) return false;
+        row.resize(n);
+        if (n > 0 && !file.Read(row.data(), n)) return false;
+        int64_t written = 0;
+        size_t p = 0;
+        while (p < row.size()) {
+            const int header = int(int8_t(row[p]));
+            if (header >= 0) {
+                written += header + 1;
+                p += size_t(header) + 2;
+            } else if (header == -128) {
+                p += 1;
+            } else {
+                written += 1 - header;
+                p += 2;
+            }
+        }
+        decoded = decoded && p == row.size() && written == rowBytes;
+    }
+    return decoded;
 }
 
 int NPSDHeader::Kind() const
@@ -664,7 +703,7 @@ bool CPSDUtil::CheckPSDGray(const std::wstring& path)
 
 // ---- flattened readers ----
 
-bool OpenPSD(const std::wstring& path, CImage32* image)
+bool OpenPSD(const std::wstring& path, CImage32* image, int maxSide)
 {
     if (!image)
         return false;
@@ -672,8 +711,8 @@ bool OpenPSD(const std::wstring& path, CImage32* image)
     NPSDHeader h;
     uint64_t fileSize = 0;
     uint8_t palette[768];
-    if (!OpenChecked(file, path, &h, &fileSize) || h.mode >= 4 ||
-        !CPSDUtil::SkipToImageData(file, fileSize, h, palette))
+    if (!OpenChecked(file, path, &h, &fileSize) || h.mode >= 4 || h.width > uint32_t(std::max(maxSide, 1)) ||
+        h.height > uint32_t(std::max(maxSide, 1)) || !CPSDUtil::SkipToImageData(file, fileSize, h, palette))
         return false;
     const int kind = h.Kind();
     // The channels that reach a pixel; the rest of the file is not needed.
@@ -687,10 +726,12 @@ bool OpenPSD(const std::wstring& path, CImage32* image)
     const int w = int(h.width);
     const int ht = int(h.height);
     CImage32 result;
-    if (!result.Resize(w, ht))
-        return false;
-    result.Fill(MakeBpp32(0xFFFFFFFFu));
     const bool ok = CPSDUtil::ReadCompositePlanes(file, fileSize, h, used, [&](int c, const CImage8& plane) {
+        // Made once the data has shown it can fill it.
+        if (c == 0) {
+            if (!result.Resize(w, ht) || result.Width() != w || result.Height() != ht) return false;
+            result.Fill(MakeBpp32(0xFFFFFFFFu));
+        }
         for (int y = 0; y < ht; ++y) {
             const uint8_t* src = reinterpret_cast<const uint8_t*>(plane.PixelAddress(0, y));
             TBpp32* dst = result.PixelAddress(0, y);
@@ -717,7 +758,7 @@ bool OpenPSD(const std::wstring& path, CImage32* image)
         }
         return true;
     });
-    return ok && image->Copy(result);
+    return ok && used > 0 && image->Copy(result);
 }
 
 bool OpenPSD(const std::wstring& path, CImage8* image8, CImage1* image1)

@@ -68,9 +68,12 @@ public:
     static bool WalkResources(CFileSeek& file, uint64_t fileSize,
                               const std::function<void(int id, const std::vector<uint8_t>& data)>& visit);
     // From the compression code of the composite on: reads the first `planes`
-    // planes (rowBytes x height each) and hands each to apply, in file order. False
-    // for a compression other than raw or PackBits, data that the rest of the file
-    // cannot hold, a plane that does not decode completely, or apply's false.
+    // planes (rowBytes x height each) and hands each to apply, in file order; a
+    // PackBits plane is decoded row by row by the row-count table. On success the
+    // file is left after the image data of every channel when the file holds it
+    // (else after the planes read). False for a compression other than raw or
+    // PackBits, data that the rest of the file cannot hold, a plane that does not
+    // decode completely, or apply's false.
     static bool ReadCompositePlanes(CFileSeek& file, uint64_t fileSize, const NPSDHeader& h,
                                     int planes,
                                     const std::function<bool(int c, const CImage8& plane)>& apply);
@@ -95,6 +98,12 @@ public:
     // Decodes one continuous stream into the plane's first `length` bytes.
     static bool UnPackRLE_Old(CFileSeek& file, CImage8& plane, int64_t length);
     static bool SeekRLE_Old(CFileSeek& file, int64_t length);
+    // Skips `rows` PackBits rows by their counts (counts[first] on), checking that
+    // each decodes to rowBytes bytes; the file is left after the rows either way
+    // when they lie inside it. False for a row that does not decode to rowBytes or
+    // rows past the end of the file.
+    static bool SeekRLERows(CFileSeek& file, const std::vector<uint16_t>& counts, size_t first, size_t rows,
+                            int rowBytes);
     // Appends the coding of the input: packets of at most 125 bytes.
     static bool PackRLE(const std::vector<uint8_t>& input, std::vector<uint8_t>& output);
     static bool PackRLERun(int n, uint8_t value, std::vector<uint8_t>& output);
@@ -149,9 +158,10 @@ public:
 };
 
 // The flattened composite into a 32-bit image (bitmap, grayscale, indexed and RGB
-// files). False, and the image unchanged, for a file that is refused or whose
-// channel data does not decode completely.
-bool OpenPSD(const std::wstring& path, CImage32* image);
+// files). False, and the image unchanged, for a file that is refused (a side above
+// maxSide among them) or whose channel data does not decode completely. The image
+// is made only once its first plane has decoded.
+bool OpenPSD(const std::wstring& path, CImage32* image, int maxSide = kPSDMaxSide);
 // The composite of a one-channel grayscale (into image8, as ink density 255 - v) or
 // bitmap (into image1) file; a null target means that kind is not wanted. False,
 // targets unchanged, for other files and for data that does not decode completely.

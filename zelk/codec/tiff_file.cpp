@@ -102,7 +102,7 @@ struct NStrip {
 } // namespace
 
 bool OpenTiff(CImage32* image32, CImage8* image8, CImage1* image1, int& resolution, int& bits,
-              const std::wstring& path, TProgressCallback callback)
+              const std::wstring& path, TProgressCallback callback, int maxSide)
 {
     bits = 0;
     CFileRead file;
@@ -131,7 +131,8 @@ bool OpenTiff(CImage32* image32, CImage8* image8, CImage1* image1, int& resoluti
         !Single(f, d, TagSamples, 1, samples) || !Single(f, d, TagPlanar, 1, planar) ||
         !Single(f, d, TagBits, 1, depth))
         return false;
-    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide || compression != 1 || planar != 1)
+    const uint32_t side = uint32_t(std::clamp<int>(maxSide, 1, int(kMaxSide)));
+    if (width < 1 || height < 1 || width > side || height > side || compression != 1 || planar != 1)
         return false;
     // Every sample of an RGB file must have 8 bits.
     for (uint32_t i = 1; i < d[TagBits].count && i < samples; ++i) {
@@ -148,6 +149,9 @@ bool OpenTiff(CImage32* image32, CImage8* image8, CImage1* image1, int& resoluti
     if (!Single(f, d, TagRowsPerStrip, height, rowsPerStrip)) return false;
     rowsPerStrip = std::clamp<uint32_t>(rowsPerStrip, 1, height);
     const uint64_t rowBytes = bits == 1 ? (uint64_t(width) + 7) / 8 : uint64_t(width) * uint64_t(bits / 8);
+    // Strips may share bytes, but rows cannot come from more bytes than there are:
+    // otherwise a small file could fill the largest image from one row.
+    if (uint64_t(height) * rowBytes > file.Length()) return false;
     const uint32_t stripCount = (height + rowsPerStrip - 1) / rowsPerStrip;
     const NEntry& offsets = d[TagStripOffsets];
     const NEntry& counts = d[TagStripByteCounts];

@@ -7,8 +7,8 @@
 // value or array offset inside the file; sides 1 ... 32760; compression 1, one
 // plane, photometric 0 or 1 for single samples and 2 for RGB; strips covering
 // every row, each strip's offset and its rows inside the file and within its byte
-// count. Resolutions are taken as dots per inch (integer numerator / denominator,
-// the later of X and Y winning; a zero denominator is ignored).
+// count, and all rows together no more bytes than the file has. Resolutions are taken as dots per inch
+// (integer numerator / denominator, the later of X and Y winning; a zero denominator is ignored).
 #pragma once
 
 #include "zelk/core/image.h"
@@ -21,7 +21,9 @@ namespace zelk {
 // bits: 1, 8 or 24 for the kinds read, 0 for any other. The image of that kind is
 // filled; a null one there gives false. True when the pixels were read; on false
 // the images are unchanged, bits may be set. The callback gets rows as progress.
+// A side above maxSide is refused from the directory, before anything is allocated,
+// and so are strips that would reuse bytes to fill more rows than the file holds.
 bool OpenTiff(CImage32* image32, CImage8* image8, CImage1* image1, int& resolution, int& bits,
-              const std::wstring& path, TProgressCallback callback);
+              const std::wstring& path, TProgressCallback callback, int maxSide = 32760);
 
 } // namespace zelk

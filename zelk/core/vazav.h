@@ -79,9 +79,10 @@ public:
     // ---- opening pictures by extension (defined with the image codecs) ----
 
     // Loads the file into image by its extension (with the dot, lower case):
-    // ".bmp" through Qt's BMP reader, ".psd" the flattened PSD reader, ".tif" and
-    // ".tiff" uncompressed RGB TIFF (1- and 8-bit files fail), anything else through
-    // Qt's reader (the format named by a known extension, else detected). Sides
+    // ".bmp" the BMP reader, ".psd" the flattened PSD reader, ".tif" and ".tiff"
+    // uncompressed RGB TIFF (1- and 8-bit files fail), ".png" the PNG decoder,
+    // ".ico" and ".cur" the icon reader, anything else through Qt's reader (the
+    // format named by a known extension, else detected). Sides
     // above maxSide are refused before decoding. resolution is 600 unless the file
     // states one; bits is set by the TIFF reader only. False, image unchanged, when
     // the file cannot be read.

@@ -8,6 +8,7 @@
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/layer_mask.h"
 #include "tests/_vazav/document/document_test_util.h"
+#include "tests/zelk/codec/bounded_child.h"
 #include "tests/zelk/codec/psd_test_file.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 
 #include <lcms2.h>
 
+#include <csignal>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -508,6 +510,136 @@ TEST_F(PsdExportFile, CmykMatchesTransicc)
         for (int k = 0; k < 4; ++k)
             EXPECT_NEAR(255 - planes[k * 12 + x], v[k] * 255.0 / 100.0, 1.5) << x << " ink " << k;
     }
+}
+
+// The data of the image resource id of a file; empty when it has none.
+PsdBytes ResourceData(const PsdBytes& b, int id)
+{
+    auto be32 = [&](size_t at) {
+        return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+    };
+    if (b.size() < 34) return {};
+    size_t at = 26 + 4 + be32(26);
+    const size_t end = at + 4 + be32(at);
+    for (at += 4; at + 12 <= end && end <= b.size();) {
+        const int blockId = int(b[at + 4]) << 8 | b[at + 5];
+        const size_t name = b[at + 6];
+        size_t data = at + 7 + name;
+        data += (1 + name) & 1;
+        const uint32_t size = be32(data);
+        if (blockId == id) return PsdBytes(b.begin() + long(data + 4), b.begin() + long(data + 4 + size));
+        at = data + 4 + size + (size & 1);
+    }
+    return {};
+}
+
+// With an opaque background the "BG" record is the current layer the file names.
+TEST_F(PsdExportFile, TheBackgroundRecordIsTheTargetLayer)
+{
+    for (bool opaque : {true, false}) {
+        SCOPED_TRACE(opaque ? "opaque background" : "transparent background");
+        NDoc doc(W, H);
+        CVazavEngine& e = doc.e;
+        e.SetTransparentBG(!opaque);
+        for (const wchar_t* name : {L"a", L"b", L"c"})
+            Poke(AddLayer(e, Layer32Bpp, name)->Img32(), 1, 1, MakeBpp32(0x80102030));
+        e.SetActive(2);
+        ASSERT_TRUE(SavePSD(dir.WFile("t.psd"), &e, nullptr, nullptr, nullptr, nullptr));
+        EXPECT_EQ(ResourceData(dir.Read("t.psd"), 1024), (PsdBytes{0, uint8_t(opaque ? 0 : 2)}));
+        EXPECT_EQ(e.ActiveIndex(), 2) << "the document keeps its own current layer";
+    }
+}
+
+// A layer's materials are drawn into its record, whose rectangle takes them in.
+TEST_F(PsdExport, MaterialsAreDrawnIntoTheirLayer)
+{
+    for (TLayerType kind : {Layer32Bpp, Layer8Bpp}) {
+        SCOPED_TRACE(kind == Layer32Bpp ? "32-bit" : "8-bit");
+        NDoc doc(W, H);
+        CVazavEngine& e = doc.e;
+        e.SetTransparentBG(true);
+        AddLayer(e, Layer32Bpp, L"under");
+        CVazavLayer* l = AddLayer(e, kind, L"framed");
+        l->SetColor(MakeBpp32(0xFF2040C0));
+        if (kind == Layer32Bpp)
+            Poke(l->Img32(), 2, 3, MakeBpp32(0xFF112233));
+        else
+            Poke(l->Img8(), 2, 3, TBpp8{255});
+        CImage32 green(5, 3);
+        green.Fill(MakeBpp32(0xFF00C000));
+        CVazavLayerOverlayProp place;
+        place.SetImg(20, 12, 1, 1, 0);
+        ASSERT_NE(l->Overlay().AddImg(green, place, true), nullptr);
+        // What the material covers, read pixel by pixel from the overlay.
+        NRECT covered;
+        bool any = false;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                if (Peek(l->Overlay().Img(), x, y).a != 0) {
+                    NRECT px(x, y, 1, 1);
+                    if (any)
+                        covered.Add(&px);
+                    else
+                        covered = px;
+                    any = true;
+                }
+        ASSERT_TRUE(any);
+        ASSERT_GT(covered.x, 2);
+        ASSERT_TRUE(CheckSaveAsLayerIncludedPSD(&e));
+        ASSERT_TRUE(SavePSD(dir.WFile("m.psd"), &e, nullptr, nullptr, nullptr, nullptr));
+        NDump dump;
+        ASSERT_TRUE(Dump(dir, dir.File("m.psd"), &dump));
+        ASSERT_EQ(dump.layers.size(), 2u);
+        const NDumpLayer& got = dump.layers[1];
+        const int x1 = covered.x + covered.width, y1 = covered.y + covered.height;
+        EXPECT_EQ(got.bbox, "2,3," + std::to_string(x1) + "," + std::to_string(y1));
+        std::vector<uint8_t> want;
+        for (int y = 3; y < y1; ++y)
+            for (int x = 2; x < x1; ++x) {
+                const TBpp32 m = Peek(l->Overlay().Img(), x, y);
+                TBpp32 p = MakeBpp32(0);
+                if (x == 2 && y == 3) p = kind == Layer32Bpp ? MakeBpp32(0xFF112233) : MakeBpp32(0xFF2040C0);
+                if (m.a == 255) p = m;
+                want.insert(want.end(), {p.r, p.g, p.b, p.a});
+            }
+        EXPECT_EQ(got.pixels, Hex(want));
+    }
+}
+
+// The layer section's lengths are 32 bits: a document whose channels would pass
+// 4 GiB is refused before anything is written, and the old file stays.
+TEST_F(PsdExportFile, LayerDataTheFormatCannotHoldIsRefusedBeforeWriting)
+{
+    const PsdBytes old = {'o', 'l', 'd'};
+    const std::wstring path = dir.Write("big.psd", old);
+    const test::NChildOutcome r = test::RunBoundedChild(
+        [&] {
+            // A writer that starts on such a document is stopped by the file size.
+            rlimit size{};
+            size.rlim_cur = size.rlim_max = 64 << 20;
+            setrlimit(RLIMIT_FSIZE, &size);
+            // Two layers whose two corner pixels make them span the whole canvas:
+            // four raw channels of 30000 x 30000 bytes each.
+            NDoc doc(30000, 30000);
+            CVazavEngine& e = doc.e;
+            e.SetTransparentBG(true);
+            for (const wchar_t* name : {L"a", L"b"}) {
+                CVazavLayer* l = AddLayer(e, Layer32Bpp, name);
+                Poke(l->Img32(), 0, 0, MakeBpp32(0xFF0000FF));
+                Poke(l->Img32(), 29999, 29999, MakeBpp32(0xFF00FF00));
+            }
+            CSavePSDInfo info;
+            info.rle = false;
+            return SavePSD(path, &e, &info, nullptr, nullptr, nullptr) ? 1 : 0;
+        },
+        uint64_t(2) << 30);
+    ASSERT_TRUE(r.finished) << "the child died";
+    EXPECT_EQ(r.answer, 0);
+    EXPECT_EQ(dir.Read("big.psd"), old);
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.File("")))
+        files += entry.is_regular_file();
+    EXPECT_EQ(files, 1) << "no temporary left";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/layer_mask.h"
 #include "tests/_vazav/document/document_test_util.h"
+#include "tests/zelk/codec/bounded_child.h"
 #include "tests/zelk/codec/psd_test_file.h"
 
 #include <gtest/gtest.h>
@@ -323,6 +324,205 @@ TEST_F(PsdImport, FilesOfOtherWriters)
     }
     EXPECT_EQ(i, doc.e.LayerNum());
     EXPECT_GE(i, 2);
+}
+
+// ---- files of other writers, reshaped at test time ----
+
+uint32_t BE32At(const PsdBytes& b, size_t at)
+{
+    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+}
+unsigned BE16At(const PsdBytes& b, size_t at) { return unsigned(b[at]) << 8 | b[at + 1]; }
+
+// Where the sections of a file start, found by their lengths.
+struct NSections {
+    size_t layers = 0; // the layer section's length field
+    size_t image = 0;  // the compression code of the image data
+    bool ok = false;
+};
+
+NSections FindSections(const PsdBytes& b)
+{
+    NSections s;
+    size_t at = 26;
+    for (int i = 0; i < 2; ++i) {
+        if (at + 4 > b.size()) return s;
+        at += 4 + BE32At(b, at);
+    }
+    s.layers = at;
+    if (at + 4 > b.size()) return s;
+    s.image = at + 4 + BE32At(b, at);
+    s.ok = s.image + 2 <= b.size();
+    return s;
+}
+
+// Every PackBits row of the image data gets a no-op packet (0x80) at its end, its
+// count one larger: a form some writers use and every decoder must pass over.
+bool AddNoOpToRows(PsdBytes& b)
+{
+    const NSections s = FindSections(b);
+    if (!s.ok || BE16At(b, s.image) != 1) return false;
+    const size_t rows = size_t(BE16At(b, 12)) * BE32At(b, 14);
+    const size_t counts = s.image + 2, data = counts + rows * 2;
+    PsdBytes out(b.begin(), b.begin() + long(counts));
+    PsdBytes body;
+    size_t at = data;
+    for (size_t r = 0; r < rows; ++r) {
+        const unsigned n = BE16At(b, counts + r * 2);
+        if (at + n > b.size()) return false;
+        PutU16(out, n + 1);
+        body.insert(body.end(), b.begin() + long(at), b.begin() + long(at + n));
+        body.push_back(0x80);
+        at += n;
+    }
+    PutBytes(out, body);
+    b = out;
+    return true;
+}
+
+// The layer records dropped: only the composite is left.
+bool DropLayers(PsdBytes& b)
+{
+    const NSections s = FindSections(b);
+    if (!s.ok) return false;
+    PsdBytes out(b.begin(), b.begin() + long(s.layers));
+    PutU32(out, 0);
+    out.insert(out.end(), b.begin() + long(s.image), b.end());
+    b = out;
+    return true;
+}
+
+// ImageMagick's RGBA bytes of a file.
+std::string MagickRgba(const std::string& path, bool* ok)
+{
+    return test::RunCapture(std::string(test::kMagick) + " '" + path + "[0]' -depth 8 rgba:- 2>/dev/null",
+                            ok);
+}
+
+struct NOtherFile {
+    const char* name;
+    const char* make; // ImageMagick's arguments before the output
+    bool noOps, dropLayers;
+    int w, h;
+    bool compareColour; // the file has no layers once reshaped: its composite is the layer
+};
+
+// Opaque and transparent files of ImageMagick in both codings, reshaped as other
+// writers store them, open completely; where the composite becomes the document's
+// layer its colours are ImageMagick's.
+TEST_F(PsdImport, FilesOfOtherWritersReadToTheirEnd)
+{
+    if (!test::HaveProgram(test::kMagick)) GTEST_SKIP() << "ImageMagick is not installed";
+    const NOtherFile cases[] = {
+        {"opaque, no-op row ends", "-size 13x6 gradient:red-blue -alpha off -compress RLE", true, false, 13,
+         6, true},
+        {"layered, no-op row ends", "-size 13x6 gradient:'#ff000080-#00ff00ff' -compress RLE", true, false,
+         13, 6, false},
+        {"RGBA composite, PackBits", "-size 11x5 gradient:'#ff000080-#0000ffff' -compress RLE", false, true,
+         11, 5, true},
+        {"RGBA composite, raw", "-size 11x5 gradient:'#ff000080-#0000ffff' -compress none", false, true, 11,
+         5, true},
+        {"RGBA composite, no-op row ends", "-size 11x5 gradient:'#10203080-#a0b0c0ff' -compress RLE", true,
+         true, 11, 5, true},
+        {"grey and alpha composite, raw",
+         "-size 7x4 gradient:white-black -colorspace gray -alpha set -channel A -evaluate set 50% +channel "
+         "-compress none",
+         false, true, 7, 4, true},
+    };
+    for (const NOtherFile& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool ok = false;
+        const std::string made = dir.File("made.psd");
+        test::RunCapture(std::string(test::kMagick) + " " + c.make + " -depth 8 '" + made + "'", &ok);
+        ASSERT_TRUE(ok);
+        PsdBytes bytes = dir.Read("made.psd");
+        if (c.dropLayers) {
+            ASSERT_TRUE(DropLayers(bytes));
+        }
+        if (c.noOps) {
+            ASSERT_TRUE(AddNoOpToRows(bytes));
+        }
+        const std::wstring path = dir.Write("other.psd", bytes);
+        std::vector<std::string> messages;
+        EXPECT_TRUE(IsValidPSD(path, messages));
+        EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages.front());
+        NDoc back(3, 3);
+        COpenPSDInfo info;
+        EXPECT_TRUE(OpenPSD(path, &back.e, &info, nullptr));
+        EXPECT_TRUE(info.endMatched);
+        EXPECT_EQ(info.errorCode, 0);
+        if (!c.compareColour) continue;
+        const std::string rgba = MagickRgba(dir.File("other.psd"), &ok);
+        ASSERT_TRUE(ok);
+        ASSERT_EQ(rgba.size(), size_t(c.w * c.h * 4));
+        ASSERT_EQ(back.e.LayerNum(), 1);
+        CVazavLayer* l = back.e.LayerAt(0);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                const uint8_t* q = reinterpret_cast<const uint8_t*>(rgba.data()) + (size_t(y) * c.w + x) * 4;
+                const TBpp32 p = Peek(l->Img32(), x, y);
+                // The composite is the document's opaque picture; its colours are the file's.
+                EXPECT_EQ(p.argb, 0xFF000000u | uint32_t(q[0]) << 16 | uint32_t(q[1]) << 8 | q[2])
+                    << x << "," << y;
+            }
+    }
+}
+
+// ---- what opening may take ----
+
+// count records of the rectangle (0, 0, side, side) without channels on a canvas
+// of canvas x canvas.
+PsdBytes RecordsWithoutData(int canvas, int count, int side)
+{
+    NPsdFlat f;
+    f.width = f.height = canvas, f.channels = 3;
+    std::vector<NRec> recs(static_cast<size_t>(count));
+    for (NRec& r : recs) r.bottom = r.right = side, r.extra = false;
+    f.layerSection = LayerSection(recs, count);
+    return f.Build();
+}
+
+TEST(PsdImportBudget, RecordsAskingForMoreThanTheirDataAreRefusedOrCostNothing)
+{
+    test::CPsdTempDir dir;
+    const struct {
+        const char* name;
+        PsdBytes file;
+        int errorCode;
+        int layers; // -1: not examined
+        int64_t peakMiB;
+    } cases[] = {
+        // Each layer's tables are charged: the open stops long before memory does.
+        {"1000 empty records of the largest canvas", RecordsWithoutData(30000, 1000, 0), kPSDErrorMemory, -1,
+         1400},
+        // Rectangles without data make no pixels, and place none.
+        {"1000 canvas-sized records without channels", RecordsWithoutData(4000, 1000, 4000), 0, 1000, 600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LT(c.file.size(), size_t(250) << 10);
+        const std::wstring path = dir.Write("budget.psd", c.file);
+        const test::NChildOutcome r = test::RunBoundedChild(
+            [&] {
+                // Work is bounded too: a reader that walks every pixel of every empty
+                // rectangle runs out of processor time here.
+                rlimit cpu{};
+                cpu.rlim_cur = cpu.rlim_max = 120;
+                setrlimit(RLIMIT_CPU, &cpu);
+                NDoc doc(3, 3);
+                COpenPSDInfo info;
+                OpenPSD(path, &doc.e, &info, nullptr);
+                // At most 1024 layers: both answers in one number.
+                return info.errorCode * 10000 + doc.e.LayerNum();
+            },
+            uint64_t(2) << 30);
+        ASSERT_TRUE(r.finished) << "the child died";
+        EXPECT_EQ(r.answer / 10000, c.errorCode);
+        if (c.layers >= 0) {
+            EXPECT_EQ(r.answer % 10000, c.layers);
+        }
+        EXPECT_LT(r.peakMiB, c.peakMiB);
+    }
 }
 
 } // namespace

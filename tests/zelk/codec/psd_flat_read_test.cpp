@@ -1,7 +1,9 @@
 // The flattened composite and thumbnail readers, and their refusal of damaged files.
 #include "zelk/codec/psd_util.h"
 
+#include "tests/zelk/codec/bounded_child.h"
 #include "tests/zelk/codec/psd_test_file.h"
+#include "zelk/core/vazav.h"
 
 #include <gtest/gtest.h>
 
@@ -323,6 +325,78 @@ TEST(PsdFlatRead, CompositeAsImageMagickReadsIt)
                 ASSERT_EQ(image.PixelGet(x, y).argb, want) << c.name << " at " << x << "," << y;
             }
     }
+}
+
+// A one-channel grey file of side x side in PackBits, every row runs of one value:
+// about 126 bytes a row for a side of 8000.
+PsdBytes CompactGrey(int side)
+{
+    NPsdFlat f;
+    f.width = f.height = side, f.mode = 1, f.channels = 1;
+    PsdBytes b = f.Build();
+    b.resize(b.size() - 2); // the empty image data
+    PsdBytes row;
+    for (int left = side; left > 0; left -= 128) {
+        const int n = std::min(left, 128);
+        row.push_back(uint8_t(int8_t(1 - n)));
+        row.push_back(0x40);
+    }
+    test::PutU16(b, 1);
+    for (int y = 0; y < side; ++y) test::PutU16(b, unsigned(row.size()));
+    for (int y = 0; y < side; ++y) test::PutBytes(b, row);
+    return b;
+}
+
+// A header of a large picture without its data is refused before the picture is
+// made; so is a complete file larger than the caller allows, before it is decoded.
+TEST(PsdFlatRead, PicturesAreMadeOnlyForDataThatFillsThem)
+{
+    test::CPsdTempDir dir;
+    NPsdFlat header;
+    header.width = header.height = 8000, header.channels = 3;
+    const PsdBytes bare = header.Build();
+    ASSERT_LT(bare.size(), 80u);
+    const std::wstring barePath = dir.Write("bare.psd", bare);
+    const PsdBytes compact = CompactGrey(8000);
+    ASSERT_LT(compact.size(), size_t(2) << 20);
+    const std::wstring compactPath = dir.Write("grey.psd", compact);
+    const struct {
+        const char* name;
+        std::function<bool()> open;
+        bool ok;
+    } cases[] = {
+        {"header alone",
+         [&] {
+             CImage32 image;
+             return OpenPSD(barePath, &image);
+         },
+         false},
+        {"above the caller's side",
+         [&] {
+             CImage32 image;
+             int res = 0, bits = 0;
+             return CVazav::OpenImageExt(image, compactPath, L".psd", res, bits, 100);
+         },
+         false},
+        {"above the side given to the reader",
+         [&] {
+             CImage32 image;
+             return OpenPSD(compactPath, &image, 7999);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::NChildOutcome r =
+            test::RunBoundedChild([&] { return c.open() ? 1 : 0; }, 1024 * test::kChildMiB);
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.answer, c.ok ? 1 : 0);
+        EXPECT_LT(r.peakMiB, 24);
+    }
+    // The compact file itself is sound: it reads where its side is allowed.
+    CImage32 image;
+    ASSERT_TRUE(OpenPSD(compactPath, &image));
+    EXPECT_EQ(image.PixelGet(7999, 7999).argb, 0xFF404040u);
 }
 
 } // namespace

@@ -1,0 +1,85 @@
+// Runs a piece of a test in a forked child whose address space is limited (where the
+// build allows it), so that a reader that allocates without bound fails there, not
+// on the machine, and reports what the child answered and how much its resident
+// memory grew.
+#pragma once
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+namespace zelk::test {
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer reserves terabytes of address space up front.
+constexpr bool kChildAddressLimitWorks = false;
+#else
+constexpr bool kChildAddressLimitWorks = true;
+#endif
+
+constexpr uint64_t kChildMiB = uint64_t(1) << 20;
+
+// A field of /proc/self/status in KiB ("VmSize", "VmRSS", "VmHWM"); -1 when absent.
+inline int64_t ChildStatusKiB(const char* field)
+{
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return -1;
+    char line[256];
+    int64_t value = -1;
+    const size_t n = std::strlen(field);
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, field, n) == 0 && line[n] == ':') {
+            long long v = 0;
+            if (std::sscanf(line + n + 1, "%lld", &v) == 1) value = v;
+            break;
+        }
+    std::fclose(f);
+    return value;
+}
+
+struct NChildOutcome {
+    bool finished = false; // false: the child died or could not be started
+    int answer = -1;       // what the body returned
+    int64_t peakMiB = -1;  // growth of the child's peak resident memory
+};
+
+// body runs in the child with room bytes of address space beyond what it maps at
+// the fork.
+inline NChildOutcome RunBoundedChild(const std::function<int()>& body, uint64_t room)
+{
+    NChildOutcome out;
+    int fds[2];
+    if (::pipe(fds) != 0) return out;
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        if (kChildAddressLimitWorks) {
+            rlimit limit{};
+            limit.rlim_cur = limit.rlim_max = rlim_t(ChildStatusKiB("VmSize") * 1024 + int64_t(room));
+            setrlimit(RLIMIT_AS, &limit);
+        }
+        NChildOutcome r;
+        const int64_t before = ChildStatusKiB("VmRSS");
+        r.answer = body();
+        r.peakMiB = (ChildStatusKiB("VmHWM") - before) / 1024;
+        r.finished = true;
+        const bool sent = ::write(fds[1], &r, sizeof r) == ssize_t(sizeof r);
+        _exit(sent ? 0 : 3);
+    }
+    ::close(fds[1]);
+    NChildOutcome r;
+    const bool got = pid > 0 && ::read(fds[0], &r, sizeof r) == ssize_t(sizeof r);
+    ::close(fds[0]);
+    int status = 0;
+    if (pid > 0) waitpid(pid, &status, 0);
+    if (got && WIFEXITED(status) && WEXITSTATUS(status) == 0) out = r;
+    return out;
+}
+
+} // namespace zelk::test
