@@ -1,7 +1,7 @@
 // Feeds one brush script text per input to the script host: the declarations a
 // brush record reads (SetParam), then a short stroke on a small layer and the
-// stroke's end. Limits are small so that each input ends quickly; any crash, hang,
-// exit or sanitizer report is a bug.
+// stroke's end, under the program's own instruction and time limits. Any crash,
+// hang, exit or sanitizer report is a bug.
 #include "_vazav/brush/brush_density.h"
 #include "_vazav/brush/brush_info.h"
 #include "_vazav/brush/brush_script.h"
@@ -42,7 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using namespace zelk;
     static const bool once = [] {
         CVazavBrushDraw::InstallDrawService();
-        CBrushScriptState::SetLimits(NScriptLimits{200000, 250});
         CBrushScriptState::SetFolder(utf8_to_nstring(Folder()));
         return true;
     }();

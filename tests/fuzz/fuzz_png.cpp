@@ -1,6 +1,6 @@
 // The PNG and APNG reader on arbitrary bytes: the chunk walk frame by frame, the
-// all-frames decode, and the quick questions. The pixel limit keeps a stated size
-// from costing more memory than the run allows.
+// all-frames decode, and the quick questions, each with the limits the program
+// reads with: a stated size the program would accept is what the fuzzer must survive.
 #include "tests/fuzz/fuzz_scratch.h"
 #include "zelk/codec/apng_decoder.h"
 
@@ -13,7 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::wstring& path = fuzz::ScratchPath("fuzz_png");
     if (!fuzz::WriteScratch(path, data, size)) return 0;
     CApngDecoder decoder;
-    decoder.SetPixelLimit(1 << 22);
     if (decoder.Open(path)) {
         CImage32 image;
         bool got = false;
@@ -21,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int chunks = 0; chunks < 100000 && decoder.Decode(image, got, number, num, den); ++chunks) {}
     }
     std::vector<CImage32> frames;
-    CApngDecoder::Decode(path, frames, uint64_t(64) << 20);
+    CApngDecoder::Decode(path, frames);
     int w, h, n, p;
     CApngDecoder::IsAPNG(path, w, h, n, p);
     CApngDecoder::TotalSec(path);

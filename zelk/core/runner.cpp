@@ -4,6 +4,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <condition_variable>
@@ -57,19 +58,26 @@ private:
 
 // Lives in the runner's frame, not owned by the pool, so that tryTake can hand an
 // unstarted task back and the pool never deletes it.
+//
+// The pool passes the task to its thread under a lock of its own, which
+// ThreadSanitizer cannot see (Debian's Qt is not built for it). So the work function
+// is published with a release store after everything the task reads is written, and
+// run() begins with the matching acquire load: the hand-off is then one the checker
+// sees, at the cost of an ordinary load and store.
 class BatchTask final : public QRunnable {
 public:
     BatchTask() { setAutoDelete(false); }
     void Set(void (*func)(void*), TParallelFuncParam* param, BatchLatch* latch)
     {
-        m_func = func;
         m_param = param;
         m_latch = latch;
+        m_func.store(func, std::memory_order_release);
     }
     void run() override
     {
+        void (*func)(void*) = m_func.load(std::memory_order_acquire);
         ++t_nesting;
-        m_func(m_param);
+        func(m_param);
         --t_nesting;
         m_latch->Done();
     }
@@ -78,7 +86,7 @@ public:
     static thread_local int t_nesting;
 
 private:
-    void (*m_func)(void*) = nullptr;
+    std::atomic<void (*)(void*)> m_func{nullptr};
     TParallelFuncParam* m_param = nullptr;
     BatchLatch* m_latch = nullptr;
 };

@@ -80,9 +80,6 @@ struct NRoad {
 
     NRoad(const NStrokeCase& k, std::function<void()> extra = nullptr)
     {
-#if defined(__SANITIZE_THREAD__)
-        NSetMultiThread(false);
-#endif
         NSetTickSource(&DrivenTick);
         g_driven = 1000000;
         CBrushInfo pen;

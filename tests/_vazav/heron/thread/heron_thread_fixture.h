@@ -26,10 +26,6 @@ struct NThreadCanvas {
 
     NThreadCanvas(int w, int h, bool threaded)
     {
-#if defined(__SANITIZE_THREAD__)
-        // Qt's pool is not instrumented: the runner works on the calling thread.
-        NSetMultiThread(false);
-#endif
         m.System()->SetRuler(false);
         m.System()->SetEventThread(threaded);
         c = std::make_unique<HeronCanvas>(&m);
