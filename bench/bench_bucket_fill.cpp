@@ -5,6 +5,11 @@
 // fill per iteration (ms per fill). White is painted, which leaves an ink layer as
 // it was, so every iteration sees the same page; no undo history.
 //
+// The scan-line fill itself on an empty 4096 x 4096 canvas: the fast fill of the
+// composited rows into a fresh mask, beside a plain C scan-line fill of the same
+// pixels into a zeroed byte mask in the same iteration (timed apart); x_plain is the
+// ratio of the two totals.
+//
 // Peer (run by hand on the same page, written as a PGM file when MH_BENCH_PAGE
 // names a path), ImageMagick 6.9.11 Q16, -limit memory 4GiB, decode time of the
 // PGM subtracted:
@@ -16,6 +21,7 @@
 //   peer   floodfill 490 ms (830 ms run - 340 ms decode);
 //          Close Square:4 4.8 s, Close Square:15 46.9 s (decode subtracted)
 #include "_vazav/fill/bucket_action.h"
+#include "_vazav/fill/bucket_fill.h"
 #include "_vazav/fill/lasso_fill.h"
 #include "_vazav/layer/layer.h"
 
@@ -23,9 +29,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -111,6 +121,81 @@ void BM_BucketCanvas(benchmark::State& state)
     b.control.bucket.gap = 0;
 }
 BENCHMARK(BM_BucketCanvas)->Arg(0)->Arg(4)->Arg(15)->Unit(benchmark::kMillisecond);
+
+struct NEmptyBench : bench::NBenchEditDoc {
+    NEmptyBench() : NBenchEditDoc(Layer8Bpp, kSide) { doc.UpdateCopy(); }
+};
+
+// The plain fill: spans walked left and right from a popped seed, written with memset,
+// and one seed per run of open pixels in the rows above and below.
+void PlainScanFill(const uint32_t* px, int w, int h, uint8_t* mask, int sx, int sy)
+{
+    const uint32_t ref = px[size_t(sy) * w + sx];
+    std::vector<int> stack{sx, sy};
+    while (!stack.empty()) {
+        const int y = stack.back(), x = stack[stack.size() - 2];
+        stack.resize(stack.size() - 2);
+        const uint32_t* row = px + size_t(y) * w;
+        uint8_t* m = mask + size_t(y) * w;
+        if (m[x] || row[x] != ref) continue;
+        int l = x, r = x;
+        while (l > 0 && row[l - 1] == ref && !m[l - 1]) --l;
+        while (r + 1 < w && row[r + 1] == ref && !m[r + 1]) ++r;
+        std::memset(m + l, 255, size_t(r - l + 1));
+        for (int ny = y - 1; ny <= y + 1; ny += 2) {
+            if (ny < 0 || ny >= h) continue;
+            const uint32_t* nrow = px + size_t(ny) * w;
+            const uint8_t* nm = mask + size_t(ny) * w;
+            bool open = false;
+            for (int k = l; k <= r; ++k) {
+                const bool now = nrow[k] == ref && !nm[k];
+                if (now && !open) {
+                    stack.push_back(k);
+                    stack.push_back(ny);
+                }
+                open = now;
+            }
+        }
+    }
+}
+
+void BM_BucketEmptyCanvas(benchmark::State& state)
+{
+    static NEmptyBench b;
+    std::vector<uint32_t> canvas(size_t(kSide) * kSide);
+    for (int y = 0; y < kSide; ++y)
+        std::memcpy(canvas.data() + size_t(y) * kSide, b.doc.CacheLine(y, false), size_t(kSide) * 4);
+    b.doc.ClearCache();
+    using Clock = std::chrono::steady_clock;
+    double ours = 0, plain = 0;
+    int64_t filled = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        {
+            CImageTile<CImage8> mask;
+            mask.Resize(kSide, kSide);
+            CFillBucketFast::_FillBucket(b.doc, mask, kSide / 2, kSide / 2, TBpp8{255}, 0, false, nullptr,
+                                         nullptr);
+            b.doc.ClearCache();
+            benchmark::DoNotOptimize(mask.Tile(0, 0));
+        }
+        const auto t1 = Clock::now();
+        {
+            std::vector<uint8_t> mask(size_t(kSide) * kSide);
+            PlainScanFill(canvas.data(), kSide, kSide, mask.data(), kSide / 2, kSide / 2);
+            filled += mask[0];
+            benchmark::DoNotOptimize(mask.data());
+        }
+        const auto t2 = Clock::now();
+        ours += std::chrono::duration<double>(t1 - t0).count();
+        plain += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    state.counters["x_plain"] = plain > 0 ? ours / plain : 0;
+    state.counters["plain_ms"] = state.iterations() ? 1000 * plain / double(state.iterations()) : 0;
+    benchmark::DoNotOptimize(filled);
+}
+BENCHMARK(BM_BucketEmptyCanvas)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_LassoClosed(benchmark::State& state)
 {

@@ -5,8 +5,11 @@
 // zoom slightly above 1, so nearly every pixel reads the source and the bilinear blit
 // mixes four different pixels almost everywhere; the near-quarter turn walks the
 // source almost down its columns. The unturned blit at zoom 1 is the view at 100 %.
-// A memcpy of the destination's bytes is the yardstick; the tiled image's blit (a
-// layer turned) is measured on a 1024 x 1024 image beside its own yardstick.
+// A memcpy of the destination's bytes is the yardstick: each iteration of the plain
+// image's blits also copies that many bytes, timed apart, and x_memcpy is the ratio of
+// the two totals, so that both halves of the ratio see the same machine load. The
+// tiled image's blit (a layer turned) is measured on a 1024 x 1024 image beside its
+// own yardstick.
 #include "zelk/blend/rot_zoom.h"
 #include "zelk/blend/rot_zoom_tiled.h"
 
@@ -15,7 +18,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -43,14 +49,28 @@ void BM_RotZoom32(benchmark::State& state)
     const double angle = double(state.range(1)) / 1000.0;
     const double scale = state.range(1) == 0 ? 1.0 : kScale;
     if (PARALLEL) zelk::NSetMaxThread(workers);
+    const size_t bytes = size_t(kSide) * kSide * sizeof(zelk::TBpp32);
+    std::vector<uint8_t> from(bytes, 0x5A), to(bytes);
+    using Clock = std::chrono::steady_clock;
+    double blit = 0, copy = 0;
     for (auto _ : state) {
+        const auto t0 = Clock::now();
         if (PARALLEL)
             zelk::BltRotZoom32MT(&dst, &src, angle, scale, SMOOTH, nullptr, kSide / 2, kSide / 2);
         else
             zelk::BltRotZoom32(&dst, &src, angle, scale, SMOOTH, nullptr, kSide / 2, kSide / 2);
         benchmark::ClobberMemory();
+        const auto t1 = Clock::now();
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::ClobberMemory();
+        const auto t2 = Clock::now();
+        const double seconds = std::chrono::duration<double>(t1 - t0).count();
+        blit += seconds;
+        copy += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(seconds);
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kSide * kSide);
+    state.counters["x_memcpy"] = copy > 0 ? blit / copy : 0;
     state.counters["workers"] = PARALLEL ? zelk::NMaxThread() : 1;
     zelk::NSetMaxThread(0);
 }
@@ -85,12 +105,12 @@ void BM_RotZoomTiled32(benchmark::State& state)
 void SerialArgs(benchmark::internal::Benchmark* b)
 {
     b->ArgNames({"workers", "mrad"})->Args({1, 0})->Args({1, 300})->Args({1, 1300});
-    b->Unit(benchmark::kMillisecond)->UseRealTime();
+    b->Unit(benchmark::kMillisecond)->UseManualTime();
 }
 void PoolArgs(benchmark::internal::Benchmark* b)
 {
     b->ArgNames({"workers", "mrad"})->Args({2, 300})->Args({4, 300})->Args({8, 300});
-    b->Args({0, 300})->Args({0, 1300})->Unit(benchmark::kMillisecond)->UseRealTime();
+    b->Args({0, 300})->Args({0, 1300})->Unit(benchmark::kMillisecond)->UseManualTime();
 }
 
 BENCHMARK(BM_MemcpyYardstick)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <new>
+#include <vector>
 
 namespace zelk {
 
@@ -66,6 +67,47 @@ namespace {
 
 enum class TScan { Done, Failed, AreaLimit };
 
+// The first pixels met, walking by step from from to to, of the runs of pixels like
+// the reference in row dy (relative to the span's).
+template <class TReader>
+void RunStarts(const TReader& reader, int dy, int from, int to, int step, std::vector<int>& starts)
+{
+    starts.clear();
+    for (int x = from;;) {
+        while (reader.Differs(x, dy)) {
+            if (x == to) return;
+            x += step;
+        }
+        starts.push_back(x);
+        while (!reader.Differs(x, dy)) {
+            if (x == to) return;
+            x += step;
+        }
+    }
+}
+
+// Seeds for the rows above and below y from the pixels from .. to of a span: one at
+// the first pixel met of each run, in walking order, above before below at one column.
+template <class TReader>
+void PushRuns(const TReader& reader, NSeedQueue& seeds, int y, int h, int from, int to, int step,
+              std::vector<int> (&starts)[2])
+{
+    starts[0].clear();
+    starts[1].clear();
+    if (y >= 1) RunStarts(reader, -1, from, to, step, starts[0]);
+    if (y + 1 < h) RunStarts(reader, 1, from, to, step, starts[1]);
+    const std::vector<int>&above = starts[0], &below = starts[1];
+    size_t i = 0, j = 0;
+    while (i < above.size() || j < below.size()) {
+        const bool up = j >= below.size() ||
+                        (i < above.size() && (step < 0 ? above[i] >= below[j] : above[i] <= below[j]));
+        if (up)
+            seeds.Push(above[i++], y - 1);
+        else
+            seeds.Push(below[j++], y + 1);
+    }
+}
+
 // The scan-line fill over a reader: Begin(sy) makes rows sy - 1 .. sy + 1 ready
 // (false when one cannot be had), Differs(x, dy) tests pixel (x, sy + dy).
 template <class TReader>
@@ -73,6 +115,7 @@ TScan ScanFill(TReader& reader, int w, int h, CImageTile<CImage8>& mask, int x0,
                const NRECT* limit, CBucketResult& result, const int* maxArea)
 {
     NSeedQueue seeds(x0, y0);
+    std::vector<int> starts[2]; // run starts of the rows above and below, reused
     NRECT bound;
     bool haveBound = false;
     const int64_t limX0 = limit ? limit->x : INT32_MIN;
@@ -84,38 +127,17 @@ TScan ScanFill(TReader& reader, int w, int h, CImageTile<CImage8>& mask, int x0,
                           s.x < limX0 || s.x >= limX1;
         if (!skip) {
             if (!reader.Begin(s.y)) return TScan::Failed;
+            // The span first, on its own row alone; then its neighbour rows walked out
+            // from the seed, left and then right, one seed per run of open pixels.
             int left = s.x + 1, right = s.x - 1;
-            for (int pass = 0; pass < 2; ++pass) {
-                const int step = pass == 0 ? -1 : 1;
-                bool above = true, below = true;
-                for (int x = s.x;; x += step) {
-                    if (pass == 0 ? x < limX0 : x >= limX1) break;
-                    if (reader.Differs(x, 0)) break;
-                    if (pass == 0)
-                        left = x;
-                    else
-                        right = x;
-                    if (s.y < 1) {
-                        result.touchedBorder = true;
-                    } else if (!reader.Differs(x, -1)) {
-                        if (above) seeds.Push(x, s.y - 1);
-                        above = false;
-                    } else {
-                        above = true;
-                    }
-                    if (s.y + 1 >= h) {
-                        result.touchedBorder = true;
-                    } else if (!reader.Differs(x, 1)) {
-                        if (below) seeds.Push(x, s.y + 1);
-                        below = false;
-                    } else {
-                        below = true;
-                    }
-                    if (pass == 0 ? x == 0 : x + 1 >= w) {
-                        result.touchedBorder = true;
-                        break;
-                    }
-                }
+            if (!reader.Differs(s.x, 0)) {
+                const int lo = int(std::max<int64_t>(limX0, 0)), hi = int(std::min<int64_t>(limX1, w) - 1);
+                left = right = s.x;
+                while (left > lo && !reader.Differs(left - 1, 0)) --left;
+                while (right < hi && !reader.Differs(right + 1, 0)) ++right;
+                if (left == 0 || right + 1 >= w || s.y < 1 || s.y + 1 >= h) result.touchedBorder = true;
+                PushRuns(reader, seeds, s.y, h, s.x, left, -1, starts);
+                PushRuns(reader, seeds, s.y, h, s.x, right, 1, starts);
             }
             if (left <= right) {
                 mask.DrawXLine(left, right, s.y, value, 255);

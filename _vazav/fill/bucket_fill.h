@@ -77,13 +77,21 @@ template <>
 struct NBucketDiffer<TBpp1> {
     static bool Differs(TBpp1 v, TBpp1 ref, int) { return (v.v & 1) != (ref.v & 1); }
 };
+// Equal words and the tolerances below 2 are decided here, inline in the span walk;
+// only a near colour at a real tolerance takes the full test.
 template <>
 struct NBucketDiffer<TBpp32> {
-    static bool Differs(TBpp32 v, TBpp32 ref, int tol) { return BucketPixelBreak(v, ref, tol); }
+    static bool Differs(TBpp32 v, TBpp32 ref, int tol)
+    {
+        return v.argb != ref.argb && (tol < 2 || BucketPixelBreak(v, ref, tol));
+    }
 };
 template <>
 struct NBucketDiffer<TBpp64> {
-    static bool Differs(TBpp64 v, TBpp64 ref, int tol) { return BucketPixelBreak(v, ref, tol); }
+    static bool Differs(TBpp64 v, TBpp64 ref, int tol)
+    {
+        return v.argb != ref.argb && (tol < 2 || BucketPixelBreak(v, ref, tol));
+    }
 };
 
 // The seed list of one fill: appended at the back, taken from the front, the taken

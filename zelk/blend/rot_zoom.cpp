@@ -2,6 +2,7 @@
 
 #include "zelk/blend/blt_worker.h"
 #include "zelk/blend/rot_zoom_map.h"
+#include "zelk/blend/rot_zoom_vec.h"
 #include "zelk/core/runner.h"
 
 #include <algorithm>
@@ -64,14 +65,21 @@ bool Prepare(const CImage32* dst, double angle, double scale, const CVector2<dou
 }
 
 // Source rows: straight from the block, or through the image's own row lookup.
+// Block rows carry the vector head of the bilinear walk (null: the scalar loop alone).
 struct NBlockRows {
     const TBpp32* base;
     ptrdiff_t stride;
+    detail::TRotZoomSmoothHead head;
     const TBpp32* Row(int64_t j) const { return base + ptrdiff_t(j) * stride; }
+    int Head(TBpp32* out, int sw, int sh, int64_t u, int64_t v, int64_t ux, int64_t vx, int count) const
+    {
+        return head ? head(out, base, stride, sw, sh, u, v, ux, vx, count) : 0;
+    }
 };
 struct NImageRows {
     const CImage32* image;
     const TBpp32* Row(int64_t j) const { return image->PixelAddressNC(0, int(j)); }
+    int Head(TBpp32*, int, int, int64_t, int64_t, int64_t, int64_t, int) const { return 0; }
 };
 
 // Blue and red (or green and alpha, shifted down) side by side in 16-bit lanes: with
@@ -99,7 +107,13 @@ template <bool SMOOTH, class Rows>
 void FillSpan(TBpp32* out, const Rows rows, int sw, int sh, int64_t u, int64_t v, int64_t ux, int64_t vx,
               int count)
 {
-    for (int k = 0; k < count; ++k, u += ux, v += vx) {
+    int k = 0;
+    if (SMOOTH) {
+        k = rows.Head(out, sw, sh, u, v, ux, vx, count);
+        u += k * ux;
+        v += k * vx;
+    }
+    for (; k < count; ++k, u += ux, v += vx) {
         if (!SMOOTH) {
             const int64_t i = u >> 16, j = v >> 16;
             if (uint64_t(i) < uint64_t(sw) && uint64_t(j) < uint64_t(sh)) out[k] = rows.Row(j)[i];
@@ -174,7 +188,8 @@ void FillRows(CImage32* dst, const Rows& rows, int sw, int sh, const NViewBlit& 
 }
 
 // Rows first .. last - 1 of the prepared rectangle.
-void Draw(CImage32* dst, const CImage32* src, bool smooth, const NViewBlit& b, int first, int last)
+void Draw(CImage32* dst, const CImage32* src, bool smooth, const NViewBlit& b, int first, int last,
+          TCpuLevel level)
 {
     if (first >= last || !src) return;
     if (b.outside) {
@@ -187,7 +202,7 @@ void Draw(CImage32* dst, const CImage32* src, bool smooth, const NViewBlit& b, i
     }
     const int sw = src->Width(), sh = src->Height();
     if (src->ConsecutiveMemory()) {
-        const NBlockRows rows{src->PixelAddressNC(0, 0), sw};
+        const NBlockRows rows{src->PixelAddressNC(0, 0), sw, detail::RotZoomSmoothLevels()[level]};
         if (smooth) FillRows<true>(dst, rows, sw, sh, b, first, last);
         else FillRows<false>(dst, rows, sw, sh, b, first, last);
     } else {
@@ -209,19 +224,27 @@ public:
     };
     static void Execute(const Param* p, int)
     {
-        Draw(p->dst, p->src, p->smooth, *p->blit, p->first, p->last);
+        Draw(p->dst, p->src, p->smooth, *p->blit, p->first, p->last, CpuLevel());
     }
 };
 
 } // namespace
 
+void detail::BltRotZoom32AtLevel(TCpuLevel level, CImage32* dst, const CImage32* src, double angle,
+                                 double scale, bool smooth, const CVector2<double>* factor, int x, int y,
+                                 int width, int height, int cx, int cy)
+{
+    NViewBlit b;
+    if (!Prepare(dst, angle, scale, factor, x, y, width, height, cx, cy, &b)) return;
+    Draw(dst, src, smooth, b, b.area.y, b.area.y + b.area.height, level);
+}
+
 void BltRotZoom32(CImage32* dst, const CImage32* src, double angle, double scale, bool smooth,
                   const CVector2<double>* factor, int x, int y, int width, int height, int cx,
                   int cy)
 {
-    NViewBlit b;
-    if (!Prepare(dst, angle, scale, factor, x, y, width, height, cx, cy, &b)) return;
-    Draw(dst, src, smooth, b, b.area.y, b.area.y + b.area.height);
+    detail::BltRotZoom32AtLevel(CpuLevel(), dst, src, angle, scale, smooth, factor, x, y, width, height, cx,
+                                cy);
 }
 
 void BltRotZoom32(CImage32* dst, const CImage32* src, double angle, double scale, bool smooth,

@@ -34,6 +34,7 @@
 // arithmetic. A scale of 0 or a non-finite mapping draws nothing.
 #pragma once
 
+#include "zelk/core/cpu_features.h"
 #include "zelk/core/image.h"
 #include "zelk/core/rect.h"
 
@@ -62,5 +63,13 @@ void BltRotZoom32MT(CImage32* dst, const CImage32* src, double angle, double sca
 // with pixels to spare, clipped to the destination; null when no pixel can.
 NRECT BltRotZoom32Reach(const CImage32* dst, double angle, double scale, const CVector2<double>* factor,
                         int cx, int cy, const NRECT& r);
+
+namespace detail {
+// BltRotZoom32 with the bilinear walk of the given level (not above DetectedCpuLevel());
+// every level gives the scalar level's pixels.
+void BltRotZoom32AtLevel(TCpuLevel level, CImage32* dst, const CImage32* src, double angle, double scale,
+                         bool smooth, const CVector2<double>* factor, int x, int y, int width, int height,
+                         int cx, int cy);
+} // namespace detail
 
 } // namespace zelk

@@ -1,0 +1,124 @@
+// The vector forms of the bilinear rotate-zoom walk give the scalar walk's pixels at
+// every level the processor has: turns, mirrors, zooms, odd sizes, lookups across the
+// source's edges and mappings that leave the 32-bit range.
+#include "zelk/blend/rot_zoom.h"
+
+#include "tests/zelk/pixel_test_util.h"
+#include "zelk/core/cpu_features.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using namespace zelk;
+
+namespace {
+
+// Patches of one colour (the four-equal copy, alpha kept) beside noise of every alpha
+// (the mix, alpha 255), so that both sides of a block show.
+void Paint(CImage32& img, int seed)
+{
+    for (int y = 0; y < img.Height(); ++y)
+        for (int x = 0; x < img.Width(); ++x) {
+            const bool patch = ((x / 5) + (y / 4)) % 3 == 0;
+            const TBpp32 p = patch ? MakeBpp32(0x00000000u + uint32_t((x / 5) * 0x010203))
+                                   : test::PatternPixel<TBpp32>(seed, x, y);
+            img.PixelSet(x, y, p);
+        }
+}
+
+struct VecCase {
+    const char* name;
+    int sw, sh, dw, dh;
+    double degrees, scale, fx, fy;
+    int cx, cy;
+};
+
+const VecCase kCases[] = {
+    {"Unturned", 37, 23, 41, 29, 0, 1, 1, 1, 18, 11},
+    {"Turn30", 37, 23, 41, 29, 30, 1, 1, 1, 18, 11},
+    {"Quarter", 37, 23, 41, 29, 90, 1, 1, 1, 18, 11},
+    {"Half", 37, 23, 41, 29, 180, 1, 1, 1, 18, 11},
+    {"Mirrored", 37, 23, 41, 29, 0, 1, -1, 1, 18, 11},
+    {"MirroredTurn30", 37, 23, 41, 29, 30, 2.7, -1, 1, 18, 11},
+    {"Shrink03", 53, 47, 33, 31, 30, 0.3, 1, 1, 26, 23},
+    {"Shrink03Quarter", 53, 47, 33, 31, 90, 0.3, 1, 1, 26, 23},
+    {"Zoom27", 19, 17, 67, 45, 30, 2.7, 1, 1, 9, 8},
+    {"Zoom27Half", 19, 17, 67, 45, 180, 2.7, 1, 1, 9, 8},
+    {"Stretched", 31, 29, 43, 37, 30, 1, 1.5, 0.75, 15, 14},
+    // Centres at and beyond the edges: whole blocks and parts of blocks outside.
+    {"CornerCentre", 37, 23, 41, 29, 30, 1, 1, 1, 0, 0},
+    {"FarCentre", 37, 23, 41, 29, 30, 1, 1, 1, 60, -20},
+    {"TwoByTwo", 2, 2, 17, 13, 30, 0.3, 1, 1, 1, 1},
+    {"OneRow", 29, 1, 17, 13, 0, 1, 1, 1, 14, 0},
+    {"Tall", 7, 131, 131, 9, 89, 1, 1, 1, 3, 65},
+    // Positions beyond the 32-bit range: the rows that leave it stay scalar.
+    {"TinyScale", 37, 23, 41, 29, 30, 1e-4, 1, 1, 18, 11},
+    {"FarOrigin", 37, 23, 41, 29, 30, 1, 1, 1, 40000, 11},
+    // Steps of 2^32 and one pixel, the centre 2^31 on: cut to 32 bits, positions would
+    // walk across the source.
+    {"WrappingSteps", 37, 23, 17, 13, 0, 1.0 / 65537, 1, 1, 32786, 32779},
+};
+
+class RotZoomVecLevels : public ::testing::TestWithParam<VecCase> {};
+
+TEST_P(RotZoomVecLevels, EveryLevelDrawsTheScalarPixels)
+{
+    const VecCase& c = GetParam();
+    CImage32 src(c.sw, c.sh);
+    Paint(src, c.sw * 31 + c.sh);
+    const CVector2<double> factor{c.fx, c.fy};
+    const double angle = c.degrees * M_PI / 180.0;
+    // The whole destination and a part given upwards and leftwards from inside.
+    const int rects[][4] = {{0, 0, c.dw, c.dh}, {c.dw - 2, c.dh - 1, -(c.dw - 5), -(c.dh - 4)}};
+    for (const auto& r : rects) {
+        CImage32 expected(c.dw, c.dh);
+        expected.Fill(MakeBpp32(0x12345678u));
+        detail::BltRotZoom32AtLevel(TCpuLevel::Scalar, &expected, &src, angle, c.scale, true, &factor, r[0],
+                                    r[1], r[2], r[3], c.cx, c.cy);
+        for (TCpuLevel level : {TCpuLevel::Sse41, TCpuLevel::Avx2}) {
+            if (int(level) > int(DetectedCpuLevel())) continue;
+            CImage32 got(c.dw, c.dh);
+            got.Fill(MakeBpp32(0x12345678u));
+            detail::BltRotZoom32AtLevel(level, &got, &src, angle, c.scale, true, &factor, r[0], r[1], r[2],
+                                        r[3], c.cx, c.cy);
+            int wrong = 0;
+            for (int y = 0; y < c.dh; ++y)
+                for (int x = 0; x < c.dw; ++x)
+                    if (got.PixelGet(x, y).argb != expected.PixelGet(x, y).argb && wrong++ < 3)
+                        ADD_FAILURE() << CpuLevelName(level) << " at " << x << "," << y << ": " << std::hex
+                                      << got.PixelGet(x, y).argb << " not " << expected.PixelGet(x, y).argb;
+            EXPECT_EQ(wrong, 0) << CpuLevelName(level) << " rect " << r[0] << "," << r[1];
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RotZoomVecLevels, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Long rows at many turns: every block position and every fraction pair occurs, and
+// the blit through the chosen level matches the scalar one.
+TEST(RotZoomVecLevels, ManyTurnsOfALargeImage)
+{
+    CImage32 src(203, 157);
+    Paint(src, 7);
+    for (int step = 0; step < 24; ++step) {
+        const double angle = step * (2 * M_PI / 24) + 0.01;
+        const double scale = 0.45 + 0.2 * (step % 7);
+        CImage32 expected(211, 149), got(211, 149);
+        expected.Fill(TBpp32{0});
+        got.Fill(TBpp32{0});
+        detail::BltRotZoom32AtLevel(TCpuLevel::Scalar, &expected, &src, angle, scale, true, nullptr, 0, 0,
+                                    211, 149, 101, 78);
+        BltRotZoom32(&got, &src, angle, scale, true, nullptr, 101, 78);
+        int wrong = 0;
+        for (int y = 0; y < 149; ++y)
+            for (int x = 0; x < 211; ++x) wrong += got.PixelGet(x, y).argb != expected.PixelGet(x, y).argb;
+        EXPECT_EQ(wrong, 0) << "step " << step << " at " << CpuLevelName(CpuLevel());
+    }
+}
+
+} // namespace

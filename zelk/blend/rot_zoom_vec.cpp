@@ -1,0 +1,147 @@
+// The bilinear heads of rot_zoom_vec.h: the block written once over the level.
+#include "zelk/blend/rot_zoom_vec.h"
+
+#include "zelk/blend/blt8_vec_lanes.h"
+
+#include <cstring>
+
+namespace zelk {
+namespace detail {
+
+namespace {
+
+using simd::Vec;
+
+constexpr int64_t kLow = INT32_MIN, kHigh = INT32_MAX;
+
+bool In32(int64_t a, int64_t b) { return a >= kLow && a <= kHigh && b >= kLow && b <= kHigh; }
+
+// The pixel pairs at offsets at of a row, each read as one 64-bit word. (The gather
+// instruction was slower than these loads on the processors measured.)
+template <size_t... I>
+ZELK_SIMD_INLINE Vec<uint64_t, sizeof...(I)> Pairs(const TBpp32* row, const Vec<uint32_t, sizeof...(I)>& at,
+                                                   std::index_sequence<I...>)
+{
+    const auto pair = [&](uint32_t k) ZELK_SIMD_LAMBDA {
+        uint64_t q;
+        std::memcpy(&q, row + k, sizeof q);
+        return q;
+    };
+    return Vec<uint64_t, sizeof...(I)>{pair(at[I])...};
+}
+
+// Even and odd 32-bit lanes of a and b, in order.
+template <size_t... I>
+ZELK_SIMD_INLINE void Split(const Vec<uint64_t, sizeof...(I)>& a, const Vec<uint64_t, sizeof...(I)>& b,
+                            Vec<uint32_t, 2 * sizeof...(I)>* even, Vec<uint32_t, 2 * sizeof...(I)>* odd,
+                            std::index_sequence<I...>)
+{
+    using W = Vec<uint32_t, 2 * sizeof...(I)>;
+    *even = __builtin_shufflevector(W(a), W(b), int(2 * I)..., int(2 * I + 2 * sizeof...(I))...);
+    *odd = __builtin_shufflevector(W(a), W(b), int(2 * I + 1)..., int(2 * I + 1 + 2 * sizeof...(I))...);
+}
+
+// The 2 x 2 blocks from offsets at on: a pixel and its right neighbour are read as one
+// pair, from the row and the row below, half a register of offsets at a time.
+template <int P>
+ZELK_SIMD_INLINE void Gather(const TBpp32* base, ptrdiff_t stride, const Vec<uint32_t, P>& at,
+                             Vec<uint32_t, P>* p00, Vec<uint32_t, P>* p10, Vec<uint32_t, P>* p01,
+                             Vec<uint32_t, P>* p11)
+{
+    using H = Vec<uint32_t, P / 2>;
+    using Half = std::make_index_sequence<P / 2>;
+    H lo, hi;
+    for (int l = 0; l < P / 2; ++l) {
+        lo[l] = at[l];
+        hi[l] = at[l + P / 2];
+    }
+    Split(Pairs(base, lo, Half()), Pairs(base, hi, Half()), p00, p10, Half());
+    Split(Pairs(base + stride, lo, Half()), Pairs(base + stride, hi, Half()), p01, p11, Half());
+}
+
+// Each pixel's bytes rearranged: byte k of a pixel becomes its byte B[k], or 0 where B[k]
+// is negative (one byte shuffle).
+template <int B0, int B1, int B2, int B3, typename U32, size_t... I>
+ZELK_SIMD_INLINE U32 PixelBytes(const U32& v, std::index_sequence<I...>)
+{
+    using U8 = Vec<uint8_t, sizeof(U32)>;
+    constexpr int B[4] = {B0, B1, B2, B3};
+    constexpr int zero = int(sizeof(U32));
+    return U32(__builtin_shufflevector(U8(v), U8{}, (B[I % 4] < 0 ? zero : int(I / 4 * 4) + B[I % 4])...));
+}
+template <int B0, int B1, int B2, int B3, typename U32>
+ZELK_SIMD_INLINE U32 PixelBytes(const U32& v)
+{
+    return PixelBytes<B0, B1, B2, B3>(v, std::make_index_sequence<sizeof(U32)>());
+}
+
+template <class L>
+ZELK_SIMD_INLINE int SmoothRow(TBpp32* out, const TBpp32* base, ptrdiff_t stride, int sw, int sh, int64_t u,
+                               int64_t v, int64_t ux, int64_t vx, int count)
+{
+    constexpr int P = L::BYTES / 4;
+    using U32 = Vec<uint32_t, P>;
+    using I32 = Vec<int32_t, P>;
+    using U16 = Vec<uint16_t, 2 * P>;
+    const int n = count / P * P;
+    // The lanes hold positions and source offsets in 32 bits; a row is straight, so
+    // its ends bound every position on it.
+    if (n == 0 || sw < 2 || sh < 2 || stride < sw || int64_t(stride) * sh >= kHigh) return 0;
+    const int64_t su = u - 32768, sv = v - 32768;
+    if (!In32(su, su + int64_t(n - 1) * ux) || !In32(sv, sv + int64_t(n - 1) * vx)) return 0;
+
+    // Wrapping 32-bit steps end on the true positions, which fit.
+    U32 pu, pv;
+    for (int l = 0; l < P; ++l) {
+        pu[l] = uint32_t(su) + uint32_t(l) * uint32_t(ux);
+        pv[l] = uint32_t(sv) + uint32_t(l) * uint32_t(vx);
+    }
+    const uint32_t stepU = uint32_t(ux) * P, stepV = uint32_t(vx) * P;
+    const uint32_t lastI = uint32_t(sw - 1), lastJ = uint32_t(sh - 1);
+    const uint32_t rowStep = uint32_t(stride);
+    const U32 lanes = U32{} + 0x00FF00FFu;
+    for (int k = 0; k < n; k += P, pu += stepU, pv += stepV) {
+        const U32 i = U32(I32(pu) >> 16), j = U32(I32(pv) >> 16);
+        // Unsigned: a negative block start is far above the last one.
+        const U32 inside = U32((i < lastI) & (j < lastJ));
+        // Lanes outside read the first block, which a source of 2 x 2 or more has.
+        const U32 at = (j * rowStep + i) & inside;
+        U32 p00, p10, p01, p11;
+        Gather<P>(base, stride, at, &p00, &p10, &p01, &p11);
+        // The 8-bit fractions, each in both 16-bit halves of its pixel: every weight
+        // product stays below 65536, so the mix runs in 16-bit lanes with each weight
+        // held twice, as the scalar's two-lane sums hold it.
+        const U16 f2 = U16(PixelBytes<1, -1, 1, -1>(pu)), g2 = U16(PixelBytes<1, -1, 1, -1>(pv));
+        const U16 w00 = ((256 - f2) * (255 - g2)) >> 8;
+        const U16 w10 = ((f2 + 1) * (255 - g2)) >> 8;
+        const U16 w01 = ((256 - f2) * g2) >> 8;
+        const U16 w11 = 255 - w00 - w10 - w01;
+        const U16 rb = U16(p00 & lanes) * w00 + U16(p10 & lanes) * w10 + U16(p01 & lanes) * w01 +
+                       U16(p11 & lanes) * w11 + 0x01FE;
+        const U16 ga = U16(PixelBytes<1, -1, 3, -1>(p00)) * w00 + U16(PixelBytes<1, -1, 3, -1>(p10)) * w10 +
+                       U16(PixelBytes<1, -1, 3, -1>(p01)) * w01 + U16(PixelBytes<1, -1, 3, -1>(p11)) * w11 +
+                       0x01FE;
+        // Green is the high byte of its lane's sum already.
+        const U32 mix = 0xFF000000u | U32(rb >> 8) | (U32(ga) & 0xFF00u);
+        const U32 same = U32((p00 == p10) & (p00 == p01) & (p00 == p11));
+        const U32 px = ((p00 & same) | (mix & ~same)) & inside;
+        std::memcpy(out + k, &px, sizeof px);
+    }
+    return n;
+}
+
+} // namespace
+
+ZELK_LEVEL_ENTRIES(RotZoomSmooth, SmoothRow, int,
+                   (TBpp32 * out, const TBpp32* base, ptrdiff_t stride, int sw, int sh, int64_t u, int64_t v,
+                    int64_t ux, int64_t vx, int count),
+                   (out, base, stride, sw, sh, u, v, ux, vx, count))
+
+const NCpuChoice<TRotZoomSmoothHead>& RotZoomSmoothLevels()
+{
+    static const NCpuChoice<TRotZoomSmoothHead> levels{{nullptr, RotZoomSmoothSse41, RotZoomSmoothAvx2}};
+    return levels;
+}
+
+} // namespace detail
+} // namespace zelk
