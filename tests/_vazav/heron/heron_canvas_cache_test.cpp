@@ -184,7 +184,9 @@ TEST_P(HeronPinchPreview, TheMarkerShowsWhereTheCommittedPinchPutsIt)
     ASSERT_GT(n, 0);
     EXPECT_EQ(view.PixelGet(0, 0).argb, f.c->View()->DeskColor().argb);
     // The canvas point under the first centre, now under the current one.
-    if (k.mode != 2) EXPECT_EQ(view.PixelGet(120, 70).argb, 0xfff0f0f0u);
+    if (k.mode != 2) {
+        EXPECT_EQ(view.PixelGet(120, 70).argb, 0xfff0f0f0u);
+    }
 
     f.Lift();
     double ex, ey;
