@@ -96,6 +96,10 @@ void HeronCanvas::BeginPinchPreview()
         // would come out a level coarser.
         RenderViewCache(int(std::ceil(e->Width() * z)), int(std::ceil(e->Height() * z)), true, true);
     }
+    // A canvas too small to render leaves the cache as it was, of another picture.
+    if (m_viewCache.Width() != int(e->Width() * m_cacheScale) ||
+        m_viewCache.Height() != int(e->Height() * m_cacheScale))
+        return;
     if (m_manager->GetMipmapTestMode() == 2) GetViewCacheClient();
     m_pinchCacheReady = true;
 }

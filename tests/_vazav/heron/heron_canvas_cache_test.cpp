@@ -226,6 +226,31 @@ TEST(HeronPinchPreview, ACacheRenderedTheOtherWayRoundIsNotReused)
     EXPECT_EQ(f.c->ViewCacheRenders(), 3);
 }
 
+TEST(HeronPinchPreview, ADocumentTooSmallToCacheFallsBackToTheDirectRedraw)
+{
+    NCacheFixture f(64, 48, 200, 150);
+    f.m.System()->SetLiveRedraw(true);
+    f.c->Core()->SetTransparentBG(true);
+    f.c->Core()->PushEditID();
+    f.c->GetViewCache(64, 48, true, true);
+    ASSERT_EQ(f.c->GetViewCache().PixelGet(3, 3).argb, 0xfff0f0f0u);
+    // A one-pixel document renders no cache: the old document's stays as it was.
+    CVazavEngine* small = f.m.CreateCore(1, 1, Layer32Bpp, 72);
+    small->SetTransparentBG(false);
+    small->SetBGColor(MakeBpp32(0xff336699u));
+    ASSERT_TRUE(f.c->ReplaceDocument(small));
+    f.Press(110, 80, 90, 80);
+    EXPECT_EQ(f.c->GetViewCache().Width(), 64);
+    f.Move(130, 70, 90, 70);
+    // The direct redraw shows the new document, nothing of the old one's picture.
+    const CImageView& view = *f.c->View()->View();
+    int old = 0;
+    for (int y = 0; y < view.Height(); ++y)
+        for (int x = 0; x < view.Width(); ++x) old += view.PixelGet(x, y).argb == 0xfff0f0f0u;
+    EXPECT_EQ(old, 0);
+    f.Lift();
+}
+
 // On the brush thread the GUI may be reading the cache: a pinch begun there renders
 // none, and draws from the cache only when the one at hand shows the document.
 TEST(HeronPinchPreview, APinchOnTheBrushThreadRendersNoCache)
