@@ -16,7 +16,6 @@
 #include "_vazav/view/view_filter.h"
 #include "_vazav/view/view_gpu.h"
 #include "_vazav/view/view_info.h"
-#include "_vazav/view/view_mipmap.h"
 #include "zelk/blend/blt_rect.h"
 #include "zelk/core/angle.h"
 #include "zelk/core/draw_view.h"
@@ -234,12 +233,7 @@ int32_t HeronCanvas::OnTouchPress(double x, double y, double pressure, int id, T
         double cx, cy;
         GetPinchCenterFirst(&cx, &cy);
         m_view->ClientToImage(cx, cy, m_pinchAnchorX, m_pinchAnchorY);
-        if (m_manager->GetMipmapTest() && Core()) {
-            const double z = CVazavViewMisc::GetSuitableMipmapZoom(m_view.get(), m_view->ClientWidth(),
-                                                                     m_view->ClientHeight());
-            GetViewCache(int(Core()->Width() * z), int(Core()->Height() * z), true, true);
-            if (m_manager->GetMipmapTestMode() == 2) GetViewCacheClient();
-        }
+        BeginPinchPreview();
     }
     UpdatePinch();
     m_pinchActive = true;
@@ -266,7 +260,12 @@ int32_t HeronCanvas::OnTouchMove(double x, double y, double pressure, int id, To
         flags |= m_event->OnMouseMove(GetButtonType(id), x, y, pressure);
     } else {
         UpdatePinch();
-        if (m_touches.back().id == id && m_manager->System()->LiveRedraw()) DrawMultiTouchMoveCPU();
+        if (m_touches.back().id == id && m_manager->System()->LiveRedraw()) {
+            if (m_manager->GetMipmapTest())
+                DrawMultiTouchMoveMipmap();
+            else
+                DrawMultiTouchMoveCPU();
+        }
     }
     m_event->CallModeFilterOrigin();
     return flags;
@@ -760,31 +759,6 @@ bool HeronCanvas::GetTransformAnchorFree(std::vector<CVector2<double>>& out) con
         out.push_back(c);
     }
     return true;
-}
-
-// ---- view cache ----
-
-const CImage32& HeronCanvas::GetViewCache(int width, int height, bool mirror, bool reuse)
-{
-    CVazavEngine* e = Core();
-    if (!e || GuiRefused()) return m_viewCache;
-    const int64_t edit = int64_t(e->EditID());
-    const bool selection = !m_view->TransformInProgress();
-    if (reuse && edit == m_cacheEditId && selection == m_cacheSelection) return m_viewCache;
-    m_cacheEditId = edit;
-    m_cacheSelection = selection;
-    const uint64_t start = Now();
-    CVazavViewMisc::GetViewCache(m_view.get(), &m_viewCache, width, height, mirror, &m_cacheScale);
-    ++m_cacheRenders;
-    m_viewCacheMs = int64_t(Now() - start);
-    return m_viewCache;
-}
-
-const CImage32& HeronCanvas::GetViewCacheClient()
-{
-    CImageView* v = m_view->View();
-    CopyViewImage(NRECT(0, 0, v->Width(), v->Height()), m_clientCopy);
-    return m_clientCopy;
 }
 
 // ---- StylusState ----

@@ -238,6 +238,10 @@ public:
     bool GetTransformAnchorFree(std::vector<CVector2<double>>& out) const;
 
     // ---- view cache ----
+    // The whole document at the largest power-of-two scale that fits width x height,
+    // mirrored with a mirrored view when mirror is set. With reuse, the cache as it is
+    // while the document, the selection display and its mirroring are unchanged,
+    // whatever size is asked. While the brush thread works, the cache as it is.
     const CImage32& GetViewCache(int width, int height, bool mirror, bool reuse);
     const CImage32& GetViewCache(int width, int height, bool reuse) { return GetViewCache(width, height, true, reuse); }
     const CImage32& GetViewCache(int width, int height) { return GetViewCache(width, height, true, true); }
@@ -248,6 +252,22 @@ public:
     int ViewCacheRenders() const { return m_cacheRenders; }
     double GetViewCacheZoom() const { return m_pinchZoom; }
     double GetViewCacheRot() const { return m_pinchRot; }
+
+    // ---- pinch preview from the view cache ----
+    // Where the preview puts the cache under the pending pinch, with s' the view's zoom
+    // over the cache scale times the pinch zoom and r the view's rotation plus the
+    // pinch rotation. The cache of a mirrored view is itself mirrored, so its anchor
+    // counts from the right edge and its picture turns the other way.
+    // The top-left corner of the cache blitted unturned at s'.
+    void GetViewCacheMatrix(double* scale, double* x, double* y) const;
+    // s', the pinch anchor's point inside the cache, the current pinch centre and r.
+    void GetViewCacheMatrix2(double* scale, double* anchorX, double* anchorY, double* centreX,
+                             double* centreY, double* rot) const;
+    // s', r and where the cache's own centre lands.
+    void GetViewCacheMatrix3(double* scale, double* rot, double* x, double* y) const;
+    // The window picture copied at the pinch start: the pinch zoom and rotation and
+    // where its centre lands, moved as the fingers move it on screen.
+    void GetViewCacheMatrix4(double* scale, double* rot, double* x, double* y) const;
 
     // ---- reports of the profiler ----
     std::vector<std::wstring> GetStrokeBenchResult();
@@ -270,6 +290,15 @@ private:
     int ButtonOf(const TouchEvent* t) const;
     void UpdatePinch();
     void DrawMultiTouchMoveCPU();
+    // The view cache rendered for a pinch, or an outside caller, without the refusal.
+    const CImage32& RenderViewCache(int width, int height, bool mirror, bool reuse);
+    bool ViewCacheCurrent(bool mirror) const;
+    // Builds the pinch preview's pictures at the second finger's press.
+    void BeginPinchPreview();
+    // The pending pinch drawn from the view cache by the manager's test mode; the direct
+    // redraw when the cache does not fit this pinch.
+    void DrawMultiTouchMoveMipmap();
+    bool PinchCacheUsable() const;
     void ClearPointers();
 
     HeronManager* m_manager;
@@ -296,6 +325,9 @@ private:
     bool m_cacheSelection = true;
     double m_cacheScale = 1.0;
     int m_cacheRenders = 0;
+    // Whether the cache was rendered mirrored, and whether this pinch may draw from it.
+    bool m_cacheMirrored = false;
+    bool m_pinchCacheReady = false;
     double m_pinchOffsetX = 0, m_pinchOffsetY = 0;
     double m_pinchZoom = 1, m_pinchRot = 0;
     double m_pinchAnchorX = 0, m_pinchAnchorY = 0;
