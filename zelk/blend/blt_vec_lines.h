@@ -244,10 +244,16 @@ ZELK_SIMD_INLINE V DivRoundTwice(const V& y)
     return 2 * h + ((2 * l + 2 * h + (l >> (S - 1)) + 1) >> S);
 }
 
+// d (F - a) + f a; in 32-bit lanes, whose products cost most, spelt d F + (f - d) a:
+// one product fewer, and the same sum, as unsigned lanes wrap the negative difference
+// back.
 template <class Sc, typename V>
 ZELK_SIMD_INLINE V Lerp(const V& d, const V& f, const V& a)
 {
-    return Sc::Div(d * (Lane<V>(Sc::FULL) - a) + f * a);
+    if constexpr (sizeof(typename simd::NVecInfo<V>::T) == 4)
+        return Sc::Div(d * Lane<V>(Sc::FULL) + (f - d) * a);
+    else
+        return Sc::Div(d * (Lane<V>(Sc::FULL) - a) + f * a);
 }
 
 // --- The modes: F(d, s) of one channel as blend_formulas.h has it, lerped by a ---
@@ -385,9 +391,8 @@ struct NOverOf<TBpp32> {
     template <typename V>
     ZELK_SIMD_INLINE static NOver<V> Of(const V& da, const V& p, const V& a)
     {
-        const V l = 255 * da + p - a * da;
-        return {(255 - a) * da, p, l - V(l == 0), simd::Div255(da * ((l + 510) >> 8)),
-                simd::Div255(l)};
+        const V k = 255 * da - a * da, l = k + p;
+        return {k, p, l - V(l == 0), simd::Div255(da * ((l + 510) >> 8)), simd::Div255(l)};
     }
     template <typename V>
     ZELK_SIMD_INLINE static V Colour(const V& d, const V& s, const NOver<V>& w)
@@ -445,7 +450,7 @@ ZELK_SIMD_INLINE void DAPlanes(NPlanes<L>& d, const NPlanes<L>& s, uint32_t o)
             if (anyOpaque) part = opaque ? Mode::template Mix<Sc>(d.c[c], s.c[c], a) : part;
         } else {
             const V f = Mode::template Mix<Sc>(d.c[c], s.c[c], a);
-            part = opaque ? f : Sc::Div(f * w.w + (Lane<V>(Sc::FULL) - w.w) * n);
+            part = opaque ? f : Lerp<Sc>(n, f, w.w);
         }
         d.c[c] = none ? d.c[c] : empty ? s.c[c] : part;
     }
