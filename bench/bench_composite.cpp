@@ -3,7 +3,9 @@
 // pool (one slot per worker). Every tile of every layer is present and partly
 // transparent, with the modes and opacities varied, so every pixel of every layer is
 // blended. Rates count layer pixels; beside them, the yardstick: reading the same
-// 640 MiB of layer tiles once, on one thread and spread over the same workers. Last,
+// 640 MiB of layer tiles once, on one thread and spread over the same workers, and
+// both in turns in one benchmark, which prints the composite's time over the
+// yardstick's as its ratio. Last,
 // the same stack with three tiles in four of each layer empty, whose rate counts the
 // painted pixels: empty tiles should cost next to nothing; and a single layer.
 #include "_vazav/document/document_engine.h"
@@ -12,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -73,19 +76,14 @@ void Rates(benchmark::State& state, int workers, int share = 1)
     state.counters["workers"] = workers;
 }
 
+bool CompositeOnce(zelk::CVazavEngine& doc, zelk::CImageTile<zelk::CImage32>& out, bool parallel);
+
 template <bool PARALLEL, bool SPARSE = false>
 void BM_Composite(benchmark::State& state)
 {
     zelk::CVazavEngine& doc = Document(SPARSE);
     zelk::CImageTile<zelk::CImage32> out;
-    zelk::CRasterizeOption opt;
-    for (auto _ : state) {
-        out.Resize(kSide, kSide);
-        const bool ok = PARALLEL ? zelk::RasterizeFast(&out, nullptr, &doc, &opt, nullptr)
-                                 : doc.Raster()->Rasterize(&out, &opt);
-        benchmark::DoNotOptimize(ok);
-        benchmark::ClobberMemory();
-    }
+    for (auto _ : state) CompositeOnce(doc, out, PARALLEL);
     // Sparse layers count their painted pixels only.
     Rates(state, PARALLEL ? zelk::NMaxThread() : 1, SPARSE ? 4 : 1);
 }
@@ -135,23 +133,70 @@ public:
     }
 };
 
-template <bool PARALLEL>
-void BM_Read(benchmark::State& state)
+// Every tile row of every layer of doc, for the yardstick.
+std::vector<NReadRow> LayerRows(zelk::CVazavEngine& doc)
 {
-    zelk::CVazavEngine& doc = Document();
     std::vector<NReadRow> rows;
     for (int i = 0; i < kLayers; ++i) {
         const zelk::CImageTile<zelk::CImage32>& img = doc.LayerAt(i)->Img32();
         for (int row = 0; row < img.TileRows(); ++row) rows.push_back(NReadRow{&img, row, 0});
     }
+    return rows;
+}
+
+void ReadAll(std::vector<NReadRow>& rows, bool parallel)
+{
+    if (parallel)
+        zelk::NRun_Once<CReadThread>(rows, 0);
+    else
+        for (NReadRow& r : rows) CReadThread::Execute(&r);
+    for (const NReadRow& r : rows) benchmark::DoNotOptimize(r.sum);
+}
+
+bool CompositeOnce(zelk::CVazavEngine& doc, zelk::CImageTile<zelk::CImage32>& out, bool parallel)
+{
+    zelk::CRasterizeOption opt;
+    out.Resize(kSide, kSide);
+    const bool ok = parallel ? zelk::RasterizeFast(&out, nullptr, &doc, &opt, nullptr)
+                             : doc.Raster()->Rasterize(&out, &opt);
+    benchmark::DoNotOptimize(ok);
+    benchmark::ClobberMemory();
+    return ok;
+}
+
+template <bool PARALLEL>
+void BM_Read(benchmark::State& state)
+{
+    std::vector<NReadRow> rows = LayerRows(Document());
+    for (auto _ : state) ReadAll(rows, PARALLEL);
+    Rates(state, PARALLEL ? zelk::NMaxThread() : 1);
+}
+
+// The rows the composite is held to: the composite and the yardstick in turns within
+// every iteration, so that both see the same machine. The ratio counter is the
+// composite's total time over the yardstick's; the iteration time is the composite's.
+template <bool PARALLEL>
+void BM_CompositeOverRead(benchmark::State& state)
+{
+    zelk::CVazavEngine& doc = Document();
+    std::vector<NReadRow> rows = LayerRows(doc);
+    zelk::CImageTile<zelk::CImage32> out;
+    using Clock = std::chrono::steady_clock;
+    double composite = 0, read = 0;
     for (auto _ : state) {
-        if (PARALLEL)
-            zelk::NRun_Once<CReadThread>(rows, 0);
-        else
-            for (NReadRow& r : rows) CReadThread::Execute(&r);
-        for (const NReadRow& r : rows) benchmark::DoNotOptimize(r.sum);
+        const Clock::time_point t0 = Clock::now();
+        CompositeOnce(doc, out, PARALLEL);
+        const Clock::time_point t1 = Clock::now();
+        ReadAll(rows, PARALLEL);
+        const Clock::time_point t2 = Clock::now();
+        const double mine = std::chrono::duration<double>(t1 - t0).count();
+        composite += mine;
+        read += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(mine);
     }
     Rates(state, PARALLEL ? zelk::NMaxThread() : 1);
+    state.counters["read_ms"] = benchmark::Counter(read * 1e3 / double(state.iterations()));
+    state.counters["ratio"] = benchmark::Counter(read > 0 ? composite / read : 0);
 }
 
 BENCHMARK_TEMPLATE(BM_Composite, false)
@@ -170,6 +215,14 @@ BENCHMARK_TEMPLATE(BM_Read, true)
     ->Name("Composite/4096x4096x10/read_yardstick/parallel")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK_TEMPLATE(BM_CompositeOverRead, false)
+    ->Name("Composite/4096x4096x10/vs_read_yardstick/serial")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_TEMPLATE(BM_CompositeOverRead, true)
+    ->Name("Composite/4096x4096x10/vs_read_yardstick/parallel")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 // Three tiles in four of every layer empty: the painted ones set the pace.
 BENCHMARK_TEMPLATE(BM_Composite, false, true)
     ->Name("Composite/4096x4096x10/quarter_painted/serial")

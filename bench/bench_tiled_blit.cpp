@@ -9,8 +9,10 @@
 // full opacity with BltRect onto a tiled 32-bit layer, opaque (Normal, Multiply, Screen)
 // or of partial alpha (the DA forms), on the calling thread; beside it a memcpy of the
 // layer's bytes and, where installed, pixman compositing the same pixels (premultiplied
-// a8r8g8b8) with its OVER, MULTIPLY and SCREEN. The destination is restored, untimed,
-// before every pass. MH_SIMD=scalar runs the scalar kernels for comparison.
+// a8r8g8b8) with its OVER, MULTIPLY and SCREEN; and NormalDA and pixman's OVER in
+// turns in one benchmark, which prints our time over pixman's as its ratio. The
+// destination is restored, untimed, before every pass. MH_SIMD=scalar runs the scalar
+// kernels for comparison.
 #include "_vazav/brush/tiled_blit.h"
 #include "zelk/blend/blt_rect.h"
 #include "zelk/core/cpu_features.h"
@@ -21,6 +23,7 @@
 #include <pixman.h>
 #endif
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -259,6 +262,55 @@ void BM_PixmanLayer(benchmark::State& state)
     pixman_image_unref(d);
     state.SetItemsProcessed(int64_t(state.iterations()) * kLayerPixels);
 }
+
+// The row the layer blend is held to: NormalDA of a layer of partial alphas onto one of
+// partial alphas against pixman's OVER of the same pixels, run in turns within every
+// iteration so that both see the same machine. The ratio counter is ours over pixman's
+// total time; the iteration time is ours.
+void BM_NormalDAOverPixman(benchmark::State& state)
+{
+    Tiled<zelk::CImage32> src, dst, pristine;
+    PaintLayer(src, false, 0);
+    PaintLayer(pristine, false, 1);
+    std::vector<uint32_t> flatSrc = FlatLayer(false, 0);
+    const std::vector<uint32_t> flatPristine = FlatLayer(false, 1);
+    std::vector<uint32_t> flatDst = flatPristine;
+    pixman_image_t* s = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSide, kSide, flatSrc.data(), kSide * 4);
+    pixman_image_t* d = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSide, kSide, flatDst.data(), kSide * 4);
+    zelk::CBltInfo<zelk::TBpp32> info;
+    info.type = zelk::TBltType::NormalDA;
+    info.opacity = 255;
+    using Clock = std::chrono::steady_clock;
+    double ours = 0, peer = 0;
+    for (auto _ : state) {
+        dst.Copy(pristine);
+        const Clock::time_point t0 = Clock::now();
+        const bool ok = zelk::BltRect(&info, dst, 0, 0, src, 0, 0, kSide, kSide);
+        benchmark::DoNotOptimize(ok);
+        benchmark::ClobberMemory();
+        const Clock::time_point t1 = Clock::now();
+        std::memcpy(flatDst.data(), flatPristine.data(), sizeof(uint32_t) * size_t(kLayerPixels));
+        const Clock::time_point t2 = Clock::now();
+        pixman_image_composite32(PIXMAN_OP_OVER, s, nullptr, d, 0, 0, 0, 0, 0, 0, kSide, kSide);
+        benchmark::DoNotOptimize(flatDst.data());
+        benchmark::ClobberMemory();
+        const Clock::time_point t3 = Clock::now();
+        const double mine = std::chrono::duration<double>(t1 - t0).count();
+        ours += mine;
+        peer += std::chrono::duration<double>(t3 - t2).count();
+        state.SetIterationTime(mine);
+    }
+    pixman_image_unref(s);
+    pixman_image_unref(d);
+    state.SetItemsProcessed(int64_t(state.iterations()) * kLayerPixels);
+    state.counters["pixman_ms"] = benchmark::Counter(peer * 1e3 / double(state.iterations()));
+    state.counters["ratio"] = benchmark::Counter(peer > 0 ? ours / peer : 0);
+    state.SetLabel(zelk::CpuLevelName(zelk::CpuLevel()));
+}
+BENCHMARK(BM_NormalDAOverPixman)
+    ->Name("Layer4096/NormalDA_vs_pixman_OVER/one_thread")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 BENCHMARK(BM_PixmanLayer)
     ->Name("Layer4096/pixman")

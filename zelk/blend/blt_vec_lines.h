@@ -25,6 +25,8 @@
 #include "zelk/core/cpu_features.h"
 #include "zelk/core/simd.h"
 
+#include <immintrin.h> // declares the test builtins of every level
+
 #include <cstdint>
 
 namespace zelk {
@@ -242,10 +244,16 @@ ZELK_SIMD_INLINE V DivRoundTwice(const V& y)
     return 2 * h + ((2 * l + 2 * h + (l >> (S - 1)) + 1) >> S);
 }
 
+// d (F - a) + f a; in 32-bit lanes, whose products cost most, spelt d F + (f - d) a:
+// one product fewer, and the same sum, as unsigned lanes wrap the negative difference
+// back.
 template <class Sc, typename V>
 ZELK_SIMD_INLINE V Lerp(const V& d, const V& f, const V& a)
 {
-    return Sc::Div(d * (Lane<V>(Sc::FULL) - a) + f * a);
+    if constexpr (sizeof(typename simd::NVecInfo<V>::T) == 4)
+        return Sc::Div(d * Lane<V>(Sc::FULL) + (f - d) * a);
+    else
+        return Sc::Div(d * (Lane<V>(Sc::FULL) - a) + f * a);
 }
 
 // --- The modes: F(d, s) of one channel as blend_formulas.h has it, lerped by a ---
@@ -338,6 +346,30 @@ struct NVAddOld {
     }
 };
 
+// Whether v & m is all zero, or with All whether v has every bit of m set, for one
+// register of a level: the level's test instruction, one flag in place of folding the
+// register's halves into a scalar.
+template <bool All = false, typename V>
+ZELK_SIMD_INLINE bool Test(const V& v, const V& m)
+{
+    // Spelt with the vector's type, so that the builtin is looked up where the level
+    // has been declared.
+    if constexpr (sizeof(V) == 32) {
+        using Q = simd::Vec<std::conditional_t<sizeof(V) != 0, long long, void>, 4>;
+        return All ? __builtin_ia32_ptestc256(Q(v), Q(m)) : __builtin_ia32_ptestz256(Q(v), Q(m));
+    } else {
+        static_assert(sizeof(V) == 16);
+        using Q = simd::Vec<std::conditional_t<sizeof(V) != 0, long long, void>, 2>;
+        return All ? __builtin_ia32_ptestc128(Q(v), Q(m)) : __builtin_ia32_ptestz128(Q(v), Q(m));
+    }
+}
+
+template <typename V>
+ZELK_SIMD_INLINE bool AllZeroLanes(const V& v)
+{
+    return Test(v, v);
+}
+
 // --- The frames of the DA loops ---
 
 // Source over a pixel of partial alpha as the DA frames weigh it, per pixel: the
@@ -359,9 +391,8 @@ struct NOverOf<TBpp32> {
     template <typename V>
     ZELK_SIMD_INLINE static NOver<V> Of(const V& da, const V& p, const V& a)
     {
-        const V l = 255 * da + p - a * da;
-        return {(255 - a) * da, p, l - V(l == 0), simd::Div255(da * ((l + 510) >> 8)),
-                simd::Div255(l)};
+        const V k = 255 * da - a * da, l = k + p;
+        return {k, p, l - V(l == 0), simd::Div255(da * ((l + 510) >> 8)), simd::Div255(l)};
     }
     template <typename V>
     ZELK_SIMD_INLINE static V Colour(const V& d, const V& s, const NOver<V>& w)
@@ -401,14 +432,16 @@ ZELK_SIMD_INLINE void DAPlanes(NPlanes<L>& d, const NPlanes<L>& s, uint32_t o)
     const V p = s.a * o;
     const V a = o == Sc::FULL ? s.a : Sc::Div(p);
     const auto none = s.a == 0, empty = d.a == 0;
-    if (simd::AllZero(d.a)) {
+    if (AllZeroLanes(d.a)) {
         for (int c = 0; c < 3; ++c) d.c[c] = none ? d.c[c] : s.c[c];
         d.a = none ? d.a : a;
         return;
     }
     const auto opaque = d.a == Lane<V>(Sc::FULL);
-    const bool anyOpaque = !simd::AllZero(opaque);
+    const bool anyOpaque = !AllZeroLanes(opaque);
     const NOver<V> w = NOverOf<D>::Of(d.a, p, a);
+    // Unrolled, so that the planes stay in registers.
+#pragma GCC unroll 3
     for (int c = 0; c < 3; ++c) {
         const V n = NOverOf<D>::Colour(d.c[c], s.c[c], w);
         V part;
@@ -417,7 +450,7 @@ ZELK_SIMD_INLINE void DAPlanes(NPlanes<L>& d, const NPlanes<L>& s, uint32_t o)
             if (anyOpaque) part = opaque ? Mode::template Mix<Sc>(d.c[c], s.c[c], a) : part;
         } else {
             const V f = Mode::template Mix<Sc>(d.c[c], s.c[c], a);
-            part = opaque ? f : Sc::Div(f * w.w + (Lane<V>(Sc::FULL) - w.w) * n);
+            part = opaque ? f : Lerp<Sc>(n, f, w.w);
         }
         d.c[c] = none ? d.c[c] : empty ? s.c[c] : part;
     }
@@ -425,7 +458,7 @@ ZELK_SIMD_INLINE void DAPlanes(NPlanes<L>& d, const NPlanes<L>& s, uint32_t o)
 }
 
 // The alpha of a unit of pixels P as stored: whether all is 0, whether all is full;
-// from the OR and the AND of the unit's 64-bit words, in one pass.
+// from the OR and the AND of the unit's registers.
 struct NAlphaClass {
     bool none, full;
 };
@@ -436,15 +469,14 @@ ZELK_SIMD_INLINE NAlphaClass AlphaClass(const P* p)
     using W = typename NRegs<L>::U64;
     constexpr uint64_t ALPHA = sizeof(P) == 4 ? 0xFF000000FF000000ull : 0xFFFF000000000000ull;
     constexpr int REGS = int(sizeof(P)) / 4;
-    uint64_t any = 0, all = ~uint64_t(0);
-    for (int r = 0; r < REGS; ++r) {
+    W any = simd::Load<W>(p), all = any;
+    for (int r = 1; r < REGS; ++r) {
         const W w = simd::Load<W>(p + r * (NRegs<L>::PIXELS / REGS));
-        for (int i = 0; i < simd::NVecInfo<W>::N; ++i) {
-            any |= w[i];
-            all &= w[i];
-        }
+        any |= w;
+        all &= w;
     }
-    return {(any & ALPHA) == 0, (all & ALPHA) == ALPHA};
+    const W alpha = W{} + ALPHA;
+    return {Test(any, alpha), Test<true>(all, alpha)};
 }
 
 // The source unit on the line's scale, in either layout: 32-bit pixels into 64-bit
@@ -650,7 +682,7 @@ struct NShiftedDAOp : NOpBase<TBpp64, TBpp32, &ScalarShiftedNormalDA> {
         NPlanes<L> d = NPlanesIO<TBpp64>::template Load<L>(dst);
         const auto none = s8.a == 0, empty = d.a == 0;
         V alpha = (s8.a * o) >> 8;
-        if (simd::AllZero(d.a)) {
+        if (AllZeroLanes(d.a)) {
             for (int c = 0; c < 3; ++c) d.c[c] = none ? d.c[c] : s8.c[c] << 8;
         } else {
             const V p = (s8.a << 8) * o;

@@ -264,6 +264,62 @@ INSTANTIATE_TEST_SUITE_P(ColourKernels, VectorForm, ::testing::ValuesIn(FormCase
                                     (info.param.level == TCpuLevel::Avx2 ? "avx2" : "sse41");
                          });
 
+// A unit of pixels whose alphas are all empty or all full but for one pixel, one step
+// off (alpha 1, or full - 1), in source or destination: the unit's alpha class must
+// see that one pixel, wherever in the unit it sits, or it takes a shortcut that skips
+// or copies it.
+template <typename D, typename S>
+void CheckOneOffUnits(TBltType type, TCpuLevel level)
+{
+    constexpr int n = 32; // whole units at every level, and more than one
+    const NCpuChoice<BltFunc<D, S>> forms = detail::ColourKernelForms<D, S>(type);
+    const D dProbe{};
+    const S sProbe{};
+    const uint32_t dFull = Full(dProbe), sFull = Full(sProbe);
+    std::mt19937 rng(uint32_t(BltIndex(type)));
+    for (int side = 0; side < 2; ++side)     // the odd pixel in the source or the destination
+        for (int flat = 0; flat < 2; ++flat) // the others all empty, or all full
+            for (int odd = 0; odd < n; ++odd) {
+                std::vector<S> src(n);
+                std::vector<D> dst(n);
+                for (int i = 0; i < n; ++i) {
+                    // The other side's alphas partial, so that a wrong shortcut shows.
+                    src[size_t(i)] = Pixel<S>(rng, 2);
+                    dst[size_t(i)] = Pixel<D>(rng, 2);
+                    const uint32_t full = side == 0 ? sFull : dFull;
+                    const uint32_t a = i != odd ? (flat ? full : 0) : (flat ? full - 1 : 1);
+                    if (side == 0)
+                        src[size_t(i)].a = decltype(sProbe.a)(a);
+                    else
+                        dst[size_t(i)].a = decltype(dProbe.a)(a);
+                }
+                CBltInfo<D> info;
+                info.type = type;
+                info.opacity = typename CBltInfo<D>::TOpacity(dFull);
+                std::vector<D> want = dst, got = dst;
+                forms[TCpuLevel::Scalar](&info, want.data(), src.data(), n);
+                forms[level](&info, got.data(), src.data(), n);
+                for (int i = 0; i < n; ++i)
+                    ASSERT_TRUE(got[size_t(i)] == want[size_t(i)])
+                        << TypeName(type) << " " << CpuLevelName(level) << " odd "
+                        << (side ? "destination" : "source") << " pixel " << odd << " among "
+                        << (flat ? "full" : "empty") << " ones: pixel " << i << " got " << Str(got[size_t(i)])
+                        << " want " << Str(want[size_t(i)]);
+            }
+}
+
+TEST(VectorForms, SeeTheOnePixelThatBreaksAFlatUnit)
+{
+    for (TCpuLevel level : {TCpuLevel::Sse41, TCpuLevel::Avx2}) {
+        if (DetectedCpuLevel() < level) continue;
+        for (TBltType type : {TBltType::Normal, TBltType::NormalDA, TBltType::MulDA}) {
+            CheckOneOffUnits<TBpp32, TBpp32>(type, level);
+            CheckOneOffUnits<TBpp64, TBpp32>(type, level);
+            CheckOneOffUnits<TBpp64, TBpp64>(type, level);
+        }
+    }
+}
+
 // The kernels the layer blend spends its time in have their vector forms, so that a
 // form dropped from the tables shows here and not only in the timings.
 TEST(VectorForms, TheHotKernelsHaveThem)
