@@ -23,6 +23,7 @@
 #include "_vazav/layer/layer.h"
 #include "zelk/blend/blt_rect.h"
 #include "zelk/blend/circle_fill.h"
+#include "zelk/blend/image_pixel_blend.h"
 #include "zelk/blend/polygon_fill.h"
 
 #include <algorithm>

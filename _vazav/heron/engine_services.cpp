@@ -8,11 +8,14 @@
 #include "_vazav/event/shape_stroke_service.h"
 #include "_vazav/qvp/file_brush_texture.h"
 #include "_vazav/qvp/qvp_temp_files.h"
+#include "zelk/blend/image_services.h"
 
 namespace zelk {
 
 void InstallEngineServices()
 {
+    // The kernels behind the image classes' blits, fills, spans and filters.
+    InstallImagingServices();
     // The stroke engine's renderer: dab functions, particle step, direction test,
     // pen-layer tiles and the roller's tip choice.
     CVazavBrushDraw::InstallDrawService();

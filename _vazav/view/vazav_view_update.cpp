@@ -16,6 +16,7 @@
 #include "_vazav/view/view_info.h"
 #include "_vazav/view/view_overlay.h"
 #include "zelk/core/blt_info.h"
+#include "zelk/blend/image_blit.h"
 #include "zelk/blend/rot_zoom.h"
 #include "zelk/core/libzelk_sys.h"
 
@@ -425,14 +426,14 @@ NRECT CVazavView::CopyTiles(const NRECT& r, int level, double s, double cp, std:
                 out.Set(st.x + px, st.y + py, inter.width, inter.height);
             } else {
                 out.Set(st.x + px * one, st.y + py * one, inter.width * one, inter.height * one);
-                m_staging.BltStr(&copy, out.x, out.y, out.width, out.height, tile, px, py,
-                                 inter.width, inter.height);
+                BltImageStr(m_staging, &copy, out.x, out.y, out.width, out.height, tile, px, py, inter.width,
+                            inter.height);
             }
         } else {
             if (cp == 1.0)
                 m_staging.Blt(st.x, st.y, tile);
             else
-                m_staging.BltStr(&copy, st.x, st.y, st.width, st.height, tile);
+                BltImageStr(m_staging, &copy, st.x, st.y, st.width, st.height, tile);
             out = st;
         }
         changed.Add(&out);

@@ -1,6 +1,7 @@
 // Writes small gradient lists, QVG files and swatch files with our own writers into
 // the folder named on the command line: the starting corpus of the gradient and
 // swatch fuzzers ("grad" or "aco" picks which).
+#include "zelk/blend/image_services.h"
 #include "zelk/codec/file_aco.h"
 #include "zelk/core/nstring.h"
 #include "zelk/effect/file_grad.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: make_codec_seed grad|aco <folder>\n");
         return 2;
     }
+    zelk::InstallImagingServices();
     const std::wstring folder = utf8_to_nstring(argv[2]);
     const bool ok = std::strcmp(argv[1], "grad") == 0 ? Gradients(folder) : Swatches(folder);
     if (!ok) std::fprintf(stderr, "make_codec_seed: a file could not be written\n");

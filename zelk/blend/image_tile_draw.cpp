@@ -1,6 +1,6 @@
-// The tiled image's members that run the line kernels of zelk/blend, instantiated
-// for the five tile classes.
-#include "zelk/core/image_tile.h"
+// The tiled image's members that run the line kernels, as the imaging table's tile
+// entries for the five tile classes. The image has tested its own tables already.
+#include "zelk/blend/image_services.h"
 
 #include "zelk/blend/blt1.h"
 #include "zelk/blend/blt16.h"
@@ -9,43 +9,54 @@
 #include "zelk/blend/blt8.h"
 #include "zelk/blend/blt_dispatch.h"
 #include "zelk/blend/fill_line.h"
+#include "zelk/core/image_tile.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace zelk {
 
-template <class T, int N>
-bool CImageTile<T, N>::Fill(const CBltInfo<PixelType>* info, int x, int y, int w, int h)
+namespace {
+
+template <class T>
+using Tile = CImageTile<T>;
+
+// A line buffer as the kernels take it.
+template <class T>
+typename Tile<T>::PixelType* Kernel(typename Tile<T>::LineType* line)
 {
-    if (!info || !m_tiles) return false;
+    return reinterpret_cast<typename Tile<T>::PixelType*>(line);
+}
+
+template <class T>
+bool TileFill(Tile<T>& img, const CBltInfo<typename T::PixelType>* info, int x, int y, int w, int h)
+{
     TClipFillInfo fill{x, y, w, h};
-    const TClipSize size = ClipSize();
+    const TClipSize size = img.ClipSize();
     if (!ClipFillInfo(&size, &fill)) return false;
-    LineType* line = CacheMT(0, 0);
+    auto* line = img.CacheMT(0, 0);
     if (!line) return false;
     for (int i = 0; i < fill.height; ++i) {
         const int row = fill.y + i;
-        CachePush(line, fill.x, row, fill.width);
-        zelk::Fill(info, Kernel(line), fill.x, fill.width);
-        CachePop(line, fill.x, row, fill.width);
+        img.CachePush(line, fill.x, row, fill.width);
+        zelk::Fill(info, Kernel<T>(line), fill.x, fill.width);
+        img.CachePop(line, fill.x, row, fill.width);
     }
     return true;
 }
 
-template <class T, int N>
-bool CImageTile<T, N>::Blt(const CBltInfo<PixelType>* info, int dx, int dy, CImageTile& src,
-                           int sx, int sy, int w, int h)
+template <class T>
+bool TileBlt(Tile<T>& dst, const CBltInfo<typename T::PixelType>* info, int dx, int dy, Tile<T>& src, int sx,
+             int sy, int w, int h)
 {
-    // One image would gather source and destination into the same line buffer.
-    if (!info || &src == this || !m_tiles || !src.m_tiles) return false;
+    using PixelType = typename T::PixelType;
     TClipBltInfo clip;
     SetClipBltInfo(&clip, sx, sy, w, h, dx, dy);
     const TClipSize srcSize = src.ClipSize();
-    const TClipSize dstSize = ClipSize();
+    const TClipSize dstSize = dst.ClipSize();
     if (!ClipBltInfo(&srcSize, &dstSize, &clip)) return false;
-    LineType* srcLine = src.CacheMT(0, 0);
-    LineType* dstLine = CacheMT(0, 0);
+    auto* srcLine = src.CacheMT(0, 0);
+    auto* dstLine = dst.CacheMT(0, 0);
     if (!srcLine || !dstLine) return false;
     const BltFunc<PixelType, PixelType> kernel =
         GetBltFunc(info, static_cast<const PixelType*>(nullptr));
@@ -59,94 +70,95 @@ bool CImageTile<T, N>::Blt(const CBltInfo<PixelType>* info, int dx, int dy, CIma
         const int srcY = clip.srcY + i, dstY = clip.dstY + i;
         if (skipEmpty && !src.IsLineColored(clip.srcX, srcY, clip.width)) continue;
         src.CachePush(srcLine, clip.srcX, srcY, clip.width);
-        CachePush(dstLine, clip.dstX, dstY, clip.width);
-        zelk::Blt(info, kernel, static_cast<const PixelType*>(Kernel(srcLine)), clip.srcX,
-                  Kernel(dstLine), clip.dstX, clip.width);
-        CachePop(dstLine, clip.dstX, dstY, clip.width);
+        dst.CachePush(dstLine, clip.dstX, dstY, clip.width);
+        zelk::Blt(info, kernel, static_cast<const PixelType*>(Kernel<T>(srcLine)), clip.srcX,
+                  Kernel<T>(dstLine), clip.dstX, clip.width);
+        dst.CachePop(dstLine, clip.dstX, dstY, clip.width);
     }
     return true;
 }
 
-template <class T, int N>
-bool CImageTile<T, N>::DrawSpan(int x0, int x1, int y, PixelType c, OpacityType op, TBltType type)
+template <class T>
+bool TileSpan(Tile<T>& img, int x0, int x1, int y, typename T::PixelType c, typename Tile<T>::OpacityType op,
+              TBltType type)
 {
-    if (unsigned(y) >= unsigned(m_height) || !m_tiles) return false;
+    const int width = img.Width();
     const int lo = std::min(x0, x1), hi = std::max(x0, x1);
-    if (hi < 0 || lo >= m_width) return false;
+    if (hi < 0 || lo >= width) return false;
     const int first = std::max(lo, 0);
-    const int count = std::min(hi, m_width - 1) - first + 1;
-    LineType* line = CacheMT(0, 0);
+    const int count = std::min(hi, width - 1) - first + 1;
+    auto* line = img.CacheMT(0, 0);
     if (!line) return false;
-    CBltInfo<PixelType> info;
-    info.type = type;
-    info.color = c;
-    info.opacity = op;
-    CachePush(line, first, y, count);
-    zelk::Fill(&info, Kernel(line), first, count);
-    CachePop(line, first, y, count);
+    const auto info = FillRecord(type, c, op);
+    img.CachePush(line, first, y, count);
+    zelk::Fill(&info, Kernel<T>(line), first, count);
+    img.CachePop(line, first, y, count);
     return true;
 }
 
-template <class T, int N>
-bool CImageTile<T, N>::DrawXLineAA(double x0, double x1, int y, PixelType c, OpacityType op)
+template <class T>
+bool TileSpanAA(Tile<T>& img, double x0, double x1, int y, typename T::PixelType c,
+                typename Tile<T>::OpacityType op)
 {
-    if (unsigned(y) >= unsigned(m_height) || !m_tiles) return false;
+    const int width = img.Width();
     if (!std::isfinite(x0) || !std::isfinite(x1)) return false;
     const double lo = std::min(x0, x1), hi = std::max(x0, x1);
-    if (hi < 0 || lo >= m_width) return false;
-    LineType* line = CacheMT(0, 0);
+    if (hi < 0 || lo >= width) return false;
+    auto* line = img.CacheMT(0, 0);
     if (!line) return false;
     // The pushed span, clipped so that the conversions stay inside the row.
     const int first = int(std::max(lo, -1.0));
-    const int last = int(std::min(hi, double(m_width)));
+    const int last = int(std::min(hi, double(width)));
     const int count = last - first + 1;
-    CBltInfo<PixelType> info;
-    info.type = TBltType::Copy;
-    info.color = c;
-    info.opacity = op;
-    CachePush(line, first, y, count);
-    FillAA(&info, Kernel(line), m_width, x0, x1);
-    CachePop(line, first, y, count);
+    const auto info = FillRecord(TBltType::Copy, c, op);
+    img.CachePush(line, first, y, count);
+    FillAA(&info, Kernel<T>(line), width, x0, x1);
+    img.CachePop(line, first, y, count);
     return true;
 }
 
-template <class T, int N>
-bool CImageTile<T, N>::Copy(const T* plain)
+// The image is already sized to the plain one.
+template <class T>
+bool TileCopyPlain(Tile<T>& img, const T& plain)
 {
-    if (!plain || !Resize(plain->Width(), plain->Height())) return false;
-    LineType* line = CacheMT(0, 0);
+    using PixelType = typename T::PixelType;
+    auto* line = img.CacheMT(0, 0);
     if (!line) return false;
     CBltInfo<PixelType> info;
     // Onto the cleared, all-zero row Or is an exact copy.
     info.type = TBltType::Or;
     const BltFunc<PixelType, PixelType> kernel =
         GetBltFunc(&info, static_cast<const PixelType*>(nullptr));
-    for (int y = 0; y < m_height; ++y) {
-        CachePush(line, 0, y, m_width);
-        zelk::Blt(&info, kernel, Traits::KernelRow(*plain, y), 0, Kernel(line), 0, m_width);
-        CachePop(line, 0, y, m_width);
+    const int width = img.Width();
+    for (int y = 0; y < img.Height(); ++y) {
+        img.CachePush(line, 0, y, width);
+        zelk::Blt(&info, kernel, detail::NTileTraits<T>::KernelRow(plain, y), 0, Kernel<T>(line), 0, width);
+        img.CachePop(line, 0, y, width);
     }
     return true;
 }
 
-#define ZELK_TILE_DRAW(T)                                                                    \
-    template bool CImageTile<T>::Fill(const CBltInfo<CImageTile<T>::PixelType>* info, int x,  \
-                                      int y, int w, int h);                                  \
-    template bool CImageTile<T>::Blt(const CBltInfo<CImageTile<T>::PixelType>* info, int dx,  \
-                                     int dy, CImageTile<T>& src, int sx, int sy, int w, int h); \
-    template bool CImageTile<T>::DrawSpan(int x0, int x1, int y, CImageTile<T>::PixelType c, \
-                                          CImageTile<T>::OpacityType op, TBltType type);     \
-    template bool CImageTile<T>::DrawXLineAA(double x0, double x1, int y,                   \
-                                             CImageTile<T>::PixelType c,                     \
-                                             CImageTile<T>::OpacityType op);                 \
-    template bool CImageTile<T>::Copy(const T* plain);
+template <class T>
+NTileImaging<T> TileEntries()
+{
+    NTileImaging<T> entries;
+    entries.fill = &TileFill<T>;
+    entries.blt = &TileBlt<T>;
+    entries.span = &TileSpan<T>;
+    entries.spanAA = &TileSpanAA<T>;
+    entries.copyPlain = &TileCopyPlain<T>;
+    return entries;
+}
 
-ZELK_TILE_DRAW(CImage1)
-ZELK_TILE_DRAW(CImage8)
-ZELK_TILE_DRAW(CImage16)
-ZELK_TILE_DRAW(CImage32)
-ZELK_TILE_DRAW(CImage64)
+} // namespace
 
-#undef ZELK_TILE_DRAW
+void AddTileImaging(NImagingService* service)
+{
+    service->tile1 = TileEntries<CImage1>();
+    service->tile8 = TileEntries<CImage8>();
+    service->tile16 = TileEntries<CImage16>();
+    service->tile32 = TileEntries<CImage32>();
+    service->tile64 = TileEntries<CImage64>();
+}
 
 } // namespace zelk

@@ -18,16 +18,19 @@
 // keeps the block pointer null (construct the base with CImage32(nullptr)) and
 // overrides all of Free, Resize, PixelAddress and PixelAddressNC.
 //
-// Crops, spans, lines, circles, blended rectangle fills and blits run the line
-// kernels of zelk/blend on the rows in place; they are defined in
-// zelk/blend/image_blit.cpp. Copy construction and assignment are Copy: the
-// source's size, then its rows as they are; Copy and the one-colour rectangle store
-// need no kernel and are defined here (image_plain.cpp). The single-pixel stores that blend (marked
-// inline below) use the blend formulas: a file calling them includes
-// zelk/blend/image_pixel_blend.h, where they are defined.
+// Spans, blended rectangle fills, blits and filters run the line kernels of
+// zelk/blend on the rows in place, through the imaging table the blend floor
+// installs (image_service.h); their bodies are in image_draw.cpp. Copy construction
+// and assignment are Copy: the source's size, then its rows as they are; Copy and
+// the one-colour rectangle store need no kernel (image_plain.cpp). The single-pixel
+// stores that blend (marked inline below) use the blend formulas: a file calling
+// them includes zelk/blend/image_pixel_blend.h, where they are defined. The column
+// lines, the gradient fill and the stretched blits of the 32-bit image are functions
+// of the blend floor (zelk/blend/image_blit.h).
 #pragma once
 
 #include "zelk/core/blt_info.h"
+#include "zelk/core/clip.h"
 #include "zelk/core/image_base.h"
 #include "zelk/core/image_plain.h"
 #include "zelk/core/pixel.h"
@@ -202,7 +205,7 @@ public:
     void CleanColor() {}
     static void GetCleanColor(TBpp1* c) { (void)c; }
 
-    // ---- copies, fills and blits (zelk/blend/image_blit.cpp) ----
+    // ---- copies, fills and blits (image_draw.cpp) ----
 
     // The source's size and every byte of its block, the bits beyond the width
     // included, so that a copy is IsSame with its source. False when the resize
@@ -285,7 +288,7 @@ public:
     bool Filter(int x, int y, int w, int h, TFilterType type, TBpp8 c = TBpp8{0});
     bool Filter(TFilterType type, TBpp8 c = TBpp8{0});
 
-    // ---- spans (zelk/blend/image_blit.cpp); false when nothing of the row is drawn ----
+    // ---- spans (image_draw.cpp); false when nothing of the row is drawn ----
 
     // Normal fill of [min(x0, x1), max(x0, x1)] clipped to the row.
     bool DrawXLine(int x0, int x1, int y, TBpp8 c, uint8_t op);
@@ -352,7 +355,7 @@ public:
     // Normal colour blend; the pixel's alpha is kept.
     inline void PixelSet(int x, int y, TBpp32 c, uint8_t op);
     // Source-over onto a destination with alpha.
-    void PixelSetDA(int x, int y, TBpp32 c, uint8_t op);
+    inline void PixelSetDA(int x, int y, TBpp32 c, uint8_t op);
     // Blends only where the pixel is not transparent, keeping its alpha.
     inline void PixelSetPA(int x, int y, TBpp32 c, uint8_t op);
     inline void PixelSetAdd(int x, int y, TBpp32 c, uint8_t op);
@@ -420,7 +423,7 @@ public:
     NRECT DiffRect(const CImage32* other) const;
     bool IncludeTransparency() const;
 
-    // ---- crop, spans, lines, shapes, fills and stretched blits (zelk/blend/image_blit.cpp) ----
+    // ---- crop, spans, shapes and fills (image_draw.cpp) ----
 
     // The image becomes its part inside r; nothing when r is null, has the image's
     // own width and height, or misses the image.
@@ -431,34 +434,27 @@ public:
     bool DrawXLine(int x0, int x1, int y, TBpp32 c, uint8_t op);
     // The span between x0 and x1 with anti-aliased ends.
     bool DrawXLineAA(double x0, double x1, int y, TBpp32 c, uint8_t op);
-    // [min(y0, y1), max(y0, y1)] of column x: the normal blend on opaque pixels, the
-    // destination-alpha blend on the others.
-    bool DrawYLine(int x, int y0, int y1, TBpp32 c, uint8_t op);
-    // The column span between y0 and y1 with anti-aliased ends.
-    bool DrawYLineAA(int x, double y0, double y1, TBpp32 c, uint8_t op);
     // One span per row i of the disc, sampled at i itself (not the row's centre).
     bool FillCircle(double cx, double cy, double r, TBpp32 c, uint8_t op, bool aa);
 
     using Base::Fill;
     bool Fill(const NRECT* r, TBpp32 c, uint8_t op);
     bool Fill(const NRECT* r, TBpp32 c);
-    // Vertical gradient: row y is c1 with c2 blended over it at opacity
-    // y * 255 / height; the alpha stays c1's.
-    bool Fill(TBpp32 c1, TBpp32 c2);
 
-    // Nearest-neighbour stretch of the source rectangle (sx, sy, sw, sh) onto the
-    // destination rectangle (dx, dy, dw, dh); Copy, Normal and NormalDA only. False
-    // when clipping leaves nothing.
-    bool BltStr(const CBltInfo<TBpp32>* info, int dx, int dy, int dw, int dh, const CImage32* src,
-                int sx, int sy, int sw, int sh);
-    bool BltStr(const CBltInfo<TBpp32>* info, int dx, int dy, int dw, int dh, const CImage32* src);
-    bool BltStr(int dx, int dy, int dw, int dh, const CImage32* src);
-    // The whole source onto the whole image.
-    bool BltStr(const CImage32* src);
-
-private:
+    // f(pixel, px, py) on every pixel of the clipped rectangle, one row at a time;
+    // false when the rectangle misses the image.
     template <class F>
-    bool ForEachInRect(int x, int y, int w, int h, F f);
+    bool ForEachInRect(int x, int y, int w, int h, F f)
+    {
+        TClipFillInfo fill{x, y, w, h};
+        if (!ClipFillInfo(ClipSize(), fill)) return false;
+        for (int py = fill.y; py < fill.y + fill.height; ++py) {
+            TBpp32* p = Addr(fill.x, py);
+            if (!p) continue;
+            for (int i = 0; i < fill.width; ++i) f(p[i], fill.x + i, py);
+        }
+        return true;
+    }
 };
 
 // 64-bit ARGB with 16-bit channels, straight alpha; also holds displacement maps

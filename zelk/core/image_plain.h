@@ -259,7 +259,7 @@ public:
         return true;
     }
 
-    // ---- copies, fills and blits through the line kernels (zelk/blend/image_blit.cpp) ----
+    // ---- copies, fills and blits through the line kernels (image_draw.cpp) ----
 
     // The source's size, then the whole source through a Copy blit. False when the
     // resize fails (the 1 x 1 image left then gets the source's first pixel).
@@ -294,10 +294,11 @@ public:
     // 32 bits: a = the scaled alpha of c; a pixel less opaque than a becomes c with
     // alpha a, others stay. 64 bits: the same, except that a more opaque pixel gets
     // the colour blended in by the inline normal blend at weight a, its alpha kept.
-    // 8 and 16 bits: max(pixel, c x op / full).
-    void PixelSetAbove(int x, int y, TPixel c, OpacityType op);
-    // 64 bits: the kernels' inline mix; nothing for the other classes.
-    void PixelSetMix(int x, int y, TPixel c, OpacityType op);
+    // 8 and 16 bits: max(pixel, c x op / full). Inline in zelk/blend/image_pixel_blend.h.
+    inline void PixelSetAbove(int x, int y, TPixel c, OpacityType op);
+    // 64 bits: the kernels' inline mix; nothing for the other classes. Inline in
+    // zelk/blend/image_pixel_blend.h.
+    inline void PixelSetMix(int x, int y, TPixel c, OpacityType op);
 
     // The source rectangle (sx, sy, w, h) placed at (dx, dy), clipped against both
     // images, the kernel chosen once and run on every row top to bottom; false when

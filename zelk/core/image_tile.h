@@ -22,14 +22,16 @@
 // IMAGE_TILE_MAX_SIDE a side; counts and offsets are computed in 64 bits.
 //
 // The members that run the line kernels (the record fills, Blt, the line drawers
-// and Copy from a plain image) are defined in zelk/blend/image_tile_draw.cpp for
-// the five tile classes at IMAGE_TILE_SIZE.
+// and Copy from a plain image) test the image's own tables here and do the rest
+// through the imaging table the blend floor installs (image_service.h), for the
+// five tile classes at IMAGE_TILE_SIZE.
 #pragma once
 
 #include "zelk/core/blt_info.h"
 #include "zelk/core/clip.h"
 #include "zelk/core/dirty_rect.h"
 #include "zelk/core/image.h"
+#include "zelk/core/image_service.h"
 #include "zelk/core/libzelk.h"
 #include "zelk/core/npos.h"
 #include "zelk/core/rect.h"
@@ -620,6 +622,45 @@ typename CImageTile<T, N>::PixelType CImageTile<T, N>::PixelGetAverage(int x, in
     // Samples outside the image are zeros: they only count.
     sum.count += uint32_t(side * side - inside);
     return sum.Average();
+}
+
+// ====================================================================== line kernels
+
+template <class T, int N>
+bool CImageTile<T, N>::Fill(const CBltInfo<PixelType>* info, int x, int y, int w, int h)
+{
+    if (!info || !m_tiles) return false;
+    return RunImaging(TileImaging<T>().fill, *this, info, x, y, w, h);
+}
+
+template <class T, int N>
+bool CImageTile<T, N>::Blt(const CBltInfo<PixelType>* info, int dx, int dy, CImageTile& src, int sx, int sy,
+                           int w, int h)
+{
+    // One image would gather source and destination into the same line buffer.
+    if (!info || &src == this || !m_tiles || !src.m_tiles) return false;
+    return RunImaging(TileImaging<T>().blt, *this, info, dx, dy, src, sx, sy, w, h);
+}
+
+template <class T, int N>
+bool CImageTile<T, N>::DrawSpan(int x0, int x1, int y, PixelType c, OpacityType op, TBltType type)
+{
+    if (unsigned(y) >= unsigned(m_height) || !m_tiles) return false;
+    return RunImaging(TileImaging<T>().span, *this, x0, x1, y, c, op, type);
+}
+
+template <class T, int N>
+bool CImageTile<T, N>::DrawXLineAA(double x0, double x1, int y, PixelType c, OpacityType op)
+{
+    if (unsigned(y) >= unsigned(m_height) || !m_tiles) return false;
+    return RunImaging(TileImaging<T>().spanAA, *this, x0, x1, y, c, op);
+}
+
+template <class T, int N>
+bool CImageTile<T, N>::Copy(const T* plain)
+{
+    if (!plain || !Resize(plain->Width(), plain->Height())) return false;
+    return RunImaging(TileImaging<T>().copyPlain, *this, *plain);
 }
 
 // ====================================================================== filter

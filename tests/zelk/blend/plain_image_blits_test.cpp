@@ -1,6 +1,8 @@
-#include "zelk/core/image.h"
 #include "tests/zelk/core/image_sample_util.h"
 #include "tests/zelk/pixel_test_util.h"
+#include "zelk/blend/image_blit.h"
+#include "zelk/blend/image_pixel_blend.h"
+#include "zelk/core/image.h"
 
 #include <gtest/gtest.h>
 
@@ -198,15 +200,15 @@ TEST(PlainBlits32, VerticalLinesAndTheirAntiAliasedEnds)
     const TBpp32 black = Argb(255, 0, 0, 0);
     CImage32 img(3, 5);
     img.Fill(black);
-    EXPECT_TRUE(img.DrawYLine(1, 9, 3, white, 255));
+    EXPECT_TRUE(DrawYLine(img, 1, 9, 3, white, 255));
     for (int y = 0; y < 5; ++y) EXPECT_EQ(img.PixelGet(1, y).argb, y >= 3 ? white.argb : black.argb) << y;
-    EXPECT_FALSE(img.DrawYLine(3, 0, 4, white, 255));
-    EXPECT_FALSE(img.DrawYLine(0, -3, -1, white, 255));
+    EXPECT_FALSE(DrawYLine(img, 3, 0, 4, white, 255));
+    EXPECT_FALSE(DrawYLine(img, 0, -3, -1, white, 255));
 
     // Rows 1 (half covered: 128), 2 (whole), 3 (a quarter: 63) onto transparent
     // pixels, which take the colour with alpha = its alpha x opacity.
     img.Fill(MakeBpp32(0));
-    EXPECT_TRUE(img.DrawYLineAA(0, 3.25, 1.5, white, 255));
+    EXPECT_TRUE(DrawYLineAA(img, 0, 3.25, 1.5, white, 255));
     const uint8_t alpha[] = {0, 128, 255, 63, 0};
     for (int y = 0; y < 5; ++y) EXPECT_EQ(img.PixelGet(0, y).a, alpha[y]) << y;
     EXPECT_EQ(img.PixelGet(0, 2).argb, white.argb);
@@ -214,11 +216,11 @@ TEST(PlainBlits32, VerticalLinesAndTheirAntiAliasedEnds)
     // A span reaching above the image starts whole at row 0; one reaching far below
     // covers its single pixel at most once.
     img.Fill(MakeBpp32(0));
-    EXPECT_TRUE(img.DrawYLineAA(2, -0.5, 1.0, white, 255));
+    EXPECT_TRUE(DrawYLineAA(img, 2, -0.5, 1.0, white, 255));
     EXPECT_EQ(img.PixelGet(2, 0).a, 255);
-    EXPECT_TRUE(img.DrawYLineAA(1, 4.5, 100.0, white, 255));
+    EXPECT_TRUE(DrawYLineAA(img, 1, 4.5, 100.0, white, 255));
     EXPECT_EQ(img.PixelGet(1, 4).a, 255);
-    EXPECT_FALSE(img.DrawYLineAA(0, 5.0, 7.0, white, 255));
+    EXPECT_FALSE(DrawYLineAA(img, 0, 5.0, 7.0, white, 255));
 }
 
 TEST(PlainBlits32, CirclesAreSpansSampledAtTheRows)
@@ -248,7 +250,7 @@ TEST(PlainBlits32, CirclesAreSpansSampledAtTheRows)
 TEST(PlainBlits32, GradientRowsBlendTowardsTheSecondColour)
 {
     CImage32 img(3, 4);
-    EXPECT_TRUE(img.Fill(Argb(255, 0, 0, 0), Argb(255, 255, 255, 255)));
+    EXPECT_TRUE(FillGradient(img, Argb(255, 0, 0, 0), Argb(255, 255, 255, 255)));
     // Opacity y * 255 / 4: 0, 63, 127, 191.
     const uint8_t level[] = {0, 63, 127, 191};
     for (int y = 0; y < 4; ++y) {
@@ -258,7 +260,7 @@ TEST(PlainBlits32, GradientRowsBlendTowardsTheSecondColour)
         EXPECT_EQ(p.a, 255) << y;
     }
     // The alpha is always the first colour's.
-    EXPECT_TRUE(img.Fill(Argb(40, 0, 0, 0), Argb(255, 255, 255, 255)));
+    EXPECT_TRUE(FillGradient(img, Argb(40, 0, 0, 0), Argb(255, 255, 255, 255)));
     EXPECT_EQ(img.PixelGet(0, 3).a, 40);
 }
 
@@ -365,13 +367,13 @@ TEST(PlainBlits32, StretchedBlitsPickTheNearestSourcePixel)
 
     // Enlarged twice: every source pixel covers a 2 x 2 block.
     CImage32 big(8, 8);
-    EXPECT_TRUE(big.BltStr(&src));
+    EXPECT_TRUE(BltImageStr(big, &src));
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) ASSERT_EQ(big.PixelGet(x, y).argb, at(x / 2, y / 2)) << x << "," << y;
 
     // Halved: every other source pixel.
     CImage32 small(2, 2);
-    EXPECT_TRUE(small.BltStr(0, 0, 2, 2, &src));
+    EXPECT_TRUE(BltImageStr(small, 0, 0, 2, 2, &src));
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 2; ++x) EXPECT_EQ(small.PixelGet(x, y).argb, at(2 * x, 2 * y));
 
@@ -380,7 +382,7 @@ TEST(PlainBlits32, StretchedBlitsPickTheNearestSourcePixel)
     // ((x + 1) / 2, (y + 1) / 2).
     CImage32 shifted(6, 6);
     shifted.Fill(MakeBpp32(0));
-    EXPECT_TRUE(shifted.BltStr(-1, -1, 8, 8, &src));
+    EXPECT_TRUE(BltImageStr(shifted, -1, -1, 8, 8, &src));
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 6; ++x)
             ASSERT_EQ(shifted.PixelGet(x, y).argb, at((x + 1) / 2, (y + 1) / 2)) << x << "," << y;
@@ -388,13 +390,13 @@ TEST(PlainBlits32, StretchedBlitsPickTheNearestSourcePixel)
     // A part of the source: columns 1 .. 2, rows 2 .. 3, onto 4 x 4.
     CImage32 part(4, 4);
     CBltInfo<TBpp32> info;
-    EXPECT_TRUE(part.BltStr(&info, 0, 0, 4, 4, &src, 1, 2, 2, 2));
+    EXPECT_TRUE(BltImageStr(part, &info, 0, 0, 4, 4, &src, 1, 2, 2, 2));
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) EXPECT_EQ(part.PixelGet(x, y).argb, at(1 + x / 2, 2 + y / 2));
 
-    EXPECT_FALSE(shifted.BltStr(10, 0, 4, 4, &src));
-    EXPECT_FALSE(shifted.BltStr(0, 0, 0, 4, &src));
-    EXPECT_FALSE(shifted.BltStr(nullptr));
+    EXPECT_FALSE(BltImageStr(shifted, 10, 0, 4, 4, &src));
+    EXPECT_FALSE(BltImageStr(shifted, 0, 0, 0, 4, &src));
+    EXPECT_FALSE(BltImageStr(shifted, nullptr));
 }
 
 TEST(PlainBlits32, NormalBlitsCompositeOnlyWhereTheSourceIsOpaque)

@@ -1,3 +1,4 @@
+#include "zelk/blend/image_pixel_blend.h"
 #include "zelk/core/image.h"
 #include "tests/zelk/pixel_test_util.h"
 
