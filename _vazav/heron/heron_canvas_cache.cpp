@@ -6,6 +6,7 @@
 #include "_vazav/view/vazav_view.h"
 #include "_vazav/view/view_info.h"
 #include "_vazav/view/view_mipmap.h"
+#include "zelk/blend/image_blit.h"
 #include "zelk/blend/texmap_at.h"
 #include "zelk/core/image_view.h"
 
@@ -188,8 +189,8 @@ void HeronCanvas::DrawMultiTouchMoveMipmap()
             break;
         default:
             GetViewCacheMatrix(&scale, &x, &y);
-            v->BltStr(PlaceToInt(x), PlaceToInt(y), PlaceToInt(m_viewCache.Width() * scale),
-                      PlaceToInt(m_viewCache.Height() * scale), &m_viewCache);
+            BltImageStr(*v, PlaceToInt(x), PlaceToInt(y), PlaceToInt(m_viewCache.Width() * scale),
+                        PlaceToInt(m_viewCache.Height() * scale), &m_viewCache);
             break;
         }
     }
