@@ -73,11 +73,16 @@ TEST(HostileSizes, AllFramesAreKeptWithoutCopies)
         1024 * kChildMiB);
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.answer, int(kFrames));
-    // The frames, the canvas and the frame being decoded, and a margin for the
-    // sanitizers' own keeping; a vector that copied its frames as it grew would
-    // hold 32 frames twice.
+    // The frames, the canvas and the frame being decoded, and a margin for what the
+    // address sanitizer keeps of freed blocks; a vector that copied its frames as it
+    // grew would hold 32 frames twice, above either bound.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int64_t kMarginFrames = 24;
+#else
+    constexpr int64_t kMarginFrames = 8;
+#endif
     const int64_t frameMiB = int64_t(kSide) * kSide * 4 / int64_t(kChildMiB);
-    EXPECT_LT(r.peakMiB, (int64_t(kFrames) + 8) * frameMiB);
+    EXPECT_LT(r.peakMiB, (int64_t(kFrames) + kMarginFrames) * frameMiB);
 }
 
 void Put16(NBytes& b, uint16_t v)
