@@ -352,6 +352,11 @@ struct NVAddOld {
 template <bool All = false, typename V>
 ZELK_SIMD_INLINE bool Test(const V& v, const V& m)
 {
+#if defined(__clang__)
+    // Clang wants the level on the function that names a test builtin, which this
+    // template, inlined into each level's kernels, does not carry: the plain fold.
+    return All ? simd::AllZero(V(m & ~v)) : simd::AllZero(V(v & m));
+#else
     // Spelt with the vector's type, so that the builtin is looked up where the level
     // has been declared.
     if constexpr (sizeof(V) == 32) {
@@ -362,6 +367,7 @@ ZELK_SIMD_INLINE bool Test(const V& v, const V& m)
         using Q = simd::Vec<std::conditional_t<sizeof(V) != 0, long long, void>, 2>;
         return All ? __builtin_ia32_ptestc128(Q(v), Q(m)) : __builtin_ia32_ptestz128(Q(v), Q(m));
     }
+#endif
 }
 
 template <typename V>
