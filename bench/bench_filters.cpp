@@ -119,7 +119,8 @@ public:
         GeglNode* src = gegl_node_new_child(graph, "operation", "gegl:buffer-source", "buffer", in_, nullptr);
         GeglNode* blur = gegl_node_new_child(graph, "operation", "gegl:gaussian-blur", "std-dev-x", sigma,
                                              "std-dev-y", sigma, nullptr);
-        GeglNode* sink = gegl_node_new_child(graph, "operation", "gegl:write-buffer", "buffer", out_, nullptr);
+        GeglNode* sink =
+            gegl_node_new_child(graph, "operation", "gegl:write-buffer", "buffer", out_, nullptr);
         gegl_node_link_many(src, blur, sink, nullptr);
         gegl_node_process(sink);
         g_object_unref(graph);

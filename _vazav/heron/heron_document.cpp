@@ -19,10 +19,11 @@
 #include "zelk/core/qt_image.h"
 #include "zelk/core/vazav.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
 
 #include <atomic>
 #include <cmath>
@@ -252,8 +253,11 @@ NHeronFileResult WritePng(CVazavEngine& engine, const std::wstring& path, const 
     QImage picture(image.Width(), image.Height(), QImage::Format_ARGB32);
     if (picture.isNull() || !SetQtImage(&image, &picture, engine.Dpi()))
         return Failed(Code::WriteFailed, QStringLiteral("There was not enough memory to render the canvas."));
-    QSaveFile file(QString::fromStdWString(path));
-    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit())
+    // Encoded in memory, then written through the one safe writer every file takes.
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG") ||
+        !NSaveFile(path, png.constData(), size_t(png.size())))
         return Failed(Code::WriteFailed,
                       QStringLiteral("The PNG file could not be written; an old file was kept."));
     return NHeronFileResult();

@@ -346,7 +346,8 @@ TEST(ApngEncode, AReplacementDroppedBeforeItsCloseKeepsTheOldFile)
         ASSERT_TRUE(enc.Add(Noise(16, 16, 3), 1));
     }
     EXPECT_EQ(ReadBytes(tmp.Path("old.png")), old);
-    EXPECT_EQ(QDir(QString::fromStdString(tmp.Path(""))).entryList(QDir::Files).size(), 1) << "a temporary file left";
+    EXPECT_EQ(QDir(QString::fromStdString(tmp.Path(""))).entryList(QDir::Files).size(), 1)
+        << "a temporary file left";
     // A file grown in place keeps what it holds when its encoder is dropped.
     {
         CApngEncoder enc;

@@ -1,6 +1,6 @@
+#include "tests/zelk/pixel_test_util.h"
 #include "zelk/blend/image_pixel_blend.h"
 #include "zelk/core/image.h"
-#include "tests/zelk/pixel_test_util.h"
 
 #include <gtest/gtest.h>
 

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -260,6 +262,24 @@ TEST_F(FrontDoorSmall, AFastSaveOntoAnotherDocumentsFileWritesEveryLayer)
     ASSERT_TRUE(r.Ok()) << r.message.toStdString();
     ASSERT_TRUE(HeronDocument::Open(road.Canvas(), Path("other.qvp")).Ok());
     EXPECT_TRUE(Unchanged());
+}
+
+TEST_F(FrontDoorSmall, AnExportThroughAHardLinkReachesEveryNameAndKeepsTheMode)
+{
+    ASSERT_TRUE(WriteBytes(QPath("picture.png"), "the old file"));
+    ASSERT_EQ(::chmod(QPath("picture.png").toLocal8Bit().constData(), 0640), 0);
+    ASSERT_EQ(
+        ::link(QPath("picture.png").toLocal8Bit().constData(), QPath("other.png").toLocal8Bit().constData()),
+        0);
+    const NHeronFileResult r = HeronDocument::Save(road.Canvas(), Path("picture.png"), THeronSaveFormat::Png);
+    ASSERT_TRUE(r.Ok()) << r.message.toStdString();
+    struct stat a {
+    }, b{};
+    ASSERT_EQ(::stat(QPath("picture.png").toLocal8Bit().constData(), &a), 0);
+    ASSERT_EQ(::stat(QPath("other.png").toLocal8Bit().constData(), &b), 0);
+    EXPECT_EQ(a.st_ino, b.st_ino);
+    EXPECT_EQ(a.st_mode & 07777, 0640u);
+    EXPECT_TRUE(QImage(QPath("other.png")).convertToFormat(QImage::Format_ARGB32) == before);
 }
 
 TEST_F(FrontDoorSmall, AStoppedExportLeavesTheOldFileAndNoTemporary)
