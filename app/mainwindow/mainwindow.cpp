@@ -9,7 +9,7 @@
 #include "_vazav/heron/heron_manager.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/canvas/widget_central.h"
-#include "app/i18n/language_choice.h"
+#include "app/i18n/ui_language_choice.h"
 #include "app/i18n/translation_manager.h"
 #include "app/mainwindow/ui_mainwindow.h"
 #include "app/shell/desktop_opener.h"
@@ -54,10 +54,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     zelk::HeronQt::SetApplicationIdentity();
     initDataFolder();
     initLanguage();
-    zelk::CVazavBrushProgram::m_lang = zelk::Trans()->LocaleStr().toStdString();
+    zelk::CVazavBrushProgram::m_lang = Trans()->LocaleStr().toStdString();
 
     auto* qtTranslator = new QTranslator(this);
-    if (qtTranslator->load(zelk::Trans()->Locale(), "qt", "_", QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+    if (qtTranslator->load(Trans()->Locale(), "qt", "_", QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qtTranslator);
     else
         delete qtTranslator;
@@ -112,11 +112,14 @@ void MainWindow::initDataFolder()
 void MainWindow::initLanguage()
 {
     m_langSettings = zelk::NewSettings(m_files.language);
-    const QVariant stored = m_langSettings->value("language/index");
-    const zelk::NUiLanguageChoice choice = zelk::ChooseUiLanguage(stored, QLocale());
-    zelk::ApplyUiLanguage(choice);
-    m_languageIndex = choice.index;
-    if (choice.retitleEdit) m_ui->menu_Edit->setTitle(" Edit");
+    const QVariant stored = m_langSettings->value(kUiLanguageIndexKey);
+    const NUiLanguageChoice choice = ChooseUiLanguage(stored, QLocale());
+    ApplyUiLanguage(choice, *Trans());
+    // A value that chose nothing is not kept: the index written back is automatic.
+    bool number = false;
+    const int index = stored.toString().trimmed().toInt(&number);
+    m_languageIndex = number && index >= 0 && index <= 14 ? index : 0;
+    if (choice.RetitlesEditMenu()) m_ui->menu_Edit->setTitle(" Edit");
 }
 
 void MainWindow::loadCurveImages()

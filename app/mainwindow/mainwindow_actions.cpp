@@ -65,7 +65,7 @@ void MainWindow::InitAction()
     }
     m_toolActions.front()->setChecked(true);
     for (size_t i = 0; i < m_toolActions.size(); ++i)
-        m_toolActions[i]->setStatusTip(zelk::Trans_StrMain(kToolActions[i].tip));
+        m_toolActions[i]->setStatusTip(Trans_StrMain(kToolActions[i].tip));
 }
 
 void MainWindow::InitMRU()

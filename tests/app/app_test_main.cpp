@@ -17,6 +17,8 @@ int main(int argc, char** argv)
     if (!home.isValid()) return 2;
     for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
         setenv(name, (home.path() + "/" + name).toLocal8Bit().constData(), 1);
+    // Listing the tests at build time runs this program without a display as well.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     zelk::InstallEngineServices();
     return RUN_ALL_TESTS();
