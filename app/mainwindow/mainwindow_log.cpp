@@ -12,11 +12,13 @@
 #include "zelk/core/libzelk_sys.h"
 
 #include <QNetworkReply>
+#include <QPointer>
 
 namespace {
 
-DialogDebug* gDialogDebug = nullptr;
-DialogBench* gDialogBench = nullptr;
+// Children of the main window: gone with it, and then made anew on request.
+QPointer<DialogDebug> gDialogDebug;
+QPointer<DialogBench> gDialogBench;
 // Shared by both kinds of numbered line; counts only lines written.
 uint32_t gDialogDebugCount = 0;
 int64_t gBenchStart = 0;
@@ -25,8 +27,8 @@ QString FromWide(const std::wstring& s) { return QString::fromStdWString(s); }
 
 } // namespace
 
-DialogDebug* GetDialogDebug() { return gDialogDebug; }
-DialogBench* GetDialogBench() { return gDialogBench; }
+DialogDebug* GetDialogDebug() { return gDialogDebug.data(); }
+DialogBench* GetDialogBench() { return gDialogBench.data(); }
 
 DialogDebug* CreateDialogDebug()
 {
@@ -36,7 +38,7 @@ DialogDebug* CreateDialogDebug()
         SetModelessDialogStayOnTop(gDialogDebug);
     }
     gDialogDebug->show();
-    return gDialogDebug;
+    return gDialogDebug.data();
 }
 
 DialogBench* CreateDialogBench()
@@ -47,7 +49,7 @@ DialogBench* CreateDialogBench()
         SetModelessDialogStayOnTop(gDialogBench);
     }
     gDialogBench->show();
-    return gDialogBench;
+    return gDialogBench.data();
 }
 
 static void AddNumbered(const QString& text)
