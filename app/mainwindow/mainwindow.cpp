@@ -25,6 +25,7 @@
 #include "zelk/effect/file_grad.h"
 
 #include <QCloseEvent>
+#include <QResizeEvent>
 #include <QLayout>
 #include <QLibraryInfo>
 #include <QMdiSubWindow>
@@ -54,6 +55,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     zelk::HeronQt::SetApplicationIdentity();
     initDataFolder();
     initLanguage();
+    if (m_languageIndex != 1 && int(Trans()->Language()) != 0) TranslateActions();
     zelk::CVazavBrushProgram::m_lang = Trans()->LocaleStr().toStdString();
 
     auto* qtTranslator = new QTranslator(this);
@@ -62,11 +64,15 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     else
         delete qtTranslator;
 
+    RemoveActionsKakkoMac();
+
     m_central = new WidgetCentral(this);
     setCentralWidget(m_central);
     zelk::HQ()->SetCentralArea(m_central);
 
     InitAction();
+    InitToolbar();
+    InitWidgets();
     InitMRU();
     InitConnect();
 
@@ -81,8 +87,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     hm->Control()->lowBrushLatency = true;
 
     setComicMode(true);
+    openSettings();
+    InitShortcut();
 
     zelk::CVazavFileGrad::OpenList(m_files.grad.toStdWString(), m_grads);
+    updateSnapButton();
+    initSymmetry();
     loadCurveImages();
 
     for (QToolBar* bar : findChildren<QToolBar*>())
@@ -184,6 +194,7 @@ bool MainWindow::event(QEvent* e)
     bool refreshMenus = false, consumed = false;
     zelk::HQ()->onMainWindowEvent(refreshMenus, consumed, e);
     if (consumed) return true;
+    if (refreshMenus) updateMenus();
     return QMainWindow::event(e);
 }
 
@@ -209,7 +220,11 @@ void MainWindow::keyReleaseEvent(QKeyEvent* e)
     if (WidgetCanvas* w = AC()) w->onKeyRelease(e);
 }
 
-void MainWindow::resizeEvent(QResizeEvent* e) { QMainWindow::resizeEvent(e); }
+void MainWindow::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    setSmallIcon(e->size().width() < 800);
+}
 
 void MainWindow::showEvent(QShowEvent* e)
 {
@@ -260,6 +275,11 @@ void MainWindow::shutdown()
         *id = 0;
     }
     const int cursor = zelk::BeginWaitCursor();
+    // The saved layout holds every dock; each dock's own visibility is written apart.
+    setWidgetsTabKey(true);
+    setWidgetsVisible(true);
+    saveSettings();
+    setWidgetsTabKey(false);
     if (m_langSettings) {
         m_langSettings->setValue("language/index", m_languageIndex);
         zelk::SyncSettings(m_langSettings);

@@ -91,6 +91,22 @@ protected:
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
 
+    // Steps of start-up and shutdown that the front end's later parts fill in; each runs
+    // where the constructor, the events and the close handling call it.
+    void TranslateActions();
+    void RemoveActionsKakkoMac();
+    void InitToolbar();
+    void InitWidgets();
+    void InitShortcut();
+    void initSymmetry();
+    void updateSnapButton();
+    void updateMenus();
+    void setSmallIcon(bool small);
+    void setWidgetsTabKey(bool on);
+    void setWidgetsVisible(bool on);
+    void openSettings();
+    void saveSettings();
+
 private:
     void initDataFolder();
     void initLanguage();
