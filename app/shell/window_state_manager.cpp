@@ -1,0 +1,169 @@
+#include "app/shell/window_state_manager.h"
+
+#include "platform/file_url.h"
+#include "platform/native_window.h"
+
+#include <QEvent>
+#include <QFileDialog>
+#include <QMainWindow>
+#include <QSettings>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+const char* const kGeometryKey = "main/geometry2";
+const char* const kStateKey = "main/windowState2";
+
+// The stored bytes of key; false, with one line said, for a value that is not a
+// byte array. A missing key is no fault (the first run has none).
+bool StoredBytes(const QSettings& settings, const char* key, QByteArray& bytes)
+{
+    const QVariant value = settings.value(key);
+    if (value.isNull()) return false;
+    if (value.type() != QVariant::ByteArray) {
+        qWarning("Config.ini: %s is not a saved window layout, ignored", key);
+        return false;
+    }
+    bytes = value.toByteArray();
+    return true;
+}
+
+} // namespace
+
+WindowStateManager::WindowStateManager(QSettings* settings, QMainWindow* window)
+    : QObject(window), m_settings(settings), m_window(window)
+{
+}
+
+WindowStateManager::~WindowStateManager() { delete m_timer; }
+
+void WindowStateManager::save()
+{
+    if (!m_settings || !m_window) return;
+    m_settings->setValue(kGeometryKey, m_window->saveGeometry());
+    m_settings->setValue(kStateKey, m_window->saveState(0));
+}
+
+void WindowStateManager::restore()
+{
+    if (m_timer || !m_window) return;
+    loadState();
+    m_timer = new QTimer();
+    m_timer->setSingleShot(true);
+    m_timer->setInterval(m_settleMs);
+    connect(m_timer, &QTimer::timeout, this, &WindowStateManager::loadState);
+    m_window->installEventFilter(this);
+    m_timer->start();
+}
+
+bool WindowStateManager::eventFilter(QObject* watched, QEvent* e)
+{
+    if (m_timer && watched == m_window) {
+        const QEvent::Type type = e->type();
+        if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) m_timer->start();
+    }
+    return false;
+}
+
+void WindowStateManager::loadState()
+{
+    if (m_settings && m_window) {
+        QByteArray geometry, state;
+        const bool haveGeometry = StoredBytes(*m_settings, kGeometryKey, geometry);
+        const bool haveState = StoredBytes(*m_settings, kStateKey, state);
+        if (haveGeometry && haveState) {
+            // Each call checks its bytes before it changes anything, so a refused value
+            // leaves that half of the layout as it was.
+            if (!m_timer && !m_window->restoreGeometry(geometry))
+                qWarning("Config.ini: %s could not be restored", kGeometryKey);
+            if (!m_window->restoreState(state, 0))
+                qWarning("Config.ini: %s could not be restored", kStateKey);
+        }
+    }
+    if (!m_timer) return;
+    m_timer->stop();
+    // This may run inside the timer's own signal.
+    m_timer->deleteLater();
+    m_timer = nullptr;
+    if (m_window) m_window->removeEventFilter(this);
+    emit restoreFinished();
+}
+
+// ---- file dialogs ----
+
+namespace {
+
+QString RunOpenFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+}
+
+QStringList RunOpenFileNames(QWidget* parent, const QString& caption, const QString& dir,
+                             const QString& filter)
+{
+    return QFileDialog::getOpenFileNames(parent, caption, dir, filter);
+}
+
+QString RunSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+
+NFileDialogs& Dialogs()
+{
+    static NFileDialogs dialogs = DefaultFileDialogs();
+    return dialogs;
+}
+
+} // namespace
+
+NFileDialogs DefaultFileDialogs()
+{
+    NFileDialogs dialogs;
+    dialogs.getOpenFileName = RunOpenFileName;
+    dialogs.getOpenFileNames = RunOpenFileNames;
+    dialogs.getSaveFileName = RunSaveFileName;
+    return dialogs;
+}
+
+NFileDialogs SetFileDialogs(const NFileDialogs& dialogs)
+{
+    const NFileDialogs previous = Dialogs();
+    const NFileDialogs fallback = DefaultFileDialogs();
+    NFileDialogs& current = Dialogs();
+    current.getOpenFileName = dialogs.getOpenFileName ? dialogs.getOpenFileName : fallback.getOpenFileName;
+    current.getOpenFileNames =
+        dialogs.getOpenFileNames ? dialogs.getOpenFileNames : fallback.getOpenFileNames;
+    current.getSaveFileName = dialogs.getSaveFileName ? dialogs.getSaveFileName : fallback.getSaveFileName;
+    return previous;
+}
+
+QString workaroundGetOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                  const QString& filter)
+{
+    return Dialogs().getOpenFileName(parent, caption, dir, filter);
+}
+
+QStringList workaroundGetOpenFileNames(QWidget* parent, const QString& caption, const QString& dir,
+                                       const QString& filter)
+{
+    return Dialogs().getOpenFileNames(parent, caption, dir, filter);
+}
+
+QString workaroundGetSaveFileName(QWidget* parent, const QString& caption, QString dir, const QString& filter)
+{
+    return Dialogs().getSaveFileName(parent, caption, CutFileExtension(dir), filter);
+}
+
+QString CutFileExtension(const QString& path)
+{
+    const int nameStart = path.lastIndexOf('/') + 1;
+    const int dot = path.lastIndexOf('.');
+    if (dot <= nameStart) return path;
+    return path.left(dot);
+}
+
+QUrl workaroundMimeDataUrl(const QUrl& url) { return platform::FilePathUrl(url); }
+
+void workaroundSetResizableWidget(unsigned long long view) { platform::SetWindowResizable(view); }
