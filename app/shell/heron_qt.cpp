@@ -139,6 +139,8 @@ void HeronQt::SaveMRU(QSettings* settings) const
 
 void HeronQt::SetCentralArea(QMdiArea* area) { m_centralArea = area; }
 
+QMdiArea* HeronQt::CentralArea() const { return m_centralArea.data(); }
+
 namespace {
 
 // The canvas windows of the area in creation order, each with its sub-window.

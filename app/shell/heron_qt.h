@@ -90,7 +90,7 @@ public:
     // ---- the canvas windows of the central area ----
     // The main window hands over its central area when it makes it.
     void SetCentralArea(QMdiArea* area);
-    QMdiArea* CentralArea() const { return m_centralArea.data(); }
+    QMdiArea* CentralArea() const;
     // The canvas windows in creation order; other sub-windows are skipped.
     std::vector<WidgetCanvas*> getCanvasList() const;
     // 1 + the canvas windows before w in creation order that show w's document; for a

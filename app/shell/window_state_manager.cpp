@@ -3,9 +3,11 @@
 #include "platform/file_url.h"
 #include "platform/native_window.h"
 
+#include <QDataStream>
 #include <QEvent>
 #include <QFileDialog>
 #include <QMainWindow>
+#include <QRect>
 #include <QSettings>
 #include <QTimer>
 #include <QUrl>
@@ -27,6 +29,28 @@ bool StoredBytes(const QSettings& settings, const char* key, QByteArray& bytes)
     }
     bytes = value.toByteArray();
     return true;
+}
+
+// Whether bytes hold a whole geometry record as QWidget::saveGeometry writes it.
+// restoreGeometry itself takes a record cut short after its first fields and reads
+// the missing ones as zeros, which leaves a window a pixel wide; so it only gets
+// records read here to their end, with real rectangles in them.
+bool WholeGeometryRecord(const QByteArray& bytes)
+{
+    QDataStream stream(bytes);
+    stream.setVersion(QDataStream::Qt_4_0);
+    quint32 magic = 0;
+    quint16 major = 0, minor = 0;
+    stream >> magic >> major >> minor;
+    if (stream.status() != QDataStream::Ok || magic != 0x1D9D0CB || major < 1 || major > 3) return false;
+    QRect frame, normal, client;
+    qint32 screen = 0, screenWidth = 0;
+    quint8 maximized = 0, fullScreen = 0;
+    stream >> frame >> normal >> screen >> maximized >> fullScreen;
+    if (major > 1) stream >> screenWidth;
+    if (major > 2) stream >> client;
+    return stream.status() == QDataStream::Ok && frame.isValid() && normal.isValid() &&
+           (major < 3 || client.isValid());
 }
 
 } // namespace
@@ -73,9 +97,9 @@ void WindowStateManager::loadState()
         const bool haveGeometry = StoredBytes(*m_settings, kGeometryKey, geometry);
         const bool haveState = StoredBytes(*m_settings, kStateKey, state);
         if (haveGeometry && haveState) {
-            // Each call checks its bytes before it changes anything, so a refused value
-            // leaves that half of the layout as it was.
-            if (!m_timer && !m_window->restoreGeometry(geometry))
+            // A refused value leaves that half of the layout as it was (restoreState
+            // puts back what it had when the bytes fail it).
+            if (!m_timer && !(WholeGeometryRecord(geometry) && m_window->restoreGeometry(geometry)))
                 qWarning("Config.ini: %s could not be restored", kGeometryKey);
             if (!m_window->restoreState(state, 0))
                 qWarning("Config.ini: %s could not be restored", kStateKey);
@@ -158,9 +182,11 @@ QString workaroundGetSaveFileName(QWidget* parent, const QString& caption, QStri
 
 QString CutFileExtension(const QString& path)
 {
-    const int nameStart = path.lastIndexOf('/') + 1;
+    // Leading dots belong to the name (".config", "..").
+    int nameStart = path.lastIndexOf('/') + 1;
+    while (nameStart < path.size() && path[nameStart] == '.') ++nameStart;
     const int dot = path.lastIndexOf('.');
-    if (dot <= nameStart) return path;
+    if (dot < nameStart) return path;
     return path.left(dot);
 }
 

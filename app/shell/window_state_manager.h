@@ -19,8 +19,8 @@ class QWidget;
 // of the window, so the second pass comes even when the window never moves; it ends
 // the restore with restoreFinished(), emitted once per restore.
 //
-// A stored value that is not a byte array, or that the window refuses, keeps the
-// layout the window has.
+// A stored value that is not a byte array, a geometry record cut short, or a value
+// the window refuses keeps that half of the layout the window has.
 class WindowStateManager : public QObject {
     Q_OBJECT
 public:
@@ -78,7 +78,7 @@ QString workaroundGetSaveFileName(QWidget* parent, const QString& caption, QStri
                                   const QString& filter);
 
 // path without the extension of its last part: from the last "." of the file name on.
-// Dots in folder names stay, and so does the leading dot of a name like ".config".
+// Dots in folder names stay, and so do the leading dots of names like ".config" and "..".
 QString CutFileExtension(const QString& path);
 
 // The URL as a path URL of the file it names (see platform/file_url.h).
