@@ -57,7 +57,8 @@ void ReadList(QSettings* settings, const QString& prefix, std::vector<QString>& 
         const QVariant value = settings->value(key);
         const QString text = value.type() == QVariant::String ? value.toString() : QString();
         if (text.isEmpty() || text.size() > HeronQt::MRU_PATH_MAX) {
-            qWarning("Config.ini: %s is not a path, skipped", qPrintable(key));
+            qWarning("%s: %s is not a path, skipped", qPrintable(QFileInfo(settings->fileName()).fileName()),
+                     qPrintable(key));
             continue;
         }
         if (list.size() < size_t(HeronQt::MRU_MAX)) list.push_back(text);
@@ -325,8 +326,8 @@ void HeronQt::onMainWindowEvent(bool& refreshMenus, bool& consumed, QEvent* e)
     case QEvent::ActivationChange: {
         KeyEventClear();
         HeronCanvas* canvas = m_activeCanvas ? m_activeCanvas() : nullptr;
-        // The edit context is the brush thread's while it draws; it clears its keys
-        // itself when the stroke ends without them.
+        // While the brush thread draws, the edit context is the thread's; the mouse-up
+        // that ends its stroke forgets the keys no longer held.
         if (canvas && !canvas->GuiRefused()) canvas->Event()->ClearKeyState();
         break;
     }

@@ -6,6 +6,7 @@
 #include <QDataStream>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QRect>
 #include <QSettings>
@@ -17,14 +18,17 @@ namespace {
 const char* const kGeometryKey = "main/geometry2";
 const char* const kStateKey = "main/windowState2";
 
-// The stored bytes of key; false, with one line said, for a value that is not a
-// byte array. A missing key is no fault (the first run has none).
-bool StoredBytes(const QSettings& settings, const char* key, QByteArray& bytes)
+QString SettingsName(const QSettings& settings) { return QFileInfo(settings.fileName()).fileName(); }
+
+// The stored bytes of key; false for a value that is not a byte array, said when
+// report is set. A missing key is no fault (the first run has none).
+bool StoredBytes(const QSettings& settings, const char* key, QByteArray& bytes, bool report)
 {
     const QVariant value = settings.value(key);
     if (value.isNull()) return false;
     if (value.type() != QVariant::ByteArray) {
-        qWarning("Config.ini: %s is not a saved window layout, ignored", key);
+        if (report)
+            qWarning("%s: %s is not a saved window layout, ignored", qPrintable(SettingsName(settings)), key);
         return false;
     }
     bytes = value.toByteArray();
@@ -92,20 +96,24 @@ bool WindowStateManager::eventFilter(QObject* watched, QEvent* e)
 
 void WindowStateManager::loadState()
 {
+    // Only the first pass restores the geometry, and only it reports bad values, so
+    // each is said once.
+    const bool firstPass = !m_timer;
     if (m_settings && m_window) {
         QByteArray geometry, state;
-        const bool haveGeometry = StoredBytes(*m_settings, kGeometryKey, geometry);
-        const bool haveState = StoredBytes(*m_settings, kStateKey, state);
+        const bool haveGeometry = StoredBytes(*m_settings, kGeometryKey, geometry, firstPass);
+        const bool haveState = StoredBytes(*m_settings, kStateKey, state, firstPass);
         if (haveGeometry && haveState) {
             // A refused value leaves that half of the layout as it was (restoreState
             // puts back what it had when the bytes fail it).
-            if (!m_timer && !(WholeGeometryRecord(geometry) && m_window->restoreGeometry(geometry)))
-                qWarning("Config.ini: %s could not be restored", kGeometryKey);
-            if (!m_window->restoreState(state, 0))
-                qWarning("Config.ini: %s could not be restored", kStateKey);
+            const QString name = SettingsName(*m_settings);
+            if (firstPass && !(WholeGeometryRecord(geometry) && m_window->restoreGeometry(geometry)))
+                qWarning("%s: %s could not be restored", qPrintable(name), kGeometryKey);
+            if (!m_window->restoreState(state, 0) && firstPass)
+                qWarning("%s: %s could not be restored", qPrintable(name), kStateKey);
         }
     }
-    if (!m_timer) return;
+    if (firstPass) return;
     m_timer->stop();
     // This may run inside the timer's own signal.
     m_timer->deleteLater();

@@ -195,9 +195,11 @@ TEST_F(WindowStateManagerTest, GeometryCutShortAnywhereIsRefused)
 
 struct NBadLayoutCase {
     const char* name;
-    // The Config.ini text; "%GEOMETRY%" and "%STATE%" stand for the good stored values.
+    // The Config.ini text; "%GEOMETRY%" and "%STATE%" stand for the good stored values,
+    // "%GEOMETRY_CUT%" and "%STATE_CUT%" for their first halves.
     const char* ini;
     bool geometryRestored;
+    bool stateRestored = false;
 };
 
 class WindowStateManagerBadLayout : public WindowStateManagerTest,
@@ -221,6 +223,9 @@ TEST_P(WindowStateManagerBadLayout, KeepsTheDefaultLayout)
     const QByteArray state = line("windowState2");
     // The state cut short inside its data, closing bracket kept.
     text.replace("%STATE_CUT%", state.left(state.size() / 2) + ")");
+    text.replace("%STATE%", state);
+    const QByteArray geometry = line("geometry2");
+    text.replace("%GEOMETRY_CUT%", geometry.left(geometry.size() / 2) + ")");
     StoreText(text);
 
     NWindow w;
@@ -229,8 +234,9 @@ TEST_P(WindowStateManagerBadLayout, KeepsTheDefaultLayout)
     manager->restore();
     ASSERT_TRUE(finished.wait(5000));
     EXPECT_EQ(finished.count(), 1);
-    EXPECT_EQ(w.DockArea(), Qt::LeftDockWidgetArea);
-    EXPECT_EQ(w.window.toolBarArea(w.bar), Qt::TopToolBarArea);
+    const bool stateRestored = GetParam().stateRestored;
+    EXPECT_EQ(w.DockArea(), stateRestored ? Qt::RightDockWidgetArea : Qt::LeftDockWidgetArea);
+    EXPECT_EQ(w.window.toolBarArea(w.bar), stateRestored ? Qt::BottomToolBarArea : Qt::TopToolBarArea);
     EXPECT_FALSE(w.dock->isHidden());
     EXPECT_EQ(w.window.size(), GetParam().geometryRestored ? kSavedSize : kDefaultSize);
 }
@@ -246,7 +252,9 @@ INSTANTIATE_TEST_SUITE_P(
         NBadLayoutCase{"Lists", "[main]\ngeometry2=1, 2\nwindowState2=3, 4\n", false},
         NBadLayoutCase{"StateOnly", "[main]\nwindowState2=%STATE_CUT%\n", false},
         NBadLayoutCase{"GoodGeometryCutState", "[main]\ngeometry2=%GEOMETRY%\nwindowState2=%STATE_CUT%\n",
-                       true}),
+                       true},
+        NBadLayoutCase{"CutGeometryGoodState", "[main]\ngeometry2=%GEOMETRY_CUT%\nwindowState2=%STATE%\n",
+                       false, true}),
     [](const ::testing::TestParamInfo<NBadLayoutCase>& info) { return std::string(info.param.name); });
 
 } // namespace
