@@ -32,6 +32,7 @@ protected:
 };
 
 class TabletApplication : public QApplication {
+    Q_OBJECT
 public:
     TabletApplication(int& argc, char** argv);
 
