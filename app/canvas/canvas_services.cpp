@@ -5,9 +5,9 @@
 
 void InstallCanvasServices()
 {
-    zelk::NCanvasWindowAccess access;
+    NCanvasWindowAccess access;
     access.window = [](QWidget* w) -> WidgetCanvas* { return qobject_cast<WidgetCanvas*>(w); };
     access.canvas = [](WidgetCanvas* w) { return w->Canvas(); };
     access.widget = [](WidgetCanvas* w) -> QWidget* { return w; };
-    zelk::InstallCanvasWindowAccess(access);
+    InstallCanvasWindowAccess(access);
 }

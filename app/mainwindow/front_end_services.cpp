@@ -7,6 +7,6 @@
 void InstallFrontEndServices()
 {
     zelk::InstallEngineServices();
-    InitUIIconResources();
+    InitShellResources();
     InstallCanvasServices();
 }

@@ -68,7 +68,14 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 
     m_central = new WidgetCentral(this);
     setCentralWidget(m_central);
-    zelk::HQ()->SetCentralArea(m_central);
+    zelk::HeronQt* hq = zelk::HQ();
+    hq->SetCentralArea(m_central);
+    hq->SetDebugSink([this](int line, const QString& text) { setDebug(line, text); },
+                     [this](const QString& text) { addDebug(text); });
+    hq->SetActiveCanvasSource([this]() -> zelk::HeronCanvas* {
+        WidgetCanvas* w = AC();
+        return w ? w->Canvas() : nullptr;
+    });
 
     InitAction();
     InitToolbar();
@@ -109,7 +116,7 @@ MainWindow::~MainWindow()
 // The data folder's files, under the names every run uses.
 void MainWindow::initDataFolder()
 {
-    m_files.folder = zelk::HQ()->DataFolder();
+    m_files.folder = zelk::HQ()->m_dataPath;
     const QString& d = m_files.folder;
     m_files.initialize = d + "Initialize.ini";
     m_files.config = d + "Config.ini";
@@ -172,7 +179,7 @@ std::vector<WidgetCanvas*> MainWindow::Children() const { return zelk::HQ()->get
 void MainWindow::onHelpConfig()
 {
     const int cursor = zelk::BeginWaitCursor();
-    zelk::OpenUrlExternally(QUrl::fromLocalFile(zelk::HQ()->DataFolder()));
+    zelk::OpenUrlExternally(QUrl::fromLocalFile(zelk::HQ()->m_dataPath));
     zelk::EndWaitCursor(cursor);
 }
 

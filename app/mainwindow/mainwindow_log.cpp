@@ -104,7 +104,12 @@ void MainWindow::endBench(QString label)
     addBench(label + QString::number(int64_t(zelk::NTick()) - gBenchStart) + " [ms]");
 }
 
-void MainWindow::updateStautsAutoSave(QString text) { zelk::HQ()->updateStatusTitle(text); }
+void MainWindow::updateStautsAutoSave(QString text)
+{
+    zelk::HeronQt* hq = zelk::HQ();
+    hq->m_statusText = text;
+    hq->m_statusPending = true;
+}
 
 void MainWindow::initHttp()
 {

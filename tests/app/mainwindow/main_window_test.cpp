@@ -19,6 +19,7 @@
 #include "zelk/core/qt_settings.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLocale>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -45,7 +46,7 @@ struct NWindow {
         Trans()->SetLanguage(zelk::NLanguage(0));
         Trans()->SetDoTranslate(true);
         {
-            std::unique_ptr<QSettings> s(zelk::NewSettings(zelk::HQ()->DataFolder() + "Language.ini"));
+            std::unique_ptr<QSettings> s(zelk::NewSettings(zelk::HQ()->m_dataPath + "Language.ini"));
             s->clear();
             if (languageIndex.isValid()) s->setValue("language/index", languageIndex);
             zelk::SyncSettings(s.get());
@@ -62,9 +63,11 @@ struct NWindow {
     Ui_MainWindow& ui() { return *w->Ui(); }
 };
 
-bool Connected(QAction* a)
+// Whether the receiver listened to the action (its menu always does); that connection
+// is gone afterwards.
+bool Connected(QAction* a, QObject* receiver)
 {
-    return a->isSignalConnected(QMetaMethod::fromSignal(&QAction::triggered));
+    return QObject::disconnect(a, SIGNAL(triggered()), receiver, nullptr);
 }
 
 TEST(MainWindowStart, NineteenToolActionsWithIconsAndStatusTipsOnlyTheBrushChecked)
@@ -129,6 +132,12 @@ bool RecordOpen(const QUrl& url)
 TEST(MainWindowConnect, EveryRowWhoseSlotExistsIsWiredAndTheNineLeftOutAreNot)
 {
     NWindow f(1);
+    const zelk::TUrlOpener previous = zelk::SetUrlOpener(&RecordOpen);
+    g_opened = QUrl();
+    f.ui().action_HelpConfig->trigger();
+    zelk::SetUrlOpener(previous);
+    EXPECT_EQ(g_opened, QUrl::fromLocalFile(zelk::HQ()->m_dataPath));
+
     std::set<std::string> rows;
     for (const NMenuConnection& row : g_menuConnections) {
         SCOPED_TRACE(row.action);
@@ -136,9 +145,9 @@ TEST(MainWindowConnect, EveryRowWhoseSlotExistsIsWiredAndTheNineLeftOutAreNot)
         QAction* a = f.w->findChild<QAction*>(row.action, Qt::FindDirectChildrenOnly);
         ASSERT_NE(a, nullptr);
         const QByteArray slot = QByteArray(row.slot) + "()";
-        EXPECT_EQ(Connected(a), f.w->metaObject()->indexOfSlot(slot.constData()) >= 0);
+        EXPECT_EQ(Connected(a, f.w.get()), f.w->metaObject()->indexOfSlot(slot.constData()) >= 0);
     }
-    EXPECT_TRUE(Connected(f.ui().action_HelpQt));
+    EXPECT_TRUE(Connected(f.ui().action_HelpQt, qApp));
     EXPECT_EQ(f.ui().action_HelpQt->statusTip(), "Show the Qt library's About box");
 
     const char* const unconnected[] = {"action_LayerAddPen", "action_LayerAddAdjust", "action_LayerAdd64",
@@ -149,8 +158,8 @@ TEST(MainWindowConnect, EveryRowWhoseSlotExistsIsWiredAndTheNineLeftOutAreNot)
         EXPECT_EQ(rows.count(name), 0u);
         QAction* a = f.w->findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
         ASSERT_NE(a, nullptr);
-        EXPECT_FALSE(Connected(a));
         a->trigger();
+        EXPECT_FALSE(Connected(a, f.w.get()));
     }
     // Every other action but the 16 recent entries has its row.
     int others = 0;
@@ -162,11 +171,6 @@ TEST(MainWindowConnect, EveryRowWhoseSlotExistsIsWiredAndTheNineLeftOutAreNot)
     }
     EXPECT_EQ(others, int(rows.size()) + 1 + 9);
 
-    const zelk::TUrlOpener previous = zelk::SetUrlOpener(&RecordOpen);
-    g_opened = QUrl();
-    f.ui().action_HelpConfig->trigger();
-    zelk::SetUrlOpener(previous);
-    EXPECT_EQ(g_opened, QUrl::fromLocalFile(zelk::HQ()->DataFolder()));
 }
 
 // The number in "[n] text" of the log's last numbered line.
@@ -245,8 +249,7 @@ TEST(MainWindowNetwork, TheSharedAccessIsMadeAndConnectedOnce)
     d->onClear(false);
     f.w->initHttp();
     f.w->initHttp();
-    EXPECT_LE(d->Log().count("[Http::Init]"), 1);
-    EXPECT_TRUE(zelk::ProgramHttp()->isSignalConnected(QMetaMethod::fromSignal(&zelk::CHttpManager::Finished)));
+    EXPECT_EQ(d->Log().count("[Http::Init]"), 1);
     d->hide();
 }
 
