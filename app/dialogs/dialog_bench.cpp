@@ -23,10 +23,7 @@ DialogBench::DialogBench(QWidget* parent) : QDialog(parent)
     AddEdit(QString());
 }
 
-QSize DialogBench::sizeHint() const
-{
-    return QSize(zelk::CVazav::MagInt(300), zelk::CVazav::MagInt(500));
-}
+QSize DialogBench::sizeHint() const { return QSize(zelk::CVazav::MagInt(300), zelk::CVazav::MagInt(500)); }
 
 void DialogBench::AddEdit(const QString& line) { m_log->append(line); }
 QString DialogBench::Log() const { return m_log->toPlainText(); }

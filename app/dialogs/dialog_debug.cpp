@@ -35,10 +35,7 @@ DialogDebug::DialogDebug(QWidget* parent) : QDialog(parent)
     connect(info, &QPushButton::clicked, this, &DialogDebug::onInfo);
 }
 
-QSize DialogDebug::sizeHint() const
-{
-    return QSize(zelk::CVazav::MagInt(300), zelk::CVazav::MagInt(500));
-}
+QSize DialogDebug::sizeHint() const { return QSize(zelk::CVazav::MagInt(300), zelk::CVazav::MagInt(500)); }
 
 void DialogDebug::AddEdit(const QString& line) { m_log->append(line); }
 

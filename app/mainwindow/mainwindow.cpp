@@ -9,8 +9,8 @@
 #include "_vazav/heron/heron_manager.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/canvas/widget_central.h"
-#include "app/i18n/ui_language_choice.h"
 #include "app/i18n/translation_manager.h"
+#include "app/i18n/ui_language_choice.h"
 #include "app/mainwindow/ui_mainwindow.h"
 #include "app/shell/desktop_opener.h"
 #include "app/shell/heron_qt.h"
@@ -25,12 +25,12 @@
 #include "zelk/effect/file_grad.h"
 
 #include <QCloseEvent>
-#include <QResizeEvent>
 #include <QLayout>
 #include <QLibraryInfo>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QResizeEvent>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTranslator>
@@ -59,7 +59,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     zelk::CVazavBrushProgram::m_lang = Trans()->LocaleStr().toStdString();
 
     auto* qtTranslator = new QTranslator(this);
-    if (qtTranslator->load(Trans()->Locale(), "qt", "_", QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+    if (qtTranslator->load(Trans()->Locale(), "qt", "_",
+                           QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qtTranslator);
     else
         delete qtTranslator;
@@ -83,8 +84,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     InitMRU();
     InitConnect();
 
-    Man()->Init(this, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, m_central,
-                nullptr);
+    Man()->Init(this, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                m_central, nullptr);
 
     zelk::HeronManager* hm = zelk::HM();
     hm->SetMistHeronDefault();

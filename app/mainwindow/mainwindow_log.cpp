@@ -1,13 +1,13 @@
 // The main window as the sink of diagnostic text, and the network access shared by the
 // web functions. The log calls sit on hot paths (panel updates, pen events, timer ticks):
 // nothing is formatted or counted unless the window that shows it is there and visible.
+#include "_vazav/heron/heron_canvas.h"
+#include "app/canvas/widget_canvas.h"
 #include "app/dialogs/dialog_bench.h"
 #include "app/dialogs/dialog_debug.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/shell/heron_qt.h"
 #include "app/shell/man.h"
-#include "_vazav/heron/heron_canvas.h"
-#include "app/canvas/widget_canvas.h"
 #include "zelk/core/http_manager.h"
 #include "zelk/core/libzelk_sys.h"
 

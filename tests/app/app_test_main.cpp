@@ -1,6 +1,6 @@
 // The front end's tests start like the program: its application object, the front end's
-// and the engine's services installed once, and the per-user data and configuration folders in a scratch folder of
-// this run, so that no test reads or writes the settings of the person running them.
+// and the engine's services installed once, and the per-user data and configuration folders in a scratch
+// folder of this run, so that no test reads or writes the settings of the person running them.
 #include "app/mainwindow/front_end_services.h"
 #include "app/shell/tablet_application.h"
 

@@ -533,7 +533,6 @@ INSTANTIATE_TEST_SUITE_P(Table, HeronCanvasViewCache,
                          ::testing::Values(NCacheCase{5000, 3000, 0.125, 625, 375}, NCacheCase{800, 600, 1.0, 800, 600},
                                            NCacheCase{2048, 1024, 0.5, 1024, 512}));
 
-
 // Freeing memory after a failed save drops only what the display rebuilds: the step
 // just made still undoes, and the view cache renders again on the next request.
 TEST(HeronCanvasFloating, HeapSecureKeepsTheUndoStepsAndRefusesWhileTheThreadWorks)

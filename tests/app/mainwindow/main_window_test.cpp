@@ -40,7 +40,8 @@ namespace {
 struct NWindow {
     std::unique_ptr<MainWindow> w;
 
-    explicit NWindow(const QVariant& languageIndex = QVariant(), const QLocale& locale = QLocale(QLocale::English))
+    explicit NWindow(const QVariant& languageIndex = QVariant(),
+                     const QLocale& locale = QLocale(QLocale::English))
     {
         QLocale::setDefault(locale);
         Trans()->SetLanguage(zelk::NLanguage(0));
@@ -73,10 +74,11 @@ bool Connected(QAction* a, QObject* receiver)
 TEST(MainWindowStart, NineteenToolActionsWithIconsAndStatusTipsOnlyTheBrushChecked)
 {
     NWindow f(1);
-    const char* const tips[] = {"Brush Tool",  "Eraser Tool",   "Dot Tool",        "Liquify Tool",    "Move Tool",
-                                "Bucket Tool", "Gradient Tool", "Fill Tool",       "Lasso Fill",      "Select Tool",
-                                "Lasso Tool",  "MagicWand Tool", "SelectPen Tool", "SelectEraser Tool", "Text Tool",
-                                "Operation Tool", "Divide Tool", "Eyedropper Tool", "Hand Tool"};
+    const char* const tips[] = {"Brush Tool",     "Eraser Tool",       "Dot Tool",      "Liquify Tool",
+                                "Move Tool",      "Bucket Tool",       "Gradient Tool", "Fill Tool",
+                                "Lasso Fill",     "Select Tool",       "Lasso Tool",    "MagicWand Tool",
+                                "SelectPen Tool", "SelectEraser Tool", "Text Tool",     "Operation Tool",
+                                "Divide Tool",    "Eyedropper Tool",   "Hand Tool"};
     const auto& tools = f.w->ToolActions();
     ASSERT_EQ(tools.size(), 19u);
     for (size_t i = 0; i < tools.size(); ++i) {
@@ -117,7 +119,8 @@ TEST_P(MainWindowLanguage, TheEditMenuIsRetitledUnlessEnglishWasChosen)
 
 INSTANTIATE_TEST_SUITE_P(Table, MainWindowLanguage,
                          ::testing::Values(NLanguageCase{1, QLocale(QLocale::Italian, QLocale::Italy), false},
-                                           NLanguageCase{QVariant(), QLocale(QLocale::Italian, QLocale::Italy), true},
+                                           NLanguageCase{QVariant(),
+                                                         QLocale(QLocale::Italian, QLocale::Italy), true},
                                            NLanguageCase{QVariant(), QLocale(QLocale::English), false},
                                            NLanguageCase{"junk", QLocale(QLocale::English), true},
                                            NLanguageCase{2, QLocale(QLocale::English), true}));
@@ -150,9 +153,9 @@ TEST(MainWindowConnect, EveryRowWhoseSlotExistsIsWiredAndTheNineLeftOutAreNot)
     EXPECT_TRUE(Connected(f.ui().action_HelpQt, qApp));
     EXPECT_EQ(f.ui().action_HelpQt->statusTip(), "Show the Qt library's About box");
 
-    const char* const unconnected[] = {"action_LayerAddPen", "action_LayerAddAdjust", "action_LayerAdd64",
-                                       "action_LayerAddLM",  "action_LayerRemoveLM",  "action_LayerApplyLM",
-                                       "action_LayerEnableLM", "action_WindowP0",     "action_WindowP1"};
+    const char* const unconnected[] = {"action_LayerAddPen",   "action_LayerAddAdjust", "action_LayerAdd64",
+                                       "action_LayerAddLM",    "action_LayerRemoveLM",  "action_LayerApplyLM",
+                                       "action_LayerEnableLM", "action_WindowP0",       "action_WindowP1"};
     for (const char* name : unconnected) {
         SCOPED_TRACE(name);
         EXPECT_EQ(rows.count(name), 0u);
@@ -165,12 +168,12 @@ TEST(MainWindowConnect, EveryRowWhoseSlotExistsIsWiredAndTheNineLeftOutAreNot)
     int others = 0;
     for (QAction* a : f.w->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly)) {
         const QString name = a->objectName();
-        if (!name.startsWith("action_") || QRegularExpression("^action_File(Folder)?[0-7]$").match(name).hasMatch())
+        if (!name.startsWith("action_") ||
+            QRegularExpression("^action_File(Folder)?[0-7]$").match(name).hasMatch())
             continue;
         ++others;
     }
     EXPECT_EQ(others, int(rows.size()) + 1 + 9);
-
 }
 
 // The number in "[n] text" of the log's last numbered line.
