@@ -61,7 +61,9 @@ void ReadList(QSettings* settings, const QString& prefix, std::vector<QString>& 
                      qPrintable(key));
             continue;
         }
-        if (list.size() < size_t(HeronQt::MRU_MAX)) list.push_back(text);
+        // A damaged file may list one path twice; the lists never hold it twice.
+        if (list.size() < size_t(HeronQt::MRU_MAX) && std::find(list.begin(), list.end(), text) == list.end())
+            list.push_back(text);
     }
 }
 

@@ -83,7 +83,7 @@ public:
     void AddMRU_Folder(QString path);
     // Appends the stored entries "mru/file0".."mru/file7", then "mru/folder0".. in
     // index order, skipping missing keys. A value that is not a non-empty text of at
-    // most MRU_PATH_MAX characters is skipped with one warning line.
+    // most MRU_PATH_MAX characters is skipped with one warning line; a repeat is dropped.
     void ReadMRU(QSettings* settings);
     void SaveMRU(QSettings* settings) const;
 

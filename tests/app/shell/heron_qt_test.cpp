@@ -169,7 +169,8 @@ TEST_F(HeronQtMruStored, ValuesThatAreNoPathAreIgnored)
                  "file8=/past/the/eighth.png\n"
                  "file-1=/negative.png\n"
                  "folder0=@Size(3 4)\n"
-                 "folder1=/ok\n");
+                 "folder1=/ok\n"
+                 "folder2=/ok\n");
     HeronQt hq;
     hq.ReadMRU(s.get());
     EXPECT_EQ(hq.m_mruFiles, List({"/ok/one.png", "/ok/two.png"}));
