@@ -383,7 +383,8 @@ public:
     enum class TKind : unsigned char { Action, Separator, Menu };
     // NotCheckable: made not checkable on purpose (the layer conversions), not left at the default.
     enum class TCheck : unsigned char { Plain, Checkable, NotCheckable };
-    // The catalogue topic that translates a row's text; None keeps the built-in text in every
+    // The catalogue topic that translates a row's text, named after its lookup function
+    // (MenuFile: Trans_StrMenuFile, MH: Trans_StrMH, ...); None keeps the built-in text in every
     // language.
     enum class TTopic : unsigned char {
         None,
