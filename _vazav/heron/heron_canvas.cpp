@@ -545,11 +545,17 @@ void HeronCanvas::EndFilterMode()
     m_view->Filter()->WorkClear();
 }
 
-void HeronCanvas::HeapSecure()
+bool HeronCanvas::HeapSecure()
 {
-    if (GuiRefused() || !m_data) return;
+    if (GuiRefused() || !m_data) return false;
+    // Only what the display rebuilds on its next paint: the undo history is the user's
+    // work and survives a failed save.
     m_view->GPU()->Clear();
-    m_data->Undo()->Clear();
+    m_viewCache = CImage32();
+    m_clientCopy = CImage32();
+    m_cacheEditId = -1;
+    m_pinchCacheReady = false;
+    return true;
 }
 
 void HeronCanvas::OnResize(int width, int height)

@@ -186,7 +186,9 @@ public:
     void OnDeactivate();
     void BeginFilterMode(void (*preview)());
     void EndFilterMode();
-    void HeapSecure();
+    // Frees the display caches (the view's tile cache and the cache pictures), which the
+    // next paint rebuilds; the document and its undo steps stay. False while refused.
+    bool HeapSecure();
     void OnResize(int width, int height);
     void OnUpdateView();
     void OnUpdateViewDirty();

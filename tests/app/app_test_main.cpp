@@ -1,9 +1,9 @@
-// The front end's tests start like the program: a QApplication, the engine's services
-// installed once, and the per-user data and configuration folders in a scratch folder of
-// this run, so that no test reads or writes the settings of the person running them.
-#include "_vazav/heron/engine_services.h"
+// The front end's tests start like the program: its application object, the front end's
+// and the engine's services installed once, and the per-user data and configuration folders in a scratch
+// folder of this run, so that no test reads or writes the settings of the person running them.
+#include "app/mainwindow/front_end_services.h"
+#include "app/shell/tablet_application.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -17,7 +17,10 @@ int main(int argc, char** argv)
     if (!home.isValid()) return 2;
     for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
         setenv(name, (home.path() + "/" + name).toLocal8Bit().constData(), 1);
-    QApplication app(argc, argv);
-    zelk::InstallEngineServices();
+    // Widget tests never need a display; ctest's discovery run starts the program
+    // without the test environment.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    TabletApplication app(argc, argv);
+    InstallFrontEndServices();
     return RUN_ALL_TESTS();
 }

@@ -40,6 +40,12 @@ void SetFormType(QNetworkRequest* request)
 
 } // namespace
 
+CHttpManager* ProgramHttp()
+{
+    static CHttpManager* manager = new CHttpManager;
+    return manager;
+}
+
 CHttpManager::CHttpManager() = default;
 CHttpManager::~CHttpManager() = default;
 

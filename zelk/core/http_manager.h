@@ -93,4 +93,8 @@ private:
     int m_timeoutMs = DEFAULT_TIMEOUT_MS;
 };
 
+// The program's one manager, shared by every web function; made on first use, never
+// destroyed, GUI thread only.
+CHttpManager* ProgramHttp();
+
 } // namespace zelk

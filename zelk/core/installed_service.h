@@ -3,7 +3,8 @@
 // a reader gets a copy, so a table replaced meanwhile never tears.
 //
 // Every table is installed once, at start, by the engine's composition root
-// (zelk::InstallEngineServices). A use of a table that was never installed is a
+// (zelk::InstallEngineServices, and the front end's InstallFrontEndServices for its own
+// seams). A use of a table that was never installed is a
 // fault of the program, not of its input: a checked build (assertions on, or the
 // sanitizer tree) stops there with the service's name; a release build says so once
 // and the caller refuses its work, as for an installed table that lacks the entry.
@@ -46,10 +47,10 @@ public:
     {
         if (Installed()) return true;
 #if ZELK_MISSING_SERVICE_FATAL
-        qFatal("The %s service is used but was never installed (zelk::InstallEngineServices)", m_name);
+        qFatal("The %s service is used but was never installed (by the composition root)", m_name);
 #else
         if (!m_reported.exchange(true, std::memory_order_relaxed))
-            qWarning("The %s service is used but was never installed (zelk::InstallEngineServices); "
+            qWarning("The %s service is used but was never installed (by the composition root); "
                      "its callers refuse",
                      m_name);
 #endif

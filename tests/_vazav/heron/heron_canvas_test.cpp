@@ -533,5 +533,32 @@ INSTANTIATE_TEST_SUITE_P(Table, HeronCanvasViewCache,
                          ::testing::Values(NCacheCase{5000, 3000, 0.125, 625, 375}, NCacheCase{800, 600, 1.0, 800, 600},
                                            NCacheCase{2048, 1024, 0.5, 1024, 512}));
 
+// Freeing memory after a failed save drops only what the display rebuilds: the step
+// just made still undoes, and the view cache renders again on the next request.
+TEST(HeronCanvasFloating, HeapSecureKeepsTheUndoStepsAndRefusesWhileTheThreadWorks)
+{
+    NFloatingFixture f;
+    f.m.Tool()->SetMove();
+    f.m.Control()->pointer.moveOption = false;
+    f.Drag(60, 60, 80, 70);
+    f.c->EndFloating();
+    ASSERT_EQ(f.c->Data()->Undo()->Count(), 1);
+    f.c->GetViewCache(64, 64, false);
+    ASSERT_GT(f.c->GetViewCache().Width(), 0);
+
+    f.c->ThreadBusy() = true;
+    EXPECT_FALSE(f.c->HeapSecure());
+    EXPECT_GT(f.c->GetViewCache().Width(), 0);
+    f.c->ThreadBusy() = false;
+
+    EXPECT_TRUE(f.c->HeapSecure());
+    EXPECT_LE(f.c->GetViewCache().Width(), 1);
+    EXPECT_EQ(f.c->Data()->Undo()->Count(), 1);
+    ASSERT_TRUE(f.c->CanUndo());
+    f.c->OnUndo();
+    EXPECT_TRUE(f.Inked(0, 0));
+    EXPECT_GT(f.c->GetViewCache(64, 64, false).Width(), 0);
+}
+
 } // namespace
 } // namespace zelk

@@ -1,0 +1,12 @@
+#include "app/mainwindow/front_end_services.h"
+
+#include "_vazav/heron/engine_services.h"
+#include "app/canvas/canvas_services.h"
+#include "app/shell/man.h"
+
+void InstallFrontEndServices()
+{
+    zelk::InstallEngineServices();
+    InitShellResources();
+    InstallCanvasServices();
+}

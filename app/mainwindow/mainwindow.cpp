@@ -1,0 +1,303 @@
+#include "app/mainwindow/mainwindow.h"
+
+#include "_vazav/brush/brush_align.h"
+#include "_vazav/brush/brush_lua.h"
+#include "_vazav/dab/brush_preview.h"
+#include "_vazav/document/brush_control.h"
+#include "_vazav/document/engine_settings.h"
+#include "_vazav/heron/heron_canvas.h"
+#include "_vazav/heron/heron_manager.h"
+#include "app/canvas/widget_canvas.h"
+#include "app/canvas/widget_central.h"
+#include "app/i18n/translation_manager.h"
+#include "app/i18n/ui_language_choice.h"
+#include "app/mainwindow/ui_mainwindow.h"
+#include "app/shell/desktop_opener.h"
+#include "app/shell/heron_qt.h"
+#include "app/shell/man.h"
+#include "zelk/blend/blend_formulas.h"
+#include "zelk/blend/ui_mag.h"
+#include "zelk/core/file.h"
+#include "zelk/core/libzelk_sys.h"
+#include "zelk/core/qt_image.h"
+#include "zelk/core/qt_settings.h"
+#include "zelk/core/vazav.h"
+#include "zelk/effect/file_grad.h"
+
+#include <QCloseEvent>
+#include <QLayout>
+#include <QLibraryInfo>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QResizeEvent>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QTranslator>
+#include <QUrl>
+
+namespace {
+MainWindow* gMainWindow = nullptr;
+}
+
+MainWindow* Main() { return gMainWindow; }
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+{
+    m_ui = new Ui_MainWindow;
+    m_ui->setupUi(this);
+    gMainWindow = this;
+
+    zelk::SetUseOldPixelAdd(true);
+    zelk::CBrushPreview::SetType(0);
+    setContextMenuPolicy(Qt::NoContextMenu);
+
+    zelk::HeronQt::SetApplicationIdentity();
+    initDataFolder();
+    initLanguage();
+    if (m_languageIndex != 1 && int(Trans()->Language()) != 0) TranslateActions();
+    zelk::CVazavBrushProgram::m_lang = Trans()->LocaleStr().toStdString();
+
+    auto* qtTranslator = new QTranslator(this);
+    if (qtTranslator->load(Trans()->Locale(), "qt", "_",
+                           QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtTranslator);
+    else
+        delete qtTranslator;
+
+    RemoveActionsKakkoMac();
+
+    m_central = new WidgetCentral(this);
+    setCentralWidget(m_central);
+    zelk::HeronQt* hq = zelk::HQ();
+    hq->SetCentralArea(m_central);
+    hq->SetDebugSink([this](int line, const QString& text) { setDebug(line, text); },
+                     [this](const QString& text) { addDebug(text); });
+    hq->SetActiveCanvasSource([this]() -> zelk::HeronCanvas* {
+        WidgetCanvas* w = AC();
+        return w ? w->Canvas() : nullptr;
+    });
+
+    InitAction();
+    InitToolbar();
+    InitWidgets();
+    InitMRU();
+    InitConnect();
+
+    Man()->Init(this, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                m_central, nullptr);
+
+    zelk::HeronManager* hm = zelk::HM();
+    hm->SetMistHeronDefault();
+    zelk::CVazavSystem* system = hm->System();
+    system->SetThumbSize(int(system->ThumbSize() * zelk::CVazav::UIMag()));
+    system->SetAnchorSize(system->AnchorSize() * zelk::CVazav::UIMag());
+    hm->Control()->lowBrushLatency = true;
+
+    setComicMode(true);
+    openSettings();
+    InitShortcut();
+
+    zelk::CVazavFileGrad::OpenList(m_files.grad.toStdWString(), m_grads);
+    updateSnapButton();
+    initSymmetry();
+    loadCurveImages();
+
+    for (QToolBar* bar : findChildren<QToolBar*>())
+        if (bar->layout()) bar->layout()->setSpacing(0);
+}
+
+MainWindow::~MainWindow()
+{
+    delete m_ui;
+    delete m_settings;
+    delete m_langSettings;
+}
+
+// The data folder's files, under the names every run uses.
+void MainWindow::initDataFolder()
+{
+    m_files.folder = zelk::HQ()->m_dataPath;
+    const QString& d = m_files.folder;
+    m_files.initialize = d + "Initialize.ini";
+    m_files.config = d + "Config.ini";
+    m_files.language = d + "Language.ini";
+    m_files.shortcut = d + "Shortcut.ini";
+    m_files.grad = d + "grad.xml";
+    m_files.abort = d + "_Abort.dat";
+}
+
+void MainWindow::initLanguage()
+{
+    m_langSettings = zelk::NewSettings(m_files.language);
+    const QVariant stored = m_langSettings->value(kUiLanguageIndexKey);
+    const NUiLanguageChoice choice = ChooseUiLanguage(stored, QLocale());
+    ApplyUiLanguage(choice, *Trans());
+    // A value that chose nothing is not kept: the index written back is automatic.
+    bool number = false;
+    const int index = stored.toString().trimmed().toInt(&number);
+    m_languageIndex = number && index >= 0 && index <= 14 ? index : 0;
+    if (choice.RetitlesEditMenu()) m_ui->menu_Edit->setTitle(" Edit");
+}
+
+void MainWindow::loadCurveImages()
+{
+    struct NCurve {
+        const char* path;
+        zelk::CImage32* image;
+    };
+    const NCurve curves[] = {
+        {":/images/curve_close.png", &zelk::CVazavAlignImage::g_curveCloseImage},
+        {":/images/curve_mirror.png", &zelk::CVazavAlignImage::g_curveMirrorImage},
+        {":/images/curve_updown.png", &zelk::CVazavAlignImage::g_curveUpdownImage},
+        {":/images/curve_rotate.png", &zelk::CVazavAlignImage::g_curveRotateImage},
+    };
+    for (const NCurve& c : curves) {
+        zelk::CImage32 image;
+        if (!zelk::GetQtResource(c.path, &image)) continue;
+        zelk::ApplyUIMag(&image);
+        *c.image = image;
+    }
+}
+
+void MainWindow::setComicMode(bool on)
+{
+    m_comicMode = on;
+    m_ui->menu_LayerConvert->setEnabled(true);
+    m_ui->action_LayerAdd8->setVisible(on);
+    m_ui->action_LayerAdd1->setVisible(on);
+}
+
+WidgetCanvas* MainWindow::AC() const
+{
+    if (!m_central) return nullptr;
+    QMdiSubWindow* sub = m_central->currentSubWindow();
+    return sub ? qobject_cast<WidgetCanvas*>(sub->widget()) : nullptr;
+}
+
+std::vector<WidgetCanvas*> MainWindow::Children() const { return zelk::HQ()->getCanvasList(); }
+
+void MainWindow::onHelpConfig()
+{
+    const int cursor = zelk::BeginWaitCursor();
+    zelk::OpenUrlExternally(QUrl::fromLocalFile(zelk::HQ()->m_dataPath));
+    zelk::EndWaitCursor(cursor);
+}
+
+void MainWindow::OpenRequested(const QString& path)
+{
+    // Documents open in canvas windows; until they exist the request is only logged.
+    addDebug("Open request: " + path);
+}
+
+void MainWindow::AddDebug(const QString& line) { addDebug(line); }
+
+void MainWindow::TabletProximity(QTabletEvent* e)
+{
+    if (WidgetCanvas* w = AC()) w->onTabletProximity(e);
+}
+
+bool MainWindow::event(QEvent* e)
+{
+    bool refreshMenus = false, consumed = false;
+    zelk::HQ()->onMainWindowEvent(refreshMenus, consumed, e);
+    if (consumed) return true;
+    if (refreshMenus) updateMenus();
+    return QMainWindow::event(e);
+}
+
+void MainWindow::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() != QEvent::ActivationChange) return;
+    WidgetCanvas* w = AC();
+    if (!w || !w->Canvas()) return;
+    if (isActiveWindow())
+        w->Canvas()->OnActivate();
+    else
+        w->Canvas()->OnDeactivate();
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* e)
+{
+    if (WidgetCanvas* w = AC()) w->onKeyPress(e);
+}
+
+void MainWindow::keyReleaseEvent(QKeyEvent* e)
+{
+    if (WidgetCanvas* w = AC()) w->onKeyRelease(e);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    setSmallIcon(e->size().width() < 800);
+}
+
+void MainWindow::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    if (!m_firstShow) return;
+    m_firstShow = false;
+    m_antsInterval = 150;
+    m_antsLast = 0;
+    m_timerFrequent = startTimer(50, Qt::CoarseTimer);
+    m_timerRefresh = startTimer(200, Qt::CoarseTimer);
+    m_timerAnts = startTimer(100, Qt::CoarseTimer);
+    m_timerScroll = startTimer(80, Qt::CoarseTimer);
+    m_timerStart = startTimer(500, Qt::CoarseTimer);
+    m_gradsIndex = 0;
+}
+
+void MainWindow::timerEvent(QTimerEvent* e)
+{
+    if (e->timerId() == m_timerStart) {
+        killTimer(m_timerStart);
+        m_timerStart = 0;
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* e)
+{
+    if (WidgetCentral::Processing()) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    m_central->closeAllSubWindows();
+    if (zelk::HQ()->hasOpenChild()) {
+        e->ignore();
+        return;
+    }
+    zelk::HeronQt* hq = zelk::HQ();
+    if (hq->m_shutdown) return;
+    hq->m_shutdown = true;
+    shutdown();
+}
+
+// Runs once per process, after every canvas window has closed.
+void MainWindow::shutdown()
+{
+    for (int* id : {&m_timerFrequent, &m_timerRefresh, &m_timerAnts, &m_timerScroll}) {
+        if (*id) killTimer(*id);
+        *id = 0;
+    }
+    const int cursor = zelk::BeginWaitCursor();
+    // The saved layout holds every dock; each dock's own visibility is written apart.
+    setWidgetsTabKey(true);
+    setWidgetsVisible(true);
+    saveSettings();
+    setWidgetsTabKey(false);
+    if (m_langSettings) {
+        m_langSettings->setValue("language/index", m_languageIndex);
+        zelk::SyncSettings(m_langSettings);
+    }
+    // Deleting writes what is pending; the pointers are cleared so that nothing later
+    // (a second close, the destructor) touches them again.
+    delete m_langSettings;
+    m_langSettings = nullptr;
+    delete m_settings;
+    m_settings = nullptr;
+    zelk::NRemoveFile(m_files.initialize.toStdWString());
+    zelk::EndWaitCursor(cursor);
+}

@@ -1,0 +1,150 @@
+// The front end's service object: the program's identity for Qt, the per-user data
+// folder, the options several windows share, the recent-file and recent-folder lists,
+// the list of canvas windows, readable names of the update flags, the menu-text
+// cleaning and the main window's key feed.
+//
+// One instance, made by the first HQ() call (the main window's constructor) and never
+// destroyed. Everything here runs on the GUI thread.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+class QAction;
+class QEvent;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QSettings;
+class WidgetCanvas;
+
+namespace zelk {
+
+class HeronCanvas;
+
+class HeronQt {
+public:
+    // Entries of each recent list.
+    static constexpr int MRU_MAX = 8;
+    // A stored recent entry longer than this is not a path the program wrote.
+    static constexpr int MRU_PATH_MAX = 4096;
+
+    // Sets the identity, switches on the engine's start-up defaults and prepares the
+    // data folder with its "tmp" and "debug" subfolders.
+    HeronQt();
+    HeronQt(const HeronQt&) = delete;
+    HeronQt& operator=(const HeronQt&) = delete;
+
+    // Organisation, domain and application names, which also name the standard data
+    // location. Every place that needs them calls this.
+    static void SetApplicationIdentity();
+
+    // ---- folders: absolute, with a trailing "/" unless said otherwise ----
+    // Empty when Qt knows no data location; then no folder is made.
+    QString m_dataPath;
+    // The user's ICC profiles, without a trailing "/"; made by the settings code.
+    QString m_colorProfilePath;
+    QString m_tmpPath;
+    QString m_debugPath;
+    // The marker file of the shared-settings option; nothing assigns it, so the option
+    // reads false and cannot be switched on.
+    QString m_mhConfigPath;
+
+    // ---- options shared by several windows (restored and stored by the settings code) ----
+    int m_transformFilter = 2;
+    int m_meshFilter = 2;
+    // 0 keeps the centre fixed.
+    int m_transformAnchor = 0;
+    int m_jpegQuality = 95;
+    bool m_shutdown = false;
+    bool m_fullPathTitle = false;
+    bool m_useMonitorProfile = true;
+    bool m_referenceSync = true;
+    QString m_statusText;
+    bool m_statusPending = false;
+
+    // ---- recent files and folders, most recent first ----
+    std::vector<QString> m_mruFiles;
+    std::vector<QString> m_mruFolders;
+    // The File menu's entries, owned by the main window, which fills and updates them.
+    std::array<QAction*, MRU_MAX> m_mruFileActions{};
+    std::array<QAction*, MRU_MAX> m_mruFolderActions{};
+
+    // Records an opened or saved file in both lists.
+    void AddMRU(QString path);
+    // An equal entry (exact comparison) moves to the front, the others keep their
+    // order; a new one goes in front and pushes the ninth out.
+    void AddMRU_File(QString path);
+    // The file's folder, without a trailing "/", by the same rule.
+    void AddMRU_Folder(QString path);
+    // Appends the stored entries "mru/file0".."mru/file7", then "mru/folder0".. in
+    // index order, skipping missing keys. A value that is not a non-empty text of at
+    // most MRU_PATH_MAX characters is skipped with one warning line; a repeat is dropped.
+    void ReadMRU(QSettings* settings);
+    void SaveMRU(QSettings* settings) const;
+
+    // ---- the canvas windows of the central area ----
+    // The main window hands over its central area when it makes it.
+    void SetCentralArea(QMdiArea* area);
+    QMdiArea* CentralArea() const;
+    // The canvas windows in creation order; other sub-windows are skipped.
+    std::vector<WidgetCanvas*> getCanvasList() const;
+    // 1 + the canvas windows before w in creation order that show w's document; for a
+    // window not in the list, 1 + all windows of its document.
+    int refNumber(WidgetCanvas* w) const;
+    // The first sub-window in creation order whose document's file name equals path
+    // exactly; null for none, and for an empty path (unsaved documents have no name).
+    QMdiSubWindow* checkAlreadyOpen(QString path) const;
+    bool hasOpenChild() const;
+
+    // The names of the set update flags, each followed by ", "; bits from 0x200000 up
+    // have no name.
+    static QString vazavUpdateString(int mask);
+
+    bool UseMhConfig() const;
+    // Creates (true) or removes (false) the marker file; nothing without a marker path.
+    void SetUseMhConfig(bool on) const;
+
+    // ---- menu texts ----
+    // Removes the last "(&X)" accelerator mark: "(&", one character and ")", when the
+    // last ")" closes exactly that mark. Anything after it stays.
+    static QString removeMenuShortcut(QString text);
+    // removeMenuShortcut, then the last "..." goes too.
+    static QString r4s(QString text);
+    static void rMenu(QMenu* menu);
+    static void rAction(QAction* action);
+
+    // ---- the main window's key feed ----
+    // Where the key feed writes its debug lines: a numbered line of the debug readout,
+    // and a line appended to the debug log. Either may be left empty.
+    void SetDebugSink(std::function<void(int, const QString&)> setDebug,
+                      std::function<void(const QString&)> addDebug);
+    // The engine side of the active canvas window, or null; asked when the main
+    // window's activation changes.
+    void SetActiveCanvasSource(std::function<HeronCanvas*()> activeCanvas);
+    // Called first by the main window's event(): records key presses and releases in
+    // the global key state, asks for a menu refresh on a press or shortcut override,
+    // swallows auto-repeats (consumed), and forgets held keys when the activation
+    // changes or Control is released.
+    void onMainWindowEvent(bool& refreshMenus, bool& consumed, QEvent* e);
+
+private:
+    void SetDebug(int line, const QString& text) const;
+    void AddDebug(const QString& text) const;
+
+    QPointer<QMdiArea> m_centralArea;
+    std::function<void(int, const QString&)> m_setDebug;
+    std::function<void(const QString&)> m_addDebug;
+    std::function<HeronCanvas*()> m_activeCanvas;
+};
+
+extern HeronQt* gHeronQt;
+// The instance, made on the first call.
+HeronQt* HQ();
+HeronQt* GetHeronQt();
+
+} // namespace zelk

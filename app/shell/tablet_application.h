@@ -1,0 +1,61 @@
+// The program's application object. Beside what QApplication does, it takes the
+// requests to open a document that arrive from outside (the window system's file-open
+// event, and the paths given on the command line, which take the same road) and the
+// pen entering and leaving the tablet's proximity.
+//
+// Until the main window is known, an open request is parked in gMacOpenParam (a later
+// one replaces it) for the main window's start-up tick, and proximity events are
+// swallowed. Afterwards a request opens at once and proximity updates the pen state.
+//
+// The program takes no command-line options: every argument after the program's own
+// name is a document to open.
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <QStringList>
+
+class QTabletEvent;
+
+// What the application object asks of the main window.
+class IShellMainWindow {
+public:
+    // Opens the document at path as a menu's open command would.
+    virtual void OpenRequested(const QString& path) = 0;
+    // Appends a line to the debug log.
+    virtual void AddDebug(const QString& line) = 0;
+    // Hands a proximity event to the active canvas window, if there is one.
+    virtual void TabletProximity(QTabletEvent* e) = 0;
+
+protected:
+    ~IShellMainWindow() = default;
+};
+
+class TabletApplication : public QApplication {
+    Q_OBJECT
+public:
+    TabletApplication(int& argc, char** argv);
+
+    // The main window, not owned; null until the program's main stores it.
+    void SetMainWindow(IShellMainWindow* window) { m_mainWindow = window; }
+    IShellMainWindow* MainWindow() const { return m_mainWindow; }
+
+    // Every argument after args[0] (a path, or a file URL) is an open request, in
+    // order; relative paths are taken from the current folder.
+    void ParkCommandLine(const QStringList& args);
+
+    bool event(QEvent* e) override;
+
+private:
+    // Opens path now, or parks it while there is no main window. An empty path is no
+    // request.
+    void OpenRequest(const QString& path);
+
+    IShellMainWindow* m_mainWindow = nullptr;
+};
+
+// The last open request that arrived before the main window was known; empty when
+// none did.
+extern QString gMacOpenParam;
+// A copy of gMacOpenParam; the global keeps its value.
+QString GetMacOpenParam();

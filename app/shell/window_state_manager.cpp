@@ -1,0 +1,203 @@
+#include "app/shell/window_state_manager.h"
+
+#include "platform/file_url.h"
+#include "platform/native_window.h"
+
+#include <QDataStream>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QRect>
+#include <QSettings>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+const char* const kGeometryKey = "main/geometry2";
+const char* const kStateKey = "main/windowState2";
+
+QString SettingsName(const QSettings& settings) { return QFileInfo(settings.fileName()).fileName(); }
+
+// The stored bytes of key; false for a value that is not a byte array, said when
+// report is set. A missing key is no fault (the first run has none).
+bool StoredBytes(const QSettings& settings, const char* key, QByteArray& bytes, bool report)
+{
+    const QVariant value = settings.value(key);
+    if (value.isNull()) return false;
+    if (value.type() != QVariant::ByteArray) {
+        if (report)
+            qWarning("%s: %s is not a saved window layout, ignored", qPrintable(SettingsName(settings)), key);
+        return false;
+    }
+    bytes = value.toByteArray();
+    return true;
+}
+
+// Whether bytes hold a whole geometry record as QWidget::saveGeometry writes it.
+// restoreGeometry itself takes a record cut short after its first fields and reads
+// the missing ones as zeros, which leaves a window a pixel wide; so it only gets
+// records read here to their end, with real rectangles in them.
+bool WholeGeometryRecord(const QByteArray& bytes)
+{
+    QDataStream stream(bytes);
+    stream.setVersion(QDataStream::Qt_4_0);
+    quint32 magic = 0;
+    quint16 major = 0, minor = 0;
+    stream >> magic >> major >> minor;
+    if (stream.status() != QDataStream::Ok || magic != 0x1D9D0CB || major < 1 || major > 3) return false;
+    QRect frame, normal, client;
+    qint32 screen = 0, screenWidth = 0;
+    quint8 maximized = 0, fullScreen = 0;
+    stream >> frame >> normal >> screen >> maximized >> fullScreen;
+    if (major > 1) stream >> screenWidth;
+    if (major > 2) stream >> client;
+    return stream.status() == QDataStream::Ok && frame.isValid() && normal.isValid() &&
+           (major < 3 || client.isValid());
+}
+
+} // namespace
+
+WindowStateManager::WindowStateManager(QSettings* settings, QMainWindow* window)
+    : QObject(window), m_settings(settings), m_window(window)
+{
+}
+
+WindowStateManager::~WindowStateManager() { delete m_timer; }
+
+void WindowStateManager::save()
+{
+    if (!m_settings || !m_window) return;
+    m_settings->setValue(kGeometryKey, m_window->saveGeometry());
+    m_settings->setValue(kStateKey, m_window->saveState(0));
+}
+
+void WindowStateManager::restore()
+{
+    if (m_timer || !m_window) return;
+    loadState();
+    m_timer = new QTimer();
+    m_timer->setSingleShot(true);
+    m_timer->setInterval(m_settleMs);
+    connect(m_timer, &QTimer::timeout, this, &WindowStateManager::loadState);
+    m_window->installEventFilter(this);
+    m_timer->start();
+}
+
+bool WindowStateManager::eventFilter(QObject* watched, QEvent* e)
+{
+    if (m_timer && watched == m_window) {
+        const QEvent::Type type = e->type();
+        if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) m_timer->start();
+    }
+    return false;
+}
+
+void WindowStateManager::loadState()
+{
+    // Only the first pass restores the geometry, and only it reports bad values, so
+    // each is said once.
+    const bool firstPass = !m_timer;
+    if (m_settings && m_window) {
+        QByteArray geometry, state;
+        const bool haveGeometry = StoredBytes(*m_settings, kGeometryKey, geometry, firstPass);
+        const bool haveState = StoredBytes(*m_settings, kStateKey, state, firstPass);
+        if (haveGeometry && haveState) {
+            // A refused value leaves that half of the layout as it was (restoreState
+            // puts back what it had when the bytes fail it).
+            const QString name = SettingsName(*m_settings);
+            if (firstPass && !(WholeGeometryRecord(geometry) && m_window->restoreGeometry(geometry)))
+                qWarning("%s: %s could not be restored", qPrintable(name), kGeometryKey);
+            if (!m_window->restoreState(state, 0) && firstPass)
+                qWarning("%s: %s could not be restored", qPrintable(name), kStateKey);
+        }
+    }
+    if (firstPass) return;
+    m_timer->stop();
+    // This may run inside the timer's own signal.
+    m_timer->deleteLater();
+    m_timer = nullptr;
+    if (m_window) m_window->removeEventFilter(this);
+    emit restoreFinished();
+}
+
+// ---- file dialogs ----
+
+namespace {
+
+QString RunOpenFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+}
+
+QStringList RunOpenFileNames(QWidget* parent, const QString& caption, const QString& dir,
+                             const QString& filter)
+{
+    return QFileDialog::getOpenFileNames(parent, caption, dir, filter);
+}
+
+QString RunSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+
+NFileDialogs& Dialogs()
+{
+    static NFileDialogs dialogs = DefaultFileDialogs();
+    return dialogs;
+}
+
+} // namespace
+
+NFileDialogs DefaultFileDialogs()
+{
+    NFileDialogs dialogs;
+    dialogs.getOpenFileName = RunOpenFileName;
+    dialogs.getOpenFileNames = RunOpenFileNames;
+    dialogs.getSaveFileName = RunSaveFileName;
+    return dialogs;
+}
+
+NFileDialogs SetFileDialogs(const NFileDialogs& dialogs)
+{
+    const NFileDialogs previous = Dialogs();
+    const NFileDialogs fallback = DefaultFileDialogs();
+    NFileDialogs& current = Dialogs();
+    current.getOpenFileName = dialogs.getOpenFileName ? dialogs.getOpenFileName : fallback.getOpenFileName;
+    current.getOpenFileNames =
+        dialogs.getOpenFileNames ? dialogs.getOpenFileNames : fallback.getOpenFileNames;
+    current.getSaveFileName = dialogs.getSaveFileName ? dialogs.getSaveFileName : fallback.getSaveFileName;
+    return previous;
+}
+
+QString workaroundGetOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                  const QString& filter)
+{
+    return Dialogs().getOpenFileName(parent, caption, dir, filter);
+}
+
+QStringList workaroundGetOpenFileNames(QWidget* parent, const QString& caption, const QString& dir,
+                                       const QString& filter)
+{
+    return Dialogs().getOpenFileNames(parent, caption, dir, filter);
+}
+
+QString workaroundGetSaveFileName(QWidget* parent, const QString& caption, QString dir, const QString& filter)
+{
+    return Dialogs().getSaveFileName(parent, caption, CutFileExtension(dir), filter);
+}
+
+QString CutFileExtension(const QString& path)
+{
+    // Leading dots belong to the name (".config", "..").
+    int nameStart = path.lastIndexOf('/') + 1;
+    while (nameStart < path.size() && path[nameStart] == '.') ++nameStart;
+    const int dot = path.lastIndexOf('.');
+    if (dot < nameStart) return path;
+    return path.left(dot);
+}
+
+QUrl workaroundMimeDataUrl(const QUrl& url) { return platform::FilePathUrl(url); }
+
+void workaroundSetResizableWidget(unsigned long long view) { platform::SetWindowResizable(view); }

@@ -1,0 +1,7 @@
+#include "platform/native_window.h"
+
+namespace platform {
+
+void SetWindowResizable(unsigned long long) {}
+
+} // namespace platform

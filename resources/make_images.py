@@ -1,0 +1,301 @@
+#!/usr/bin/python3
+"""Draws the interface pictograms of resources/images/.
+
+Each picture is drawn once on a 24-unit grid, four times oversampled and reduced, so the
+plain file (24 x 24) and the double-size file ("_x2", 48 x 48) come from the same strokes.
+The PNG files are committed; run this only after changing a drawing:
+
+    /usr/bin/python3 resources/make_images.py
+"""
+
+import math
+import os
+
+from PIL import Image, ImageDraw
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "images")
+INK = (64, 64, 64, 255)
+LIGHT = (64, 64, 64, 110)
+OVERSAMPLE = 4
+
+
+class Pen:
+    """Strokes and fills in grid units, drawn on an oversampled canvas."""
+
+    def __init__(self, size):
+        self.scale = size * OVERSAMPLE / 24.0
+        self.image = Image.new("RGBA", (size * OVERSAMPLE, size * OVERSAMPLE), (0, 0, 0, 0))
+        self.draw = ImageDraw.Draw(self.image)
+
+    def _p(self, pts):
+        return [(x * self.scale, y * self.scale) for x, y in pts]
+
+    def _w(self, width):
+        return max(1, int(round(width * self.scale)))
+
+    def line(self, pts, width=1.6, fill=INK):
+        pts = self._p(pts)
+        self.draw.line(pts, fill=fill, width=self._w(width), joint="curve")
+        r = self._w(width) / 2.0
+        for x, y in (pts[0], pts[-1]):
+            self.draw.ellipse((x - r, y - r, x + r, y + r), fill=fill)
+
+    def poly(self, pts, fill=INK, outline=None, width=1.6):
+        self.draw.polygon(self._p(pts), fill=fill)
+        if outline is not None:
+            self.line(list(pts) + [pts[0]], width, outline)
+
+    def rect(self, x0, y0, x1, y1, fill=None, outline=INK, width=1.6):
+        box = self._p([(x0, y0), (x1, y1)])
+        self.draw.rectangle(box, fill=fill, outline=outline, width=self._w(width) if outline else 0)
+
+    def ellipse(self, x0, y0, x1, y1, fill=None, outline=INK, width=1.6):
+        box = self._p([(x0, y0), (x1, y1)])
+        self.draw.ellipse(box, fill=fill, outline=outline, width=self._w(width) if outline else 0)
+
+    def dashed_rect(self, x0, y0, x1, y1, dash=2.5):
+        self.dashed_path([(x0, y0), (x1, y0), (x1, y1), (x0, y1), (x0, y0)], dash)
+
+    def dashed_path(self, pts, dash=2.2):
+        for a, b in zip(pts, pts[1:]):
+            length = math.hypot(b[0] - a[0], b[1] - a[1])
+            n = max(1, int(length / dash))
+            for i in range(0, n, 2):
+                t0, t1 = i / n, min(1.0, (i + 1) / n)
+                self.line([(a[0] + (b[0] - a[0]) * t0, a[1] + (b[1] - a[1]) * t0),
+                           (a[0] + (b[0] - a[0]) * t1, a[1] + (b[1] - a[1]) * t1)], 1.3)
+
+    def result(self, size):
+        return self.image.resize((size, size), Image.LANCZOS)
+
+
+def arc(cx, cy, r, a0, a1, n=24):
+    return [(cx + r * math.cos(math.radians(a0 + (a1 - a0) * i / n)),
+             cy + r * math.sin(math.radians(a0 + (a1 - a0) * i / n))) for i in range(n + 1)]
+
+
+def pencil_tip(p, tip=(5, 19)):
+    # A slanted pen body ending in a tip at the lower left.
+    x, y = tip
+    p.poly([(x, y), (x + 2, y - 5), (x + 13, y - 16), (x + 16, y - 13), (x + 5, y - 2)], fill=None, outline=INK)
+    p.line([(x + 2, y - 5), (x + 5, y - 2)], 1.4)
+
+
+def tool_brush(p):
+    p.poly([(12, 3), (20, 11), (13, 14), (10, 11)], fill=INK)
+    p.line([(10, 13), (7, 16)], 2.2)
+    p.poly([(7, 14.5), (9.5, 17), (6, 21), (3, 21), (3.5, 18)], fill=INK)
+
+
+def tool_eraser(p):
+    p.poly([(4, 15), (13, 6), (20, 13), (11, 22)], fill=None, outline=INK)
+    p.poly([(4, 15), (8.5, 10.5), (15.5, 17.5), (11, 22)], fill=INK)
+    p.line([(3, 22), (21, 22)], 1.2, LIGHT)
+
+
+def tool_dot(p):
+    for i in range(3):
+        for j in range(3):
+            filled = (i + j) % 2 == 0
+            p.rect(4 + i * 5.5, 4 + j * 5.5, 8.5 + i * 5.5, 8.5 + j * 5.5,
+                   fill=INK if filled else None, outline=None if filled else INK, width=1.0)
+
+
+def tool_liquify(p):
+    p.line([(3, 7), (7, 5), (12, 9), (16, 5), (21, 7)], 1.6)
+    p.line([(3, 13), (7, 11), (12, 15), (16, 11), (21, 13)], 1.6)
+    p.line([(3, 19), (7, 17), (12, 21), (16, 17), (21, 19)], 1.6)
+
+
+def tool_move(p):
+    p.line([(12, 3), (12, 21)])
+    p.line([(3, 12), (21, 12)])
+    for tip, a, b in (((12, 2), (9, 5.5), (15, 5.5)), ((12, 22), (9, 18.5), (15, 18.5)),
+                      ((2, 12), (5.5, 9), (5.5, 15)), ((22, 12), (18.5, 9), (18.5, 15))):
+        p.poly([tip, a, b], fill=INK)
+
+
+def tool_bucket(p):
+    p.poly([(4, 11), (11, 4), (18, 11), (11, 18)], fill=None, outline=INK)
+    p.line([(7, 8), (4, 5), (6, 3)], 1.4)
+    p.poly([(4, 11), (18, 11), (11, 18)], fill=INK)
+    p.ellipse(17.5, 15, 21, 20.5, fill=INK, outline=None)
+
+
+def tool_gradient(p):
+    p.rect(3, 5, 21, 19, outline=INK, width=1.4)
+    for i in range(6):
+        alpha = int(40 + 215 * i / 5)
+        p.rect(3.7 + i * 2.77, 5.7, 3.7 + (i + 1) * 2.77, 18.3, fill=(64, 64, 64, alpha), outline=None)
+
+
+def tool_fill(p):
+    p.rect(4, 4, 20, 20, fill=INK, outline=None)
+
+
+def tool_fill_lasso(p):
+    p.poly([(4, 8), (10, 3), (19, 5), (21, 13), (15, 20), (6, 18)], fill=INK)
+
+
+def tool_select(p):
+    p.dashed_rect(3.5, 4.5, 20.5, 19.5)
+
+
+def tool_select_ellipse(p):
+    pts = arc(12, 12, 8.5, 0, 360, 40)
+    p.dashed_path(pts, 2.0)
+
+
+def tool_lasso(p):
+    pts = arc(12, 10, 8, 100, 440, 36)
+    p.dashed_path(pts, 2.0)
+    p.line([(10.5, 17.8), (9, 21), (12, 22)], 1.4)
+
+
+def tool_magicwand(p):
+    p.line([(4, 20), (14, 10)], 2.4)
+    for a in range(0, 360, 45):
+        r0, r1 = (1.6, 4.5) if a % 90 == 0 else (1.6, 3.2)
+        c = math.cos(math.radians(a))
+        s = math.sin(math.radians(a))
+        p.line([(17 + r0 * c, 7 + r0 * s), (17 + r1 * c, 7 + r1 * s)], 1.2)
+
+
+def tool_selectpen(p):
+    p.dashed_rect(2.5, 2.5, 14, 14)
+    pencil_tip(p, (6, 21))
+
+
+def tool_selecteraser(p):
+    p.dashed_rect(2.5, 2.5, 14, 14)
+    p.poly([(7, 18), (13, 12), (20, 19), (17, 22), (11, 22)], fill=INK)
+
+
+def tool_text(p):
+    p.line([(5, 5), (19, 5)], 2.4)
+    p.line([(12, 5), (12, 20)], 2.4)
+    p.line([(9, 20), (15, 20)], 1.6)
+
+
+def tool_operation(p):
+    p.poly([(6, 3), (6, 19), (10, 15), (13, 21.5), (15.5, 20.5), (12.5, 14), (18, 14)], fill=INK)
+
+
+def tool_divide(p):
+    p.rect(3, 3, 21, 21, outline=INK, width=1.4)
+    p.line([(3, 11), (21, 8)], 1.4)
+    p.line([(12, 9.5), (10, 21)], 1.4)
+
+
+def tool_eyedropper(p):
+    p.line([(5, 19), (13, 11)], 1.6)
+    p.poly([(12, 8), (16, 12), (13, 15), (9, 11)], fill=INK)
+    p.ellipse(14, 4, 20.5, 10.5, fill=INK, outline=None)
+    p.ellipse(3.2, 18.2, 5.8, 20.8, fill=INK, outline=None)
+
+
+def tool_hand(p):
+    for x, top in ((7, 7), (10, 4.5), (13, 4), (16, 6)):
+        p.line([(x, top), (x, 14)], 2.4)
+    p.poly([(5.5, 13), (18, 12), (18, 17), (14.5, 21.5), (9, 21.5), (4, 15)], fill=INK)
+
+
+def curve_close(p):
+    pts = arc(12, 12, 8, 30, 330, 30)
+    p.line(pts, 1.6)
+    p.ellipse(17.5, 14.5, 21.5, 18.5, fill=INK, outline=None)
+    p.ellipse(17.5, 5.5, 21.5, 9.5, fill=INK, outline=None)
+
+
+def curve_mirror(p):
+    p.line([(12, 2), (12, 22)], 1.0, LIGHT)
+    p.line(arc(12, 22, 8, 200, 270, 12), 1.6)
+    p.line(arc(12, 22, 8, 270, 340, 12), 1.6)
+    p.line([(4, 17), (4, 8)], 1.6)
+    p.line([(20, 17), (20, 8)], 1.6)
+
+
+def curve_updown(p):
+    p.line([(2, 12), (22, 12)], 1.0, LIGHT)
+    p.line([(5, 4), (9, 9), (15, 9), (19, 4)], 1.6)
+    p.line([(5, 20), (9, 15), (15, 15), (19, 20)], 1.6)
+
+
+def curve_rotate(p):
+    p.line(arc(12, 12, 8, -60, 220, 30), 1.6)
+    p.poly([(5.2, 17.8), (1.8, 16.5), (6.0, 12.7)], fill=INK)
+    p.ellipse(11, 11, 13, 13, fill=INK, outline=None)
+
+
+def _label(p, text_pts):
+    for stroke in text_pts:
+        p.line(stroke, 1.5)
+
+
+def icon_8bit(p):
+    p.rect(3, 3, 21, 21, outline=INK, width=1.4)
+    # a small "8": two stacked loops
+    p.ellipse(9, 5.5, 15, 11.5, outline=INK, width=1.5)
+    p.ellipse(8.5, 11, 15.5, 18.5, outline=INK, width=1.5)
+
+
+def icon_1bit(p):
+    p.rect(3, 3, 21, 21, outline=INK, width=1.4)
+    _label(p, [[(9.5, 8), (12.5, 5.5), (12.5, 18.5)], [(9.5, 18.5), (15.5, 18.5)]])
+
+
+def icon_trash(p):
+    p.line([(4, 6), (20, 6)], 1.6)
+    p.line([(9.5, 6), (10, 3.5), (14, 3.5), (14.5, 6)], 1.4)
+    p.poly([(6, 8), (18, 8), (17, 21), (7, 21)], fill=None, outline=INK, width=1.5)
+    p.line([(10, 11), (10, 18)], 1.2)
+    p.line([(14, 11), (14, 18)], 1.2)
+
+
+def gear_12():
+    # The chip's gear: 12 x 12, the shape in its alpha (the colour is replaced when drawn).
+    size = 12 * OVERSAMPLE * 4
+    img = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    c = size / 2.0
+    outer, inner, teeth = size * 0.48, size * 0.36, 8
+    pts = []
+    for i in range(teeth * 4):
+        a = 2 * math.pi * i / (teeth * 4) - math.pi / (teeth * 4)
+        r = outer if (i % 4) in (0, 1) else inner
+        pts.append((c + r * math.cos(a), c + r * math.sin(a)))
+    d.polygon(pts, fill=(0, 0, 0, 255))
+    hole = size * 0.15
+    d.ellipse((c - hole, c - hole, c + hole, c + hole), fill=(0, 0, 0, 0))
+    return img.resize((12, 12), Image.LANCZOS)
+
+
+# Pictures with a double-size file besides the plain one.
+DOUBLE = [
+    tool_brush, tool_eraser, tool_dot, tool_liquify, tool_move, tool_bucket, tool_gradient,
+    tool_fill, tool_fill_lasso, tool_select, tool_lasso, tool_magicwand, tool_selectpen,
+    tool_selecteraser, tool_text, tool_operation, tool_divide, tool_eyedropper, tool_hand,
+    tool_select_ellipse, icon_8bit, icon_1bit, icon_trash,
+]
+# Overlay pictures that the program scales itself.
+PLAIN = [curve_close, curve_mirror, curve_updown, curve_rotate]
+
+
+def render(fn, size):
+    pen = Pen(size)
+    fn(pen)
+    return pen.result(size)
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    for fn in DOUBLE + PLAIN:
+        render(fn, 24).save(os.path.join(OUT, fn.__name__ + ".png"), optimize=True)
+    for fn in DOUBLE:
+        render(fn, 48).save(os.path.join(OUT, fn.__name__ + "_x2.png"), optimize=True)
+    gear_12().save(os.path.join(OUT, "gear_12.png"), optimize=True)
+
+
+if __name__ == "__main__":
+    main()

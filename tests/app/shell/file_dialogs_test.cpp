@@ -1,0 +1,118 @@
+// The wrappers around the system's file dialogs, answered through the replaceable
+// dialog table: what the save dialog is proposed (the file name without its
+// extension, folders untouched) and that answers come back unchanged; and dropped URLs.
+#include "app/shell/window_state_manager.h"
+
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct NSavePathCase {
+    const char* path;
+    const char* proposed;
+};
+
+class SaveProposal : public ::testing::TestWithParam<NSavePathCase> {};
+
+TEST_P(SaveProposal, CutsOnlyTheFileNamesExtension)
+{
+    EXPECT_EQ(CutFileExtension(GetParam().path), QString(GetParam().proposed));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, SaveProposal,
+    ::testing::Values(NSavePathCase{"/Users/a/picture.png", "/Users/a/picture"},
+                      NSavePathCase{"/Users/a/picture", "/Users/a/picture"},
+                      NSavePathCase{"/Users/a.b/picture", "/Users/a.b/picture"},
+                      NSavePathCase{"/a.b/pic.qvp", "/a.b/pic"}, NSavePathCase{"/a/pic.tar.gz", "/a/pic.tar"},
+                      NSavePathCase{"/a/pic.", "/a/pic"}, NSavePathCase{"/a/.config", "/a/.config"},
+                      NSavePathCase{"/a/..", "/a/.."}, NSavePathCase{"/a/..x.png", "/a/..x"},
+                      NSavePathCase{"/a.b/", "/a.b/"}, NSavePathCase{"pic.png", "pic"},
+                      NSavePathCase{"../x.y/z.PNG", "../x.y/z"}, NSavePathCase{"", ""}));
+
+// What the replaced dialogs were asked, and what they answer.
+struct NAsked {
+    QString caption, dir, filter;
+    int calls = 0;
+};
+NAsked gAsked;
+
+void Record(const QString& caption, const QString& dir, const QString& filter)
+{
+    gAsked.caption = caption;
+    gAsked.dir = dir;
+    gAsked.filter = filter;
+    ++gAsked.calls;
+}
+
+class FileDialogSeam : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gAsked = NAsked();
+        NFileDialogs replaced;
+        replaced.getOpenFileName = [](QWidget*, const QString& c, const QString& d, const QString& f) {
+            Record(c, d, f);
+            return QString("/chosen/one.qvp");
+        };
+        replaced.getOpenFileNames = [](QWidget*, const QString& c, const QString& d, const QString& f) {
+            Record(c, d, f);
+            return QStringList{"/chosen/a.png", "/chosen/b.png"};
+        };
+        replaced.getSaveFileName = [](QWidget*, const QString& c, const QString& d, const QString& f) {
+            Record(c, d, f);
+            return QString("/chosen/saved.png.png");
+        };
+        previous = SetFileDialogs(replaced);
+    }
+    void TearDown() override { SetFileDialogs(previous); }
+    NFileDialogs previous;
+};
+
+TEST_F(FileDialogSeam, SaveDialogIsProposedTheNameWithoutExtension)
+{
+    EXPECT_EQ(workaroundGetSaveFileName(nullptr, "Save", "/a.b/picture.png", "PNG (*.png)"),
+              "/chosen/saved.png.png");
+    EXPECT_EQ(gAsked.calls, 1);
+    EXPECT_EQ(gAsked.caption, "Save");
+    EXPECT_EQ(gAsked.dir, "/a.b/picture");
+    EXPECT_EQ(gAsked.filter, "PNG (*.png)");
+}
+
+TEST_F(FileDialogSeam, OpenDialogsPassEverythingThrough)
+{
+    EXPECT_EQ(workaroundGetOpenFileName(nullptr, "Open", "/a.b/pic.png", "*.qvp"), "/chosen/one.qvp");
+    EXPECT_EQ(gAsked.dir, "/a.b/pic.png");
+    EXPECT_EQ(workaroundGetOpenFileNames(nullptr, "Add", "/d", "*.png"),
+              (QStringList{"/chosen/a.png", "/chosen/b.png"}));
+    EXPECT_EQ(gAsked.caption, "Add");
+    EXPECT_EQ(gAsked.filter, "*.png");
+    EXPECT_EQ(gAsked.calls, 2);
+}
+
+TEST_F(FileDialogSeam, ReplacingHandsBackTheTableInForce)
+{
+    const NFileDialogs mine = SetFileDialogs(DefaultFileDialogs());
+    const NFileDialogs defaults = SetFileDialogs(mine);
+    EXPECT_EQ(defaults.getSaveFileName, DefaultFileDialogs().getSaveFileName);
+    EXPECT_NE(mine.getSaveFileName, defaults.getSaveFileName);
+    // An empty entry falls back to the system dialog, never to a null call.
+    NFileDialogs partial = mine;
+    partial.getOpenFileNames = nullptr;
+    SetFileDialogs(partial);
+    EXPECT_EQ(SetFileDialogs(mine).getOpenFileNames, DefaultFileDialogs().getOpenFileNames);
+}
+
+TEST(DroppedUrl, UrlsComeBackAsTheyCame)
+{
+    for (const char* text : {"file:///Users/a/x.png", "file:///.file/id=6571367.2773272", "http://host/x.png",
+                             "file://server/share/x.png"}) {
+        const QUrl url(text);
+        EXPECT_EQ(workaroundMimeDataUrl(url), url) << text;
+    }
+    workaroundSetResizableWidget(0);
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+// The application object the test program runs on: open requests parked before the
+// main window is known and opened at once afterwards, the command line taking the
+// same road, and the pen's proximity events.
+#include "_vazav/heron/heron_manager.h"
+#include "app/shell/tablet_application.h"
+#include "zelk/core/libzelk_sys.h"
+
+#include <QDir>
+#include <QFileOpenEvent>
+#include <QTabletEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct NFakeMainWindow : IShellMainWindow {
+    QStringList opened;
+    QStringList debug;
+    std::vector<QEvent::Type> proximity;
+
+    void OpenRequested(const QString& path) override { opened << path; }
+    void AddDebug(const QString& line) override { debug << line; }
+    void TabletProximity(QTabletEvent* e) override { proximity.push_back(e->type()); }
+};
+
+class TabletApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(app(), nullptr);
+        app()->SetMainWindow(nullptr);
+        gMacOpenParam.clear();
+        tablet().proximity = false;
+        tablet().proximityInRange = false;
+    }
+    void TearDown() override
+    {
+        app()->SetMainWindow(nullptr);
+        gMacOpenParam.clear();
+    }
+    static TabletApplication* app() { return dynamic_cast<TabletApplication*>(QCoreApplication::instance()); }
+    static zelk::CTablet& tablet() { return *zelk::HM()->Tablet(); }
+    static bool SendOpen(const QString& path)
+    {
+        QFileOpenEvent e(path);
+        return QCoreApplication::sendEvent(app(), &e);
+    }
+    static bool SendProximity(QEvent::Type type)
+    {
+        QTabletEvent e(type, QPointF(), QPointF(), QTabletEvent::Stylus, QTabletEvent::Pen, 0, 0, 0, 0, 0, 0,
+                       Qt::NoModifier, 1, Qt::NoButton, Qt::NoButton);
+        return QCoreApplication::sendEvent(app(), &e);
+    }
+    NFakeMainWindow window;
+};
+
+TEST_F(TabletApplicationTest, EarlyRequestsAreParkedAndTheLastWins)
+{
+    EXPECT_TRUE(SendOpen("/home/u/first.qvp"));
+    EXPECT_TRUE(SendOpen("/home/u/second.png"));
+    EXPECT_EQ(GetMacOpenParam(), "/home/u/second.png");
+    // Reading does not consume it, and storing the window opens nothing by itself: the
+    // start-up tick picks the parked path up.
+    EXPECT_EQ(GetMacOpenParam(), "/home/u/second.png");
+    app()->SetMainWindow(&window);
+    EXPECT_TRUE(window.opened.isEmpty());
+}
+
+TEST_F(TabletApplicationTest, RequestWithTheWindowOpensAtOnce)
+{
+    app()->SetMainWindow(&window);
+    EXPECT_TRUE(SendOpen("/home/u/late.qvp"));
+    EXPECT_EQ(window.opened, QStringList{"/home/u/late.qvp"});
+    EXPECT_TRUE(GetMacOpenParam().isEmpty());
+}
+
+TEST_F(TabletApplicationTest, EmptyRequestKeepsTheParkedPath)
+{
+    SendOpen("/home/u/kept.qvp");
+    EXPECT_TRUE(SendOpen(QString()));
+    EXPECT_EQ(GetMacOpenParam(), "/home/u/kept.qvp");
+}
+
+TEST_F(TabletApplicationTest, CommandLineTakesTheOpenRoad)
+{
+    const QString here = QDir::currentPath();
+    app()->ParkCommandLine({"/usr/bin/mistheron", "relative.qvp", "file:///tmp/b%20c.png", "", "/abs/d.png"});
+    EXPECT_EQ(GetMacOpenParam(), "/abs/d.png");
+
+    app()->SetMainWindow(&window);
+    app()->ParkCommandLine({"mistheron", "relative.qvp", "file:///tmp/b%20c.png"});
+    EXPECT_EQ(window.opened, (QStringList{here + "/relative.qvp", "/tmp/b c.png"}));
+}
+
+TEST_F(TabletApplicationTest, ProgramNameAloneIsNoRequest)
+{
+    app()->ParkCommandLine({"/usr/bin/mistheron"});
+    app()->ParkCommandLine({});
+    EXPECT_TRUE(GetMacOpenParam().isEmpty());
+}
+
+TEST_F(TabletApplicationTest, ProximityBeforeTheWindowChangesNothing)
+{
+    tablet().proximityInRange = true;
+    EXPECT_TRUE(SendProximity(QEvent::TabletLeaveProximity));
+    EXPECT_TRUE(tablet().proximityInRange);
+    tablet().proximityInRange = false;
+    EXPECT_TRUE(SendProximity(QEvent::TabletEnterProximity));
+    EXPECT_FALSE(tablet().proximity);
+    EXPECT_FALSE(tablet().proximityInRange);
+}
+
+struct NProximityCase {
+    QEvent::Type type;
+    bool firstBefore, inRangeBefore;
+    bool firstAfter, inRangeAfter;
+    const char* line;
+};
+
+class TabletApplicationProximity : public TabletApplicationTest,
+                                   public ::testing::WithParamInterface<NProximityCase> {};
+
+TEST_P(TabletApplicationProximity, SetsThePenStateLogsAndForwards)
+{
+    const NProximityCase& c = GetParam();
+    tablet().proximity = c.firstBefore;
+    tablet().proximityInRange = c.inRangeBefore;
+    app()->SetMainWindow(&window);
+    EXPECT_TRUE(SendProximity(c.type));
+    EXPECT_EQ(tablet().proximity, c.firstAfter);
+    EXPECT_EQ(tablet().proximityInRange, c.inRangeAfter);
+    EXPECT_EQ(window.debug, QStringList{c.line});
+    ASSERT_EQ(window.proximity.size(), 1u);
+    EXPECT_EQ(window.proximity[0], c.type);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, TabletApplicationProximity,
+    ::testing::Values(NProximityCase{QEvent::TabletEnterProximity, false, false, true, true,
+                                     "QEvent::TabletEnterProximity"},
+                      // Leaving clears only the in-range flag; the first flag stays once set.
+                      NProximityCase{QEvent::TabletLeaveProximity, true, true, true, false,
+                                     "QEvent::TabletLeaveProximity"},
+                      NProximityCase{QEvent::TabletLeaveProximity, false, false, false, false,
+                                     "QEvent::TabletLeaveProximity"}));
+
+} // namespace

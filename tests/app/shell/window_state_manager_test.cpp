@@ -1,0 +1,260 @@
+// The main window's layout kept in the settings and restored in two passes: the second
+// pass waits for the window to settle, the restore ends exactly once (also with nothing
+// stored and with a window that never moves), and stored bytes the window refuses keep
+// the layout it has.
+#include "app/shell/window_state_manager.h"
+#include "zelk/core/qt_settings.h"
+
+#include <QDockWidget>
+#include <QFile>
+#include <QMainWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QSize kDefaultSize(320, 240);
+const QSize kSavedSize(520, 410);
+
+// A main window in its default layout: the dock on the left, the bar on top.
+struct NWindow {
+    NWindow()
+    {
+        window.setCentralWidget(new QWidget);
+        dock = new QDockWidget("Layers");
+        dock->setObjectName("dockLayer");
+        dock->setWidget(new QWidget);
+        window.addDockWidget(Qt::LeftDockWidgetArea, dock);
+        bar = window.addToolBar("Tools");
+        bar->setObjectName("toolbarTool");
+        window.resize(kDefaultSize);
+    }
+    Qt::DockWidgetArea DockArea() const { return window.dockWidgetArea(dock); }
+    QMainWindow window;
+    QDockWidget* dock;
+    QToolBar* bar;
+};
+
+class WindowStateManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        settings.reset(zelk::NewSettings(dir.filePath("Config.ini")));
+    }
+    // Stores a layout with the dock on the right, the bar at the bottom and the saved size.
+    void StoreLayout()
+    {
+        NWindow saved;
+        saved.window.addDockWidget(Qt::RightDockWidgetArea, saved.dock);
+        saved.window.addToolBar(Qt::BottomToolBarArea, saved.bar);
+        saved.window.resize(kSavedSize);
+        saved.window.show();
+        QCoreApplication::processEvents();
+        WindowStateManager(settings.get(), &saved.window).save();
+    }
+    // Settings read from exactly text.
+    void StoreText(const QByteArray& text)
+    {
+        settings.reset();
+        QFile file(dir.filePath("Config.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+        file.close();
+        settings.reset(zelk::NewSettings(dir.filePath("Config.ini")));
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<QSettings> settings;
+};
+
+TEST_F(WindowStateManagerTest, SaveStoresByteArrays)
+{
+    StoreLayout();
+    EXPECT_EQ(settings->value("main/geometry2").type(), QVariant::ByteArray);
+    EXPECT_EQ(settings->value("main/windowState2").type(), QVariant::ByteArray);
+    EXPECT_FALSE(settings->value("main/windowState2").toByteArray().isEmpty());
+}
+
+TEST_F(WindowStateManagerTest, TwoPassesEndOnceWithoutAnyMove)
+{
+    StoreLayout();
+    NWindow w;
+    w.window.show();
+    QCoreApplication::processEvents();
+    auto* manager = new WindowStateManager(settings.get(), &w.window);
+    QSignalSpy finished(manager, &WindowStateManager::restoreFinished);
+
+    manager->restore();
+    EXPECT_EQ(w.DockArea(), Qt::RightDockWidgetArea);
+    EXPECT_EQ(w.window.toolBarArea(w.bar), Qt::BottomToolBarArea);
+    EXPECT_EQ(w.window.size(), kSavedSize);
+    EXPECT_TRUE(manager->Restoring());
+    EXPECT_EQ(finished.count(), 0);
+
+    // Something rearranges the docks before the window settles; the second pass puts
+    // the stored arrangement back.
+    w.window.addDockWidget(Qt::LeftDockWidgetArea, w.dock);
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_EQ(w.DockArea(), Qt::RightDockWidgetArea);
+    EXPECT_FALSE(manager->Restoring());
+
+    // Finished for good: later moves and resizes restore nothing and announce nothing.
+    w.window.addDockWidget(Qt::LeftDockWidgetArea, w.dock);
+    w.window.resize(kDefaultSize);
+    w.window.move(40, 30);
+    QTest::qWait(4 * WindowStateManager::SETTLE_MS);
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(w.DockArea(), Qt::LeftDockWidgetArea);
+}
+
+TEST_F(WindowStateManagerTest, ResizingPostponesTheSecondPass)
+{
+    StoreLayout();
+    NWindow w;
+    w.window.show();
+    QCoreApplication::processEvents();
+    auto* manager = new WindowStateManager(settings.get(), &w.window);
+    // Long enough that a busy machine does not let it pass between two resizes.
+    const int settle = 400;
+    manager->setSettleInterval(settle);
+    QSignalSpy finished(manager, &WindowStateManager::restoreFinished);
+    manager->restore();
+    w.window.addDockWidget(Qt::LeftDockWidgetArea, w.dock);
+    for (int i = 1; i <= 5; ++i) {
+        QTest::qWait(settle / 4);
+        w.window.resize(kSavedSize + QSize(10 * i, 5 * i));
+    }
+    // Well past one settle time since restore(), but not since the last resize.
+    EXPECT_EQ(finished.count(), 0);
+    EXPECT_EQ(w.DockArea(), Qt::LeftDockWidgetArea);
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_EQ(w.DockArea(), Qt::RightDockWidgetArea);
+    EXPECT_EQ(finished.count(), 1);
+}
+
+TEST_F(WindowStateManagerTest, NothingStoredStillFinishesOnce)
+{
+    NWindow w;
+    // Never shown: no move or resize ever reaches the filter.
+    auto* manager = new WindowStateManager(settings.get(), &w.window);
+    QSignalSpy finished(manager, &WindowStateManager::restoreFinished);
+    manager->restore();
+    ASSERT_TRUE(finished.wait(5000));
+    QTest::qWait(4 * WindowStateManager::SETTLE_MS);
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(w.DockArea(), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(w.window.size(), kDefaultSize);
+}
+
+TEST_F(WindowStateManagerTest, SecondRestoreWhileRestoringIsIgnored)
+{
+    StoreLayout();
+    NWindow w;
+    auto* manager = new WindowStateManager(settings.get(), &w.window);
+    QSignalSpy finished(manager, &WindowStateManager::restoreFinished);
+    manager->restore();
+    w.window.addDockWidget(Qt::LeftDockWidgetArea, w.dock);
+    manager->restore();
+    // No first pass ran again.
+    EXPECT_EQ(w.DockArea(), Qt::LeftDockWidgetArea);
+    ASSERT_TRUE(finished.wait(5000));
+    QTest::qWait(4 * WindowStateManager::SETTLE_MS);
+    EXPECT_EQ(finished.count(), 1);
+
+    // Once idle, a new restore runs and ends again.
+    w.window.addDockWidget(Qt::LeftDockWidgetArea, w.dock);
+    manager->restore();
+    EXPECT_EQ(w.DockArea(), Qt::RightDockWidgetArea);
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_EQ(finished.count(), 2);
+}
+
+TEST_F(WindowStateManagerTest, GeometryCutShortAnywhereIsRefused)
+{
+    NWindow saved;
+    saved.window.resize(kSavedSize);
+    saved.window.show();
+    QCoreApplication::processEvents();
+    const QByteArray geometry = saved.window.saveGeometry();
+    const QByteArray state = saved.window.saveState(0);
+    for (int size = 0; size <= geometry.size(); ++size) {
+        settings->setValue("main/geometry2", geometry.left(size));
+        settings->setValue("main/windowState2", state);
+        NWindow w;
+        WindowStateManager(settings.get(), &w.window).loadState();
+        EXPECT_EQ(w.window.size(), size == geometry.size() ? kSavedSize : kDefaultSize) << size;
+    }
+}
+
+struct NBadLayoutCase {
+    const char* name;
+    // The Config.ini text; "%GEOMETRY%" and "%STATE%" stand for the good stored values,
+    // "%GEOMETRY_CUT%" and "%STATE_CUT%" for their first halves.
+    const char* ini;
+    bool geometryRestored;
+    bool stateRestored = false;
+};
+
+class WindowStateManagerBadLayout : public WindowStateManagerTest,
+                                    public ::testing::WithParamInterface<NBadLayoutCase> {};
+
+TEST_P(WindowStateManagerBadLayout, KeepsTheDefaultLayout)
+{
+    StoreLayout();
+    settings->sync();
+    QFile stored(dir.filePath("Config.ini"));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const QByteArray good = stored.readAll();
+    stored.close();
+    // The good values as the file holds them, each on its line.
+    auto line = [&good](const QByteArray& key) {
+        const int at = good.indexOf(key + "=");
+        return good.mid(at + key.size() + 1, good.indexOf('\n', at) - at - key.size() - 1);
+    };
+    QByteArray text = GetParam().ini;
+    text.replace("%GEOMETRY%", line("geometry2"));
+    const QByteArray state = line("windowState2");
+    // The state cut short inside its data, closing bracket kept.
+    text.replace("%STATE_CUT%", state.left(state.size() / 2) + ")");
+    text.replace("%STATE%", state);
+    const QByteArray geometry = line("geometry2");
+    text.replace("%GEOMETRY_CUT%", geometry.left(geometry.size() / 2) + ")");
+    StoreText(text);
+
+    NWindow w;
+    auto* manager = new WindowStateManager(settings.get(), &w.window);
+    QSignalSpy finished(manager, &WindowStateManager::restoreFinished);
+    manager->restore();
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_EQ(finished.count(), 1);
+    const bool stateRestored = GetParam().stateRestored;
+    EXPECT_EQ(w.DockArea(), stateRestored ? Qt::RightDockWidgetArea : Qt::LeftDockWidgetArea);
+    EXPECT_EQ(w.window.toolBarArea(w.bar), stateRestored ? Qt::BottomToolBarArea : Qt::TopToolBarArea);
+    EXPECT_FALSE(w.dock->isHidden());
+    EXPECT_EQ(w.window.size(), GetParam().geometryRestored ? kSavedSize : kDefaultSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, WindowStateManagerBadLayout,
+    ::testing::Values(
+        NBadLayoutCase{"Texts", "[main]\ngeometry2=garbage\nwindowState2=more garbage\n", false},
+        NBadLayoutCase{"GarbageBytes",
+                       "[main]\ngeometry2=@ByteArray(\\x1\\xd9\\xd0\\xcb)\nwindowState2=@ByteArray(xyz)\n",
+                       false},
+        NBadLayoutCase{"EmptyBytes", "[main]\ngeometry2=@ByteArray()\nwindowState2=@ByteArray()\n", false},
+        NBadLayoutCase{"Lists", "[main]\ngeometry2=1, 2\nwindowState2=3, 4\n", false},
+        NBadLayoutCase{"StateOnly", "[main]\nwindowState2=%STATE_CUT%\n", false},
+        NBadLayoutCase{"GoodGeometryCutState", "[main]\ngeometry2=%GEOMETRY%\nwindowState2=%STATE_CUT%\n",
+                       true},
+        NBadLayoutCase{"CutGeometryGoodState", "[main]\ngeometry2=%GEOMETRY_CUT%\nwindowState2=%STATE%\n",
+                       false, true}),
+    [](const ::testing::TestParamInfo<NBadLayoutCase>& info) { return std::string(info.param.name); });
+
+} // namespace
