@@ -97,33 +97,37 @@ struct NLanguageCase {
     QVariant index;
     QLocale locale;
     bool retitled;
+    // The titles and text shown at start (UTF-8).
+    const char* edit;
+    const char* file;
+    const char* selectAll;
 };
 
 class MainWindowLanguage : public ::testing::TestWithParam<NLanguageCase> {};
 
 // English keeps the form's Edit title; every other choice, also a language without a
-// catalogue of its own, shows " Edit" from the first character on.
+// catalogue of its own, shows " Edit" from the first character on, and a language with a
+// catalogue shows its own texts, whose Edit title starts with a blank too.
 TEST_P(MainWindowLanguage, TheEditMenuIsRetitledUnlessEnglishWasChosen)
 {
     const NLanguageCase& c = GetParam();
     NWindow f(c.index, c.locale);
     const QString title = f.ui().menu_Edit->title();
-    if (c.retitled)
-        EXPECT_EQ(title.indexOf(" Edit"), 0) << title.toStdString();
-    else
-        EXPECT_FALSE(title.startsWith(' ')) << title.toStdString();
-    EXPECT_EQ(f.ui().menu_File->title(), "&File");
-    EXPECT_EQ(f.ui().action_SelectAll->text(), "&All");
+    EXPECT_EQ(title.startsWith(' '), c.retitled) << title.toStdString();
+    EXPECT_EQ(title, QString::fromUtf8(c.edit));
+    EXPECT_EQ(f.ui().menu_File->title(), QString::fromUtf8(c.file));
+    EXPECT_EQ(f.ui().action_SelectAll->text(), QString::fromUtf8(c.selectAll));
     EXPECT_EQ(f.ui().menu_Help->title(), "&Help");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MainWindowLanguage,
-                         ::testing::Values(NLanguageCase{1, QLocale(QLocale::Italian, QLocale::Italy), false},
-                                           NLanguageCase{QVariant(),
-                                                         QLocale(QLocale::Italian, QLocale::Italy), true},
-                                           NLanguageCase{QVariant(), QLocale(QLocale::English), false},
-                                           NLanguageCase{"junk", QLocale(QLocale::English), true},
-                                           NLanguageCase{2, QLocale(QLocale::English), true}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, MainWindowLanguage,
+    ::testing::Values(
+        NLanguageCase{1, QLocale(QLocale::Italian, QLocale::Italy), false, "&Edit", "&File", "&All"},
+        NLanguageCase{QVariant(), QLocale(QLocale::Italian, QLocale::Italy), true, " Edit", "&File", "&All"},
+        NLanguageCase{QVariant(), QLocale(QLocale::English), false, "&Edit", "&File", "&All"},
+        NLanguageCase{"junk", QLocale(QLocale::English), true, " Edit", "&File", "&All"},
+        NLanguageCase{2, QLocale(QLocale::English), true, " 編集(&E)", "ファイル(&F)", "全て選択(&A)"}));
 
 QUrl g_opened;
 bool RecordOpen(const QUrl& url)
