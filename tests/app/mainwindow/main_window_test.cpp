@@ -15,6 +15,7 @@
 #include "app/mainwindow/ui_mainwindow.h"
 #include "app/shell/desktop_opener.h"
 #include "app/shell/heron_qt.h"
+#include "tests/app/mainwindow/main_window_fixture.h"
 #include "zelk/core/http_manager.h"
 #include "zelk/core/qt_settings.h"
 
@@ -34,35 +35,6 @@
 #include <string>
 
 namespace {
-
-// Every test starts from a fresh window on the given language setting and system locale,
-// and leaves the catalogue as it found it.
-struct NWindow {
-    std::unique_ptr<MainWindow> w;
-
-    explicit NWindow(const QVariant& languageIndex = QVariant(),
-                     const QLocale& locale = QLocale(QLocale::English))
-    {
-        QLocale::setDefault(locale);
-        Trans()->SetLanguage(zelk::NLanguage(0));
-        Trans()->SetDoTranslate(true);
-        {
-            std::unique_ptr<QSettings> s(zelk::NewSettings(zelk::HQ()->m_dataPath + "Language.ini"));
-            s->clear();
-            if (languageIndex.isValid()) s->setValue("language/index", languageIndex);
-            zelk::SyncSettings(s.get());
-        }
-        w = std::make_unique<MainWindow>();
-    }
-    ~NWindow()
-    {
-        w.reset();
-        QLocale::setDefault(QLocale(QLocale::English));
-        Trans()->SetLanguage(zelk::NLanguage(0));
-        Trans()->SetDoTranslate(true);
-    }
-    Ui_MainWindow& ui() { return *w->Ui(); }
-};
 
 // Whether the receiver listened to the action (its menu always does); that connection
 // is gone afterwards.
