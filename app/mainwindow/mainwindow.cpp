@@ -64,8 +64,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
         QCoreApplication::installTranslator(qtTranslator);
     else
         delete qtTranslator;
-
-    RemoveActionsKakkoMac();
+    // The "(&X)" suffixes stay: on this desktop they are the menus' Alt-key mnemonics.
 
     m_central = new WidgetCentral(this);
     setCentralWidget(m_central);

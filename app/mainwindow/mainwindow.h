@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+class QAction;
+class QMenu;
 class QNetworkReply;
 class QSettings;
 class Ui_MainWindow;
@@ -51,6 +53,17 @@ public:
     int LanguageIndex() const { return m_languageIndex; }
     std::vector<zelk::CGradMapMaker>& Grads() { return m_grads; }
     int GradsIndex() const { return m_gradsIndex; }
+
+    // Start-up texts. TranslateActions puts the active language's catalogue text on every
+    // menu and action that has one (six Brush commands add "..."); a missing text keeps the
+    // built-in one. RemoveActionsKakkoMac removes the trailing "(&X)" accelerator from the
+    // menus and actions marked for it. sMenu and sAction set a title or text unless it is empty.
+    void TranslateActions();
+    void RemoveActionsKakkoMac();
+    static void sMenu(QMenu* menu, QString text);
+    static void sAction(QAction* action, QString text);
+    // The main window's own text of id (Trans_StrMain).
+    static QString Str(int id);
 
     // The menu actions connected by name, with the number of connections made.
     int InitConnect();
@@ -93,8 +106,6 @@ protected:
 
     // Steps of start-up and shutdown that the front end's later parts fill in; each runs
     // where the constructor, the events and the close handling call it.
-    void TranslateActions();
-    void RemoveActionsKakkoMac();
     void InitToolbar();
     void InitWidgets();
     void InitShortcut();

@@ -15,6 +15,7 @@
 #include "app/mainwindow/ui_mainwindow.h"
 #include "app/shell/desktop_opener.h"
 #include "app/shell/heron_qt.h"
+#include "tests/app/mainwindow/main_window_fixture.h"
 #include "zelk/core/http_manager.h"
 #include "zelk/core/qt_settings.h"
 
@@ -34,35 +35,6 @@
 #include <string>
 
 namespace {
-
-// Every test starts from a fresh window on the given language setting and system locale,
-// and leaves the catalogue as it found it.
-struct NWindow {
-    std::unique_ptr<MainWindow> w;
-
-    explicit NWindow(const QVariant& languageIndex = QVariant(),
-                     const QLocale& locale = QLocale(QLocale::English))
-    {
-        QLocale::setDefault(locale);
-        Trans()->SetLanguage(zelk::NLanguage(0));
-        Trans()->SetDoTranslate(true);
-        {
-            std::unique_ptr<QSettings> s(zelk::NewSettings(zelk::HQ()->m_dataPath + "Language.ini"));
-            s->clear();
-            if (languageIndex.isValid()) s->setValue("language/index", languageIndex);
-            zelk::SyncSettings(s.get());
-        }
-        w = std::make_unique<MainWindow>();
-    }
-    ~NWindow()
-    {
-        w.reset();
-        QLocale::setDefault(QLocale(QLocale::English));
-        Trans()->SetLanguage(zelk::NLanguage(0));
-        Trans()->SetDoTranslate(true);
-    }
-    Ui_MainWindow& ui() { return *w->Ui(); }
-};
 
 // Whether the receiver listened to the action (its menu always does); that connection
 // is gone afterwards.
@@ -97,33 +69,37 @@ struct NLanguageCase {
     QVariant index;
     QLocale locale;
     bool retitled;
+    // The titles and text shown at start (UTF-8).
+    const char* edit;
+    const char* file;
+    const char* selectAll;
 };
 
 class MainWindowLanguage : public ::testing::TestWithParam<NLanguageCase> {};
 
 // English keeps the form's Edit title; every other choice, also a language without a
-// catalogue of its own, shows " Edit" from the first character on.
+// catalogue of its own, shows " Edit" from the first character on, and a language with a
+// catalogue shows its own texts, whose Edit title starts with a blank too.
 TEST_P(MainWindowLanguage, TheEditMenuIsRetitledUnlessEnglishWasChosen)
 {
     const NLanguageCase& c = GetParam();
     NWindow f(c.index, c.locale);
     const QString title = f.ui().menu_Edit->title();
-    if (c.retitled)
-        EXPECT_EQ(title.indexOf(" Edit"), 0) << title.toStdString();
-    else
-        EXPECT_FALSE(title.startsWith(' ')) << title.toStdString();
-    EXPECT_EQ(f.ui().menu_File->title(), "&File");
-    EXPECT_EQ(f.ui().action_SelectAll->text(), "&All");
+    EXPECT_EQ(title.startsWith(' '), c.retitled) << title.toStdString();
+    EXPECT_EQ(title, QString::fromUtf8(c.edit));
+    EXPECT_EQ(f.ui().menu_File->title(), QString::fromUtf8(c.file));
+    EXPECT_EQ(f.ui().action_SelectAll->text(), QString::fromUtf8(c.selectAll));
     EXPECT_EQ(f.ui().menu_Help->title(), "&Help");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MainWindowLanguage,
-                         ::testing::Values(NLanguageCase{1, QLocale(QLocale::Italian, QLocale::Italy), false},
-                                           NLanguageCase{QVariant(),
-                                                         QLocale(QLocale::Italian, QLocale::Italy), true},
-                                           NLanguageCase{QVariant(), QLocale(QLocale::English), false},
-                                           NLanguageCase{"junk", QLocale(QLocale::English), true},
-                                           NLanguageCase{2, QLocale(QLocale::English), true}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, MainWindowLanguage,
+    ::testing::Values(
+        NLanguageCase{1, QLocale(QLocale::Italian, QLocale::Italy), false, "&Edit", "&File", "&All"},
+        NLanguageCase{QVariant(), QLocale(QLocale::Italian, QLocale::Italy), true, " Edit", "&File", "&All"},
+        NLanguageCase{QVariant(), QLocale(QLocale::English), false, "&Edit", "&File", "&All"},
+        NLanguageCase{"junk", QLocale(QLocale::English), true, " Edit", "&File", "&All"},
+        NLanguageCase{2, QLocale(QLocale::English), true, " 編集(&E)", "ファイル(&F)", "全て選択(&A)"}));
 
 QUrl g_opened;
 bool RecordOpen(const QUrl& url)

@@ -1,0 +1,111 @@
+// The brush list's bottom bar: the commands that the Brush menu shares with it.
+#include "app/i18n/trans_brush_bottom.h"
+
+#include "app/i18n/topic_lookup.h"
+
+namespace {
+
+constexpr NTopicText kEnglish[] = {
+    {0, "Add Brush"},
+    {1, "Duplicate Brush"},
+    {2, "Delete Brush"},
+    {4, "Add Bitmap Brush (File)"},
+    {5, "Add Script Brush (File)"},
+    {7, "Add Brush Group"},
+};
+
+constexpr NTopicText kJapanese[] = {
+    {0, "ブラシを追加"},
+    {1, "ブラシを複製"},
+    {2, "ブラシを削除"},
+    {4, "ビットマップブラシを追加 (ファイル)"},
+    {5, "スクリプトブラシを追加 (ファイル)"},
+    {7, "ブラシグループを追加"},
+};
+
+constexpr NTopicText kChineseSimp[] = {
+    {0, "追加笔刷"},
+    {1, "复制笔刷"},
+    {2, "删除笔刷"},
+    {4, "追加位图笔刷 (文件)"},
+    {5, "追加脚本笔刷 (文件)"},
+    {7, "追加笔刷组"},
+};
+
+constexpr NTopicText kChineseTrad[] = {
+    {0, "追加筆刷"},
+    {1, "複製筆刷"},
+    {2, "刪除筆刷"},
+    {4, "追加點陣圖筆刷 (檔案)"},
+    {5, "追加腳本筆刷 (檔案)"},
+    {7, "追加筆刷群組"},
+};
+
+constexpr NTopicText kKorean[] = {
+    {0, "브러시 추가"},
+    {1, "브러시 복제"},
+    {2, "브러시 삭제"},
+    {4, "비트맵 브러시 추가 (파일)"},
+    {5, "스크립트 브러시 추가 (파일)"},
+    {7, "브러시 그룹 추가"},
+};
+
+constexpr NTopicText kPortuguese[] = {
+    {0, "Adicionar Pincel"},
+    {1, "Duplicar Pincel"},
+    {2, "Excluir Pincel"},
+    {4, "Adicionar Pincel Bitmap (Arquivo)"},
+    {5, "Adicionar Pincel de Script (Arquivo)"},
+    {7, "Adicionar Grupo de Pincéis"},
+};
+
+constexpr NTopicText kSpanish[] = {
+    {0, "Añadir pincel"},
+    {1, "Duplicar pincel"},
+    {2, "Eliminar pincel"},
+    {4, "Añadir pincel de mapa de bits (archivo)"},
+    {5, "Añadir pincel de script (archivo)"},
+    {7, "Añadir grupo de pinceles"},
+};
+
+constexpr NTopicText kGerman[] = {
+    {0, "Pinsel hinzufügen"},
+    {1, "Pinsel duplizieren"},
+    {2, "Pinsel löschen"},
+    {4, "Bitmap-Pinsel hinzufügen (Datei)"},
+    {5, "Skript-Pinsel hinzufügen (Datei)"},
+    {7, "Pinselgruppe hinzufügen"},
+};
+
+constexpr NTopicText kFrench[] = {
+    {0, "Ajouter un pinceau"},
+    {1, "Dupliquer le pinceau"},
+    {2, "Supprimer le pinceau"},
+    {4, "Ajouter un pinceau bitmap (fichier)"},
+    {5, "Ajouter un pinceau script (fichier)"},
+    {7, "Ajouter un groupe de pinceaux"},
+};
+
+constexpr NTopicText kRussian[] = {
+    {0, "Добавить кисть"},
+    {1, "Дублировать кисть"},
+    {2, "Удалить кисть"},
+    {4, "Добавить растровую кисть (файл)"},
+    {5, "Добавить скриптовую кисть (файл)"},
+    {7, "Добавить группу кистей"},
+};
+
+constexpr NTopicLanguage kLanguages[] = {
+    {zelk::NLanguage(1), MakeTopicTable(kJapanese)},    {zelk::NLanguage(2), MakeTopicTable(kChineseSimp)},
+    {zelk::NLanguage(3), MakeTopicTable(kChineseTrad)}, {zelk::NLanguage(4), MakeTopicTable(kKorean)},
+    {zelk::NLanguage(5), MakeTopicTable(kPortuguese)},  {zelk::NLanguage(6), MakeTopicTable(kSpanish)},
+    {zelk::NLanguage(7), MakeTopicTable(kGerman)},      {zelk::NLanguage(8), MakeTopicTable(kFrench)},
+    {zelk::NLanguage(9), MakeTopicTable(kRussian)},
+};
+
+constexpr NTopic kTopic = MakeTopic(MakeTopicTable(kEnglish), kLanguages);
+static_assert(TopicIsWellFormed(kTopic), "the bottom bar texts must be sorted by id");
+
+} // namespace
+
+QString Trans_StrBrushBottom(int id) { return TopicText(kTopic, id); }

@@ -1,0 +1,81 @@
+// The general application texts. The Brush menu: its title (2100), its commands and the brush-size
+// editor (900); the other screens add their blocks as they are built.
+#include "app/i18n/trans_mh.h"
+
+#include "app/i18n/topic_lookup.h"
+
+namespace {
+
+constexpr NTopicText kEnglish[] = {
+    {900, "Edit Brush Size"},
+    {2100, "Brush"},
+    {2101, "Previous Brush"},
+    {2102, "Next Brush"},
+    {2103, "Previous Size"},
+    {2104, "Next Size"},
+    {2105, "Brush Script Editor..."},
+    {2106, "Initialize Base Point"},
+    {2107, "Add a Brush from the Brush Store..."},
+    {2108, "Export as File..."},
+    {2109, "Import from File..."},
+    {2110, "Brush Edit Dialog..."},
+    {2111, "Simple Brush List Display"},
+};
+
+constexpr NTopicText kJapanese[] = {
+    {900, "ブラシサイズの編集"},
+    {2100, "ブラシ(&B)"},
+    {2101, "前のブラシ"},
+    {2102, "次のブラシ"},
+    {2103, "前のサイズ"},
+    {2104, "次のサイズ"},
+    {2105, "ブラシスクリプトエディタ..."},
+    {2106, "基点を初期化"},
+    {2107, "ブラシストアからブラシを追加..."},
+    {2108, "ファイルとして書き出し..."},
+    {2109, "ファイルから読み込み..."},
+    {2110, "ブラシ編集ダイアログ..."},
+    {2111, "ブラシリストのシンプル表示"},
+};
+
+constexpr NTopicText kChineseSimp[] = {
+    {900, "编辑笔刷尺寸"},       {2100, "笔刷(&B)"},      {2101, "上一个笔刷"},
+    {2102, "下一个笔刷"},        {2103, "上一个尺寸"},    {2104, "下一个尺寸"},
+    {2105, "笔刷脚本编辑器..."}, {2106, "初始化基点"},    {2107, "从笔刷商店追加笔刷..."},
+    {2108, "导出为文件..."},     {2109, "从文件导入..."},
+};
+
+constexpr NTopicText kChineseTrad[] = {
+    {900, "編輯筆刷尺寸"},       {2100, "筆刷(&B)"},      {2101, "上一個筆刷"},
+    {2102, "下一個筆刷"},        {2103, "上一個尺寸"},    {2104, "下一個尺寸"},
+    {2105, "筆刷腳本編輯器..."}, {2106, "初始化基點"},    {2107, "從筆刷商店追加筆刷..."},
+    {2108, "匯出為檔案..."},     {2109, "從檔案匯入..."},
+};
+
+constexpr NTopicText kKorean[] = {
+    {900, "브러시 사이즈 편집"},
+    {2100, "브러시(&B)"},
+    {2101, "이전 브러시"},
+    {2102, "다음 브러시"},
+    {2103, "이전 사이즈"},
+    {2104, "다음 사이즈"},
+    {2105, "브러시 스크립트 편집기..."},
+    {2106, "기준점 초기화"},
+    {2107, "브러시 스토어에서 브러시 추가..."},
+    {2108, "파일로 내보내기..."},
+    {2109, "파일에서 가져오기..."},
+};
+
+constexpr NTopicLanguage kLanguages[] = {
+    {zelk::NLanguage(1), MakeTopicTable(kJapanese)},
+    {zelk::NLanguage(2), MakeTopicTable(kChineseSimp)},
+    {zelk::NLanguage(3), MakeTopicTable(kChineseTrad)},
+    {zelk::NLanguage(4), MakeTopicTable(kKorean)},
+};
+
+constexpr NTopic kTopic = MakeTopic(MakeTopicTable(kEnglish), kLanguages);
+static_assert(TopicIsWellFormed(kTopic), "the application texts must be sorted by id");
+
+} // namespace
+
+QString Trans_StrMH(int id) { return TopicText(kTopic, id); }
