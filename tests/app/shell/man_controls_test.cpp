@@ -137,7 +137,9 @@ TEST_F(GradChip, WithoutGradientOnlyTheGearIsDrawn)
     const QImage gear = QImage(":/images/gear_12.png").convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 12; ++x)
-            if (qAlpha(gear.pixel(x, y)) == 255) EXPECT_EQ(shown.pixel(108 + x, 6 + y), 0xFF808080u);
+            if (qAlpha(gear.pixel(x, y)) == 255) {
+                EXPECT_EQ(shown.pixel(108 + x, 6 + y), 0xFF808080u);
+            }
 }
 
 TEST_F(GradChip, EveryPressOpensTheEditor)
