@@ -5,6 +5,8 @@
 # then the program's resident memory once it has settled. Goals: at most 1.5 times the
 # bare window's time, at most 150 MB resident.
 #   bench/startup.sh [BUILD] [ROUNDS]    BUILD: a tree built with MH_BENCH=ON (build/release)
+# MH_STARTUP_LANGUAGE=N starts the program in the interface language of Language.ini's
+# index N (2 Japanese ... 14; 1 English without translation), as a user who chose it.
 # Each program keeps its own scratch per-user folders over the rounds, as a user's
 # second and later starts do.
 set -euo pipefail
@@ -19,6 +21,11 @@ for f in "$program" "$bare" "$round"; do
   [ -x "$f" ] || { echo "startup.sh: $f is missing; build $build with -DMH_BENCH=ON" >&2; exit 2; }
 done
 [[ $rounds =~ ^[1-9][0-9]?$ ]] || { echo "startup.sh: ROUNDS is 1 to 99" >&2; exit 2; }
+language=${MH_STARTUP_LANGUAGE:-}
+[[ -z $language || $language =~ ^([0-9]|1[0-4])$ ]] || {
+  echo "startup.sh: MH_STARTUP_LANGUAGE is a Language.ini index, 0 to 14" >&2
+  exit 2
+}
 
 if [ -z "${MH_STARTUP_DISPLAY:-}" ]; then
   exec env MH_STARTUP_DISPLAY=1 xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$build" "$rounds"
@@ -34,6 +41,10 @@ title='MistHeron (64bit)'
 measure() {
   local home=$scratch/$1 out
   mkdir -p "$home"/{data,config,cache,tmp}
+  if [ -n "$language" ]; then
+    mkdir -p "$home/data/MistHeron/MistHeron"
+    printf '[language]\nindex=%d\n' "$language" >"$home/data/MistHeron/MistHeron/Language.ini"
+  fi
   [ -d "$home/runtime" ] || mkdir -m 700 "$home/runtime"
   if ! out=$(XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config XDG_CACHE_HOME=$home/cache \
     XDG_RUNTIME_DIR=$home/runtime TMPDIR=$home/tmp "$round" "$title" "$3" 15000 "$2" 2>&1); then
@@ -60,7 +71,7 @@ done
 rss=$(measure mistheron "$program" 2000 rss_kb)
 rss_bare=$(measure bare "$bare" 2000 rss_kb)
 
-echo "---- start to mapped window, median of $rounds rounds"
+echo "---- start to mapped window, median of $rounds rounds${language:+, Language.ini index $language}"
 printf 'mistheron:    %s ms %s\n' "$(median <"$times/program")" "$(spread "$times/program")"
 printf 'bare window:  %s ms %s\n' "$(median <"$times/bare")" "$(spread "$times/bare")"
 printf 'ratio:        %s (median of the rounds'"'"' ratios; goal at most 1.5)\n' "$(median <"$times/ratio")"

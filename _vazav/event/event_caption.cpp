@@ -7,11 +7,12 @@
 #include "_vazav/document/engine_settings.h"
 #include "_vazav/document/floating_content.h"
 #include "_vazav/document/tool.h"
-#include "_vazav/event/event_brush.h"
 #include "_vazav/event/drag_switches.h"
+#include "_vazav/event/event_brush.h"
 #include "_vazav/event/vazav_event.h"
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/layer_mask.h"
+#include "zelk/blend/vazav_string.h"
 #include "zelk/core/libzelk.h"
 #include "zelk/core/string_util.h"
 #include "zelk/core/vazav.h"
@@ -134,8 +135,10 @@ std::wstring CVazavCaption::Color(const CVazavEvent& event)
             text += L"    Mask: [ " + N(v >> 8) + L" , " + N(v * 100u / 65535u) + L"% ]";
         }
     }
-    if (o.source == 0) text += L"  Get active layer color with +Shift";
-    else if (o.source == 1) text += L"  Get canvas color with +Shift";
+    if (o.source == 0)
+        text += L"  " + S(VazavStrHintColorLayer);
+    else if (o.source == 1)
+        text += L"  " + S(VazavStrHintColorCanvas);
     if (layer) {
         const CImageTile<CImage64>* liquify = core->LiquifyBuffer();
         const int lx = x - layer->OfsX(), ly = y - layer->OfsY();
@@ -159,38 +162,30 @@ std::wstring CVazavCaption::Default(const CVazavEvent& event)
     std::wstring text;
     const CBrushInfo* brush = event.Control()->Brush().Info();
     if (tool->IsBrushPen()) {
-        static const wchar_t* const kDrawable[] = {
-            (L"Draw a straight line by holding down Shift, Change a brush size by holding down Ctrl+Alt and "
-             L"dragging, A+click to activate layer"),
-            L"Drawing Layer is Hidden",
-            L"Drawing Layer is Locked",
-            L"Drawing Layer is being Processed",
-            L"Brush Type not Compatible with Destination Layer",
-        };
+        // The drawable kinds 0 ... 4 in the order of their hints.
         const int kind = event.Brush()->DrawableType();
-        if (kind >= 0 && kind < 5) text = kDrawable[kind];
+        if (kind >= 0 && kind < 5) text = S(TVazavString(VazavStrHintBrush + kind));
         if (brush && brush->TypeEdge())
-            text = brush->CanKeepEdge() ? L"[Edge Pen] Draw without overlapping by holding down the Ctrl key"
-                                        : L"[Edge Pen] An opaque brush that enables you to draw with an edge";
+            text = S(brush->CanKeepEdge() ? VazavStrHintEdgeKeep : VazavStrHintEdgeOpaque);
     }
-    if (tool->IsSelect() && !tool->IsSelectPen()) text = L"Add by holding down Shift. Delete by holding down Ctrl.";
+    if (tool->IsSelect() && !tool->IsSelectPen()) text = S(VazavStrHintSelect);
     const CVazavKeyState* keys = event.KeyRules();
     if (keys && (keys->OnZoomIn() || keys->OnZoomOut())) {
-        text = keys->OnZoomIn() ? L"Zoom In by Clicking. " : L"Zoom Out by Clicking. ";
-        text += event.System().ZoomDir() == 1 ? L"Zoom In and Out by dragging left and right."
-                                               : L"Zoom In and Out by dragging up and down.";
+        text = S(keys->OnZoomIn() ? VazavStrHintZoomIn : VazavStrHintZoomOut);
+        text +=
+            S(event.System().ZoomDir() == 1 ? VazavStrHintZoomDragHorizontal : VazavStrHintZoomDragVertical);
     }
-    if (tool->IsDiv()) text = L"Divide horizontally and vertically by dragging, divide on angles by holding Shift";
+    if (tool->IsDiv()) text = S(VazavStrHintDivide);
     const CVazavAlign* align = event.Core()->Align();
-    if (align && event.GuidePlacing() && align->BrushFour()) text = L"Determine a vanishing point with 4 clicks.";
+    if (align && event.GuidePlacing() && align->BrushFour()) text = S(VazavStrHintVanishingPoint);
     if (align && !event.GuidePlacing() && !align->m_dragEllipse && align->BrushCurve())
-        text = L"Move snap vertex by Ctrl + drag";
+        text = S(VazavStrHintSnapVertex);
     if (align && event.GuidePlacing() && align->BrushCurve())
-        text = align->m_curve.empty() ? L"Create ellipse snap by Ctrl + drag" : L"";
-    if (align && event.GuidePlacing() && align->BrushPara()) text = L"Rotate 15 degrees by holding down Ctrl";
-    if (tool->IsGrad() || tool->IsMoveMove()) text = L"Move Horizontally/Perpendicularly by holding down Shift";
-    if (event.ScriptBaseShown()) text = L"Specify the base point by Ctrl+Click (Canvas)";
-    if (layer->Locked() && tool->TypeEdit()) text = L"Cannot be edited because the layer is locked";
+        text = align->m_curve.empty() ? S(VazavStrHintSnapEllipse) : std::wstring();
+    if (align && event.GuidePlacing() && align->BrushPara()) text = S(VazavStrHintRotate15);
+    if (tool->IsGrad() || tool->IsMoveMove()) text = S(VazavStrHintMoveStraight);
+    if (event.ScriptBaseShown()) text = S(VazavStrHintScriptBase);
+    if (layer->Locked() && tool->TypeEdit()) text = S(VazavStrHintEditLocked);
     const CVazavViewFloating* floating = event.Floating();
     if (floating && floating->TransformMode()) text.clear();
     return text;

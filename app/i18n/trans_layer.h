@@ -1,4 +1,6 @@
-// The layer texts: layer properties, layer panel and layer dialogs.
+// The layer screens' texts: the layer dock's bottom bar (block 0), the layer list's
+// context menu (100), the merge dialog (200), the layer panel with the blend-mode names
+// (300) and the layer property dialog (400).
 #pragma once
 
 #include <QString>

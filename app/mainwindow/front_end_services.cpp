@@ -2,6 +2,7 @@
 
 #include "_vazav/heron/engine_services.h"
 #include "app/canvas/canvas_services.h"
+#include "app/i18n/engine_texts.h"
 #include "app/shell/man.h"
 
 void InstallFrontEndServices()
@@ -9,4 +10,5 @@ void InstallFrontEndServices()
     zelk::InstallEngineServices();
     InitShellResources();
     InstallCanvasServices();
+    InstallEngineTexts();
 }

@@ -103,4 +103,21 @@ INSTANTIATE_TEST_SUITE_P(
                                  "\xE7\x8C\xAB.png is already opened, proceed?"},
                       NParamCase{13, true, "cat.qvp", "cat.qvp is already opened, proceed?"}));
 
+// In every translated language: the texts of 52 from Portuguese to Russian name the file,
+// the Japanese, Chinese and Korean ones name none; 92 keeps its "%1" for the caller.
+TEST(AlreadyOpened, TranslatedQuestionsNameTheFileWhereTheirTextHasAPlaceholder)
+{
+    const QString name = QStringLiteral("neko.qvp");
+    for (int language = 1; language <= 9; ++language) {
+        NTransStateGuard state(language, true);
+        Trans()->SetStrParam(name);
+        const QString question = Trans_StrMain(52);
+        EXPECT_FALSE(question.contains(QLatin1String("%1"))) << language;
+        EXPECT_EQ(question.contains(name), language >= 5) << language << ": " << question.toStdString();
+        EXPECT_NE(question, QStringLiteral("neko.qvp is already opened, proceed?")) << language;
+        const QString invalid = Trans_StrMain(92);
+        EXPECT_EQ(invalid.count(QLatin1String("%1")), 1) << language << ": " << invalid.toStdString();
+    }
+}
+
 } // namespace

@@ -1,0 +1,167 @@
+// Which text every topic gives for every id in every interface language, against the
+// tables of ids written down from the catalogue's description (tests/data/i18n): a
+// language's own text exactly where its table holds the id, the English text for every
+// other id of the topic, and nothing for ids in no table; with translation off, English.
+#include "tests/app/i18n/catalogue_topics.h"
+#include "tests/app/i18n/translation_test_util.h"
+
+#include <QFile>
+#include <QStringList>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <map>
+#include <set>
+
+namespace {
+
+struct NCoverage {
+    std::set<int> english;
+    std::map<int, std::set<int>> own;  // by language
+    std::map<int, std::set<int>> same; // own entries in English wording, by language
+};
+
+// "a-b" and "n" tokens; "english" stands for the English ids, "except" removes what follows.
+bool ParseIds(const QStringList& tokens, const std::set<int>& english, std::set<int>* ids)
+{
+    bool removing = false;
+    for (const QString& token : tokens) {
+        if (token == "english") {
+            ids->insert(english.begin(), english.end());
+            continue;
+        }
+        if (token == "except") {
+            removing = true;
+            continue;
+        }
+        const QStringList ends = token.split('-');
+        bool ok1 = false, ok2 = ends.size() == 1;
+        const int first = ends[0].toInt(&ok1);
+        const int last = ends.size() == 2 ? ends[1].toInt(&ok2) : first;
+        if (!ok1 || !ok2 || ends.size() > 2 || last < first) return false;
+        for (int id = first; id <= last; ++id) removing ? void(ids->erase(id)) : void(ids->insert(id));
+    }
+    return true;
+}
+
+bool LoadCoverage(const QString& name, NCoverage* coverage, QString* error)
+{
+    QFile file(QStringLiteral(MH_SOURCE_DIR "/tests/data/i18n/coverage_%1.txt").arg(name));
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.fileName() + ": cannot be read";
+        return false;
+    }
+    QTextStream in(&file);
+    in.setCodec("UTF-8");
+    int lineNumber = 0;
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        ++lineNumber;
+        const QStringList words = line.split(' ', Qt::SkipEmptyParts);
+        *error = QStringLiteral("%1:%2: bad line").arg(file.fileName()).arg(lineNumber);
+        if (words.isEmpty()) continue;
+        if (words[0] == "english") {
+            if (!ParseIds(words.mid(1), {}, &coverage->english)) return false;
+        } else if (words[0] == "same") {
+            if (words.size() < 3 || !ParseIds(words.mid(2), {}, &coverage->same[words[1].toInt()]))
+                return false;
+        } else {
+            const int equals = words.indexOf("=");
+            if (equals < 1) return false;
+            std::set<int> ids;
+            if (!ParseIds(words.mid(equals + 1), coverage->english, &ids)) return false;
+            for (int i = 0; i < equals; ++i) coverage->own[words[i].toInt()] = ids;
+        }
+    }
+    error->clear();
+    return true;
+}
+
+QString Show(const QString& text) { return QStringLiteral("\"%1\"").arg(text); }
+
+class CatalogueCoverage : public ::testing::TestWithParam<NCatalogueTopic> {};
+
+TEST_P(CatalogueCoverage, OwnTextExactlyWhereTheLanguageHasOneEnglishOtherwiseEmptyOutside)
+{
+    const NCatalogueTopic& topic = GetParam();
+    NCoverage coverage;
+    QString error;
+    ASSERT_TRUE(LoadCoverage(topic.name, &coverage, &error)) << error.toStdString();
+    ASSERT_FALSE(coverage.english.empty());
+
+    // Every id of every block, every gap between them, and ids around and past the ends.
+    std::set<int> probes = {INT_MIN, -100, -2, -1, 100000, INT_MAX};
+    for (int id = *coverage.english.begin() - 3; id <= *coverage.english.rbegin() + 3; ++id)
+        probes.insert(id);
+
+    std::map<int, QString> english;
+    {
+        NTransStateGuard state(0, false);
+        for (int id : probes) english[id] = topic.text(id);
+    }
+    for (int id : probes)
+        EXPECT_EQ(english[id].isEmpty(), coverage.english.count(id) == 0)
+            << topic.name << " id " << id << " in English: " << Show(english[id]).toStdString();
+
+    int ownChecked = 0, englishChecked = 0;
+    for (int language = 0; language < kInterfaceLanguageCount; ++language) {
+        NTransStateGuard state(language, true);
+        const std::set<int>& own = coverage.own[language];
+        const std::set<int>& same = coverage.same[language];
+        for (int id : probes) {
+            const QString text = topic.text(id);
+            const std::string where = std::string(topic.name) + " language " + std::to_string(language) +
+                                      " id " + std::to_string(id) + ": " + Show(text).toStdString() +
+                                      ", English " + Show(english[id]).toStdString();
+            if (own.count(id) && !same.count(id)) {
+                EXPECT_FALSE(text.isEmpty()) << where;
+                EXPECT_NE(text, english[id]) << where << " (no own text)";
+                ++ownChecked;
+            } else {
+                EXPECT_EQ(text, english[id]) << where;
+                englishChecked += coverage.english.count(id) ? 1 : 0;
+            }
+        }
+    }
+    for (int language = 0; language < kInterfaceLanguageCount; ++language) {
+        NTransStateGuard state(language, false);
+        for (int id : probes)
+            EXPECT_EQ(topic.text(id), english[id])
+                << topic.name << " language " << language << " switched off, id " << id;
+    }
+    std::printf("%s: %d own texts, %d English fallbacks, %zu ids probed per language\n", topic.name,
+                ownChecked, englishChecked, probes.size());
+}
+
+// A language's own entries count per the description.
+TEST(CatalogueCoverage, FixturesHoldTheDescribedCounts)
+{
+    struct NCount {
+        const char* topic;
+        int language;
+        size_t ids;
+    };
+    const NCount counts[] = {
+        {"main", 0, 176},  {"main", 1, 176},  {"main", 2, 175},  {"main", 4, 176},  {"main", 5, 75},
+        {"main", 6, 82},   {"main", 9, 84},   {"layer", 0, 86},  {"layer", 1, 86},  {"layer", 2, 81},
+        {"layer", 3, 82},  {"layer", 5, 28},  {"child", 0, 27},  {"child", 1, 27},  {"child", 4, 25},
+        {"child", 7, 4},   {"env", 0, 54},    {"env", 1, 54},    {"env", 3, 50},    {"env", 8, 19},
+        {"engine", 0, 35}, {"engine", 1, 29}, {"engine", 6, 17}, {"engine", 9, 14}, {"engine", 5, 13},
+    };
+    for (const NCount& c : counts) {
+        NCoverage coverage;
+        QString error;
+        ASSERT_TRUE(LoadCoverage(c.topic, &coverage, &error)) << error.toStdString();
+        const std::set<int>& ids = c.language == 0 ? coverage.english : coverage.own[c.language];
+        EXPECT_EQ(ids.size(), c.ids) << c.topic << " language " << c.language;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Topics, CatalogueCoverage, ::testing::ValuesIn(kCatalogueTopics),
+                         [](const ::testing::TestParamInfo<NCatalogueTopic>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
