@@ -1,5 +1,7 @@
 #include "app/canvas/widget_central.h"
 
+#include <QCoreApplication>
+
 namespace {
 int g_processing = 0;
 }
@@ -18,3 +20,15 @@ void WidgetCentral::EndProcessing()
 {
     if (g_processing > 0) --g_processing;
 }
+
+// The overlay itself belongs to the central area; until it is shown these keep the
+// bracket and let pending events run.
+void BeforeQtProgress() { WidgetCentral::BeginProcessing(); }
+
+bool QtProgress(zelk::CCallbackInfo)
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return true;
+}
+
+void AfterQtProgress() { WidgetCentral::EndProcessing(); }

@@ -3,6 +3,8 @@
 // code that must not run then (closing the program, timers) can step aside.
 #pragma once
 
+#include "zelk/core/libzelk_sys.h"
+
 #include <QMdiArea>
 
 class WidgetCentral : public QMdiArea {
@@ -17,3 +19,11 @@ public:
     static void BeginProcessing();
     static void EndProcessing();
 };
+
+// The progress bracket of a long operation on the GUI thread: busy cursor and overlay
+// armed; the callback shows the overlay once the operation has run for a while, sets
+// its bar, lets pending events other than user input run and never cancels; the end
+// hides the overlay and restores the cursor.
+void BeforeQtProgress();
+bool QtProgress(zelk::CCallbackInfo info);
+void AfterQtProgress();
