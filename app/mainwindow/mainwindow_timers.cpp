@@ -1,0 +1,93 @@
+// The main window's periodic work: the cursor and debug readout, the refresh after a
+// change of active canvas, the status line and marching ants, and the start-up tick.
+#include "_vazav/document/document_engine.h"
+#include "_vazav/heron/heron_canvas.h"
+#include "app/canvas/widget_canvas.h"
+#include "app/canvas/widget_central.h"
+#include "app/mainwindow/main_misc.h"
+#include "app/mainwindow/mainwindow.h"
+#include "app/shell/heron_qt.h"
+#include "zelk/core/libzelk_sys.h"
+
+#include <QTimerEvent>
+
+namespace {
+// Ready, idle and not in the middle of a long operation.
+bool Idle(WidgetCanvas* w)
+{
+    return w && w->ReadyToPaint() && w->Canvas() && w->Canvas()->Data() && !w->Canvas()->Engine().Working() &&
+           !WidgetCentral::Processing();
+}
+} // namespace
+
+void MainWindow::timerEvent(QTimerEvent* e)
+{
+    // A tick in the middle of a long operation (its progress runs events) waits: the
+    // operation holds the document.
+    if (WidgetCentral::Processing()) return;
+    const int id = e->timerId();
+    if (id == m_timerFrequent)
+        timerFrequent();
+    else if (id == m_timerRefresh)
+        timerRefresh();
+    else if (id == m_timerAnts)
+        timerAnts();
+    else if (id == m_timerStart)
+        timerAd();
+}
+
+void MainWindow::timerFrequent()
+{
+    WidgetCanvas* w = AC();
+    if (!w || !w->Canvas() || !w->Canvas()->Data()) return;
+    if (Idle(w)) w->updateCursorPos();
+    const zelk::HeronCanvas& c = *w->Canvas();
+    QString text = "Touch: " + QString::number(c.GetTouchCount()) +
+                   ", MouseDown: " + QString::number(c.MouseDownCount());
+    if (c.BrushCancelCount() != 0) text += ", BCC: " + QString::number(c.BrushCancelCount());
+    if (c.IgnoreMouseCount() != 0) text += ", IMC: " + QString::number(c.IgnoreMouseCount());
+    if (c.Brushing()) text += ", [Brushing]";
+    if (c.MouseDown()) text += ", [MouseDown]";
+    setDebug(3, text);
+}
+
+void MainWindow::timerRefresh()
+{
+    WidgetCanvas* w = AC();
+    if (w != m_lastActive) {
+        updateUndoRedo();
+        updateControl();
+        updateSnapButton();
+        zelk::HQ()->updateStatusTitle();
+        m_lastActive = w;
+        for (WidgetCanvas* c : Children()) c->CancelTransform();
+        hideTransformPanels();
+    }
+    applyControl();
+}
+
+void MainWindow::timerAnts()
+{
+    zelk::HQ()->applyStatusTitle();
+    const uint64_t now = zelk::NTick();
+    if (now - m_antsLast < m_antsInterval) return;
+    m_antsLast = now;
+    WidgetCanvas* w = AC();
+    if (!Idle(w) || w->BrushQueueBusy() || w->Canvas()->MouseDown()) return;
+    const uint64_t t0 = zelk::NTick();
+    if (!w->Canvas()->OnAnts()) return;
+    w->onUpdateAnts();
+    const uint64_t d = zelk::NTick() - t0;
+    m_antsInterval = d <= 100 ? 150 : d <= 200 ? 500 : d <= 300 ? 1000 : 1500;
+}
+
+void MainWindow::timerAd()
+{
+    killTimer(m_timerStart);
+    m_timerStart = 0;
+    const QString parked = GetMacOpenParam();
+    if (!parked.isEmpty()) MainMisc::OpenImage(parked, true);
+    autoSaveRecover();
+    removeAbortMarker();
+    showAdvertisement();
+}
