@@ -1,0 +1,218 @@
+// The File commands and the start-up tick as the user meets them: recent entries open
+// their files and an index outside the list does nothing, Save As writes through the
+// canvas window, every command on a document waits while the canvas is busy, and a
+// document parked before the window existed opens at the start-up tick, once no long
+// operation holds the program.
+#include "app/canvas/widget_canvas.h"
+#include "app/canvas/widget_central.h"
+#include "app/mainwindow/main_misc.h"
+#include "app/mainwindow/ui_mainwindow.h"
+#include "app/shell/tablet_application.h"
+#include "tests/app/mainwindow/open_test_util.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QStatusBar>
+#include <QTest>
+
+namespace {
+
+using namespace opentest;
+
+struct FileCommands : ::testing::Test {
+    QTemporaryDir dir;
+    std::unique_ptr<MainWindow> w;
+    NMessages boxes;
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ClearRecent();
+        gMacOpenParam.clear();
+        w = std::make_unique<MainWindow>();
+    }
+    void TearDown() override
+    {
+        WidgetCanvas::SetSavePathForTest(QString());
+        while (QtProgressDepth() > 0) AfterQtProgress();
+        CloseAll(*w);
+        w.reset();
+        ClearRecent();
+        gMacOpenParam.clear();
+    }
+    QString file(const QString& name) const { return dir.filePath(name); }
+    size_t windows() const { return w->Children().size(); }
+    QString picture(const QString& name)
+    {
+        const QString p = file(name);
+        EXPECT_TRUE(WritePicture(p, "PNG", 0xFF445566u));
+        return p;
+    }
+};
+
+TEST_F(FileCommands, RecentEntriesOpenTheirFilesAndShowInTheMenu)
+{
+    const QString a = picture("a.png"), b = picture("b.png");
+    ASSERT_NE(MainMisc::OpenImage(a, true), nullptr);
+    ASSERT_NE(MainMisc::OpenImage(b, true), nullptr);
+    Ui_MainWindow& ui = *w->Ui();
+    EXPECT_EQ(ui.action_File0->text(), b);
+    EXPECT_EQ(ui.action_File1->text(), a);
+    EXPECT_TRUE(ui.action_File1->isVisible());
+    EXPECT_FALSE(ui.action_File2->isVisible());
+    EXPECT_EQ(ui.action_FileFolder0->text(), dir.path());
+    EXPECT_FALSE(ui.action_FileFolder1->isVisible());
+    CloseAll(*w);
+
+    // The menu entry itself: the second entry is a.png, which then moves to the front.
+    ui.action_File1->trigger();
+    ASSERT_EQ(windows(), 1u) << boxes.texts().toStdString();
+    EXPECT_EQ(QString::fromStdWString(w->AC()->Canvas()->Engine().FileName()), a);
+    EXPECT_EQ(zelk::HQ()->m_mruFiles.front(), a);
+    EXPECT_EQ(ui.action_File0->text(), a);
+}
+
+TEST_F(FileCommands, ARecentIndexOutsideTheListDoesNothing)
+{
+    const QString a = picture("a.png");
+    ASSERT_NE(MainMisc::OpenImage(a, true), nullptr);
+    CloseAll(*w);
+    for (int index : {-1, 1, 7, 8}) {
+        w->onFileMRU(index);
+        w->onFileMRUFolder(index);
+    }
+    EXPECT_EQ(windows(), 0u);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(FileCommands, SaveAsWritesThePackageThatReopensWithTheSamePicture)
+{
+    const QString source = file("layers.qvp"), target = file("saved.qvp");
+    ASSERT_TRUE(WriteLayeredQvp(source.toStdWString()));
+    ASSERT_NE(MainMisc::OpenImage(source, true), nullptr);
+    WidgetCanvas::SetSavePathForTest(target);
+    w->Ui()->action_FileSaveAs->trigger();
+    ASSERT_TRUE(QFileInfo::exists(target)) << boxes.texts().toStdString();
+    CloseAll(*w);
+    WidgetCanvas* reopened = MainMisc::OpenImage(target, true);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(Mismatches(Composite(*reopened->Canvas(), dir, "flat.png")), 0);
+}
+
+TEST_F(FileCommands, FileCommandsWaitWhileALongOperationRuns)
+{
+    const QString source = file("layers.qvp"), target = file("saved.qvp");
+    ASSERT_TRUE(WriteLayeredQvp(source.toStdWString()));
+    ASSERT_NE(MainMisc::OpenImage(source, true), nullptr);
+    WidgetCanvas::SetSavePathForTest(target);
+    BeforeQtProgress();
+    EXPECT_TRUE(w->isMenuForbidden());
+    w->Ui()->action_FileSaveAs->trigger();
+    w->Ui()->action_FileSave->trigger();
+    w->Ui()->action_FileSaveAsDate->trigger();
+    w->Ui()->action_FileClose->trigger();
+    EXPECT_EQ(MainMisc::OpenImage(picture("b.png"), true), nullptr);
+    AfterQtProgress();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_EQ(windows(), 1u);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_FALSE(w->isMenuForbidden());
+    w->Ui()->action_FileSaveAs->trigger();
+    EXPECT_TRUE(QFileInfo::exists(target));
+}
+
+TEST_F(FileCommands, ThereIsNothingToForbidWithoutACanvas)
+{
+    EXPECT_FALSE(w->isMenuForbidden());
+    w->Ui()->action_FileSave->trigger();
+    w->Ui()->action_FileClose->trigger();
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(FileCommands, CloseClosesTheActiveWindowOnly)
+{
+    ASSERT_NE(MainMisc::OpenImage(picture("a.png"), true), nullptr);
+    ASSERT_NE(MainMisc::OpenImage(picture("b.png"), true), nullptr);
+    w->Ui()->action_FileClose->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(windows(), 1u);
+    EXPECT_EQ(QFileInfo(QString::fromStdWString(w->Children()[0]->Canvas()->Engine().FileName())).fileName(),
+              QString("a.png"));
+}
+
+// ---- titles ----
+
+TEST_F(FileCommands, TitlesNameTheFileNumberSecondViewsAndShowThePathWhenAsked)
+{
+    const QString a = picture("a.png");
+    WidgetCanvas* first = MainMisc::OpenImage(a, true);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->windowTitle(), QString("a.png"));
+
+    auto* second = new WidgetCanvas(w.get(), first->Canvas()->Data());
+    w->AfterInitChild(second, a.toStdWString());
+    EXPECT_EQ(first->windowTitle(), QString("a.png #1"));
+    EXPECT_EQ(second->windowTitle(), QString("a.png #2"));
+
+    zelk::HQ()->m_fullPathTitle = true;
+    w->updateAllChildTitle();
+    EXPECT_EQ(first->windowTitle(), "a.png - " + a + " #1");
+    zelk::HQ()->m_fullPathTitle = false;
+
+    second->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w->updateAllChildTitle();
+    EXPECT_EQ(first->windowTitle(), QString("a.png"));
+
+    auto* fresh = new WidgetCanvas(w.get(), nullptr);
+    ASSERT_TRUE(fresh->Initialize(30, 20, 72, zelk::Layer32Bpp));
+    zelk::HQ()->m_fullPathTitle = true;
+    w->AfterInitChild(fresh, L"Untitled");
+    EXPECT_EQ(fresh->windowTitle(), QString("Untitled"));
+    zelk::HQ()->m_fullPathTitle = false;
+}
+
+// ---- the start-up tick ----
+
+TEST_F(FileCommands, ADocumentParkedBeforeTheWindowOpensAtTheStartUpTick)
+{
+    gMacOpenParam = picture("parked.png");
+    w->show();
+    EXPECT_EQ(windows(), 0u);
+    QTest::qWait(200);
+    EXPECT_EQ(windows(), 0u);
+    for (int i = 0; i < 40 && windows() == 0; ++i) QTest::qWait(50);
+    ASSERT_EQ(windows(), 1u);
+    EXPECT_EQ(zelk::HQ()->m_mruFiles.front(), gMacOpenParam);
+    // Once: later ticks open nothing more, and nothing modal came up.
+    QTest::qWait(700);
+    EXPECT_EQ(windows(), 1u);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(FileCommands, TheStartUpTickWaitsForARunningOperation)
+{
+    gMacOpenParam = picture("parked.png");
+    BeforeQtProgress();
+    w->show();
+    QTest::qWait(900);
+    EXPECT_EQ(windows(), 0u);
+    AfterQtProgress();
+    for (int i = 0; i < 20 && windows() == 0; ++i) QTest::qWait(50);
+    EXPECT_EQ(windows(), 1u);
+}
+
+TEST_F(FileCommands, TheStatusLineFollowsTheActiveCanvasAndEmptiesAfterTheLast)
+{
+    w->show();
+    ASSERT_NE(MainMisc::OpenImage(picture("a.png"), true), nullptr);
+    for (int i = 0; i < 20 && !w->statusBar()->currentMessage().contains("20 * 10 pixel"); ++i)
+        QTest::qWait(50);
+    EXPECT_TRUE(w->statusBar()->currentMessage().startsWith("20 * 10 pixel"))
+        << w->statusBar()->currentMessage().toStdString();
+    CloseAll(*w);
+    for (int i = 0; i < 20 && !w->statusBar()->currentMessage().isEmpty(); ++i) QTest::qWait(50);
+    EXPECT_TRUE(w->statusBar()->currentMessage().isEmpty());
+}
+
+} // namespace
