@@ -259,10 +259,9 @@ TEST(MainWindowNetwork, TheSharedAccessIsMadeAndConnectedOnce)
 TEST(MainWindowMemory, HeapSecureKeepsEveryUndoStepOfEveryCanvasWindow)
 {
     NWindow f(1);
-    auto canvas = std::make_unique<zelk::HeronCanvas>(zelk::HM());
-    canvas->Initialize(64, 64, 72);
-    zelk::HeronCanvas* c = canvas.get();
-    auto* window = new WidgetCanvas(std::move(canvas));
+    auto* window = new WidgetCanvas(nullptr, nullptr);
+    ASSERT_TRUE(window->Initialize(64, 64, 72, zelk::Layer32Bpp));
+    zelk::HeronCanvas* c = window->Canvas();
     f.w->Central()->addSubWindow(window)->show();
     ASSERT_EQ(f.w->Children().size(), 1u);
     const int layers = c->Engine().LayerNum();
