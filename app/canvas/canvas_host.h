@@ -26,6 +26,9 @@ public:
     virtual void setDebug(int index, const QString& line) = 0;
     virtual void setDebugFps(int index, const QString& label, int64_t ms) = 0;
 
+    // The window's own title and the status bar's document line.
+    virtual void updateCanvasTitle(WidgetCanvas* canvas) = 0;
+    virtual void updateStatusTitle() = 0;
     // Refreshes the panels named by the update flags.
     virtual void vazavUpdate(int32_t flags) = 0;
     virtual void updateSnapButton() = 0;
@@ -51,6 +54,15 @@ public:
     virtual QString getOpenLayerFolder() = 0;
     virtual void setOpenLayerFolder(const QString& folder) = 0;
 
+    // The posting buttons over the canvas ("env/showHeronButton", "env/showPixivButton")
+    // and the brush-size ring ("view/brushSize").
+    virtual bool showHeronButton() = 0;
+    virtual bool showPixivButton() = 0;
+    virtual bool showBrushSizeSetting() = 0;
+    // The main window's request to take the widget's size at the next layout even
+    // during a transform; reading it clears it.
+    virtual bool takeForceRelayout() = 0;
+
     // The transform panels of the central area: whether each is shown, its sampling
     // filter, hiding both, and refreshing the transform panel's caption.
     virtual int transformFilter() = 0;
@@ -59,6 +71,17 @@ public:
 
     // Shows the properties of the material under the pointer.
     virtual void ShowMaterialProp() = 0;
+    // The dialogs and docks the canvas commands open, which live above this floor:
+    // the canvas resolution and size dialogs, the import of a file as layers, the
+    // clipboard choice (-1 cancelled, 0 the layer clipboard, 1 the system's), the
+    // navigator's refresh, and the object and layer property editors.
+    virtual void execResolutionDialog(WidgetCanvas* canvas) = 0;
+    virtual void execResizeDialog(WidgetCanvas* canvas) = 0;
+    virtual void importAsLayer(WidgetCanvas* canvas, const QString& path) = 0;
+    virtual int clipboardChoice() = 0;
+    virtual void updateNavigator() = 0;
+    virtual void propPopupVector(int layer, int object) = 0;
+    virtual void propPopup(int layer) = 0;
     // Undo and redo refresh what depends on the history (layer panel selection etc.).
     virtual void AfterUndoRedo() = 0;
 };

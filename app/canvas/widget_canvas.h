@@ -15,10 +15,12 @@
 
 #include <QCursor>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,10 +35,13 @@ class QScrollBar;
 class QTabletEvent;
 class QTimer;
 class QTimerEvent;
+class QStringList;
 class QWheelEvent;
 
 namespace zelk {
 class CVazavAutoSave;
+class CVazavEngine;
+class CVazavViewEvent;
 class HeronCanvas;
 class HeronCanvasThread;
 class HeronData;
@@ -167,6 +172,12 @@ public:
     QString CursorName() const { return m_cursorName; }
     // The last ring rectangle in widget coordinates (empty when none is drawn).
     zelk::NRECT RingRect() const { return m_ringRect; }
+    // The outer circle's rectangle of the last paint; null when it drew no ring.
+    QRect LastRing() const { return m_lastRing; }
+    // The pointer ring's diameter: brush size times zoom, halves away from zero, odd.
+    static int RingDiameter(double brushSize, double zoom);
+    // The cursor table's name for an edit-context cursor id ("" for the arrow).
+    static QString CursorNameFor(int id, int handle, bool handDown);
 
     // --- Edit and view commands ---------------------------------------------------
     void HideTransformWidget();
@@ -186,6 +197,11 @@ public:
     // The path and format a dialog would ask for, for tests: when set, saveAsPath and
     // dateFileName return it instead of asking.
     static void SetSavePathForTest(const QString& path);
+
+    // Asked at every progress report of a document file operation, after the
+    // overlay; false stops the operation. For tests that end a write midway.
+    using TProgressHook = std::function<bool(int done, int total)>;
+    static TProgressHook& ProgressHook();
 
     // --- Time-lapse ---------------------------------------------------------------
     void timeLapseEnd();
@@ -250,10 +266,19 @@ private:
     // Runs the after-input steps: repaint check, titles, panels, cursor.
     void AfterInput(int32_t flags);
     bool LoadFailed(TCanvasLoad why);
-    bool SaveFlat(const QString& path, const QString& ext);
-    bool SaveQvp(const QString& path, bool forceFull);
+    bool InitializeCore(bool sides, const std::function<zelk::CVazavEngine*(int dpi)>& make);
+    // Reads a file into the document through the document road; a failed read
+    // leaves the document as it was.
+    TCanvasLoad OpenThroughRoad(const std::wstring& path, QStringList* damaged);
+    enum { SaveDone = 0, SaveFailed = 1, SaveCancelled = 2 };
+    int SaveFlat(const QString& path, const QString& ext);
+    int SaveQvp(const QString& path, bool forceFull);
     int SavePsd(const QString& path);
-    void SetCursorNamed(const QString& name);
+    void UndoStep(bool redo);
+    void RotateCanvas(int type, const char* label);
+    void ZoomBy(const std::function<void(zelk::CVazavViewEvent&)>& zoom);
+    void FlipView(bool reset);
+    void RotateView(bool right);
     // Mouse events Qt makes from pen events carry nothing new while the pen draws.
     bool SynthesizedFromPen(const QMouseEvent* e) const;
 
@@ -282,9 +307,11 @@ private:
     zelk::NRECT m_ringRect{};
     std::vector<std::pair<QString, QCursor*>> m_cursors;
     QString m_cursorName;
+    QRect m_lastRing;
     QScrollBar* m_scrollH = nullptr;
     QScrollBar* m_scrollV = nullptr;
     TCanvasLoad m_lastLoad = TCanvasLoad::Ok;
+    QString m_lastSaveMessage;
     // Set while a tablet event is being handled, so that the mouse events Qt makes
     // from it are recognised.
     bool m_penActive = false;

@@ -53,9 +53,8 @@ QMessageBox::StandardButton Tell(QMessageBox::Icon icon, QWidget* parent, const 
 void FailedToOpen(const QString& p) { Tell(QMessageBox::Warning, Main(), Trans_StrMain(67) + "\n\n" + p); }
 
 // Reads the file into a fresh window; null, window gone, when the read failed. The
-// readers of the native package and of PSD say why themselves; a picture's failure
-// is said here.
-std::unique_ptr<WidgetCanvas> Load(TKind kind, const QString& p, const std::wstring& wp)
+// window has said why.
+std::unique_ptr<WidgetCanvas> Load(TKind kind, const std::wstring& wp)
 {
     auto w = std::make_unique<WidgetCanvas>(Main(), nullptr);
     if (!w->HasDocument()) return nullptr;
@@ -64,10 +63,7 @@ std::unique_ptr<WidgetCanvas> Load(TKind kind, const QString& p, const std::wstr
     switch (kind) {
     case TKind::Qvp: ok = w->InitializeQVP(wp); break;
     case TKind::Psd: ok = w->InitializePSD(wp); break;
-    case TKind::Picture:
-        ok = w->InitializeImage(wp) == TCanvasLoad::Ok;
-        if (!ok) FailedToOpen(p);
-        break;
+    case TKind::Picture: ok = w->InitializeImage(wp) == TCanvasLoad::Ok; break;
     case TKind::Unknown: break;
     }
     zelk::EndWaitCursor(cursor);
@@ -125,7 +121,7 @@ WidgetCanvas* OpenImage(QString path, bool remember)
         Tell(QMessageBox::Critical, nullptr, Trans_StrMain(91), QMessageBox::Ok, Trans_StrMain(92).arg(p));
         return nullptr;
     }
-    std::unique_ptr<WidgetCanvas> loaded = Load(kind, p, wp);
+    std::unique_ptr<WidgetCanvas> loaded = Load(kind, wp);
     if (!loaded) return nullptr;
     WidgetCanvas* w = loaded.release();
     main->AfterInitChild(w, wp);

@@ -114,6 +114,19 @@ public:
     void setSaveFolder(const QString& folder) override { m_saveFolder = folder; }
     QString getOpenLayerFolder() override { return m_openLayerFolder; }
     void setOpenLayerFolder(const QString& folder) override { m_openLayerFolder = folder; }
+    void updateCanvasTitle(WidgetCanvas* canvas) override;
+    void updateStatusTitle() override;
+    bool showHeronButton() override { return false; }
+    bool showPixivButton() override { return false; }
+    bool showBrushSizeSetting() override { return m_showBrushSize; }
+    bool takeForceRelayout() override;
+    void execResolutionDialog(WidgetCanvas* canvas) override;
+    void execResizeDialog(WidgetCanvas* canvas) override;
+    void importAsLayer(WidgetCanvas* canvas, const QString& path) override;
+    int clipboardChoice() override;
+    void updateNavigator() override;
+    void propPopupVector(int layer, int object) override;
+    void propPopup(int layer) override;
     int transformFilter() override;
     void hideTransformPanels() override;
     void updateTransformCaption() override;
@@ -224,6 +237,7 @@ private:
     WidgetCentral* m_central = nullptr;
     std::vector<QAction*> m_toolActions;
     QString m_openFolder, m_saveFolder, m_openLayerFolder;
+    bool m_showBrushSize = true;
 };
 
 // The main window, from its menus' creation on; null before.

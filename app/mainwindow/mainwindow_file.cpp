@@ -3,16 +3,20 @@
 #include "_vazav/document/document_engine.h"
 #include "_vazav/edit/edit_context.h"
 #include "_vazav/heron/heron_canvas.h"
+#include "_vazav/heron/heron_document.h"
 #include "_vazav/view/vazav_view.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/canvas/widget_central.h"
+#include "app/i18n/trans_main.h"
 #include "app/mainwindow/main_misc.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/ui_mainwindow.h"
 #include "app/shell/heron_qt.h"
+#include "app/shell/message_box.h"
 #include "zelk/core/libzelk_sys.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -151,7 +155,7 @@ void MainWindow::onFileClose()
 {
     if (isMenuForbidden()) return;
     endFloating(true);
-    if (QMdiSubWindow* sub = m_central->Area()->activeSubWindow()) sub->close();
+    if (QMdiSubWindow* sub = m_central->Area()->currentSubWindow()) sub->close();
 }
 
 QString MainWindow::fileOpenDialog() { return MainMisc::OpenImageDialog(getOpenFolder()); }
@@ -192,3 +196,43 @@ void MainWindow::onFileMRUFolder(int index)
 bool MainWindow::isWheelForbidden() { return isMenuForbidden(); }
 
 int MainWindow::transformFilter() { return zelk::HQ()->m_transformFilter; }
+
+void MainWindow::updateCanvasTitle(WidgetCanvas* canvas) { zelk::HQ()->updateWindowTitle(canvas); }
+
+void MainWindow::updateStatusTitle() { zelk::HQ()->updateStatusTitle(); }
+
+bool MainWindow::takeForceRelayout()
+{
+    const bool force = m_resizedDuringTransform;
+    m_resizedDuringTransform = false;
+    return force;
+}
+
+// A picture or a package as a new layer above the current one, one undo step; a file
+// that cannot be read says so once and changes nothing.
+void MainWindow::importAsLayer(WidgetCanvas* canvas, const QString& path)
+{
+    if (!canvas || !canvas->Canvas() || !canvas->Canvas()->Data()) return;
+    BeforeQtProgress();
+    const zelk::NHeronFileResult r = zelk::HeronDocument::Import(
+        *canvas->Canvas(), QDir::toNativeSeparators(path).toStdWString(), [](int done, int total) {
+            zelk::CCallbackInfo info;
+            if (total > 0)
+                info.SetStep(done, total);
+            else
+                info.SetCount(done);
+            return QtProgress(info);
+        });
+    AfterQtProgress();
+    if (!r.Ok()) {
+        if (r.code == zelk::THeronFileCode::Refused) return;
+        NMessage m;
+        m.parent = this;
+        m.text = Trans_StrMain(67) + "\n\n" + QDir::toNativeSeparators(path);
+        m.informative = r.message;
+        ShowMessage(m);
+        return;
+    }
+    canvas->onResize();
+    vazavUpdate(0xA20);
+}

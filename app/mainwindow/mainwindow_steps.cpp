@@ -32,3 +32,11 @@ void MainWindow::hideTransformPanels() {}
 void MainWindow::updateTransformCaption() {}
 void MainWindow::ShowMaterialProp() {}
 void MainWindow::AfterUndoRedo() {}
+// The document dialogs, the clipboard choice, the navigator and the property editors
+// come with the dialogs and docks; until then the choice reads as cancelled.
+void MainWindow::execResolutionDialog(WidgetCanvas*) {}
+void MainWindow::execResizeDialog(WidgetCanvas*) {}
+int MainWindow::clipboardChoice() { return -1; }
+void MainWindow::updateNavigator() {}
+void MainWindow::propPopupVector(int, int) {}
+void MainWindow::propPopup(int) {}

@@ -31,6 +31,8 @@ struct OpenRoad : ::testing::Test {
         ASSERT_TRUE(dir.isValid());
         ClearRecent();
         w = std::make_unique<MainWindow>();
+        w->resize(800, 600);
+        w->show();
     }
     void TearDown() override
     {
@@ -220,11 +222,11 @@ INSTANTIATE_TEST_SUITE_P(
                       NBadCase{"empty package", "empty.qvp", [](const QString&) { return QByteArray(); }, 91,
                                QMessageBox::Critical},
                       NBadCase{"garbage picture", "noise.jpg",
-                               [](const QString&) { return QByteArray(300, '\x5a'); }, 67,
+                               [](const QString&) { return QByteArray(300, '\x5a'); }, 0,
                                QMessageBox::Warning},
-                      NBadCase{"empty picture", "empty.png", [](const QString&) { return QByteArray(); }, 67,
+                      NBadCase{"empty picture", "empty.png", [](const QString&) { return QByteArray(); }, 0,
                                QMessageBox::Warning},
-                      NBadCase{"huge picture", "huge.png", [](const QString&) { return HugePng(100000); }, 67,
+                      NBadCase{"huge picture", "huge.png", [](const QString&) { return HugePng(100000); }, 0,
                                QMessageBox::Warning},
                       NBadCase{"truncated psd", "cut.psd",
                                [](const QString&) { return QByteArray("8BPS\0\1", 6); }, 0,

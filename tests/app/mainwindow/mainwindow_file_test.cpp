@@ -159,7 +159,7 @@ TEST_F(FileCommands, TitlesNameTheFileNumberSecondViewsAndShowThePathWhenAsked)
     EXPECT_EQ(first->windowTitle(), "a.png - " + a + " #1");
     zelk::HQ()->m_fullPathTitle = false;
 
-    second->close();
+    second->parentWidget()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     w->updateAllChildTitle();
     EXPECT_EQ(first->windowTitle(), QString("a.png"));

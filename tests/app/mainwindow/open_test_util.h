@@ -8,6 +8,7 @@
 #include "_vazav/heron/heron_document.h"
 #include "_vazav/heron/heron_manager.h"
 #include "_vazav/layer/layer.h"
+#include "app/canvas/canvas_prompt.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/shell/heron_qt.h"
 #include "app/shell/message_box.h"
@@ -15,6 +16,7 @@
 #include "zelk/core/tile_size.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFile>
 #include <QImage>
 #include <QMdiArea>
@@ -28,7 +30,8 @@
 
 namespace opentest {
 
-// Every box shown, answered with answer; uninstalled when it goes.
+// Every box shown, the main window's and the canvas windows', answered with answer;
+// uninstalled when it goes.
 struct NMessages {
     std::vector<NMessage> shown;
     QMessageBox::StandardButton answer = QMessageBox::Ok;
@@ -39,8 +42,21 @@ struct NMessages {
             shown.push_back(m);
             return answer;
         });
+        SetCanvasPromptHook([this](const NCanvasPrompt& p) -> int {
+            if (p.kind == NCanvasPrompt::Dialog) return QDialog::Rejected;
+            NMessage m;
+            m.icon = p.kind == NCanvasPrompt::Question ? QMessageBox::Question : QMessageBox::Warning;
+            m.text = p.text;
+            m.buttons = p.buttons;
+            shown.push_back(m);
+            return answer;
+        });
     }
-    ~NMessages() { SetMessageBoxRunner(previous); }
+    ~NMessages()
+    {
+        SetMessageBoxRunner(previous);
+        SetCanvasPromptHook(nullptr);
+    }
     QString texts() const
     {
         QString all;

@@ -21,7 +21,9 @@ namespace {
 using namespace opentest;
 
 std::atomic<uint64_t> gNow{0};
-uint64_t SteppingClock() { return gNow.fetch_add(2) + 2; }
+// Long enough that every report of the operation passes the 100 ms report throttle.
+constexpr uint64_t kStep = 150;
+uint64_t SteppingClock() { return gNow.fetch_add(kStep) + kStep; }
 
 // What the user would see at each moment the operation lets events run.
 struct NSample {
