@@ -55,6 +55,7 @@ cleanup() {
 trap cleanup EXIT
 fail() {
   echo "canvas_road_test: FAILED: $*" >&2
+  [ -n "${DISPLAY:-}" ] && "$import" -window root "$scratch/failed.png" 2>/dev/null
   [ -f "$scratch/program.log" ] && tail -n 40 "$scratch/program.log" >&2
   exit 1
 }
@@ -78,11 +79,11 @@ export QT_QPA_PLATFORM=xcb
 unset QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP
 
 # The document: an opaque blue ground and a red rectangle above it, as two layers; the
-# file's first image is the flattened picture, as PSD writers put it.
+# file's first image is the flattened picture, as PSD writers put it; 8 bits a channel.
 docs=$scratch/docs
 "$convert" -size 240x160 xc:'#2040c0' \
   \( -size 240x160 xc:none -fill '#e01010' -draw 'rectangle 30,20 150,100' \) \
-  \( -clone 0,1 -background none -flatten \) -insert 0 "$docs/layered.psd" ||
+  \( -clone 0,1 -background none -flatten \) -insert 0 -depth 8 "$docs/layered.psd" ||
   fail "ImageMagick could not write the layered PSD"
 "$convert" "$docs/layered.psd[0]" -alpha off "$scratch/before.png"
 
@@ -112,6 +113,7 @@ pid=$!
 window=$(timeout 15 xdotool search --sync --onlyvisible --name 'MistHeron \(64bit\)' | head -n 1) || true
 [ -n "$window" ] || fail "no visible main window within 15 s"
 xdotool windowsize "$window" 1200 760 windowmove "$window" 0 0 2>/dev/null || true
+# No window manager runs here: the program keeps the focus only where it is given.
 # Past the start-up tick, which opens the document.
 origin=''
 for _ in $(seq 40); do
@@ -137,7 +139,7 @@ sleep 0.5
 
 save_as() {
   local path=$1
-  xdotool windowactivate --sync "$window" 2>/dev/null || true
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
   xdotool key --clearmodifiers alt+f
   sleep 0.4
   xdotool key a
@@ -148,7 +150,7 @@ save_as() {
     sleep 0.1
   done
   [ -n "$dialog" ] || fail "File > Save As showed no dialog"
-  xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
   sleep 0.3
   xdotool key --clearmodifiers ctrl+a
   xdotool type --delay 10 "$path"

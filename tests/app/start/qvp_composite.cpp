@@ -17,6 +17,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: qvp_composite <in.qvp> <out.png>\n");
         return 2;
     }
+    // A judge needs no display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     zelk::InstallEngineServices();
     zelk::HeronManager manager;
