@@ -9,9 +9,11 @@
 #include "app/mainwindow/ui_mainwindow.h"
 #include "app/shell/tablet_application.h"
 #include "tests/app/mainwindow/open_test_util.h"
+#include "zelk/core/libzelk_sys.h"
 
 #include <QAction>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QStatusBar>
 #include <QTest>
 
@@ -121,6 +123,28 @@ TEST_F(FileCommands, FileCommandsWaitWhileALongOperationRuns)
     EXPECT_TRUE(QFileInfo::exists(target));
 }
 
+TEST_F(FileCommands, FileCommandsWaitWhileAPointerButtonIsDownOnTheCanvas)
+{
+    const QString target = file("saved.qvp");
+    w->resize(800, 600);
+    w->show();
+    WidgetCanvas* c = MainMisc::OpenImage(picture("a.png"), true);
+    ASSERT_NE(c, nullptr);
+    WidgetCanvas::SetSavePathForTest(target);
+    // The hand tool: a held button that draws nothing.
+    QTest::keyPress(c, Qt::Key_Space);
+    QTest::mousePress(c, Qt::LeftButton, Qt::NoModifier, c->rect().center());
+    ASSERT_TRUE(c->Canvas()->MouseDown());
+    EXPECT_TRUE(w->isMenuForbidden());
+    w->Ui()->action_FileSaveAs->trigger();
+    EXPECT_FALSE(QFileInfo::exists(target));
+    QTest::mouseRelease(c, Qt::LeftButton, Qt::NoModifier, c->rect().center());
+    QTest::keyRelease(c, Qt::Key_Space);
+    EXPECT_FALSE(w->isMenuForbidden());
+    w->Ui()->action_FileSaveAs->trigger();
+    EXPECT_TRUE(QFileInfo::exists(target));
+}
+
 TEST_F(FileCommands, ThereIsNothingToForbidWithoutACanvas)
 {
     EXPECT_FALSE(w->isMenuForbidden());
@@ -138,6 +162,35 @@ TEST_F(FileCommands, CloseClosesTheActiveWindowOnly)
     ASSERT_EQ(windows(), 1u);
     EXPECT_EQ(QFileInfo(QString::fromStdWString(w->Children()[0]->Canvas()->Engine().FileName())).fileName(),
               QString("a.png"));
+}
+
+// ---- keys ----
+
+TEST_F(FileCommands, HeldKeysReachTheEngineAndTheStatusLineAndAControlReleaseForgetsThem)
+{
+    w->show();
+    ASSERT_NE(MainMisc::OpenImage(picture("a.png"), true), nullptr);
+    zelk::KeyEventClear();
+    QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(w.get(), &shift);
+    EXPECT_TRUE(zelk::IsKeydown(Qt::Key_Shift));
+    zelk::HQ()->updateStatusTitle();
+    EXPECT_TRUE(zelk::HQ()->m_statusText.startsWith("[Shift]    20 * 10 pixel"))
+        << zelk::HQ()->m_statusText.toStdString();
+
+    // An auto-repeat is swallowed: nothing more is recorded.
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier, QString(), true);
+    QCoreApplication::sendEvent(w.get(), &repeat);
+    EXPECT_FALSE(zelk::IsKeydown(Qt::Key_Alt));
+
+    QKeyEvent control(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    QCoreApplication::sendEvent(w.get(), &control);
+    QKeyEvent controlUp(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.get(), &controlUp);
+    EXPECT_FALSE(zelk::IsKeydown(Qt::Key_Shift));
+    zelk::HQ()->updateStatusTitle();
+    EXPECT_TRUE(zelk::HQ()->m_statusText.startsWith("20 * 10 pixel"))
+        << zelk::HQ()->m_statusText.toStdString();
 }
 
 // ---- titles ----
