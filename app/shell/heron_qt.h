@@ -123,7 +123,8 @@ public:
     // Stores a given line (autosave messages) the same way.
     void updateStatusTitle(QString text);
     static QString composeStatusTitle(const HeronCanvas& canvas);
-    // Where applyStatusTitle shows the line; the main window hands over its bar.
+    // Where applyStatusTitle shows the line; the main window hands over its bar,
+    // which shows the current line at the next showing.
     void SetStatusBar(QStatusBar* bar);
     // Shows a pending line on the status bar when it is visible; the pending mark
     // goes in either case, so a hidden bar drops the line.

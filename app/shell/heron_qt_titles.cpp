@@ -110,7 +110,12 @@ void HeronQt::updateStatusTitle(QString text)
     m_statusPending = true;
 }
 
-void HeronQt::SetStatusBar(QStatusBar* bar) { m_statusBar = bar; }
+void HeronQt::SetStatusBar(QStatusBar* bar)
+{
+    // A new bar shows the line at the next tick, whatever an earlier bar showed.
+    m_statusBar = bar;
+    m_statusPending = true;
+}
 
 void HeronQt::applyStatusTitle()
 {
