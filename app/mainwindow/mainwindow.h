@@ -147,6 +147,8 @@ public slots:
     void onFileSaveAsDate();
     void onFileClose();
     void onFileOpenAsLayer();
+    // The autosave backup folder in the system's file browser.
+    void onFileAutoBackup();
     void onFileMRU0() { onFileMRU(0); }
     void onFileMRU1() { onFileMRU(1); }
     void onFileMRU2() { onFileMRU(2); }

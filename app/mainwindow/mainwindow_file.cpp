@@ -11,6 +11,7 @@
 #include "app/mainwindow/main_misc.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/ui_mainwindow.h"
+#include "app/shell/desktop_opener.h"
 #include "app/shell/heron_qt.h"
 #include "app/shell/message_box.h"
 #include "zelk/core/libzelk_sys.h"
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QUrl>
 
 QString MainWindow::tooManyDocumentsText()
 {
@@ -171,6 +173,14 @@ void MainWindow::onFileOpen()
     endFloating(true);
     const QString path = fileOpenDialog();
     if (!path.isEmpty()) MainMisc::OpenImage(path, true);
+}
+
+void MainWindow::onFileAutoBackup()
+{
+    endFloating(true);
+    const int cursor = zelk::BeginWaitCursor();
+    zelk::OpenUrlExternally(QUrl::fromLocalFile(m_files.folder + "autosave_backup/"));
+    zelk::EndWaitCursor(cursor);
 }
 
 void MainWindow::onFileMRU(int index)

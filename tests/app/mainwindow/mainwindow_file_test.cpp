@@ -8,6 +8,7 @@
 #include "app/mainwindow/main_misc.h"
 #include "app/mainwindow/ui_mainwindow.h"
 #include "app/shell/tablet_application.h"
+#include "app/shell/window_state_manager.h"
 #include "tests/app/mainwindow/open_test_util.h"
 #include "zelk/core/libzelk_sys.h"
 
@@ -71,6 +72,51 @@ TEST_F(FileCommands, RecentEntriesOpenTheirFilesAndShowInTheMenu)
     EXPECT_EQ(QString::fromStdWString(w->AC()->Canvas()->Engine().FileName()), a);
     EXPECT_EQ(zelk::HQ()->m_mruFiles.front(), a);
     EXPECT_EQ(ui.action_File0->text(), a);
+}
+
+// What the replaced open dialog was asked, and what it answers.
+struct NAsked {
+    QString caption, dir, filter, answer;
+    int calls = 0;
+} gAsked;
+
+QString AskedOpen(QWidget*, const QString& caption, const QString& dir, const QString& filter)
+{
+    ++gAsked.calls;
+    gAsked.caption = caption;
+    gAsked.dir = dir;
+    gAsked.filter = filter;
+    return gAsked.answer;
+}
+
+TEST_F(FileCommands, OpenAsksInTheRememberedFolderAndARecentFolderStartsThere)
+{
+    const QString a = picture("a.png");
+    NFileDialogs dialogs;
+    dialogs.getOpenFileName = &AskedOpen;
+    const NFileDialogs before = SetFileDialogs(dialogs);
+    gAsked = NAsked();
+    gAsked.answer = a;
+    w->Ui()->action_FileOpen->trigger();
+    EXPECT_EQ(gAsked.calls, 1);
+    EXPECT_EQ(gAsked.caption, QString("Open Image"));
+    EXPECT_EQ(gAsked.filter, MainMisc::OpenImageFilter());
+    ASSERT_EQ(windows(), 1u);
+    EXPECT_EQ(w->getOpenFolder(), dir.path());
+
+    // Cancelled: nothing opens.
+    gAsked.answer.clear();
+    w->Ui()->action_FileOpen->trigger();
+    EXPECT_EQ(gAsked.dir, dir.path());
+    EXPECT_EQ(windows(), 1u);
+
+    // A recent folder starts the dialog there.
+    w->setOpenFolder(QString());
+    w->Ui()->action_FileFolder0->trigger();
+    EXPECT_EQ(gAsked.calls, 3);
+    EXPECT_EQ(gAsked.dir, dir.path());
+    SetFileDialogs(before);
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(FileCommands, ARecentIndexOutsideTheListDoesNothing)
