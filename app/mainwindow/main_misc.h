@@ -20,4 +20,8 @@ QString OpenImageDialog(QString folder);
 // The dialog's file-type filter.
 QString OpenImageFilter();
 
+// One step of scrolling the active canvas while a gesture holds the pointer at its
+// edge: 30 pixels a step towards that edge.
+void TimerScroll();
+
 } // namespace MainMisc

@@ -1,7 +1,15 @@
 // The main window's periodic work: the cursor and debug readout, the refresh after a
 // change of active canvas, the status line and marching ants, and the start-up tick.
 #include "_vazav/document/document_engine.h"
+#include "_vazav/document/floating_content.h"
+#include "_vazav/document/tool.h"
+#include "_vazav/event/event_handlers.h"
+#include "_vazav/event/key_state.h"
+#include "_vazav/event/vazav_event.h"
 #include "_vazav/heron/heron_canvas.h"
+#include "_vazav/heron/heron_manager.h"
+#include "_vazav/view/vazav_view.h"
+#include "_vazav/view/view_info.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/canvas/widget_central.h"
 #include "app/mainwindow/main_misc.h"
@@ -32,6 +40,8 @@ void MainWindow::timerEvent(QTimerEvent* e)
         timerRefresh();
     else if (id == m_timerAnts)
         timerAnts();
+    else if (id == m_timerScroll)
+        MainMisc::TimerScroll();
     else if (id == m_timerStart)
         timerAd();
 }
@@ -90,4 +100,46 @@ void MainWindow::timerAd()
     autoSaveRecover();
     removeAbortMarker();
     showAdvertisement();
+}
+
+namespace {
+// Whether the gesture under way scrolls the view when the pointer sits at an edge: a
+// rectangle drag that selects, the ruler or a gradient while a button is held, or a
+// polygon being collected point by point.
+bool GestureScrolls(zelk::HeronCanvas& c)
+{
+    const zelk::CVazavTool* tool = zelk::HM()->Tool();
+    zelk::CVazavEvent* e = c.Event();
+    if (!tool || !e) return false;
+    if (c.MouseDown() && ((tool->UIRect() && e->KeyRules() && e->KeyRules()->OnSelectable(tool)) ||
+                          tool->IsViewRuler() || tool->IsGrad()))
+        return true;
+    return tool->UIPolygon(zelk::HM()->Control()) && e->NoKeydown() && !e->PolygonPoints().empty();
+}
+
+// -30, +30 or 0 for a coordinate at the near edge, the far edge (which wins) or inside.
+int EdgeStep(int p, int size)
+{
+    int d = p < 3 ? -30 : 0;
+    if (p >= size - 2) d = 30;
+    return d;
+}
+} // namespace
+
+void MainMisc::TimerScroll()
+{
+    MainWindow* main = Main();
+    WidgetCanvas* w = main ? main->AC() : nullptr;
+    if (!Idle(w) || w->BrushQueueBusy()) return;
+    zelk::HeronCanvas& c = *w->Canvas();
+    zelk::CVazavView* view = c.View();
+    if (!view || (view->Floating() && view->Floating()->TransformMode())) return;
+    if (!GestureScrolls(c)) return;
+    w->updateCursorPos();
+    const QPoint p = w->CursorPos();
+    const int dx = EdgeStep(p.x(), view->ClientWidth()), dy = EdgeStep(p.y(), view->ClientHeight());
+    if (dx == 0 && dy == 0) return;
+    view->Info()->AddViewOnWindow(-dx, -dy);
+    if (c.Event() && c.Event()->Mouse()) c.Event()->Mouse()->AddAutoScroll(-dx, -dy);
+    w->onUpdateDirty();
 }

@@ -3,6 +3,9 @@
 // canvas window, every command on a document waits while the canvas is busy, and a
 // document parked before the window existed opens at the start-up tick, once no long
 // operation holds the program.
+#include "_vazav/document/tool.h"
+#include "_vazav/view/vazav_view.h"
+#include "_vazav/view/view_info.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/canvas/widget_central.h"
 #include "app/mainwindow/main_misc.h"
@@ -13,6 +16,7 @@
 #include "zelk/core/libzelk_sys.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QStatusBar>
@@ -237,6 +241,39 @@ TEST_F(FileCommands, HeldKeysReachTheEngineAndTheStatusLineAndAControlReleaseFor
     zelk::HQ()->updateStatusTitle();
     EXPECT_TRUE(zelk::HQ()->m_statusText.startsWith("20 * 10 pixel"))
         << zelk::HQ()->m_statusText.toStdString();
+}
+
+// ---- auto-scroll ----
+
+TEST_F(FileCommands, AGestureHeldAtTheCanvasEdgeScrollsTheViewAndInsideItDoesNot)
+{
+    w->resize(800, 600);
+    w->show();
+    const QString big = file("big.png");
+    ASSERT_TRUE(WritePicture(big, "PNG", 0xFF808080u, 3000, 2000));
+    WidgetCanvas* c = MainMisc::OpenImage(big, true);
+    ASSERT_NE(c, nullptr);
+    zelk::HM()->Tool()->SetViewRuler();
+    const zelk::CVazavViewInfo& view = *c->Canvas()->View()->Info();
+    QTest::mousePress(c, Qt::LeftButton, Qt::NoModifier, c->rect().center());
+    ASSERT_TRUE(c->Canvas()->MouseDown());
+
+    QCursor::setPos(c->mapToGlobal(c->rect().center()));
+    double x = view.ViewX(), y = view.ViewY();
+    QTest::qWait(300);
+    EXPECT_EQ(view.ViewX(), x);
+    EXPECT_EQ(view.ViewY(), y);
+
+    QCursor::setPos(c->mapToGlobal(QPoint(1, c->Canvas()->View()->ClientHeight() / 2)));
+    QTest::qWait(300);
+    EXPECT_NE(view.ViewX(), x);
+    EXPECT_EQ(view.ViewY(), y);
+
+    QTest::mouseRelease(c, Qt::LeftButton, Qt::NoModifier, c->rect().center());
+    x = view.ViewX();
+    QTest::qWait(300);
+    EXPECT_EQ(view.ViewX(), x);
+    zelk::HM()->Tool()->SetBrushPen();
 }
 
 // ---- titles ----
