@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 class WidgetCanvas;
 
 namespace MainMisc {
@@ -23,5 +25,8 @@ QString OpenImageFilter();
 // One step of scrolling the active canvas while a gesture holds the pointer at its
 // edge: 30 pixels a step towards that edge.
 void TimerScroll();
+// The marching ants' next interval after a redraw that took redrawMs: the slower the
+// redraw, the rarer the ants, so a large selection does not hold the program up.
+uint64_t AntsIntervalAfter(uint64_t redrawMs);
 
 } // namespace MainMisc

@@ -8,6 +8,7 @@
 #include "_vazav/event/vazav_event.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_manager.h"
+#include "_vazav/layer/undo.h"
 #include "_vazav/view/vazav_view.h"
 #include "_vazav/view/view_info.h"
 #include "app/canvas/widget_canvas.h"
@@ -52,8 +53,10 @@ void MainWindow::timerFrequent()
     if (!w || !w->Canvas() || !w->Canvas()->Data()) return;
     if (Idle(w)) w->updateCursorPos();
     const zelk::HeronCanvas& c = *w->Canvas();
+    const zelk::CVazavUndo* undo = c.Data()->Undo();
     QString text = "Touch: " + QString::number(c.GetTouchCount()) +
-                   ", MouseDown: " + QString::number(c.MouseDownCount());
+                   ", MouseDown: " + QString::number(c.MouseDownCount()) +
+                   ", UndoIndex: " + QString::number(undo ? undo->Position() : 0);
     if (c.BrushCancelCount() != 0) text += ", BCC: " + QString::number(c.BrushCancelCount());
     if (c.IgnoreMouseCount() != 0) text += ", IMC: " + QString::number(c.IgnoreMouseCount());
     if (c.Brushing()) text += ", [Brushing]";
@@ -87,8 +90,7 @@ void MainWindow::timerAnts()
     const uint64_t t0 = zelk::NTick();
     if (!w->Canvas()->OnAnts()) return;
     w->onUpdateAnts();
-    const uint64_t d = zelk::NTick() - t0;
-    m_antsInterval = d <= 100 ? 150 : d <= 200 ? 500 : d <= 300 ? 1000 : 1500;
+    m_antsInterval = MainMisc::AntsIntervalAfter(zelk::NTick() - t0);
 }
 
 void MainWindow::timerAd()
@@ -142,4 +144,9 @@ void MainMisc::TimerScroll()
     view->Info()->AddViewOnWindow(-dx, -dy);
     if (c.Event() && c.Event()->Mouse()) c.Event()->Mouse()->AddAutoScroll(-dx, -dy);
     w->onUpdateDirty();
+}
+
+uint64_t MainMisc::AntsIntervalAfter(uint64_t redrawMs)
+{
+    return redrawMs <= 100 ? 150 : redrawMs <= 200 ? 500 : redrawMs <= 300 ? 1000 : 1500;
 }

@@ -9,6 +9,7 @@
 #include "_vazav/heron/heron_manager.h"
 #include "_vazav/layer/layer.h"
 #include "app/canvas/canvas_prompt.h"
+#include "app/canvas/widget_central.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/shell/heron_qt.h"
 #include "app/shell/message_box.h"
