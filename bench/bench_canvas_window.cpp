@@ -57,6 +57,7 @@ void EnsureApplication()
 
 struct NWindow {
     zelk::CBrushInfo pen;
+    zelk::CBrushInfo* before = nullptr;
     std::unique_ptr<WidgetCanvas> w;
 
     NWindow(double penSize, bool threaded, bool fit)
@@ -66,6 +67,7 @@ struct NWindow {
         zelk::HM()->System()->SetEventThread(threaded);
         pen.SetPen();
         pen.SetSize(penSize, true);
+        before = zelk::HM()->Control()->Brush().Info();
         zelk::HM()->Control()->SetBrushInfo(&pen);
         w = std::make_unique<WidgetCanvas>(nullptr, nullptr);
         w->Initialize(kSide, kSide, 350, zelk::Layer32Bpp);
@@ -82,7 +84,7 @@ struct NWindow {
     ~NWindow()
     {
         w.reset();
-        zelk::HM()->Control()->SetBrushInfo(nullptr);
+        zelk::HM()->Control()->SetBrushInfo(before);
     }
     void Drain()
     {

@@ -93,6 +93,7 @@ protected:
             answers.pop_front();
             return a;
         });
+        brushBefore = zelk::HM()->Control()->Brush().Info();
         zelk::HM()->System()->SetRuler(false);
         zelk::HM()->System()->SetEventThread(true);
         zelk::HM()->Control()->pressure = true;
@@ -101,7 +102,7 @@ protected:
     void TearDown() override
     {
         window.reset();
-        zelk::HM()->Control()->SetBrushInfo(nullptr);
+        zelk::HM()->Control()->SetBrushInfo(brushBefore);
         SetCanvasPromptHook(nullptr);
         SetCanvasHost(nullptr);
         WidgetCanvas::ProgressHook() = nullptr;
@@ -179,6 +180,7 @@ protected:
     std::deque<int> answers;
     std::function<void(QDialog*)> onDialog;
     zelk::CBrushInfo pen;
+    zelk::CBrushInfo* brushBefore = nullptr;
     std::unique_ptr<WidgetCanvas> window;
 };
 
