@@ -297,6 +297,8 @@ private:
     std::vector<QAction*> m_actions;
     QPoint m_cursorPos;
     bool m_cursorInCanvas = false;
+    // Between the pointer's enter and leave events.
+    bool m_pointerInside = false;
     double m_lastX = 0;
     double m_lastY = 0;
     bool m_rightLock = false;
@@ -311,7 +313,7 @@ private:
     QScrollBar* m_scrollH = nullptr;
     QScrollBar* m_scrollV = nullptr;
     TCanvasLoad m_lastLoad = TCanvasLoad::Ok;
-    QString m_lastSaveMessage;
+    bool m_fullSaveNext = false;
     // Set while a tablet event is being handled, so that the mouse events Qt makes
     // from it are recognised.
     bool m_penActive = false;

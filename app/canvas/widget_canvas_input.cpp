@@ -323,7 +323,7 @@ void WidgetCanvas::onTabletProximity(QTabletEvent* e)
 void WidgetCanvas::enterEvent(QEvent*)
 {
     if (!m_canvas) return;
-    m_canvas->Event()->OnMouseHover(m_lastX, m_lastY, true);
+    m_pointerInside = true;
     if (!BrushQueueBusy()) repaint();
     updateCursorPos();
 }
@@ -331,7 +331,7 @@ void WidgetCanvas::enterEvent(QEvent*)
 void WidgetCanvas::leaveEvent(QEvent*)
 {
     if (!m_canvas) return;
-    m_canvas->Event()->OnMouseHover(m_lastX, m_lastY, false);
+    m_pointerInside = false;
     if (!BrushQueueBusy()) repaint();
     updateCursorPos();
 }

@@ -296,8 +296,8 @@ bool WidgetCanvas::showBrushSize() const
     ICanvasHost* host = CanvasHost();
     const zelk::CBrushInfo* brush = ActiveBrush();
     return !m_canvas->MultiTouching() && (host && host->showBrushSizeSetting()) && ev->Brush() &&
-           ev->Brush()->Drawable() && zelk::HM()->Tool()->TypeBrush() && mouse && mouse->CursorInside() &&
-           brush && m_canvas->Engine().CanBrush(brush->TypeEraseThrough(), brush->IsLiquify());
+           ev->Brush()->Drawable() && zelk::HM()->Tool()->TypeBrush() && m_pointerInside && brush &&
+           m_canvas->Engine().CanBrush(brush->TypeEraseThrough(), brush->IsLiquify());
 }
 
 void WidgetCanvas::onBrushSize(double size, bool centred)

@@ -96,7 +96,9 @@ bool WidgetCanvas::fileSave()
     if (!m_canvas) return false;
     const std::wstring path = m_canvas->Engine().FileName();
     if (path == kUntitled || path.empty()) return fileSaveAs();
-    return fileSaveTo(QString::fromStdWString(path), false, true);
+    // After a copy was written the layers' saved marks speak of the copy, not of the
+    // document's file: the next save rewrites it whole.
+    return fileSaveTo(QString::fromStdWString(path), m_fullSaveNext, true);
 }
 
 bool WidgetCanvas::fileSaveAs()
@@ -236,7 +238,6 @@ int WidgetCanvas::SaveQvp(const QString& path, bool forceFull)
     if (r.detail > 0) CanvasWarning(this, "Error Code = " + QString::number(r.detail));
     const bool valid = r.Ok() && zelk::CVazavFileQVP::IsValid(target);
     zelk::EndWaitCursor(cursor);
-    if (r.code == zelk::THeronFileCode::Refused) m_lastSaveMessage = r.message;
     return valid ? SaveDone : SaveFailed;
 }
 
@@ -283,6 +284,8 @@ bool WidgetCanvas::fileSaveTo(QString path, bool forceFull, bool setDocumentPath
     zelk::HM()->HeapTestForSave(&m_canvas->Engine(), &bytes);
     AddDebug("HeapTest: " + QString::number(bytes >> 20) + " MB");
     const QString ext = QFileInfo(path).suffix().toLower();
+    const std::wstring oldName = m_canvas->Engine().FileName();
+    const bool wasEdited = m_canvas->Engine().IsEdit();
     const bool flat = ext == "png" || ext == "jpg" || ext == "jpeg" || ext == "jpe" || ext == "bmp";
     if (flat && m_canvas->Engine().LayerNum() >= 2 &&
         CanvasQuestion(this, Trans_StrChild(4), QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
@@ -307,6 +310,15 @@ bool WidgetCanvas::fileSaveTo(QString path, bool forceFull, bool setDocumentPath
             e.Core()->SetFileName(path.toStdWString());
             e.Core()->Save();
         });
+        if (ext == "qvp") m_fullSaveNext = false;
+    } else {
+        // A copy: the document keeps its own path and edited state.
+        m_canvas->RunEdit([&](zelk::CVazavEditContext& e) {
+            if (!e.Core()) return;
+            e.Core()->SetFileName(oldName);
+            if (wasEdited) e.Core()->Edit();
+        });
+        if (ext == "qvp") m_fullSaveNext = true;
     }
     ICanvasHost* h = CanvasHost();
     if (h) {

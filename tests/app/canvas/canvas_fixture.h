@@ -18,6 +18,7 @@
 #include "zelk/core/image_tile.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMouseEvent>
 #include <QStringList>
 #include <QTabletEvent>
@@ -26,6 +27,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -84,12 +86,14 @@ protected:
         SetCanvasHost(&host);
         SetCanvasPromptHook([this](const NCanvasPrompt& p) {
             host.prompts << p.text;
+            if (p.kind == NCanvasPrompt::Dialog && onDialog) onDialog(p.dialog);
             if (answers.empty())
                 return p.kind == NCanvasPrompt::Dialog ? int(QDialog::Accepted) : int(QMessageBox::Ok);
             const int a = answers.front();
             answers.pop_front();
             return a;
         });
+        brushBefore = zelk::HM()->Control()->Brush().Info();
         zelk::HM()->System()->SetRuler(false);
         zelk::HM()->System()->SetEventThread(true);
         zelk::HM()->Control()->pressure = true;
@@ -98,11 +102,12 @@ protected:
     void TearDown() override
     {
         window.reset();
-        zelk::HM()->Control()->SetBrushInfo(nullptr);
+        zelk::HM()->Control()->SetBrushInfo(brushBefore);
         SetCanvasPromptHook(nullptr);
         SetCanvasHost(nullptr);
         WidgetCanvas::ProgressHook() = nullptr;
         WidgetCanvas::SetSavePathForTest(QString());
+        onDialog = nullptr;
     }
 
     void Open(int side, int viewSide = 0, double penSize = 20)
@@ -160,9 +165,22 @@ protected:
         C().View()->ImageToClient(ix, iy, x, y);
     }
 
+    // A mouse stroke from (x0, y0) to (x1, y1) in client pixels, drained.
+    void Stroke(double x0, double y0, double x1, double y1)
+    {
+        Mouse(QEvent::MouseButtonPress, x0, y0, Qt::MouseEventNotSynthesized);
+        for (int i = 1; i < 16; ++i)
+            Mouse(QEvent::MouseMove, x0 + (x1 - x0) * i / 16, y0 + (y1 - y0) * i / 16,
+                  Qt::MouseEventNotSynthesized);
+        Mouse(QEvent::MouseButtonRelease, x1, y1, Qt::MouseEventNotSynthesized);
+        Drain();
+    }
+
     NTestHost host;
     std::deque<int> answers;
+    std::function<void(QDialog*)> onDialog;
     zelk::CBrushInfo pen;
+    zelk::CBrushInfo* brushBefore = nullptr;
     std::unique_ptr<WidgetCanvas> window;
 };
 
