@@ -50,8 +50,6 @@ QMessageBox::StandardButton Tell(QMessageBox::Icon icon, QWidget* parent, const 
     return ShowMessage(m);
 }
 
-void FailedToOpen(const QString& p) { Tell(QMessageBox::Warning, Main(), Trans_StrMain(67) + "\n\n" + p); }
-
 // Reads the file into a fresh window; null, window gone, when the read failed. The
 // window has said why.
 std::unique_ptr<WidgetCanvas> Load(TKind kind, const std::wstring& wp)
@@ -109,7 +107,7 @@ WidgetCanvas* OpenImage(QString path, bool remember)
     }
     const TKind kind = KindOf(QFileInfo(p).suffix().toLower());
     if (kind == TKind::Unknown) {
-        FailedToOpen(p);
+        Tell(QMessageBox::Warning, main, Trans_StrMain(67) + "\n\n" + p);
         return nullptr;
     }
     if (!zelk::HM()->CanCreateData()) {
