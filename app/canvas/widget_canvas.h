@@ -1,33 +1,320 @@
 // One canvas window: a view of one document, shown as a tab of the central area. It owns
-// the engine side of the view (zelk::HeronCanvas) and hands it the window's input.
+// the engine side of the view (zelk::HeronCanvas) and the canvas's brush input thread,
+// turns mouse, tablet and key input into engine events, lays out and repaints the
+// canvas, carries the document's edit and view commands and saves the document.
+//
+// Several windows may show one document: a window built on an existing document shares
+// it and its undo history; the document goes with the last window that holds it.
 #pragma once
 
+#include "_vazav/document/raster_option.h"
+#include "_vazav/layer/layer_type.h"
+#include "zelk/core/image.h"
+#include "zelk/core/rect.h"
+#include "zelk/core/tile_size.h"
+
+#include <QCursor>
+#include <QPoint>
+#include <QRect>
+#include <QString>
 #include <QWidget>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
+class QAction;
+class QCloseEvent;
 class QKeyEvent;
+class QMouseEvent;
+class QPaintEvent;
+class QResizeEvent;
+class QScrollBar;
 class QTabletEvent;
+class QTimer;
+class QTimerEvent;
+class QStringList;
+class QWheelEvent;
 
 namespace zelk {
+class CVazavAutoSave;
+class CVazavEngine;
+class CVazavViewEvent;
 class HeronCanvas;
-}
+class HeronCanvasThread;
+class HeronData;
+class HeronLapse;
+struct CStrokePoint;
+template <class T, int N>
+class CImageTile;
+} // namespace zelk
+
+// Why the window's document could not be filled; the window then holds no document
+// and is to be closed by its maker.
+enum class TCanvasLoad : int {
+    Ok = 0,
+    // All document slots are in use.
+    NoSlot,
+    // The reader refused the file, or the file is not there.
+    ReadFailed,
+    // A side is beyond what a document may have.
+    TooLarge,
+    // The canvas is busy; nothing was read.
+    Refused,
+};
 
 class WidgetCanvas : public QWidget {
     Q_OBJECT
 
 public:
-    explicit WidgetCanvas(std::unique_ptr<zelk::HeronCanvas> canvas, QWidget* parent = nullptr);
+    // Pointer kinds handed to the engine: the mouse, the pen and every button but the
+    // right one are 3; the right button is 5.
+    static constexpr int KindMouse = 3;
+    static constexpr int KindRight = 5;
+    // The largest side a document may have.
+    static constexpr int MaxSide = 32760;
+
+    // data null makes a new document (refused with a message when every document slot
+    // is in use: HasDocument() is then false); otherwise the window shares data.
+    WidgetCanvas(QWidget* parent, zelk::HeronData* data);
     ~WidgetCanvas() override;
 
+    // Whether the window holds a document; false only when no slot was left.
+    bool HasDocument() const { return m_canvas != nullptr; }
     zelk::HeronCanvas* Canvas() const { return m_canvas.get(); }
+    zelk::HeronCanvasThread* Thread() const { return m_thread.get(); }
+    zelk::CVazavAutoSave& AutoSave() { return *m_autoSave; }
+    zelk::HeronLapse& Lapse() { return *m_lapse; }
 
-    // Keys the main window receives while this window is active.
+    // --- The document -------------------------------------------------------------
+    void InitData(zelk::HeronData* data);
+    void AfterInitialize();
+    bool Initialize(int width, int height, int dpi, zelk::TLayerType type);
+    bool Initialize(zelk::CImageTile<zelk::CImage64, zelk::IMAGE_TILE_SIZE>& image);
+    bool Initialize(zelk::CImageTile<zelk::CImage32, zelk::IMAGE_TILE_SIZE>& image);
+    bool Initialize(zelk::CImageTile<zelk::CImage8, zelk::IMAGE_TILE_SIZE>& image);
+    bool Initialize(zelk::CImageTile<zelk::CImage1, zelk::IMAGE_TILE_SIZE>& image);
+    bool Initialize(zelk::CImage32* image);
+    bool Initialize(zelk::CImage8* image);
+    bool Initialize(zelk::CImage1* image);
+    // A picture file (any format the document road reads as a picture) into the new
+    // document; the result says why it failed, and a failed read leaves no document.
+    TCanvasLoad InitializeImage(const std::wstring& path);
+    // A layered PSD file, a native package. A file the reader refuses is a failure:
+    // the warning is shown and false returned; the maker closes the window.
+    bool InitializePSD(std::wstring path);
+    bool InitializeQVP(const std::wstring& path);
+    // The result of the last Initialize variant (Ok after a success).
+    TCanvasLoad LastLoad() const { return m_lastLoad; }
+
+    bool IsEdited() const;
+    QString AutoSaveFolder() const;
+    zelk::CRasterizeOption GetRasterizeOption() const;
+    void UpdateDisplayProfile();
+    static QString Str(int id);
+    // Stops and frees the brush thread, then releases the canvas controller; the
+    // last window of a document deletes its autosave files first.
+    void FreeAC();
+
+    // The unsaved-changes mark: closing asks even when the history says unchanged.
+    bool UnsavedMark() const { return m_unsavedMark; }
+    void SetUnsavedMark(bool on) { m_unsavedMark = on; }
+    // Set by the main window once the window is placed; nothing is painted before.
+    bool ReadyToPaint() const { return m_readyToPaint; }
+    void SetReadyToPaint(bool on) { m_readyToPaint = on; }
+
+    // --- Input --------------------------------------------------------------------
     void onKeyPress(QKeyEvent* e);
     void onKeyRelease(QKeyEvent* e);
-    // The pen entering or leaving the tablet's range.
     void onTabletProximity(QTabletEvent* e);
+    bool ApplyTransform();
+    bool CancelTransform();
+    void updateCursorPos();
+    void updateCanvasCaption();
+    void updateStatusCaption();
+    bool useMouseEvent() const;
+    double mousePressure(bool release) const;
+    QPoint CursorPos() const { return m_cursorPos; }
+    bool CursorInCanvas() const { return m_cursorInCanvas; }
+    bool RightLock() const { return m_rightLock; }
+    bool StylusDown() const { return m_stylusDown; }
+    double LastX() const { return m_lastX; }
+    double LastY() const { return m_lastY; }
+    // Whether the brush thread still holds queued events.
+    bool BrushQueueBusy() const;
+
+    void onMouseDown(double x, double y, double pressure, int id, int kind);
+    void onMouseMove(double x, double y, double pressure, int id, int kind);
+    void onMouseUp(double x, double y, double pressure, int id, int kind);
+    void onWintab(const zelk::CStrokePoint& point);
+    void onStylusThread(const zelk::CStrokePoint& point, int id, int kind);
+
+    // --- Repaint, cursors, brush-size ring ----------------------------------------
+    static QCursor* MyCursor(const QString& name, int hotX, int hotY);
+    void LoadCursorMH();
+    void updateCursor();
+    void onResize();
+    void onUpdate();
+    void checkRepaint();
+    void onUpdateDirty();
+    void onUpdateAnts();
+    void onBrushSize(double size, bool centred);
+    void onBrushSizeForce(double size, bool centred);
+    bool showBrushSize() const;
+    void drawBrushSize(QPainter& painter, bool centred);
+    static QString debugRect(const QString& label, int x, int y, int w, int h);
+    void paintEventDebug(QPaintEvent* e);
+    void onNetworkAnimation();
+    // The cursor shown now, as its table name ("" for the standard arrow); for tests
+    // and diagnostics.
+    QString CursorName() const { return m_cursorName; }
+    // The last ring rectangle in widget coordinates (empty when none is drawn).
+    zelk::NRECT RingRect() const { return m_ringRect; }
+    // The outer circle's rectangle of the last paint; null when it drew no ring.
+    QRect LastRing() const { return m_lastRing; }
+    // The pointer ring's diameter: brush size times zoom, halves away from zero, odd.
+    static int RingDiameter(double brushSize, double zoom);
+    // The cursor table's name for an edit-context cursor id ("" for the arrow).
+    static QString CursorNameFor(int id, int handle, bool handDown);
+
+    // --- Edit and view commands ---------------------------------------------------
+    void HideTransformWidget();
+    bool IsMoving() const;
+    void getSelectedImageSize(int& width, int& height) const;
+    void setMovePos(float x, float y);
+
+    // --- Saving -------------------------------------------------------------------
+    bool fileSave();
+    bool fileSaveAs();
+    bool fileSaveAsDate();
+    bool fileSaveTo(QString path, bool forceFull, bool setDocumentPath);
+    QString saveAsPath();
+    QString dateFileName(const QString& filter);
+    static QString saveAsFilter();
+    void fileSaveWorkSpace();
+    // The path and format a dialog would ask for, for tests: when set, saveAsPath and
+    // dateFileName return it instead of asking.
+    static void SetSavePathForTest(const QString& path);
+
+    // Asked at every progress report of a document file operation, after the
+    // overlay; false stops the operation. For tests that end a write midway.
+    using TProgressHook = std::function<bool(int done, int total)>;
+    static TProgressHook& ProgressHook();
+
+    // --- Time-lapse ---------------------------------------------------------------
+    void timeLapseEnd();
+
+signals:
+    void closed(WidgetCanvas* window);
+
+public slots:
+    void onEditUndo();
+    void onEditRedo();
+    void onEditCut();
+    void onEditCopy();
+    void onEditCopyMerged();
+    void onEditPaste();
+    void onEditTrimming();
+    void onEditResolution();
+    void onEditResize();
+    void onEditRotateLeft();
+    void onEditRotateRight();
+    void onEditMirror();
+    void onViewZoomIn();
+    void onViewZoomOut();
+    void onViewZoomAdjust();
+    void onViewZoom100();
+    void onViewZoom200();
+    void onViewFlip();
+    void onViewFlipInit();
+    void onViewRight();
+    void onViewLeft();
+    void onViewActiveLayer();
+    void fileOpenAsLayer();
+
+    void timerBrush();
+    void onScrollBar(int action);
+    void onScrollBarReleased();
+
+    // Posting buttons and time-lapse recording.
+    void onActHeronClear(bool checked);
+    void onActHeronGetShare(bool checked);
+    void onActHeronGetWeb(bool checked);
+    void onActHeronWork(bool checked);
+    void onActHeronBeginLapse(bool checked);
+    void onActHeronEndLapse(bool checked);
+    void onActHeronPixivShare(bool checked);
+    void onActHeronPixivWeb(bool checked);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void tabletEvent(QTabletEvent* e) override;
+    void enterEvent(QEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void timerEvent(QTimerEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
+    // Runs the after-input steps: repaint check, titles, panels, cursor.
+    void AfterInput(int32_t flags);
+    bool LoadFailed(TCanvasLoad why);
+    bool InitializeCore(bool sides, const std::function<zelk::CVazavEngine*(int dpi)>& make);
+    // Reads a file into the document through the document road; a failed read
+    // leaves the document as it was.
+    TCanvasLoad OpenThroughRoad(const std::wstring& path, QStringList* damaged);
+    enum { SaveDone = 0, SaveFailed = 1, SaveCancelled = 2 };
+    int SaveFlat(const QString& path, const QString& ext);
+    int SaveQvp(const QString& path, bool forceFull);
+    int SavePsd(const QString& path);
+    void UndoStep(bool redo);
+    void RotateCanvas(int type, const char* label);
+    void ZoomBy(const std::function<void(zelk::CVazavViewEvent&)>& zoom);
+    void FlipView(bool reset);
+    void RotateView(bool right);
+    // Mouse events Qt makes from pen events carry nothing new while the pen draws.
+    bool SynthesizedFromPen(const QMouseEvent* e) const;
+
     std::unique_ptr<zelk::HeronCanvas> m_canvas;
+    std::unique_ptr<zelk::HeronCanvasThread> m_thread;
+    std::unique_ptr<zelk::CVazavAutoSave> m_autoSave;
+    std::unique_ptr<zelk::HeronLapse> m_lapse;
+    bool m_unsavedMark = false;
+    bool m_readyToPaint = false;
+    int m_viewWidth = 0;
+    int m_viewHeight = 0;
+    int m_timerId = 0;
+    std::unique_ptr<QTimer> m_brushTimer;
+    zelk::CImage32 m_iconHeron;
+    zelk::CImage32 m_iconPixiv;
+    std::vector<QAction*> m_actions;
+    QPoint m_cursorPos;
+    bool m_cursorInCanvas = false;
+    // Between the pointer's enter and leave events.
+    bool m_pointerInside = false;
+    double m_lastX = 0;
+    double m_lastY = 0;
+    bool m_rightLock = false;
+    bool m_stylusDown = false;
+    uint64_t m_undoSnapshot = 0;
+    bool m_ringCentred = false;
+    double m_ringSize = 0;
+    zelk::NRECT m_ringRect{};
+    std::vector<std::pair<QString, QCursor*>> m_cursors;
+    QString m_cursorName;
+    QRect m_lastRing;
+    QScrollBar* m_scrollH = nullptr;
+    QScrollBar* m_scrollV = nullptr;
+    TCanvasLoad m_lastLoad = TCanvasLoad::Ok;
+    bool m_fullSaveNext = false;
+    // Set while a tablet event is being handled, so that the mouse events Qt makes
+    // from it are recognised.
+    bool m_penActive = false;
 };

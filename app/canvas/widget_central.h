@@ -1,19 +1,88 @@
 // The main window's central area: the canvas windows as tabs of one multi-document
-// area. It also answers whether a long operation shows its progress over it, so that
-// code that must not run then (closing the program, timers) can step aside.
+// area, and below it the progress strip of long operations, hidden until an operation
+// has run for a second. Files dropped on the area open as documents; a double-click
+// with no document open asks for one.
+//
+// Long operations run on the GUI thread between BeforeQtProgress() and
+// AfterQtProgress() with QtProgress as their progress callback. The brackets nest: an
+// operation inside another (a save that imports, an open that converts) keeps the
+// outer one's start time and cursor, and the strip goes only when the outermost ends.
+// While any bracket is open, Processing() is true, and code that must not run in the
+// middle of an operation (closing the program, timers, a second file command) steps
+// aside.
 #pragma once
 
-#include <QMdiArea>
+#include "zelk/core/libzelk_sys.h"
 
-class WidgetCentral : public QMdiArea {
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+
+class QMdiArea;
+class QProgressBar;
+
+// The progress strip: one bar, and when the running operation began.
+class WidgetProcessing : public QWidget {
     Q_OBJECT
 
 public:
-    explicit WidgetCentral(QWidget* parent = nullptr);
+    explicit WidgetProcessing(QWidget* parent = nullptr);
 
-    // Whether a long operation runs between its progress bracket.
-    static bool Processing();
-    // The bracket's depth; nested brackets keep Processing() true until the outermost ends.
-    static void BeginProcessing();
-    static void EndProcessing();
+    QProgressBar* Bar() const { return m_bar; }
+    uint64_t m_start = 0;
+    bool m_busy = false;
+
+private:
+    QProgressBar* m_bar = nullptr;
 };
+
+class WidgetCentral : public QWidget {
+    Q_OBJECT
+
+public:
+    // What the area asks of the main window, which lies on a floor above it.
+    struct NHost {
+        // Opens one dropped file as a document.
+        std::function<void(const QString& path)> open;
+        // Whether another document may still open (a free document slot).
+        std::function<bool()> canOpen;
+        // The open dialog, for a double-click with no document open.
+        std::function<void()> openDialog;
+        std::function<void(const QString& line)> log;
+    };
+
+    explicit WidgetCentral(QWidget* parent = nullptr);
+    ~WidgetCentral() override;
+
+    QMdiArea* Area() const { return m_area; }
+    WidgetProcessing* Strip() const { return m_strip; }
+    void SetHost(NHost host) { m_host = std::move(host); }
+
+    // Whether a long operation runs between its progress brackets.
+    static bool Processing();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+private:
+    QMdiArea* m_area = nullptr;
+    WidgetProcessing* m_strip = nullptr;
+    NHost m_host;
+};
+
+// The progress callback of long operations started from the front end: shows the strip
+// once the outermost operation has run for more than a second, sets the bar by the
+// report's kind and lets pending events other than user input run, so the windows
+// repaint. Never asks the operation to stop.
+bool QtProgress(zelk::CCallbackInfo info);
+// Opens a bracket (the strip shows at the first report after a second).
+void BeforeQtProgress();
+// Opens a bracket with the strip shown at once.
+void BeforeQtProgressVisible();
+// Closes the innermost bracket; an unmatched call does nothing.
+void AfterQtProgress();
+// The number of open brackets.
+int QtProgressDepth();

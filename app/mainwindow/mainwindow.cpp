@@ -11,6 +11,7 @@
 #include "app/canvas/widget_central.h"
 #include "app/i18n/translation_manager.h"
 #include "app/i18n/ui_language_choice.h"
+#include "app/mainwindow/main_misc.h"
 #include "app/mainwindow/ui_mainwindow.h"
 #include "app/shell/desktop_opener.h"
 #include "app/shell/heron_qt.h"
@@ -27,6 +28,7 @@
 #include <QCloseEvent>
 #include <QLayout>
 #include <QLibraryInfo>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -68,8 +70,16 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 
     m_central = new WidgetCentral(this);
     setCentralWidget(m_central);
+    WidgetCentral::NHost central;
+    central.open = [](const QString& path) { MainMisc::OpenImage(path, true); };
+    central.canOpen = []() { return zelk::HM()->CanCreateData(); };
+    central.openDialog = [this]() { onFileOpen(); };
+    central.log = [this](const QString& line) { addDebug(line); };
+    m_central->SetHost(central);
+    SetCanvasHost(this);
     zelk::HeronQt* hq = zelk::HQ();
-    hq->SetCentralArea(m_central);
+    hq->SetCentralArea(m_central->Area());
+    hq->SetStatusBar(statusBar());
     hq->SetDebugSink([this](int line, const QString& text) { setDebug(line, text); },
                      [this](const QString& text) { addDebug(text); });
     hq->SetActiveCanvasSource([this]() -> zelk::HeronCanvas* {
@@ -108,6 +118,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 
 MainWindow::~MainWindow()
 {
+    if (CanvasHost() == this) SetCanvasHost(nullptr);
     delete m_ui;
     delete m_settings;
     delete m_langSettings;
@@ -170,7 +181,7 @@ void MainWindow::setComicMode(bool on)
 WidgetCanvas* MainWindow::AC() const
 {
     if (!m_central) return nullptr;
-    QMdiSubWindow* sub = m_central->currentSubWindow();
+    QMdiSubWindow* sub = m_central->Area()->currentSubWindow();
     return sub ? qobject_cast<WidgetCanvas*>(sub->widget()) : nullptr;
 }
 
@@ -183,11 +194,7 @@ void MainWindow::onHelpConfig()
     zelk::EndWaitCursor(cursor);
 }
 
-void MainWindow::OpenRequested(const QString& path)
-{
-    // Documents open in canvas windows; until they exist the request is only logged.
-    addDebug("Open request: " + path);
-}
+void MainWindow::OpenRequested(const QString& path) { MainMisc::OpenImage(path, true); }
 
 void MainWindow::AddDebug(const QString& line) { addDebug(line); }
 
@@ -248,14 +255,6 @@ void MainWindow::showEvent(QShowEvent* e)
     m_gradsIndex = 0;
 }
 
-void MainWindow::timerEvent(QTimerEvent* e)
-{
-    if (e->timerId() == m_timerStart) {
-        killTimer(m_timerStart);
-        m_timerStart = 0;
-    }
-}
-
 void MainWindow::closeEvent(QCloseEvent* e)
 {
     if (WidgetCentral::Processing()) {
@@ -263,7 +262,7 @@ void MainWindow::closeEvent(QCloseEvent* e)
         return;
     }
     e->accept();
-    m_central->closeAllSubWindows();
+    m_central->Area()->closeAllSubWindows();
     if (zelk::HQ()->hasOpenChild()) {
         e->ignore();
         return;

@@ -7,6 +7,7 @@
 // Everything here runs on the GUI thread.
 #pragma once
 
+#include "app/canvas/canvas_host.h"
 #include "app/shell/tablet_application.h"
 #include "zelk/effect/grad_map_maker.h"
 
@@ -31,7 +32,7 @@ struct NDataFiles {
     QString initialize, config, language, shortcut, grad, abort;
 };
 
-class MainWindow : public QMainWindow, public IShellMainWindow {
+class MainWindow : public QMainWindow, public IShellMainWindow, public ICanvasHost {
     Q_OBJECT
 
 public:
@@ -70,13 +71,13 @@ public:
 
     // Diagnostic lines: numbered lines into the debug log while it is shown and its box
     // is checked; timing lines into the benchmark log while it is shown.
-    void addDebug(QString text);
+    void addDebug(const QString& text) override;
     void addDebugWM(QString text);
     void addDebug(const std::vector<std::wstring>& lines);
-    void addBench(QString text);
+    void addBench(const QString& text) override;
     void addBench(const std::vector<std::wstring>& lines);
-    void setDebug(int index, QString text);
-    void setDebugFps(int index, QString label, unsigned long ms);
+    void setDebug(int index, const QString& text) override;
+    void setDebugFps(int index, const QString& label, int64_t ms) override;
     void beginBench();
     void endBench(QString label);
     void updateStautsAutoSave(QString text);
@@ -85,6 +86,66 @@ public:
     // Frees what every open canvas window can rebuild; their documents and undo steps stay.
     void heapSecure();
 
+    // ---- documents ----
+    // The last step of every new or opened document window: placed maximised in the
+    // central area, given its document name, marked ready, titled, and fitted when the
+    // document is larger than the window.
+    void AfterInitChild(WidgetCanvas* canvas, const std::wstring& name);
+    void updateAllChildTitle() override;
+    // The recent-file and recent-folder entries of the File menu from the lists.
+    void updateMRUActions();
+    static QString tooManyDocumentsText();
+    QString getOpenFolder() const { return m_openFolder; }
+    void setOpenFolder(const QString& folder) { m_openFolder = folder; }
+    QString fileOpenDialog();
+    void fileOpenFolder(const QString& folder);
+    // Recent entry index; outside the list nothing happens.
+    void onFileMRU(int index);
+    void onFileMRUFolder(int index);
+
+    // ---- the guards of every command ----
+    // True, with a line in the debug log, while the active canvas is busy: a stroke
+    // is drawn, a pointer button is down, the engine works, the brush queue still
+    // holds events or a long operation runs. False without an active canvas.
+    bool isMenuForbidden();
+    // Commits the active canvas's floating move, transform or (with b) liquify.
+    void endFloating(bool b = true);
+
+    // ---- panel refresh ----
+    void vazavUpdate(int32_t flags) override;
+
+    // ---- what a canvas window asks of the main window ----
+    QWidget* hostWidget() override { return this; }
+    void updateSnapButton() override;
+    void colorHistoryAdd() override;
+    void autoSaveClean(WidgetCanvas* canvas) override;
+    bool isWheelForbidden() override;
+    void SetTailMode(bool eraser) override;
+    int brushCoord() override { return m_brushCoord; }
+    bool saveQvpFast() override { return m_saveQvpFast; }
+    QString getSaveFolder() override { return m_saveFolder; }
+    void setSaveFolder(const QString& folder) override { m_saveFolder = folder; }
+    QString getOpenLayerFolder() override { return m_openLayerFolder; }
+    void setOpenLayerFolder(const QString& folder) override { m_openLayerFolder = folder; }
+    void updateCanvasTitle(WidgetCanvas* canvas) override;
+    void updateStatusTitle() override;
+    bool showHeronButton() override { return false; }
+    bool showPixivButton() override { return false; }
+    bool showBrushSizeSetting() override { return m_showBrushSize; }
+    bool takeForceRelayout() override;
+    void execResolutionDialog(WidgetCanvas* canvas) override;
+    void execResizeDialog(WidgetCanvas* canvas) override;
+    void importAsLayer(WidgetCanvas* canvas, const QString& path) override;
+    int clipboardChoice() override;
+    void updateNavigator() override;
+    void propPopupVector(int layer, int object) override;
+    void propPopup(int layer) override;
+    int transformFilter() override;
+    void hideTransformPanels() override;
+    void updateTransformCaption() override;
+    void ShowMaterialProp() override;
+    void AfterUndoRedo() override;
+
     // What the application object hands on.
     void OpenRequested(const QString& path) override;
     void AddDebug(const QString& line) override;
@@ -92,6 +153,31 @@ public:
 
 public slots:
     void onHelpConfig();
+    // The File menu.
+    void onFileOpen();
+    void onFileSave();
+    void onFileSaveAs();
+    void onFileSaveAsDate();
+    void onFileClose();
+    void onFileOpenAsLayer();
+    // The autosave backup folder in the system's file browser.
+    void onFileAutoBackup();
+    void onFileMRU0() { onFileMRU(0); }
+    void onFileMRU1() { onFileMRU(1); }
+    void onFileMRU2() { onFileMRU(2); }
+    void onFileMRU3() { onFileMRU(3); }
+    void onFileMRU4() { onFileMRU(4); }
+    void onFileMRU5() { onFileMRU(5); }
+    void onFileMRU6() { onFileMRU(6); }
+    void onFileMRU7() { onFileMRU(7); }
+    void onFileMRUFolder0() { onFileMRUFolder(0); }
+    void onFileMRUFolder1() { onFileMRUFolder(1); }
+    void onFileMRUFolder2() { onFileMRUFolder(2); }
+    void onFileMRUFolder3() { onFileMRUFolder(3); }
+    void onFileMRUFolder4() { onFileMRUFolder(4); }
+    void onFileMRUFolder5() { onFileMRUFolder(5); }
+    void onFileMRUFolder6() { onFileMRUFolder(6); }
+    void onFileMRUFolder7() { onFileMRUFolder(7); }
     void replyFinished(QNetworkReply* reply);
 
 protected:
@@ -110,8 +196,16 @@ protected:
     void InitWidgets();
     void InitShortcut();
     void initSymmetry();
-    void updateSnapButton();
     void updateMenus();
+    // The start-up tick's later duties: the autosave recovery offer, the crash
+    // marker's removal and the advertisement window.
+    void autoSaveRecover();
+    void removeAbortMarker();
+    void showAdvertisement();
+    // Undo and redo buttons, option-bar state: the option bars' own parts fill these.
+    void updateUndoRedo();
+    void updateControl();
+    void applyControl();
     void setSmallIcon(bool small);
     void setWidgetsTabKey(bool on);
     void setWidgetsVisible(bool on);
@@ -125,6 +219,13 @@ private:
     void InitMRU();
     void loadCurveImages();
     void shutdown();
+    void timerFrequent();
+    void timerRefresh();
+    void timerAnts();
+    void timerAd();
+    // Runs a File command on the active canvas after the guards.
+    template <class F>
+    void onActiveCanvas(F command);
 
     Ui_MainWindow* m_ui = nullptr;
     QSettings* m_settings = nullptr;
@@ -148,6 +249,8 @@ private:
     bool m_resizedDuringTransform = false;
     WidgetCentral* m_central = nullptr;
     std::vector<QAction*> m_toolActions;
+    QString m_openFolder, m_saveFolder, m_openLayerFolder;
+    bool m_showBrushSize = true;
 };
 
 // The main window, from its menus' creation on; null before.

@@ -83,6 +83,7 @@ void MainWindow::InitMRU()
         ConnectByName(files[i], SIGNAL(triggered()), this, ("onFileMRU" + n).constData());
         ConnectByName(folders[i], SIGNAL(triggered()), this, ("onFileMRUFolder" + n).constData());
     }
+    updateMRUActions();
 }
 
 int MainWindow::InitConnect()

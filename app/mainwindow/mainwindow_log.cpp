@@ -59,7 +59,7 @@ static void AddNumbered(const QString& text)
     gDialogDebug->AddEdit(QString());
 }
 
-void MainWindow::addDebug(QString text)
+void MainWindow::addDebug(const QString& text)
 {
     if (!gDialogDebug || !gDialogDebug->isVisible() || !gDialogDebug->AddLog()) return;
     AddNumbered(text);
@@ -76,7 +76,7 @@ void MainWindow::addDebug(const std::vector<std::wstring>& lines)
     for (const std::wstring& line : lines) addDebug(FromWide(line));
 }
 
-void MainWindow::addBench(QString text)
+void MainWindow::addBench(const QString& text)
 {
     if (!gDialogBench || !gDialogBench->isVisible()) return;
     gDialogBench->AddEdit(text);
@@ -87,12 +87,12 @@ void MainWindow::addBench(const std::vector<std::wstring>& lines)
     for (const std::wstring& line : lines) addBench(FromWide(line));
 }
 
-void MainWindow::setDebug(int index, QString text)
+void MainWindow::setDebug(int index, const QString& text)
 {
     if (gDialogDebug) gDialogDebug->SetLabel(index, text);
 }
 
-void MainWindow::setDebugFps(int index, QString label, unsigned long ms)
+void MainWindow::setDebugFps(int index, const QString& label, int64_t ms)
 {
     if (gDialogDebug) gDialogDebug->SetLabel(index, DialogDebug::FpsText(label, ms));
 }

@@ -1,7 +1,7 @@
 // Start-up and shutdown steps whose work lies with parts of the front end that are not
-// built yet: the tool and option bars, the docks, the settings files, the shortcuts, the
-// symmetry presets and the menu states. Until then each step leaves the window as the form
-// built it.
+// built yet: the tool and option bars, the docks, the settings files and autosave, the
+// shortcuts, the symmetry presets, the menu states and the advertisement window. Until
+// then each step leaves the window as the form built it.
 #include "app/mainwindow/mainwindow.h"
 
 void MainWindow::InitToolbar() {}
@@ -15,3 +15,26 @@ void MainWindow::setWidgetsTabKey(bool) {}
 void MainWindow::setWidgetsVisible(bool) {}
 void MainWindow::openSettings() {}
 void MainWindow::saveSettings() {}
+void MainWindow::autoSaveRecover() {}
+void MainWindow::removeAbortMarker() {}
+// The advertisement window would stop start-up in a modal loop; it comes with the web
+// functions.
+void MainWindow::showAdvertisement() {}
+void MainWindow::updateUndoRedo() {}
+void MainWindow::updateControl() {}
+void MainWindow::applyControl() {}
+void MainWindow::colorHistoryAdd() {}
+void MainWindow::autoSaveClean(WidgetCanvas*) {}
+void MainWindow::SetTailMode(bool) {}
+void MainWindow::hideTransformPanels() {}
+void MainWindow::updateTransformCaption() {}
+void MainWindow::ShowMaterialProp() {}
+void MainWindow::AfterUndoRedo() {}
+// The document dialogs, the clipboard choice, the navigator and the property editors
+// come with the dialogs and docks; until then the choice reads as cancelled.
+void MainWindow::execResolutionDialog(WidgetCanvas*) {}
+void MainWindow::execResizeDialog(WidgetCanvas*) {}
+int MainWindow::clipboardChoice() { return -1; }
+void MainWindow::updateNavigator() {}
+void MainWindow::propPopupVector(int, int) {}
+void MainWindow::propPopup(int) {}

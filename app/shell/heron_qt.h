@@ -20,6 +20,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QSettings;
+class QStatusBar;
 class WidgetCanvas;
 
 namespace zelk {
@@ -109,6 +110,26 @@ public:
     // Creates (true) or removes (false) the marker file; nothing without a marker path.
     void SetUseMhConfig(bool on) const;
 
+    // ---- window and status titles ----
+    // The canvas window's title: its document's file name, " - " and the path with
+    // full-path titles on, " #n" when several windows show the document, and the
+    // colour profile's name in "< >" when colour management has one. Set only when
+    // it changed.
+    void updateWindowTitle(WidgetCanvas* w);
+    static QString composeWindowTitle(WidgetCanvas* w, bool fullPath);
+    // Recomposes the status line from the active canvas (empty with none); left as it
+    // is while a stroke is being drawn. Marks it pending when it changed.
+    void updateStatusTitle();
+    // Stores a given line (autosave messages) the same way.
+    void updateStatusTitle(QString text);
+    static QString composeStatusTitle(const HeronCanvas& canvas);
+    // Where applyStatusTitle shows the line; the main window hands over its bar,
+    // which shows the current line at the next showing.
+    void SetStatusBar(QStatusBar* bar);
+    // Shows a pending line on the status bar when it is visible; the pending mark
+    // goes in either case, so a hidden bar drops the line.
+    void applyStatusTitle();
+
     // ---- menu texts ----
     // Removes the last "(&X)" accelerator mark: "(&", one character and ")", when the
     // last ")" closes exactly that mark. Anything after it stays.
@@ -137,6 +158,7 @@ private:
     void AddDebug(const QString& text) const;
 
     QPointer<QMdiArea> m_centralArea;
+    QPointer<QStatusBar> m_statusBar;
     std::function<void(int, const QString&)> m_setDebug;
     std::function<void(const QString&)> m_addDebug;
     std::function<HeronCanvas*()> m_activeCanvas;

@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLocale>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMetaMethod>
@@ -235,11 +236,10 @@ TEST(MainWindowNetwork, TheSharedAccessIsMadeAndConnectedOnce)
 TEST(MainWindowMemory, HeapSecureKeepsEveryUndoStepOfEveryCanvasWindow)
 {
     NWindow f(1);
-    auto canvas = std::make_unique<zelk::HeronCanvas>(zelk::HM());
-    canvas->Initialize(64, 64, 72);
-    zelk::HeronCanvas* c = canvas.get();
-    auto* window = new WidgetCanvas(std::move(canvas));
-    f.w->Central()->addSubWindow(window)->show();
+    auto* window = new WidgetCanvas(nullptr, nullptr);
+    ASSERT_TRUE(window->Initialize(64, 64, 72, zelk::Layer32Bpp));
+    zelk::HeronCanvas* c = window->Canvas();
+    f.w->Central()->Area()->addSubWindow(window)->show();
     ASSERT_EQ(f.w->Children().size(), 1u);
     const int layers = c->Engine().LayerNum();
     ASSERT_EQ(c->RunEdit([](zelk::CVazavEditContext& e) { zelk::EventLayerAdd(e, zelk::LayerAdd8Bpp); }),
@@ -252,7 +252,7 @@ TEST(MainWindowMemory, HeapSecureKeepsEveryUndoStepOfEveryCanvasWindow)
     ASSERT_TRUE(c->CanUndo());
     c->OnUndo();
     EXPECT_EQ(c->Engine().LayerNum(), layers);
-    f.w->Central()->closeAllSubWindows();
+    f.w->Central()->Area()->closeAllSubWindows();
 }
 
 } // namespace

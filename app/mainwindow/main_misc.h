@@ -1,0 +1,32 @@
+// Commands of the main window that live outside the class: the one open road of every
+// document (menu, recent lists, drops, the system's open request, the start-up tick)
+// and its open dialog.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+class WidgetCanvas;
+
+namespace MainMisc {
+
+// Opens path as a new canvas window in the main window's central area and returns
+// it; null when nothing opened (missing file, refused, cancelled, unreadable). With
+// remember the folder becomes the open dialog's and the file enters the recent lists;
+// a failed read enters nothing and leaves no window. Each failure says so in at most
+// one message box.
+WidgetCanvas* OpenImage(QString path, bool remember);
+// The open dialog starting in folder: the chosen path, or empty when cancelled.
+QString OpenImageDialog(QString folder);
+// The dialog's file-type filter.
+QString OpenImageFilter();
+
+// One step of scrolling the active canvas while a gesture holds the pointer at its
+// edge: 30 pixels a step towards that edge.
+void TimerScroll();
+// The marching ants' next interval after a redraw that took redrawMs: the slower the
+// redraw, the rarer the ants, so a large selection does not hold the program up.
+uint64_t AntsIntervalAfter(uint64_t redrawMs);
+
+} // namespace MainMisc

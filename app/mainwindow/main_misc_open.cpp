@@ -1,0 +1,146 @@
+// Opening a file as a document: the checks, the kind by extension and the hand-over of
+// the new window to the main window.
+#include "_vazav/heron/heron_canvas.h"
+#include "_vazav/heron/heron_manager.h"
+#include "_vazav/qvp/file_qvp.h"
+#include "_vazav/view/vazav_view.h"
+#include "_vazav/view/view_filter.h"
+#include "app/canvas/widget_canvas.h"
+#include "app/canvas/widget_central.h"
+#include "app/i18n/trans_main.h"
+#include "app/i18n/translation_manager.h"
+#include "app/mainwindow/main_misc.h"
+#include "app/mainwindow/mainwindow.h"
+#include "app/shell/heron_qt.h"
+#include "app/shell/message_box.h"
+#include "app/shell/window_state_manager.h"
+#include "zelk/core/file.h"
+#include "zelk/core/libzelk_sys.h"
+#include "zelk/core/qt_image.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <memory>
+
+namespace {
+
+enum class TKind { Qvp, Psd, Picture, Unknown };
+
+TKind KindOf(const QString& ext)
+{
+    if (ext == "qvp") return TKind::Qvp;
+    if (ext == "psd") return TKind::Psd;
+    if (zelk::QtSupportImageExt(ext)) return TKind::Picture;
+    return TKind::Unknown;
+}
+
+QMessageBox::StandardButton Tell(QMessageBox::Icon icon, QWidget* parent, const QString& text,
+                                 QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                 const QString& informative = QString())
+{
+    NMessage m;
+    m.icon = icon;
+    m.parent = parent;
+    m.text = text;
+    m.informative = informative;
+    m.buttons = buttons;
+    return ShowMessage(m);
+}
+
+// Reads the file into a fresh window; null, window gone, when the read failed. The
+// window has said why.
+std::unique_ptr<WidgetCanvas> Load(TKind kind, const std::wstring& wp)
+{
+    auto w = std::make_unique<WidgetCanvas>(Main(), nullptr);
+    if (!w->HasDocument()) return nullptr;
+    const int cursor = zelk::BeginWaitCursor();
+    bool ok = false;
+    switch (kind) {
+    case TKind::Qvp: ok = w->InitializeQVP(wp); break;
+    case TKind::Psd: ok = w->InitializePSD(wp); break;
+    case TKind::Picture: ok = w->InitializeImage(wp) == TCanvasLoad::Ok; break;
+    case TKind::Unknown: break;
+    }
+    zelk::EndWaitCursor(cursor);
+    if (!ok) return nullptr;
+    return w;
+}
+
+} // namespace
+
+namespace MainMisc {
+
+WidgetCanvas* OpenImage(QString path, bool remember)
+{
+    MainWindow* main = Main();
+    if (!main) return nullptr;
+    // An open from inside a running operation (a timer or a drop handled while its
+    // progress runs events) would start a second document operation under it.
+    if (WidgetCentral::Processing()) {
+        main->addDebug("OpenImage refused while an operation runs: " + path);
+        return nullptr;
+    }
+    const QString p = QDir::toNativeSeparators(path);
+    const std::wstring wp = p.toStdWString();
+    if (p.isEmpty() || !zelk::IsFileExists(wp) || QFileInfo(p).isDir()) {
+        Tell(QMessageBox::Warning, main, Trans_StrMain(51) + "\n\n" + p);
+        return nullptr;
+    }
+    if (WidgetCanvas* active = main->AC()) {
+        zelk::HeronCanvas* c = active->Canvas();
+        if (c && c->View() && c->View()->Filter() && c->View()->Filter()->Active()) {
+            Tell(QMessageBox::Warning, main, Trans_StrMain(121));
+            return nullptr;
+        }
+    }
+    if (QMdiSubWindow* open = zelk::HQ()->checkAlreadyOpen(p)) {
+        Trans()->SetStrParam(QFileInfo(p).fileName());
+        const QString text = Trans_StrMain(52).arg(QFileInfo(p).fileName()) + "\n\n" + p;
+        if (Tell(QMessageBox::Question, main, text, QMessageBox::Ok | QMessageBox::Cancel) ==
+            QMessageBox::Cancel) {
+            main->Central()->Area()->setActiveSubWindow(open);
+            return nullptr;
+        }
+    }
+    const TKind kind = KindOf(QFileInfo(p).suffix().toLower());
+    if (kind == TKind::Unknown) {
+        Tell(QMessageBox::Warning, main, Trans_StrMain(67) + "\n\n" + p);
+        return nullptr;
+    }
+    if (!zelk::HM()->CanCreateData()) {
+        Tell(QMessageBox::Warning, main, MainWindow::tooManyDocumentsText() + "\n\n" + p);
+        return nullptr;
+    }
+    if (remember) main->setOpenFolder(QFileInfo(p).dir().path());
+    if (kind == TKind::Qvp && !zelk::CVazavFileQVP::IsValid(wp)) {
+        Tell(QMessageBox::Critical, nullptr, Trans_StrMain(91), QMessageBox::Ok, Trans_StrMain(92).arg(p));
+        return nullptr;
+    }
+    std::unique_ptr<WidgetCanvas> loaded = Load(kind, wp);
+    if (!loaded) return nullptr;
+    WidgetCanvas* w = loaded.release();
+    main->AfterInitChild(w, wp);
+    if (remember) {
+        zelk::HQ()->AddMRU(p);
+        main->updateMRUActions();
+    }
+    zelk::HQ()->updateStatusTitle();
+    return w;
+}
+
+QString OpenImageFilter()
+{
+    return Trans_StrMain(56) + " (*.qvp *.png *.jpg *.jpeg *.jpe *.bmp *.gif *.psd)" +
+           ";;MistHeron (*.qvp);;PNG (*.png);;JPEG (*.jpg *.jpeg *.jpe);;Bitmap (*.bmp);;GIF (*.gif);;PSD "
+           "(*.psd)";
+}
+
+QString OpenImageDialog(QString folder)
+{
+    return workaroundGetOpenFileName(Main(), Trans_StrMain(55), folder, OpenImageFilter());
+}
+
+} // namespace MainMisc

@@ -1,0 +1,248 @@
+// The File menu, the hand-over of a new document window, the recent entries and the
+// two guards every command applies first.
+#include "_vazav/document/document_engine.h"
+#include "_vazav/edit/edit_context.h"
+#include "_vazav/heron/heron_canvas.h"
+#include "_vazav/heron/heron_document.h"
+#include "_vazav/view/vazav_view.h"
+#include "app/canvas/widget_canvas.h"
+#include "app/canvas/widget_central.h"
+#include "app/i18n/trans_main.h"
+#include "app/mainwindow/main_misc.h"
+#include "app/mainwindow/mainwindow.h"
+#include "app/mainwindow/ui_mainwindow.h"
+#include "app/shell/desktop_opener.h"
+#include "app/shell/heron_qt.h"
+#include "app/shell/message_box.h"
+#include "zelk/core/libzelk_sys.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QUrl>
+
+QString MainWindow::tooManyDocumentsText()
+{
+    return tr("No more documents can be open at once; close one first.");
+}
+
+void MainWindow::AfterInitChild(WidgetCanvas* canvas, const std::wstring& name)
+{
+    if (!canvas) return;
+    QMdiSubWindow* sub = m_central->Area()->addSubWindow(canvas);
+    sub->showMaximized();
+    if (zelk::HeronCanvas* c = canvas->Canvas())
+        c->RunEdit([&name](zelk::CVazavEditContext& e) { e.Core()->SetFileName(name); });
+    canvas->SetReadyToPaint(true);
+    updateAllChildTitle();
+    zelk::HeronCanvas* c = canvas->Canvas();
+    if (c && c->Data() && c->View()) {
+        const zelk::CVazavView& view = *c->View();
+        if (view.ClientWidth() < c->Engine().Width() || view.ClientHeight() < c->Engine().Height())
+            canvas->onViewZoomAdjust();
+    }
+}
+
+void MainWindow::updateAllChildTitle()
+{
+    for (WidgetCanvas* w : Children()) w->updateCanvasCaption();
+}
+
+void MainWindow::updateMRUActions()
+{
+    zelk::HeronQt* hq = zelk::HQ();
+    for (int i = 0; i < zelk::HeronQt::MRU_MAX; ++i) {
+        const size_t n = size_t(i);
+        if (QAction* a = hq->m_mruFileActions[n]) {
+            a->setVisible(n < hq->m_mruFiles.size());
+            a->setText(n < hq->m_mruFiles.size() ? hq->m_mruFiles[n] : QString());
+        }
+        if (QAction* a = hq->m_mruFolderActions[n]) {
+            a->setVisible(n < hq->m_mruFolders.size());
+            a->setText(n < hq->m_mruFolders.size() ? hq->m_mruFolders[n] : QString());
+        }
+    }
+}
+
+bool MainWindow::isMenuForbidden()
+{
+    WidgetCanvas* w = AC();
+    if (!w || !w->Canvas() || !w->Canvas()->Data()) return false;
+    const zelk::HeronCanvas& c = *w->Canvas();
+    const char* why = nullptr;
+    if (c.Brushing())
+        why = "Brushing";
+    else if (c.MouseDown())
+        why = "MouseDown";
+    else if (c.Engine().Working())
+        why = "Working";
+    else if (w->BrushQueueBusy())
+        why = "BrushQueue";
+    else if (WidgetCentral::Processing())
+        why = "EventLocked";
+    if (!why) return false;
+    addDebug(QString("isMenuForbidden ") + why);
+    return true;
+}
+
+void MainWindow::endFloating(bool b)
+{
+    WidgetCanvas* w = AC();
+    if (!w || !w->Canvas() || !w->Canvas()->Data()) return;
+    const int32_t flags = w->Canvas()->EndFloating(b);
+    if (flags == 0) return;
+    const int cursor = zelk::BeginWaitCursor();
+    w->onResize();
+    vazavUpdate(flags);
+    addDebug("endFloating: " + QString::number(flags));
+    zelk::EndWaitCursor(cursor);
+}
+
+void MainWindow::vazavUpdate(int32_t flags)
+{
+    static int count = 0;
+    QString text = QString::number(flags);
+    if (flags != 0) text += " (" + zelk::HeronQt::vazavUpdateString(flags) + ")";
+    setDebug(8, "[" + QString::number(count++) + "] vazavUpdate: " + text);
+    // The canvas's own parts; the docks' refresh comes with the docks.
+    if (WidgetCanvas* w = AC()) {
+        w->checkRepaint();
+        if (flags & 0x100) w->onUpdate();
+        if (flags & 0x200) w->onResize();
+        if ((flags & 0x40) != 0) w->onUpdate();
+    }
+    if (flags & 0x40) updateSnapButton();
+    updateUndoRedo();
+    updateControl();
+}
+
+// The File commands that work on the active canvas: nothing while it is busy (a
+// second save started while one writes would meet the first in mid-write), the
+// floating edit committed, then the command, then the held keys forgotten (the
+// dialog had the keyboard).
+template <class F>
+void MainWindow::onActiveCanvas(F command)
+{
+    if (isMenuForbidden()) return;
+    endFloating(true);
+    WidgetCanvas* w = AC();
+    if (!w || !w->HasDocument()) return;
+    command(w);
+    zelk::KeyEventClear();
+}
+
+void MainWindow::onFileSave()
+{
+    onActiveCanvas([](WidgetCanvas* w) { w->fileSave(); });
+}
+
+void MainWindow::onFileSaveAs()
+{
+    onActiveCanvas([](WidgetCanvas* w) { w->fileSaveAs(); });
+}
+
+void MainWindow::onFileSaveAsDate()
+{
+    onActiveCanvas([](WidgetCanvas* w) { w->fileSaveAsDate(); });
+}
+
+void MainWindow::onFileOpenAsLayer()
+{
+    onActiveCanvas([](WidgetCanvas* w) { w->fileOpenAsLayer(); });
+}
+
+void MainWindow::onFileClose()
+{
+    if (isMenuForbidden()) return;
+    endFloating(true);
+    if (QMdiSubWindow* sub = m_central->Area()->currentSubWindow()) sub->close();
+}
+
+QString MainWindow::fileOpenDialog() { return MainMisc::OpenImageDialog(getOpenFolder()); }
+
+void MainWindow::fileOpenFolder(const QString& folder)
+{
+    const QString path = MainMisc::OpenImageDialog(folder);
+    if (!path.isEmpty()) MainMisc::OpenImage(path, true);
+}
+
+void MainWindow::onFileOpen()
+{
+    endFloating(true);
+    const QString path = fileOpenDialog();
+    if (!path.isEmpty()) MainMisc::OpenImage(path, true);
+}
+
+void MainWindow::onFileAutoBackup()
+{
+    endFloating(true);
+    const int cursor = zelk::BeginWaitCursor();
+    zelk::OpenUrlExternally(QUrl::fromLocalFile(m_files.folder + "autosave_backup/"));
+    zelk::EndWaitCursor(cursor);
+}
+
+void MainWindow::onFileMRU(int index)
+{
+    endFloating(true);
+    const std::vector<QString>& files = zelk::HQ()->m_mruFiles;
+    if (index < 0 || size_t(index) >= files.size()) return;
+    // A copy: opening reorders the list.
+    const QString path = files[size_t(index)];
+    MainMisc::OpenImage(path, true);
+}
+
+void MainWindow::onFileMRUFolder(int index)
+{
+    endFloating(true);
+    const std::vector<QString>& folders = zelk::HQ()->m_mruFolders;
+    if (index < 0 || size_t(index) >= folders.size()) return;
+    const QString folder = folders[size_t(index)];
+    fileOpenFolder(folder);
+}
+
+// The tools that may wheel while busy come with the tool bars.
+bool MainWindow::isWheelForbidden() { return isMenuForbidden(); }
+
+int MainWindow::transformFilter() { return zelk::HQ()->m_transformFilter; }
+
+void MainWindow::updateCanvasTitle(WidgetCanvas* canvas) { zelk::HQ()->updateWindowTitle(canvas); }
+
+void MainWindow::updateStatusTitle() { zelk::HQ()->updateStatusTitle(); }
+
+bool MainWindow::takeForceRelayout()
+{
+    const bool force = m_resizedDuringTransform;
+    m_resizedDuringTransform = false;
+    return force;
+}
+
+// A picture or a package as a new layer above the current one, one undo step; a file
+// that cannot be read says so once and changes nothing.
+void MainWindow::importAsLayer(WidgetCanvas* canvas, const QString& path)
+{
+    if (!canvas || !canvas->Canvas() || !canvas->Canvas()->Data()) return;
+    BeforeQtProgress();
+    const zelk::NHeronFileResult r = zelk::HeronDocument::Import(
+        *canvas->Canvas(), QDir::toNativeSeparators(path).toStdWString(), [](int done, int total) {
+            zelk::CCallbackInfo info;
+            if (total > 0)
+                info.SetStep(done, total);
+            else
+                info.SetCount(done);
+            return QtProgress(info);
+        });
+    AfterQtProgress();
+    if (!r.Ok()) {
+        if (r.code == zelk::THeronFileCode::Refused) return;
+        NMessage m;
+        m.parent = this;
+        m.text = Trans_StrMain(67) + "\n\n" + QDir::toNativeSeparators(path);
+        m.informative = r.message;
+        ShowMessage(m);
+        return;
+    }
+    canvas->onResize();
+    vazavUpdate(0xA20);
+}

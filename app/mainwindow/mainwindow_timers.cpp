@@ -1,0 +1,152 @@
+// The main window's periodic work: the cursor and debug readout, the refresh after a
+// change of active canvas, the status line and marching ants, and the start-up tick.
+#include "_vazav/document/document_engine.h"
+#include "_vazav/document/floating_content.h"
+#include "_vazav/document/tool.h"
+#include "_vazav/event/event_handlers.h"
+#include "_vazav/event/key_state.h"
+#include "_vazav/event/vazav_event.h"
+#include "_vazav/heron/heron_canvas.h"
+#include "_vazav/heron/heron_manager.h"
+#include "_vazav/layer/undo.h"
+#include "_vazav/view/vazav_view.h"
+#include "_vazav/view/view_info.h"
+#include "app/canvas/widget_canvas.h"
+#include "app/canvas/widget_central.h"
+#include "app/mainwindow/main_misc.h"
+#include "app/mainwindow/mainwindow.h"
+#include "app/shell/heron_qt.h"
+#include "zelk/core/libzelk_sys.h"
+
+#include <QTimerEvent>
+
+namespace {
+// Ready, idle and not in the middle of a long operation.
+bool Idle(WidgetCanvas* w)
+{
+    return w && w->ReadyToPaint() && w->Canvas() && w->Canvas()->Data() && !w->Canvas()->Engine().Working() &&
+           !WidgetCentral::Processing();
+}
+} // namespace
+
+void MainWindow::timerEvent(QTimerEvent* e)
+{
+    // A tick in the middle of a long operation (its progress runs events) waits: the
+    // operation holds the document.
+    if (WidgetCentral::Processing()) return;
+    const int id = e->timerId();
+    if (id == m_timerFrequent)
+        timerFrequent();
+    else if (id == m_timerRefresh)
+        timerRefresh();
+    else if (id == m_timerAnts)
+        timerAnts();
+    else if (id == m_timerScroll)
+        MainMisc::TimerScroll();
+    else if (id == m_timerStart)
+        timerAd();
+}
+
+void MainWindow::timerFrequent()
+{
+    WidgetCanvas* w = AC();
+    if (!w || !w->Canvas() || !w->Canvas()->Data()) return;
+    if (Idle(w)) w->updateCursorPos();
+    const zelk::HeronCanvas& c = *w->Canvas();
+    const zelk::CVazavUndo* undo = c.Data()->Undo();
+    QString text = "Touch: " + QString::number(c.GetTouchCount()) +
+                   ", MouseDown: " + QString::number(c.MouseDownCount()) +
+                   ", UndoIndex: " + QString::number(undo ? undo->Position() : 0);
+    if (c.BrushCancelCount() != 0) text += ", BCC: " + QString::number(c.BrushCancelCount());
+    if (c.IgnoreMouseCount() != 0) text += ", IMC: " + QString::number(c.IgnoreMouseCount());
+    if (c.Brushing()) text += ", [Brushing]";
+    if (c.MouseDown()) text += ", [MouseDown]";
+    setDebug(3, text);
+}
+
+void MainWindow::timerRefresh()
+{
+    WidgetCanvas* w = AC();
+    if (w != m_lastActive) {
+        updateUndoRedo();
+        updateControl();
+        updateSnapButton();
+        zelk::HQ()->updateStatusTitle();
+        m_lastActive = w;
+        for (WidgetCanvas* c : Children()) c->CancelTransform();
+        hideTransformPanels();
+    }
+    applyControl();
+}
+
+void MainWindow::timerAnts()
+{
+    zelk::HQ()->applyStatusTitle();
+    const uint64_t now = zelk::NTick();
+    if (now - m_antsLast < m_antsInterval) return;
+    m_antsLast = now;
+    WidgetCanvas* w = AC();
+    if (!Idle(w) || w->BrushQueueBusy() || w->Canvas()->MouseDown()) return;
+    const uint64_t t0 = zelk::NTick();
+    if (!w->Canvas()->OnAnts()) return;
+    w->onUpdateAnts();
+    m_antsInterval = MainMisc::AntsIntervalAfter(zelk::NTick() - t0);
+}
+
+void MainWindow::timerAd()
+{
+    killTimer(m_timerStart);
+    m_timerStart = 0;
+    const QString parked = GetMacOpenParam();
+    if (!parked.isEmpty()) MainMisc::OpenImage(parked, true);
+    autoSaveRecover();
+    removeAbortMarker();
+    showAdvertisement();
+}
+
+namespace {
+// Whether the gesture under way scrolls the view when the pointer sits at an edge: a
+// rectangle drag that selects, the ruler or a gradient while a button is held, or a
+// polygon being collected point by point.
+bool GestureScrolls(zelk::HeronCanvas& c)
+{
+    const zelk::CVazavTool* tool = zelk::HM()->Tool();
+    zelk::CVazavEvent* e = c.Event();
+    if (!tool || !e) return false;
+    if (c.MouseDown() && ((tool->UIRect() && e->KeyRules() && e->KeyRules()->OnSelectable(tool)) ||
+                          tool->IsViewRuler() || tool->IsGrad()))
+        return true;
+    return tool->UIPolygon(zelk::HM()->Control()) && e->NoKeydown() && !e->PolygonPoints().empty();
+}
+
+// -30, +30 or 0 for a coordinate at the near edge, the far edge (which wins) or inside.
+int EdgeStep(int p, int size)
+{
+    int d = p < 3 ? -30 : 0;
+    if (p >= size - 2) d = 30;
+    return d;
+}
+} // namespace
+
+void MainMisc::TimerScroll()
+{
+    MainWindow* main = Main();
+    WidgetCanvas* w = main ? main->AC() : nullptr;
+    if (!Idle(w) || w->BrushQueueBusy()) return;
+    zelk::HeronCanvas& c = *w->Canvas();
+    zelk::CVazavView* view = c.View();
+    if (!view || (view->Floating() && view->Floating()->TransformMode())) return;
+    if (!GestureScrolls(c)) return;
+    w->updateCursorPos();
+    const QPoint p = w->CursorPos();
+    const int dx = EdgeStep(p.x(), view->ClientWidth()), dy = EdgeStep(p.y(), view->ClientHeight());
+    if (dx == 0 && dy == 0) return;
+    view->Info()->AddViewOnWindow(-dx, -dy);
+    if (c.Event() && c.Event()->Mouse()) c.Event()->Mouse()->AddAutoScroll(-dx, -dy);
+    w->onUpdateDirty();
+}
+
+uint64_t MainMisc::AntsIntervalAfter(uint64_t redrawMs)
+{
+    return redrawMs <= 100 ? 150 : redrawMs <= 200 ? 500 : redrawMs <= 300 ? 1000 : 1500;
+}

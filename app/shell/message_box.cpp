@@ -1,0 +1,25 @@
+#include "app/shell/message_box.h"
+
+namespace {
+TMessageBoxRunner gRunner;
+
+QMessageBox::StandardButton RunBox(const NMessage& m)
+{
+    QMessageBox box(m.icon, m.title, m.text, m.buttons, m.parent);
+    if (!m.informative.isEmpty()) box.setInformativeText(m.informative);
+    if (m.defaultButton != QMessageBox::NoButton) box.setDefaultButton(m.defaultButton);
+    return QMessageBox::StandardButton(box.exec());
+}
+} // namespace
+
+QMessageBox::StandardButton ShowMessage(const NMessage& message)
+{
+    return gRunner ? gRunner(message) : RunBox(message);
+}
+
+TMessageBoxRunner SetMessageBoxRunner(TMessageBoxRunner runner)
+{
+    TMessageBoxRunner previous = std::move(gRunner);
+    gRunner = std::move(runner);
+    return previous;
+}

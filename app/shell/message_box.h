@@ -1,0 +1,29 @@
+// The one road of the front end's message boxes. A command that tells the user
+// something or asks a question goes through ShowMessage, never through QMessageBox's
+// static calls, so a widget test can answer in place of the user and count what was
+// shown without ever waiting in a modal loop.
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+struct NMessage {
+    QMessageBox::Icon icon = QMessageBox::Warning;
+    QWidget* parent = nullptr;
+    QString title;
+    QString text;
+    QString informative;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+};
+
+using TMessageBoxRunner = std::function<QMessageBox::StandardButton(const NMessage&)>;
+
+// Shows the box modally (or asks the installed runner) and returns the button pressed.
+QMessageBox::StandardButton ShowMessage(const NMessage& message);
+// Replaces the runner (an empty one restores the real box); returns the previous one.
+TMessageBoxRunner SetMessageBoxRunner(TMessageBoxRunner runner);

@@ -1,0 +1,304 @@
+// Opening documents as a user does, through the one open road: each kind of file, the
+// checks before reading, and what a refused or damaged file leaves behind: one message,
+// no window, nothing in the recent lists.
+#include "app/canvas/widget_canvas.h"
+#include "app/canvas/widget_central.h"
+#include "app/i18n/trans_main.h"
+#include "app/mainwindow/main_misc.h"
+#include "app/shell/tablet_application.h"
+#include "tests/app/mainwindow/open_test_util.h"
+
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QTest>
+#include <QtEndian>
+
+#include <zlib.h>
+
+namespace {
+
+using namespace opentest;
+
+struct OpenRoad : ::testing::Test {
+    QTemporaryDir dir;
+    std::unique_ptr<MainWindow> w;
+    NMessages boxes;
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ClearRecent();
+        w = std::make_unique<MainWindow>();
+        w->resize(800, 600);
+        w->show();
+    }
+    void TearDown() override
+    {
+        CloseAll(*w);
+        w.reset();
+        ClearRecent();
+    }
+    QString file(const QString& name) const { return dir.filePath(name); }
+    size_t windows() const { return w->Children().size(); }
+};
+
+// ---- the kinds, by extension in any case ----
+
+struct NPictureCase {
+    const char* name;
+    const char* format;
+};
+
+class OpenPicture : public OpenRoad, public ::testing::WithParamInterface<NPictureCase> {};
+
+TEST_P(OpenPicture, OpensAsOneLayerTitledByItsNameAndRecorded)
+{
+    const QString path = file(GetParam().name);
+    ASSERT_TRUE(WritePicture(path, GetParam().format, 0xFF336699u));
+    WidgetCanvas* c = MainMisc::OpenImage(path, true);
+    ASSERT_NE(c, nullptr) << boxes.texts().toStdString();
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().toStdString();
+    EXPECT_EQ(windows(), 1u);
+    EXPECT_EQ(w->AC(), c);
+    EXPECT_EQ(c->Canvas()->Engine().Width(), 20);
+    EXPECT_EQ(c->Canvas()->Engine().Height(), 10);
+    EXPECT_EQ(QString::fromStdWString(c->Canvas()->Engine().FileName()), QDir::toNativeSeparators(path));
+    EXPECT_EQ(c->windowTitle(), QString(GetParam().name));
+    ASSERT_FALSE(zelk::HQ()->m_mruFiles.empty());
+    EXPECT_EQ(zelk::HQ()->m_mruFiles.front(), path);
+    EXPECT_EQ(w->getOpenFolder(), dir.path());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OpenPicture,
+                         ::testing::Values(NPictureCase{"a.png", "PNG"}, NPictureCase{"b.PNG", "PNG"},
+                                           NPictureCase{"c.bmp", "BMP"}, NPictureCase{"d.jpg", "JPEG"},
+                                           NPictureCase{"e.JPEG", "JPEG"}, NPictureCase{"f.jpe", "JPEG"}));
+
+TEST_F(OpenRoad, AnEngineWrittenPackageOpensWithTheComposite)
+{
+    const QString path = file("layers.qvp");
+    ASSERT_TRUE(WriteLayeredQvp(path.toStdWString()));
+    WidgetCanvas* c = MainMisc::OpenImage(path, true);
+    ASSERT_NE(c, nullptr) << boxes.texts().toStdString();
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(c->Canvas()->Engine().LayerNum(), 4);
+    EXPECT_EQ(Mismatches(Composite(*c->Canvas(), dir, "flat.png")), 0);
+    EXPECT_EQ(zelk::HQ()->m_mruFiles.front(), path);
+}
+
+TEST_F(OpenRoad, ACapitalExtensionIsTheSameKind)
+{
+    const QString path = file("LAYERS.QVP");
+    ASSERT_TRUE(WriteLayeredQvp(path.toStdWString()));
+    WidgetCanvas* c = MainMisc::OpenImage(path, true);
+    ASSERT_NE(c, nullptr) << boxes.texts().toStdString();
+    EXPECT_EQ(c->Canvas()->Engine().LayerNum(), 4);
+}
+
+TEST_F(OpenRoad, APackageDroppedOnTheCentralAreaOpensWithTheComposite)
+{
+    const QString path = file("dropped.qvp");
+    ASSERT_TRUE(WriteLayeredQvp(path.toStdWString()));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w->Central(), &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w->Central(), &drop);
+    ASSERT_EQ(windows(), 1u) << boxes.texts().toStdString();
+    EXPECT_EQ(Mismatches(Composite(*w->AC()->Canvas(), dir, "flat.png")), 0);
+}
+
+TEST_F(OpenRoad, WithoutRememberNothingIsRecorded)
+{
+    const QString path = file("a.png");
+    ASSERT_TRUE(WritePicture(path, "PNG", 0xFF102030u));
+    ASSERT_NE(MainMisc::OpenImage(path, false), nullptr);
+    EXPECT_TRUE(zelk::HQ()->m_mruFiles.empty());
+    EXPECT_TRUE(zelk::HQ()->m_mruFolders.empty());
+    EXPECT_TRUE(w->getOpenFolder().isEmpty());
+}
+
+TEST_F(OpenRoad, TheSystemsOpenRequestTakesTheSameRoad)
+{
+    const QString path = file("request.png");
+    ASSERT_TRUE(WritePicture(path, "PNG", 0xFF102030u));
+    w->OpenRequested(path);
+    EXPECT_EQ(windows(), 1u);
+}
+
+// ---- files that open nothing: one message, no window, nothing recorded ----
+
+QByteArray Chunk(const char* type, const QByteArray& body)
+{
+    QByteArray c;
+    quint32 n = qToBigEndian(quint32(body.size()));
+    c.append(reinterpret_cast<const char*>(&n), 4);
+    const QByteArray typed = QByteArray(type, 4) + body;
+    c += typed;
+    const quint32 crc =
+        qToBigEndian(quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size()))));
+    c.append(reinterpret_cast<const char*>(&crc), 4);
+    return c;
+}
+
+// A PNG whose header claims sides of side pixels; its data is one empty row.
+QByteArray HugePng(quint32 side)
+{
+    QByteArray ihdr;
+    const quint32 s = qToBigEndian(side);
+    ihdr.append(reinterpret_cast<const char*>(&s), 4).append(reinterpret_cast<const char*>(&s), 4);
+    ihdr.append(char(8)).append(char(6)).append(char(0)).append(char(0)).append(char(0));
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr) +
+           Chunk("IDAT", QByteArray::fromHex("789c030000000001")) + Chunk("IEND", QByteArray());
+}
+
+// A PSD header claiming sides of side pixels, with empty sections after it.
+QByteArray HugePsd(quint32 side)
+{
+    QByteArray b("8BPS", 4);
+    b.append(char(0)).append(char(1)).append(QByteArray(6, '\0'));
+    b.append(char(0)).append(char(3));
+    const quint32 s = qToBigEndian(side);
+    b.append(reinterpret_cast<const char*>(&s), 4).append(reinterpret_cast<const char*>(&s), 4);
+    b.append(char(0)).append(char(8)).append(char(0)).append(char(3));
+    b.append(QByteArray(12, '\0'));
+    return b;
+}
+
+struct NBadCase {
+    const char* label;
+    const char* name;
+    // The bytes of the file; null: no file at all.
+    std::function<QByteArray(const QString& dir)> bytes;
+    // The message's text begins with this catalogue text (0: any one message).
+    int text;
+    QMessageBox::Icon icon;
+};
+
+class OpenRefused : public OpenRoad, public ::testing::WithParamInterface<NBadCase> {};
+
+TEST_P(OpenRefused, OneMessageNoWindowNoRecentEntry)
+{
+    const NBadCase& c = GetParam();
+    const QString path = file(c.name);
+    if (c.bytes) {
+        ASSERT_TRUE(WriteBytes(path, c.bytes(dir.path())));
+    }
+    EXPECT_EQ(MainMisc::OpenImage(path, true), nullptr);
+    ASSERT_EQ(boxes.shown.size(), 1u) << c.label << "\n" << boxes.texts().toStdString();
+    if (c.text) {
+        EXPECT_TRUE(boxes.shown[0].text.startsWith(Trans_StrMain(c.text))) << boxes.texts().toStdString();
+    }
+    EXPECT_EQ(boxes.shown[0].icon, c.icon) << c.label;
+    EXPECT_EQ(windows(), 0u) << c.label;
+    EXPECT_TRUE(zelk::HQ()->m_mruFiles.empty()) << c.label;
+    EXPECT_TRUE(zelk::HQ()->m_mruFolders.empty()) << c.label;
+    EXPECT_TRUE(zelk::HM()->CanCreateData());
+}
+
+QByteArray TruncatedQvp(const QString& folder)
+{
+    const QString whole = folder + "/whole.qvp";
+    if (!WriteLayeredQvp(whole.toStdWString())) return QByteArray();
+    QFile f(whole);
+    f.open(QIODevice::ReadOnly);
+    const QByteArray all = f.readAll();
+    return all.left(all.size() / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OpenRefused,
+    ::testing::Values(NBadCase{"missing", "none.png", nullptr, 51, QMessageBox::Warning},
+                      NBadCase{"unknown kind", "a.tif", [](const QString&) { return QByteArray("II*\0", 4); },
+                               67, QMessageBox::Warning},
+                      NBadCase{"animated extension", "x.apng",
+                               [](const QString&) { return QByteArray(40, 'x'); }, 67, QMessageBox::Warning},
+                      NBadCase{"truncated package", "cut.qvp", TruncatedQvp, 91, QMessageBox::Critical},
+                      NBadCase{"short package", "short.qvp",
+                               [](const QString&) { return QByteArray(7, '\0'); }, 91, QMessageBox::Critical},
+                      NBadCase{"empty package", "empty.qvp", [](const QString&) { return QByteArray(); }, 91,
+                               QMessageBox::Critical},
+                      NBadCase{"garbage picture", "noise.jpg",
+                               [](const QString&) { return QByteArray(300, '\x5a'); }, 0,
+                               QMessageBox::Warning},
+                      NBadCase{"empty picture", "empty.png", [](const QString&) { return QByteArray(); }, 0,
+                               QMessageBox::Warning},
+                      NBadCase{"huge picture", "huge.png", [](const QString&) { return HugePng(100000); }, 0,
+                               QMessageBox::Warning},
+                      NBadCase{"truncated psd", "cut.psd",
+                               [](const QString&) { return QByteArray("8BPS\0\1", 6); }, 0,
+                               QMessageBox::Warning},
+                      NBadCase{"huge psd", "huge.psd", [](const QString&) { return HugePsd(300000); }, 0,
+                               QMessageBox::Warning}));
+
+TEST_F(OpenRoad, AFolderIsNoFile)
+{
+    EXPECT_EQ(MainMisc::OpenImage(dir.path(), true), nullptr);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(Trans_StrMain(51)));
+    EXPECT_EQ(windows(), 0u);
+}
+
+TEST_F(OpenRoad, ThePathInAMessageIsTheNativePath)
+{
+    const QString path = dir.path() + "//gone/../none.png";
+    MainMisc::OpenImage(path, true);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, Trans_StrMain(51) + "\n\n" + QDir::toNativeSeparators(path));
+}
+
+// ---- a file already open ----
+
+TEST_F(OpenRoad, AFileAlreadyOpenAsksAndCancelBringsItsWindowForward)
+{
+    const QString a = file("a.png"), b = file("b.png");
+    ASSERT_TRUE(WritePicture(a, "PNG", 0xFF102030u));
+    ASSERT_TRUE(WritePicture(b, "PNG", 0xFF302010u));
+    WidgetCanvas* first = MainMisc::OpenImage(a, true);
+    ASSERT_NE(MainMisc::OpenImage(b, true), nullptr);
+    ASSERT_NE(w->AC(), first);
+
+    boxes.answer = QMessageBox::Cancel;
+    EXPECT_EQ(MainMisc::OpenImage(a, true), nullptr);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, Trans_StrMain(52).arg("a.png") + "\n\n" + a);
+    EXPECT_EQ(windows(), 2u);
+    EXPECT_EQ(w->AC(), first);
+
+    boxes.answer = QMessageBox::Ok;
+    WidgetCanvas* again = MainMisc::OpenImage(a, true);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again->Canvas()->Data(), first->Canvas()->Data());
+    EXPECT_EQ(windows(), 3u);
+}
+
+// ---- no slot left ----
+
+TEST_F(OpenRoad, WithEveryDocumentSlotTakenTheOpenIsRefusedWithAMessage)
+{
+    const QString path = file("a.png");
+    ASSERT_TRUE(WritePicture(path, "PNG", 0xFF102030u));
+    std::vector<std::unique_ptr<zelk::HeronCanvas>> taken;
+    while (zelk::HM()->CanCreateData()) taken.push_back(std::make_unique<zelk::HeronCanvas>(zelk::HM()));
+    EXPECT_EQ(MainMisc::OpenImage(path, true), nullptr);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(MainWindow::tooManyDocumentsText()));
+    EXPECT_EQ(windows(), 0u);
+    EXPECT_TRUE(zelk::HQ()->m_mruFiles.empty());
+    taken.clear();
+    EXPECT_NE(MainMisc::OpenImage(path, true), nullptr);
+}
+
+// ---- the dialog ----
+
+TEST(OpenDialog, OffersEveryKindFirstAndThenEachAlone)
+{
+    EXPECT_EQ(MainMisc::OpenImageFilter(),
+              "Images (*.qvp *.png *.jpg *.jpeg *.jpe *.bmp *.gif *.psd);;MistHeron (*.qvp);;PNG (*.png);;"
+              "JPEG (*.jpg *.jpeg *.jpe);;Bitmap (*.bmp);;GIF (*.gif);;PSD (*.psd)");
+}
+
+} // namespace

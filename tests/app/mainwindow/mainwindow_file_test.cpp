@@ -1,0 +1,354 @@
+// The File commands and the start-up tick as the user meets them: recent entries open
+// their files and an index outside the list does nothing, Save As writes through the
+// canvas window, every command on a document waits while the canvas is busy, and a
+// document parked before the window existed opens at the start-up tick, once no long
+// operation holds the program.
+#include "_vazav/document/tool.h"
+#include "_vazav/view/vazav_view.h"
+#include "_vazav/view/view_info.h"
+#include "app/canvas/widget_canvas.h"
+#include "app/canvas/widget_central.h"
+#include "app/mainwindow/main_misc.h"
+#include "app/mainwindow/ui_mainwindow.h"
+#include "app/shell/tablet_application.h"
+#include "app/shell/window_state_manager.h"
+#include "tests/app/mainwindow/open_test_util.h"
+#include "zelk/core/libzelk_sys.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QStatusBar>
+#include <QTest>
+
+namespace {
+
+using namespace opentest;
+
+struct FileCommands : ::testing::Test {
+    QTemporaryDir dir;
+    std::unique_ptr<MainWindow> w;
+    NMessages boxes;
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ClearRecent();
+        gMacOpenParam.clear();
+        w = std::make_unique<MainWindow>();
+    }
+    void TearDown() override
+    {
+        WidgetCanvas::SetSavePathForTest(QString());
+        while (QtProgressDepth() > 0) AfterQtProgress();
+        CloseAll(*w);
+        w.reset();
+        ClearRecent();
+        gMacOpenParam.clear();
+    }
+    QString file(const QString& name) const { return dir.filePath(name); }
+    size_t windows() const { return w->Children().size(); }
+    QString picture(const QString& name)
+    {
+        const QString p = file(name);
+        EXPECT_TRUE(WritePicture(p, "PNG", 0xFF445566u));
+        return p;
+    }
+};
+
+TEST_F(FileCommands, RecentEntriesOpenTheirFilesAndShowInTheMenu)
+{
+    const QString a = picture("a.png"), b = picture("b.png");
+    ASSERT_NE(MainMisc::OpenImage(a, true), nullptr);
+    ASSERT_NE(MainMisc::OpenImage(b, true), nullptr);
+    Ui_MainWindow& ui = *w->Ui();
+    EXPECT_EQ(ui.action_File0->text(), b);
+    EXPECT_EQ(ui.action_File1->text(), a);
+    EXPECT_TRUE(ui.action_File1->isVisible());
+    EXPECT_FALSE(ui.action_File2->isVisible());
+    EXPECT_EQ(ui.action_FileFolder0->text(), dir.path());
+    EXPECT_FALSE(ui.action_FileFolder1->isVisible());
+    CloseAll(*w);
+
+    // The menu entry itself: the second entry is a.png, which then moves to the front.
+    ui.action_File1->trigger();
+    ASSERT_EQ(windows(), 1u) << boxes.texts().toStdString();
+    EXPECT_EQ(QString::fromStdWString(w->AC()->Canvas()->Engine().FileName()), a);
+    EXPECT_EQ(zelk::HQ()->m_mruFiles.front(), a);
+    EXPECT_EQ(ui.action_File0->text(), a);
+}
+
+// What the replaced open dialog was asked, and what it answers.
+struct NAsked {
+    QString caption, dir, filter, answer;
+    int calls = 0;
+} gAsked;
+
+QString AskedOpen(QWidget*, const QString& caption, const QString& dir, const QString& filter)
+{
+    ++gAsked.calls;
+    gAsked.caption = caption;
+    gAsked.dir = dir;
+    gAsked.filter = filter;
+    return gAsked.answer;
+}
+
+TEST_F(FileCommands, OpenAsksInTheRememberedFolderAndARecentFolderStartsThere)
+{
+    const QString a = picture("a.png");
+    NFileDialogs dialogs;
+    dialogs.getOpenFileName = &AskedOpen;
+    const NFileDialogs before = SetFileDialogs(dialogs);
+    gAsked = NAsked();
+    gAsked.answer = a;
+    w->Ui()->action_FileOpen->trigger();
+    EXPECT_EQ(gAsked.calls, 1);
+    EXPECT_EQ(gAsked.caption, QString("Open Image"));
+    EXPECT_EQ(gAsked.filter, MainMisc::OpenImageFilter());
+    ASSERT_EQ(windows(), 1u);
+    EXPECT_EQ(w->getOpenFolder(), dir.path());
+
+    // Cancelled: nothing opens.
+    gAsked.answer.clear();
+    w->Ui()->action_FileOpen->trigger();
+    EXPECT_EQ(gAsked.dir, dir.path());
+    EXPECT_EQ(windows(), 1u);
+
+    // A recent folder starts the dialog there.
+    w->setOpenFolder(QString());
+    w->Ui()->action_FileFolder0->trigger();
+    EXPECT_EQ(gAsked.calls, 3);
+    EXPECT_EQ(gAsked.dir, dir.path());
+    SetFileDialogs(before);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(FileCommands, ARecentIndexOutsideTheListDoesNothing)
+{
+    const QString a = picture("a.png");
+    ASSERT_NE(MainMisc::OpenImage(a, true), nullptr);
+    CloseAll(*w);
+    for (int index : {-1, 1, 7, 8}) {
+        w->onFileMRU(index);
+        w->onFileMRUFolder(index);
+    }
+    EXPECT_EQ(windows(), 0u);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(FileCommands, SaveAsWritesThePackageThatReopensWithTheSamePicture)
+{
+    const QString source = file("layers.qvp"), target = file("saved.qvp");
+    ASSERT_TRUE(WriteLayeredQvp(source.toStdWString()));
+    ASSERT_NE(MainMisc::OpenImage(source, true), nullptr);
+    WidgetCanvas::SetSavePathForTest(target);
+    w->Ui()->action_FileSaveAs->trigger();
+    ASSERT_TRUE(QFileInfo::exists(target)) << boxes.texts().toStdString();
+    CloseAll(*w);
+    WidgetCanvas* reopened = MainMisc::OpenImage(target, true);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(Mismatches(Composite(*reopened->Canvas(), dir, "flat.png")), 0);
+}
+
+TEST_F(FileCommands, FileCommandsWaitWhileALongOperationRuns)
+{
+    const QString source = file("layers.qvp"), target = file("saved.qvp");
+    ASSERT_TRUE(WriteLayeredQvp(source.toStdWString()));
+    ASSERT_NE(MainMisc::OpenImage(source, true), nullptr);
+    WidgetCanvas::SetSavePathForTest(target);
+    BeforeQtProgress();
+    EXPECT_TRUE(w->isMenuForbidden());
+    w->Ui()->action_FileSaveAs->trigger();
+    w->Ui()->action_FileSave->trigger();
+    w->Ui()->action_FileSaveAsDate->trigger();
+    w->Ui()->action_FileClose->trigger();
+    EXPECT_EQ(MainMisc::OpenImage(picture("b.png"), true), nullptr);
+    AfterQtProgress();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_EQ(windows(), 1u);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_FALSE(w->isMenuForbidden());
+    w->Ui()->action_FileSaveAs->trigger();
+    EXPECT_TRUE(QFileInfo::exists(target));
+}
+
+TEST_F(FileCommands, FileCommandsWaitWhileAPointerButtonIsDownOnTheCanvas)
+{
+    const QString target = file("saved.qvp");
+    w->resize(800, 600);
+    w->show();
+    WidgetCanvas* c = MainMisc::OpenImage(picture("a.png"), true);
+    ASSERT_NE(c, nullptr);
+    WidgetCanvas::SetSavePathForTest(target);
+    // The hand tool: a held button that draws nothing.
+    QTest::keyPress(c, Qt::Key_Space);
+    QTest::mousePress(c, Qt::LeftButton, Qt::NoModifier, c->rect().center());
+    ASSERT_TRUE(c->Canvas()->MouseDown());
+    EXPECT_TRUE(w->isMenuForbidden());
+    w->Ui()->action_FileSaveAs->trigger();
+    EXPECT_FALSE(QFileInfo::exists(target));
+    QTest::mouseRelease(c, Qt::LeftButton, Qt::NoModifier, c->rect().center());
+    QTest::keyRelease(c, Qt::Key_Space);
+    EXPECT_FALSE(w->isMenuForbidden());
+    w->Ui()->action_FileSaveAs->trigger();
+    EXPECT_TRUE(QFileInfo::exists(target));
+}
+
+TEST_F(FileCommands, ThereIsNothingToForbidWithoutACanvas)
+{
+    EXPECT_FALSE(w->isMenuForbidden());
+    w->Ui()->action_FileSave->trigger();
+    w->Ui()->action_FileClose->trigger();
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(FileCommands, CloseClosesTheActiveWindowOnly)
+{
+    ASSERT_NE(MainMisc::OpenImage(picture("a.png"), true), nullptr);
+    ASSERT_NE(MainMisc::OpenImage(picture("b.png"), true), nullptr);
+    w->Ui()->action_FileClose->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(windows(), 1u);
+    EXPECT_EQ(QFileInfo(QString::fromStdWString(w->Children()[0]->Canvas()->Engine().FileName())).fileName(),
+              QString("a.png"));
+}
+
+// ---- keys ----
+
+TEST_F(FileCommands, HeldKeysReachTheEngineAndTheStatusLineAndAControlReleaseForgetsThem)
+{
+    w->show();
+    ASSERT_NE(MainMisc::OpenImage(picture("a.png"), true), nullptr);
+    zelk::KeyEventClear();
+    QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(w.get(), &shift);
+    EXPECT_TRUE(zelk::IsKeydown(Qt::Key_Shift));
+    zelk::HQ()->updateStatusTitle();
+    EXPECT_TRUE(zelk::HQ()->m_statusText.startsWith("[Shift]    20 * 10 pixel"))
+        << zelk::HQ()->m_statusText.toStdString();
+
+    // An auto-repeat is swallowed: nothing more is recorded.
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier, QString(), true);
+    QCoreApplication::sendEvent(w.get(), &repeat);
+    EXPECT_FALSE(zelk::IsKeydown(Qt::Key_Alt));
+
+    QKeyEvent control(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    QCoreApplication::sendEvent(w.get(), &control);
+    QKeyEvent controlUp(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.get(), &controlUp);
+    EXPECT_FALSE(zelk::IsKeydown(Qt::Key_Shift));
+    zelk::HQ()->updateStatusTitle();
+    EXPECT_TRUE(zelk::HQ()->m_statusText.startsWith("20 * 10 pixel"))
+        << zelk::HQ()->m_statusText.toStdString();
+}
+
+// ---- auto-scroll ----
+
+TEST_F(FileCommands, AGestureHeldAtTheCanvasEdgeScrollsTheViewAndInsideItDoesNot)
+{
+    w->resize(800, 600);
+    w->show();
+    const QString big = file("big.png");
+    ASSERT_TRUE(WritePicture(big, "PNG", 0xFF808080u, 3000, 2000));
+    WidgetCanvas* c = MainMisc::OpenImage(big, true);
+    ASSERT_NE(c, nullptr);
+    zelk::HM()->Tool()->SetViewRuler();
+    const zelk::CVazavViewInfo& view = *c->Canvas()->View()->Info();
+    QTest::mousePress(c, Qt::LeftButton, Qt::NoModifier, c->rect().center());
+    ASSERT_TRUE(c->Canvas()->MouseDown());
+
+    QCursor::setPos(c->mapToGlobal(c->rect().center()));
+    double x = view.ViewX(), y = view.ViewY();
+    QTest::qWait(300);
+    EXPECT_EQ(view.ViewX(), x);
+    EXPECT_EQ(view.ViewY(), y);
+
+    QCursor::setPos(c->mapToGlobal(QPoint(1, c->Canvas()->View()->ClientHeight() / 2)));
+    QTest::qWait(300);
+    EXPECT_NE(view.ViewX(), x);
+    EXPECT_EQ(view.ViewY(), y);
+
+    QTest::mouseRelease(c, Qt::LeftButton, Qt::NoModifier, c->rect().center());
+    x = view.ViewX();
+    QTest::qWait(300);
+    EXPECT_EQ(view.ViewX(), x);
+    zelk::HM()->Tool()->SetBrushPen();
+}
+
+// ---- titles ----
+
+TEST_F(FileCommands, TitlesNameTheFileNumberSecondViewsAndShowThePathWhenAsked)
+{
+    const QString a = picture("a.png");
+    WidgetCanvas* first = MainMisc::OpenImage(a, true);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->windowTitle(), QString("a.png"));
+
+    auto* second = new WidgetCanvas(w.get(), first->Canvas()->Data());
+    w->AfterInitChild(second, a.toStdWString());
+    EXPECT_EQ(first->windowTitle(), QString("a.png #1"));
+    EXPECT_EQ(second->windowTitle(), QString("a.png #2"));
+
+    zelk::HQ()->m_fullPathTitle = true;
+    w->updateAllChildTitle();
+    EXPECT_EQ(first->windowTitle(), "a.png - " + a + " #1");
+    zelk::HQ()->m_fullPathTitle = false;
+
+    second->parentWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w->updateAllChildTitle();
+    EXPECT_EQ(first->windowTitle(), QString("a.png"));
+
+    auto* fresh = new WidgetCanvas(w.get(), nullptr);
+    ASSERT_TRUE(fresh->Initialize(30, 20, 72, zelk::Layer32Bpp));
+    zelk::HQ()->m_fullPathTitle = true;
+    w->AfterInitChild(fresh, L"Untitled");
+    EXPECT_EQ(fresh->windowTitle(), QString("Untitled"));
+    zelk::HQ()->m_fullPathTitle = false;
+}
+
+// ---- the start-up tick ----
+
+TEST_F(FileCommands, ADocumentParkedBeforeTheWindowOpensAtTheStartUpTick)
+{
+    gMacOpenParam = picture("parked.png");
+    w->show();
+    EXPECT_EQ(windows(), 0u);
+    QTest::qWait(200);
+    EXPECT_EQ(windows(), 0u);
+    for (int i = 0; i < 40 && windows() == 0; ++i) QTest::qWait(50);
+    ASSERT_EQ(windows(), 1u);
+    EXPECT_EQ(zelk::HQ()->m_mruFiles.front(), gMacOpenParam);
+    // Once: later ticks open nothing more, and nothing modal came up.
+    QTest::qWait(700);
+    EXPECT_EQ(windows(), 1u);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(FileCommands, TheStartUpTickWaitsForARunningOperation)
+{
+    gMacOpenParam = picture("parked.png");
+    BeforeQtProgress();
+    w->show();
+    QTest::qWait(900);
+    EXPECT_EQ(windows(), 0u);
+    AfterQtProgress();
+    for (int i = 0; i < 20 && windows() == 0; ++i) QTest::qWait(50);
+    EXPECT_EQ(windows(), 1u);
+}
+
+TEST_F(FileCommands, TheStatusLineFollowsTheActiveCanvasAndEmptiesAfterTheLast)
+{
+    w->show();
+    ASSERT_NE(MainMisc::OpenImage(picture("a.png"), true), nullptr);
+    for (int i = 0; i < 20 && !w->statusBar()->currentMessage().contains("20 * 10 pixel"); ++i)
+        QTest::qWait(50);
+    EXPECT_TRUE(w->statusBar()->currentMessage().startsWith("20 * 10 pixel"))
+        << w->statusBar()->currentMessage().toStdString();
+    CloseAll(*w);
+    for (int i = 0; i < 20 && !w->statusBar()->currentMessage().isEmpty(); ++i) QTest::qWait(50);
+    EXPECT_TRUE(w->statusBar()->currentMessage().isEmpty());
+}
+
+} // namespace
