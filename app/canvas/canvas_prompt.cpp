@@ -1,5 +1,7 @@
 #include "app/canvas/canvas_prompt.h"
 
+#include "app/shell/message_box.h"
+
 #include <QDialog>
 
 namespace {
@@ -20,9 +22,12 @@ int Box(QMessageBox::Icon icon, NCanvasPrompt::Kind kind, QWidget* parent, const
         p.buttons = buttons;
         return Hook()(p);
     }
-    QMessageBox box(icon, QString(), text, buttons, parent);
-    box.setDefaultButton(QMessageBox::NoButton);
-    return box.exec();
+    NMessage m;
+    m.icon = icon;
+    m.parent = parent;
+    m.text = text;
+    m.buttons = buttons;
+    return ShowMessage(m);
 }
 
 } // namespace

@@ -4,29 +4,15 @@
 
 namespace {
 
-constexpr NTopicText kChild[] = {
-    {0, "Save data before closing?"},
-    {2, "Save Image"},
-    {3, "Failed to save\n\n(There is a possibility to be saved under a different name)"},
-    {4, "Layers cannot be saved with this format. Do you want to proceed?"},
-    {5, "Memory Error (lack of memory).\nThere is a possibility the image is too large."},
-    {10, "Delete Cropped Area?"},
-    {11, "Layer data is missing"},
-    {12, "Import an image as a new layer"},
-    {13, "The text layer will be rasterized, is that correct?\n\n(To save the text layer in a re-editable "
-         "state, please save it in QVP format)"},
-    {14, "Does it apply to hidden layers?"},
-    {27,
-     "An abnormality in the parent-child relationship of the layer was detected. Do you want to repair the "
-     "layer state? \n\n(Layer position may shift)"},
-    // Messages of this program's own refusals.
+// Messages of this program's own refusals, beside the catalogue's canvas-window texts.
+constexpr NTopicText kRefusal[] = {
     {100, "Not a valid PSD file"},
     {101, "No more documents can be opened. Close a document first."},
     {102, "The image is too large to open."},
     {103, "Failed to open the file."},
 };
-constexpr NTopic kChildTopic = MakeTopic(MakeTopicTable(kChild));
-static_assert(TopicIsWellFormed(kChildTopic), "the canvas texts must be sorted by id");
+constexpr NTopic kRefusalTopic = MakeTopic(MakeTopicTable(kRefusal));
+static_assert(TopicIsWellFormed(kRefusalTopic), "the refusal texts must be sorted by id");
 
 constexpr NTopicText kPng[] = {
     {0, "Save Settings"},
@@ -48,6 +34,6 @@ static_assert(TopicIsWellFormed(kPsdTopic), "the PSD dialog texts must be sorted
 
 } // namespace
 
-QString Trans_StrChild(int id) { return TopicText(kChildTopic, id); }
+QString CanvasRefusalText(int id) { return TopicText(kRefusalTopic, id); }
 QString Trans_StrPng(int id) { return TopicText(kPngTopic, id); }
 QString Trans_StrPsdSave(int id) { return TopicText(kPsdTopic, id); }

@@ -4,8 +4,10 @@
 
 #include <QString>
 
-// The canvas window's own texts (its questions and warnings).
-QString Trans_StrChild(int id);
+#include "app/i18n/trans_child.h"
+
+// The program's own refusals of a document (ids 100 to 103).
+QString CanvasRefusalText(int id);
 // The save dialogs' texts.
 QString Trans_StrPng(int id);
 // The PSD option dialog's texts (1700 its title, 1701 its check box).

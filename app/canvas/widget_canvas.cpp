@@ -139,7 +139,7 @@ void WidgetCanvas::InitData(zelk::HeronData* data)
         // Every document slot is taken: the window holds nothing and says so; its
         // maker closes it.
         m_lastLoad = TCanvasLoad::NoSlot;
-        CanvasWarning(this, Trans_StrChild(101));
+        CanvasWarning(this, CanvasRefusalText(101));
         return;
     }
     m_canvas = std::move(canvas);
@@ -304,20 +304,6 @@ bool WidgetCanvas::Initialize(zelk::CImage1* image)
 
 namespace {
 
-// The document road's progress, reported to the central area's overlay.
-bool RoadProgress(int done, int total)
-{
-    zelk::CCallbackInfo info;
-    if (total > 0) {
-        info.kind = zelk::CCallbackInfo::KIND_PERCENT;
-        info.percent = 100.0 * double(done) / double(total);
-    } else {
-        info.kind = zelk::CCallbackInfo::KIND_COUNT;
-        info.count = done;
-    }
-    if (!QtProgress(info)) return false;
-    return !WidgetCanvas::ProgressHook() || WidgetCanvas::ProgressHook()(done, total);
-}
 
 // Whether a picture file's header names sides a document may have; a file whose
 // header cannot be read is left to the reader, which refuses it.
@@ -342,7 +328,7 @@ TCanvasLoad WidgetCanvas::OpenThroughRoad(const std::wstring& path, QStringList*
     if (!m_canvas) return m_lastLoad = TCanvasLoad::NoSlot;
     const int cursor = zelk::BeginWaitCursor();
     BeforeQtProgress();
-    const zelk::NHeronFileResult r = zelk::HeronDocument::Open(*m_canvas, path, &RoadProgress);
+    const zelk::NHeronFileResult r = zelk::HeronDocument::Open(*m_canvas, path, &WidgetCanvas::RoadProgress);
     AfterQtProgress();
     zelk::EndWaitCursor(cursor);
     if (damaged) *damaged = r.damagedLayers;
@@ -359,7 +345,7 @@ TCanvasLoad WidgetCanvas::InitializeImage(const std::wstring& path)
 {
     if (!m_canvas) return m_lastLoad = TCanvasLoad::NoSlot;
     if (!PictureSidesAccepted(QString::fromStdWString(path))) {
-        CanvasWarning(this, Trans_StrChild(102));
+        CanvasWarning(this, CanvasRefusalText(102));
         return m_lastLoad = TCanvasLoad::TooLarge;
     }
     const TCanvasLoad r = OpenThroughRoad(path, nullptr);
@@ -375,7 +361,7 @@ bool WidgetCanvas::InitializePSD(std::wstring path)
 {
     if (!m_canvas) return LoadFailed(TCanvasLoad::NoSlot);
     if (OpenThroughRoad(path, nullptr) != TCanvasLoad::Ok) {
-        CanvasWarning(this, m_lastLoad == TCanvasLoad::TooLarge ? Trans_StrChild(102) : Trans_StrChild(100));
+        CanvasWarning(this, m_lastLoad == TCanvasLoad::TooLarge ? CanvasRefusalText(102) : CanvasRefusalText(100));
         return false;
     }
     AfterInitialize();
@@ -518,3 +504,18 @@ void WidgetCanvas::onActHeronBeginLapse(bool) {}
 void WidgetCanvas::onActHeronEndLapse(bool) { timeLapseEnd(); }
 void WidgetCanvas::onActHeronPixivShare(bool) {}
 void WidgetCanvas::onActHeronPixivWeb(bool) {}
+
+// The document road's progress, reported to the central area's overlay.
+bool WidgetCanvas::RoadProgress(int done, int total)
+{
+    zelk::CCallbackInfo info;
+    if (total > 0) {
+        info.kind = zelk::CCallbackInfo::KIND_PERCENT;
+        info.percent = 100.0 * double(done) / double(total);
+    } else {
+        info.kind = zelk::CCallbackInfo::KIND_COUNT;
+        info.count = done;
+    }
+    if (!QtProgress(info)) return false;
+    return !WidgetCanvas::ProgressHook() || WidgetCanvas::ProgressHook()(done, total);
+}

@@ -202,6 +202,9 @@ public:
     // overlay; false stops the operation. For tests that end a write midway.
     using TProgressHook = std::function<bool(int done, int total)>;
     static TProgressHook& ProgressHook();
+    // The document road's progress: the central area's overlay, then the hook; false
+    // cancels.
+    static bool RoadProgress(int done, int total);
 
     // --- Time-lapse ---------------------------------------------------------------
     void timeLapseEnd();

@@ -64,14 +64,6 @@ bool WriteReplacing(const QString& path, const QByteArray& bytes)
     return out.Commit();
 }
 
-bool RoadProgress(int done, int total)
-{
-    zelk::CCallbackInfo info;
-    info.SetPercent(total > 0 ? 100.0 * done / total : 0);
-    QtProgress(info);
-    const WidgetCanvas::TProgressHook& hook = WidgetCanvas::ProgressHook();
-    return !hook || hook(done, total);
-}
 
 // The PSD writer's progress: the overlay, then the test hook.
 bool PsdProgress(zelk::CCallbackInfo info)
@@ -232,7 +224,7 @@ int WidgetCanvas::SaveQvp(const QString& path, bool forceFull)
     const std::wstring target = path.toStdWString();
     zelk::NHeronFileResult r = zelk::HeronDocument::Save(
         *m_canvas, target, fast ? zelk::THeronSaveFormat::QvpFast : zelk::THeronSaveFormat::Qvp,
-        &RoadProgress);
+        &WidgetCanvas::RoadProgress);
     AddBench((fast ? "SaveQVPFast: " : "SaveQVP: ") + QString::number(Ms(start)) + " [ms]");
     AfterQtProgress();
     if (r.detail > 0) CanvasWarning(this, "Error Code = " + QString::number(r.detail));

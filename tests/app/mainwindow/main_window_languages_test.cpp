@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QMenu>
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -113,8 +115,14 @@ TEST_P(MainWindowMenuTexts, EveryRowShowsItsTopicsTextOrItsBuiltInOne)
     EXPECT_EQ(int(Trans()->Language()), c.language < 0 ? 0 : c.language);
     const std::vector<NMenuRow> rows = LoadMenuRows();
     int translated = 0, kept = 0, dotted = 0;
+    const QRegularExpression recent("^action_File(Folder)?[0-7]$");
     for (const NMenuRow& row : rows) {
         SCOPED_TRACE(row.name.toStdString());
+        // The recent entries show the recent lists from the start on, not a text of theirs.
+        if (recent.match(row.name).hasMatch()) {
+            ++kept;
+            continue;
+        }
         const QString shown = Shown(f.ui(), row.name);
         EXPECT_FALSE(shown.isEmpty());
         EXPECT_FALSE(shown.contains(QLatin1String("%1")));
