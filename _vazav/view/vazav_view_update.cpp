@@ -19,6 +19,7 @@
 #include "zelk/blend/rot_zoom.h"
 #include "zelk/core/blt_info.h"
 #include "zelk/core/libzelk_sys.h"
+#include "zelk/core/tile_size.h"
 
 #include <algorithm>
 #include <cmath>
@@ -440,6 +441,60 @@ NRECT CVazavView::CopyTiles(const NRECT& r, int level, double s, double cp, std:
         if (written) written->push_back(out);
     }
     return changed;
+}
+
+// ---- frame pacing ----
+
+void CVazavView::SetFramePaced(bool on)
+{
+    if (!on) FlushBrushDrawn();
+    m_framePaced = on;
+}
+
+void CVazavView::RefreshBrushDrawn(CVazavLayer* layer, const NRECT& r, bool engineWide, bool halftone)
+{
+    const NRECT onCanvas(&r, layer->OfsX(), layer->OfsY());
+    if (engineWide && m_core)
+        m_core->OnUpdateBrush(&onCanvas);
+    else
+        layer->OnUpdateBrush(&r);
+    if (halftone) layer->UpdateHalftone(r);
+    AddDirty(&onCanvas);
+    // The brush's own overlay is drawn by the window, over the picture.
+    CUpdateViewState state;
+    state.overlay = false;
+    UpdateViewPart(&onCanvas, state);
+}
+
+void CVazavView::ShowBrushDrawn(CVazavLayer* layer, const NRECT& r, bool engineWide, bool halftone)
+{
+    if (!layer || r.IsNull()) return;
+    if (!m_framePaced) {
+        RefreshBrushDrawn(layer, r, engineWide, halftone);
+        return;
+    }
+    NBrushDrawn& w = m_brushDrawn;
+    if (w.layer && (w.layer != layer || w.engineWide != engineWide || w.halftone != halftone))
+        FlushBrushDrawn();
+    if (!w.layer || w.area.Width() != layer->Width() || w.area.Height() != layer->Height())
+        w.area.Resize(layer->Width(), layer->Height(), IMAGE_TILE_SIZE, true);
+    w.layer = layer;
+    w.engineWide = engineWide;
+    w.halftone = halftone;
+    w.area.Add(&r);
+}
+
+bool CVazavView::FlushBrushDrawn()
+{
+    NBrushDrawn& w = m_brushDrawn;
+    if (!w.layer) return false;
+    CVazavLayer* layer = w.layer;
+    const std::vector<NRECT> parts = w.area.GetRectsMinChunk();
+    const bool engineWide = w.engineWide, halftone = w.halftone;
+    w.layer = nullptr;
+    w.area.Clear();
+    for (const NRECT& r : parts) RefreshBrushDrawn(layer, r, engineWide, halftone);
+    return true;
 }
 
 // ---- overlay and merge ----
