@@ -108,17 +108,19 @@ void EngineAlone(benchmark::State& state)
     const std::vector<zelk::bench::NRecordedEvent>* recorded = Recorded(state);
     if (!recorded) return;
     const std::vector<zelk::CStrokePoint> points = Points(*recorded);
-    zelk::bench::NPenRoad road(kSide, double(state.range(0)));
     int64_t dabs = 0, sent = 0;
     double seconds = 0;
+    std::unique_ptr<zelk::bench::NPenRoad> road;
     for (auto _ : state) {
+        // A new layer each time, as each facade stroke gets a new canvas.
         state.PauseTiming();
-        road.Clear();
+        road.reset();
+        road = std::make_unique<zelk::bench::NPenRoad>(kSide, double(state.range(0)));
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        road.Replay(points, nullptr);
+        road->Replay(points, nullptr);
         seconds += Seconds(start);
-        dabs += int64_t(road.brush.FragList(0).size());
+        dabs += int64_t(road->brush.FragList(0).size());
         sent += int64_t(points.size());
     }
     if (dabs > 0) g_engineDab[state.range(0)] = seconds / double(dabs);

@@ -601,7 +601,7 @@ bool HeronCanvas::OnFrame()
     return true;
 }
 
-void HeronCanvas::FrameStep() { m_view->FlushBrushDrawn(); }
+void HeronCanvas::FrameStep() { m_view->ShowBrushFrame(); }
 
 bool HeronCanvas::OnReceiveLayer(int id, CImage32& image, int x, int y)
 {

@@ -260,8 +260,12 @@ public:
     // layer the stroke reaches when engineWide), the layer's screen tone when halftone,
     // and the view under it are brought up to date now or, paced, at the next flush.
     void ShowBrushDrawn(CVazavLayer* layer, const NRECT& r, bool engineWide, bool halftone);
-    // Everything ShowBrushDrawn kept, shown now; false when nothing waited. The stroke's
-    // end calls it before its step reads the layer.
+    // The frame: everything ShowBrushDrawn kept is shown now, its pyramid brought up
+    // to date down to the level the view shows (the levels above wait, under the
+    // stroke's rectangles, for FlushBrushDrawn); false when nothing waited.
+    bool ShowBrushFrame();
+    // The frame, and the pyramid levels above the one shown brought up to date; the
+    // stroke's end calls it before its step reads the layer.
     bool FlushBrushDrawn();
 
     // The raw input points of the brush stroke in progress (canvas coordinates), and
@@ -365,14 +369,23 @@ private:
     // Canvas rectangles marked dirty since the last redraw; all of it after AddDirty().
     std::vector<NRECT> m_pending;
     bool m_pendingAll = false;
-    // Brush rectangles waiting for the next frame, in layer pixels of one layer.
+    // Brush rectangles waiting for the next frame, in layer pixels of one layer; and
+    // where the pyramid of upperLayer is stale above level upperLevel.
     struct NBrushDrawn {
         CVazavLayer* layer = nullptr;
         bool engineWide = false;
         bool halftone = false;
         CDirtyRect area;
+        CVazavLayer* upperLayer = nullptr;
+        int upperLevel = 0;
+        NRECT upper;
     };
-    void RefreshBrushDrawn(CVazavLayer* layer, const NRECT& r, bool engineWide, bool halftone);
+    // The pyramid (every level, levels < 0, else 1 .. levels) and the view's marks of
+    // a brush rectangle, and its redraw when asked.
+    void RefreshBrushDrawn(CVazavLayer* layer, const NRECT& r, bool engineWide, bool halftone, bool redraw,
+                           int levels);
+    void RedrawBrushDrawn(const NRECT& onCanvas);
+    void CompleteBrushLevels();
     bool m_framePaced = false;
     NBrushDrawn m_brushDrawn;
 };

@@ -294,6 +294,17 @@ TEST_P(HeronStrokeFrames, PacedStrokeDrawsThePerEventLayerAndItsLastFrameIsAFull
     EXPECT_EQ(PictureDifference(Picture(perEvent.road->Canvas()), shown), "");
     c.OnUpdateView();
     EXPECT_EQ(PictureDifference(shown, Picture(c)), "");
+    // Zoomed out to levels the frames left alone: brought up at the stroke's end.
+    const double fitted = c.View()->Info()->Zoom();
+    for (const double zoom : {1.0 / 16, 1.0 / 128}) {
+        SCOPED_TRACE(zoom);
+        for (HeronCanvas* canvas : {&c, &perEvent.road->Canvas()}) {
+            canvas->View()->Info()->SetZoom(zoom);
+            canvas->OnUpdateView();
+        }
+        EXPECT_EQ(PictureDifference(Picture(perEvent.road->Canvas()), Picture(c)), "");
+    }
+    c.View()->Info()->SetZoom(fitted);
     // The undo takes the whole stroke back, pyramid and all.
     c.OnUndo();
     EXPECT_TRUE(SameTarget(paced.Layer(), untouched.Layer(), k.target));
