@@ -227,6 +227,11 @@ public:
     // redraw for the frame, which does them once for every event since the last one;
     // no event is dropped or reordered, only the showing waits. With pacing off (the
     // default) every event shows at once, as a caller that never asks for frames needs.
+    // While a paced stroke draws, the pyramid levels above the one the view shows wait
+    // for the stroke's end (its step and thumbnails see them complete); a view zoomed
+    // to another level meanwhile gets them at its next frame. The window's tick is:
+    //     canvas.OnFrame();              // or the brush thread shows it, see below
+    //     canvas.QtCheckRepaint(widget); // the rectangles shown so far
     // False, nothing changed, while the brush thread works.
     bool SetFramePaced(bool on);
     bool FramePaced() const;
