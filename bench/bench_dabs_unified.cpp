@@ -112,11 +112,7 @@ void PeerDabs(benchmark::State& state)
     std::unique_ptr<zelk::bench::NMyPaintSurface> surface;
     for (auto _ : state) {
         // A fresh surface, as our stroke buffers are emptied before each pass.
-        state.PauseTiming();
-        surface.reset();
-        surface = std::make_unique<zelk::bench::NMyPaintSurface>(kSide, kSide);
-        if (!zelk::bench::PeerReady(*surface, state)) return;
-        state.ResumeTiming();
+        if (!zelk::bench::FreshSurface(surface, kSide, kSide, state)) return;
         for (int i = 0; i < kDabs; ++i) surface->Draw({Along(i), Along(i), r, 1.0});
         drawnDabs += kDabs;
     }

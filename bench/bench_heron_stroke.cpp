@@ -7,21 +7,39 @@
 // pointer event ("event", seconds per event). One whole stroke takes seconds, so each
 // repetition is one stroke.
 //
+// The roads, by how the view follows the stroke:
+//  - Direct, Threaded: as the canvas window paints, frame pacing on and one frame
+//    (HeronCanvas::OnFrame) every 20 ms of the wall clock, the window's poll, and a
+//    last one at the end; the picture after the last frame is complete.
+//  - ..._FrameEvery2: a frame after every second event, the rate a 120 Hz pen gives a
+//    50 Hz window: the road's cost when input arrives in real time.
+//  - ..._PerEvent: pacing off, every event updates the pyramid and redraws at once.
+//
 // The stroke is the recorded Lissajous stroke; MH_STROKE_FILE names another file.
 //
-// Peer: libmypaint's default brush at the same radii stroking the same events on
-// its fixed tiled surface of the same size, one atomic section per event; its dabs
-// are counted at the surface.
+// Beside them, in the same program and run first:
+//  - EngineAlone: the stroke engine alone (bench_pen_road.h) on the same events and
+//    radius, on a layer of the same size: what the facade adds nothing to.
+//  - Peer (libmypaint_same_dabs): libmypaint's fixed tiled surface drawing the dabs
+//    the engine drew (centres, radii, pressure opacities; hardness 1), one atomic
+//    section for each event's dabs: the same dab count and radius.
+//  - Peer (libmypaint_default_brush): libmypaint's own default brush at the same
+//    radii stroking the same events, its dabs counted at the surface.
+// Each facade road reports "x_peer" and "x_engine": its time per dab over the same-dab
+// peer's and over the engine alone's at the same radius (1.0 = as fast).
 #include "_vazav/brush/brush_info.h"
 #include "_vazav/heron/heron_bench.h"
 #include "bench/bench_mypaint.h"
+#include "bench/bench_pen_road.h"
 #include "bench/stroke_file.h"
 #include "zelk/core/vazav_bench.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +54,8 @@ namespace {
 
 constexpr int kSide = 4096;
 constexpr int kView = 1024;
+// The canvas window's poll.
+constexpr int kFrameMs = 20;
 
 const std::vector<zelk::bench::NRecordedEvent>* Recorded(benchmark::State& state)
 {
@@ -49,7 +69,105 @@ const std::vector<zelk::bench::NRecordedEvent>* Recorded(benchmark::State& state
     return nullptr;
 }
 
-void HeronStroke(benchmark::State& state, bool threaded)
+// Seconds per dab of the engine alone and of the same-dab peer, by radius, as this
+// run measured them.
+std::map<int64_t, double> g_engineDab, g_peerDab;
+
+double Seconds(std::chrono::steady_clock::time_point from)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+// Items (dabs), the time per event and, for a facade road, its ratios.
+void SetCounters(benchmark::State& state, int64_t dabs, int64_t sent)
+{
+    state.SetItemsProcessed(dabs);
+    state.counters["event"] =
+        benchmark::Counter(double(sent), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void SetRatios(benchmark::State& state, double seconds, int64_t dabs)
+{
+    if (dabs <= 0 || seconds <= 0) return;
+    const double perDab = seconds / double(dabs);
+    const auto engine = g_engineDab.find(state.range(0));
+    if (engine != g_engineDab.end()) state.counters["x_engine"] = perDab / engine->second;
+    const auto peer = g_peerDab.find(state.range(0));
+    if (peer != g_peerDab.end()) state.counters["x_peer"] = perDab / peer->second;
+}
+
+std::vector<zelk::CStrokePoint> Points(const std::vector<zelk::bench::NRecordedEvent>& recorded)
+{
+    std::vector<zelk::CStrokePoint> points;
+    for (const auto& e : recorded) points.emplace_back(e.x, e.y, e.pressure);
+    return points;
+}
+
+void EngineAlone(benchmark::State& state)
+{
+    const std::vector<zelk::bench::NRecordedEvent>* recorded = Recorded(state);
+    if (!recorded) return;
+    const std::vector<zelk::CStrokePoint> points = Points(*recorded);
+    int64_t dabs = 0, sent = 0;
+    double seconds = 0;
+    std::unique_ptr<zelk::bench::NPenRoad> road;
+    for (auto _ : state) {
+        // A new layer each time, as each facade stroke gets a new canvas.
+        state.PauseTiming();
+        road.reset();
+        road = std::make_unique<zelk::bench::NPenRoad>(kSide, double(state.range(0)));
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        road->Replay(points, nullptr);
+        seconds += Seconds(start);
+        dabs += int64_t(road->brush.FragList(0).size());
+        sent += int64_t(points.size());
+    }
+    if (dabs > 0) g_engineDab[state.range(0)] = seconds / double(dabs);
+    SetCounters(state, dabs, sent);
+}
+
+BENCHMARK(EngineAlone)->Arg(2)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#if MH_PEER_MYPAINT
+// The engine's dabs of the stroke, and where each event's dabs end.
+void PeerSameDabs(benchmark::State& state)
+{
+    const std::vector<zelk::bench::NRecordedEvent>* recorded = Recorded(state);
+    if (!recorded) return;
+    std::vector<zelk::bench::NPeerDab> list;
+    std::vector<size_t> ends;
+    {
+        zelk::bench::NPenRoad road(kSide, double(state.range(0)));
+        road.Replay(Points(*recorded), &ends);
+        list = road.Dabs<zelk::bench::NPeerDab>();
+    }
+    int64_t dabs = 0;
+    double seconds = 0;
+    std::unique_ptr<zelk::bench::NMyPaintSurface> surface;
+    for (auto _ : state) {
+        if (!zelk::bench::FreshSurface(surface, kSide, kSide, state)) return;
+        const auto start = std::chrono::steady_clock::now();
+        surface->DrawRuns(list, ends);
+        seconds += Seconds(start);
+        dabs += int64_t(list.size());
+    }
+    if (dabs > 0) g_peerDab[state.range(0)] = seconds / double(dabs);
+    SetCounters(state, dabs, int64_t(state.iterations()) * int64_t(ends.size()));
+}
+
+BENCHMARK(PeerSameDabs)
+    ->Name("HeronStrokePeer_libmypaint_same_dabs")
+    ->Arg(2)
+    ->Arg(32)
+    ->Arg(128)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+#endif
+
+enum TFrames { FramesWindow, FramesEvery2, FramesPerEvent };
+
+void HeronStroke(benchmark::State& state, bool threaded, TFrames frames)
 {
     const std::vector<zelk::bench::NRecordedEvent>* recorded = Recorded(state);
     if (!recorded) return;
@@ -61,32 +179,49 @@ void HeronStroke(benchmark::State& state, bool threaded)
     zelk::CVazavBench& profiler = *zelk::VazavBench();
     const bool enabled = profiler.Enabled();
     profiler.SetEnabled(true);
-    int64_t dabs = 0, sent = 0;
+    int64_t dabs = 0, sent = 0, shown = 0;
+    double seconds = 0;
     std::unique_ptr<zelk::NStrokeRoad> road;
     for (auto _ : state) {
         state.PauseTiming();
         road.reset();
         road = std::make_unique<zelk::NStrokeRoad>(kSide, kSide, kView, kView, pen);
+        if (frames == FramesWindow) road->PaceFrames(0, kFrameMs);
+        if (frames == FramesEvery2) road->PaceFrames(2, 0);
         const uint64_t before = profiler.Clock(30);
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         road->Replay(events, threaded);
+        seconds += Seconds(start);
         state.PauseTiming();
         dabs += int64_t(profiler.Clock(30) - before);
         sent += int64_t(events.size());
+        shown += road->Frames();
         state.ResumeTiming();
     }
     road.reset();
     profiler.SetEnabled(enabled);
-    state.SetItemsProcessed(dabs);
-    state.counters["event"] =
-        benchmark::Counter(double(sent), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    SetCounters(state, dabs, sent);
+    state.counters["frames"] = benchmark::Counter(double(shown), benchmark::Counter::kAvgIterations);
+    SetRatios(state, seconds, dabs);
 }
 
-void HeronStrokeDirect(benchmark::State& state) { HeronStroke(state, false); }
-void HeronStrokeThreaded(benchmark::State& state) { HeronStroke(state, true); }
+void HeronStrokeDirect(benchmark::State& state) { HeronStroke(state, false, FramesWindow); }
+void HeronStrokeThreaded(benchmark::State& state) { HeronStroke(state, true, FramesWindow); }
+void HeronStrokeDirect_FrameEvery2(benchmark::State& state) { HeronStroke(state, false, FramesEvery2); }
+void HeronStrokeThreaded_FrameEvery2(benchmark::State& state) { HeronStroke(state, true, FramesEvery2); }
+void HeronStrokeDirect_PerEvent(benchmark::State& state) { HeronStroke(state, false, FramesPerEvent); }
+void HeronStrokeThreaded_PerEvent(benchmark::State& state) { HeronStroke(state, true, FramesPerEvent); }
 
-BENCHMARK(HeronStrokeDirect)->Arg(2)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(HeronStrokeThreaded)->Arg(2)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+#define MH_HERON_STROKE(road)                                                                                \
+    BENCHMARK(road)->Arg(2)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)
+MH_HERON_STROKE(HeronStrokeDirect);
+MH_HERON_STROKE(HeronStrokeThreaded);
+MH_HERON_STROKE(HeronStrokeDirect_FrameEvery2);
+MH_HERON_STROKE(HeronStrokeThreaded_FrameEvery2);
+MH_HERON_STROKE(HeronStrokeDirect_PerEvent);
+MH_HERON_STROKE(HeronStrokeThreaded_PerEvent);
+#undef MH_HERON_STROKE
 
 #if MH_PEER_MYPAINT
 // The surface's own dab entry, and the dabs it was asked for.
@@ -134,9 +269,7 @@ void HeronStrokePeer(benchmark::State& state)
         surface.reset();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(dabs);
-    state.counters["event"] =
-        benchmark::Counter(double(sent), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    SetCounters(state, dabs, sent);
 }
 
 BENCHMARK(HeronStrokePeer)

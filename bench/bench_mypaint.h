@@ -8,6 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <vector>
+
 extern "C" {
 #include <libmypaint/mypaint-fixed-tiled-surface.h>
 }
@@ -51,6 +54,16 @@ public:
         Queue(d);
         End();
     }
+    // The dabs in runs, one atomic section each: run i ends before dabs[ends[i]].
+    void DrawRuns(const std::vector<NPeerDab>& dabs, const std::vector<size_t>& ends)
+    {
+        size_t next = 0;
+        for (const size_t end : ends) {
+            Begin();
+            for (; next < end && next < dabs.size(); ++next) Queue(dabs[next]);
+            End();
+        }
+    }
     void SetColour(float r, float g, float b)
     {
         m_r = r;
@@ -76,6 +89,19 @@ inline bool PeerReady(const NMyPaintSurface& surface, benchmark::State& state)
     }
     state.SetLabel(MYPAINT_LABEL);
     return true;
+}
+
+// surface replaced by a new width x height one, outside the timed part; false, and
+// the benchmark failed, when it could not be made.
+inline bool FreshSurface(std::unique_ptr<NMyPaintSurface>& surface, int width, int height,
+                         benchmark::State& state)
+{
+    state.PauseTiming();
+    surface.reset();
+    surface = std::make_unique<NMyPaintSurface>(width, height);
+    const bool ready = PeerReady(*surface, state);
+    state.ResumeTiming();
+    return ready;
 }
 
 } // namespace zelk::bench

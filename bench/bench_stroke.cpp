@@ -11,12 +11,8 @@
 // Peer: libmypaint's fixed tiled surface drawing the dabs our replay drew (their
 // centres, radii and pressure opacities, hardness 1), one atomic section for the
 // dabs of each event as our blit follows each event.
-#include "_vazav/brush/brush_density.h"
-#include "_vazav/brush/brush_fragment.h"
-#include "_vazav/brush/vazav_brush.h"
-#include "_vazav/dab/brush_draw.h"
-#include "_vazav/document/document_engine.h"
 #include "bench/bench_mypaint.h"
+#include "bench/bench_pen_road.h"
 #include "bench/stroke_file.h"
 
 #include <benchmark/benchmark.h>
@@ -53,57 +49,13 @@ const std::vector<zelk::CStrokePoint>* Events(benchmark::State& state)
     return nullptr;
 }
 
-// The pen, its buffers and a 32-bit layer of one engine.
-struct NPenRoad {
-    zelk::CVazavEngine engine{nullptr, nullptr, nullptr, nullptr};
-    zelk::CVazavLayer* layer = nullptr;
-    zelk::CBrushInfo info;
-    zelk::CVazavBrushDensity density;
-    zelk::CVazavBrush brush;
-    zelk::CDirtyRect dirty{kSide, kSide, 128};
-
-    explicit NPenRoad(double radius)
-    {
-        engine.OnResize(kSide, kSide);
-        int index = -1;
-        layer = engine.AppendLayer(&index);
-        layer->Initialize(zelk::Layer32Bpp, kSide, kSide, &engine);
-        engine.UpdateCopy();
-        info.SetSize(2.0 * radius, true);
-        density.ResizeDensity(kSide, kSide);
-        brush.SetCanvas(kSide, kSide, 600, 0, 1);
-        brush.SetType(zelk::BrushPen);
-        brush.Set32(&engine, &layer->Img32(), &engine.CopyImg32(), nullptr, &density);
-    }
-    void Clear()
-    {
-        layer->Img32().Clear();
-        engine.UpdateCopy();
-        density.ClearDensity(true, true);
-    }
-    // The whole stroke, event by event; ends[i]: the dabs listed once event i is in.
-    void Replay(const std::vector<zelk::CStrokePoint>& events, std::vector<size_t>* ends)
-    {
-        zelk::CBrushStroke stroke;
-        stroke.SetInfo(&info);
-        zelk::CVazavBrushUpdateInfo update(&info);
-        int done = 0;
-        for (const zelk::CStrokePoint& p : events) {
-            stroke.Add(p);
-            zelk::NRECT rect;
-            dirty.Clear();
-            brush.UpdateCurrent(&stroke, &update, done, &rect, &dirty);
-            done = stroke.Num();
-            if (ends) ends->push_back(brush.FragList(0).size());
-        }
-    }
-};
+using zelk::bench::NPenRoad;
 
 void ReplayStroke(benchmark::State& state)
 {
     const std::vector<zelk::CStrokePoint>* events = Events(state);
     if (!events) return;
-    NPenRoad road(double(state.range(0)));
+    NPenRoad road(kSide, double(state.range(0)));
     int64_t dabs = 0, segments = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -129,25 +81,15 @@ void ReplayStrokePeer(benchmark::State& state)
     std::vector<zelk::bench::NPeerDab> list;
     std::vector<size_t> ends;
     {
-        NPenRoad road(double(state.range(0)));
+        NPenRoad road(kSide, double(state.range(0)));
         road.Replay(*events, &ends);
-        for (const zelk::CVazavBrushFragment& f : road.brush.FragList(0))
-            list.push_back({f.m_x, f.m_y, f.m_radius, f.m_pressOpacity});
+        list = road.Dabs<zelk::bench::NPeerDab>();
     }
     int64_t dabs = 0;
     std::unique_ptr<zelk::bench::NMyPaintSurface> surface;
     for (auto _ : state) {
-        state.PauseTiming();
-        surface.reset();
-        surface = std::make_unique<zelk::bench::NMyPaintSurface>(kSide, kSide);
-        if (!zelk::bench::PeerReady(*surface, state)) return;
-        state.ResumeTiming();
-        size_t next = 0;
-        for (const size_t end : ends) {
-            surface->Begin();
-            for (; next < end && next < list.size(); ++next) surface->Queue(list[next]);
-            surface->End();
-        }
+        if (!zelk::bench::FreshSurface(surface, kSide, kSide, state)) return;
+        surface->DrawRuns(list, ends);
         dabs += int64_t(list.size());
     }
     state.counters["dabs"] = benchmark::Counter(double(dabs), benchmark::Counter::kIsRate);

@@ -411,12 +411,9 @@ void CVazavEventBrush::DrawPass()
         if (!engine.UpdateCurrent(&stroke, &m_info, from, &rect, &dirty) || rect.IsNull()) return;
         const int bits = TargetBits(image);
         if (bits == 32 && layer->UseEffect()) rect.Extend(layer->Effect().WcPixel(), layer->Effect().WcPixel());
+        // The view shows it now, or once per frame when the window paces it.
         auto report = [&](const NRECT& r, bool engineWide) {
-            const NRECT onCanvas(&r, layer->OfsX(), layer->OfsY());
-            if (engineWide) core->OnUpdateBrush(&onCanvas);
-            else layer->OnUpdateBrush(&r);
-            if (bits == 8) layer->UpdateHalftone(r);
-            ShowPart(onCanvas);
+            m_owner->View()->ShowBrushDrawn(layer, r, engineWide, bits == 8);
         };
         if (!CVazav::UseUpdateDirty(&dirty, engine.SingleSymm())) {
             report(rect, through && bits >= 8);
@@ -432,6 +429,8 @@ void CVazavEventBrush::DrawPass()
 
 void CVazavEventBrush::EndBrushing()
 {
+    // However the stroke ends, nothing it drew stays unshown.
+    if (CVazavView* view = m_owner->View()) view->FlushBrushDrawn();
     m_strokeActive = false;
     CVazavControl* control = m_owner->Control();
     control->Brush().Clear();
@@ -493,6 +492,8 @@ int32_t CVazavEventBrush::Close(CStrokePoint point)
         m_snapRedrawn = true;
     }
     if (open) RunScriptEnd(target, layer);
+    // The step and the thumbnails read the layer's pyramid.
+    m_owner->View()->FlushBrushDrawn();
     CVazavBrush& engine = control->BrushEngine();
     NRECT rect = engine.StrokeRect();
     if (!rect.IsNull()) {

@@ -15,6 +15,7 @@
 #include "zelk/core/string_util.h"
 #include "zelk/core/vazav_bench.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -53,9 +54,30 @@ HeronCanvasThread& NStrokeRoad::Thread()
     return *m_thread;
 }
 
+void NStrokeRoad::PaceFrames(int events, int ms)
+{
+    m_frameEvents = std::max(0, events);
+    m_frameMs = std::max(0, ms);
+    m_canvas->SetFramePaced(m_frameEvents > 0 || m_frameMs > 0);
+}
+
+void NStrokeRoad::FrameIfDue(size_t sent, std::chrono::steady_clock::time_point& last)
+{
+    if (!m_canvas->FramePaced()) return;
+    const auto now = std::chrono::steady_clock::now();
+    const bool byCount = m_frameEvents > 0 && sent > 0 && sent % size_t(m_frameEvents) == 0;
+    const bool byTime = m_frameMs > 0 && now - last >= std::chrono::milliseconds(m_frameMs);
+    if (!byCount && !byTime) return;
+    last = now;
+    ++m_frames;
+    m_canvas->OnFrame();
+}
+
 int32_t NStrokeRoad::Replay(const std::vector<NStrokeEvent>& events, bool threaded, bool threadSwitch)
 {
     m_manager->System()->SetEventThread(threadSwitch);
+    m_frames = 0;
+    auto lastFrame = std::chrono::steady_clock::now();
     int32_t flags = 0;
     const size_t n = events.size();
     for (size_t i = 0; i < n; ++i) {
@@ -74,14 +96,21 @@ int32_t NStrokeRoad::Replay(const std::vector<NStrokeEvent>& events, bool thread
             else if (i + 1 < n) flags |= m_canvas->OnTouchMove(x, y, p, 123, kind);
             else flags |= m_canvas->OnTouchRelease(x, y, p, 123, kind);
         }
+        FrameIfDue(i + 1, lastFrame);
     }
     if (threaded) {
         HeronCanvasThread& t = Thread();
         // Bounded: a canvas left with a button down would hold the queue for ever.
         const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-        while (t.Processing() && std::chrono::steady_clock::now() < end)
+        while (t.Processing() && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::microseconds(200));
+            FrameIfDue(0, lastFrame);
+        }
         flags |= t.VazavUpdate();
+    }
+    if (m_canvas->FramePaced()) {
+        ++m_frames;
+        m_canvas->OnFrame();
     }
     return flags;
 }

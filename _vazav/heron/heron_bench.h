@@ -13,6 +13,7 @@
 #include "zelk/core/image.h"
 #include "zelk/core/image_tile.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -55,12 +56,24 @@ public:
     // when they are sent to it directly.
     int32_t Replay(const std::vector<NStrokeEvent>& events, bool threaded) { return Replay(events, threaded, threaded); }
     int32_t Replay(const std::vector<NStrokeEvent>& events, bool threaded, bool threadSwitch);
+    // Frame pacing on (HeronCanvas::SetFramePaced), with frames asked for as a window
+    // asks for them: after every `events` events sent (0: not by count) and whenever
+    // `ms` milliseconds of the steady clock passed (0: not by time), while sending and
+    // while waiting for the thread; one last frame once the stroke is done. Off with
+    // both 0.
+    void PaceFrames(int events, int ms);
+    // Frames asked for during the last replay, the last one included.
+    int64_t Frames() const { return m_frames; }
     // Runs before each event reaches the canvas, on the thread that runs it (tests
     // advance a driven clock, so both roads see the same times).
     void SetStepHook(std::function<void()> hook) { m_stepHook = std::move(hook); }
 
 private:
+    // A frame when one is due; sent counts the events sent so far.
+    void FrameIfDue(size_t sent, std::chrono::steady_clock::time_point& last);
     std::function<void()> m_stepHook;
+    int m_frameEvents = 0, m_frameMs = 0;
+    int64_t m_frames = 0;
     CBrushInfo m_brush;
     std::unique_ptr<HeronManager> m_manager;
     std::unique_ptr<HeronCanvas> m_canvas;

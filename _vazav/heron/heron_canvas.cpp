@@ -580,6 +580,29 @@ void HeronCanvas::OnDisplay()
     if (!GuiRefused()) m_view->DisplayView();
 }
 
+bool HeronCanvas::SetFramePaced(bool on)
+{
+    if (GuiRefused()) return false;
+    m_view->SetFramePaced(on);
+    return true;
+}
+
+bool HeronCanvas::FramePaced() const { return m_view->FramePaced(); }
+
+bool HeronCanvas::OnFrame()
+{
+    if (GuiRefused()) {
+        m_frameWanted.store(true, std::memory_order_release);
+        return false;
+    }
+    // Only the GUI thread raises the busy flag, so the worker stays idle meanwhile.
+    m_frameWanted.store(false, std::memory_order_release);
+    FrameStep();
+    return true;
+}
+
+void HeronCanvas::FrameStep() { m_view->ShowBrushFrame(); }
+
 bool HeronCanvas::OnReceiveLayer(int id, CImage32& image, int x, int y)
 {
     CVazavEngine* e = Core();

@@ -219,6 +219,32 @@ public:
     void EndLiquify();
     void EndLiquifyBeforeEdit();
 
+    // ---- frames ----
+    // A window that repaints on a timer (the canvas window polls every 20 ms) turns
+    // frame pacing on and calls OnFrame once per displayed frame, before it takes the
+    // repaint rectangles (TakeRepaintRects, QtCheckRepaint). With pacing on, a brush
+    // event writes the layer's pixels at once but leaves its pyramid update and its
+    // redraw for the frame, which does them once for every event since the last one;
+    // no event is dropped or reordered, only the showing waits. With pacing off (the
+    // default) every event shows at once, as a caller that never asks for frames needs.
+    // While a paced stroke draws, the pyramid levels above the one the view shows wait
+    // for the stroke's end (its step and thumbnails see them complete); a view zoomed
+    // to another level meanwhile gets them at its next frame. The window's tick is:
+    //     canvas.OnFrame();              // or the brush thread shows it, see below
+    //     canvas.QtCheckRepaint(widget); // the rectangles shown so far
+    // False, nothing changed, while the brush thread works.
+    bool SetFramePaced(bool on);
+    bool FramePaced() const;
+    // The frame: what the brush drew since the last frame is shown now on the GUI
+    // thread, true. While the brush thread works, the thread is asked to show it after
+    // the event it is running (or at once when it waits for events) and false is
+    // returned: the window takes the repaint rectangles at its next poll, as before.
+    bool OnFrame();
+    // Whether a frame was asked for while the brush thread worked; cleared by asking.
+    bool TakeFrameWanted() { return m_frameWanted.exchange(false, std::memory_order_acq_rel); }
+    // What OnFrame does, without the refusal: for the thread that drives the canvas.
+    void FrameStep();
+
     // ---- repaint ----
     // The client rectangles a repaint must show now, taken from the view's dirty
     // set under its lock, which is then empty: per region during a stroke with
@@ -339,6 +365,7 @@ private:
     std::function<uint64_t()> m_clock;
     std::atomic<bool> m_threadBusy{false};
     std::atomic<bool> m_threadBrushing{false};
+    std::atomic<bool> m_frameWanted{false};
 };
 
 // The press, move and release a stream of pressure samples makes.

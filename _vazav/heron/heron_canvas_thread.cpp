@@ -151,9 +151,18 @@ void HeronCanvasThread::Run()
 bool HeronCanvasThread::Pass()
 {
     ++m_count;
+    bool idle = false, held = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_index >= m_queue.size() || m_pause.load()) return false;
+        idle = m_index >= m_queue.size() || m_pause.load();
+        held = !m_queue.empty();
+    }
+    if (idle) {
+        // A frame asked for while a stroke waits for its next events is shown now: a
+        // queue that holds events keeps the canvas this thread's, and only this thread
+        // empties it.
+        if (held && m_canvas && m_canvas->TakeFrameWanted()) m_canvas->FrameStep();
+        return false;
     }
     if (m_passHook) m_passHook();
     ExecuteEvent();
@@ -169,7 +178,10 @@ void HeronCanvasThread::ExecuteEvent()
         e = m_queue[m_index];
     }
     ExecuteEvent(e);
+    if (m_canvas->TakeFrameWanted()) m_canvas->FrameStep();
     if (m_canvas->MouseDown()) return;
+    // The GUI thread finds the picture complete when the canvas is handed back.
+    m_canvas->FrameStep();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         // Checked under the lock the GUI appends under, so nothing pushed meanwhile is lost.

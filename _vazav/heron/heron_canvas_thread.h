@@ -9,6 +9,9 @@
 // down; the canvas refuses its GUI-only entries while it is up, so the two threads
 // never drive the canvas at once. The threaded-input switch is latched from the
 // settings record only while the queue is empty. Every flag the GUI polls is atomic.
+// A frame the window asks for (HeronCanvas::OnFrame) while the worker holds the
+// canvas is shown by the worker after the event it runs, or at its next pass when it
+// waits for events; before it hands the canvas back it shows whatever still waits.
 //
 // Nothing here needs Qt: tests advance a driven clock from the pass hook, or run
 // the passes themselves with Pass().

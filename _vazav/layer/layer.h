@@ -444,6 +444,10 @@ public:
     // recomputed over r (layer coordinates); bounds and thumbnails wait for the
     // stroke's end.
     void OnUpdateBrush(const NRECT* r);
+    // The same limited to pyramid levels first .. last (the effect only with level 1):
+    // a stroke shown at one level keeps the levels down to it current and brings the
+    // rest up at its end. The 16-bit and 1-bit pyramids rebuild from level 1 to last.
+    void OnUpdateBrushLevels(const NRECT& r, int first, int last);
 
     // ---- size, resampling, trimming and rotation ----
 

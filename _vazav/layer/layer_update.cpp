@@ -26,6 +26,21 @@ void RebuildRect(TMipmap& mipmap, const NRECT& r)
     CMipmapBoost::UpdateMT(&mipmap, &r);
 }
 
+// Levels first .. last under r; the per-pixel pyramids always start at level 1.
+void RebuildLevels(CLayerMipmap16& mipmap, const NRECT& r, int, int last)
+{
+    mipmap.Update(r.x, r.y, r.width, r.height, last);
+}
+void RebuildLevels(CLayerMipmap1& mipmap, const NRECT& r, int, int last)
+{
+    mipmap.Update(r.x, r.y, r.width, r.height, last);
+}
+template <class TMipmap>
+void RebuildLevels(TMipmap& mipmap, const NRECT& r, int first, int last)
+{
+    CMipmapBoost::UpdateLevelsMT(&mipmap, r, first, last);
+}
+
 } // namespace
 
 NRECT CVazavLayer::ColoredRectLayer() const
@@ -114,6 +129,12 @@ void CVazavLayer::OnUpdateBrush(int x, int y, int w, int h)
     const NRECT r(x, y, w, h);
     WithPyramid(*this, [&r](auto& mipmap) { RebuildRect(mipmap, r); });
     UpdateEffect(&r);
+}
+
+void CVazavLayer::OnUpdateBrushLevels(const NRECT& r, int first, int last)
+{
+    WithPyramid(*this, [&](auto& mipmap) { RebuildLevels(mipmap, r, first, last); });
+    if (first <= 1) UpdateEffect(&r);
 }
 
 void CVazavLayer::OnUpdateBrush(const NRECT* r)

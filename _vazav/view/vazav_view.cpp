@@ -26,6 +26,8 @@ void CVazavView::SetCore(CVazavEngine* core)
 {
     m_core = core;
     if (m_floating) m_floating->SetEngine(core);
+    // The waiting rectangles name a layer of the document that left.
+    m_brushDrawn = NBrushDrawn();
 }
 
 void CVazavView::InitPipeline()

@@ -24,6 +24,7 @@
 #include "_vazav/layer/overlay_buttons.h"
 #include "_vazav/view/view_info.h"
 #include "_vazav/view/view_overlay.h"
+#include "zelk/core/dirty_rect.h"
 #include "zelk/core/image.h"
 #include "zelk/core/image_view.h"
 #include "zelk/core/image_view_dirty.h"
@@ -39,6 +40,7 @@ class QScrollBar;
 namespace zelk {
 
 class CVazavEngine;
+class CVazavLayer;
 class CVazavViewAux;
 class CVazavViewEvent;
 class CVazavViewDraw;
@@ -245,6 +247,27 @@ public:
     // Only the merged image: the stroke's own redraws brought the tiles up to date.
     void AddDirtyAfterStroke(int x, int y, int w, int h);
 
+    // ---- frame pacing ----
+    // What a brush stroke draws costs its layer's pyramid update and a redraw of its
+    // rectangle. Per event (pacing off) both run at once; with pacing on they wait
+    // for FlushBrushDrawn, which the canvas's once-per-frame entry calls, so the events
+    // of one frame share one pyramid update and one redraw of their united tiles. The
+    // pixels of the layer are written per event either way.
+    // Turning pacing off shows what is waiting first.
+    void SetFramePaced(bool on);
+    bool FramePaced() const { return m_framePaced; }
+    // Rectangle r (layer pixels) of layer was drawn by the brush: its pyramid (of every
+    // layer the stroke reaches when engineWide), the layer's screen tone when halftone,
+    // and the view under it are brought up to date now or, paced, at the next flush.
+    void ShowBrushDrawn(CVazavLayer* layer, const NRECT& r, bool engineWide, bool halftone);
+    // The frame: everything ShowBrushDrawn kept is shown now, its pyramid brought up
+    // to date down to the level the view shows (the levels above wait, under the
+    // stroke's rectangles, for FlushBrushDrawn); false when nothing waited.
+    bool ShowBrushFrame();
+    // The frame, and the pyramid levels above the one shown brought up to date; the
+    // stroke's end calls it before its step reads the layer.
+    bool FlushBrushDrawn();
+
     // The raw input points of the brush stroke in progress (canvas coordinates), and
     // the control's stroke as it was when the last brush stroke closed.
     CBrushStroke& InputStroke() { return m_inputStroke; }
@@ -346,6 +369,25 @@ private:
     // Canvas rectangles marked dirty since the last redraw; all of it after AddDirty().
     std::vector<NRECT> m_pending;
     bool m_pendingAll = false;
+    // Brush rectangles waiting for the next frame, in layer pixels of one layer; and
+    // where the pyramid of upperLayer is stale above level upperLevel.
+    struct NBrushDrawn {
+        CVazavLayer* layer = nullptr;
+        bool engineWide = false;
+        bool halftone = false;
+        CDirtyRect area;
+        CVazavLayer* upperLayer = nullptr;
+        int upperLevel = 0;
+        NRECT upper;
+    };
+    // The pyramid (every level, levels < 0, else 1 .. levels) and the view's marks of
+    // a brush rectangle, and its redraw when asked.
+    void RefreshBrushDrawn(CVazavLayer* layer, const NRECT& r, bool engineWide, bool halftone, bool redraw,
+                           int levels);
+    void RedrawBrushDrawn(const NRECT& onCanvas);
+    void CompleteBrushLevels();
+    bool m_framePaced = false;
+    NBrushDrawn m_brushDrawn;
 };
 
 } // namespace zelk

@@ -10,6 +10,7 @@
 #include "_vazav/document/floating_content.h"
 #include "_vazav/document/tool.h"
 #include "_vazav/layer/layer.h"
+#include "_vazav/layer/layer_mipmap.h"
 #include "_vazav/layer/layer_pen.h"
 #include "_vazav/view/view_draw.h"
 #include "_vazav/view/view_gpu.h"
@@ -19,6 +20,7 @@
 #include "zelk/blend/rot_zoom.h"
 #include "zelk/core/blt_info.h"
 #include "zelk/core/libzelk_sys.h"
+#include "zelk/core/tile_size.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +34,8 @@ constexpr double PI = 3.141592653589793;
 constexpr int PARALLEL_TILES = 16;
 // Tiles to render from which the job runs on the pool: fewer do not pay for waking it.
 constexpr int PARALLEL_RENDERS = 4;
+// The share of their bound (percent) from which a frame's brush parts redraw as one.
+constexpr int FRAME_BOUND_PERCENT = 25;
 // Client pixels from which a partial rotate-zoom blit runs on the pool.
 constexpr int64_t PARALLEL_BLIT_PIXELS = 512 * 512;
 
@@ -440,6 +444,111 @@ NRECT CVazavView::CopyTiles(const NRECT& r, int level, double s, double cp, std:
         if (written) written->push_back(out);
     }
     return changed;
+}
+
+// ---- frame pacing ----
+
+void CVazavView::SetFramePaced(bool on)
+{
+    if (!on) FlushBrushDrawn();
+    m_framePaced = on;
+}
+
+void CVazavView::RefreshBrushDrawn(CVazavLayer* layer, const NRECT& r, bool engineWide, bool halftone,
+                                   bool redraw, int levels)
+{
+    const NRECT onCanvas(&r, layer->OfsX(), layer->OfsY());
+    if (engineWide && m_core) {
+        m_core->OnUpdateBrush(&onCanvas);
+    } else if (levels < 0) {
+        layer->OnUpdateBrush(&r);
+    } else {
+        NBrushDrawn& w = m_brushDrawn;
+        if (w.upperLayer && (w.upperLayer != layer || w.upperLevel != levels)) CompleteBrushLevels();
+        layer->OnUpdateBrushLevels(r, 1, levels);
+        w.upperLayer = layer;
+        w.upperLevel = levels;
+        w.upper.Add(&r);
+    }
+    if (halftone) layer->UpdateHalftone(r);
+    AddDirty(&onCanvas);
+    if (redraw) RedrawBrushDrawn(onCanvas);
+}
+
+void CVazavView::RedrawBrushDrawn(const NRECT& onCanvas)
+{
+    // The brush's own overlay is drawn by the window, over the picture.
+    CUpdateViewState state;
+    state.overlay = false;
+    UpdateViewPart(&onCanvas, state);
+}
+
+void CVazavView::CompleteBrushLevels()
+{
+    NBrushDrawn& w = m_brushDrawn;
+    if (!w.upperLayer) return;
+    CVazavLayer* layer = w.upperLayer;
+    const NRECT upper = w.upper;
+    const int from = w.upperLevel + 1;
+    w.upperLayer = nullptr;
+    w.upper.SetNull();
+    if (from <= CLayerMipmap32::LEVELS) layer->OnUpdateBrushLevels(upper, from, CLayerMipmap32::LEVELS);
+}
+
+void CVazavView::ShowBrushDrawn(CVazavLayer* layer, const NRECT& r, bool engineWide, bool halftone)
+{
+    if (!layer || r.IsNull()) return;
+    if (!m_framePaced) {
+        RefreshBrushDrawn(layer, r, engineWide, halftone, true, -1);
+        return;
+    }
+    NBrushDrawn& w = m_brushDrawn;
+    if (w.layer && (w.layer != layer || w.engineWide != engineWide || w.halftone != halftone))
+        FlushBrushDrawn();
+    if (!w.layer || w.area.Width() != layer->Width() || w.area.Height() != layer->Height())
+        w.area.Resize(layer->Width(), layer->Height(), IMAGE_TILE_SIZE, true);
+    w.layer = layer;
+    w.engineWide = engineWide;
+    w.halftone = halftone;
+    w.area.Add(&r);
+}
+
+bool CVazavView::ShowBrushFrame()
+{
+    NBrushDrawn& w = m_brushDrawn;
+    // Only the levels down to the one shown; the rest wait for the stroke's end.
+    const int levels = m_info->MipInfo().level;
+    if (w.upperLayer && w.upperLevel != levels) {
+        // The view turned to another level since: what it drew from stale levels is
+        // drawn again once they are current.
+        NRECT upper(&w.upper, w.upperLayer->OfsX(), w.upperLayer->OfsY());
+        CompleteBrushLevels();
+        AddDirty(&upper);
+        RedrawBrushDrawn(upper);
+    }
+    if (!w.layer) return false;
+    CVazavLayer* layer = w.layer;
+    const std::vector<NRECT> parts = w.area.GetRectsMinChunk();
+    const bool engineWide = w.engineWide, halftone = w.halftone;
+    // Parts that fill enough of their bound are redrawn as one: the tiles cached clean
+    // between them are copied, not rendered, and the pool is woken once.
+    const bool together = w.area.RectsSumPercent() >= FRAME_BOUND_PERCENT;
+    NRECT bound = w.area.GetRectMin();
+    w.layer = nullptr;
+    w.area.Clear();
+    for (const NRECT& r : parts) RefreshBrushDrawn(layer, r, engineWide, halftone, !together, levels);
+    if (together) {
+        bound.Move(layer->OfsX(), layer->OfsY());
+        RedrawBrushDrawn(bound);
+    }
+    return true;
+}
+
+bool CVazavView::FlushBrushDrawn()
+{
+    const bool shown = ShowBrushFrame();
+    CompleteBrushLevels();
+    return shown;
 }
 
 // ---- overlay and merge ----

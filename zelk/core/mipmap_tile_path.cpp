@@ -148,21 +148,24 @@ void UpdateTiles(TImg* dst, TImg* src, const NRECT& tiles)
     RunPlan(plan, false);
 }
 
+// Levels first .. last (clamped to the pyramid's) under the source rectangle.
 template <class TPyramid>
-bool UpdateRange(TPyramid* pyramid, int x, int y, int w, int h, bool threaded,
-                 TProgressCallback callback)
+bool UpdateRange(TPyramid* pyramid, int x, int y, int w, int h, bool threaded, TProgressCallback callback,
+                 int first = 1, int last = TPyramid::LEVEL_COUNT)
 {
     using TImg = typename TPyramid::LevelType;
     constexpr int count = TPyramid::LEVEL_COUNT;
-    if (!pyramid || !pyramid->Source()) return false;
+    first = std::max(first, 1);
+    last = std::min(last, count);
+    if (!pyramid || !pyramid->Source() || first > last) return false;
     TClipFillInfo fill{x, y, w, h};
     const TClipSize size = pyramid->Source()->ClipSize();
     if (!ClipFillInfo(&size, &fill)) return false;
-    for (int n = 1; n <= count; ++n) {
+    for (int n = first; n <= last; ++n) {
         TImg* src = n == 1 ? pyramid->Source() : pyramid->Level(n - 1);
         TImg* dst = pyramid->Level(n);
         if (!src || !dst) break;
-        if (n > 1 && !CallbackStep(callback, n - 1, count)) return false;
+        if (n > first && !CallbackStep(callback, n - 1, count)) return false;
         // The tiles of the image read under the rectangle.
         NRECT tiles(fill.x, fill.y, fill.width, fill.height);
         tiles.AlignDiv(kTile << (n - 1));
@@ -354,6 +357,23 @@ bool CMipmapBoost::UpdateMT(CMipmapTile64* pyramid, int x, int y, int w, int h,
                             TProgressCallback callback)
 {
     return UpdateRange(pyramid, x, y, w, h, true, callback);
+}
+
+bool CMipmapBoost::UpdateLevelsMT(CMipmapTile8* pyramid, const NRECT& r, int first, int last)
+{
+    return UpdateRange(pyramid, r.x, r.y, r.width, r.height, true, nullptr, first, last);
+}
+bool CMipmapBoost::UpdateLevelsMT(CMipmapTile16* pyramid, const NRECT& r, int first, int last)
+{
+    return UpdateRange(pyramid, r.x, r.y, r.width, r.height, true, nullptr, first, last);
+}
+bool CMipmapBoost::UpdateLevelsMT(CMipmapTile32* pyramid, const NRECT& r, int first, int last)
+{
+    return UpdateRange(pyramid, r.x, r.y, r.width, r.height, true, nullptr, first, last);
+}
+bool CMipmapBoost::UpdateLevelsMT(CMipmapTile64* pyramid, const NRECT& r, int first, int last)
+{
+    return UpdateRange(pyramid, r.x, r.y, r.width, r.height, true, nullptr, first, last);
 }
 
 } // namespace zelk

@@ -92,6 +92,15 @@ public:
                          TProgressCallback callback = nullptr);
     static bool UpdateMT(CMipmapTile64* pyramid, int x, int y, int w, int h,
                          TProgressCallback callback = nullptr);
+    // The same over levels first .. last only (clamped to 1 .. the pyramid's count),
+    // each built from the one above it, which must be current under the rectangle: a
+    // view that shows one level keeps the levels down to it current while a stroke
+    // draws, and brings the rest up once at its end. False as UpdateMT, and for an
+    // empty range.
+    static bool UpdateLevelsMT(CMipmapTile8* pyramid, const NRECT& r, int first, int last);
+    static bool UpdateLevelsMT(CMipmapTile16* pyramid, const NRECT& r, int first, int last);
+    static bool UpdateLevelsMT(CMipmapTile32* pyramid, const NRECT& r, int first, int last);
+    static bool UpdateLevelsMT(CMipmapTile64* pyramid, const NRECT& r, int first, int last);
     // False for a null rectangle pointer.
     template <class TPyramid>
     static bool UpdateMT(TPyramid* pyramid, const NRECT* r, TProgressCallback callback = nullptr)

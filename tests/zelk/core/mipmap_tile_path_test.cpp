@@ -168,6 +168,53 @@ TYPED_TEST(MipmapPaths, PerPixelTileAndThreadedPathsGiveTheModelsPixels)
     }
 }
 
+// A stroke shown at one level: several rectangles painted, each brought up to that
+// level only, which then matches the model while the levels above still hold the
+// picture before; one pass over the rectangles' bound from the next level on gives
+// the model's pixels everywhere.
+TYPED_TEST(MipmapPaths, LevelRangesUpToOneLevelThenTheRestGiveTheModelsPixels)
+{
+    ThreadSettings threads(4);
+    CRandom r(21);
+    typename TypeParam::SourceType source;
+    ASSERT_TRUE(source.Resize(1000, 1003));
+    test::FillRandom(source, r);
+    TypeParam staged, before;
+    for (TypeParam* p : {&staged, &before}) {
+        p->SetSource(&source);
+        ASSERT_TRUE(p->Resize());
+        ASSERT_TRUE(CMipmapBoost::UpdateMT(p));
+    }
+    constexpr int shown = 2;
+    NRECT bound;
+    for (const NRECT& rect : {NRECT(10, 20, 90, 70), NRECT(300, 310, 200, 5), NRECT(900, 950, 100, 53)}) {
+        test::PaintRandom(source, r, rect.x, rect.y, rect.width, rect.height);
+        ASSERT_TRUE(CMipmapBoost::UpdateLevelsMT(&staged, rect, 1, shown));
+        bound.Add(&rect);
+    }
+    TypeParam model;
+    model.SetSource(&source);
+    ASSERT_TRUE(model.Resize());
+    ASSERT_TRUE(CMipmapBoost::UpdateMT(&model));
+    for (int n = 1; n <= 10; ++n) {
+        SCOPED_TRACE(::testing::Message() << "level " << n);
+        auto& got = *staged.Level(n);
+        auto& want = n <= shown ? *model.Level(n) : *before.Level(n);
+        for (int y = 0; y < got.Height(); ++y)
+            for (int x = 0; x < got.Width(); ++x)
+                ASSERT_TRUE(PixelOf(got, x, y) == PixelOf(want, x, y)) << x << ", " << y;
+    }
+    ASSERT_TRUE(CMipmapBoost::UpdateLevelsMT(&staged, bound, shown + 1, 10));
+    EXPECT_TRUE(test::LevelsMatchModel(staged));
+    EXPECT_TRUE(test::SameLevels(staged, model));
+    // Empty and clamped ranges.
+    EXPECT_FALSE(CMipmapBoost::UpdateLevelsMT(&staged, bound, 3, 2));
+    EXPECT_FALSE(CMipmapBoost::UpdateLevelsMT(&staged, bound, 11, 40));
+    EXPECT_TRUE(CMipmapBoost::UpdateLevelsMT(&staged, bound, -5, 40));
+    EXPECT_TRUE(test::SameLevels(staged, model));
+    EXPECT_FALSE(CMipmapBoost::UpdateLevelsMT(&staged, NRECT(2000, 0, 10, 10), 1, 10)) << "misses the source";
+}
+
 TYPED_TEST(MipmapPaths, FlatSourceTilesGiveFlatLevelCells)
 {
     ThreadSettings threads(4);

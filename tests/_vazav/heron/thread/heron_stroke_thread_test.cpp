@@ -2,7 +2,9 @@
 // thread it gives the layer the same events give on the calling thread, byte for
 // byte, with one "Brush" step that takes it back; also with slow passes, and while
 // the GUI thread keeps sending keys, wheel, timer, ants, repaints, undo and an
-// autosave step, each of which waits or is refused.
+// autosave step, each of which waits or is refused. With frame pacing on, the stroke
+// shown once per frame draws the per-event layer byte for byte, and the picture after
+// its last frame is the per-event road's and a whole redraw's.
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_settings.h"
 #include "_vazav/event/vazav_event.h"
@@ -113,13 +115,17 @@ bool SameTarget(CVazavLayer& a, CVazavLayer& b, TTarget t)
     }
 }
 
-class HeronStrokeThread : public ::testing::TestWithParam<NStrokeCase> {
+// A table of cases over the recorded stroke, skipped without it.
+template <class TCase>
+class NRecordedStrokeTest : public ::testing::TestWithParam<TCase> {
 protected:
     void SetUp() override
     {
         if (Recorded().size() < 2) GTEST_SKIP() << "no recorded stroke at " << MH_STROKE_FILE_DEFAULT;
     }
 };
+
+class HeronStrokeThread : public NRecordedStrokeTest<NStrokeCase> {};
 
 TEST_P(HeronStrokeThread, ThreadedInputDrawsTheDirectStrokeByteForByteInOneStep)
 {
@@ -219,6 +225,137 @@ TEST_F(HeronStrokeThread, GuiInputDuringAThreadedStrokeWaitsOrIsRefused)
     const int before = autosaves;
     EXPECT_TRUE(c.AutosaveStep([&] { ++autosaves; }));
     EXPECT_EQ(autosaves, before + 1);
+}
+
+// ---- frame pacing ----
+
+// The window's picture: the whole view image as a repaint copies it.
+CImage32 Picture(HeronCanvas& c)
+{
+    CImage32 out;
+    c.CopyViewImage(NRECT(0, 0, kView, kView), out);
+    return out;
+}
+
+// The first pixel where two pictures differ, or "" when they are the same.
+std::string PictureDifference(const CImage32& a, const CImage32& b)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return "sizes differ";
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (a.PixelGet(x, y).argb != b.PixelGet(x, y).argb)
+                return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    return "";
+}
+
+struct NFrameCase {
+    TTarget target;
+    double size;
+    bool threaded;
+    int framesEvery; // events sent per frame the window asks for
+};
+
+std::string FrameName(const ::testing::TestParamInfo<NFrameCase>& info)
+{
+    const char* t[] = {"Layer32", "Mask", "Layer8"};
+    return std::string(t[info.param.target]) + "_size" + std::to_string(int(info.param.size)) +
+           (info.param.threaded ? "_threaded" : "_direct") + "_every" +
+           std::to_string(info.param.framesEvery);
+}
+
+class HeronStrokeFrames : public NRecordedStrokeTest<NFrameCase> {};
+
+TEST_P(HeronStrokeFrames, PacedStrokeDrawsThePerEventLayerAndItsLastFrameIsAFullRedraw)
+{
+    const NFrameCase f = GetParam();
+    const NStrokeCase k{f.target, f.size, 8};
+    NRoad untouched(k);
+    NRoad perEvent(k);
+    perEvent.road->Replay(Recorded(), false, f.threaded);
+    NRoad paced(k);
+    paced.road->PaceFrames(f.framesEvery, 0);
+    ASSERT_TRUE(paced.road->Canvas().FramePaced());
+    paced.road->Replay(Recorded(), f.threaded);
+    if (f.threaded) {
+        EXPECT_FALSE(paced.road->Thread().Processing());
+    }
+    // Frames were asked for along the way, and the stroke was not shown per event.
+    EXPECT_GE(paced.road->Frames(), int64_t(Recorded().size()) / f.framesEvery);
+
+    EXPECT_FALSE(SameTarget(perEvent.Layer(), untouched.Layer(), k.target));
+    EXPECT_TRUE(SameTarget(perEvent.Layer(), paced.Layer(), k.target));
+    ASSERT_EQ(paced.Undo().Count(), 1);
+    EXPECT_EQ(paced.Undo().NextUndo()->m_name, "Brush");
+
+    // After the last frame the window shows what a whole redraw of the document shows.
+    // and what the per-event road showed, whose pyramid was rebuilt after every event.
+    HeronCanvas& c = paced.road->Canvas();
+    const CImage32 shown = Picture(c);
+    EXPECT_EQ(PictureDifference(Picture(perEvent.road->Canvas()), shown), "");
+    c.OnUpdateView();
+    EXPECT_EQ(PictureDifference(shown, Picture(c)), "");
+    // Zoomed out to levels the frames left alone: brought up at the stroke's end.
+    const double fitted = c.View()->Info()->Zoom();
+    for (const double zoom : {1.0 / 16, 1.0 / 128}) {
+        SCOPED_TRACE(zoom);
+        for (HeronCanvas* canvas : {&c, &perEvent.road->Canvas()}) {
+            canvas->View()->Info()->SetZoom(zoom);
+            canvas->OnUpdateView();
+        }
+        EXPECT_EQ(PictureDifference(Picture(perEvent.road->Canvas()), Picture(c)), "");
+    }
+    c.View()->Info()->SetZoom(fitted);
+    // The undo takes the whole stroke back, pyramid and all.
+    c.OnUndo();
+    EXPECT_TRUE(SameTarget(paced.Layer(), untouched.Layer(), k.target));
+    NRoad fresh(k);
+    c.OnUpdateView();
+    EXPECT_EQ(PictureDifference(Picture(fresh.road->Canvas()), Picture(c)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HeronStrokeFrames,
+    ::testing::Values(NFrameCase{Target32, 4, false, 1}, NFrameCase{Target32, 64, false, 3},
+                      NFrameCase{Target32, 64, false, 1000}, NFrameCase{Target8, 64, false, 7},
+                      NFrameCase{TargetMask, 64, false, 3}, NFrameCase{Target32, 4, true, 5},
+                      NFrameCase{Target32, 64, true, 3}, NFrameCase{Target8, 64, true, 7}),
+    FrameName);
+
+// With pacing on, moves draw the layer but show nothing until the window's frame;
+// with pacing off each move shows at once.
+TEST_F(HeronStrokeFrames, PacedMovesWaitForTheFrameToShow)
+{
+    const NStrokeCase k{Target32, 64, 8};
+    for (const bool paced : {false, true}) {
+        SCOPED_TRACE(paced ? "paced" : "per event");
+        NRoad road(k);
+        HeronCanvas& c = road.road->Canvas();
+        ASSERT_TRUE(c.SetFramePaced(paced));
+        const CImage32 before = Picture(c);
+        c.TakeRepaintRects();
+        const std::vector<NStrokeEvent>& e = Recorded();
+        for (size_t i = 0; i < 20; ++i) {
+            double x, y;
+            c.View()->ImageToClient(e[i].x, e[i].y, x, y);
+            g_driven += 8;
+            if (i == 0)
+                c.OnTouchPress(x, y, e[i].pressure, 123, HeronCanvas::TouchMouse);
+            else
+                c.OnTouchMove(x, y, e[i].pressure, 123, HeronCanvas::TouchMouse);
+        }
+        EXPECT_TRUE(c.Brushing());
+        EXPECT_EQ(c.TakeRepaintRects().empty(), paced);
+        EXPECT_EQ(PictureDifference(before, Picture(c)).empty(), paced);
+        EXPECT_TRUE(c.OnFrame());
+        if (paced) {
+            EXPECT_FALSE(c.TakeRepaintRects().empty());
+        }
+        EXPECT_FALSE(PictureDifference(before, Picture(c)).empty());
+        // A second frame with nothing drawn since redraws nothing.
+        c.TakeRepaintRects();
+        EXPECT_TRUE(c.OnFrame());
+        EXPECT_TRUE(c.TakeRepaintRects().empty());
+    }
 }
 
 } // namespace
