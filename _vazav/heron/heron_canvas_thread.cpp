@@ -122,6 +122,7 @@ int32_t HeronCanvasThread::Push(EventType type, double x, double y, double press
     }
     if (hover) return m_canvas->OnTouchMove(x, y, pressure, id, kind);
     if (!m_started) StartThread();
+    m_wake.notify_one();
     return 0;
 }
 
@@ -137,14 +138,21 @@ void HeronCanvasThread::StartThread()
 
 void HeronCanvasThread::Stop()
 {
-    m_stop = true;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
     if (m_thread.joinable()) m_thread.join();
 }
 
 void HeronCanvasThread::Run()
 {
     while (!m_stop.load()) {
-        if (!Pass()) std::this_thread::sleep_for(std::chrono::milliseconds(IDLE_SLEEP_MS));
+        if (Pass()) continue;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_wake.wait_for(lock, std::chrono::milliseconds(IDLE_SLEEP_MS),
+                        [this] { return m_stop.load() || (m_index < m_queue.size() && !m_pause.load()); });
     }
 }
 

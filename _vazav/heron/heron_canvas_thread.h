@@ -22,6 +22,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -37,7 +38,7 @@ public:
         int id = -1;
         HeronCanvas::TouchType kind = HeronCanvas::TouchMouse;
     };
-    // Milliseconds an idle pass sleeps.
+    // Milliseconds an idle worker waits at most; a queued event wakes it at once.
     static constexpr int IDLE_SLEEP_MS = 5;
 
     HeronCanvasThread() = default;
@@ -120,6 +121,8 @@ private:
     std::atomic<bool> m_enabled{false};
     std::atomic<bool> m_stop{false};
     mutable std::mutex m_mutex;
+    // Wakes an idle worker when an event is queued or the worker is asked to stop.
+    std::condition_variable m_wake;
     std::vector<Event> m_queue;
     uint64_t m_index = 0;
     std::function<void()> m_passHook;

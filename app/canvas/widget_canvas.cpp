@@ -185,6 +185,11 @@ void WidgetCanvas::InitData(zelk::HeronData* data)
     m_brushTimer->setTimerType(Qt::PreciseTimer);
     connect(m_brushTimer.get(), &QTimer::timeout, this, &WidgetCanvas::timerBrush);
     m_brushTimer->start();
+    m_frameTimer = std::make_unique<QTimer>();
+    m_frameTimer->setSingleShot(true);
+    m_frameTimer->setTimerType(Qt::PreciseTimer);
+    connect(m_frameTimer.get(), &QTimer::timeout, this, &WidgetCanvas::ShowFrame);
+    if (m_canvas) m_canvas->SetFramePaced(true);
 }
 
 void WidgetCanvas::AfterInitialize()
@@ -442,6 +447,7 @@ bool WidgetCanvas::BrushQueueBusy() const
 void WidgetCanvas::FreeAC()
 {
     if (m_brushTimer) m_brushTimer->stop();
+    if (m_frameTimer) m_frameTimer->stop();
     // The thread runs against the controller: it stops and goes first.
     if (m_thread) {
         m_thread->Stop();

@@ -262,6 +262,9 @@ protected:
     void enterEvent(QEvent* e) override;
     void leaveEvent(QEvent* e) override;
     void timerEvent(QTimerEvent* e) override;
+    // What the input drew, shown now or at the next frame.
+    void ShowInput();
+    void ShowFrame();
     void resizeEvent(QResizeEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
@@ -295,6 +298,10 @@ private:
     int m_viewHeight = 0;
     int m_timerId = 0;
     std::unique_ptr<QTimer> m_brushTimer;
+    // The stroke's display is paced to frames: input shows at once when the last frame
+    // is a frame's time ago, else the frame timer shows everything since at that time.
+    std::unique_ptr<QTimer> m_frameTimer;
+    int64_t m_lastFrameMs = -1000000;
     zelk::CImage32 m_iconHeron;
     zelk::CImage32 m_iconPixiv;
     std::vector<QAction*> m_actions;

@@ -25,10 +25,12 @@
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/core/pen_tilt.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTabletEvent>
+#include <QTimer>
 #include <QTimerEvent>
 #include <QWheelEvent>
 
@@ -68,7 +70,7 @@ bool gCanvasButtonRepaint = false;
 
 void WidgetCanvas::AfterInput(int32_t flags)
 {
-    m_canvas->QtCheckRepaint(this);
+    ShowInput();
     updateCanvasCaption();
     updateStatusCaption();
     VazavUpdate(flags);
@@ -148,7 +150,7 @@ void WidgetCanvas::onMouseMove(double x, double y, double pressure, int id, int 
         AddDebug("Canvas Button transitioned");
     }
     const int32_t flags = m_thread->OnTouchMove(x, y, pressure, id, Kind(kind));
-    m_canvas->QtCheckRepaint(this);
+    ShowInput();
     updateCanvasCaption();
     updateStatusCaption();
     // Moves do the least: the panels follow only a change of the brush control.
@@ -276,7 +278,7 @@ void WidgetCanvas::onWintab(const zelk::CStrokePoint& point)
     bool closed = false;
     const int32_t flags = m_canvas->Event()->OnStylus(point, closed);
     if (flags) VazavUpdate(flags);
-    m_canvas->QtCheckRepaint(this);
+    ShowInput();
 }
 
 void WidgetCanvas::onStylusThread(const zelk::CStrokePoint& point, int id, int kind)
@@ -448,6 +450,43 @@ bool WidgetCanvas::CancelTransform()
     HideTransformWidget();
     zelk::EndWaitCursor(cursor);
     return true;
+}
+
+namespace {
+// A display frame: strokes drawn faster than this are shown once a frame.
+constexpr int64_t FRAME_MS = 16;
+
+int64_t FrameClockMs()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid()) clock.start();
+    return clock.elapsed();
+}
+} // namespace
+
+void WidgetCanvas::ShowInput()
+{
+    if (!m_canvas) return;
+    if (!m_canvas->FramePaced()) {
+        m_canvas->QtCheckRepaint(this);
+        return;
+    }
+    const int64_t since = FrameClockMs() - m_lastFrameMs;
+    if (since >= FRAME_MS) {
+        ShowFrame();
+    } else if (!m_frameTimer->isActive()) {
+        m_frameTimer->start(int(FRAME_MS - since));
+    }
+}
+
+void WidgetCanvas::ShowFrame()
+{
+    if (!m_canvas) return;
+    m_lastFrameMs = FrameClockMs();
+    // While the brush thread works it shows the frame itself; its rectangles are taken
+    // here or at the next poll.
+    m_canvas->OnFrame();
+    m_canvas->QtCheckRepaint(this);
 }
 
 void WidgetCanvas::timerBrush()
