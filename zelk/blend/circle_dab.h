@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace zelk {
 
@@ -299,6 +300,37 @@ struct NRepeatLast {
         strength = s;
         blend(px, s);
         out = *px;
+    }
+    // count pixels at strength s. Where a dab lies over its own earlier dabs the
+    // pixels mostly hold one value, so four at a time that all equal the last input
+    // take the last result together.
+    template <class Blend>
+    void Run(P* px, int count, uint32_t s, Blend&& blend)
+    {
+        int i = 0;
+        while (i < count) {
+            if (s == strength)
+                for (; i + 4 <= count && FourAreIn(px + i); i += 4)
+                    px[i] = px[i + 1] = px[i + 2] = px[i + 3] = out;
+            if (i == count) return;
+            Write(px + i, s, blend);
+            ++i;
+        }
+    }
+
+private:
+    bool FourAreIn(const P* px) const
+    {
+        if constexpr (sizeof(P) == 4) {
+            uint64_t lo, hi;
+            std::memcpy(&lo, px, 8);
+            std::memcpy(&hi, px + 2, 8);
+            const uint64_t pair = uint64_t(in.argb) * 0x100000001ull;
+            return ((lo ^ pair) | (hi ^ pair)) == 0;
+        } else {
+            return px[0].argb == in.argb && px[1].argb == in.argb && px[2].argb == in.argb &&
+                   px[3].argb == in.argb;
+        }
     }
 };
 
