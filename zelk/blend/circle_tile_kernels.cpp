@@ -270,7 +270,7 @@ struct NChannelWrite {
     }
     void Run(P* px, uint32_t s, int x, int y) const { (*this)(px, s, x, y); }
     // As NFullWrite::Span. One strength makes every pixel's result a function of the
-    // pixel alone, in a loop without branches that the compiler vectorises.
+    // pixel alone: one tight loop without the per-pixel calls.
     void Span(P* row, int x0, int x1, uint32_t s, int, bool maxSkip, uint32_t maxValue) const
     {
         using Tr = NTileTraits<P>;
@@ -278,9 +278,10 @@ struct NChannelWrite {
         const uint64_t v = color.v;
         if constexpr (Raise) {
             const C n = C(s == Tr::FULL ? v : Tr::DivFull(v * s));
+            // A pixel already at n or above (most, where dabs overlap) is not stored.
             for (int x = x0; x < x1; ++x) {
                 const C old = row[x].v;
-                row[x].v = (maxSkip && old >= maxValue) || n <= old ? old : n;
+                if (n > old && !(maxSkip && old >= maxValue)) row[x].v = n;
             }
         } else if (s == Tr::FULL) {
             for (int x = x0; x < x1; ++x)
