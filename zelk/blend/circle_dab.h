@@ -179,6 +179,7 @@ public:
         m_lines = m_columns ? columnLines : rowLines;
         const int inner = m_columns ? s.stepY : s.stepX;
         for (int k = 0; k <= s.scale; ++k) m_upto[k] = uint8_t(k == 0 ? 0 : (k - 1) / inner + 1);
+        m_everySample = inner == 1;
         m_first = first;
         m_width = width;
         m_row = INT64_MIN;
@@ -221,6 +222,14 @@ private:
     {
         const int64_t last = m_s.scale - 1;
         int inside = 0;
+        if (m_everySample) {
+            // Every position along a line is sampled: the count is the overlap's length.
+            for (int e = 0; e < m_lines; ++e) {
+                const int64_t lo = std::max<int64_t>(0, -w[e] - o), hi = std::min<int64_t>(last, w[e] - o);
+                inside += int(std::max<int64_t>(0, hi - lo + 1));
+            }
+            return inside;
+        }
         for (int e = 0; e < m_lines; ++e) {
             const int64_t lo = std::max<int64_t>(0, -w[e] - o), hi = std::min<int64_t>(last, w[e] - o);
             if (hi >= lo) inside += m_upto[hi + 1] - m_upto[lo];
@@ -231,6 +240,8 @@ private:
     NCircleSampler m_s;
     uint64_t m_inverse = 1;
     bool m_columns = false;
+    // The step along the lines is 1 (m_upto[k] = k).
+    bool m_everySample = false;
     int m_lines = 1;
     int64_t m_first = 0;
     int m_width = 0;
