@@ -14,13 +14,16 @@
 // buffer, colour into a 64-bit buffer.
 //
 // Peer: libmypaint's fixed tiled surface (16-bit RGBA) drawing the same dabs (hardness
-// 1, the same opacity, radius and centres), each dab completed before the next.
+// 1, the same opacity, radius and centres), each dab completed before the next; and
+// both in turns in one benchmark that prints our time over the peer's as its ratio.
 #include "_vazav/dab/circle_dab_core.h"
 #include "bench/bench_mypaint.h"
 #include "zelk/blend/circle_fill.h"
+#include "zelk/core/cpu_features.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 
 namespace {
@@ -127,6 +130,56 @@ void BM_DabPeer(benchmark::State& state)
     }
     Report(state);
 }
+#endif
+
+#if MH_PEER_MYPAINT
+// The row the span path is held to: our 32-bit span dabs and the peer's, the same
+// walk in turns of a thousand dabs, so that both see the same machine. The ratio
+// counter is our total time over the peer's; the iteration time is ours.
+void BM_DabVsPeer(benchmark::State& state)
+{
+    zelk::bench::NMyPaintSurface surface(kSide, kSide);
+    if (!zelk::bench::PeerReady(surface, state)) return;
+    surface.SetColour(0x30 / 255.0f, 0x60 / 255.0f, 0xC0 / 255.0f);
+    zelk::CImageTile<zelk::CImage32> layer;
+    layer.Resize(kSide, kSide);
+    zelk::CCircleInfo<zelk::TBpp32> info;
+    info.color.argb = 0xFF3060C0u;
+    info.opacity = kOpacity8;
+    info.antiAlias = true;
+    info.destAlpha = true;
+    const double radius = double(state.range(0));
+    constexpr int kTurn = 1000;
+    using Clock = std::chrono::steady_clock;
+    NWalk mine, theirs;
+    double ours = 0, peer = 0;
+    for (auto _ : state) {
+        const Clock::time_point t0 = Clock::now();
+        for (int i = 0; i < kTurn; ++i, mine.Next()) {
+            const zelk::CCirclePos pos{mine.X(), mine.Y(), radius};
+            benchmark::DoNotOptimize(zelk::FillCircle_Auto(&info, &layer, &pos, nullptr));
+        }
+        const Clock::time_point t1 = Clock::now();
+        for (int i = 0; i < kTurn; ++i, theirs.Next())
+            surface.Draw({theirs.X(), theirs.Y(), radius, kOpacity8 / 255.0});
+        const Clock::time_point t2 = Clock::now();
+        const double t = std::chrono::duration<double>(t1 - t0).count();
+        ours += t;
+        peer += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(t);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kTurn);
+    state.counters["ratio"] = benchmark::Counter(peer > 0 ? ours / peer : 0);
+    state.SetLabel(zelk::CpuLevelName(zelk::CpuLevel()));
+}
+BENCHMARK(BM_DabVsPeer)
+    ->Name("DabWalk32_vs_libmypaint")
+    ->Arg(2)
+    ->Arg(32)
+    ->Arg(128)
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 #endif
 
 using TRun = void (*)(benchmark::State&);

@@ -10,13 +10,20 @@
 //
 // Peer: libmypaint's fixed tiled surface drawing the dabs our replay drew (their
 // centres, radii and pressure opacities, hardness 1), one atomic section for the
-// dabs of each event as our blit follows each event.
+// dabs of each event as our blit follows each event; and both in turns in one
+// benchmark that prints our time over the peer's as its ratio.
+#include "_vazav/brush/brush_density.h"
+#include "_vazav/brush/brush_fragment.h"
+#include "_vazav/brush/vazav_brush.h"
+#include "_vazav/dab/brush_draw.h"
+#include "_vazav/document/document_engine.h"
 #include "bench/bench_mypaint.h"
 #include "bench/bench_pen_road.h"
 #include "bench/stroke_file.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -94,6 +101,50 @@ void ReplayStrokePeer(benchmark::State& state)
     }
     state.counters["dabs"] = benchmark::Counter(double(dabs), benchmark::Counter::kIsRate);
 }
+
+// Both replays in turns within every iteration, so that both see the same machine:
+// the ratio counter is our total time over the peer's; the iteration time is ours.
+void ReplayStrokeVsPeer(benchmark::State& state)
+{
+    const std::vector<zelk::CStrokePoint>* events = Events(state);
+    if (!events) return;
+    NPenRoad road(kSide, double(state.range(0)));
+    std::vector<zelk::bench::NPeerDab> list;
+    std::vector<size_t> ends;
+    road.Replay(*events, &ends);
+    for (const zelk::CVazavBrushFragment& f : road.brush.FragList(0))
+        list.push_back({f.m_x, f.m_y, f.m_radius, f.m_pressOpacity});
+    using Clock = std::chrono::steady_clock;
+    double ours = 0, peer = 0;
+    for (auto _ : state) {
+        road.Clear();
+        auto surface = std::make_unique<zelk::bench::NMyPaintSurface>(kSide, kSide);
+        if (!zelk::bench::PeerReady(*surface, state)) return;
+        const Clock::time_point t0 = Clock::now();
+        road.Replay(*events, nullptr);
+        const Clock::time_point t1 = Clock::now();
+        size_t next = 0;
+        for (const size_t end : ends) {
+            surface->Begin();
+            for (; next < end && next < list.size(); ++next) surface->Queue(list[next]);
+            surface->End();
+        }
+        const Clock::time_point t2 = Clock::now();
+        const double t = std::chrono::duration<double>(t1 - t0).count();
+        ours += t;
+        peer += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(t);
+    }
+    state.counters["ratio"] = benchmark::Counter(peer > 0 ? ours / peer : 0);
+}
+
+BENCHMARK(ReplayStrokeVsPeer)
+    ->Name("ReplayStroke_vs_libmypaint")
+    ->Arg(2)
+    ->Arg(32)
+    ->Arg(128)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 BENCHMARK(ReplayStrokePeer)
     ->Name("ReplayStrokePeer_libmypaint")

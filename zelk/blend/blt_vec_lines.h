@@ -426,6 +426,30 @@ struct NOverOf<TBpp64> {
     }
 };
 
+// The source's weight a = sa o / F of a DA frame (sa at full opacity).
+template <class Sc, typename V>
+ZELK_SIMD_INLINE V SourceWeight(const V& sa, uint32_t o)
+{
+    return o == Sc::FULL ? sa : Sc::Div(sa * o);
+}
+
+// The weights of a DA frame: p = sa o, a, the opaque destination lanes and the
+// source-over weights of the pixels.
+template <typename D, class L>
+struct NDAWeights {
+    using V = typename NRegs<L>::U32;
+    V p, a;
+    decltype(V{} == V{}) opaque;
+    bool anyOpaque;
+    NOver<V> w;
+
+    ZELK_SIMD_INLINE NDAWeights(const V& da, const V& sa, uint32_t o)
+        : p(sa * o), a(SourceWeight<NScale<D>>(sa, o)), opaque(da == Lane<V>(NScale<D>::FULL)),
+          anyOpaque(!AllZeroLanes(opaque)), w(NOverOf<D>::Of(da, p, a))
+    {
+    }
+};
+
 // The DA loop on planes: a transparent source leaves the pixel, an empty destination
 // takes the source at alpha a, an opaque one the plain result f, a partly covered
 // one the mode's DA frame: f weighed by w against the source-over colour n (the blend
@@ -435,32 +459,56 @@ ZELK_SIMD_INLINE void DAPlanes(NPlanes<L>& d, const NPlanes<L>& s, uint32_t o)
 {
     using Sc = NScale<D>;
     using V = typename NRegs<L>::U32;
-    const V p = s.a * o;
-    const V a = o == Sc::FULL ? s.a : Sc::Div(p);
     const auto none = s.a == 0, empty = d.a == 0;
     if (AllZeroLanes(d.a)) {
         for (int c = 0; c < 3; ++c) d.c[c] = none ? d.c[c] : s.c[c];
-        d.a = none ? d.a : a;
+        d.a = none ? d.a : SourceWeight<Sc>(s.a, o);
         return;
     }
-    const auto opaque = d.a == Lane<V>(Sc::FULL);
-    const bool anyOpaque = !AllZeroLanes(opaque);
-    const NOver<V> w = NOverOf<D>::Of(d.a, p, a);
+    const NDAWeights<D, L> k(d.a, s.a, o);
     // Unrolled, so that the planes stay in registers.
 #pragma GCC unroll 3
     for (int c = 0; c < 3; ++c) {
-        const V n = NOverOf<D>::Colour(d.c[c], s.c[c], w);
+        const V n = NOverOf<D>::Colour(d.c[c], s.c[c], k.w);
         V part;
         if constexpr (Over) {
             part = d.c[c] == s.c[c] ? d.c[c] : n;
-            if (anyOpaque) part = opaque ? Mode::template Mix<Sc>(d.c[c], s.c[c], a) : part;
+            if (k.anyOpaque) part = k.opaque ? Mode::template Mix<Sc>(d.c[c], s.c[c], k.a) : part;
         } else {
-            const V f = Mode::template Mix<Sc>(d.c[c], s.c[c], a);
-            part = opaque ? f : Lerp<Sc>(n, f, w.w);
+            const V f = Mode::template Mix<Sc>(d.c[c], s.c[c], k.a);
+            part = k.opaque ? f : Lerp<Sc>(n, f, k.w.w);
         }
         d.c[c] = none ? d.c[c] : empty ? s.c[c] : part;
     }
-    d.a = none ? d.a : empty ? a : opaque ? d.a : w.alpha;
+    d.a = none ? d.a : empty ? k.a : k.opaque ? d.a : k.w.alpha;
+}
+
+// NormalDA of 32-bit pixels on planes, DAPlanes<TBpp32, NVNormal, true> with the lane
+// selections that change nothing left out. With p = sa o, a = p / 255, k = (255 - a)
+// da and l = k + p (the divisor), n = (d k + p s) / l is
+//   s where d = s, as k + p = l: the channel needs no test;
+//   s where da = 0 and p > 0 (k = 0), with alpha l / 255 = a: an empty pixel needs no
+//     selection unless the opacity is 0;
+//   d where sa = 0 and da > 0 (p = 0), with alpha da: only pixels with both alphas 0
+//     must be kept, which one selection of the stored unit does;
+// and an opaque pixel's alpha l / 255 is 255 (p - 255 a lies in 0 .. 254).
+template <class L>
+ZELK_SIMD_INLINE void OverPlanes32(TBpp32* dst, const NPlanes<L>& s, uint32_t o)
+{
+    using Sc = NScale<TBpp32>;
+    using V = typename NRegs<L>::U32;
+    const V dv = simd::Load<V>(dst);
+    NPlanes<L> d = NPlanesIO<TBpp32>::template Load<L>(dst);
+    const NDAWeights<TBpp32, L> k(d.a, s.a, o);
+#pragma GCC unroll 3
+    for (int c = 0; c < 3; ++c) {
+        const V n = NOverOf<TBpp32>::Colour(d.c[c], s.c[c], k.w);
+        const V part = k.anyOpaque ? (k.opaque ? NVNormal::template Mix<Sc>(d.c[c], s.c[c], k.a) : n) : n;
+        d.c[c] = o == 0 ? (d.a == 0 ? s.c[c] : part) : part;
+    }
+    d.a = k.w.alpha;
+    const V out = d.c[0] | d.c[1] << 8 | d.c[2] << 16 | d.a << 24;
+    simd::Store(dst, (s.a | d.a) == 0 ? dv : out);
 }
 
 // The alpha of a unit of pixels P as stored: whether all is 0, whether all is full;
@@ -653,6 +701,8 @@ struct NDAOp : NOpBase<D, S, SCALAR> {
             NUnitIO<D>::Store(dst, SourceUnit<D, S, L>(src));
         } else if (AlphaClass<D, L>(dst).full) {
             PlainUnit<D, S, Mode, false, L>(dst, src, o);
+        } else if constexpr (Over && sizeof(D) == 4 && sizeof(S) == 4) {
+            OverPlanes32<L>(dst, SourcePlanes<D, S, L>(src), o);
         } else {
             NPlanes<L> d = NPlanesIO<D>::template Load<L>(dst);
             DAPlanes<D, Mode, Over>(d, SourcePlanes<D, S, L>(src), o);

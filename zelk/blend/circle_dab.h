@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace zelk {
 
@@ -178,6 +179,7 @@ public:
         m_lines = m_columns ? columnLines : rowLines;
         const int inner = m_columns ? s.stepY : s.stepX;
         for (int k = 0; k <= s.scale; ++k) m_upto[k] = uint8_t(k == 0 ? 0 : (k - 1) / inner + 1);
+        m_everySample = inner == 1;
         m_first = first;
         m_width = width;
         m_row = INT64_MIN;
@@ -220,6 +222,14 @@ private:
     {
         const int64_t last = m_s.scale - 1;
         int inside = 0;
+        if (m_everySample) {
+            // Every position along a line is sampled: the count is the overlap's length.
+            for (int e = 0; e < m_lines; ++e) {
+                const int64_t lo = std::max<int64_t>(0, -w[e] - o), hi = std::min<int64_t>(last, w[e] - o);
+                inside += int(std::max<int64_t>(0, hi - lo + 1));
+            }
+            return inside;
+        }
         for (int e = 0; e < m_lines; ++e) {
             const int64_t lo = std::max<int64_t>(0, -w[e] - o), hi = std::min<int64_t>(last, w[e] - o);
             if (hi >= lo) inside += m_upto[hi + 1] - m_upto[lo];
@@ -230,6 +240,8 @@ private:
     NCircleSampler m_s;
     uint64_t m_inverse = 1;
     bool m_columns = false;
+    // The step along the lines is 1 (m_upto[k] = k).
+    bool m_everySample = false;
     int m_lines = 1;
     int64_t m_first = 0;
     int m_width = 0;
@@ -299,6 +311,37 @@ struct NRepeatLast {
         strength = s;
         blend(px, s);
         out = *px;
+    }
+    // count pixels at strength s. Where a dab lies over its own earlier dabs the
+    // pixels mostly hold one value, so four at a time that all equal the last input
+    // take the last result together.
+    template <class Blend>
+    void Run(P* px, int count, uint32_t s, Blend&& blend)
+    {
+        int i = 0;
+        while (i < count) {
+            if (s == strength)
+                for (; i + 4 <= count && FourAreIn(px + i); i += 4)
+                    px[i] = px[i + 1] = px[i + 2] = px[i + 3] = out;
+            if (i == count) return;
+            Write(px + i, s, blend);
+            ++i;
+        }
+    }
+
+private:
+    bool FourAreIn(const P* px) const
+    {
+        if constexpr (sizeof(P) == 4) {
+            uint64_t lo, hi;
+            std::memcpy(&lo, px, 8);
+            std::memcpy(&hi, px + 2, 8);
+            const uint64_t pair = uint64_t(in.argb) * 0x100000001ull;
+            return ((lo ^ pair) | (hi ^ pair)) == 0;
+        } else {
+            return px[0].argb == in.argb && px[1].argb == in.argb && px[2].argb == in.argb &&
+                   px[3].argb == in.argb;
+        }
     }
 };
 

@@ -14,12 +14,35 @@ namespace {
 // At most this many workers share one dab.
 constexpr int kCircleWorkers = 8;
 
+// Rows a dab asks for before it draws them.
+constexpr int kPrefetchRows = 16;
+
+// A small dab's rows lie far apart in memory and seldom in the cache: asking for the
+// first and last pixel of each before drawing lets their misses overlap instead of
+// every row waiting for its own. Only a hint: nothing changes but the timing.
+template <class TImage>
+void PrefetchRows(const CImageTile<TImage>& image, const TClipFillInfo& clip, int rowBegin, int rowEnd)
+{
+    using Tiled = CImageTile<TImage>;
+    if constexpr (!std::is_same<TImage, CImage1>::value) {
+        if (rowEnd - rowBegin > kPrefetchRows) return;
+        const int ends[2] = {clip.x, clip.x + clip.width - 1};
+        for (int y = rowBegin; y < rowEnd; ++y)
+            for (const int x : ends) {
+                const TImage* tile = image.Tile(x >> Tiled::TILE_SHIFT, y >> Tiled::TILE_SHIFT);
+                if (tile)
+                    __builtin_prefetch(tile->PixelAddress(x & Tiled::TILE_MASK, y & Tiled::TILE_MASK), 1);
+            }
+    }
+}
+
 template <class TImage, bool MIX>
 void FillRows(CImageTile<TImage>* image, const CMaskTexture<>* mt,
               CFillLineInfo<typename TImage::PixelType>& li, int rowBegin, int rowEnd)
 {
     const CImageTile<CImage8>* mask = mt ? mt->mask : nullptr;
     const CImage8* texture = mt ? mt->texture : nullptr;
+    PrefetchRows(*image, *li.clip, rowBegin, rowEnd);
     for (int y = rowBegin; y < rowEnd; ++y) {
         li.SetRow(y, mt);
         if constexpr (MIX) FillLineTileMix(image, mask, texture, li, y);

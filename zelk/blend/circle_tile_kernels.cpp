@@ -242,6 +242,13 @@ struct NFullWrite {
         Finish<TImage>(ci, p, px, s, w);
     }
     void Run(P* px, uint32_t s, int x, int y) { (*this)(px, s, x, y); }
+    // The pixels x0 .. x1 - 1 of row y at strength s; with maxSkip those at maxValue
+    // or above stay.
+    void Span(P* row, int x0, int x1, uint32_t s, int y, bool maxSkip, uint32_t maxValue)
+    {
+        for (int x = x0; x < x1; ++x)
+            if (!maxSkip || ColourValue(row[x]) < maxValue) Run(&row[x], s, x, y);
+    }
 };
 
 // 8 and 16 bit towards the value, or (Raise) up to value x strength.
@@ -262,6 +269,33 @@ struct NChannelWrite {
         }
     }
     void Run(P* px, uint32_t s, int x, int y) const { (*this)(px, s, x, y); }
+    // As NFullWrite::Span. One strength makes every pixel's result a function of the
+    // pixel alone: one tight loop without the per-pixel calls.
+    void Span(P* row, int x0, int x1, uint32_t s, int, bool maxSkip, uint32_t maxValue) const
+    {
+        using Tr = NTileTraits<P>;
+        using C = decltype(row->v);
+        const uint64_t v = color.v;
+        if constexpr (Raise) {
+            const C n = C(s == Tr::FULL ? v : Tr::DivFull(v * s));
+            // A pixel already at n or above (most, where dabs overlap) is not stored.
+            for (int x = x0; x < x1; ++x) {
+                const C old = row[x].v;
+                if (n > old && !(maxSkip && old >= maxValue)) row[x].v = n;
+            }
+        } else if (s == Tr::FULL) {
+            for (int x = x0; x < x1; ++x)
+                if (!maxSkip || row[x].v < maxValue) row[x] = color;
+        } else {
+            using W = std::conditional_t<Tr::FULL == 255, uint32_t, uint64_t>;
+            const W k = W(v) * s, keep = Tr::FULL - s;
+            for (int x = x0; x < x1; ++x) {
+                const C old = row[x].v;
+                const C n = C(Tr::DivFull(k + W(old) * keep));
+                row[x].v = maxSkip && old >= maxValue ? old : n;
+            }
+        }
+    }
 };
 
 // 32 and 64 bit: the destination-alpha blend (Mix: the colour mixing).
@@ -279,6 +313,11 @@ struct NBlendWrite {
     void Run(P* px, uint32_t s, int x, int y)
     {
         last.Write(px, s, [&](P* q, uint32_t a) { (*this)(q, a, x, y); });
+    }
+    // As NFullWrite::Span; colour pixels have no max test.
+    void Span(P* row, int x0, int x1, uint32_t s, int y, bool, uint32_t)
+    {
+        if (x1 > x0) last.Run(row + x0, x1 - x0, s, [&](P* q, uint32_t a) { (*this)(q, a, 0, y); });
     }
 };
 
@@ -421,10 +460,7 @@ void KernelSmall(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile
         int first, last, fullFirst, fullLast;
         detail::CornerRuns(c8x, dy8, r8sq, rect.x, rect.x + rect.width, &first, &last, &fullFirst, &fullLast);
         if (plainInside && unmasked) {
-            for (int x = fullFirst; x < fullLast; ++x) {
-                if (maxSkip && ColourValue(row[x]) >= maxValue) continue;
-                write.Run(&row[x], opacity, x, y);
-            }
+            write.Span(row, fullFirst, fullLast, opacity, y, maxSkip, maxValue);
         } else if (plainInside) {
             for (int x = fullFirst; x < fullLast; ++x) {
                 if (maxSkip && ColourValue(row[x]) >= maxValue) continue;
@@ -487,8 +523,14 @@ void KernelLarge(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile
         const int innerLast = std::max(std::min(clampX(cx + wi + 1), last), innerFirst);
         for (int x = first; x < last; ++x) {
             if (!airbrush && x >= innerFirst && x < innerLast) {
+                uint32_t s = opacity;
+                if (!p.maskTile) {
+                    // A flat mask gives the whole run one strength.
+                    if (ApplyMask(p, x, y, &s)) write.Span(row, x, innerLast, s, y, false, 0);
+                    x = innerLast;
+                }
                 for (; x < innerLast; ++x) {
-                    uint32_t s = opacity;
+                    s = opacity;
                     if (ApplyMask(p, x, y, &s)) write.Run(&row[x], s, x, y);
                 }
                 --x;

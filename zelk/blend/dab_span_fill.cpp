@@ -153,9 +153,9 @@ struct NSpanWriter {
         else PixelSet(p, &color, typename CCircleInfo<P>::TOpacity(s));
     }
     // One strength along a run of pixels, which often hold one value.
-    void Run(P* p, uint32_t s)
+    void Run(P* p, int count, uint32_t s)
     {
-        last.Write(p, s, [this](P* q, uint32_t a) { (*this)(q, a); });
+        last.Run(p, count, s, [this](P* q, uint32_t a) { (*this)(q, a); });
     }
 };
 
@@ -189,7 +189,10 @@ struct NChannelWriter {
         }
         p->v = decltype(p->v)((x + (x >> SHIFT)) >> SHIFT);
     }
-    void Run(P* p, uint32_t s) const { (*this)(p, s); }
+    void Run(P* p, int count, uint32_t s) const
+    {
+        for (int i = 0; i < count; ++i) (*this)(p + i, s);
+    }
     static uint64_t Div(uint64_t x) { return FULL == 255 ? D8(uint32_t(x)) : D16(x); }
 };
 
@@ -371,7 +374,8 @@ void SpanFill(CImageTile<TImage>* dst, const CImageTile<CImage8>* mask, const CI
                         auto* line = out.Writable();
                         if (!line) return;
                         const int end = std::min(fullLast, k + (TILE_MASK + 1 - (x & TILE_MASK)));
-                        for (; k < end; ++k) write.Run(&line[(x0 + k) & TILE_MASK], opacity);
+                        write.Run(&line[x & TILE_MASK], end - k, opacity);
+                        k = end;
                     }
                 }
                 i = fullLast - 1;

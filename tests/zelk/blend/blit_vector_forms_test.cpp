@@ -320,6 +320,49 @@ TEST(VectorForms, SeeTheOnePixelThatBreaksAFlatUnit)
     }
 }
 
+// The 32-bit NormalDA form over every pair of source and destination alphas at every
+// opacity (2^24 pixels a level), against the scalar loop: the form leaves out the lane
+// selections whose pixels the arithmetic gets right anyway (equal channels, empty
+// destinations at an opacity above 0, transparent sources over a partial alpha), so
+// each of those must be met. Every third pixel has a channel equal to the source's;
+// destinations of alpha 0 keep colours, which only a left-alone pixel keeps.
+TEST(VectorForms, NormalDA32MatchesTheScalarLoopForEveryAlphaPairAndOpacity)
+{
+    const NCpuChoice<BltFunc<TBpp32, TBpp32>> forms =
+        detail::ColourKernelForms<TBpp32, TBpp32>(TBltType::NormalDA);
+    constexpr int n = 65536;
+    std::vector<TBpp32> src(n), dst(n);
+    std::mt19937 rng(7);
+    for (int i = 0; i < n; ++i) {
+        const uint32_t colour = rng(), other = rng();
+        src[size_t(i)].argb = (uint32_t(i & 0xFF) << 24) | (colour & 0xFFFFFF);
+        uint32_t d = other & 0xFFFFFF;
+        if (i % 3 == 0) d = (d & 0xFFFF00) | (colour & 0xFF);
+        if (i % 3 == 1) d = (d & 0x00FFFF) | (colour & 0xFF0000);
+        dst[size_t(i)].argb = (uint32_t(i >> 8) << 24) | d;
+    }
+    for (TCpuLevel level : {TCpuLevel::Sse41, TCpuLevel::Avx2}) {
+        if (DetectedCpuLevel() < level) continue;
+        for (uint32_t o = 0; o < 256; ++o) {
+            CBltInfo<TBpp32> info;
+            info.type = TBltType::NormalDA;
+            info.opacity = uint8_t(o);
+            std::vector<TBpp32> want = dst, got = dst;
+            forms[TCpuLevel::Scalar](&info, want.data(), src.data(), n);
+            forms[level](&info, got.data(), src.data(), n);
+            int wrong = 0;
+            for (int i = 0; i < n && wrong < 5; ++i)
+                if (got[size_t(i)].argb != want[size_t(i)].argb) {
+                    ++wrong;
+                    ADD_FAILURE() << CpuLevelName(level) << " opacity " << o << " source "
+                                  << Str(src[size_t(i)]) << " onto " << Str(dst[size_t(i)]) << ": got "
+                                  << Str(got[size_t(i)]) << " want " << Str(want[size_t(i)]);
+                }
+            ASSERT_EQ(wrong, 0);
+        }
+    }
+}
+
 // The kernels the layer blend spends its time in have their vector forms, so that a
 // form dropped from the tables shows here and not only in the timings.
 TEST(VectorForms, TheHotKernelsHaveThem)

@@ -101,25 +101,36 @@ uint32_t MaskAt(CImageTile<CImage8>& mask, int x, int y)
     return Get(mask, mx, my).v;
 }
 
+// The background: every pixel its own value, or runs of equal pixels whose length
+// (1 to 9) changes from row to row, as a dab finds where it lies over earlier dabs of
+// one colour (the span may then take a whole group of equal pixels at once).
+enum class Background { Varied, Runs };
+
+uint32_t BackgroundSeed(Background b, int x, int y)
+{
+    if (b == Background::Varied) return Hash(x, y);
+    return Hash(x / (1 + y % 9), y % 4 == 0 ? 0 : y);
+}
+
 template <class TImage>
-void FillBackground(CImageTile<TImage>& img)
+void FillBackground(CImageTile<TImage>& img, Background b = Background::Varied)
 {
     img.Resize(kW, kH);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
             typename TImage::PixelType p;
-            Varied(p, Hash(x, y));
+            Varied(p, BackgroundSeed(b, x, y));
             Set(img, x, y, p);
         }
 }
 
 template <class TImage>
-void CheckCase(const SpanCase& c)
+void CheckCase(const SpanCase& c, Background b = Background::Varied)
 {
     using P = typename TImage::PixelType;
     SCOPED_TRACE(std::string(c.name) + " / " + std::to_string(sizeof(P) * 8) + "-bit");
     CImageTile<TImage> img;
-    FillBackground(img);
+    FillBackground(img, b);
     CImageTile<CImage8> mask;
     CImage8 texture(7, 5);
     for (int y = 0; y < 5; ++y)
@@ -143,7 +154,7 @@ void CheckCase(const SpanCase& c)
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
             P want;
-            Varied(want, Hash(x, y));
+            Varied(want, BackgroundSeed(b, x, y));
             const bool inRect = x >= x0 && x < x1 && y >= y0 && y < y1;
             const uint32_t m = c.mask ? MaskAt(mask, x, y) : 255;
             bool touched = false;
@@ -196,6 +207,15 @@ TEST_P(CircleSpanModel, EveryPixelTypeMatchesTheRule)
     CheckCase<CImage16>(c);
     CheckCase<CImage8>(c);
     CheckCase<CImage1>(c);
+}
+
+TEST_P(CircleSpanModel, RunsOfEqualPixelsMatchTheRule)
+{
+    const SpanCase& c = GetParam();
+    CheckCase<CImage64>(c, Background::Runs);
+    CheckCase<CImage32>(c, Background::Runs);
+    CheckCase<CImage16>(c, Background::Runs);
+    CheckCase<CImage8>(c, Background::Runs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dabs, CircleSpanModel, ::testing::ValuesIn(kCases),

@@ -4,10 +4,12 @@
 // the 64-bit blends, smudge and liquify) follow their formulas.
 #include "zelk/blend/circle_tile_kernels.h"
 
-#include "zelk/blend/blt64.h"
-#include "zelk/blend/circle_fill.h"
 #include "tests/zelk/blend/circle_dab_model.h"
 #include "tests/zelk/pixel_test_util.h"
+#include "zelk/blend/blt64.h"
+#include "zelk/blend/circle_fill.h"
+#include "zelk/blend/dab_span_fill.h"
+#include "zelk/blend/pixel_set_inline.h"
 
 #include <gtest/gtest.h>
 
@@ -238,6 +240,127 @@ TEST(CircleTileKernels, SmallKernelEqualsTheSpanPathAcrossTileBorders)
         CheckKernelAgainstSpan<CImage32>(128.0, 127.4, r);
         CheckKernelAgainstSpan<CImage16>(255.3, 128.9, r);
         CheckKernelAgainstSpan<CImage8>(127.5, 255.5, r);
+    }
+}
+
+// The plain inside of a dab, where every pixel takes the opacity (times a flat mask):
+// the kernels write it a run at a time, and each pixel must still be the one-pixel
+// formula of its own old value. The background holds runs of equal pixels of lengths
+// 1 to 9 and values at and around the max blend's level, so that the run shortcuts
+// (equal groups, the max test) meet every case.
+struct InsideCase {
+    const char* name;
+    double x, y, r;
+    bool large;
+    bool maxBlend;
+    bool fullOpacity;
+    uint8_t maskFlat;
+};
+
+template <typename P>
+P InsideOld(int x, int y, const P& colour)
+{
+    P p;
+    Varied(p, Hash(x / (1 + y % 9), y % 4 == 0 ? 0 : y));
+    if constexpr (std::is_same<P, TBpp8>::value || std::is_same<P, TBpp16>::value) {
+        // Around the level of the max blend at the opacity of the case.
+        if (x % 5 == 0) p = colour;
+    }
+    return p;
+}
+
+template <typename P>
+P InsideWant(P old, const CCircleInfo<P>& ci, uint32_t s)
+{
+    if constexpr (std::is_same<P, TBpp8>::value || std::is_same<P, TBpp16>::value) {
+        constexpr uint64_t full = std::is_same<P, TBpp8>::value ? 255 : 65535;
+        const uint64_t v = ci.color.v;
+        const auto div = [](uint64_t x) { return x / full; };
+        if (ci.maxBlend) {
+            const uint64_t n = s == full ? v : div(v * s);
+            if (n > old.v) old.v = decltype(old.v)(n);
+        } else if (s == full) {
+            old = ci.color;
+        } else {
+            old.v = decltype(old.v)(div(v * s + uint64_t(old.v) * (full - s)));
+        }
+        return old;
+    } else {
+        PixelSet_Inline(&old, ci.color, s);
+        return old;
+    }
+}
+
+template <class TImage>
+void CheckInside(const InsideCase& c)
+{
+    using P = typename TImage::PixelType;
+    SCOPED_TRACE(std::string(c.name) + " / " + std::to_string(sizeof(P) * 8) + "-bit");
+    constexpr bool wide = std::is_same<typename CCircleInfo<P>::TOpacity, uint16_t>::value;
+    CCircleInfo<P> ci;
+    Colour(ci);
+    ci.antiAlias = true;
+    ci.destAlpha = true;
+    ci.maxBlend = c.maxBlend;
+    if (c.fullOpacity) ci.opacity = wide ? 65535 : 255;
+    // A flat mask scales the strength by D8 of the product, 16-bit strengths too.
+    const uint32_t product = uint32_t(ci.opacity) * c.maskFlat + 1;
+    const uint32_t s = c.maskFlat == 255 ? ci.opacity : (product + (product >> 8)) >> 8;
+    CImageTile<TImage> img;
+    img.Resize(kW, kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) Set(img, x, y, InsideOld(x, y, ci.color));
+    const Masks unused;
+    CImageTile<CImage8> noMask;
+    const KernelCase k{"", c.x, c.y, c.r, true, 0, false, false, false, c.maxBlend, 0};
+    bool any;
+    for (int row = 0; row < img.TileRows(); ++row)
+        for (int col = 0; col < img.TileCols(); ++col) {
+            CFillCircleTiledParam p = TileJob(k, col, row, nullptr, unused, noMask, &any);
+            if (!any) continue;
+            p.maskFlat = c.maskFlat;
+            if (c.large)
+                CFillCircleTiledUtil::FillLarge(&ci, img.TileAlloc(col, row), &p);
+            else
+                CFillCircleTiledUtil::FillSmall(&ci, img.TileAlloc(col, row), &p);
+        }
+    int wrong = 0, checked = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            // Well inside both kernels' edges: every corner at least 3 pixels in.
+            const double dx = std::max(std::fabs(x - c.x), std::fabs(x + 1 - c.x));
+            const double dy = std::max(std::fabs(y - c.y), std::fabs(y + 1 - c.y));
+            if (std::hypot(dx, dy) > c.r - 3) continue;
+            ++checked;
+            const P want = InsideWant(InsideOld(x, y, ci.color), ci, s), got = Get(img, x, y);
+            if (Raw(got) != Raw(want) && ++wrong <= 5)
+                ADD_FAILURE() << "(" << x << ", " << y << ") got " << std::hex << Raw(got) << " want "
+                              << Raw(want);
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(checked, 1000);
+}
+
+TEST(CircleTileKernels, InsideRunsEqualTheOnePixelFormula)
+{
+    const InsideCase cases[] = {
+        // name                 x       y       r     large  max    full   mask
+        {"small", 127.6, 128.3, 30.4, false, false, false, 255},
+        {"small full", 140.2, 130.7, 33.0, false, false, true, 255},
+        {"small max", 128.4, 140.0, 45.6, false, true, false, 255},
+        {"small max full", 150.5, 120.5, 40.0, false, true, true, 255},
+        {"large", 150.3, 140.6, 90.0, true, false, false, 255},
+        {"large full", 160.0, 150.0, 100.5, true, false, true, 255},
+        {"large max", 155.2, 145.7, 80.3, true, true, false, 255},
+        {"large flat mask", 150.3, 140.6, 90.0, true, false, false, 100},
+        {"large max flat mask", 160.0, 150.0, 95.0, true, true, true, 100},
+    };
+    for (const InsideCase& c : cases) {
+        // The 64-bit max blend is a rule of its own (SixtyFourBitColourBlends).
+        if (!c.maxBlend) CheckInside<CImage64>(c);
+        CheckInside<CImage32>(c);
+        CheckInside<CImage16>(c);
+        CheckInside<CImage8>(c);
     }
 }
 
