@@ -7,7 +7,8 @@
 // widget has repainted what changed (Direct: the move runs on the GUI thread and
 // repaints at once; Threaded: it is queued for the brush thread, and the time runs
 // until the thread has drawn it and the window's poll repainted it). Reported: the
-// median and 95th percentile in milliseconds.
+// median and 95th percentile in milliseconds. The moves come a display frame apart; the
+// window gathers moves that come faster into one frame.
 //
 // RecordedStroke: the recorded Lissajous stroke as tablet events through the window,
 // threaded, the default pen at radii 2, 32 and 128 on 4096 x 4096 with the view
@@ -122,6 +123,9 @@ void PointerMove(benchmark::State& state, bool threaded)
     int i = 0;
     for (auto _ : state) {
         const double a = 0.01 * ++i;
+        // A frame after the last one, as a pen a user moves arrives: the window shows it
+        // at once (faster input is gathered into the next frame).
+        std::this_thread::sleep_for(std::chrono::milliseconds(17));
         const auto t0 = std::chrono::steady_clock::now();
         win.Mouse(QEvent::MouseMove, cx + r * std::cos(a), cy + r * std::sin(a));
         if (threaded) {
