@@ -1,8 +1,10 @@
 // Autosave of a 4096 x 4096 document of ten 32-bit layers, as the GUI thread runs it:
 // one pass of steps (each a band of tiles packed on the pool), reported as the longest
-// step, the sum of the layer steps, the document XML step and the join into the
-// package; beside it the full save of the same document. A slice of the autosave tick
-// is its budget plus at most one step, so the longest step is what a frame can lose.
+// step, the sum of the layer steps and the document XML step, which are the GUI
+// thread's; then the finish the controller hands to the pool (committing the pack,
+// joining the package); beside it the full save of the same document. A slice of the
+// autosave tick is its budget plus at most one step, so the longest GUI-thread step is
+// what a frame can lose.
 #include "bench_layered_doc.h"
 
 #include "_vazav/document/document_engine.h"
@@ -10,6 +12,7 @@
 #include "_vazav/qvp/file_qvp.h"
 #include "_vazav/qvp/qvo_save_info.h"
 #include "_vazav/qvp/qvp_autosave.h"
+#include "zelk/core/pac.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,10 +38,11 @@ void BM_AutosavePass(benchmark::State& state)
     zelk::CVazavUndo undo(doc.engine.get());
     const std::wstring xml = doc.folder + L"/auto_save.qvo", pack = doc.folder + L"/auto_save.qvobin",
                        package = doc.folder + L"/auto_save.qvp";
-    double longest = 0, layers = 0, finishXml = 0, merge = 0, steps = 0;
+    double longest = 0, layers = 0, finishXml = 0, commit = 0, merge = 0, steps = 0;
     for (auto _ : state) {
         CVazavAutoSave record;
         record.SetWaits(0, 0);
+        record.SetDeferCommit(true);
         undo.BeforePush();
         undo.AfterPush();
         doc.engine->Edit();
@@ -59,7 +63,11 @@ void BM_AutosavePass(benchmark::State& state)
             finishXml = ms;
             break;
         }
-        const auto t0 = std::chrono::steady_clock::now();
+        auto t0 = std::chrono::steady_clock::now();
+        const auto finished = record.TakeFinishedPack();
+        if (!finished || !finished->Save()) state.SkipWithError("pack commit failed");
+        commit = MsSince(t0);
+        t0 = std::chrono::steady_clock::now();
         if (!record.Merge(xml, pack, package)) state.SkipWithError("merge failed");
         merge = MsSince(t0);
     }
@@ -67,7 +75,9 @@ void BM_AutosavePass(benchmark::State& state)
     state.counters["layer_steps_ms"] = layers;
     state.counters["steps"] = steps;
     state.counters["xml_step_ms"] = finishXml;
-    state.counters["merge_ms"] = merge;
+    state.counters["gui_longest_ms"] = std::max(longest, finishXml);
+    state.counters["pool_commit_ms"] = commit;
+    state.counters["pool_merge_ms"] = merge;
     ReportLayeredDoc(state, package);
 }
 

@@ -45,6 +45,7 @@ void CVazavAutoSave::EndRun()
 {
     m_layer.reset();
     m_packer.reset();
+    m_finished.reset();
     m_runUndo = -1;
     m_layerIndex = -1;
 }
@@ -56,6 +57,8 @@ void CVazavAutoSave::OnSaved()
     EndRun();
     m_armed = false;
 }
+
+std::unique_ptr<CPackerEncode> CVazavAutoSave::TakeFinishedPack() { return std::move(m_finished); }
 
 bool CVazavAutoSave::InitPacker(const std::wstring& packPath)
 {
@@ -130,8 +133,12 @@ int CVazavAutoSave::Process(CVazavEngine* engine, CVazavUndo* undo, const std::w
     info.packer = m_packer.get();
     info.writePixels = false;
     // The container is complete only once it has been renamed over its target.
-    if (!CVazavFileQVO::Save(engine, xmlPath, &info) || !m_packer->Save()) return Fail();
+    if (!CVazavFileQVO::Save(engine, xmlPath, &info)) return Fail();
     m_layer.reset();
+    if (m_deferCommit)
+        m_finished = std::move(m_packer);
+    else if (!m_packer->Save())
+        return Fail();
     m_packer.reset();
     m_runUndo = m_savedUndo = counter;
     m_armed = false;

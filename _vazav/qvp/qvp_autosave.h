@@ -51,7 +51,8 @@ public:
     int Process(CVazavEngine* engine, CVazavUndo* undo, const std::wstring& xmlPath,
                 const std::wstring& packPath, bool compressZlib);
     // Writes the path file: root "Qvoapp" with the document's path in "path".
-    bool ProcessDone(const std::wstring& pathFile, const std::wstring& documentPath);
+    // Touches no record, so it may run on any thread.
+    static bool ProcessDone(const std::wstring& pathFile, const std::wstring& documentPath);
     // Joins the two parts into the autosave package.
     bool Merge(const std::wstring& xmlPath, const std::wstring& packPath,
                const std::wstring& packagePath);
@@ -78,6 +79,13 @@ public:
     // Discards any open container and opens a new one on packPath.
     bool InitPacker(const std::wstring& packPath);
 
+    // With deferral on, a complete run leaves its container written but not yet
+    // committed (the commit syncs and renames the whole file, which only touches the
+    // disk): the caller takes it with TakeFinishedPack and commits it (Save) where it
+    // likes, for instance on a pool thread, before joining the package.
+    void SetDeferCommit(bool on) { m_deferCommit = on; }
+    std::unique_ptr<CPackerEncode> TakeFinishedPack();
+
     bool Failed() const { return m_failed; }
     int LayerIndex() const { return m_layerIndex; }
 
@@ -98,6 +106,8 @@ private:
     int64_t m_idleWait = IDLE_WAIT_MS;
     int64_t m_stepBytes = STEP_BYTES;
     std::unique_ptr<CPackerEncode> m_packer;
+    std::unique_ptr<CPackerEncode> m_finished;
+    bool m_deferCommit = false;
     // Declared after the packer it writes into, so that it goes first.
     std::unique_ptr<CQvoLayerStream> m_layer;
     bool m_failed = false;

@@ -21,6 +21,8 @@
 void MainWindow::initAutoSave()
 {
     m_autoSave.initFolder(m_files.folder);
+    // Committing and joining a large document's package takes hundreds of ms.
+    m_autoSave.setFinishOnPool(true);
     NAutoSaveHost host;
     host.parent = [this]() -> QWidget* { return this; };
     host.status = [this](const QString& text) { updateStautsAutoSave(text); };

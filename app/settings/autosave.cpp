@@ -7,17 +7,20 @@
 #include "_vazav/event/vazav_event.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_manager.h"
+#include "_vazav/qvp/file_qvp.h"
 #include "_vazav/qvp/qvp_autosave.h"
 #include "_vazav/view/vazav_view.h"
 #include "app/i18n/trans_main.h"
 #include "app/shell/message_box.h"
 #include "zelk/core/libzelk_sys.h"
+#include "zelk/core/pac.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSettings>
+#include <QtConcurrent>
 
 #include <algorithm>
 
@@ -129,6 +132,7 @@ NAutoSavePaths CMistHeronAutoSave::autoSavePath(const QString& n)
 
 void CMistHeronAutoSave::autoSave(const NAutoSaveDocument* active, std::vector<NAutoSaveDocument>& documents)
 {
+    reap();
     if (!m_enabled || !m_recovered || m_inSlice || !active || !active->canvas) return;
     if (Held(*active->canvas)) return;
     std::vector<NAutoSaveDocument*> order;
@@ -157,9 +161,12 @@ bool CMistHeronAutoSave::autoSave(NAutoSaveDocument& doc)
     zelk::CVazavAutoSave& record = *doc.record;
     zelk::HeronData* data = canvas.Data();
     if (!data || !data->Core() || !data->Undo()) return false;
+    // Its previous pass is still being finished: the next document has the turn.
+    if (finishing(folderName(data->m_creationTime))) return false;
     for (zelk::CVazavAutoSave* other : doc.others)
         if (other) record.MergeActivity(other->ActivityTick());
     record.SetWaits(m_armWaitMs, m_idleWaitMs);
+    record.SetDeferCommit(true);
     bool due = false;
     if (!canvas.AutosaveStep([&] { due = record.NeedProcess(data->Core(), data->Undo()); }) || !due)
         return false;
@@ -194,44 +201,108 @@ bool CMistHeronAutoSave::autoSave(NAutoSaveDocument& doc)
         text = Trans_StrMain(130) + " " + QString::number(record.LayerTime()) + "/" +
                QString::number(Now() - record.StartTick()) + " [ms]";
     if (done) {
-        text = Trans_StrMain(131);
+        // On the pool the done text comes when the finish has ended.
+        if (!m_finishOnPool) text = Trans_StrMain(131);
         if (!finish(n, doc, p)) text.clear();
     }
-    if (failed) {
-        autoSaveClean(n, false);
-        NMessage m;
-        m.icon = QMessageBox::Warning;
-        m.parent = parent();
-        m.text = Trans_StrMain(132);
-        ShowMessage(m);
-    }
+    if (failed) warnFailed(n);
     if (stepped && !text.isEmpty()) say(text);
     m_inSlice = false;
     return true;
 }
 
+CMistHeronAutoSave::~CMistHeronAutoSave()
+{
+    for (auto& job : m_jobs) job.second.future.waitForFinished();
+}
+
+bool CMistHeronAutoSave::finishing(const QString& n) const
+{
+    const auto it = m_jobs.find(n);
+    return it != m_jobs.end() && !it->second.future.isFinished();
+}
+
+void CMistHeronAutoSave::waitFinished()
+{
+    for (auto& job : m_jobs) job.second.future.waitForFinished();
+    reap();
+}
+
+void CMistHeronAutoSave::reap()
+{
+    for (auto it = m_jobs.begin(); it != m_jobs.end();) {
+        if (!it->second.future.isFinished()) {
+            ++it;
+            continue;
+        }
+        const QString n = it->first;
+        const NAutoSavePaths p = it->second.paths;
+        const NFinish result = NFinish(it->second.future.result());
+        it = m_jobs.erase(it);
+        report(n, result, p);
+    }
+}
+
 bool CMistHeronAutoSave::finish(const QString& n, NAutoSaveDocument& doc, const NAutoSavePaths& p)
 {
-    // The path file and the package are each written beside and renamed, so a failure
-    // leaves the previous complete copy recoverable; only a package this pass wrote is
-    // backed up.
-    const std::wstring path = doc.canvas->Engine().FileName();
-    if (!doc.record->ProcessDone(p.pathXml, path.empty() ? std::wstring(L"Untitled") : path)) {
-        log("Auto save: the path file was not written: " + FromWide(p.pathXml));
-        return false;
+    // The path file, the pack and the package are each written beside and renamed, so
+    // a failure leaves the previous complete copy recoverable; only a package this
+    // pass wrote is backed up.
+    // The path file comes after the pack: a crash before it leaves a first pass's
+    // folder unoffered rather than offering parts that do not open.
+    const std::wstring name = doc.canvas->Engine().FileName();
+    const std::wstring path = name.empty() ? std::wstring(L"Untitled") : name;
+    // Null when the record committed the pack itself.
+    std::shared_ptr<zelk::CPackerEncode> pack(doc.record->TakeFinishedPack());
+    if (!m_finishOnPool) {
+        const NFinish result = finishFiles(pack, p, path, m_folder, m_backupFolder, n);
+        report(n, result, p);
+        return result == FINISH_OK || result == FINISH_BACKUP;
     }
-    if (!doc.record->Merge(p.qvo, p.qvobin, p.qvp)) {
-        log("Auto save: the package was not written: " + FromWide(p.qvp));
-        return false;
-    }
-    if (!autoSaveBackup(n)) log("Auto save: the backup was not written: " + m_backupFolder + n + ".qvp");
+    NJob job;
+    job.paths = p;
+    job.future = QtConcurrent::run([pack, p, path, folder = m_folder, backup = m_backupFolder, n] {
+        return int(finishFiles(pack, p, path, folder, backup, n));
+    });
+    m_jobs[n] = job;
     return true;
 }
 
-bool CMistHeronAutoSave::autoSaveBackup(const QString& n)
+CMistHeronAutoSave::NFinish CMistHeronAutoSave::finishFiles(const std::shared_ptr<zelk::CPackerEncode>& pack,
+                                                            const NAutoSavePaths& p,
+                                                            const std::wstring& documentPath,
+                                                            const QString& folder,
+                                                            const QString& backupFolder, const QString& n)
 {
-    const bool copied = CopyReplacing(m_folder + n + "/auto_save.qvp", m_backupFolder + n + ".qvp");
-    const QFileInfoList list = QDir(m_backupFolder, "*.qvp").entryInfoList();
+    if (pack && !pack->Save()) return FINISH_PACK;
+    if (!zelk::CVazavAutoSave::ProcessDone(p.pathXml, documentPath)) return FINISH_PATH;
+    if (!zelk::CVazavFileQVP::Merge(p.qvo, p.qvobin, p.qvp)) return FINISH_MERGE;
+    return backupFiles(folder, backupFolder, n) ? FINISH_OK : FINISH_BACKUP;
+}
+
+void CMistHeronAutoSave::report(const QString& n, NFinish result, const NAutoSavePaths& p)
+{
+    switch (result) {
+    case FINISH_OK: break;
+    case FINISH_PACK:
+        // As a failed layer write: the parts go, the user is told.
+        log("Auto save: the chunk pack was not written: " + FromWide(p.qvobin));
+        warnFailed(n);
+        return;
+    case FINISH_PATH: log("Auto save: the path file was not written: " + FromWide(p.pathXml)); return;
+    case FINISH_MERGE: log("Auto save: the package was not written: " + FromWide(p.qvp)); return;
+    case FINISH_BACKUP: log("Auto save: the backup was not written: " + m_backupFolder + n + ".qvp"); break;
+    }
+    // Inline, the slice that completed the pass shows the text itself.
+    if (m_finishOnPool) say(Trans_StrMain(131));
+}
+
+bool CMistHeronAutoSave::autoSaveBackup(const QString& n) { return backupFiles(m_folder, m_backupFolder, n); }
+
+bool CMistHeronAutoSave::backupFiles(const QString& folder, const QString& backupFolder, const QString& n)
+{
+    const bool copied = CopyReplacing(folder + n + "/auto_save.qvp", backupFolder + n + ".qvp");
+    const QFileInfoList list = QDir(backupFolder, "*.qvp").entryInfoList();
     if (list.size() > BACKUP_MAX) {
         int victim = 0;
         bool any = false;
@@ -252,6 +323,12 @@ bool CMistHeronAutoSave::autoSaveBackup(const QString& n)
 
 void CMistHeronAutoSave::autoSaveClean(const QString& n, bool all)
 {
+    // A finish under way writes into the folder: it ends first.
+    const auto job = m_jobs.find(n);
+    if (job != m_jobs.end()) {
+        job->second.future.waitForFinished();
+        m_jobs.erase(job);
+    }
     if (m_folder.isEmpty() || !QFileInfo(m_folder + n).isDir()) return;
     const NAutoSavePaths p = autoSavePath(n);
     QFile::remove(FromWide(p.qvo));
@@ -289,6 +366,16 @@ void CMistHeronAutoSave::autoSaveRecover()
         const QString file = QFileInfo::exists(FromWide(p.qvp)) ? FromWide(p.qvp) : FromWide(p.qvo);
         if (!m_host.reopen || !m_host.reopen(file, number, path)) autoSaveClean(name, true);
     }
+}
+
+void CMistHeronAutoSave::warnFailed(const QString& n)
+{
+    autoSaveClean(n, false);
+    NMessage m;
+    m.icon = QMessageBox::Warning;
+    m.parent = parent();
+    m.text = Trans_StrMain(132);
+    ShowMessage(m);
 }
 
 void CMistHeronAutoSave::say(const QString& text) const

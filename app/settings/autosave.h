@@ -9,10 +9,13 @@
 // thread works. Everything runs on the GUI thread.
 #pragma once
 
+#include <QFuture>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,7 @@ class QSettings;
 class QWidget;
 
 namespace zelk {
+class CPackerEncode;
 class CVazavAutoSave;
 class HeronCanvas;
 } // namespace zelk
@@ -62,6 +66,10 @@ public:
     static constexpr int64_t SLICE_MS = 10;
 
     CMistHeronAutoSave() = default;
+    // Waits for the finishing jobs still running.
+    ~CMistHeronAutoSave();
+    CMistHeronAutoSave(const CMistHeronAutoSave&) = delete;
+    CMistHeronAutoSave& operator=(const CMistHeronAutoSave&) = delete;
 
     void setHost(NAutoSaveHost host) { m_host = std::move(host); }
     // dataFolder ends in "/"; creates "autosave" and "autosave_backup" in it.
@@ -76,6 +84,16 @@ public:
     // what was set. writeSettings writes the three back.
     void readSettings(const QSettings& settings);
     void writeSettings(QSettings& settings) const;
+    // The finish of a complete pass (committing the pack, joining the package, the
+    // backup) touches only files and takes hundreds of ms for a large document: on,
+    // it runs on Qt's global pool and the document's slices wait until it is done;
+    // off, it runs within the slice that completed the pass.
+    void setFinishOnPool(bool on) { m_finishOnPool = on; }
+    // A finish of folder n runs on the pool.
+    bool finishing(const QString& n) const;
+    // Waits for every finish on the pool and reports what they did.
+    void waitFinished();
+
     int64_t armWaitMs() const { return m_armWaitMs; }
     int64_t idleWaitMs() const { return m_idleWaitMs; }
 
@@ -111,9 +129,22 @@ public:
     int64_t lastSliceTotal() const { return m_sliceTotal; }
 
 private:
-    // The finish of a complete pass: path file, package, backup. False when a part of
-    // it failed (the previous copy stays as it was).
+    // How a finish ended.
+    enum NFinish : int { FINISH_OK, FINISH_PACK, FINISH_PATH, FINISH_MERGE, FINISH_BACKUP };
+    // The finish of a complete pass, inline or on the pool: the pack's commit, the
+    // path file, the package and the backup. False when it failed inline.
     bool finish(const QString& n, NAutoSaveDocument& doc, const NAutoSavePaths& p);
+    // The file-only part of the finish; runs on any thread.
+    static NFinish finishFiles(const std::shared_ptr<zelk::CPackerEncode>& pack, const NAutoSavePaths& p,
+                               const std::wstring& documentPath, const QString& folder,
+                               const QString& backupFolder, const QString& n);
+    // The messages of a finish that ended; the status text when it went well.
+    void report(const QString& n, NFinish result, const NAutoSavePaths& p);
+    // Reports the finishes on the pool that have ended.
+    void reap();
+    static bool backupFiles(const QString& folder, const QString& backupFolder, const QString& n);
+    // A write failed: the part files go and a box says so.
+    void warnFailed(const QString& n);
     void say(const QString& text) const;
     void log(const QString& text) const;
     QWidget* parent() const;
@@ -127,4 +158,11 @@ private:
     // The number of the document that had the last slice: the next turn starts after it.
     int64_t m_lastServed = INT64_MIN;
     int64_t m_sliceLongest = 0, m_sliceTotal = 0;
+    bool m_finishOnPool = false;
+    struct NJob {
+        QFuture<int> future;
+        NAutoSavePaths paths;
+    };
+    // Finishes on the pool, by folder name.
+    std::map<QString, NJob> m_jobs;
 };

@@ -18,8 +18,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -238,6 +240,93 @@ TEST_F(NAutoSaveControllerTest, EveryEditedDocumentGetsSlicesInTurnNotOnlyTheAct
         Tick(front, {front.entry, back.entry});
     EXPECT_TRUE(HasPackage(1700000010));
     EXPECT_TRUE(HasPackage(1700000011)) << "the background tab is saved too";
+}
+
+// Every thread of Qt's global pool held until release: a job started meanwhile waits
+// in the queue.
+struct NPoolBlock {
+    QSemaphore gate;
+    int held = QThreadPool::globalInstance()->maxThreadCount();
+    NPoolBlock()
+    {
+        QSemaphore started;
+        for (int i = 0; i < held; ++i)
+            QThreadPool::globalInstance()->start([this, &started] {
+                started.release();
+                gate.acquire();
+            });
+        started.acquire(held);
+    }
+    void Release()
+    {
+        gate.release(held);
+        held = 0;
+    }
+    ~NPoolBlock() { Release(); }
+};
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_F(NAutoSaveControllerTest, OnThePoolTheFinishEndsAfterTheSliceWithTheSamePackageAndBackup)
+{
+    a.setFinishOnPool(true);
+    a.autoSaveRecover();
+    NDoc d(m, 1700000030, 3, 300);
+    MakeDue(d);
+    {
+        NPoolBlock block;
+        Tick(d);
+        Tick(d);
+        EXPECT_TRUE(a.finishing("1700000030")) << "the pool is busy: the finish waits its turn";
+        EXPECT_FALSE(HasPackage(1700000030));
+        EXPECT_FALSE(statuses.contains(Trans_StrMain(131))) << "done only once the files are";
+    }
+    a.waitFinished();
+    EXPECT_FALSE(a.finishing("1700000030"));
+    ASSERT_FALSE(statuses.isEmpty());
+    EXPECT_EQ(statuses.back(), Trans_StrMain(131));
+    const QString package = Folder(1700000030) + "/auto_save.qvp";
+    ASSERT_TRUE(zelk::CVazavFileQVP::IsValid(package.toStdWString()));
+    EXPECT_EQ(FileBytes(a.backupFolder() + "1700000030.qvp"), FileBytes(package)) << "the backup is whole";
+    // The package opens to the document's layers and colours.
+    zelk::CVazavEngine opened(nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(zelk::CVazavFileQVP::Open(&opened, package.toStdWString(), nullptr, nullptr, nullptr));
+    ASSERT_EQ(opened.LayerNum(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(opened.LayerAt(i)->Img32().PixelGetAverage(299, 150, 0).argb, 0xff102030u + uint32_t(i))
+            << i;
+}
+
+TEST_F(NAutoSaveControllerTest, WhileItsFinishRunsADocumentIsPassedOverAndCleaningWaitsForIt)
+{
+    a.setFinishOnPool(true);
+    a.autoSaveRecover();
+    NDoc front(m, 1700000040, 2, 64), back(m, 1700000041, 2, 64);
+    MakeDue(front);
+    NPoolBlock block;
+    Tick(front);
+    Tick(front);
+    ASSERT_TRUE(a.finishing("1700000040"));
+    // Edited again and due again, but its last finish has not run: the other goes.
+    MakeDue(front);
+    back.Stroke();
+    back.record.NeedProcess(back.canvas->Data()->Core(), back.canvas->Data()->Undo());
+    Wait(61000);
+    // The turn after the one served last is the other's; the next is this one's again.
+    for (int i = 0; i < 3; ++i) Tick(front, {front.entry, back.entry});
+    EXPECT_TRUE(QFileInfo(Folder(1700000041)).isDir()) << "the other document had the slices";
+    EXPECT_TRUE(a.finishing("1700000041"));
+    EXPECT_EQ(front.record.LayerIndex(), -1) << "no new pass over the pending finish";
+    // The save deletes the folder: the finish writes first, nothing comes back after.
+    block.Release();
+    a.autoSaveClean("1700000040", true);
+    EXPECT_FALSE(a.finishing("1700000040"));
+    a.waitFinished();
+    EXPECT_FALSE(QFileInfo::exists(Folder(1700000040)));
 }
 
 TEST_F(NAutoSaveControllerTest, ADocumentWhoseBrushQueueIsBusyIsPassedOver)
