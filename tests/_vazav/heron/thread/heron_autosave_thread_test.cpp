@@ -1,7 +1,7 @@
 // Autosave beside the brush input thread and the pool: the layer bands are written
-// through the canvas's guarded step, and the finish (the pack's commit and the join
-// into the package) runs on the pool while the document is edited again, so the
-// package holds the document as the pass saw it.
+// through the canvas's guarded step (packed on the pool), and the finish (the pack's
+// commit and the join into the package) runs on another thread while the document is
+// edited again, so the package holds the document as the pass saw it.
 #include "_vazav/document/document_engine.h"
 #include "_vazav/edit/edit_context.h"
 #include "_vazav/edit/edit_layer_fill.h"
@@ -13,10 +13,10 @@
 #include "zelk/core/pac.h"
 
 #include <QTemporaryDir>
-#include <QtConcurrent>
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
 
 namespace zelk {
@@ -56,7 +56,9 @@ TEST(HeronAutosaveThread, BandsThroughTheGuardAndAFinishOnThePoolWhileTheDocumen
 
     std::shared_ptr<CPackerEncode> finished(record.TakeFinishedPack());
     ASSERT_TRUE(finished);
-    QFuture<bool> job = QtConcurrent::run([finished, xml, pack, package] {
+    // A thread of its own stands for the pool job here: the checker cannot see the
+    // hand-over through the uninstrumented Qt pool's queue.
+    std::future<bool> job = std::async(std::launch::async, [finished, xml, pack, package] {
         return finished->Save() && CVazavAutoSave::ProcessDone(package + L".xml", L"Untitled") &&
                CVazavFileQVP::Merge(xml, pack, package);
     });
@@ -65,7 +67,7 @@ TEST(HeronAutosaveThread, BandsThroughTheGuardAndAFinishOnThePoolWhileTheDocumen
     engine->Edit();
     for (int i = 0; i < 5; ++i)
         f.c->AutosaveStep([&] { record.Process(engine, undo, xml + L".next", pack + L".next", false); });
-    ASSERT_TRUE(job.result());
+    ASSERT_TRUE(job.get());
     ASSERT_EQ(engine->LayerAt(0)->Img32().PixelGetAverage(300, 200, 0).argb, later.argb);
 
     CVazavEngine opened(nullptr, nullptr, nullptr, nullptr);
