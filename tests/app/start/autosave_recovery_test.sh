@@ -156,6 +156,21 @@ question() {
   echo "$box"
 }
 
+# A start without a document after the kill; the recovery question answered with a key
+# (Return: Yes, the default button; Escape: No).
+restart_and_answer() {
+  "$program" >"$scratch/program$1.log" 2>&1 &
+  pid=$!
+  window=$(main_window)
+  [ -n "$window" ] || fail "no visible main window on start $1"
+  xdotool windowsize "$window" 1200 760 windowmove "$window" 0 0 2>/dev/null || true
+  local box
+  box=$(question "$window")
+  xdotool windowfocus --sync "$box" 2>/dev/null || true
+  sleep 0.3
+  xdotool key "$2"
+}
+
 # First run: open, drag, wait for the package, kill.
 "$program" "$docs/layers.psd" >"$scratch/program1.log" 2>&1 &
 pid=$!
@@ -193,15 +208,7 @@ echo "autosave_recovery_test: package of folder $n written"
 kill_hard
 
 # Second run: Yes reopens the document as it was before the kill.
-"$program" >"$scratch/program2.log" 2>&1 &
-pid=$!
-window=$(main_window)
-[ -n "$window" ] || fail "no visible main window on the restart"
-xdotool windowsize "$window" 1200 760 windowmove "$window" 0 0 2>/dev/null || true
-box=$(question "$window")
-xdotool windowfocus --sync "$box" 2>/dev/null || true
-sleep 0.3
-xdotool key Return
+restart_and_answer 2 Return
 shown "$scratch/dragged-canvas.png" >/dev/null ||
   fail "Yes did not show the document as it was before the kill"
 [ -d "$folder" ] || fail "the restored document lost its autosave folder"
@@ -209,14 +216,7 @@ echo "autosave_recovery_test: Yes restored the document with its stroke"
 kill_hard
 
 # Third run: No deletes the folder and keeps the backup.
-"$program" >"$scratch/program3.log" 2>&1 &
-pid=$!
-window=$(main_window)
-[ -n "$window" ] || fail "no visible main window on the third start"
-box=$(question "$window")
-xdotool windowfocus --sync "$box" 2>/dev/null || true
-sleep 0.3
-xdotool key Escape
+restart_and_answer 3 Escape
 for _ in $(seq 50); do
   [ -d "$folder" ] || break
   sleep 0.1
