@@ -158,6 +158,19 @@ int HeronManager::ReferenceCount(const HeronData* data) const
     return i < 0 ? 0 : m_refs[i];
 }
 
+int64_t HeronManager::IssueAutosaveNumber(int64_t now)
+{
+    auto held = [this](int64_t n) {
+        for (const HeronData* d : m_data)
+            if (d && d->m_creationTime == n) return true;
+        return false;
+    };
+    int64_t n = m_lastAutosaveNumber == INT64_MIN ? now : std::max(now, m_lastAutosaveNumber + 1);
+    while (held(n) || (m_autosaveTaken && m_autosaveTaken(n))) ++n;
+    m_lastAutosaveNumber = n;
+    return n;
+}
+
 void HeronManager::FreeData(HeronData* data)
 {
     const int i = SlotOf(data);

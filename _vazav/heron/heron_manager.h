@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace zelk {
@@ -111,6 +112,13 @@ public:
     // The last reference deletes the document and frees its slot.
     void FreeData(HeronData* data);
     HeronData* Slot(int i) const { return i >= 0 && i < DATA_MAX ? m_data[i] : nullptr; }
+    // A new document's autosave number, which names its autosave folder: now (seconds
+    // since 1970) or, when that is issued already, held by an open document or taken
+    // (a folder left on disk), the next free number after it. Two documents made in
+    // one second so never share a folder.
+    int64_t IssueAutosaveNumber(int64_t now);
+    // What counts as taken besides the open documents; none when empty.
+    void SetAutosaveNumberTaken(std::function<bool(int64_t)> taken) { m_autosaveTaken = std::move(taken); }
 
     // ---- clipboard ----
     void EventCopy(HeronCanvas* canvas);
@@ -154,6 +162,8 @@ private:
     HeronClipboard m_clipboard;
     bool m_singleTouchPaint = false;
     bool m_multiTouchRotate = false;
+    int64_t m_lastAutosaveNumber = INT64_MIN;
+    std::function<bool(int64_t)> m_autosaveTaken;
     bool m_mipmapTest = false;
     int m_mipmapTestMode = 0;
     std::array<HeronData*, DATA_MAX> m_data{};

@@ -6,6 +6,7 @@
 #include "_vazav/qvp/qvo_save_info.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ class TiXmlElement;
 namespace zelk {
 
 class CImage32;
+class CFileSeek;
 class CFontList;
 class CPackerDecode;
 class CPackerEncode;
@@ -22,6 +24,42 @@ class CVazavEngine;
 class CVazavLayer;
 class CQVOOpenInfo;
 class CQvoOpenBudget;
+class CTilePackStream;
+
+// One layer's image and mask chunks (as SaveLayerBinary and SaveMaskBinary write them,
+// tile packs under the given names) written a band of tiles per call, so that a writer
+// on the GUI thread can stop between bands. The packer takes no other record until
+// Done; layer and packer must outlive the stream.
+class CQvoLayerStream {
+public:
+    CQvoLayerStream(CPackerEncode& packer, CVazavLayer* layer, std::string imageName, std::string maskName,
+                    const CQVOSaveInfo& info);
+    ~CQvoLayerStream();
+    CQvoLayerStream(const CQvoLayerStream&) = delete;
+    CQvoLayerStream& operator=(const CQvoLayerStream&) = delete;
+
+    // Writes about rawBytes of tile data, at least one tile while any is left; false
+    // when a write failed.
+    bool Step(int64_t rawBytes);
+    bool Done() const { return m_part > 1; }
+
+private:
+    // Whether the current part (0 image, 1 mask) has pixels to store.
+    bool HasPart() const;
+    // Opens the chunk of the next part that has pixels, from the current one on.
+    bool OpenPart();
+    bool ClosePart();
+
+    CPackerEncode& m_packer;
+    CVazavLayer* m_layer;
+    std::string m_names[2];
+    CQVOSaveInfo m_info;
+    int m_part = 0;
+    std::unique_ptr<CTilePackStream> m_stream;
+    CFileSeek* m_file = nullptr;
+    int m_offset = -1;
+    uint64_t m_start = 0;
+};
 
 // ---- Attribute values of the document XML ----
 // Numbers are read in the "C" locale; an absent or empty attribute, and text that

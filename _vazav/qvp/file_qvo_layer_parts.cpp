@@ -108,6 +108,61 @@ bool CVazavFileQVO::SaveMaskBinary(CPackerEncode& packer, int binType, const std
     return AddTilePackChunk(packer, name, layer->Mask()->Img(), info ? info->compressZlib : true);
 }
 
+CQvoLayerStream::CQvoLayerStream(CPackerEncode& packer, CVazavLayer* layer, std::string imageName,
+                                 std::string maskName, const CQVOSaveInfo& info)
+    : m_packer(packer), m_layer(layer), m_names{std::move(imageName), std::move(maskName)}, m_info(info)
+{
+}
+
+CQvoLayerStream::~CQvoLayerStream() = default;
+
+bool CQvoLayerStream::HasPart() const
+{
+    if (!m_layer || SkipPixels(m_layer, &m_info)) return false;
+    if (m_part == 0) return WithStoredImage(m_layer, [](auto&) {});
+    return m_layer->HasMask();
+}
+
+bool CQvoLayerStream::OpenPart()
+{
+    for (; m_part <= 1; ++m_part) {
+        if (!HasPart()) continue;
+        m_file = &m_packer.BeginAddData(&m_offset);
+        m_start = m_file->Pos();
+        if (m_part == 0)
+            WithStoredImage(m_layer, [&](auto& image) {
+                m_stream = BeginTilePackStream(image, m_file, m_info.compressZlib);
+            });
+        else
+            m_stream = BeginTilePackStream(m_layer->Mask()->Img(), m_file, m_info.compressZlib);
+        return m_stream != nullptr;
+    }
+    return true;
+}
+
+bool CQvoLayerStream::ClosePart()
+{
+    const uint64_t size = m_file->Pos() - m_start;
+    m_stream.reset();
+    const std::string& name = m_names[m_part++];
+    return m_offset >= 0 && size <= uint64_t(INT_MAX) &&
+           m_packer.EndAddData(m_offset, int(size), name.c_str());
+}
+
+bool CQvoLayerStream::Step(int64_t rawBytes)
+{
+    // Every call writes something while anything is left, so a run always moves on.
+    do {
+        if (!m_stream && !OpenPart()) return false;
+        if (Done()) return true;
+        const int64_t used = m_stream->Step(m_file, rawBytes);
+        if (used < 0) return false;
+        rawBytes -= used;
+        if (m_stream->Done() && !ClosePart()) return false;
+    } while (!Done() && rawBytes > 0);
+    return true;
+}
+
 bool CVazavFileQVO::OpenLayerBinary(CVazavLayer* layer, CPackerDecode* decoder, int binType,
                                     const std::string& name, CQvoOpenBudget* budget)
 {

@@ -12,6 +12,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <tinyxml.h>
 
 namespace zelk {
@@ -31,14 +33,43 @@ CVazavAutoSave::~CVazavAutoSave() = default;
 
 void CVazavAutoSave::Postponement() { m_activityTick = Now(); }
 
+void CVazavAutoSave::MergeActivity(int64_t tick) { m_activityTick = std::max(m_activityTick, tick); }
+
+void CVazavAutoSave::SetWaits(int64_t armMs, int64_t idleMs)
+{
+    m_armWait = std::max<int64_t>(armMs, 0);
+    m_idleWait = std::max<int64_t>(idleMs, 0);
+}
+
+void CVazavAutoSave::EndRun()
+{
+    m_layer.reset();
+    m_packer.reset();
+    m_finished.reset();
+    m_runUndo = -1;
+    m_layerIndex = -1;
+}
+
+void CVazavAutoSave::OnSaved()
+{
+    // The run's files go with the save; an open container would write into a folder
+    // that is no longer there.
+    EndRun();
+    m_armed = false;
+}
+
+std::unique_ptr<CPackerEncode> CVazavAutoSave::TakeFinishedPack() { return std::move(m_finished); }
+
 bool CVazavAutoSave::InitPacker(const std::wstring& packPath)
 {
+    m_layer.reset();
     m_packer = std::make_unique<CPackerEncode>();
     return m_packer->Open(packPath);
 }
 
 int CVazavAutoSave::Fail()
 {
+    EndRun();
     m_failed = true;
     return WriteFailed;
 }
@@ -52,7 +83,7 @@ bool CVazavAutoSave::Due(CVazavEngine* engine, CVazavUndo* undo)
         m_armed = true;
         m_armTick = now;
     }
-    if (now - m_armTick < ARM_WAIT_MS || now - m_activityTick < IDLE_WAIT_MS) return false;
+    if (now - m_armTick < m_armWait || now - m_activityTick < m_idleWait) return false;
     if (!engine->IsEdit()) {
         m_runUndo = -1;
         return false;
@@ -83,13 +114,18 @@ int CVazavAutoSave::Process(CVazavEngine* engine, CVazavUndo* undo, const std::w
     if (m_layerIndex < 0) return LayerWritten;
     if (m_layerIndex < engine->LayerNum()) {
         const int64_t start = Now();
-        CVazavLayer* layer = engine->LayerAt(m_layerIndex);
-        CQVOSaveInfo info;
-        info.compressZlib = compressZlib;
-        if (!CVazavFileQVO::SaveLayerBinary(*m_packer, 2, QvoLayerChunk(m_layerIndex, "img"), layer, &info) ||
-            !CVazavFileQVO::SaveMaskBinary(*m_packer, 2, QvoLayerChunk(m_layerIndex, "mask"), layer, &info))
-            return Fail();
-        ++m_layerIndex;
+        if (!m_layer) {
+            CQVOSaveInfo info;
+            info.compressZlib = compressZlib;
+            m_layer = std::make_unique<CQvoLayerStream>(*m_packer, engine->LayerAt(m_layerIndex),
+                                                        QvoLayerChunk(m_layerIndex, "img"),
+                                                        QvoLayerChunk(m_layerIndex, "mask"), info);
+        }
+        if (!m_layer->Step(m_stepBytes)) return Fail();
+        if (m_layer->Done()) {
+            m_layer.reset();
+            ++m_layerIndex;
+        }
         m_total += Now() - start;
         return LayerWritten;
     }
@@ -97,7 +133,12 @@ int CVazavAutoSave::Process(CVazavEngine* engine, CVazavUndo* undo, const std::w
     info.packer = m_packer.get();
     info.writePixels = false;
     // The container is complete only once it has been renamed over its target.
-    if (!CVazavFileQVO::Save(engine, xmlPath, &info) || !m_packer->Save()) return Fail();
+    if (!CVazavFileQVO::Save(engine, xmlPath, &info)) return Fail();
+    m_layer.reset();
+    if (m_deferCommit)
+        m_finished = std::move(m_packer);
+    else if (!m_packer->Save())
+        return Fail();
     m_packer.reset();
     m_runUndo = m_savedUndo = counter;
     m_armed = false;

@@ -418,17 +418,14 @@ bool GetPackedTile2_Old(T& image, CFileSeek* out, bool zlib)
     return ok;
 }
 
+namespace {
+
+// The records of the listed tiles, packed on workers (1 .. 16) and written in list
+// order whatever the scheduling.
 template <class T>
-bool GetPackedTile2_Workers(T& image, CFileSeek* out, bool zlib, int workers)
+bool WriteListed(const T& image, const std::vector<NPOS>& list, CFileSeek* out, bool zlib, int workers)
 {
     using P = NPack<T>;
-    if (!out) return false;
-    const std::vector<NPOS> list = NonEmptyTiles(image);
-    if (list.size() > size_t(UINT32_MAX)) return false;
-    bool ok = out->WriteDWORD(uint32_t(list.size()));
-    if (list.empty()) return ok;
-    ok = out->WriteDWORD(uint32_t(kTilePackTileSize)) && ok;
-
     const int w = std::clamp(workers, 1, kMaxWorkers);
     std::unique_ptr<uint8_t[]> scratch[kMaxWorkers];
     std::unique_ptr<uint8_t[]> flat[kMaxWorkers];
@@ -456,12 +453,72 @@ bool GetPackedTile2_Workers(T& image, CFileSeek* out, bool zlib, int workers)
     NRun<CGetPackedThread<T>>(params, w, nullptr);
 
     // Every output is still written, so the record stays as long as announced.
+    bool ok = true;
     for (int k = 0; k < w; ++k) {
         const CBitBuffer& b = *outputs[size_t(k)];
         if (b.m_bytePos > 0) ok = out->WriteBufferByte(b.m_data, b.m_bytePos) && ok;
         ok = ok && !params[size_t(k)].failed;
     }
     return ok;
+}
+
+// The pack's head: the count, and the tile size when there are tiles.
+bool WriteHead(CFileSeek* out, size_t count)
+{
+    if (!out || count > size_t(UINT32_MAX)) return false;
+    bool ok = out->WriteDWORD(uint32_t(count));
+    if (count > 0) ok = out->WriteDWORD(uint32_t(kTilePackTileSize)) && ok;
+    return ok;
+}
+
+// A band's workers: a few tiles each, so that a small band is not spread thin.
+constexpr int kStreamTilesPerWorker = 4;
+
+template <class T>
+class CTilePackStreamOf : public CTilePackStream {
+public:
+    CTilePackStreamOf(const T& image, std::vector<NPOS> list, bool zlib)
+        : m_image(image), m_list(std::move(list)), m_zlib(zlib)
+    {
+    }
+    int64_t Step(CFileSeek* out, int64_t rawBytes) override
+    {
+        if (Done()) return 0;
+        const size_t left = m_list.size() - m_next;
+        const size_t n = size_t(std::clamp<int64_t>(rawBytes / NPack<T>::TILE_BYTES, 1, int64_t(left)));
+        const std::vector<NPOS> band(m_list.begin() + ptrdiff_t(m_next),
+                                     m_list.begin() + ptrdiff_t(m_next + n));
+        m_next += n;
+        const int workers =
+            NMultiThread() ? NProperThread(int(std::min<size_t>(n / kStreamTilesPerWorker, kMaxWorkers))) : 1;
+        return WriteListed(m_image, band, out, m_zlib, workers) ? int64_t(n) * NPack<T>::TILE_BYTES : -1;
+    }
+    bool Done() const override { return m_next >= m_list.size(); }
+
+private:
+    const T& m_image;
+    const std::vector<NPOS> m_list;
+    const bool m_zlib;
+    size_t m_next = 0;
+};
+
+} // namespace
+
+template <class T>
+bool GetPackedTile2_Workers(T& image, CFileSeek* out, bool zlib, int workers)
+{
+    if (!out) return false;
+    const std::vector<NPOS> list = NonEmptyTiles(image);
+    if (!WriteHead(out, list.size())) return false;
+    return list.empty() || WriteListed(image, list, out, zlib, workers);
+}
+
+template <class T>
+std::unique_ptr<CTilePackStream> BeginTilePackStream(const T& image, CFileSeek* out, bool zlib)
+{
+    std::vector<NPOS> list = NonEmptyTiles(image);
+    if (!WriteHead(out, list.size())) return nullptr;
+    return std::make_unique<CTilePackStreamOf<T>>(image, std::move(list), zlib);
 }
 
 template <class T>
@@ -563,17 +620,16 @@ bool ExtractPackedTile_Old(T& image, const unsigned char* data, int length)
     return ok;
 }
 
-#define MH_TILE_PACK_INSTANCES(I)                                                           \
-    template class CGetPackedThread<CImageTile<I>>;                                         \
-    template bool GetPackedTile2_MT(CImageTile<I>&, CFileSeek*, bool);                      \
-    template bool GetPackedTile2_Old(CImageTile<I>&, CFileSeek*, bool);                     \
-    template bool GetPackedTile2_Workers(CImageTile<I>&, CFileSeek*, bool, int);            \
-    template bool ExtractPackedTile2_Old(CImageTile<I>&, const unsigned char*, int, int*,   \
-                                         CQvoOpenBudget*);                                  \
-    template bool ExtractPackedTile2_Workers(CImageTile<I>&, const unsigned char*, int, int); \
-    template bool ExtractPackedTile2_MT(CImageTile<I>&, const unsigned char*, int, int*,    \
-                                        CQvoOpenBudget*);                                   \
-    template bool GetPackedTile_Old(CImageTile<I>&, CBitBuffer*);                           \
+#define MH_TILE_PACK_INSTANCES(I)                                                                            \
+    template class CGetPackedThread<CImageTile<I>>;                                                          \
+    template bool GetPackedTile2_MT(CImageTile<I>&, CFileSeek*, bool);                                       \
+    template bool GetPackedTile2_Old(CImageTile<I>&, CFileSeek*, bool);                                      \
+    template bool GetPackedTile2_Workers(CImageTile<I>&, CFileSeek*, bool, int);                             \
+    template std::unique_ptr<CTilePackStream> BeginTilePackStream(const CImageTile<I>&, CFileSeek*, bool);   \
+    template bool ExtractPackedTile2_Old(CImageTile<I>&, const unsigned char*, int, int*, CQvoOpenBudget*);  \
+    template bool ExtractPackedTile2_Workers(CImageTile<I>&, const unsigned char*, int, int);                \
+    template bool ExtractPackedTile2_MT(CImageTile<I>&, const unsigned char*, int, int*, CQvoOpenBudget*);   \
+    template bool GetPackedTile_Old(CImageTile<I>&, CBitBuffer*);                                            \
     template bool ExtractPackedTile_Old(CImageTile<I>&, const unsigned char*, int);
 MH_TILE_PACK_INSTANCES(CImage1)
 MH_TILE_PACK_INSTANCES(CImage8)

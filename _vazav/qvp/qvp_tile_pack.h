@@ -25,6 +25,7 @@
 #include "zelk/core/runner.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace zelk {
@@ -46,6 +47,22 @@ bool GetPackedTile2_Old(T& image, CFileSeek* out, bool zlib);
 // the bytes do not depend on the scheduling.
 template <class T>
 bool GetPackedTile2_Workers(T& image, CFileSeek* out, bool zlib, int workers);
+// A tile pack written over several calls, so that a writer on the GUI thread can stop
+// between bands of tiles. The cells to write are listed, and the head written, when
+// the stream begins; each listed cell is written as it is when its band comes, so the
+// pack holds exactly the records it announced. The image must outlive the stream.
+class CTilePackStream {
+public:
+    virtual ~CTilePackStream() = default;
+    // Packs the next listed tiles, about rawBytes of tile data and at least one tile,
+    // on several workers when the band holds enough tiles. The tile bytes packed, or
+    // -1 when a write failed.
+    virtual int64_t Step(CFileSeek* out, int64_t rawBytes) = 0;
+    virtual bool Done() const = 0;
+};
+// Null when the head could not be written or the image holds too many tiles.
+template <class T>
+std::unique_ptr<CTilePackStream> BeginTilePackStream(const T& image, CFileSeek* out, bool zlib);
 // Reads a tile pack of length bytes into image, sized to the stored size beforehand;
 // inflates on several workers when the pack holds more than one worker's share of
 // tiles. The image and the answer are those of the single-thread reader. *damaged

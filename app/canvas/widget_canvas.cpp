@@ -143,7 +143,7 @@ void WidgetCanvas::InitData(zelk::HeronData* data)
         return;
     }
     m_canvas = std::move(canvas);
-    if (!data) m_canvas->Data()->m_creationTime = int64_t(time(nullptr));
+    if (!data) m_canvas->Data()->m_creationTime = zelk::HM()->IssueAutosaveNumber(int64_t(time(nullptr)));
 
     zelk::CVazavViewOverlayButtonList& buttons = m_canvas->View()->OverlayButtons();
     zelk::CVazavViewOverlayButton heron;
@@ -409,7 +409,7 @@ bool WidgetCanvas::IsEdited() const
 QString WidgetCanvas::AutoSaveFolder() const
 {
     const int64_t n = m_canvas && m_canvas->Data() ? m_canvas->Data()->m_creationTime : 0;
-    return QString::number(int(n), 10);
+    return QString::number(qlonglong(n), 10);
 }
 
 zelk::CRasterizeOption WidgetCanvas::GetRasterizeOption() const

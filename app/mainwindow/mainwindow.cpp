@@ -105,6 +105,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 
     setComicMode(true);
     openSettings();
+    readAutoSaveSettings();
     InitShortcut();
 
     zelk::CVazavFileGrad::OpenList(m_files.grad.toStdWString(), m_grads);
@@ -119,6 +120,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 MainWindow::~MainWindow()
 {
     if (CanvasHost() == this) SetCanvasHost(nullptr);
+    zelk::HM()->SetAutosaveNumberTaken(nullptr);
     delete m_ui;
     delete m_settings;
     delete m_langSettings;
@@ -135,6 +137,7 @@ void MainWindow::initDataFolder()
     m_files.shortcut = d + "Shortcut.ini";
     m_files.grad = d + "grad.xml";
     m_files.abort = d + "_Abort.dat";
+    initAutoSave();
 }
 
 void MainWindow::initLanguage()

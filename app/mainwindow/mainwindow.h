@@ -8,6 +8,7 @@
 #pragma once
 
 #include "app/canvas/canvas_host.h"
+#include "app/settings/autosave.h"
 #include "app/shell/tablet_application.h"
 #include "zelk/effect/grad_map_maker.h"
 
@@ -42,6 +43,7 @@ public:
     Ui_MainWindow* Ui() const { return m_ui; }
     WidgetCentral* Central() const { return m_central; }
     const NDataFiles& DataFiles() const { return m_files; }
+    CMistHeronAutoSave& AutoSaver() { return m_autoSave; }
     // The 19 tool actions of the tool bar, in tool order.
     const std::vector<QAction*>& ToolActions() const { return m_toolActions; }
 
@@ -223,6 +225,14 @@ private:
     void timerRefresh();
     void timerAnts();
     void timerAd();
+    // The start-up offer of what autosave kept, then the marker and the advertisement:
+    // run after the start-up tick has returned, so no question waits inside a timer.
+    void afterStartTick();
+    // The autosave controller: its folders, host and settings at start-up, and one
+    // tick with every open document.
+    void initAutoSave();
+    void readAutoSaveSettings();
+    void autoSaveTick();
     // Runs a File command on the active canvas after the guards.
     template <class F>
     void onActiveCanvas(F command);
@@ -251,6 +261,7 @@ private:
     std::vector<QAction*> m_toolActions;
     QString m_openFolder, m_saveFolder, m_openLayerFolder;
     bool m_showBrushSize = true;
+    CMistHeronAutoSave m_autoSave;
 };
 
 // The main window, from its menus' creation on; null before.

@@ -15,8 +15,6 @@ void MainWindow::setWidgetsTabKey(bool) {}
 void MainWindow::setWidgetsVisible(bool) {}
 void MainWindow::openSettings() {}
 void MainWindow::saveSettings() {}
-void MainWindow::autoSaveRecover() {}
-void MainWindow::removeAbortMarker() {}
 // The advertisement window would stop start-up in a modal loop; it comes with the web
 // functions.
 void MainWindow::showAdvertisement() {}
@@ -24,7 +22,6 @@ void MainWindow::updateUndoRedo() {}
 void MainWindow::updateControl() {}
 void MainWindow::applyControl() {}
 void MainWindow::colorHistoryAdd() {}
-void MainWindow::autoSaveClean(WidgetCanvas*) {}
 void MainWindow::SetTailMode(bool) {}
 void MainWindow::hideTransformPanels() {}
 void MainWindow::updateTransformCaption() {}

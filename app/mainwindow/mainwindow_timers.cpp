@@ -18,6 +18,7 @@
 #include "app/shell/heron_qt.h"
 #include "zelk/core/libzelk_sys.h"
 
+#include <QTimer>
 #include <QTimerEvent>
 
 namespace {
@@ -88,9 +89,11 @@ void MainWindow::timerAnts()
     WidgetCanvas* w = AC();
     if (!Idle(w) || w->BrushQueueBusy() || w->Canvas()->MouseDown()) return;
     const uint64_t t0 = zelk::NTick();
-    if (!w->Canvas()->OnAnts()) return;
-    w->onUpdateAnts();
-    m_antsInterval = MainMisc::AntsIntervalAfter(zelk::NTick() - t0);
+    if (w->Canvas()->OnAnts()) {
+        w->onUpdateAnts();
+        m_antsInterval = MainMisc::AntsIntervalAfter(zelk::NTick() - t0);
+    }
+    autoSaveTick();
 }
 
 void MainWindow::timerAd()
@@ -99,6 +102,11 @@ void MainWindow::timerAd()
     m_timerStart = 0;
     const QString parked = GetMacOpenParam();
     if (!parked.isEmpty()) MainMisc::OpenImage(parked, true);
+    QTimer::singleShot(0, this, [this]() { afterStartTick(); });
+}
+
+void MainWindow::afterStartTick()
+{
     autoSaveRecover();
     removeAbortMarker();
     showAdvertisement();

@@ -1,0 +1,500 @@
+// The autosave controller on a clock the tests drive: when a tick does nothing, a pass
+// over several ticks, a pass started over by a stroke, documents served in turn, the
+// backups kept, folder names of 64 bits, and the start-up questions over leftover
+// folders.
+#include "_vazav/document/document_engine.h"
+#include "_vazav/event/key_state.h"
+#include "_vazav/heron/heron_canvas.h"
+#include "_vazav/heron/heron_manager.h"
+#include "_vazav/layer/layer.h"
+#include "_vazav/layer/undo.h"
+#include "_vazav/qvp/file_qvp.h"
+#include "_vazav/qvp/qvp_autosave.h"
+#include "app/i18n/trans_main.h"
+#include "app/settings/autosave.h"
+#include "app/shell/message_box.h"
+#include "zelk/core/image_tile.h"
+#include "zelk/core/libzelk_sys.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSemaphore>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThreadPool>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Every reading of the clock moves it on by g_step ms, so that each step of a pass
+// takes time the way real work does.
+std::atomic<uint64_t> g_now{10000000};
+std::atomic<uint64_t> g_step{0};
+uint64_t TestClock() { return g_now.fetch_add(g_step.load()); }
+
+// One document as the main window would hand it over.
+struct NDoc {
+    std::unique_ptr<zelk::HeronCanvas> canvas;
+    zelk::CVazavAutoSave record;
+    NAutoSaveDocument entry;
+
+    NDoc(zelk::HeronManager& m, int64_t number, int layers, int side)
+    {
+        canvas = std::make_unique<zelk::HeronCanvas>(&m);
+        canvas->Initialize(side, side, 72);
+        canvas->Data()->m_creationTime = number;
+        zelk::CVazavEngine* e = canvas->Data()->Core();
+        for (int i = 1; i < layers; ++i) {
+            int position = 0;
+            e->AddLayer32(&position, false, false);
+        }
+        // Every tile holds colour, so every tile is written.
+        for (int i = 0; i < e->LayerNum(); ++i)
+            e->LayerAt(i)->Img32().Fill(zelk::MakeBpp32(0xff102030u + uint32_t(i)));
+        entry.canvas = canvas.get();
+        entry.record = &record;
+    }
+    void Stroke()
+    {
+        canvas->Data()->Undo()->BeforePush();
+        canvas->Data()->Undo()->AfterPush();
+        canvas->Data()->Core()->Edit();
+    }
+};
+
+struct NAutoSaveControllerTest : ::testing::Test {
+    QTemporaryDir tmp;
+    zelk::HeronManager m;
+    CMistHeronAutoSave a;
+    QStringList statuses, asked;
+    std::deque<QMessageBox::StandardButton> answers;
+    TMessageBoxRunner before;
+    struct NReopen {
+        QString file;
+        int64_t number;
+        QString path;
+    };
+    std::vector<NReopen> reopened;
+    bool reopenOk = true;
+
+    void SetUp() override
+    {
+        g_step = 0;
+        zelk::NSetTickSource(&TestClock);
+        a.initFolder(tmp.path() + "/");
+        NAutoSaveHost host;
+        host.status = [this](const QString& t) { statuses << t; };
+        host.reopen = [this](const QString& f, int64_t n, const QString& p) {
+            reopened.push_back({f, n, p});
+            return reopenOk;
+        };
+        a.setHost(host);
+        before = SetMessageBoxRunner([this](const NMessage& msg) {
+            asked << msg.text;
+            if (answers.empty()) return QMessageBox::No;
+            const QMessageBox::StandardButton b = answers.front();
+            answers.pop_front();
+            return b;
+        });
+    }
+    void TearDown() override
+    {
+        SetMessageBoxRunner(before);
+        zelk::NSetTickSource(nullptr);
+        zelk::KeyEventClear();
+    }
+    static void Wait(uint64_t ms) { g_now += ms; }
+    // The document edited, armed and past both waits.
+    void MakeDue(NDoc& d)
+    {
+        d.Stroke();
+        d.record.SetWaits(a.armWaitMs(), a.idleWaitMs());
+        d.record.NeedProcess(d.canvas->Data()->Core(), d.canvas->Data()->Undo());
+        Wait(61000);
+    }
+    void Tick(NDoc& active, std::vector<NAutoSaveDocument> docs) { a.autoSave(&active.entry, docs); }
+    void Tick(NDoc& d) { Tick(d, {d.entry}); }
+    QString Folder(int64_t n) const { return a.folder() + CMistHeronAutoSave::folderName(n); }
+    bool HasPackage(int64_t n) const { return QFile::exists(Folder(n) + "/auto_save.qvp"); }
+};
+
+TEST_F(NAutoSaveControllerTest, DisabledOrBeforeRecoveryATickDoesNothingAndMakesNoFolder)
+{
+    NDoc d(m, 1700000000, 2, 64);
+    MakeDue(d);
+    Tick(d);
+    EXPECT_FALSE(QFileInfo::exists(Folder(1700000000))) << "recovery has not run yet";
+    a.autoSaveRecover();
+    a.setEnabled(false);
+    Tick(d);
+    EXPECT_FALSE(QFileInfo::exists(Folder(1700000000)));
+    std::vector<NAutoSaveDocument> docs{d.entry};
+    a.setEnabled(true);
+    a.autoSave(nullptr, docs);
+    EXPECT_FALSE(QFileInfo::exists(Folder(1700000000))) << "no active canvas";
+}
+
+TEST_F(NAutoSaveControllerTest, ASmallDocumentFinishesOnTheSecondTickWithPackageAndBackup)
+{
+    a.autoSaveRecover();
+    NDoc d(m, 1700000001, 3, 64);
+    MakeDue(d);
+    Tick(d);
+    EXPECT_TRUE(QFileInfo(Folder(1700000001)).isDir()) << "the first tick makes the folder";
+    EXPECT_TRUE(statuses.isEmpty()) << "and shows no text";
+    EXPECT_FALSE(HasPackage(1700000001));
+    Tick(d);
+    ASSERT_EQ(statuses.size(), 1);
+    EXPECT_EQ(statuses[0], Trans_StrMain(131));
+    EXPECT_TRUE(HasPackage(1700000001));
+    EXPECT_TRUE(QFile::exists(Folder(1700000001) + "/auto_save_path.xml"));
+    EXPECT_TRUE(QFile::exists(a.backupFolder() + "1700000001.qvp"));
+    EXPECT_TRUE(zelk::CVazavFileQVP::IsValid((Folder(1700000001) + "/auto_save.qvp").toStdWString()));
+    EXPECT_EQ(QString::fromStdWString(zelk::CVazavAutoSave::Fullpath(
+                  (Folder(1700000001) + "/auto_save_path.xml").toStdWString())),
+              "Untitled");
+}
+
+// A held key, a held button or an open transform keeps every slice from running; once
+// released, the pass goes on where it stopped.
+class NHeldKey : public NAutoSaveControllerTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(NHeldKey, KeepsTheSliceFromRunningUntilReleased)
+{
+    a.autoSaveRecover();
+    NDoc d(m, 1700000002, 2, 64);
+    MakeDue(d);
+    Tick(d);
+    zelk::KeyEventDown(GetParam());
+    for (int i = 0; i < 5; ++i) Tick(d);
+    EXPECT_FALSE(HasPackage(1700000002));
+    EXPECT_TRUE(statuses.isEmpty());
+    zelk::KeyEventUp(GetParam());
+    Tick(d);
+    EXPECT_TRUE(HasPackage(1700000002));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, NHeldKey,
+                         ::testing::Values(zelk::key::Space, zelk::key::Control, zelk::key::Shift,
+                                           zelk::key::Alt));
+
+TEST_F(NAutoSaveControllerTest, ALargeDocumentTakesManySlicesEachWithinTheBudget)
+{
+    a.autoSaveRecover();
+    // 1 ms per clock reading: each step measures a few ms, so a slice holds few steps.
+    NDoc d(m, 1700000003, 4, 1024);
+    MakeDue(d);
+    g_step = 1;
+    int ticks = 0;
+    while (!HasPackage(1700000003) && ticks < 500) {
+        Tick(d);
+        ++ticks;
+        EXPECT_LE(a.lastSliceTotal(), CMistHeronAutoSave::SLICE_MS + a.lastSliceLongest());
+    }
+    EXPECT_TRUE(HasPackage(1700000003));
+    EXPECT_GT(ticks, 4 + 1) << "layers are cut into bands over several ticks";
+    ASSERT_FALSE(statuses.isEmpty());
+    EXPECT_TRUE(statuses.front().startsWith(Trans_StrMain(130) + " "));
+    EXPECT_TRUE(statuses.front().endsWith(" [ms]"));
+    EXPECT_EQ(statuses.back(), Trans_StrMain(131));
+}
+
+TEST_F(NAutoSaveControllerTest, AStrokeDuringAPassStartsItOverAfterTheIdleWait)
+{
+    a.autoSaveRecover();
+    NDoc d(m, 1700000004, 4, 1024);
+    MakeDue(d);
+    g_step = 1;
+    for (int i = 0; i < 3; ++i) Tick(d);
+    ASSERT_GT(d.record.LayerIndex(), -1);
+    d.Stroke();
+    d.record.Postponement();
+    g_step = 0;
+    Tick(d);
+    EXPECT_FALSE(QFile::exists(Folder(1700000004) + "/auto_save.qvobin")) << "paused for the idle wait";
+    Wait(5001);
+    Tick(d);
+    EXPECT_EQ(d.record.LayerIndex(), 0) << "the pass began again at the first layer";
+    g_step = 1;
+    for (int i = 0; i < 500 && !HasPackage(1700000004); ++i) Tick(d);
+    EXPECT_TRUE(HasPackage(1700000004));
+}
+
+TEST_F(NAutoSaveControllerTest, EveryEditedDocumentGetsSlicesInTurnNotOnlyTheActiveOne)
+{
+    a.autoSaveRecover();
+    NDoc front(m, 1700000010, 3, 1024), back(m, 1700000011, 3, 1024);
+    MakeDue(front);
+    back.Stroke();
+    back.record.NeedProcess(back.canvas->Data()->Core(), back.canvas->Data()->Undo());
+    Wait(61000);
+    g_step = 1;
+    for (int i = 0; i < 2000 && !(HasPackage(1700000010) && HasPackage(1700000011)); ++i)
+        Tick(front, {front.entry, back.entry});
+    EXPECT_TRUE(HasPackage(1700000010));
+    EXPECT_TRUE(HasPackage(1700000011)) << "the background tab is saved too";
+}
+
+// Every thread of Qt's global pool held until release: a job started meanwhile waits
+// in the queue.
+struct NPoolBlock {
+    QSemaphore gate;
+    int held = QThreadPool::globalInstance()->maxThreadCount();
+    NPoolBlock()
+    {
+        QSemaphore started;
+        for (int i = 0; i < held; ++i)
+            QThreadPool::globalInstance()->start([this, &started] {
+                started.release();
+                gate.acquire();
+            });
+        started.acquire(held);
+    }
+    void Release()
+    {
+        gate.release(held);
+        held = 0;
+    }
+    ~NPoolBlock() { Release(); }
+};
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_F(NAutoSaveControllerTest, OnThePoolTheFinishEndsAfterTheSliceWithTheSamePackageAndBackup)
+{
+    a.setFinishOnPool(true);
+    a.autoSaveRecover();
+    NDoc d(m, 1700000030, 3, 300);
+    MakeDue(d);
+    {
+        NPoolBlock block;
+        Tick(d);
+        Tick(d);
+        EXPECT_TRUE(a.finishing("1700000030")) << "the pool is busy: the finish waits its turn";
+        EXPECT_FALSE(HasPackage(1700000030));
+        EXPECT_FALSE(statuses.contains(Trans_StrMain(131))) << "done only once the files are";
+    }
+    a.waitFinished();
+    EXPECT_FALSE(a.finishing("1700000030"));
+    ASSERT_FALSE(statuses.isEmpty());
+    EXPECT_EQ(statuses.back(), Trans_StrMain(131));
+    const QString package = Folder(1700000030) + "/auto_save.qvp";
+    ASSERT_TRUE(zelk::CVazavFileQVP::IsValid(package.toStdWString()));
+    EXPECT_EQ(FileBytes(a.backupFolder() + "1700000030.qvp"), FileBytes(package)) << "the backup is whole";
+    // The package opens to the document's layers and colours.
+    zelk::CVazavEngine opened(nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(zelk::CVazavFileQVP::Open(&opened, package.toStdWString(), nullptr, nullptr, nullptr));
+    ASSERT_EQ(opened.LayerNum(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(opened.LayerAt(i)->Img32().PixelGetAverage(299, 150, 0).argb, 0xff102030u + uint32_t(i))
+            << i;
+}
+
+TEST_F(NAutoSaveControllerTest, WhileItsFinishRunsADocumentIsPassedOverAndCleaningWaitsForIt)
+{
+    a.setFinishOnPool(true);
+    a.autoSaveRecover();
+    NDoc front(m, 1700000040, 2, 64), back(m, 1700000041, 2, 64);
+    MakeDue(front);
+    NPoolBlock block;
+    Tick(front);
+    Tick(front);
+    ASSERT_TRUE(a.finishing("1700000040"));
+    // Edited again and due again, but its last finish has not run: the other goes.
+    MakeDue(front);
+    back.Stroke();
+    back.record.NeedProcess(back.canvas->Data()->Core(), back.canvas->Data()->Undo());
+    Wait(61000);
+    // The turn after the one served last is the other's; the next is this one's again.
+    for (int i = 0; i < 3; ++i) Tick(front, {front.entry, back.entry});
+    EXPECT_TRUE(QFileInfo(Folder(1700000041)).isDir()) << "the other document had the slices";
+    EXPECT_TRUE(a.finishing("1700000041"));
+    EXPECT_EQ(front.record.LayerIndex(), -1) << "no new pass over the pending finish";
+    // The save deletes the folder: the finish writes first, nothing comes back after.
+    block.Release();
+    a.autoSaveClean("1700000040", true);
+    EXPECT_FALSE(a.finishing("1700000040"));
+    a.waitFinished();
+    EXPECT_FALSE(QFileInfo::exists(Folder(1700000040)));
+}
+
+TEST_F(NAutoSaveControllerTest, ADocumentWhoseBrushQueueIsBusyIsPassedOver)
+{
+    a.autoSaveRecover();
+    NDoc front(m, 1700000020, 1, 64), back(m, 1700000021, 1, 64);
+    MakeDue(back);
+    back.entry.brushBusy = true;
+    for (int i = 0; i < 4; ++i) Tick(front, {front.entry, back.entry});
+    EXPECT_FALSE(QFileInfo::exists(Folder(1700000021)));
+}
+
+struct NBackupCase {
+    const char* name;
+    std::vector<const char*> present;
+    int64_t document;
+    const char* gone;
+};
+
+class NBackupTrim : public NAutoSaveControllerTest, public ::testing::WithParamInterface<NBackupCase> {};
+
+TEST_P(NBackupTrim, KeepsThirtyDroppingTheSmallestNumber)
+{
+    const NBackupCase& c = GetParam();
+    for (const char* name : c.present) {
+        QFile f(a.backupFolder() + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    a.autoSaveRecover();
+    NDoc d(m, c.document, 1, 64);
+    MakeDue(d);
+    Tick(d);
+    Tick(d);
+    ASSERT_TRUE(HasPackage(c.document));
+    EXPECT_EQ(QDir(a.backupFolder(), "*.qvp").entryList().size(), 30);
+    EXPECT_FALSE(QFile::exists(a.backupFolder() + c.gone));
+}
+
+// Thirty backup names: first (when given), then 1000.qvp, 1001.qvp, ...
+std::vector<const char*> Thirty(const char* first)
+{
+    static const std::vector<std::string> numbered = [] {
+        std::vector<std::string> v;
+        for (int i = 0; i < 30; ++i) v.push_back(std::to_string(1000 + i) + ".qvp");
+        return v;
+    }();
+    std::vector<const char*> out;
+    if (first) out.push_back(first);
+    for (size_t i = 0; out.size() < 30; ++i) out.push_back(numbered[i].c_str());
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NBackupTrim,
+    ::testing::Values(NBackupCase{"OldestGoes", Thirty(nullptr), 1700000030, "1000.qvp"},
+                      NBackupCase{"TheNewOneIsTheSmallest", Thirty(nullptr), 5, "5.qvp"},
+                      NBackupCase{"ANonNumericFirstNameStays", Thirty("abc.qvp"), 1700000031, "1000.qvp"},
+                      NBackupCase{"PastTwentyThirtyEight", Thirty(nullptr), 4102444800, "1000.qvp"}),
+    [](const ::testing::TestParamInfo<NBackupCase>& i) { return std::string(i.param.name); });
+
+TEST_F(NAutoSaveControllerTest, FolderNamesAreSixtyFourBitAndOlderNamesStillParse)
+{
+    EXPECT_EQ(CMistHeronAutoSave::folderName(4102444800), "4102444800") << "2100 stays positive";
+    int64_t n = 0;
+    EXPECT_TRUE(CMistHeronAutoSave::parseFolderName("4102444800", &n));
+    EXPECT_EQ(n, 4102444800);
+    EXPECT_TRUE(CMistHeronAutoSave::parseFolderName("-2147000000", &n)) << "an older 32-bit name";
+    EXPECT_EQ(n, -2147000000);
+    for (const char* bad : {"+5", "007", "5a", "", ".", "..", "99999999999999999999"})
+        EXPECT_FALSE(CMistHeronAutoSave::parseFolderName(bad, &n)) << bad;
+}
+
+TEST_F(NAutoSaveControllerTest, DocumentsMadeInOneSecondGetTheirOwnNumbers)
+{
+    zelk::HeronManager own;
+    std::vector<int64_t> taken{1700000101};
+    own.SetAutosaveNumberTaken(
+        [&](int64_t v) { return std::find(taken.begin(), taken.end(), v) != taken.end(); });
+    const int64_t a1 = own.IssueAutosaveNumber(1700000100);
+    const int64_t a2 = own.IssueAutosaveNumber(1700000100);
+    const int64_t a3 = own.IssueAutosaveNumber(1700000100);
+    EXPECT_EQ(a1, 1700000100);
+    EXPECT_EQ(a2, 1700000102) << "1700000101 is a folder on disk";
+    EXPECT_EQ(a3, 1700000103);
+    EXPECT_EQ(own.IssueAutosaveNumber(1700000200), 1700000200) << "time moved on";
+    own.SetAutosaveNumberTaken(nullptr);
+}
+
+TEST_F(NAutoSaveControllerTest, RecoveryAsksPerFolderInNameOrderAndCleansWhatIsDeclined)
+{
+    // Real copies, each of a document with its own path; an older 32-bit name among them.
+    const std::vector<int64_t> numbers = {-2147000000, 1700000300, 1700000350};
+    a.autoSaveRecover();
+    for (int64_t n : numbers) {
+        NDoc d(m, n, 2, 64);
+        d.canvas->Data()->Core()->SetFileName(L"/pictures/" + std::to_wstring(n) + L".qvp");
+        MakeDue(d);
+        Tick(d);
+        Tick(d);
+        ASSERT_TRUE(HasPackage(n));
+    }
+    QDir().mkpath(Folder(1700000400)); // a crash before the first complete pass
+    QDir().mkpath(a.folder() + "notes");
+    // Yes for the older name only.
+    SetMessageBoxRunner([this](const NMessage& msg) {
+        asked << msg.text;
+        return msg.text.contains("-2147000000") ? QMessageBox::Yes : QMessageBox::No;
+    });
+    a.autoSaveRecover();
+    ASSERT_EQ(asked.size(), 3) << "one question per folder with a path file";
+    const QString head = Trans_StrMain(133) + "\n\n";
+    EXPECT_EQ(asked.filter(head + "/pictures/1700000300.qvp").size(), 1);
+    EXPECT_LT(asked.indexOf(head + "/pictures/1700000300.qvp"),
+              asked.indexOf(head + "/pictures/1700000350.qvp"))
+        << "name order";
+    ASSERT_EQ(reopened.size(), 1u);
+    EXPECT_EQ(reopened[0].number, -2147000000) << "an older name is taken back with its number";
+    EXPECT_EQ(reopened[0].path, "/pictures/-2147000000.qvp");
+    EXPECT_TRUE(reopened[0].file.endsWith("/auto_save.qvp"));
+    EXPECT_TRUE(QFileInfo::exists(Folder(-2147000000))) << "a restored document keeps its folder";
+    for (int64_t n : {int64_t(1700000300), int64_t(1700000350)}) {
+        EXPECT_FALSE(QFileInfo::exists(Folder(n))) << "declined: deleted";
+        EXPECT_TRUE(QFile::exists(a.backupFolder() + CMistHeronAutoSave::folderName(n) + ".qvp"))
+            << "its backup stays";
+    }
+    EXPECT_FALSE(QFileInfo::exists(Folder(1700000400))) << "no path file: deleted unasked";
+    EXPECT_TRUE(QFileInfo::exists(a.folder() + "notes"));
+}
+
+TEST_F(NAutoSaveControllerTest, AFailedReopenDeletesTheFolder)
+{
+    a.autoSaveRecover();
+    NDoc d(m, 1700000500, 1, 64);
+    MakeDue(d);
+    Tick(d);
+    Tick(d);
+    ASSERT_TRUE(HasPackage(1700000500));
+    answers = {QMessageBox::Yes};
+    reopenOk = false;
+    a.autoSaveRecover();
+    EXPECT_EQ(reopened.size(), 1u);
+    EXPECT_FALSE(QFileInfo::exists(Folder(1700000500)));
+}
+
+struct NSettingsCase {
+    const char* wait;
+    const char* idle;
+    int64_t armMs, idleMs;
+};
+
+class NAutoSaveKeys : public ::testing::TestWithParam<NSettingsCase> {};
+
+TEST_P(NAutoSaveKeys, WaitsAreReadClampedAndNonNumbersKeepTheDefault)
+{
+    QTemporaryDir dir;
+    QSettings s(dir.path() + "/Config.ini", QSettings::IniFormat);
+    s.setValue("env/autoSaveWait", GetParam().wait);
+    s.setValue("env/autoSaveIdle", GetParam().idle);
+    CMistHeronAutoSave a;
+    a.readSettings(s);
+    EXPECT_EQ(a.armWaitMs(), GetParam().armMs);
+    EXPECT_EQ(a.idleWaitMs(), GetParam().idleMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, NAutoSaveKeys,
+                         ::testing::Values(NSettingsCase{"2", "1", 2000, 1000},
+                                           NSettingsCase{"0", "-3", 1000, 0},
+                                           NSettingsCase{"99999", "9999", 3600000, 600000},
+                                           NSettingsCase{"soon", "1e3", 60000, 5000}));
+
+} // namespace

@@ -1,0 +1,240 @@
+#!/usr/bin/env bash
+# Recovery after a kill, on a display of its own (Xvfb): the program opens a layered
+# document, a stroke is dragged across it and the autosave (its waits shortened in
+# Config.ini) writes the document's package; the program is then killed. The next
+# start asks whether to recover: Yes (Return) opens the document again, showing the
+# canvas as it was before the kill. Killed once more, the start after asks again: No
+# (Escape) deletes the autosave folder and keeps the backup; a close request then ends
+# the program with code 0.
+#   autosave_recovery_test.sh --program P --wm-delete W [--keep DIR]
+set -euo pipefail
+
+program='' wm_delete='' keep=''
+while [ $# -gt 0 ]; do
+  case $1 in
+    --program) program=$2; shift 2 ;;
+    --wm-delete) wm_delete=$2; shift 2 ;;
+    --keep) keep=$2; shift 2 ;;
+    *) echo "autosave_recovery_test: unknown argument $1" >&2; exit 2 ;;
+  esac
+done
+[ -x "$program" ] && [ -x "$wm_delete" ] || {
+  echo "autosave_recovery_test: --program and --wm-delete are needed" >&2
+  exit 2
+}
+python=/usr/bin/python3
+convert=/usr/bin/convert-im6.q16
+import=/usr/bin/import-im6.q16
+for tool in "$python" "$convert" "$import" /usr/bin/xdotool /usr/bin/Xvfb; do
+  [ -x "$tool" ] || { echo "autosave_recovery_test: $tool is not installed" >&2; exit 2; }
+done
+"$python" -c 'import numpy, PIL' 2>/dev/null || {
+  echo "autosave_recovery_test: python3-numpy and python3-pil are needed" >&2
+  exit 2
+}
+
+scratch=$(mktemp -d)
+pid='' server=''
+stop() {
+  if [ -n "$1" ]; then
+    kill "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+  fi
+}
+cleanup() {
+  if [ -n "$keep" ]; then
+    mkdir -p "$keep"
+    cp -r "$scratch"/*.png "$scratch"/program*.log "$keep/" 2>/dev/null || true
+  fi
+  stop "$pid"
+  stop "$server"
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+fail() {
+  echo "autosave_recovery_test: FAILED: $*" >&2
+  [ -n "${DISPLAY:-}" ] && "$import" -window root "$scratch/failed.png" 2>/dev/null
+  for log in "$scratch"/program*.log; do
+    [ -f "$log" ] && { echo "--- $log" >&2; tail -n 20 "$log" >&2; }
+  done
+  exit 1
+}
+
+/usr/bin/Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x800x24 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+server=$!
+for _ in $(seq 100); do
+  grep -q '^[0-9]' "$scratch/display" 2>/dev/null && break
+  kill -0 "$server" 2>/dev/null || break
+  sleep 0.1
+done
+number=$(head -n 1 "$scratch/display" 2>/dev/null || true)
+[[ $number =~ ^[0-9]+$ ]] || { cat "$scratch/xvfb.log" >&2; fail "the display server did not start"; }
+export DISPLAY=:$number
+export XDG_DATA_HOME=$scratch/data XDG_CONFIG_HOME=$scratch/config XDG_CACHE_HOME=$scratch/cache
+export XDG_RUNTIME_DIR=$scratch/runtime TMPDIR=$scratch/tmp
+mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$TMPDIR" "$scratch/docs"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM=xcb
+unset QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP
+
+# The data folder and the autosave waits: armed after 1 s, 1 s after the last stroke.
+data=$XDG_DATA_HOME/MistHeron/MistHeron
+mkdir -p "$data"
+printf '[env]\nautoSaveWait=1\nautoSaveIdle=1\n' >"$data/Config.ini"
+
+# Ten layers: an opaque ground and nine coloured bars, 8 bits a channel; the file's
+# first image is the flattened picture, as PSD writers put it.
+docs=$scratch/docs
+bars=()
+for i in $(seq 1 9); do
+  bars+=('(' -size 240x160 xc:none -fill "rgb($((i * 25)),$((250 - i * 20)),$((i * 12)))"
+    -draw "rectangle $((i * 22)),$((i * 8)) $((i * 22 + 30)),$((i * 8 + 60))" ')')
+done
+"$convert" -size 240x160 xc:'#2040c0' "${bars[@]}" \
+  '(' -clone 0-9 -background none -flatten ')' -insert 0 -depth 8 "$docs/layers.psd" ||
+  fail "ImageMagick could not write the layered PSD"
+"$convert" "$docs/layers.psd[0]" -alpha off "$scratch/before.png"
+
+# Where a picture lies on the screen: the one place where all its pixels appear.
+locate() {
+  "$python" - "$1" "$2" <<'PY'
+import sys
+import numpy as np
+from PIL import Image
+shot = np.asarray(Image.open(sys.argv[1]).convert('RGB')).astype(np.int16)
+pic = np.asarray(Image.open(sys.argv[2]).convert('RGB')).astype(np.int16)
+h, w = pic.shape[:2]
+H, W = shot.shape[:2]
+ys, xs = np.where((shot == pic[0, 0]).all(axis=2))
+for y, x in zip(ys, xs):
+    if y + h > H or x + w > W:
+        continue
+    if (shot[y, x:x + w] == pic[0]).all() and (shot[y:y + h, x:x + w] == pic).all():
+        print(x, y)
+        sys.exit(0)
+sys.exit(1)
+PY
+}
+main_window() {
+  timeout 15 xdotool search --sync --onlyvisible --name 'MistHeron \(64bit\)' | head -n 1 || true
+}
+# Waits until the picture is shown at zoom 1; prints its place.
+shown() {
+  local at=''
+  for _ in $(seq 40); do
+    sleep 0.25
+    xdotool mousemove 1270 790
+    "$import" -window root "$scratch/shown.png"
+    at=$(locate "$scratch/shown.png" "$1") && { echo "$at"; return 0; }
+  done
+  return 1
+}
+# The visible windows besides the main window and the screen-wide one of the server
+# (the question box).
+others() {
+  local w
+  for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+    [ "$w" = "$1" ] && continue
+    xdotool getwindowgeometry "$w" 2>/dev/null | grep -q 'Geometry: 1280x800' && continue
+    echo "$w"
+  done
+}
+kill_hard() {
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  pid=''
+}
+# The question of the start after a kill: a box of its own over the main window.
+question() {
+  local window=$1 box=''
+  for _ in $(seq 60); do
+    box=$(others "$window" | head -n 1)
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  [ -n "$box" ] || fail "no recovery question within 6 s of the start"
+  echo "$box"
+}
+
+# A start without a document after the kill; the recovery question answered with a key
+# (Return: Yes, the default button; Escape: No).
+restart_and_answer() {
+  "$program" >"$scratch/program$1.log" 2>&1 &
+  pid=$!
+  window=$(main_window)
+  [ -n "$window" ] || fail "no visible main window on start $1"
+  xdotool windowsize "$window" 1200 760 windowmove "$window" 0 0 2>/dev/null || true
+  local box
+  box=$(question "$window")
+  xdotool windowfocus --sync "$box" 2>/dev/null || true
+  sleep 0.3
+  xdotool key "$2"
+}
+
+# First run: open, drag, wait for the package, kill.
+"$program" "$docs/layers.psd" >"$scratch/program1.log" 2>&1 &
+pid=$!
+window=$(main_window)
+[ -n "$window" ] || fail "no visible main window within 15 s"
+xdotool windowsize "$window" 1200 760 windowmove "$window" 0 0 2>/dev/null || true
+origin=$(shown "$scratch/before.png") || fail "the opened document is not shown at zoom 1"
+read -r ox oy <<<"$origin"
+xdotool mousemove $((ox + 20)) $((oy + 80))
+sleep 0.2
+xdotool mousedown 1
+for step in $(seq 1 20); do
+  xdotool mousemove $((ox + 20 + step * 10)) $((oy + 80 + (step % 5) * 4))
+  sleep 0.03
+done
+xdotool mouseup 1
+xdotool mousemove 1270 790
+sleep 0.5
+"$import" -window root "$scratch/dragged.png"
+"$convert" "$scratch/dragged.png" -crop "240x160+${ox}+${oy}" +repage -alpha off "$scratch/dragged-canvas.png"
+package=''
+for _ in $(seq 300); do
+  package=$(find "$data/autosave" -name auto_save.qvp 2>/dev/null | head -n 1)
+  [ -n "$package" ] && [ -f "$(dirname "$package")/auto_save_path.xml" ] && break
+  package=''
+  sleep 0.1
+done
+[ -n "$package" ] || fail "no autosave package within 30 s of the drag"
+folder=$(dirname "$package")
+n=$(basename "$folder")
+[ -s "$data/autosave_backup/$n.qvp" ] || sleep 1
+[ -s "$data/autosave_backup/$n.qvp" ] || fail "the package was not backed up"
+grep -q 'layers.psd' "$folder/auto_save_path.xml" || fail "the path file does not name the document"
+echo "autosave_recovery_test: package of folder $n written"
+kill_hard
+
+# Second run: Yes reopens the document as it was before the kill.
+restart_and_answer 2 Return
+shown "$scratch/dragged-canvas.png" >/dev/null ||
+  fail "Yes did not show the document as it was before the kill"
+[ -d "$folder" ] || fail "the restored document lost its autosave folder"
+echo "autosave_recovery_test: Yes restored the document with its stroke"
+kill_hard
+
+# Third run: No deletes the folder and keeps the backup.
+restart_and_answer 3 Escape
+for _ in $(seq 50); do
+  [ -d "$folder" ] || break
+  sleep 0.1
+done
+[ -d "$folder" ] && fail "No left the autosave folder"
+[ -s "$data/autosave_backup/$n.qvp" ] || fail "No removed the backup"
+sleep 0.5
+[ -z "$(others "$window")" ] || fail "a window besides the main window is open after No"
+echo "autosave_recovery_test: No deleted the folder and kept the backup"
+
+"$wm_delete" "$window" || fail "the close request could not be sent"
+for _ in $(seq 50); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the program still runs 5 s after its window was asked to close"
+status=0
+wait "$pid" || status=$?
+pid=''
+[ "$status" -eq 0 ] || fail "the program ended with exit code $status"
+echo "autosave_recovery_test: recovery passed"
