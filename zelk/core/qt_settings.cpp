@@ -1,10 +1,33 @@
 #include "zelk/core/qt_settings.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <cmath>
 
 namespace zelk {
+
+namespace {
+
+// QSettings takes a lock file beside its file for every write; a writer killed between
+// creating the lock and writing its process id into it leaves an empty lock that no one
+// can prove stale, and every later write would wait half a minute for it. A live writer
+// fills its lock at once, so one still empty a moment after it was made is abandoned.
+void ClearAbandonedLock(const QString& file)
+{
+    constexpr qint64 ABANDONED_MS = 100;
+    const QString path = file + QLatin1String(".lock");
+    const QFileInfo lock(path);
+    if (!lock.isFile() || lock.size() != 0) return;
+    const qint64 age = lock.lastModified().msecsTo(QDateTime::currentDateTime());
+    if (age >= 0 && age < ABANDONED_MS) QThread::msleep(unsigned(ABANDONED_MS - age));
+    const QFileInfo again(path);
+    if (again.isFile() && again.size() == 0) QFile::remove(path);
+}
+
+} // namespace
 
 QSettings* NewSettings(const QString& path)
 {
@@ -21,6 +44,7 @@ QSettings* NewSettings(const QString& path)
 bool SyncSettings(QSettings* settings)
 {
     if (!settings) return false;
+    ClearAbandonedLock(settings->fileName());
     settings->sync();
     return settings->status() == QSettings::NoError;
 }
