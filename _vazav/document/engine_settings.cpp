@@ -97,10 +97,11 @@ void CVazavSystem::ReadSettings(const QSettings& s, const TRefused& r)
     Read<bool>(s, "view/brushSize", r, [&](bool v) { SetShowBrushSize(v); });
     Read<int>(s, "env/rotate", r,
               [&](int v) { SetRotateStep(std::clamp(v, MIN_ROTATE_STEP, MAX_ROTATE_STEP)); });
-    Read<int>(s, "env/layerFolderType", r, [&](int v) { SetLayerFolderType(v); });
+    // The choices of the environment dialog's combo boxes.
+    Read<int>(s, "env/layerFolderType", r, [&](int v) { SetLayerFolderType(std::clamp(v, 0, 1)); });
     Read<bool>(s, "env/wheel", r, [&](bool v) { SetWheel(v); });
-    Read<int>(s, "env/zoomType", r, [&](int v) { SetZoomType(v); });
-    Read<int>(s, "env/zoomDir", r, [&](int v) { SetZoomDir(v); });
+    Read<int>(s, "env/zoomType", r, [&](int v) { SetZoomType(std::clamp(v, 0, 2)); });
+    Read<int>(s, "env/zoomDir", r, [&](int v) { SetZoomDir(std::clamp(v, 0, 1)); });
     Read<bool>(s, "env/rightSpoit", r, [&](bool v) { SetRightSpoit(v); });
     Read<bool>(s, "env/undoLayerVisible", r, [&](bool v) { SetUndoLayerVisible(v); });
     Read<bool>(s, "env/rightHanded", r, [&](bool v) { SetRightHanded(v); });

@@ -32,7 +32,8 @@ public:
     // Reads the keys of Config.ini that are present, each through its setter; absent
     // keys and values that are not numbers of the key's kind (or not true or false)
     // keep the current value, and refused hears of each. The rotation step is kept
-    // in 1 .. 90, the onion tints are made opaque, and a grid unit outside the four
+    // in 1 .. 90, the zoom mode, zoom direction and folder type in their choices,
+    // the onion tints are made opaque, and a grid unit outside the four
     // stored codes (0 pixel, 1 cm, 2 division, 3 mm) is ignored.
     void ReadSettings(const QSettings& settings, const TRefused& refused = TRefused());
     // Writes the same keys from the current values; an inch grid is stored as pixels.

@@ -261,6 +261,36 @@ TEST(SettingsRecord, ReadingClampsTheRotationAndMakesOnionTintsOpaque)
     }
 }
 
+TEST(SettingsRecord, ComboChoicesAreKeptInRange)
+{
+    struct NCase {
+        const char* key;
+        const char* stored;
+        int expected;
+    };
+    const NCase cases[] = {{"env/zoomType", "7", 2},        {"env/zoomType", "-1", 0},
+                           {"env/zoomType", "2", 2},        {"env/zoomDir", "5", 1},
+                           {"env/zoomDir", "0", 0},         {"env/layerFolderType", "9", 1},
+                           {"env/layerFolderType", "-4", 0}};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int n = 0;
+    for (const NCase& c : cases) {
+        const QString path = dir.filePath(QString("c%1.ini").arg(n++));
+        {
+            QSettings w(path, QSettings::IniFormat);
+            w.setValue(c.key, QString(c.stored));
+        }
+        const QSettings r(path, QSettings::IniFormat);
+        CVazavSystem s;
+        s.ReadSettings(r);
+        const int got = QString(c.key) == "env/zoomType"  ? s.ZoomType()
+                        : QString(c.key) == "env/zoomDir" ? s.ZoomDir()
+                                                          : s.LayerFolderType();
+        EXPECT_EQ(got, c.expected) << c.key << " " << c.stored;
+    }
+}
+
 TEST(SettingsRecord, WrittenSettingsReadBackTheSame)
 {
     QTemporaryDir dir;
