@@ -156,11 +156,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HostileFiles, AConfigFileTooLargeToReadIsNotSavedOver)
 {
     const QByteArray hash = QCryptographicHash::hash(kSeventeenMiB, QCryptographicHash::Sha256);
-    {
-        NStart s([] { WriteRaw("Config.ini", kSeventeenMiB); });
-        s.Close();
-        EXPECT_TRUE(FileLines().filter("not written").size() == 1) << FileLines().join('\n').toStdString();
-    }
+    NStart s([] { WriteRaw("Config.ini", kSeventeenMiB); });
+    s.Close();
+    EXPECT_TRUE(FileLines().filter("not written").size() == 1) << FileLines().join('\n').toStdString();
     QFile f(Data("Config.ini"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256), hash);

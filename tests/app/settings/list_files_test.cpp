@@ -367,36 +367,30 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ListFiles, OlderBrushListsAreReadUntilTheNewOnesExist)
 {
-    {
-        NStart s([] {
-            WriteIni("Brush.ini",
-                     {{"activeIndex", 1}, {"0/name", "first"}, {"1/name", "second"}, {"1/group", 0}});
-            WriteIni("BrushGroup.ini", {{"0/name", "Pens"}, {"1/name", "Shut"}, {"1/expand", false}});
-        });
-        const NBrushList& b = s.w->BrushList();
-        ASSERT_EQ(b.brushes.size(), 2u);
-        EXPECT_EQ(b.brushes[1].m_name, L"second");
-        EXPECT_EQ(b.active, 1);
-        ASSERT_EQ(b.groups.size(), 2u);
-        EXPECT_EQ(b.groups[0].m_name, L"Pens");
-        EXPECT_TRUE(b.groups[0].m_expanded);
-        EXPECT_FALSE(b.groups[1].m_expanded);
-        s.Close();
-        EXPECT_TRUE(QFileInfo::exists(Data("BrushNew.xml")));
-        // No eraser list was read or built: its file is not written.
-        EXPECT_FALSE(QFileInfo::exists(Data("EraserNew.xml")));
-    }
+    NStart s([] {
+        WriteIni("Brush.ini",
+                 {{"activeIndex", 1}, {"0/name", "first"}, {"1/name", "second"}, {"1/group", 0}});
+        WriteIni("BrushGroup.ini", {{"0/name", "Pens"}, {"1/name", "Shut"}, {"1/expand", false}});
+    });
+    const NBrushList& b = s.w->BrushList();
+    ASSERT_EQ(b.brushes.size(), 2u);
+    EXPECT_EQ(b.brushes[1].m_name, L"second");
+    EXPECT_EQ(b.active, 1);
+    ASSERT_EQ(b.groups.size(), 2u);
+    EXPECT_EQ(b.groups[0].m_name, L"Pens");
+    EXPECT_TRUE(b.groups[0].m_expanded);
+    EXPECT_FALSE(b.groups[1].m_expanded);
+    s.Close();
+    EXPECT_TRUE(QFileInfo::exists(Data("BrushNew.xml")));
+    // No eraser list was read or built: its file is not written.
+    EXPECT_FALSE(QFileInfo::exists(Data("EraserNew.xml")));
     // From now on the older files are not read.
     WriteIni("Brush.ini", {{"0/name", "changed"}});
-    std::vector<zelk::CBrushInfo> brushes;
-    std::vector<zelk::CBrushListGroup> groups;
-    int active = 0, scroll = 0;
-    ASSERT_TRUE(zelk::CVazavFileBrush::OpenList(Data("BrushNew.xml").toStdWString(), brushes, groups, active,
-                                                scroll));
-    ASSERT_EQ(brushes.size(), 2u);
-    EXPECT_EQ(brushes[0].m_name, L"first");
-    EXPECT_EQ(groups.size(), 2u);
-    EXPECT_EQ(active, 1);
+    MainWindow next;
+    ASSERT_EQ(next.BrushList().brushes.size(), 2u);
+    EXPECT_EQ(next.BrushList().brushes[0].m_name, L"first");
+    EXPECT_EQ(next.BrushList().groups.size(), 2u);
+    EXPECT_EQ(next.BrushList().active, 1);
 }
 
 // ---- the data folder ----

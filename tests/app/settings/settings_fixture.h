@@ -1,7 +1,8 @@
 // A main window started on a data folder prepared by the test, as on a machine whose
 // program was never run before except for the files the test writes; the warning lines
 // the window writes about its settings files are collected. The engine's records are
-// process-wide, so the options a test reads are put back to a fresh start's first.
+// process-wide, so the options a test reads start at a fresh process's values and are
+// put back as they were afterwards, and the data folder is emptied again.
 #pragma once
 
 #include "_vazav/document/brush_control.h"
@@ -63,7 +64,74 @@ inline void ClearDataFolder()
         d.remove(name);
 }
 
-// A fresh process's records.
+// The options the settings code reads into the process-wide records, kept so that a test
+// can start from a fresh process's values and leave the records as it found them.
+struct NRecords {
+    zelk::CVazavSystem system;
+    bool brushAA, brushBothZero, selectPenAA, lowBrushLatency, multiTouchRotate, singleTouchPaint;
+    int brushCorrection;
+    double pressureGamma;
+    zelk::NEyedropperOptions eyedropper;
+    zelk::TBpp32 fore, back;
+    int jpeg, transformFilter, meshFilter, transformAnchor;
+    bool fullPath, monitorProfile, referenceSync;
+
+    NRecords()
+    {
+        zelk::HeronManager* hm = zelk::HM();
+        const zelk::CVazavControl& c = *hm->Control();
+        const zelk::HeronQt* hq = zelk::HQ();
+        system = *hm->System();
+        brushAA = c.brushAA;
+        brushBothZero = c.brushBothZero;
+        selectPenAA = c.selectPenAA;
+        lowBrushLatency = c.lowBrushLatency;
+        multiTouchRotate = hm->GetMultiTouchRotate();
+        singleTouchPaint = hm->GetSingleTouchPaint();
+        brushCorrection = c.brushCorrection;
+        pressureGamma = c.pressureGamma;
+        eyedropper = c.eyedropper;
+        fore = c.Color();
+        back = c.ColorBG();
+        jpeg = hq->m_jpegQuality;
+        transformFilter = hq->m_transformFilter;
+        meshFilter = hq->m_meshFilter;
+        transformAnchor = hq->m_transformAnchor;
+        fullPath = hq->m_fullPathTitle;
+        monitorProfile = hq->m_useMonitorProfile;
+        referenceSync = hq->m_referenceSync;
+    }
+    void Restore() const
+    {
+        zelk::HeronManager* hm = zelk::HM();
+        zelk::CVazavControl& c = *hm->Control();
+        zelk::HeronQt* hq = zelk::HQ();
+        *hm->System() = system;
+        c.brushAA = brushAA;
+        c.brushBothZero = brushBothZero;
+        c.selectPenAA = selectPenAA;
+        c.lowBrushLatency = lowBrushLatency;
+        hm->SetMultiTouchRotate(multiTouchRotate);
+        hm->SetSingleTouchPaint(singleTouchPaint);
+        c.brushCorrection = brushCorrection;
+        c.pressureGamma = pressureGamma;
+        c.eyedropper = eyedropper;
+        c.SetColor(fore);
+        c.SetColorBG(back);
+        hq->m_jpegQuality = jpeg;
+        hq->m_transformFilter = transformFilter;
+        hq->m_meshFilter = meshFilter;
+        hq->m_transformAnchor = transformAnchor;
+        hq->m_fullPathTitle = fullPath;
+        hq->m_useMonitorProfile = monitorProfile;
+        hq->m_referenceSync = referenceSync;
+        hq->m_mruFiles.clear();
+        hq->m_mruFolders.clear();
+        hq->m_shutdown = false;
+    }
+};
+
+// A fresh process's values of those options.
 inline void ResetRecords()
 {
     zelk::HeronManager* hm = zelk::HM();
@@ -105,6 +173,7 @@ inline QString RawIniValue(const QString& name, const QString& key)
 }
 
 struct NStart {
+    NRecords before;
     std::unique_ptr<MainWindow> w;
     zelk::TUrlOpener previousOpener;
     QtMessageHandler previousHandler;
@@ -123,12 +192,15 @@ struct NStart {
         w = std::make_unique<MainWindow>();
     }
     NStart() : NStart([] {}) {}
+    // The tests after this one start as on a fresh machine too: no settings files and
+    // the records as a new window leaves them.
     ~NStart()
     {
         w.reset();
         qInstallMessageHandler(previousHandler);
         zelk::SetUrlOpener(previousOpener);
-        zelk::HQ()->m_shutdown = false;
+        ClearDataFolder();
+        before.Restore();
     }
     NStart(const NStart&) = delete;
     NStart& operator=(const NStart&) = delete;
