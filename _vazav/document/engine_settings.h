@@ -11,9 +11,11 @@
 #include "zelk/filter/ip_dither.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QSettings;
+class QString;
 
 namespace zelk {
 
@@ -25,9 +27,20 @@ public:
 
     // The changes the product makes to the constructor's defaults.
     void SetProductDefaults();
+    // Told of a stored value that was not taken: its key and its text.
+    using TRefused = std::function<void(const QString& key, const QString& value)>;
     // Reads the keys of Config.ini that are present, each through its setter; absent
-    // keys and values that are not numbers keep the current value.
-    void ReadSettings(const QSettings& settings);
+    // keys and values that are not numbers of the key's kind (or not true or false)
+    // keep the current value, and refused hears of each. The rotation step is kept
+    // in 1 .. 90, the zoom mode, zoom direction and folder type in their choices,
+    // the onion tints are made opaque, and a grid unit outside the four
+    // stored codes (0 pixel, 1 cm, 2 division, 3 mm) is ignored.
+    void ReadSettings(const QSettings& settings, const TRefused& refused = TRefused());
+    // Writes the same keys from the current values; an inch grid is stored as pixels.
+    void WriteSettings(QSettings& settings) const;
+    // The stored code of a grid unit and back; -1 for a code that names none.
+    static int GridUnitToCode(int unit);
+    static int GridUnitFromCode(int code);
 
     // ---- copy and paste ----
 

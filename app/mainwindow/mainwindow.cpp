@@ -16,6 +16,7 @@
 #include "app/shell/desktop_opener.h"
 #include "app/shell/heron_qt.h"
 #include "app/shell/man.h"
+#include "app/shell/window_state_manager.h"
 #include "zelk/blend/blend_formulas.h"
 #include "zelk/blend/ui_mag.h"
 #include "zelk/core/file.h"
@@ -26,6 +27,7 @@
 #include "zelk/effect/file_grad.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QLayout>
 #include <QLibraryInfo>
 #include <QMdiArea>
@@ -89,6 +91,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 
     InitAction();
     InitToolbar();
+    openSettingsBrushSize();
     InitWidgets();
     InitMRU();
     InitConnect();
@@ -105,6 +108,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 
     setComicMode(true);
     openSettings();
+    openSettingsBrush();
+    openSettingsBrushGroup();
+    openSettingsColorPalette();
+    openSettingsColorHistory();
     readAutoSaveSettings();
     InitShortcut();
 
@@ -122,23 +129,25 @@ MainWindow::~MainWindow()
     if (CanvasHost() == this) SetCanvasHost(nullptr);
     zelk::HM()->SetAutosaveNumberTaken(nullptr);
     delete m_ui;
+    delete m_windowState;
+    m_windowState = nullptr;
     delete m_settings;
     delete m_langSettings;
 }
 
-// The data folder's files, under the names every run uses.
+// The data folder's files under the names every run uses, its brush folders, and the
+// start-up marker: found, it means the last start never finished, and the folder is
+// shown to the user.
 void MainWindow::initDataFolder()
 {
-    m_files.folder = zelk::HQ()->m_dataPath;
-    const QString& d = m_files.folder;
-    m_files.initialize = d + "Initialize.ini";
-    m_files.config = d + "Config.ini";
-    m_files.language = d + "Language.ini";
-    m_files.shortcut = d + "Shortcut.ini";
-    m_files.grad = d + "grad.xml";
-    m_files.abort = d + "_Abort.dat";
+    zelk::HeronQt* hq = zelk::HQ();
+    m_files = DataFilesIn(hq->m_dataPath);
+    PrepareBrushFolders(m_files, hq->m_colorProfilePath);
     initAutoSave();
+    if (RaiseStartMarker(m_files.abort)) onHelpConfig();
 }
+
+void MainWindow::removeAbortMarker() { LowerStartMarker(m_files.abort); }
 
 void MainWindow::initLanguage()
 {
@@ -289,14 +298,20 @@ void MainWindow::shutdown()
     setWidgetsVisible(true);
     saveSettings();
     setWidgetsTabKey(false);
+    if (m_settings && !zelk::SyncSettings(m_settings))
+        settingsLog(QFileInfo(m_files.config).fileName() + ": not written");
+    saveListFiles();
     if (m_langSettings) {
         m_langSettings->setValue("language/index", m_languageIndex);
-        zelk::SyncSettings(m_langSettings);
+        if (!zelk::SyncSettings(m_langSettings))
+            settingsLog(QFileInfo(m_files.language).fileName() + ": not written");
     }
     // Deleting writes what is pending; the pointers are cleared so that nothing later
     // (a second close, the destructor) touches them again.
     delete m_langSettings;
     m_langSettings = nullptr;
+    delete m_windowState;
+    m_windowState = nullptr;
     delete m_settings;
     m_settings = nullptr;
     zelk::NRemoveFile(m_files.initialize.toStdWString());

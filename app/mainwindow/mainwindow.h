@@ -9,6 +9,10 @@
 
 #include "app/canvas/canvas_host.h"
 #include "app/settings/autosave.h"
+#include "app/settings/data_folder.h"
+#include "app/settings/list_files.h"
+#include "app/settings/option_keys.h"
+#include "app/settings/settings_panels.h"
 #include "app/shell/tablet_application.h"
 #include "zelk/effect/grad_map_maker.h"
 
@@ -16,6 +20,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,15 +28,11 @@ class QAction;
 class QMenu;
 class QNetworkReply;
 class QSettings;
+class QTimer;
 class Ui_MainWindow;
 class WidgetCanvas;
 class WidgetCentral;
-
-// The files of the per-user data folder, built once at start-up.
-struct NDataFiles {
-    QString folder;
-    QString initialize, config, language, shortcut, grad, abort;
-};
+class WindowStateManager;
 
 class MainWindow : public QMainWindow, public IShellMainWindow, public ICanvasHost {
     Q_OBJECT
@@ -97,8 +98,15 @@ public:
     // The recent-file and recent-folder entries of the File menu from the lists.
     void updateMRUActions();
     static QString tooManyDocumentsText();
-    QString getOpenFolder() const { return m_openFolder; }
-    void setOpenFolder(const QString& folder) { m_openFolder = folder; }
+    // The remembered folders of the file dialogs ("main/saveFolder", "main/openFolder",
+    // "main/openLayerFolder", "main/bsEditorFolder"): the stored text, or the desktop
+    // folder when none is stored. Setters store the text unchanged.
+    QString getOpenFolder() const;
+    void setOpenFolder(const QString& folder);
+    QString getBsEditorFolder() const;
+    void setBsEditorFolder(const QString& folder);
+    // The absolute folder of the file at path becomes the save folder.
+    void setSavePath(const QString& path);
     QString fileOpenDialog();
     void fileOpenFolder(const QString& folder);
     // Recent entry index; outside the list nothing happens.
@@ -125,10 +133,10 @@ public:
     void SetTailMode(bool eraser) override;
     int brushCoord() override { return m_brushCoord; }
     bool saveQvpFast() override { return m_saveQvpFast; }
-    QString getSaveFolder() override { return m_saveFolder; }
-    void setSaveFolder(const QString& folder) override { m_saveFolder = folder; }
-    QString getOpenLayerFolder() override { return m_openLayerFolder; }
-    void setOpenLayerFolder(const QString& folder) override { m_openLayerFolder = folder; }
+    QString getSaveFolder() override;
+    void setSaveFolder(const QString& folder) override;
+    QString getOpenLayerFolder() override;
+    void setOpenLayerFolder(const QString& folder) override;
     void updateCanvasTitle(WidgetCanvas* canvas) override;
     void updateStatusTitle() override;
     bool showHeronButton() override { return false; }
@@ -153,8 +161,57 @@ public:
     void AddDebug(const QString& line) override;
     void TabletProximity(QTabletEvent* e) override;
 
+    // ---- settings and list files ----
+    // The option keys as read and as last collected from their owners.
+    const COptionRecord& Options() const { return m_options; }
+    COptionRecord& Options() { return m_options; }
+    QString Uuid() const { return m_uuid; }
+    std::vector<double>& BrushSizes() { return m_brushSizes; }
+    NPaletteSlots& Palettes() { return m_palettes; }
+    TPalette& ColorHistory() { return m_colorHistory; }
+    NBrushList& BrushList() { return m_brushList; }
+    NBrushList& EraserList() { return m_eraserList; }
+    // The panels and the autosave controller, handed over when they are made; null
+    // until then.
+    void SetPalettePanel(IPalettePanel* panel) { m_palettePanel = panel; }
+    void SetColorHistoryPanel(IColorHistoryPanel* panel) { m_historyPanel = panel; }
+    void SetBrushListPanel(IBrushListPanel* panel) { m_brushListPanel = panel; }
+    // The palette panel's current slot.
+    int PaletteSlot() const { return m_paletteSlot; }
+    void SetPaletteSlot(int slot) { m_paletteSlot = NPaletteSlots::ValidSlot(slot) ? slot : 0; }
+
+    void openSettingsBrushSize();
+    bool saveSettingsBrushSize();
+    void openSettingsBrush();
+    void openSettingsBrushGroup();
+    // False, with the warning "Failed to save brush list", when either list failed.
+    bool saveSettingsBrush();
+    QString PalettePath(int slot) const;
+    void openSettingsColorPalette();
+    // A palette file into a slot; one that gives no colour keeps the slot (false).
+    bool openSettingsColorPalette(const QString& file, int slot);
+    bool saveSettingsColorPalette(const QString& file, int slot);
+    bool saveSettingsColorPalette();
+    bool importSettingsACO(const QString& file, int slot);
+    bool exportSettingsACO(const QString& file, int slot);
+    void openSettingsColorHistory();
+    bool saveSettingsColorHistory();
+    // The palettes, the colour history or the brush sizes changed: they are saved a few
+    // seconds later (again after every further change), so that a crash loses little.
+    void listsChanged();
+    static constexpr int LIST_SAVE_DELAY_MS = 3000;
+    bool listSavePending() const;
+    // Restores the layout of the start-up snapshot.
+    void initSettings();
+    // One line about a settings or list file: the warning output and the debug log.
+    void settingsLog(const QString& line);
+
 public slots:
     void onHelpConfig();
+    void onColorImportPalette();
+    void onColorExportPalette();
+    void onColorImportACO();
+    void onColorExportACO();
     // The File menu.
     void onFileOpen();
     void onFileSave();
@@ -215,6 +272,10 @@ protected:
     void saveSettings();
 
 private:
+    void readOptions();
+    void collectOptions();
+    void onRestoreFinished();
+    void saveListFiles();
     void initDataFolder();
     void initLanguage();
     void InitAction();
@@ -259,9 +320,26 @@ private:
     bool m_resizedDuringTransform = false;
     WidgetCentral* m_central = nullptr;
     std::vector<QAction*> m_toolActions;
-    QString m_openFolder, m_saveFolder, m_openLayerFolder;
     bool m_showBrushSize = true;
     CMistHeronAutoSave m_autoSave;
+    bool m_adjustIconSize = true;
+    int m_frameWidth = 10;
+    QString m_uuid;
+    COptionRecord m_options;
+    WindowStateManager* m_windowState = nullptr;
+    std::vector<double> m_brushSizes;
+    NPaletteSlots m_palettes;
+    int m_paletteSlot = 0;
+    TPalette m_colorHistory;
+    NBrushList m_brushList, m_eraserList;
+    // The brush lists are written only once they hold what was read or the defaults.
+    bool m_brushListsLoaded = false;
+    IPalettePanel* m_palettePanel = nullptr;
+    IColorHistoryPanel* m_historyPanel = nullptr;
+    IBrushListPanel* m_brushListPanel = nullptr;
+    QTimer* m_listSaveTimer = nullptr;
+    // The panels' visibility keys, kept as read until the docks take them.
+    std::map<QString, bool> m_panelVisible;
 };
 
 // The main window, from its menus' creation on; null before.

@@ -1,5 +1,5 @@
 // Start-up and shutdown steps whose work lies with parts of the front end that are not
-// built yet: the tool and option bars, the docks, the settings files and autosave, the
+// built yet: the tool and option bars, the docks, autosave, the
 // shortcuts, the symmetry presets, the menu states and the advertisement window. Until
 // then each step leaves the window as the form built it.
 #include "app/mainwindow/mainwindow.h"
@@ -13,8 +13,6 @@ void MainWindow::updateMenus() {}
 void MainWindow::setSmallIcon(bool) {}
 void MainWindow::setWidgetsTabKey(bool) {}
 void MainWindow::setWidgetsVisible(bool) {}
-void MainWindow::openSettings() {}
-void MainWindow::saveSettings() {}
 // The advertisement window would stop start-up in a modal loop; it comes with the web
 // functions.
 void MainWindow::showAdvertisement() {}

@@ -8,6 +8,7 @@
 
 #include <QSettings>
 #include <QString>
+#include <QVariant>
 
 #include <cstdint>
 
@@ -23,5 +24,16 @@ QSettings* NewSettings(const QString& path);
 
 // Writes pending changes; false when the file could not be written (or read back).
 bool SyncSettings(QSettings* settings);
+
+// The strict readings of one stored value: false, *out unchanged, when the value is not
+// of the kind. A switch is a stored bool or the text true, false, 1 or 0 (any case);
+// a number is a stored number or a text Qt reads as one; a real must be finite.
+bool SettingBool(const QVariant& value, bool* out);
+bool SettingInt(const QVariant& value, int* out);
+bool SettingUInt32(const QVariant& value, uint32_t* out);
+bool SettingDouble(const QVariant& value, double* out);
+// The value as a line of a report: its text cut to 80 characters, or its type's name
+// in angle brackets when it has no text.
+QString SettingText(const QVariant& value);
 
 } // namespace zelk

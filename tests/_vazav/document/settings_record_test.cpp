@@ -2,6 +2,7 @@
 
 #include "_vazav/document/document_core.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -11,6 +12,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 using namespace zelk;
 
@@ -159,24 +161,229 @@ TEST(SettingsRecord, ConfigFileGoesThroughTheSetters)
     }
     const QSettings r(path, QSettings::IniFormat);
     CVazavSystem s;
-    s.ReadSettings(r);
-    EXPECT_EQ(s.TabletAPI(), 2);
+    std::vector<QString> refused;
+    s.ReadSettings(r,
+                   [&](const QString& key, const QString& value) { refused.push_back(key + "=" + value); });
+    // No setting stores the tablet interface or the copy resolution: both stay.
+    EXPECT_EQ(s.TabletAPI(), 0);
     EXPECT_EQ(s.CopyDpi(), 600);
-    // Kept as read; the rotate command treats it as 1.
-    EXPECT_EQ(s.RotateStep(), 0);
+    // The step is kept in 1 .. 90.
+    EXPECT_EQ(s.RotateStep(), 1);
     EXPECT_TRUE(s.RightSpoit());
     EXPECT_EQ(s.ZoomType(), 0);
     const CVazavGrid& g = s.Grid();
     EXPECT_EQ(g.PixelX(), 5);
     EXPECT_EQ(g.PixelY(), 1000);
-    EXPECT_EQ(g.CmX(), 0.1);
+    // Not a number: the default stays.
+    EXPECT_EQ(g.CmX(), 1.0);
     EXPECT_EQ(g.MmY(), 1000.0);
     EXPECT_EQ(g.Subdiv(), 1);
     EXPECT_EQ(g.DivX(), 1);
-    EXPECT_TRUE(g.UnitMm());
+    // Code 2 is the division grid.
+    EXPECT_TRUE(g.UnitDiv());
     EXPECT_FALSE(g.Enabled());
     EXPECT_EQ(s.OnionNextColor(), 0xff00ff00u);
     // Absent keys keep the defaults.
     EXPECT_TRUE(s.ShowGuides());
     EXPECT_EQ(s.LayerFolderType(), 0);
+    EXPECT_EQ(refused, (std::vector<QString>{"env/zoomType=not a number", "view/gridCmX=nan"}));
+}
+
+// The stored codes of the grid units: pixel 0, cm 1, division 2, mm 3; others ignored on
+// reading and stored as 0.
+TEST(SettingsRecord, GridUnitCodesAndTheirWayBack)
+{
+    struct NCase {
+        const char* stored;
+        int unitBefore;
+        int unitAfter;
+    };
+    const NCase cases[] = {
+        {"0", CVazavGrid::UnitCm_, CVazavGrid::UnitPixel_},
+        {"1", CVazavGrid::UnitPixel_, CVazavGrid::UnitCm_},
+        {"2", CVazavGrid::UnitCm_, CVazavGrid::UnitDiv_},
+        {"3", CVazavGrid::UnitCm_, CVazavGrid::UnitMm_},
+        {"4", CVazavGrid::UnitMm_, CVazavGrid::UnitMm_},
+        {"-1", CVazavGrid::UnitDiv_, CVazavGrid::UnitDiv_},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const NCase& c : cases) {
+        const QString path = dir.filePath(QString("unit%1.ini").arg(c.stored));
+        {
+            QSettings w(path, QSettings::IniFormat);
+            w.setValue("view/gridUnit", QString(c.stored));
+        }
+        const QSettings r(path, QSettings::IniFormat);
+        CVazavSystem s;
+        s.Grid().SetUnit(c.unitBefore);
+        s.ReadSettings(r);
+        EXPECT_EQ(s.Grid().Unit(), c.unitAfter) << c.stored;
+    }
+    const int written[][2] = {{CVazavGrid::UnitPixel_, 0},
+                              {CVazavGrid::UnitCm_, 1},
+                              {CVazavGrid::UnitDiv_, 2},
+                              {CVazavGrid::UnitMm_, 3},
+                              {CVazavGrid::UnitInch_, 0}};
+    for (const auto& w : written) {
+        CVazavSystem s;
+        s.Grid().SetUnit(w[0]);
+        QSettings out(dir.filePath("out.ini"), QSettings::IniFormat);
+        s.WriteSettings(out);
+        EXPECT_EQ(out.value("view/gridUnit").toInt(), w[1]) << w[0];
+    }
+}
+
+TEST(SettingsRecord, ReadingClampsTheRotationAndMakesOnionTintsOpaque)
+{
+    struct NCase {
+        const char* rotate;
+        int step;
+    };
+    const NCase cases[] = {{"0", 1}, {"1", 1}, {"45", 45}, {"90", 90}, {"200", 90}, {"-5", 1}, {"x", 30}};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const NCase& c : cases) {
+        const QString path = dir.filePath("rot.ini");
+        QFile::remove(path);
+        {
+            QSettings w(path, QSettings::IniFormat);
+            w.setValue("env/rotate", QString(c.rotate));
+            w.setValue("anime/onionColorPrev", 255u);
+            w.setValue("anime/onionColorNext", QString("16711680"));
+        }
+        const QSettings r(path, QSettings::IniFormat);
+        CVazavSystem s;
+        s.ReadSettings(r);
+        EXPECT_EQ(s.RotateStep(), c.step) << c.rotate;
+        EXPECT_EQ(s.OnionPrevColor(), 0xff0000ffu);
+        EXPECT_EQ(s.OnionNextColor(), 0xffff0000u);
+    }
+}
+
+TEST(SettingsRecord, ComboChoicesAreKeptInRange)
+{
+    struct NCase {
+        const char* key;
+        const char* stored;
+        int expected;
+    };
+    const NCase cases[] = {{"env/zoomType", "7", 2},        {"env/zoomType", "-1", 0},
+                           {"env/zoomType", "2", 2},        {"env/zoomDir", "5", 1},
+                           {"env/zoomDir", "0", 0},         {"env/layerFolderType", "9", 1},
+                           {"env/layerFolderType", "-4", 0}};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int n = 0;
+    for (const NCase& c : cases) {
+        const QString path = dir.filePath(QString("c%1.ini").arg(n++));
+        {
+            QSettings w(path, QSettings::IniFormat);
+            w.setValue(c.key, QString(c.stored));
+        }
+        const QSettings r(path, QSettings::IniFormat);
+        CVazavSystem s;
+        s.ReadSettings(r);
+        const int got = QString(c.key) == "env/zoomType"  ? s.ZoomType()
+                        : QString(c.key) == "env/zoomDir" ? s.ZoomDir()
+                                                          : s.LayerFolderType();
+        EXPECT_EQ(got, c.expected) << c.key << " " << c.stored;
+    }
+}
+
+TEST(SettingsRecord, WrittenSettingsReadBackTheSame)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    CVazavSystem a;
+    a.SetProductDefaults();
+    a.SetShowGuides(false);
+    a.SetShowBrushSize(true);
+    a.SetRotateStep(45);
+    a.SetWheel(true);
+    a.SetZoomType(2);
+    a.SetZoomDir(1);
+    a.SetRightSpoit(false);
+    a.SetRightHanded(false);
+    a.SetUndoLayerVisible(false);
+    a.SetLayerFolderType(0);
+    a.SetOnionPrevColor(0xff123456u);
+    a.SetOnionNextColor(0xff654321u);
+    CVazavGrid& g = a.Grid();
+    g.SetEnabled(true);
+    g.SetPixelGrid(false);
+    g.SetUnit(CVazavGrid::UnitMm_);
+    g.SetSubdiv(7);
+    g.SetCmX(2.5);
+    g.SetCmY(0.25);
+    g.SetMmX(12.5);
+    g.SetMmY(999);
+    g.SetPixelX(64);
+    g.SetPixelY(6);
+    g.SetDivX(3);
+    g.SetDivY(99);
+    const QString path = dir.filePath("Config.ini");
+    {
+        QSettings w(path, QSettings::IniFormat);
+        a.WriteSettings(w);
+    }
+    const QSettings r(path, QSettings::IniFormat);
+    CVazavSystem b;
+    int refusals = 0;
+    b.ReadSettings(r, [&](const QString&, const QString&) { ++refusals; });
+    EXPECT_EQ(refusals, 0);
+    EXPECT_FALSE(b.ShowGuides());
+    EXPECT_TRUE(b.ShowBrushSize());
+    EXPECT_EQ(b.RotateStep(), 45);
+    EXPECT_TRUE(b.Wheel());
+    EXPECT_EQ(b.ZoomType(), 2);
+    EXPECT_EQ(b.ZoomDir(), 1);
+    EXPECT_FALSE(b.RightSpoit());
+    EXPECT_FALSE(b.RightHanded());
+    EXPECT_FALSE(b.UndoLayerVisible());
+    EXPECT_EQ(b.LayerFolderType(), 0);
+    EXPECT_EQ(b.OnionPrevColor(), 0xff123456u);
+    EXPECT_EQ(b.OnionNextColor(), 0xff654321u);
+    const CVazavGrid& h = b.Grid();
+    EXPECT_TRUE(h.Enabled());
+    EXPECT_FALSE(h.PixelGrid());
+    EXPECT_TRUE(h.UnitMm());
+    EXPECT_EQ(h.Subdiv(), 7);
+    EXPECT_EQ(h.CmX(), 2.5);
+    EXPECT_EQ(h.CmY(), 0.25);
+    EXPECT_EQ(h.MmX(), 12.5);
+    EXPECT_EQ(h.MmY(), 999.0);
+    EXPECT_EQ(h.PixelX(), 64);
+    EXPECT_EQ(h.PixelY(), 6);
+    EXPECT_EQ(h.DivX(), 3);
+    EXPECT_EQ(h.DivY(), 99);
+}
+
+TEST(SettingsRecord, SwitchesTakeOnlyTrueOrFalse)
+{
+    struct NCase {
+        QVariant stored;
+        bool guides;
+        bool refused;
+    };
+    const NCase cases[] = {{QString("false"), false, false}, {QString("FALSE"), false, false},
+                           {QString("0"), false, false},     {QString("true"), true, false},
+                           {QString("banana"), true, true},  {QString(""), true, true},
+                           {QByteArray("\x01"), true, true}, {false, false, false}};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int n = 0;
+    for (const NCase& c : cases) {
+        const QString path = dir.filePath(QString("b%1.ini").arg(n++));
+        {
+            QSettings w(path, QSettings::IniFormat);
+            w.setValue("view/guides", c.stored);
+        }
+        const QSettings r(path, QSettings::IniFormat);
+        CVazavSystem s;
+        bool refused = false;
+        s.ReadSettings(r, [&](const QString& key, const QString&) { refused = key == "view/guides"; });
+        EXPECT_EQ(s.ShowGuides(), c.guides) << n;
+        EXPECT_EQ(refused, c.refused) << n;
+    }
 }

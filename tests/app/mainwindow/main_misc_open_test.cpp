@@ -7,6 +7,7 @@
 #include "app/mainwindow/main_misc.h"
 #include "app/shell/tablet_application.h"
 #include "tests/app/mainwindow/open_test_util.h"
+#include "zelk/core/qt_paths.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -118,7 +119,8 @@ TEST_F(OpenRoad, WithoutRememberNothingIsRecorded)
     ASSERT_NE(MainMisc::OpenImage(path, false), nullptr);
     EXPECT_TRUE(zelk::HQ()->m_mruFiles.empty());
     EXPECT_TRUE(zelk::HQ()->m_mruFolders.empty());
-    EXPECT_TRUE(w->getOpenFolder().isEmpty());
+    // Nothing stored: the open dialog starts on the desktop.
+    EXPECT_EQ(w->getOpenFolder(), zelk::GetQtDesktopPath());
 }
 
 TEST_F(OpenRoad, TheSystemsOpenRequestTakesTheSameRoad)

@@ -8,6 +8,7 @@
 #include "app/shell/heron_qt.h"
 #include "zelk/core/qt_settings.h"
 
+#include <QFile>
 #include <QLocale>
 #include <QSettings>
 #include <QVariant>
@@ -29,6 +30,10 @@ struct NWindow {
             if (languageIndex.isValid()) s->setValue("language/index", languageIndex);
             zelk::SyncSettings(s.get());
         }
+        // Each window starts as on a fresh installation: the last test's settings and
+        // its start-up marker (no test runs the start-up tick) are gone.
+        for (const char* name : {"Config.ini", "Initialize.ini", "_Abort.dat"})
+            QFile::remove(zelk::HQ()->m_dataPath + name);
         w = std::make_unique<MainWindow>();
     }
     ~NWindow()

@@ -151,10 +151,13 @@ inline void CloseAll(MainWindow& w)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The recent lists and the settings they and the remembered folders are read from.
 inline void ClearRecent()
 {
     zelk::HQ()->m_mruFiles.clear();
     zelk::HQ()->m_mruFolders.clear();
+    for (const char* name : {"Config.ini", "Initialize.ini", "_Abort.dat"})
+        QFile::remove(zelk::HQ()->m_dataPath + name);
 }
 
 } // namespace opentest

@@ -1,0 +1,64 @@
+#include "app/settings/data_folder.h"
+
+#include "_vazav/brush/vazav_folder.h"
+#include "zelk/core/file.h"
+
+#include <QDir>
+#include <QFile>
+
+NDataFiles DataFilesIn(const QString& d)
+{
+    NDataFiles f;
+    if (d.isEmpty()) return f;
+    f.folder = d;
+    f.initialize = d + "Initialize.ini";
+    f.config = d + "Config.ini";
+    f.brush = d + "Brush.ini";
+    f.brushGroup = d + "BrushGroup.ini";
+    f.eraser = d + "Eraser.ini";
+    f.eraserGroup = d + "EraserGroup.ini";
+    f.brushSize = d + "BrushSize.ini";
+    f.brushNew = d + "BrushNew.xml";
+    f.eraserNew = d + "EraserNew.xml";
+    f.language = d + "Language.ini";
+    f.colorHistory = d + "ColorHistory.ini";
+    f.newHistory = d + "NewHistory.ini";
+    f.shortcut = d + "Shortcut.ini";
+    f.grad = d + "grad.xml";
+    f.abort = d + "_Abort.dat";
+    f.brushBitmap = d + "brush_bitmap/";
+    f.brushScript = d + "brush_script/";
+    f.brushTexture = d + "brush_texture/";
+    f.debug = d + "debug/";
+    return f;
+}
+
+void PrepareBrushFolders(const NDataFiles& f, const QString& colorProfileFolder)
+{
+    if (f.folder.isEmpty()) return;
+    for (const QString& folder : {f.brushBitmap, f.brushScript, f.brushTexture, colorProfileFolder})
+        if (!folder.isEmpty()) QDir().mkpath(folder);
+    zelk::CVazavFolder::SetBrushBitmap(f.brushBitmap.toStdWString());
+    zelk::CVazavFolder::SetBrushScript(f.brushScript.toStdWString());
+    zelk::CVazavFolder::SetBrushTexture(f.brushTexture.toStdWString());
+}
+
+bool RaiseStartMarker(const QString& path)
+{
+    if (path.isEmpty()) return false;
+    const bool found = QFile::exists(path);
+    zelk::CFileSeek file;
+    if (file.OpenWrite(path.toStdWString())) file.Close();
+    return found;
+}
+
+void LowerStartMarker(const QString& path)
+{
+    if (!path.isEmpty() && QFile::exists(path)) QFile::remove(path);
+}
+
+QString PalettePath(const QString& folder, int slot)
+{
+    if (slot < 0 || slot > 15) return QString();
+    return folder + "Palette" + (slot == 0 ? QString() : QString::number(slot + 1)) + ".ini";
+}

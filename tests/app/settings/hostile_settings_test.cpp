@@ -1,0 +1,251 @@
+// Settings and list files damaged or made by someone else: each start gives the
+// defaults or what read before the damage, says so in one line per refused value (or one
+// per file for a list), and never crashes. And a writer killed at any moment leaves each
+// file as one whole version, old or new.
+#include "app/settings/list_files.h"
+#include "tests/app/settings/settings_fixture.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <random>
+#include <thread>
+
+using namespace settingstest;
+
+namespace {
+
+zelk::CVazavSystem& System() { return *zelk::HM()->System(); }
+
+QByteArray Noise(int bytes, uint32_t seed)
+{
+    std::mt19937 random(seed);
+    QByteArray out(bytes, '\0');
+    for (char& c : out) c = char(random() & 0xff);
+    return out;
+}
+
+void WriteRaw(const QString& name, const QByteArray& bytes)
+{
+    QFile f(Data(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QByteArray ManyEntries(int count, const char* entry)
+{
+    QByteArray out;
+    out.reserve(count * 16);
+    for (int i = 0; i < count; ++i) out += "[" + QByteArray::number(i) + "]\n" + entry;
+    return out;
+}
+
+struct NHostileCase {
+    const char* what;
+    const char* file;
+    std::function<QByteArray()> content;
+    std::function<void(MainWindow&)> check;
+    int lines;
+};
+
+class HostileFiles : public ::testing::TestWithParam<NHostileCase> {};
+
+TEST_P(HostileFiles, GiveDefaultsOrWhatReadBeforeTheDamageAndOneLine)
+{
+    const NHostileCase& c = GetParam();
+    const QByteArray bytes = c.content();
+    NStart s([&] { WriteRaw(c.file, bytes); });
+    c.check(*s.w);
+    const QStringList lines = FileLines();
+    EXPECT_EQ(lines.size(), c.lines) << lines.join('\n').toStdString();
+    for (const QString& l : lines) EXPECT_TRUE(l.startsWith(c.file)) << l.toStdString();
+}
+
+const QByteArray kSeventeenMiB = [] {
+    QByteArray b = "[env]\nrotate=45\n";
+    b += QByteArray(17 << 20, ';');
+    return b;
+}();
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HostileFiles,
+    ::testing::Values(
+        NHostileCase{"truncated", "Config.ini",
+                     [] { return QByteArray("[env]\nrotate=45\n[view]\ngridUnit="); },
+                     [](MainWindow&) {
+                         EXPECT_EQ(System().RotateStep(), 45);
+                         EXPECT_TRUE(System().Grid().UnitCm());
+                     },
+                     1},
+        NHostileCase{"binary", "Config.ini", [] { return Noise(8192, 7); },
+                     [](MainWindow& w) {
+                         EXPECT_EQ(System().RotateStep(), 30);
+                         EXPECT_FALSE(QUuid(w.Uuid()).isNull());
+                     },
+                     0},
+        NHostileCase{"17 MiB", "Config.ini", [] { return kSeventeenMiB; },
+                     [](MainWindow&) { EXPECT_EQ(System().RotateStep(), 30); }, 1},
+        NHostileCase{
+            "not numbers", "Config.ini",
+            [] { return QByteArray("[env]\nrotate=abc\n[view]\ngridCmX=1e999\n[color]\npaletteIndex=3x\n"); },
+            [](MainWindow& w) {
+                EXPECT_EQ(System().RotateStep(), 30);
+                EXPECT_EQ(System().Grid().CmX(), 1.0);
+                EXPECT_FALSE(w.Options().Has("color/paletteIndex"));
+            },
+            3},
+        NHostileCase{
+            "bad serialised values", "Config.ini",
+            [] {
+                return QByteArray(
+                    "[etc]\ncolorRestore=true\ncolorForeR=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x1cjunk)\n"
+                    "[anime]\nonionColorPrev=@Variant(\\0\\0\n"
+                    "[General]\nuuid=@ByteArray(zzz)\n");
+            },
+            [](MainWindow& w) {
+                EXPECT_EQ(zelk::HM()->Control()->Color().argb, 0xff000000u);
+                EXPECT_EQ(System().OnionPrevColor(), 0xffff0000u);
+                EXPECT_FALSE(QUuid(w.Uuid()).isNull());
+            },
+            3},
+        NHostileCase{"a million entries", "ColorHistory.ini", [] { return ManyEntries(1000000, "r=1\n"); },
+                     [](MainWindow& w) { EXPECT_EQ(w.ColorHistory().size(), size_t(LIST_MAX_ENTRIES)); }, 1},
+        NHostileCase{"palette cut in an entry", "Palette.ini",
+                     [] { return QByteArray("[0]\nname=a\nr=1\ng=2\nb=3\n[1]\nname=b\nr="); },
+                     [](MainWindow& w) {
+                         const TPalette& p = w.Palettes().palettes[0];
+                         ASSERT_EQ(p.size(), 2u);
+                         EXPECT_EQ(p[0].color.argb, 0xff010203u);
+                         EXPECT_EQ(p[1].color.argb, 0xff000000u);
+                     },
+                     1},
+        NHostileCase{
+            "binary palette", "Palette.ini", [] { return Noise(4096, 11); },
+            [](MainWindow& w) { EXPECT_LE(w.Palettes().palettes[0].size(), size_t(LIST_MAX_ENTRIES)); }, 0},
+        NHostileCase{
+            "sizes that are not numbers", "BrushSize.ini",
+            [] { return QByteArray("[0]\nsize=big\n[1]\nsize=5\n[2]\nsize=inf\n[3]\nsize=99999\n"); },
+            [](MainWindow& w) {
+                EXPECT_EQ(w.BrushSizes(), (std::vector<double>{5, 2000}));
+            },
+            1},
+        NHostileCase{"names that leave their folder", "Brush.ini",
+                     [] {
+                         return QByteArray("[0]\nname=../../x\ntype=bitmap\nbitmapFile=../../../etc/passwd\n"
+                                           "textureFile=..\\\\up.png\n");
+                     },
+                     [](MainWindow& w) {
+                         ASSERT_EQ(w.BrushList().brushes.size(), 1u);
+                         const zelk::CBrushInfo& b = w.BrushList().brushes[0];
+                         const zelk::CBrushUnifiedTip* tip = b.Stroke0().Tip(0);
+                         EXPECT_TRUE(!tip || tip->File().find(L"..") == std::wstring::npos);
+                         EXPECT_EQ(b.Stroke0().m_textureFile.find(L".."), std::wstring::npos);
+                     },
+                     1}));
+
+TEST(HostileFiles, AConfigFileTooLargeToReadIsNotSavedOver)
+{
+    const QByteArray hash = QCryptographicHash::hash(kSeventeenMiB, QCryptographicHash::Sha256);
+    NStart s([] { WriteRaw("Config.ini", kSeventeenMiB); });
+    s.Close();
+    EXPECT_TRUE(FileLines().filter("not written").size() == 1) << FileLines().join('\n').toStdString();
+    QFile f(Data("Config.ini"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256), hash);
+}
+
+// ---- a writer killed at any moment ----
+
+constexpr int kGenerationKeys = 26;
+constexpr int kPaletteEntries = 300;
+const char* const kWriterDir = "MH_SETTINGS_WRITER_DIR";
+
+// Run by the test below as a child: rewrites Config.ini and a palette for ever, one
+// generation at a time, through the program's own writers.
+TEST(SettingsWriterChild, RewritesUntilKilled)
+{
+    const QString dir = qEnvironmentVariable(kWriterDir);
+    if (dir.isEmpty()) GTEST_SKIP() << "runs only as the child of the kill test";
+    for (int generation = 1;; ++generation) {
+        {
+            std::unique_ptr<QSettings> s(zelk::NewSettings(dir + "/Config.ini"));
+            for (int k = 0; k < kGenerationKeys; ++k)
+                s->setValue(QString("gen/%1").arg(QChar('a' + k)), generation);
+            if (!zelk::SyncSettings(s.get())) return;
+        }
+        TPalette p(kPaletteEntries);
+        for (zelk::CVazavPalette& c : p) {
+            c.name = QString("g%1").arg(generation).toStdWString();
+            c.color = zelk::MakeBpp32(0xff000000u | uint32_t(generation & 0xff));
+        }
+        if (!WritePaletteFile(dir + "/Palette.ini", p)) return;
+        if (generation == 1) {
+            std::fputs("ready\n", stdout);
+            std::fflush(stdout);
+        }
+    }
+}
+
+TEST(SettingsWriterKilled, EachFileReadsBackWhole)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::mt19937 random(2024);
+    int rounds = 0;
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kWriterDir, dir.path());
+        // What the killed child leaves in its temporary folder stays in ours.
+        QDir().mkpath(dir.filePath("tmp"));
+        env.insert("TMPDIR", dir.filePath("tmp"));
+        child.setProcessEnvironment(env);
+        child.start(
+            QCoreApplication::applicationFilePath(),
+            {"--gtest_filter=SettingsWriterChild.RewritesUntilKilled", "--gtest_also_run_disabled_tests"});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        QByteArray out;
+        for (int i = 0; i < 200 && !out.contains("ready\n"); ++i) {
+            child.waitForReadyRead(50);
+            out += child.readAllStandardOutput();
+        }
+        if (!out.contains("ready\n")) {
+            for (const QFileInfo& f : QDir(dir.path()).entryInfoList(QDir::Files | QDir::Hidden))
+                std::fprintf(stderr, "%s %lld %s\n", qPrintable(f.fileName()), f.size(),
+                             qPrintable(f.lastModified().toString("hh:mm:ss.zzz")));
+        }
+        ASSERT_TRUE(out.contains("ready\n"))
+            << out.toStdString() << child.readAllStandardError().toStdString();
+        std::this_thread::sleep_for(std::chrono::milliseconds(random() % 40));
+        ::kill(pid_t(child.processId()), SIGKILL);
+        child.waitForFinished(10000);
+        ++rounds;
+
+        std::unique_ptr<QSettings> s(zelk::NewSettings(dir.filePath("Config.ini")));
+        ASSERT_EQ(s->status(), QSettings::NoError);
+        const int generation = s->value("gen/a").toInt();
+        EXPECT_GE(generation, 1);
+        for (int k = 0; k < kGenerationKeys; ++k)
+            EXPECT_EQ(s->value(QString("gen/%1").arg(QChar('a' + k))).toInt(), generation) << k;
+        const TPalette p = ReadPaletteFile(dir.filePath("Palette.ini"), nullptr);
+        ASSERT_EQ(p.size(), size_t(kPaletteEntries));
+        for (const zelk::CVazavPalette& c : p) {
+            EXPECT_EQ(c.name, p[0].name);
+            EXPECT_EQ(c.color.argb, p[0].color.argb);
+        }
+    }
+    EXPECT_EQ(rounds, 12);
+}
+
+} // namespace

@@ -1,0 +1,449 @@
+// The list files across a restart: brush sizes, the sixteen palettes and the palette file
+// of the Color menu, the swatch files, the colour history, the older brush lists, the
+// delayed saves and the failures that are reported.
+#include "app/settings/legacy_brush_list.h"
+#include "app/settings/list_files.h"
+#include "app/shell/window_state_manager.h"
+#include "tests/app/mainwindow/open_test_util.h"
+#include "tests/app/settings/settings_fixture.h"
+#include "zelk/codec/file_aco.h"
+#include "zelk/core/qt_paths.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace settingstest;
+
+namespace {
+
+// The colours of tests/data/settings/default_palette.txt, opaque.
+std::vector<uint32_t> TranscribedPalette()
+{
+    std::vector<uint32_t> colours;
+    QFile file(QStringLiteral(MH_SOURCE_DIR "/tests/data/settings/default_palette.txt"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return colours;
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        if (line.startsWith('#')) continue;
+        for (const QString& word : line.split(' ', Qt::SkipEmptyParts))
+            colours.push_back(0xff000000u | word.toUInt(nullptr, 16));
+    }
+    return colours;
+}
+
+std::vector<uint32_t> Colours(const TPalette& p)
+{
+    std::vector<uint32_t> out;
+    for (const zelk::CVazavPalette& c : p) out.push_back(c.color.argb);
+    return out;
+}
+
+TPalette Named(std::initializer_list<std::pair<uint32_t, const wchar_t*>> colours)
+{
+    TPalette p;
+    for (const auto& c : colours) p.push_back({zelk::MakeBpp32(c.first), c.second});
+    return p;
+}
+
+TEST(ListFiles, AFirstStartHasTheBuiltInPaletteInSlotZeroAndNothingElse)
+{
+    const std::vector<uint32_t> expected = TranscribedPalette();
+    ASSERT_EQ(expected.size(), 110u);
+    EXPECT_EQ(Colours(DefaultPalette()), expected);
+    NStart s;
+    const NPaletteSlots& p = s.w->Palettes();
+    EXPECT_EQ(Colours(p.palettes[0]), expected);
+    for (const zelk::CVazavPalette& c : p.palettes[0]) EXPECT_EQ(c.name, L"NONAME");
+    for (int slot = 1; slot < PALETTE_SLOTS; ++slot) EXPECT_TRUE(p.palettes[size_t(slot)].empty()) << slot;
+    EXPECT_TRUE(s.w->ColorHistory().empty());
+    ASSERT_EQ(s.w->BrushSizes().size(), 28u);
+    EXPECT_EQ(s.w->BrushSizes().front(), 0.5);
+    EXPECT_EQ(s.w->BrushSizes()[9], 10.0);
+    EXPECT_EQ(s.w->BrushSizes().back(), 2000.0);
+}
+
+TEST(ListFiles, PaletteFilesAreNamedBySlot)
+{
+    const QString d = "/data/";
+    EXPECT_EQ(PalettePath(d, 0), "/data/Palette.ini");
+    EXPECT_EQ(PalettePath(d, 1), "/data/Palette2.ini");
+    EXPECT_EQ(PalettePath(d, 15), "/data/Palette16.ini");
+    EXPECT_TRUE(PalettePath(d, 16).isEmpty());
+    EXPECT_TRUE(PalettePath(d, -1).isEmpty());
+}
+
+TEST(ListFiles, BrushSizesStopAtTheFirstGapAndAreWrittenWhole)
+{
+    NStart s([] { WriteIni("BrushSize.ini", {{"0/size", 3.5}, {"1/size", 12.0}, {"3/size", 40.0}}); });
+    EXPECT_EQ(s.w->BrushSizes(), (std::vector<double>{3.5, 12.0}));
+    s.w->BrushSizes() = {1, 2, 3, 4, 5, 6, 7, 8};
+    ASSERT_TRUE(s.w->saveSettingsBrushSize());
+    s.w->BrushSizes() = {9, 8, 7, 6};
+    ASSERT_TRUE(s.w->saveSettingsBrushSize());
+    std::unique_ptr<QSettings> r(zelk::NewSettings(Data("BrushSize.ini")));
+    EXPECT_EQ(r->childGroups(), (QStringList{"0", "1", "2", "3"}));
+    EXPECT_EQ(ReadBrushSizes(Data("BrushSize.ini"), nullptr), (std::vector<double>{9, 8, 7, 6}));
+}
+
+TEST(ListFiles, APaletteEntryReadsBackOpaqueWithItsName)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("p.ini");
+    const TPalette written = Named({{0x80112233u, L"half"}, {0xff445566u, L"名前"}});
+    ASSERT_TRUE(WritePaletteFile(path, written));
+    std::unique_ptr<QSettings> r(zelk::NewSettings(path));
+    EXPECT_EQ(r->value("0/r").userType(), int(QMetaType::UChar));
+    const TPalette read = ReadPaletteFile(path, nullptr);
+    EXPECT_EQ(Colours(read), (std::vector<uint32_t>{0xff112233u, 0xff445566u}));
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0].name, L"half");
+    EXPECT_EQ(read[1].name, L"名前");
+}
+
+TEST(ListFiles, APaletteExportedFromOneSlotImportsIdenticallyIntoAnother)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    NStart s;
+    NPaletteSlots& p = s.w->Palettes();
+    p.palettes[3] = Named({{0xff010203u, L"one"}, {0xfffefdfcu, L"two"}, {0xff000000u, L"three"}});
+    const QString file = dir.filePath("mine.mhp");
+    ASSERT_TRUE(s.w->saveSettingsColorPalette(file, 3));
+    ASSERT_TRUE(s.w->openSettingsColorPalette(file, 7));
+    EXPECT_EQ(Colours(p.palettes[7]), Colours(p.palettes[3]));
+    ASSERT_EQ(p.palettes[7].size(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(p.palettes[7][i].name, p.palettes[3][i].name);
+}
+
+TEST(ListFiles, AFileThatGivesNoColourKeepsTheSlot)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    NStart s;
+    NPaletteSlots& p = s.w->Palettes();
+    p.palettes[2] = Named({{0xff123456u, L"kept"}});
+    const QString empty = dir.filePath("empty.mhp"), garbage = dir.filePath("garbage.aco");
+    {
+        QFile f(empty);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    {
+        QFile f(garbage);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\x00\x01\x00\x09\x00\x00", 6);
+    }
+    EXPECT_FALSE(s.w->openSettingsColorPalette(empty, 2));
+    EXPECT_FALSE(s.w->importSettingsACO(garbage, 2));
+    EXPECT_FALSE(s.w->importSettingsACO(dir.filePath("missing.aco"), 2));
+    EXPECT_EQ(Colours(p.palettes[2]), (std::vector<uint32_t>{0xff123456u}));
+}
+
+TEST(ListFiles, SwatchFilesGoOnlyToTheSixteenSlots)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    NStart s;
+    NPaletteSlots& p = s.w->Palettes();
+    p.palettes[1] = Named({{0xff0a0b0cu, L"a"}, {0xffc0c1c2u, L"b"}});
+    const QString file = dir.filePath("s.aco");
+    EXPECT_FALSE(s.w->exportSettingsACO(file, 16));
+    EXPECT_FALSE(QFileInfo::exists(file));
+    ASSERT_TRUE(s.w->exportSettingsACO(file, 1));
+    const auto before = p.palettes;
+    for (int slot : {16, 17, -1, 1000}) EXPECT_FALSE(s.w->importSettingsACO(file, slot)) << slot;
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(Colours(p.palettes[i]), Colours(before[i])) << i;
+    ASSERT_TRUE(s.w->importSettingsACO(file, 15));
+    EXPECT_EQ(Colours(p.palettes[15]), (std::vector<uint32_t>{0xff0a0b0cu, 0xffc0c1c2u}));
+    EXPECT_EQ(p.palettes[15][0].name, L"NONAME");
+}
+
+TEST(ListFiles, EmptiedSlotsLoseTheirFilesAndSlotZeroComesBackAsBuilt)
+{
+    {
+        NStart s;
+        NPaletteSlots& p = s.w->Palettes();
+        p.palettes[1] = Named({{0xff111111u, L"x"}});
+        ASSERT_TRUE(s.w->saveSettingsColorPalette());
+        EXPECT_TRUE(QFileInfo::exists(Data("Palette.ini")));
+        EXPECT_TRUE(QFileInfo::exists(Data("Palette2.ini")));
+        p.palettes[0].clear();
+        p.palettes[1].clear();
+        ASSERT_TRUE(s.w->saveSettingsColorPalette());
+        EXPECT_FALSE(QFileInfo::exists(Data("Palette.ini")));
+        EXPECT_FALSE(QFileInfo::exists(Data("Palette2.ini")));
+    }
+    NPaletteSlots again;
+    again.ReadSlot(Data("Palette.ini"), 0, nullptr);
+    again.ReadSlot(Data("Palette2.ini"), 1, nullptr);
+    EXPECT_EQ(Colours(again.palettes[0]), TranscribedPalette());
+    EXPECT_TRUE(again.palettes[1].empty());
+}
+
+TEST(ListFiles, TheColourHistoryKeepsOnlyItsChannels)
+{
+    NStart s;
+    s.w->ColorHistory() = Named({{0xff010101u, L"a"},
+                                 {0x00020202u, L"b"},
+                                 {0xff030303u, L"c"},
+                                 {0xff040404u, L"d"},
+                                 {0xff050505u, L"e"}});
+    ASSERT_TRUE(s.w->saveSettingsColorHistory());
+    std::unique_ptr<QSettings> r(zelk::NewSettings(Data("ColorHistory.ini")));
+    EXPECT_EQ(r->childGroups(), (QStringList{"0", "1", "2", "3", "4"}));
+    r->beginGroup("1");
+    EXPECT_EQ(r->childKeys(), (QStringList{"b", "g", "r"}));
+    r->endGroup();
+    const TPalette read = ReadColorHistory(Data("ColorHistory.ini"), nullptr);
+    EXPECT_EQ(Colours(read),
+              (std::vector<uint32_t>{0xff010101u, 0xff020202u, 0xff030303u, 0xff040404u, 0xff050505u}));
+    for (const zelk::CVazavPalette& c : read) EXPECT_EQ(c.name, L"NONAME");
+}
+
+TEST(ListFiles, PalettesHistoryAndSizesAreSavedAFewSecondsAfterAChange)
+{
+    NStart s;
+    s.w->Palettes().palettes[4] = Named({{0xff445566u, L"new"}});
+    s.w->ColorHistory() = Named({{0xff998877u, L""}});
+    s.w->BrushSizes() = {5, 6};
+    s.w->listsChanged();
+    EXPECT_TRUE(s.w->listSavePending());
+    EXPECT_FALSE(QFileInfo::exists(Data("Palette5.ini")));
+    for (int i = 0; i < 100 && s.w->listSavePending(); ++i) QTest::qWait(50);
+    EXPECT_FALSE(s.w->listSavePending());
+    EXPECT_EQ(Colours(ReadPaletteFile(Data("Palette5.ini"), nullptr)), (std::vector<uint32_t>{0xff445566u}));
+    EXPECT_EQ(Colours(ReadColorHistory(Data("ColorHistory.ini"), nullptr)),
+              (std::vector<uint32_t>{0xff998877u}));
+    EXPECT_EQ(ReadBrushSizes(Data("BrushSize.ini"), nullptr), (std::vector<double>{5, 6}));
+}
+
+TEST(ListFiles, AListFileThatCannotBeWrittenIsReported)
+{
+    NStart s;
+    ASSERT_TRUE(QDir().mkpath(Data("Palette.ini")));
+    ASSERT_TRUE(QDir().mkpath(Data("ColorHistory.ini")));
+    s.w->ColorHistory() = Named({{0xff000001u, L""}});
+    Warnings().clear();
+    EXPECT_FALSE(s.w->saveSettingsColorPalette());
+    EXPECT_FALSE(s.w->saveSettingsColorHistory());
+    EXPECT_EQ(FileLines().size(), 2) << FileLines().join('\n').toStdString();
+    QDir(Data("Palette.ini")).removeRecursively();
+    QDir(Data("ColorHistory.ini")).removeRecursively();
+}
+
+TEST(ListFiles, ABrushListThatCannotBeWrittenWarnsOnce)
+{
+    opentest::NMessages boxes;
+    NStart s;
+    s.w->BrushList().brushes.resize(2);
+    ASSERT_TRUE(QDir().mkpath(Data("BrushNew.xml")));
+    EXPECT_FALSE(s.w->saveSettingsBrush());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Failed to save brush list");
+    EXPECT_TRUE(boxes.shown[0].title.isEmpty());
+    QDir(Data("BrushNew.xml")).removeRecursively();
+}
+
+// ---- the older brush lists ----
+
+struct NLegacyCase {
+    const char* what;
+    std::vector<std::pair<QString, QVariant>> keys;
+    std::function<void(const std::vector<zelk::CBrushInfo>&)> check;
+    int count;
+    int refusedLines;
+};
+
+class LegacyBrushList : public ::testing::TestWithParam<NLegacyCase> {};
+
+TEST_P(LegacyBrushList, ReadsAsTheOlderProgramWroteIt)
+{
+    const NLegacyCase& c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("Brush.ini");
+    {
+        std::unique_ptr<QSettings> w(zelk::NewSettings(path));
+        for (const auto& k : c.keys) w->setValue(k.first, k.second);
+        ASSERT_TRUE(zelk::SyncSettings(w.get()));
+    }
+    std::vector<zelk::CBrushInfo> list;
+    int active = -5;
+    QStringList lines;
+    EXPECT_EQ(ReadLegacyBrushList(path, list, &active, [&](const QString& l) { lines << l; }), c.count);
+    ASSERT_EQ(int(list.size()), c.count);
+    EXPECT_EQ(lines.size(), c.refusedLines) << lines.join('\n').toStdString();
+    if (c.check) c.check(list);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LegacyBrushList,
+    ::testing::Values(NLegacyCase{"gamma above the range",
+                                  {{"0/name", "g"}, {"0/pGamma", 10.0}},
+                                  [](const auto& l) { EXPECT_EQ(l[0].m_control, 4.0); },
+                                  1,
+                                  0},
+                      NLegacyCase{"gamma below the range",
+                                  {{"0/name", "g"}, {"0/pGamma", 0.1}},
+                                  [](const auto& l) { EXPECT_EQ(l[0].m_control, 0.2); },
+                                  1,
+                                  0},
+                      NLegacyCase{"type names match exactly",
+                                  {{"0/name", "a"}, {"0/type", "Air"}, {"1/name", "b"}, {"1/type", "air"}},
+                                  [](const auto& l) {
+                                      EXPECT_EQ(l[0].Type(), zelk::BrushPen);
+                                      EXPECT_EQ(l[1].Type(), zelk::BrushAir);
+                                  },
+                                  2,
+                                  0},
+                      NLegacyCase{"watercolour without soft edge key",
+                                  {{"0/name", "w"}, {"0/type", "water"}},
+                                  [](const auto& l) { EXPECT_TRUE(l[0].FirstTipSoftEdge()); },
+                                  1,
+                                  0},
+                      NLegacyCase{"eraser without soft edge key",
+                                  {{"0/name", "e"}, {"0/type", "eraser"}},
+                                  [](const auto& l) {
+                                      zelk::CBrushInfo fresh;
+                                      fresh.SetType(zelk::BrushEraser);
+                                      EXPECT_EQ(l[0].FirstTipSoftEdge(), fresh.FirstTipSoftEdge());
+                                  },
+                                  1,
+                                  0},
+                      NLegacyCase{"script with four slots",
+                                  {{"0/name", "p"},
+                                   {"0/type", "program"},
+                                   {"0/option", 1},
+                                   {"0/option2", 2},
+                                   {"0/option3", 3},
+                                   {"0/option4", 4},
+                                   {"0/script", "mine.lua"}},
+                                  [](const auto& l) {
+                                      EXPECT_EQ(l[0].m_prop.m_count, 4);
+                                      EXPECT_EQ(l[0].m_prop.m_fileName, L"mine.lua");
+                                  },
+                                  1,
+                                  0},
+                      NLegacyCase{"script with slots 0 and 2",
+                                  {{"0/name", "p"}, {"0/type", "program"}, {"0/option", 7}, {"0/option3", 9}},
+                                  [](const auto& l) {
+                                      EXPECT_EQ(l[0].m_prop.m_count, 2);
+                                      EXPECT_EQ(l[0].m_prop.m_value[0], 7);
+                                      EXPECT_EQ(l[0].m_prop.m_value[2], 9);
+                                  },
+                                  1,
+                                  0},
+                      NLegacyCase{"no brush at position 0", {{"1/name", "late"}}, nullptr, 0, 0},
+                      NLegacyCase{"names that leave their folder",
+                                  {{"0/name", "p"},
+                                   {"0/type", "program"},
+                                   {"0/script", "../../escape.lua"},
+                                   {"1/name", "b"},
+                                   {"1/type", "bitmap"},
+                                   {"1/bitmapFile", "/etc/passwd"}},
+                                  [](const auto& l) {
+                                      EXPECT_TRUE(l[0].m_prop.m_fileName.empty());
+                                      const zelk::CBrushUnifiedTip* tip = l[1].Stroke0().Tip(0);
+                                      EXPECT_TRUE(!tip || tip->File() != L"/etc/passwd");
+                                  },
+                                  2,
+                                  1},
+                      NLegacyCase{
+                          "values that are not numbers",
+                          {{"0/name", "n"}, {"0/width", "wide"}, {"0/opacity", "half"}, {"0/pSize", "maybe"}},
+                          [](const auto& l) {
+                              EXPECT_EQ(l[0].Size(), 10.0);
+                              EXPECT_EQ(l[0].m_opacity, 1.0);
+                          },
+                          1,
+                          1}));
+
+TEST(ListFiles, OlderBrushListsAreReadUntilTheNewOnesExist)
+{
+    NStart s([] {
+        WriteIni("Brush.ini",
+                 {{"activeIndex", 1}, {"0/name", "first"}, {"1/name", "second"}, {"1/group", 0}});
+        WriteIni("BrushGroup.ini", {{"0/name", "Pens"}, {"1/name", "Shut"}, {"1/expand", false}});
+    });
+    const NBrushList& b = s.w->BrushList();
+    ASSERT_EQ(b.brushes.size(), 2u);
+    EXPECT_EQ(b.brushes[1].m_name, L"second");
+    EXPECT_EQ(b.active, 1);
+    ASSERT_EQ(b.groups.size(), 2u);
+    EXPECT_EQ(b.groups[0].m_name, L"Pens");
+    EXPECT_TRUE(b.groups[0].m_expanded);
+    EXPECT_FALSE(b.groups[1].m_expanded);
+    s.Close();
+    EXPECT_TRUE(QFileInfo::exists(Data("BrushNew.xml")));
+    // No eraser list was read or built: its file is not written.
+    EXPECT_FALSE(QFileInfo::exists(Data("EraserNew.xml")));
+    // From now on the older files are not read.
+    WriteIni("Brush.ini", {{"0/name", "changed"}});
+    MainWindow next;
+    ASSERT_EQ(next.BrushList().brushes.size(), 2u);
+    EXPECT_EQ(next.BrushList().brushes[0].m_name, L"first");
+    EXPECT_EQ(next.BrushList().groups.size(), 2u);
+    EXPECT_EQ(next.BrushList().active, 1);
+}
+
+// ---- the data folder ----
+
+TEST(DataFolder, AFirstStartMakesTheFoldersAndAnEmptyMarkerAndOpensNothing)
+{
+    NStart s([] {
+        for (const char* folder : {"brush_bitmap", "brush_script", "brush_texture", "icc_profile"})
+            QDir(Data(folder)).removeRecursively();
+    });
+    for (const char* folder : {"brush_bitmap", "brush_script", "brush_texture", "icc_profile"})
+        EXPECT_TRUE(QFileInfo(Data(folder)).isDir()) << folder;
+    EXPECT_TRUE(QFileInfo::exists(Data("_Abort.dat")));
+    EXPECT_EQ(QFileInfo(Data("_Abort.dat")).size(), 0);
+    EXPECT_EQ(g_opened, 0);
+    for (const QString& f :
+         {s.w->getSaveFolder(), s.w->getOpenFolder(), s.w->getOpenLayerFolder(), s.w->getBsEditorFolder()})
+        EXPECT_EQ(f, zelk::GetQtDesktopPath());
+    EXPECT_EQ(s.w->DataFiles().brushScript, Data("brush_script/"));
+    EXPECT_EQ(s.w->DataFiles().eraserGroup, Data("EraserGroup.ini"));
+}
+
+TEST(DataFolder, AMarkerLeftByAnUnfinishedStartOpensTheFolderOnceAndTheTickRemovesIt)
+{
+    NStart s([] {
+        QFile f(Data("_Abort.dat"));
+        f.open(QIODevice::WriteOnly);
+    });
+    EXPECT_EQ(g_opened, 1);
+    EXPECT_TRUE(QFileInfo::exists(Data("_Abort.dat")));
+    s.w->show();
+    for (int i = 0; i < 40 && QFileInfo::exists(Data("_Abort.dat")); ++i) QTest::qWait(50);
+    EXPECT_FALSE(QFileInfo::exists(Data("_Abort.dat")));
+    EXPECT_EQ(g_opened, 1);
+}
+
+TEST(DataFolder, RememberedFoldersAreStoredAsGiven)
+{
+    NStart s([] {
+        WriteIni("Config.ini", {{"main/saveFolder", ""}, {"main/openFolder", "/no/such/folder"}});
+    });
+    EXPECT_EQ(s.w->getSaveFolder(), zelk::GetQtDesktopPath());
+    EXPECT_EQ(s.w->getOpenFolder(), "/no/such/folder");
+    s.w->setSavePath("/a/b/picture.png");
+    EXPECT_EQ(s.w->getSaveFolder(), "/a/b");
+    s.w->setSavePath("bare.png");
+    EXPECT_EQ(s.w->getSaveFolder(), QDir::currentPath());
+    s.w->setOpenFolder("relative/folder");
+    EXPECT_EQ(s.w->getOpenFolder(), "relative/folder");
+    s.w->setBsEditorFolder("/scripts");
+    s.Close();
+    EXPECT_EQ(RawIniValue("Config.ini", "main/openFolder"), "relative/folder");
+    EXPECT_EQ(RawIniValue("Config.ini", "main/bsEditorFolder"), "/scripts");
+}
+
+} // namespace

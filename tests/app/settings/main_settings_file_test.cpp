@@ -1,0 +1,68 @@
+// The main settings file's own keys over a run: the start-up layout snapshot, the panel
+// and status-bar keys applied once the window has settled, and the window-menu reset.
+#include "app/shell/window_state_manager.h"
+#include "tests/app/settings/settings_fixture.h"
+
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace settingstest;
+
+namespace {
+
+TEST(MainSettingsFile, TheLayoutSnapshotLivesFromTheStartToTheClose)
+{
+    // A run that crashed left a snapshot behind; this start writes its own over it.
+    NStart s([] { WriteIni("Initialize.ini", {{"main/style", "Crashed"}, {"main/geometry2", "junk"}}); });
+    std::unique_ptr<QSettings> r(zelk::NewSettings(Data("Initialize.ini")));
+    EXPECT_EQ(r->value("main/style").toString(), "Default");
+    ASSERT_EQ(r->value("main/geometry2").userType(), int(QMetaType::QByteArray));
+    QMainWindow other;
+    EXPECT_TRUE(other.restoreGeometry(r->value("main/geometry2").toByteArray()));
+    EXPECT_EQ(r->value("main/windowState2").userType(), int(QMetaType::QByteArray));
+    s.Close();
+    EXPECT_FALSE(QFileInfo::exists(Data("Initialize.ini")));
+}
+
+TEST(MainSettingsFile, PanelAndStatusBarKeysComeBackAfterTheWindowSettled)
+{
+    NStart s([] {
+        WriteIni("Config.ini",
+                 {{"layer/visible", false}, {"navi/visible", true}, {"statusBar/visible", false}});
+    });
+    s.w->show();
+    auto* manager = s.w->findChild<WindowStateManager*>();
+    ASSERT_NE(manager, nullptr);
+    for (int i = 0; i < 40 && manager->Restoring(); ++i) QTest::qWait(25);
+    ASSERT_FALSE(manager->Restoring());
+    EXPECT_FALSE(s.w->statusBar()->isVisible());
+    s.Close();
+    EXPECT_EQ(RawIniValue("Config.ini", "layer/visible"), "false");
+    EXPECT_EQ(RawIniValue("Config.ini", "navi/visible"), "true");
+    EXPECT_EQ(RawIniValue("Config.ini", "statusBar/visible"), "false");
+    // A panel never stored stays unstored.
+    EXPECT_EQ(RawIniValue("Config.ini", "palette/visible"), "");
+}
+
+TEST(MainSettingsFile, WithoutAStoredLayoutTheWindowOpensMaximised)
+{
+    NStart s;
+    EXPECT_TRUE(s.w->windowState() & Qt::WindowMaximized);
+}
+
+TEST(MainSettingsFile, TheWindowMenuResetShowsTheStatusBarAndMaximises)
+{
+    NStart s;
+    s.w->show();
+    s.w->statusBar()->hide();
+    s.w->showNormal();
+    s.w->initSettings();
+    EXPECT_TRUE(s.w->statusBar()->isVisible());
+    EXPECT_TRUE(s.w->windowState() & Qt::WindowMaximized);
+}
+
+} // namespace
