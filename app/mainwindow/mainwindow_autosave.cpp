@@ -107,7 +107,3 @@ void MainWindow::autoSaveClean(WidgetCanvas* canvas)
 
 void MainWindow::autoSaveRecover() { m_autoSave.autoSaveRecover(); }
 
-void MainWindow::removeAbortMarker()
-{
-    if (QFile::exists(m_files.abort)) QFile::remove(m_files.abort);
-}
