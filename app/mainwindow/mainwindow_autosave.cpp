@@ -106,4 +106,3 @@ void MainWindow::autoSaveClean(WidgetCanvas* canvas)
 }
 
 void MainWindow::autoSaveRecover() { m_autoSave.autoSaveRecover(); }
-
