@@ -8,6 +8,7 @@
 #   canvas_road_test.sh --program P --wm-delete W --composite C [--keep DIR]
 # --keep: the screenshots and files are copied there for a look afterwards.
 set -euo pipefail
+source "$(dirname "$0")/session.sh"
 
 program='' wm_delete='' composite='' keep=''
 while [ $# -gt 0 ]; do
@@ -37,12 +38,6 @@ done
 
 scratch=$(mktemp -d)
 pid='' server=''
-stop() {
-  if [ -n "$1" ]; then
-    kill "$1" 2>/dev/null || true
-    wait "$1" 2>/dev/null || true
-  fi
-}
 cleanup() {
   if [ -n "$keep" ]; then
     mkdir -p "$keep"
@@ -60,21 +55,9 @@ fail() {
   exit 1
 }
 
-/usr/bin/Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x800x24 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-server=$!
-for _ in $(seq 100); do
-  grep -q '^[0-9]' "$scratch/display" 2>/dev/null && break
-  kill -0 "$server" 2>/dev/null || break
-  sleep 0.1
-done
-number=$(head -n 1 "$scratch/display" 2>/dev/null || true)
-[[ $number =~ ^[0-9]+$ ]] || { cat "$scratch/xvfb.log" >&2; fail "the display server did not start"; }
-export DISPLAY=:$number
-export XDG_DATA_HOME=$scratch/data XDG_CONFIG_HOME=$scratch/config XDG_CACHE_HOME=$scratch/cache
-export XDG_RUNTIME_DIR=$scratch/runtime TMPDIR=$scratch/tmp
-mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$TMPDIR" "$scratch/docs"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export QT_QPA_PLATFORM=xcb
+start_display "$scratch"
+use_home "$scratch"
+mkdir -p "$scratch/docs"
 # Qt's own file dialog, whatever desktop the machine would otherwise suggest.
 unset QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP
 

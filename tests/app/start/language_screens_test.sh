@@ -6,6 +6,7 @@
 #   language_screens_test.sh --program P --wm-delete W --out FOLDER
 # FOLDER receives file-menu-<index>-<code>.png for the Language.ini indexes 2 to 14.
 set -euo pipefail
+source "$(dirname "$0")/session.sh"
 
 program='' wm_delete='' out=''
 while [ $# -gt 0 ]; do
@@ -28,12 +29,6 @@ fail() {
 
 scratch=$(mktemp -d)
 pid='' server=''
-stop() {
-  if [ -n "$1" ]; then
-    kill "$1" 2>/dev/null || true
-    wait "$1" 2>/dev/null || true
-  fi
-}
 cleanup() {
   stop "$pid"
   stop "$server"
@@ -41,17 +36,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-/usr/bin/Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x800x24 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-server=$!
-for _ in $(seq 100); do
-  grep -q '^[0-9]' "$scratch/display" 2>/dev/null && break
-  kill -0 "$server" 2>/dev/null || break
-  sleep 0.1
-done
-number=$(head -n 1 "$scratch/display" 2>/dev/null || true)
-[[ $number =~ ^[0-9]+$ ]] || { cat "$scratch/xvfb.log" >&2; fail "the display server did not start"; }
-export DISPLAY=:$number
-export QT_QPA_PLATFORM=xcb
+start_display "$scratch"
 mkdir -p "$out"
 
 visible_windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
@@ -61,10 +46,8 @@ codes=(ja zh_Hans zh_Hant ko pt es de fr ru hi bn pl ja-hiragana)
 for index in $(seq 2 14); do
   code=${codes[index - 2]}
   home=$scratch/$index
-  export XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config XDG_CACHE_HOME=$home/cache
-  export XDG_RUNTIME_DIR=$home/runtime TMPDIR=$home/tmp
-  mkdir -p "$XDG_DATA_HOME/MistHeron/MistHeron" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$TMPDIR"
-  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  use_home "$home"
+  mkdir -p "$XDG_DATA_HOME/MistHeron/MistHeron"
   printf '[language]\nindex=%d\n' "$index" >"$XDG_DATA_HOME/MistHeron/MistHeron/Language.ini"
 
   "$program" >"$home/program.log" 2>&1 &

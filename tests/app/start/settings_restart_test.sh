@@ -9,6 +9,7 @@
 # show the recent entry, and keep the same id.
 #   settings_restart_test.sh --program P --wm-delete W --probe M
 set -euo pipefail
+source "$(dirname "$0")/session.sh"
 
 program='' wm_delete='' probe=''
 while [ $# -gt 0 ]; do
@@ -32,12 +33,6 @@ fail() {
 
 scratch=$(mktemp -d)
 pid='' server=''
-stop() {
-  if [ -n "$1" ]; then
-    kill "$1" 2>/dev/null || true
-    wait "$1" 2>/dev/null || true
-  fi
-}
 cleanup() {
   stop "$pid"
   stop "$server"
@@ -45,22 +40,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-/usr/bin/Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x800x24 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-server=$!
-for _ in $(seq 100); do
-  grep -q '^[0-9]' "$scratch/display" 2>/dev/null && break
-  kill -0 "$server" 2>/dev/null || break
-  sleep 0.1
-done
-number=$(head -n 1 "$scratch/display" 2>/dev/null || true)
-[[ $number =~ ^[0-9]+$ ]] || { cat "$scratch/xvfb.log" >&2; fail "the display server did not start"; }
-export DISPLAY=:$number
+start_display "$scratch"
 
-export XDG_DATA_HOME=$scratch/data XDG_CONFIG_HOME=$scratch/config XDG_CACHE_HOME=$scratch/cache
-export XDG_RUNTIME_DIR=$scratch/runtime TMPDIR=$scratch/tmp
-mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$TMPDIR"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export QT_QPA_PLATFORM=xcb
+use_home "$scratch"
 
 data=$XDG_DATA_HOME/MistHeron/MistHeron
 config=$data/Config.ini
