@@ -20,9 +20,9 @@
 #include "_vazav/heron/heron_canvas.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>

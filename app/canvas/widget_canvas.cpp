@@ -309,7 +309,6 @@ bool WidgetCanvas::Initialize(zelk::CImage1* image)
 
 namespace {
 
-
 // Whether a picture file's header names sides a document may have; a file whose
 // header cannot be read is left to the reader, which refuses it.
 bool PictureSidesAccepted(const QString& path)
@@ -366,7 +365,8 @@ bool WidgetCanvas::InitializePSD(std::wstring path)
 {
     if (!m_canvas) return LoadFailed(TCanvasLoad::NoSlot);
     if (OpenThroughRoad(path, nullptr) != TCanvasLoad::Ok) {
-        CanvasWarning(this, m_lastLoad == TCanvasLoad::TooLarge ? CanvasRefusalText(102) : CanvasRefusalText(100));
+        CanvasWarning(this,
+                      m_lastLoad == TCanvasLoad::TooLarge ? CanvasRefusalText(102) : CanvasRefusalText(100));
         return false;
     }
     AfterInitialize();

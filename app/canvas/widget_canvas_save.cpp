@@ -64,7 +64,6 @@ bool WriteReplacing(const QString& path, const QByteArray& bytes)
     return out.Commit();
 }
 
-
 // The PSD writer's progress: the overlay, then the test hook.
 bool PsdProgress(zelk::CCallbackInfo info)
 {
