@@ -1,6 +1,7 @@
 // The brush list's bottom bar: the commands that the Brush menu shares with it.
 #include "app/i18n/trans_brush_bottom.h"
 
+#include "app/i18n/topic_languages.h"
 #include "app/i18n/topic_lookup.h"
 
 namespace {
@@ -95,13 +96,8 @@ constexpr NTopicText kRussian[] = {
     {7, "Добавить группу кистей"},
 };
 
-constexpr NTopicLanguage kLanguages[] = {
-    {zelk::NLanguage(1), MakeTopicTable(kJapanese)},    {zelk::NLanguage(2), MakeTopicTable(kChineseSimp)},
-    {zelk::NLanguage(3), MakeTopicTable(kChineseTrad)}, {zelk::NLanguage(4), MakeTopicTable(kKorean)},
-    {zelk::NLanguage(5), MakeTopicTable(kPortuguese)},  {zelk::NLanguage(6), MakeTopicTable(kSpanish)},
-    {zelk::NLanguage(7), MakeTopicTable(kGerman)},      {zelk::NLanguage(8), MakeTopicTable(kFrench)},
-    {zelk::NLanguage(9), MakeTopicTable(kRussian)},
-};
+constexpr NNineTopicLanguages kLanguages = NineTopicLanguages(
+    kJapanese, kChineseSimp, kChineseTrad, kKorean, kPortuguese, kSpanish, kGerman, kFrench, kRussian);
 
 constexpr NTopic kTopic = MakeTopic(MakeTopicTable(kEnglish), kLanguages);
 static_assert(TopicIsWellFormed(kTopic), "the bottom bar texts must be sorted by id");

@@ -1,6 +1,7 @@
 // The Help menu: no title of its own (0 is a command), and 200 in a block of its own.
 #include "app/i18n/trans_menus.h"
 
+#include "app/i18n/topic_languages.h"
 #include "app/i18n/topic_lookup.h"
 
 namespace {
@@ -90,13 +91,8 @@ constexpr NTopicText kRussian[] = {
     {0, "Открыть папку с настройками(&C)..."},
 };
 
-constexpr NTopicLanguage kLanguages[] = {
-    {zelk::NLanguage(1), MakeTopicTable(kJapanese)},    {zelk::NLanguage(2), MakeTopicTable(kChineseSimp)},
-    {zelk::NLanguage(3), MakeTopicTable(kChineseTrad)}, {zelk::NLanguage(4), MakeTopicTable(kKorean)},
-    {zelk::NLanguage(5), MakeTopicTable(kPortuguese)},  {zelk::NLanguage(6), MakeTopicTable(kSpanish)},
-    {zelk::NLanguage(7), MakeTopicTable(kGerman)},      {zelk::NLanguage(8), MakeTopicTable(kFrench)},
-    {zelk::NLanguage(9), MakeTopicTable(kRussian)},
-};
+constexpr NNineTopicLanguages kLanguages = NineTopicLanguages(
+    kJapanese, kChineseSimp, kChineseTrad, kKorean, kPortuguese, kSpanish, kGerman, kFrench, kRussian);
 
 constexpr NTopic kTopic = MakeTopic(MakeTopicTable(kEnglish), kLanguages);
 static_assert(TopicIsWellFormed(kTopic), "the help menu texts must be sorted by id");

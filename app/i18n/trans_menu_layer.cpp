@@ -2,6 +2,7 @@
 // (title 32). The European languages cover the ids up to 34.
 #include "app/i18n/trans_menus.h"
 
+#include "app/i18n/topic_languages.h"
 #include "app/i18n/topic_lookup.h"
 
 namespace {
@@ -620,13 +621,8 @@ constexpr NTopicText kRussian[] = {
     {34, "Песок"},
 };
 
-constexpr NTopicLanguage kLanguages[] = {
-    {zelk::NLanguage(1), MakeTopicTable(kJapanese)},    {zelk::NLanguage(2), MakeTopicTable(kChineseSimp)},
-    {zelk::NLanguage(3), MakeTopicTable(kChineseTrad)}, {zelk::NLanguage(4), MakeTopicTable(kKorean)},
-    {zelk::NLanguage(5), MakeTopicTable(kPortuguese)},  {zelk::NLanguage(6), MakeTopicTable(kSpanish)},
-    {zelk::NLanguage(7), MakeTopicTable(kGerman)},      {zelk::NLanguage(8), MakeTopicTable(kFrench)},
-    {zelk::NLanguage(9), MakeTopicTable(kRussian)},
-};
+constexpr NNineTopicLanguages kLanguages = NineTopicLanguages(
+    kJapanese, kChineseSimp, kChineseTrad, kKorean, kPortuguese, kSpanish, kGerman, kFrench, kRussian);
 
 constexpr NTopic kTopic = MakeTopic(MakeTopicTable(kEnglish), kLanguages);
 static_assert(TopicIsWellFormed(kTopic), "the layer menu texts must be sorted by id");

@@ -1,6 +1,7 @@
 // The Snap menu; 11 is a gap. Id 12 also names a new 3D layer.
 #include "app/i18n/trans_menus.h"
 
+#include "app/i18n/topic_languages.h"
 #include "app/i18n/topic_lookup.h"
 
 namespace {
@@ -131,13 +132,8 @@ constexpr NTopicText kRussian[] = {
     {8, "Сохранить привязку(&S)..."},
 };
 
-constexpr NTopicLanguage kLanguages[] = {
-    {zelk::NLanguage(1), MakeTopicTable(kJapanese)},    {zelk::NLanguage(2), MakeTopicTable(kChineseSimp)},
-    {zelk::NLanguage(3), MakeTopicTable(kChineseTrad)}, {zelk::NLanguage(4), MakeTopicTable(kKorean)},
-    {zelk::NLanguage(5), MakeTopicTable(kPortuguese)},  {zelk::NLanguage(6), MakeTopicTable(kSpanish)},
-    {zelk::NLanguage(7), MakeTopicTable(kGerman)},      {zelk::NLanguage(8), MakeTopicTable(kFrench)},
-    {zelk::NLanguage(9), MakeTopicTable(kRussian)},
-};
+constexpr NNineTopicLanguages kLanguages = NineTopicLanguages(
+    kJapanese, kChineseSimp, kChineseTrad, kKorean, kPortuguese, kSpanish, kGerman, kFrench, kRussian);
 
 constexpr NTopic kTopic = MakeTopic(MakeTopicTable(kEnglish), kLanguages);
 static_assert(TopicIsWellFormed(kTopic), "the snap menu texts must be sorted by id");
