@@ -1,10 +1,13 @@
 // Exporting a 4096 x 4096 document of ten 32-bit layers as a layered PSD file, with
-// PackBits and raw channels; beside it the native package's full save of the same
-// document as the yardstick. Reported as pixels of the document per second,
-// milliseconds per operation and megabytes written.
+// PackBits and raw channels, and opening those files again; beside them the native
+// package's full save of the same document and libpng decoding the same pixels as the
+// yardsticks. Reported as pixels of the document per second, milliseconds per
+// operation and megabytes written or read.
 #include "bench_layered_doc.h"
 
+#include "_vazav/codec/psd_open.h"
 #include "_vazav/codec/psd_save.h"
+#include "_vazav/document/document_engine.h"
 #include "_vazav/qvp/file_qvp.h"
 #include "_vazav/qvp/qvo_save_info.h"
 
@@ -30,6 +33,36 @@ void SavePSD(benchmark::State& state, bool rle)
 void BM_SavePSD_PackBits(benchmark::State& state) { SavePSD(state, true); }
 void BM_SavePSD_Raw(benchmark::State& state) { SavePSD(state, false); }
 
+// Each file is written once, by the first open that needs it.
+const std::wstring& SavedPSD(bool rle)
+{
+    static std::wstring paths[2];
+    std::wstring& path = paths[rle ? 1 : 0];
+    if (path.empty()) {
+        NLayeredDoc& doc = LayeredDoc();
+        path = doc.folder + (rle ? L"/open_rle.psd" : L"/open_raw.psd");
+        zelk::CSavePSDInfo info;
+        info.rle = rle;
+        if (!zelk::SavePSD(path, doc.engine.get(), &info, nullptr, nullptr, nullptr)) path.clear();
+    }
+    return path;
+}
+
+void OpenPSD(benchmark::State& state, bool rle)
+{
+    const std::wstring& path = SavedPSD(rle);
+    if (path.empty()) state.SkipWithError("save failed");
+    for (auto _ : state) {
+        zelk::CVazavEngine engine(nullptr, nullptr, nullptr, nullptr);
+        zelk::COpenPSDInfo info;
+        if (!zelk::OpenPSD(path, &engine, &info, nullptr)) state.SkipWithError("open failed");
+    }
+    ReportLayeredDoc(state, path);
+}
+
+void BM_OpenPSD_PackBits(benchmark::State& state) { OpenPSD(state, true); }
+void BM_OpenPSD_Raw(benchmark::State& state) { OpenPSD(state, false); }
+
 void BM_Peer_SaveQVP(benchmark::State& state)
 {
     NLayeredDoc& doc = LayeredDoc();
@@ -42,5 +75,10 @@ void BM_Peer_SaveQVP(benchmark::State& state)
 BENCHMARK(BM_SavePSD_PackBits)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_SavePSD_Raw)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Peer_SaveQVP)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_OpenPSD_PackBits)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenPSD_Raw)->Unit(benchmark::kMillisecond)->UseRealTime();
+#if MH_PEER_PNG
+BENCHMARK(zelk::bench::BM_DecodeLayers_libpng)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
 
 } // namespace

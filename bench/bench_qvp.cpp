@@ -4,19 +4,16 @@
 // pixels from PNGs in memory. Files go to a temporary folder; reported as pixels of
 // the document per second, milliseconds per operation and megabytes written.
 #include "bench_layered_doc.h"
-#include "bench_png_peer.h"
 
 #include "_vazav/document/document_engine.h"
 #include "_vazav/qvp/file_qvp.h"
 #include "_vazav/qvp/file_qvp_fast.h"
 #include "_vazav/qvp/qvo_open_info.h"
 #include "_vazav/qvp/qvo_save_info.h"
-#include "zelk/core/image_tile.h"
 
 #include <benchmark/benchmark.h>
 
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -78,41 +75,11 @@ void BM_Open(benchmark::State& state)
     ReportLayeredDoc(state, path);
 }
 
-#if MH_PEER_PNG
-// The same layers' pixels as PNGs, encoded once.
-const std::vector<zelk::bench::PngBytes>& Pngs()
-{
-    static const std::vector<zelk::bench::PngBytes> pngs = [] {
-        NLayeredDoc& doc = LayeredDoc();
-        std::vector<zelk::bench::PngBytes> out;
-        for (int i = 0; i < doc.engine->LayerNum(); ++i)
-            if (doc.engine->LayerAt(i)->Is32Bpp() && doc.engine->LayerAt(i)->Img32().AllocatedTiles() > 0)
-                out.push_back(zelk::bench::EncodePng(doc.engine->LayerAt(i)->Img32()));
-        return out;
-    }();
-    return pngs;
-}
-
-void BM_DecodeLayers_libpng(benchmark::State& state)
-{
-    const std::vector<zelk::bench::PngBytes>& pngs = Pngs();
-    if (pngs.size() != size_t(NLayeredDoc::LAYERS)) state.SkipWithError("not every layer was encoded");
-    std::vector<unsigned char> pixels;
-    for (auto _ : state) {
-        for (const zelk::bench::PngBytes& png : pngs)
-            if (!zelk::bench::DecodePng(png, pixels)) state.SkipWithError("libpng decode failed");
-        benchmark::DoNotOptimize(pixels.data());
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * NLayeredDoc::PIXELS);
-    state.SetLabel("libpng");
-}
-#endif
-
 } // namespace
 
 BENCHMARK(BM_SaveFull)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveFastOneLayerEdited)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond)->UseRealTime();
 #if MH_PEER_PNG
-BENCHMARK(BM_DecodeLayers_libpng)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(zelk::bench::BM_DecodeLayers_libpng)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif

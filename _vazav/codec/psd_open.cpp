@@ -214,6 +214,11 @@ void PlaceLayer(CImageTile<CImage32>& work, CVazavLayer* layer, int left, int to
         TBpp32* line = dst.CachePush(dst.CacheMT(0, dy), x0, dy, x1 - x0);
         if (!src || !line)
             continue;
+        if (!opaque && !lumaToAlpha) {
+            std::memcpy(line + x0, src + (x0 - left), size_t(x1 - x0) * sizeof(TBpp32));
+            dst.CachePop(line, x0, dy, x1 - x0);
+            continue;
+        }
         for (int x = x0; x < x1; ++x) {
             TBpp32 p = src[x - left];
             if (opaque)

@@ -327,29 +327,137 @@ bool CPSDUtil::ReadRLECounts(CFileSeek& file, std::vector<uint16_t>& counts, int
 
 namespace {
 
+// A PackBits stream read a block at a time rather than one library call per packet,
+// never past the end of the file. What was read ahead goes back to the file when the
+// source ends, so the file stands where the packets consumed end, as if they had been
+// read one by one.
+class NPacketSource {
+public:
+    explicit NPacketSource(CFileSeek& file)
+        : m_file(file), m_left(OpenLength(file) - std::min(OpenLength(file), file.Pos()))
+    {
+    }
+    ~NPacketSource()
+    {
+        if (m_end > m_at) m_file.Seek(-int(m_end - m_at));
+    }
+    NPacketSource(const NPacketSource&) = delete;
+    NPacketSource& operator=(const NPacketSource&) = delete;
+
+    bool Byte(uint8_t* v)
+    {
+        if (m_at == m_end && !Fill()) return false;
+        *v = m_block[m_at++];
+        return true;
+    }
+    // Copies n bytes to dst, or only passes over them when dst is null.
+    bool Bytes(uint8_t* dst, size_t n)
+    {
+        while (n > 0) {
+            if (m_at == m_end && !Fill()) return false;
+            const size_t k = std::min(n, m_end - m_at);
+            if (dst) {
+                std::memcpy(dst, m_block.data() + m_at, k);
+                dst += k;
+            }
+            m_at += k;
+            n -= k;
+        }
+        return true;
+    }
+    // Makes n bytes readable at Data(), or as many as the file still has (n at most
+    // kBlockBytes); returns how many are.
+    size_t Ensure(size_t n)
+    {
+        if (m_end - m_at >= n) return m_end - m_at;
+        if (m_at > 0) {
+            std::memmove(m_block.data(), m_block.data() + m_at, m_end - m_at);
+            m_end -= m_at;
+            m_at = 0;
+        }
+        m_block.resize(kBlockBytes);
+        const size_t k = size_t(std::min<uint64_t>(m_left, kBlockBytes - m_end));
+        if (k > 0) {
+            if (!m_file.Read(m_block.data() + m_end, int(k))) {
+                m_left = 0;
+                return m_end - m_at;
+            }
+            m_left -= k;
+            m_end += k;
+        }
+        return m_end - m_at;
+    }
+    const uint8_t* Data() const { return m_block.data() + m_at; }
+    void Advance(size_t n) { m_at += std::min(n, m_end - m_at); }
+
+    static constexpr size_t kBlockBytes = size_t(1) << 18;
+
+private:
+    bool Fill()
+    {
+        m_at = m_end = 0;
+        return Ensure(1) > 0;
+    }
+
+    CFileSeek& m_file;
+    uint64_t m_left;
+    std::vector<uint8_t> m_block;
+    size_t m_at = 0;
+    size_t m_end = 0;
+};
+
 // Decodes one packet to dst + *written, never past room bytes; *consumed grows by
 // the packet's coded size. False on a short read or a packet past the room.
-bool UnpackPacket(CFileSeek& file, uint8_t* dst, int64_t room, int64_t* written, int64_t* consumed)
+bool UnpackPacket(NPacketSource& in, uint8_t* dst, int64_t room, int64_t* written, int64_t* consumed)
 {
     uint8_t header = 0;
-    if (!ReadByte(file, &header))
-        return false;
+    if (!in.Byte(&header)) return false;
     const int n = int(int8_t(header));
     if (n >= 0) {
-        if (*written + n + 1 > room || !file.Read(dst + *written, n + 1))
-            return false;
+        if (*written + n + 1 > room || !in.Bytes(dst + *written, size_t(n + 1))) return false;
         *written += n + 1;
         *consumed += n + 2;
     } else if (n == -128) {
         *consumed += 1;
     } else {
         uint8_t v = 0;
-        if (*written + 1 - n > room || !ReadByte(file, &v))
-            return false;
+        if (*written + 1 - n > room || !in.Byte(&v)) return false;
         std::memset(dst + *written, v, size_t(1 - n));
         *written += 1 - n;
         *consumed += 2;
     }
+    return true;
+}
+
+// Decodes one row's packets from memory: the packets that start before the row's
+// count of coded bytes (the last may run past it, as a stream read packet by packet
+// would). avail bytes are at src; false when a packet needs more or overflows the row.
+bool UnpackRow(const uint8_t* src, size_t avail, int64_t budget, uint8_t* row, int64_t room, int64_t* written,
+               size_t* used)
+{
+    size_t at = 0;
+    int64_t out = 0;
+    while (int64_t(at) < budget) {
+        if (at >= avail) return false;
+        const int n = int(int8_t(src[at]));
+        if (n >= 0) {
+            const size_t len = size_t(n) + 1;
+            if (out + int64_t(len) > room || at + 1 + len > avail) return false;
+            std::memcpy(row + out, src + at + 1, len);
+            at += 1 + len;
+            out += int64_t(len);
+        } else if (n == -128) {
+            at += 1;
+        } else {
+            const size_t len = size_t(1 - n);
+            if (out + int64_t(len) > room || at + 2 > avail) return false;
+            std::memset(row + out, src[at + 1], len);
+            at += 2;
+            out += int64_t(len);
+        }
+    }
+    *written = out;
+    *used = at;
     return true;
 }
 
@@ -362,19 +470,21 @@ bool CPSDUtil::UnPackRLE(CFileSeek& file, CImage8& plane, int64_t expected,
     const int h = plane.Height();
     if (channel < 0 || uint64_t(channel + 1) * uint64_t(h) > counts.size())
         return false;
+    NPacketSource in(file);
     int64_t total = 0;
     bool lastExact = h == 0;
+    // A packet that starts inside a row's count takes at most 129 bytes.
+    constexpr size_t kPacketMax = 129;
     for (int y = 0; y < h; ++y) {
         const int64_t budget = counts[size_t(channel) * size_t(h) + size_t(y)];
         uint8_t* row = reinterpret_cast<uint8_t*>(plane.PixelAddress(0, y));
-        int64_t consumed = 0;
+        const size_t avail = in.Ensure(size_t(budget) + kPacketMax);
         int64_t written = 0;
-        while (consumed < budget)
-            if (!UnpackPacket(file, row, w, &written, &consumed))
-                return false;
+        size_t used = 0;
+        if (!UnpackRow(in.Data(), avail, budget, row, w, &written, &used)) return false;
+        in.Advance(used);
         total += written;
-        if (y == h - 1)
-            lastExact = consumed == budget;
+        if (y == h - 1) lastExact = int64_t(used) == budget;
     }
     return total == expected && lastExact;
 }
@@ -385,34 +495,35 @@ bool CPSDUtil::UnPackRLE_Old(CFileSeek& file, CImage8& plane, int64_t length)
     if (length < 0 || length > capacity)
         return false;
     uint8_t* dst = reinterpret_cast<uint8_t*>(plane.PixelAddress(0, 0));
+    NPacketSource in(file);
     int64_t done = 0;
     int64_t consumed = 0;
     while (done < length)
-        if (!UnpackPacket(file, dst, capacity, &done, &consumed))
-            return false;
+        if (!UnpackPacket(in, dst, capacity, &done, &consumed)) return false;
     return done == length;
 }
 
 bool CPSDUtil::SeekRLE_Old(CFileSeek& file, int64_t length)
 {
-    int64_t done = 0;
-    while (done < length) {
-        uint8_t header = 0;
-        if (!ReadByte(file, &header))
-            return false;
-        const int n = int(int8_t(header));
-        if (n >= 0) {
-            if (!file.Seek(n + 1))
-                return false;
-            done += n + 1;
-        } else if (n != -128) {
-            uint8_t v = 0;
-            if (!ReadByte(file, &v))
-                return false;
-            done += 1 - n;
+    {
+        NPacketSource in(file);
+        int64_t done = 0;
+        while (done < length) {
+            uint8_t header = 0;
+            if (!in.Byte(&header)) return false;
+            const int n = int(int8_t(header));
+            if (n >= 0) {
+                if (!in.Bytes(nullptr, size_t(n + 1))) return false;
+                done += n + 1;
+            } else if (n != -128) {
+                uint8_t v = 0;
+                if (!in.Byte(&v)) return false;
+                done += 1 - n;
+            }
         }
+        if (done != length) return false;
     }
-    return done == length && file.Pos() <= OpenLength(file);
+    return file.Pos() <= OpenLength(file);
 }
 
 bool CPSDUtil::PackRLE(const std::vector<uint8_t>& input, std::vector<uint8_t>& output)

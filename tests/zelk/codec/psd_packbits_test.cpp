@@ -284,6 +284,58 @@ TEST_F(PsdChannelFile, StreamDecodeAndSkip)
     EXPECT_FALSE(CPSDUtil::UnPackRLE_Old(f, plane, 8));
 }
 
+// The decoders read ahead in blocks; the file must still stand right after the
+// packets they consumed, so that what follows them (the next channel) reads right,
+// also when the packets span several blocks.
+TEST_F(PsdChannelFile, DecodersLeaveTheFileAfterTheirPackets)
+{
+    const int w = 4096, h = 150;
+    PsdBytes rows;
+    std::vector<uint16_t> counts;
+    for (int y = 0; y < h; ++y) {
+        const size_t before = rows.size();
+        for (int x = 0; x < w; x += 128) {
+            rows.push_back(0x7F);
+            for (int i = 0; i < 128; ++i) rows.push_back(uint8_t(x + i + y));
+        }
+        counts.push_back(uint16_t(rows.size() - before));
+    }
+    PsdBytes withTail = rows;
+    withTail.push_back(0xAB);
+    withTail.push_back(0xCD);
+    const std::wstring p = dir.Write("ahead", withTail);
+    const auto expectTail = [&](CFileSeek& f, const char* what) {
+        EXPECT_EQ(f.Pos(), rows.size()) << what;
+        uint8_t tail[2] = {};
+        ASSERT_TRUE(f.Read(tail, 2)) << what;
+        EXPECT_EQ(tail[0], 0xAB) << what;
+        EXPECT_EQ(tail[1], 0xCD) << what;
+    };
+    {
+        CFileSeek f;
+        ASSERT_TRUE(f.OpenRead(p));
+        CImage8 plane(w, h);
+        ASSERT_TRUE(CPSDUtil::UnPackRLE(f, plane, int64_t(w) * h, counts, 0));
+        for (int y = 0; y < h; y += 37)
+            for (int x = 0; x < w; x += 511)
+                ASSERT_EQ(plane.PixelGet(x, y).v, uint8_t(x + y)) << x << "," << y;
+        expectTail(f, "rows by counts");
+    }
+    {
+        CFileSeek f;
+        ASSERT_TRUE(f.OpenRead(p));
+        CImage8 plane(w, h);
+        ASSERT_TRUE(CPSDUtil::UnPackRLE_Old(f, plane, int64_t(w) * h));
+        expectTail(f, "one stream");
+    }
+    {
+        CFileSeek f;
+        ASSERT_TRUE(f.OpenRead(p));
+        ASSERT_TRUE(CPSDUtil::SeekRLE_Old(f, int64_t(w) * h));
+        expectTail(f, "skipped stream");
+    }
+}
+
 // The decoders place a plane into the tiled image's bytes by channel id.
 TEST(PsdChannelDecode, ChannelIdsToPixelBytes)
 {
