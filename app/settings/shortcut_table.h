@@ -102,3 +102,7 @@ public:
     // The chords of closing the document window and quitting the application.
     QList<CShortcutPattern> reserved;
 };
+
+// Makes the one table (command list and default chords) and installs it in the window
+// manager; a second call keeps the table made by the first.
+void InstallShortcutTable();
