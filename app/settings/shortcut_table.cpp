@@ -1,5 +1,7 @@
 #include "app/settings/shortcut_table.h"
 
+#include "app/i18n/trans_menus.h"
+#include "app/i18n/trans_mh.h"
 #include "app/shell/man.h"
 #include "zelk/core/qt_settings.h"
 
@@ -221,6 +223,24 @@ const char* ShortcutCommandId(int index)
 const char* ShortcutCategoryPrefix(int row)
 {
     return row >= 0 && row < SHORTCUT_CATEGORIES ? kCategoryPrefixes[row] : nullptr;
+}
+
+QString ShortcutCategoryTitle(int row)
+{
+    switch (row) {
+    case 0: return Trans_StrMenuFile(0);
+    case 1: return Trans_StrMenuEdit(0);
+    case 2: return Trans_StrMenuLayer(0);
+    case 3: return Trans_StrMenuLayer(32);
+    case 4: return Trans_StrMenuSelect(0);
+    case 5: return Trans_StrMenuSnap(0);
+    case 6: return Trans_StrMenuColor(0);
+    case 7: return Trans_StrMH(2100);
+    case 8: return Trans_StrMenuView(0);
+    case 9: return Trans_StrMenuAnime(0);
+    case 10: return Trans_StrMenuTool(0);
+    default: return QString();
+    }
 }
 
 CMistHeronShortcut::CMistHeronShortcut()

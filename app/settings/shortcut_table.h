@@ -46,6 +46,9 @@ const char* ShortcutCommandId(int index);
 // The id prefix of category row 0 .. 10 ("File", "Edit", "Layer", "Filter", "Select",
 // "Snap", "Color", "Brush", "View", "Anime", "Tool"); null outside.
 const char* ShortcutCategoryPrefix(int row);
+// The catalogue text of category row 0 .. 10 in the current language, with its menu
+// accelerator mark (File(&F) ...); empty outside.
+QString ShortcutCategoryTitle(int row);
 
 class CMistHeronShortcut {
 public:
