@@ -76,7 +76,10 @@ DialogShortcutInput::DialogShortcutInput(QWidget* parent) : QDialog(parent)
     setWindowTitle(Str(0));
 }
 
-QSize DialogShortcutInput::sizeHint() const { return QSize(zelk::CVazav::MagInt(400), zelk::CVazav::MagInt(200)); }
+QSize DialogShortcutInput::sizeHint() const
+{
+    return QSize(zelk::CVazav::MagInt(400), zelk::CVazav::MagInt(200));
+}
 
 QString DialogShortcutInput::Str(int id) { return Trans_StrShortcut(id); }
 

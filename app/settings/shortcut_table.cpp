@@ -16,7 +16,7 @@ enum : unsigned { C = 1, S = 2, A = 4 };
 
 struct NCommand {
     const char* id;
-    unsigned mods; // the default chord's modifiers
+    unsigned mods;   // the default chord's modifiers
     const char* key; // the default chord's key; empty: no default chord
 };
 
@@ -196,7 +196,8 @@ bool ReadFlag(const QSettings& s, const QString& key) { return s.contains(key) &
 
 CShortcutPattern::CShortcutPattern(const QString& id_) : id(id_), name(id_) {}
 
-CShortcutPattern::CShortcutPattern(const QString& id_, bool ctrl_, bool shift_, bool alt_, const QString& key_)
+CShortcutPattern::CShortcutPattern(const QString& id_, bool ctrl_, bool shift_, bool alt_,
+                                   const QString& key_)
     : id(id_), name(id_), ctrl(ctrl_), shift(shift_), alt(alt_), key(key_)
 {
 }
