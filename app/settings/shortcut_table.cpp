@@ -389,26 +389,60 @@ bool CMistHeronShortcut::Save(const QString& path) const
 
 bool CMistHeronShortcut::Open(const QString& path)
 {
-    if (path.isEmpty() || !QFileInfo(path).isFile()) return false;
+    return Open(path, [](const QString& line) { qWarning("%s", qPrintable(line)); });
+}
+
+bool CMistHeronShortcut::Open(const QString& path, const TSettingsLog& log)
+{
+    if (path.isEmpty() || !QFileInfo(path).exists()) return false;
+    const auto refuse = [&](const QString& why) {
+        if (log) log(QFileInfo(path).fileName() + ": " + why + "; the shortcuts stay as they were");
+    };
+    if (!QFileInfo(path).isFile()) {
+        refuse("not a file");
+        return false;
+    }
     const std::unique_ptr<QSettings> s(zelk::NewSettings(path));
     // A file that did not read, or whose first section names no command, is not a
     // shortcut file: clearing every chord for it would leave the user without any.
-    if (s->status() != QSettings::NoError) return false;
     QString first;
-    if (!s->contains(SectionKey(0, "id")) || !ReadText(*s, SectionKey(0, "id"), &first)) return false;
+    if (s->status() != QSettings::NoError || !s->contains(SectionKey(0, "id")) ||
+        !ReadText(*s, SectionKey(0, "id"), &first)) {
+        refuse("no command in section 0");
+        return false;
+    }
 
     ClearKey();
+    int passed = 0;
+    QString firstKey, firstValue;
+    const auto pass = [&](const QString& key) {
+        if (passed++ == 0) {
+            firstKey = key;
+            firstValue = zelk::SettingText(s->value(key));
+        }
+    };
     for (int n = 0; n < MAX_SECTIONS; ++n) {
         const QString idKey = SectionKey(n, "id");
         if (!s->contains(idKey)) break;
         CShortcutPattern p;
-        if (!ReadText(*s, idKey, &p.id)) continue;
+        if (!ReadText(*s, idKey, &p.id)) {
+            pass(idKey);
+            continue;
+        }
         const QString keyKey = SectionKey(n, "key");
-        if (s->contains(keyKey) && !ReadText(*s, keyKey, &p.key)) continue;
+        if (s->contains(keyKey) && !ReadText(*s, keyKey, &p.key)) {
+            pass(keyKey);
+            continue;
+        }
         p.ctrl = ReadFlag(*s, SectionKey(n, "ctrl"));
         p.shift = ReadFlag(*s, SectionKey(n, "shift"));
         p.alt = ReadFlag(*s, SectionKey(n, "alt"));
         Overwrite(&p);
+    }
+    if (passed > 0 && log) {
+        QString line = RefusedValueLine(path, firstKey, firstValue);
+        if (passed > 1) line += " (and " + QString::number(passed - 1) + " more)";
+        log(line);
     }
     return true;
 }

@@ -7,6 +7,8 @@
 // Everything here runs on the GUI thread.
 #pragma once
 
+#include "app/settings/option_keys.h"
+
 #include <QList>
 #include <QString>
 
@@ -94,8 +96,11 @@ public:
     // Reads the user's chords. A file that is missing, unreadable or that names no
     // command in its first section changes nothing and gives false; otherwise the file's
     // chords replace the table's (a command the file leaves out has no chord) and the
-    // answer is true.
+    // answer is true. A file that is not taken, and the first section passed over (an
+    // id or key that is not one short text), are told in one line each through log;
+    // without a log, as a warning.
     bool Open(const QString& path);
+    bool Open(const QString& path, const TSettingsLog& log);
 
     // The commands in table order.
     QList<CShortcutPattern> commands;

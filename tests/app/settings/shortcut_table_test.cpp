@@ -361,10 +361,18 @@ TEST_F(ShortcutFile, WrittenFilesGiveTheirChordsAndNothingElse)
     };
     for (const NCase& c : cases) {
         CMistHeronShortcut table;
-        EXPECT_TRUE(table.Open(Copy(c.file))) << c.file;
+        QStringList lines;
+        EXPECT_TRUE(table.Open(Copy(c.file), [&](const QString& l) { lines.push_back(l); })) << c.file;
         EXPECT_EQ(Differences(Chords(table), OnlyChords(c.chords)), "") << c.file;
         EXPECT_EQ(table.commands.size(), 140);
+        // Only the section that was passed over is told.
+        EXPECT_EQ(lines.size(), c.file == std::string("overlong_key.ini") ? 1 : 0) << c.file;
     }
+    QStringList lines;
+    CMistHeronShortcut table;
+    table.Open(Copy("overlong_key.ini"), [&](const QString& l) { lines.push_back(l); });
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith("Shortcut.ini: key 0/key: value")) << lines[0].toStdString();
 }
 
 TEST_F(ShortcutFile, AReservedChordReadIsDroppedWhenAsked)
@@ -418,7 +426,10 @@ TEST_F(ShortcutFile, FilesThatAreNoShortcutFileChangeNothing)
         table.Overwrite(&mine);
         TChords expected = DefaultChords();
         expected["FileShortcut"] = "F12";
-        EXPECT_FALSE(table.Open(Path())) << c.what;
+        QStringList lines;
+        EXPECT_FALSE(table.Open(Path(), [&](const QString& l) { lines.push_back(l); })) << c.what;
+        // One line tells why the file was not taken; a missing file is no fault.
+        EXPECT_EQ(lines.size(), c.what == std::string("missing") ? 0 : 1) << c.what;
         EXPECT_EQ(Differences(Chords(table), expected), "") << c.what;
         EXPECT_EQ(table.commands.size(), 140) << c.what;
     }
