@@ -92,8 +92,8 @@ QString DialogShortcutInput::KeyText(int key)
     case Qt::Key_Minus: return "-";
     case Qt::Key_Plus: return "+";
     case Qt::Key_Equal: return "=";
-    // The caret key of the Japanese layout arrives as 194; an X11 keyboard sends the
-    // caret's own code for the same key.
+    // Some keyboards report the caret key as code 194; X11 reports the caret's own
+    // code for it.
     case Qt::Key_Acircumflex:
     case Qt::Key_AsciiCircum: return "^";
     case Qt::Key_Backslash: return "\\";
