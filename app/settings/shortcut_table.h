@@ -93,8 +93,8 @@ public:
     // only after a complete write. False when the file could not be written; the old
     // file then stays as it was.
     bool Save(const QString& path) const;
-    // Reads the user's chords. A file that is missing, unreadable or that names no
-    // command in its first section changes nothing and gives false; otherwise the file's
+    // Reads the user's chords. A file that is missing, unreadable or without an id in
+    // its first section changes nothing and gives false; otherwise the file's
     // chords replace the table's (a command the file leaves out has no chord) and the
     // answer is true. A file that is not taken, and the first section passed over (an
     // id or key that is not one short text), are told in one line each through log;
