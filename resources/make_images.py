@@ -271,6 +271,20 @@ def gear_12():
     return img.resize((12, 12), Image.LANCZOS)
 
 
+def shortcut_image():
+    # The key-capture dialog's picture: three key caps side by side, 120 x 40.
+    w, h = 120, 40
+    img = Image.new("RGBA", (w * OVERSAMPLE, h * OVERSAMPLE), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    s = OVERSAMPLE
+    for i, cap in enumerate((34, 34, 34)):
+        x0 = (4 + i * 39) * s
+        d.rounded_rectangle((x0, 4 * s, x0 + cap * s, 34 * s), radius=5 * s, outline=INK, width=2 * s)
+        d.rounded_rectangle((x0 + 4 * s, 7 * s, x0 + (cap - 4) * s, 27 * s), radius=3 * s, outline=LIGHT,
+                            width=s)
+    return img.resize((w, h), Image.LANCZOS)
+
+
 # Pictures with a double-size file besides the plain one.
 DOUBLE = [
     tool_brush, tool_eraser, tool_dot, tool_liquify, tool_move, tool_bucket, tool_gradient,
@@ -295,6 +309,7 @@ def main():
     for fn in DOUBLE:
         render(fn, 48).save(os.path.join(OUT, fn.__name__ + "_x2.png"), optimize=True)
     gear_12().save(os.path.join(OUT, "gear_12.png"), optimize=True)
+    shortcut_image().save(os.path.join(OUT, "shortcut_image.png"), optimize=True)
 
 
 if __name__ == "__main__":

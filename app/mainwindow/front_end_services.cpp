@@ -3,6 +3,7 @@
 #include "_vazav/heron/engine_services.h"
 #include "app/canvas/canvas_services.h"
 #include "app/i18n/engine_texts.h"
+#include "app/settings/shortcut_table.h"
 #include "app/shell/man.h"
 
 void InstallFrontEndServices()
@@ -11,4 +12,5 @@ void InstallFrontEndServices()
     InitShellResources();
     InstallCanvasServices();
     InstallEngineTexts();
+    InstallShortcutTable();
 }
