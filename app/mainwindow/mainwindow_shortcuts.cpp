@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QDir>
 
+#include <functional>
+
 namespace {
 
 struct NBinding {
@@ -192,6 +194,19 @@ bool RunShortcutEditor()
     return dialog.exec() == QDialog::Accepted;
 }
 
+// The key sequence of a chord text. The chords come from the user's file, so one that
+// names no key Qt knows (it would answer every key Qt cannot name) or more than one key
+// (which the editor never makes) gives none.
+QKeySequence ChordSequence(const QString& chord, const std::function<void(const QString&)>& log)
+{
+    const QKeySequence sequence(chord, QKeySequence::NativeText);
+    if (sequence.isEmpty()) return sequence;
+    const int key = sequence[0] & ~int(Qt::KeyboardModifierMask);
+    if (sequence.count() == 1 && key != Qt::Key_unknown && key != 0) return sequence;
+    log("Shortcut not bound: " + chord);
+    return QKeySequence();
+}
+
 } // namespace
 
 MainWindow::TShortcutEditorRunner MainWindow::SetShortcutEditorRunner(TShortcutEditorRunner runner)
@@ -219,7 +234,8 @@ void MainWindow::InitShortcutCustom()
     if (!table) return;
     for (const NBinding& b : kBindings) {
         const QString chord = table->GetShortcut(QString::fromLatin1(b.id));
-        AssignShortcutTo(m_ui->*b.action, QKeySequence(chord, QKeySequence::NativeText));
+        AssignShortcutTo(m_ui->*b.action,
+                         ChordSequence(chord, [this](const QString& line) { addDebug(line); }));
     }
 }
 

@@ -212,6 +212,23 @@ TEST_F(MainWindowShortcuts, AReservedChordInTheFileIsBoundToNothing)
     EXPECT_EQ(f.ui().action_FileClose->shortcuts(), QList<QKeySequence>{QKeySequence(QKeySequence::Close)});
 }
 
+// A damaged file may name keys that are none, or several keys for one command: such a
+// command gets no key, and the others bind as usual.
+TEST_F(MainWindowShortcuts, AChordOfNoKeyOrOfSeveralKeysIsBoundToNothing)
+{
+    WriteShortcutFile({{"FileNew", Chord("FileNew", true, false, false, "NoSuchKey")},
+                       {"FileOpen", Chord("FileOpen", true, false, false, "A, B")},
+                       {"FileSave", Chord("FileSave", true, true, false, "")},
+                       {"EditCopy", Chord("EditCopy", true, false, false, ",")},
+                       {"EditPaste", Chord("EditPaste", false, false, false, "F13")}});
+    NWindow f(1);
+    EXPECT_TRUE(f.ui().action_FileNew->shortcuts().isEmpty()) << f.ui().action_FileNew->shortcut().count();
+    EXPECT_TRUE(f.ui().action_FileOpen->shortcuts().isEmpty());
+    EXPECT_TRUE(f.ui().action_FileSave->shortcuts().isEmpty());
+    EXPECT_EQ(f.ui().action_EditCopy->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    EXPECT_EQ(f.ui().action_EditPaste->shortcut(), QKeySequence(Qt::Key_F13));
+}
+
 TEST_F(MainWindowShortcuts, ClearingTakesTheKeysOffExactlyTheClearList)
 {
     NWindow f(1);
