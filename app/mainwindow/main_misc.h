@@ -29,4 +29,9 @@ void TimerScroll();
 // redraw, the rarer the ants, so a large selection does not hold the program up.
 uint64_t AntsIntervalAfter(uint64_t redrawMs);
 
+// Gives every command of the shortcut table its display name and category in the
+// active interface language, from the menu texts with their accelerator mark and "..."
+// taken off. Run once at start-up, before the user's shortcut file is read.
+void TranslateShortcut();
+
 } // namespace MainMisc

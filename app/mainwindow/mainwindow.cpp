@@ -13,6 +13,7 @@
 #include "app/i18n/ui_language_choice.h"
 #include "app/mainwindow/main_misc.h"
 #include "app/mainwindow/ui_mainwindow.h"
+#include "app/settings/shortcut_table.h"
 #include "app/shell/desktop_opener.h"
 #include "app/shell/heron_qt.h"
 #include "app/shell/man.h"
@@ -60,6 +61,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     initDataFolder();
     initLanguage();
     if (m_languageIndex != 1 && int(Trans()->Language()) != 0) TranslateActions();
+    MainMisc::TranslateShortcut();
     zelk::CVazavBrushProgram::m_lang = Trans()->LocaleStr().toStdString();
 
     auto* qtTranslator = new QTranslator(this);
@@ -113,6 +115,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     openSettingsColorPalette();
     openSettingsColorHistory();
     readAutoSaveSettings();
+    if (CMistHeronShortcut* table = Man()->Shortcut()) table->Open(m_files.shortcut);
+    ClearShortcut();
     InitShortcut();
 
     zelk::CVazavFileGrad::OpenList(m_files.grad.toStdWString(), m_grads);

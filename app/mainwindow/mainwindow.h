@@ -16,10 +16,12 @@
 #include "app/shell/tablet_application.h"
 #include "zelk/effect/grad_map_maker.h"
 
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -206,6 +208,21 @@ public:
     // One line about a settings or list file: the warning output and the debug log.
     void settingsLog(const QString& line);
 
+    // ---- keyboard shortcuts ----
+    // Puts sequence on action (nothing when it is empty): the menus show it beside the
+    // command, and it triggers the action while the main window is active and the action
+    // enabled.
+    void AssignShortcutTo(QAction* action, QKeySequence sequence);
+    // Every customisable command's chord from the shortcut table onto its action.
+    void InitShortcutCustom();
+    // Takes the key sequence off the actions that a re-binding gives new ones.
+    void ClearShortcut();
+    // Runs the shortcut editor modally on the shortcut table; true when it was accepted.
+    using TShortcutEditorRunner = std::function<bool()>;
+    // Replaces the editor's runner (an empty one restores the real editor); returns the
+    // previous one, so that a test can answer in place of the user.
+    static TShortcutEditorRunner SetShortcutEditorRunner(TShortcutEditorRunner runner);
+
 public slots:
     void onHelpConfig();
     void onColorImportPalette();
@@ -238,6 +255,8 @@ public slots:
     void onFileMRUFolder6() { onFileMRUFolder(6); }
     void onFileMRUFolder7() { onFileMRUFolder(7); }
     void replyFinished(QNetworkReply* reply);
+    // Keyboard shortcuts: the editor, only while no canvas window is open.
+    void onFileShortcut();
 
 protected:
     bool event(QEvent* e) override;

@@ -1,12 +1,11 @@
 // Start-up and shutdown steps whose work lies with parts of the front end that are not
 // built yet: the tool and option bars, the docks, autosave, the
-// shortcuts, the symmetry presets, the menu states and the advertisement window. Until
+// symmetry presets, the menu states and the advertisement window. Until
 // then each step leaves the window as the form built it.
 #include "app/mainwindow/mainwindow.h"
 
 void MainWindow::InitToolbar() {}
 void MainWindow::InitWidgets() {}
-void MainWindow::InitShortcut() {}
 void MainWindow::initSymmetry() {}
 void MainWindow::updateSnapButton() {}
 void MainWindow::updateMenus() {}

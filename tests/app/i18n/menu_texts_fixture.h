@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <set>
 #include <string>
@@ -128,3 +130,16 @@ struct NMenuTexts {
         return text ? *text : QString();
     }
 };
+
+// The transcription, read once for the whole run; a failed read fails the test that asked.
+inline const NMenuTexts& LoadedMenuTexts()
+{
+    static NMenuTexts texts;
+    static bool loaded = false;
+    if (!loaded) {
+        QString error;
+        loaded = texts.Load(&error);
+        EXPECT_TRUE(loaded) << error.toStdString();
+    }
+    return texts;
+}

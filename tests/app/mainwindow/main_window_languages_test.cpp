@@ -52,17 +52,7 @@ std::vector<NMenuRow> LoadMenuRows()
     return rows;
 }
 
-const NMenuTexts& Texts()
-{
-    static NMenuTexts texts;
-    static bool loaded = false;
-    if (!loaded) {
-        QString error;
-        loaded = texts.Load(&error);
-        EXPECT_TRUE(loaded) << error.toStdString();
-    }
-    return texts;
-}
+const NMenuTexts& Texts() { return LoadedMenuTexts(); }
 
 QString Shown(Ui_MainWindow& ui, const QString& name)
 {
