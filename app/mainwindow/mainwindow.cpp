@@ -115,7 +115,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     openSettingsColorPalette();
     openSettingsColorHistory();
     readAutoSaveSettings();
-    if (CMistHeronShortcut* table = Man()->Shortcut()) table->Open(m_files.shortcut);
+    if (CMistHeronShortcut* table = Man()->Shortcut())
+        table->Open(m_files.shortcut, [this](const QString& line) { settingsLog(line); });
     ClearShortcut();
     InitShortcut();
 

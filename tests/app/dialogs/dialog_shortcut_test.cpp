@@ -45,6 +45,8 @@ protected:
         ASSERT_NE(Man()->Shortcut(), nullptr);
         before = Table().commands;
         backupBefore = Table().backup;
+        // Names as the table makes them; a main window built by another test renamed them.
+        Table().PrepareList();
         Table().SetDefault();
         Table().Translate("FileSave", "Save", "File");
         Table().Translate("FileOpenAsLayer", "Open as Layer", "File");
