@@ -242,6 +242,19 @@ TEST(OptionBars, NarrowWindowsGetThreeQuarterIconsNeverUnderEighteen)
     w.setSmallIcon(false);
     for (const auto& [bar, size] : normal)
         EXPECT_EQ(bar->iconSize(), size) << bar->objectName().toStdString();
+
+    // The window's own width decides.
+    QToolBar* tools = w.findChild<QToolBar*>("ToolBar");
+    const QSize toolsNormal = tools->iconSize();
+    w.setWindowState(Qt::WindowNoState);
+    w.show();
+    w.resize(700, 500);
+    QCoreApplication::processEvents();
+    ASSERT_LT(w.width(), 800);
+    EXPECT_EQ(tools->iconSize().width(), std::max(18, qRound(toolsNormal.width() * 0.75)));
+    w.resize(900, 500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tools->iconSize(), toolsNormal);
 }
 
 // ---- applyControl ----
@@ -418,6 +431,8 @@ TEST_F(ControlFixture, ShapesSnapToTheGridOnlyForTheCurrentToolsBox)
 // ---- with a document ----
 
 struct DocumentFixture : ControlFixture {
+    // A drawn document is closed without saving.
+    opentest::NMessages boxes;
     QTemporaryDir dir;
     WidgetCanvas* canvas = nullptr;
     void SetUp() override
@@ -430,6 +445,7 @@ struct DocumentFixture : ControlFixture {
         canvas = MainMisc::OpenImage(path, true);
         ASSERT_NE(canvas, nullptr);
         ASSERT_EQ(w.AC(), canvas);
+        boxes.answer = QMessageBox::No;
     }
     void TearDown() override
     {
@@ -465,6 +481,39 @@ TEST_F(DocumentFixture, NothingIsWrittenWhileAButtonIsDownOnACanvasAndTheNextTic
     b.brush.antiAlias->setChecked(true);
     b.fillLasso.closedArea->setChecked(false);
     w.applyControl();
+}
+
+// With threaded brush input the canvas's queue holds the stroke: the record waits
+// until the worker has run the release, then the next tick writes it.
+TEST_F(DocumentFixture, NothingIsWrittenWhileTheBrushQueueHoldsAStroke)
+{
+    zelk::CVazavSystem& system = *zelk::HM()->System();
+    const bool threaded = system.EventThread();
+    system.SetEventThread(true);
+    b.brush.bothZero->setChecked(false);
+    w.applyControl();
+    ASSERT_FALSE(c.brushBothZero);
+    auto mouse = [&](QEvent::Type type, QPoint p) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, p, p, p, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                      Qt::NoModifier, Qt::MouseEventNotSynthesized);
+        QCoreApplication::sendEvent(canvas, &e);
+    };
+    const QPoint centre = canvas->rect().center();
+    mouse(QEvent::MouseButtonPress, centre);
+    mouse(QEvent::MouseMove, centre + QPoint(5, 5));
+    ASSERT_TRUE(canvas->BrushQueueBusy());
+    b.brush.bothZero->setChecked(true);
+    w.applyControl();
+    EXPECT_FALSE(c.brushBothZero);
+    mouse(QEvent::MouseButtonRelease, centre + QPoint(8, 8));
+    for (int i = 0; i < 20000 && canvas->BrushQueueBusy(); ++i) QTest::qWait(1);
+    ASSERT_FALSE(canvas->BrushQueueBusy());
+    w.applyControl();
+    EXPECT_TRUE(c.brushBothZero);
+    b.brush.bothZero->setChecked(false);
+    w.applyControl();
+    system.SetEventThread(threaded);
 }
 
 TEST_F(DocumentFixture, DocumentButtonsFollowTheActiveDocumentAndGoOffWithoutOne)
