@@ -161,9 +161,14 @@ TEST(OptionBars, AtStartOnlyTheBrushAndUndoBarsShowAndSnapOffIsChecked)
     const NOptionBars& b = w.Bars();
     for (int i = 0; i < SNAP_ACTIONS; ++i) EXPECT_EQ(b.snap[size_t(i)]->isChecked(), i == 0) << i;
     // The two bars share the snap actions themselves.
-    for (QAction* a : b.selectPen.bar->actions())
-        if (!b.selectPen.bar->widgetForAction(a) && !a->isSeparator())
+    int shared = 0;
+    for (QAction* a : b.selectPen.bar->actions()) {
+        if (qobject_cast<QToolButton*>(b.selectPen.bar->widgetForAction(a))) {
             EXPECT_TRUE(b.brush.bar->actions().contains(a));
+            ++shared;
+        }
+    }
+    EXPECT_EQ(shared, 9);
     EXPECT_FALSE(b.selectPen.bar->actions().contains(b.snap[SNAP_GRID_ACTION]));
     EXPECT_TRUE(b.brush.bar->actions().contains(b.snap[SNAP_GRID_ACTION]));
     EXPECT_EQ(b.undoButton->objectName(), "UndoUndo");
@@ -541,6 +546,15 @@ TEST_F(DocumentFixture, DocumentButtonsFollowTheActiveDocumentAndGoOffWithoutOne
 
     EXPECT_TRUE(o.divide.addKoma->isEnabled());
     EXPECT_FALSE(o.liquify.fix->isEnabled());
+    // A pending liquify result lets "Fix" commit it.
+    zelk::TBpp64 shift{};
+    shift.argb = 1;
+    event().Core()->LiquifyBuffer()->Fill(shift);
+    w.updateControl();
+    EXPECT_TRUE(o.liquify.fix->isEnabled());
+    event().Core()->ClearLiquifyBuffer();
+    w.updateControl();
+    EXPECT_FALSE(o.liquify.fix->isEnabled());
     EXPECT_FALSE(o.move.determine->isEnabled());
     EXPECT_EQ(o.move.move1px[0]->isEnabled(), zelk::CanLayerMove1px(event()));
 
@@ -623,7 +637,9 @@ TEST(SymmetryPresets, TheBrushAndShapeTablesHoldTheirPresets)
             brush ? n.w->BrushSymmetryPresets()[i] : n.w->ShapeSymmetryPresets()[i];
         const std::string where = line.toStdString();
         EXPECT_EQ(s.Type(), f[2].toInt()) << where;
-        if (s.TypeLine()) EXPECT_EQ(s.LineType(), f[3].toInt()) << where;
+        if (s.TypeLine()) {
+            EXPECT_EQ(s.LineType(), f[3].toInt()) << where;
+        }
         if (s.TypeRotate()) {
             EXPECT_EQ(s.RotateType(), 0) << where;
             EXPECT_EQ(s.RotateNum(), f[4].toInt()) << where;
