@@ -62,6 +62,25 @@ QStringList StabiliserItems()
 
 QString Global(int id) { return T(id) + " " + Trans_StrMH(2200); }
 
+// The bucket and wand bars: reference, tolerance, the bucket's erase box, anti-aliasing,
+// expansion and gap closing.
+void AreaBar(const NBarBuilder& p, NOptionBars::NArea& o, QCheckBox** erase)
+{
+    p.reference(o);
+    p.separator();
+    p.tolerance(o);
+    p.separator();
+    if (erase) {
+        *erase = p.check(T(165), false);
+        p.separator();
+    }
+    o.antiAlias = p.check(T(20), true);
+    p.separator();
+    p.expansion(o);
+    p.separator();
+    p.gap(o);
+}
+
 } // namespace
 
 void MainWindow::InitToolbar()
@@ -236,33 +255,14 @@ void MainWindow::initOptionBars()
     {
         NOptionBars::NBucket& o = b.bucket;
         o.bar = NBarBuilder::NewBar(this, "BucketBar");
-        const NBarBuilder p{this, o.bar};
-        p.reference(o);
-        p.separator();
-        p.tolerance(o);
-        p.separator();
-        o.erase = p.check(T(165), false);
-        p.separator();
-        o.antiAlias = p.check(T(20), true);
-        p.separator();
-        p.expansion(o);
-        p.separator();
-        p.gap(o);
+        AreaBar(NBarBuilder{this, o.bar}, o, &o.erase);
         o.bar->hide();
     }
     {
         NOptionBars::NWand& o = b.wand;
         o.bar = NBarBuilder::NewBar(this, "WandBar");
         const NBarBuilder p{this, o.bar};
-        p.reference(o);
-        p.separator();
-        p.tolerance(o);
-        p.separator();
-        o.antiAlias = p.check(T(20), true);
-        p.separator();
-        p.expansion(o);
-        p.separator();
-        p.gap(o);
+        AreaBar(p, o, nullptr);
         p.separator();
         o.deselect = p.button(T(122));
         o.bar->hide();
