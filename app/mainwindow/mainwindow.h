@@ -7,6 +7,7 @@
 // Everything here runs on the GUI thread.
 #pragma once
 
+#include "_vazav/brush/symmetry.h"
 #include "app/canvas/canvas_host.h"
 #include "app/mainwindow/option_bars.h"
 #include "app/settings/autosave.h"
@@ -16,8 +17,6 @@
 #include "app/settings/settings_panels.h"
 #include "app/shell/tablet_application.h"
 #include "zelk/effect/grad_map_maker.h"
-
-#include "_vazav/brush/symmetry.h"
 
 #include <QMainWindow>
 #include <QSize>

@@ -97,8 +97,9 @@ void MainWindow::InitToolbar()
     for (const auto& u : undo) {
         auto* b = new QToolButton;
         b->setObjectName(u.first == &m_bars.undoButton ? "UndoUndo" : "UndoRedo");
-        b->setDefaultAction(CreateAction(u.second.first, QString(), this, true));
-        b->setToolTip(T(u.second.second));
+        QAction* a = CreateAction(u.second.first, QString(), this, true);
+        a->setToolTip(T(u.second.second));
+        b->setDefaultAction(a);
         b->setFocusPolicy(Qt::NoFocus);
         m_bars.undo->addWidget(b);
         *u.first = b;
