@@ -260,7 +260,14 @@ public:
     // Strokes come from pointer events, stylus samples are ignored (set from the
     // tablet state on proximity and tablet events).
     bool forcePointerEvents = false;
+    // The brush symmetry: brushes and shape strokes are drawn through it.
     CVazavBrushSymmetry symmetry;
+    // The shape symmetry, apart from the brush's: the shape fills use it.
+    CVazavBrushSymmetry shapeSymmetry;
+    // The dot pen's edge: 1 anti-aliased, 2 hard.
+    int dotAAMode = 2;
+    // The liquify strength stays as the stroke started.
+    bool liquifyFixed = false;
 
     NEyedropperOptions eyedropper;
     NShapeFillOptions shapeFill;

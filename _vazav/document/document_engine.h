@@ -100,6 +100,7 @@ public:
     // ---- liquify (engine_liquify.cpp) ----
 
     CVazavEngineLiquify& Liquify() { return m_liquifyData; }
+    const CVazavEngineLiquify& Liquify() const { return m_liquifyData; }
     // The displacement field sized to the canvas; null when it cannot be sized.
     CImageTile<CImage64>* LiquifyBuffer() final;
     // Both liquify buffers emptied and every layer's stroke-start copy released.

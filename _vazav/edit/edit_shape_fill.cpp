@@ -39,7 +39,7 @@ NShapeSettings Settings(const CVazavEditContext& event)
     NShapeSettings s;
     if (const CVazavControl* control = event.Control()) {
         s.options = control->shapeFill;
-        s.symmetry = control->symmetry;
+        s.symmetry = control->shapeSymmetry;
         s.evenOdd = control->shapeFill.polygonOption;
     }
     return s;

@@ -54,10 +54,10 @@ const CVazavBrushSymmetry& BandSymmetry(const CVazavEvent& ev)
     const CVazavControl* control = ev.Control();
     if (!tool || !control) return single;
     const CVazavLayer* layer = ev.ActiveLayer();
-    // Brushes and shape fills draw through the control's one symmetry record, so the
-    // band shows the copies the edit will make.
-    const bool mirrored = tool->TypeBrushSymmetry(layer && layer->IsPen()) || tool->TypeShapeSymmetry();
-    return mirrored ? control->symmetry : single;
+    // Brushes draw through the brush symmetry and shape fills through the shape
+    // symmetry, so the band shows the copies the edit will make.
+    if (tool->TypeShapeSymmetry()) return control->shapeSymmetry;
+    return tool->TypeBrushSymmetry(layer && layer->IsPen()) ? control->symmetry : single;
 }
 
 // Maps canvas points into one symmetric copy and then to client pixels.

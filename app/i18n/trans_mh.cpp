@@ -1,5 +1,5 @@
 // The general application texts. The Brush menu: its title (2100), its commands and the brush-size
-// editor (900); the other screens add their blocks as they are built.
+// editor (900), the global-option mark (2200); the other screens add their blocks as they are built.
 #include "app/i18n/trans_mh.h"
 
 #include "app/i18n/topic_lookup.h"
@@ -20,6 +20,8 @@ constexpr NTopicText kEnglish[] = {
     {2109, "Import from File..."},
     {2110, "Brush Edit Dialog..."},
     {2111, "Simple Brush List Display"},
+    // Marks a tool option that holds for every brush.
+    {2200, "(Global)"},
 };
 
 constexpr NTopicText kJapanese[] = {

@@ -7,7 +7,9 @@
 // Everything here runs on the GUI thread.
 #pragma once
 
+#include "_vazav/brush/symmetry.h"
 #include "app/canvas/canvas_host.h"
+#include "app/mainwindow/option_bars.h"
 #include "app/settings/autosave.h"
 #include "app/settings/data_folder.h"
 #include "app/settings/list_files.h"
@@ -18,12 +20,14 @@
 
 #include <QKeySequence>
 #include <QMainWindow>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -31,6 +35,7 @@ class QMenu;
 class QNetworkReply;
 class QSettings;
 class QTimer;
+class QToolBar;
 class Ui_MainWindow;
 class WidgetCanvas;
 class WidgetCentral;
@@ -282,13 +287,98 @@ protected:
     void showAdvertisement();
     // Undo and redo buttons, option-bar state: the option bars' own parts fill these.
     void updateUndoRedo();
-    void updateControl();
-    void applyControl();
-    void setSmallIcon(bool small);
     void setWidgetsTabKey(bool on);
     void setWidgetsVisible(bool on);
     void openSettings();
     void saveSettings();
+
+    // ---- tool and option bars ----
+public:
+    const NOptionBars& Bars() const { return m_bars; }
+    // The 16 brush and the 11 shape symmetry presets.
+    const zelk::CVazavBrushSymmetry* BrushSymmetryPresets() const { return m_brushSymmetry; }
+    const zelk::CVazavBrushSymmetry* ShapeSymmetryPresets() const { return m_shapeSymmetry; }
+    // The tool actions onto the tool bar, in groups.
+    void SetToolBarAction();
+    // Small icons (75 %, never under 18 pixels) while small is set.
+    void setSmallIcon(bool small);
+
+public slots:
+    // Bars into the control record (skipped while a stroke may read it) and the
+    // enabled states that follow the bars; the document-dependent bar buttons.
+    void applyControl();
+    void updateControl();
+    // The snap action of the current snap kind is checked, the others not.
+    void applySnapButton();
+    void onBucketLeakChanged(bool on);
+    void onWandLeakChanged(bool on);
+    void onFillLassoLeakChanged(bool on);
+    // What the bar controls reach; the commands come with the command surface.
+    void onBarDotAlphaChange(int value);
+    void onBarFillAlphaChange(int value);
+    void onBarFillLassoAlphaChange(int value);
+    void onBarBucketToleranceChange(int value);
+    void onBarWandToleranceChange(int value);
+    void onBarFillLassoToleranceChange(int value);
+    void onBarLiquifyValueChange(int value);
+    void onBarDotPxChange(int index);
+    void onBarDotAAChange(bool aa);
+    void updateBrushPreview();
+    void onBarLiquifyValueReleased();
+    void onBarMoveEach(bool on);
+    void onBarMoveDetermin();
+    void onBarMoveLeft(bool);
+    void onBarMoveUp(bool);
+    void onBarMoveDown(bool);
+    void onBarMoveRight(bool);
+    void onDivideButton();
+    void onGradFill(int index);
+    void onSnapOff();
+    void onSnapParaButton();
+    void onSnapXY();
+    void onSnapFour();
+    void onSnapRadial();
+    void onSnapCircle();
+    void onSnapCurve();
+    void onSnap3D();
+    void onSnapGrid();
+    void onSnapSettingButton();
+    void onSelectNew();
+    void onSelectAdd();
+    void onSelectSub();
+    void onSelectAnd();
+    void onLiquify0();
+    void onLiquify1();
+    void onLiquify2();
+    void onLiquify3();
+    void onLiquify4();
+    void onLiquifyDone(bool);
+    void onBrushShape(bool checked);
+    void onDotShape(bool checked);
+    void onBrushTypeIndex(int index);
+    void onDotTypeIndex(int index);
+    void onBrushSymmetry(bool checked);
+    void onBrushSymmetryIndex(int index);
+    void onShapeSymmetry(bool checked);
+    void onShapeSymmetryIndex(int index);
+
+private:
+    void initOptionBars();
+    void initOptionBarsMore();
+    void connectOptionBars();
+    // True while a canvas's brush thread draws or holds queued input: the control
+    // record and the snap kinds are not written then.
+    bool strokeMayRead() const;
+    // The bar keys of Config.ini into the bars, and back.
+    void readBarOptions();
+    void collectBarOptions();
+    NOptionBars m_bars;
+    bool m_smallIcon = false;
+    std::vector<std::pair<QToolBar*, QSize>> m_normalIconSizes;
+    // The symmetry presets of the brush bar (15 used) and the fill bar (10 used);
+    // the last of each stays "none".
+    zelk::CVazavBrushSymmetry m_brushSymmetry[16];
+    zelk::CVazavBrushSymmetry m_shapeSymmetry[11];
 
 private:
     void readOptions();

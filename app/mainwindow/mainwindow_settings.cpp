@@ -121,10 +121,6 @@ void MainWindow::readOptions()
         settingsLog(RefusedValueLine(config, key, value));
     });
 
-    control.brushAA = o.Bool("tool/brushAA", control.brushAA);
-    control.brushCorrection = o.Int("tool/brushCorrection", control.brushCorrection);
-    control.brushBothZero = o.Bool("tool/brushBothZero", control.brushBothZero);
-    control.selectPenAA = o.Bool("tool/selectPenAA", control.selectPenAA);
     m_frameWidth = o.Int("tool/frameWidth", m_frameWidth);
     control.eyedropper.ignoreLayerColor =
         o.Bool("tool/spoitIgnoreLayerColor", control.eyedropper.ignoreLayerColor);
@@ -160,9 +156,8 @@ void MainWindow::readOptions()
     if (m_initAA) {
         for (const char* key : {"tool/brushAA", "tool/fillAA", "tool/selectAA", "tool/selectPenAA"})
             o.Set(key, true);
-        control.brushAA = true;
-        control.selectPenAA = true;
     }
+    readBarOptions();
     hm->SetMultiTouchRotate(o.Bool("env/multiTouchRotate", true));
     hm->SetSingleTouchPaint(o.Bool("env/singleTouchPaint", true));
 
@@ -180,10 +175,7 @@ void MainWindow::collectOptions()
     zelk::HeronManager* hm = zelk::HM();
     const zelk::CVazavControl& control = *hm->Control();
     const zelk::HeronQt* hq = zelk::HQ();
-    o.Set("tool/brushAA", control.brushAA);
-    o.Set("tool/brushCorrection", control.brushCorrection);
-    o.Set("tool/brushBothZero", control.brushBothZero);
-    o.Set("tool/selectPenAA", control.selectPenAA);
+    collectBarOptions();
     o.Set("tool/frameWidth", m_frameWidth);
     o.Set("tool/spoitIgnoreLayerColor", control.eyedropper.ignoreLayerColor);
     o.Set("tool/spoitIgnoreDraft", control.eyedropper.ignoreDraft);

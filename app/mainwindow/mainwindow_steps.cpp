@@ -1,23 +1,16 @@
 // Start-up and shutdown steps whose work lies with parts of the front end that are not
-// built yet: the tool and option bars, the docks, autosave, the
-// symmetry presets, the menu states and the advertisement window. Until
+// built yet: the docks, autosave, the menu states and the advertisement window. Until
 // then each step leaves the window as the form built it.
 #include "app/mainwindow/mainwindow.h"
 
-void MainWindow::InitToolbar() {}
 void MainWindow::InitWidgets() {}
-void MainWindow::initSymmetry() {}
-void MainWindow::updateSnapButton() {}
 void MainWindow::updateMenus() {}
-void MainWindow::setSmallIcon(bool) {}
 void MainWindow::setWidgetsTabKey(bool) {}
 void MainWindow::setWidgetsVisible(bool) {}
 // The advertisement window would stop start-up in a modal loop; it comes with the web
 // functions.
 void MainWindow::showAdvertisement() {}
 void MainWindow::updateUndoRedo() {}
-void MainWindow::updateControl() {}
-void MainWindow::applyControl() {}
 void MainWindow::colorHistoryAdd() {}
 void MainWindow::SetTailMode(bool) {}
 void MainWindow::hideTransformPanels() {}

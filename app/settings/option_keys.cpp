@@ -1,6 +1,7 @@
 #include "app/settings/option_keys.h"
 
 #include "zelk/core/qt_settings.h"
+#include "zelk/panel/vazav_ui.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -218,9 +219,9 @@ const NOptionKey* FindOptionKey(const QString& key)
     return nullptr;
 }
 
-int StabiliserIndexOfLevel(int level) { return level <= 40 ? level : (level - 40) / 10 + 40; }
+int StabiliserIndexOfLevel(int level) { return zelk::CVazavUI::BrushLatencyValueToIndex_Global(level); }
 
-int StabiliserLevelOfIndex(int index) { return index <= 40 ? index : index * 10 - 360; }
+int StabiliserLevelOfIndex(int index) { return zelk::CVazavUI::BrushLatencyIndexToValue_Global(index); }
 
 QString RefusedValueLine(const QString& file, const QString& key, const QString& value)
 {

@@ -135,8 +135,8 @@ TEST(ShapeFill, OverlappingSymmetricCopiesStayAtTheOpacity)
 {
     NShapeCanvas c;
     c.control.shapeFill.antiAlias = true;
-    c.control.symmetry.SetType(CVazavBrushSymmetry::KIND_LINE);
-    c.control.symmetry.LineType() = CVazavBrushSymmetry::LINE_VERTICAL_AXIS;
+    c.control.shapeSymmetry.SetType(CVazavBrushSymmetry::KIND_LINE);
+    c.control.shapeSymmetry.LineType() = CVazavBrushSymmetry::LINE_VERTICAL_AXIS;
     // An ellipse across the vertical middle (x 150) overlaps its mirror image.
     EventFillEllipse(c.E(), 120.5, 50.5, 50, 40, 50, 40, kBlack, kOpacity);
     EXPECT_EQ(c.Max(), kOpacity);

@@ -80,7 +80,8 @@ void Settings(NLayerActionDoc& d, std::mt19937& r)
     s.roundness = 0.2 + Pick(r, 5) * 0.2;
     s.lineWidth = 1 + Pick(r, 12);
     s.polygonOption = Pick(r, 2);
-    d.control.symmetry.SetType(Pick(r, 3) == 0 ? CVazavBrushSymmetry::KIND_LINE : CVazavBrushSymmetry::KIND_NONE);
+    d.control.shapeSymmetry.SetType(Pick(r, 3) == 0 ? CVazavBrushSymmetry::KIND_LINE
+                                                    : CVazavBrushSymmetry::KIND_NONE);
     d.control.gradColor = Pick(r, 3);
     d.control.gradType = Pick(r, 2);
     d.control.gradSpread = Pick(r, 3);

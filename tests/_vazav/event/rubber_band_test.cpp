@@ -587,8 +587,11 @@ TEST(RubberBand, OneOutlinePerSymmetricCopy)
     };
     for (const Case& k : cases) {
         NStrokeCanvas c(Layer32Bpp);
-        c.control.symmetry.SetType(CVazavBrushSymmetry::KIND_LINE);
-        c.control.symmetry.LineType() = CVazavBrushSymmetry::LINE_VERTICAL_AXIS;
+        // Brushes mirror through the brush symmetry, shape fills through the shape one.
+        for (CVazavBrushSymmetry* s : {&c.control.symmetry, &c.control.shapeSymmetry}) {
+            s->SetType(CVazavBrushSymmetry::KIND_LINE);
+            s->LineType() = CVazavBrushSymmetry::LINE_VERTICAL_AXIS;
+        }
         k.set(c);
         Drag(c, 20, 20, 30, 30);
         const std::vector<NBand> lines = Queued();
@@ -602,7 +605,7 @@ TEST(RubberBand, OneOutlinePerSymmetricCopy)
 
     // A polygon's copies are mirrored about the same line, band included.
     NStrokeCanvas p(Layer32Bpp);
-    p.control.symmetry.SetType(CVazavBrushSymmetry::KIND_LINE);
+    p.control.shapeSymmetry.SetType(CVazavBrushSymmetry::KIND_LINE);
     p.tool.SetFillLine();
     p.ev->PolygonPoints() = {{20, 20}};
     ViewDrawCommand()->Clear();
@@ -613,12 +616,22 @@ TEST(RubberBand, OneOutlinePerSymmetricCopy)
     EXPECT_EQ(lines[2], (NBand{140, 20, 110, 30, kBlack}));
 }
 
+// A shape fill mirrors through the shape symmetry only: the brush's leaves it single.
+TEST(RubberBand, AShapeFillTakesTheShapeSymmetryNotTheBrushOne)
+{
+    NStrokeCanvas c(Layer32Bpp);
+    c.control.symmetry.SetType(CVazavBrushSymmetry::KIND_LINE);
+    c.tool.SetFillRect();
+    Drag(c, 20, 20, 30, 30);
+    EXPECT_EQ(Queued().size(), 16u);
+}
+
 // A rotation of no copies draws nothing.
 TEST(RubberBand, ASymmetryWithoutCopiesDrawsNothing)
 {
     NStrokeCanvas c(Layer32Bpp);
-    c.control.symmetry.SetType(CVazavBrushSymmetry::KIND_ROTATE);
-    c.control.symmetry.RotateNum() = 0;
+    c.control.shapeSymmetry.SetType(CVazavBrushSymmetry::KIND_ROTATE);
+    c.control.shapeSymmetry.RotateNum() = 0;
     c.tool.SetFillRect();
     Drag(c, 20, 20, 30, 30);
     EXPECT_TRUE(Queued().empty());
