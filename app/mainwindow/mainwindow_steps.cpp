@@ -1,6 +1,6 @@
 // Start-up and shutdown steps whose work lies with parts of the front end that are not
 // built yet: the tool and option bars, the docks, autosave, the
-// shortcuts, the symmetry presets, the menu states and the advertisement window. Until
+// shortcuts, the symmetry presets and the advertisement window. Until
 // then each step leaves the window as the form built it.
 #include "app/mainwindow/mainwindow.h"
 
@@ -9,7 +9,6 @@ void MainWindow::InitWidgets() {}
 void MainWindow::InitShortcut() {}
 void MainWindow::initSymmetry() {}
 void MainWindow::updateSnapButton() {}
-void MainWindow::updateMenus() {}
 void MainWindow::setSmallIcon(bool) {}
 void MainWindow::setWidgetsTabKey(bool) {}
 void MainWindow::setWidgetsVisible(bool) {}
@@ -24,7 +23,6 @@ void MainWindow::SetTailMode(bool) {}
 void MainWindow::hideTransformPanels() {}
 void MainWindow::updateTransformCaption() {}
 void MainWindow::ShowMaterialProp() {}
-void MainWindow::AfterUndoRedo() {}
 // The document dialogs, the clipboard choice, the navigator and the property editors
 // come with the dialogs and docks; until then the choice reads as cancelled.
 void MainWindow::execResolutionDialog(WidgetCanvas*) {}
