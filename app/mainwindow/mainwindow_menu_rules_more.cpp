@@ -237,7 +237,8 @@ void MainWindow::updateWindowMenu()
     }
     u.action_WindowP0->setVisible(false);
     u.action_WindowP1->setVisible(false);
-    Check(u.action_WindowStatus, statusBar()->isVisible());
+    // Whether it shows with the window, so a run before the first show reads the same.
+    Check(u.action_WindowStatus, statusBar()->isVisibleTo(this));
 }
 
 void MainWindow::updateHelpMenu()
