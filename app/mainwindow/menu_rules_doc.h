@@ -10,6 +10,7 @@
 #include "_vazav/layer/selection.h"
 #include "_vazav/view/vazav_view.h"
 #include "app/canvas/widget_canvas.h"
+#include "zelk/core/tile_colored.h"
 
 #include <QAction>
 #include <QMenu>
@@ -42,15 +43,7 @@ struct NMenuDoc {
 
     bool AntsOn() const { return select && select->Ants().Enabled(); }
     // Whether a tile of the selection mask is allocated or flat with a non-zero value.
-    bool SelectionHasTiles() const
-    {
-        if (!select) return false;
-        const auto& m = select->Mask();
-        for (int r = 0; r < m.TileRows(); ++r)
-            for (int c = 0; c < m.TileCols(); ++c)
-                if (m.Tile(c, r) || m.TileColor(c, r).v != 0) return true;
-        return false;
-    }
+    bool SelectionHasTiles() const { return select && zelk::HasColoredTile(select->Mask()); }
     bool LayerBitmap() const { return layer && layer->TypeBitmap(); }
     bool TransformMode() const { return view->Floating() && view->Floating()->TransformMode(); }
 };
