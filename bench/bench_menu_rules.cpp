@@ -7,20 +7,15 @@
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/selection.h"
 #include "app/canvas/widget_canvas.h"
-#include "app/mainwindow/front_end_services.h"
 #include "app/mainwindow/mainwindow.h"
-#include "app/shell/tablet_application.h"
+#include "bench/front_bench_main.h"
 #include "zelk/core/image_tile.h"
 #include "zelk/core/tile_size.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <memory>
 
 namespace {
 
@@ -81,24 +76,11 @@ BENCHMARK(BM_MenuRulesPerKeyPress)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    ::benchmark::Initialize(&argc, argv);
-    if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QTemporaryDir home;
-    if (!home.isValid()) return 2;
-    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-        setenv(name, (home.path() + "/" + name).toLocal8Bit().constData(), 1);
-    TabletApplication app(argc, argv);
-    InstallFrontEndServices();
-    auto window = std::make_unique<MainWindow>();
-    window->resize(1200, 800);
-    window->show();
-    QCoreApplication::processEvents();
-    if (!MakeDocument(*window)) return 3;
-    gWindow = window.get();
-    ::benchmark::RunSpecifiedBenchmarks();
+    const int rc = RunFrontBenchmarks(argc, argv, [](const QString&, MainWindow& w) {
+        if (!MakeDocument(w)) return 3;
+        gWindow = &w;
+        return 0;
+    });
     gWindow = nullptr;
-    window.reset();
-    ::benchmark::Shutdown();
-    return 0;
+    return rc;
 }
