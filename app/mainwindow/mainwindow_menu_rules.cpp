@@ -64,8 +64,9 @@ void MainWindow::updateFileMenu()
     Enable(u.action_FileRasterize, free && c);
     u.action_FileStylusAPI->setVisible(false);
     Enable(u.action_FileShortcut, !c);
-    EnableAll(c && d.e->LayerNum() > 1, u.action_FileSerial, u.action_FileExportAGIF, u.action_FileExportAPNG,
-              u.action_FileExportMP4);
+    if (!d.held)
+        EnableAll(c && d.e->LayerNum() > 1, u.action_FileSerial, u.action_FileExportAGIF,
+                  u.action_FileExportAPNG, u.action_FileExportMP4);
     if (c) {
         const bool recording = d.w->Lapse().Recording();
         Enable(u.action_FileLapseBegin, !recording);
@@ -81,10 +82,11 @@ void MainWindow::updateFileMenu()
 void MainWindow::updateEditMenu()
 {
     Ui_MainWindow& u = *m_ui;
+    const NMenuDoc d(AC());
+    if (d.held) return;
     EnableAll(false, u.action_EditUndo, u.action_EditRedo, u.action_EditCut, u.action_EditCopy,
               u.action_EditCopyMerged, u.action_EditPaste, u.action_EditTrimming, u.action_EditResolution,
               u.action_EditResize, u.action_EditRotateLeft, u.action_EditRotateRight, u.action_EditMirror);
-    const NMenuDoc d(AC());
     if (!d) return;
     const zelk::CVazavUndo* undo = d.h->Data()->Undo();
     Enable(u.action_EditUndo, undo && undo->CanUndo());
@@ -190,9 +192,10 @@ void ApplyLayerMaterial(Ui_MainWindow& u, const NMenuDoc& d)
 void MainWindow::updateLayerMenu()
 {
     Ui_MainWindow& u = *m_ui;
+    const NMenuDoc d(AC());
+    if (d.held) return;
     DisableLayerMenu(u);
     HideUnusedLayerEntries(u);
-    const NMenuDoc d(AC());
     if (!d) return;
     zelk::CVazavEngine& e = *d.e;
     zelk::CVazavEvent& ev = *d.ev;
@@ -242,6 +245,8 @@ void MainWindow::updateFilterMenu()
         HeronFilter::Wave_Enabled,        HeronFilter::Pattern_Enabled,     HeronFilter::Noise_Enabled};
     static_assert(sizeof(tested) / sizeof(tested[0]) == sizeof(tests) / sizeof(tests[0]),
                   "one test an entry");
+    const NMenuDoc d(AC());
+    if (d.held) return;
     for (QAction* a : tested) Enable(a, false);
     EnableAll(false, u.action_FilterMonoY, u.action_FilterMonoRGB, u.action_FilterCloud, u.action_FilterSand,
               u.action_FilterColorBalance, u.action_FilterMotionBlur, u.action_FilterRadialBlur,
@@ -250,7 +255,6 @@ void MainWindow::updateFilterMenu()
     for (QAction* a : {u.action_FilterColorBalance, u.action_FilterRadialBlur, u.action_FilterMedian,
                        u.action_FilterSwirl, u.action_FilterWave})
         a->setVisible(false);
-    const NMenuDoc d(AC());
     if (!d) return;
     zelk::HeronCanvas* h = d.h;
     for (size_t i = 0; i < sizeof(tests) / sizeof(tests[0]); ++i) Enable(tested[i], tests[i](h));
@@ -267,13 +271,14 @@ void MainWindow::updateFilterMenu()
 void MainWindow::updateSelectMenu()
 {
     Ui_MainWindow& u = *m_ui;
+    Enable(u.action_SelectHighlight, true);
+    Check(u.action_SelectHighlight, zelk::HM()->System()->SelectDisplayMode() == 3);
+    const NMenuDoc d(AC());
+    if (d.held) return;
     EnableAll(false, u.action_SelectAll, u.action_SelectDeselect, u.action_SelectInverse,
               u.action_SelectExpand, u.action_SelectContract, u.action_SelectFromOpacity,
               u.action_SelectFromBrightness, u.action_SelectFore, u.action_SelectBorder,
               u.action_SelectTransform, u.action_SelectMesh);
-    Enable(u.action_SelectHighlight, true);
-    Check(u.action_SelectHighlight, zelk::HM()->System()->SelectDisplayMode() == 3);
-    const NMenuDoc d(AC());
     if (!d) return;
     const bool a = d.AntsOn() || d.SelectionHasTiles();
     EnableAll(true, u.action_SelectAll, u.action_SelectFore);

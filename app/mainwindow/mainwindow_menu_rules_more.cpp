@@ -33,7 +33,7 @@ void MainWindow::storeSnapReferenceCenter(WidgetCanvas* canvas)
 {
     // The alignment is shared with the brush thread; it is written only while no
     // stroke can be reading it, else the next run writes it.
-    if (canvasBusy(canvas) || canvas->Canvas()->GuiRefused()) return;
+    if (canvasBusy(canvas)) return;
     double x = 0, y = 0;
     canvas->Canvas()->View()->GetViewCenter(&x, &y);
     zelk::CVazavAlign* align = zelk::HM()->Align();
@@ -53,16 +53,16 @@ void MainWindow::updateSnapMenu()
     const NMenuDoc d(AC());
     const bool c = bool(d);
     Enable(u.action_SnapAdd3D, c);
-    EnableAll(k == 6 && !align.m_curve.empty() && c && d.LayerBitmap(), u.action_SnapDraw,
-              u.action_SnapDrawFade);
     const bool settings = (k == 1 || k == 3 || k == 4 || k == 5 || k == 6) && !align.m_snapEditing && c;
     Enable(u.action_SnapSettings, settings);
-    Enable(u.action_SnapSave, false);
+    Enable(u.action_SnapSave, settings);
+    if (d.held) return;
+    EnableAll(k == 6 && !align.m_curve.empty() && c && d.LayerBitmap(), u.action_SnapDraw,
+              u.action_SnapDrawFade);
     QAction* const saved[] = {u.action_Snap0, u.action_Snap1, u.action_Snap2, u.action_Snap3, u.action_Snap4,
                               u.action_Snap5, u.action_Snap6, u.action_Snap7, u.action_Snap8, u.action_Snap9};
     for (QAction* a : saved) a->setVisible(false);
     if (!c) return;
-    Enable(u.action_SnapSave, settings);
     const auto& snaps = d.e->Snaps();
     for (size_t i = 0; i < 10 && i < snaps.size(); ++i) {
         saved[i]->setVisible(true);
@@ -140,17 +140,18 @@ void MainWindow::updateToolMenu()
 void MainWindow::updateViewMenu()
 {
     Ui_MainWindow& u = *m_ui;
-    EnableAll(false, u.action_ViewZoomIn, u.action_ViewZoomOut, u.action_ViewZoomAdjust, u.action_ViewZoom100,
-              u.action_ViewZoom200, u.action_ViewFlip, u.action_ViewFlipInit, u.action_ViewRight,
-              u.action_ViewLeft, u.action_ViewActiveLayer, u.action_ViewCMS, u.action_ViewCMSProof,
-              u.action_ViewCMSSettings, u.action_ViewTrans, u.action_ViewCheckerDark, u.action_ViewBG,
-              u.action_ViewGuides, u.action_ViewComicShow, u.action_ViewComicSettings);
     const zelk::CVazavSystem& sys = *zelk::HM()->System();
     Check(u.action_ViewGrid, sys.Grid().Enabled());
     Check(u.action_ViewPixelGrid, sys.Grid().PixelGrid());
     Check(u.action_ViewGuides, sys.ShowGuides());
     Check(u.action_ViewBrushSize, sys.ShowBrushSize());
     const NMenuDoc d(AC());
+    if (d.held) return;
+    EnableAll(false, u.action_ViewZoomIn, u.action_ViewZoomOut, u.action_ViewZoomAdjust, u.action_ViewZoom100,
+              u.action_ViewZoom200, u.action_ViewFlip, u.action_ViewFlipInit, u.action_ViewRight,
+              u.action_ViewLeft, u.action_ViewActiveLayer, u.action_ViewCMS, u.action_ViewCMSProof,
+              u.action_ViewCMSSettings, u.action_ViewTrans, u.action_ViewCheckerDark, u.action_ViewBG,
+              u.action_ViewGuides, u.action_ViewComicShow, u.action_ViewComicSettings);
     if (!d) return;
     zelk::CVazavEngine& e = *d.e;
     const zelk::CVazavViewInfo* vi = d.view->Info();
@@ -183,6 +184,8 @@ void MainWindow::updateViewMenu()
 void MainWindow::updateAnimeMenu()
 {
     Ui_MainWindow& u = *m_ui;
+    const NMenuDoc d(AC());
+    if (d.held) return;
     EnableAll(false, u.action_AnimeOnion, u.action_AnimeOnionNextPrev, u.action_AnimeOnionBase,
               u.action_AnimeOnionBright, u.action_AnimeOnionOpacity, u.action_AnimeOnionUpper,
               u.action_AnimeOnionLower, u.action_AnimeOnionPlay, u.action_AnimeTimeline,
@@ -190,7 +193,6 @@ void MainWindow::updateAnimeMenu()
     Enable(u.action_AnimeOnionSettings, true);
     u.action_AnimeTimeline->setVisible(false);
     u.action_AnimeTimelineSettings->setVisible(false);
-    const NMenuDoc d(AC());
     if (!d || !d.e->Animation()) return;
     const zelk::CVazavEngineAnimation& an = *d.e->Animation();
     Enable(u.action_AnimeOnion, true);

@@ -1,5 +1,7 @@
 // The parts of the active canvas's document that the menu states read, taken afresh on
-// every run. A missing part is null and reads as every flag off.
+// every run. A missing part is null and reads as every flag off. While the brush thread
+// holds the document the GUI thread leaves it alone: the entries that depend on it keep
+// the states of the last run, which the end of the stroke brings up to date again.
 #pragma once
 
 #include "_vazav/document/document_engine.h"
@@ -23,6 +25,7 @@ struct NMenuDoc {
     zelk::CVazavView* view = nullptr;
     zelk::CVazavLayer* layer = nullptr;
     zelk::CVazavSelect* select = nullptr;
+    bool held = false;
 
     explicit NMenuDoc(WidgetCanvas* canvas)
     {
@@ -36,6 +39,8 @@ struct NMenuDoc {
             w = nullptr;
             return;
         }
+        held = h->GuiRefused();
+        if (held) return;
         layer = e->ActiveLayer();
         select = e->CurrentSelect();
     }

@@ -121,6 +121,8 @@ TEST(MenuRuleUndo, UndoAndRedoBringTheEditMenuUpToDate)
 struct NBusyCase {
     const char* name;
     std::function<void(WidgetCanvas&)> begin, end;
+    // The brush thread has the document: nothing of it is read meanwhile.
+    bool held;
 };
 
 void PrintTo(const NBusyCase& c, std::ostream* os) { *os << c.name; }
@@ -142,24 +144,27 @@ TEST_P(MenuRuleSnapCentre, WaitsWhileTheCanvasIsBusyAndIsTruncatedTowardZero)
     QTest::keyClick(r.f.w.get(), Qt::Key_F20);
     EXPECT_EQ(align->m_refCenterX, -999);
     EXPECT_EQ(align->m_refCenterY, -999);
-    // The other states are brought up to date all the same, and nothing is logged.
-    EXPECT_TRUE(u.action_EditCopy->isEnabled());
+    // The other states are brought up to date all the same, except while the brush
+    // thread has the document: then they keep the last run's.
+    EXPECT_EQ(u.action_EditCopy->isEnabled(), !GetParam().held);
     GetParam().end(*c);
 
     emit u.menu_Snap->aboutToShow();
     EXPECT_EQ(align->m_refCenterX, 57);
     EXPECT_EQ(align->m_refCenterY, -3);
+    QTest::keyClick(r.f.w.get(), Qt::Key_F20);
+    EXPECT_TRUE(u.action_EditCopy->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Busy, MenuRuleSnapCentre,
     ::testing::Values(NBusyCase{"BrushThread", [](WidgetCanvas& c) { c.Canvas()->ThreadBusy().store(true); },
-                                [](WidgetCanvas& c) { c.Canvas()->ThreadBusy().store(false); }},
+                                [](WidgetCanvas& c) { c.Canvas()->ThreadBusy().store(false); }, true},
                       NBusyCase{"EngineWorking",
                                 [](WidgetCanvas& c) { c.Canvas()->Core()->SetWorking(true); },
-                                [](WidgetCanvas& c) { c.Canvas()->Core()->SetWorking(false); }},
+                                [](WidgetCanvas& c) { c.Canvas()->Core()->SetWorking(false); }, false},
                       NBusyCase{"LongOperation", [](WidgetCanvas&) { BeforeQtProgress(); },
-                                [](WidgetCanvas&) { AfterQtProgress(); }}),
+                                [](WidgetCanvas&) { AfterQtProgress(); }, false}),
     [](const ::testing::TestParamInfo<NBusyCase>& i) { return std::string(i.param.name); });
 
 TEST(MenuRuleSnapCentreLog, ABusyCanvasLeavesNoLineInTheDebugLog)
@@ -176,6 +181,38 @@ TEST(MenuRuleSnapCentreLog, ABusyCanvasLeavesNoLineInTheDebugLog)
     c->Canvas()->Core()->SetWorking(false);
     EXPECT_FALSE(log->Log().contains("isMenuForbidden")) << log->Log().toStdString();
     log->hide();
+}
+
+// While the brush thread draws, every entry that depends on the document keeps its
+// state, stale or not; the first run after the stroke brings them all back.
+TEST(MenuRuleHeld, TheDocumentsEntriesKeepTheirStatesWhileTheBrushThreadHasIt)
+{
+    NRulesWindow r;
+    WidgetCanvas* c = r.NewDocument();
+    ASSERT_NE(c, nullptr);
+    Ui_MainWindow& u = r.f.ui();
+    QTest::keyClick(r.f.w.get(), Qt::Key_F20);
+    QAction* const entries[] = {u.action_EditCopy,       u.action_LayerVisible, u.action_FilterGauss,
+                                u.action_SelectAll,      u.action_ViewTrans,    u.action_AnimeOnion,
+                                u.action_FileExportAGIF, u.action_SnapDraw};
+    bool before[std::size(entries)];
+    for (size_t i = 0; i < std::size(entries); ++i) {
+        before[i] = entries[i]->isEnabled();
+        entries[i]->setEnabled(!before[i]);
+    }
+    c->Canvas()->ThreadBusy().store(true);
+    for (QMenu* m : {u.menu_File, u.menu_Edit, u.menu_Layer, u.menu_Filter, u.menu_Select, u.menu_Snap,
+                     u.menu_View, u.menu_Anime})
+        emit m->aboutToShow();
+    QTest::keyClick(r.f.w.get(), Qt::Key_F20);
+    for (size_t i = 0; i < std::size(entries); ++i)
+        EXPECT_EQ(entries[i]->isEnabled(), !before[i]) << entries[i]->objectName().toStdString();
+    // What needs no document still follows.
+    EXPECT_FALSE(u.action_FileShortcut->isEnabled());
+    c->Canvas()->ThreadBusy().store(false);
+    QTest::keyClick(r.f.w.get(), Qt::Key_F20);
+    for (size_t i = 0; i < std::size(entries); ++i)
+        EXPECT_EQ(entries[i]->isEnabled(), before[i]) << entries[i]->objectName().toStdString();
 }
 
 } // namespace
