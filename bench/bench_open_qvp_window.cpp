@@ -13,21 +13,17 @@
 #include "_vazav/qvp/qvo_open_info.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/canvas/widget_central.h"
-#include "app/mainwindow/front_end_services.h"
 #include "app/mainwindow/main_misc.h"
 #include "app/mainwindow/mainwindow.h"
-#include "app/shell/tablet_application.h"
+#include "bench/front_bench_main.h"
 #include "zelk/core/image_tile.h"
 #include "zelk/core/tile_size.h"
 
 #include <QCoreApplication>
 #include <QMdiArea>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <memory>
 #include <string>
 
 namespace {
@@ -96,23 +92,8 @@ BENCHMARK(BM_OpenToFirstPaintedFrame)->Unit(benchmark::kMillisecond)->UseRealTim
 
 int main(int argc, char** argv)
 {
-    ::benchmark::Initialize(&argc, argv);
-    if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QTemporaryDir home;
-    if (!home.isValid()) return 2;
-    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-        setenv(name, (home.path() + "/" + name).toLocal8Bit().constData(), 1);
-    TabletApplication app(argc, argv);
-    InstallFrontEndServices();
-    gPath = (home.path() + "/large.qvp").toStdWString();
-    if (!WriteDocument(gPath)) return 3;
-    auto window = std::make_unique<MainWindow>();
-    window->resize(1200, 800);
-    window->show();
-    QCoreApplication::processEvents();
-    ::benchmark::RunSpecifiedBenchmarks();
-    window.reset();
-    ::benchmark::Shutdown();
-    return 0;
+    return RunFrontBenchmarks(argc, argv, [](const QString& home, MainWindow&) {
+        gPath = (home + "/large.qvp").toStdWString();
+        return WriteDocument(gPath) ? 0 : 3;
+    });
 }

@@ -175,6 +175,13 @@ public:
     bool m_rotateNoScale = false;
     // Radians the pointer has swept round the centre since the rotation began.
     double m_rotateAngle = 0.0;
+    // The guide itself is being set up on the canvas (the snap settings button); the
+    // menu offers the settings and saving only outside it.
+    bool m_snapEditing = false;
+    // The image point at the view's centre, kept up to date by the menus; the guide
+    // overlay places what it draws about the view there.
+    int m_refCenterX = 0;
+    int m_refCenterY = 0;
 
     // Written by the canvas overlay each time it draws the curve guide, in client
     // pixels; the pointer handling and the cursor choice hit-test them.

@@ -2,6 +2,7 @@
 // menus, the layer panel and the edit operations ask before they offer or start
 // one.
 #include "_vazav/document/document_engine.h"
+#include "zelk/core/tile_colored.h"
 
 #include <algorithm>
 
@@ -9,20 +10,13 @@ namespace zelk {
 
 namespace {
 
-// The image holds a tile that is allocated or of a non-zero flat value.
-template <class T>
-bool HasContent(const CImageTile<T>& image)
-{
-    return !image.ColoredRect().IsNull();
-}
-
 bool SelectionHasContent(const CVazavEngine& e)
 {
     const CVazavSelect* select = e.CurrentSelect();
-    return select && HasContent(select->Mask());
+    return select && HasColoredTile(select->Mask());
 }
 
-bool MaskEmpty(const CVazavLayer& layer) { return !layer.HasMask() || !HasContent(layer.Mask()->Img()); }
+bool MaskEmpty(const CVazavLayer& layer) { return !layer.HasMask() || !HasColoredTile(layer.Mask()->Img()); }
 
 int SelectedCount(const CVazavEngine& e)
 {

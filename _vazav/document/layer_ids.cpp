@@ -188,6 +188,17 @@ bool CVazavEngine::AdjustLayerID(CVazavLayer* layer, const CVazavEngine* src,
 std::vector<int> CVazavEngine::AffectedLayerIndex() const
 {
     const int n = LayerNum();
+    // Without any parent link nothing lies inside a folder: the selected layers are all
+    // (the common case, asked many times by every menu refresh).
+    bool nested = false;
+    for (int i = 0; i < n && !nested; ++i)
+        if (const CVazavLayer* layer = LayerAt(i)) nested = layer->ParentID() != LAYER_PARENT_NONE;
+    if (!nested) {
+        std::vector<int> list;
+        for (int i = 0; i < n; ++i)
+            if (LayerAt(i) && m_layers.selected(i)) list.push_back(i);
+        return list;
+    }
     std::vector<int> selectedIds;
     for (int i = 0; i < n; ++i)
         if (const CVazavLayer* layer = LayerAt(i); layer && m_layers.selected(i))

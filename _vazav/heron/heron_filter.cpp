@@ -158,6 +158,16 @@ bool HeronFilter::ManyLayerSelected(HeronCanvas* canvas)
 
 bool HeronFilter::OpMask(HeronCanvas* canvas) { return CurrentOpMask(canvas); }
 
+bool HeronFilter::Operand_Enabled(HeronCanvas* canvas, int minBpp, bool single)
+{
+    NDoc d;
+    if (!Take(canvas, d)) return false;
+    // Without a current layer every flag of it reads off.
+    const CVazavLayer* layer = LayerOf(d, d.core->ActiveIndex());
+    if (!layer || !layer->OpLayer() || d.core->SelectedMaxBpp() < minBpp) return false;
+    return !single || d.core->SelectedIndexBitmap().size() == 1;
+}
+
 bool HeronFilter::HasAnts(HeronCanvas* canvas)
 {
     NDoc d;

@@ -79,6 +79,15 @@ public:
     static bool Median_Enabled(HeronCanvas* canvas);
     static void Median_Preview(HeronCanvas* canvas);
     static void Median(HeronCanvas* canvas);
+    // The filters with no test of their own that work on one operand: the deepest
+    // selected layer has more than minBpp - 1 bits, the current layer is its own
+    // operand (not its mask), and with single exactly one bitmap layer is selected.
+    // Motion and radial blur ask 8 and single, lens blur 32 and single, the line
+    // effects 1 and single, the colour balance entry 32 alone.
+    static bool Operand_Enabled(HeronCanvas* canvas, int minBpp, bool single);
+    static bool MotionBlur_Enabled(HeronCanvas* canvas) { return Operand_Enabled(canvas, 8, true); }
+    static bool LensBlur_Enabled(HeronCanvas* canvas) { return Operand_Enabled(canvas, 32, true); }
+    static bool LineEffect_Enabled(HeronCanvas* canvas) { return Operand_Enabled(canvas, 1, true); }
     static void MotionBlur_Preview(HeronCanvas* canvas, double distance, double angle);
     static void MotionBlur(HeronCanvas* canvas, double distance, double angle, TProgress progress);
     static void LensBlur_Preview(HeronCanvas* canvas, int radius, double brightness);

@@ -1,4 +1,5 @@
 #include "_vazav/layer/layer.h"
+#include "zelk/core/tile_colored.h"
 
 #include "_vazav/layer/layer_check.h"
 #include "_vazav/layer/layer_core.h"
@@ -444,12 +445,12 @@ TBltType CVazavLayer::ClipOp() const
 bool CVazavLayer::SomeTileColored() const
 {
     switch (Type()) {
-    case Layer1Bpp: return !m_img1.ColoredRect().IsNull();
-    case Layer8Bpp: return !m_img8.ColoredRect().IsNull();
-    case Layer16Bpp: return !m_img16.ColoredRect().IsNull();
+    case Layer1Bpp: return HasColoredTile(m_img1);
+    case Layer8Bpp: return HasColoredTile(m_img8);
+    case Layer16Bpp: return HasColoredTile(m_img16);
     case Layer32Bpp:
-    case LayerPen: return !m_img32.ColoredRect().IsNull();
-    case Layer64Bpp: return !m_img64.ColoredRect().IsNull();
+    case LayerPen: return HasColoredTile(m_img32);
+    case Layer64Bpp: return HasColoredTile(m_img64);
     default: return false;
     }
 }

@@ -9,6 +9,7 @@
 
 #include "_vazav/brush/symmetry.h"
 #include "app/canvas/canvas_host.h"
+#include "app/mainwindow/menu_rule_sources.h"
 #include "app/mainwindow/option_bars.h"
 #include "app/settings/autosave.h"
 #include "app/settings/data_folder.h"
@@ -263,6 +264,51 @@ public slots:
     // Keyboard shortcuts: the editor, only while no canvas window is open.
     void onFileShortcut();
 
+    // ---- menu states ----
+    // Each brings one top-level menu and its submenus up to date from the model.
+    void updateFileMenu();
+    void updateEditMenu();
+    void updateLayerMenu();
+    void updateFilterMenu();
+    void updateSelectMenu();
+    void updateSnapMenu();
+    void updateColorMenu();
+    void updateBrushMenu();
+    void updateToolMenu();
+    void updateViewMenu();
+    void updateAnimeMenu();
+    void updateWindowMenu();
+    void updateHelpMenu();
+    // The end of every layer command: the layer and navigator panels and the canvas.
+    void AfterEditLayer();
+    // A dialog had the keyboard: the keys it saw held are forgotten.
+    void AfterShowDialog();
+    void SetColorPickerSource(IColorPickerSource* s) { m_colorPickerSource = s; }
+    void SetPaletteSource(IPaletteSource* s) { m_paletteSource = s; }
+    void SetBrushListSource(IBrushListSource* s) { m_brushListSource = s; }
+    void SetPanelVisibilitySource(IPanelVisibilitySource* s) { m_panelSource = s; }
+    // Why the canvas cannot be touched now (a stroke, a pressed button, engine work,
+    // queued brush events, a long operation), or null when it can; null without one.
+    static const char* canvasBusy(WidgetCanvas* w);
+    bool PanelsHidden() const { return m_panelsHidden; }
+    void SetPanelsHidden(bool hidden) { m_panelsHidden = hidden; }
+
+public slots:
+    void onFileMenu() { updateFileMenu(); }
+    void onEditMenu() { updateEditMenu(); }
+    void onLayerMenu() { updateLayerMenu(); }
+    void onFilterMenu() { updateFilterMenu(); }
+    void onSelectMenu() { updateSelectMenu(); }
+    void onSnapMenu() { updateSnapMenu(); }
+    void onColorMenu() { updateColorMenu(); }
+    void onBrushMenu() { updateBrushMenu(); }
+    void onToolMenu() { updateToolMenu(); }
+    void onViewMenu() { updateViewMenu(); }
+    void onAnimeMenu() { updateAnimeMenu(); }
+    void onWindowMenu() { updateWindowMenu(); }
+    void onHelpMenu() { updateHelpMenu(); }
+    void onMenuHide();
+
 protected:
     bool event(QEvent* e) override;
     void timerEvent(QTimerEvent* e) override;
@@ -449,6 +495,16 @@ private:
     QTimer* m_listSaveTimer = nullptr;
     // The panels' visibility keys, kept as read until the docks take them.
     std::map<QString, bool> m_panelVisible;
+
+    // ---- menu states ----
+    bool PanelVisible(TMenuPanel panel) const { return m_panelSource && m_panelSource->PanelVisible(panel); }
+    // The model write of the Snap menu; skipped while the brush thread may draw.
+    void storeSnapReferenceCenter(WidgetCanvas* canvas);
+    IColorPickerSource* m_colorPickerSource = nullptr;
+    IPaletteSource* m_paletteSource = nullptr;
+    IBrushListSource* m_brushListSource = nullptr;
+    IPanelVisibilitySource* m_panelSource = nullptr;
+    bool m_panelsHidden = false;
 };
 
 // The main window, from its menus' creation on; null before.

@@ -66,22 +66,21 @@ void MainWindow::updateMRUActions()
     }
 }
 
+const char* MainWindow::canvasBusy(WidgetCanvas* w)
+{
+    if (!w || !w->Canvas() || !w->Canvas()->Data()) return nullptr;
+    const zelk::HeronCanvas& c = *w->Canvas();
+    if (c.Brushing()) return "Brushing";
+    if (c.MouseDown()) return "MouseDown";
+    if (c.Engine().Working()) return "Working";
+    if (w->BrushQueueBusy()) return "BrushQueue";
+    if (WidgetCentral::Processing()) return "EventLocked";
+    return nullptr;
+}
+
 bool MainWindow::isMenuForbidden()
 {
-    WidgetCanvas* w = AC();
-    if (!w || !w->Canvas() || !w->Canvas()->Data()) return false;
-    const zelk::HeronCanvas& c = *w->Canvas();
-    const char* why = nullptr;
-    if (c.Brushing())
-        why = "Brushing";
-    else if (c.MouseDown())
-        why = "MouseDown";
-    else if (c.Engine().Working())
-        why = "Working";
-    else if (w->BrushQueueBusy())
-        why = "BrushQueue";
-    else if (WidgetCentral::Processing())
-        why = "EventLocked";
+    const char* why = canvasBusy(AC());
     if (!why) return false;
     addDebug(QString("isMenuForbidden ") + why);
     return true;

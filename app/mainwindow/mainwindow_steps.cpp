@@ -1,10 +1,9 @@
 // Start-up and shutdown steps whose work lies with parts of the front end that are not
-// built yet: the docks, autosave, the menu states and the advertisement window. Until
-// then each step leaves the window as the form built it.
+// built yet: the docks, the dialogs, the transform panels, the undo state and the
+// advertisement window. Until then each step leaves the window as the form built it.
 #include "app/mainwindow/mainwindow.h"
 
 void MainWindow::InitWidgets() {}
-void MainWindow::updateMenus() {}
 void MainWindow::setWidgetsTabKey(bool) {}
 void MainWindow::setWidgetsVisible(bool) {}
 // The advertisement window would stop start-up in a modal loop; it comes with the web
@@ -16,7 +15,6 @@ void MainWindow::SetTailMode(bool) {}
 void MainWindow::hideTransformPanels() {}
 void MainWindow::updateTransformCaption() {}
 void MainWindow::ShowMaterialProp() {}
-void MainWindow::AfterUndoRedo() {}
 // The document dialogs, the clipboard choice, the navigator and the property editors
 // come with the dialogs and docks; until then the choice reads as cancelled.
 void MainWindow::execResolutionDialog(WidgetCanvas*) {}

@@ -330,6 +330,15 @@ TEST_F(LayerTree, AffectedLayersIncludeEverythingInsideSelectedFolders)
     }
 }
 
+TEST_F(LayerTree, AffectedLayersOfAStackWithoutFoldersAreTheSelectedOnes)
+{
+    for (int i = 0; i < e.LayerNum(); ++i) e.LayerAt(i)->SetParentID(LAYER_PARENT_NONE);
+    Select({1, 3, 4});
+    EXPECT_EQ(e.AffectedLayerIndex(), (std::vector<int>{1, 3, 4}));
+    Select({5});
+    EXPECT_EQ(e.AffectedLayerIndex(), std::vector<int>{5});
+}
+
 TEST_F(LayerTree, AffectedLayersSurviveAParentCycle)
 {
     e.LayerAt(3)->SetParentID(1); // F1 inside x, which lies inside F1

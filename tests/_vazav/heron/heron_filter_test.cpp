@@ -239,8 +239,26 @@ INSTANTIATE_TEST_SUITE_P(
                     "0000000"},
         NEnableCase{"Swirl", HeronFilter::Swirl_Enabled, "0000000"},
         NEnableCase{"Wave", HeronFilter::Wave_Enabled, "0000000"},
-        NEnableCase{"Median", HeronFilter::Median_Enabled, "0000000"}),
+        NEnableCase{"Median", HeronFilter::Median_Enabled, "0000000"},
+        // The menu's entries without a test of their own: depth, own operand, one bitmap.
+        NEnableCase{"MotionBlur", HeronFilter::MotionBlur_Enabled, "1101000"},
+        NEnableCase{"LensBlur", HeronFilter::LensBlur_Enabled, "1000000"},
+        NEnableCase{"LineEffect", HeronFilter::LineEffect_Enabled, "1111000"},
+        NEnableCase{"Operand 32 of many",
+                    [](HeronCanvas* c) { return HeronFilter::Operand_Enabled(c, 32, false); }, "1000010"}),
     NByFilter());
+
+TEST(HeronFilterEnable, TheOperandEntriesAreOffWithoutACurrentLayer)
+{
+    NFilterCanvas f;
+    f.Make(0, Layer32Bpp);
+    f.e().SetActive(0);
+    ASSERT_TRUE(HeronFilter::LensBlur_Enabled(f.c.get()));
+    ASSERT_TRUE(f.e().Layers().erase(0));
+    ASSERT_EQ(f.e().ActiveLayer(), nullptr);
+    EXPECT_FALSE(HeronFilter::Operand_Enabled(f.c.get(), 1, false));
+    EXPECT_FALSE(HeronFilter::LineEffect_Enabled(f.c.get()));
+}
 
 TEST(HeronFilterEnable, ChannelOpIsDisabledWhileTheSelectionShowsAnts)
 {
