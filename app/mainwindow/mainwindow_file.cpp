@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QUrl>
 
 QString MainWindow::tooManyDocumentsText()
@@ -32,6 +33,10 @@ void MainWindow::AfterInitChild(WidgetCanvas* canvas, const std::wstring& name)
 {
     if (!canvas) return;
     QMdiSubWindow* sub = m_central->Area()->addSubWindow(canvas);
+    // The document window's own menu holds Ctrl+F4 as well; with two holders of one
+    // key Qt fires neither, so the File menu's Close keeps its keys alone.
+    if (QMenu* menu = sub->systemMenu())
+        for (QAction* a : menu->actions()) a->setShortcut(QKeySequence());
     sub->showMaximized();
     if (zelk::HeronCanvas* c = canvas->Canvas())
         c->RunEdit([&name](zelk::CVazavEditContext& e) { e.Core()->SetFileName(name); });

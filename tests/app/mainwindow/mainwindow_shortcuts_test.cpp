@@ -265,52 +265,40 @@ struct NShownWindow {
     ~NShownWindow() { zelk::HQ()->m_shutdown = false; }
 };
 
-struct NKeyCase {
-    const char* action;
-    int key;
-    Qt::KeyboardModifiers modifiers;
-};
-
 TEST_F(MainWindowShortcuts, AChordFromTheFileTriggersItsCommandOnceOnAKeyPress)
 {
     WriteShortcutFile({{"ViewGrid", Chord("ViewGrid", true, false, true, "G")},
                        {"ColorSwap", Chord("ColorSwap", false, false, false, "7")},
-                       {"FilterGradMap", Chord("FilterGradMap", true, false, true, "M")}});
+                       {"ViewFlip", Chord("ViewFlip", true, false, true, "M")}});
     NShownWindow s;
     NWindow& f = s.f;
     // The menus show the chord beside the command.
     EXPECT_EQ(f.ui().action_ViewGrid->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_G));
     EXPECT_EQ(f.ui().action_ColorSwap->shortcut(), QKeySequence(Qt::Key_7));
 
+    const auto fires = [&](const char* name, int key, Qt::KeyboardModifiers modifiers) {
+        QAction* a = Action(f, name);
+        if (!a) return -1;
+        QSignalSpy fired(a, &QAction::triggered);
+        QTest::keyClick(f.w.get(), Qt::Key(key), modifiers);
+        return int(fired.count());
+    };
+    EXPECT_EQ(fires("action_ViewGrid", Qt::Key_G, Qt::ControlModifier | Qt::AltModifier), 1);
+    EXPECT_EQ(fires("action_ColorSwap", Qt::Key_7, Qt::NoModifier), 1);
+    EXPECT_EQ(fires("action_WindowShowHide", Qt::Key_Tab, Qt::NoModifier), 1);
+    // Without a document the menu states grey the view commands before the key is
+    // matched: a greyed command's key does nothing.
+    EXPECT_EQ(fires("action_ViewFlip", Qt::Key_M, Qt::ControlModifier | Qt::AltModifier), 0);
+
+    auto* canvas = new WidgetCanvas(nullptr, nullptr);
+    ASSERT_TRUE(canvas->Initialize(64, 64, 72, zelk::Layer32Bpp));
+    f.w->AfterInitChild(canvas, L"doc");
+    EXPECT_EQ(fires("action_ViewFlip", Qt::Key_M, Qt::ControlModifier | Qt::AltModifier), 1);
     const QKeySequence close(QKeySequence::Close);
     ASSERT_FALSE(close.isEmpty());
-    const int closeKey = close[0] & ~int(Qt::KeyboardModifierMask);
-    const auto closeModifiers = Qt::KeyboardModifiers(close[0] & int(Qt::KeyboardModifierMask));
-    const NKeyCase cases[] = {
-        {"action_ViewGrid", Qt::Key_G, Qt::ControlModifier | Qt::AltModifier},
-        {"action_ColorSwap", Qt::Key_7, Qt::NoModifier},
-        {"action_WindowShowHide", Qt::Key_Tab, Qt::NoModifier},
-        {"action_FileClose", closeKey, closeModifiers},
-    };
-    for (const NKeyCase& c : cases) {
-        SCOPED_TRACE(c.action);
-        QAction* a = Action(f, c.action);
-        ASSERT_TRUE(a);
-        ASSERT_TRUE(a->isEnabled());
-        QSignalSpy fired(a, &QAction::triggered);
-        QTest::keyClick(f.w.get(), Qt::Key(c.key), c.modifiers);
-        EXPECT_EQ(fired.count(), 1);
-    }
-
-    // A greyed command's key does nothing.
-    QAction* grad = f.ui().action_FilterGradMap;
-    grad->setEnabled(false);
-    QSignalSpy none(grad, &QAction::triggered);
-    QTest::keyClick(f.w.get(), Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
-    EXPECT_EQ(none.count(), 0);
-    grad->setEnabled(true);
-    QTest::keyClick(f.w.get(), Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
-    EXPECT_EQ(none.count(), 1);
+    EXPECT_EQ(fires("action_FileClose", close[0] & ~int(Qt::KeyboardModifierMask),
+                    Qt::KeyboardModifiers(close[0] & int(Qt::KeyboardModifierMask))),
+              1);
 }
 
 // ---- the Shortcut Settings command ----
