@@ -2,6 +2,7 @@
 // two guards every command applies first.
 #include "_vazav/document/document_engine.h"
 #include "_vazav/edit/edit_context.h"
+#include "_vazav/event/vazav_event.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_document.h"
 #include "_vazav/view/vazav_view.h"
@@ -78,10 +79,10 @@ bool MainWindow::isMenuForbidden()
         why = "MouseDown";
     else if (c.Engine().Working())
         why = "Working";
+    else if (c.Event()->Locked() || WidgetCentral::Processing())
+        why = "EventLocked";
     else if (w->BrushQueueBusy())
         why = "BrushQueue";
-    else if (WidgetCentral::Processing())
-        why = "EventLocked";
     if (!why) return false;
     addDebug(QString("isMenuForbidden ") + why);
     return true;
