@@ -463,6 +463,31 @@ TEST_F(ToolSelection, TheGuideShowsTheBrushOrShapeSymmetryAndOtherToolsKeepTheLa
     EXPECT_TRUE(zelk::CVazavView::DisplaySymmetry().TypeNone());
 }
 
+TEST_F(ToolSelection, TheLayoutResetSelectsTheBrush)
+{
+    MainWindow* w = f->w.get();
+    w->setHandTool();
+    panel.viewTypes.clear();
+    w->initSettings();
+    EXPECT_TRUE(zelk::HM()->Tool()->IsBrushPen());
+    EXPECT_EQ(CheckedTools(), std::vector<int>{0});
+    EXPECT_EQ(VisibleBars(), std::vector<QString>{"BrushBar"});
+    EXPECT_EQ(panel.viewTypes, std::vector<int>{0});
+}
+
+// The tool record outlives a window; the settings loader of a new one selects the brush.
+TEST(ToolSelectionStart, ANewWindowStartsWithTheBrushWhateverToolWasCurrent)
+{
+    zelk::HM()->Tool()->SetViewMove();
+    NWindow f(1);
+    EXPECT_TRUE(zelk::HM()->Tool()->IsBrushPen());
+    EXPECT_EQ(f.w->currentToolIndex(), 0);
+    std::vector<int> checked;
+    for (size_t i = 0; i < f.w->ToolActions().size(); ++i)
+        if (f.w->ToolActions()[i]->isChecked()) checked.push_back(int(i));
+    EXPECT_EQ(checked, std::vector<int>{0});
+}
+
 struct NBusyCase {
     const char* line;
     std::function<void(zelk::HeronCanvas&, bool)> set;
