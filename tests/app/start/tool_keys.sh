@@ -5,7 +5,8 @@
 # document is saved through File > Save As; the saved PNG is read back with ImageMagick.
 #   menu  The Tool menu's Hand, then a drag: nothing is painted along it; the menu's
 #         Brush, then a drag: it paints.
-#   a     E, then a drag: the same.
+#   a     E (the eraser), then a drag: the pixels along it become transparent. The
+#         eraser clears with the eraser brush that the brush list makes current.
 #   b     A click on the tool bar's bucket button leaves the same screen as the key G.
 #   c     With a Shortcut.ini giving the eraser Shift+E, E changes nothing (the drag
 #         paints) and Shift+E erases.
