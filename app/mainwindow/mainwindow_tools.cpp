@@ -293,10 +293,10 @@ void MainWindow::ClearToolSelect()
 void MainWindow::applySymmetry(bool refresh)
 {
     const zelk::CVazavTool& tool = *zelk::HM()->Tool();
-    // The control record keeps one symmetry for brushes and shape fills alike: the
-    // strokes and the shape fills both draw their copies from it.
-    if (tool.IsBrush() || tool.TypeShapeSymmetry())
-        zelk::CVazavView::SetDisplaySymmetry(zelk::HM()->Control()->symmetry);
+    const zelk::CVazavControl& control = *zelk::HM()->Control();
+    // The strokes and the shape fills draw their copies from the control record's one
+    // symmetry; another tool leaves the guide as it was.
+    if (tool.IsBrush() || tool.TypeShapeSymmetry()) zelk::CVazavView::SetDisplaySymmetry(control.symmetry);
     if (!refresh) return;
     if (WidgetCanvas* w = AC()) w->onUpdate();
 }
