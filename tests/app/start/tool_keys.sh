@@ -216,6 +216,13 @@ shot() {
   "$import" -window root "$scratch/$1.png"
 }
 differing() { "$compare" -metric AE "$scratch/$1.png" "$scratch/$2.png" null: 2>&1 || true; }
+# The same for the window above its status line, which holds the pointer's position and
+# the tip of the last control hovered: the two roads move the pointer differently.
+differing_above_status() {
+  local f
+  for f in "$1" "$2"; do "$convert" "$scratch/$f.png" -crop 1200x725+0+0 +repage "$scratch/$f-top.png"; done
+  differing "$1-top" "$2-top"
+}
 
 part_menu() {
   start
@@ -254,7 +261,7 @@ part_b() {
   key g
   shot by-key
   local ae
-  ae=$(differing by-button by-key)
+  ae=$(differing_above_status by-button by-key)
   [ "$ae" = 0 ] || fail "the screen after G differs from the one after the bucket button in $ae pixels"
   finish
 }
