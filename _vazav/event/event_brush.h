@@ -19,6 +19,7 @@
 #include "_vazav/brush/stroke_point.h"
 #include "zelk/core/rect.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -157,7 +158,8 @@ private:
     bool m_snapRedrawn = false;
     double m_dragX = 0.0, m_dragY = 0.0;
     CVazavBrushUpdateInfo m_info;
-    bool m_strokeActive = false;
+    // Read by the GUI thread's busy test while the brush thread draws.
+    std::atomic<bool> m_strokeActive{false};
     int m_drawn = 0;
     uint64_t m_lastDraw = 0;
     bool m_delayUpdate = false;

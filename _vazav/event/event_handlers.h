@@ -18,6 +18,7 @@
 #include "zelk/core/pixel.h"
 #include "zelk/core/rect.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -291,7 +292,8 @@ private:
     bool m_afterDouble = false;
     CStrokePoint m_sample, m_prevSample;
     bool m_pressed = false;
-    bool m_buttonDown = false;
+    // Read by the GUI thread's busy test while the brush thread handles the press.
+    std::atomic<bool> m_buttonDown{false};
     int m_button = 1;
     bool m_stylusDown = false;
     bool m_polygonAtPress = false;

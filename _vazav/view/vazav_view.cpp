@@ -22,6 +22,21 @@ constexpr size_t PENDING_RECTS = 16;
 
 } // namespace
 
+CVazavBrushSymmetry CVazavView::g_symm;
+std::mutex CVazavView::g_symmLock;
+
+CVazavBrushSymmetry CVazavView::DisplaySymmetry()
+{
+    std::lock_guard<std::mutex> lock(g_symmLock);
+    return g_symm;
+}
+
+void CVazavView::SetDisplaySymmetry(const CVazavBrushSymmetry& symm)
+{
+    std::lock_guard<std::mutex> lock(g_symmLock);
+    g_symm = symm;
+}
+
 void CVazavView::SetCore(CVazavEngine* core)
 {
     m_core = core;

@@ -21,6 +21,7 @@
 #pragma once
 
 #include "_vazav/brush/brush_stroke.h"
+#include "_vazav/brush/symmetry.h"
 #include "_vazav/layer/overlay_buttons.h"
 #include "_vazav/view/view_info.h"
 #include "_vazav/view/view_overlay.h"
@@ -181,6 +182,15 @@ public:
     CVazavViewAux* Aux() const { return m_auxDraw.get(); }
     // The clickable icons over the canvas, offered every press before the tools.
     CVazavViewOverlayButtonList& OverlayButtons() { return m_overlayButtons; }
+
+    // ---- the symmetry guide ----
+    // Every view draws its symmetry guide (and maps the pen layer's paths) from one
+    // setting, g_symm, which the main window copies from the brush's or the shape
+    // fill's symmetry when the tool or that setting changes; a tool without symmetry
+    // leaves the last one. A redraw may run on a canvas's brush thread while the GUI
+    // thread writes it, so it is read and written whole under its own lock.
+    static CVazavBrushSymmetry DisplaySymmetry();
+    static void SetDisplaySymmetry(const CVazavBrushSymmetry& symm);
 
     // ---- pipeline ----
 
@@ -354,6 +364,8 @@ private:
     CImageViewDirty m_dirty;
     std::mutex m_dirtyLock;
     std::mutex m_displayLock;
+    static CVazavBrushSymmetry g_symm;
+    static std::mutex g_symmLock;
     CBrushStroke m_inputStroke;
     CBrushStroke m_lastStroke;
 

@@ -612,8 +612,7 @@ void CVazavView::AuxCommands(COverlayList& list, const NRECT& area, CUpdateViewS
         aux.DrawComicTemplate(list);
     }
     const CVazavBrush* brush = aux.Brush();
-    const CVazavBrushSymmetry plain;
-    const CVazavBrushSymmetry& symm = brush ? brush->GetSymmetry() : plain;
+    const CVazavBrushSymmetry symm = DisplaySymmetry();
     if (!state.interactive && current && current->IsPen() && tool && tool->IsPath()) {
         const CVazavLayerPen& pen = current->Pen();
         if (!m_floating->TransformMode()) {
@@ -629,7 +628,7 @@ void CVazavView::AuxCommands(COverlayList& list, const NRECT& area, CUpdateViewS
     }
     if (brush && aux.Settings().showFragment) aux.DrawFragment(list, *brush);
     if (aux.Stroke() && aux.Settings().showStroke) aux.DrawStroke(list, *aux.Stroke());
-    if (brush && current && tool && !symm.TypeNone() &&
+    if (current && tool && !symm.TypeNone() &&
         (tool->TypeBrushSymmetry(current->IsPen()) || tool->TypeShapeSymmetry()))
         aux.DrawSymmetry(list, symm);
     if (state.snapGuides && m_core->Align()) {

@@ -42,6 +42,31 @@ class WidgetCanvas;
 class WidgetCentral;
 class WindowStateManager;
 
+// The tools by number, as a tool is remembered and restored. 3 is no tool; the liquify
+// tool has no number of its own.
+enum TToolIndex : int {
+    ToolIndexBrush = 0,
+    ToolIndexEraser = 1,
+    ToolIndexDot = 2,
+    ToolIndexNone = 3,
+    ToolIndexMove = 4,
+    ToolIndexBucket = 5,
+    ToolIndexGrad = 6,
+    ToolIndexFill = 7,
+    ToolIndexFillLasso = 8,
+    ToolIndexSelect = 9,
+    ToolIndexLasso = 10,
+    ToolIndexWand = 11,
+    ToolIndexSelectPen = 12,
+    ToolIndexSelectErase = 13,
+    ToolIndexText = 14,
+    ToolIndexPath = 15,
+    ToolIndexDiv = 16,
+    ToolIndexSpoit = 17,
+    ToolIndexHand = 18,
+    TOOL_INDEX_COUNT = 19,
+};
+
 class MainWindow : public QMainWindow, public IShellMainWindow, public ICanvasHost {
     Q_OBJECT
 
@@ -123,8 +148,9 @@ public:
 
     // ---- the guards of every command ----
     // True, with a line in the debug log, while the active canvas is busy: a stroke
-    // is drawn, a pointer button is down, the engine works, the brush queue still
-    // holds events or a long operation runs. False without an active canvas.
+    // is drawn, a pointer button is down, the engine works, an edit holds the canvas
+    // or a long operation runs, or the brush queue still holds events. False without
+    // an active canvas.
     bool isMenuForbidden();
     // Commits the active canvas's floating move, transform or (with b) liquify.
     void endFloating(bool b = true);
@@ -505,6 +531,49 @@ private:
     IBrushListSource* m_brushListSource = nullptr;
     IPanelVisibilitySource* m_panelSource = nullptr;
     bool m_panelsHidden = false;
+
+    // ---- tool selection ----
+public:
+    // The number of the current tool; 0 when none matches, so also for liquify.
+    TToolIndex currentToolIndex() const;
+    // The tool slot of a number; 3 and numbers outside 0 .. 18 do nothing.
+    void setTool(int index);
+    // The common tail of the tool slots: the canvas's captions, symmetry guide, floating
+    // state and, when leaving the selection pen, its compacted mask; then the reset.
+    void afterToolSelect(bool selectPen, int previousIndex, bool redraw);
+    // Every tool action unchecked, every option bar hidden.
+    void ClearToolSelect();
+    // What every view shows as the symmetry guide follows the brush's or the shape
+    // fill's symmetry; with refresh the active canvas is redrawn.
+    void applySymmetry(bool refresh);
+
+public slots:
+    // While the active canvas is busy a tool slot changes nothing.
+    void setBrushTool();
+    void setEraserTool();
+    void setDotTool();
+    void setLiquifyTool();
+    void setMoveTool();
+    void setBucketTool();
+    void setGradTool();
+    void setFillTool();
+    void setFillLassoTool();
+    void setSelectTool();
+    void setLassoTool();
+    void setWandTool();
+    void setSelectPenTool();
+    void setSelectEraseTool();
+    void setTextTool();
+    void setPathTool();
+    void setDivTool();
+    void setSpoitTool();
+    void setHandTool();
+
+private:
+    // The tool of a tool action's position (the tool number, liquify at 3) made current.
+    void selectTool(int position);
+    // Only the current tool's action checked.
+    void checkCurrentToolAction();
 };
 
 // The main window, from its menus' creation on; null before.

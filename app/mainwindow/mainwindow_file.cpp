@@ -2,6 +2,7 @@
 // two guards every command applies first.
 #include "_vazav/document/document_engine.h"
 #include "_vazav/edit/edit_context.h"
+#include "_vazav/event/vazav_event.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_document.h"
 #include "_vazav/view/vazav_view.h"
@@ -78,8 +79,8 @@ const char* MainWindow::canvasBusy(WidgetCanvas* w)
     if (c.Brushing()) return "Brushing";
     if (c.MouseDown()) return "MouseDown";
     if (c.Engine().Working()) return "Working";
+    if (c.Event()->Locked() || WidgetCentral::Processing()) return "EventLocked";
     if (w->BrushQueueBusy()) return "BrushQueue";
-    if (WidgetCentral::Processing()) return "EventLocked";
     return nullptr;
 }
 

@@ -36,7 +36,14 @@ void MainWindow::updateMenus()
     updateHelpMenu();
 }
 
-void MainWindow::onMenuHide() { zelk::KeyEventUp(Qt::Key_Alt); }
+void MainWindow::onMenuHide()
+{
+    zelk::KeyEventUp(Qt::Key_Alt);
+    // A menu opened with Alt took the key's release: the canvas saw only the press and
+    // would go on treating Alt as held (a drag would pick a colour).
+    WidgetCanvas* w = AC();
+    if (w && w->Canvas() && w->Canvas()->Data() && !canvasBusy(w)) w->Canvas()->OnKeyUp(Qt::Key_Alt);
+}
 
 void MainWindow::AfterUndoRedo() { updateEditMenu(); }
 

@@ -106,6 +106,8 @@ void MainWindow::openSettings()
     }
     if (!m_settings->contains("main/windowState2")) setWindowState(windowState() | Qt::WindowMaximized);
     readOptions();
+    // The option bars now hold the saved values; the brush tool starts with them.
+    setBrushTool();
 }
 
 void MainWindow::readOptions()
@@ -257,6 +259,7 @@ void MainWindow::initSettings()
     }
     showMaximized();
     statusBar()->show();
+    setBrushTool();
 }
 
 // ---- remembered folders ----

@@ -37,6 +37,7 @@ public:
                                 std::vector<zelk::CBrushListGroup>& groups) = 0;
     virtual void SetBrush(int index) = 0;
     virtual void OnResize() = 0;
+    virtual void SetViewType(int type) = 0;
 };
 
 // One brush list with its groups and active index.

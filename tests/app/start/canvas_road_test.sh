@@ -70,27 +70,6 @@ docs=$scratch/docs
   fail "ImageMagick could not write the layered PSD"
 "$convert" "$docs/layered.psd[0]" -alpha off "$scratch/before.png"
 
-# Where the picture lies on the screen: the one place where all its pixels appear.
-locate() {
-  "$python" - "$1" "$2" <<'PY'
-import sys
-import numpy as np
-from PIL import Image
-shot = np.asarray(Image.open(sys.argv[1]).convert('RGB')).astype(np.int16)
-pic = np.asarray(Image.open(sys.argv[2]).convert('RGB')).astype(np.int16)
-h, w = pic.shape[:2]
-H, W = shot.shape[:2]
-ys, xs = np.where((shot == pic[0, 0]).all(axis=2))
-for y, x in zip(ys, xs):
-    if y + h > H or x + w > W:
-        continue
-    if (shot[y, x:x + w] == pic[0]).all() and (shot[y:y + h, x:x + w] == pic).all():
-        print(x, y)
-        sys.exit(0)
-sys.exit(1)
-PY
-}
-
 "$program" "$docs/layered.psd" >"$scratch/program.log" 2>&1 &
 pid=$!
 window=$(timeout 15 xdotool search --sync --onlyvisible --name 'MistHeron \(64bit\)' | head -n 1) || true
@@ -103,7 +82,7 @@ for _ in $(seq 40); do
   sleep 0.25
   xdotool mousemove 1270 790
   "$import" -window root "$scratch/opened.png"
-  origin=$(locate "$scratch/opened.png" "$scratch/before.png") && break
+  origin=$(locate_picture "$scratch/opened.png" "$scratch/before.png") && break
 done
 [ -n "$origin" ] || fail "the opened document is not shown at zoom 1 anywhere on the screen"
 read -r ox oy <<<"$origin"
@@ -122,22 +101,7 @@ sleep 0.5
 
 save_as() {
   local path=$1
-  xdotool windowfocus --sync "$window" 2>/dev/null || true
-  xdotool key --clearmodifiers alt+f
-  sleep 0.4
-  xdotool key a
-  local dialog=''
-  for _ in $(seq 40); do
-    dialog=$(xdotool search --onlyvisible --name 'Save' 2>/dev/null | grep -v "^$window\$" | head -n 1) || true
-    [ -n "$dialog" ] && break
-    sleep 0.1
-  done
-  [ -n "$dialog" ] || fail "File > Save As showed no dialog"
-  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-  sleep 0.3
-  xdotool key --clearmodifiers ctrl+a
-  xdotool type --delay 10 "$path"
-  xdotool key Return
+  file_save_as "$window" "$path"
   for _ in $(seq 100); do
     [ -s "$path" ] && break
     sleep 0.1

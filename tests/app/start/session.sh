@@ -34,3 +34,54 @@ use_home() {
   mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$TMPDIR"
   mkdir -m 700 "$XDG_RUNTIME_DIR"
 }
+
+# Where a picture ($2) lies on a screenshot ($1): "x y" of the one place where all its
+# pixels appear; fails when nowhere. With a third argument, only the picture's opaque
+# pixels count and only places left of that column are tried (an icon on a button).
+locate_picture() {
+  /usr/bin/python3 - "$@" <<'PY'
+import sys
+import numpy as np
+from PIL import Image
+shot = np.asarray(Image.open(sys.argv[1]).convert('RGB')).astype(np.int16)
+rgba = np.asarray(Image.open(sys.argv[2]).convert('RGBA')).astype(np.int16)
+limit = int(sys.argv[3]) if len(sys.argv) > 3 else None
+pic = rgba[:, :, :3]
+mask = rgba[:, :, 3] == 255 if limit is not None else np.ones(pic.shape[:2], bool)
+h, w = pic.shape[:2]
+H, W = shot.shape[:2]
+fy, fx = [int(v[0]) for v in np.nonzero(mask)]
+ys, xs = np.where((shot == pic[fy, fx]).all(axis=2))
+for y, x in zip(ys - fy, xs - fx):
+    if y < 0 or x < 0 or y + h > H or x + w > W or (limit is not None and x >= limit):
+        continue
+    # The first row with a counted pixel rules out most places cheaply.
+    if not (shot[y + fy, x:x + w][mask[fy]] == pic[fy][mask[fy]]).all():
+        continue
+    if (shot[y:y + h, x:x + w][mask] == pic[mask]).all():
+        print(x, y)
+        sys.exit(0)
+sys.exit(1)
+PY
+}
+
+# File > Save As in main window $1 by its menu keys, $2 typed into Qt's file dialog and
+# confirmed; what the program asks afterwards is the caller's.
+file_save_as() {
+  local window=$1 path=$2 dialog=''
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  xdotool key --clearmodifiers alt+f
+  sleep 0.4
+  xdotool key a
+  for _ in $(seq 40); do
+    dialog=$(xdotool search --onlyvisible --name 'Save' 2>/dev/null | grep -v "^$window\$" | head -n 1) || true
+    [ -n "$dialog" ] && break
+    sleep 0.1
+  done
+  [ -n "$dialog" ] || fail "File > Save As showed no dialog"
+  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+  sleep 0.3
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 10 "$path"
+  xdotool key Return
+}
