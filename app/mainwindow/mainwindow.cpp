@@ -7,6 +7,7 @@
 #include "_vazav/document/engine_settings.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_manager.h"
+#include "_vazav/view/vazav_view.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/canvas/widget_central.h"
 #include "app/i18n/translation_manager.h"
@@ -109,6 +110,14 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     hm->Control()->lowBrushLatency = true;
 
     setComicMode(true);
+    m_brushListModel =
+        std::make_unique<CBrushListModel>(m_brushList, m_eraserList, [this](const zelk::CBrushInfo* brush) {
+            WidgetCanvas* w = AC();
+            if (!w || !w->Canvas() || !w->Canvas()->View()) return;
+            w->Canvas()->View()->SetCurrentBrush(brush);
+            w->onUpdate();
+        });
+    SetBrushListPanel(m_brushListModel.get());
     openSettings();
     openSettingsBrush();
     openSettingsBrushGroup();

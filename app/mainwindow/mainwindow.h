@@ -12,6 +12,7 @@
 #include "app/mainwindow/menu_rule_sources.h"
 #include "app/mainwindow/option_bars.h"
 #include "app/settings/autosave.h"
+#include "app/settings/brush_list_model.h"
 #include "app/settings/data_folder.h"
 #include "app/settings/list_files.h"
 #include "app/settings/option_keys.h"
@@ -27,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -518,6 +520,8 @@ private:
     IPalettePanel* m_palettePanel = nullptr;
     IColorHistoryPanel* m_historyPanel = nullptr;
     IBrushListPanel* m_brushListPanel = nullptr;
+    // The lists' panel until the brush dock shows them.
+    std::unique_ptr<CBrushListModel> m_brushListModel;
     QTimer* m_listSaveTimer = nullptr;
     // The panels' visibility keys, kept as read until the docks take them.
     std::map<QString, bool> m_panelVisible;

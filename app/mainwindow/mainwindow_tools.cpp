@@ -244,8 +244,11 @@ void MainWindow::selectTool(int position)
         for (QCheckBox* box : findChildren<QCheckBox*>())
             if (box->text() == softEdge) box->setEnabled(position == ToolIndexEraser);
     }
-    // Making the matching brush current is the brush list's part of switching views.
-    if (row.view != NO_VIEW && m_brushListPanel) m_brushListPanel->SetViewType(row.view);
+    // The list shows brushes or erasers, and its active one is what the tool draws with.
+    if (row.view != NO_VIEW && m_brushListPanel) {
+        m_brushListPanel->SetViewType(row.view);
+        m_brushListPanel->SetCurrentBrush();
+    }
 }
 
 void MainWindow::afterToolSelect(bool selectPen, int previousIndex, bool redraw)

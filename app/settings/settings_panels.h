@@ -38,6 +38,8 @@ public:
     virtual void SetBrush(int index) = 0;
     virtual void OnResize() = 0;
     virtual void SetViewType(int type) = 0;
+    // Makes the shown list's active brush the one strokes draw with.
+    virtual void SetCurrentBrush() = 0;
 };
 
 // One brush list with its groups and active index.

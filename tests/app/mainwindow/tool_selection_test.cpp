@@ -43,7 +43,8 @@ const char* const kBars[] = {"NullBar",   "BrushBar",     "DotBar",  "FillBar", 
                              "SelectBar", "SelectPenBar", "WandBar", "BucketBar", "GradBar",
                              "MoveBar",   "DivideBar",    "TextBar", "SpoitBar",  "LiquifyBar"};
 
-// Records what the main window asks of the brush list.
+// Records what the main window asks of the brush list: the view types, each followed
+// by -1 when the list was asked to make its brush current.
 struct NBrushListRecorder : IBrushListPanel {
     std::vector<int> viewTypes;
     void InitListBrushNew(std::vector<zelk::CBrushInfo>&, std::vector<zelk::CBrushListGroup>&) override {}
@@ -51,6 +52,7 @@ struct NBrushListRecorder : IBrushListPanel {
     void SetBrush(int) override {}
     void OnResize() override {}
     void SetViewType(int type) override { viewTypes.push_back(type); }
+    void SetCurrentBrush() override { viewTypes.push_back(-1); }
 };
 
 // The shape controls of a bar in its order, as a user meets them.
@@ -250,7 +252,7 @@ TEST_F(ToolSelection, EveryToolByItsToolActionAndByItsMenuActionWithoutACanvas)
             EXPECT_EQ(w->currentToolIndex(), row.index);
             EXPECT_EQ(CheckedTools(), std::vector<int>{row.position});
             EXPECT_EQ(VisibleBars(), std::vector<QString>{row.bar});
-            EXPECT_EQ(panel.viewTypes, row.view < 0 ? std::vector<int>{} : std::vector<int>{row.view});
+            EXPECT_EQ(panel.viewTypes, (row.view < 0 ? std::vector<int>{} : std::vector<int>{row.view, -1}));
             EXPECT_EQ(zelk::HM()->System()->SelectEdit(), row.index == 12 || row.index == 13);
         }
     }
@@ -475,7 +477,7 @@ TEST_F(ToolSelection, TheLayoutResetSelectsTheBrush)
     EXPECT_TRUE(zelk::HM()->Tool()->IsBrushPen());
     EXPECT_EQ(CheckedTools(), std::vector<int>{0});
     EXPECT_EQ(VisibleBars(), std::vector<QString>{"BrushBar"});
-    EXPECT_EQ(panel.viewTypes, std::vector<int>{0});
+    EXPECT_EQ(panel.viewTypes, (std::vector<int>{0, -1}));
 }
 
 // The tool record outlives a window; the settings loader of a new one selects the brush.

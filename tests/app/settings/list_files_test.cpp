@@ -382,8 +382,9 @@ TEST(ListFiles, OlderBrushListsAreReadUntilTheNewOnesExist)
     EXPECT_FALSE(b.groups[1].m_expanded);
     s.Close();
     EXPECT_TRUE(QFileInfo::exists(Data("BrushNew.xml")));
-    // No eraser list was read or built: its file is not written.
-    EXPECT_FALSE(QFileInfo::exists(Data("EraserNew.xml")));
+    // No eraser list was read, so the default erasers were built and are kept.
+    EXPECT_EQ(s.w->EraserList().brushes.size(), 7u);
+    EXPECT_TRUE(QFileInfo::exists(Data("EraserNew.xml")));
     // From now on the older files are not read.
     WriteIni("Brush.ini", {{"0/name", "changed"}});
     MainWindow next;
