@@ -35,6 +35,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // One control of a bar as the table writes it.
@@ -410,17 +412,18 @@ TEST_F(ControlFixture, ClosedAreaAndEyedropperReferenceEnableTheirControls)
 TEST_F(ControlFixture, ShapesSnapToTheGridOnlyForTheCurrentToolsBox)
 {
     zelk::CVazavAlign& align = *zelk::HM()->Align();
+    zelk::CVazavTool& t = tool;
     struct NCase {
         const char* what;
-        void (zelk::CVazavTool::*set)();
+        std::function<void()> set;
         QCheckBox* box;
     };
-    const NCase cases[] = {{"fill", &zelk::CVazavTool::SetFillRect, b.fill.snapGrid},
-                           {"select", &zelk::CVazavTool::SetSelectEllipse, b.select.snapGrid},
-                           {"gradient", &zelk::CVazavTool::SetGrad, b.grad.snapGrid}};
+    const NCase cases[] = {{"fill", [&t] { t.SetFillRect(); }, b.fill.snapGrid},
+                           {"select", [&t] { t.SetSelectEllipse(); }, b.select.snapGrid},
+                           {"gradient", [&t] { t.SetGrad(); }, b.grad.snapGrid}};
     for (const NCase& k : cases) {
         for (const NCase& other : cases) other.box->setChecked(other.box != k.box);
-        (tool.*k.set)();
+        k.set();
         w.applyControl();
         EXPECT_EQ(align.Shape(), 0) << k.what;
         k.box->setChecked(true);
