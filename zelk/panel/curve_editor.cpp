@@ -22,10 +22,11 @@ constexpr double kHitPixels = 7.0;
 // bend) the nearest sample point is the answer.
 double DistanceToLine(const CInputOutputCurve& curve, double x, double y)
 {
-    const double foot = curve.LineDistance(x, y, nullptr);
-    const double vertex = NearestVertex(curve.Samples(), x, y, nullptr);
     if (curve.Samples().empty()) return std::numeric_limits<double>::infinity();
-    return foot >= 0.0 && foot < vertex ? foot : vertex;
+    int segment = -1;
+    const double foot = curve.LineDistance(x, y, &segment);
+    const double vertex = NearestVertex(curve.Samples(), x, y, nullptr);
+    return segment >= 0 && foot < vertex ? foot : vertex;
 }
 
 } // namespace
