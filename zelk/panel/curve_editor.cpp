@@ -204,8 +204,8 @@ void CToneCurve::OnMouseUp(int px, int py, int button)
 
 void CToneCurve::Draw(CImage32* image) const
 {
-    static const TBpp32 colours[4] = {MakeBpp32(0xFF000000u), MakeBpp32(0xFFFF0000u),
-                                      MakeBpp32(0xFF00FF00u), MakeBpp32(0xFF0000FFu)};
+    static const TBpp32 colours[4] = {MakeBpp32(0xFF000000u), MakeBpp32(0xFFFF0000u), MakeBpp32(0xFF00FF00u),
+                                      MakeBpp32(0xFF0000FFu)};
     CCurveDraw::DrawBG(image);
     const int selected = Index(m_channel);
     for (int c = 0; c < 4; ++c)

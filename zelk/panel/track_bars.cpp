@@ -216,8 +216,10 @@ void CMultiTrackBar::UpdateView(double scale)
     if (Count() == 1) {
         double px;
         ValueToView(m_handles[0], &px);
-        if (ArrowNum() > 0) DrawArrow(&m_view, m_arrows[0], px, m_arrowTops[0]);
-        else DrawTrackbarGrad(&m_view, int(px));
+        if (ArrowNum() > 0)
+            DrawArrow(&m_view, m_arrows[0], px, m_arrowTops[0]);
+        else
+            DrawTrackbarGrad(&m_view, int(px));
     } else {
         CPolygonInfo info(true);
         CPolyPoints triangle(3);
