@@ -64,6 +64,34 @@ TEST_P(TrackBarLook, OneHandleWithoutArrowIsAGradientToTheHandle)
     EXPECT_TRUE(SameImage(single.View(), kGradientBar, kGradientLegend));
 }
 
+// Blt draws the bar onto the owner's image at the rectangle's corner, nothing else.
+TEST_P(TrackBarLook, BltPlacesTheBarAtItsRectangle)
+{
+    std::vector<std::string> rows = {std::string(14, 'K')};
+    for (const std::string& row : kGradientBar) rows.push_back("KK" + row + "KK");
+    rows.push_back(std::string(14, 'K'));
+    NLegend legend = kGradientLegend;
+    legend['K'] = kBlack;
+
+    CMultiTrackBar multi;
+    multi.InitPos(2, 1, 10, 4);
+    multi.AddPos(50);
+    zelk::CImage32 target(14, 6);
+    target.Fill(zelk::MakeBpp32(kBlack));
+    multi.Blt(&target, Scale());
+    EXPECT_TRUE(SameImage(target, rows, legend));
+    multi.Display(nullptr, Scale()); // no painter: nothing to show, no harm
+
+    CSingleTrackBar single;
+    single.InitPos(2, 1, 10, 4);
+    single.SetMinValue(0);
+    single.SetValue(5);
+    target.Fill(zelk::MakeBpp32(kBlack));
+    single.Blt(&target);
+    EXPECT_TRUE(SameImage(target, rows, legend));
+    single.Display(nullptr);
+}
+
 // Two handles as black triangles, point at the top edge and base 7 x scale lower,
 // 6 x scale wide. Pixels the edge crosses are anti-aliased and left unchecked;
 // wholly covered ones are black, untouched ones white, and the frame lies on top.
