@@ -31,13 +31,21 @@ void DrawFrame(CImage32* image)
     DrawLine(image, r, 1, r, b - 1, kFrame, 255);
 }
 
+// A pixel position as an int column; far-off handles stay far off without
+// overflowing the conversion.
+int Column(double px)
+{
+    constexpr double kFar = 1 << 24;
+    return int(px < -kFar ? -kFar : px > kFar ? kFar : px);
+}
+
 void DrawArrow(CImageView* view, const CImage32& arrow, double px, int top)
 {
     CBltInfo<TBpp32> info;
     info.type = TBltType::Key;
     info.keyColor = kArrowKey;
     info.opacity = 255;
-    view->Blt(&info, int(px - arrow.Width() / 2.0), top, &arrow);
+    view->Blt(&info, Column(px - arrow.Width() / 2.0), top, &arrow);
 }
 
 } // namespace
@@ -219,7 +227,7 @@ void CMultiTrackBar::UpdateView(double scale)
         if (ArrowNum() > 0)
             DrawArrow(&m_view, m_arrows[0], px, m_arrowTops[0]);
         else
-            DrawTrackbarGrad(&m_view, int(px));
+            DrawTrackbarGrad(&m_view, Column(px));
     } else {
         CPolygonInfo info(true);
         CPolyPoints triangle(3);
@@ -312,8 +320,7 @@ void CSingleTrackBar::UpdateView()
     }
     m_view.Blt(0, 0, &m_background);
     // The handle has no upper bound; columns past the view are not drawn.
-    const double limit = double(m_view.Width()) + 1.0;
-    DrawTrackbarGrad(&m_view, int(m_handle < limit ? m_handle : limit));
+    DrawTrackbarGrad(&m_view, Column(m_handle));
     DrawFrame(&m_view);
 }
 

@@ -379,6 +379,19 @@ TEST(SingleTrackBar, TheTableMapsPressesAndSaturatesPastTheEnd)
     EXPECT_DOUBLE_EQ(bar.HandlePos(), 75.0);
 }
 
+TEST(SingleTrackBar, AHandleFarPastTheViewFillsItWithTheGradient)
+{
+    CSingleTrackBar bar;
+    bar.InitPos(0, 0, 10, 4);
+    bar.SetMinValue(0);
+    bar.SetValue(1e300); // no table: the handle is the value itself
+    bar.UpdateView();
+    std::vector<std::string> rows = {"FFFFFFFFFF", "F12345678F", "F12345678F", "FFFFFFFFFF"};
+    NLegend legend = {{'F', kFrame}};
+    for (int x = 1; x <= 8; ++x) legend[char('0' + x)] = Mix(kLight, kHigh, unsigned(255 * x / 10));
+    EXPECT_TRUE(SameImage(bar.View(), rows, legend));
+}
+
 TEST(SingleTrackBar, WithoutTableOrWidth)
 {
     CSingleTrackBar plain;
