@@ -53,6 +53,9 @@ public:
     // corners once, so a translucent frame has no darker corners. The opacity is
     // used as its low byte.
     static void DrawBox(CImage32* image, int x, int y, int w, int h, int grow, TBpp32 colour, int opacity);
+    // n one-pixel rings, the first on the edge of (x, y, w, h) and each further one a
+    // pixel inside, drawn as DrawBox draws its rings.
+    static void DrawRings(CImage32* image, int x, int y, int w, int h, int rings, TBpp32 colour, int opacity);
 
     // ---- stabiliser maps ----
 
