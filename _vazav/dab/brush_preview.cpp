@@ -13,6 +13,7 @@
 #include "zelk/core/mipmap.h"
 #include "zelk/core/random.h"
 #include "zelk/core/vazav.h"
+#include "zelk/panel/vazav_ui.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,11 +90,6 @@ void Composite(Dst& dst, int x, int y, const Src& src, TBltType type)
 bool MixesColour(const CBrushUnifiedStroke& s) { return s.MixColorWC() || s.MixColorSmudge() || s.MixColorBlur(); }
 
 } // namespace
-
-TBpp32 CBrushPreview::BrushColorFore() { return MakeBpp32(g_darkMode ? 0xFFC0C0C0u : 0xFF000000u); }
-TBpp32 CBrushPreview::BrushColorBG() { return MakeBpp32(g_darkMode ? 0xFF202020u : 0xFFFFFFFFu); }
-TBpp32 CBrushPreview::Checker0() { return MakeBpp32(g_darkMode ? 0xFF585858u : 0xFFFFFFFFu); }
-TBpp32 CBrushPreview::Checker1() { return MakeBpp32(g_darkMode ? 0xFF404040u : 0xFFE8E8E8u); }
 
 bool CBrushPreview::InPreview() { return t_inPreview; }
 
@@ -201,9 +197,9 @@ std::string CBrushPreview::DrawStroke(CBrushInfo* brush, CBrushStroke* stroke, C
     if (noDirection) engineBrush->SetFollowDir(false);
 
     CVazavBrushUpdateInfo update(brush);
-    if (CBrushPreview::DarkMode() && !brush->TypeEdge()) {
-        update.m_color = BrushColorFore();
-        update.m_colorBG = BrushColorBG();
+    if (CVazav::DarkMode() && !brush->TypeEdge()) {
+        update.m_color = CVazavUI::BrushColorFore();
+        update.m_colorBG = CVazavUI::BrushColorBG();
     }
     if (!brush->IsUnified()) {
         if (brush->Stroke0().DrawColorTrans()) engineBrush->SetTmpEraser(true);
@@ -270,7 +266,7 @@ std::string CBrushPreview::DrawStroke(CBrushInfo* brush, const CImage32* image, 
 void CBrushPreview::Merge(const CBrushInfo* brush, CImage32* image, const CImageTile<CImage32>* tile)
 {
     if (!image) return;
-    image->FillChecker(Checker0(), Checker1(), CVazav::MagShift(8), 0, 0);
+    image->FillChecker(CVazavUI::Checker0(), CVazavUI::Checker1(), CVazav::MagShift(8), 0, 0);
     if (tile) Composite(*image, 0, 0, *tile, TBltType::NormalDA);
     DrawDrawColor(brush, image, 0);
 }

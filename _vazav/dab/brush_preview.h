@@ -8,6 +8,9 @@
 // random draw of a preview (dab scatter, tip choice, scripts) comes from a private
 // generator seeded by the seed the caller gives, so icons are reproducible and
 // the stroke on the other thread never sees its sequence moved.
+//
+// Colours follow the interface's scheme (CVazavUI): in a dark interface its stroke
+// and background colours replace the brush's own, except for edge brushes.
 #pragma once
 
 #include "zelk/core/image.h"
@@ -30,16 +33,6 @@ public:
     // The preview kind the main window chooses; nothing here reads it.
     static inline int g_type = 1;
     static void SetType(int type) { g_type = type; }
-
-    // The interface's dark mode, which changes the preview's colours; set by the
-    // main window with its theme.
-    static void SetDarkMode(bool on) { g_darkMode = on; }
-    static bool DarkMode() { return g_darkMode; }
-    // Stroke colour and background of the interface; the two checkerboard colours.
-    static TBpp32 BrushColorFore();
-    static TBpp32 BrushColorBG();
-    static TBpp32 Checker0();
-    static TBpp32 Checker1();
 
     // True while a preview stroke is being drawn on the calling thread, so brush
     // scripts can tell a preview from a canvas stroke on another thread.
@@ -85,9 +78,6 @@ public:
     static std::string DrawStrokeOnly(CBrushInfo* brush, CImage32* image, int seed);
     // Tip t of unified stroke s, centred in the image in the colour.
     static void DrawUnifiedTip(const CBrushInfo* brush, CImage32* image, int stroke, int tip, TBpp32 colour);
-
-private:
-    static inline bool g_darkMode = false;
 };
 
 } // namespace zelk

@@ -72,6 +72,8 @@ public:
     // For reading; null after Free. A copy taken of it shares the pixels that
     // drawing changes, so take none while the view is drawn into.
     const QImage* Image() const { return m_image; }
+    // For painting on with a QPainter (captions, text); null after Free.
+    QImage* Image() { return m_image; }
 
 private:
     TBpp32* At(int x, int y) const

@@ -143,6 +143,18 @@ void CTextRender::DrawString(CImage32* image, const std::wstring& text, int x, i
     image->Blt(&info, part.x, part.y, &glyphs);
 }
 
+void CTextRender::DrawString(CImageView* view, const std::wstring& text, int x, int y, NRECT* out, bool draw)
+{
+    QImage* target = view ? view->Image() : nullptr;
+    if (!target || target->isNull()) {
+        DrawString(static_cast<CImage32*>(nullptr), text, x, y, out, false);
+        return;
+    }
+    QPainter painter(target);
+    DrawString(&painter, text, x, y, out, draw);
+    painter.end();
+}
+
 void CTextRender::DrawString(CImage32& image, const std::wstring& text)
 {
     if (!FontsAvailable()) return;

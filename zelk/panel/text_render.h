@@ -14,6 +14,7 @@
 #pragma once
 
 #include "zelk/core/image.h"
+#include "zelk/core/image_view.h"
 #include "zelk/core/rect.h"
 
 #include <cstdint>
@@ -75,6 +76,9 @@ public:
     // the box's corner. An italic line gets half the character size more width on the
     // right so that slanted glyphs are not cut; the box does not include it.
     void DrawString(CImage32* image, const std::wstring& text, int x, int y, NRECT* out, bool draw);
+    // The same as onto a painter, through a painter opened on the view's own image and
+    // ended before returning; without a view (or its image) the line is only measured.
+    void DrawString(CImageView* view, const std::wstring& text, int x, int y, NRECT* out, bool draw);
     // image := the text in the colour on opaque white, sized to its box.
     void DrawString(CImage32& image, const std::wstring& text);
 

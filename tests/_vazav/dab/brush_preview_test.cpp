@@ -12,6 +12,7 @@
 #include "_vazav/document/document_engine.h"
 #include "zelk/core/dirty_rect.h"
 #include "zelk/core/random.h"
+#include "zelk/core/vazav.h"
 
 #include <gtest/gtest.h>
 
@@ -271,7 +272,7 @@ TEST(BrushPreview, ColourSourceSwatches)
 
 TEST(BrushPreview, DarkModeColoursAllButEdgeBrushes)
 {
-    CBrushPreview::SetDarkMode(true);
+    CVazav::SetDarkMode(true);
     CBrushInfo pen;
     pen.SetPen();
     pen.SetStatus(10, false, false, 0);
@@ -291,7 +292,7 @@ TEST(BrushPreview, DarkModeColoursAllButEdgeBrushes)
             black += Px(img, x, y) == 0xFF000000u;
             light += Px(img, x, y) == 0xFFC0C0C0u;
         }
-    CBrushPreview::SetDarkMode(false);
+    CVazav::SetDarkMode(false);
     EXPECT_GT(black, 20);
     EXPECT_EQ(light, 0);
 }

@@ -163,4 +163,55 @@ TEST_F(TextRender, ImageOfAText)
     EXPECT_GT(blue, 5);
 }
 
+// The view is drawn on through a painter on its own image: the same pixels as that
+// painter path onto a plain picture of the same format, the pen's alpha included
+// (unlike the 32-bit image form, which takes only the colour's red, green and blue).
+TEST_F(TextRender, DrawnOntoAView)
+{
+    for (const TBpp32 colour : {Argb(255, 200, 40, 10), Argb(96, 0, 0, 0)}) {
+        r.SetColor(colour);
+        CImageView view(90, 40);
+        view.Fill(MakeBpp32(0xFFFFFFFFu));
+        NRECT box;
+        r.DrawString(&view, L"Hi!", 12, 7, &box, true);
+
+        QImage want(90, 40, QImage::Format_RGB32);
+        want.fill(0xFFFFFFFFu);
+        NRECT wantBox;
+        {
+            QPainter painter(&want);
+            r.DrawString(&painter, L"Hi!", 12, 7, &wantBox, true);
+        }
+        EXPECT_EQ(box.x, wantBox.x);
+        EXPECT_EQ(box.y, wantBox.y);
+        EXPECT_EQ(box.width, wantBox.width);
+        EXPECT_EQ(box.height, wantBox.height);
+        int inked = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 90; ++x) {
+                ASSERT_EQ(view.PixelGet(x, y).argb, uint32_t(want.pixel(x, y))) << x << ", " << y;
+                inked += view.PixelGet(x, y).argb != 0xFFFFFFFFu;
+            }
+        EXPECT_GT(inked, 20);
+    }
+}
+
+TEST_F(TextRender, ViewMeasuredWithoutDrawing)
+{
+    CImageView view(60, 30);
+    view.Fill(MakeBpp32(0xFFFFFFFFu));
+    NRECT box;
+    r.DrawString(&view, L"Wo", 3, 4, &box, false);
+    const NRECT want = Measure(L"Wo", 3, 4);
+    EXPECT_EQ(box.x, want.x);
+    EXPECT_EQ(box.width, want.width);
+    EXPECT_EQ(box.height, want.height);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 60; ++x) ASSERT_EQ(view.PixelGet(x, y).argb, 0xFFFFFFFFu);
+    // No view: measured all the same.
+    NRECT none;
+    r.DrawString(static_cast<CImageView*>(nullptr), L"Wo", 3, 4, &none, true);
+    EXPECT_EQ(none.width, want.width);
+}
+
 } // namespace
