@@ -105,7 +105,7 @@ public:
     // ---- what the owner and its tests read ----
 
     CImageView* View() { return &m_view; }
-    const CImageView& View() const { return m_view; }
+    const CImageView* View() const { return &m_view; }
     bool DraggingSquare() const { return m_dragSquare; }
     bool DraggingHue() const { return m_dragHue; }
     bool Touched() const { return m_touched; }
