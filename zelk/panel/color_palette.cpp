@@ -249,9 +249,10 @@ void CColorPalette::OnResize(int w, int h, double scale)
 {
     m_scale = SafeScale(scale);
     if (w <= 0 || h <= 0) return;
-    m_view.Resize(w, h);
-    const int n = int(20.0 * m_scale);
     m_laidOut = false;
+    // A view the display cannot hold gets no picker images of that size either.
+    if (!m_view.Resize(w, h)) return;
+    const int n = int(20.0 * m_scale);
     if (w - n - BAR_GAP <= 0) return;
     if (m_type == 0)
         LayoutBar(w, h, n);

@@ -330,10 +330,11 @@ TEST(ColorPickerLayout, TooSmallForTheSquareOrRingDrawsNothing)
         p.OnSpoit(C(0xFF102030u));
         EXPECT_EQ(p.GetColor().argb, 0xFF102030u);
     }
-    // A one-row square, and a ring as wide as its radius (s = 30: ring 18 > 15).
+    // A one-row square, a ring as wide as its radius (s = 30: ring 18 > 15), and a
+    // view too large to show.
     const struct {
         int type, w, h;
-    } cases[] = {{0, 124, 1}, {1, 30, 30}, {1, 36, 36}};
+    } cases[] = {{0, 124, 1}, {1, 30, 30}, {1, 36, 36}, {0, 40000, 100}, {1, 100, 40000}};
     for (const auto& c : cases) {
         CColorPalette p;
         p.SetType(c.type);
