@@ -21,9 +21,10 @@
 
 #include "_vazav/brush/stroke_point.h"
 #include "_vazav/edit/edit_context.h"
+#include "_vazav/event/anchor_info.h"
 #include "_vazav/event/event_handlers.h"
 #include "_vazav/event/key_state.h"
-#include "_vazav/event/anchor_info.h"
+#include "zelk/core/button_type.h"
 #include "zelk/core/geometry.h"
 #include "zelk/core/libzelk_sys.h"
 
@@ -59,9 +60,6 @@ constexpr int32_t TOOL = 0x2000;
 constexpr int32_t LAYERACTIVE = 0x20000;
 constexpr int32_t CHILD_SCROLL = 0x40000;
 } // namespace update
-
-// The engine-side pointer buttons.
-enum TButtonType : int { ButtonPrimary = 1, ButtonSecondary = 2, ButtonMiddle = 4 };
 
 class CVazavEvent : public CVazavEditContext {
 public:
