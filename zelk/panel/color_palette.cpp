@@ -6,6 +6,7 @@
 #include "zelk/blend/plain_circle_fill.h"
 #include "zelk/core/angle.h"
 #include "zelk/core/blt_info.h"
+#include "zelk/panel/vazav_ui.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,26 +30,6 @@ TBpp32 Opaque(TBpp32 c)
 // Frame thickness of the swatch drawers.
 int FrameThickness(double scale) { return scale >= 4.0 ? 4 : scale >= 2.0 ? 2 : 1; }
 
-// The one-pixel outline at offset k inside the area (x, y, w, h), at least 2 x 2.
-// Each pixel is drawn once (full top and bottom rows, sides between them), so a
-// translucent ring has no darker corners.
-void DrawRing(CImage32* image, int x, int y, int w, int h, int k, TBpp32 colour, uint8_t opacity)
-{
-    const double left = x + k, top = y + k;
-    const double right = left + std::max(2, w - 2 * k) - 1;
-    const double bottom = top + std::max(2, h - 2 * k) - 1;
-    DrawLine(image, left, top, right, top, colour, opacity);
-    DrawLine(image, left, bottom, right, bottom, colour, opacity);
-    if (bottom - top < 2) return;
-    DrawLine(image, left, top + 1, left, bottom - 1, colour, opacity);
-    DrawLine(image, right, top + 1, right, bottom - 1, colour, opacity);
-}
-
-// Rings at the offsets first ... first + count - 1.
-void DrawRings(CImage32* image, int x, int y, int w, int h, int count, TBpp32 colour, uint8_t opacity)
-{
-    for (int k = 0; k < count; ++k) DrawRing(image, x, y, w, h, k, colour, opacity);
-}
 
 void FillDisc(CImage32* image, int x, int y, double radius, TBpp32 colour)
 {
@@ -187,12 +168,12 @@ void CColorPalette::DrawForeBG(CImage32* view, TBpp32 foreground, TBpp32 backgro
     const int t = FrameThickness(scale);
     const int n = swatchSize, at = areaSize - swatchSize;
     view->Fill(at, at, n, n, background, 255);
-    DrawRings(view, at, at, n, n, t, BLACK, 128);
+    CVazavUI::DrawRings(view, at, at, n, n, t, BLACK, 128);
     view->Fill(0, 0, n, n, foreground);
     if (highlight)
-        DrawRings(view, 0, 0, n, n, 2 * t, RED, 255);
+        CVazavUI::DrawRings(view, 0, 0, n, n, 2 * t, RED, 255);
     else
-        DrawRings(view, 0, 0, n, n, t, BLACK, 128);
+        CVazavUI::DrawRings(view, 0, 0, n, n, t, BLACK, 128);
 }
 
 void CColorPalette::DrawChecker(CImage32* image, int inset, bool highlight, double scale)
@@ -202,17 +183,17 @@ void CColorPalette::DrawChecker(CImage32* image, int inset, bool highlight, doub
     const int w = image->Width() - 2 * inset, h = image->Height() - 2 * inset;
     if (w > 0 && h > 0) {
         image->FillChecker(inset, inset, w, h, WHITE, TBpp32{0xFFE0E0E0u}, 8 * t, inset, inset);
-        DrawRings(image, inset, inset, w, h, t, GREY, 255);
+        CVazavUI::DrawRings(image, inset, inset, w, h, t, GREY, 255);
     }
     if (highlight && image->Width() > 0 && image->Height() > 0)
-        DrawRings(image, 0, 0, image->Width(), image->Height(), 2 * t, RED, 255);
+        CVazavUI::DrawRings(image, 0, 0, image->Width(), image->Height(), 2 * t, RED, 255);
 }
 
 void CColorPalette::DrawColor(CImage32* image, TBpp32 colour, double scale)
 {
     if (!image || image->Width() <= 0 || image->Height() <= 0) return;
     image->Fill(colour);
-    DrawRings(image, 0, 0, image->Width(), image->Height(), FrameThickness(scale), BLACK, 128);
+    CVazavUI::DrawRings(image, 0, 0, image->Width(), image->Height(), FrameThickness(scale), BLACK, 128);
 }
 
 // ---------------------------------------------------------------- layout
