@@ -2,6 +2,7 @@
 // editor (900), the global-option mark (2200); the other screens add their blocks as they are built.
 #include "app/i18n/trans_mh.h"
 
+#include "app/i18n/topic_languages.h"
 #include "app/i18n/topic_lookup.h"
 
 namespace {
@@ -68,12 +69,7 @@ constexpr NTopicText kKorean[] = {
     {2109, "파일에서 가져오기..."},
 };
 
-constexpr NTopicLanguage kLanguages[] = {
-    {zelk::NLanguage(1), MakeTopicTable(kJapanese)},
-    {zelk::NLanguage(2), MakeTopicTable(kChineseSimp)},
-    {zelk::NLanguage(3), MakeTopicTable(kChineseTrad)},
-    {zelk::NLanguage(4), MakeTopicTable(kKorean)},
-};
+constexpr NFourTopicLanguages kLanguages = FourTopicLanguages(kJapanese, kChineseSimp, kChineseTrad, kKorean);
 
 constexpr NTopic kTopic = MakeTopic(MakeTopicTable(kEnglish), kLanguages);
 static_assert(TopicIsWellFormed(kTopic), "the application texts must be sorted by id");

@@ -1,5 +1,6 @@
 #include "app/i18n/trans_shortcut.h"
 
+#include "app/i18n/topic_languages.h"
 #include "app/i18n/topic_lookup.h"
 
 namespace {
@@ -74,13 +75,7 @@ constexpr NTopicText kKorean[] = {
     {10, "모든 단축키를 초기화합니다. 계속하시겠습니까?"},
 };
 
-// The other languages show the English texts.
-constexpr NTopicLanguage kLanguages[] = {
-    {zelk::NLanguage(1), MakeTopicTable(kJapanese)},
-    {zelk::NLanguage(2), MakeTopicTable(kChineseSimp)},
-    {zelk::NLanguage(3), MakeTopicTable(kChineseTrad)},
-    {zelk::NLanguage(4), MakeTopicTable(kKorean)},
-};
+constexpr NFourTopicLanguages kLanguages = FourTopicLanguages(kJapanese, kChineseSimp, kChineseTrad, kKorean);
 
 constexpr NTopic kTopic = MakeTopic(MakeTopicTable(kEnglish), kLanguages);
 static_assert(TopicIsWellFormed(kTopic), "the shortcut texts must be sorted by id, one table per language");

@@ -3,6 +3,7 @@
 #include "_vazav/panel/palette_view.h"
 
 #include "tests/zelk/core/qt_test_app.h"
+#include "tests/zelk/panel/hand_image.h"
 #include "zelk/core/vazav.h"
 
 #include <QScrollBar>
@@ -16,19 +17,7 @@ namespace {
 
 using namespace zelk;
 
-class NSchemeGuard {
-public:
-    NSchemeGuard(double mag, bool dark)
-    {
-        CVazav::SetUIMag(mag);
-        CVazav::SetDarkMode(dark);
-    }
-    ~NSchemeGuard()
-    {
-        CVazav::SetUIMag(1.0);
-        CVazav::SetDarkMode(false);
-    }
-};
+using panel_test::NSchemeGuard;
 
 std::vector<CVazavPalette> Swatches(int n)
 {

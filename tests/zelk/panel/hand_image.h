@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,20 +68,32 @@ inline std::string LookName(const ::testing::TestParamInfo<NLook>& info)
 
 inline const NLook kLooks[] = {{1.0, false}, {1.0, true}, {2.0, false}, {2.0, true}};
 
-// Sets the interface scale and scheme for one test.
-class NPanelLook : public ::testing::TestWithParam<NLook> {
-protected:
-    void SetUp() override
+// The interface scale and the dark-mode switch while it lives, put back afterwards.
+class NSchemeGuard {
+public:
+    NSchemeGuard(double mag, bool dark)
     {
-        zelk::CVazav::SetUIMag(GetParam().scale);
-        zelk::CVazav::SetDarkMode(GetParam().dark);
+        zelk::CVazav::SetUIMag(mag);
+        zelk::CVazav::SetDarkMode(dark);
     }
-    void TearDown() override
+    ~NSchemeGuard()
     {
         zelk::CVazav::SetUIMag(1.0);
         zelk::CVazav::SetDarkMode(false);
     }
+    NSchemeGuard(const NSchemeGuard&) = delete;
+    NSchemeGuard& operator=(const NSchemeGuard&) = delete;
+};
+
+// Sets the interface scale and scheme for one test.
+class NPanelLook : public ::testing::TestWithParam<NLook> {
+protected:
+    void SetUp() override { m_look.emplace(GetParam().scale, GetParam().dark); }
+    void TearDown() override { m_look.reset(); }
     double Scale() const { return zelk::CVazav::UIMag(); }
+
+private:
+    std::optional<NSchemeGuard> m_look;
 };
 
 } // namespace panel_test

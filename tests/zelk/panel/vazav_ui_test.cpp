@@ -3,6 +3,7 @@
 #include "zelk/panel/vazav_ui.h"
 
 #include "tests/zelk/core/qt_test_app.h"
+#include "tests/zelk/panel/hand_image.h"
 #include "zelk/core/image.h"
 #include "zelk/core/vazav.h"
 
@@ -22,20 +23,7 @@ using zelk::CVazavUI;
 using zelk::MakeBpp32;
 using zelk::TBpp32;
 
-// The interface scale and the dark-mode switch for one test, put back afterwards.
-class NSchemeGuard {
-public:
-    NSchemeGuard(double mag, bool dark)
-    {
-        CVazav::SetUIMag(mag);
-        CVazav::SetDarkMode(dark);
-    }
-    ~NSchemeGuard()
-    {
-        CVazav::SetUIMag(1.0);
-        CVazav::SetDarkMode(false);
-    }
-};
+using panel_test::NSchemeGuard;
 
 // A picture written as rows of characters: '.' the background, '#' the frame colour.
 void ExpectPicture(const CImage32& img, const std::vector<std::string>& rows, uint32_t background,
