@@ -39,20 +39,20 @@ void CVazavControl::SetColor(TBpp32 c)
         return;
     }
     m_transparent = false;
-    m_color = Opaque(c);
+    m_color = Opaque(c).argb;
 }
 
 void CVazavControl::SwapColor()
 {
-    const TBpp32 c = m_color;
-    m_color = m_colorBG;
+    const uint32_t c = m_color;
+    m_color = m_colorBG.load();
     m_colorBG = c;
 }
 
 void CVazavControl::InitColor()
 {
-    m_color = MakeBpp32(0xFF000000u);
-    m_colorBG = MakeBpp32(0xFFFFFFFFu);
+    m_color = 0xFF000000u;
+    m_colorBG = 0xFFFFFFFFu;
     m_transparent = false;
 }
 

@@ -17,6 +17,7 @@
 #include "zelk/core/pixel.h"
 #include "zelk/effect/grad_map.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -172,23 +173,25 @@ public:
     // The stored colours keep alpha 255; a colour of alpha 0 given as foreground
     // means "transparent": brushes erase and fills clear, and the colour stays.
 
-    TBpp32 Color() const { return Opaque(m_color); }
-    TBpp32 ColorBG() const { return Opaque(m_colorBG); }
-    bool Transparent() const { return m_transparent; }
+    // The colours are single words: a stroke starting on the brush thread copies them
+    // while the interface may set them.
+    TBpp32 Color() const { return Opaque(MakeBpp32(m_color.load(std::memory_order_relaxed))); }
+    TBpp32 ColorBG() const { return Opaque(MakeBpp32(m_colorBG.load(std::memory_order_relaxed))); }
+    bool Transparent() const { return m_transparent.load(std::memory_order_relaxed); }
     // 0 while transparent, else Color().
-    TBpp32 FillColor() const { return m_transparent ? MakeBpp32(0) : Color(); }
+    TBpp32 FillColor() const { return Transparent() ? MakeBpp32(0) : Color(); }
     void SetColor(TBpp32 c);
-    void SetColorBG(TBpp32 c) { m_colorBG = Opaque(c); }
+    void SetColorBG(TBpp32 c) { m_colorBG.store(Opaque(c).argb, std::memory_order_relaxed); }
     // Exchanges the two stored colours; the transparent flag stays.
     void SwapColor();
     // Black on white, not transparent.
     void InitColor();
     // Ink density for 8-bit layers: 255 - (R + G + B) / 3, 0 for white.
-    TBpp8 Color8() const { return Ink8(m_color); }
-    TBpp8 ColorBG8() const { return Ink8(m_colorBG); }
+    TBpp8 Color8() const { return Ink8(Color()); }
+    TBpp8 ColorBG8() const { return Ink8(ColorBG()); }
     // 1-bit ink: set when (R + G + B) / 3 is 127 or less.
-    TBpp1 Color1() const { return Ink1(m_color); }
-    TBpp1 ColorBG1() const { return Ink1(m_colorBG); }
+    TBpp1 Color1() const { return Ink1(Color()); }
+    TBpp1 ColorBG1() const { return Ink1(ColorBG()); }
 
     // ---- colour management ----
 
@@ -292,9 +295,9 @@ private:
     CBrushInfo m_stamp;
     CBrushInfo m_liquify;
     CBrushInfo m_dot;
-    TBpp32 m_color = MakeBpp32(0xFF000000u);
-    TBpp32 m_colorBG = MakeBpp32(0xFFFFFFFFu);
-    bool m_transparent = false;
+    std::atomic<uint32_t> m_color{0xFF000000u};
+    std::atomic<uint32_t> m_colorBG{0xFFFFFFFFu};
+    std::atomic<bool> m_transparent{false};
     bool m_tabletProximity = false;
     uint64_t m_lastPenMs = 0;
 
