@@ -1,8 +1,8 @@
 #include "app/shell/widget_color_picker.h"
 
-#include "app/shell/color_widget_hooks.h"
 #include "_vazav/document/brush_control.h"
 #include "_vazav/heron/heron_manager.h"
+#include "app/shell/color_widget_hooks.h"
 #include "zelk/core/vazav.h"
 
 #include <QColorDialog>
@@ -153,7 +153,8 @@ void WidgetColorPicker::resizeEvent(QResizeEvent*) { OnResize(); }
 
 // ---- the background-colour dialog's picker ----
 
-WidgetColorBG::WidgetColorBG(WidgetCanvas* canvas, QWidget* parent) : WidgetColorPaletteHost(parent), m_canvas(canvas)
+WidgetColorBG::WidgetColorBG(WidgetCanvas* canvas, QWidget* parent)
+    : WidgetColorPaletteHost(parent), m_canvas(canvas)
 {
     m_palette.SetType(0);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -286,7 +287,10 @@ void WidgetColorSelector::mousePressEvent(QMouseEvent*)
 void WidgetColorSelector::mouseReleaseEvent(QMouseEvent*) {}
 void WidgetColorSelector::mouseMoveEvent(QMouseEvent*) {}
 
-void WidgetColorSelector::enterEvent(QEvent*) { setCursor(m_enabled ? Qt::PointingHandCursor : Qt::ForbiddenCursor); }
+void WidgetColorSelector::enterEvent(QEvent*)
+{
+    setCursor(m_enabled ? Qt::PointingHandCursor : Qt::ForbiddenCursor);
+}
 
 void WidgetColorSelector::leaveEvent(QEvent*) { setCursor(Qt::ArrowCursor); }
 
