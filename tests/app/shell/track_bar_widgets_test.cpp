@@ -76,6 +76,20 @@ TEST_F(TrackbarHosts, MultiBarStartsWithOneHandleAtTheTopAndHasTheBarShape)
     EXPECT_EQ(widget.sizeHint(), QSize(1, 32));
 }
 
+// The bar is drawn over the window colour, also after it has been resized.
+TEST_F(TrackbarHosts, MultiBarBackgroundIsTheWindowColourAfterResizes)
+{
+    WidgetTrackbarSimple widget(nullptr);
+    const uint32_t window = widget.palette().brush(QPalette::Window).color().rgba();
+    for (int w : {120, 40}) {
+        widget.resize(w, 16);
+        widget.show();
+        QApplication::processEvents();
+        ASSERT_EQ(widget.m_bar.Background().Width(), w);
+        EXPECT_EQ(widget.m_bar.Background().PixelGet(w / 2, 8).argb, window) << w;
+    }
+}
+
 // Handles 0, 128, 255 over 0 .. 255 on 256 pixels; the middle one dragged past
 // either neighbour stops one short of it, and every step is reported in order.
 TEST_F(TrackbarHosts, MultiBarDragKeepsTheGapAndReportsEachStep)
