@@ -333,6 +333,11 @@ void HeronQt::onMainWindowEvent(bool& refreshMenus, bool& consumed, QEvent* e)
         if (canvas && !canvas->GuiRefused()) canvas->Event()->ClearKeyState();
         break;
     }
+    case QEvent::StatusTip:
+        // The pointer left a button or menu entry whose tip the bar showed in place of
+        // the line: the line comes back at the next showing.
+        if (static_cast<QStatusTipEvent*>(e)->tip().isEmpty()) m_statusPending = true;
+        break;
     case QEvent::ShortcutOverride:
         refreshMenus = true;
         SetDebug(kKeyDebugLine, "QEvent::ShortcutOverride");

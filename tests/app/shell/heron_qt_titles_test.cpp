@@ -9,8 +9,10 @@
 #include "app/shell/heron_qt.h"
 #include "zelk/core/libzelk_sys.h"
 
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +101,37 @@ TEST(StatusBar, APendingLineShowsOnceAndAHiddenBarDropsIt)
     hq->updateStatusTitle(QString("next"));
     hq->applyStatusTitle();
     EXPECT_EQ(window.statusBar()->currentMessage(), QString("next"));
+    hq->SetStatusBar(nullptr);
+    hq->updateStatusTitle(QString());
+    hq->applyStatusTitle();
+}
+
+// A button's tip takes the bar's place while the pointer is over it; when the pointer
+// leaves, the bar is cleared, and the line must come back at the next showing.
+TEST(StatusBar, TheLineComesBackAfterAButtonsTip)
+{
+    QMainWindow window;
+    window.statusBar();
+    window.show();
+    zelk::HeronQt* hq = zelk::HQ();
+    hq->SetStatusBar(window.statusBar());
+    hq->updateStatusTitle(QString("line"));
+    hq->applyStatusTitle();
+    ASSERT_EQ(window.statusBar()->currentMessage(), QString("line"));
+    const auto tip = [&](const QString& text) {
+        QStatusTipEvent e(text);
+        bool refresh = false, consumed = false;
+        hq->onMainWindowEvent(refresh, consumed, &e);
+        EXPECT_FALSE(consumed);
+        QCoreApplication::sendEvent(&window, &e);
+    };
+    tip("Bucket Tool");
+    hq->applyStatusTitle();
+    EXPECT_EQ(window.statusBar()->currentMessage(), QString("Bucket Tool")) << "the tip stays while shown";
+    tip(QString());
+    EXPECT_TRUE(window.statusBar()->currentMessage().isEmpty());
+    hq->applyStatusTitle();
+    EXPECT_EQ(window.statusBar()->currentMessage(), QString("line"));
     hq->SetStatusBar(nullptr);
     hq->updateStatusTitle(QString());
     hq->applyStatusTitle();
