@@ -51,9 +51,7 @@ const char* const kOptionBars[] = {"NullBar",   "BrushBar",     "DotBar",  "Fill
                                    "SelectBar", "SelectPenBar", "WandBar", "BucketBar", "GradBar",
                                    "MoveBar",   "DivideBar",    "TextBar", "SpoitBar",  "LiquifyBar"};
 
-// The controls of the fill or selection bar that follow the shape, found in the bar's
-// order: the first fixed combo box is the shape, the editable one the corner
-// percentage, the check boxes by their texts.
+// The controls of the fill or selection bar that follow the shape.
 struct NShapeControls {
     QComboBox* shape = nullptr;
     QCheckBox* round = nullptr;
@@ -61,22 +59,11 @@ struct NShapeControls {
     QCheckBox* center = nullptr;
     QCheckBox* aspect = nullptr;
 
-    explicit NShapeControls(QToolBar* bar)
+    template <class Bar>
+    explicit NShapeControls(const Bar& b)
+        : shape(b.shapeType), round(b.roundCorner), roundness(b.roundness), center(b.fromCenter),
+          aspect(b.constrain)
     {
-        if (!bar) return;
-        const QString roundText = MainWindow::Str(22), centerText = MainWindow::Str(85),
-                      aspectText = MainWindow::Str(86);
-        for (QAction* a : bar->actions()) {
-            QWidget* w = bar->widgetForAction(a);
-            if (auto* combo = qobject_cast<QComboBox*>(w)) {
-                QComboBox*& slot = combo->isEditable() ? roundness : shape;
-                if (!slot) slot = combo;
-            } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
-                if (box->text() == roundText) round = box;
-                if (box->text() == centerText) center = box;
-                if (box->text() == aspectText) aspect = box;
-            }
-        }
     }
     int Shape() const { return shape ? shape->currentIndex() : 0; }
     // The shape choice offered or not; the others as the current tool takes them.
@@ -93,9 +80,8 @@ struct NShapeControls {
 
 // The shape the bar's combo box names (0 rectangle, 1 ellipse, 2 polygon) made current,
 // then the bar's controls offered as that shape takes them.
-void SetShapeTool(QToolBar* bar, const std::array<void (zelk::CVazavTool::*)(), 3>& setters)
+void SetShapeTool(const NShapeControls& controls, const std::array<void (zelk::CVazavTool::*)(), 3>& setters)
 {
-    const NShapeControls controls(bar);
     const int shape = controls.Shape();
     zelk::CVazavTool& t = *zelk::HM()->Tool();
     (t.*setters[size_t(shape == 1 || shape == 2 ? shape : 0)])();
@@ -116,19 +102,19 @@ void MakeToolCurrent(MainWindow& w, int position)
     case ToolIndexBucket: t.SetFillBucket(); break;
     case ToolIndexGrad: t.SetGrad(); break;
     case ToolIndexFill:
-        SetShapeTool(w.findChild<QToolBar*>("FillBar"),
+        SetShapeTool(NShapeControls(w.Bars().fill),
                      {&zelk::CVazavTool::SetFillRect, &zelk::CVazavTool::SetFillEllipse,
                       &zelk::CVazavTool::SetFillPolygon});
         break;
     case ToolIndexFillLasso: t.SetFillLasso(); break;
     case ToolIndexSelect:
-        SetShapeTool(w.findChild<QToolBar*>("SelectBar"),
+        SetShapeTool(NShapeControls(w.Bars().select),
                      {&zelk::CVazavTool::SetSelectRect, &zelk::CVazavTool::SetSelectEllipse,
                       &zelk::CVazavTool::SetSelectPolygon});
         break;
     case ToolIndexLasso:
         t.SetSelectLasso();
-        NShapeControls(w.findChild<QToolBar*>("SelectBar")).Enable(false, t);
+        NShapeControls(w.Bars().select).Enable(false, t);
         break;
     case ToolIndexWand: t.SetSelectWand(); break;
     case ToolIndexSelectPen:
@@ -238,12 +224,9 @@ void MainWindow::selectTool(int position)
     const NToolRow& row = kToolRows[position];
     if (size_t(position) < m_toolActions.size()) m_toolActions[size_t(position)]->setChecked(true);
     if (QToolBar* bar = findChild<QToolBar*>(row.bar)) bar->setVisible(true);
-    if (position == ToolIndexBrush || position == ToolIndexEraser) {
-        // The soft edge applies to erasers only.
-        const QString softEdge = Str(71);
-        for (QCheckBox* box : findChildren<QCheckBox*>())
-            if (box->text() == softEdge) box->setEnabled(position == ToolIndexEraser);
-    }
+    // The soft edge applies to erasers only.
+    if ((position == ToolIndexBrush || position == ToolIndexEraser) && m_bars.brush.softEdge)
+        m_bars.brush.softEdge->setEnabled(position == ToolIndexEraser);
     // The list shows brushes or erasers, and its active one is what the tool draws with.
     if (row.view != NO_VIEW && m_brushListPanel) {
         m_brushListPanel->SetViewType(row.view);

@@ -52,5 +52,6 @@ struct NBarBuilder {
     void expansion(NOptionBars::NArea& a) const;
     void gap(NOptionBars::NArea& a) const;
     // The fill and selection bars' corner rounding, then from-centre and proportions.
-    void corners(QCheckBox*& round, QComboBox*& roundness, QCheckBox*& fromCenter, QCheckBox*& constrain) const;
+    void corners(QCheckBox*& round, QComboBox*& roundness, QCheckBox*& fromCenter,
+                 QCheckBox*& constrain) const;
 };

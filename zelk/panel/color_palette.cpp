@@ -30,7 +30,6 @@ TBpp32 Opaque(TBpp32 c)
 // Frame thickness of the swatch drawers.
 int FrameThickness(double scale) { return scale >= 4.0 ? 4 : scale >= 2.0 ? 2 : 1; }
 
-
 void FillDisc(CImage32* image, int x, int y, double radius, TBpp32 colour)
 {
     CCircleInfo<TBpp32> info;

@@ -1,8 +1,7 @@
 // Tool selection on the real main window, offscreen: every tool by its tool action and
 // by its Tool menu action, the numbers that remember a tool, the shape bars, the
 // selection pen's compaction, the redraws, the shared symmetry guide and the refusal
-// while the canvas is busy. Where the option bars are not built, stand-ins with their
-// object names and shape controls take their place; the real bars serve as well.
+// while the canvas is busy.
 #include "_vazav/brush/brush_align.h"
 #include "_vazav/brush/symmetry.h"
 #include "_vazav/document/brush_control.h"
@@ -84,17 +83,7 @@ protected:
     {
         f = std::make_unique<NWindow>(1);
         MainWindow* w = f->w.get();
-        for (const char* name : kBars) {
-            if (w->findChild<QToolBar*>(name)) continue;
-            auto* bar = new QToolBar(w);
-            bar->setObjectName(name);
-            w->addToolBar(bar);
-            if (QString(name) == "FillBar" || QString(name) == "SelectBar") AddShapeControls(bar);
-            bar->setVisible(QString(name) == "BrushBar");
-        }
-        bool softEdge = false;
-        for (QCheckBox* box : w->findChildren<QCheckBox*>()) softEdge |= box->text() == Trans_StrMain(71);
-        if (!softEdge) (new QCheckBox(Trans_StrMain(71), w))->hide();
+        for (const char* name : kBars) ASSERT_TRUE(w->findChild<QToolBar*>(name)) << name;
         w->SetBrushListPanel(&panel);
         debug = CreateDialogDebug();
         debug->SetAddLog(true);
@@ -115,19 +104,6 @@ protected:
         zelk::HM()->Align()->SetBrush(0);
         zelk::HM()->Control()->symmetry = zelk::CVazavBrushSymmetry();
         zelk::CVazavView::SetDisplaySymmetry(zelk::CVazavBrushSymmetry());
-    }
-    static void AddShapeControls(QToolBar* bar)
-    {
-        auto* shape = new QComboBox;
-        shape->addItems({Trans_StrMain(34), Trans_StrMain(35), Trans_StrMain(36)});
-        bar->addWidget(shape);
-        bar->addWidget(new QCheckBox(Trans_StrMain(22)));
-        auto* roundness = new QComboBox;
-        roundness->setEditable(true);
-        roundness->addItems({"100", "80", "60", "40", "20"});
-        bar->addWidget(roundness);
-        bar->addWidget(new QCheckBox(Trans_StrMain(85)));
-        bar->addWidget(new QCheckBox(Trans_StrMain(86)));
     }
 
     // A 64 x 64 document in the central area, the active canvas.

@@ -55,12 +55,20 @@ TEST(OptionBarKeys, StoredValuesComeBackIntoTheBarsAndAreWrittenBack)
 
     b.wand.tolerance->setValue(12);
     s.Close();
-    const std::pair<const char*, const char*> written[] = {
-        {"tool/brushAA", "false"},        {"tool/brushCorrection", "60"}, {"tool/bucketExtend", "-3"},
-        {"tool/BucketLeakChk", "true"},   {"tool/BucketLeakCmbIdx", "2"}, {"tool/wandThre", "12"},
-        {"tool/dotPixel", "3"},           {"tool/divideX", "7"},          {"tool/divideUnitY", "0"},
-        {"tool/textAA", "false"},         {"tool/fillLassoNarrow", "false"}, {"tool/wandExtend", "0"},
-        {"tool/divideY", "6"},            {"tool/WandLeakChk", "false"}};
+    const std::pair<const char*, const char*> written[] = {{"tool/brushAA", "false"},
+                                                           {"tool/brushCorrection", "60"},
+                                                           {"tool/bucketExtend", "-3"},
+                                                           {"tool/BucketLeakChk", "true"},
+                                                           {"tool/BucketLeakCmbIdx", "2"},
+                                                           {"tool/wandThre", "12"},
+                                                           {"tool/dotPixel", "3"},
+                                                           {"tool/divideX", "7"},
+                                                           {"tool/divideUnitY", "0"},
+                                                           {"tool/textAA", "false"},
+                                                           {"tool/fillLassoNarrow", "false"},
+                                                           {"tool/wandExtend", "0"},
+                                                           {"tool/divideY", "6"},
+                                                           {"tool/WandLeakChk", "false"}};
     for (const auto& [key, value] : written) EXPECT_EQ(RawIniValue("Config.ini", key), value) << key;
     // Never written: the soft-edge box is offered nowhere.
     EXPECT_EQ(RawIniValue("Config.ini", "tool/eraserEdge"), "");
