@@ -1,0 +1,60 @@
+// The Qt shell around the engine-drawn swatch grid that the colour history and the
+// palette dock share: it places the scroll bar, paints the grid through the active
+// document's colour management and forwards the pointer, and acts on what the grid
+// reports. The swatches are not owned: the list is bound to a vector the main window
+// keeps, so the settings code reads and writes the same entries.
+//
+// GUI thread only.
+#pragma once
+
+#include "_vazav/panel/palette_view.h"
+#include "zelk/codec/palette.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class QScrollBar;
+
+class WidgetSwatchList : public QWidget {
+    Q_OBJECT
+public:
+    using TSwatches = std::vector<zelk::CVazavPalette>;
+
+    explicit WidgetSwatchList(QWidget* parent = nullptr);
+    // Binds the grid to the swatches (may be null) and clears both indexes.
+    void Bind(TSwatches* swatches);
+    TSwatches* Swatches() const { return m_swatches; }
+    zelk::CVazavPaletteView& View() { return m_view; }
+    const zelk::CVazavPaletteView& View() const { return m_view; }
+    QScrollBar* Bar() const { return m_bar; }
+
+    // Lays the grid out at the widget's size and repaints.
+    void OnResize();
+    // A swatch picked: its colour becomes the drawing colour and it is highlighted.
+    // An index outside the swatches does nothing.
+    virtual void setActiveIndex(int i);
+    // Applies a grid result: kind 1 selects its index, the others do nothing.
+    void formUpdate(const zelk::NPaletteClick& result);
+
+public slots:
+    void onScroll(int value);
+
+protected:
+    // The double click's edit of the active entry; the dialog's fields come back
+    // into the entry, the colour is set and the docks follow. False when nothing
+    // was edited.
+    bool editActive();
+
+    void resizeEvent(QResizeEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+    QScrollBar* m_bar = nullptr;
+    zelk::CVazavPaletteView m_view;
+    TSwatches* m_swatches = nullptr;
+    zelk::TButtonType m_button = zelk::ButtonPrimary;
+};
