@@ -45,14 +45,14 @@ void PrepareChipBuffer(zelk::CImageView& image, const QWidget& w)
     image.Fill(zelk::MakeBpp32(w.palette().color(QPalette::Window).rgba()));
 }
 
-// The colour dock that holds w: the one registered with the window manager, else the
-// nearest enclosing one (a dock not yet registered).
+// The colour dock that holds w, else the one registered with the window manager: the
+// program has one, and a dock made apart (a test, a dock not yet registered) refreshes
+// itself rather than the program's.
 WidgetColor* DockOf(const QWidget* w)
 {
-    if (Man()->m_color) return Man()->m_color;
     for (QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
         if (auto* dock = dynamic_cast<WidgetColor*>(p)) return dock;
-    return nullptr;
+    return Man()->m_color;
 }
 
 void DockUpdateView(const QWidget* w)
@@ -206,10 +206,9 @@ void WidgetColorInfo::updateControl()
 void WidgetColorInfo::setColorAndRefresh(TBpp32 c)
 {
     Control()->SetColor(c);
-    if (WidgetColor* dock = DockOf(this))
-        dock->OnSpoit();
-    else
-        updateControl();
+    WidgetColor* dock = DockOf(this);
+    if (dock) dock->OnSpoit();
+    if (!dock || dock->Info() != this) updateControl();
 }
 
 void WidgetColorInfo::afterEditRGB(TBpp32 c)

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,8 @@ protected:
         m_manColor = Man()->m_color;
         m_manPalette = Man()->m_palette;
         m_clip = QApplication::clipboard()->text();
+        Man()->m_color = nullptr;
+        Man()->m_palette = nullptr;
         zelk::CVazav::SetUIMag(1.0);
         g_swaps = 0;
         NDockHooks hooks = m_hooks;
@@ -143,6 +146,8 @@ const NTypingCase kTyping[] = {
     {"LettersAndSignsRefused", 'R', "x-+7", 0xFF07141Eu, {"7", "20", "30"}},
     {"LeadingZeroes", 'G', "0042", 0xFF0A2A1Eu, {"10", "42", "30"}},
 };
+
+void PrintTo(const NTypingCase& c, std::ostream* os) { *os << c.name; }
 
 class ColorDockTyping : public ColorDock, public ::testing::WithParamInterface<NTypingCase> {};
 
@@ -228,20 +233,27 @@ TEST_F(ColorDock, RefreshWritesTheFieldsWithoutEditing)
     EXPECT_EQ(Control()->Color().argb, 0xFF0A0B0Cu);
 }
 
-// A column not yet inside a registered dock still shows what was typed.
-TEST_F(ColorDock, ColumnOutsideARegisteredDockRefreshesItself)
+// A column outside any dock still shows what was typed, and the program's dock follows.
+TEST_F(ColorDock, ColumnOutsideADockRefreshesItselfAndTheRegisteredDock)
 {
-    SetColours(0xFF000000u, 0xFFFFFFFFu, false);
-    Man()->m_color = nullptr;
-    Man()->m_palette = nullptr;
-    WidgetColorInfo info;
-    info.show();
+    for (bool registered : {false, true}) {
+        SCOPED_TRACE(registered);
+        SetColours(0xFF000000u, 0xFFFFFFFFu, false);
+        WidgetColor dock;
+        SpyPalette palette;
+        if (registered) Register(dock, palette);
+        WidgetColorInfo info;
+        info.show();
 
-    TypeInto(info.RGBCode()->m_red, QStringLiteral("256"));
+        TypeInto(info.RGBCode()->m_red, QStringLiteral("256"));
 
-    EXPECT_EQ(Control()->Color().argb, 0xFFFF0000u);
-    EXPECT_EQ(info.RGBCode()->m_red->text(), QStringLiteral("255"));
-    EXPECT_EQ(info.RGBCode()->m_code->text(), QStringLiteral("#FF0000"));
+        EXPECT_EQ(Control()->Color().argb, 0xFFFF0000u);
+        EXPECT_EQ(info.RGBCode()->m_red->text(), QStringLiteral("255"));
+        EXPECT_EQ(info.RGBCode()->m_code->text(), QStringLiteral("#FF0000"));
+        EXPECT_EQ(dock.Info()->RGBCode()->m_code->text(), registered ? "#FF0000" : "#000000");
+        Man()->m_color = nullptr;
+        Man()->m_palette = nullptr;
+    }
 }
 
 // ---------------------------------------------------------------- code
@@ -300,6 +312,8 @@ const NPasteCase kPaste[] = {
     {"TrailingLineBreak", "00ff80\n", false, "Paste", 0},
     {"Empty", "", false, "Paste", 0},
 };
+
+void PrintTo(const NPasteCase& c, std::ostream* os) { *os << c.name; }
 
 class ColorDockPaste : public ColorDock, public ::testing::WithParamInterface<NPasteCase> {};
 
@@ -440,6 +454,8 @@ const NSizeCase kSizes[] = {
     {2.0, 60, 60, 110, 480, 240, 180},
 };
 
+void PrintTo(const NSizeCase& c, std::ostream* os) { *os << "scale " << c.scale; }
+
 class ColorDockSizes : public ColorDock, public ::testing::WithParamInterface<NSizeCase> {};
 
 TEST_P(ColorDockSizes, MagnifiedSizesAndPolicies)
@@ -556,6 +572,8 @@ const NPaintCase kPaint[] = {
     }
     return ::testing::AssertionSuccess();
 }
+
+void PrintTo(const NPaintCase& c, std::ostream* os) { *os << c.name; }
 
 class ColorDockPaint : public ColorDock, public ::testing::WithParamInterface<NPaintCase> {};
 
