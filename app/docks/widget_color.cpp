@@ -55,9 +55,13 @@ WidgetColor* DockOf(const QWidget* w)
     return Man()->m_color;
 }
 
-void DockUpdateView(const QWidget* w)
+// After a chip click: the dock's chips and picker, and the chip itself when it lies
+// outside that dock.
+void DockUpdateView(QWidget* w)
 {
-    if (WidgetColor* dock = DockOf(w)) dock->UpdateView();
+    WidgetColor* dock = DockOf(w);
+    if (dock) dock->UpdateView();
+    if (!dock || !dock->isAncestorOf(w)) w->update();
 }
 
 QClipboard* Clipboard() { return qGuiApp ? QGuiApplication::clipboard() : nullptr; }
