@@ -253,6 +253,20 @@ def icon_trash(p):
     p.line([(14, 11), (14, 18)], 1.2)
 
 
+def icon_file(p):
+    # A sheet with a folded corner: a new entry.
+    p.poly([(6, 3), (14.5, 3), (19, 7.5), (19, 21), (6, 21)], fill=None, outline=INK, width=1.5)
+    p.line([(14.5, 3), (14.5, 7.5), (19, 7.5)], 1.3)
+    p.line([(9.5, 14), (15.5, 14)], 1.4)
+    p.line([(12.5, 11), (12.5, 17)], 1.4)
+
+
+def icon_reset(p):
+    # A circling arrow: back to the start.
+    p.line(arc(12, 12.5, 7, -60, 230), 1.6)
+    p.poly([(15, 3.2), (20.5, 5.5), (16.2, 9.6)], fill=INK)
+
+
 def gear_12():
     # The chip's gear: 12 x 12, the shape in its alpha (the colour is replaced when drawn).
     size = 12 * OVERSAMPLE * 4
@@ -290,7 +304,7 @@ DOUBLE = [
     tool_brush, tool_eraser, tool_dot, tool_liquify, tool_move, tool_bucket, tool_gradient,
     tool_fill, tool_fill_lasso, tool_select, tool_lasso, tool_magicwand, tool_selectpen,
     tool_selecteraser, tool_text, tool_operation, tool_divide, tool_eyedropper, tool_hand,
-    tool_select_ellipse, icon_8bit, icon_1bit, icon_trash,
+    tool_select_ellipse, icon_8bit, icon_1bit, icon_trash, icon_file, icon_reset,
 ]
 # Overlay pictures that the program scales itself.
 PLAIN = [curve_close, curve_mirror, curve_updown, curve_rotate]
