@@ -151,9 +151,13 @@ void WidgetSwatchList::paintEvent(QPaintEvent*)
     m_view.OnResize(m_view.Image().Width(), m_view.Image().Height());
 }
 
+// The grid drops a dragged swatch where the last move hovered. A pen or a touch may
+// press and release without a move over the point first, so press and release bring
+// their own position to the grid as a move: a tap never drops on a stale hover.
 void WidgetSwatchList::mousePressEvent(QMouseEvent* e)
 {
     m_button = e->button() == Qt::RightButton ? zelk::ButtonSecondary : zelk::ButtonPrimary;
+    m_view.OnMouseMove(e->pos().x(), e->pos().y(), m_button);
     formUpdate(m_view.OnMouseDown(e->pos().x(), e->pos().y(), m_button));
     update();
 }
@@ -166,6 +170,7 @@ void WidgetSwatchList::mouseMoveEvent(QMouseEvent* e)
 
 void WidgetSwatchList::mouseReleaseEvent(QMouseEvent* e)
 {
+    m_view.OnMouseMove(e->pos().x(), e->pos().y(), m_button);
     formUpdate(m_view.OnMouseUp(e->pos().x(), e->pos().y(), m_button));
     update();
 }
