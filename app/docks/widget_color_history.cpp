@@ -15,7 +15,10 @@
 
 WidgetColorHistoryList::WidgetColorHistoryList(QWidget* parent) : WidgetSwatchList(parent) {}
 
-void WidgetColorHistoryList::mouseDoubleClickEvent(QMouseEvent* e) { WidgetSwatchList::mouseDoubleClickEvent(e); }
+void WidgetColorHistoryList::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    WidgetSwatchList::mouseDoubleClickEvent(e);
+}
 
 WidgetColorHistory::WidgetColorHistory(QWidget* parent) : DockPanel(true, parent)
 {
@@ -84,7 +87,8 @@ void WidgetColorHistory::onClear()
     m_list->View().ClearIndex();
     m_list->OnResize();
     updateControl();
-    if (!DockSaveColorHistory()) WidgetSwatchList::ReportUnsaved(this, tr("The colour history could not be saved."));
+    if (!DockSaveColorHistory())
+        WidgetSwatchList::ReportUnsaved(this, tr("The colour history could not be saved."));
 }
 
 void WidgetColorHistory::updateControl()

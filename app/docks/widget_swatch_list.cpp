@@ -84,7 +84,8 @@ void WidgetSwatchList::ColorToFields(zelk::TBpp32 colour, NPaletteNameRequest& f
 zelk::TBpp32 WidgetSwatchList::ColorFromFields(const NPaletteNameRequest& fields)
 {
     return zelk::MakeBpp32(0xFF000000u | unsigned(ChannelFromText(fields.red)) << 16 |
-                           unsigned(ChannelFromText(fields.green)) << 8 | unsigned(ChannelFromText(fields.blue)));
+                           unsigned(ChannelFromText(fields.green)) << 8 |
+                           unsigned(ChannelFromText(fields.blue)));
 }
 
 bool WidgetSwatchList::AskOkCancel(QWidget* parent, const QString& text, bool warning)

@@ -36,33 +36,21 @@ constexpr NTopicText kJapanese[] = {
 };
 
 constexpr NTopicText kChineseSimp[] = {
-    {0, "添加颜色"},
-    {1, "删除颜色"},
-    {2, "是否删除？"},
-    {3, "色板会被全部删除，确定吗？"},
-    {100, "追加颜色"},
-    {101, "编辑颜色"},
-    {102, "名称"},
-    {103, "原本色"},
-    {104, "现在色"},
-    {200, "清除全部的历史纪录？"},
-    {201, "动作历程删除"},
-    {202, "删除全部的历史纪录"},
+    {0, "添加颜色"},       {1, "删除颜色"},
+    {2, "是否删除？"},     {3, "色板会被全部删除，确定吗？"},
+    {100, "追加颜色"},     {101, "编辑颜色"},
+    {102, "名称"},         {103, "原本色"},
+    {104, "现在色"},       {200, "清除全部的历史纪录？"},
+    {201, "动作历程删除"}, {202, "删除全部的历史纪录"},
 };
 
 constexpr NTopicText kChineseTrad[] = {
-    {0, "顏色的追加"},
-    {1, "顏色的刪除"},
-    {2, "是否刪除？"},
-    {3, "色板會被全部刪除，確定嗎？"},
-    {100, "追加顏色"},
-    {101, "編輯顏色"},
-    {102, "名字"},
-    {103, "原本色"},
-    {104, "現在色"},
-    {200, "清除全部的歷史紀錄？"},
-    {201, "動作歷程刪除"},
-    {202, "刪除全部的歷史紀錄"},
+    {0, "顏色的追加"},     {1, "顏色的刪除"},
+    {2, "是否刪除？"},     {3, "色板會被全部刪除，確定嗎？"},
+    {100, "追加顏色"},     {101, "編輯顏色"},
+    {102, "名字"},         {103, "原本色"},
+    {104, "現在色"},       {200, "清除全部的歷史紀錄？"},
+    {201, "動作歷程刪除"}, {202, "刪除全部的歷史紀錄"},
 };
 
 constexpr NTopicText kKorean[] = {
@@ -82,30 +70,29 @@ constexpr NTopicText kKorean[] = {
 
 // These languages translate the palette dock and the dialog's title and name only.
 constexpr NTopicText kPortuguese[] = {
-    {0, "Adicionar Cor"}, {1, "Excluir Cor"}, {2, "Excluir esta cor?"},
+    {0, "Adicionar Cor"},   {1, "Excluir Cor"},  {2, "Excluir esta cor?"},
     {100, "Adicionar Cor"}, {101, "Editar Cor"}, {102, "Nome"},
 };
 
 constexpr NTopicText kSpanish[] = {
-    {0, "Agregar color"}, {1, "Borrar color"}, {2, "¿Desea borrar este color?"},
+    {0, "Agregar color"},   {1, "Borrar color"},   {2, "¿Desea borrar este color?"},
     {100, "Agregar color"}, {101, "Editar color"}, {102, "Nombre"},
 };
 
 constexpr NTopicText kGerman[] = {
-    {0, "Farbe hinzufügen"}, {1, "Farbe löschen"}, {2, "Diese Farbe löschen?"},
+    {0, "Farbe hinzufügen"},   {1, "Farbe löschen"},     {2, "Diese Farbe löschen?"},
     {100, "Farbe hinzufügen"}, {101, "Farbe editieren"}, {102, "Name"},
 };
 
 constexpr NTopicText kFrench[] = {
-    {0, "Ajouter une couleur"}, {1, "Supprimer une couleur"}, {2, "Voulez-vous supprimer cette couleur?"},
+    {0, "Ajouter une couleur"},   {1, "Supprimer une couleur"},  {2, "Voulez-vous supprimer cette couleur?"},
     {100, "Ajouter une couleur"}, {101, "Modifier une couleur"}, {102, "Nom"},
 };
 
 // Russian also names the dialog's two colours.
 constexpr NTopicText kRussian[] = {
-    {0, "Добавить цвет"}, {1, "Удалить цвет"}, {2, "Удалите этот цвет?"},
-    {100, "Добавить цвет"}, {101, "Изменить цвет"}, {102, "Имя"},
-    {103, "Предыдущий цвет"}, {104, "Текущий цвет"},
+    {0, "Добавить цвет"},   {1, "Удалить цвет"}, {2, "Удалите этот цвет?"}, {100, "Добавить цвет"},
+    {101, "Изменить цвет"}, {102, "Имя"},        {103, "Предыдущий цвет"},  {104, "Текущий цвет"},
 };
 
 constexpr NNineTopicLanguages kLanguages = NineTopicLanguages(
