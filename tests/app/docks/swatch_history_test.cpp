@@ -258,13 +258,7 @@ TEST_F(ColorHistoryDock, DoubleClickEditsTheEntryAndThePaletteFollows)
     palette.List()->BindGroups(&groups);
     Man()->m_palette = &palette;
 
-    Recorded().dialog = [](NPaletteNameRequest& f) {
-        f.name = "Mine";
-        f.red = "300";
-        f.green = "";
-        f.blue = "7";
-        return true;
-    };
+    Recorded().dialog = Typed("Mine", "300", "", "7");
     DoubleClick(list, 0);
     ASSERT_EQ(Recorded().asked.size(), 1u);
     const NPaletteNameRequest& asked = Recorded().asked[0];

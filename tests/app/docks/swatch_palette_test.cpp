@@ -120,12 +120,7 @@ TEST_F(PaletteDock, AddTakesTheDialogsChannelsAndCancelChangesNothing)
         {"99999999999", "x", " 7 ", 0xFFFF0007u},
     };
     for (const NCase& c : cases) {
-        Recorded().dialog = [&c](NPaletteNameRequest& f) {
-            f.red = c.r;
-            f.green = c.g;
-            f.blue = c.b;
-            return true;
-        };
+        Recorded().dialog = Typed("---", c.r, c.g, c.b);
         dock.onAdd();
         EXPECT_EQ(Group(0).back().color.argb, c.colour) << c.r << " " << c.g << " " << c.b;
         EXPECT_EQ(Drawing(), c.colour);
@@ -319,13 +314,7 @@ TEST_F(PaletteDock, ADoubleClickEditsTheShownGroupsEntry)
     Show(6, {Entry(A, L"a"), Entry(B, L"b"), Entry(0xFF010203u, L"target")});
     WidgetPaletteList& list = *dock.List();
     Painted(list);
-    Recorded().dialog = [](NPaletteNameRequest& f) {
-        f.name = "renamed";
-        f.red = "1";
-        f.green = "2";
-        f.blue = "3";
-        return true;
-    };
+    Recorded().dialog = Typed("renamed", "1", "2", "3");
     DoubleClick(list, 1);
     ASSERT_EQ(Recorded().asked.size(), 1u);
     EXPECT_EQ(Recorded().asked[0].title, "Edit Color");

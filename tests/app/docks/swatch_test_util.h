@@ -67,6 +67,18 @@ inline NRecorded& Recorded()
     return recorded;
 }
 
+// The colour dialog accepted with these fields typed in.
+inline std::function<bool(NPaletteNameRequest&)> Typed(QString name, QString red, QString green, QString blue)
+{
+    return [=](NPaletteNameRequest& f) {
+        f.name = name;
+        f.red = red;
+        f.green = green;
+        f.blue = blue;
+        return true;
+    };
+}
+
 class SwatchDockTest : public ::testing::Test {
 protected:
     void SetUp() override
