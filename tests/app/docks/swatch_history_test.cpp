@@ -326,3 +326,19 @@ TEST_F(ColorHistoryDock, PressAndReleaseUseTheirOwnPositionNotTheLastHover)
     EXPECT_EQ(Colours(m_entries), (std::vector<unsigned>{A, B, C}));
     EXPECT_EQ(list.View().ActiveIndex(), 1);
 }
+
+TEST_F(ColorHistoryDock, AnySizePaintsAndTakesInputWithoutLosingAnEntry)
+{
+    Shown(dock);
+    Bind(Numbered(40));
+    WidgetColorHistoryList& list = *dock.List();
+    for (QSize size :
+         {QSize(0, 0), QSize(1, 1), QSize(19, 300), QSize(21, 5), QSize(35, 35), QSize(600, 14)}) {
+        list.resize(size);
+        list.OnResize();
+        Painted(list);
+        MoveTo(list, QPoint(size.width() / 2, size.height() / 2));
+        Click(list, 0);
+        EXPECT_EQ(m_entries.size(), 40u) << size.width() << " x " << size.height();
+    }
+}
