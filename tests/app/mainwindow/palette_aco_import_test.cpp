@@ -82,7 +82,7 @@ TEST(PaletteAcoImport, AReadableFileFillsTheCurrentGroupOnly)
     EXPECT_EQ(Colours(w.Palettes().palettes[2]), Colours(group2));
 
     // A cancelled dialog changes nothing.
-    NChosenFile cancelled(QString());
+    NChosenFile cancelled{QString()};
     w.onColorImportACO();
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(w.Palettes().palettes[3].size(), 3u);
