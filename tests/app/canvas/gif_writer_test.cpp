@@ -403,6 +403,39 @@ const PaletteCase kPaletteCases[] = {
          EXPECT_EQ(f.localTable, (Bytes{0, 0, 0, 225, 0, 0, 0, 0, 0, 100, 0, 0}));
          EXPECT_EQ(f.indices, (std::vector<std::uint8_t>{2, 3, 1, 1}));
      }},
+    // The median's run is cut at the end nearer to the middle, the lower end on a tie: {0} and
+    // {5, 5, 9} first, then {5, 5} and {9}.
+    {"median run cut on a tie", 4, 1, 2,
+     [] {
+         return std::vector<Image>{{{9, 0, 0, 255}, {0, 0, 0, 255}, {5, 0, 0, 255}, {5, 0, 0, 255}}};
+     },
+     [](const Frame& f, const std::vector<Image>&) {
+         EXPECT_EQ(f.localTable, (Bytes{0, 0, 0, 0, 0, 0, 5, 0, 0, 9, 0, 0}));
+         EXPECT_EQ(f.indices, (std::vector<std::uint8_t>{3, 1, 2, 2}));
+     }},
+    // Leaves of equal priority: a pushed leaf stays below its equal parent, and a leaf moving
+    // down stops at an equal child, so the earlier of equals is split first. Worked by hand
+    // through seven leaves.
+    {"equal priorities split in queue order", 8, 1, 3,
+     [] {
+         Image img;
+         for (int k = 0; k < 8; ++k) img.push_back({std::uint8_t(10 * k), 0, 0, 255});
+         return std::vector<Image>{img};
+     },
+     [](const Frame& f, const std::vector<Image>&) {
+         Bytes red;
+         for (std::size_t k = 0; k < 8; ++k) red.push_back(f.localTable[3 * k]);
+         EXPECT_EQ(red, (Bytes{0, 45, 30, 70, 20, 60, 0, 10}));
+         EXPECT_EQ(f.indices, (std::vector<std::uint8_t>{6, 7, 4, 2, 1, 1, 5, 3}));
+     }},
+    {"equal halves split the first one first", 4, 1, 2,
+     [] {
+         return std::vector<Image>{{{0, 0, 0, 255}, {10, 0, 0, 255}, {20, 0, 0, 255}, {30, 0, 0, 255}}};
+     },
+     [](const Frame& f, const std::vector<Image>&) {
+         EXPECT_EQ(f.localTable, (Bytes{0, 0, 0, 25, 0, 0, 0, 0, 0, 10, 0, 0}));
+         EXPECT_EQ(f.indices, (std::vector<std::uint8_t>{2, 3, 1, 1}));
+     }},
     // One leaf at bit depth 1; its colour is the rounded mean.
     {"mean rounds half up", 2, 1, 1,
      [] {
@@ -420,6 +453,8 @@ const PaletteCase kPaletteCases[] = {
          EXPECT_EQ(f.localTable, (Bytes{0, 0, 0, 10, 0, 0}));
      }},
 };
+
+void PrintTo(const PaletteCase& c, std::ostream* os) { *os << c.name; }
 
 class GifWriterPalette : public GifFileFixture, public ::testing::WithParamInterface<PaletteCase> {};
 
@@ -575,6 +610,8 @@ const SizeCase kSizeCases[] = {
     {"first frame smaller than the screen", 16, 16, {{8, 8}}, 16, 16, {0x05}},
     {"back to the size before", 12, 12, {{12, 12}, {6, 6}, {12, 12}}, 12, 12, {0x09, 0x05, 0x05}},
 };
+
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
 
 class GifWriterSize : public GifFileFixture, public ::testing::WithParamInterface<SizeCase> {};
 
