@@ -345,6 +345,29 @@ PaletteCase FlatCase(const char* name, int w, int h, GifRGBA colour)
             }};
 }
 
+// A row of pixels that differ in red only; the table's red column and the indices.
+PaletteCase RedRowCase(const char* name, int bitDepth, const Bytes& reds, const Bytes& tableReds,
+                       const std::vector<std::uint8_t>& indices)
+{
+    Image row;
+    for (std::uint8_t r : reds) row.push_back({r, 0, 0, 255});
+    return {name,
+            int(reds.size()),
+            1,
+            bitDepth,
+            [=] { return std::vector<Image>{row}; },
+            [=](const Frame& f, const std::vector<Image>&) {
+                Bytes red, others;
+                for (std::size_t k = 0; k < f.localTable.size() / 3; ++k) {
+                    red.push_back(f.localTable[3 * k]);
+                    others.push_back(f.localTable[3 * k + 1] | f.localTable[3 * k + 2]);
+                }
+                EXPECT_EQ(red, tableReds);
+                EXPECT_EQ(others, Bytes(others.size(), 0));
+                EXPECT_EQ(f.indices, indices);
+            }};
+}
+
 const PaletteCase kPaletteCases[] = {
     FlatCase("one pixel", 1, 1, {10, 20, 30, 0}),
     FlatCase("one colour", 8, 4, {200, 100, 50, 255}),
@@ -395,47 +418,16 @@ const PaletteCase kPaletteCases[] = {
      }},
     // Worked by hand: red has the range; the median cut puts {0, 100} left of 200 and then
     // 0 left of 100; leaves are numbered in the queue's storage order, not by priority.
-    {"median cut and palette order", 4, 1, 2,
-     [] {
-         return std::vector<Image>{{{0, 0, 0, 255}, {100, 0, 0, 255}, {200, 0, 0, 255}, {250, 0, 0, 255}}};
-     },
-     [](const Frame& f, const std::vector<Image>&) {
-         EXPECT_EQ(f.localTable, (Bytes{0, 0, 0, 225, 0, 0, 0, 0, 0, 100, 0, 0}));
-         EXPECT_EQ(f.indices, (std::vector<std::uint8_t>{2, 3, 1, 1}));
-     }},
+    RedRowCase("median cut and palette order", 2, {0, 100, 200, 250}, {0, 225, 0, 100}, {2, 3, 1, 1}),
     // The median's run is cut at the end nearer to the middle, the lower end on a tie: {0} and
     // {5, 5, 9} first, then {5, 5} and {9}.
-    {"median run cut on a tie", 4, 1, 2,
-     [] {
-         return std::vector<Image>{{{9, 0, 0, 255}, {0, 0, 0, 255}, {5, 0, 0, 255}, {5, 0, 0, 255}}};
-     },
-     [](const Frame& f, const std::vector<Image>&) {
-         EXPECT_EQ(f.localTable, (Bytes{0, 0, 0, 0, 0, 0, 5, 0, 0, 9, 0, 0}));
-         EXPECT_EQ(f.indices, (std::vector<std::uint8_t>{3, 1, 2, 2}));
-     }},
+    RedRowCase("median run cut on a tie", 2, {9, 0, 5, 5}, {0, 0, 5, 9}, {3, 1, 2, 2}),
     // Leaves of equal priority: a pushed leaf stays below its equal parent, and a leaf moving
     // down stops at an equal child, so the earlier of equals is split first. Worked by hand
     // through seven leaves.
-    {"equal priorities split in queue order", 8, 1, 3,
-     [] {
-         Image img;
-         for (int k = 0; k < 8; ++k) img.push_back({std::uint8_t(10 * k), 0, 0, 255});
-         return std::vector<Image>{img};
-     },
-     [](const Frame& f, const std::vector<Image>&) {
-         Bytes red;
-         for (std::size_t k = 0; k < 8; ++k) red.push_back(f.localTable[3 * k]);
-         EXPECT_EQ(red, (Bytes{0, 45, 30, 70, 20, 60, 0, 10}));
-         EXPECT_EQ(f.indices, (std::vector<std::uint8_t>{6, 7, 4, 2, 1, 1, 5, 3}));
-     }},
-    {"equal halves split the first one first", 4, 1, 2,
-     [] {
-         return std::vector<Image>{{{0, 0, 0, 255}, {10, 0, 0, 255}, {20, 0, 0, 255}, {30, 0, 0, 255}}};
-     },
-     [](const Frame& f, const std::vector<Image>&) {
-         EXPECT_EQ(f.localTable, (Bytes{0, 0, 0, 25, 0, 0, 0, 0, 0, 10, 0, 0}));
-         EXPECT_EQ(f.indices, (std::vector<std::uint8_t>{2, 3, 1, 1}));
-     }},
+    RedRowCase("equal priorities split in queue order", 3, {0, 10, 20, 30, 40, 50, 60, 70},
+               {0, 45, 30, 70, 20, 60, 0, 10}, {6, 7, 4, 2, 1, 1, 5, 3}),
+    RedRowCase("equal halves split the first one first", 2, {0, 10, 20, 30}, {0, 25, 0, 10}, {2, 3, 1, 1}),
     // One leaf at bit depth 1; its colour is the rounded mean.
     {"mean rounds half up", 2, 1, 1,
      [] {
