@@ -1,9 +1,16 @@
 #include "app/canvas/gif_writer.h"
 
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <sys/types.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+static_assert(sizeof(GifRGBA) == 4, "the frame buffers are read four bytes a pixel");
 
 namespace {
 
@@ -17,8 +24,6 @@ int GifIMax(int a, int b) { return a > b ? a : b; }
 int GifIMin(int a, int b) { return a < b ? a : b; }
 std::uint8_t GifUI8Max(std::uint8_t a, std::uint8_t b) { return a > b ? a : b; }
 std::uint8_t GifUI8Min(std::uint8_t a, std::uint8_t b) { return a < b ? a : b; }
-
-std::uint8_t Channel(const GifRGBA& p, int axis) { return axis == 0 ? p.r : axis == 1 ? p.g : p.b; }
 
 bool GifRGBEqual(const GifRGBA& a, const GifRGBA& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
@@ -84,6 +89,35 @@ int ClosestIndex(const GifKDTree& tree, int r, int g, int b)
     return bestIndex;
 }
 
+// The nearest colour depends on the colour alone, and a frame repeats its colours many times
+// over: a direct-mapped cache of answers, one per frame, spares most tree searches.
+class NearestCache {
+public:
+    static constexpr std::size_t kSlots = std::size_t(1) << 16;
+    struct Slot {
+        std::uint32_t rgb;
+        std::int32_t index; // -1: empty
+    };
+
+    // slots holds kSlots entries of scratch space.
+    NearestCache(const GifKDTree& tree, Slot* slots) : m_tree(tree), m_slots(slots)
+    {
+        for (std::size_t i = 0; i < kSlots; ++i) m_slots[i] = {0, -1};
+    }
+
+    int Find(int r, int g, int b)
+    {
+        const std::uint32_t rgb = std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b);
+        Slot& slot = m_slots[(rgb * 2654435761u) >> 16];
+        if (slot.index < 0 || slot.rgb != rgb) slot = {rgb, ClosestIndex(m_tree, r, g, b)};
+        return slot.index;
+    }
+
+private:
+    const GifKDTree& m_tree;
+    Slot* m_slots;
+};
+
 // --- the leaf queue: ties keep the earlier item, which decides the palette's order
 
 void GifHeapPush(GifHeapQueue& q, std::int64_t key, std::int32_t value)
@@ -116,31 +150,38 @@ GifHeapQueue::Item GifHeapPop(GifHeapQueue& q)
 
 // --- the colour tree
 
-void GifEvalNode(GifKDNode& node, const GifRGBA* px)
-{
+// The smallest and largest value of each channel over a set of pixels.
+struct ChannelBounds {
     std::uint8_t lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
-    for (std::int64_t i = node.first; i < node.end; ++i) {
-        const GifRGBA& p = px[i];
+
+    void Add(const GifRGBA& p)
+    {
         lo[0] = GifUI8Min(lo[0], p.r), hi[0] = GifUI8Max(hi[0], p.r);
         lo[1] = GifUI8Min(lo[1], p.g), hi[1] = GifUI8Max(hi[1], p.g);
         lo[2] = GifUI8Min(lo[2], p.b), hi[2] = GifUI8Max(hi[2], p.b);
     }
+};
+
+// A node's priority and split channel from the bounds of its pixels.
+void GifEvalNode(GifKDNode& node, const ChannelBounds& bounds)
+{
     const std::int64_t count = node.end - node.first;
-    const int r0 = hi[0] - lo[0], r1 = hi[1] - lo[1], r2 = hi[2] - lo[2];
+    const int r0 = bounds.hi[0] - bounds.lo[0], r1 = bounds.hi[1] - bounds.lo[1],
+              r2 = bounds.hi[2] - bounds.lo[2];
     node.priority = count > 0 ? count * GifIMax(r0, GifIMax(r1, r2)) : 0;
     // Red needs a strictly largest range; a tie of green and blue goes to green.
     const int axis = (r0 > r1 && r0 > r2) ? 0 : (r2 > r1 ? 2 : 1);
     node.axisAndLeaf = std::uint8_t(kLeaf | axis);
 }
 
-int GifAddNode(GifKDTree& tree, std::int64_t first, std::int64_t end, const GifRGBA* px)
+int GifAddNode(GifKDTree& tree, std::int64_t first, std::int64_t end, const ChannelBounds& bounds)
 {
     const int index = tree.nodeCount++;
     GifKDNode& node = tree.nodes[index];
     node = GifKDNode{};
     node.first = first;
     node.end = end;
-    GifEvalNode(node, px);
+    GifEvalNode(node, bounds);
     GifHeapPush(tree.queue, node.priority, index);
     return index;
 }
@@ -152,56 +193,91 @@ void GifSwapPixels(GifRGBA* px, std::int64_t a, std::int64_t b)
     px[b] = t;
 }
 
-// Moves the pixels whose channel is below value to the front; answers their end.
-std::int64_t GifPartition(GifRGBA* px, std::int64_t first, std::int64_t end, int axis, int value)
+template <int Axis>
+std::uint8_t ChannelOf(const GifRGBA& p)
 {
-    std::int64_t split = first;
-    for (std::int64_t i = first; i < end; ++i)
-        if (Channel(px[i], axis) < value) GifSwapPixels(px, split++, i);
-    return split;
+    return Axis == 0 ? p.r : Axis == 1 ? p.g : p.b;
+}
+
+// Moves the pixels whose channel is below value to the front and answers where they end.
+template <int Axis>
+std::int64_t GifPartition(GifRGBA* px, std::int64_t first, std::int64_t end, int value)
+{
+    std::int64_t i = first, j = end - 1;
+    for (;;) {
+        while (i <= j && ChannelOf<Axis>(px[i]) < value) ++i;
+        while (i <= j && ChannelOf<Axis>(px[j]) >= value) --j;
+        if (i >= j) return i;
+        GifSwapPixels(px, i++, j--);
+    }
+}
+
+// Every split scans its pixels for these bounds, so four pixels go at a time where the
+// processor has 16-byte minimum and maximum.
+ChannelBounds BoundsOf(const GifRGBA* px, std::int64_t first, std::int64_t end)
+{
+    ChannelBounds bounds;
+    std::int64_t i = first;
+#if defined(__SSE2__)
+    if (end - first >= 4) {
+        __m128i lo = _mm_set1_epi8(-1), hi = _mm_setzero_si128();
+        for (; i + 4 <= end; i += 4) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i));
+            lo = _mm_min_epu8(lo, v);
+            hi = _mm_max_epu8(hi, v);
+        }
+        GifRGBA lows[4], highs[4];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(lows), lo);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(highs), hi);
+        for (int k = 0; k < 4; ++k) {
+            bounds.Add(lows[k]);
+            bounds.Add(highs[k]);
+        }
+    }
+#endif
+    for (; i < end; ++i) bounds.Add(px[i]);
+    return bounds;
 }
 
 // Finds the median's value by counting, which is linear whatever the pixels are, and cuts at
 // the end of the median's run nearer to the middle so that equal values stay together.
-void GifPartitionByMedian(GifRGBA* px, std::int64_t first, std::int64_t end, int axis, std::int64_t& split,
-                          std::uint8_t& splitValue)
+template <int Axis>
+std::int64_t GifPartitionByMedian(GifRGBA* px, std::int64_t first, std::int64_t end, std::uint8_t& splitValue)
 {
     std::int64_t histogram[256] = {};
-    for (std::int64_t i = first; i < end; ++i) ++histogram[Channel(px[i], axis)];
+    for (std::int64_t i = first; i < end; ++i) ++histogram[ChannelOf<Axis>(px[i])];
     const std::int64_t mid = first + (end - first) / 2;
-    std::int64_t below = 0;
+    std::int64_t count = 0;
     int v = 0;
-    while (first + below + histogram[v] <= mid) below += histogram[v++];
-    const std::int64_t lt = first + below;
+    while (first + count + histogram[v] <= mid) count += histogram[v++];
+    const std::int64_t lt = first + count;
     const std::int64_t gt = lt + histogram[v];
     int value;
-    if (lt == first) {
-        if (gt == end) {
-            split = first, value = v;
-        } else {
-            split = gt, value = v + 1;
-        }
-    } else if (gt == end) {
-        split = lt, value = v;
-    } else if (mid - lt <= gt - mid) {
-        split = lt, value = v;
-    } else {
-        split = gt, value = v + 1;
-    }
+    if (lt == first)
+        value = gt == end ? v : v + 1;
+    else if (gt == end)
+        value = v;
+    else
+        value = mid - lt <= gt - mid ? v : v + 1;
     splitValue = std::uint8_t(value);
-    GifPartition(px, first, end, axis, value);
+    return GifPartition<Axis>(px, first, end, value);
 }
 
 void GifSplitNode(GifKDTree& tree, int index, GifRGBA* px)
 {
     GifKDNode& node = tree.nodes[index];
     const int axis = node.axisAndLeaf & 0x7f;
-    std::int64_t split = node.first;
-    GifPartitionByMedian(px, node.first, node.end, axis, split, node.splitValue);
-    node.axisAndLeaf = std::uint8_t(axis);
     const std::int64_t first = node.first, end = node.end;
-    const int left = GifAddNode(tree, first, split, px);
-    const int right = GifAddNode(tree, split, end, px);
+    std::int64_t split;
+    if (axis == 0)
+        split = GifPartitionByMedian<0>(px, first, end, node.splitValue);
+    else if (axis == 1)
+        split = GifPartitionByMedian<1>(px, first, end, node.splitValue);
+    else
+        split = GifPartitionByMedian<2>(px, first, end, node.splitValue);
+    node.axisAndLeaf = std::uint8_t(axis);
+    const int left = GifAddNode(tree, first, split, BoundsOf(px, first, split));
+    const int right = GifAddNode(tree, split, end, BoundsOf(px, split, end));
     tree.nodes[index].left = std::uint16_t(left);
     tree.nodes[index].right = std::uint16_t(right);
 }
@@ -258,7 +334,7 @@ void GifMakePalette(GifKDTree& tree, const GifRGBA* last, const GifRGBA* image, 
         n = GifPickChangedPixels(last, image, work, count);
     else
         std::memcpy(work, image, std::size_t(count) * sizeof(GifRGBA));
-    GifAddNode(tree, 0, n, work);
+    GifAddNode(tree, 0, n, BoundsOf(work, 0, n));
     GifSplitPalette(tree, work);
     GifAverageColors(tree, work);
 }
@@ -266,30 +342,24 @@ void GifMakePalette(GifKDTree& tree, const GifRGBA* last, const GifRGBA* image, 
 // --- mapping pixels to palette indices; out is the frame buffer, also the previous image
 
 void GifThresholdImage(bool hasLast, const GifRGBA* image, GifRGBA* out, std::int64_t count,
-                       const GifKDTree& tree)
+                       const GifKDTree& tree, NearestCache& nearest)
 {
-    // Neighbouring pixels are often equal; the tree search is the costly step.
-    GifRGBA cachedColor{};
-    int cachedIndex = -1;
     for (std::int64_t i = 0; i < count; ++i) {
         const GifRGBA& p = image[i];
         if (hasLast && GifRGBEqual(p, out[i])) {
             out[i].a = 0;
             continue;
         }
-        if (cachedIndex < 0 || !GifRGBEqual(p, cachedColor)) {
-            cachedColor = p;
-            cachedIndex = ClosestIndex(tree, p.r, p.g, p.b);
-        }
-        out[i] = tree.pal.colors[cachedIndex];
-        out[i].a = std::uint8_t(cachedIndex);
+        const int index = nearest.Find(p.r, p.g, p.b);
+        out[i] = tree.pal.colors[index];
+        out[i].a = std::uint8_t(index);
     }
 }
 
 // Error diffusion on linear positions (the row ends are not tested); error holds four sums a
 // pixel, zero on entry.
 void GifDitherImage(bool hasLast, const GifRGBA* image, GifRGBA* out, std::int64_t width, std::int64_t count,
-                    const GifKDTree& tree, std::int32_t* error)
+                    const GifKDTree& tree, NearestCache& nearest, std::int32_t* error)
 {
     const std::int64_t shares[4][2] = {{1, 6}, {width - 1, 3}, {width, 4}, {width + 1, 1}};
     for (std::int64_t i = 0; i < count; ++i) {
@@ -307,7 +377,7 @@ void GifDitherImage(bool hasLast, const GifRGBA* image, GifRGBA* out, std::int64
             out[i].a = 0;
             continue;
         }
-        const int index = ClosestIndex(tree, q[0], q[1], q[2]);
+        const int index = nearest.Find(q[0], q[1], q[2]);
         const GifRGBA& chosen = tree.pal.colors[index];
         const int got[3] = {chosen.r, chosen.g, chosen.b};
         for (int c = 0; c < 3; ++c) {
@@ -599,17 +669,19 @@ bool GifWriteFrame(GifWriter* writer, const GifRGBA* image, unsigned width, unsi
     auto error = dither ? Allocate<std::int32_t>(std::size_t(count) * 4) : nullptr;
     auto dict = Allocate<std::uint16_t>(kDictEntries);
     std::unique_ptr<GifKDTree> tree(new (std::nothrow) GifKDTree);
-    if (!work || (dither && !error) || !dict || !tree) return false;
+    auto slots = Allocate<NearestCache::Slot>(NearestCache::kSlots);
+    if (!work || (dither && !error) || !dict || !tree || !slots) return false;
     if (!GifHandleSizeChange(writer, width, height)) return false;
 
     const bool hasLast = !writer->firstFrame && writer->deltaFrames;
     writer->firstFrame = false;
     GifMakePalette(*tree, hasLast && !dither ? writer->frameImage : nullptr, image, count, bitDepth,
                    work.get());
+    NearestCache nearest(*tree, slots.get());
     if (dither)
-        GifDitherImage(hasLast, image, writer->frameImage, width, count, *tree, error.get());
+        GifDitherImage(hasLast, image, writer->frameImage, width, count, *tree, nearest, error.get());
     else
-        GifThresholdImage(hasLast, image, writer->frameImage, count, *tree);
+        GifThresholdImage(hasLast, image, writer->frameImage, count, *tree, nearest);
     return GifWriteLzwImage(writer, writer->frameImage, width, height, delay, tree->pal, true, dict.get());
 }
 
