@@ -487,6 +487,53 @@ TEST_F(GifWriterStream, DitheringKeepsTheAverage)
     EXPECT_EQ(used.size(), 3u) << "diffusion mixes all three colours";
 }
 
+// The diffusion followed pixel by pixel against the palette the frame carries: shares of
+// 6, 3, 4 and 1 sixteenths to the linear positions i + 1, i + w - 1, i + w and i + w + 1 (no
+// row-end test), errors clamped to 65536, each pixel the nearest entry to its corrected colour.
+// With more than 255 colours every entry from 1 to 255 is a leaf, so the nearest is the
+// nearest of them all; on a tie the writer's choice need only be one of the nearest.
+TEST_F(GifWriterStream, DitheringDiffusesTheErrorAsWeighted)
+{
+    const int w = 37, h = 23;
+    Image img(std::size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img[std::size_t(y) * w + std::size_t(x)] = {std::uint8_t(x * 7), std::uint8_t(y * 11),
+                                                        std::uint8_t((x * y * 5) % 256), 255};
+    const GifFile g = WriteAndParse({img}, w, h, false, 8, true);
+    ASSERT_EQ(g.frames.size(), 1u);
+    const Frame& f = g.frames[0];
+    std::vector<int> error(img.size() * 3, 0);
+    for (std::size_t i = 0; i < img.size(); ++i) {
+        int v[3], q[3];
+        const int channel[3] = {img[i].r, img[i].g, img[i].b};
+        for (int c = 0; c < 3; ++c) {
+            v[c] = 256 * channel[c] + std::clamp(error[3 * i + std::size_t(c)], -65536, 65536);
+            q[c] = std::clamp((v[c] + 127) / 256, 0, 255);
+        }
+        auto distance = [&](int k) {
+            const GifRGBA e = Table(f.localTable, k);
+            return 2 * (q[0] - e.r) * (q[0] - e.r) + 4 * (q[1] - e.g) * (q[1] - e.g) +
+                   3 * (q[2] - e.b) * (q[2] - e.b);
+        };
+        int best = 1 << 30;
+        for (int k = 1; k < 256; ++k) best = std::min(best, distance(k));
+        const int got = f.indices[i];
+        ASSERT_NE(got, 0) << "pixel " << i;
+        ASSERT_EQ(distance(got), best) << "pixel " << i << " is not the nearest to its corrected colour";
+        const GifRGBA e = Table(f.localTable, got);
+        const int shown[3] = {e.r, e.g, e.b};
+        const std::pair<std::size_t, int> shares[4] = {
+            {1, 6}, {std::size_t(w) - 1, 3}, {std::size_t(w), 4}, {std::size_t(w) + 1, 1}};
+        for (int c = 0; c < 3; ++c) {
+            const int err = v[c] - 256 * shown[c];
+            for (const auto& share : shares)
+                if (i + share.first < img.size())
+                    error[3 * (i + share.first) + std::size_t(c)] += err * share.second / 16;
+        }
+    }
+}
+
 // --- indexed frames and the global palette
 
 TEST_F(GifWriterStream, IndexedFramesUseTheGlobalTableUnlessTheirsDiffers)
