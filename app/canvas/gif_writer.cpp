@@ -563,8 +563,16 @@ bool GifWriteLzwImage(GifWriter* writer, const GifRGBA* image, unsigned width, u
     return WriteBytes(writer, &terminator, 1);
 }
 
+// Buffers that are written before they are read are left as they come, so that a large
+// frame costs no page it does not use.
 template <class T>
 std::unique_ptr<T[]> Allocate(std::size_t count)
+{
+    return std::unique_ptr<T[]>(new (std::nothrow) T[count]);
+}
+
+template <class T>
+std::unique_ptr<T[]> AllocateZeroed(std::size_t count)
 {
     return std::unique_ptr<T[]>(new (std::nothrow) T[count]());
 }
@@ -576,7 +584,7 @@ bool GifHandleSizeChange(GifWriter* writer, unsigned width, unsigned height)
 {
     const std::int32_t w = std::int32_t(width), h = std::int32_t(height);
     if (w == writer->frameWidth && h == writer->frameHeight) return true;
-    GifRGBA* image = new (std::nothrow) GifRGBA[std::size_t(width) * height]();
+    GifRGBA* image = new (std::nothrow) GifRGBA[std::size_t(width) * height];
     if (!image) return false;
     if ((w < writer->frameWidth || h < writer->frameHeight) && writer->lastFramePos >= 0) {
         const std::uint8_t restoreToBackground = 0x09;
@@ -619,7 +627,7 @@ bool GifBegin(GifWriter* writer, std::FILE* file, unsigned width, unsigned heigh
     if (!file) return false;
     const bool valid =
         ValidSide(width) && ValidSide(height) && (!palette || ValidBitDepth(palette->bitDepth));
-    writer->frameImage = valid ? new (std::nothrow) GifRGBA[std::size_t(width) * height]() : nullptr;
+    writer->frameImage = valid ? new (std::nothrow) GifRGBA[std::size_t(width) * height] : nullptr;
     if (palette && writer->frameImage) writer->globalPalette = new (std::nothrow) GifPalette(*palette);
     if (!writer->frameImage || (palette && !writer->globalPalette)) {
         ReleaseBuffers(writer);
@@ -666,8 +674,8 @@ bool GifWriteFrame(GifWriter* writer, const GifRGBA* image, unsigned width, unsi
     if (!CanWriteFrame(writer, image, width, height) || !ValidBitDepth(bitDepth)) return false;
     const std::int64_t count = std::int64_t(width) * height;
     auto work = Allocate<GifRGBA>(std::size_t(count));
-    auto error = dither ? Allocate<std::int32_t>(std::size_t(count) * 4) : nullptr;
-    auto dict = Allocate<std::uint16_t>(kDictEntries);
+    auto error = dither ? AllocateZeroed<std::int32_t>(std::size_t(count) * 4) : nullptr;
+    auto dict = AllocateZeroed<std::uint16_t>(kDictEntries);
     std::unique_ptr<GifKDTree> tree(new (std::nothrow) GifKDTree);
     auto slots = Allocate<NearestCache::Slot>(NearestCache::kSlots);
     if (!work || (dither && !error) || !dict || !tree || !slots) return false;
@@ -696,7 +704,7 @@ bool GifWriteFrame8(GifWriter* writer, const unsigned char* indices, unsigned wi
     const unsigned last = (1u << pal->bitDepth) - 1;
     for (std::int64_t i = 0; i < count; ++i)
         if (indices[i] > last) return false;
-    auto dict = Allocate<std::uint16_t>(kDictEntries);
+    auto dict = AllocateZeroed<std::uint16_t>(kDictEntries);
     if (!dict) return false;
     if (!GifHandleSizeChange(writer, width, height)) return false;
 

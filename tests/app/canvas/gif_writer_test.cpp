@@ -744,6 +744,25 @@ TEST_F(GifWriterFailure, BeginRefusesWhatTheFormatCannotHold)
     }
 }
 
+// The largest screen the format holds: its frame buffer is reserved but not touched, and a
+// small frame on it keeps the screen's size.
+TEST_F(GifWriterFailure, LargestScreenCostsNothingUntilUsed)
+{
+    const std::string path = Path("large.gif");
+    const Image dot = Flat(1, 1, {7, 8, 9, 255});
+    GifWriter writer;
+    if (!GifBegin(&writer, Open(path), 65535, 65535, 0, false, nullptr))
+        GTEST_SKIP() << "no address space for a 65535-square frame here";
+    ASSERT_TRUE(GifWriteFrame(&writer, dot.data(), 1, 1, 3, 8, false));
+    ASSERT_TRUE(GifEnd(&writer));
+    GifFile g;
+    ASSERT_EQ(ParseGif(ReadAll(path), g), "");
+    EXPECT_EQ(g.width, 65535);
+    EXPECT_EQ(g.height, 65535);
+    ASSERT_EQ(g.frames.size(), 1u);
+    EXPECT_EQ(g.frames[0].indices, std::vector<std::uint8_t>{1});
+}
+
 TEST_F(GifWriterFailure, RefusedFramesWriteNothingAndLeaveTheWriterAsItWas)
 {
     const std::string path = Path("frames.gif");
