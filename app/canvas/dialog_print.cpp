@@ -50,7 +50,7 @@ constexpr double kMaxTargetSide = double(1 << 30);
 // pixels, so that the printer's own copy of an image stays small.
 constexpr int64_t kBandPixels = int64_t(1) << 22;
 // Samples per preview pixel and axis when the picture is shrunk.
-constexpr int kMaxTaps = 4;
+constexpr int kMaxTaps = 8;
 
 QPrinterInfo SystemPrinter()
 {
@@ -91,9 +91,11 @@ bool Render(QWidget* parent, WidgetCanvas* canvas, zelk::CImage32& image)
 }
 
 // The picture in bands of rows, each shown to the printer as a view of the render's own
-// rows; the render is flattened on an opaque colour, so no alpha goes to the page.
+// rows; the render is flattened on an opaque colour, so no alpha goes to the page. A
+// PDF would otherwise keep the picture as a JPEG, blurring its hard edges.
 void DrawBands(QPainter& painter, const zelk::CImage32& image, const QRect& target)
 {
+    painter.setRenderHint(QPainter::LosslessImageRendering);
     const int w = image.Width(), h = image.Height();
     const int rows = int(std::max<int64_t>(1, std::min<int64_t>(h, kBandPixels / w)));
     for (int y0 = 0; y0 < h; y0 += rows) {
