@@ -6,6 +6,7 @@
 #include "app/i18n/trans_print.h"
 #include "app/shell/window_state_manager.h"
 #include "tests/app/canvas/canvas_fixture.h"
+#include "tests/app/canvas/tmpfs_mount.h"
 #include "tests/app/i18n/translation_test_util.h"
 
 #include <QComboBox>
@@ -23,7 +24,6 @@
 #include <climits>
 #include <cstdlib>
 #include <random>
-#include <sys/mount.h>
 
 namespace canvas_test {
 namespace {
@@ -581,25 +581,6 @@ TEST_F(PrintPdf, RefusedScalesSaySoAndWriteNothing)
     EXPECT_TRUE(Files().isEmpty());
 }
 
-// A small file system of our own: mounted for the test, gone after it.
-class NSmallDisk {
-public:
-    NSmallDisk(const QString& where, const char* options) : m_where(where)
-    {
-        QDir().mkpath(where);
-        m_ok = mount("tmpfs", where.toLocal8Bit().constData(), "tmpfs", 0, options) == 0;
-    }
-    ~NSmallDisk()
-    {
-        if (m_ok) umount2(m_where.toLocal8Bit().constData(), MNT_DETACH);
-    }
-    bool Ok() const { return m_ok; }
-
-private:
-    QString m_where;
-    bool m_ok = false;
-};
-
 TEST_F(PrintPdf, UnwritablePlacesSaySoAndKeepTheOldFile)
 {
     zelk::CImage32 picture = Solid(64, 64, kBlue);
@@ -611,7 +592,7 @@ TEST_F(PrintPdf, UnwritablePlacesSaySoAndKeepTheOldFile)
     EXPECT_FALSE(QFileInfo::exists(Path("missing")));
 
     // A disk too small for the page: the old file stays as it was, nothing is left beside.
-    NSmallDisk disk(Path("full"), "size=64k");
+    NMount disk(Path("full"), "size=64k");
     if (!disk.Ok()) GTEST_SKIP() << "no tmpfs can be mounted here";
     zelk::CImage32 noise(400, 400);
     std::mt19937 rng(5);
