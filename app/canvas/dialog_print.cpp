@@ -39,6 +39,7 @@ constexpr NTopicText kOwnTexts[] = {
     {int(TPrintRefusal::Scale), "The printing scale must be a whole number above 0 that fits the page."},
     {int(TPrintRefusal::Resolution), "The document has no resolution to print at."},
     {int(TPrintRefusal::Page), "The page has no room to print on."},
+    {int(TPrintRefusal::Busy), "The canvas is still drawing; print again when it is done."},
 };
 constexpr NTopic kOwnTopic = MakeTopic(MakeTopicTable(kOwnTexts));
 static_assert(TopicIsWellFormed(kOwnTopic), "the print refusals must be sorted by id");
@@ -81,12 +82,14 @@ bool Render(QWidget* parent, WidgetCanvas* canvas, zelk::CImage32& image)
     opt.SetBGColor(&engine, kWhite);
     const int cursor = zelk::BeginWaitCursor();
     bool rendered = false;
-    c->RunEdit([&](zelk::CVazavEditContext& e) {
+    const zelk::THeronGuard guard = c->RunEdit([&](zelk::CVazavEditContext& e) {
         rendered = e.Core() && e.Core()->Raster() && e.Core()->Raster()->Rasterize(&image, &opt, nullptr);
     });
     zelk::EndWaitCursor(cursor);
-    // A refusal means the canvas is drawing; like a failed allocation, nothing prints.
-    if (!rendered) CanvasWarning(parent, Trans_StrChild(5));
+    if (guard == zelk::THeronGuard::Refused)
+        CanvasWarning(parent, DialogPrint::RefusalText(TPrintRefusal::Busy));
+    else if (!rendered)
+        CanvasWarning(parent, Trans_StrChild(5));
     return rendered;
 }
 

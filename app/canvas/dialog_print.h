@@ -28,6 +28,8 @@ enum class TPrintRefusal : int {
     Resolution,
     // The page (or the printer's resolution) leaves no room to print on.
     Page,
+    // The canvas is drawing, so its picture cannot be taken now.
+    Busy,
 };
 
 class DialogPrint : public QDialog {

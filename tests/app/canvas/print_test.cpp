@@ -540,6 +540,44 @@ TEST_F(PrintPdf, TransparencyPrintsWhiteAndTheBackgroundColourPrintsItself)
         << std::hex << page.image.pixel(leftQuarter);
 }
 
+TEST_F(PrintPdf, ATallPictureGoesInBandsWithoutSeams)
+{
+    // 2100 x 2100 is more than one band of rows holds.
+    zelk::CImage32 picture = Solid(2100, 2100, kBlue);
+    OpenPicture(picture, 100);
+    Print(DialogPrint::ModeScale, "25");
+    const QString images = RunTool(kPdfImages, {"-list", Path("print.pdf")});
+    EXPECT_GE(images.count(QRegularExpression("\\n\\s*1\\s+\\d+\\s+image")), 2) << images.toStdString();
+    const NPage page = Read(Path("print.pdf"));
+    // 2100 pixels at 100 dpi, a quarter: 5.25 inches, 3150 pixels at 600 dpi.
+    EXPECT_NEAR(page.ink.width(), 3150, 1);
+    EXPECT_NEAR(page.ink.height(), 3150, 1);
+    ExpectCentred(page);
+    int off = 0;
+    for (int y = page.ink.top() + 1; y < page.ink.bottom(); ++y)
+        for (int x : {page.ink.left() + 1, page.ink.center().x(), page.ink.right() - 1})
+            off += !Near(page.image.pixel(x, y), kBlue, 0);
+    EXPECT_EQ(off, 0);
+}
+
+TEST_F(PrintPdf, ABusyCanvasIsNotPrinted)
+{
+    Open(64);
+    // A stroke under way holds the canvas.
+    Mouse(QEvent::MouseButtonPress, 30, 30, Qt::MouseEventNotSynthesized);
+    Print(DialogPrint::ModeFit, "100");
+    EXPECT_EQ(host.prompts, QStringList{"The canvas is still drawing; print again when it is done."});
+    EXPECT_EQ(gAsked, 0);
+    Mouse(QEvent::MouseButtonRelease, 30, 30, Qt::MouseEventNotSynthesized);
+    Drain();
+    EXPECT_TRUE(Files().isEmpty());
+    // Once the stroke is done the same command prints.
+    host.prompts.clear();
+    Print(DialogPrint::ModeFit, "100");
+    EXPECT_EQ(host.prompts, QStringList{""}); // the print dialog alone
+    EXPECT_EQ(Files(), QStringList{"print.pdf"});
+}
+
 TEST_F(PrintPdf, CancelWritesNothing)
 {
     zelk::CImage32 picture = Solid(64, 64, kBlue);
