@@ -149,8 +149,9 @@ void PrintToPdf(QWidget* parent, QPrinter& printer, const zelk::CImage32& image,
 // The part [lo, lo + len) of the preview's axis that lies inside it.
 void VisibleSpan(double lo, double len, int& first, int& end)
 {
-    first = int(std::max(0.0, std::ceil(lo - 0.5)));
-    end = int(std::min(double(DialogPrint::PreviewSide), std::max(0.0, std::ceil(lo + len - 0.5))));
+    constexpr double side = DialogPrint::PreviewSide;
+    first = int(std::clamp(std::ceil(lo - 0.5), 0.0, side));
+    end = int(std::clamp(std::ceil(lo + len - 0.5), 0.0, side));
 }
 
 // For each visible preview pixel along one axis: the picture's indices of its samples.
