@@ -578,6 +578,11 @@ private:
     void selectTool(int position);
     // Only the current tool's action checked.
     void checkCurrentToolAction();
+
+    // ---- printing ----
+public slots:
+    // The active canvas window's picture to the printer, or to a PDF file.
+    void onFilePrint();
 };
 
 // The main window, from its menus' creation on; null before.
