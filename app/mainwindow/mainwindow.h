@@ -578,6 +578,17 @@ private:
     void selectTool(int position);
     // Only the current tool's action checked.
     void checkCurrentToolAction();
+
+    // ---- still-image export ----
+public:
+    QSettings* mainSettings() override { return m_settings; }
+
+public slots:
+    // The File menu's still exports of the active canvas, after the File guards.
+    void onFileExport();
+    void onFileExportCMYK();
+    void onFileExportICO();
+    void onFileExportBase64();
 };
 
 // The main window, from its menus' creation on; null before.
