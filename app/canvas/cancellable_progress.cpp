@@ -79,6 +79,7 @@ bool CCancellableProgress::Report(int done, int total)
     // modal and takes the input itself, so Cancel can be pressed.
     QCoreApplication::processEvents(m_dialog ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     if (m_dialog && Hook()) Hook()(*this);
+    if (m_dialog && m_dialog->wasCanceled()) m_cancelled = true;
     return !m_cancelled;
 }
 

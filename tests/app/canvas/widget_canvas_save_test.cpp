@@ -6,6 +6,7 @@
 #include "app/shell/heron_qt.h"
 #include "tests/_vazav/heron/thread/tiled_equal.h"
 #include "tests/app/canvas/canvas_fixture.h"
+#include "tests/app/canvas/canvas_test_files.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -25,24 +26,10 @@
 namespace canvas_test {
 namespace {
 
-QByteArray Bytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 bool WriteOld(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write("the old file") == 12;
-}
-
-QString RunTool(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000)) return QString();
-    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
 }
 
 class CanvasSave : public CanvasFixture {
@@ -228,30 +215,6 @@ TEST_F(CanvasSave, SaveWithDateKeepsTheUnsavedMarkAndAutosave)
 }
 
 // ---- failures that keep the old file ----
-
-// A small file system of our own: mounted for the test, gone after it.
-class NMount {
-public:
-    NMount(const QString& where, const char* options) : m_where(where)
-    {
-        QDir().mkpath(where);
-        m_ok = mount("tmpfs", where.toLocal8Bit().constData(), "tmpfs", 0, options) == 0;
-    }
-    ~NMount()
-    {
-        if (m_ok) umount2(m_where.toLocal8Bit().constData(), MNT_DETACH);
-    }
-    bool Ok() const { return m_ok; }
-    bool ReadOnly()
-    {
-        return mount("tmpfs", m_where.toLocal8Bit().constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) ==
-               0;
-    }
-
-private:
-    QString m_where;
-    bool m_ok = false;
-};
 
 const char* const kFormats[] = {"png", "jpg", "bmp", "qvp", "psd"};
 
