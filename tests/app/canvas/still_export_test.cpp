@@ -293,6 +293,53 @@ TEST_F(StillExport, ASideThatIsNoNumberExportsAtFullSizeAndKeepsTheStoredBox)
     EXPECT_EQ(settings->value("exportDialog/height").toInt(), 45);
 }
 
+// ---- the dialog ----
+
+// The export dialog reopens on the run's last format, fit state and quality, shows the
+// JPEG controls only for JPEG, and its slider reaches 1 where the save dialog's stops
+// at 5; the quality chosen is the file's.
+TEST_F(StillExport, DialogKeepsTheRunsChoicesAndTheJpegQualityReachesTheFile)
+{
+    OpenPicture(128, 64, false);
+    {
+        DialogExport d(nullptr, settings.get(), false);
+        EXPECT_EQ(d.fileFormatIndex(), 0);
+        EXPECT_FALSE(d.FitBox()->isChecked());
+        EXPECT_EQ(d.WidthEdit()->text(), "800");
+        EXPECT_EQ(d.HeightEdit()->text(), "800");
+        EXPECT_EQ(d.jpegQuality(), 90);
+        EXPECT_FALSE(d.ColorBox()->isEnabled());
+        EXPECT_FALSE(d.ColorBox()->isChecked());
+        d.show();
+        EXPECT_FALSE(d.Slider()->isVisible());
+        d.FormatBox()->setCurrentIndex(2);
+        d.onFormat(2);
+        EXPECT_TRUE(d.Slider()->isVisible());
+        d.Slider()->setValue(0);
+        EXPECT_EQ(d.jpegQuality(), 1);
+        d.FitBox()->click();
+        d.hide();
+    }
+    DialogJpeg save(nullptr);
+    save.initSlider(1);
+    EXPECT_EQ(save.jpegQuality(), 5);
+
+    for (const int quality : {12, 97}) {
+        gAnswer = Path(QString("q%1.jpg").arg(quality));
+        onDialog = [&](QDialog* dialog) {
+            auto* x = qobject_cast<DialogExport*>(dialog);
+            ASSERT_NE(x, nullptr);
+            EXPECT_EQ(x->fileFormatIndex(), 2);
+            EXPECT_TRUE(x->FitBox()->isChecked());
+            EXPECT_EQ(x->jpegQuality(), quality == 12 ? 1 : 12);
+            x->Slider()->setValue(quality);
+        };
+        ASSERT_TRUE(window->fileExport());
+        EXPECT_EQ(RunTool("identify-im6.q16", {"-format", "%m %Q", gAnswer}),
+                  QString("JPEG %1").arg(quality));
+    }
+}
+
 // ---- icon ----
 
 struct NIcoCase {
