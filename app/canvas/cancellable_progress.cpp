@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QProgressDialog>
+#include <QThread>
 
 #include <algorithm>
 
@@ -43,7 +44,10 @@ CCancellableProgress* CCancellableProgress::Current() { return gCurrent; }
 
 bool CCancellableProgress::Callback(zelk::CCallbackInfo info)
 {
-    return gCurrent ? gCurrent->Report(info) : true;
+    if (!gCurrent) return true;
+    // A worker of the operation learns of Cancel without touching the dialog.
+    if (QThread::currentThread() != QCoreApplication::instance()->thread()) return !gCurrent->Cancelled();
+    return gCurrent->Report(info);
 }
 
 void CCancellableProgress::SetReportHook(TReportHook hook) { Hook() = std::move(hook); }

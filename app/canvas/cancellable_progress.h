@@ -16,6 +16,7 @@
 #include <QProgressDialog>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -41,9 +42,11 @@ public:
     // Null until the dialog has appeared.
     QProgressDialog* Dialog() const { return m_dialog; }
 
-    // The innermost running bracket, or null.
+    // The innermost running bracket, or null. Brackets are opened and closed on the GUI
+    // thread only.
     static CCancellableProgress* Current();
-    // An engine progress callback: reports to Current(); true when none runs.
+    // An engine progress callback: reports to Current(); true when none runs. Called
+    // from a worker thread it only answers whether Cancel was pressed.
     static bool Callback(zelk::CCallbackInfo info);
 
     // Called at every report once the dialog shows, after it was updated: tests press
@@ -59,6 +62,6 @@ private:
     QString m_label;
     uint64_t m_start = 0;
     QPointer<QProgressDialog> m_dialog;
-    bool m_cancelled = false;
+    std::atomic<bool> m_cancelled{false};
     CCancellableProgress* m_outer = nullptr;
 };

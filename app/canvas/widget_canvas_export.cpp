@@ -76,9 +76,10 @@ bool Render(zelk::HeronCanvas& canvas, zelk::CImage32& image, const zelk::CRaste
     });
 }
 
+// path empty: the image failed before a file was chosen.
 bool Failed(QWidget* window, const QString& path)
 {
-    CanvasWarning(window, Trans_StrChild(3) + "\n\n" + path);
+    CanvasWarning(window, path.isEmpty() ? Trans_StrChild(3) : Trans_StrChild(3) + "\n\n" + path);
     return false;
 }
 
