@@ -76,6 +76,15 @@ bool Render(zelk::HeronCanvas& canvas, zelk::CImage32& image, const zelk::CRaste
     });
 }
 
+// The document's own background, no colour management, no black-or-white layers.
+zelk::CRasterizeOption PlainOption(const zelk::CVazavEngine& engine)
+{
+    zelk::CRasterizeOption opt;
+    opt.SetBGColor(&engine);
+    opt.solo = engine.SoloMode();
+    return opt;
+}
+
 // path empty: the image failed before a file was chosen.
 bool Failed(QWidget* window, const QString& path)
 {
@@ -111,9 +120,7 @@ bool WidgetCanvas::fileExport()
     TTiled32 image;
     {
         CCancellableProgress progress(this, Trans_StrMH(103));
-        if (!image.Resize(width, height)) {
-            return OutOfMemory(this);
-        }
+        if (!image.Resize(width, height)) return OutOfMemory(this);
         const bool rendered = Render(*m_canvas, [&](const zelk::CVazavEngineRaster& r) {
             return r.Rasterize(&image, &opt, 0, height, &CCancellableProgress::Callback);
         });
@@ -126,9 +133,7 @@ bool WidgetCanvas::fileExport()
             const QSize fit = ExportFitSize(width, height, boxW, boxH);
             if (fit != QSize(width, height)) {
                 TTiled32 fitted;
-                if (!fitted.Resize(fit.width(), fit.height())) {
-                    return OutOfMemory(this);
-                }
+                if (!fitted.Resize(fit.width(), fit.height())) return OutOfMemory(this);
                 if (!zelk::Stretch(&fitted, &image, 0, 0, fit.width(), fit.height(), zelk::STRETCH_COVER,
                                    &CCancellableProgress::Callback)) {
                     if (progress.Cancelled()) return false;
@@ -148,9 +153,7 @@ bool WidgetCanvas::fileExport()
 
     CCancellableProgress progress(this, Trans_StrMH(103));
     QImage picture(image.Width(), image.Height(), format.image);
-    if (picture.width() != image.Width() || picture.height() != image.Height()) {
-        return OutOfMemory(this);
-    }
+    if (picture.width() != image.Width() || picture.height() != image.Height()) return OutOfMemory(this);
     if (!zelk::SetQtImage(&image, &picture, engine.Dpi())) return Failed(this, path);
     bool encoded = false;
     const QByteArray bytes =
@@ -196,13 +199,8 @@ bool WidgetCanvas::fileExportICO()
     if (path.isEmpty()) return false;
     CCancellableProgress progress(this, Trans_StrChild(18));
     zelk::CImage32 image;
-    if (!image.Resize(engine.Width(), engine.Height())) {
-        return OutOfMemory(this);
-    }
-    zelk::CRasterizeOption opt;
-    opt.SetBGColor(&engine);
-    opt.solo = engine.SoloMode();
-    const bool rendered = Render(*m_canvas, image, opt);
+    if (!image.Resize(engine.Width(), engine.Height())) return OutOfMemory(this);
+    const bool rendered = Render(*m_canvas, image, PlainOption(engine));
     if (!progress.Report(1, 1)) return false;
     return (rendered && zelk::SaveIco(path.toStdWString(), image)) || Failed(this, path);
 }
@@ -221,10 +219,7 @@ bool WidgetCanvas::fileExportBase64()
         picture.height() != engine.Height()) {
         return OutOfMemory(this);
     }
-    zelk::CRasterizeOption opt;
-    opt.SetBGColor(&engine);
-    opt.solo = engine.SoloMode();
-    const bool rendered = Render(*m_canvas, image, opt);
+    const bool rendered = Render(*m_canvas, image, PlainOption(engine));
     if (!progress.Report(0, 1)) return false;
     bool encoded = false;
     const QByteArray png = rendered && zelk::SetQtImage(&image, &picture, engine.Dpi())
