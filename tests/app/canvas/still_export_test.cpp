@@ -340,6 +340,36 @@ TEST_F(StillExport, DialogKeepsTheRunsChoicesAndTheJpegQualityReachesTheFile)
     }
 }
 
+// A coloured 8-bit layer enables the black-or-white box, and the box draws the ink in
+// black (red is dark) instead of red.
+TEST_F(StillExport, ColourBoxTurnsAColouredInkLayerBlack)
+{
+    window = std::make_unique<WidgetCanvas>(nullptr, nullptr);
+    zelk::CImage8 ink;
+    ASSERT_TRUE(ink.Resize(64, 32));
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) ink.PixelSet(x, y, zelk::TBpp8{uint8_t(x < 32 ? 255 : 0)});
+    ASSERT_TRUE(window->Initialize(&ink));
+    ASSERT_EQ(C().Core()->LayerNum(), 1);
+    EXPECT_FALSE(C().Engine().IncludeColoredLayer());
+    C().RunEdit([](zelk::CVazavEditContext& e) { e.Core()->LayerAt(0)->SetColor(zelk::MakeBpp32(kRed)); });
+    ASSERT_TRUE(C().Engine().IncludeColoredLayer());
+    for (const bool force : {false, true}) {
+        gAnswer = Path(force ? "black.png" : "red.png");
+        onDialog = [&](QDialog* d) {
+            auto* x = qobject_cast<DialogExport*>(d);
+            ASSERT_NE(x, nullptr);
+            EXPECT_TRUE(x->ColorBox()->isEnabled());
+            EXPECT_FALSE(x->ColorBox()->isChecked()) << "unticked at every opening";
+            if (force) x->ColorBox()->click();
+        };
+        ASSERT_TRUE(window->fileExport());
+        const QImage back(gAnswer);
+        ASSERT_EQ(back.size(), QSize(64, 32));
+        EXPECT_EQ(back.pixel(10, 10) & 0xFFFFFFu, force ? 0u : (kRed & 0xFFFFFFu)) << force;
+    }
+}
+
 // ---- icon ----
 
 struct NIcoCase {
