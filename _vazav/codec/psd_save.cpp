@@ -784,7 +784,10 @@ bool SavePSD_CMYK(const std::wstring& path, CVazavEngine* engine, CImage32* thum
             for (int c = 0; c < 4; ++c) q[c] = uint8_t(255 - (cmyk[size_t(x) * 4 + size_t(c)] >> 8));
         }
         image.CachePop(line, 0, y, w);
-        CallbackStep(progress, y, h);
+        if (!CallbackStep(progress, y, h)) {
+            engine->ClearCache();
+            return false;
+        }
     }
     CFileReplace out;
     if (!out.Open(path))

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class QSettings;
 class QWidget;
 class WidgetCanvas;
 
@@ -53,6 +54,10 @@ public:
     virtual void setSaveFolder(const QString& folder) = 0;
     virtual QString getOpenLayerFolder() = 0;
     virtual void setOpenLayerFolder(const QString& folder) = 0;
+
+    // The main settings file, for the dialogs that keep their values there; null
+    // when it is not open.
+    virtual QSettings* mainSettings() = 0;
 
     // The posting buttons over the canvas ("env/showHeronButton", "env/showPixivButton")
     // and the brush-size ring ("view/brushSize").

@@ -32,8 +32,17 @@ constexpr NTopicText kPsd[] = {
 constexpr NTopic kPsdTopic = MakeTopic(MakeTopicTable(kPsd));
 static_assert(TopicIsWellFormed(kPsdTopic), "the PSD dialog texts must be sorted by id");
 
+constexpr NTopicText kExportField[] = {
+    {0, "Width"},
+    {1, "Height"},
+    {4, "Force black or white as a layer color"},
+};
+constexpr NTopic kExportFieldTopic = MakeTopic(MakeTopicTable(kExportField));
+static_assert(TopicIsWellFormed(kExportFieldTopic), "the export dialog texts must be sorted by id");
+
 } // namespace
 
 QString CanvasRefusalText(int id) { return TopicText(kRefusalTopic, id); }
 QString Trans_StrPng(int id) { return TopicText(kPngTopic, id); }
 QString Trans_StrPsdSave(int id) { return TopicText(kPsdTopic, id); }
+QString ExportFieldText(int id) { return TopicText(kExportFieldTopic, id); }

@@ -12,3 +12,6 @@ QString CanvasRefusalText(int id);
 QString Trans_StrPng(int id);
 // The PSD option dialog's texts (1700 its title, 1701 its check box).
 QString Trans_StrPsdSave(int id);
+// The export dialog's side labels (0 "Width", 1 "Height") and its colour check box (4),
+// worded as on the new-canvas and rasterise screens.
+QString ExportFieldText(int id);

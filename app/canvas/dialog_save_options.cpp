@@ -13,17 +13,13 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-namespace {
-
-QDialogButtonBox* OkCancel(QDialog* d)
+QDialogButtonBox* DialogOkCancel(QDialog* d)
 {
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, d);
     QObject::connect(box, &QDialogButtonBox::accepted, d, &QDialog::accept);
     QObject::connect(box, &QDialogButtonBox::rejected, d, &QDialog::reject);
     return box;
 }
-
-} // namespace
 
 // The first show of a run centres the dialog over its parent window (or the active
 // window); later shows go back where it was.
@@ -66,7 +62,7 @@ DialogJpeg::DialogJpeg(QWidget* parent) : DialogPlaced(parent, gPos)
     layout->addLayout(row);
     layout->addWidget(new QLabel(Str(4), this));
     layout->addWidget(new QLabel(Str(5), this));
-    layout->addWidget(OkCancel(this));
+    layout->addWidget(DialogOkCancel(this));
     connect(m_slider, &QSlider::valueChanged, this, &DialogJpeg::onSliderChange);
     resize(zelk::CVazav::MagInt(320), sizeHint().height());
     updateCaption();
@@ -92,7 +88,7 @@ DialogPng::DialogPng(QWidget* parent) : DialogPlaced(parent, gPos)
     m_rgb24 = new QRadioButton(Str(2), this);
     layout->addWidget(m_transparent);
     layout->addWidget(m_rgb24);
-    layout->addWidget(OkCancel(this));
+    layout->addWidget(DialogOkCancel(this));
     m_rgb24->setChecked(true);
 }
 
@@ -105,7 +101,7 @@ DialogPsd::DialogPsd(QWidget* parent) : DialogPlaced(parent, gPos)
     m_rgb = new QCheckBox(Str(1), this);
     m_rgb->setChecked(true);
     layout->addWidget(m_rgb);
-    layout->addWidget(OkCancel(this));
+    layout->addWidget(DialogOkCancel(this));
 }
 
 QString DialogPsd::Str(int id) { return Trans_StrPsdSave(id + 1700); }

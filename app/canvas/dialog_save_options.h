@@ -7,6 +7,7 @@
 #include <QString>
 
 class QCheckBox;
+class QDialogButtonBox;
 class QLabel;
 class QRadioButton;
 class QSlider;
@@ -14,6 +15,9 @@ class QSlider;
 namespace zelk {
 class CVazavEngine;
 }
+
+// OK and Cancel, accepting and rejecting the dialog.
+QDialogButtonBox* DialogOkCancel(QDialog* dialog);
 
 // Where a save dialog was last hidden; the first show of a run centres it.
 struct NDialogPos {

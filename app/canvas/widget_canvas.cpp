@@ -16,6 +16,7 @@
 #include "_vazav/view/vazav_view.h"
 #include "_vazav/view/view_filter.h"
 #include "_vazav/view/view_overlay.h"
+#include "app/canvas/cancellable_progress.h"
 #include "app/canvas/canvas_prompt.h"
 #include "app/canvas/canvas_services.h"
 #include "app/canvas/canvas_texts.h"
@@ -468,8 +469,9 @@ void WidgetCanvas::closeEvent(QCloseEvent* e)
         return;
     }
     const zelk::CVazavEngine& engine = m_canvas->Engine();
+    // A cancellable operation lets events run while it works on the document.
     if ((m_canvas->View()->Filter() && m_canvas->View()->Filter()->Active()) || engine.Working() ||
-        BrushQueueBusy()) {
+        BrushQueueBusy() || CCancellableProgress::Current()) {
         e->ignore();
         return;
     }

@@ -206,6 +206,16 @@ public:
     // cancels.
     static bool RoadProgress(int done, int total);
 
+    // --- Still-image export ----------------------------------------------------------
+    // Each asks for its options and its file, writes beside the file and replaces it
+    // only when complete. True when the file was written; false when a dialog was
+    // cancelled, the progress was cancelled (the old file stays) or the export failed
+    // (after a message).
+    bool fileExport();
+    bool fileExportCMYK();
+    bool fileExportICO();
+    bool fileExportBase64();
+
     // --- Time-lapse ---------------------------------------------------------------
     void timeLapseEnd();
 

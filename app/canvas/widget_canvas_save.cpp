@@ -47,21 +47,14 @@ QString& TestPath()
 
 const std::wstring kUntitled = L"Untitled";
 
-// Encoded bytes to the target through the one replacing writer, in slices, asking the
-// progress hook between them (a test ends a write midway there).
+// Encoded bytes to the target, asking the progress hook between slices (a test ends a
+// write midway there).
 bool WriteReplacing(const QString& path, const QByteArray& bytes)
 {
-    zelk::CFileReplace out;
-    if (!out.Open(path.toStdWString())) return false;
-    const int slice = 1 << 16;
-    const int total = bytes.size();
-    for (int done = 0; done < total; done += slice) {
-        const int n = std::min(slice, total - done);
-        if (!out.File().Write(bytes.constData() + done, n)) return false;
+    return canvas_parts::WriteReplacing(path, bytes, [](int done, int total) {
         const WidgetCanvas::TProgressHook& hook = WidgetCanvas::ProgressHook();
-        if (hook && !hook(done + n, total)) return false;
-    }
-    return out.Commit();
+        return !hook || hook(done, total);
+    });
 }
 
 // The PSD writer's progress: the overlay, then the test hook.
@@ -73,6 +66,21 @@ bool PsdProgress(zelk::CCallbackInfo info)
 }
 
 } // namespace
+
+bool canvas_parts::WriteReplacing(const QString& path, const QByteArray& bytes,
+                                  const std::function<bool(int done, int total)>& report)
+{
+    zelk::CFileReplace out;
+    if (!out.Open(path.toStdWString())) return false;
+    const int slice = 1 << 16;
+    const int total = bytes.size();
+    for (int done = 0; done < total; done += slice) {
+        const int n = std::min(slice, total - done);
+        if (!out.File().Write(bytes.constData() + done, n)) return false;
+        if (report && !report(done + n, total)) return false;
+    }
+    return out.Commit();
+}
 
 void WidgetCanvas::SetSavePathForTest(const QString& path) { TestPath() = path; }
 

@@ -1,5 +1,5 @@
-// The general application texts. The Brush menu: its title (2100), its commands and the brush-size
-// editor (900), the global-option mark (2200), the colour dock's code menu (2300); the other
+// The general application texts. The export dialog (100), the Brush menu: its title (2100), its commands and
+// the brush-size editor (900), the global-option mark (2200), the colour dock's code menu (2300); the other
 // screens add their blocks as they are built.
 #include "app/i18n/trans_mh.h"
 
@@ -9,6 +9,12 @@
 namespace {
 
 constexpr NTopicText kEnglish[] = {
+    // The still-image export: its dialog and the captions of its file dialogs.
+    {100, "Export Settings"},
+    {101, "Fits in the following size"},
+    {102, "File Format"},
+    {103, "Export Image"},
+    {106, "Export Image (Base64 PNG)"},
     {900, "Edit Brush Size"},
     {2100, "Brush"},
     {2101, "Previous Brush"},

@@ -583,6 +583,17 @@ private:
 public slots:
     // The active canvas window's picture to the printer, or to a PDF file.
     void onFilePrint();
+
+    // ---- still-image export ----
+public:
+    QSettings* mainSettings() override { return m_settings; }
+
+public slots:
+    // The File menu's still exports of the active canvas, after the File guards.
+    void onFileExport();
+    void onFileExportCMYK();
+    void onFileExportICO();
+    void onFileExportBase64();
 };
 
 // The main window, from its menus' creation on; null before.

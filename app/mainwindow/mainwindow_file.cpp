@@ -11,6 +11,7 @@
 #include "app/i18n/trans_main.h"
 #include "app/mainwindow/main_misc.h"
 #include "app/mainwindow/mainwindow.h"
+#include "app/mainwindow/mainwindow_active_canvas.h"
 #include "app/mainwindow/ui_mainwindow.h"
 #include "app/shell/desktop_opener.h"
 #include "app/shell/heron_qt.h"
@@ -121,21 +122,6 @@ void MainWindow::vazavUpdate(int32_t flags)
     if (flags & 0x40) updateSnapButton();
     updateUndoRedo();
     updateControl();
-}
-
-// The File commands that work on the active canvas: nothing while it is busy (a
-// second save started while one writes would meet the first in mid-write), the
-// floating edit committed, then the command, then the held keys forgotten (the
-// dialog had the keyboard).
-template <class F>
-void MainWindow::onActiveCanvas(F command)
-{
-    if (isMenuForbidden()) return;
-    endFloating(true);
-    WidgetCanvas* w = AC();
-    if (!w || !w->HasDocument()) return;
-    command(w);
-    zelk::KeyEventClear();
 }
 
 void MainWindow::onFileSave()

@@ -39,6 +39,7 @@ struct NTestHost : ICanvasHost {
     int coord = 0;
     bool fast = true;
     QString saveFolder;
+    QSettings* settings = nullptr;
     QWidget* hostWidget() override { return nullptr; }
     void addBench(const QString& line) override { bench << line; }
     void addDebug(const QString& line) override { debug << line; }
@@ -58,6 +59,7 @@ struct NTestHost : ICanvasHost {
     QString getSaveFolder() override { return saveFolder; }
     void setSaveFolder(const QString& f) override { saveFolder = f; }
     QString getOpenLayerFolder() override { return QString(); }
+    QSettings* mainSettings() override { return settings; }
     void setOpenLayerFolder(const QString&) override {}
     bool showHeronButton() override { return false; }
     bool showPixivButton() override { return false; }

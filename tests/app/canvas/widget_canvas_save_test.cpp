@@ -6,7 +6,7 @@
 #include "app/shell/heron_qt.h"
 #include "tests/_vazav/heron/thread/tiled_equal.h"
 #include "tests/app/canvas/canvas_fixture.h"
-#include "tests/app/canvas/tmpfs_mount.h"
+#include "tests/app/canvas/canvas_test_files.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -26,24 +26,10 @@
 namespace canvas_test {
 namespace {
 
-QByteArray Bytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 bool WriteOld(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write("the old file") == 12;
-}
-
-QString RunTool(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000)) return QString();
-    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
 }
 
 class CanvasSave : public CanvasFixture {
