@@ -93,6 +93,9 @@ public slots:
     void onActPaste(bool);
 
 private:
+    // SetColor, then the dock (or, outside one, this column) reloads the colour.
+    void setColorAndRefresh(zelk::TBpp32 c);
+
     WidgetForeBG* m_foreBG = nullptr;
     WidgetToumei* m_toumei = nullptr;
     WidgetRGBCode* m_rgb = nullptr;

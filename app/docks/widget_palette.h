@@ -18,6 +18,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QToolBar;
+class WidgetPalette;
 
 class WidgetPaletteList : public WidgetSwatchList {
 public:
@@ -31,15 +32,23 @@ public:
     int GroupIndex() const { return m_group; }
     QString GroupName() const;
     bool MouseInside() const { return m_inside; }
+    // The dock whose label and buttons follow the list (not owned, may be null).
+    void SetDock(WidgetPalette* dock) { m_dock = dock; }
+    // The shown group; null while no groups are bound.
+    TSwatches* Group() const;
 
 protected:
+    void syncSwatches() override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void enterEvent(QEvent* e) override;
     void leaveEvent(QEvent* e) override;
 
 private:
+    void dockUpdateControl();
+
     NPaletteSlots* m_groups = nullptr;
+    WidgetPalette* m_dock = nullptr;
     int m_group = 0;
     bool m_inside = false;
 };

@@ -10,11 +10,13 @@
 #include "_vazav/panel/palette_view.h"
 #include "zelk/codec/palette.h"
 
+#include <QString>
 #include <QWidget>
 
 #include <vector>
 
 class QScrollBar;
+struct NPaletteNameRequest;
 
 class WidgetSwatchList : public QWidget {
     Q_OBJECT
@@ -37,6 +39,19 @@ public:
     // Applies a grid result: kind 1 selects its index, the others do nothing.
     void formUpdate(const zelk::NPaletteClick& result);
 
+    // The dialog's decimal channel text as a channel: base 10, empty or unreadable 0,
+    // clamped to 0 .. 255.
+    static int ChannelFromText(const QString& text);
+    // The colour dialog's channel fields from a colour, and back as an opaque colour.
+    static void ColorToFields(zelk::TBpp32 colour, NPaletteNameRequest& fields);
+    static zelk::TBpp32 ColorFromFields(const NPaletteNameRequest& fields);
+    // The swatch docks' OK / Cancel question (empty title, no default button); true
+    // for OK.
+    static bool AskOkCancel(QWidget* parent, const QString& text, bool warning = false);
+    // A list file that could not be written is told to the user: the change stays in
+    // memory and the old file on disk.
+    static void ReportUnsaved(QWidget* parent, const QString& text);
+
 public slots:
     void onScroll(int value);
 
@@ -45,6 +60,9 @@ protected:
     // into the entry, the colour is set and the docks follow. False when nothing
     // was edited.
     bool editActive();
+    // After a colour was taken from the list: the palette dock highlights the swatch of
+    // the new colour.
+    virtual void syncSwatches();
 
     void resizeEvent(QResizeEvent* e) override;
     void paintEvent(QPaintEvent* e) override;

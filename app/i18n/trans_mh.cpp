@@ -1,5 +1,6 @@
 // The general application texts. The Brush menu: its title (2100), its commands and the brush-size
-// editor (900), the global-option mark (2200); the other screens add their blocks as they are built.
+// editor (900), the global-option mark (2200), the colour dock's code menu (2300); the other
+// screens add their blocks as they are built.
 #include "app/i18n/trans_mh.h"
 
 #include "app/i18n/topic_languages.h"
@@ -23,6 +24,9 @@ constexpr NTopicText kEnglish[] = {
     {2111, "Simple Brush List Display"},
     // Marks a tool option that holds for every brush.
     {2200, "(Global)"},
+    // The colour dock's code menu; the code follows in parentheses.
+    {2300, "Copy"},
+    {2301, "Paste"},
 };
 
 constexpr NTopicText kJapanese[] = {
