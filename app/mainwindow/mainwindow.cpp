@@ -142,6 +142,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 MainWindow::~MainWindow()
 {
     if (CanvasHost() == this) SetCanvasHost(nullptr);
+    releaseDocks();
+    if (gMainWindow == this) gMainWindow = nullptr;
     zelk::HM()->SetAutosaveNumberTaken(nullptr);
     delete m_ui;
     delete m_windowState;

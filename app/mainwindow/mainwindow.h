@@ -634,6 +634,9 @@ public slots:
 private:
     class CRefreshTargets;
     void installDockHooks();
+    // The services and the window manager's entries of this window's docks withdrawn,
+    // so that nothing reaches them once the window is gone.
+    void releaseDocks();
     // The colour docks' keys of Config.ini into the docks, and back.
     void readDockOptions();
     void collectDockOptions();

@@ -22,6 +22,7 @@
 #include "app/mainwindow/panel_refresh.h"
 #include "app/mainwindow/ui_mainwindow.h"
 #include "app/shell/color_widget_hooks.h"
+#include "app/shell/man.h"
 #include "app/shell/widget_color_picker.h"
 #include "zelk/core/libzelk_sys.h"
 
@@ -174,6 +175,17 @@ void MainWindow::installDockHooks()
         if (Main()) Main()->colorFollowers();
     };
     InstallColorWidgetHooks(colour);
+}
+
+void MainWindow::releaseDocks()
+{
+    if (!m_widgetColor) return;
+    InstallDockHooks(NDockHooks());
+    InstallColorWidgetHooks(NColorWidgetHooks());
+    CWindowManager* man = Man();
+    if (man->m_mainWindow == this)
+        man->Init(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                  nullptr, nullptr);
 }
 
 QDockWidget* MainWindow::Dock(TMenuPanel panel) const

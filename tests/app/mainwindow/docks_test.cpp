@@ -255,7 +255,7 @@ TEST(Docks, EachWindowEntryTogglesItsDockAndTheUsersChoice)
     EXPECT_EQ(w.statusBar()->isVisible(), bar);
 }
 
-TEST(Docks, DISABLED_TheColourHistoryTakesTheColourOnlyWhileItIsShown)
+TEST(Docks, TheColourHistoryTakesTheColourOnlyWhileItIsShown)
 {
     NStart s;
     ShowAndSettle(*s.w);
