@@ -2,7 +2,13 @@
 // order, once per bit, with or without an active canvas, and always the closing steps.
 // The expected refreshes per bit are written down in tests/data/panel_refresh.
 #include "_vazav/document/brush_control.h"
+#include "_vazav/document/document_engine.h"
+#include "_vazav/edit/edit_context.h"
+#include "_vazav/edit/edit_layer_add.h"
+#include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_manager.h"
+#include "_vazav/layer/layer.h"
+#include "app/canvas/widget_canvas.h"
 #include "app/docks/widget_color.h"
 #include "app/mainwindow/panel_refresh.h"
 #include "tests/app/mainwindow/main_window_fixture.h"
@@ -187,6 +193,35 @@ TEST(PanelRefreshWindow, ColourChangeReloadsTheColourDockFromTheControlRecord)
     f.w->vazavUpdate(UPDATE_COLOR);
     EXPECT_EQ(rgb->m_red->text(), "18");
     control.InitColor();
+}
+
+TEST(PanelRefreshWindow, TheActiveLayerBitOpensTheFoldersThatHoldTheActiveLayer)
+{
+    NWindow f(1);
+    auto* canvas = new WidgetCanvas(nullptr, nullptr);
+    ASSERT_TRUE(canvas->Initialize(64, 64, 72, zelk::Layer32Bpp));
+    f.w->AfterInitChild(canvas, L"doc");
+    ASSERT_EQ(f.w->AC(), canvas);
+    zelk::CVazavLayer* folder = nullptr;
+    ASSERT_EQ(canvas->Canvas()->RunEdit([&](zelk::CVazavEditContext& e) {
+        ASSERT_TRUE(zelk::EventLayerAdd(e, zelk::LayerAddFolder));
+        zelk::CVazavEngine& doc = *e.Core();
+        for (int i = 0; i < doc.LayerNum(); ++i)
+            if (doc.LayerAt(i)->IsFolder()) folder = doc.LayerAt(i);
+        ASSERT_NE(folder, nullptr);
+        for (int i = 0; i < doc.LayerNum(); ++i)
+            if (!doc.LayerAt(i)->IsFolder()) {
+                doc.LayerAt(i)->SetParentID(folder->ID());
+                doc.SetActive(i);
+            }
+        folder->SetOpenFolder(false);
+    }),
+              zelk::THeronGuard::Done);
+    ASSERT_NE(folder, nullptr);
+    f.w->vazavUpdate(UPDATE_LAYER | UPDATE_LAYER_R);
+    EXPECT_FALSE(folder->OpenFolder());
+    f.w->vazavUpdate(UPDATE_LAYERACTIVE);
+    EXPECT_TRUE(folder->OpenFolder());
 }
 
 } // namespace
