@@ -258,6 +258,7 @@ void MainWindow::saveSettings()
 
 void MainWindow::initSettings()
 {
+    setWidgetsVisible(true);
     {
         const std::unique_ptr<QSettings> init(zelk::NewSettings(m_files.initialize));
         const QVariant geometry = init->value("main/geometry2"), state = init->value("main/windowState2");

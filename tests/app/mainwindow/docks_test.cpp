@@ -255,6 +255,20 @@ TEST(Docks, EachWindowEntryTogglesItsDockAndTheUsersChoice)
     EXPECT_EQ(w.statusBar()->isVisible(), bar);
 }
 
+TEST(Docks, TheLayoutResetOpensEveryDock)
+{
+    NStart s;
+    ShowAndSettle(*s.w);
+    MainWindow& w = *s.w;
+    w.Ui()->action_WindowPalette->trigger();
+    ASSERT_FALSE(Open(w, TMenuPanel::Palette));
+    w.initSettings();
+    for (const NDockCase& c : Docks()) {
+        EXPECT_TRUE(Open(w, c.panel)) << c.objectName;
+        EXPECT_FALSE(w.DockContent(c.panel)->UserHidden()) << c.objectName;
+    }
+}
+
 TEST(Docks, TheColourHistoryTakesTheColourOnlyWhileItIsShown)
 {
     NStart s;
