@@ -1,5 +1,6 @@
 #include "app/dialogs/dialog_palette_name.h"
 
+#include "app/i18n/trans_palette.h"
 #include "zelk/core/vazav.h"
 
 #include <QDialogButtonBox>
@@ -24,7 +25,7 @@ DialogPaletteName::DialogPaletteName(QWidget* parent) : QDialog(parent)
     auto* box = new QVBoxLayout(this);
     auto* nameRow = new QHBoxLayout;
     m_name = new QLineEdit("---", this);
-    nameRow->addWidget(new QLabel(tr("Name"), this), 1);
+    nameRow->addWidget(new QLabel(Trans_StrPalette(102), this), 1);
     nameRow->addWidget(m_name, 3);
     box->addLayout(nameRow);
 
