@@ -177,9 +177,11 @@ void MainWindow::installDockHooks()
     InstallColorWidgetHooks(colour);
 }
 
+// Only the window that installed them last withdraws them: a window made after this one
+// keeps its own.
 void MainWindow::releaseDocks()
 {
-    if (!m_widgetColor) return;
+    if (!m_widgetColor || Main() != this) return;
     InstallDockHooks(NDockHooks());
     InstallColorWidgetHooks(NColorWidgetHooks());
     CWindowManager* man = Man();
