@@ -418,6 +418,30 @@ TEST(DockServices, TheActiveDocumentsColourManagementOnlyWithADocument)
     EXPECT_TRUE(ColorWidgetHooks().applyActiveCMS(&image));
 }
 
+TEST(DockServices, APickersColourReachesTheColourFieldsAndThePalettesSelection)
+{
+    NWindow f(1);
+    MainWindow& w = *f.w;
+    const TPalette& group = w.Palettes().palettes[size_t(w.PaletteSlot())];
+    ASSERT_GT(group.size(), 5u);
+    const zelk::TBpp32 colour = zelk::MakeBpp32(group[5].color.argb | 0xFF000000u);
+    int first = 0;
+    while ((group[size_t(first)].color.argb | 0xFF000000u) != colour.argb) ++first;
+    zelk::HM()->Control()->SetColor(colour);
+
+    ASSERT_NE(ColorWidgetHooks().colorInfoChanged, nullptr);
+    ColorWidgetHooks().colorInfoChanged();
+    WidgetRGBCode* rgb = w.ColorDock()->Info()->RGBCode();
+    EXPECT_EQ(rgb->m_red->text(), QString::number(colour.r));
+    EXPECT_EQ(rgb->m_green->text(), QString::number(colour.g));
+    EXPECT_EQ(rgb->m_blue->text(), QString::number(colour.b));
+
+    ASSERT_NE(ColorWidgetHooks().colorDragEnded, nullptr);
+    ColorWidgetHooks().colorDragEnded();
+    EXPECT_EQ(w.PaletteDock()->List()->View().ActiveIndex(), first);
+    zelk::HM()->Control()->InitColor();
+}
+
 TEST(DockServices, ThePaletteColourDialogEditsTheFieldsOnlyWhenAccepted)
 {
     NWindow f(1);
