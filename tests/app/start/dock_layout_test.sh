@@ -167,9 +167,9 @@ sleep 0.2
 xdotool click 1
 sleep 0.8
 shot palette-closed
-# A piece of the palette's swatch grid, below its title bar: gone once it is closed.
+# A patch of the palette's swatch grid, below its title bar: gone once it is closed.
 "$convert" "$scratch/palette-open.png" -crop "48x12+46+$((title_y + 14))" +repage "$scratch/swatches.png"
-locate_picture "$scratch/palette-open.png" "$scratch/swatches.png" >/dev/null || fail "no swatch grid piece to look for"
+locate_picture "$scratch/palette-open.png" "$scratch/swatches.png" >/dev/null || fail "no patch of the swatch grid to look for"
 ! locate_picture "$scratch/palette-closed.png" "$scratch/swatches.png" >/dev/null ||
   fail "the palette's swatches are still on the screen after its close button"
 close
