@@ -99,8 +99,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     InitMRU();
     InitConnect();
 
-    Man()->Init(this, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                m_central, nullptr);
+    Man()->Init(this, m_widgetNavi, m_widgetLayer, m_widgetBrush, m_widgetBrushControl, m_widgetBrushPreview,
+                m_widgetBrushSize, m_widgetColor, m_widgetColorHistory, m_widgetPalette, m_central,
+                m_widgetReference);
 
     zelk::HeronManager* hm = zelk::HM();
     hm->SetMistHeronDefault();
@@ -141,6 +142,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 MainWindow::~MainWindow()
 {
     if (CanvasHost() == this) SetCanvasHost(nullptr);
+    releaseDocks();
+    if (gMainWindow == this) gMainWindow = nullptr;
     zelk::HM()->SetAutosaveNumberTaken(nullptr);
     delete m_ui;
     delete m_windowState;

@@ -9,6 +9,7 @@
 
 #include "_vazav/brush/symmetry.h"
 #include "app/canvas/canvas_host.h"
+#include "app/mainwindow/dock_sources.h"
 #include "app/mainwindow/menu_rule_sources.h"
 #include "app/mainwindow/option_bars.h"
 #include "app/settings/autosave.h"
@@ -20,6 +21,7 @@
 #include "app/shell/tablet_application.h"
 #include "zelk/effect/grad_map_maker.h"
 
+#include <QByteArray>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QSize>
@@ -33,7 +35,9 @@
 #include <utility>
 #include <vector>
 
+class DockPanel;
 class QAction;
+class QDockWidget;
 class QMenu;
 class QNetworkReply;
 class QSettings;
@@ -41,7 +45,17 @@ class QTimer;
 class QToolBar;
 class Ui_MainWindow;
 class WidgetCanvas;
+class WidgetBrush;
+class WidgetBrushControl;
+class WidgetBrushPreview;
+class WidgetBrushSize;
 class WidgetCentral;
+class WidgetColor;
+class WidgetColorHistory;
+class WidgetLayer;
+class WidgetNavi;
+class WidgetPalette;
+class WidgetReference;
 class WindowStateManager;
 
 // The tools by number, as a tool is remembered and restored. 3 is no tool; the liquify
@@ -523,8 +537,6 @@ private:
     // The lists' panel until the brush dock shows them.
     std::unique_ptr<CBrushListModel> m_brushListModel;
     QTimer* m_listSaveTimer = nullptr;
-    // The panels' visibility keys, kept as read until the docks take them.
-    std::map<QString, bool> m_panelVisible;
 
     // ---- menu states ----
     bool PanelVisible(TMenuPanel panel) const { return m_panelSource && m_panelSource->PanelVisible(panel); }
@@ -594,6 +606,74 @@ public slots:
     void onFileExportCMYK();
     void onFileExportICO();
     void onFileExportBase64();
+
+    // ---- docks and panel refresh ----
+public:
+    static constexpr int DOCK_COUNT = 10;
+    // The docks in creation order (the first ten TMenuPanel values) and their contents;
+    // null before InitWidgets and for the tool windows.
+    QDockWidget* Dock(TMenuPanel panel) const;
+    DockPanel* DockContent(TMenuPanel panel) const;
+    WidgetColor* ColorDock() const { return m_widgetColor; }
+    WidgetColorHistory* ColorHistoryDock() const { return m_widgetColorHistory; }
+    WidgetPalette* PaletteDock() const { return m_widgetPalette; }
+    // After the drawing colour changed: the colour dock reloads it and the palette's
+    // selection follows.
+    void AfterColorChanged();
+    // The canvas's colour management changed: it is redrawn and the colour panels follow.
+    void afterCMSChanged(WidgetCanvas* canvas);
+
+public slots:
+    // The end of the start-up restore: the docks the user had closed are closed again.
+    void restoreWidgetsTabState();
+    void onWindowShowHide();
+    void onWindowColor();
+    void onWindowColorHistory();
+    void onWindowPalette();
+    void onWindowBrushPreview();
+    void onWindowBrushControl();
+    void onWindowBrush();
+    void onWindowNavigator();
+    void onWindowLayer();
+    void onWindowReference();
+    void onWindowBrushSize();
+    void onWindowStatus();
+    void onColorTrans();
+    void onColorSwap();
+    void onColorInitialize();
+    void onColorBar();
+    void onColorWheel();
+    void onColorClearPalette();
+    void onColorLargePalette();
+    void onColorLockPalette();
+
+private:
+    class CRefreshTargets;
+    void installDockHooks();
+    // The services and the window manager's entries of this window's docks withdrawn,
+    // so that nothing reaches them once the window is gone.
+    void releaseDocks();
+    // The colour docks' keys of Config.ini into the docks, and back.
+    void readDockOptions();
+    void collectDockOptions();
+    void toggleDock(TMenuPanel panel);
+    // What follows a new drawing colour besides the colour dock.
+    void colorFollowers();
+    QDockWidget* m_docks[DOCK_COUNT] = {};
+    DockPanel* m_dockPanels[DOCK_COUNT] = {};
+    WidgetColor* m_widgetColor = nullptr;
+    WidgetColorHistory* m_widgetColorHistory = nullptr;
+    WidgetPalette* m_widgetPalette = nullptr;
+    WidgetBrushPreview* m_widgetBrushPreview = nullptr;
+    WidgetBrushControl* m_widgetBrushControl = nullptr;
+    WidgetBrush* m_widgetBrush = nullptr;
+    WidgetNavi* m_widgetNavi = nullptr;
+    WidgetLayer* m_widgetLayer = nullptr;
+    WidgetReference* m_widgetReference = nullptr;
+    WidgetBrushSize* m_widgetBrushSize = nullptr;
+    CDockMenuSources m_dockSources;
+    // The layout from before all docks were hidden at once.
+    QByteArray m_hiddenState;
 };
 
 // The main window, from its menus' creation on; null before.

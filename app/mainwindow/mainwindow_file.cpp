@@ -106,24 +106,6 @@ void MainWindow::endFloating(bool b)
     zelk::EndWaitCursor(cursor);
 }
 
-void MainWindow::vazavUpdate(int32_t flags)
-{
-    static int count = 0;
-    QString text = QString::number(flags);
-    if (flags != 0) text += " (" + zelk::HeronQt::vazavUpdateString(flags) + ")";
-    setDebug(8, "[" + QString::number(count++) + "] vazavUpdate: " + text);
-    // The canvas's own parts; the docks' refresh comes with the docks.
-    if (WidgetCanvas* w = AC()) {
-        w->checkRepaint();
-        if (flags & 0x100) w->onUpdate();
-        if (flags & 0x200) w->onResize();
-        if ((flags & 0x40) != 0) w->onUpdate();
-    }
-    if (flags & 0x40) updateSnapButton();
-    updateUndoRedo();
-    updateControl();
-}
-
 void MainWindow::onFileSave()
 {
     onActiveCanvas([](WidgetCanvas* w) { w->fileSave(); });

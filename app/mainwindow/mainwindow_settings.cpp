@@ -4,6 +4,7 @@
 #include "_vazav/document/brush_control.h"
 #include "_vazav/document/engine_settings.h"
 #include "_vazav/heron/heron_manager.h"
+#include "app/docks/dock_panel.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/ui_mainwindow.h"
 #include "app/settings/legacy_brush_list.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-// The ten panels' keys, in the order they are written.
+// The ten docks' keys, in the docks' creation order.
 const char* const kPanelKeys[] = {"color/visible",        "colorHistory/visible", "palette/visible",
                                   "brushPreview/visible", "brushControl/visible", "brush/visible",
                                   "navi/visible",         "layer/visible",        "reference/visible",
@@ -160,6 +161,7 @@ void MainWindow::readOptions()
             o.Set(key, true);
     }
     readBarOptions();
+    readDockOptions();
     hm->SetMultiTouchRotate(o.Bool("env/multiTouchRotate", true));
     hm->SetSingleTouchPaint(o.Bool("env/singleTouchPaint", true));
 
@@ -178,6 +180,7 @@ void MainWindow::collectOptions()
     const zelk::CVazavControl& control = *hm->Control();
     const zelk::HeronQt* hq = zelk::HQ();
     collectBarOptions();
+    collectDockOptions();
     o.Set("tool/frameWidth", m_frameWidth);
     o.Set("tool/spoitIgnoreLayerColor", control.eyedropper.ignoreLayerColor);
     o.Set("tool/spoitIgnoreDraft", control.eyedropper.ignoreDraft);
@@ -210,17 +213,23 @@ void MainWindow::collectOptions()
     o.Set("uuid", m_uuid);
 }
 
+// The restored layout opens the docks it saved; the stored visibility says which of
+// them the user had closed, and restoreWidgetsTabState closes those again.
 void MainWindow::onRestoreFinished()
 {
-    for (const char* key : kPanelKeys) {
+    for (int i = 0; i < DOCK_COUNT; ++i) {
         bool visible = true;
-        if (m_settings && m_settings->contains(key) && zelk::SettingBool(m_settings->value(key), &visible))
-            m_panelVisible[key] = visible;
+        const char* key = kPanelKeys[i];
+        if (m_dockPanels[i] && m_settings && m_settings->contains(key) &&
+            zelk::SettingBool(m_settings->value(key), &visible))
+            m_dockPanels[i]->SetUserHidden(!visible);
     }
     bool bar = true;
     if (m_settings && m_settings->contains("statusBar/visible") &&
         zelk::SettingBool(m_settings->value("statusBar/visible"), &bar))
         statusBar()->setVisible(bar);
+    restoreWidgetsTabState();
+    setBrushTool();
 }
 
 void MainWindow::saveSettings()
@@ -234,10 +243,8 @@ void MainWindow::saveSettings()
                     m_settings->setValue("main/style", a->data().toString());
                     break;
                 }
-        for (const char* key : kPanelKeys) {
-            const auto found = m_panelVisible.find(key);
-            if (found != m_panelVisible.end()) m_settings->setValue(key, found->second);
-        }
+        for (int i = 0; i < DOCK_COUNT; ++i)
+            if (m_dockPanels[i]) m_settings->setValue(kPanelKeys[i], !m_dockPanels[i]->UserHidden());
         m_settings->setValue("statusBar/visible", statusBar()->isVisible());
     }
     collectOptions();
@@ -251,6 +258,7 @@ void MainWindow::saveSettings()
 
 void MainWindow::initSettings()
 {
+    setWidgetsVisible(true);
     {
         const std::unique_ptr<QSettings> init(zelk::NewSettings(m_files.initialize));
         const QVariant geometry = init->value("main/geometry2"), state = init->value("main/windowState2");

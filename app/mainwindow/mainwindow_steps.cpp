@@ -1,16 +1,12 @@
 // Start-up and shutdown steps whose work lies with parts of the front end that are not
-// built yet: the docks, the dialogs, the transform panels, the undo state and the
+// built yet: the dialogs, the transform panels, the undo state and the
 // advertisement window. Until then each step leaves the window as the form built it.
 #include "app/mainwindow/mainwindow.h"
 
-void MainWindow::InitWidgets() {}
-void MainWindow::setWidgetsTabKey(bool) {}
-void MainWindow::setWidgetsVisible(bool) {}
 // The advertisement window would stop start-up in a modal loop; it comes with the web
 // functions.
 void MainWindow::showAdvertisement() {}
 void MainWindow::updateUndoRedo() {}
-void MainWindow::colorHistoryAdd() {}
 void MainWindow::SetTailMode(bool) {}
 void MainWindow::hideTransformPanels() {}
 void MainWindow::updateTransformCaption() {}

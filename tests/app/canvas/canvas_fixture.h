@@ -100,6 +100,8 @@ protected:
         zelk::HM()->System()->SetEventThread(true);
         zelk::HM()->Control()->pressure = true;
         zelk::HM()->Control()->forcePointerEvents = false;
+        // Strokes draw black on white whatever colour commands earlier tests ran.
+        zelk::HM()->Control()->InitColor();
     }
     void TearDown() override
     {

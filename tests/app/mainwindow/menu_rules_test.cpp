@@ -183,6 +183,10 @@ struct NMenuWindow {
         zelk::HQ()->m_mruFolders.clear();
         f.w->BrushSizes() = {5, 10, 20};
         SetBrushSize(10);
+        // The table reads the docks as absent.
+        f.w->SetColorPickerSource(nullptr);
+        f.w->SetPaletteSource(nullptr);
+        f.w->SetPanelVisibilitySource(nullptr);
     }
     ~NMenuWindow()
     {

@@ -44,8 +44,8 @@ TEST(MainSettingsFile, PanelAndStatusBarKeysComeBackAfterTheWindowSettled)
     EXPECT_EQ(RawIniValue("Config.ini", "layer/visible"), "false");
     EXPECT_EQ(RawIniValue("Config.ini", "navi/visible"), "true");
     EXPECT_EQ(RawIniValue("Config.ini", "statusBar/visible"), "false");
-    // A panel never stored stays unstored.
-    EXPECT_EQ(RawIniValue("Config.ini", "palette/visible"), "");
+    // A dock never stored is written as the first start shows it.
+    EXPECT_EQ(RawIniValue("Config.ini", "palette/visible"), "true");
 }
 
 TEST(MainSettingsFile, WithoutAStoredLayoutTheWindowOpensMaximised)

@@ -86,6 +86,9 @@ start() {
   # No window manager runs here: the program has the keyboard only where it is given.
   xdotool windowfocus --sync "$window" 2>/dev/null || true
   sleep 0.3
+  # The docks hidden, so that the hand's drags keep the whole picture in view.
+  key Tab
+  find_canvas
 }
 
 # The untouched red picture's top-left corner on the screen into $ox $oy.

@@ -1,0 +1,69 @@
+// The main window's side of the panel refresh: the debug line, then the refreshes the
+// update flags name, on the active canvas window and the docks.
+#include "_vazav/document/document_engine.h"
+#include "_vazav/edit/edit_context.h"
+#include "_vazav/heron/heron_canvas.h"
+#include "app/canvas/widget_canvas.h"
+#include "app/docks/widget_color.h"
+#include "app/mainwindow/mainwindow.h"
+#include "app/mainwindow/panel_refresh.h"
+#include "app/shell/heron_qt.h"
+
+// The layer list, the layer panel, the navigator, the brush docks and the onion-skin
+// playback window have no contents yet; their refreshes wait for those docks.
+class MainWindow::CRefreshTargets : public IPanelRefreshTargets {
+public:
+    explicit CRefreshTargets(MainWindow& w) : m_w(w), m_canvas(w.AC()) {}
+
+    bool HasActiveCanvas() const override { return m_canvas != nullptr; }
+    void CanvasCheckRepaint() override { m_canvas->checkRepaint(); }
+    void CanvasUpdate() override { m_canvas->onUpdate(); }
+    void CanvasResize() override { m_canvas->onResize(); }
+    // The canvas window's scroll bars come with its view controls; this waits for them.
+    void CanvasInitScrollBar() override {}
+    void CanvasOpenActiveFolders() override
+    {
+        zelk::HeronCanvas* c = m_canvas->Canvas();
+        if (!m_canvas->HasDocument() || !c || !c->Data()) return;
+        // Through the guarded edit entry: refused while the brush thread draws.
+        c->RunEdit([](zelk::CVazavEditContext& e) { e.Core()->OpenBelongFolder(e.Core()->ActiveIndex()); });
+    }
+    void LayerListUpdateView() override {}
+    void LayerListResize() override {}
+    void LayerListShowActiveCenter() override {}
+    void LayerPanelUpdate() override {}
+    void LayerBottomUpdate() override {}
+    void NaviUpdateView() override {}
+    void NaviResize() override {}
+    void ColorUpdateView() override
+    {
+        if (m_w.m_widgetColor) m_w.m_widgetColor->UpdateView();
+    }
+    void ColorReload() override
+    {
+        if (m_w.m_widgetColor) m_w.m_widgetColor->OnSpoit();
+    }
+    void BrushPreviewUpdateView() override {}
+    void BrushPreviewUpdateBrush() override {}
+    void BrushControlUpdate() override {}
+    void BrushListUpdateView() override {}
+    void BrushListClearCache() override {}
+    void OnionInitCache() override {}
+    void ApplySnapButton() override { m_w.applySnapButton(); }
+    void UpdateUndoRedo() override { m_w.updateUndoRedo(); }
+    void UpdateControl() override { m_w.updateControl(); }
+
+private:
+    MainWindow& m_w;
+    WidgetCanvas* m_canvas;
+};
+
+void MainWindow::vazavUpdate(int32_t flags)
+{
+    static int count = 0;
+    QString text = QString::number(flags);
+    if (flags != 0) text += " (" + zelk::HeronQt::vazavUpdateString(flags) + ")";
+    setDebug(8, "[" + QString::number(count++) + "] vazavUpdate: " + text);
+    CRefreshTargets targets(*this);
+    RunPanelRefresh(flags, targets);
+}
