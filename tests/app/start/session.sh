@@ -85,3 +85,39 @@ file_save_as() {
   xdotool type --delay 10 "$path"
   xdotool key Return
 }
+
+# For scripts that start the program more than once; they set program, wm_delete,
+# scratch and config first.
+
+# value KEY: the value of group/key in Config.ini, as the INI text holds it.
+value() {
+  local group=${1%%/*} key=${1#*/}
+  awk -v group="[$group]" -v key="$key" '
+    /^\[/ { inside = ($0 == group); next }
+    inside && index($0, key "=") == 1 { print substr($0, length(key) + 2); exit }' "$config"
+}
+
+# start [ARGS...]: starts the program and sets pid and window.
+start() {
+  "$program" "$@" >"$scratch/program.log" 2>&1 &
+  pid=$!
+  window=$(timeout 15 xdotool search --sync --onlyvisible --name 'MistHeron \(64bit\)' | head -n 1) || true
+  [ -n "$window" ] || fail "no visible main window within 15 s"
+  # Past the start-up tick and the restore's second pass.
+  sleep 2
+  kill -0 "$pid" 2>/dev/null || fail "the program ended on its own"
+}
+
+# close: asks the window to close as a window manager does; the program must end with 0.
+close() {
+  "$wm_delete" "$window" || fail "the close request could not be sent"
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "the program still runs 10 s after the close request"
+  local status=0
+  wait "$pid" || status=$?
+  pid=''
+  [ "$status" -eq 0 ] || fail "the program ended with exit code $status"
+}
