@@ -605,3 +605,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, ColorDockPaint, ::testing::ValuesIn(kPaint),
                          });
 
 } // namespace
+
+// ---------------------------------------------------------------- picker after a resize
+
+// A picker shrunk or grown by the dock layout shows what a picker made at that size
+// shows: nothing of its old picture stays behind.
+TEST_F(ColorDock, PickerAfterAResizeLooksLikeOneMadeAtThatSize)
+{
+    SetColours(0xFF3366CCu, 0xFFFFFFFFu, false);
+    for (int type : {0, 1}) {
+        WidgetColor resized;
+        resized.Picker()->SetType(type);
+        resized.resize(300, 220);
+        resized.show();
+        QTest::qWait(20);
+        (void)resized.grab();
+        resized.resize(300, 130);
+        QTest::qWait(20);
+        const QImage after = resized.Picker()->grab().toImage();
+
+        WidgetColor fresh;
+        fresh.Picker()->SetType(type);
+        fresh.resize(300, 130);
+        fresh.show();
+        QTest::qWait(20);
+        const QImage made = fresh.Picker()->grab().toImage();
+        ASSERT_EQ(after.size(), made.size()) << "type " << type;
+        EXPECT_TRUE(after == made) << "type " << type;
+    }
+}
