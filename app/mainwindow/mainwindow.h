@@ -583,6 +583,13 @@ private:
 public slots:
     // The active canvas window's picture to the printer, or to a PDF file.
     void onFilePrint();
+
+    // ---- onion skin and playback ----
+public slots:
+    // The onion-skin colour dialog, modal; cancelling puts the colours back.
+    void onViewAnimeSettings();
+    // Shows the playback window (made on first use) with the document's rate, or hides it.
+    void onViewAnimePlay();
 };
 
 // The main window, from its menus' creation on; null before.
