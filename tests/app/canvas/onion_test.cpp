@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -164,6 +165,18 @@ TEST_F(OnionPlay, CelHoldsForItsFrameLengthThenTheLoopMovesOn)
         EXPECT_EQ(edge >> 24, 0xFFu);
     }
     EXPECT_EQ(Argb(f, 1, 1), 0xFF0000FFu);
+    // The picture: a white-to-grey ramp from top to bottom, the frame centred on it.
+    const QImage shown = F().grab().toImage();
+    const int vw = F().ViewImage().Width(), vh = F().ViewImage().Height();
+    ASSERT_EQ(shown.width(), vw);
+    ASSERT_GT(vw, f.Width() + 2) << "the frame leaves a margin beside it";
+    EXPECT_EQ(shown.pixel(0, 0) & 0xFFFFFFu, 0xFFFFFFu);
+    const uint32_t bottom = shown.pixel(0, vh - 1) & 0xFFFFFFu;
+    EXPECT_NEAR(int(bottom & 0xFF), 0x80, 2) << std::hex << bottom;
+    EXPECT_EQ(bottom >> 16, bottom & 0xFF);
+    EXPECT_GT(Blue(shown.pixel(0, vh / 2)), Blue(shown.pixel(0, vh - 1)));
+    EXPECT_EQ(shown.pixel(vw / 2 - f.Width() / 2 + 1, vh / 2 - f.Height() / 2 + 1) & 0xFFFFFFu, 0x0000FFu);
+    EXPECT_EQ(shown.pixel(vw / 2 - f.Width() / 2 - 1, vh / 2), shown.pixel(0, vh / 2)) << "left of the frame";
     // Unticking Play freezes picture and position.
     play->Play()->setChecked(false);
     for (int i = 0; i < 4; ++i) Tick();
@@ -356,6 +369,18 @@ TEST_F(OnionPlay, ResizeRestartsAtTheFirstFrameAfterAQuarterSecond)
     EXPECT_EQ(Centre(), 0xFFFF0000u);
     EXPECT_GT(F().FrameImage().Width(), before);
     EXPECT_EQ(F().ViewImage().Width(), F().width());
+    // Maximizing asks for the same restart, a quarter second later.
+    Tick();
+    Tick();
+    ASSERT_EQ(F().Position(), 3);
+    play->setWindowState(Qt::WindowMaximized);
+    QCoreApplication::processEvents();
+    Tick(249);
+    EXPECT_EQ(F().Position(), 4);
+    g_now += 1;
+    Tick();
+    EXPECT_EQ(F().Position(), 1);
+    EXPECT_EQ(Centre(), 0xFFFF0000u);
 }
 
 // The swatches store a picked colour at once; the command puts both back unless the
