@@ -33,6 +33,13 @@ constexpr NTopicText kEnglish[] = {
     // The colour dock's code menu; the code follows in parentheses.
     {2300, "Copy"},
     {2301, "Paste"},
+    // The animation playback window and the onion-skin colours.
+    {2600, "High Quality Output"},
+    {2601, "Cached"},
+    {2602, "Play"},
+    {2680, "Onion Skin Settings"},
+    {2681, "Previous Frame Color"},
+    {2682, "Next Frame Color"},
 };
 
 constexpr NTopicText kJapanese[] = {

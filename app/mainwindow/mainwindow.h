@@ -674,6 +674,13 @@ private:
     CDockMenuSources m_dockSources;
     // The layout from before all docks were hidden at once.
     QByteArray m_hiddenState;
+
+    // ---- onion skin and playback ----
+public slots:
+    // The onion-skin colour dialog, modal; cancelling puts the colours back.
+    void onViewAnimeSettings();
+    // Shows the playback window (made on first use) with the document's rate, or hides it.
+    void onViewAnimePlay();
 };
 
 // The main window, from its menus' creation on; null before.

@@ -5,6 +5,7 @@
 #include "_vazav/document/document_engine.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_manager.h"
+#include "app/canvas/dialog_onion.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/dialogs/dialog_palette_name.h"
 #include "app/docks/dock_hooks.h"
@@ -97,6 +98,7 @@ bool CDockMenuSources::ShowLarge() const { return palette && palette->List()->Vi
 bool CDockMenuSources::Locked() const { return palette && palette->List()->View().Lock(); }
 bool CDockMenuSources::PanelVisible(TMenuPanel panel) const
 {
+    if (panel == TMenuPanel::OnionPlayback) return OnionPlayDialogVisible();
     return docks && IsDock(panel) && docks[DockIndex(panel)] && docks[DockIndex(panel)]->isVisible();
 }
 

@@ -3,14 +3,15 @@
 #include "_vazav/document/document_engine.h"
 #include "_vazav/edit/edit_context.h"
 #include "_vazav/heron/heron_canvas.h"
+#include "app/canvas/dialog_onion.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/docks/widget_color.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/panel_refresh.h"
 #include "app/shell/heron_qt.h"
 
-// The layer list, the layer panel, the navigator, the brush docks and the onion-skin
-// playback window have no contents yet; their refreshes wait for those docks.
+// The layer list, the layer panel, the navigator and the brush docks have no contents
+// yet; their refreshes wait for those docks.
 class MainWindow::CRefreshTargets : public IPanelRefreshTargets {
 public:
     explicit CRefreshTargets(MainWindow& w) : m_w(w), m_canvas(w.AC()) {}
@@ -48,7 +49,10 @@ public:
     void BrushControlUpdate() override {}
     void BrushListUpdateView() override {}
     void BrushListClearCache() override {}
-    void OnionInitCache() override {}
+    void OnionInitCache() override
+    {
+        if (DialogOnionPlay* d = GetDialogOnionPlay()) d->InitCache();
+    }
     void ApplySnapButton() override { m_w.applySnapButton(); }
     void UpdateUndoRedo() override { m_w.updateUndoRedo(); }
     void UpdateControl() override { m_w.updateControl(); }

@@ -1,0 +1,588 @@
+#include "app/canvas/dialog_onion.h"
+
+#include "_vazav/document/document_engine.h"
+#include "_vazav/document/engine_animation.h"
+#include "_vazav/document/engine_raster.h"
+#include "_vazav/document/engine_settings.h"
+#include "_vazav/document/floating_content.h"
+#include "_vazav/edit/edit_context.h"
+#include "_vazav/event/vazav_event.h"
+#include "_vazav/heron/heron_canvas.h"
+#include "_vazav/heron/heron_manager.h"
+#include "_vazav/layer/layer.h"
+#include "_vazav/view/vazav_view.h"
+#include "app/canvas/canvas_prompt.h"
+#include "app/canvas/widget_canvas.h"
+#include "app/canvas/widget_central.h"
+#include "app/i18n/trans_mh.h"
+#include "app/shell/man.h"
+#include "zelk/blend/stretch.h"
+#include "zelk/core/image_tile.h"
+#include "zelk/core/libzelk_sys.h"
+#include "zelk/core/pixel.h"
+#include "zelk/core/qt_widgets.h"
+#include "zelk/core/rect.h"
+#include "zelk/core/vazav.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+WidgetOnionColor::TColorChooser& Chooser()
+{
+    static WidgetOnionColor::TColorChooser chooser;
+    return chooser;
+}
+
+bool SystemColorChooser(QColor& colour)
+{
+    QColorDialog dialog(colour, nullptr);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    colour = dialog.currentColor();
+    return true;
+}
+
+zelk::CVazavSystem* System() { return zelk::HM()->System(); }
+
+// A one-pixel frame along the rectangle (x0, y0) .. (x1, y1), rows first, then the
+// columns between them.
+void DrawFrame(zelk::CImage32& image, int x0, int y0, int x1, int y1, int innerY1, zelk::TBpp32 c,
+               uint8_t opacity)
+{
+    for (int x = x0; x <= x1; ++x) {
+        image.PixelSet(x, y0, c, opacity);
+        image.PixelSet(x, y1, c, opacity);
+    }
+    for (int y = y0 + 1; y <= innerY1; ++y) {
+        image.PixelSet(x0, y, c, opacity);
+        image.PixelSet(x1, y, c, opacity);
+    }
+}
+
+struct NFpsEntry {
+    int fps;
+    const char* text;
+};
+constexpr NFpsEntry kFps[] = {
+    {60, "60 fps (16 ms)"},  {30, "30 fps (33 ms)"}, {24, "24 fps (42 ms)"}, {12, "12 fps (83 ms)"},
+    {10, "10 fps (100 ms)"}, {8, " 8 fps (125 ms)"}, {6, " 6 fps (167 ms)"}, {5, " 5 fps (200 ms)"},
+    {4, " 4 fps (250 ms)"},  {3, " 3 fps (333 ms)"}, {2, " 2 fps (500 ms)"}, {1, " 1 fps (1000 ms)"},
+};
+constexpr int kFpsCount = int(sizeof(kFps) / sizeof(kFps[0]));
+constexpr int kFpsFallback = 8;
+
+// Whether playback must leave the document alone this tick: the brush thread or a
+// stroke holds it, a long edit or operation runs, or a transform is open. The tick is
+// skipped, never waited out.
+bool CanvasInUse(WidgetCanvas* w)
+{
+    zelk::HeronCanvas& c = *w->Canvas();
+    // The worker's flag stays up until its last queued event has run, whatever the
+    // threaded-input switch says now.
+    if (c.ThreadBusy().load(std::memory_order_acquire)) return true;
+    if (w->BrushQueueBusy() || c.Brushing() || c.MouseDown() || WidgetCentral::Processing()) return true;
+    if (c.Engine().Working() || c.Event()->Locked()) return true;
+    const zelk::CVazavViewFloating* floating = c.View() ? c.View()->Floating() : nullptr;
+    return floating && floating->TransformMode();
+}
+
+QPointer<DialogOnionPlay>& PlayDialog()
+{
+    static QPointer<DialogOnionPlay> dialog;
+    return dialog;
+}
+
+} // namespace
+
+// ---- swatch ------------------------------------------------------------------------------
+
+WidgetOnionColor::WidgetOnionColor(QWidget* parent, DialogOnionColor* owner) : QWidget(parent), m_owner(owner)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void WidgetOnionColor::SetColorChooser(TColorChooser chooser) { Chooser() = std::move(chooser); }
+
+uint32_t WidgetOnionColor::Color() const
+{
+    return m_kind == 0 ? System()->OnionPrevColor() : System()->OnionNextColor();
+}
+
+void WidgetOnionColor::SetColor(uint32_t argb)
+{
+    if (m_kind == 0)
+        System()->SetOnionPrevColor(argb);
+    else
+        System()->SetOnionNextColor(argb);
+}
+
+QSize WidgetOnionColor::sizeHint() const
+{
+    const int side = zelk::CVazav::MagInt(24);
+    return QSize(side, side);
+}
+
+void WidgetOnionColor::mousePressEvent(QMouseEvent*)
+{
+    QColor colour = QColor::fromRgba(Color());
+    const bool accepted = Chooser() ? Chooser()(colour) : SystemColorChooser(colour);
+    if (!accepted) return;
+    SetColor(colour.rgba());
+    update();
+    if (m_owner) m_owner->RefreshCanvas();
+}
+
+void WidgetOnionColor::paintEvent(QPaintEvent*)
+{
+    const int w = width(), h = height();
+    if (w <= 0 || h <= 0) return;
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(QColor::fromRgba(Color()));
+    zelk::CImage32 frame(w, h);
+    frame.Fill(zelk::MakeBpp32(0));
+    DrawFrame(frame, 0, 0, std::max(w - 1, 1), std::max(h - 1, 1), std::max(h - 2, 0),
+              zelk::UIColorHighlight3(), 255);
+    DrawFrame(frame, 1, 1, std::max(w - 2, 2), std::max(h - 2, 2), std::max(h - 3, 1),
+              zelk::MakeBpp32(0xFFFFFFFFu), 255);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = frame.PixelGet(x, y).argb;
+            if (p >> 24) image.setPixel(x, y, p);
+        }
+    QPainter painter(this);
+    painter.drawImage(0, 0, image);
+}
+
+// ---- colour dialog ---------------------------------------------------------------------
+
+int DialogOnionColor::gPosX = 0;
+int DialogOnionColor::gPosY = 0;
+bool DialogOnionColor::gPosInit = false;
+
+DialogOnionColor::DialogOnionColor(QWidget* parent, TOnionCanvasSource activeCanvas)
+    : QDialog(parent), m_activeCanvas(std::move(activeCanvas))
+{
+    setWindowTitle(Str(0));
+    setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    auto* layout = new QVBoxLayout(this);
+    m_prev = new WidgetOnionColor(this, this);
+    m_next = new WidgetOnionColor(this, this);
+    m_next->SetKind(1);
+    const struct {
+        int text;
+        WidgetOnionColor* swatch;
+    } rows[] = {{1, m_prev}, {2, m_next}};
+    for (const auto& r : rows) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(new QLabel(Str(r.text), this), 2);
+        row->addWidget(r.swatch, 1);
+        row->addStretch();
+        layout->addLayout(row);
+    }
+    layout->addStretch();
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+QString DialogOnionColor::Str(int id) { return Trans_StrMH(id + 2680); }
+
+QSize DialogOnionColor::sizeHint() const
+{
+    return QSize(zelk::CVazav::MagInt(220), zelk::CVazav::MagInt(130));
+}
+
+void DialogOnionColor::RefreshCanvas() const
+{
+    WidgetCanvas* w = m_activeCanvas ? m_activeCanvas() : nullptr;
+    if (w && w->HasDocument()) w->onResize();
+}
+
+void DialogOnionColor::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (gPosInit)
+        move(gPosX, gPosY);
+    else
+        zelk::InitDialogPos(this, parentWidget() ? parentWidget()->window() : nullptr);
+}
+
+void DialogOnionColor::hideEvent(QHideEvent* e)
+{
+    gPosX = x();
+    gPosY = y();
+    gPosInit = true;
+    QDialog::hideEvent(e);
+}
+
+int ExecOnionColorDialog(QWidget* centreOver, const TOnionCanvasSource& activeCanvas)
+{
+    const uint32_t prev = System()->OnionPrevColor();
+    const uint32_t next = System()->OnionNextColor();
+    DialogOnionColor dialog(nullptr, activeCanvas);
+    if (!DialogOnionColor::gPosInit) zelk::InitDialogPos(&dialog, centreOver);
+    const int result = CanvasExec(dialog);
+    if (result != QDialog::Accepted) {
+        System()->SetOnionPrevColor(prev);
+        System()->SetOnionNextColor(next);
+        dialog.RefreshCanvas();
+    }
+    return result;
+}
+
+// ---- frame widget ------------------------------------------------------------------------
+
+WidgetOnionFrame::WidgetOnionFrame(QWidget* parent) : QWidget(parent), m_cache(CacheCount)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    m_frame.Fill(zelk::MakeBpp32(0));
+}
+
+QSize WidgetOnionFrame::sizeHint() const
+{
+    const int side = zelk::CVazav::MagInt(512);
+    return QSize(side, side);
+}
+
+void WidgetOnionFrame::InitCache()
+{
+    for (NEntry& e : m_cache) {
+        e.image.Resize(1, 1);
+        e.layerId = -1;
+        e.editId = 0;
+        e.valid = false;
+    }
+    m_lastFromCache = false;
+    m_lastBackgroundEdit = -1;
+}
+
+size_t WidgetOnionFrame::CacheBytes() const
+{
+    size_t bytes = 0;
+    for (const NEntry& e : m_cache)
+        if (size_t(e.image.Width()) * size_t(e.image.Height()) > 1)
+            bytes += size_t(e.image.Height()) * size_t(e.image.Width()) * sizeof(zelk::TBpp32);
+    return bytes;
+}
+
+int WidgetOnionFrame::CachedFrames() const
+{
+    return int(std::count_if(m_cache.begin(), m_cache.end(), [](const NEntry& e) { return e.valid; }));
+}
+
+void WidgetOnionFrame::Store(int index, int layerId, int64_t editId)
+{
+    const size_t bytes = size_t(m_frame.Width()) * size_t(m_frame.Height()) * sizeof(zelk::TBpp32);
+    NEntry& slot = m_cache[size_t(index)];
+    slot.image.Resize(1, 1);
+    slot.valid = false;
+    // A frame larger than the whole budget is shown but never kept.
+    if (bytes > m_byteCap) return;
+    size_t used = CacheBytes();
+    while (used + bytes > m_byteCap) {
+        NEntry* oldest = nullptr;
+        for (NEntry& e : m_cache)
+            if (e.valid && (!oldest || e.stored < oldest->stored)) oldest = &e;
+        if (!oldest) break;
+        used -= size_t(oldest->image.Height()) * size_t(oldest->image.Width()) * sizeof(zelk::TBpp32);
+        oldest->image.Resize(1, 1);
+        oldest->layerId = -1;
+        oldest->editId = 0;
+        oldest->valid = false;
+    }
+    if (!slot.image.Copy(m_frame)) {
+        slot.image.Resize(1, 1);
+        return;
+    }
+    slot.layerId = layerId;
+    slot.editId = editId;
+    slot.valid = true;
+    slot.stored = ++m_storeCount;
+}
+
+void WidgetOnionFrame::ClearFrame()
+{
+    m_frame.Resize(1, 1);
+    m_frame.Fill(zelk::MakeBpp32(0));
+}
+
+bool WidgetOnionFrame::UpdateFrame(bool highQuality)
+{
+    WidgetCanvas* w = m_activeCanvas ? m_activeCanvas() : nullptr;
+    if (!w || !w->HasDocument() || !w->Canvas()->Data()) {
+        ClearFrame();
+        m_owner = nullptr;
+        return false;
+    }
+    if (w != m_owner.data()) {
+        InitCache();
+        m_owner = w;
+    }
+    if (CanvasInUse(w)) return false;
+
+    zelk::CVazavEngine* engine = w->Canvas()->Core();
+    zelk::CVazavEngineAnimation* animation = engine ? engine->Animation() : nullptr;
+    if (!animation) {
+        ClearFrame();
+        return false;
+    }
+    int base = 0;
+    const std::vector<int> frames = animation->GetFrameLayerIndex_Raster(&base);
+    const int n = int(frames.size());
+    if (n == 0) {
+        ClearFrame();
+        return false;
+    }
+    const uint64_t now = zelk::NTick();
+    const auto since = [now](uint64_t t) { return now >= t ? now - t : 0; };
+    const bool hasBase = animation->BaseLayer() && animation->GetFrameLayerIndex().size() >= 2;
+    if (hasBase) {
+        const zelk::CVazavLayer* background = engine->LayerAt(base);
+        if (background && since(background->EditTime()) >= 1001 &&
+            int64_t(background->EditID()) != m_lastBackgroundEdit) {
+            InitCache();
+            m_lastBackgroundEdit = int64_t(background->EditID());
+            m_position = 0;
+        }
+    }
+
+    const int p = m_position % n;
+    const zelk::CVazavLayer* layer = engine->LayerAt(frames[size_t(p)]);
+    const int id = layer ? layer->ID() : 0;
+    const int64_t editId = layer ? int64_t(layer->EditID()) : 0;
+    m_lastFromCache = false;
+
+    const bool cached = n <= CacheCount;
+    NEntry* entry = cached ? &m_cache[size_t(p)] : nullptr;
+    if (cached && layer && since(layer->EditTime()) < 1000) return false;
+    if (entry && entry->valid && entry->layerId == id && entry->editId == editId) {
+        m_frame.Copy(entry->image);
+        m_lastFromCache = true;
+    } else {
+        const int token = zelk::BeginWaitCursor();
+        zelk::CImageTile<zelk::CImage32> render;
+        const zelk::NRECT fit =
+            zelk::FitRect(m_view.Width(), m_view.Height(), engine->Width(), engine->Height());
+        bool drawn =
+            fit.width > 0 && fit.height > 0 && zelk::RasterOnionSkin(render, engine, frames, p, base);
+        drawn = drawn && m_frame.Resize(fit.width, fit.height) &&
+                zelk::Stretch(&m_frame, &render, 0, 0, fit.width, fit.height,
+                              highQuality ? zelk::STRETCH_COVER : zelk::STRETCH_NEAREST, nullptr);
+        zelk::EndWaitCursor(token);
+        if (!drawn) {
+            ClearFrame();
+        } else {
+            const zelk::TBpp32 under = engine->TransparentBG()
+                                           ? zelk::MakeBpp32(0xFFFFFFFFu)
+                                           : zelk::MakeBpp32(engine->BGColor().argb | 0xFF000000u);
+            m_frame.Filter(zelk::TFilterType::OverColor, under);
+            const int fw = m_frame.Width(), fh = m_frame.Height();
+            DrawFrame(m_frame, 0, 0, fw - 1, fh - 1, fh - 2, zelk::MakeBpp32(0xFF000000u), 64);
+            if (cached) Store(p, id, editId);
+        }
+    }
+
+    if (!layer) return false;
+    if (++m_hold >= layer->FrameNum()) {
+        m_hold = 0;
+        return true;
+    }
+    return false;
+}
+
+void WidgetOnionFrame::NextFrame(bool highQuality)
+{
+    if (UpdateFrame(highQuality)) ++m_position;
+}
+
+void WidgetOnionFrame::OnResize()
+{
+    m_view.Resize(std::max(width(), 1), std::max(height(), 1));
+    InitCache();
+    UpdateView();
+}
+
+bool WidgetOnionFrame::CheckResize()
+{
+    const uint64_t now = zelk::NTick();
+    if (!m_resizePending || now < m_resizeTick + 250) return false;
+    OnResize();
+    m_position = 0;
+    m_hold = 0;
+    m_resizePending = false;
+    m_resizeTick = now;
+    return true;
+}
+
+void WidgetOnionFrame::MyResizeEvent()
+{
+    m_resizeTick = zelk::NTick();
+    m_resizePending = true;
+}
+
+void WidgetOnionFrame::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    MyResizeEvent();
+}
+
+void WidgetOnionFrame::paintEvent(QPaintEvent*)
+{
+    const int vw = m_view.Width(), vh = m_view.Height();
+    for (int y = 0; y < vh; ++y) {
+        const unsigned a = unsigned(y * 255 / vh);
+        const unsigned g = (0x80u * a + 0xFFu * (255u - a)) / 255u;
+        const zelk::TBpp32 c = zelk::MakeBpp32(0xFF000000u | g << 16 | g << 8 | g);
+        m_view.DrawXLine(0, vw - 1, y, c, 255);
+    }
+    zelk::CBltInfo<zelk::TBpp32> info;
+    info.type = zelk::TBltType::Normal;
+    m_view.Blt(&info, vw / 2 - m_frame.Width() / 2, vh / 2 - m_frame.Height() / 2, &m_frame, 0, 0,
+               m_frame.Width(), m_frame.Height());
+    if (const QImage* image = m_view.Image()) {
+        QPainter painter(this);
+        painter.drawImage(0, 0, *image);
+    }
+}
+
+// ---- playback window -----------------------------------------------------------------
+
+DialogOnionPlay::DialogOnionPlay(QWidget* parent, TOnionCanvasSource activeCanvas)
+    : QDialog(parent), m_activeCanvas(std::move(activeCanvas))
+{
+    setContentsMargins(4, 4, 4, 4);
+    setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_frame = new WidgetOnionFrame(this);
+    m_frame->SetCanvasSource(m_activeCanvas);
+    layout->addWidget(m_frame);
+    auto* row = new QHBoxLayout;
+    m_combo = new QComboBox(this);
+    SetFpsCombo(m_combo);
+    m_combo->setCurrentIndex(0);
+    m_hq = new QCheckBox(Trans_StrMH(2600), this);
+    m_hq->setChecked(true);
+    m_play = new QCheckBox(Trans_StrMH(2602), this);
+    m_play->setChecked(true);
+    row->addWidget(m_combo);
+    row->addWidget(m_hq);
+    row->addStretch();
+    row->addWidget(m_play);
+    layout->addLayout(row);
+    connect(m_combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &DialogOnionPlay::onCombo);
+    connect(m_hq, &QCheckBox::clicked, this, &DialogOnionPlay::onCheckHQ);
+    // No parent: the window's timer is stopped and freed with it below.
+    m_timer = new QTimer();
+    m_timer->setTimerType(Qt::PreciseTimer);
+    m_timer->setInterval(125);
+    connect(m_timer, &QTimer::timeout, this, &DialogOnionPlay::timerAnim);
+    m_timer->start();
+}
+
+DialogOnionPlay::~DialogOnionPlay()
+{
+    m_timer->stop();
+    delete m_timer;
+}
+
+QSize DialogOnionPlay::sizeHint() const
+{
+    return QSize(zelk::CVazav::MagInt(480), zelk::CVazav::MagInt(320));
+}
+
+void DialogOnionPlay::SetFpsCombo(QComboBox* combo)
+{
+    for (const NFpsEntry& e : kFps) combo->addItem(QString::fromLatin1(e.text));
+    combo->setMaxVisibleItems(20);
+}
+
+int DialogOnionPlay::GetFps(int index)
+{
+    return index >= 0 && index < kFpsCount ? kFps[index].fps : kFpsFallback;
+}
+
+void DialogOnionPlay::SetFps(QComboBox* combo, int fps)
+{
+    for (int i = 0; i < kFpsCount; ++i)
+        if (kFps[i].fps == fps) {
+            combo->setCurrentIndex(i);
+            return;
+        }
+}
+
+void DialogOnionPlay::SetFpsIndex(int index) { m_combo->setCurrentIndex(index); }
+
+int DialogOnionPlay::GetFpsIndex() const { return m_combo->currentIndex(); }
+
+void DialogOnionPlay::InitCache() { m_frame->InitCache(); }
+
+void DialogOnionPlay::onCombo(int index)
+{
+    const int fps = GetFps(index);
+    m_timer->setInterval(1000 / fps);
+    WidgetCanvas* w = m_activeCanvas ? m_activeCanvas() : nullptr;
+    if (w && w->HasDocument() && w->Canvas()->Data())
+        if (zelk::CVazavEngineAnimation* animation = w->Canvas()->Core()->Animation()) animation->SetFps(fps);
+}
+
+void DialogOnionPlay::onCheckHQ() { InitCache(); }
+
+void DialogOnionPlay::changeEvent(QEvent* e)
+{
+    QDialog::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized))
+        m_frame->MyResizeEvent();
+}
+
+void DialogOnionPlay::timerAnim()
+{
+    if (!isVisible()) return;
+    WidgetCanvas* w = m_activeCanvas ? m_activeCanvas() : nullptr;
+    if (w && w->HasDocument() && w->Canvas()->Event()->Locked()) return;
+    m_frame->CheckResize();
+    if (!m_play->isChecked()) return;
+    m_frame->NextFrame(m_hq->isChecked());
+    m_frame->UpdateView();
+
+    if (m_ticks.size() >= 2) {
+        const double mean = double(m_ticks.back() - m_ticks.front()) / double(m_ticks.size() - 1);
+        if (mean != 0) {
+            QString title = QString::number(1000.0 / mean, 'f', 1) + " fps" + " -> " +
+                            QString::number(double(m_frame->CacheBytes()) / 1048576.0, 'f', 2) + " MB";
+            if (m_frame->LastFromCache()) title += " (" + Trans_StrMH(2601) + ")";
+            setWindowTitle(title);
+        }
+    }
+    m_ticks.push_back(int64_t(zelk::NTick()));
+    if (m_ticks.size() > 8) m_ticks.erase(m_ticks.begin());
+}
+
+DialogOnionPlay* GetDialogOnionPlay() { return PlayDialog().data(); }
+
+DialogOnionPlay* CreateDialogOnionPlay(QWidget* parent, TOnionCanvasSource activeCanvas)
+{
+    if (!PlayDialog()) {
+        PlayDialog() = new DialogOnionPlay(parent, std::move(activeCanvas));
+        SetModelessDialogStayOnTop(PlayDialog().data());
+    }
+    return PlayDialog().data();
+}
+
+bool OnionPlayDialogVisible() { return PlayDialog() && PlayDialog()->isVisible(); }
