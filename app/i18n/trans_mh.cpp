@@ -33,6 +33,20 @@ constexpr NTopicText kEnglish[] = {
     // The colour dock's code menu; the code follows in parentheses.
     {2300, "Copy"},
     {2301, "Paste"},
+    // The animation exports' settings (2700), the animated GIF conversion (3300) and the
+    // question asked when an animated PNG is opened (3400).
+    {2700, "APNG Settings"},
+    {2701, "Make the background transparent"},
+    {2702, "Animated GIF Settings"},
+    {2703, "Infinite Loop"},
+    {2704, "Loop Count"},
+    {2705, "MP4 Settings"},
+    {3300, "Animated GIF Conversion"},
+    {3301, "Fit within the Specified Number of Seconds"},
+    {3302, "sec"},
+    {3400, "Loading APNG Files"},
+    {3401, "Convert to Animated GIF File"},
+    {3402, "Load as Canvas"},
 };
 
 constexpr NTopicText kJapanese[] = {

@@ -589,6 +589,13 @@ public slots:
     void onFileExportCMYK();
     void onFileExportICO();
     void onFileExportBase64();
+
+    // ---- animation export ----
+public slots:
+    // The File menu's animated GIF and APNG exports of the active canvas, after the File
+    // guards.
+    void onFileExportAGIF();
+    void onFileExportAPNG();
 };
 
 // The main window, from its menus' creation on; null before.
