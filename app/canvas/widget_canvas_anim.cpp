@@ -256,8 +256,9 @@ bool WidgetCanvas::Apng2Gif(const std::wstring& path)
     DialogConvertGif dialog(line1, line2);
     if (CanvasExec(dialog) != QDialog::Accepted) return false;
     const int seconds = dialog.seconds();
+    // The folder ends with its separator already.
     const QString start =
-        QString::fromStdWString(zelk::GetFileFolder(path)) + "/" + QString::fromStdWString(zelk::GetFileName(path));
+        QString::fromStdWString(zelk::GetFileFolder(path)) + QString::fromStdWString(zelk::GetFileName(path));
     const QString target = workaroundGetSaveFileName(nullptr, QString(), start, QStringLiteral("Animation GIF (*.gif)"));
     if (target.isEmpty()) return false;
     return Apng2Gif(path, target.toStdWString(), seconds, totalSeconds);
