@@ -143,8 +143,7 @@ DialogConvertGif::DialogConvertGif(const QString& line1, const QString& line2) :
     layout->addWidget(m_fit);
     auto* row = new QHBoxLayout;
     m_seconds = new QComboBox(this);
-    for (const char* s : {"5", "10", "15", "30", "60"})
-        m_seconds->addItem(QString::fromLatin1(s));
+    for (const char* s : {"5", "10", "15", "30", "60"}) m_seconds->addItem(QString::fromLatin1(s));
     m_seconds->setEditable(true);
     m_seconds->setCurrentText(QStringLiteral("10"));
     row->addWidget(m_seconds, 3);
@@ -191,10 +190,7 @@ DialogOpenApng::DialogOpenApng() : DialogPlaced(nullptr, gPos)
 
 QString DialogOpenApng::Str(int n) { return Trans_StrMH(kOpenBase + n); }
 
-QSize DialogOpenApng::sizeHint() const
-{
-    return QSize(zelk::CVazav::MagInt(400), zelk::CVazav::MagInt(50));
-}
+QSize DialogOpenApng::sizeHint() const { return QSize(zelk::CVazav::MagInt(400), zelk::CVazav::MagInt(50)); }
 
 CFrameThinning::CFrameThinning(int seconds, double totalSeconds)
 {

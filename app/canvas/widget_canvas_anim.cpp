@@ -113,7 +113,8 @@ public:
         if (!m_file) return false;
         // The writer owns the stream from here on, also when it refuses to start.
         std::FILE* file = m_file;
-        m_begun = GifBegin(&m_writer, file, unsigned(width), unsigned(height), loop ? 1u : 0u, false, nullptr);
+        m_begun =
+            GifBegin(&m_writer, file, unsigned(width), unsigned(height), loop ? 1u : 0u, false, nullptr);
         if (!m_begun) m_ended = true;
         return m_begun;
     }
@@ -121,8 +122,8 @@ public:
     {
         const std::vector<uint8_t> data = WidgetCanvas::GetGifData(image);
         return m_begun && !data.empty() &&
-               GifWriteFrame(&m_writer, reinterpret_cast<const GifRGBA*>(data.data()), unsigned(image.Width()),
-                             unsigned(image.Height()), delay, 8, false);
+               GifWriteFrame(&m_writer, reinterpret_cast<const GifRGBA*>(data.data()),
+                             unsigned(image.Width()), unsigned(image.Height()), delay, 8, false);
     }
     // The finished file's bytes; empty when any part failed.
     QByteArray End()
@@ -196,7 +197,8 @@ bool WidgetCanvas::fileExportAGIF()
     const int count = int(a.frames.size());
     zelk::CImage32 image;
     for (int k = 0; k < count; ++k) {
-        if (!RenderFrame(*m_canvas, a, k, &over, image) || !gif.Frame(image, GifDelay(a.units[size_t(k)], fps)))
+        if (!RenderFrame(*m_canvas, a, k, &over, image) ||
+            !gif.Frame(image, GifDelay(a.units[size_t(k)], fps)))
             return Failed(path);
         if (!progress.Report(k + 1, count)) return false;
     }
@@ -259,7 +261,8 @@ bool WidgetCanvas::Apng2Gif(const std::wstring& path)
     // The folder ends with its separator already.
     const QString start =
         QString::fromStdWString(zelk::GetFileFolder(path)) + QString::fromStdWString(zelk::GetFileName(path));
-    const QString target = workaroundGetSaveFileName(nullptr, QString(), start, QStringLiteral("Animation GIF (*.gif)"));
+    const QString target =
+        workaroundGetSaveFileName(nullptr, QString(), start, QStringLiteral("Animation GIF (*.gif)"));
     if (target.isEmpty()) return false;
     return Apng2Gif(path, target.toStdWString(), seconds, totalSeconds);
 }
@@ -295,7 +298,8 @@ bool WidgetCanvas::Apng2Gif(const std::wstring& source, const std::wstring& targ
         if (!got || !thinning.Next(index == frames - 1 || !more)) continue;
         // A denominator of 0 stands for hundredths, as the format says.
         const double delay = double(numerator) / double(denominator == 0 ? 100 : denominator) * 100.0;
-        if (image.Width() != width || image.Height() != height || !gif.Frame(image, unsigned(std::trunc(delay))))
+        if (image.Width() != width || image.Height() != height ||
+            !gif.Frame(image, unsigned(std::trunc(delay))))
             return decoder.Failed() ? unreadable() : Failed(targetText);
         ++written;
         if (!progress.Report(index, frames)) return false;
