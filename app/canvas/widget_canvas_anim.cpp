@@ -179,7 +179,8 @@ unsigned WidgetCanvas::GifDelay(int units, int fps)
 
 bool WidgetCanvas::fileExportAGIF()
 {
-    if (!m_canvas) return false;
+    // A held stroke or queued brush input refuses the command, as the menus do.
+    if (!m_canvas || BrushQueueBusy()) return false;
     const QString path = AskTarget(this, Trans_StrChild(16), QStringLiteral("Animated GIF (*.gif)"));
     if (path.isEmpty()) return false;
     NAnimation a;
@@ -212,7 +213,8 @@ bool WidgetCanvas::fileExportAGIF()
 
 bool WidgetCanvas::fileExportAPNG()
 {
-    if (!m_canvas) return false;
+    // A held stroke or queued brush input refuses the command, as the menus do.
+    if (!m_canvas || BrushQueueBusy()) return false;
     const QString path = AskTarget(this, Trans_StrChild(15), QStringLiteral("APNG (*.png)"));
     if (path.isEmpty()) return false;
     NAnimation a;

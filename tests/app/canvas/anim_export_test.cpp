@@ -377,6 +377,38 @@ TEST_F(AnimExport, CancelledDialogWritesNothing)
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
+// While a stroke holds the canvas both exports refuse before asking anything; once the
+// stroke is done they draw it.
+TEST_F(AnimExport, HeldStrokeRefusesAndTheFinishedStrokeIsExported)
+{
+    Open(64);
+    window->onViewZoom100();
+    Mouse(QEvent::MouseButtonPress, 10, 10, Qt::MouseEventNotSynthesized);
+    Mouse(QEvent::MouseMove, 30, 30, Qt::MouseEventNotSynthesized);
+    ASSERT_TRUE(window->BrushQueueBusy());
+    Answer("12", true);
+    for (const TKind kind : {TKind::Gif, TKind::Apng}) {
+        gAnswer = Path(kind == TKind::Gif ? "busy.gif" : "busy.png");
+        EXPECT_FALSE(Run(kind));
+        EXPECT_FALSE(QFile::exists(gAnswer));
+    }
+    EXPECT_TRUE(gAskedDirs.isEmpty()) << "no file dialog";
+    EXPECT_TRUE(host.prompts.isEmpty()) << host.prompts.join("|").toStdString();
+    Mouse(QEvent::MouseButtonRelease, 40, 40, Qt::MouseEventNotSynthesized);
+    Drain();
+    ASSERT_FALSE(window->BrushQueueBusy());
+    onDialog = nullptr;
+    gAnswer = Path("stroke.png");
+    ASSERT_TRUE(window->fileExportAPNG());
+    std::vector<zelk::CImage32> frames;
+    ASSERT_TRUE(zelk::CApngDecoder::Decode(gAnswer.toStdWString(), frames));
+    ASSERT_EQ(frames.size(), 1u);
+    int drawn = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) drawn += frames[0].PixelGet(x, y).argb != 0xFFFFFFFFu;
+    EXPECT_GT(drawn, 20) << "the stroke is in the frame";
+}
+
 // ---- the conversion ----
 
 QByteArray BigEndian(uint32_t v)
