@@ -1,6 +1,6 @@
 // The general application texts. The export dialog (100), the Brush menu: its title (2100), its commands and
-// the brush-size editor (900), the global-option mark (2200), the colour dock's code menu (2300); the other
-// screens add their blocks as they are built.
+// the brush-size editor (900), the global-option mark (2200), the colour dock's code menu (2300), the
+// animation export dialogs (2700, 3300, 3400); the other screens add their blocks as they are built.
 #include "app/i18n/trans_mh.h"
 
 #include "app/i18n/topic_languages.h"
