@@ -216,6 +216,26 @@ public:
     bool fileExportICO();
     bool fileExportBase64();
 
+    // --- Animation export -------------------------------------------------------------
+    // One frame per root layer, each lasting its layer's frame count at the chosen rate.
+    // True when the file was written; false when a dialog or the progress was cancelled
+    // (the old file stays) or the export failed (after a message). The canvas must be
+    // idle: frames are drawn under the edit guard.
+    bool fileExportAGIF();
+    bool fileExportAPNG();
+    // Rows from the top, pixels from the left, four bytes each: red, green, blue, alpha.
+    static std::vector<uint8_t> GetGifData(const zelk::CImage32& image);
+    // A frame of units at fps in hundredths of a second, truncated.
+    static unsigned GifDelay(int units, int fps);
+    // Asks whether and how to shorten the animated PNG at path and where to put the GIF,
+    // then converts; false when path is no animated PNG or the user cancelled.
+    static bool Apng2Gif(const std::wstring& path);
+    // source into an endlessly looping GIF at target; seconds above 0 and below
+    // totalSeconds drop frames evenly to play in about that time. A damaged source
+    // gives a message and writes nothing; true when target was written.
+    static bool Apng2Gif(const std::wstring& source, const std::wstring& target, int seconds,
+                         double totalSeconds);
+
     // --- Time-lapse ---------------------------------------------------------------
     void timeLapseEnd();
 

@@ -1,6 +1,7 @@
-// The general application texts. The export dialog (100), the Brush menu: its title (2100), its commands and
-// the brush-size editor (900), the global-option mark (2200), the colour dock's code menu (2300); the other
-// screens add their blocks as they are built.
+// The general application texts: the export dialog (100), the brush-size editor (900),
+// the Brush menu's title and commands (2100), the global-option mark (2200), the colour
+// dock's code menu (2300), the playback window and onion colours (2600), the animation
+// export dialogs (2700, 3300, 3400); the other screens add their blocks as they are built.
 #include "app/i18n/trans_mh.h"
 
 #include "app/i18n/topic_languages.h"
@@ -40,6 +41,20 @@ constexpr NTopicText kEnglish[] = {
     {2680, "Onion Skin Settings"},
     {2681, "Previous Frame Color"},
     {2682, "Next Frame Color"},
+    // The animation exports' settings (2700), the animated GIF conversion (3300) and the
+    // question asked when an animated PNG is opened (3400).
+    {2700, "APNG Settings"},
+    {2701, "Make the background transparent"},
+    {2702, "Animated GIF Settings"},
+    {2703, "Infinite Loop"},
+    {2704, "Loop Count"},
+    {2705, "MP4 Settings"},
+    {3300, "Animated GIF Conversion"},
+    {3301, "Fit within the Specified Number of Seconds"},
+    {3302, "sec"},
+    {3400, "Loading APNG Files"},
+    {3401, "Convert to Animated GIF File"},
+    {3402, "Load as Canvas"},
 };
 
 constexpr NTopicText kJapanese[] = {

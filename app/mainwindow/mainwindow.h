@@ -681,6 +681,13 @@ public slots:
     void onViewAnimeSettings();
     // Shows the playback window (made on first use) with the document's rate, or hides it.
     void onViewAnimePlay();
+
+    // ---- animation export ----
+public slots:
+    // The File menu's animated GIF and APNG exports of the active canvas, after the File
+    // guards.
+    void onFileExportAGIF();
+    void onFileExportAPNG();
 };
 
 // The main window, from its menus' creation on; null before.
