@@ -548,7 +548,9 @@ TEST_F(AnimExport, HostileSourcesGiveAMessageAndWriteNothing)
         EXPECT_FALSE(WidgetCanvas::Apng2Gif(source.toStdWString(), target.toStdWString(), 0, 1.0));
         EXPECT_FALSE(QFile::exists(target));
         EXPECT_EQ(Messages().size(), c.message ? 1 : 0) << Messages().join("|").toStdString();
-        if (c.message) EXPECT_TRUE(Messages().value(0).endsWith(source));
+        if (c.message) {
+            EXPECT_TRUE(Messages().value(0).endsWith(source));
+        }
     }
     const QStringList left = QDir(dir.path()).entryList({"*.gif", ".*"}, QDir::Files | QDir::Hidden);
     EXPECT_TRUE(left.isEmpty()) << left.join(",").toStdString();
