@@ -9,6 +9,7 @@
 #include "tests/fuzz/fuzz_scratch.h"
 #include "zelk/core/qt_settings.h"
 
+#include <QGuiApplication>
 #include <QSettings>
 #include <QString>
 
@@ -17,9 +18,29 @@
 #include <memory>
 #include <vector>
 
+namespace {
+
+// The program reads its settings with its application object made, and a stored value
+// may be of a type that needs one (a cursor, a picture): so does this target.
+void MakeApplication()
+{
+    static int argc = 1;
+    static char name[] = "fuzz_settings";
+    static char* argv[] = {name, nullptr};
+    static const bool made = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        new QGuiApplication(argc, argv);
+        return true;
+    }();
+    (void)made;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace zelk;
+    MakeApplication();
     const std::wstring& path = fuzz::ScratchPath("fuzz_settings");
     if (!fuzz::WriteScratch(path, data, size)) return 0;
     const QString file = QString::fromStdWString(path);
