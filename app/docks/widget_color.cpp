@@ -70,12 +70,12 @@ QClipboard* Clipboard() { return qGuiApp ? QGuiApplication::clipboard() : nullpt
 
 // ---- the chip pair ----
 
-WidgetForeBG::WidgetForeBG(QWidget* parent) : QWidget(parent)
+WidgetColorChip::WidgetColorChip(QWidget* parent) : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-QSize WidgetForeBG::sizeHint() const { return QSize(CVazav::MagInt(30), CVazav::MagInt(30)); }
+QSize WidgetColorChip::sizeHint() const { return QSize(CVazav::MagInt(30), CVazav::MagInt(30)); }
 
 void WidgetForeBG::paintEvent(QPaintEvent*)
 {
@@ -103,13 +103,6 @@ void WidgetForeBG::mousePressEvent(QMouseEvent*)
 }
 
 // ---- the transparent chip ----
-
-WidgetToumei::WidgetToumei(QWidget* parent) : QWidget(parent)
-{
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-QSize WidgetToumei::sizeHint() const { return QSize(CVazav::MagInt(30), CVazav::MagInt(30)); }
 
 void WidgetToumei::paintEvent(QPaintEvent*)
 {

@@ -18,32 +18,35 @@ class QLineEdit;
 class ClickableLabel;
 class WidgetColorPicker;
 
-// The foreground chip over the background chip.
-class WidgetForeBG : public QWidget {
+// A painted chip of the information column: a fixed square of 30 points with its
+// paint buffer.
+class WidgetColorChip : public QWidget {
 public:
-    explicit WidgetForeBG(QWidget* parent = nullptr);
+    explicit WidgetColorChip(QWidget* parent = nullptr);
     QSize sizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-
-private:
     zelk::CImageView m_image;
 };
 
-// The transparent-colour chip.
-class WidgetToumei : public QWidget {
+// The foreground chip over the background chip.
+class WidgetForeBG : public WidgetColorChip {
 public:
-    explicit WidgetToumei(QWidget* parent = nullptr);
-    QSize sizeHint() const override;
+    explicit WidgetForeBG(QWidget* parent = nullptr) : WidgetColorChip(parent) {}
 
 protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+};
 
-private:
-    zelk::CImageView m_image;
+// The transparent-colour chip.
+class WidgetToumei : public WidgetColorChip {
+public:
+    explicit WidgetToumei(QWidget* parent = nullptr) : WidgetColorChip(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
 };
 
 // The three channel fields and the code label.

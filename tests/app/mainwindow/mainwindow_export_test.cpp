@@ -1,14 +1,18 @@
-// The File menu's still exports as the user starts them: each menu command reaches the
-// active canvas and writes its file, the CMYK one refuses a document without soft
-// proofing, and none runs while a cancellable operation holds the program.
+// The File menu's still and animation exports as the user starts them: each menu command
+// reaches the active canvas, asks its settings where it has any and writes its file, the
+// CMYK one refuses a document without soft proofing, and none runs while a cancellable
+// operation holds the program.
 #include "app/canvas/cancellable_progress.h"
+#include "app/canvas/canvas_prompt.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/mainwindow/main_misc.h"
 #include "app/mainwindow/ui_mainwindow.h"
 #include "app/shell/window_state_manager.h"
 #include "tests/app/mainwindow/open_test_util.h"
+#include "zelk/codec/apng_decoder.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QFileInfo>
 
 namespace {
@@ -28,6 +32,17 @@ struct ExportCommands : ::testing::Test {
     std::unique_ptr<MainWindow> w;
     NMessages boxes;
     NFileDialogs before;
+    // Settings dialogs shown, each answered OK, once AnswerDialogs has run; the other
+    // prompts are answered OK then too.
+    int dialogs = 0;
+    void AnswerDialogs()
+    {
+        SetCanvasPromptHook([this](const NCanvasPrompt& p) {
+            if (p.kind != NCanvasPrompt::Dialog) return int(QMessageBox::Ok);
+            ++dialogs;
+            return int(QDialog::Accepted);
+        });
+    }
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
@@ -45,6 +60,7 @@ struct ExportCommands : ::testing::Test {
     {
         CloseAll(*w);
         w.reset();
+        SetCanvasPromptHook(nullptr);
         SetFileDialogs(before);
         ClearRecent();
     }
@@ -81,6 +97,36 @@ TEST_F(ExportCommands, EachMenuCommandWritesItsFileAndNoneRunsDuringAnOperation)
     EXPECT_EQ(gAsked, 2) << "no file dialog without soft proofing";
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_TRUE(boxes.texts().contains("CMYK Soft Proof"));
+}
+
+TEST_F(ExportCommands, EachAnimationCommandAsksItsSettingsWritesItsFileAndNoneRunsDuringAnOperation)
+{
+    AnswerDialogs();
+    struct NCase {
+        QAction* action;
+        const char* file;
+    };
+    const NCase cases[] = {{w->Ui()->action_FileExportAGIF, "a.gif"},
+                           {w->Ui()->action_FileExportAPNG, "b.png"}};
+    {
+        CCancellableProgress busy(nullptr, "busy");
+        for (const NCase& c : cases) {
+            gAnswer = dir.filePath(c.file);
+            c.action->trigger();
+        }
+        EXPECT_EQ(gAsked, 0);
+        EXPECT_EQ(dialogs, 0);
+    }
+    for (const NCase& c : cases) {
+        gAnswer = dir.filePath(c.file);
+        c.action->trigger();
+        EXPECT_TRUE(QFileInfo::exists(gAnswer)) << c.file;
+    }
+    EXPECT_EQ(gAsked, 2);
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().toStdString();
+    EXPECT_EQ(QImage(dir.filePath("a.gif")).size(), QSize(40, 30));
+    EXPECT_TRUE(zelk::CApngDecoder::IsAPNG(dir.filePath("b.png").toStdWString()));
 }
 
 } // namespace
