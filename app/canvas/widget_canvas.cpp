@@ -296,6 +296,25 @@ bool WidgetCanvas::Initialize(zelk::CImage32* image)
                           [&](int dpi) { return zelk::HM()->CreateCore(image, nullptr, nullptr, dpi); });
 }
 
+bool WidgetCanvas::InitializeFrames(std::vector<zelk::CImage32>& frames, bool inFolders)
+{
+    const bool sides = !frames.empty() && SidesOf(frames.front());
+    return InitializeCore(sides, [&](int dpi) {
+        zelk::class_array<zelk::CImage32, zelk::CVazavEngine::LAYER_MAX> layers;
+        for (zelk::CImage32& frame : frames) {
+            zelk::CImage32* layer = layers.add();
+            if (!layer) break;
+            *layer = frame;
+            // Each frame's memory goes as soon as its layer has it.
+            frame.Free();
+        }
+        zelk::CVazavEngine* core = zelk::HM()->CreateCore();
+        core->Initialize(layers, inFolders);
+        core->SetDpi(dpi);
+        return core;
+    });
+}
+
 bool WidgetCanvas::Initialize(zelk::CImage8* image)
 {
     return InitializeCore(image && SidesOf(*image),

@@ -99,6 +99,9 @@ public:
     bool Initialize(zelk::CImage32* image);
     bool Initialize(zelk::CImage8* image);
     bool Initialize(zelk::CImage1* image);
+    // One 32-bit layer per frame, bottom to top, each in a folder of its own with
+    // inFolders; the first frame gives the canvas size. The frames are used up.
+    bool InitializeFrames(std::vector<zelk::CImage32>& frames, bool inFolders);
     // A picture file (any format the document road reads as a picture) into the new
     // document; the result says why it failed, and a failed read leaves no document.
     TCanvasLoad InitializeImage(const std::wstring& path);

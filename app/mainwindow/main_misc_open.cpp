@@ -5,6 +5,8 @@
 #include "_vazav/qvp/file_qvp.h"
 #include "_vazav/view/vazav_view.h"
 #include "_vazav/view/view_filter.h"
+#include "app/canvas/canvas_prompt.h"
+#include "app/canvas/dialog_anim_export.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/canvas/widget_central.h"
 #include "app/i18n/trans_main.h"
@@ -14,6 +16,7 @@
 #include "app/shell/heron_qt.h"
 #include "app/shell/message_box.h"
 #include "app/shell/window_state_manager.h"
+#include "zelk/codec/apng_decoder.h"
 #include "zelk/core/file.h"
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/core/qt_image.h"
@@ -22,6 +25,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRadioButton>
 
 #include <memory>
 
@@ -69,6 +73,42 @@ std::unique_ptr<WidgetCanvas> Load(TKind kind, const std::wstring& wp)
     return w;
 }
 
+// What the user chose for an animated PNG.
+enum class TApngChoice { Cancelled, Converted, AsCanvas };
+
+TApngChoice AskAnimatedPng(const std::wstring& wp)
+{
+    DialogOpenApng dialog;
+    if (CanvasExec(dialog) != QDialog::Accepted) return TApngChoice::Cancelled;
+    if (!dialog.CanvasButton()->isChecked()) {
+        WidgetCanvas::Apng2Gif(wp);
+        return TApngChoice::Converted;
+    }
+    return TApngChoice::AsCanvas;
+}
+
+// Every frame a layer of a new document, each in a folder of its own when the user
+// says so; null when no frame could be read (the caller says the file failed).
+WidgetCanvas* LoadAnimatedPng(MainWindow* main, const std::wstring& wp)
+{
+    std::vector<zelk::CImage32> frames;
+    int cursor = zelk::BeginWaitCursor();
+    const bool read = zelk::CApngDecoder::Decode(wp, frames) && !frames.empty();
+    zelk::EndWaitCursor(cursor);
+    if (!read) return nullptr;
+    const bool folders = Tell(QMessageBox::Question, main, Trans_StrMain(96),
+                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    auto w = std::make_unique<WidgetCanvas>(main, nullptr);
+    if (!w->HasDocument()) return nullptr;
+    cursor = zelk::BeginWaitCursor();
+    const bool ok = w->InitializeFrames(frames, folders);
+    zelk::EndWaitCursor(cursor);
+    if (!ok) return nullptr;
+    WidgetCanvas* canvas = w.release();
+    main->AfterInitChild(canvas, wp);
+    return canvas;
+}
+
 } // namespace
 
 namespace MainMisc {
@@ -105,7 +145,27 @@ WidgetCanvas* OpenImage(QString path, bool remember)
             return nullptr;
         }
     }
-    const TKind kind = KindOf(QFileInfo(p).suffix().toLower());
+    const QString ext = QFileInfo(p).suffix().toLower();
+    if ((ext == "png" || ext == "apng") && zelk::CApngDecoder::IsAPNG(wp)) {
+        if (remember) main->setOpenFolder(QFileInfo(p).dir().path());
+        if (AskAnimatedPng(wp) != TApngChoice::AsCanvas) return nullptr;
+        if (!zelk::HM()->CanCreateData()) {
+            Tell(QMessageBox::Warning, main, MainWindow::tooManyDocumentsText() + "\n\n" + p);
+            return nullptr;
+        }
+        WidgetCanvas* w = LoadAnimatedPng(main, wp);
+        if (!w) {
+            Tell(QMessageBox::Warning, main, Trans_StrMain(67) + "\n\n" + p);
+            return nullptr;
+        }
+        if (remember) {
+            zelk::HQ()->AddMRU(p);
+            main->updateMRUActions();
+        }
+        zelk::HQ()->updateStatusTitle();
+        return w;
+    }
+    const TKind kind = KindOf(ext);
     if (kind == TKind::Unknown) {
         Tell(QMessageBox::Warning, main, Trans_StrMain(67) + "\n\n" + p);
         return nullptr;
