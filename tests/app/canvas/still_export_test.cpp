@@ -310,15 +310,14 @@ TEST_F(StillExport, DialogKeepsTheRunsChoicesAndTheJpegQualityReachesTheFile)
         EXPECT_EQ(d.jpegQuality(), 90);
         EXPECT_FALSE(d.ColorBox()->isEnabled());
         EXPECT_FALSE(d.ColorBox()->isChecked());
-        d.show();
-        EXPECT_FALSE(d.Slider()->isVisible());
+        // Whether the slider shows once the dialog does, asked without showing it.
+        EXPECT_FALSE(d.Slider()->isVisibleTo(&d));
         d.FormatBox()->setCurrentIndex(2);
         d.onFormat(2);
-        EXPECT_TRUE(d.Slider()->isVisible());
+        EXPECT_TRUE(d.Slider()->isVisibleTo(&d));
         d.Slider()->setValue(0);
         EXPECT_EQ(d.jpegQuality(), 1);
         d.FitBox()->click();
-        d.hide();
     }
     DialogJpeg save(nullptr);
     save.initSlider(1);
