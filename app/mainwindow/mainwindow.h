@@ -227,8 +227,9 @@ public:
     void SetColorHistoryPanel(IColorHistoryPanel* panel) { m_historyPanel = panel; }
     void SetBrushListPanel(IBrushListPanel* panel) { m_brushListPanel = panel; }
     // The palette panel's current slot.
-    int PaletteSlot() const { return m_paletteSlot; }
-    void SetPaletteSlot(int slot) { m_paletteSlot = NPaletteSlots::ValidSlot(slot) ? slot : 0; }
+    int PaletteSlot() const;
+    // Shows that group in the palette dock (a slot outside 0 .. 15 shows group 0).
+    void SetPaletteSlot(int slot);
 
     void openSettingsBrushSize();
     bool saveSettingsBrushSize();
@@ -526,7 +527,6 @@ private:
     WindowStateManager* m_windowState = nullptr;
     std::vector<double> m_brushSizes;
     NPaletteSlots m_palettes;
-    int m_paletteSlot = 0;
     TPalette m_colorHistory;
     NBrushList m_brushList, m_eraserList;
     // The brush lists are written only once they hold what was read or the defaults.

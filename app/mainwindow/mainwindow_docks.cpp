@@ -136,10 +136,6 @@ void MainWindow::InitWidgets()
     m_widgetPalette->List()->BindGroups(&m_palettes);
     SetPalettePanel(m_widgetPalette);
     SetColorHistoryPanel(m_widgetColorHistory);
-    // The Color menu's palette import and export work on the group the dock shows.
-    if (QComboBox* groups = m_widgetPalette->GroupBox())
-        connect(groups, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-                [this](int g) { SetPaletteSlot(g); });
 
     m_dockSources.color = m_widgetColor;
     m_dockSources.palette = m_widgetPalette;
@@ -213,13 +209,22 @@ void MainWindow::readDockOptions()
     m_widgetPalette->List()->View().SetShowLarge(large);
     m_widgetColorHistory->List()->View().SetShowLarge(large);
     m_widgetPalette->List()->View().SetLock(o.Bool("color/lockPalette", false));
-    const int group = std::clamp(o.Int("color/paletteIndex", 0), 0, PALETTE_SLOTS - 1);
+    SetPaletteSlot(std::clamp(o.Int("color/paletteIndex", 0), 0, PALETTE_SLOTS - 1));
+}
+
+// The palette dock owns the shown group: the Color menu's palette import and export work
+// on the group the user sees.
+int MainWindow::PaletteSlot() const { return m_widgetPalette ? m_widgetPalette->List()->GroupIndex() : 0; }
+
+void MainWindow::SetPaletteSlot(int slot)
+{
+    if (!m_widgetPalette) return;
+    const int group = NPaletteSlots::ValidSlot(slot) ? slot : 0;
     if (QComboBox* groups = m_widgetPalette->GroupBox()) {
         const QSignalBlocker quiet(groups);
         groups->setCurrentIndex(group);
     }
     m_widgetPalette->afterSelectCombo(group);
-    SetPaletteSlot(group);
 }
 
 void MainWindow::collectDockOptions()

@@ -448,7 +448,7 @@ void MainWindow::onColorImportPalette()
 {
     const QString path = workaroundGetOpenFileName(this, Str(180), zelk::GetQtDesktopPath(), Str(182));
     if (path.isEmpty()) return;
-    if (openSettingsColorPalette(path, m_paletteSlot)) listsChanged();
+    if (openSettingsColorPalette(path, PaletteSlot())) listsChanged();
     if (m_palettePanel) m_palettePanel->syncPalette();
 }
 
@@ -456,14 +456,14 @@ void MainWindow::onColorExportPalette()
 {
     const QString path = workaroundGetSaveFileName(this, Str(181), getSaveFolder(), Str(182));
     if (path.isEmpty()) return;
-    if (!saveSettingsColorPalette(path, m_paletteSlot)) Warn(this, tr("The palette could not be saved."));
+    if (!saveSettingsColorPalette(path, PaletteSlot())) Warn(this, tr("The palette could not be saved."));
 }
 
 void MainWindow::onColorImportACO()
 {
     const QString path = workaroundGetOpenFileName(this, Str(183), zelk::GetQtDesktopPath(), Str(185));
     if (path.isEmpty()) return;
-    if (!importSettingsACO(path, m_paletteSlot)) {
+    if (!importSettingsACO(path, PaletteSlot())) {
         Warn(this, "Not supported ACO format");
         return;
     }
@@ -475,5 +475,5 @@ void MainWindow::onColorExportACO()
 {
     const QString path = workaroundGetSaveFileName(this, Str(184), zelk::GetQtDesktopPath(), Str(185));
     if (path.isEmpty()) return;
-    if (!exportSettingsACO(path, m_paletteSlot)) Warn(this, "Save ACO Failed");
+    if (!exportSettingsACO(path, PaletteSlot())) Warn(this, "Save ACO Failed");
 }

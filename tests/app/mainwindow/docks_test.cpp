@@ -27,6 +27,7 @@
 #include "tests/app/settings/settings_fixture.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QFile>
 #include <QLineEdit>
@@ -394,6 +395,25 @@ TEST(DockColourCommands, TheColourDocksKeysComeBackAndAreWrittenAtClose)
     EXPECT_EQ(RawIniValue("Config.ini", "color/largePalette"), "false");
     EXPECT_EQ(RawIniValue("Config.ini", "color/lockPalette"), "false");
     EXPECT_EQ(RawIniValue("Config.ini", "color/paletteIndex"), "3");
+}
+
+// The group the user picks in the palette dock is the one the Color menu's palette
+// commands act on, and a group set by the main window is the one the dock shows.
+TEST(DockColourCommands, ThePaletteGroupIsTheOneTheDockShows)
+{
+    NWindow f(1);
+    MainWindow& w = *f.w;
+    QComboBox* groups = w.PaletteDock()->GroupBox();
+    groups->setCurrentIndex(5);
+    emit groups->activated(5);
+    EXPECT_EQ(w.PaletteDock()->List()->GroupIndex(), 5);
+    EXPECT_EQ(w.PaletteSlot(), 5);
+    w.SetPaletteSlot(2);
+    EXPECT_EQ(groups->currentIndex(), 2);
+    EXPECT_EQ(w.PaletteDock()->List()->GroupIndex(), 2);
+    EXPECT_EQ(w.PaletteSlot(), 2);
+    w.SetPaletteSlot(16);
+    EXPECT_EQ(w.PaletteSlot(), 0);
 }
 
 // ---- what the docks are handed ----
