@@ -22,12 +22,7 @@ int Box(QMessageBox::Icon icon, NCanvasPrompt::Kind kind, QWidget* parent, const
         p.buttons = buttons;
         return Hook()(p);
     }
-    NMessage m;
-    m.icon = icon;
-    m.parent = parent;
-    m.text = text;
-    m.buttons = buttons;
-    return ShowMessage(m);
+    return ShowMessage(icon, parent, text, buttons);
 }
 
 } // namespace

@@ -90,20 +90,13 @@ zelk::TBpp32 WidgetSwatchList::ColorFromFields(const NPaletteNameRequest& fields
 
 bool WidgetSwatchList::AskOkCancel(QWidget* parent, const QString& text, bool warning)
 {
-    NMessage question;
-    question.icon = warning ? QMessageBox::Warning : QMessageBox::Question;
-    question.parent = parent;
-    question.text = text;
-    question.buttons = QMessageBox::Ok | QMessageBox::Cancel;
-    return ShowMessage(question) == QMessageBox::Ok;
+    return ShowMessage(warning ? QMessageBox::Warning : QMessageBox::Question, parent, text,
+                       QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 void WidgetSwatchList::ReportUnsaved(QWidget* parent, const QString& text)
 {
-    NMessage failed;
-    failed.parent = parent;
-    failed.text = text;
-    ShowMessage(failed);
+    ShowMessage(QMessageBox::Warning, parent, text);
 }
 
 void WidgetSwatchList::onScroll(int value)

@@ -41,19 +41,6 @@ TKind KindOf(const QString& ext)
     return TKind::Unknown;
 }
 
-QMessageBox::StandardButton Tell(QMessageBox::Icon icon, QWidget* parent, const QString& text,
-                                 QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                 const QString& informative = QString())
-{
-    NMessage m;
-    m.icon = icon;
-    m.parent = parent;
-    m.text = text;
-    m.informative = informative;
-    m.buttons = buttons;
-    return ShowMessage(m);
-}
-
 // Reads the file into a fresh window; null, window gone, when the read failed. The
 // window has said why.
 std::unique_ptr<WidgetCanvas> Load(TKind kind, const std::wstring& wp)
@@ -96,8 +83,8 @@ WidgetCanvas* LoadAnimatedPng(MainWindow* main, const std::wstring& wp)
     const bool read = zelk::CApngDecoder::Decode(wp, frames) && !frames.empty();
     zelk::EndWaitCursor(cursor);
     if (!read) return nullptr;
-    const bool folders = Tell(QMessageBox::Question, main, Trans_StrMain(96),
-                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    const bool folders = ShowMessage(QMessageBox::Question, main, Trans_StrMain(96),
+                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     auto w = std::make_unique<WidgetCanvas>(main, nullptr);
     if (!w->HasDocument()) return nullptr;
     cursor = zelk::BeginWaitCursor();
@@ -126,20 +113,20 @@ WidgetCanvas* OpenImage(QString path, bool remember)
     const QString p = QDir::toNativeSeparators(path);
     const std::wstring wp = p.toStdWString();
     if (p.isEmpty() || !zelk::IsFileExists(wp) || QFileInfo(p).isDir()) {
-        Tell(QMessageBox::Warning, main, Trans_StrMain(51) + "\n\n" + p);
+        ShowMessage(QMessageBox::Warning, main, Trans_StrMain(51) + "\n\n" + p);
         return nullptr;
     }
     if (WidgetCanvas* active = main->AC()) {
         zelk::HeronCanvas* c = active->Canvas();
         if (c && c->View() && c->View()->Filter() && c->View()->Filter()->Active()) {
-            Tell(QMessageBox::Warning, main, Trans_StrMain(121));
+            ShowMessage(QMessageBox::Warning, main, Trans_StrMain(121));
             return nullptr;
         }
     }
     if (QMdiSubWindow* open = zelk::HQ()->checkAlreadyOpen(p)) {
         Trans()->SetStrParam(QFileInfo(p).fileName());
         const QString text = Trans_StrMain(52).arg(QFileInfo(p).fileName()) + "\n\n" + p;
-        if (Tell(QMessageBox::Question, main, text, QMessageBox::Ok | QMessageBox::Cancel) ==
+        if (ShowMessage(QMessageBox::Question, main, text, QMessageBox::Ok | QMessageBox::Cancel) ==
             QMessageBox::Cancel) {
             main->Central()->Area()->setActiveSubWindow(open);
             return nullptr;
@@ -150,12 +137,12 @@ WidgetCanvas* OpenImage(QString path, bool remember)
         if (remember) main->setOpenFolder(QFileInfo(p).dir().path());
         if (AskAnimatedPng(wp) != TApngChoice::AsCanvas) return nullptr;
         if (!zelk::HM()->CanCreateData()) {
-            Tell(QMessageBox::Warning, main, MainWindow::tooManyDocumentsText() + "\n\n" + p);
+            ShowMessage(QMessageBox::Warning, main, MainWindow::tooManyDocumentsText() + "\n\n" + p);
             return nullptr;
         }
         WidgetCanvas* w = LoadAnimatedPng(main, wp);
         if (!w) {
-            Tell(QMessageBox::Warning, main, Trans_StrMain(67) + "\n\n" + p);
+            ShowMessage(QMessageBox::Warning, main, Trans_StrMain(67) + "\n\n" + p);
             return nullptr;
         }
         if (remember) {
@@ -167,16 +154,17 @@ WidgetCanvas* OpenImage(QString path, bool remember)
     }
     const TKind kind = KindOf(ext);
     if (kind == TKind::Unknown) {
-        Tell(QMessageBox::Warning, main, Trans_StrMain(67) + "\n\n" + p);
+        ShowMessage(QMessageBox::Warning, main, Trans_StrMain(67) + "\n\n" + p);
         return nullptr;
     }
     if (!zelk::HM()->CanCreateData()) {
-        Tell(QMessageBox::Warning, main, MainWindow::tooManyDocumentsText() + "\n\n" + p);
+        ShowMessage(QMessageBox::Warning, main, MainWindow::tooManyDocumentsText() + "\n\n" + p);
         return nullptr;
     }
     if (remember) main->setOpenFolder(QFileInfo(p).dir().path());
     if (kind == TKind::Qvp && !zelk::CVazavFileQVP::IsValid(wp)) {
-        Tell(QMessageBox::Critical, nullptr, Trans_StrMain(91), QMessageBox::Ok, Trans_StrMain(92).arg(p));
+        ShowMessage(QMessageBox::Critical, nullptr, Trans_StrMain(91), QMessageBox::Ok,
+                    Trans_StrMain(92).arg(p));
         return nullptr;
     }
     std::unique_ptr<WidgetCanvas> loaded = Load(kind, wp);

@@ -53,14 +53,6 @@ QString StoredFolder(const QSettings* s, const char* key)
     return text.isEmpty() ? zelk::GetQtDesktopPath() : text;
 }
 
-void Warn(QWidget* parent, const QString& text)
-{
-    NMessage m;
-    m.parent = parent;
-    m.text = text;
-    ShowMessage(m);
-}
-
 } // namespace
 
 void MainWindow::settingsLog(const QString& line)
@@ -364,7 +356,7 @@ bool MainWindow::saveSettingsBrush()
     const bool erasers = save(m_eraserList, m_files.eraserNew);
     if (brushes && erasers) return true;
     settingsLog("Failed to save brush list");
-    Warn(this, "Failed to save brush list");
+    ShowMessage(QMessageBox::Warning, this, "Failed to save brush list");
     return false;
 }
 
@@ -456,7 +448,8 @@ void MainWindow::onColorExportPalette()
 {
     const QString path = workaroundGetSaveFileName(this, Str(181), getSaveFolder(), Str(182));
     if (path.isEmpty()) return;
-    if (!saveSettingsColorPalette(path, PaletteSlot())) Warn(this, tr("The palette could not be saved."));
+    if (!saveSettingsColorPalette(path, PaletteSlot()))
+        ShowMessage(QMessageBox::Warning, this, tr("The palette could not be saved."));
 }
 
 void MainWindow::onColorImportACO()
@@ -464,7 +457,7 @@ void MainWindow::onColorImportACO()
     const QString path = workaroundGetOpenFileName(this, Str(183), zelk::GetQtDesktopPath(), Str(185));
     if (path.isEmpty()) return;
     if (!importSettingsACO(path, PaletteSlot())) {
-        Warn(this, "Not supported ACO format");
+        ShowMessage(QMessageBox::Warning, this, "Not supported ACO format");
         return;
     }
     listsChanged();
@@ -475,5 +468,5 @@ void MainWindow::onColorExportACO()
 {
     const QString path = workaroundGetSaveFileName(this, Str(184), zelk::GetQtDesktopPath(), Str(185));
     if (path.isEmpty()) return;
-    if (!exportSettingsACO(path, PaletteSlot())) Warn(this, "Save ACO Failed");
+    if (!exportSettingsACO(path, PaletteSlot())) ShowMessage(QMessageBox::Warning, this, "Save ACO Failed");
 }

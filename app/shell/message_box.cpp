@@ -17,6 +17,18 @@ QMessageBox::StandardButton ShowMessage(const NMessage& message)
     return gRunner ? gRunner(message) : RunBox(message);
 }
 
+QMessageBox::StandardButton ShowMessage(QMessageBox::Icon icon, QWidget* parent, const QString& text,
+                                        QMessageBox::StandardButtons buttons, const QString& informative)
+{
+    NMessage m;
+    m.icon = icon;
+    m.parent = parent;
+    m.text = text;
+    m.informative = informative;
+    m.buttons = buttons;
+    return ShowMessage(m);
+}
+
 TMessageBoxRunner SetMessageBoxRunner(TMessageBoxRunner runner)
 {
     TMessageBoxRunner previous = std::move(gRunner);

@@ -25,5 +25,10 @@ using TMessageBoxRunner = std::function<QMessageBox::StandardButton(const NMessa
 
 // Shows the box modally (or asks the installed runner) and returns the button pressed.
 QMessageBox::StandardButton ShowMessage(const NMessage& message);
+// The common box: an icon, a parent, a text, buttons and an informative line, with an empty
+// title and no default button.
+QMessageBox::StandardButton ShowMessage(QMessageBox::Icon icon, QWidget* parent, const QString& text,
+                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                        const QString& informative = QString());
 // Replaces the runner (an empty one restores the real box); returns the previous one.
 TMessageBoxRunner SetMessageBoxRunner(TMessageBoxRunner runner);
