@@ -7,6 +7,7 @@
 #include "zelk/codec/psd_util.h"
 #include "zelk/core/libzelk.h"
 #include "zelk/core/libzelk_bit.h"
+#include "zelk/core/runner.h"
 
 #include <QString>
 #include <QTextCodec>
@@ -14,6 +15,7 @@
 #include <lcms2.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace zelk {
@@ -233,6 +235,165 @@ void PlaceLayer(CImageTile<CImage32>& work, CVazavLayer* layer, int left, int to
     }
 }
 
+// The channels of one record, read whole, decode side by side on the pool.
+class NChannelDecode {
+public:
+    struct Param {
+        const std::vector<uint8_t>* bytes = nullptr;
+        uint16_t compression = 0;
+        CImage8* plane = nullptr;
+        int w = 0, h = 0;
+        bool ok = false;
+    };
+    static void Func(void* param)
+    {
+        int thread = 0, threads = 0, id = 0;
+        Param& p = *static_cast<Param*>(GetParallelFuncParam(param, thread, threads, id));
+        p.ok = CPSDUtil::DecodeChannel(p.bytes->data(), p.bytes->size(), p.compression, *p.plane, p.w, p.h);
+    }
+};
+
+// The planes of an RGB record, by the byte each fills in a pixel (blue, green, red,
+// alpha). A plane the record lacks reads as 0. Interleaving them straight into the
+// layer spares a working image and its four read-modify-write passes.
+struct NRGBPlanes {
+    CImage8 planes[4];
+    bool has[4] = {};
+    // Channel bytes waiting to be decoded, and where each goes; a channel of no
+    // pixel byte of its own decodes into a scratch plane so that it is checked all
+    // the same.
+    std::vector<std::vector<uint8_t>> bytes;
+    std::vector<NChannelDecode::Param> pending;
+    std::vector<CImage8> scratch;
+
+    bool Read(CFileSeek& f, uint64_t end, uint16_t id, uint16_t compression, int w, int h)
+    {
+        const uint64_t n = end - std::min(end, f.Pos());
+        if (n > uint64_t(PTRDIFF_MAX)) return false;
+        bytes.emplace_back(size_t(n));
+        std::vector<uint8_t>& b = bytes.back();
+        for (uint64_t done = 0; done < n;) {
+            const int k = int(std::min<uint64_t>(n - done, 1 << 24));
+            if (!f.Read(b.data() + done, k)) return false;
+            done += uint64_t(k);
+        }
+        NChannelDecode::Param p;
+        p.compression = compression;
+        p.w = w;
+        p.h = h;
+        const int slot = Slot(id);
+        if (slot >= 0) has[slot] = true;
+        p.plane = slot >= 0 ? &planes[slot] : nullptr;
+        pending.push_back(p);
+        return true;
+    }
+    bool Decode()
+    {
+        size_t extra = 0;
+        for (const auto& p : pending) extra += p.plane ? 0 : 1;
+        scratch.resize(extra);
+        for (size_t i = 0, k = 0; i < pending.size(); ++i) {
+            pending[i].bytes = &bytes[i];
+            if (!pending[i].plane) pending[i].plane = &scratch[k++];
+        }
+        NRun<NChannelDecode>(pending);
+        bool ok = true;
+        for (const auto& p : pending) ok = ok && p.ok;
+        bytes.clear();
+        pending.clear();
+        scratch.clear();
+        return ok;
+    }
+
+    static int Slot(uint16_t id)
+    {
+        switch (id) {
+        case 0: return 2;
+        case 1: return 1;
+        case 2: return 0;
+        case 65535: return 3;
+        default: return -1;
+        }
+    }
+    void Clear()
+    {
+        for (bool& h : has) h = false;
+        bytes.clear();
+        pending.clear();
+    }
+    bool Any() const { return has[0] || has[1] || has[2] || has[3]; }
+};
+
+// Rows y0 .. y1 - 1 of the record; slot is the line cache of the calling worker.
+void PlaceRGBRows(const NRGBPlanes& in, CImageTile<CImage32>& dst, int left, int top, int w, int y0, int y1,
+                  int slot, bool opaque, bool lumaToAlpha)
+{
+    const int x0 = std::max(0, left);
+    const int x1 = std::min(dst.Width(), left + w);
+    const std::vector<uint8_t> zeros(size_t(w), 0);
+    const uint32_t alphaOr = opaque ? 0xFF000000u : 0u;
+    for (int y = y0; y < y1; ++y) {
+        const int dy = top + y;
+        if (dy < 0 || dy >= dst.Height()) continue;
+        const uint8_t* s[4];
+        for (int i = 0; i < 4; ++i)
+            s[i] = (in.has[i] ? reinterpret_cast<const uint8_t*>(in.planes[i].PixelAddress(0, y))
+                              : zeros.data()) +
+                   (x0 - left);
+        TBpp32* line = dst.CachePush(dst.CacheMT(slot, dy), x0, dy, x1 - x0);
+        if (!line) continue;
+        TBpp32* out = line + x0;
+        const int n = x1 - x0;
+        for (int x = 0; x < n; ++x)
+            out[x].argb =
+                (uint32_t(s[3][x]) << 24 | uint32_t(s[2][x]) << 16 | uint32_t(s[1][x]) << 8 | s[0][x]) |
+                alphaOr;
+        if (lumaToAlpha)
+            for (int x = 0; x < n; ++x) {
+                TBpp32& p = out[x];
+                if (p.a == 0) continue;
+                const unsigned luma = ARGB2Y(p);
+                p.argb = uint32_t(p.a * (255 - luma) / 255) << 24;
+            }
+        dst.CachePop(line, x0, dy, x1 - x0);
+    }
+}
+
+// Bands of whole tile rows of the layer, one worker each: no two write one tile.
+class NPlaceBands {
+public:
+    struct Param {
+        const NRGBPlanes* in = nullptr;
+        CImageTile<CImage32>* dst = nullptr;
+        int left = 0, top = 0, w = 0, y0 = 0, y1 = 0;
+        bool opaque = false, lumaToAlpha = false;
+    };
+    static void Func(void* param)
+    {
+        int thread = 0, threads = 0, id = 0;
+        const Param& p = *static_cast<const Param*>(GetParallelFuncParam(param, thread, threads, id));
+        PlaceRGBRows(*p.in, *p.dst, p.left, p.top, p.w, p.y0, p.y1, thread, p.opaque, p.lumaToAlpha);
+    }
+};
+
+void PlaceRGBPlanes(const NRGBPlanes& in, CVazavLayer* layer, int left, int top, int w, int h, bool opaque,
+                    bool lumaToAlpha)
+{
+    CImageTile<CImage32>& dst = layer->Img32();
+    if (std::max(0, left) >= std::min(dst.Width(), left + w) || h <= 0) return;
+    constexpr int side = CImageTile<CImage32>::TILE;
+    std::vector<NPlaceBands::Param> bands;
+    for (int y0 = 0; y0 < h;) {
+        // The band ends where the layer's tile row of its first row ends.
+        const int dy = top + y0;
+        const int rowEnd = dy < 0 ? -top : (dy / side + 1) * side - top;
+        const int y1 = std::min(h, std::max(y0 + 1, rowEnd));
+        bands.push_back({&in, &dst, left, top, w, y0, y1, opaque, lumaToAlpha});
+        y0 = y1;
+    }
+    NRun<NPlaceBands>(bands);
+}
+
 void PlaceMask(const CImage8& plane, CVazavLayer* layer, const NRecord& r)
 {
     CVazavLayerMask* mask = layer->CreateMask(CVazavLayerProp::OpLayer);
@@ -321,6 +482,7 @@ bool ReadChannels(CFileSeek& f, uint64_t infoEnd, NImport& im, std::vector<NReco
     CImageTile<CImage32> work;
     CImageTile<CImage8> work8;
     CImage8 plane;
+    NRGBPlanes planes;
     for (auto& r : records) {
         const int w = r.W(), h = r.H();
         if (w < 0 || h < 0 || r.MW() < 0 || r.MH() < 0)
@@ -329,6 +491,8 @@ bool ReadChannels(CFileSeek& f, uint64_t infoEnd, NImport& im, std::vector<NReco
         // record without data costs nothing of its rectangle.
         bool placed = false;
         const int n = int(r.channels.size());
+        const bool rgb = !cmyk && n >= 3;
+        planes.Clear();
         for (const auto& c : r.channels) {
             CallbackStep(progress, k++, total);
             const uint64_t start = f.Pos();
@@ -345,9 +509,13 @@ bool ReadChannels(CFileSeek& f, uint64_t infoEnd, NImport& im, std::vector<NReco
                     PlaceMask(plane, r.layer, r);
                 }
             } else if (w > 0 && h > 0) {
-                if (!ReadChannelPlane(f, end, plane, w, h, compression))
+                if (rgb ? !planes.Read(f, end, c.id, compression, w, h)
+                        : !ReadChannelPlane(f, end, plane, w, h, compression))
                     return false;
-                if (!placed) {
+                if (rgb) {
+                    if (!placed && !im.budget->ChargePixels(w, h, sizeof(TBpp32))) return false;
+                    placed = true;
+                } else if (!placed) {
                     if (!im.budget->ChargePixels(w, h, sizeof(TBpp32)) || !work.Resize(w, h) ||
                         (cmyk && !work8.Resize(w, h)))
                         return false;
@@ -358,8 +526,7 @@ bool ReadChannels(CFileSeek& f, uint64_t infoEnd, NImport& im, std::vector<NReco
                         CPSDUtil::GetChannel5T(work, work8, plane, c.id);
                     else if (n == 4) // no transparency: C, M, Y, K, opaque
                         CPSDUtil::GetChannel5T(work, work8, plane, c.id);
-                } else if (n >= 3) {
-                    CPSDUtil::GetChannel4T(work, plane, c.id);
+                } else if (rgb) {
                 } else if (n == 2) {
                     CPSDUtil::GetChannel2T(work, plane, c.id);
                 } else {
@@ -369,6 +536,7 @@ bool ReadChannels(CFileSeek& f, uint64_t infoEnd, NImport& im, std::vector<NReco
             if (!CPSDUtil::SeekTo(f, end))
                 return false;
         }
+        if (rgb && placed && !planes.Decode()) return false;
         if (!r.layer)
             continue;
         if (placed && cmyk) {
@@ -376,7 +544,10 @@ bool ReadChannels(CFileSeek& f, uint64_t infoEnd, NImport& im, std::vector<NReco
                 work8.Fill(TBpp8{255});
             CPSDMisc::CMYK2RGB_ICC(work, work8, im.transform);
         }
-        if (placed) PlaceLayer(work, r.layer, r.left, r.top, !cmyk && n == 3, im.info->lumaToAlpha);
+        if (placed && rgb)
+            PlaceRGBPlanes(planes, r.layer, r.left, r.top, w, h, n == 3, im.info->lumaToAlpha);
+        else if (placed)
+            PlaceLayer(work, r.layer, r.left, r.top, false, im.info->lumaToAlpha);
         r.layer->SetAlpha(r.opacity);
         r.layer->SetClipping(r.clipping);
         if (!im.info->optimizeType || !r.layer->OptimizeType())

@@ -489,6 +489,36 @@ bool CPSDUtil::UnPackRLE(CFileSeek& file, CImage8& plane, int64_t expected,
     return total == expected && lastExact;
 }
 
+bool CPSDUtil::DecodeChannel(const uint8_t* data, size_t size, uint16_t compression, CImage8& plane, int w,
+                             int h)
+{
+    const uint64_t bytes = uint64_t(w) * uint64_t(h);
+    if (w < 0 || h < 0 || !PlaneFits(bytes, size, compression == 1) || !plane.Resize(w, h)) return false;
+    if (compression == 0) {
+        if (bytes > 0) std::memcpy(plane.PixelAddress(0, 0), data, size_t(bytes));
+        return true;
+    }
+    const size_t table = size_t(h) * 2;
+    if (table > size) return false;
+    uint64_t sum = 0;
+    for (int y = 0; y < h; ++y) sum += BE16(data + size_t(y) * 2);
+    if (sum > size - table) return false;
+    size_t at = table;
+    int64_t total = 0;
+    bool lastExact = h == 0;
+    for (int y = 0; y < h; ++y) {
+        const int64_t budget = BE16(data + size_t(y) * 2);
+        uint8_t* row = reinterpret_cast<uint8_t*>(plane.PixelAddress(0, y));
+        int64_t written = 0;
+        size_t used = 0;
+        if (!UnpackRow(data + at, size - at, budget, row, w, &written, &used)) return false;
+        at += used;
+        total += written;
+        if (y == h - 1) lastExact = int64_t(used) == budget;
+    }
+    return total == int64_t(bytes) && lastExact;
+}
+
 bool CPSDUtil::UnPackRLE_Old(CFileSeek& file, CImage8& plane, int64_t length)
 {
     const int64_t capacity = int64_t(plane.Width()) * plane.Height();

@@ -95,6 +95,11 @@ public:
     // and the last row ended exactly on its count.
     static bool UnPackRLE(CFileSeek& file, CImage8& plane, int64_t expected,
                           const std::vector<uint16_t>& counts, int channel);
+    // One channel held in memory (the bytes after its compression code) into a w x h
+    // plane, raw or PackBits with its row counts first; the same checks as reading it
+    // from the file, and no packet may run past the channel's end.
+    static bool DecodeChannel(const uint8_t* data, size_t size, uint16_t compression, CImage8& plane, int w,
+                              int h);
     // Decodes one continuous stream into the plane's first `length` bytes.
     static bool UnPackRLE_Old(CFileSeek& file, CImage8& plane, int64_t length);
     static bool SeekRLE_Old(CFileSeek& file, int64_t length);

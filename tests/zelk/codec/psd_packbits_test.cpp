@@ -253,6 +253,47 @@ TEST_F(PsdChannelFile, RowDecoderByCounts)
     EXPECT_FALSE(CPSDUtil::UnPackRLE(f, plane, w * h, {2, 2}, 1)) << "counts of a missing channel";
 }
 
+// A channel held in memory decodes as the file reader does, and nothing is read
+// past the channel's end.
+TEST(PsdChannelDecode, ChannelInMemory)
+{
+    const int w = 5, h = 2;
+    struct Case {
+        const char* name;
+        uint16_t compression;
+        PsdBytes bytes; // the counts (big-endian) first for PackBits
+        bool ok;
+        PsdBytes pixels;
+    } cases[] = {
+        {"raw", 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, true, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"raw short", 0, {1, 2, 3, 4, 5, 6, 7, 8, 9}, false, {}},
+        {"literal and run",
+         1,
+         {0, 5, 0, 6, 0x01, 1, 2, 0xFE, 3, 0x04, 9, 8, 7, 6, 5},
+         true,
+         {1, 2, 3, 3, 3, 9, 8, 7, 6, 5}},
+        {"-128 counts one byte",
+         1,
+         {0, 7, 0, 2, 0x80, 0x04, 1, 2, 3, 4, 5, 0xFC, 7},
+         true,
+         {1, 2, 3, 4, 5, 7, 7, 7, 7, 7}},
+        {"row too long", 1, {0, 2, 0, 2, 0xFB, 1, 0xFC, 7}, false, {}},
+        {"short total", 1, {0, 2, 0, 2, 0x00, 1, 0xFC, 7}, false, {}},
+        {"last row overruns its count", 1, {0, 2, 0, 1, 0xFC, 1, 0xFC, 7}, false, {}},
+        {"counts past the data", 1, {0, 2, 0, 6, 0xFC, 1, 0x04, 1}, false, {}},
+        {"counts table cut", 1, {0, 2, 0}, false, {}},
+        {"packet runs past the channel", 1, {0, 1, 0, 2, 0x04, 1, 2, 3, 4, 0xFC}, false, {}},
+    };
+    for (const auto& c : cases) {
+        CImage8 plane;
+        EXPECT_EQ(CPSDUtil::DecodeChannel(c.bytes.data(), c.bytes.size(), c.compression, plane, w, h), c.ok)
+            << c.name;
+        if (!c.ok) continue;
+        for (int i = 0; i < w * h; ++i)
+            EXPECT_EQ(plane.PixelGet(i % w, i / w).v, c.pixels[size_t(i)]) << c.name;
+    }
+}
+
 TEST_F(PsdChannelFile, StreamDecodeAndSkip)
 {
     struct Case {
