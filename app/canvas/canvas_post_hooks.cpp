@@ -6,12 +6,16 @@ namespace {
 
 NCanvasPostHooks g_hooks;
 
-template <class F>
-bool Installed(const F& hook, const char* name)
+// Runs the hook when it is installed; a missing one is reported.
+template <class... A>
+bool Run(const std::function<void(A...)>& hook, const char* name, A... args)
 {
-    if (hook) return true;
-    qWarning("Canvas posting service used before it was installed: %s", name);
-    return false;
+    if (!hook) {
+        qWarning("Canvas posting service used before it was installed: %s", name);
+        return false;
+    }
+    hook(args...);
+    return true;
 }
 
 } // namespace
@@ -19,30 +23,7 @@ bool Installed(const F& hook, const char* name)
 void InstallCanvasPostHooks(const NCanvasPostHooks& hooks) { g_hooks = hooks; }
 const NCanvasPostHooks& CanvasPostHooks() { return g_hooks; }
 
-bool CanvasLayerClear()
-{
-    if (!Installed(g_hooks.layerClear, "clear layer")) return false;
-    g_hooks.layerClear();
-    return true;
-}
-
-bool CanvasGalleryShare(WidgetCanvas* canvas)
-{
-    if (!Installed(g_hooks.galleryShare, "gallery share")) return false;
-    g_hooks.galleryShare(canvas);
-    return true;
-}
-
-bool CanvasSketchToken()
-{
-    if (!Installed(g_hooks.sketchToken, "sketch-service token")) return false;
-    g_hooks.sketchToken();
-    return true;
-}
-
-bool CanvasSketchPost(WidgetCanvas* canvas)
-{
-    if (!Installed(g_hooks.sketchPost, "sketch-service post")) return false;
-    g_hooks.sketchPost(canvas);
-    return true;
-}
+bool CanvasLayerClear() { return Run(g_hooks.layerClear, "clear layer"); }
+bool CanvasGalleryShare(WidgetCanvas* canvas) { return Run(g_hooks.galleryShare, "gallery share", canvas); }
+bool CanvasSketchToken() { return Run(g_hooks.sketchToken, "sketch-service token"); }
+bool CanvasSketchPost(WidgetCanvas* canvas) { return Run(g_hooks.sketchPost, "sketch-service post", canvas); }

@@ -493,16 +493,17 @@ void WidgetCanvas::closeEvent(QCloseEvent* e)
             if (fileSave()) {
                 if (ICanvasHost* h = Host("autosave clean-up")) h->autoSaveClean(this);
                 e->accept();
-                if (m_lapse->Recording()) timeLapseEnd();
             }
         } else if (answer == QMessageBox::No) {
             e->accept();
-            if (m_lapse->Recording()) timeLapseEnd();
         } else {
             e->ignore();
         }
     }
-    if (e->isAccepted()) emit closed(this);
+    if (!e->isAccepted()) return;
+    // A window that closes ends its recording, whether it asked about saving or not.
+    if (m_lapse->Recording()) timeLapseEnd();
+    emit closed(this);
 }
 
 // The document road's progress, reported to the central area's overlay.

@@ -282,6 +282,39 @@ TEST_F(Lapse, EndWithoutAFrameAsksNothing)
     EXPECT_FALSE(QFile::exists(LapsePath()));
 }
 
+TEST_F(Lapse, ClosingTheWindowEndsTheRecording)
+{
+    struct NCase {
+        bool edited;
+        std::deque<int> answers; // the save question's, then the conversion's
+    };
+    const NCase cases[] = {{false, {QMessageBox::No}}, {true, {QMessageBox::No, QMessageBox::No}}};
+    for (const NCase& c : cases) {
+        QFile::remove(LapsePath());
+        host.prompts.clear();
+        Open(64);
+        Record();
+        window->SetUnsavedMark(c.edited);
+        answers = c.answers;
+        EXPECT_TRUE(window->close());
+        EXPECT_FALSE(window->Lapse().Recording()) << c.edited;
+        ASSERT_FALSE(host.prompts.isEmpty());
+        EXPECT_EQ(host.prompts.back(),
+                  "Finished Time-lapse Recording.\n\nConvert Timelapse File (APNG) to Animated GIF?");
+        int w = 0, h = 0, frames = 0, plays = 0;
+        EXPECT_TRUE(zelk::CApngDecoder::IsAPNG(LapsePath().toStdWString(), w, h, frames, plays)) << c.edited;
+    }
+    // A cancelled close keeps recording.
+    Open(64);
+    Record();
+    window->SetUnsavedMark(true);
+    answers = {QMessageBox::Cancel};
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->Lapse().Recording());
+    answers = {QMessageBox::No};
+    window->timeLapseEnd();
+}
+
 TEST_F(Lapse, WebPagesGoThroughTheOpener)
 {
     struct NCase {
