@@ -354,6 +354,8 @@ private:
     // The current layer is a raster layer holding at least one stored tile.
     bool CanClearFromButton() const;
     void ShowPostMenu(const std::vector<TPostAction>& items);
+    // A frame could not be written: the recording has ended; the user is told.
+    void LapseWriteFailed();
 
     std::unique_ptr<zelk::HeronCanvas> m_canvas;
     std::unique_ptr<zelk::HeronCanvasThread> m_thread;

@@ -157,6 +157,12 @@ bool WidgetCanvas::timeLapseBegin()
     return true;
 }
 
+void WidgetCanvas::LapseWriteFailed()
+{
+    CanvasWarning(this, Trans_StrChild(3) + "\n\n" + m_lapsePath);
+    m_lapsePath.clear();
+}
+
 void WidgetCanvas::timeLapseEnd()
 {
     if (!m_lapse->Recording()) return;
@@ -166,14 +172,15 @@ void WidgetCanvas::timeLapseEnd()
              " Stretch: " + QString::number(int32_t(m_lapse->ScaleTime())) +
              " Diff: " + QString::number(int32_t(m_lapse->DiffTime())) +
              " Add: " + QString::number(int32_t(m_lapse->WriteTime())));
-    const QString path = m_lapsePath;
-    m_lapsePath.clear();
     if (!complete) {
         // A recording that never took a frame leaves no file; one whose writes failed
         // leaves what was written. Either way there is nothing to convert.
-        if (m_lapse->Failed()) CanvasWarning(this, Trans_StrChild(3) + "\n\n" + path);
+        if (m_lapse->Failed()) LapseWriteFailed();
+        m_lapsePath.clear();
         return;
     }
+    const QString path = m_lapsePath;
+    m_lapsePath.clear();
     if (CanvasQuestion(this, Trans_StrChild(22), QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
         Apng2Gif(QDir::toNativeSeparators(path).toStdWString());
 }

@@ -9,9 +9,11 @@
 #include "app/shell/desktop_opener.h"
 #include "app/shell/window_state_manager.h"
 #include "tests/app/canvas/canvas_fixture.h"
+#include "tests/app/canvas/tmpfs_mount.h"
 #include "zelk/codec/apng_decoder.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QRegularExpression>
@@ -313,6 +315,45 @@ TEST_F(Lapse, ClosingTheWindowEndsTheRecording)
     EXPECT_TRUE(window->Lapse().Recording());
     answers = {QMessageBox::No};
     window->timeLapseEnd();
+}
+
+TEST_F(Lapse, FrameThatCannotBeWrittenEndsTheRecordingWithAMessage)
+{
+    // Room for the file's start and a plain first frame, not for a frame of noise.
+    NMount disk(dir.filePath("small"), "size=16k");
+    if (!disk.Ok()) GTEST_SKIP() << "no rights to mount a file system";
+    Open(256);
+    gAnswer = dir.filePath("small/lapse.png");
+    ASSERT_TRUE(window->timeLapseBegin());
+    ASSERT_TRUE(window->Lapse().Add(window->Canvas(), true, 1));
+    C().RunEdit([&](zelk::CVazavEditContext&) {
+        uint32_t seed = 12345;
+        zelk::CImageTile<zelk::CImage32>& image = Layer().Img32();
+        for (int row = 0; row < image.TileRows(); ++row)
+            for (int col = 0; col < image.TileCols(); ++col) {
+                auto tile = std::make_unique<zelk::CImage32>(zelk::IMAGE_TILE_SIZE, zelk::IMAGE_TILE_SIZE);
+                tile->ForEachInRect(0, 0, tile->Width(), tile->Height(), [&](zelk::TBpp32& p, int, int) {
+                    seed = seed * 1664525u + 1013904223u;
+                    p.argb = seed | 0xFF000000u;
+                });
+                image.SetTile(col, row, std::move(tile));
+            }
+        Layer().Edit();
+        C().Core()->EditAllLayer();
+        C().Core()->PushEditID();
+    });
+    // The window's timer offers frames; the recording ends at the failed one.
+    QElapsedTimer clock;
+    clock.start();
+    while (window->Lapse().Recording() && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(window->Lapse().Recording());
+    EXPECT_TRUE(window->Lapse().Failed());
+    ASSERT_EQ(host.prompts.size(), 1);
+    EXPECT_TRUE(host.prompts[0].contains(gAnswer)) << host.prompts[0].toStdString();
+    // Ending afterwards has nothing left to do or ask.
+    window->timeLapseEnd();
+    EXPECT_EQ(host.prompts.size(), 1);
 }
 
 TEST_F(Lapse, WebPagesGoThroughTheOpener)
