@@ -27,15 +27,17 @@ constexpr NExportFormat kFormats[kExportFormats] = {
 
 constexpr int kDefaultBox = 800;
 
+} // namespace
+
 // A stored side as the field's text; anything but a whole number gives the default.
-QString StoredSide(QSettings* settings, const char* key)
+QString StoredBoxSide(QSettings* settings, const char* key)
 {
     bool ok = false;
     const int v = settings ? settings->value(key).toString().toInt(&ok, 10) : 0;
     return QString::number(ok ? v : kDefaultBox);
 }
 
-QHBoxLayout* SideRow(QWidget* parent, const QString& label, QLineEdit* edit)
+QHBoxLayout* BoxSideRow(QWidget* parent, const QString& label, QLineEdit* edit)
 {
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(label, parent), 1);
@@ -43,8 +45,6 @@ QHBoxLayout* SideRow(QWidget* parent, const QString& label, QLineEdit* edit)
     row->addWidget(new QLabel(QStringLiteral("px"), parent), 1);
     return row;
 }
-
-} // namespace
 
 const NExportFormat& ExportFormat(int index)
 {
@@ -91,10 +91,10 @@ DialogExport::DialogExport(QWidget* parent, QSettings* settings, bool coloredLay
     m_fit = new QCheckBox(Trans_StrMH(101), this);
     m_fit->setChecked(gFit);
     layout->addWidget(m_fit);
-    m_width = new QLineEdit(StoredSide(settings, "exportDialog/width"), this);
-    m_height = new QLineEdit(StoredSide(settings, "exportDialog/height"), this);
-    layout->addLayout(SideRow(this, ExportFieldText(0), m_width));
-    layout->addLayout(SideRow(this, ExportFieldText(1), m_height));
+    m_width = new QLineEdit(StoredBoxSide(settings, "exportDialog/width"), this);
+    m_height = new QLineEdit(StoredBoxSide(settings, "exportDialog/height"), this);
+    layout->addLayout(BoxSideRow(this, ExportFieldText(0), m_width));
+    layout->addLayout(BoxSideRow(this, ExportFieldText(1), m_height));
 
     m_color = new QCheckBox(ExportFieldText(4), this);
     m_color->setChecked(false);
@@ -130,20 +130,26 @@ QString DialogExport::Str(int) { return QString(); }
 
 int DialogExport::fileFormatIndex() const { return m_format->currentIndex(); }
 
-bool DialogExport::getResize(int* width, int* height)
+bool ReadBoxSides(const QLineEdit* widthEdit, const QLineEdit* heightEdit, QSettings* settings,
+                  const char* widthKey, const char* heightKey, int* width, int* height)
 {
-    if (!m_fit->isChecked()) return false;
     bool okW = false, okH = false;
-    const int w = m_width->text().toInt(&okW, 10);
-    const int h = m_height->text().toInt(&okH, 10);
+    const int w = widthEdit->text().toInt(&okW, 10);
+    const int h = heightEdit->text().toInt(&okH, 10);
     if (!okW || !okH) return false;
     *width = w;
     *height = h;
-    if (m_settings) {
-        m_settings->setValue("exportDialog/width", w);
-        m_settings->setValue("exportDialog/height", h);
+    if (settings) {
+        settings->setValue(widthKey, w);
+        settings->setValue(heightKey, h);
     }
     return true;
+}
+
+bool DialogExport::getResize(int* width, int* height)
+{
+    return m_fit->isChecked() && ReadBoxSides(m_width, m_height, m_settings, "exportDialog/width",
+                                              "exportDialog/height", width, height);
 }
 
 bool DialogExport::ignoreColor() const { return m_color->isChecked(); }

@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QSettings;
@@ -32,6 +33,16 @@ const NExportFormat& ExportFormat(int index);
 // kept and truncated; never larger than the canvas, never below 1 a side. A box side
 // of 0 or less fits nothing: the canvas size.
 QSize ExportFitSize(int width, int height, int boxWidth, int boxHeight);
+
+// A box side stored under key as the field's text; absent or not a decimal whole
+// number (or no settings) gives 800.
+QString StoredBoxSide(QSettings* settings, const char* key);
+// A side's row: its label, the field and "px".
+QHBoxLayout* BoxSideRow(QWidget* parent, const QString& label, QLineEdit* edit);
+// Both fields as decimal whole numbers, then stored under the keys (when settings is
+// not null); false, storing nothing, when either is not one.
+bool ReadBoxSides(const QLineEdit* widthEdit, const QLineEdit* heightEdit, QSettings* settings,
+                  const char* widthKey, const char* heightKey, int* width, int* height);
 
 class DialogExport : public DialogPlaced {
     Q_OBJECT

@@ -149,11 +149,11 @@ void WidgetCanvas::InitData(zelk::HeronData* data)
     zelk::CVazavViewOverlayButtonList& buttons = m_canvas->View()->OverlayButtons();
     zelk::CVazavViewOverlayButton heron;
     heron.SetImageWithRect(0, 0, m_iconHeron);
-    heron.m_callback = [this](zelk::CVazavViewOverlayButton&) { onActHeronWork(false); };
+    heron.m_callback = [this](zelk::CVazavViewOverlayButton&) { onHeronButton(); };
     buttons.Add(heron);
     zelk::CVazavViewOverlayButton pixiv;
     pixiv.SetImageWithRect(0, 0, m_iconPixiv);
-    pixiv.m_callback = [this](zelk::CVazavViewOverlayButton&) { onActHeronPixivShare(false); };
+    pixiv.m_callback = [this](zelk::CVazavViewOverlayButton&) { onPixivButton(); };
     buttons.Add(pixiv);
 
     m_thread = std::make_unique<zelk::HeronCanvasThread>();
@@ -209,18 +209,7 @@ void WidgetCanvas::AfterInitialize()
     }
     m_canvas->Event()->SetMaterialPropCallback(&ShowMaterialPropOfHost);
 
-    if (m_actions.empty()) {
-        using Slot = void (WidgetCanvas::*)(bool);
-        const Slot handlers[] = {&WidgetCanvas::onActHeronClear,      &WidgetCanvas::onActHeronGetShare,
-                                 &WidgetCanvas::onActHeronGetWeb,     &WidgetCanvas::onActHeronWork,
-                                 &WidgetCanvas::onActHeronBeginLapse, &WidgetCanvas::onActHeronEndLapse,
-                                 &WidgetCanvas::onActHeronPixivShare, &WidgetCanvas::onActHeronPixivWeb};
-        for (Slot slot : handlers) {
-            auto* a = new QAction(this);
-            connect(a, &QAction::triggered, this, slot);
-            m_actions.push_back(a);
-        }
-    }
+    CreatePostActions();
     UpdateDisplayProfile();
 }
 
@@ -504,33 +493,18 @@ void WidgetCanvas::closeEvent(QCloseEvent* e)
             if (fileSave()) {
                 if (ICanvasHost* h = Host("autosave clean-up")) h->autoSaveClean(this);
                 e->accept();
-                if (m_lapse->Recording()) timeLapseEnd();
             }
         } else if (answer == QMessageBox::No) {
             e->accept();
-            if (m_lapse->Recording()) timeLapseEnd();
         } else {
             e->ignore();
         }
     }
-    if (e->isAccepted()) emit closed(this);
+    if (!e->isAccepted()) return;
+    // A window that closes ends its recording, whether it asked about saving or not.
+    if (m_lapse->Recording()) timeLapseEnd();
+    emit closed(this);
 }
-
-void WidgetCanvas::timeLapseEnd()
-{
-    if (m_lapse->Recording()) m_lapse->End();
-}
-
-// Posting buttons and time-lapse recording: their menus and posting belong to the web
-// floor's later work; the actions exist so that the menus can be built on them.
-void WidgetCanvas::onActHeronClear(bool) {}
-void WidgetCanvas::onActHeronGetShare(bool) {}
-void WidgetCanvas::onActHeronGetWeb(bool) {}
-void WidgetCanvas::onActHeronWork(bool) {}
-void WidgetCanvas::onActHeronBeginLapse(bool) {}
-void WidgetCanvas::onActHeronEndLapse(bool) { timeLapseEnd(); }
-void WidgetCanvas::onActHeronPixivShare(bool) {}
-void WidgetCanvas::onActHeronPixivWeb(bool) {}
 
 // The document road's progress, reported to the central area's overlay.
 bool WidgetCanvas::RoadProgress(int done, int total)

@@ -28,6 +28,7 @@
 class QAction;
 class QCloseEvent;
 class QKeyEvent;
+class QMenu;
 class QMouseEvent;
 class QPaintEvent;
 class QResizeEvent;
@@ -35,6 +36,7 @@ class QScrollBar;
 class QTabletEvent;
 class QTimer;
 class QTimerEvent;
+class QUrl;
 class QStringList;
 class QWheelEvent;
 
@@ -239,7 +241,35 @@ public:
     static bool Apng2Gif(const std::wstring& source, const std::wstring& target, int seconds,
                          double totalSeconds);
 
-    // --- Time-lapse ---------------------------------------------------------------
+    // --- Posting buttons and time-lapse ----------------------------------------------
+    // The menus of the two on-canvas buttons, shown at the last pointer position.
+    void onHeronButton();
+    void onPixivButton();
+    // The window's posting actions, in this order; PostActionCount stands for a
+    // separator in a menu's list.
+    enum TPostAction {
+        ActClear,
+        ActGalleryShare,
+        ActGalleryWeb,
+        ActWorkSpace,
+        ActBeginLapse,
+        ActEndLapse,
+        ActSketchShare,
+        ActSketchWeb,
+        PostActionCount
+    };
+    QAction* PostAction(TPostAction which) const;
+    // Runs in place of the menu's own loop while set, for tests: it may read the menu
+    // and trigger one of its actions.
+    using TPostMenuHook = std::function<void(QMenu& menu, const QPoint& globalPos)>;
+    static TPostMenuHook& PostMenuHook();
+    // The web pages the buttons open.
+    static QUrl GalleryUrl();
+    static QUrl SketchUrl();
+    // Asks for the animated PNG and starts recording into it; false when cancelled or
+    // the file cannot be made (after a message).
+    bool timeLapseBegin();
+    // Ends the recording, logs its timings and offers to convert the file to a GIF.
     void timeLapseEnd();
 
 signals:
@@ -320,11 +350,19 @@ private:
     void RotateView(bool right);
     // Mouse events Qt makes from pen events carry nothing new while the pen draws.
     bool SynthesizedFromPen(const QMouseEvent* e) const;
+    void CreatePostActions();
+    // The current layer is a raster layer holding at least one stored tile.
+    bool CanClearFromButton() const;
+    void ShowPostMenu(const std::vector<TPostAction>& items);
+    // A frame could not be written: the recording has ended; the user is told.
+    void LapseWriteFailed();
 
     std::unique_ptr<zelk::HeronCanvas> m_canvas;
     std::unique_ptr<zelk::HeronCanvasThread> m_thread;
     std::unique_ptr<zelk::CVazavAutoSave> m_autoSave;
     std::unique_ptr<zelk::HeronLapse> m_lapse;
+    // The file the running recording writes.
+    QString m_lapsePath;
     bool m_unsavedMark = false;
     bool m_readyToPaint = false;
     int m_viewWidth = 0;

@@ -516,5 +516,7 @@ void WidgetCanvas::timerEvent(QTimerEvent* e)
     if (m_lapse->Recording()) {
         const uint64_t start = zelk::NTick();
         if (m_lapse->Add(m_canvas.get())) AddDebug("Timelapse " + QString::number(Ms(start)) + " [ms]");
+        else if (m_lapse->Failed())
+            LapseWriteFailed();
     }
 }

@@ -10,6 +10,20 @@
 namespace {
 
 constexpr NTopicText kEnglish[] = {
+    // The canvas's posting buttons, their menus and the sketch-service post settings.
+    {17, "Transparent Background"},
+    {30, "Clear Layer"},
+    {31, "Share Image on HeronGET ..."},
+    {32, "Open HeronGET's Website ..."},
+    {34, "Post to pixiv Sketch..."},
+    {35, "Open pixiv Sketch's Website ..."},
+    {36, "pixiv Sketch Post Settings"},
+    {37, "Fits in the following size"},
+    {39, "Post a Canvas Image"},
+    {40, "Post a Workspace Image"},
+    {41, "Save a Workspace Image..."},
+    {42, "Start Timelapse Recording..."},
+    {43, "End Timelapse Recording"},
     // The still-image export: its dialog and the captions of its file dialogs.
     {100, "Export Settings"},
     {101, "Fits in the following size"},

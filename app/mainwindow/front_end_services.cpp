@@ -3,6 +3,7 @@
 #include "_vazav/heron/engine_services.h"
 #include "app/canvas/canvas_services.h"
 #include "app/i18n/engine_texts.h"
+#include "app/mainwindow/mainwindow.h"
 #include "app/settings/shortcut_table.h"
 #include "app/shell/man.h"
 
@@ -13,4 +14,5 @@ void InstallFrontEndServices()
     InstallCanvasServices();
     InstallEngineTexts();
     InstallShortcutTable();
+    MainWindow::installCanvasPostHooks();
 }

@@ -591,6 +591,17 @@ private:
     // Only the current tool's action checked.
     void checkCurrentToolAction();
 
+    // ---- time-lapse recording ----
+public slots:
+    // The File menu's start and end of the active canvas's recording.
+    void onFileLapseBegin();
+    void onFileLapseEnd();
+
+public:
+    // The canvas windows' posting buttons reach the main window's commands through
+    // these hooks; installed once by the composition root.
+    static void installCanvasPostHooks();
+
     // ---- printing ----
 public slots:
     // The active canvas window's picture to the printer, or to a PDF file.
