@@ -3,6 +3,8 @@
 // there. The old file must come through byte for byte, and what the killed write left
 // must be a hidden temporary that names its dead process, which the next export into
 // that folder clears away.
+#include "tests/app/canvas/canvas_test_files.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,6 +20,8 @@
 #include <string>
 
 namespace {
+
+using canvas_test::Bytes;
 
 // One export and the moment it is killed at. kind names the child's export (its table
 // of kinds is the place to add one); pause is "stream" (a progress report while the
@@ -99,12 +103,6 @@ protected:
     QTemporaryDir home, folder;
     QString target;
 };
-
-QByteArray Bytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 TEST_P(ExportKill, KilledMidWriteKeepsTheOldFileAndTheNextExportClearsTheLitter)
 {

@@ -11,6 +11,7 @@
 #include "app/shell/window_state_manager.h"
 #include "tests/app/canvas/canvas_fixture.h"
 #include "tests/app/canvas/canvas_test_files.h"
+#include "tests/app/canvas/cmyk_proof.h"
 #include "zelk/core/file.h"
 #include "zelk/core/qt_paths.h"
 
@@ -134,25 +135,7 @@ protected:
 
     // Colour management with a CMYK profile and soft proofing on, as the CMYK export
     // needs it.
-    bool EnableCmyk()
-    {
-        zelk::CFileRead cmyk, rgb;
-        if (!cmyk.Open(L"/usr/share/color/icc/ghostscript/default_cmyk.icc") ||
-            !rgb.Open(L"/usr/share/color/icc/ghostscript/srgb.icc"))
-            return false;
-        bool ok = false;
-        C().RunEdit([&](zelk::CVazavEditContext& e) {
-            zelk::CVazavEngineCMS* cms = e.Core()->CMS();
-            ok = cms->OpenProfileCMYK(cmyk.Buffer(), (unsigned long)cmyk.Length()) &&
-                 cms->OpenProfileRGB(rgb.Buffer(), (unsigned long)rgb.Length());
-            cms->InitProfileDispSRGB();
-            cms->SetEnabled(true);
-            cms->SetCMYKSoftProof(true);
-            cms->RefreshTransform();
-            ok = ok && cms->CanTransformCMYK();
-        });
-        return ok;
-    }
+    bool EnableCmyk() { return EnableCmykProof(C()); }
 
     QTemporaryDir dir;
     std::unique_ptr<QSettings> settings;

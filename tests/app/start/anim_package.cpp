@@ -14,6 +14,7 @@
 #include "_vazav/heron/heron_document.h"
 #include "_vazav/heron/heron_manager.h"
 #include "_vazav/layer/layer.h"
+#include "tests/app/canvas/frame_layers.h"
 #include "zelk/core/image_tile.h"
 #include "zelk/core/qt_image.h"
 
@@ -27,12 +28,6 @@
 namespace {
 
 using TTiled32 = zelk::CImageTile<zelk::CImage32>;
-
-void Poke(TTiled32& img, int x, int y, uint32_t c)
-{
-    zelk::CImage32* tile = img.TileAlloc(x / zelk::IMAGE_TILE_SIZE, y / zelk::IMAGE_TILE_SIZE);
-    if (tile) tile->PixelSetNC(x % zelk::IMAGE_TILE_SIZE, y % zelk::IMAGE_TILE_SIZE, zelk::MakeBpp32(c));
-}
 
 // Frame k: a rectangle of its own colour that moves with k, a ring of a second colour
 // and a half-transparent band; the rest stays empty. A few flat colours only, so a
@@ -80,18 +75,12 @@ int main(int argc, char** argv)
         zelk::CVazavEngine& core = *e.Core();
         core.SetTransparentBG(true);
         for (int k = 0; k < count; ++k) {
-            zelk::CVazavLayer* layer = core.LayerAt(0);
-            if (k > 0) {
-                const int id = core.NextLayerID();
-                int index = -1;
-                layer = core.AppendLayer(&index);
-                if (!layer) return;
-                layer->Initialize(zelk::Layer32Bpp, w, h, &core);
-                layer->SetID(id);
-            }
+            zelk::CVazavLayer* layer = canvas_test::FrameLayer(core, k);
+            if (!layer) return;
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
-                    if (const uint32_t c = FramePixel(k, x, y, w, h)) Poke(layer->Img32(), x, y, c);
+                    if (const uint32_t c = FramePixel(k, x, y, w, h))
+                        canvas_test::Poke(layer->Img32(), x, y, c);
             layer->SetFrameNum(k % 3 + 1);
         }
         core.Animation()->SetFps(12);

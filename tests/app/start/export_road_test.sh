@@ -119,6 +119,16 @@ answer_file_dialog() {
   key Return
 }
 
+# Gives the focus to the settings dialog named $1 (an extended regular expression),
+# which must appear after the file dialog; $2 names the command for the failure.
+focus_settings() {
+  local settings
+  settings=$(find_window "^$1\$" 50)
+  [ -n "$settings" ] || fail "File > $2 showed no settings dialog"
+  xdotool windowfocus --sync "$settings" 2>/dev/null || true
+  sleep 0.3
+}
+
 # Waits up to 30 s for the export at $1 and for the program to be idle again.
 wait_written() {
   for _ in $(seq 300); do
@@ -133,14 +143,11 @@ wait_written() {
 # File > Export Animation (Animated GIF) to $1; $2 "on" or "off": the Infinite Loop box
 # as it is to be left. The box opens as the last export of this run left it.
 export_gif() {
-  local path=$1 loop=$2 settings
+  local path=$1 loop=$2
   file_menu_entry "$gif_entry"
   key Return
   answer_file_dialog 'Export Image \(Animated GIF\)' "$path"
-  settings=$(find_window '^Animated GIF Settings$' 50)
-  [ -n "$settings" ] || fail "File > Export Animation (Animated GIF) showed no settings dialog"
-  xdotool windowfocus --sync "$settings" 2>/dev/null || true
-  sleep 0.3
+  focus_settings 'Animated GIF Settings' 'Export Animation (Animated GIF)'
   # The rate box has the focus; the loop box is next.
   if [ "$loop" != "$gif_loop" ]; then
     key Tab
@@ -220,10 +227,7 @@ check_gif "$out/once.gif" off
 file_menu_entry "$apng_entry"
 key Return
 answer_file_dialog 'Export Image \(APNG\)' "$out/frames.png"
-settings=$(find_window '^APNG Settings$' 50)
-[ -n "$settings" ] || fail "File > Export Animation (APNG) showed no settings dialog"
-xdotool windowfocus --sync "$settings" 2>/dev/null || true
-sleep 0.3
+focus_settings 'APNG Settings' 'Export Animation (APNG)'
 key Return
 wait_written "$out/frames.png"
 mkdir -p "$out/apng"
@@ -260,10 +264,7 @@ else
   file_menu_entry "$mp4_entry"
   key Return
   answer_file_dialog 'MP4' "$out/video.mp4"
-  settings=$(find_window '^MP4 Settings$' 50)
-  [ -n "$settings" ] || fail "File > Export Animation (MP4) showed no settings dialog"
-  xdotool windowfocus --sync "$settings" 2>/dev/null || true
-  sleep 0.3
+  focus_settings 'MP4 Settings' 'Export Animation (MP4)'
   key Return
   for _ in $(seq 600); do
     [ -s "$out/video.mp4" ] && break

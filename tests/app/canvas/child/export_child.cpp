@@ -11,7 +11,6 @@
 // Ends with 0 when the export succeeded, 1 when it failed, 2 on a usage error and 3 when
 // the asked pause never came.
 #include "_vazav/document/engine_animation.h"
-#include "_vazav/document/engine_cms.h"
 #include "_vazav/edit/edit_context.h"
 #include "app/canvas/cancellable_progress.h"
 #include "app/canvas/dialog_export.h"
@@ -19,6 +18,8 @@
 #include "app/shell/tablet_application.h"
 #include "app/shell/window_state_manager.h"
 #include "tests/app/canvas/canvas_fixture.h"
+#include "tests/app/canvas/cmyk_proof.h"
+#include "tests/app/canvas/frame_layers.h"
 #include "zelk/core/file.h"
 
 #include <QDir>
@@ -86,40 +87,13 @@ void MakeDocument(WidgetCanvas& window)
         zelk::CVazavEngine& core = *e.Core();
         core.SetTransparentBG(true);
         for (int k = 0; k < 3; ++k) {
-            zelk::CVazavLayer* layer = core.LayerAt(0);
-            if (k > 0) {
-                const int id = core.NextLayerID();
-                int index = -1;
-                layer = core.AppendLayer(&index);
-                layer->Initialize(zelk::Layer32Bpp, kW, kH, &core);
-                layer->SetID(id);
-            }
+            zelk::CVazavLayer* layer = canvas_test::FrameLayer(core, k);
+            if (!layer) return;
             layer->Img32().Fill(zelk::MakeBpp32(kColours[k]));
             layer->SetFrameNum(k + 1);
         }
         core.Animation()->SetFps(12);
     });
-}
-
-// What the CMYK export needs: colour management with a CMYK profile, soft proofing on.
-bool EnableCmyk(WidgetCanvas& window)
-{
-    zelk::CFileRead cmyk, rgb;
-    if (!cmyk.Open(L"/usr/share/color/icc/ghostscript/default_cmyk.icc") ||
-        !rgb.Open(L"/usr/share/color/icc/ghostscript/srgb.icc"))
-        return false;
-    bool ok = false;
-    window.Canvas()->RunEdit([&](zelk::CVazavEditContext& e) {
-        zelk::CVazavEngineCMS* cms = e.Core()->CMS();
-        ok = cms->OpenProfileCMYK(cmyk.Buffer(), (unsigned long)cmyk.Length()) &&
-             cms->OpenProfileRGB(rgb.Buffer(), (unsigned long)rgb.Length());
-        cms->InitProfileDispSRGB();
-        cms->SetEnabled(true);
-        cms->SetCMYKSoftProof(true);
-        cms->RefreshTransform();
-        ok = ok && cms->CanTransformCMYK();
-    });
-    return ok;
 }
 
 struct NKind {
@@ -137,7 +111,7 @@ const NKind kKinds[] = {
          DialogExport::gFit = false;
          return w.fileExport();
      }},
-    {"cmyk", [](WidgetCanvas& w) { return EnableCmyk(w) && w.fileExportCMYK(); }},
+    {"cmyk", [](WidgetCanvas& w) { return canvas_test::EnableCmykProof(*w.Canvas()) && w.fileExportCMYK(); }},
     {"ico", [](WidgetCanvas& w) { return w.fileExportICO(); }},
     {"base64", [](WidgetCanvas& w) { return w.fileExportBase64(); }},
 };
