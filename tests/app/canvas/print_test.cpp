@@ -509,6 +509,27 @@ TEST_F(PrintPdf, FitFillsThePrintableWidthCentred)
     ExpectCentred(page);
 }
 
+// A square fitted to a portrait page spans the printable width both ways, on one page,
+// its inside all picture.
+TEST_F(PrintPdf, FitPutsASquareAcrossThePrintableWidth)
+{
+    QPrinter reference(QPrinter::HighResolution);
+    reference.setOutputFormat(QPrinter::PdfFormat);
+    const double printable = reference.pageLayout().paintRect(QPageLayout::Point).width() * 600 / 72;
+    zelk::CImage32 picture = Solid(500, 500, kBlue);
+    OpenPicture(picture, 100);
+    Print(DialogPrint::ModeFit, "100");
+    EXPECT_TRUE(RunTool(kPdfInfo, {Path("print.pdf")}).contains(QRegularExpression("Pages:\\s+1\\n")));
+    const NPage page = Read(Path("print.pdf"));
+    ASSERT_FALSE(page.ink.isNull());
+    EXPECT_NEAR(page.ink.width(), printable, 3);
+    EXPECT_NEAR(page.ink.height(), printable, 3);
+    ExpectCentred(page);
+    for (const QPoint& p :
+         {page.ink.topLeft() + QPoint(2, 2), page.ink.center(), page.ink.bottomRight() - QPoint(2, 2)})
+        EXPECT_TRUE(Near(page.image.pixel(p), kBlue, 0)) << p.x() << "," << p.y();
+}
+
 TEST_F(PrintPdf, TransparencyPrintsWhiteAndTheBackgroundColourPrintsItself)
 {
     // The left half transparent, the right half blue.
