@@ -1,10 +1,10 @@
 // The export road test's maker and judge of an animation, a process apart from the
 // program:
-//   anim_package <out.qvp> <frames folder> <frames> <width> <height>
+//   anim_package <out.qvp> <frames folder> <frames> <width> <height> [single]
 // writes through the document road a package of that many raster layers over a
 // transparent background, each an animation frame of its own picture lasting 1, 2, 3,
-// 1, 2, ... units at 12 fps, and writes frame-<k>.png into the folder: frame k as the
-// animation shows it, flattened over white. Prints the frame count.
+// 1, 2, ... units at 12 fps (with "single" one unit each), and writes frame-<k>.png into the folder: frame k
+// as the animation shows it, flattened over white. Prints the frame count.
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_animation.h"
 #include "_vazav/document/engine_raster.h"
@@ -24,6 +24,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -48,8 +49,10 @@ uint32_t FramePixel(int k, int x, int y, int w, int h)
 
 int main(int argc, char** argv)
 {
-    if (argc != 6) {
-        std::fprintf(stderr, "usage: anim_package <out.qvp> <frames folder> <frames> <width> <height>\n");
+    const bool single = argc == 7 && std::string(argv[6]) == "single";
+    if (argc != 6 && !single) {
+        std::fprintf(stderr,
+                     "usage: anim_package <out.qvp> <frames folder> <frames> <width> <height> [single]\n");
         return 2;
     }
     const int count = std::atoi(argv[3]), w = std::atoi(argv[4]), h = std::atoi(argv[5]);
@@ -81,7 +84,7 @@ int main(int argc, char** argv)
                 for (int x = 0; x < w; ++x)
                     if (const uint32_t c = FramePixel(k, x, y, w, h))
                         canvas_test::Poke(layer->Img32(), x, y, c);
-            layer->SetFrameNum(k % 3 + 1);
+            layer->SetFrameNum(single ? 1 : k % 3 + 1);
         }
         core.Animation()->SetFps(12);
         built = core.LayerNum() == count;

@@ -246,10 +246,12 @@ echo "export_road_test: APNG: apngdis finds 3 frames, as rendered"
 shot exported
 
 # The MP4 entry follows the APNG one when an encoder with H.264 was found; otherwise
-# the keys land on the Time-lapse submenu and no file dialog appears.
+# the keys land on the Time-lapse submenu and no file dialog appears. (Window names
+# match without regard to case.)
+mp4_dialog_name='MP4|Export Image'
 file_menu_entry "$mp4_entry"
 key Return
-mp4_dialog=$(find_window 'MP4' 30)
+mp4_dialog=$(find_window "$mp4_dialog_name" 30)
 if [ -z "$mp4_dialog" ]; then
   key Escape
   key Escape
@@ -258,12 +260,12 @@ else
   key Escape
   sleep 0.5
   close
-  frames=$("$maker" "$docs/video.qvp" "$scratch/want-video" 24 301 201) || fail "the video package could not be made"
+  frames=$("$maker" "$docs/video.qvp" "$scratch/want-video" 24 301 201 single) || fail "the video package could not be made"
   [ "$frames" = 24 ] || fail "the video package shows $frames frames, not 24"
   start "$docs/video.qvp"
   file_menu_entry "$mp4_entry"
   key Return
-  answer_file_dialog 'MP4' "$out/video.mp4"
+  answer_file_dialog "$mp4_dialog_name" "$out/video.mp4"
   focus_settings 'MP4 Settings' 'Export Animation (MP4)'
   key Return
   for _ in $(seq 600); do
