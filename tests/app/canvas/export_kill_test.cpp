@@ -33,8 +33,9 @@ struct NKillCase {
     const char* kind;
     const char* pause;
     const char* ext;
-    // The first bytes of a complete file of that kind.
+    // The bytes a complete file of that kind holds at magicAt.
     QByteArray magic;
+    int magicAt = 0;
 };
 
 const NKillCase kCases[] = {
@@ -144,7 +145,7 @@ TEST_P(ExportKill, KilledMidWriteKeepsTheOldFileAndTheNextExportClearsTheLitter)
     ASSERT_TRUE(again.waitForFinished(60000));
     EXPECT_EQ(again.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(again.exitCode(), 0) << again.readAllStandardError().toStdString();
-    EXPECT_TRUE(Bytes(target).startsWith(c.magic)) << Bytes(target).left(16).toHex().toStdString();
+    EXPECT_EQ(Bytes(target).mid(c.magicAt, c.magic.size()), c.magic) << Bytes(target).left(16).toHex().toStdString();
     EXPECT_EQ(Others(), QStringList()) << Others().join(",").toStdString();
 }
 
