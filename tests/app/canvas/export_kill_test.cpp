@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -50,6 +51,8 @@ const NKillCase kCases[] = {
     {"Base64MidStream", "base64", "stream", "txt", QByteArray("iVBORw0KGgo")},
     {"Base64BeforeReplace", "base64", "replace", "txt", QByteArray("iVBORw0KGgo")},
 };
+
+void PrintTo(const NKillCase& c, std::ostream* os) { *os << c.name; }
 
 class ExportKill : public ::testing::TestWithParam<NKillCase> {
 protected:
