@@ -493,12 +493,17 @@ INSTANTIATE_TEST_SUITE_P(Scales, PrintPdfScale,
                          ::testing::Values(NPrintSize{"100", 3000}, NPrintSize{"50", 1500},
                                            NPrintSize{"25", 750}));
 
-TEST_F(PrintPdf, FitFillsThePrintableWidthCentred)
+// The printable width as Qt lays out its default PDF page, at 600 dpi.
+double PrintableWidthAt600()
 {
-    // The printable width as Qt lays out its default PDF page, at 600 dpi.
     QPrinter reference(QPrinter::HighResolution);
     reference.setOutputFormat(QPrinter::PdfFormat);
-    const double printable = reference.pageLayout().paintRect(QPageLayout::Point).width() * 600 / 72;
+    return reference.pageLayout().paintRect(QPageLayout::Point).width() * 600 / 72;
+}
+
+TEST_F(PrintPdf, FitFillsThePrintableWidthCentred)
+{
+    const double printable = PrintableWidthAt600();
     zelk::CImage32 picture = Solid(500, 250, kBlue);
     OpenPicture(picture, 100);
     Print(DialogPrint::ModeFit, "100");
@@ -513,9 +518,7 @@ TEST_F(PrintPdf, FitFillsThePrintableWidthCentred)
 // its inside all picture.
 TEST_F(PrintPdf, FitPutsASquareAcrossThePrintableWidth)
 {
-    QPrinter reference(QPrinter::HighResolution);
-    reference.setOutputFormat(QPrinter::PdfFormat);
-    const double printable = reference.pageLayout().paintRect(QPageLayout::Point).width() * 600 / 72;
+    const double printable = PrintableWidthAt600();
     zelk::CImage32 picture = Solid(500, 500, kBlue);
     OpenPicture(picture, 100);
     Print(DialogPrint::ModeFit, "100");

@@ -107,26 +107,27 @@ file_menu_entry() {
 # Base64 exports, then the animated GIF, the APNG and, when offered, the MP4 export.
 gif_entry=13 apng_entry=14 mp4_entry=15
 
+# Gives the focus to the window named $1 (an extended regular expression), which must
+# appear within 5 s; else fails with $2.
+focus_window() {
+  local found
+  found=$(find_window "$1" 50)
+  [ -n "$found" ] || fail "$2"
+  xdotool windowfocus --sync "$found" 2>/dev/null || true
+  sleep 0.3
+}
+
 # Types path $2 into the file dialog named $1 and confirms it.
 answer_file_dialog() {
-  local dialog
-  dialog=$(find_window "$1" 50)
-  [ -n "$dialog" ] || fail "no file dialog named \"$1\""
-  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-  sleep 0.3
+  focus_window "$1" "no file dialog named \"$1\""
   key ctrl+a
   xdotool type --delay 10 "$2"
   key Return
 }
 
-# Gives the focus to the settings dialog named $1 (an extended regular expression),
-# which must appear after the file dialog; $2 names the command for the failure.
+# The settings dialog named $1, which follows the file dialog of File > $2.
 focus_settings() {
-  local settings
-  settings=$(find_window "^$1\$" 50)
-  [ -n "$settings" ] || fail "File > $2 showed no settings dialog"
-  xdotool windowfocus --sync "$settings" 2>/dev/null || true
-  sleep 0.3
+  focus_window "^$1\$" "File > $2 showed no settings dialog"
 }
 
 # Waits up to 30 s for the export at $1 and for the program to be idle again.
