@@ -493,12 +493,17 @@ INSTANTIATE_TEST_SUITE_P(Scales, PrintPdfScale,
                          ::testing::Values(NPrintSize{"100", 3000}, NPrintSize{"50", 1500},
                                            NPrintSize{"25", 750}));
 
-TEST_F(PrintPdf, FitFillsThePrintableWidthCentred)
+// The printable width as Qt lays out its default PDF page, at 600 dpi.
+double PrintableWidthAt600()
 {
-    // The printable width as Qt lays out its default PDF page, at 600 dpi.
     QPrinter reference(QPrinter::HighResolution);
     reference.setOutputFormat(QPrinter::PdfFormat);
-    const double printable = reference.pageLayout().paintRect(QPageLayout::Point).width() * 600 / 72;
+    return reference.pageLayout().paintRect(QPageLayout::Point).width() * 600 / 72;
+}
+
+TEST_F(PrintPdf, FitFillsThePrintableWidthCentred)
+{
+    const double printable = PrintableWidthAt600();
     zelk::CImage32 picture = Solid(500, 250, kBlue);
     OpenPicture(picture, 100);
     Print(DialogPrint::ModeFit, "100");
@@ -507,6 +512,25 @@ TEST_F(PrintPdf, FitFillsThePrintableWidthCentred)
     EXPECT_NEAR(page.ink.width(), printable, 3);
     EXPECT_NEAR(page.ink.height(), printable / 2, 3);
     ExpectCentred(page);
+}
+
+// A square fitted to a portrait page spans the printable width both ways, on one page,
+// its inside all picture.
+TEST_F(PrintPdf, FitPutsASquareAcrossThePrintableWidth)
+{
+    const double printable = PrintableWidthAt600();
+    zelk::CImage32 picture = Solid(500, 500, kBlue);
+    OpenPicture(picture, 100);
+    Print(DialogPrint::ModeFit, "100");
+    EXPECT_TRUE(RunTool(kPdfInfo, {Path("print.pdf")}).contains(QRegularExpression("Pages:\\s+1\\n")));
+    const NPage page = Read(Path("print.pdf"));
+    ASSERT_FALSE(page.ink.isNull());
+    EXPECT_NEAR(page.ink.width(), printable, 3);
+    EXPECT_NEAR(page.ink.height(), printable, 3);
+    ExpectCentred(page);
+    for (const QPoint& p :
+         {page.ink.topLeft() + QPoint(2, 2), page.ink.center(), page.ink.bottomRight() - QPoint(2, 2)})
+        EXPECT_TRUE(Near(page.image.pixel(p), kBlue, 0)) << p.x() << "," << p.y();
 }
 
 TEST_F(PrintPdf, TransparencyPrintsWhiteAndTheBackgroundColourPrintsItself)

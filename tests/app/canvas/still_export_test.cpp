@@ -11,6 +11,7 @@
 #include "app/shell/window_state_manager.h"
 #include "tests/app/canvas/canvas_fixture.h"
 #include "tests/app/canvas/canvas_test_files.h"
+#include "tests/app/canvas/cmyk_proof.h"
 #include "zelk/core/file.h"
 #include "zelk/core/qt_paths.h"
 
@@ -134,25 +135,7 @@ protected:
 
     // Colour management with a CMYK profile and soft proofing on, as the CMYK export
     // needs it.
-    bool EnableCmyk()
-    {
-        zelk::CFileRead cmyk, rgb;
-        if (!cmyk.Open(L"/usr/share/color/icc/ghostscript/default_cmyk.icc") ||
-            !rgb.Open(L"/usr/share/color/icc/ghostscript/srgb.icc"))
-            return false;
-        bool ok = false;
-        C().RunEdit([&](zelk::CVazavEditContext& e) {
-            zelk::CVazavEngineCMS* cms = e.Core()->CMS();
-            ok = cms->OpenProfileCMYK(cmyk.Buffer(), (unsigned long)cmyk.Length()) &&
-                 cms->OpenProfileRGB(rgb.Buffer(), (unsigned long)rgb.Length());
-            cms->InitProfileDispSRGB();
-            cms->SetEnabled(true);
-            cms->SetCMYKSoftProof(true);
-            cms->RefreshTransform();
-            ok = ok && cms->CanTransformCMYK();
-        });
-        return ok;
-    }
+    bool EnableCmyk() { return EnableCmykProof(C()); }
 
     QTemporaryDir dir;
     std::unique_ptr<QSettings> settings;
@@ -248,10 +231,15 @@ TEST_F(StillExport, FitBoxShrinksAndTheFolderIsRemembered)
     gAnswer = Path("pictures/fit.png");
     AnswerDialog(0, "800", "800");
     ASSERT_TRUE(window->fileExport());
-    EXPECT_EQ(RunTool("identify-im6.q16", {"-units", "PixelsPerInch", "-format", "%w %h %x", gAnswer})
-                  .section(' ', 0, 1),
-              "800 500");
+    const QString identified =
+        RunTool("identify-im6.q16", {"-units", "PixelsPerInch", "-format", "%w %h %x", gAnswer});
+    EXPECT_EQ(identified.section(' ', 0, 1), "800 500");
+    EXPECT_NEAR(identified.section(' ', 2, 2).toDouble(), 350.0, 0.1) << identified.toStdString();
     EXPECT_EQ(QImage(gAnswer).dotsPerMeterX(), 13780);
+    // The shrunk picture keeps white under its transparent half and its colours.
+    const QImage fitted(gAnswer);
+    EXPECT_EQ(fitted.pixel(200, 250), 0xFFFFFFFFu);
+    EXPECT_EQ(fitted.pixel(600, 125), QRgb(kRed));
     EXPECT_EQ(settings->value("exportDialog/width").toInt(), 800);
     EXPECT_EQ(settings->value("exportDialog/height").toInt(), 800);
     EXPECT_EQ(settings->value("main/exportFolder").toString(), Path("pictures"));
@@ -267,6 +255,38 @@ TEST_F(StillExport, FitBoxShrinksAndTheFolderIsRemembered)
     gAnswer.clear();
     window->fileExportBase64();
     EXPECT_TRUE(gAskedDirs.last().startsWith(zelk::GetQtDesktopPath() + "/"));
+}
+
+// A picture that already fits the box goes out at its own size, pixel for pixel as
+// without the box: the fit only ever shrinks.
+TEST_F(StillExport, FitBoxNeverEnlarges)
+{
+    const struct {
+        int w, h;
+        const char *boxW, *boxH;
+    } cases[] = {{500, 400, "800", "800"}, {800, 800, "800", "800"}, {300, 900, "1000", "2000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " in " + c.boxW + "x" + c.boxH);
+        OpenPicture(c.w, c.h, true, 96);
+        gAnswer = Path("plain.png");
+        DialogExport::gFit = false;
+        AnswerDialog(0);
+        ASSERT_TRUE(window->fileExport());
+        const QImage plain(gAnswer);
+        gAnswer = Path("boxed.png");
+        AnswerDialog(0, c.boxW, c.boxH);
+        ASSERT_TRUE(window->fileExport());
+        const QString identified =
+            RunTool("identify-im6.q16", {"-units", "PixelsPerInch", "-format", "%w %h %x", gAnswer});
+        EXPECT_EQ(identified.section(' ', 0, 1).toStdString(),
+                  QString("%1 %2").arg(c.w).arg(c.h).toStdString());
+        EXPECT_NEAR(identified.section(' ', 2, 2).toDouble(), 96.0, 0.1) << identified.toStdString();
+        const QImage boxed(gAnswer);
+        EXPECT_EQ(boxed.size(), QSize(c.w, c.h));
+        EXPECT_TRUE(boxed == plain) << "the boxed export was resampled";
+        QFile::remove(Path("plain.png"));
+        QFile::remove(Path("boxed.png"));
+    }
 }
 
 // A side with a letter in it turns the fit off for this export and stores nothing.
