@@ -4,8 +4,8 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <utility>
 #include <sys/types.h>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -168,7 +168,7 @@ private:
 
 constexpr int kMaxParts = 16;
 // Below this many pixels a part costs more to hand over than to work.
-constexpr std::int64_t kPartPixels = std::int64_t(1) << 15;
+constexpr std::int64_t kPartPixels = std::int64_t(1) << 17;
 
 int PartCount(std::int64_t pixels)
 {
@@ -269,31 +269,13 @@ int GifAddNode(GifKDTree& tree, std::int64_t first, std::int64_t end, const Chan
     return index;
 }
 
-void GifSwapPixels(GifRGBA* px, std::int64_t a, std::int64_t b)
-{
-    const GifRGBA t = px[a];
-    px[a] = px[b];
-    px[b] = t;
-}
-
 template <int Axis>
 std::uint8_t ChannelOf(const GifRGBA& p)
 {
     return Axis == 0 ? p.r : Axis == 1 ? p.g : p.b;
 }
 
-// Moves the pixels whose channel is below value to the front and answers where they end.
-template <int Axis>
-std::int64_t GifPartition(GifRGBA* px, std::int64_t first, std::int64_t end, int value)
-{
-    std::int64_t i = first, j = end - 1;
-    for (;;) {
-        while (i <= j && ChannelOf<Axis>(px[i]) < value) ++i;
-        while (i <= j && ChannelOf<Axis>(px[j]) >= value) --j;
-        if (i >= j) return i;
-        GifSwapPixels(px, i++, j--);
-    }
-}
+std::uint8_t ChannelOf(int axis, const GifRGBA& p) { return axis == 0 ? p.r : axis == 1 ? p.g : p.b; }
 
 // Every split scans its pixels for these bounds, so four pixels go at a time where the
 // processor has 16-byte minimum and maximum.
@@ -322,12 +304,16 @@ ChannelBounds BoundsOf(const GifRGBA* px, std::int64_t first, std::int64_t end)
     return bounds;
 }
 
-// The pixels a frame's palette is made from, with a second buffer of the same size for the
-// splits that are cut into parts.
+// The pixels a frame's palette is made from. A split moves a node's pixels from the buffer
+// that holds them to the other one, which is faster than swapping them in place, so each
+// node's pixels lie in one buffer or the other.
 struct PaletteWork {
     GifRGBA* px;
     GifRGBA* spare;
     const GifRunner& runner;
+    std::uint8_t inSpare[512]; // by node
+
+    GifRGBA* PixelsOf(int node) const { return inSpare[node] ? spare : px; }
 };
 
 template <int Axis>
@@ -362,29 +348,39 @@ int MedianSplitValue(const std::int64_t* histogram, std::int64_t first, std::int
     return mid - lt <= gt - mid ? v : v + 1;
 }
 
+// Pixels below value fill to from the front, the others from the back; every pixel is
+// written at both ends and only one end moves on, which spares the processor a branch it
+// cannot guess. A write at the end that stays falls on a place still to be filled.
 template <int Axis>
-std::int64_t GifPartitionByMedian(GifRGBA* px, std::int64_t first, std::int64_t end, std::uint8_t& splitValue)
+void SplitPixels(const GifRGBA* from, GifRGBA* to, std::int64_t first, std::int64_t end, int value)
 {
-    std::int64_t histogram[256] = {};
-    AddHistogram<Axis>(px, first, end, histogram);
-    const int value = MedianSplitValue(histogram, first, end);
-    splitValue = std::uint8_t(value);
-    return GifPartition<Axis>(px, first, end, value);
+    std::int64_t l = first, r = end - 1;
+    for (std::int64_t i = first; i < end; ++i) {
+        const GifRGBA p = from[i];
+        const bool below = ChannelOf<Axis>(p) < value;
+        to[l] = p;
+        to[r] = p;
+        l += below;
+        r -= !below;
+    }
 }
 
-// A split of many pixels in parts: each part counts its channel's values, then moves its
-// pixels below the split value to its place in the left run of the spare buffer and the others
-// to the right run, taking their bounds on the way, and the range is copied back. Only the
-// order inside each run differs from the split in place, and nothing later depends on it.
-void SplitInParts(GifKDTree& tree, int index, const PaletteWork& work)
+// The split of a node's pixels on its channel, in parts when there are many: each part counts
+// its channel's values; with the split value known, each moves its pixels below it to its own
+// place in the left run and the others to its place in the right run, taking their bounds on
+// the way. Only the order inside each run depends on the parts, and nothing later depends on
+// it.
+void GifSplitNode(GifKDTree& tree, int index, PaletteWork& work)
 {
     GifKDNode& node = tree.nodes[index];
     const int axis = node.axisAndLeaf & 0x7f;
     const std::int64_t first = node.first, end = node.end;
-    const int parts = PartCount(end - first);
+    const GifRGBA* from = work.PixelsOf(index);
+    GifRGBA* to = work.inSpare[index] ? work.px : work.spare;
+    const int parts = PartsFor(work.runner, end - first);
     std::int64_t histograms[kMaxParts][256] = {};
     RunParts(work.runner, parts, [&](int k) {
-        AddHistogram(axis, work.px, PartStart(first, end, k, parts), PartStart(first, end, k + 1, parts),
+        AddHistogram(axis, from, PartStart(first, end, k, parts), PartStart(first, end, k + 1, parts),
                      histograms[k]);
     });
     std::int64_t histogram[256] = {};
@@ -407,20 +403,25 @@ void SplitInParts(GifKDTree& tree, int index, const PaletteWork& work)
     }
     ChannelBounds leftBounds[kMaxParts], rightBounds[kMaxParts];
     RunParts(work.runner, parts, [&](int k) {
-        GifRGBA* l = work.spare + leftAt[k];
-        GifRGBA* r = work.spare + rightAt[k];
-        const std::int64_t stop = PartStart(first, end, k + 1, parts);
-        for (std::int64_t i = PartStart(first, end, k, parts); i < stop; ++i) {
-            const GifRGBA& p = work.px[i];
-            const int c = axis == 0 ? p.r : axis == 1 ? p.g : p.b;
-            *(c < value ? l++ : r++) = p;
+        const std::int64_t start = PartStart(first, end, k, parts),
+                           stop = PartStart(first, end, k + 1, parts);
+        if (parts == 1) {
+            if (axis == 0)
+                SplitPixels<0>(from, to, start, stop, value);
+            else if (axis == 1)
+                SplitPixels<1>(from, to, start, stop, value);
+            else
+                SplitPixels<2>(from, to, start, stop, value);
+        } else {
+            GifRGBA* l = to + leftAt[k];
+            GifRGBA* r = to + rightAt[k];
+            for (std::int64_t i = start; i < stop; ++i) {
+                const GifRGBA& p = from[i];
+                *(ChannelOf(axis, p) < value ? l++ : r++) = p;
+            }
         }
-        leftBounds[k] = BoundsOf(work.spare, leftAt[k], l - work.spare);
-        rightBounds[k] = BoundsOf(work.spare, rightAt[k], r - work.spare);
-    });
-    RunParts(work.runner, parts, [&](int k) {
-        const std::int64_t from = PartStart(first, end, k, parts), to = PartStart(first, end, k + 1, parts);
-        std::memcpy(work.px + from, work.spare + from, std::size_t(to - from) * sizeof(GifRGBA));
+        leftBounds[k] = BoundsOf(to, leftAt[k], leftAt[k] + below[k]);
+        rightBounds[k] = BoundsOf(to, rightAt[k], rightAt[k] + stop - start - below[k]);
     });
     ChannelBounds lb, rb;
     for (int k = 0; k < parts; ++k) {
@@ -429,37 +430,15 @@ void SplitInParts(GifKDTree& tree, int index, const PaletteWork& work)
     }
     node.splitValue = std::uint8_t(value);
     node.axisAndLeaf = std::uint8_t(axis);
+    const std::uint8_t childrenInSpare = std::uint8_t(!work.inSpare[index]);
     const int leftNode = GifAddNode(tree, first, split, lb);
     const int rightNode = GifAddNode(tree, split, end, rb);
+    work.inSpare[leftNode] = work.inSpare[rightNode] = childrenInSpare;
     tree.nodes[index].left = std::uint16_t(leftNode);
     tree.nodes[index].right = std::uint16_t(rightNode);
 }
 
-void GifSplitNode(GifKDTree& tree, int index, const PaletteWork& work)
-{
-    GifKDNode& node = tree.nodes[index];
-    const int axis = node.axisAndLeaf & 0x7f;
-    const std::int64_t first = node.first, end = node.end;
-    if (PartsFor(work.runner, end - first) > 1) {
-        SplitInParts(tree, index, work);
-        return;
-    }
-    GifRGBA* px = work.px;
-    std::int64_t split;
-    if (axis == 0)
-        split = GifPartitionByMedian<0>(px, first, end, node.splitValue);
-    else if (axis == 1)
-        split = GifPartitionByMedian<1>(px, first, end, node.splitValue);
-    else
-        split = GifPartitionByMedian<2>(px, first, end, node.splitValue);
-    node.axisAndLeaf = std::uint8_t(axis);
-    const int left = GifAddNode(tree, first, split, BoundsOf(px, first, split));
-    const int right = GifAddNode(tree, split, end, BoundsOf(px, split, end));
-    tree.nodes[index].left = std::uint16_t(left);
-    tree.nodes[index].right = std::uint16_t(right);
-}
-
-void GifSplitPalette(GifKDTree& tree, const PaletteWork& work)
+void GifSplitPalette(GifKDTree& tree, PaletteWork& work)
 {
     const int maxLeaves = (1 << tree.pal.bitDepth) - 1;
     while (tree.queue.count < maxLeaves && tree.queue.items[1].key > 0)
@@ -471,12 +450,12 @@ void GifSplitPalette(GifKDTree& tree, const PaletteWork& work)
 void GifAverageColors(GifKDTree& tree, const PaletteWork& work)
 {
     std::memset(tree.pal.colors, 0, sizeof(tree.pal.colors));
-    const GifRGBA* px = work.px;
     const int leaves = tree.queue.count;
     const int parts = PartsFor(work.runner, tree.nodes[0].end);
     RunParts(work.runner, parts, [&](int part) {
         for (int k = 1 + part; k <= leaves; k += parts) {
             GifKDNode& node = tree.nodes[tree.queue.items[k].value];
+            const GifRGBA* px = work.PixelsOf(tree.queue.items[k].value);
             node.paletteIndex = std::uint8_t(k);
             const std::int64_t m = node.end - node.first;
             if (m <= 0) continue;
@@ -507,7 +486,8 @@ std::int64_t GifPickChangedPixels(const GifRGBA* last, const GifRGBA* image, Gif
     for (; i + 4 <= end; i += 4) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last + i));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(image + i));
-        const __m128i same = _mm_cmpeq_epi32(_mm_and_si128(_mm_xor_si128(a, b), colourBytes), _mm_setzero_si128());
+        const __m128i same =
+            _mm_cmpeq_epi32(_mm_and_si128(_mm_xor_si128(a, b), colourBytes), _mm_setzero_si128());
         const int mask = _mm_movemask_ps(_mm_castsi128_ps(same));
         if (mask == 0xf) continue;
         for (int k = 0; k < 4; ++k)
@@ -522,7 +502,7 @@ std::int64_t GifPickChangedPixels(const GifRGBA* last, const GifRGBA* image, Gif
 // Each part gathers its pixels to the front of its own range of the spare buffer, with their
 // bounds, and the runs are then copied together in order.
 void GifMakePalette(GifKDTree& tree, const GifRGBA* last, const GifRGBA* image, std::int64_t count,
-                    int bitDepth, const PaletteWork& work)
+                    int bitDepth, PaletteWork& work)
 {
     tree.pal.bitDepth = bitDepth;
     tree.nodeCount = 0;
@@ -555,6 +535,7 @@ void GifMakePalette(GifKDTree& tree, const GifRGBA* last, const GifRGBA* image, 
     ChannelBounds all;
     for (int k = 0; k < parts; ++k) all.Add(bounds[k]);
     GifAddNode(tree, 0, n, all);
+    work.inSpare[0] = 0;
     GifSplitPalette(tree, work);
     GifAverageColors(tree, work);
 }
@@ -862,7 +843,7 @@ bool GifHandleSizeChange(GifWriter* writer, unsigned width, unsigned height)
 } // namespace
 
 struct GifScratch {
-    std::size_t pixels = 0; // of work and, with a runner, spare
+    std::size_t pixels = 0; // of work and spare
     std::unique_ptr<GifRGBA[]> work, spare;
     int caches = 0; // nearest-colour caches in slots
     std::unique_ptr<NearestCache::Slot[]> slots;
@@ -877,14 +858,13 @@ GifScratch* ReserveScratch(GifWriter* writer, std::size_t pixels, int parts)
     if (!writer->scratch) writer->scratch = new (std::nothrow) GifScratch;
     GifScratch* s = writer->scratch;
     if (!s) return nullptr;
-    const bool spare = bool(writer->runner);
-    if (s->pixels < pixels || (spare && !s->spare)) {
+    if (s->pixels < pixels) {
         s->pixels = 0;
         s->work.reset();
         s->spare.reset();
         s->work = Allocate<GifRGBA>(pixels);
-        if (spare) s->spare = Allocate<GifRGBA>(pixels);
-        if (!s->work || (spare && !s->spare)) {
+        s->spare = Allocate<GifRGBA>(pixels);
+        if (!s->work || !s->spare) {
             s->work.reset();
             s->spare.reset();
             return nullptr;
@@ -989,7 +969,7 @@ bool GifWriteFrame(GifWriter* writer, const GifRGBA* image, unsigned width, unsi
 
     const bool hasLast = !writer->firstFrame && writer->deltaFrames;
     writer->firstFrame = false;
-    const PaletteWork work{scratch->work.get(), scratch->spare.get(), writer->runner};
+    PaletteWork work{scratch->work.get(), scratch->spare.get(), writer->runner, {}};
     GifMakePalette(*tree, hasLast && !dither ? writer->frameImage : nullptr, image, count, bitDepth, work);
     MakeSearchTree(*tree, *search);
     GifRGBA* out = writer->frameImage;
@@ -998,8 +978,8 @@ bool GifWriteFrame(GifWriter* writer, const GifRGBA* image, unsigned width, unsi
         if (dither)
             GifDitherImage(hasLast, image, out, width, count, *tree, nearest, error.get());
         else
-            GifThresholdImage(hasLast, image, out, PartStart(0, count, k, parts), PartStart(0, count, k + 1, parts),
-                              tree->pal, nearest);
+            GifThresholdImage(hasLast, image, out, PartStart(0, count, k, parts),
+                              PartStart(0, count, k + 1, parts), tree->pal, nearest);
     });
     return GifWriteLzwImage(writer, writer->frameImage, width, height, delay, tree->pal, true);
 }
