@@ -1,29 +1,52 @@
-// The GIF writer's parts on the program's parallel runner: as many tasks as the runner has
-// threads, each taking every n-th part, in one batch.
+// The GIF writer's parts on the program's thread pool. The calling thread takes parts
+// itself from the first moment, as do the pool threads that come free, each claiming the
+// next part not yet taken; so a busy pool costs only the parts the calling thread cannot
+// do at once, and a pool thread that starts after all parts are taken leaves at once.
+// Follows the program's thread settings: serial with multithreading off.
 #pragma once
 
 #include "app/canvas/gif_writer.h"
-#include "zelk/blend/blt_worker.h"
-#include "zelk/core/runner.h"
+#include "zelk/core/libzelk_sys.h"
 
+#include <QThreadPool>
+
+#include <algorithm>
+#include <atomic>
 #include <functional>
-#include <vector>
+#include <memory>
+#include <thread>
 
-class CGifPoolPart : public zelk::CBltWorker<CGifPoolPart> {
-public:
-    struct Param {
-        const std::function<void(int)>* task;
-        int part;
-    };
-    static void Execute(Param* p, int) { (*p->task)(p->part); }
+namespace gif_pool_detail {
+
+struct NParts {
+    const std::function<void(int)>* task = nullptr;
+    int count = 0;
+    std::atomic<int> next{0};
+    std::atomic<int> finished{0};
+
+    // Runs parts until none is left to claim.
+    void Work()
+    {
+        for (int k; (k = next.fetch_add(1)) < count;) {
+            (*task)(k);
+            finished.fetch_add(1, std::memory_order_release);
+        }
+    }
 };
+
+} // namespace gif_pool_detail
 
 inline GifRunner GifPoolRunner()
 {
     return [](int count, const std::function<void(int)>& task) {
-        std::vector<CGifPoolPart::Param> parts;
-        parts.reserve(std::size_t(count));
-        for (int k = 0; k < count; ++k) parts.push_back({&task, k});
-        zelk::NRun_Once<CGifPoolPart>(parts, 0);
+        QThreadPool* pool = QThreadPool::globalInstance();
+        const int helpers = zelk::NMultiThread() && pool ? std::min(count, zelk::NMaxThread()) - 1 : 0;
+        auto parts = std::make_shared<gif_pool_detail::NParts>();
+        parts->task = &task;
+        parts->count = count;
+        for (int i = 0; i < helpers; ++i) pool->start([parts] { parts->Work(); });
+        parts->Work();
+        // Only parts already begun remain; a helper that has not begun finds none.
+        while (parts->finished.load(std::memory_order_acquire) < count) std::this_thread::yield();
     };
 }

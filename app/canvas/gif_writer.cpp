@@ -1,11 +1,13 @@
 #include "app/canvas/gif_writer.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <sys/types.h>
 #include <utility>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -87,10 +89,13 @@ void MakeSearchTree(const GifKDTree& tree, SearchTree& out)
     std::memcpy(out.colours, tree.pal.colors, sizeof(out.colours));
 }
 
-// Starts from a bound no distance reaches, so the first leaf met always wins; a subtree is
-// searched only when its nearest possible colour could beat the best so far.
-void GifGetClosestPaletteColor(const SearchNode* nodes, int nodeIndex, const int rgb[3], int& bestIndex,
-                               int& bestDiff)
+// The search visits the side of each split that holds the colour first. The other side is
+// searched only when its nearest possible colour could beat the best so far: a leaf's colour
+// is the rounded mean of pixels on its side of every split above it, so it lies at least as
+// far as the box those splits cut, its weighted squared gap on each channel summed, and a
+// subtree left out could at best tie, which never replaces the best.
+void GifGetClosestPaletteColor(const SearchNode* nodes, int nodeIndex, const int rgb[3], int gap[3],
+                               int bound, int& bestIndex, int& bestDiff)
 {
     const SearchNode& node = nodes[nodeIndex];
     if (node.axisAndLeaf & kLeaf) {
@@ -101,21 +106,20 @@ void GifGetClosestPaletteColor(const SearchNode* nodes, int nodeIndex, const int
         }
         return;
     }
-    // A leaf's colour is the rounded mean of pixels on its side of every split above it, so
-    // the far side lies at least the channel's weight times the squared gap away; a subtree
-    // left out could at best tie, and a tie never replaces the best.
+    static constexpr int kWeight[3] = {2, 4, 3};
     const int axis = node.axisAndLeaf & 0x7f;
-    const int weight = axis == 0 ? 2 : axis == 1 ? 4 : 3;
     const int x = rgb[axis];
     const int s = node.splitValue;
-    if (x < s) {
-        GifGetClosestPaletteColor(nodes, node.left, rgb, bestIndex, bestDiff);
-        if (weight * (s - x) * (s - x) < bestDiff)
-            GifGetClosestPaletteColor(nodes, node.right, rgb, bestIndex, bestDiff);
-    } else {
-        GifGetClosestPaletteColor(nodes, node.right, rgb, bestIndex, bestDiff);
-        if (weight * (x + 1 - s) * (x + 1 - s) < bestDiff)
-            GifGetClosestPaletteColor(nodes, node.left, rgb, bestIndex, bestDiff);
+    const bool left = x < s;
+    GifGetClosestPaletteColor(nodes, left ? node.left : node.right, rgb, gap, bound, bestIndex, bestDiff);
+    const int old = gap[axis];
+    const int farGap = left ? s - x : x + 1 - s;
+    const int farBound = bound + kWeight[axis] * (farGap * farGap - old * old);
+    if (farBound < bestDiff) {
+        gap[axis] = farGap;
+        GifGetClosestPaletteColor(nodes, left ? node.right : node.left, rgb, gap, farBound, bestIndex,
+                                  bestDiff);
+        gap[axis] = old;
     }
 }
 
@@ -128,7 +132,8 @@ int ClosestIndex(const SearchTree& tree, int r, int g, int b, int hint)
 {
     const int rgb[3] = {r, g, b};
     int bestIndex = 0, bestDiff = ColorDistance(r, g, b, tree.colours[hint]) + 1;
-    GifGetClosestPaletteColor(tree.nodes, 0, rgb, bestIndex, bestDiff);
+    int gap[3] = {0, 0, 0};
+    GifGetClosestPaletteColor(tree.nodes, 0, rgb, gap, 0, bestIndex, bestDiff);
     return bestIndex;
 }
 
@@ -370,23 +375,37 @@ void SplitPixels(const GifRGBA* from, GifRGBA* to, std::int64_t first, std::int6
 // place in the left run and the others to its place in the right run, taking their bounds on
 // the way. Only the order inside each run depends on the parts, and nothing later depends on
 // it.
-void GifSplitNode(GifKDTree& tree, int index, PaletteWork& work)
+// Where a node's split puts its pixels and the bounds of each side.
+struct SplitResult {
+    bool done = false;
+    int value = 0;
+    std::int64_t split = 0;
+    ChannelBounds left, right;
+};
+
+// Moves the node's pixels to the other buffer, split on its channel: in parts when there
+// are many, each part counting its channel's values and then, with the split value known,
+// moving its pixels below it to its own place in the left run and the others to its place
+// in the right run. Only the order inside each run depends on the parts, and nothing later
+// depends on it. A node stays a leaf until its split is applied; until then its pixels are
+// where they were, so a split worked out for a leaf that is never split costs nothing else.
+SplitResult ComputeSplit(const GifKDNode& node, int index, const PaletteWork& work, const GifRunner& runner)
 {
-    GifKDNode& node = tree.nodes[index];
     const int axis = node.axisAndLeaf & 0x7f;
     const std::int64_t first = node.first, end = node.end;
     const GifRGBA* from = work.PixelsOf(index);
     GifRGBA* to = work.inSpare[index] ? work.px : work.spare;
-    const int parts = PartsFor(work.runner, end - first);
+    const int parts = PartsFor(runner, end - first);
     std::int64_t histograms[kMaxParts][256] = {};
-    RunParts(work.runner, parts, [&](int k) {
+    RunParts(runner, parts, [&](int k) {
         AddHistogram(axis, from, PartStart(first, end, k, parts), PartStart(first, end, k + 1, parts),
                      histograms[k]);
     });
     std::int64_t histogram[256] = {};
     for (int k = 0; k < parts; ++k)
         for (int v = 0; v < 256; ++v) histogram[v] += histograms[k][v];
-    const int value = MedianSplitValue(histogram, first, end);
+    SplitResult result;
+    const int value = result.value = MedianSplitValue(histogram, first, end);
 
     std::int64_t below[kMaxParts], leftAt[kMaxParts], rightAt[kMaxParts];
     std::int64_t split = first;
@@ -396,13 +415,14 @@ void GifSplitNode(GifKDTree& tree, int index, PaletteWork& work)
         leftAt[k] = split;
         split += below[k];
     }
+    result.split = split;
     std::int64_t right = split;
     for (int k = 0; k < parts; ++k) {
         rightAt[k] = right;
         right += PartStart(first, end, k + 1, parts) - PartStart(first, end, k, parts) - below[k];
     }
     ChannelBounds leftBounds[kMaxParts], rightBounds[kMaxParts];
-    RunParts(work.runner, parts, [&](int k) {
+    RunParts(runner, parts, [&](int k) {
         const std::int64_t start = PartStart(first, end, k, parts),
                            stop = PartStart(first, end, k + 1, parts);
         if (parts == 1) {
@@ -423,26 +443,68 @@ void GifSplitNode(GifKDTree& tree, int index, PaletteWork& work)
         leftBounds[k] = BoundsOf(to, leftAt[k], leftAt[k] + below[k]);
         rightBounds[k] = BoundsOf(to, rightAt[k], rightAt[k] + stop - start - below[k]);
     });
-    ChannelBounds lb, rb;
     for (int k = 0; k < parts; ++k) {
-        lb.Add(leftBounds[k]);
-        rb.Add(rightBounds[k]);
+        result.left.Add(leftBounds[k]);
+        result.right.Add(rightBounds[k]);
     }
-    node.splitValue = std::uint8_t(value);
-    node.axisAndLeaf = std::uint8_t(axis);
+    result.done = true;
+    return result;
+}
+
+void ApplySplit(GifKDTree& tree, int index, const SplitResult& split, PaletteWork& work)
+{
+    GifKDNode& node = tree.nodes[index];
+    node.splitValue = std::uint8_t(split.value);
+    node.axisAndLeaf = std::uint8_t(node.axisAndLeaf & 0x7f);
+    const std::int64_t first = node.first, end = node.end;
     const std::uint8_t childrenInSpare = std::uint8_t(!work.inSpare[index]);
-    const int leftNode = GifAddNode(tree, first, split, lb);
-    const int rightNode = GifAddNode(tree, split, end, rb);
+    const int leftNode = GifAddNode(tree, first, split.split, split.left);
+    const int rightNode = GifAddNode(tree, split.split, end, split.right);
     work.inSpare[leftNode] = work.inSpare[rightNode] = childrenInSpare;
     tree.nodes[index].left = std::uint16_t(leftNode);
     tree.nodes[index].right = std::uint16_t(rightNode);
 }
 
+// Splits the leaf on top of the queue until the palette is full. A leaf of many pixels is
+// split in parts; the smaller ones are split a batch at a time on the runner: the leaf due
+// and the leaves of the highest priority after it, which are next in line, each worked out
+// whole by one task and applied when its turn comes, so that the tree and the queue grow
+// exactly as when every leaf is split at its turn.
 void GifSplitPalette(GifKDTree& tree, PaletteWork& work)
 {
     const int maxLeaves = (1 << tree.pal.bitDepth) - 1;
-    while (tree.queue.count < maxLeaves && tree.queue.items[1].key > 0)
-        GifSplitNode(tree, GifHeapPop(tree.queue).value, work);
+    std::vector<SplitResult> ahead(std::size(tree.nodes));
+    const GifRunner none;
+    while (tree.queue.count < maxLeaves && tree.queue.items[1].key > 0) {
+        const int index = GifHeapPop(tree.queue).value;
+        const GifKDNode& node = tree.nodes[index];
+        if (!ahead[std::size_t(index)].done) {
+            if (!work.runner || PartsFor(work.runner, node.end - node.first) > 1) {
+                ahead[std::size_t(index)] = ComputeSplit(node, index, work, work.runner);
+            } else {
+                // The leaves next in line: the highest priorities in the queue, as many
+                // as may still be split.
+                std::vector<GifHeapQueue::Item> next;
+                for (int i = 1; i <= tree.queue.count; ++i) {
+                    const GifHeapQueue::Item& item = tree.queue.items[i];
+                    if (item.key > 0 && !ahead[std::size_t(item.value)].done) next.push_back(item);
+                }
+                const std::size_t room = std::size_t(std::max(0, maxLeaves - tree.queue.count - 2));
+                const std::size_t take = std::min({next.size(), std::size_t(kMaxParts - 1), room});
+                std::partial_sort(
+                    next.begin(), next.begin() + long(take), next.end(),
+                    [](const GifHeapQueue::Item& x, const GifHeapQueue::Item& y) { return x.key > y.key; });
+                int batch[kMaxParts] = {index};
+                int count = 1;
+                for (std::size_t i = 0; i < take; ++i) batch[count++] = next[i].value;
+                RunParts(work.runner, count, [&](int k) {
+                    const int n = batch[k];
+                    ahead[std::size_t(n)] = ComputeSplit(tree.nodes[n], n, work, none);
+                });
+            }
+        }
+        ApplySplit(tree, index, ahead[std::size_t(index)], work);
+    }
 }
 
 // Leaves take palette indices 1, 2, ... in the queue's storage order; entry 0 stays the black
