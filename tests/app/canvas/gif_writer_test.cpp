@@ -3,6 +3,8 @@
 // failures, and whole animations judged by outside GIF readers.
 #include "app/canvas/gif_writer.h"
 
+#include "app/canvas/gif_pool_runner.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -467,8 +469,8 @@ TEST_P(GifWriterPalette, LastFrame)
 INSTANTIATE_TEST_SUITE_P(Cases, GifWriterPalette, ::testing::ValuesIn(kPaletteCases), CaseName<PaletteCase>);
 
 // Large frames are cut into parts for a runner: the parts run at the same time on threads of
-// their own, or one after another backwards, and the file is the one written without a
-// runner. The frames have more colours than a palette holds, a changed patch and a repeat, so
+// their own, one after another backwards, or on the program's pool, and the file is the one
+// written without a runner. The frames have more colours than a palette holds, a changed patch and a repeat, so
 // that splits, changed pixels and the nearest-colour search all go through the parts.
 TEST_F(GifWriterStream, RunnersWriteTheSameBytes)
 {
@@ -488,6 +490,10 @@ TEST_F(GifWriterStream, RunnersWriteTheSameBytes)
     };
     const struct {
         const char* name;
+        GifRunner runner;
+    } runners[] = {{"threads", threads}, {"backwards", backwards}, {"the program's pool", GifPoolRunner()}};
+    const struct {
+        const char* name;
         bool fullFrames, dither;
         int bitDepth;
     } cases[] = {{"delta frames", false, false, 8},
@@ -496,13 +502,14 @@ TEST_F(GifWriterStream, RunnersWriteTheSameBytes)
                  {"small palette", false, false, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string alone = Path("alone.gif"), threaded = Path("threads.gif"), back = Path("back.gif");
+        const std::string alone = Path("alone.gif"), parts = Path("parts.gif");
         ASSERT_TRUE(WriteFrames(alone, frames, w, h, 0, c.fullFrames, 5, c.bitDepth, c.dither));
-        ASSERT_TRUE(WriteFrames(threaded, frames, w, h, 0, c.fullFrames, 5, c.bitDepth, c.dither, threads));
-        ASSERT_TRUE(WriteFrames(back, frames, w, h, 0, c.fullFrames, 5, c.bitDepth, c.dither, backwards));
         const Bytes expected = ReadAll(alone);
-        EXPECT_TRUE(ReadAll(threaded) == expected);
-        EXPECT_TRUE(ReadAll(back) == expected);
+        for (const auto& r : runners) {
+            SCOPED_TRACE(r.name);
+            ASSERT_TRUE(WriteFrames(parts, frames, w, h, 0, c.fullFrames, 5, c.bitDepth, c.dither, r.runner));
+            EXPECT_TRUE(ReadAll(parts) == expected);
+        }
         if (c.dither) continue;
         // Every pixel written takes a nearest entry of its frame's table.
         GifFile g;
