@@ -12,9 +12,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <thread>
+#include <mutex>
 
 namespace gif_pool_detail {
 
@@ -22,15 +23,23 @@ struct NParts {
     const std::function<void(int)>* task = nullptr;
     int count = 0;
     std::atomic<int> next{0};
-    std::atomic<int> finished{0};
+    int finished = 0; // under lock
+    std::mutex lock;
+    std::condition_variable allFinished;
 
     // Runs parts until none is left to claim.
     void Work()
     {
         for (int k; (k = next.fetch_add(1)) < count;) {
             (*task)(k);
-            finished.fetch_add(1, std::memory_order_release);
+            std::lock_guard<std::mutex> hold(lock);
+            if (++finished == count) allFinished.notify_all();
         }
+    }
+    void WaitAll()
+    {
+        std::unique_lock<std::mutex> hold(lock);
+        allFinished.wait(hold, [this] { return finished == count; });
     }
 };
 
@@ -47,6 +56,6 @@ inline GifRunner GifPoolRunner()
         for (int i = 0; i < helpers; ++i) pool->start([parts] { parts->Work(); });
         parts->Work();
         // Only parts already begun remain; a helper that has not begun finds none.
-        while (parts->finished.load(std::memory_order_acquire) < count) std::this_thread::yield();
+        parts->WaitAll();
     };
 }

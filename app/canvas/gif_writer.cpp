@@ -72,6 +72,7 @@ struct SearchNode {
 struct SearchTree {
     SearchNode nodes[512];
     GifRGBA colours[256]; // the palette
+    int leaves;           // entries 1 .. leaves are the tree's leaves
 };
 
 void MakeSearchTree(const GifKDTree& tree, SearchTree& out)
@@ -87,6 +88,7 @@ void MakeSearchTree(const GifKDTree& tree, SearchTree& out)
         s.right = n.right;
     }
     std::memcpy(out.colours, tree.pal.colors, sizeof(out.colours));
+    out.leaves = tree.queue.count;
 }
 
 // The search visits the side of each split that holds the colour first. The other side is
@@ -145,11 +147,16 @@ class NearestCache {
 public:
     static constexpr std::size_t kSlots = std::size_t(1) << 16;
     using Slot = std::uint32_t;
+    // The colour cube in cells of 8 values a side.
+    static constexpr int kCellShift = 3;
+    static constexpr std::size_t kCells = std::size_t(1) << (3 * (8 - kCellShift));
 
-    // slots holds kSlots entries of scratch space.
-    NearestCache(const SearchTree& tree, Slot* slots) : m_tree(tree), m_slots(slots)
+    // slots holds kSlots entries of scratch space, cells kCells.
+    NearestCache(const SearchTree& tree, Slot* slots, std::int32_t* cells)
+        : m_tree(tree), m_slots(slots), m_cells(cells)
     {
         std::memset(m_slots, 0, kSlots * sizeof(Slot));
+        for (std::size_t i = 0; i < kCells; ++i) m_cells[i] = -1;
     }
 
     int Find(int r, int g, int b)
@@ -157,15 +164,79 @@ public:
         const std::uint32_t rgb = std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b);
         Slot& slot = m_slots[(rgb * 2654435761u) >> 16];
         if (slot == 0 || (slot & 0xffffffu) != rgb) {
-            m_last = ClosestIndex(m_tree, r, g, b, m_last);
+            m_last = Nearest(r, g, b);
             slot = std::uint32_t(m_last) << 24 | rgb;
         }
         return int(slot >> 24);
     }
 
 private:
+    // Every leaf at the least distance from a colour is among its cell's candidates, so one
+    // candidate alone at the least distance is the tree's answer too; when several tie, the
+    // tree decides which comes first.
+    int Nearest(int r, int g, int b)
+    {
+        const std::size_t cell = std::size_t(r >> kCellShift) << (2 * (8 - kCellShift)) |
+                                 std::size_t(g >> kCellShift) << (8 - kCellShift) |
+                                 std::size_t(b >> kCellShift);
+        if (m_cells[cell] < 0 && !AddCandidates(cell, r, g, b)) return ClosestIndex(m_tree, r, g, b, m_last);
+        const std::uint8_t* c = m_pool.data() + m_cells[cell];
+        int best = 1 << 30, index = 0, ties = 0;
+        for (int k = 1, n = c[0]; k <= n; ++k) {
+            const int d = ColorDistance(r, g, b, m_tree.colours[c[k]]);
+            if (d < best) {
+                best = d;
+                index = c[k];
+                ties = 0;
+            } else if (d == best) {
+                ++ties;
+            }
+        }
+        return ties == 0 ? index : ClosestIndex(m_tree, r, g, b, index);
+    }
+
+    // The leaves whose nearest possible distance to the cell is within the least farthest
+    // distance of any leaf: no other leaf can be the nearest to a colour of the cell. Stored
+    // as a count and the indices; false when memory runs out.
+    bool AddCandidates(std::size_t cell, int r, int g, int b)
+    {
+        static constexpr int kWeight[3] = {2, 4, 3};
+        const int lo[3] = {r >> kCellShift << kCellShift, g >> kCellShift << kCellShift,
+                           b >> kCellShift << kCellShift};
+        int nearest[256], farthest = 1 << 30;
+        for (int k = 1; k <= m_tree.leaves; ++k) {
+            const GifRGBA& p = m_tree.colours[k];
+            const int v[3] = {p.r, p.g, p.b};
+            int near = 0, far = 0;
+            for (int a = 0; a < 3; ++a) {
+                const int hi = lo[a] + (1 << kCellShift) - 1;
+                const int gap = v[a] < lo[a] ? lo[a] - v[a] : (v[a] > hi ? v[a] - hi : 0);
+                const int span = std::max(v[a] - lo[a], hi - v[a]);
+                near += kWeight[a] * gap * gap;
+                far += kWeight[a] * span * span;
+            }
+            nearest[k] = near;
+            farthest = std::min(farthest, far);
+        }
+        try {
+            const std::size_t at = m_pool.size();
+            m_pool.push_back(0);
+            for (int k = 1; k <= m_tree.leaves; ++k)
+                if (nearest[k] <= farthest) {
+                    m_pool.push_back(std::uint8_t(k));
+                    ++m_pool[at];
+                }
+            m_cells[cell] = std::int32_t(at);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        return true;
+    }
+
     const SearchTree& m_tree;
     Slot* m_slots;
+    std::int32_t* m_cells; // by cell: where its candidates begin in m_pool, -1 when not found yet
+    std::vector<std::uint8_t> m_pool;
     int m_last = 1; // the answer of the last search, a hint for the next: neighbours are alike
 };
 
@@ -907,8 +978,9 @@ bool GifHandleSizeChange(GifWriter* writer, unsigned width, unsigned height)
 struct GifScratch {
     std::size_t pixels = 0; // of work and spare
     std::unique_ptr<GifRGBA[]> work, spare;
-    int caches = 0; // nearest-colour caches in slots
+    int caches = 0; // nearest-colour caches in slots and cells
     std::unique_ptr<NearestCache::Slot[]> slots;
+    std::unique_ptr<std::int32_t[]> cells;
 };
 
 namespace {
@@ -934,9 +1006,11 @@ GifScratch* ReserveScratch(GifWriter* writer, std::size_t pixels, int parts)
         s->pixels = pixels;
     }
     if (s->caches < parts) {
+        s->caches = 0;
         s->slots = Allocate<NearestCache::Slot>(NearestCache::kSlots * std::size_t(parts));
-        s->caches = s->slots ? parts : 0;
-        if (!s->slots) return nullptr;
+        s->cells = Allocate<std::int32_t>(NearestCache::kCells * std::size_t(parts));
+        if (!s->slots || !s->cells) return nullptr;
+        s->caches = parts;
     }
     return s;
 }
@@ -1036,7 +1110,8 @@ bool GifWriteFrame(GifWriter* writer, const GifRGBA* image, unsigned width, unsi
     MakeSearchTree(*tree, *search);
     GifRGBA* out = writer->frameImage;
     RunParts(writer->runner, parts, [&](int k) {
-        NearestCache nearest(*search, scratch->slots.get() + NearestCache::kSlots * std::size_t(k));
+        NearestCache nearest(*search, scratch->slots.get() + NearestCache::kSlots * std::size_t(k),
+                             scratch->cells.get() + NearestCache::kCells * std::size_t(k));
         if (dither)
             GifDitherImage(hasLast, image, out, width, count, *tree, nearest, error.get());
         else

@@ -470,8 +470,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, GifWriterPalette, ::testing::ValuesIn(kPaletteCa
 
 // Large frames are cut into parts for a runner: the parts run at the same time on threads of
 // their own, one after another backwards, or on the program's pool, and the file is the one
-// written without a runner. The frames have more colours than a palette holds, a changed patch and a repeat, so
-// that splits, changed pixels and the nearest-colour search all go through the parts.
+// written without a runner. The frames have more colours than a palette holds, a changed patch and a repeat,
+// so that splits, changed pixels and the nearest-colour search all go through the parts.
 TEST_F(GifWriterStream, RunnersWriteTheSameBytes)
 {
     const int w = 420, h = 300;
