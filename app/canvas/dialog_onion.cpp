@@ -557,6 +557,12 @@ void WidgetOnionFrame::PrepareAhead(bool highQuality)
     const int viewH = m_resizePending ? std::max(height(), 1) : m_view.Height();
     const zelk::NRECT fit = zelk::FitRect(viewW, viewH, engine->Width(), engine->Height());
     if (fit.width <= 0 || fit.height <= 0) return;
+    // Renders under way hold a canvas-sized picture each: together they keep to the cache's
+    // byte budget, as a large canvas would otherwise hold gigabytes.
+    const size_t renderBytes = size_t(engine->Width()) * size_t(engine->Height()) * sizeof(zelk::TBpp32);
+    const size_t working = size_t(std::count_if(
+        m_ahead.begin(), m_ahead.end(), [](const std::unique_ptr<NAhead>& a) { return !a->finished; }));
+    if ((working + 1) * renderBytes > m_byteCap) return;
     const bool cached = n <= CacheCount;
     const uint64_t now = zelk::NTick();
     // The first frame from the one due next on that is neither cached nor rendered ahead.
@@ -592,6 +598,8 @@ void WidgetOnionFrame::PrepareAhead(bool highQuality)
         a->worker = std::thread([a] {
             a->drawn =
                 FinishFrame(a->frame, a->render, a->width, a->height, a->highQuality, a->under, &a->stop);
+            // The canvas-sized render is not needed once the frame is made from it.
+            a->render.Resize(1, 1);
             a->finished = true;
         });
         m_ahead.push_back(std::move(ahead));

@@ -469,4 +469,15 @@ TEST_F(OnionPlay, FramesRenderedAheadAreTheTicksOwn)
         EXPECT_TRUE(ahead[i] == own[i]) << "frame " << i;
     }
     EXPECT_NE(ahead[0], ahead[1]);
+
+    // Renders under way keep to the cache's byte budget: below one canvas-sized picture,
+    // none is made and the ticks render for themselves.
+    F().SetCacheByteCap(32 * 32 * 4 - 1);
+    F().InitCache();
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        Tick();
+        EXPECT_TRUE(pixels() == own[size_t(i)]) << "frame " << i;
+    }
+    EXPECT_EQ(F().FramesTakenAhead(), 3);
 }
