@@ -1,8 +1,10 @@
 // Our animated GIF writer against ffmpeg's GIF encoder: 60 frames of 1024 x 1024 RGBA, a
 // painted-looking background with a disc moving over it, as the animation export hands them
-// over (bit depth 8, delta frames, no dithering). ffmpeg reads the same raw frames from a pipe,
+// over (bit depth 8, delta frames, no dithering), its large frames cut into parts on the
+// program's parallel runner as the export does. ffmpeg reads the same raw frames from a pipe,
 // so its time includes its start; it is measured only where /usr/bin/ffmpeg is installed.
 // The ffmpeg run reports our time over its time as "ours_over_ffmpeg".
+#include "app/canvas/gif_pool_runner.h"
 #include "app/canvas/gif_writer.h"
 
 #include <benchmark/benchmark.h>
@@ -67,6 +69,7 @@ void BM_GifWriter60Frames(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         GifWriter writer;
         bool ok = GifBegin(&writer, std::fopen(path.c_str(), "wb"), kSide, kSide, 1, false, nullptr);
+        GifSetRunner(&writer, GifPoolRunner());
         for (int f = 0; f < kFrames && ok; ++f)
             ok = GifWriteFrame(&writer, frames.data() + kFramePixels * std::size_t(f), kSide, kSide, 4, 8,
                                false);

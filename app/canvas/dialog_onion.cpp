@@ -22,6 +22,7 @@
 #include "zelk/core/pixel.h"
 #include "zelk/core/qt_widgets.h"
 #include "zelk/core/rect.h"
+#include "zelk/core/runner.h"
 #include "zelk/core/vazav.h"
 
 #include <QCheckBox>
@@ -38,6 +39,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -97,6 +100,68 @@ bool CanvasInUse(WidgetCanvas* w)
     if (c.Engine().Working() || c.Event()->Locked()) return true;
     const zelk::CVazavViewFloating* floating = c.View() ? c.View()->Floating() : nullptr;
     return floating && floating->TransformMode();
+}
+
+// The frame's resampling in bands of rows on the parallel runner. A band is the same part of
+// the whole-picture resampling as when done in one go, written to rows of its own, from a
+// render that is the playback's own copy, not the document. A raised stop flag leaves the
+// bands not yet begun undone.
+class CFrameStretchBand {
+public:
+    struct Param {
+        zelk::CImage32* dst = nullptr;
+        const zelk::CImageTile<zelk::CImage32>* src = nullptr;
+        int y = 0, height = 0;
+        zelk::TStretchType type = zelk::STRETCH_NEAREST;
+        const std::atomic<bool>* stop = nullptr;
+        bool done = false;
+    };
+    static void Func(void* item)
+    {
+        int thread, threads, id;
+        auto* p = static_cast<Param*>(zelk::GetParallelFuncParam(item, thread, threads, id));
+        p->done = !(p->stop && p->stop->load(std::memory_order_relaxed)) &&
+                  zelk::Stretch(p->dst, p->src, 0, p->y, p->dst->Width(), p->height, p->type, nullptr);
+    }
+};
+
+bool StretchFrame(zelk::CImage32& dst, const zelk::CImageTile<zelk::CImage32>& src, zelk::TStretchType type,
+                  const std::atomic<bool>* stop = nullptr)
+{
+    constexpr int kBandRows = 32;
+    std::vector<CFrameStretchBand::Param> bands;
+    for (int y = 0; y < dst.Height(); y += kBandRows) {
+        CFrameStretchBand::Param p;
+        p.dst = &dst;
+        p.src = &src;
+        p.y = y;
+        p.height = std::min(kBandRows, dst.Height() - y);
+        p.type = type;
+        p.stop = stop;
+        bands.push_back(p);
+    }
+    if (!zelk::NRun<CFrameStretchBand>(bands)) return false;
+    return std::all_of(bands.begin(), bands.end(), [](const CFrameStretchBand::Param& p) { return p.done; });
+}
+
+// A rendered frame scaled into the frame image and finished: over the colour under it, with
+// the faint outline along its edges.
+bool FinishFrame(zelk::CImage32& frame, const zelk::CImageTile<zelk::CImage32>& render, int width, int height,
+                 bool highQuality, zelk::TBpp32 under, const std::atomic<bool>* stop = nullptr)
+{
+    if (!frame.Resize(width, height) ||
+        !StretchFrame(frame, render, highQuality ? zelk::STRETCH_COVER : zelk::STRETCH_NEAREST, stop))
+        return false;
+    frame.Filter(zelk::TFilterType::OverColor, under);
+    const int fw = frame.Width(), fh = frame.Height();
+    DrawFrame(frame, 0, 0, fw - 1, fh - 1, fh - 2, zelk::MakeBpp32(0xFF000000u), 64);
+    return true;
+}
+
+zelk::TBpp32 ColourUnder(const zelk::CVazavEngine& engine)
+{
+    return engine.TransparentBG() ? zelk::MakeBpp32(0xFFFFFFFFu)
+                                  : zelk::MakeBpp32(engine.BGColor().argb | 0xFF000000u);
 }
 
 QPointer<DialogOnionPlay>& PlayDialog()
@@ -247,6 +312,27 @@ int ExecOnionColorDialog(QWidget* centreOver, const TOnionCanvasSource& activeCa
 
 // ---- frame widget ------------------------------------------------------------------------
 
+struct WidgetOnionFrame::NAhead {
+    // What the render is of: the frame's place, its layer and edit, size and quality.
+    int index = -1, layerId = -1;
+    int64_t editId = 0;
+    int width = 0, height = 0;
+    bool highQuality = false;
+    zelk::TBpp32 under{};
+    zelk::CImageTile<zelk::CImage32> render;
+    zelk::CImage32 frame{1, 1};
+    std::atomic<bool> stop{false};
+    std::atomic<bool> finished{false};
+    bool drawn = false; // read once finished
+    std::thread worker;
+
+    ~NAhead() { Join(); }
+    void Join()
+    {
+        if (worker.joinable()) worker.join();
+    }
+};
+
 WidgetOnionFrame::WidgetOnionFrame(QWidget* parent) : QWidget(parent), m_cache(CacheCount)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
@@ -269,6 +355,7 @@ void WidgetOnionFrame::InitCache()
     }
     m_lastFromCache = false;
     m_lastBackgroundEdit = -1;
+    DropAhead();
 }
 
 size_t WidgetOnionFrame::CacheBytes() const
@@ -333,7 +420,11 @@ bool WidgetOnionFrame::UpdateFrame(bool highQuality)
         InitCache();
         m_owner = w;
     }
-    if (CanvasInUse(w)) return false;
+    if (CanvasInUse(w)) {
+        // Nothing renders for the playback while the document is worked on.
+        for (auto& a : m_ahead) a->stop = true;
+        return false;
+    }
 
     zelk::CVazavEngine* engine = w->Canvas()->Core();
     zelk::CVazavEngineAnimation* animation = engine ? engine->Animation() : nullptr;
@@ -370,31 +461,23 @@ bool WidgetOnionFrame::UpdateFrame(bool highQuality)
     const bool cached = n <= CacheCount;
     NEntry* entry = cached ? &m_cache[size_t(p)] : nullptr;
     if (cached && layer && since(layer->EditTime()) < 1000) return false;
+    const zelk::NRECT fit = zelk::FitRect(m_view.Width(), m_view.Height(), engine->Width(), engine->Height());
     if (entry && entry->valid && entry->layerId == id && entry->editId == editId) {
         m_frame.Copy(entry->image);
         m_lastFromCache = true;
+    } else if (TakeAhead(p, id, editId, fit.width, fit.height, highQuality)) {
+        if (cached) Store(p, id, editId);
     } else {
         const int token = zelk::BeginWaitCursor();
         zelk::CImageTile<zelk::CImage32> render;
-        const zelk::NRECT fit =
-            zelk::FitRect(m_view.Width(), m_view.Height(), engine->Width(), engine->Height());
-        bool drawn =
-            fit.width > 0 && fit.height > 0 && zelk::RasterOnionSkin(render, engine, frames, p, base);
-        drawn = drawn && m_frame.Resize(fit.width, fit.height) &&
-                zelk::Stretch(&m_frame, &render, 0, 0, fit.width, fit.height,
-                              highQuality ? zelk::STRETCH_COVER : zelk::STRETCH_NEAREST, nullptr);
+        const bool drawn =
+            fit.width > 0 && fit.height > 0 && zelk::RasterOnionSkin(render, engine, frames, p, base) &&
+            FinishFrame(m_frame, render, fit.width, fit.height, highQuality, ColourUnder(*engine));
         zelk::EndWaitCursor(token);
-        if (!drawn) {
+        if (!drawn)
             ClearFrame();
-        } else {
-            const zelk::TBpp32 under = engine->TransparentBG()
-                                           ? zelk::MakeBpp32(0xFFFFFFFFu)
-                                           : zelk::MakeBpp32(engine->BGColor().argb | 0xFF000000u);
-            m_frame.Filter(zelk::TFilterType::OverColor, under);
-            const int fw = m_frame.Width(), fh = m_frame.Height();
-            DrawFrame(m_frame, 0, 0, fw - 1, fh - 1, fh - 2, zelk::MakeBpp32(0xFF000000u), 64);
-            if (cached) Store(p, id, editId);
-        }
+        else if (cached)
+            Store(p, id, editId);
     }
 
     if (!layer) return false;
@@ -405,6 +488,128 @@ bool WidgetOnionFrame::UpdateFrame(bool highQuality)
     return false;
 }
 
+WidgetOnionFrame::~WidgetOnionFrame() { DropAhead(); }
+
+void WidgetOnionFrame::DropAhead()
+{
+    for (auto& a : m_ahead) a->stop = true;
+    m_ahead.clear();
+}
+
+void WidgetOnionFrame::ScheduleAhead(bool highQuality)
+{
+    m_aheadQuality = highQuality;
+    if (m_aheadScheduled) return;
+    m_aheadScheduled = true;
+    QTimer::singleShot(0, this, [this, highQuality] {
+        m_aheadScheduled = false;
+        PrepareAhead(highQuality);
+    });
+}
+
+bool WidgetOnionFrame::TakeAhead(int index, int layerId, int64_t editId, int width, int height,
+                                 bool highQuality)
+{
+    bool drawn = false;
+    for (size_t i = 0; i < m_ahead.size(); ++i) {
+        NAhead& a = *m_ahead[i];
+        if (a.index != index) continue;
+        // Rendered ahead as the tick would render it now: take it, done or nearly so.
+        if (a.layerId == layerId && a.editId == editId && a.width == width && a.height == height &&
+            a.highQuality == highQuality) {
+            a.Join();
+            drawn = a.drawn;
+            if (drawn) {
+                std::swap(m_frame, a.frame);
+                ++m_takenAhead;
+            }
+        }
+        // Of no use once its frame is due.
+        m_ahead.erase(m_ahead.begin() + long(i));
+        break;
+    }
+    return drawn;
+}
+
+void WidgetOnionFrame::PrepareAhead(bool highQuality)
+{
+    // Renders stopped while the document was worked on are of no use.
+    m_ahead.erase(std::remove_if(m_ahead.begin(), m_ahead.end(),
+                                 [](const std::unique_ptr<NAhead>& a) { return a->stop.load(); }),
+                  m_ahead.end());
+    if (int(m_ahead.size()) >= kAheadFrames) return;
+    WidgetCanvas* w = m_activeCanvas ? m_activeCanvas() : nullptr;
+    if (!w || !w->HasDocument() || !w->Canvas()->Data() || CanvasInUse(w)) return;
+    // As the tick does, a window of another document empties the cache first.
+    if (w != m_owner.data()) {
+        InitCache();
+        m_owner = w;
+    }
+    zelk::CVazavEngine* engine = w->Canvas()->Core();
+    zelk::CVazavEngineAnimation* animation = engine ? engine->Animation() : nullptr;
+    if (!animation) return;
+    int base = 0;
+    const std::vector<int> frames = animation->GetFrameLayerIndex_Raster(&base);
+    const int n = int(frames.size());
+    if (n == 0) return;
+    // A pending resize lays the view out at the widget's size before the next frame.
+    const int viewW = m_resizePending ? std::max(width(), 1) : m_view.Width();
+    const int viewH = m_resizePending ? std::max(height(), 1) : m_view.Height();
+    const zelk::NRECT fit = zelk::FitRect(viewW, viewH, engine->Width(), engine->Height());
+    if (fit.width <= 0 || fit.height <= 0) return;
+    // Renders under way hold a canvas-sized picture each: together they keep to the cache's
+    // byte budget, as a large canvas would otherwise hold gigabytes.
+    const size_t renderBytes = size_t(engine->Width()) * size_t(engine->Height()) * sizeof(zelk::TBpp32);
+    const size_t working = size_t(std::count_if(
+        m_ahead.begin(), m_ahead.end(), [](const std::unique_ptr<NAhead>& a) { return !a->finished; }));
+    if ((working + 1) * renderBytes > m_byteCap) return;
+    const bool cached = n <= CacheCount;
+    const uint64_t now = zelk::NTick();
+    // The first frame from the one due next on that is neither cached nor rendered ahead.
+    for (int step = 0; step < std::min(n, kAheadFrames + 1); ++step) {
+        const int p = int((int64_t(m_resizePending ? 0 : m_position) + step) % n);
+        const zelk::CVazavLayer* layer = engine->LayerAt(frames[size_t(p)]);
+        if (!layer) return;
+        const int id = layer->ID();
+        const int64_t editId = int64_t(layer->EditID());
+        // A frame being drawn waits in the tick; rendering it now would be wasted.
+        if (cached && (now >= layer->EditTime() ? now - layer->EditTime() : 0) < 1000) return;
+        const NEntry& e = m_cache[size_t(p)];
+        if (cached && e.valid && e.layerId == id && e.editId == editId) continue;
+        const auto same = [&](const std::unique_ptr<NAhead>& a) {
+            return a->index == p && a->layerId == id && a->editId == editId && a->width == fit.width &&
+                   a->height == fit.height && a->highQuality == highQuality;
+        };
+        if (std::any_of(m_ahead.begin(), m_ahead.end(), same)) continue;
+        // One render of this place at a time.
+        m_ahead.erase(std::remove_if(m_ahead.begin(), m_ahead.end(),
+                                     [&](const std::unique_ptr<NAhead>& a) { return a->index == p; }),
+                      m_ahead.end());
+        auto ahead = std::make_unique<NAhead>();
+        ahead->index = p;
+        ahead->layerId = id;
+        ahead->editId = editId;
+        ahead->width = fit.width;
+        ahead->height = fit.height;
+        ahead->highQuality = highQuality;
+        ahead->under = ColourUnder(*engine);
+        if (!zelk::RasterOnionSkin(ahead->render, engine, frames, p, base)) return;
+        NAhead* a = ahead.get();
+        a->worker = std::thread([a] {
+            a->drawn =
+                FinishFrame(a->frame, a->render, a->width, a->height, a->highQuality, a->under, &a->stop);
+            // The canvas-sized render is not needed once the frame is made from it.
+            a->render.Resize(1, 1);
+            a->finished = true;
+        });
+        m_ahead.push_back(std::move(ahead));
+        // Until the view is laid out the loop shows nothing, so the idle time goes to the
+        // first frames; once it plays, one frame a tick keeps the renders ahead.
+        if (m_resizePending) ScheduleAhead(highQuality);
+        return;
+    }
+}
+
 void WidgetOnionFrame::NextFrame(bool highQuality)
 {
     if (UpdateFrame(highQuality)) ++m_position;
@@ -413,7 +618,10 @@ void WidgetOnionFrame::NextFrame(bool highQuality)
 void WidgetOnionFrame::OnResize()
 {
     m_view.Resize(std::max(width(), 1), std::max(height(), 1));
+    // Frames rendered ahead for this layout stay: they are what the next ticks would draw.
+    std::vector<std::unique_ptr<NAhead>> ahead = std::move(m_ahead);
     InitCache();
+    m_ahead = std::move(ahead);
     UpdateView();
 }
 
@@ -433,6 +641,7 @@ void WidgetOnionFrame::MyResizeEvent()
 {
     m_resizeTick = zelk::NTick();
     m_resizePending = true;
+    ScheduleAhead(m_aheadQuality);
 }
 
 void WidgetOnionFrame::resizeEvent(QResizeEvent* e)
@@ -560,6 +769,7 @@ void DialogOnionPlay::timerAnim()
     if (!m_play->isChecked()) return;
     m_frame->NextFrame(m_hq->isChecked());
     m_frame->UpdateView();
+    m_frame->RenderAheadLater(m_hq->isChecked());
 
     if (m_ticks.size() >= 2) {
         const double mean = double(m_ticks.back() - m_ticks.front()) / double(m_ticks.size() - 1);

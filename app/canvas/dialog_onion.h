@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -101,6 +102,7 @@ public:
     static constexpr size_t DefaultCacheBytes = size_t(1) << 30;
 
     explicit WidgetOnionFrame(QWidget* parent);
+    ~WidgetOnionFrame() override;
 
     void SetCanvasSource(TOnionCanvasSource source) { m_activeCanvas = std::move(source); }
     // True when the current frame has been shown for its full length.
@@ -112,6 +114,9 @@ public:
     bool CheckResize();
     void MyResizeEvent();
     void UpdateView() { update(); }
+    // Renders ahead the next frame to show, once the events now waiting have run; nothing
+    // while the canvas is busy. The playback window asks for it after each tick.
+    void RenderAheadLater(bool highQuality) { ScheduleAhead(highQuality); }
 
     int Position() const { return m_position; }
     bool LastFromCache() const { return m_lastFromCache; }
@@ -120,6 +125,8 @@ public:
     // Bytes of the cached frames that hold more than one pixel.
     size_t CacheBytes() const;
     int CachedFrames() const;
+    // Frames the ticks took from the renders made ahead of them.
+    int FramesTakenAhead() const { return m_takenAhead; }
     // The byte budget; the oldest frames go first when a new one would pass it.
     void SetCacheByteCap(size_t bytes) { m_byteCap = bytes; }
 
@@ -140,6 +147,21 @@ private:
     };
     void ClearFrame();
     void Store(int index, int layerId, int64_t editId);
+
+    // The frame the next tick is likely to render, rendered ahead between ticks: the
+    // document is read on the GUI thread while nothing else works on it, the scaling and
+    // finishing of that private copy run on another thread, and a tick that finds it
+    // done for its frame, size and quality takes it in place of rendering.
+    struct NAhead;
+    static constexpr int kAheadFrames = 3;
+    void ScheduleAhead(bool highQuality);
+    void PrepareAhead(bool highQuality);
+    bool TakeAhead(int index, int layerId, int64_t editId, int width, int height, bool highQuality);
+    void DropAhead();
+    std::vector<std::unique_ptr<NAhead>> m_ahead; // at most kAheadFrames
+    bool m_aheadScheduled = false;
+    bool m_aheadQuality = true; // the quality asked for last, as the window starts with
+    int m_takenAhead = 0;
 
     std::vector<NEntry> m_cache;
     bool m_lastFromCache = false;

@@ -1,10 +1,13 @@
 #include "app/canvas/gif_writer.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <sys/types.h>
+#include <utility>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -17,8 +20,6 @@ namespace {
 constexpr unsigned kMaxSide = 65535; // the format's sizes are 16-bit
 constexpr std::uint8_t kLeaf = 0x80;
 constexpr int kDictCodes = 4096; // LZW codes are at most 12 bits
-constexpr int kDictStride = 256;
-constexpr std::size_t kDictEntries = std::size_t(kDictCodes) * kDictStride;
 
 int GifIMax(int a, int b) { return a > b ? a : b; }
 int GifIMin(int a, int b) { return a < b ? a : b; }
@@ -58,65 +59,216 @@ void GifBetterColorMatch(const GifPalette& pal, int index, int r, int g, int b, 
     }
 }
 
-// Starts from a bound no distance reaches, so the first leaf met always wins; a subtree is
-// searched only when its nearest possible colour could beat the best so far.
-void GifGetClosestPaletteColor(const GifKDTree& tree, int nodeIndex, const int rgb[3], int& bestIndex,
-                               int& bestDiff)
+// The colour tree as the nearest-colour search reads it: twelve bytes a node, a leaf carrying
+// its palette colour, so that a search stays within a few cache lines.
+struct SearchNode {
+    std::uint8_t axisAndLeaf; // as GifKDNode
+    std::uint8_t splitValue;
+    std::uint8_t paletteIndex;
+    GifRGBA colour; // a leaf's
+    std::uint16_t left, right;
+};
+
+struct SearchTree {
+    SearchNode nodes[512];
+    GifRGBA colours[256]; // the palette
+    int leaves;           // entries 1 .. leaves are the tree's leaves
+};
+
+void MakeSearchTree(const GifKDTree& tree, SearchTree& out)
 {
-    const GifKDNode& node = tree.nodes[nodeIndex];
+    for (int i = 0; i < tree.nodeCount; ++i) {
+        const GifKDNode& n = tree.nodes[i];
+        SearchNode& s = out.nodes[i];
+        s.axisAndLeaf = n.axisAndLeaf;
+        s.splitValue = n.splitValue;
+        s.paletteIndex = n.paletteIndex;
+        s.colour = tree.pal.colors[n.paletteIndex];
+        s.left = n.left;
+        s.right = n.right;
+    }
+    std::memcpy(out.colours, tree.pal.colors, sizeof(out.colours));
+    out.leaves = tree.queue.count;
+}
+
+// The search visits the side of each split that holds the colour first. The other side is
+// searched only when its nearest possible colour could beat the best so far: a leaf's colour
+// is the rounded mean of pixels on its side of every split above it, so it lies at least as
+// far as the box those splits cut, its weighted squared gap on each channel summed, and a
+// subtree left out could at best tie, which never replaces the best.
+void GifGetClosestPaletteColor(const SearchNode* nodes, int nodeIndex, const int rgb[3], int gap[3],
+                               int bound, int& bestIndex, int& bestDiff)
+{
+    const SearchNode& node = nodes[nodeIndex];
     if (node.axisAndLeaf & kLeaf) {
-        GifBetterColorMatch(tree.pal, node.paletteIndex, rgb[0], rgb[1], rgb[2], bestIndex, bestDiff);
+        const int diff = ColorDistance(rgb[0], rgb[1], rgb[2], node.colour);
+        if (diff < bestDiff) {
+            bestIndex = node.paletteIndex;
+            bestDiff = diff;
+        }
         return;
     }
-    const int x = rgb[node.axisAndLeaf & 0x7f];
+    static constexpr int kWeight[3] = {2, 4, 3};
+    const int axis = node.axisAndLeaf & 0x7f;
+    const int x = rgb[axis];
     const int s = node.splitValue;
-    if (x < s) {
-        GifGetClosestPaletteColor(tree, node.left, rgb, bestIndex, bestDiff);
-        if (2 * (s - x) * (s - x) < bestDiff)
-            GifGetClosestPaletteColor(tree, node.right, rgb, bestIndex, bestDiff);
-    } else {
-        GifGetClosestPaletteColor(tree, node.right, rgb, bestIndex, bestDiff);
-        if (2 * (x + 1 - s) * (x + 1 - s) < bestDiff)
-            GifGetClosestPaletteColor(tree, node.left, rgb, bestIndex, bestDiff);
+    const bool left = x < s;
+    GifGetClosestPaletteColor(nodes, left ? node.left : node.right, rgb, gap, bound, bestIndex, bestDiff);
+    const int old = gap[axis];
+    const int farGap = left ? s - x : x + 1 - s;
+    const int farBound = bound + kWeight[axis] * (farGap * farGap - old * old);
+    if (farBound < bestDiff) {
+        gap[axis] = farGap;
+        GifGetClosestPaletteColor(nodes, left ? node.right : node.left, rgb, gap, farBound, bestIndex,
+                                  bestDiff);
+        gap[axis] = old;
     }
 }
 
-int ClosestIndex(const GifKDTree& tree, int r, int g, int b)
+// hint is any palette index. The search answers the first leaf, in the order it visits them,
+// of those at the least distance D, whatever bound above D it starts from: no leaf before that
+// one comes below the bound or D, so none takes its place, and no subtree on the way to it is
+// left out. A colour near the hint's therefore starts the search with a tight bound and the
+// same answer as the loosest one.
+int ClosestIndex(const SearchTree& tree, int r, int g, int b, int hint)
 {
     const int rgb[3] = {r, g, b};
-    int bestIndex = 0, bestDiff = 1000000;
-    GifGetClosestPaletteColor(tree, 0, rgb, bestIndex, bestDiff);
+    int bestIndex = 0, bestDiff = ColorDistance(r, g, b, tree.colours[hint]) + 1;
+    int gap[3] = {0, 0, 0};
+    GifGetClosestPaletteColor(tree.nodes, 0, rgb, gap, 0, bestIndex, bestDiff);
     return bestIndex;
 }
 
 // The nearest colour depends on the colour alone, and a frame repeats its colours many times
-// over: a direct-mapped cache of answers, one per frame, spares most tree searches.
+// over: a direct-mapped cache of answers, one per frame and part of a frame, spares most tree
+// searches. A slot holds the index above the colour; 0 marks it empty, as the search never
+// answers the transparent index.
 class NearestCache {
 public:
     static constexpr std::size_t kSlots = std::size_t(1) << 16;
-    struct Slot {
-        std::uint32_t rgb;
-        std::int32_t index; // -1: empty
-    };
+    using Slot = std::uint32_t;
+    // The colour cube in cells of 8 values a side.
+    static constexpr int kCellShift = 3;
+    static constexpr std::size_t kCells = std::size_t(1) << (3 * (8 - kCellShift));
 
-    // slots holds kSlots entries of scratch space.
-    NearestCache(const GifKDTree& tree, Slot* slots) : m_tree(tree), m_slots(slots)
+    // slots holds kSlots entries of scratch space, cells kCells.
+    NearestCache(const SearchTree& tree, Slot* slots, std::int32_t* cells)
+        : m_tree(tree), m_slots(slots), m_cells(cells)
     {
-        for (std::size_t i = 0; i < kSlots; ++i) m_slots[i] = {0, -1};
+        std::memset(m_slots, 0, kSlots * sizeof(Slot));
+        for (std::size_t i = 0; i < kCells; ++i) m_cells[i] = -1;
     }
 
     int Find(int r, int g, int b)
     {
         const std::uint32_t rgb = std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b);
         Slot& slot = m_slots[(rgb * 2654435761u) >> 16];
-        if (slot.index < 0 || slot.rgb != rgb) slot = {rgb, ClosestIndex(m_tree, r, g, b)};
-        return slot.index;
+        if (slot == 0 || (slot & 0xffffffu) != rgb) {
+            m_last = Nearest(r, g, b);
+            slot = std::uint32_t(m_last) << 24 | rgb;
+        }
+        return int(slot >> 24);
     }
 
 private:
-    const GifKDTree& m_tree;
+    // Every leaf at the least distance from a colour is among its cell's candidates, so one
+    // candidate alone at the least distance is the tree's answer too; when several tie, the
+    // tree decides which comes first.
+    int Nearest(int r, int g, int b)
+    {
+        const std::size_t cell = std::size_t(r >> kCellShift) << (2 * (8 - kCellShift)) |
+                                 std::size_t(g >> kCellShift) << (8 - kCellShift) |
+                                 std::size_t(b >> kCellShift);
+        if (m_cells[cell] < 0 && !AddCandidates(cell, r, g, b)) return ClosestIndex(m_tree, r, g, b, m_last);
+        const std::uint8_t* c = m_pool.data() + m_cells[cell];
+        int best = 1 << 30, index = 0, ties = 0;
+        for (int k = 1, n = c[0]; k <= n; ++k) {
+            const int d = ColorDistance(r, g, b, m_tree.colours[c[k]]);
+            if (d < best) {
+                best = d;
+                index = c[k];
+                ties = 0;
+            } else if (d == best) {
+                ++ties;
+            }
+        }
+        return ties == 0 ? index : ClosestIndex(m_tree, r, g, b, index);
+    }
+
+    // The leaves whose nearest possible distance to the cell is within the least farthest
+    // distance of any leaf: no other leaf can be the nearest to a colour of the cell. Stored
+    // as a count and the indices; false when memory runs out.
+    bool AddCandidates(std::size_t cell, int r, int g, int b)
+    {
+        static constexpr int kWeight[3] = {2, 4, 3};
+        const int lo[3] = {r >> kCellShift << kCellShift, g >> kCellShift << kCellShift,
+                           b >> kCellShift << kCellShift};
+        int nearest[256], farthest = 1 << 30;
+        for (int k = 1; k <= m_tree.leaves; ++k) {
+            const GifRGBA& p = m_tree.colours[k];
+            const int v[3] = {p.r, p.g, p.b};
+            int near = 0, far = 0;
+            for (int a = 0; a < 3; ++a) {
+                const int hi = lo[a] + (1 << kCellShift) - 1;
+                const int gap = v[a] < lo[a] ? lo[a] - v[a] : (v[a] > hi ? v[a] - hi : 0);
+                const int span = std::max(v[a] - lo[a], hi - v[a]);
+                near += kWeight[a] * gap * gap;
+                far += kWeight[a] * span * span;
+            }
+            nearest[k] = near;
+            farthest = std::min(farthest, far);
+        }
+        try {
+            const std::size_t at = m_pool.size();
+            m_pool.push_back(0);
+            for (int k = 1; k <= m_tree.leaves; ++k)
+                if (nearest[k] <= farthest) {
+                    m_pool.push_back(std::uint8_t(k));
+                    ++m_pool[at];
+                }
+            m_cells[cell] = std::int32_t(at);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        return true;
+    }
+
+    const SearchTree& m_tree;
     Slot* m_slots;
+    std::int32_t* m_cells; // by cell: where its candidates begin in m_pool, -1 when not found yet
+    std::vector<std::uint8_t> m_pool;
+    int m_last = 1; // the answer of the last search, a hint for the next: neighbours are alike
 };
+
+// --- parts of a frame for the runner
+
+constexpr int kMaxParts = 16;
+// Below this many pixels a part costs more to hand over than to work.
+constexpr std::int64_t kPartPixels = std::int64_t(1) << 17;
+
+int PartCount(std::int64_t pixels)
+{
+    const std::int64_t parts = (pixels + kPartPixels - 1) / kPartPixels;
+    return int(parts < 1 ? 1 : (parts > kMaxParts ? kMaxParts : parts));
+}
+
+// The number of parts a frame's work is cut into: one without a runner.
+int PartsFor(const GifRunner& runner, std::int64_t pixels) { return runner ? PartCount(pixels) : 1; }
+
+// Part k of parts over [first, end), in order and without gaps.
+std::int64_t PartStart(std::int64_t first, std::int64_t end, int k, int parts)
+{
+    return first + (end - first) * k / parts;
+}
+
+void RunParts(const GifRunner& runner, int parts, const std::function<void(int)>& task)
+{
+    if (parts > 1 && runner) {
+        runner(parts, task);
+        return;
+    }
+    for (int k = 0; k < parts; ++k) task(k);
+}
 
 // --- the leaf queue: ties keep the earlier item, which decides the palette's order
 
@@ -160,6 +312,13 @@ struct ChannelBounds {
         lo[1] = GifUI8Min(lo[1], p.g), hi[1] = GifUI8Max(hi[1], p.g);
         lo[2] = GifUI8Min(lo[2], p.b), hi[2] = GifUI8Max(hi[2], p.b);
     }
+    void Add(const ChannelBounds& other)
+    {
+        for (int c = 0; c < 3; ++c) {
+            lo[c] = GifUI8Min(lo[c], other.lo[c]);
+            hi[c] = GifUI8Max(hi[c], other.hi[c]);
+        }
+    }
 };
 
 // A node's priority and split channel from the bounds of its pixels.
@@ -186,31 +345,13 @@ int GifAddNode(GifKDTree& tree, std::int64_t first, std::int64_t end, const Chan
     return index;
 }
 
-void GifSwapPixels(GifRGBA* px, std::int64_t a, std::int64_t b)
-{
-    const GifRGBA t = px[a];
-    px[a] = px[b];
-    px[b] = t;
-}
-
 template <int Axis>
 std::uint8_t ChannelOf(const GifRGBA& p)
 {
     return Axis == 0 ? p.r : Axis == 1 ? p.g : p.b;
 }
 
-// Moves the pixels whose channel is below value to the front and answers where they end.
-template <int Axis>
-std::int64_t GifPartition(GifRGBA* px, std::int64_t first, std::int64_t end, int value)
-{
-    std::int64_t i = first, j = end - 1;
-    for (;;) {
-        while (i <= j && ChannelOf<Axis>(px[i]) < value) ++i;
-        while (i <= j && ChannelOf<Axis>(px[j]) >= value) --j;
-        if (i >= j) return i;
-        GifSwapPixels(px, i++, j--);
-    }
-}
+std::uint8_t ChannelOf(int axis, const GifRGBA& p) { return axis == 0 ? p.r : axis == 1 ? p.g : p.b; }
 
 // Every split scans its pixels for these bounds, so four pixels go at a time where the
 // processor has 16-byte minimum and maximum.
@@ -239,119 +380,312 @@ ChannelBounds BoundsOf(const GifRGBA* px, std::int64_t first, std::int64_t end)
     return bounds;
 }
 
-// Finds the median's value by counting, which is linear whatever the pixels are, and cuts at
-// the end of the median's run nearer to the middle so that equal values stay together.
+// The pixels a frame's palette is made from. A split moves a node's pixels from the buffer
+// that holds them to the other one, which is faster than swapping them in place, so each
+// node's pixels lie in one buffer or the other.
+struct PaletteWork {
+    GifRGBA* px;
+    GifRGBA* spare;
+    const GifRunner& runner;
+    std::uint8_t inSpare[512]; // by node
+
+    GifRGBA* PixelsOf(int node) const { return inSpare[node] ? spare : px; }
+};
+
 template <int Axis>
-std::int64_t GifPartitionByMedian(GifRGBA* px, std::int64_t first, std::int64_t end, std::uint8_t& splitValue)
+void AddHistogram(const GifRGBA* px, std::int64_t first, std::int64_t end, std::int64_t* histogram)
 {
-    std::int64_t histogram[256] = {};
     for (std::int64_t i = first; i < end; ++i) ++histogram[ChannelOf<Axis>(px[i])];
+}
+
+void AddHistogram(int axis, const GifRGBA* px, std::int64_t first, std::int64_t end, std::int64_t* histogram)
+{
+    if (axis == 0)
+        AddHistogram<0>(px, first, end, histogram);
+    else if (axis == 1)
+        AddHistogram<1>(px, first, end, histogram);
+    else
+        AddHistogram<2>(px, first, end, histogram);
+}
+
+// The median's value of [first, end) from the histogram of its channel, found by counting,
+// which is linear whatever the pixels are; the cut lies at the end of the median's run nearer
+// to the middle so that equal values stay together.
+int MedianSplitValue(const std::int64_t* histogram, std::int64_t first, std::int64_t end)
+{
     const std::int64_t mid = first + (end - first) / 2;
     std::int64_t count = 0;
     int v = 0;
     while (first + count + histogram[v] <= mid) count += histogram[v++];
     const std::int64_t lt = first + count;
     const std::int64_t gt = lt + histogram[v];
-    int value;
-    if (lt == first)
-        value = gt == end ? v : v + 1;
-    else if (gt == end)
-        value = v;
-    else
-        value = mid - lt <= gt - mid ? v : v + 1;
-    splitValue = std::uint8_t(value);
-    return GifPartition<Axis>(px, first, end, value);
+    if (lt == first) return gt == end ? v : v + 1;
+    if (gt == end) return v;
+    return mid - lt <= gt - mid ? v : v + 1;
 }
 
-void GifSplitNode(GifKDTree& tree, int index, GifRGBA* px)
+// Pixels below value fill to from the front, the others from the back; every pixel is
+// written at both ends and only one end moves on, which spares the processor a branch it
+// cannot guess. A write at the end that stays falls on a place still to be filled.
+template <int Axis>
+void SplitPixels(const GifRGBA* from, GifRGBA* to, std::int64_t first, std::int64_t end, int value)
 {
-    GifKDNode& node = tree.nodes[index];
-    const int axis = node.axisAndLeaf & 0x7f;
-    const std::int64_t first = node.first, end = node.end;
-    std::int64_t split;
-    if (axis == 0)
-        split = GifPartitionByMedian<0>(px, first, end, node.splitValue);
-    else if (axis == 1)
-        split = GifPartitionByMedian<1>(px, first, end, node.splitValue);
-    else
-        split = GifPartitionByMedian<2>(px, first, end, node.splitValue);
-    node.axisAndLeaf = std::uint8_t(axis);
-    const int left = GifAddNode(tree, first, split, BoundsOf(px, first, split));
-    const int right = GifAddNode(tree, split, end, BoundsOf(px, split, end));
-    tree.nodes[index].left = std::uint16_t(left);
-    tree.nodes[index].right = std::uint16_t(right);
-}
-
-void GifSplitPalette(GifKDTree& tree, GifRGBA* px)
-{
-    const int maxLeaves = (1 << tree.pal.bitDepth) - 1;
-    while (tree.queue.count < maxLeaves && tree.queue.items[1].key > 0)
-        GifSplitNode(tree, GifHeapPop(tree.queue).value, px);
-}
-
-// Leaves take palette indices 1, 2, ... in the queue's storage order; entry 0 stays the black
-// transparent colour.
-void GifAverageColors(GifKDTree& tree, const GifRGBA* px)
-{
-    std::memset(tree.pal.colors, 0, sizeof(tree.pal.colors));
-    for (int k = 1; k <= tree.queue.count; ++k) {
-        GifKDNode& node = tree.nodes[tree.queue.items[k].value];
-        node.paletteIndex = std::uint8_t(k);
-        const std::int64_t m = node.end - node.first;
-        if (m <= 0) continue;
-        std::uint64_t sum[3] = {0, 0, 0};
-        for (std::int64_t i = node.first; i < node.end; ++i) {
-            sum[0] += px[i].r;
-            sum[1] += px[i].g;
-            sum[2] += px[i].b;
-        }
-        const std::uint64_t um = std::uint64_t(m);
-        GifRGBA& c = tree.pal.colors[k];
-        c.r = std::uint8_t((sum[0] + um / 2) / um);
-        c.g = std::uint8_t((sum[1] + um / 2) / um);
-        c.b = std::uint8_t((sum[2] + um / 2) / um);
+    std::int64_t l = first, r = end - 1;
+    for (std::int64_t i = first; i < end; ++i) {
+        const GifRGBA p = from[i];
+        const bool below = ChannelOf<Axis>(p) < value;
+        to[l] = p;
+        to[r] = p;
+        l += below;
+        r -= !below;
     }
 }
 
-std::int64_t GifPickChangedPixels(const GifRGBA* last, const GifRGBA* image, GifRGBA* work,
-                                  std::int64_t count)
+// The split of a node's pixels on its channel, in parts when there are many: each part counts
+// its channel's values; with the split value known, each moves its pixels below it to its own
+// place in the left run and the others to its place in the right run, taking their bounds on
+// the way. Only the order inside each run depends on the parts, and nothing later depends on
+// it.
+// Where a node's split puts its pixels and the bounds of each side.
+struct SplitResult {
+    bool done = false;
+    int value = 0;
+    std::int64_t split = 0;
+    ChannelBounds left, right;
+};
+
+// Moves the node's pixels to the other buffer, split on its channel: in parts when there
+// are many, each part counting its channel's values and then, with the split value known,
+// moving its pixels below it to its own place in the left run and the others to its place
+// in the right run. Only the order inside each run depends on the parts, and nothing later
+// depends on it. A node stays a leaf until its split is applied; until then its pixels are
+// where they were, so a split worked out for a leaf that is never split costs nothing else.
+SplitResult ComputeSplit(const GifKDNode& node, int index, const PaletteWork& work, const GifRunner& runner)
 {
-    std::int64_t kept = 0;
-    for (std::int64_t i = 0; i < count; ++i)
-        if (!GifRGBEqual(last[i], image[i])) work[kept++] = image[i];
-    return kept;
+    const int axis = node.axisAndLeaf & 0x7f;
+    const std::int64_t first = node.first, end = node.end;
+    const GifRGBA* from = work.PixelsOf(index);
+    GifRGBA* to = work.inSpare[index] ? work.px : work.spare;
+    const int parts = PartsFor(runner, end - first);
+    std::int64_t histograms[kMaxParts][256] = {};
+    RunParts(runner, parts, [&](int k) {
+        AddHistogram(axis, from, PartStart(first, end, k, parts), PartStart(first, end, k + 1, parts),
+                     histograms[k]);
+    });
+    std::int64_t histogram[256] = {};
+    for (int k = 0; k < parts; ++k)
+        for (int v = 0; v < 256; ++v) histogram[v] += histograms[k][v];
+    SplitResult result;
+    const int value = result.value = MedianSplitValue(histogram, first, end);
+
+    std::int64_t below[kMaxParts], leftAt[kMaxParts], rightAt[kMaxParts];
+    std::int64_t split = first;
+    for (int k = 0; k < parts; ++k) {
+        below[k] = 0;
+        for (int v = 0; v < value; ++v) below[k] += histograms[k][v];
+        leftAt[k] = split;
+        split += below[k];
+    }
+    result.split = split;
+    std::int64_t right = split;
+    for (int k = 0; k < parts; ++k) {
+        rightAt[k] = right;
+        right += PartStart(first, end, k + 1, parts) - PartStart(first, end, k, parts) - below[k];
+    }
+    ChannelBounds leftBounds[kMaxParts], rightBounds[kMaxParts];
+    RunParts(runner, parts, [&](int k) {
+        const std::int64_t start = PartStart(first, end, k, parts),
+                           stop = PartStart(first, end, k + 1, parts);
+        if (parts == 1) {
+            if (axis == 0)
+                SplitPixels<0>(from, to, start, stop, value);
+            else if (axis == 1)
+                SplitPixels<1>(from, to, start, stop, value);
+            else
+                SplitPixels<2>(from, to, start, stop, value);
+        } else {
+            GifRGBA* l = to + leftAt[k];
+            GifRGBA* r = to + rightAt[k];
+            for (std::int64_t i = start; i < stop; ++i) {
+                const GifRGBA& p = from[i];
+                *(ChannelOf(axis, p) < value ? l++ : r++) = p;
+            }
+        }
+        leftBounds[k] = BoundsOf(to, leftAt[k], leftAt[k] + below[k]);
+        rightBounds[k] = BoundsOf(to, rightAt[k], rightAt[k] + stop - start - below[k]);
+    });
+    for (int k = 0; k < parts; ++k) {
+        result.left.Add(leftBounds[k]);
+        result.right.Add(rightBounds[k]);
+    }
+    result.done = true;
+    return result;
 }
 
-// work holds count pixels of scratch space.
+void ApplySplit(GifKDTree& tree, int index, const SplitResult& split, PaletteWork& work)
+{
+    GifKDNode& node = tree.nodes[index];
+    node.splitValue = std::uint8_t(split.value);
+    node.axisAndLeaf = std::uint8_t(node.axisAndLeaf & 0x7f);
+    const std::int64_t first = node.first, end = node.end;
+    const std::uint8_t childrenInSpare = std::uint8_t(!work.inSpare[index]);
+    const int leftNode = GifAddNode(tree, first, split.split, split.left);
+    const int rightNode = GifAddNode(tree, split.split, end, split.right);
+    work.inSpare[leftNode] = work.inSpare[rightNode] = childrenInSpare;
+    tree.nodes[index].left = std::uint16_t(leftNode);
+    tree.nodes[index].right = std::uint16_t(rightNode);
+}
+
+// Splits the leaf on top of the queue until the palette is full. A leaf of many pixels is
+// split in parts; the smaller ones are split a batch at a time on the runner: the leaf due
+// and the leaves of the highest priority after it, which are next in line, each worked out
+// whole by one task and applied when its turn comes, so that the tree and the queue grow
+// exactly as when every leaf is split at its turn.
+void GifSplitPalette(GifKDTree& tree, PaletteWork& work)
+{
+    const int maxLeaves = (1 << tree.pal.bitDepth) - 1;
+    std::vector<SplitResult> ahead(std::size(tree.nodes));
+    const GifRunner none;
+    while (tree.queue.count < maxLeaves && tree.queue.items[1].key > 0) {
+        const int index = GifHeapPop(tree.queue).value;
+        const GifKDNode& node = tree.nodes[index];
+        if (!ahead[std::size_t(index)].done) {
+            if (!work.runner || PartsFor(work.runner, node.end - node.first) > 1) {
+                ahead[std::size_t(index)] = ComputeSplit(node, index, work, work.runner);
+            } else {
+                // The leaves next in line: the highest priorities in the queue, as many
+                // as may still be split.
+                std::vector<GifHeapQueue::Item> next;
+                for (int i = 1; i <= tree.queue.count; ++i) {
+                    const GifHeapQueue::Item& item = tree.queue.items[i];
+                    if (item.key > 0 && !ahead[std::size_t(item.value)].done) next.push_back(item);
+                }
+                const std::size_t room = std::size_t(std::max(0, maxLeaves - tree.queue.count - 2));
+                const std::size_t take = std::min({next.size(), std::size_t(kMaxParts - 1), room});
+                std::partial_sort(
+                    next.begin(), next.begin() + long(take), next.end(),
+                    [](const GifHeapQueue::Item& x, const GifHeapQueue::Item& y) { return x.key > y.key; });
+                int batch[kMaxParts] = {index};
+                int count = 1;
+                for (std::size_t i = 0; i < take; ++i) batch[count++] = next[i].value;
+                RunParts(work.runner, count, [&](int k) {
+                    const int n = batch[k];
+                    ahead[std::size_t(n)] = ComputeSplit(tree.nodes[n], n, work, none);
+                });
+            }
+        }
+        ApplySplit(tree, index, ahead[std::size_t(index)], work);
+    }
+}
+
+// Leaves take palette indices 1, 2, ... in the queue's storage order; entry 0 stays the black
+// transparent colour. The leaves are independent, so parts take every parts-th leaf.
+void GifAverageColors(GifKDTree& tree, const PaletteWork& work)
+{
+    std::memset(tree.pal.colors, 0, sizeof(tree.pal.colors));
+    const int leaves = tree.queue.count;
+    const int parts = PartsFor(work.runner, tree.nodes[0].end);
+    RunParts(work.runner, parts, [&](int part) {
+        for (int k = 1 + part; k <= leaves; k += parts) {
+            GifKDNode& node = tree.nodes[tree.queue.items[k].value];
+            const GifRGBA* px = work.PixelsOf(tree.queue.items[k].value);
+            node.paletteIndex = std::uint8_t(k);
+            const std::int64_t m = node.end - node.first;
+            if (m <= 0) continue;
+            std::uint64_t sum[3] = {0, 0, 0};
+            for (std::int64_t i = node.first; i < node.end; ++i) {
+                sum[0] += px[i].r;
+                sum[1] += px[i].g;
+                sum[2] += px[i].b;
+            }
+            const std::uint64_t um = std::uint64_t(m);
+            GifRGBA& c = tree.pal.colors[k];
+            c.r = std::uint8_t((sum[0] + um / 2) / um);
+            c.g = std::uint8_t((sum[1] + um / 2) / um);
+            c.b = std::uint8_t((sum[2] + um / 2) / um);
+        }
+    });
+}
+
+// Four pixels at a time where the processor compares 16 bytes: a run of unchanged pixels,
+// the common case between two frames of an animation, costs one test.
+std::int64_t GifPickChangedPixels(const GifRGBA* last, const GifRGBA* image, GifRGBA* work,
+                                  std::int64_t first, std::int64_t end)
+{
+    GifRGBA* out = work;
+    std::int64_t i = first;
+#if defined(__SSE2__)
+    const __m128i colourBytes = _mm_set1_epi32(0x00ffffff);
+    for (; i + 4 <= end; i += 4) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(image + i));
+        const __m128i same =
+            _mm_cmpeq_epi32(_mm_and_si128(_mm_xor_si128(a, b), colourBytes), _mm_setzero_si128());
+        const int mask = _mm_movemask_ps(_mm_castsi128_ps(same));
+        if (mask == 0xf) continue;
+        for (int k = 0; k < 4; ++k)
+            if (!(mask & (1 << k))) *out++ = image[i + k];
+    }
+#endif
+    for (; i < end; ++i)
+        if (!GifRGBEqual(last[i], image[i])) *out++ = image[i];
+    return out - work;
+}
+
+// Each part gathers its pixels to the front of its own range of the spare buffer, with their
+// bounds, and the runs are then copied together in order.
 void GifMakePalette(GifKDTree& tree, const GifRGBA* last, const GifRGBA* image, std::int64_t count,
-                    int bitDepth, GifRGBA* work)
+                    int bitDepth, PaletteWork& work)
 {
     tree.pal.bitDepth = bitDepth;
     tree.nodeCount = 0;
     tree.queue.count = 0;
-    std::int64_t n = count;
-    if (last)
-        n = GifPickChangedPixels(last, image, work, count);
-    else
-        std::memcpy(work, image, std::size_t(count) * sizeof(GifRGBA));
-    GifAddNode(tree, 0, n, BoundsOf(work, 0, n));
+    const int parts = PartsFor(work.runner, count);
+    const bool gather = last && parts > 1;
+    std::int64_t kept[kMaxParts];
+    ChannelBounds bounds[kMaxParts];
+    RunParts(work.runner, parts, [&](int k) {
+        const std::int64_t first = PartStart(0, count, k, parts), end = PartStart(0, count, k + 1, parts);
+        GifRGBA* to = (gather ? work.spare : work.px) + first;
+        if (last)
+            kept[k] = GifPickChangedPixels(last, image, to, first, end);
+        else {
+            std::memcpy(to, image + first, std::size_t(end - first) * sizeof(GifRGBA));
+            kept[k] = end - first;
+        }
+        bounds[k] = BoundsOf(to, 0, kept[k]);
+    });
+    std::int64_t n = 0, at[kMaxParts];
+    for (int k = 0; k < parts; ++k) {
+        at[k] = n;
+        n += kept[k];
+    }
+    if (gather)
+        RunParts(work.runner, parts, [&](int k) {
+            std::memcpy(work.px + at[k], work.spare + PartStart(0, count, k, parts),
+                        std::size_t(kept[k]) * sizeof(GifRGBA));
+        });
+    ChannelBounds all;
+    for (int k = 0; k < parts; ++k) all.Add(bounds[k]);
+    GifAddNode(tree, 0, n, all);
+    work.inSpare[0] = 0;
     GifSplitPalette(tree, work);
     GifAverageColors(tree, work);
 }
 
 // --- mapping pixels to palette indices; out is the frame buffer, also the previous image
 
-void GifThresholdImage(bool hasLast, const GifRGBA* image, GifRGBA* out, std::int64_t count,
-                       const GifKDTree& tree, NearestCache& nearest)
+void GifThresholdImage(bool hasLast, const GifRGBA* image, GifRGBA* out, std::int64_t first, std::int64_t end,
+                       const GifPalette& pal, NearestCache& nearest)
 {
-    for (std::int64_t i = 0; i < count; ++i) {
+    for (std::int64_t i = first; i < end; ++i) {
         const GifRGBA& p = image[i];
         if (hasLast && GifRGBEqual(p, out[i])) {
             out[i].a = 0;
             continue;
         }
         const int index = nearest.Find(p.r, p.g, p.b);
-        out[i] = tree.pal.colors[index];
+        out[i] = pal.colors[index];
         out[i].a = std::uint8_t(index);
     }
 }
@@ -489,10 +823,46 @@ void GifWriteCode(GifCodeStream& s, std::uint32_t code, int length)
     }
 }
 
+// The code table: the code of each string known so far, keyed by the code of the string
+// one shorter and the index that follows it. At most 4094 strings are known at a time, so an
+// open-addressed table of twice that many slots stays half empty and small enough to live in
+// the processor's nearest cache, and clearing it costs little.
+class LzwTable {
+public:
+    LzwTable() { Clear(); }
+    void Clear() { std::memset(m_slots, 0, sizeof(m_slots)); }
+
+    // The code of string (prefix, index), or 0 when unknown; where it would go in slot.
+    int Find(int prefix, int index, std::uint32_t*& slot)
+    {
+        const std::uint32_t key = std::uint32_t(prefix) << 8 | std::uint32_t(index);
+        std::uint32_t at = (key * 2654435761u) >> (32 - kBits);
+        for (;;) {
+            std::uint32_t& s = m_slots[at];
+            if (s == 0) {
+                slot = &s;
+                return 0;
+            }
+            if (s >> 12 == key) return int(s & 0xfff);
+            at = (at + 1) & (kSlots - 1);
+        }
+    }
+    // Codes are 1 to 4095: 0 marks an empty slot.
+    static void Set(std::uint32_t* slot, int prefix, int index, int code)
+    {
+        *slot = (std::uint32_t(prefix) << 8 | std::uint32_t(index)) << 12 | std::uint32_t(code);
+    }
+
+private:
+    static constexpr int kBits = 13;
+    static constexpr std::uint32_t kSlots = 1u << kBits;
+    std::uint32_t m_slots[kSlots];
+};
+
 // The frame's Graphic Control Extension, Image Descriptor, optional local colour table and
-// LZW data from the indices in the fourth byte of image. dict is the zeroed code table.
+// LZW data from the indices in the fourth byte of image.
 bool GifWriteLzwImage(GifWriter* writer, const GifRGBA* image, unsigned width, unsigned height,
-                      unsigned delay, const GifPalette& pal, bool localTable, std::uint16_t* dict)
+                      unsigned delay, const GifPalette& pal, bool localTable)
 {
     const off_t start = ftello(writer->file);
     if (start < 0) {
@@ -525,22 +895,24 @@ bool GifWriteLzwImage(GifWriter* writer, const GifRGBA* image, unsigned width, u
     int maxCode = clearCode + 1;
     GifCodeStream s{writer, {}};
     GifWriteCode(s, std::uint32_t(clearCode), codeSize);
+    LzwTable table;
 
     const std::int64_t count = std::int64_t(width) * height;
     int current = image[0].a;
     for (std::int64_t i = 1; i < count; ++i) {
         const int p = image[i].a;
-        std::uint16_t& next = dict[std::size_t(current) * kDictStride + std::size_t(p)];
+        std::uint32_t* slot = nullptr;
+        const int next = table.Find(current, p, slot);
         if (next) {
             current = next;
             continue;
         }
         GifWriteCode(s, std::uint32_t(current), codeSize);
-        next = std::uint16_t(++maxCode);
+        LzwTable::Set(slot, current, p, ++maxCode);
         if (maxCode >= (1 << codeSize)) ++codeSize;
         if (maxCode == kDictCodes - 1) {
             GifWriteCode(s, std::uint32_t(clearCode), codeSize);
-            std::memset(dict, 0, kDictEntries * sizeof(std::uint16_t));
+            table.Clear();
             codeSize = minCodeSize + 1;
             maxCode = clearCode + 1;
         }
@@ -601,6 +973,48 @@ bool GifHandleSizeChange(GifWriter* writer, unsigned width, unsigned height)
     return !writer->writeFailed;
 }
 
+} // namespace
+
+struct GifScratch {
+    std::size_t pixels = 0; // of work and spare
+    std::unique_ptr<GifRGBA[]> work, spare;
+    int caches = 0; // nearest-colour caches in slots and cells
+    std::unique_ptr<NearestCache::Slot[]> slots;
+    std::unique_ptr<std::int32_t[]> cells;
+};
+
+namespace {
+
+// The writer's buffers for a frame of the given pixels cut into parts; null when memory runs
+// out, with the writer as it was.
+GifScratch* ReserveScratch(GifWriter* writer, std::size_t pixels, int parts)
+{
+    if (!writer->scratch) writer->scratch = new (std::nothrow) GifScratch;
+    GifScratch* s = writer->scratch;
+    if (!s) return nullptr;
+    if (s->pixels < pixels) {
+        s->pixels = 0;
+        s->work.reset();
+        s->spare.reset();
+        s->work = Allocate<GifRGBA>(pixels);
+        s->spare = Allocate<GifRGBA>(pixels);
+        if (!s->work || !s->spare) {
+            s->work.reset();
+            s->spare.reset();
+            return nullptr;
+        }
+        s->pixels = pixels;
+    }
+    if (s->caches < parts) {
+        s->caches = 0;
+        s->slots = Allocate<NearestCache::Slot>(NearestCache::kSlots * std::size_t(parts));
+        s->cells = Allocate<std::int32_t>(NearestCache::kCells * std::size_t(parts));
+        if (!s->slots || !s->cells) return nullptr;
+        s->caches = parts;
+    }
+    return s;
+}
+
 bool CanWriteFrame(const GifWriter* writer, const void* pixels, unsigned width, unsigned height)
 {
     return writer && writer->file && !writer->writeFailed && pixels && ValidSide(width) && ValidSide(height);
@@ -612,6 +1026,8 @@ void ReleaseBuffers(GifWriter* writer)
     writer->frameImage = nullptr;
     delete writer->globalPalette;
     writer->globalPalette = nullptr;
+    delete writer->scratch;
+    writer->scratch = nullptr;
 }
 
 } // namespace
@@ -668,29 +1084,41 @@ bool GifBegin(GifWriter* writer, std::FILE* file, unsigned width, unsigned heigh
     return ok;
 }
 
+void GifSetRunner(GifWriter* writer, GifRunner runner)
+{
+    if (writer) writer->runner = std::move(runner);
+}
+
 bool GifWriteFrame(GifWriter* writer, const GifRGBA* image, unsigned width, unsigned height, unsigned delay,
                    int bitDepth, bool dither)
 {
     if (!CanWriteFrame(writer, image, width, height) || !ValidBitDepth(bitDepth)) return false;
     const std::int64_t count = std::int64_t(width) * height;
-    auto work = Allocate<GifRGBA>(std::size_t(count));
+    // Dithering passes its error on from pixel to pixel, so it keeps to one part.
+    const int parts = dither ? 1 : PartsFor(writer->runner, count);
     auto error = dither ? AllocateZeroed<std::int32_t>(std::size_t(count) * 4) : nullptr;
-    auto dict = AllocateZeroed<std::uint16_t>(kDictEntries);
     std::unique_ptr<GifKDTree> tree(new (std::nothrow) GifKDTree);
-    auto slots = Allocate<NearestCache::Slot>(NearestCache::kSlots);
-    if (!work || (dither && !error) || !dict || !tree || !slots) return false;
+    std::unique_ptr<SearchTree> search(new (std::nothrow) SearchTree);
+    GifScratch* scratch = ReserveScratch(writer, std::size_t(count), parts);
+    if ((dither && !error) || !tree || !search || !scratch) return false;
     if (!GifHandleSizeChange(writer, width, height)) return false;
 
     const bool hasLast = !writer->firstFrame && writer->deltaFrames;
     writer->firstFrame = false;
-    GifMakePalette(*tree, hasLast && !dither ? writer->frameImage : nullptr, image, count, bitDepth,
-                   work.get());
-    NearestCache nearest(*tree, slots.get());
-    if (dither)
-        GifDitherImage(hasLast, image, writer->frameImage, width, count, *tree, nearest, error.get());
-    else
-        GifThresholdImage(hasLast, image, writer->frameImage, count, *tree, nearest);
-    return GifWriteLzwImage(writer, writer->frameImage, width, height, delay, tree->pal, true, dict.get());
+    PaletteWork work{scratch->work.get(), scratch->spare.get(), writer->runner, {}};
+    GifMakePalette(*tree, hasLast && !dither ? writer->frameImage : nullptr, image, count, bitDepth, work);
+    MakeSearchTree(*tree, *search);
+    GifRGBA* out = writer->frameImage;
+    RunParts(writer->runner, parts, [&](int k) {
+        NearestCache nearest(*search, scratch->slots.get() + NearestCache::kSlots * std::size_t(k),
+                             scratch->cells.get() + NearestCache::kCells * std::size_t(k));
+        if (dither)
+            GifDitherImage(hasLast, image, out, width, count, *tree, nearest, error.get());
+        else
+            GifThresholdImage(hasLast, image, out, PartStart(0, count, k, parts),
+                              PartStart(0, count, k + 1, parts), tree->pal, nearest);
+    });
+    return GifWriteLzwImage(writer, writer->frameImage, width, height, delay, tree->pal, true);
 }
 
 bool GifWriteFrame8(GifWriter* writer, const unsigned char* indices, unsigned width, unsigned height,
@@ -704,14 +1132,12 @@ bool GifWriteFrame8(GifWriter* writer, const unsigned char* indices, unsigned wi
     const unsigned last = (1u << pal->bitDepth) - 1;
     for (std::int64_t i = 0; i < count; ++i)
         if (indices[i] > last) return false;
-    auto dict = AllocateZeroed<std::uint16_t>(kDictEntries);
-    if (!dict) return false;
     if (!GifHandleSizeChange(writer, width, height)) return false;
 
     const bool hasLast = !writer->firstFrame && writer->deltaFrames;
     writer->firstFrame = false;
     GifDeltaImage(hasLast, writer->deltaFrames, indices, writer->frameImage, count, *pal);
-    return GifWriteLzwImage(writer, writer->frameImage, width, height, delay, *pal, localTable, dict.get());
+    return GifWriteLzwImage(writer, writer->frameImage, width, height, delay, *pal, localTable);
 }
 
 void GifOverwriteLastDelay(GifWriter* writer, unsigned delay)

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 
 // One pixel or palette colour. In caller frames the fourth byte is alpha and is ignored; in
 // the writer's frame buffer it holds the palette index chosen for the pixel.
@@ -64,6 +65,13 @@ struct GifBitStatus {
     std::uint8_t chunk[256];
 };
 
+// Runs task(0) ... task(count - 1), in any order and possibly at the same time on other
+// threads, and returns when every one has run. The tasks of one call write disjoint memory.
+using GifRunner = std::function<void(int count, const std::function<void(int)>& task)>;
+
+// The buffers a writer keeps from frame to frame, so that a frame costs no allocation.
+struct GifScratch;
+
 // One open animation, owned by the caller.
 struct GifWriter {
     std::FILE* file = nullptr;
@@ -76,6 +84,8 @@ struct GifWriter {
     bool sizeChanged = false;
     std::int64_t lastFramePos = -1; // where the last frame's Graphic Control Extension begins
     bool writeFailed = false;       // a write or seek on the stream failed: the file is lost
+    GifRunner runner;               // none: every frame is worked on the calling thread alone
+    GifScratch* scratch = nullptr;
 };
 
 // width and height are 1 to 65535, the range of the format's 16-bit sizes. loop 0 writes no
@@ -84,6 +94,10 @@ struct GifWriter {
 // memory runs out or the header cannot be written; the writer then holds no file.
 bool GifBegin(GifWriter* writer, std::FILE* file, unsigned width, unsigned height, unsigned loop,
               bool fullFrames, const GifPalette* palette);
+
+// Lets the writer cut the work of large frames into parts for the runner; the bytes written
+// are the same with or without one. Call after GifBegin, which forgets any runner.
+void GifSetRunner(GifWriter* writer, GifRunner runner);
 
 // Appends a frame of width x height pixels in row order, shown for delay hundredths of a
 // second, with a local palette of at most 2^bitDepth - 1 colours. False, with nothing written

@@ -11,6 +11,7 @@
 #include "app/canvas/cancellable_progress.h"
 #include "app/canvas/canvas_prompt.h"
 #include "app/canvas/dialog_anim_export.h"
+#include "app/canvas/gif_pool_runner.h"
 #include "app/canvas/gif_writer.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/canvas/widget_canvas_parts.h"
@@ -129,6 +130,10 @@ public:
         m_begun =
             GifBegin(&m_writer, file, unsigned(width), unsigned(height), loop ? 1u : 0u, false, nullptr);
         if (!m_begun) m_ended = true;
+        // The frames are drawn under the document's guard before they come here; the
+        // writer's parts touch nothing of the document, so the pool may take them.
+        else
+            GifSetRunner(&m_writer, GifPoolRunner());
         return m_begun;
     }
     bool Frame(const zelk::CImage32& image, unsigned delay)

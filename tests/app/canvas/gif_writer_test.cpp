@@ -3,6 +3,8 @@
 // failures, and whole animations judged by outside GIF readers.
 #include "app/canvas/gif_writer.h"
 
+#include "app/canvas/gif_pool_runner.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -18,6 +20,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -219,10 +222,11 @@ protected:
 
     // Every frame of the same size and delay, without a global palette.
     bool WriteFrames(const std::string& path, const std::vector<Image>& frames, int w, int h, unsigned loop,
-                     bool fullFrames, unsigned delay, int bitDepth, bool dither)
+                     bool fullFrames, unsigned delay, int bitDepth, bool dither, GifRunner runner = {})
     {
         GifWriter writer;
         bool ok = GifBegin(&writer, Open(path), unsigned(w), unsigned(h), loop, fullFrames, nullptr);
+        GifSetRunner(&writer, std::move(runner));
         for (const Image& f : frames)
             ok = GifWriteFrame(&writer, f.data(), unsigned(w), unsigned(h), delay, bitDepth, dither) && ok;
         return GifEnd(&writer) && ok;
@@ -463,6 +467,72 @@ TEST_P(GifWriterPalette, LastFrame)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GifWriterPalette, ::testing::ValuesIn(kPaletteCases), CaseName<PaletteCase>);
+
+// Large frames are cut into parts for a runner: the parts run at the same time on threads of
+// their own, one after another backwards, or on the program's pool, and the file is the one
+// written without a runner. The frames have more colours than a palette holds, a changed patch and a repeat,
+// so that splits, changed pixels and the nearest-colour search all go through the parts.
+TEST_F(GifWriterStream, RunnersWriteTheSameBytes)
+{
+    const int w = 420, h = 300;
+    std::vector<Image> frames{ManyColours(w, h, 6000, 60)};
+    frames.push_back(frames[0]);
+    for (int y = 40; y < 220; ++y)
+        for (int x = 100; x < 380; ++x) frames[1][std::size_t(y) * w + std::size_t(x)].g ^= 0x55;
+    frames.push_back(frames[1]);
+    const GifRunner threads = [](int count, const std::function<void(int)>& task) {
+        std::vector<std::thread> running;
+        for (int k = 0; k < count; ++k) running.emplace_back(task, k);
+        for (std::thread& t : running) t.join();
+    };
+    const GifRunner backwards = [](int count, const std::function<void(int)>& task) {
+        for (int k = count - 1; k >= 0; --k) task(k);
+    };
+    const struct {
+        const char* name;
+        GifRunner runner;
+    } runners[] = {{"threads", threads}, {"backwards", backwards}, {"the program's pool", GifPoolRunner()}};
+    const struct {
+        const char* name;
+        bool fullFrames, dither;
+        int bitDepth;
+    } cases[] = {{"delta frames", false, false, 8},
+                 {"full frames", true, false, 8},
+                 {"dithered", false, true, 8},
+                 {"small palette", false, false, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string alone = Path("alone.gif"), parts = Path("parts.gif");
+        ASSERT_TRUE(WriteFrames(alone, frames, w, h, 0, c.fullFrames, 5, c.bitDepth, c.dither));
+        const Bytes expected = ReadAll(alone);
+        for (const auto& r : runners) {
+            SCOPED_TRACE(r.name);
+            ASSERT_TRUE(WriteFrames(parts, frames, w, h, 0, c.fullFrames, 5, c.bitDepth, c.dither, r.runner));
+            EXPECT_TRUE(ReadAll(parts) == expected);
+        }
+        if (c.dither) continue;
+        // Every pixel written takes a nearest entry of its frame's table.
+        GifFile g;
+        ASSERT_EQ(ParseGif(expected, g), "");
+        ASSERT_EQ(g.frames.size(), frames.size());
+        for (std::size_t f = 0; f < frames.size(); ++f) {
+            const Frame& fr = g.frames[f];
+            const int entries = int(fr.localTable.size() / 3);
+            for (std::size_t i = 0; i < fr.indices.size(); ++i) {
+                if (fr.indices[i] == 0) continue;
+                const GifRGBA& p = frames[f][i];
+                auto distance = [&](int k) {
+                    const GifRGBA e = Table(fr.localTable, k);
+                    const int dr = p.r - e.r, dg = p.g - e.g, db = p.b - e.b;
+                    return 2 * dr * dr + 4 * dg * dg + 3 * db * db;
+                };
+                int best = distance(1);
+                for (int k = 2; k < entries; ++k) best = std::min(best, distance(k));
+                ASSERT_EQ(distance(fr.indices[i]), best) << "frame " << f << " pixel " << i;
+            }
+        }
+    }
+}
 
 // Error diffusion keeps the average colour of a smooth ramp that three colours cannot show.
 TEST_F(GifWriterStream, DitheringKeepsTheAverage)

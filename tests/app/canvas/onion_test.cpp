@@ -426,3 +426,58 @@ TEST_F(OnionPlay, ColourDialogKeepsColoursOnlyWhenAccepted)
     system->SetOnionPrevColor(prev);
     system->SetOnionNextColor(next);
 }
+
+// Frames rendered between ticks are the ones the ticks would draw themselves: a loop played
+// with the application's events running between its ticks takes its frames from those
+// renders and shows, pixel for pixel, what a loop played without them renders in the tick.
+TEST_F(OnionPlay, FramesRenderedAheadAreTheTicksOwn)
+{
+    Frames({0xFFFF0000u, 0xFF0000FFu, 0xFF00FF00u});
+    // A left half of another colour, so that a frame scaled or placed amiss shows.
+    for (size_t i = 0; i < layers.size(); ++i) {
+        zelk::CImage32* tile = layers[i]->Img32().TileAlloc(0, 0);
+        ASSERT_NE(tile, nullptr);
+        tile->Fill(0, 0, 16, 32, zelk::MakeBpp32(0xFF000000u | uint32_t(40 * (i + 1))), 255);
+        layers[i]->Edit();
+    }
+    g_now += 5000;
+    Player();
+    const auto pixels = [this] {
+        const zelk::CImage32& f = F().FrameImage();
+        std::vector<uint32_t> p;
+        for (int y = 0; y < f.Height(); ++y)
+            for (int x = 0; x < f.Width(); ++x) p.push_back(Argb(f, x, y));
+        return p;
+    };
+    std::vector<std::vector<uint32_t>> ahead, own;
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        Tick();
+        ahead.push_back(pixels());
+    }
+    EXPECT_EQ(F().FramesTakenAhead(), 3);
+    EXPECT_FALSE(F().LastFromCache()) << "a frame rendered ahead counts as rendered";
+    F().InitCache();
+    for (int i = 0; i < 3; ++i) {
+        Tick();
+        own.push_back(pixels());
+    }
+    EXPECT_EQ(F().FramesTakenAhead(), 3) << "no events ran between these ticks";
+    ASSERT_EQ(ahead.size(), own.size());
+    for (size_t i = 0; i < ahead.size(); ++i) {
+        EXPECT_GT(ahead[i].size(), 16u);
+        EXPECT_TRUE(ahead[i] == own[i]) << "frame " << i;
+    }
+    EXPECT_NE(ahead[0], ahead[1]);
+
+    // Renders under way keep to the cache's byte budget: below one canvas-sized picture,
+    // none is made and the ticks render for themselves.
+    F().SetCacheByteCap(32 * 32 * 4 - 1);
+    F().InitCache();
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        Tick();
+        EXPECT_TRUE(pixels() == own[size_t(i)]) << "frame " << i;
+    }
+    EXPECT_EQ(F().FramesTakenAhead(), 3);
+}
