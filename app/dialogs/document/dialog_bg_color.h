@@ -27,6 +27,13 @@ public:
     zelk::TBpp32 Color() const;
     WidgetColorBG* Picker() const { return m_picker; }
 
+    // The canvas background command's run on a canvas window: the dialog previews
+    // on the canvas while open; afterwards the colour it had is put back and, when
+    // accepted with another colour, the picked one is set as one undo step "Change
+    // Background Color". The canvas is laid out again in every case. True when the
+    // colour changed.
+    static bool ExecOnCanvas(WidgetCanvas* canvas);
+
     static QString Str(int id);
     QSize sizeHint() const override;
 
@@ -42,3 +49,8 @@ private:
     WidgetColorBG* m_picker = nullptr;
     zelk::TBpp32 m_color = zelk::MakeBpp32(0xFFFFFFFFu);
 };
+
+// Writes colour as the document background of the canvas window, without an undo
+// step, and lays the window out again; nothing while the canvas is busy. The live
+// preview of the picker.
+void SetCanvasBackground(WidgetCanvas* canvas, zelk::TBpp32 colour);
