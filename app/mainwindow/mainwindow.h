@@ -285,6 +285,11 @@ public slots:
     void onFileSaveAsDate();
     void onFileClose();
     void onFileOpenAsLayer();
+    // A new canvas from a clipboard, asking which one when both could serve; the two
+    // makers do nothing while their clipboard is empty.
+    void onFileNewClip();
+    void fileNewClipOwn();
+    void fileNewClipSys();
     // The autosave backup folder in the system's file browser.
     void onFileAutoBackup();
     void onFileMRU0() { onFileMRU(0); }
