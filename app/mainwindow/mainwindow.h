@@ -290,6 +290,9 @@ public slots:
     void onFileNewClip();
     void fileNewClipOwn();
     void fileNewClipSys();
+    // The Edit menu's layer copy and paste, passed to the active canvas window.
+    void onEditCopy();
+    void onEditPaste();
     // The autosave backup folder in the system's file browser.
     void onFileAutoBackup();
     void onFileMRU0() { onFileMRU(0); }

@@ -1,11 +1,12 @@
-// New canvases from the clipboards, and the clipboard question the canvas windows'
-// paste asks through their host.
+// New canvases from the clipboards, the clipboard question the canvas windows' paste
+// asks through their host, and the Edit menu's copy and paste.
 #include "_vazav/document/document_engine.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_manager.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/dialogs/document/dialog_clip_select.h"
 #include "app/mainwindow/mainwindow.h"
+#include "app/mainwindow/mainwindow_active_canvas.h"
 #include "app/shell/heron_qt.h"
 #include "app/shell/message_box.h"
 #include "zelk/core/image.h"
@@ -79,4 +80,14 @@ void MainWindow::fileNewClipSys()
     if (!made) return;
     AfterInitChild(w.release(), kUntitled);
     zelk::HQ()->updateStatusTitle();
+}
+
+void MainWindow::onEditCopy()
+{
+    onActiveCanvas([](WidgetCanvas* w) { w->onEditCopy(); });
+}
+
+void MainWindow::onEditPaste()
+{
+    onActiveCanvas([](WidgetCanvas* w) { w->onEditPaste(); });
 }

@@ -37,7 +37,10 @@ DialogBgColor::DialogBgColor(WidgetCanvas* canvas, QWidget* parent) : QDialog(pa
 void DialogBgColor::InitColor(zelk::TBpp32 colour) { m_color = colour; }
 
 // A background is always opaque, whatever alpha the picker's model carries.
-zelk::TBpp32 DialogBgColor::Color() const { return zelk::MakeBpp32(m_picker->Palette().GetColor().argb | 0xFF000000u); }
+zelk::TBpp32 DialogBgColor::Color() const
+{
+    return zelk::MakeBpp32(m_picker->Palette().GetColor().argb | 0xFF000000u);
+}
 
 QString DialogBgColor::Str(int id) { return Trans_StrNew(id); }
 
@@ -94,7 +97,8 @@ bool DialogBgColor::ExecOnCanvas(WidgetCanvas* canvas)
     const zelk::TBpp32 picked = dialog.Color();
     // The preview goes first, so that the step records the colour the document had.
     WriteBackground(canvas, saved, nullptr);
-    const bool changed = accepted && picked != saved && WriteBackground(canvas, picked, "Change Background Color");
+    const bool changed =
+        accepted && picked != saved && WriteBackground(canvas, picked, "Change Background Color");
     canvas->onResize();
     return changed;
 }

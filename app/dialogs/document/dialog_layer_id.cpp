@@ -68,13 +68,14 @@ bool ParseDecimal(const QString& text, int* value)
 
 } // namespace
 
-TLayerIdFault CheckLayerID(const zelk::CVazavEngine& e, int index, const QString& idText, const QString& parentText,
-                           int* id, int* parent)
+TLayerIdFault CheckLayerID(const zelk::CVazavEngine& e, int index, const QString& idText,
+                           const QString& parentText, int* id, int* parent)
 {
     const zelk::CVazavLayer* layer = e.LayerAt(index);
     if (!layer) return TLayerIdFault::NoLayer;
     int newId = 0, newParent = 0;
-    if (!ParseDecimal(idText, &newId) || !ParseDecimal(parentText, &newParent)) return TLayerIdFault::NotNumber;
+    if (!ParseDecimal(idText, &newId) || !ParseDecimal(parentText, &newParent))
+        return TLayerIdFault::NotNumber;
     if (newId < 0 || newId > zelk::LAYER_ID_MAX) return TLayerIdFault::IdOutOfRange;
     for (int i = 0; i < e.LayerNum(); ++i) {
         const zelk::CVazavLayer* other = e.LayerAt(i);

@@ -61,8 +61,8 @@ enum class TLayerIdFault : int {
 
 // Checks the texts as the ID and parent ID of layer index of e; on None the numbers
 // are in id and parent.
-TLayerIdFault CheckLayerID(const zelk::CVazavEngine& e, int index, const QString& idText, const QString& parentText,
-                           int* id, int* parent);
+TLayerIdFault CheckLayerID(const zelk::CVazavEngine& e, int index, const QString& idText,
+                           const QString& parentText, int* id, int* parent);
 // The sentence shown for a refused answer ("" for None).
 QString LayerIdFaultText(TLayerIdFault fault);
 // Gives the current layer of the canvas the two IDs through the canvas's edit guard:

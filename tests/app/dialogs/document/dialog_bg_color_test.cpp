@@ -18,8 +18,8 @@ using zelk::MakeBpp32;
 
 void Send(QWidget& w, QEvent::Type type, QPoint p, Qt::MouseButtons buttons)
 {
-    QMouseEvent e(type, p, w.mapToGlobal(p), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
-                  Qt::NoModifier);
+    QMouseEvent e(type, p, w.mapToGlobal(p), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                  buttons, Qt::NoModifier);
     QApplication::sendEvent(&w, &e);
 }
 

@@ -99,8 +99,8 @@ TEST_F(LayerIdFixture, CheckTable)
     for (const Case& c : cases) {
         int id = -7, parent = -7;
         const TLayerIdFault fault = CheckLayerID(C().Engine(), c.index, c.id, c.parent, &id, &parent);
-        EXPECT_EQ(int(fault), int(c.fault)) << "layer " << c.index << " id '" << c.id.toStdString() << "' parent '"
-                                            << c.parent.toStdString() << "'";
+        EXPECT_EQ(int(fault), int(c.fault)) << "layer " << c.index << " id '" << c.id.toStdString()
+                                            << "' parent '" << c.parent.toStdString() << "'";
         if (fault == TLayerIdFault::None) {
             EXPECT_EQ(id, c.id.trimmed().toInt());
             EXPECT_EQ(parent, c.parent.toInt());
@@ -132,9 +132,9 @@ TEST_F(LayerIdFixture, AppliedPairIsOneUndoableStepEvenWhenUnchanged)
 TEST_F(LayerIdFixture, RefusedPairChangesAndRecordsNothing)
 {
     const int b = Id(1), g = Id(2), steps = Steps();
-    for (auto [id, parent] : {std::pair{QString("x"), QString::number(g)},
-                              std::pair{QString::number(Id(0)), QString::number(g)},
-                              std::pair{QString::number(b), QString::number(Id(0))}}) {
+    for (auto [id, parent] :
+         {std::pair{QString("x"), QString::number(g)}, std::pair{QString::number(Id(0)), QString::number(g)},
+          std::pair{QString::number(b), QString::number(Id(0))}}) {
         EXPECT_NE(ApplyLayerID(C(), id, parent), TLayerIdFault::None) << id.toStdString();
         EXPECT_EQ(Id(1), b);
         EXPECT_EQ(Parent(1), g);
