@@ -6,13 +6,11 @@
 #include "_vazav/layer/undo.h"
 #include "app/canvas/canvas_prompt.h"
 #include "app/canvas/widget_canvas.h"
-#include "app/dialogs/document/dialog_position.h"
+#include "app/dialogs/document/dialog_frame.h"
 #include "app/i18n/trans_new.h"
 #include "app/shell/widget_color_picker.h"
 #include "zelk/core/vazav.h"
 
-#include <QDialogButtonBox>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 bool DialogBgColor::gPosInit = false;
@@ -26,12 +24,7 @@ DialogBgColor::DialogBgColor(WidgetCanvas* canvas, QWidget* parent) : QDialog(pa
     auto* box = new QVBoxLayout(this);
     m_picker = new WidgetColorBG(canvas, this);
     box->addWidget(m_picker);
-    auto* row = new QHBoxLayout;
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    row->addWidget(buttons);
-    box->addLayout(row);
+    AddOkCancelRow(this, box);
 }
 
 void DialogBgColor::InitColor(zelk::TBpp32 colour) { m_color = colour; }

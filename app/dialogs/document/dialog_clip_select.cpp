@@ -2,13 +2,11 @@
 
 #include "_vazav/heron/heron_manager.h"
 #include "app/canvas/canvas_prompt.h"
-#include "app/dialogs/document/dialog_position.h"
+#include "app/dialogs/document/dialog_frame.h"
 #include "app/i18n/trans_mh.h"
 #include "zelk/core/vazav.h"
 
 #include <QButtonGroup>
-#include <QDialogButtonBox>
-#include <QHBoxLayout>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -30,12 +28,7 @@ DialogClipSelect::DialogClipSelect(QWidget* parent) : QDialog(parent)
     (gDefault == 1 ? m_system : m_own)->setChecked(true);
     box->addWidget(m_own);
     box->addWidget(m_system);
-    auto* row = new QHBoxLayout;
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    row->addWidget(buttons);
-    box->addLayout(row);
+    AddOkCancelRow(this, box);
 }
 
 QSize DialogClipSelect::sizeHint() const { return QSize(zelk::CVazav::MagInt(250), 1); }

@@ -9,10 +9,9 @@
 #include "_vazav/layer/undo.h"
 #include "app/canvas/canvas_prompt.h"
 #include "app/canvas/widget_canvas.h"
-#include "app/dialogs/document/dialog_position.h"
+#include "app/dialogs/document/dialog_frame.h"
 #include "zelk/core/vazav.h"
 
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,12 +33,7 @@ DialogLayerID::DialogLayerID(QWidget* parent) : QDialog(parent)
         row->addWidget(*field);
         box->addLayout(row);
     }
-    auto* row = new QHBoxLayout;
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    row->addWidget(buttons);
-    box->addLayout(row);
+    AddOkCancelRow(this, box);
 }
 
 QSize DialogLayerID::sizeHint() const { return QSize(zelk::CVazav::MagInt(100), 1); }

@@ -111,23 +111,6 @@ answer() {
   done
   sleep 1
 }
-save_png() {
-  local path=$1
-  rm -f "$path"
-  file_save_as "$window" "$path"
-  for _ in $(seq 40); do
-    [ -s "$path" ] && break
-    sleep 0.25
-    local options
-    options=$(xdotool search --onlyvisible --name '.' 2>/dev/null | grep -v "^$window\$" | tail -n 1) || true
-    if [ -n "$options" ]; then
-      xdotool windowfocus --sync "$options" 2>/dev/null || true
-      xdotool key Return
-    fi
-  done
-  [ -s "$path" ] || fail "Save As did not write $path"
-  sleep 0.5
-}
 pixels() { "$convert" "$1" -alpha off -depth 8 rgb:- | sha256sum | cut -d' ' -f1; }
 size() { "$convert" "$1" -format '%wx%h' info:; }
 same_picture() {

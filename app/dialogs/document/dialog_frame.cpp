@@ -1,10 +1,12 @@
-#include "app/dialogs/document/dialog_position.h"
+#include "app/dialogs/document/dialog_frame.h"
 
 #include "app/canvas/widget_central.h"
 #include "app/shell/man.h"
 #include "zelk/core/qt_widgets.h"
 
+#include <QBoxLayout>
 #include <QDialog>
+#include <QDialogButtonBox>
 
 namespace {
 
@@ -32,4 +34,14 @@ void StoreDialogPos(const QDialog* dialog, bool& init, int& x, int& y)
     x = dialog->x();
     y = dialog->y();
     init = true;
+}
+
+void AddOkCancelRow(QDialog* dialog, QBoxLayout* box)
+{
+    auto* row = new QHBoxLayout;
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    row->addWidget(buttons);
+    box->addLayout(row);
 }
