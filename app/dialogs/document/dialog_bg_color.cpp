@@ -95,3 +95,12 @@ bool DialogBgColor::ExecOnCanvas(WidgetCanvas* canvas)
     canvas->onResize();
     return changed;
 }
+
+bool DialogBgColor::AskColor(zelk::TBpp32& colour)
+{
+    DialogBgColor dialog(nullptr);
+    dialog.InitColor(colour);
+    if (CanvasExec(dialog) != QDialog::Accepted) return false;
+    colour = dialog.Color();
+    return true;
+}

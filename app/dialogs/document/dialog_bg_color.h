@@ -33,6 +33,10 @@ public:
     // Background Color". The canvas is laid out again in every case. True when the
     // colour changed.
     static bool ExecOnCanvas(WidgetCanvas* canvas);
+    // The question of a colour for a canvas not yet made: the dialog without canvas,
+    // opened on colour; true and the picked colour in colour when accepted, colour
+    // untouched otherwise.
+    static bool AskColor(zelk::TBpp32& colour);
 
     static QString Str(int id);
     QSize sizeHint() const override;

@@ -79,6 +79,31 @@ TEST(DialogBgColor, TitleSizeAndPositionMemory)
     again.hide();
 }
 
+TEST(DialogBgColor, AskColorGivesThePickedColourOnlyWhenAccepted)
+{
+    for (int answer : {int(QDialog::Accepted), int(QDialog::Rejected)}) {
+        unsigned shown = 0, picked = 0;
+        SetCanvasPromptHook([&](const NCanvasPrompt& p) {
+            auto* dialog = qobject_cast<DialogBgColor*>(p.dialog);
+            if (!dialog) return int(QDialog::Rejected);
+            dialog->show();
+            QApplication::processEvents();
+            shown = dialog->Color().argb;
+            ClickSquare(*dialog->Picker(), 2, 5);
+            picked = dialog->Color().argb;
+            dialog->hide();
+            return answer;
+        });
+        zelk::TBpp32 colour = MakeBpp32(0xFFFF0000u);
+        const bool accepted = DialogBgColor::AskColor(colour);
+        SetCanvasPromptHook(nullptr);
+        EXPECT_EQ(shown, 0xFFFF0000u);
+        EXPECT_NE(picked, 0xFFFF0000u);
+        EXPECT_EQ(accepted, answer == QDialog::Accepted);
+        EXPECT_EQ(colour.argb, accepted ? picked : 0xFFFF0000u);
+    }
+}
+
 // The canvas background command's run on an open canvas, with the picker driven
 // while the dialog is open.
 class BgColorOnCanvas : public canvas_test::CanvasFixture {
