@@ -69,6 +69,10 @@ constexpr NTopicText kEnglish[] = {
     {3400, "Loading APNG Files"},
     {3401, "Convert to Animated GIF File"},
     {3402, "Load as Canvas"},
+    // Which clipboard a paste or a new canvas from the clipboard takes.
+    {3500, "Clipboard Selection"},
+    {3501, "Clipboard with Multiple Layers"},
+    {3502, "OS Standard Clipboard"},
 };
 
 constexpr NTopicText kJapanese[] = {

@@ -285,6 +285,14 @@ public slots:
     void onFileSaveAsDate();
     void onFileClose();
     void onFileOpenAsLayer();
+    // A new canvas from a clipboard, asking which one when both could serve; the two
+    // makers do nothing while their clipboard is empty.
+    void onFileNewClip();
+    void fileNewClipOwn();
+    void fileNewClipSys();
+    // The Edit menu's layer copy and paste, passed to the active canvas window.
+    void onEditCopy();
+    void onEditPaste();
     // The autosave backup folder in the system's file browser.
     void onFileAutoBackup();
     void onFileMRU0() { onFileMRU(0); }

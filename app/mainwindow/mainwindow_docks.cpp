@@ -8,6 +8,7 @@
 #include "app/canvas/dialog_onion.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/dialogs/dialog_palette_name.h"
+#include "app/dialogs/document/dialog_bg_color.h"
 #include "app/docks/dock_hooks.h"
 #include "app/docks/widget_brush.h"
 #include "app/docks/widget_brush_control.h"
@@ -156,9 +157,10 @@ void MainWindow::installDockHooks()
     dock.runPaletteName = RunPaletteName;
     InstallDockHooks(dock);
 
-    // The layer colour and the document background colour have no entry in the
-    // application core yet; the pickers that edit them stay without one.
+    // The layer colour has no entry in the application core yet; its picker stays
+    // without one. The background colour dialog previews on its canvas.
     NColorWidgetHooks colour;
+    colour.setCanvasBGColor = SetCanvasBackground;
     colour.applyActiveCMS = [](zelk::CImage32* image) {
         zelk::CVazavEngineCMS* cms = ActiveCMS();
         if (!cms) return false;

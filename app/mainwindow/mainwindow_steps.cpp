@@ -11,11 +11,10 @@ void MainWindow::SetTailMode(bool) {}
 void MainWindow::hideTransformPanels() {}
 void MainWindow::updateTransformCaption() {}
 void MainWindow::ShowMaterialProp() {}
-// The document dialogs, the clipboard choice, the navigator and the property editors
-// come with the dialogs and docks; until then the choice reads as cancelled.
+// The document dialogs, the navigator and the property editors come with the dialogs
+// and docks.
 void MainWindow::execResolutionDialog(WidgetCanvas*) {}
 void MainWindow::execResizeDialog(WidgetCanvas*) {}
-int MainWindow::clipboardChoice() { return -1; }
 void MainWindow::updateNavigator() {}
 void MainWindow::propPopupVector(int, int) {}
 void MainWindow::propPopup(int) {}

@@ -86,6 +86,26 @@ file_save_as() {
   xdotool key Return
 }
 
+# File > Save As of main window $window to $1 as a PNG, the options that follow (the
+# PNG settings) accepted with Return; fails when no file was written.
+save_png() {
+  local path=$1
+  rm -f "$path"
+  file_save_as "$window" "$path"
+  for _ in $(seq 40); do
+    [ -s "$path" ] && break
+    sleep 0.25
+    local options
+    options=$(xdotool search --onlyvisible --name '.' 2>/dev/null | grep -v "^$window\$" | tail -n 1) || true
+    if [ -n "$options" ]; then
+      xdotool windowfocus --sync "$options" 2>/dev/null || true
+      xdotool key Return
+    fi
+  done
+  [ -s "$path" ] || fail "Save As did not write $path"
+  sleep 0.5
+}
+
 # For scripts that start the program more than once; they set program, wm_delete,
 # scratch and config first.
 
