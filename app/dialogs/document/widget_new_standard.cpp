@@ -1,0 +1,270 @@
+#include "app/dialogs/document/widget_new_standard.h"
+
+#include "app/dialogs/document/new_canvas_number.h"
+#include "app/dialogs/document/widget_bg.h"
+#include "app/i18n/trans_new.h"
+#include "zelk/core/libzelk.h"
+#include "zelk/core/qt_widgets.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QStringListModel>
+#include <QVBoxLayout>
+
+WidgetNewStandard* g_newStd = nullptr;
+
+namespace {
+
+struct NPaper {
+    // A fixed entry text, or a catalogue text id followed by suffix.
+    const char* text;
+    int textId;
+    const char* suffix;
+    const char* width;
+    const char* height;
+    int unit;
+};
+
+// Index 0 is the empty entry; the rest are the ready-made sizes.
+constexpr NPaper kPapers[] = {
+    {"", -1, "", "", "", -1},
+    {"A2 (420 * 594 mm)", -1, "", "42.0", "59.4", 1},
+    {"A3 (297 * 420 mm)", -1, "", "29.7", "42.0", 1},
+    {"A4 (210 * 297 mm)", -1, "", "21.0", "29.7", 1},
+    {"A5 (148 * 210 mm)", -1, "", "14.8", "21.0", 1},
+    {"A6 (105 * 148 mm)", -1, "", "10.5", "14.8", 1},
+    {"B2 (515 * 728 mm)", -1, "", "51.5", "72.8", 1},
+    {"B3 (364 * 515 mm)", -1, "", "36.4", "51.5", 1},
+    {"B4 (257 * 364 mm)", -1, "", "25.7", "36.4", 1},
+    {"B5 (182 * 257 mm)", -1, "", "18.2", "25.7", 1},
+    {"B6 (128 * 182 mm)", -1, "", "12.8", "18.2", 1},
+    {nullptr, 8, " (100mm * 148mm)", "10.0", "14.8", 1},
+    {nullptr, 7, " (x1)", "370", "320", 0},
+    {nullptr, 7, " (x2)", "740", "640", 0},
+    {nullptr, 7, " (x4)", "1480", "1280", 0},
+    {"L (127 * 89 mm)", -1, "", "12.7", "8.9", 1},
+    {"2L (178 * 127 mm)", -1, "", "17.8", "12.7", 1},
+    {"KG (152 * 102 mm)", -1, "", "15.2", "10.2", 1},
+    {nullptr, 41, " (91mm * 55mm)", "9.1", "5.5", 1},
+    {nullptr, 42, " (63mm * 88mm)", "6.3", "8.8", 1},
+    {nullptr, 43, " (59mm * 86mm)", "5.9", "8.6", 1},
+};
+constexpr int kPaperCount = int(sizeof(kPapers) / sizeof(kPapers[0]));
+
+QWidget* Row(std::initializer_list<std::pair<QWidget*, int>> parts, bool leadingStretch = false,
+             int stretchFactor = 1)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (leadingStretch) layout->addStretch(stretchFactor);
+    for (const auto& part : parts) layout->addWidget(part.first, part.second);
+    return row;
+}
+
+} // namespace
+
+QString WidgetNewStandard::Str(int id) { return Trans_StrNew(id); }
+
+WidgetNewStandard::WidgetNewStandard(QWidget* parent, bool comicMode) : QWidget(parent)
+{
+    g_newStd = this;
+
+    editWidth = new QLineEdit(QStringLiteral("1600"));
+    editHeight = new QLineEdit(QStringLiteral("1200"));
+    for (QLineEdit* e : {editWidth, editHeight}) {
+        e->setAttribute(Qt::WA_InputMethodEnabled, false);
+        zelk::SetNumberValidator(e, this);
+    }
+    comboWidthUnit = new QComboBox;
+    comboHeightUnit = new QComboBox;
+    initUnit(comboWidthUnit);
+    initUnit(comboHeightUnit);
+    buttonExchange = new QPushButton(Str(9));
+
+    comboTemplate = new QComboBox;
+    comboTemplate->setMaxVisibleItems(25);
+    for (const NPaper& paper : kPapers)
+        comboTemplate->addItem(paper.text ? QString::fromUtf8(paper.text)
+                                          : Str(paper.textId) + QString::fromUtf8(paper.suffix));
+
+    comboDpi = new QComboBox;
+    comboDpi->setEditable(true);
+    comboDpi->addItems({QStringLiteral("350"), QStringLiteral("600")});
+    comboDpi->setEditText(QStringLiteral("350"));
+
+    comboBG = new QComboBox;
+    comboBG->addItems({Str(23), Str(24)});
+    widgetBG = new WidgetBG;
+
+    if (comicMode) {
+        comboLayer = new QComboBox;
+        comboLayer->addItems({Str(4), Str(5)});
+    }
+
+    listHistory = new QListView;
+    listHistory->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    listHistory->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    historyModel = new QStringListModel(this);
+    buttonDelete = new QPushButton(Str(40));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(4);
+    layout->addWidget(Row({{new QLabel(Str(0)), 1}, {editWidth, 1}, {comboWidthUnit, 1}}));
+    layout->addWidget(Row({{new QLabel(Str(1)), 1}, {editHeight, 1}, {comboHeightUnit, 1}}));
+    layout->addWidget(Row({{buttonExchange, 2}}, true));
+    layout->addWidget(Row({{new QLabel(Str(6)), 1}, {comboTemplate, 2}}));
+    layout->addWidget(Row({{new QLabel(Str(21)), 1}, {comboDpi, 1}, {new QLabel(QStringLiteral("dpi")), 1}}));
+    layout->addWidget(Row({{new QLabel(Str(22)), 4}, {comboBG, 5}, {widgetBG, 3}}));
+    if (comboLayer) layout->addWidget(Row({{new QLabel(Str(3)), 1}, {comboLayer, 2}}));
+    auto* historyLabel = new QLabel(Str(19));
+    historyLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(Row({{historyLabel, 1}, {listHistory, 2}}));
+    layout->addWidget(Row({{buttonDelete, 2}}, true));
+    layout->addStretch();
+
+    refreshHistory();
+
+    connect(editWidth, &QLineEdit::textEdited, this, &WidgetNewStandard::onWidthKeyUp);
+    connect(editHeight, &QLineEdit::textEdited, this, &WidgetNewStandard::onHeightKeyUp);
+    connect(comboWidthUnit, QOverload<int>::of(&QComboBox::activated), this, &WidgetNewStandard::onUnitXChanged);
+    connect(comboHeightUnit, QOverload<int>::of(&QComboBox::activated), this, &WidgetNewStandard::onUnitYChanged);
+    connect(comboDpi, &QComboBox::editTextChanged, this, &WidgetNewStandard::onDpiChanged);
+    connect(comboDpi, QOverload<int>::of(&QComboBox::activated), this, &WidgetNewStandard::onDpiChanged2);
+    connect(comboTemplate, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &WidgetNewStandard::onTemplateSelect);
+    connect(buttonExchange, &QPushButton::pressed, this, &WidgetNewStandard::onExchange);
+    connect(listHistory, &QListView::clicked, this, &WidgetNewStandard::onHistoryClick);
+    connect(comboBG, QOverload<int>::of(&QComboBox::activated), this, &WidgetNewStandard::onComboBG);
+    connect(buttonDelete, &QPushButton::pressed, this, &WidgetNewStandard::onHistoryDelete);
+    connect(widgetBG, &WidgetBG::colorChosen, this, &WidgetNewStandard::onSwatchColor);
+}
+
+WidgetNewStandard::~WidgetNewStandard()
+{
+    // The static setter must never reach a page that is gone.
+    if (g_newStd == this) g_newStd = nullptr;
+}
+
+int WidgetNewStandard::getWidthUnit() const { return comboWidthUnit->currentIndex(); }
+int WidgetNewStandard::getHeightUnit() const { return comboHeightUnit->currentIndex(); }
+int WidgetNewStandard::getDpi() const { return new_canvas::DpiOf(comboDpi->currentText()); }
+int WidgetNewStandard::getInitialLayer() const { return comboLayer ? comboLayer->currentIndex() : 0; }
+int WidgetNewStandard::getBgIndex() const { return comboBG->currentIndex(); }
+zelk::TBpp32 WidgetNewStandard::BgColor() const { return widgetBG->Color(); }
+
+void WidgetNewStandard::setWidth(int px)
+{
+    pxWidth = px;
+    editWidth->setText(QString::number(px));
+}
+
+void WidgetNewStandard::setHeight(int px)
+{
+    pxHeight = px;
+    editHeight->setText(QString::number(px));
+}
+
+void WidgetNewStandard::setDpi(int dpi) { comboDpi->setEditText(QString::number(dpi)); }
+
+void WidgetNewStandard::setInitialLayer(int i)
+{
+    if (comboLayer) comboLayer->setCurrentIndex(i);
+}
+
+void WidgetNewStandard::setWidthUnit(int u)
+{
+    if (u != widthUnit) {
+        unitChange(pxWidth, getDpi(), u, editWidth);
+        widthUnit = u;
+    }
+    comboWidthUnit->setCurrentIndex(u);
+}
+
+void WidgetNewStandard::setHeightUnit(int u)
+{
+    if (u != heightUnit) {
+        unitChange(pxHeight, getDpi(), u, editHeight);
+        heightUnit = u;
+    }
+    comboHeightUnit->setCurrentIndex(u);
+}
+
+void WidgetNewStandard::setBgIndex(int i)
+{
+    if (g_newStd) g_newStd->comboBG->setCurrentIndex(i);
+}
+
+void WidgetNewStandard::onWidthKeyUp()
+{
+    getPixel(pxWidth, getDpi(), widthUnit, editWidth);
+    comboTemplate->setCurrentIndex(0);
+}
+
+void WidgetNewStandard::onHeightKeyUp()
+{
+    getPixel(pxHeight, getDpi(), heightUnit, editHeight);
+    comboTemplate->setCurrentIndex(0);
+}
+
+void WidgetNewStandard::onUnitXChanged(int u)
+{
+    if (u == widthUnit) return;
+    unitChange(pxWidth, getDpi(), u, editWidth);
+    widthUnit = u;
+}
+
+void WidgetNewStandard::onUnitYChanged(int u)
+{
+    if (u == heightUnit) return;
+    unitChange(pxHeight, getDpi(), u, editHeight);
+    heightUnit = u;
+}
+
+void WidgetNewStandard::onDpiChanged(const QString&)
+{
+    onWidthKeyUp();
+    onHeightKeyUp();
+}
+
+void WidgetNewStandard::onDpiChanged2(int) { onDpiChanged(comboDpi->currentText()); }
+
+void WidgetNewStandard::onTemplateSelect(int i)
+{
+    if (i < 1 || i >= kPaperCount) return;
+    const NPaper& paper = kPapers[i];
+    editWidth->setText(QString::fromLatin1(paper.width));
+    editHeight->setText(QString::fromLatin1(paper.height));
+    comboWidthUnit->setCurrentIndex(paper.unit);
+    comboHeightUnit->setCurrentIndex(paper.unit);
+    widthUnit = heightUnit = paper.unit;
+    const double w = QString::fromLatin1(paper.width).toDouble();
+    const double h = QString::fromLatin1(paper.height).toDouble();
+    if (paper.unit == UnitCm) {
+        pxWidth = zelk::Cm2PixelI(w, getDpi());
+        pxHeight = zelk::Cm2PixelI(h, getDpi());
+    } else {
+        pxWidth = int(w);
+        pxHeight = int(h);
+    }
+}
+
+void WidgetNewStandard::onExchange()
+{
+    const QString text = editWidth->text();
+    editWidth->setText(editHeight->text());
+    editHeight->setText(text);
+    const int box = comboWidthUnit->currentIndex();
+    comboWidthUnit->setCurrentIndex(comboHeightUnit->currentIndex());
+    comboHeightUnit->setCurrentIndex(box);
+    std::swap(pxWidth, pxHeight);
+    std::swap(widthUnit, heightUnit);
+}
+
+void WidgetNewStandard::onComboBG(int) { widgetBG->SetMode(comboBG->currentIndex()); }
+
+void WidgetNewStandard::onSwatchColor() { comboBG->setCurrentIndex(1); }
