@@ -73,7 +73,8 @@ bool ReadIndex(QSettings& s, const char* name, const QComboBox* box, int& value)
 bool ReadUnit(QSettings& s, const char* name, int& value)
 {
     int v = 0;
-    if (!ReadInt(s, name, v) || v < WidgetNewStandard::UnitPixel || v > WidgetNewStandard::UnitInch) return false;
+    if (!ReadInt(s, name, v) || v < WidgetNewStandard::UnitPixel || v > WidgetNewStandard::UnitInch)
+        return false;
     value = v;
     return true;
 }
@@ -163,8 +164,10 @@ QString DialogNew::getProfilePathCMYK() const { return m_profiles ? m_profiles->
 
 void DialogNew::showEvent(QShowEvent* e)
 {
-    if (gPosInit) move(gPosX, gPosY);
-    else zelk::InitDialogPos(this, parentWidget() ? parentWidget()->window() : nullptr);
+    if (gPosInit)
+        move(gPosX, gPosY);
+    else
+        zelk::InitDialogPos(this, parentWidget() ? parentWidget()->window() : nullptr);
     QDialog::showEvent(e);
     m_tabs->setCurrentIndex(m_tabIndex);
     m_standard->WidthEdit()->setFocus();
@@ -207,9 +210,9 @@ void DialogNew::RestoreStandard(QSettings& s)
     const bool hasWs = ReadText(s, "widthStr", widthStr);
     const bool hasHs = ReadText(s, "heightStr", heightStr);
     const bool hasBg = ReadIndex(s, "bgIndex", p.BgBox(), bg);
-    const zelk::TBpp32 colour = zelk::MakeBpp32(0xFF000000u | uint32_t(ReadColorByte(s, "bgColorR")) << 16 |
-                                                uint32_t(ReadColorByte(s, "bgColorG")) << 8 |
-                                                uint32_t(ReadColorByte(s, "bgColorB")));
+    const zelk::TBpp32 colour =
+        zelk::MakeBpp32(0xFF000000u | uint32_t(ReadColorByte(s, "bgColorR")) << 16 |
+                        uint32_t(ReadColorByte(s, "bgColorG")) << 8 | uint32_t(ReadColorByte(s, "bgColorB")));
     if (hasWidth) p.setWidth(width);
     if (hasHeight) p.setHeight(height);
     if (hasDpi) p.setDpi(dpi);
@@ -232,7 +235,8 @@ void DialogNew::RestoreComic(QSettings& s)
     const bool hasBleed = ReadText(s, "comicNuritashi", bleed);
     const bool hasFrame = ReadInt(s, "comicFrameWidth", frameWidth);
     const bool hasBg = ReadIndex(s, "comicBgIndex", p.comboBG, bg);
-    const char* const sizeKeys[4] = {"comicOuterWidth", "comicOuterHeight", "comicInnerWidth", "comicInnerHeight"};
+    const char* const sizeKeys[4] = {"comicOuterWidth", "comicOuterHeight", "comicInnerWidth",
+                                     "comicInnerHeight"};
     const char* const unitKeys[4] = {"comicOuterWidthUnit", "comicOuterHeightUnit", "comicInnerWidthUnit",
                                      "comicInnerHeightUnit"};
     QLineEdit* const edits[4] = {p.editOuterWidth, p.editOuterHeight, p.editInnerWidth, p.editInnerHeight};
@@ -377,7 +381,8 @@ bool DialogNew::MakeAnime(WidgetCanvas& window, QSettings& s)
     return true;
 }
 
-WidgetCanvas* DialogNew::Execute(QWidget* parent, QSettings* settings, const QString& historyPath, bool comicMode)
+WidgetCanvas* DialogNew::Execute(QWidget* parent, QSettings* settings, const QString& historyPath,
+                                 bool comicMode)
 {
     if (!settings) return nullptr;
     QSettings& s = *settings;
@@ -395,9 +400,12 @@ WidgetCanvas* DialogNew::Execute(QWidget* parent, QSettings* settings, const QSt
     bool made = false;
     if (window->HasDocument()) {
         Write(s, "tabIndex", tab);
-        if (tab == TabComic) made = dialog->MakeComic(*window, s);
-        else if (tab == TabAnime) made = dialog->MakeAnime(*window, s);
-        else made = dialog->MakeStandard(*window, s, historyPath);
+        if (tab == TabComic)
+            made = dialog->MakeComic(*window, s);
+        else if (tab == TabAnime)
+            made = dialog->MakeAnime(*window, s);
+        else
+            made = dialog->MakeStandard(*window, s, historyPath);
     }
     if (!made) {
         delete window;

@@ -1,7 +1,7 @@
 #include "app/dialogs/document/new_canvas_number.h"
 
-#include <cmath>
 #include <climits>
+#include <cmath>
 
 namespace new_canvas {
 

@@ -51,7 +51,8 @@ void WidgetBG::updateView()
     if (m_mode == 0) {
         for (int y = 0; y < h; ++y) {
             auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(y));
-            for (int x = 0; x < w; ++x) line[x] = ((x / kCell + y / kCell) % 2 == 0) ? kCheckLight : kCheckDark;
+            for (int x = 0; x < w; ++x)
+                line[x] = ((x / kCell + y / kCell) % 2 == 0) ? kCheckLight : kCheckDark;
         }
     } else {
         m_image.fill(QColor::fromRgba(m_color.argb));
@@ -74,7 +75,8 @@ void WidgetBG::showEvent(QShowEvent* e)
 
 void WidgetBG::paintEvent(QPaintEvent*)
 {
-    if (m_image.width() != std::max(1, width() / 2) || m_image.height() != std::max(1, height())) updateView();
+    if (m_image.width() != std::max(1, width() / 2) || m_image.height() != std::max(1, height()))
+        updateView();
     QPainter p(this);
     p.drawImage(0, 0, m_image);
 }

@@ -23,8 +23,10 @@ QWidget* Row(const QString& label, std::initializer_list<QWidget*> parts)
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    if (label.isNull()) layout->addStretch(1);
-    else layout->addWidget(new QLabel(label), 1);
+    if (label.isNull())
+        layout->addStretch(1);
+    else
+        layout->addWidget(new QLabel(label), 1);
     for (QWidget* part : parts) layout->addWidget(part, 1);
     return row;
 }
@@ -54,8 +56,9 @@ WidgetNewAnime::WidgetNewAnime(QWidget* parent) : QWidget(parent)
     comboBG->addItems({Str(23), Str(29)});
     comboFrame = new QComboBox;
     comboFrame->setEditable(true);
-    comboFrame->addItems({QStringLiteral("8"), QStringLiteral("12"), QStringLiteral("24"), QStringLiteral("30"),
-                          QStringLiteral("36"), QStringLiteral("48"), QStringLiteral("60")});
+    comboFrame->addItems({QStringLiteral("8"), QStringLiteral("12"), QStringLiteral("24"),
+                          QStringLiteral("30"), QStringLiteral("36"), QStringLiteral("48"),
+                          QStringLiteral("60")});
     comboFrame->setCurrentIndex(0);
     checkCreateFolder = new QCheckBox(Str(61));
     checkCreateFolder->setChecked(true);
@@ -78,7 +81,8 @@ WidgetNewAnime::WidgetNewAnime(QWidget* parent) : QWidget(parent)
     connect(editWidth, &QLineEdit::textEdited, this, &WidgetNewAnime::onWidthKeyUp);
     connect(editHeight, &QLineEdit::textEdited, this, &WidgetNewAnime::onHeightKeyUp);
     connect(comboWidthUnit, QOverload<int>::of(&QComboBox::activated), this, &WidgetNewAnime::onUnitXChanged);
-    connect(comboHeightUnit, QOverload<int>::of(&QComboBox::activated), this, &WidgetNewAnime::onUnitYChanged);
+    connect(comboHeightUnit, QOverload<int>::of(&QComboBox::activated), this,
+            &WidgetNewAnime::onUnitYChanged);
     connect(comboDpi, &QComboBox::editTextChanged, this, &WidgetNewAnime::onDpiChanged);
     connect(comboDpi, QOverload<int>::of(&QComboBox::activated), this, &WidgetNewAnime::onDpiChanged2);
     connect(buttonExchange, &QPushButton::pressed, this, &WidgetNewAnime::onExchange);
@@ -130,7 +134,10 @@ int WidgetNewAnime::getFps() const { return DialogOnionPlay::GetFps(comboFps->cu
 int WidgetNewAnime::getBgIndex() const { return comboBG->currentIndex(); }
 
 void WidgetNewAnime::onWidthKeyUp() { WidgetNewStandard::getPixel(pxWidth, getDpi(), widthUnit, editWidth); }
-void WidgetNewAnime::onHeightKeyUp() { WidgetNewStandard::getPixel(pxHeight, getDpi(), heightUnit, editHeight); }
+void WidgetNewAnime::onHeightKeyUp()
+{
+    WidgetNewStandard::getPixel(pxHeight, getDpi(), heightUnit, editHeight);
+}
 
 void WidgetNewAnime::onUnitXChanged(int u)
 {

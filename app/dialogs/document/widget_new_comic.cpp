@@ -49,7 +49,10 @@ bool IsYonkoma(int index)
 }
 
 // Millimetres typed in a field, in pixels at dpi.
-double MmPixels(const QLineEdit* edit, int dpi) { return new_canvas::LengthOrZero(edit->text()) * dpi / 2.54 / 10; }
+double MmPixels(const QLineEdit* edit, int dpi)
+{
+    return new_canvas::LengthOrZero(edit->text()) * dpi / 2.54 / 10;
+}
 
 } // namespace
 
@@ -87,8 +90,8 @@ WidgetNewComic::WidgetNewComic(QWidget* parent) : QWidget(parent)
     checkSpread = new QCheckBox(Str(27));
     editSpineWidth = new QLineEdit(QStringLiteral("0"));
     editSpineWidth->setEnabled(false);
-    for (QLineEdit* e : {editOuterWidth, editOuterHeight, editInnerWidth, editInnerHeight, editNuritashi,
-                         editSpineWidth})
+    for (QLineEdit* e :
+         {editOuterWidth, editOuterHeight, editInnerWidth, editInnerHeight, editNuritashi, editSpineWidth})
         e->setAttribute(Qt::WA_InputMethodEnabled, false);
 
     const int dpi = getDpi();
@@ -128,9 +131,12 @@ WidgetNewComic::WidgetNewComic(QWidget* parent) : QWidget(parent)
     connect(editOuterHeight, &QLineEdit::textEdited, this, &WidgetNewComic::onHeightKeyUp);
     connect(editInnerWidth, &QLineEdit::textEdited, this, &WidgetNewComic::onWidthKeyUp2);
     connect(editInnerHeight, &QLineEdit::textEdited, this, &WidgetNewComic::onHeightKeyUp2);
-    connect(comboOuterWidthUnit, QOverload<int>::of(&QComboBox::activated), this, &WidgetNewComic::onUnitXChanged);
-    connect(comboOuterHeightUnit, QOverload<int>::of(&QComboBox::activated), this, &WidgetNewComic::onUnitYChanged);
-    connect(comboInnerWidthUnit, QOverload<int>::of(&QComboBox::activated), this, &WidgetNewComic::onUnitXChanged2);
+    connect(comboOuterWidthUnit, QOverload<int>::of(&QComboBox::activated), this,
+            &WidgetNewComic::onUnitXChanged);
+    connect(comboOuterHeightUnit, QOverload<int>::of(&QComboBox::activated), this,
+            &WidgetNewComic::onUnitYChanged);
+    connect(comboInnerWidthUnit, QOverload<int>::of(&QComboBox::activated), this,
+            &WidgetNewComic::onUnitXChanged2);
     connect(comboInnerHeightUnit, QOverload<int>::of(&QComboBox::activated), this,
             &WidgetNewComic::onUnitYChanged2);
     updateCaption();

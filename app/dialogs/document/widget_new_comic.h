@@ -20,8 +20,15 @@ class CVazavEngine;
 class WidgetNewComic : public QWidget {
     Q_OBJECT
 public:
-    enum TTemplate : int { TemplateFree = 0, TemplateA4, TemplateA5, TemplateB4, TemplateB5, TemplateYonkoma,
-                           TemplateYonkomaTitle };
+    enum TTemplate : int {
+        TemplateFree = 0,
+        TemplateA4,
+        TemplateA5,
+        TemplateB4,
+        TemplateB5,
+        TemplateYonkoma,
+        TemplateYonkomaTitle
+    };
 
     explicit WidgetNewComic(QWidget* parent = nullptr);
 

@@ -131,8 +131,10 @@ WidgetNewStandard::WidgetNewStandard(QWidget* parent, bool comicMode) : QWidget(
 
     connect(editWidth, &QLineEdit::textEdited, this, &WidgetNewStandard::onWidthKeyUp);
     connect(editHeight, &QLineEdit::textEdited, this, &WidgetNewStandard::onHeightKeyUp);
-    connect(comboWidthUnit, QOverload<int>::of(&QComboBox::activated), this, &WidgetNewStandard::onUnitXChanged);
-    connect(comboHeightUnit, QOverload<int>::of(&QComboBox::activated), this, &WidgetNewStandard::onUnitYChanged);
+    connect(comboWidthUnit, QOverload<int>::of(&QComboBox::activated), this,
+            &WidgetNewStandard::onUnitXChanged);
+    connect(comboHeightUnit, QOverload<int>::of(&QComboBox::activated), this,
+            &WidgetNewStandard::onUnitYChanged);
     connect(comboDpi, &QComboBox::editTextChanged, this, &WidgetNewStandard::onDpiChanged);
     connect(comboDpi, QOverload<int>::of(&QComboBox::activated), this, &WidgetNewStandard::onDpiChanged2);
     connect(comboTemplate, QOverload<int>::of(&QComboBox::currentIndexChanged), this,

@@ -33,8 +33,8 @@ struct CNewHistory {
 
     bool operator==(const CNewHistory& o) const
     {
-        return width == o.width && height == o.height && widthUnit == o.widthUnit && heightUnit == o.heightUnit &&
-               dpi == o.dpi;
+        return width == o.width && height == o.height && widthUnit == o.widthUnit &&
+               heightUnit == o.heightUnit && dpi == o.dpi;
     }
 };
 

@@ -50,7 +50,8 @@ bool Plausible(const CNewHistory& e)
 
 QString UnitSuffix(int unit, bool last)
 {
-    if (unit == WidgetNewStandard::UnitPixel) return last ? QStringLiteral(" px (") : QStringLiteral(" px * ");
+    if (unit == WidgetNewStandard::UnitPixel)
+        return last ? QStringLiteral(" px (") : QStringLiteral(" px * ");
     if (unit == WidgetNewStandard::UnitCm) return last ? QStringLiteral(" cm (") : QStringLiteral(" cm * ");
     return last ? QStringLiteral(" inch (") : QStringLiteral(" inch * ");
 }
@@ -64,10 +65,14 @@ QString SidePart(double value, int unit, bool last)
 // The stored size of a length at dpi in unit, unbounded (the dialog caps the document).
 bool EntryPixels(double value, int unit, int dpi, int& px)
 {
-    if (unit == WidgetNewStandard::UnitPixel) px = int(std::trunc(value));
-    else if (unit == WidgetNewStandard::UnitCm) px = zelk::Cm2PixelI(value, dpi);
-    else if (unit == WidgetNewStandard::UnitInch) px = zelk::Inch2PixelI(value, dpi);
-    else return false;
+    if (unit == WidgetNewStandard::UnitPixel)
+        px = int(std::trunc(value));
+    else if (unit == WidgetNewStandard::UnitCm)
+        px = zelk::Cm2PixelI(value, dpi);
+    else if (unit == WidgetNewStandard::UnitInch)
+        px = zelk::Inch2PixelI(value, dpi);
+    else
+        return false;
     return true;
 }
 
@@ -136,8 +141,8 @@ void WidgetNewStandard::addHistory()
 
 QString WidgetNewStandard::HistoryLine(const CNewHistory& e)
 {
-    return SidePart(e.width, e.widthUnit, false) + SidePart(e.height, e.heightUnit, true) + QString::number(e.dpi) +
-           QStringLiteral(" dpi)");
+    return SidePart(e.width, e.widthUnit, false) + SidePart(e.height, e.heightUnit, true) +
+           QString::number(e.dpi) + QStringLiteral(" dpi)");
 }
 
 void WidgetNewStandard::refreshHistory()

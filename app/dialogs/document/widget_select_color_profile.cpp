@@ -87,7 +87,8 @@ WidgetSelectColorProfile::WidgetSelectColorProfile(QWidget* parent, const zelk::
     layout->addWidget(Row(new QLabel(Trans_StrNew(55)), labelCMYK));
     layout->addWidget(Row(new QLabel, comboCMYK));
     initProfileControl();
-    connect(comboRGB, QOverload<int>::of(&QComboBox::activated), this, &WidgetSelectColorProfile::onComboProfileRGB);
+    connect(comboRGB, QOverload<int>::of(&QComboBox::activated), this,
+            &WidgetSelectColorProfile::onComboProfileRGB);
     connect(comboRGB, QOverload<int>::of(&QComboBox::activated), this,
             &WidgetSelectColorProfile::selectionChangedRGB);
     connect(comboCMYK, QOverload<int>::of(&QComboBox::activated), this,
@@ -103,7 +104,10 @@ void WidgetSelectColorProfile::initProfileControl()
     updateProfileLabel();
 }
 
-bool WidgetSelectColorProfile::isChooseable() const { return comboRGB->count() >= 3 && comboCMYK->count() > 2; }
+bool WidgetSelectColorProfile::isChooseable() const
+{
+    return comboRGB->count() >= 3 && comboCMYK->count() > 2;
+}
 
 QString WidgetSelectColorProfile::abbreviateName(const QString& name)
 {
@@ -128,7 +132,8 @@ QString WidgetSelectColorProfile::ProfileName(const QString& path, int mode)
     if (!ReadProfile(path, file)) return QString();
     zelk::CVazavEngineCMS::ColorMode found = zelk::CVazavEngineCMS::ColorModeRGB;
     std::string name;
-    if (!zelk::CVazavEngineCMS::CheckICCProfile(file.Buffer(), file.Length(), found, name) || int(found) != mode)
+    if (!zelk::CVazavEngineCMS::CheckICCProfile(file.Buffer(), file.Length(), found, name) ||
+        int(found) != mode)
         return QString();
     return QString::fromStdString(name);
 }

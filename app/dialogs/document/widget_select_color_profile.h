@@ -25,7 +25,8 @@ public:
     static constexpr int kNameMax = 30;
 
     // profiles: the known profiles; null takes the program's own list.
-    explicit WidgetSelectColorProfile(QWidget* parent = nullptr, const zelk::CColorProfiles* profiles = nullptr);
+    explicit WidgetSelectColorProfile(QWidget* parent = nullptr,
+                                      const zelk::CColorProfiles* profiles = nullptr);
 
     void initProfileControl();
     bool isChooseable() const;

@@ -28,8 +28,10 @@ TEST(NewCanvasUnits, WorkedValues)
         const int unit = r[1].toInt(), dpi = r[2].toInt();
         int px = r[3].toInt();
         QLineEdit edit(r[4]);
-        if (r[0] == "get") WidgetNewStandard::getPixel(px, dpi, unit, &edit);
-        else WidgetNewStandard::unitChange(px, dpi, unit, &edit);
+        if (r[0] == "get")
+            WidgetNewStandard::getPixel(px, dpi, unit, &edit);
+        else
+            WidgetNewStandard::unitChange(px, dpi, unit, &edit);
         const std::string what = r.join(' ').toStdString();
         EXPECT_EQ(px, r[5].toInt()) << what;
         EXPECT_EQ(edit.text(), r[6]) << what;
