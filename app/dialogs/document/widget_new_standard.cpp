@@ -127,6 +127,16 @@ WidgetNewStandard::WidgetNewStandard(QWidget* parent, bool comicMode) : QWidget(
     layout->addWidget(Row({{buttonDelete, 2}}, true));
     layout->addStretch();
 
+    // The keyboard walks the rows from top to bottom.
+    QWidget* order[] = {editWidth, comboWidthUnit, editHeight, comboHeightUnit, buttonExchange, comboTemplate,
+                        comboDpi,  comboBG,        comboLayer, listHistory,     buttonDelete};
+    QWidget* previous = nullptr;
+    for (QWidget* w : order) {
+        if (!w) continue;
+        if (previous) setTabOrder(previous, w);
+        previous = w;
+    }
+
     refreshHistory();
 
     connect(editWidth, &QLineEdit::textEdited, this, &WidgetNewStandard::onWidthKeyUp);
