@@ -13,9 +13,12 @@
 #include "app/dialogs/document/widget_new_standard.h"
 #include "new_canvas_tables.h"
 
+#include "_vazav/heron/heron_manager.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSettings>
@@ -25,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -60,6 +64,16 @@ protected:
 
     static const zelk::CVazavEngine& Doc(const WidgetCanvas& w) { return w.Canvas()->Engine(); }
 };
+
+// The resident memory of the process in KiB.
+long ResidentKiB()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
 
 void Type(QLineEdit* edit, const QString& text)
 {
@@ -298,4 +312,27 @@ TEST_F(NewCanvasDialog, ComicTabRemembersItsFields)
         EXPECT_TRUE(p.spinFrameWidth->isEnabled());
         return false;
     });
+}
+
+TEST_F(NewCanvasDialog, TheLargestCanvasCostsNoMoreThanTheEnginesOwn)
+{
+    const long before = ResidentKiB();
+    std::unique_ptr<zelk::CVazavEngine> engine(zelk::HM()->CreateCore(20000, 20000, zelk::Layer32Bpp, 2400));
+    const long engineKiB = ResidentKiB() - before;
+    engine.reset();
+
+    const long start = ResidentKiB();
+    auto w = Run([](DialogNew& d) {
+        d.Standard()->setDpi(2400);
+        d.Standard()->TemplateBox()->setCurrentIndex(6);
+        return true;
+    });
+    const long dialogKiB = ResidentKiB() - start;
+    ASSERT_TRUE(w);
+    EXPECT_EQ(Doc(*w).Width(), 20000);
+    EXPECT_EQ(Doc(*w).Height(), 20000);
+    std::printf("20000 x 20000 canvas: %ld KiB through the dialog, %ld KiB for the engine's own document\n",
+                dialogKiB, engineKiB);
+    // The window, its view and caches come on top of the document itself.
+    EXPECT_LT(dialogKiB, 2 * engineKiB + 256 * 1024);
 }
