@@ -2,6 +2,7 @@
 
 #include "app/canvas/dialog_onion.h"
 #include "app/dialogs/document/new_canvas_number.h"
+#include "app/dialogs/document/page_row.h"
 #include "app/dialogs/document/widget_new_standard.h"
 #include "app/i18n/trans_new.h"
 #include "zelk/core/qt_widgets.h"
@@ -18,35 +19,17 @@ namespace {
 
 constexpr int kDefaultFps = 8;
 
-QWidget* Row(const QString& label, std::initializer_list<QWidget*> parts)
-{
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    if (label.isNull())
-        layout->addStretch(1);
-    else
-        layout->addWidget(new QLabel(label), 1);
-    for (QWidget* part : parts) layout->addWidget(part, 1);
-    return row;
-}
-
 } // namespace
 
 QString WidgetNewAnime::Str(int id) { return Trans_StrNew(id); }
 
 WidgetNewAnime::WidgetNewAnime(QWidget* parent) : QWidget(parent)
 {
-    editWidth = new QLineEdit(QStringLiteral("1600"));
-    editHeight = new QLineEdit(QStringLiteral("1200"));
-    for (QLineEdit* e : {editWidth, editHeight}) {
-        e->setAttribute(Qt::WA_InputMethodEnabled, false);
-        zelk::SetNumberValidator(e, this);
-    }
-    comboWidthUnit = new QComboBox;
-    comboHeightUnit = new QComboBox;
-    WidgetNewStandard::initUnit(comboWidthUnit);
-    WidgetNewStandard::initUnit(comboHeightUnit);
+    sides.Build(this, QStringLiteral("1600"), QStringLiteral("1200"));
+    editWidth = sides.Edit(CCanvasSides::Width);
+    editHeight = sides.Edit(CCanvasSides::Height);
+    comboWidthUnit = sides.UnitBox(CCanvasSides::Width);
+    comboHeightUnit = sides.UnitBox(CCanvasSides::Height);
     buttonExchange = new QPushButton(Str(9));
     comboDpi = new QComboBox;
     comboDpi->setEditable(true);
@@ -68,14 +51,14 @@ WidgetNewAnime::WidgetNewAnime(QWidget* parent) : QWidget(parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(4);
-    layout->addWidget(Row(Str(0), {editWidth, comboWidthUnit}));
-    layout->addWidget(Row(Str(1), {editHeight, comboHeightUnit}));
-    layout->addWidget(Row(QString(), {buttonExchange}));
-    layout->addWidget(Row(Str(21), {comboDpi, new QLabel(QStringLiteral("dpi"))}));
-    layout->addWidget(Row(Str(22), {comboBG}));
-    layout->addWidget(Row(Str(62), {comboFrame}));
-    layout->addWidget(Row(QString(), {checkCreateFolder}));
-    layout->addWidget(Row(Str(64), {comboFps, new QLabel(QStringLiteral("fps"))}));
+    layout->addWidget(LabelledRow(Str(0), {editWidth, comboWidthUnit}));
+    layout->addWidget(LabelledRow(Str(1), {editHeight, comboHeightUnit}));
+    layout->addWidget(LabelledRow(QString(), {buttonExchange}));
+    layout->addWidget(LabelledRow(Str(21), {comboDpi, new QLabel(QStringLiteral("dpi"))}));
+    layout->addWidget(LabelledRow(Str(22), {comboBG}));
+    layout->addWidget(LabelledRow(Str(62), {comboFrame}));
+    layout->addWidget(LabelledRow(QString(), {checkCreateFolder}));
+    layout->addWidget(LabelledRow(Str(64), {comboFps, new QLabel(QStringLiteral("fps"))}));
     layout->addStretch();
 
     connect(editWidth, &QLineEdit::textEdited, this, &WidgetNewAnime::onWidthKeyUp);
@@ -89,37 +72,16 @@ WidgetNewAnime::WidgetNewAnime(QWidget* parent) : QWidget(parent)
     connect(comboBG, QOverload<int>::of(&QComboBox::activated), this, &WidgetNewAnime::onComboBG);
 }
 
-void WidgetNewAnime::setWidth(int px)
-{
-    pxWidth = px;
-    editWidth->setText(QString::number(px));
-}
-
-void WidgetNewAnime::setHeight(int px)
-{
-    pxHeight = px;
-    editHeight->setText(QString::number(px));
-}
-
+void WidgetNewAnime::setWidth(int px) { sides.SetPx(CCanvasSides::Width, px); }
+void WidgetNewAnime::setHeight(int px) { sides.SetPx(CCanvasSides::Height, px); }
 void WidgetNewAnime::setDpi(int dpi) { comboDpi->setEditText(QString::number(dpi)); }
-
-void WidgetNewAnime::setWidthUnit(int u)
-{
-    onUnitXChanged(u);
-    comboWidthUnit->setCurrentIndex(u);
-}
-
-void WidgetNewAnime::setHeightUnit(int u)
-{
-    onUnitYChanged(u);
-    comboHeightUnit->setCurrentIndex(u);
-}
-
+void WidgetNewAnime::setWidthUnit(int u) { sides.SetUnit(CCanvasSides::Width, u, getDpi()); }
+void WidgetNewAnime::setHeightUnit(int u) { sides.SetUnit(CCanvasSides::Height, u, getDpi()); }
 void WidgetNewAnime::setFrame(int n) { comboFrame->setEditText(QString::number(n)); }
 void WidgetNewAnime::setFps(int fps) { DialogOnionPlay::SetFps(comboFps, fps); }
 void WidgetNewAnime::setBgIndex(int i) { comboBG->setCurrentIndex(i); }
-int WidgetNewAnime::getWidthUnit() const { return comboWidthUnit->currentIndex(); }
-int WidgetNewAnime::getHeightUnit() const { return comboHeightUnit->currentIndex(); }
+int WidgetNewAnime::getWidthUnit() const { return sides.BoxUnit(CCanvasSides::Width); }
+int WidgetNewAnime::getHeightUnit() const { return sides.BoxUnit(CCanvasSides::Height); }
 int WidgetNewAnime::getDpi() const { return new_canvas::DpiOf(comboDpi->currentText()); }
 
 int WidgetNewAnime::getFrameNum() const
@@ -133,25 +95,10 @@ bool WidgetNewAnime::getCreateFolder() const { return checkCreateFolder->isCheck
 int WidgetNewAnime::getFps() const { return DialogOnionPlay::GetFps(comboFps->currentIndex()); }
 int WidgetNewAnime::getBgIndex() const { return comboBG->currentIndex(); }
 
-void WidgetNewAnime::onWidthKeyUp() { WidgetNewStandard::getPixel(pxWidth, getDpi(), widthUnit, editWidth); }
-void WidgetNewAnime::onHeightKeyUp()
-{
-    WidgetNewStandard::getPixel(pxHeight, getDpi(), heightUnit, editHeight);
-}
-
-void WidgetNewAnime::onUnitXChanged(int u)
-{
-    if (u == widthUnit) return;
-    WidgetNewStandard::unitChange(pxWidth, getDpi(), u, editWidth);
-    widthUnit = u;
-}
-
-void WidgetNewAnime::onUnitYChanged(int u)
-{
-    if (u == heightUnit) return;
-    WidgetNewStandard::unitChange(pxHeight, getDpi(), u, editHeight);
-    heightUnit = u;
-}
+void WidgetNewAnime::onWidthKeyUp() { sides.Reread(CCanvasSides::Width, getDpi()); }
+void WidgetNewAnime::onHeightKeyUp() { sides.Reread(CCanvasSides::Height, getDpi()); }
+void WidgetNewAnime::onUnitXChanged(int u) { sides.UnitChosen(CCanvasSides::Width, u, getDpi()); }
+void WidgetNewAnime::onUnitYChanged(int u) { sides.UnitChosen(CCanvasSides::Height, u, getDpi()); }
 
 void WidgetNewAnime::onDpiChanged(const QString&)
 {
@@ -161,16 +108,6 @@ void WidgetNewAnime::onDpiChanged(const QString&)
 
 void WidgetNewAnime::onDpiChanged2(int) { onDpiChanged(QString()); }
 
-void WidgetNewAnime::onExchange()
-{
-    const QString text = editWidth->text();
-    editWidth->setText(editHeight->text());
-    editHeight->setText(text);
-    const int box = comboWidthUnit->currentIndex();
-    comboWidthUnit->setCurrentIndex(comboHeightUnit->currentIndex());
-    comboHeightUnit->setCurrentIndex(box);
-    std::swap(pxWidth, pxHeight);
-    std::swap(widthUnit, heightUnit);
-}
+void WidgetNewAnime::onExchange() { sides.Exchange(); }
 
 void WidgetNewAnime::onComboBG(int) {}

@@ -3,6 +3,8 @@
 // frame rate. The dialog builds the frames when it makes the document.
 #pragma once
 
+#include "app/dialogs/document/canvas_sides.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -25,8 +27,8 @@ public:
     void setFrame(int n);
     void setFps(int fps);
     void setBgIndex(int i);
-    int getWidth() const { return pxWidth; }
-    int getHeight() const { return pxHeight; }
+    int getWidth() const { return sides.Px(CCanvasSides::Width); }
+    int getHeight() const { return sides.Px(CCanvasSides::Height); }
     int getWidthUnit() const;
     int getHeightUnit() const;
     int getDpi() const;
@@ -35,6 +37,7 @@ public:
     int getFps() const;
     int getBgIndex() const;
 
+    CCanvasSides sides;
     QLineEdit* editWidth = nullptr;
     QLineEdit* editHeight = nullptr;
     QComboBox* comboWidthUnit = nullptr;
@@ -57,10 +60,4 @@ public slots:
     void onDpiChanged2(int index);
     void onExchange();
     void onComboBG(int index);
-
-private:
-    int pxWidth = 1600;
-    int pxHeight = 1200;
-    int widthUnit = 0;
-    int heightUnit = 0;
 };

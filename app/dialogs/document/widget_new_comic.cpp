@@ -6,6 +6,7 @@
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/layer_overlay.h"
 #include "app/dialogs/document/new_canvas_number.h"
+#include "app/dialogs/document/page_row.h"
 #include "app/dialogs/document/widget_new_standard.h"
 #include "app/i18n/trans_new.h"
 #include "zelk/core/libzelk.h"
@@ -24,16 +25,6 @@
 #include <cmath>
 
 namespace {
-
-QWidget* Row(const QString& label, std::initializer_list<QWidget*> parts)
-{
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(label), 1);
-    for (QWidget* part : parts) layout->addWidget(part, 1);
-    return row;
-}
 
 QComboBox* MmBox()
 {
@@ -102,23 +93,24 @@ WidgetNewComic::WidgetNewComic(QWidget* parent) : QWidget(parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(4);
-    layout->addWidget(Row(Str(15), {comboTemplate}));
-    layout->addWidget(Row(Str(21), {comboDpi, new QLabel(QStringLiteral("dpi"))}));
-    layout->addWidget(Row(Str(22), {comboBG}));
+    layout->addWidget(LabelledRow(Str(15), {comboTemplate}));
+    layout->addWidget(LabelledRow(Str(21), {comboDpi, new QLabel(QStringLiteral("dpi"))}));
+    layout->addWidget(LabelledRow(Str(22), {comboBG}));
     auto* outer = new QGroupBox(Str(12));
     auto* outerLayout = new QVBoxLayout(outer);
-    outerLayout->addWidget(Row(Str(0), {editOuterWidth, comboOuterWidthUnit}));
-    outerLayout->addWidget(Row(Str(1), {editOuterHeight, comboOuterHeightUnit}));
+    outerLayout->addWidget(LabelledRow(Str(0), {editOuterWidth, comboOuterWidthUnit}));
+    outerLayout->addWidget(LabelledRow(Str(1), {editOuterHeight, comboOuterHeightUnit}));
     layout->addWidget(outer);
     auto* inner = new QGroupBox(Str(13));
     auto* innerLayout = new QVBoxLayout(inner);
-    innerLayout->addWidget(Row(Str(0), {editInnerWidth, comboInnerWidthUnit}));
-    innerLayout->addWidget(Row(Str(1), {editInnerHeight, comboInnerHeightUnit}));
+    innerLayout->addWidget(LabelledRow(Str(0), {editInnerWidth, comboInnerWidthUnit}));
+    innerLayout->addWidget(LabelledRow(Str(1), {editInnerHeight, comboInnerHeightUnit}));
     layout->addWidget(inner);
-    layout->addWidget(Row(Str(14), {editNuritashi, MmBox()}));
-    layout->addWidget(Row(Str(28), {spinFrameWidth, new QLabel(QStringLiteral("px")), labelFrameWidthMm}));
+    layout->addWidget(LabelledRow(Str(14), {editNuritashi, MmBox()}));
+    layout->addWidget(
+        LabelledRow(Str(28), {spinFrameWidth, new QLabel(QStringLiteral("px")), labelFrameWidthMm}));
     layout->addWidget(checkSpread);
-    layout->addWidget(Row(Str(30), {editSpineWidth, MmBox()}));
+    layout->addWidget(LabelledRow(Str(30), {editSpineWidth, MmBox()}));
     layout->addStretch();
 
     connect(comboTemplate, QOverload<int>::of(&QComboBox::currentIndexChanged), this,

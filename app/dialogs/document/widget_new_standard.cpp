@@ -1,6 +1,7 @@
 #include "app/dialogs/document/widget_new_standard.h"
 
 #include "app/dialogs/document/new_canvas_number.h"
+#include "app/dialogs/document/page_row.h"
 #include "app/dialogs/document/widget_bg.h"
 #include "app/i18n/trans_new.h"
 #include "zelk/core/libzelk.h"
@@ -55,17 +56,6 @@ constexpr NPaper kPapers[] = {
 };
 constexpr int kPaperCount = int(sizeof(kPapers) / sizeof(kPapers[0]));
 
-QWidget* Row(std::initializer_list<std::pair<QWidget*, int>> parts, bool leadingStretch = false,
-             int stretchFactor = 1)
-{
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    if (leadingStretch) layout->addStretch(stretchFactor);
-    for (const auto& part : parts) layout->addWidget(part.first, part.second);
-    return row;
-}
-
 } // namespace
 
 QString WidgetNewStandard::Str(int id) { return Trans_StrNew(id); }
@@ -74,16 +64,11 @@ WidgetNewStandard::WidgetNewStandard(QWidget* parent, bool comicMode) : QWidget(
 {
     g_newStd = this;
 
-    editWidth = new QLineEdit(QStringLiteral("1600"));
-    editHeight = new QLineEdit(QStringLiteral("1200"));
-    for (QLineEdit* e : {editWidth, editHeight}) {
-        e->setAttribute(Qt::WA_InputMethodEnabled, false);
-        zelk::SetNumberValidator(e, this);
-    }
-    comboWidthUnit = new QComboBox;
-    comboHeightUnit = new QComboBox;
-    initUnit(comboWidthUnit);
-    initUnit(comboHeightUnit);
+    sides.Build(this, QStringLiteral("1600"), QStringLiteral("1200"));
+    QLineEdit* editWidth = WidthEdit();
+    QLineEdit* editHeight = HeightEdit();
+    QComboBox* comboWidthUnit = WidthUnitBox();
+    QComboBox* comboHeightUnit = HeightUnitBox();
     buttonExchange = new QPushButton(Str(9));
 
     comboTemplate = new QComboBox;
@@ -114,17 +99,18 @@ WidgetNewStandard::WidgetNewStandard(QWidget* parent, bool comicMode) : QWidget(
 
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(4);
-    layout->addWidget(Row({{new QLabel(Str(0)), 1}, {editWidth, 1}, {comboWidthUnit, 1}}));
-    layout->addWidget(Row({{new QLabel(Str(1)), 1}, {editHeight, 1}, {comboHeightUnit, 1}}));
-    layout->addWidget(Row({{buttonExchange, 2}}, true));
-    layout->addWidget(Row({{new QLabel(Str(6)), 1}, {comboTemplate, 2}}));
-    layout->addWidget(Row({{new QLabel(Str(21)), 1}, {comboDpi, 1}, {new QLabel(QStringLiteral("dpi")), 1}}));
-    layout->addWidget(Row({{new QLabel(Str(22)), 4}, {comboBG, 5}, {widgetBG, 3}}));
-    if (comboLayer) layout->addWidget(Row({{new QLabel(Str(3)), 1}, {comboLayer, 2}}));
+    layout->addWidget(PageRow({{new QLabel(Str(0)), 1}, {editWidth, 1}, {comboWidthUnit, 1}}));
+    layout->addWidget(PageRow({{new QLabel(Str(1)), 1}, {editHeight, 1}, {comboHeightUnit, 1}}));
+    layout->addWidget(PageRow({{buttonExchange, 2}}, 1));
+    layout->addWidget(PageRow({{new QLabel(Str(6)), 1}, {comboTemplate, 2}}));
+    layout->addWidget(
+        PageRow({{new QLabel(Str(21)), 1}, {comboDpi, 1}, {new QLabel(QStringLiteral("dpi")), 1}}));
+    layout->addWidget(PageRow({{new QLabel(Str(22)), 4}, {comboBG, 5}, {widgetBG, 3}}));
+    if (comboLayer) layout->addWidget(PageRow({{new QLabel(Str(3)), 1}, {comboLayer, 2}}));
     auto* historyLabel = new QLabel(Str(19));
     historyLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    layout->addWidget(Row({{historyLabel, 1}, {listHistory, 2}}));
-    layout->addWidget(Row({{buttonDelete, 2}}, true));
+    layout->addWidget(PageRow({{historyLabel, 1}, {listHistory, 2}}));
+    layout->addWidget(PageRow({{buttonDelete, 2}}, 1));
     layout->addStretch();
 
     // The keyboard walks the rows from top to bottom.
@@ -162,25 +148,15 @@ WidgetNewStandard::~WidgetNewStandard()
     if (g_newStd == this) g_newStd = nullptr;
 }
 
-int WidgetNewStandard::getWidthUnit() const { return comboWidthUnit->currentIndex(); }
-int WidgetNewStandard::getHeightUnit() const { return comboHeightUnit->currentIndex(); }
+int WidgetNewStandard::getWidthUnit() const { return sides.BoxUnit(CCanvasSides::Width); }
+int WidgetNewStandard::getHeightUnit() const { return sides.BoxUnit(CCanvasSides::Height); }
 int WidgetNewStandard::getDpi() const { return new_canvas::DpiOf(comboDpi->currentText()); }
 int WidgetNewStandard::getInitialLayer() const { return comboLayer ? comboLayer->currentIndex() : 0; }
 int WidgetNewStandard::getBgIndex() const { return comboBG->currentIndex(); }
 zelk::TBpp32 WidgetNewStandard::BgColor() const { return widgetBG->Color(); }
 
-void WidgetNewStandard::setWidth(int px)
-{
-    pxWidth = px;
-    editWidth->setText(QString::number(px));
-}
-
-void WidgetNewStandard::setHeight(int px)
-{
-    pxHeight = px;
-    editHeight->setText(QString::number(px));
-}
-
+void WidgetNewStandard::setWidth(int px) { sides.SetPx(CCanvasSides::Width, px); }
+void WidgetNewStandard::setHeight(int px) { sides.SetPx(CCanvasSides::Height, px); }
 void WidgetNewStandard::setDpi(int dpi) { comboDpi->setEditText(QString::number(dpi)); }
 
 void WidgetNewStandard::setInitialLayer(int i)
@@ -188,54 +164,25 @@ void WidgetNewStandard::setInitialLayer(int i)
     if (comboLayer) comboLayer->setCurrentIndex(i);
 }
 
-void WidgetNewStandard::setWidthUnit(int u)
-{
-    if (u != widthUnit) {
-        unitChange(pxWidth, getDpi(), u, editWidth);
-        widthUnit = u;
-    }
-    comboWidthUnit->setCurrentIndex(u);
-}
-
-void WidgetNewStandard::setHeightUnit(int u)
-{
-    if (u != heightUnit) {
-        unitChange(pxHeight, getDpi(), u, editHeight);
-        heightUnit = u;
-    }
-    comboHeightUnit->setCurrentIndex(u);
-}
+void WidgetNewStandard::setWidthUnit(int u) { sides.SetUnit(CCanvasSides::Width, u, getDpi()); }
+void WidgetNewStandard::setHeightUnit(int u) { sides.SetUnit(CCanvasSides::Height, u, getDpi()); }
 
 void WidgetNewStandard::setBgIndex(int i)
 {
     if (g_newStd) g_newStd->comboBG->setCurrentIndex(i);
 }
 
-void WidgetNewStandard::onWidthKeyUp()
+void WidgetNewStandard::SideEdited(int side)
 {
-    getPixel(pxWidth, getDpi(), widthUnit, editWidth);
+    sides.Reread(side, getDpi());
+    // The size no longer matches a template.
     comboTemplate->setCurrentIndex(0);
 }
 
-void WidgetNewStandard::onHeightKeyUp()
-{
-    getPixel(pxHeight, getDpi(), heightUnit, editHeight);
-    comboTemplate->setCurrentIndex(0);
-}
-
-void WidgetNewStandard::onUnitXChanged(int u)
-{
-    if (u == widthUnit) return;
-    unitChange(pxWidth, getDpi(), u, editWidth);
-    widthUnit = u;
-}
-
-void WidgetNewStandard::onUnitYChanged(int u)
-{
-    if (u == heightUnit) return;
-    unitChange(pxHeight, getDpi(), u, editHeight);
-    heightUnit = u;
-}
+void WidgetNewStandard::onWidthKeyUp() { SideEdited(CCanvasSides::Width); }
+void WidgetNewStandard::onHeightKeyUp() { SideEdited(CCanvasSides::Height); }
+void WidgetNewStandard::onUnitXChanged(int u) { sides.UnitChosen(CCanvasSides::Width, u, getDpi()); }
+void WidgetNewStandard::onUnitYChanged(int u) { sides.UnitChosen(CCanvasSides::Height, u, getDpi()); }
 
 void WidgetNewStandard::onDpiChanged(const QString&)
 {
@@ -249,33 +196,15 @@ void WidgetNewStandard::onTemplateSelect(int i)
 {
     if (i < 1 || i >= kPaperCount) return;
     const NPaper& paper = kPapers[i];
-    editWidth->setText(QString::fromLatin1(paper.width));
-    editHeight->setText(QString::fromLatin1(paper.height));
-    comboWidthUnit->setCurrentIndex(paper.unit);
-    comboHeightUnit->setCurrentIndex(paper.unit);
-    widthUnit = heightUnit = paper.unit;
-    const double w = QString::fromLatin1(paper.width).toDouble();
-    const double h = QString::fromLatin1(paper.height).toDouble();
-    if (paper.unit == UnitCm) {
-        pxWidth = zelk::Cm2PixelI(w, getDpi());
-        pxHeight = zelk::Cm2PixelI(h, getDpi());
-    } else {
-        pxWidth = int(w);
-        pxHeight = int(h);
+    const char* const texts[2] = {paper.width, paper.height};
+    for (int side = 0; side < 2; ++side) {
+        sides.Edit(side)->setText(QString::fromLatin1(texts[side]));
+        const double v = QString::fromLatin1(texts[side]).toDouble();
+        sides.SetStored(side, paper.unit == UnitCm ? zelk::Cm2PixelI(v, getDpi()) : int(v), paper.unit);
     }
 }
 
-void WidgetNewStandard::onExchange()
-{
-    const QString text = editWidth->text();
-    editWidth->setText(editHeight->text());
-    editHeight->setText(text);
-    const int box = comboWidthUnit->currentIndex();
-    comboWidthUnit->setCurrentIndex(comboHeightUnit->currentIndex());
-    comboHeightUnit->setCurrentIndex(box);
-    std::swap(pxWidth, pxHeight);
-    std::swap(widthUnit, heightUnit);
-}
+void WidgetNewStandard::onExchange() { sides.Exchange(); }
 
 void WidgetNewStandard::onComboBG(int) { widgetBG->SetMode(comboBG->currentIndex()); }
 

@@ -7,6 +7,7 @@
 // page that has length fields.
 #pragma once
 
+#include "app/dialogs/document/canvas_sides.h"
 #include "zelk/core/pixel.h"
 
 #include <QString>
@@ -59,8 +60,8 @@ public:
     static QString UnitText(double value, int unit);
 
     // ---- values ----
-    int getWidth() const { return pxWidth; }
-    int getHeight() const { return pxHeight; }
+    int getWidth() const { return sides.Px(CCanvasSides::Width); }
+    int getHeight() const { return sides.Px(CCanvasSides::Height); }
     int getWidthUnit() const;
     int getHeightUnit() const;
     int getDpi() const;
@@ -76,12 +77,12 @@ public:
     // Acts on the most recently constructed page that still exists.
     static void setBgIndex(int i);
 
-    QLineEdit* WidthEdit() const { return editWidth; }
-    QLineEdit* HeightEdit() const { return editHeight; }
+    QLineEdit* WidthEdit() const { return sides.Edit(CCanvasSides::Width); }
+    QLineEdit* HeightEdit() const { return sides.Edit(CCanvasSides::Height); }
     QComboBox* TemplateBox() const { return comboTemplate; }
     QComboBox* DpiBox() const { return comboDpi; }
-    QComboBox* WidthUnitBox() const { return comboWidthUnit; }
-    QComboBox* HeightUnitBox() const { return comboHeightUnit; }
+    QComboBox* WidthUnitBox() const { return sides.UnitBox(CCanvasSides::Width); }
+    QComboBox* HeightUnitBox() const { return sides.UnitBox(CCanvasSides::Height); }
     QComboBox* BgBox() const { return comboBG; }
     QComboBox* InitialLayerBox() const { return comboLayer; }
     WidgetBG* Swatch() const { return widgetBG; }
@@ -122,14 +123,12 @@ public slots:
 
 private:
     void onSwatchColor();
+    void SideEdited(int side);
 
-    QLineEdit* editWidth = nullptr;
-    QLineEdit* editHeight = nullptr;
+    CCanvasSides sides;
     QComboBox* comboTemplate = nullptr;
     QComboBox* comboDpi = nullptr;
     QComboBox* comboLayer = nullptr;
-    QComboBox* comboWidthUnit = nullptr;
-    QComboBox* comboHeightUnit = nullptr;
     QPushButton* buttonExchange = nullptr;
     QComboBox* comboBG = nullptr;
     WidgetBG* widgetBG = nullptr;
@@ -138,10 +137,6 @@ private:
     QStringList historyLines;
     QStringListModel* historyModel = nullptr;
     std::vector<CNewHistory> history;
-    int widthUnit = 0;
-    int heightUnit = 0;
-    int pxWidth = 1600;
-    int pxHeight = 1200;
 };
 
 // The page setBgIndex acts on; null when none exists.

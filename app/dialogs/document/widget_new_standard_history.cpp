@@ -128,10 +128,10 @@ bool WidgetNewStandard::saveHistory(const QString& path) { return WriteHistory(p
 void WidgetNewStandard::addHistory()
 {
     CNewHistory e;
-    e.width = new_canvas::LengthOrZero(editWidth->text());
-    e.height = new_canvas::LengthOrZero(editHeight->text());
-    e.widthUnit = comboWidthUnit->currentIndex();
-    e.heightUnit = comboHeightUnit->currentIndex();
+    e.width = new_canvas::LengthOrZero(WidthEdit()->text());
+    e.height = new_canvas::LengthOrZero(HeightEdit()->text());
+    e.widthUnit = getWidthUnit();
+    e.heightUnit = getHeightUnit();
     e.dpi = 0;
     new_canvas::ParseInt(comboDpi->currentText(), e.dpi);
     history.erase(std::remove(history.begin(), history.end(), e), history.end());
@@ -163,15 +163,18 @@ void WidgetNewStandard::onHistoryClick(const QModelIndex& index)
 {
     if (history.empty() || index.row() < 0 || size_t(index.row()) >= history.size()) return;
     const CNewHistory e = history[size_t(index.row())];
-    comboWidthUnit->setCurrentIndex(e.widthUnit);
-    comboHeightUnit->setCurrentIndex(e.heightUnit);
-    editWidth->setText(UnitText(e.width, e.widthUnit));
-    editHeight->setText(UnitText(e.height, e.heightUnit));
+    const double values[2] = {e.width, e.height};
+    const int units[2] = {e.widthUnit, e.heightUnit};
+    for (int side = 0; side < 2; ++side) {
+        sides.UnitBox(side)->setCurrentIndex(units[side]);
+        sides.Edit(side)->setText(UnitText(values[side], units[side]));
+    }
     comboDpi->setEditText(QString::number(e.dpi));
-    widthUnit = e.widthUnit;
-    heightUnit = e.heightUnit;
-    EntryPixels(e.width, e.widthUnit, e.dpi, pxWidth);
-    EntryPixels(e.height, e.heightUnit, e.dpi, pxHeight);
+    for (int side = 0; side < 2; ++side) {
+        int px = sides.Px(side);
+        EntryPixels(values[side], units[side], e.dpi, px);
+        sides.SetStored(side, px, units[side]);
+    }
     updateControl();
 }
 

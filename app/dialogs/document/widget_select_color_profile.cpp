@@ -4,6 +4,7 @@
 #include "_vazav/document/color_profiles.h"
 #include "_vazav/document/engine_cms.h"
 #include "_vazav/heron/heron_manager.h"
+#include "app/dialogs/document/page_row.h"
 #include "app/i18n/trans_new.h"
 #include "zelk/core/file.h"
 
@@ -16,16 +17,6 @@
 #include <string>
 
 namespace {
-
-QWidget* Row(QWidget* left, QWidget* right)
-{
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(left, 1);
-    layout->addWidget(right, 2);
-    return row;
-}
 
 QLabel* NameLabel()
 {
@@ -82,10 +73,10 @@ WidgetSelectColorProfile::WidgetSelectColorProfile(QWidget* parent, const zelk::
     labelCMYK = NameLabel();
     comboCMYK = ProfileList();
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Row(new QLabel(Trans_StrNew(54)), labelRGB));
-    layout->addWidget(Row(new QLabel, comboRGB));
-    layout->addWidget(Row(new QLabel(Trans_StrNew(55)), labelCMYK));
-    layout->addWidget(Row(new QLabel, comboCMYK));
+    layout->addWidget(PageRow({{new QLabel(Trans_StrNew(54)), 1}, {labelRGB, 2}}));
+    layout->addWidget(PageRow({{new QLabel, 1}, {comboRGB, 2}}));
+    layout->addWidget(PageRow({{new QLabel(Trans_StrNew(55)), 1}, {labelCMYK, 2}}));
+    layout->addWidget(PageRow({{new QLabel, 1}, {comboCMYK, 2}}));
     initProfileControl();
     connect(comboRGB, QOverload<int>::of(&QComboBox::activated), this,
             &WidgetSelectColorProfile::onComboProfileRGB);
