@@ -2,6 +2,8 @@
 
 #include "_vazav/heron/engine_services.h"
 #include "app/canvas/canvas_services.h"
+#include "app/dialogs/document/dialog_bg_color.h"
+#include "app/dialogs/document/widget_bg.h"
 #include "app/i18n/engine_texts.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/settings/shortcut_table.h"
@@ -15,4 +17,5 @@ void InstallFrontEndServices()
     InstallEngineTexts();
     InstallShortcutTable();
     MainWindow::installCanvasPostHooks();
+    WidgetBG::SetColorAsk(&DialogBgColor::AskColor);
 }

@@ -279,6 +279,8 @@ public slots:
     void onColorImportACO();
     void onColorExportACO();
     // The File menu.
+    // A new canvas from the new-canvas dialog; refused while the active canvas is busy.
+    void onFileNew();
     void onFileOpen();
     void onFileSave();
     void onFileSaveAs();
