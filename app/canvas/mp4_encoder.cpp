@@ -89,7 +89,6 @@ struct Mp4Encoder::Private {
     std::unique_ptr<QTemporaryDir> folder;
     QProcess process;
     QByteArray errors;
-    QByteArray frame;
     QString reason;
 };
 
@@ -165,24 +164,30 @@ bool Mp4Encoder::encode(const QString& program, const QString& encoder, int widt
     return true;
 }
 
-bool Mp4Encoder::appendFrame(const zelk::CImage32& frame, const TWait& wait)
+bool Mp4Encoder::appendFrame(const zelk::CImage32& frame)
 {
     if (!d->encoding) return false;
     if (frame.Width() < d->width || frame.Height() < d->height)
         return d->Fail(QStringLiteral("frame of %1 x %2 is smaller than the video")
                            .arg(frame.Width())
                            .arg(frame.Height()));
+    // A fresh block per frame: the process keeps it as it is instead of copying it.
     const int row = d->width * 4;
-    d->frame.resize(row * d->height);
+    QByteArray block(row * d->height, Qt::Uninitialized);
     for (int y = 0; y < d->height; ++y) {
         const zelk::TBpp32* line = frame.PixelAddress(0, y);
         if (!line) return d->Fail(QStringLiteral("frame without pixels"));
-        std::memcpy(d->frame.data() + qint64(row) * y, line, size_t(row));
+        std::memcpy(block.data() + qint64(row) * y, line, size_t(row));
     }
     d->ReadErrors();
     if (!d->Running()) return d->Fail(d->Exit());
-    if (d->process.write(d->frame) != d->frame.size())
-        return d->Fail(QStringLiteral("cannot write to ffmpeg"));
+    if (d->process.write(block) != block.size()) return d->Fail(QStringLiteral("cannot write to ffmpeg"));
+    return true;
+}
+
+bool Mp4Encoder::waitBacklog(const TWait& wait)
+{
+    if (!d->encoding) return false;
     while (d->process.bytesToWrite() > kBacklogBytes) {
         pump(kWaitStepMs);
         if (!d->Running()) return d->Fail(d->Exit());

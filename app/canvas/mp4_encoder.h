@@ -28,7 +28,7 @@ class Mp4Encoder : public QObject {
 public:
     // Asked while the encoder waits; false cancels the run.
     using TWait = std::function<bool()>;
-    // Raw frame bytes allowed to queue for the program before appendFrame waits.
+    // Raw frame bytes allowed to queue for the program before waitBacklog waits.
     static constexpr qint64 kBacklogBytes = qint64(64) << 20;
     // The output's name in the run's folder.
     static const char* const kOutputName;
@@ -48,9 +48,12 @@ public:
     // height loses its last column or row. False, with errorText() set and error() and
     // finished() emitted, when the folder or the program cannot be started.
     bool encode(const QString& program, const QString& encoder, int width, int height, int fps, int total);
-    // Queues frame (at least the run's size) for the program, waiting while the backlog
-    // is full. False when the run failed or wait() cancelled it.
-    bool appendFrame(const zelk::CImage32& frame, const TWait& wait);
+    // Queues frame (at least the run's size) for the program; never waits. False when
+    // the run failed.
+    bool appendFrame(const zelk::CImage32& frame);
+    // Waits while more than kBacklogBytes are queued. False when the run failed or
+    // wait() cancelled it.
+    bool waitBacklog(const TWait& wait);
     // Hands queued bytes to the program for up to ms milliseconds and reads its status.
     void pump(int ms);
     // Bytes queued and not yet taken by the program.

@@ -15,6 +15,7 @@
 #include "app/i18n/trans_child.h"
 #include "app/i18n/trans_mh.h"
 #include "app/shell/window_state_manager.h"
+#include "zelk/blend/blend_formulas.h"
 #include "zelk/core/image.h"
 #include "zelk/core/qt_paths.h"
 
@@ -31,9 +32,24 @@ namespace {
 
 // The frames drawn ahead of the encoder: a batch is at most this many bytes (and at
 // least one frame).
-constexpr qint64 kBatchBytes = qint64(192) << 20;
+constexpr qint64 kBatchBytes = qint64(64) << 20;
 constexpr int kBatchFrames = 16;
 constexpr int kPumpMs = 5;
+
+// The frame over an opaque colour, pixel by pixel as the image filter composites, in
+// one tight pass: the filter's general form costs more than drawing the frame.
+void FlattenOver(zelk::CImage32& image, zelk::TBpp32 under)
+{
+    for (int y = 0; y < image.Height(); ++y) {
+        zelk::TBpp32* row = image.PixelAddress(0, y);
+        if (!row) return;
+        for (int x = 0; x < image.Width(); ++x) {
+            zelk::TBpp32 p = under;
+            zelk::PixelSet(&p, &row[x], uint8_t(255));
+            row[x] = p;
+        }
+    }
+}
 
 bool Failed(const QString& path, const QString& why)
 {
@@ -73,32 +89,41 @@ bool WidgetCanvas::fileExportMP4()
     const Mp4Encoder::TWait wait = [&] { return progress.Report(sent + encoder.progress(), 2 * count); };
     const qint64 frameBytes = std::max<qint64>(1, qint64(a.width) * a.height * 4);
     const int batch = int(std::clamp<qint64>(kBatchBytes / frameBytes, 1, kBatchFrames));
-    for (int start = 0; start < count; start += batch) {
-        const int n = std::min(batch, count - start);
-        std::vector<zelk::CImage32> images(static_cast<size_t>(n));
-        std::atomic<bool> drawn{true};
-        QSemaphore done;
+    // Kept from batch to batch: their memory is reused.
+    std::vector<zelk::CImage32> images(static_cast<size_t>(batch));
+    for (int first = 0; first < count; first += batch) {
+        const int n = std::min(batch, count - first);
+        std::atomic<bool> go{true};
+        std::vector<char> drawn(size_t(n), 0);
+        QSemaphore ready;
+        bool handed = true;
         const zelk::THeronGuard guard = m_canvas->RunEdit([&](zelk::CVazavEditContext& e) {
             zelk::CVazavEngine* core = e.Core();
             // One frame at a time: each draw already spreads over the pool, and two on
             // one document would share its per-thread caches.
-            QtConcurrent::run([&, core] {
-                for (int i = 0; i < n && drawn; ++i)
-                    drawn = RenderAnimationFrame(core, a, start + i, &over, images[size_t(i)]);
-                done.release();
+            QFuture<void> drawing = QtConcurrent::run([&, core] {
+                for (int i = 0; i < n && go; ++i) {
+                    zelk::CImage32& image = images[size_t(i)];
+                    drawn[size_t(i)] = RenderAnimationFrame(core, a, first + i, nullptr, image);
+                    if (drawn[size_t(i)]) FlattenOver(image, over);
+                    ready.release();
+                }
             });
-            // The guard holds while the pool draws; meanwhile the last batch goes on to
-            // the encoder.
-            while (!done.tryAcquire(1, encoder.backlog() > 0 ? 0 : kPumpMs)) encoder.pump(kPumpMs);
+            // While the guard holds, each frame goes to the encoder as soon as it is
+            // drawn and the encoder is kept fed meanwhile.
+            for (int i = 0; i < n && handed; ++i) {
+                while (!ready.tryAcquire(1, encoder.backlog() > 0 ? 0 : kPumpMs)) encoder.pump(kPumpMs);
+                handed = drawn[size_t(i)] && encoder.appendFrame(images[size_t(i)]);
+                sent += handed;
+            }
+            go = false;
+            drawing.waitForFinished();
         });
-        if (guard != zelk::THeronGuard::Done || !drawn) {
+        if (guard != zelk::THeronGuard::Done || (!handed && encoder.isEncoding())) {
             encoder.cancel();
-            return Failed(path, QStringLiteral("frame %1 could not be drawn").arg(start));
+            return Failed(path, QStringLiteral("frame %1 could not be drawn").arg(first));
         }
-        for (const zelk::CImage32& image : images) {
-            if (!encoder.appendFrame(image, wait)) return failed();
-            ++sent;
-        }
+        if (!handed || !encoder.waitBacklog(wait)) return failed();
         if (!wait()) {
             encoder.cancel();
             return false;

@@ -10,6 +10,7 @@
 #include "app/canvas/dialog_anim_export.h"
 #include "app/canvas/ffmpeg_resolver.h"
 #include "app/canvas/mp4_encoder.h"
+#include "app/canvas/widget_canvas_parts.h"
 #include "app/canvas/widget_central.h"
 #include "app/shell/window_state_manager.h"
 #include "tests/app/canvas/canvas_fixture.h"
@@ -233,9 +234,11 @@ uint64_t LeapingClock() { return gNow += 2000; }
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu, kGrey = 0xFF808080u;
 // Frame k paints this colour over the columns [3 k, 3 k + 3) and the bottom row.
-uint32_t Colour(int k)
+// Half transparent on odd rows.
+uint32_t Colour(int k, int y)
 {
-    return 0xFF000000u | uint32_t(0x10 + 0x20 * (k % 7)) << 16 | uint32_t(k * 9 % 256) << 8 | 0x35u;
+    return (y % 2 ? 0x80000000u : 0xFF000000u) | uint32_t(0x10 + 0x20 * (k % 7)) << 16 |
+           uint32_t(k * 9 % 256) << 8 | 0x35u;
 }
 bool Painted(int k, int x, int y, int height) { return (x >= 3 * k && x < 3 * k + 3) || y == height - 1; }
 
@@ -310,7 +313,7 @@ protected:
                 }
                 for (int y = 0; y < height; ++y)
                     for (int x = 0; x < width; ++x)
-                        if (Painted(k, x, y, height)) Poke(layer->Img32(), x, y, Colour(k));
+                        if (Painted(k, x, y, height)) Poke(layer->Img32(), x, y, Colour(k, y));
                 layer->SetFrameNum(k == 1 ? 3 : 1);
             }
             core.Animation()->SetFps(24);
@@ -355,7 +358,8 @@ protected:
 };
 
 // What the program is given: the arguments at the chosen rate, and every frame once
-// (a three-unit layer too) as raw pixels of even size over the background, in order.
+// (a three-unit layer too) as raw pixels of even size over the background, in order,
+// as the other exports flatten them.
 TEST_F(Mp4Export, ProgramGetsTheArgumentsAndEvenFramesOverTheBackground)
 {
     const struct {
@@ -387,18 +391,27 @@ TEST_F(Mp4Export, ProgramGetsTheArgumentsAndEvenFramesOverTheBackground)
 
         const QByteArray raw = Bytes(Path("frames.raw"));
         ASSERT_EQ(raw.size(), 3 * w * h * 4) << "one video frame per layer";
-        const uint32_t under = c.transparentBG ? kWhite : kGrey;
-        int wrong = 0;
-        for (int k = 0; k < 3; ++k)
+        const zelk::TBpp32 under = zelk::MakeBpp32(c.transparentBG ? kWhite : kGrey);
+        canvas_parts::NAnimation a;
+        ASSERT_TRUE(canvas_parts::ReadAnimation(C(), a));
+        ASSERT_EQ(a.frames.size(), 3u);
+        int wrong = 0, wrongOpaque = 0;
+        for (int k = 0; k < 3; ++k) {
+            zelk::CImage32 reference;
+            ASSERT_TRUE(canvas_parts::RenderAnimationFrame(C().Core(), a, k, &under, reference));
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x) {
                     const uchar* p =
                         reinterpret_cast<const uchar*>(raw.constData()) + ((k * h + y) * w + x) * 4;
                     const uint32_t got =
                         uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-                    wrong += got != (Painted(k, x, y, c.height) ? Colour(k) : under);
+                    wrong += got != reference.PixelGet(x, y).argb;
+                    if (y % 2 == 0)
+                        wrongOpaque += got != (Painted(k, x, y, c.height) ? Colour(k, y) : under.argb);
                 }
-        EXPECT_EQ(wrong, 0);
+        }
+        EXPECT_EQ(wrong, 0) << "as the image filter flattens";
+        EXPECT_EQ(wrongOpaque, 0);
         EXPECT_EQ(OutFolder(), "video.mp4");
         EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(",").toStdString();
         QFile::remove(gAnswer);
