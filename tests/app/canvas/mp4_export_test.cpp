@@ -13,6 +13,7 @@
 #include "app/canvas/widget_canvas_parts.h"
 #include "app/canvas/widget_central.h"
 #include "app/shell/window_state_manager.h"
+#include "tests/app/canvas/anim_canvas.h"
 #include "tests/app/canvas/canvas_fixture.h"
 #include "tests/app/canvas/canvas_test_files.h"
 #include "tests/app/mainwindow/main_window_fixture.h"
@@ -293,41 +294,13 @@ protected:
     // count root layers of width x height; frame 1 lasts three units.
     void OpenFrames(int count, int width, int height, bool transparentBG = true)
     {
-        window = std::make_unique<WidgetCanvas>(nullptr, nullptr);
-        zelk::CImage32 image;
-        ASSERT_TRUE(image.Resize(width, height));
-        image.Fill(zelk::MakeBpp32(0));
-        ASSERT_TRUE(window->Initialize(&image));
-        ASSERT_EQ(C().RunEdit([&](zelk::CVazavEditContext& e) {
-            zelk::CVazavEngine& core = *e.Core();
-            core.SetTransparentBG(transparentBG);
-            core.SetBGColor(zelk::MakeBpp32(kGrey));
-            for (int k = 0; k < count; ++k) {
-                zelk::CVazavLayer* layer = core.LayerAt(0);
-                if (k > 0) {
-                    const int id = core.NextLayerID();
-                    int index = -1;
-                    layer = core.AppendLayer(&index);
-                    layer->Initialize(zelk::Layer32Bpp, width, height, &core);
-                    layer->SetID(id);
-                }
+        ASSERT_TRUE(
+            OpenAnimation(window, count, width, height, transparentBG, [&](int k, zelk::CVazavLayer& layer) {
                 for (int y = 0; y < height; ++y)
                     for (int x = 0; x < width; ++x)
-                        if (Painted(k, x, y, height)) Poke(layer->Img32(), x, y, Colour(k, y));
-                layer->SetFrameNum(k == 1 ? 3 : 1);
-            }
-            core.Animation()->SetFps(24);
-        }),
-                  zelk::THeronGuard::Done);
-        ASSERT_EQ(C().Core()->LayerNum(), count);
-        window->resize(200, 200);
-        window->SetReadyToPaint(true);
-        window->show();
-    }
-    static void Poke(zelk::CImageTile<zelk::CImage32>& img, int x, int y, uint32_t c)
-    {
-        zelk::CImage32* tile = img.TileAlloc(x / zelk::IMAGE_TILE_SIZE, y / zelk::IMAGE_TILE_SIZE);
-        if (tile) tile->PixelSetNC(x % zelk::IMAGE_TILE_SIZE, y % zelk::IMAGE_TILE_SIZE, zelk::MakeBpp32(c));
+                        if (Painted(k, x, y, height)) PokeTile(layer.Img32(), x, y, Colour(k, y));
+                layer.SetFrameNum(k == 1 ? 3 : 1);
+            }));
     }
     void AnswerFps(int fps)
     {
