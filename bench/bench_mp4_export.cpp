@@ -38,13 +38,15 @@ constexpr int kFps = 24;
 
 void EnsureApplication()
 {
-    static std::unique_ptr<QApplication> app;
+    // Never destroyed: what the export made on first use is torn down before a static
+    // application would be, and the application's teardown would then meet it.
+    static QApplication* app = nullptr;
     if (app) return;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static int argc = 1;
     static char name[] = "bench_mp4_export";
     static char* argv[] = {name, nullptr};
-    app = std::make_unique<QApplication>(argc, argv);
+    app = new QApplication(argc, argv);
 }
 
 uint32_t Pixel(int f, int x, int y)

@@ -100,12 +100,13 @@ TEST(FfmpegResolver, TakesTheFirstExecutableProgramWithAnEncoderInOrder)
     const QString none = WriteStandIn(dir.filePath("none"), kNoH264, "exit 1");
     const QString failing = WriteStandIn(dir.filePath("failing"), kX264, "exit 1");
     {
-        // Lists an encoder but fails to list.
+        // Names an encoder but ends with a failure.
         QFile f(failing);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("#!/bin/sh\necho ' V....D libx264 x'\nexit 3\n");
     }
-    QString plain = dir.filePath("plain");
+    // The same script without its executable bit.
+    const QString plain = dir.filePath("plain");
     {
         QFile f(plain);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
