@@ -1,6 +1,7 @@
-// The MP4 export of a canvas window. Frames are drawn in batches on the thread pool,
-// under the edit guard, while the GUI thread keeps the encoder fed with the batch
-// before; so drawing and encoding overlap, and at most about two batches are held
+// The MP4 export of a canvas window. Frames are drawn one after another on the thread
+// pool in batches, each batch under the edit guard; the GUI thread hands every frame to
+// the encoder as soon as it is drawn and keeps ffmpeg fed meanwhile. So drawing and
+// encoding overlap, and a batch and the encoder's bounded backlog are all that is held
 // however long the animation is. The whole export runs in a cancellable progress
 // bracket; a failure says so and answers false, and Cancel keeps the old file.
 #include "_vazav/edit/edit_context.h"
