@@ -228,6 +228,9 @@ public:
     // idle: frames are drawn under the edit guard.
     bool fileExportAGIF();
     bool fileExportAPNG();
+    // Every frame one video frame at the chosen rate, through the ffmpeg the resolver
+    // found; an odd width or height loses its last column or row. Same answers as above.
+    bool fileExportMP4();
     // Rows from the top, pixels from the left, four bytes each: red, green, blue, alpha.
     static std::vector<uint8_t> GetGifData(const zelk::CImage32& image);
     // A frame of units at fps in hundredths of a second, truncated.

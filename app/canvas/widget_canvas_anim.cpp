@@ -42,53 +42,14 @@ using TTiled32 = zelk::CImageTile<zelk::CImage32>;
 // sources are refused before anything is allocated.
 constexpr uint64_t kConvertPixelLimit = uint64_t(8192) * 8192;
 
-// What the exports need of the document, read once under the edit guard.
-struct NAnimation {
-    std::vector<int> frames;
-    std::vector<int> units;
-    int base = 0;
-    int fps = zelk::CVazavEngineAnimation::FPS_DEFAULT;
-    int width = 0, height = 0;
-    bool transparentBG = false;
-    zelk::TBpp32 background{};
-};
-
-// False when the canvas is busy: the brush thread still draws.
-bool ReadAnimation(zelk::HeronCanvas& canvas, NAnimation& a)
-{
-    bool read = false;
-    const zelk::THeronGuard guard = canvas.RunEdit([&](zelk::CVazavEditContext& e) {
-        zelk::CVazavEngine* core = e.Core();
-        if (!core || !core->Animation()) return;
-        a.frames = core->Animation()->GetFrameLayerIndex_Raster(&a.base);
-        a.fps = core->Animation()->Fps();
-        a.width = core->Width();
-        a.height = core->Height();
-        a.transparentBG = core->TransparentBG();
-        a.background = core->BGColor();
-        a.units.clear();
-        for (int index : a.frames) {
-            const zelk::CVazavLayer* layer =
-                index >= 0 && index < core->LayerNum() ? core->LayerAt(index) : nullptr;
-            a.units.push_back(layer ? layer->FrameNum() : 1);
-        }
-        read = true;
-    });
-    return guard == zelk::THeronGuard::Done && read;
-}
-
 // Frame k as the exports show it, composited over *over when given. False when the
 // canvas is busy or the frame could not be drawn.
 bool RenderFrame(zelk::HeronCanvas& canvas, const NAnimation& a, int k, const zelk::TBpp32* over,
                  zelk::CImage32& out)
 {
     bool rendered = false;
-    const zelk::THeronGuard guard = canvas.RunEdit([&](zelk::CVazavEditContext& e) {
-        TTiled32 image;
-        if (!e.Core() || !zelk::RasterOnionSkin(image, e.Core(), a.frames, k, a.base)) return;
-        if (over && !image.Filter(zelk::TFilterType::OverColor, *over)) return;
-        rendered = image.Export(&out);
-    });
+    const zelk::THeronGuard guard = canvas.RunEdit(
+        [&](zelk::CVazavEditContext& e) { rendered = RenderAnimationFrame(e.Core(), a, k, over, out); });
     return guard == zelk::THeronGuard::Done && rendered;
 }
 
@@ -168,6 +129,38 @@ QString AskTarget(QWidget* parent, const QString& caption, const QString& filter
 }
 
 } // namespace
+
+bool canvas_parts::ReadAnimation(zelk::HeronCanvas& canvas, NAnimation& a)
+{
+    bool read = false;
+    const zelk::THeronGuard guard = canvas.RunEdit([&](zelk::CVazavEditContext& e) {
+        zelk::CVazavEngine* core = e.Core();
+        if (!core || !core->Animation()) return;
+        a.frames = core->Animation()->GetFrameLayerIndex_Raster(&a.base);
+        a.fps = core->Animation()->Fps();
+        a.width = core->Width();
+        a.height = core->Height();
+        a.transparentBG = core->TransparentBG();
+        a.background = core->BGColor();
+        a.units.clear();
+        for (int index : a.frames) {
+            const zelk::CVazavLayer* layer =
+                index >= 0 && index < core->LayerNum() ? core->LayerAt(index) : nullptr;
+            a.units.push_back(layer ? layer->FrameNum() : 1);
+        }
+        read = true;
+    });
+    return guard == zelk::THeronGuard::Done && read;
+}
+
+bool canvas_parts::RenderAnimationFrame(zelk::CVazavEngine* engine, const NAnimation& a, int k,
+                                        const zelk::TBpp32* over, zelk::CImage32& out)
+{
+    TTiled32 image;
+    if (!engine || !zelk::RasterOnionSkin(image, engine, a.frames, k, a.base)) return false;
+    if (over && !image.Filter(zelk::TFilterType::OverColor, *over)) return false;
+    return image.Export(&out);
+}
 
 std::vector<uint8_t> WidgetCanvas::GetGifData(const zelk::CImage32& image)
 {

@@ -63,6 +63,7 @@ constexpr NTopicText kEnglish[] = {
     {2703, "Infinite Loop"},
     {2704, "Loop Count"},
     {2705, "MP4 Settings"},
+    {2706, "Export Animation (MP4)"},
     {3300, "Animated GIF Conversion"},
     {3301, "Fit within the Specified Number of Seconds"},
     {3302, "sec"},

@@ -709,6 +709,7 @@ public slots:
     // guards.
     void onFileExportAGIF();
     void onFileExportAPNG();
+    void onFileExportMP4();
 };
 
 // The main window, from its menus' creation on; null before.

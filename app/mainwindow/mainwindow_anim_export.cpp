@@ -13,3 +13,8 @@ void MainWindow::onFileExportAPNG()
 {
     onActiveCanvas([](WidgetCanvas* w) { w->fileExportAPNG(); });
 }
+
+void MainWindow::onFileExportMP4()
+{
+    onActiveCanvas([](WidgetCanvas* w) { w->fileExportMP4(); });
+}

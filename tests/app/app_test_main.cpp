@@ -1,6 +1,7 @@
 // The front end's tests start like the program: its application object, the front end's
 // and the engine's services installed once, and the per-user data and configuration folders in a scratch
 // folder of this run, so that no test reads or writes the settings of the person running them.
+#include "app/canvas/ffmpeg_resolver.h"
 #include "app/mainwindow/front_end_services.h"
 #include "app/shell/tablet_application.h"
 
@@ -22,5 +23,8 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     TabletApplication app(argc, argv);
     InstallFrontEndServices();
+    // The menus must not depend on whether this machine has an ffmpeg: the tests that
+    // want one point the resolver at it.
+    CFfmpegResolver::SetCandidatesForTest({});
     return RUN_ALL_TESTS();
 }

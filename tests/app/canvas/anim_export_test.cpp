@@ -8,6 +8,7 @@
 #include "app/canvas/dialog_anim_export.h"
 #include "app/canvas/widget_central.h"
 #include "app/shell/window_state_manager.h"
+#include "tests/app/canvas/anim_canvas.h"
 #include "tests/app/canvas/canvas_fixture.h"
 #include "tests/app/canvas/canvas_test_files.h"
 #include "zelk/codec/apng_decoder.h"
@@ -90,41 +91,12 @@ protected:
     // Three root layers built through the engine, the first hidden when asked.
     void OpenThreeFrames(bool transparentBG, bool hideFirst = false)
     {
-        window = std::make_unique<WidgetCanvas>(nullptr, nullptr);
-        zelk::CImage32 image;
-        ASSERT_TRUE(image.Resize(kW, kH));
-        image.Fill(zelk::MakeBpp32(0));
-        ASSERT_TRUE(window->Initialize(&image));
-        ASSERT_EQ(C().RunEdit([&](zelk::CVazavEditContext& e) {
-            zelk::CVazavEngine& core = *e.Core();
-            core.SetTransparentBG(transparentBG);
-            core.SetBGColor(zelk::MakeBpp32(0xFF808080u));
-            for (int k = 0; k < 3; ++k) {
-                zelk::CVazavLayer* layer = core.LayerAt(0);
-                if (k > 0) {
-                    const int id = core.NextLayerID();
-                    int index = -1;
-                    layer = core.AppendLayer(&index);
-                    layer->Initialize(zelk::Layer32Bpp, kW, kH, &core);
-                    layer->SetID(id);
-                }
-                for (int y = 0; y < kH; ++y)
-                    for (int x = 10 * k; x < 10 * k + 10; ++x) Poke(layer->Img32(), x, y, kFrames[k].colour);
-                layer->SetFrameNum(kFrames[k].units);
-                if (k == 0 && hideFirst) layer->SetVisible(false);
-            }
-            core.Animation()->SetFps(24);
-        }),
-                  zelk::THeronGuard::Done);
-        ASSERT_EQ(C().Core()->LayerNum(), 3);
-        window->resize(200, 200);
-        window->SetReadyToPaint(true);
-        window->show();
-    }
-    static void Poke(zelk::CImageTile<zelk::CImage32>& img, int x, int y, uint32_t c)
-    {
-        zelk::CImage32* tile = img.TileAlloc(x / zelk::IMAGE_TILE_SIZE, y / zelk::IMAGE_TILE_SIZE);
-        if (tile) tile->PixelSetNC(x % zelk::IMAGE_TILE_SIZE, y % zelk::IMAGE_TILE_SIZE, zelk::MakeBpp32(c));
+        ASSERT_TRUE(OpenAnimation(window, 3, kW, kH, transparentBG, [&](int k, zelk::CVazavLayer& layer) {
+            for (int y = 0; y < kH; ++y)
+                for (int x = 10 * k; x < 10 * k + 10; ++x) PokeTile(layer.Img32(), x, y, kFrames[k].colour);
+            layer.SetFrameNum(kFrames[k].units);
+            if (k == 0 && hideFirst) layer.SetVisible(false);
+        }));
     }
 
     // The settings dialog answered with the rate and the boxes.
