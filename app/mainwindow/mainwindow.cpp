@@ -137,6 +137,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 
     for (QToolBar* bar : findChildren<QToolBar*>())
         if (bar->layout()) bar->layout()->setSpacing(0);
+    zelk::HeronQt::InitColorProfiles();
 }
 
 MainWindow::~MainWindow()

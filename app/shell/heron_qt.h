@@ -43,6 +43,11 @@ public:
     // Organisation, domain and application names, which also name the standard data
     // location. Every place that needs them calls this.
     static void SetApplicationIdentity();
+    // Fills the engine's list of profiles offered for documents, anew on each call:
+    // the ICC files of the system's and the user's colour folders, then those of
+    // m_colorProfilePath. This desktop keeps no per-display profile folder, so no
+    // display profile is taken from one.
+    static void InitColorProfiles();
 
     // ---- folders: absolute, with a trailing "/" unless said otherwise ----
     // Empty when Qt knows no data location; then no folder is made.

@@ -3,6 +3,7 @@
 // input), the update-flag names and the shared-settings marker.
 #include "_vazav/brush/brush_info.h"
 #include "_vazav/document/brush_control.h"
+#include "_vazav/document/color_profiles.h"
 #include "_vazav/document/engine_settings.h"
 #include "_vazav/heron/heron_manager.h"
 #include "app/shell/heron_qt.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace zelk {
@@ -230,6 +232,43 @@ TEST(HeronQtMarker, MarkerFileIsMadeAndRemoved)
     hq.SetUseMhConfig(false);
     EXPECT_FALSE(QFileInfo::exists(hq.m_mhConfigPath));
     EXPECT_FALSE(hq.UseMhConfig());
+}
+
+// The profile list is made anew from the folders: the data folder's own ICC files
+// come after the system's, other extensions and subfolders are not listed, and a
+// second fill does not list anything twice.
+TEST(HeronQtProfiles, OwnFolderJoinsTheSystemsOnce)
+{
+    const QString system = QStringLiteral("/usr/share/color/icc/sRGB.icc");
+    if (!QFileInfo::exists(system)) GTEST_SKIP() << "no system sRGB profile";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QFile::copy(system, dir.filePath("Mine.icc")));
+    ASSERT_TRUE(QFile::copy(system, dir.filePath("Other.icm")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+    ASSERT_TRUE(QFile::copy(system, dir.filePath("sub/Deep.icc")));
+    QFile junk(dir.filePath("Broken.icc"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a profile");
+    junk.close();
+
+    const QString saved = HQ()->m_colorProfilePath;
+    HQ()->m_colorProfilePath = dir.path();
+    HeronQt::InitColorProfiles();
+    HeronQt::InitColorProfiles();
+    const std::vector<std::wstring> rgb = HM()->Control()->Profiles().PathRGB();
+    HQ()->m_colorProfilePath = saved;
+    HeronQt::InitColorProfiles();
+
+    const auto count = [&](const QString& path) {
+        return std::count(rgb.begin(), rgb.end(), path.toStdWString());
+    };
+    EXPECT_EQ(count(system), 1);
+    EXPECT_EQ(count(dir.filePath("Mine.icc")), 1);
+    EXPECT_EQ(count(dir.filePath("Other.icm")), 0);
+    EXPECT_EQ(count(dir.filePath("sub/Deep.icc")), 0);
+    EXPECT_EQ(count(dir.filePath("Broken.icc")), 0);
+    EXPECT_EQ(rgb.back(), dir.filePath("Mine.icc").toStdWString());
 }
 
 } // namespace
