@@ -535,7 +535,6 @@ private:
     IColorHistoryPanel* m_historyPanel = nullptr;
     IBrushListPanel* m_brushListPanel = nullptr;
     // The lists' panel until the brush dock shows them.
-    std::unique_ptr<CBrushListModel> m_brushListModel;
     QTimer* m_listSaveTimer = nullptr;
 
     // ---- menu states ----
