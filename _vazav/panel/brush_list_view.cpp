@@ -128,7 +128,9 @@ void CVazavBrushListView::UpdateScrollbar()
 int CVazavBrushListView::OnResize(int w, int h, int previewW, int previewH)
 {
     m_image.Resize(w, h);
+    // The image keeps at least one pixel; a preview asked for at 0 x 0 is drawn never.
     m_preview.Resize(previewW, previewH);
+    m_previewShown = previewW > 0 && previewH > 0;
     UpdateScrollbar();
     return 0;
 }
@@ -369,7 +371,7 @@ void CVazavBrushListView::UpdateView(QPainter* painter, bool dim)
 void CVazavBrushListView::UpdateBrushPreview()
 {
     if (!m_previewEnabled || !Valid(ActiveIndex())) return;
-    if (m_preview.Width() < 1 || m_preview.Height() < 1) return;
+    if (!m_previewShown) return;
     CBrushPreview::Draw(&(*m_brushes)[size_t(ActiveIndex())], &m_preview, m_seed);
     CVazavUI::DrawRings(&m_preview, 0, 0, m_preview.Width(), m_preview.Height(), 1, kBlack, 128);
 }

@@ -175,6 +175,7 @@ private:
     int* m_scroll = nullptr;
     CImageView m_image;
     CImageView m_preview;
+    bool m_previewShown = false;
     int m_lastX = 0, m_lastY = 0;
     bool m_pressed = false;
     int m_pressIndex = -1;

@@ -2,9 +2,7 @@
 // record: a click on a pen, a bitmap and a script preset, then the recorded stroke sent
 // through the canvas window, equals the core's replay of the same record.
 #include "_vazav/brush/vazav_folder.h"
-#include "_vazav/heron/heron_bench.h"
 #include "app/docks/brush_list.h"
-#include "bench/stroke_file.h"
 #include "tests/_vazav/heron/thread/tiled_equal.h"
 #include "tests/app/canvas/canvas_fixture.h"
 #include "zelk/core/libzelk_sys.h"
@@ -90,19 +88,10 @@ TEST_P(DockStroke, TheRecordedStrokeThroughTheWindowEqualsTheCoreReplay)
     window->Thread()->SetPassHook([] { g_clock += 8; });
     zelk::CImageTile<zelk::CImage32> untouched;
     untouched.Copy(Layer().Img32());
-    const size_t n = recorded.size();
-    for (size_t i = 0; i < n; ++i) {
-        double x, y;
-        ImageToClient(recorded[i].x, recorded[i].y, x, y);
-        Tablet(QEvent::TabletMove, x, y, i + 1 == n ? 0.0 : recorded[i].pressure);
-    }
-    Drain();
+    SendRecordedStroke(recorded);
     ASSERT_EQ(C().Data()->Undo()->Count(), 1);
 
-    std::vector<zelk::NStrokeEvent> events;
-    for (size_t i = 0; i < n; ++i) events.push_back({recorded[i].x, recorded[i].y, recorded[i].pressure});
-    events.front().pressure = 0.0;
-    events.back().pressure = 0.0;
+    const std::vector<zelk::NStrokeEvent> events = CoreEvents(recorded);
     g_clock = 1000000;
     zelk::NStrokeRoad road(kSide, kSide, kView, kView, *chosen);
     road.SetStepHook([] { g_clock += 8; });

@@ -122,7 +122,6 @@ for y, x in sorted(zip(*np.nonzero(m))):
 sys.exit(1)
 PY
 }
-rgb_at() { "$convert" "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:; }
 
 pen=$(find_square "$scratch/opened.png" "$ox" 48,48,48) || fail "no pen row in a brush list left of the canvas"
 read -r px py <<<"$pen"
@@ -172,23 +171,6 @@ shot pen-chosen
 drag 280
 shot strokes
 
-save_png() {
-  local path=$1
-  rm -f "$path"
-  file_save_as "$window" "$path"
-  for _ in $(seq 40); do
-    [ -s "$path" ] && break
-    sleep 0.25
-    local options
-    options=$(xdotool search --onlyvisible --name '.' 2>/dev/null | grep -v "^$window\$" | tail -n 1) || true
-    if [ -n "$options" ]; then
-      xdotool windowfocus --sync "$options" 2>/dev/null || true
-      xdotool key Return
-    fi
-  done
-  [ -s "$path" ] || fail "Save As did not write $path"
-  sleep 0.5
-}
 save_png "$scratch/saved.png"
 "$convert" "$scratch/saved.png" -depth 8 txt:"$scratch/saved.txt" || fail "ImageMagick did not read the saved PNG"
 

@@ -188,24 +188,6 @@ drag() {
   sleep 0.5
 }
 
-save_png() {
-  local path=$1
-  rm -f "$path"
-  file_save_as "$window" "$path"
-  for _ in $(seq 40); do
-    [ -s "$path" ] && break
-    sleep 0.25
-    local options
-    options=$(xdotool search --onlyvisible --name '.' 2>/dev/null | grep -v "^$window\$" | tail -n 1) || true
-    if [ -n "$options" ]; then
-      xdotool windowfocus --sync "$options" 2>/dev/null || true
-      xdotool key Return
-    fi
-  done
-  [ -s "$path" ] || fail "Save As did not write $path"
-  sleep 0.5
-}
-rgb_at() { "$convert" "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:; }
 expect_rgb() {
   local got
   got=$(rgb_at "$1" "$2" "$3")

@@ -86,6 +86,29 @@ file_save_as() {
   xdotool key Return
 }
 
+# save_png PATH: File > Save As in main window $window to PATH, the options dialog that
+# may follow confirmed; fails when nothing is written.
+save_png() {
+  local path=$1
+  rm -f "$path"
+  file_save_as "$window" "$path"
+  for _ in $(seq 40); do
+    [ -s "$path" ] && break
+    sleep 0.25
+    local options
+    options=$(xdotool search --onlyvisible --name '.' 2>/dev/null | grep -v "^$window\$" | tail -n 1) || true
+    if [ -n "$options" ]; then
+      xdotool windowfocus --sync "$options" 2>/dev/null || true
+      xdotool key Return
+    fi
+  done
+  [ -s "$path" ] || fail "Save As did not write $path"
+  sleep 0.5
+}
+
+# rgb_at PICTURE X Y: "r,g,b" of that pixel, read with $convert.
+rgb_at() { "$convert" "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:; }
+
 # For scripts that start the program more than once; they set program, wm_delete,
 # scratch and config first.
 
