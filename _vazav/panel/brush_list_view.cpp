@@ -14,6 +14,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
@@ -51,7 +52,7 @@ void RowLines(CImage32& row)
 
 // Finished thumbnails, handed from the pool tasks to the panel. Shared with the tasks,
 // so a task that ends after the panel is gone still has somewhere to put its result.
-struct CVazavBrushListView::NThumbQueue {
+struct NBrushThumbQueue {
     struct NResult {
         int key;
         unsigned generation;
@@ -82,7 +83,45 @@ struct CVazavBrushListView::NThumbQueue {
     }
 };
 
-CVazavBrushListView::CVazavBrushListView() : m_queue(std::make_shared<NThumbQueue>())
+namespace {
+
+// One thumbnail: a copy of the record drawn into an image of the task's own.
+//
+// The pool hands the task to its thread under a lock of its own, which the thread
+// checker cannot see (the system's Qt is not built for it); the members are published
+// with a release store after they are written and read after the matching acquire load,
+// so the hand-off is one the checker sees.
+class CThumbTask final : public QRunnable {
+public:
+    CThumbTask(std::shared_ptr<NBrushThumbQueue> queue, const CBrushInfo& brush, int w, int h,
+               unsigned generation)
+        : m_queue(std::move(queue)), m_brush(brush), m_w(w), m_h(h), m_generation(generation)
+    {
+        m_ready.store(true, std::memory_order_release);
+    }
+    void run() override
+    {
+        if (!m_ready.load(std::memory_order_acquire)) return;
+        CImage32 image(m_w, m_h);
+        image.Fill(MakeBpp32(0u));
+        CBrushPreview::DrawForList(&m_brush, &image, 0);
+        std::lock_guard<std::mutex> guard(m_queue->lock);
+        m_queue->done.push_back({m_brush.UniqueID(), m_generation, std::move(image)});
+        --m_queue->running;
+        m_queue->idle.notify_all();
+    }
+
+private:
+    std::shared_ptr<NBrushThumbQueue> m_queue;
+    CBrushInfo m_brush;
+    int m_w, m_h;
+    unsigned m_generation;
+    std::atomic<bool> m_ready{false};
+};
+
+} // namespace
+
+CVazavBrushListView::CVazavBrushListView() : m_queue(std::make_shared<NBrushThumbQueue>())
 {
     m_text.SetAA(true);
     m_seed = int(NTick());
@@ -459,17 +498,17 @@ bool CVazavBrushListView::OnTimer()
 {
     if (m_mode == 0) return false;
     bool taken = false;
-    std::vector<NThumbQueue::NResult> done;
+    std::vector<NBrushThumbQueue::NResult> done;
     {
         std::lock_guard<std::mutex> guard(m_queue->lock);
         done.swap(m_queue->done);
-        for (NThumbQueue::NResult& r : done) {
+        for (NBrushThumbQueue::NResult& r : done) {
             m_queue->pending.erase(r.key);
             // Dropped or changed since it was sent: its stroke is out of date.
             r.key = r.generation == m_queue->Generation(r.key) ? r.key : -1;
         }
     }
-    for (NThumbQueue::NResult& r : done) {
+    for (NBrushThumbQueue::NResult& r : done) {
         if (r.key < 0 || FindSlot(r.key) >= 0) continue;
         // A thumbnail of another row height (mode or scale changed meanwhile) is drawn again.
         if (r.image.Width() != ThumbWidth() || r.image.Height() != HL()) continue;
@@ -488,17 +527,7 @@ bool CVazavBrushListView::OnTimer()
             generation = m_queue->Generation(key);
             ++m_queue->running;
         }
-        std::shared_ptr<NThumbQueue> queue = m_queue;
-        CBrushInfo copy(*b);
-        QThreadPool::globalInstance()->start([queue, copy, w, h, generation]() {
-            CImage32 image(w, h);
-            image.Fill(MakeBpp32(0u));
-            CBrushPreview::DrawForList(&copy, &image, 0);
-            std::lock_guard<std::mutex> guard(queue->lock);
-            queue->done.push_back({copy.UniqueID(), generation, std::move(image)});
-            --queue->running;
-            queue->idle.notify_all();
-        });
+        QThreadPool::globalInstance()->start(new CThumbTask(m_queue, *b, w, h, generation));
     }
     return taken;
 }

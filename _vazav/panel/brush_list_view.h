@@ -35,6 +35,9 @@ class QScrollBar;
 
 namespace zelk {
 
+// Finished thumbnails on their way from the pool to the list.
+struct NBrushThumbQueue;
+
 // What a press or a release asks of the dock. Press: code 1 a brush was selected.
 // Release: code 1 the list was reordered and index is the moved brush's new place
 // (now active), 2 the release fell in a brush row's gear zone.
@@ -137,8 +140,6 @@ public:
     static std::wstring SizeText(double size);
 
 private:
-    struct NThumbQueue;
-
     int Count() const { return m_brushes ? int(m_brushes->size()) : 0; }
     int GroupCount() const { return m_groups ? int(m_groups->size()) : 0; }
     bool Valid(int i) const { return i >= 0 && i < Count(); }
@@ -185,7 +186,7 @@ private:
     int m_onGroup = -1;
     bool m_onHeader = false;
     CImage32* m_gear = nullptr;
-    std::shared_ptr<NThumbQueue> m_queue;
+    std::shared_ptr<NBrushThumbQueue> m_queue;
 };
 
 } // namespace zelk

@@ -28,10 +28,16 @@ QString WidgetBrush::CopyInto(const QString& folder, const QString& path, QStrin
 {
     const QFileInfo source(path);
     name = source.baseName();
-    if (folder.isEmpty() || !source.isFile()) return QString();
+    if (folder.isEmpty() || !source.isFile()) {
+        qWarning("%s: no file to store", qPrintable(path));
+        return QString();
+    }
     const QString wanted = folder + QString::number(seconds) + "_" + source.fileName();
     const QString target = QString::fromStdWString(zelk::NoDuplicatePath(wanted.toStdWString()));
-    if (!QFile::copy(path, target)) return QString();
+    if (target.isEmpty() || !QFile::copy(path, target)) {
+        qWarning("%s: not stored in %s", qPrintable(source.fileName()), qPrintable(folder));
+        return QString();
+    }
     return QFileInfo(target).fileName();
 }
 

@@ -16,6 +16,7 @@
 #include "app/i18n/translation_manager.h"
 #include "app/i18n/ui_language_choice.h"
 #include "app/mainwindow/main_misc.h"
+#include "app/mainwindow/mainwindow_brush_list.h"
 #include "app/mainwindow/panel_refresh.h"
 #include "app/mainwindow/ui_mainwindow.h"
 #include "app/settings/shortcut_table.h"
@@ -140,6 +141,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     brushHooks.eraserTool = []() { return zelk::HM()->Tool()->IsBrushEraser(); };
     brushList->SetHooks(brushHooks);
     SetBrushListPanel(brushList);
+    SetBrushListSource(MakeBrushListMenuSource(brushList));
     openSettings();
     openSettingsBrush();
     openSettingsBrushGroup();

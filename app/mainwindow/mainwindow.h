@@ -645,6 +645,11 @@ public slots:
     void onColorClearPalette();
     void onColorLargePalette();
     void onColorLockPalette();
+    // The Brush menu's steps through the brush dock's list, its editor and its rows.
+    void onBrushNext();
+    void onBrushPrev();
+    void onBrushEdit();
+    void onBrushListSimple();
 
 private:
     class CRefreshTargets;

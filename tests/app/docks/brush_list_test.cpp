@@ -10,6 +10,7 @@
 #include "_vazav/document/brush_control.h"
 #include "_vazav/heron/heron_manager.h"
 #include "app/docks/widget_brush.h"
+#include "app/shell/brush_edit_access.h"
 #include "tests/app/mainwindow/open_test_util.h"
 #include "tests/app/settings/settings_fixture.h"
 
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -406,6 +408,87 @@ TEST_F(BrushDock, StoredCopiesNeverShareAName)
     EXPECT_EQ(b.Type(), zelk::BrushProgram);
     EXPECT_EQ(b.m_prop.m_fileName, L"x.bs");
     EXPECT_EQ(QS(L"wide"), "wide");
+}
+
+// The editor as the list sees it: which record it was given and whether it shows.
+struct NSpyEditor : IBrushEditDialog {
+    std::vector<CBrushInfo*> loaded;
+    bool visible = false;
+    void getBrushInfo(CBrushInfo* brush, bool) override { loaded.push_back(brush); }
+    bool editorVisible() const override { return visible; }
+    void showEditor() override { visible = true; }
+    void hideEditor() override { visible = false; }
+};
+
+TEST_F(BrushDock, TheEditorFollowsTheCurrentBrushOnlyWhileItShows)
+{
+    NSpyEditor editor;
+    int made = 0;
+    InstallBrushEditMaker([&](QWidget*) {
+        ++made;
+        return &editor;
+    });
+    WidgetBrushList::InitListBrush(brushes.brushes);
+    list->OnResize();
+    list->SetBrush(0);
+    const int hl = list->View().HL();
+    // A double click on a row opens the editor on it.
+    QTest::mouseDClick(list.get(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 2 * hl + hl / 2));
+    ASSERT_TRUE(editor.visible);
+    ASSERT_FALSE(editor.loaded.empty());
+    EXPECT_EQ(editor.loaded.back(), &brushes.brushes[size_t(brushes.active)]);
+    // Selecting another brush rebinds the shown editor at once.
+    list->SetBrush(5);
+    EXPECT_EQ(editor.loaded.back(), &brushes.brushes[5]);
+    list->ToggleEditDialog();
+    EXPECT_FALSE(editor.visible);
+    const size_t before = editor.loaded.size();
+    list->SetBrush(6);
+    EXPECT_EQ(editor.loaded.size(), before);
+    EXPECT_FALSE(list->EditDialogVisible());
+    list->ToggleEditDialog();
+    EXPECT_TRUE(editor.visible);
+    EXPECT_EQ(editor.loaded.back(), &brushes.brushes[6]);
+    EXPECT_EQ(made, 1);
+    InstallBrushEditMaker(nullptr);
+}
+
+TEST_F(BrushDock, TheWheelScrollsOneRow)
+{
+    WidgetBrushList::InitListBrush(brushes.brushes);
+    list->OnResize();
+    QScrollBar* bar = list->ScrollBar();
+    bar->setValue(100);
+    const int hl = list->View().HL();
+    struct NCase {
+        QPoint pixel, angle;
+        int value;
+    } cases[] = {{{0, 0}, {0, 120}, 100 - hl},
+                 {{0, 0}, {0, -120}, 100},
+                 {{0, 0}, {120, 0}, 100 + hl},
+                 {{0, 0}, {0, 0}, 100 + hl},
+                 {{0, 5}, {0, 0}, 100 + 2 * hl}};
+    for (const NCase& c : cases) {
+        QWheelEvent e(QPointF(20, 20), QPointF(20, 20), c.pixel, c.angle, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(list.get(), &e);
+        EXPECT_EQ(bar->value(), c.value) << c.angle.x() << "," << c.angle.y();
+    }
+}
+
+TEST_F(BrushDock, RestoringTheDefaultsRebuildsBothListsAndSaves)
+{
+    brushes.brushes.resize(3);
+    erasers.brushes.resize(1);
+    brushes.active = 2;
+    int saves = 0;
+    EXPECT_TRUE(list->RestorePreset([&]() { return ++saves > 0; }));
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(Names(brushes.brushes), TranscribedPresetNames());
+    EXPECT_EQ(erasers.brushes.size(), 7u);
+    EXPECT_EQ(brushes.active, 0);
+    EXPECT_EQ(zelk::HM()->Control()->BrushInfo(), &brushes.brushes[0]);
+    EXPECT_FALSE(list->RestorePreset([]() { return false; }));
 }
 
 // ---- damaged lists at start ----
