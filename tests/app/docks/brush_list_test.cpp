@@ -9,6 +9,7 @@
 #include "_vazav/codec/file_qvb.h"
 #include "_vazav/document/brush_control.h"
 #include "_vazav/heron/heron_manager.h"
+#include "_vazav/qvp/file_brush_texture.h"
 #include "app/docks/widget_brush.h"
 #include "app/shell/brush_edit_access.h"
 #include "tests/app/mainwindow/open_test_util.h"
@@ -150,6 +151,27 @@ TEST_F(BrushDock, WithoutBuiltInFilesTheListIsThe41PresetsInOrder)
     WidgetBrushList::SetPreset(&reset, 41);
     EXPECT_EQ(reset.m_name, L"NONAME");
     EXPECT_EQ(reset.Type(), zelk::BrushPen);
+}
+
+TEST_F(BrushDock, TheBuiltInTexturesAreCopiedOnceAndReadAsTextures)
+{
+    const char* names[] = {"preset_canvas.qvp", "preset_cloth.qvp", "preset_noise.qvp", "preset_noise2.qvp",
+                           "preset_sketch.qvp"};
+    for (const char* n : names) {
+        const QString path = Path("brush_texture/") + n;
+        ASSERT_TRUE(QFileInfo::exists(path)) << n;
+        zelk::CImage8 texture;
+        EXPECT_TRUE(zelk::CVazavFileBrushTexture::Open(path.toStdWString(), texture)) << n;
+        EXPECT_EQ(texture.Width(), 256) << n;
+    }
+    ASSERT_TRUE(WriteAll(Path("brush_texture/preset_noise.qvp"), "mine"));
+    list->InitPresetTextures();
+    EXPECT_EQ(ReadAll(Path("brush_texture/preset_noise.qvp")), QByteArray("mine"));
+    // A preset that names one draws with it once it is current.
+    brushes.brushes.resize(1);
+    WidgetBrushList::SetPreset(&brushes.brushes[0], WidgetBrushList::PresetPencilCanvas);
+    list->SetBrush(0);
+    EXPECT_NE(brushes.brushes[0].Stroke0().m_texture, nullptr);
 }
 
 TEST_F(BrushDock, APresetKeepsATipTheUserChanged)
