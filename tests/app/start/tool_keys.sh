@@ -149,25 +149,6 @@ drag() {
   sleep 0.5
 }
 
-# File > Save As to $1, through Qt's file dialog and the PNG options (their preset,
-# the transparent background, accepted).
-save_png() {
-  local path=$1
-  file_save_as "$window" "$path"
-  for _ in $(seq 40); do
-    [ -s "$path" ] && break
-    sleep 0.25
-    local options
-    options=$(xdotool search --onlyvisible --name '.' 2>/dev/null | grep -v "^$window\$" | tail -n 1) || true
-    if [ -n "$options" ]; then
-      xdotool windowfocus --sync "$options" 2>/dev/null || true
-      xdotool key Return
-    fi
-  done
-  [ -s "$path" ] || fail "Save As did not write $path"
-  sleep 0.5
-}
-
 # Alpha and red of the saved picture at canvas (x, y), 0 to 255.
 alpha_at() { "$convert" "$1" -format "%[fx:int(255*p{$2,$3}.a+0.5)]" info:; }
 red_at() { "$convert" "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)]" info:; }
