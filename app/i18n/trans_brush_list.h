@@ -1,5 +1,5 @@
-// The brush list's texts: for now the names of the erasers a new installation starts
-// with (a kind word and the qualifiers put after it).
+// The brush list's texts: the names of the built-in brushes and erasers (a kind word and
+// the qualifiers put after it) and the texts of its menus.
 #pragma once
 
 #include <QString>

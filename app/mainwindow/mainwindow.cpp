@@ -5,14 +5,19 @@
 #include "_vazav/dab/brush_preview.h"
 #include "_vazav/document/brush_control.h"
 #include "_vazav/document/engine_settings.h"
+#include "_vazav/document/tool.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_manager.h"
 #include "_vazav/view/vazav_view.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/canvas/widget_central.h"
+#include "app/docks/brush_list.h"
+#include "app/docks/widget_brush.h"
 #include "app/i18n/translation_manager.h"
 #include "app/i18n/ui_language_choice.h"
 #include "app/mainwindow/main_misc.h"
+#include "app/mainwindow/mainwindow_brush_list.h"
+#include "app/mainwindow/panel_refresh.h"
 #include "app/mainwindow/ui_mainwindow.h"
 #include "app/settings/shortcut_table.h"
 #include "app/shell/desktop_opener.h"
@@ -29,6 +34,7 @@
 #include "zelk/effect/file_grad.h"
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLayout>
 #include <QLibraryInfo>
@@ -38,6 +44,7 @@
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QStatusBar>
+#include <QThread>
 #include <QToolBar>
 #include <QTranslator>
 #include <QUrl>
@@ -111,14 +118,30 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     hm->Control()->lowBrushLatency = true;
 
     setComicMode(true);
-    m_brushListModel =
-        std::make_unique<CBrushListModel>(m_brushList, m_eraserList, [this](const zelk::CBrushInfo* brush) {
-            WidgetCanvas* w = AC();
-            if (!w || !w->Canvas() || !w->Canvas()->View()) return;
-            w->Canvas()->View()->SetCurrentBrush(brush);
-            w->onUpdate();
-        });
-    SetBrushListPanel(m_brushListModel.get());
+    WidgetBrushList* brushList = m_widgetBrush->List();
+    brushList->Bind(&m_brushList, &m_eraserList);
+    NBrushListHooks brushHooks;
+    brushHooks.showOnCanvas = [this](const zelk::CBrushInfo* brush) {
+        WidgetCanvas* w = AC();
+        if (!w || !w->Canvas() || !w->Canvas()->View()) return;
+        w->Canvas()->View()->SetCurrentBrush(brush);
+        w->onUpdate();
+    };
+    // A stroke ends within a few frames; one that does not within two seconds keeps
+    // its brush, and the change is refused.
+    brushHooks.waitBrushIdle = [this]() {
+        QElapsedTimer waited;
+        waited.start();
+        for (WidgetCanvas* w = AC(); w && w->BrushQueueBusy(); QThread::msleep(1))
+            if (waited.elapsed() > 2000) return false;
+        return true;
+    };
+    brushHooks.refreshBrushDocks = [this]() { vazavUpdate(UPDATE_BRUSHCONTROLFIXED); };
+    brushHooks.log = [this](const QString& line) { addDebug(line); };
+    brushHooks.eraserTool = []() { return zelk::HM()->Tool()->IsBrushEraser(); };
+    brushList->SetHooks(brushHooks);
+    SetBrushListPanel(brushList);
+    SetBrushListSource(MakeBrushListMenuSource(brushList));
     openSettings();
     openSettingsBrush();
     openSettingsBrushGroup();

@@ -545,7 +545,6 @@ private:
     IColorHistoryPanel* m_historyPanel = nullptr;
     IBrushListPanel* m_brushListPanel = nullptr;
     // The lists' panel until the brush dock shows them.
-    std::unique_ptr<CBrushListModel> m_brushListModel;
     QTimer* m_listSaveTimer = nullptr;
 
     // ---- menu states ----
@@ -667,6 +666,11 @@ public slots:
     void onColorClearPalette();
     void onColorLargePalette();
     void onColorLockPalette();
+    // The Brush menu's steps through the brush dock's list, its editor and its rows.
+    void onBrushNext();
+    void onBrushPrev();
+    void onBrushEdit();
+    void onBrushListSimple();
 
 private:
     class CRefreshTargets;

@@ -5,6 +5,8 @@
 #include "_vazav/heron/heron_canvas.h"
 #include "app/canvas/dialog_onion.h"
 #include "app/canvas/widget_canvas.h"
+#include "app/docks/brush_list.h"
+#include "app/docks/widget_brush.h"
 #include "app/docks/widget_color.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/panel_refresh.h"
@@ -47,8 +49,14 @@ public:
     void BrushPreviewUpdateView() override {}
     void BrushPreviewUpdateBrush() override {}
     void BrushControlUpdate() override {}
-    void BrushListUpdateView() override {}
-    void BrushListClearCache() override {}
+    void BrushListUpdateView() override
+    {
+        if (m_w.m_widgetBrush) m_w.m_widgetBrush->List()->UpdateView();
+    }
+    void BrushListClearCache() override
+    {
+        if (m_w.m_widgetBrush) m_w.m_widgetBrush->List()->ClearCache();
+    }
     void OnionInitCache() override
     {
         if (DialogOnionPlay* d = GetDialogOnionPlay()) d->InitCache();

@@ -314,10 +314,17 @@ void MainWindow::openSettingsBrush()
             std::wstring aside;
             read = zelk::CVazavFileBrush::OpenListOrSetAside(xml.toStdWString(), list.brushes, list.groups,
                                                              list.active, scroll, &aside);
-            if (!read)
+            if (!read) {
+                const QString kept = QFileInfo(QString::fromStdWString(aside)).fileName();
                 log(QFileInfo(xml).fileName() + ": not read" +
-                    (aside.empty() ? QString()
-                                   : ", kept as " + QFileInfo(QString::fromStdWString(aside)).fileName()));
+                    (aside.empty() ? QString() : ", kept as " + kept));
+                // The default list is saved over the file later: the user learns where the
+                // old one went.
+                if (!aside.empty())
+                    ShowMessage(QMessageBox::Warning, this,
+                                QFileInfo(xml).fileName() + " could not be read. It was kept as " + kept +
+                                    " and the default list is used.");
+            }
         } else {
             read = ReadLegacyBrushList(ini, list.brushes, &list.active, log) > 0;
         }

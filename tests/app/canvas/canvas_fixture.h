@@ -6,6 +6,7 @@
 #include "_vazav/document/brush_control.h"
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_settings.h"
+#include "_vazav/heron/heron_bench.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_canvas_thread.h"
 #include "_vazav/heron/heron_manager.h"
@@ -15,6 +16,7 @@
 #include "app/canvas/canvas_host.h"
 #include "app/canvas/canvas_prompt.h"
 #include "app/canvas/widget_canvas.h"
+#include "bench/stroke_file.h"
 #include "zelk/core/image_tile.h"
 
 #include <QApplication>
@@ -178,6 +180,29 @@ protected:
                   Qt::MouseEventNotSynthesized);
         Mouse(QEvent::MouseButtonRelease, x1, y1, Qt::MouseEventNotSynthesized);
         Drain();
+    }
+
+    // The recorded stroke as pen samples through the window (canvas pixels mapped to the
+    // client; the last sample at pressure 0 releases), drained.
+    void SendRecordedStroke(const std::vector<zelk::bench::NRecordedEvent>& recorded)
+    {
+        const size_t n = recorded.size();
+        for (size_t i = 0; i < n; ++i) {
+            double x, y;
+            ImageToClient(recorded[i].x, recorded[i].y, x, y);
+            Tablet(QEvent::TabletMove, x, y, i + 1 == n ? 0.0 : recorded[i].pressure);
+        }
+        Drain();
+    }
+    // What the window hands on of those samples: the press carries 0, the last sample
+    // releases at 0.
+    static std::vector<zelk::NStrokeEvent>
+    CoreEvents(const std::vector<zelk::bench::NRecordedEvent>& recorded)
+    {
+        std::vector<zelk::NStrokeEvent> events;
+        for (const auto& r : recorded) events.push_back({r.x, r.y, r.pressure});
+        if (!events.empty()) events.front().pressure = events.back().pressure = 0.0;
+        return events;
     }
 
     NTestHost host;

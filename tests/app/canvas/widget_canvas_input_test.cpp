@@ -243,20 +243,10 @@ TEST_F(CanvasInput, RecordedStrokeThroughTheWindowEqualsTheCoreReplay)
     window->Thread()->SetPassHook([] { g_driven += 8; });
     zelk::CImageTile<zelk::CImage32> untouched;
     untouched.Copy(Layer().Img32());
-    const size_t n = recorded.size();
-    for (size_t i = 0; i < n; ++i) {
-        double x, y;
-        ImageToClient(recorded[i].x, recorded[i].y, x, y);
-        Tablet(QEvent::TabletMove, x, y, i + 1 == n ? 0.0 : recorded[i].pressure);
-    }
-    Drain();
+    SendRecordedStroke(recorded);
     ASSERT_EQ(C().Data()->Undo()->Count(), 1);
 
-    // What the window hands on: the press carries 0, the last sample releases at 0.
-    std::vector<zelk::NStrokeEvent> events;
-    for (size_t i = 0; i < n; ++i) events.push_back({recorded[i].x, recorded[i].y, recorded[i].pressure});
-    events.front().pressure = 0.0;
-    events.back().pressure = 0.0;
+    const std::vector<zelk::NStrokeEvent> events = CoreEvents(recorded);
     g_driven = 1000000;
     zelk::CBrushInfo pen2 = pen;
     zelk::NStrokeRoad road(kSide, kSide, kView, kView, pen2);

@@ -187,6 +187,7 @@ struct NMenuWindow {
         f.w->SetColorPickerSource(nullptr);
         f.w->SetPaletteSource(nullptr);
         f.w->SetPanelVisibilitySource(nullptr);
+        f.w->SetBrushListSource(nullptr);
     }
     ~NMenuWindow()
     {

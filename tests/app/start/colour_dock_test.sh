@@ -188,7 +188,6 @@ drag() {
   sleep 0.5
 }
 
-rgb_at() { "$convert" "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:; }
 expect_rgb() {
   local got
   got=$(rgb_at "$1" "$2" "$3")

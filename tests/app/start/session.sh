@@ -106,6 +106,9 @@ save_png() {
   sleep 0.5
 }
 
+# rgb_at PICTURE X Y: "r,g,b" of that pixel, read with $convert.
+rgb_at() { "$convert" "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:; }
+
 # For scripts that start the program more than once; they set program, wm_delete,
 # scratch and config first.
 

@@ -1,0 +1,219 @@
+#!/usr/bin/env bash
+# The brush dock on a display of its own (Xvfb), as a new user finds it: the list holds
+# the built-in presets. A click on the "AirBrush" row and a drag paint a wide, soft
+# stroke; a click on the "Pen" row and a drag below it a narrow, opaque one, judged in
+# the document saved as PNG. The eraser key then shows the eraser list in the dock.
+#   brush_dock_test.sh --program P [--keep DIR]
+set -euo pipefail
+source "$(dirname "$0")/session.sh"
+
+program='' keep=''
+while [ $# -gt 0 ]; do
+  case $1 in
+    --program) program=$2; shift 2 ;;
+    --keep) keep=$2; shift 2 ;;
+    *) echo "brush_dock_test: unknown argument $1" >&2; exit 2 ;;
+  esac
+done
+[ -x "$program" ] || { echo "brush_dock_test: --program is needed" >&2; exit 2; }
+python=/usr/bin/python3
+convert=/usr/bin/convert-im6.q16
+import=/usr/bin/import-im6.q16
+for tool in "$python" "$convert" "$import" /usr/bin/xdotool /usr/bin/Xvfb; do
+  [ -x "$tool" ] || { echo "brush_dock_test: $tool is not installed" >&2; exit 2; }
+done
+"$python" -c 'import numpy, PIL' 2>/dev/null || {
+  echo "brush_dock_test: python3-numpy and python3-pil are not installed" >&2
+  exit 2
+}
+
+scratch=$(mktemp -d)
+pid='' server=''
+cleanup() {
+  if [ -n "$keep" ]; then
+    mkdir -p "$keep"
+    cp "$scratch"/*.png "$scratch"/*.log "$keep/" 2>/dev/null || true
+  fi
+  stop "$pid"
+  stop "$server"
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+fail() {
+  echo "brush_dock_test: FAILED: $*" >&2
+  [ -n "${DISPLAY:-}" ] && "$import" -window root "$scratch/failed.png" 2>/dev/null
+  [ -f "$scratch/program.log" ] && tail -n 40 "$scratch/program.log" >&2
+  exit 1
+}
+
+start_display "$scratch"
+use_home "$scratch"
+unset QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP
+
+"$convert" -size 500x400 xc:white -depth 8 "PNG24:$scratch/white.png" || fail "ImageMagick wrote no PNG"
+doc=$scratch/doc.png
+cp "$scratch/white.png" "$doc"
+"$program" "$doc" >"$scratch/program.log" 2>&1 &
+pid=$!
+window=$(timeout 15 xdotool search --sync --onlyvisible --name 'MistHeron \(64bit\)' | head -n 1) || true
+[ -n "$window" ] || fail "no visible main window within 15 s"
+xdotool windowsize "$window" 1270 790 windowmove "$window" 0 0 2>/dev/null || true
+
+away() { xdotool mousemove 1275 795; }
+shot() {
+  away
+  sleep 0.3
+  "$import" -window root "$scratch/$1.png"
+}
+
+# The document at zoom 1: where its top-left corner shows. A white picture matches
+# everywhere white, so its frame is found instead: the first white column right of
+# which 500 white pixels run in a row of 400 white rows, the canvas's outside around it.
+find_canvas() {
+  "$python" - "$1" <<'PY'
+import sys
+import numpy as np
+from PIL import Image
+s = np.asarray(Image.open(sys.argv[1]).convert('RGB')).astype(np.int32)
+white = (s == 255).all(axis=2)
+H, W = white.shape
+# Columns where 400 whites run down from y: a box of 500 x 400 with a non-white row above.
+for y in range(1, H - 400):
+    row = white[y]
+    if not row.any():
+        continue
+    xs = np.nonzero(row & ~white[y - 1])[0]
+    for x in xs:
+        if x + 500 <= W and row[x:x + 500].all() and white[y:y + 400, x].all() and \
+                white[y:y + 400, x + 499].all() and not white[y, x - 1] and not white[y, x + 500]:
+            print(x, y)
+            sys.exit(0)
+sys.exit(1)
+PY
+}
+origin=''
+for _ in $(seq 80); do
+  sleep 0.25
+  shot opened
+  origin=$(find_canvas "$scratch/opened.png") && break
+done
+[ -n "$origin" ] || fail "the white document is not shown at zoom 1 anywhere on the screen"
+read -r ox oy <<<"$origin"
+echo "brush_dock_test: canvas at $ox,$oy"
+
+# The list's type squares: a pen's is 0x303030 inside its frame. The topmost block of
+# 10 x 10 such pixels left of the canvas is the "Pen" row (the list's first); "AirBrush"
+# is the seventh, its square 0xD0D0D0. The dock may show only a row or two: the wheel
+# scrolls the list by one row a step.
+find_square() {
+  "$python" - "$1" "$2" "$3" <<'PY'
+import sys
+import numpy as np
+from PIL import Image
+s = np.asarray(Image.open(sys.argv[1]).convert('RGB')).astype(np.int32)
+limit = int(sys.argv[2])
+want = np.array([int(v) for v in sys.argv[3].split(',')])
+m = (s == want).all(axis=2)
+m[:, limit:] = False
+for y, x in sorted(zip(*np.nonzero(m))):
+    if m[y:y + 10, x:x + 10].all():
+        print(x + 5, y + 5)
+        sys.exit(0)
+sys.exit(1)
+PY
+}
+
+pen=$(find_square "$scratch/opened.png" "$ox" 48,48,48) || fail "no pen row in a brush list left of the canvas"
+read -r px py <<<"$pen"
+echo "brush_dock_test: Pen row at $px,$py"
+wheel() {
+  xdotool mousemove $((px + 60)) "$py"
+  sleep 0.2
+  for _ in $(seq "$2"); do
+    xdotool click "$1"
+    sleep 0.1
+  done
+  sleep 0.3
+}
+scroll_down() { wheel 5 "$1"; }
+scroll_up() { wheel 4 "$1"; }
+
+click() {
+  xdotool mousemove "$1" "$2"
+  sleep 0.2
+  xdotool click 1
+  sleep 0.5
+}
+drag() {
+  local y=$1
+  xdotool mousemove $((ox + 100)) $((oy + y))
+  sleep 0.2
+  xdotool mousedown 1
+  for step in $(seq 1 30); do
+    xdotool mousemove $((ox + 100 + step * 10)) $((oy + y))
+    sleep 0.02
+  done
+  xdotool mouseup 1
+  sleep 0.5
+}
+
+# The name column of the row: right of the size text.
+scroll_down 6
+shot airbrush-row
+[ "$(rgb_at "$scratch/airbrush-row.png" "$px" "$py")" = "208,208,208" ] ||
+  fail "six rows below the pen the list shows no airbrush square"
+click $((px + 60)) "$py"
+shot airbrush-chosen
+drag 100
+scroll_up 6
+click $((px + 60)) "$py"
+shot pen-chosen
+drag 280
+shot strokes
+
+save_png "$scratch/saved.png"
+"$convert" "$scratch/saved.png" -depth 8 txt:"$scratch/saved.txt" || fail "ImageMagick did not read the saved PNG"
+
+# Across column 250 of the document: how many rows of each band are marked, and the
+# darkest red value there (0 where the black stroke is opaque).
+measure() {
+  "$python" - "$scratch/saved.png" "$1" "$2" <<'PY'
+import sys
+import numpy as np
+from PIL import Image
+s = np.asarray(Image.open(sys.argv[1]).convert('RGB')).astype(np.int32)
+top, bottom = int(sys.argv[2]), int(sys.argv[3])
+col = s[top:bottom, 250]
+marked = (col < 250).any(axis=1)
+print(int(marked.sum()), int(col.min()))
+PY
+}
+read -r wide wide_min <<<"$(measure 20 190)"
+read -r narrow narrow_min <<<"$(measure 220 340)"
+echo "brush_dock_test: airbrush stroke $wide rows, darkest $wide_min; pen stroke $narrow rows, darkest $narrow_min"
+[ "$wide" -ge 35 ] && [ "$wide" -le 65 ] || fail "the airbrush stroke is $wide pixels wide, not about 50"
+[ "$wide_min" -gt 0 ] || fail "the airbrush stroke is opaque somewhere"
+[ "$narrow" -ge 10 ] && [ "$narrow" -le 20 ] || fail "the pen stroke is $narrow pixels wide, not about 15"
+[ "$narrow_min" -eq 0 ] || fail "the pen stroke is nowhere opaque (darkest $narrow_min)"
+
+# The eraser tool's key: the dock shows the eraser list, whose first rows are erasers
+# (white type squares) where the pen's square was.
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool mousemove $((ox + 250)) $((oy + 200))
+sleep 0.2
+xdotool key --clearmodifiers e
+sleep 0.5
+shot erasers
+[ "$(rgb_at "$scratch/erasers.png" "$px" "$py")" = "255,255,255" ] ||
+  fail "after E the first row shows no eraser square"
+for row in 1 2 3 4; do
+  scroll_down 1
+  shot "erasers-$row"
+  [ "$(rgb_at "$scratch/erasers-$row.png" "$px" "$py")" = "255,255,255" ] ||
+    fail "after E row $row shows no eraser square"
+done
+echo "brush_dock_test: E shows the seven erasers"
+
+stop "$pid"
+pid=''
+echo "brush_dock_test: passed"
