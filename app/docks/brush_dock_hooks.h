@@ -14,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+class QLabel;
 class WidgetCanvas;
 
 namespace zelk {
@@ -33,6 +34,10 @@ struct NBrushDockHooks {
     // Runs the size list editor on a copy of the list; true when it was accepted and
     // the copy holds the new list.
     std::function<bool(std::vector<double>& sizes)> editBrushSizes;
+    // Replaces the option names of built-in brush types by their translations; the
+    // labels hold the record's own names when it is called. Optional: without it the
+    // record's names are shown.
+    std::function<void(const zelk::CBrushInfo& brush, QLabel* const* labels, int count)> translateOptionNames;
 };
 
 void InstallBrushDockHooks(const NBrushDockHooks& hooks);

@@ -2,9 +2,8 @@
 // discs at the active canvas's zoom, on the right a sample stroke drawn with the
 // brush. A press resets the brush's size to its saved size.
 //
-// The sample stroke is drawn from a copy of the record, so the record a stroke on the
-// brush thread reads is never touched; while that thread works the stroke is left
-// for the next redraw.
+// The sample stroke is drawn from a copy of the record (drawing sets the record's size
+// for the sample), so the record a stroke on the brush thread reads is never touched.
 #pragma once
 
 #include "app/docks/dock_panel.h"
@@ -48,6 +47,5 @@ private:
     zelk::CImageView m_picture;
     zelk::CImageView m_sizeField;
     zelk::CImage32 m_stroke;
-    bool m_strokeStale = false;
     double m_outerRadius = 0.0;
 };

@@ -5,6 +5,8 @@
 #include "_vazav/heron/heron_canvas.h"
 #include "app/canvas/dialog_onion.h"
 #include "app/canvas/widget_canvas.h"
+#include "app/docks/widget_brush_control.h"
+#include "app/docks/widget_brush_preview.h"
 #include "app/docks/widget_color.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/panel_refresh.h"
@@ -44,9 +46,18 @@ public:
     {
         if (m_w.m_widgetColor) m_w.m_widgetColor->OnSpoit();
     }
-    void BrushPreviewUpdateView() override {}
-    void BrushPreviewUpdateBrush() override {}
-    void BrushControlUpdate() override {}
+    void BrushPreviewUpdateView() override
+    {
+        if (m_w.m_widgetBrushPreview) m_w.m_widgetBrushPreview->UpdateView();
+    }
+    void BrushPreviewUpdateBrush() override
+    {
+        if (m_w.m_widgetBrushPreview) m_w.m_widgetBrushPreview->UpdateBrush();
+    }
+    void BrushControlUpdate() override
+    {
+        if (m_w.m_widgetBrushControl) m_w.m_widgetBrushControl->updateControl();
+    }
     void BrushListUpdateView() override {}
     void BrushListClearCache() override {}
     void OnionInitCache() override
