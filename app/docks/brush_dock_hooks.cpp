@@ -58,7 +58,8 @@ double ActiveCanvasZoom()
 std::vector<double>& BrushDockSizes()
 {
     static std::vector<double> none;
-    std::vector<double>* sizes = Installed(g_hooks.brushSizes, "brush size list") ? g_hooks.brushSizes() : nullptr;
+    std::vector<double>* sizes =
+        Installed(g_hooks.brushSizes, "brush size list") ? g_hooks.brushSizes() : nullptr;
     if (sizes) return *sizes;
     none.clear();
     return none;

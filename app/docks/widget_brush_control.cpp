@@ -157,7 +157,8 @@ WidgetBrushControl::WidgetBrushControl(QWidget* parent) : DockPanel(false, paren
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
 
     connect(m_sizeEdit, &QLineEdit::textEdited, this, &WidgetBrushControl::onEditChange);
-    connect(m_stabilizer, qOverload<int>(&QComboBox::currentIndexChanged), this, &WidgetBrushControl::onStabilizer);
+    connect(m_stabilizer, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &WidgetBrushControl::onStabilizer);
     connect(m_aa, qOverload<int>(&QComboBox::currentIndexChanged), this, &WidgetBrushControl::onAA);
 }
 
@@ -172,8 +173,13 @@ void WidgetBrushControl::InitBrushSizeTrackbarRange(WidgetTrackbarSimple2* bar)
 {
     zelk::CSingleTrackBar& b = bar->m_bar;
     b.ClearPosValue();
-    static const double kScale[][2] = {{0.0, CBrushInfo::MIN_SIZE}, {0.5, 25.0},   {0.75, 50.0},  {1.0, 150.0},
-                                       {1.5, 500.0},                {1.75, 1000.0}, {2.0, 2000.0}};
+    static const double kScale[][2] = {{0.0, CBrushInfo::MIN_SIZE},
+                                       {0.5, 25.0},
+                                       {0.75, 50.0},
+                                       {1.0, 150.0},
+                                       {1.5, 500.0},
+                                       {1.75, 1000.0},
+                                       {2.0, 2000.0}};
     for (const auto& p : kScale) b.AddPosValue(p[0], p[1]);
     b.SetMinValue(CBrushInfo::MIN_SIZE);
 }
@@ -199,8 +205,8 @@ void WidgetBrushControl::updateControl()
     {
         // Showing a brush must not write its (possibly unlisted) values back.
         const QSignalBlocker a(m_stabilizer), b(m_aa);
-        m_stabilizer->setCurrentIndex(
-            std::clamp(zelk::CVazavUI::BrushLatencyValueToIndex_Local(brush->m_correction), 0, STABILIZER_ITEMS - 1));
+        m_stabilizer->setCurrentIndex(std::clamp(
+            zelk::CVazavUI::BrushLatencyValueToIndex_Local(brush->m_correction), 0, STABILIZER_ITEMS - 1));
         m_aa->setCurrentIndex(std::clamp(brush->Stroke0().m_aa, 0, 2));
     }
     updateOption();
@@ -258,7 +264,8 @@ void WidgetBrushControl::updateOptionValueCaption()
     const zelk::CBrushProperty& prop = brush->m_prop;
     const int n = std::clamp(prop.m_count, 0, OPTION_ROWS);
     for (int i = 0; i < n; ++i)
-        m_rows[size_t(i)].value->setText(QString::number(m_rows[size_t(i)].slider->value() + prop.m_offset[i]));
+        m_rows[size_t(i)].value->setText(
+            QString::number(m_rows[size_t(i)].slider->value() + prop.m_offset[i]));
 }
 
 void WidgetBrushControl::updateListPreview() { BrushRefreshSet(); }

@@ -1,11 +1,11 @@
 #include "app/docks/widget_brush_size.h"
 
+#include "_vazav/brush/brush_info.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/docks/brush_dock_hooks.h"
 #include "app/docks/widget_brush_control.h"
 #include "app/i18n/trans_mh.h"
 #include "app/settings/list_files.h"
-#include "_vazav/brush/brush_info.h"
 #include "zelk/core/vazav.h"
 #include "zelk/panel/vazav_ui.h"
 

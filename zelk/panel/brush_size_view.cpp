@@ -80,7 +80,8 @@ void CVazavBrushSizeView::UpdateView(QPainter* painter, const std::vector<double
             const std::wstring label = Label(size);
             NRECT box;
             text.DrawString(&m_work, label, 0, 0, &box, false);
-            text.DrawString(&m_work, label, x0 + sw / 2 - box.width / 2, y0 + sh - 2 - box.height, &box, true);
+            text.DrawString(&m_work, label, x0 + sw / 2 - box.width / 2, y0 + sh - 2 - box.height, &box,
+                            true);
         }
     }
     m_display.Blt(0, 0, &m_work);

@@ -12,9 +12,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QSlider>
-#include <QResizeEvent>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -75,9 +75,9 @@ struct NTypedCase {
 TEST_F(BrushControl, TypedSizesAreClampedAndTheFieldKeepsWhatCanStillBeTypedOn)
 {
     const NTypedCase cases[] = {
-        {"0", 0.1, "0"},        {"2500", 2000.0, "2000"}, {"1,5", 1.5, "1,5"}, {"1,,5", 1.5, "1,,5"},
-        {"0.05", 0.1, "0.1"},   {"12.5", 12.5, "12.5"},   {"abc", 0.1, "abc"}, {"nan", 0.1, "nan"},
-        {"999", 999.0, "999"},
+        {"0", 0.1, "0"},       {"2500", 2000.0, "2000"}, {"1,5", 1.5, "1,5"},
+        {"1,,5", 1.5, "1,,5"}, {"0.05", 0.1, "0.1"},     {"12.5", 12.5, "12.5"},
+        {"abc", 0.1, "abc"},   {"nan", 0.1, "nan"},      {"999", 999.0, "999"},
     };
     for (const NTypedCase& c : cases) {
         m_brush.SetSize(10.0, true);
@@ -111,8 +111,9 @@ struct NShownCase {
 TEST_F(BrushControl, ShowingABrushRoundsItsSizeAndOpacity)
 {
     const NShownCase cases[] = {
-        {15.9, 1.0, "15", "100 %", 100.0}, {14.96, 0.5, "15", "50 %", 50.0}, {2.5, 0.005, "2.5", "1 %", 1.0},
-        {10.0, 0.125, "10", "13 %", 12.5}, {0.1, 0.0, "0.1", "0 %", 1.0},    {150.5, 0.999, "150", "100 %", 99.9},
+        {15.9, 1.0, "15", "100 %", 100.0},   {14.96, 0.5, "15", "50 %", 50.0},
+        {2.5, 0.005, "2.5", "1 %", 1.0},     {10.0, 0.125, "10", "13 %", 12.5},
+        {0.1, 0.0, "0.1", "0 %", 1.0},       {150.5, 0.999, "150", "100 %", 99.9},
         {2000.0, 0.2, "2000", "20 %", 20.0},
     };
     for (const NShownCase& c : cases) {
@@ -175,8 +176,8 @@ struct NWheelCase {
 TEST_F(BrushControl, AWheelStepIsFinerForSmallSizesAndStartsFromTheField)
 {
     const NWheelCase cases[] = {
-        {"15", true, 14.5}, {"15", false, 16.0},  {"1", true, 0.9},       {"1", false, 1.5},
-        {"0.1", true, 0.1}, {"0.5", false, 0.6},  {"2000", false, 2000.0}, {"16", true, 15.0},
+        {"15", true, 14.5}, {"15", false, 16.0},   {"1", true, 0.9},        {"1", false, 1.5},
+        {"0.1", true, 0.1}, {"0.5", false, 0.6},   {"2000", false, 2000.0}, {"16", true, 15.0},
         {"x", false, 0.1},  {"14.5", false, 15.0},
     };
     for (const NWheelCase& c : cases) {
@@ -353,7 +354,8 @@ TEST_F(BrushControlOptions, RowsShowSlidersOrCheckBoxesByTheSlotsRange)
         bool slider, check, value;
         const char* name;
     };
-    const NRow rows[] = {{true, false, true, "Strength"}, {false, true, false, "Dense"}, {true, false, true, "Fixed"}};
+    const NRow rows[] = {
+        {true, false, true, "Strength"}, {false, true, false, "Dense"}, {true, false, true, "Fixed"}};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(!m_bar->OptionSlider(i)->isHidden(), rows[i].slider) << i;
         EXPECT_EQ(!m_bar->OptionCheck(i)->isHidden(), rows[i].check) << i;

@@ -46,7 +46,8 @@ struct NLayoutCase {
 TEST_F(BrushPreview, TheSizeFieldTakesTwoFifthsUpToTheHeightAndBothPartsStopAt512)
 {
     const NLayoutCase cases[] = {
-        {300, 60, 60, 240}, {1500, 800, 512, 512}, {100, 300, 40, 60}, {1, 1, 1, 1}, {4, 10, 1, 3}, {2, 40, 1, 1},
+        {300, 60, 60, 240}, {1500, 800, 512, 512}, {100, 300, 40, 60},
+        {1, 1, 1, 1},       {4, 10, 1, 3},         {2, 40, 1, 1},
     };
     for (const NLayoutCase& c : cases) {
         WidgetBrushPreview p;
@@ -185,6 +186,7 @@ TEST_P(BrushPreviewLook, AChangedSizeIsMarkedUntilAPressResetsIt)
     EXPECT_FALSE(Marked(p.SizeField(), reach));
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, BrushPreviewLook, ::testing::ValuesIn(panel_test::kLooks), panel_test::LookName);
+INSTANTIATE_TEST_SUITE_P(Looks, BrushPreviewLook, ::testing::ValuesIn(panel_test::kLooks),
+                         panel_test::LookName);
 
 } // namespace

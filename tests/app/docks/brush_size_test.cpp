@@ -40,7 +40,8 @@ protected:
     }
     void Mouse(QEvent::Type type, int x, int y, Qt::MouseButton button = Qt::LeftButton)
     {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
         QMouseEvent e(type, QPointF(x, y), type == QEvent::MouseMove ? Qt::NoButton : button, held,
                       Qt::NoModifier);
         QApplication::sendEvent(m_palette.get(), &e);
@@ -81,8 +82,8 @@ struct NStepCase {
 TEST_F(BrushSize, StepsGoToTheNeighbouringListedSize)
 {
     const NStepCase cases[] = {
-        {6.0, 7.0, 5.0},        {7.0, 10.0, 5.0},       {2000.0, 2000.0, 1500.0}, {3000.0, 3000.0, 2000.0},
-        {0.3, 0.5, 0.3},        {0.5, 0.7, 0.5},        {1.2, 1.5, 1.0},
+        {6.0, 7.0, 5.0}, {7.0, 10.0, 5.0}, {2000.0, 2000.0, 1500.0}, {3000.0, 3000.0, 2000.0},
+        {0.3, 0.5, 0.3}, {0.5, 0.7, 0.5},  {1.2, 1.5, 1.0},
     };
     for (const NStepCase& c : cases) {
         m_brush.SetSize(c.size, false);

@@ -16,9 +16,9 @@
 
 namespace {
 
+using panel_test::Mix;
 using zelk::CVazav;
 using zelk::CVazavBrushSizeView;
-using panel_test::Mix;
 
 struct NLabelCase {
     double size;
@@ -27,7 +27,7 @@ struct NLabelCase {
 
 TEST(BrushSizeViewLabel, OneDecimalBelowHundredElseTruncated)
 {
-    const NLabelCase cases[] = {{0.5, L"0.5"}, {3.0, L"3"},     {150.5, L"150"}, {12.34, L"12.3"},
+    const NLabelCase cases[] = {{0.5, L"0.5"},   {3.0, L"3"},     {150.5, L"150"},   {12.34, L"12.3"},
                                 {99.5, L"99.5"}, {100.0, L"100"}, {2000.0, L"2000"}, {0.7, L"0.7"}};
     for (const NLabelCase& c : cases) EXPECT_EQ(CVazavBrushSizeView::Label(c.size), c.label) << c.size;
 }
@@ -115,7 +115,8 @@ TEST_P(BrushSizeViewLook, TheLabelSitsCentredAtTheCellBottom)
     for (int x = 1; x < sw - 1; ++x) EXPECT_EQ(view.View().PixelGet(x, sh - 2).argb, Cell()) << x;
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, BrushSizeViewLook, ::testing::ValuesIn(panel_test::kLooks), panel_test::LookName);
+INSTANTIATE_TEST_SUITE_P(Looks, BrushSizeViewLook, ::testing::ValuesIn(panel_test::kLooks),
+                         panel_test::LookName);
 
 struct NHoverCase {
     int x, y;
@@ -130,9 +131,9 @@ TEST(BrushSizeViewHover, PointsGiveRowMajorIndexesAndNothingOutsideTheColumns)
     ASSERT_EQ(view.Columns(), 3);
     ASSERT_EQ(view.Rows(), 3);
     const NHoverCase cases[] = {
-        {0, 0, 0},    {39, 49, 0},  {40, 0, 1},   {85, 60, 5}, {0, 100, 6},
-        {100, 100, 8}, // below the last size: past the list's end
-        {0, 160, 9},   {125, 10, -1}, {-1, 10, -1}, {10, -1, -1},
+        {0, 0, 0},   {39, 49, 0},   {40, 0, 1},   {85, 60, 5},
+        {0, 100, 6}, {100, 100, 8}, // below the last size: past the list's end
+        {0, 160, 9}, {125, 10, -1}, {-1, 10, -1}, {10, -1, -1},
     };
     for (const NHoverCase& c : cases) {
         view.SetActIndex(-2);
