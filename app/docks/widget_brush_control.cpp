@@ -57,6 +57,21 @@ QString SizeText(double size)
 
 QString Wide(const std::wstring& s) { return QString::fromStdWString(s); }
 
+// A caption beside a combo box, one part to two.
+QComboBox* AddComboRow(QVBoxLayout* layout, const QString& caption, int visibleItems, QWidget* parent)
+{
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel(caption, parent);
+    label->setMinimumWidth(CVazav::MagInt(10));
+    auto* combo = new QComboBox(parent);
+    combo->setMaxVisibleItems(visibleItems);
+    combo->setMinimumWidth(CVazav::MagInt(10));
+    row->addWidget(label, 1);
+    row->addWidget(combo, 2);
+    layout->addLayout(row);
+    return combo;
+}
+
 } // namespace
 
 WidgetBrushControl::WidgetBrushControl(QWidget* parent) : DockPanel(false, parent)
@@ -92,29 +107,12 @@ WidgetBrushControl::WidgetBrushControl(QWidget* parent) : DockPanel(false, paren
     opacityRow->addWidget(m_opacityLabel);
     layout->addLayout(opacityRow);
 
-    auto* stabilizerRow = new QHBoxLayout;
-    auto* stabilizerLabel = new QLabel(Trans_StrMain(21), this);
-    stabilizerLabel->setMinimumWidth(CVazav::MagInt(10));
-    m_stabilizer = new QComboBox(this);
-    m_stabilizer->setMaxVisibleItems(50);
-    m_stabilizer->setMinimumWidth(CVazav::MagInt(10));
+    m_stabilizer = AddComboRow(layout, Trans_StrMain(21), 50, this);
     m_stabilizer->addItem(Trans_StrMH(2201));
     for (int i = 1; i < STABILIZER_ITEMS; ++i)
         m_stabilizer->addItem(QString::number(zelk::CVazavUI::BrushLatencyIndexToValue_Local(i)));
-    stabilizerRow->addWidget(stabilizerLabel, 1);
-    stabilizerRow->addWidget(m_stabilizer, 2);
-    layout->addLayout(stabilizerRow);
-
-    auto* aaRow = new QHBoxLayout;
-    auto* aaLabel = new QLabel(Trans_StrMH(2205), this);
-    aaLabel->setMinimumWidth(CVazav::MagInt(10));
-    m_aa = new QComboBox(this);
-    m_aa->setMaxVisibleItems(3);
-    m_aa->setMinimumWidth(CVazav::MagInt(10));
+    m_aa = AddComboRow(layout, Trans_StrMH(2205), 3, this);
     m_aa->addItems({Trans_StrMH(2201), Trans_StrMH(2206), Trans_StrMH(2207)});
-    aaRow->addWidget(aaLabel, 1);
-    aaRow->addWidget(m_aa, 2);
-    layout->addLayout(aaRow);
 
     m_optionArea = new QScrollArea(this);
     m_optionArea->setContentsMargins(0, 0, 0, 0);

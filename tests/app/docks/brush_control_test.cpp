@@ -47,12 +47,7 @@ protected:
         m_bar->SizeEdit()->setText(text);
         m_bar->onEditChange();
     }
-    void Wheel(int delta)
-    {
-        QWheelEvent e(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-        QApplication::sendEvent(m_bar.get(), &e);
-    }
+    void Wheel(int delta) { brushdocktest::SendWheel(m_bar.get(), delta); }
 
     std::unique_ptr<WidgetBrushControl> m_bar;
 };

@@ -14,12 +14,23 @@
 #include "app/shell/man.h"
 #include "zelk/core/vazav.h"
 
+#include <QApplication>
+#include <QWheelEvent>
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
 namespace brushdocktest {
+
+// A vertical wheel turn of delta units over the widget.
+inline void SendWheel(QWidget* w, int delta)
+{
+    QWheelEvent e(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+}
 
 struct NRecorded {
     int listViews = 0;

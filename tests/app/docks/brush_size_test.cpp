@@ -52,12 +52,7 @@ protected:
         Mouse(QEvent::MouseButtonPress, x, y);
         Mouse(QEvent::MouseButtonRelease, x, y);
     }
-    void Wheel(int delta)
-    {
-        QWheelEvent e(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-        QApplication::sendEvent(m_palette.get(), &e);
-    }
+    void Wheel(int delta) { brushdocktest::SendWheel(m_palette.get(), delta); }
 
     std::unique_ptr<WidgetBrushControl> m_control;
     std::unique_ptr<WidgetBrushSize> m_palette;
