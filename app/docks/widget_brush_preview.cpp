@@ -11,6 +11,7 @@
 
 #include <QPainter>
 #include <QResizeEvent>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -47,6 +48,15 @@ void WidgetBrushPreview::UpdateBrush()
 {
     const zelk::CBrushInfo* brush = CurrentBrush();
     if (!brush) return;
+    if (BrushThreadBusy()) {
+        if (m_retrying) return;
+        m_retrying = true;
+        QTimer::singleShot(RETRY_MS, this, [this]() {
+            m_retrying = false;
+            UpdateAll();
+        });
+        return;
+    }
     zelk::CBrushInfo copy = *brush;
     zelk::CBrushPreview::Draw(&copy, &m_stroke, 0);
 }
@@ -60,6 +70,8 @@ void WidgetBrushPreview::resizeEvent(QResizeEvent* e)
     m_sizeField.Resize(s, h);
     const int t = s >= w ? 1 : std::min(w - s, MAX_PART);
     m_stroke.Resize(t, h);
+    // Shown as it is until the stroke is drawn into it.
+    m_stroke.Fill(zelk::CVazavUI::BrushColorBG());
     UpdateBrush();
     UpdateView();
 }

@@ -3,7 +3,8 @@
 // brush. A press resets the brush's size to its saved size.
 //
 // The sample stroke is drawn from a copy of the record (drawing sets the record's size
-// for the sample), so the record a stroke on the brush thread reads is never touched.
+// for the sample), so the record a stroke reads is never written. The copy itself is
+// not taken while the brush thread works: the stroke is drawn once it is idle again.
 #pragma once
 
 #include "app/docks/dock_panel.h"
@@ -14,13 +15,16 @@ class WidgetBrushPreview : public DockPanel {
 public:
     // Longest side of the size field and of the stroke picture.
     static constexpr int MAX_PART = 512;
+    // How often a stroke put off by the brush thread is tried again.
+    static constexpr int RETRY_MS = 50;
 
     explicit WidgetBrushPreview(QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-    // Redraws the sample stroke for the current brush (no repaint).
+    // Redraws the sample stroke for the current brush (no repaint); while the brush
+    // thread works, later, with a repaint.
     void UpdateBrush();
     // Rebuilds the panel picture from the size field and the stroke, and repaints.
     void UpdateView();
@@ -47,5 +51,6 @@ private:
     zelk::CImageView m_picture;
     zelk::CImageView m_sizeField;
     zelk::CImage32 m_stroke;
+    bool m_retrying = false;
     double m_outerRadius = 0.0;
 };

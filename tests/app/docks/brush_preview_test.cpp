@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QTest>
 
 #include <algorithm>
 #include <set>
@@ -104,6 +105,26 @@ TEST_F(BrushPreview, APressWhileTheBrushThreadWorksChangesNothing)
     Press(p);
     EXPECT_EQ(m_brush.Size(), 37.0);
     EXPECT_EQ(m_rec.listViews, 0);
+}
+
+TEST_F(BrushPreview, TheStrokeWaitsForTheBrushThread)
+{
+    OpenCanvas();
+    WidgetBrushPreview p;
+    SetBusy(true);
+    Layout(p, 300, 60);
+    std::set<uint32_t> colours;
+    for (int x = 0; x < 240; ++x) colours.insert(p.StrokePicture().PixelGet(x, 30).argb);
+    EXPECT_EQ(colours.size(), 1u) << "nothing drawn while a stroke may be reading the record";
+    QTest::qWait(3 * WidgetBrushPreview::RETRY_MS);
+    EXPECT_EQ(p.StrokePicture().PixelGet(120, 30).argb, p.StrokePicture().PixelGet(0, 30).argb);
+    SetBusy(false);
+    for (int i = 0; i < 20 && colours.size() == 1; ++i) {
+        QTest::qWait(WidgetBrushPreview::RETRY_MS);
+        colours.clear();
+        for (int x = 0; x < 240; ++x) colours.insert(p.StrokePicture().PixelGet(x, 30).argb);
+    }
+    EXPECT_GT(colours.size(), 1u) << "drawn once the thread is idle";
 }
 
 class BrushPreviewLook : public BrushDockFixture, public ::testing::WithParamInterface<panel_test::NLook> {
