@@ -45,6 +45,11 @@ constexpr NTopicText kEnglish[] = {
     {2111, "Simple Brush List Display"},
     // Marks a tool option that holds for every brush.
     {2200, "(Global)"},
+    // The brush control dock's stabiliser and anti-aliasing choices.
+    {2201, "Use Global Settings"},
+    {2205, "Anti-aliasing"},
+    {2206, "Enable"},
+    {2207, "Disable"},
     // The colour dock's code menu; the code follows in parentheses.
     {2300, "Copy"},
     {2301, "Paste"},

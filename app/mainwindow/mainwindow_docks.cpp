@@ -20,6 +20,7 @@
 #include "app/docks/widget_navi.h"
 #include "app/docks/widget_palette.h"
 #include "app/docks/widget_reference.h"
+#include "app/mainwindow/brush_dock_services.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/panel_refresh.h"
 #include "app/mainwindow/ui_mainwindow.h"
@@ -175,6 +176,7 @@ void MainWindow::installDockHooks()
         if (Main()) Main()->colorFollowers();
     };
     InstallColorWidgetHooks(colour);
+    InstallBrushDockServices(this, m_widgetBrushControl, m_widgetBrushSize);
 }
 
 // Only the window that installed them last withdraws them: a window made after this one
@@ -184,6 +186,7 @@ void MainWindow::releaseDocks()
     if (!m_widgetColor || Main() != this) return;
     InstallDockHooks(NDockHooks());
     InstallColorWidgetHooks(NColorWidgetHooks());
+    ReleaseBrushDockServices();
     CWindowManager* man = Man();
     if (man->m_mainWindow == this)
         man->Init(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,

@@ -7,6 +7,8 @@
 #include "app/canvas/widget_canvas.h"
 #include "app/docks/brush_list.h"
 #include "app/docks/widget_brush.h"
+#include "app/docks/widget_brush_control.h"
+#include "app/docks/widget_brush_preview.h"
 #include "app/docks/widget_color.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/panel_refresh.h"
@@ -46,9 +48,18 @@ public:
     {
         if (m_w.m_widgetColor) m_w.m_widgetColor->OnSpoit();
     }
-    void BrushPreviewUpdateView() override {}
-    void BrushPreviewUpdateBrush() override {}
-    void BrushControlUpdate() override {}
+    void BrushPreviewUpdateView() override
+    {
+        if (m_w.m_widgetBrushPreview) m_w.m_widgetBrushPreview->UpdateView();
+    }
+    void BrushPreviewUpdateBrush() override
+    {
+        if (m_w.m_widgetBrushPreview) m_w.m_widgetBrushPreview->UpdateBrush();
+    }
+    void BrushControlUpdate() override
+    {
+        if (m_w.m_widgetBrushControl) m_w.m_widgetBrushControl->updateControl();
+    }
     void BrushListUpdateView() override
     {
         if (m_w.m_widgetBrush) m_w.m_widgetBrush->List()->UpdateView();

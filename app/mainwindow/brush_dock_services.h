@@ -1,0 +1,10 @@
+// The main window's side of the brush docks: what they need of it (the active canvas
+// window, the size list) and its size commands and option tick that reach them.
+#pragma once
+
+class MainWindow;
+class WidgetBrushControl;
+class WidgetBrushSize;
+
+void InstallBrushDockServices(MainWindow* window, WidgetBrushControl* control, WidgetBrushSize* sizes);
+void ReleaseBrushDockServices();
