@@ -4,6 +4,7 @@
 #include "_vazav/brush/vazav_folder.h"
 #include "app/docks/brush_list.h"
 #include "zelk/core/file.h"
+#include "zelk/core/vazav.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -16,7 +17,12 @@ WidgetBrush::WidgetBrush(QWidget* parent) : DockPanel(false, parent), m_list(new
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_list);
+    // The list takes the height its column can spare; the bars above keep their own.
+    setMinimumHeight(zelk::CVazav::MagInt(100));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
 }
+
+QSize WidgetBrush::sizeHint() const { return QSize(zelk::CVazav::MagInt(240), zelk::CVazav::MagInt(80)); }
 
 void WidgetBrush::resizeEvent(QResizeEvent* e)
 {

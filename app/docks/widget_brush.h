@@ -25,6 +25,7 @@ public:
     explicit WidgetBrush(QWidget* parent = nullptr);
 
     WidgetBrushList* List() const { return m_list; }
+    QSize sizeHint() const override;
 
     // Copies path into the brush bitmap (script) folder and answers the stored file name;
     // name becomes the source's base name (up to its first dot). Empty, nothing stored,

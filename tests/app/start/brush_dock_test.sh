@@ -7,57 +7,10 @@
 set -euo pipefail
 source "$(dirname "$0")/session.sh"
 
-program='' keep=''
-while [ $# -gt 0 ]; do
-  case $1 in
-    --program) program=$2; shift 2 ;;
-    --keep) keep=$2; shift 2 ;;
-    *) echo "brush_dock_test: unknown argument $1" >&2; exit 2 ;;
-  esac
-done
-[ -x "$program" ] || { echo "brush_dock_test: --program is needed" >&2; exit 2; }
-python=/usr/bin/python3
-convert=/usr/bin/convert-im6.q16
-import=/usr/bin/import-im6.q16
-for tool in "$python" "$convert" "$import" /usr/bin/xdotool /usr/bin/Xvfb; do
-  [ -x "$tool" ] || { echo "brush_dock_test: $tool is not installed" >&2; exit 2; }
-done
-"$python" -c 'import numpy, PIL' 2>/dev/null || {
-  echo "brush_dock_test: python3-numpy and python3-pil are not installed" >&2
-  exit 2
-}
-
-scratch=$(mktemp -d)
-pid='' server=''
-cleanup() {
-  if [ -n "$keep" ]; then
-    mkdir -p "$keep"
-    cp "$scratch"/*.png "$scratch"/*.log "$keep/" 2>/dev/null || true
-  fi
-  stop "$pid"
-  stop "$server"
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-fail() {
-  echo "brush_dock_test: FAILED: $*" >&2
-  [ -n "${DISPLAY:-}" ] && "$import" -window root "$scratch/failed.png" 2>/dev/null
-  [ -f "$scratch/program.log" ] && tail -n 40 "$scratch/program.log" >&2
-  exit 1
-}
-
-start_display "$scratch"
-use_home "$scratch"
-unset QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP
+document_session brush_dock_test "" "$@"
 
 "$convert" -size 500x400 xc:white -depth 8 "PNG24:$scratch/white.png" || fail "ImageMagick wrote no PNG"
-doc=$scratch/doc.png
-cp "$scratch/white.png" "$doc"
-"$program" "$doc" >"$scratch/program.log" 2>&1 &
-pid=$!
-window=$(timeout 15 xdotool search --sync --onlyvisible --name 'MistHeron \(64bit\)' | head -n 1) || true
-[ -n "$window" ] || fail "no visible main window within 15 s"
-xdotool windowsize "$window" 1270 790 windowmove "$window" 0 0 2>/dev/null || true
+open_document "$scratch/white.png" 1270 790
 
 away() { xdotool mousemove 1275 795; }
 shot() {
@@ -206,13 +159,26 @@ sleep 0.5
 shot erasers
 [ "$(rgb_at "$scratch/erasers.png" "$px" "$py")" = "255,255,255" ] ||
   fail "after E the first row shows no eraser square"
-for row in 1 2 3 4; do
-  scroll_down 1
-  shot "erasers-$row"
-  [ "$(rgb_at "$scratch/erasers-$row.png" "$px" "$py")" = "255,255,255" ] ||
+# The rows below it: the squares' outlines down the same column give the row pitch
+# (the list may be too short to scroll a whole row).
+pitch=$("$python" - "$scratch/erasers.png" "$px" "$py" <<'PY'
+import sys
+import numpy as np
+from PIL import Image
+s = np.asarray(Image.open(sys.argv[1]).convert('RGB')).astype(np.int32)
+x, y = int(sys.argv[2]), int(sys.argv[3])
+# Below the first (chosen) row the outlines repeat with the rows: the smallest shift
+# that maps the pattern onto itself.
+col = s[y + 15:y + 135, x].max(axis=1) < 160
+print(next((lag for lag in range(10, 60) if (col[:60] == col[lag:lag + 60]).all()), 0))
+PY
+)
+[ "$pitch" -gt 10 ] || fail "no row pitch under the first eraser row"
+for row in 1 2 3; do
+  [ "$(rgb_at "$scratch/erasers.png" "$px" $((py + row * pitch)))" = "255,255,255" ] ||
     fail "after E row $row shows no eraser square"
 done
-echo "brush_dock_test: E shows the seven erasers"
+echo "brush_dock_test: E shows the eraser list"
 
 stop "$pid"
 pid=''

@@ -131,7 +131,9 @@ echo "dock_layout_test: the floating colour dock is at $left"
 
 # The palette dock now heads the left area, its title bar where the colour dock's was.
 shot palette-open
-cross=$(close_button "$scratch/palette-open.png" "$title_y" 600) || fail "no close button on the title row"
+# Only the left area counts: the right one's titles may stand on the same row. Its
+# close button ends it, a little right of the picker's square.
+cross=$(close_button "$scratch/palette-open.png" "$title_y" $((sx + 180))) || fail "no close button on the title row"
 xdotool mousemove "$cross" "$title_y"
 sleep 0.2
 xdotool click 1

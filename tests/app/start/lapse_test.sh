@@ -8,60 +8,14 @@
 set -euo pipefail
 source "$(dirname "$0")/session.sh"
 
-program='' keep=''
-while [ $# -gt 0 ]; do
-  case $1 in
-    --program) program=$2; shift 2 ;;
-    --keep) keep=$2; shift 2 ;;
-    *) echo "lapse_test: unknown argument $1" >&2; exit 2 ;;
-  esac
-done
-[ -x "$program" ] || { echo "lapse_test: --program is needed" >&2; exit 2; }
-python=/usr/bin/python3
-convert=/usr/bin/convert-im6.q16
 identify=/usr/bin/identify-im6.q16
-import=/usr/bin/import-im6.q16
 apngdis=/usr/bin/apngdis
 gifsicle=/usr/bin/gifsicle
-for tool in "$python" "$convert" "$identify" "$import" "$apngdis" "$gifsicle" /usr/bin/xdotool /usr/bin/Xvfb; do
-  [ -x "$tool" ] || { echo "lapse_test: $tool is not installed" >&2; exit 2; }
-done
-"$python" -c 'import numpy, PIL' 2>/dev/null || {
-  echo "lapse_test: python3-numpy and python3-pil are not installed" >&2
-  exit 2
-}
-
-scratch=$(mktemp -d)
-pid='' server=''
-cleanup() {
-  if [ -n "$keep" ]; then
-    mkdir -p "$keep"
-    cp "$scratch"/*.png "$scratch"/*.gif "$scratch"/*.log "$scratch"/*.txt "$keep/" 2>/dev/null || true
-  fi
-  stop "$pid"
-  stop "$server"
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-fail() {
-  echo "lapse_test: FAILED: $*" >&2
-  [ -n "${DISPLAY:-}" ] && "$import" -window root "$scratch/failed.png" 2>/dev/null
-  [ -f "$scratch/program.log" ] && tail -n 40 "$scratch/program.log" >&2
-  exit 1
-}
-
-start_display "$scratch"
-use_home "$scratch"
-unset QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP
+keep_files='*.png *.gif *.log *.txt'
+document_session lapse_test "$identify $apngdis $gifsicle" "$@"
 
 "$convert" -size 400x300 xc:'#808080' -depth 8 "PNG24:$scratch/grey.png" || fail "ImageMagick wrote no PNG"
-doc=$scratch/doc.png
-cp "$scratch/grey.png" "$doc"
-"$program" "$doc" >"$scratch/program.log" 2>&1 &
-pid=$!
-window=$(timeout 15 xdotool search --sync --onlyvisible --name 'MistHeron \(64bit\)' | head -n 1) || true
-[ -n "$window" ] || fail "no visible main window within 15 s"
-xdotool windowsize "$window" 1200 760 windowmove "$window" 0 0 2>/dev/null || true
+open_document "$scratch/grey.png" 1200 760
 
 away() { xdotool mousemove 1270 790; }
 shot() {

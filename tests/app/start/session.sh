@@ -109,6 +109,74 @@ save_png() {
 # rgb_at PICTURE X Y: "r,g,b" of that pixel, read with $convert.
 rgb_at() { "$convert" "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:; }
 
+# document_session NAME "TOOL ..." ARGS...: the start of a script that opens one
+# document as a new user. Reads --program and --keep from ARGS, checks the program, the
+# tools (with xdotool, Xvfb and python3's numpy and PIL) and sets python, convert and
+# import; makes $scratch with the cleanup (what $keep_files names goes to --keep) and
+# fail handlers, and starts a display with per-user folders of its own. NAME heads
+# every message.
+document_session() {
+  me=$1
+  local tools=$2
+  shift 2
+  program='' keep=''
+  while [ $# -gt 0 ]; do
+    case $1 in
+      --program) program=$2; shift 2 ;;
+      --keep) keep=$2; shift 2 ;;
+      *) echo "$me: unknown argument $1" >&2; exit 2 ;;
+    esac
+  done
+  [ -x "$program" ] || { echo "$me: --program is needed" >&2; exit 2; }
+  python=/usr/bin/python3
+  convert=/usr/bin/convert-im6.q16
+  import=/usr/bin/import-im6.q16
+  local tool
+  for tool in "$python" "$convert" "$import" $tools /usr/bin/xdotool /usr/bin/Xvfb; do
+    [ -x "$tool" ] || { echo "$me: $tool is not installed" >&2; exit 2; }
+  done
+  "$python" -c 'import numpy, PIL' 2>/dev/null || {
+    echo "$me: python3-numpy and python3-pil are not installed" >&2
+    exit 2
+  }
+  scratch=$(mktemp -d)
+  pid='' server=''
+  keep_files=${keep_files:-'*.png *.log'}
+  trap document_cleanup EXIT
+  # Defined here, not when this file is read: other scripts bring their own.
+  fail() {
+    echo "$me: FAILED: $*" >&2
+    [ -n "${DISPLAY:-}" ] && "$import" -window root "$scratch/failed.png" 2>/dev/null
+    [ -f "$scratch/program.log" ] && tail -n 40 "$scratch/program.log" >&2
+    exit 1
+  }
+  start_display "$scratch"
+  use_home "$scratch"
+  unset QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP
+}
+
+document_cleanup() {
+  if [ -n "$keep" ]; then
+    mkdir -p "$keep"
+    (cd "$scratch" && cp $keep_files "$keep/" 2>/dev/null) || true
+  fi
+  stop "$pid"
+  stop "$server"
+  rm -rf "$scratch"
+}
+
+# open_document PICTURE W H: the program opens a copy of PICTURE as $doc; its main
+# window ($window) is sized W x H at the top left.
+open_document() {
+  doc=$scratch/doc.png
+  cp "$1" "$doc"
+  "$program" "$doc" >"$scratch/program.log" 2>&1 &
+  pid=$!
+  window=$(timeout 15 xdotool search --sync --onlyvisible --name 'MistHeron \(64bit\)' | head -n 1) || true
+  [ -n "$window" ] || fail "no visible main window within 15 s"
+  xdotool windowsize "$window" "$2" "$3" windowmove "$window" 0 0 2>/dev/null || true
+}
+
 # For scripts that start the program more than once; they set program, wm_delete,
 # scratch and config first.
 

@@ -69,12 +69,12 @@ start "$package"
 xprop -id "$window" -f _NET_WM_STATE 32a -set _NET_WM_STATE _NET_WM_STATE_FOCUSED ||
   fail "the window state could not be set"
 sleep 0.5
-xdotool windowsize --sync "$window" 900 600 || fail "the window could not be resized"
+xdotool windowsize --sync "$window" 900 730 || fail "the window could not be resized"
 xdotool windowmove --sync "$window" 130 70 || fail "the window could not be moved"
 sleep 1
 left=$(geometry)
 read -r lx ly lw lh <<<"$left"
-[ "$lw" -eq 900 ] && [ "$lh" -eq 600 ] || fail "the window is $left after the resize to 900 x 600"
+[ "$lw" -eq 900 ] && [ "$lh" -eq 730 ] || fail "the window is $left after the resize to 900 x 730"
 close
 
 [ -f "$config" ] || fail "no Config.ini after the close"
