@@ -50,6 +50,9 @@ const NKillCase kCases[] = {
     {"IcoBeforeReplace", "ico", "replace", "ico", QByteArray("\0\0\1\0", 4)},
     {"Base64MidStream", "base64", "stream", "txt", QByteArray("iVBORw0KGgo")},
     {"Base64BeforeReplace", "base64", "replace", "txt", QByteArray("iVBORw0KGgo")},
+    // The video is copied beside the target once the encoder has finished.
+    {"Mp4MidCopy", "mp4", "stream", "mp4", QByteArray("ftyp"), 4},
+    {"Mp4BeforeReplace", "mp4", "replace", "mp4", QByteArray("ftyp"), 4},
 };
 
 void PrintTo(const NKillCase& c, std::ostream* os) { *os << c.name; }

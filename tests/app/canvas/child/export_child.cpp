@@ -114,6 +114,7 @@ const NKind kKinds[] = {
     {"cmyk", [](WidgetCanvas& w) { return canvas_test::EnableCmykProof(*w.Canvas()) && w.fileExportCMYK(); }},
     {"ico", [](WidgetCanvas& w) { return w.fileExportICO(); }},
     {"base64", [](WidgetCanvas& w) { return w.fileExportBase64(); }},
+    {"mp4", [](WidgetCanvas& w) { return w.fileExportMP4(); }},
 };
 
 } // namespace
