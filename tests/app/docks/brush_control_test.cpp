@@ -329,6 +329,10 @@ protected:
     void SetUp() override
     {
         BrushControl::SetUp();
+        SetOptions();
+    }
+    void SetOptions()
+    {
         zelk::CBrushProperty& p = m_brush.m_prop;
         p.m_count = 3;
         p.Init(0, 0, 100, 50);
@@ -417,6 +421,8 @@ TEST_F(BrushControlOptions, MaterialSlotsNeedMoreThanOneMaterialAndScriptsMayAsk
 TEST_F(BrushControlOptions, OptionsAreNotAppliedWhileTheBrushThreadWorks)
 {
     OpenCanvas();
+    // The options are the record's once the canvas stands.
+    SetOptions();
     SetBusy(true);
     m_bar->OptionCheck(1)->click();
     EXPECT_EQ(m_brush.m_prop.m_value[1], 1);
