@@ -8,6 +8,14 @@ if(MH_SANITIZE)
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
                       -fno-omit-frame-pointer -g1)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)
+  # The JPEG library that Qt's image plugin opens at run time carries thread-local
+  # data. Opened late, that data lives in a dynamic TLS block, whose bounds the leak
+  # checker's exit scan sometimes reads as garbage and then crashes on, after every
+  # test has passed. Linked from the start, the block is part of the static TLS.
+  find_library(MH_JPEG_RUNTIME NAMES libjpeg.so.62 jpeg)
+  if(MH_JPEG_RUNTIME)
+    add_link_options("LINKER:--push-state,--no-as-needed" "${MH_JPEG_RUNTIME}" "LINKER:--pop-state")
+  endif()
 endif()
 
 # Coverage feedback for the fuzz targets (clang only): every target of the tree is
