@@ -50,7 +50,11 @@ void SetEditing(zelk::HeronCanvas* doc, bool on)
 
 void MainWindow::onSnap(int type)
 {
-    if (isMenuForbidden()) return;
+    if (isMenuForbidden()) {
+        // The triggered action checked itself: the checks go back to the kind in force.
+        applySnapButton();
+        return;
+    }
     for (int i = 0; i < SNAP_SETTING_ACTION; ++i)
         if (QAction* a = m_bars.snap[size_t(i)]) a->setChecked(i == type - 1);
     zelk::CVazavAlign& align = *zelk::HM()->Align();
