@@ -44,11 +44,7 @@ void AddRow(QWidget* page, const QString& label, QWidget* control, const QString
     static_cast<QVBoxLayout*>(page->layout())->addLayout(row);
 }
 
-QLineEdit* Field(QWidget* page, const QString& text)
-{
-    auto* e = new QLineEdit(text, page);
-    return e;
-}
+QLineEdit* Field(QWidget* page, const QString& text) { return new QLineEdit(text, page); }
 
 // A spacing shown as the grid file writes numbers: the "C" locale, six digits.
 QString Decimal(double v) { return QString::number(v, 'g', 6); }
@@ -82,32 +78,30 @@ QSize WidgetGridPage::sizeHint() const { return QSize(zelk::CVazav::MagInt(m_hin
 
 QString WidgetGridPage::Str(int id) { return Trans_StrMH(1800 + id); }
 
-WidgetGridPixel::WidgetGridPixel(QWidget* parent) : WidgetGridPage(200, parent)
+WidgetGridSpacing::WidgetGridSpacing(int hintWidth, const QString& unit, const QString& start,
+                                     QWidget* parent)
+    : WidgetGridPage(hintWidth, parent)
 {
-    editX = Field(this, "101");
-    editY = Field(this, "101");
+    editX = Field(this, start);
+    editY = Field(this, start);
+    AddRow(this, Str(1), editX, unit);
+    AddRow(this, Str(2), editY, unit);
+}
+
+WidgetGridPixel::WidgetGridPixel(QWidget* parent) : WidgetGridSpacing(200, "px", "101", parent)
+{
     comboSubdiv = NumberCombo(this, SUBDIV_ENTRIES);
-    AddRow(this, Str(1), editX, "px");
-    AddRow(this, Str(2), editY, "px");
     AddRow(this, Str(3), comboSubdiv);
     static_cast<QVBoxLayout*>(layout())->addStretch();
 }
 
-WidgetGridCm::WidgetGridCm(QWidget* parent) : WidgetGridPage(250, parent)
+WidgetGridCm::WidgetGridCm(QWidget* parent) : WidgetGridSpacing(250, "cm", "1.1", parent)
 {
-    editX = Field(this, "1.1");
-    editY = Field(this, "1.1");
-    AddRow(this, Str(1), editX, "cm");
-    AddRow(this, Str(2), editY, "cm");
     static_cast<QVBoxLayout*>(layout())->addStretch();
 }
 
-WidgetGridMm::WidgetGridMm(QWidget* parent) : WidgetGridPage(250, parent)
+WidgetGridMm::WidgetGridMm(QWidget* parent) : WidgetGridSpacing(250, "mm", "1", parent)
 {
-    editX = Field(this, "1");
-    editY = Field(this, "1");
-    AddRow(this, Str(1), editX, "mm");
-    AddRow(this, Str(2), editY, "mm");
     static_cast<QVBoxLayout*>(layout())->addStretch();
 }
 

@@ -35,31 +35,33 @@ private:
     int m_hintWidth;
 };
 
-// A spacing page: width and height fields with their unit, pixel pages add the
-// subdivisions.
-class WidgetGridPixel : public WidgetGridPage {
+// The width and height fields of a spacing page, with its unit beside each.
+class WidgetGridSpacing : public WidgetGridPage {
+    Q_OBJECT
+public:
+    WidgetGridSpacing(int hintWidth, const QString& unit, const QString& start, QWidget* parent);
+    QLineEdit* editX = nullptr;
+    QLineEdit* editY = nullptr;
+};
+
+// Pixel spacings and the subdivisions of each cell.
+class WidgetGridPixel : public WidgetGridSpacing {
     Q_OBJECT
 public:
     explicit WidgetGridPixel(QWidget* parent = nullptr);
-    QLineEdit* editX = nullptr;
-    QLineEdit* editY = nullptr;
     QComboBox* comboSubdiv = nullptr;
 };
 
-class WidgetGridCm : public WidgetGridPage {
+class WidgetGridCm : public WidgetGridSpacing {
     Q_OBJECT
 public:
     explicit WidgetGridCm(QWidget* parent = nullptr);
-    QLineEdit* editX = nullptr;
-    QLineEdit* editY = nullptr;
 };
 
-class WidgetGridMm : public WidgetGridPage {
+class WidgetGridMm : public WidgetGridSpacing {
     Q_OBJECT
 public:
     explicit WidgetGridMm(QWidget* parent = nullptr);
-    QLineEdit* editX = nullptr;
-    QLineEdit* editY = nullptr;
 };
 
 class WidgetGridDiv : public WidgetGridPage {

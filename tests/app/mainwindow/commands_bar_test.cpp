@@ -279,16 +279,17 @@ TEST_F(BarCommands, EachCommandEqualsItsEngineActionInOneUndoStep)
     }
 }
 
-// Every row again, with the canvas held: by a stroke on the brush thread, or by the
-// modal grid dialog.
-TEST_F(BarCommands, WhileAStrokeIsHeldOrTheGridDialogIsOpenNoCommandChangesTheDocument)
+// What holds the canvas: a stroke on the brush thread, or the modal grid dialog; and the
+// line its refusals log.
+struct NHold {
+    const char* line;
+    std::function<void(BarCommands&, std::unique_ptr<DialogGrid>&)> on;
+    std::function<void(BarCommands&, std::unique_ptr<DialogGrid>&)> off;
+};
+
+const std::vector<NHold>& Holds()
 {
-    struct NHold {
-        const char* line;
-        std::function<void(BarCommands&, std::unique_ptr<DialogGrid>&)> on;
-        std::function<void(BarCommands&, std::unique_ptr<DialogGrid>&)> off;
-    };
-    const NHold holds[] = {
+    static const std::vector<NHold> holds = {
         {"isMenuForbidden Brushing", [](BarCommands& f, std::unique_ptr<DialogGrid>&) { f.HoldStroke(); },
          [](BarCommands& f, std::unique_ptr<DialogGrid>&) { f.ReleaseStroke(); }},
         {"isMenuForbidden Modal",
@@ -299,7 +300,14 @@ TEST_F(BarCommands, WhileAStrokeIsHeldOrTheGridDialogIsOpenNoCommandChangesTheDo
          },
          [](BarCommands&, std::unique_ptr<DialogGrid>& d) { d.reset(); }},
     };
-    for (const NHold& hold : holds) {
+    return holds;
+}
+
+// Every row again, with the canvas held: by a stroke on the brush thread, or by the
+// modal grid dialog.
+TEST_F(BarCommands, WhileAStrokeIsHeldOrTheGridDialogIsOpenNoCommandChangesTheDocument)
+{
+    for (const NHold& hold : Holds()) {
         for (const NRow& row : Rows()) {
             SCOPED_TRACE(std::string(hold.line) + ": " + row.name);
             TearDown();
@@ -491,29 +499,13 @@ TEST_F(BarCommands, TheListKeepsTheTenNewestGuides)
 // button that was pressed shows the kind in force again.
 TEST_F(BarCommands, WhileTheCanvasIsHeldTheSnapGuidesStay)
 {
-    struct NHold {
-        const char* line;
-        std::function<void(BarCommands&, std::unique_ptr<DialogGrid>&)> on;
-        std::function<void(BarCommands&, std::unique_ptr<DialogGrid>&)> off;
-    };
-    const NHold holds[] = {
-        {"isMenuForbidden Brushing", [](BarCommands& f, std::unique_ptr<DialogGrid>&) { f.HoldStroke(); },
-         [](BarCommands& f, std::unique_ptr<DialogGrid>&) { f.ReleaseStroke(); }},
-        {"isMenuForbidden Modal",
-         [](BarCommands&, std::unique_ptr<DialogGrid>& d) {
-             d = std::make_unique<DialogGrid>();
-             d->setWindowModality(Qt::ApplicationModal);
-             d->show();
-         },
-         [](BarCommands&, std::unique_ptr<DialogGrid>& d) { d.reset(); }},
-    };
     SaveFive(*this, [this] { W()->onSnapSave(); });
     zelk::CVazavAlign& a = *zelk::HM()->Align();
     a.SetBrush(zelk::CVazavAlign::BrushFour_);
     a.m_vanishSel = 2;
     W()->applySnapButton();
     const std::vector<std::wstring> names = Names(Engine());
-    for (const NHold& hold : holds) {
+    for (const NHold& hold : Holds()) {
         SCOPED_TRACE(hold.line);
         std::unique_ptr<DialogGrid> dialog;
         hold.on(*this, dialog);
