@@ -168,6 +168,8 @@ public slots:
     void onSnap(int type);
     // The Snap menu's parallel item: the parallel guide, and its editing toggled.
     void onSnapParaShortcut();
+    // A 3D layer (the Layer menu's command), then the operation tool to place its guide.
+    void onSnapAdd3D();
     void onSnapDraw();
     void onSnapDrawFade();
     void onSnapSave();

@@ -19,6 +19,7 @@
 #include "zelk/core/vazav.h"
 
 #include <QAction>
+#include <QMetaObject>
 
 #include <algorithm>
 
@@ -113,6 +114,17 @@ void MainWindow::onSnapSettingButton()
     }
     AC()->onUpdate();
     updateSnapButton();
+}
+
+void MainWindow::onSnapAdd3D()
+{
+    // The Layer menu owns adding layers; its command is reached by name.
+    if (metaObject()->indexOfMethod("onLayerAdd3D()") < 0) {
+        qWarning("Snap menu: the Layer menu's 3D layer command is missing");
+        return;
+    }
+    QMetaObject::invokeMethod(this, "onLayerAdd3D");
+    setPathTool();
 }
 
 void MainWindow::onSnapDraw() { MainMisc::OnSnapDraw(false); }

@@ -643,6 +643,9 @@ TEST_F(BarCommands, SliderLabelsShowPercentagesAndValues)
         EXPECT_EQ(c.slider->value(), c.value);
         EXPECT_EQ(c.label->text(), c.text);
     }
+    // The dot pen takes its opacity at once.
+    b.dot.opacity->setValue(51);
+    EXPECT_DOUBLE_EQ(zelk::HM()->Control()->DotInfo().m_opacity, 0.2);
 }
 
 TEST_F(BarCommands, TheBrushAndDotShapeControlsMoveTogether)
@@ -669,6 +672,23 @@ TEST_F(BarCommands, TheCustomGradientTypeShowsTheEditorAndAnyOtherHidesIt)
         W()->onGradFill(i);
     }
     EXPECT_EQ(editorShown, (std::vector<bool>{true, false, true, false}));
+}
+
+// Without a canvas the kind and the buttons still follow; nothing is there to edit.
+TEST(BarCommandsNoCanvas, TheSnapKindFollowsWithoutACanvas)
+{
+    NWindow f(1);
+    zelk::CVazavAlign& a = *zelk::HM()->Align();
+    a.m_curveBase.clear();
+    f.w->Bars().snap[6]->trigger();
+    EXPECT_EQ(a.Brush(), zelk::CVazavAlign::BrushCurve_);
+    EXPECT_TRUE(f.w->Bars().snap[6]->isChecked());
+    EXPECT_FALSE(f.w->Bars().snap[0]->isChecked());
+    EXPECT_FALSE(a.m_snapEditing);
+    EXPECT_FALSE(f.w->Bars().snap[SNAP_SETTING_ACTION]->isEnabled());
+    f.w->loadSnap(0);
+    f.w->Bars().snap[0]->trigger();
+    EXPECT_EQ(a.Brush(), 0);
 }
 
 // ---- the frames of a new panel ----
