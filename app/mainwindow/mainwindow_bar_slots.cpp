@@ -94,14 +94,22 @@ void MainWindow::onBarLiquifyValueReleased()
 
 // ---- move, divide, gradient and liquify buttons ----
 
-void MainWindow::onBarMoveEach(bool) { endFloating(true); }
+// The commits below change the document: they wait for a canvas that is not busy.
+void MainWindow::onBarMoveEach(bool)
+{
+    if (!isMenuForbidden()) endFloating(true);
+}
 
-void MainWindow::onBarMoveDetermin() { endFloating(true); }
+void MainWindow::onBarMoveDetermin()
+{
+    if (!isMenuForbidden()) endFloating(true);
+}
 
 namespace {
 
 void Nudge(MainWindow* w, int dx, int dy)
 {
+    if (w->isMenuForbidden()) return;
     // With each drag committed, a pending move from before is committed first.
     if (zelk::HM()->Control()->pointer.moveOption) w->endFloating(true);
     MainMisc::OnLayerMove1px(dx, dy);
@@ -116,6 +124,7 @@ void MainWindow::onBarMoveRight(bool) { Nudge(this, 1, 0); }
 
 void MainWindow::onDivideButton()
 {
+    if (isMenuForbidden()) return;
     endFloating(true);
     MainMisc::OnLayerMaterialAddKoma();
 }
@@ -130,6 +139,7 @@ void MainWindow::onGradFill(int index)
 
 void MainWindow::onLiquifyDone(bool)
 {
+    if (isMenuForbidden()) return;
     endFloating(true);
     updateControl();
 }

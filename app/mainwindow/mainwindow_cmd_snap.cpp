@@ -37,13 +37,12 @@ zelk::HeronCanvas* ActiveDocument(MainWindow* w)
     return c->Canvas();
 }
 
-// The guide is being placed on the canvas: the flag the canvas's pointer rules read,
-// mirrored in the alignment record for the menus.
+// The guide is being placed on the canvas: the flag the canvas's pointer rules read
+// and clear when the placement is done.
 bool Editing(const zelk::HeronCanvas* doc) { return doc && doc->Event()->GuidePlacing(); }
 
 void SetEditing(zelk::HeronCanvas* doc, bool on)
 {
-    zelk::HM()->Align()->m_snapEditing = on;
     if (doc) doc->Event()->SetGuidePlacing(on);
 }
 

@@ -136,7 +136,6 @@ public:
         a.m_curve.clear();
         a.m_curveBase.clear();
         a.m_vanishSel = 0;
-        a.m_snapEditing = false;
     }
     const NOptionBars& Bars() const { return W()->Bars(); }
     std::vector<int> CheckedSnaps() const
@@ -329,6 +328,31 @@ TEST_F(BarCommands, WhileAStrokeIsHeldOrTheGridDialogIsOpenNoCommandChangesTheDo
             hold.off(*this, dialog);
         }
     }
+}
+
+// A pending move waits while a modal dialog is open: neither the commit button, the
+// each-drag box, the divide bar's frame nor the liquify fix commits it then. (A press on
+// a canvas with a pending move starts no stroke, so only the dialog can hold it here.)
+TEST_F(BarCommands, APendingMoveIsNotCommittedWhileAModalDialogIsOpen)
+{
+    const NHold& hold = Holds()[1];
+    zelk::HM()->Control()->pointer.moveOption = false;
+    W()->onBarMoveRight(true);
+    W()->onBarMoveRight(true);
+    ASSERT_EQ(UndoSteps(), 0);
+    std::unique_ptr<DialogGrid> dialog;
+    hold.on(*this, dialog);
+    const int steps = UndoSteps();
+    ClearLog();
+    W()->onBarMoveDetermin();
+    W()->onBarMoveEach(true);
+    W()->onDivideButton();
+    W()->onLiquifyDone(true);
+    EXPECT_EQ(UndoSteps(), steps);
+    EXPECT_TRUE(LogHas(hold.line));
+    hold.off(*this, dialog);
+    W()->onBarMoveDetermin();
+    EXPECT_EQ(UndoSteps(), steps + 1);
 }
 
 TEST_F(BarCommands, ThePanelFrameOffersTheGuideAndTheLastWidthAndSwitchesToTheDivideTool)
@@ -684,7 +708,6 @@ TEST(BarCommandsNoCanvas, TheSnapKindFollowsWithoutACanvas)
     EXPECT_EQ(a.Brush(), zelk::CVazavAlign::BrushCurve_);
     EXPECT_TRUE(f.w->Bars().snap[6]->isChecked());
     EXPECT_FALSE(f.w->Bars().snap[0]->isChecked());
-    EXPECT_FALSE(a.m_snapEditing);
     EXPECT_FALSE(f.w->Bars().snap[SNAP_SETTING_ACTION]->isEnabled());
     f.w->loadSnap(0);
     f.w->Bars().snap[0]->trigger();
