@@ -211,7 +211,7 @@ private:
     void setLiquifyMode(int mode);
     void setSymmetry(bool shape, int index);
     void onSnapWrapper(int type);
-    void checkOnly(const QAction* const* actions, int count, int index);
+    void checkOnly(QAction* const* actions, int count, int index);
 
 public:
     // ---- the guards of every command ----

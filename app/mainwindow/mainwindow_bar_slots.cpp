@@ -146,10 +146,10 @@ void MainWindow::onLiquifyDone(bool)
 
 // ---- selection operation and liquify mode ----
 
-void MainWindow::checkOnly(const QAction* const* actions, int count, int index)
+void MainWindow::checkOnly(QAction* const* actions, int count, int index)
 {
     for (int i = 0; i < count; ++i)
-        if (QAction* a = const_cast<QAction*>(actions[i])) a->setChecked(i == index);
+        if (QAction* a = actions[i]) a->setChecked(i == index);
 }
 
 void MainWindow::writeControlBetweenStrokes()
