@@ -217,8 +217,8 @@ public:
     // ---- the guards of every command ----
     // True, with a line in the debug log, while the active canvas is busy: a stroke
     // is drawn, a pointer button is down, the engine works, an edit holds the canvas
-    // or a long operation runs, or the brush queue still holds events. False without
-    // an active canvas.
+    // or a long operation runs, the brush queue still holds events, or a modal dialog
+    // is open. False without an active canvas.
     bool isMenuForbidden();
     // Commits the active canvas's floating move, transform or (with b) liquify.
     void endFloating(bool b = true);
@@ -393,7 +393,8 @@ public slots:
     void SetBrushListSource(IBrushListSource* s) { m_brushListSource = s; }
     void SetPanelVisibilitySource(IPanelVisibilitySource* s) { m_panelSource = s; }
     // Why the canvas cannot be touched now (a stroke, a pressed button, engine work,
-    // queued brush events, a long operation), or null when it can; null without one.
+    // queued brush events, a long operation, a modal dialog), or null when it can; null
+    // without one.
     static const char* canvasBusy(WidgetCanvas* w);
     bool PanelsHidden() const { return m_panelsHidden; }
     void SetPanelsHidden(bool hidden) { m_panelsHidden = hidden; }
