@@ -31,6 +31,12 @@ constexpr NTopicText kEnglish[] = {
     {103, "Export Image"},
     {106, "Export Image (Base64 PNG)"},
     {900, "Edit Brush Size"},
+    // The grid settings dialog.
+    {1800, "Grid Settings"},
+    {1801, "Width"},
+    {1802, "Height"},
+    {1803, "Subdivisions"},
+    {1804, "Division"},
     {2100, "Brush"},
     {2101, "Previous Brush"},
     {2102, "Next Brush"},

@@ -162,11 +162,63 @@ public:
     void onFileMRU(int index);
     void onFileMRUFolder(int index);
 
+    // ---- option-bar, snap, selection-operation and liquify commands ----
+public slots:
+    // Snap kind of button type 1 .. 9 (the kind one less); refused while busy.
+    void onSnap(int type);
+    // The Snap menu's parallel item: the parallel guide, and its editing toggled.
+    void onSnapParaShortcut();
+    // A 3D layer (the Layer menu's command), then the operation tool to place its guide.
+    void onSnapAdd3D();
+    void onSnapDraw();
+    void onSnapDrawFade();
+    void onSnapSave();
+    // Saved guide n of the active document becomes current and moves to the front.
+    void loadSnap(int index);
+    void onSnap0() { loadSnap(0); }
+    void onSnap1() { loadSnap(1); }
+    void onSnap2() { loadSnap(2); }
+    void onSnap3() { loadSnap(3); }
+    void onSnap4() { loadSnap(4); }
+    void onSnap5() { loadSnap(5); }
+    void onSnap6() { loadSnap(6); }
+    void onSnap7() { loadSnap(7); }
+    void onSnap8() { loadSnap(8); }
+    void onSnap9() { loadSnap(9); }
+    // Only the checks of the selection operations (resp. liquify modes) follow type.
+    void onSelectOp(int type);
+    void onLiquifyType(int type);
+
+public:
+    bool comicMode() const { return m_comicMode; }
+    bool darkMode() const;
+    // The line width a new panel frame is offered, the last one accepted in the run.
+    int FrameLineWidth() const { return m_frameWidth; }
+    void SetFrameLineWidth(int width) { m_frameWidth = width; }
+
+private:
+    // A stroke copies the control record when it starts: the selection operation,
+    // liquify mode and symmetry chosen meanwhile are written once no stroke may read.
+    struct NPendingControl {
+        int selectOp = -1;
+        int liquifyMode = -1;
+        bool brush = false, shape = false;
+        zelk::CVazavBrushSymmetry brushSymmetry, shapeSymmetry;
+        bool retryQueued = false;
+    } m_pendingControl;
+    void writeControlBetweenStrokes();
+    void setSelectOperation(int op);
+    void setLiquifyMode(int mode);
+    void setSymmetry(bool shape, int index);
+    void onSnapWrapper(int type);
+    void checkOnly(QAction* const* actions, int count, int index);
+
+public:
     // ---- the guards of every command ----
     // True, with a line in the debug log, while the active canvas is busy: a stroke
     // is drawn, a pointer button is down, the engine works, an edit holds the canvas
-    // or a long operation runs, or the brush queue still holds events. False without
-    // an active canvas.
+    // or a long operation runs, the brush queue still holds events, or a modal dialog
+    // is open. False without an active canvas.
     bool isMenuForbidden();
     // Commits the active canvas's floating move, transform or (with b) liquify.
     void endFloating(bool b = true);
@@ -341,7 +393,8 @@ public slots:
     void SetBrushListSource(IBrushListSource* s) { m_brushListSource = s; }
     void SetPanelVisibilitySource(IPanelVisibilitySource* s) { m_panelSource = s; }
     // Why the canvas cannot be touched now (a stroke, a pressed button, engine work,
-    // queued brush events, a long operation), or null when it can; null without one.
+    // queued brush events, a long operation, a modal dialog), or null when it can; null
+    // without one.
     static const char* canvasBusy(WidgetCanvas* w);
     bool PanelsHidden() const { return m_panelsHidden; }
     void SetPanelsHidden(bool hidden) { m_panelsHidden = hidden; }

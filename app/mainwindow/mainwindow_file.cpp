@@ -19,6 +19,7 @@
 #include "zelk/core/libzelk_sys.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -82,6 +83,8 @@ const char* MainWindow::canvasBusy(WidgetCanvas* w)
     if (c.Engine().Working()) return "Working";
     if (c.Event()->Locked() || WidgetCentral::Processing()) return "EventLocked";
     if (w->BrushQueueBusy()) return "BrushQueue";
+    // A command's modal dialog holds the document it was opened over.
+    if (QApplication::activeModalWidget()) return "Modal";
     return nullptr;
 }
 
