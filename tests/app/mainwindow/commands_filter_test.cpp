@@ -5,6 +5,7 @@
 // under way; the two empty entries and the commands without a canvas window.
 #include "_vazav/heron/heron_filter.h"
 #include "app/mainwindow/menu_dialog_hooks.h"
+#include "tests/app/mainwindow/command_fixture.h"
 #include "tests/app/mainwindow/menu_commands_doc.h"
 
 #include <QAction>
@@ -258,6 +259,75 @@ TEST(FilterCommands, TheGradientBarStoresItsChoiceAndGreysOutForTheCustomGradien
     m.w()->updateGradPreview(0);
     m.holdStroke(false);
     EXPECT_EQ(zelk::HM()->Control()->gradColor, 2);
+}
+
+} // namespace
+
+// ---- the command table on the shared document ----
+
+
+namespace {
+
+struct NFilterTableRow {
+    const char* action;
+    std::function<void(zelk::HeronCanvas*)> engine;
+};
+
+const std::vector<NFilterTableRow>& FilterTable()
+{
+    static const std::vector<NFilterTableRow> rows = {
+        {"action_FilterNegaPosi", [](zelk::HeronCanvas* c) { zelk::HeronFilter::NegaPosi(c, nullptr); }},
+        {"action_FilterMonoY", [](zelk::HeronCanvas* c) { zelk::HeronFilter::Mono(c, 0, nullptr); }},
+        {"action_FilterMonoRGB", [](zelk::HeronCanvas* c) { zelk::HeronFilter::Mono(c, 1, nullptr); }},
+    };
+    return rows;
+}
+
+class FilterCommandTable : public cmdfix::CommandFixture {};
+
+// The current layer is painted and the selection covers part of it: the filter keeps
+// to the selection exactly as the engine's own filter does.
+TEST_F(FilterCommandTable, EachFilterEqualsTheEngineFilterOnTheTwinAndOneUndoRestoresTheFixture)
+{
+    for (const NFilterTableRow& row : FilterTable()) {
+        SCOPED_TRACE(row.action);
+        const cmdfix::NDocSnapshot fixture = Snap();
+        cmdfix::NTwin twin;
+        row.engine(&twin.Canvas());
+        ASSERT_EQ(twin.UndoSteps(), 1);
+        const cmdfix::NDocSnapshot expected = twin.Snap();
+        ASSERT_FALSE(cmdfix::SameDocument(fixture, expected)) << "the filter changes nothing here";
+
+        Trigger(row.action);
+        EXPECT_TRUE(cmdfix::SameDocument(expected, Snap()));
+        EXPECT_EQ(UndoSteps(), 1);
+        Undo();
+        EXPECT_TRUE(cmdfix::SameDocument(fixture, Snap()));
+        Redo();
+        EXPECT_TRUE(cmdfix::SameDocument(expected, Snap()));
+        Undo();
+        // The next row starts from the fixture with nothing to redo into.
+        ASSERT_TRUE(Run([](zelk::CVazavEditContext& e) {
+            if (zelk::CVazavUndo* u = e.Undo()) u->DropUndone();
+        }));
+    }
+}
+
+TEST_F(FilterCommandTable, WithTheStrokeHeldOnTheBrushThreadEveryFilterRefuses)
+{
+    const cmdfix::NDocSnapshot fixture = Snap();
+    HoldStroke();
+    ClearLog();
+    for (const NFilterTableRow& row : FilterTable()) Trigger(row.action);
+    Trigger("action_FilterCloud");
+    Trigger("action_FilterGauss");
+    const bool logged = LogHas("isMenuForbidden Brushing");
+    ReleaseStroke();
+    EXPECT_TRUE(logged);
+    // Only the stroke's own step: the filters added none and changed nothing under it.
+    EXPECT_EQ(UndoSteps(), 1);
+    Undo();
+    EXPECT_TRUE(cmdfix::SameDocument(fixture, Snap()));
 }
 
 } // namespace

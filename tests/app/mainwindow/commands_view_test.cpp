@@ -10,6 +10,7 @@
 #include "_vazav/document/engine_settings.h"
 #include "_vazav/heron/heron_manager.h"
 #include "app/mainwindow/menu_dialog_hooks.h"
+#include "tests/app/mainwindow/command_fixture.h"
 #include "tests/app/mainwindow/menu_commands_doc.h"
 
 #include <functional>
@@ -316,6 +317,112 @@ TEST(ViewCommands, WithoutACanvasWindowTheSettingsSwitchesStillSwitch)
     for (auto slot : {&MainWindow::onViewTrans, &MainWindow::onViewCMS, &MainWindow::onViewAnime,
                       &MainWindow::onViewAnimeUpper, &MainWindow::onViewZoomIn, &MainWindow::onViewBG})
         (m.w()->*slot)();
+}
+
+} // namespace
+
+// ---- the command table on the shared document ----
+
+namespace {
+
+struct NViewTableRow {
+    const char* action;
+    // The document property the command changes, read as a number.
+    std::function<int(const zelk::CVazavEngine&)> read;
+    // The same change on the twin, through its edit entry.
+    std::function<void(zelk::CVazavEditContext&)> engine;
+    // Steps the command adds.
+    int steps;
+};
+
+const std::vector<NViewTableRow>& ViewTable()
+{
+    static const std::vector<NViewTableRow> rows = {
+        {"action_ViewTrans", [](const zelk::CVazavEngine& e) { return int(e.TransparentBG()); },
+         [](zelk::CVazavEditContext& e) { e.Core()->SetTransparentBG(!e.Core()->TransparentBG()); }, 1},
+        {"action_ViewCheckerDark", [](const zelk::CVazavEngine& e) { return int(e.DarkChecker()); },
+         [](zelk::CVazavEditContext& e) { e.Core()->SetDarkChecker(!e.Core()->DarkChecker()); }, 0},
+        {"action_ViewCMS", [](const zelk::CVazavEngine& e) { return int(e.CMS()->Enabled()); },
+         [](zelk::CVazavEditContext& e) { e.Core()->CMS()->SetEnabled(!e.Core()->CMS()->Enabled()); }, 0},
+        {"action_ViewCMSProof", [](const zelk::CVazavEngine& e) { return int(e.CMS()->CMYKSoftProof()); },
+         [](zelk::CVazavEditContext& e) {
+             e.Core()->CMS()->SetCMYKSoftProof(!e.Core()->CMS()->CMYKSoftProof());
+         },
+         0},
+        {"action_ViewComicShow", [](const zelk::CVazavEngine& e) { return int(e.ComicGuide().m_visible); },
+         [](zelk::CVazavEditContext& e) {
+             e.Core()->ComicGuide().m_visible = !e.Core()->ComicGuide().m_visible;
+         },
+         0},
+        {"action_AnimeOnion", [](const zelk::CVazavEngine& e) { return int(e.Animation()->Enabled()); },
+         [](zelk::CVazavEditContext& e) {
+             e.Core()->Animation()->SetEnabled(!e.Core()->Animation()->Enabled());
+             e.Core()->SetActive(e.Core()->ActiveIndex());
+         },
+         0},
+        {"action_AnimeOnionBase", [](const zelk::CVazavEngine& e) { return int(e.Animation()->BaseLayer()); },
+         [](zelk::CVazavEditContext& e) {
+             e.Core()->Animation()->SetBaseLayer(!e.Core()->Animation()->BaseLayer());
+             e.Core()->SetActive(e.Core()->ActiveIndex());
+         },
+         0},
+        {"action_AnimeOnionOpacity", [](const zelk::CVazavEngine& e) { return int(e.Animation()->OnionByOpacity()); },
+         [](zelk::CVazavEditContext& e) {
+             e.Core()->Animation()->SetOnionByOpacity(true);
+             e.Core()->SetActive(e.Core()->ActiveIndex());
+         },
+         0},
+        {"action_AnimeOnionUpper", [](const zelk::CVazavEngine& e) { return e.ActiveIndex(); },
+         [](zelk::CVazavEditContext& e) { e.Core()->SetActiveNextPrev(true); }, 0},
+    };
+    return rows;
+}
+
+class ViewCommandTable : public cmdfix::CommandFixture {};
+class ViewCommandRow : public cmdfix::CommandFixture, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(ViewCommandRow, EqualsItsEngineChangeOnTheTwin)
+{
+    const NViewTableRow& row = ViewTable()[GetParam()];
+    SCOPED_TRACE(row.action);
+    cmdfix::NTwin twin;
+    const cmdfix::NDocSnapshot fixture = Snap();
+    const int before = row.read(Engine());
+    ASSERT_TRUE(twin.Run(row.engine));
+    const int expected = row.read(twin.Engine());
+    ASSERT_NE(expected, before);
+
+    Trigger(row.action);
+    EXPECT_EQ(row.read(Engine()), expected);
+    EXPECT_TRUE(cmdfix::SameDocument(twin.Snap(), Snap()));
+    EXPECT_EQ(UndoSteps(), row.steps);
+    if (row.steps == 0) return;
+    Undo();
+    EXPECT_EQ(row.read(Engine()), before);
+    EXPECT_TRUE(cmdfix::SameDocument(fixture, Snap()));
+    Redo();
+    EXPECT_EQ(row.read(Engine()), expected);
+    EXPECT_TRUE(cmdfix::SameDocument(twin.Snap(), Snap()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ViewCommandRow, ::testing::Range(size_t(0), ViewTable().size()));
+
+TEST_F(ViewCommandTable, WithTheStrokeHeldOnTheBrushThreadTheDocumentCommandsRefuse)
+{
+    std::vector<int> before;
+    for (const NViewTableRow& row : ViewTable()) before.push_back(row.read(Engine()));
+    HoldStroke();
+    ClearLog();
+    for (const NViewTableRow& row : ViewTable()) Trigger(row.action);
+    Trigger("action_ViewBG");
+    const bool logged = LogHas("isMenuForbidden Brushing");
+    ReleaseStroke();
+    EXPECT_TRUE(logged);
+    std::vector<int> after;
+    for (const NViewTableRow& row : ViewTable()) after.push_back(row.read(Engine()));
+    EXPECT_EQ(after, before);
+    // The stroke's own step only.
+    EXPECT_EQ(UndoSteps(), 1);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "app/dialogs/dialog_debug.h"
 #include "app/mainwindow/mainwindow.h"
 #include "tests/app/mainwindow/main_window_fixture.h"
+#include "tests/app/mainwindow/open_test_util.h"
 #include "zelk/core/image_tile.h"
 #include "zelk/core/tile_size.h"
 
@@ -38,23 +39,8 @@ namespace menucmd {
 
 constexpr int W = 80, H = 60;
 
-template <class T>
-void Poke(zelk::CImageTile<T>& img, int x, int y, typename zelk::CImageTile<T>::PixelType c)
-{
-    T* tile = img.TileAlloc(x / zelk::IMAGE_TILE_SIZE, y / zelk::IMAGE_TILE_SIZE);
-    if (tile) tile->PixelSetNC(x % zelk::IMAGE_TILE_SIZE, y % zelk::IMAGE_TILE_SIZE, c);
-}
-
-inline zelk::CVazavLayer* AddLayer(zelk::CVazavEngine& e, zelk::TLayerType kind, const std::wstring& name)
-{
-    const int id = e.NextLayerID();
-    int index = -1;
-    zelk::CVazavLayer* l = e.AppendLayer(&index);
-    l->Initialize(kind, e.Width(), e.Height(), &e);
-    l->SetName(name);
-    l->SetID(id);
-    return l;
-}
+using opentest::AddLayer;
+using opentest::Poke;
 
 // Bottom to top: a 32-bit layer of a colour ramp, an 8-bit layer of a grey ramp, a
 // 1-bit layer of a checkerboard; the current layer is the one of kind current.
