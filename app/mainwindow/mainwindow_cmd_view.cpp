@@ -109,23 +109,27 @@ void ApplyFields(zelk::CVazavGrid& g, const NGridDialogFields& f)
 
 } // namespace
 
-#define MH_VIEW_COMMAND(slot)                                                                                \
-    void MainWindow::slot()                                                                                  \
-    {                                                                                                        \
-        if (isMenuForbidden()) return;                                                                       \
-        if (WidgetCanvas* w = WithDocument(AC())) w->slot();                                                 \
-    }
-MH_VIEW_COMMAND(onViewZoomIn)
-MH_VIEW_COMMAND(onViewZoomOut)
-MH_VIEW_COMMAND(onViewZoomAdjust)
-MH_VIEW_COMMAND(onViewZoom100)
-MH_VIEW_COMMAND(onViewZoom200)
-MH_VIEW_COMMAND(onViewFlip)
-MH_VIEW_COMMAND(onViewFlipInit)
-MH_VIEW_COMMAND(onViewRight)
-MH_VIEW_COMMAND(onViewLeft)
-MH_VIEW_COMMAND(onViewActiveLayer)
-#undef MH_VIEW_COMMAND
+namespace {
+
+// Zoom, rotation, flip and solo layer belong to the canvas window and its view.
+void ViewCommand(MainWindow& window, void (WidgetCanvas::*command)())
+{
+    if (window.isMenuForbidden()) return;
+    if (WidgetCanvas* w = WithDocument(window.AC())) (w->*command)();
+}
+
+} // namespace
+
+void MainWindow::onViewZoomIn() { ViewCommand(*this, &WidgetCanvas::onViewZoomIn); }
+void MainWindow::onViewZoomOut() { ViewCommand(*this, &WidgetCanvas::onViewZoomOut); }
+void MainWindow::onViewZoomAdjust() { ViewCommand(*this, &WidgetCanvas::onViewZoomAdjust); }
+void MainWindow::onViewZoom100() { ViewCommand(*this, &WidgetCanvas::onViewZoom100); }
+void MainWindow::onViewZoom200() { ViewCommand(*this, &WidgetCanvas::onViewZoom200); }
+void MainWindow::onViewFlip() { ViewCommand(*this, &WidgetCanvas::onViewFlip); }
+void MainWindow::onViewFlipInit() { ViewCommand(*this, &WidgetCanvas::onViewFlipInit); }
+void MainWindow::onViewRight() { ViewCommand(*this, &WidgetCanvas::onViewRight); }
+void MainWindow::onViewLeft() { ViewCommand(*this, &WidgetCanvas::onViewLeft); }
+void MainWindow::onViewActiveLayer() { ViewCommand(*this, &WidgetCanvas::onViewActiveLayer); }
 
 // ---- colour management ----
 

@@ -210,3 +210,55 @@ TEST(BrushCommands, TheBasePointIsClearedBetweenStrokesOnly)
 }
 
 } // namespace
+
+namespace {
+
+using namespace menucmd;
+
+TEST(BrushCommands, EachManagementEntryReachesItsOwnCommand)
+{
+    NMenuWindow m;
+    std::vector<TBrushManageCommand> seen;
+    NMenuDialogHooks h;
+    h.brushManage = [&](TBrushManageCommand c) { seen.push_back(c); };
+    const NMenuDialogHooks previous = SetMenuDialogHooks(h);
+    const std::pair<void (MainWindow::*)(), TBrushManageCommand> rows[] = {
+        {&MainWindow::onBrushStore, TBrushManageCommand::Store},
+        {&MainWindow::onBrushAdd, TBrushManageCommand::Add},
+        {&MainWindow::onBrushAddMaterial, TBrushManageCommand::AddMaterial},
+        {&MainWindow::onBrushAddScript, TBrushManageCommand::AddScript},
+        {&MainWindow::onBrushAddGroup, TBrushManageCommand::AddGroup},
+        {&MainWindow::onBrushDuplicate, TBrushManageCommand::Duplicate},
+        {&MainWindow::onBrushRemove, TBrushManageCommand::Remove},
+        {&MainWindow::onBrushExport, TBrushManageCommand::Export},
+        {&MainWindow::onBrushImport, TBrushManageCommand::Import},
+    };
+    std::vector<TBrushManageCommand> expected;
+    for (const auto& row : rows) {
+        (m.w()->*row.first)();
+        expected.push_back(row.second);
+    }
+    SetMenuDialogHooks(previous);
+    EXPECT_EQ(seen, expected);
+}
+
+// The two entries work through their checked state alone; a busy canvas is still
+// refused with its line.
+TEST(ColorCommands, RestoreAndSelectedPaletteChangeNothingAndRefuseWhileBusy)
+{
+    NMenuWindow m;
+    const zelk::CVazavControl& control = *zelk::HM()->Control();
+    const uint32_t fore = control.Color().argb;
+    const std::vector<uint64_t> before = Snapshot(m.engine());
+    m.w()->onColorRestore();
+    m.w()->onColorSelectedPalette();
+    m.holdStroke(true);
+    m.w()->onColorRestore();
+    m.w()->onColorSelectedPalette();
+    m.holdStroke(false);
+    EXPECT_EQ(m.logCount("isMenuForbidden Brushing"), 2);
+    EXPECT_EQ(control.Color().argb, fore);
+    EXPECT_EQ(Snapshot(m.engine()), before);
+}
+
+} // namespace
