@@ -141,29 +141,28 @@ void MainWindow::AfterCMSChanged()
     if (WidgetCanvas* w = WithDocument(AC())) w->updateCanvasCaption();
 }
 
-void MainWindow::onViewCMS()
+namespace {
+
+// The display switch or, with proof, the CMYK soft proof of the document.
+void ToggleColorManagement(MainWindow& window, bool proof)
 {
-    if (isMenuForbidden()) return;
-    WidgetCanvas* w = WithDocument(AC());
-    if (!EditDocument(w, [](zelk::CVazavEditContext& e) {
+    if (window.isMenuForbidden()) return;
+    if (!EditDocument(WithDocument(window.AC()), [proof](zelk::CVazavEditContext& e) {
             zelk::CVazavEngineCMS* cms = e.Core()->CMS();
-            if (cms) cms->SetEnabled(!cms->Enabled());
+            if (!cms) return;
+            if (proof)
+                cms->SetCMYKSoftProof(!cms->CMYKSoftProof());
+            else
+                cms->SetEnabled(!cms->Enabled());
         }))
         return;
-    AfterCMSChanged();
+    window.AfterCMSChanged();
 }
 
-void MainWindow::onViewCMSProof()
-{
-    if (isMenuForbidden()) return;
-    WidgetCanvas* w = WithDocument(AC());
-    if (!EditDocument(w, [](zelk::CVazavEditContext& e) {
-            zelk::CVazavEngineCMS* cms = e.Core()->CMS();
-            if (cms) cms->SetCMYKSoftProof(!cms->CMYKSoftProof());
-        }))
-        return;
-    AfterCMSChanged();
-}
+} // namespace
+
+void MainWindow::onViewCMS() { ToggleColorManagement(*this, false); }
+void MainWindow::onViewCMSProof() { ToggleColorManagement(*this, true); }
 
 // The dialog edits the live record as a preview; a cancel puts back every setting,
 // the profiles chosen included.
