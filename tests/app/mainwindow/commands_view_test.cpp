@@ -10,6 +10,7 @@
 #include "_vazav/document/engine_settings.h"
 #include "_vazav/heron/heron_manager.h"
 #include "app/mainwindow/menu_dialog_hooks.h"
+#include "app/shell/heron_qt.h"
 #include "tests/app/mainwindow/command_fixture.h"
 #include "tests/app/mainwindow/menu_commands_doc.h"
 
@@ -277,6 +278,63 @@ TEST(ViewCommands, AnAcceptedComicGuideIsOneStepAndACancelledOneNone)
     m.doc().OnUndo();
     EXPECT_DOUBLE_EQ(m.engine().ComicGuide().m_bleed, before.m_bleed);
     EXPECT_EQ(m.engine().ComicGuide().m_enabled, before.m_enabled);
+}
+
+// The dialog edits the live record; a cancel puts every setting back, an acceptance
+// keeps them, marks the document unsaved and stores the monitor-profile choice.
+TEST(ViewCommands, TheColourManagementDialogKeepsOrPutsBackWhatItChanged)
+{
+    NMenuWindow m;
+    const zelk::CVazavEngineCMS& cms = *m.engine().CMS();
+    const bool enabled = cms.Enabled(), black = cms.BlackPoint();
+    const auto intent = cms.Intent();
+    const bool monitor = zelk::HQ()->m_useMonitorProfile;
+    int answer = 0;
+    NMenuDialogHooks h;
+    h.runColorManagement = [&](zelk::CVazavEngineCMS& live, bool& useMonitor) {
+        live.SetEnabled(!live.Enabled());
+        live.SetBlackPoint(!live.BlackPoint());
+        live.SetIntent(zelk::CVazavEngineCMS::IntentAbsolute);
+        useMonitor = !monitor;
+        return answer;
+    };
+    const NMenuDialogHooks previous = SetMenuDialogHooks(h);
+    m.canvas->SetUnsavedMark(false);
+    m.w()->onViewCMSSettings();
+    EXPECT_EQ(cms.Enabled(), enabled);
+    EXPECT_EQ(cms.BlackPoint(), black);
+    EXPECT_EQ(cms.Intent(), intent);
+    EXPECT_EQ(zelk::HQ()->m_useMonitorProfile, monitor);
+    EXPECT_FALSE(m.canvas->UnsavedMark());
+
+    answer = 1;
+    m.w()->onViewCMSSettings();
+    SetMenuDialogHooks(previous);
+    EXPECT_EQ(cms.Enabled(), !enabled);
+    EXPECT_EQ(cms.Intent(), zelk::CVazavEngineCMS::IntentAbsolute);
+    EXPECT_EQ(zelk::HQ()->m_useMonitorProfile, !monitor);
+    EXPECT_TRUE(m.canvas->UnsavedMark());
+    EXPECT_EQ(m.steps(), 0);
+    zelk::HQ()->m_useMonitorProfile = monitor;
+}
+
+TEST(ViewCommands, AnAcceptedBackgroundOfTheSameColourAddsNoStep)
+{
+    NMenuWindow m;
+    const uint32_t colour = m.engine().BGColor().argb;
+    // The user sees the dialog (its picker takes the colour when shown) and accepts.
+    SetCanvasPromptHook([](const NCanvasPrompt& p) -> int {
+        if (p.kind != NCanvasPrompt::Dialog) return int(QMessageBox::No);
+        p.dialog->show();
+        p.dialog->hide();
+        return int(QDialog::Accepted);
+    });
+    m.w()->onViewBG();
+    SetCanvasPromptHook([](const NCanvasPrompt& p) -> int {
+        return p.kind == NCanvasPrompt::Dialog ? int(QDialog::Rejected) : int(QMessageBox::No);
+    });
+    EXPECT_EQ(m.engine().BGColor().argb, colour);
+    EXPECT_EQ(m.steps(), 0);
 }
 
 // Three top-level layers are three frames; the choice moves only in animation mode.
