@@ -131,6 +131,13 @@ public:
     void SetShowGuides(bool on) { m_showGuides = on; }
     bool ShowBrushSize() const { return m_showBrushSize; }
     void SetShowBrushSize(bool on) { m_showBrushSize = on; }
+    // Diagnostics: the region each update redraws, the last stroke and its last fragment.
+    bool ShowUpdateRegion() const { return m_showUpdateRegion; }
+    void SetShowUpdateRegion(bool on) { m_showUpdateRegion = on; }
+    bool ShowLastStroke() const { return m_showLastStroke; }
+    void SetShowLastStroke(bool on) { m_showLastStroke = on; }
+    bool ShowLastFragment() const { return m_showLastFragment; }
+    void SetShowLastFragment(bool on) { m_showLastFragment = on; }
     // The view is redrawn during hand drags and pinches; rulers need it.
     bool LiveRedraw() const { return m_liveRedraw; }
     void SetLiveRedraw(bool on) { m_liveRedraw = on; }
@@ -266,6 +273,9 @@ private:
     CVazavGrid m_grid;
     bool m_showGuides = true;
     bool m_showBrushSize = false;
+    bool m_showUpdateRegion = false;
+    bool m_showLastStroke = false;
+    bool m_showLastFragment = false;
     int m_rotateStep = 30;
     bool m_rotateSnap = true;
     int m_thumbSize = 36;

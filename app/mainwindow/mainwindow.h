@@ -213,6 +213,141 @@ private:
     void onSnapWrapper(int type);
     void checkOnly(QAction* const* actions, int count, int index);
 
+    // ---- Filter, Color, Brush, View, Animation, Window and Help menus ----
+public:
+    // The common guard of the filters: false while the canvas is busy; else a
+    // transform in progress is cancelled, the floating edit committed and the active
+    // canvas window (possibly none) stored through canvas.
+    bool checkBeforeFilter(WidgetCanvas** canvas);
+    // The canvas's next-or-previous frame; only in animation mode and not while a
+    // transform floats.
+    void onionSelect(bool up);
+    // 0 .. 2 invert the animation, first-frame and next/previous switches, 3 toggles
+    // the timeline, 4 runs its settings; then the frame display follows.
+    void onionOption(int kind);
+    void AfterCMSChanged();
+    // The language of the next start; another one than the current closes the window.
+    void onHelpLangIndex(int index);
+    void setDarkMode(bool on);
+
+public slots:
+    void afterFilter(WidgetCanvas* canvas);
+    // The gradient bar into the control record (the argument is ignored).
+    void updateGradPreview(int);
+    void onFilterLevel();
+    void onFilterBright();
+    void onFilterHue();
+    void onFilterToneCurve();
+    void onFilterPoster();
+    void onFilterColorBalance();
+    void onFilterNegaPosi();
+    void onFilterMonoY();
+    void onFilterMonoRGB();
+    void onFilterChannelOp();
+    void onFilterChromaticAberration();
+    void onFilterGradMap();
+    void onFilterGauss();
+    void onFilterMotionBlur();
+    void onFilterRadialBlur() {}
+    void onFilterLensBlur();
+    void onFilterMedian() {}
+    void onFilterUnsharpMask();
+    void onFilterMosaic();
+    void onFilterExtract();
+    void onFilterSwirl();
+    void onFilterWave();
+    void onFilterCloud();
+    void onFilterSand();
+    void onFilterWagara();
+    void onFilterNoise();
+    void onFilterLineConcent();
+    void onFilterLineRyusen();
+    void onFilterLineUrchin();
+    void onColorSelectedPalette();
+    void onColorRestore();
+    void onColorGradEdit();
+    void onBrushStore();
+    void onBrushAdd();
+    void onBrushAddMaterial();
+    void onBrushAddScript();
+    void onBrushAddGroup();
+    void onBrushDuplicate();
+    void onBrushRemove();
+    void onBrushSizeEdit();
+    void onBrushExport();
+    void onBrushImport();
+    void onBrushInitBase();
+    void onBrushBS();
+    void onViewZoomIn();
+    void onViewZoomOut();
+    void onViewZoomAdjust();
+    void onViewZoom100();
+    void onViewZoom200();
+    void onViewFlip();
+    void onViewFlipInit();
+    void onViewRight();
+    void onViewLeft();
+    void onViewActiveLayer();
+    void onViewCMS();
+    void onViewCMSProof();
+    void onViewCMSSettings();
+    void onViewGrid();
+    void onViewGridSettings();
+    void onViewPixelGrid();
+    void onViewGuides();
+    void onViewBrushSize();
+    void onViewComicShow();
+    void onViewComicSettings();
+    void onViewTrans();
+    void onViewCheckerDark();
+    void onViewBG();
+    void onViewAnime() { onionOption(0); }
+    void onViewAnimeBase() { onionOption(1); }
+    void onViewAnimeNextPrev() { onionOption(2); }
+    void onViewTimeline() { onionOption(3); }
+    void onViewTimelineSettings() { onionOption(4); }
+    void onViewAnimeUpper() { onionSelect(true); }
+    void onViewAnimeLower() { onionSelect(false); }
+    void onViewAnimeBright();
+    void onViewAnimeOpacity();
+    void onWindowNewView();
+    void onWindowInitialize();
+    void onWindowStyle(QAction* action);
+    void onHelpOfficial();
+    void onHelpAbout();
+    void onHelpStaff();
+    void onHelpDebugDialog();
+    void onHelpRestoreBrushMH();
+    void onHelpRestoreGrads();
+    void onHelpUseMhConfig();
+    void onHelpMT();
+    void onHelpEventThread();
+    void onHelpBrushDirty();
+    void onHelpFastQVP();
+    void onHelpDebugUpdateRegion();
+    void onHelpDebugShowStroke();
+    void onHelpDebugShowFragment();
+    void onHelpDebugLayer();
+    void onHelpDebug0() {}
+    void onHelpDebug1() {}
+    void onHelpDebug2() {}
+    void onHelpDebug3() {}
+    void onHelpDebug4() {}
+    void onHelpLangAuto() { onHelpLangIndex(0); }
+    void onHelpLangEnglish() { onHelpLangIndex(1); }
+    void onHelpLangJapanese() { onHelpLangIndex(2); }
+    void onHelpLangChineseSimp() { onHelpLangIndex(3); }
+    void onHelpLangChineseTrad() { onHelpLangIndex(4); }
+    void onHelpLangKorean() { onHelpLangIndex(5); }
+    void onHelpLangPortugues() { onHelpLangIndex(6); }
+    void onHelpLangSpanish() { onHelpLangIndex(7); }
+    void onHelpLangGerman() { onHelpLangIndex(8); }
+    void onHelpLangFrench() { onHelpLangIndex(9); }
+    void onHelpLangRussian() { onHelpLangIndex(10); }
+    void onHelpLangHindi() { onHelpLangIndex(11); }
+    void onHelpLangBengali() { onHelpLangIndex(12); }
+    void onHelpLangPolish() { onHelpLangIndex(13); }
+
 public:
     // ---- the guards of every command ----
     // True, with a line in the debug log, while the active canvas is busy: a stroke

@@ -22,6 +22,7 @@
 #include "app/docks/widget_reference.h"
 #include "app/mainwindow/brush_dock_services.h"
 #include "app/mainwindow/mainwindow.h"
+#include "app/mainwindow/menu_dialog_hooks.h"
 #include "app/mainwindow/panel_refresh.h"
 #include "app/mainwindow/ui_mainwindow.h"
 #include "app/shell/color_widget_hooks.h"
@@ -304,7 +305,9 @@ void MainWindow::onWindowShowHide()
 void MainWindow::colorFollowers()
 {
     if (m_widgetPalette) m_widgetPalette->syncPalette();
-    // The gradient editor and the gradient bar's preview follow once they are built.
+    // The editor repaints only when it has been made.
+    if (const auto& update = MenuDialogHooks().updateGradEditor) update();
+    updateGradPreview(0);
 }
 
 void MainWindow::AfterColorChanged()
