@@ -16,6 +16,7 @@
 #include "_vazav/view/vazav_view.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/dialogs/document/dialog_bg_color.h"
+#include "app/dialogs/document/dialog_grid.h"
 #include "app/docks/widget_palette.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/menu_dialog_hooks.h"
@@ -57,54 +58,6 @@ void Relayout(WidgetCanvas* w)
 void ReactivateCurrent(zelk::CVazavEngine& core)
 {
     core.SetActive(core.LayerNum() > 0 ? core.ActiveIndex() : -1);
-}
-
-// Text that does not parse reads as 0; the grid clamps it.
-int ReadInt(const QString& text)
-{
-    bool ok = false;
-    const int v = QLocale::c().toInt(text.trimmed(), &ok);
-    return ok ? v : 0;
-}
-double ReadDouble(const QString& text)
-{
-    bool ok = false;
-    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
-    return ok ? v : 0.0;
-}
-QString WriteDouble(double v) { return QLocale::c().toString(v, 'g', 6); }
-
-NGridDialogFields FieldsOf(const zelk::CVazavGrid& g)
-{
-    NGridDialogFields f;
-    f.unit = g.Unit();
-    f.pixelX = QString::number(g.PixelX());
-    f.pixelY = QString::number(g.PixelY());
-    f.subdiv = g.Subdiv() - 1;
-    f.cmX = WriteDouble(g.CmX());
-    f.cmY = WriteDouble(g.CmY());
-    f.mmX = WriteDouble(g.MmX());
-    f.mmY = WriteDouble(g.MmY());
-    f.divX = g.DivX() - 1;
-    f.divY = g.DivY() - 1;
-    return f;
-}
-
-// Only the chosen page's values change. Millimetres keep their fraction, and a combo
-// left without a selection keeps the count it stands for.
-void ApplyFields(zelk::CVazavGrid& g, const NGridDialogFields& f)
-{
-    const int unit = f.unit >= 1 && f.unit <= 3 ? f.unit : 0;
-    g.SetUnit(unit);
-    switch (unit) {
-    case 1: g.SetGridCm(ReadDouble(f.cmX), ReadDouble(f.cmY)); break;
-    case 2: g.SetGridMm(ReadDouble(f.mmX), ReadDouble(f.mmY)); break;
-    case 3: g.SetGridDiv(f.divX >= 0 ? f.divX + 1 : g.DivX(), f.divY >= 0 ? f.divY + 1 : g.DivY()); break;
-    default:
-        g.SetGridPixel(ReadInt(f.pixelX), ReadInt(f.pixelY));
-        if (f.subdiv >= 0) g.SetSubdiv(f.subdiv + 1);
-        break;
-    }
 }
 
 } // namespace
@@ -222,12 +175,8 @@ void MainWindow::onViewBrushSize()
 
 void MainWindow::onViewGridSettings()
 {
-    const auto& run = MenuDialogHooks().runGrid;
-    if (!MenuHookReady(run, "The grid dialog")) return;
-    NGridDialogFields fields = FieldsOf(Grid());
-    if (run(fields) != 1) return;
-    ApplyFields(Grid(), fields);
-    Relayout(WithDocument(AC()));
+    if (isMenuForbidden()) return;
+    if (RunGridDialog(Grid())) Relayout(WithDocument(AC()));
 }
 
 // ---- comic guide and background ----

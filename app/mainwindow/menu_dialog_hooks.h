@@ -57,16 +57,6 @@ enum class TBrushManageCommand : int {
     Import,
 };
 
-// The grid dialog's controls as the user left them: the chosen unit page, the edit
-// texts and the combo indices (-1 when a combo has no selection).
-struct NGridDialogFields {
-    int unit = 0;
-    QString pixelX, pixelY;
-    int subdiv = 0;
-    QString cmX, cmY, mmX, mmY;
-    int divX = 0, divY = 0;
-};
-
 struct NMenuDialogHooks {
     // Runs the filter's dialog modally for the canvas (already in filter mode) and,
     // when accepted, applies the chosen filter as one undo step; the dialog's result
@@ -85,8 +75,6 @@ struct NMenuDialogHooks {
     // The colour-management dialog bound to the live record, which it changes as the
     // user edits; its result, and its "Use Monitor Profile" box in useMonitor.
     std::function<int(zelk::CVazavEngineCMS& live, bool& useMonitor)> runColorManagement;
-    // The grid dialog on fields; its result, fields as the user left them.
-    std::function<int(NGridDialogFields& fields)> runGrid;
     // The comic guide dialog filled from the canvas; on result 1 guide holds the
     // values the user chose.
     std::function<int(WidgetCanvas*, zelk::CVazavComicGuide& guide)> runComicGuide;

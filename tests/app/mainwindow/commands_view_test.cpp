@@ -9,10 +9,15 @@
 #include "_vazav/document/engine_cms.h"
 #include "_vazav/document/engine_settings.h"
 #include "_vazav/heron/heron_manager.h"
+#include "app/canvas/canvas_prompt.h"
+#include "app/dialogs/document/dialog_grid.h"
 #include "app/mainwindow/menu_dialog_hooks.h"
 #include "app/shell/heron_qt.h"
 #include "tests/app/mainwindow/command_fixture.h"
 #include "tests/app/mainwindow/menu_commands_doc.h"
+
+#include <QComboBox>
+#include <QLineEdit>
 
 #include <functional>
 #include <vector>
@@ -134,67 +139,80 @@ TEST(ViewCommands, TheViewCommandsMoveTheViewAndLeaveTheDocument)
 
 struct NDialogs {
     NMenuDialogHooks previous;
-    std::function<int(NGridDialogFields&)> grid;
     std::function<int(WidgetCanvas*, zelk::CVazavComicGuide&)> comic;
     NDialogs()
     {
         NMenuDialogHooks h;
-        h.runGrid = [this](NGridDialogFields& f) { return grid(f); };
         h.runComicGuide = [this](WidgetCanvas* w, zelk::CVazavComicGuide& g) { return comic(w, g); };
         previous = SetMenuDialogHooks(h);
     }
     ~NDialogs() { SetMenuDialogHooks(previous); }
 };
 
+// The grid command runs the real dialog; the user's part is played through the canvas
+// prompts, which hand over the dialog to edit and the button pressed.
+struct NGridAnswer {
+    NGridAnswer(std::function<void(DialogGrid&)> edit, bool accept)
+    {
+        SetCanvasPromptHook([edit, accept](const NCanvasPrompt& p) {
+            auto* d = qobject_cast<DialogGrid*>(p.dialog);
+            EXPECT_NE(d, nullptr);
+            if (d) edit(*d);
+            return accept ? QDialog::Accepted : QDialog::Rejected;
+        });
+    }
+    ~NGridAnswer() { SetCanvasPromptHook(nullptr); }
+};
+
 TEST(ViewCommands, TheGridDialogShowsTheGridAndStoresOnlyTheChosenPage)
 {
     NMenuWindow m;
-    NDialogs dialogs;
     zelk::CVazavGrid& grid = System().Grid();
     const zelk::CVazavGrid saved = grid;
     grid.SetGridPixel(24, 36);
     grid.SetSubdiv(3);
     grid.SetGridCm(2.5, 1.25);
     grid.SetGridDiv(50, 7);
-    NGridDialogFields shown;
-    dialogs.grid = [&](NGridDialogFields& f) {
-        shown = f;
-        return 0;
-    };
-    m.w()->onViewGridSettings();
-    EXPECT_EQ(shown.unit, 3);
-    EXPECT_EQ(shown.pixelX, "24");
-    EXPECT_EQ(shown.pixelY, "36");
-    EXPECT_EQ(shown.subdiv, 2);
-    EXPECT_EQ(shown.cmX, "2.5");
-    EXPECT_EQ(shown.cmY, "1.25");
-    EXPECT_EQ(shown.divX, 49);
-    EXPECT_EQ(shown.divY, 6);
+    {
+        NGridAnswer answer(
+            [](DialogGrid& d) {
+                EXPECT_EQ(d.Unit(), 3);
+                EXPECT_EQ(d.pagePixel->editX->text(), "24");
+                EXPECT_EQ(d.pagePixel->editY->text(), "36");
+                EXPECT_EQ(d.pagePixel->comboSubdiv->currentIndex(), 2);
+                EXPECT_EQ(d.pageCm->editX->text(), "2.5");
+                EXPECT_EQ(d.pageCm->editY->text(), "1.25");
+                // 50 has no entry in the list of 1 .. 40: nothing is selected.
+                EXPECT_EQ(d.pageDiv->comboX->currentIndex(), -1);
+                EXPECT_EQ(d.pageDiv->comboY->currentIndex(), 6);
+            },
+            false);
+        m.w()->onViewGridSettings();
+    }
     EXPECT_EQ(grid.DivX(), 50);
 
     struct NCase {
         const char* name;
-        std::function<void(NGridDialogFields&)> edit;
+        std::function<void(DialogGrid&)> edit;
         std::function<void(const zelk::CVazavGrid&)> check;
     };
     const NCase cases[] = {
         {"millimetres keep their fraction",
-         [](NGridDialogFields& f) {
-             f.unit = 2;
-             f.mmX = "2.5";
-             f.mmY = "no number";
+         [](DialogGrid& d) {
+             d.SetUnit(DialogGrid::TabMm);
+             d.pageMm->editX->setText("2.5");
+             d.pageMm->editY->setText("no number");
          },
          [](const zelk::CVazavGrid& g) {
              EXPECT_TRUE(g.UnitMm());
              EXPECT_DOUBLE_EQ(g.MmX(), 2.5);
              EXPECT_DOUBLE_EQ(g.MmY(), 1.0);
          }},
-        {"an unknown page is the pixel page",
-         [](NGridDialogFields& f) {
-             f.unit = 4;
-             f.pixelX = "";
-             f.pixelY = "40";
-             f.subdiv = -1;
+        {"an empty pixel field is clamped, the subdivisions kept",
+         [](DialogGrid& d) {
+             d.SetUnit(DialogGrid::TabPixel);
+             d.pagePixel->editX->setText("");
+             d.pagePixel->editY->setText("40");
          },
          [](const zelk::CVazavGrid& g) {
              EXPECT_TRUE(g.UnitPixel());
@@ -203,10 +221,10 @@ TEST(ViewCommands, TheGridDialogShowsTheGridAndStoresOnlyTheChosenPage)
              EXPECT_EQ(g.Subdiv(), 3);
          }},
         {"a division box without a choice keeps its count",
-         [](NGridDialogFields& f) {
-             f.unit = 3;
-             f.divX = -1;
-             f.divY = 3;
+         [](DialogGrid& d) {
+             d.SetUnit(DialogGrid::TabDiv);
+             d.pageDiv->comboX->setCurrentIndex(-1);
+             d.pageDiv->comboY->setCurrentIndex(3);
          },
          [](const zelk::CVazavGrid& g) {
              EXPECT_TRUE(g.UnitDiv());
@@ -214,11 +232,11 @@ TEST(ViewCommands, TheGridDialogShowsTheGridAndStoresOnlyTheChosenPage)
              EXPECT_EQ(g.DivY(), 4);
          }},
         {"centimetres are clamped",
-         [](NGridDialogFields& f) {
-             f.unit = 1;
-             f.cmX = "0.05";
-             f.cmY = "3";
-             f.pixelX = "900";
+         [](DialogGrid& d) {
+             d.SetUnit(DialogGrid::TabCm);
+             d.pageCm->editX->setText("0.05");
+             d.pageCm->editY->setText("3");
+             d.pagePixel->editX->setText("900");
          },
          [](const zelk::CVazavGrid& g) {
              EXPECT_TRUE(g.UnitCm());
@@ -232,21 +250,21 @@ TEST(ViewCommands, TheGridDialogShowsTheGridAndStoresOnlyTheChosenPage)
         grid.SetGridPixel(24, 36);
         grid.SetSubdiv(3);
         grid.SetGridDiv(50, 7);
-        dialogs.grid = [&](NGridDialogFields& f) {
-            c.edit(f);
-            return 1;
-        };
+        NGridAnswer answer(c.edit, true);
         m.w()->onViewGridSettings();
         c.check(grid);
     }
     // A cancelled dialog stores nothing.
     const int unit = grid.Unit();
-    dialogs.grid = [](NGridDialogFields& f) {
-        f.unit = 0;
-        f.pixelX = "77";
-        return 0;
-    };
-    m.w()->onViewGridSettings();
+    {
+        NGridAnswer answer(
+            [](DialogGrid& d) {
+                d.SetUnit(DialogGrid::TabPixel);
+                d.pagePixel->editX->setText("77");
+            },
+            false);
+        m.w()->onViewGridSettings();
+    }
     EXPECT_EQ(grid.Unit(), unit);
     EXPECT_EQ(grid.PixelX(), 24);
     grid = saved;
