@@ -59,6 +59,12 @@ void DrawThickEdge(CImage32& img, double x0, double y0, double x1, double y1, TB
     DrawLineAA(&img, x0 + dx, y0 + dy, 255, x1 + dx, y1 + dy, 255, c);
 }
 
+// The reduced image from the view's mipmaps at the preview's scale.
+void RenderReduced(CVazavView* view, CVazavEngine& e)
+{
+    CVazavViewMisc::DrawMipmap(view, &e.PreviewMipImage(), e.PreviewScale(), Background(e));
+}
+
 } // namespace
 
 void CVazavNavigator::OnResize(CVazavView* view, int w, int h, bool area, int64_t stamp, bool force)
@@ -72,7 +78,7 @@ void CVazavNavigator::OnResize(CVazavView* view, int w, int h, bool area, int64_
     const double scale = e->PreviewScale();
     CImage32& reduced = e->PreviewMipImage();
     if (force || view != m_keyView || scale != m_keyScale || stamp != m_keyStamp) {
-        CVazavViewMisc::DrawMipmap(view, &reduced, scale, Background(*e));
+        RenderReduced(view, *e);
         m_keyView = view;
         m_keyScale = scale;
         m_keyStamp = stamp;
@@ -84,6 +90,15 @@ void CVazavNavigator::OnResize(CVazavView* view, int w, int h, bool area, int64_
 void CVazavNavigator::OnResize(int width, int height, CVazavView* view)
 {
     OnResize(view, width, height, true, 0, true);
+}
+
+void CVazavNavigator::Refresh(CVazavView* view)
+{
+    CVazavEngine* e = Engine(view);
+    if (!e) return;
+    RenderReduced(view, *e);
+    Draw(e->PreviewImage(), e->PreviewMipImage(), true);
+    e->Merged()->DirtyRect().SetNull();
 }
 
 bool CVazavNavigator::Draw(CImage32& preview, const CImage32& reduced, bool area)

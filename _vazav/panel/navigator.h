@@ -55,6 +55,10 @@ public:
     // is busy the last picture is shown again, unchanged.
     void UpdateView(QPainter* painter, CVazavView* view);
 
+    // The dirty check's redraw: the view's document renders its reduced image again at
+    // the preview's scale, refills the preview by area averaging and empties its
+    // merged dirty rectangle. Nothing without a document.
+    static void Refresh(CVazavView* view);
     // Refills preview from reduced: area averaging up to AREA_LIMIT pixels or with
     // area, else the nearest-neighbour stretch. False when nothing was drawn.
     static bool Draw(CImage32& preview, const CImage32& reduced, bool area);
