@@ -100,7 +100,10 @@ void InstallNaviHooks(const NNaviHooks& hooks) { Hooks() = hooks; }
 WidgetCanvas* NaviActiveCanvas()
 {
     if (!Hooks().activeCanvas) {
-        qWarning("navigator: no active-canvas hook installed");
+        // Paints come often: one line is enough.
+        static bool reported = false;
+        if (!reported) qWarning("navigator: no active-canvas hook installed");
+        reported = true;
         return nullptr;
     }
     WidgetCanvas* w = Hooks().activeCanvas();

@@ -157,6 +157,7 @@ void MainWindow::installDockHooks()
     dock.activeCMS = ActiveCMS;
     dock.runPaletteName = RunPaletteName;
     InstallDockHooks(dock);
+    installNaviHooks();
 
     // The layer colour has no entry in the application core yet; its picker stays
     // without one. The background colour dialog previews on its canvas.
@@ -185,6 +186,7 @@ void MainWindow::releaseDocks()
 {
     if (!m_widgetColor || Main() != this) return;
     InstallDockHooks(NDockHooks());
+    InstallNaviHooks(NNaviHooks());
     InstallColorWidgetHooks(NColorWidgetHooks());
     ReleaseBrushDockServices();
     CWindowManager* man = Man();
