@@ -33,6 +33,7 @@
 #include <QWheelEvent>
 #include <QtDebug>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -68,21 +69,6 @@ QToolBar* NewBar(QWidget* parent)
     const int icon = zelk::CVazav::MagInt(20);
     bar->setIconSize(QSize(icon, icon));
     return bar;
-}
-
-// A horizontal slider and its label on a tool bar filling a margin-less box.
-QSlider* NewSliderRow(QWidget* owner, QToolBar* bar, QLabel*& label, int min, int max)
-{
-    auto* box = new QVBoxLayout(owner);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(bar);
-    auto* slider = new QSlider(Qt::Horizontal, bar);
-    slider->setRange(min, max);
-    label = new QLabel(bar);
-    bar->addWidget(slider);
-    bar->addWidget(label);
-    owner->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    return slider;
 }
 
 // The dock that holds a bar, for the repaint of its picture after an apply.
@@ -344,17 +330,43 @@ void WidgetNaviPanel::updatePanel()
     m_actions[Flip]->setChecked(info && info->UseMirror());
 }
 
+// ---- the slider bars ----
+
+WidgetNaviSliderBar::WidgetNaviSliderBar(int min, int max, QWidget* parent) : QWidget(parent)
+{
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    m_toolBar = NewBar(this);
+    box->addWidget(m_toolBar);
+    m_slider = new QSlider(Qt::Horizontal, m_toolBar);
+    m_slider->setRange(min, max);
+    m_label = new QLabel(m_toolBar);
+    m_toolBar->addWidget(m_slider);
+    m_toolBar->addWidget(m_label);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    connect(m_slider, &QSlider::sliderMoved, this, &WidgetNaviSliderBar::onSlider);
+    connect(m_slider, &QSlider::sliderReleased, this, &WidgetNaviSliderBar::onSlider2);
+    m_timer = startTimer(100, Qt::CoarseTimer);
+}
+
+uint64_t WidgetNaviSliderBar::NowMs() { return zelk::NTick(); }
+
+void WidgetNaviSliderBar::onSlider(int) { applySlider(); }
+void WidgetNaviSliderBar::onSlider2() { applySlider(); }
+
+void WidgetNaviSliderBar::timerEvent(QTimerEvent* e)
+{
+    if (e->timerId() != m_timer) return;
+    if (NowMs() - m_lastApply >= 300 && m_slider->value() != m_lastValue) applySlider();
+}
+
 // ---- the zoom bar ----
 
-WidgetNaviZoom::WidgetNaviZoom(QWidget* parent) : QWidget(parent)
+WidgetNaviZoom::WidgetNaviZoom(QWidget* parent) : WidgetNaviSliderBar(0, 100, parent)
 {
-    m_toolBar = NewBar(this);
-    m_slider = NewSliderRow(this, m_toolBar, m_label, 0, 100);
     const double points[][2] = {{0, 0.1}, {0.25, 0.5}, {0.5, 1}, {0.65, 2}, {0.85, 4}, {1, 8}};
     for (const auto& p : points) m_mapper.Add(p[0], p[1]);
-    connect(m_slider, &QSlider::sliderMoved, this, &WidgetNaviZoom::onSlider);
-    connect(m_slider, &QSlider::sliderReleased, this, &WidgetNaviZoom::onSlider2);
-    m_timer = startTimer(100, Qt::CoarseTimer);
+    m_lastValue = 50;
     updatePanel();
 }
 
@@ -365,9 +377,6 @@ int WidgetNaviZoom::ValueOf(double zoom) const
     const int v = int(m_mapper.GetPos(zoom, m_slider->maximum()));
     return std::max(m_slider->minimum(), std::min(v, m_slider->maximum()));
 }
-
-void WidgetNaviZoom::onSlider(int) { applySlider(); }
-void WidgetNaviZoom::onSlider2() { applySlider(); }
 
 void WidgetNaviZoom::applySlider()
 {
@@ -381,7 +390,7 @@ void WidgetNaviZoom::applySlider()
     if (WidgetNavi* navi = DockOf(this)) navi->Main()->UpdateView();
     updateLabel(zoom);
     view->InitScrollBar();
-    m_lastApply = zelk::NTick();
+    MarkApplied();
 }
 
 void WidgetNaviZoom::updatePanel()
@@ -404,31 +413,13 @@ void WidgetNaviZoom::updatePanel()
 
 void WidgetNaviZoom::updateLabel(double zoom) { m_label->setText(QString::number(int(zoom * 100)) + " %"); }
 
-void WidgetNaviZoom::timerEvent(QTimerEvent* e)
-{
-    if (e->timerId() != m_timer) return;
-    // Catches changes that come without a move signal, such as a click on the groove.
-    if (zelk::NTick() - m_lastApply >= 300 && m_slider->value() != m_lastValue) applySlider();
-}
-
 // ---- the rotation bar ----
 
-WidgetNaviRot::WidgetNaviRot(QWidget* parent) : QWidget(parent)
-{
-    m_toolBar = NewBar(this);
-    m_slider = NewSliderRow(this, m_toolBar, m_label, -180, 180);
-    connect(m_slider, &QSlider::sliderMoved, this, &WidgetNaviRot::onSlider);
-    connect(m_slider, &QSlider::sliderReleased, this, &WidgetNaviRot::onSlider2);
-    m_timer = startTimer(100, Qt::CoarseTimer);
-    updatePanel();
-}
+WidgetNaviRot::WidgetNaviRot(QWidget* parent) : WidgetNaviSliderBar(-180, 180, parent) { updatePanel(); }
 
 QString WidgetNaviRot::Num(int value) { return QString::number(value).rightJustified(4, ' '); }
 
 QString WidgetNaviRot::DegStr() { return " " + Trans_StrRotate(2); }
-
-void WidgetNaviRot::onSlider(int) { applySlider(); }
-void WidgetNaviRot::onSlider2() { applySlider(); }
 
 void WidgetNaviRot::applySlider()
 {
@@ -447,7 +438,7 @@ void WidgetNaviRot::applySlider()
     m_label->setText(Num(m_lastValue) + DegStr());
     if (navi) navi->Panel()->updatePanel();
     view->InitScrollBar();
-    m_lastApply = zelk::NTick();
+    MarkApplied();
 }
 
 void WidgetNaviRot::updatePanel()
@@ -470,12 +461,6 @@ void WidgetNaviRot::updatePanel()
     m_lastValue = value;
     m_label->setEnabled(true);
     m_label->setText(Num(value) + DegStr());
-}
-
-void WidgetNaviRot::timerEvent(QTimerEvent* e)
-{
-    if (e->timerId() != m_timer) return;
-    if (zelk::NTick() - m_lastApply >= 300 && m_slider->value() != m_lastValue) applySlider();
 }
 
 // ---- the dock ----

@@ -108,71 +108,73 @@ private:
     QAction* m_actions[ACTION_COUNT] = {};
 };
 
+// What the zoom and rotation bars share: a slider and its label on a tool bar, applied
+// on every move signal and at the release, and a 100 ms timer that applies a value
+// changed without one (a click on the groove) once 300 ms have passed since the last
+// apply.
+class WidgetNaviSliderBar : public QWidget {
+    Q_OBJECT
+
+public:
+    WidgetNaviSliderBar(int min, int max, QWidget* parent);
+
+    virtual void applySlider() = 0;
+    virtual void updatePanel() = 0;
+
+    QSlider* Slider() const { return m_slider; }
+    QLabel* Label() const { return m_label; }
+
+public slots:
+    void onSlider(int value);
+    void onSlider2();
+
+protected:
+    void timerEvent(QTimerEvent* e) override;
+    // The slider's value taken as applied now.
+    void MarkApplied() { m_lastApply = NowMs(); }
+    static uint64_t NowMs();
+
+    QToolBar* m_toolBar;
+    QSlider* m_slider;
+    QLabel* m_label;
+    int m_lastValue = 0;
+
+private:
+    int m_timer = 0;
+    uint64_t m_lastApply = 0;
+};
+
 // The zoom slider, 0 .. 100 on a piecewise-linear scale from 10 % to 800 %.
-class WidgetNaviZoom : public QWidget {
+class WidgetNaviZoom : public WidgetNaviSliderBar {
     Q_OBJECT
 
 public:
     explicit WidgetNaviZoom(QWidget* parent = nullptr);
 
-    void applySlider();
-    void updatePanel();
+    void applySlider() override;
+    void updatePanel() override;
     void updateLabel(double zoom);
-    // The slider value of a zoom and the zoom of a slider value.
+    // The zoom of a slider value, and the slider value of a zoom (clamped to the range).
     double ZoomOf(int value) const;
     int ValueOf(double zoom) const;
 
-    QSlider* Slider() const { return m_slider; }
-    QLabel* Label() const { return m_label; }
-
-public slots:
-    void onSlider(int value);
-    void onSlider2();
-
-protected:
-    void timerEvent(QTimerEvent* e) override;
-
 private:
-    QToolBar* m_toolBar;
-    QSlider* m_slider;
-    QLabel* m_label;
     zelk::CLinearMapper m_mapper;
-    int m_timer = 0;
-    int m_lastValue = 50;
-    uint64_t m_lastApply = 0;
 };
 
 // The rotation slider, -180 .. 180 degrees.
-class WidgetNaviRot : public QWidget {
+class WidgetNaviRot : public WidgetNaviSliderBar {
     Q_OBJECT
 
 public:
     explicit WidgetNaviRot(QWidget* parent = nullptr);
 
-    void applySlider();
-    void updatePanel();
+    void applySlider() override;
+    void updatePanel() override;
     // v padded on the left with spaces to four characters.
     static QString Num(int value);
     // A space and the degree unit.
     static QString DegStr();
-
-    QSlider* Slider() const { return m_slider; }
-    QLabel* Label() const { return m_label; }
-
-public slots:
-    void onSlider(int value);
-    void onSlider2();
-
-protected:
-    void timerEvent(QTimerEvent* e) override;
-
-private:
-    QToolBar* m_toolBar;
-    QSlider* m_slider;
-    QLabel* m_label;
-    int m_timer = 0;
-    int m_lastValue = 0;
-    uint64_t m_lastApply = 0;
 };
 
 class WidgetNavi : public DockPanel {
