@@ -257,7 +257,7 @@ WidgetNaviPanel::WidgetNaviPanel(QWidget* parent) : QWidget(parent)
     box->addWidget(m_toolBar);
     for (int i = 0; i < ACTION_COUNT; ++i) {
         if (i == Left || i == Flip) m_toolBar->addSeparator();
-        QAction* a = CreateAction(kButtons[i].icon, QString(), this);
+        QAction* a = CreateAction(kButtons[i].icon, QString(), this, true);
         a->setStatusTip(Str(i));
         a->setCheckable(kButtons[i].checkable);
         connect(a, &QAction::triggered, this, kButtons[i].slot);
@@ -265,7 +265,7 @@ WidgetNaviPanel::WidgetNaviPanel(QWidget* parent) : QWidget(parent)
         m_actions[i] = a;
     }
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    updatePanel();
+    ShowView(nullptr);
 }
 
 QString WidgetNaviPanel::Str(int id) { return Trans_StrNavi(id); }
@@ -321,9 +321,10 @@ void WidgetNaviPanel::onFlip()
     updatePanel();
 }
 
-void WidgetNaviPanel::updatePanel()
+void WidgetNaviPanel::updatePanel() { ShowView(ViewOf(NaviActiveCanvas())); }
+
+void WidgetNaviPanel::ShowView(const zelk::CVazavView* view)
 {
-    const zelk::CVazavView* view = ViewOf(NaviActiveCanvas());
     const zelk::CVazavViewInfo* info = view ? view->Info() : nullptr;
     for (int i = 0; i < ACTION_COUNT; ++i) m_actions[i]->setEnabled(info != nullptr);
     m_actions[NoRot]->setEnabled(info && info->UseRM());
@@ -367,7 +368,7 @@ WidgetNaviZoom::WidgetNaviZoom(QWidget* parent) : WidgetNaviSliderBar(0, 100, pa
     const double points[][2] = {{0, 0.1}, {0.25, 0.5}, {0.5, 1}, {0.65, 2}, {0.85, 4}, {1, 8}};
     for (const auto& p : points) m_mapper.Add(p[0], p[1]);
     m_lastValue = 50;
-    updatePanel();
+    ShowView(nullptr);
 }
 
 double WidgetNaviZoom::ZoomOf(int value) const { return m_mapper.GetValue(value, m_slider->maximum()); }
@@ -393,9 +394,10 @@ void WidgetNaviZoom::applySlider()
     MarkApplied();
 }
 
-void WidgetNaviZoom::updatePanel()
+void WidgetNaviZoom::updatePanel() { ShowView(ViewOf(NaviActiveCanvas())); }
+
+void WidgetNaviZoom::ShowView(const zelk::CVazavView* view)
 {
-    const zelk::CVazavView* view = ViewOf(NaviActiveCanvas());
     if (!view) {
         m_slider->setValue(50);
         m_slider->setEnabled(false);
@@ -415,7 +417,7 @@ void WidgetNaviZoom::updateLabel(double zoom) { m_label->setText(QString::number
 
 // ---- the rotation bar ----
 
-WidgetNaviRot::WidgetNaviRot(QWidget* parent) : WidgetNaviSliderBar(-180, 180, parent) { updatePanel(); }
+WidgetNaviRot::WidgetNaviRot(QWidget* parent) : WidgetNaviSliderBar(-180, 180, parent) { ShowView(nullptr); }
 
 QString WidgetNaviRot::Num(int value) { return QString::number(value).rightJustified(4, ' '); }
 
@@ -441,9 +443,10 @@ void WidgetNaviRot::applySlider()
     MarkApplied();
 }
 
-void WidgetNaviRot::updatePanel()
+void WidgetNaviRot::updatePanel() { ShowView(ViewOf(NaviActiveCanvas())); }
+
+void WidgetNaviRot::ShowView(const zelk::CVazavView* view)
 {
-    const zelk::CVazavView* view = ViewOf(NaviActiveCanvas());
     if (!view) {
         if (m_slider->value() != 0) m_slider->setValue(0);
         m_slider->setEnabled(false);

@@ -25,6 +25,10 @@ class QSlider;
 class QToolBar;
 class WidgetCanvas;
 
+namespace zelk {
+class CVazavView;
+}
+
 // What the dock needs of the main window above it, installed once when the docks are
 // made; tests install their own. A hook used before it is installed is reported.
 struct NNaviHooks {
@@ -101,6 +105,8 @@ public slots:
     void updatePanel();
 
 private:
+    // The enable and check rules for view (null: no canvas).
+    void ShowView(const zelk::CVazavView* view);
     // The idle active canvas, after committing a floating selection when asked.
     WidgetCanvas* Target(bool commitFloating) const;
 
@@ -159,6 +165,8 @@ public:
     int ValueOf(double zoom) const;
 
 private:
+    // The slider and label for view (null: no canvas).
+    void ShowView(const zelk::CVazavView* view);
     zelk::CLinearMapper m_mapper;
 };
 
@@ -175,6 +183,10 @@ public:
     static QString Num(int value);
     // A space and the degree unit.
     static QString DegStr();
+
+private:
+    // The slider and label for view (null: no canvas).
+    void ShowView(const zelk::CVazavView* view);
 };
 
 class WidgetNavi : public DockPanel {

@@ -186,7 +186,12 @@ void MainWindow::releaseDocks()
 {
     if (!m_widgetColor || Main() != this) return;
     InstallDockHooks(NDockHooks());
-    InstallNaviHooks(NNaviHooks());
+    // Events that still reach the navigator find no canvas.
+    NNaviHooks gone;
+    gone.activeCanvas = []() -> WidgetCanvas* { return nullptr; };
+    gone.endFloating = []() {};
+    gone.alwaysShowRotation = []() { return false; };
+    InstallNaviHooks(gone);
     InstallColorWidgetHooks(NColorWidgetHooks());
     ReleaseBrushDockServices();
     CWindowManager* man = Man();
