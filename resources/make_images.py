@@ -267,6 +267,52 @@ def icon_reset(p):
     p.poly([(15, 3.2), (20.5, 5.5), (16.2, 9.6)], fill=INK)
 
 
+def magnifier(p):
+    # A lens with its handle to the lower right.
+    p.ellipse(3, 3, 15, 15, width=1.7)
+    p.line([(13.5, 13.5), (20.5, 20.5)], 2.6)
+
+
+def icon_zoomin(p):
+    magnifier(p)
+    p.line([(6, 9), (12, 9)], 1.5)
+    p.line([(9, 6), (9, 12)], 1.5)
+
+
+def icon_zoomout(p):
+    magnifier(p)
+    p.line([(6, 9), (12, 9)], 1.5)
+
+
+def icon_zoomfit(p):
+    # A frame with four corners pointing outwards: the canvas filling the window.
+    p.rect(7, 8, 17, 16, width=1.4)
+    for (x, y, dx, dy) in ((3, 3, 1, 1), (21, 3, -1, 1), (3, 21, 1, -1), (21, 21, -1, -1)):
+        p.line([(x, y + 4 * dy), (x, y), (x + 4 * dx, y)], 1.5)
+
+
+def turn_arrow(p, mirror):
+    # Three quarters of a circle ending in an arrow head at the top.
+    f = (lambda x: 24 - x) if mirror else (lambda x: x)
+    p.line([(f(x), y) for x, y in arc(12, 13, 7, -80, 190)], 1.6)
+    p.poly([(f(10.5), 2.5), (f(5.5), 6), (f(10.5), 9.5)], fill=INK)
+
+
+def icon_rotate_left(p):
+    turn_arrow(p, False)
+
+
+def icon_rotate_right(p):
+    turn_arrow(p, True)
+
+
+def icon_inversion(p):
+    # Two triangles facing each other across a dashed axis: left and right swapped.
+    p.poly([(3, 18), (10, 6), (10, 18)], fill=None, outline=INK, width=1.4)
+    p.poly([(21, 18), (14, 6), (14, 18)], fill=INK)
+    p.dashed_path([(12, 3), (12, 21)], 2.0)
+
+
 def gear_12():
     # The chip's gear: 12 x 12, the shape in its alpha (the colour is replaced when drawn).
     size = 12 * OVERSAMPLE * 4
@@ -304,7 +350,8 @@ DOUBLE = [
     tool_brush, tool_eraser, tool_dot, tool_liquify, tool_move, tool_bucket, tool_gradient,
     tool_fill, tool_fill_lasso, tool_select, tool_lasso, tool_magicwand, tool_selectpen,
     tool_selecteraser, tool_text, tool_operation, tool_divide, tool_eyedropper, tool_hand,
-    tool_select_ellipse, icon_8bit, icon_1bit, icon_trash, icon_file, icon_reset,
+    tool_select_ellipse, icon_8bit, icon_1bit, icon_trash, icon_file, icon_reset, icon_zoomin, icon_zoomout,
+    icon_zoomfit, icon_rotate_left, icon_rotate_right, icon_inversion,
 ]
 # Overlay pictures that the program scales itself.
 PLAIN = [curve_close, curve_mirror, curve_updown, curve_rotate]

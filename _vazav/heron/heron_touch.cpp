@@ -81,7 +81,7 @@ void HeronUtil::SetBrush(CBrushInfo* info) { HM()->Control()->SetBrushInfo(info)
 
 int HeronMobile::gAntsCount = 0;
 
-HeronMobile::HeronMobile(CVazavNavigator* navigator, HeronManager* manager) : m_navigator(navigator)
+HeronMobile::HeronMobile(IMobileNavigator* navigator, HeronManager* manager) : m_navigator(navigator)
 {
     HeronManager* m = manager ? manager : HM();
     m->SetIPadProDefault();

@@ -43,23 +43,23 @@ public:
 };
 
 // The thumbnail of the document a touch shell shows beside the canvas; supplied by
-// the shell (null: none).
-class CVazavNavigator {
+// the shell (null: none). The engine's navigator panel is one.
+class IMobileNavigator {
 public:
-    virtual ~CVazavNavigator() = default;
+    virtual ~IMobileNavigator() = default;
     virtual void OnResize(int width, int height, CVazavView* view) = 0;
 };
 
 class HeronMobile {
 public:
     // manager: the process-wide one unless a caller (a test) brings its own.
-    explicit HeronMobile(CVazavNavigator* navigator = nullptr, HeronManager* manager = nullptr);
+    explicit HeronMobile(IMobileNavigator* navigator = nullptr, HeronManager* manager = nullptr);
     HeronMobile(const HeronMobile&) = delete;
     HeronMobile& operator=(const HeronMobile&) = delete;
     ~HeronMobile();
 
     HeronCanvas* Canvas() const { return m_canvas; }
-    CVazavNavigator* Navigator() const { return m_navigator; }
+    IMobileNavigator* Navigator() const { return m_navigator; }
 
     void OnResize(int w, int h);
     void OnResizeNavi(int w, int h);
@@ -155,7 +155,7 @@ private:
     void CanvasNewKind(int w, int h, TLayerType type, int dpi);
 
     HeronCanvas* m_canvas;
-    CVazavNavigator* m_navigator;
+    IMobileNavigator* m_navigator;
     static int gAntsCount;
 };
 

@@ -863,6 +863,10 @@ public slots:
 private:
     class CRefreshTargets;
     void installDockHooks();
+    // The navigator dock: its hooks, and its share of the refresh tick (a new active
+    // canvas fits it again; after edits its picture is redrawn once the layer rests).
+    void installNaviHooks();
+    void naviTick(bool activeChanged);
     // The services and the window manager's entries of this window's docks withdrawn,
     // so that nothing reaches them once the window is gone.
     void releaseDocks();

@@ -158,6 +158,7 @@ void MainWindow::installDockHooks()
     dock.activeCMS = ActiveCMS;
     dock.runPaletteName = RunPaletteName;
     InstallDockHooks(dock);
+    installNaviHooks();
 
     // The layer colour has no entry in the application core yet; its picker stays
     // without one. The background colour dialog previews on its canvas.
@@ -186,6 +187,12 @@ void MainWindow::releaseDocks()
 {
     if (!m_widgetColor || Main() != this) return;
     InstallDockHooks(NDockHooks());
+    // Events that still reach the navigator find no canvas.
+    NNaviHooks gone;
+    gone.activeCanvas = []() -> WidgetCanvas* { return nullptr; };
+    gone.endFloating = []() {};
+    gone.alwaysShowRotation = []() { return false; };
+    InstallNaviHooks(gone);
     InstallColorWidgetHooks(NColorWidgetHooks());
     ReleaseBrushDockServices();
     CWindowManager* man = Man();

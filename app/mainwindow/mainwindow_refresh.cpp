@@ -10,6 +10,7 @@
 #include "app/docks/widget_brush_control.h"
 #include "app/docks/widget_brush_preview.h"
 #include "app/docks/widget_color.h"
+#include "app/docks/widget_navi.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/panel_refresh.h"
 #include "app/shell/heron_qt.h"
@@ -38,8 +39,14 @@ public:
     void LayerListShowActiveCenter() override {}
     void LayerPanelUpdate() override {}
     void LayerBottomUpdate() override {}
-    void NaviUpdateView() override {}
-    void NaviResize() override {}
+    void NaviUpdateView() override
+    {
+        if (m_w.m_widgetNavi) m_w.m_widgetNavi->Main()->UpdateView();
+    }
+    void NaviResize() override
+    {
+        if (m_w.m_widgetNavi) m_w.m_widgetNavi->Main()->OnResize(true);
+    }
     void ColorUpdateView() override
     {
         if (m_w.m_widgetColor) m_w.m_widgetColor->UpdateView();

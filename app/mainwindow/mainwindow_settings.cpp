@@ -5,6 +5,7 @@
 #include "_vazav/document/engine_settings.h"
 #include "_vazav/heron/heron_manager.h"
 #include "app/docks/dock_panel.h"
+#include "app/docks/widget_navi.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/ui_mainwindow.h"
 #include "app/settings/legacy_brush_list.h"
@@ -139,6 +140,7 @@ void MainWindow::readOptions()
     m_brushCoord = o.Int("env/brushCoord", m_brushCoord);
     m_initAA = o.Bool("env/initAA", m_initAA);
     m_showNaviRot = o.Bool("env/showNaviRot", m_showNaviRot);
+    if (m_widgetNavi) m_widgetNavi->refreshRotBar();
     hq->m_fullPathTitle = o.Bool("env/fullPath", hq->m_fullPathTitle);
     m_huion = o.Bool("env/huion", m_huion);
     control.lowBrushLatency = !m_huion;

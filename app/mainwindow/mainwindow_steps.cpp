@@ -11,10 +11,8 @@ void MainWindow::SetTailMode(bool) {}
 void MainWindow::hideTransformPanels() {}
 void MainWindow::updateTransformCaption() {}
 void MainWindow::ShowMaterialProp() {}
-// The document dialogs, the navigator and the property editors come with the dialogs
-// and docks.
+// The document dialogs and the property editors come with the dialogs and docks.
 void MainWindow::execResolutionDialog(WidgetCanvas*) {}
 void MainWindow::execResizeDialog(WidgetCanvas*) {}
-void MainWindow::updateNavigator() {}
 void MainWindow::propPopupVector(int, int) {}
 void MainWindow::propPopup(int) {}

@@ -68,6 +68,7 @@ void MainWindow::timerFrequent()
 void MainWindow::timerRefresh()
 {
     WidgetCanvas* w = AC();
+    naviTick(w != m_lastActive);
     if (w != m_lastActive) {
         updateUndoRedo();
         updateControl();
