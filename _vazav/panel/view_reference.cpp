@@ -136,8 +136,14 @@ void CVazavReferenceView::SetRot(double r) { m_canvas->View()->Info()->SetRot(r)
 bool CVazavReferenceView::UseMirror() const { return m_canvas->View()->Info()->UseMirror(); }
 void CVazavReferenceView::SetUseMirror(bool on) { m_canvas->View()->Info()->SetUseMirror(on); }
 
-void CVazavReferenceView::OnMouseDown(int x, int y) { m_canvas->OnTouchPress(x, y, kPressure, kPointer, kMouse); }
-void CVazavReferenceView::OnMouseUp(int x, int y) { m_canvas->OnTouchRelease(x, y, kPressure, kPointer, kMouse); }
+void CVazavReferenceView::OnMouseDown(int x, int y)
+{
+    m_canvas->OnTouchPress(x, y, kPressure, kPointer, kMouse);
+}
+void CVazavReferenceView::OnMouseUp(int x, int y)
+{
+    m_canvas->OnTouchRelease(x, y, kPressure, kPointer, kMouse);
+}
 
 bool CVazavReferenceView::OnMouseMove(int x, int y)
 {

@@ -53,7 +53,10 @@ bool ActiveCanvasMirrored()
 }
 
 // The key of a slot: "path" for slot 0, "path2" ... "path10" after it.
-QString SlotKey(int slot) { return slot == 0 ? QStringLiteral("path") : QStringLiteral("path%1").arg(slot + 1); }
+QString SlotKey(int slot)
+{
+    return slot == 0 ? QStringLiteral("path") : QStringLiteral("path%1").arg(slot + 1);
+}
 
 QString DataFile(const QString& name) { return zelk::HQ()->m_dataPath + name; }
 
@@ -90,8 +93,8 @@ WidgetReferenceMain::WidgetReferenceMain(QWidget* parent) : QWidget(parent)
     setAcceptDrops(true);
     InitShellResources();
     const QPixmap spoit(QStringLiteral(":/images_cursor/cursor_spoit.png"));
-    m_spoitCursor = spoit.isNull() ? std::make_unique<QCursor>(Qt::CrossCursor)
-                                   : std::make_unique<QCursor>(spoit, 4, 26);
+    m_spoitCursor =
+        spoit.isNull() ? std::make_unique<QCursor>(Qt::CrossCursor) : std::make_unique<QCursor>(spoit, 4, 26);
     updateCursor();
 }
 
@@ -137,8 +140,10 @@ void WidgetReferenceMain::loadLastImage()
             const QString key = SlotKey(i);
             if (!s->contains(key)) continue;
             QString path;
-            if (TakeStoredPath(s->value(key), &path)) m_viewer.SetPath(i, path.toStdWString());
-            else qWarning("Reference.ini: %s is not a path; skipped", qPrintable(key));
+            if (TakeStoredPath(s->value(key), &path))
+                m_viewer.SetPath(i, path.toStdWString());
+            else
+                qWarning("Reference.ini: %s is not a path; skipped", qPrintable(key));
         }
     }
     const QString last = QString::fromStdWString(m_viewer.Path(0));
@@ -163,8 +168,10 @@ bool WidgetReferenceMain::saveLastImage()
     // does not come back from an older file at the next start.
     for (int i = 0; i < zelk::CVazavReferenceView::SLOT_COUNT; ++i) {
         const std::wstring p = m_viewer.Path(i);
-        if (p.empty()) s->remove(SlotKey(i));
-        else s->setValue(SlotKey(i), QString::fromStdWString(p));
+        if (p.empty())
+            s->remove(SlotKey(i));
+        else
+            s->setValue(SlotKey(i), QString::fromStdWString(p));
     }
     const bool ok = zelk::SyncSettings(s.get());
     if (!ok) qWarning("Reference.ini could not be written");
@@ -320,13 +327,18 @@ void WidgetReferenceMain::updateCursor()
 {
     const bool image = m_viewer.HasImage();
     if (spoitMode() && !m_rightDrag) {
-        if (image) setCursor(*m_spoitCursor);
-        else setCursor(Qt::ForbiddenCursor);
+        if (image)
+            setCursor(*m_spoitCursor);
+        else
+            setCursor(Qt::ForbiddenCursor);
         return;
     }
-    if (!image) setCursor(Qt::ForbiddenCursor);
-    else if (m_viewer.Canvas()->MouseDown() || m_rightDrag) setCursor(Qt::ClosedHandCursor);
-    else setCursor(Qt::OpenHandCursor);
+    if (!image)
+        setCursor(Qt::ForbiddenCursor);
+    else if (m_viewer.Canvas()->MouseDown() || m_rightDrag)
+        setCursor(Qt::ClosedHandCursor);
+    else
+        setCursor(Qt::OpenHandCursor);
 }
 
 void WidgetReferenceMain::resizeEvent(QResizeEvent* e)
@@ -403,8 +415,10 @@ void WidgetReferenceMain::dropEvent(QDropEvent* e)
     for (const QUrl& url : mime->urls()) {
         const QUrl local = workaroundMimeDataUrl(url);
         const QString path = local.toLocalFile();
-        if (!path.isEmpty()) importImageAndInit(path);
-        else importUrl(local);
+        if (!path.isEmpty())
+            importImageAndInit(path);
+        else
+            importUrl(local);
     }
     e->acceptProposedAction();
 }
@@ -514,7 +528,4 @@ WidgetReference::WidgetReference(QWidget* parent) : DockPanel(true, parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
-QSize WidgetReference::sizeHint() const
-{
-    return QSize(zelk::CVazav::MagInt(260), zelk::CVazav::MagInt(80));
-}
+QSize WidgetReference::sizeHint() const { return QSize(zelk::CVazav::MagInt(260), zelk::CVazav::MagInt(80)); }

@@ -183,7 +183,8 @@ TEST_F(ReferenceViewTest, ClearEmptiesOnlyTheCurrentSlotAndRestoresTheGreySquare
     view.Clear();
     EXPECT_FALSE(view.HasImage());
     EXPECT_EQ(view.Path(0), L"");
-    for (int i = 1; i < CVazavReferenceView::SLOT_COUNT; ++i) EXPECT_EQ(view.Path(i), L"/p/" + std::to_wstring(i));
+    for (int i = 1; i < CVazavReferenceView::SLOT_COUNT; ++i)
+        EXPECT_EQ(view.Path(i), L"/p/" + std::to_wstring(i));
     EXPECT_EQ(view.Path(CVazavReferenceView::SLOT_COUNT), L"");
     EXPECT_EQ(Doc().Width(), 100);
     EXPECT_EQ(Doc().Height(), 100);

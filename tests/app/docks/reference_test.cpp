@@ -122,7 +122,8 @@ struct ReferenceDockTest : ::testing::Test {
     }
     static void Mouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, QPoint pos)
     {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
         QMouseEvent e(type, pos, w->mapToGlobal(pos), type == QEvent::MouseMove ? Qt::NoButton : button, held,
                       Qt::NoModifier);
         QApplication::sendEvent(w, &e);
@@ -244,7 +245,9 @@ TEST_F(ReferenceDockTest, MissingRememberedPictureStartsEmptyWithoutAMessage)
 TEST_F(ReferenceDockTest, StoredValuesThatAreNoPathsAreSkipped)
 {
     const QString path = Picture("a.png", Solid(8, 8, 0xFF00FF00u));
-    Store({{"path", path}, {"path2", QString(WidgetReferenceMain::PATH_MAX_CHARS + 1, 'a')}, {"path4", "/ok/d.png"}});
+    Store({{"path", path},
+           {"path2", QString(WidgetReferenceMain::PATH_MAX_CHARS + 1, 'a')},
+           {"path4", "/ok/d.png"}});
     WidgetReference& d = Show();
     const zelk::CVazavReferenceView& v = d.Main()->Viewer();
     EXPECT_TRUE(v.HasImage());
@@ -290,12 +293,9 @@ TEST_F(ReferenceDockTest, FilesItCannotReadSayOpenFailed)
     const quint32 crc = quint32(crc32(0, reinterpret_cast<const uchar*>(huge.constData()) + 12, 17));
     qToBigEndian<quint32>(crc, reinterpret_cast<uchar*>(huge.data()) + 29);
     const QString cases[] = {
-        Bytes("text.png", "plain text"),
-        Bytes("cut.jpg", png.left(40)),
-        Bytes("picture.txt", png),
-        Bytes("picture.psd", png),
-        Bytes("huge.png", huge),
-        Bytes("damaged.qvp", QByteArray(200, '\x01')),
+        Bytes("text.png", "plain text"), Bytes("cut.jpg", png.left(40)),
+        Bytes("picture.txt", png),       Bytes("picture.psd", png),
+        Bytes("huge.png", huge),         Bytes("damaged.qvp", QByteArray(200, '\x01')),
     };
     const QString good = Picture("good.png", Solid(4, 4, 0xFF00FF00u));
     WidgetReference& d = Show();
@@ -384,7 +384,7 @@ TEST_F(ReferenceDockTest, MirrorFollowsTheActiveCanvasWhenSynchronised)
         bool sync, canvasMirrored, button, shown;
     };
     const Case cases[] = {
-        {true, true, false, true},   {true, true, true, false},  {true, false, true, true},
+        {true, true, false, true},   {true, true, true, false}, {true, false, true, true},
         {false, true, false, false}, {false, true, true, true}, {true, false, false, false},
     };
     for (const Case& c : cases) {
@@ -400,7 +400,8 @@ TEST_F(ReferenceDockTest, MirrorFollowsTheActiveCanvasWhenSynchronised)
 TEST_F(ReferenceDockTest, DroppedFilesAreImportedInTurnAndTheLastStays)
 {
     WidgetReference& d = Show();
-    const QString paths[] = {Picture("a.png", Solid(5, 5, 0xFF111111u)), Picture("b.png", Solid(6, 6, 0xFF222222u)),
+    const QString paths[] = {Picture("a.png", Solid(5, 5, 0xFF111111u)),
+                             Picture("b.png", Solid(6, 6, 0xFF222222u)),
                              Picture("c.png", Solid(7, 3, 0xFF333333u))};
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(paths[0]), QUrl("https://example.invalid/x.png"),

@@ -8,63 +8,24 @@
 set -euo pipefail
 source "$(dirname "$0")/session.sh"
 
-program='' wm_delete='' keep=''
-while [ $# -gt 0 ]; do
-  case $1 in
-    --program) program=$2; shift 2 ;;
-    --wm-delete) wm_delete=$2; shift 2 ;;
-    --keep) keep=$2; shift 2 ;;
-    *) echo "reference_dock_test: unknown argument $1" >&2; exit 2 ;;
-  esac
-done
-[ -x "$program" ] && [ -x "$wm_delete" ] || {
-  echo "reference_dock_test: --program and --wm-delete are needed" >&2
-  exit 2
-}
-python=/usr/bin/python3
-convert=/usr/bin/convert-im6.q16
-import=/usr/bin/import-im6.q16
-for tool in "$python" "$convert" "$import" /usr/bin/xdotool /usr/bin/Xvfb; do
-  [ -x "$tool" ] || { echo "reference_dock_test: $tool is not installed" >&2; exit 2; }
-done
-"$python" -c 'import numpy, PIL' 2>/dev/null || {
-  echo "reference_dock_test: python3-numpy and python3-pil are not installed" >&2
-  exit 2
-}
-
-scratch=$(mktemp -d)
-pid='' server=''
-cleanup() {
-  if [ -n "$keep" ]; then
-    mkdir -p "$keep"
-    cp "$scratch"/*.png "$scratch"/*.log "$keep/" 2>/dev/null || true
-    cp "$list" "$keep/" 2>/dev/null || true
-  fi
-  stop "$pid"
-  stop "$server"
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-fail() {
-  echo "reference_dock_test: FAILED: $*" >&2
-  [ -n "${DISPLAY:-}" ] && "$import" -window root "$scratch/failed.png" 2>/dev/null
-  [ -f "$scratch/program.log" ] && tail -n 40 "$scratch/program.log" >&2
-  exit 1
-}
-
-start_display "$scratch"
-use_home "$scratch"
+wm_delete=''
+keep_files='*.png *.log Reference.ini'
+document_session reference_dock_test "" "$@"
+[ -x "$wm_delete" ] || { echo "reference_dock_test: --wm-delete is needed" >&2; exit 2; }
 data=$XDG_DATA_HOME/MistHeron/MistHeron
 config=$data/Config.ini
 list=$data/Reference.ini
 # The dock is hidden at the very first start; this user has it shown.
 mkdir -p "$data"
+# Kept with the screenshots.
+trap 'cp "$list" "$scratch/" 2>/dev/null || true; document_cleanup' EXIT
 printf '[reference]\nvisible=true\n' >"$config"
 
-# The picture: red left of blue, 300 x 200, in a folder of its own.
+# The picture: red left of blue, 6000 x 4000 (large enough that loading it again takes
+# a while, so that the killed starts below fall into it), in a folder of its own.
 mkdir -p "$scratch/pictures"
 picture=$scratch/pictures/reference.png
-"$convert" -size 150x200 xc:'#ff0000' -size 150x200 xc:'#0000ff' +append -depth 8 "PNG24:$picture" ||
+"$convert" -size 3000x4000 xc:'#ff0000' -size 3000x4000 xc:'#0000ff' +append -depth 8 "PNG24:$picture" ||
   fail "ImageMagick wrote no PNG"
 
 shot() {
@@ -122,7 +83,7 @@ print(*out)
 PY
 }
 
-# The picture fitted: its height fills the view's but for a few pixels, it is centred,
+# The picture fitted: its long side fills the view but for a few pixels, it is centred,
 # red on its left and blue on its right, in the picture's proportions.
 expect_fitted() {
   local box
@@ -136,9 +97,9 @@ from PIL import Image
 s = np.asarray(Image.open(sys.argv[1]).convert('RGB')).astype(np.int32)
 vl, vt, vr, vb, pl, pt, pr, pb = map(int, sys.argv[2:])
 vw, vh, pw, ph = vr - vl + 1, vb - vt + 1, pr - pl + 1, pb - pt + 1
-scale = min(vw / 300.0, vh / 200.0)
-assert abs(pw - 300 * scale) <= 0.04 * 300 * scale + 2, (pw, scale)
-assert abs(ph - 200 * scale) <= 0.04 * 200 * scale + 2, (ph, scale)
+scale = min(vw / 6000.0, vh / 4000.0)
+assert abs(pw - 6000 * scale) <= 0.04 * 6000 * scale + 2, (pw, scale)
+assert abs(ph - 4000 * scale) <= 0.04 * 4000 * scale + 2, (ph, scale)
 assert abs((pl + pr) / 2.0 - (vl + vr) / 2.0) <= 2, 'not centred across'
 assert abs((pt + pb) / 2.0 - (vt + vb) / 2.0) <= 2, 'not centred down'
 mid = (pt + pb) // 2
@@ -198,7 +159,7 @@ close
 cp "$list" "$scratch/list.before"
 
 # ---- killed starts: the list survives each ----
-for delay in 0 0.3 0.8 1.5 3; do
+for delay in 0 0.3 0.6 0.9 1.2 1.5 1.8 2.1 2.5 3; do
   "$program" >"$scratch/program.log" 2>&1 &
   pid=$!
   sleep "$delay"
@@ -209,7 +170,7 @@ for delay in 0 0.3 0.8 1.5 3; do
   cmp -s "$list" "$scratch/list.before" ||
     fail "Reference.ini changed over a start killed after ${delay} s: $(cat "$list")"
 done
-echo "reference_dock_test: five killed starts kept Reference.ini"
+echo "reference_dock_test: ten killed starts kept Reference.ini"
 
 start
 sized
