@@ -17,6 +17,7 @@
 #include "zelk/core/qt_paths.h"
 #include "zelk/core/qt_settings.h"
 #include "zelk/core/vazav.h"
+#include "zelk/core/wait_cursor.h"
 
 #include <QCursor>
 #include <QDebug>
@@ -69,17 +70,6 @@ bool TakeStoredPath(const QVariant& value, QString* out)
     *out = s;
     return true;
 }
-
-class NWaitCursor {
-public:
-    NWaitCursor() : m_token(zelk::BeginWaitCursor()) {}
-    ~NWaitCursor() { zelk::EndWaitCursor(m_token); }
-    NWaitCursor(const NWaitCursor&) = delete;
-    NWaitCursor& operator=(const NWaitCursor&) = delete;
-
-private:
-    int m_token;
-};
 
 } // namespace
 
@@ -184,7 +174,7 @@ bool WidgetReferenceMain::importImage(QString path)
     const QString ext = QFileInfo(path).suffix().toLower();
     bool ok = false;
     {
-        NWaitCursor wait;
+        zelk::NWaitCursor wait;
         const std::wstring wpath = path.toStdWString();
         if (zelk::QtSupportImageExt(ext)) ok = m_viewer.LoadPicture(wpath);
         if (!ok && ext == QLatin1String("qvp")) ok = m_viewer.LoadDocument(wpath).Ok();
@@ -242,7 +232,7 @@ void WidgetReferenceMain::onAddClipboard()
 {
     QString saved;
     {
-        NWaitCursor wait;
+        zelk::NWaitCursor wait;
         zelk::CImage32 clip;
         if (!zelk::GetClipImage(&clip, nullptr)) return;
         QImage image(clip.Width(), clip.Height(), QImage::Format_ARGB32);
