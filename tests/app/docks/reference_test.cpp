@@ -33,6 +33,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -287,11 +289,13 @@ TEST_F(ReferenceDockTest, FilesItCannotReadSayOpenFailed)
         ASSERT_TRUE(b.open(QIODevice::WriteOnly) && Solid(4, 4, 0xFF0000FFu).save(&b, "PNG"));
     }
     // A PNG stating 100000 x 100000: signature, IHDR with its CRC, nothing more.
-    QByteArray huge = png.left(33);
-    qToBigEndian<quint32>(100000, reinterpret_cast<uchar*>(huge.data()) + 16);
-    qToBigEndian<quint32>(100000, reinterpret_cast<uchar*>(huge.data()) + 20);
-    const quint32 crc = quint32(crc32(0, reinterpret_cast<const uchar*>(huge.constData()) + 12, 17));
-    qToBigEndian<quint32>(crc, reinterpret_cast<uchar*>(huge.data()) + 29);
+    ASSERT_GE(png.size(), 33);
+    std::array<uchar, 33> head{};
+    std::copy(png.constBegin(), png.constBegin() + 33, head.begin());
+    qToBigEndian<quint32>(100000, head.data() + 16);
+    qToBigEndian<quint32>(100000, head.data() + 20);
+    qToBigEndian<quint32>(quint32(crc32(0, head.data() + 12, 17)), head.data() + 29);
+    const QByteArray huge(reinterpret_cast<const char*>(head.data()), int(head.size()));
     const QString cases[] = {
         Bytes("text.png", "plain text"), Bytes("cut.jpg", png.left(40)),
         Bytes("picture.txt", png),       Bytes("picture.psd", png),
