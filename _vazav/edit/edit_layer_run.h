@@ -10,6 +10,7 @@
 
 #include "_vazav/edit/edit_context.h"
 #include "zelk/core/libzelk_sys.h"
+#include "zelk/core/wait_cursor.h"
 
 namespace zelk {
 
@@ -44,18 +45,6 @@ private:
     CVazavEditContext& m_event;
     NEditLock m_lock;
     CVazavEngine* m_engine;
-};
-
-// The busy cursor for one scope.
-class NWaitCursor {
-public:
-    NWaitCursor() : m_token(BeginWaitCursor()) {}
-    ~NWaitCursor() { EndWaitCursor(m_token); }
-    NWaitCursor(const NWaitCursor&) = delete;
-    NWaitCursor& operator=(const NWaitCursor&) = delete;
-
-private:
-    int m_token;
 };
 
 } // namespace zelk

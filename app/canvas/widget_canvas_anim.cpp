@@ -24,6 +24,7 @@
 #include "zelk/core/image_tile.h"
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/core/qt_paths.h"
+#include "zelk/core/wait_cursor.h"
 
 #include <QByteArray>
 
@@ -52,18 +53,6 @@ bool RenderFrame(zelk::HeronCanvas& canvas, const NAnimation& a, int k, const ze
         [&](zelk::CVazavEditContext& e) { rendered = RenderAnimationFrame(e.Core(), a, k, over, out); });
     return guard == zelk::THeronGuard::Done && rendered;
 }
-
-// The busy cursor while one frame is drawn and written.
-class CFrameWaitCursor {
-public:
-    CFrameWaitCursor() : m_token(zelk::BeginWaitCursor()) {}
-    ~CFrameWaitCursor() { zelk::EndWaitCursor(m_token); }
-    CFrameWaitCursor(const CFrameWaitCursor&) = delete;
-    CFrameWaitCursor& operator=(const CFrameWaitCursor&) = delete;
-
-private:
-    int m_token;
-};
 
 bool Failed(const QString& path)
 {
@@ -209,7 +198,7 @@ bool WidgetCanvas::fileExportAGIF()
     const int count = int(a.frames.size());
     zelk::CImage32 image;
     for (int k = 0; k < count; ++k) {
-        CFrameWaitCursor wait;
+        zelk::NWaitCursor wait;
         if (!RenderFrame(*m_canvas, a, k, &over, image) ||
             !gif.Frame(image, GifDelay(a.units[size_t(k)], fps)))
             return Failed(path);
@@ -249,7 +238,7 @@ bool WidgetCanvas::fileExportAPNG()
     const int count = int(a.frames.size());
     zelk::CImage32 image;
     for (int k = 0; k < count; ++k) {
-        CFrameWaitCursor wait;
+        zelk::NWaitCursor wait;
         if (!RenderFrame(*m_canvas, a, k, over, image) || !encoder.Add(image, a.units[size_t(k)]))
             return Failed(path);
         if (!progress.Report(k + 1, count)) return false;
@@ -311,7 +300,7 @@ bool WidgetCanvas::Apng2Gif(const std::wstring& source, const std::wstring& targ
         // The call that reads the end completes the last frame.
         more = decoder.Decode(image, got, index, numerator, denominator);
         if (!got || !thinning.Next(index == frames - 1 || !more)) continue;
-        CFrameWaitCursor wait;
+        zelk::NWaitCursor wait;
         // A denominator of 0 stands for hundredths, as the format says.
         const double delay = double(numerator) / double(denominator == 0 ? 100 : denominator) * 100.0;
         if (image.Width() != width || image.Height() != height ||

@@ -59,6 +59,9 @@ constexpr NTopicText kEnglish[] = {
     // The colour dock's code menu; the code follows in parentheses.
     {2300, "Copy"},
     {2301, "Paste"},
+    // The reference dock's add menu.
+    {2400, "Import from File..."},
+    {2401, "Import from Clipboard"},
     // The animation playback window and the onion-skin colours.
     {2600, "High Quality Output"},
     {2601, "Cached"},

@@ -5,6 +5,8 @@
 #include "_vazav/document/document_engine.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_manager.h"
+#include "_vazav/view/vazav_view.h"
+#include "_vazav/view/view_info.h"
 #include "app/canvas/dialog_onion.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/dialogs/dialog_palette_name.h"
@@ -178,6 +180,14 @@ void MainWindow::installDockHooks()
         if (Main()) Main()->colorFollowers();
     };
     InstallColorWidgetHooks(colour);
+    // The web service's root comes with the web services; the reference dock's only
+    // use of it, the random picture, is hidden until then.
+    NReferenceHooks reference;
+    reference.activeCanvasMirrored = []() {
+        WidgetCanvas* ac = Main() ? Main()->AC() : nullptr;
+        return ac && ac->Canvas() && ac->Canvas()->View()->Info()->UseMirror();
+    };
+    InstallReferenceHooks(reference);
     InstallBrushDockServices(this, m_widgetBrushControl, m_widgetBrushSize);
 }
 
