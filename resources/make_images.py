@@ -357,54 +357,14 @@ DOUBLE = [
 PLAIN = [curve_close, curve_mirror, curve_updown, curve_rotate]
 
 
-# The reference dock's bar: zoom in, out and fit, the turns, the mirror and the random
-# picture.
-def _magnifier(p):
-    p.ellipse(3.5, 3.5, 15.5, 15.5, outline=INK, width=1.6)
-    p.line([(14, 14), (20.5, 20.5)], 2.4)
-
-
-def icon_zoomin(p):
-    _magnifier(p)
-    p.line([(6.5, 9.5), (12.5, 9.5)], 1.4)
-    p.line([(9.5, 6.5), (9.5, 12.5)], 1.4)
-
-
-def icon_zoomout(p):
-    _magnifier(p)
-    p.line([(6.5, 9.5), (12.5, 9.5)], 1.4)
-
-
-def icon_zoomfit(p):
-    # Four corners round a frame: the whole picture in the view.
-    for (x, y, dx, dy) in ((3, 3, 1, 1), (21, 3, -1, 1), (3, 21, 1, -1), (21, 21, -1, -1)):
-        p.line([(x, y + 5 * dy), (x, y), (x + 5 * dx, y)], 1.6)
-    p.rect(8, 8, 16, 16, outline=LIGHT, width=1.4)
-
-
-def icon_rotate_left(p):
-    p.line(arc(12, 13, 7, 200, 440), 1.6)
-    p.poly([(2.5, 11.5), (9.5, 11.5), (6, 6.5)], fill=INK)
-
-
-def icon_rotate_right(p):
-    p.line(arc(12, 13, 7, -80, 160), 1.6)
-    p.poly([(21.5, 11.5), (14.5, 11.5), (18, 6.5)], fill=INK)
-
-
-def icon_inversion(p):
-    p.line([(12, 2.5), (12, 21.5)], 1.0, LIGHT)
-    p.poly([(10, 5), (10, 19), (3, 19)], fill=INK)
-    p.poly([(14, 5), (14, 19), (21, 19)], fill=None, outline=INK, width=1.4)
-
-
+# The reference dock's random picture; its other buttons share the navigator's pictures.
 def ref_random(p):
     p.rect(4, 4, 20, 20, outline=INK, width=1.5)
     for (x, y) in ((8, 8), (16, 8), (12, 12), (8, 16), (16, 16)):
         p.ellipse(x - 1.5, y - 1.5, x + 1.5, y + 1.5, fill=INK, outline=None)
 
 
-DOUBLE += [icon_zoomin, icon_zoomout, icon_zoomfit, icon_rotate_left, icon_rotate_right, icon_inversion, ref_random]
+DOUBLE += [ref_random]
 
 
 def render(fn, size):
