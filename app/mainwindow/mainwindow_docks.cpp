@@ -21,6 +21,7 @@
 #include "app/docks/widget_palette.h"
 #include "app/docks/widget_reference.h"
 #include "app/mainwindow/brush_dock_services.h"
+#include "app/mainwindow/layer_dock_services.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/panel_refresh.h"
 #include "app/mainwindow/ui_mainwindow.h"
@@ -177,6 +178,7 @@ void MainWindow::installDockHooks()
     };
     InstallColorWidgetHooks(colour);
     InstallBrushDockServices(this, m_widgetBrushControl, m_widgetBrushSize);
+    InstallLayerDockServices(this);
 }
 
 // Only the window that installed them last withdraws them: a window made after this one
@@ -187,6 +189,7 @@ void MainWindow::releaseDocks()
     InstallDockHooks(NDockHooks());
     InstallColorWidgetHooks(NColorWidgetHooks());
     ReleaseBrushDockServices();
+    ReleaseLayerDockServices();
     CWindowManager* man = Man();
     if (man->m_mainWindow == this)
         man->Init(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
