@@ -198,10 +198,10 @@ void WidgetLayerList::mousePressEvent(QMouseEvent* e)
     } else if (e->button() == Qt::RightButton) {
         const int token = zelk::BeginWaitCursor();
         mousePress(x, y, zelk::ButtonSecondary);
-        if (zelk::CVazavView* view = View()) {
-            const int pos = m_model.CurrentPos(view);
-            m_menuLayer = pos == -1 ? -1 : m_model.AbsIndex(view, pos);
-        }
+        // The press made the clicked layer current unless several are selected; the
+        // menu is for the current layer either way.
+        if (zelk::HeronCanvas* h = Heron())
+            m_menuLayer = h->Engine().LayerNum() > 0 ? h->Engine().ActiveIndex() : -1;
         zelk::EndWaitCursor(token);
     }
 }
