@@ -13,11 +13,14 @@
 #include "_vazav/view/view_info.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/canvas/widget_central.h"
+#include "app/docks/widget_layer.h"
+#include "app/docks/widget_layer_list.h"
 #include "app/mainwindow/main_misc.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/shell/heron_qt.h"
 #include "zelk/core/libzelk_sys.h"
 
+#include <QScrollBar>
 #include <QTimer>
 #include <QTimerEvent>
 
@@ -76,6 +79,13 @@ void MainWindow::timerRefresh()
         m_lastActive = w;
         for (WidgetCanvas* c : Children()) c->CancelTransform();
         hideTransformPanels();
+        // The layer list shows the new document where its list was left.
+        if (m_widgetLayer) {
+            WidgetLayerList* list = m_widgetLayer->List();
+            list->OnResize();
+            const bool doc = w && w->HasDocument() && w->Canvas()->Data();
+            list->ScrollBar()->setValue(doc ? w->Canvas()->Engine().UIState().layerListScroll : 0);
+        }
     }
     applyControl();
 }
