@@ -76,9 +76,8 @@ void CVazavViewLayer::SetClipIcon(const CImage32& image)
 {
     m_clip.Copy(image);
     m_clipInverted.Copy(image);
-    m_clipInverted.ForEachInRect(0, 0, image.Width(), image.Height(), [](TBpp32& p, int, int) {
-        p.argb ^= 0x00FFFFFFu;
-    });
+    m_clipInverted.ForEachInRect(0, 0, image.Width(), image.Height(),
+                                 [](TBpp32& p, int, int) { p.argb ^= 0x00FFFFFFu; });
     ResizeIcon(m_clip);
     ResizeIcon(m_clipInverted);
 }
@@ -99,10 +98,7 @@ int CVazavViewLayer::INDENT_X() { return CVazav::MagInt(20); }
 int CVazavViewLayer::CLIP_W() { return CVazav::MagInt(10); }
 int CVazavViewLayer::FOLDER_W() { return CVazav::MagInt(41); }
 
-int CVazavViewLayer::GearLeft() const
-{
-    return m_icons[9] ? m_image.Width() - 4 - m_icons[9]->Width() : 0;
-}
+int CVazavViewLayer::GearLeft() const { return m_icons[9] ? m_image.Width() - 4 - m_icons[9]->Width() : 0; }
 
 int CVazavViewLayer::GearOfsY() const { return m_icons[9] ? H() / 2 - m_icons[9]->Height() / 2 + 1 : 0; }
 
@@ -163,7 +159,8 @@ int CVazavViewLayer::CurrentRegion(CVazavView* view) const
     return 3;
 }
 
-int CVazavViewLayer::InsertPos(CVazavView* view, const std::vector<int>& rows, int* rowPos, TDestType* dest) const
+int CVazavViewLayer::InsertPos(CVazavView* view, const std::vector<int>& rows, int* rowPos,
+                               TDestType* dest) const
 {
     *rowPos = -1;
     *dest = DEST_TOP;
@@ -286,7 +283,8 @@ void CVazavViewLayer::UpdateView(QPainter* painter, CVazavView* view)
 
         m_row.Fill(CVazavUI::ListBG());
         DrawList(m_row, layer, view, &info, zone);
-        if (m_dragArmed && markShown && info.active) m_row.Fill(0, 0, m_row.Width(), m_row.Height(), MakeBpp32(0xFFFFFFFFu), 128);
+        if (m_dragArmed && markShown && info.active)
+            m_row.Fill(0, 0, m_row.Width(), m_row.Height(), MakeBpp32(0xFFFFFFFFu), 128);
         Blit(m_image, info.x, y, m_row, TBltType::Copy, 255);
         m_image.DrawXLine(previousX, width - 1, y, info.separator, 255);
         previousX = info.x;

@@ -106,7 +106,8 @@ int32_t CVazavViewLayer::PressRow(CVazavEditContext& event, CVazavEngine& engine
     const int hx = x - IndentOfs(view, p);
 
     if (hx >= 0 && hx < CVazav::MagInt(20) && !IsKeydown(kKeyAlt)) {
-        if (engine.System() && engine.System()->UndoLayerVisible()) EventBeforeChangeLayerVisible(&engine, event.Undo());
+        if (engine.System() && engine.System()->UndoLayerVisible())
+            EventBeforeChangeLayerVisible(&engine, event.Undo());
         NRECT area(0, 0, engine.Width(), engine.Height());
         if (IsKeydown(kKeyShift)) {
             for (int i = 0; i < engine.LayerNum(); ++i)
@@ -179,7 +180,8 @@ int32_t CVazavViewLayer::PressRow(CVazavEditContext& event, CVazavEngine& engine
         else
             EventLayerOp(event, L, CVazavLayerProp::OpLayer, "Layer Activated");
     }
-    if (m_linkRect.width > 0 && m_linkRect.Inside(ix, iy)) EventLayerMaskLink(event, L, "LayerMask Link Changed");
+    if (m_linkRect.width > 0 && m_linkRect.Inside(ix, iy))
+        EventLayerMaskLink(event, L, "LayerMask Link Changed");
 
     m_dragSource = L;
     m_dragSourcePos = p;
@@ -214,7 +216,8 @@ void CVazavViewLayer::UpdateThumbIndex(CVazavView* view, int listPos, int x)
     m_selectSource = -1;
     if (listPos == -1 || !IsKeydown(kKeyControl)) return;
     const int s = IndentOfs(view, listPos);
-    if (x >= s + CVazav::MagInt(20) && x < s + CVazav::MagInt(20) + CVazav::MagInt(40)) m_selectSource = listPos;
+    if (x >= s + CVazav::MagInt(20) && x < s + CVazav::MagInt(20) + CVazav::MagInt(40))
+        m_selectSource = listPos;
 }
 
 void CVazavViewLayer::OnKeyDown(CVazavView* view) { UpdateThumbIndex(view, m_hoverPos, m_pointerX); }

@@ -69,7 +69,8 @@ std::wstring DebugLabel(CVazavEngine& e, CVazavLayer& l, int index)
     if (!(b.x == 0 && b.y == 0 && b.width == 0 && b.height == 0))
         s += L" xywh [" + Num(b.x) + L"," + Num(b.y) + L", " + Num(b.width) + L"," + Num(b.height) + L"]";
     int first = 0, last = 0;
-    if (l.IsFolder() && e.FolderRange2(index, &first, &last)) s += L" range2 [" + Num(first) + L"..." + Num(last) + L"]";
+    if (l.IsFolder() && e.FolderRange2(index, &first, &last))
+        s += L" range2 [" + Num(first) + L"..." + Num(last) + L"]";
     if (l.IsNew()) s = L"N" + s;
     if (l.ID() == e.CopyLayerID()) s = L"C" + s;
     if (l.NeedHistUpdate()) s = L"H" + s;
@@ -151,8 +152,8 @@ void CVazavViewLayer::DrawList(CImageView& rowView, CVazavLayer* layer, CVazavVi
     if (m_folderPreview == I.layerIndex) DrawFolderPreview(rowView, view, I);
 }
 
-void CVazavViewLayer::DrawThumbSlot(CImageView& rowView, CVazavLayer* layer, const TDrawListInfo& I, bool hover,
-                                    int zone, NRECT& thumb)
+void CVazavViewLayer::DrawThumbSlot(CImageView& rowView, CVazavLayer* layer, const TDrawListInfo& I,
+                                    bool hover, int zone, NRECT& thumb)
 {
     CImage32& row = rowView;
     const int h = row.Height();
@@ -195,8 +196,8 @@ void CVazavViewLayer::DrawThumbSlot(CImageView& rowView, CVazavLayer* layer, con
     }
 }
 
-void CVazavViewLayer::DrawMaskSlot(CImageView& rowView, CVazavLayer* layer, const TDrawListInfo& I, bool hover,
-                                   const NRECT& thumb)
+void CVazavViewLayer::DrawMaskSlot(CImageView& rowView, CVazavLayer* layer, const TDrawListInfo& I,
+                                   bool hover, const NRECT& thumb)
 {
     CImage32& row = rowView;
     const int h = row.Height();

@@ -414,8 +414,14 @@ void WidgetLayerList::EnableMenu()
 QList<QAction*> WidgetLayerList::MenuActions()
 {
     EnableMenu();
-    QList<QAction*> list{m_fore2Lc,         m_lc2Fore,           m_combine,     m_mergeFolder,
-                         m_mergeSelected,   m_importSelection,   m_importSelectionAdd, m_importImage,
+    QList<QAction*> list{m_fore2Lc,
+                         m_lc2Fore,
+                         m_combine,
+                         m_mergeFolder,
+                         m_mergeSelected,
+                         m_importSelection,
+                         m_importSelectionAdd,
+                         m_importImage,
                          m_textToImage};
     if (zelk::CVazav::DebugLayerID()) list.append(m_editID);
     return list;
@@ -429,7 +435,8 @@ void WidgetLayerList::RunMenuEdit(bool (*action)(zelk::CVazavEditContext&), int3
     if (g_hooks.addBench) {
         g_hooks.addBench(QString(label) + QString::number(clock.elapsed()) + " ms");
         if (flags == 0x221) {
-            g_hooks.addBench("PushUndo: " + QString::number(Heron()->Data()->Undo()->PushDuration()) + " [ms]");
+            g_hooks.addBench("PushUndo: " + QString::number(Heron()->Data()->Undo()->PushDuration()) +
+                             " [ms]");
             g_hooks.addBench(QString());
         }
     }
@@ -455,7 +462,10 @@ void WidgetLayerList::onMenuCombineInFolder()
     RunMenuEdit(zelk::EventLayerCombineInFolder, 0x121, "CombineInFolder: ");
 }
 
-void WidgetLayerList::onMenuMergeFolder() { RunMenuEdit(zelk::EventLayerMergeFolder, 0x221, "MergeFolder: "); }
+void WidgetLayerList::onMenuMergeFolder()
+{
+    RunMenuEdit(zelk::EventLayerMergeFolder, 0x221, "MergeFolder: ");
+}
 
 void WidgetLayerList::onMenuMergeSelected()
 {

@@ -30,7 +30,7 @@ namespace zelk {
 class CVazavEditContext;
 class CVazavView;
 class HeronCanvas;
-}
+} // namespace zelk
 
 // What the list needs of the main window. The main window installs them when it
 // makes the dock; tests install their own. A missing hook is reported once per use

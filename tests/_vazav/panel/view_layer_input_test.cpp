@@ -35,7 +35,8 @@ struct NListDoc : test::NStrokeCanvas {
     {
         test::QtTestApplication();
         for (size_t i = 0; i < letters.size(); ++i) {
-            CVazavLayer* l = i == 0 ? layer : AddLayer(letters[i] >= 'A' && letters[i] <= 'Z' ? LayerFolder : Layer32Bpp);
+            CVazavLayer* l =
+                i == 0 ? layer : AddLayer(letters[i] >= 'A' && letters[i] <= 'Z' ? LayerFolder : Layer32Bpp);
             l->SetName(std::wstring(1, wchar_t(letters[i])));
             l->SetID(int(10 + i));
             l->SetParentID(LAYER_PARENT_NONE);
@@ -133,7 +134,8 @@ TEST_P(LayerListDrop, EqualsTheEngineMoveAndUndoesBack)
 // Five plain layers a..e (list positions = indexes, row 0 shows e); a, b, folder F, c.
 const NDropCase kDrops[] = {
     {"UpperThirdOfTheRowAbove", "abcde", 'b', 2, 5, 3, 0, "a c b d e", CVazavViewLayer::DEST_TOP},
-    {"LowestSixthOfTheRowTwoAbove", "abcde", 'b', 3, 38, 3, 0, "a c b d e", CVazavViewLayer::DEST_BOTTOM_BELOW},
+    {"LowestSixthOfTheRowTwoAbove", "abcde", 'b', 3, 38, 3, 0, "a c b d e",
+     CVazavViewLayer::DEST_BOTTOM_BELOW},
     {"ToTheTop", "abcde", 'a', 4, 5, 5, 0, "b c d e a", CVazavViewLayer::DEST_TOP},
     {"FolderMiddleThird", "abFc", 'c', 2, 20, 2, 'F', "a b c(F) F", CVazavViewLayer::DEST_CENTER},
     {"LayerMiddleThirdKeepsRoot", "abFc", 'c', 1, 20, 1, 0, "a c b F", CVazavViewLayer::DEST_CENTER},

@@ -110,7 +110,8 @@ TEST_P(LayerRowLook, VisibilityMarkOnlyOnVisibleRowsAndTheCellKeepsItsFrame)
     const uint32_t bg = CVazavUI::ListBG().argb;
     const uint32_t mark = Mix(Mix(bg, 0xFF000000u, 64), 0xFFFFFFFFu, 96);
     // Row 0 is the folder (visible), row 1 the hidden tone layer.
-    EXPECT_TRUE(Near(d.At(M(20) / 2, NRowDoc::Top(0) + h / 2), mark, 2)) << std::hex << d.At(M(20) / 2, h / 2);
+    EXPECT_TRUE(Near(d.At(M(20) / 2, NRowDoc::Top(0) + h / 2), mark, 2))
+        << std::hex << d.At(M(20) / 2, h / 2);
     EXPECT_EQ(d.At(M(20) / 2, NRowDoc::Top(1) + h / 2), bg);
     for (int k = 0; k < 2; ++k) {
         EXPECT_EQ(d.At(0, NRowDoc::Top(k) + h / 2), kSeparator) << k;
@@ -250,7 +251,8 @@ TEST(LayerRowEmpty, NoDocumentFillsTheListWithTheOutsideColour)
     panel.OnResize(nullptr, nullptr, 50, 30);
     panel.UpdateView(nullptr, nullptr);
     for (int y = 0; y < 30; y += 7)
-        for (int x = 0; x < 50; x += 7) ASSERT_EQ(panel.Image().PixelGet(x, y).argb, CVazavUI::ListOutside().argb);
+        for (int x = 0; x < 50; x += 7)
+            ASSERT_EQ(panel.Image().PixelGet(x, y).argb, CVazavUI::ListOutside().argb);
     EXPECT_EQ(panel.CurrentPos(nullptr), -1);
     EXPECT_EQ(panel.AbsIndex(nullptr, 0), 0);
 }

@@ -10,24 +10,24 @@
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_settings.h"
 #include "_vazav/document/tool.h"
+#include "_vazav/event/vazav_event.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_canvas_thread.h"
 #include "_vazav/heron/heron_manager.h"
-#include "_vazav/event/vazav_event.h"
-#include "_vazav/layer/undo.h"
 #include "_vazav/layer/layer.h"
+#include "_vazav/layer/undo.h"
 #include "app/canvas/widget_canvas.h"
 #include "zelk/core/vazav.h"
 #include "zelk/panel/vazav_ui.h"
 
 #include <QAction>
-#include <QElapsedTimer>
-#include <QThread>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -115,11 +115,12 @@ protected:
     int RowY(int index, int o) { return (E().LayerNum() - 1 - index) * zelk::CVazavViewLayer::H() + o; }
     void Send(QEvent::Type type, int x, int y, Qt::MouseButton button = Qt::LeftButton)
     {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease || type == QEvent::MouseMove
-                                          ? Qt::MouseButtons(type == QEvent::MouseMove ? m_held : Qt::NoButton)
-                                          : Qt::MouseButtons(button);
-        QMouseEvent e(type, QPointF(x, y), m_list->mapToGlobal(QPoint(x, y)), type == QEvent::MouseMove ? Qt::NoButton : button,
-                      held, Qt::NoModifier);
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease || type == QEvent::MouseMove
+                ? Qt::MouseButtons(type == QEvent::MouseMove ? m_held : Qt::NoButton)
+                : Qt::MouseButtons(button);
+        QMouseEvent e(type, QPointF(x, y), m_list->mapToGlobal(QPoint(x, y)),
+                      type == QEvent::MouseMove ? Qt::NoButton : button, held, Qt::NoModifier);
         QApplication::sendEvent(m_list.get(), &e);
         if (type == QEvent::MouseButtonPress) m_held = button;
         if (type == QEvent::MouseButtonRelease) m_held = Qt::NoButton;
@@ -141,8 +142,8 @@ protected:
     int Steps() { return m_window->Canvas()->Data()->Undo()->Count(); }
     void Wheel(QPoint angle, QPoint pixel)
     {
-        QWheelEvent e(QPointF(5, 5), m_list->mapToGlobal(QPoint(5, 5)), pixel, angle, Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+        QWheelEvent e(QPointF(5, 5), m_list->mapToGlobal(QPoint(5, 5)), pixel, angle, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(m_list.get(), &e);
     }
 
@@ -225,7 +226,8 @@ TEST_F(LayerList, ClicksDuringAThreadedStrokeChangeNothing)
     t->SetPause(false);
     QElapsedTimer clock;
     clock.start();
-    while ((t->Processing() || m_window->Canvas()->GuiRefused()) && clock.elapsed() < 20000) QThread::msleep(5);
+    while ((t->Processing() || m_window->Canvas()->GuiRefused()) && clock.elapsed() < 20000)
+        QThread::msleep(5);
     system->SetEventThread(threaded);
     ASSERT_FALSE(t->Processing());
     EXPECT_EQ(Visibility(), "vvvvv");
@@ -278,7 +280,8 @@ TEST_F(LayerList, WheelStepsOneRow)
     EXPECT_EQ(bar->value(), h);
     // The rows follow the bar: the top row now shows layer k, not l.
     Send(QEvent::MouseMove, 150, 5);
-    EXPECT_EQ(m_list->Model().AbsIndex(m_window->Canvas()->View(), m_list->Model().CurrentPos(m_window->Canvas()->View())),
+    EXPECT_EQ(m_list->Model().AbsIndex(m_window->Canvas()->View(),
+                                       m_list->Model().CurrentPos(m_window->Canvas()->View())),
               10);
 }
 
