@@ -8,10 +8,11 @@ run this only after changing a drawing:
     /usr/bin/python3 resources/make_layer_icons.py
 """
 
-import math
 import os
 
 from PIL import Image, ImageDraw
+
+import make_images
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "images")
@@ -91,24 +92,6 @@ def link(on):
     return done(img, w, h)
 
 
-def gear():
-    # The row's property gear, 18 x 18, the shape in its alpha (the list recolours it).
-    size = 18 * S * 4
-    img = Image.new("RGBA", (size, size), (0, 0, 0, 0))
-    d = ImageDraw.Draw(img)
-    c = size / 2.0
-    outer, inner, teeth = size * 0.48, size * 0.37, 8
-    pts = []
-    for i in range(teeth * 4):
-        a = 2 * math.pi * i / (teeth * 4) - math.pi / (teeth * 4)
-        r = outer if (i % 4) in (0, 1) else inner
-        pts.append((c + r * math.cos(a), c + r * math.sin(a)))
-    d.polygon(pts, fill=(0, 0, 0, 255))
-    hole = size * 0.15
-    d.ellipse((c - hole, c - hole, c + hole, c + hole), fill=(0, 0, 0, 0))
-    return img.resize((18, 18), Image.LANCZOS)
-
-
 def main():
     os.makedirs(OUT, exist_ok=True)
     pictures = {
@@ -119,7 +102,7 @@ def main():
         "layer_clip": clip(),
         "layer_link_on": link(True),
         "layer_link_off": link(False),
-        "gear_18": gear(),
+        "gear_18": make_images.gear(18, 0.37),
     }
     for name, img in pictures.items():
         img.save(os.path.join(OUT, name + ".png"), optimize=True)
