@@ -24,12 +24,16 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimerEvent>
+#include <QUrl>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -384,6 +388,43 @@ void WidgetLayerList::updateCursor()
 void WidgetLayerList::PropPopup(int index)
 {
     if (Installed(g_hooks.propPopup, "layer properties")) g_hooks.propPopup(index);
+}
+
+void WidgetLayerList::PropPopupVector(int layerIndex, int objectIndex)
+{
+    if (Installed(g_hooks.propPopupVector, "text object properties")) g_hooks.propPopupVector(layerIndex, objectIndex);
+}
+
+void WidgetLayerList::ImportAsLayer(const QString& path)
+{
+    if (Installed(g_hooks.importAsLayer, "import as layer")) g_hooks.importAsLayer(path);
+}
+
+void WidgetLayerList::OnKeyDown()
+{
+    m_model.OnKeyDown(View());
+    update();
+}
+
+void WidgetLayerList::OnKeyUp()
+{
+    m_model.OnKeyUp();
+    update();
+}
+
+void WidgetLayerList::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+}
+
+void WidgetLayerList::dropEvent(QDropEvent* e)
+{
+    QStringList files;
+    for (const QUrl& url : e->mimeData()->urls())
+        if (url.isLocalFile()) files << url.toLocalFile();
+    if (files.isEmpty()) return;
+    e->acceptProposedAction();
+    if (Installed(g_hooks.dropFiles, "dropped files")) g_hooks.dropFiles(files);
 }
 
 // ---- context menu ----

@@ -15,6 +15,7 @@
 #include "zelk/core/image.h"
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
@@ -60,6 +61,11 @@ struct NLayerListHooks {
     std::function<void()> colourChanged;
     // Runs the context menu at a global position (modal; tests answer it themselves).
     std::function<void(QMenu*, const QPoint&)> runMenu;
+    // The import of files as layers: one chosen file, and the local files dropped on
+    // the list; and the edit of a text object of a vector layer.
+    std::function<void(const QString&)> importAsLayer;
+    std::function<void(const QStringList&)> dropFiles;
+    std::function<void(int, int)> propPopupVector;
 };
 
 void InstallLayerListHooks(const NLayerListHooks& hooks);
@@ -77,6 +83,12 @@ public:
     // The common press step: the panel's press with the position, then its requests.
     void mousePress(int x, int y, int button);
     void PropPopup(int index);
+    void PropPopupVector(int layerIndex, int objectIndex);
+    void ImportAsLayer(const QString& path);
+    // The canvas window's key presses and releases: Ctrl over a thumbnail marks it as
+    // the source of a selection.
+    void OnKeyDown();
+    void OnKeyUp();
     void ShowActiveCenter();
     void UpdateView();
     void OnResize();
@@ -109,6 +121,8 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
     void timerEvent(QTimerEvent* e) override;
     void leaveEvent(QEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     WidgetCanvas* Canvas() const;

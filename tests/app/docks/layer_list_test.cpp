@@ -15,12 +15,18 @@
 #include "_vazav/heron/heron_canvas_thread.h"
 #include "_vazav/heron/heron_manager.h"
 #include "_vazav/layer/layer.h"
+#include "_vazav/layer/selection.h"
 #include "_vazav/layer/undo.h"
 #include "app/canvas/widget_canvas.h"
+#include "zelk/core/libzelk_sys.h"
 #include "zelk/core/vazav.h"
 #include "zelk/panel/vazav_ui.h"
 
 #include <QAction>
+#include <QCursor>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMenu>
@@ -46,6 +52,7 @@ struct NLog {
     std::vector<int> props;
     std::vector<QString> debug;
     QStringList menu;
+    QStringList dropped;
     int panels = 0;
 };
 
@@ -61,6 +68,7 @@ protected:
         h.propPopup = [this](int i) { m_log.props.push_back(i); };
         h.addDebug = [this](const QString& s) { m_log.debug.push_back(s); };
         h.addBench = [](const QString&) {};
+        h.dropFiles = [this](const QStringList& files) { m_log.dropped = files; };
         h.runMenu = [this](QMenu* menu, const QPoint&) {
             for (QAction* a : menu->actions())
                 if (!a->isSeparator()) m_log.menu << a->text() + (a->isEnabled() ? "" : " (off)");
@@ -340,6 +348,69 @@ TEST_F(LayerList, NoCanvasShowsAnEmptyListAndIgnoresClicks)
     Click(10, 20);
     const QImage shot = m_list->grab().toImage();
     EXPECT_EQ(shot.pixel(40, 40), zelk::CVazavUI::ListOutside().argb);
+}
+
+TEST_F(LayerList, CtrlOnAThumbnailTakesItsPixelsAsTheSelection)
+{
+    Open("abc");
+    zelk::CVazavLayer* b = E().LayerAt(1);
+    zelk::CBltInfo<zelk::TBpp32> fill;
+    fill.type = zelk::TBltType::Copy;
+    fill.color = zelk::MakeBpp32(0xFF102030u);
+    b->Img32().Fill(&fill, 8, 8, 16, 16);
+    b->OnUpdate(true);
+    ASSERT_GT(E().SelectNum(), 0);
+    const int before = Steps();
+    const int thumbX = zelk::CVazav::MagInt(20) + 10;
+    zelk::KeyEventDown(0x01000021);
+    Send(QEvent::MouseMove, thumbX, RowY(1, 20));
+    m_list->OnKeyDown();
+    Send(QEvent::MouseButtonPress, thumbX, RowY(1, 20));
+    Send(QEvent::MouseButtonRelease, thumbX, RowY(1, 20));
+    zelk::KeyEventClear();
+    m_list->OnKeyUp();
+    EXPECT_EQ(Steps(), before + 1);
+    EXPECT_EQ(m_window->Canvas()->Data()->Undo()->NextUndo()->m_name, "Select Pixels");
+    const zelk::CImageTile<zelk::CImage8>& mask = E().CurrentSelect()->Mask();
+    EXPECT_EQ(mask.PixelGetAverage(12, 12, 0).v, 255);
+    EXPECT_EQ(mask.PixelGetAverage(40, 40, 0).v, 0);
+    // The layers and their flags stay as they were.
+    EXPECT_EQ(Names(), "abc");
+    EXPECT_EQ(Visibility(), "vvv");
+}
+
+TEST_F(LayerList, DraggingAboveTheListScrollsUpEveryTick)
+{
+    Open("abcdefghijkl", 4);
+    QScrollBar* bar = m_list->ScrollBar();
+    bar->setValue(100);
+    const int h = zelk::CVazavViewLayer::H();
+    Send(QEvent::MouseMove, 150, h / 2);
+    Send(QEvent::MouseButtonPress, 150, h / 2);
+    QCursor::setPos(m_list->mapToGlobal(QPoint(150, -10)));
+    QElapsedTimer clock;
+    clock.start();
+    while (bar->value() > 0 && clock.elapsed() < 3000) QTest::qWait(20);
+    EXPECT_EQ(bar->value(), 0);
+    Send(QEvent::MouseButtonRelease, 150, h / 2);
+    // Without a drag the timer leaves the list where it is.
+    bar->setValue(100);
+    QTest::qWait(200);
+    EXPECT_EQ(bar->value(), 100);
+}
+
+TEST_F(LayerList, DroppedLocalFilesGoToTheImport)
+{
+    Open("abc");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/tmp/one.png"), QUrl("https://example.invalid/two.png"),
+                  QUrl::fromLocalFile("/tmp/three.png")});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_list.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_list.get(), &drop);
+    EXPECT_EQ(m_log.dropped, (QStringList{"/tmp/one.png", "/tmp/three.png"}));
 }
 
 TEST(LayerDock, StripsSitAboveAndBelowTheList)
