@@ -16,7 +16,7 @@
 #include "app/mainwindow/panel_refresh.h"
 #include "app/shell/heron_qt.h"
 
-// The layer list, the layer panel, the navigator and the brush docks have no contents
+// The layer panel, its buttons and the navigator have no contents
 // yet; their refreshes wait for those docks.
 class MainWindow::CRefreshTargets : public IPanelRefreshTargets {
 public:
