@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -207,6 +208,65 @@ INSTANTIATE_TEST_SUITE_P(Scales, LayerRowLook, ::testing::Values(1.0, 1.5),
                          [](const ::testing::TestParamInfo<double>& info) {
                              return info.param == 1.0 ? std::string("Scale1") : std::string("Scale1_5");
                          });
+
+TEST(LayerRowScheme, DarkSchemeMarkAndClipMark)
+{
+    test::QtTestApplication();
+    panel_test::NSchemeGuard look(1.0, true);
+    NRowDoc d;
+    const int h = CVazavViewLayer::H();
+    const uint32_t bg = CVazavUI::ListBG().argb;
+    const uint32_t mark = Mix(Mix(bg, 0xFFFFFFFFu, 160), 0xFFFFFFFFu, 160);
+    EXPECT_TRUE(Near(d.At(10, h / 2), mark, 2)) << std::hex << d.At(10, h / 2);
+    // The inverted clip icon (0x7F7F7F) is added onto the dark outside colour.
+    const uint32_t out = CVazavUI::ListOutside().argb;
+    uint32_t want = 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8)
+        want |= uint32_t(std::min(255u, ((out >> shift) & 255) + 0x7Fu)) << shift;
+    EXPECT_TRUE(Near(d.At(0, NRowDoc::Top(3) + M(18)), want, 1)) << std::hex << d.At(0, NRowDoc::Top(3) + M(18));
+}
+
+TEST(LayerRowGear, ActiveRowGearStrongerInItsColumn)
+{
+    test::QtTestApplication();
+    NRowDoc d;
+    CImage32 gear = Solid(6, 6, 0xFF404040u);
+    d.panel.SetGearIcon(&gear);
+    const int h = CVazavViewLayer::H(), y0 = NRowDoc::Top(2);
+    const int gx = d.panel.GearLeft() + 3, gy = y0 + d.panel.GearOfsY() + 3;
+    d.panel.UpdateView(nullptr, &d.view);
+    CImage32 shade = Solid(1, 1, CVazavUI::ListBG().argb);
+    CVazavUI::ListFillActive(&shade, 0, 0, 1, 1, true);
+    EXPECT_TRUE(Near(d.At(gx, gy), Mix(shade.PixelGet(0, 0).argb, 0xFF404040u, 210), 1)) << std::hex << d.At(gx, gy);
+    // A row that is neither active nor under the pointer shows no gear.
+    EXPECT_EQ(d.At(gx, NRowDoc::Top(1) + d.panel.GearOfsY() + 3), CVazavUI::ListBG().argb);
+    d.panel.OnMouseMove(&d.view, 300 - 5, y0 + h / 2);
+    d.panel.UpdateView(nullptr, &d.view);
+    EXPECT_EQ(d.At(gx, gy), 0xFF404040u);
+}
+
+TEST(LayerRowShade, CurrentLayerAboveAClosedFolderKeepsTheStrongShade)
+{
+    test::QtTestApplication();
+    test::NStrokeCanvas c(Layer32Bpp, 32, 32);
+    c.layer->SetID(1);
+    CVazavLayer* folder = c.AddLayer(LayerFolder);
+    folder->SetID(2);
+    c.layer->SetParentID(2);
+    folder->SetOpenFolder(false);
+    CVazavLayer* top = c.AddLayer(Layer32Bpp);
+    top->SetID(3);
+    c.doc.SetActive(2);
+    CVazavViewLayer panel;
+    panel.OnResize(nullptr, &c.view, 300, 2 * CVazavViewLayer::H());
+    panel.UpdateView(nullptr, &c.view);
+    CImage32 strong = Solid(1, 1, CVazavUI::ListBG().argb), weak = Solid(1, 1, CVazavUI::ListBG().argb);
+    CVazavUI::ListFillActive(&strong, 0, 0, 1, 1, true);
+    CVazavUI::ListFillActive(&weak, 0, 0, 1, 1, false);
+    ASSERT_NE(strong.PixelGet(0, 0).argb, weak.PixelGet(0, 0).argb);
+    EXPECT_EQ(panel.Image().PixelGet(M(20) + 1, 3).argb, strong.PixelGet(0, 0).argb);
+    EXPECT_EQ(panel.Image().PixelGet(M(20) + 1, CVazavViewLayer::H() + 3).argb, CVazavUI::ListBG().argb);
+}
 
 TEST(LayerRowLabel, MarkersInTheirOrder)
 {
