@@ -3,6 +3,7 @@
 // visibility across rows, folder toggles, the selection requests and their clamping,
 // deferred activation, the gear request, the row thumbnail after a stroke, and a
 // document held by another action.
+#include "_vazav/edit/edit_layer_props.h"
 #include "_vazav/edit/edit_layer_stack.h"
 #include "_vazav/layer/layer.h"
 #include "_vazav/panel/view_layer.h"
@@ -207,6 +208,14 @@ TEST_P(LayerListEye, DragOverFiveRowsFlipsEachOnce)
     EXPECT_EQ(flips, 4);
     EXPECT_EQ(d.Visibility(), "-v--v");
     EXPECT_EQ(d.undo.Count() - steps, GetParam().steps);
+    // The same through the engine: the visibilities recorded once, then each flipped.
+    NListDoc twin("abcde");
+    twin.doc.LayerAt(1)->SetVisible(false);
+    twin.doc.LayerAt(4)->SetVisible(false);
+    if (GetParam().undoSetting) EventBeforeChangeLayerVisible(&twin.doc, &twin.undo);
+    for (int i = 0; i < 5; ++i) twin.doc.LayerAt(i)->SetVisible(!twin.doc.LayerAt(i)->Visible());
+    EXPECT_EQ(d.Visibility(), twin.Visibility());
+    EXPECT_EQ(d.undo.Count(), twin.undo.Count());
     if (GetParam().steps) {
         CUndoData* step = d.undo.NextUndo();
         ASSERT_NE(step, nullptr);
