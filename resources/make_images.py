@@ -315,11 +315,16 @@ def icon_inversion(p):
 
 def gear_12():
     # The chip's gear: 12 x 12, the shape in its alpha (the colour is replaced when drawn).
-    size = 12 * OVERSAMPLE * 4
+    return gear(12)
+
+
+def gear(side, inner_ratio=0.36):
+    # A gear of side x side pixels with eight teeth, the shape in its alpha.
+    size = side * OVERSAMPLE * 4
     img = Image.new("RGBA", (size, size), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
     c = size / 2.0
-    outer, inner, teeth = size * 0.48, size * 0.36, 8
+    outer, inner, teeth = size * 0.48, size * inner_ratio, 8
     pts = []
     for i in range(teeth * 4):
         a = 2 * math.pi * i / (teeth * 4) - math.pi / (teeth * 4)
@@ -328,7 +333,7 @@ def gear_12():
     d.polygon(pts, fill=(0, 0, 0, 255))
     hole = size * 0.15
     d.ellipse((c - hole, c - hole, c + hole, c + hole), fill=(0, 0, 0, 0))
-    return img.resize((12, 12), Image.LANCZOS)
+    return img.resize((side, side), Image.LANCZOS)
 
 
 def shortcut_image():

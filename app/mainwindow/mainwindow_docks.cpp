@@ -23,6 +23,7 @@
 #include "app/docks/widget_palette.h"
 #include "app/docks/widget_reference.h"
 #include "app/mainwindow/brush_dock_services.h"
+#include "app/mainwindow/layer_dock_services.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/menu_dialog_hooks.h"
 #include "app/mainwindow/panel_refresh.h"
@@ -189,6 +190,7 @@ void MainWindow::installDockHooks()
     };
     InstallReferenceHooks(reference);
     InstallBrushDockServices(this, m_widgetBrushControl, m_widgetBrushSize);
+    InstallLayerDockServices(this);
 }
 
 // Only the window that installed them last withdraws them: a window made after this one
@@ -205,6 +207,7 @@ void MainWindow::releaseDocks()
     InstallNaviHooks(gone);
     InstallColorWidgetHooks(NColorWidgetHooks());
     ReleaseBrushDockServices();
+    ReleaseLayerDockServices();
     CWindowManager* man = Man();
     if (man->m_mainWindow == this)
         man->Init(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,

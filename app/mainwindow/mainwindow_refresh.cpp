@@ -11,11 +11,13 @@
 #include "app/docks/widget_brush_preview.h"
 #include "app/docks/widget_color.h"
 #include "app/docks/widget_navi.h"
+#include "app/docks/widget_layer.h"
+#include "app/docks/widget_layer_list.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/panel_refresh.h"
 #include "app/shell/heron_qt.h"
 
-// The layer list, the layer panel, the navigator and the brush docks have no contents
+// The layer panel, its buttons and the navigator have no contents
 // yet; their refreshes wait for those docks.
 class MainWindow::CRefreshTargets : public IPanelRefreshTargets {
 public:
@@ -34,9 +36,18 @@ public:
         // Through the guarded edit entry: refused while the brush thread draws.
         c->RunEdit([](zelk::CVazavEditContext& e) { e.Core()->OpenBelongFolder(e.Core()->ActiveIndex()); });
     }
-    void LayerListUpdateView() override {}
-    void LayerListResize() override {}
-    void LayerListShowActiveCenter() override {}
+    void LayerListUpdateView() override
+    {
+        if (m_w.m_widgetLayer) m_w.m_widgetLayer->List()->UpdateView();
+    }
+    void LayerListResize() override
+    {
+        if (m_w.m_widgetLayer) m_w.m_widgetLayer->List()->OnResize();
+    }
+    void LayerListShowActiveCenter() override
+    {
+        if (m_w.m_widgetLayer) m_w.m_widgetLayer->List()->ShowActiveCenter();
+    }
     void LayerPanelUpdate() override {}
     void LayerBottomUpdate() override {}
     void NaviUpdateView() override

@@ -3,21 +3,26 @@
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/floating_content.h"
 #include "_vazav/document/tool.h"
+#include "_vazav/edit/edit_context.h"
 #include "_vazav/event/event_handlers.h"
 #include "_vazav/event/key_state.h"
 #include "_vazav/event/vazav_event.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_manager.h"
+#include "_vazav/layer/layer.h"
 #include "_vazav/layer/undo.h"
 #include "_vazav/view/vazav_view.h"
 #include "_vazav/view/view_info.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/canvas/widget_central.h"
+#include "app/docks/widget_layer.h"
+#include "app/docks/widget_layer_list.h"
 #include "app/mainwindow/main_misc.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/shell/heron_qt.h"
 #include "zelk/core/libzelk_sys.h"
 
+#include <QScrollBar>
 #include <QTimer>
 #include <QTimerEvent>
 
@@ -77,6 +82,22 @@ void MainWindow::timerRefresh()
         m_lastActive = w;
         for (WidgetCanvas* c : Children()) c->CancelTransform();
         hideTransformPanels();
+        // The layer list shows the new document where its list was left.
+        if (m_widgetLayer) {
+            WidgetLayerList* list = m_widgetLayer->List();
+            list->OnResize();
+            const bool doc = w && w->HasDocument() && w->Canvas()->Data();
+            list->ScrollBar()->setValue(doc ? w->Canvas()->Engine().UIState().layerListScroll : 0);
+        }
+    }
+    // The current layer's row once its edits have rested for two seconds.
+    if (m_widgetLayer && w && w->HasDocument() && w->Canvas()->Data() && !w->Canvas()->MouseDown()) {
+        bool repaint = false;
+        w->Canvas()->RunEdit([&](zelk::CVazavEditContext& e) {
+            zelk::CVazavLayer* layer = e.Core()->ActiveLayer();
+            repaint = layer && zelk::NTick() - layer->EditTime() > 2000 && layer->NeedLayerViewUpdate();
+        });
+        if (repaint) m_widgetLayer->List()->UpdateView();
     }
     applyControl();
 }
