@@ -62,12 +62,7 @@ const zelk::CVazavLayer* CurrentLayer(const zelk::HeronCanvas* c)
     return c ? c->Engine().ActiveLayer() : nullptr;
 }
 
-int SelectedCount(const zelk::CVazavEngine& e)
-{
-    int n = 0;
-    for (int i = 0; i < e.LayerNum(); ++i) n += e.Selected(i) ? 1 : 0;
-    return n;
-}
+int SelectedCount(const zelk::CVazavEngine& e) { return int(e.Layers().select_list().size()); }
 
 void MarkDirty()
 {
