@@ -102,7 +102,7 @@ zelk::CImage32 LayerPropPreview(zelk::HeronCanvas& canvas, int index)
 {
     zelk::CImage32 preview;
     OnLayer(canvas, index, [&](zelk::NLayerRun&, zelk::CVazavLayer& layer) {
-        const zelk::NRECT fit = zelk::FitRect(layer.Width(), layer.Height(), 200, 200);
+        const zelk::NRECT fit = zelk::FitRect(200, 200, layer.Width(), layer.Height());
         const int w = std::max(1, zelk::CVazav::MagInt(fit.width));
         const int h = std::max(1, zelk::CVazav::MagInt(fit.height));
         if (layer.IsFolder()) {
