@@ -26,14 +26,7 @@ TLayerImport LayerImportFile(QWidget* parent, const QString& path)
     {
         zelk::NWaitCursor wait;
         BeforeQtProgress();
-        result = ImportAsLayer(*canvas, path, [](int done, int total) {
-            zelk::CCallbackInfo info;
-            if (total > 0)
-                info.SetStep(done, total);
-            else
-                info.SetCount(done);
-            return QtProgress(info);
-        });
+        result = ImportAsLayer(*canvas, path, &WidgetCanvas::RoadProgress);
         AfterQtProgress();
     }
     if (result == TLayerImport::ReadFailed)

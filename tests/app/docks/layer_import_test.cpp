@@ -2,6 +2,7 @@
 // each, damaged or oversized files are refused with the document as it was, and the
 // layer ID editor refuses what would break the stack.
 #include "tests/app/docks/layer_dock_test_util.h"
+#include "tests/zelk/core/png_claiming.h"
 
 #include "_vazav/heron/heron_document.h"
 #include "_vazav/layer/layer_vector.h"
@@ -24,42 +25,11 @@ using namespace layerdocktest;
 
 namespace {
 
-uint32_t Crc32(const QByteArray& bytes)
-{
-    uint32_t crc = 0xffffffffu;
-    for (char ch : bytes) {
-        crc ^= uint8_t(ch);
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-void PutBE32(QByteArray& out, uint32_t v)
-{
-    for (int shift : {24, 16, 8, 0}) out.append(char((v >> shift) & 0xff));
-}
-
 // A PNG whose header states width x height and whose data is one empty stream: a
 // reader that trusts the header allocates the stated image before it finds out.
 QByteArray PngHeaderOnly(uint32_t width, uint32_t height)
 {
-    QByteArray png("\x89PNG\r\n\x1a\n", 8);
-    QByteArray ihdr("IHDR");
-    PutBE32(ihdr, width);
-    PutBE32(ihdr, height);
-    ihdr.append("\x08\x06\x00\x00\x00", 5);
-    PutBE32(png, 13);
-    png.append(ihdr);
-    PutBE32(png, Crc32(ihdr));
-    QByteArray idat("IDAT");
-    idat.append("\x78\x9c\x03\x00\x00\x00\x00\x01", 8);
-    PutBE32(png, 8);
-    png.append(idat);
-    PutBE32(png, Crc32(idat));
-    PutBE32(png, 0);
-    png.append("IEND");
-    PutBE32(png, Crc32("IEND"));
-    return png;
+    return zelk::test::PngClaiming(width, height, QByteArray("\x78\x9c\x03\x00\x00\x00\x00\x01", 8));
 }
 
 // The peak of the process's virtual size, in kB.
