@@ -2,6 +2,7 @@
 // pictures Qt reads, or a native package), the rest is the file. The bounded picture
 // read and the whole import onto a small canvas must refuse or add a layer; any crash,
 // hang, sanitizer report or unbounded allocation is a bug.
+#include "_vazav/document/document_engine.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_manager.h"
 #include "app/docks/layer_import.h"
