@@ -117,6 +117,9 @@ TEST_F(LayerImportTest, ThreeDroppedPicturesBecomeThreeNamedLayersInDropOrder)
     EXPECT_EQ(c.b, 0xff);
     UndoAll(w);
     EXPECT_EQ(Names(w), QStringList{first});
+    // Redo brings the layer back under its file's name.
+    ASSERT_NE(C(w).OnRedo(), -1);
+    EXPECT_EQ(Names(w), (QStringList{first, "red.png"}));
 }
 
 TEST_F(LayerImportTest, UnreadableFilesSayOpenFailedAndLeaveTheDocumentAsItWas)
