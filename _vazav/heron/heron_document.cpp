@@ -8,8 +8,11 @@
 #include "_vazav/document/raster_option.h"
 #include "_vazav/edit/edit_context.h"
 #include "_vazav/edit/edit_layer_add.h"
+#include "_vazav/edit/edit_layer_run.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_manager.h"
+#include "_vazav/layer/undo.h"
+#include "_vazav/layer/undo_act.h"
 #include "_vazav/qvp/file_qvp.h"
 #include "_vazav/qvp/file_qvp_fast.h"
 #include "_vazav/qvp/qvo_open_info.h"
@@ -381,6 +384,38 @@ NHeronFileResult HeronDocument::Import(HeronCanvas& canvas, const std::wstring& 
             return Result(
                 Code::Refused,
                 QStringLiteral("No layer could be added (the stack is full or the canvas is busy)."));
+        return NHeronFileResult();
+    });
+}
+
+NHeronFileResult HeronDocument::Append(HeronCanvas& canvas, const std::wstring& path,
+                                       const THeronProgress& progress)
+{
+    return Guarded(canvas, progress, [&](CVazavEditContext& context, const NFileRoad& road) {
+        NLayerRun run(context);
+        if (!run) return Refused();
+        CVazavEngine& e = run.E();
+        if (!e.CanAddQVP())
+            return Result(Code::Misplaced,
+                          QStringLiteral("The layers cannot be added at this layer position."));
+        CVazavUndo* undo = context.Undo();
+        if (undo && !undo->PushUndoCore(e, "", nullptr))
+            return Result(Code::OutOfMemory,
+                          QStringLiteral("There is not enough memory to record the step."));
+        CQVOOpenInfo info;
+        info.importLayers = true;
+        const bool read = CVazavFileQVP::Open(&e, path, nullptr, &info, road.Callback());
+        if (!read && undo) {
+            // A reader that gave up midway may have added some layers already.
+            CVazavUndoAct::Undo(&e, context.View(), undo, nullptr);
+            undo->DropUndone();
+        }
+        run.DirtyAll();
+        if (!read) {
+            const int32_t detail = info.errorCode;
+            if (detail == kQvoErrorMemory) return Failed(Code::OutOfMemory, QvoText(detail), detail);
+            return Failed(Code::ReadFailed, QStringLiteral("The document could not be read."), detail);
+        }
         return NHeronFileResult();
     });
 }

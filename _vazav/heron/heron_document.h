@@ -51,6 +51,9 @@ enum class THeronFileCode : int {
     Cancelled,
     // The document is larger than the format can hold.
     TooLarge,
+    // Append only: the document cannot take another document's layers at its current
+    // layer (a full stack, a layer inside a folder, or one the layer above clips to).
+    Misplaced,
 };
 
 // The outcome of one call: the code, a sentence for the user ("" for a clean
@@ -117,6 +120,11 @@ public:
     // A picture file (as Open reads pictures, PSD flattened) becomes a new layer
     // above the current one at the canvas's top left, as one undo step.
     static NHeronFileResult Import(HeronCanvas& canvas, const std::wstring& path,
+                                   const THeronProgress& progress = {});
+    // The layers of the native package at path join the canvas's document above the
+    // current layer, as one whole-document undo step. A read that fails takes the
+    // step back: the document and its history are as they were.
+    static NHeronFileResult Append(HeronCanvas& canvas, const std::wstring& path,
                                    const THeronProgress& progress = {});
 };
 

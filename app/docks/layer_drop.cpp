@@ -1,0 +1,68 @@
+#include "app/docks/layer_drop.h"
+
+#include "_vazav/document/document_engine.h"
+#include "_vazav/edit/edit_layer_run.h"
+#include "_vazav/event/vazav_event.h"
+#include "_vazav/heron/heron_canvas.h"
+#include "_vazav/layer/layer.h"
+#include "app/canvas/widget_canvas.h"
+#include "app/canvas/widget_central.h"
+#include "app/docks/layer_dock_host.h"
+#include "app/i18n/trans_layer.h"
+#include "app/shell/message_box.h"
+#include "app/shell/window_state_manager.h"
+
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QUrl>
+
+TLayerImport LayerImportFile(QWidget* parent, const QString& path)
+{
+    WidgetCanvas* window = LayerDockWindow();
+    zelk::HeronCanvas* canvas = LayerDockCanvas();
+    if (!canvas) return TLayerImport::NoCanvas;
+    TLayerImport result;
+    {
+        zelk::NWaitCursor wait;
+        BeforeQtProgress();
+        result = ImportAsLayer(*canvas, path, &WidgetCanvas::RoadProgress);
+        AfterQtProgress();
+    }
+    if (result == TLayerImport::ReadFailed)
+        ShowMessage(QMessageBox::Warning, parent, QObject::tr("Open failed"), QMessageBox::Ok,
+                    QDir::toNativeSeparators(path));
+    else if (result == TLayerImport::Misplaced)
+        ShowMessage(QMessageBox::Warning, parent, Trans_StrLayer(108));
+    if (result == TLayerImport::Added) window->onResize();
+    if (ILayerDockHost* h = LayerDockHost())
+        h->vazavUpdate(zelk::update::NAVI_R | zelk::update::CHILD_R | zelk::update::LAYER_R);
+    return result;
+}
+
+bool LayerDropAcceptable()
+{
+    const zelk::HeronCanvas* c = LayerDockCanvas();
+    if (!c || !c->Engine().CanAddLayer()) return false;
+    const zelk::CVazavLayer* layer = c->Engine().ActiveLayer();
+    return !layer || !layer->IsVector();
+}
+
+void LayerDragEnter(QDragEnterEvent* e)
+{
+    if (LayerDropAcceptable()) e->acceptProposedAction();
+}
+
+int LayerDropFiles(QWidget* parent, const QMimeData* mime)
+{
+    if (ILayerDockHost* h = LayerDockHost()) h->endFloating();
+    if (WidgetCanvas* w = LayerDockWindow()) w->CancelTransform();
+    if (!LayerDockCanvas() || !mime || !mime->hasUrls()) return 0;
+    int added = 0;
+    for (const QUrl& url : mime->urls()) {
+        const QString path = workaroundMimeDataUrl(url).toLocalFile();
+        if (path.isEmpty()) continue;
+        if (LayerImportFile(parent, path) == TLayerImport::Added) ++added;
+    }
+    return added;
+}

@@ -1,0 +1,45 @@
+// Files added to the active document as layers: a picture becomes a new 32-bit
+// layer at the top left named after the file (an image object when the current
+// layer is a vector layer), a native package joins its layers to the document. Both
+// go through the canvas's edit guard and record one undo step each.
+//
+// Pictures are outside input: the size the file states is checked (1 ... 32760 a
+// side) before a pixel is decoded, so a file that declares a huge image costs no
+// large allocation.
+#pragma once
+
+#include "_vazav/heron/heron_document.h"
+
+#include <QString>
+
+namespace zelk {
+class CImage32;
+class HeronCanvas;
+} // namespace zelk
+
+// How one import ended.
+enum class TLayerImport : int {
+    // The layer (or the package's layers) was added.
+    Added = 0,
+    // No canvas, or a canvas without a document.
+    NoCanvas,
+    // The canvas was busy; nothing was read.
+    Refused,
+    // Not a picture of a kind Qt reads here, nor a native package; nothing was read.
+    Unsupported,
+    // The file could not be read as what its name says; the document is as it was.
+    ReadFailed,
+    // The document cannot take a package's layers at the current layer.
+    Misplaced,
+    // The stack cannot take another layer.
+    Full,
+};
+
+// The picture at path as a 32-bit image; false when the file does not decode or
+// states a side outside 1 ... 32760 (out is then untouched unless the decode got that far).
+bool importImage(const QString& path, zelk::CImage32* out);
+// Adds the file at path to the canvas's document by its suffix (any case): "jpg",
+// "jpeg", "jpe", "png", "bmp", "gif" as a picture, "qvp" as a native package, whose
+// read reports to progress.
+TLayerImport ImportAsLayer(zelk::HeronCanvas& canvas, const QString& path,
+                           const zelk::THeronProgress& progress = {});

@@ -1,0 +1,327 @@
+// Files onto the layer list: pictures and native packages become layers as one step
+// each, damaged or oversized files are refused with the document as it was, and the
+// layer ID editor refuses what would break the stack.
+#include "tests/app/docks/layer_dock_test_util.h"
+#include "tests/zelk/core/png_claiming.h"
+
+#include "_vazav/heron/heron_document.h"
+#include "_vazav/layer/layer_vector.h"
+#include "app/dialogs/document/dialog_layer_id.h"
+#include "app/docks/layer_drop.h"
+#include "app/docks/layer_import.h"
+
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+using namespace layerdocktest;
+
+namespace {
+
+// A PNG whose header states width x height and whose data is one empty stream: a
+// reader that trusts the header allocates the stated image before it finds out.
+QByteArray PngHeaderOnly(uint32_t width, uint32_t height)
+{
+    return zelk::test::PngClaiming(width, height, QByteArray("\x78\x9c\x03\x00\x00\x00\x00\x01", 8));
+}
+
+// The peak of the process's virtual size, in kB.
+long VmPeakKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        long value = 0;
+        if (key == "VmPeak:" && status >> value) return value;
+    }
+    return -1;
+}
+
+class LayerImportTest : public LayerDockFixture {
+protected:
+    QString Write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    // A w x h picture of one colour.
+    QString Picture(const QString& name, int w, int h, QRgb colour, const char* format)
+    {
+        QImage image(w, h, QImage::Format_ARGB32);
+        image.fill(colour);
+        const QString path = m_dir.filePath(name);
+        EXPECT_TRUE(image.save(path, format));
+        return path;
+    }
+    // A native package of a canvas with layers named first and second above its own.
+    QString Package(const QString& name)
+    {
+        WidgetCanvas* source = OpenCanvas();
+        AddLayer(source, zelk::LayerAdd32Bpp);
+        AddLayer(source, zelk::LayerAdd8Bpp);
+        Edit(source, [](zelk::CVazavEditContext& e) {
+            e.Core()->LayerAt(1)->SetName(L"first");
+            e.Core()->LayerAt(2)->SetName(L"second");
+        });
+        const QString path = m_dir.filePath(name);
+        EXPECT_TRUE(
+            zelk::HeronDocument::Save(C(source), path.toStdWString(), zelk::THeronSaveFormat::Qvp).Ok());
+        return path;
+    }
+    QStringList Names(WidgetCanvas* w)
+    {
+        QStringList names;
+        for (int i = 0; i < E(w).LayerNum(); ++i) names << QString::fromStdWString(E(w).LayerAt(i)->Name());
+        return names;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(LayerImportTest, ThreeDroppedPicturesBecomeThreeNamedLayersInDropOrder)
+{
+    WidgetCanvas* w = OpenCanvas();
+    const QString first = Names(w).first();
+    const QList<QUrl> urls = {
+        QUrl::fromLocalFile(Picture("red.png", 4, 3, 0xffff0000u, "PNG")),
+        QUrl::fromLocalFile(Picture("Half.PNG", 2, 2, 0x800000ffu, "PNG")),
+        QUrl::fromLocalFile(Picture("grey.bmp", 5, 5, 0xff808080u, "BMP")),
+    };
+    QMimeData mime;
+    mime.setUrls(urls);
+    ASSERT_TRUE(LayerDropAcceptable());
+    EXPECT_EQ(LayerDropFiles(nullptr, &mime), 3);
+    EXPECT_EQ(Names(w), (QStringList{first, "red.png", "Half.PNG", "grey.bmp"}));
+    EXPECT_EQ(E(w).ActiveIndex(), 3);
+    EXPECT_EQ(Steps(w), 3);
+    EXPECT_TRUE(m_messages.isEmpty());
+    // The pixels land at the top left as the files hold them.
+    zelk::TBpp32 c;
+    ASSERT_TRUE(E(w).LayerAt(1)->Spoit(3, 2, c, 0, true));
+    EXPECT_EQ(c.argb, 0xffff0000u);
+    c.argb = 0xffffffffu;
+    E(w).LayerAt(1)->Spoit(4, 0, c, 0, true);
+    EXPECT_EQ(c.a, 0);
+    ASSERT_TRUE(E(w).LayerAt(2)->Spoit(1, 1, c, 0, true));
+    EXPECT_EQ(c.a, 0x80);
+    EXPECT_EQ(c.b, 0xff);
+    UndoAll(w);
+    EXPECT_EQ(Names(w), QStringList{first});
+    // Redo brings the layer back under its file's name.
+    ASSERT_NE(C(w).OnRedo(), -1);
+    EXPECT_EQ(Names(w), (QStringList{first, "red.png"}));
+}
+
+TEST_F(LayerImportTest, UnreadableFilesSayOpenFailedAndLeaveTheDocumentAsItWas)
+{
+    WidgetCanvas* w = OpenCanvas();
+    AddLayer(w, zelk::LayerAdd32Bpp);
+    const QByteArray package = [&] {
+        QFile f(Package("good.qvp"));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }();
+    ASSERT_GT(package.size(), 64);
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"garbage.png", QByteArray("not a picture at all")}, {"empty.gif", QByteArray()},
+        {"cut.png", PngHeaderOnly(4, 4).left(30)},           {"garbage.qvp", QByteArray(300, 'x')},
+        {"half.qvp", package.left(package.size() / 2)},      {"header.qvp", package.left(24)},
+    };
+    const QStringList before = Describe(E(w));
+    const int steps = Steps(w);
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        m_messages.clear();
+        EXPECT_EQ(LayerImportFile(nullptr, Write(name, bytes)), TLayerImport::ReadFailed);
+        EXPECT_EQ(m_messages, QStringList{"Open failed"});
+        EXPECT_EQ(Describe(E(w)), before);
+        EXPECT_EQ(Steps(w), steps);
+        EXPECT_FALSE(C(w).CanRedo());
+    }
+}
+
+TEST_F(LayerImportTest, OtherSuffixesAddNothingAndSayNothing)
+{
+    WidgetCanvas* w = OpenCanvas();
+    const QString png = Picture("picture.png", 2, 2, 0xff000000u, "PNG");
+    const QString renamed = m_dir.filePath("picture.tif");
+    ASSERT_TRUE(QFile::copy(png, renamed));
+    EXPECT_EQ(LayerImportFile(nullptr, renamed), TLayerImport::Unsupported);
+    EXPECT_EQ(LayerImportFile(nullptr, m_dir.filePath("none")), TLayerImport::Unsupported);
+    EXPECT_EQ(E(w).LayerNum(), 1);
+    EXPECT_TRUE(m_messages.isEmpty());
+}
+
+TEST_F(LayerImportTest, StatedSidesAreCheckedBeforeAnyPixelIsDecoded)
+{
+    struct Case {
+        uint32_t width, height;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {100000, 100000, false}, {32761, 1, false}, {1, 32761, false}, {0, 8, false}, {0x80000000u, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const long peak = VmPeakKb();
+        zelk::CImage32 image;
+        EXPECT_EQ(importImage(Write("stated.png", PngHeaderOnly(c.width, c.height)), &image), c.accepted);
+        // A reader that allocated what the header states would have raised the peak by gigabytes.
+        EXPECT_LT(VmPeakKb() - peak, 256 * 1024);
+    }
+    // A real picture one pixel beyond the largest side, which Qt would decode.
+    zelk::CImage32 beyond;
+    EXPECT_FALSE(importImage(Picture("beyond.png", 32761, 1, 0xff00ff00u, "PNG"), &beyond));
+    EXPECT_FALSE(importImage(Picture("beyond.bmp", 1, 32761, 0xff00ff00u, "BMP"), &beyond));
+    // The largest side a canvas may have still reads.
+    zelk::CImage32 strip;
+    ASSERT_TRUE(importImage(Picture("strip.png", 32760, 1, 0xff00ff00u, "PNG"), &strip));
+    EXPECT_EQ(strip.Width(), 32760);
+    EXPECT_EQ(strip.Height(), 1);
+}
+
+TEST_F(LayerImportTest, OversizedPictureAddsNoLayer)
+{
+    WidgetCanvas* w = OpenCanvas();
+    EXPECT_EQ(LayerImportFile(nullptr, Write("huge.png", PngHeaderOnly(100000, 100000))),
+              TLayerImport::ReadFailed);
+    EXPECT_EQ(E(w).LayerNum(), 1);
+    EXPECT_EQ(Steps(w), 0);
+}
+
+TEST_F(LayerImportTest, NativePackageJoinsAboveTheCurrentLayerAsOneStep)
+{
+    const QString path = Package("two.qvp");
+    WidgetCanvas* w = OpenCanvas();
+    m_host.window = w;
+    AddLayer(w, zelk::LayerAdd32Bpp);
+    Edit(w, [](zelk::CVazavEditContext& e) { e.Core()->SetActive(0); });
+    const QStringList before = Describe(E(w));
+    const int steps = Steps(w);
+    EXPECT_EQ(LayerImportFile(nullptr, path), TLayerImport::Added);
+    EXPECT_TRUE(m_messages.isEmpty());
+    EXPECT_EQ(E(w).LayerNum(), 5);
+    const QStringList names = Names(w);
+    EXPECT_TRUE(names.contains("first"));
+    EXPECT_TRUE(names.contains("second"));
+    EXPECT_EQ(Steps(w), steps + 1);
+    EXPECT_EQ(m_host.updates.back(), 0xA20);
+    ASSERT_NE(C(w).OnUndo(), -1);
+    EXPECT_EQ(Describe(E(w)), before);
+}
+
+TEST_F(LayerImportTest, PackageInsideAFolderIsRefusedWithTheWarning)
+{
+    const QString path = Package("two.qvp");
+    WidgetCanvas* w = OpenCanvas();
+    m_host.window = w;
+    AddLayer(w, zelk::LayerAddFolder);
+    Edit(w, [](zelk::CVazavEditContext& e) {
+        zelk::CVazavEngine* core = e.Core();
+        ASSERT_TRUE(core->LayerAt(0)->SetParentID(core->LayerAt(1)->ID()));
+        core->SetActive(0);
+    });
+    const QStringList before = Describe(E(w));
+    const int steps = Steps(w);
+    EXPECT_EQ(LayerImportFile(nullptr, path), TLayerImport::Misplaced);
+    EXPECT_EQ(m_messages, QStringList{"Cannot add to this layer position"});
+    EXPECT_EQ(Describe(E(w)), before);
+    EXPECT_EQ(Steps(w), steps);
+}
+
+TEST_F(LayerImportTest, PictureOnAVectorLayerBecomesAnObjectAndTheLayerKeepsItsName)
+{
+    WidgetCanvas* w = OpenCanvas();
+    AddLayer(w, zelk::LayerAddVector);
+    Edit(w, [](zelk::CVazavEditContext& e) { e.Core()->ActiveLayer()->SetName(L"Inks"); });
+    const int layers = E(w).LayerNum();
+    EXPECT_FALSE(LayerDropAcceptable());
+    EXPECT_EQ(LayerImportFile(nullptr, Picture("photo.png", 8, 8, 0xff336699u, "PNG")), TLayerImport::Added);
+    EXPECT_EQ(E(w).LayerNum(), layers);
+    EXPECT_EQ(E(w).ActiveLayer()->Vector().List().count(), 1);
+    EXPECT_EQ(QString::fromStdWString(E(w).ActiveLayer()->Name()), "Inks");
+}
+
+TEST_F(LayerImportTest, NothingIsReadWhileTheBrushThreadWorks)
+{
+    WidgetCanvas* w = OpenCanvas();
+    const QString picture = Picture("p.png", 2, 2, 0xff000000u, "PNG");
+    const QString package = Package("two.qvp");
+    C(w).ThreadBusy().store(true);
+    EXPECT_EQ(LayerImportFile(nullptr, picture), TLayerImport::Refused);
+    EXPECT_EQ(LayerImportFile(nullptr, package), TLayerImport::Refused);
+    C(w).ThreadBusy().store(false);
+    EXPECT_EQ(E(w).LayerNum(), 1);
+    EXPECT_TRUE(m_messages.isEmpty());
+}
+
+TEST_F(LayerImportTest, WithoutACanvasDropsAreRefused)
+{
+    EXPECT_FALSE(LayerDropAcceptable());
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(Picture("p.png", 2, 2, 0xff000000u, "PNG"))});
+    EXPECT_EQ(LayerDropFiles(nullptr, &mime), 0);
+    EXPECT_EQ(LayerImportFile(nullptr, m_dir.filePath("p.png")), TLayerImport::NoCanvas);
+}
+
+class LayerIdEditorTest : public LayerDockFixture {};
+
+TEST_F(LayerIdEditorTest, RefusesNonNumbersDuplicatesAndCycles)
+{
+    WidgetCanvas* w = OpenCanvas();
+    // Bottom to top: a layer, folder B holding it, folder A holding B.
+    AddLayer(w, zelk::LayerAddFolder);
+    AddLayer(w, zelk::LayerAddFolder);
+    int idLayer = 0, idB = 0, idA = 0;
+    Edit(w, [&](zelk::CVazavEditContext& e) {
+        zelk::CVazavEngine* core = e.Core();
+        idLayer = core->LayerAt(0)->ID();
+        idB = core->LayerAt(1)->ID();
+        idA = core->LayerAt(2)->ID();
+        ASSERT_TRUE(core->LayerAt(0)->SetParentID(idB));
+        ASSERT_TRUE(core->LayerAt(1)->SetParentID(idA));
+    });
+    struct Case {
+        const char* name;
+        int current;
+        QString id, parent;
+        TLayerIdFault fault;
+    };
+    const Case cases[] = {
+        {"letters", 0, "x", QString::number(idB), TLayerIdFault::NotNumber},
+        {"empty parent", 0, QString::number(idLayer), "", TLayerIdFault::NotNumber},
+        {"duplicate", 0, QString::number(idA), QString::number(idB), TLayerIdFault::IdTaken},
+        // A inside B, which lies inside A.
+        {"cycle", 2, QString::number(idA), QString::number(idB), TLayerIdFault::ParentNotHolding},
+        {"own parent", 1, QString::number(idB), QString::number(idB), TLayerIdFault::ParentNotHolding},
+        {"not a folder", 1, QString::number(idB), QString::number(idLayer), TLayerIdFault::ParentNotHolding},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetActive(w, c.current);
+        const QStringList before = Describe(E(w));
+        const int steps = Steps(w);
+        EXPECT_EQ(ApplyLayerID(C(w), c.id, c.parent), c.fault);
+        EXPECT_EQ(Describe(E(w)), before);
+        EXPECT_EQ(Steps(w), steps);
+    }
+    // A free id is taken as one step that undoes.
+    SetActive(w, 0);
+    const QStringList before = Describe(E(w));
+    EXPECT_EQ(ApplyLayerID(C(w), "77", QString::number(idB)), TLayerIdFault::None);
+    EXPECT_EQ(E(w).LayerAt(0)->ID(), 77);
+    ASSERT_NE(C(w).OnUndo(), -1);
+    EXPECT_EQ(Describe(E(w)), before);
+}
+
+} // namespace
