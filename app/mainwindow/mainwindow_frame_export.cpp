@@ -82,8 +82,8 @@ TFrameWrite WriteFrame(zelk::HeronCanvas& canvas, const canvas_parts::NAnimation
         dpi = e.Core() ? e.Core()->Dpi() : 0;
     });
     if (guard != zelk::THeronGuard::Done || !rendered) return TFrameWrite::Busy;
-    QImage picture;
-    if (!zelk::SetQtImage(&image, &picture, dpi)) return TFrameWrite::WriteFailed;
+    QImage picture(image.Width(), image.Height(), QImage::Format_ARGB32);
+    if (picture.isNull() || !zelk::SetQtImage(&image, &picture, dpi)) return TFrameWrite::WriteFailed;
     QSaveFile file(path);
     const bool ok = file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG") && file.commit();
     return ok ? TFrameWrite::Written : TFrameWrite::WriteFailed;
