@@ -2,6 +2,7 @@
 
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/floating_content.h"
+#include "_vazav/edit/edit_layer_run.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/layer/layer.h"
 #include "_vazav/view/vazav_view.h"
@@ -20,18 +21,6 @@
 namespace TransformCommands {
 
 namespace {
-
-// The busy cursor for the length of a scope.
-class CWaitCursor {
-public:
-    CWaitCursor() : m_token(zelk::BeginWaitCursor()) {}
-    ~CWaitCursor() { zelk::EndWaitCursor(m_token); }
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
-
-private:
-    int m_token;
-};
 
 bool InTransform(WidgetCanvas* w)
 {
@@ -123,10 +112,10 @@ void Menu(int mode)
     WidgetCanvas* w = ActiveWindow();
     if (!w) return;
     if (InTransform(w)) {
-        CWaitCursor busy;
+        zelk::NWaitCursor busy;
         zelk::HQ()->ApplyTransform();
     } else if (w->Canvas()->Engine().CanBeginTransformLayer()) {
-        CWaitCursor busy;
+        zelk::NWaitCursor busy;
         zelk::HQ()->BeginTransform(mode);
     }
 }
@@ -136,7 +125,7 @@ bool Begin(int mode)
     WidgetCanvas* w = ActiveWindow();
     zelk::CVazavViewFloating* f = FloatingOf(w);
     if (!f) return false;
-    CWaitCursor busy;
+    zelk::NWaitCursor busy;
     const bool filterEnabled = FilterChoosable(w->Canvas()->Engine());
     if (mode == ModeRotZoom || mode == ModeFree) {
         const zelk::THeronGuard ran = w->Canvas()->RunEdit([&](zelk::CVazavEditContext&) {

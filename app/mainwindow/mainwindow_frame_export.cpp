@@ -2,6 +2,7 @@
 #include "_vazav/document/comic_guide.h"
 #include "_vazav/document/document_engine.h"
 #include "_vazav/edit/edit_context.h"
+#include "_vazav/edit/edit_layer_run.h"
 #include "_vazav/edit/edit_rasterize.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/layer/selection.h"
@@ -17,6 +18,7 @@
 #include "app/shell/message_box.h"
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/core/qt_image.h"
+#include "zelk/core/tile_colored.h"
 
 #include <QAction>
 #include <QDir>
@@ -53,18 +55,6 @@ TRasterizeDialog& RasterizeDialog()
     return dialog;
 }
 
-// The busy cursor for the length of a scope.
-class CWaitCursor {
-public:
-    CWaitCursor() : m_token(zelk::BeginWaitCursor()) {}
-    ~CWaitCursor() { zelk::EndWaitCursor(m_token); }
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
-
-private:
-    int m_token;
-};
-
 void Warn(const QString& text) { ShowMessage(QMessageBox::Warning, nullptr, text); }
 
 // Frame k drawn under the edit guard, over *over when given, as a PNG of the
@@ -92,7 +82,7 @@ TFrameWrite WriteFrame(zelk::HeronCanvas& canvas, const canvas_parts::NAnimation
 bool HasSelection(const zelk::CVazavEngine& engine)
 {
     const zelk::CVazavSelect* select = engine.CurrentSelect();
-    return select && select->Mask().TileCount() > 0;
+    return select && zelk::HasColoredTile(select->Mask());
 }
 
 int32_t OutputType(int choice)
@@ -160,7 +150,7 @@ void OnFileSerial()
     for (int i = 0; i < count; ++i) {
         TFrameWrite written = TFrameWrite::Busy;
         {
-            CWaitCursor busy;
+            zelk::NWaitCursor busy;
             written = WriteFrame(*w->Canvas(), a, i, over, names[i]);
         }
         if (written == TFrameWrite::Busy) return;
@@ -202,7 +192,7 @@ void OnFileRasterize()
 
     auto target = std::make_unique<WidgetCanvas>(main, nullptr);
     if (!target->HasDocument()) return;
-    CWaitCursor busy;
+    zelk::NWaitCursor busy;
     zelk::CRasterizeInfo info;
     info.forceBlackOrWhite = choice.forceBlackOrWhite;
     info.excludeText = choice.excludeText;

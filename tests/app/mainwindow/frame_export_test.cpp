@@ -370,6 +370,55 @@ TEST_F(Rasterize, GreyOpensAnUntitledCanvasHoldingTheRasterizersImage)
     EXPECT_TRUE(MainMisc::RasterizeDefaults().excludeText);
 }
 
+TEST_F(Rasterize, EachOutputOpensItsLayerKindAndTheAreaCountsOnlyWhereItMayBeChosen)
+{
+    struct NCase {
+        int output;
+        bool guideShown;
+        bool selection;
+        zelk::TLayerType kind;
+        bool areaEnabled;
+    };
+    const NCase cases[] = {
+        {0, false, false, zelk::Layer32Bpp, false},
+        {1, true, false, zelk::Layer8Bpp, true},
+        {2, true, true, zelk::Layer1Bpp, false},
+    };
+    for (const NCase& c : cases) {
+        SCOPED_TRACE(c.output);
+        {
+            NMessages boxes;
+            boxes.answer = QMessageBox::No;
+            f->w->Central()->Area()->closeAllSubWindows();
+        }
+        OpenPicture();
+        ASSERT_EQ(canvas->Canvas()->RunEdit([&](zelk::CVazavEditContext& e) {
+            e.Core()->ComicGuide().m_visible = c.guideShown;
+            zelk::CImageTile<zelk::CImage8>& mask = e.Core()->CurrentSelect()->Mask();
+            if (c.selection)
+                opentest::Poke(mask, 1, 1, zelk::TBpp8{255});
+            else
+                mask.Clear();
+        }),
+                  zelk::THeronGuard::Done);
+        MainMisc::RasterizeDefaults().area = 1;
+        MainMisc::NRasterizeChoice seen;
+        MainMisc::SetRasterizeDialog([&](WidgetCanvas*, MainMisc::NRasterizeChoice& choice) {
+            seen = choice;
+            choice.output = c.output;
+            return true;
+        });
+        f->w->Ui()->action_FileRasterize->trigger();
+        EXPECT_EQ(seen.areaEnabled, c.areaEnabled);
+        // A disabled list shows the canvas.
+        EXPECT_EQ(seen.area, c.areaEnabled ? 1 : 0);
+        WidgetCanvas* made = f->w->AC();
+        ASSERT_NE(made, canvas);
+        ASSERT_EQ(made->Canvas()->Engine().LayerNum(), 1);
+        EXPECT_EQ(made->Canvas()->Engine().LayerAt(0)->Type(), c.kind);
+    }
+}
+
 TEST_F(Rasterize, ACancelledOrMissingDialogOpensNothing)
 {
     OpenPicture();
