@@ -4,6 +4,8 @@
 // layer kind, and a busy canvas refuses every command.
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/floating_content.h"
+#include "_vazav/edit/edit_context.h"
+#include "_vazav/edit/edit_layer_transform.h"
 #include "_vazav/event/event_brush.h"
 #include "_vazav/event/vazav_event.h"
 #include "_vazav/heron/heron_canvas.h"
@@ -16,6 +18,7 @@
 #include "app/canvas/widget_transform.h"
 #include "app/dialogs/dialog_debug.h"
 #include "app/mainwindow/mainwindow.h"
+#include "tests/app/mainwindow/command_fixture.h"
 #include "tests/app/mainwindow/main_window_fixture.h"
 #include "tests/app/mainwindow/open_test_util.h"
 #include "zelk/core/angle.h"
@@ -363,6 +366,113 @@ TEST_F(TransformCommands, ABusyCanvasRefusesEveryTransformCommand)
     EXPECT_TRUE(Floating().TransformMode());
     EXPECT_EQ(Steps(), before);
     canvas->Canvas()->Event()->Brush()->SetStrokeActive(false);
+}
+
+// ---- the command table on the shared document ----
+
+using TransformTable = cmdfix::CommandFixture;
+
+// What a row does between starting its transform and committing it, on the window's
+// or the twin's floating transform: the same change on both.
+using TChange = std::function<void(zelk::CVazavViewFloating&)>;
+
+struct NTransformRow {
+    const char* name;
+    std::function<void(MainWindow&)> command;
+    // The kind the engine starts on the twin.
+    std::function<void(zelk::CVazavViewFloating&)> begin;
+    TChange change;
+    // An untouched mesh resamples the pixels onto themselves.
+    bool changesPixels = true;
+};
+
+TEST_F(TransformTable, EachCommandThenASecondOneEqualsTheEngineTransformOnTheTwin)
+{
+    const NTransformRow rows[] = {
+        {"Select > Transform, moved", [](MainWindow& w) { w.onSelectTransform(); },
+         [](zelk::CVazavViewFloating& f) { f.BeginTransform(); },
+         [](zelk::CVazavViewFloating& f) { f.SetTransformOfs(7, 3); }},
+        {"bar: transform, turned and zoomed", [](MainWindow& w) { w.onSelectTransformTransform(); },
+         [](zelk::CVazavViewFloating& f) { f.BeginTransform(); },
+         [](zelk::CVazavViewFloating& f) {
+             f.SetTransformRot(zelk::Rad(30));
+             f.SetTransformZoom(1.5, 0.75);
+         }},
+        {"bar: free, a corner pulled", [](MainWindow& w) { w.onSelectTransformFree(); },
+         [](zelk::CVazavViewFloating& f) { f.BeginTransformFree(); },
+         [](zelk::CVazavViewFloating& f) { f.SetFreeV(2, f.FreeV(2).x + 9, f.FreeV(2).y + 4); }},
+        {"Select > Mesh, a point moved", [](MainWindow& w) { w.onSelectMesh(); },
+         [](zelk::CVazavViewFloating& f) {
+             f.MeshResize(5, 5);
+             f.BeginTransformMesh();
+         },
+         [](zelk::CVazavViewFloating& f) { f.SetMesh(2, 2, f.Mesh(2, 2).x + 6, f.Mesh(2, 2).y - 5); }},
+        {"bar: mesh, unchanged", [](MainWindow& w) { w.onSelectTransformMesh(); },
+         [](zelk::CVazavViewFloating& f) {
+             f.MeshResize(5, 5);
+             f.BeginTransformMesh();
+         },
+         [](zelk::CVazavViewFloating&) {}, false},
+    };
+    // A question about hidden layers is answered Yes, as the twin includes them.
+    opentest::NMessages boxes;
+    boxes.answer = QMessageBox::Yes;
+    const cmdfix::NDocSnapshot fixture = Snap();
+    for (const NTransformRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.command(*W());
+        zelk::CVazavViewFloating& f = *C().View()->Floating();
+        ASSERT_TRUE(f.TransformMode());
+        row.change(f);
+        // A second transform command commits.
+        row.command(*W());
+        ASSERT_FALSE(f.TransformMode());
+        EXPECT_EQ(UndoSteps(), 1);
+
+        cmdfix::NTwin twin;
+        zelk::CVazavViewFloating& tf = *twin.Canvas().View()->Floating();
+        ASSERT_TRUE(twin.Run([&](zelk::CVazavEditContext& e) {
+            row.begin(tf);
+            row.change(tf);
+            // Both panels start with bicubic, the stored choice.
+            EXPECT_NE(zelk::EventLayerTransform(e, 2, true, nullptr), 0u);
+        }));
+        const cmdfix::NDocSnapshot expected = twin.Snap();
+        EXPECT_TRUE(cmdfix::SameDocument(expected, Snap()));
+        if (row.changesPixels)
+            EXPECT_FALSE(cmdfix::SameDocument(fixture, expected)) << "the row changed nothing";
+        Undo();
+        EXPECT_TRUE(cmdfix::SameDocument(fixture, Snap()));
+        Redo();
+        EXPECT_TRUE(cmdfix::SameDocument(expected, Snap()));
+        Undo();
+        ASSERT_TRUE(cmdfix::SameDocument(fixture, Snap()));
+    }
+}
+
+TEST_F(TransformTable, MidStrokeEveryTransformCommandRefusesAndChangesNothing)
+{
+    const std::function<void(MainWindow&)> commands[] = {
+        [](MainWindow& w) { w.onSelectTransform(); },
+        [](MainWindow& w) { w.onSelectTransformTransform(); },
+        [](MainWindow& w) { w.onSelectTransformFree(); },
+        [](MainWindow& w) { w.onSelectTransformMesh(); },
+        [](MainWindow& w) { w.onSelectMesh(); },
+    };
+    HoldStroke();
+    const cmdfix::NDocSnapshot held = Snap();
+    const int steps = UndoSteps();
+    for (const auto& command : commands) {
+        ClearLog();
+        command(*W());
+        EXPECT_FALSE(C().View()->Floating()->TransformMode());
+        EXPECT_TRUE(cmdfix::SameDocument(held, Snap()));
+        EXPECT_TRUE(LogHas("isMenuForbidden Brushing"));
+        EXPECT_EQ(UndoSteps(), steps);
+    }
+    EXPECT_TRUE(W()->Central()->Transform()->isHidden());
+    EXPECT_TRUE(W()->Central()->TransformMesh()->isHidden());
+    ReleaseStroke();
 }
 
 } // namespace
