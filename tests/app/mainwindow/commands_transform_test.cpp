@@ -313,6 +313,26 @@ TEST_F(TransformCommands, PanelControlsReachTheFloatingTransformAndTheStoredChoi
     EXPECT_EQ(zelk::HQ()->m_transformFilter, 0);
 }
 
+TEST_F(TransformCommands, WithoutACanvasThePanelsAndCommandsChangeNothing)
+{
+    emit Panel().AnchorBox()->activated(1);
+    emit Panel().FilterBox()->activated(0);
+    emit Mesh().FilterBox()->activated(1);
+    Mesh().ColumnBox()->setCurrentIndex(0);
+    Mesh().RowBox()->setCurrentIndex(0);
+    EXPECT_EQ(zelk::HQ()->m_transformAnchor, 0);
+    EXPECT_EQ(zelk::HQ()->m_transformFilter, 2);
+    EXPECT_EQ(zelk::HQ()->m_meshFilter, 2);
+    // No canvas, no rule: the row box is left where it was put.
+    EXPECT_EQ(Mesh().RowBox()->currentIndex(), 0);
+    f->w->onSelectTransform();
+    EXPECT_FALSE(zelk::HQ()->ApplyTransform());
+    EXPECT_FALSE(zelk::HQ()->BeginTransform(0));
+    EXPECT_TRUE(Panel().isHidden());
+    Mesh().ColumnBox()->setCurrentIndex(3);
+    Mesh().RowBox()->setCurrentIndex(3);
+}
+
 TEST_F(TransformCommands, TheFilterBoxIsEnabledOnlyForTheKindsTheResamplerFilters)
 {
     struct NCase {
