@@ -20,6 +20,7 @@
 #include "app/canvas/canvas_prompt.h"
 #include "app/canvas/canvas_services.h"
 #include "app/canvas/canvas_texts.h"
+#include "app/canvas/transform_commands.h"
 #include "app/canvas/widget_canvas_parts.h"
 #include "app/canvas/widget_central.h"
 #include "app/shell/canvas_window_access.h"
@@ -113,6 +114,7 @@ void InstallCanvasServices()
     access.canvas = [](WidgetCanvas* w) { return w->Canvas(); };
     access.widget = [](WidgetCanvas* w) -> QWidget* { return w; };
     InstallCanvasWindowAccess(access);
+    TransformCommands::InstallTransformCommands();
 }
 
 WidgetCanvas::WidgetCanvas(QWidget* parent, zelk::HeronData* data)

@@ -1,5 +1,7 @@
 #include "app/canvas/widget_central.h"
 
+#include "app/canvas/widget_transform.h"
+
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -15,6 +17,8 @@
 namespace {
 // The strip of the one central area; null before it is made and after it is gone.
 QPointer<WidgetProcessing> gProcessing;
+QPointer<WidgetTransform> gTransform;
+QPointer<WidgetTransformMesh> gTransformMesh;
 int gDepth = 0;
 int gOldCursor = 0;
 constexpr uint64_t kShowAfterMs = 1000;
@@ -54,6 +58,14 @@ WidgetCentral::WidgetCentral(QWidget* parent) : QWidget(parent)
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
     box->addWidget(m_area, 100);
+    m_transform = new WidgetTransform(this);
+    m_transform->hide();
+    m_transformMesh = new WidgetTransformMesh(this);
+    m_transformMesh->hide();
+    gTransform = m_transform;
+    gTransformMesh = m_transformMesh;
+    box->addWidget(m_transform);
+    box->addWidget(m_transformMesh);
     box->addWidget(m_strip, 1);
     setAcceptDrops(true);
 }
@@ -61,6 +73,10 @@ WidgetCentral::WidgetCentral(QWidget* parent) : QWidget(parent)
 WidgetCentral::~WidgetCentral() = default;
 
 bool WidgetCentral::Processing() { return gDepth > 0; }
+
+WidgetTransform* WidgetCentral::TransformPanel() { return gTransform; }
+
+WidgetTransformMesh* WidgetCentral::MeshPanel() { return gTransformMesh; }
 
 void WidgetCentral::mouseDoubleClickEvent(QMouseEvent* e)
 {

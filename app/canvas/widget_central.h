@@ -21,6 +21,8 @@
 
 class QMdiArea;
 class QProgressBar;
+class WidgetTransform;
+class WidgetTransformMesh;
 
 // The progress strip: one bar, and when the running operation began.
 class WidgetProcessing : public QWidget {
@@ -62,6 +64,13 @@ public:
     // Whether a long operation runs between its progress brackets.
     static bool Processing();
 
+    // The option panels of a running transform, below the canvas tabs; made hidden.
+    // The statics give those of the one central area (null before it is made).
+    WidgetTransform* Transform() const { return m_transform; }
+    WidgetTransformMesh* TransformMesh() const { return m_transformMesh; }
+    static WidgetTransform* TransformPanel();
+    static WidgetTransformMesh* MeshPanel();
+
 protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
@@ -70,6 +79,8 @@ protected:
 private:
     QMdiArea* m_area = nullptr;
     WidgetProcessing* m_strip = nullptr;
+    WidgetTransform* m_transform = nullptr;
+    WidgetTransformMesh* m_transformMesh = nullptr;
     NHost m_host;
 };
 

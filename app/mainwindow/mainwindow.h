@@ -348,6 +348,23 @@ public slots:
     void onHelpLangBengali() { onHelpLangIndex(12); }
     void onHelpLangPolish() { onHelpLangIndex(13); }
 
+    // ---- transforms, frame export and rasterize ----
+public slots:
+    // The Select menu's and the selection bar's transform commands: after the guard and
+    // the commit, a running transform is committed, else one of their kind begins.
+    void onSelectTransform();
+    void onSelectTransformTransform();
+    void onSelectTransformFree();
+    void onSelectTransformMesh();
+    void onSelectMesh();
+    // The File menu's frame export to numbered PNG files and rasterize into a new
+    // canvas, after the File guards.
+    void onFileSerial();
+    void onFileRasterize();
+
+private:
+    void runTransformCommand(int mode);
+
 public:
     // ---- the guards of every command ----
     // True, with a line in the debug log, while the active canvas is busy: a stroke

@@ -181,8 +181,6 @@ void MainWindow::onFileMRUFolder(int index)
 // The tools that may wheel while busy come with the tool bars.
 bool MainWindow::isWheelForbidden() { return isMenuForbidden(); }
 
-int MainWindow::transformFilter() { return zelk::HQ()->m_transformFilter; }
-
 void MainWindow::updateCanvasTitle(WidgetCanvas* canvas) { zelk::HQ()->updateWindowTitle(canvas); }
 
 void MainWindow::updateStatusTitle() { zelk::HQ()->updateStatusTitle(); }

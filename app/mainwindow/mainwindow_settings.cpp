@@ -449,7 +449,11 @@ void MainWindow::onColorImportPalette()
 {
     const QString path = workaroundGetOpenFileName(this, Str(180), zelk::GetQtDesktopPath(), Str(182));
     if (path.isEmpty()) return;
-    if (openSettingsColorPalette(path, PaletteSlot())) listsChanged();
+    if (!openSettingsColorPalette(path, PaletteSlot())) {
+        ShowMessage(QMessageBox::Warning, this, tr("Not supported palette format"));
+        return;
+    }
+    listsChanged();
     if (m_palettePanel) m_palettePanel->syncPalette();
 }
 

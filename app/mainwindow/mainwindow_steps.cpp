@@ -1,5 +1,5 @@
 // Start-up and shutdown steps whose work lies with parts of the front end that are not
-// built yet: the dialogs, the transform panels, the undo state and the
+// built yet: the dialogs, the undo state and the
 // advertisement window. Until then each step leaves the window as the form built it.
 #include "app/mainwindow/mainwindow.h"
 
@@ -8,8 +8,6 @@
 void MainWindow::showAdvertisement() {}
 void MainWindow::updateUndoRedo() {}
 void MainWindow::SetTailMode(bool) {}
-void MainWindow::hideTransformPanels() {}
-void MainWindow::updateTransformCaption() {}
 void MainWindow::ShowMaterialProp() {}
 // The document dialogs and the property editors come with the dialogs and docks.
 void MainWindow::execResolutionDialog(WidgetCanvas*) {}

@@ -2,7 +2,6 @@
 
 #include "_vazav/brush/brush_info.h"
 #include "_vazav/document/brush_control.h"
-#include "_vazav/document/color_profiles.h"
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_settings.h"
 #include "_vazav/event/vazav_event.h"
@@ -84,15 +83,6 @@ HeronQt* HQ()
 }
 
 HeronQt* GetHeronQt() { return HQ(); }
-
-void HeronQt::InitColorProfiles()
-{
-    CColorProfiles& profiles = HM()->Control()->Profiles();
-    profiles.ClearProfile();
-    for (const std::wstring& folder : ColorProfileFolders()) profiles.AddProfileFolder(folder);
-    const QString own = HQ()->m_colorProfilePath;
-    if (!own.isEmpty()) profiles.AddProfileFolder(own.toStdWString());
-}
 
 void HeronQt::SetApplicationIdentity()
 {

@@ -9,6 +9,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -43,11 +44,6 @@ public:
     // Organisation, domain and application names, which also name the standard data
     // location. Every place that needs them calls this.
     static void SetApplicationIdentity();
-    // Fills the engine's list of profiles offered for documents, anew on each call:
-    // the ICC files of the system's and the user's colour folders, then those of
-    // m_colorProfilePath. This desktop keeps no per-display profile folder, so no
-    // display profile is taken from one.
-    static void InitColorProfiles();
 
     // ---- folders: absolute, with a trailing "/" unless said otherwise ----
     // Empty when Qt knows no data location; then no folder is made.
@@ -157,6 +153,44 @@ public:
     // swallows auto-repeats (consumed), and forgets held keys when the activation
     // changes or Control is released.
     void onMainWindowEvent(bool& refreshMenus, bool& consumed, QEvent* e);
+
+    // ---- colour profiles ----
+    // The display profile from the user's profile folder, then the profile list.
+    // Called once, near the end of the main window's constructor.
+    static void InitColorProfiles();
+    // The first "*.icc" file directly in the user's profile folder (the XDG data
+    // home's "icc") becomes the display profile; with none, nothing is set.
+    static void SetDisplayProfileMac();
+    // The engine's profile list, anew: the folders of ColorProfileFolders in order.
+    static void EnumColorProfiles();
+    // Every "*.icc" file directly in folder (no sub-folders, not folders named so),
+    // in listing order; a missing folder adds nothing.
+    static void EnumColorProfiles(QString folder);
+    // "color/icc" under each system data folder with the folders directly in it,
+    // then the data home's "icc", then the program's own profile folder. Folders
+    // that do not exist are left out.
+    static QStringList ColorProfileFolders(const QStringList& systemDataDirs, const QString& dataHome,
+                                           const QString& ownFolder);
+    // The same for this desktop's XDG folders and m_colorProfilePath.
+    static QStringList ColorProfileFolders();
+    static QString UserProfileFolder();
+
+    // ---- the transform of the active canvas window ----
+    // mode 0 rotate/zoom, 1 mesh, 2 free. The canvas windows' floor installs the
+    // bodies (TransformCommands); a use before that is refused.
+    struct NTransformEntries {
+        void (*menu)(int mode) = nullptr;
+        bool (*begin)(int mode) = nullptr;
+        bool (*apply)() = nullptr;
+        void (*cancel)() = nullptr;
+    };
+    static void InstallTransformEntries(const NTransformEntries& entries);
+    // A transform in progress is committed, else one of mode begins when allowed.
+    void TransformMenu(int mode);
+    bool BeginTransform(int mode);
+    // True when a changed transform was committed; an unchanged one is cancelled.
+    bool ApplyTransform();
+    void CancelTransform();
 
 private:
     void SetDebug(int line, const QString& text) const;
