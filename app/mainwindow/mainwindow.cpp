@@ -15,6 +15,7 @@
 #include "app/docks/widget_brush.h"
 #include "app/i18n/translation_manager.h"
 #include "app/i18n/ui_language_choice.h"
+#include "app/mainwindow/layer_dock_services.h"
 #include "app/mainwindow/main_misc.h"
 #include "app/mainwindow/mainwindow_brush_list.h"
 #include "app/mainwindow/panel_refresh.h"
@@ -229,6 +230,7 @@ void MainWindow::setComicMode(bool on)
     m_ui->menu_LayerConvert->setEnabled(true);
     m_ui->action_LayerAdd8->setVisible(on);
     m_ui->action_LayerAdd1->setVisible(on);
+    LayerDockSetComicMode(on);
 }
 
 WidgetCanvas* MainWindow::AC() const

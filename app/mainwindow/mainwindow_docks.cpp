@@ -190,7 +190,7 @@ void MainWindow::installDockHooks()
     };
     InstallReferenceHooks(reference);
     InstallBrushDockServices(this, m_widgetBrushControl, m_widgetBrushSize);
-    InstallLayerDockServices(this);
+    InstallLayerDockServices(this, m_widgetLayer);
 }
 
 // Only the window that installed them last withdraws them: a window made after this one

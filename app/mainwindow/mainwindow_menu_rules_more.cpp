@@ -53,7 +53,8 @@ void MainWindow::updateSnapMenu()
     const NMenuDoc d(AC());
     const bool c = bool(d);
     Enable(u.action_SnapAdd3D, c);
-    const bool settings = (k == 1 || k == 3 || k == 4 || k == 5 || k == 6) && !align.m_snapEditing && c;
+    // While guides are being placed on the canvas, their settings wait.
+    const bool settings = c && (k == 1 || k == 3 || k == 4 || k == 5 || k == 6) && !d.ev->GuidePlacing();
     Enable(u.action_SnapSettings, settings);
     Enable(u.action_SnapSave, settings);
     if (d.held) return;

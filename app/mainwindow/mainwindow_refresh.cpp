@@ -13,6 +13,8 @@
 #include "app/docks/widget_navi.h"
 #include "app/docks/widget_layer.h"
 #include "app/docks/widget_layer_list.h"
+#include "app/docks/widget_layer_panel.h"
+#include "app/mainwindow/layer_dock_services.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/panel_refresh.h"
 #include "app/shell/heron_qt.h"
@@ -48,8 +50,14 @@ public:
     {
         if (m_w.m_widgetLayer) m_w.m_widgetLayer->List()->ShowActiveCenter();
     }
-    void LayerPanelUpdate() override {}
-    void LayerBottomUpdate() override {}
+    void LayerPanelUpdate() override
+    {
+        if (WidgetLayerPanel* panel = LayerDockPanel()) panel->updatePanel();
+    }
+    void LayerBottomUpdate() override
+    {
+        LayerDockRefreshBottom();
+    }
     void NaviUpdateView() override
     {
         if (m_w.m_widgetNavi) m_w.m_widgetNavi->Main()->UpdateView();

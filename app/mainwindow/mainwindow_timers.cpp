@@ -17,6 +17,7 @@
 #include "app/canvas/widget_central.h"
 #include "app/docks/widget_layer.h"
 #include "app/docks/widget_layer_list.h"
+#include "app/docks/widget_reference.h"
 #include "app/mainwindow/main_misc.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/shell/heron_qt.h"
@@ -88,7 +89,10 @@ void MainWindow::timerRefresh()
             list->OnResize();
             const bool doc = w && w->HasDocument() && w->Canvas()->Data();
             list->ScrollBar()->setValue(doc ? w->Canvas()->Engine().UIState().layerListScroll : 0);
+            m_widgetLayer->RefreshStrips();
         }
+        // The reference follows the active canvas's mirroring when set to.
+        if (m_widgetReference) m_widgetReference->Main()->update();
     }
     // The current layer's row once its edits have rested for two seconds.
     if (m_widgetLayer && w && w->HasDocument() && w->Canvas()->Data() && !w->Canvas()->MouseDown()) {
