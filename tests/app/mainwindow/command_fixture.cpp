@@ -13,12 +13,15 @@
 #include "_vazav/layer/selection.h"
 #include "_vazav/layer/undo.h"
 #include "_vazav/view/vazav_view.h"
+#include "app/canvas/canvas_prompt.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/canvas/widget_central.h"
 #include "app/dialogs/dialog_debug.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QMessageBox>
 #include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -306,7 +309,13 @@ void CommandFixture::TearDown()
 {
     if (m_canvas && m_canvas->Canvas() && m_canvas->Canvas()->ThreadBusy().load()) ReleaseStroke();
     if (m_debug) m_debug->hide();
+    // Closing an edited document asks whether to save it: not.
+    SetCanvasPromptHook([](const NCanvasPrompt& p) {
+        return p.kind == NCanvasPrompt::Dialog ? int(QDialog::Rejected) : int(QMessageBox::No);
+    });
     if (m_window) m_window->w->Central()->Area()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetCanvasPromptHook(nullptr);
     m_window.reset();
 }
 
