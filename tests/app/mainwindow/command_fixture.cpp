@@ -21,10 +21,10 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QMessageBox>
 #include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QThread>
 
 #include <cstring>
