@@ -7,10 +7,8 @@
 // functions.
 void MainWindow::showAdvertisement() {}
 void MainWindow::updateUndoRedo() {}
-void MainWindow::SetTailMode(bool) {}
 void MainWindow::hideTransformPanels() {}
 void MainWindow::updateTransformCaption() {}
-void MainWindow::ShowMaterialProp() {}
 // The document dialogs, the navigator and the property editors come with the dialogs
 // and docks.
 void MainWindow::execResolutionDialog(WidgetCanvas*) {}
