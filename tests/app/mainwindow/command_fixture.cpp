@@ -221,10 +221,19 @@ NDocSnapshot Snapshot(const zelk::CVazavEngine& e)
 
 ::testing::AssertionResult SameDocument(const NDocSnapshot& expected, const NDocSnapshot& actual)
 {
-    if (expected.text != actual.text)
-        return ::testing::AssertionFailure() << "properties differ\nexpected:\n"
-                                             << expected.text << "actual:\n"
-                                             << actual.text;
+    if (expected.text != actual.text) {
+        // Only the lines that differ, each as expected and as found.
+        std::istringstream a(expected.text), b(actual.text);
+        std::string x, y, diff;
+        while (true) {
+            const bool more = bool(std::getline(a, x)) | bool(std::getline(b, y));
+            if (!more) break;
+            if (x != y) diff += "expected: " + x + "\n   found: " + y + "\n";
+            x.clear();
+            y.clear();
+        }
+        return ::testing::AssertionFailure() << "properties differ\n" << diff;
+    }
     if (expected.images.size() != actual.images.size())
         return ::testing::AssertionFailure()
                << expected.images.size() << " images expected, " << actual.images.size() << " found";
