@@ -10,6 +10,7 @@
 #include "_vazav/heron/heron_manager.h"
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/layer_mask.h"
+#include "_vazav/layer/layer_overlay.h"
 #include "_vazav/layer/selection.h"
 #include "_vazav/layer/undo.h"
 #include "_vazav/view/vazav_view.h"
@@ -111,6 +112,12 @@ void Describe(std::ostringstream& s, const CVazavLayer& l)
       << p.m_ofsY << " masking " << p.m_masking << " type " << p.m_maskingType << " halftone "
       << int(p.m_halftoneType) << "/" << p.m_halftoneLine << "/" << p.m_halftoneDensityType << "/"
       << p.m_halftoneDensityValue << " aa " << int(p.m_aa);
+    const auto& materials = l.Overlay().Materials();
+    for (int m = 0; m < materials.count(); ++m) {
+        const zelk::CVazavLayerOverlayProp& q = materials.item(m)->Prop();
+        s << " material " << int(materials.item(m)->Kind()) << " at " << q.m_x1 << "," << q.m_y1 << "-" << q.m_x2
+          << "," << q.m_y2 << " line " << q.m_lineWidth << " colour " << std::hex << q.m_color.argb << std::dec;
+    }
     if (l.IsText()) s << " text at " << l.Text().OfsX() << "," << l.Text().OfsY();
     if (const zelk::CVazavLayerMask* m = l.Mask())
         s << " mask at " << m->OfsX() << "," << m->OfsY() << " enabled " << m->Enabled() << " size "

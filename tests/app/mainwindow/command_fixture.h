@@ -60,7 +60,7 @@ enum NLayerIndex : int {
 void BuildDocument(zelk::CVazavEditContext& e);
 
 // Everything the commands may change, as text (sizes, the current and the selected
-// layers, every layer property, the animation, the selection kind) and as the raw
+// layers, every layer property and material, the animation, the selection kind) and as the raw
 // pixels of every layer image, mask and the selection, so that two documents compare
 // exactly and a difference is named.
 struct NDocSnapshot {
