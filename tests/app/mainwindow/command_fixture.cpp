@@ -115,8 +115,9 @@ void Describe(std::ostringstream& s, const CVazavLayer& l)
     const auto& materials = l.Overlay().Materials();
     for (int m = 0; m < materials.count(); ++m) {
         const zelk::CVazavLayerOverlayProp& q = materials.item(m)->Prop();
-        s << " material " << int(materials.item(m)->Kind()) << " at " << q.m_x1 << "," << q.m_y1 << "-" << q.m_x2
-          << "," << q.m_y2 << " line " << q.m_lineWidth << " colour " << std::hex << q.m_color.argb << std::dec;
+        s << " material " << int(materials.item(m)->Kind()) << " at " << q.m_x1 << "," << q.m_y1 << "-"
+          << q.m_x2 << "," << q.m_y2 << " line " << q.m_lineWidth << " colour " << std::hex << q.m_color.argb
+          << std::dec;
     }
     if (l.IsText()) s << " text at " << l.Text().OfsX() << "," << l.Text().OfsY();
     if (const zelk::CVazavLayerMask* m = l.Mask())
