@@ -175,97 +175,99 @@ const zelk::TBpp32 kFore = zelk::MakeBpp32(kForeground);
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LayerCommands,
-    ::testing::Values(
-        NLayerRow{"Add1", &MainWindow::onLayerAdd1, Add(zelk::LayerAdd1Bpp)},
-        NLayerRow{"Add8", &MainWindow::onLayerAdd8, Add(zelk::LayerAdd8Bpp)},
-        NLayerRow{"Add32", &MainWindow::onLayerAdd32, Add(zelk::LayerAdd32Bpp)},
-        NLayerRow{"Add64", &MainWindow::onLayerAdd64, Add(zelk::LayerAdd64Bpp)},
-        NLayerRow{"AddARGB", &MainWindow::onLayerAddARGB, Add(zelk::LayerAddColor)},
-        NLayerRow{"AddDensity", &MainWindow::onLayerAddDensity, Add(zelk::LayerAddDensity)},
-        NLayerRow{"AddPen", &MainWindow::onLayerAddPen, Add(zelk::LayerAddPen)},
-        NLayerRow{"AddAdjust", &MainWindow::onLayerAddAdjust, Add(zelk::LayerAddAdjust)},
-        NLayerRow{"AddFolder", &MainWindow::onLayerAddFolder,
-                  [](zelk::CVazavEditContext& e) {
-                      zelk::EventLayerAdd(e, zelk::HM()->System()->LayerFolderType() == 0
-                                                 ? zelk::LayerAddFolder
-                                                 : zelk::LayerAddFolderNormal);
-                  }},
-        NLayerRow{"AddMask", &MainWindow::onLayerAddMask, Add(zelk::LayerAddMask)},
-        NLayerRow{"AddStencil", &MainWindow::onLayerAddStencil, Add(zelk::LayerAddStencil)},
-        NLayerRow{"AddLayerMask", &MainWindow::onLayerAddLM,
-                  [](zelk::CVazavEditContext& e) { zelk::EventLayerAddLM(e); }},
-        NLayerRow{"RemoveLayerMask", &MainWindow::onLayerRemoveLM,
-                  [](zelk::CVazavEditContext& e) { zelk::EventLayerRemoveLM(e); }, kMasked},
-        NLayerRow{"ApplyLayerMask", &MainWindow::onLayerApplyLM,
-                  [](zelk::CVazavEditContext& e) { zelk::EventLayerApplyLM(e); }, kMasked},
-        // Edits going to the pixels: the history of this switch keeps the mask's state
-        // only, not which of the two the edits went to.
-        NLayerRow{"EnableLayerMask", &MainWindow::onLayerEnableLM,
-                  [](zelk::CVazavEditContext& e) { zelk::EventLayerEnableLM(e); }, kMasked,
-                  [](zelk::CVazavEditContext& e) {
-                      e.Core()->LayerAt(kMasked)->SetOp(zelk::CVazavLayerProp::OpLayer);
-                  }},
-        NLayerRow{"Duplicate", &MainWindow::onLayerDuplicate,
-                  [](zelk::CVazavEditContext& e) { zelk::EventLayerDuplicate(e); }},
-        NLayerRow{"Remove", &MainWindow::onLayerRemove,
-                  [](zelk::CVazavEditContext& e) { zelk::EventLayerRemove(e); }},
-        NLayerRow{"MergeDown", &MainWindow::onLayerMerge,
-                  [](zelk::CVazavEditContext& e) { zelk::EventLayerMergeDown(e); }},
-        NLayerRow{"MergeFolder", &MainWindow::onLayerMergeFolder,
-                  [](zelk::CVazavEditContext& e) { zelk::EventLayerMergeFolder(e); }, kFolderB},
-        NLayerRow{"CombineInFolder", &MainWindow::onLayerCombineInFolder,
-                  [](zelk::CVazavEditContext& e) { zelk::EventLayerCombineInFolder(e); }},
-        NLayerRow{"MergeAll", &MainWindow::onLayerMergeAll,
-                  [](zelk::CVazavEditContext& e) {
-                      zelk::CLayerMergeInfo info;
-                      info.preserveHidden = kMergeAll.keepHidden;
-                      info.preserveText = kMergeAll.keepText;
-                      info.includeBackground = kMergeAll.withBackground;
-                      zelk::EventLayerMergeAll(e, &info);
-                  }},
-        NLayerRow{"Convert64", &MainWindow::onLayerConvert64,
-                  [](zelk::CVazavEditContext& e) { zelk::EventLayerConvert64(e); }},
-        NLayerRow{"Convert32", &MainWindow::onLayerConvert32,
-                  [](zelk::CVazavEditContext& e) { zelk::EventLayerConvert32(e); }, kGrey},
-        NLayerRow{"Convert8", &MainWindow::onLayerConvert8,
-                  [](zelk::CVazavEditContext& e) { zelk::EventLayerConvert8(e, false); }},
-        NLayerRow{"Convert1", &MainWindow::onLayerConvert1,
-                  [](zelk::CVazavEditContext& e) { zelk::EventLayerConvert1(e); }},
-        NLayerRow{"ConvertMask", &MainWindow::onLayerConvertMask, StartMasking(0), kGrey},
-        NLayerRow{"ConvertStencil", &MainWindow::onLayerConvertStencil, StartMasking(1), kGrey},
-        NLayerRow{"Fill", &MainWindow::onLayerFill,
-                  [](zelk::CVazavEditContext& e) { zelk::EventLayerFill(e, kFore); }},
-        NLayerRow{"Clear", &MainWindow::onLayerClear,
-                  [](zelk::CVazavEditContext& e) { zelk::EventLayerClear(e); }},
-        NLayerRow{"ClearThrough", &MainWindow::onLayerClearThrough,
-                  [](zelk::CVazavEditContext& e) { zelk::EventLayerClearThrough(e); }},
-        NLayerRow{"UpsideDown", &MainWindow::onLayerRotateV,
-                  [](zelk::CVazavEditContext& e) { zelk::EventLayerUpsideDown(e); }},
-        NLayerRow{"Mirror", &MainWindow::onLayerRotateH,
-                  [](zelk::CVazavEditContext& e) { zelk::EventLayerMirror(e); }},
-        NLayerRow{"AlignTopLeft", &MainWindow::onLayerAlign0,
-                  [](zelk::CVazavEditContext& e) { zelk::EventLayerMoveAlign(e, 0); }},
-        NLayerRow{"AlignCentre", &MainWindow::onLayerAlign4,
-                  [](zelk::CVazavEditContext& e) { zelk::EventLayerMoveAlign(e, 4); }},
-        NLayerRow{"AlignBottomRight", &MainWindow::onLayerAlign8,
-                  [](zelk::CVazavEditContext& e) { zelk::EventLayerMoveAlign(e, 8); }},
-        NLayerRow{"RotateByAngle", &MainWindow::onLayerRotateDegree,
-                  [](zelk::CVazavEditContext& e) { zelk::EventLayerRotateDeg(e, -kTypedAngle, true, nullptr); }},
-        NLayerRow{"MaterialRasterize", &MainWindow::onLayerMaterialRasterize,
-                  [](zelk::CVazavEditContext& e) { zelk::EventMergeMaterial(e, "Merge Material"); }, kColour,
-                  &AddFrame},
-        NLayerRow{"MaterialProperty", &MainWindow::onLayerMaterialProperty,
-                  [](zelk::CVazavEditContext& e) {
-                      zelk::CVazavEngine& d = *e.Core();
-                      zelk::CVazavLayer& l = *d.LayerAt(d.ActiveIndex());
-                      e.Undo()->PushUndoMatMove(&l, d.ActiveIndex(), "");
-                      d.Edit();
-                      auto& list = l.Overlay().Materials();
-                      list.item(list.current())->Prop().m_lineWidth = kFrameLine.width;
-                      list.item(list.current())->Prop().m_color = kFrameLine.colour;
-                      l.Overlay().Update();
-                  },
-                  kColour, &AddFrame}),
+    ::testing::Values(NLayerRow{"Add1", &MainWindow::onLayerAdd1, Add(zelk::LayerAdd1Bpp)},
+                      NLayerRow{"Add8", &MainWindow::onLayerAdd8, Add(zelk::LayerAdd8Bpp)},
+                      NLayerRow{"Add32", &MainWindow::onLayerAdd32, Add(zelk::LayerAdd32Bpp)},
+                      NLayerRow{"Add64", &MainWindow::onLayerAdd64, Add(zelk::LayerAdd64Bpp)},
+                      NLayerRow{"AddARGB", &MainWindow::onLayerAddARGB, Add(zelk::LayerAddColor)},
+                      NLayerRow{"AddDensity", &MainWindow::onLayerAddDensity, Add(zelk::LayerAddDensity)},
+                      NLayerRow{"AddPen", &MainWindow::onLayerAddPen, Add(zelk::LayerAddPen)},
+                      NLayerRow{"AddAdjust", &MainWindow::onLayerAddAdjust, Add(zelk::LayerAddAdjust)},
+                      NLayerRow{"AddFolder", &MainWindow::onLayerAddFolder,
+                                [](zelk::CVazavEditContext& e) {
+                                    zelk::EventLayerAdd(e, zelk::HM()->System()->LayerFolderType() == 0
+                                                               ? zelk::LayerAddFolder
+                                                               : zelk::LayerAddFolderNormal);
+                                }},
+                      NLayerRow{"AddMask", &MainWindow::onLayerAddMask, Add(zelk::LayerAddMask)},
+                      NLayerRow{"AddStencil", &MainWindow::onLayerAddStencil, Add(zelk::LayerAddStencil)},
+                      NLayerRow{"AddLayerMask", &MainWindow::onLayerAddLM,
+                                [](zelk::CVazavEditContext& e) { zelk::EventLayerAddLM(e); }},
+                      NLayerRow{"RemoveLayerMask", &MainWindow::onLayerRemoveLM,
+                                [](zelk::CVazavEditContext& e) { zelk::EventLayerRemoveLM(e); }, kMasked},
+                      NLayerRow{"ApplyLayerMask", &MainWindow::onLayerApplyLM,
+                                [](zelk::CVazavEditContext& e) { zelk::EventLayerApplyLM(e); }, kMasked},
+                      // Edits going to the pixels: the history of this switch keeps the mask's state
+                      // only, not which of the two the edits went to.
+                      NLayerRow{"EnableLayerMask", &MainWindow::onLayerEnableLM,
+                                [](zelk::CVazavEditContext& e) { zelk::EventLayerEnableLM(e); }, kMasked,
+                                [](zelk::CVazavEditContext& e) {
+                                    e.Core()->LayerAt(kMasked)->SetOp(zelk::CVazavLayerProp::OpLayer);
+                                }},
+                      NLayerRow{"Duplicate", &MainWindow::onLayerDuplicate,
+                                [](zelk::CVazavEditContext& e) { zelk::EventLayerDuplicate(e); }},
+                      NLayerRow{"Remove", &MainWindow::onLayerRemove,
+                                [](zelk::CVazavEditContext& e) { zelk::EventLayerRemove(e); }},
+                      NLayerRow{"MergeDown", &MainWindow::onLayerMerge,
+                                [](zelk::CVazavEditContext& e) { zelk::EventLayerMergeDown(e); }},
+                      NLayerRow{"MergeFolder", &MainWindow::onLayerMergeFolder,
+                                [](zelk::CVazavEditContext& e) { zelk::EventLayerMergeFolder(e); }, kFolderB},
+                      NLayerRow{"CombineInFolder", &MainWindow::onLayerCombineInFolder,
+                                [](zelk::CVazavEditContext& e) { zelk::EventLayerCombineInFolder(e); }},
+                      NLayerRow{"MergeAll", &MainWindow::onLayerMergeAll,
+                                [](zelk::CVazavEditContext& e) {
+                                    zelk::CLayerMergeInfo info;
+                                    info.preserveHidden = kMergeAll.keepHidden;
+                                    info.preserveText = kMergeAll.keepText;
+                                    info.includeBackground = kMergeAll.withBackground;
+                                    zelk::EventLayerMergeAll(e, &info);
+                                }},
+                      NLayerRow{"Convert64", &MainWindow::onLayerConvert64,
+                                [](zelk::CVazavEditContext& e) { zelk::EventLayerConvert64(e); }},
+                      NLayerRow{"Convert32", &MainWindow::onLayerConvert32,
+                                [](zelk::CVazavEditContext& e) { zelk::EventLayerConvert32(e); }, kGrey},
+                      NLayerRow{"Convert8", &MainWindow::onLayerConvert8,
+                                [](zelk::CVazavEditContext& e) { zelk::EventLayerConvert8(e, false); }},
+                      NLayerRow{"Convert1", &MainWindow::onLayerConvert1,
+                                [](zelk::CVazavEditContext& e) { zelk::EventLayerConvert1(e); }},
+                      NLayerRow{"ConvertMask", &MainWindow::onLayerConvertMask, StartMasking(0), kGrey},
+                      NLayerRow{"ConvertStencil", &MainWindow::onLayerConvertStencil, StartMasking(1), kGrey},
+                      NLayerRow{"Fill", &MainWindow::onLayerFill,
+                                [](zelk::CVazavEditContext& e) { zelk::EventLayerFill(e, kFore); }},
+                      NLayerRow{"Clear", &MainWindow::onLayerClear,
+                                [](zelk::CVazavEditContext& e) { zelk::EventLayerClear(e); }},
+                      NLayerRow{"ClearThrough", &MainWindow::onLayerClearThrough,
+                                [](zelk::CVazavEditContext& e) { zelk::EventLayerClearThrough(e); }},
+                      NLayerRow{"UpsideDown", &MainWindow::onLayerRotateV,
+                                [](zelk::CVazavEditContext& e) { zelk::EventLayerUpsideDown(e); }},
+                      NLayerRow{"Mirror", &MainWindow::onLayerRotateH,
+                                [](zelk::CVazavEditContext& e) { zelk::EventLayerMirror(e); }},
+                      NLayerRow{"AlignTopLeft", &MainWindow::onLayerAlign0,
+                                [](zelk::CVazavEditContext& e) { zelk::EventLayerMoveAlign(e, 0); }},
+                      NLayerRow{"AlignCentre", &MainWindow::onLayerAlign4,
+                                [](zelk::CVazavEditContext& e) { zelk::EventLayerMoveAlign(e, 4); }},
+                      NLayerRow{"AlignBottomRight", &MainWindow::onLayerAlign8,
+                                [](zelk::CVazavEditContext& e) { zelk::EventLayerMoveAlign(e, 8); }},
+                      NLayerRow{"RotateByAngle", &MainWindow::onLayerRotateDegree,
+                                [](zelk::CVazavEditContext& e) {
+                                    zelk::EventLayerRotateDeg(e, -kTypedAngle, true, nullptr);
+                                }},
+                      NLayerRow{
+                          "MaterialRasterize", &MainWindow::onLayerMaterialRasterize,
+                          [](zelk::CVazavEditContext& e) { zelk::EventMergeMaterial(e, "Merge Material"); },
+                          kColour, &AddFrame},
+                      NLayerRow{"MaterialProperty", &MainWindow::onLayerMaterialProperty,
+                                [](zelk::CVazavEditContext& e) {
+                                    zelk::CVazavEngine& d = *e.Core();
+                                    zelk::CVazavLayer& l = *d.LayerAt(d.ActiveIndex());
+                                    e.Undo()->PushUndoMatMove(&l, d.ActiveIndex(), "");
+                                    d.Edit();
+                                    auto& list = l.Overlay().Materials();
+                                    list.item(list.current())->Prop().m_lineWidth = kFrameLine.width;
+                                    list.item(list.current())->Prop().m_color = kFrameLine.colour;
+                                    l.Overlay().Update();
+                                },
+                                kColour, &AddFrame}),
     RowName);
 
 // ---- what the table does not show ----
@@ -284,12 +286,12 @@ TEST_F(LayerCommandOnce, MaskAndStencilCommandsWalkTheMaskingStates)
         bool masking;
         int type;
     } walk[] = {
-        {&MainWindow::onLayerConvertStencil, true, 1}, // plain -> stencil
-        {&MainWindow::onLayerConvertMask, true, 0},    // stencil -> mask
-        {&MainWindow::onLayerConvertStencil, true, 1}, // mask -> stencil
+        {&MainWindow::onLayerConvertStencil, true, 1},  // plain -> stencil
+        {&MainWindow::onLayerConvertMask, true, 0},     // stencil -> mask
+        {&MainWindow::onLayerConvertStencil, true, 1},  // mask -> stencil
         {&MainWindow::onLayerConvertStencil, false, 1}, // stencil again -> plain
-        {&MainWindow::onLayerConvertMask, true, 0},    // plain -> mask
-        {&MainWindow::onLayerConvertMask, false, 0},   // mask again -> plain
+        {&MainWindow::onLayerConvertMask, true, 0},     // plain -> mask
+        {&MainWindow::onLayerConvertMask, false, 0},    // mask again -> plain
     };
     int step = 0;
     for (const auto& w : walk) {
@@ -375,7 +377,8 @@ TEST_F(LayerCommandOnce, EraserEndSwitchesTheToolAndBack)
         {"fill", ToolIndexFill, ToolIndexEraser, -1, ToolIndexFill},
         {"selection pen", ToolIndexSelectPen, ToolIndexSelectErase, -1, ToolIndexSelectPen},
         {"already the eraser", ToolIndexEraser, ToolIndexEraser, -1, ToolIndexEraser},
-        {"already the selection eraser", ToolIndexSelectErase, ToolIndexSelectErase, -1, ToolIndexSelectErase},
+        {"already the selection eraser", ToolIndexSelectErase, ToolIndexSelectErase, -1,
+         ToolIndexSelectErase},
         // The user went back to the saved tool by hand: lifting restores it, and the
         // next lift does so again.
         {"picked back", ToolIndexBrush, ToolIndexEraser, ToolIndexBrush, ToolIndexBrush},
