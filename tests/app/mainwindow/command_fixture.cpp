@@ -299,6 +299,13 @@ int NTwin::RedoSteps() const { return -m_canvas->Data()->Undo()->Undone(); }
 void NTwin::Undo() { m_canvas->OnUndo(); }
 void NTwin::Redo() { m_canvas->OnRedo(); }
 
+NForegroundColour::NForegroundColour(uint32_t argb) : m_before(zelk::HM()->Control()->Color().argb)
+{
+    zelk::HM()->Control()->SetColor(zelk::MakeBpp32(argb));
+}
+
+NForegroundColour::~NForegroundColour() { zelk::HM()->Control()->SetColor(zelk::MakeBpp32(m_before)); }
+
 // ---- the window ----
 
 void CommandFixture::SetUp()
@@ -394,6 +401,42 @@ void CommandFixture::ReleaseStroke()
     if (m_penSet) zelk::HM()->Control()->SetBrushInfo(m_brushBefore);
     m_penSet = false;
     ASSERT_TRUE(handed) << "the brush thread kept the canvas";
+}
+
+void CommandFixture::ExpectLikeTwin(const std::function<void()>& command, NTwin& twin,
+                                    const std::function<void(zelk::CVazavEditContext&)>& action, int steps)
+{
+    const NDocSnapshot before = Snap();
+    ASSERT_TRUE(SameDocument(twin.Snap(), before)) << "the twin differs before the command";
+    const int stepsBefore = UndoSteps(), twinBefore = twin.UndoSteps();
+    command();
+    ASSERT_TRUE(twin.Run(action));
+    const NDocSnapshot after = Snap();
+    EXPECT_FALSE(SameDocument(before, after)) << "the command changed nothing";
+    EXPECT_TRUE(SameDocument(twin.Snap(), after));
+    EXPECT_EQ(UndoSteps(), stepsBefore + steps);
+    EXPECT_EQ(twin.UndoSteps(), twinBefore + steps);
+    for (int i = 0; i < steps; ++i) Undo();
+    EXPECT_TRUE(SameDocument(before, Snap())) << "undo";
+    for (int i = 0; i < steps; ++i) {
+        Redo();
+        twin.Undo();
+    }
+    for (int i = 0; i < steps; ++i) twin.Redo();
+    EXPECT_TRUE(SameDocument(twin.Snap(), Snap())) << "redo";
+}
+
+void CommandFixture::ExpectRefusedWhileStroking(const std::function<void()>& command)
+{
+    HoldStroke();
+    if (HasFatalFailure()) return;
+    const NDocSnapshot before = Snap();
+    const int steps = UndoSteps();
+    ClearLog();
+    command();
+    EXPECT_TRUE(SameDocument(before, Snap()));
+    EXPECT_EQ(UndoSteps(), steps);
+    EXPECT_TRUE(LogHas("isMenuForbidden Brushing"));
 }
 
 bool CommandFixture::LogHas(const QString& line) const { return m_debug->Log().contains(line); }

@@ -93,6 +93,18 @@ private:
     std::unique_ptr<zelk::HeronCanvas> m_canvas;
 };
 
+// The drawing colour for the lifetime of the value; the one before it comes back.
+class NForegroundColour {
+public:
+    explicit NForegroundColour(uint32_t argb);
+    ~NForegroundColour();
+    NForegroundColour(const NForegroundColour&) = delete;
+    NForegroundColour& operator=(const NForegroundColour&) = delete;
+
+private:
+    uint32_t m_before;
+};
+
 // The real main window with one canvas window holding the document, active; the debug
 // log shown and recording, so that refusals can be read.
 class CommandFixture : public ::testing::Test {
@@ -121,6 +133,15 @@ protected:
     // still down. ReleaseStroke lifts it and waits until the thread hands the canvas back.
     void HoldStroke();
     void ReleaseStroke();
+    // The table row of a command that changes the document: command on the window and
+    // action on the twin give equal documents and steps new steps each (the twin and
+    // the window equal before); one undo gives the document before, redo the twin's
+    // after its own undo and redo.
+    void ExpectLikeTwin(const std::function<void()>& command, NTwin& twin,
+                        const std::function<void(zelk::CVazavEditContext&)>& action, int steps = 1);
+    // The refusal row: with a stroke held on the brush thread, command leaves the
+    // document byte-identical, records no step and the log says why.
+    void ExpectRefusedWhileStroking(const std::function<void()>& command);
     // Whether the debug log holds line, and the log cleared.
     bool LogHas(const QString& line) const;
     void ClearLog();
