@@ -84,18 +84,6 @@ struct NPromptStandIns {
 
 class EditCommands : public CommandFixture, public ::testing::WithParamInterface<NEditRow> {
 protected:
-    void SetUp() override
-    {
-        CommandFixture::SetUp();
-        if (HasFatalFailure()) return;
-        colourBefore = zelk::HM()->Control()->Color();
-        zelk::HM()->Control()->SetColor(zelk::MakeBpp32(kForeground));
-    }
-    void TearDown() override
-    {
-        zelk::HM()->Control()->SetColor(colourBefore);
-        CommandFixture::TearDown();
-    }
     // Both documents at the row's current layer.
     void Prepare(NTwin& twin)
     {
@@ -104,46 +92,24 @@ protected:
         ASSERT_TRUE(Run(select));
         ASSERT_TRUE(twin.Run(select));
     }
-    zelk::TBpp32 colourBefore{};
+    void Command() { Trigger(GetParam().action); }
+    NForegroundColour colour{kForeground};
     NPromptStandIns prompts;
 };
 
 TEST_P(EditCommands, ChangesTheDocumentAsItsEngineActionInOneUndoStep)
 {
-    const NEditRow& row = GetParam();
     NTwin twin;
     Prepare(twin);
-    const NDocSnapshot before = Snap();
-    ASSERT_TRUE(SameDocument(twin.Snap(), before));
-
-    Trigger(row.action);
-    ASSERT_TRUE(twin.Run(row.twin));
-    const NDocSnapshot after = Snap();
-    EXPECT_FALSE(SameDocument(before, after)) << "the command changed nothing";
-    EXPECT_TRUE(SameDocument(twin.Snap(), after));
-    EXPECT_EQ(UndoSteps(), 1);
-    EXPECT_EQ(twin.UndoSteps(), 1);
-
-    Undo();
-    EXPECT_TRUE(SameDocument(before, Snap())) << "undo";
-    Redo();
-    EXPECT_TRUE(SameDocument(RedoForm(after), RedoForm(Snap()))) << "redo";
+    ExpectLikeTwin([this] { Command(); }, twin, GetParam().twin);
 }
 
 TEST_P(EditCommands, RefusesWhileAStrokeIsHeldOnTheBrushThread)
 {
-    const NEditRow& row = GetParam();
     NTwin twin;
     Prepare(twin);
-    HoldStroke();
-    const NDocSnapshot before = Snap();
-    const int steps = UndoSteps();
-    ClearLog();
-    Trigger(row.action);
-    EXPECT_TRUE(SameDocument(before, Snap()));
-    EXPECT_EQ(UndoSteps(), steps);
+    ExpectRefusedWhileStroking([this] { Command(); });
     EXPECT_EQ(prompts.asked, 0) << "no dialog is offered";
-    EXPECT_TRUE(LogHas("isMenuForbidden Brushing"));
 }
 
 const zelk::TBpp32 kFore = zelk::MakeBpp32(kForeground);

@@ -101,18 +101,6 @@ struct NPromptStandIns {
 
 class LayerCommands : public CommandFixture, public ::testing::WithParamInterface<NLayerRow> {
 protected:
-    void SetUp() override
-    {
-        CommandFixture::SetUp();
-        if (HasFatalFailure()) return;
-        colourBefore = zelk::HM()->Control()->Color();
-        zelk::HM()->Control()->SetColor(zelk::MakeBpp32(kForeground));
-    }
-    void TearDown() override
-    {
-        zelk::HM()->Control()->SetColor(colourBefore);
-        CommandFixture::TearDown();
-    }
     void Prepare(NTwin& twin)
     {
         const NLayerRow& row = GetParam();
@@ -124,51 +112,27 @@ protected:
         ASSERT_TRUE(Run(prepare));
         ASSERT_TRUE(twin.Run(prepare));
     }
-    zelk::TBpp32 colourBefore{};
+    void Command() { (W()->*GetParam().slot)(); }
+    NForegroundColour colour{kForeground};
     NPromptStandIns prompts;
 };
 
 TEST_P(LayerCommands, ChangesTheDocumentAsItsEngineActionInOneUndoStep)
 {
-    const NLayerRow& row = GetParam();
     NTwin twin;
     Prepare(twin);
-    const NDocSnapshot before = Snap();
-    ASSERT_TRUE(SameDocument(twin.Snap(), before));
-
-    (W()->*row.slot)();
-    ASSERT_TRUE(twin.Run(row.twin));
-    const NDocSnapshot after = Snap();
-    EXPECT_FALSE(SameDocument(before, after)) << "the command changed nothing";
-    EXPECT_TRUE(SameDocument(twin.Snap(), after));
-    EXPECT_EQ(UndoSteps(), 1);
-    EXPECT_EQ(twin.UndoSteps(), 1);
-
-    Undo();
-    EXPECT_TRUE(SameDocument(before, Snap())) << "undo";
-    Redo();
-    twin.Undo();
-    twin.Redo();
-    EXPECT_TRUE(SameDocument(twin.Snap(), Snap())) << "redo";
+    ExpectLikeTwin([this] { Command(); }, twin, GetParam().twin);
 }
 
 TEST_P(LayerCommands, RefusesWhileAStrokeIsHeldOnTheBrushThread)
 {
-    const NLayerRow& row = GetParam();
     NTwin twin;
     Prepare(twin);
     // A stroke needs a layer with pixels: on a folder row it is drawn below the folder.
     if (Engine().LayerAt(Engine().ActiveIndex())->IsFolder())
         ASSERT_TRUE(Run([](zelk::CVazavEditContext& e) { e.Core()->SetActiveTo(kTone); }));
-    HoldStroke();
-    const NDocSnapshot before = Snap();
-    const int steps = UndoSteps();
-    ClearLog();
-    (W()->*row.slot)();
-    EXPECT_TRUE(SameDocument(before, Snap()));
-    EXPECT_EQ(UndoSteps(), steps);
+    ExpectRefusedWhileStroking([this] { Command(); });
     EXPECT_EQ(prompts.asked, 0) << "no dialog is offered";
-    EXPECT_TRUE(LogHas("isMenuForbidden Brushing"));
 }
 
 const zelk::TBpp32 kFore = zelk::MakeBpp32(kForeground);
