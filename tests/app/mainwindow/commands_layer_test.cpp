@@ -303,6 +303,34 @@ TEST_F(LayerCommandOnce, RefusedChoicesChangeNothingAndRecordNothing)
     EXPECT_EQ(UndoSteps(), 0);
 }
 
+// A document holding its most layers takes no new layer and no mask command.
+TEST_F(LayerCommandOnce, AFullStackTakesNoLayerAndNoMaskCommand)
+{
+    ASSERT_TRUE(Run([](zelk::CVazavEditContext& e) {
+        zelk::CVazavEngine& d = *e.Core();
+        while (d.CanAddLayer()) {
+            zelk::CVazavLayer* l = d.AppendLayer(nullptr);
+            ASSERT_NE(l, nullptr);
+            l->Initialize(zelk::LayerFolder, d.Width(), d.Height(), &d);
+        }
+        d.SetActive(kMasked);
+    }));
+    ASSERT_EQ(Engine().LayerNum(), 1024);
+    const NDocSnapshot before = Snap();
+    for (TSlot slot :
+         {&MainWindow::onLayerAdd32, &MainWindow::onLayerAddFolder, &MainWindow::onLayerAddLM,
+          &MainWindow::onLayerRemoveLM, &MainWindow::onLayerApplyLM, &MainWindow::onLayerEnableLM})
+        (W()->*slot)();
+    EXPECT_TRUE(SameDocument(before, Snap()));
+    EXPECT_EQ(UndoSteps(), 0);
+    // One fewer, and the mask goes.
+    ASSERT_TRUE(Run([](zelk::CVazavEditContext& e) { e.Core()->SetActive(e.Core()->LayerNum() - 1); }));
+    W()->onLayerRemove();
+    ASSERT_TRUE(Run([](zelk::CVazavEditContext& e) { e.Core()->SetActive(kMasked); }));
+    W()->onLayerRemoveLM();
+    EXPECT_FALSE(Engine().LayerAt(kMasked)->HasMask());
+}
+
 // A 3D layer gets its own name; merge all offers its last accepted choices, off, off
 // and on at first.
 TEST_F(LayerCommandOnce, ThreeDLayerNameAndMergeAllStartingChoices)
