@@ -55,12 +55,18 @@ namespace {
 void Forward(MainWindow& w, void (WidgetCanvas::*command)())
 {
     if (!cmdroad::Guard(w)) return;
-    if (WidgetCanvas* c = cmdroad::Document(w)) (c->*command)();
+    WidgetCanvas* c = cmdroad::Document(w);
+    if (!c) return;
+    (c->*command)();
+    // Several of them ask first (paste which clipboard, trim how, the new size).
+    w.AfterShowDialog();
 }
 
 } // namespace
 
 void MainWindow::onEditCut() { Forward(*this, &WidgetCanvas::onEditCut); }
+void MainWindow::onEditCopy() { Forward(*this, &WidgetCanvas::onEditCopy); }
+void MainWindow::onEditPaste() { Forward(*this, &WidgetCanvas::onEditPaste); }
 void MainWindow::onEditCopyMerged() { Forward(*this, &WidgetCanvas::onEditCopyMerged); }
 void MainWindow::onEditTrimming() { Forward(*this, &WidgetCanvas::onEditTrimming); }
 void MainWindow::onEditResolution() { Forward(*this, &WidgetCanvas::onEditResolution); }

@@ -82,12 +82,3 @@ void MainWindow::fileNewClipSys()
     zelk::HQ()->updateStatusTitle();
 }
 
-void MainWindow::onEditCopy()
-{
-    onActiveCanvas([](WidgetCanvas* w) { w->onEditCopy(); });
-}
-
-void MainWindow::onEditPaste()
-{
-    onActiveCanvas([](WidgetCanvas* w) { w->onEditPaste(); });
-}
