@@ -267,16 +267,17 @@ void MainWindow::onLayerConvertStencil() { ConvertMasking(*this, 1); }
 namespace {
 
 // The guard, the busy cursor and the action; then the flags it returned, or with
-// fixed set those instead.
-void Pixels(MainWindow& w, const std::function<int32_t(zelk::CVazavEditContext&)>& action, int32_t fixed)
+// fixed set those instead. False when the command did not run.
+bool Pixels(MainWindow& w, const std::function<int32_t(zelk::CVazavEditContext&)>& action, int32_t fixed)
 {
-    if (!cmdroad::Guard(w)) return;
+    if (!cmdroad::Guard(w)) return false;
     WidgetCanvas* c = cmdroad::Document(w);
-    if (!c) return;
+    if (!c) return false;
     NWaitCursor wait;
     int32_t flags = 0;
-    cmdroad::Edit(c, [&](zelk::CVazavEditContext& e) { flags = action(e); });
+    const bool ran = cmdroad::Edit(c, [&](zelk::CVazavEditContext& e) { flags = action(e); });
     w.vazavUpdate(fixed ? fixed : flags);
+    return ran;
 }
 
 } // namespace
@@ -284,10 +285,8 @@ void Pixels(MainWindow& w, const std::function<int32_t(zelk::CVazavEditContext&)
 void MainWindow::onLayerFill()
 {
     const zelk::TBpp32 colour = zelk::HM()->Control()->Color();
-    Pixels(
-        *this, [colour](zelk::CVazavEditContext& e) { return zelk::EventLayerFill(e, colour); },
-        UPDATE_PIXELS);
-    colorHistoryAdd();
+    const auto fill = [colour](zelk::CVazavEditContext& e) { return zelk::EventLayerFill(e, colour); };
+    if (Pixels(*this, fill, UPDATE_PIXELS)) colorHistoryAdd();
 }
 
 void MainWindow::onLayerClear()

@@ -81,4 +81,3 @@ void MainWindow::fileNewClipSys()
     AfterInitChild(w.release(), kUntitled);
     zelk::HQ()->updateStatusTitle();
 }
-

@@ -22,9 +22,13 @@
 #include "_vazav/layer/undo.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/dialogs/dialog_debug.h"
+#include "app/docks/widget_color_history.h"
 #include "app/mainwindow/layer_prompts.h"
 #include "app/mainwindow/mainwindow.h"
 #include "tests/app/mainwindow/command_fixture.h"
+
+#include <QCoreApplication>
+#include <QDockWidget>
 
 #include <functional>
 #include <string>
@@ -329,6 +333,27 @@ TEST_F(LayerCommandOnce, AFullStackTakesNoLayerAndNoMaskCommand)
     ASSERT_TRUE(Run([](zelk::CVazavEditContext& e) { e.Core()->SetActive(kMasked); }));
     W()->onLayerRemoveLM();
     EXPECT_FALSE(Engine().LayerAt(kMasked)->HasMask());
+}
+
+// A fill puts its colour at the head of the shown colour history; a refused fill does not.
+TEST_F(LayerCommandOnce, AFillHeadsTheColourHistoryOnlyWhenItRan)
+{
+    QDockWidget* dock = W()->Dock(TMenuPanel::ColorHistory);
+    ASSERT_NE(dock, nullptr);
+    dock->show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(W()->ColorHistoryDock()->isVisible());
+    const auto head = [this] {
+        return W()->ColorHistory().empty() ? 0u : W()->ColorHistory().front().color.argb;
+    };
+    const NForegroundColour refused(0xFF102030u);
+    HoldStroke();
+    W()->onLayerFill();
+    ReleaseStroke();
+    EXPECT_NE(head(), 0xFF102030u);
+    const NForegroundColour ran(0xFF405060u);
+    W()->onLayerFill();
+    EXPECT_EQ(head(), 0xFF405060u);
 }
 
 // A 3D layer gets its own name; merge all offers its last accepted choices, off, off
