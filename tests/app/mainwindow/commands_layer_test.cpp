@@ -133,8 +133,9 @@ TEST_P(LayerCommands, RefusesWhileAStrokeIsHeldOnTheBrushThread)
     NTwin twin;
     Prepare(twin);
     // A stroke needs a layer with pixels: on a folder row it is drawn below the folder.
-    if (Engine().LayerAt(Engine().ActiveIndex())->IsFolder())
+    if (Engine().LayerAt(Engine().ActiveIndex())->IsFolder()) {
         ASSERT_TRUE(Run([](zelk::CVazavEditContext& e) { e.Core()->SetActiveTo(kTone); }));
+    }
     ExpectRefusedWhileStroking([this] { Command(); });
     EXPECT_EQ(prompts.asked, 0) << "no dialog is offered";
 }
