@@ -388,6 +388,9 @@ void CommandFixture::HoldStroke()
     }
     ASSERT_TRUE(WaitFor([&] { return t->QueueIndex() == t->QueueSize() && t->Brushing(); }))
         << "the stroke was not drawn";
+    // Two more passes of the worker: it has finished the last event and waits idle.
+    const int64_t passes = t->Count();
+    ASSERT_TRUE(WaitFor([&] { return t->Count() >= passes + 2; }));
     ASSERT_TRUE(C().ThreadBusy().load());
 }
 
