@@ -306,6 +306,21 @@ TEST_F(LayerCommandOnce, RefusedChoicesChangeNothingAndRecordNothing)
     EXPECT_EQ(asked, 2) << "no frame: no property dialog";
     EXPECT_TRUE(SameDocument(before, Snap()));
     EXPECT_EQ(UndoSteps(), 0);
+
+    // An image material has no property dialog either.
+    ASSERT_TRUE(Run([](zelk::CVazavEditContext& e) {
+        zelk::CImage32 picture(20, 10);
+        ASSERT_TRUE(zelk::EventAddMaterial(e, &picture, 30, 30));
+        e.Undo()->Clear();
+    }));
+    const NDocSnapshot withImage = Snap();
+    const NLayerPrompts again = SetLayerPrompts(p);
+    W()->onLayerMaterialProperty();
+    W()->ShowMaterialProp();
+    SetLayerPrompts(again);
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(SameDocument(withImage, Snap()));
+    EXPECT_EQ(UndoSteps(), 0);
 }
 
 // A document holding its most layers takes no new layer and no mask command.
