@@ -5,6 +5,7 @@
 #include "_vazav/document/brush_control.h"
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_settings.h"
+#include "_vazav/document/floating_content.h"
 #include "_vazav/edit/edit_canvas.h"
 #include "_vazav/edit/edit_clipboard.h"
 #include "_vazav/edit/edit_context.h"
@@ -12,6 +13,7 @@
 #include "_vazav/edit/edit_select.h"
 #include "_vazav/edit/select_import.h"
 #include "_vazav/heron/heron_manager.h"
+#include "_vazav/view/vazav_view.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/mainwindow/layer_prompts.h"
 #include "app/mainwindow/mainwindow.h"
@@ -211,6 +213,39 @@ TEST_F(EditCommandOnce, TheDialogsStartFromTheirLastAcceptedValues)
     EXPECT_EQ(borderOffered.position, 2);
     EXPECT_EQ(borderOffered.width, 2);
     EXPECT_TRUE(borderOffered.round);
+}
+
+// A transform in progress: cut drops it before it cuts; undo commits it and takes it
+// back as one step.
+TEST_F(EditCommandOnce, CutDropsATransformInProgressAndUndoCommitsItFirst)
+{
+    const auto begin = [this] {
+        ASSERT_TRUE(Run([](zelk::CVazavEditContext& e) {
+            zelk::CVazavViewFloating* f = e.View()->Floating();
+            f->SetType(zelk::CVazavViewFloating::TypeRotZoomKind);
+            f->BeginTransform();
+        }));
+        ASSERT_TRUE(C().View()->Floating()->TransformMode());
+    };
+    const NDocSnapshot before = Snap();
+    begin();
+    Trigger("action_EditCut");
+    EXPECT_FALSE(C().View()->Floating()->TransformMode());
+    NTwin twin;
+    ASSERT_TRUE(twin.Run([](zelk::CVazavEditContext& e) { zelk::EventCut(e); }));
+    EXPECT_TRUE(SameDocument(twin.Snap(), Snap()));
+    EXPECT_EQ(UndoSteps(), 1);
+
+    Undo();
+    ASSERT_TRUE(SameDocument(before, Snap()));
+    const int redo = RedoSteps();
+    begin();
+    Trigger("action_EditUndo");
+    EXPECT_FALSE(C().View()->Floating()->TransformMode());
+    EXPECT_TRUE(SameDocument(before, Snap()));
+    EXPECT_EQ(UndoSteps(), 0);
+    EXPECT_EQ(RedoSteps(), 1) << "the committed transform waits for redo; the cut's redo is gone";
+    EXPECT_NE(redo, 0);
 }
 
 // The highlight switch only changes how the selection is shown.
