@@ -10,7 +10,6 @@
 #include "_vazav/brush/symmetry.h"
 #include "app/canvas/canvas_host.h"
 #include "app/mainwindow/dock_sources.h"
-#include "app/mainwindow/layer_prompts.h"
 #include "app/mainwindow/menu_rule_sources.h"
 #include "app/mainwindow/option_bars.h"
 #include "app/settings/autosave.h"
@@ -165,8 +164,8 @@ public:
 
     // ---- Edit, Select and Layer menus ----
 public slots:
-    // The Edit menu's commands of the active canvas window: a transform in progress is
-    // dropped first (undo and redo commit it), then the busy guard and the commit.
+    // The Edit menu's commands of the active canvas window: after the busy guard a
+    // transform in progress is dropped (undo and redo commit it), then the commit.
     void onEditUndo();
     void onEditRedo();
     void onEditCut();
@@ -253,10 +252,6 @@ private:
     // The pen's eraser end: set while it switched the tool, with the tool it replaced.
     bool m_tailMode = false;
     int m_tailTool = 0;
-    NExpandAnswer m_expandLast;
-    NBorderAnswer m_borderLast;
-    NMergeAllAnswer m_mergeAllLast;
-    friend struct NCommandRoads;
 
 public:
     // ---- the guards of every command ----

@@ -11,6 +11,7 @@
 #include "_vazav/heron/heron_manager.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/canvas/widget_central.h"
+#include "app/mainwindow/layer_prompts.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/mainwindow_cmd_common.h"
 #include "app/mainwindow/ui_mainwindow.h"
@@ -24,6 +25,11 @@ namespace {
 constexpr int32_t UPDATE_SELECTION = 0x21;
 // LAYER and NAVI: the current layer's pixels changed.
 constexpr int32_t UPDATE_LAYER_PIXELS = 0x11;
+
+// What the grow and border dialogs offer next: their last accepted values, kept until
+// the program ends.
+NExpandAnswer g_expandLast;
+NBorderAnswer g_borderLast;
 
 // The busy cursor for the lifetime of the value.
 struct NWaitCursor {
@@ -102,12 +108,12 @@ void MainWindow::onSelectExpand(int kind)
     if (!cmdroad::Guard(*this)) return;
     WidgetCanvas* c = cmdroad::Document(*this);
     if (!c) return;
-    NExpandAnswer answer = m_expandLast;
+    NExpandAnswer answer = g_expandLast;
     const bool accepted = PromptExpand(kind == 1, &answer);
     AfterShowDialog();
     if (!accepted) return;
     NWaitCursor wait;
-    m_expandLast = answer;
+    g_expandLast = answer;
     cmdroad::Edit(c, [kind, answer](zelk::CVazavEditContext& e) {
         if (kind == 0)
             zelk::EventSelectExtend(e, answer.width, answer.round, nullptr);
@@ -155,11 +161,11 @@ void MainWindow::onSelectBorder()
     if (!cmdroad::Guard(*this)) return;
     WidgetCanvas* c = cmdroad::Document(*this);
     if (!c) return;
-    NBorderAnswer answer = m_borderLast;
+    NBorderAnswer answer = g_borderLast;
     const bool accepted = PromptBorder(&answer);
     AfterShowDialog();
     if (!accepted) return;
-    m_borderLast = answer;
+    g_borderLast = answer;
     BeforeQtProgress();
     const zelk::TBpp32 colour = zelk::HM()->Control()->Color();
     cmdroad::Edit(c, [&](zelk::CVazavEditContext& e) {

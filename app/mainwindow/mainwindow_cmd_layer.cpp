@@ -21,6 +21,7 @@
 #include "app/canvas/widget_canvas.h"
 #include "app/canvas/widget_central.h"
 #include "app/i18n/trans_menus.h"
+#include "app/mainwindow/layer_prompts.h"
 #include "app/mainwindow/main_misc_layer.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/mainwindow_cmd_common.h"
@@ -41,6 +42,10 @@ struct NWaitCursor {
 };
 
 using TAction = std::function<void(zelk::CVazavEditContext&)>;
+
+// What the merge-all dialog offers next: its last accepted choices, kept until the
+// program ends.
+NMergeAllAnswer g_mergeAllLast;
 
 // The current layer of the document, null when the index lies outside the stack.
 zelk::CVazavLayer* Current(const zelk::CVazavEngine& d)
@@ -191,11 +196,11 @@ void MainWindow::onLayerMergeAll()
 {
     WidgetCanvas* c = cmdroad::Document(*this);
     if (!c || c->BrushQueueBusy() || !cmdroad::Guard(*this)) return;
-    NMergeAllAnswer answer = m_mergeAllLast;
+    NMergeAllAnswer answer = g_mergeAllLast;
     const bool accepted = PromptMergeAll(&answer);
     AfterShowDialog();
     if (!accepted) return;
-    m_mergeAllLast = answer;
+    g_mergeAllLast = answer;
     NWaitCursor wait;
     zelk::CLayerMergeInfo info;
     info.preserveHidden = answer.keepHidden;

@@ -185,34 +185,41 @@ TEST_F(EditCommandOnce, UndoAndRedoWalkTheHistoryAndACancelledDialogChangesNothi
     EXPECT_EQ(UndoSteps(), 1);
 }
 
-// A grow offers the width and corner of the last accepted one, and the border dialog
-// starts on the boundary, 2 pixels, round.
+// A grow or shrink offers the width and corner last accepted, the border dialog its
+// last accepted choices; a cancelled dialog leaves them.
 TEST_F(EditCommandOnce, TheDialogsStartFromTheirLastAcceptedValues)
 {
     std::vector<std::pair<int, bool>> offered;
     std::vector<bool> contracts;
-    NBorderAnswer borderOffered{-1, -1, false};
+    std::vector<NBorderAnswer> borders;
     NLayerPrompts p;
     p.expand = [&](bool contract, NExpandAnswer* a) {
         offered.emplace_back(a->width, a->round);
         contracts.push_back(contract);
-        *a = NExpandAnswer{7, true};
-        return true;
+        const bool accept = offered.size() != 2;
+        *a = accept ? NExpandAnswer{int(offered.size()) + 6, offered.size() == 1} : NExpandAnswer{99, false};
+        return accept;
     };
     p.border = [&](NBorderAnswer* a) {
-        borderOffered = *a;
-        return false;
+        borders.push_back(*a);
+        *a = NBorderAnswer{0, 9, false};
+        return true;
     };
     const NLayerPrompts previous = SetLayerPrompts(p);
-    Trigger("action_SelectExpand");
-    Trigger("action_SelectContract");
+    Trigger("action_SelectExpand");   // accepts 7, round
+    Trigger("action_SelectContract"); // offered 7, round; cancelled
+    Trigger("action_SelectExpand");   // offered 7, round still
+    Trigger("action_SelectBorder");
     Trigger("action_SelectBorder");
     SetLayerPrompts(previous);
-    EXPECT_EQ(offered, (std::vector<std::pair<int, bool>>{{1, false}, {7, true}}));
-    EXPECT_EQ(contracts, (std::vector<bool>{false, true}));
-    EXPECT_EQ(borderOffered.position, 2);
-    EXPECT_EQ(borderOffered.width, 2);
-    EXPECT_TRUE(borderOffered.round);
+    ASSERT_EQ(offered.size(), 3u);
+    EXPECT_EQ(offered[1], std::make_pair(7, true));
+    EXPECT_EQ(offered[2], std::make_pair(7, true));
+    EXPECT_EQ(contracts, (std::vector<bool>{false, true, false}));
+    ASSERT_EQ(borders.size(), 2u);
+    EXPECT_EQ(borders[1].position, 0);
+    EXPECT_EQ(borders[1].width, 9);
+    EXPECT_FALSE(borders[1].round);
 }
 
 // A transform in progress: cut drops it before it cuts; undo commits it and takes it

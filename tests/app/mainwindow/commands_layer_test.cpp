@@ -372,8 +372,7 @@ TEST_F(LayerCommandOnce, AFillHeadsTheColourHistoryOnlyWhenItRan)
     EXPECT_EQ(head(), 0xFF405060u);
 }
 
-// A 3D layer gets its own name; merge all offers its last accepted choices, off, off
-// and on at first.
+// A 3D layer gets its own name; merge all offers its last accepted choices.
 TEST_F(LayerCommandOnce, ThreeDLayerNameAndMergeAllStartingChoices)
 {
     W()->onLayerAdd3D();
@@ -384,14 +383,17 @@ TEST_F(LayerCommandOnce, ThreeDLayerNameAndMergeAllStartingChoices)
     NLayerPrompts p;
     p.mergeAll = [&](NMergeAllAnswer* a) {
         offered.push_back({a->keepHidden, a->keepText, a->withBackground});
-        *a = NMergeAllAnswer{true, true, false};
+        *a = offered.size() == 1 ? NMergeAllAnswer{true, true, false} : NMergeAllAnswer{false, true, true};
         return offered.size() == 1;
     };
     const NLayerPrompts previous = SetLayerPrompts(p);
     W()->onLayerMergeAll();
     W()->onLayerMergeAll();
+    W()->onLayerMergeAll();
     SetLayerPrompts(previous);
-    EXPECT_EQ(offered, (std::vector<std::vector<bool>>{{false, false, true}, {true, true, false}}));
+    ASSERT_EQ(offered.size(), 3u);
+    EXPECT_EQ(offered[1], (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(offered[2], (std::vector<bool>{true, true, false})) << "a cancel keeps them";
 }
 
 // The pen's eraser end switches to the eraser (the selection eraser from the selection
