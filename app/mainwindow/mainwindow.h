@@ -365,6 +365,97 @@ public slots:
 private:
     void runTransformCommand(int mode);
 
+    // ---- Edit, Select and Layer menus ----
+public slots:
+    // The Edit menu's commands of the active canvas window: after the busy guard a
+    // transform in progress is dropped (undo and redo commit it), then the commit.
+    void onEditUndo();
+    void onEditRedo();
+    void onEditCut();
+    void onEditCopyMerged();
+    void onEditTrimming();
+    void onEditResolution();
+    void onEditResize();
+    void onEditRotateLeft();
+    void onEditRotateRight();
+    void onEditMirror();
+    // kind 0 all, 1 none, 2 inverted; any other kind changes no selection.
+    void onSelect(int kind);
+    void onSelectAll() { onSelect(0); }
+    void onSelectDeselect() { onSelect(1); }
+    void onSelectInverse() { onSelect(2); }
+    // kind 0 grows, 1 shrinks the selection by the width the user gives.
+    void onSelectExpand(int kind);
+    void onSelectExpand() { onSelectExpand(0); }
+    void onSelectContract() { onSelectExpand(1); }
+    // The selection from the current layer: mode 0 its opacity, 1 its brightness.
+    void onSelectFromLayer(int mode);
+    void onSelectFromLayerOpacity() { onSelectFromLayer(0); }
+    void onSelectFromLayerBrightness() { onSelectFromLayer(1); }
+    void onSelectFore();
+    void onSelectHighlight();
+    void onSelectBorder();
+
+    // The Layer menu. New layers of each kind above the current one.
+    void onLayerAdd1();
+    void onLayerAdd8();
+    void onLayerAdd32();
+    void onLayerAdd64();
+    void onLayerAddARGB();
+    void onLayerAddDensity();
+    void onLayerAddPen();
+    void onLayerAddAdjust();
+    void onLayerAdd3D();
+    void onLayerAddFolder();
+    void onLayerAddMask() { addMaskStencil(0); }
+    void onLayerAddStencil() { addMaskStencil(1); }
+    // 0 a mask layer, 1 a stencil layer; the panels are refreshed in any case.
+    void addMaskStencil(int which);
+    void onLayerAddLM();
+    void onLayerRemoveLM();
+    void onLayerApplyLM();
+    void onLayerEnableLM();
+    void onLayerDuplicate();
+    void onLayerRemove();
+    void onLayerMerge();
+    void onLayerMergeFolder();
+    void onLayerCombineInFolder();
+    void onLayerMergeAll();
+    void onLayerConvert64();
+    void onLayerConvert32();
+    void onLayerConvert8();
+    void onLayerConvert1();
+    // An 8-bit layer becomes a mask (stencil), a stencil a mask (and the reverse), and a
+    // mask given the mask command (a stencil the stencil command) a plain layer again.
+    void onLayerConvertMask();
+    void onLayerConvertStencil();
+    void onLayerFill();
+    void onLayerClear();
+    void onLayerClearThrough();
+    void onLayerRotateV();
+    void onLayerRotateH();
+    // position 0 .. 8: top left, top centre, ... bottom right of the canvas.
+    void onLayerAlign(int position);
+    void onLayerAlign0() { onLayerAlign(0); }
+    void onLayerAlign1() { onLayerAlign(1); }
+    void onLayerAlign2() { onLayerAlign(2); }
+    void onLayerAlign3() { onLayerAlign(3); }
+    void onLayerAlign4() { onLayerAlign(4); }
+    void onLayerAlign5() { onLayerAlign(5); }
+    void onLayerAlign6() { onLayerAlign(6); }
+    void onLayerAlign7() { onLayerAlign(7); }
+    void onLayerAlign8() { onLayerAlign(8); }
+    void onLayerRotateDegree();
+    void onLayerMaterialProperty();
+    // The line width and colour of the current frame material, through its dialog.
+    void showMaterialProperty();
+    void onLayerMaterialRasterize();
+
+private:
+    // The pen's eraser end: set while it switched the tool, with the tool it replaced.
+    bool m_tailMode = false;
+    int m_tailTool = 0;
+
 public:
     // ---- the guards of every command ----
     // True, with a line in the debug log, while the active canvas is busy: a stroke

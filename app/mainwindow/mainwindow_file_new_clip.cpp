@@ -81,13 +81,3 @@ void MainWindow::fileNewClipSys()
     AfterInitChild(w.release(), kUntitled);
     zelk::HQ()->updateStatusTitle();
 }
-
-void MainWindow::onEditCopy()
-{
-    onActiveCanvas([](WidgetCanvas* w) { w->onEditCopy(); });
-}
-
-void MainWindow::onEditPaste()
-{
-    onActiveCanvas([](WidgetCanvas* w) { w->onEditPaste(); });
-}

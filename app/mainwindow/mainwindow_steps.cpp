@@ -1,6 +1,6 @@
 // Start-up and shutdown steps whose work lies with parts of the front end that are not
-// built yet: the dialogs, the undo state and the
-// advertisement window. Until then each step leaves the window as the form built it.
+// built yet: the dialogs and the advertisement window. Until then each step leaves the
+// window as the form built it.
 #include "app/mainwindow/mainwindow.h"
 
 #include "app/docks/layer_property.h"
@@ -9,8 +9,6 @@
 // functions.
 void MainWindow::showAdvertisement() {}
 void MainWindow::updateUndoRedo() {}
-void MainWindow::SetTailMode(bool) {}
-void MainWindow::ShowMaterialProp() {}
 // The document dialogs come with the dialogs; the property editors belong to the layer dock.
 void MainWindow::execResolutionDialog(WidgetCanvas*) {}
 void MainWindow::execResizeDialog(WidgetCanvas*) {}
