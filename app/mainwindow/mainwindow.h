@@ -421,6 +421,12 @@ public slots:
     void onLayerMergeFolder();
     void onLayerCombineInFolder();
     void onLayerMergeAll();
+    // The current layer's flags, through the layer dock's property strip.
+    void onLayerVisible();
+    void onLayerProtectAlpha();
+    void onLayerClipping();
+    void onLayerLock();
+    void onLayerDraft();
     void onLayerConvert64();
     void onLayerConvert32();
     void onLayerConvert8();
@@ -465,6 +471,9 @@ public:
     bool isMenuForbidden();
     // Commits the active canvas's floating move, transform or (with b) liquify.
     void endFloating(bool b = true);
+    // The undo bar's undo and redo buttons enabled by what the active document's
+    // history can undo and redo; both off without one.
+    void updateUndoRedo();
 
     // ---- panel refresh ----
     void vazavUpdate(int32_t flags) override;
@@ -680,8 +689,6 @@ protected:
     void autoSaveRecover();
     void removeAbortMarker();
     void showAdvertisement();
-    // Undo and redo buttons, option-bar state: the option bars' own parts fill these.
-    void updateUndoRedo();
     void setWidgetsTabKey(bool on);
     void setWidgetsVisible(bool on);
     void openSettings();

@@ -9,6 +9,7 @@
 #include "_vazav/edit/select_import.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_manager.h"
+#include "_vazav/layer/undo.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/canvas/widget_central.h"
 #include "app/mainwindow/layer_prompts.h"
@@ -18,6 +19,7 @@
 #include "zelk/core/libzelk_sys.h"
 
 #include <QAction>
+#include <QToolButton>
 
 namespace {
 
@@ -174,4 +176,23 @@ void MainWindow::onSelectBorder()
     c->onUpdateDirty();
     vazavUpdate(UPDATE_LAYER_PIXELS);
     AfterQtProgress();
+}
+
+void MainWindow::updateUndoRedo()
+{
+    bool undo = false, redo = false;
+    WidgetCanvas* w = AC();
+    if (w && w->HasDocument() && w->Canvas()->Data()) {
+        // The history is read under the canvas's guard: while the brush thread records a
+        // step the buttons keep their state and the next refresh sets them.
+        const zelk::THeronGuard read = w->Canvas()->RunEdit([&](zelk::CVazavEditContext& e) {
+            if (const zelk::CVazavUndo* history = e.Undo()) {
+                undo = history->CanUndo();
+                redo = history->CanRedo();
+            }
+        });
+        if (read != zelk::THeronGuard::Done) return;
+    }
+    if (m_bars.undoButton) m_bars.undoButton->setEnabled(undo);
+    if (m_bars.redoButton) m_bars.redoButton->setEnabled(redo);
 }

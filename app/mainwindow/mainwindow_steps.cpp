@@ -8,7 +8,6 @@
 // The advertisement window would stop start-up in a modal loop; it comes with the web
 // functions.
 void MainWindow::showAdvertisement() {}
-void MainWindow::updateUndoRedo() {}
 // The document dialogs come with the dialogs; the property editors belong to the layer dock.
 void MainWindow::execResolutionDialog(WidgetCanvas*) {}
 void MainWindow::execResizeDialog(WidgetCanvas*) {}

@@ -236,7 +236,16 @@ INSTANTIATE_TEST_SUITE_P(
                                     list.item(list.current())->Prop().m_color = kFrameLine.colour;
                                     l.Overlay().Update();
                                 },
-                                kColour, &AddFrame}),
+                                kColour, &AddFrame},
+                      // The flag toggles go through the layer dock's property strip.
+                      NLayerRow{"ProtectAlpha", &MainWindow::onLayerProtectAlpha,
+                                [](zelk::CVazavEditContext& e) { zelk::EventLayerProtectAlpha(e); }},
+                      NLayerRow{"Clipping", &MainWindow::onLayerClipping,
+                                [](zelk::CVazavEditContext& e) { zelk::EventLayerClipping(e); }},
+                      NLayerRow{"Lock", &MainWindow::onLayerLock,
+                                [](zelk::CVazavEditContext& e) { zelk::EventLayerLocked(e); }},
+                      NLayerRow{"Draft", &MainWindow::onLayerDraft,
+                                [](zelk::CVazavEditContext& e) { zelk::EventLayerDraft(e); }}),
     RowName);
 
 // ---- what the table does not show ----
