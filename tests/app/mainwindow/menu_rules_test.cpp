@@ -13,6 +13,7 @@
 #include "_vazav/document/tool.h"
 #include "_vazav/edit/edit_layer_add.h"
 #include "_vazav/edit/edit_select.h"
+#include "_vazav/event/vazav_event.h"
 #include "_vazav/heron/heron_lapse.h"
 #include "_vazav/view/vazav_view.h"
 #include "_vazav/view/view_info.h"
@@ -307,7 +308,7 @@ const std::map<QString, TBuild>& Builders()
              zelk::HM()->Align()->SetBrush(zelk::CVazavAlign::BrushCurve_);
              zelk::HM()->Align()->m_curve = {{1.0, 1.0}};
          }},
-        {"curveedit", [](NMenuWindow&) { zelk::HM()->Align()->m_snapEditing = true; }},
+        {"curveedit", [](NMenuWindow& m) { m.H().Event()->SetGuidePlacing(true); }},
         {"curvenone",
          [](NMenuWindow&) {
              zelk::HM()->Align()->SetBrush(zelk::CVazavAlign::BrushCurve_);

@@ -6,6 +6,8 @@
 #   layer_dock_test.sh --program P [--keep DIR]
 set -euo pipefail
 source "$(dirname "$0")/session.sh"
+# A screen tall enough for the right column's four docks at their preferred sizes.
+screen=1280x1024
 
 keep_files='*.png *.psd *.log'
 document_session layer_dock_test "" "$@"
@@ -23,7 +25,7 @@ document_session layer_dock_test "" "$@"
 pid=$!
 window=$(timeout 15 xdotool search --sync --onlyvisible --name 'MistHeron \(64bit\)' | head -n 1) || true
 [ -n "$window" ] || fail "no visible main window within 15 s"
-xdotool windowsize "$window" 1200 760 windowmove "$window" 0 0 2>/dev/null || true
+xdotool windowsize "$window" 1200 1000 windowmove "$window" 0 0 2>/dev/null || true
 
 # The rows' eyes: the top of a shown layer's mark between the two dark sides of its
 # cell (a pixel either way), one row above the other. Prints "x y" per row, the top

@@ -7,6 +7,8 @@
 #   reference_dock_test.sh --program P --wm-delete W [--keep DIR]
 set -euo pipefail
 source "$(dirname "$0")/session.sh"
+# A screen tall enough for the right column's four docks at their preferred sizes.
+screen=1280x1024
 
 wm_delete=''
 keep_files='*.png *.log Reference.ini'
@@ -34,7 +36,7 @@ shot() {
   "$import" -window root "$scratch/$1.png"
 }
 sized() {
-  xdotool windowsize "$window" 1200 760 windowmove "$window" 0 0 2>/dev/null || true
+  xdotool windowsize "$window" 1200 1000 windowmove "$window" 0 0 2>/dev/null || true
 }
 
 # The reference view: the one region right of the screen's middle that holds the

@@ -10,10 +10,11 @@ stop() {
 }
 
 # Starts a display server in scratch ($1) and exports DISPLAY; the server's id is left
-# in $server. It picks a free display number itself and writes it to us (xvfb-run -a
+# in $server. The screen is 1280 x 800 unless the script set $screen ("WxH"). It
+# picks a free display number itself and writes it to us (xvfb-run -a
 # guesses one, which tests started side by side can both guess).
 start_display() {
-  /usr/bin/Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x800x24 3>"$1/display" 2>"$1/xvfb.log" &
+  /usr/bin/Xvfb -displayfd 3 -nolisten tcp -screen 0 "${screen:-1280x800}x24" 3>"$1/display" 2>"$1/xvfb.log" &
   server=$!
   for _ in $(seq 100); do
     grep -q '^[0-9]' "$1/display" 2>/dev/null && break
