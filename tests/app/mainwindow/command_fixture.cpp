@@ -141,7 +141,8 @@ void AddImages(NDocSnapshot& snap, int i, const CVazavLayer& l)
         snap.images.emplace_back("mask " + std::to_string(i), Pixels(m->Img()));
 }
 
-// Waits, handling events, until done holds; false after five seconds.
+} // namespace
+
 bool WaitFor(const std::function<bool()>& done)
 {
     QElapsedTimer t;
@@ -154,7 +155,6 @@ bool WaitFor(const std::function<bool()>& done)
     return true;
 }
 
-} // namespace
 
 void BuildDocument(zelk::CVazavEditContext& e)
 {

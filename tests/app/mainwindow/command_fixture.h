@@ -93,6 +93,9 @@ private:
     std::unique_ptr<zelk::HeronCanvas> m_canvas;
 };
 
+// Waits, handling events, until done holds; false after five seconds.
+bool WaitFor(const std::function<bool()>& done);
+
 // The drawing colour for the lifetime of the value; the one before it comes back.
 class NForegroundColour {
 public:

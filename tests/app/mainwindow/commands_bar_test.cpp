@@ -45,6 +45,7 @@ namespace {
 using cmdfix::CommandFixture;
 using cmdfix::NDocSnapshot;
 using cmdfix::NTwin;
+using cmdfix::WaitFor;
 using zelk::CVazavEditContext;
 
 // The placed frames of every layer, which the document snapshot does not hold.
@@ -62,18 +63,6 @@ std::string Materials(const zelk::CVazavEngine& e)
         }
     }
     return s.str();
-}
-
-bool WaitFor(const std::function<bool()>& done)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > 5000) return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(1);
-    }
-    return true;
 }
 
 const std::vector<zelk::CVector2<double>> kCurve = {{30, 20}, {60, 40}, {90, 25}, {120, 60}};
