@@ -421,6 +421,9 @@ public slots:
     void onLayerMergeFolder();
     void onLayerCombineInFolder();
     void onLayerMergeAll();
+    // The panel material's division and a new panel frame, each asked of the user.
+    void onLayerMaterialDivide();
+    void onLayerMaterialAddKoma();
     // The current layer's flags, through the layer dock's property strip.
     void onLayerVisible();
     void onLayerProtectAlpha();

@@ -114,3 +114,6 @@ void OnLayerMaterialAddKoma()
 }
 
 } // namespace MainMisc
+
+void MainWindow::onLayerMaterialDivide() { MainMisc::OnLayerMaterialDivide(); }
+void MainWindow::onLayerMaterialAddKoma() { MainMisc::OnLayerMaterialAddKoma(); }

@@ -203,6 +203,14 @@ const std::vector<NRow>& Rows()
          [](NTwin& t) {
              t.Run([](CVazavEditContext& e) { zelk::EventAddMaterialKoma(e, 5, 5, 140, 90, 7, false); });
          }},
+        {"a panel frame from the Layer menu", &NoPrepare,
+         [](BarCommands& f) {
+             f.koma = NKomaAnswer{0, 7, false};
+         },
+         [](MainWindow& w) { w.onLayerMaterialAddKoma(); },
+         [](NTwin& t) {
+             t.Run([](CVazavEditContext& e) { zelk::EventAddMaterialKoma(e, 5, 5, 140, 90, 7, false); });
+         }},
         // 72 x 36 pixels at 72 dpi, centred: (75 - 36, 50 - 18).
         {"a panel frame on the guide's inner frame", &GuidePage,
          [](BarCommands& f) {
@@ -219,7 +227,8 @@ const std::vector<NRow>& Rows()
              f.divide[0] = 3;
              f.divide[1] = 1;
          },
-         [](MainWindow&) { MainMisc::OnLayerMaterialDivide(); },
+         // The Layer menu's Material > Divide.
+         [](MainWindow& w) { w.onLayerMaterialDivide(); },
          [](NTwin& t) {
              t.Run([](CVazavEditContext& e) { zelk::EventAddMaterialKoma(e, 5, 5, 140, 90, 2, false); });
              t.Run([](CVazavEditContext& e) { zelk::EventDivFrameRectN(e, 0, 0, 3, 1, 1, 1, 0); });
