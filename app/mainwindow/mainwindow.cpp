@@ -13,6 +13,8 @@
 #include "app/canvas/widget_central.h"
 #include "app/docks/brush_list.h"
 #include "app/docks/widget_brush.h"
+#include "app/docks/widget_layer_list.h"
+#include "app/docks/widget_layer.h"
 #include "app/i18n/translation_manager.h"
 #include "app/i18n/ui_language_choice.h"
 #include "app/mainwindow/layer_dock_services.h"
@@ -279,14 +281,17 @@ void MainWindow::changeEvent(QEvent* e)
         w->Canvas()->OnDeactivate();
 }
 
+// The layer list follows the keys too: a held Ctrl changes what a click on a row takes.
 void MainWindow::keyPressEvent(QKeyEvent* e)
 {
     if (WidgetCanvas* w = AC()) w->onKeyPress(e);
+    if (m_widgetLayer) m_widgetLayer->List()->OnKeyDown();
 }
 
 void MainWindow::keyReleaseEvent(QKeyEvent* e)
 {
     if (WidgetCanvas* w = AC()) w->onKeyRelease(e);
+    if (m_widgetLayer) m_widgetLayer->List()->OnKeyUp();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* e)

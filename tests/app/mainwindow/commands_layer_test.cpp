@@ -365,18 +365,25 @@ TEST_F(LayerCommandOnce, AFillHeadsTheColourHistoryOnlyWhenItRan)
 {
     QDockWidget* dock = W()->Dock(TMenuPanel::ColorHistory);
     ASSERT_NE(dock, nullptr);
-    dock->show();
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(W()->ColorHistoryDock()->isVisible());
+    // The window's start-up passes may still lay the docks out again: the dock is shown
+    // anew right before each fill.
+    const auto showHistory = [&] {
+        dock->show();
+        dock->raise();
+        QCoreApplication::processEvents();
+        return W()->ColorHistoryDock()->isVisible();
+    };
     const auto head = [this] {
         return W()->ColorHistory().empty() ? 0u : W()->ColorHistory().front().color.argb;
     };
     const NForegroundColour refused(0xFF102030u);
     HoldStroke();
+    ASSERT_TRUE(showHistory());
     W()->onLayerFill();
     ReleaseStroke();
     EXPECT_NE(head(), 0xFF102030u);
     const NForegroundColour ran(0xFF405060u);
+    ASSERT_TRUE(showHistory());
     W()->onLayerFill();
     EXPECT_EQ(head(), 0xFF405060u);
 }
