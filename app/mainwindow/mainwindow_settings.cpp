@@ -5,6 +5,7 @@
 #include "_vazav/document/engine_settings.h"
 #include "_vazav/heron/heron_manager.h"
 #include "app/docks/dock_panel.h"
+#include "app/docks/widget_layer_panel.h"
 #include "app/docks/widget_navi.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/ui_mainwindow.h"
@@ -141,6 +142,8 @@ void MainWindow::readOptions()
     m_initAA = o.Bool("env/initAA", m_initAA);
     m_showNaviRot = o.Bool("env/showNaviRot", m_showNaviRot);
     if (m_widgetNavi) m_widgetNavi->refreshRotBar();
+    // The layer panel's custom opacity, offered beside the ten presets.
+    WidgetLayerPanel::gAlpha100 = o.Int("env/layerCustomOpacity", WidgetLayerPanel::gAlpha100);
     hq->m_fullPathTitle = o.Bool("env/fullPath", hq->m_fullPathTitle);
     m_huion = o.Bool("env/huion", m_huion);
     control.lowBrushLatency = !m_huion;
@@ -195,6 +198,7 @@ void MainWindow::collectOptions()
     o.Set("env/pro", m_comicMode);
     o.Set("env/initAA", m_initAA);
     o.Set("env/showNaviRot", m_showNaviRot);
+    o.Set("env/layerCustomOpacity", WidgetLayerPanel::gAlpha100);
     o.Set("env/fullPath", hq->m_fullPathTitle);
     o.Set("env/huion", m_huion);
     o.Set("env/brushPressureGamma", control.pressureGamma);
