@@ -392,7 +392,8 @@ void WidgetLayerList::PropPopup(int index)
 
 void WidgetLayerList::PropPopupVector(int layerIndex, int objectIndex)
 {
-    if (Installed(g_hooks.propPopupVector, "text object properties")) g_hooks.propPopupVector(layerIndex, objectIndex);
+    if (Installed(g_hooks.propPopupVector, "text object properties"))
+        g_hooks.propPopupVector(layerIndex, objectIndex);
 }
 
 void WidgetLayerList::ImportAsLayer(const QString& path)

@@ -12,8 +12,8 @@
 
 namespace {
 
-void ToggleFlag(MainWindow& window, bool (zelk::CVazavLayer::*flag)() const, void (WidgetLayerPanel::*set)(bool),
-                bool commit)
+void ToggleFlag(MainWindow& window, bool (zelk::CVazavLayer::*flag)() const,
+                void (WidgetLayerPanel::*set)(bool), bool commit)
 {
     if (window.isMenuForbidden()) return;
     WidgetCanvas* w = window.AC();
@@ -34,11 +34,23 @@ void ToggleFlag(MainWindow& window, bool (zelk::CVazavLayer::*flag)() const, voi
 
 } // namespace
 
-void MainWindow::onLayerVisible() { ToggleFlag(*this, &zelk::CVazavLayer::Visible, &WidgetLayerPanel::doVisible, false); }
+void MainWindow::onLayerVisible()
+{
+    ToggleFlag(*this, &zelk::CVazavLayer::Visible, &WidgetLayerPanel::doVisible, false);
+}
 void MainWindow::onLayerProtectAlpha()
 {
     ToggleFlag(*this, &zelk::CVazavLayer::ProtectAlpha, &WidgetLayerPanel::doProtect, true);
 }
-void MainWindow::onLayerClipping() { ToggleFlag(*this, &zelk::CVazavLayer::Clipping, &WidgetLayerPanel::doClip, true); }
-void MainWindow::onLayerLock() { ToggleFlag(*this, &zelk::CVazavLayer::Locked, &WidgetLayerPanel::doLock, true); }
-void MainWindow::onLayerDraft() { ToggleFlag(*this, &zelk::CVazavLayer::Draft, &WidgetLayerPanel::doDraft, true); }
+void MainWindow::onLayerClipping()
+{
+    ToggleFlag(*this, &zelk::CVazavLayer::Clipping, &WidgetLayerPanel::doClip, true);
+}
+void MainWindow::onLayerLock()
+{
+    ToggleFlag(*this, &zelk::CVazavLayer::Locked, &WidgetLayerPanel::doLock, true);
+}
+void MainWindow::onLayerDraft()
+{
+    ToggleFlag(*this, &zelk::CVazavLayer::Draft, &WidgetLayerPanel::doDraft, true);
+}

@@ -10,10 +10,10 @@
 #include "app/docks/widget_brush_control.h"
 #include "app/docks/widget_brush_preview.h"
 #include "app/docks/widget_color.h"
-#include "app/docks/widget_navi.h"
 #include "app/docks/widget_layer.h"
 #include "app/docks/widget_layer_list.h"
 #include "app/docks/widget_layer_panel.h"
+#include "app/docks/widget_navi.h"
 #include "app/mainwindow/layer_dock_services.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/panel_refresh.h"
@@ -54,10 +54,7 @@ public:
     {
         if (WidgetLayerPanel* panel = LayerDockPanel()) panel->updatePanel();
     }
-    void LayerBottomUpdate() override
-    {
-        LayerDockRefreshBottom();
-    }
+    void LayerBottomUpdate() override { LayerDockRefreshBottom(); }
     void NaviUpdateView() override
     {
         if (m_w.m_widgetNavi) m_w.m_widgetNavi->Main()->UpdateView();

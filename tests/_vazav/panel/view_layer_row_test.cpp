@@ -223,7 +223,8 @@ TEST(LayerRowScheme, DarkSchemeMarkAndClipMark)
     uint32_t want = 0xFF000000u;
     for (int shift = 0; shift < 24; shift += 8)
         want |= uint32_t(std::min(255u, ((out >> shift) & 255) + 0x7Fu)) << shift;
-    EXPECT_TRUE(Near(d.At(0, NRowDoc::Top(3) + M(18)), want, 1)) << std::hex << d.At(0, NRowDoc::Top(3) + M(18));
+    EXPECT_TRUE(Near(d.At(0, NRowDoc::Top(3) + M(18)), want, 1))
+        << std::hex << d.At(0, NRowDoc::Top(3) + M(18));
 }
 
 TEST(LayerRowGear, ActiveRowGearStrongerInItsColumn)
@@ -237,7 +238,8 @@ TEST(LayerRowGear, ActiveRowGearStrongerInItsColumn)
     d.panel.UpdateView(nullptr, &d.view);
     CImage32 shade = Solid(1, 1, CVazavUI::ListBG().argb);
     CVazavUI::ListFillActive(&shade, 0, 0, 1, 1, true);
-    EXPECT_TRUE(Near(d.At(gx, gy), Mix(shade.PixelGet(0, 0).argb, 0xFF404040u, 210), 1)) << std::hex << d.At(gx, gy);
+    EXPECT_TRUE(Near(d.At(gx, gy), Mix(shade.PixelGet(0, 0).argb, 0xFF404040u, 210), 1))
+        << std::hex << d.At(gx, gy);
     // A row that is neither active nor under the pointer shows no gear.
     EXPECT_EQ(d.At(gx, NRowDoc::Top(1) + d.panel.GearOfsY() + 3), CVazavUI::ListBG().argb);
     d.panel.OnMouseMove(&d.view, 300 - 5, y0 + h / 2);

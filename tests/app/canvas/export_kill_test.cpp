@@ -151,7 +151,8 @@ TEST_P(ExportKill, KilledMidWriteKeepsTheOldFileAndTheNextExportClearsTheLitter)
     ASSERT_TRUE(again.waitForFinished(60000));
     EXPECT_EQ(again.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(again.exitCode(), 0) << again.readAllStandardError().toStdString();
-    EXPECT_EQ(Bytes(target).mid(c.magicAt, c.magic.size()), c.magic) << Bytes(target).left(16).toHex().toStdString();
+    EXPECT_EQ(Bytes(target).mid(c.magicAt, c.magic.size()), c.magic)
+        << Bytes(target).left(16).toHex().toStdString();
     EXPECT_EQ(Others(), QStringList()) << Others().join(",").toStdString();
 }
 

@@ -23,17 +23,17 @@
 #include "zelk/panel/vazav_ui.h"
 
 #include <QAction>
-#include <QCursor>
-#include <QMimeData>
-#include <QTest>
-#include <QUrl>
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QTest>
 #include <QThread>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 

@@ -155,7 +155,6 @@ bool WaitFor(const std::function<bool()>& done)
     return true;
 }
 
-
 void BuildDocument(zelk::CVazavEditContext& e)
 {
     CVazavEngine& d = *e.Core();

@@ -265,7 +265,6 @@ TEST(FilterCommands, TheGradientBarStoresItsChoiceAndGreysOutForTheCustomGradien
 
 // ---- the command table on the shared document ----
 
-
 namespace {
 
 struct NFilterTableRow {

@@ -442,7 +442,8 @@ const std::vector<NViewTableRow>& ViewTable()
              e.Core()->SetActive(e.Core()->ActiveIndex());
          },
          0},
-        {"action_AnimeOnionOpacity", [](const zelk::CVazavEngine& e) { return int(e.Animation()->OnionByOpacity()); },
+        {"action_AnimeOnionOpacity",
+         [](const zelk::CVazavEngine& e) { return int(e.Animation()->OnionByOpacity()); },
          [](zelk::CVazavEditContext& e) {
              e.Core()->Animation()->SetOnionByOpacity(true);
              e.Core()->SetActive(e.Core()->ActiveIndex());
