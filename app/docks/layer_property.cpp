@@ -97,6 +97,7 @@ void NarrowTo32(const zelk::CImage64& wide, zelk::CImage32& out)
 } // namespace
 
 void InstallLayerDialogs(const NLayerDialogs& dialogs) { g_dialogs = dialogs; }
+const NLayerDialogs& InstalledLayerDialogs() { return g_dialogs; }
 
 zelk::CImage32 LayerPropPreview(zelk::HeronCanvas& canvas, int index)
 {

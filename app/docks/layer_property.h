@@ -82,6 +82,8 @@ struct NLayerDialogs {
 };
 
 void InstallLayerDialogs(const NLayerDialogs& dialogs);
+// The installed dialogs, so that one installer can add its entry and keep the others.
+const NLayerDialogs& InstalledLayerDialogs();
 
 // The dialog that fits layer index of the active canvas, its answer applied as one
 // undo step on that layer. Nothing without a canvas or a layer at index.
