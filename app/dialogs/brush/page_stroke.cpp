@@ -4,6 +4,7 @@
 #include "_vazav/brush/brush_texture.h"
 #include "app/dialogs/brush/page_host.h"
 #include "app/dialogs/brush/page_input_controls.h"
+#include "app/shell/brush_edit_dock.h"
 #include "app/shell/image_widgets.h"
 #include "app/shell/widget_color_picker.h"
 #include "zelk/core/libzelk_sys.h"
@@ -36,25 +37,9 @@ const QString kIndent = QStringLiteral("   ");
 
 int Round(double v) { return int(std::lround(v)); }
 
-void Debug(const QString& line)
-{
-    if (IBrushPageHost* host = BrushPageHost()) host->addDebug(line);
-}
-
-zelk::CBrushInfo* EditedBrush()
-{
-    IBrushPageHost* host = BrushPageHost();
-    return host ? host->EditedBrush() : nullptr;
-}
-
 void Apply()
 {
     if (IBrushPageHost* host = BrushPageHost()) host->setBrushInfo();
-}
-
-void RepaintEditor()
-{
-    if (IBrushPageHost* host = BrushPageHost()) host->repaintEditor();
 }
 
 void SetEnabled(QWidget* w, bool on)
@@ -412,7 +397,7 @@ QString WidgetBrushEditStroke::UIStr(const std::wstring& text) { return QString:
 
 zelk::CBrushUnifiedStroke* WidgetBrushEditStroke::CurrentStroke()
 {
-    zelk::CBrushInfo* brush = EditedBrush();
+    zelk::CBrushInfo* brush = PageEditedBrush();
     if (!brush || m_strokeIndex < 0 || m_strokeIndex >= zelk::CBrushUnified::STROKE_COUNT) return nullptr;
     return &brush->m_unified.Stroke(m_strokeIndex);
 }
@@ -423,14 +408,14 @@ int WidgetBrushEditStroke::TipIndex() const { return m_comboTipList->currentInde
 
 void WidgetBrushEditStroke::getBrushUnified()
 {
-    zelk::CBrushInfo* brush = EditedBrush();
+    zelk::CBrushInfo* brush = PageEditedBrush();
     if (!brush || m_strokeIndex < 0) return;
     getBrushUnified(brush->m_unified, m_strokeIndex, TipIndex() < 0 ? 0 : TipIndex());
 }
 
 void WidgetBrushEditStroke::getBrushUnified(zelk::CBrushUnified& unified, int si, int ti)
 {
-    Debug(QString("getBrushUnified: si %1 ti %2").arg(si).arg(ti));
+    BrushEditLog(QString("getBrushUnified: si %1 ti %2").arg(si).arg(ti));
     m_strokeIndex = si;
     zelk::CBrushUnifiedStroke& stroke = unified.Stroke(si);
     NLoaded& loaded = *m_loaded;
@@ -727,7 +712,7 @@ void WidgetBrushEditStroke::updateCaption()
 
 void WidgetBrushEditStroke::enableDisable()
 {
-    zelk::CBrushInfo* brush = EditedBrush();
+    zelk::CBrushInfo* brush = PageEditedBrush();
     if (!brush || m_strokeIndex < 0) return;
     enableDisable(brush->m_unified, m_strokeIndex);
 }
@@ -739,7 +724,7 @@ void WidgetBrushEditStroke::enableDisable(const zelk::CBrushUnified& unified, in
 
 void WidgetBrushEditStroke::enableDisable(const zelk::CBrushUnified& unified, int si, int ti)
 {
-    Debug(QString("enableDisable: si %1").arg(si));
+    BrushEditLog(QString("enableDisable: si %1").arg(si));
     const zelk::CBrushUnifiedStroke& stroke = unified.Stroke(si);
     auto sliderAndCaption = [&](QSlider* sl, bool on) {
         SetEnabled(sl, on);
@@ -804,13 +789,9 @@ void WidgetBrushEditStroke::enableDisable(const zelk::CBrushUnified& unified, in
     updateTextureWidget();
 }
 
-void WidgetBrushEditStroke::updateBrushPreview()
-{
-    Apply();
-    RepaintEditor();
-}
+void WidgetBrushEditStroke::updateBrushPreview() { PageApplyAndRepaint(); }
 
-// ---- slots of Part load/apply ----
+// ---- slots ----
 
 void WidgetBrushEditStroke::onCombo(int)
 {
