@@ -49,29 +49,40 @@ void SetEnabled(QWidget* w, bool on)
 
 } // namespace
 
-// What the last load showed in each slider and combo and the field behind it.
+// What the last load showed in each slider and combo and the field behind it. A
+// control the user has not acted on since and that still shows its loaded position
+// gives the loaded field back.
 struct WidgetBrushEditStroke::NLoaded {
     struct NValue {
+        const QObject* control = nullptr;
         int pos = -1;
         double value = 0.0;
+        bool touched = false;
     };
-    std::vector<std::pair<const QObject*, NValue>> values;
+    std::vector<NValue> values;
+    int textureIndex = -1;
+    std::wstring textureFile;
+    bool textureTouched = false;
 
+    void Clear()
+    {
+        values.clear();
+        textureIndex = -1;
+        textureFile.clear();
+        textureTouched = false;
+    }
     void Set(const QObject* control, int pos, double value)
     {
-        for (auto& entry : values) {
-            if (entry.first == control) {
-                entry.second = {pos, value};
-                return;
-            }
-        }
-        values.push_back({control, {pos, value}});
+        values.push_back({control, pos, value, false});
     }
-    // The loaded field while the control shows what the load put there, else fallback.
+    void Touch(const QObject* control)
+    {
+        for (NValue& v : values) v.touched = v.touched || v.control == control;
+    }
     double Kept(const QObject* control, int pos, double fallback) const
     {
-        for (const auto& entry : values) {
-            if (entry.first == control) return entry.second.pos == pos ? entry.second.value : fallback;
+        for (const NValue& v : values) {
+            if (v.control == control) return !v.touched && v.pos == pos ? v.value : fallback;
         }
         return fallback;
     }
@@ -419,7 +430,7 @@ void WidgetBrushEditStroke::getBrushUnified(zelk::CBrushUnified& unified, int si
     m_strokeIndex = si;
     zelk::CBrushUnifiedStroke& stroke = unified.Stroke(si);
     NLoaded& loaded = *m_loaded;
-    loaded.values.clear();
+    loaded.Clear();
 
     // A slider shows the field rounded; the field is kept while the slider stays.
     auto slider = [&](QSlider* sl, double sliderValue, double field) {
@@ -506,6 +517,8 @@ void WidgetBrushEditStroke::getBrushUnified(zelk::CBrushUnified& unified, int si
 
     UpdateComboTexture();
     SetActiveTexture(stroke.m_textureFile);
+    loaded.textureIndex = m_comboTexture->currentIndex();
+    loaded.textureFile = stroke.m_textureFile;
     comboIndex(m_comboTextureOp, stroke.TextureOp(), stroke.TextureOp());
     slider(m_sliderTextureEffect, stroke.TextureEffect() * 100.0, stroke.TextureEffect());
     m_textureEffectControl->SetBic(&stroke.m_textureEffectControl);
@@ -595,7 +608,10 @@ void WidgetBrushEditStroke::setBrushUnified(zelk::CBrushUnified& unified, int si
     stroke.m_colorJitter.m_lightness = keptInt(m_sliderStrokeJitterLight, GetStrokeJitterLight());
     stroke.m_colorJitter.m_hue = keptInt(m_sliderStrokeJitterHue, GetStrokeJitterHue());
     stroke.m_colorJitter.m_alpha = keptInt(m_sliderStrokeJitterAlpha, GetStrokeJitterAlpha());
-    stroke.m_textureFile = GetTextureFile();
+    // A texture missing from the folder shows "---"; the stroke keeps its name until
+    // the user picks another entry.
+    const bool textureKept = !loaded.textureTouched && m_comboTexture->currentIndex() == loaded.textureIndex;
+    stroke.m_textureFile = textureKept ? loaded.textureFile : GetTextureFile();
     stroke.SetTextureOp(GetTextureOp());
     stroke.SetTextureEffect(kept(m_sliderTextureEffect, GetTextureEffect()));
     stroke.SetTextureSizeMul(kept(m_sliderTextureSizeMul, GetTextureSizeMul()));
@@ -687,7 +703,8 @@ bool WidgetBrushEditStroke::GetTextureRandomOfs() const { return m_checkTextureR
 void WidgetBrushEditStroke::updateCaption()
 {
     for (const NSliderRow& r : m_sliders) {
-        const int v = r.slider->value();
+        // The handle's position: a drag reports a move before the value follows it.
+        const int v = r.slider->sliderPosition();
         QString text;
         switch (r.kind) {
         case CaptionInterval: {
@@ -795,9 +812,12 @@ void WidgetBrushEditStroke::updateBrushPreview() { PageApplyAndRepaint(); }
 
 void WidgetBrushEditStroke::onCombo(int)
 {
+    m_loaded->Touch(sender());
     Apply();
     enableDisable();
 }
+
+void WidgetBrushEditStroke::textureChosen() { m_loaded->textureTouched = true; }
 
 void WidgetBrushEditStroke::onCheck(bool)
 {
@@ -808,6 +828,7 @@ void WidgetBrushEditStroke::onCheck(bool)
 
 void WidgetBrushEditStroke::onSlider(int)
 {
+    m_loaded->Touch(sender());
     updateCaption();
     m_sliderMoved = true;
     m_lastMove = zelk::NTick();
@@ -815,6 +836,7 @@ void WidgetBrushEditStroke::onSlider(int)
 
 void WidgetBrushEditStroke::onSliderReleased()
 {
+    m_loaded->Touch(sender());
     updateCaption();
     Apply();
     updateTextureWidget();

@@ -245,6 +245,7 @@ void WidgetBrushEditStroke::onButtonTextureReloadList(bool)
 
 void WidgetBrushEditStroke::onComboTexture(int)
 {
+    textureChosen();
     IBrushPageHost* host = BrushPageHost();
     zelk::CBrushInfo* brush = PageEditedBrush();
     if (!host || !brush) return;
