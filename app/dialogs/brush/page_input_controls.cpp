@@ -171,6 +171,8 @@ void WidgetBrushTipList::render()
     const int si = host ? host->StrokeIndex() : 0;
     const zelk::TBpp32 fore = zelk::CVazavUI::BrushColorFore();
 
+    // A resize of a hidden widget arrives only when it is shown.
+    if (m_view.Width() != width() || m_view.Height() != height()) m_view.Resize(width(), height());
     m_view.Fill(zelk::MakeBpp32(0xFF808080u));
     zelk::CImage32 cell(s, s);
     for (int i = 0; i < n; ++i) {
