@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTimerEvent>
 
 namespace {
@@ -326,6 +328,58 @@ TEST_F(StrokePageLoad, CaptionsFollowTheirFormats)
         DragSlider(c.slider, c.value);
         EXPECT_EQ(page.CaptionOf(c.slider)->text(), QString(c.caption)) << c.caption;
     }
+}
+
+} // namespace
+
+namespace {
+
+using namespace brush_pages_test;
+
+class StrokePagePointer : public PageFixture {
+protected:
+    void SetUp() override
+    {
+        PageFixture::SetUp();
+        MakeStrokePages();
+    }
+};
+
+// A real pointer drag of a slider's handle: the caption follows every move, the
+// release applies the value the handle shows.
+TEST_F(StrokePagePointer, PointerDragOfAHandleAppliesOnRelease)
+{
+    zelk::CBrushInfo b = ThreeStrokes();
+    b.m_unified.Stroke(0).m_opacity = 0.2;
+    Load(b);
+    WidgetBrushEditStroke& page = Page(0);
+    page.resize(500, 3000);
+    page.show();
+    QSlider* slider = page.m_sliderOpacity;
+    ASSERT_GT(slider->width(), 50);
+    QStyleOptionSlider opt;
+    opt.initFrom(slider);
+    opt.orientation = slider->orientation();
+    opt.minimum = slider->minimum();
+    opt.maximum = slider->maximum();
+    opt.sliderPosition = slider->sliderPosition();
+    opt.sliderValue = slider->value();
+    opt.subControls = QStyle::SC_All;
+    const QRect handle =
+        slider->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, slider);
+    const QPoint start = handle.center();
+    QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, start);
+    QMouseEvent move(QEvent::MouseMove, QPointF(start.x() + 40, start.y()), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(slider, &move);
+    const int shown = slider->sliderPosition();
+    EXPECT_GT(shown, 20);
+    EXPECT_LT(shown, 100);
+    EXPECT_EQ(page.CaptionOf(slider)->text(), QString("%1 %").arg(shown));
+    EXPECT_EQ(host.applies, 0);
+    QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, QPoint(start.x() + 40, start.y()));
+    EXPECT_EQ(host.applies, 1);
+    EXPECT_EQ(host.brush.m_unified.Stroke(0).m_opacity, shown / 100.0);
 }
 
 } // namespace
