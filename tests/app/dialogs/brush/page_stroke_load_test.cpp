@@ -8,9 +8,12 @@
 #include "app/docks/brush_list.h"
 #include "zelk/core/vazav.h"
 
+#include <set>
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -219,6 +222,28 @@ TEST_F(StrokePageLoad, ConstructionShowsTheStoredTextsAndStartValues)
     for (const char* text : {"複数ストローク合成", "   マージ方式", "描画間隔", "   先端インデックス",
                              "ストローク　オフセット", "   テクスチャ コントラスト", "[加工後画像]"})
         EXPECT_TRUE(has(QString::fromUtf8(text))) << text;
+}
+
+TEST_F(StrokePageLoad, SizesFollowTheInterfaceScale)
+{
+    const double mag = zelk::CVazav::UIMag();
+    zelk::CVazav::SetUIMag(2.0);
+    {
+        WidgetBrushEditStroke page(nullptr);
+        EXPECT_EQ(page.TexturePreview().Width(), 392);
+        EXPECT_EQ(page.TexturePreview2().Height(), 392);
+        EXPECT_EQ(page.m_comboBlend->maximumWidth(), 500);
+        EXPECT_EQ(page.m_tipList->sizeHint(), QSize(200, 120));
+        std::set<int> spacings;
+        QLayout* layout = page.layout();
+        for (int i = 0; i < layout->count(); ++i) {
+            if (QSpacerItem* spacer = layout->itemAt(i)->spacerItem())
+                spacings.insert(spacer->sizeHint().height());
+        }
+        EXPECT_TRUE(spacings.count(28));
+        EXPECT_TRUE(spacings.count(56));
+    }
+    zelk::CVazav::SetUIMag(mag);
 }
 
 // The enabling rules that depend on the destination, the stroke and the mixing.
