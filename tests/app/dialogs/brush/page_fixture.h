@@ -11,6 +11,7 @@
 #include "app/dialogs/brush/page_pp.h"
 #include "app/dialogs/brush/page_stroke.h"
 #include "app/shell/brush_edit_dock.h"
+#include "tests/_vazav/brush/brush_record_compare.h"
 #include "zelk/core/libzelk_sys.h"
 
 #include <QAbstractButton>
@@ -25,6 +26,8 @@
 #include <memory>
 
 namespace brush_pages_test {
+
+using zelk::test::ExpectSameJitter;
 
 inline uint64_t g_now = 1000;
 inline uint64_t Now() { return g_now; }
@@ -179,14 +182,6 @@ inline void ExpectSameControl(const zelk::CBrushInputControl& a, const zelk::CBr
             EXPECT_EQ(pa[k].y, pb[k].y);
         }
     }
-}
-
-inline void ExpectSameJitter(const zelk::CBrushColorJitter& a, const zelk::CBrushColorJitter& b)
-{
-    EXPECT_EQ(a.m_hue, b.m_hue);
-    EXPECT_EQ(a.m_lightness, b.m_lightness);
-    EXPECT_EQ(a.m_saturation, b.m_saturation);
-    EXPECT_EQ(a.m_alpha, b.m_alpha);
 }
 
 inline void ExpectSameTip(const zelk::CBrushUnifiedTip& a, const zelk::CBrushUnifiedTip& b)
