@@ -533,6 +533,7 @@ void WidgetBrushEditStroke::getBrushUnified(zelk::CBrushUnified& unified, int si
     updateTipListCombo(unified, si);
     m_comboTipList->setCurrentIndex(ti);
     updateTipLabel();
+    m_tipList->updateScrollBar();
 }
 
 // ---- apply ----

@@ -209,9 +209,9 @@ void WidgetBrushEditStroke::onButtonPath(bool)
     if (!host) return;
     QString text = QString::fromStdString(m_pathText);
     if (host->RunPathDialog(text)) {
-        // Line breaks are dropped, each line joined to the next with a blank, so that
-        // numbers on neighbouring lines stay apart.
-        m_pathText = text.split('\n').join(' ').toStdString();
+        // Lines are joined with a blank, so that numbers on neighbouring lines stay
+        // apart; empty lines drop out.
+        m_pathText = text.split('\n', Qt::SkipEmptyParts).join(' ').toStdString();
     }
     PageApplyAndRepaint();
 }

@@ -204,7 +204,7 @@ TEST_F(StrokePageTips, PathLinesJoinWithABlank)
     const std::string before = host.brush.m_unified.Stroke(0).Tip(2)->m_path.SVGPath();
     EXPECT_EQ(host.pathShown, QString());
 
-    host.pathTyped = "M 0 0\nL 10\n5 L 0 10 Z";
+    host.pathTyped = "M 0 0\nL 10\n\n5 L 0 10 Z\n";
     Click(page.m_buttonPath);
     EXPECT_EQ(host.pathShown, QString::fromStdString(before));
     const zelk::CStrokePath& path = host.brush.m_unified.Stroke(0).Tip(2)->m_path;
