@@ -107,6 +107,51 @@ TEST_F(PostProcessPage, SlidersStoreFractionsAndFadesAreScaledToFit)
     }
 }
 
+// Each slider released at a value stores value / 100 through the record's setters.
+TEST_F(PostProcessPage, EachSliderStoresItsFractionThroughTheSetters)
+{
+    using P = WidgetBrushEditPP;
+    struct Case {
+        int slider;
+        int value;
+        std::function<void(CStrokePP&)> set;
+    } cases[] = {
+        {P::StylusMul, 35, [](CStrokePP& p) { p.SetMul(0.35, p.m_fingerMul); }},
+        {P::FingerMul, 0, [](CStrokePP& p) { p.SetMul(p.m_stylusMul, 0.0); }},
+        {P::FadeIn, 20, [](CStrokePP& p) { p.SetFadeInOut(0.2, p.m_fadeOut, p.m_fadeFunction); }},
+        {P::FadeOut, 90, [](CStrokePP& p) { p.SetFadeInOut(p.m_fadeIn, 0.9, p.m_fadeFunction); }},
+        {P::InkInLen, 15,
+         [](CStrokePP& p) {
+             p.SetInkPool(0.15, p.m_inkInAdd, 0, p.m_inkOutLen, p.m_inkOutAdd, 0, p.m_inkFunction);
+         }},
+        {P::InkOutLen, 57,
+         [](CStrokePP& p) {
+             p.SetInkPool(p.m_inkInLen, p.m_inkInAdd, 0, 0.57, p.m_inkOutAdd, 0, p.m_inkFunction);
+         }},
+        {P::InkInAdd, 29,
+         [](CStrokePP& p) {
+             p.SetInkPool(p.m_inkInLen, 0.29, 0, p.m_inkOutLen, p.m_inkOutAdd, 0, p.m_inkFunction);
+         }},
+        {P::InkOutAdd, 58,
+         [](CStrokePP& p) {
+             p.SetInkPool(p.m_inkInLen, p.m_inkInAdd, 0, p.m_inkOutLen, 0.58, 0, p.m_inkFunction);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slider);
+        CStrokePP start;
+        start.m_enabled = true;
+        start.SetInkPool(0.1, 0.2, 0, 0.3, 0.4, 0, CStrokePP::InkLinear);
+        LoadPP(start);
+        DragSlider(page->m_slider[c.slider], c.value);
+        EXPECT_EQ(host.applies, 1);
+        EXPECT_EQ(page->m_caption[c.slider]->text(), QString("%1 %").arg(c.value));
+        CStrokePP want = start;
+        c.set(want);
+        ExpectSamePP(want, host.brush.m_postProcess);
+    }
+}
+
 TEST_F(PostProcessPage, TheSwitchEnablesEverythingButItselfAndTheCaptions)
 {
     CStrokePP pp;
