@@ -9,8 +9,16 @@
 #include <QFileInfo>
 
 namespace {
+
 IBrushPageHost* g_host = nullptr;
+
+void FillFromResources(const zelk::CVazavBrushResource* resources, std::vector<QString>& files,
+                       QComboBox* combo, const QString& languagePrefix)
+{
+    FillTextureComboFrom(resources ? resources->TextureFolder() : QString(), files, combo, languagePrefix);
 }
+
+} // namespace
 
 IBrushPageHost* BrushPageHost() { return g_host; }
 
@@ -25,11 +33,43 @@ void PageApplyAndRepaint()
     g_host->repaintEditor();
 }
 
+zelk::CVazavBrushResource* IBrushPageHost::Resources() { return BrushEditResources(); }
+
+void IBrushPageHost::LoadBrushTexture(zelk::CBrushInfo* brush) { BrushEditLoadTexture(brush); }
+
+void IBrushPageHost::InitTextureCombo(std::vector<QString>& files, QComboBox* combo,
+                                      const QString& languagePrefix)
+{
+    FillFromResources(Resources(), files, combo, languagePrefix);
+}
+
+void IBrushPageHost::addDebug(const QString& line) { BrushEditLog(line); }
+
+zelk::CVazavBrushResource* PageResources() { return g_host ? g_host->Resources() : BrushEditResources(); }
+
+void PageLoadBrushTexture(zelk::CBrushInfo* brush)
+{
+    if (g_host)
+        g_host->LoadBrushTexture(brush);
+    else
+        BrushEditLoadTexture(brush);
+}
+
+void PageLog(const QString& line)
+{
+    if (g_host)
+        g_host->addDebug(line);
+    else
+        BrushEditLog(line);
+}
+
 void PageFillTextureCombo(std::vector<QString>& files, QComboBox* combo)
 {
-    const zelk::CVazavBrushResource* resources = BrushEditResources();
     const QString prefix = QString::fromStdString(zelk::NLanguageString(Trans()->Language())) + ":";
-    FillTextureComboFrom(resources ? resources->TextureFolder() : QString(), files, combo, prefix);
+    if (g_host)
+        g_host->InitTextureCombo(files, combo, prefix);
+    else
+        FillFromResources(BrushEditResources(), files, combo, prefix);
     // Brush records name their textures by bare file name, which the resources
     // resolve inside the texture folder.
     for (QString& file : files) {

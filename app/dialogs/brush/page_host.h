@@ -3,9 +3,9 @@
 // to write the pages back into it. The editor dialog installs itself here when it is
 // built, before it builds its pages (the stroke page fills its blend combo from the
 // host); the plain-function callbacks of the small page widgets (curve editors, colour
-// swatches, track bars) reach it through BrushPageHost(). The shared brush resources,
-// texture loads, the brush-thread wait and the debug log come from the dock services
-// (app/shell/brush_edit_dock.h).
+// swatches, track bars) reach it through BrushPageHost(). The brush-thread wait comes
+// from the dock services (app/shell/brush_edit_dock.h), and so do, unless the host
+// says otherwise, the shared brush resources, texture loads and the debug log.
 //
 // GUI thread only.
 #pragma once
@@ -18,7 +18,8 @@ class QComboBox;
 
 namespace zelk {
 class CBrushInfo;
-}
+class CVazavBrushResource;
+} // namespace zelk
 
 class IBrushPageHost {
 public:
@@ -44,6 +45,17 @@ public:
     virtual int TipIndex() const = 0;
     virtual void SetTipIndex(int tip) = 0;
 
+    // The shared tip and texture images the brush draws with; by default the dock's.
+    virtual zelk::CVazavBrushResource* Resources();
+    // Loads the textures of the brush's strokes into Resources(); by default the dock does.
+    virtual void LoadBrushTexture(zelk::CBrushInfo* brush);
+    // Fills combo and its parallel file list from the texture folder of Resources():
+    // entry 0 is "---" with the empty name.
+    virtual void InitTextureCombo(std::vector<QString>& files, QComboBox* combo,
+                                  const QString& languagePrefix);
+    // One line of the debug log; by default the dock's log.
+    virtual void addDebug(const QString& line);
+
     // Adds the brush blend-mode names to combo, in the order of the blend index.
     virtual void addLayerBlend(QComboBox* combo) = 0;
     // Runs the path dialog modally over text; true with text replaced when accepted.
@@ -59,6 +71,10 @@ void SetBrushPageHost(IBrushPageHost* host);
 zelk::CBrushInfo* PageEditedBrush();
 // The host applies, then repaints the editor.
 void PageApplyAndRepaint();
-// The texture combo and its parallel list of texture file names (no folder) from the
-// shared resources' texture folder: entry 0 is "---" with the empty name.
+// The texture combo and its parallel list of texture file names (no folder, as brush
+// records name them): entry 0 is "---" with the empty name.
 void PageFillTextureCombo(std::vector<QString>& files, QComboBox* combo);
+// The host's resources, texture load and log, or the dock's without a host.
+zelk::CVazavBrushResource* PageResources();
+void PageLoadBrushTexture(zelk::CBrushInfo* brush);
+void PageLog(const QString& line);

@@ -426,7 +426,7 @@ void WidgetBrushEditStroke::getBrushUnified()
 
 void WidgetBrushEditStroke::getBrushUnified(zelk::CBrushUnified& unified, int si, int ti)
 {
-    BrushEditLog(QString("getBrushUnified: si %1 ti %2").arg(si).arg(ti));
+    PageLog(QString("getBrushUnified: si %1 ti %2").arg(si).arg(ti));
     m_strokeIndex = si;
     zelk::CBrushUnifiedStroke& stroke = unified.Stroke(si);
     NLoaded& loaded = *m_loaded;
@@ -742,7 +742,7 @@ void WidgetBrushEditStroke::enableDisable(const zelk::CBrushUnified& unified, in
 
 void WidgetBrushEditStroke::enableDisable(const zelk::CBrushUnified& unified, int si, int ti)
 {
-    BrushEditLog(QString("enableDisable: si %1").arg(si));
+    PageLog(QString("enableDisable: si %1").arg(si));
     const zelk::CBrushUnifiedStroke& stroke = unified.Stroke(si);
     auto sliderAndCaption = [&](QSlider* sl, bool on) {
         SetEnabled(sl, on);

@@ -24,8 +24,7 @@ namespace {
 
 void LoadTips(zelk::CBrushInfo* brush, int si)
 {
-    if (zelk::CVazavBrushResource* resources = BrushEditResources())
-        resources->LoadBrushTipUnified(brush, si);
+    if (zelk::CVazavBrushResource* resources = PageResources()) resources->LoadBrushTipUnified(brush, si);
 }
 
 } // namespace
@@ -139,7 +138,7 @@ void WidgetBrushEditStroke::UpdateComboMaterial(QComboBox* combo, std::vector<QS
     files.clear();
     combo->addItem(QStringLiteral("-----"));
     files.emplace_back();
-    const zelk::CVazavBrushResource* resources = BrushEditResources();
+    const zelk::CVazavBrushResource* resources = PageResources();
     if (resources && !resources->BitmapFolder().isEmpty()) {
         const QDir dir(resources->BitmapFolder());
         for (const QString& name : dir.entryList(QDir::Files | QDir::NoDotAndDotDot)) {
@@ -179,7 +178,7 @@ void WidgetBrushEditStroke::ReloadTipCombo()
     zelk::CBrushUnifiedStroke* stroke = CurrentStroke();
     if (!stroke) return;
     if (const zelk::CBrushUnifiedTip* tip = stroke->Tip(TipIndex())) SetActiveMaterialCombo(tip->File());
-    BrushEditLog(QString("ReloadTipCombo (%1 ms)").arg(qulonglong(zelk::NTick() - start)));
+    PageLog(QString("ReloadTipCombo (%1 ms)").arg(qulonglong(zelk::NTick() - start)));
 }
 
 void WidgetBrushEditStroke::onButtonMaterial(bool)
@@ -252,7 +251,7 @@ void WidgetBrushEditStroke::onComboTexture(int)
     host->setBrushInfo();
     {
         zelk::NWaitCursor wait;
-        BrushEditLoadTexture(brush);
+        PageLoadBrushTexture(brush);
     }
     enableDisable();
     host->updatePreviewAll();
@@ -272,7 +271,7 @@ void WidgetBrushEditStroke::onButtonTextureReset(bool)
 
 void WidgetBrushEditStroke::updateTextureWidget()
 {
-    const zelk::CVazavBrushResource* resources = BrushEditResources();
+    const zelk::CVazavBrushResource* resources = PageResources();
     const bool shown = m_comboTexture->currentIndex() != 0 && resources && m_strokeIndex >= 0;
     updateTextureWidget(shown ? &resources->Texture(m_strokeIndex) : nullptr, m_texturePreview,
                         m_textureView);

@@ -135,7 +135,7 @@ void WidgetBrushEditTexture::onComboTexture(int index)
     zelk::CBrushInfo* brush = PageEditedBrush();
     if (!brush || !BrushEditWaitIdle()) return;
     brush->Stroke0().m_textureFile = m_textureFiles[size_t(index)].toStdWString();
-    BrushEditLoadTexture(brush);
+    PageLoadBrushTexture(brush);
     PageApplyAndRepaint();
     updateControl();
 }
