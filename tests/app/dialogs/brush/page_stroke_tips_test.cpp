@@ -175,6 +175,29 @@ TEST_F(StrokePageTips, TipImagesListPngAndPackagesByName)
     }
 }
 
+TEST_F(StrokePageTips, ReloadingListsNewFilesAndKeepsTheChoice)
+{
+    Touch(bitmapFolder + "m.png");
+    CBrushInfo b = ThreeTips();
+    b.m_unified.Stroke(0).Tip(1)->SetFile(L"m.png");
+    b.m_unified.Stroke(0).m_textureFile = L"t.png";
+    Load(b);
+    WidgetBrushEditStroke& page = Page(0);
+    ChooseItem(page.m_comboTipList, 1);
+    ASSERT_EQ(page.m_comboMaterial->currentText(), QString("m.png"));
+    EXPECT_EQ(page.m_comboTexture->currentIndex(), 0);
+    Touch(bitmapFolder + "a.png");
+    QImage paper(4, 4, QImage::Format_ARGB32);
+    paper.fill(0xFF000000u);
+    WritePng(textureFolder + "t.png", paper);
+    page.ReloadTipCombo();
+    EXPECT_EQ(Items(page.m_comboMaterial), QStringList({"-----", "a.png", "m.png"}));
+    EXPECT_EQ(page.m_comboMaterial->currentText(), QString("m.png"));
+    Click(page.m_buttonTextureReload);
+    EXPECT_EQ(page.m_comboTexture->currentText(), QString("t.png"));
+    EXPECT_EQ(host.applies, 0);
+}
+
 TEST_F(StrokePageTips, ChoosingATipImageLoadsIt)
 {
     QImage picture(6, 4, QImage::Format_ARGB32);
