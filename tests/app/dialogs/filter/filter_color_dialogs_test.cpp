@@ -3,25 +3,11 @@
 // typed, dragged and clicked; after OK the layer equals a twin filtered by the test's
 // own engine call with values worked out by hand; one step that undoes byte for byte;
 // Cancel changes nothing; the preview at zoom 1 is the applied layer, at 25 % the
-// twin's preview. Then the settle times on a driven clock and each dialog's own rules.
-#include "app/dialogs/filter/dialog_filter_channel_op.h"
-#include "app/dialogs/filter/dialog_filter_color_balance.h"
-#include "app/dialogs/filter/dialog_filter_effects.h"
-#include "app/dialogs/filter/dialog_filter_gauss.h"
-#include "app/dialogs/filter/dialog_filter_wagara.h"
-#include "app/mainwindow/menu_dialog_hooks.h"
-#include "tests/_vazav/event/driven_clock.h"
-#include "tests/app/dialogs/filter/filter_dialog_fixture.h"
+// twin's preview.
+#include "tests/app/dialogs/filter/filter_color_fixture.h"
 #include "zelk/effect/wagara.h"
 
-#include <QCheckBox>
 #include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QScrollBar>
-#include <QSlider>
-#include <QSpinBox>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -31,85 +17,7 @@
 
 namespace {
 
-using filter_test::FilterDialogFixture;
-using zelk::HeronFilter;
-
-constexpr double kPi = 3.14159265358979323846;
-
-template <class D>
-D& As(FilterDialogFrame& d)
-{
-    auto* p = dynamic_cast<D*>(&d);
-    EXPECT_NE(p, nullptr);
-    return *p;
-}
-
-// Every remembered value back to its value at the start of a run.
-void ResetStatics()
-{
-    DialogFilterChannelOp::gPosInit = false;
-    DialogFilterChannelOp::gIndexA = 0;
-    DialogFilterChannelOp::gIndexR = 1;
-    DialogFilterChannelOp::gIndexG = 2;
-    DialogFilterChannelOp::gIndexB = 3;
-    DialogFilterChromaticAbe::gPosInit = false;
-    DialogFilterChromaticAbe::gX = 5;
-    DialogFilterChromaticAbe::gY = 0;
-    DialogFilterGauss::gPosInit = false;
-    DialogFilterGauss::gLastValue = 0;
-    DialogFilterUnsharpMask::gPosInit = false;
-    DialogFilterUnsharpMask::gLastValue = 0;
-    DialogFilterUnsharpMask::gLastAmount = 100;
-    DialogMosaic::gPosInit = false;
-    DialogMosaic::gValue = 16;
-    DialogFilterNoise::gPosInit = false;
-    DialogFilterNoise::gLastValue = 50;
-    DialogFilterSwirl::gPosInit = false;
-    DialogFilterWave::gPosInit = false;
-    DialogFilterColorBalance::gPosInit = false;
-    DialogFilterWagara::gPosInit = false;
-    DialogFilterWagara::gIndex = 0;
-    DialogFilterWagara::gSize = 32;
-    DialogFilterWagara::gRot = 0;
-    DialogFilterWagara::gDensity = 40;
-}
-
-// A slider dragged to value: pressed, moved, released.
-void Drag(QSlider* s, int value)
-{
-    s->setSliderDown(true);
-    s->setSliderPosition(value);
-    s->setSliderDown(false);
-}
-
-// A spin box's text replaced by typing.
-void Type(QSpinBox* box, const QString& text)
-{
-    box->selectAll();
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Enter);
-}
-
-// A click on the strip's cell type, scrolled into view first.
-void ClickCell(WidgetWagara* strip, int type)
-{
-    const int c = WidgetWagara::Height();
-    strip->ScrollBar()->setValue(std::max(0, type * c - c));
-    const int x = type * c + c / 2 - strip->ScrollBar()->value();
-    QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, QPoint(x, c / 2));
-}
-
-// The pattern unit the engine receives, drawn by hand.
-using TUnit = zelk::CImageTile<zelk::CImage32, 128>;
-void Unit(TUnit& tiled, const std::function<void(zelk::CImage32&)>& draw)
-{
-    zelk::CImage32 plain;
-    draw(plain);
-    tiled.Copy(&plain);
-}
-
-zelk::TBpp32 MainColour() { return zelk::HM()->Control()->Color(); }
-zelk::TBpp32 GroundColour() { return zelk::HM()->Control()->ColorBG(); }
+using namespace filter_color_test;
 
 struct NRow {
     const char* name;
@@ -229,54 +137,12 @@ const std::vector<NRow>& Rows()
     return rows;
 }
 
-class FilterColorDialogs : public FilterDialogFixture {
+class FilterColorDialogs : public FilterColorFixture {
 protected:
-    void SetUp() override
-    {
-        FilterDialogFixture::SetUp();
-        ResetStatics();
-    }
-
-    // The second layer kind the fixture does not paint.
-    static void Paint64(WidgetCanvas& w)
-    {
-        zelk::CVazavLayer& l = *w.Canvas()->Core()->LayerAt(0);
-        if (!l.Is64Bpp()) return;
-        for (int y = 0; y < l.Height(); ++y)
-            for (int x = 0; x < l.Width(); ++x) {
-                const uint64_t r = uint64_t((x * 1900 + y * 700) & 0xFFFF), g = uint64_t((x * 1300 + 9000) & 0xFFFF),
-                               b = uint64_t((y * 2900) & 0xFFFF);
-                Poke(l.Img64(), x, y, zelk::MakeBpp64(0xFFFFull << 48 | r << 32 | g << 16 | b));
-            }
-    }
-
-    void Open(zelk::TLayerType kind, bool selected, double zoom = 1.0)
-    {
-        OpenBoth(kSide, kind, selected, zoom);
-        Paint64(*window);
-        Paint64(*twin);
-    }
-
-    static TFilterDialogRun Run(TFilterDialog kind)
-    {
-        return [kind](WidgetCanvas* c) { return RunRegisteredFilterDialog(int(kind), c); };
-    }
-
-    // The row's user in the dialog, the settle time passed, the preview copied, then
-    // answer.
     int RunRow(const NRow& row, int answer, std::vector<uint64_t>* preview = nullptr)
     {
-        return RunCommand(Run(row.kind), [&](FilterDialogFrame& d) {
-            row.user(d);
-            clock.Advance(1000);
-            d.SettleTick();
-            if (preview) *preview = PreviewPixels(*window);
-            return answer;
-        });
+        return RunUser(row.kind, row.user, answer, preview);
     }
-
-    static constexpr int kSide = 64;
-    zelk::test::NDrivenClock clock;
 };
 
 std::string Trace(const NRow& row, zelk::TLayerType kind, bool selected)
