@@ -80,12 +80,11 @@ inline void Drag(QSlider* s, int value)
     s->setSliderDown(false);
 }
 
-// A spin box's text replaced by typing.
+// A spin box's text replaced by typing (Enter would press the dialog's OK).
 inline void Type(QSpinBox* box, const QString& text)
 {
     box->selectAll();
     QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Enter);
 }
 
 // A click on the strip's cell type, scrolled into view first.
