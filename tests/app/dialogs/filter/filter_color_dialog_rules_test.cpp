@@ -67,12 +67,16 @@ const std::vector<NSettleRow>& SettleRows()
          [](FilterDialogFrame& d) { Drag(As<DialogFilterWagara>(d).SizeSlider(), 40); },
          [](zelk::HeronCanvas* c) {
              TUnit unit;
-             Unit(unit, [](zelk::CImage32& i) { zelk::CWagara::Seigaiha(i, 40, MainColour(), GroundColour(), true); });
+             Unit(unit, [](zelk::CImage32& i) {
+                 zelk::CWagara::Seigaiha(i, 40, MainColour(), GroundColour(), true);
+             });
              HeronFilter::Pattern_Preview(c, unit, 0.0);
          },
          [](zelk::HeronCanvas* c) {
              TUnit unit;
-             Unit(unit, [](zelk::CImage32& i) { zelk::CWagara::Seigaiha(i, 40, MainColour(), GroundColour(), true); });
+             Unit(unit, [](zelk::CImage32& i) {
+                 zelk::CWagara::Seigaiha(i, 40, MainColour(), GroundColour(), true);
+             });
              HeronFilter::Pattern(c, unit, 0.0);
          }},
     };
@@ -214,7 +218,8 @@ TEST_F(FilterColorRules, PositionsAndValuesSurviveCancel)
              EXPECT_DOUBLE_EQ(As<DialogFilterUnsharpMask>(d).radiusValue(), 100.0);
              EXPECT_EQ(As<DialogFilterUnsharpMask>(d).amountValue(), 33);
          }},
-        {"mosaic", TFilterDialog::Mosaic, [](FilterDialogFrame& d) { Type(As<DialogMosaic>(d).SizeBox(), "40"); },
+        {"mosaic", TFilterDialog::Mosaic,
+         [](FilterDialogFrame& d) { Type(As<DialogMosaic>(d).SizeBox(), "40"); },
          [](FilterDialogFrame& d) { EXPECT_EQ(As<DialogMosaic>(d).SizeBox()->value(), 40); }},
         {"noise: the strength, not the type", TFilterDialog::Noise,
          [](FilterDialogFrame& d) {
@@ -281,11 +286,11 @@ TEST_F(FilterColorRules, BlurScalesAndCaptions)
         const char* caption;
     };
     const NCase cases[] = {
-        {TFilterDialog::Gauss, 0, 0.5, "0.50"},      {TFilterDialog::Gauss, 29, 3.94375, "3.94"},
-        {TFilterDialog::Gauss, 79, 9.88125, "9.88"}, {TFilterDialog::Gauss, 80, 10.0, "10"},
-        {TFilterDialog::Gauss, 120, 50.0, "50"},     {TFilterDialog::Gauss, 170, 150.0, "150"},
-        {TFilterDialog::Gauss, 200, 500.0, "500"},   {TFilterDialog::UnsharpMask, 0, 0.5, "0.50"},
-        {TFilterDialog::UnsharpMask, 80, 10.0, "10"}, {TFilterDialog::UnsharpMask, 170, 100.0, "100"},
+        {TFilterDialog::Gauss, 0, 0.5, "0.50"},          {TFilterDialog::Gauss, 29, 3.94375, "3.94"},
+        {TFilterDialog::Gauss, 79, 9.88125, "9.88"},     {TFilterDialog::Gauss, 80, 10.0, "10"},
+        {TFilterDialog::Gauss, 120, 50.0, "50"},         {TFilterDialog::Gauss, 170, 150.0, "150"},
+        {TFilterDialog::Gauss, 200, 500.0, "500"},       {TFilterDialog::UnsharpMask, 0, 0.5, "0.50"},
+        {TFilterDialog::UnsharpMask, 80, 10.0, "10"},    {TFilterDialog::UnsharpMask, 170, 100.0, "100"},
         {TFilterDialog::UnsharpMask, 200, 300.0, "300"},
     };
     ResetStatics();
@@ -298,7 +303,8 @@ TEST_F(FilterColorRules, BlurScalesAndCaptions)
     EXPECT_EQ(unsharp.AmountCaption()->text(), "100 %");
     for (const NCase& c : cases) {
         SCOPED_TRACE(c.position);
-        DialogFilterRadius& d = c.kind == TFilterDialog::Gauss ? static_cast<DialogFilterRadius&>(gauss) : unsharp;
+        DialogFilterRadius& d =
+            c.kind == TFilterDialog::Gauss ? static_cast<DialogFilterRadius&>(gauss) : unsharp;
         Drag(d.RadiusSlider(), c.position);
         EXPECT_NEAR(d.radiusValue(), c.radius, 1e-9);
         EXPECT_EQ(d.RadiusCaption()->text(), c.caption);
@@ -325,7 +331,8 @@ TEST_F(FilterColorRules, ChannelOperationPresetsResetAndTheIdentity)
                       const int mono[4] = {0, 10, 10, 10};
                       for (int c = 0; c < 4; ++c) EXPECT_EQ(op.Source(c)->currentIndex(), mono[c]);
                       op.Preset()->setCurrentIndex(0);
-                      for (int c = 0; c < 4; ++c) EXPECT_EQ(op.Source(c)->currentIndex(), mono[c]) << "--- chose";
+                      for (int c = 0; c < 4; ++c)
+                          EXPECT_EQ(op.Source(c)->currentIndex(), mono[c]) << "--- chose";
                       op.Preset()->setCurrentIndex(2);
                       d.findChild<QPushButton*>()->click();
                       for (int c = 0; c < 4; ++c) EXPECT_EQ(op.Source(c)->currentIndex(), c);
@@ -399,7 +406,9 @@ TEST_F(FilterColorRules, WaveOkAndCancelLeaveTheDocument)
     const std::vector<uint64_t> before = Pixels(*window);
     const int steps = Steps(*window);
     for (int answer : {int(QDialog::Accepted), int(QDialog::Rejected)}) {
-        EXPECT_EQ(RunUser(TFilterDialog::Wave, [](FilterDialogFrame&) {}, answer), 0);
+        EXPECT_EQ(RunUser(
+                      TFilterDialog::Wave, [](FilterDialogFrame&) {}, answer),
+                  0);
         EXPECT_EQ(Pixels(*window), before);
         EXPECT_EQ(Steps(*window), steps);
     }
@@ -458,10 +467,10 @@ TEST(FilterColorBalanceRecord, EachSliderFillsOneFieldOfItsPair)
         return b;
     };
     const NCase cases[] = {
-        {0, 0, 0, record(0, 0, 0, 0, 0, 0)},        {-100, 0, 0, record(0, 0, 0, 100, 0, 0)},
-        {255, 0, 0, record(255, 0, 0, 0, 0, 0)},    {0, 30, 0, record(0, 0, 30, 0, 0, 0)},
-        {0, -255, 0, record(0, 0, 0, 0, 0, 255)},   {0, 0, 7, record(0, 0, 0, 0, 7, 0)},
-        {0, 0, -40, record(0, 40, 0, 0, 0, 0)},     {-1, 2, -3, record(0, 3, 2, 1, 0, 0)},
+        {0, 0, 0, record(0, 0, 0, 0, 0, 0)},      {-100, 0, 0, record(0, 0, 0, 100, 0, 0)},
+        {255, 0, 0, record(255, 0, 0, 0, 0, 0)},  {0, 30, 0, record(0, 0, 30, 0, 0, 0)},
+        {0, -255, 0, record(0, 0, 0, 0, 0, 255)}, {0, 0, 7, record(0, 0, 0, 0, 7, 0)},
+        {0, 0, -40, record(0, 40, 0, 0, 0, 0)},   {-1, 2, -3, record(0, 3, 2, 1, 0, 0)},
     };
     DialogFilterColorBalance d(nullptr);
     EXPECT_EQ(d.windowTitle(), "Color Balance");
