@@ -1,5 +1,5 @@
-// The preview of the settled filter dialogs as the user waits for it: a 4096 x 4096
-// 32-bit layer whose every tile holds pixels, fitted into a 1920 x 1080 canvas window
+// The preview of the settled filter dialogs as the user waits for it: the filter
+// benchmarks' 4096 x 4096 32-bit layer (gradients under noise), fitted into a 1920 x 1080 canvas window
 // on the offscreen platform, the dialog open on it. One iteration is one slider move
 // (between two neighbouring values) followed by the timer tick after the settle time,
 // which renders the preview and repaints the window; the clock is driven, so the
@@ -21,6 +21,7 @@
 #include "app/dialogs/filter/dialog_filter_effects.h"
 #include "app/dialogs/filter/dialog_filter_gauss.h"
 #include "app/dialogs/filter/dialog_filter_wagara.h"
+#include "bench/bench_filter_layer.h"
 #include "zelk/core/libzelk_sys.h"
 
 #include <QApplication>
@@ -37,7 +38,7 @@
 
 namespace {
 
-constexpr int kSide = 4096;
+constexpr int kSide = zelk::bench::SIDE;
 constexpr int kViewW = 1920, kViewH = 1080;
 
 uint64_t gNow = 100000;
@@ -54,7 +55,7 @@ void EnsureApplication()
     app = std::make_unique<QApplication>(argc, argv);
 }
 
-// The window with its layer painted tile by tile, fitted, in filter-preview mode.
+// The window with the filter benchmarks' layer, fitted, in filter-preview mode.
 struct NWindow {
     std::unique_ptr<WidgetCanvas> w;
 
@@ -65,17 +66,7 @@ struct NWindow {
         w->Initialize(kSide, kSide, 350, zelk::Layer32Bpp);
         zelk::HeronCanvas& c = *w->Canvas();
         zelk::CVazavLayer* layer = c.Core()->LayerAt(0);
-        zelk::CImageTile<zelk::CImage32> cell;
-        cell.Resize(zelk::IMAGE_TILE_SIZE, zelk::IMAGE_TILE_SIZE);
-        zelk::CImage32* t = cell.TileAlloc(0, 0);
-        for (int y = 0; y < zelk::IMAGE_TILE_SIZE; ++y)
-            for (int x = 0; x < zelk::IMAGE_TILE_SIZE; ++x)
-                t->PixelSetNC(x, y,
-                              zelk::MakeBpp32(0xFF000000u | uint32_t((x * 9) & 255) << 16 |
-                                              uint32_t((y * 5) & 255) << 8 | uint32_t((x ^ y) & 255)));
-        zelk::CImageTile<zelk::CImage32>& img = layer->Img32();
-        for (int row = 0; row < img.TileRows(); ++row)
-            for (int col = 0; col < img.TileCols(); ++col) img.CopyTile(col, row, cell, 0, 0);
+        layer->Img32().Copy(zelk::bench::Layer());
         zelk::CVazavAct::LayerEdit(c.View(), layer);
         w->resize(kViewW, kViewH);
         w->SetReadyToPaint(true);
