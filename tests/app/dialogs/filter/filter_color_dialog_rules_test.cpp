@@ -640,3 +640,81 @@ TEST(FilterWagaraStrip, EachThumbnailSitsCentredInItsCell)
 }
 
 } // namespace
+
+namespace {
+
+// The pixels of every layer of w, layer by layer.
+std::vector<std::vector<uint64_t>> AllLayers(WidgetCanvas& w)
+{
+    std::vector<std::vector<uint64_t>> all;
+    zelk::CVazavEngine& e = *w.Canvas()->Core();
+    for (int i = 0; i < e.LayerNum(); ++i) {
+        zelk::CVazavLayer& l = *e.LayerAt(i);
+        all.push_back(l.Is32Bpp() ? filter_test::PixelsOf(l.Img32()) : filter_test::PixelsOf(l.Img8()));
+    }
+    return all;
+}
+
+class FilterColorBalanceLayers : public FilterColorFixture {
+protected:
+    // Two 32-bit layers and an 8-bit one, all painted and all selected.
+    void OpenThree()
+    {
+        Open(zelk::Layer32Bpp, false);
+        for (WidgetCanvas* w : {window.get(), twin.get()}) {
+            zelk::CVazavEngine& e = *w->Canvas()->Core();
+            int position = 0;
+            ASSERT_NE(e.AddLayer8(&position, false, 0), nullptr);
+            ASSERT_NE(e.AddLayer32(&position, false, false), nullptr);
+            for (int i = 0; i < e.LayerNum(); ++i) {
+                Paint(*e.LayerAt(i));
+                e.Layers().set_selected(i, true);
+                zelk::CVazavAct::LayerEdit(w->Canvas()->View(), e.LayerAt(i));
+            }
+            w->Canvas()->OnUpdateView();
+        }
+    }
+};
+
+TEST_F(FilterColorBalanceLayers, PreviewAndApplyChangeEverySelectedColourLayerAndOneUndoRestoresAll)
+{
+    ResetStatics();
+    OpenThree();
+    const zelk::CVazavEngine& e = *window->Canvas()->Core();
+    ASSERT_EQ(e.SelectedIndexBitmap().size(), 3u);
+    const std::vector<std::vector<uint64_t>> before = AllLayers(*window);
+    const int steps = Steps(*window);
+    EXPECT_EQ(RunUser(
+                  TFilterDialog::ColorBalance,
+                  [&](FilterDialogFrame& d) {
+                      Drag(As<DialogFilterColorBalance>(d).Slider(0), -100);
+                      clock.Advance(1000);
+                      d.SettleTick();
+                      zelk::CVazavViewFilter& work = *window->Canvas()->View()->Filter();
+                      ASSERT_EQ(work.WorkNum(), 3);
+                      for (int k = 0; k < 3; ++k) {
+                          const zelk::CVazavViewFilter::Data& entry = *work.WorkAt(k);
+                          const std::vector<uint64_t> shown =
+                              entry.image32 ? filter_test::PixelsOf(*entry.image32) : filter_test::PixelsOf(*entry.image8);
+                          if (e.LayerAt(entry.layerIndex)->Is32Bpp())
+                              EXPECT_NE(shown, before[size_t(entry.layerIndex)]) << "layer " << entry.layerIndex;
+                          else
+                              EXPECT_EQ(shown, before[size_t(entry.layerIndex)]) << "the grey layer previews as it is";
+                      }
+                  },
+                  QDialog::Accepted),
+              1);
+    zelk::TColorBalance cyan;
+    cyan.cyan = 100;
+    HeronFilter::Balance(twin->Canvas(), cyan, nullptr);
+    const std::vector<std::vector<uint64_t>> after = AllLayers(*twin);
+    EXPECT_EQ(AllLayers(*window), after);
+    int changed = 0;
+    for (size_t i = 0; i < after.size(); ++i) changed += after[i] != before[i];
+    EXPECT_EQ(changed, 2) << "the two colour layers";
+    EXPECT_EQ(Steps(*window), steps + 1);
+    window->Canvas()->OnUndo();
+    EXPECT_EQ(AllLayers(*window), before);
+}
+
+} // namespace
