@@ -448,7 +448,10 @@ void NoiseOn(CFilterInfo& info, Tiled& image, double strength, int kind)
 
 } // namespace
 
-bool HeronFilter::Noise_Enabled(HeronCanvas* canvas) { return DepthClass(canvas) > 0; }
+bool HeronFilter::Noise_Enabled(HeronCanvas* canvas)
+{
+    return DepthClass(canvas) > 0 && !Has64Target(canvas, false);
+}
 
 void HeronFilter::Noise_Preview(HeronCanvas* canvas, double strength, int kind)
 {

@@ -148,6 +148,12 @@ public:
     static bool Simple_Enabled(HeronCanvas* canvas, int kind);
     static void Simple(HeronCanvas* canvas, int kind, TProgress progress);
 
+    // ---- the colour, blur and effect dialogs' depth test ----
+    // Whether a target is a 64-bit layer: the current layer alone, or any selected
+    // bitmap layer. The filters without a 64-bit form refuse such targets rather than
+    // answer OK with nothing done.
+    static bool Has64Target(HeronCanvas* canvas, bool currentOnly);
+
     // ---- applies off the GUI thread ----
     // While held (set and cleared on the GUI thread) the canvas is refused to the GUI
     // thread as while the brush thread works, and its repaint shows the view image

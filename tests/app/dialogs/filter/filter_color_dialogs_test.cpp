@@ -207,3 +207,52 @@ TEST_F(FilterColorDialogs, PreviewAtAQuarterEqualsTheTwinsPreview)
 }
 
 } // namespace
+
+namespace {
+
+struct NDepthRow {
+    const char* name;
+    std::function<bool(zelk::HeronCanvas*)> enabled;
+    std::function<void(zelk::HeronCanvas*)> apply;
+};
+
+// Whatever depth the menu admits, OK changes the layer: no silent OK.
+TEST_F(FilterColorDialogs, TheMenuAdmitsOnlyTheDepthsTheFilterChanges)
+{
+    const std::vector<NDepthRow> rows = {
+        {"channel op", HeronFilter::ChannelOp_Enabled,
+         [](zelk::HeronCanvas* c) { HeronFilter::ChannelOp(c, 0, 10, 10, 10); }},
+        {"chromatic aberration", HeronFilter::ChromaticAb_Enabled,
+         [](zelk::HeronCanvas* c) { HeronFilter::ChromaticAb(c, 5, 2); }},
+        {"Gaussian", HeronFilter::Gauss_Enabled, [](zelk::HeronCanvas* c) { HeronFilter::Gauss(c, 3.0, nullptr); }},
+        {"unsharp mask", HeronFilter::UnsharpMask_Enabled,
+         [](zelk::HeronCanvas* c) { HeronFilter::UnsharpMask(c, 3.0, 100, nullptr); }},
+        {"mosaic", HeronFilter::Mosaic_Enabled, [](zelk::HeronCanvas* c) { HeronFilter::Mosaic(c, 5, 5, 1); }},
+        {"noise", HeronFilter::Noise_Enabled, [](zelk::HeronCanvas* c) { HeronFilter::Noise(c, 0.5, 0); }},
+        {"colour balance", HeronFilter::Balance_Enabled,
+         [](zelk::HeronCanvas* c) {
+             zelk::TColorBalance b;
+             b.cyan = 100;
+             HeronFilter::Balance(c, b, nullptr);
+         }},
+        {"pattern", HeronFilter::Pattern_Enabled,
+         [](zelk::HeronCanvas* c) {
+             TUnit unit;
+             Unit(unit, [](zelk::CImage32& i) {
+                 zelk::CWagara::Ichimatsu(i, 8, zelk::MakeBpp32(0xFF000000u), zelk::MakeBpp32(0xFFFFFFFFu));
+             });
+             HeronFilter::Pattern(c, unit, 0.0);
+         }},
+    };
+    for (zelk::TLayerType kind : {zelk::Layer8Bpp, zelk::Layer32Bpp, zelk::Layer64Bpp})
+        for (const NDepthRow& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + ", layer kind " + std::to_string(int(kind)));
+            Open(kind, false);
+            const std::vector<uint64_t> before = Pixels(*twin);
+            const bool enabled = row.enabled(twin->Canvas());
+            row.apply(twin->Canvas());
+            EXPECT_EQ(enabled, Pixels(*twin) != before);
+        }
+}
+
+} // namespace
