@@ -694,12 +694,15 @@ TEST_F(FilterColorBalanceLayers, PreviewAndApplyChangeEverySelectedColourLayerAn
                       ASSERT_EQ(work.WorkNum(), 3);
                       for (int k = 0; k < 3; ++k) {
                           const zelk::CVazavViewFilter::Data& entry = *work.WorkAt(k);
-                          const std::vector<uint64_t> shown =
-                              entry.image32 ? filter_test::PixelsOf(*entry.image32) : filter_test::PixelsOf(*entry.image8);
+                          const std::vector<uint64_t> shown = entry.image32
+                                                                  ? filter_test::PixelsOf(*entry.image32)
+                                                                  : filter_test::PixelsOf(*entry.image8);
                           if (e.LayerAt(entry.layerIndex)->Is32Bpp())
-                              EXPECT_NE(shown, before[size_t(entry.layerIndex)]) << "layer " << entry.layerIndex;
+                              EXPECT_NE(shown, before[size_t(entry.layerIndex)])
+                                  << "layer " << entry.layerIndex;
                           else
-                              EXPECT_EQ(shown, before[size_t(entry.layerIndex)]) << "the grey layer previews as it is";
+                              EXPECT_EQ(shown, before[size_t(entry.layerIndex)])
+                                  << "the grey layer previews as it is";
                       }
                   },
                   QDialog::Accepted),

@@ -38,11 +38,17 @@ const std::vector<NRow>& Rows()
     using zelk::Layer64Bpp;
     using zelk::Layer8Bpp;
     static const std::vector<NRow> rows = {
-        {"channel op: Monochromatization preset", TFilterDialog::ChannelOp, {Layer32Bpp, Layer64Bpp}, false,
+        {"channel op: Monochromatization preset",
+         TFilterDialog::ChannelOp,
+         {Layer32Bpp, Layer64Bpp},
+         false,
          [](FilterDialogFrame& d) { As<DialogFilterChannelOp>(d).Preset()->setCurrentIndex(5); },
          [](zelk::HeronCanvas* c) { HeronFilter::ChannelOp(c, 0, 10, 10, 10); },
          [](zelk::HeronCanvas* c) { HeronFilter::ChannelOp_Preview(c, 0, 10, 10, 10); }},
-        {"channel op: sources chosen one by one", TFilterDialog::ChannelOp, {Layer32Bpp}, false,
+        {"channel op: sources chosen one by one",
+         TFilterDialog::ChannelOp,
+         {Layer32Bpp},
+         false,
          [](FilterDialogFrame& d) {
              auto& op = As<DialogFilterChannelOp>(d);
              op.Source(0)->setCurrentIndex(9);
@@ -51,39 +57,61 @@ const std::vector<NRow>& Rows()
          },
          [](zelk::HeronCanvas* c) { HeronFilter::ChannelOp(c, 9, 7, 2, 11); },
          [](zelk::HeronCanvas* c) { HeronFilter::ChannelOp_Preview(c, 9, 7, 2, 11); }},
-        {"chromatic aberration 12, -3", TFilterDialog::ChromaticAberration, {Layer32Bpp, Layer64Bpp}, true,
+        {"chromatic aberration 12, -3",
+         TFilterDialog::ChromaticAberration,
+         {Layer32Bpp, Layer64Bpp},
+         true,
          [](FilterDialogFrame& d) {
              Drag(As<DialogFilterChromaticAbe>(d).SliderX(), 12);
              Drag(As<DialogFilterChromaticAbe>(d).SliderY(), -3);
          },
          [](zelk::HeronCanvas* c) { HeronFilter::ChromaticAb(c, 12, -3); },
          [](zelk::HeronCanvas* c) { HeronFilter::ChromaticAb_Preview(c, 12, -3); }},
-        {"Gaussian at its first opening: position 29", TFilterDialog::Gauss, {Layer32Bpp, Layer8Bpp, Layer64Bpp},
-         true, [](FilterDialogFrame&) {}, [](zelk::HeronCanvas* c) { HeronFilter::Gauss(c, 3.94375, nullptr); },
+        {"Gaussian at its first opening: position 29",
+         TFilterDialog::Gauss,
+         {Layer32Bpp, Layer8Bpp, Layer64Bpp},
+         true,
+         [](FilterDialogFrame&) {},
+         [](zelk::HeronCanvas* c) { HeronFilter::Gauss(c, 3.94375, nullptr); },
          [](zelk::HeronCanvas* c) { HeronFilter::Gauss_Preview(c, 3.94375); }},
-        {"Gaussian slider 80", TFilterDialog::Gauss, {Layer32Bpp, Layer8Bpp}, true,
+        {"Gaussian slider 80",
+         TFilterDialog::Gauss,
+         {Layer32Bpp, Layer8Bpp},
+         true,
          [](FilterDialogFrame& d) { Drag(As<DialogFilterGauss>(d).RadiusSlider(), 80); },
          [](zelk::HeronCanvas* c) { HeronFilter::Gauss(c, 10.0, nullptr); },
          [](zelk::HeronCanvas* c) { HeronFilter::Gauss_Preview(c, 10.0); }},
-        {"unsharp mask slider 80, amount 150", TFilterDialog::UnsharpMask, {Layer32Bpp, Layer8Bpp, Layer64Bpp}, true,
+        {"unsharp mask slider 80, amount 150",
+         TFilterDialog::UnsharpMask,
+         {Layer32Bpp, Layer8Bpp, Layer64Bpp},
+         true,
          [](FilterDialogFrame& d) {
              Drag(As<DialogFilterUnsharpMask>(d).RadiusSlider(), 80);
              Drag(As<DialogFilterUnsharpMask>(d).AmountSlider(), 150);
          },
          [](zelk::HeronCanvas* c) { HeronFilter::UnsharpMask(c, 10.0, 150, nullptr); },
          [](zelk::HeronCanvas* c) { HeronFilter::UnsharpMask_Preview(c, 10.0, 150); }},
-        {"mosaic 5 typed", TFilterDialog::Mosaic, {Layer32Bpp, Layer8Bpp, Layer64Bpp}, true,
+        {"mosaic 5 typed",
+         TFilterDialog::Mosaic,
+         {Layer32Bpp, Layer8Bpp, Layer64Bpp},
+         true,
          [](FilterDialogFrame& d) { Type(As<DialogMosaic>(d).SizeBox(), "5"); },
          [](zelk::HeronCanvas* c) { HeronFilter::Mosaic(c, 5, 5, 1); },
          [](zelk::HeronCanvas* c) { HeronFilter::Mosaic_Preview(c, 5, 5, 1); }},
-        {"noise 51 monochrome", TFilterDialog::Noise, {Layer32Bpp, Layer8Bpp}, true,
+        {"noise 51 monochrome",
+         TFilterDialog::Noise,
+         {Layer32Bpp, Layer8Bpp},
+         true,
          [](FilterDialogFrame& d) {
              Drag(As<DialogFilterNoise>(d).StrengthSlider(), 51);
              As<DialogFilterNoise>(d).TypeBox()->setCurrentIndex(1);
          },
          [](zelk::HeronCanvas* c) { HeronFilter::Noise(c, 0.2, 1); },
          [](zelk::HeronCanvas* c) { HeronFilter::Noise_Preview(c, 0.2, 1); }},
-        {"colour balance slider 1 at -100: cyan 100", TFilterDialog::ColorBalance, {Layer32Bpp}, true,
+        {"colour balance slider 1 at -100: cyan 100",
+         TFilterDialog::ColorBalance,
+         {Layer32Bpp},
+         true,
          [](FilterDialogFrame& d) { Drag(As<DialogFilterColorBalance>(d).Slider(0), -100); },
          [](zelk::HeronCanvas* c) {
              zelk::TColorBalance b;
@@ -95,7 +123,10 @@ const std::vector<NRow>& Rows()
              b.cyan = 100;
              HeronFilter::Balance_Preview(c, b);
          }},
-        {"turtle pattern clicked, size 9: unit of 4", TFilterDialog::Wagara, {Layer32Bpp, Layer8Bpp}, true,
+        {"turtle pattern clicked, size 9: unit of 4",
+         TFilterDialog::Wagara,
+         {Layer32Bpp, Layer8Bpp},
+         true,
          [](FilterDialogFrame& d) {
              auto& w = As<DialogFilterWagara>(d);
              ClickCell(w.Strip(), 11);
@@ -103,15 +134,20 @@ const std::vector<NRow>& Rows()
          },
          [](zelk::HeronCanvas* c) {
              TUnit unit;
-             Unit(unit, [](zelk::CImage32& i) { zelk::CWagara::Kikkou(i, 4, MainColour(), GroundColour(), true); });
+             Unit(unit,
+                  [](zelk::CImage32& i) { zelk::CWagara::Kikkou(i, 4, MainColour(), GroundColour(), true); });
              HeronFilter::Pattern(c, unit, 0.0);
          },
          [](zelk::HeronCanvas* c) {
              TUnit unit;
-             Unit(unit, [](zelk::CImage32& i) { zelk::CWagara::Kikkou(i, 4, MainColour(), GroundColour(), true); });
+             Unit(unit,
+                  [](zelk::CImage32& i) { zelk::CWagara::Kikkou(i, 4, MainColour(), GroundColour(), true); });
              HeronFilter::Pattern_Preview(c, unit, 0.0);
          }},
-        {"polka dots at a half turn", TFilterDialog::Wagara, {Layer32Bpp}, false,
+        {"polka dots at a half turn",
+         TFilterDialog::Wagara,
+         {Layer32Bpp},
+         false,
          [](FilterDialogFrame& d) {
              auto& w = As<DialogFilterWagara>(d);
              emit w.TypeBox()->activated(9);

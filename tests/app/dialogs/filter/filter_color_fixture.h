@@ -28,7 +28,6 @@ namespace filter_color_test {
 using filter_test::FilterDialogFixture;
 using zelk::HeronFilter;
 
-
 using filter_test::FilterDialogFixture;
 using zelk::HeronFilter;
 
@@ -123,8 +122,8 @@ protected:
         if (!l.Is64Bpp()) return;
         for (int y = 0; y < l.Height(); ++y)
             for (int x = 0; x < l.Width(); ++x) {
-                const uint64_t r = uint64_t((x * 1900 + y * 700) & 0xFFFF), g = uint64_t((x * 1300 + 9000) & 0xFFFF),
-                               b = uint64_t((y * 2900) & 0xFFFF);
+                const uint64_t r = uint64_t((x * 1900 + y * 700) & 0xFFFF),
+                               g = uint64_t((x * 1300 + 9000) & 0xFFFF), b = uint64_t((y * 2900) & 0xFFFF);
                 Poke(l.Img64(), x, y, zelk::MakeBpp64(0xFFFFull << 48 | r << 32 | g << 16 | b));
             }
     }
