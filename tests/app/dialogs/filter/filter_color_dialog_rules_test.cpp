@@ -607,9 +607,16 @@ TEST_F(FilterColorRules, PatternDialogControls)
                 EXPECT_EQ(w.GroundColor().argb >> 24, 0xFFu);
             }
 
-            // A strip wider than its cells: a click past the last one changes nothing.
+            // A cell scrolled half out of view is still that cell.
             WidgetWagara* strip = w.Strip();
             const int c = WidgetWagara::Height();
+            ASSERT_GT(strip->ScrollBar()->maximum(), 6 * c + c / 2);
+            strip->ScrollBar()->setValue(6 * c + c / 2);
+            QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, QPoint(2, c / 2));
+            EXPECT_EQ(w.TypeBox()->currentIndex(), 6);
+            emit w.TypeBox()->activated(3);
+
+            // A strip wider than its cells: a click past the last one changes nothing.
             strip->resize(25 * c, strip->height());
             EXPECT_EQ(strip->ScrollBar()->maximum(), 0);
             QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, QPoint(21 * c + 3, c / 2));
