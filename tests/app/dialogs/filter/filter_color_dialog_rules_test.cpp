@@ -728,3 +728,26 @@ TEST_F(FilterColorBalanceLayers, PreviewAndApplyChangeEverySelectedColourLayerAn
 }
 
 } // namespace
+
+namespace {
+
+// A 64-bit layer among the selected ones turns off the filters without a 64-bit form,
+// which would skip it; the pattern asks the current layer only.
+TEST_F(FilterColorBalanceLayers, ASelected64BitLayerTurnsOffWhatCannotFilterIt)
+{
+    Open(zelk::Layer32Bpp, false);
+    zelk::HeronCanvas* c = twin->Canvas();
+    zelk::CVazavEngine& e = *c->Core();
+    ASSERT_TRUE(HeronFilter::Balance_Enabled(c) && HeronFilter::Noise_Enabled(c) && HeronFilter::Pattern_Enabled(c));
+    int position = 0;
+    ASSERT_NE(e.AddLayer64(&position, false, false), nullptr);
+    e.SetActive(e.LayerAt(0)->Is32Bpp() ? 0 : 1);
+    for (int i = 0; i < e.LayerNum(); ++i) e.Layers().set_selected(i, true);
+    ASSERT_EQ(e.SelectedIndexBitmap().size(), 2u);
+    EXPECT_FALSE(HeronFilter::Balance_Enabled(c));
+    EXPECT_FALSE(HeronFilter::Noise_Enabled(c));
+    EXPECT_TRUE(HeronFilter::Pattern_Enabled(c)) << "the current layer is the 32-bit one";
+    EXPECT_TRUE(HeronFilter::Gauss_Enabled(c)) << "the blur has a 64-bit form";
+}
+
+} // namespace
