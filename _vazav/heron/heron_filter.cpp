@@ -61,7 +61,8 @@ void LimitToSelection(CFilterInfo& info, CImageTile<CImage8>* selection, int ofs
 
 bool Take(HeronCanvas* canvas, NDoc& d)
 {
-    if (!canvas || canvas->GuiRefused() || !canvas->Core() || !canvas->Event() || !canvas->View())
+    if (!canvas || (canvas->GuiRefused() && !HeldByThisThread(canvas)) || !canvas->Core() ||
+        !canvas->Event() || !canvas->View())
         return false;
     d.canvas = canvas;
     d.core = canvas->Core();
@@ -447,7 +448,10 @@ void NoiseOn(CFilterInfo& info, Tiled& image, double strength, int kind)
 
 } // namespace
 
-bool HeronFilter::Noise_Enabled(HeronCanvas* canvas) { return DepthClass(canvas) > 0; }
+bool HeronFilter::Noise_Enabled(HeronCanvas* canvas)
+{
+    return DepthClass(canvas) > 0 && !Has64Target(canvas, false);
+}
 
 void HeronFilter::Noise_Preview(HeronCanvas* canvas, double strength, int kind)
 {

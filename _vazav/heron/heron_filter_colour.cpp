@@ -71,7 +71,7 @@ void BrightnessOn(CFilterInfo& info, Tiled& image, int brightness, int contrast)
 
 bool HeronFilter::Balance_Enabled(HeronCanvas* canvas)
 {
-    return !MaskEdited(canvas) && DepthClass(canvas) >= 32;
+    return !MaskEdited(canvas) && DepthClass(canvas) >= 32 && !Has64Target(canvas, false);
 }
 
 void HeronFilter::Balance_Preview(HeronCanvas* canvas, TColorBalance& balance)

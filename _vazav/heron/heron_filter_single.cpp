@@ -193,7 +193,7 @@ void HeronFilter::Simple(HeronCanvas* canvas, int kind, TProgress progress)
 
 bool HeronFilter::Pattern_Enabled(HeronCanvas* canvas)
 {
-    return !MaskEdited(canvas) && DepthClass(canvas) > 0;
+    return !MaskEdited(canvas) && DepthClass(canvas) > 0 && !Has64Target(canvas, true);
 }
 
 namespace {

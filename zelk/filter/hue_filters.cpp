@@ -239,6 +239,8 @@ void ColorBalance(TBpp32& pixel, const TColorBalance& balance)
         const TBpp32 target = MakeBpp32(kTargets[i]);
         PixelSet(&pushed, &target, uint8_t((std::min(strengths[i], 255) * w) >> 9));
     }
+    // Nothing pushed: the round trip through HCL would still move the pixel by a step.
+    if (pushed.argb == pixel.argb) return;
     float h1, c1, l1;
     RGB2HCL(pushed, &h1, &c1, &l1);
     uint64_t r, g, b;

@@ -120,6 +120,8 @@ TEST(HueFilters, ModelsByHand)
         {"balance L8 1", {TModel::Balance, 0, 0, 0, Red(255)}, false, {255, 0, 3, 0}, -1, {0, 3, 0}},
         {"balance L8 254", {TModel::Balance, 0, 0, 0, Red(255)}, false, {255, 255, 253, 255}, -1, {255, 253, 255}},
         {"balance L8 255", {TModel::Balance, 0, 0, 0, Red(255)}, false, {255, 255, 255, 255}, -1, {255, 255, 255}},
+        // No push: the pixel stays as it was, not one step off after the round trip.
+        {"balance of zeros", {TModel::Balance, 0, 0, 0, TColorBalance{}}, false, {255, 7, 45, 0}, -1, {7, 45, 0}},
     };
     for (const Case& c : cases) {
         int got[3];
