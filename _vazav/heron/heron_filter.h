@@ -116,11 +116,13 @@ public:
         LensPreview& operator=(const LensPreview&) = delete;
         // True when a job was prepared.
         bool Start(HeronCanvas* canvas, double radius, double brightness);
-        // True when the job has no more rows (or none was prepared).
+        // True when the job has no more rows (or none was prepared). A finished job's
+        // step shows its rows again.
         bool Step(HeronCanvas* canvas, unsigned long budgetMs);
         bool Running() const;
-        // The radius the last Start handed to the job.
+        // The radius the last Start handed to the job; 0 when none is prepared.
         int PreviewRadius() const { return m_radius; }
+        // Frees the job's images; the next step shows nothing until a Start.
         void Clear();
 
     private:

@@ -194,35 +194,45 @@ bool HeronFilter::LensPreview::Start(HeronCanvas* canvas, double radius, double 
     CVazavLayer* layer = LayerOf(d, work->LayerIndex(0));
     CVazavViewFilter::Data* w = work->WorkAt(0);
     if (!layer || !w || !w->image32 || !LensDepth(*layer) || !layer->OpLayer()) return false;
-    m_radius = std::max(1, int(std::lround(radius * work->Scale())));
+    const int r = std::max(1, int(std::lround(radius * work->Scale())));
     CFilterInfo info;
     SetFilterInfoPreview(d.view, layer, &info);
-    return m_job->Init(&info, *w->image32, m_radius, brightness);
+    if (!m_job->Init(&info, *w->image32, r, brightness)) return false;
+    m_radius = r;
+    return true;
 }
 
 bool HeronFilter::LensPreview::Step(HeronCanvas* canvas, unsigned long budgetMs)
 {
-    if (!Running()) return true;
     NDoc d;
-    if (!Take(canvas, d)) return false;
+    if (m_radius == 0 || !Take(canvas, d)) return !Running();
     CVazavViewFilter* work = d.view->Filter();
     CVazavViewFilter::Data* w = work ? work->WorkAt(0) : nullptr;
-    if (!w || !w->image32) {
-        m_job->Clear();
+    const CImageTile<CImage32>& out = m_job->Destination();
+    // The copy was rebuilt at another level meanwhile: the job no longer fits it.
+    if (!w || !w->image32 || w->image32->Width() != out.Width() || w->image32->Height() != out.Height()) {
+        Clear();
         return true;
     }
-    if (NMultiThread())
-        m_job->ProcessMT(budgetMs);
-    else
-        m_job->Process(budgetMs);
-    w->image32->Copy(m_job->Destination());
+    if (Running()) {
+        if (NMultiThread())
+            m_job->ProcessMT(budgetMs);
+        else
+            m_job->Process(budgetMs);
+    }
+    // Also a finished job: the rows come back after the layer was shown unblurred.
+    w->image32->Copy(out);
     canvas->OnUpdateViewDirty();
     return !Running();
 }
 
 bool HeronFilter::LensPreview::Running() const { return !m_job->IsDone() && !m_job->IsCancelled(); }
 
-void HeronFilter::LensPreview::Clear() { m_job->Clear(); }
+void HeronFilter::LensPreview::Clear()
+{
+    m_job = std::make_unique<CLensBlur>();
+    m_radius = 0;
+}
 
 // ---- the comic line effects ----
 

@@ -4,6 +4,7 @@
 #include "app/canvas/canvas_services.h"
 #include "app/dialogs/document/dialog_bg_color.h"
 #include "app/dialogs/document/widget_bg.h"
+#include "app/dialogs/filter/filter_dialogs_blur.h"
 #include "app/i18n/engine_texts.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/settings/shortcut_table.h"
@@ -18,4 +19,5 @@ void InstallFrontEndServices()
     InstallShortcutTable();
     MainWindow::installCanvasPostHooks();
     WidgetBG::SetColorAsk(&DialogBgColor::AskColor);
+    InstallFilterDialogsBlur();
 }

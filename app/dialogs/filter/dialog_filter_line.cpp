@@ -1,0 +1,117 @@
+#include "app/dialogs/filter/dialog_filter_line.h"
+
+#include "app/dialogs/filter/slider_row.h"
+#include "app/i18n/trans_filter.h"
+#include "zelk/core/libzelk_sys.h"
+#include "zelk/core/qt_widgets.h"
+#include "zelk/effect/comic_lines.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+
+DialogFilterLine::DialogFilterLine(WidgetCanvas* canvas, NFilterDialogPos pos, int textBase, int* seed,
+                                   QWidget* parent)
+    : FilterDialogFrame(canvas, pos, parent), m_textBase(textBase), m_seed(seed)
+{
+    zelk::RemoveQuestion(this);
+    UseSettle(SETTLE_MS, PERIOD_MS);
+}
+
+QString DialogFilterLine::Str(int id) const { return Trans_StrFilter(m_textBase + id); }
+
+void DialogFilterLine::AddSliders(QBoxLayout* column, const std::vector<NSlider>& sliders, int resetId)
+{
+    for (const NSlider& s : sliders) {
+        // The aspect ratio's caption is wider.
+        const bool wide = s.min < 0;
+        const NSliderRow row =
+            AddSliderRow(this, column, Str(s.textId), s.min, s.max, *s.value, 3, wide ? 6 : 8, wide ? 3 : 1);
+        row.value->setText(QStringLiteral("---"));
+        m_rows.push_back(NRow{s, row.slider, row.value});
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    m_reset = new QPushButton(Str(resetId), this);
+    m_seedButton = new QPushButton(Str(resetId + 1), this);
+    buttons->addWidget(m_reset);
+    buttons->addWidget(m_seedButton);
+    column->addLayout(buttons);
+}
+
+void DialogFilterLine::ConnectControls()
+{
+    for (const NRow& r : m_rows) {
+        connect(r.slider, &QSlider::sliderReleased, this, &DialogFilterLine::onSliderRelease);
+        connect(r.slider, &QSlider::sliderMoved, this, &DialogFilterLine::onSliderMove);
+        connect(r.slider, &QSlider::valueChanged, this, &DialogFilterLine::onSliderMove);
+    }
+    connect(m_reset, &QPushButton::pressed, this, &DialogFilterLine::onPushReset);
+    connect(m_seedButton, &QPushButton::pressed, this, &DialogFilterLine::onPushSeed);
+}
+
+void DialogFilterLine::InitParam(bool reset)
+{
+    BeforeParam();
+    if (reset) {
+        for (const NRow& r : m_rows) *r.spec.value = r.spec.start;
+        *m_seed = 0;
+    }
+    for (const NRow& r : m_rows) r.slider->setValue(*r.spec.value);
+}
+
+QString DialogFilterLine::CaptionText(int i, int value) const
+{
+    return QString::number(value) + QString::fromLatin1(m_rows.at(size_t(i)).spec.unit);
+}
+
+void DialogFilterLine::UpdateCaption()
+{
+    for (int i = 0; i < SliderCount(); ++i) Caption(i)->setText(CaptionText(i, Value(i)));
+}
+
+int DialogFilterLine::Value(int i) const { return Slider(i)->value(); }
+
+void DialogFilterLine::FillCommon(zelk::CFilterLineBase& lines) const
+{
+    lines.length = Value(0) / 100.0;
+    lines.lengthRandom = Value(1) / 100.0;
+    lines.width = Value(2);
+    lines.density = Value(3) / 100.0;
+    lines.densityRandom = Value(4) / 100.0;
+    lines.linesOnly = false;
+}
+
+void DialogFilterLine::AfterShow()
+{
+    UpdateChild();
+    UpdateCaption();
+}
+
+void DialogFilterLine::onSliderMove(int)
+{
+    UpdateCaption();
+    MarkChanged();
+}
+
+void DialogFilterLine::onSliderRelease()
+{
+    UpdateCaption();
+    UpdateChild();
+    for (const NRow& r : m_rows) *r.spec.value = r.slider->value();
+}
+
+void DialogFilterLine::onPushReset()
+{
+    InitParam(true);
+    UpdateCaption();
+    ResetExtra();
+    UpdateChild();
+}
+
+void DialogFilterLine::onPushSeed()
+{
+    *m_seed = int(zelk::NTick() % 10000);
+    UpdateChild();
+}

@@ -1,0 +1,184 @@
+#include "app/dialogs/filter/dialog_filter_line_concent.h"
+
+#include "_vazav/document/document_engine.h"
+#include "_vazav/heron/heron_canvas.h"
+#include "_vazav/heron/heron_filter.h"
+#include "_vazav/layer/selection.h"
+#include "zelk/core/vazav.h"
+#include "zelk/effect/comic_lines.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+DialogFilterLineConcent* gDialogFilterLineConcent = nullptr;
+
+double WidgetLineConcentCenter::mMx = 0.5;
+double WidgetLineConcentCenter::mMy = 0.5;
+
+int DialogFilterLineConcent::gLength = 70;
+int DialogFilterLineConcent::gLenran = 20;
+int DialogFilterLineConcent::gWidth = 10;
+int DialogFilterLineConcent::gDensity = 50;
+int DialogFilterLineConcent::gDensran = 0;
+int DialogFilterLineConcent::gAspect = 0;
+int DialogFilterLineConcent::gSeed = 0;
+bool DialogFilterLineConcent::gPosInit = false;
+int DialogFilterLineConcent::gPosX = 0;
+int DialogFilterLineConcent::gPosY = 0;
+
+// ---- the centre map ----
+
+WidgetLineConcentCenter::WidgetLineConcentCenter(QWidget* parent) : QWidget(parent)
+{
+    setMouseTracking(true);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize WidgetLineConcentCenter::sizeHint() const
+{
+    return QSize(zelk::CVazav::MagInt(150), zelk::CVazav::MagInt(150));
+}
+
+void WidgetLineConcentCenter::paintEvent(QPaintEvent*)
+{
+    const int w = width(), h = height();
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    p.setPen(QColor(0xA0, 0xA0, 0xA0));
+    p.drawLine(w / 2, 0, w / 2, h);
+    p.drawLine(0, h / 2, w, h / 2);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const QPointF at(int(w * mMx), int(h * mMy));
+    p.setBrush(Qt::black);
+    p.drawEllipse(at, zelk::CVazav::MagDouble(5), zelk::CVazav::MagDouble(5));
+    p.setBrush(QColor(QRgb(zelk::UIColorHighlight().argb)));
+    p.drawEllipse(at, zelk::CVazav::MagDouble(3), zelk::CVazav::MagDouble(3));
+}
+
+void WidgetLineConcentCenter::updateMousePos(QMouseEvent* e)
+{
+    mMx = std::clamp(double(e->pos().x()) / std::max(1, width()), 0.0, 1.0);
+    mMy = std::clamp(double(e->pos().y()) / std::max(1, height()), 0.0, 1.0);
+}
+
+void WidgetLineConcentCenter::mousePressEvent(QMouseEvent* e)
+{
+    m_dragging = true;
+    updateMousePos(e);
+    update();
+}
+
+void WidgetLineConcentCenter::mouseMoveEvent(QMouseEvent* e)
+{
+    if (!m_dragging) return;
+    updateMousePos(e);
+    update();
+}
+
+void WidgetLineConcentCenter::mouseReleaseEvent(QMouseEvent* e)
+{
+    m_dragging = false;
+    updateMousePos(e);
+    update();
+    emit released();
+}
+
+// ---- the dialog ----
+
+DialogFilterLineConcent::DialogFilterLineConcent(WidgetCanvas* canvas, QWidget* parent)
+    : DialogFilterLine(canvas, NFilterDialogPos{gPosInit, gPosX, gPosY}, 1100, &gSeed, parent)
+{
+    gDialogFilterLineConcent = this;
+    setWindowTitle(Str(0));
+    auto* columns = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    m_map = new WidgetLineConcentCenter(this);
+    left->addWidget(m_map);
+    left->addWidget(new QLabel(Str(12), this));
+    left->addStretch();
+    auto* right = new QVBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(right);
+    AddSliders(right,
+               {{&gLength, 70, 1, 100, 1, " %"},
+                {&gLenran, 20, 0, 100, 2, " %"},
+                {&gWidth, 10, 1, 100, 3, " px"},
+                {&gDensity, 50, 3, 100, 4, " %"},
+                {&gDensran, 0, 0, 100, 5, " %"},
+                {&gAspect, 0, -100, 100, 6, " %"}},
+               10);
+    AddButtons(right);
+    InitParam(false);
+    ConnectControls();
+    connect(m_map, &WidgetLineConcentCenter::released, this, &DialogFilterLineConcent::UpdateChild);
+    SetConstructed();
+}
+
+DialogFilterLineConcent::~DialogFilterLineConcent()
+{
+    if (gDialogFilterLineConcent == this) gDialogFilterLineConcent = nullptr;
+}
+
+QSize DialogFilterLineConcent::sizeHint() const { return QSize(zelk::CVazav::MagInt(600), 1); }
+
+QString DialogFilterLineConcent::CaptionText(int i, int value) const
+{
+    if (i != 5) return DialogFilterLine::CaptionText(i, value);
+    if (value == 0) return Str(7);
+    return (value > 0 ? Str(8) : Str(9)) + QStringLiteral("  ") + QString::number(std::abs(value)) +
+           QStringLiteral(" %");
+}
+
+void DialogFilterLineConcent::GetLineInfo(zelk::CFilterLineRadial& lines)
+{
+    FillCommon(lines);
+    lines.aspect = Value(5) / 100.0 * 0.75;
+    zelk::HeronCanvas* canvas = Heron();
+    if (!canvas) return;
+    const zelk::CVazavEngine& e = canvas->Engine();
+    const zelk::CVazavSelect* select = e.CurrentSelect();
+    const zelk::CImageTile<zelk::CImage8>* mask = select ? select->GetMask() : nullptr;
+    if (mask && mask->AllocatedTiles() > 0) {
+        const zelk::NRECT r = mask->ColoredRectDetail();
+        m_cx = r.x + r.width * WidgetLineConcentCenter::mMx;
+        m_cy = r.y + r.height * WidgetLineConcentCenter::mMy;
+    } else {
+        m_cx = e.Width() * WidgetLineConcentCenter::mMx;
+        m_cy = e.Height() * WidgetLineConcentCenter::mMy;
+    }
+}
+
+void DialogFilterLineConcent::ResetExtra()
+{
+    WidgetLineConcentCenter::mMx = 0.5;
+    WidgetLineConcentCenter::mMy = 0.5;
+    m_map->update();
+}
+
+void DialogFilterLineConcent::UpdateChild()
+{
+    zelk::HeronCanvas* canvas = Heron();
+    if (!canvas) return;
+    zelk::CFilterLineRadial lines;
+    GetLineInfo(lines);
+    zelk::HeronFilter::LineRadial_Preview(canvas, lines, m_cx, m_cy, Seed());
+    RepaintCanvas();
+}
+
+bool DialogFilterLineConcent::Filter()
+{
+    zelk::HeronCanvas* canvas = Heron();
+    if (!canvas) return false;
+    zelk::CFilterLineRadial lines;
+    GetLineInfo(lines);
+    const double cx = m_cx, cy = m_cy;
+    const unsigned long seed = Seed();
+    return RunApply("LineConcent: ", [canvas, lines, cx, cy, seed](TProgress progress) {
+        zelk::HeronFilter::LineRadial(canvas, lines, cx, cy, seed, progress);
+    });
+}
