@@ -1,15 +1,66 @@
 #include "app/dialogs/filter/dialog_filter_line.h"
 
+#include "_vazav/document/document_engine.h"
+#include "_vazav/heron/heron_canvas.h"
+#include "_vazav/layer/selection.h"
 #include "app/dialogs/filter/slider_row.h"
 #include "app/i18n/trans_filter.h"
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/core/qt_widgets.h"
+#include "zelk/core/vazav.h"
 #include "zelk/effect/comic_lines.h"
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
+
+#include <algorithm>
+
+// ---- the point picker ----
+
+WidgetLinePointPicker::WidgetLinePointPicker(QWidget* parent, double& mx, double& my)
+    : QWidget(parent), m_mx(mx), m_my(my)
+{
+    setMouseTracking(true);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize WidgetLinePointPicker::sizeHint() const
+{
+    return QSize(zelk::CVazav::MagInt(150), zelk::CVazav::MagInt(150));
+}
+
+void WidgetLinePointPicker::updateMousePos(QMouseEvent* e)
+{
+    m_mx = std::clamp(double(e->pos().x()) / std::max(1, width()), 0.0, 1.0);
+    m_my = std::clamp(double(e->pos().y()) / std::max(1, height()), 0.0, 1.0);
+}
+
+void WidgetLinePointPicker::mousePressEvent(QMouseEvent* e)
+{
+    m_dragging = true;
+    updateMousePos(e);
+    update();
+}
+
+void WidgetLinePointPicker::mouseMoveEvent(QMouseEvent* e)
+{
+    if (!m_dragging) return;
+    updateMousePos(e);
+    update();
+}
+
+void WidgetLinePointPicker::mouseReleaseEvent(QMouseEvent* e)
+{
+    m_dragging = false;
+    updateMousePos(e);
+    update();
+    emit released();
+}
+
+// ---- the dialog ----
 
 DialogFilterLine::DialogFilterLine(WidgetCanvas* canvas, NFilterDialogPos pos, int textBase, int* seed,
                                    QWidget* parent)
@@ -72,6 +123,18 @@ void DialogFilterLine::UpdateCaption()
 }
 
 int DialogFilterLine::Value(int i) const { return Slider(i)->value(); }
+
+bool DialogFilterLine::ReferenceRect(zelk::NRECT& r) const
+{
+    zelk::HeronCanvas* canvas = Heron();
+    if (!canvas) return false;
+    const zelk::CVazavEngine& e = canvas->Engine();
+    const zelk::CVazavSelect* select = e.CurrentSelect();
+    const zelk::CImageTile<zelk::CImage8>* mask = select ? select->GetMask() : nullptr;
+    r = mask && mask->AllocatedTiles() > 0 ? mask->ColoredRectDetail()
+                                           : zelk::NRECT(0, 0, e.Width(), e.Height());
+    return true;
+}
 
 void DialogFilterLine::FillCommon(zelk::CFilterLineBase& lines) const
 {

@@ -15,9 +15,37 @@ class QLabel;
 class QPushButton;
 class QSlider;
 
+#include <QWidget>
+
 namespace zelk {
 class CFilterLineBase;
+struct NRECT;
 }
+
+// A square map on which the user picks a point, kept as fractions of its width and
+// height (clamped to 0 to 1) in statics of the subclass; each subclass draws it.
+class WidgetLinePointPicker : public QWidget {
+    Q_OBJECT
+
+public:
+    QSize sizeHint() const override;
+
+signals:
+    // A drag ended; the point is where the button came up.
+    void released();
+
+protected:
+    WidgetLinePointPicker(QWidget* parent, double& mx, double& my);
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    void updateMousePos(QMouseEvent* e);
+    double& m_mx;
+    double& m_my;
+    bool m_dragging = false;
+};
 
 class DialogFilterLine : public FilterDialogFrame {
     Q_OBJECT
@@ -60,6 +88,9 @@ protected:
     // first five sliders.
     void FillCommon(zelk::CFilterLineBase& lines) const;
     int Value(int i) const;
+    // The rectangle a centre is laid out in: the selection's exact bounds when the
+    // selection holds a tile, else the canvas. False without a canvas.
+    bool ReferenceRect(zelk::NRECT& r) const;
     // Before the statics are reset or read (the sea-urchin centre).
     virtual void BeforeParam() {}
     // What Reset puts back beyond the sliders (a centre, a direction).

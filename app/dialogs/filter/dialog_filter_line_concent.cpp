@@ -1,15 +1,11 @@
 #include "app/dialogs/filter/dialog_filter_line_concent.h"
 
-#include "_vazav/document/document_engine.h"
-#include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_filter.h"
-#include "_vazav/layer/selection.h"
 #include "zelk/core/vazav.h"
 #include "zelk/effect/comic_lines.h"
 
 #include <QBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -32,17 +28,6 @@ int DialogFilterLineConcent::gPosY = 0;
 
 // ---- the centre map ----
 
-WidgetLineConcentCenter::WidgetLineConcentCenter(QWidget* parent) : QWidget(parent)
-{
-    setMouseTracking(true);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-QSize WidgetLineConcentCenter::sizeHint() const
-{
-    return QSize(zelk::CVazav::MagInt(150), zelk::CVazav::MagInt(150));
-}
-
 void WidgetLineConcentCenter::paintEvent(QPaintEvent*)
 {
     const int w = width(), h = height();
@@ -58,34 +43,6 @@ void WidgetLineConcentCenter::paintEvent(QPaintEvent*)
     p.drawEllipse(at, zelk::CVazav::MagDouble(5), zelk::CVazav::MagDouble(5));
     p.setBrush(QColor(QRgb(zelk::UIColorHighlight().argb)));
     p.drawEllipse(at, zelk::CVazav::MagDouble(3), zelk::CVazav::MagDouble(3));
-}
-
-void WidgetLineConcentCenter::updateMousePos(QMouseEvent* e)
-{
-    mMx = std::clamp(double(e->pos().x()) / std::max(1, width()), 0.0, 1.0);
-    mMy = std::clamp(double(e->pos().y()) / std::max(1, height()), 0.0, 1.0);
-}
-
-void WidgetLineConcentCenter::mousePressEvent(QMouseEvent* e)
-{
-    m_dragging = true;
-    updateMousePos(e);
-    update();
-}
-
-void WidgetLineConcentCenter::mouseMoveEvent(QMouseEvent* e)
-{
-    if (!m_dragging) return;
-    updateMousePos(e);
-    update();
-}
-
-void WidgetLineConcentCenter::mouseReleaseEvent(QMouseEvent* e)
-{
-    m_dragging = false;
-    updateMousePos(e);
-    update();
-    emit released();
 }
 
 // ---- the dialog ----
@@ -138,19 +95,10 @@ void DialogFilterLineConcent::GetLineInfo(zelk::CFilterLineRadial& lines)
 {
     FillCommon(lines);
     lines.aspect = Value(5) / 100.0 * 0.75;
-    zelk::HeronCanvas* canvas = Heron();
-    if (!canvas) return;
-    const zelk::CVazavEngine& e = canvas->Engine();
-    const zelk::CVazavSelect* select = e.CurrentSelect();
-    const zelk::CImageTile<zelk::CImage8>* mask = select ? select->GetMask() : nullptr;
-    if (mask && mask->AllocatedTiles() > 0) {
-        const zelk::NRECT r = mask->ColoredRectDetail();
-        m_cx = r.x + r.width * WidgetLineConcentCenter::mMx;
-        m_cy = r.y + r.height * WidgetLineConcentCenter::mMy;
-    } else {
-        m_cx = e.Width() * WidgetLineConcentCenter::mMx;
-        m_cy = e.Height() * WidgetLineConcentCenter::mMy;
-    }
+    zelk::NRECT r;
+    if (!ReferenceRect(r)) return;
+    m_cx = r.x + r.width * WidgetLineConcentCenter::mMx;
+    m_cy = r.y + r.height * WidgetLineConcentCenter::mMy;
 }
 
 void DialogFilterLineConcent::ResetExtra()

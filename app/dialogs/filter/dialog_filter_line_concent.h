@@ -4,36 +4,23 @@
 
 #include "app/dialogs/filter/dialog_filter_line.h"
 
-#include <QWidget>
-
 namespace zelk {
 class CFilterLineRadial;
 }
 
 // The centre as fractions of the reference rectangle (the selection's exact bounds
 // when the selection holds a tile, else the canvas).
-class WidgetLineConcentCenter : public QWidget {
+class WidgetLineConcentCenter : public WidgetLinePointPicker {
     Q_OBJECT
 
 public:
     static double mMx;
     static double mMy;
 
-    explicit WidgetLineConcentCenter(QWidget* parent);
-    QSize sizeHint() const override;
-
-signals:
-    void released();
+    explicit WidgetLineConcentCenter(QWidget* parent) : WidgetLinePointPicker(parent, mMx, mMy) {}
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-
-private:
-    void updateMousePos(QMouseEvent* e);
-    bool m_dragging = false;
 };
 
 class DialogFilterLineConcent;

@@ -7,7 +7,6 @@
 
 #include <QBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPolygonF>
 
@@ -31,18 +30,7 @@ int DialogFilterLineRyusen::gPosY = 0;
 
 // ---- the direction control ----
 
-WidgetLineRyusenDir::WidgetLineRyusenDir(QWidget* parent) : QWidget(parent)
-{
-    setMouseTracking(true);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
 double WidgetLineRyusenDir::Angle() { return zelk::Atan3(mMy - 0.5, mMx - 0.5); }
-
-QSize WidgetLineRyusenDir::sizeHint() const
-{
-    return QSize(zelk::CVazav::MagInt(150), zelk::CVazav::MagInt(150));
-}
 
 void WidgetLineRyusenDir::paintEvent(QPaintEvent*)
 {
@@ -60,34 +48,6 @@ void WidgetLineRyusenDir::paintEvent(QPaintEvent*)
         arrow << QPointF(q.x() * cs - q.y() * sn + c.x(), q.x() * sn + q.y() * cs + c.y());
     p.setBrush(Qt::white);
     p.drawPolygon(arrow);
-}
-
-void WidgetLineRyusenDir::updateMousePos(QMouseEvent* e)
-{
-    mMx = std::clamp(double(e->pos().x()) / std::max(1, width()), 0.0, 1.0);
-    mMy = std::clamp(double(e->pos().y()) / std::max(1, height()), 0.0, 1.0);
-}
-
-void WidgetLineRyusenDir::mousePressEvent(QMouseEvent* e)
-{
-    m_dragging = true;
-    updateMousePos(e);
-    update();
-}
-
-void WidgetLineRyusenDir::mouseMoveEvent(QMouseEvent* e)
-{
-    if (!m_dragging) return;
-    updateMousePos(e);
-    update();
-}
-
-void WidgetLineRyusenDir::mouseReleaseEvent(QMouseEvent* e)
-{
-    m_dragging = false;
-    updateMousePos(e);
-    update();
-    emit released();
 }
 
 // ---- the dialog ----

@@ -3,15 +3,13 @@
 
 #include "app/dialogs/filter/dialog_filter_line.h"
 
-#include <QWidget>
-
 namespace zelk {
 class CFilterLineParallel;
 }
 
 // The last point picked, as fractions of the control; the direction points from the
 // middle toward it (the middle itself gives 0, to the right).
-class WidgetLineRyusenDir : public QWidget {
+class WidgetLineRyusenDir : public WidgetLinePointPicker {
     Q_OBJECT
 
 public:
@@ -19,21 +17,10 @@ public:
     static double mMy;
     static double Angle();
 
-    explicit WidgetLineRyusenDir(QWidget* parent);
-    QSize sizeHint() const override;
-
-signals:
-    void released();
+    explicit WidgetLineRyusenDir(QWidget* parent) : WidgetLinePointPicker(parent, mMx, mMy) {}
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-
-private:
-    void updateMousePos(QMouseEvent* e);
-    bool m_dragging = false;
 };
 
 class DialogFilterLineRyusen;

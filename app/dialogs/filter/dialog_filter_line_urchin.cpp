@@ -1,9 +1,6 @@
 #include "app/dialogs/filter/dialog_filter_line_urchin.h"
 
-#include "_vazav/document/document_engine.h"
-#include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_filter.h"
-#include "_vazav/layer/selection.h"
 #include "zelk/core/vazav.h"
 #include "zelk/effect/comic_lines.h"
 
@@ -45,19 +42,10 @@ QSize DialogFilterLineUrchin::sizeHint() const { return QSize(zelk::CVazav::MagI
 
 void DialogFilterLineUrchin::BeforeParam()
 {
-    zelk::HeronCanvas* canvas = Heron();
-    if (!canvas) return;
-    const zelk::CVazavEngine& e = canvas->Engine();
-    const zelk::CVazavSelect* select = e.CurrentSelect();
-    const zelk::CImageTile<zelk::CImage8>* mask = select ? select->GetMask() : nullptr;
-    if (mask && mask->AllocatedTiles() > 0) {
-        const zelk::NRECT r = mask->ColoredRectDetail();
-        m_cx = r.x + r.width / 2;
-        m_cy = r.y + r.height / 2;
-    } else {
-        m_cx = e.Width() / 2;
-        m_cy = e.Height() / 2;
-    }
+    zelk::NRECT r;
+    if (!ReferenceRect(r)) return;
+    m_cx = r.x + r.width / 2;
+    m_cy = r.y + r.height / 2;
 }
 
 void DialogFilterLineUrchin::GetLineInfo(zelk::CFilterLineUrchin& lines) const

@@ -474,8 +474,17 @@ TEST_F(FilterBlurDialogs, TheCentresFollowTheCanvasOrTheSelectionsBounds)
         d.GetLineInfo(lines);
         EXPECT_DOUBLE_EQ(d.CenterX(), 12);
         EXPECT_DOUBLE_EQ(d.CenterY(), 24);
+        // A drag beyond the map holds the centre at its edge.
+        WidgetLineConcentCenter* map = d.CenterMap();
+        QTest::mouseClick(map, Qt::LeftButton, {}, QPoint(-20, map->height() * 3));
+        EXPECT_DOUBLE_EQ(WidgetLineConcentCenter::mMx, 0.0);
+        EXPECT_DOUBLE_EQ(WidgetLineConcentCenter::mMy, 1.0);
+        d.GetLineInfo(lines);
+        EXPECT_DOUBLE_EQ(d.CenterX(), 0);
+        EXPECT_DOUBLE_EQ(d.CenterY(), 48);
         d.ResetButton()->pressed();
         EXPECT_DOUBLE_EQ(WidgetLineConcentCenter::mMx, 0.5);
+        EXPECT_DOUBLE_EQ(WidgetLineConcentCenter::mMy, 0.5);
     }
     DialogFilterLineUrchin u(window.get(), nullptr);
     EXPECT_DOUBLE_EQ(u.CenterX(), 24);
