@@ -91,6 +91,20 @@ void DialogFilterLine::AddSliders(QBoxLayout* column, const std::vector<NSlider>
     column->addLayout(buttons);
 }
 
+QBoxLayout* DialogFilterLine::AddMapColumns(WidgetLinePointPicker* map, const QString& caption)
+{
+    auto* columns = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    left->addWidget(map);
+    left->addWidget(new QLabel(caption, this));
+    left->addStretch();
+    auto* right = new QVBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(right);
+    connect(map, &WidgetLinePointPicker::released, this, [this] { UpdateChild(); });
+    return right;
+}
+
 void DialogFilterLine::ConnectControls()
 {
     for (const NRow& r : m_rows) {

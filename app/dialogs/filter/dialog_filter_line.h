@@ -84,6 +84,9 @@ protected:
     // (the next id); the dialog connects them once its own controls exist.
     void AddSliders(QBoxLayout* column, const std::vector<NSlider>& sliders, int resetId);
     void ConnectControls();
+    // The two-column layout of a dialog with a point map: the map and its caption on
+    // the left; the right column is returned for the sliders.
+    QBoxLayout* AddMapColumns(WidgetLinePointPicker* map, const QString& caption);
     // The length, length randomness, width, density and density randomness of the
     // first five sliders.
     void FillCommon(zelk::CFilterLineBase& lines) const;

@@ -52,15 +52,8 @@ DialogFilterLineConcent::DialogFilterLineConcent(WidgetCanvas* canvas, QWidget* 
 {
     gDialogFilterLineConcent = this;
     setWindowTitle(Str(0));
-    auto* columns = new QHBoxLayout(this);
-    auto* left = new QVBoxLayout;
     m_map = new WidgetLineConcentCenter(this);
-    left->addWidget(m_map);
-    left->addWidget(new QLabel(Str(12), this));
-    left->addStretch();
-    auto* right = new QVBoxLayout;
-    columns->addLayout(left);
-    columns->addLayout(right);
+    QBoxLayout* right = AddMapColumns(m_map, Str(12));
     AddSliders(right,
                {{&gLength, 70, 1, 100, 1, " %"},
                 {&gLenran, 20, 0, 100, 2, " %"},
@@ -72,7 +65,6 @@ DialogFilterLineConcent::DialogFilterLineConcent(WidgetCanvas* canvas, QWidget* 
     AddButtons(right);
     InitParam(false);
     ConnectControls();
-    connect(m_map, &WidgetLineConcentCenter::released, this, &DialogFilterLineConcent::UpdateChild);
     SetConstructed();
 }
 

@@ -57,15 +57,8 @@ DialogFilterLineRyusen::DialogFilterLineRyusen(WidgetCanvas* canvas, QWidget* pa
 {
     gDialogFilterLineRyusen = this;
     setWindowTitle(Str(0));
-    auto* columns = new QHBoxLayout(this);
-    auto* left = new QVBoxLayout;
     m_dir = new WidgetLineRyusenDir(this);
-    left->addWidget(m_dir);
-    left->addWidget(new QLabel(Str(8), this));
-    left->addStretch();
-    auto* right = new QVBoxLayout;
-    columns->addLayout(left);
-    columns->addLayout(right);
+    QBoxLayout* right = AddMapColumns(m_dir, Str(8));
     AddSliders(right,
                {{&gLength, 70, 1, 100, 1, " %"},
                 {&gLenran, 20, 0, 100, 2, " %"},
@@ -75,7 +68,6 @@ DialogFilterLineRyusen::DialogFilterLineRyusen(WidgetCanvas* canvas, QWidget* pa
                6);
     AddButtons(right);
     ConnectControls();
-    connect(m_dir, &WidgetLineRyusenDir::released, this, &DialogFilterLineRyusen::UpdateChild);
     SetConstructed();
 }
 
