@@ -124,10 +124,17 @@ public:
         int PreviewRadius() const { return m_radius; }
         // Frees the job's images; the next step shows nothing until a Start.
         void Clear();
+        // The work copy was rebuilt meanwhile (the layer shown unblurred): the next
+        // step shows every row done, not only its own.
+        void Shown();
 
     private:
         std::unique_ptr<CLensBlur> m_job;
         int m_radius = 0;
+        bool m_shownAll = false;
+        // Where the layer sits on the canvas.
+        double m_ofsX = 0;
+        double m_ofsY = 0;
     };
     // The comic line effects in the foreground colour, the generator's slider fields
     // taken from lines, its random numbers from NRandSeed(seed) (on a private state of

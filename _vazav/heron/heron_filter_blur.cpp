@@ -199,6 +199,10 @@ bool HeronFilter::LensPreview::Start(HeronCanvas* canvas, double radius, double 
     SetFilterInfoPreview(d.view, layer, &info);
     if (!m_job->Init(&info, *w->image32, r, brightness)) return false;
     m_radius = r;
+    m_ofsX = layer->OfsX();
+    m_ofsY = layer->OfsY();
+    // The copy holds the source: the first step need only show its own rows.
+    m_shownAll = true;
     return true;
 }
 
@@ -214,15 +218,32 @@ bool HeronFilter::LensPreview::Step(HeronCanvas* canvas, unsigned long budgetMs)
         Clear();
         return true;
     }
+    const int from = m_job->CurrentRow();
     if (Running()) {
         if (NMultiThread())
             m_job->ProcessMT(budgetMs);
         else
             m_job->Process(budgetMs);
     }
-    // Also a finished job: the rows come back after the layer was shown unblurred.
-    w->image32->Copy(out);
-    canvas->OnUpdateViewDirty();
+    if (m_shownAll) {
+        // Only the band of tile rows this slice computed, and only its part of the
+        // window drawn again.
+        const int top = from / out.TILE * out.TILE;
+        const int rows = std::min(out.Height(), m_job->CurrentRow() + 1) - top;
+        if (rows <= 0) return !Running();
+        const NRECT band(0, top, out.Width(), rows);
+        w->image32->Copy(out, &band);
+        const double s = work->Scale() > 0 ? work->Scale() : 1.0;
+        d.view->AddDirty(int(std::floor(m_ofsX)), int(std::floor(top / s + m_ofsY)) - 1,
+                         int(out.Width() / s) + 2, int(std::ceil(rows / s)) + 2);
+        d.view->UpdateViewFast();
+    } else {
+        // Every row done so far, also of a finished job: after the layer was shown
+        // unblurred they come back at once.
+        w->image32->Copy(out);
+        m_shownAll = true;
+        canvas->OnUpdateViewDirty();
+    }
     return !Running();
 }
 
@@ -233,6 +254,8 @@ void HeronFilter::LensPreview::Clear()
     m_job = std::make_unique<CLensBlur>();
     m_radius = 0;
 }
+
+void HeronFilter::LensPreview::Shown() { m_shownAll = false; }
 
 // ---- the comic line effects ----
 

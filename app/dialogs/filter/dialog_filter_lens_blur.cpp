@@ -84,6 +84,7 @@ void DialogFilterLensBlur::InitProgressPreview()
     zelk::HeronCanvas* canvas = Heron();
     if (!canvas) return;
     m_running = m_job.Start(canvas, radiusValue(), brightValue());
+    m_firstSlice = true;
     RepaintCanvas();
 }
 
@@ -92,10 +93,14 @@ void DialogFilterLensBlur::UpdateChild()
     zelk::HeronCanvas* canvas = Heron();
     if (!canvas || !m_running) return;
     if (PreviewOn()) {
-        if (m_job.Step(canvas, SLICE_MS)) m_running = false;
+        // The first rows after a restart come within a frame's time.
+        const unsigned long budget = m_firstSlice ? FIRST_SLICE_MS : SLICE_MS;
+        m_firstSlice = false;
+        if (m_job.Step(canvas, budget)) m_running = false;
     } else {
         // The job keeps its rows: checking the box again shows them at once.
         zelk::HeronFilter::Original_Preview(canvas);
+        m_job.Shown();
         m_running = false;
     }
     RepaintCanvas();

@@ -415,6 +415,7 @@ TEST(HeronLensPreview, ShowingTheLayerUnblurredKeepsTheRowsDone)
     auto partial = std::make_unique<T32>();
     partial->Copy(*work.WorkAt(0)->image32);
     HeronFilter::Original_Preview(f.c.get());
+    job.Shown();
     EXPECT_TRUE(Same(*work.WorkAt(0)->image32, f.layer().Img32()));
     // The next slice shows every row of the first one again, and more.
     job.Step(f.c.get(), 0);
