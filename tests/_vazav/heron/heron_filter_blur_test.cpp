@@ -385,6 +385,34 @@ TEST(HeronLines, AtAReducedZoomThePreviewDrawsTheSameLinesScaled)
     EXPECT_FALSE(Same(*work.WorkAt(0)->image8, f.layer().Img8()));
 }
 
+TEST(HeronLines, AOneBitLayerPreviewsIntoItsReductionOrItsOwnDepth)
+{
+    // At 1/2 the copy of a 1-bit layer is an 8-bit reduction, drawn with the 8-bit
+    // ink; at zoom 1 the 1-bit copy itself.
+    for (double zoom : {1.0, 0.5}) {
+        NLineSet set;
+        NBlurCanvas f(128, 96, Layer1Bpp);
+        f.c->View()->Info()->SetZoom(zoom);
+        f.c->OnUpdateView();
+        HeronFilter::Original_Preview(f.c.get());
+        CVazavViewFilter& work = *f.c->View()->Filter();
+        CVazavViewFilter::Data& w = *work.WorkAt(0);
+        T8 before8;
+        T1 before1;
+        if (w.image8) before8.Copy(*w.image8);
+        if (w.image1) before1.Copy(*w.image1);
+        PreviewLines(Concentrated, f.c.get(), set, 9);
+        CVazavViewFilter::Data& after = *work.WorkAt(0);
+        if (zoom < 1) {
+            ASSERT_TRUE(after.image8);
+            EXPECT_FALSE(Same(*after.image8, before8));
+        } else {
+            ASSERT_TRUE(after.image1);
+            EXPECT_FALSE(Same(*after.image1, before1));
+        }
+    }
+}
+
 // ---- the lens preview ----
 
 TEST(HeronLensPreview, SlicesAtZoomOneEndInTheApplysPixels)
@@ -475,6 +503,24 @@ TEST(HeronMotionThumb, TheLayerIsFittedCentredOnWhiteAndBlurredAtTheFittedScale)
     EXPECT_NE(out.PixelAddress(100, 75)->argb, mid.argb);
     NBlurCanvas g(64, 64, Layer16Bpp);
     EXPECT_FALSE(HeronFilter::MotionBlur_Thumb(g.c.get(), 200, 150, 10, 0.0, out));
+}
+
+TEST(HeronMotionThumb, TheDistanceIsScaledToTheFittedWidthTruncatedAndAtLeastOne)
+{
+    // 800 wide into 200: a quarter of the slider distance.
+    NBlurCanvas f(800, 400, Layer8Bpp);
+    auto thumb = [&](double distance) {
+        CImage32 out;
+        EXPECT_TRUE(HeronFilter::MotionBlur_Thumb(f.c.get(), 200, 150, distance, 0.3, out));
+        std::string s;
+        for (int y = 0; y < out.Height(); ++y)
+            s.append(reinterpret_cast<const char*>(out.PixelAddress(0, y)), size_t(out.Width()) * 4);
+        return s;
+    };
+    EXPECT_EQ(thumb(40), thumb(43)) << "both 10";
+    EXPECT_NE(thumb(40), thumb(44)) << "10 against 11";
+    EXPECT_EQ(thumb(3), thumb(0.5)) << "both raised to 1";
+    EXPECT_NE(thumb(3), thumb(8)) << "1 against 2";
 }
 
 } // namespace
