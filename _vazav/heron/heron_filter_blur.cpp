@@ -7,6 +7,7 @@
 #include "_vazav/layer/selection.h"
 #include "zelk/core/random.h"
 #include "zelk/effect/comic_lines.h"
+#include "zelk/filter/filter_info.h"
 #include "zelk/filter/lens_blur.h"
 #include "zelk/filter/motion_blur.h"
 
@@ -91,11 +92,29 @@ void LinePreview(HeronCanvas* canvas, const L& lines, unsigned long seed, R&& ra
         set.oversample = false;
         const CVazavControl& control = *d.event->Control();
         const double s = work->Scale();
+        CFilterInfo shown;
+        SetFilterInfoPreview(d.view, layer, &shown);
         ForWorkImages<D32 | D8 | D1>(*layer, *w, [&](auto& image) {
-            DrawSeeded(set, seed, [&](L& l) {
-                NRECT layout(0, 0, d.core->Width(), d.core->Height());
-                rasterlize(l, &image, &layout, s, InkOf(control, &image));
-            });
+            auto draw = [&](auto& target) {
+                DrawSeeded(set, seed, [&](L& l) {
+                    NRECT layout(0, 0, d.core->Width(), d.core->Height());
+                    rasterlize(l, &target, &layout, s, InkOf(control, &target));
+                });
+            };
+            using Tiled = std::decay_t<decltype(image)>;
+            // The apply fills only the selection; so does the preview, where the copy
+            // has a depth the selection can be merged into.
+            if constexpr (!std::is_same<Tiled, CImageTile<CImage1>>::value) {
+                if (shown.mask) {
+                    Tiled drawn;
+                    if (drawn.Copy(image)) {
+                        draw(drawn);
+                        MergeWithMask(&shown, image, drawn);
+                        return;
+                    }
+                }
+            }
+            draw(image);
         });
     }
     canvas->OnUpdateViewDirty();

@@ -385,6 +385,25 @@ TEST(HeronLines, AtAReducedZoomThePreviewDrawsTheSameLinesScaled)
     EXPECT_FALSE(Same(*work.WorkAt(0)->image8, f.layer().Img8()));
 }
 
+TEST(HeronLines, ThePreviewDrawsOnlyInsideTheSelectionAsTheApplyFills)
+{
+    for (TLines kind : {Concentrated, Parallel, Urchin}) {
+        NLineSet set;
+        NBlurCanvas f(128, 96, Layer32Bpp);
+        f.Select(NRECT(20, 10, 60, 50));
+        PreviewLines(kind, f.c.get(), set, 21);
+        const T32& shown = *f.c->View()->Filter()->WorkAt(0)->image32;
+        int inside = 0, outside = 0;
+        for (int y = 0; y < 96; ++y)
+            for (int x = 0; x < 128; ++x) {
+                const bool in = x >= 20 && x < 80 && y >= 10 && y < 60;
+                if (!(Peek(shown, x, y) == Peek(f.layer().Img32(), x, y))) ++(in ? inside : outside);
+            }
+        EXPECT_GT(inside, 0) << kind;
+        EXPECT_EQ(outside, 0) << kind;
+    }
+}
+
 TEST(HeronLines, AOneBitLayerPreviewsIntoItsReductionOrItsOwnDepth)
 {
     // At 1/2 the copy of a 1-bit layer is an 8-bit reduction, drawn with the 8-bit

@@ -285,8 +285,8 @@ TEST_F(FilterBlurDialogs, OkEqualsTheTwinUndoesByteForByteAndCancelLeavesEveryth
         EXPECT_EQ(applied, LayerPixels(*twin));
         EXPECT_EQ(Steps(*window), steps + 1);
         if (!preview.empty()) {
-            if (row.exactPreview && !row.selected) EXPECT_EQ(preview, applied);
-            if (!row.exactPreview && !row.selected)
+            if (row.exactPreview) EXPECT_EQ(preview, applied);
+            if (!row.exactPreview)
                 EXPECT_LT(FarApart(preview, applied, row.layer == zelk::Layer32Bpp), kSide * kSide / 50);
         }
         window->Canvas()->OnUndo();
