@@ -385,6 +385,37 @@ TEST(HeronLines, AtAReducedZoomThePreviewDrawsTheSameLinesScaled)
     EXPECT_FALSE(Same(*work.WorkAt(0)->image8, f.layer().Img8()));
 }
 
+bool StopAtOnce(CCallbackInfo) { return false; }
+
+// Reports are at most one per 100 ms: a clock that moves 200 ms a reading lets every
+// report through.
+uint64_t g_racing = 0;
+uint64_t RacingClock() { return g_racing += 200; }
+
+TEST(HeronLines, ACancelledApplyChangesNothingAndRecordsNoStep)
+{
+    NSetTickSource(&RacingClock);
+    struct NRestore {
+        ~NRestore() { NSetTickSource(nullptr); }
+    } restore;
+    NLineSet set;
+    NBlurCanvas f(96, 72, Layer32Bpp);
+    const std::string before = Pixels(f.layer());
+    const std::function<void()> applies[] = {
+        [&] { HeronFilter::LineRadial(f.c.get(), set.radial, set.cx, set.cy, 1, &StopAtOnce); },
+        [&] { HeronFilter::LineParallel(f.c.get(), set.parallel, 1, &StopAtOnce); },
+        [&] { HeronFilter::LineUrchin(f.c.get(), set.urchin, set.cx, set.cy, 1, &StopAtOnce); },
+        [&] { HeronFilter::LensBlur(f.c.get(), 3, 2.0, &StopAtOnce); },
+    };
+    int i = 0;
+    for (const auto& apply : applies) {
+        apply();
+        EXPECT_TRUE(Pixels(f.layer()) == before) << i;
+        EXPECT_EQ(f.Steps(), 0) << i;
+        ++i;
+    }
+}
+
 TEST(HeronLines, ThePreviewDrawsOnlyInsideTheSelectionAsTheApplyFills)
 {
     for (TLines kind : {Concentrated, Parallel, Urchin}) {
