@@ -1,6 +1,6 @@
 // The lens blur dialog: a radius on a piecewise-linear slider scale and a
 // brightness exponent. The preview is computed progressively: a resumable job runs
-// in slices of 100 ms on a 50 ms timer (the first after a restart 20 ms, so that rows
+// in slices of 100 ms on a 50 ms timer (the first after a restart 5 ms, so that rows
 // show within a frame), and the canvas shows the rows done so far; a change restarts
 // the job once the sliders rest for 301 ms.
 #pragma once
@@ -28,7 +28,7 @@ public:
     static constexpr int SETTLE_MS = 301;
     static constexpr int PERIOD_MS = 50;
     static constexpr unsigned long SLICE_MS = 100;
-    static constexpr unsigned long FIRST_SLICE_MS = 20;
+    static constexpr unsigned long FIRST_SLICE_MS = 5;
 
     DialogFilterLensBlur(WidgetCanvas* canvas, QWidget* parent);
     ~DialogFilterLensBlur() override;
