@@ -35,7 +35,10 @@ using filter_test::FilterDialogFixture;
 constexpr double kPi = 3.14159265358979323846;
 
 std::atomic<uint64_t> gNow{0};
-uint64_t DrivenClock() { return gNow.load(); }
+// Racing: every reading moves the clock 200 ms on, so a time budget ends after the
+// first batch of work.
+std::atomic<bool> gRacing{false};
+uint64_t DrivenClock() { return gRacing ? gNow += 200 : gNow.load(); }
 
 struct NDrivenClock {
     explicit NDrivenClock(uint64_t start)
@@ -43,7 +46,11 @@ struct NDrivenClock {
         gNow = start;
         zelk::NSetTickSource(&DrivenClock);
     }
-    ~NDrivenClock() { zelk::NSetTickSource(nullptr); }
+    ~NDrivenClock()
+    {
+        zelk::NSetTickSource(nullptr);
+        gRacing = false;
+    }
 };
 
 static_assert(kFilterKindMotionBlur == int(TFilterDialog::MotionBlur),
@@ -338,16 +345,31 @@ TEST_F(FilterBlurDialogs, TheLensPreviewRestartsOnceTheSlidersRestAndResumesAfte
         d.Tick();
         EXPECT_EQ(d.Job().PreviewRadius(), 4) << "restarted before the rest of 301 ms";
         gNow = 10301;
+        gRacing = true;
         d.Tick();
         EXPECT_EQ(d.Job().PreviewRadius(), 30);
-        // Preview off shows the layer at once; on again, the rows done come back.
-        const std::vector<uint64_t> partial = PreviewPixels(*window);
+        EXPECT_TRUE(d.Running()) << "one batch of rows, then the slice ends";
+        const std::vector<uint64_t> layer = Pixels(*window), partial = PreviewPixels(*window);
+        EXPECT_NE(partial, layer);
+        // Preview off shows the layer at once and computes nothing more.
         d.PreviewBox()->click();
-        EXPECT_EQ(PreviewPixels(*window), Pixels(*window));
+        EXPECT_EQ(PreviewPixels(*window), layer);
         d.Tick();
-        EXPECT_EQ(PreviewPixels(*window), Pixels(*window)) << "no slice while the box is off";
+        EXPECT_EQ(PreviewPixels(*window), layer);
+        // On again: every row done before comes back, and the job goes on.
         d.PreviewBox()->click();
-        EXPECT_NE(PreviewPixels(*window), Pixels(*window));
+        const std::vector<uint64_t> resumed = PreviewPixels(*window);
+        int kept = 0, lost = 0, more = 0;
+        for (size_t i = 0; i < layer.size() && i < partial.size() && i < resumed.size(); ++i) {
+            if (partial[i] != layer[i])
+                ++(resumed[i] == partial[i] ? kept : lost);
+            else if (resumed[i] != layer[i])
+                ++more;
+        }
+        EXPECT_GT(kept, 0);
+        EXPECT_EQ(lost, 0);
+        EXPECT_GT(more, 0);
+        gRacing = false;
         while (d.Running()) d.Tick();
         return int(QDialog::Rejected);
     });
