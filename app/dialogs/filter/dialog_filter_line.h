@@ -20,7 +20,7 @@ class QSlider;
 namespace zelk {
 class CFilterLineBase;
 struct NRECT;
-}
+} // namespace zelk
 
 // A square map on which the user picks a point, kept as fractions of its width and
 // height (clamped to 0 to 1) in statics of the subclass; each subclass draws it.
