@@ -17,11 +17,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace zelk {
 
+class CFilterLineParallel;
+class CFilterLineRadial;
+class CFilterLineUrchin;
 class CGradMapMaker;
+class CLensBlur;
 class CVazavLayer;
 class HeronCanvas;
 struct CFilterInfo;
@@ -83,12 +88,74 @@ public:
     // The filters with no test of their own that work on one operand: the deepest
     // selected layer has more than minBpp - 1 bits, the current layer is its own
     // operand (not its mask), and with single exactly one bitmap layer is selected.
-    // Motion and radial blur ask 8 and single, lens blur 32 and single, the line
-    // effects 1 and single, the colour balance entry 32 alone.
+    // The colour balance entry asks 32 alone.
     static bool Operand_Enabled(HeronCanvas* canvas, int minBpp, bool single);
-    static bool MotionBlur_Enabled(HeronCanvas* canvas) { return Operand_Enabled(canvas, 8, true); }
-    static bool LensBlur_Enabled(HeronCanvas* canvas) { return Operand_Enabled(canvas, 32, true); }
-    static bool LineEffect_Enabled(HeronCanvas* canvas) { return Operand_Enabled(canvas, 1, true); }
+
+    // ---- lens blur, motion blur and the comic line effects ----
+    // Each admits what its apply changes and nothing else: one selected bitmap layer,
+    // current and its own operand, of 32 bits (lens), 32 or 8 bits (motion, and the
+    // radial blur entry), 32, 8 or 1 bit (line effects).
+    static bool MotionBlur_Enabled(HeronCanvas* canvas);
+    static bool LensBlur_Enabled(HeronCanvas* canvas);
+    static bool LineEffect_Enabled(HeronCanvas* canvas);
+    // The current layer fitted into a width x height picture on white (centred, aspect
+    // kept), blurred over distance x fitted width / layer width (at least 1) along
+    // angle. False, out untouched, without a 32- or 8-bit current layer.
+    static bool MotionBlur_Thumb(HeronCanvas* canvas, int width, int height, double distance, double angle,
+                                 CImage32& out);
+    // The lens preview in slices: Start rebuilds the current layer's work copy and
+    // prepares the job at the preview scale (radius x scale, halves away from zero, at
+    // least 1); each Step computes rows for about budgetMs (one batch at least) and
+    // shows them, redrawing only their band. Only a 32-bit current layer runs. The owner (the dialog) keeps it between
+    // timer ticks; Clear frees its images.
+    class LensPreview {
+    public:
+        LensPreview();
+        ~LensPreview();
+        LensPreview(const LensPreview&) = delete;
+        LensPreview& operator=(const LensPreview&) = delete;
+        // True when a job was prepared.
+        bool Start(HeronCanvas* canvas, double radius, double brightness);
+        // True when the job has no more rows (or none was prepared). A finished job's
+        // step shows its rows again.
+        bool Step(HeronCanvas* canvas, unsigned long budgetMs);
+        bool Running() const;
+        // The radius the last Start handed to the job; 0 when none is prepared.
+        int PreviewRadius() const { return m_radius; }
+        // Frees the job's images; the next step shows nothing until a Start.
+        void Clear();
+        // The work copy was rebuilt meanwhile (the layer shown unblurred): the next
+        // step shows every row done, not only its own.
+        void Shown();
+
+    private:
+        std::unique_ptr<CLensBlur> m_job;
+        int m_radius = 0;
+        bool m_shownAll = false;
+        // Where the layer sits on the canvas.
+        double m_ofsX = 0;
+        double m_ofsY = 0;
+    };
+    // The comic line effects in the foreground colour, the generator's slider fields
+    // taken from lines, its random numbers from NRandSeed(seed) (on a private state of
+    // the calling thread, so the same seed draws the same lines everywhere). The
+    // preview draws into the work copy at the preview scale, limited to the shown
+    // canvas and (but in a 1-bit copy) the selection; the apply draws at full size, oversampled, into a coverage image and
+    // fills the current layer through it (and the selection) as one step.
+    static void LineRadial_Preview(HeronCanvas* canvas, const CFilterLineRadial& lines, double cx, double cy,
+                                   unsigned long seed);
+    static void LineRadial(HeronCanvas* canvas, const CFilterLineRadial& lines, double cx, double cy,
+                           unsigned long seed, TProgress progress);
+    static void LineParallel_Preview(HeronCanvas* canvas, const CFilterLineParallel& lines,
+                                     unsigned long seed);
+    static void LineParallel(HeronCanvas* canvas, const CFilterLineParallel& lines, unsigned long seed,
+                             TProgress progress);
+    static void LineUrchin_Preview(HeronCanvas* canvas, const CFilterLineUrchin& lines, double cx, double cy,
+                                   unsigned long seed);
+    static void LineUrchin(HeronCanvas* canvas, const CFilterLineUrchin& lines, double cx, double cy,
+                           unsigned long seed, TProgress progress);
+    // ---- end of lens blur, motion blur and the comic line effects ----
+
     static void MotionBlur_Preview(HeronCanvas* canvas, double distance, double angle);
     static void MotionBlur(HeronCanvas* canvas, double distance, double angle, TProgress progress);
     static void LensBlur_Preview(HeronCanvas* canvas, int radius, double brightness);

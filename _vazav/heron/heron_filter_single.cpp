@@ -16,6 +16,7 @@
 #include "zelk/filter/motion_blur.h"
 
 #include <algorithm>
+#include <cmath>
 #include <type_traits>
 
 namespace zelk {
@@ -80,7 +81,8 @@ void HeronFilter::MotionBlur_Preview(HeronCanvas* canvas, double distance, doubl
 {
     PreviewEntries(canvas, true,
                    [&](CVazavLayer& layer, CVazavViewFilter::Data& w, CFilterInfo& info, double s) {
-                       const double n = std::max(1.0, distance * s);
+                       // Whole pixels at the preview scale, as the dialog shows them.
+                       const double n = std::max(1.0, std::trunc(distance * s));
                        ForWorkImages<D32 | D8 | DPlain>(
                            layer, w, [&](auto& image) { zelk::MotionBlur(&info, image, n, angle); });
                    });

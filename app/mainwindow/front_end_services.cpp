@@ -4,6 +4,7 @@
 #include "app/canvas/canvas_services.h"
 #include "app/dialogs/document/dialog_bg_color.h"
 #include "app/dialogs/document/widget_bg.h"
+#include "app/dialogs/filter/filter_dialogs_blur.h"
 #include "app/i18n/engine_texts.h"
 #include "app/mainwindow/filter_dialogs_color.h"
 #include "app/mainwindow/mainwindow.h"
@@ -20,4 +21,5 @@ void InstallFrontEndServices()
     MainWindow::installCanvasPostHooks();
     WidgetBG::SetColorAsk(&DialogBgColor::AskColor);
     InstallFilterDialogsColor();
+    InstallFilterDialogsBlur();
 }

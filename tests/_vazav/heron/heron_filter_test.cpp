@@ -240,10 +240,10 @@ INSTANTIATE_TEST_SUITE_P(
         NEnableCase{"Swirl", HeronFilter::Swirl_Enabled, "0000000"},
         NEnableCase{"Wave", HeronFilter::Wave_Enabled, "0000000"},
         NEnableCase{"Median", HeronFilter::Median_Enabled, "0000000"},
-        // The menu's entries without a test of their own: depth, own operand, one bitmap.
-        NEnableCase{"MotionBlur", HeronFilter::MotionBlur_Enabled, "1101000"},
+        // The menu's entries: only the depths their applies change, own operand, one bitmap.
+        NEnableCase{"MotionBlur", HeronFilter::MotionBlur_Enabled, "1100000"},
         NEnableCase{"LensBlur", HeronFilter::LensBlur_Enabled, "1000000"},
-        NEnableCase{"LineEffect", HeronFilter::LineEffect_Enabled, "1111000"},
+        NEnableCase{"LineEffect", HeronFilter::LineEffect_Enabled, "1110000"},
         NEnableCase{"Operand 32 of many",
                     [](HeronCanvas* c) { return HeronFilter::Operand_Enabled(c, 32, false); }, "1000010"}),
     NByFilter());
