@@ -116,11 +116,10 @@ private:
 };
 
 // The current layer fitted into 260 x 260: a 32-bit layer as it is, an 8-bit one
-// black on white; every other kind leaves it empty (the checkerboard alone).
-zelk::CImage32 RotatePreview(zelk::HeronCanvas& canvas)
+// black on white; false for every other kind (the checkerboard alone).
+bool RotatePreview(zelk::HeronCanvas& canvas, zelk::CImage32& preview)
 {
-    zelk::CImage32 preview;
-    preview.Resize(0, 0);
+    bool made = false;
     canvas.RunEdit([&](zelk::CVazavEditContext& e) {
         zelk::CVazavEngine* doc = e.Core();
         zelk::CVazavLayer* layer = doc ? doc->LayerAt(doc->ActiveIndex()) : nullptr;
@@ -137,6 +136,7 @@ zelk::CImage32 RotatePreview(zelk::HeronCanvas& canvas)
         zelk::CImage8 t8;
         layer->UpdateThumb(&t64, &t32, &t16, &t8);
         zelk::CVazavLayer::SetThumbSetting(saved);
+        made = true;
         if (layer->Type() == zelk::Layer32Bpp) {
             preview.Copy(&t32);
             return;
@@ -148,7 +148,7 @@ zelk::CImage32 RotatePreview(zelk::HeronCanvas& canvas)
             for (int x = 0; x < t8.Width(); ++x)
                 preview.PixelSet(x, y, zelk::MakeBpp32(0xFF000000u), t8.PixelGet(x, y).v);
     });
-    return preview;
+    return made;
 }
 
 bool AskRotate(double* degrees)
@@ -156,7 +156,9 @@ bool AskRotate(double* degrees)
     zelk::HeronCanvas* canvas = ActiveCanvas();
     if (!canvas) return false;
     const zelk::CVazavLayer* layer = canvas->Engine().LayerAt(canvas->Engine().ActiveIndex());
-    DialogLayerRotate dialog(RotatePreview(*canvas), !(layer && layer->IsText()));
+    zelk::CImage32 preview;
+    const bool made = RotatePreview(*canvas, preview);
+    DialogLayerRotate dialog(made ? &preview : nullptr, !(layer && layer->IsText()));
     if (CanvasExec(dialog) != QDialog::Accepted) return false;
     *degrees = dialog.Deg();
     return true;

@@ -22,7 +22,7 @@ int DialogLayerRotate::gPosY = 0;
 WidgetLayerRotate::WidgetLayerRotate(const zelk::CImage32* image, QWidget* parent)
     : QWidget(parent), m_image(image)
 {
-    m_view.Resize(image->Width() + 20, image->Height() + 20);
+    m_view.Resize((image ? image->Width() : 0) + 20, (image ? image->Height() : 0) + 20);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::OpenHandCursor);
     Render();
@@ -41,7 +41,7 @@ void WidgetLayerRotate::SetAngle(double degrees)
 void WidgetLayerRotate::Render()
 {
     m_view.FillChecker(zelk::MakeBpp32(0xFFF0F0F0u), zelk::MakeBpp32(0xFFE0E0E0u), 16);
-    if (m_image->Width() <= 0 || m_image->Height() <= 0) return;
+    if (!m_image) return;
     const zelk::CVector2<double> scale{1.0, 1.0};
     zelk::BltRotZoomTiled(&m_view, m_image, -zelk::Rad(m_angle), 1.0, zelk::AA2PGF_BL(m_angle != 0.0), &scale,
                           0, 0, m_view.Width(), m_view.Height(), m_image->Width() / 2, m_image->Height() / 2,
@@ -87,11 +87,11 @@ void WidgetLayerRotate::mouseReleaseEvent(QMouseEvent*)
     emit released(m_angle);
 }
 
-DialogLayerRotate::DialogLayerRotate(const zelk::CImage32& preview, bool showPreview, QWidget* parent)
-    : QDialog(parent)
+DialogLayerRotate::DialogLayerRotate(const zelk::CImage32* preview, bool showPreview, QWidget* parent)
+    : QDialog(parent), m_hasImage(preview != nullptr)
 {
     zelk::RemoveQuestion(this);
-    m_image.Copy(&preview);
+    if (preview) m_image.Copy(preview);
     setWindowTitle(Trans_StrRotate(0));
     auto* box = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
@@ -100,7 +100,7 @@ DialogLayerRotate::DialogLayerRotate(const zelk::CImage32& preview, bool showPre
     row->addWidget(m_edit, 1);
     row->addWidget(new QLabel(Trans_StrRotate(2), this), 1);
     box->addLayout(row);
-    m_preview = new WidgetLayerRotate(&m_image, this);
+    m_preview = new WidgetLayerRotate(m_hasImage ? &m_image : nullptr, this);
     m_preview->setVisible(showPreview);
     box->addWidget(m_preview);
     AddOkCancelRow(this, box);

@@ -21,7 +21,8 @@ class QShowEvent;
 class WidgetLayerRotate : public QWidget {
     Q_OBJECT
 public:
-    // image is not owned and must outlive the widget.
+    // image is not owned and must outlive the widget; null shows the checkerboard
+    // alone, 20 x 20.
     WidgetLayerRotate(const zelk::CImage32* image, QWidget* parent = nullptr);
     QSize sizeHint() const override;
 
@@ -52,9 +53,9 @@ private:
 class DialogLayerRotate : public QDialog {
     Q_OBJECT
 public:
-    // preview: the layer's picture (empty for kinds without one); showPreview false
-    // for a text layer, whose angle is typed only.
-    DialogLayerRotate(const zelk::CImage32& preview, bool showPreview, QWidget* parent = nullptr);
+    // preview: the layer's picture, null for kinds without one; showPreview false for
+    // a text layer, whose angle is typed only.
+    DialogLayerRotate(const zelk::CImage32* preview, bool showPreview, QWidget* parent = nullptr);
 
     // The angle in degrees, with the fraction a drag left.
     double Deg() const { return m_preview->Angle(); }
@@ -74,4 +75,5 @@ private:
     void onReleased(double degrees);
 
     zelk::CImage32 m_image;
+    bool m_hasImage = false;
 };
