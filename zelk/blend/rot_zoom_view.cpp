@@ -13,15 +13,42 @@ namespace zelk {
 
 namespace {
 
+// The bilinear mix of PixelGetAA for taps of any alpha (pixel_sample.h): U = sum w a,
+// each channel floor(sum w a c / U). The three quotients share one reciprocal: every
+// numerator lies below 2^25 and U at most 65025, so n / U is either a whole number or
+// at least 1 / U away from one, while the product's error stays below 1e-12; with
+// 1e-9 added the truncation is the floor division's.
+inline TBpp32 MixedBilinear(const TBpp32 (&p)[4], const sample_detail::NWeights& wt)
+{
+    const uint32_t weight[4] = {wt.w00, wt.w10, wt.w01, wt.w11};
+    uint32_t u = 0, b = 0, g = 0, r = 0;
+    for (int k = 0; k < 4; ++k) {
+        const uint32_t wa = weight[k] * p[k].a;
+        u += wa;
+        b += wa * p[k].b;
+        g += wa * p[k].g;
+        r += wa * p[k].r;
+    }
+    TBpp32 out;
+    out.argb = 0;
+    if (u == 0) return out;
+    const double inv = 1.0 / double(u);
+    out.b = uint8_t(double(b) * inv + 1e-9);
+    out.g = uint8_t(double(g) * inv + 1e-9);
+    out.r = uint8_t(double(r) * inv + 1e-9);
+    out.a = uint8_t(u / 255);
+    return out;
+}
+
 // The bilinear sample of four taps wholly inside the source. Four opaque taps give
 // sum w c / 255 per channel, which is what the general mix gives them (its weights
-// add up to 255), without its three divisions.
+// add up to 255), with divisions by a constant.
 inline TBpp32 InnerBilinear(const TBpp32* row0, const TBpp32* row1, int ix, int px, int py)
 {
     const TBpp32 p[4] = {row0[ix], row0[ix + 1], row1[ix], row1[ix + 1]};
-    if ((p[0].a & p[1].a & p[2].a & p[3].a) != 255) return sample_detail::Bilinear(p, sample_detail::NWeights(px, py));
     if (p[0] == p[1] && p[0] == p[2] && p[0] == p[3]) return p[0];
     const sample_detail::NWeights wt(px, py);
+    if ((p[0].a & p[1].a & p[2].a & p[3].a) != 255) return MixedBilinear(p, wt);
     const uint32_t b = wt.w00 * p[0].b + wt.w10 * p[1].b + wt.w01 * p[2].b + wt.w11 * p[3].b;
     const uint32_t g = wt.w00 * p[0].g + wt.w10 * p[1].g + wt.w01 * p[2].g + wt.w11 * p[3].g;
     const uint32_t r = wt.w00 * p[0].r + wt.w10 * p[1].r + wt.w01 * p[2].r + wt.w11 * p[3].r;

@@ -116,10 +116,7 @@ void DialogLayerRotate::onRotate()
 }
 
 // setText emits no textEdited, so the angle keeps the drag's fraction.
-void DialogLayerRotate::onReleased(double degrees)
-{
-    m_edit->setText(QString::number(std::lround(degrees)));
-}
+void DialogLayerRotate::onReleased(double degrees) { m_edit->setText(QString::number(std::lround(degrees))); }
 
 void DialogLayerRotate::showEvent(QShowEvent* e)
 {

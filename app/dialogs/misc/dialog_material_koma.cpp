@@ -1,7 +1,6 @@
 #include "app/dialogs/misc/dialog_material_koma.h"
 
 #include "app/dialogs/document/dialog_frame.h"
-#include "app/dialogs/misc/dialog_material_caption.h"
 #include "app/i18n/trans_material.h"
 #include "zelk/core/qt_widgets.h"
 #include "zelk/core/vazav.h"
@@ -17,7 +16,7 @@ bool DialogMaterialKoma::gPosInit = false;
 int DialogMaterialKoma::gPosX = 0;
 int DialogMaterialKoma::gPosY = 0;
 
-DialogMaterialKoma::DialogMaterialKoma(QWidget* parent) : QDialog(parent)
+DialogMaterialKoma::DialogMaterialKoma(QWidget* parent) : DialogMaterialWidth(parent)
 {
     zelk::RemoveQuestion(this);
     setWindowTitle(Trans_StrMaterial(1300));
@@ -32,17 +31,11 @@ DialogMaterialKoma::DialogMaterialKoma(QWidget* parent) : QDialog(parent)
     box->addLayout(position);
 
     auto* width = new QHBoxLayout;
-    m_width = new QSpinBox(this);
-    m_width->setRange(1, 100);
     width->addWidget(new QLabel(Trans_StrMaterial(1301), this));
     width->addWidget(m_width);
     box->addLayout(width);
 
-    auto* caption = new QHBoxLayout;
-    m_caption = new QLabel("1 mm", this);
-    caption->addStretch(1);
-    caption->addWidget(m_caption, 1);
-    box->addLayout(caption);
+    AddCaptionRow(box);
 
     auto* colour = new QHBoxLayout;
     m_colour = new QComboBox(this);
@@ -53,7 +46,6 @@ DialogMaterialKoma::DialogMaterialKoma(QWidget* parent) : QDialog(parent)
     box->addLayout(colour);
 
     AddOkCancelRow(this, box);
-    connect(m_width, QOverload<int>::of(&QSpinBox::valueChanged), this, &DialogMaterialKoma::onSpin);
 }
 
 QSize DialogMaterialKoma::sizeHint() const { return QSize(zelk::CVazav::MagInt(250), 1); }
@@ -70,21 +62,11 @@ int DialogMaterialKoma::getLineWidth() const { return m_width->value(); }
 
 bool DialogMaterialKoma::useFGColor() const { return m_colour->currentIndex() == 1; }
 
-void DialogMaterialKoma::updateCaption()
-{
-    const QString text = MaterialWidthCaption(m_width->value(), m_dpi);
-    if (!text.isEmpty()) m_caption->setText(text);
-}
-
-void DialogMaterialKoma::onSpin(int) { updateCaption(); }
-
 void DialogMaterialKoma::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     RestoreDialogPos(this, gPosInit, gPosX, gPosY);
-    m_width->setFocus(Qt::OtherFocusReason);
-    m_width->selectAll();
-    updateCaption();
+    FocusWidth();
 }
 
 void DialogMaterialKoma::hideEvent(QHideEvent* e)

@@ -3,7 +3,7 @@
 // foreground colour.
 #pragma once
 
-#include <QDialog>
+#include "app/dialogs/misc/dialog_material_caption.h"
 
 class QComboBox;
 class QHideEvent;
@@ -11,7 +11,7 @@ class QLabel;
 class QShowEvent;
 class QSpinBox;
 
-class DialogMaterialKoma : public QDialog {
+class DialogMaterialKoma : public DialogMaterialWidth {
     Q_OBJECT
 public:
     explicit DialogMaterialKoma(QWidget* parent = nullptr);
@@ -25,13 +25,8 @@ public:
     // The spin box's value, so never below 1 (an emptied text keeps the last value).
     int getLineWidth() const;
     bool useFGColor() const;
-    // The document's resolution for the caption; 0 without a document.
-    void setDpi(int dpi) { m_dpi = dpi; }
-    void updateCaption();
 
     QComboBox* m_position = nullptr;
-    QSpinBox* m_width = nullptr;
-    QLabel* m_caption = nullptr;
     QComboBox* m_colour = nullptr;
 
     static bool gPosInit;
@@ -40,9 +35,4 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
-
-private:
-    void onSpin(int);
-
-    int m_dpi = 0;
 };

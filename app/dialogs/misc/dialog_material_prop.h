@@ -4,7 +4,7 @@
 
 #include "zelk/core/pixel.h"
 
-#include <QDialog>
+#include "app/dialogs/misc/dialog_material_caption.h"
 
 class QHideEvent;
 class QLabel;
@@ -12,7 +12,7 @@ class QShowEvent;
 class QSpinBox;
 class WidgetColorLayerPick;
 
-class DialogMaterialProp : public QDialog {
+class DialogMaterialProp : public DialogMaterialWidth {
     Q_OBJECT
 public:
     explicit DialogMaterialProp(QWidget* parent = nullptr);
@@ -27,11 +27,7 @@ public:
     zelk::TBpp32 GetColor() const;
     // Loaded into the picker when the dialog is shown.
     void SetColor(zelk::TBpp32 colour);
-    void setDpi(int dpi) { m_dpi = dpi; }
-    void updateCaption();
 
-    QSpinBox* m_width = nullptr;
-    QLabel* m_caption = nullptr;
     WidgetColorLayerPick* m_picker = nullptr;
 
     static bool gPosInit;
@@ -42,10 +38,7 @@ protected:
     void hideEvent(QHideEvent* e) override;
 
 private:
-    void onSpin(int);
-
     zelk::TBpp32 m_colour = zelk::MakeBpp32(0xFF000000u);
     bool m_loaded = false;
     bool m_antialias = false;
-    int m_dpi = 0;
 };

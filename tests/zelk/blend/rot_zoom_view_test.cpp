@@ -63,7 +63,8 @@ void Model(CImage32& out, const CImage32& src, const NViewCase& c, double cx, do
         for (int X = x0; X < x1; ++X, px += stepX, py += stepY) {
             TBpp32 sample{};
             if (c.filter == 0) {
-                if ((px >> 16) < 0 || (py >> 16) < 0 || (px >> 16) >= src.Width() || (py >> 16) >= src.Height())
+                if ((px >> 16) < 0 || (py >> 16) < 0 || (px >> 16) >= src.Width() ||
+                    (py >> 16) >= src.Height())
                     continue;
                 sample = src.PixelGet(int(px >> 16), int(py >> 16));
             } else if (c.filter == 1) {
@@ -116,31 +117,43 @@ TEST(RotZoomView, QuarterTurnMovesTheTopLeftCornerToTheTopRight)
     }
 }
 
+// One colour under every alpha: each mix of taps is that colour exactly, the case
+// where a quotient lands on a whole number.
+void PaintOneColourManyAlphas(CImage32& src, int w, int h)
+{
+    src.Resize(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            src.PixelSet(x, y, MakeBpp32(uint32_t((x * 37 + y * 11) % 256) << 24 | 0xC86432u));
+}
+
 TEST(RotZoomView, EveryPixelFollowsTheRowWalk)
 {
-    CImage32 src;
-    PaintSource(src, kSW, kSH);
-    const int W = kSW + 20, H = kSH + 20;
-    const NViewCase cases[] = {
-        {0.0, 1.0, 0, 1, 1, 0, 0, W, H, 0, 0},      {0.0, 1.0, 1, 1, 1, 0, 0, W, H, 0, 0},
-        {-0.7, 1.0, 1, 1, 1, 0, 0, W, H, 0, 0},     {2.4, 1.0, 1, 1, 1, 0, 0, W, H, 0, 0},
-        {0.3, 1.7, 1, 1.5, 0.75, 0, 0, W, H, 3, -2}, {-1.2, 0.6, 2, 1, 1, 5, 4, 50, 40, 0, 0},
-        {1.0, 1.0, 0, 1, 1, W, H, -30, -20, 0, 0},  {0.5, 1.0, 1, 1, 1, -10, -10, 40, 30, 0, 0},
-        {-Rad(540.0), 1.0, 1, 1, 1, 0, 0, W, H, 0, 0},
-    };
-    for (const NViewCase& c : cases) {
-        CImageView view(W, H);
-        view.Fill(MakeBpp32(kBackground));
-        CImage32 want(W, H);
-        want.Fill(MakeBpp32(kBackground));
-        const CVector2<double> scale{c.sx, c.sy};
-        BltRotZoomTiled(&view, &src, c.angle, c.zoom, c.filter, &scale, c.x, c.y, c.w, c.h, kSW / 2, kSH / 2,
-                        c.ox, c.oy, nullptr);
-        Model(want, src, c, kSW / 2, kSH / 2);
-        for (int Y = 0; Y < H; ++Y)
-            for (int X = 0; X < W; ++X)
-                ASSERT_EQ(view.PixelAddress(X, Y)->argb, want.PixelAddress(X, Y)->argb)
-                    << "angle " << c.angle << " filter " << c.filter << " at " << X << "," << Y;
+    for (auto paint : {&PaintSource, &PaintOneColourManyAlphas}) {
+        CImage32 src;
+        paint(src, kSW, kSH);
+        const int W = kSW + 20, H = kSH + 20;
+        const NViewCase cases[] = {
+            {0.0, 1.0, 0, 1, 1, 0, 0, W, H, 0, 0},         {0.0, 1.0, 1, 1, 1, 0, 0, W, H, 0, 0},
+            {-0.7, 1.0, 1, 1, 1, 0, 0, W, H, 0, 0},        {2.4, 1.0, 1, 1, 1, 0, 0, W, H, 0, 0},
+            {0.3, 1.7, 1, 1.5, 0.75, 0, 0, W, H, 3, -2},   {-1.2, 0.6, 2, 1, 1, 5, 4, 50, 40, 0, 0},
+            {1.0, 1.0, 0, 1, 1, W, H, -30, -20, 0, 0},     {0.5, 1.0, 1, 1, 1, -10, -10, 40, 30, 0, 0},
+            {-Rad(540.0), 1.0, 1, 1, 1, 0, 0, W, H, 0, 0},
+        };
+        for (const NViewCase& c : cases) {
+            CImageView view(W, H);
+            view.Fill(MakeBpp32(kBackground));
+            CImage32 want(W, H);
+            want.Fill(MakeBpp32(kBackground));
+            const CVector2<double> scale{c.sx, c.sy};
+            BltRotZoomTiled(&view, &src, c.angle, c.zoom, c.filter, &scale, c.x, c.y, c.w, c.h, kSW / 2,
+                            kSH / 2, c.ox, c.oy, nullptr);
+            Model(want, src, c, kSW / 2, kSH / 2);
+            for (int Y = 0; Y < H; ++Y)
+                for (int X = 0; X < W; ++X)
+                    ASSERT_EQ(view.PixelAddress(X, Y)->argb, want.PixelAddress(X, Y)->argb)
+                        << "angle " << c.angle << " filter " << c.filter << " at " << X << "," << Y;
+        }
     }
 }
 
@@ -153,8 +166,11 @@ TEST(RotZoomView, DegenerateArgumentsDrawNothingAndTheCallbackCannotStopIt)
     struct NNothing {
         double zoom;
         int filter, x, y, w, h;
-    } const nothing[] = {{0.0, 1, 0, 0, 80, 60}, {1.0, 3, 0, 0, 80, 60}, {1.0, -1, 0, 0, 80, 60},
-                         {1.0, 1, 90, 0, 10, 10}, {1.0, 1, 0, 0, 0, 60}};
+    } const nothing[] = {{0.0, 1, 0, 0, 80, 60},
+                         {1.0, 3, 0, 0, 80, 60},
+                         {1.0, -1, 0, 0, 80, 60},
+                         {1.0, 1, 90, 0, 10, 10},
+                         {1.0, 1, 0, 0, 0, 60}};
     for (const NNothing& n : nothing) {
         CImageView view(kSW + 20, kSH + 20);
         view.Fill(MakeBpp32(kBackground));

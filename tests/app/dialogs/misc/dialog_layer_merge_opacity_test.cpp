@@ -123,16 +123,20 @@ TEST_F(LayerMergeOpacityTest, CustomOpacityTakesWholePercentagesClamped)
         bool accepted;
         int alpha, remembered;
     } const cases[] = {
-        {"50", true, 128, 50}, {"150", true, 255, 100}, {"0", true, 0, 0},   {"7", true, 18, 7},
-        {"", false, -1, -1},   {"abc", false, -1, -1},
+        {"50", true, 128, 50},
+        {"150", true, 255, 100},
+        {"0", true, 0, 0},
+        {"7", true, 18, 7},
+        {"", false, -1, -1},
+        {"abc", false, -1, -1},
         // The edit refuses the minus sign and the fourth digit.
-        {"-5", true, 13, 5},   {"1000", true, 255, 100},
+        {"-5", true, 13, 5},
+        {"1000", true, 255, 100},
     };
     for (const NOpacityCase& c : cases) {
         SCOPED_TRACE(c.typed);
-        ASSERT_TRUE(Run([](zelk::CVazavEditContext& e) {
-            e.Core()->LayerAt(e.Core()->ActiveIndex())->SetAlpha(200);
-        }));
+        ASSERT_TRUE(Run(
+            [](zelk::CVazavEditContext& e) { e.Core()->LayerAt(e.Core()->ActiveIndex())->SetAlpha(200); }));
         WidgetLayerPanel::gAlpha100 = 33;
         QString shown;
         EXPECT_EQ(CustomOpacity(c.typed, &shown), c.accepted);

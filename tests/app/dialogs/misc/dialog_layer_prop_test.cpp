@@ -74,8 +74,9 @@ TEST_F(LayerPropDialogTest, RowsFollowTheLayersKind)
         int index;
         bool colour, halftone, effect, frames;
     } const cases[] = {
-        {kColour, false, false, true, false}, {kGrey, true, true, false, false}, {kTone, true, false, false, false},
-        {kFolderA, false, false, false, true}, {kMasked, false, false, true, false},
+        {kColour, false, false, true, false}, {kGrey, true, true, false, false},
+        {kTone, true, false, false, false},   {kFolderA, false, false, false, true},
+        {kMasked, false, false, true, false},
     };
     for (const NRowsCase& c : cases) {
         SCOPED_TRACE(c.index);
@@ -222,8 +223,8 @@ TEST_F(LayerPropDialogTest, HalftoneAnswers)
         const char* lines;
         int type, line;
     } const cases[] = {
-        {true, 0, "7", 1, 10},    {true, 1, "250", 2, 100}, {true, 2, "text", 3, 60},
-        {true, 2, "", 3, 60},     {false, 2, "30", 0, 30},  {true, 1, " 45 ", 2, 45},
+        {true, 0, "7", 1, 10}, {true, 1, "250", 2, 100}, {true, 2, "text", 3, 60},
+        {true, 2, "", 3, 60},  {false, 2, "30", 0, 30},  {true, 1, " 45 ", 2, 45},
     };
     Open(kGrey, [&](DialogLayerProp& d) {
         for (const NHalftoneCase& c : cases) {

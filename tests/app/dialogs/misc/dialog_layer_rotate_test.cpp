@@ -32,7 +32,8 @@ zelk::CImage32 Picture(int w, int h)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const uint32_t a = (x + y) % 4 == 0 ? 0x80u : 0xFFu;
-            img.PixelSet(x, y, zelk::MakeBpp32(a << 24 | uint32_t(x * 9) << 16 | uint32_t(y * 5) << 8 | 0x30u));
+            img.PixelSet(x, y,
+                         zelk::MakeBpp32(a << 24 | uint32_t(x * 9) << 16 | uint32_t(y * 5) << 8 | 0x30u));
         }
     return img;
 }
@@ -47,8 +48,8 @@ void Drag(WidgetLayerRotate& w, const std::vector<double>& degrees)
         return centre + QPointF(40 * std::cos(r), 40 * std::sin(r));
     };
     auto send = [&](QEvent::Type type, QPointF p) {
-        QMouseEvent e(type, p, Qt::LeftButton, type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
-                      Qt::NoModifier);
+        QMouseEvent e(type, p, Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&w, &e);
     };
     send(QEvent::MouseButtonPress, at(degrees.front()));
@@ -90,7 +91,7 @@ TEST(LayerRotateDialog, PreviewOfALayerWithoutPictureIsTheCheckerboard)
 TEST(LayerRotateDialog, TypedAngles)
 {
     const zelk::CImage32 image = Picture(30, 30);
-        DialogLayerRotate dialog(&image, true);
+    DialogLayerRotate dialog(&image, true);
     struct NTyped {
         const char* text;
         double angle;

@@ -33,8 +33,9 @@ TEST(MaterialCaption, WidthInMillimetresAtTheDocumentsResolution)
         int pixels, dpi;
         const char* text;
     } const cases[] = {{10, 300, "0.85 mm"}, {1, 254, "0.1 mm"}, {100, 254, "10 mm"},
-                       {3, 72, "1.06 mm"},  {10, 0, ""},         {10, -5, ""}};
-    for (const NCaption& c : cases) EXPECT_EQ(MaterialWidthCaption(c.pixels, c.dpi), QString(c.text)) << c.dpi;
+                       {3, 72, "1.06 mm"},   {10, 0, ""},        {10, -5, ""}};
+    for (const NCaption& c : cases)
+        EXPECT_EQ(MaterialWidthCaption(c.pixels, c.dpi), QString(c.text)) << c.dpi;
 }
 
 TEST(MaterialKomaDialog, LineWidthIsTheSpinBoxsNumberAndTheCaptionFollowsIt)
