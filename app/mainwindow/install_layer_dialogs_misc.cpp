@@ -95,8 +95,7 @@ public:
         DialogLayerProp dialog(fields.preview, rows, std::move(live), m_parent);
         dialog.m_name->setText(fields.name);
         dialog.m_draft->setChecked(fields.draft);
-        if (rows.halftone)
-            dialog.setHalftone(fields.halftone ? fields.halftoneType : 0, fields.halftoneLines);
+        if (rows.halftone) dialog.setHalftone(fields.halftoneType, fields.halftoneLines);
         if (rows.effect) dialog.setEffect(fields.effectType, fields.wcPixel);
         if (dialog.m_frames) dialog.m_frames->setValue(fields.frameNum);
         dialog.InitColor(zelk::MakeBpp32(fields.color));

@@ -96,7 +96,7 @@ DialogLayerProp::~DialogLayerProp()
     if (gDialogLayerProp == this) gDialogLayerProp = nullptr;
 }
 
-void DialogLayerProp::BuildColourRow(QLayout* box)
+void DialogLayerProp::BuildColourRow(QBoxLayout* box)
 {
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(Trans_StrLayer(403), this), 10, Qt::AlignTop);
@@ -115,7 +115,7 @@ void DialogLayerProp::BuildColourRow(QLayout* box)
     row->addLayout(column, 1);
     m_picker = new WidgetColorLayerPick(this);
     row->addWidget(m_picker, 20);
-    static_cast<QBoxLayout*>(box)->addLayout(row);
+    box->addLayout(row);
     connect(m_r, &QLineEdit::textChanged, this, &DialogLayerProp::onEditR);
     connect(m_g, &QLineEdit::textChanged, this, &DialogLayerProp::onEditG);
     connect(m_b, &QLineEdit::textChanged, this, &DialogLayerProp::onEditB);
@@ -125,9 +125,8 @@ void DialogLayerProp::BuildColourRow(QLayout* box)
     m_picker->m_onRelease = [this] { ShowRGB(m_picker->Colour()); };
 }
 
-void DialogLayerProp::BuildHalftoneRows(QLayout* layout)
+void DialogLayerProp::BuildHalftoneRows(QBoxLayout* box)
 {
-    auto* box = static_cast<QBoxLayout*>(layout);
     m_halftone = new QCheckBox(Trans_StrLayer(425), this);
     box->addLayout(Row(new QLabel(Trans_StrLayer(418), this), 1, m_halftone, 2));
     m_halftoneType = new QComboBox(this);
@@ -145,9 +144,8 @@ void DialogLayerProp::BuildHalftoneRows(QLayout* layout)
     updateHalftoneControl();
 }
 
-void DialogLayerProp::BuildEffectRows(QLayout* layout)
+void DialogLayerProp::BuildEffectRows(QBoxLayout* box)
 {
-    auto* box = static_cast<QBoxLayout*>(layout);
     m_effect = new QComboBox(this);
     for (int id : {412, 413, 414}) m_effect->addItem(Trans_StrLayer(id));
     box->addLayout(Row(new QLabel(Trans_StrLayer(411), this), 1, m_effect, 2));

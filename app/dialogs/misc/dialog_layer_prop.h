@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QHideEvent;
@@ -99,9 +100,9 @@ protected:
     void hideEvent(QHideEvent* e) override;
 
 private:
-    void BuildColourRow(QLayout* box);
-    void BuildHalftoneRows(QLayout* box);
-    void BuildEffectRows(QLayout* box);
+    void BuildColourRow(QBoxLayout* box);
+    void BuildHalftoneRows(QBoxLayout* box);
+    void BuildEffectRows(QBoxLayout* box);
     void EditChannel(const QString& text, int shift);
     // The picked colour's bytes into the edits (without previewing again).
     void ShowRGB(zelk::TBpp32 colour);

@@ -10,6 +10,7 @@
 #include "app/dialogs/misc/dialog_layer_merge.h"
 #include "app/dialogs/misc/dialog_layer_opacity.h"
 #include "app/docks/widget_layer_panel.h"
+#include "app/mainwindow/install_layer_dialogs_misc.h"
 #include "app/mainwindow/layer_dock_services.h"
 #include "app/mainwindow/mainwindow.h"
 
@@ -28,6 +29,12 @@ struct NMergeShown {
 
 class LayerMergeOpacityTest : public CommandFixture {
 protected:
+    // The dialogs under test, whatever stand-ins earlier tests left.
+    void SetUp() override
+    {
+        CommandFixture::SetUp();
+        InstallLayerDialogsMisc();
+    }
     // Runs Merge All; answer sets the boxes and says whether to accept.
     NMergeShown MergeAll(const std::function<bool(DialogLayerMerge&)>& answer)
     {

@@ -11,6 +11,7 @@
 #include "app/dialogs/misc/dialog_layer_colour_pick.h"
 #include "app/dialogs/misc/dialog_layer_prop.h"
 #include "app/docks/layer_property.h"
+#include "app/mainwindow/install_layer_dialogs_misc.h"
 #include "app/shell/track_bar_widgets.h"
 
 #include <QCheckBox>
@@ -45,6 +46,12 @@ NDocSnapshot Without(const NDocSnapshot& s, int index)
 
 class LayerPropDialogTest : public CommandFixture {
 protected:
+    // The dialogs under test, whatever stand-ins earlier tests left.
+    void SetUp() override
+    {
+        CommandFixture::SetUp();
+        InstallLayerDialogsMisc();
+    }
     // Opens the dialog on layer index; during runs with the dialog shown, and the
     // dialog is accepted when it answers true.
     void Open(int index, const std::function<bool(DialogLayerProp&)>& during)

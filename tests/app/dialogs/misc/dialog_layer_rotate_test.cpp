@@ -8,6 +8,7 @@
 #include "_vazav/layer/layer.h"
 #include "app/canvas/canvas_prompt.h"
 #include "app/dialogs/misc/dialog_layer_rotate.h"
+#include "app/mainwindow/install_layer_dialogs_misc.h"
 #include "app/mainwindow/mainwindow.h"
 #include "zelk/blend/image_pixel_blend.h"
 
@@ -146,6 +147,12 @@ TEST(LayerRotateDialog, DraggedTurnsAddUpAndTheEditShowsTheRoundedAngle)
 
 class LayerRotateCommand : public CommandFixture {
 protected:
+    // The dialogs under test, whatever stand-ins earlier tests left.
+    void SetUp() override
+    {
+        CommandFixture::SetUp();
+        InstallLayerDialogsMisc();
+    }
     // Runs the command with the dialog answered by answer (accepted when true).
     void Rotate(const std::function<bool(DialogLayerRotate&)>& answer)
     {

@@ -15,6 +15,7 @@
 #include "app/dialogs/misc/dialog_material_divide.h"
 #include "app/dialogs/misc/dialog_material_koma.h"
 #include "app/dialogs/misc/dialog_material_prop.h"
+#include "app/mainwindow/install_layer_dialogs_misc.h"
 #include "app/mainwindow/mainwindow.h"
 
 #include <QComboBox>
@@ -75,6 +76,12 @@ TEST(MaterialKomaDialog, LineWidthIsTheSpinBoxsNumberAndTheCaptionFollowsIt)
 
 class MaterialCommandTest : public CommandFixture {
 protected:
+    // The dialogs under test, whatever stand-ins earlier tests left.
+    void SetUp() override
+    {
+        CommandFixture::SetUp();
+        InstallLayerDialogsMisc();
+    }
     template <class D>
     void Answer(const std::function<bool(D&)>& answer)
     {
