@@ -78,7 +78,9 @@ constexpr NTopicText kEnglish[] = {
     {2704, "Loop Count"},
     {2705, "MP4 Settings"},
     {2706, "Export Animation (MP4)"},
-    // The layer panel's opacity menu.
+    // The layer panel's opacity menu and its custom opacity dialog.
+    {2900, "Specify Opacity"},
+    {2901, "Opacity"},
     {2902, "Custom..."},
     {3300, "Animated GIF Conversion"},
     {3301, "Fit within the Specified Number of Seconds"},

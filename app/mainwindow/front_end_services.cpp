@@ -7,6 +7,7 @@
 #include "app/dialogs/filter/filter_dialogs_blur.h"
 #include "app/i18n/engine_texts.h"
 #include "app/mainwindow/filter_dialogs_color.h"
+#include "app/mainwindow/install_layer_dialogs_misc.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/settings/shortcut_table.h"
 #include "app/shell/man.h"
@@ -22,4 +23,5 @@ void InstallFrontEndServices()
     WidgetBG::SetColorAsk(&DialogBgColor::AskColor);
     InstallFilterDialogsColor();
     InstallFilterDialogsBlur();
+    InstallLayerDialogsMisc();
 }

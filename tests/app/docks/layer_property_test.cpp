@@ -85,6 +85,7 @@ protected:
     void SetUp() override
     {
         LayerDockFixture::SetUp();
+        m_installed = InstalledLayerDialogs();
         NLayerDialogs d;
         d.prop = [this](QWidget*) { return std::make_unique<PreviewingPropDialog>(m_script); };
         d.text = [this](QWidget*) { return std::make_unique<PreviewingTextDialog>(m_script); };
@@ -92,7 +93,8 @@ protected:
     }
     void TearDown() override
     {
-        InstallLayerDialogs(NLayerDialogs());
+        // The dialogs the composition root installed come back for the tests after these.
+        InstallLayerDialogs(m_installed);
         LayerDockFixture::TearDown();
     }
     // Bottom to top: a 32-bit layer, an 8-bit layer, a 32-bit layer that is current.
@@ -105,6 +107,7 @@ protected:
     }
 
     NDialogScript m_script;
+    NLayerDialogs m_installed;
 };
 
 TEST_F(LayerPropertyTest, CancelledDialogOnAnotherLayerLeavesEveryLayerAsItWas)

@@ -175,7 +175,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Nearest neighbour is raised to bilinear.
         NKeyCase{"etc/transformFilter", QString("0"), Filter, 1, "1", false},
         // A panel not built yet keeps the stored value and gets it back at the close.
-        NKeyCase{"env/layerCustomOpacity", QString("40"), Opacity, 40, "40", false}));
+        NKeyCase{"env/layerCustomOpacity", QString("40"), Opacity, 40, "40", false},
+        NKeyCase{"env/layerCustomOpacity", QString("150"), Opacity, 100, "100", false},
+        NKeyCase{"env/layerCustomOpacity", QString("-5"), Opacity, 0, "0", false}));
 
 TEST(OptionKeys, AntiAliasingAtStartUpWinsOverTheStoredBrushBox)
 {
