@@ -61,7 +61,8 @@ void LimitToSelection(CFilterInfo& info, CImageTile<CImage8>* selection, int ofs
 
 bool Take(HeronCanvas* canvas, NDoc& d)
 {
-    if (!canvas || canvas->GuiRefused() || !canvas->Core() || !canvas->Event() || !canvas->View())
+    if (!canvas || (canvas->GuiRefused() && !HeldByThisThread(canvas)) || !canvas->Core() ||
+        !canvas->Event() || !canvas->View())
         return false;
     d.canvas = canvas;
     d.core = canvas->Core();

@@ -16,6 +16,7 @@
 #include "zelk/core/libzelk_sys.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace zelk {
@@ -146,6 +147,14 @@ public:
     // kind 0 and 2 cloud, 1 and 3 sand; 0 and 1 Perlin noise, 2 and 3 value noise.
     static bool Simple_Enabled(HeronCanvas* canvas, int kind);
     static void Simple(HeronCanvas* canvas, int kind, TProgress progress);
+
+    // ---- applies off the GUI thread ----
+    // While held (set and cleared on the GUI thread) the canvas is refused to the GUI
+    // thread as while the brush thread works, and its repaint shows the view image
+    // only; the thread inside RunHeld alone may filter it.
+    static void HoldForApply(HeronCanvas* canvas, bool on);
+    // Runs apply (one apply call above on canvas) on the calling thread as the holder.
+    static void RunHeld(HeronCanvas* canvas, const std::function<void()>& apply);
 };
 
 } // namespace zelk

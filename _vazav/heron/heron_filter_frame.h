@@ -31,6 +31,8 @@ struct NDoc {
     CVazavView* view = nullptr;
 };
 bool Take(HeronCanvas* canvas, NDoc& d);
+// Whether the calling thread runs a held apply on canvas (HeronFilter::RunHeld).
+bool HeldByThisThread(const HeronCanvas* canvas);
 
 // The layer at index i, null outside the stack.
 CVazavLayer* LayerOf(const NDoc& d, int i);

@@ -1,0 +1,319 @@
+// The frame every filter dialog stands on: the registry the Filter commands reach,
+// the modal run, position memory per class, the settled preview on a driven clock,
+// the preview box, and the long-apply bracket (pool apply with the GUI loop alive,
+// progress after a second, Cancel restoring the layer without a step).
+#include "app/dialogs/filter/filter_dialog_frame.h"
+
+#include "app/canvas/cancellable_progress.h"
+#include "tests/app/dialogs/filter/filter_dialog_fixture.h"
+#include "zelk/core/libzelk_sys.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace {
+
+std::atomic<uint64_t> gNow{0};
+uint64_t DrivenClock() { return gNow.load(); }
+
+struct NDrivenClock {
+    explicit NDrivenClock(uint64_t start)
+    {
+        gNow = start;
+        zelk::NSetTickSource(&DrivenClock);
+    }
+    ~NDrivenClock() { zelk::NSetTickSource(nullptr); }
+};
+
+// A dialog on the frame that counts what the frame asks of it.
+class ProbeDialog : public FilterDialogFrame {
+public:
+    static bool gPosInit;
+    static int gPosX, gPosY;
+    static int gBuilt, gDeleted, gFiltered;
+
+    ProbeDialog(WidgetCanvas* canvas, int settle, QWidget* parent)
+        : FilterDialogFrame(canvas, {gPosInit, gPosX, gPosY}, parent)
+    {
+        ++gBuilt;
+        auto* box = new QVBoxLayout(this);
+        if (settle >= 0) {
+            UseSettle(settle, 100);
+            AddPreviewBox(box, "Preview");
+        }
+        AddButtons(box);
+        SetConstructed();
+    }
+    ~ProbeDialog() override { ++gDeleted; }
+
+    bool Filter() override
+    {
+        ++gFiltered;
+        return true;
+    }
+    void UpdateChild() override { ++renders; }
+    bool SettleAllowed() const override { return allowed; }
+    void Change() { MarkChanged(); }
+
+    int renders = 0;
+    bool allowed = true;
+};
+bool ProbeDialog::gPosInit = false;
+int ProbeDialog::gPosX = 0, ProbeDialog::gPosY = 0;
+int ProbeDialog::gBuilt = 0, ProbeDialog::gDeleted = 0, ProbeDialog::gFiltered = 0;
+
+TEST(FilterDialogRegistry, RunsTheRegisteredKindAndAnswersMinusOneOtherwise)
+{
+    WidgetCanvas* seen = nullptr;
+    auto* marker = reinterpret_cast<WidgetCanvas*>(0x10);
+    RegisterFilterDialog(9001, [&](WidgetCanvas* c) {
+        seen = c;
+        return 1;
+    });
+    EXPECT_EQ(RunRegisteredFilterDialog(9001, marker), 1);
+    EXPECT_EQ(seen, marker);
+    EXPECT_EQ(RunRegisteredFilterDialog(9002, marker), -1);
+    RegisterFilterDialog(9001, [](WidgetCanvas*) { return 0; });
+    EXPECT_EQ(RunRegisteredFilterDialog(9001, marker), 0) << "a later registration replaces";
+    RegisterFilterDialog(9001, nullptr);
+    EXPECT_EQ(RunRegisteredFilterDialog(9001, marker), -1);
+}
+
+TEST(FilterDialogRun, AppliesOnlyWhenAcceptedAndAlwaysDeletes)
+{
+    for (int answer : {int(QDialog::Accepted), int(QDialog::Rejected)}) {
+        ProbeDialog::gBuilt = ProbeDialog::gDeleted = ProbeDialog::gFiltered = 0;
+        bool shown = false;
+        SetFilterDialogExec([&](FilterDialogFrame& d) {
+            d.show();
+            shown = d.isVisible();
+            return answer;
+        });
+        const int result = RunFilterDialog<ProbeDialog>(nullptr, -1);
+        SetFilterDialogExec(nullptr);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(result, answer == QDialog::Accepted ? 1 : 0);
+        EXPECT_EQ(ProbeDialog::gBuilt, 1);
+        EXPECT_EQ(ProbeDialog::gDeleted, 1);
+        EXPECT_EQ(ProbeDialog::gFiltered, answer == QDialog::Accepted ? 1 : 0);
+    }
+}
+
+TEST(FilterDialogPosition, ReopensWhereItWasHiddenAfterOkOrCancel)
+{
+    ProbeDialog::gPosInit = false;
+    QPoint expected;
+    for (int round = 0; round < 3; ++round) {
+        ProbeDialog d(nullptr, -1, nullptr);
+        d.show();
+        QApplication::processEvents();
+        if (round > 0) {
+            EXPECT_EQ(d.pos(), expected) << "round " << round;
+        }
+        expected = QPoint(40 + 30 * round, 50 + 20 * round);
+        d.move(expected);
+        if (round % 2)
+            d.reject();
+        else
+            d.accept();
+        EXPECT_TRUE(ProbeDialog::gPosInit);
+        EXPECT_EQ(QPoint(ProbeDialog::gPosX, ProbeDialog::gPosY), expected);
+    }
+}
+
+// The settle check on a driven clock: settle 51 ms, a change at 1000.
+TEST(FilterDialogSettle, RendersOnceTheControlsRestedAndOnlyWhenDirtyAndAllowed)
+{
+    NDrivenClock clock(1000);
+    ProbeDialog d(nullptr, 51, nullptr);
+    EXPECT_FALSE(d.TimerRunning());
+    d.show();
+    EXPECT_TRUE(d.TimerRunning());
+    EXPECT_EQ(d.TimerPeriodMs(), 100);
+    d.Change();
+    struct Step {
+        uint64_t now;
+        int renders;
+    } steps[] = {{1000, 0}, {1030, 0}, {1050, 0}, {1051, 1}, {1052, 1}, {2000, 1}};
+    for (const Step& s : steps) {
+        gNow = s.now;
+        d.SettleTick();
+        EXPECT_EQ(d.renders, s.renders) << "at " << s.now;
+    }
+    EXPECT_FALSE(d.Dirty());
+
+    // Moving on keeps it from rendering until it rests again.
+    for (uint64_t t = 2000; t < 2500; t += 20) {
+        gNow = t;
+        d.Change();
+        d.SettleTick();
+    }
+    EXPECT_EQ(d.renders, 1);
+    gNow = 2480 + 51;
+    d.SettleTick();
+    EXPECT_EQ(d.renders, 2);
+
+    // Not allowed: the change stays marked until it is.
+    d.allowed = false;
+    d.Change();
+    gNow += 1000;
+    d.SettleTick();
+    EXPECT_EQ(d.renders, 2);
+    EXPECT_TRUE(d.Dirty());
+    d.allowed = true;
+    d.SettleTick();
+    EXPECT_EQ(d.renders, 3);
+
+    d.hide();
+    EXPECT_FALSE(d.TimerRunning()) << "nothing renders once the dialog is hidden";
+}
+
+TEST(FilterDialogSettle, TheTimerRendersASettledChange)
+{
+    NDrivenClock clock(5000);
+    ProbeDialog d(nullptr, 51, nullptr);
+    d.show();
+    d.Change();
+    gNow = 5100;
+    QElapsedTimer wait;
+    wait.start();
+    while (d.renders == 0 && wait.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(d.renders, 1);
+    d.hide();
+}
+
+TEST(FilterDialogPreviewBox, ClickingRendersAtOnceEitherWay)
+{
+    ProbeDialog d(nullptr, 501, nullptr);
+    d.show();
+    ASSERT_NE(d.PreviewBox(), nullptr);
+    EXPECT_TRUE(d.PreviewOn());
+    d.PreviewBox()->click();
+    EXPECT_FALSE(d.PreviewOn());
+    EXPECT_EQ(d.renders, 1);
+    d.PreviewBox()->click();
+    EXPECT_TRUE(d.PreviewOn());
+    EXPECT_EQ(d.renders, 2);
+    d.hide();
+}
+
+TEST(FilterDialogCaptions, SignedAndMappedFormats)
+{
+    struct Case {
+        int v;
+        const char* text;
+    } signedCases[] = {{0, "0"}, {1, "+1"}, {-1, "-1"}, {180, "+180"}, {-100, "-100"}};
+    for (const Case& c : signedCases) EXPECT_EQ(SignedCaption(c.v), c.text) << c.v;
+    struct Mapped {
+        double v;
+        const char* text;
+    } mapped[] = {{3.94375, "3.94"}, {0.5, "0.50"}, {9.999, "10.00"}, {10, "10"}, {150.7, "150"}};
+    for (const Mapped& c : mapped) EXPECT_EQ(MappedValueCaption(c.v), c.text) << c.v;
+}
+
+// ---- the apply bracket on a real canvas ----
+
+class FilterApplyBracket : public filter_test::FilterDialogFixture {};
+
+TEST_F(FilterApplyBracket, APoolApplyEqualsTheDirectCallAsOneStepThatUndoes)
+{
+    for (bool selected : {false, true}) {
+        OpenBoth(96, zelk::Layer32Bpp, selected);
+        const auto before = Pixels(*window);
+        const int steps = Steps(*window);
+        ProbeDialog d(window.get(), -1, nullptr);
+        d.setWindowTitle("Probe");
+        host.bench.clear();
+        EXPECT_TRUE(d.RunApply("Probe: ", [&](FilterDialogFrame::TProgress p) {
+            zelk::HeronFilter::Gauss(window->Canvas(), 6.5, p);
+        }));
+        zelk::HeronFilter::Gauss(twin->Canvas(), 6.5, nullptr);
+        EXPECT_EQ(Pixels(*window), Pixels(*twin)) << "selected " << selected;
+        EXPECT_NE(Pixels(*window), before);
+        EXPECT_EQ(Steps(*window), steps + 1);
+        ASSERT_EQ(host.bench.size(), 1);
+        EXPECT_TRUE(host.bench[0].startsWith("Probe: ") && host.bench[0].endsWith(" [ms]"))
+            << host.bench[0].toStdString();
+        EXPECT_FALSE(window->Canvas()->GuiRefused());
+        EXPECT_FALSE(window->Canvas()->Engine().Working());
+        window->onEditUndo();
+        EXPECT_EQ(Pixels(*window), before) << "undo gives the layer back byte for byte";
+    }
+}
+
+// A Gaussian of radius 150 on 4096 x 4096: the bracket's dialog shows only after a
+// second of the (driven) clock, the window keeps repainting, the GUI thread is kept
+// off the document meanwhile, and Cancel gives the layer back with no step.
+TEST_F(FilterApplyBracket, ALongApplyShowsProgressAfterASecondAndCancelRestores)
+{
+    OpenBoth(4096, zelk::Layer32Bpp, false, 1.0, 256);
+    const auto before = Pixels(*window);
+    const int steps = Steps(*window);
+    NDrivenClock clock(100000);
+
+    struct NSeen {
+        uint64_t lastWithout = 0, firstWith = 0;
+        int ticks = 0, paints = 0, refusedTicks = 0;
+    } seen;
+    struct PaintCounter : QObject {
+        int* paints;
+        explicit PaintCounter(int* p) : paints(p) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint) ++*paints;
+            return false;
+        }
+    } counter(&seen.paints);
+    window->installEventFilter(&counter);
+
+    QTimer tick;
+    tick.setInterval(5);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        ++seen.ticks;
+        CCancellableProgress* p = CCancellableProgress::Current();
+        if (!p) return;
+        if (window->Canvas()->GuiRefused() && window->Canvas()->Engine().Working()) ++seen.refusedTicks;
+        if (p->Dialog()) {
+            if (!seen.firstWith) seen.firstWith = gNow;
+        } else {
+            seen.lastWithout = gNow;
+        }
+        window->update();
+        gNow += 100;
+    });
+    bool pressed = false;
+    CCancellableProgress::SetReportHook([&](CCancellableProgress& p) {
+        if (pressed) return;
+        pressed = true;
+        p.Dialog()->cancel();
+    });
+    tick.start();
+    ProbeDialog d(window.get(), -1, nullptr);
+    const bool applied = d.RunApply("Gauss: ", [&](FilterDialogFrame::TProgress p) {
+        zelk::HeronFilter::Gauss(window->Canvas(), 150, p);
+    });
+    tick.stop();
+    CCancellableProgress::SetReportHook(nullptr);
+    window->removeEventFilter(&counter);
+
+    EXPECT_FALSE(applied);
+    EXPECT_TRUE(pressed);
+    EXPECT_GT(seen.ticks, 5) << "the GUI loop runs while the pool applies";
+    EXPECT_GT(seen.paints, 0) << "the window repaints meanwhile";
+    EXPECT_GT(seen.refusedTicks, 0);
+    EXPECT_LE(seen.lastWithout - 100000, 1000u) << "no dialog within the first second";
+    EXPECT_GT(seen.firstWith - 100000, 1000u);
+    EXPECT_FALSE(window->Canvas()->GuiRefused());
+    EXPECT_FALSE(window->Canvas()->Engine().Working());
+    EXPECT_EQ(Steps(*window), steps) << "a cancelled apply leaves no step";
+    EXPECT_TRUE(Pixels(*window) == before) << "Cancel gives the layer back byte for byte";
+}
+
+} // namespace
