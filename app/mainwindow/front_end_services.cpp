@@ -4,8 +4,11 @@
 #include "app/canvas/canvas_services.h"
 #include "app/dialogs/document/dialog_bg_color.h"
 #include "app/dialogs/document/widget_bg.h"
+#include "app/dialogs/filter/filter_dialog_frame.h"
+#include "app/dialogs/filter/filter_dialogs_level.h"
 #include "app/i18n/engine_texts.h"
 #include "app/mainwindow/mainwindow.h"
+#include "app/mainwindow/menu_dialog_hooks.h"
 #include "app/settings/shortcut_table.h"
 #include "app/shell/man.h"
 
@@ -18,4 +21,10 @@ void InstallFrontEndServices()
     InstallShortcutTable();
     MainWindow::installCanvasPostHooks();
     WidgetBG::SetColorAsk(&DialogBgColor::AskColor);
+    NMenuDialogHooks hooks = MenuDialogHooks();
+    hooks.runFilter = [](TFilterDialog kind, WidgetCanvas* canvas) {
+        return RunRegisteredFilterDialog(int(kind), canvas);
+    };
+    SetMenuDialogHooks(hooks);
+    InstallFilterDialogsLevel();
 }
