@@ -10,9 +10,11 @@
 #include "_vazav/view/view_info.h"
 #include "app/dialogs/filter/filter_dialog_frame.h"
 #include "tests/app/canvas/canvas_fixture.h"
+#include "zelk/core/libzelk_sys.h"
 
 #include <QApplication>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -37,6 +39,27 @@ std::vector<uint64_t> PixelsOf(const zelk::CImageTile<T>& img)
         }
     return v;
 }
+
+// The shared clock driven by the test while one lives: NTick answers Now().
+class NDrivenClock {
+public:
+    explicit NDrivenClock(uint64_t start)
+    {
+        Now() = start;
+        zelk::NSetTickSource(&Read);
+    }
+    ~NDrivenClock() { zelk::NSetTickSource(nullptr); }
+    NDrivenClock(const NDrivenClock&) = delete;
+    NDrivenClock& operator=(const NDrivenClock&) = delete;
+    static std::atomic<uint64_t>& Now()
+    {
+        static std::atomic<uint64_t> now{0};
+        return now;
+    }
+
+private:
+    static uint64_t Read() { return Now().load(); }
+};
 
 class FilterDialogFixture : public canvas_test::CanvasFixture {
 protected:

@@ -20,17 +20,8 @@
 
 namespace {
 
-std::atomic<uint64_t> gNow{0};
-uint64_t DrivenClock() { return gNow.load(); }
-
-struct NDrivenClock {
-    explicit NDrivenClock(uint64_t start)
-    {
-        gNow = start;
-        zelk::NSetTickSource(&DrivenClock);
-    }
-    ~NDrivenClock() { zelk::NSetTickSource(nullptr); }
-};
+using filter_test::NDrivenClock;
+std::atomic<uint64_t>& gNow = NDrivenClock::Now();
 
 // A dialog on the frame that counts what the frame asks of it.
 class ProbeDialog : public FilterDialogFrame {

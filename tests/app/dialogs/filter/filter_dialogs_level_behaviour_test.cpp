@@ -31,8 +31,7 @@ namespace {
 
 using zelk::HeronFilter;
 
-std::atomic<uint64_t> gNow{0};
-uint64_t DrivenClock() { return gNow.load(); }
+std::atomic<uint64_t>& gNow = filter_test::NDrivenClock::Now();
 
 void Press(QWidget& w, int x, int y) { QTest::mousePress(&w, Qt::LeftButton, Qt::NoModifier, QPoint(x, y)); }
 void Move(QWidget& w, int x, int y, Qt::MouseButtons held)
@@ -51,13 +50,12 @@ protected:
     void SetUp() override
     {
         FilterDialogFixture::SetUp();
-        gNow = 50000;
-        zelk::NSetTickSource(&DrivenClock);
+        clock = std::make_unique<filter_test::NDrivenClock>(50000);
     }
     void TearDown() override
     {
         HeronFilter::EndModelessPreview(window ? window->Canvas() : nullptr);
-        zelk::NSetTickSource(nullptr);
+        clock.reset();
         FilterDialogFixture::TearDown();
     }
     void Begin(zelk::TLayerType kind = zelk::Layer32Bpp)
@@ -73,6 +71,7 @@ protected:
         return PreviewPixels(*twin);
     }
     std::vector<uint64_t> original;
+    std::unique_ptr<filter_test::NDrivenClock> clock;
 };
 
 // The settled dialogs (51 ms): a change renders nothing until the controls rested

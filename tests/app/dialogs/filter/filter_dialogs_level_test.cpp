@@ -42,8 +42,7 @@ static_assert(kFilterKindToneCurve == int(TFilterDialog::ToneCurve), "");
 static_assert(kFilterKindPoster == int(TFilterDialog::Poster), "");
 static_assert(kFilterKindExtract == int(TFilterDialog::Extract), "");
 
-std::atomic<uint64_t> gNow{0};
-uint64_t DrivenClock() { return gNow.load(); }
+std::atomic<uint64_t>& gNow = filter_test::NDrivenClock::Now();
 
 // A press, an optional drag to x2 and a release on a widget at (x, y).
 void Drag(QWidget& w, int x, int y, int x2, int y2)
@@ -224,13 +223,12 @@ protected:
     void SetUp() override
     {
         FilterDialogFixture::SetUp();
-        gNow = 100000;
-        zelk::NSetTickSource(&DrivenClock);
+        clock = std::make_unique<filter_test::NDrivenClock>(100000);
         DialogFilterPoster::gValue = 4;
     }
     void TearDown() override
     {
-        zelk::NSetTickSource(nullptr);
+        clock.reset();
         FilterDialogFixture::TearDown();
     }
     int Run(const NRow& row, int answer, std::vector<uint64_t>* preview = nullptr)
@@ -242,6 +240,7 @@ protected:
                               return answer;
                           });
     }
+    std::unique_ptr<filter_test::NDrivenClock> clock;
 };
 
 TEST_P(FilterDialogsLevelTable, OkEqualsTheTwinAsOneStepThatUndoes)
