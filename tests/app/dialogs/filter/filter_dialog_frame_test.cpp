@@ -5,6 +5,7 @@
 #include "app/dialogs/filter/filter_dialog_frame.h"
 
 #include "app/canvas/cancellable_progress.h"
+#include "app/canvas/widget_central.h"
 #include "tests/app/dialogs/filter/filter_dialog_fixture.h"
 #include "zelk/core/libzelk_sys.h"
 
@@ -251,7 +252,7 @@ TEST_F(FilterApplyBracket, ALongApplyShowsProgressAfterASecondAndCancelRestores)
 
     struct NSeen {
         uint64_t lastWithout = 0, firstWith = 0;
-        int ticks = 0, paints = 0, refusedTicks = 0;
+        int ticks = 0, paints = 0, refusedTicks = 0, ticksInside = 0;
     } seen;
     struct PaintCounter : QObject {
         int* paints;
@@ -270,7 +271,11 @@ TEST_F(FilterApplyBracket, ALongApplyShowsProgressAfterASecondAndCancelRestores)
         ++seen.ticks;
         CCancellableProgress* p = CCancellableProgress::Current();
         if (!p) return;
-        if (window->Canvas()->GuiRefused() && window->Canvas()->Engine().Working()) ++seen.refusedTicks;
+        ++seen.ticksInside;
+        // The canvas refused to the GUI thread, its repaint kept to the view image, the
+        // timers that read documents stepping aside.
+        if (window->Canvas()->GuiRefused() && window->Canvas()->Engine().Working() && WidgetCentral::Processing())
+            ++seen.refusedTicks;
         if (p->Dialog()) {
             if (!seen.firstWith) seen.firstWith = gNow;
         } else {
@@ -298,7 +303,8 @@ TEST_F(FilterApplyBracket, ALongApplyShowsProgressAfterASecondAndCancelRestores)
     EXPECT_TRUE(pressed);
     EXPECT_GT(seen.ticks, 5) << "the GUI loop runs while the pool applies";
     EXPECT_GT(seen.paints, 0) << "the window repaints meanwhile";
-    EXPECT_GT(seen.refusedTicks, 0);
+    EXPECT_GT(seen.ticksInside, 0);
+    EXPECT_EQ(seen.refusedTicks, seen.ticksInside);
     EXPECT_LE(seen.lastWithout - 100000, 1000u) << "no dialog within the first second";
     EXPECT_GT(seen.firstWith - 100000, 1000u);
     EXPECT_FALSE(window->Canvas()->GuiRefused());
