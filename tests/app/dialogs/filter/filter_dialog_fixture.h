@@ -106,6 +106,12 @@ protected:
                 const uint32_t r = (x * 7 + y * 3) & 255, g = (x * 5 + 40) & 255, b = (y * 11) & 255;
                 if (l.Is32Bpp()) Poke(l.Img32(), x, y, zelk::MakeBpp32(0xFF000000u | r << 16 | g << 8 | b));
                 if (l.Is8Bpp()) Poke(l.Img8(), x, y, zelk::TBpp8{uint8_t((x * 3 + y * 5) & 255)});
+                if (l.Is64Bpp()) {
+                    zelk::TBpp64 p;
+                    p.argb = 0xFFFF000000000000ull | uint64_t(r * 257 + x % 7) << 32 |
+                             uint64_t(g * 257) << 16 | (b * 257 + y % 5);
+                    Poke(l.Img64(), x, y, p);
+                }
             }
     }
 

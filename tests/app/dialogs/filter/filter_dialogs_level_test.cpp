@@ -82,6 +82,7 @@ struct NRow {
     const char* name;
     int kind;
     bool eightBit; // whether the filter changes 8-bit layers
+    bool sixtyFour; // and 64-bit ones
     std::function<void(FilterDialogFrame&)> drive;
     std::function<void(HeronCanvas*)> apply;
     std::function<void(HeronCanvas*)> preview;
@@ -121,13 +122,13 @@ void DriveLevel(FilterDialogFrame& f)
 std::vector<NRow> Rows()
 {
     std::vector<NRow> rows;
-    rows.push_back({"Levels", kFilterKindLevel, true, DriveLevel,
+    rows.push_back({"Levels", kFilterKindLevel, true, true, DriveLevel,
                     [](HeronCanvas* c) { HeronFilter::Level(c, gLevelInfo.get(), nullptr); },
                     [](HeronCanvas* c) { HeronFilter::Level_Preview(c, gLevelInfo.get()); }});
-    rows.push_back({"Extracting Lines", kFilterKindExtract, false, DriveLevel,
+    rows.push_back({"Extracting Lines", kFilterKindExtract, false, false, DriveLevel,
                     [](HeronCanvas* c) { HeronFilter::LineExt(c, gLevelInfo.get(), nullptr); },
                     [](HeronCanvas* c) { HeronFilter::LineExt_Preview(c, gLevelInfo.get()); }});
-    rows.push_back({"Brightness/Contrast", kFilterKindBright, true,
+    rows.push_back({"Brightness/Contrast", kFilterKindBright, true, true,
                     [](FilterDialogFrame& f) {
                         auto& d = dynamic_cast<DialogFilterBright&>(f);
                         d.BrightSlider()->setValue(30);
@@ -143,7 +144,7 @@ std::vector<NRow> Rows()
         rows.push_back({hue == -180  ? "Hue -180"
                         : hue == 180 ? "Hue 180"
                                      : "Hue -90",
-                        kFilterKindHue, false,
+                        kFilterKindHue, false, true,
                         [hue](FilterDialogFrame& f) {
                             auto& d = dynamic_cast<DialogFilterHue&>(f);
                             d.HueSlider()->setValue(hue);
@@ -156,7 +157,7 @@ std::vector<NRow> Rows()
                         [angle](HeronCanvas* c) { HeronFilter::HLS2(c, angle, 150, 80, nullptr); },
                         [angle](HeronCanvas* c) { HeronFilter::HLS2_Preview(c, angle, 150, 80); }});
     }
-    rows.push_back({"Posterization", kFilterKindPoster, true,
+    rows.push_back({"Posterization", kFilterKindPoster, true, true,
                     [](FilterDialogFrame& f) {
                         auto& d = dynamic_cast<DialogFilterPoster&>(f);
                         d.Spin()->selectAll();
@@ -165,7 +166,7 @@ std::vector<NRow> Rows()
                     },
                     [](HeronCanvas* c) { HeronFilter::Poster(c, 3, nullptr); },
                     [](HeronCanvas* c) { HeronFilter::Poster_Preview(c, 3); }});
-    rows.push_back({"Tone Curve", kFilterKindToneCurve, true,
+    rows.push_back({"Tone Curve", kFilterKindToneCurve, true, true,
                     [](FilterDialogFrame& f) {
                         auto& d = dynamic_cast<DialogFilterToneCurve&>(f);
                         WidgetToneCurve& e = *d.Editor();
@@ -201,16 +202,18 @@ std::vector<NCase> Cases()
 {
     std::vector<NCase> cases;
     for (const NRow& r : Rows())
-        for (zelk::TLayerType kind : {zelk::Layer32Bpp, zelk::Layer8Bpp})
+        for (zelk::TLayerType kind : {zelk::Layer32Bpp, zelk::Layer8Bpp, zelk::Layer64Bpp})
             for (bool selected : {false, true})
-                if (kind == zelk::Layer32Bpp || r.eightBit) cases.push_back({r, kind, selected});
+                if (kind == zelk::Layer32Bpp || (kind == zelk::Layer8Bpp && r.eightBit) ||
+                    (kind == zelk::Layer64Bpp && r.sixtyFour))
+                    cases.push_back({r, kind, selected});
     return cases;
 }
 
 std::string CaseName(const ::testing::TestParamInfo<NCase>& info)
 {
     std::string s = info.param.row.name;
-    s += info.param.kind == zelk::Layer32Bpp ? "_32" : "_8";
+    s += info.param.kind == zelk::Layer32Bpp ? "_32" : info.param.kind == zelk::Layer8Bpp ? "_8" : "_64";
     s += info.param.selected ? "_selected" : "";
     for (char& ch : s)
         if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
