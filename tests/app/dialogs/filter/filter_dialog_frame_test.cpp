@@ -240,6 +240,22 @@ TEST_F(FilterApplyBracket, APoolApplyEqualsTheDirectCallAsOneStepThatUndoes)
     }
 }
 
+TEST_F(FilterApplyBracket, WhileTheBrushThreadWorksNothingIsAppliedAndItsFlagStays)
+{
+    OpenBoth(64, zelk::Layer32Bpp, false);
+    const auto before = Pixels(*window);
+    const int steps = Steps(*window);
+    window->Canvas()->ThreadBusy().store(true);
+    ProbeDialog d(window.get(), -1, nullptr);
+    bool called = false;
+    EXPECT_FALSE(d.RunApply("Probe: ", [&](FilterDialogFrame::TProgress) { called = true; }));
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(window->Canvas()->GuiRefused()) << "the brush thread keeps its flag";
+    window->Canvas()->ThreadBusy().store(false);
+    EXPECT_TRUE(Pixels(*window) == before);
+    EXPECT_EQ(Steps(*window), steps);
+}
+
 // A Gaussian of radius 150 on 4096 x 4096: the bracket's dialog shows only after a
 // second of the (driven) clock, the window keeps repainting, the GUI thread is kept
 // off the document meanwhile, and Cancel gives the layer back with no step.
