@@ -246,6 +246,8 @@ protected:
     std::unique_ptr<filter_test::NDrivenClock> clock;
 };
 
+class FilterDialogsLevelCommands : public filter_test::FilterDialogFixture {};
+
 TEST_P(FilterDialogsLevelTable, OkEqualsTheTwinAsOneStepThatUndoes)
 {
     const NCase& k = GetParam();
@@ -294,6 +296,34 @@ TEST_P(FilterDialogsLevelTable, AtAQuarterThePreviewIsTheTwinsPreview)
     HeronFilter::EndModelessPreview(twin->Canvas());
     ASSERT_FALSE(expected.empty());
     EXPECT_TRUE(preview == expected);
+}
+
+// The Filter commands' hook reaches each kind's dialog through the registry.
+TEST_F(FilterDialogsLevelCommands, TheCommandHookOpensEachKindsDialog)
+{
+    OpenBoth(32, zelk::Layer32Bpp, false);
+    struct Case {
+        TFilterDialog kind;
+        const char* title;
+    } cases[] = {
+        {TFilterDialog::Level, "Levels"},
+        {TFilterDialog::Extract, "Extracting Lines"},
+        {TFilterDialog::Bright, "Brightness/Contrast"},
+        {TFilterDialog::Hue, "Hue Saturation Brightness"},
+        {TFilterDialog::ToneCurve, "Tone Curve"},
+        {TFilterDialog::Poster, "Posterization"},
+    };
+    ASSERT_TRUE(MenuDialogHooks().runFilter);
+    for (const Case& c : cases) {
+        QString title;
+        const int result = RunCommand([&](WidgetCanvas* w) { return MenuDialogHooks().runFilter(c.kind, w); },
+                                      [&](FilterDialogFrame& d) {
+                                          title = d.windowTitle();
+                                          return int(QDialog::Rejected);
+                                      });
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(title, c.title);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, FilterDialogsLevelTable, ::testing::ValuesIn(Cases()), CaseName);
