@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -197,6 +198,15 @@ struct NCase {
     zelk::TLayerType kind;
     bool selected;
 };
+
+void PrintTo(const NCase& c, std::ostream* os)
+{
+    *os << c.row.name << " on a "
+        << (c.kind == zelk::Layer32Bpp  ? 32
+            : c.kind == zelk::Layer8Bpp ? 8
+                                        : 64)
+        << "-bit layer" << (c.selected ? " with a selection" : "");
+}
 
 std::vector<NCase> Cases()
 {
