@@ -168,6 +168,9 @@ bool FilterDialogFrame::RunApply(const QString& benchLabel, const std::function<
                             gApplyTotal.load(std::memory_order_relaxed));
         }
         zelk::HeronFilter::HoldForApply(canvas, false);
+        // What the apply marked is drawn now: the repaints meanwhile only showed the
+        // view image.
+        canvas->OnUpdateViewDirty();
         cancelled = progress.Cancelled();
     }
     if (ICanvasHost* host = CanvasHost()) {

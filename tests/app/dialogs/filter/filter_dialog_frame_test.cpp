@@ -240,6 +240,23 @@ TEST_F(FilterApplyBracket, APoolApplyEqualsTheDirectCallAsOneStepThatUndoes)
     }
 }
 
+TEST_F(FilterApplyBracket, TheWindowShowsTheAppliedLayerOnceTheApplyEnds)
+{
+    OpenBoth(64, zelk::Layer32Bpp, false);
+    ProbeDialog d(window.get(), -1, nullptr);
+    EXPECT_TRUE(d.RunApply("Probe: ", [&](FilterDialogFrame::TProgress p) {
+        zelk::HeronFilter::NegaPosi(window->Canvas(), p);
+    }));
+    window->repaint();
+    const zelk::CImageTile<zelk::CImage32>& layer = window->Canvas()->Core()->LayerAt(0)->Img32();
+    for (int i : {5, 20, 41, 60}) {
+        double x, y;
+        window->Canvas()->View()->ImageToClient(i + 0.5, i + 0.5, x, y);
+        const zelk::TBpp32 shown = window->Canvas()->View()->View()->PixelGet(int(x), int(y));
+        EXPECT_EQ(shown.argb | 0xFF000000u, layer.PixelGetAverage(i, i, 0).argb | 0xFF000000u) << i;
+    }
+}
+
 TEST_F(FilterApplyBracket, WhileTheBrushThreadWorksNothingIsAppliedAndItsFlagStays)
 {
     OpenBoth(64, zelk::Layer32Bpp, false);
