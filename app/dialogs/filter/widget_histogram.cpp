@@ -27,6 +27,8 @@ void WidgetHistogram::UpdateHist()
 
 void WidgetHistogram::UpdateView(int low, int high)
 {
+    m_low = low;
+    m_high = high;
     const zelk::TBpp32 grey = zelk::MakeBpp32(0xFFA0A0A0u);
     const zelk::TBpp32 plain = zelk::MakeBpp32(zelk::CVazav::DarkMode() ? 0xFF404040u : 0xFFFFFFFFu);
     const zelk::CVazavLayer* layer = nullptr;
@@ -49,7 +51,13 @@ void WidgetHistogram::paintEvent(QPaintEvent*)
     m_view.Display(&painter);
 }
 
-void WidgetHistogram::resizeEvent(QResizeEvent*) { m_view.Resize(width(), height()); }
+// The image comes back blank at a new size; the dialog may have drawn before this
+// widget learnt its size, so the drawing follows here.
+void WidgetHistogram::resizeEvent(QResizeEvent*)
+{
+    m_view.Resize(width(), height());
+    UpdateView(m_low, m_high);
+}
 
 void WidgetHistogram::mousePressEvent(QMouseEvent*)
 {

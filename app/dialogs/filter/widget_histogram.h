@@ -42,4 +42,7 @@ private:
     WidgetCanvas* m_canvas;
     zelk::CImageView m_view;
     zelk::HeronFilterHistogram m_hist;
+    // The range last drawn.
+    int m_low = 0;
+    int m_high = 255;
 };

@@ -352,6 +352,23 @@ TEST_F(FilterDialogsLevelBehaviour, TheHistogramGreysOutsideTheInputRange)
     EXPECT_FALSE(column(W / 10) == left) << "levels below the black point are greyed at once";
 }
 
+TEST_F(FilterDialogsLevelBehaviour, TheHistogramIsDrawnAgainAtANewSize)
+{
+    Begin();
+    DialogFilterLevel d(window.get(), 0, nullptr);
+    d.show();
+    QApplication::processEvents();
+    WidgetHistogram& h = *d.Histogram();
+    h.resize(h.width() + 37, h.height());
+    const zelk::CImageView& view = h.View();
+    ASSERT_EQ(view.Width(), h.width());
+    // The background of a colour layer's histogram is 0xff404040, a fresh image black.
+    int background = 0;
+    for (int x = 0; x < view.Width(); ++x)
+        if (view.PixelGet(x, 0).argb == 0xFF404040u) ++background;
+    EXPECT_GT(background, view.Width() / 2);
+}
+
 TEST_F(FilterDialogsLevelBehaviour, AKindTheHistogramDoesNotDrawShowsTheEmptyBackground)
 {
     OpenBoth(64, zelk::Layer1Bpp, false);
