@@ -5,10 +5,13 @@
 #include "app/dialogs/document/dialog_bg_color.h"
 #include "app/dialogs/document/widget_bg.h"
 #include "app/dialogs/filter/filter_dialogs_blur.h"
+#include "app/dialogs/filter/filter_dialog_frame.h"
+#include "app/dialogs/filter/filter_dialogs_level.h"
 #include "app/i18n/engine_texts.h"
 #include "app/mainwindow/filter_dialogs_color.h"
 #include "app/mainwindow/install_layer_dialogs_misc.h"
 #include "app/mainwindow/mainwindow.h"
+#include "app/mainwindow/menu_dialog_hooks.h"
 #include "app/settings/shortcut_table.h"
 #include "app/shell/man.h"
 
@@ -24,4 +27,10 @@ void InstallFrontEndServices()
     InstallFilterDialogsColor();
     InstallFilterDialogsBlur();
     InstallLayerDialogsMisc();
+    NMenuDialogHooks hooks = MenuDialogHooks();
+    hooks.runFilter = [](TFilterDialog kind, WidgetCanvas* canvas) {
+        return RunRegisteredFilterDialog(int(kind), canvas);
+    };
+    SetMenuDialogHooks(hooks);
+    InstallFilterDialogsLevel();
 }

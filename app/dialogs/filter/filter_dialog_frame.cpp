@@ -1,5 +1,6 @@
 #include "app/dialogs/filter/filter_dialog_frame.h"
 
+#include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_filter.h"
 #include "app/canvas/cancellable_progress.h"
 #include "app/canvas/canvas_host.h"
@@ -139,7 +140,9 @@ constexpr auto kPollGap = std::chrono::milliseconds(4);
 bool FilterDialogFrame::RunApply(const QString& benchLabel, const std::function<void(TProgress)>& apply)
 {
     zelk::HeronCanvas* canvas = Heron();
-    if (!canvas) return false;
+    // While the brush thread works the canvas is its own; the hold would take that
+    // flag from it.
+    if (!canvas || canvas->GuiRefused()) return false;
     const uint64_t start = zelk::NTick();
     bool cancelled = false;
     {
@@ -165,10 +168,18 @@ bool FilterDialogFrame::RunApply(const QString& benchLabel, const std::function<
                             gApplyTotal.load(std::memory_order_relaxed));
         }
         zelk::HeronFilter::HoldForApply(canvas, false);
+        // What the apply marked is drawn now: the repaints meanwhile only showed the
+        // view image.
+        canvas->OnUpdateViewDirty();
         cancelled = progress.Cancelled();
     }
-    if (ICanvasHost* host = CanvasHost())
+    if (ICanvasHost* host = CanvasHost()) {
         host->addBench(benchLabel + QString::number(zelk::NTick() - start) + " [ms]");
+    } else {
+        static bool reported = false;
+        if (!reported) qWarning("filter dialog: no main window installed, benchmark line skipped");
+        reported = true;
+    }
     return !cancelled;
 }
 

@@ -76,8 +76,9 @@ public:
     bool PreviewOn() const;
 
     // Runs apply(progress) on the thread pool inside the long-apply bracket (see the
-    // file comment); label is the progress dialog's text. False when cancelled or
-    // without a canvas. The bench line "label elapsed [ms]" goes to the canvas host.
+    // file comment); the progress dialog shows the window title. False when cancelled,
+    // without a canvas, or while the brush thread holds it. The benchmark line
+    // "<benchLabel><elapsed> [ms]" goes to the canvas host.
     bool RunApply(const QString& benchLabel, const std::function<void(TProgress)>& apply);
 
 protected:

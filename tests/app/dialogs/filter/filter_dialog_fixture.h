@@ -10,9 +10,11 @@
 #include "_vazav/view/view_info.h"
 #include "app/dialogs/filter/filter_dialog_frame.h"
 #include "tests/app/canvas/canvas_fixture.h"
+#include "zelk/core/libzelk_sys.h"
 
 #include <QApplication>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -37,6 +39,27 @@ std::vector<uint64_t> PixelsOf(const zelk::CImageTile<T>& img)
         }
     return v;
 }
+
+// The shared clock driven by the test while one lives: NTick answers Now().
+class NDrivenClock {
+public:
+    explicit NDrivenClock(uint64_t start)
+    {
+        Now() = start;
+        zelk::NSetTickSource(&Read);
+    }
+    ~NDrivenClock() { zelk::NSetTickSource(nullptr); }
+    NDrivenClock(const NDrivenClock&) = delete;
+    NDrivenClock& operator=(const NDrivenClock&) = delete;
+    static std::atomic<uint64_t>& Now()
+    {
+        static std::atomic<uint64_t> now{0};
+        return now;
+    }
+
+private:
+    static uint64_t Read() { return Now().load(); }
+};
 
 class FilterDialogFixture : public canvas_test::CanvasFixture {
 protected:
@@ -83,6 +106,12 @@ protected:
                 const uint32_t r = (x * 7 + y * 3) & 255, g = (x * 5 + 40) & 255, b = (y * 11) & 255;
                 if (l.Is32Bpp()) Poke(l.Img32(), x, y, zelk::MakeBpp32(0xFF000000u | r << 16 | g << 8 | b));
                 if (l.Is8Bpp()) Poke(l.Img8(), x, y, zelk::TBpp8{uint8_t((x * 3 + y * 5) & 255)});
+                if (l.Is64Bpp()) {
+                    zelk::TBpp64 p;
+                    p.argb = 0xFFFF000000000000ull | uint64_t(r * 257 + x % 7) << 32 |
+                             uint64_t(g * 257) << 16 | (b * 257 + y % 5);
+                    Poke(l.Img64(), x, y, p);
+                }
             }
     }
 

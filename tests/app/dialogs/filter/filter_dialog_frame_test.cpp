@@ -5,6 +5,7 @@
 #include "app/dialogs/filter/filter_dialog_frame.h"
 
 #include "app/canvas/cancellable_progress.h"
+#include "app/canvas/widget_central.h"
 #include "tests/app/dialogs/filter/filter_dialog_fixture.h"
 #include "zelk/core/libzelk_sys.h"
 
@@ -20,17 +21,8 @@
 
 namespace {
 
-std::atomic<uint64_t> gNow{0};
-uint64_t DrivenClock() { return gNow.load(); }
-
-struct NDrivenClock {
-    explicit NDrivenClock(uint64_t start)
-    {
-        gNow = start;
-        zelk::NSetTickSource(&DrivenClock);
-    }
-    ~NDrivenClock() { zelk::NSetTickSource(nullptr); }
-};
+using filter_test::NDrivenClock;
+std::atomic<uint64_t>& gNow = NDrivenClock::Now();
 
 // A dialog on the frame that counts what the frame asks of it.
 class ProbeDialog : public FilterDialogFrame {
@@ -248,6 +240,39 @@ TEST_F(FilterApplyBracket, APoolApplyEqualsTheDirectCallAsOneStepThatUndoes)
     }
 }
 
+TEST_F(FilterApplyBracket, TheWindowShowsTheAppliedLayerOnceTheApplyEnds)
+{
+    OpenBoth(64, zelk::Layer32Bpp, false);
+    ProbeDialog d(window.get(), -1, nullptr);
+    EXPECT_TRUE(d.RunApply("Probe: ", [&](FilterDialogFrame::TProgress p) {
+        zelk::HeronFilter::NegaPosi(window->Canvas(), p);
+    }));
+    window->repaint();
+    const zelk::CImageTile<zelk::CImage32>& layer = window->Canvas()->Core()->LayerAt(0)->Img32();
+    for (int i : {5, 20, 41, 60}) {
+        double x, y;
+        window->Canvas()->View()->ImageToClient(i + 0.5, i + 0.5, x, y);
+        const zelk::TBpp32 shown = window->Canvas()->View()->View()->PixelGet(int(x), int(y));
+        EXPECT_EQ(shown.argb | 0xFF000000u, layer.PixelGetAverage(i, i, 0).argb | 0xFF000000u) << i;
+    }
+}
+
+TEST_F(FilterApplyBracket, WhileTheBrushThreadWorksNothingIsAppliedAndItsFlagStays)
+{
+    OpenBoth(64, zelk::Layer32Bpp, false);
+    const auto before = Pixels(*window);
+    const int steps = Steps(*window);
+    window->Canvas()->ThreadBusy().store(true);
+    ProbeDialog d(window.get(), -1, nullptr);
+    bool called = false;
+    EXPECT_FALSE(d.RunApply("Probe: ", [&](FilterDialogFrame::TProgress) { called = true; }));
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(window->Canvas()->GuiRefused()) << "the brush thread keeps its flag";
+    window->Canvas()->ThreadBusy().store(false);
+    EXPECT_TRUE(Pixels(*window) == before);
+    EXPECT_EQ(Steps(*window), steps);
+}
+
 // A Gaussian of radius 150 on 4096 x 4096: the bracket's dialog shows only after a
 // second of the (driven) clock, the window keeps repainting, the GUI thread is kept
 // off the document meanwhile, and Cancel gives the layer back with no step.
@@ -260,7 +285,7 @@ TEST_F(FilterApplyBracket, ALongApplyShowsProgressAfterASecondAndCancelRestores)
 
     struct NSeen {
         uint64_t lastWithout = 0, firstWith = 0;
-        int ticks = 0, paints = 0, refusedTicks = 0;
+        int ticks = 0, paints = 0, refusedTicks = 0, ticksInside = 0;
     } seen;
     struct PaintCounter : QObject {
         int* paints;
@@ -279,7 +304,11 @@ TEST_F(FilterApplyBracket, ALongApplyShowsProgressAfterASecondAndCancelRestores)
         ++seen.ticks;
         CCancellableProgress* p = CCancellableProgress::Current();
         if (!p) return;
-        if (window->Canvas()->GuiRefused() && window->Canvas()->Engine().Working()) ++seen.refusedTicks;
+        ++seen.ticksInside;
+        // The canvas refused to the GUI thread, its repaint kept to the view image, the
+        // timers that read documents stepping aside.
+        if (window->Canvas()->GuiRefused() && window->Canvas()->Engine().Working() && WidgetCentral::Processing())
+            ++seen.refusedTicks;
         if (p->Dialog()) {
             if (!seen.firstWith) seen.firstWith = gNow;
         } else {
@@ -307,7 +336,8 @@ TEST_F(FilterApplyBracket, ALongApplyShowsProgressAfterASecondAndCancelRestores)
     EXPECT_TRUE(pressed);
     EXPECT_GT(seen.ticks, 5) << "the GUI loop runs while the pool applies";
     EXPECT_GT(seen.paints, 0) << "the window repaints meanwhile";
-    EXPECT_GT(seen.refusedTicks, 0);
+    EXPECT_GT(seen.ticksInside, 0);
+    EXPECT_EQ(seen.refusedTicks, seen.ticksInside);
     EXPECT_LE(seen.lastWithout - 100000, 1000u) << "no dialog within the first second";
     EXPECT_GT(seen.firstWith - 100000, 1000u);
     EXPECT_FALSE(window->Canvas()->GuiRefused());
