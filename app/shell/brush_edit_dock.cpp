@@ -35,6 +35,11 @@ void BrushEditLoadTexture(zelk::CBrushInfo* brush)
     if (Installed(g_dock.loadBrushTexture, "brush textures")) g_dock.loadBrushTexture(brush);
 }
 
+zelk::CVazavBrushResource* BrushEditResources()
+{
+    return Installed(g_dock.resources, "brush resources") ? g_dock.resources() : nullptr;
+}
+
 void BrushEditInitSizeRange(WidgetTrackbarSimple2* bar)
 {
     if (Installed(g_dock.initSizeTrackbarRange, "size range")) g_dock.initSizeTrackbarRange(bar);

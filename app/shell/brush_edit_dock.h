@@ -16,7 +16,8 @@ class WidgetTrackbarSimple2;
 
 namespace zelk {
 class CBrushInfo;
-}
+class CVazavBrushResource;
+} // namespace zelk
 
 struct NBrushEditDock {
     // The docks show the edited brush again: the preview panel (only when
@@ -25,6 +26,8 @@ struct NBrushEditDock {
     // The brush's tips and textures into the shared brush resources the next
     // stroke draws with (a unified brush: its tips and the textures of its strokes).
     std::function<void(zelk::CBrushInfo* brush)> loadBrushFiles;
+    // The shared tip and texture images the next stroke draws with.
+    std::function<zelk::CVazavBrushResource*()> resources;
     // The textures of a unified brush's strokes into the shared resources.
     std::function<void(zelk::CBrushInfo* brush)> loadBrushTexture;
     // The size curve of the size bar (0.1 .. 2000) on the editor's width bar.
@@ -47,6 +50,8 @@ const NBrushEditDock& BrushEditDock();
 void BrushEditApplyInfo(bool redrawPreview);
 void BrushEditLoadFiles(zelk::CBrushInfo* brush);
 void BrushEditLoadTexture(zelk::CBrushInfo* brush);
+// Without the service: null.
+zelk::CVazavBrushResource* BrushEditResources();
 // Without the service: the bar keeps its own range.
 void BrushEditInitSizeRange(WidgetTrackbarSimple2* bar);
 // Without the service: false.
