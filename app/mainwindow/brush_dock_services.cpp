@@ -1,6 +1,7 @@
 #include "app/mainwindow/brush_dock_services.h"
 
 #include "_vazav/document/tool.h"
+#include "_vazav/heron/heron_canvas_thread.h"
 #include "_vazav/heron/heron_manager.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/docks/brush_dock_hooks.h"
@@ -9,6 +10,7 @@
 #include "app/docks/widget_brush_control.h"
 #include "app/docks/widget_brush_preview.h"
 #include "app/docks/widget_brush_size.h"
+#include "app/docks/widget_layer_panel.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/ui_mainwindow.h"
 #include "app/shell/brush_edit_dock.h"
@@ -73,6 +75,13 @@ void InstallBrushEditDockServices(MainWindow* window)
     };
     dock.saveBrushList = [window]() { return window->saveSettingsBrush(); };
     dock.waitBrushIdle = [window]() { return WaitBrushThreadIdle(window); };
+    dock.brushBusy = [window]() {
+        const WidgetCanvas* w = window->AC();
+        return BrushThreadBusy() || (w && w->Thread() && w->Thread()->Pressed());
+    };
+    dock.addBlendNames = [](QComboBox* combo) {
+        if (gLayerPanel) gLayerPanel->addLayerBlend(combo);
+    };
     dock.eraserTool = []() { return zelk::HM()->Tool()->IsBrushEraser(); };
     dock.log = [window](const QString& line) { window->addDebug(line); };
     InstallBrushEditDock(dock);

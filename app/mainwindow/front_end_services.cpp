@@ -2,6 +2,7 @@
 
 #include "_vazav/heron/engine_services.h"
 #include "app/canvas/canvas_services.h"
+#include "app/dialogs/brush/dialog_brush_edit.h"
 #include "app/dialogs/document/dialog_bg_color.h"
 #include "app/dialogs/document/widget_bg.h"
 #include "app/i18n/engine_texts.h"
@@ -18,4 +19,5 @@ void InstallFrontEndServices()
     InstallShortcutTable();
     MainWindow::installCanvasPostHooks();
     WidgetBG::SetColorAsk(&DialogBgColor::AskColor);
+    InstallBrushEditDialog();
 }

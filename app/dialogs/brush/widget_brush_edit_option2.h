@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QPushButton;
@@ -18,6 +20,22 @@ class WidgetBrushEditStroke;
 namespace zelk {
 class CBrushInfo;
 }
+
+// What the page asks of the editor that hosts it; each may be empty.
+struct NBrushOption2Hooks {
+    // The edited brush; null: the page changes nothing.
+    std::function<zelk::CBrushInfo*()> brush;
+    // The editor writes every control into the brush.
+    std::function<void()> apply;
+    // The brush may be written now (no stroke draws with it).
+    std::function<bool()> writable;
+    // After a stroke switch: the editor redraws its stroke previews.
+    std::function<void()> strokesChanged;
+    // After the swap wrote the brush: previews redrawn, brush marked changed.
+    std::function<void()> swapped;
+    // The stroke tab changed: the editor repaints (its previews show the tab).
+    std::function<void()> tabChanged;
+};
 
 class WidgetBrushEditOption2 : public QWidget {
     Q_OBJECT
@@ -41,6 +59,8 @@ public:
     WidgetBrushEditStroke* Stroke() const;
     int CurrentStroke() const;
     void SetCurrentStroke(int index);
+
+    NBrushOption2Hooks m_hooks;
 
     QComboBox* m_dest = nullptr;
     QComboBox* m_order = nullptr;
