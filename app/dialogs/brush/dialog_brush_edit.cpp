@@ -750,6 +750,11 @@ void DialogBrushEdit::timerEvent(QTimerEvent* event)
         QDialog::timerEvent(event);
         return;
     }
+    Tick();
+}
+
+void DialogBrushEdit::Tick()
+{
     const uint64_t now = zelk::NTick();
     if (m_pending && now - m_pendingTime >= APPLY_DELAY_MS) {
         m_pending = false;

@@ -94,6 +94,9 @@ public:
     // The main window became active: a unified brush's tip list is read again.
     void OnActivate();
     void initBrushCombo(TTypeList kind);
+    // One tick of the editor's timer: a rested slider applies, a deferred apply runs
+    // once no stroke draws, the lists are saved once the edits have rested.
+    void Tick();
     static QString Str(int id);
     static void ApplyBrushOptionTranslation(const zelk::CBrushInfo& brush, QLabel** labels);
 
