@@ -241,6 +241,7 @@ void DialogBrushEdit::build()
     m_tabs = new QTabWidget(this);
     m_option = new WidgetBrushEditOption(m_tabs);
     m_option2 = new WidgetBrushEditOption2(m_tabs);
+    m_option2->hide();
     m_option2->m_hooks.brush = [this]() { return brushInfo; };
     m_option2->m_hooks.apply = [this]() { setBrushInfo(); };
     m_option2->m_hooks.writable = [this]() { return waitWritable("stroke swap"); };
@@ -376,10 +377,13 @@ void DialogBrushEdit::rebuildTabs(bool unified)
         m_tabs->addTab(m_texture, Str(60));
         m_tabs->addTab(m_ppScroll, Str(68));
     }
-    // A page not in the tabs is hidden, so its rows are not read by an apply.
-    m_option->setVisible(!unified);
-    m_option2->setVisible(unified);
-    m_texture->setVisible(!unified);
+    // The tab widget shows its own pages; the pages left out must not float over it.
+    if (unified) {
+        m_option->hide();
+        m_texture->hide();
+    } else {
+        m_option2->hide();
+    }
     m_rebuilding = false;
     if (gLastTab >= 0 && gLastTab < m_tabs->count()) m_tabs->setCurrentIndex(gLastTab);
 }
@@ -433,7 +437,10 @@ void DialogBrushEdit::getBrushInfo(zelk::CBrushInfo* brush, bool selectName)
     onUpdateCaption();
     onUpdateCaptionOption();
     updatePreviewStroke();
-    if (selectName) m_name->selectAll();
+    if (selectName) {
+        m_name->setFocus();
+        m_name->selectAll();
+    }
     OnValueInit();
     for (QWidget* w : {static_cast<QWidget*>(m_widthBar), static_cast<QWidget*>(m_minBar),
                        static_cast<QWidget*>(m_opacityBar)})
