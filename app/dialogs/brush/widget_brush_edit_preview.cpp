@@ -67,7 +67,7 @@ void WidgetBrushEditPreview::updateBrushPreview(zelk::CBrushInfo* brush)
                  QString::number(zelk::NTick() - start) + " ms)");
 }
 
-void WidgetBrushEditPreview::Frame()
+void WidgetBrushEditPreview::ComposeDisplay()
 {
     m_display.Copy(&m_render);
     const bool current = previewIndex >= 0 && m_currentStroke && m_currentStroke() == previewIndex;
@@ -81,7 +81,7 @@ void WidgetBrushEditPreview::Frame()
 
 void WidgetBrushEditPreview::paintEvent(QPaintEvent*)
 {
-    Frame();
+    ComposeDisplay();
     QPainter painter(this);
     m_display.Display(&painter, 0, 0);
 }

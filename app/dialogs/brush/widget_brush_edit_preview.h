@@ -44,7 +44,8 @@ public:
     std::function<void(int stroke)> m_strokeClicked;
 
     const zelk::CImageView& RenderImage() const { return m_render; }
-    // The render image with its frame, as last painted.
+    // The render image with its frame into the display image, as painting shows it.
+    void ComposeDisplay();
     const zelk::CImageView& DisplayImage() const { return m_display; }
 
 protected:
@@ -52,8 +53,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void Frame();
-
     zelk::CImageView m_render;
     zelk::CImageView m_display;
 };

@@ -36,7 +36,18 @@ inline void ExpectSame(const zelk::CBrushInfo& expected, const zelk::CBrushInfo&
         EXPECT_EQ(expected.m_name, actual.m_name);
         return;
     }
-    zelk::test::ExpectSameBrush(expected, actual, true, true);
+    if (!expected.IsUnified()) {
+        zelk::test::ExpectSameBrush(expected, actual, true, true);
+        return;
+    }
+    // Stroke by stroke in place: the file comparison moves the enabled strokes up.
+    zelk::CBrushInfo a = expected, b = actual;
+    for (int s = 0; s < zelk::CBrushUnified::STROKE_COUNT; ++s) {
+        EXPECT_EQ(a.m_unified.Stroke(s).Enabled(), b.m_unified.Stroke(s).Enabled()) << "stroke " << s;
+        a.m_unified.Stroke(s).SetEnabled(true);
+        b.m_unified.Stroke(s).SetEnabled(true);
+    }
+    zelk::test::ExpectSameBrush(a, b, true, true);
 }
 
 class BrushEditFixture : public ::testing::Test {
