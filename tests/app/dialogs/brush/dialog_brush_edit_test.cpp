@@ -4,6 +4,13 @@
 // and save on the driven clock; the guard against a stroke on the brush thread.
 #include "tests/app/dialogs/brush/brush_edit_fixture.h"
 
+#include "_vazav/document/brush_control.h"
+#include "_vazav/heron/heron_bench.h"
+#include "_vazav/heron/heron_canvas_thread.h"
+#include "_vazav/heron/heron_manager.h"
+#include "_vazav/layer/layer.h"
+#include "bench/stroke_file.h"
+
 #include "app/dialogs/brush/widget_brush_edit_option.h"
 #include "app/dialogs/brush/widget_brush_edit_preview.h"
 #include "app/shell/track_bar_widgets.h"
@@ -19,8 +26,11 @@
 #include <QTabWidget>
 #include <QtTest/QTest>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <functional>
+#include <thread>
 
 using namespace brush_edit_test;
 using zelk::CBrushInfo;
@@ -446,3 +456,84 @@ TEST_F(BrushEditThread, ListMovesReBindOrClearTheRecord)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- a stroke on the brush thread
+
+namespace {
+
+std::vector<zelk::NStrokeEvent> RecordedStroke(size_t count)
+{
+    const std::vector<zelk::bench::NRecordedEvent> recorded =
+        zelk::bench::LoadRecordedStroke(MH_SOURCE_DIR "/tests/data/stroke/stroke-lissajous-3000.txt");
+    std::vector<zelk::NStrokeEvent> events;
+    for (size_t i = 0; i < recorded.size() && i < count; ++i)
+        events.push_back({recorded[i].x * 0.15, recorded[i].y * 0.15, recorded[i].pressure});
+    return events;
+}
+
+bool SameLayer(zelk::NStrokeRoad& a, zelk::NStrokeRoad& b, int w, int h)
+{
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (a.Layer()->Img32().PixelGetAverage(x, y, 0).argb !=
+                b.Layer()->Img32().PixelGetAverage(x, y, 0).argb)
+                return false;
+    return true;
+}
+
+} // namespace
+
+TEST_F(BrushEditThread, AStrokeDuringABarDragDrawsWithItsStartBrush)
+{
+    const std::vector<zelk::NStrokeEvent> events = RecordedStroke(300);
+    ASSERT_EQ(events.size(), 300u);
+    constexpr int kSide = 640;
+    LoadPreset(WidgetBrushList::PresetPen);
+    brush.SetSize(12, true);
+    dialog->getBrushInfo(&brush, true);
+    const CBrushInfo start = brush;
+
+    zelk::NStrokeRoad reference(kSide, kSide, kSide, kSide, start);
+    reference.Replay(events, true);
+    int painted = 0;
+    for (int y = 0; y < kSide; y += 2)
+        for (int x = 0; x < kSide; x += 2)
+            painted += reference.Layer()->Img32().PixelGetAverage(x, y, 0).a > 0;
+    ASSERT_GT(painted, 500);
+
+    // The stroke draws with the editor's own record; its first event waits until
+    // the drag over the width bar has ended.
+    zelk::NStrokeRoad road(kSide, kSide, kSide, kSide, start);
+    road.Manager().Control()->SetBrushInfo(&brush);
+    std::atomic<bool> started{false}, dragged{false};
+    road.SetStepHook([&] {
+        started = true;
+        for (int i = 0; i < 20000 && !dragged; ++i)
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+    });
+    zelk::HeronCanvasThread& thread = road.Thread();
+    NBrushEditDock dock = BrushEditDock();
+    dock.brushBusy = [&thread]() { return thread.Pressed() || thread.Processing(); };
+    InstallBrushEditDock(dock);
+
+    std::thread input([&] { road.Replay(events, true); });
+    for (int i = 0; i < 20000 && !started; ++i) std::this_thread::sleep_for(std::chrono::microseconds(500));
+    ASSERT_TRUE(started);
+    WidgetTrackbarSimple2* bar = dialog->m_widthBar;
+    const int y = bar->height() / 2;
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, QPoint(5, y));
+    for (int x = 5; x < bar->width() - 5; x += 7) QTest::mouseMove(bar, QPoint(x, y));
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() * 2 / 3, y));
+    // The captions follow the bar; the record waits.
+    EXPECT_NE(dialog->m_width->text(), QString("12"));
+    EXPECT_EQ(brush.Size(), 12);
+    dragged = true;
+    input.join();
+
+    EXPECT_TRUE(SameLayer(reference, road, kSide, kSide));
+    // Once the stroke is over the deferred apply writes the bar's size.
+    dialog->Tick();
+    const double v = bar->m_bar.GetValue();
+    EXPECT_EQ(brush.Size(), v >= 15 ? std::lround(v) : v);
+    EXPECT_NE(brush.Size(), 12);
+}
