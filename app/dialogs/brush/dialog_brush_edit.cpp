@@ -13,6 +13,7 @@
 #include "app/shell/widget_brush_gamma.h"
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/core/qt_widgets.h"
+#include "zelk/core/runner.h"
 #include "zelk/core/string_util.h"
 #include "zelk/core/vazav.h"
 
@@ -603,10 +604,38 @@ void DialogBrushEdit::updatePreviewStroke()
     }
 }
 
+namespace {
+
+// One strip's sample, rendered on the pool.
+struct NPreviewRender {
+    struct Param {
+        WidgetBrushEditPreview* preview;
+        const zelk::CBrushInfo* brush;
+    };
+    static void Func(void* param)
+    {
+        int thread = 0, threads = 0, id = 0;
+        const Param* p = static_cast<const Param*>(zelk::GetParallelFuncParam(param, thread, threads, id));
+        p->preview->RenderSample(*p->brush);
+    }
+};
+
+} // namespace
+
 void DialogBrushEdit::updatePreviewAll()
 {
-    updatePreview();
-    updatePreviewStroke();
+    if (!brushInfo) return;
+    // The strips are independent: their samples render side by side.
+    const uint64_t start = zelk::NTick();
+    std::vector<NPreviewRender::Param> jobs = {{m_preview, brushInfo}};
+    for (int s = 0; s < 3; ++s)
+        if (brushInfo->m_unified.Stroke(s).Enabled()) jobs.push_back({m_strokePreview[s], brushInfo});
+    zelk::NRun<NPreviewRender>(jobs);
+    for (const NPreviewRender::Param& job : jobs) job.preview->FinishRender(*brushInfo, start);
+    for (int s = 0; s < 3; ++s) {
+        const bool shown = brushInfo->IsUnified() && brushInfo->m_unified.Stroke(s).Enabled();
+        m_strokePreview[s]->setVisible(shown);
+    }
 }
 
 void DialogBrushEdit::OnValueChanged() { m_revertButton->setEnabled(true); }

@@ -50,14 +50,27 @@ void WidgetBrushEditPreview::updateBrushPreview(zelk::CBrushInfo* brush)
 {
     if (!brush) return;
     const uint64_t start = zelk::NTick();
-    if (previewIndex < 0) {
-        zelk::CBrushPreview::Draw(brush, &m_render, 0);
-    } else {
-        zelk::CBrushPreview::DrawUnifiedStroke(brush, &m_render, previewIndex, 0);
+    RenderSample(*brush);
+    FinishRender(*brush, start);
+}
+
+void WidgetBrushEditPreview::RenderSample(const zelk::CBrushInfo& brush)
+{
+    // The whole-brush sample sizes the brush it draws with for the strip.
+    zelk::CBrushInfo copy = brush;
+    if (previewIndex < 0)
+        zelk::CBrushPreview::Draw(&copy, &m_render, 0);
+    else
+        zelk::CBrushPreview::DrawUnifiedStroke(&copy, &m_render, previewIndex, 0);
+}
+
+void WidgetBrushEditPreview::FinishRender(const zelk::CBrushInfo& brush, uint64_t start)
+{
+    if (previewIndex >= 0) {
         zelk::CTextRender text;
         text.SetCharSize(zelk::CVazav::MagInt(14));
         text.SetBold(true);
-        const int merge = brush->m_unified.Stroke(previewIndex).Merge();
+        const int merge = brush.m_unified.Stroke(previewIndex).Merge();
         text.DrawString(&m_render, StrokeLabel(previewIndex, merge).toStdWString(), zelk::CVazav::MagInt(5),
                         m_render.Height() - zelk::CVazav::MagInt(14) - zelk::CVazav::MagInt(5), nullptr,
                         true);

@@ -13,6 +13,7 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 
 class WidgetBrushGamma;
@@ -33,6 +34,12 @@ public:
     QSize sizeHint() const override;
     // Renders the sample into the render image and repaints.
     void updateBrushPreview(zelk::CBrushInfo* brush);
+    // The two halves of it, so that an owner can render several strips at once: the
+    // sample alone, drawn from a private copy of the brush (safe on any thread, one
+    // strip per thread), then on the GUI thread the label, the repaint and the log
+    // line (start is the NTick of the render's start).
+    void RenderSample(const zelk::CBrushInfo& brush);
+    void FinishRender(const zelk::CBrushInfo& brush, uint64_t start);
     // The label of a stroke preview: "Stroke n" and the merge mode's name.
     static QString StrokeLabel(int stroke, int merge);
 
