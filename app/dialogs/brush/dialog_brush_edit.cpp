@@ -88,42 +88,13 @@ int RoundHalfAway(double v) { return int(std::lround(v)); }
 
 QString Percent(double fraction) { return QString::number(RoundHalfAway(fraction * 100.0), 'g', 6) + " %"; }
 
-void WidthCaption() { gBrushEditCaption(); }
-
-void WidthMoved()
+// A bar's callback: the editor notes which bar the user moved, then the caption
+// refresh (press, move) or the apply (release).
+template <void (DialogBrushEdit::*Touch)(), void (*Then)()>
+void BarCallback()
 {
-    if (gBrushEdit) gBrushEdit->widthTouched();
-    gBrushEditCaption();
-}
-
-void WidthReleased()
-{
-    if (gBrushEdit) gBrushEdit->widthTouched();
-    gBrushEditSizeTrackUp();
-}
-
-void MinMoved()
-{
-    if (gBrushEdit) gBrushEdit->minWidthTouched();
-    gBrushEditCaption();
-}
-
-void MinReleased()
-{
-    if (gBrushEdit) gBrushEdit->minWidthTouched();
-    gBrushEditOpaqueTrackUp();
-}
-
-void OpacityMoved()
-{
-    if (gBrushEdit) gBrushEdit->opacityTouched();
-    gBrushEditCaption();
-}
-
-void OpacityReleased()
-{
-    if (gBrushEdit) gBrushEdit->opacityTouched();
-    gBrushEditOpaqueTrackUp();
+    if (gBrushEdit) (gBrushEdit->*Touch)();
+    Then();
 }
 
 WidgetTrackbarSimple* PercentBar(QWidget* parent, void (*moved)(), void (*released)())
@@ -227,13 +198,15 @@ void DialogBrushEdit::build()
     m_material->setMaxVisibleItems(20);
     m_widthBar = new WidgetTrackbarSimple2(this);
     BrushEditInitSizeRange(m_widthBar);
-    m_widthBar->m_onPress = WidthMoved;
-    m_widthBar->m_onMove = WidthMoved;
-    m_widthBar->m_onRelease = WidthReleased;
+    m_widthBar->m_onPress = BarCallback<&DialogBrushEdit::widthTouched, gBrushEditCaption>;
+    m_widthBar->m_onMove = m_widthBar->m_onPress;
+    m_widthBar->m_onRelease = BarCallback<&DialogBrushEdit::widthTouched, gBrushEditSizeTrackUp>;
     m_width = new QLineEdit("100", this);
-    m_minBar = PercentBar(this, MinMoved, MinReleased);
+    m_minBar = PercentBar(this, BarCallback<&DialogBrushEdit::minWidthTouched, gBrushEditCaption>,
+                          BarCallback<&DialogBrushEdit::minWidthTouched, gBrushEditOpaqueTrackUp>);
     m_minLabel = new QLabel("100 %", this);
-    m_opacityBar = PercentBar(this, OpacityMoved, OpacityReleased);
+    m_opacityBar = PercentBar(this, BarCallback<&DialogBrushEdit::opacityTouched, gBrushEditCaption>,
+                              BarCallback<&DialogBrushEdit::opacityTouched, gBrushEditOpaqueTrackUp>);
     m_opacityLabel = new QLabel("100 %", this);
     m_sizePressure = new QCheckBox(Str(7), this);
     m_opacityPressure = new QCheckBox(Str(8), this);
