@@ -107,6 +107,9 @@ TEST_F(BrushEditControls, EachControlChangesItsFieldOnly)
              ClickAt(g, g->width() * 3 / 4);
          },
          [](CBrushInfo& b, DialogBrushEdit& d) { b.m_control = d.m_pressure->gamma->m_gamma; }},
+        {"material none", WidgetBrushList::PresetBitmapLeaf,
+         [](DialogBrushEdit& d) { Choose(d.m_material, 0); },
+         [](CBrushInfo& b, DialogBrushEdit&) { b.Stroke0().Tip(0)->m_file.clear(); }},
         {"option check box", WidgetBrushList::PresetEraser,
          [](DialogBrushEdit& d) { d.m_option->m_check[0]->click(); },
          [](CBrushInfo& b, DialogBrushEdit&) { b.m_prop.m_value[0] = b.m_prop.m_value[0] == 1 ? 0 : 1; }},
@@ -286,6 +289,14 @@ TEST_F(BrushEditRoundTrip, LoadAndApplyChangeNothing)
         CBrushInfo b;
         b.SetSize(40.4, true);
         records.emplace_back("size 40.4", b);
+    }
+    {
+        // A dab interval above the stroke page's slider and a transparent stroke colour.
+        CBrushInfo b;
+        WidgetBrushList::SetPresetUnified(&b, 1);
+        b.m_unified.Stroke(0).SetInterval(5.0);
+        b.m_unified.Stroke(0).SetDrawColor(zelk::CBrushUnifiedTip::DrawColorTrans_);
+        records.emplace_back("interval 5, transparent colour", b);
     }
     for (auto& [name, record] : records) {
         SCOPED_TRACE(name);
