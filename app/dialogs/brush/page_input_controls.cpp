@@ -3,6 +3,7 @@
 #include "_vazav/brush/brush_info.h"
 #include "_vazav/dab/brush_preview.h"
 #include "app/dialogs/brush/page_host.h"
+#include "app/shell/brush_edit_dock.h"
 #include "app/shell/widget_brush_input.h"
 #include "zelk/blend/line_draw.h"
 #include "zelk/core/vazav.h"
@@ -67,8 +68,8 @@ void WidgetInputControl::SetCallback(void (*callback)()) { m_input->m_onChange =
 
 void WidgetInputControl::onCheck(bool checked)
 {
-    if (!m_input->m_control) {
-        m_check->setChecked(false);
+    if (!m_input->m_control || !BrushEditWaitIdle()) {
+        m_check->setChecked(m_input->m_control && m_input->m_control->Enabled(m_input->m_curveIndex));
         return;
     }
     m_input->m_control->SetEnabled(m_input->m_curveIndex, checked);
@@ -121,7 +122,7 @@ void OnTipColorSpec(unsigned colour, void*)
     IBrushPageHost* host = BrushPageHost();
     zelk::CBrushUnifiedStroke* stroke = CurrentStroke(host);
     zelk::CBrushUnifiedTip* tip = stroke ? stroke->Tip(host->TipIndex()) : nullptr;
-    if (!tip) return;
+    if (!tip || !BrushEditWaitIdle()) return;
     tip->m_colorSpec = zelk::MakeBpp32(colour);
     host->updatePreviewAll();
 }
@@ -130,7 +131,7 @@ void OnStrokeColorSpec(unsigned colour, void*)
 {
     IBrushPageHost* host = BrushPageHost();
     zelk::CBrushUnifiedStroke* stroke = CurrentStroke(host);
-    if (!stroke) return;
+    if (!stroke || !BrushEditWaitIdle()) return;
     stroke->m_colorSpec = zelk::MakeBpp32(colour);
     host->updatePreviewAll();
 }
@@ -170,6 +171,8 @@ void WidgetBrushTipList::render()
     const int si = host ? host->StrokeIndex() : 0;
     const zelk::TBpp32 fore = zelk::CVazavUI::BrushColorFore();
 
+    // A resize of a hidden widget arrives only when it is shown.
+    if (m_view.Width() != width() || m_view.Height() != height()) m_view.Resize(width(), height());
     m_view.Fill(zelk::MakeBpp32(0xFF808080u));
     zelk::CImage32 cell(s, s);
     for (int i = 0; i < n; ++i) {

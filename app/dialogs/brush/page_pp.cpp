@@ -1,8 +1,8 @@
 #include "app/dialogs/brush/page_pp.h"
 
 #include "_vazav/brush/stroke_post.h"
+#include "app/dialogs/brush/brush_edit_texts.h"
 #include "app/dialogs/brush/page_host.h"
-#include "app/i18n/trans_brush_edit.h"
 #include "zelk/core/vazav.h"
 
 #include <QCheckBox>
@@ -50,13 +50,12 @@ WidgetBrushEditPP::WidgetBrushEditPP(QWidget* parent) : QWidget(parent)
     setContentsMargins(4, 4, 4, 4);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Minimum);
 
-    m_check = new QCheckBox(Trans_StrBrushEdit(70), this);
+    m_check = new QCheckBox(BrushEditStr(70), this);
     layout->addWidget(m_check);
 
     m_comboPreset = new QComboBox(this);
-    m_comboPreset->addItems(
-        {QStringLiteral("---"), Trans_StrBrushEdit(32), Trans_StrBrushEdit(90), Trans_StrBrushEdit(91)});
-    QHBoxLayout* presetRow = Row(new QLabel(Trans_StrBrushEdit(71), this), m_comboPreset, 2, 4);
+    m_comboPreset->addItems({QStringLiteral("---"), BrushEditStr(32), BrushEditStr(90), BrushEditStr(91)});
+    QHBoxLayout* presetRow = Row(new QLabel(BrushEditStr(71), this), m_comboPreset, 2, 4);
     presetRow->addStretch(1);
     layout->addLayout(presetRow);
 
@@ -64,14 +63,14 @@ WidgetBrushEditPP::WidgetBrushEditPP(QWidget* parent) : QWidget(parent)
         m_slider[i] = new QSlider(this);
         initSlider(m_slider[i]);
         m_caption[i] = new QLabel(this);
-        QHBoxLayout* row = Row(new QLabel(Trans_StrBrushEdit(kSliderText[i]), this), m_slider[i], 2, 4);
+        QHBoxLayout* row = Row(new QLabel(BrushEditStr(kSliderText[i]), this), m_slider[i], 2, 4);
         row->addWidget(m_caption[i], 1);
         layout->addLayout(row);
     };
     auto addShape = [&](QComboBox*& combo, int textId, int secondId) {
         combo = new QComboBox(this);
-        combo->addItems({Trans_StrBrushEdit(81), Trans_StrBrushEdit(secondId)});
-        QHBoxLayout* row = Row(new QLabel(Trans_StrBrushEdit(textId), this), combo, 2, 4);
+        combo->addItems({BrushEditStr(81), BrushEditStr(secondId)});
+        QHBoxLayout* row = Row(new QLabel(BrushEditStr(textId), this), combo, 2, 4);
         row->addStretch(1);
         layout->addLayout(row);
     };
@@ -160,16 +159,6 @@ void WidgetBrushEditPP::updateCaption()
     for (int i = 0; i < SliderCount; ++i) m_caption[i]->setText(QString::number(m_slider[i]->value()) + " %");
 }
 
-namespace {
-void ApplyAndRepaint()
-{
-    if (IBrushPageHost* host = BrushPageHost()) {
-        host->setBrushInfo();
-        host->repaintEditor();
-    }
-}
-} // namespace
-
 void WidgetBrushEditPP::onSlider(int)
 {
     if (!m_loading) {
@@ -181,19 +170,19 @@ void WidgetBrushEditPP::onSlider(int)
 void WidgetBrushEditPP::onSliderReleased()
 {
     updateCaption();
-    ApplyAndRepaint();
+    PageApplyAndRepaint();
 }
 
 void WidgetBrushEditPP::onClick(bool)
 {
     enableDisable();
-    ApplyAndRepaint();
+    PageApplyAndRepaint();
 }
 
 void WidgetBrushEditPP::onCombo(int)
 {
     enableDisable();
-    ApplyAndRepaint();
+    PageApplyAndRepaint();
 }
 
 void WidgetBrushEditPP::onComboPreset(int index)
@@ -205,5 +194,5 @@ void WidgetBrushEditPP::onComboPreset(int index)
         m_comboFade->setCurrentIndex(preset.fade);
         m_comboInk->setCurrentIndex(preset.ink);
     }
-    ApplyAndRepaint();
+    PageApplyAndRepaint();
 }

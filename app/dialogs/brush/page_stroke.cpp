@@ -4,6 +4,7 @@
 #include "_vazav/brush/brush_texture.h"
 #include "app/dialogs/brush/page_host.h"
 #include "app/dialogs/brush/page_input_controls.h"
+#include "app/shell/brush_edit_dock.h"
 #include "app/shell/image_widgets.h"
 #include "app/shell/widget_color_picker.h"
 #include "zelk/core/libzelk_sys.h"
@@ -36,25 +37,9 @@ const QString kIndent = QStringLiteral("   ");
 
 int Round(double v) { return int(std::lround(v)); }
 
-void Debug(const QString& line)
-{
-    if (IBrushPageHost* host = BrushPageHost()) host->addDebug(line);
-}
-
-zelk::CBrushInfo* EditedBrush()
-{
-    IBrushPageHost* host = BrushPageHost();
-    return host ? host->EditedBrush() : nullptr;
-}
-
 void Apply()
 {
     if (IBrushPageHost* host = BrushPageHost()) host->setBrushInfo();
-}
-
-void RepaintEditor()
-{
-    if (IBrushPageHost* host = BrushPageHost()) host->repaintEditor();
 }
 
 void SetEnabled(QWidget* w, bool on)
@@ -64,29 +49,40 @@ void SetEnabled(QWidget* w, bool on)
 
 } // namespace
 
-// What the last load showed in each slider and combo and the field behind it.
+// What the last load showed in each slider and combo and the field behind it. A
+// control the user has not acted on since and that still shows its loaded position
+// gives the loaded field back.
 struct WidgetBrushEditStroke::NLoaded {
     struct NValue {
+        const QObject* control = nullptr;
         int pos = -1;
         double value = 0.0;
+        bool touched = false;
     };
-    std::vector<std::pair<const QObject*, NValue>> values;
+    std::vector<NValue> values;
+    int textureIndex = -1;
+    std::wstring textureFile;
+    bool textureTouched = false;
 
+    void Clear()
+    {
+        values.clear();
+        textureIndex = -1;
+        textureFile.clear();
+        textureTouched = false;
+    }
     void Set(const QObject* control, int pos, double value)
     {
-        for (auto& entry : values) {
-            if (entry.first == control) {
-                entry.second = {pos, value};
-                return;
-            }
-        }
-        values.push_back({control, {pos, value}});
+        values.push_back({control, pos, value, false});
     }
-    // The loaded field while the control shows what the load put there, else fallback.
+    void Touch(const QObject* control)
+    {
+        for (NValue& v : values) v.touched = v.touched || v.control == control;
+    }
     double Kept(const QObject* control, int pos, double fallback) const
     {
-        for (const auto& entry : values) {
-            if (entry.first == control) return entry.second.pos == pos ? entry.second.value : fallback;
+        for (const NValue& v : values) {
+            if (v.control == control) return !v.touched && v.pos == pos ? v.value : fallback;
         }
         return fallback;
     }
@@ -412,7 +408,7 @@ QString WidgetBrushEditStroke::UIStr(const std::wstring& text) { return QString:
 
 zelk::CBrushUnifiedStroke* WidgetBrushEditStroke::CurrentStroke()
 {
-    zelk::CBrushInfo* brush = EditedBrush();
+    zelk::CBrushInfo* brush = PageEditedBrush();
     if (!brush || m_strokeIndex < 0 || m_strokeIndex >= zelk::CBrushUnified::STROKE_COUNT) return nullptr;
     return &brush->m_unified.Stroke(m_strokeIndex);
 }
@@ -423,18 +419,18 @@ int WidgetBrushEditStroke::TipIndex() const { return m_comboTipList->currentInde
 
 void WidgetBrushEditStroke::getBrushUnified()
 {
-    zelk::CBrushInfo* brush = EditedBrush();
+    zelk::CBrushInfo* brush = PageEditedBrush();
     if (!brush || m_strokeIndex < 0) return;
     getBrushUnified(brush->m_unified, m_strokeIndex, TipIndex() < 0 ? 0 : TipIndex());
 }
 
 void WidgetBrushEditStroke::getBrushUnified(zelk::CBrushUnified& unified, int si, int ti)
 {
-    Debug(QString("getBrushUnified: si %1 ti %2").arg(si).arg(ti));
+    PageLog(QString("getBrushUnified: si %1 ti %2").arg(si).arg(ti));
     m_strokeIndex = si;
     zelk::CBrushUnifiedStroke& stroke = unified.Stroke(si);
     NLoaded& loaded = *m_loaded;
-    loaded.values.clear();
+    loaded.Clear();
 
     // A slider shows the field rounded; the field is kept while the slider stays.
     auto slider = [&](QSlider* sl, double sliderValue, double field) {
@@ -521,6 +517,8 @@ void WidgetBrushEditStroke::getBrushUnified(zelk::CBrushUnified& unified, int si
 
     UpdateComboTexture();
     SetActiveTexture(stroke.m_textureFile);
+    loaded.textureIndex = m_comboTexture->currentIndex();
+    loaded.textureFile = stroke.m_textureFile;
     comboIndex(m_comboTextureOp, stroke.TextureOp(), stroke.TextureOp());
     slider(m_sliderTextureEffect, stroke.TextureEffect() * 100.0, stroke.TextureEffect());
     m_textureEffectControl->SetBic(&stroke.m_textureEffectControl);
@@ -535,6 +533,7 @@ void WidgetBrushEditStroke::getBrushUnified(zelk::CBrushUnified& unified, int si
     updateTipListCombo(unified, si);
     m_comboTipList->setCurrentIndex(ti);
     updateTipLabel();
+    m_tipList->updateScrollBar();
 }
 
 // ---- apply ----
@@ -610,7 +609,10 @@ void WidgetBrushEditStroke::setBrushUnified(zelk::CBrushUnified& unified, int si
     stroke.m_colorJitter.m_lightness = keptInt(m_sliderStrokeJitterLight, GetStrokeJitterLight());
     stroke.m_colorJitter.m_hue = keptInt(m_sliderStrokeJitterHue, GetStrokeJitterHue());
     stroke.m_colorJitter.m_alpha = keptInt(m_sliderStrokeJitterAlpha, GetStrokeJitterAlpha());
-    stroke.m_textureFile = GetTextureFile();
+    // A texture missing from the folder shows "---"; the stroke keeps its name until
+    // the user picks another entry.
+    const bool textureKept = !loaded.textureTouched && m_comboTexture->currentIndex() == loaded.textureIndex;
+    stroke.m_textureFile = textureKept ? loaded.textureFile : GetTextureFile();
     stroke.SetTextureOp(GetTextureOp());
     stroke.SetTextureEffect(kept(m_sliderTextureEffect, GetTextureEffect()));
     stroke.SetTextureSizeMul(kept(m_sliderTextureSizeMul, GetTextureSizeMul()));
@@ -702,7 +704,8 @@ bool WidgetBrushEditStroke::GetTextureRandomOfs() const { return m_checkTextureR
 void WidgetBrushEditStroke::updateCaption()
 {
     for (const NSliderRow& r : m_sliders) {
-        const int v = r.slider->value();
+        // The handle's position: a drag reports a move before the value follows it.
+        const int v = r.slider->sliderPosition();
         QString text;
         switch (r.kind) {
         case CaptionInterval: {
@@ -727,7 +730,7 @@ void WidgetBrushEditStroke::updateCaption()
 
 void WidgetBrushEditStroke::enableDisable()
 {
-    zelk::CBrushInfo* brush = EditedBrush();
+    zelk::CBrushInfo* brush = PageEditedBrush();
     if (!brush || m_strokeIndex < 0) return;
     enableDisable(brush->m_unified, m_strokeIndex);
 }
@@ -739,7 +742,7 @@ void WidgetBrushEditStroke::enableDisable(const zelk::CBrushUnified& unified, in
 
 void WidgetBrushEditStroke::enableDisable(const zelk::CBrushUnified& unified, int si, int ti)
 {
-    Debug(QString("enableDisable: si %1").arg(si));
+    PageLog(QString("enableDisable: si %1").arg(si));
     const zelk::CBrushUnifiedStroke& stroke = unified.Stroke(si);
     auto sliderAndCaption = [&](QSlider* sl, bool on) {
         SetEnabled(sl, on);
@@ -804,19 +807,18 @@ void WidgetBrushEditStroke::enableDisable(const zelk::CBrushUnified& unified, in
     updateTextureWidget();
 }
 
-void WidgetBrushEditStroke::updateBrushPreview()
-{
-    Apply();
-    RepaintEditor();
-}
+void WidgetBrushEditStroke::updateBrushPreview() { PageApplyAndRepaint(); }
 
-// ---- slots of Part load/apply ----
+// ---- slots ----
 
 void WidgetBrushEditStroke::onCombo(int)
 {
+    m_loaded->Touch(sender());
     Apply();
     enableDisable();
 }
+
+void WidgetBrushEditStroke::textureChosen() { m_loaded->textureTouched = true; }
 
 void WidgetBrushEditStroke::onCheck(bool)
 {
@@ -827,6 +829,7 @@ void WidgetBrushEditStroke::onCheck(bool)
 
 void WidgetBrushEditStroke::onSlider(int)
 {
+    m_loaded->Touch(sender());
     updateCaption();
     m_sliderMoved = true;
     m_lastMove = zelk::NTick();
@@ -834,6 +837,7 @@ void WidgetBrushEditStroke::onSlider(int)
 
 void WidgetBrushEditStroke::onSliderReleased()
 {
+    m_loaded->Touch(sender());
     updateCaption();
     Apply();
     updateTextureWidget();

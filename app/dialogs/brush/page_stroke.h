@@ -55,6 +55,8 @@ public:
     static QString UIStr(const std::wstring& text);
 
     int StrokeIndex() const { return m_strokeIndex; }
+    // The page's repeating 100 ms timer, which applies a dragged slider once it rests.
+    int TimerId() const { return m_timerId; }
     int TipIndex() const;
 
     // ---- value accessors (units of the brush field each control stands for) ----
@@ -255,6 +257,8 @@ private:
     void build();
     zelk::CBrushUnifiedStroke* CurrentStroke();
     void applyTimer();
+    // The user picked a texture entry: the loaded name is no longer kept.
+    void textureChosen();
 
     int m_strokeIndex = -1;
     int m_timerId = 0;

@@ -8,7 +8,7 @@
 #include "app/dialogs/brush/page_host.h"
 #include "app/dialogs/brush/page_input_controls.h"
 #include "app/dialogs/brush/page_stroke.h"
-#include "app/i18n/translation_manager.h"
+#include "app/shell/brush_edit_dock.h"
 #include "app/shell/image_widgets.h"
 #include "zelk/core/libzelk.h"
 #include "zelk/core/libzelk_sys.h"
@@ -22,29 +22,9 @@
 
 namespace {
 
-zelk::CBrushInfo* EditedBrush()
-{
-    IBrushPageHost* host = BrushPageHost();
-    return host ? host->EditedBrush() : nullptr;
-}
-
-void ApplyAndRepaintEditor()
-{
-    if (IBrushPageHost* host = BrushPageHost()) {
-        host->setBrushInfo();
-        host->repaintEditor();
-    }
-}
-
-zelk::CVazavBrushResource* Resources()
-{
-    IBrushPageHost* host = BrushPageHost();
-    return host ? host->Resources() : nullptr;
-}
-
 void LoadTips(zelk::CBrushInfo* brush, int si)
 {
-    if (zelk::CVazavBrushResource* resources = Resources()) resources->LoadBrushTipUnified(brush, si);
+    if (zelk::CVazavBrushResource* resources = PageResources()) resources->LoadBrushTipUnified(brush, si);
 }
 
 } // namespace
@@ -84,7 +64,7 @@ void WidgetBrushEditStroke::SetActiveTipIndex(int ti) { onComboTipList(ti); }
 
 void WidgetBrushEditStroke::onComboTipList(int ti)
 {
-    zelk::CBrushInfo* brush = EditedBrush();
+    zelk::CBrushInfo* brush = PageEditedBrush();
     if (!brush || m_strokeIndex < 0 || !brush->m_unified.Stroke(m_strokeIndex).Tip(ti)) return;
     m_comboTipList->setCurrentIndex(ti);
     getBrushUnified(brush->m_unified, m_strokeIndex, ti);
@@ -103,21 +83,21 @@ void WidgetBrushEditStroke::onComboTipShape(int shape)
 {
     zelk::CBrushUnifiedStroke* stroke = CurrentStroke();
     zelk::CBrushUnifiedTip* tip = stroke ? stroke->Tip(TipIndex()) : nullptr;
-    if (!tip) return;
+    if (!tip || !BrushEditWaitIdle()) return;
     tip->SetType(shape);
-    zelk::CBrushInfo* brush = EditedBrush();
+    zelk::CBrushInfo* brush = PageEditedBrush();
     const int ti = TipIndex();
     getBrushUnified(brush->m_unified, m_strokeIndex, ti);
     updateTipListCombo(brush->m_unified, m_strokeIndex);
     enableDisable();
-    ApplyAndRepaintEditor();
+    PageApplyAndRepaint();
     repaintTipList();
 }
 
 void WidgetBrushEditStroke::onButtonTipAdd(bool)
 {
     zelk::CBrushUnifiedStroke* stroke = CurrentStroke();
-    if (!stroke) return;
+    if (!stroke || !BrushEditWaitIdle()) return;
     const int count = m_comboTipList->count();
     if (stroke->TipAdd()) afterTipAddRemove(count);
 }
@@ -126,26 +106,27 @@ void WidgetBrushEditStroke::onButtonTipDuplicate(bool)
 {
     zelk::CBrushUnifiedStroke* stroke = CurrentStroke();
     const int t = TipIndex();
-    if (stroke && stroke->TipDuplicate(t)) afterTipAddRemove(t + 1);
+    if (stroke && BrushEditWaitIdle() && stroke->TipDuplicate(t)) afterTipAddRemove(t + 1);
 }
 
 void WidgetBrushEditStroke::onButtonTipRemove(bool)
 {
     zelk::CBrushUnifiedStroke* stroke = CurrentStroke();
     const int t = TipIndex();
-    if (stroke && stroke->TipNum() > 1 && stroke->TipRemove(t)) afterTipAddRemove(t > 0 ? t - 1 : 0);
+    if (stroke && stroke->TipNum() > 1 && BrushEditWaitIdle() && stroke->TipRemove(t))
+        afterTipAddRemove(t > 0 ? t - 1 : 0);
 }
 
 void WidgetBrushEditStroke::afterTipAddRemove(int col)
 {
-    zelk::CBrushInfo* brush = EditedBrush();
+    zelk::CBrushInfo* brush = PageEditedBrush();
     if (!brush) return;
     zelk::CBrushUnified& unified = brush->m_unified;
     updateTipListCombo(unified, m_strokeIndex);
     enableDisable(unified, m_strokeIndex, col);
     getBrushUnified(unified, m_strokeIndex, col);
     LoadTips(brush, m_strokeIndex);
-    ApplyAndRepaintEditor();
+    PageApplyAndRepaint();
     repaintTipList();
 }
 
@@ -157,7 +138,7 @@ void WidgetBrushEditStroke::UpdateComboMaterial(QComboBox* combo, std::vector<QS
     files.clear();
     combo->addItem(QStringLiteral("-----"));
     files.emplace_back();
-    const zelk::CVazavBrushResource* resources = Resources();
+    const zelk::CVazavBrushResource* resources = PageResources();
     if (resources && !resources->BitmapFolder().isEmpty()) {
         const QDir dir(resources->BitmapFolder());
         for (const QString& name : dir.entryList(QDir::Files | QDir::NoDotAndDotDot)) {
@@ -197,8 +178,7 @@ void WidgetBrushEditStroke::ReloadTipCombo()
     zelk::CBrushUnifiedStroke* stroke = CurrentStroke();
     if (!stroke) return;
     if (const zelk::CBrushUnifiedTip* tip = stroke->Tip(TipIndex())) SetActiveMaterialCombo(tip->File());
-    if (IBrushPageHost* host = BrushPageHost())
-        host->addDebug(QString("ReloadTipCombo (%1 ms)").arg(qulonglong(zelk::NTick() - start)));
+    PageLog(QString("ReloadTipCombo (%1 ms)").arg(qulonglong(zelk::NTick() - start)));
 }
 
 void WidgetBrushEditStroke::onButtonMaterial(bool)
@@ -212,11 +192,11 @@ void WidgetBrushEditStroke::onComboMaterial(int idx)
     if (idx < 0 || idx >= int(m_materialFiles.size())) return;
     zelk::CBrushUnifiedStroke* stroke = CurrentStroke();
     zelk::CBrushUnifiedTip* tip = stroke ? stroke->Tip(TipIndex()) : nullptr;
-    if (!tip) return;
+    if (!tip || !BrushEditWaitIdle()) return;
     tip->ClearFile();
     tip->SetFile(m_materialFiles[size_t(idx)].toStdWString());
-    LoadTips(EditedBrush(), m_strokeIndex);
-    ApplyAndRepaintEditor();
+    LoadTips(PageEditedBrush(), m_strokeIndex);
+    PageApplyAndRepaint();
     repaintTipList();
 }
 
@@ -228,27 +208,16 @@ void WidgetBrushEditStroke::onButtonPath(bool)
     if (!host) return;
     QString text = QString::fromStdString(m_pathText);
     if (host->RunPathDialog(text)) {
-        // Line breaks are dropped, each line joined to the next with a blank, so that
-        // numbers on neighbouring lines stay apart.
-        m_pathText = text.split('\n').join(' ').toStdString();
+        // Lines are joined with a blank, so that numbers on neighbouring lines stay
+        // apart; empty lines drop out.
+        m_pathText = text.split('\n', Qt::SkipEmptyParts).join(' ').toStdString();
     }
-    ApplyAndRepaintEditor();
+    PageApplyAndRepaint();
 }
 
 // ---- texture ----
 
-void WidgetBrushEditStroke::UpdateComboTexture()
-{
-    IBrushPageHost* host = BrushPageHost();
-    if (!host) {
-        m_comboTexture->clear();
-        m_textureFiles.assign(1, QString());
-        m_comboTexture->addItem(QStringLiteral("---"));
-        return;
-    }
-    const QString prefix = QString::fromStdString(zelk::NLanguageString(Trans()->Language())) + ":";
-    host->InitTextureCombo(m_textureFiles, m_comboTexture, prefix);
-}
+void WidgetBrushEditStroke::UpdateComboTexture() { PageFillTextureCombo(m_textureFiles, m_comboTexture); }
 
 void WidgetBrushEditStroke::ReloadTextureCombo()
 {
@@ -275,13 +244,14 @@ void WidgetBrushEditStroke::onButtonTextureReloadList(bool)
 
 void WidgetBrushEditStroke::onComboTexture(int)
 {
+    textureChosen();
     IBrushPageHost* host = BrushPageHost();
-    zelk::CBrushInfo* brush = EditedBrush();
+    zelk::CBrushInfo* brush = PageEditedBrush();
     if (!host || !brush) return;
     host->setBrushInfo();
     {
         zelk::NWaitCursor wait;
-        host->LoadBrushTexture(brush);
+        PageLoadBrushTexture(brush);
     }
     enableDisable();
     host->updatePreviewAll();
@@ -291,7 +261,7 @@ void WidgetBrushEditStroke::onButtonTextureReset(bool)
 {
     zelk::NWaitCursor wait;
     zelk::CBrushUnifiedStroke* stroke = CurrentStroke();
-    if (!stroke) return;
+    if (!stroke || !BrushEditWaitIdle()) return;
     stroke->ResetTexture(false);
     stroke->UpdateTexture();
     getBrushUnified();
@@ -301,7 +271,7 @@ void WidgetBrushEditStroke::onButtonTextureReset(bool)
 
 void WidgetBrushEditStroke::updateTextureWidget()
 {
-    const zelk::CVazavBrushResource* resources = Resources();
+    const zelk::CVazavBrushResource* resources = PageResources();
     const bool shown = m_comboTexture->currentIndex() != 0 && resources && m_strokeIndex >= 0;
     updateTextureWidget(shown ? &resources->Texture(m_strokeIndex) : nullptr, m_texturePreview,
                         m_textureView);

@@ -1,10 +1,9 @@
 #include "app/dialogs/brush/page_texture.h"
 
 #include "_vazav/brush/brush_info.h"
+#include "app/dialogs/brush/brush_edit_texts.h"
 #include "app/dialogs/brush/page_host.h"
-#include "app/i18n/trans_brush_edit.h"
-#include "app/i18n/translation_manager.h"
-#include "zelk/core/libzelk.h"
+#include "app/shell/brush_edit_dock.h"
 #include "zelk/core/vazav.h"
 
 #include <QCheckBox>
@@ -16,20 +15,6 @@
 #include <cmath>
 
 namespace {
-
-void ApplyAndRepaint()
-{
-    if (IBrushPageHost* host = BrushPageHost()) {
-        host->setBrushInfo();
-        host->repaintEditor();
-    }
-}
-
-zelk::CBrushInfo* EditedBrush()
-{
-    IBrushPageHost* host = BrushPageHost();
-    return host ? host->EditedBrush() : nullptr;
-}
 
 void EffectCaption()
 {
@@ -43,7 +28,7 @@ void gBrushEditTextureEffectUp()
     if (IBrushPageHost* host = BrushPageHost()) host->setBrushInfo();
 }
 
-QString WidgetBrushEditTexture::Str(int id) { return Trans_StrBrushEdit(id); }
+QString WidgetBrushEditTexture::Str(int id) { return BrushEditStr(id); }
 
 WidgetBrushEditTexture::WidgetBrushEditTexture(QWidget* parent) : QWidget(parent)
 {
@@ -104,18 +89,7 @@ QSize WidgetBrushEditTexture::sizeHint() const
 
 void WidgetBrushEditTexture::paintEvent(QPaintEvent*) {}
 
-void WidgetBrushEditTexture::initTextureCombo()
-{
-    IBrushPageHost* host = BrushPageHost();
-    if (!host) {
-        m_comboTexture->clear();
-        m_textureFiles.assign(1, QString());
-        m_comboTexture->addItem(QStringLiteral("---"));
-        return;
-    }
-    const QString prefix = QString::fromStdString(zelk::NLanguageString(Trans()->Language())) + ":";
-    host->InitTextureCombo(m_textureFiles, m_comboTexture, prefix);
-}
+void WidgetBrushEditTexture::initTextureCombo() { PageFillTextureCombo(m_textureFiles, m_comboTexture); }
 
 void WidgetBrushEditTexture::getTexture(const zelk::CBrushInfo& brush)
 {
@@ -158,27 +132,26 @@ void WidgetBrushEditTexture::updateControl()
 void WidgetBrushEditTexture::onComboTexture(int index)
 {
     if (index < 0 || index >= int(m_textureFiles.size())) return;
-    IBrushPageHost* host = BrushPageHost();
-    zelk::CBrushInfo* brush = EditedBrush();
-    if (!brush) return;
+    zelk::CBrushInfo* brush = PageEditedBrush();
+    if (!brush || !BrushEditWaitIdle()) return;
     brush->Stroke0().m_textureFile = m_textureFiles[size_t(index)].toStdWString();
-    host->LoadBrushTexture(brush);
-    ApplyAndRepaint();
+    PageLoadBrushTexture(brush);
+    PageApplyAndRepaint();
     updateControl();
 }
 
 void WidgetBrushEditTexture::onComboOp(int index)
 {
-    zelk::CBrushInfo* brush = EditedBrush();
-    if (!brush) return;
+    zelk::CBrushInfo* brush = PageEditedBrush();
+    if (!brush || !BrushEditWaitIdle()) return;
     brush->Stroke0().SetTextureOp(index);
-    ApplyAndRepaint();
+    PageApplyAndRepaint();
 }
 
 void WidgetBrushEditTexture::onCheckRandom(bool checked)
 {
-    zelk::CBrushInfo* brush = EditedBrush();
-    if (!brush) return;
+    zelk::CBrushInfo* brush = PageEditedBrush();
+    if (!brush || !BrushEditWaitIdle()) return;
     brush->Stroke0().SetTextureRandomOfs(checked);
-    ApplyAndRepaint();
+    PageApplyAndRepaint();
 }
