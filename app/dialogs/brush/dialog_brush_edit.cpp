@@ -623,18 +623,8 @@ void DialogBrushEdit::OnActivate()
     if (isVisible() && brushInfo && brushInfo->IsUnified()) m_option2->Stroke()->ReloadTipCombo();
 }
 
-zelk::CVazavBrushResource* DialogBrushEdit::Resources() { return BrushEditResources(); }
-void DialogBrushEdit::LoadBrushTexture(zelk::CBrushInfo* brush) { BrushEditLoadTexture(brush); }
-
-void DialogBrushEdit::InitTextureCombo(std::vector<QString>& files, QComboBox* combo,
-                                       const QString& languagePrefix)
-{
-    FillTextureCombo(files, combo, languagePrefix);
-}
-
 void DialogBrushEdit::addLayerBlend(QComboBox* combo) { BrushEditAddBlendNames(combo); }
 bool DialogBrushEdit::RunPathDialog(QString& text) { return DialogPathEdit::Run(text); }
-void DialogBrushEdit::addDebug(const QString& line) { BrushEditLog(line); }
 
 // ---------------------------------------------------------------- slots
 

@@ -74,13 +74,8 @@ public:
     int StrokeIndex() const override;
     int TipIndex() const override;
     void SetTipIndex(int tip) override;
-    zelk::CVazavBrushResource* Resources() override;
-    void LoadBrushTexture(zelk::CBrushInfo* brush) override;
-    void InitTextureCombo(std::vector<QString>& files, QComboBox* combo,
-                          const QString& languagePrefix) override;
     void addLayerBlend(QComboBox* combo) override;
     bool RunPathDialog(QString& text) override;
-    void addDebug(const QString& line) override;
 
     // ---- the editor's own operations ----
     static void ApplyInfo(bool redrawDockPreview);
