@@ -4,6 +4,8 @@
 #include "_vazav/heron/heron_canvas_thread.h"
 #include "_vazav/heron/heron_manager.h"
 #include "app/canvas/widget_canvas.h"
+#include "app/dialogs/brush/brush_edit_texts.h"
+#include "app/dialogs/brush/dialog_brush_edit.h"
 #include "app/docks/brush_dock_hooks.h"
 #include "app/docks/brush_list.h"
 #include "app/docks/widget_brush.h"
@@ -108,6 +110,17 @@ void InstallBrushDockServices(MainWindow* window, WidgetBrushControl* control, W
     };
     hooks.listClearCache = []() {
         if (WidgetBrush* brush = Man()->m_brush) brush->List()->ClearCache();
+    };
+    hooks.editorOpacityChanged = []() {
+        DialogBrushEdit* editor = BrushEditDialog();
+        if (editor && editor->isVisible()) editor->updateOpacityControl();
+    };
+    hooks.translateOptionNames = [](const zelk::CBrushInfo& brush, QLabel* const* labels, int count) {
+        // The captions name at most nine rows.
+        if (count < 9) return;
+        QLabel* rows[zelk::CBrushProperty::SLOT_COUNT] = {};
+        for (int i = 0; i < count && i < zelk::CBrushProperty::SLOT_COUNT; ++i) rows[i] = labels[i];
+        ApplyBrushOptionCaptions(brush, rows);
     };
     InstallBrushDockHooks(hooks);
     InstallBrushEditDockServices(window);
