@@ -11,6 +11,7 @@
 #include "_vazav/view/vazav_view.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/canvas/widget_central.h"
+#include "app/dialogs/brush/dialog_brush_edit.h"
 #include "app/docks/brush_list.h"
 #include "app/docks/widget_brush.h"
 #include "app/docks/widget_layer.h"
@@ -266,6 +267,8 @@ void MainWindow::changeEvent(QEvent* e)
 {
     QMainWindow::changeEvent(e);
     if (e->type() != QEvent::ActivationChange) return;
+    // Tip files added meanwhile show in the brush editor's tip list.
+    if (DialogBrushEdit* editor = BrushEditDialog(); editor && isActiveWindow()) editor->OnActivate();
     WidgetCanvas* w = AC();
     if (!w || !w->Canvas()) return;
     if (isActiveWindow())
