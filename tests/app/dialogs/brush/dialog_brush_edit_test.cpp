@@ -4,6 +4,7 @@
 // and save on the driven clock; the guard against a stroke on the brush thread.
 #include "tests/app/dialogs/brush/brush_edit_fixture.h"
 
+#include "_vazav/dab/brush_preview.h"
 #include "_vazav/document/brush_control.h"
 #include "_vazav/heron/heron_bench.h"
 #include "_vazav/heron/heron_canvas_thread.h"
@@ -131,6 +132,16 @@ TEST_F(BrushEditControls, EachControlChangesItsFieldOnly)
         c.model(expected, *dialog);
         ExpectSame(expected, brush);
         if (std::string(c.name) != "width letters") EXPECT_GT(applied, 0);
+        // The whole-brush strip shows the brush as the preview renderer draws it.
+        const zelk::CImageView& strip = dialog->m_preview->RenderImage();
+        zelk::CImage32 drawn(strip.Width(), strip.Height());
+        CBrushInfo copy = brush;
+        zelk::CBrushPreview::Draw(&copy, &drawn, 0);
+        int differ = 0;
+        for (int y = 0; y < strip.Height(); ++y)
+            for (int x = 0; x < strip.Width(); ++x)
+                differ += strip.PixelGet(x, y).argb != drawn.PixelGet(x, y).argb;
+        EXPECT_EQ(differ, 0);
     }
 }
 
