@@ -368,6 +368,7 @@ void WidgetBrushList::SetCurrentBrush()
     zelk::CVazavControl* control = hm->Control();
     if (list.brushes.empty()) {
         control->SetBrushInfo(&control->PenInfo());
+        if (m_editDialog) m_editDialog->rebindBrush(nullptr);
         return;
     }
     const int i = list.active;
@@ -395,7 +396,12 @@ void WidgetBrushList::SetCurrentBrush()
         }
     }
     if (m_hooks.refreshBrushDocks) m_hooks.refreshBrushDocks();
-    if (e && m_editDialog && m_editDialog->editorVisible()) m_editDialog->getBrushInfo(e, true);
+    if (m_editDialog) {
+        if (e && m_editDialog->editorVisible())
+            m_editDialog->getBrushInfo(e, true);
+        else
+            m_editDialog->rebindBrush(e);
+    }
     if (m_hooks.showOnCanvas) m_hooks.showOnCanvas(e);
     if (m_hooks.refreshScriptEditor) m_hooks.refreshScriptEditor();
     zelk::EndWaitCursor(cursor);

@@ -8,3 +8,6 @@ class WidgetBrushSize;
 
 void InstallBrushDockServices(MainWindow* window, WidgetBrushControl* control, WidgetBrushSize* sizes);
 void ReleaseBrushDockServices();
+// Waits until the active canvas's brush thread has no stroke; false when one is still
+// running after a short wait.
+bool WaitBrushThreadIdle(MainWindow* window);

@@ -2,6 +2,7 @@
 
 #include "_vazav/heron/engine_services.h"
 #include "app/canvas/canvas_services.h"
+#include "app/dialogs/brush/dialog_brush_edit.h"
 #include "app/dialogs/document/dialog_bg_color.h"
 #include "app/dialogs/document/widget_bg.h"
 #include "app/dialogs/filter/filter_dialogs_blur.h"
@@ -33,4 +34,5 @@ void InstallFrontEndServices()
     };
     SetMenuDialogHooks(hooks);
     InstallFilterDialogsLevel();
+    InstallBrushEditDialog();
 }

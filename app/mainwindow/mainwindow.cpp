@@ -11,12 +11,14 @@
 #include "_vazav/view/vazav_view.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/canvas/widget_central.h"
+#include "app/dialogs/brush/dialog_brush_edit.h"
 #include "app/docks/brush_list.h"
 #include "app/docks/widget_brush.h"
 #include "app/docks/widget_layer.h"
 #include "app/docks/widget_layer_list.h"
 #include "app/i18n/translation_manager.h"
 #include "app/i18n/ui_language_choice.h"
+#include "app/mainwindow/brush_dock_services.h"
 #include "app/mainwindow/layer_dock_services.h"
 #include "app/mainwindow/main_misc.h"
 #include "app/mainwindow/mainwindow_brush_list.h"
@@ -130,15 +132,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
         w->Canvas()->View()->SetCurrentBrush(brush);
         w->onUpdate();
     };
-    // A stroke ends within a few frames; one that does not within two seconds keeps
-    // its brush, and the change is refused.
-    brushHooks.waitBrushIdle = [this]() {
-        QElapsedTimer waited;
-        waited.start();
-        for (WidgetCanvas* w = AC(); w && w->BrushQueueBusy(); QThread::msleep(1))
-            if (waited.elapsed() > 2000) return false;
-        return true;
-    };
+    brushHooks.waitBrushIdle = [this]() { return WaitBrushThreadIdle(this); };
     brushHooks.refreshBrushDocks = [this]() { vazavUpdate(UPDATE_BRUSHCONTROLFIXED); };
     brushHooks.log = [this](const QString& line) { addDebug(line); };
     brushHooks.eraserTool = []() { return zelk::HM()->Tool()->IsBrushEraser(); };
@@ -273,6 +267,8 @@ void MainWindow::changeEvent(QEvent* e)
 {
     QMainWindow::changeEvent(e);
     if (e->type() != QEvent::ActivationChange) return;
+    // Tip files added meanwhile show in the brush editor's tip list.
+    if (DialogBrushEdit* editor = BrushEditDialog(); editor && isActiveWindow()) editor->OnActivate();
     WidgetCanvas* w = AC();
     if (!w || !w->Canvas()) return;
     if (isActiveWindow())

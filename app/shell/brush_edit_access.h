@@ -23,6 +23,10 @@ public:
     virtual bool editorVisible() const = 0;
     virtual void showEditor() = 0;
     virtual void hideEditor() = 0;
+    // The list moved or dropped the record being edited (an insert, a delete, a list
+    // switch): the editor points at brush from now on, or at nothing when it is null.
+    // The pages are not reloaded; the next getBrushInfo does that.
+    virtual void rebindBrush(zelk::CBrushInfo* brush) { (void)brush; }
 };
 
 // Makes the editor as a modeless child of parent; the parent frees it.

@@ -49,6 +49,13 @@ bool BrushEditSaveList() { return Installed(g_dock.saveBrushList, "list save") &
 
 bool BrushEditWaitIdle() { return !g_dock.waitBrushIdle || g_dock.waitBrushIdle(); }
 
+bool BrushEditBrushBusy() { return g_dock.brushBusy && g_dock.brushBusy(); }
+
+void BrushEditAddBlendNames(QComboBox* combo)
+{
+    if (Installed(g_dock.addBlendNames, "blend names")) g_dock.addBlendNames(combo);
+}
+
 bool BrushEditEraserTool() { return Installed(g_dock.eraserTool, "eraser tool") && g_dock.eraserTool(); }
 
 void BrushEditLog(const QString& line)

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class QComboBox;
 class QString;
 class WidgetTrackbarSimple2;
 
@@ -37,6 +38,11 @@ struct NBrushEditDock {
     std::function<bool()> saveBrushList;
     // Waits until no brush thread holds a stroke; false when one still does.
     std::function<bool()> waitBrushIdle;
+    // A stroke is running or queued on the active canvas's brush thread (pen down,
+    // or events still to run); answers at once.
+    std::function<bool()> brushBusy;
+    // The blend-mode names of the layer panel, in the order of the blend index.
+    std::function<void(QComboBox* combo)> addBlendNames;
     // Whether the current tool is the eraser.
     std::function<bool()> eraserTool;
     // One line of the debug log.
@@ -58,6 +64,10 @@ void BrushEditInitSizeRange(WidgetTrackbarSimple2* bar);
 bool BrushEditSaveList();
 // Without the service there is no brush thread to wait for: true.
 bool BrushEditWaitIdle();
+// Without the service there is no brush thread: false.
+bool BrushEditBrushBusy();
+// Without the service: nothing added.
+void BrushEditAddBlendNames(QComboBox* combo);
 // Without the service: false.
 bool BrushEditEraserTool();
 // Without the service the line goes to the Qt debug output.

@@ -435,8 +435,10 @@ TEST_F(BrushDock, StoredCopiesNeverShareAName)
 // The editor as the list sees it: which record it was given and whether it shows.
 struct NSpyEditor : IBrushEditDialog {
     std::vector<CBrushInfo*> loaded;
+    std::vector<CBrushInfo*> bound;
     bool visible = false;
     void getBrushInfo(CBrushInfo* brush, bool) override { loaded.push_back(brush); }
+    void rebindBrush(CBrushInfo* brush) override { bound.push_back(brush); }
     bool editorVisible() const override { return visible; }
     void showEditor() override { visible = true; }
     void hideEditor() override { visible = false; }
@@ -472,6 +474,31 @@ TEST_F(BrushDock, TheEditorFollowsTheCurrentBrushOnlyWhileItShows)
     EXPECT_TRUE(editor.visible);
     EXPECT_EQ(editor.loaded.back(), &brushes.brushes[6]);
     EXPECT_EQ(made, 1);
+    InstallBrushEditMaker(nullptr);
+}
+
+TEST_F(BrushDock, AHiddenEditorFollowsTheRecordAsTheListMovesIt)
+{
+    NSpyEditor editor;
+    InstallBrushEditMaker([&](QWidget*) { return &editor; });
+    WidgetBrushList::InitListBrush(brushes.brushes);
+    list->OnResize();
+    list->SetBrush(2);
+    list->OpenEditDialog();
+    list->ToggleEditDialog();
+    ASSERT_FALSE(editor.visible);
+    // The records move (as an insert moves them): the hidden editor is pointed at the
+    // current record's new place without a reload.
+    const size_t loads = editor.loaded.size();
+    brushes.brushes.reserve(brushes.brushes.capacity() * 2 + 8);
+    list->SetBrush(2);
+    ASSERT_FALSE(editor.bound.empty());
+    EXPECT_EQ(editor.bound.back(), &brushes.brushes[2]);
+    EXPECT_EQ(editor.loaded.size(), loads);
+    // The list emptied: the editor holds no record.
+    brushes.brushes.clear();
+    list->SetCurrentBrush();
+    EXPECT_EQ(editor.bound.back(), nullptr);
     InstallBrushEditMaker(nullptr);
 }
 
