@@ -60,7 +60,8 @@ public:
     // Runs the dialog loaded with balloon on layer index: the text layer (object -1),
     // or text object object of the vector layer; true when accepted. It may preview
     // on that layer or object while it runs.
-    virtual bool Exec(zelk::HeronCanvas& canvas, int index, int object, const zelk::CTextBalloon& balloon) = 0;
+    virtual bool Exec(zelk::HeronCanvas& canvas, int index, int object,
+                      const zelk::CTextBalloon& balloon) = 0;
     // The accepted style and lines into balloon.
     virtual void Store(zelk::CTextBalloon& balloon) = 0;
 };

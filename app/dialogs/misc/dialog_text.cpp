@@ -141,8 +141,8 @@ void DialogText::BuildRows()
     m_size->setEditable(true);
     m_size->setCompleter(nullptr);
     m_size->setMaxVisibleItems(30);
-    for (const char* s : {"3", "6", "8", "10", "12", "14", "18", "24", "30", "36", "48", "60", "72", "96", "128",
-                          "196", "256", "512"})
+    for (const char* s : {"3", "6", "8", "10", "12", "14", "18", "24", "30", "36", "48", "60", "72", "96",
+                          "128", "196", "256", "512"})
         m_size->addItem(s);
     m_size->lineEdit()->setValidator(new QIntValidator(1, MaxTextSize, m_size));
     m_size->setEditText(QString::number(gLastFontSize, 'g', 6));
@@ -251,7 +251,8 @@ void DialogText::Connect()
     connect(m_plus, &QToolButton::clicked, this, &DialogText::onSizePlus);
     connect(m_charSpacing, QOverload<int>::of(&QSpinBox::valueChanged), this, &DialogText::onCharSpacing);
     connect(m_lineSpacing, QOverload<int>::of(&QSpinBox::valueChanged), this, &DialogText::onLineSpacing);
-    for (QSpinBox* s : m_edgeWidth) connect(s, QOverload<int>::of(&QSpinBox::valueChanged), this, &DialogText::onEdge);
+    for (QSpinBox* s : m_edgeWidth)
+        connect(s, QOverload<int>::of(&QSpinBox::valueChanged), this, &DialogText::onEdge);
     connect(m_clear, &QPushButton::clicked, this, &DialogText::onClear);
     connect(m_swap, &QPushButton::clicked, this, &DialogText::onSwap);
     for (QCheckBox* c : {m_bold, m_italic, m_strike, m_aa})
@@ -272,7 +273,10 @@ bool DialogText::Run()
     return exec() == QDialog::Accepted;
 }
 
-DialogText::TRunner DialogText::SetRunner(TRunner runner) { return std::exchange(Runner(), std::move(runner)); }
+DialogText::TRunner DialogText::SetRunner(TRunner runner)
+{
+    return std::exchange(Runner(), std::move(runner));
+}
 
 // ---- settings ----
 

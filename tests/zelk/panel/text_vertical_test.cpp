@@ -131,12 +131,14 @@ TEST_P(TextVertical, FullWidthGlyphsStandUprightOnlyWithTheAtName)
         const bool sameBox = std::abs(drawn.w - want.w) <= 1 && std::abs(drawn.h - want.h) <= 1;
         const double iou = IoU(drawn, want);
         EXPECT_EQ(sameBox && iou >= 0.95, GetParam().upright)
-            << "box " << drawn.w << "x" << drawn.h << " against " << want.w << "x" << want.h << ", IoU " << iou;
+            << "box " << drawn.w << "x" << drawn.h << " against " << want.w << "x" << want.h << ", IoU "
+            << iou;
     }
 }
 
 // Without the "@" the same vertical block shows its glyphs lying on their side,
 // which the comparison must tell apart from upright ones.
-INSTANTIATE_TEST_SUITE_P(Faces, TextVertical, ::testing::Values(NVerticalCase{true, true}, NVerticalCase{false, false}));
+INSTANTIATE_TEST_SUITE_P(Faces, TextVertical,
+                         ::testing::Values(NVerticalCase{true, true}, NVerticalCase{false, false}));
 
 } // namespace

@@ -54,7 +54,10 @@ protected:
         DialogText::gEdgeColor[0] = m_saved.edge0;
         DialogText::gEdgeColor[1] = m_saved.edge1;
     }
-    static bool OkEnabled(const DialogText& d) { return d.m_buttons->button(QDialogButtonBox::Ok)->isEnabled(); }
+    static bool OkEnabled(const DialogText& d)
+    {
+        return d.m_buttons->button(QDialogButtonBox::Ok)->isEnabled();
+    }
 
     struct Saved {
         double size;
@@ -186,10 +189,10 @@ TEST_F(DialogTextTest, SizeStepsByHalfPointsUpToTwentyAndWholePixels)
         const char* to;
     };
     const Case cases[] = {
-        {0, "10", true, "10.5"},   {0, "10", false, "9.5"},  {0, "20", false, "19.5"},
-        {0, "19.5", true, "20"},   {0, "21", false, "20"},   {0, "1.2", false, "1.0"},
-        {0, "1", false, "1"},      {0, "1024", true, "1024"}, {0, "1023.5", true, "1024"},
-        {1, "10", true, "11"},     {1, "10", false, "9"},    {1, "2.7", false, "1"},
+        {0, "10", true, "10.5"}, {0, "10", false, "9.5"},   {0, "20", false, "19.5"},
+        {0, "19.5", true, "20"}, {0, "21", false, "20"},    {0, "1.2", false, "1.0"},
+        {0, "1", false, "1"},    {0, "1024", true, "1024"}, {0, "1023.5", true, "1024"},
+        {1, "10", true, "11"},   {1, "10", false, "9"},     {1, "2.7", false, "1"},
         {0, "", true, "0.5"},
     };
     DialogText d;
@@ -208,7 +211,8 @@ TEST_F(DialogTextTest, StoredSizeStaysWithinOneTo1024)
         const char* text;
         double stored;
     };
-    const Case cases[] = {{"", 1}, {"abc", 1}, {"0", 1}, {"-5", 1}, {"12", 12}, {"1024", 1024}, {"5000", 1024}};
+    const Case cases[] = {{"", 1},    {"abc", 1},     {"0", 1},      {"-5", 1},
+                          {"12", 12}, {"1024", 1024}, {"5000", 1024}};
     DialogText d;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
