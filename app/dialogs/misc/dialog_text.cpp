@@ -605,22 +605,32 @@ void DialogText::onComboRot2(const QString&) { onComboRot(0); }
 
 // ---- position ----
 
-void DialogText::showEvent(QShowEvent*)
+void ShowAtRememberedGeometry(QDialog* dialog, bool init, int x, int y, int width, int height)
 {
-    if (gPosInit) {
-        move(gPosX, gPosY);
-        resize(gPosWidth, gPosHeight);
+    if (!init) {
+        RestoreDialogPos(dialog, false, 0, 0);
         return;
     }
-    RestoreDialogPos(this, false, 0, 0);
+    dialog->move(x, y);
+    dialog->resize(width, height);
+}
+
+void RememberGeometry(const QDialog* dialog, bool& init, int& x, int& y, int& width, int& height)
+{
+    x = dialog->x();
+    y = dialog->y();
+    width = dialog->geometry().width();
+    height = dialog->geometry().height();
+    init = true;
+}
+
+void DialogText::showEvent(QShowEvent*)
+{
+    ShowAtRememberedGeometry(this, gPosInit, gPosX, gPosY, gPosWidth, gPosHeight);
 }
 
 void DialogText::hideEvent(QHideEvent*)
 {
-    gPosX = x();
-    gPosY = y();
-    gPosWidth = geometry().width();
-    gPosHeight = geometry().height();
-    gPosInit = true;
+    RememberGeometry(this, gPosInit, gPosX, gPosY, gPosWidth, gPosHeight);
     saveSettings();
 }

@@ -184,3 +184,8 @@ private:
 DialogText* GetTextDialog();
 // The text colour every text dialog shares (0xAARRGGBB).
 extern zelk::TBpp32 gTextColor;
+
+// The text dialog and its picker come back where and as large as they were last
+// hidden in this run; the first time centred on the main window.
+void ShowAtRememberedGeometry(QDialog* dialog, bool init, int x, int y, int width, int height);
+void RememberGeometry(const QDialog* dialog, bool& init, int& x, int& y, int& width, int& height);

@@ -1,6 +1,5 @@
 #include "app/dialogs/misc/dialog_text_font.h"
 
-#include "app/dialogs/document/dialog_frame.h"
 #include "app/dialogs/misc/dialog_text.h"
 #include "app/i18n/trans_text.h"
 #include "zelk/blend/line_draw.h"
@@ -86,21 +85,12 @@ void DialogTextFont::Selected(int index)
 
 void DialogTextFont::showEvent(QShowEvent*)
 {
-    if (gPosInit) {
-        move(gPosX, gPosY);
-        resize(gPosWidth, gPosHeight);
-        return;
-    }
-    RestoreDialogPos(this, false, 0, 0);
+    ShowAtRememberedGeometry(this, gPosInit, gPosX, gPosY, gPosWidth, gPosHeight);
 }
 
 void DialogTextFont::hideEvent(QHideEvent*)
 {
-    gPosX = x();
-    gPosY = y();
-    gPosWidth = geometry().width();
-    gPosHeight = geometry().height();
-    gPosInit = true;
+    RememberGeometry(this, gPosInit, gPosX, gPosY, gPosWidth, gPosHeight);
 }
 
 void DialogTextFont::paintEvent(QPaintEvent*) {}

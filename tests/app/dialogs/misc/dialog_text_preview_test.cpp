@@ -120,6 +120,16 @@ protected:
         return w;
     }
 
+    // The accepted answer's one step takes the document back to before and forward
+    // to after, exactly.
+    static void UndoesToAndRedoesFrom(WidgetCanvas* w, const QStringList& before, const QStringList& after)
+    {
+        ASSERT_NE(C(w).OnUndo(), -1);
+        EXPECT_EQ(Snapshot(E(w)), before);
+        ASSERT_NE(C(w).OnRedo(), -1);
+        EXPECT_EQ(Snapshot(E(w)), after);
+    }
+
     QStringList m_during;
     bool m_pendingAfterTick = true;
 };
@@ -151,10 +161,7 @@ TEST_F(DialogTextPreviewTest, TextLayerPreviewTouchesOnlyItsLayerCancelRestoresO
         EXPECT_EQ(E(w).LayerAt(1)->Text().TB().m_color.argb, 0xFFCC2200u);
         EXPECT_EQ(after[0], before[0]);
         EXPECT_EQ(after[2], before[2]);
-        ASSERT_NE(C(w).OnUndo(), -1);
-        EXPECT_EQ(Snapshot(E(w)), before);
-        ASSERT_NE(C(w).OnRedo(), -1);
-        EXPECT_EQ(Snapshot(E(w)), after);
+        UndoesToAndRedoesFrom(w, before, after);
     }
 }
 
@@ -193,10 +200,7 @@ TEST_F(DialogTextPreviewTest, TextObjectPreviewTouchesOnlyItsObjectCancelRestore
         EXPECT_EQ(vector->Vector().List().item(0)->Text().FirstLine(), L"third");
         EXPECT_EQ(vector->Vector().List().item(0)->Prop().m_color.argb, 0xFFCC2200u);
         EXPECT_EQ(vector->Vector().List().item(1)->Text().FirstLine(), L"second");
-        ASSERT_NE(C(w).OnUndo(), -1);
-        EXPECT_EQ(Snapshot(E(w)), before);
-        ASSERT_NE(C(w).OnRedo(), -1);
-        EXPECT_EQ(Snapshot(E(w)), after);
+        UndoesToAndRedoesFrom(w, before, after);
     }
 }
 
@@ -252,10 +256,7 @@ TEST_F(DialogTextPreviewTest, TextToolAddsTheLayerAtTheClickAsOneStepOrTakesItAw
         EXPECT_EQ(text->Name(), L"Heron");
         EXPECT_EQ(text->Text().TB().FirstLine(), L"Heron");
         const QStringList after = Snapshot(E(w));
-        ASSERT_NE(C(w).OnUndo(), -1);
-        EXPECT_EQ(Snapshot(E(w)), before);
-        ASSERT_NE(C(w).OnRedo(), -1);
-        EXPECT_EQ(Snapshot(E(w)), after);
+        UndoesToAndRedoesFrom(w, before, after);
     }
 }
 
