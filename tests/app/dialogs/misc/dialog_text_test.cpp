@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -439,6 +440,33 @@ TEST_F(DialogTextTest, FirstDialogBuildsTheFontListOnceWithWhiteAndBlackEdges)
     }
     DialogText::g_fontListName = names;
     DialogText::g_fontListCharset = codes;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DialogTextTest, PositionAndSizeComeBackWithinTheRun)
+{
+    QPoint pos;
+    QSize size;
+    {
+        DialogText first;
+        first.show();
+        first.move(120, 80);
+        first.resize(520, 430);
+        QCoreApplication::processEvents();
+        pos = first.pos();
+        size = first.size();
+        first.hide();
+    }
+    EXPECT_TRUE(DialogText::gPosInit);
+    DialogText second;
+    second.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(second.pos(), pos);
+    EXPECT_EQ(second.size(), size);
+    second.hide();
 }
 
 } // namespace
