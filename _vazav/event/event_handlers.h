@@ -102,6 +102,8 @@ public:
         m_strokeEndY = y;
     }
     bool SelectMoving() const { return m_selectMoving; }
+    // Space was held when the last press began.
+    bool SpaceAtPress() const { return m_spaceAtPress; }
     // Stores the press client point, its image point and both snapped.
     void SetMouseDownCoord(double x, double y);
 

@@ -18,6 +18,7 @@
 #include "_vazav/qvp/qvp_autosave.h"
 #include "_vazav/view/vazav_view.h"
 #include "app/canvas/canvas_prompt.h"
+#include "app/canvas/canvas_text_tool.h"
 #include "app/canvas/canvas_texts.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/canvas/widget_canvas_parts.h"
@@ -189,6 +190,13 @@ void WidgetCanvas::mouseReleaseEvent(QMouseEvent* e)
             report("Lasso Bench:", zelk::HeronCanvas::GetLassoBenchResult());
             zelk::HeronCanvas::ClearLassoBenchResult();
         }
+    }
+    if (e->button() == Qt::LeftButton && zelk::HM()->Tool()->IsText()) {
+        // The press point is the one the engine kept; the release point is this event's.
+        double rx = 0, ry = 0;
+        m_canvas->ClientToImage(std::round(e->localPos().x()), std::round(e->localPos().y()), &rx, &ry);
+        const zelk::CVazavEventMouse* mouse = m_canvas->Event()->Mouse();
+        RunCanvasTextTool(*this, mouse->PressX(), mouse->PressY(), rx, ry);
     }
     if (ICanvasHost* h = CanvasHost()) h->updateTransformCaption();
 }

@@ -151,7 +151,7 @@ void PropPopupText(QWidget* parent, zelk::HeronCanvas& canvas, int index)
                  [&](zelk::NLayerRun& run, zelk::CVazavLayer& l) { saved.Copy(&l, &run.E()); }))
         return;
     std::unique_ptr<ILayerTextDialog> dialog = g_dialogs.text(parent);
-    const bool accepted = dialog && dialog->Exec(canvas, index, balloon);
+    const bool accepted = dialog && dialog->Exec(canvas, index, -1, balloon);
     OnLayer(canvas, index, [&](zelk::NLayerRun& run, zelk::CVazavLayer& l) {
         l.Copy(&saved, &run.E());
         if (!accepted) return;
@@ -277,17 +277,21 @@ void PropPopupVector(QWidget* parent, int layerIndex, int objectIndex)
     if (object->Prop().m_type != zelk::VectorText) return;
     if (!Installed(g_dialogs.text, "text")) return;
     const zelk::CTextBalloon saved = object->Text();
+    // The preview writes the object's own colour too, which its rendering takes.
+    const zelk::TBpp32 savedColor = object->Prop().m_color;
     std::unique_ptr<ILayerTextDialog> dialog = g_dialogs.text(parent);
-    const bool accepted = dialog && dialog->Exec(*canvas, layerIndex, saved);
+    const bool accepted = dialog && dialog->Exec(*canvas, layerIndex, objectIndex, saved);
     OnLayer(*canvas, layerIndex, [&](zelk::NLayerRun& run, zelk::CVazavLayer& l) {
         zelk::CVazavVector* o = l.Vector().List().item(objectIndex);
         if (!o) return;
         o->Text() = saved;
+        o->Prop().m_color = savedColor;
         o->UpdateText();
         if (accepted && run.Record([&](zelk::CVazavUndo& u) {
                 return u.PushUndoVector(o, layerIndex, objectIndex, "Text");
             })) {
             dialog->Store(o->Text());
+            o->Prop().m_color = o->Text().m_color;
             o->UpdateText();
         }
         l.UpdateVectorBuffer();

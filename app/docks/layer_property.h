@@ -57,10 +57,11 @@ public:
 class ILayerTextDialog {
 public:
     virtual ~ILayerTextDialog() = default;
-    // Runs the dialog loaded with balloon on layer index (the text layer, or the
-    // vector layer holding the object); true when accepted. It may preview on that
-    // layer while it runs.
-    virtual bool Exec(zelk::HeronCanvas& canvas, int index, const zelk::CTextBalloon& balloon) = 0;
+    // Runs the dialog loaded with balloon on layer index: the text layer (object -1),
+    // or text object object of the vector layer; true when accepted. It may preview
+    // on that layer or object while it runs.
+    virtual bool Exec(zelk::HeronCanvas& canvas, int index, int object,
+                      const zelk::CTextBalloon& balloon) = 0;
     // The accepted style and lines into balloon.
     virtual void Store(zelk::CTextBalloon& balloon) = 0;
 };

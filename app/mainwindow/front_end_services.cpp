@@ -11,6 +11,7 @@
 #include "app/i18n/engine_texts.h"
 #include "app/mainwindow/filter_dialogs_color.h"
 #include "app/mainwindow/install_layer_dialogs_misc.h"
+#include "app/mainwindow/install_text_dialogs.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/menu_dialog_hooks.h"
 #include "app/settings/shortcut_table.h"
@@ -35,4 +36,5 @@ void InstallFrontEndServices()
     SetMenuDialogHooks(hooks);
     InstallFilterDialogsLevel();
     InstallBrushEditDialog();
+    InstallTextDialogs();
 }

@@ -141,6 +141,12 @@ std::vector<NOptionKey> BuildTable()
         Range(Key("tool/FillLassoLeakCmbIdx", T::Int, O::ToolBars, 0), 0, 4),
         Key("tool/saveQvpFast", T::Bool, O::MainWindow, true),
 
+        // The text dialog's remembered font: an index into its font list, a size as
+        // the size box takes it, and the unit (points or pixels).
+        Range(Key("text/fontIndex", T::Int, O::TextDialog), 0, 65535),
+        Range(Key("text/fontSize", T::Double, O::TextDialog), 1, 1024),
+        Range(Key("text/fontUnit", T::Int, O::TextDialog), 0, 1),
+
         Key("anime/onionColorPrev", T::UInt, O::SystemRecord),
         Key("anime/onionColorNext", T::UInt, O::SystemRecord),
 
@@ -202,6 +208,7 @@ const char* OptionOwnerName(TOptionOwner owner)
     case O::ToolBars: return "tool bars";
     case O::ColourDocks: return "colour docks";
     case O::LayerDocks: return "layer docks";
+    case O::TextDialog: return "text dialog";
     }
     return "";
 }

@@ -32,6 +32,7 @@ enum class TOptionOwner {
     ToolBars,      // the tool options bars
     ColourDocks,   // the colour picker, palette and colour-history panels
     LayerDocks,    // the layer panel's dialogs
+    TextDialog,    // the text tool dialog's remembered font
 };
 const char* OptionOwnerName(TOptionOwner owner);
 

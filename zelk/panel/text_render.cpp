@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <QTransform>
 
 #include <algorithm>
 
@@ -28,6 +29,21 @@ QImage WhiteScratch(int w, int h)
     QImage img(std::max(w, 1), std::max(h, 1), QImage::Format_RGB32);
     img.fill(0xFFFFFFFFu);
     return img;
+}
+
+// Characters that take a full square cell in East Asian text (ideographs, kana,
+// hangul, full-width forms). In vertical writing they stand upright while the rest
+// of the line lies along the column.
+bool FullWidth(uint32_t c)
+{
+    static const uint32_t ranges[][2] = {
+        {0x1100, 0x115F}, {0x2E80, 0x303E},   {0x3041, 0x33FF},   {0x3400, 0x4DBF}, {0x4E00, 0x9FFF},
+        {0xA000, 0xA4CF}, {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},   {0xFE30, 0xFE4F}, {0xFF00, 0xFF60},
+        {0xFFE0, 0xFFE6}, {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
+    };
+    for (const auto& r : ranges)
+        if (c >= r[0] && c <= r[1]) return true;
+    return false;
 }
 
 // Fonts come from the GUI application's platform; without one, Qt's font lookup
@@ -52,7 +68,8 @@ void CTextRender::SetStyle(QPainter* painter) const
     if (!painter || !FontsAvailable()) return;
     // No family means the desktop's default face: an empty family name would take
     // whichever face the font matcher happens to list first (a maths symbol font, say).
-    QFont font = m_family.empty() ? QFont() : QFont(QString::fromStdWString(m_family));
+    const std::wstring family = Vertical() ? m_family.substr(1) : m_family;
+    QFont font = family.empty() ? QFont() : QFont(QString::fromStdWString(family));
     font.setPixelSize(std::max(m_charSize, 1));
     if (m_bold) font.setWeight(75);
     font.setItalic(m_italic);
@@ -77,10 +94,41 @@ int CTextRender::DrawChar(QPainter* painter, const wchar_t* c, int x, int y, NRE
     const QRect b = fm.boundingRect(s);
     const int advance = fm.horizontalAdvance(s);
     if (out) out->Set(x, y, advance, b.bottom() - b.top() + 1);
-    if (draw) {
-        painter->setPen(QColor(m_color.r, m_color.g, m_color.b, m_color.a));
+    if (!draw) return advance;
+    const QColor colour(m_color.r, m_color.g, m_color.b, m_color.a);
+    if (!Vertical() || !FullWidth(uint32_t(*c))) {
+        painter->setPen(colour);
         painter->drawText(x, y - b.top(), s);
+        return advance;
     }
+    // The upright glyph in its cell, turned a quarter left: the finished vertical
+    // block turns it back a quarter right. A quarter turn of an image moves whole
+    // pixels, so the glyph comes back as it was drawn. Along the line its ink is
+    // centred in its advance, so a column keeps the face's spacing; across the line
+    // the cell's middle stays the line's middle.
+    const int w = std::max(advance, 1), h = std::max(b.bottom() - b.top() + 1, 1);
+    // Drawn black on white, as the plain lines are (the rasteriser treats an opaque
+    // target differently from a transparent one), the darkness then the coverage.
+    QImage cell = WhiteScratch(w, h);
+    {
+        QPainter p(&cell);
+        p.setFont(painter->font());
+        p.setRenderHints(painter->renderHints());
+        p.setPen(Qt::black);
+        p.drawText(0, -b.top(), s);
+    }
+    QImage glyph(w, h, QImage::Format_ARGB32);
+    for (int py = 0; py < h; ++py) {
+        const QRgb* src = reinterpret_cast<const QRgb*>(cell.constScanLine(py));
+        QRgb* dst = reinterpret_cast<QRgb*>(glyph.scanLine(py));
+        for (int px = 0; px < w; ++px)
+            dst[px] = qRgba(colour.red(), colour.green(), colour.blue(),
+                            (255 - qGray(src[px])) * colour.alpha() / 255);
+    }
+    const QImage turned = glyph.transformed(QTransform().rotate(-90));
+    const QRect ink = fm.tightBoundingRect(s);
+    const int inkTop = ink.isEmpty() ? 0 : ink.top() - b.top(), inkHeight = ink.isEmpty() ? h : ink.height();
+    painter->drawImage(x + (w - inkHeight) / 2 - inkTop, y + (h - w) / 2, turned);
     return advance;
 }
 

@@ -10,6 +10,11 @@
 // moves the next character left but leaves the boxes their plain advance). An empty
 // line is one pixel wide, as high as "A", starting at the baseline.
 //
+// A family named with a leading "@" is the face without it, written for vertical
+// text: its full-width characters (ideographs, kana, hangul, full-width forms) are
+// drawn turned a quarter turn anticlockwise in their cells, so that a line turned a
+// quarter clockwise shows them upright, one below the other.
+//
 // Needs a QGuiApplication (fonts); GUI thread only.
 #pragma once
 
@@ -59,6 +64,8 @@ public:
     TBpp32 Color() const { return m_color; }
     int CharSize() const { return m_charSize; }
     int CharMargin() const { return m_charMargin; }
+    // The family is a vertical-writing name ("@" and a face).
+    bool Vertical() const { return !m_family.empty() && m_family[0] == L'@'; }
 
     // The font (pixel size at least 1) and the anti-aliasing hints on the painter.
     void SetStyle(QPainter* painter) const;

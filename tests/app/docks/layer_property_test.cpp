@@ -56,7 +56,7 @@ private:
 class PreviewingTextDialog : public ILayerTextDialog {
 public:
     explicit PreviewingTextDialog(NDialogScript& s) : m_s(s) {}
-    bool Exec(zelk::HeronCanvas& canvas, int index, const zelk::CTextBalloon& balloon) override
+    bool Exec(zelk::HeronCanvas& canvas, int index, int, const zelk::CTextBalloon& balloon) override
     {
         ++m_s.opened;
         m_s.index = index;
