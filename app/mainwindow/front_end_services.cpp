@@ -5,6 +5,7 @@
 #include "app/dialogs/document/dialog_bg_color.h"
 #include "app/dialogs/document/widget_bg.h"
 #include "app/i18n/engine_texts.h"
+#include "app/mainwindow/install_gradient_dialogs.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/settings/shortcut_table.h"
 #include "app/shell/man.h"
@@ -18,4 +19,5 @@ void InstallFrontEndServices()
     InstallShortcutTable();
     MainWindow::installCanvasPostHooks();
     WidgetBG::SetColorAsk(&DialogBgColor::AskColor);
+    InstallGradientDialogs();
 }
