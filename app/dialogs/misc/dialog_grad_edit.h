@@ -105,7 +105,6 @@ public slots:
     void onCancel();
 
 private:
-    friend class GradEditorTest;
     zelk::CGradMapMaker* Grad();
     void Edited();
 
