@@ -2,9 +2,17 @@
 // import, export), list drags and clicks, stop-bar drags, the property controls' read-outs
 // and enabling, the colour swatch, the save-soon notice and the two modes.
 #include "app/dialogs/misc/dialog_grad_edit.h"
+
+#include "_vazav/event/vazav_event.h"
+#include "_vazav/heron/heron_canvas.h"
+#include "_vazav/heron/heron_filter.h"
+#include "_vazav/layer/layer.h"
+#include "_vazav/layer/undo.h"
+#include "app/canvas/widget_canvas.h"
 #include "app/dialogs/misc/grad_widgets.h"
 #include "app/shell/message_box.h"
 #include "app/shell/window_state_manager.h"
+#include "tests/app/mainwindow/open_test_util.h"
 #include "zelk/core/vazav.h"
 #include "zelk/effect/file_grad.h"
 
@@ -22,6 +30,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -475,6 +484,55 @@ TEST_F(GradEditor, TheSwatchAsksForAColourOnlyForSpecificAnchors)
     }
     WidgetGradColor::SetColorAsk(nullptr);
     EXPECT_EQ(swatch->cursor().shape(), Qt::PointingHandCursor);
+}
+
+} // namespace
+
+namespace {
+
+// A canvas whose only layer is a grey ramp: column x holds grey 4 x.
+class GradMapFilter : public GradEditor {
+protected:
+    void SetUp() override
+    {
+        GradEditor::SetUp();
+        ASSERT_TRUE(m_canvas.Initialize(64, 4, 72, zelk::Layer32Bpp));
+        zelk::CVazavLayer* layer = m_canvas.Canvas()->Core()->LayerAt(0);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 64; ++x) opentest::Poke(layer->Img32(), x, y, zelk::MakeBpp32(0xFF000000u | 0x040404u * uint32_t(x)));
+        // Black to red: grey g maps to table entry 257 g, which holds red g.
+        m_grads[3] = Ramp(L"red");
+        m_grads[3].GetAnchor(1)->color = zelk::MakeBpp32(0xFFFF0000u);
+        m_index = 3;
+    }
+    uint32_t Pixel(int x, int y)
+    {
+        const auto& img = m_canvas.Canvas()->Engine().LayerAt(0)->Img32();
+        zelk::TBpp32 a, b, c, d;
+        img.PixelGet2x2(x, y, &a, &b, &c, &d);
+        return a.argb;
+    }
+    int Steps() { return m_canvas.Canvas()->Event()->Undo()->Count(); }
+
+    WidgetCanvas m_canvas{nullptr, nullptr};
+};
+
+TEST_F(GradMapFilter, AcceptedMapsTheGreyRampThroughTheGradientAsOneStep)
+{
+    const int before = Steps();
+    for (const bool accept : {false, true}) {
+        m_canvas.Canvas()->BeginFilterMode(nullptr);
+        QTimer::singleShot(0, [accept] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) accept ? d->accept() : d->reject();
+        });
+        EXPECT_EQ(RunGradMapFilter(&m_canvas), accept ? QDialog::Accepted : QDialog::Rejected);
+        zelk::HeronFilter::EndModelessPreview(m_canvas.Canvas());
+        EXPECT_EQ(Steps(), before + (accept ? 1 : 0));
+        for (int x = 0; x < 64; ++x) {
+            const uint32_t grey = 0x040404u * uint32_t(x);
+            EXPECT_EQ(Pixel(x, 2), 0xFF000000u | (accept ? (grey & 0xFF0000u) : grey)) << x << " " << accept;
+        }
+    }
 }
 
 } // namespace
