@@ -629,10 +629,15 @@ DialogGradEdit* GradEditor() { return gDialogGrad; }
 
 void ShowDialogGrad()
 {
-    if (!gDialogGrad) gDialogGrad = new DialogGradEdit(Host().mainWindow ? Host().mainWindow() : nullptr);
+    if (!gDialogGrad) {
+        gDialogGrad = new DialogGradEdit(Host().mainWindow ? Host().mainWindow() : nullptr);
+        // The main window takes the editor with it when it closes.
+        QObject::connect(gDialogGrad, &QObject::destroyed, [] { gDialogGrad = nullptr; });
+        // Set once: changing the flags of a shown window hides it.
+        SetModelessDialogStayOnTop(gDialogGrad);
+    }
     gDialogGrad->SetGradMode();
     if (Host().customTool) Host().customTool();
-    SetModelessDialogStayOnTop(gDialogGrad);
     gDialogGrad->show();
     gDialogGrad->raise();
 }

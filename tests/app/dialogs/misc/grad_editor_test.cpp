@@ -536,3 +536,56 @@ TEST_F(GradMapFilter, AcceptedMapsTheGreyRampThroughTheGradientAsOneStep)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GradEditor, TheModelessEditorChoosesCustomSelectsTheFirstOnARebuildAndReopensInPlace)
+{
+    int custom = 0;
+    NGradEditHost host = GradEditHost();
+    host.customTool = [&custom] { ++custom; };
+    SetGradEditHost(host);
+    m_index = 5;
+    ShowDialogGrad();
+    DialogGradEdit* editor = ::GradEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(DialogGradVisible());
+    EXPECT_EQ(custom, 1);
+    EXPECT_EQ(editor->windowTitle(), "Gradient Edit");
+    EXPECT_TRUE(editor->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(editor->FilterMode());
+    EXPECT_FALSE(editor->Prop()->ButtonBox()->isVisible());
+    EXPECT_EQ(editor->List()->Panel().GetIndex(), 5);
+
+    // Rebuilding the list while the editor exists selects the first gradient.
+    DialogGradEdit::initGrads(m_grads);
+    EXPECT_EQ(m_grads.size(), 117u);
+    EXPECT_EQ(m_index, 0);
+    EXPECT_EQ(editor->List()->Panel().GetIndex(), 0);
+
+    // Hidden somewhere, it comes back there, and so does a filter-mode editor.
+    editor->move(150, 130);
+    const QPoint at = editor->pos();
+    HideDialogGrad();
+    EXPECT_FALSE(DialogGradVisible());
+    ShowDialogGrad();
+    EXPECT_EQ(::GradEditor(), editor);
+    EXPECT_EQ(editor->pos(), at);
+    HideDialogGrad();
+    DialogGradEdit filter(nullptr);
+    filter.SetFilterMode();
+    filter.show();
+    EXPECT_EQ(filter.pos(), at);
+    filter.hide();
+
+    delete editor;
+    EXPECT_EQ(::GradEditor(), nullptr);
+    EXPECT_FALSE(DialogGradVisible());
+    UpdateDialogGrad();
+    // Without the editor a rebuild leaves the index alone.
+    m_index = 5;
+    DialogGradEdit::initGrads(m_grads);
+    EXPECT_EQ(m_index, 5);
+}
+
+} // namespace
