@@ -140,6 +140,9 @@ PY
 
 # Started again: the new gradient leads the list file and the editor's list.
 close
+# The built-in gradients were read through a folder of their own, gone with it.
+left=$(find "$TMPDIR" -name '*.qvg' 2>/dev/null | head -n 3)
+[ -z "$left" ] || fail "gradient files left in the temporary folder: $left"
 start
 open_editor
 shot restarted
