@@ -3,9 +3,11 @@
 // and enabling, the colour swatch, the save-soon notice and the two modes.
 #include "app/dialogs/misc/dialog_grad_edit.h"
 
+#include "_vazav/document/brush_control.h"
 #include "_vazav/event/vazav_event.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_filter.h"
+#include "_vazav/heron/heron_manager.h"
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/undo.h"
 #include "app/canvas/widget_canvas.h"
@@ -21,6 +23,7 @@
 #include <QDir>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -484,6 +487,29 @@ TEST_F(GradEditor, TheSwatchAsksForAColourOnlyForSpecificAnchors)
     }
     WidgetGradColor::SetColorAsk(nullptr);
     EXPECT_EQ(swatch->cursor().shape(), Qt::PointingHandCursor);
+
+    // The swatch of a foreground or background anchor follows the current colours, and
+    // is framed by a highlight ring with a white one inside.
+    zelk::CVazavControl* control = zelk::HM()->Control();
+    const zelk::TBpp32 fore = control->Color(), back = control->ColorBG();
+    control->SetColor(zelk::MakeBpp32(0xFF204060u));
+    control->SetColorBG(zelk::MakeBpp32(0xFF806040u));
+    zelk::CGradMapMaker::Anchor a;
+    a.colorType = zelk::CGradMapMaker::COLOR_FORE;
+    EXPECT_EQ(WidgetGradColor::AnchorColor(a).argb, 0xFF204060u);
+    a.colorType = zelk::CGradMapMaker::COLOR_BG;
+    EXPECT_EQ(WidgetGradColor::AnchorColor(a).argb, 0xFF806040u);
+    m_grads[0].GetAnchor(0)->colorType = zelk::CGradMapMaker::COLOR_FORE;
+    const QImage shown = swatch->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const int w = shown.width(), h = shown.height();
+    ASSERT_GE(w, 6);
+    EXPECT_EQ(shown.pixel(0, 0), 0xFF3399FFu);
+    EXPECT_EQ(shown.pixel(w - 1, h / 2), 0xFF3399FFu);
+    EXPECT_EQ(shown.pixel(1, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(shown.pixel(w / 2, h - 2), 0xFFFFFFFFu);
+    EXPECT_EQ(shown.pixel(w / 2, h / 2), 0xFF204060u);
+    control->SetColor(fore);
+    control->SetColorBG(back);
 }
 
 } // namespace
