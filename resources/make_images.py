@@ -372,6 +372,35 @@ def ref_random(p):
 DOUBLE += [ref_random]
 
 
+# The gradient editor's list: a copy of the entry, and a gradient strip leaving for a
+# file (export) or arriving from one (import).
+def icon_copy(p):
+    p.poly([(4, 3), (14, 3), (14, 16), (4, 16)], fill=None, outline=INK, width=1.4)
+    p.poly([(10, 8), (20, 8), (20, 21), (10, 21)], fill=(255, 255, 255, 255), outline=INK, width=1.5)
+
+
+def _grad_strip(p):
+    for i in range(8):
+        shade = (64, 64, 64, 40 + 27 * i)
+        p.rect(3 + i * 1.5, 13, 4.5 + i * 1.5, 21, fill=shade, outline=None)
+    p.rect(3, 13, 15, 21, outline=INK, width=1.2)
+
+
+def grad_export(p):
+    _grad_strip(p)
+    p.line([(13, 9), (20, 4)], 1.5)
+    p.poly([(21.5, 3), (15.5, 3), (20.5, 8)], fill=INK)
+
+
+def grad_import(p):
+    _grad_strip(p)
+    p.line([(20, 4), (14, 9)], 1.5)
+    p.poly([(12.5, 10.5), (18, 10.5), (13, 5.5)], fill=INK)
+
+
+DOUBLE += [icon_copy, grad_export, grad_import]
+
+
 def render(fn, size):
     pen = Pen(size)
     fn(pen)

@@ -12,6 +12,7 @@
 #include "app/mainwindow/filter_dialogs_color.h"
 #include "app/mainwindow/install_layer_dialogs_misc.h"
 #include "app/mainwindow/install_text_dialogs.h"
+#include "app/mainwindow/install_gradient_dialogs.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/menu_dialog_hooks.h"
 #include "app/settings/shortcut_table.h"
@@ -26,15 +27,17 @@ void InstallFrontEndServices()
     InstallShortcutTable();
     MainWindow::installCanvasPostHooks();
     WidgetBG::SetColorAsk(&DialogBgColor::AskColor);
-    InstallFilterDialogsColor();
-    InstallFilterDialogsBlur();
-    InstallLayerDialogsMisc();
+    // The Filter commands open their dialogs through one registry that each family fills.
     NMenuDialogHooks hooks = MenuDialogHooks();
     hooks.runFilter = [](TFilterDialog kind, WidgetCanvas* canvas) {
         return RunRegisteredFilterDialog(int(kind), canvas);
     };
     SetMenuDialogHooks(hooks);
     InstallFilterDialogsLevel();
+    InstallFilterDialogsColor();
+    InstallFilterDialogsBlur();
+    InstallLayerDialogsMisc();
     InstallBrushEditDialog();
     InstallTextDialogs();
+    InstallGradientDialogs();
 }

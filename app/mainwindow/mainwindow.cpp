@@ -150,7 +150,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     ClearShortcut();
     InitShortcut();
 
-    zelk::CVazavFileGrad::OpenList(m_files.grad.toStdWString(), m_grads);
+    openGrads();
     updateSnapButton();
     initSymmetry();
     loadCurveImages();

@@ -106,6 +106,15 @@ public:
     int LanguageIndex() const { return m_languageIndex; }
     std::vector<zelk::CGradMapMaker>& Grads() { return m_grads; }
     int GradsIndex() const { return m_gradsIndex; }
+    // The gradient list at start: grad.xml, else the built-in gradients; the tool's chip
+    // is bound to the current gradient.
+    void openGrads();
+    // The current gradient: the index brought inside the list; the chip drawn again.
+    void SetGradsIndex(int index);
+    // The gradient tool's colour mode set to "Custom" (the editor is not opened again).
+    void setGradsCustom();
+    // grad.xml written a few seconds after the last call, so edits survive a crash.
+    void scheduleGradsSave();
 
     // Start-up texts. TranslateActions puts the active language's catalogue text on every
     // menu and action that has one (six Brush commands add "..."); a missing text keeps the

@@ -2,6 +2,7 @@
 
 #include "_vazav/document/brush_control.h"
 #include "_vazav/heron/heron_manager.h"
+#include "_vazav/panel/grad_list.h"
 #include "zelk/blend/ui_mag.h"
 #include "zelk/core/blt_info.h"
 #include "zelk/core/image_view.h"
@@ -182,15 +183,14 @@ void WidgetGrad::paintEvent(QPaintEvent*)
 {
     zelk::CImageView view(width(), height());
     if (const zelk::CGradMapMaker* gradient = m_gradient ? m_gradient() : nullptr) {
-        zelk::TBpp32 foreground, background;
         if (m_colours) {
+            zelk::TBpp32 foreground, background;
             m_colours(foreground, background);
+            zelk::DrawGradPreview(view, *gradient, foreground, background);
         } else {
-            const zelk::CVazavControl* control = zelk::HM()->Control();
-            foreground = control->Color();
-            background = control->ColorBG();
+            // The tool's own setting, which also keeps its Custom tables current.
+            zelk::DrawGradPreview(view, zelk::HM()->Control(), *gradient);
         }
-        zelk::DrawGradPreview(view, *gradient, foreground, background);
     }
     if (m_gear.Width() > 0 && m_gear.Height() > 0) {
         zelk::CBltInfo<zelk::TBpp32> info;

@@ -29,14 +29,17 @@ bool DrawGradPreview(CImage32& image, const CGradMapMaker& gradient, TBpp32 fore
 
     CGradMap<TBpp32> table;
     if (!gradient.Make(&table, foreground, background) || !table.Table()) return false;
-    const CGradParam param =
-        GradPreviewParam(w, h, gradient.GetType(), gradient.GetSpread(), gradient.GetAA());
-    CGradMapIterator it;
-    if (!it.Set(param)) return false;
+    return DrawGradMap(
+        image, GradPreviewParam(w, h, gradient.GetType(), gradient.GetSpread(), gradient.GetAA()), table);
+}
 
+bool DrawGradMap(CImage32& image, const CGradParam& param, const CGradMap<TBpp32>& table)
+{
+    CGradMapIterator it;
+    if (!table.Table() || !it.Set(param)) return false;
     const TBpp32* colours = table.Table();
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
             const TBpp32 c = param.aa ? GetGradMapColorAA(param, it, table, x, y)
                                       : colours[GetGradMapValue(param, it, x, y)];
             image.PixelSet(x, y, c, 255);

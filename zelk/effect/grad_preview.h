@@ -20,6 +20,10 @@ class CGradMapMaker;
 // The preview's start and end in an image of width x height.
 CGradParam GradPreviewParam(int width, int height, TGradType type, TGradSpread spread, bool aa);
 
+// The table drawn over the whole image with the geometry, composited over what the image
+// holds; false, image unchanged, when the gradient has no length or there is no table.
+bool DrawGradMap(CImage32& image, const CGradParam& param, const CGradMap<TBpp32>& table);
+
 // False when the image is empty, no table could be had or the gradient has no length
 // there: the image then shows the checkerboard alone (nothing at all when empty).
 bool DrawGradPreview(CImage32& image, const CGradMapMaker& gradient, TBpp32 foreground, TBpp32 background);

@@ -2,6 +2,8 @@
 // press, the clickable label, the option bars' slider and the stay-on-top dialogs.
 #include "app/shell/man.h"
 
+#include "_vazav/document/brush_control.h"
+#include "_vazav/heron/heron_manager.h"
 #include "zelk/core/vazav.h"
 #include "zelk/effect/grad_map_maker.h"
 
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -72,6 +75,11 @@ TEST_F(GradChip, GearSitsAtTheRightEdgeVerticallyCentred)
 {
     zelk::CVazav::SetDarkMode(false);
     const zelk::CGradMapMaker red = FlatGradient(0xFFFF0000u);
+    // The chip shows the gradient itself in the tool's Custom colour mode.
+    zelk::CVazavControl* control = zelk::HM()->Control();
+    const int mode = control->gradColor;
+    control->gradColor = 3;
+    const std::shared_ptr<void> restore(nullptr, [control, mode](void*) { control->gradColor = mode; });
     WidgetGrad chip;
     EXPECT_EQ(chip.sizeHint(), QSize(120, 24));
     ASSERT_EQ(chip.Gear().Width(), 12);
