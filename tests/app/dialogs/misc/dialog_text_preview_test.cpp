@@ -277,6 +277,7 @@ TEST_F(DialogTextPreviewTest, TextToolOpensNothingWithAnotherToolOrNoDialog)
 
 TEST_F(DialogTextPreviewTest, TextBoxIsTheFontsOwnSizeAtTheDocumentsDpi)
 {
+    DialogText::InitFontList();
     const auto& names = DialogText::g_fontListName;
     const auto face = std::find(names.begin(), names.end(), L"DejaVu Sans");
     if (face == names.end()) GTEST_SKIP() << "DejaVu Sans is not installed";

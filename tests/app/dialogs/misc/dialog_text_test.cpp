@@ -116,6 +116,8 @@ TEST_F(DialogTextTest, LoadedBalloonShowsItsFieldsAndStoresBackTheSame)
     b.m_outerEdge = 4;
     b.m_innerEdgeColor = zelk::MakeBpp32(0xFF00FF00u);
     b.m_outerEdgeColor = zelk::MakeBpp32(0xFF0000FFu);
+    // The list is built by the first dialog; a test run alone has made none yet.
+    DialogText::InitFontList();
     if (!DialogText::g_fontListName.empty()) b.m_family = DialogText::g_fontListName.back();
     DialogText d;
     d.GetStyle(b);
