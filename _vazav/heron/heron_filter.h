@@ -106,8 +106,8 @@ public:
     // The lens preview in slices: Start rebuilds the current layer's work copy and
     // prepares the job at the preview scale (radius x scale, halves away from zero, at
     // least 1); each Step computes rows for about budgetMs (one batch at least) and
-    // shows them, redrawing only their band. Only a 32-bit current layer runs. The owner (the dialog) keeps it between
-    // timer ticks; Clear frees its images.
+    // shows them, redrawing only their band. Only a 32-bit current layer runs. The owner (the dialog) keeps
+    // it between timer ticks; Clear frees its images.
     class LensPreview {
     public:
         LensPreview();
@@ -140,8 +140,8 @@ public:
     // taken from lines, its random numbers from NRandSeed(seed) (on a private state of
     // the calling thread, so the same seed draws the same lines everywhere). The
     // preview draws into the work copy at the preview scale, limited to the shown
-    // canvas and (but in a 1-bit copy) the selection; the apply draws at full size, oversampled, into a coverage image and
-    // fills the current layer through it (and the selection) as one step.
+    // canvas and (but in a 1-bit copy) the selection; the apply draws at full size, oversampled, into a
+    // coverage image and fills the current layer through it (and the selection) as one step.
     static void LineRadial_Preview(HeronCanvas* canvas, const CFilterLineRadial& lines, double cx, double cy,
                                    unsigned long seed);
     static void LineRadial(HeronCanvas* canvas, const CFilterLineRadial& lines, double cx, double cy,

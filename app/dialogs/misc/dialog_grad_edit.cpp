@@ -145,12 +145,16 @@ WidgetGradProp::WidgetGradProp(QWidget* parent, DialogGradEdit* owner) : QWidget
     m_buttons->hide();
     // Named for the tests, which reach the controls as the user does.
     const std::pair<QObject*, const char*> names[] = {
-        {m_name, "name"},         {m_type, "shape"},          {m_spread, "spread"},     {m_hue, "hue"},
-        {m_hueLabel, "hueValue"}, {m_repeat, "repeat"},       {m_anchorAdd, "anchorAdd"},
-        {m_anchorRemove, "anchorRemove"}, {m_invert, "invert"}, {m_pos, "position"},  {m_radio[0], "fore"},
-        {m_radio[1], "background"}, {m_radio[2], "specific"}, {m_applyFore, "applyFore"},
-        {m_opacity, "opacity"},   {m_opacityLabel, "opacityValue"}, {m_interp, "interpolate"},
-        {m_interpAll, "interpolateAll"}, {m_revert, "revert"}, {m_default, "default"},
+        {m_name, "name"},           {m_type, "shape"},
+        {m_spread, "spread"},       {m_hue, "hue"},
+        {m_hueLabel, "hueValue"},   {m_repeat, "repeat"},
+        {m_anchorAdd, "anchorAdd"}, {m_anchorRemove, "anchorRemove"},
+        {m_invert, "invert"},       {m_pos, "position"},
+        {m_radio[0], "fore"},       {m_radio[1], "background"},
+        {m_radio[2], "specific"},   {m_applyFore, "applyFore"},
+        {m_opacity, "opacity"},     {m_opacityLabel, "opacityValue"},
+        {m_interp, "interpolate"},  {m_interpAll, "interpolateAll"},
+        {m_revert, "revert"},       {m_default, "default"},
     };
     for (const auto& [object, name] : names) object->setObjectName(name);
 

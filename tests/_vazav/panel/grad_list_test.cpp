@@ -120,7 +120,7 @@ TEST_F(GradListPanel, DragsLandInFrontOfTheRowUnderThePointer)
         const char* order;
         int selected;
     } cases[] = {
-        {5, 1, 3, "02134", 2}, {5, 3, 1, "03124", 1}, {6, 2, 5, "013425", 4},
+        {5, 1, 3, "02134", 2},  {5, 3, 1, "03124", 1}, {6, 2, 5, "013425", 4},
         {6, 5, 2, "015234", 2}, {5, 0, 4, "12304", 3}, {5, 4, 0, "40123", 0},
     };
     for (const auto& c : cases) {
@@ -312,8 +312,7 @@ TEST(GradBar, HitTestPicksTheFirstAnchorInRangeAndDragsKeepTheOrder)
         {60, 35, 0.0, 0.25, 1.0},  // a middle stop moves
         {35, 10, 0.0, 0.25, 1.0},  // onto its neighbour: refused
         {35, -50, 0.0, 0.25, 1.0}, // past it: refused
-        {35, 109, 0.0, 0.99, 1.0},
-        {109, 200, 0.0, 0.99, 1.0},
+        {35, 109, 0.0, 0.99, 1.0}, {109, 200, 0.0, 0.99, 1.0},
     };
     for (const auto& c : cases) {
         bar.OnMouseDown(g, c.pressX, 10);

@@ -81,8 +81,8 @@ TEST(MainWindowGrads, AListFileIsReadAsItIsAndAnEditIsWrittenSoon)
     // Sooner, to see what it writes.
     timer->start(0);
     std::vector<zelk::CGradMapMaker> read;
-    QTRY_VERIFY((zelk::CVazavFileGrad::OpenList(GradFile().toStdWString(), read), read.size() == 2 &&
-                                                                                       read[1].GetName() == L"edited"));
+    QTRY_VERIFY((zelk::CVazavFileGrad::OpenList(GradFile().toStdWString(), read),
+                 read.size() == 2 && read[1].GetName() == L"edited"));
     QFile::remove(GradFile());
 }
 

@@ -738,7 +738,8 @@ TEST_F(FilterColorBalanceLayers, ASelected64BitLayerTurnsOffWhatCannotFilterIt)
     Open(zelk::Layer32Bpp, false);
     zelk::HeronCanvas* c = twin->Canvas();
     zelk::CVazavEngine& e = *c->Core();
-    ASSERT_TRUE(HeronFilter::Balance_Enabled(c) && HeronFilter::Noise_Enabled(c) && HeronFilter::Pattern_Enabled(c));
+    ASSERT_TRUE(HeronFilter::Balance_Enabled(c) && HeronFilter::Noise_Enabled(c) &&
+                HeronFilter::Pattern_Enabled(c));
     int position = 0;
     ASSERT_NE(e.AddLayer64(&position, false, false), nullptr);
     e.SetActive(e.LayerAt(0)->Is32Bpp() ? 0 : 1);

@@ -307,7 +307,8 @@ TEST_F(FilterApplyBracket, ALongApplyShowsProgressAfterASecondAndCancelRestores)
         ++seen.ticksInside;
         // The canvas refused to the GUI thread, its repaint kept to the view image, the
         // timers that read documents stepping aside.
-        if (window->Canvas()->GuiRefused() && window->Canvas()->Engine().Working() && WidgetCentral::Processing())
+        if (window->Canvas()->GuiRefused() && window->Canvas()->Engine().Working() &&
+            WidgetCentral::Processing())
             ++seen.refusedTicks;
         if (p->Dialog()) {
             if (!seen.firstWith) seen.firstWith = gNow;

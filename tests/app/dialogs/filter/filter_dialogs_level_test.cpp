@@ -82,7 +82,7 @@ void Settle(FilterDialogFrame& d)
 struct NRow {
     const char* name;
     int kind;
-    bool eightBit; // whether the filter changes 8-bit layers
+    bool eightBit;  // whether the filter changes 8-bit layers
     bool sixtyFour; // and 64-bit ones
     std::function<void(FilterDialogFrame&)> drive;
     std::function<void(HeronCanvas*)> apply;

@@ -20,8 +20,8 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDir>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -47,8 +47,8 @@ zelk::CGradMapMaker Ramp(const std::wstring& name, int stops = 2)
     zelk::CGradMapMaker g;
     g.Init(name, 0, 0);
     for (int i = 0; i < stops; ++i)
-        g.AddAnchor(zelk::MakeBpp32(0xFF000000u | uint32_t(0x111111 * i)), 1.0, zelk::CGradMapMaker::INTERP_LINEAR,
-                    double(i) / (stops - 1));
+        g.AddAnchor(zelk::MakeBpp32(0xFF000000u | uint32_t(0x111111 * i)), 1.0,
+                    zelk::CGradMapMaker::INTERP_LINEAR, double(i) / (stops - 1));
     g.SetAsDefault();
     return g;
 }
@@ -248,13 +248,14 @@ TEST_F(GradEditor, ExportsAreWellFormedQvgAndAFailedWriteIsTold)
     ASSERT_TRUE(lint.waitForFinished(20000));
     EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
     QProcess py;
-    py.start("python3", {"-c",
-                         "import sys, xml.etree.ElementTree as E\n"
-                         "g = E.parse(sys.argv[1]).getroot().find('Gradient')\n"
-                         "c = g.find('Controls').findall('Control')\n"
-                         "print(g.find('Prop').get('name'), len(c), c[0].get('interp'), c[1].get('colorType'),"
-                         " g.find('Prop').get('type'), g.find('Prop').get('spread'), sep='|')\n",
-                         gSavePath});
+    py.start("python3",
+             {"-c",
+              "import sys, xml.etree.ElementTree as E\n"
+              "g = E.parse(sys.argv[1]).getroot().find('Gradient')\n"
+              "c = g.find('Controls').findall('Control')\n"
+              "print(g.find('Prop').get('name'), len(c), c[0].get('interp'), c[1].get('colorType'),"
+              " g.find('Prop').get('type'), g.find('Prop').get('spread'), sep='|')\n",
+              gSavePath});
     ASSERT_TRUE(py.waitForFinished(20000));
     EXPECT_EQ(py.readAllStandardOutput().trimmed().toStdString(), "R&D <\"b\">|2|quint|bg|linear|pad");
 
@@ -426,7 +427,7 @@ TEST_F(GradEditor, StopBarDragsMoveMiddleAnchorsOnlyBetweenTheirNeighbours)
     const struct {
         double press, release, first, middle, last;
     } cases[] = {
-        {0.0, 0.3, 0.0, 0.5, 1.0},  {1.0, 0.7, 0.0, 0.5, 1.0},   {0.5, 0.25, 0.0, -1, 1.0},
+        {0.0, 0.3, 0.0, 0.5, 1.0}, {1.0, 0.7, 0.0, 0.5, 1.0}, {0.5, 0.25, 0.0, -1, 1.0},
         {0.25, 0.0, 0.0, -1, 1.0}, {0.25, 1.0, 0.0, -1, 1.0},
     };
     for (const auto& c : cases) {
@@ -525,7 +526,8 @@ protected:
         ASSERT_TRUE(m_canvas.Initialize(64, 4, 72, zelk::Layer32Bpp));
         zelk::CVazavLayer* layer = m_canvas.Canvas()->Core()->LayerAt(0);
         for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 64; ++x) opentest::Poke(layer->Img32(), x, y, zelk::MakeBpp32(0xFF000000u | 0x040404u * uint32_t(x)));
+            for (int x = 0; x < 64; ++x)
+                opentest::Poke(layer->Img32(), x, y, zelk::MakeBpp32(0xFF000000u | 0x040404u * uint32_t(x)));
         // Black to red: grey g maps to table entry 257 g, which holds red g.
         m_grads[3] = Ramp(L"red");
         m_grads[3].GetAnchor(1)->color = zelk::MakeBpp32(0xFFFF0000u);
@@ -549,7 +551,8 @@ TEST_F(GradMapFilter, AcceptedMapsTheGreyRampThroughTheGradientAsOneStep)
     for (const bool accept : {false, true}) {
         m_canvas.Canvas()->BeginFilterMode(nullptr);
         QTimer::singleShot(0, [accept] {
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) accept ? d->accept() : d->reject();
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                accept ? d->accept() : d->reject();
         });
         EXPECT_EQ(RunGradMapFilter(&m_canvas), accept ? QDialog::Accepted : QDialog::Rejected);
         zelk::HeronFilter::EndModelessPreview(m_canvas.Canvas());

@@ -20,8 +20,8 @@ namespace {
 // Transcribed: the display names of the built-in list, in order.
 std::vector<std::string> ExpectedNames()
 {
-    std::vector<std::string> v = {"Fore Color -> BG Color", "Fore Color -> BG Color 2", "BG Color -> Fore Color",
-                                  "BG Color -> Fore Color 2"};
+    std::vector<std::string> v = {"Fore Color -> BG Color", "Fore Color -> BG Color 2",
+                                  "BG Color -> Fore Color", "BG Color -> Fore Color 2"};
     for (const char* n : {"Blue Neon", "Chamomile", "Citron", "Fireplace", "Hibiscus", "Lollipop", "Red Hot",
                           "Relax", "Retro", "Twilight", "Vivid", "Warm"})
         v.push_back(n);
@@ -67,11 +67,13 @@ std::vector<std::string> ExpectedNames()
         {"Dusk", 3},
     };
     for (const auto& [name, count] : families)
-        for (int k = 1; k <= count; ++k) v.push_back(count > 1 ? std::string(name) + " " + std::to_string(k) : name);
+        for (int k = 1; k <= count; ++k)
+            v.push_back(count > 1 ? std::string(name) + " " + std::to_string(k) : name);
     v.push_back("Barber Pole");
     v.push_back("Barber Pole 2");
     for (int twice = 0; twice < 2; ++twice)
-        for (const char* r : {" (50:50)", " (34:66)", " (25:75)", " (10:90)"}) v.push_back(std::string("Stripe") + r);
+        for (const char* r : {" (50:50)", " (34:66)", " (25:75)", " (10:90)"})
+            v.push_back(std::string("Stripe") + r);
     v.push_back("Spectrum");
     v.push_back("Spectrum 2");
     return v;
@@ -139,7 +141,8 @@ TEST_F(BuiltInGradients, TheNamesInOrderAndTheTemporaryFolderLeftEmpty)
     EXPECT_EQ(Utf8((*s_list)[4].GetName()), "Blue Neon");
     EXPECT_EQ(Utf8((*s_list)[16].GetName()), "Hydrangea");
     EXPECT_EQ(Utf8((*s_list)[96].GetName()), "Dusk 3");
-    EXPECT_TRUE(QDir(s_tmp->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(
+        QDir(s_tmp->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 
     // Appending does not empty the list first.
     std::vector<zelk::CGradMapMaker> list(2);
@@ -220,7 +223,8 @@ TEST_F(BuiltInGradients, TheFourGivenPresetsAnchorForAnchor)
             EXPECT_EQ(a.interp, c.stops[k].interp) << c.name << " " << k;
             EXPECT_EQ(a.colorType, zelk::CGradMapMaker::COLOR_SPEC);
             EXPECT_EQ(a.opacity, 1.0);
-            EXPECT_EQ(a.color.argb, 0xFF000000u | uint32_t(c.stops[k].r << 16 | c.stops[k].g << 8 | c.stops[k].b))
+            EXPECT_EQ(a.color.argb,
+                      0xFF000000u | uint32_t(c.stops[k].r << 16 | c.stops[k].g << 8 | c.stops[k].b))
                 << c.name << " " << k;
         }
     }
@@ -279,7 +283,8 @@ TEST_F(BuiltInGradients, EveryResourceFileFollowsTheFormat)
     QProcess py;
     py.start("python3", QStringList{"-c", kCheck, QStringLiteral(MH_SOURCE_DIR "/resources/grads")} + names);
     ASSERT_TRUE(py.waitForFinished(60000));
-    EXPECT_EQ(py.readAllStandardOutput().trimmed().toStdString(), "ok") << py.readAllStandardError().toStdString();
+    EXPECT_EQ(py.readAllStandardOutput().trimmed().toStdString(), "ok")
+        << py.readAllStandardError().toStdString();
 }
 
 } // namespace
