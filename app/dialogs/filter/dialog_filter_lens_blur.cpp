@@ -1,6 +1,6 @@
 #include "app/dialogs/filter/dialog_filter_lens_blur.h"
 
-#include "app/dialogs/filter/slider_row.h"
+#include "app/dialogs/filter/filter_slider_row.h"
 #include "app/i18n/trans_filter.h"
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/core/qt_widgets.h"
@@ -33,8 +33,8 @@ DialogFilterLensBlur::DialogFilterLensBlur(WidgetCanvas* canvas, QWidget* parent
 
     setWindowTitle(Str(0));
     auto* box = new QVBoxLayout(this);
-    const NSliderRow radius = AddSliderRow(this, box, Str(1), 0, RADIUS_MAX, gLastRadius, 2, 5, 1);
-    const NSliderRow bright = AddSliderRow(this, box, Str(3), 200, 400, 200, 2, 5, 1);
+    const NSliderRow radius = AddSliderRow(box, this, Str(1), 0, RADIUS_MAX, gLastRadius, 2, 5, 1);
+    const NSliderRow bright = AddSliderRow(box, this, Str(3), 200, 400, 200, 2, 5, 1);
     m_radius = radius.slider;
     m_radiusValue = radius.value;
     m_bright = bright.slider;

@@ -3,7 +3,7 @@
 #include "_vazav/document/document_engine.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/layer/selection.h"
-#include "app/dialogs/filter/slider_row.h"
+#include "app/dialogs/filter/filter_slider_row.h"
 #include "app/i18n/trans_filter.h"
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/core/qt_widgets.h"
@@ -78,7 +78,7 @@ void DialogFilterLine::AddSliders(QBoxLayout* column, const std::vector<NSlider>
         // The aspect ratio's caption is wider.
         const bool wide = s.min < 0;
         const NSliderRow row =
-            AddSliderRow(this, column, Str(s.textId), s.min, s.max, *s.value, 3, wide ? 6 : 8, wide ? 3 : 1);
+            AddSliderRow(column, this, Str(s.textId), s.min, s.max, *s.value, 3, wide ? 6 : 8, wide ? 3 : 1);
         row.value->setText(QStringLiteral("---"));
         m_rows.push_back(NRow{s, row.slider, row.value});
     }

@@ -1,7 +1,7 @@
 #include "app/dialogs/filter/dialog_filter_motion_blur.h"
 
 #include "_vazav/heron/heron_filter.h"
-#include "app/dialogs/filter/slider_row.h"
+#include "app/dialogs/filter/filter_slider_row.h"
 #include "app/i18n/trans_filter.h"
 #include "zelk/core/angle.h"
 #include "zelk/core/qt_widgets.h"
@@ -151,7 +151,7 @@ DialogFilterMotionBlur::DialogFilterMotionBlur(WidgetCanvas* canvas, QWidget* pa
     pictures->addWidget(m_dir);
     pictures->addWidget(m_picture);
     box->addLayout(pictures);
-    const NSliderRow row = AddSliderRow(this, box, Str(1), 3, 300, gPx, 1, 4, 1);
+    const NSliderRow row = AddSliderRow(box, this, Str(1), 3, 300, gPx, 1, 4, 1);
     m_slider = row.slider;
     m_value = row.value;
     m_preview = new QCheckBox(Str(2), this);
