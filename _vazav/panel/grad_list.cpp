@@ -36,7 +36,7 @@ void FillSquare(CImage32& image, int cx, int cy, int side, TBpp32 c)
 
 } // namespace
 
-void DrawGradPreview(CImage32& image, CVazavControl* control, const CGradMapMaker& gradient)
+void DrawGradPreview(CImage32& image, CVazavControl* control, const CGradMapMaker& gradient, bool writeTables)
 {
     const int w = image.Width(), h = image.Height();
     if (w <= 0 || h <= 0 || !control) return;
@@ -48,15 +48,19 @@ void DrawGradPreview(CImage32& image, CVazavControl* control, const CGradMapMake
     if (custom) {
         type = gradient.GetType();
         spread = gradient.GetSpread();
-        control->gradMap32.m_type = type;
-        control->gradMap32.m_spread = spread;
-        control->gradMap32.m_aa = gradient.GetAA();
     }
     CGradParam param = GradPreviewParam(w, h, type, spread, custom ? gradient.GetAA() : true);
     const TBpp32 fg = control->Color(), bg = control->ColorBG();
     if (custom) {
-        if (gradient.Make(&control->gradMap32, fg, bg)) DrawGradMap(image, param, control->gradMap32);
-        gradient.Make(&control->gradMap64, fg, bg);
+        // A stroke may be filling with the tool's tables right now: then the chip draws
+        // from tables of its own and leaves the tool's for the next paint.
+        CGradMap<TBpp32> own;
+        CGradMap<TBpp32>& map = writeTables ? control->gradMap32 : own;
+        map.m_type = type;
+        map.m_spread = spread;
+        map.m_aa = gradient.GetAA();
+        if (gradient.Make(&map, fg, bg)) DrawGradMap(image, param, map);
+        if (writeTables) gradient.Make(&control->gradMap64, fg, bg);
         return;
     }
     CImageTile<CImage32> tiles;

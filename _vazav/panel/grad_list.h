@@ -24,7 +24,10 @@ namespace zelk {
 // the control's table settings; the control's 32- and 64-bit tables are rebuilt from it
 // in the current colours, so the gradient tool finds both current. Other modes draw the
 // control's two-colour gradient with the control's shape and spread.
-void DrawGradPreview(CImage32& image, CVazavControl* control, const CGradMapMaker& gradient);
+// Without writeTables the control's Custom tables are left alone (a stroke may be
+// reading them) and the preview is drawn from tables of its own.
+void DrawGradPreview(CImage32& image, CVazavControl* control, const CGradMapMaker& gradient,
+                     bool writeTables = true);
 
 // A few images kept by key; when every slot is taken, the least recently used one goes.
 template <class T, class K>

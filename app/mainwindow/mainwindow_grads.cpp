@@ -32,6 +32,7 @@ void MainWindow::openGrads()
             const int i = m_gradsIndex;
             return i >= 0 && size_t(i) < m_grads.size() ? &m_grads[size_t(i)] : nullptr;
         });
+        chip->SetTablesWritable([this] { return !strokeMayRead(); });
         chip->SetEditorOpener([] {
             const auto& show = MenuDialogHooks().showGradEditor;
             if (MenuHookReady(show, "The gradient editor")) show();

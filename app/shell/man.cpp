@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QtGlobal>
 
 #include <mutex>
@@ -189,7 +190,10 @@ void WidgetGrad::paintEvent(QPaintEvent*)
             zelk::DrawGradPreview(view, *gradient, foreground, background);
         } else {
             // The tool's own setting, which also keeps its Custom tables current.
-            zelk::DrawGradPreview(view, zelk::HM()->Control(), *gradient);
+            const bool writable = !m_tablesWritable || m_tablesWritable();
+            zelk::DrawGradPreview(view, zelk::HM()->Control(), *gradient, writable);
+            // The tables wait for the stroke to end; paint again soon to bring them up to date.
+            if (!writable) QTimer::singleShot(50, this, [this] { update(); });
         }
     }
     if (m_gear.Width() > 0 && m_gear.Height() > 0) {

@@ -177,6 +177,9 @@ public:
     // Without a source the colours of the application's control record are used.
     void SetColourSource(TColourSource source) { m_colours = std::move(source); }
     void SetEditorOpener(std::function<void()> open) { m_openEditor = std::move(open); }
+    // Whether the tool's gradient tables may be rebuilt now (no stroke reads them);
+    // without it they always may.
+    void SetTablesWritable(std::function<bool()> writable) { m_tablesWritable = std::move(writable); }
 
     QSize sizeHint() const override;
     const zelk::CImage32& Gear() const { return m_gear; }
@@ -190,4 +193,5 @@ private:
     TGradientSource m_gradient;
     TColourSource m_colours;
     std::function<void()> m_openEditor;
+    std::function<bool()> m_tablesWritable;
 };

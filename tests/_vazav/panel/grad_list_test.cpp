@@ -363,6 +363,23 @@ TEST_F(GradChipPicture, CustomModeDrawsTheGradientAndKeepsTheToolTablesCurrent)
     EXPECT_GE(image.PixelGet(99, 5).b, 250);
 }
 
+TEST_F(GradChipPicture, WhileAStrokeMayReadTheTablesTheChipDrawsFromItsOwn)
+{
+    CGradMapMaker g = Ramp(L"rb", 0xFFFF0000u, 0xFF0000FFu);
+    g.SetSpread(2);
+    m_control.gradColor = 3;
+    m_control.gradMap32.m_spread = 1;
+    CImage32 held(100, 10), written(100, 10);
+    DrawGradPreview(held, &m_control, g, false);
+    // The tool's tables are what they were: no table made, the old spread kept.
+    EXPECT_EQ(m_control.gradMap32.Table(), nullptr);
+    EXPECT_EQ(m_control.gradMap64.Table(), nullptr);
+    EXPECT_EQ(m_control.gradMap32.m_spread, 1);
+    DrawGradPreview(written, &m_control, g);
+    ASSERT_NE(m_control.gradMap32.Table(), nullptr);
+    for (int x = 0; x < 100; ++x) EXPECT_EQ(held.PixelGet(x, 5).argb, written.PixelGet(x, 5).argb) << x;
+}
+
 TEST_F(GradChipPicture, OtherModesDrawTheToolsTwoColourGradient)
 {
     CGradMapMaker g = Ramp(L"red", 0xFFFF0000u, 0xFFFF0000u);
