@@ -151,7 +151,7 @@ ZELK_SIMD_INLINE V SpreadTop4(const V& v, std::index_sequence<I...>)
 }
 
 template <typename V, std::size_t... I>
-constexpr V TopOf4(std::index_sequence<I...>)
+ZELK_SIMD_INLINE constexpr V TopOf4(std::index_sequence<I...>)
 {
     using T = typename NVecInfo<V>::T;
     return V{(I % 4 == 3 ? T(~T(0)) : T(0))...};
@@ -193,7 +193,7 @@ ZELK_SIMD_INLINE V SpreadTop4(const V& v)
 
 // All ones in the top lane of each group of four, zero elsewhere: the alpha lanes.
 template <typename V>
-constexpr V TopOf4()
+ZELK_SIMD_INLINE constexpr V TopOf4()
 {
     return detail::TopOf4<V>(std::make_index_sequence<NVecInfo<V>::N>());
 }
