@@ -120,15 +120,15 @@ void DialogFilterLine::InitParam(bool reset)
 {
     BeforeParam();
     if (reset) {
-        for (const NRow& r : m_rows) *r.spec.value = r.spec.start;
+        for (const NRow& r : m_rows) *r.row.value = r.row.start;
         *m_seed = 0;
     }
-    for (const NRow& r : m_rows) r.slider->setValue(*r.spec.value);
+    for (const NRow& r : m_rows) r.slider->setValue(*r.row.value);
 }
 
 QString DialogFilterLine::CaptionText(int i, int value) const
 {
-    return QString::number(value) + QString::fromLatin1(m_rows.at(size_t(i)).spec.unit);
+    return QString::number(value) + QString::fromLatin1(m_rows.at(size_t(i)).row.unit);
 }
 
 void DialogFilterLine::UpdateCaption()
@@ -176,7 +176,7 @@ void DialogFilterLine::onSliderRelease()
 {
     UpdateCaption();
     UpdateChild();
-    for (const NRow& r : m_rows) *r.spec.value = r.slider->value();
+    for (const NRow& r : m_rows) *r.row.value = r.slider->value();
 }
 
 void DialogFilterLine::onPushReset()

@@ -110,7 +110,7 @@ protected slots:
 
 private:
     struct NRow {
-        NSlider spec;
+        NSlider row;
         QSlider* slider;
         QLabel* label;
     };
