@@ -168,11 +168,13 @@ document_cleanup() {
 }
 
 # open_document PICTURE W H: the program opens a copy of PICTURE as $doc; its main
-# window ($window) is sized W x H at the top left.
+# window ($window) is sized W x H at the top left. The size is given on the command
+# line, so that the document opens into the final view: resized only after it shows, a
+# busy machine could open the document fitted to a window not yet at that size.
 open_document() {
   doc=$scratch/doc.png
   cp "$1" "$doc"
-  "$program" "$doc" >"$scratch/program.log" 2>&1 &
+  "$program" -geometry "${2}x${3}+0+0" "$doc" >"$scratch/program.log" 2>&1 &
   pid=$!
   window=$(timeout 15 xdotool search --sync --onlyvisible --name 'MistHeron \(64bit\)' | head -n 1) || true
   [ -n "$window" ] || fail "no visible main window within 15 s"
