@@ -4,9 +4,16 @@
 // directions of the selected one; the hit test projects every face and tests the
 // point against it. There is no outside peer for this renderer; the yardstick is
 // the fill of the two images every caller does before each render.
+//
+// The 3D editor's view redraws after every pointer move: its whole update (render,
+// composition on the checkerboard, frame and rotation tracks) of 100 boxes at
+// 1920 x 1080 is measured against one 60 Hz frame, printed as frame_share.
 #include "zelk/scene3d/scene3d.h"
+#include "zelk/scene3d/scene3d_view.h"
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 namespace {
 
@@ -18,13 +25,13 @@ struct NScene {
     CObjects3DList list;
     CScene3D scene;
 
-    NScene()
+    explicit NScene(int side = 32)
     {
-        for (int j = 0; j < 32; ++j)
-            for (int i = 0; i < 32; ++i) {
+        for (int j = 0; j < side; ++j)
+            for (int i = 0; i < side; ++i) {
                 CObject3D* o = SceneAddBox(&list, CObject3D::ColorDefault());
                 o->SetBox(40, 40 + (i + j) % 5 * 10, 40);
-                o->position.Set((i - 16) * 60.0, 0, (j - 16) * 60.0);
+                o->position.Set((i - side / 2) * 60.0, 0, (j - side / 2) * 60.0);
                 o->ry = (i * 7 + j) * 0.05;
                 o->divlong = 10;
                 o->divshort = 10;
@@ -70,8 +77,30 @@ void BM_ObjectIndex1024Boxes(benchmark::State& state)
     }
 }
 
+void BM_ViewUpdate100Boxes(benchmark::State& state)
+{
+    // Boxes as the editor adds them: faces not divided.
+    NScene s(10);
+    for (int i = 0; i < s.list.Count(); ++i) s.list.Item(i)->divlong = s.list.Item(i)->divshort = 1;
+    s.scene.distance = 900;
+    CScene3DView view(&s.scene, 1.0);
+    view.docRect = NRECT(0, 0, kW, kH);
+    view.mode = CScene3DView::ModeRotate;
+    view.OnResize(nullptr, kW, kH);
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        view.UpdateView(nullptr);
+        benchmark::ClobberMemory();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    const double frame = 1.0 / 60.0;
+    state.counters["frame_share"] = seconds / double(state.iterations()) / frame;
+}
+
 BENCHMARK(BM_ClearBothImages)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rasterlize1024Boxes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ObjectIndex1024Boxes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewUpdate100Boxes)->Unit(benchmark::kMillisecond);
 
 } // namespace
