@@ -2,7 +2,8 @@
 """Draws the 3D editor's pictures of resources/images/: the tool-bar icons (plain and
 "_x2") and the three axis labels the view puts on the current object's edges.
 
-The icons come from the same pen as the other pictograms (make_images.py). The axis
+The icons come from the same pen as the other pictograms (make_images.py), at the
+editor's tool-bar size (20 and 40 pixels), so that they are shown unscaled. The axis
 labels are drawn pixel by pixel without smoothing: the view lays them on the picture
 with opaque blue as the key colour, so every other pixel must be fully opaque and no
 edge may blend into the blue. The PNG files are committed; run this only after
@@ -114,8 +115,8 @@ def label(rows):
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, fn in ICONS.items():
-        make_images.render(fn, 24).save(os.path.join(OUT, name + ".png"), optimize=True)
-        make_images.render(fn, 48).save(os.path.join(OUT, name + "_x2.png"), optimize=True)
+        make_images.render(fn, 20).save(os.path.join(OUT, name + ".png"), optimize=True)
+        make_images.render(fn, 40).save(os.path.join(OUT, name + "_x2.png"), optimize=True)
     for axis, rows in LETTERS.items():
         label(rows).save(os.path.join(OUT, "obj3d_" + axis + ".png"), optimize=True)
 

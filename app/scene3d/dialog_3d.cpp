@@ -55,7 +55,8 @@ bool IsCamera(const zelk::CObject3D* o) { return o && o->kind == zelk::Primitive
 
 void LoadLabel(const char* path, zelk::CImage32* image)
 {
-    if (zelk::GetQtResource(QString::fromLatin1(path), image)) zelk::ApplyUIMag(image);
+    // Laid on with opaque blue as the key colour: scaled without blending into it.
+    if (zelk::GetQtResource(QString::fromLatin1(path), image)) zelk::ApplyUIMagKeyed(image);
 }
 
 QPoint Rounded(const QMouseEvent* event) { return event->localPos().toPoint(); }

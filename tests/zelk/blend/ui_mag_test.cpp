@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace zelk;
 
 namespace {
@@ -69,4 +71,22 @@ TEST(UIMag, DoublingRepeatsEachPixelAndOneLeavesTheImage)
     EXPECT_EQ(same.PixelAddress(0, 0), before);
     EXPECT_EQ(same.PixelAddress(1, 1)->argb, 0xFFFFFFFFu);
     EXPECT_TRUE(ApplyUIMag(nullptr));
+}
+
+// A key-coloured picture at an odd magnification keeps only its own colours: no pixel
+// becomes a blend of the key and the picture.
+TEST(UIMag, KeyedPicturesKeepTheirExactColours)
+{
+    for (double mag : {1.1, 1.25, 1.5, 2.0, 0.75}) {
+        NMagGuard guard(mag);
+        CImage32 img = Quadrants();
+        ASSERT_TRUE(ApplyUIMagKeyed(&img)) << mag;
+        EXPECT_EQ(img.Width(), int(std::ceil(2 * mag))) << mag;
+        for (int y = 0; y < img.Height(); ++y)
+            for (int x = 0; x < img.Width(); ++x) {
+                const uint32_t c = img.PixelAddress(x, y)->argb;
+                EXPECT_TRUE(c == 0xFFFF0000u || c == 0xFF00FF00u || c == 0xFF0000FFu || c == 0xFFFFFFFFu)
+                    << mag << " at " << x << "," << y << ": " << std::hex << c;
+            }
+    }
 }
