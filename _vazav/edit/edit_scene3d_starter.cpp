@@ -22,6 +22,9 @@ void AddStarterScene3D(CObjects3DList& list)
         box->colour = CObject3D::ColorDefault();
         box->SetBox(100, 100, 100);
         box->SetBottom(0);
+        // The name counts as the first box, so the editor's next one is not a second Box1.
+        int& boxes = list.counters[Primitive3DBox - 1];
+        if (boxes < 1) boxes = 1;
     }
 }
 

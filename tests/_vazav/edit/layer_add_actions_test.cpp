@@ -193,6 +193,8 @@ TEST(LayerAdd3D, StarterSceneAndRectangleAroundTheViewCentre)
         EXPECT_EQ(box->name, L"Box1");
         EXPECT_EQ(box->colour.argb, 0xff40ff40u);
         EXPECT_EQ(box->kind, Primitive3DBox);
+        // The box counter counts Box1, so the next box the editor adds is Box2.
+        EXPECT_EQ(scene->counters[Primitive3DBox - 1], 1);
     }
 }
 

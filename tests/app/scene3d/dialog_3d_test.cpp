@@ -329,6 +329,10 @@ TEST_F(Dialog3DTest, LayerPropertyCommandRecordsOneStepOnOkAndNoneOnClose)
     EXPECT_EQ(Object()->Objects3D()->Count(), count);
     EXPECT_EQ(Steps(m_window), steps);
 
+    // The document's counter is kept by a close; the boxes are named past it.
+    EXPECT_EQ(Object()->Objects3D()->counters[zelk::Primitive3DBox - 1], 1);
+    EXPECT_EQ(gDialog3D->widget->list.Active()->name, L"Box2");
+
     // OK: two boxes in one step; undo takes both back.
     QTimer::singleShot(0, [] {
         gDialog3D->widget->onAddBox();
@@ -337,6 +341,7 @@ TEST_F(Dialog3DTest, LayerPropertyCommandRecordsOneStepOnOkAndNoneOnClose)
     });
     PropPopup(nullptr, m_index);
     EXPECT_EQ(Object()->Objects3D()->Count(), count + 2);
+    EXPECT_EQ(Object()->Objects3D()->counters[zelk::Primitive3DBox - 1], 3);
     EXPECT_EQ(Steps(m_window), steps + 1);
     ASSERT_TRUE(m_window->Canvas()->CanUndo());
     m_window->Canvas()->OnUndo();
