@@ -102,6 +102,7 @@ DialogEnvSettings::DialogEnvSettings(const std::vector<NEnvRow>& rows, int title
         auto* caption = new QLabel(Caption(row), this);
         QWidget* control = MakeControl(row, this);
         m_controls.push_back(control);
+        m_captions.push_back(caption);
         if (row.control == C::Gamma) {
             caption->setAlignment(Qt::AlignTop);
             line->addWidget(caption, 10);
@@ -137,6 +138,12 @@ QWidget* DialogEnvSettings::Control(const QString& name) const
 {
     const int i = RowIndex(name);
     return i < 0 ? nullptr : m_controls[size_t(i)];
+}
+
+QString DialogEnvSettings::CaptionText(const QString& name) const
+{
+    const int i = RowIndex(name);
+    return i < 0 ? QString() : m_captions[size_t(i)]->text();
 }
 
 QVariant DialogEnvSettings::Value(const QString& name) const

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QHideEvent;
+class QLabel;
 class QShowEvent;
 
 enum class TEnvControl { Check, Combo, Gamma };
@@ -45,6 +46,8 @@ public:
     const std::vector<NEnvRow>& Rows() const { return m_rows; }
     // The control of the row named name; null for a name of no row.
     QWidget* Control(const QString& name) const;
+    // The caption of that row (empty for the rows that continue a group).
+    QString CaptionText(const QString& name) const;
     // Check: bool; combo: the item's value (int); gamma: the exponent (double). Invalid
     // for a name of no row.
     QVariant Value(const QString& name) const;
@@ -67,6 +70,7 @@ private:
 
     std::vector<NEnvRow> m_rows;
     std::vector<QWidget*> m_controls;
+    std::vector<QLabel*> m_captions;
 };
 
 class DialogEnv : public DialogEnvSettings {
