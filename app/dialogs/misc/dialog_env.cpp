@@ -90,8 +90,9 @@ QWidget* MakeControl(const NEnvRow& row, QWidget* parent)
 
 } // namespace
 
-DialogEnvSettings::DialogEnvSettings(const std::vector<NEnvRow>& rows, int titleId, QWidget* parent)
-    : QDialog(parent), m_rows(rows)
+DialogEnvSettings::DialogEnvSettings(const std::vector<NEnvRow>& rows, int titleId, NPos& pos,
+                                     QWidget* parent)
+    : QDialog(parent), m_rows(rows), m_pos(pos)
 {
     zelk::RemoveQuestion(this);
     setWindowTitle(Trans_StrEnv(titleId));
@@ -191,24 +192,20 @@ void DialogEnvSettings::SetValue(const QString& name, const QVariant& value)
 void DialogEnvSettings::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    RestoreDialogPos(this, PosInit(), PosX(), PosY());
+    RestoreDialogPos(this, m_pos.init, m_pos.x, m_pos.y);
 }
 
 void DialogEnvSettings::hideEvent(QHideEvent* e)
 {
-    StoreDialogPos(this, PosInit(), PosX(), PosY());
+    StoreDialogPos(this, m_pos.init, m_pos.x, m_pos.y);
     QDialog::hideEvent(e);
 }
 
-bool DialogEnv::gPosInit = false;
-int DialogEnv::gPosX = 0;
-int DialogEnv::gPosY = 0;
-bool DialogEnvBrush::gPosInit = false;
-int DialogEnvBrush::gPosX = 0;
-int DialogEnvBrush::gPosY = 0;
+DialogEnvSettings::NPos DialogEnv::gPos;
+DialogEnvSettings::NPos DialogEnvBrush::gPos;
 
-DialogEnv::DialogEnv(QWidget* parent) : DialogEnvSettings(EnvRows(), 4, parent) {}
+DialogEnv::DialogEnv(QWidget* parent) : DialogEnvSettings(EnvRows(), 4, gPos, parent) {}
 QString DialogEnv::Str(int id) { return Trans_StrEnv(id); }
 
-DialogEnvBrush::DialogEnvBrush(QWidget* parent) : DialogEnvSettings(EnvBrushRows(), 60, parent) {}
+DialogEnvBrush::DialogEnvBrush(QWidget* parent) : DialogEnvSettings(EnvBrushRows(), 60, gPos, parent) {}
 QString DialogEnvBrush::Str(int id) { return Trans_StrEnv(id); }

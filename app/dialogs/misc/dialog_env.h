@@ -57,13 +57,16 @@ public:
 
     QSize sizeHint() const override;
 
+    // Where a dialog of one kind was last closed in this run.
+    struct NPos {
+        bool init = false;
+        int x = 0, y = 0;
+    };
+
 protected:
-    DialogEnvSettings(const std::vector<NEnvRow>& rows, int titleId, QWidget* parent);
+    DialogEnvSettings(const std::vector<NEnvRow>& rows, int titleId, NPos& pos, QWidget* parent);
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
-    virtual bool& PosInit() = 0;
-    virtual int& PosX() = 0;
-    virtual int& PosY() = 0;
 
 private:
     int RowIndex(const QString& name) const;
@@ -71,6 +74,7 @@ private:
     std::vector<NEnvRow> m_rows;
     std::vector<QWidget*> m_controls;
     std::vector<QLabel*> m_captions;
+    NPos& m_pos;
 };
 
 class DialogEnv : public DialogEnvSettings {
@@ -78,13 +82,7 @@ class DialogEnv : public DialogEnvSettings {
 public:
     explicit DialogEnv(QWidget* parent = nullptr);
     static QString Str(int id);
-    static bool gPosInit;
-    static int gPosX, gPosY;
-
-protected:
-    bool& PosInit() override { return gPosInit; }
-    int& PosX() override { return gPosX; }
-    int& PosY() override { return gPosY; }
+    static NPos gPos;
 };
 
 class DialogEnvBrush : public DialogEnvSettings {
@@ -92,11 +90,5 @@ class DialogEnvBrush : public DialogEnvSettings {
 public:
     explicit DialogEnvBrush(QWidget* parent = nullptr);
     static QString Str(int id);
-    static bool gPosInit;
-    static int gPosX, gPosY;
-
-protected:
-    bool& PosInit() override { return gPosInit; }
-    int& PosX() override { return gPosX; }
-    int& PosY() override { return gPosY; }
+    static NPos gPos;
 };

@@ -9,45 +9,9 @@
 set -euo pipefail
 source "$(dirname "$0")/session.sh"
 
-me=environment_about_test
-program='' wm_delete='' keep=''
-while [ $# -gt 0 ]; do
-  case $1 in
-    --program) program=$2; shift 2 ;;
-    --wm-delete) wm_delete=$2; shift 2 ;;
-    --keep) keep=$2; shift 2 ;;
-    *) echo "$me: unknown argument $1" >&2; exit 2 ;;
-  esac
-done
-[ -x "$program" ] && [ -x "$wm_delete" ] || { echo "$me: --program and --wm-delete are needed" >&2; exit 2; }
-import=/usr/bin/import-im6.q16
+document_session environment_about_test /usr/bin/compare-im6.q16 "$@"
 compare=/usr/bin/compare-im6.q16
-for tool in "$import" "$compare" /usr/bin/xdotool /usr/bin/Xvfb; do
-  [ -x "$tool" ] || { echo "$me: $tool is not installed" >&2; exit 2; }
-done
-
-scratch=$(mktemp -d)
-pid='' server=''
-cleanup() {
-  if [ -n "$keep" ]; then
-    mkdir -p "$keep"
-    cp "$scratch"/*.png "$keep/" 2>/dev/null || true
-  fi
-  stop "$pid"
-  stop "$server"
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-fail() {
-  echo "$me: FAILED: $*" >&2
-  [ -n "${DISPLAY:-}" ] && "$import" -window root "$scratch/failed.png" 2>/dev/null
-  [ -f "$scratch/program.log" ] && tail -n 40 "$scratch/program.log" >&2
-  exit 1
-}
-
-start_display "$scratch"
-use_home "$scratch"
-unset QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP
+[ -x "${wm_delete:-}" ] || { echo "$me: --wm-delete is needed" >&2; exit 2; }
 config=$XDG_DATA_HOME/MistHeron/MistHeron/Config.ini
 
 key() {

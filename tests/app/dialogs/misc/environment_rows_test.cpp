@@ -291,3 +291,24 @@ TEST(EnvironmentRows, HostileStoredNumbersOpenInsideTheRowsLimits)
         EXPECT_TRUE(coord == 0 || coord == 1) << coord;
     }
 }
+
+// Each kind of dialog opens where the last one of its kind was closed in this run.
+TEST(EnvironmentRows, EachDialogKindReopensWhereItWasClosed)
+{
+    {
+        DialogEnv env;
+        env.show();
+        env.move(123, 77);
+        env.hide();
+    }
+    DialogEnvBrush brush;
+    brush.show();
+    const QPoint brushAt = brush.pos();
+    brush.hide();
+    DialogEnv again;
+    again.show();
+    EXPECT_EQ(again.pos(), QPoint(123, 77));
+    again.hide();
+    EXPECT_TRUE(DialogEnvBrush::gPos.init);
+    EXPECT_EQ(QPoint(DialogEnvBrush::gPos.x, DialogEnvBrush::gPos.y), brushAt);
+}
