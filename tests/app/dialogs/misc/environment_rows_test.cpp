@@ -312,3 +312,18 @@ TEST(EnvironmentRows, EachDialogKindReopensWhereItWasClosed)
     EXPECT_TRUE(DialogEnvBrush::gPos.init);
     EXPECT_EQ(QPoint(DialogEnvBrush::gPos.x, DialogEnvBrush::gPos.y), brushAt);
 }
+
+// The curve's exponent is written back as the control holds it: a double click resets it
+// to 1 before OK, and a value outside the loader's range is not clamped on the way back.
+TEST(EnvironmentRows, TheCurveIsWrittenBackAsTheControlHoldsIt)
+{
+    NStart s;
+    Accept(*s.w, &MainWindow::onFileEnvBrush, [](DialogEnvSettings& d) {
+        d.SetValue("env/brushPressureGamma", 3.0);
+        QTest::mouseDClick(d.Control("env/brushPressureGamma"), Qt::LeftButton);
+    });
+    EXPECT_DOUBLE_EQ(zelk::HM()->Control()->pressureGamma, 1.0);
+    zelk::HM()->Control()->pressureGamma = 5.0;
+    Accept(*s.w, &MainWindow::onFileEnvBrush, [](DialogEnvSettings&) {});
+    EXPECT_DOUBLE_EQ(zelk::HM()->Control()->pressureGamma, 5.0);
+}
