@@ -12,6 +12,7 @@
 #include "app/canvas/widget_canvas.h"
 #include "app/dialogs/misc/dialog_env.h"
 #include "app/dialogs/misc/dialog_tablet_api.h"
+#include "app/docks/widget_layer_panel.h"
 #include "app/docks/widget_navi.h"
 #include "app/mainwindow/env_settings.h"
 #include "tests/app/canvas/canvas_fixture.h"
@@ -125,6 +126,20 @@ TEST_F(EnvironmentEffects, ANewFolderTakesTheChosenBlend)
         const zelk::CVazavLayer* folder = Engine().ActiveLayer();
         ASSERT_TRUE(folder->IsFolder());
         EXPECT_EQ(folder->ModeThrough(), type == 0) << type;
+    }
+}
+
+TEST_F(EnvironmentEffects, HidingALayerFromThePanelIsAnUndoStepOnlyWhileItsRowIsOn)
+{
+    auto* panel = W()->findChild<WidgetLayerPanel*>();
+    ASSERT_NE(panel, nullptr);
+    for (bool on : {false, true}) {
+        Accept(W(), &MainWindow::onFileEnv, "env/undoLayerVisible", on);
+        const int steps = UndoSteps();
+        panel->doVisible(false);
+        EXPECT_FALSE(Engine().ActiveLayer()->Visible());
+        EXPECT_EQ(UndoSteps() - steps, on ? 1 : 0) << on;
+        panel->doVisible(true);
     }
 }
 
