@@ -20,6 +20,8 @@
 
 #include <QComboBox>
 #include <QRadioButton>
+#include <QTabletEvent>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +128,43 @@ TEST_F(EnvironmentEffects, ANewFolderTakesTheChosenBlend)
         const zelk::CVazavLayer* folder = Engine().ActiveLayer();
         ASSERT_TRUE(folder->IsFolder());
         EXPECT_EQ(folder->ModeThrough(), type == 0) << type;
+    }
+}
+
+// One wheel notch upwards: how far the view's zoom moved.
+double WheelUp(WidgetCanvas* c)
+{
+    c->onViewZoomAdjust();
+    const double before = c->Canvas()->View()->Info()->Zoom();
+    QWheelEvent e(QPointF(50, 40), QPointF(50, 40), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(c, &e);
+    return c->Canvas()->View()->Info()->Zoom() - before;
+}
+
+TEST_F(EnvironmentEffects, TheWheelRowInvertsTheZoomDirection)
+{
+    Accept(W(), &MainWindow::onFileEnv, "env/wheel", false);
+    const double plain = WheelUp(Canvas());
+    ASSERT_NE(plain, 0.0);
+    Accept(W(), &MainWindow::onFileEnv, "env/wheel", true);
+    const double inverted = WheelUp(Canvas());
+    EXPECT_LT(plain * inverted, 0.0) << plain << " " << inverted;
+}
+
+// With mouse coordinates the pen's samples are left to the mouse events the system makes.
+TEST_F(EnvironmentEffects, TheBrushCoordinateRowDecidesWhoseSamplesAPenStrokeFollows)
+{
+    for (int coord : {1, 0}) {
+        Accept(W(), &MainWindow::onFileEnvBrush, "env/brushCoord", coord);
+        for (QEvent::Type type : {QEvent::TabletPress, QEvent::TabletRelease}) {
+            const Qt::MouseButtons held = type == QEvent::TabletPress ? Qt::LeftButton : Qt::NoButton;
+            QTabletEvent e(type, QPointF(30, 30), QPointF(30, 30), QTabletEvent::Stylus, QTabletEvent::Pen,
+                           0.0, 0, 0, 0, 0, 0, Qt::NoModifier, 1, Qt::LeftButton, held);
+            QCoreApplication::sendEvent(Canvas(), &e);
+        }
+        EXPECT_EQ(zelk::HM()->Control()->forcePointerEvents, coord == 1) << coord;
+        ASSERT_TRUE(cmdfix::WaitFor([&] { return !C().ThreadBusy().load(); }));
     }
 }
 
