@@ -5,6 +5,7 @@
 #include "_vazav/document/brush_control.h"
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_settings.h"
+#include "_vazav/edit/edit_context.h"
 #include "_vazav/heron/heron_manager.h"
 #include "_vazav/layer/layer.h"
 #include "_vazav/view/vazav_view.h"
@@ -165,6 +166,17 @@ TEST_F(EnvironmentEffects, TheBrushCoordinateRowDecidesWhoseSamplesAPenStrokeFol
         }
         EXPECT_EQ(zelk::HM()->Control()->forcePointerEvents, coord == 1) << coord;
         ASSERT_TRUE(cmdfix::WaitFor([&] { return !C().ThreadBusy().load(); }));
+    }
+}
+
+TEST_F(EnvironmentEffects, TheFullPathRowRetitlesTheOpenWindowsAtOnce)
+{
+    ASSERT_TRUE(Run([](zelk::CVazavEditContext& e) { e.Core()->SetFileName(L"/tmp/pictures/page.qvp"); }));
+    for (bool on : {true, false}) {
+        Accept(W(), &MainWindow::onFileEnv, "env/fullPath", on);
+        const QString title = Canvas()->parentWidget() ? Canvas()->parentWidget()->windowTitle() : QString();
+        EXPECT_TRUE(title.startsWith("page.qvp")) << title.toStdString();
+        EXPECT_EQ(title.contains("/tmp/pictures/page.qvp"), on) << title.toStdString();
     }
 }
 
