@@ -183,12 +183,13 @@ TEST(EnvironmentRows, AFirstStartShowsTheDefaultsAndEachChangeActsAtOnceAndTheKe
             // The live settings changed before any restart.
             const std::vector<NEnvBinding> live = a.w->envBindings();
             for (const NRowText& r : RowsOf(c.dialog))
-                for (const NEnvBinding& b : live)
-                    if (r.name == b.name)
-                        EXPECT_TRUE(Same(b.get(), Parsed(r, r.changed)) ||
-                                    // a combo's value may be held as a bool
-                                    Same(QVariant(b.get().toInt()), Parsed(r, r.changed)))
-                            << r.name.toStdString();
+                for (const NEnvBinding& b : live) {
+                    if (r.name != b.name) continue;
+                    // A combo's value may be held as a bool.
+                    EXPECT_TRUE(Same(b.get(), Parsed(r, r.changed)) ||
+                                Same(QVariant(b.get().toInt()), Parsed(r, r.changed)))
+                        << r.name.toStdString();
+                }
         }
         a.Close();
         for (const NRowText& r : Transcribed())
@@ -271,9 +272,11 @@ TEST(EnvironmentRows, HostileStoredNumbersOpenInsideTheRowsLimits)
         NStart s([&] { WriteIni("Config.ini", values); });
         for (const NDialogCase& c : kDialogs)
             Accept(*s.w, c.command, [](DialogEnvSettings& d) {
-                for (const NEnvRow& row : d.Rows())
-                    if (auto* combo = qobject_cast<QComboBox*>(d.Control(row.name)))
+                for (const NEnvRow& row : d.Rows()) {
+                    if (auto* combo = qobject_cast<QComboBox*>(d.Control(row.name))) {
                         EXPECT_GE(combo->currentIndex(), 0);
+                    }
+                }
             });
         const zelk::CVazavSystem& sys = *zelk::HM()->System();
         EXPECT_GE(sys.RotateStep(), 1);
