@@ -9,10 +9,12 @@
 #include "app/shell/desktop_opener.h"
 #include "tests/app/mainwindow/command_fixture.h"
 #include "zelk/core/libzelk_sys.h"
+#include "zelk/core/vazav.h"
 #include "zelk/core/vazav_bench.h"
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -190,4 +192,22 @@ TEST_F(BenchmarkRuns, TheHelpDebugDialogDumpsOnlyWithACanvasAndIsMadeOnce)
     EXPECT_EQ(W()->findChildren<DialogDebug2*>().size(), 1);
     d->hide();
     zelk::SetUrlOpener(before);
+}
+
+TEST(DebugLogLines, InformationLabelsAndMilliseconds)
+{
+    DialogDebug d(nullptr);
+    d.onInfo(false);
+    const QStringList lines = d.Log().split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(QRegularExpression("^logicalDotsPerInchX: \\d+$").match(lines[0]).hasMatch())
+        << lines[0].toStdString();
+    EXPECT_EQ(lines[1], "UIMag: " + QString::number(zelk::CVazav::UIMag(), 'g', 6));
+    d.onClear(false);
+    d.AddEditMs("Paint", 12);
+    EXPECT_EQ(d.Log(), "Paint: 12 ms");
+    for (int index : {-1, 9}) d.SetLabelFps(index, "Out", 5);
+    for (int i = 0; i < DialogDebug::LABEL_COUNT; ++i) EXPECT_EQ(d.Label(i), "---") << i;
+    d.SetLabelFps(8, "Refresh", 7);
+    EXPECT_EQ(d.Label(8), "Refresh: 7 ms -> 142 fps");
 }
