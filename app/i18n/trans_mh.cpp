@@ -182,6 +182,8 @@ constexpr NTopicText kEnglish[] = {
     {3149, "Twilight"},
     {3150, "Vivid"},
     {3151, "Warm"},
+    {3200, "Select Pen Pressure API"},
+    {3201, "Once selected, it can be set again from the File menu"},
     {3300, "Animated GIF Conversion"},
     {3301, "Fit within the Specified Number of Seconds"},
     {3302, "sec"},

@@ -11,6 +11,7 @@
 #include "app/i18n/engine_texts.h"
 #include "app/mainwindow/filter_dialogs_color.h"
 #include "app/mainwindow/install_3d_editor.h"
+#include "app/mainwindow/install_env_dialogs.h"
 #include "app/mainwindow/install_gradient_dialogs.h"
 #include "app/mainwindow/install_layer_dialogs_misc.h"
 #include "app/mainwindow/install_text_dialogs.h"
@@ -42,4 +43,5 @@ void InstallFrontEndServices()
     InstallTextDialogs();
     InstallGradientDialogs();
     Install3DEditor();
+    InstallEnvironmentDialogs();
 }

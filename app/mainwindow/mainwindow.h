@@ -35,6 +35,7 @@
 #include <utility>
 #include <vector>
 
+struct NEnvBinding;
 class DockPanel;
 class QAction;
 class QDockWidget;
@@ -505,8 +506,8 @@ public:
     void setOpenLayerFolder(const QString& folder) override;
     void updateCanvasTitle(WidgetCanvas* canvas) override;
     void updateStatusTitle() override;
-    bool showHeronButton() override { return false; }
-    bool showPixivButton() override { return false; }
+    bool showHeronButton() override { return m_showHeronButton; }
+    bool showPixivButton() override { return m_showPixivButton; }
     bool showBrushSizeSetting() override { return m_showBrushSize; }
     bool takeForceRelayout() override;
     void execResolutionDialog(WidgetCanvas* canvas) override;
@@ -1033,6 +1034,30 @@ public slots:
     void onFileExportAGIF();
     void onFileExportAPNG();
     void onFileExportMP4();
+
+    // ---- environment, brush environment and pen-interface settings ----
+public slots:
+    // The modal settings dialogs of the File menu; OK applies every row at once.
+    void onFileEnv();
+    void onFileEnvBrush();
+    void onFileStylusAPI();
+
+public:
+    // The pen-interface dialog, preset with the choice of this run, and the choice applied.
+    void showDialogTabletAPI();
+    // The engine's interface: 1, then the run's choice when one was made.
+    void applyTabletSettings();
+    // -1 until the user chose in this run; never stored.
+    int tabletChoice() const { return m_tabletChoice; }
+    // The live setting behind each row of the two dialogs, by the row's name.
+    std::vector<NEnvBinding> envBindings();
+
+private:
+    int m_tabletChoice = -1;
+    // The Wintab row's switch, kept for the run.
+    bool m_wintabPressureStart = false;
+    bool m_showHeronButton = true;
+    bool m_showPixivButton = true;
 };
 
 // The main window, from its menus' creation on; null before.

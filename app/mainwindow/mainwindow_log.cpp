@@ -73,7 +73,8 @@ void MainWindow::addDebugWM(QString text)
 
 void MainWindow::addDebug(const std::vector<std::wstring>& lines)
 {
-    for (const std::wstring& line : lines) addDebug(FromWide(line));
+    if (!gDialogDebug || !gDialogDebug->isVisible() || !gDialogDebug->AddLog()) return;
+    for (const std::wstring& line : lines) AddNumbered(FromWide(line));
 }
 
 void MainWindow::addBench(const QString& text)
@@ -84,7 +85,8 @@ void MainWindow::addBench(const QString& text)
 
 void MainWindow::addBench(const std::vector<std::wstring>& lines)
 {
-    for (const std::wstring& line : lines) addBench(FromWide(line));
+    if (!gDialogBench || !gDialogBench->isVisible()) return;
+    for (const std::wstring& line : lines) gDialogBench->AddEdit(FromWide(line));
 }
 
 void MainWindow::setDebug(int index, const QString& text)
@@ -101,6 +103,7 @@ void MainWindow::beginBench() { gBenchStart = int64_t(zelk::NTick()); }
 
 void MainWindow::endBench(QString label)
 {
+    if (!gDialogBench || !gDialogBench->isVisible()) return;
     addBench(label + QString::number(int64_t(zelk::NTick()) - gBenchStart) + " [ms]");
 }
 

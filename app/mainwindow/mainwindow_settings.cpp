@@ -141,6 +141,8 @@ void MainWindow::readOptions()
     m_brushCoord = o.Int("env/brushCoord", m_brushCoord);
     m_initAA = o.Bool("env/initAA", m_initAA);
     m_showNaviRot = o.Bool("env/showNaviRot", m_showNaviRot);
+    m_showHeronButton = o.Bool("env/showHeronButton", m_showHeronButton);
+    m_showPixivButton = o.Bool("env/showPixivButton", m_showPixivButton);
     if (m_widgetNavi) m_widgetNavi->refreshRotBar();
     // The layer panel's custom opacity, offered beside the ten presets.
     WidgetLayerPanel::gAlpha100 = o.Int("env/layerCustomOpacity", WidgetLayerPanel::gAlpha100);
@@ -198,6 +200,8 @@ void MainWindow::collectOptions()
     o.Set("env/pro", m_comicMode);
     o.Set("env/initAA", m_initAA);
     o.Set("env/showNaviRot", m_showNaviRot);
+    o.Set("env/showHeronButton", m_showHeronButton);
+    o.Set("env/showPixivButton", m_showPixivButton);
     o.Set("env/layerCustomOpacity", WidgetLayerPanel::gAlpha100);
     o.Set("env/fullPath", hq->m_fullPathTitle);
     o.Set("env/huion", m_huion);
