@@ -7,9 +7,11 @@
 #include "_vazav/document/document_engine.h"
 #include "_vazav/edit/edit_layer_add.h"
 #include "_vazav/heron/heron_canvas.h"
+#include "_vazav/heron/heron_manager.h"
 #include "_vazav/layer/undo.h"
 #include "app/canvas/canvas_prompt.h"
 #include "app/canvas/widget_canvas.h"
+#include "app/canvas/widget_central.h"
 #include "app/mainwindow/mainwindow.h"
 #include "tests/app/dialogs/hostile_numbers.h"
 #include "tests/app/mainwindow/command_fixture.h"
@@ -19,6 +21,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -56,6 +59,7 @@ protected:
         for (int i = 0; i < layers; ++i)
             ASSERT_EQ(C().RunEdit([&](zelk::CVazavEditContext& e) {
                 zelk::EventLayerAdd(e, const_cast<zelk::CImage32*>(&picture), 0, 0, "picture");
+                if (zelk::CVazavLayer* l = e.Core()->LayerAt(e.Core()->ActiveIndex())) l->SetName(L"picture");
             }),
                       zelk::THeronGuard::Done);
         C().Data()->Undo()->Clear();
