@@ -172,6 +172,10 @@ DialogCanvasResize::DialogCanvasResize(QWidget* parent) : QDialog(parent)
     AddOkCancelRow(this, box);
     m_width.Bind(m_editWidth, m_comboWidth);
     m_height.Bind(m_editHeight, m_comboHeight);
+    // The keyboard goes from each field to its unit, then on to the next row.
+    setTabOrder(m_editWidth, m_comboWidth);
+    setTabOrder(m_comboWidth, m_editHeight);
+    setTabOrder(m_editHeight, m_comboHeight);
 
     connect(m_editWidth, &QLineEdit::textEdited, this, &DialogCanvasResize::onEditWidth);
     connect(m_editHeight, &QLineEdit::textEdited, this, &DialogCanvasResize::onEditHeight);

@@ -83,6 +83,12 @@ DialogImageSizeForm::DialogImageSizeForm(QWidget* parent, NPosition position, bo
     AddOkCancelRow(this, box);
     m_width.Bind(m_editWidth, m_comboWidth);
     m_height.Bind(m_editHeight, m_comboHeight);
+    // The keyboard goes from each field to its unit, then on to the next row.
+    setTabOrder(m_editWidth, m_comboWidth);
+    setTabOrder(m_comboWidth, m_editHeight);
+    setTabOrder(m_editHeight, m_comboHeight);
+    setTabOrder(m_comboHeight, m_editDpi);
+    setTabOrder(m_editDpi, m_keepRatio);
 
     connect(m_editWidth, &QLineEdit::textEdited, this, &DialogImageSizeForm::onEditWidth);
     connect(m_editHeight, &QLineEdit::textEdited, this, &DialogImageSizeForm::onEditHeight);
