@@ -10,6 +10,7 @@
 #include "app/canvas/widget_canvas.h"
 #include "app/canvas/widget_central.h"
 #include "app/dialogs/document/dialog_frame.h"
+#include "app/dialogs/document/size_rows.h"
 #include "app/i18n/trans_size.h"
 #include "zelk/blend/line_draw.h"
 #include "zelk/core/qt_widgets.h"
@@ -155,34 +156,8 @@ DialogCanvasResize::DialogCanvasResize(QWidget* parent) : QDialog(parent)
 
     auto* sizes = new QGridLayout;
     box->addLayout(sizes);
-    m_editWidth = new QLineEdit(this);
-    m_editHeight = new QLineEdit(this);
-    m_comboWidth = new QComboBox(this);
-    m_comboHeight = new QComboBox(this);
-    InitUnits(m_comboWidth);
-    InitUnits(m_comboHeight);
-    zelk::SetNumberValidator(m_editWidth, this);
-    zelk::SetNumberValidator(m_editHeight, this);
-    sizes->addWidget(new QLabel(Str(10), this), 0, 0);
-    sizes->addWidget(m_editWidth, 0, 1);
-    sizes->addWidget(m_comboWidth, 0, 2);
-    sizes->addWidget(new QLabel(Str(11), this), 1, 0);
-    sizes->addWidget(m_editHeight, 1, 1);
-    sizes->addWidget(m_comboHeight, 1, 2);
+    AddSizeRows(this, sizes, Str(10), Str(11), true, m_width, m_height);
     AddOkCancelRow(this, box);
-    m_width.Bind(m_editWidth, m_comboWidth);
-    m_height.Bind(m_editHeight, m_comboHeight);
-    // The keyboard goes from each field to its unit, then on to the next row.
-    setTabOrder(m_editWidth, m_comboWidth);
-    setTabOrder(m_comboWidth, m_editHeight);
-    setTabOrder(m_editHeight, m_comboHeight);
-
-    connect(m_editWidth, &QLineEdit::textEdited, this, &DialogCanvasResize::onEditWidth);
-    connect(m_editHeight, &QLineEdit::textEdited, this, &DialogCanvasResize::onEditHeight);
-    connect(m_comboWidth, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &DialogCanvasResize::onComboWidthUnit);
-    connect(m_comboHeight, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &DialogCanvasResize::onComboHeightUnit);
 }
 
 QString DialogCanvasResize::Str(int id) { return Trans_StrResize(id); }

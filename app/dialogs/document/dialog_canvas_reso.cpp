@@ -11,6 +11,7 @@
 #include "app/canvas/widget_canvas.h"
 #include "app/dialogs/document/dialog_frame.h"
 #include "app/dialogs/document/held_apply.h"
+#include "app/dialogs/document/size_rows.h"
 #include "app/i18n/trans_size.h"
 #include "zelk/core/libzelk.h"
 #include "zelk/core/qt_widgets.h"
@@ -57,23 +58,8 @@ DialogImageSizeForm::DialogImageSizeForm(QWidget* parent, NPosition position, bo
     auto* box = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     box->addLayout(grid);
-    m_editWidth = new QLineEdit(this);
-    m_editHeight = new QLineEdit(this);
-    m_comboWidth = new QComboBox(this);
-    m_comboHeight = new QComboBox(this);
+    AddSizeRows(this, grid, Str(0), Str(1), sizeValidator, m_width, m_height);
     m_editDpi = new QLineEdit(this);
-    InitUnits(m_comboWidth);
-    InitUnits(m_comboHeight);
-    if (sizeValidator) {
-        zelk::SetNumberValidator(m_editWidth, this);
-        zelk::SetNumberValidator(m_editHeight, this);
-    }
-    grid->addWidget(new QLabel(Str(0), this), 0, 0);
-    grid->addWidget(m_editWidth, 0, 1);
-    grid->addWidget(m_comboWidth, 0, 2);
-    grid->addWidget(new QLabel(Str(1), this), 1, 0);
-    grid->addWidget(m_editHeight, 1, 1);
-    grid->addWidget(m_comboHeight, 1, 2);
     grid->addWidget(new QLabel(QString(), this), 2, 0);
     grid->addWidget(m_editDpi, 2, 1);
     grid->addWidget(new QLabel(QStringLiteral("dpi"), this), 2, 2);
@@ -81,21 +67,8 @@ DialogImageSizeForm::DialogImageSizeForm(QWidget* parent, NPosition position, bo
     m_keepRatio->setChecked(true);
     box->addWidget(m_keepRatio);
     AddOkCancelRow(this, box);
-    m_width.Bind(m_editWidth, m_comboWidth);
-    m_height.Bind(m_editHeight, m_comboHeight);
-    // The keyboard goes from each field to its unit, then on to the next row.
-    setTabOrder(m_editWidth, m_comboWidth);
-    setTabOrder(m_comboWidth, m_editHeight);
-    setTabOrder(m_editHeight, m_comboHeight);
     setTabOrder(m_comboHeight, m_editDpi);
     setTabOrder(m_editDpi, m_keepRatio);
-
-    connect(m_editWidth, &QLineEdit::textEdited, this, &DialogImageSizeForm::onEditWidth);
-    connect(m_editHeight, &QLineEdit::textEdited, this, &DialogImageSizeForm::onEditHeight);
-    connect(m_comboWidth, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &DialogImageSizeForm::onComboWidthUnit);
-    connect(m_comboHeight, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &DialogImageSizeForm::onComboHeightUnit);
 }
 
 QString DialogImageSizeForm::Str(int id) { return Trans_StrReso(id); }
