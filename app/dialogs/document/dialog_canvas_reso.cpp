@@ -175,7 +175,8 @@ bool ResampleCanvas(WidgetCanvas* canvas, int width, int height, int dpi, const 
         const zelk::CVazavEngine& doc = c->Engine();
         const int W = doc.Width(), H = doc.Height(), D = doc.Dpi();
         const THeldRun run = RunHeldOnPool(c, canvas, label, [&](zelk::TProgressCallback progress) {
-            zelk::EventCanvasResample(e, width, height, dpi, undoMs, executeMs, progress);
+            zelk::EventCanvasResample(e, width, height, dpi, undoMs, executeMs, progress,
+                                      timed ? "Resolution" : "");
         });
         // The engine's resample runs to its end; a cancel takes its step back.
         const bool resampled = doc.Width() != W || doc.Height() != H || doc.Dpi() != D;

@@ -101,6 +101,7 @@ public:
 
 // The document of canvas resampled to width x height at dpi as one step, on the thread
 // pool with a progress dialog that may cancel it (the document then as it was, no step
-// left). The panels and the window follow; when timed, the two stages go to the
-// benchmark log under label. True when the document changed.
+// left). The panels and the window follow; when timed, the step is named "Resolution"
+// and its two stages go to the benchmark log (unnamed and untimed otherwise). label is
+// the progress dialog's text. True when the document changed.
 bool ResampleCanvas(WidgetCanvas* canvas, int width, int height, int dpi, const QString& label, bool timed);

@@ -193,6 +193,8 @@ TEST_F(ImageSizeDialog, OnlyTheMenuDialogTimesItsStagesAndOnlyItsFieldsRefuseLet
             Answer<DialogTimeline>(user, true);
             W()->onViewTimelineSettings();
             EXPECT_EQ(Engine().Width(), 1) << "letters read as 0, which is 1 pixel";
+            ASSERT_EQ(Steps(), 1);
+            EXPECT_EQ(C().Data()->Undo()->NextUndo()->m_name, "") << "the step has no name";
             EXPECT_FALSE(bench->Log().contains("Resolution"));
         } else {
             Answer<DialogCanvasReso2>(user, true);
@@ -200,6 +202,7 @@ TEST_F(ImageSizeDialog, OnlyTheMenuDialogTimesItsStagesAndOnlyItsFieldsRefuseLet
             EXPECT_EQ(Engine().Width(), 40) << "the validator refused the letters";
             Answer<DialogCanvasReso2>([](DialogCanvasReso2& d) { Type(d.m_editWidth, "20"); }, true);
             W()->onEditResolution();
+            EXPECT_EQ(C().Data()->Undo()->NextUndo()->m_name, "Resolution");
             EXPECT_TRUE(bench->Log().contains(QRegularExpression("Resolution \\(Push Undo\\): \\d+ \\[ms\\]\n"
                                                                  "Resolution \\(Execute\\): \\d+ \\[ms\\]")))
                 << bench->Log().toStdString();
