@@ -75,9 +75,16 @@ void CVazavComicGuide::Init(const CVazavCore* core)
     m_innerWidthUnit = m_innerHeightUnit = m_outerWidthUnit = m_outerHeightUnit = UNIT_CM;
 }
 
+bool CVazavComicGuide::Drawable(int dpi) const
+{
+    const double w = OuterWidthPx(dpi), h = OuterHeightPx(dpi);
+    return std::isfinite(w) && std::isfinite(h) && w > 0.0 && h > 0.0;
+}
+
 std::vector<CVazavComicGuide::NMark> CVazavComicGuide::TomboMarks(double width, double height, int dpi) const
 {
     std::vector<NMark> marks;
+    if (!Drawable(dpi)) return marks;
     CMarkList m(marks);
     const double cx = width * 0.5, cy = height * 0.5;
     const double ow = OuterWidthPx(dpi), oh = OuterHeightPx(dpi);

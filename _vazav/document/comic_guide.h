@@ -67,6 +67,9 @@ public:
     double OuterHeightPx(int dpi) const { return SizePixels(m_outerHeight, m_outerHeightUnit, dpi); }
     double InnerWidthPx(int dpi) const { return SizePixels(m_innerWidth, m_innerWidthUnit, dpi); }
     double InnerHeightPx(int dpi) const { return SizePixels(m_innerHeight, m_innerHeightUnit, dpi); }
+    // The finished page has a size at all: both sides finite and above 0 pixels. A guide
+    // proposed for a canvas smaller than its margins has none, and nothing of it is drawn.
+    bool Drawable(int dpi) const;
 
     // The crop marks of a page centred on a width x height image, in drawing order.
     // A single page has four corners (each the bleed edge and the trim line, one

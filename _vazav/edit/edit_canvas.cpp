@@ -108,7 +108,8 @@ bool EventRotate(CVazavEditContext& event, TCanvasRotateType kind, TProgressCall
 }
 
 unsigned long EventCanvasResample(CVazavEditContext& event, int width, int height, int dpi,
-                                  unsigned long& undoMs, unsigned long& resampleMs, TProgressCallback progress)
+                                  unsigned long& undoMs, unsigned long& resampleMs,
+                                  TProgressCallback progress, const char* name)
 {
     undoMs = 0;
     resampleMs = 0;
@@ -117,7 +118,7 @@ unsigned long EventCanvasResample(CVazavEditContext& event, int width, int heigh
     CVazavAct::EndLiquify(event);
     CVazavEngine& e = run.E();
     const uint64_t start = NTick();
-    if (!run.Record([&](CVazavUndo& u) { return u.PushUndoCore(e, "Resolution", progress); })) return 0;
+    if (!run.Record([&](CVazavUndo& u) { return u.PushUndoCore(e, name ? name : "", progress); })) return 0;
     e.SetDpi(dpi);
     const uint64_t scaled = NTick();
     undoMs = static_cast<unsigned long>(scaled - start);

@@ -30,11 +30,13 @@ enum TCanvasRotateType : int {
 bool EventTrim(CVazavEditContext& event, bool deleteOutside, TProgressCallback progress);
 // False, and nothing recorded, for a kind outside 0 .. 4.
 bool EventRotate(CVazavEditContext& event, TCanvasRotateType kind, TProgressCallback progress);
-// Everything scaled to width x height and the resolution set to dpi ("Resolution").
-// undoMs: the time of the snapshot and the resolution change; resampleMs and the
-// result: the time of the scaling (0 when refused).
+// Everything scaled to width x height and the resolution set to dpi (the step named
+// "Resolution" unless named otherwise). undoMs: the time of the snapshot and the
+// resolution change; resampleMs and the result: the time of the scaling (0 when
+// refused).
 unsigned long EventCanvasResample(CVazavEditContext& event, int width, int height, int dpi,
-                                  unsigned long& undoMs, unsigned long& resampleMs, TProgressCallback progress);
+                                  unsigned long& undoMs, unsigned long& resampleMs,
+                                  TProgressCallback progress, const char* name = "Resolution");
 bool EventCanvasResample(CVazavEditContext& event, int width, int height, int dpi, TProgressCallback progress);
 // The canvas becomes width x height placed by anchor 0 .. 8 in reading order of a
 // 3 x 3 grid (any other: top left) ("Resize").

@@ -371,6 +371,7 @@ void CVazavViewAux::DrawComicTemplate(COverlayList& out) const
     if (!m_view->Core()) return;
     const CVazavComicGuide& g = m_view->Core()->ComicGuide();
     const int dpi = m_view->Core()->Dpi();
+    if (!g.Drawable(dpi)) return;
     const double z = m_view->Info()->Zoom();
     double cx, cy;
     ToClient(m_view->CanvasWidth() / 2.0, m_view->CanvasHeight() / 2.0, cx, cy);
@@ -419,6 +420,7 @@ void CVazavViewAux::DrawTombo(COverlayList& out) const
     if (!m_view->Core()) return;
     const CVazavComicGuide& g = m_view->Core()->ComicGuide();
     const int dpi = m_view->Core()->Dpi();
+    if (!g.Drawable(dpi)) return;
     const double z = m_view->Info()->Zoom();
     const double w = m_view->CanvasWidth(), h = m_view->CanvasHeight();
     double cx, cy;

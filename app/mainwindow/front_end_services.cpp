@@ -12,6 +12,7 @@
 #include "app/mainwindow/filter_dialogs_color.h"
 #include "app/mainwindow/install_3d_editor.h"
 #include "app/mainwindow/install_env_dialogs.h"
+#include "app/mainwindow/install_document_dialogs.h"
 #include "app/mainwindow/install_gradient_dialogs.h"
 #include "app/mainwindow/install_layer_dialogs_misc.h"
 #include "app/mainwindow/install_text_dialogs.h"
@@ -44,4 +45,5 @@ void InstallFrontEndServices()
     InstallGradientDialogs();
     Install3DEditor();
     InstallEnvironmentDialogs();
+    InstallDocumentSizeDialogs();
 }

@@ -10,6 +10,7 @@
 #include "_vazav/document/engine_settings.h"
 #include "_vazav/document/floating_content.h"
 #include "_vazav/edit/edit_context.h"
+#include "_vazav/edit/edit_document_settings.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_manager.h"
 #include "_vazav/layer/undo.h"
@@ -200,14 +201,9 @@ void MainWindow::onViewComicSettings()
     if (!w || !MenuHookReady(run, "The comic guide dialog")) return;
     zelk::CVazavComicGuide guide = w->Canvas()->Engine().ComicGuide();
     if (run(w, guide) != 1) return;
-    // The step goes first, so that it records the guide the document had.
-    EditDocument(w, [&](zelk::CVazavEditContext& e) {
-        zelk::CVazavUndo* undo = e.Undo();
-        if (!undo || !undo->PushUndoCore(*e.Core(), "Change ComicGuide", nullptr)) return;
-        e.Core()->ComicGuide() = guide;
-        e.Core()->CVazavCore::Edit();
-    });
-    Relayout(w);
+    bool changed = false;
+    EditDocument(w, [&](zelk::CVazavEditContext& e) { changed = zelk::EventComicGuide(e, guide); });
+    if (changed) Relayout(w);
 }
 
 void MainWindow::onViewTrans()

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace zelk {
 
@@ -333,6 +334,16 @@ bool CApngDecoder::Decode(CImage32& image, bool& gotFrame, int& frameNumber, int
         break;
     }
     default:
+        if (CApng::CheckChunkType(head + 4, "pHYs") && length == 9 && !m_idatDone && !m_inFrame) {
+            unsigned char d[9];
+            if (!ReadChunkData(d, 9)) return false;
+            // Unit 1 is the metre; the vertical density is the horizontal one's in practice.
+            if (d[8] == 1) {
+                const double dpi = std::round(CApng::ReadU32(d) * 0.0254);
+                m_dpi = dpi < 1 ? 0 : dpi > MAX_DPI ? MAX_DPI : int(dpi);
+            }
+            break;
+        }
         if (!StreamChunkData(length, false)) return false;
         break;
     }

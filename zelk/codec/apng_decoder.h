@@ -64,6 +64,10 @@ public:
     const CApng::TPngHeader& Header() const { return m_header; }
     uint32_t FrameCount() const { return m_frameCount; }
     uint32_t PlayCount() const { return m_playCount; }
+    // The resolution a pHYs chunk ahead of the image data states in pixels per metre,
+    // as whole dots per inch within 1 .. MAX_DPI; 0 without one (or in other units).
+    static constexpr int MAX_DPI = 2400;
+    int Dpi() const { return m_dpi; }
 
     // Every frame of the file, at most MAX_FRAMES and at most maxBytes of pixels:
     // frames beyond either bound are dropped. False, frames untouched, when the file
@@ -114,6 +118,7 @@ private:
     uint64_t m_pixelLimit = uint64_t(CApng::MAX_SIDE) * CApng::MAX_SIDE;
     int m_previous = -1;
     int m_counter = 0;
+    int m_dpi = 0;
     bool m_firstFrame = true;
     TError m_error = ErrorNone;
 

@@ -43,8 +43,8 @@ bool OpenWithQt(CImage32& image, const std::wstring& path, const std::wstring& e
 
 // The default image of a PNG through the program's own decoder: Qt's reader gets
 // the transparency key of 16-bit files wrong. The side is judged from the header,
-// before any pixel is made.
-bool OpenPng(CImage32& image, const std::wstring& path, int maxSide)
+// before any pixel is made. The resolution is the file's when it states one.
+bool OpenPng(CImage32& image, const std::wstring& path, int maxSide, int& resolution)
 {
     CApngDecoder decoder;
     if (!decoder.Open(path)) return false;
@@ -55,8 +55,10 @@ bool OpenPng(CImage32& image, const std::wstring& path, int maxSide)
         const bool more = decoder.Decode(frame, gotFrame, number, num, den);
         const CApng::TPngHeader& h = decoder.Header();
         if (h.width > uint32_t(maxSide) || h.height > uint32_t(maxSide)) return false;
-        if (gotFrame)
+        if (gotFrame) {
+            if (decoder.Dpi() > 0) resolution = decoder.Dpi();
             return image.Copy(&frame) && image.Width() == frame.Width() && image.Height() == frame.Height();
+        }
         if (!more) return false;
     }
 }
@@ -74,7 +76,7 @@ bool CVazav::OpenImageExt(CImage32& image, const std::wstring& path, const std::
     if (ext == L".psd") return OpenPSD(path, &image, maxSide);
     // The program's own pictures in Qt resources are reached through Qt alone.
     const bool resource = path.rfind(L":/", 0) == 0;
-    if (ext == L".png" && !resource) return OpenPng(image, path, maxSide);
+    if (ext == L".png" && !resource) return OpenPng(image, path, maxSide, resolution);
     if ((ext == L".ico" || ext == L".cur") && !resource) return OpenIco(image, path, maxSide);
     if (ext == L".tif" || ext == L".tiff") {
         CImage32 read;

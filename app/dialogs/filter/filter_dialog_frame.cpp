@@ -2,22 +2,17 @@
 
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_filter.h"
-#include "app/canvas/cancellable_progress.h"
 #include "app/canvas/canvas_host.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/dialogs/document/dialog_frame.h"
+#include "app/dialogs/document/held_apply.h"
 #include "zelk/core/wait_cursor.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QThreadPool>
 #include <QTimerEvent>
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <map>
-#include <mutex>
 
 FilterDialogFrame::FilterDialogFrame(WidgetCanvas* canvas, NFilterDialogPos pos, QWidget* parent)
     : QDialog(parent), m_canvas(canvas), m_pos(pos)
@@ -109,70 +104,16 @@ void FilterDialogFrame::timerEvent(QTimerEvent* e)
 
 // ---- the apply bracket ----
 
-namespace {
-
-// What the worker's reports leave for the GUI thread's progress dialog.
-std::atomic<int> gApplyDone{0};
-std::atomic<int> gApplyTotal{0};
-
-bool PoolProgress(zelk::CCallbackInfo info)
-{
-    switch (info.kind) {
-    case zelk::CCallbackInfo::KIND_PERCENT:
-        gApplyDone.store(int(info.percent * 10), std::memory_order_relaxed);
-        gApplyTotal.store(1000, std::memory_order_relaxed);
-        break;
-    case zelk::CCallbackInfo::KIND_STEP:
-        gApplyDone.store(info.step, std::memory_order_relaxed);
-        gApplyTotal.store(info.stepCount, std::memory_order_relaxed);
-        break;
-    default: break;
-    }
-    // From a worker this only asks whether Cancel was pressed.
-    return CCancellableProgress::Callback(info);
-}
-
-// How long the GUI thread sleeps between two rounds of its events while it waits.
-constexpr auto kPollGap = std::chrono::milliseconds(4);
-
-} // namespace
-
 bool FilterDialogFrame::RunApply(const QString& benchLabel, const std::function<void(TProgress)>& apply)
 {
     zelk::HeronCanvas* canvas = Heron();
-    // While the brush thread works the canvas is its own; the hold would take that
-    // flag from it.
-    if (!canvas || canvas->GuiRefused()) return false;
     const uint64_t start = zelk::NTick();
-    bool cancelled = false;
-    {
-        CCancellableProgress progress(m_canvas, windowTitle());
-        gApplyDone.store(0);
-        gApplyTotal.store(0);
-        zelk::HeronFilter::HoldForApply(canvas, true);
-        std::mutex lock;
-        std::condition_variable finished;
-        bool done = false;
-        QThreadPool::globalInstance()->start([&] {
-            zelk::HeronFilter::RunHeld(canvas, [&] { apply(&PoolProgress); });
-            std::lock_guard<std::mutex> g(lock);
-            done = true;
-            finished.notify_all();
+    const THeldRun run =
+        RunHeldOnPool(canvas, m_canvas, windowTitle(), [&](zelk::TProgressCallback progress) {
+            zelk::HeronFilter::RunHeld(canvas, [&] { apply(progress); });
         });
-        for (;;) {
-            {
-                std::unique_lock<std::mutex> g(lock);
-                if (finished.wait_for(g, kPollGap, [&] { return done; })) break;
-            }
-            progress.Report(gApplyDone.load(std::memory_order_relaxed),
-                            gApplyTotal.load(std::memory_order_relaxed));
-        }
-        zelk::HeronFilter::HoldForApply(canvas, false);
-        // What the apply marked is drawn now: the repaints meanwhile only showed the
-        // view image.
-        canvas->OnUpdateViewDirty();
-        cancelled = progress.Cancelled();
-    }
+    if (run == THeldRun::Refused) return false;
+    const bool cancelled = run == THeldRun::Cancelled;
     if (ICanvasHost* host = CanvasHost()) {
         host->addBench(benchLabel + QString::number(zelk::NTick() - start) + " [ms]");
     } else {

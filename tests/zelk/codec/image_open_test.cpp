@@ -1,4 +1,4 @@
-// Opening pictures by extension: PNG through Qt with resolution 600, the path's
+// Opening pictures by extension: PNG with resolution 600 unless it states one, the path's
 // own extension in any case, the side limit refused before decoding, and files
 // that cannot be read leaving the image as it was.
 #include "zelk/codec/apng_encoder.h"
@@ -33,6 +33,26 @@ TEST(ImageOpen, PngOpensWithResolution600AndItsPixels)
     EXPECT_EQ(res, 600);
     EXPECT_EQ(bits, -7) << "bits is the TIFF reader's";
     EXPECT_EQ(Pixels(read), Pixels(image));
+}
+
+// A PNG that states its density in pixels per metre opens at it in whole dots per inch,
+// held within the resolutions a document may have.
+TEST(ImageOpen, PngOpensAtTheResolutionItStates)
+{
+    NTempFolder tmp;
+    const std::pair<int, int> cases[] = {{13780, 350}, {2835, 72}, {2000000000, 2400}};
+    for (const auto& c : cases) {
+        QImage picture(6, 4, QImage::Format_ARGB32);
+        picture.fill(0xFF204060u);
+        picture.setDotsPerMeterX(c.first);
+        picture.setDotsPerMeterY(c.first);
+        ASSERT_TRUE(picture.save(QString::fromStdString(tmp.Path("d.png")), "PNG"));
+        CImage32 read;
+        int res = 0, bits = 0;
+        ASSERT_TRUE(CVazav::OpenImage(read, tmp.WPath("d.png"), res, bits));
+        EXPECT_EQ(res, c.second) << c.first << " pixels per metre";
+        EXPECT_EQ(read.Width(), 6);
+    }
 }
 
 // A flattened PSD written by ImageMagick opens through the PSD reader.

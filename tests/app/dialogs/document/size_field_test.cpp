@@ -1,0 +1,134 @@
+// The size fields' reading and writing: what each text means in each unit, what a
+// unit change shows, and that a field the user did not touch keeps its exact pixels.
+#include "app/dialogs/document/size_field.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+using namespace size_field;
+
+namespace {
+
+TEST(SizeFieldReading, EachTextInEachUnitGivesItsPixels)
+{
+    struct NCase {
+        const char* text;
+        int unit, base, dpi, pixels;
+    };
+    const NCase cases[] = {
+        {"1500", UnitPixel, 1000, 350, 1500},
+        {"150", UnitPercent, 1000, 350, 1500},
+        {"50", UnitPercent, 1001, 350, 500}, // 50050 / 100 truncated
+        {"7.26", UnitCm, 1000, 350, 1000},   // 1000.39
+        {"21.0", UnitCm, 1000, 350, 2893},   // truncated, not rounded
+        {"7.26", UnitCm, 1000, 700, 2000},   // 2000.79
+        {"2.5", UnitInch, 1000, 350, 875},
+        {"12.5", UnitPixel, 1000, 350, 1}, // no whole number
+        {"12.5", UnitPercent, 1000, 350, 1},
+        {"30000", UnitPixel, 1000, 350, 20000},
+        {"0", UnitPixel, 1000, 350, 1},
+        {"-5", UnitCm, 1000, 350, 1},
+        {"", UnitInch, 1000, 350, 1},
+        {"abc", UnitPercent, 1000, 350, 1},
+        {"nan", UnitCm, 1000, 350, 1},
+        {"1e308", UnitCm, 1000, 2400, 20000}, // the product overflows a double
+        {"99999999999", UnitPercent, 20000, 350, 20000},
+        {"99999999999999999999999999", UnitPixel, 1000, 350, 20000},
+        {"77", 9, 1000, 350, 77}, // an unknown unit reads pixels
+    };
+    for (const NCase& c : cases)
+        EXPECT_EQ(ReadPixels(QString::fromLatin1(c.text), c.unit, c.base, c.dpi), c.pixels)
+            << c.text << " in unit " << c.unit << " at " << c.dpi;
+}
+
+TEST(SizeFieldReading, AResolutionIsAWholeNumberWithinItsRangeOrTheDefault)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"350", 350},          {"1", 1},     {"2400", 2400}, {"2401", 2400},
+        {"99999999999", 2400}, {"0", 600},   {"-5", 600},    {"72.5", 600},
+        {"1e308", 600},        {"nan", 600}, {"", 600},      {"abc", 600}};
+    for (const auto& c : cases) EXPECT_EQ(ReadDpi(QString::fromLatin1(c.first)), c.second) << c.first;
+}
+
+TEST(SizeFieldWriting, PixelsShowRoundedToTheNearestHundredth)
+{
+    EXPECT_EQ(PixelsText(1001, UnitCm, 1001, 350), "7.26");
+    EXPECT_EQ(PixelsText(1, UnitCm, 1001, 350), "0.01");
+    EXPECT_EQ(PixelsText(400, UnitCm, 500, 350), "2.90");
+    EXPECT_EQ(PixelsText(1600, UnitInch, 1600, 350), "4.57");
+    EXPECT_EQ(PixelsText(1500, UnitPercent, 1000, 350), "150");
+    EXPECT_EQ(PixelsText(1001, UnitPercent, 1000, 350), "100");
+    EXPECT_EQ(PixelsText(5, UnitCm, 5, 0), "0.00") << "no resolution, no length";
+    EXPECT_TRUE(PixelsText(5, 7, 5, 350).isEmpty());
+}
+
+struct SizeFieldState : ::testing::Test {
+    QLineEdit edit;
+    QComboBox units;
+    CSizeField field;
+    void SetUp() override
+    {
+        InitUnits(&units);
+        field.Bind(&edit, &units);
+    }
+    void Unit(int u, int dpi)
+    {
+        units.setCurrentIndex(u);
+        field.UnitChosen(u, dpi);
+    }
+};
+
+// A 1001-pixel side shown in cm reads 7.26, which is 1000 pixels: untouched, the field
+// still means 1001; back in pixels it shows 1001 again.
+TEST_F(SizeFieldState, AnUntouchedFieldKeepsItsExactPixelsThroughUnitChanges)
+{
+    field.Start(1001, 350);
+    for (int u : {UnitCm, UnitInch, UnitPercent}) {
+        Unit(u, 350);
+        EXPECT_EQ(field.Pixels(350), 1001) << "unit " << u << " shows " << edit.text().toStdString();
+    }
+    Unit(UnitCm, 350);
+    EXPECT_EQ(edit.text(), "7.26");
+    Unit(UnitPixel, 350);
+    EXPECT_EQ(edit.text(), "1001");
+    EXPECT_EQ(units.count(), 4);
+    EXPECT_EQ(units.itemText(1), "%");
+}
+
+TEST_F(SizeFieldState, TypedTextIsReadAtTheResolutionAskedFor)
+{
+    field.Start(1000, 350);
+    Unit(UnitCm, 350);
+    edit.setText("7.26");
+    field.Typed(350);
+    EXPECT_EQ(field.Current(), 1000);
+    EXPECT_EQ(field.Pixels(700), 2000);
+    // A unit change shows the pixels last typed, not the text.
+    Unit(UnitInch, 350);
+    EXPECT_EQ(edit.text(), "2.86");
+}
+
+TEST_F(SizeFieldState, AnUntouchedLengthKeepsItsSizeOnPaperWhenTheResolutionChanges)
+{
+    field.Start(1500, 350);
+    Unit(UnitCm, 350);
+    EXPECT_EQ(edit.text(), "10.89");
+    EXPECT_EQ(field.Pixels(700), 3000) << "not 3001 from the rounded text";
+    EXPECT_EQ(field.Pixels(2400), 10285);
+    Unit(UnitPixel, 350);
+    EXPECT_EQ(field.Pixels(700), 1500) << "pixels stay pixels";
+}
+
+TEST_F(SizeFieldState, AnIndexOutsideTheListChangesNothing)
+{
+    field.Start(640, 72);
+    edit.setText("kept");
+    field.UnitChosen(-1, 72);
+    field.UnitChosen(4, 72);
+    EXPECT_EQ(edit.text(), "kept");
+    EXPECT_EQ(field.Pixels(72), 640);
+}
+
+} // namespace
