@@ -29,6 +29,21 @@ DialogPaletteName::TRunner& Runner()
     return runner;
 }
 
+// QIntValidator lets "300" through as a text that might still become valid; a component
+// of more than 255 never does, so it is refused at the keystroke.
+class NComponentValidator : public QIntValidator {
+public:
+    explicit NComponentValidator(QObject* parent) : QIntValidator(0, 255, parent) {}
+    State validate(QString& input, int& pos) const override
+    {
+        const State state = QIntValidator::validate(input, pos);
+        if (state != Intermediate || input.isEmpty()) return state;
+        bool ok = false;
+        const int value = input.toInt(&ok);
+        return ok && value >= bottom() && value <= top() ? Acceptable : Invalid;
+    }
+};
+
 QString SixDigits(int value) { return QStringLiteral("%1").arg(value, 6, 16, QLatin1Char('0')); }
 
 } // namespace
@@ -56,7 +71,7 @@ DialogPaletteName::DialogPaletteName(QWidget* parent) : QDialog(parent)
     nameRow->addWidget(m_name, 3);
     box->addLayout(nameRow);
 
-    auto* component = new QIntValidator(0, 255, this);
+    auto* component = new NComponentValidator(this);
     auto* rgbRow = new QHBoxLayout;
     for (auto [label, edit] : {std::pair{"R", &m_red}, std::pair{"G", &m_green}, std::pair{"B", &m_blue}}) {
         *edit = new QLineEdit("0", this);
