@@ -13,6 +13,7 @@
 #include "app/canvas/widget_canvas.h"
 #include "app/dialogs/document/dialog_cms.h"
 #include "app/dialogs/document/widget_select_color_profile.h"
+#include "app/mainwindow/install_colour_selection_dialogs.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/shell/heron_qt.h"
 #include "tests/app/dialogs/document/pil_profiles.h"
@@ -234,6 +235,8 @@ protected:
     void SetUp() override
     {
         CommandFixture::SetUp();
+        // Other tests of the run put stand-ins in their place.
+        InstallColourSelectionDialogs();
         m_saved = zelk::HM()->Control()->Profiles();
         zelk::HM()->Control()->Profiles() = SystemProfiles();
         m_monitor = zelk::HQ()->m_useMonitorProfile;

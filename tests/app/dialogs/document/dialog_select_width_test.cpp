@@ -8,6 +8,7 @@
 #include "_vazav/layer/selection.h"
 #include "app/canvas/canvas_prompt.h"
 #include "app/dialogs/document/dialog_select_width.h"
+#include "app/mainwindow/install_colour_selection_dialogs.h"
 #include "tests/app/dialogs/hostile_numbers.h"
 #include "tests/app/mainwindow/command_fixture.h"
 
@@ -78,6 +79,8 @@ protected:
     void SetUp() override
     {
         CommandFixture::SetUp();
+        // Other tests of the run put stand-ins in their place.
+        InstallColourSelectionDialogs();
         DialogExpand::gValue = 1;
         DialogExpand::gRound = false;
         SetDialogBorderDefault(2, 2, true);
