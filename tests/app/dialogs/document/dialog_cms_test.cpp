@@ -15,10 +15,12 @@
 #include "app/dialogs/document/widget_select_color_profile.h"
 #include "app/mainwindow/install_colour_selection_dialogs.h"
 #include "app/mainwindow/mainwindow.h"
+#include "app/shell/desktop_opener.h"
 #include "app/shell/heron_qt.h"
 #include "tests/app/dialogs/document/pil_profiles.h"
 #include "tests/app/mainwindow/command_fixture.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -54,8 +56,10 @@ int IndexOf(const QComboBox* box, const QString& name)
     return i;
 }
 
-// The user clicks a box (its clicked signal, as a click gives) or picks an entry of a
-// list; lists report every activation.
+// The user clicks a box on its mark (the box is as wide as the dialog, its text is not)
+// or picks an entry of a list; lists report every activation.
+void Click(QAbstractButton* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
+
 void Pick(QComboBox* box, int index)
 {
     box->setCurrentIndex(index);
@@ -149,13 +153,13 @@ TEST(ColourManagementDialog, TheSwitchesAreUsableOnlyWithTheProfilesTheyNeed)
     EXPECT_TRUE(dialog.m_enabled->isEnabled());
     Pick(dialog.m_comboRGB, IndexOf(dialog.m_comboRGB, kSRGB));
     EXPECT_EQ(changes, 2);
-    dialog.m_enabled->click();
+    Click(dialog.m_enabled);
     EXPECT_TRUE(cms.Enabled());
     EXPECT_FALSE(dialog.m_proof->isEnabled());
     Pick(dialog.m_comboCMYK, IndexOf(dialog.m_comboCMYK, kSwop));
     EXPECT_EQ(dialog.m_labelCMYK->text(), kSwop);
     EXPECT_TRUE(dialog.m_proof->isEnabled());
-    dialog.m_proof->click();
+    Click(dialog.m_proof);
     EXPECT_TRUE(cms.CMYKSoftProof());
     Pick(dialog.m_comboCMYK, 1);
     EXPECT_FALSE(cms.HasProfileCMYK());
@@ -164,7 +168,7 @@ TEST(ColourManagementDialog, TheSwitchesAreUsableOnlyWithTheProfilesTheyNeed)
     dialog.m_intent->setCurrentIndex(3);
     emit dialog.m_intent->activated(3);
     EXPECT_EQ(cms.Intent(), zelk::CVazavEngineCMS::IntentAbsolute);
-    dialog.m_blackPoint->click();
+    Click(dialog.m_blackPoint);
     EXPECT_FALSE(cms.BlackPoint());
 }
 
@@ -187,11 +191,11 @@ TEST(ColourManagementDialog, TheMonitorSwitchChangesTheDisplayProfile)
     dialog.SetControl(&cms);
     EXPECT_TRUE(dialog.m_monitor->isEnabled());
     EXPECT_EQ(dialog.m_labelDisp->text(), kAdobe);
-    dialog.m_monitor->click();
+    Click(dialog.m_monitor);
     EXPECT_FALSE(cms.UseMonitorProfile());
     EXPECT_NE(dialog.m_labelDisp->text(), kAdobe);
     EXPECT_EQ(dialog.m_labelDisp->text(), QString::fromStdString(cms.ProfileNameDisp()));
-    dialog.m_monitor->click();
+    Click(dialog.m_monitor);
     EXPECT_EQ(dialog.m_labelDisp->text(), kAdobe);
 }
 
@@ -224,6 +228,33 @@ TEST(ColourManagementDialog, AProfileFileBeyondTheLimitIsRefused)
     ASSERT_EQ(refused.count(), 1);
     EXPECT_TRUE(refused[0][0].toString().contains("grows.icc"));
     EXPECT_EQ(cms.ProfileNameRGB(), "sRGB");
+}
+
+namespace {
+QUrl g_opened;
+bool RecordUrl(const QUrl& url)
+{
+    g_opened = url;
+    return true;
+}
+} // namespace
+
+// The folder button opens the program's own profile folder in the file browser and
+// changes nothing.
+TEST(ColourManagementDialog, TheFolderButtonOpensTheProgramsProfileFolder)
+{
+    const zelk::CColorProfiles profiles = SystemProfiles();
+    DialogCMS dialog(nullptr, &profiles);
+    int changes = 0;
+    dialog.SetChange([&](const std::function<void(zelk::CVazavEngineCMS&)>&) { return ++changes, true; });
+    const QString before = zelk::HQ()->m_colorProfilePath;
+    zelk::HQ()->m_colorProfilePath = "/tmp/mistheron-profiles";
+    const zelk::TUrlOpener previous = zelk::SetUrlOpener(&RecordUrl);
+    dialog.m_iccFolder->click();
+    zelk::SetUrlOpener(previous);
+    zelk::HQ()->m_colorProfilePath = before;
+    EXPECT_EQ(g_opened, QUrl::fromLocalFile("/tmp/mistheron-profiles"));
+    EXPECT_EQ(changes, 0);
 }
 
 // ---- through the View command ----
@@ -299,14 +330,14 @@ TEST_F(ColourManagementCommand, ChangesShowAtOnceAndCancelPutsEverythingBack)
             EXPECT_FALSE(d.m_enabled->isEnabled());
             Pick(d.m_comboRGB, IndexOf(d.m_comboRGB, "Lstar-RGB.icc"));
             ASSERT_TRUE(d.m_enabled->isEnabled());
-            d.m_enabled->click();
+            Click(d.m_enabled);
             EXPECT_TRUE(Cms().Enabled());
             EXPECT_EQ(Cms().ProfileNameRGB(), "Lstar-RGB.icc");
             differed = Drawn() != plain;
             Pick(d.m_comboCMYK, IndexOf(d.m_comboCMYK, kSwop));
-            d.m_proof->click();
+            Click(d.m_proof);
             EXPECT_TRUE(Cms().CMYKSoftProof());
-            d.m_blackPoint->click();
+            Click(d.m_blackPoint);
         },
         false);
     EXPECT_TRUE(differed) << "the canvas did not show the change while the dialog was open";
@@ -323,7 +354,7 @@ TEST_F(ColourManagementCommand, OkKeepsTheChangesAndTheMonitorChoice)
         [&](DialogCMS& d) {
             Pick(d.m_comboRGB, IndexOf(d.m_comboRGB, kAdobe));
             ASSERT_TRUE(d.m_enabled->isEnabled()) << Describe(Cms());
-            d.m_enabled->click();
+            Click(d.m_enabled);
             d.m_intent->setCurrentIndex(1);
             emit d.m_intent->activated(1);
             d.m_monitor->setChecked(!monitor);
