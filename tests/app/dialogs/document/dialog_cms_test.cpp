@@ -17,6 +17,7 @@
 #include "app/mainwindow/mainwindow.h"
 #include "app/shell/desktop_opener.h"
 #include "app/shell/heron_qt.h"
+#include "tests/app/dialogs/dialog_user.h"
 #include "tests/app/dialogs/document/pil_profiles.h"
 #include "tests/app/mainwindow/command_fixture.h"
 
@@ -282,21 +283,9 @@ protected:
     // The command's dialog, shown and answered by user, then OK or Cancel.
     void RunDialog(const std::function<void(DialogCMS&)>& user, bool ok)
     {
-        int asked = 0;
-        SetCanvasPromptHook([&](const NCanvasPrompt& p) {
-            if (p.kind != NCanvasPrompt::Dialog) return int(QMessageBox::No);
-            auto* d = qobject_cast<DialogCMS*>(p.dialog);
-            if (!d) return int(QDialog::Rejected);
-            ++asked;
-            d->show();
-            user(*d);
-            const int result = ok ? QDialog::Accepted : QDialog::Rejected;
-            d->done(result);
-            return result;
-        });
+        NDialogUser<DialogCMS> hands(user, ok);
         W()->onViewCMSSettings();
-        SetCanvasPromptHook(nullptr);
-        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(hands.asked, 1);
     }
     // A block of the canvas window as drawn now, away from the selection's marching
     // outline, which moves on a timer of its own.

@@ -9,6 +9,7 @@
 #include "app/canvas/canvas_prompt.h"
 #include "app/dialogs/document/dialog_select_width.h"
 #include "app/mainwindow/install_colour_selection_dialogs.h"
+#include "tests/app/dialogs/dialog_user.h"
 #include "tests/app/dialogs/hostile_numbers.h"
 #include "tests/app/mainwindow/command_fixture.h"
 
@@ -26,26 +27,8 @@ using namespace cmdfix;
 
 constexpr uint32_t kBorderColour = 0xFF10E040u;
 
-// The dialogs the commands open are shown, filled by user and closed with OK or Cancel;
-// the count of dialogs answered.
-class NUser {
-public:
-    using TFill = std::function<void(QDialog&)>;
-    NUser(TFill fill, bool ok)
-    {
-        SetCanvasPromptHook([this, fill, ok](const NCanvasPrompt& p) {
-            if (p.kind != NCanvasPrompt::Dialog) return int(QMessageBox::No);
-            ++asked;
-            p.dialog->show();
-            fill(*p.dialog);
-            const int result = ok ? QDialog::Accepted : QDialog::Rejected;
-            p.dialog->done(result);
-            return result;
-        });
-    }
-    ~NUser() { SetCanvasPromptHook(nullptr); }
-    int asked = 0;
-};
+// Any dialog the commands open.
+using NUser = NDialogUser<QDialog>;
 
 // The rectangle [x0, x1) x [y0, y1).
 struct NBox {

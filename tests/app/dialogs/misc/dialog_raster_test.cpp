@@ -5,11 +5,11 @@
 #include "_vazav/document/document_engine.h"
 #include "_vazav/edit/edit_context.h"
 #include "_vazav/edit/edit_select.h"
-#include "app/canvas/canvas_prompt.h"
 #include "app/dialogs/misc/dialog_raster.h"
 #include "app/mainwindow/install_colour_selection_dialogs.h"
 #include "app/mainwindow/main_misc_frames.h"
 #include "app/mainwindow/mainwindow.h"
+#include "tests/app/dialogs/dialog_user.h"
 #include "tests/app/mainwindow/command_fixture.h"
 
 #include <QCheckBox>
@@ -133,20 +133,9 @@ protected:
     // The command's dialog as the user sees it, answered by user with OK or Cancel.
     void Rasterize(const std::function<void(DialogRaster&)>& user, bool ok)
     {
-        int asked = 0;
-        SetCanvasPromptHook([&](const NCanvasPrompt& p) {
-            auto* d = p.kind == NCanvasPrompt::Dialog ? qobject_cast<DialogRaster*>(p.dialog) : nullptr;
-            if (!d) return p.kind == NCanvasPrompt::Dialog ? int(QDialog::Rejected) : int(QMessageBox::No);
-            ++asked;
-            d->show();
-            user(*d);
-            const int result = ok ? QDialog::Accepted : QDialog::Rejected;
-            d->done(result);
-            return result;
-        });
+        NDialogUser<DialogRaster> hands(user, ok);
         W()->onFileRasterize();
-        SetCanvasPromptHook(nullptr);
-        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(hands.asked, 1);
     }
 };
 
