@@ -85,12 +85,7 @@ TEST(ColourManagementDialog, ListsEveryProfileUnderItsKindByTheNamePilReads)
         << "python3-pil could not judge the profiles of icc-profiles-free and libgs-common";
     const zelk::CColorProfiles profiles = SystemProfiles();
     DialogCMS dialog(nullptr, &profiles);
-    QStringList rgb, cmyk;
-    for (const QJsonValue& v : pil) {
-        const QJsonObject o = v.toObject();
-        if (o["space"].toString() == "RGB") rgb << o["name"].toString();
-        if (o["space"].toString() == "CMYK") cmyk << o["name"].toString();
-    }
+    const QStringList rgb = pil_profiles::Names(pil, "RGB"), cmyk = pil_profiles::Names(pil, "CMYK");
     ASSERT_GE(cmyk.size(), 2);
     ASSERT_EQ(dialog.m_comboRGB->count(), rgb.size() + 2);
     ASSERT_EQ(dialog.m_comboCMYK->count(), cmyk.size() + 2);

@@ -34,12 +34,7 @@ TEST_F(ProfilePanel, ListsEveryProfileUnderItsKindWithItsOwnName)
     const QJsonArray pil = pil_profiles::Profiles();
     ASSERT_GT(pil.size(), 10);
     WidgetSelectColorProfile panel(nullptr, &profiles);
-    QStringList rgb, cmyk;
-    for (const QJsonValue& v : pil) {
-        const QJsonObject o = v.toObject();
-        if (o["space"].toString() == "RGB") rgb << o["name"].toString();
-        if (o["space"].toString() == "CMYK") cmyk << o["name"].toString();
-    }
+    const QStringList rgb = pil_profiles::Names(pil, "RGB"), cmyk = pil_profiles::Names(pil, "CMYK");
     ASSERT_GE(cmyk.size(), 2);
     ASSERT_EQ(panel.ComboRGB()->count(), rgb.size() + 2);
     ASSERT_EQ(panel.ComboCMYK()->count(), cmyk.size() + 2);

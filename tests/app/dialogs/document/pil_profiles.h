@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStringList>
 
@@ -35,6 +36,17 @@ print(json.dumps(out))
     python.start("/usr/bin/python3", QStringList{"-c", script} + Folders());
     if (!python.waitForFinished(60000) || python.exitCode() != 0) return {};
     return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+}
+
+// The names of the profiles of one colour space ("RGB", "CMYK"), in the order above.
+inline QStringList Names(const QJsonArray& profiles, const QString& space)
+{
+    QStringList names;
+    for (const QJsonValue& v : profiles) {
+        const QJsonObject o = v.toObject();
+        if (o["space"].toString() == space) names << o["name"].toString();
+    }
+    return names;
 }
 
 } // namespace pil_profiles
