@@ -13,6 +13,7 @@
 #include "app/mainwindow/install_3d_editor.h"
 #include "app/mainwindow/install_env_dialogs.h"
 #include "app/mainwindow/install_document_dialogs.h"
+#include "app/mainwindow/install_colour_selection_dialogs.h"
 #include "app/mainwindow/install_gradient_dialogs.h"
 #include "app/mainwindow/install_layer_dialogs_misc.h"
 #include "app/mainwindow/install_text_dialogs.h"
@@ -46,4 +47,5 @@ void InstallFrontEndServices()
     Install3DEditor();
     InstallEnvironmentDialogs();
     InstallDocumentSizeDialogs();
+    InstallColourSelectionDialogs();
 }

@@ -216,3 +216,17 @@ close() {
   pid=''
   [ "$status" -eq 0 ] || fail "the program ended with exit code $status"
 }
+
+# wait_dialog TITLE: the visible window titled exactly TITLE, waited for and focused;
+# its id in $dialog.
+wait_dialog() {
+  dialog=''
+  for _ in $(seq 50); do
+    dialog=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
+    [ -n "$dialog" ] && break
+    sleep 0.1
+  done
+  [ -n "$dialog" ] || fail "no $1 dialog"
+  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+  sleep 0.4
+}

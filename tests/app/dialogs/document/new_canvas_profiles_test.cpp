@@ -5,14 +5,12 @@
 #include "_vazav/document/color_profiles.h"
 #include "_vazav/document/engine_cms.h"
 #include "app/dialogs/document/widget_select_color_profile.h"
+#include "tests/app/dialogs/document/pil_profiles.h"
 
 #include <QComboBox>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -20,35 +18,12 @@
 
 namespace {
 
-const QStringList kFolders = {"/usr/share/color/icc", "/usr/share/color/icc/ghostscript"};
-
-// What PIL says of every profile of the folders: path, colour space and description.
-QJsonArray PilProfiles()
-{
-    const char* script = R"(
-import glob, json, sys
-from PIL import ImageCms
-out = []
-for folder in sys.argv[1:]:
-    for path in sorted(glob.glob(folder + '/*.icc')):
-        p = ImageCms.getOpenProfile(path)
-        name = ImageCms.getProfileDescription(p)
-        out.append({'path': path, 'space': p.profile.xcolor_space.strip(),
-                    'name': name[:-1] if name.endswith('\n') else name})
-print(json.dumps(out))
-)";
-    QProcess python;
-    python.start("/usr/bin/python3", QStringList{"-c", script} + kFolders);
-    if (!python.waitForFinished(60000) || python.exitCode() != 0) return {};
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
-}
-
 struct ProfilePanel : ::testing::Test {
     zelk::CColorProfiles profiles;
     void SetUp() override
     {
         ASSERT_TRUE(QFile::exists("/usr/share/color/icc/sRGB.icc")) << "icc-profiles-free is missing";
-        for (const QString& f : kFolders) profiles.AddProfileFolder(f.toStdWString());
+        for (const QString& f : pil_profiles::Folders()) profiles.AddProfileFolder(f.toStdWString());
     }
 };
 
@@ -56,15 +31,10 @@ struct ProfilePanel : ::testing::Test {
 
 TEST_F(ProfilePanel, ListsEveryProfileUnderItsKindWithItsOwnName)
 {
-    const QJsonArray pil = PilProfiles();
+    const QJsonArray pil = pil_profiles::Profiles();
     ASSERT_GT(pil.size(), 10);
     WidgetSelectColorProfile panel(nullptr, &profiles);
-    QStringList rgb, cmyk;
-    for (const QJsonValue& v : pil) {
-        const QJsonObject o = v.toObject();
-        if (o["space"].toString() == "RGB") rgb << o["name"].toString();
-        if (o["space"].toString() == "CMYK") cmyk << o["name"].toString();
-    }
+    const QStringList rgb = pil_profiles::Names(pil, "RGB"), cmyk = pil_profiles::Names(pil, "CMYK");
     ASSERT_GE(cmyk.size(), 2);
     ASSERT_EQ(panel.ComboRGB()->count(), rgb.size() + 2);
     ASSERT_EQ(panel.ComboCMYK()->count(), cmyk.size() + 2);
