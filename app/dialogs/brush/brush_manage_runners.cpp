@@ -1,0 +1,50 @@
+#include "app/dialogs/brush/brush_manage_runners.h"
+
+#include "app/dialogs/brush/dialog_brush_folder.h"
+#include "app/dialogs/brush/dialog_brush_preset.h"
+#include "app/dialogs/brush/dialog_brush_size.h"
+#include "app/shell/brush_manage_dialogs.h"
+
+#include <memory>
+
+namespace {
+
+bool RunGroupName(QString& name)
+{
+    auto dialog = std::make_unique<DialogBrushFolder>();
+    dialog->setFolderName(name);
+    if (dialog->exec() != QDialog::Accepted) return false;
+    name = dialog->folderName();
+    return true;
+}
+
+bool RunPreset(const NBrushPresetChoice& choice, zelk::CBrushInfo& record)
+{
+    auto dialog = std::make_unique<DialogBrushPreset>(choice);
+    if (dialog->exec() != QDialog::Accepted) return false;
+    record = dialog->Record();
+    return true;
+}
+
+bool RunSizes(std::vector<double>& sizes)
+{
+    auto dialog = std::make_unique<DialogBrushSize>();
+    dialog->SetBrushSize(sizes);
+    if (dialog->exec() != QDialog::Accepted) return false;
+    // A text without one valid size keeps the list: an empty palette offers nothing.
+    std::vector<double> entered = dialog->GetBrushSize();
+    if (entered.empty()) return false;
+    sizes = std::move(entered);
+    return true;
+}
+
+} // namespace
+
+void InstallBrushManageRunners()
+{
+    NBrushManageDialogs dialogs = BrushManageDialogs();
+    dialogs.groupName = &RunGroupName;
+    dialogs.preset = &RunPreset;
+    dialogs.sizes = &RunSizes;
+    InstallBrushManageDialogs(dialogs);
+}
