@@ -189,7 +189,10 @@ void WidgetBrushList::AddBrushScript()
 {
     const QString path = workaroundGetOpenFileName(this, QString(), zelk::GetQtDesktopPath(),
                                                    QStringLiteral("Brush Script (*.bs)"));
-    (void)path;
+    if (path.isEmpty()) return;
+    // The dock checks, stores and adds the script; only the dock of this list may.
+    WidgetBrush* dock = Man()->m_brush;
+    if (dock && dock->List() == this) dock->AddBrushScriptFile(path);
 }
 
 void WidgetBrushList::AddBrushCanvas(int mode)
