@@ -23,6 +23,7 @@ constexpr NTopicText kEnglish[] = {
     {30, "MistHeron Brush Format (*.qvb)"},
     {31, "Export Brush File"},
     {32, "Import Brush Files"},
+    {33, "Please keep the width and height within 1024 px"},
     {41, " (Soft)"},
     {42, " (Canvas)"},
     {43, " (Sketchbook)"},

@@ -30,12 +30,7 @@ bool RunSizes(std::vector<double>& sizes)
 {
     auto dialog = std::make_unique<DialogBrushSize>();
     dialog->SetBrushSize(sizes);
-    if (dialog->exec() != QDialog::Accepted) return false;
-    // A text without one valid size keeps the list: an empty palette offers nothing.
-    std::vector<double> entered = dialog->GetBrushSize();
-    if (entered.empty()) return false;
-    sizes = std::move(entered);
-    return true;
+    return dialog->exec() == QDialog::Accepted && dialog->TakeSizes(sizes);
 }
 
 } // namespace

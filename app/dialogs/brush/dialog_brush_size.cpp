@@ -67,6 +67,14 @@ std::vector<double> DialogBrushSize::GetBrushSize() const
     return sizes;
 }
 
+bool DialogBrushSize::TakeSizes(std::vector<double>& sizes) const
+{
+    std::vector<double> entered = GetBrushSize();
+    if (entered.empty()) return false;
+    sizes = std::move(entered);
+    return true;
+}
+
 void DialogBrushSize::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);

@@ -21,6 +21,9 @@ public:
     // The sizes of the text in its order: every line that reads as a number above 0
     // and at most the largest brush size; other lines are dropped.
     std::vector<double> GetBrushSize() const;
+    // The entered sizes into sizes; false, sizes as they were, when the text holds no
+    // valid size: an empty palette would offer nothing to choose.
+    bool TakeSizes(std::vector<double>& sizes) const;
     QTextEdit* Text() const { return m_text; }
     QPushButton* InitButton() const { return m_init; }
 
