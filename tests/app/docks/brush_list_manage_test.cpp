@@ -16,6 +16,7 @@
 #include "app/dialogs/brush/dialog_brush_size.h"
 #include "app/docks/brush_dock_hooks.h"
 #include "app/docks/brush_list.h"
+#include "app/docks/widget_brush.h"
 #include "app/docks/widget_brush_bottom.h"
 #include "app/mainwindow/install_brush_manage.h"
 #include "app/shell/brush_edit_dock.h"
@@ -23,6 +24,7 @@
 #include "app/shell/man.h"
 #include "app/shell/message_box.h"
 #include "app/shell/window_state_manager.h"
+#include "tests/_vazav/brush/brush_script_hostile_cases.h"
 #include "zelk/core/vazav.h"
 
 #include <QDir>
@@ -702,6 +704,50 @@ TEST_F(BrushManage, AtMagnification2TheBarTakesTheDoubleSizeIcons)
     EXPECT_EQ(IconManager()->path(bar->StoreAction()), ":/images/icon_shop_x2.png");
     EXPECT_EQ(bar->ToolBar()->iconSize(), QSize(40, 40));
     EXPECT_FALSE(QIcon(IconManager()->path(bar->FolderAction())).isNull());
+}
+
+// ---- scripts ----
+
+TEST_F(BrushManage, DISABLED_HostileScriptsAddedThroughTheAddCommandStoreNothingAndTheNextScriptIsAdded)
+{
+    WidgetBrush dock;
+    Man()->m_brush = &dock;
+    WidgetBrushList* docked = dock.List();
+    docked->Bind(&brushes, &erasers);
+    brushes.brushes = {Named(L"a")};
+    docked->SetViewType(0);
+    docked->SetBrush(0);
+    ASSERT_TRUE(QDir(dir.path()).mkpath("in"));
+    auto write = [this](const QString& name, const std::string& text) {
+        QFile f(Path("in/" + name));
+        return f.open(QIODevice::WriteOnly) &&
+               f.write(text.c_str(), qint64(text.size())) == qint64(text.size());
+    };
+    const QDir scripts(Path("brush_script"));
+    {
+        // Small limits and a clock that moves at every reading: each script meets its
+        // time limits quickly, and a script that escaped them would hang here.
+        const zelk::hostile::NDrivenLimits limits(1000000, 1000, 50);
+        int n = 0;
+        for (const std::string& script : zelk::hostile::HostileMainScripts()) {
+            const QString name = QString("hostile%1.bs").arg(n++);
+            ASSERT_TRUE(write(name, script));
+            told.clear();
+            g_openAnswer = Path("in/" + name);
+            docked->AddBrushScript();
+            EXPECT_EQ(brushes.brushes.size(), 1u) << script;
+            EXPECT_EQ(told.size(), 1u) << script;
+            EXPECT_TRUE(scripts.entryList(QDir::Files).isEmpty()) << script;
+        }
+    }
+    told.clear();
+    ASSERT_TRUE(write("dot.bs", "function main(x, y, p) bs_pixel_set(x, y, 0, 0, 0, 255) return 1 end"));
+    g_openAnswer = Path("in/dot.bs");
+    docked->AddBrushScript();
+    EXPECT_TRUE(told.empty()) << (told.empty() ? "" : told[0].text.toStdString());
+    ASSERT_EQ(brushes.brushes.size(), 2u);
+    EXPECT_TRUE(brushes.brushes[1].IsProgram());
+    EXPECT_EQ(scripts.entryList(QDir::Files).size(), 1);
 }
 
 } // namespace
