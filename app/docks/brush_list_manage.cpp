@@ -91,6 +91,19 @@ void RemoveStored(const std::wstring& folder, const std::wstring& name, QWidget*
 
 bool ValidIndex(const NBrushList& list, int i) { return i >= 0 && size_t(i) < list.brushes.size(); }
 
+// A copy of the picture or package at path into the brush bitmap folder becomes a
+// bitmap brush named by its base name; a copy that fails is told.
+void AddStoredBitmap(WidgetBrushList& list, const QString& path)
+{
+    QString base;
+    const QString stored = WidgetBrush::CopyBrush(path, base);
+    if (stored.isEmpty()) {
+        Tell(&list, Trans_StrBrushBottom(32) + "\n\n" + QFileInfo(path).fileName());
+        return;
+    }
+    list.AddBrushBitmap(stored, base);
+}
+
 } // namespace
 
 bool WidgetBrushList::ChangeLists(const std::function<void()>& change)
@@ -153,13 +166,7 @@ void WidgetBrushList::AddBrushBitmap()
             return;
         }
     }
-    QString base;
-    const QString stored = WidgetBrush::CopyBrush(path, base);
-    if (stored.isEmpty()) {
-        Tell(this, Trans_StrBrushBottom(32) + "\n\n" + QFileInfo(path).fileName());
-        return;
-    }
-    AddBrushBitmap(stored, base);
+    AddStoredBitmap(*this, path);
 }
 
 void WidgetBrushList::AddBrushBitmap(const QString& fileName, const QString& name)
@@ -233,13 +240,7 @@ void WidgetBrushList::AddBrushCanvas(int mode)
              Trans_StrBrushBottom(33) + (written.message.isEmpty() ? QString() : "\n\n" + written.message));
         return;
     }
-    QString base;
-    const QString stored = WidgetBrush::CopyBrush(path, base);
-    if (stored.isEmpty()) {
-        Tell(this, Trans_StrBrushBottom(32) + "\n\n" + QFileInfo(path).fileName());
-        return;
-    }
-    AddBrushBitmap(stored, base);
+    AddStoredBitmap(*this, path);
 }
 
 void WidgetBrushList::AddBrushUnified()
@@ -273,36 +274,27 @@ NBrushPresetChoice PresetChoice(bool unified, zelk::CVazavBrushResource* resourc
     return choice;
 }
 
+// The chooser's record goes after the active brush; a unified one is told it cannot.
+// The lists are saved either way.
+void AddChosenPreset(WidgetBrushList& list, bool unified, const std::function<void(const QString&)>& log)
+{
+    zelk::CBrushInfo record;
+    if (!RunBrushPresetDialog(PresetChoice(unified, &list.Resources(), log), record)) {
+        // The chooser's previews loaded their textures over the current brush's.
+        list.SetCurrentBrush();
+        return;
+    }
+    if (record.IsUnified()) Tell(&list, Trans_StrBrushBottom(30));
+    if (!list.AddBrush(record)) list.SetCurrentBrush();
+    list.OnResize();
+    BrushEditSaveList();
+}
+
 } // namespace
 
-void WidgetBrushList::AddBrushPreset()
-{
-    zelk::CBrushInfo record;
-    const bool unified = false;
-    const bool accepted = RunBrushPresetDialog(PresetChoice(unified, &m_resources, m_hooks.log), record);
-    if (!accepted) {
-        // The chooser's previews loaded their textures over the current brush's.
-        SetCurrentBrush();
-        return;
-    }
-    if (!AddBrush(record)) SetCurrentBrush();
-    OnResize();
-    BrushEditSaveList();
-}
+void WidgetBrushList::AddBrushPreset() { AddChosenPreset(*this, false, m_hooks.log); }
 
-void WidgetBrushList::AddBrushPresetUnified()
-{
-    zelk::CBrushInfo record;
-    const bool accepted = RunBrushPresetDialog(PresetChoice(true, &m_resources, m_hooks.log), record);
-    if (!accepted) {
-        SetCurrentBrush();
-        return;
-    }
-    if (record.IsUnified()) Tell(this, Trans_StrBrushBottom(30));
-    if (!AddBrush(record)) SetCurrentBrush();
-    OnResize();
-    BrushEditSaveList();
-}
+void WidgetBrushList::AddBrushPresetUnified() { AddChosenPreset(*this, true, m_hooks.log); }
 
 void WidgetBrushList::AddBrushStore() { RunBrushStore(this); }
 

@@ -1,11 +1,10 @@
 #include "app/dialogs/brush/dialog_brush_folder.h"
 
+#include "app/dialogs/brush/dialog_place.h"
 #include "app/i18n/trans_brush_folder.h"
 #include "zelk/core/libzelk_sys.h"
-#include "zelk/core/qt_widgets.h"
 #include "zelk/core/vazav.h"
 
-#include <QApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,18 +42,13 @@ QString DialogBrushFolder::folderName() const { return m_name->text(); }
 void DialogBrushFolder::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (gPosInit)
-        move(gPosX, gPosY);
-    else
-        zelk::InitDialogPos(this, QApplication::activeWindow());
+    RestoreDialogPlace(this, gPosInit, gPosX, gPosY);
     m_name->setFocus();
     m_name->selectAll();
 }
 
 void DialogBrushFolder::hideEvent(QHideEvent* e)
 {
-    gPosX = x();
-    gPosY = y();
-    gPosInit = true;
+    StoreDialogPlace(this, gPosInit, gPosX, gPosY);
     QDialog::hideEvent(e);
 }

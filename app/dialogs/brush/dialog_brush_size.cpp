@@ -1,12 +1,11 @@
 #include "app/dialogs/brush/dialog_brush_size.h"
 
 #include "_vazav/brush/brush_info.h"
+#include "app/dialogs/brush/dialog_place.h"
 #include "app/i18n/trans_mh.h"
 #include "app/settings/list_files.h"
-#include "zelk/core/qt_widgets.h"
 #include "zelk/core/vazav.h"
 
-#include <QApplication>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -78,17 +77,12 @@ bool DialogBrushSize::TakeSizes(std::vector<double>& sizes) const
 void DialogBrushSize::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (gPosInit)
-        move(gPosX, gPosY);
-    else
-        zelk::InitDialogPos(this, QApplication::activeWindow());
+    RestoreDialogPlace(this, gPosInit, gPosX, gPosY);
     ShowSizes(m_sizes);
 }
 
 void DialogBrushSize::hideEvent(QHideEvent* e)
 {
-    gPosX = x();
-    gPosY = y();
-    gPosInit = true;
+    StoreDialogPlace(this, gPosInit, gPosX, gPosY);
     QDialog::hideEvent(e);
 }
