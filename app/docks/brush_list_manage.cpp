@@ -15,6 +15,7 @@
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_document.h"
 #include "_vazav/heron/heron_manager.h"
+#include "_vazav/layer/layer.h"
 #include "_vazav/qvp/file_qvp.h"
 #include "_vazav/qvp/qvo_document_info.h"
 #include "app/canvas/widget_canvas.h"
@@ -90,6 +91,40 @@ void RemoveStored(const std::wstring& folder, const std::wstring& name, QWidget*
 }
 
 bool ValidIndex(const NBrushList& list, int i) { return i >= 0 && size_t(i) < list.brushes.size(); }
+
+// The canvas's document written to path as a package, and left as it was: the
+// package road names the document after the file it wrote and counts its layers as
+// saved, which would send the next save to the temporary file and have a fast save
+// of the user's own file keep the old pixels of every layer edited since.
+zelk::NHeronFileResult SaveCopy(zelk::HeronCanvas& canvas, const QString& path)
+{
+    std::wstring name;
+    std::vector<std::pair<bool, bool>> flags;
+    auto layers = [&flags](zelk::CVazavEngine& e, bool restore) {
+        for (int i = 0; i < e.LayerNum(); ++i) {
+            zelk::CVazavLayer* layer = e.LayerAt(i);
+            if (!layer) continue;
+            if (!restore) {
+                flags.emplace_back(layer->IsEdited(), layer->IsNew());
+            } else if (size_t(i) < flags.size()) {
+                layer->SetEdited(flags[size_t(i)].first);
+                layer->SetNew(flags[size_t(i)].second);
+            }
+        }
+    };
+    const bool read = canvas.RunEdit([&](zelk::CVazavEditContext& context) {
+        name = context.Core()->FileName();
+        layers(*context.Core(), false);
+    }) == zelk::THeronGuard::Done;
+    if (!read) return {zelk::THeronFileCode::Refused, Trans_StrBrushBottom(35), 0, {}};
+    const zelk::NHeronFileResult written =
+        zelk::HeronDocument::Save(canvas, path.toStdWString(), zelk::THeronSaveFormat::Qvp);
+    canvas.RunEdit([&](zelk::CVazavEditContext& context) {
+        context.Core()->SetFileName(name);
+        layers(*context.Core(), true);
+    });
+    return written;
+}
 
 // A copy of the picture or package at path into the brush bitmap folder becomes a
 // bitmap brush named by its base name; a copy that fails is told.
@@ -217,16 +252,8 @@ void WidgetBrushList::AddBrushCanvas(int mode)
     zelk::NHeronFileResult written;
     QString path;
     if (mode == 1) {
-        // The package road names the document after the file it wrote: the user's
-        // document keeps its own name.
         path = dir.filePath(stamp + ".qvp");
-        const std::wstring own = engine.FileName();
-        if (dir.isValid()) {
-            written = zelk::HeronDocument::Save(*canvas, path.toStdWString(), zelk::THeronSaveFormat::Qvp);
-            if (written.Ok())
-                canvas->RunEdit(
-                    [&own](zelk::CVazavEditContext& context) { context.Core()->SetFileName(own); });
-        }
+        if (dir.isValid()) written = SaveCopy(*canvas, path);
     } else {
         path = dir.filePath(stamp + ".png");
         zelk::NHeronExportOptions options;

@@ -25,6 +25,7 @@ constexpr NTopicText kEnglish[] = {
     {32, "The file could not be stored in the brush folder."},
     {33, "The canvas could not be saved as a brush picture."},
     {34, "The brush's file could not be removed."},
+    {35, "The canvas is busy; try again once the stroke has ended."},
 };
 
 constexpr NTopicText kJapanese[] = {

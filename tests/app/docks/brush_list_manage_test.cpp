@@ -10,6 +10,7 @@
 #include "_vazav/edit/edit_layer_add.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_manager.h"
+#include "_vazav/layer/layer.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/dialogs/brush/dialog_brush_folder.h"
 #include "app/dialogs/brush/dialog_brush_preset.h"
@@ -426,14 +427,19 @@ TEST_F(BrushManage, TheCanvasMakesABrushUpTo1024PixelsASide)
     for (int mode : {0, 1}) {
         WidgetCanvas* w = OpenCanvas(1024, 1024);
         const std::wstring own = w->Canvas()->Engine().FileName();
+        zelk::CVazavLayer* layer = w->Canvas()->Engine().LayerAt(0);
+        ASSERT_NE(layer, nullptr);
+        layer->SetEdited(true);
         list->AddBrushCanvas(mode);
         EXPECT_TRUE(told.empty()) << (told.empty() ? "" : told[0].text.toStdString());
         const CBrushInfo& b = brushes.brushes[size_t(brushes.active)];
         EXPECT_EQ(b.Type(), zelk::BrushBitmap);
         EXPECT_EQ(QString::fromStdWString(b.m_name).size(), 17) << mode;
         EXPECT_TRUE(Exists("brush_bitmap/" + QString::fromStdWString(b.Stroke0().Tip(0)->File())));
-        // The user's document keeps its own file name.
+        // The user's document keeps its own file name, and its layers still count as
+        // edited for the next save of its own file.
         EXPECT_EQ(w->Canvas()->Engine().FileName(), own) << mode;
+        EXPECT_TRUE(layer->IsEdited()) << mode;
     }
     EXPECT_EQ(brushes.brushes.size(), 3u);
 }
