@@ -540,9 +540,13 @@ TEST_F(BrushManage, PresetChoosersAddPlainPresetsAndTellThatUnifiedOnesCannotBeA
         else
             list->AddBrushPreset();
         ASSERT_EQ(brushes.brushes.size(), c.added ? 2u : 1u) << c.unified << c.entry;
-        if (c.added) EXPECT_EQ(brushes.brushes[1].m_name, c.name) << c.entry;
+        if (c.added) {
+            EXPECT_EQ(brushes.brushes[1].m_name, c.name) << c.entry;
+        }
         EXPECT_EQ(!told.empty(), c.toldUnified) << c.unified << c.entry;
-        if (c.toldUnified) EXPECT_EQ(told[0].text, "A unified brush cannot be added to the brush list.");
+        if (c.toldUnified) {
+            EXPECT_EQ(told[0].text, "A unified brush cannot be added to the brush list.");
+        }
         EXPECT_GE(saves, 1);
     }
     presetAccept = false;
