@@ -9,6 +9,7 @@
 #include "_vazav/edit/edit_context.h"
 #include "_vazav/edit/edit_layer_add.h"
 #include "_vazav/heron/heron_canvas.h"
+#include "_vazav/heron/heron_document.h"
 #include "_vazav/heron/heron_manager.h"
 #include "_vazav/layer/layer.h"
 #include "app/canvas/widget_canvas.h"
@@ -409,6 +410,32 @@ TEST_F(BrushManage, APictureBecomesABitmapBrushOfAStoredCopy)
     list->AddBrushBitmap();
     EXPECT_EQ(brushes.brushes.size(), 2u);
     EXPECT_EQ(told.size(), 1u);
+}
+
+TEST_F(BrushManage, APackageMakesABitmapBrushUpTo2048PixelsASide)
+{
+    Fill({Named(L"a")}, 0);
+    struct NCase {
+        int w, h;
+        bool added;
+    } cases[] = {{2049, 100, false}, {100, 2049, false}, {2048, 100, true}};
+    for (const NCase& c : cases) {
+        WidgetCanvas* w = OpenCanvas(c.w, c.h);
+        const QString path = Path(QString("p%1x%2.qvp").arg(c.w).arg(c.h));
+        ASSERT_TRUE(
+            zelk::HeronDocument::Save(*w->Canvas(), path.toStdWString(), zelk::THeronSaveFormat::Qvp).Ok());
+        const size_t before = brushes.brushes.size();
+        told.clear();
+        g_openAnswer = path;
+        list->AddBrushBitmap();
+        EXPECT_EQ(brushes.brushes.size(), before + (c.added ? 1 : 0)) << c.w << "x" << c.h;
+        ASSERT_EQ(told.size(), c.added ? 0u : 1u) << c.w << "x" << c.h;
+        if (!c.added) {
+            EXPECT_EQ(told[0].text, "Please keep the width and height within 2048 px");
+        }
+    }
+    // The stored packages are the added brush's only.
+    EXPECT_EQ(QDir(Path("brush_bitmap")).entryList(QDir::Files).size(), 1);
 }
 
 TEST_F(BrushManage, TheCanvasMakesABrushUpTo1024PixelsASide)
