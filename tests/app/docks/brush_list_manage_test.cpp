@@ -29,13 +29,16 @@
 #include "tests/_vazav/brush/brush_script_hostile_cases.h"
 #include "zelk/core/vazav.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -682,6 +685,25 @@ TEST_F(BrushManage, TheCanvasEntriesNeedACanvasAndTheLayerEntryMoreThanOneLayer)
     EXPECT_TRUE(bar->MenuCanvasLayer()->isEnabled());
     EXPECT_TRUE(bar->MenuBitmap()->isEnabled());
     EXPECT_TRUE(bar->MenuScript()->isEnabled());
+}
+
+TEST_F(BrushManage, TheAddButtonOffersTheWaysToAddInTheirOrder)
+{
+    MakeBar();
+    Fill({Named(L"a")}, 0);
+    QStringList shown;
+    QTimer::singleShot(0, [&shown]() {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* a : menu->actions()) shown << (a->isSeparator() ? QString("-") : a->text());
+        menu->close();
+    });
+    bar->onAdd();
+    EXPECT_EQ(shown,
+              (QStringList{"Add Brush...", "Add Bitmap Brush (File)...", "Add Bitmap Brush (Canvas)...",
+                           "Add Bitmap Brush (Layer, Multiple Materials)...", "Add Script Brush (File)...",
+                           "-", "Add Preset Brush..."}));
+    EXPECT_EQ(brushes.brushes.size(), 1u);
 }
 
 TEST_F(BrushManage, WithTheEraserToolTheAddButtonAddsAnEraserAtOnce)
