@@ -168,10 +168,9 @@ from PIL import Image
 s = np.asarray(Image.open(sys.argv[1]).convert('RGB')).astype(np.int32)
 x, y = int(sys.argv[2]), int(sys.argv[3])
 # Below the first (chosen) row the outlines repeat with the rows: the smallest shift
-# that maps the pattern onto itself. The list may show only four rows more above the
-# bar under it, so the pattern is short.
-col = s[y + 15:y + 75, x].max(axis=1) < 160
-print(next((lag for lag in range(10, 30) if (col[:30] == col[lag:lag + 30]).all()), 0))
+# that maps the pattern onto itself.
+col = s[y + 15:y + 135, x].max(axis=1) < 160
+print(next((lag for lag in range(10, 60) if (col[:60] == col[lag:lag + 60]).all()), 0))
 PY
 )
 [ "$pitch" -gt 10 ] || fail "no row pitch under the first eraser row"
