@@ -103,10 +103,9 @@ zelk::NHeronFileResult SaveCopy(zelk::HeronCanvas& canvas, const QString& path)
     auto layers = [&flags](zelk::CVazavEngine& e, bool restore) {
         for (int i = 0; i < e.LayerNum(); ++i) {
             zelk::CVazavLayer* layer = e.LayerAt(i);
-            if (!layer) continue;
             if (!restore) {
-                flags.emplace_back(layer->IsEdited(), layer->IsNew());
-            } else if (size_t(i) < flags.size()) {
+                flags.emplace_back(layer && layer->IsEdited(), layer && layer->IsNew());
+            } else if (layer && size_t(i) < flags.size()) {
                 layer->SetEdited(flags[size_t(i)].first);
                 layer->SetNew(flags[size_t(i)].second);
             }
@@ -360,8 +359,15 @@ void WidgetBrushList::DeleteBrush(int index)
     NBrushList& list = Shown();
     if (!ValidIndex(list, index)) return;
     const zelk::CBrushInfo& gone = list.brushes[size_t(index)];
+    // Its own pictures: every tip of a unified brush, the first tip's of the others
+    // (their other tips are left-overs no stroke of theirs draws).
     std::set<std::wstring> tips;
-    if (gone.UseBitmapFile()) TipFiles(gone, tips);
+    if (gone.IsUnified()) {
+        TipFiles(gone, tips);
+    } else if (gone.UseBitmapFile()) {
+        const zelk::CBrushUnifiedTip* first = gone.Stroke0().Tip(0);
+        if (first && !first->File().empty()) tips.insert(first->File());
+    }
     const std::wstring script = gone.IsProgram() ? gone.m_prop.m_fileName : std::wstring();
     if (!ChangeLists([&] {
             list.brushes.erase(list.brushes.begin() + index);

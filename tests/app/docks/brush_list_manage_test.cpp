@@ -347,6 +347,17 @@ TEST_F(BrushManage, ATipBothListsShareStaysWhileTheOtherListUsesIt)
     list->DeleteBrush(1);
     EXPECT_FALSE(Exists("brush_bitmap/shared.png"));
     EXPECT_EQ(Names(erasers.brushes), (std::vector<std::wstring>{L"e"}));
+
+    // A bitmap brush draws its first tip only: a name left in another stroke is not
+    // its picture to remove.
+    ASSERT_TRUE(Touch("brush_bitmap/own.png"));
+    ASSERT_TRUE(Touch("brush_bitmap/left.png"));
+    CBrushInfo bitmap = Bitmap(L"b", "own.png");
+    bitmap.m_unified.Stroke(1).TipAlloc(0)->SetFile(L"left.png");
+    erasers.brushes.push_back(bitmap);
+    list->DeleteBrush(1);
+    EXPECT_FALSE(Exists("brush_bitmap/own.png"));
+    EXPECT_TRUE(Exists("brush_bitmap/left.png"));
 }
 
 TEST_F(BrushManage, AScriptGoesWithItsLastBrushAndNamesOutsideTheFolderAreLeft)
