@@ -48,6 +48,7 @@ constexpr NTopicText kEnglish[] = {
     {814, "Open ICC Profile search target folder (Enumerate when launching)"},
     {816, "Use Monitor Profile"},
     {900, "Edit Brush Size"},
+    {901, "Initialize Brush Size"},
     // The grid settings dialog.
     {1800, "Grid Settings"},
     {1801, "Width"},
@@ -79,6 +80,9 @@ constexpr NTopicText kEnglish[] = {
     // The reference dock's add menu.
     {2400, "Import from File..."},
     {2401, "Import from Clipboard"},
+    // The preset brush choosers.
+    {2500, "Select Preset Brush"},
+    {2501, "Name"},
     // The animation playback window and the onion-skin colours.
     {2600, "High Quality Output"},
     {2601, "Cached"},

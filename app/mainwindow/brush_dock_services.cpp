@@ -16,6 +16,7 @@
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/ui_mainwindow.h"
 #include "app/shell/brush_edit_dock.h"
+#include "app/shell/brush_manage_dialogs.h"
 #include "app/shell/man.h"
 
 #include <QElapsedTimer>
@@ -115,6 +116,7 @@ void InstallBrushDockServices(MainWindow* window, WidgetBrushControl* control, W
         DialogBrushEdit* editor = BrushEditDialog();
         if (editor && editor->isVisible()) editor->updateOpacityControl();
     };
+    hooks.editBrushSizes = &RunBrushSizeDialog;
     hooks.translateOptionNames = [](const zelk::CBrushInfo& brush, QLabel* const* labels, int count) {
         // The captions name at most nine rows.
         if (count < 9) return;

@@ -14,6 +14,7 @@
 #include "app/mainwindow/install_env_dialogs.h"
 #include "app/mainwindow/install_document_dialogs.h"
 #include "app/mainwindow/install_colour_selection_dialogs.h"
+#include "app/mainwindow/install_brush_manage.h"
 #include "app/mainwindow/install_gradient_dialogs.h"
 #include "app/mainwindow/install_layer_dialogs_misc.h"
 #include "app/mainwindow/install_text_dialogs.h"
@@ -48,4 +49,5 @@ void InstallFrontEndServices()
     InstallEnvironmentDialogs();
     InstallDocumentSizeDialogs();
     InstallColourSelectionDialogs();
+    InstallBrushManage();
 }

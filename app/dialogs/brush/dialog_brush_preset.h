@@ -1,0 +1,41 @@
+// The preset chooser: a sample stroke of the chosen preset above a combo of the presets.
+// The presets are the brush list's (the plain ones, or the unified ones behind "---"),
+// handed in by the caller; the dialog fills its own record and the caller adds it.
+//
+// GUI thread only.
+#pragma once
+
+#include "_vazav/brush/brush_info.h"
+#include "app/shell/brush_manage_dialogs.h"
+
+#include <QDialog>
+
+class QComboBox;
+class WidgetBrushEditPreview;
+
+class DialogBrushPreset : public QDialog {
+    Q_OBJECT
+public:
+    // Renders the default pen; the unified chooser's record then turns unified and is
+    // named "Default Pen", so that OK without a choice asks for a unified brush.
+    DialogBrushPreset(const NBrushPresetChoice& choice, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    zelk::CBrushInfo& Record() { return m_record; }
+    QComboBox* Combo() const { return m_combo; }
+    WidgetBrushEditPreview* Preview() const { return m_preview; }
+
+public slots:
+    void onComboSelect(int n);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    void Render();
+
+    NBrushPresetChoice m_choice;
+    zelk::CBrushInfo m_record;
+    WidgetBrushEditPreview* m_preview = nullptr;
+    QComboBox* m_combo = nullptr;
+};
