@@ -12,6 +12,7 @@
 #include "app/mainwindow/filter_dialogs_color.h"
 #include "app/mainwindow/install_gradient_dialogs.h"
 #include "app/mainwindow/install_layer_dialogs_misc.h"
+#include "app/mainwindow/install_script_editor.h"
 #include "app/mainwindow/install_text_dialogs.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/menu_dialog_hooks.h"
@@ -40,4 +41,5 @@ void InstallFrontEndServices()
     InstallBrushEditDialog();
     InstallTextDialogs();
     InstallGradientDialogs();
+    InstallScriptEditor();
 }
