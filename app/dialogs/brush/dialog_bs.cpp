@@ -83,7 +83,12 @@ bool WriteReplacing(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-void SetBSEditorHost(const NBSEditorHost& host) { Host() = host; }
+NBSEditorHost SetBSEditorHost(const NBSEditorHost& host)
+{
+    NBSEditorHost previous = Host();
+    Host() = host;
+    return previous;
+}
 
 DialogBS* GetDialogBS() { return gDialogBS; }
 

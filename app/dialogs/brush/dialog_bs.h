@@ -40,7 +40,8 @@ struct NBSEditorHost {
     std::function<QString()> folder;
     std::function<void(const QString&)> setFolder;
 };
-void SetBSEditorHost(const NBSEditorHost& host);
+// Installs the host; returns the one it replaces.
+NBSEditorHost SetBSEditorHost(const NBSEditorHost& host);
 
 class DialogBS : public QDialog {
     Q_OBJECT

@@ -105,10 +105,11 @@ void WidgetBSParam::updateControl(zelk::CBrushInfo* brush)
 
 void WidgetBSParam::updateValueLabel()
 {
-    m_widthValue->setText(QString::number(m_widthSlider->value()));
+    // The position: while a drag moves it, the value follows only after sliderMoved.
+    m_widthValue->setText(QString::number(m_widthSlider->sliderPosition()));
     for (int i = 0; i < ROWS; ++i) {
         if (!m_slider[i]->isHidden())
-            m_value[i]->setText(QString::number(m_slider[i]->value()));
+            m_value[i]->setText(QString::number(m_slider[i]->sliderPosition()));
         else if (!m_check[i]->isHidden())
             m_value[i]->setText(m_check[i]->isChecked() ? "1" : "0");
     }
