@@ -4,6 +4,7 @@
 // hostile scripts typed and imported.
 #include "app/dialogs/brush/dialog_bs.h"
 
+#include "_vazav/brush/brush_lua.h"
 #include "_vazav/brush/brush_script.h"
 #include "_vazav/brush/brush_stroke.h"
 #include "_vazav/brush/stroke.h"
@@ -335,6 +336,14 @@ TEST_F(DialogBSTest, SamplesAskFirstAndSampleFourDrawsAlphaByPressureOnceChecked
     d->onExec();
     EXPECT_FALSE(panel->m_check[0]->isChecked());
     EXPECT_LT(red(light), 8u);
+
+    // In a Japanese interface the script names its box in Japanese.
+    const std::string lang = zelk::CVazavBrushProgram::m_lang;
+    zelk::CVazavBrushProgram::m_lang = "ja";
+    d->onExec();
+    EXPECT_EQ(panel->m_name[0]->text(), QString::fromUtf8("筆圧透明度"));
+    EXPECT_EQ(panel->m_langLabel->text(), "bs_lang() == \"ja\"");
+    zelk::CVazavBrushProgram::m_lang = lang;
 }
 
 TEST_F(DialogBSTest, PanelRowsFollowTheDeclarations)
