@@ -2,10 +2,10 @@
 // compiler accepts, and each, run in the stock interpreter over a stand-in for the
 // engine's functions (tests/data/bs_stub), draws what its menu entry promises.
 #include "app/dialogs/brush/dialog_bs.h"
+#include "tests/app/dialogs/brush/stock_lua.h"
 
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextCodec>
 
@@ -27,14 +27,6 @@ QByteArray SampleBytes(int n)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QString Judge(const char* name)
-{
-    const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
-    // The checks below are the samples' only judge: without it they must fail.
-    EXPECT_FALSE(path.isEmpty()) << name << " is not installed (scripts/setup installs lua5.1)";
-    return path;
-}
-
 class SampleScriptsTest : public ::testing::Test {
 protected:
     // The sample in a file of its own, for the stock tools.
@@ -46,26 +38,16 @@ protected:
         file.write(SampleBytes(n));
         return path;
     }
-    // Runs the stub, the sample and check in the stock interpreter; the output, or
-    // the error with a failed expectation.
-    std::string Run(int n, const std::string& check)
+    // Runs the stub, the sample and check in the stock interpreter.
+    void Run(int n, const std::string& check)
     {
-        const QString lua = Judge("lua5.1");
-        if (lua.isEmpty()) return std::string();
         QFile stub(QStringLiteral(MH_SOURCE_DIR "/tests/data/bs_stub/bs_stub.lua"));
         EXPECT_TRUE(stub.open(QIODevice::ReadOnly));
-        const std::string program = stub.readAll().toStdString() + "\nSAMPLE = [[" + Write(n).toStdString() +
-                                    "]]\nstub.load(SAMPLE)\n" + check + "\nio.write('done')\n";
-        QProcess p;
-        p.start(lua, {QStringLiteral("-")});
-        EXPECT_TRUE(p.waitForStarted(20000));
-        p.write(program.data(), qint64(program.size()));
-        p.closeWriteChannel();
-        EXPECT_TRUE(p.waitForFinished(20000));
-        const std::string out = p.readAllStandardOutput().toStdString();
-        EXPECT_EQ(p.exitCode(), 0) << "sample " << n << ": " << p.readAllStandardError().toStdString();
-        EXPECT_NE(out.find("done"), std::string::npos) << "sample " << n;
-        return out;
+        const NLuaRun run =
+            RunStockLua(stub.readAll().toStdString() + "\nSAMPLE = [[" + Write(n).toStdString() +
+                        "]]\nstub.load(SAMPLE)\n" + check + "\nio.write('done')\n");
+        EXPECT_EQ(run.exitCode, 0) << "sample " << n << ": " << run.err;
+        EXPECT_EQ(run.out, "done") << "sample " << n;
     }
 
     QTemporaryDir m_dir;
@@ -73,7 +55,7 @@ protected:
 
 TEST_F(SampleScriptsTest, AreCleanTextTheCompilerAccepts)
 {
-    const QString luac = Judge("luac5.1");
+    const QString luac = StockLuaTool("luac5.1");
     for (int n : kScripts) {
         const QByteArray bytes = SampleBytes(n);
         ASSERT_FALSE(bytes.isEmpty()) << n;

@@ -7,10 +7,9 @@
 #include "_vazav/brush/vazav_brush.h"
 #include "app/dialogs/brush/code_editor.h"
 #include "app/dialogs/brush/highlighter_bs.h"
+#include "tests/app/dialogs/brush/stock_lua.h"
 #include "zelk/core/vazav.h"
 
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -200,8 +199,6 @@ TEST(HighlighterBSTest, ScriptNamesAreTheEnginesInterface)
 
 TEST(HighlighterBSTest, LuaWordsAreTheStockInterpretersOwn)
 {
-    const QString lua = QStandardPaths::findExecutable(QStringLiteral("lua5.1"));
-    ASSERT_FALSE(lua.isEmpty()) << "lua5.1 is not installed (scripts/setup installs it)";
     // Every keyword is reserved, and the list holds them all: no other word of a
     // generous list of candidates is.
     std::string program = "local keywords = {";
@@ -223,14 +220,9 @@ TEST(HighlighterBSTest, LuaWordsAreTheStockInterpretersOwn)
           assert(lib and _G[lib] and _G[lib][member] ~= nil, name .. ' is not in the stock library')
         end
         io.write('done'))";
-    QProcess p;
-    p.start(lua, {QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForStarted(20000));
-    p.write(program.data(), qint64(program.size()));
-    p.closeWriteChannel();
-    ASSERT_TRUE(p.waitForFinished(20000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    EXPECT_EQ(p.readAllStandardOutput().toStdString(), "done");
+    const NLuaRun run = RunStockLua(program);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "done");
     EXPECT_EQ(HighlighterBS::LuaLibraryNames().size(), 55);
 }
 
