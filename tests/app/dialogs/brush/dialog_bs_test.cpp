@@ -452,6 +452,15 @@ TEST_F(DialogBSTest, ImportsTakeBareNamesAndBoundedFiles)
     EXPECT_TRUE(QFileInfo(Tmp()).isWritable());
     QFile::setPermissions(m_folder.filePath("mine.bs"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
+    // A built-in brush's script comes from the program's resources.
+    m_current.m_prop.m_fileName = L":/bs/marker.bs";
+    d->onImport();
+    EXPECT_EQ(d->editor()->toPlainText().toUtf8(), ReadAll(":/bs/marker.bs"));
+    EXPECT_FALSE(d->editor()->toPlainText().isEmpty());
+    EXPECT_EQ(ReadAll(Tmp()), ReadAll(":/bs/marker.bs"));
+    m_current.m_prop.m_fileName = L"mine.bs";
+    d->onImport();
+
     // Names with a path, and files over the cap, load nothing and are told.
     for (const wchar_t* name : {L"../x.bs", L"/etc/passwd", L"sub/x.bs"}) {
         m_current.m_prop.m_fileName = name;
