@@ -179,7 +179,8 @@ std::string CBrushPreview::DrawStroke(CBrushInfo* brush, CBrushStroke* stroke, C
     if (!CRandomScope::Active()) random.emplace(0);
     const CPreviewMark mark;
     // Every dab's call has a budget of its own; the preview as a whole has this one.
-    const CScriptTimeBound bound;
+    std::optional<CScriptTimeBound> bound;
+    if (brush->IsProgram()) bound.emplace();
 
     const int w = tile->Width(), h = tile->Height();
     CVazavEngineParam param;

@@ -17,6 +17,7 @@
 #include "app/mainwindow/install_brush_manage.h"
 #include "app/mainwindow/install_gradient_dialogs.h"
 #include "app/mainwindow/install_layer_dialogs_misc.h"
+#include "app/mainwindow/install_script_editor.h"
 #include "app/mainwindow/install_text_dialogs.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/menu_dialog_hooks.h"
@@ -50,4 +51,5 @@ void InstallFrontEndServices()
     InstallDocumentSizeDialogs();
     InstallColourSelectionDialogs();
     InstallBrushManage();
+    InstallScriptEditor();
 }

@@ -19,6 +19,7 @@
 #include "app/i18n/translation_manager.h"
 #include "app/i18n/ui_language_choice.h"
 #include "app/mainwindow/brush_dock_services.h"
+#include "app/mainwindow/install_script_editor.h"
 #include "app/mainwindow/layer_dock_services.h"
 #include "app/mainwindow/main_misc.h"
 #include "app/mainwindow/mainwindow_brush_list.h"
@@ -136,6 +137,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     brushHooks.refreshBrushDocks = [this]() { vazavUpdate(UPDATE_BRUSHCONTROLFIXED); };
     brushHooks.log = [this](const QString& line) { addDebug(line); };
     brushHooks.eraserTool = []() { return zelk::HM()->Tool()->IsBrushEraser(); };
+    brushHooks.refreshScriptEditor = &RefreshScriptEditor;
     brushList->SetHooks(brushHooks);
     SetBrushListPanel(brushList);
     SetBrushListSource(MakeBrushListMenuSource(brushList));

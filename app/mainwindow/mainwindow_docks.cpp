@@ -9,6 +9,7 @@
 #include "_vazav/view/view_info.h"
 #include "app/canvas/dialog_onion.h"
 #include "app/canvas/widget_canvas.h"
+#include "app/dialogs/brush/dialog_bs.h"
 #include "app/dialogs/dialog_palette_name.h"
 #include "app/dialogs/document/dialog_bg_color.h"
 #include "app/docks/dock_hooks.h"
@@ -105,6 +106,7 @@ bool CDockMenuSources::Locked() const { return palette && palette->List()->View(
 bool CDockMenuSources::PanelVisible(TMenuPanel panel) const
 {
     if (panel == TMenuPanel::OnionPlayback) return OnionPlayDialogVisible();
+    if (panel == TMenuPanel::BrushScriptEditor) return GetDialogBS() && GetDialogBS()->isVisible();
     return docks && IsDock(panel) && docks[DockIndex(panel)] && docks[DockIndex(panel)]->isVisible();
 }
 

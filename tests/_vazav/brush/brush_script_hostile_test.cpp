@@ -362,6 +362,17 @@ TEST(HostileScriptTest, PreviewAndDeclarationsHaveOneBoundTogether)
         EXPECT_EQ(Declare(file, &declared), "");
         EXPECT_EQ(declared.m_prop.m_count, 1);
     }
+    // Ten declarations of most of a second each pass the declarations' bound together.
+    {
+        std::string text;
+        for (int n = 1; n <= 10; ++n)
+            text += "function param" + std::to_string(n) + "() " + slowDab + " " + slowDab + " return 'a', 0, 10, 5 end ";
+        const NScriptFile many(text);
+        CBrushInfo declared;
+        EXPECT_TRUE(Has(Declare(many, &declared), CBrushScriptState::TOO_SLOW));
+        EXPECT_GE(declared.m_prop.m_count, 3);
+        EXPECT_LT(declared.m_prop.m_count, 10);
+    }
     // An outer bound nearly spent leaves the inner ones only what it has.
     {
         const CScriptTimeBound outer(30);
