@@ -88,6 +88,7 @@ public:
     }
     void Add(const std::wstring& path) { m_paths.push_back(path); }
     void Keep() { m_keep = true; }
+    const std::vector<std::wstring>& Paths() const { return m_paths; }
 
 private:
     std::vector<std::wstring> m_paths;
@@ -226,18 +227,19 @@ bool CVazavFileQVB::Export(const std::wstring& path, const CBrushInfo& brush, co
 }
 
 bool CVazavFileQVB::Import(const std::wstring& path, CBrushInfo& brush, const std::wstring& bitmapFolder,
-                           const std::wstring& textureFolder)
+                           const std::wstring& textureFolder, std::vector<std::wstring>* created)
 {
+    if (created) created->clear();
     // Nothing thrown (memory running out) leaves here: the stored files go again.
     try {
-        return ImportFrom(path, brush, bitmapFolder, textureFolder);
+        return ImportFrom(path, brush, bitmapFolder, textureFolder, created);
     } catch (...) {
         return false;
     }
 }
 
 bool CVazavFileQVB::ImportFrom(const std::wstring& path, CBrushInfo& brush, const std::wstring& bitmapFolder,
-                               const std::wstring& textureFolder)
+                               const std::wstring& textureFolder, std::vector<std::wstring>* created)
 {
     CPackerDecode pack;
     if (!pack.Open(path)) return false;
@@ -253,6 +255,7 @@ bool CVazavFileQVB::ImportFrom(const std::wstring& path, CBrushInfo& brush, cons
     CStoredFiles stored;
     if (!ImportScript(pack, read, stored) || !ImportFiles(pack, read, bitmapFolder, textureFolder, stored))
         return false;
+    if (created) *created = stored.Paths();
     stored.Keep();
     brush = read;
     return true;

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zelk {
 
@@ -48,13 +49,15 @@ public:
     // and every file it stored removed again, when the file is no brush file (no
     // container, a "_BrushFormat_" other than 12345, no readable "_Property_"
     // element), a number of the element did not parse, a record is larger than
-    // its cap, or an embedded file could not be stored.
+    // its cap, or an embedded file could not be stored. created, when given, receives
+    // the paths of the files this import stored anew (not the shared ones it reused),
+    // so that a caller refusing the brush can remove them again.
     static bool Import(const std::wstring& path, CBrushInfo& brush, const std::wstring& bitmapFolder,
-                       const std::wstring& textureFolder);
+                       const std::wstring& textureFolder, std::vector<std::wstring>* created = nullptr);
 
 private:
     static bool ImportFrom(const std::wstring& path, CBrushInfo& brush, const std::wstring& bitmapFolder,
-                           const std::wstring& textureFolder);
+                           const std::wstring& textureFolder, std::vector<std::wstring>* created);
 };
 
 } // namespace zelk

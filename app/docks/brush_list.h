@@ -167,6 +167,24 @@ public:
     static void LoadBrushTexture(zelk::CBrushInfo* brush, zelk::CVazavBrushResource* resources,
                                  const std::function<void(const QString&)>& log);
 
+    // ---- brush files: export, import and conversion (brush_list_import.cpp) ----
+    // Runs Export, Import and Convert, from the context menu or the Brush menu; false,
+    // nothing done, for the other commands.
+    bool RunFileCommand(TBrushListCommand command);
+    // The current brush into a brush file the user names; a failed write is told.
+    void onMenuExport();
+    // The brush files the user picks, each inserted after the one before.
+    void onMenuImport();
+    // The current brush rewritten in place as the equivalent unified brush.
+    void onMenuConvert();
+    // One brush file into the shown list, after the active brush: the new element, or
+    // null with the reason in error when the file gives no brush the list can take
+    // (then none of the files the import stored stays).
+    zelk::CBrushInfo* ImportBrushFile(const QString& path, QString* error);
+    // The files in order; the refused ones are told in one box over parent. The
+    // number of brushes added.
+    int ImportBrushFiles(const QStringList& paths, QWidget* parent);
+
     // ---- selection ----
     zelk::CBrushInfo* activeBrush();
     void NextBrush();

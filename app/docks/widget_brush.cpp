@@ -7,8 +7,11 @@
 #include "zelk/core/vazav.h"
 
 #include <QDateTime>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeData>
 #include <QVBoxLayout>
 
 WidgetBrush::WidgetBrush(QWidget* parent) : DockPanel(false, parent), m_list(new WidgetBrushList(this))
@@ -78,3 +81,29 @@ void WidgetBrush::InitProgramBrush(zelk::CBrushInfo& record, const QString& file
 }
 
 QString QS(const wchar_t* text) { return text ? QString::fromWCharArray(text) : QString(); }
+
+bool WidgetBrush::TestScriptBrush(zelk::CBrushInfo& record, QString* error)
+{
+    (void)record;
+    if (error) error->clear();
+    return false;
+}
+
+bool WidgetBrush::AddBrushScriptFile(const QString& path)
+{
+    (void)path;
+    return false;
+}
+
+int WidgetBrush::AddBrushFiles(const QList<QUrl>& urls)
+{
+    (void)urls;
+    return 0;
+}
+
+void WidgetBrush::dragEnterEvent(QDragEnterEvent* e) { e->acceptProposedAction(); }
+
+void WidgetBrush::dropEvent(QDropEvent* e)
+{
+    if (const QMimeData* data = e->mimeData()) AddBrushFiles(data->urls());
+}

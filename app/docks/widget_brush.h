@@ -1,4 +1,5 @@
-// The brush dock: the brush list, and the storing of users' files as brush material.
+// The brush dock: the brush list above its bottom bar, the files dropped on it turned
+// into brushes, and the storing of users' files as brush material.
 //
 // Stored copies: a picture, package or brush script becomes a copy in the brush bitmap
 // or brush script folder named by the seconds since 1970, "_" and the source's file
@@ -9,11 +10,14 @@
 
 #include "app/docks/dock_panel.h"
 
+#include <QList>
 #include <QString>
+#include <QUrl>
 
 #include <cstdint>
 #include <functional>
 
+class WidgetBrushBottom;
 class WidgetBrushList;
 
 namespace zelk {
@@ -25,7 +29,25 @@ public:
     explicit WidgetBrush(QWidget* parent = nullptr);
 
     WidgetBrushList* List() const { return m_list; }
+    WidgetBrushBottom* Bottom() const { return m_bottom; }
     QSize sizeHint() const override;
+
+    // A check or preview of a script taking longer than this refuses it.
+    static constexpr int SCRIPT_LOAD_LIMIT_MS = 1000;
+    // Stores a copy of the brush script at path in the script folder, checks and
+    // test-draws it there and adds a script brush of it to this dock's list; a script
+    // that fails, or takes too long, is told, removed again and adds nothing. True
+    // when a brush was added.
+    bool AddBrushScriptFile(const QString& path);
+    // Runs the script of a script brush record (its file in the script folder): the
+    // script's check, then a test stroke, each within the limit above and the script
+    // engine's bounds. False with the text to tell in error when either failed or
+    // took too long; a record of another type passes.
+    static bool TestScriptBrush(zelk::CBrushInfo& record, QString* error);
+    // The local files the URLs name, in order: pictures and packages become bitmap
+    // brushes, brush files are imported, brush scripts added as above; anything else
+    // is skipped. Refusals are told. The number of brushes added.
+    int AddBrushFiles(const QList<QUrl>& urls);
 
     // Copies path into the brush bitmap (script) folder and answers the stored file name;
     // name becomes the source's base name (up to its first dot). Empty, nothing stored,
@@ -42,9 +64,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     WidgetBrushList* m_list;
+    WidgetBrushBottom* m_bottom = nullptr;
 };
 
 // A zero-terminated wide text as a Qt text.

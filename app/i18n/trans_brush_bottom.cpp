@@ -12,6 +12,7 @@ constexpr NTopicText kEnglish[] = {
     {2, "Delete Brush"},
     {4, "Add Bitmap Brush (File)"},
     {5, "Add Script Brush (File)"},
+    {6, "Adding a file will be canceled due to high-load script file."},
     {7, "Add Brush Group"},
 };
 
