@@ -223,6 +223,7 @@ void WidgetBrushList::Log(const QString& line) const
 
 void WidgetBrushList::Command(TBrushListCommand command)
 {
+    if (ManageCommand(command)) return;
     if (!m_hooks.command) {
         qWarning("A brush list command is used before its hook is installed");
         return;

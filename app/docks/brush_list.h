@@ -17,6 +17,7 @@
 #include "_vazav/brush/brush_texture.h"
 #include "_vazav/panel/brush_list_view.h"
 #include "app/settings/settings_panels.h"
+#include "zelk/core/image_tile.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -200,6 +201,56 @@ public:
     void OpenEditDialog();
     void ShowEditDialog(zelk::CBrushInfo* record);
     void ToggleEditDialog();
+
+    // ---- adding, duplicating and deleting brushes; groups ----
+    // A change that moves or drops records of the lists: waits until the active
+    // canvas's brush thread has nothing left to run, points the stroke control at its
+    // own record while change runs, then makes the active element current again.
+    // False, and change not run, while a stroke keeps drawing.
+    bool ChangeLists(const std::function<void()>& change);
+    // Inserts a copy of record after the active brush, in its group, makes it current
+    // and saves both lists; the element in the list, or null (a unified record, or a
+    // stroke still drawing).
+    zelk::CBrushInfo* AddBrush(zelk::CBrushInfo& record);
+    void AddBrushNormal();
+    void AddBrushEraser();
+    // Asks for a picture or package and adds a bitmap brush of a stored copy of it.
+    void AddBrushBitmap();
+    // A bitmap brush whose tip is fileName of the brush bitmap folder; the editor opens
+    // on it.
+    void AddBrushBitmap(const QString& fileName, const QString& name);
+    void AddBrushBitmap(zelk::CImageTile<zelk::CImage32, 128>& image, const QString& name);
+    // Asks for a brush script and adds it through the dock.
+    void AddBrushScript();
+    // A bitmap brush of the active canvas: 0 its composited picture, 1 its document
+    // with the layers as materials.
+    void AddBrushCanvas(int mode);
+    void AddBrushUnified();
+    void AddBrushPreset();
+    void AddBrushPresetUnified();
+    void AddBrushStore();
+    void AddFolder();
+    void DuplicateActiveBrush();
+    // Drops brush index of the shown list, and the tip or script files that no brush
+    // of either list names any more.
+    void DeleteBrush(int index);
+    void DeleteActiveBrush();
+    bool CanDeleteGroup();
+    void InsertGroup(int target, int targetShift, int currentShift);
+    // The group the group commands act on (set by the context menu).
+    int MenuGroup() const { return m_menuGroup; }
+    void SetMenuGroup(int group) { m_menuGroup = group; }
+    // The list command of a context-menu entry done here; false for one that is not.
+    bool ManageCommand(TBrushListCommand command);
+public slots:
+    void onRemove();
+    void onMenuGroupName();
+    void onMenuGroupDelete();
+    void onMenuGroupUpper();
+    void onMenuGroupLower();
+
+public:
+    // ---- end of adding, duplicating and deleting ----
 
     zelk::CVazavBrushListView& View() { return m_view; }
     QScrollBar* ScrollBar() const { return m_scrollBar; }

@@ -10,10 +10,21 @@ constexpr NTopicText kEnglish[] = {
     {0, "Add Brush"},
     {1, "Duplicate Brush"},
     {2, "Delete Brush"},
+    {3, "Delete this brush?"},
     {4, "Add Bitmap Brush (File)"},
     {5, "Add Script Brush (File)"},
     {6, "Adding a file will be canceled due to high-load script file."},
     {7, "Add Brush Group"},
+    {10, "Add Bitmap Brush (Canvas)"},
+    {11, "Add Bitmap Brush (Layer, Multiple Materials)"},
+    {20, "Add Preset Brush"},
+    {21, "Show Brush Store (Get a brush)"},
+    // What the adding and deleting tell when they cannot do their work.
+    {30, "A unified brush cannot be added to the brush list."},
+    {31, "Please keep the width and height within 2048 px"},
+    {32, "The file could not be stored in the brush folder."},
+    {33, "The canvas could not be saved as a brush picture."},
+    {34, "The brush's file could not be removed."},
 };
 
 constexpr NTopicText kJapanese[] = {
