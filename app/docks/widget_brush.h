@@ -34,6 +34,8 @@ public:
 
     // A check or preview of a script taking longer than this refuses it.
     static constexpr int SCRIPT_LOAD_LIMIT_MS = 1000;
+    // Packages wider or taller than this are no bitmap tips.
+    static constexpr int MAX_TIP_SIDE = 2048;
     // Stores a copy of the brush script at path in the script folder, checks and
     // test-draws it there and adds a script brush of it to this dock's list; a script
     // that fails, or takes too long, is told, removed again and adds nothing. True
@@ -68,6 +70,10 @@ protected:
     void dropEvent(QDropEvent* e) override;
 
 private:
+    // One file each into the list; false with the reason in error.
+    bool AddScriptFile(const QString& path, QString* error);
+    bool AddBitmapFile(const QString& path, QString* error);
+
     WidgetBrushList* m_list;
     WidgetBrushBottom* m_bottom = nullptr;
 };
