@@ -48,6 +48,10 @@ constexpr size_t CLOCK_ALLOCATION = size_t(64) << 10;
 std::atomic<uint64_t> g_maxInstructions{CBrushScriptState::MAX_INSTRUCTIONS};
 std::atomic<uint64_t> g_maxMilliseconds{CBrushScriptState::MAX_MILLISECONDS};
 
+// The end, on the NTick clock, of the innermost CScriptTimeBound of the thread.
+thread_local bool t_boundOpen = false;
+thread_local uint64_t t_boundEnd = 0;
+
 bool OverTime(const NLimits* limits) { return NTick() - limits->start > limits->maxMilliseconds; }
 
 void* LimitedAlloc(void* ud, void* ptr, size_t osize, size_t nsize)
@@ -593,6 +597,15 @@ std::string ErrorText(lua_State* state)
 bool Protected(lua_State* state, lua_CFunction f, void* data, std::string* error)
 {
     CBrushScriptState::ResetBudget(state);
+    // The action's time is spent: nothing more of the script runs.
+    if (CScriptTimeBound::Spent()) {
+        NLimits* limits = StateLimits(state);
+        limits->stop = CBrushScriptState::TOO_SLOW;
+        limits->armed = false;
+        if (error) *error = limits->stop;
+        lua_settop(state, 0);
+        return false;
+    }
     const int status = lua_cpcall(state, f, data);
     StateLimits(state)->armed = false;
     if (status != 0) {
@@ -639,11 +652,35 @@ void CBrushScriptState::ResetBudget(lua_State* state)
     NLimits* limits = StateLimits(state);
     limits->instructions = 0;
     limits->maxInstructions = g_maxInstructions.load(std::memory_order_relaxed);
-    limits->maxMilliseconds = g_maxMilliseconds.load(std::memory_order_relaxed);
+    limits->maxMilliseconds =
+        std::min(g_maxMilliseconds.load(std::memory_order_relaxed), CScriptTimeBound::Remaining());
     limits->start = NTick();
     limits->armed = true;
     limits->stop = nullptr;
 }
+
+CScriptTimeBound::CScriptTimeBound(uint64_t milliseconds) : m_outerEnd(t_boundEnd), m_outerOpen(t_boundOpen)
+{
+    const uint64_t now = NTick();
+    const uint64_t end = milliseconds > UINT64_MAX - now ? UINT64_MAX : now + milliseconds;
+    t_boundEnd = t_boundOpen ? std::min(t_boundEnd, end) : end;
+    t_boundOpen = true;
+}
+
+CScriptTimeBound::~CScriptTimeBound()
+{
+    t_boundEnd = m_outerEnd;
+    t_boundOpen = m_outerOpen;
+}
+
+uint64_t CScriptTimeBound::Remaining()
+{
+    if (!t_boundOpen) return UINT64_MAX;
+    const uint64_t now = NTick();
+    return now >= t_boundEnd ? 0 : t_boundEnd - now;
+}
+
+bool CScriptTimeBound::Spent() { return t_boundOpen && Remaining() == 0; }
 
 bool CBrushScriptState::Stopped(lua_State* state) { return state && StateLimits(state)->stop; }
 

@@ -112,4 +112,32 @@ public:
     static std::wstring Folder();
 };
 
+// One bound on the calls of an action together, on the calling thread: each call
+// still gets a fresh budget, but none runs past the action's time, so a script
+// that takes just under its limit each dab cannot hold a preview for hours. The
+// preview draws (CBrushPreview) and the declaration queries
+// (CVazavBrushProgram::SetParam) open one each; a host that runs several as one
+// action opens its own around them, and the inner bounds keep to what it has left.
+// Once spent, calls fail at once with TOO_SLOW, as a stopped call does.
+class CScriptTimeBound {
+public:
+    // What a preview or a declaration may take in all.
+    static constexpr uint64_t PREVIEW_MILLISECONDS = 5000;
+
+    explicit CScriptTimeBound(uint64_t milliseconds = PREVIEW_MILLISECONDS);
+    ~CScriptTimeBound();
+    CScriptTimeBound(const CScriptTimeBound&) = delete;
+    CScriptTimeBound& operator=(const CScriptTimeBound&) = delete;
+
+    // Milliseconds left to the innermost bound of the calling thread; UINT64_MAX
+    // when none is open.
+    static uint64_t Remaining();
+    // Whether a bound is open and its time is spent.
+    static bool Spent();
+
+private:
+    uint64_t m_outerEnd;
+    bool m_outerOpen;
+};
+
 } // namespace zelk

@@ -305,6 +305,8 @@ std::string CVazavBrushProgram::SetParam(CBrushInfo* info, bool setValues, bool 
     stroke.SetInfo(info);
     CVazavBrush brush;
     brush.SetType(BrushProgram);
+    // Up to thirteen queries, each under a budget of its own: together they have one.
+    const CScriptTimeBound bound;
     std::string result;
     // A script that does not load, or that a limit stopped, declares nothing more:
     // every further query would load it again and meet the same end.

@@ -2,6 +2,7 @@
 
 #include "_vazav/brush/brush_info.h"
 #include "_vazav/brush/brush_lua.h"
+#include "_vazav/brush/brush_script.h"
 #include "_vazav/brush/brush_stroke.h"
 #include "_vazav/brush/brush_texture.h"
 #include "_vazav/brush/vazav_brush.h"
@@ -177,6 +178,8 @@ std::string CBrushPreview::DrawStroke(CBrushInfo* brush, CBrushStroke* stroke, C
     std::optional<CRandomScope> random;
     if (!CRandomScope::Active()) random.emplace(0);
     const CPreviewMark mark;
+    // Every dab's call has a budget of its own; the preview as a whole has this one.
+    const CScriptTimeBound bound;
 
     const int w = tile->Width(), h = tile->Height();
     CVazavEngineParam param;

@@ -6,6 +6,9 @@
 #include "_vazav/brush/brush_info.h"
 #include "_vazav/brush/brush_script.h"
 #include "_vazav/brush/vazav_brush.h"
+#include "_vazav/dab/brush_draw.h"
+#include "_vazav/dab/brush_preview.h"
+#include "tests/_vazav/brush/brush_script_hostile_cases.h"
 #include "tests/_vazav/brush/brush_script_test_rig.h"
 #include "zelk/core/libzelk_sys.h"
 
@@ -14,35 +17,13 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 
 namespace zelk {
 namespace {
 
-// Small limits and a clock the test drives: every reading moves it on by step.
-class NDrivenLimits {
-public:
-    NDrivenLimits(uint64_t instructions, uint64_t milliseconds, uint64_t step)
-    {
-        CBrushScriptState::SetLimits(NScriptLimits{instructions, milliseconds});
-        s_step = step;
-        NSetTickSource(&Clock);
-    }
-    ~NDrivenLimits()
-    {
-        NSetTickSource(nullptr);
-        CBrushScriptState::SetLimits(CBrushScriptState::DefaultLimits());
-    }
-    NDrivenLimits(const NDrivenLimits&) = delete;
-    NDrivenLimits& operator=(const NDrivenLimits&) = delete;
-
-private:
-    static uint64_t Clock() { return s_now += s_step; }
-    static inline std::atomic<uint64_t> s_now{0};
-    static inline std::atomic<uint64_t> s_step{0};
-};
+using namespace hostile;
 
 // A script written into a folder of its own, which becomes the script folder.
 class NScriptFile {
@@ -87,27 +68,8 @@ bool Has(const std::string& text, const char* part) { return text.find(part) != 
 
 TEST(HostileScriptTest, RaisingGlobalsTableFailsTheBrushNotTheProgram)
 {
-    struct NCase {
-        const char* script;
-        // Part of the stroke's error; empty when the stroke itself runs.
-        const char* strokeError;
-    };
-    const NCase cases[] = {
-        // The host's lookups of last, param1 ... param10, use_base, default_size and
-        // default_name meet the raising __index.
-        {"function main(x, y, p) bs_rect(0, 0, 2, 2, 0, 0, 0, 255) end\n"
-         "setmetatable(_G, {__index = function(t, k) error('no global ' .. k) end})",
-         ""},
-        {"setmetatable(_G, {__index = function(t, k) if k == 'main' then error('main refused') end end})",
-         "main refused"},
-        {"setmetatable(_G, {__index = function(t, k) error({}) end, "
-         "__newindex = function(t, k) error(42) end})\n"
-         "function main(x, y, p) end",
-         "42"},
-        {"setmetatable(_G, {__newindex = function(t, k) error('read-only ' .. k) end})\n"
-         "function main(x, y, p) end",
-         "read-only main"},
-    };
+    const auto& cases = g_raisingGlobals;
+    using NCase = NRaisingGlobals;
     for (const NCase& c : cases) {
         const NScriptFile file(c.script);
         {
@@ -155,23 +117,8 @@ TEST(HostileScriptTest, ResultsAreReadAsBefore)
 
 // ---- the budget cannot be caught, and C work is charged ----
 
-// Each is the body of a function; the budget is small and the clock stands still.
-const char* const g_budgetEaters[] = {
-    "while true do pcall(function() while true do end end) end",
-    "while true do xpcall(function() while true do end end, function(e) return e end) end",
-    "while true do xpcall(function() error('x') end, function() while true do end end) end",
-    "while true do coroutine.resume(coroutine.create(function() while true do end end)) end",
-    "while true do pcall(coroutine.wrap(function() while true do end end)) end",
-    "while true do pcall(string.rep, 'x', 1e9) pcall(function() while true do end end) end",
-    "local s = string.rep('a', 40) while true do pcall(string.find, s, string.rep('a-', 40) .. 'b') end",
-    "string.match(string.rep('a', 40), string.rep('a*', 40) .. 'b')",
-    "for w in string.gmatch(string.rep('a', 40), string.rep('a-', 40) .. 'b') do end",
-    "string.gsub(string.rep('a', 40), string.rep('a?', 40) .. 'b', '')",
-    "string.find(string.rep('ab', 1e6), string.rep('ab', 2e5) .. 'c', 1, true)",
-    "local t = {} for i = 1, 1e5 do t[i] = i end while true do table.sort(t) end",
-    "local t = {} for i = 1, 1e5 do t[i] = i end while true do table.insert(t, 1, 0) table.remove(t, 1) end",
-    "local t = {} for i = 1, 1e5 do t[i] = 'x' end while true do table.concat(t) end",
-};
+// Each of g_budgetEaters is the body of a function; the budget is small and the
+// clock stands still.
 
 TEST(HostileScriptTest, SpentBudgetCannotBeCaughtAsStroke)
 {
@@ -262,14 +209,7 @@ TEST(HostileScriptTest, OrdinaryStringAndTableWorkRuns)
 
 TEST(HostileScriptTest, TimeLimitStopsWhatNoInstructionCountSees)
 {
-    const char* const slow[] = {
-        "while true do end",
-        // Each tail call copies one more vararg: a handful of instructions for ever
-        // more work.
-        "local function f(...) return f(1, ...) end f()",
-        "local s = string.rep('x', 1e6) while true do local t = s .. s end",
-        "while true do pcall(function() while true do end end) end",
-    };
+    const auto& slow = g_slowBodies;
     for (const char* body : slow) {
         // No instruction budget to speak of; the clock moves 50 ms a reading.
         const NDrivenLimits limits(uint64_t(1) << 62, 2000, 50);
@@ -294,12 +234,7 @@ TEST(HostileScriptTest, TimeLimitStopsWhatNoInstructionCountSees)
 TEST(HostileScriptTest, NoFinaliserOfAScriptRuns)
 {
     // Finalisers run with the hook off; closing the state would never end.
-    const NScriptFile file("assert(newproxy == nil)\n"
-                           "if newproxy then local p = newproxy(true) "
-                           "getmetatable(p).__gc = function() while true do end end end\n"
-                           "keep = setmetatable({}, {__gc = function() while true do end end})\n"
-                           "function main(x, y, p) collectgarbage() bs_rect(0, 0, 2, 2, 0, 0, 0, 255) end\n"
-                           "function param1() collectgarbage() return 'a', 0, 10, 5 end");
+    const NScriptFile file(g_finalisers);
     {
         NHostileStroke s(file);
         EXPECT_TRUE(s.Draw());
@@ -324,21 +259,7 @@ int64_t WorkImageBytes(CVazavBrush& brush)
 
 TEST(HostileScriptTest, WorkImagesStayInsideTheirBudget)
 {
-    const char* const hogs[] = {
-        // One pixel a tile in each of 32 images of 8192 x 8192: 8 GiB of tiles.
-        "for i = 0, 31 do bs_img32_resize(i, 8192, 8192) "
-        "for ty = 0, 63 do for tx = 0, 63 do bs_img32_pixel_set_copy(i, tx * 128, ty * 128, 255, 0, 0, 255) end end "
-        "end",
-        "for i = 0, 31 do bs_img32_resize(i, 8192, 8192) bs_img32_fill_rect_copy(i, 0, 0, 8192, 8192, 1, 2, 3, 255) end",
-        "for i = 0, 31 do bs_img32_resize(i, 8192, 8192) bs_img32_fill_normal(i, 1, 2, 3, 255) end",
-        "bs_img32_resize(0, 4096, 2048) bs_img32_fill_rect_copy(0, 0, 0, 4096, 2048, 1, 2, 3, 255) "
-        "for i = 1, 31 do bs_img32_copy(i, 0) end",
-        "bs_img32_resize(0, 4096, 2048) bs_img32_fill_rect_copy(0, 0, 0, 4096, 2048, 1, 2, 3, 255) "
-        "for i = 1, 31 do bs_img32_resize(i, 4096, 2048) bs_img32_blt_copy(i, 0, 0, 0, 0, 0, 4096, 2048) end",
-        "bs_img32_resize(0, 4096, 2048) bs_img32_fill_rect_copy(0, 0, 0, 4096, 2048, 1, 2, 3, 255) "
-        "bs_img32_resize(1, 4096, 2048) bs_img32_fill_rect_copy(1, 0, 0, 4096, 2048, 1, 2, 3, 255) "
-        "bs_img32_crop(0, 1, 1, 4000, 2000)",
-    };
+    const auto& hogs = g_imageHogs;
     for (const char* hog : hogs) {
         const NScriptFile file(std::string("function main(x, y, p) bs_rect(0, 0, 2, 2, 0, 0, 0, 255) ") + hog +
                                " end");
@@ -401,6 +322,56 @@ TEST(HostileScriptTest, HugeShapesDrawWhatTheyCover)
         for (const CVector2<int> p : {CVector2<int>(0, 0), CVector2<int>(32, 32), CVector2<int>(63, 63)})
             EXPECT_EQ(s.Pixel(p.x, p.y).argb, c.pixel) << c.shape << " at " << p.x << "," << p.y;
     }
+}
+
+// ---- one bound on a preview as a whole ----
+
+// Each dab stays under its own limit; the preview stops once they together pass
+// the preview's bound, and so do the declaration queries.
+TEST(HostileScriptTest, PreviewAndDeclarationsHaveOneBoundTogether)
+{
+    // Some tens of instruction hooks a call, each reading of the clock 10 ms on:
+    // a few hundred milliseconds a call, under the limit of 1000.
+    const char* const slowDab = "local n = 0 for i = 1, 20000 do n = n + i end";
+    const NDrivenLimits limits(CBrushScriptState::MAX_INSTRUCTIONS, 1000, 10);
+    const NScriptFile file(std::string("function main(x, y, p) bs_debug_log('dab') ") + slowDab +
+                           " bs_rect(0, 0, 2, 2, 0, 0, 0, 255) end "
+                           "function param1() " +
+                           slowDab + " return 'a', 0, 10, 5 end");
+    CVazavBrushDraw::InstallDrawService();
+    file.Use();
+    CBrushInfo info;
+    info.SetType(BrushProgram);
+    info.SetSize(10.0, true);
+    info.m_prop.m_fileName = L"hostile.bs";
+    CImage32 image;
+    ASSERT_TRUE(image.Resize(200, 60));
+    std::vector<std::string> log;
+    const uint64_t start = NTick();
+    const std::string error = CBrushPreview::Draw(&info, &image, 1, &log);
+    const uint64_t spent = NTick() - start;
+    EXPECT_TRUE(Has(error, CBrushScriptState::TOO_SLOW)) << error;
+    // Several dabs ran, none stopped on its own, and the last ended at the bound.
+    EXPECT_GE(log.size(), 3u);
+    EXPECT_LE(spent, CScriptTimeBound::PREVIEW_MILLISECONDS + 200);
+
+    // Every declaration query fits its own limit: alone each succeeds.
+    {
+        const CScriptTimeBound outer(1000000);
+        CBrushInfo declared;
+        EXPECT_EQ(Declare(file, &declared), "");
+        EXPECT_EQ(declared.m_prop.m_count, 1);
+    }
+    // An outer bound nearly spent leaves the inner ones only what it has.
+    {
+        const CScriptTimeBound outer(30);
+        CBrushInfo declared;
+        EXPECT_TRUE(Has(Declare(file, &declared), CBrushScriptState::TOO_SLOW));
+        EXPECT_EQ(declared.m_prop.m_count, 0);
+        EXPECT_TRUE(CScriptTimeBound::Spent());
+    }
+    EXPECT_FALSE(CScriptTimeBound::Spent());
+    EXPECT_EQ(CScriptTimeBound::Remaining(), UINT64_MAX);
 }
 
 } // namespace
