@@ -161,6 +161,8 @@ bool WidgetBrush::TestScriptBrush(zelk::CBrushInfo& record, QString* error)
     bool ok = false;
     uint64_t start = zelk::NTick();
     {
+        // Past the limit the script is refused anyway: it is stopped there.
+        const zelk::CScriptTimeBound bound(SCRIPT_LOAD_LIMIT_MS + 1);
         zelk::NWaitCursor wait;
         ok = brush.CheckProgram(&stroke);
     }
@@ -178,6 +180,7 @@ bool WidgetBrush::TestScriptBrush(zelk::CBrushInfo& record, QString* error)
     std::string drawError;
     start = zelk::NTick();
     {
+        const zelk::CScriptTimeBound bound(SCRIPT_LOAD_LIMIT_MS + 1);
         zelk::NWaitCursor wait;
         drawError = zelk::CBrushPreview::Draw(&test, &image, 0);
     }
@@ -221,7 +224,13 @@ bool WidgetBrush::AddScriptFile(const QString& path, QString* error)
     }
     zelk::CBrushInfo record;
     InitProgramBrush(record, stored, name.isEmpty() ? source.fileName() : name);
-    zelk::CVazavBrushProgram::SetParam(&record, true, true);
+    // A script whose declarations fail or run too long would fail in the editor too.
+    const std::string declared = zelk::CVazavBrushProgram::SetParam(&record, true, true);
+    if (!declared.empty()) {
+        RemoveStored(folder, stored);
+        *error = ScriptError(declared);
+        return false;
+    }
     if (record.m_name.empty()) record.m_name = source.fileName().toStdWString();
     if (!m_list->AddBrush(record)) {
         RemoveStored(folder, stored);

@@ -7,6 +7,7 @@
 #include "_vazav/brush/brush_script.h"
 #include "_vazav/brush/vazav_folder.h"
 #include "_vazav/codec/file_qvb.h"
+#include "_vazav/dab/brush_preview.h"
 #include "_vazav/document/brush_control.h"
 #include "_vazav/heron/heron_manager.h"
 #include "app/docks/widget_brush.h"
@@ -16,6 +17,7 @@
 #include "app/shell/message_box.h"
 #include "app/shell/window_state_manager.h"
 #include "tests/_vazav/brush/brush_record_compare.h"
+#include "tests/_vazav/brush/brush_script_hostile_cases.h"
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/core/pac.h"
 #include "zelk/core/qt_paths.h"
@@ -503,6 +505,56 @@ TEST_F(BrushFiles, AScriptErrorShowsTheRunnersTextOnItsOwnLines)
     EXPECT_TRUE(told[0].startsWith("Script Error\n\n")) << told[0].toStdString();
     EXPECT_TRUE(told[0].contains("boom")) << told[0].toStdString();
     EXPECT_TRUE(AllStored().isEmpty());
+}
+
+// Scripts written to stop the program, dropped as scripts and inside brush files:
+// each is refused within the check's and the test stroke's limits on the driven
+// clock, leaves no file behind, and a well-behaved script added afterwards draws.
+TEST_F(BrushFiles, HostileScriptsDroppedOrImportedEndWithinTheBoundAndStoreNothing)
+{
+    std::vector<std::string> scripts = zelk::hostile::HostileMainScripts();
+    ASSERT_FALSE(scripts.empty());
+    // Quick in the check's one call, then a few hundred milliseconds of the driven
+    // clock every dab, each under its own limit: only a bound on the test stroke as
+    // a whole ends it.
+    scripts.push_back("calls = 0 function main(x, y, p) calls = calls + 1 bs_rect(0, 0, 2, 2, 0, 0, 0, 255) "
+                      "if calls > 1 then local n = 0 for i = 1, 20000 do n = n + i end end end");
+    for (const std::string& script : scripts) {
+        SCOPED_TRACE(script);
+        Reset();
+        const QByteArray text = QByteArray::fromStdString(script);
+        ASSERT_TRUE(WriteAll(Path("in/hostile.bs"), text));
+        ASSERT_TRUE(WritePack(Path("in/hostile.qvb"),
+                              {{"_Version_", Int32(1)},
+                               {"_Property_", "<Brush type=\"program\" R=\"5\" file=\"hostile.bs\"/>"},
+                               {"_BrushScript_", text},
+                               {"_BrushFormat_", Int32(12345)}}));
+        uint64_t spent = 0;
+        int added = 0;
+        {
+            const zelk::hostile::NDrivenLimits limits(1000000, 1000, 10);
+            const uint64_t start = zelk::NTick();
+            added = Drop({Path("in/hostile.bs"), Path("in/hostile.qvb")});
+            spent = zelk::NTick() - start;
+        }
+        EXPECT_EQ(added, 0);
+        // Two files, each a check and a test stroke at most.
+        EXPECT_LE(spent, uint64_t(4 * (WidgetBrush::SCRIPT_LOAD_LIMIT_MS + 1) + 200));
+        EXPECT_EQ(Names(), (std::vector<QString>{"A", "B"}));
+        EXPECT_TRUE(AllStored().isEmpty()) << AllStored().join(" ").toStdString();
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told[0].contains("hostile.qvb")) << told[0].toStdString();
+    }
+    Reset();
+    ASSERT_TRUE(WriteAll(Path("in/next.bs"), kDrawingScript));
+    ASSERT_EQ(Drop({Path("in/next.bs")}), 1);
+    EXPECT_TRUE(told.isEmpty()) << told.join("|").toStdString();
+    zelk::CImage32 image(64, 32);
+    EXPECT_EQ(zelk::CBrushPreview::Draw(&brushes.brushes[1], &image, 0), "");
+    bool drawn = false;
+    for (int y = 0; y < image.Height() && !drawn; ++y)
+        for (int x = 0; x < image.Width() && !drawn; ++x) drawn = image.PixelGet(x, y).argb == 0xFF000000u;
+    EXPECT_TRUE(drawn);
 }
 
 // ---- export, import, conversion ----
