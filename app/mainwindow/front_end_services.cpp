@@ -10,6 +10,7 @@
 #include "app/dialogs/filter/filter_dialogs_level.h"
 #include "app/i18n/engine_texts.h"
 #include "app/mainwindow/filter_dialogs_color.h"
+#include "app/mainwindow/install_brush_files.h"
 #include "app/mainwindow/install_gradient_dialogs.h"
 #include "app/mainwindow/install_layer_dialogs_misc.h"
 #include "app/mainwindow/install_text_dialogs.h"
@@ -40,4 +41,5 @@ void InstallFrontEndServices()
     InstallBrushEditDialog();
     InstallTextDialogs();
     InstallGradientDialogs();
+    InstallBrushFiles();
 }

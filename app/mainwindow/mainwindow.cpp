@@ -136,6 +136,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     brushHooks.refreshBrushDocks = [this]() { vazavUpdate(UPDATE_BRUSHCONTROLFIXED); };
     brushHooks.log = [this](const QString& line) { addDebug(line); };
     brushHooks.eraserTool = []() { return zelk::HM()->Tool()->IsBrushEraser(); };
+    brushHooks.command = [brushList](TBrushListCommand command) { brushList->RunFileCommand(command); };
     brushList->SetHooks(brushHooks);
     SetBrushListPanel(brushList);
     SetBrushListSource(MakeBrushListMenuSource(brushList));
