@@ -168,9 +168,10 @@ from PIL import Image
 s = np.asarray(Image.open(sys.argv[1]).convert('RGB')).astype(np.int32)
 x, y = int(sys.argv[2]), int(sys.argv[3])
 # Below the first (chosen) row the outlines repeat with the rows: the smallest shift
-# that maps the pattern onto itself.
-col = s[y + 15:y + 135, x].max(axis=1) < 160
-print(next((lag for lag in range(10, 60) if (col[:60] == col[lag:lag + 60]).all()), 0))
+# that maps the pattern onto itself. The bar under the list leaves room for about
+# four rows.
+col = s[y + 15:y + 75, x].max(axis=1) < 160
+print(next((lag for lag in range(10, 40) if (col[:20] == col[lag:lag + 20]).all()), 0))
 PY
 )
 [ "$pitch" -gt 10 ] || fail "no row pitch under the first eraser row"
