@@ -4,6 +4,7 @@
 #include "_vazav/brush/brush_lua.h"
 #include "_vazav/brush/brush_script.h"
 #include "_vazav/brush/brush_stroke.h"
+#include "_vazav/brush/brush_texture.h"
 #include "_vazav/brush/vazav_brush.h"
 #include "_vazav/brush/vazav_folder.h"
 #include "_vazav/dab/brush_preview.h"
@@ -25,7 +26,6 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QMimeData>
 #include <QVBoxLayout>
 
@@ -142,8 +142,9 @@ bool ReadsAsTip(const QString& path, QString* error)
         }
         return true;
     }
-    QImageReader reader(path);
-    if (!reader.canRead()) {
+    // The tip is read as the brush will read it, within the same bounds.
+    zelk::CImage32 picture;
+    if (!zelk::CVazavBrushResource::OpenPicture(path, picture)) {
         *error = QObject::tr("%1 does not read as a brush.").arg(file);
         return false;
     }

@@ -5,6 +5,7 @@
 #include "app/docks/brush_list.h"
 
 #include "_vazav/brush/brush_script.h"
+#include "_vazav/brush/brush_texture.h"
 #include "_vazav/brush/vazav_folder.h"
 #include "_vazav/codec/file_qvb.h"
 #include "_vazav/dab/brush_preview.h"
@@ -268,6 +269,14 @@ TEST_F(BrushFiles, DroppedFilesBecomeBrushesOrAreRefusedLeavingNothing)
              return t.Path("in/fake.png");
          },
          "", zelk::BrushPen, notABrush, 0},
+        {"a picture larger than a tip may be",
+         [](BrushFiles& t) {
+             QImage wide(zelk::CVazavBrushResource::MAX_SIDE + 1, 1, QImage::Format_ARGB32);
+             wide.fill(Qt::black);
+             wide.save(t.Path("in/wide.png"), "PNG");
+             return t.Path("in/wide.png");
+         },
+         "", zelk::BrushPen, notABrush, 0},
         {"a script named only by its suffix",
          [](BrushFiles& t) {
              WriteAll(t.Path("in/.BS"), kDrawingScript);
@@ -411,6 +420,10 @@ TEST_F(BrushFiles, AStoredCopyNamesTheBrushFile)
     EXPECT_EQ(brushes.brushes[1].Stroke0().Tip(0)->File(), stored[0].toStdWString());
     EXPECT_EQ(ReadAll(Path("brush_bitmap/" + stored[0])), ReadAll(Path("in/Pen.PNG")));
     EXPECT_DOUBLE_EQ(brushes.brushes[1].Size(), 70);
+    // The new brush is current with the picture as its tip.
+    const zelk::CStrokeMaterial* tip = list->Resources().Tips(0).SM(0);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->Image().Width(), 16);
 
     WriteAll(Path("in/paint.bs"), kDrawingScript);
     ASSERT_EQ(Drop({Path("in/paint.bs")}), 1);
@@ -507,9 +520,10 @@ TEST_F(BrushFiles, AScriptErrorShowsTheRunnersTextOnItsOwnLines)
     EXPECT_TRUE(AllStored().isEmpty());
 }
 
-// Scripts written to stop the program, dropped as scripts and inside brush files:
-// each is refused within the check's and the test stroke's limits on the driven
-// clock, leaves no file behind, and a well-behaved script added afterwards draws.
+// Scripts written to stop the program, dropped as scripts and in brush files and
+// imported in brush files: each is refused within the check's and the test stroke's
+// limits on the driven clock, leaves no file behind, and a well-behaved script added
+// afterwards draws.
 TEST_F(BrushFiles, HostileScriptsDroppedOrImportedEndWithinTheBoundAndStoreNothing)
 {
     std::vector<std::string> scripts = zelk::hostile::HostileMainScripts();
@@ -544,6 +558,20 @@ TEST_F(BrushFiles, HostileScriptsDroppedOrImportedEndWithinTheBoundAndStoreNothi
         EXPECT_TRUE(AllStored().isEmpty()) << AllStored().join(" ").toStdString();
         ASSERT_EQ(told.size(), 1);
         EXPECT_TRUE(told[0].contains("hostile.qvb")) << told[0].toStdString();
+
+        // The brush file chosen in the import command's dialog meets the same check.
+        told.clear();
+        NDialogAnswers::open = QStringList{Path("in/hostile.qvb")};
+        {
+            const zelk::hostile::NDrivenLimits limits(1000000, 1000, 10);
+            const uint64_t start = zelk::NTick();
+            list->onMenuImport();
+            spent = zelk::NTick() - start;
+        }
+        EXPECT_LE(spent, uint64_t(2 * (WidgetBrush::SCRIPT_LOAD_LIMIT_MS + 1) + 200));
+        EXPECT_EQ(Names(), (std::vector<QString>{"A", "B"}));
+        EXPECT_TRUE(AllStored().isEmpty()) << AllStored().join(" ").toStdString();
+        EXPECT_EQ(told.size(), 1);
     }
     Reset();
     ASSERT_TRUE(WriteAll(Path("in/next.bs"), kDrawingScript));
