@@ -19,6 +19,7 @@
 #include "app/shell/window_state_manager.h"
 #include "tests/_vazav/brush/brush_record_compare.h"
 #include "tests/_vazav/brush/brush_script_hostile_cases.h"
+#include "tests/_vazav/qvp/qvp_test_util.h"
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/core/pac.h"
 #include "zelk/core/qt_paths.h"
@@ -193,6 +194,16 @@ public:
         for (const QString& p : paths) urls << (p.contains("://") ? QUrl(p) : QUrl::fromLocalFile(p));
         return dock->AddBrushFiles(urls);
     }
+    // A native package of that size with its one layer.
+    QString WritePackage(const QString& name, int width, int height)
+    {
+        zelk::test::NEngine e;
+        e->Initialize(width, height);
+        zelk::CQVOSaveInfo info;
+        const QString path = Path("in/" + name);
+        EXPECT_TRUE(zelk::CVazavFileQVP::Save(&*e, path.toStdWString(), &info));
+        return path;
+    }
     // A brush file of record, its tip (when it names one) taken from a folder of its own.
     QString ExportBrush(const CBrushInfo& record, const QString& name)
     {
@@ -275,6 +286,18 @@ TEST_F(BrushFiles, DroppedFilesBecomeBrushesOrAreRefusedLeavingNothing)
              wide.fill(Qt::black);
              wide.save(t.Path("in/wide.png"), "PNG");
              return t.Path("in/wide.png");
+         },
+         "", zelk::BrushPen, notABrush, 0},
+        {"a package",
+         [](BrushFiles& t) { return t.WritePackage("pkg.qvp", 64, 48); },
+         "pkg", zelk::BrushBitmap, "", 1},
+        {"a package wider than a tip may be",
+         [](BrushFiles& t) { return t.WritePackage("wide.QVP", 2049, 8); },
+         "", zelk::BrushPen, Trans_StrBrushBottom(31), 0},
+        {"a package that is none",
+         [](BrushFiles& t) {
+             WriteAll(t.Path("in/fake.qvp"), "not a package");
+             return t.Path("in/fake.qvp");
          },
          "", zelk::BrushPen, notABrush, 0},
         {"a script named only by its suffix",
