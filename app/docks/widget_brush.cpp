@@ -119,7 +119,10 @@ void RemoveStored(const std::wstring& folder, const QString& stored)
         qWarning("%s: the stored copy could not be removed", qPrintable(stored));
 }
 
-QString NotStored(const QString& path) { return Trans_StrBrushBottom(32) + "\n\n" + QFileInfo(path).fileName(); }
+QString NotStored(const QString& path)
+{
+    return Trans_StrBrushBottom(32) + "\n\n" + QFileInfo(path).fileName();
+}
 
 QString NotAdded(const QString& path)
 {

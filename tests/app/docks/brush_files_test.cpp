@@ -288,12 +288,11 @@ TEST_F(BrushFiles, DroppedFilesBecomeBrushesOrAreRefusedLeavingNothing)
              return t.Path("in/wide.png");
          },
          "", zelk::BrushPen, notABrush, 0},
-        {"a package",
-         [](BrushFiles& t) { return t.WritePackage("pkg.qvp", 64, 48); },
-         "pkg", zelk::BrushBitmap, "", 1},
+        {"a package", [](BrushFiles& t) { return t.WritePackage("pkg.qvp", 64, 48); }, "pkg",
+         zelk::BrushBitmap, "", 1},
         {"a package wider than a tip may be",
-         [](BrushFiles& t) { return t.WritePackage("wide.QVP", 2049, 8); },
-         "", zelk::BrushPen, Trans_StrBrushBottom(31), 0},
+         [](BrushFiles& t) { return t.WritePackage("wide.QVP", 2049, 8); }, "", zelk::BrushPen,
+         Trans_StrBrushBottom(31), 0},
         {"a package that is none",
          [](BrushFiles& t) {
              WriteAll(t.Path("in/fake.qvp"), "not a package");
