@@ -79,7 +79,7 @@ zelk::CBrushInfo* WidgetBrushList::ImportBrushFile(const QString& path, QString*
     }
     QString reason;
     if (!read) {
-        reason = tr("%1 does not read as a brush.").arg(file);
+        reason = WidgetBrush::NotABrushText(path);
     } else if (record.IsUnified()) {
         reason = Trans_StrBrushBottom(30) + "\n\n" + file;
     } else if (!WidgetBrush::TestScriptBrush(record, &reason)) {
@@ -88,7 +88,7 @@ zelk::CBrushInfo* WidgetBrushList::ImportBrushFile(const QString& path, QString*
         Log("QVB Imported: " + QString::fromStdWString(added->m_name));
         return added;
     } else {
-        reason = tr("%1 was not added: a stroke is still drawing.").arg(file);
+        reason = WidgetBrush::StrokeDrawingText(path);
     }
     RemoveCreated(created);
     Log("QVB not imported: " + path);

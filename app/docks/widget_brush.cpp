@@ -101,7 +101,7 @@ QString QS(const wchar_t* text) { return text ? QString::fromWCharArray(text) : 
 
 namespace {
 
-// A test stroke that takes longer than the limit on this clock refuses the script.
+// Milliseconds of the shared clock since start.
 uint64_t Elapsed(uint64_t start) { return zelk::NTick() - start; }
 
 QString HighLoad() { return Trans_StrBrushBottom(6); }
@@ -124,11 +124,6 @@ QString NotStored(const QString& path)
     return Trans_StrBrushBottom(32) + "\n\n" + QFileInfo(path).fileName();
 }
 
-QString NotAdded(const QString& path)
-{
-    return QObject::tr("%1 was not added: a stroke is still drawing.").arg(QFileInfo(path).fileName());
-}
-
 // A picture or package that the bitmap brush can take as its tip.
 bool ReadsAsTip(const QString& path, QString* error)
 {
@@ -136,7 +131,7 @@ bool ReadsAsTip(const QString& path, QString* error)
     if (QFileInfo(path).suffix().toLower() == "qvp") {
         zelk::CQVODocumentInfo info;
         if (!zelk::CVazavFileQVP::OpenDocumentInfo(path.toStdWString(), &info)) {
-            *error = QObject::tr("%1 does not read as a brush.").arg(file);
+            *error = WidgetBrush::NotABrushText(path);
             return false;
         }
         if (info.width > WidgetBrush::MAX_TIP_SIDE || info.height > WidgetBrush::MAX_TIP_SIDE) {
@@ -148,13 +143,23 @@ bool ReadsAsTip(const QString& path, QString* error)
     // The tip is read as the brush will read it, within the same bounds.
     zelk::CImage32 picture;
     if (!zelk::CVazavBrushResource::OpenPicture(path, picture)) {
-        *error = QObject::tr("%1 does not read as a brush.").arg(file);
+        *error = WidgetBrush::NotABrushText(path);
         return false;
     }
     return true;
 }
 
 } // namespace
+
+QString WidgetBrush::NotABrushText(const QString& path)
+{
+    return tr("%1 does not read as a brush.").arg(QFileInfo(path).fileName());
+}
+
+QString WidgetBrush::StrokeDrawingText(const QString& path)
+{
+    return tr("%1 was not added: a stroke is still drawing.").arg(QFileInfo(path).fileName());
+}
 
 bool WidgetBrush::TestScriptBrush(zelk::CBrushInfo& record, QString* error)
 {
@@ -238,7 +243,7 @@ bool WidgetBrush::AddScriptFile(const QString& path, QString* error)
     if (record.m_name.empty()) record.m_name = source.fileName().toStdWString();
     if (!m_list->AddBrush(record)) {
         RemoveStored(folder, stored);
-        *error = NotAdded(path);
+        *error = StrokeDrawingText(path);
         return false;
     }
     return true;
@@ -257,7 +262,7 @@ bool WidgetBrush::AddBitmapFile(const QString& path, QString* error)
     InitBitmapBrush(record, stored, name.isEmpty() ? QFileInfo(path).fileName() : name);
     if (!m_list->AddBrush(record)) {
         RemoveStored(zelk::CVazavFolder::GetBrushBitmap(), stored);
-        *error = NotAdded(path);
+        *error = StrokeDrawingText(path);
         return false;
     }
     return true;

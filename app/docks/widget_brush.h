@@ -46,6 +46,10 @@ public:
     // engine's bounds. False with the text to tell in error when either failed or
     // took too long; a record of another type passes.
     static bool TestScriptBrush(zelk::CBrushInfo& record, QString* error);
+    // What the dock tells of a file it refused: one that gives no brush, or one whose
+    // brush could not join the list while a stroke was drawing.
+    static QString NotABrushText(const QString& path);
+    static QString StrokeDrawingText(const QString& path);
     // The local files the URLs name, in order: pictures and packages become bitmap
     // brushes, brush files are imported, brush scripts added as above; anything else
     // is skipped. Refusals are told. The number of brushes added.
