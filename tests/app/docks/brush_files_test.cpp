@@ -643,6 +643,31 @@ TEST_F(BrushFiles, ExportedBrushImportsBackAfterTheActiveBrush)
     EXPECT_FALSE(told[0].contains("round")) << told[0].toStdString();
 }
 
+// A script brush travels with its script: the import stores it under a name of its own
+// beside the one it came from, checks it there and the brush names it.
+TEST_F(BrushFiles, AnExportedScriptBrushImportsWithACopyOfItsScript)
+{
+    ASSERT_TRUE(WriteAll(Path("in/paint.bs"), kDrawingScript));
+    ASSERT_EQ(Drop({Path("in/paint.bs")}), 1);
+    const CBrushInfo exported = brushes.brushes[1];
+    const QString script = QString::fromStdWString(exported.m_prop.m_fileName);
+    NDialogAnswers::save = Path("in/paint.qvb");
+    list->onMenuExport();
+    NDialogAnswers::open = QStringList{Path("in/paint.qvb")};
+    list->onMenuImport();
+    EXPECT_TRUE(told.isEmpty()) << told.join("|").toStdString();
+    ASSERT_EQ(brushes.brushes.size(), 4u);
+    const CBrushInfo& imported = brushes.brushes[2];
+    EXPECT_TRUE(imported.IsProgram());
+    const QString copy = QString::fromStdWString(imported.m_prop.m_fileName);
+    EXPECT_NE(copy, script);
+    EXPECT_EQ(Stored("brush_script").size(), 2);
+    EXPECT_EQ(ReadAll(Path("brush_script/" + copy)), QByteArray(kDrawingScript));
+    CBrushInfo same = imported;
+    same.m_prop.m_fileName = exported.m_prop.m_fileName;
+    zelk::test::ExpectSameBrush(exported, same, false, true);
+}
+
 TEST_F(BrushFiles, CancelledOrFailedFileCommandsChangeNothingAndFailuresAreTold)
 {
     // Cancelled dialogs.
