@@ -8,12 +8,16 @@
 #include "_vazav/codec/file_qvb.h"
 #include "_vazav/document/brush_control.h"
 #include "_vazav/heron/heron_manager.h"
+#include "app/docks/widget_brush.h"
 #include "app/docks/widget_brush_preview.h"
+#include "app/i18n/trans_brush_bottom.h"
 #include "app/i18n/trans_brush_list.h"
 #include "app/shell/man.h"
 #include "app/shell/message_box.h"
 #include "app/shell/window_state_manager.h"
+#include "zelk/core/file.h"
 #include "zelk/core/qt_paths.h"
+#include "zelk/core/wait_cursor.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -52,9 +56,43 @@ void WidgetBrushList::onMenuImport()
     ImportBrushFiles(paths, this);
 }
 
+namespace {
+
+// What an import stored for a brush the list does not take goes again.
+void RemoveCreated(const std::vector<std::wstring>& created)
+{
+    for (const std::wstring& path : created) zelk::NRemoveFile(path);
+}
+
+} // namespace
+
 zelk::CBrushInfo* WidgetBrushList::ImportBrushFile(const QString& path, QString* error)
 {
-    if (error) *error = QFileInfo(path).fileName();
+    const QString file = QFileInfo(path).fileName();
+    zelk::CBrushInfo record;
+    std::vector<std::wstring> created;
+    bool read = false;
+    {
+        zelk::NWaitCursor wait;
+        read = zelk::CVazavFileQVB::Import(path.toStdWString(), record, zelk::CVazavFolder::GetBrushBitmap(),
+                                           zelk::CVazavFolder::GetBrushTexture(), &created);
+    }
+    QString reason;
+    if (!read) {
+        reason = WidgetBrush::NotABrushText(path);
+    } else if (record.IsUnified()) {
+        reason = Trans_StrBrushBottom(30) + "\n\n" + file;
+    } else if (!WidgetBrush::TestScriptBrush(record, &reason)) {
+        reason = file + ": " + reason;
+    } else if (zelk::CBrushInfo* added = AddBrush(record)) {
+        Log("QVB Imported: " + QString::fromStdWString(added->m_name));
+        return added;
+    } else {
+        reason = WidgetBrush::StrokeDrawingText(path);
+    }
+    RemoveCreated(created);
+    Log("QVB not imported: " + path);
+    if (error) *error = reason;
     return nullptr;
 }
 
@@ -70,7 +108,7 @@ int WidgetBrushList::ImportBrushFiles(const QStringList& paths, QWidget* parent)
             refused << error;
     }
     OnResize();
-    if (!refused.isEmpty()) ShowMessage(QMessageBox::Warning, parent, refused.join("\n"));
+    if (!refused.isEmpty()) ShowMessage(QMessageBox::Warning, parent, refused.join("\n\n"));
     return added;
 }
 

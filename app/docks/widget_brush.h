@@ -34,6 +34,8 @@ public:
 
     // A check or preview of a script taking longer than this refuses it.
     static constexpr int SCRIPT_LOAD_LIMIT_MS = 1000;
+    // Packages wider or taller than this are no bitmap tips.
+    static constexpr int MAX_TIP_SIDE = 2048;
     // Stores a copy of the brush script at path in the script folder, checks and
     // test-draws it there and adds a script brush of it to this dock's list; a script
     // that fails, or takes too long, is told, removed again and adds nothing. True
@@ -44,6 +46,10 @@ public:
     // engine's bounds. False with the text to tell in error when either failed or
     // took too long; a record of another type passes.
     static bool TestScriptBrush(zelk::CBrushInfo& record, QString* error);
+    // What the dock tells of a file it refused: one that gives no brush, or one whose
+    // brush could not join the list while a stroke was drawing.
+    static QString NotABrushText(const QString& path);
+    static QString StrokeDrawingText(const QString& path);
     // The local files the URLs name, in order: pictures and packages become bitmap
     // brushes, brush files are imported, brush scripts added as above; anything else
     // is skipped. Refusals are told. The number of brushes added.
@@ -68,6 +74,10 @@ protected:
     void dropEvent(QDropEvent* e) override;
 
 private:
+    // One file each into the list; false with the reason in error.
+    bool AddScriptFile(const QString& path, QString* error);
+    bool AddBitmapFile(const QString& path, QString* error);
+
     WidgetBrushList* m_list;
     WidgetBrushBottom* m_bottom = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "app/mainwindow/install_document_dialogs.h"
 #include "app/mainwindow/install_colour_selection_dialogs.h"
 #include "app/mainwindow/install_brush_manage.h"
+#include "app/mainwindow/install_brush_files.h"
 #include "app/mainwindow/install_gradient_dialogs.h"
 #include "app/mainwindow/install_layer_dialogs_misc.h"
 #include "app/mainwindow/install_script_editor.h"
@@ -52,4 +53,5 @@ void InstallFrontEndServices()
     InstallColourSelectionDialogs();
     InstallBrushManage();
     InstallScriptEditor();
+    InstallBrushFiles();
 }

@@ -138,6 +138,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     brushHooks.log = [this](const QString& line) { addDebug(line); };
     brushHooks.eraserTool = []() { return zelk::HM()->Tool()->IsBrushEraser(); };
     brushHooks.refreshScriptEditor = &RefreshScriptEditor;
+    brushHooks.command = [brushList](TBrushListCommand command) { brushList->RunFileCommand(command); };
     brushList->SetHooks(brushHooks);
     SetBrushListPanel(brushList);
     SetBrushListSource(MakeBrushListMenuSource(brushList));

@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -114,6 +115,36 @@ TEST(QvbFile, MultiTipBrushTravelsWithItsFilesNumberedByEnabledStroke)
     EXPECT_EQ(ReadFile(to.texture + L"paper a.png"), "paper-a");
     EXPECT_EQ(ReadFile(to.texture + L"paper c.png"), "paper-c");
     EXPECT_EQ(b.m_unified.Stroke(1).m_interval, 0.75);
+}
+
+// A caller that refuses the brush it read removes what the import stored: the new
+// files are named, the shared ones it reused are not, and a failed import names none.
+TEST(QvbFile, TheImportNamesTheFilesItStoredAnew)
+{
+    NDataFolder from;
+    PutFiles(from);
+    const std::wstring file = from.Path(L"two.qvb");
+    ASSERT_TRUE(CVazavFileQVB::Export(file, TwoStrokeBrush(), from.bitmap, from.texture));
+    NDataFolder to;
+    ASSERT_TRUE(WriteFile(to.bitmap + L"tip a.png", "AAAA"));
+    CBrushInfo b;
+    std::vector<std::wstring> created{L"left over"};
+    ASSERT_TRUE(CVazavFileQVB::Import(file, b, to.bitmap, to.texture, &created));
+    std::sort(created.begin(), created.end());
+    EXPECT_EQ(created, (std::vector<std::wstring>{to.bitmap + L"tip b.png", to.bitmap + L"tip c.png",
+                                                  to.texture + L"paper a.png", to.texture + L"paper c.png"}));
+    for (const std::wstring& path : created) NRemoveFile(path);
+    EXPECT_EQ(Names(to.bitmap), std::vector<std::wstring>{L"tip a.png"});
+    EXPECT_TRUE(Names(to.texture).empty());
+
+    // The last record is the format number 12345: another number refuses the file.
+    std::string bytes = ReadFile(file);
+    ASSERT_EQ(bytes.substr(bytes.size() - 4), Int32(CVazavFileQVB::FORMAT));
+    bytes.replace(bytes.size() - 4, 4, Int32(CVazavFileQVB::FORMAT + 1));
+    ASSERT_TRUE(WriteFile(file, bytes));
+    EXPECT_FALSE(CVazavFileQVB::Import(file, b, to.bitmap, to.texture, &created));
+    EXPECT_TRUE(created.empty());
+    EXPECT_EQ(Names(to.bitmap), std::vector<std::wstring>{L"tip a.png"});
 }
 
 TEST(QvbFile, EveryTypeAndPresetRoundTripsFieldByField)

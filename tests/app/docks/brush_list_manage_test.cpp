@@ -778,7 +778,7 @@ TEST_F(BrushManage, AtMagnification2TheBarTakesTheDoubleSizeIcons)
 
 // ---- scripts ----
 
-TEST_F(BrushManage, DISABLED_HostileScriptsAddedThroughTheAddCommandStoreNothingAndTheNextScriptIsAdded)
+TEST_F(BrushManage, HostileScriptsAddedThroughTheAddCommandStoreNothingAndTheNextScriptIsAdded)
 {
     WidgetBrush dock;
     Man()->m_brush = &dock;

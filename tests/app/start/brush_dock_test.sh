@@ -19,36 +19,11 @@ shot() {
   "$import" -window root "$scratch/$1.png"
 }
 
-# The document at zoom 1: where its top-left corner shows. A white picture matches
-# everywhere white, so its frame is found instead: the first white column right of
-# which 500 white pixels run in a row of 400 white rows, the canvas's outside around it.
-find_canvas() {
-  "$python" - "$1" <<'PY'
-import sys
-import numpy as np
-from PIL import Image
-s = np.asarray(Image.open(sys.argv[1]).convert('RGB')).astype(np.int32)
-white = (s == 255).all(axis=2)
-H, W = white.shape
-# Columns where 400 whites run down from y: a box of 500 x 400 with a non-white row above.
-for y in range(1, H - 400):
-    row = white[y]
-    if not row.any():
-        continue
-    xs = np.nonzero(row & ~white[y - 1])[0]
-    for x in xs:
-        if x + 500 <= W and row[x:x + 500].all() and white[y:y + 400, x].all() and \
-                white[y:y + 400, x + 499].all() and not white[y, x - 1] and not white[y, x + 500]:
-            print(x, y)
-            sys.exit(0)
-sys.exit(1)
-PY
-}
 origin=''
 for _ in $(seq 80); do
   sleep 0.25
   shot opened
-  origin=$(find_canvas "$scratch/opened.png") && break
+  origin=$(find_white_document "$scratch/opened.png") && break
 done
 [ -n "$origin" ] || fail "the white document is not shown at zoom 1 anywhere on the screen"
 read -r ox oy <<<"$origin"
@@ -58,25 +33,7 @@ echo "brush_dock_test: canvas at $ox,$oy"
 # 10 x 10 such pixels left of the canvas is the "Pen" row (the list's first); "AirBrush"
 # is the seventh, its square 0xD0D0D0. The dock may show only a row or two: the wheel
 # scrolls the list by one row a step.
-find_square() {
-  "$python" - "$1" "$2" "$3" <<'PY'
-import sys
-import numpy as np
-from PIL import Image
-s = np.asarray(Image.open(sys.argv[1]).convert('RGB')).astype(np.int32)
-limit = int(sys.argv[2])
-want = np.array([int(v) for v in sys.argv[3].split(',')])
-m = (s == want).all(axis=2)
-m[:, limit:] = False
-for y, x in sorted(zip(*np.nonzero(m))):
-    if m[y:y + 10, x:x + 10].all():
-        print(x + 5, y + 5)
-        sys.exit(0)
-sys.exit(1)
-PY
-}
-
-pen=$(find_square "$scratch/opened.png" "$ox" 48,48,48) || fail "no pen row in a brush list left of the canvas"
+pen=$(find_list_square "$scratch/opened.png" "$ox" 48,48,48) || fail "no pen row in a brush list left of the canvas"
 read -r px py <<<"$pen"
 echo "brush_dock_test: Pen row at $px,$py"
 wheel() {
@@ -168,9 +125,10 @@ from PIL import Image
 s = np.asarray(Image.open(sys.argv[1]).convert('RGB')).astype(np.int32)
 x, y = int(sys.argv[2]), int(sys.argv[3])
 # Below the first (chosen) row the outlines repeat with the rows: the smallest shift
-# that maps the pattern onto itself.
-col = s[y + 15:y + 135, x].max(axis=1) < 160
-print(next((lag for lag in range(10, 60) if (col[:60] == col[lag:lag + 60]).all()), 0))
+# that maps the pattern onto itself. The bar under the list leaves room for about
+# four rows.
+col = s[y + 15:y + 75, x].max(axis=1) < 160
+print(next((lag for lag in range(10, 40) if (col[:20] == col[lag:lag + 20]).all()), 0))
 PY
 )
 [ "$pitch" -gt 10 ] || fail "no row pitch under the first eraser row"

@@ -30,50 +30,11 @@ shot() {
   "$import" -window root "$scratch/$1.png"
 }
 
-# The white document's frame at zoom 1 (as the brush dock test finds it).
-find_canvas() {
-  "$python" - "$1" <<'PY'
-import sys
-import numpy as np
-from PIL import Image
-s = np.asarray(Image.open(sys.argv[1]).convert('RGB')).astype(np.int32)
-white = (s == 255).all(axis=2)
-H, W = white.shape
-for y in range(1, H - 400):
-    row = white[y]
-    if not row.any():
-        continue
-    for x in np.nonzero(row & ~white[y - 1])[0]:
-        if x + 500 <= W and row[x:x + 500].all() and white[y:y + 400, x].all() and \
-                white[y:y + 400, x + 499].all() and not white[y, x - 1] and not white[y, x + 500]:
-            print(x, y)
-            sys.exit(0)
-sys.exit(1)
-PY
-}
-# The first list row's type square: the topmost 10 x 10 block of the pen's 0x303030
-# left of the canvas.
-find_first_row() {
-  "$python" - "$1" "$2" <<'PY'
-import sys
-import numpy as np
-from PIL import Image
-s = np.asarray(Image.open(sys.argv[1]).convert('RGB')).astype(np.int32)
-m = (s == np.array([48, 48, 48])).all(axis=2)
-m[:, int(sys.argv[2]):] = False
-for y, x in sorted(zip(*np.nonzero(m))):
-    if m[y:y + 10, x:x + 10].all():
-        print(x + 5, y + 5)
-        sys.exit(0)
-sys.exit(1)
-PY
-}
-
 origin=''
 for _ in $(seq 80); do
   sleep 0.25
   shot opened
-  origin=$(find_canvas "$scratch/opened.png") && break
+  origin=$(find_white_document "$scratch/opened.png") && break
 done
 [ -n "$origin" ] || fail "the white document is not shown at zoom 1"
 read -r ox oy <<<"$origin"
@@ -87,7 +48,7 @@ locate_first_row() {
   fi
   shot list
   local first
-  first=$(find_first_row "$scratch/list.png" "$1") || fail "no pen row in the brush list"
+  first=$(find_list_square "$scratch/list.png" "$1" 48,48,48) || fail "no pen row in the brush list"
   read -r rx ry <<<"$first"
 }
 locate_first_row "$ox"

@@ -66,6 +66,51 @@ sys.exit(1)
 PY
 }
 
+# find_white_document SHOT: "x y" of the top-left corner of a white 500 x 400 document
+# shown at zoom 1. A white picture matches everywhere white, so its frame is found
+# instead: the first white column right of which 500 white pixels run in a row of 400
+# white rows, the canvas's outside around it.
+find_white_document() {
+  /usr/bin/python3 - "$1" <<'PY'
+import sys
+import numpy as np
+from PIL import Image
+s = np.asarray(Image.open(sys.argv[1]).convert('RGB')).astype(np.int32)
+white = (s == 255).all(axis=2)
+H, W = white.shape
+for y in range(1, H - 400):
+    row = white[y]
+    if not row.any():
+        continue
+    for x in np.nonzero(row & ~white[y - 1])[0]:
+        if x + 500 <= W and row[x:x + 500].all() and white[y:y + 400, x].all() and \
+                white[y:y + 400, x + 499].all() and not white[y, x - 1] and not white[y, x + 500]:
+            print(x, y)
+            sys.exit(0)
+sys.exit(1)
+PY
+}
+
+# find_list_square SHOT LIMIT R,G,B: "x y" of the middle of the topmost 10 x 10 block of
+# that colour left of column LIMIT (a brush list row's type square: 48,48,48 a pen's).
+find_list_square() {
+  /usr/bin/python3 - "$1" "$2" "$3" <<'PY'
+import sys
+import numpy as np
+from PIL import Image
+s = np.asarray(Image.open(sys.argv[1]).convert('RGB')).astype(np.int32)
+limit = int(sys.argv[2])
+want = np.array([int(v) for v in sys.argv[3].split(',')])
+m = (s == want).all(axis=2)
+m[:, limit:] = False
+for y, x in sorted(zip(*np.nonzero(m))):
+    if m[y:y + 10, x:x + 10].all():
+        print(x + 5, y + 5)
+        sys.exit(0)
+sys.exit(1)
+PY
+}
+
 # File > Save As in main window $1 by its menu keys, $2 typed into Qt's file dialog and
 # confirmed; what the program asks afterwards is the caller's.
 file_save_as() {
