@@ -320,30 +320,17 @@ TEST(VectorForms, SeeTheOnePixelThatBreaksAFlatUnit)
     }
 }
 
-// The 32-bit NormalDA form over every pair of source and destination alphas at every
-// opacity (2^24 pixels a level), against the scalar loop: the form leaves out the lane
-// selections whose pixels the arithmetic gets right anyway (equal channels, empty
-// destinations at an opacity above 0, transparent sources over a partial alpha), so
-// each of those must be met. Every third pixel has a channel equal to the source's;
-// destinations of alpha 0 keep colours, which only a left-alone pixel keeps.
-TEST(VectorForms, NormalDA32MatchesTheScalarLoopForEveryAlphaPairAndOpacity)
+// The 32-bit NormalDA form of every level this processor has against the scalar loop,
+// src over dst at each of the opacities.
+void ExpectNormalDA32AsScalar(const std::vector<TBpp32>& src, const std::vector<TBpp32>& dst,
+                              const std::vector<uint32_t>& opacities)
 {
     const NCpuChoice<BltFunc<TBpp32, TBpp32>> forms =
         detail::ColourKernelForms<TBpp32, TBpp32>(TBltType::NormalDA);
-    constexpr int n = 65536;
-    std::vector<TBpp32> src(n), dst(n);
-    std::mt19937 rng(7);
-    for (int i = 0; i < n; ++i) {
-        const uint32_t colour = rng(), other = rng();
-        src[size_t(i)].argb = (uint32_t(i & 0xFF) << 24) | (colour & 0xFFFFFF);
-        uint32_t d = other & 0xFFFFFF;
-        if (i % 3 == 0) d = (d & 0xFFFF00) | (colour & 0xFF);
-        if (i % 3 == 1) d = (d & 0x00FFFF) | (colour & 0xFF0000);
-        dst[size_t(i)].argb = (uint32_t(i >> 8) << 24) | d;
-    }
+    const int n = int(src.size());
     for (TCpuLevel level : {TCpuLevel::Sse41, TCpuLevel::Avx2}) {
         if (DetectedCpuLevel() < level) continue;
-        for (uint32_t o = 0; o < 256; ++o) {
+        for (uint32_t o : opacities) {
             CBltInfo<TBpp32> info;
             info.type = TBltType::NormalDA;
             info.opacity = uint8_t(o);
@@ -361,6 +348,50 @@ TEST(VectorForms, NormalDA32MatchesTheScalarLoopForEveryAlphaPairAndOpacity)
             ASSERT_EQ(wrong, 0);
         }
     }
+}
+
+// The 32-bit NormalDA form over every pair of source and destination alphas at every
+// opacity (2^24 pixels a level), against the scalar loop: the form leaves out the lane
+// selections whose pixels the arithmetic gets right anyway (equal channels, empty
+// destinations at an opacity above 0, transparent sources over a partial alpha), so
+// each of those must be met. Every third pixel has a channel equal to the source's;
+// destinations of alpha 0 keep colours, which only a left-alone pixel keeps.
+TEST(VectorForms, NormalDA32MatchesTheScalarLoopForEveryAlphaPairAndOpacity)
+{
+    constexpr int n = 65536;
+    std::vector<TBpp32> src(n), dst(n);
+    std::mt19937 rng(7);
+    for (int i = 0; i < n; ++i) {
+        const uint32_t colour = rng(), other = rng();
+        src[size_t(i)].argb = (uint32_t(i & 0xFF) << 24) | (colour & 0xFFFFFF);
+        uint32_t d = other & 0xFFFFFF;
+        if (i % 3 == 0) d = (d & 0xFFFF00) | (colour & 0xFF);
+        if (i % 3 == 1) d = (d & 0x00FFFF) | (colour & 0xFF0000);
+        dst[size_t(i)].argb = (uint32_t(i >> 8) << 24) | d;
+    }
+    std::vector<uint32_t> opacities(256);
+    for (uint32_t o = 0; o < 256; ++o) opacities[o] = o;
+    ExpectNormalDA32AsScalar(src, dst, opacities);
+}
+
+// The 32-bit NormalDA form's source-over colour, d + (s - d) p / g rounded down in
+// single precision, where it comes closest to an integer: every pair of alphas with
+// colour pairs of every difference from -255 to 255, at the opacities that give the
+// largest and the odd divisors, against the scalar loop.
+TEST(VectorForms, NormalDA32ColourMatchesTheScalarLoopForEveryAlphaPairAndDifference)
+{
+    constexpr int n = 65536 * 64;
+    std::vector<TBpp32> src(n), dst(n);
+    for (int i = 0; i < n; ++i) {
+        const uint32_t sa = uint32_t(i) & 0xFF, da = (uint32_t(i) >> 8) & 0xFF, j = uint32_t(i) >> 16;
+        // Blue spans the odd differences, green and red scatter the rest.
+        const uint32_t sb = 4 * j + (j & 3), db = 255 - sb;
+        const uint32_t sg = (j * 37 + 11) & 0xFF, dg = (j * 101) & 0xFF;
+        const uint32_t sr = (j * 4) ^ 0xA5, dr = 255 - 4 * j;
+        src[size_t(i)].argb = sa << 24 | sr << 16 | sg << 8 | sb;
+        dst[size_t(i)].argb = da << 24 | dr << 16 | dg << 8 | db;
+    }
+    ExpectNormalDA32AsScalar(src, dst, {255, 254, 128, 77, 1});
 }
 
 // The kernels the layer blend spends its time in have their vector forms, so that a
