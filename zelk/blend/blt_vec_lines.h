@@ -192,14 +192,16 @@ ZELK_SIMD_INLINE V OddToPairs(const V& v, std::index_sequence<I...>)
     return __builtin_shufflevector(v, v, int(I | 1)...);
 }
 template <typename V, std::size_t... I>
-constexpr V OddLanes(std::index_sequence<I...>)
+ZELK_SIMD_INLINE constexpr V OddLanes(std::index_sequence<I...>)
 {
     using T = typename simd::NVecInfo<V>::T;
     return V{(I % 2 ? T(~T(0)) : T(0))...};
 }
 } // namespace detail
 
-// Each pixel's alpha (the odd lanes of ga) over both of its lanes; the alpha lanes.
+// Each pixel's alpha (the odd lanes of ga) over both of its lanes; the alpha lanes
+// (forced inline as every helper that returns a register: called from a kernel of a
+// wider level, an unoptimised build would return it the base level's way).
 template <typename V>
 ZELK_SIMD_INLINE V PairAlpha(const V& ga)
 {
@@ -207,7 +209,7 @@ ZELK_SIMD_INLINE V PairAlpha(const V& ga)
 }
 
 template <typename V>
-constexpr V AlphaLanesOfPairs()
+ZELK_SIMD_INLINE constexpr V AlphaLanesOfPairs()
 {
     return detail::OddLanes<V>(std::make_index_sequence<simd::NVecInfo<V>::N>());
 }
