@@ -556,6 +556,20 @@ ZELK_SIMD_INLINE V JoinPlanes(const V& c0, const V& c1, const V& c2, const V& c3
 // Opaque destinations mix as the plain loop (their alpha g / 255 is 255, as p - 255 a
 // lies in 0 .. 254); at opacity 0 only empty pixels under a source change, taking its
 // colour at alpha 0.
+// Channel C of the source-over colour d + (s - d) p / g of 32-bit pixels dv, sv (see
+// OverUnit32), from p and g (kept off 0) as floats.
+template <int C, class L>
+ZELK_SIMD_INLINE typename NRegs<L>::U32
+OverColour32(const typename NRegs<L>::U32& dv, const typename NRegs<L>::U32& sv,
+             const simd::Vec<float, NRegs<L>::PIXELS>& pf, const simd::Vec<float, NRegs<L>::PIXELS>& gf)
+{
+    using VI = typename NRegs<L>::I32;
+    using VF = simd::Vec<float, NRegs<L>::PIXELS>;
+    const VI d = VI(ByteOfWords<C>(dv)), s = VI(ByteOfWords<C>(sv));
+    const VF t = simd::Convert<VF>(s - d) * pf / gf;
+    return typename NRegs<L>::U32(__builtin_convertvector(t + simd::Convert<VF>(d), VI));
+}
+
 template <class L>
 ZELK_SIMD_INLINE void OverUnit32(TBpp32* dst, const TBpp32* src, uint32_t o)
 {
@@ -573,17 +587,11 @@ ZELK_SIMD_INLINE void OverUnit32(TBpp32* dst, const TBpp32* src, uint32_t o)
     const V g = (255 - a) * da + p;
     const VF pf = simd::Convert<VF>(VI(p));
     const VF gf = simd::Convert<VF>(VI(Max(g, Constant<V>(1))));
-    const auto channel = [&](auto c) ZELK_SIMD_LAMBDA {
-        constexpr int C = decltype(c)::value;
-        const VI d = VI(ByteOfWords<C>(dv)), s = VI(ByteOfWords<C>(sv));
-        const VF t = simd::Convert<VF>(s - d) * pf / gf;
-        return V(__builtin_convertvector(t + simd::Convert<VF>(d), VI));
-    };
     // The alpha g / 255 rounded down: the product with 1/255 rounded up (as the float
     // literal is) stays in the same unit interval for every g up to 255 * 255.
-    V out = JoinPlanes(channel(std::integral_constant<int, 0>()), channel(std::integral_constant<int, 1>()),
-                       channel(std::integral_constant<int, 2>()),
-                       V(__builtin_convertvector(gf * (1.0f / 255.0f), VI)));
+    V out =
+        JoinPlanes(OverColour32<0, L>(dv, sv, pf, gf), OverColour32<1, L>(dv, sv, pf, gf),
+                   OverColour32<2, L>(dv, sv, pf, gf), V(__builtin_convertvector(gf * (1.0f / 255.0f), VI)));
     const auto opaque = da == Lane<V>(Sc::FULL);
     if (!AllZeroLanes(opaque)) {
         V mixed = dv & 0xFF000000u;
@@ -594,6 +602,46 @@ ZELK_SIMD_INLINE void OverUnit32(TBpp32* dst, const TBpp32* src, uint32_t o)
         out = opaque ? mixed : out;
     }
     simd::Store(dst, out);
+}
+
+// The DA frame of an 8-bit blend mode (DAPlanes<TBpp32, Mode, false>) over a unit of
+// 32-bit pixels: the source-over colour n per channel as OverUnit32 finds it, then the
+// mode's plain result f and its lerp against n in 16-bit lanes of blue-red and
+// green-alpha pairs, as the plain loop mixes (every product of two channels fits). A
+// pixel's selections are 32-bit lanes that cover both its pairs' lanes.
+template <class Mode, class L>
+ZELK_SIMD_INLINE void DAUnit32(TBpp32* dst, const TBpp32* src, uint32_t o)
+{
+    using Sc = NScale<TBpp32>;
+    using V = typename NRegs<L>::U32;
+    using VI = typename NRegs<L>::I32;
+    using U16 = typename NRegs<L>::U16;
+    using VF = simd::Vec<float, NRegs<L>::PIXELS>;
+    const V dv = simd::Load<V>(dst), sv = simd::Load<V>(src);
+    const V da = dv >> 24, sa = sv >> 24;
+    const auto none = sa == 0, empty = da == 0;
+    const V a = SourceWeight<Sc>(sa, o);
+    if (AllZeroLanes(da)) {
+        simd::Store(dst, none ? dv : ((sv & 0xFFFFFFu) | a << 24));
+        return;
+    }
+    const V p = sa * o;
+    const NOver<V> w = NOverOf<TBpp32>::Of(da, p, a);
+    const VF pf = simd::Convert<VF>(VI(p));
+    const VF gf = simd::Convert<VF>(VI(Max(w.div, Constant<V>(1))));
+    const V n0 = OverColour32<0, L>(dv, sv, pf, gf), n1 = OverColour32<1, L>(dv, sv, pf, gf),
+            n2 = OverColour32<2, L>(dv, sv, pf, gf);
+    const NPairs<L> d = LoadPairs<L>(dst), s = LoadPairs<L>(src);
+    const U16 a16 = U16(a | a << 16), w16 = U16(w.w | w.w << 16);
+    const U16 fbr = Mode::template Mix<Sc>(d.br, s.br, a16), fga = Mode::template Mix<Sc>(d.ga, s.ga, a16);
+    const auto opaque = da == Lane<V>(Sc::FULL);
+    const V br = V(Lerp<Sc>(U16(n0 | n2 << 16), fbr, w16)), ga = V(Lerp<Sc>(U16(n1), fga, w16));
+    const V partBr = opaque ? V(fbr) : br, partGa = opaque ? V(fga) : ga;
+    const V alpha = opaque ? da : w.alpha;
+    const V outBr = empty ? V(s.br) : partBr;
+    const V outGa = empty ? ((sv >> 8) & 0xFFu) | a << 16 : (partGa & 0xFFFFu) | alpha << 16;
+    const V out = outBr | outGa << 8;
+    simd::Store(dst, none ? dv : out);
 }
 
 // The alpha of a unit of pixels P as stored: whether all is 0, whether all is full;
@@ -786,6 +834,8 @@ struct NDAOp : NOpBase<D, S, SCALAR> {
             NUnitIO<D>::Store(dst, SourceUnit<D, S, L>(src));
         } else if (AlphaClass<D, L>(dst).full) {
             PlainUnit<D, S, Mode, false, L>(dst, src, o);
+        } else if constexpr (!Over && sizeof(D) == 4 && sizeof(S) == 4 && !Mode::WIDE) {
+            DAUnit32<Mode, L>(dst, src, o);
         } else {
             NPlanes<L> d = NPlanesIO<D>::template Load<L>(dst);
             DAPlanes<D, Mode, Over>(d, SourcePlanes<D, S, L>(src), o);
