@@ -844,9 +844,21 @@ struct NDAOp : NOpBase<D, S, SCALAR> {
     }
 };
 
+// NormalDA of a unit of 32-bit pixels onto empty ones: the source's colour at its
+// alpha a = sa o / 255, where the source is not transparent.
+template <class L>
+ZELK_SIMD_INLINE void OntoEmpty32(TBpp32* dst, const TBpp32* src, uint32_t o)
+{
+    using V = typename NRegs<L>::U32;
+    const V sv = simd::Load<V>(src), sa = sv >> 24;
+    const V a = SourceWeight<NScale<TBpp32>>(sa, o);
+    simd::Store(dst, sa == 0 ? simd::Load<V>(dst) : (sv & 0xFFFFFFu) | a << 24);
+}
+
 // NormalDA of 32-bit pixels into 32-bit lines, two units at a time: a pair under a
 // transparent source is left alone, one under an opaque source at full opacity takes
-// it, one over opaque destinations takes the plain loop, and any other goes through
+// it, one over opaque destinations takes the plain loop, one over empty ones the
+// source at its alpha, and any other goes through
 // OverUnit32, which gets every pixel right and needs no test of its own. Telling the
 // pairs apart takes a test of the two units' alphas each, and two independent units
 // keep the divider busy.
@@ -871,9 +883,15 @@ struct NOver32Op : NOpBase<TBpp32, TBpp32, &ScalarNormalDA<TBpp32, TBpp32>> {
                 simd::Store(dst + i + P, s1);
                 continue;
             }
-            if (Test<true>(W(simd::Load<W>(dst + i) & simd::Load<W>(dst + i + P)), alpha)) {
+            const W d0 = simd::Load<W>(dst + i), d1 = simd::Load<W>(dst + i + P);
+            if (Test<true>(W(d0 & d1), alpha)) {
                 PlainUnit<TBpp32, TBpp32, NVNormal, false, L>(dst + i, src + i, o);
                 PlainUnit<TBpp32, TBpp32, NVNormal, false, L>(dst + i + P, src + i + P, o);
+                continue;
+            }
+            if (Test(W(d0 | d1), alpha)) {
+                OntoEmpty32<L>(dst + i, src + i, o);
+                OntoEmpty32<L>(dst + i + P, src + i + P, o);
                 continue;
             }
             OverUnit32<L>(dst + i, src + i, o);
