@@ -192,14 +192,16 @@ ZELK_SIMD_INLINE V OddToPairs(const V& v, std::index_sequence<I...>)
     return __builtin_shufflevector(v, v, int(I | 1)...);
 }
 template <typename V, std::size_t... I>
-constexpr V OddLanes(std::index_sequence<I...>)
+ZELK_SIMD_INLINE constexpr V OddLanes(std::index_sequence<I...>)
 {
     using T = typename simd::NVecInfo<V>::T;
     return V{(I % 2 ? T(~T(0)) : T(0))...};
 }
 } // namespace detail
 
-// Each pixel's alpha (the odd lanes of ga) over both of its lanes; the alpha lanes.
+// Each pixel's alpha (the odd lanes of ga) over both of its lanes; the alpha lanes
+// (forced inline as every helper that returns a register: called from a kernel of a
+// wider level, an unoptimised build would return it the base level's way).
 template <typename V>
 ZELK_SIMD_INLINE V PairAlpha(const V& ga)
 {
@@ -207,7 +209,7 @@ ZELK_SIMD_INLINE V PairAlpha(const V& ga)
 }
 
 template <typename V>
-constexpr V AlphaLanesOfPairs()
+ZELK_SIMD_INLINE constexpr V AlphaLanesOfPairs()
 {
     return detail::OddLanes<V>(std::make_index_sequence<simd::NVecInfo<V>::N>());
 }
@@ -483,32 +485,163 @@ ZELK_SIMD_INLINE void DAPlanes(NPlanes<L>& d, const NPlanes<L>& s, uint32_t o)
     d.a = none ? d.a : empty ? k.a : k.opaque ? d.a : k.w.alpha;
 }
 
-// NormalDA of 32-bit pixels on planes, DAPlanes<TBpp32, NVNormal, true> with the lane
-// selections that change nothing left out. With p = sa o, a = p / 255, k = (255 - a)
-// da and l = k + p (the divisor), n = (d k + p s) / l is
-//   s where d = s, as k + p = l: the channel needs no test;
-//   s where da = 0 and p > 0 (k = 0), with alpha l / 255 = a: an empty pixel needs no
-//     selection unless the opacity is 0;
-//   d where sa = 0 and da > 0 (p = 0), with alpha da: only pixels with both alphas 0
-//     must be kept, which one selection of the stored unit does;
-// and an opaque pixel's alpha l / 255 is 255 (p - 255 a lies in 0 .. 254).
+namespace detail {
+// Byte shuffle masks, each 16-byte block on its own: byte C of each 32-bit lane,
+// zero-extended; and the 4 x 4 transposition of the block's bytes.
+template <typename B, int C, std::size_t... I>
+constexpr B ByteOfWordsMask(std::index_sequence<I...>)
+{
+    return B{char(I % 4 == 0 ? I % 16 + C : -128)...};
+}
+template <typename B, std::size_t... I>
+constexpr B TransposeMask(std::index_sequence<I...>)
+{
+    return B{char((I % 4) * 4 + (I % 16) / 4)...};
+}
+template <typename T, typename V>
+using Lanes = simd::Vec<std::conditional_t<sizeof(V) != 0, T, void>, int(sizeof(V) / sizeof(T))>;
+} // namespace detail
+
+// Byte C of every 32-bit lane of v, zero-extended: one byte shuffle where the level's
+// builtin can be named from a template (see Test), a shift and a mask elsewhere.
+template <int C, typename V>
+ZELK_SIMD_INLINE V ByteOfWords(const V& v)
+{
+#if defined(__clang__)
+    return (v >> (8 * C)) & 255;
+#else
+    using B = detail::Lanes<char, V>;
+    constexpr B pick = detail::ByteOfWordsMask<B, C>(std::make_index_sequence<sizeof(V)>());
+    if constexpr (sizeof(V) == 32)
+        return V(__builtin_ia32_pshufb256(B(v), pick));
+    else
+        return V(__builtin_ia32_pshufb128(B(v), pick));
+#endif
+}
+
+// Pixels from four planes of 32-bit lanes holding 0 .. 255, c0 | c1 << 8 | c2 << 16 |
+// c3 << 24: two narrowing packs and a transposition of each block's bytes where the
+// builtins can be named (see ByteOfWords).
+template <typename V>
+ZELK_SIMD_INLINE V JoinPlanes(const V& c0, const V& c1, const V& c2, const V& c3)
+{
+#if defined(__clang__)
+    return c0 | c1 << 8 | c2 << 16 | c3 << 24;
+#else
+    using B = detail::Lanes<char, V>;
+    using D = detail::Lanes<int, V>;
+    constexpr B transpose = detail::TransposeMask<B>(std::make_index_sequence<sizeof(V)>());
+    if constexpr (sizeof(V) == 32) {
+        const auto lo = __builtin_ia32_packusdw256(D(c0), D(c1)),
+                   hi = __builtin_ia32_packusdw256(D(c2), D(c3));
+        return V(__builtin_ia32_pshufb256(B(__builtin_ia32_packuswb256(lo, hi)), transpose));
+    } else {
+        const auto lo = __builtin_ia32_packusdw128(D(c0), D(c1)),
+                   hi = __builtin_ia32_packusdw128(D(c2), D(c3));
+        return V(__builtin_ia32_pshufb128(B(__builtin_ia32_packuswb128(lo, hi)), transpose));
+    }
+#endif
+}
+
+// NormalDA of a unit of 32-bit pixels of any alphas, DAPlanes<TBpp32, NVNormal, true>
+// in single precision. With p = sa o, a = p / 255, k = (255 - a) da and g = k + p, the
+// source-over channel (d k + p s) / g is d + t, t = (s - d) p / g: one product of
+// magnitude below 2^24, exact in a float. t lies in -255 .. 255 and, unless it is an
+// integer, at least 1/g > 2^-16 from one; the rounding of the quotient and that of
+// the sum d + t (below 256) each move it by at most 2^-17, so truncating the float sum
+// gives the floor of the exact one. No lane needs a selection: where d = s the sum is
+// d; an empty pixel (k = 0) takes s at alpha g / 255 = a while p > 0; a transparent
+// source (p = 0) gives d at alpha da, and the divisor of a pixel with both alphas 0 is
+// kept off 0, its quotient 0; an opaque source at full opacity gives s at alpha 255.
+// Opaque destinations mix as the plain loop (their alpha g / 255 is 255, as p - 255 a
+// lies in 0 .. 254); at opacity 0 only empty pixels under a source change, taking its
+// colour at alpha 0.
+// Channel C of the source-over colour d + (s - d) p / g of 32-bit pixels dv, sv (see
+// OverUnit32), from p and g (kept off 0) as floats.
+template <int C, class L>
+ZELK_SIMD_INLINE typename NRegs<L>::U32
+OverColour32(const typename NRegs<L>::U32& dv, const typename NRegs<L>::U32& sv,
+             const simd::Vec<float, NRegs<L>::PIXELS>& pf, const simd::Vec<float, NRegs<L>::PIXELS>& gf)
+{
+    using VI = typename NRegs<L>::I32;
+    using VF = simd::Vec<float, NRegs<L>::PIXELS>;
+    const VI d = VI(ByteOfWords<C>(dv)), s = VI(ByteOfWords<C>(sv));
+    const VF t = simd::Convert<VF>(s - d) * pf / gf;
+    return typename NRegs<L>::U32(__builtin_convertvector(t + simd::Convert<VF>(d), VI));
+}
+
 template <class L>
-ZELK_SIMD_INLINE void OverPlanes32(TBpp32* dst, const NPlanes<L>& s, uint32_t o)
+ZELK_SIMD_INLINE void OverUnit32(TBpp32* dst, const TBpp32* src, uint32_t o)
 {
     using Sc = NScale<TBpp32>;
     using V = typename NRegs<L>::U32;
-    const V dv = simd::Load<V>(dst);
-    NPlanes<L> d = NPlanesIO<TBpp32>::template Load<L>(dst);
-    const NDAWeights<TBpp32, L> k(d.a, s.a, o);
-#pragma GCC unroll 3
-    for (int c = 0; c < 3; ++c) {
-        const V n = NOverOf<TBpp32>::Colour(d.c[c], s.c[c], k.w);
-        const V part = k.anyOpaque ? (k.opaque ? NVNormal::template Mix<Sc>(d.c[c], s.c[c], k.a) : n) : n;
-        d.c[c] = o == 0 ? (d.a == 0 ? s.c[c] : part) : part;
+    using VI = typename NRegs<L>::I32;
+    using VF = simd::Vec<float, NRegs<L>::PIXELS>;
+    const V dv = simd::Load<V>(dst), sv = simd::Load<V>(src);
+    const V da = dv >> 24, sa = sv >> 24;
+    if (o == 0) {
+        simd::Store(dst, ((da == 0) & (sa != 0)) ? (sv & 0xFFFFFFu) : dv);
+        return;
     }
-    d.a = k.w.alpha;
-    const V out = d.c[0] | d.c[1] << 8 | d.c[2] << 16 | d.a << 24;
-    simd::Store(dst, (s.a | d.a) == 0 ? dv : out);
+    const V p = sa * o, a = SourceWeight<Sc>(sa, o);
+    const V g = (255 - a) * da + p;
+    const VF pf = simd::Convert<VF>(VI(p));
+    const VF gf = simd::Convert<VF>(VI(Max(g, Constant<V>(1))));
+    // The alpha g / 255 rounded down: the product with 1/255 rounded up (as the float
+    // literal is) stays in the same unit interval for every g up to 255 * 255.
+    V out =
+        JoinPlanes(OverColour32<0, L>(dv, sv, pf, gf), OverColour32<1, L>(dv, sv, pf, gf),
+                   OverColour32<2, L>(dv, sv, pf, gf), V(__builtin_convertvector(gf * (1.0f / 255.0f), VI)));
+    const auto opaque = da == Lane<V>(Sc::FULL);
+    if (!AllZeroLanes(opaque)) {
+        V mixed = dv & 0xFF000000u;
+        for (int c = 0; c < 3; ++c) {
+            const V d = (dv >> (8 * c)) & 255, s = (sv >> (8 * c)) & 255;
+            mixed |= NVNormal::template Mix<Sc>(d, s, a) << (8 * c);
+        }
+        out = opaque ? mixed : out;
+    }
+    simd::Store(dst, out);
+}
+
+// The DA frame of an 8-bit blend mode (DAPlanes<TBpp32, Mode, false>) over a unit of
+// 32-bit pixels: the source-over colour n per channel as OverUnit32 finds it, then the
+// mode's plain result f and its lerp against n in 16-bit lanes of blue-red and
+// green-alpha pairs, as the plain loop mixes (every product of two channels fits). A
+// pixel's selections are 32-bit lanes that cover both its pairs' lanes.
+template <class Mode, class L>
+ZELK_SIMD_INLINE void DAUnit32(TBpp32* dst, const TBpp32* src, uint32_t o)
+{
+    using Sc = NScale<TBpp32>;
+    using V = typename NRegs<L>::U32;
+    using VI = typename NRegs<L>::I32;
+    using U16 = typename NRegs<L>::U16;
+    using VF = simd::Vec<float, NRegs<L>::PIXELS>;
+    const V dv = simd::Load<V>(dst), sv = simd::Load<V>(src);
+    const V da = dv >> 24, sa = sv >> 24;
+    const auto none = sa == 0, empty = da == 0;
+    const V a = SourceWeight<Sc>(sa, o);
+    if (AllZeroLanes(da)) {
+        simd::Store(dst, none ? dv : ((sv & 0xFFFFFFu) | a << 24));
+        return;
+    }
+    const V p = sa * o;
+    const NOver<V> w = NOverOf<TBpp32>::Of(da, p, a);
+    const VF pf = simd::Convert<VF>(VI(p));
+    const VF gf = simd::Convert<VF>(VI(Max(w.div, Constant<V>(1))));
+    const V n0 = OverColour32<0, L>(dv, sv, pf, gf), n1 = OverColour32<1, L>(dv, sv, pf, gf),
+            n2 = OverColour32<2, L>(dv, sv, pf, gf);
+    const NPairs<L> d = LoadPairs<L>(dst), s = LoadPairs<L>(src);
+    const U16 a16 = U16(a | a << 16), w16 = U16(w.w | w.w << 16);
+    const U16 fbr = Mode::template Mix<Sc>(d.br, s.br, a16), fga = Mode::template Mix<Sc>(d.ga, s.ga, a16);
+    const auto opaque = da == Lane<V>(Sc::FULL);
+    const V br = V(Lerp<Sc>(U16(n0 | n2 << 16), fbr, w16)), ga = V(Lerp<Sc>(U16(n1), fga, w16));
+    const V partBr = opaque ? V(fbr) : br, partGa = opaque ? V(fga) : ga;
+    const V alpha = opaque ? da : w.alpha;
+    const V outBr = empty ? V(s.br) : partBr;
+    const V outGa = empty ? ((sv >> 8) & 0xFFu) | a << 16 : (partGa & 0xFFFFu) | alpha << 16;
+    const V out = outBr | outGa << 8;
+    simd::Store(dst, none ? dv : out);
 }
 
 // The alpha of a unit of pixels P as stored: whether all is 0, whether all is full;
@@ -701,13 +834,74 @@ struct NDAOp : NOpBase<D, S, SCALAR> {
             NUnitIO<D>::Store(dst, SourceUnit<D, S, L>(src));
         } else if (AlphaClass<D, L>(dst).full) {
             PlainUnit<D, S, Mode, false, L>(dst, src, o);
-        } else if constexpr (Over && sizeof(D) == 4 && sizeof(S) == 4) {
-            OverPlanes32<L>(dst, SourcePlanes<D, S, L>(src), o);
+        } else if constexpr (!Over && sizeof(D) == 4 && sizeof(S) == 4 && !Mode::WIDE) {
+            DAUnit32<Mode, L>(dst, src, o);
         } else {
             NPlanes<L> d = NPlanesIO<D>::template Load<L>(dst);
             DAPlanes<D, Mode, Over>(d, SourcePlanes<D, S, L>(src), o);
             NPlanesIO<D>::Store(dst, d);
         }
+    }
+};
+
+// NormalDA of a unit of 32-bit pixels onto empty ones: the source's colour at its
+// alpha a = sa o / 255, where the source is not transparent.
+template <class L>
+ZELK_SIMD_INLINE void OntoEmpty32(TBpp32* dst, const TBpp32* src, uint32_t o)
+{
+    using V = typename NRegs<L>::U32;
+    const V sv = simd::Load<V>(src), sa = sv >> 24;
+    const V a = SourceWeight<NScale<TBpp32>>(sa, o);
+    simd::Store(dst, sa == 0 ? simd::Load<V>(dst) : (sv & 0xFFFFFFu) | a << 24);
+}
+
+// NormalDA of 32-bit pixels into 32-bit lines, two units at a time: a pair under a
+// transparent source is left alone, one under an opaque source at full opacity takes
+// it, one over opaque destinations takes the plain loop, one over empty ones the
+// source at its alpha, and any other goes through
+// OverUnit32, which gets every pixel right and needs no test of its own. Telling the
+// pairs apart takes a test of the two units' alphas each, and two independent units
+// keep the divider busy.
+struct NOver32Op : NOpBase<TBpp32, TBpp32, &ScalarNormalDA<TBpp32, TBpp32>> {
+    template <class L>
+    ZELK_SIMD_INLINE static void Line(const CBltInfo<TBpp32>& info, TBpp32* dst, const TBpp32* src, int count)
+    {
+        if (info.gamma) {
+            Scalar(&info, dst, src, count);
+            return;
+        }
+        constexpr int P = NRegs<L>::PIXELS;
+        using W = typename NRegs<L>::U64;
+        const W alpha = W{} + 0xFF000000FF000000ull;
+        const uint32_t o = info.opacity;
+        int i = 0;
+        for (; i + 2 * P <= count; i += 2 * P) {
+            const W s0 = simd::Load<W>(src + i), s1 = simd::Load<W>(src + i + P);
+            if (Test(W(s0 | s1), alpha)) continue;
+            if (o == Sc::FULL && Test<true>(W(s0 & s1), alpha)) {
+                simd::Store(dst + i, s0);
+                simd::Store(dst + i + P, s1);
+                continue;
+            }
+            const W d0 = simd::Load<W>(dst + i), d1 = simd::Load<W>(dst + i + P);
+            if (Test<true>(W(d0 & d1), alpha)) {
+                PlainUnit<TBpp32, TBpp32, NVNormal, false, L>(dst + i, src + i, o);
+                PlainUnit<TBpp32, TBpp32, NVNormal, false, L>(dst + i + P, src + i + P, o);
+                continue;
+            }
+            if (Test(W(d0 | d1), alpha)) {
+                OntoEmpty32<L>(dst + i, src + i, o);
+                OntoEmpty32<L>(dst + i + P, src + i + P, o);
+                continue;
+            }
+            OverUnit32<L>(dst + i, src + i, o);
+            OverUnit32<L>(dst + i + P, src + i + P, o);
+        }
+        if (i + P <= count) {
+            OverUnit32<L>(dst + i, src + i, o);
+            i += P;
+        }
+        if (i < count) Scalar(&info, dst + i, src + i, count - i);
     }
 };
 
@@ -817,7 +1011,10 @@ constexpr NBltTable<NCpuChoice<BltFunc<D, S>>> ColourForms()
     using F = BltFunc<D, S>;
     NBltTable<NCpuChoice<F>> t{NCpuChoice<F>{}};
     t.Set(TBltType::Normal, VectorForms<NNormalOp<D, S>>());
-    t.Set(TBltType::NormalDA, VectorForms<NDAOp<D, S, NVNormal, true, &ScalarNormalDA<D, S>>>());
+    if constexpr (sizeof(D) == 4 && sizeof(S) == 4)
+        t.Set(TBltType::NormalDA, VectorForms<NOver32Op>());
+    else
+        t.Set(TBltType::NormalDA, VectorForms<NDAOp<D, S, NVNormal, true, &ScalarNormalDA<D, S>>>());
 #define ZELK_VEC_SCALAR_MODE(Name)                                                             \
     t.Set(TBltType::Name, ScalarForms<F>(&K::template Blend<D, PixelSet##Name>));               \
     t.Set(TBltType::Name##DA,                                                                  \

@@ -96,8 +96,8 @@ inline uint32_t MixLanes(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_
 // Destination blocks of this side for a steep mapping: a destination row that runs more
 // across the source's rows than along them reads a new source row at nearly every pixel,
 // so a whole row would stream as many source rows through the cache as it is long; a
-// block keeps the rows it reads few and near. A row that runs mostly along the source's
-// rows reads them in order and is walked whole.
+// block keeps the rows it reads few and near (and see FillSteepBlocks). A row that runs
+// mostly along the source's rows reads them in order and is walked whole.
 constexpr int kBlockSide = 64;
 
 // count destination pixels from out on, the first reading (u, v). The rows come by
@@ -161,6 +161,35 @@ void CopyRows(CImage32* dst, const Rows& rows, int sw, int sh, const NRotZoomMap
     }
 }
 
+// A steep bilinear mapping block by block, each block column by column (the bilinear
+// walk writes every pixel, inside the source or not): a destination column
+// runs along the source's rows, where a row would cross one source row per pixel. The
+// source rows of an image whose width is a power of two lie a multiple of the cache's
+// way size apart, so the rows a destination row crosses all compete for the same few
+// cache sets; a column reads a few rows in order instead. The columns are walked into a
+// block buffer, whose rows are then copied out. Every pixel reads the position the row
+// walk gives it (the mapping is exact in 64 bits).
+template <class Rows>
+void FillSteepBlocks(CImage32* dst, const Rows& rows, int sw, int sh, const NRotZoomMap& m, int x0, int x1,
+                     int first, int last)
+{
+    TBpp32 block[kBlockSide][kBlockSide];
+    for (int top = first; top < last; top += kBlockSide) {
+        const int height = std::min(last - top, kBlockSide);
+        for (int left = x0; left < x1; left += kBlockSide) {
+            const int width = std::min(x1 - left, kBlockSide);
+            for (int c = 0; c < width; ++c)
+                FillSpan<true>(block[c], rows, sw, sh, m.U(left + c, top), m.V(left + c, top), m.uy, m.vy,
+                               height);
+            for (int r = 0; r < height; ++r) {
+                TBpp32* out = dst->PixelAddress(left, top + r);
+                if (!out) continue;
+                for (int c = 0; c < width; ++c) out[c] = block[c][r];
+            }
+        }
+    }
+}
+
 template <bool SMOOTH, class Rows>
 void FillRows(CImage32* dst, const Rows& rows, int sw, int sh, const NViewBlit& b, int first,
               int last)
@@ -173,6 +202,12 @@ void FillRows(CImage32* dst, const Rows& rows, int sw, int sh, const NViewBlit& 
         return;
     }
     const bool steep = (m.vx < 0 ? -m.vx : m.vx) > (m.ux < 0 ? -m.ux : m.ux);
+    if (SMOOTH && steep) {
+        FillSteepBlocks(dst, rows, sw, sh, m, x0, x1, first, last);
+        return;
+    }
+    // Nearest leaves the pixels outside the source alone, which a block buffer would
+    // not know: its steep blocks go row by row.
     const int across = steep ? kBlockSide : b.area.width;
     for (int top = first; top < last; top += kBlockSide) {
         const int bottom = std::min(last, top + kBlockSide);

@@ -320,6 +320,35 @@ TEST(VectorForms, SeeTheOnePixelThatBreaksAFlatUnit)
     }
 }
 
+// The 32-bit form of a DA kernel (NormalDA unless told) at every level this processor
+// has against the scalar loop, src over dst at each of the opacities.
+void ExpectDA32AsScalar(const std::vector<TBpp32>& src, const std::vector<TBpp32>& dst,
+                        const std::vector<uint32_t>& opacities, TBltType type = TBltType::NormalDA)
+{
+    const NCpuChoice<BltFunc<TBpp32, TBpp32>> forms = detail::ColourKernelForms<TBpp32, TBpp32>(type);
+    const int n = int(src.size());
+    for (TCpuLevel level : {TCpuLevel::Sse41, TCpuLevel::Avx2}) {
+        if (DetectedCpuLevel() < level) continue;
+        for (uint32_t o : opacities) {
+            CBltInfo<TBpp32> info;
+            info.type = type;
+            info.opacity = uint8_t(o);
+            std::vector<TBpp32> want = dst, got = dst;
+            forms[TCpuLevel::Scalar](&info, want.data(), src.data(), n);
+            forms[level](&info, got.data(), src.data(), n);
+            int wrong = 0;
+            for (int i = 0; i < n && wrong < 5; ++i)
+                if (got[size_t(i)].argb != want[size_t(i)].argb) {
+                    ++wrong;
+                    ADD_FAILURE() << TypeName(type) << " " << CpuLevelName(level) << " opacity " << o
+                                  << " source " << Str(src[size_t(i)]) << " onto " << Str(dst[size_t(i)])
+                                  << ": got " << Str(got[size_t(i)]) << " want " << Str(want[size_t(i)]);
+                }
+            ASSERT_EQ(wrong, 0);
+        }
+    }
+}
+
 // The 32-bit NormalDA form over every pair of source and destination alphas at every
 // opacity (2^24 pixels a level), against the scalar loop: the form leaves out the lane
 // selections whose pixels the arithmetic gets right anyway (equal channels, empty
@@ -328,8 +357,6 @@ TEST(VectorForms, SeeTheOnePixelThatBreaksAFlatUnit)
 // destinations of alpha 0 keep colours, which only a left-alone pixel keeps.
 TEST(VectorForms, NormalDA32MatchesTheScalarLoopForEveryAlphaPairAndOpacity)
 {
-    const NCpuChoice<BltFunc<TBpp32, TBpp32>> forms =
-        detail::ColourKernelForms<TBpp32, TBpp32>(TBltType::NormalDA);
     constexpr int n = 65536;
     std::vector<TBpp32> src(n), dst(n);
     std::mt19937 rng(7);
@@ -341,26 +368,49 @@ TEST(VectorForms, NormalDA32MatchesTheScalarLoopForEveryAlphaPairAndOpacity)
         if (i % 3 == 1) d = (d & 0x00FFFF) | (colour & 0xFF0000);
         dst[size_t(i)].argb = (uint32_t(i >> 8) << 24) | d;
     }
-    for (TCpuLevel level : {TCpuLevel::Sse41, TCpuLevel::Avx2}) {
-        if (DetectedCpuLevel() < level) continue;
-        for (uint32_t o = 0; o < 256; ++o) {
-            CBltInfo<TBpp32> info;
-            info.type = TBltType::NormalDA;
-            info.opacity = uint8_t(o);
-            std::vector<TBpp32> want = dst, got = dst;
-            forms[TCpuLevel::Scalar](&info, want.data(), src.data(), n);
-            forms[level](&info, got.data(), src.data(), n);
-            int wrong = 0;
-            for (int i = 0; i < n && wrong < 5; ++i)
-                if (got[size_t(i)].argb != want[size_t(i)].argb) {
-                    ++wrong;
-                    ADD_FAILURE() << CpuLevelName(level) << " opacity " << o << " source "
-                                  << Str(src[size_t(i)]) << " onto " << Str(dst[size_t(i)]) << ": got "
-                                  << Str(got[size_t(i)]) << " want " << Str(want[size_t(i)]);
-                }
-            ASSERT_EQ(wrong, 0);
-        }
+    std::vector<uint32_t> opacities(256);
+    for (uint32_t o = 0; o < 256; ++o) opacities[o] = o;
+    ExpectDA32AsScalar(src, dst, opacities);
+}
+
+// The 32-bit NormalDA form's source-over colour, d + (s - d) p / g rounded down in
+// single precision, where it comes closest to an integer: every pair of alphas with
+// colour pairs of every difference from -255 to 255, at the opacities that give the
+// largest and the odd divisors, against the scalar loop.
+TEST(VectorForms, NormalDA32ColourMatchesTheScalarLoopForEveryAlphaPairAndDifference)
+{
+    constexpr int n = 65536 * 64;
+    std::vector<TBpp32> src(n), dst(n);
+    for (int i = 0; i < n; ++i) {
+        const uint32_t sa = uint32_t(i) & 0xFF, da = (uint32_t(i) >> 8) & 0xFF, j = uint32_t(i) >> 16;
+        // Blue spans the odd differences, green and red scatter the rest.
+        const uint32_t sb = 4 * j + (j & 3), db = 255 - sb;
+        const uint32_t sg = (j * 37 + 11) & 0xFF, dg = (j * 101) & 0xFF;
+        const uint32_t sr = (j * 4) ^ 0xA5, dr = 255 - 4 * j;
+        src[size_t(i)].argb = sa << 24 | sr << 16 | sg << 8 | sb;
+        dst[size_t(i)].argb = da << 24 | dr << 16 | dg << 8 | db;
     }
+    ExpectDA32AsScalar(src, dst, {255, 254, 128, 77, 1});
+}
+
+// The DA frames of the 8-bit blend modes over every pair of alphas, at opacities 0,
+// full and between: the source-over colour, the mode's result and their lerp by the
+// pixel's weight, and the selections of empty, opaque and transparent pixels.
+TEST(VectorForms, ModeDA32MatchesTheScalarLoopForEveryAlphaPair)
+{
+    constexpr int n = 65536;
+    std::vector<TBpp32> src(n), dst(n);
+    std::mt19937 rng(11);
+    for (int i = 0; i < n; ++i) {
+        // Every pair once, the destination's alpha changing from pixel to pixel, so that
+        // units mix empty, opaque and partial destinations.
+        const uint32_t sa = uint32_t(i) & 0xFF, da = ((uint32_t(i) >> 8) + sa) & 0xFF;
+        src[size_t(i)].argb = sa << 24 | (rng() & 0xFFFFFF);
+        dst[size_t(i)].argb = da << 24 | (rng() & 0xFFFFFF);
+    }
+    for (TBltType type : {TBltType::MulDA, TBltType::ScreenDA, TBltType::OverlayDA, TBltType::AddDA,
+                          TBltType::ExclusionDA, TBltType::HardLightDA, TBltType::DivDA})
+        ExpectDA32AsScalar(src, dst, {0, 255, 200, 1}, type);
 }
 
 // The kernels the layer blend spends its time in have their vector forms, so that a

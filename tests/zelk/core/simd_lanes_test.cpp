@@ -19,8 +19,9 @@ using U32x8 = Vec<uint32_t, 8>;
 uint32_t D16Of(uint32_t x) { return uint32_t((uint64_t(x) + 1 + ((uint64_t(x) + 1) >> 16)) >> 16); }
 
 // The quotients around every multiple k d of every divisor up to 2^16, up to the
-// largest numerator below 2^32 whose quotient stays below 2^20.
-ZELK_TARGET_AVX2 int WrongWideQuotientsAvx2()
+// largest numerator below 2^32 whose quotient stays below 2^20. Forced inline into the
+// AVX2 entry below, as the kernels are, so no call between levels returns a register.
+ZELK_SIMD_INLINE int WrongWideQuotients()
 {
     int wrong = 0;
     for (uint32_t d = 1; d <= (1u << 16); ++d) {
@@ -42,6 +43,8 @@ ZELK_TARGET_AVX2 int WrongWideQuotientsAvx2()
     }
     return wrong;
 }
+
+ZELK_TARGET_AVX2 int WrongWideQuotientsAvx2() { return WrongWideQuotients(); }
 
 TEST(SimdLanes, WideFloorDivisionIsExact)
 {

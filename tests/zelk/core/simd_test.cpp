@@ -10,8 +10,10 @@ using simd::Vec;
 using V8 = Vec<int32_t, 8>;
 
 // The quotients around every multiple k d, where a rounded quotient would first go
-// wrong, for every 16-bit divisor, up to the largest numerator the rule allows.
-ZELK_TARGET_AVX2 int WrongQuotientsAvx2()
+// wrong, for every 16-bit divisor, up to the largest numerator the rule allows. The
+// body is forced inline into the AVX2 entry below, as the kernels are: a function of
+// the AVX2 level may not call one of the base level that returns a 32-byte register.
+ZELK_SIMD_INLINE int WrongQuotients()
 {
     int wrong = 0;
     for (int32_t d = 1; d < (1 << 16); ++d) {
@@ -33,6 +35,8 @@ ZELK_TARGET_AVX2 int WrongQuotientsAvx2()
     }
     return wrong;
 }
+
+ZELK_TARGET_AVX2 int WrongQuotientsAvx2() { return WrongQuotients(); }
 
 TEST(Simd, FloorDivisionIsExactBelowTwoToTheTwentyFour)
 {
