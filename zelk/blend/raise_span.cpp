@@ -7,29 +7,49 @@ namespace detail {
 
 namespace {
 
-// Whole registers of the run by the lane rule, the rest value by value. Capped,
-// a value at the cap or above keeps itself; otherwise it becomes the larger of
-// itself and the raise, which is the scalar rule (the raise is stored only where
-// it is larger).
+// The lane rule on one register of the run at p. Capped, a value at the cap or
+// above keeps itself; otherwise it becomes the larger of itself and the raise,
+// which is the scalar rule (the raise is stored only where it is larger).
+// Uncapped, the cap is past every value but the largest, which keeps itself
+// either way.
+template <typename V, typename T>
+ZELK_SIMD_INLINE void RaiseBlock(T* p, const V& up, const V& top)
+{
+    const V old = simd::Load<V>(p);
+    const V raised = old > up ? old : up;
+    simd::Store(p, old >= top ? old : raised);
+}
+
+template <typename V, typename T>
+ZELK_SIMD_INLINE V Splat(T v)
+{
+    V out;
+    for (int k = 0; k < int(sizeof(V) / sizeof(T)); ++k) out[k] = v;
+    return out;
+}
+
+// Registers of the level's width, the last one ending at the run's end (the rule
+// gives the same value applied twice, so registers may overlap); runs shorter
+// than a register take half registers, the shortest value by value.
 template <class L, typename T>
 ZELK_SIMD_INLINE void Raise(T* run, int count, T value, bool capped, T cap)
 {
     using V = simd::Vec<T, L::BYTES / int(sizeof(T))>;
-    constexpr int N = int(sizeof(V) / sizeof(T));
-    V up, top;
-    for (int k = 0; k < N; ++k) {
-        up[k] = value;
-        top[k] = capped ? cap : T(~T(0));
+    using H = simd::Vec<T, L::BYTES / 2 / int(sizeof(T))>;
+    constexpr int N = int(sizeof(V) / sizeof(T)), M = int(sizeof(H) / sizeof(T));
+    const T top = capped ? cap : T(~T(0));
+    if (count >= N) {
+        const V up = Splat<V>(value), limit = Splat<V>(top);
+        int i = 0;
+        for (; i + N <= count; i += N) RaiseBlock(run + i, up, limit);
+        if (i < count) RaiseBlock(run + count - N, up, limit);
+    } else if (count >= M) {
+        const H up = Splat<H>(value), limit = Splat<H>(top);
+        RaiseBlock(run, up, limit);
+        RaiseBlock(run + count - M, up, limit);
+    } else {
+        RaiseRunScalar(run, count, value, capped, cap);
     }
-    // Uncapped, no value is at or above a cap past every value but the largest, and
-    // that one keeps itself either way.
-    int i = 0;
-    for (; i + N <= count; i += N) {
-        const V old = simd::Load<V>(run + i);
-        const V raised = old > up ? old : up;
-        simd::Store(run + i, old >= top ? old : raised);
-    }
-    RaiseRunScalar(run + i, count - i, value, capped, cap);
 }
 
 #define ZELK_RAISE_ENTRY(Level, Target, T)                                                                   \
