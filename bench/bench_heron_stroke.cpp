@@ -26,7 +26,8 @@
 //  - Peer (libmypaint_default_brush): libmypaint's own default brush at the same
 //    radii stroking the same events, its dabs counted at the surface.
 // Each facade road reports "x_peer" and "x_engine": its time per dab over the same-dab
-// peer's and over the engine alone's at the same radius (1.0 = as fast).
+// peer's and over the engine alone's at the same radius (1.0 = as fast); the same-dab
+// peer reports "engine_x_peer", the engine alone's time per dab over its own.
 #include "_vazav/brush/brush_info.h"
 #include "_vazav/heron/heron_bench.h"
 #include "bench/bench_mypaint.h"
@@ -154,6 +155,10 @@ void PeerSameDabs(benchmark::State& state)
     }
     if (dabs > 0) g_peerDab[state.range(0)] = seconds / double(dabs);
     SetCounters(state, dabs, int64_t(state.iterations()) * int64_t(ends.size()));
+    // The engine alone's row: its time per dab over this peer's, as this run measured both.
+    const auto engine = g_engineDab.find(state.range(0));
+    if (dabs > 0 && seconds > 0 && engine != g_engineDab.end())
+        state.counters["engine_x_peer"] = engine->second / (seconds / double(dabs));
 }
 
 BENCHMARK(PeerSameDabs)

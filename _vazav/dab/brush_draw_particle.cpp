@@ -120,14 +120,16 @@ void CVazavBrushDraw::GetParticleParam(const CBrushInfo* info, CVazavBrush* brus
     const TBrushType type = info->Type();
     const double r = f->m_radius;
     f->m_particleSize = 2.0 * r;
-    const double direction = Atan3(f->m_y - f->m_prevY, f->m_x - f->m_prevX);
+    // Only the particle and bitmap brushes turn along the stroke; the others (the
+    // pen's dabs among them) are spared the arc tangent.
+    const auto direction = [f] { return Atan3(f->m_y - f->m_prevY, f->m_x - f->m_prevX); };
     if (info->TypeScatter()) {
         double size = Slot(info, 1) * (2.0 * r) / 100.0;
         if (Slot(info, 2) > 0) size *= 1.0 - FRand() * Slot(info, 2) / 100.0;
-        f->m_rotation = SlotRotation(info, 3, 4, 5, direction);
+        f->m_rotation = SlotRotation(info, 3, 4, 5, direction());
         f->m_particleSize = size;
     } else if (type == BrushBitmap || type == BrushBitmapWC) {
-        f->m_rotation = SlotRotation(info, 1, 2, 3, direction);
+        f->m_rotation = SlotRotation(info, 1, 2, 3, direction());
         const int perStroke = Slot(info, type == BrushBitmap ? 7 : 6);
         if (perStroke > 0) {
             const double rand = brush ? brush->StrokeRand() : 0.0;

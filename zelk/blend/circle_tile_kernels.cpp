@@ -5,6 +5,7 @@
 #include "zelk/blend/coverage_steps.h"
 #include "zelk/blend/dab_span_fill.h"
 #include "zelk/blend/pixel_set_inline.h"
+#include "zelk/blend/raise_span.h"
 #include "zelk/blend/small_dab_coverage.h"
 #include "zelk/core/airbrush_table.h"
 
@@ -251,6 +252,19 @@ struct NFullWrite {
     }
 };
 
+// The raise of runs this processor runs.
+template <typename C>
+detail::TRaiseRun<C> RaiseRun()
+{
+    static const detail::TRaiseRun<C> run = [] {
+        if constexpr (sizeof(C) == 1)
+            return detail::RaiseLevels8().Pick();
+        else
+            return detail::RaiseLevels16().Pick();
+    }();
+    return run;
+}
+
 // 8 and 16 bit towards the value, or (Raise) up to value x strength.
 template <typename P, bool Raise>
 struct NChannelWrite {
@@ -278,11 +292,8 @@ struct NChannelWrite {
         const uint64_t v = color.v;
         if constexpr (Raise) {
             const C n = C(s == Tr::FULL ? v : Tr::DivFull(v * s));
-            // A pixel already at n or above (most, where dabs overlap) is not stored.
-            for (int x = x0; x < x1; ++x) {
-                const C old = row[x].v;
-                if (n > old && !(maxSkip && old >= maxValue)) row[x].v = n;
-            }
+            // A pixel already at n or above (most, where dabs overlap) keeps its value.
+            if (x1 > x0) RaiseRun<C>()(reinterpret_cast<C*>(row + x0), x1 - x0, n, maxSkip, C(maxValue));
         } else if (s == Tr::FULL) {
             for (int x = x0; x < x1; ++x)
                 if (!maxSkip || row[x].v < maxValue) row[x] = color;

@@ -15,6 +15,35 @@ int64_t FloorDiv(int64_t v, int64_t n)
 
 } // namespace
 
+void CDirtyRect::List(size_t i)
+{
+    if (m_listAll) return;
+    // Listing more than the grid holds gains nothing over visiting every tile.
+    if (m_listed.size() >= m_tiles.size()) {
+        m_listAll = true;
+        m_listed.clear();
+        m_listSorted = true;
+        return;
+    }
+    if (!m_listed.empty() && m_listed.back() >= i) m_listSorted = false;
+    m_listed.push_back(uint32_t(i));
+}
+
+template <class F>
+void CDirtyRect::ForListed(F&& f) const
+{
+    if (m_listAll) {
+        for (size_t i = 0; i < m_tiles.size(); ++i) f(i);
+        return;
+    }
+    if (!m_listSorted) {
+        std::sort(m_listed.begin(), m_listed.end());
+        m_listed.erase(std::unique(m_listed.begin(), m_listed.end()), m_listed.end());
+        m_listSorted = true;
+    }
+    for (const uint32_t i : m_listed) f(size_t(i));
+}
+
 CDirtyRect::CDirtyRect() { Resize(IMAGE_TILE_SIZE, IMAGE_TILE_SIZE, IMAGE_TILE_SIZE, true); }
 
 CDirtyRect::CDirtyRect(int w, int h, int unit)
@@ -39,6 +68,9 @@ void CDirtyRect::Resize(int w, int h, int unit, bool clear)
     m_rows = int((int64_t(h) + unit - 1) / unit);
     m_tiles.assign(size_t(m_columns) * size_t(m_rows), DirtyInfo());
     m_allClean = true;
+    m_listed.clear();
+    m_listSorted = true;
+    m_listAll = false;
 }
 
 void CDirtyRect::Copy(const CDirtyRect* other)
@@ -48,9 +80,11 @@ void CDirtyRect::Copy(const CDirtyRect* other)
         return;
     Resize(other->m_width, other->m_height, other->m_unit, true);
     m_tiles = other->m_tiles;
+    m_listed = other->m_listed;
+    m_listSorted = other->m_listSorted;
+    m_listAll = other->m_listAll;
     // The marks just copied must stay visible: the flag follows the content.
-    m_allClean = std::none_of(m_tiles.begin(), m_tiles.end(),
-                              [](const DirtyInfo& t) { return t.dirty; });
+    m_allClean = other->IsNull();
 }
 
 CDirtyRect::DirtyInfo* CDirtyRect::Tile(int column, int row)
@@ -76,6 +110,7 @@ void CDirtyRect::SetDirty(int column, int row, const NRECT* area)
     DirtyInfo* t = Tile(column, row);
     if (!t)
         return;
+    if (!t->dirty) List(size_t(column) + size_t(row) * size_t(m_columns));
     t->dirty = true;
     m_allClean = false;
     if (area) {
@@ -118,7 +153,13 @@ void CDirtyRect::Add(const CDirtyRect* other)
 
 void CDirtyRect::Clear()
 {
-    std::fill(m_tiles.begin(), m_tiles.end(), DirtyInfo());
+    if (m_listAll)
+        std::fill(m_tiles.begin(), m_tiles.end(), DirtyInfo());
+    else
+        for (const uint32_t i : m_listed) m_tiles[i] = DirtyInfo();
+    m_listed.clear();
+    m_listSorted = true;
+    m_listAll = false;
     m_allClean = true;
 }
 
@@ -138,7 +179,9 @@ bool CDirtyRect::IsNull() const
 {
     if (Empty())
         return true;
-    return std::none_of(m_tiles.begin(), m_tiles.end(), [](const DirtyInfo& t) { return t.dirty; });
+    bool none = true;
+    ForListed([&](size_t i) { none = none && !m_tiles[i].dirty; });
+    return none;
 }
 
 void CDirtyRect::GetRect(NRECT* out) const
@@ -146,12 +189,13 @@ void CDirtyRect::GetRect(NRECT* out) const
     out->SetNull();
     if (Empty())
         return;
-    for (int row = 0; row < m_rows; ++row)
-        for (int col = 0; col < m_columns; ++col)
-            if (m_tiles[size_t(col) + size_t(row) * size_t(m_columns)].dirty) {
-                const NRECT tile = TileRect(col, row);
-                out->Add(&tile);
-            }
+    const size_t columns = size_t(m_columns);
+    ForListed([&](size_t i) {
+        if (m_tiles[i].dirty) {
+            const NRECT tile = TileRect(int(i % columns), int(i / columns));
+            out->Add(&tile);
+        }
+    });
 }
 
 void CDirtyRect::GetRects(std::vector<NRECT>& out) const
@@ -159,10 +203,10 @@ void CDirtyRect::GetRects(std::vector<NRECT>& out) const
     out.clear();
     if (Empty())
         return;
-    for (int row = 0; row < m_rows; ++row)
-        for (int col = 0; col < m_columns; ++col)
-            if (m_tiles[size_t(col) + size_t(row) * size_t(m_columns)].dirty)
-                out.push_back(TileRect(col, row));
+    const size_t columns = size_t(m_columns);
+    ForListed([&](size_t i) {
+        if (m_tiles[i].dirty) out.push_back(TileRect(int(i % columns), int(i / columns)));
+    });
 }
 
 void CDirtyRect::GetRects(std::vector<NRECT>& out, bool once)
@@ -174,14 +218,14 @@ void CDirtyRect::GetRects(std::vector<NRECT>& out, bool once)
     out.clear();
     if (Empty())
         return;
-    for (int row = 0; row < m_rows; ++row)
-        for (int col = 0; col < m_columns; ++col) {
-            DirtyInfo& t = m_tiles[size_t(col) + size_t(row) * size_t(m_columns)];
-            if (t.dirty && !t.handedOut) {
-                t.handedOut = true;
-                out.push_back(TileRect(col, row));
-            }
+    const size_t columns = size_t(m_columns);
+    ForListed([&](size_t i) {
+        DirtyInfo& t = m_tiles[i];
+        if (t.dirty && !t.handedOut) {
+            t.handedOut = true;
+            out.push_back(TileRect(int(i % columns), int(i / columns)));
         }
+    });
 }
 
 void CDirtyRect::GetRectsOnceChunk(std::vector<NRECT>& out)
@@ -204,9 +248,9 @@ void CDirtyRect::GetRectMin(NRECT* out) const
     out->SetNull();
     if (Empty())
         return;
-    for (const DirtyInfo& t : m_tiles)
-        if (t.dirty)
-            out->Add(&t.area);
+    ForListed([&](size_t i) {
+        if (m_tiles[i].dirty) out->Add(&m_tiles[i].area);
+    });
 }
 
 NRECT CDirtyRect::GetRectMin() const
@@ -221,9 +265,9 @@ void CDirtyRect::GetRectsMin(std::vector<NRECT>& out) const
     out.clear();
     if (Empty())
         return;
-    for (const DirtyInfo& t : m_tiles)
-        if (t.dirty && !t.area.IsNull())
-            out.push_back(t.area);
+    ForListed([&](size_t i) {
+        if (m_tiles[i].dirty && !m_tiles[i].area.IsNull()) out.push_back(m_tiles[i].area);
+    });
 }
 
 std::vector<NRECT> CDirtyRect::GetRectsMin() const
@@ -238,20 +282,22 @@ void CDirtyRect::GetRectsMinChunk(std::vector<NRECT>& out) const
     out.clear();
     if (Empty())
         return;
-    for (int row = 0; row < m_rows; ++row) {
-        NRECT run;
-        for (int col = 0; col < m_columns; ++col) {
-            const DirtyInfo& t = m_tiles[size_t(col) + size_t(row) * size_t(m_columns)];
-            if (t.dirty && !t.area.IsNull()) {
-                run.Add(&t.area);
-            } else if (!run.IsNull()) {
-                out.push_back(run);
-                run.SetNull();
-            }
-        }
-        if (!run.IsNull())
+    // A run of one row's neighbouring tiles with areas ends at a tile without one
+    // and at the row's end.
+    const size_t columns = size_t(m_columns);
+    NRECT run;
+    size_t last = 0;
+    ForListed([&](size_t i) {
+        const DirtyInfo& t = m_tiles[i];
+        if (!t.dirty || t.area.IsNull()) return;
+        if (!run.IsNull() && (i != last + 1 || i / columns != last / columns)) {
             out.push_back(run);
-    }
+            run.SetNull();
+        }
+        run.Add(&t.area);
+        last = i;
+    });
+    if (!run.IsNull()) out.push_back(run);
 }
 
 std::vector<NRECT> CDirtyRect::GetRectsMinChunk() const

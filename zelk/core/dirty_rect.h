@@ -2,11 +2,18 @@
 // tile of `unit` pixels, and inside each tile the exact bounding rectangle of
 // what changed there. A hand-out mark per tile lets an incremental consumer take
 // each dirty tile once until the grid is cleared.
+//
+// A stroke marks a few tiles of a large grid between clears, so the grid also
+// lists the tiles marked since the last clear, and the queries and the clear visit
+// only those (in grid order, as a scan of every tile would). Writes through Tile()
+// may change the hand-out mark of a dirty tile, never make a tile dirty.
 #pragma once
 
 #include "zelk/core/rect.h"
 #include "zelk/core/tile_size.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace zelk {
@@ -69,6 +76,11 @@ public:
 private:
     bool Empty() const { return m_allClean || m_rows == 0; }
     NRECT TileRect(int column, int row) const;
+    // Notes tile i as marked; called as it turns dirty.
+    void List(size_t i);
+    // f(index) for every tile that may be marked, in grid order.
+    template <class F>
+    void ForListed(F&& f) const;
 
     int m_width = 0;
     int m_height = 0;
@@ -78,6 +90,12 @@ private:
     // While set, every query answers "nothing dirty" without reading the records.
     bool m_allClean = true;
     std::vector<DirtyInfo> m_tiles;
+    // The tiles turned dirty since the last clear (some may have been cleared
+    // since, some listed twice); m_listSorted once sorted without repeats. With
+    // m_listAll every tile counts as listed.
+    mutable std::vector<uint32_t> m_listed;
+    mutable bool m_listSorted = true;
+    bool m_listAll = false;
 };
 
 } // namespace zelk
