@@ -47,8 +47,6 @@
 
 namespace {
 
-// A picture larger than this on either side makes no brush tip.
-constexpr int BITMAP_MAX_SIDE = 2048;
 // A canvas larger than this on either side makes no brush.
 constexpr int CANVAS_MAX_SIDE = 1024;
 
@@ -195,7 +193,7 @@ void WidgetBrushList::AddBrushBitmap()
     if (QFileInfo(path).suffix().toLower() == "qvp") {
         zelk::CQVODocumentInfo info;
         if (zelk::CVazavFileQVP::OpenDocumentInfo(path.toStdWString(), &info) &&
-            (info.width > BITMAP_MAX_SIDE || info.height > BITMAP_MAX_SIDE)) {
+            (info.width > WidgetBrush::MAX_TIP_SIDE || info.height > WidgetBrush::MAX_TIP_SIDE)) {
             Tell(this, Trans_StrBrushBottom(31));
             return;
         }
