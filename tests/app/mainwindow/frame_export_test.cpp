@@ -83,13 +83,16 @@ protected:
             ++asked;
             return folder;
         });
+        // Each test answers the options dialog itself, or runs without one; the
+        // program's own comes back afterwards.
+        previousRasterize = MainMisc::SetRasterizeDialog(nullptr);
     }
     void TearDown() override
     {
         CCancellableProgress::SetReportHook(nullptr);
         zelk::NSetTickSource(nullptr);
         MainMisc::SetSerialFolderChooser(previousChooser);
-        MainMisc::SetRasterizeDialog(nullptr);
+        MainMisc::SetRasterizeDialog(previousRasterize);
         MainMisc::RasterizeDefaults() = MainMisc::NRasterizeChoice();
         {
             // Edited documents close without saving.
@@ -152,6 +155,7 @@ protected:
     DialogDebug* debug = nullptr;
     WidgetCanvas* canvas = nullptr;
     MainMisc::TFolderChooser previousChooser;
+    MainMisc::TRasterizeDialog previousRasterize;
 };
 
 TEST(SerialFileName, AtLeastThreeDigits)
