@@ -77,7 +77,8 @@ start() {
   [ -n "${1:-}" ] && printf '%s' "$1" >"$data/Shortcut.ini"
   doc=$scratch/$part.png
   cp "$scratch/red.png" "$doc"
-  "$program" "$doc" >"$scratch/program-$part.log" 2>&1 &
+  # The size on the command line, so that the picture opens into the final view.
+  "$program" -geometry 1200x760+0+0 "$doc" >"$scratch/program-$part.log" 2>&1 &
   pid=$!
   window=$(timeout 15 xdotool search --sync --onlyvisible --name 'MistHeron \(64bit\)' | head -n 1) || true
   [ -n "$window" ] || fail "no visible main window within 15 s"
