@@ -67,18 +67,30 @@ struct NLapseFixture {
 
 // The exit code of body run in a child process whose files cannot grow past bytes
 // (a write beyond fails instead of raising a signal); -1 when the child did not exit.
+// The child is forked from a process with running threads, so it can inherit a lock
+// some other thread held at that moment and wait on it for ever: a child that has not
+// ended within a minute is killed and the body run in a fresh one, at most three times.
 int ExitWithFileLimit(rlim_t bytes, const std::function<int()>& body)
 {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit r{bytes, bytes};
-        setrlimit(RLIMIT_FSIZE, &r);
-        _exit(body());
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit r{bytes, bytes};
+            setrlimit(RLIMIT_FSIZE, &r);
+            _exit(body());
+        }
+        int status = 0;
+        bool ended = false;
+        for (int waited = 0; waited < 600 && !ended; ++waited) {
+            ended = waitpid(pid, &status, WNOHANG) == pid;
+            if (!ended) usleep(100000);
+        }
+        if (ended) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return -1;
 }
 
 TEST(HeronLapse, FrameSidesAreClampedAndTheRateIsAtLeastOne)
