@@ -366,7 +366,8 @@ TEST(HostileScriptTest, PreviewAndDeclarationsHaveOneBoundTogether)
     {
         std::string text;
         for (int n = 1; n <= 10; ++n)
-            text += "function param" + std::to_string(n) + "() " + slowDab + " " + slowDab + " return 'a', 0, 10, 5 end ";
+            text += "function param" + std::to_string(n) + "() " + slowDab + " " + slowDab +
+                    " return 'a', 0, 10, 5 end ";
         const NScriptFile many(text);
         CBrushInfo declared;
         EXPECT_TRUE(Has(Declare(many, &declared), CBrushScriptState::TOO_SLOW));
