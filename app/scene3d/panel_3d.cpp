@@ -198,7 +198,7 @@ void Widget3DPanelProp::applyProperty()
         fovValue->setText(Number(angle) + QStringLiteral(" deg"));
         defaultCamera->setChecked(o->camera.defaultCamera);
         defaultCamera->setEnabled(!o->camera.defaultCamera);
-        if (gDialog3D) updateButton->setEnabled(!gDialog3D->widget->scene.IsSame(o->camera));
+        if (gDialog3D) gDialog3D->widget->UpdateButtonRule();
     }
     updating = false;
 }
