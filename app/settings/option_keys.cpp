@@ -151,6 +151,10 @@ std::vector<NOptionKey> BuildTable()
         Key("anime/onionColorNext", T::UInt, O::SystemRecord),
 
         Key("uuid", T::String, O::MainWindow),
+        // The web service and the sketch service's API root; no service is built in, so
+        // both are unset until the user names one.
+        Key("web/serviceRoot", T::String, O::MainWindow, QString()),
+        Key("web/sketchRoot", T::String, O::MainWindow, QString()),
     };
     return t;
 }
