@@ -1,5 +1,6 @@
 #include "zelk/core/http_manager.h"
 
+#include "tests/zelk/core/loopback_server.h"
 #include "tests/zelk/core/qt_test_app.h"
 
 #include <gtest/gtest.h>
@@ -24,89 +25,11 @@
 #include <memory>
 
 using namespace zelk;
-
-namespace {
-
-// Upper bound of every wait; replies in these tests finish in milliseconds.
-constexpr int kWaitMs = 10000;
-
-// An HTTP server on 127.0.0.1 that hands each complete request (headers and the body its
-// Content-Length announces) to the test's responder.
-class LoopbackServer {
-public:
-    using Responder = std::function<void(QTcpSocket*, const QByteArray& request)>;
-
-    explicit LoopbackServer(Responder responder) : m_responder(std::move(responder))
-    {
-        m_listening = m_server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
-            while (QTcpSocket* socket = m_server.nextPendingConnection()) Serve(socket);
-        });
-    }
-    bool Listening() const { return m_listening; }
-    QString Url(const char* path) const
-    {
-        return QString("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path);
-    }
-    int Requests() const { return m_requests; }
-    const QByteArray& LastRequest() const { return m_last; }
-
-private:
-    void Serve(QTcpSocket* socket)
-    {
-        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        // The next connection's socket may get this one's address: its buffer must start empty.
-        QObject::connect(socket, &QObject::destroyed, &m_server,
-                         [this, socket] { m_buffers.erase(socket); });
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-            QByteArray& buffer = m_buffers[socket];
-            buffer += socket->readAll();
-            const int end = buffer.indexOf("\r\n\r\n");
-            if (end < 0 || socket->property("answered").toBool()) return;
-            qint64 length = 0;
-            for (const QByteArray& line : buffer.left(end).split('\n'))
-                if (line.toLower().startsWith("content-length:"))
-                    length = line.mid(15).trimmed().toLongLong();
-            if (buffer.size() < end + 4 + length) return;
-            socket->setProperty("answered", true);
-            ++m_requests;
-            m_last = buffer;
-            m_responder(socket, buffer);
-        });
-    }
-
-    QTcpServer m_server;
-    Responder m_responder;
-    std::map<QTcpSocket*, QByteArray> m_buffers;
-    QByteArray m_last;
-    int m_requests = 0;
-    bool m_listening = false;
-};
-
-void Answer(QTcpSocket* socket, const QByteArray& statusLine, const QByteArray& body,
-            const QByteArray& headers = QByteArray())
-{
-    socket->write(statusLine + "\r\nContent-Length: " + QByteArray::number(body.size()) +
-                  "\r\nConnection: close\r\n" + headers + "\r\n" + body);
-    socket->disconnectFromHost();
-}
-
-QByteArray Gzip(const QByteArray& data)
-{
-    z_stream z{};
-    deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(int(deflateBound(&z, uLong(data.size()))) + 32, '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-    z.avail_in = uInt(data.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = uInt(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(int(z.total_out));
-    deflateEnd(&z);
-    return out;
-}
-
-} // namespace
+using test::Answer;
+using test::Gzip;
+using test::kWaitMs;
+using test::LoopbackServer;
+using test::TlsServer;
 
 class HttpManager : public ::testing::Test {
 protected:
@@ -334,61 +257,6 @@ TEST_F(HttpManager, RefusedConnectionIsAFailure)
     delete reply;
 }
 
-namespace {
-
-// A self-signed certificate for the loopback TLS server.
-const char kCertificate[] = R"(-----BEGIN CERTIFICATE-----
-MIIBkTCCATegAwIBAgIUbfPLIUuRfxLIb/Z2Wgtdfw6lVsYwCgYIKoZIzj0EAwIw
-HTEbMBkGA1UEAwwSemVsayBsb29wYmFjayB0ZXN0MCAXDTI2MTIyMTIzNDgxOVoY
-DzIxMjYxMTI3MjM0ODE5WjAdMRswGQYDVQQDDBJ6ZWxrIGxvb3BiYWNrIHRlc3Qw
-WTATBgcqhkjOPQIBBggqhkjOPQMBBwNCAAQCw1eTpJh1u2n0BNL3ZRu5bnwvRiPW
-zh2fC6ehoBAGt2ZavZsTaD7wyB89Z3GsRiLRL6rZjaDv8Ai1z7zXA3uio1MwUTAd
-BgNVHQ4EFgQUEGZztqlY+yczFgOYeRUbHtKxdUUwHwYDVR0jBBgwFoAUEGZztqlY
-+yczFgOYeRUbHtKxdUUwDwYDVR0TAQH/BAUwAwEB/zAKBggqhkjOPQQDAgNIADBF
-AiAa3+IYvU9Beuyqc0PiajPRr2F2nZviNYmdqxotOFVAhgIhAKItnEEto+r36dpK
-2J5qC+dnTDhepR50wh5J1T+DbqWy
------END CERTIFICATE-----
-)";
-const char kPrivateKey[] = R"(-----BEGIN PRIVATE KEY-----
-MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgTi1qMnvrcEaqsfnc
-k91kPLgMvY3cfAATOOjsSS4RFs2hRANCAAQCw1eTpJh1u2n0BNL3ZRu5bnwvRiPW
-zh2fC6ehoBAGt2ZavZsTaD7wyB89Z3GsRiLRL6rZjaDv8Ai1z7zXA3ui
------END PRIVATE KEY-----
-)";
-
-class TlsServer : public QTcpServer {
-public:
-    TlsServer() : m_certificate(QByteArray(kCertificate)), m_key(QByteArray(kPrivateKey), QSsl::Ec) {}
-    bool Valid() const { return !m_certificate.isNull() && !m_key.isNull(); }
-    int Encrypted() const { return m_encrypted; }
-
-protected:
-    void incomingConnection(qintptr descriptor) override
-    {
-        auto* socket = new QSslSocket(this);
-        if (!socket->setSocketDescriptor(descriptor)) {
-            delete socket;
-            return;
-        }
-        socket->setLocalCertificate(m_certificate);
-        socket->setPrivateKey(m_key);
-        QObject::connect(socket, &QSslSocket::encrypted, this, [this, socket] {
-            ++m_encrypted;
-            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 6\r\nConnection: close\r\n\r\nsecret");
-            socket->disconnectFromHost();
-        });
-        socket->startServerEncryption();
-        addPendingConnection(socket);
-    }
-
-private:
-    QSslCertificate m_certificate;
-    QSslKey m_key;
-    int m_encrypted = 0;
-};
-
-} // namespace
-
 TEST_F(HttpManager, UntrustedCertificateFailsTheRequest)
 {
     if (!QSslSocket::supportsSsl()) GTEST_SKIP() << "no TLS library";
@@ -476,4 +344,22 @@ TEST(HttpManagerSetup, NothingIsSentBeforeInitAndInitRunsOnce)
     EXPECT_TRUE(http.Init(&owner));
     EXPECT_FALSE(http.Init(&owner));
     EXPECT_FALSE(http.Init(nullptr));
+}
+
+// The web client's tests talk TLS to a loopback server whose certificate the test trusts;
+// the request must then succeed, the certificate check still on.
+TEST_F(HttpManager, TrustedLoopbackCertificateCarriesTheRequest)
+{
+    if (!QSslSocket::supportsSsl()) GTEST_SKIP() << "no TLS library";
+    test::TrustLoopbackCertificate();
+    LoopbackServer server([](QTcpSocket* s, const QByteArray&) { Answer(s, "HTTP/1.1 200 OK", "over tls"); },
+                          true);
+    ASSERT_TRUE(server.Listening());
+    ASSERT_TRUE(server.Url("/x").startsWith("https://127.0.0.1:"));
+    QNetworkReply* reply = m_http.Get(server.Url("/x"));
+    ASSERT_TRUE(Wait(reply));
+    EXPECT_TRUE(m_ok[reply]) << reply->errorString().toStdString();
+    EXPECT_EQ(reply->readAll(), QByteArray("over tls"));
+    EXPECT_EQ(server.Requests(), 1);
+    delete reply;
 }
