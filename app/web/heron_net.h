@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 
@@ -52,6 +53,10 @@ QString UrlParam(QStringList pairs);
 QString getBoundStr();
 // The per-user data folder, "mistheron_tmp_", NTick milliseconds and ".png".
 QString tmpPngFilePath();
+
+// Hands an address from a page or a reply to the desktop's URL opener: only absolute
+// http and https addresses with a host go; false (and nothing opened) for any other.
+bool OpenWebLink(const QUrl& url);
 
 // ---- the debug log ----
 // The main window's debug log; lines before it is set go nowhere.

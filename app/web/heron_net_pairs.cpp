@@ -1,6 +1,7 @@
 #include "app/web/heron_net.h"
 
 #include "app/i18n/translation_manager.h"
+#include "app/shell/desktop_opener.h"
 #include "app/shell/heron_qt.h"
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/core/vazav.h"
@@ -128,6 +129,15 @@ QString tmpPngFilePath()
 {
     return zelk::HQ()->m_dataPath + QStringLiteral("mistheron_tmp_") +
            QString::number(int32_t(zelk::NTick())) + QStringLiteral(".png");
+}
+
+bool OpenWebLink(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
+        return false;
+    return zelk::OpenUrlExternally(url);
 }
 
 void SetLog(std::function<void(const QString&)> addDebug) { LogSink() = std::move(addDebug); }

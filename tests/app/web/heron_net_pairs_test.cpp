@@ -1,5 +1,6 @@
 // The service roots as settings and the query pairs every request carries.
 #include "app/i18n/translation_manager.h"
+#include "app/shell/desktop_opener.h"
 #include "app/web/heron_net.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,27 @@ TEST(HeronNetPairs, JoinAndEncodeKeepOrderAndValues)
         EXPECT_EQ(HeronNet::CountryPair(), QString::fromLatin1(l.country)) << l.language;
     }
     Trans()->SetLanguage(before);
+}
+
+std::vector<QUrl> g_opened;
+bool Record(const QUrl& url)
+{
+    g_opened.push_back(url);
+    return true;
+}
+
+TEST(HeronNetLinks, OnlyHttpAddressesReachTheOpener)
+{
+    const zelk::TUrlOpener before = zelk::SetUrlOpener(&Record);
+    g_opened.clear();
+    const char* refused[] = {"file:///etc/passwd", "javascript:alert(1)", "data:text/html,x", "ftp://h/x",
+                             "mailto:a@b.c",       "relative/page",       "https://",         ""};
+    for (const char* url : refused) EXPECT_FALSE(HeronNet::OpenWebLink(QUrl(QString::fromUtf8(url)))) << url;
+    EXPECT_TRUE(g_opened.empty());
+    EXPECT_TRUE(HeronNet::OpenWebLink(QUrl("https://sketch.example/post/1")));
+    EXPECT_TRUE(HeronNet::OpenWebLink(QUrl("HTTP://gallery.example/")));
+    EXPECT_EQ(g_opened.size(), 2u);
+    zelk::SetUrlOpener(before);
 }
 
 } // namespace
