@@ -3,6 +3,7 @@
 // folder of this run, so that no test reads or writes the settings of the person running them.
 #include "app/canvas/ffmpeg_resolver.h"
 #include "app/mainwindow/front_end_services.h"
+#include "app/shell/heron_qt.h"
 #include "app/shell/tablet_application.h"
 
 #include <QTemporaryDir>
@@ -23,6 +24,10 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     TabletApplication app(argc, argv);
     InstallFrontEndServices();
+    // The program's shared front-end state exists before any window, as it does when the
+    // main window starts; made later, inside a test, it would switch that test's current
+    // brush to the unified type.
+    zelk::HQ();
     // The menus must not depend on whether this machine has an ffmpeg: the tests that
     // want one point the resolver at it.
     CFfmpegResolver::SetCandidatesForTest({});

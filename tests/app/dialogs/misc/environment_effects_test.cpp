@@ -323,9 +323,6 @@ protected:
 
 TEST_F(PenStrokes, EveryPenInterfaceChoiceLeavesTheSameStroke)
 {
-    // One stroke first, so that every compared stroke starts from the brush record the
-    // window settles on after its first stroke.
-    PenStroke();
     std::vector<uint32_t> first;
     for (int api : {0, 1, 2}) {
         zelk::HM()->System()->SetTabletAPI(api);
