@@ -10,29 +10,12 @@
 set -euo pipefail
 source "$(dirname "$0")/session.sh"
 
-program='' wm_delete='' keep=''
-while [ $# -gt 0 ]; do
-  case $1 in
-    --program) program=$2; shift 2 ;;
-    --wm-delete) wm_delete=$2; shift 2 ;;
-    --keep) keep=$2; shift 2 ;;
-    *) echo "autosave_recovery_test: unknown argument $1" >&2; exit 2 ;;
-  esac
-done
-[ -x "$program" ] && [ -x "$wm_delete" ] || {
-  echo "autosave_recovery_test: --program and --wm-delete are needed" >&2
-  exit 2
-}
+session_args autosave_recovery_test "$@"
 python=/usr/bin/python3
 convert=/usr/bin/convert-im6.q16
 import=/usr/bin/import-im6.q16
-for tool in "$python" "$convert" "$import" /usr/bin/xdotool /usr/bin/Xvfb; do
-  [ -x "$tool" ] || { echo "autosave_recovery_test: $tool is not installed" >&2; exit 2; }
-done
-"$python" -c 'import numpy, PIL' 2>/dev/null || {
-  echo "autosave_recovery_test: python3-numpy and python3-pil are needed" >&2
-  exit 2
-}
+need_tools autosave_recovery_test "$python" "$convert" "$import" /usr/bin/xdotool /usr/bin/Xvfb
+need_python_imaging autosave_recovery_test
 
 scratch=$(mktemp -d)
 pid='' server=''

@@ -9,24 +9,10 @@
 set -euo pipefail
 source "$(dirname "$0")/session.sh"
 
-program='' wm_delete='' keep=''
-while [ $# -gt 0 ]; do
-  case $1 in
-    --program) program=$2; shift 2 ;;
-    --wm-delete) wm_delete=$2; shift 2 ;;
-    --keep) keep=$2; shift 2 ;;
-    *) echo "brush_delete_test: unknown argument $1" >&2; exit 2 ;;
-  esac
-done
-[ -x "$program" ] && [ -x "$wm_delete" ] || {
-  echo "brush_delete_test: --program and --wm-delete are needed" >&2
-  exit 2
-}
+session_args brush_delete_test "$@"
 python=/usr/bin/python3
 import=/usr/bin/import-im6.q16
-for tool in "$python" "$import" /usr/bin/xdotool /usr/bin/Xvfb; do
-  [ -x "$tool" ] || { echo "brush_delete_test: $tool is not installed" >&2; exit 2; }
-done
+need_tools brush_delete_test "$python" "$import" /usr/bin/xdotool /usr/bin/Xvfb
 
 scratch=$(mktemp -d)
 pid='' server=''

@@ -28,9 +28,7 @@ python=/usr/bin/python3
 convert=/usr/bin/convert-im6.q16
 compare=/usr/bin/compare-im6.q16
 import=/usr/bin/import-im6.q16
-for tool in "$python" "$convert" "$compare" "$import" /usr/bin/xdotool /usr/bin/Xvfb; do
-  [ -x "$tool" ] || { echo "canvas_road_test: $tool is not installed" >&2; exit 2; }
-done
+need_tools canvas_road_test "$python" "$convert" "$compare" "$import" /usr/bin/xdotool /usr/bin/Xvfb
 "$python" -c 'import psd_tools, numpy, PIL' 2>/dev/null || {
   echo "canvas_road_test: python3-psd-tools is not installed" >&2
   exit 2

@@ -22,9 +22,7 @@ done
 [ -x "$package" ] || { echo "clipboard_test: --package is needed" >&2; exit 2; }
 convert=/usr/bin/convert-im6.q16
 import=/usr/bin/import-im6.q16
-for tool in "$convert" "$import" /usr/bin/xdotool /usr/bin/xclip /usr/bin/Xvfb; do
-  [ -x "$tool" ] || { echo "clipboard_test: $tool is not installed" >&2; exit 2; }
-done
+need_tools clipboard_test "$convert" "$import" /usr/bin/xdotool /usr/bin/xclip /usr/bin/Xvfb
 
 scratch=$(mktemp -d)
 pid='' server='' holder=''

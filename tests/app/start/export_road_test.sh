@@ -33,13 +33,8 @@ convert=/usr/bin/convert-im6.q16
 import=/usr/bin/import-im6.q16
 gifsicle=/usr/bin/gifsicle
 apngdis=/usr/bin/apngdis
-for tool in "$python" "$convert" "$import" "$gifsicle" "$apngdis" /usr/bin/xdotool /usr/bin/Xvfb; do
-  [ -x "$tool" ] || { echo "export_road_test: $tool is not installed" >&2; exit 2; }
-done
-"$python" -c 'import numpy, PIL' 2>/dev/null || {
-  echo "export_road_test: python3-numpy and python3-pil are not installed" >&2
-  exit 2
-}
+need_tools export_road_test "$python" "$convert" "$import" "$gifsicle" "$apngdis" /usr/bin/xdotool /usr/bin/Xvfb
+need_python_imaging export_road_test
 
 scratch=$(mktemp -d)
 pid='' server=''

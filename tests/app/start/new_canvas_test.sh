@@ -22,9 +22,7 @@ done
 python=/usr/bin/python3
 identify=/usr/bin/identify-im6.q16
 import=/usr/bin/import-im6.q16
-for tool in "$python" "$identify" "$import" /usr/bin/xdotool /usr/bin/Xvfb /usr/bin/xclip; do
-  [ -x "$tool" ] || { echo "new_canvas_test: $tool is not installed" >&2; exit 2; }
-done
+need_tools new_canvas_test "$python" "$identify" "$import" /usr/bin/xdotool /usr/bin/Xvfb /usr/bin/xclip
 
 scratch=$(mktemp -d)
 pid='' server=''

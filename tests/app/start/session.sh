@@ -9,6 +9,44 @@ stop() {
   fi
 }
 
+# The arguments of a test that drives the program and closes it as a window manager
+# does: --program P --wm-delete W [--keep DIR], left in $program, $wm_delete and $keep.
+# $1 is the test's name for its messages; a missing or unknown argument ends the test.
+session_args() {
+  local name=$1
+  shift
+  program='' wm_delete='' keep=''
+  while [ $# -gt 0 ]; do
+    case $1 in
+      --program) program=$2; shift 2 ;;
+      --wm-delete) wm_delete=$2; shift 2 ;;
+      --keep) keep=$2; shift 2 ;;
+      *) echo "$name: unknown argument $1" >&2; exit 2 ;;
+    esac
+  done
+  [ -x "$program" ] && [ -x "$wm_delete" ] || {
+    echo "$name: --program and --wm-delete are needed" >&2
+    exit 2
+  }
+}
+
+# Ends the test (named $1) when one of the programs after it is not installed.
+need_tools() {
+  local name=$1 tool
+  shift
+  for tool in "$@"; do
+    [ -x "$tool" ] || { echo "$name: $tool is not installed" >&2; exit 2; }
+  done
+}
+
+# Ends the test (named $1) when $python lacks numpy or PIL.
+need_python_imaging() {
+  "$python" -c 'import numpy, PIL' 2>/dev/null || {
+    echo "$1: python3-numpy and python3-pil are needed" >&2
+    exit 2
+  }
+}
+
 # Starts a display server in scratch ($1) and exports DISPLAY; the server's id is left
 # in $server. The screen is 1280 x 800 unless the script set $screen ("WxH"). It
 # picks a free display number itself and writes it to us (xvfb-run -a
@@ -178,14 +216,9 @@ document_session() {
   python=/usr/bin/python3
   convert=/usr/bin/convert-im6.q16
   import=/usr/bin/import-im6.q16
-  local tool
-  for tool in "$python" "$convert" "$import" $tools /usr/bin/xdotool /usr/bin/Xvfb; do
-    [ -x "$tool" ] || { echo "$me: $tool is not installed" >&2; exit 2; }
-  done
-  "$python" -c 'import numpy, PIL' 2>/dev/null || {
-    echo "$me: python3-numpy and python3-pil are not installed" >&2
-    exit 2
-  }
+  # shellcheck disable=SC2086 # $tools is a list of paths
+  need_tools "$me" "$python" "$convert" "$import" $tools /usr/bin/xdotool /usr/bin/Xvfb
+  need_python_imaging "$me"
   scratch=$(mktemp -d)
   pid='' server=''
   keep_files=${keep_files:-'*.png *.log'}

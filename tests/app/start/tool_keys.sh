@@ -32,9 +32,7 @@ done
 convert=/usr/bin/convert-im6.q16
 compare=/usr/bin/compare-im6.q16
 import=/usr/bin/import-im6.q16
-for tool in "$convert" "$compare" "$import" /usr/bin/xdotool /usr/bin/Xvfb /usr/bin/python3; do
-  [ -x "$tool" ] || { echo "tool_keys: $tool is not installed" >&2; exit 2; }
-done
+need_tools tool_keys "$convert" "$compare" "$import" /usr/bin/xdotool /usr/bin/Xvfb /usr/bin/python3
 /usr/bin/python3 -c 'import numpy, PIL' 2>/dev/null || {
   echo "tool_keys: python3-numpy and python3-pil are not installed" >&2
   exit 2
