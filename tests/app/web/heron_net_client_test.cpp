@@ -521,6 +521,25 @@ TEST_F(WebClient, TheCanvasPictureIsFittedNeverEnlargedAndTransparentOnlyWhenAsk
     EXPECT_EQ(untouched, QStringLiteral("kept"));
 }
 
+TEST_F(WebClient, TheNetworkBusyMarkTurnsWhileRequestsArePendingAndGoesAfter)
+{
+    OpenCanvas(200, 200);
+    canvas->resize(220, 220);
+    canvas->SetReadyToPaint(true);
+    canvas->show();
+    canvas->onResize();
+    const QRect mark = WidgetCanvas::NetworkMarkRect();
+    const QImage before = canvas->grab(mark).toImage();
+    canvas->onNetworkAnimation(0);
+    const QImage first = canvas->grab(mark).toImage();
+    canvas->onNetworkAnimation(500);
+    const QImage later = canvas->grab(mark).toImage();
+    EXPECT_NE(first, before);
+    EXPECT_NE(later, first);
+    canvas->onNetworkAnimation(-1);
+    EXPECT_EQ(canvas->grab(mark).toImage(), before);
+}
+
 // ---- hostile servers ----
 
 enum class TRun { Download, Post };
