@@ -173,7 +173,9 @@ void MainWindow::readOptions()
     if (m_uuid.isEmpty()) m_uuid = QUuid::createUuid().toString();
     // The web client: its log, the installation identifier and the two service roots,
     // which stay unset (nothing is sent) until the settings name them.
-    HeronNet::SetLog([this](const QString& line) { addDebug(line); });
+    HeronNet::SetLog([](const QString& line) {
+        if (MainWindow* main = Main()) main->addDebug(line);
+    });
     HeronNet::SetInstallationId(m_uuid);
     HeronNet::SetRoots(o.String("web/serviceRoot", QString()), o.String("web/sketchRoot", QString()));
 }
