@@ -6,6 +6,7 @@
 #include "_vazav/brush/brush_info.h"
 #include "_vazav/brush/vazav_folder.h"
 #include "_vazav/codec/file_qvb.h"
+#include "_vazav/layer/selection.h"
 #include "app/docks/widget_brush.h"
 #include "app/i18n/trans_main.h"
 #include "app/i18n/trans_mh.h"
@@ -519,6 +520,25 @@ TEST_F(WebClient, TheCanvasPictureIsFittedNeverEnlargedAndTransparentOnlyWhenAsk
     QString untouched = QStringLiteral("kept");
     EXPECT_FALSE(HeronNet::getChildPng2(nullptr, false, nullptr, untouched));
     EXPECT_EQ(untouched, QStringLiteral("kept"));
+}
+
+TEST_F(WebClient, TheSharedPictureIsTheSelectionsBoundsWhileOneIsShownElseTheDocument)
+{
+    OpenCanvas(300, 200);
+    QString path;
+    ASSERT_TRUE(HeronNet::getChildPng(canvas.get(), false, path));
+    EXPECT_EQ(QImage(path).size(), QSize(300, 200));
+    QFile::remove(path);
+    zelk::CVazavSelect* select = canvas->Canvas()->Core()->CurrentSelect();
+    ASSERT_NE(select, nullptr);
+    // The tile at column 1, row 1 selected: 128 x 72 of the document from (128, 128).
+    select->Mask().SetTileColor(1, 1, zelk::TBpp8{255});
+    ASSERT_TRUE(select->Ants().Enabled());
+    ASSERT_TRUE(HeronNet::getChildPng(canvas.get(), true, path));
+    const QImage crop(path);
+    EXPECT_EQ(crop.size(), QSize(128, 72));
+    EXPECT_TRUE(crop.hasAlphaChannel());
+    QFile::remove(path);
 }
 
 TEST_F(WebClient, TheNetworkBusyMarkTurnsWhileRequestsArePendingAndGoesAfter)
