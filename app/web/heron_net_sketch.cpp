@@ -111,6 +111,11 @@ QNetworkReply* postPixivSketchDialog(WidgetCanvas* canvas)
         TellServiceUnset(Window(), true);
         return nullptr;
     }
+    // The token comes from the web service: without it no token can come.
+    if (!pixivSketchTokenEnabled() && !ServiceAvailable()) {
+        TellServiceUnset(Window(), false);
+        return nullptr;
+    }
     int type = 0, width = 0, height = 0;
     bool transparent = false, fit = false;
     const bool accepted = AskOptions(&type, &transparent, &fit, &width, &height);

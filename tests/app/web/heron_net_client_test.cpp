@@ -18,9 +18,9 @@
 #include "app/web/heron_net.h"
 #include "app/web/heron_net_client.h"
 #include "tests/app/canvas/canvas_fixture.h"
+#include "tests/app/web/heron_net_test_util.h"
 #include "tests/zelk/core/loopback_server.h"
 #include "zelk/core/http_manager.h"
-#include "zelk/core/pac.h"
 #include "zelk/core/rect.h"
 
 #include <QDirIterator>
@@ -44,32 +44,9 @@ using zelk::test::LoopbackServer;
 
 const char kToken[] = "SECRET-tok-42";
 
-QByteArray Int32(int32_t v)
-{
-    QByteArray s(4, '\0');
-    for (int i = 0; i < 4; ++i) s[i] = char(uint32_t(v) >> (8 * i));
-    return s;
-}
-
-// A brush file written record by record, for files the program's writer would not make.
-QByteArray PackBytes(const QString& path, const std::vector<std::pair<const char*, QByteArray>>& records)
-{
-    zelk::CPackerEncode pack;
-    if (!pack.Open(path.toStdWString())) return QByteArray();
-    for (const auto& [name, bytes] : records)
-        if (!pack.AddData(bytes.data(), int(bytes.size()), name, zelk::kPackerStored)) return QByteArray();
-    if (!pack.Save()) return QByteArray();
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QByteArray ScriptBrush(const QString& path, const QByteArray& script)
-{
-    return PackBytes(path, {{"_Version_", Int32(1)},
-                            {"_Property_", "<Brush type=\"program\" R=\"5\" file=\"s.bs\"/>"},
-                            {"_BrushScript_", script},
-                            {"_BrushFormat_", Int32(12345)}});
-}
+using webtest::Int32;
+using webtest::PackBytes;
+using webtest::ScriptBrush;
 
 // Runs a python3 program on one file; its standard output, trimmed.
 QString Python(const char* program, const QString& file)
@@ -119,6 +96,7 @@ protected:
             return true;
         });
         HeronNet::SetLog([this](const QString& line) { log << line; });
+        m_hooks = HeronNet::Hooks();
         HeronNet::NHeronNetHooks hooks;
         hooks.addBrush = [this](zelk::CBrushInfo& record, QString*) {
             added << QString::fromStdWString(record.m_name);
@@ -142,7 +120,7 @@ protected:
         SetCanvasHost(nullptr);
         HeronNet::ResetClient();
         HeronNet::SetRoots(QString(), QString());
-        HeronNet::InstallHooks({});
+        HeronNet::InstallHooks(m_hooks);
         HeronNet::SetLog(nullptr);
         zelk::ProgramHttp()->SetLimits(zelk::CHttpManager::DEFAULT_MAX_REPLY_BYTES,
                                        zelk::CHttpManager::DEFAULT_TIMEOUT_MS);
@@ -172,15 +150,7 @@ protected:
         return server;
     }
 
-    bool Wait()
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!HeronNet::PendingReplies().empty() && clock.elapsed() < zelk::test::kWaitMs)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QCoreApplication::processEvents();
-        return HeronNet::PendingReplies().empty();
-    }
+    static bool Wait() { return webtest::WaitForReplies(); }
 
     QByteArray PenBrush()
     {
@@ -244,6 +214,7 @@ private:
     QString m_dataPath;
     TMessageBoxRunner m_runner;
     zelk::TUrlOpener m_opener = nullptr;
+    HeronNet::NHeronNetHooks m_hooks;
 };
 
 const char kReadQuery[] = R"(
@@ -485,6 +456,11 @@ TEST_F(WebClient, TheTokenGoesOnlyToAnHttpsRootOrToThisMachine)
     EXPECT_EQ(told, QStringList{Trans_StrWeb(1)});
     EXPECT_EQ(HeronNet::brushDownload(3), nullptr);
     EXPECT_EQ(HeronNet::inquirePixivSketchToken(), nullptr);
+    // With a sketch root but no web service to hand out the token, that is said instead.
+    told.clear();
+    HeronNet::SetRoots(QString(), QStringLiteral("https://sketch.example/"));
+    EXPECT_EQ(HeronNet::postPixivSketchDialog(nullptr), nullptr);
+    EXPECT_EQ(told, QStringList{Trans_StrWeb(0)});
 }
 
 TEST_F(WebClient, TheCanvasPictureIsFittedNeverEnlargedAndTransparentOnlyWhenAsked)

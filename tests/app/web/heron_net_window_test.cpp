@@ -14,12 +14,11 @@
 #include "app/web/heron_net.h"
 #include "app/web/heron_net_client.h"
 #include "tests/app/settings/settings_fixture.h"
+#include "tests/app/web/heron_net_test_util.h"
 #include "tests/zelk/core/loopback_server.h"
-#include "zelk/core/pac.h"
 #include "zelk/core/qt_settings.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -29,27 +28,10 @@
 
 namespace {
 
-QByteArray Int32(int32_t v)
-{
-    QByteArray s(4, '\0');
-    for (int i = 0; i < 4; ++i) s[i] = char(uint32_t(v) >> (8 * i));
-    return s;
-}
-
 QByteArray ReadAll(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool WaitForReplies()
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!HeronNet::PendingReplies().empty() && clock.elapsed() < zelk::test::kWaitMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QCoreApplication::processEvents();
-    return HeronNet::PendingReplies().empty();
 }
 
 TEST(HeronNetWindow, SettingsRootsAndTheStoresDownloadReachTheBrushDockOnlyAsTheUserAgrees)
@@ -65,18 +47,9 @@ TEST(HeronNetWindow, SettingsRootsAndTheStoresDownloadReachTheBrushDockOnlyAsThe
         ASSERT_TRUE(zelk::CVazavFileQVB::Export(path.toStdWString(), b, zelk::CVazavFolder::GetBrushBitmap(),
                                                 zelk::CVazavFolder::GetBrushTexture()));
         pen = ReadAll(path);
-        zelk::CPackerEncode pack;
-        const QString loopPath = fixtures.filePath("loop.qvb");
-        ASSERT_TRUE(pack.Open(loopPath.toStdWString()));
-        const std::pair<const char*, QByteArray> records[] = {
-            {"_Version_", Int32(1)},
-            {"_Property_", "<Brush type=\"program\" R=\"5\" file=\"loop.bs\"/>"},
-            {"_BrushScript_", "function main(x, y, p) while true do end end\n"},
-            {"_BrushFormat_", Int32(12345)}};
-        for (const auto& [name, bytes] : records)
-            ASSERT_TRUE(pack.AddData(bytes.data(), int(bytes.size()), name, zelk::kPackerStored));
-        ASSERT_TRUE(pack.Save());
-        looping = ReadAll(loopPath);
+        looping = webtest::ScriptBrush(fixtures.filePath("loop.qvb"),
+                                       "function main(x, y, p) while true do end end\n");
+        ASSERT_FALSE(looping.isEmpty());
     }
     QByteArray next = pen;
     QByteArray nextName = "Pen A.qvb";
@@ -118,7 +91,7 @@ TEST(HeronNetWindow, SettingsRootsAndTheStoresDownloadReachTheBrushDockOnlyAsThe
             QDir(QString::fromStdWString(zelk::CVazavFolder::GetBrushScript())).entryList(QDir::Files);
 
         w->onBrushDownload(7);
-        ASSERT_TRUE(WaitForReplies());
+        ASSERT_TRUE(webtest::WaitForReplies());
         ASSERT_EQ(requests.size(), 1);
         EXPECT_TRUE(requests[0].contains("&id=7&")) << requests[0].left(200).toStdString();
         ASSERT_EQ(shown.size(), before + 1);
@@ -137,7 +110,7 @@ TEST(HeronNetWindow, SettingsRootsAndTheStoresDownloadReachTheBrushDockOnlyAsThe
             QElapsedTimer clock;
             clock.start();
             w->onBrushDownload(8);
-            ASSERT_TRUE(WaitForReplies());
+            ASSERT_TRUE(webtest::WaitForReplies());
             EXPECT_LT(clock.elapsed(), answer ? 4 * 1000 : 900);
             EXPECT_EQ(shown.size(), before + 1);
             ASSERT_GE(told.size(), 1);
