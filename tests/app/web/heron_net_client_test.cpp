@@ -103,7 +103,7 @@ protected:
             return true;
         };
         hooks.askSketchOptions = [this](int* type, bool* transparent, bool* fit, int* w, int* h) {
-            *type = 0;
+            *type = optionType;
             *transparent = false;
             *fit = true;
             *w = 800;
@@ -203,6 +203,7 @@ protected:
     QStringList told, log, asked, added;
     QList<QByteArray> requests;
     bool scriptYes = false;
+    int optionType = 0;
     std::function<void(QTcpSocket*, const QByteArray&)> respond;
     canvas_test::NTestHost host;
     std::unique_ptr<WidgetCanvas> canvas;
@@ -423,7 +424,26 @@ TEST_F(WebClient, SketchPostSendsTwoMediumPartsWithTheFittedPngAndTheTokenOnlyIn
     EXPECT_EQ(requests[1].count(kToken), 1);
     EXPECT_TRUE(headers.contains(QByteArray("X-Access-Token: ") + kToken));
 
-    EXPECT_EQ(gOpened, QList<QUrl>{QUrl("https://127.0.0.1/finish?x=1")});
+    // The workspace picture: the window as shown, whatever the box.
+    optionType = 1;
+    canvas->resize(320, 240);
+    ASSERT_NE(HeronNet::postPixivSketchDialog(canvas.get()), nullptr);
+    ASSERT_TRUE(Wait());
+    ASSERT_EQ(requests.size(), 3);
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(requests[2]);
+    }
+    const QStringList workspace = Python(kReadMultipart, file).split('\n');
+    ASSERT_EQ(workspace.size(), 5) << workspace.join('\n').toStdString();
+    const QSize grabbed = canvas->grab().size();
+    EXPECT_TRUE(
+        workspace[3].startsWith(QStringLiteral("True %1 %2 ").arg(grabbed.width()).arg(grabbed.height())))
+        << workspace[3].toStdString();
+
+    const QUrl finish("https://127.0.0.1/finish?x=1");
+    EXPECT_EQ(gOpened, (QList<QUrl>{finish, finish}));
     EXPECT_TRUE(told.isEmpty()) << told.join('|').toStdString();
     EXPECT_TRUE(log.filter(QString::fromLatin1(kToken)).isEmpty());
     EXPECT_FALSE(FileHolds(kToken));
