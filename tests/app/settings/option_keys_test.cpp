@@ -32,10 +32,11 @@ TEST(OptionKeys, TheTableNamesEveryKeyOnceWithAnOwner)
             EXPECT_LE(k.lo, k.hi) << k.key;
         }
     }
-    // color/ 4, view/ 14, tool/ 33, etc/ 10, env/ 24, text/ 3, anime/ 2 and "uuid".
-    EXPECT_EQ(seen.size(), 91u);
-    for (const char* key : {"color/paletteIndex", "view/gridUnit", "tool/saveQvpFast", "etc/colorBgB",
-                            "env/autoSave", "anime/onionColorNext", "uuid"})
+    // color/ 4, view/ 14, tool/ 33, etc/ 10, env/ 24, text/ 3, anime/ 2, web/ 2 and "uuid".
+    EXPECT_EQ(seen.size(), 93u);
+    for (const char* key :
+         {"color/paletteIndex", "view/gridUnit", "tool/saveQvpFast", "etc/colorBgB", "env/autoSave",
+          "anime/onionColorNext", "uuid", "web/serviceRoot", "web/sketchRoot"})
         EXPECT_NE(FindOptionKey(key), nullptr) << key;
     // No setting stores these any more.
     EXPECT_EQ(FindOptionKey("env/copyDpi"), nullptr);
