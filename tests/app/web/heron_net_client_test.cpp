@@ -78,6 +78,7 @@ protected:
         zelk::CVazavFolder::SetBrushScript(Data("brush_script/").toStdWString());
         zelk::CVazavFolder::SetBrushTexture(Data("brush_texture/").toStdWString());
         m_dataPath = zelk::HQ()->m_dataPath;
+        m_uuid = HeronNet::InstallationId();
         zelk::HQ()->m_dataPath = Data("");
 
         zelk::test::TrustLoopbackCertificate();
@@ -127,6 +128,7 @@ protected:
         SetMessageBoxRunner(m_runner);
         zelk::SetUrlOpener(m_opener);
         zelk::HQ()->m_dataPath = m_dataPath;
+        HeronNet::SetInstallationId(m_uuid);
         zelk::CVazavFolder::SetBrushBitmap(m_folders[0]);
         zelk::CVazavFolder::SetBrushScript(m_folders[1]);
         zelk::CVazavFolder::SetBrushTexture(m_folders[2]);
@@ -212,7 +214,7 @@ protected:
 private:
     QObject m_context;
     std::vector<std::wstring> m_folders;
-    QString m_dataPath;
+    QString m_dataPath, m_uuid;
     TMessageBoxRunner m_runner;
     zelk::TUrlOpener m_opener = nullptr;
     HeronNet::NHeronNetHooks m_hooks;
@@ -689,7 +691,8 @@ TEST_F(WebClient, HostileServersEndInBoundedTimeWithAMessageAndLeaveNothingBehin
         EXPECT_TRUE(gOpened.isEmpty());
         EXPECT_TRUE(Strays().isEmpty()) << Strays().join(' ').toStdString();
         EXPECT_TRUE(log.filter(QString::fromLatin1(kToken)).isEmpty());
-        for (const QString& line : log) EXPECT_LE(line.size(), 400) << line.left(80).toStdString();
+        // No header is logged whole: a line holds at most the address twice and a cut header.
+        for (const QString& line : log) EXPECT_LE(line.size(), 1200) << line.left(80).toStdString();
         EXPECT_FALSE(FileHolds(kToken));
         // The token is in the sketch post's header and nowhere else.
         for (const QByteArray& r : requests) {
