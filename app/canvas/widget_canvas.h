@@ -171,7 +171,11 @@ public:
     void drawBrushSize(QPainter& painter, bool centred);
     static QString debugRect(const QString& label, int x, int y, int w, int h);
     void paintEventDebug(QPaintEvent* e);
-    void onNetworkAnimation();
+    // The network-busy mark in the view's corner while web requests are pending: phaseMs
+    // is the time since the last sketch post; a phase below 0 takes the mark away.
+    void onNetworkAnimation(int64_t phaseMs);
+    // The mark's place in widget coordinates.
+    static QRect NetworkMarkRect() { return QRect(8, 8, 24, 24); }
     // The cursor shown now, as its table name ("" for the standard arrow); for tests
     // and diagnostics.
     QString CursorName() const { return m_cursorName; }
@@ -394,6 +398,7 @@ private:
     std::vector<std::pair<QString, QCursor*>> m_cursors;
     QString m_cursorName;
     QRect m_lastRing;
+    int64_t m_networkPhase = -1;
     QScrollBar* m_scrollH = nullptr;
     QScrollBar* m_scrollV = nullptr;
     TCanvasLoad m_lastLoad = TCanvasLoad::Ok;

@@ -372,6 +372,31 @@ void WidgetCanvas::paintEventDebug(QPaintEvent* e)
     }
 }
 
+namespace {
+
+// Eight dots on a circle, the brightest one turning once a second.
+void DrawNetworkMark(QPainter& painter, const QRect& box, int64_t phaseMs)
+{
+    constexpr int kDots = 8;
+    const int lead = int((phaseMs / (1000 / kDots)) % kDots);
+    const QPointF centre = QRectF(box).center();
+    const double radius = box.width() * 0.36;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 96));
+    painter.drawEllipse(box);
+    for (int i = 0; i < kDots; ++i) {
+        const double a = 2 * M_PI * i / kDots;
+        const int age = (lead - i + kDots) % kDots;
+        painter.setBrush(QColor(255, 255, 255, 255 - age * 28));
+        painter.drawEllipse(centre + QPointF(radius * std::cos(a), radius * std::sin(a)), 2.2, 2.2);
+    }
+    painter.restore();
+}
+
+} // namespace
+
 void WidgetCanvas::paintEvent(QPaintEvent* e)
 {
     if (!m_readyToPaint || !m_canvas) return;
@@ -393,10 +418,18 @@ void WidgetCanvas::paintEvent(QPaintEvent* e)
         drawBrushSize(painter, true);
         m_ringCentred = false;
     }
+    if (m_networkPhase >= 0) DrawNetworkMark(painter, NetworkMarkRect(), m_networkPhase);
 }
 
-void WidgetCanvas::onNetworkAnimation()
+void WidgetCanvas::onNetworkAnimation(int64_t phaseMs)
 {
-    // The loading animation over the sketch-service button belongs to posting, which
-    // is not part of this program yet.
+    if (phaseMs < 0) {
+        if (m_networkPhase >= 0) update(NetworkMarkRect());
+        m_networkPhase = -1;
+        return;
+    }
+    // A stroke or an edit in progress keeps the whole view to itself.
+    if (!m_canvas || m_canvas->View()->Event()->MouseDown() || m_canvas->Engine().Working()) return;
+    m_networkPhase = phaseMs;
+    update(NetworkMarkRect());
 }

@@ -11,6 +11,7 @@ namespace {
 
 constexpr NTopicText kEnglish[] = {
     // The canvas's posting buttons, their menus and the sketch-service post settings.
+    {16, "Failed to allocate memory for share."},
     {17, "Transparent Background"},
     {30, "Clear Layer"},
     {31, "Share Image on HeronGET ..."},
@@ -19,6 +20,8 @@ constexpr NTopicText kEnglish[] = {
     {35, "Open pixiv Sketch's Website ..."},
     {36, "pixiv Sketch Post Settings"},
     {37, "Fits in the following size"},
+    {38, "Your post is not ready. Please check your network connection and try again later. "
+         "HeronGET's web service may also be unavailable at the moment."},
     {39, "Post a Canvas Image"},
     {40, "Post a Workspace Image"},
     {41, "Save a Workspace Image..."},

@@ -145,6 +145,11 @@ public:
     void updateStautsAutoSave(QString text);
     // The network access shared by the web functions, made on first use.
     void initHttp();
+    // The web commands: a store brush downloaded by its id, the sketch service's token
+    // asked for, the active canvas posted to the sketch service.
+    void onBrushDownload(int id);
+    void onPixivSketchToken();
+    void onPixivSketchPost();
     // Frees what every open canvas window can rebuild; their documents and undo steps stay.
     void heapSecure();
 

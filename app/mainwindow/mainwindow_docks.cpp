@@ -32,6 +32,7 @@
 #include "app/shell/color_widget_hooks.h"
 #include "app/shell/man.h"
 #include "app/shell/widget_color_picker.h"
+#include "app/web/heron_net.h"
 #include "zelk/core/libzelk_sys.h"
 
 #include <QAction>
@@ -183,9 +184,8 @@ void MainWindow::installDockHooks()
         if (Main()) Main()->colorFollowers();
     };
     InstallColorWidgetHooks(colour);
-    // The web service's root comes with the web services; the reference dock's only
-    // use of it, the random picture, is hidden until then.
     NReferenceHooks reference;
+    reference.webRoot = [] { return HeronNet::WebViewURL(); };
     reference.activeCanvasMirrored = []() {
         WidgetCanvas* ac = Main() ? Main()->AC() : nullptr;
         return ac && ac->Canvas() && ac->Canvas()->View()->Info()->UseMirror();

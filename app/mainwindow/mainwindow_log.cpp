@@ -8,6 +8,8 @@
 #include "app/mainwindow/mainwindow.h"
 #include "app/shell/heron_qt.h"
 #include "app/shell/man.h"
+#include "app/web/heron_net.h"
+#include "app/web/heron_net_client.h"
 #include "zelk/core/http_manager.h"
 #include "zelk/core/libzelk_sys.h"
 
@@ -123,7 +125,7 @@ void MainWindow::initHttp()
     addDebug(QString::number(zelk::NTick() - start) + " ms [Http::Init]");
 }
 
-void MainWindow::replyFinished(QNetworkReply* reply) { zelk::ProgramHttp()->OnFinished(reply); }
+void MainWindow::replyFinished(QNetworkReply* reply) { HeronNet::onReplyFinished(reply); }
 
 void MainWindow::heapSecure()
 {

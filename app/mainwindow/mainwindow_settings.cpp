@@ -13,6 +13,7 @@
 #include "app/shell/heron_qt.h"
 #include "app/shell/message_box.h"
 #include "app/shell/window_state_manager.h"
+#include "app/web/heron_net.h"
 #include "zelk/core/qt_paths.h"
 #include "zelk/core/qt_settings.h"
 #include "zelk/effect/file_grad.h"
@@ -170,6 +171,13 @@ void MainWindow::readOptions()
     if (m_ui->action_HelpFastQVP) m_ui->action_HelpFastQVP->setChecked(m_saveQvpFast);
     m_uuid = o.String("uuid", QString());
     if (m_uuid.isEmpty()) m_uuid = QUuid::createUuid().toString();
+    // The web client: its log, the installation identifier and the two service roots,
+    // which stay unset (nothing is sent) until the settings name them.
+    HeronNet::SetLog([](const QString& line) {
+        if (MainWindow* main = Main()) main->addDebug(line);
+    });
+    HeronNet::SetInstallationId(m_uuid);
+    HeronNet::SetRoots(o.String("web/serviceRoot", QString()), o.String("web/sketchRoot", QString()));
 }
 
 void MainWindow::collectOptions()

@@ -21,6 +21,7 @@
 #include "app/mainwindow/main_misc.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/shell/heron_qt.h"
+#include "app/web/heron_net_client.h"
 #include "zelk/core/libzelk_sys.h"
 
 #include <QScrollBar>
@@ -57,6 +58,11 @@ void MainWindow::timerEvent(QTimerEvent* e)
 void MainWindow::timerFrequent()
 {
     WidgetCanvas* w = AC();
+    // The active canvas window shows the network-busy mark while web requests are pending.
+    const bool netBusy = !HeronNet::PendingReplies().empty();
+    for (WidgetCanvas* c : zelk::HQ()->getCanvasList())
+        if (!netBusy || c != w) c->onNetworkAnimation(-1);
+    if (netBusy && w) w->onNetworkAnimation(int64_t(zelk::NTick()) - HeronNet::PixivPostTime());
     if (!w || !w->Canvas() || !w->Canvas()->Data()) return;
     if (Idle(w)) w->updateCursorPos();
     const zelk::HeronCanvas& c = *w->Canvas();
