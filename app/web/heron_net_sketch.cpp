@@ -20,11 +20,13 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QHttpMultiPart>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QNetworkReply>
 #include <QPixmap>
 #include <QWidget>
+
+#include <picojson.h>
+
+#include <string>
 
 namespace HeronNet {
 
@@ -41,13 +43,25 @@ QByteArray& Token()
     return token;
 }
 
-// The answer's object, or an empty one for anything else (too long, not JSON, not an object).
-QJsonObject AnswerObject(const QByteArray& data)
+// The answer's one JSON value, read only when it is short enough (picojson also bounds
+// its nesting); text after the value is ignored. Null for anything that is not an object.
+bool AnswerObject(const QByteArray& data, picojson::value& out)
 {
-    if (data.size() > kMaxJsonBytes) return QJsonObject();
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(data, &error);
-    return error.error == QJsonParseError::NoError && doc.isObject() ? doc.object() : QJsonObject();
+    if (data.size() > kMaxJsonBytes) return false;
+    std::string error;
+    picojson::parse(out, data.constData(), data.constData() + data.size(), &error);
+    return error.empty() && out.is<picojson::object>();
+}
+
+// The member name of object as a non-empty string, else empty.
+QString StringMember(const picojson::value& object, const char* name)
+{
+    const picojson::object& o = object.get<picojson::object>();
+    const auto it = o.find(name);
+    if (it == o.end() || !it->second.is<std::string>()) return QString();
+    const std::string& text = it->second.get<std::string>();
+    // Up to a zero byte, as a text of the answer.
+    return QString::fromUtf8(text.c_str());
 }
 
 // A header value: visible ASCII only, so that no answer can end the header line.
@@ -99,9 +113,9 @@ QNetworkReply* inquirePixivSketchToken()
 
 void onPixivSketchTokenReply(QByteArray& data)
 {
-    const QJsonValue token = AnswerObject(data).value(QLatin1String("token"));
-    if (!token.isString()) return;
-    const QByteArray bytes = token.toString().toUtf8();
+    picojson::value answer;
+    if (!AnswerObject(data, answer)) return;
+    const QByteArray bytes = StringMember(answer, "token").toUtf8();
     if (HeaderSafe(bytes)) Token() = bytes;
 }
 
@@ -180,11 +194,14 @@ QNetworkReply* postPixivSketch(WidgetCanvas* canvas, int type, bool transparent,
 
 void onPixivSketchReply(QByteArray& data)
 {
-    const QJsonValue inner = AnswerObject(data).value(QLatin1String("data"));
-    if (!inner.isObject()) return;
-    const QJsonValue address = inner.toObject().value(QLatin1String("redirect_url"));
-    if (!address.isString() || address.toString().isEmpty()) return;
-    const QUrl url(address.toString(), QUrl::TolerantMode);
+    picojson::value answer;
+    if (!AnswerObject(data, answer)) return;
+    const picojson::object& o = answer.get<picojson::object>();
+    const auto inner = o.find("data");
+    if (inner == o.end() || !inner->second.is<picojson::object>()) return;
+    const QString address = StringMember(inner->second, "redirect_url");
+    if (address.isEmpty()) return;
+    const QUrl url(address, QUrl::TolerantMode);
     if (!OpenWebLink(url)) {
         Log(QStringLiteral("HeronNet::onPixivSketchReply: the answer's address is not a web page"));
         Tell(Trans_StrWeb(5));
