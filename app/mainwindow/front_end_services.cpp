@@ -20,6 +20,7 @@
 #include "app/mainwindow/install_layer_dialogs_misc.h"
 #include "app/mainwindow/install_script_editor.h"
 #include "app/mainwindow/install_text_dialogs.h"
+#include "app/mainwindow/install_web_views.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/menu_dialog_hooks.h"
 #include "app/settings/shortcut_table.h"
@@ -54,4 +55,5 @@ void InstallFrontEndServices()
     InstallBrushManage();
     InstallScriptEditor();
     InstallBrushFiles();
+    InstallWebViews();
 }
