@@ -71,10 +71,13 @@ inline QByteArray TargetOf(const QByteArray& request)
     return words.size() >= 2 ? words[1] : QByteArray();
 }
 
-class WebViewsFixture : public ::testing::Test {
+// Base is the test's own fixture (a canvas window, ...), set up first and torn down last.
+template <class Base = ::testing::Test>
+class WebViewsFixtureOn : public Base {
 protected:
     void SetUp() override
     {
+        Base::SetUp();
         zelk::test::TrustLoopbackCertificate();
         Opened().clear();
         m_opener = zelk::SetUrlOpener(&RecordOpen);
@@ -93,6 +96,7 @@ protected:
         CServiceNetworkAccess::SetLimits(0, 0);
         SetMessageBoxRunner(m_runner);
         zelk::SetUrlOpener(m_opener);
+        Base::TearDown();
     }
 
     void UseRoot(const QString& root)
@@ -126,5 +130,7 @@ private:
     zelk::TUrlOpener m_opener = nullptr;
     TMessageBoxRunner m_runner;
 };
+
+using WebViewsFixture = WebViewsFixtureOn<>;
 
 } // namespace web_views_test
