@@ -104,12 +104,7 @@ TEST_F(WebPostGallery, OptionsOfferTheFourPeriodsFromThreeMinutes)
 TEST_F(WebPostGallery, ThePostIsACanvasSizedPngThatSurvivesTheForm)
 {
     QList<QByteArray> requests;
-    LoopbackServer server(
-        [&requests](QTcpSocket* s, const QByteArray& request) {
-            requests << request;
-            Answer(s, "HTTP/1.1 200 OK", "<html><body>posted</body></html>");
-        },
-        true);
+    LoopbackServer server(Recording(requests, "<html><body>posted</body></html>"), true);
     ASSERT_TRUE(server.Listening());
     UseRoot(server.Url("/"));
     HeronNet::SetInstallationId(QStringLiteral("{ab+cd}"));

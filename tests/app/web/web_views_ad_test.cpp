@@ -123,12 +123,7 @@ TEST_F(WebViewsAd, TheProofIsTakenOnlyFromAPrivateFileOfTwelvePrintableCharacter
 TEST_F(WebViewsAd, TwoRequestsCarryDistinctRandomsEachWithItsOwnDigest)
 {
     QList<QByteArray> requests;
-    LoopbackServer server(
-        [&requests](QTcpSocket* s, const QByteArray& request) {
-            requests << request;
-            Answer(s, "HTTP/1.1 200 OK", "<html><body>ad</body></html>");
-        },
-        true);
+    LoopbackServer server(Recording(requests, "<html><body>ad</body></html>"), true);
     ASSERT_TRUE(server.Listening());
     UseRoot(server.Url("/"));
     HeronNet::SetInstallationId(QStringLiteral("{0000-11 22}"));

@@ -71,6 +71,15 @@ inline QByteArray TargetOf(const QByteArray& request)
     return words.size() >= 2 ? words[1] : QByteArray();
 }
 
+// A TLS loopback server that keeps every request and answers each with page.
+inline zelk::test::LoopbackServer::Responder Recording(QList<QByteArray>& requests, const QByteArray& page)
+{
+    return [&requests, page](QTcpSocket* s, const QByteArray& request) {
+        requests << request;
+        zelk::test::Answer(s, "HTTP/1.1 200 OK", page);
+    };
+}
+
 // Base is the test's own fixture (a canvas window, ...), set up first and torn down last.
 template <class Base = ::testing::Test>
 class WebViewsFixtureOn : public Base {
