@@ -147,6 +147,15 @@ CServiceWebView::CServiceWebView(QWidget* parent)
             &CServiceWebView::OnWindowObjectCleared);
 }
 
+CServiceWebView::~CServiceWebView()
+{
+    // The page ends its load while the base class destroys it: by then this view is no
+    // longer one to handle the signals.
+    disconnect(this, &QWebView::loadFinished, this, &CServiceWebView::OnLoadFinished);
+    disconnect(m_page->mainFrame(), &QWebFrame::javaScriptWindowObjectCleared, this,
+               &CServiceWebView::OnWindowObjectCleared);
+}
+
 void CServiceWebView::LoadService(const QNetworkRequest& request, QNetworkAccessManager::Operation operation,
                                   const QByteArray& body)
 {

@@ -79,6 +79,7 @@ class CServiceWebView : public QWebView {
 
 public:
     explicit CServiceWebView(QWidget* parent = nullptr);
+    ~CServiceWebView() override;
 
     // Loads a page of the service; a failure shows the offline page.
     void LoadService(const QNetworkRequest& request,
