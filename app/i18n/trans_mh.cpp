@@ -10,9 +10,18 @@
 namespace {
 
 constexpr NTopicText kEnglish[] = {
-    // The canvas's posting buttons, their menus and the sketch-service post settings.
+    // The gallery post's settings and posting windows (10 to 21), the canvas's posting
+    // buttons, their menus and the sketch-service post settings.
+    {10, "HeronGet Settings"},
+    {11, "Publication Duration"},
+    {12, "3 minutes"},
+    {13, "3 hours"},
+    {14, "3 days"},
+    {15, "33 days"},
     {16, "Failed to allocate memory for share."},
     {17, "Transparent Background"},
+    {20, "Posting image to HeronGET..."},
+    {21, "Done"},
     {30, "Clear Layer"},
     {31, "Share Image on HeronGET ..."},
     {32, "Open HeronGET's Website ..."},
@@ -121,6 +130,8 @@ constexpr NTopicText kEnglish[] = {
     {2704, "Loop Count"},
     {2705, "MP4 Settings"},
     {2706, "Export Animation (MP4)"},
+    // The brush store window.
+    {2800, "Brush Store"},
     // The layer panel's opacity menu and its custom opacity dialog.
     {2900, "Specify Opacity"},
     {2901, "Opacity"},

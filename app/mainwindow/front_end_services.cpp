@@ -21,6 +21,7 @@
 #include "app/mainwindow/install_script_editor.h"
 #include "app/mainwindow/install_text_dialogs.h"
 #include "app/mainwindow/install_web.h"
+#include "app/mainwindow/install_web_views.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/menu_dialog_hooks.h"
 #include "app/settings/shortcut_table.h"
@@ -56,4 +57,5 @@ void InstallFrontEndServices()
     InstallScriptEditor();
     InstallBrushFiles();
     InstallWeb();
+    InstallWebViews();
 }

@@ -1,0 +1,28 @@
+#include "app/mainwindow/install_web_views.h"
+
+#include "app/canvas/canvas_post_hooks.h"
+#include "app/mainwindow/mainwindow.h"
+#include "app/mainwindow/menu_dialog_hooks.h"
+#include "app/shell/brush_manage_dialogs.h"
+#include "app/web/dialog_post_heron.h"
+#include "app/web/dialog_web_pages.h"
+
+void InstallWebViews()
+{
+    NCanvasPostHooks post = CanvasPostHooks();
+    post.galleryShare = &RunGalleryShare;
+    InstallCanvasPostHooks(post);
+
+    NMenuDialogHooks menu = MenuDialogHooks();
+    menu.runStaff = &RunStaffDialog;
+    SetMenuDialogHooks(menu);
+
+    NBrushManageDialogs brush = BrushManageDialogs();
+    brush.brushStore = &RunBrushStoreDialog;
+    InstallBrushManageDialogs(brush);
+
+    // A brush chosen on the store page is fetched by the main window's web client.
+    DialogStore::SetBrushDownload([](int id) {
+        if (MainWindow* main = Main()) main->onBrushDownload(id);
+    });
+}

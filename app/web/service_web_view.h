@@ -1,0 +1,116 @@
+// The one web view of the dialogs that show the web service's pages (gallery post, credits,
+// brush store, advertisement). A page is outside input, so the view:
+//  - sends requests only to the web service root's scheme, host and port (sub-resources
+//    too); every other request fails without touching the network;
+//  - never ignores TLS errors, caps each reply's size and aborts one that stalls, and treats
+//    an HTTP error status as a failed load;
+//  - runs no plugins or Java, and lets local content reach neither local files nor remote
+//    addresses;
+//  - hands clicked links, and main-frame navigations away from the service, to
+//    HeronNet::OpenWebLink (http and https only) and stays on its page;
+//  - shows a local offline page when the service page cannot be loaded;
+//  - puts a script object into the page only while the main frame shows a page of the
+//    service's origin.
+// GUI thread only.
+#pragma once
+
+#include <QByteArray>
+#include <QNetworkAccessManager>
+#include <QPointer>
+#include <QString>
+#include <QWebPage>
+#include <QWebView>
+
+#include <cstdint>
+
+class QNetworkRequest;
+class QTimer;
+
+// The access manager of a service view: refuses other origins and guards each reply.
+class CServiceNetworkAccess : public QNetworkAccessManager {
+    Q_OBJECT
+
+public:
+    static constexpr int64_t DEFAULT_MAX_PAGE_BYTES = int64_t(16) << 20;
+    static constexpr int DEFAULT_TIMEOUT_MS = 30000;
+
+    explicit CServiceNetworkAccess(QObject* parent = nullptr);
+    // For views made from now on; values below 1 restore the defaults.
+    static void SetLimits(int64_t maxBytes, int timeoutMs);
+    // Requests refused since the manager was made (other origins).
+    int Refused() const { return m_refused; }
+
+protected:
+    QNetworkReply* createRequest(Operation op, const QNetworkRequest& request,
+                                 QIODevice* outgoingData) override;
+
+private:
+    void Guard(QNetworkReply* reply);
+
+    int64_t m_maxBytes;
+    int m_timeoutMs;
+    int m_refused = 0;
+};
+
+class CServiceWebPage : public QWebPage {
+    Q_OBJECT
+
+public:
+    explicit CServiceWebPage(QObject* parent = nullptr);
+    // The local offline page is being shown (set by the view, or by the page when it
+    // stands in for a failed main-frame load): its own blank address is let through.
+    void SetShowingLocal(bool local) { m_local = local; }
+    bool ShowingLocal() const { return m_local; }
+
+    bool supportsExtension(Extension extension) const override;
+    // The error page of the main frame is the local offline page.
+    bool extension(Extension extension, const ExtensionOption* option, ExtensionReturn* output) override;
+
+protected:
+    bool acceptNavigationRequest(QWebFrame* frame, const QNetworkRequest& request,
+                                 NavigationType type) override;
+
+private:
+    bool m_local = false;
+};
+
+class CServiceWebView : public QWebView {
+    Q_OBJECT
+
+public:
+    explicit CServiceWebView(QWidget* parent = nullptr);
+    ~CServiceWebView() override;
+
+    // Loads a page of the service; a failure shows the offline page.
+    void LoadService(const QNetworkRequest& request,
+                     QNetworkAccessManager::Operation operation = QNetworkAccessManager::GetOperation,
+                     const QByteArray& body = QByteArray());
+    // The local page that says the service could not be reached.
+    void ShowOffline();
+    bool ShowingOffline() const { return m_offline; }
+    // Adds object to every page of the service's origin under name, the program keeping
+    // its ownership; pages of other origins never see it.
+    void ExposeOnServicePages(const QString& name, QObject* object);
+    CServiceNetworkAccess* Access() const { return m_access; }
+
+signals:
+    // A service page finished loading (ok) or failed (the offline page is then shown).
+    void serviceLoadFinished(bool ok);
+
+private:
+    void OnLoadFinished(bool ok);
+    void OnWindowObjectCleared();
+
+    CServiceWebPage* m_page;
+    CServiceNetworkAccess* m_access;
+    QString m_objectName;
+    QPointer<QObject> m_object;
+    bool m_offline = false;
+};
+
+// The offline page's HTML: the resource with its texts filled in, escaped.
+QString ServiceOfflineHtml();
+
+// True when the web service root is set; otherwise says so to the user (parent's box) and
+// returns false.
+bool TellUnlessServiceSet(QWidget* parent);
