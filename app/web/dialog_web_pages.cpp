@@ -126,9 +126,11 @@ QString DialogStore::PageUrl()
     return HeronNet::WebViewURL() + QStringLiteral("mh_material/?") + HeronNet::UrlParam(pairs);
 }
 
-void DialogStore::SetBrushDownload(std::function<void(int)> download)
+std::function<void(int)> DialogStore::SetBrushDownload(std::function<void(int)> download)
 {
+    std::function<void(int)> previous = std::move(BrushDownload());
     BrushDownload() = std::move(download);
+    return previous;
 }
 
 void DialogStore::brush_dl(int id)

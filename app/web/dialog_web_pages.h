@@ -75,8 +75,8 @@ public:
     // The store page's address: root, "mh_material/?" and the store's query pairs.
     static QString PageUrl();
     // Where the store's downloads go (the main window's brush download); unset, a call is
-    // logged and does nothing.
-    static void SetBrushDownload(std::function<void(int id)> download);
+    // logged and does nothing. Returns the previous one.
+    static std::function<void(int id)> SetBrushDownload(std::function<void(int id)> download);
 
 public slots:
     // The store page's request to download the brush id; the dialog stays open.

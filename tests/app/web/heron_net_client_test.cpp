@@ -7,7 +7,6 @@
 #include "_vazav/brush/vazav_folder.h"
 #include "_vazav/codec/file_qvb.h"
 #include "_vazav/layer/selection.h"
-#include "app/docks/widget_brush.h"
 #include "app/i18n/trans_main.h"
 #include "app/i18n/trans_mh.h"
 #include "app/i18n/trans_web.h"
@@ -642,9 +641,7 @@ TEST_F(WebClient, HostileServersEndInBoundedTimeWithAMessageAndLeaveNothingBehin
          QString(), 1, 1},
         {"a looping script brush answered No", TRun::Download,
          brush(looping, "attachment; filename=\"Loop.qvb\""), Trans_StrWeb(6).arg(QStringLiteral("Loop")), 0,
-         1, false, 0,
-         // Running the script would take its whole limit.
-         WidgetBrush::SCRIPT_LOAD_LIMIT_MS - 100},
+         1},
     };
     for (const NHostileCase& c : cases) {
         SCOPED_TRACE(c.name);

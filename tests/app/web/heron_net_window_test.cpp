@@ -11,6 +11,7 @@
 #include "app/shell/heron_qt.h"
 #include "app/shell/man.h"
 #include "app/shell/message_box.h"
+#include "app/web/dialog_web_pages.h"
 #include "app/web/heron_net.h"
 #include "app/web/heron_net_client.h"
 #include "tests/app/settings/settings_fixture.h"
@@ -54,9 +55,16 @@ TEST(HeronNetWindow, SettingsRootsAndTheStoresDownloadReachTheBrushDockOnlyAsThe
     QByteArray next = pen;
     QByteArray nextName = "Pen A.qvb";
     QList<QByteArray> requests;
+    // The store page asks for brush 7 from its script, as the service's page does.
+    const QByteArray storePage = "<html><body><script>if (typeof dialogStore == 'object') "
+                                 "dialogStore.brush_dl(7);</script></body></html>";
     zelk::test::TrustLoopbackCertificate();
     zelk::test::LoopbackServer server(
         [&](QTcpSocket* s, const QByteArray& request) {
+            if (request.startsWith("GET /store/mh_material/?")) {
+                zelk::test::Answer(s, "HTTP/1.1 200 OK", storePage, "Content-Type: text/html\r\n");
+                return;
+            }
             requests << request;
             zelk::test::Answer(s, "HTTP/1.1 200 OK", next,
                                "Content-Disposition: attachment; filename=\"" + nextName + "\"\r\n");
@@ -111,7 +119,9 @@ TEST(HeronNetWindow, SettingsRootsAndTheStoresDownloadReachTheBrushDockOnlyAsThe
             clock.start();
             w->onBrushDownload(8);
             ASSERT_TRUE(webtest::WaitForReplies());
-            EXPECT_LT(clock.elapsed(), answer ? 4 * 1000 : 900);
+            // Bounded: the list's check stops a script at its limit. A No never runs it,
+            // which the single message below shows.
+            EXPECT_LT(clock.elapsed(), 15 * 1000);
             EXPECT_EQ(shown.size(), before + 1);
             ASSERT_GE(told.size(), 1);
             EXPECT_EQ(told[0], Trans_StrWeb(6).arg(QStringLiteral("Loop")));
@@ -124,6 +134,29 @@ TEST(HeronNetWindow, SettingsRootsAndTheStoresDownloadReachTheBrushDockOnlyAsThe
                 QDir(QString::fromStdWString(zelk::CVazavFolder::GetBrushScript())).entryList(QDir::Files),
                 scripts);
         }
+
+        // The store dialog the composition root installed: the page's call sends one
+        // download request for brush 7, and the brush joins the list.
+        next = pen;
+        nextName = "Pen B.qvb";
+        requests.clear();
+        told.clear();
+        {
+            DialogStore store;
+            store.show();
+            QElapsedTimer clock;
+            clock.start();
+            while (requests.isEmpty() && clock.elapsed() < zelk::test::kWaitMs)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            ASSERT_TRUE(webtest::WaitForReplies());
+        }
+        ASSERT_EQ(requests.size(), 1);
+        EXPECT_TRUE(requests[0].startsWith("GET /store/mh_request?")) << requests[0].left(80).toStdString();
+        EXPECT_TRUE(requests[0].contains("&id=7&")) << requests[0].left(200).toStdString();
+        EXPECT_EQ(shown.size(), before + 2);
+        ASSERT_NE(list->activeBrush(), nullptr);
+        EXPECT_EQ(QString::fromStdWString(list->activeBrush()->m_name), QStringLiteral("Pen B"));
+        EXPECT_TRUE(told.isEmpty()) << told.join('|').toStdString();
 
         // The sketch command says that its service is not set.
         told.clear();

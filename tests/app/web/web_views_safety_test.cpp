@@ -43,7 +43,7 @@ TEST_F(WebViewsSafety, StorePageScriptDownloadsThroughTheHookAndSeesNothingOfThe
     UseRoot(server.Url("/"));
     HeronNet::SetInstallationId(QStringLiteral("id 1+2"));
     QList<int> downloads;
-    DialogStore::SetBrushDownload([&downloads](int id) { downloads << id; });
+    const auto installed = DialogStore::SetBrushDownload([&downloads](int id) { downloads << id; });
     {
         DialogStore store;
         store.show();
@@ -57,7 +57,7 @@ TEST_F(WebViewsSafety, StorePageScriptDownloadsThroughTheHookAndSeesNothingOfThe
         ASSERT_TRUE(WaitFor([&] { return downloads.size() == 2; }));
         EXPECT_EQ(downloads, (QList<int>{7, 7}));
     }
-    DialogStore::SetBrushDownload(nullptr);
+    DialogStore::SetBrushDownload(installed);
 
     EXPECT_EQ(TargetOf(server.LastRequest()), QByteArray("/mh_material/?again"));
     EXPECT_EQ(server.Requests(), 2);
@@ -93,7 +93,7 @@ TEST_F(WebViewsSafety, PagesOfOtherOriginsNeitherLoadNorSeeTheStoreObject)
     ASSERT_TRUE(server.Listening() && other.Listening());
     UseRoot(server.Url("/"));
     QList<int> downloads;
-    DialogStore::SetBrushDownload([&downloads](int id) { downloads << id; });
+    const auto installed = DialogStore::SetBrushDownload([&downloads](int id) { downloads << id; });
     DialogStore store;
     store.show();
     CServiceWebView* view = store.View();
@@ -117,7 +117,7 @@ TEST_F(WebViewsSafety, PagesOfOtherOriginsNeitherLoadNorSeeTheStoreObject)
     EXPECT_EQ(Script(view, "typeof dialogStore"), QStringLiteral("undefined"));
     EXPECT_EQ(other.Requests(), 0);
     EXPECT_TRUE(downloads.isEmpty());
-    DialogStore::SetBrushDownload(nullptr);
+    DialogStore::SetBrushDownload(installed);
 }
 
 TEST_F(WebViewsSafety, ClickedLinksGoToTheBrowserOnlyWhenHttpAndTheViewStays)
