@@ -9,16 +9,7 @@
 set -euo pipefail
 source "$(dirname "$0")/session.sh"
 
-program='' wm_delete='' keep=''
-while [ $# -gt 0 ]; do
-  case $1 in
-    --program) program=$2; shift 2 ;;
-    --wm-delete) wm_delete=$2; shift 2 ;;
-    --keep) keep=$2; shift 2 ;;
-    *) echo "new_canvas_test: unknown argument $1" >&2; exit 2 ;;
-  esac
-done
-[ -x "$program" ] && [ -x "$wm_delete" ] || { echo "new_canvas_test: --program and --wm-delete are needed" >&2; exit 2; }
+session_args new_canvas_test "$@"
 python=/usr/bin/python3
 identify=/usr/bin/identify-im6.q16
 import=/usr/bin/import-im6.q16
