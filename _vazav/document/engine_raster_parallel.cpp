@@ -2,6 +2,7 @@
 // tile columns of one where bands alone are too few to keep every worker busy to the
 // end, so that no two workers touch one tile. Each worker renders with its thread
 // index as slot; the document is only read.
+#include "_vazav/document/band_tiles.h"
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_animation.h"
 #include "_vazav/document/engine_raster.h"
@@ -38,11 +39,8 @@ bool RenderPiece(CVazavEngine* engine, const CRasterizeOption* opt, int band, in
 template <class Tile>
 void PutPiece(Tile& tile, CBltInfo<typename Tile::PixelType>& info, CImage32& image, int band, int x)
 {
-    const int top = band * BAND;
     // Only the piece's own cells are touched: the neighbouring pieces' workers write theirs.
-    BltRectRuns(&info, tile, x, top, image, 0, 0, image.Width(), BAND);
-    const NRECT rows(x, top, image.Width(), BAND);
-    tile.Optimize(&rows);
+    LayBand(tile, info, image, x, band * BAND);
 }
 
 // Work items per worker: enough that the last ones to finish leave little idle.
