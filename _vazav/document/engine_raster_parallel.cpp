@@ -10,6 +10,7 @@
 #include "zelk/blend/rect_runs.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 
 namespace zelk {
@@ -57,6 +58,39 @@ int PieceWidth(int width, int bands)
     return (cols + perBand - 1) / perBand * BAND;
 }
 
+// The pieces handed out one at a time to whichever worker is free, so that a worker
+// slowed by the rest of the machine holds back no share of its own; each worker keeps
+// one piece image for all it takes.
+struct NPieceQueue {
+    std::vector<CRasterFastThread::Param>* params = nullptr;
+    std::atomic<size_t> next{0};
+};
+
+class CPieceQueueThread {
+public:
+    struct Param {
+        NPieceQueue* queue = nullptr;
+    };
+    static void Func(void* item)
+    {
+        int thread, threads, id;
+        NPieceQueue& q = *static_cast<Param*>(GetParallelFuncParam(item, thread, threads, id))->queue;
+        CImage32 image;
+        for (size_t i = q.next++; i < q.params->size(); i = q.next++)
+            CRasterFastThread::Execute(&(*q.params)[i], thread, image);
+    }
+};
+
+bool RunPieces(std::vector<CRasterFastThread::Param>& params)
+{
+    const int threads = NMaxThread();
+    if (size_t(threads) >= params.size()) return NRun<CRasterFastThread>(params);
+    NPieceQueue queue;
+    queue.params = &params;
+    std::vector<CPieceQueueThread::Param> workers(size_t(threads), CPieceQueueThread::Param{&queue});
+    return NRun<CPieceQueueThread>(workers);
+}
+
 template <class Param>
 bool AllRendered(const std::vector<Param>& params)
 {
@@ -102,16 +136,6 @@ void CRasterFastThread::Func(void* item)
     Execute(p, thread);
 }
 
-void CRasterFastThread::FuncOnce(void* item)
-{
-    int thread, threads, id;
-    auto* once = static_cast<ParamOnce*>(GetParallelFuncParam(item, thread, threads, id));
-    // One piece image for the worker's whole share.
-    CImage32 image;
-    for (size_t i : once->indexes)
-        if (i < once->params->size()) Execute(&(*once->params)[i], thread, image);
-}
-
 void CRasterBucketFastThread::Execute(Param* p, int slot)
 {
     CImage32 image;
@@ -154,8 +178,7 @@ bool RasterizeFast(CImageTile<CImage32>* tile32, CImageTile<CImage8>* tile8, CVa
             p.width = std::min(piece, w - x);
             params.push_back(p);
         }
-    const bool done = progress ? NRun<CRasterFastThread>(params, progress)
-                               : NRun_Once<CRasterFastThread>(params, 0);
+    const bool done = progress ? NRun<CRasterFastThread>(params, progress) : RunPieces(params);
     return done && AllRendered(params);
 }
 
