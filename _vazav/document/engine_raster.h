@@ -206,13 +206,11 @@ public:
         // Set by the worker when the band could not be rendered.
         bool failed = false;
     };
-    using ParamOnce = TParallelOnceParam<Param>;
 
     static void Execute(Param* param, int slot);
     // With the piece image the worker keeps between its items.
     static void Execute(Param* param, int slot, CImage32& image);
     static void Func(void* item);
-    static void FuncOnce(void* item);
 };
 
 class CRasterBucketFastThread {

@@ -1,5 +1,6 @@
 // The serial entry points: the canvas cut into bands of 128 rows, each rendered by
 // the compositor on the calling thread with slot -1 and copied into the target.
+#include "_vazav/document/band_tiles.h"
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_raster.h"
 #include "zelk/blend/blt_rect.h"
@@ -95,9 +96,7 @@ bool CVazavEngineRaster::RasterizeTiled(Tile* tile, const CRasterizeOption* opt,
         Slice(*this, band, opt, b);
         CBltInfo<typename Tile::PixelType> info;
         info.type = density ? TBltType::Copy : TBltType::Or;
-        BltRectRuns(&info, *tile, 0, int(top), band, 0, 0, w, BAND);
-        const NRECT rows(0, int(top), w, BAND);
-        tile->Optimize(&rows);
+        LayBand(*tile, info, band, 0, int(top));
     }
     return true;
 }

@@ -2,6 +2,7 @@
 // tile columns of one where bands alone are too few to keep every worker busy to the
 // end, so that no two workers touch one tile. Each worker renders with its thread
 // index as slot; the document is only read.
+#include "_vazav/document/band_tiles.h"
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_animation.h"
 #include "_vazav/document/engine_raster.h"
@@ -9,6 +10,7 @@
 #include "zelk/blend/rect_runs.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 
 namespace zelk {
@@ -38,11 +40,8 @@ bool RenderPiece(CVazavEngine* engine, const CRasterizeOption* opt, int band, in
 template <class Tile>
 void PutPiece(Tile& tile, CBltInfo<typename Tile::PixelType>& info, CImage32& image, int band, int x)
 {
-    const int top = band * BAND;
     // Only the piece's own cells are touched: the neighbouring pieces' workers write theirs.
-    BltRectRuns(&info, tile, x, top, image, 0, 0, image.Width(), BAND);
-    const NRECT rows(x, top, image.Width(), BAND);
-    tile.Optimize(&rows);
+    LayBand(tile, info, image, x, band * BAND);
 }
 
 // Work items per worker: enough that the last ones to finish leave little idle.
@@ -57,6 +56,39 @@ int PieceWidth(int width, int bands)
     const int perBand =
         int(std::clamp<int64_t>((wanted + bands - 1) / std::max(bands, 1), 1, std::max(cols, 1)));
     return (cols + perBand - 1) / perBand * BAND;
+}
+
+// The pieces handed out one at a time to whichever worker is free, so that a worker
+// slowed by the rest of the machine holds back no share of its own; each worker keeps
+// one piece image for all it takes.
+struct NPieceQueue {
+    std::vector<CRasterFastThread::Param>* params = nullptr;
+    std::atomic<size_t> next{0};
+};
+
+class CPieceQueueThread {
+public:
+    struct Param {
+        NPieceQueue* queue = nullptr;
+    };
+    static void Func(void* item)
+    {
+        int thread, threads, id;
+        NPieceQueue& q = *static_cast<Param*>(GetParallelFuncParam(item, thread, threads, id))->queue;
+        CImage32 image;
+        for (size_t i = q.next++; i < q.params->size(); i = q.next++)
+            CRasterFastThread::Execute(&(*q.params)[i], thread, image);
+    }
+};
+
+bool RunPieces(std::vector<CRasterFastThread::Param>& params)
+{
+    const int threads = NMaxThread();
+    if (size_t(threads) >= params.size()) return NRun<CRasterFastThread>(params);
+    NPieceQueue queue;
+    queue.params = &params;
+    std::vector<CPieceQueueThread::Param> workers(size_t(threads), CPieceQueueThread::Param{&queue});
+    return NRun<CPieceQueueThread>(workers);
 }
 
 template <class Param>
@@ -104,16 +136,6 @@ void CRasterFastThread::Func(void* item)
     Execute(p, thread);
 }
 
-void CRasterFastThread::FuncOnce(void* item)
-{
-    int thread, threads, id;
-    auto* once = static_cast<ParamOnce*>(GetParallelFuncParam(item, thread, threads, id));
-    // One piece image for the worker's whole share.
-    CImage32 image;
-    for (size_t i : once->indexes)
-        if (i < once->params->size()) Execute(&(*once->params)[i], thread, image);
-}
-
 void CRasterBucketFastThread::Execute(Param* p, int slot)
 {
     CImage32 image;
@@ -156,8 +178,7 @@ bool RasterizeFast(CImageTile<CImage32>* tile32, CImageTile<CImage8>* tile8, CVa
             p.width = std::min(piece, w - x);
             params.push_back(p);
         }
-    const bool done = progress ? NRun<CRasterFastThread>(params, progress)
-                               : NRun_Once<CRasterFastThread>(params, 0);
+    const bool done = progress ? NRun<CRasterFastThread>(params, progress) : RunPieces(params);
     return done && AllRendered(params);
 }
 

@@ -4,6 +4,7 @@
 #include "zelk/blend/rot_zoom_map.h"
 #include "zelk/blend/rot_zoom_vec.h"
 #include "zelk/core/runner.h"
+#include "zelk/core/simd.h"
 
 #include <algorithm>
 #include <cmath>
@@ -161,6 +162,48 @@ void CopyRows(CImage32* dst, const Rows& rows, int sw, int sh, const NRotZoomMap
     }
 }
 
+// Four pixels of each of four block columns c .. c + 3, rows r .. r + 3, into rows
+// r .. r + 3 of out: the 4 x 4 pixels transposed in registers.
+void Transpose4(TBpp32* const* out, const TBpp32 (*block)[kBlockSide], int c, int r)
+{
+    using V = simd::Vec<uint32_t, 4>;
+    const V a = simd::Load<V>(&block[c][r]), b = simd::Load<V>(&block[c + 1][r]);
+    const V e = simd::Load<V>(&block[c + 2][r]), d = simd::Load<V>(&block[c + 3][r]);
+    const V ab0 = __builtin_shufflevector(a, b, 0, 4, 1, 5), ab1 = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+    const V ed0 = __builtin_shufflevector(e, d, 0, 4, 1, 5), ed1 = __builtin_shufflevector(e, d, 2, 6, 3, 7);
+    simd::Store(out[0] + c, V(__builtin_shufflevector(ab0, ed0, 0, 1, 4, 5)));
+    simd::Store(out[1] + c, V(__builtin_shufflevector(ab0, ed0, 2, 3, 6, 7)));
+    simd::Store(out[2] + c, V(__builtin_shufflevector(ab1, ed1, 0, 1, 4, 5)));
+    simd::Store(out[3] + c, V(__builtin_shufflevector(ab1, ed1, 2, 3, 6, 7)));
+}
+
+// Row r of the block's columns, width of them, into out unless it lies outside.
+void BlockRow(TBpp32* out, const TBpp32 (*block)[kBlockSide], int r, int width)
+{
+    if (!out) return;
+    for (int c = 0; c < width; ++c) out[c] = block[c][r];
+}
+
+// The block's columns (height pixels each, width of them) into the destination's rows
+// from (left, top) on: four rows of four columns at a time where all four rows exist.
+void BlockOut(CImage32* dst, const TBpp32 (*block)[kBlockSide], int left, int top, int width, int height)
+{
+    TBpp32* rows[kBlockSide];
+    for (int r = 0; r < height; ++r) rows[r] = dst->PixelAddress(left, top + r);
+    int r = 0;
+    for (; r + 4 <= height; r += 4) {
+        if (!rows[r] || !rows[r + 1] || !rows[r + 2] || !rows[r + 3]) {
+            for (int k = 0; k < 4; ++k) BlockRow(rows[r + k], block, r + k, width);
+            continue;
+        }
+        int c = 0;
+        for (; c + 4 <= width; c += 4) Transpose4(rows + r, block, c, r);
+        for (; c < width; ++c)
+            for (int k = 0; k < 4; ++k) rows[r + k][c] = block[c][r + k];
+    }
+    for (; r < height; ++r) BlockRow(rows[r], block, r, width);
+}
+
 // A steep bilinear mapping block by block, each block column by column (the bilinear
 // walk writes every pixel, inside the source or not): a destination column
 // runs along the source's rows, where a row would cross one source row per pixel. The
@@ -181,11 +224,7 @@ void FillSteepBlocks(CImage32* dst, const Rows& rows, int sw, int sh, const NRot
             for (int c = 0; c < width; ++c)
                 FillSpan<true>(block[c], rows, sw, sh, m.U(left + c, top), m.V(left + c, top), m.uy, m.vy,
                                height);
-            for (int r = 0; r < height; ++r) {
-                TBpp32* out = dst->PixelAddress(left, top + r);
-                if (!out) continue;
-                for (int c = 0; c < width; ++c) out[c] = block[c][r];
-            }
+            BlockOut(dst, block, left, top, width, height);
         }
     }
 }

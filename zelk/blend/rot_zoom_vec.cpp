@@ -41,8 +41,20 @@ ZELK_SIMD_INLINE void Split(const Vec<uint64_t, sizeof...(I)>& a, const Vec<uint
     *odd = __builtin_shufflevector(W(a), W(b), int(2 * I + 1)..., int(2 * I + 1 + 2 * sizeof...(I))...);
 }
 
+// Of eight pairs a = (q0, q1, q4, q5) and b = (q2, q3, q6, q7), the first and the
+// second pixel of each, in order: a selection within each 128-bit half, no lane
+// crossing.
+ZELK_SIMD_INLINE void SplitHalves(const Vec<uint64_t, 4>& a, const Vec<uint64_t, 4>& b,
+                                  Vec<uint32_t, 8>* even, Vec<uint32_t, 8>* odd)
+{
+    using W = Vec<uint32_t, 8>;
+    *even = __builtin_shufflevector(W(a), W(b), 0, 2, 8, 10, 4, 6, 12, 14);
+    *odd = __builtin_shufflevector(W(a), W(b), 1, 3, 9, 11, 5, 7, 13, 15);
+}
+
 // The 2 x 2 blocks from offsets at on: a pixel and its right neighbour are read as one
-// pair, from the row and the row below, half a register of offsets at a time.
+// pair, from the row and the row below, half a register of offsets at a time. Eight
+// lanes take their offsets in the order SplitHalves undoes.
 template <int P>
 ZELK_SIMD_INLINE void Gather(const TBpp32* base, ptrdiff_t stride, const Vec<uint32_t, P>& at,
                              Vec<uint32_t, P>* p00, Vec<uint32_t, P>* p10, Vec<uint32_t, P>* p01,
@@ -51,6 +63,13 @@ ZELK_SIMD_INLINE void Gather(const TBpp32* base, ptrdiff_t stride, const Vec<uin
     using H = Vec<uint32_t, P / 2>;
     using Half = std::make_index_sequence<P / 2>;
     H lo, hi;
+    if constexpr (P == 8) {
+        lo = H{at[0], at[1], at[4], at[5]};
+        hi = H{at[2], at[3], at[6], at[7]};
+        SplitHalves(Pairs(base, lo, Half()), Pairs(base, hi, Half()), p00, p10);
+        SplitHalves(Pairs(base + stride, lo, Half()), Pairs(base + stride, hi, Half()), p01, p11);
+        return;
+    }
     for (int l = 0; l < P / 2; ++l) {
         lo[l] = at[l];
         hi[l] = at[l + P / 2];

@@ -12,6 +12,10 @@
 #include <type_traits>
 #include <utility>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h> // declares the 16-bit multiply builtins of every level
+#endif
+
 #define ZELK_SIMD_INLINE inline __attribute__((always_inline))
 // The same for a lambda, after its parameter list.
 #define ZELK_SIMD_LAMBDA __attribute__((always_inline))
@@ -66,12 +70,36 @@ ZELK_SIMD_INLINE To Convert(const From& v)
     return __builtin_convertvector(v, To);
 }
 
+namespace detail {
+// The high halves of the products of 16-bit lanes x and m: one instruction where the
+// builtin can be named from a template (clang wants the level on the function that
+// names it), spelt with the vector's type so that it is looked up where the level has
+// been declared.
+template <typename V>
+ZELK_SIMD_INLINE V MulHigh16(const V& x, uint16_t m)
+{
+    constexpr int N = int(sizeof(V) / 2);
+#if !defined(__clang__) && (defined(__x86_64__) || defined(__i386__))
+    using Q = Vec<std::conditional_t<sizeof(V) != 0, short, void>, N>;
+    if constexpr (sizeof(V) == 32) return V(__builtin_ia32_pmulhuw256(Q(x), Q{} + short(m)));
+    if constexpr (sizeof(V) == 16) return V(__builtin_ia32_pmulhuw128(Q(x), Q{} + short(m)));
+#endif
+    using W = Vec<uint32_t, N>;
+    return __builtin_convertvector((__builtin_convertvector(x, W) * uint32_t(m)) >> 16, V);
+}
+} // namespace detail
+
 // x / 255 for every x of a product of two 8-bit values (and slightly beyond), the
-// floor the scalar D8 gives: (x + 1 + (x >> 8)) >> 8, lane-wise at 16 bits.
+// floor the scalar D8 gives: (x + 1 + (x >> 8)) >> 8, lane-wise. In unsigned 16-bit
+// lanes, where that sum holds for x below 65280, the same floor is the high half of
+// x * 0x8081 shifted by 7 (exact for every 16-bit x): two instructions for four.
 template <typename V>
 ZELK_SIMD_INLINE V Div255(const V& x)
 {
-    return (x + 1 + (x >> 8)) >> 8;
+    if constexpr (std::is_same<std::remove_cv_t<std::remove_reference_t<decltype(x[0])>>, uint16_t>::value)
+        return detail::MulHigh16(x, 0x8081) >> 7;
+    else
+        return (x + 1 + (x >> 8)) >> 8;
 }
 
 // floor(n / d) lane-wise for 0 <= n < 2^24 and 0 < d < 2^24, exactly: the quotient

@@ -87,6 +87,37 @@ TEST(SimdLanes, Div65535IsD16OnProductsOfTwo16BitValues)
     EXPECT_EQ(wrong, 0);
 }
 
+// Div255 of every x below 65280 (past every product of two 8-bit values and every
+// lerp of them the kernels form) in 16-bit lanes of n of them, against the floor.
+template <int N>
+ZELK_SIMD_INLINE int WrongDiv255Lanes()
+{
+    using U16 = Vec<uint16_t, N>;
+    int wrong = 0;
+    for (uint32_t first = 0; first < 65280; first += N) {
+        U16 x;
+        for (int i = 0; i < N; ++i) x[i] = uint16_t(std::min<uint32_t>(first + uint32_t(i), 65279));
+        const U16 q = simd::Div255(x);
+        for (int i = 0; i < N; ++i) wrong += q[i] != x[i] / 255;
+    }
+    return wrong;
+}
+
+ZELK_TARGET_SSE41 int WrongDiv255Sse41() { return WrongDiv255Lanes<8>(); }
+ZELK_TARGET_AVX2 int WrongDiv255Avx2() { return WrongDiv255Lanes<16>(); }
+
+// The base level's and every level's register, and a half register, which takes the
+// widening form.
+TEST(SimdLanes, Div255In16BitLanesIsTheFloorAtEveryWidth)
+{
+    EXPECT_EQ(WrongDiv255Lanes<8>(), 0);
+    EXPECT_EQ(WrongDiv255Lanes<4>(), 0);
+    EXPECT_EQ(WrongDiv255Sse41(), 0);
+    if (DetectedCpuLevel() >= TCpuLevel::Avx2) {
+        EXPECT_EQ(WrongDiv255Avx2(), 0);
+    }
+}
+
 TEST(SimdLanes, AlphaSpreadAndMask)
 {
     using U16x16 = Vec<uint16_t, 16>;
