@@ -121,7 +121,7 @@ bool CVazavBrush::Update_List(CBrushStroke* stroke, CVazavBrushUpdateInfo* info,
     if (!stroke || !info || !stroke->Info()) return false;
     CBrushInfo* brush = stroke->Info();
     CBrushUnifiedStroke& us = brush->m_unified.Stroke(u);
-    std::vector<CVazavBrushFragment>& list = m_fragList[u];
+    CVazavFragmentList& list = m_fragList[u];
 
     CVazavBrushFragment tmpl(stroke, info);
     const double step = CBrushInfo::GetUpdateStep(brush, TBrushType(m_type), u);
@@ -219,7 +219,7 @@ bool CVazavBrush::Update_List(CBrushStroke* stroke, CVazavBrushUpdateInfo* info,
         MapCopy(0, out[start + j].m_x, out[start + j].m_y);
         MapCopy(0, out[start + j].m_prevX, out[start + j].m_prevY);
     }
-    list.insert(list.end(), out.begin() + std::ptrdiff_t(start), out.end());
+    list.append(out.begin() + std::ptrdiff_t(start), out.end());
     return true;
 }
 
