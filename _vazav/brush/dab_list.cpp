@@ -184,10 +184,13 @@ bool CVazavBrush::Update_List(CBrushStroke* stroke, CVazavBrushUpdateInfo* info,
                     }
                 }
                 for (int c = 0; c < count; ++c) {
-                    CVazavBrushFragment dab = tmpl;
-                    dab.m_serial = int(list.size() + (out.size() - start));
+                    // Built in place: a fragment is a few hundred bytes and a stroke lists
+                    // hundreds of thousands.
+                    const int serial = int(list.size() + (out.size() - start));
+                    out.push_back(tmpl);
+                    CVazavBrushFragment& dab = out.back();
+                    dab.m_serial = serial;
                     if (m_drawService.getParticleParam) m_drawService.getParticleParam(brush, this, &dab);
-                    out.push_back(std::move(dab));
                 }
                 if (count > 0) {
                     m_prevPos[u] = NPosD{tmpl.m_x, tmpl.m_y};
