@@ -4,6 +4,7 @@
 // All are plain values without virtual operations; their pointers are not owned.
 #pragma once
 
+#include "_vazav/brush/chunk_list.h"
 #include "zelk/core/dirty_rect.h"
 #include "zelk/core/image.h"
 #include "zelk/core/image_tile.h"
@@ -131,6 +132,9 @@ public:
     // Scratch outline points of the dab renderer.
     std::vector<CVector2<double>> m_points;
 };
+
+// The fragments of one stroke as the engine lists them.
+using CVazavFragmentList = CChunkList<CVazavBrushFragment>;
 
 // The target and work images the stroke engine is bound to while it draws on one
 // layer. Only the target depth's layer and copy slots are set.

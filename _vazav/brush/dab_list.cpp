@@ -121,7 +121,7 @@ bool CVazavBrush::Update_List(CBrushStroke* stroke, CVazavBrushUpdateInfo* info,
     if (!stroke || !info || !stroke->Info()) return false;
     CBrushInfo* brush = stroke->Info();
     CBrushUnifiedStroke& us = brush->m_unified.Stroke(u);
-    std::vector<CVazavBrushFragment>& list = m_fragList[u];
+    CVazavFragmentList& list = m_fragList[u];
 
     CVazavBrushFragment tmpl(stroke, info);
     const double step = CBrushInfo::GetUpdateStep(brush, TBrushType(m_type), u);
@@ -184,10 +184,13 @@ bool CVazavBrush::Update_List(CBrushStroke* stroke, CVazavBrushUpdateInfo* info,
                     }
                 }
                 for (int c = 0; c < count; ++c) {
-                    CVazavBrushFragment dab = tmpl;
-                    dab.m_serial = int(list.size() + (out.size() - start));
+                    // Built in place: a fragment is a few hundred bytes and a stroke lists
+                    // hundreds of thousands.
+                    const int serial = int(list.size() + (out.size() - start));
+                    out.push_back(tmpl);
+                    CVazavBrushFragment& dab = out.back();
+                    dab.m_serial = serial;
                     if (m_drawService.getParticleParam) m_drawService.getParticleParam(brush, this, &dab);
-                    out.push_back(std::move(dab));
                 }
                 if (count > 0) {
                     m_prevPos[u] = NPosD{tmpl.m_x, tmpl.m_y};
@@ -219,7 +222,7 @@ bool CVazavBrush::Update_List(CBrushStroke* stroke, CVazavBrushUpdateInfo* info,
         MapCopy(0, out[start + j].m_x, out[start + j].m_y);
         MapCopy(0, out[start + j].m_prevX, out[start + j].m_prevY);
     }
-    list.insert(list.end(), out.begin() + std::ptrdiff_t(start), out.end());
+    list.append(out.begin() + std::ptrdiff_t(start), out.end());
     return true;
 }
 

@@ -193,7 +193,7 @@ void CVazavBrush::GetSymmetricPos(int copy, double& x, double& y) const { MapCop
 
 double CVazavBrush::FragListLength(int u) const
 {
-    const std::vector<CVazavBrushFragment>& list = FragList(u);
+    const CVazavFragmentList& list = FragList(u);
     double sum = 0.0;
     for (size_t i = 1; i < list.size(); ++i)
         sum += std::hypot(list[i].m_x - list[i - 1].m_x, list[i].m_y - list[i - 1].m_y);
@@ -202,7 +202,7 @@ double CVazavBrush::FragListLength(int u) const
 
 double CVazavBrush::FragListLength2(int u) const
 {
-    const std::vector<CVazavBrushFragment>& list = FragList(u);
+    const CVazavFragmentList& list = FragList(u);
     if (list.size() < 2) return 0.0;
     double sum = 0.0;
     for (const CVazavBrushFragment& f : list) sum += f.m_distance;
@@ -375,7 +375,7 @@ bool CVazavBrush::GetFragList(std::vector<CVazavBrushFragment>& out, CBrushStrok
     if (!Update_Init(stroke, info, 0, n, dirty)) return false;
     std::vector<CVazavBrushFragment> list;
     if (!Update_List(stroke, info, 0, n, list, u)) return false;
-    out = FragList(u);
+    out = FragList(u).ToVector();
     return true;
 }
 
@@ -395,17 +395,16 @@ bool CVazavBrush::DrawFragList(std::vector<CVazavBrushFragment>& list, CBrushStr
 {
     if (rect) rect->SetNull();
     if (!DrawServiceReady()) return false;
-    // The stroke set-up empties the engine's own lists; one of them may be the list.
-    std::vector<CVazavBrushFragment> kept;
-    std::vector<CVazavBrushFragment>* src = &list;
-    for (const std::vector<CVazavBrushFragment>& own : m_fragList)
-        if (&own == &list) {
-            kept = list;
-            src = &kept;
-        }
-    if (!StartFragList(src->size(), stroke, info, dirty)) return false;
-    if (!Update_Draw(*src, dirty)) return false;
+    if (!StartFragList(list.size(), stroke, info, dirty)) return false;
+    if (!Update_Draw(list, dirty)) return false;
     return Update_Blt(stroke->Info(), info, rect, dirty);
+}
+
+bool CVazavBrush::DrawFragList(const CVazavFragmentList& list, CBrushStroke* stroke, CVazavBrushUpdateInfo* info,
+                               NRECT* rect, CDirtyRect* dirty)
+{
+    std::vector<CVazavBrushFragment> kept = list.ToVector();
+    return DrawFragList(kept, stroke, info, rect, dirty);
 }
 
 bool CVazavBrush::DrawFragList(std::vector<CVazavBrushFragment>& list, CBrushStroke* stroke,
@@ -416,8 +415,6 @@ bool CVazavBrush::DrawFragList(std::vector<CVazavBrushFragment>& list, CBrushStr
     if (!DrawServiceReady()) return false;
     if (!stroke || !info || !stroke->Info() || stroke->Num() == 0) return false;
     if (cursor < 0 || size_t(cursor) >= list.size()) return false;
-    for (const std::vector<CVazavBrushFragment>& own : m_fragList)
-        if (&own == &list) return false; // emptied by the stroke set-up below
     if (cursor == 0 && !StartFragList(list.size(), stroke, info, dirty)) return false;
 
     CDirtyRect local(DestWidth(), DestHeight(), DIRTY_UNIT);

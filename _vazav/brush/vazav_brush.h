@@ -146,8 +146,8 @@ public:
     bool IsLastSymm() const { return int(m_copyIndex) == SymmNum() - 1; }
 
     // Per unified stroke u (0..2; anything else reads as 0).
-    std::vector<CVazavBrushFragment>& FragList(int u) { return m_fragList[Unified(u)]; }
-    const std::vector<CVazavBrushFragment>& FragList(int u) const { return m_fragList[Unified(u)]; }
+    CVazavFragmentList& FragList(int u) { return m_fragList[Unified(u)]; }
+    const CVazavFragmentList& FragList(int u) const { return m_fragList[Unified(u)]; }
     // Null outside the vectors.
     CVazavBrushRoller* Roller(int u, int copy);
     CVazavBrushWC* WC(int copy);
@@ -201,6 +201,9 @@ public:
                      CDirtyRect* dirty, int u);
     // Draws a precomputed list at once.
     bool DrawFragList(std::vector<CVazavBrushFragment>& list, CBrushStroke* stroke, CVazavBrushUpdateInfo* info,
+                      NRECT* rect, CDirtyRect* dirty);
+    // The engine's own list, drawn from a copy: the stroke set-up empties it.
+    bool DrawFragList(const CVazavFragmentList& list, CBrushStroke* stroke, CVazavBrushUpdateInfo* info,
                       NRECT* rect, CDirtyRect* dirty);
     // Draws a precomputed list from cursor until more than budget ticks have passed
     // (at least one fragment), blits, and leaves cursor at the next fragment (0 after
@@ -356,7 +359,7 @@ private:
     double m_extendFactor = 1.5;
     bool m_protectAlpha = false;
     bool m_tmpEraser = false;
-    std::vector<CVazavBrushFragment> m_fragList[UNIFIED_COUNT];
+    CVazavFragmentList m_fragList[UNIFIED_COUNT];
     // The fragments of the update being drawn, kept for the next update's.
     std::vector<CVazavBrushFragment> m_drawList;
     uint64_t m_seed = 0;

@@ -1,0 +1,204 @@
+// A list that only grows at its end and is emptied as a whole, kept in fixed-size
+// chunks: an element never moves once listed, so growing the list never copies
+// what it already holds, and emptying it keeps the chunks for the next fill.
+// A stroke's fragment list grows by hundreds of thousands of records of a few
+// hundred bytes; in one contiguous buffer every doubling copied all of them into
+// freshly mapped pages and the old buffer was unmapped again.
+#pragma once
+
+#include <cstddef>
+#include <iterator>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace zelk {
+
+template <class T, int CHUNK_SHIFT = 7>
+class CChunkList {
+    static constexpr size_t CHUNK = size_t(1) << CHUNK_SHIFT;
+    static constexpr size_t MASK = CHUNK - 1;
+    struct alignas(T) NSlot {
+        unsigned char bytes[sizeof(T)];
+    };
+
+    template <class L, class V>
+    class TIter {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using pointer = V*;
+        using reference = V&;
+
+        TIter() = default;
+        TIter(L* list, size_t i) : m_list(list), m_i(i) {}
+        // The const iterator from the plain one.
+        template <class L2, class V2>
+        TIter(const TIter<L2, V2>& o) : m_list(o.m_list), m_i(o.m_i)
+        {
+        }
+
+        reference operator*() const { return (*m_list)[m_i]; }
+        pointer operator->() const { return &(*m_list)[m_i]; }
+        reference operator[](difference_type n) const { return (*m_list)[size_t(difference_type(m_i) + n)]; }
+        TIter& operator++()
+        {
+            ++m_i;
+            return *this;
+        }
+        TIter operator++(int)
+        {
+            TIter t = *this;
+            ++m_i;
+            return t;
+        }
+        TIter& operator--()
+        {
+            --m_i;
+            return *this;
+        }
+        TIter operator--(int)
+        {
+            TIter t = *this;
+            --m_i;
+            return t;
+        }
+        TIter& operator+=(difference_type n)
+        {
+            m_i = size_t(difference_type(m_i) + n);
+            return *this;
+        }
+        TIter& operator-=(difference_type n) { return *this += -n; }
+        friend TIter operator+(TIter a, difference_type n) { return a += n; }
+        friend TIter operator+(difference_type n, TIter a) { return a += n; }
+        friend TIter operator-(TIter a, difference_type n) { return a -= n; }
+        friend difference_type operator-(const TIter& a, const TIter& b)
+        {
+            return difference_type(a.m_i) - difference_type(b.m_i);
+        }
+        friend bool operator==(const TIter& a, const TIter& b) { return a.m_i == b.m_i; }
+        friend bool operator!=(const TIter& a, const TIter& b) { return a.m_i != b.m_i; }
+        friend bool operator<(const TIter& a, const TIter& b) { return a.m_i < b.m_i; }
+        friend bool operator>(const TIter& a, const TIter& b) { return a.m_i > b.m_i; }
+        friend bool operator<=(const TIter& a, const TIter& b) { return a.m_i <= b.m_i; }
+        friend bool operator>=(const TIter& a, const TIter& b) { return a.m_i >= b.m_i; }
+
+    private:
+        template <class, class>
+        friend class TIter;
+        L* m_list = nullptr;
+        size_t m_i = 0;
+    };
+
+public:
+    using value_type = T;
+    using size_type = size_t;
+    using reference = T&;
+    using const_reference = const T&;
+    using iterator = TIter<CChunkList, T>;
+    using const_iterator = TIter<const CChunkList, const T>;
+
+    CChunkList() = default;
+    CChunkList(const CChunkList& o) { append(o.begin(), o.end()); }
+    CChunkList& operator=(const CChunkList& o)
+    {
+        if (this != &o) {
+            clear();
+            append(o.begin(), o.end());
+        }
+        return *this;
+    }
+    CChunkList(CChunkList&& o) noexcept : m_chunks(std::move(o.m_chunks)), m_size(o.m_size) { o.m_size = 0; }
+    CChunkList& operator=(CChunkList&& o) noexcept
+    {
+        if (this != &o) {
+            clear();
+            m_chunks = std::move(o.m_chunks);
+            m_size = o.m_size;
+            o.m_size = 0;
+        }
+        return *this;
+    }
+    ~CChunkList() { clear(); }
+
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    // Elements the chunks hold without a new allocation.
+    size_t capacity() const { return m_chunks.size() * CHUNK; }
+
+    T& operator[](size_t i) { return *Slot(i); }
+    const T& operator[](size_t i) const { return *Slot(i); }
+    T& at(size_t i)
+    {
+        Check(i);
+        return *Slot(i);
+    }
+    const T& at(size_t i) const
+    {
+        Check(i);
+        return *Slot(i);
+    }
+    T& front() { return *Slot(0); }
+    const T& front() const { return *Slot(0); }
+    T& back() { return *Slot(m_size - 1); }
+    const T& back() const { return *Slot(m_size - 1); }
+
+    iterator begin() { return iterator(this, 0); }
+    iterator end() { return iterator(this, m_size); }
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, m_size); }
+    const_iterator cbegin() const { return begin(); }
+    const_iterator cend() const { return end(); }
+
+    void push_back(const T& v)
+    {
+        new (Room()) T(v);
+        ++m_size;
+    }
+    void push_back(T&& v)
+    {
+        new (Room()) T(std::move(v));
+        ++m_size;
+    }
+    template <class It>
+    void append(It first, It last)
+    {
+        for (; first != last; ++first) push_back(*first);
+    }
+    // Destroys every element; the chunks stay for the next fill.
+    void clear()
+    {
+        for (size_t i = 0; i < m_size; ++i) Slot(i)->~T();
+        m_size = 0;
+    }
+    // A contiguous copy, for the callers that keep a list of their own.
+    std::vector<T> ToVector() const { return std::vector<T>(begin(), end()); }
+
+private:
+    T* Slot(size_t i) { return std::launder(reinterpret_cast<T*>(&m_chunks[i >> CHUNK_SHIFT][i & MASK])); }
+    const T* Slot(size_t i) const
+    {
+        return std::launder(reinterpret_cast<const T*>(&m_chunks[i >> CHUNK_SHIFT][i & MASK]));
+    }
+    void Check(size_t i) const
+    {
+        if (i >= m_size) throw std::out_of_range("CChunkList::at");
+    }
+    // Raw room for element m_size; the size counts it once constructed there.
+    void* Room()
+    {
+        if (m_size == capacity()) {
+            std::unique_ptr<NSlot[]> chunk(new NSlot[CHUNK]);
+            m_chunks.push_back(std::move(chunk));
+        }
+        return &m_chunks[m_size >> CHUNK_SHIFT][m_size & MASK];
+    }
+
+    std::vector<std::unique_ptr<NSlot[]>> m_chunks;
+    size_t m_size = 0;
+};
+
+} // namespace zelk

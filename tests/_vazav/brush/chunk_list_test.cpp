@@ -1,0 +1,126 @@
+// The chunked list the stroke engine keeps its fragments in: elements stay where
+// they were listed while the list grows across chunk borders, emptying destroys
+// every element and keeps the chunks, copies are deep and the bounds are checked.
+#include "_vazav/brush/chunk_list.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+using namespace zelk;
+
+namespace {
+
+// Counts live instances, so a lost destructor or a double one shows.
+struct NCounted {
+    static inline int live = 0;
+    int value = 0;
+    std::vector<int> heap; // a member that owns memory, as a fragment's outline does
+    explicit NCounted(int v) : value(v), heap(size_t(v % 3), v) { ++live; }
+    NCounted(const NCounted& o) : value(o.value), heap(o.heap) { ++live; }
+    NCounted(NCounted&& o) noexcept : value(o.value), heap(std::move(o.heap)) { ++live; }
+    ~NCounted() { --live; }
+};
+
+// Four elements a chunk, so a few dozen cross many borders.
+using TList = CChunkList<NCounted, 2>;
+
+TEST(ChunkList, GrowsAcrossChunksWithoutMovingElements)
+{
+    NCounted::live = 0;
+    {
+        TList list;
+        std::vector<const NCounted*> where;
+        for (const int n : {1, 3, 4, 5, 8, 9, 37}) {
+            list.clear();
+            where.clear();
+            for (int i = 0; i < n; ++i) {
+                list.push_back(NCounted(i));
+                where.push_back(&list.back());
+            }
+            ASSERT_EQ(list.size(), size_t(n));
+            EXPECT_EQ(NCounted::live, n);
+            for (int i = 0; i < n; ++i) {
+                EXPECT_EQ(&list[size_t(i)], where[size_t(i)]) << n << " " << i;
+                EXPECT_EQ(list[size_t(i)].value, i);
+                EXPECT_EQ(list[size_t(i)].heap.size(), size_t(i % 3));
+            }
+            EXPECT_EQ(list.front().value, 0);
+            EXPECT_EQ(list.back().value, n - 1);
+            // Iteration in order, by range and by the random-access iterator.
+            int expect = 0;
+            for (const NCounted& c : list) EXPECT_EQ(c.value, expect++);
+            EXPECT_EQ(expect, n);
+            EXPECT_EQ(list.end() - list.begin(), n);
+            EXPECT_EQ((list.begin() + (n - 1))->value, n - 1);
+        }
+        // Emptying keeps the chunks: refilling as far allocates nothing new.
+        const size_t capacity = list.capacity();
+        list.clear();
+        EXPECT_TRUE(list.empty());
+        EXPECT_EQ(NCounted::live, 0);
+        for (int i = 0; i < 37; ++i) list.push_back(NCounted(i));
+        EXPECT_EQ(list.capacity(), capacity);
+        EXPECT_EQ(&list[0], where[0]);
+    }
+    EXPECT_EQ(NCounted::live, 0);
+}
+
+TEST(ChunkList, CopiesAreDeepAndMovesLeaveTheSourceEmpty)
+{
+    NCounted::live = 0;
+    {
+        TList a;
+        for (int i = 0; i < 11; ++i) a.push_back(NCounted(i));
+        TList b = a;
+        b[3].value = 100;
+        EXPECT_EQ(a[3].value, 3);
+        EXPECT_NE(&a[3], &b[3]);
+        EXPECT_EQ(NCounted::live, 22);
+
+        TList c;
+        c.push_back(NCounted(7));
+        c = a; // the old element is destroyed
+        EXPECT_EQ(c.size(), 11u);
+        EXPECT_EQ(NCounted::live, 33);
+        const TList& alias = c;
+        c = alias; // self-assignment keeps the list
+        EXPECT_EQ(c.size(), 11u);
+
+        const NCounted* first = &a[0];
+        TList d = std::move(a);
+        EXPECT_TRUE(a.empty()); // NOLINT(bugprone-use-after-move): a moved-from list is empty
+        EXPECT_EQ(&d[0], first);
+        EXPECT_EQ(NCounted::live, 33);
+
+        const std::vector<NCounted> flat = d.ToVector();
+        ASSERT_EQ(flat.size(), 11u);
+        for (size_t i = 0; i < flat.size(); ++i) EXPECT_EQ(flat[i].value, int(i));
+
+        // Appending the list's own elements to it: nothing moves, so nothing dangles.
+        d.append(d.begin(), d.begin() + 11);
+        EXPECT_EQ(d.size(), 22u);
+        for (size_t i = 0; i < 22; ++i) EXPECT_EQ(d[i].value, int(i % 11)) << i;
+        EXPECT_EQ(d[13].heap, std::vector<int>(2, 2));
+    }
+    EXPECT_EQ(NCounted::live, 0);
+}
+
+TEST(ChunkList, AtChecksTheBounds)
+{
+    TList list;
+    EXPECT_THROW(list.at(0), std::out_of_range);
+    for (int i = 0; i < 5; ++i) list.push_back(NCounted(i));
+    EXPECT_EQ(list.at(4).value, 4);
+    EXPECT_THROW(list.at(5), std::out_of_range);
+    const TList& constant = list;
+    EXPECT_THROW(constant.at(size_t(-1)), std::out_of_range);
+    list.clear();
+    // A cleared list's chunks are still there, but none of its elements.
+    EXPECT_THROW(list.at(0), std::out_of_range);
+}
+
+} // namespace
