@@ -400,8 +400,8 @@ bool CVazavBrush::DrawFragList(std::vector<CVazavBrushFragment>& list, CBrushStr
     return Update_Blt(stroke->Info(), info, rect, dirty);
 }
 
-bool CVazavBrush::DrawFragList(const CVazavFragmentList& list, CBrushStroke* stroke, CVazavBrushUpdateInfo* info,
-                               NRECT* rect, CDirtyRect* dirty)
+bool CVazavBrush::DrawFragList(const CVazavFragmentList& list, CBrushStroke* stroke,
+                               CVazavBrushUpdateInfo* info, NRECT* rect, CDirtyRect* dirty)
 {
     std::vector<CVazavBrushFragment> kept = list.ToVector();
     return DrawFragList(kept, stroke, info, rect, dirty);

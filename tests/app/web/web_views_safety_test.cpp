@@ -277,8 +277,7 @@ TEST_F(WebViewsSafety, WithoutARootTheCommandsSaySoAndTheAdvertisementStaysShut)
     RunStaffDialog(nullptr);
     RunBrushStoreDialog(nullptr);
     RunGalleryShare(nullptr);
-    EXPECT_EQ(messages,
-              (QStringList{Trans_StrWeb(0), Trans_StrWeb(0), Trans_StrWeb(0)}));
+    EXPECT_EQ(messages, (QStringList{Trans_StrWeb(0), Trans_StrWeb(0), Trans_StrWeb(0)}));
     messages.clear();
     RunStartAdvertisement();
     EXPECT_TRUE(messages.isEmpty());
