@@ -2,12 +2,9 @@
 // tables of ids written down from the catalogue's description (tests/data/i18n): a
 // language's own text exactly where its table holds the id, the English text for every
 // other id of the topic, and nothing for ids in no table; with translation off, English.
+#include "tests/app/i18n/catalogue_fixtures.h"
 #include "tests/app/i18n/catalogue_topics.h"
 #include "tests/app/i18n/translation_test_util.h"
-
-#include <QFile>
-#include <QStringList>
-#include <QTextStream>
 
 #include <gtest/gtest.h>
 
@@ -16,68 +13,6 @@
 #include <set>
 
 namespace {
-
-struct NCoverage {
-    std::set<int> english;
-    std::map<int, std::set<int>> own;  // by language
-    std::map<int, std::set<int>> same; // own entries in English wording, by language
-};
-
-// "a-b" and "n" tokens; "english" stands for the English ids, "except" removes what follows.
-bool ParseIds(const QStringList& tokens, const std::set<int>& english, std::set<int>* ids)
-{
-    bool removing = false;
-    for (const QString& token : tokens) {
-        if (token == "english") {
-            ids->insert(english.begin(), english.end());
-            continue;
-        }
-        if (token == "except") {
-            removing = true;
-            continue;
-        }
-        const QStringList ends = token.split('-');
-        bool ok1 = false, ok2 = ends.size() == 1;
-        const int first = ends[0].toInt(&ok1);
-        const int last = ends.size() == 2 ? ends[1].toInt(&ok2) : first;
-        if (!ok1 || !ok2 || ends.size() > 2 || last < first) return false;
-        for (int id = first; id <= last; ++id) removing ? void(ids->erase(id)) : void(ids->insert(id));
-    }
-    return true;
-}
-
-bool LoadCoverage(const QString& name, NCoverage* coverage, QString* error)
-{
-    QFile file(QStringLiteral(MH_SOURCE_DIR "/tests/data/i18n/coverage_%1.txt").arg(name));
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.fileName() + ": cannot be read";
-        return false;
-    }
-    QTextStream in(&file);
-    in.setCodec("UTF-8");
-    int lineNumber = 0;
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        ++lineNumber;
-        const QStringList words = line.split(' ', Qt::SkipEmptyParts);
-        *error = QStringLiteral("%1:%2: bad line").arg(file.fileName()).arg(lineNumber);
-        if (words.isEmpty()) continue;
-        if (words[0] == "english") {
-            if (!ParseIds(words.mid(1), {}, &coverage->english)) return false;
-        } else if (words[0] == "same") {
-            if (words.size() < 3 || !ParseIds(words.mid(2), {}, &coverage->same[words[1].toInt()]))
-                return false;
-        } else {
-            const int equals = words.indexOf("=");
-            if (equals < 1) return false;
-            std::set<int> ids;
-            if (!ParseIds(words.mid(equals + 1), coverage->english, &ids)) return false;
-            for (int i = 0; i < equals; ++i) coverage->own[words[i].toInt()] = ids;
-        }
-    }
-    error->clear();
-    return true;
-}
 
 QString Show(const QString& text) { return QStringLiteral("\"%1\"").arg(text); }
 

@@ -1,4 +1,4 @@
-// No text of the main window, layer, canvas-window, environment or engine topics, in any
+// No text of any dialog, panel, main-window or engine topic, in any
 // interface language, is unprintable: every character has a real glyph in the installed
 // fonts (with Qt's font fallback; glyph 0 is the missing-glyph box). And per language the
 // main window built offscreen shows no empty tool hint, no bare "%1" and no character
@@ -52,13 +52,15 @@ std::string Hex(uint c)
 // break lines and are not drawn.
 void CollectUnprintable(const QString& text, const std::string& where, std::map<uint, std::string>* missing)
 {
+    static std::set<uint> printable; // a character is laid out once per run
     for (uint c : text.toUcs4()) {
-        if (c == '\n' || missing->count(c)) continue;
+        if (c == '\n' || missing->count(c) || printable.count(c)) continue;
         const QString one = QString::fromUcs4(&c, 1);
         const QVector<quint32> glyphs = Glyphs(one);
         bool ok = !glyphs.isEmpty();
         for (quint32 g : glyphs) ok = ok && g != 0;
         if (!ok) (*missing)[c] = where;
+        else printable.insert(c);
     }
 }
 
@@ -102,7 +104,7 @@ TEST(PrintableTexts, EveryCharacterOfEveryTextHasAGlyph)
     for (const NCatalogueTopic& topic : kCatalogueTopics)
         for (int language = 0; language < kInterfaceLanguageCount; ++language) {
             NTransStateGuard state(language, true);
-            for (int id = -1; id <= 500; ++id) {
+            for (int id = -1; id <= 3200; ++id) { // the highest block is the gradient names
                 const QString text = topic.text(id);
                 if (text.isEmpty()) continue;
                 ++texts;

@@ -1,7 +1,10 @@
 // The texts that the catalogue's description quotes, compared code point by code point:
 // a failure names the code points where the text and the quotation part.
+#include "tests/app/i18n/catalogue_fixtures.h"
 #include "tests/app/i18n/catalogue_topics.h"
 #include "tests/app/i18n/translation_test_util.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -16,35 +19,6 @@ struct NTellingRow {
     const char* text; // UTF-8
 };
 
-QString (*TopicByName(const char* name))(int)
-{
-    for (const NCatalogueTopic& topic : kCatalogueTopics)
-        if (std::string(topic.name) == name) return topic.text;
-    return nullptr;
-}
-
-std::string CodePoints(const QString& text)
-{
-    std::string out;
-    for (uint c : text.toUcs4()) {
-        char hex[12];
-        std::snprintf(hex, sizeof hex, "U+%04X ", c);
-        out += hex;
-    }
-    return out;
-}
-
-// Empty when equal; else where the two first differ and both as code points.
-std::string Mismatch(const QString& found, const QString& expected)
-{
-    const QVector<uint> a = found.toUcs4(), b = expected.toUcs4();
-    if (a == b) return std::string();
-    int at = 0;
-    while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
-    return "first difference at code point " + std::to_string(at) + "\n  found:    " + CodePoints(found) +
-           "\n  expected: " + CodePoints(expected);
-}
-
 class TellingRows : public ::testing::TestWithParam<NTellingRow> {};
 
 TEST_P(TellingRows, TextIsExactCodePointByCodePoint)
@@ -53,7 +27,7 @@ TEST_P(TellingRows, TextIsExactCodePointByCodePoint)
     auto text = TopicByName(row.topic);
     ASSERT_NE(text, nullptr) << row.topic;
     NTransStateGuard state(row.language, row.language != 0);
-    const std::string mismatch = Mismatch(text(row.id), QString::fromUtf8(row.text));
+    const std::string mismatch = TextMismatch(text(row.id), QString::fromUtf8(row.text));
     EXPECT_TRUE(mismatch.empty()) << row.topic << " language " << row.language << " id " << row.id << ": "
                                   << mismatch;
 }
@@ -128,5 +102,31 @@ INSTANTIATE_TEST_SUITE_P(
         NTellingRow{"engine", 0, 24, "Zoom In by Clicking. "},
         NTellingRow{"engine", 0, 25, "Zoom Out by Clicking. "}, NTellingRow{"engine", 5, 3, "Frame"},
         NTellingRow{"engine", 0, 11, ""}));
+
+// Every text quoted in tests/data/i18n/texts_<topic>.txt, exactly, in its language.
+TEST(QuotedTexts, EveryWrittenDownTextIsExact)
+{
+    const QStringList files =
+        QDir(QStringLiteral(MH_SOURCE_DIR "/tests/data/i18n")).entryList({"texts_*.txt"}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    int checked = 0;
+    for (const QString& file : files) {
+        const std::string name = file.mid(6, file.size() - 10).toStdString();
+        auto text = TopicByName(name);
+        EXPECT_NE(text, nullptr) << file.toStdString() << " names no topic";
+        if (!text) continue;
+        std::vector<NQuotedText> quoted;
+        QString error;
+        EXPECT_TRUE(LoadQuotedTexts(QString::fromStdString(name), &quoted, &error)) << error.toStdString();
+        for (const NQuotedText& q : quoted) {
+            NTransStateGuard state(q.language, q.language != 0);
+            const std::string mismatch = TextMismatch(text(q.id), q.text);
+            EXPECT_TRUE(mismatch.empty()) << file.toStdString() << ":" << q.line << " language " << q.language
+                                          << " id " << q.id << ": " << mismatch;
+            ++checked;
+        }
+    }
+    std::printf("%d quoted texts in %d files\n", checked, int(files.size()));
+}
 
 } // namespace
