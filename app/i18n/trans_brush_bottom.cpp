@@ -15,6 +15,9 @@ constexpr NTopicText kEnglish[] = {
     {5, "Add Script Brush (File)"},
     {6, "Adding a file will be canceled due to high-load script file."},
     {7, "Add Brush Group"},
+    // No screen asks for these two; their numbers stay taken.
+    {8, "From Canvas"},
+    {9, "From File"},
     {10, "Add Bitmap Brush (Canvas)"},
     {11, "Add Bitmap Brush (Layer, Multiple Materials)"},
     {20, "Add Preset Brush"},
