@@ -30,21 +30,30 @@ struct NComposedCase {
 };
 
 // The editor built after the language is set, as the main window builds it.
-class BrushEditorTexts : public brush_edit_test::BrushEditFixture,
-                         public ::testing::WithParamInterface<NComposedCase> {
+class BrushEditorInLanguage : public brush_edit_test::BrushEditFixture {
 protected:
-    std::unique_ptr<NTransStateGuard> language;
+    BrushEditorInLanguage(int language, bool translate) : m_language(language), m_translate(translate) {}
 
     void SetUp() override
     {
-        language = std::make_unique<NTransStateGuard>(GetParam().language, GetParam().translate);
+        m_state = std::make_unique<NTransStateGuard>(m_language, m_translate);
         BrushEditFixture::SetUp();
     }
     void TearDown() override
     {
         BrushEditFixture::TearDown();
-        language.reset();
+        m_state.reset();
     }
+
+private:
+    int m_language;
+    bool m_translate;
+    std::unique_ptr<NTransStateGuard> m_state;
+};
+
+class BrushEditorTexts : public BrushEditorInLanguage, public ::testing::WithParamInterface<NComposedCase> {
+protected:
+    BrushEditorTexts() : BrushEditorInLanguage(GetParam().language, GetParam().translate) {}
 };
 
 void ExpectText(const QString& found, const QString& expected, const char* what)
@@ -53,9 +62,11 @@ void ExpectText(const QString& found, const QString& expected, const char* what)
                                << "\n  expected: " << CodePoints(expected);
 }
 
-// A word the language has of its own: neither empty nor the English one.
-void ExpectOwnWord(const QString& found, const char* english, const char* what)
+// The expected word, or without one a word of the language's own: neither empty nor the
+// English one.
+void ExpectWord(const QString& found, const char* expected, const char* english, const char* what)
 {
+    if (expected) return ExpectText(found, QString::fromUtf8(expected), what);
     EXPECT_FALSE(found.isEmpty()) << what;
     EXPECT_NE(found, QString::fromUtf8(english)) << what;
 }
@@ -77,18 +88,17 @@ TEST_P(BrushEditorTexts, AdditionsFollowTheWordOfTheLanguage)
     ExpectText(dialog->m_option->m_name[0]->text(), edgeWidth + " (%)", "edge width in percent");
 
     const QString mix = dialog->m_type->itemText(8);
-    if (c.mix) ExpectText(mix, QString::fromUtf8(c.mix), "mix type");
-    else ExpectOwnWord(mix, "Mix", "mix type");
+    ExpectWord(mix, c.mix, "Mix", "mix type");
     ExpectText(WidgetBrushList::PresetName(WidgetBrushList::PresetMix), mix, "mix preset");
     ExpectText(WidgetBrushList::PresetName(WidgetBrushList::PresetMix2), mix + "2", "second mix preset");
     ExpectText(WidgetBrushList::PresetName(WidgetBrushList::PresetEdge), edgePen, "edge-pen preset");
-    ExpectText(WidgetBrushList::PresetName(WidgetBrushList::PresetEdge2), edgePen + "2", "second edge-pen preset");
+    ExpectText(WidgetBrushList::PresetName(WidgetBrushList::PresetEdge2), edgePen + "2",
+               "second edge-pen preset");
 
     const QComboBox* blends = dialog->m_texture->m_comboOp;
     ASSERT_EQ(blends->count(), 3);
     const QString multiply = blends->itemText(0);
-    if (c.multiply) ExpectText(multiply, QString::fromUtf8(c.multiply), "multiply blend");
-    else ExpectOwnWord(multiply, "Multiply", "multiply blend");
+    ExpectWord(multiply, c.multiply, "Multiply", "multiply blend");
     ExpectText(blends->itemText(2), multiply + "2", "second multiply blend");
     EXPECT_NE(blends->itemText(1), multiply);
 }
@@ -107,20 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<NComposedCase>& info) { return std::string(info.param.name); });
 
 // The Japanese editor shows the described words where its screens show them.
-class JapaneseBrushEditor : public brush_edit_test::BrushEditFixture {
+class JapaneseBrushEditor : public BrushEditorInLanguage {
 protected:
-    std::unique_ptr<NTransStateGuard> language;
-
-    void SetUp() override
-    {
-        language = std::make_unique<NTransStateGuard>(1, true);
-        BrushEditFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        BrushEditFixture::TearDown();
-        language.reset();
-    }
+    JapaneseBrushEditor() : BrushEditorInLanguage(1, true) {}
 };
 
 TEST_F(JapaneseBrushEditor, ScreensShowTheDescribedWords)
