@@ -1,7 +1,15 @@
-// The general application texts: the export dialog (100), the brush-size editor (900),
-// the Brush menu's title and commands (2100), the global-option mark (2200), the colour
-// dock's code menu (2300), the playback window and onion colours (2600), the animation
-// export dialogs (2700, 3300, 3400); the other screens add their blocks as they are built.
+// The general application texts, one block of a hundred ids per screen: the Help menu's
+// questions and the posting screens (0), the still-image export (100), colour management
+// (800), brush sizes (900), PSD saving (1700), the grid (1800), the brush-script editor
+// (2000), the Brush menu (2100), brush options (2200), the colour and reference docks'
+// menus (2300, 2400), the preset choosers (2500), playback and onion colours (2600), the
+// animation exports (2700), the brush store (2800), layer opacity (2900), the gradient
+// editor and its built-in gradients (3000, 3100), the pen-pressure interface (3200), the
+// animated GIF conversion (3300), opening an animated PNG (3400) and the clipboard choice
+// (3500).
+// Japanese words every id; both Chinese scripts and Korean every id but the brush edit and
+// list commands and the clipboard choice; the European languages only the global-option
+// texts. No text is a format string: a caller that adds a name or a value appends it.
 #include "app/i18n/trans_mh.h"
 
 #include "app/i18n/topic_languages.h"
