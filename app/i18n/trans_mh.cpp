@@ -966,7 +966,8 @@ constexpr NTopicText kKorean[] = {
     {35, "pixiv Sketch 웹사이트 열기 ..."},
     {36, "pixiv Sketch 게시 설정"},
     {37, "다음 크기 안에 맞춰 게시"},
-    {38, "게시할 준비가 되지 않았습니다. 네트워크 연결을 확인하고 나중에 다시 시도해 주세요. HeronGET 웹 서비스를 일시적으로 사용할 수 없을 수도 있습니다."},
+    {38, "게시할 준비가 되지 않았습니다. 네트워크 연결을 확인하고 나중에 다시 시도해 주세요. HeronGET 웹 "
+         "서비스를 일시적으로 사용할 수 없을 수도 있습니다."},
     {39, "캔버스 이미지 게시"},
     {40, "작업 공간 이미지 게시"},
     {41, "작업 공간 이미지 저장..."},
@@ -1198,7 +1199,8 @@ constexpr NNineTopicLanguages kLanguages = NineTopicLanguages(
     kJapanese, kChineseSimp, kChineseTrad, kKorean, kPortuguese, kSpanish, kGerman, kFrench, kRussian);
 
 constexpr NTopic kTopic = MakeTopic(MakeTopicTable(kEnglish), kLanguages);
-static_assert(TopicIsWellFormed(kTopic), "the application texts must be sorted by id, one table per language");
+static_assert(TopicIsWellFormed(kTopic),
+              "the application texts must be sorted by id, one table per language");
 
 } // namespace
 
