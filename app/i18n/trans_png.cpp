@@ -105,7 +105,8 @@ constexpr NNineTopicLanguages kLanguages = NineTopicLanguages(
     kJapanese, kChineseSimp, kChineseTrad, kKorean, kPortuguese, kSpanish, kGerman, kFrench, kRussian);
 
 constexpr NTopic kTopic = MakeTopic(MakeTopicTable(kEnglish), kLanguages);
-static_assert(TopicIsWellFormed(kTopic), "the save dialog texts must be sorted by id, one table per language");
+static_assert(TopicIsWellFormed(kTopic),
+              "the save dialog texts must be sorted by id, one table per language");
 
 } // namespace
 

@@ -46,9 +46,8 @@ TEST(DialogChoiceTexts, ItemsOfOneDialogDifferInEveryLanguage)
             for (int id : group.ids) {
                 const QString text = group.text(id);
                 EXPECT_FALSE(text.isEmpty()) << group.what << " language " << language << " id " << id;
-                EXPECT_TRUE(seen.insert(text).second)
-                    << group.what << " language " << language << " id " << id << " repeats \""
-                    << text.toStdString() << "\"";
+                EXPECT_TRUE(seen.insert(text).second) << group.what << " language " << language << " id "
+                                                      << id << " repeats \"" << text.toStdString() << "\"";
             }
         }
     }
@@ -62,7 +61,8 @@ TEST(DialogChoiceTexts, ExportLabelsAreTheNewCanvasAndRasterizeTexts)
             EXPECT_EQ(ExportFieldText(0), Trans_StrNew(0)) << language;
             EXPECT_EQ(ExportFieldText(1), Trans_StrNew(1)) << language;
             EXPECT_EQ(ExportFieldText(4), Trans_StrRaster(4)) << language;
-            for (int id : {-1, 2, 3, 5, 100}) EXPECT_TRUE(ExportFieldText(id).isEmpty()) << language << " " << id;
+            for (int id : {-1, 2, 3, 5, 100})
+                EXPECT_TRUE(ExportFieldText(id).isEmpty()) << language << " " << id;
         }
     }
     NTransStateGuard japanese(1, true);
