@@ -16,17 +16,9 @@ constexpr NTopicText kRefusal[] = {
 constexpr NTopic kRefusalTopic = MakeTopic(MakeTopicTable(kRefusal));
 static_assert(TopicIsWellFormed(kRefusalTopic), "the refusal texts must be sorted by id");
 
-constexpr NTopicText kPsd[] = {
-    {1700, "Save PSD Settings"},
-    {1701, "Do not save alpha channel (24bpp)"},
-};
-constexpr NTopic kPsdTopic = MakeTopic(MakeTopicTable(kPsd));
-static_assert(TopicIsWellFormed(kPsdTopic), "the PSD dialog texts must be sorted by id");
-
 } // namespace
 
 QString CanvasRefusalText(int id) { return TopicText(kRefusalTopic, id); }
-QString Trans_StrPsdSave(int id) { return TopicText(kPsdTopic, id); }
 
 QString ExportFieldText(int id)
 {

@@ -9,8 +9,6 @@
 
 // The program's own refusals of a document (ids 100 to 103).
 QString CanvasRefusalText(int id);
-// The PSD option dialog's texts (1700 its title, 1701 its check box).
-QString Trans_StrPsdSave(int id);
 // The export dialog's side labels (0 "Width", 1 "Height") and its colour check box (4),
 // worded as on the new-canvas and rasterise screens.
 QString ExportFieldText(int id);
