@@ -139,19 +139,20 @@ constexpr NTopicText kEnglish[] = {
 };
 
 constexpr NTopicText kJapanese[] = {
+    // levels and line extraction
     {0, "入力"},
     {1, "出力"},
     {2, "レベル補正"},
     {3, "線画抽出"},
-
+    // hue, saturation and brightness
     {100, "色相"},
     {101, "彩度"},
     {102, "明度"},
     {103, "色相・彩度・明度"},
-
+    // tone curve
     {200, "トーンカーブ"},
     {201, "リセット"},
-
+    // channel operation
     {300, "チャンネル操作"},
     {301, "RGB平均"},
     {302, "255 - (RGB平均)"},
@@ -162,30 +163,30 @@ constexpr NTopicText kJapanese[] = {
     {312, "B成分"},
     {313, "線画抽出"},
     {314, "モノクロ化"},
-
+    // chromatic aberration
     {400, "色収差/RGBずらし"},
-
+    // unsharp mask
     {500, "アンシャープマスク"},
     {501, "半径"},
     {502, "量"},
     {503, "プレビュー"},
-
+    // Gaussian blur
     {600, "ガウスぼかし"},
     {601, "値"},
     {602, "プレビュー"},
-
+    // motion blur
     {700, "移動ぼかし"},
     {701, "強さ"},
     {702, "プレビュー"},
-
+    // lens blur
     {800, "レンズぼかし"},
     {801, "半径"},
     {802, "プレビュー"},
     {803, "明るさ"},
-
+    // mosaic
     {900, "モザイク"},
     {901, "サイズ"},
-
+    // Japanese patterns: the pattern names, then the dialog
     {1000, "青海波"},
     {1001, "菱青海波"},
     {1002, "七宝"},
@@ -213,8 +214,9 @@ constexpr NTopicText kJapanese[] = {
     {1055, "ランダムな色"},
     {1056, "密度"},
     {1057, "角度"},
+    // the unit of the angle; no screen asks for it
     {1058, "度"},
-
+    // concentrated lines
     {1100, "集中線"},
     {1101, "長さ"},
     {1102, "長さ (ランダム)"},
@@ -228,7 +230,7 @@ constexpr NTopicText kJapanese[] = {
     {1110, "リセット"},
     {1111, "乱数を更新"},
     {1112, "中心を指定"},
-
+    // parallel lines
     {1200, "流線"},
     {1201, "長さ"},
     {1202, "長さ (ランダム)"},
@@ -238,7 +240,7 @@ constexpr NTopicText kJapanese[] = {
     {1206, "リセット"},
     {1207, "乱数を更新"},
     {1208, "方向を指定"},
-
+    // sea-urchin flash
     {1300, "ウニフラッシュ"},
     {1301, "長さ"},
     {1302, "長さ (ランダム)"},
@@ -249,40 +251,40 @@ constexpr NTopicText kJapanese[] = {
     {1307, "入り抜き位置"},
     {1308, "リセット"},
     {1309, "乱数を更新"},
-
+    // swirl, wave
     {1400, "渦巻き"},
-
     {1500, "波形"},
-
+    // noise
     {1600, "ノイズ"},
     {1601, "強さ"},
     {1602, "種類"},
     {1603, "カラー"},
     {1604, "モノクロ"},
-
+    // brightness and contrast
     {1700, "明るさ・コントラスト"},
     {1701, "明るさ"},
     {1702, "コントラスト"},
     {1703, "プレビュー"},
-
+    // posterization
     {1800, "ポスタリゼーション"},
     {1801, "階調数"},
 };
 
 constexpr NTopicText kChineseSimp[] = {
+    // levels and line extraction
     {0, "输入"},
     {1, "输出"},
     {2, "色阶"},
     {3, "提取线条"},
-
+    // hue, saturation and brightness
     {100, "色相"},
     {101, "饱和度"},
     {102, "明度"},
     {103, "色相/饱和度/明度"},
-
+    // tone curve
     {200, "色调曲线"},
     {201, "重置"},
-
+    // channel operation
     {300, "通道操作"},
     {301, "RGB平均值"},
     {302, "255 - (RGB平均值)"},
@@ -293,30 +295,30 @@ constexpr NTopicText kChineseSimp[] = {
     {312, "B分量"},
     {313, "线条提取"},
     {314, "单色化"},
-
+    // chromatic aberration
     {400, "色差"},
-
+    // unsharp mask
     {500, "钝化蒙版"},
     {501, "半径"},
     {502, "数量"},
     {503, "预览"},
-
+    // Gaussian blur
     {600, "高斯模糊"},
     {601, "数值"},
     {602, "预览"},
-
+    // motion blur
     {700, "动感模糊"},
     {701, "强度"},
     {702, "预览"},
-
+    // lens blur
     {800, "镜头模糊"},
     {801, "半径"},
     {802, "预览"},
     {803, "亮度"},
-
+    // mosaic
     {900, "马赛克"},
     {901, "大小"},
-
+    // Japanese patterns: the pattern names, then the dialog
     {1000, "青海波"},
     {1001, "菱形青海波"},
     {1002, "七宝"},
@@ -344,8 +346,9 @@ constexpr NTopicText kChineseSimp[] = {
     {1055, "随机颜色"},
     {1056, "密度"},
     {1057, "角度"},
+    // the unit of the angle; no screen asks for it
     {1058, "度"},
-
+    // concentrated lines
     {1100, "集中线"},
     {1101, "长度"},
     {1102, "长度 (随机)"},
@@ -359,7 +362,7 @@ constexpr NTopicText kChineseSimp[] = {
     {1110, "重置"},
     {1111, "更新随机"},
     {1112, "指定中心"},
-
+    // parallel lines
     {1200, "平行线"},
     {1201, "长度"},
     {1202, "长度 (随机)"},
@@ -369,7 +372,7 @@ constexpr NTopicText kChineseSimp[] = {
     {1206, "重置"},
     {1207, "更新随机"},
     {1208, "指定方向"},
-
+    // sea-urchin flash
     {1300, "海胆闪光"},
     {1301, "长度"},
     {1302, "长度 (随机)"},
@@ -380,40 +383,40 @@ constexpr NTopicText kChineseSimp[] = {
     {1307, "渐入渐出位置"},
     {1308, "重置"},
     {1309, "更新随机"},
-
+    // swirl, wave
     {1400, "旋涡"},
-
     {1500, "波浪"},
-
+    // noise
     {1600, "杂色"},
     {1601, "强度"},
     {1602, "类型"},
     {1603, "彩色"},
     {1604, "单色"},
-
+    // brightness and contrast
     {1700, "亮度/对比度"},
     {1701, "亮度"},
     {1702, "对比度"},
     {1703, "预览"},
-
+    // posterization
     {1800, "色调分离"},
     {1801, "色阶数"},
 };
 
 constexpr NTopicText kChineseTrad[] = {
+    // levels and line extraction
     {0, "輸入"},
     {1, "輸出"},
     {2, "色階"},
     {3, "提取線條"},
-
+    // hue, saturation and brightness
     {100, "色相"},
     {101, "飽和度"},
     {102, "明度"},
     {103, "色相/飽和度/明度"},
-
+    // tone curve
     {200, "色調曲線"},
     {201, "重設"},
-
+    // channel operation
     {300, "通道操作"},
     {301, "RGB平均值"},
     {302, "255 - (RGB平均值)"},
@@ -424,30 +427,30 @@ constexpr NTopicText kChineseTrad[] = {
     {312, "B分量"},
     {313, "線條提取"},
     {314, "單色化"},
-
+    // chromatic aberration
     {400, "色差"},
-
+    // unsharp mask
     {500, "鈍化遮罩"},
     {501, "半徑"},
     {502, "數量"},
     {503, "預覽"},
-
+    // Gaussian blur
     {600, "高斯模糊"},
     {601, "數值"},
     {602, "預覽"},
-
+    // motion blur
     {700, "動態模糊"},
     {701, "強度"},
     {702, "預覽"},
-
+    // lens blur
     {800, "鏡頭模糊"},
     {801, "半徑"},
     {802, "預覽"},
     {803, "亮度"},
-
+    // mosaic
     {900, "馬賽克"},
     {901, "大小"},
-
+    // Japanese patterns: the pattern names, then the dialog
     {1000, "青海波"},
     {1001, "菱形青海波"},
     {1002, "七寶"},
@@ -475,8 +478,9 @@ constexpr NTopicText kChineseTrad[] = {
     {1055, "隨機顏色"},
     {1056, "密度"},
     {1057, "角度"},
+    // the unit of the angle; no screen asks for it
     {1058, "度"},
-
+    // concentrated lines
     {1100, "集中線"},
     {1101, "長度"},
     {1102, "長度 (隨機)"},
@@ -490,7 +494,7 @@ constexpr NTopicText kChineseTrad[] = {
     {1110, "重設"},
     {1111, "更新隨機"},
     {1112, "指定中心"},
-
+    // parallel lines
     {1200, "平行線"},
     {1201, "長度"},
     {1202, "長度 (隨機)"},
@@ -500,7 +504,7 @@ constexpr NTopicText kChineseTrad[] = {
     {1206, "重設"},
     {1207, "更新隨機"},
     {1208, "指定方向"},
-
+    // sea-urchin flash
     {1300, "海膽閃光"},
     {1301, "長度"},
     {1302, "長度 (隨機)"},
@@ -511,40 +515,40 @@ constexpr NTopicText kChineseTrad[] = {
     {1307, "漸入漸出位置"},
     {1308, "重設"},
     {1309, "更新隨機"},
-
+    // swirl, wave
     {1400, "漩渦"},
-
     {1500, "波浪"},
-
+    // noise
     {1600, "雜訊"},
     {1601, "強度"},
     {1602, "類型"},
     {1603, "彩色"},
     {1604, "單色"},
-
+    // brightness and contrast
     {1700, "亮度/對比度"},
     {1701, "亮度"},
     {1702, "對比度"},
     {1703, "預覽"},
-
+    // posterization
     {1800, "色調分離"},
     {1801, "色階數"},
 };
 
 constexpr NTopicText kKorean[] = {
+    // levels and line extraction
     {0, "입력"},
     {1, "출력"},
     {2, "레벨"},
     {3, "선화 추출"},
-
+    // hue, saturation and brightness
     {100, "색조"},
     {101, "채도"},
     {102, "명도"},
     {103, "색조/채도/명도"},
-
+    // tone curve
     {200, "톤 커브"},
     {201, "초기화"},
-
+    // channel operation
     {300, "채널 연산"},
     {301, "RGB 평균"},
     {302, "255 - (RGB 평균)"},
@@ -555,30 +559,30 @@ constexpr NTopicText kKorean[] = {
     {312, "B 성분"},
     {313, "선화 추출"},
     {314, "흑백화"},
-
+    // chromatic aberration
     {400, "색수차"},
-
+    // unsharp mask
     {500, "언샤프 마스크"},
     {501, "반경"},
     {502, "양"},
     {503, "미리보기"},
-
+    // Gaussian blur
     {600, "가우시안 흐림"},
     {601, "값"},
     {602, "미리보기"},
-
+    // motion blur
     {700, "모션 흐림"},
     {701, "강도"},
     {702, "미리보기"},
-
+    // lens blur
     {800, "렌즈 흐림"},
     {801, "반경"},
     {802, "미리보기"},
     {803, "밝기"},
-
+    // mosaic
     {900, "모자이크"},
     {901, "크기"},
-
+    // Japanese patterns: the pattern names, then the dialog
     {1000, "세이가이하"},
     {1001, "마름모 세이가이하"},
     {1002, "칠보"},
@@ -606,8 +610,9 @@ constexpr NTopicText kKorean[] = {
     {1055, "랜덤 색"},
     {1056, "밀도"},
     {1057, "각도"},
+    // the unit of the angle; no screen asks for it
     {1058, "도"},
-
+    // concentrated lines
     {1100, "집중선"},
     {1101, "길이"},
     {1102, "길이 (랜덤)"},
@@ -621,7 +626,7 @@ constexpr NTopicText kKorean[] = {
     {1110, "초기화"},
     {1111, "랜덤 갱신"},
     {1112, "중심 지정"},
-
+    // parallel lines
     {1200, "평행선"},
     {1201, "길이"},
     {1202, "길이 (랜덤)"},
@@ -631,7 +636,7 @@ constexpr NTopicText kKorean[] = {
     {1206, "초기화"},
     {1207, "랜덤 갱신"},
     {1208, "방향 지정"},
-
+    // sea-urchin flash
     {1300, "성게 플래시"},
     {1301, "길이"},
     {1302, "길이 (랜덤)"},
@@ -642,22 +647,21 @@ constexpr NTopicText kKorean[] = {
     {1307, "페이드 인/아웃 위치"},
     {1308, "초기화"},
     {1309, "랜덤 갱신"},
-
+    // swirl, wave
     {1400, "소용돌이"},
-
     {1500, "물결"},
-
+    // noise
     {1600, "노이즈"},
     {1601, "강도"},
     {1602, "종류"},
     {1603, "컬러"},
     {1604, "흑백"},
-
+    // brightness and contrast
     {1700, "밝기/대비"},
     {1701, "밝기"},
     {1702, "대비"},
     {1703, "미리보기"},
-
+    // posterization
     {1800, "포스터화"},
     {1801, "단계 수"},
 };
@@ -666,91 +670,96 @@ constexpr NTopicText kKorean[] = {
 // is spelt as the English one, and is still the French table's own entry.
 
 constexpr NTopicText kPortuguese[] = {
+    // levels and line extraction
     {0, "Entrada"},
     {1, "Saída"},
     {2, "Níveis"},
     {3, "Extraindo linhas"},
-
+    // hue, saturation and brightness
     {100, "Matiz"},
     {101, "Saturação"},
     {102, "Brilho"},
     {103, "Matiz/Saturação/Brilho"},
-
+    // Gaussian blur
     {600, "Desfoque Gaussiano"},
     {601, "Valor"},
-
+    // mosaic
     {900, "Mosaico"},
     {901, "Tamanho"},
 };
 
 constexpr NTopicText kSpanish[] = {
+    // levels and line extraction
     {0, "Entrada"},
     {1, "Salida"},
     {2, "Niveles"},
     {3, "Extraer líneas"},
-
+    // hue, saturation and brightness
     {100, "Matiz"},
     {101, "Saturación"},
     {102, "Brillo"},
     {103, "Matiz/Saturación/Brillo"},
-
+    // Gaussian blur
     {600, "Desenfoque gausiano"},
     {601, "Valor"},
-
+    // mosaic
     {900, "Mosaico"},
     {901, "Tamaño"},
 };
 
 constexpr NTopicText kGerman[] = {
+    // levels and line extraction
     {0, "Eingabe"},
     {1, "Ausgabe"},
     {2, "Ebenen"},
     {3, "Umrisse extrahieren"},
-
+    // hue, saturation and brightness
     {100, "Farbton"},
     {101, "Sättigung"},
     {102, "Helligkeit"},
     {103, "Farbton/Sättigung/Helligkeit"},
-
+    // Gaussian blur
     {600, "Gaußscher Weichzeichner"},
     {601, "Wert"},
-
+    // mosaic
     {900, "Mosaik"},
     {901, "Größe"},
 };
 
 constexpr NTopicText kFrench[] = {
+    // levels and line extraction
     {0, "Entrée"},
     {1, "Sortie"},
     {2, "Niveaux"},
     {3, "Extraction de lignes"},
-
+    // hue, saturation and brightness
     {100, "Teinte"},
     {101, "Saturation"},
     {102, "Luminosité"},
     {103, "Teinte/Saturation/Luminosité"},
-
+    // Gaussian blur
     {600, "Flou gaussien"},
     {601, "Valeur"},
-
+    // mosaic
     {900, "Mosaïque"},
     {901, "Taille"},
 };
 
 constexpr NTopicText kRussian[] = {
+    // levels and line extraction
     {0, "Вводные"},
     {1, "Выводные"},
     {2, "Уровни"},
     {3, "Извлекаемые линии"},
-
+    // hue, saturation and brightness
     {100, "Тон"},
     {101, "Насыщенность"},
     {102, "Яркость"},
     {103, "Тон Насыщенность Яркость"},
-
+    // Gaussian blur
     {600, "Гауссово размытие"},
     {601, "Значение"},
-
+    // mosaic
     {900, "Мозаика"},
     {901, "Размер"},
 };
