@@ -138,6 +138,10 @@ private:
 // pixel may alias any other memory, so values read through the dab's records would
 // be reloaded after every write.
 
+// The destination-alpha blend of each colour type; the 32-bit one divides once.
+inline void SetDestAlpha(TBpp32* p, const TBpp32& c, uint32_t s) { PixelSet_InlineOneDivision(p, c, s); }
+inline void SetDestAlpha(TBpp64* p, const TBpp64& c, uint32_t s) { PixelSet_Inline(p, c, s); }
+
 // 32 and 64 bit: the destination-alpha blend or the normal blend keeping alpha; the
 // 64-bit mix member mixes.
 template <typename P, bool MIX>
@@ -149,7 +153,7 @@ struct NSpanWriter {
     void operator()(P* p, uint32_t s) const
     {
         if constexpr (MIX) PixelSetMix_Inline(p, color, s);
-        else if (destAlpha) PixelSet_Inline(p, color, s);
+        else if (destAlpha) SetDestAlpha(p, color, s);
         else PixelSet(p, &color, typename CCircleInfo<P>::TOpacity(s));
     }
     // One strength along a run of pixels, which often hold one value.
