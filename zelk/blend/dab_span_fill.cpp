@@ -153,7 +153,8 @@ struct NSpanWriter {
     void operator()(P* p, uint32_t s) const
     {
         if constexpr (MIX) PixelSetMix_Inline(p, color, s);
-        else if (destAlpha) SetDestAlpha(p, color, s);
+        else if (destAlpha)
+            SetDestAlpha(p, color, s);
         else PixelSet(p, &color, typename CCircleInfo<P>::TOpacity(s));
     }
     // One strength along a run of pixels, which often hold one value.
@@ -389,7 +390,11 @@ void SpanFill(CImageTile<TImage>* dst, const CImageTile<CImage8>* mask, const CI
             const int64_t dx8 = li.spanDX8 + 8 * int64_t(i);
             uint32_t s;
             if constexpr (SIMPLE) {
-                const NCover cover = i >= fullFirst && i < fullLast ? NCover::Full : geo.Corners(dx8, dy8);
+                // Outside the full run a pixel of the reach has some corners inside
+                // and some not: the corner test would say Sample.
+                const NCover cover = i >= fullFirst && i < fullLast ? NCover::Full
+                                     : geo.small                    ? geo.Corners(dx8, dy8)
+                                                                    : NCover::Sample;
                 if (cover == NCover::None) continue;
                 s = opacity;
                 if (cover == NCover::Sample) {
