@@ -355,15 +355,18 @@ void SpanFill(CImageTile<TImage>* dst, const CImageTile<CImage8>* mask, const CI
     const CImage8* paper = Tr::TEXTURE ? texture : nullptr;
     const int64_t dy8 = li.rowDY8;
     int first, last;
-    geo.Reach(li.spanDX8, dy8, n, airbrush, &first, &last);
     // The pixels whose four corners are inside: [fullFirst, fullLast).
-    int fullFirst = first, fullLast = first;
-    if (!geo.small && !airbrush && first < last) {
-        int a, b;
-        detail::CornerRuns(li.centerX8, dy8, li.outerR2, x0 + first, x0 + last, &a, &b, &fullFirst,
-                           &fullLast);
+    int fullFirst, fullLast;
+    if (!geo.small && !airbrush) {
+        // The corner runs give the reach as well: the pixels with a corner inside.
+        detail::CornerRuns(li.centerX8, dy8, li.outerR2, x0, x0 + n, &first, &last, &fullFirst, &fullLast);
+        first -= x0;
+        last -= x0;
         fullFirst -= x0;
         fullLast -= x0;
+    } else {
+        geo.Reach(li.spanDX8, dy8, n, airbrush, &first, &last);
+        fullFirst = fullLast = first;
     }
     // Without a mask, dither, texture or max test every pixel's strength is the
     // opacity scaled by its coverage alone, and the full ones take the opacity.
