@@ -190,8 +190,9 @@ public:
             for (int e = 0; e < m_lines; ++e) m_w[i * m_lines + e] = HalfWidth(o + int64_t(e) * step);
         }
     }
-    // 0 .. 255 for pixel (x, y), exactly NCircleSampler::Coverage.
-    uint32_t Coverage(int64_t x, int64_t y)
+    // 0 .. 255 for pixel (x, y), exactly NCircleSampler::Coverage. Inlined: the span
+    // path asks it for every rim pixel of a dab.
+    __attribute__((always_inline)) uint32_t Coverage(int64_t x, int64_t y)
     {
         int inside;
         if (m_columns) {

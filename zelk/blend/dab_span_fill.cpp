@@ -138,6 +138,10 @@ private:
 // pixel may alias any other memory, so values read through the dab's records would
 // be reloaded after every write.
 
+// The destination-alpha blend of each colour type; the 32-bit one divides once.
+inline void SetDestAlpha(TBpp32* p, const TBpp32& c, uint32_t s) { PixelSet_InlineOneDivision(p, c, s); }
+inline void SetDestAlpha(TBpp64* p, const TBpp64& c, uint32_t s) { PixelSet_Inline(p, c, s); }
+
 // 32 and 64 bit: the destination-alpha blend or the normal blend keeping alpha; the
 // 64-bit mix member mixes.
 template <typename P, bool MIX>
@@ -149,7 +153,8 @@ struct NSpanWriter {
     void operator()(P* p, uint32_t s) const
     {
         if constexpr (MIX) PixelSetMix_Inline(p, color, s);
-        else if (destAlpha) PixelSet_Inline(p, color, s);
+        else if (destAlpha)
+            SetDestAlpha(p, color, s);
         else PixelSet(p, &color, typename CCircleInfo<P>::TOpacity(s));
     }
     // One strength along a run of pixels, which often hold one value.
@@ -350,15 +355,18 @@ void SpanFill(CImageTile<TImage>* dst, const CImageTile<CImage8>* mask, const CI
     const CImage8* paper = Tr::TEXTURE ? texture : nullptr;
     const int64_t dy8 = li.rowDY8;
     int first, last;
-    geo.Reach(li.spanDX8, dy8, n, airbrush, &first, &last);
     // The pixels whose four corners are inside: [fullFirst, fullLast).
-    int fullFirst = first, fullLast = first;
-    if (!geo.small && !airbrush && first < last) {
-        int a, b;
-        detail::CornerRuns(li.centerX8, dy8, li.outerR2, x0 + first, x0 + last, &a, &b, &fullFirst,
-                           &fullLast);
+    int fullFirst, fullLast;
+    if (!geo.small && !airbrush) {
+        // The corner runs give the reach as well: the pixels with a corner inside.
+        detail::CornerRuns(li.centerX8, dy8, li.outerR2, x0, x0 + n, &first, &last, &fullFirst, &fullLast);
+        first -= x0;
+        last -= x0;
         fullFirst -= x0;
         fullLast -= x0;
+    } else {
+        geo.Reach(li.spanDX8, dy8, n, airbrush, &first, &last);
+        fullFirst = fullLast = first;
     }
     // Without a mask, dither, texture or max test every pixel's strength is the
     // opacity scaled by its coverage alone, and the full ones take the opacity.
@@ -385,7 +393,11 @@ void SpanFill(CImageTile<TImage>* dst, const CImageTile<CImage8>* mask, const CI
             const int64_t dx8 = li.spanDX8 + 8 * int64_t(i);
             uint32_t s;
             if constexpr (SIMPLE) {
-                const NCover cover = i >= fullFirst && i < fullLast ? NCover::Full : geo.Corners(dx8, dy8);
+                // Outside the full run a pixel of the reach has some corners inside
+                // and some not: the corner test would say Sample.
+                const NCover cover = i >= fullFirst && i < fullLast ? NCover::Full
+                                     : geo.small                    ? geo.Corners(dx8, dy8)
+                                                                    : NCover::Sample;
                 if (cover == NCover::None) continue;
                 s = opacity;
                 if (cover == NCover::Sample) {

@@ -126,4 +126,36 @@ inline void PixelSet_Inline(TBpp32* dst, const TBpp32& src, uint32_t a)
     else PixelSetDA(dst, &src, uint8_t(a));
 }
 
+// blend::BlendNormalDA of 32-bit pixels with its three divisions by g taken through
+// one reciprocal: g <= 255 x 255 and every numerator n < 255 g, so a quotient n / g
+// that is not whole lies at least 1 / g > 2^-16 below the next integer, while the
+// product's rounding error stays below 2^-44; the bias 2^-20 lifts whole quotients
+// clear of their integer without reaching the next. The truncation is the floor.
+inline void PixelSetDA_OneDivision(TBpp32* dst, const TBpp32& src, uint32_t op)
+{
+    const uint32_t p = op * src.a;
+    const uint32_t a = D8(p);
+    const uint32_t da = dst->a;
+    const uint32_t g = 255 * da + p - a * da;
+    if (g == 0) return;
+    const uint32_t h = (255 - a) * da;
+    const double inverse = 1.0 / double(g);
+    const auto channel = [&](uint32_t s, uint32_t d) {
+        return uint8_t(uint32_t(double(p * s + h * d) * inverse + 0x1p-20));
+    };
+    dst->b = channel(src.b, dst->b);
+    dst->g = channel(src.g, dst->g);
+    dst->r = channel(src.r, dst->r);
+    dst->a = uint8_t(D8(g));
+}
+
+// PixelSet_Inline with the partly transparent case through PixelSetDA_OneDivision.
+inline void PixelSet_InlineOneDivision(TBpp32* dst, const TBpp32& src, uint32_t a)
+{
+    if (dst->a == 0 || dst->a == 255 || (a == 255 && src.a == 255))
+        PixelSet_Inline(dst, src, a);
+    else
+        PixelSetDA_OneDivision(dst, src, a);
+}
+
 } // namespace zelk

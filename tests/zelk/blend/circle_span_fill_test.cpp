@@ -1,7 +1,9 @@
 // The round-dab span path on tiled images (FillCircleTile and the span filler):
 // every pixel type against the per-pixel model over a table of dabs, and hand-worked
 // cases of the rules that matter most.
+#include "zelk/blend/blend_formulas.h"
 #include "zelk/blend/circle_fill.h"
+#include "zelk/blend/dab_span_fill.h"
 
 #include "tests/zelk/blend/circle_dab_model.h"
 #include "tests/zelk/pixel_test_util.h"
@@ -403,6 +405,34 @@ TEST(CircleSpanFill, EmptyAndOutsideDabsReturnFalseAndChangeNothing)
     EXPECT_TRUE(FillCircleTile(&ci, &img, &huge, nullptr));
     EXPECT_EQ(Get(img, 0, 0).argb, ci.color.argb & 0x00FFFFFFu);
     EXPECT_EQ(Get(img, 99, 79).argb, ci.color.argb & 0x00FFFFFFu);
+}
+
+// The span path's one-division blend against the three-division formula over every
+// partial destination alpha and opacity, colour alphas across the range, and channel
+// pairs that include equal ones (whole quotients, where the bias matters) and the
+// extremes.
+TEST(CircleSpanFill, OneDivisionBlendEqualsTheDestinationAlphaFormula)
+{
+    const uint8_t pairs[][2] = {{0, 0},     {255, 255}, {0, 255},  {255, 0},
+                                {128, 128}, {1, 254},   {77, 200}, {13, 13}};
+    int wrong = 0;
+    for (uint32_t ca = 0; ca <= 255; ca += ca < 250 ? 3 : 1)
+        for (uint32_t da = 1; da <= 254; ++da)
+            for (uint32_t op = 0; op <= 255; ++op)
+                for (int k = 0; k < 9; ++k) {
+                    const uint32_t hash = (ca * 7919u + da * 104729u + op * 1299709u) >> 3;
+                    const uint8_t s = k < 8 ? pairs[k][0] : uint8_t(hash);
+                    const uint8_t d = k < 8 ? pairs[k][1] : uint8_t(hash >> 8);
+                    const TBpp32 src = Argb(uint8_t(ca), s, uint8_t(255 - s), uint8_t(s ^ 0x5A));
+                    TBpp32 want = Argb(uint8_t(da), d, uint8_t(d ^ 0xA5), uint8_t(255 - d));
+                    TBpp32 got = want;
+                    blend::BlendNormalDA(&want, &src, uint8_t(op));
+                    PixelSetDA_OneDivision(&got, src, op);
+                    if (got.argb != want.argb && ++wrong <= 5)
+                        ADD_FAILURE() << "ca " << ca << " da " << da << " op " << op << ": got " << std::hex
+                                      << got.argb << " want " << want.argb;
+                }
+    EXPECT_EQ(wrong, 0);
 }
 
 } // namespace
