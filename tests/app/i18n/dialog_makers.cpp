@@ -1,0 +1,308 @@
+#include "tests/app/i18n/dialog_makers.h"
+
+#include "_vazav/document/document_engine.h"
+#include "_vazav/edit/edit_context.h"
+#include "_vazav/edit/edit_layer_add.h"
+#include "_vazav/heron/heron_canvas.h"
+#include "_vazav/layer/layer.h"
+#include "app/canvas/canvas_prompt.h"
+#include "app/canvas/dialog_anim_export.h"
+#include "app/canvas/dialog_export.h"
+#include "app/canvas/dialog_onion.h"
+#include "app/canvas/dialog_post_pixiv_param.h"
+#include "app/canvas/dialog_print.h"
+#include "app/canvas/dialog_save_options.h"
+#include "app/canvas/widget_canvas.h"
+#include "app/canvas/widget_central.h"
+#include "app/canvas/widget_transform.h"
+#include "app/dialogs/brush/dialog_brush_edit.h"
+#include "app/dialogs/brush/dialog_brush_folder.h"
+#include "app/dialogs/brush/dialog_brush_preset.h"
+#include "app/dialogs/brush/dialog_brush_size.h"
+#include "app/dialogs/brush/dialog_bs.h"
+#include "app/dialogs/brush/page_pp.h"
+#include "app/dialogs/brush/page_texture.h"
+#include "app/dialogs/brush/widget_brush_edit_option.h"
+#include "app/dialogs/brush/widget_bs_param.h"
+#include "app/dialogs/dialog_palette_name.h"
+#include "app/dialogs/dialog_shortcut.h"
+#include "app/dialogs/dialog_shortcut_input.h"
+#include "app/dialogs/document/dialog_bg_color.h"
+#include "app/dialogs/document/dialog_canvas_resize.h"
+#include "app/dialogs/document/dialog_canvas_reso.h"
+#include "app/dialogs/document/dialog_clip_select.h"
+#include "app/dialogs/document/dialog_cms.h"
+#include "app/dialogs/document/dialog_comic_guide.h"
+#include "app/dialogs/document/dialog_grid.h"
+#include "app/dialogs/document/dialog_new.h"
+#include "app/dialogs/document/dialog_select_width.h"
+#include "app/dialogs/document/widget_new_anime.h"
+#include "app/dialogs/document/widget_new_comic.h"
+#include "app/dialogs/document/widget_new_standard.h"
+#include "app/dialogs/document/widget_select_color_profile.h"
+#include "app/dialogs/filter/dialog_filter_bright.h"
+#include "app/dialogs/filter/dialog_filter_channel_op.h"
+#include "app/dialogs/filter/dialog_filter_color_balance.h"
+#include "app/dialogs/filter/dialog_filter_effects.h"
+#include "app/dialogs/filter/dialog_filter_gauss.h"
+#include "app/dialogs/filter/dialog_filter_hue.h"
+#include "app/dialogs/filter/dialog_filter_lens_blur.h"
+#include "app/dialogs/filter/dialog_filter_level.h"
+#include "app/dialogs/filter/dialog_filter_line_concent.h"
+#include "app/dialogs/filter/dialog_filter_line_ryusen.h"
+#include "app/dialogs/filter/dialog_filter_line_urchin.h"
+#include "app/dialogs/filter/dialog_filter_motion_blur.h"
+#include "app/dialogs/filter/dialog_filter_poster.h"
+#include "app/dialogs/filter/dialog_filter_tone_curve.h"
+#include "app/dialogs/filter/dialog_filter_wagara.h"
+#include "app/dialogs/misc/dialog_env.h"
+#include "app/dialogs/misc/dialog_grad_edit.h"
+#include "app/dialogs/misc/dialog_layer_opacity.h"
+#include "app/dialogs/misc/dialog_layer_rotate.h"
+#include "app/dialogs/misc/dialog_raster.h"
+#include "app/dialogs/misc/dialog_tablet_api.h"
+#include "app/dialogs/misc/dialog_text.h"
+#include "app/dialogs/misc/dialog_text_font.h"
+#include "app/docks/brush_list.h"
+#include "app/docks/widget_brush_bottom.h"
+#include "app/docks/widget_brush_control.h"
+#include "app/docks/widget_brush_size.h"
+#include "app/docks/widget_color_history.h"
+#include "app/docks/widget_layer_panel.h"
+#include "app/docks/widget_navi.h"
+#include "app/docks/widget_palette.h"
+#include "app/docks/widget_reference.h"
+#include "app/mainwindow/mainwindow.h"
+#include "app/scene3d/dialog_3d.h"
+#include "app/scene3d/panel_3d.h"
+#include "app/web/dialog_post_heron.h"
+#include "app/web/dialog_web_pages.h"
+#include "tests/app/mainwindow/command_fixture.h"
+#include "tests/app/mainwindow/main_window_fixture.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDockWidget>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+
+struct NDialogFixture::NImpl {
+    std::unique_ptr<NWindow> window;
+    WidgetCanvas* canvas = nullptr;
+    int textLayer = -1;
+    int layer3D = -1;
+};
+
+NDialogFixture::NDialogFixture() : m(std::make_unique<NImpl>())
+{
+    // Index 1: English, translation off, as a fresh installation starts.
+    m->window = std::make_unique<NWindow>(1);
+    MainWindow* w = m->window->w.get();
+    w->resize(900, 700);
+    w->show();
+    m->canvas = new WidgetCanvas(nullptr, nullptr);
+    if (!m->canvas->Initialize(cmdfix::kWidth, cmdfix::kHeight, cmdfix::kDpi, zelk::Layer32Bpp)) {
+        ADD_FAILURE() << "the fixture's canvas could not be made";
+        return;
+    }
+    w->AfterInitChild(m->canvas, L"fixture");
+    zelk::HeronCanvas& c = *m->canvas->Canvas();
+    if (c.RunEdit(&cmdfix::BuildDocument) != zelk::THeronGuard::Done) ADD_FAILURE() << "no fixture document";
+    m->textLayer = cmdfix::kText;
+    if (c.RunEdit([](zelk::CVazavEditContext& e) { zelk::EventLayerAdd(e, zelk::LayerAdd3D); }) !=
+        zelk::THeronGuard::Done)
+        ADD_FAILURE() << "no 3D layer in the fixture document";
+    m->layer3D = c.Engine().ActiveIndex();
+    QCoreApplication::processEvents();
+    m->canvas->onResize();
+    m->canvas->onUpdate();
+}
+
+NDialogFixture::~NDialogFixture()
+{
+    if (!m->window) return;
+    // Closing the edited document asks whether to save it: not.
+    SetCanvasPromptHook([](const NCanvasPrompt& p) {
+        return p.kind == NCanvasPrompt::Dialog ? int(QDialog::Rejected) : int(QMessageBox::No);
+    });
+    m->window->w->Central()->Area()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetCanvasPromptHook(nullptr);
+    m->window.reset();
+}
+
+MainWindow& NDialogFixture::Window() const { return *m->window->w; }
+WidgetCanvas& NDialogFixture::Canvas() const { return *m->canvas; }
+zelk::HeronCanvas& NDialogFixture::Document() const { return *m->canvas->Canvas(); }
+int NDialogFixture::TextLayer() const { return m->textLayer; }
+int NDialogFixture::Layer3D() const { return m->layer3D; }
+
+namespace {
+
+std::unique_ptr<NDialogFixture>& FixtureSlot()
+{
+    static std::unique_ptr<NDialogFixture> fixture;
+    return fixture;
+}
+
+// The fixture goes while the application object still exists.
+class NFixtureRelease : public ::testing::Environment {
+public:
+    void TearDown() override { ReleaseDialogFixture(); }
+};
+[[maybe_unused]] const ::testing::Environment* const kRelease =
+    ::testing::AddGlobalTestEnvironment(new NFixtureRelease);
+
+template <class T, class... A>
+std::unique_ptr<QWidget> Make(A&&... args)
+{
+    return std::make_unique<T>(std::forward<A>(args)...);
+}
+
+// Each maker as the opening command builds its widget; parent is the main window where
+// the command gives one.
+std::vector<NDialogMaker> BuildMakers()
+{
+    std::vector<NDialogMaker> makers = {
+        {"Dialog3D", [](NDialogFixture& f) { return Make<Dialog3D>(&f.Window()); }},
+        {"Dialog3DProp", [](NDialogFixture& f) { return Make<Dialog3DProp>(&f.Window()); }},
+        {"Widget3DPanel", [](NDialogFixture&) { return Make<Widget3DPanel>(); }},
+        {"Widget3DPanelProp", [](NDialogFixture&) { return Make<Widget3DPanelProp>(); }},
+        {"DialogBorder", [](NDialogFixture& f) { return Make<DialogBorder>(&f.Window()); }},
+        {"DialogBrushFolder", [](NDialogFixture& f) { return Make<DialogBrushFolder>(&f.Window()); }},
+        {"DialogText", [](NDialogFixture& f) { return Make<DialogText>(&f.Window()); }},
+        {"DialogTextFont", [](NDialogFixture& f) { return Make<DialogTextFont>(&f.Window()); }},
+        {"DialogCanvasResize", [](NDialogFixture& f) { return Make<DialogCanvasResize>(&f.Window()); }},
+        {"DialogCanvasReso2", [](NDialogFixture& f) { return Make<DialogCanvasReso2>(&f.Window()); }},
+        {"DialogTimeline", [](NDialogFixture& f) { return Make<DialogTimeline>(&f.Window()); }},
+        {"DialogComicGuide", [](NDialogFixture& f) { return Make<DialogComicGuide>(&f.Window()); }},
+        {"DialogNew", [](NDialogFixture& f) { return Make<DialogNew>(&f.Window()); }},
+        {"DialogRaster", [](NDialogFixture& f) { return Make<DialogRaster>(&f.Window()); }},
+        {"DialogEnv", [](NDialogFixture& f) { return Make<DialogEnv>(&f.Window()); }},
+        {"DialogEnvBrush", [](NDialogFixture& f) { return Make<DialogEnvBrush>(&f.Window()); }},
+        {"DialogTabletAPI", [](NDialogFixture& f) { return Make<DialogTabletAPI>(&f.Window()); }},
+        {"DialogLayerOpacity", [](NDialogFixture& f) { return Make<DialogLayerOpacity>(100, &f.Window()); }},
+        {"DialogFilterGauss", [](NDialogFixture& f) { return Make<DialogFilterGauss>(&f.Canvas(), &f.Window()); }},
+    };
+    return makers;
+}
+
+} // namespace
+
+NDialogFixture& DialogFixture()
+{
+    std::unique_ptr<NDialogFixture>& fixture = FixtureSlot();
+    if (!fixture) fixture = std::make_unique<NDialogFixture>();
+    return *fixture;
+}
+
+void ReleaseDialogFixture() { FixtureSlot().reset(); }
+
+const std::vector<NDialogMaker>& DialogMakers()
+{
+    static const std::vector<NDialogMaker> makers = BuildMakers();
+    return makers;
+}
+
+const NDialogMaker* FindDialogMaker(const std::string& name)
+{
+    for (const NDialogMaker& maker : DialogMakers())
+        if (name == maker.name) return &maker;
+    return nullptr;
+}
+
+namespace {
+
+// One step of a path: the object name, or the class and its index among the siblings of
+// that class.
+std::string Step(const QObject& o, const QObject* parent)
+{
+    const QString name = o.objectName();
+    if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_"))) return name.toStdString();
+    const char* cls = o.metaObject()->className();
+    int index = 0;
+    if (parent)
+        for (const QObject* sibling : parent->children()) {
+            if (sibling == &o) break;
+            if (std::strcmp(sibling->metaObject()->className(), cls) == 0) ++index;
+        }
+    return std::string(cls) + "[" + std::to_string(index) + "]";
+}
+
+void AddTips(const std::string& path, const QString& tool, const QString& status,
+             std::vector<NShownWidgetText>& out)
+{
+    out.push_back({path + ":tooltip", tool});
+    out.push_back({path + ":statustip", status});
+}
+
+void AddAction(const std::string& path, const QAction& a, std::vector<NShownWidgetText>& out)
+{
+    if (a.isSeparator()) return;
+    out.push_back({path + ":text", a.text()});
+    AddTips(path, a.toolTip(), a.statusTip(), out);
+    if (const QMenu* menu = a.menu()) {
+        out.push_back({path + ":menu", menu->title()});
+        int i = 0;
+        for (const QAction* sub : menu->actions()) AddAction(path + "/" + std::to_string(i++), *sub, out);
+    }
+}
+
+void Walk(const QObject& o, const std::string& path, std::vector<NShownWidgetText>& out)
+{
+    if (const auto* w = qobject_cast<const QWidget*>(&o)) {
+        if (w->isWindow() || qobject_cast<const QDockWidget*>(w)) out.push_back({path + ":title", w->windowTitle()});
+        AddTips(path, w->toolTip(), w->statusTip(), out);
+        if (const auto* label = qobject_cast<const QLabel*>(w)) out.push_back({path + ":text", label->text()});
+        if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+            out.push_back({path + ":text", button->text()});
+        if (const auto* group = qobject_cast<const QGroupBox*>(w)) out.push_back({path + ":title", group->title()});
+        if (const auto* combo = qobject_cast<const QComboBox*>(w))
+            for (int i = 0; i < combo->count(); ++i)
+                out.push_back({path + ":item[" + std::to_string(i) + "]", combo->itemText(i)});
+        if (const auto* tabs = qobject_cast<const QTabBar*>(w))
+            for (int i = 0; i < tabs->count(); ++i) {
+                out.push_back({path + ":tab[" + std::to_string(i) + "]", tabs->tabText(i)});
+                out.push_back({path + ":tab[" + std::to_string(i) + "]:tooltip", tabs->tabToolTip(i)});
+            }
+        if (const auto* menu = qobject_cast<const QMenu*>(w)) out.push_back({path + ":menu", menu->title()});
+        int i = 0;
+        for (const QAction* a : w->actions()) AddAction(path + ":action[" + std::to_string(i++) + "]", *a, out);
+    }
+    for (const QObject* child : o.children()) {
+        // A menu's actions are walked with the action that owns the menu as well; its
+        // widget children (the menu itself) are walked here.
+        if (qobject_cast<const QAction*>(child) && !child->parent()->isWidgetType()) continue;
+        if (const auto* a = qobject_cast<const QAction*>(child)) {
+            // Actions owned but not added to a widget still show in menus and bars made later.
+            const auto* owner = qobject_cast<const QWidget*>(&o);
+            if (owner && owner->actions().contains(const_cast<QAction*>(a))) continue;
+            AddAction(path + "/" + Step(*child, &o), *a, out);
+            continue;
+        }
+        if (child->isWidgetType()) Walk(*child, path + "/" + Step(*child, &o), out);
+    }
+}
+
+} // namespace
+
+std::vector<NShownWidgetText> ShownTexts(const QWidget& w)
+{
+    std::vector<NShownWidgetText> out;
+    Walk(w, Step(w, nullptr), out);
+    return out;
+}
