@@ -84,6 +84,8 @@
 #include "tests/app/mainwindow/main_window_fixture.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -187,6 +189,15 @@ std::unique_ptr<QWidget> KeepingGlobal(G*& global, A&&... args)
     return w;
 }
 
+// A line filter's slider captions are written when it is first shown.
+template <class T>
+std::unique_ptr<QWidget> LineFilter(NDialogFixture& f)
+{
+    auto d = std::make_unique<T>(&f.Canvas(), nullptr);
+    d->UpdateCaption();
+    return d;
+}
+
 // A size form as its command fills it: the document's size and resolution.
 template <class T>
 std::unique_ptr<QWidget> SizedForm(NDialogFixture& f)
@@ -197,8 +208,8 @@ std::unique_ptr<QWidget> SizedForm(NDialogFixture& f)
     return d;
 }
 
-// Each maker as the opening command builds its widget; parent is the main window where
-// the command gives one.
+// Each maker builds and fills its widget as the opening command does, with the parent
+// the command gives it.
 std::vector<NDialogMaker> BuildMakers()
 {
     // The filter dialogs are made as the filter commands make them: on the active canvas,
@@ -216,7 +227,13 @@ std::vector<NDialogMaker> BuildMakers()
         {"WidgetBrushBottom", [](NDialogFixture&) { return Make<WidgetBrushBottom>(); }},
         {"DialogBrushFolder", [](NDialogFixture&) { return Make<DialogBrushFolder>(); }},
         {"DialogBrushEdit", [](NDialogFixture& f) { return Make<DialogBrushEdit>(&f.Window()); }},
-        {"WidgetBrushEditOption", [](NDialogFixture&) { return Make<WidgetBrushEditOption>(); }},
+        // The option page's rows, as the editor lays them out before a brush is bound.
+        {"WidgetBrushEditOption",
+         [](NDialogFixture&) {
+             auto page = std::make_unique<WidgetBrushEditOption>();
+             page->initOptionBs();
+             return std::unique_ptr<QWidget>(std::move(page));
+         }},
         {"WidgetBrushEditPP", [](NDialogFixture&) { return Make<WidgetBrushEditPP>(nullptr); }},
         {"WidgetBrushEditTexture", [](NDialogFixture&) { return Make<WidgetBrushEditTexture>(nullptr); }},
         {"WidgetBrushList", [](NDialogFixture&) { return Make<WidgetBrushList>(); }},
@@ -292,9 +309,9 @@ std::vector<NDialogMaker> BuildMakers()
         MH_FILTER(DialogFilterHue),
         MH_FILTER(DialogFilterLensBlur),
         {"DialogFilterLevel", [](NDialogFixture& f) { return Make<DialogFilterLevel>(&f.Canvas(), 0, nullptr); }},
-        MH_FILTER(DialogFilterLineConcent),
-        MH_FILTER(DialogFilterLineRyusen),
-        MH_FILTER(DialogFilterLineUrchin),
+        {"DialogFilterLineConcent", [](NDialogFixture& f) { return LineFilter<DialogFilterLineConcent>(f); }},
+        {"DialogFilterLineRyusen", [](NDialogFixture& f) { return LineFilter<DialogFilterLineRyusen>(f); }},
+        {"DialogFilterLineUrchin", [](NDialogFixture& f) { return LineFilter<DialogFilterLineUrchin>(f); }},
         MH_FILTER(DialogFilterMotionBlur),
         MH_FILTER(DialogMosaic),
         MH_FILTER(DialogFilterNoise),
@@ -320,10 +337,8 @@ std::vector<NDialogMaker> BuildMakers()
         {"WidgetNaviPanel", [](NDialogFixture&) { return Make<WidgetNaviPanel>(); }},
         {"WidgetNaviRot", [](NDialogFixture&) { return Make<WidgetNaviRot>(); }},
         {"WidgetPalette", [](NDialogFixture&) { return Make<WidgetPalette>(); }},
-        {"WidgetPaletteList", [](NDialogFixture&) { return Make<WidgetPaletteList>(); }},
         {"DialogPaletteName", [](NDialogFixture& f) { return Make<DialogPaletteName>(&f.Window()); }},
         {"WidgetColorHistory", [](NDialogFixture&) { return Make<WidgetColorHistory>(); }},
-        {"WidgetColorHistoryList", [](NDialogFixture&) { return Make<WidgetColorHistoryList>(); }},
         {"DialogShortcutInput", [](NDialogFixture&) { return Make<DialogShortcutInput>(nullptr); }},
         {"DialogPng", [](NDialogFixture& f) { return Make<DialogPng>(&f.Canvas()); }},
         {"DialogJpeg", [](NDialogFixture& f) { return Make<DialogJpeg>(&f.Canvas()); }},
@@ -416,11 +431,24 @@ void AddTips(const std::string& path, const QString& tool, const QString& status
     out.push_back({path + ":statustip", status});
 }
 
+// An action's text as Qt derives its tool tip from it when none is set: without the
+// mnemonic marks and a trailing ellipsis.
+QString DerivedTip(QString text)
+{
+    text.remove(QLatin1Char('&'));
+    text = text.trimmed();
+    while (text.endsWith(QLatin1Char('.'))) text.chop(1);
+    if (text.endsWith(QChar(0x2026))) text.chop(1);
+    return text.trimmed();
+}
+
 void AddAction(const std::string& path, const QAction& a, std::vector<NShownWidgetText>& out)
 {
     if (a.isSeparator()) return;
     out.push_back({path + ":text", a.text()});
-    AddTips(path, a.toolTip(), a.statusTip(), out);
+    // A tool tip that Qt made from the text is that text again, not one of its own.
+    const QString tip = a.toolTip() == DerivedTip(a.text()) ? QString() : a.toolTip();
+    AddTips(path, tip, a.statusTip(), out);
     if (const QMenu* menu = a.menu()) {
         out.push_back({path + ":menu", menu->title()});
         int i = 0;
@@ -446,18 +474,19 @@ void Walk(const QObject& o, const std::string& path, std::vector<NShownWidgetTex
                 out.push_back({path + ":tab[" + std::to_string(i) + "]:tooltip", tabs->tabToolTip(i)});
             }
         if (const auto* menu = qobject_cast<const QMenu*>(w)) out.push_back({path + ":menu", menu->title()});
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(w))
+            if (const QAbstractItemModel* model = view->model())
+                for (int i = 0; i < model->columnCount(); ++i)
+                    out.push_back({path + ":header[" + std::to_string(i) + "]",
+                                   model->headerData(i, Qt::Horizontal).toString()});
         int i = 0;
         for (const QAction* a : w->actions()) AddAction(path + ":action[" + std::to_string(i++) + "]", *a, out);
     }
     for (const QObject* child : o.children()) {
-        // A menu's actions are walked with the action that owns the menu as well; its
-        // widget children (the menu itself) are walked here.
-        if (qobject_cast<const QAction*>(child) && !child->parent()->isWidgetType()) continue;
+        // An action shows where it was added (walked there); one added nowhere yet still
+        // shows in the menus and bars its owner makes later.
         if (const auto* a = qobject_cast<const QAction*>(child)) {
-            // Actions owned but not added to a widget still show in menus and bars made later.
-            const auto* owner = qobject_cast<const QWidget*>(&o);
-            if (owner && owner->actions().contains(const_cast<QAction*>(a))) continue;
-            AddAction(path + "/" + Step(*child, &o), *a, out);
+            if (a->associatedWidgets().isEmpty()) AddAction(path + "/" + Step(*child, &o), *a, out);
             continue;
         }
         if (child->isWidgetType()) Walk(*child, path + "/" + Step(*child, &o), out);

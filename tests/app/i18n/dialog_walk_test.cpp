@@ -81,7 +81,7 @@ std::set<QString> WordedOtherwise(int language)
 {
     std::map<QString, bool> allOwn;
     for (const NCatalogueTopic& topic : kCatalogueTopics)
-        for (int id = -1; id <= 3200; ++id) {
+        for (int id = -1; id <= glyphcheck::kLastTopicId; ++id) {
             QString english, own;
             {
                 NTransStateGuard state(0, false);
@@ -183,6 +183,6 @@ TEST_P(DialogWalkLanguages, NoEmptyNoLeftOverEnglishNoPlaceholderNoMissingGlyph)
     EXPECT_TRUE(missing.empty()) << "characters without a glyph:" << Describe(missing);
 }
 
-INSTANTIATE_TEST_SUITE_P(Indexes, DialogWalkLanguages, ::testing::Range(kFirstIndex, kLastIndex + 1));
+INSTANTIATE_TEST_SUITE_P(DialogWalk, DialogWalkLanguages, ::testing::Range(kFirstIndex, kLastIndex + 1));
 
 } // namespace

@@ -15,6 +15,9 @@
 
 namespace glyphcheck {
 
+// Past the highest id of any catalogue topic (the clipboard choice, 3500 to 3502).
+constexpr int kLastTopicId = 3600;
+
 // The glyph indexes QTextLayout picks for text in the application font, fallback fonts
 // included.
 inline QVector<quint32> Glyphs(const QString& text)
