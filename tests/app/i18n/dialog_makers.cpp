@@ -214,8 +214,10 @@ std::vector<NDialogMaker> BuildMakers()
 {
     // The filter dialogs are made as the filter commands make them: on the active canvas,
     // without a parent.
-#define MH_FILTER(T) \
-    {#T, [](NDialogFixture& f) { return Make<T>(&f.Canvas(), nullptr); }}
+#define MH_FILTER(T)                                                                                         \
+    {                                                                                                        \
+#T, [](NDialogFixture & f) { return Make<T>(&f.Canvas(), nullptr); }                                 \
+    }
     std::vector<NDialogMaker> makers = {
         // The editor of the run is made once and never destroyed; this one must not take
         // its place.
@@ -244,7 +246,10 @@ std::vector<NDialogMaker> BuildMakers()
         {"DialogPostHeron", [](NDialogFixture&) { return Make<DialogPostHeron>(); }},
         {"DialogPostPixivParam", [](NDialogFixture& f) { return Make<DialogPostPixivParam>(&f.Window()); }},
         // The export command asks with no parent and the main window's settings.
-        {"DialogExport", [](NDialogFixture& f) { return Make<DialogExport>(nullptr, nullptr, f.Document().Engine().IncludeColoredLayer()); }},
+        {"DialogExport",
+         [](NDialogFixture& f) {
+             return Make<DialogExport>(nullptr, nullptr, f.Document().Engine().IncludeColoredLayer());
+         }},
         {"DialogCMS", [](NDialogFixture&) { return Make<DialogCMS>(); }},
         {"DialogBrushSize", [](NDialogFixture&) { return Make<DialogBrushSize>(); }},
         {"WidgetBrushSize", [](NDialogFixture&) { return Make<WidgetBrushSize>(); }},
@@ -262,7 +267,8 @@ std::vector<NDialogMaker> BuildMakers()
         {"DialogBS", [](NDialogFixture& f) { return Make<DialogBS>(&f.Window()); }},
         {"WidgetBSParam", [](NDialogFixture&) { return Make<WidgetBSParam>(); }},
         {"DialogShortcut", [](NDialogFixture&) { return Make<DialogShortcut>(nullptr); }},
-        {"WidgetBrushControl", [](NDialogFixture&) { return KeepingGlobal<WidgetBrushControl>(gBrushControl); }},
+        {"WidgetBrushControl",
+         [](NDialogFixture&) { return KeepingGlobal<WidgetBrushControl>(gBrushControl); }},
         // The panel lives in the reference dock, over the dock's view.
         {"WidgetReferencePanel", [](NDialogFixture&) { return Make<WidgetReference>(); }},
         {"DialogBrushPreset",
@@ -289,7 +295,8 @@ std::vector<NDialogMaker> BuildMakers()
         {"DialogStore", [](NDialogFixture&) { return Make<DialogStore>(nullptr); }},
         {"DialogLayerOpacity", [](NDialogFixture& f) { return Make<DialogLayerOpacity>(100, &f.Window()); }},
         // The layer dock's panel of the main window stays the one the layer commands reach.
-        {"WidgetLayerPanel", [](NDialogFixture&) { return KeepingGlobal<WidgetLayerPanel>(gLayerPanel, nullptr); }},
+        {"WidgetLayerPanel",
+         [](NDialogFixture&) { return KeepingGlobal<WidgetLayerPanel>(gLayerPanel, nullptr); }},
         // The two lines as the canvas window composes them for an animated PNG.
         {"DialogConvertGif",
          [](NDialogFixture&) {
@@ -308,7 +315,8 @@ std::vector<NDialogMaker> BuildMakers()
         MH_FILTER(DialogFilterUnsharpMask),
         MH_FILTER(DialogFilterHue),
         MH_FILTER(DialogFilterLensBlur),
-        {"DialogFilterLevel", [](NDialogFixture& f) { return Make<DialogFilterLevel>(&f.Canvas(), 0, nullptr); }},
+        {"DialogFilterLevel",
+         [](NDialogFixture& f) { return Make<DialogFilterLevel>(&f.Canvas(), 0, nullptr); }},
         {"DialogFilterLineConcent", [](NDialogFixture& f) { return LineFilter<DialogFilterLineConcent>(f); }},
         {"DialogFilterLineRyusen", [](NDialogFixture& f) { return LineFilter<DialogFilterLineRyusen>(f); }},
         {"DialogFilterLineUrchin", [](NDialogFixture& f) { return LineFilter<DialogFilterLineUrchin>(f); }},
@@ -459,12 +467,15 @@ void AddAction(const std::string& path, const QAction& a, std::vector<NShownWidg
 void Walk(const QObject& o, const std::string& path, std::vector<NShownWidgetText>& out)
 {
     if (const auto* w = qobject_cast<const QWidget*>(&o)) {
-        if (w->isWindow() || qobject_cast<const QDockWidget*>(w)) out.push_back({path + ":title", w->windowTitle()});
+        if (w->isWindow() || qobject_cast<const QDockWidget*>(w))
+            out.push_back({path + ":title", w->windowTitle()});
         AddTips(path, w->toolTip(), w->statusTip(), out);
-        if (const auto* label = qobject_cast<const QLabel*>(w)) out.push_back({path + ":text", label->text()});
+        if (const auto* label = qobject_cast<const QLabel*>(w))
+            out.push_back({path + ":text", label->text()});
         if (const auto* button = qobject_cast<const QAbstractButton*>(w))
             out.push_back({path + ":text", button->text()});
-        if (const auto* group = qobject_cast<const QGroupBox*>(w)) out.push_back({path + ":title", group->title()});
+        if (const auto* group = qobject_cast<const QGroupBox*>(w))
+            out.push_back({path + ":title", group->title()});
         if (const auto* combo = qobject_cast<const QComboBox*>(w))
             for (int i = 0; i < combo->count(); ++i)
                 out.push_back({path + ":item[" + std::to_string(i) + "]", combo->itemText(i)});
@@ -480,7 +491,8 @@ void Walk(const QObject& o, const std::string& path, std::vector<NShownWidgetTex
                     out.push_back({path + ":header[" + std::to_string(i) + "]",
                                    model->headerData(i, Qt::Horizontal).toString()});
         int i = 0;
-        for (const QAction* a : w->actions()) AddAction(path + ":action[" + std::to_string(i++) + "]", *a, out);
+        for (const QAction* a : w->actions())
+            AddAction(path + ":action[" + std::to_string(i++) + "]", *a, out);
     }
     for (const QObject* child : o.children()) {
         // An action shows where it was added (walked there); one added nowhere yet still

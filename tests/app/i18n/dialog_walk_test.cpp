@@ -72,7 +72,8 @@ const std::map<std::string, std::map<std::string, QString>>& EnglishTexts()
     static std::map<std::string, std::map<std::string, QString>> english;
     if (english.empty())
         for (const NDialogMaker& maker : DialogMakers())
-            if (std::unique_ptr<QWidget> w = MakeIn(kFirstIndex, maker)) english[maker.name] = TextsByPath(*w);
+            if (std::unique_ptr<QWidget> w = MakeIn(kFirstIndex, maker))
+                english[maker.name] = TextsByPath(*w);
     return english;
 }
 
@@ -152,7 +153,8 @@ TEST_F(DialogWalk, EveryListedNameIsMadeAndEveryMakerIsListed)
         for (const NShownWidgetText& t : ShownTexts(*w)) shows = shows || !t.text.trimmed().isEmpty();
         EXPECT_TRUE(shows) << name << " shows no text";
     }
-    for (const NDialogMaker& maker : DialogMakers()) EXPECT_TRUE(listed.count(maker.name)) << maker.name << " is not listed";
+    for (const NDialogMaker& maker : DialogMakers())
+        EXPECT_TRUE(listed.count(maker.name)) << maker.name << " is not listed";
 }
 
 // The walk sees what it looks for: a labelled widget's title, tips, combo items, and
@@ -226,8 +228,8 @@ TEST_P(DialogWalkLanguages, NoEmptyNoLeftOverEnglishNoPlaceholderNoMissingGlyph)
         ASSERT_TRUE(w) << maker.name;
         const auto found = english.find(maker.name);
         const std::map<std::string, QString> none;
-        for (const std::string& finding :
-             Findings(maker.name, found == english.end() ? none : found->second, ShownTexts(*w), worded, &missing))
+        for (const std::string& finding : Findings(maker.name, found == english.end() ? none : found->second,
+                                                   ShownTexts(*w), worded, &missing))
             ADD_FAILURE() << finding;
     }
     EXPECT_TRUE(missing.empty()) << "characters without a glyph:" << Describe(missing);
