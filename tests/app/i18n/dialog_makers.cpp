@@ -80,6 +80,7 @@
 #include "app/scene3d/panel_3d.h"
 #include "app/web/dialog_post_heron.h"
 #include "app/web/dialog_web_pages.h"
+#include "tests/app/i18n/translation_test_util.h"
 #include "tests/app/mainwindow/command_fixture.h"
 #include "tests/app/mainwindow/main_window_fixture.h"
 
@@ -93,12 +94,14 @@
 #include <QDockWidget>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -155,6 +158,25 @@ WidgetCanvas& NDialogFixture::Canvas() const { return *m->canvas; }
 zelk::HeronCanvas& NDialogFixture::Document() const { return *m->canvas->Canvas(); }
 int NDialogFixture::TextLayer() const { return m->textLayer; }
 int NDialogFixture::Layer3D() const { return m->layer3D; }
+
+struct NLanguageScope::NImpl {
+    NTransStateGuard state;
+    QTranslator qt;
+    bool installed = false;
+    NImpl(int language, bool translate) : state(language, translate) {}
+};
+
+NLanguageScope::NLanguageScope(int languageIndex)
+    : m(std::make_unique<NImpl>(languageIndex - 1, languageIndex != 1))
+{
+    if (m->qt.load(Trans()->Locale(), "qt", "_", QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+        m->installed = QCoreApplication::installTranslator(&m->qt);
+}
+
+NLanguageScope::~NLanguageScope()
+{
+    if (m->installed) QCoreApplication::removeTranslator(&m->qt);
+}
 
 namespace {
 
@@ -267,8 +289,15 @@ std::vector<NDialogMaker> BuildMakers()
         {"DialogBS", [](NDialogFixture& f) { return Make<DialogBS>(&f.Window()); }},
         {"WidgetBSParam", [](NDialogFixture&) { return Make<WidgetBSParam>(); }},
         {"DialogShortcut", [](NDialogFixture&) { return Make<DialogShortcut>(nullptr); }},
+        // The panel as the brush dock shows it: relabelled for the current brush.
         {"WidgetBrushControl",
-         [](NDialogFixture&) { return KeepingGlobal<WidgetBrushControl>(gBrushControl); }},
+         [](NDialogFixture&) {
+             std::unique_ptr<QWidget> w = KeepingGlobal<WidgetBrushControl>(gBrushControl);
+             auto* panel = static_cast<WidgetBrushControl*>(w.get());
+             panel->updateControl();
+             panel->updateOption();
+             return w;
+         }},
         // The panel lives in the reference dock, over the dock's view.
         {"WidgetReferencePanel", [](NDialogFixture&) { return Make<WidgetReference>(); }},
         {"DialogBrushPreset",

@@ -52,11 +52,18 @@ std::vector<std::string> ListedNames()
     return names;
 }
 
-std::unique_ptr<QWidget> MakeIn(int index, const NDialogMaker& maker)
+// A widget made in a language, and the language kept until the widget has gone.
+struct NMade {
+    std::unique_ptr<NLanguageScope> language;
+    std::unique_ptr<QWidget> widget;
+};
+
+NMade MakeIn(int index, const NDialogMaker& maker)
 {
-    const auto [language, translate] = LanguageOfIndex(index);
-    NTransStateGuard state(language, translate);
-    return maker.make(DialogFixture());
+    NMade made;
+    made.language = std::make_unique<NLanguageScope>(index);
+    made.widget = maker.make(DialogFixture());
+    return made;
 }
 
 std::map<std::string, QString> TextsByPath(const QWidget& w)
@@ -72,8 +79,8 @@ const std::map<std::string, std::map<std::string, QString>>& EnglishTexts()
     static std::map<std::string, std::map<std::string, QString>> english;
     if (english.empty())
         for (const NDialogMaker& maker : DialogMakers())
-            if (std::unique_ptr<QWidget> w = MakeIn(kFirstIndex, maker))
-                english[maker.name] = TextsByPath(*w);
+            if (const NMade made = MakeIn(kFirstIndex, maker); made.widget)
+                english[maker.name] = TextsByPath(*made.widget);
     return english;
 }
 
@@ -146,7 +153,8 @@ TEST_F(DialogWalk, EveryListedNameIsMadeAndEveryMakerIsListed)
             ADD_FAILURE() << name << " cannot be made";
             continue;
         }
-        const std::unique_ptr<QWidget> w = MakeIn(kFirstIndex, *maker);
+        const NMade made = MakeIn(kFirstIndex, *maker);
+        const std::unique_ptr<QWidget>& w = made.widget;
         ASSERT_TRUE(w) << name;
         // A widget that shows no text at all was not built as its command builds it.
         bool shows = false;
@@ -163,7 +171,8 @@ TEST_F(DialogWalk, TheWalkReadsEveryKindOfText)
 {
     const NDialogMaker* maker = FindDialogMaker("DialogText");
     ASSERT_TRUE(maker);
-    const std::unique_ptr<QWidget> w = MakeIn(kFirstIndex, *maker);
+    const NMade made = MakeIn(kFirstIndex, *maker);
+        const std::unique_ptr<QWidget>& w = made.widget;
     ASSERT_TRUE(w);
     std::set<std::string> kinds;
     for (const NShownWidgetText& t : ShownTexts(*w)) {
@@ -224,7 +233,8 @@ TEST_P(DialogWalkLanguages, NoEmptyNoLeftOverEnglishNoPlaceholderNoMissingGlyph)
     const auto& english = EnglishTexts();
     std::map<uint, std::string> missing;
     for (const NDialogMaker& maker : DialogMakers()) {
-        const std::unique_ptr<QWidget> w = MakeIn(index, maker);
+        const NMade made = MakeIn(index, maker);
+        const std::unique_ptr<QWidget>& w = made.widget;
         ASSERT_TRUE(w) << maker.name;
         const auto found = english.find(maker.name);
         const std::map<std::string, QString> none;
