@@ -172,7 +172,7 @@ TEST_F(DialogWalk, TheWalkReadsEveryKindOfText)
     const NDialogMaker* maker = FindDialogMaker("DialogText");
     ASSERT_TRUE(maker);
     const NMade made = MakeIn(kFirstIndex, *maker);
-        const std::unique_ptr<QWidget>& w = made.widget;
+    const std::unique_ptr<QWidget>& w = made.widget;
     ASSERT_TRUE(w);
     std::set<std::string> kinds;
     for (const NShownWidgetText& t : ShownTexts(*w)) {
