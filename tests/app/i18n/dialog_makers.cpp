@@ -98,6 +98,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMessageBox>
+#include <QStackedLayout>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -117,8 +118,14 @@ struct NDialogFixture::NImpl {
 
 NDialogFixture::NDialogFixture() : m(std::make_unique<NImpl>())
 {
-    // Index 1: English, translation off, as a fresh installation starts.
+    // Index 1: English, translation off, as a fresh installation starts. The window sets
+    // the catalogue's language as it starts; the caller's language comes back after it,
+    // so that a fixture first made inside a language scope leaves the scope's language on.
+    const zelk::NLanguage language = Trans()->Language();
+    const bool translate = Trans()->DoTranslate();
     m->window = std::make_unique<NWindow>(1);
+    Trans()->SetLanguage(language);
+    Trans()->SetDoTranslate(translate);
     MainWindow* w = m->window->w.get();
     w->resize(900, 700);
     w->show();
@@ -372,7 +379,13 @@ std::vector<NDialogMaker> BuildMakers()
         {"WidgetNewAnime", [](NDialogFixture&) { return Make<WidgetNewAnime>(); }},
         {"WidgetSelectColorProfile", [](NDialogFixture&) { return Make<WidgetSelectColorProfile>(); }},
         {"WidgetNaviPanel", [](NDialogFixture&) { return Make<WidgetNaviPanel>(); }},
-        {"WidgetNaviRot", [](NDialogFixture&) { return Make<WidgetNaviRot>(); }},
+        // The bar as the navigator shows it over the active canvas.
+        {"WidgetNaviRot",
+         [](NDialogFixture&) {
+             auto bar = std::make_unique<WidgetNaviRot>();
+             bar->updatePanel();
+             return std::unique_ptr<QWidget>(std::move(bar));
+         }},
         {"WidgetPalette", [](NDialogFixture&) { return Make<WidgetPalette>(); }},
         {"DialogPaletteName", [](NDialogFixture& f) { return Make<DialogPaletteName>(&f.Window()); }},
         {"WidgetColorHistory", [](NDialogFixture&) { return Make<WidgetColorHistory>(); }},
@@ -493,9 +506,21 @@ void AddAction(const std::string& path, const QAction& a, std::vector<NShownWidg
     }
 }
 
+// A widget its owner hid (an unused row, a part for another state) shows nothing; the
+// pages of a stack that are not on top, and the widgets of a tool bar not laid out yet,
+// are hidden by their container and still count.
+bool HiddenByOwner(const QWidget& w)
+{
+    if (w.isWindow() || !w.testAttribute(Qt::WA_WState_ExplicitShowHide) || !w.testAttribute(Qt::WA_WState_Hidden))
+        return false;
+    const QWidget* parent = w.parentWidget();
+    return !(parent && (qobject_cast<const QStackedLayout*>(parent->layout()) || qobject_cast<const QToolBar*>(parent)));
+}
+
 void Walk(const QObject& o, const std::string& path, std::vector<NShownWidgetText>& out)
 {
     if (const auto* w = qobject_cast<const QWidget*>(&o)) {
+        if (HiddenByOwner(*w)) return;
         if (w->isWindow() || qobject_cast<const QDockWidget*>(w))
             out.push_back({path + ":title", w->windowTitle()});
         AddTips(path, w->toolTip(), w->statusTip(), out);
