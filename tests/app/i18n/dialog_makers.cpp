@@ -511,10 +511,12 @@ void AddAction(const std::string& path, const QAction& a, std::vector<NShownWidg
 // are hidden by their container and still count.
 bool HiddenByOwner(const QWidget& w)
 {
-    if (w.isWindow() || !w.testAttribute(Qt::WA_WState_ExplicitShowHide) || !w.testAttribute(Qt::WA_WState_Hidden))
+    if (w.isWindow() || !w.testAttribute(Qt::WA_WState_ExplicitShowHide) ||
+        !w.testAttribute(Qt::WA_WState_Hidden))
         return false;
     const QWidget* parent = w.parentWidget();
-    return !(parent && (qobject_cast<const QStackedLayout*>(parent->layout()) || qobject_cast<const QToolBar*>(parent)));
+    return !(parent && (qobject_cast<const QStackedLayout*>(parent->layout()) ||
+                        qobject_cast<const QToolBar*>(parent)));
 }
 
 void Walk(const QObject& o, const std::string& path, std::vector<NShownWidgetText>& out)
