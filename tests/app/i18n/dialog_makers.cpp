@@ -72,6 +72,8 @@
 #include "app/docks/widget_navi.h"
 #include "app/docks/widget_palette.h"
 #include "app/docks/widget_reference.h"
+#include "app/i18n/trans_brush_list.h"
+#include "app/i18n/trans_child.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/scene3d/dialog_3d.h"
 #include "app/scene3d/panel_3d.h"
@@ -177,27 +179,136 @@ std::unique_ptr<QWidget> Make(A&&... args)
 // the command gives one.
 std::vector<NDialogMaker> BuildMakers()
 {
+    // The filter dialogs are made as the filter commands make them: on the active canvas,
+    // without a parent.
+#define MH_FILTER(T) \
+    {#T, [](NDialogFixture& f) { return Make<T>(&f.Canvas(), nullptr); }}
     std::vector<NDialogMaker> makers = {
         {"Dialog3D", [](NDialogFixture& f) { return Make<Dialog3D>(&f.Window()); }},
-        {"Dialog3DProp", [](NDialogFixture& f) { return Make<Dialog3DProp>(&f.Window()); }},
         {"Widget3DPanel", [](NDialogFixture&) { return Make<Widget3DPanel>(); }},
         {"Widget3DPanelProp", [](NDialogFixture&) { return Make<Widget3DPanelProp>(); }},
+        {"Dialog3DProp", [](NDialogFixture& f) { return Make<Dialog3DProp>(&f.Window()); }},
         {"DialogBorder", [](NDialogFixture& f) { return Make<DialogBorder>(&f.Window()); }},
+        {"WidgetBrushBottom", [](NDialogFixture&) { return Make<WidgetBrushBottom>(); }},
         {"DialogBrushFolder", [](NDialogFixture& f) { return Make<DialogBrushFolder>(&f.Window()); }},
-        {"DialogText", [](NDialogFixture& f) { return Make<DialogText>(&f.Window()); }},
-        {"DialogTextFont", [](NDialogFixture& f) { return Make<DialogTextFont>(&f.Window()); }},
-        {"DialogCanvasResize", [](NDialogFixture& f) { return Make<DialogCanvasResize>(&f.Window()); }},
-        {"DialogCanvasReso2", [](NDialogFixture& f) { return Make<DialogCanvasReso2>(&f.Window()); }},
-        {"DialogTimeline", [](NDialogFixture& f) { return Make<DialogTimeline>(&f.Window()); }},
-        {"DialogComicGuide", [](NDialogFixture& f) { return Make<DialogComicGuide>(&f.Window()); }},
-        {"DialogNew", [](NDialogFixture& f) { return Make<DialogNew>(&f.Window()); }},
-        {"DialogRaster", [](NDialogFixture& f) { return Make<DialogRaster>(&f.Window()); }},
+        {"DialogBrushEdit", [](NDialogFixture& f) { return Make<DialogBrushEdit>(&f.Window()); }},
+        {"WidgetBrushEditOption", [](NDialogFixture&) { return Make<WidgetBrushEditOption>(); }},
+        {"WidgetBrushEditPP", [](NDialogFixture&) { return Make<WidgetBrushEditPP>(nullptr); }},
+        {"WidgetBrushEditTexture", [](NDialogFixture&) { return Make<WidgetBrushEditTexture>(nullptr); }},
+        {"WidgetBrushList", [](NDialogFixture&) { return Make<WidgetBrushList>(); }},
         {"DialogEnv", [](NDialogFixture& f) { return Make<DialogEnv>(&f.Window()); }},
         {"DialogEnvBrush", [](NDialogFixture& f) { return Make<DialogEnvBrush>(&f.Window()); }},
         {"DialogTabletAPI", [](NDialogFixture& f) { return Make<DialogTabletAPI>(&f.Window()); }},
+        {"DialogPostHeronParam", [](NDialogFixture& f) { return Make<DialogPostHeronParam>(&f.Window()); }},
+        {"DialogPostHeron", [](NDialogFixture& f) { return Make<DialogPostHeron>(&f.Window()); }},
+        {"DialogPostPixivParam", [](NDialogFixture& f) { return Make<DialogPostPixivParam>(&f.Window()); }},
+        // The export command asks with no parent and the main window's settings.
+        {"DialogExport", [](NDialogFixture& f) { return Make<DialogExport>(nullptr, nullptr, f.Document().Engine().IncludeColoredLayer()); }},
+        {"DialogCMS", [](NDialogFixture& f) { return Make<DialogCMS>(&f.Window()); }},
+        {"DialogBrushSize", [](NDialogFixture& f) { return Make<DialogBrushSize>(&f.Window()); }},
+        {"WidgetBrushSize", [](NDialogFixture&) { return Make<WidgetBrushSize>(); }},
+        {"DialogPsd", [](NDialogFixture& f) { return Make<DialogPsd>(&f.Window()); }},
+        {"DialogGrid", [](NDialogFixture& f) { return Make<DialogGrid>(&f.Window()); }},
+        {"WidgetGridPixel", [](NDialogFixture&) { return Make<WidgetGridPixel>(); }},
+        {"WidgetGridCm", [](NDialogFixture&) { return Make<WidgetGridCm>(); }},
+        {"WidgetGridMm", [](NDialogFixture&) { return Make<WidgetGridMm>(); }},
+        {"WidgetGridDiv", [](NDialogFixture&) { return Make<WidgetGridDiv>(); }},
+        {"DialogBS", [](NDialogFixture& f) { return Make<DialogBS>(&f.Window()); }},
+        {"WidgetBSParam", [](NDialogFixture&) { return Make<WidgetBSParam>(); }},
+        {"DialogShortcut", [](NDialogFixture& f) { return Make<DialogShortcut>(&f.Window()); }},
+        {"WidgetBrushControl", [](NDialogFixture&) { return Make<WidgetBrushControl>(); }},
+        // The panel lives in the reference dock, over the dock's view.
+        {"WidgetReferencePanel", [](NDialogFixture&) { return Make<WidgetReference>(); }},
+        {"DialogBrushPreset",
+         [](NDialogFixture& f) {
+             NBrushPresetChoice choice;
+             for (int id : {0, 1, 2, 3, 4}) choice.names << Trans_StrBrushList(id);
+             choice.apply = [](zelk::CBrushInfo&, int) {};
+             choice.loadTexture = [](zelk::CBrushInfo&) {};
+             return Make<DialogBrushPreset>(choice, &f.Window());
+         }},
+        {"DialogOnionPlay",
+         [](NDialogFixture& f) {
+             WidgetCanvas* c = &f.Canvas();
+             return Make<DialogOnionPlay>(&f.Window(), [c] { return c; });
+         }},
+        {"DialogOnionColor",
+         [](NDialogFixture& f) {
+             WidgetCanvas* c = &f.Canvas();
+             return Make<DialogOnionColor>(&f.Window(), [c] { return c; });
+         }},
+        {"DialogAPNG", [](NDialogFixture&) { return Make<DialogAPNG>(); }},
+        {"DialogAGIF", [](NDialogFixture&) { return Make<DialogAGIF>(); }},
+        {"DialogMP4", [](NDialogFixture&) { return Make<DialogMP4>(); }},
+        {"DialogStore", [](NDialogFixture& f) { return Make<DialogStore>(&f.Window()); }},
         {"DialogLayerOpacity", [](NDialogFixture& f) { return Make<DialogLayerOpacity>(100, &f.Window()); }},
-        {"DialogFilterGauss", [](NDialogFixture& f) { return Make<DialogFilterGauss>(&f.Canvas(), &f.Window()); }},
+        {"WidgetLayerPanel", [](NDialogFixture&) { return Make<WidgetLayerPanel>(); }},
+        // The two lines as the canvas window composes them for an animated PNG.
+        {"DialogConvertGif",
+         [](NDialogFixture&) {
+             return Make<DialogConvertGif>(Trans_StrChild(25) + "  anim.png",
+                                           "12 " + Trans_StrChild(23) + "  1.5 " + Trans_StrChild(24));
+         }},
+        {"DialogOpenApng", [](NDialogFixture&) { return Make<DialogOpenApng>(); }},
+        {"DialogClipSelect", [](NDialogFixture& f) { return Make<DialogClipSelect>(&f.Window()); }},
+        {"DialogGradEdit", [](NDialogFixture& f) { return Make<DialogGradEdit>(&f.Window()); }},
+        // The property strip exists only inside the gradient editor.
+        {"WidgetGradProp", [](NDialogFixture& f) { return Make<DialogGradEdit>(&f.Window()); }},
+        MH_FILTER(DialogFilterBright),
+        MH_FILTER(DialogFilterChannelOp),
+        MH_FILTER(DialogFilterChromaticAbe),
+        MH_FILTER(DialogFilterGauss),
+        MH_FILTER(DialogFilterUnsharpMask),
+        MH_FILTER(DialogFilterHue),
+        MH_FILTER(DialogFilterLensBlur),
+        {"DialogFilterLevel", [](NDialogFixture& f) { return Make<DialogFilterLevel>(&f.Canvas(), 0, nullptr); }},
+        MH_FILTER(DialogFilterLineConcent),
+        MH_FILTER(DialogFilterLineRyusen),
+        MH_FILTER(DialogFilterLineUrchin),
+        MH_FILTER(DialogFilterMotionBlur),
+        MH_FILTER(DialogMosaic),
+        MH_FILTER(DialogFilterNoise),
+        MH_FILTER(DialogFilterPoster),
+        MH_FILTER(DialogFilterSwirl),
+        MH_FILTER(DialogFilterToneCurve),
+        MH_FILTER(DialogFilterWagara),
+        MH_FILTER(DialogFilterWave),
+        MH_FILTER(DialogFilterColorBalance),
+        {"DialogComicGuide", [](NDialogFixture& f) { return Make<DialogComicGuide>(&f.Window()); }},
+        {"WidgetTransform", [](NDialogFixture&) { return Make<WidgetTransform>(); }},
+        {"WidgetTransformMesh", [](NDialogFixture&) { return Make<WidgetTransformMesh>(); }},
+        {"DialogNew", [](NDialogFixture& f) { return Make<DialogNew>(&f.Window()); }},
+        {"WidgetNewStandard", [](NDialogFixture&) { return Make<WidgetNewStandard>(); }},
+        {"WidgetNewComic", [](NDialogFixture&) { return Make<WidgetNewComic>(); }},
+        {"WidgetNewAnime", [](NDialogFixture&) { return Make<WidgetNewAnime>(); }},
+        {"WidgetSelectColorProfile", [](NDialogFixture&) { return Make<WidgetSelectColorProfile>(); }},
+        {"WidgetNaviPanel", [](NDialogFixture&) { return Make<WidgetNaviPanel>(); }},
+        {"WidgetNaviRot", [](NDialogFixture&) { return Make<WidgetNaviRot>(); }},
+        {"WidgetPalette", [](NDialogFixture&) { return Make<WidgetPalette>(); }},
+        {"WidgetPaletteList", [](NDialogFixture&) { return Make<WidgetPaletteList>(); }},
+        {"DialogPaletteName", [](NDialogFixture& f) { return Make<DialogPaletteName>(&f.Window()); }},
+        {"WidgetColorHistory", [](NDialogFixture&) { return Make<WidgetColorHistory>(); }},
+        {"WidgetColorHistoryList", [](NDialogFixture&) { return Make<WidgetColorHistoryList>(); }},
+        {"DialogShortcutInput", [](NDialogFixture& f) { return Make<DialogShortcutInput>(&f.Window()); }},
+        {"DialogPng", [](NDialogFixture& f) { return Make<DialogPng>(&f.Window()); }},
+        {"DialogJpeg", [](NDialogFixture& f) { return Make<DialogJpeg>(&f.Window()); }},
+        // A printer's A4 page at 300 dpi; the dialog keeps the rectangle it is given.
+        {"DialogPrint",
+         [](NDialogFixture& f) {
+             static QRect paper(0, 0, 2480, 3508);
+             return Make<DialogPrint>(paper, 300, &f.Window());
+         }},
+        {"DialogRaster", [](NDialogFixture& f) { return Make<DialogRaster>(&f.Window()); }},
+        {"DialogBgColor", [](NDialogFixture& f) { return Make<DialogBgColor>(&f.Canvas(), &f.Window()); }},
+        {"DialogCanvasResize", [](NDialogFixture& f) { return Make<DialogCanvasResize>(&f.Window()); }},
+        {"DialogCanvasReso2", [](NDialogFixture& f) { return Make<DialogCanvasReso2>(&f.Window()); }},
+        {"DialogTimeline", [](NDialogFixture& f) { return Make<DialogTimeline>(&f.Window()); }},
+        // The rotate command shows a preview unless the current layer is a text layer.
+        {"DialogLayerRotate", [](NDialogFixture&) { return Make<DialogLayerRotate>(nullptr, true); }},
+        {"DialogText", [](NDialogFixture& f) { return Make<DialogText>(&f.Window()); }},
+        {"DialogTextFont", [](NDialogFixture& f) { return Make<DialogTextFont>(&f.Window()); }},
     };
+#undef MH_FILTER
     return makers;
 }
 

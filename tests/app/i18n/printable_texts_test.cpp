@@ -7,6 +7,7 @@
 #include "app/mainwindow/mainwindow.h"
 #include "app/shell/heron_qt.h"
 #include "tests/app/i18n/catalogue_topics.h"
+#include "tests/app/i18n/glyph_check.h"
 #include "tests/app/i18n/translation_test_util.h"
 #include "zelk/core/qt_settings.h"
 
@@ -14,8 +15,6 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QFontDatabase>
-#include <QGlyphRun>
-#include <QTextLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -27,49 +26,7 @@
 
 namespace {
 
-// The glyph indexes QTextLayout picks for text in the application font, fallback fonts
-// included.
-QVector<quint32> Glyphs(const QString& text)
-{
-    QTextLayout layout(text, QApplication::font());
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
-        line.setLineWidth(1e6);
-    layout.endLayout();
-    QVector<quint32> glyphs;
-    for (const QGlyphRun& run : layout.glyphRuns()) glyphs += run.glyphIndexes();
-    return glyphs;
-}
-
-std::string Hex(uint c)
-{
-    char s[16];
-    std::snprintf(s, sizeof s, "U+%04X", c);
-    return s;
-}
-
-// The characters of text without a glyph, each named with where it came from. Line feeds
-// break lines and are not drawn.
-void CollectUnprintable(const QString& text, const std::string& where, std::map<uint, std::string>* missing)
-{
-    static std::set<uint> printable; // a character is laid out once per run
-    for (uint c : text.toUcs4()) {
-        if (c == '\n' || missing->count(c) || printable.count(c)) continue;
-        const QString one = QString::fromUcs4(&c, 1);
-        const QVector<quint32> glyphs = Glyphs(one);
-        bool ok = !glyphs.isEmpty();
-        for (quint32 g : glyphs) ok = ok && g != 0;
-        if (!ok) (*missing)[c] = where;
-        else printable.insert(c);
-    }
-}
-
-std::string Describe(const std::map<uint, std::string>& missing)
-{
-    std::string out;
-    for (const auto& [c, where] : missing) out += "\n  " + Hex(c) + " in " + where;
-    return out;
-}
+using namespace glyphcheck;
 
 // The scripts of the translated tables need a font for Han, kana and Hangul.
 TEST(PrintableTexts, FontsForEveryScriptAreInstalled)
