@@ -7,6 +7,7 @@
 #include "tests/app/i18n/dialog_makers.h"
 #include "tests/app/i18n/translation_test_util.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
