@@ -1,5 +1,6 @@
 #include "tests/app/i18n/dialog_makers.h"
 
+#include "_vazav/brush/brush_align_grid.h"
 #include "_vazav/document/document_engine.h"
 #include "_vazav/edit/edit_context.h"
 #include "_vazav/edit/edit_layer_add.h"
@@ -175,6 +176,27 @@ std::unique_ptr<QWidget> Make(A&&... args)
     return std::make_unique<T>(std::forward<A>(args)...);
 }
 
+// A widget that records itself in a global of the program which its destructor does not
+// clear: the global keeps what it held before.
+template <class T, class G, class... A>
+std::unique_ptr<QWidget> KeepingGlobal(G*& global, A&&... args)
+{
+    G* const before = global;
+    auto w = std::make_unique<T>(std::forward<A>(args)...);
+    global = before;
+    return w;
+}
+
+// A size form as its command fills it: the document's size and resolution.
+template <class T>
+std::unique_ptr<QWidget> SizedForm(NDialogFixture& f)
+{
+    auto d = std::make_unique<T>(&f.Canvas());
+    const zelk::CVazavEngine& e = f.Document().Engine();
+    d->initResolution(e.Width(), e.Height(), e.Dpi());
+    return d;
+}
+
 // Each maker as the opening command builds its widget; parent is the main window where
 // the command gives one.
 std::vector<NDialogMaker> BuildMakers()
@@ -184,39 +206,46 @@ std::vector<NDialogMaker> BuildMakers()
 #define MH_FILTER(T) \
     {#T, [](NDialogFixture& f) { return Make<T>(&f.Canvas(), nullptr); }}
     std::vector<NDialogMaker> makers = {
-        {"Dialog3D", [](NDialogFixture& f) { return Make<Dialog3D>(&f.Window()); }},
+        // The editor of the run is made once and never destroyed; this one must not take
+        // its place.
+        {"Dialog3D", [](NDialogFixture&) { return KeepingGlobal<Dialog3D>(gDialog3D, nullptr); }},
         {"Widget3DPanel", [](NDialogFixture&) { return Make<Widget3DPanel>(); }},
         {"Widget3DPanelProp", [](NDialogFixture&) { return Make<Widget3DPanelProp>(); }},
-        {"Dialog3DProp", [](NDialogFixture& f) { return Make<Dialog3DProp>(&f.Window()); }},
-        {"DialogBorder", [](NDialogFixture& f) { return Make<DialogBorder>(&f.Window()); }},
+        {"Dialog3DProp", [](NDialogFixture&) { return Make<Dialog3DProp>(nullptr); }},
+        {"DialogBorder", [](NDialogFixture&) { return Make<DialogBorder>(); }},
         {"WidgetBrushBottom", [](NDialogFixture&) { return Make<WidgetBrushBottom>(); }},
-        {"DialogBrushFolder", [](NDialogFixture& f) { return Make<DialogBrushFolder>(&f.Window()); }},
+        {"DialogBrushFolder", [](NDialogFixture&) { return Make<DialogBrushFolder>(); }},
         {"DialogBrushEdit", [](NDialogFixture& f) { return Make<DialogBrushEdit>(&f.Window()); }},
         {"WidgetBrushEditOption", [](NDialogFixture&) { return Make<WidgetBrushEditOption>(); }},
         {"WidgetBrushEditPP", [](NDialogFixture&) { return Make<WidgetBrushEditPP>(nullptr); }},
         {"WidgetBrushEditTexture", [](NDialogFixture&) { return Make<WidgetBrushEditTexture>(nullptr); }},
         {"WidgetBrushList", [](NDialogFixture&) { return Make<WidgetBrushList>(); }},
-        {"DialogEnv", [](NDialogFixture& f) { return Make<DialogEnv>(&f.Window()); }},
-        {"DialogEnvBrush", [](NDialogFixture& f) { return Make<DialogEnvBrush>(&f.Window()); }},
-        {"DialogTabletAPI", [](NDialogFixture& f) { return Make<DialogTabletAPI>(&f.Window()); }},
-        {"DialogPostHeronParam", [](NDialogFixture& f) { return Make<DialogPostHeronParam>(&f.Window()); }},
-        {"DialogPostHeron", [](NDialogFixture& f) { return Make<DialogPostHeron>(&f.Window()); }},
+        {"DialogEnv", [](NDialogFixture&) { return Make<DialogEnv>(); }},
+        {"DialogEnvBrush", [](NDialogFixture&) { return Make<DialogEnvBrush>(); }},
+        {"DialogTabletAPI", [](NDialogFixture&) { return Make<DialogTabletAPI>(); }},
+        {"DialogPostHeronParam", [](NDialogFixture&) { return Make<DialogPostHeronParam>(); }},
+        {"DialogPostHeron", [](NDialogFixture&) { return Make<DialogPostHeron>(); }},
         {"DialogPostPixivParam", [](NDialogFixture& f) { return Make<DialogPostPixivParam>(&f.Window()); }},
         // The export command asks with no parent and the main window's settings.
         {"DialogExport", [](NDialogFixture& f) { return Make<DialogExport>(nullptr, nullptr, f.Document().Engine().IncludeColoredLayer()); }},
-        {"DialogCMS", [](NDialogFixture& f) { return Make<DialogCMS>(&f.Window()); }},
-        {"DialogBrushSize", [](NDialogFixture& f) { return Make<DialogBrushSize>(&f.Window()); }},
+        {"DialogCMS", [](NDialogFixture&) { return Make<DialogCMS>(); }},
+        {"DialogBrushSize", [](NDialogFixture&) { return Make<DialogBrushSize>(); }},
         {"WidgetBrushSize", [](NDialogFixture&) { return Make<WidgetBrushSize>(); }},
-        {"DialogPsd", [](NDialogFixture& f) { return Make<DialogPsd>(&f.Window()); }},
-        {"DialogGrid", [](NDialogFixture& f) { return Make<DialogGrid>(&f.Window()); }},
+        {"DialogPsd", [](NDialogFixture& f) { return Make<DialogPsd>(&f.Canvas()); }},
+        {"DialogGrid",
+         [](NDialogFixture&) {
+             auto d = std::make_unique<DialogGrid>();
+             d->Fill(zelk::CVazavGrid());
+             return std::unique_ptr<QWidget>(std::move(d));
+         }},
         {"WidgetGridPixel", [](NDialogFixture&) { return Make<WidgetGridPixel>(); }},
         {"WidgetGridCm", [](NDialogFixture&) { return Make<WidgetGridCm>(); }},
         {"WidgetGridMm", [](NDialogFixture&) { return Make<WidgetGridMm>(); }},
         {"WidgetGridDiv", [](NDialogFixture&) { return Make<WidgetGridDiv>(); }},
         {"DialogBS", [](NDialogFixture& f) { return Make<DialogBS>(&f.Window()); }},
         {"WidgetBSParam", [](NDialogFixture&) { return Make<WidgetBSParam>(); }},
-        {"DialogShortcut", [](NDialogFixture& f) { return Make<DialogShortcut>(&f.Window()); }},
-        {"WidgetBrushControl", [](NDialogFixture&) { return Make<WidgetBrushControl>(); }},
+        {"DialogShortcut", [](NDialogFixture&) { return Make<DialogShortcut>(nullptr); }},
+        {"WidgetBrushControl", [](NDialogFixture&) { return KeepingGlobal<WidgetBrushControl>(gBrushControl); }},
         // The panel lives in the reference dock, over the dock's view.
         {"WidgetReferencePanel", [](NDialogFixture&) { return Make<WidgetReference>(); }},
         {"DialogBrushPreset",
@@ -240,9 +269,10 @@ std::vector<NDialogMaker> BuildMakers()
         {"DialogAPNG", [](NDialogFixture&) { return Make<DialogAPNG>(); }},
         {"DialogAGIF", [](NDialogFixture&) { return Make<DialogAGIF>(); }},
         {"DialogMP4", [](NDialogFixture&) { return Make<DialogMP4>(); }},
-        {"DialogStore", [](NDialogFixture& f) { return Make<DialogStore>(&f.Window()); }},
+        {"DialogStore", [](NDialogFixture&) { return Make<DialogStore>(nullptr); }},
         {"DialogLayerOpacity", [](NDialogFixture& f) { return Make<DialogLayerOpacity>(100, &f.Window()); }},
-        {"WidgetLayerPanel", [](NDialogFixture&) { return Make<WidgetLayerPanel>(); }},
+        // The layer dock's panel of the main window stays the one the layer commands reach.
+        {"WidgetLayerPanel", [](NDialogFixture&) { return KeepingGlobal<WidgetLayerPanel>(gLayerPanel, nullptr); }},
         // The two lines as the canvas window composes them for an animated PNG.
         {"DialogConvertGif",
          [](NDialogFixture&) {
@@ -274,7 +304,12 @@ std::vector<NDialogMaker> BuildMakers()
         MH_FILTER(DialogFilterWagara),
         MH_FILTER(DialogFilterWave),
         MH_FILTER(DialogFilterColorBalance),
-        {"DialogComicGuide", [](NDialogFixture& f) { return Make<DialogComicGuide>(&f.Window()); }},
+        {"DialogComicGuide",
+         [](NDialogFixture& f) {
+             auto d = std::make_unique<DialogComicGuide>();
+             d->Init(f.Document().Engine());
+             return std::unique_ptr<QWidget>(std::move(d));
+         }},
         {"WidgetTransform", [](NDialogFixture&) { return Make<WidgetTransform>(); }},
         {"WidgetTransformMesh", [](NDialogFixture&) { return Make<WidgetTransformMesh>(); }},
         {"DialogNew", [](NDialogFixture& f) { return Make<DialogNew>(&f.Window()); }},
@@ -289,24 +324,44 @@ std::vector<NDialogMaker> BuildMakers()
         {"DialogPaletteName", [](NDialogFixture& f) { return Make<DialogPaletteName>(&f.Window()); }},
         {"WidgetColorHistory", [](NDialogFixture&) { return Make<WidgetColorHistory>(); }},
         {"WidgetColorHistoryList", [](NDialogFixture&) { return Make<WidgetColorHistoryList>(); }},
-        {"DialogShortcutInput", [](NDialogFixture& f) { return Make<DialogShortcutInput>(&f.Window()); }},
-        {"DialogPng", [](NDialogFixture& f) { return Make<DialogPng>(&f.Window()); }},
-        {"DialogJpeg", [](NDialogFixture& f) { return Make<DialogJpeg>(&f.Window()); }},
+        {"DialogShortcutInput", [](NDialogFixture&) { return Make<DialogShortcutInput>(nullptr); }},
+        {"DialogPng", [](NDialogFixture& f) { return Make<DialogPng>(&f.Canvas()); }},
+        {"DialogJpeg", [](NDialogFixture& f) { return Make<DialogJpeg>(&f.Canvas()); }},
         // A printer's A4 page at 300 dpi; the dialog keeps the rectangle it is given.
         {"DialogPrint",
          [](NDialogFixture& f) {
              static QRect paper(0, 0, 2480, 3508);
              return Make<DialogPrint>(paper, 300, &f.Window());
          }},
-        {"DialogRaster", [](NDialogFixture& f) { return Make<DialogRaster>(&f.Window()); }},
-        {"DialogBgColor", [](NDialogFixture& f) { return Make<DialogBgColor>(&f.Canvas(), &f.Window()); }},
-        {"DialogCanvasResize", [](NDialogFixture& f) { return Make<DialogCanvasResize>(&f.Window()); }},
-        {"DialogCanvasReso2", [](NDialogFixture& f) { return Make<DialogCanvasReso2>(&f.Window()); }},
-        {"DialogTimeline", [](NDialogFixture& f) { return Make<DialogTimeline>(&f.Window()); }},
+        // With the area choice enabled the list holds all four areas.
+        {"DialogRaster",
+         [](NDialogFixture&) {
+             auto d = std::make_unique<DialogRaster>();
+             d->Init(false, true);
+             return std::unique_ptr<QWidget>(std::move(d));
+         }},
+        {"DialogBgColor", [](NDialogFixture& f) { return Make<DialogBgColor>(&f.Canvas()); }},
+        {"DialogCanvasResize",
+         [](NDialogFixture& f) {
+             auto d = std::make_unique<DialogCanvasResize>(&f.Canvas());
+             const zelk::CVazavEngine& e = f.Document().Engine();
+             d->setCanvasDpi(e.Dpi());
+             d->initSize(e.Width(), e.Height());
+             f.Document().RunEdit([&](zelk::CVazavEditContext& edit) { d->m_preview->Init(edit.Core()); });
+             return std::unique_ptr<QWidget>(std::move(d));
+         }},
+        {"DialogCanvasReso2", [](NDialogFixture& f) { return SizedForm<DialogCanvasReso2>(f); }},
+        {"DialogTimeline", [](NDialogFixture& f) { return SizedForm<DialogTimeline>(f); }},
         // The rotate command shows a preview unless the current layer is a text layer.
         {"DialogLayerRotate", [](NDialogFixture&) { return Make<DialogLayerRotate>(nullptr, true); }},
-        {"DialogText", [](NDialogFixture& f) { return Make<DialogText>(&f.Window()); }},
-        {"DialogTextFont", [](NDialogFixture& f) { return Make<DialogTextFont>(&f.Window()); }},
+        // The text tool's dialog, styled as for a new text layer.
+        {"DialogText",
+         [](NDialogFixture&) {
+             auto d = std::make_unique<DialogText>(nullptr);
+             d->InitStyle(true);
+             return std::unique_ptr<QWidget>(std::move(d));
+         }},
+        {"DialogTextFont", [](NDialogFixture&) { return Make<DialogTextFont>(nullptr); }},
     };
 #undef MH_FILTER
     return makers;
