@@ -20,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QString>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -65,12 +66,25 @@ std::unique_ptr<QWidget> MakeDialog(int dialog, MainWindow& parent)
     }
 }
 
+void SetLanguage(int language)
+{
+    Trans()->SetLanguage(zelk::NLanguage(language));
+    Trans()->SetDoTranslate(language != kEnglish);
+}
+
+// The title the dialog shows in that language: the two languages must differ, or the
+// figures compare English with itself.
+QString TitleIn(int dialog, int language, MainWindow& parent)
+{
+    SetLanguage(language);
+    return MakeDialog(dialog, parent)->windowTitle();
+}
+
 // Nanoseconds to build the dialog in that language; the dialog is destroyed afterwards,
 // off the clock.
 int64_t TimeBuild(int dialog, bool layOut, int language, MainWindow& parent)
 {
-    Trans()->SetLanguage(zelk::NLanguage(language));
-    Trans()->SetDoTranslate(language != kEnglish);
+    SetLanguage(language);
     QElapsedTimer clock;
     clock.start();
     std::unique_ptr<QWidget> w = MakeDialog(dialog, parent);
@@ -93,8 +107,14 @@ void Build(benchmark::State& state)
     const zelk::NLanguage language = Trans()->Language();
     const bool doTranslate = Trans()->DoTranslate();
     // One build of each outside the count: the first one loads fonts and resources.
-    TimeBuild(dialog, layOut, kEnglish, window);
-    TimeBuild(dialog, layOut, kJapanese, window);
+    const QString english0 = TitleIn(dialog, kEnglish, window);
+    const QString japanese0 = TitleIn(dialog, kJapanese, window);
+    if (english0 == japanese0) {
+        Trans()->SetLanguage(language);
+        Trans()->SetDoTranslate(doTranslate);
+        state.SkipWithError(("the Japanese dialog shows the English title " + english0).toStdString().c_str());
+        return;
+    }
     int64_t english = 0, japanese = 0;
     bool englishFirst = true;
     for (auto _ : state) {

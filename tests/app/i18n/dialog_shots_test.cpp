@@ -41,28 +41,35 @@ constexpr int kImportMs = 30000;
 // After the first paint the window's pixels still travel to the display server.
 constexpr int kSettleMs = 300;
 
+// Watches the whole application: a dialog filled by one opaque child (a web view) gets
+// no paint of its own, its child does.
 class NPaintWatch : public QObject {
 public:
+    explicit NPaintWatch(const QWidget& window) : m_window(window) {}
     bool painted = false;
-    bool eventFilter(QObject*, QEvent* e) override
+    bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::Paint) painted = true;
+        if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->window() == &m_window)
+            painted = true;
         return false;
     }
+
+private:
+    const QWidget& m_window;
 };
 
-// Shows w where the display can take it and waits until it has painted; false when it
-// never did within kShowMs.
+// Shows w where the display can take it and waits until it or a child has painted;
+// false when none did within kShowMs.
 bool ShowUntilPainted(QWidget& w)
 {
-    NPaintWatch watch;
-    w.installEventFilter(&watch);
+    NPaintWatch watch(w);
+    QCoreApplication::instance()->installEventFilter(&watch);
     w.show();
     w.raise();
     const bool exposed = QTest::qWaitForWindowExposed(&w, kShowMs);
     QDeadlineTimer deadline(kShowMs);
     while (exposed && !watch.painted && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    w.removeEventFilter(&watch);
+    QCoreApplication::instance()->removeEventFilter(&watch);
     QTest::qWait(kSettleMs);
     return exposed && watch.painted;
 }
