@@ -18,8 +18,10 @@
 #include "app/mainwindow/mainwindow.h"
 #include "app/shell/tablet_application.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -62,7 +64,12 @@ std::unique_ptr<QWidget> MakeDialog(int dialog, MainWindow& parent)
     switch (dialog) {
     case 0: return std::make_unique<DialogNew>(&parent);
     case 1: return std::make_unique<DialogBrushEdit>(&parent);
-    default: return std::make_unique<DialogGradEdit>(&parent);
+    default: {
+        // As the Gradient command opens it: the editing mode sets the caption.
+        auto d = std::make_unique<DialogGradEdit>(&parent);
+        d->SetGradMode();
+        return d;
+    }
     }
 }
 
@@ -72,12 +79,16 @@ void SetLanguage(int language)
     Trans()->SetDoTranslate(language != kEnglish);
 }
 
-// The title the dialog shows in that language: the two languages must differ, or the
-// figures compare English with itself.
-QString TitleIn(int dialog, int language, MainWindow& parent)
+// The title and the label and button texts the dialog shows in that language: the two
+// languages must differ, or the figures compare English with itself.
+QString TextsIn(int dialog, int language, MainWindow& parent)
 {
     SetLanguage(language);
-    return MakeDialog(dialog, parent)->windowTitle();
+    std::unique_ptr<QWidget> w = MakeDialog(dialog, parent);
+    QString texts = w->windowTitle();
+    for (const QLabel* label : w->findChildren<QLabel*>()) texts += '\n' + label->text();
+    for (const QAbstractButton* button : w->findChildren<QAbstractButton*>()) texts += '\n' + button->text();
+    return texts;
 }
 
 // Nanoseconds to build the dialog in that language; the dialog is destroyed afterwards,
@@ -107,12 +118,12 @@ void Build(benchmark::State& state)
     const zelk::NLanguage language = Trans()->Language();
     const bool doTranslate = Trans()->DoTranslate();
     // One build of each outside the count: the first one loads fonts and resources.
-    const QString english0 = TitleIn(dialog, kEnglish, window);
-    const QString japanese0 = TitleIn(dialog, kJapanese, window);
+    const QString english0 = TextsIn(dialog, kEnglish, window);
+    const QString japanese0 = TextsIn(dialog, kJapanese, window);
     if (english0 == japanese0) {
         Trans()->SetLanguage(language);
         Trans()->SetDoTranslate(doTranslate);
-        state.SkipWithError(("the Japanese dialog shows the English title " + english0).toStdString().c_str());
+        state.SkipWithError("the Japanese dialog shows the English texts");
         return;
     }
     int64_t english = 0, japanese = 0;

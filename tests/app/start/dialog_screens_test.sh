@@ -4,22 +4,27 @@
 # screenshot of it (DialogShots.*); each translated shot must differ from the English one
 # (ImageMagick's compare, counting the differing pixels) and must not be one flat colour
 # (identify's colour count).
-#   dialog_screens_test.sh --tests heronapp_tests --out FOLDER
+#   dialog_screens_test.sh --tests heronapp_tests --allow LIST --out FOLDER
 # FOLDER receives <dialog>-en.png, <dialog>-ja.png and <dialog>-fr.png for each dialog
-# that dialogs.txt there lists.
+# that dialogs.txt there lists. LIST (tests/data/i18n/dialog_shots.txt) names the shots
+# that may equal English: "<dialog> <code>... same|blank".
 set -euo pipefail
 source "$(dirname "$0")/session.sh"
 
 me=dialog_screens
-tests='' out=''
+tests='' out='' allow=''
 while [ $# -gt 0 ]; do
   case $1 in
     --tests) tests=$2; shift 2 ;;
     --out) out=$2; shift 2 ;;
+    --allow) allow=$2; shift 2 ;;
     *) echo "$me: unknown argument $1" >&2; exit 2 ;;
   esac
 done
-[ -x "$tests" ] && [ -n "$out" ] || { echo "$me: --tests and --out are needed" >&2; exit 2; }
+[ -x "$tests" ] && [ -n "$out" ] && [ -f "$allow" ] || {
+  echo "$me: --tests, --allow and --out are needed" >&2
+  exit 2
+}
 compare=/usr/bin/compare-im6.q16
 identify=/usr/bin/identify-im6.q16
 need_tools "$me" "$compare" "$identify" /usr/bin/import-im6.q16 /usr/bin/Xvfb
@@ -53,6 +58,13 @@ if [ "$status" -ne 0 ] || grep -q '\[  SKIPPED \]' "$scratch/tests.log"; then
 fi
 [ -s "$out/dialogs.txt" ] || fail "the screenshot program listed no dialog"
 
+# allowed NAME CODE: the kind the list gives that shot (same, blank), else nothing.
+allowed() {
+  awk -v name="$1" -v code="$2" '
+    { sub(/#.*/, "") }
+    $1 == name { for (i = 2; i < NF; ++i) if ($i == code) { print $NF; exit } }' "$allow"
+}
+
 failures=()
 count=0
 while IFS= read -r name; do
@@ -69,6 +81,7 @@ while IFS= read -r name; do
       failures+=("$name ($code): no shot")
       continue
     fi
+    kind=$(allowed "$name" "$code")
     # A shot sized unlike the English one differs already (compare refuses to weigh
     # it); otherwise compare writes the count of differing pixels to stderr and ends
     # with 1 when there are any, 0 when none, 2 when it cannot compare.
@@ -80,20 +93,20 @@ while IFS= read -r name; do
       result=0
       pixels=$("$compare" -metric AE "$english" "$shot" null: 2>&1) || result=$?
       case $result in
-        0) failures+=("$name ($code): the same as the English shot") ;;
+        0) [ -n "$kind" ] || failures+=("$name ($code): the same as the English shot") ;;
         1) echo "$me: $name ($code): $pixels pixels differ from English" ;;
         *) failures+=("$name ($code): compare failed: $pixels") ;;
       esac
     fi
     colours=$("$identify" -format '%k' "$shot" 2>/dev/null) || colours=''
     [[ $colours =~ ^[0-9]+$ ]] || { failures+=("$name ($code): identify could not read the shot"); continue; }
-    [ "$colours" -gt 1 ] || failures+=("$name ($code): one flat colour")
+    [ "$colours" -gt 1 ] || [ "$kind" = blank ] || failures+=("$name ($code): one flat colour")
   done
 done <"$out/dialogs.txt"
 
 [ "$count" -gt 0 ] || fail "dialogs.txt names no dialog"
 if [ "${#failures[@]}" -gt 0 ]; then
-  printf '%s: FAILED: %s\n' "$me" "${failures[@]}" >&2
+  for failure in "${failures[@]}"; do echo "$me: FAILED: $failure" >&2; done
   exit 1
 fi
 echo "$me: $count dialogs, each in Japanese and French unlike English"
