@@ -49,7 +49,8 @@ public:
     bool painted = false;
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->window() == &m_window)
+        if (e->type() == QEvent::Paint && o->isWidgetType() &&
+            static_cast<QWidget*>(o)->window() == &m_window)
             painted = true;
         return false;
     }
@@ -68,7 +69,8 @@ bool ShowUntilPainted(QWidget& w)
     w.raise();
     const bool exposed = QTest::qWaitForWindowExposed(&w, kShowMs);
     QDeadlineTimer deadline(kShowMs);
-    while (exposed && !watch.painted && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (exposed && !watch.painted && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QCoreApplication::instance()->removeEventFilter(&watch);
     QTest::qWait(kSettleMs);
     return exposed && watch.painted;
@@ -81,8 +83,11 @@ std::string TakeShot(const QWidget& w, const QString& path)
     const QRect screen = w.screen() ? w.screen()->geometry() : QRect();
     const QRect area = w.frameGeometry().intersected(screen);
     if (area.isEmpty()) return "the window lies off the screen";
-    const QString crop =
-        QString("%1x%2+%3+%4").arg(area.width()).arg(area.height()).arg(area.x() - screen.x()).arg(area.y() - screen.y());
+    const QString crop = QString("%1x%2+%3+%4")
+                             .arg(area.width())
+                             .arg(area.height())
+                             .arg(area.x() - screen.x())
+                             .arg(area.y() - screen.y());
     QFile::remove(path);
     QProcess import;
     import.setProcessChannelMode(QProcess::MergedChannels);
@@ -114,7 +119,8 @@ TEST(DialogShots, EveryDialogInEnglishJapaneseAndFrench)
 
     NDialogFixture& fixture = DialogFixture();
     QFile list(out.filePath("dialogs.txt"));
-    ASSERT_TRUE(list.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) << list.fileName().toStdString();
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        << list.fileName().toStdString();
     for (const NDialogMaker& maker : DialogMakers()) {
         // Every dialog is listed, so that the script names one whose shot is missing.
         list.write(QByteArray(maker.name) + '\n');
