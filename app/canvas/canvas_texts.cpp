@@ -1,6 +1,8 @@
 #include "app/canvas/canvas_texts.h"
 
 #include "app/i18n/topic_lookup.h"
+#include "app/i18n/trans_new.h"
+#include "app/i18n/trans_raster.h"
 
 namespace {
 
@@ -14,35 +16,14 @@ constexpr NTopicText kRefusal[] = {
 constexpr NTopic kRefusalTopic = MakeTopic(MakeTopicTable(kRefusal));
 static_assert(TopicIsWellFormed(kRefusalTopic), "the refusal texts must be sorted by id");
 
-constexpr NTopicText kPng[] = {
-    {0, "Save Settings"},
-    {1, "Transparent PNG"},
-    {2, "24-bit PNG"},
-    {3, "Quality"},
-    {4, "JPEG format deteriorates."},
-    {5, "If you want to save a file with high quality, we recommend saving as a PNG."},
-};
-constexpr NTopic kPngTopic = MakeTopic(MakeTopicTable(kPng));
-static_assert(TopicIsWellFormed(kPngTopic), "the save dialog texts must be sorted by id");
-
-constexpr NTopicText kPsd[] = {
-    {1700, "Save PSD Settings"},
-    {1701, "Do not save alpha channel (24bpp)"},
-};
-constexpr NTopic kPsdTopic = MakeTopic(MakeTopicTable(kPsd));
-static_assert(TopicIsWellFormed(kPsdTopic), "the PSD dialog texts must be sorted by id");
-
-constexpr NTopicText kExportField[] = {
-    {0, "Width"},
-    {1, "Height"},
-    {4, "Force black or white as a layer color"},
-};
-constexpr NTopic kExportFieldTopic = MakeTopic(MakeTopicTable(kExportField));
-static_assert(TopicIsWellFormed(kExportFieldTopic), "the export dialog texts must be sorted by id");
-
 } // namespace
 
 QString CanvasRefusalText(int id) { return TopicText(kRefusalTopic, id); }
-QString Trans_StrPng(int id) { return TopicText(kPngTopic, id); }
-QString Trans_StrPsdSave(int id) { return TopicText(kPsdTopic, id); }
-QString ExportFieldText(int id) { return TopicText(kExportFieldTopic, id); }
+
+QString ExportFieldText(int id)
+{
+    // The same words as on the new-canvas and rasterize screens, so they share their texts.
+    if (id == 0 || id == 1) return Trans_StrNew(id);
+    if (id == 4) return Trans_StrRaster(id);
+    return QString();
+}

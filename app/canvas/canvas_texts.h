@@ -5,13 +5,10 @@
 #include <QString>
 
 #include "app/i18n/trans_child.h"
+#include "app/i18n/trans_png.h"
 
 // The program's own refusals of a document (ids 100 to 103).
 QString CanvasRefusalText(int id);
-// The save dialogs' texts.
-QString Trans_StrPng(int id);
-// The PSD option dialog's texts (1700 its title, 1701 its check box).
-QString Trans_StrPsdSave(int id);
 // The export dialog's side labels (0 "Width", 1 "Height") and its colour check box (4),
 // worded as on the new-canvas and rasterise screens.
 QString ExportFieldText(int id);

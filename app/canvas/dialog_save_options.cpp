@@ -2,6 +2,7 @@
 
 #include "_vazav/codec/psd_save.h"
 #include "app/canvas/canvas_texts.h"
+#include "app/i18n/trans_mh.h"
 #include "zelk/core/vazav.h"
 
 #include <QApplication>
@@ -104,7 +105,7 @@ DialogPsd::DialogPsd(QWidget* parent) : DialogPlaced(parent, gPos)
     layout->addWidget(DialogOkCancel(this));
 }
 
-QString DialogPsd::Str(int id) { return Trans_StrPsdSave(id + 1700); }
+QString DialogPsd::Str(int id) { return Trans_StrMH(id + 1700); }
 
 bool DialogPsd::NeedRgbOption(const zelk::CVazavEngine* engine)
 {

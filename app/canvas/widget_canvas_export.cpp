@@ -209,10 +209,12 @@ bool WidgetCanvas::fileExportBase64()
 {
     if (!m_canvas) return false;
     const zelk::CVazavEngine& engine = m_canvas->Engine();
-    const QString path = workaroundGetSaveFileName(this, Trans_StrMH(106), DesktopNamePath(engine),
+    // The export's caption names the Base64 form after the general export caption.
+    const QString caption = Trans_StrMH(103) + QStringLiteral(" (Base64 PNG)");
+    const QString path = workaroundGetSaveFileName(this, caption, DesktopNamePath(engine),
                                                    QStringLiteral("Base64 PNG (*.txt)"));
     if (path.isEmpty()) return false;
-    CCancellableProgress progress(this, Trans_StrMH(106));
+    CCancellableProgress progress(this, caption);
     zelk::CImage32 image;
     QImage picture(engine.Width(), engine.Height(), QImage::Format_ARGB32);
     if (!image.Resize(engine.Width(), engine.Height()) || picture.width() != engine.Width() ||

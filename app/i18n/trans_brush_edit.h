@@ -1,4 +1,5 @@
-// The brush editor's texts that the brush list uses as preset names.
+// The texts of the brush editor and its pages; the brush list takes two preset names
+// from them.
 #pragma once
 
 #include <QString>

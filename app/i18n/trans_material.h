@@ -4,5 +4,7 @@
 
 #include <QString>
 
-// The text of id by the catalogue's lookup rule; empty for an id of no table.
+// The text of id by the catalogue's lookup rule; empty for an id of no table. Only
+// Japanese, the two Chinese scripts and Korean have texts of their own; hiragana shows
+// English like every other language.
 QString Trans_StrMaterial(int id);

@@ -1,9 +1,12 @@
 #include "app/i18n/trans_size.h"
 
+#include "app/i18n/topic_languages.h"
 #include "app/i18n/topic_lookup.h"
 
 namespace {
 
+// The canvas size dialog: the nine anchors row by row from the top left (0 .. 8), the
+// fields, the title and the check box for cutting what falls outside.
 constexpr NTopicText kResizeEnglish[] = {
     {0, "Top Left"},      {1, "Top Center"},
     {2, "Top Right"},     {3, "Left"},
@@ -14,6 +17,90 @@ constexpr NTopicText kResizeEnglish[] = {
     {15, "Current size"}, {16, "Delete Cropped Area"},
 };
 
+constexpr NTopicText kResizeJapanese[] = {
+    {0, "左上"},          {1, "上中央"},
+    {2, "右上"},          {3, "左"},
+    {4, "中央"},          {5, "右"},
+    {6, "左下"},          {7, "下中央"},
+    {8, "右下"},          {10, "幅"},
+    {11, "高さ"},         {13, "キャンバスサイズ"},
+    {15, "現在のサイズ"}, {16, "キャンバス範囲外を削除する"},
+};
+
+constexpr NTopicText kResizeChineseSimp[] = {
+    {0, "左上"},      {1, "上中"},
+    {2, "右上"},      {3, "左"},
+    {4, "中央"},      {5, "右"},
+    {6, "左下"},      {7, "下方置中"},
+    {8, "右下"},      {10, "宽度"},
+    {11, "高度"},     {13, "画布尺寸"},
+    {15, "当前大小"}, {16, "画布范围之外删除"},
+};
+
+constexpr NTopicText kResizeChineseTrad[] = {
+    {0, "左上"},      {1, "上中"},
+    {2, "右上"},      {3, "左"},
+    {4, "中央"},      {5, "右"},
+    {6, "左下"},      {7, "下方置中"},
+    {8, "右下"},      {10, "寬度"},
+    {11, "高度"},     {13, "畫布尺寸"},
+    {15, "現在尺寸"}, {16, "畫布範圍之外刪除"},
+};
+
+constexpr NTopicText kResizeKorean[] = {
+    {0, "상단 좌측"},    {1, "상단 중앙"},
+    {2, "상단 우측"},    {3, "중앙 좌측"},
+    {4, "중앙"},         {5, "중앙 우측"},
+    {6, "하단 좌측"},    {7, "하단 중앙"},
+    {8, "하단 우측"},    {10, "너비"},
+    {11, "높이"},        {13, "캔버스 사이즈"},
+    {15, "현재 사이즈"}, {16, "캔버스 범위 외 삭제"},
+};
+
+constexpr NTopicText kResizePortuguese[] = {
+    {0, "Esquerda Superior"}, {1, "Central Superior"}, {2, "Direita Superior"},  {3, "Esquerda"},
+    {4, "Central"},           {5, "Direita"},          {6, "Esquerda Inferior"}, {7, "Central Inferior"},
+    {8, "Direita Inferior"},  {10, "Largura"},         {11, "Altura"},           {13, "Tamanho da Tela"},
+    {15, "Tamanho Atual"},
+};
+
+constexpr NTopicText kResizeSpanish[] = {
+    {0, "Superior izquierda"},
+    {1, "Superior centro"},
+    {2, "Superior derecha"},
+    {3, "Izquierda"},
+    {4, "Centro"},
+    {5, "Derecha"},
+    {6, "Inferior izquierda"},
+    {7, "Inferior centro"},
+    {8, "Inferior derecha"},
+    {10, "Ancho"},
+    {11, "Altura"},
+    {13, "Tamaño del lienzo"},
+    {15, "Tamaño actual "}, // ends with a blank
+};
+
+constexpr NTopicText kResizeGerman[] = {
+    {0, "Oben links"},   {1, "Oben in Mitte"}, {2, "Oben rechts"}, {3, "Links"},
+    {4, "Mitte"},        {5, "Rechts"},        {6, "Unten links"}, {7, "Unten in Mitte"},
+    {8, "Unten rechts"}, {10, "Weite"},        {11, "Höhe"},       {13, "Leinwandgröße"},
+};
+
+constexpr NTopicText kResizeFrench[] = {
+    {0, "Haut à gauche"},    {1, "Haut au centre"}, {2, "Haut à droite"},
+    {3, "Gauche"},           {4, "Centre"},         {5, "Droit"},
+    {6, "Bas à gauche"},     {7, "Bas au centre"},  {8, "Bas à droite"},
+    {10, "Largeur"},         {11, "Hauteur"},       {13, "Taille de la zone de travail"},
+    {15, "Taille actuelle"},
+};
+
+constexpr NTopicText kResizeRussian[] = {
+    {0, "Слева вверху"}, {1, "В центре вверху"}, {2, "Справа вверху"},   {3, "Слева"},        {4, "В центре"},
+    {5, "Справа"},       {6, "Слева внизу"},     {7, "В центре внизу"},  {8, "Справа внизу"}, {10, "Ширина"},
+    {11, "Высота"},      {13, "Размер холста"},  {15, "Текущий размер"},
+};
+
+// The image size dialogs (resolution and timeline alike).
 constexpr NTopicText kResoEnglish[] = {
     {0, "Width"},
     {1, "Height"},
@@ -21,10 +108,81 @@ constexpr NTopicText kResoEnglish[] = {
     {5, "Image Size"},
 };
 
-constexpr NTopic kResize = MakeTopic(MakeTopicTable(kResizeEnglish));
-constexpr NTopic kReso = MakeTopic(MakeTopicTable(kResoEnglish));
-static_assert(TopicIsWellFormed(kResize), "the canvas size texts are sorted by id");
-static_assert(TopicIsWellFormed(kReso), "the image size texts are sorted by id");
+constexpr NTopicText kResoJapanese[] = {
+    {0, "幅"},
+    {1, "高さ"},
+    {4, "比率の保持"},
+    {5, "画像解像度"},
+};
+
+constexpr NTopicText kResoChineseSimp[] = {
+    {0, "宽度"},
+    {1, "高度"},
+    {4, "保持等比例"},
+    {5, "图像分辨率"},
+};
+
+constexpr NTopicText kResoChineseTrad[] = {
+    {0, "寬度"},
+    {1, "高度"},
+    {4, "保持等比例"},
+    {5, "圖像解析度"},
+};
+
+constexpr NTopicText kResoKorean[] = {
+    {0, "너비"},
+    {1, "높이"},
+    {4, "비율 유지"},
+    {5, "이미지 해상도"},
+};
+
+constexpr NTopicText kResoPortuguese[] = {
+    {0, "Largura"},
+    {1, "Altura"},
+    {4, "Restringir Proporções"},
+    {5, "Tamanho da Imagem"},
+};
+
+constexpr NTopicText kResoSpanish[] = {
+    {0, "Ancho"},
+    {1, "Altura"},
+    {4, "Restringir proporciones"},
+    {5, "Tamaño de imagen"},
+};
+
+constexpr NTopicText kResoGerman[] = {
+    {0, "Weite"},
+    {1, "Höhe"},
+    {4, "Proportionen beschränken"},
+    {5, "Bildgröße"},
+};
+
+constexpr NTopicText kResoFrench[] = {
+    {0, "Largeur"},
+    {1, "Hauteur"},
+    {4, "Conserver les proportions"},
+    {5, "Taille de l'image"},
+};
+
+constexpr NTopicText kResoRussian[] = {
+    {0, "Ширина"},
+    {1, "Высота"},
+    {4, "Пропорции ограничений"},
+    {5, "Размер изображения"},
+};
+
+constexpr NNineTopicLanguages kResizeLanguages =
+    NineTopicLanguages(kResizeJapanese, kResizeChineseSimp, kResizeChineseTrad, kResizeKorean,
+                       kResizePortuguese, kResizeSpanish, kResizeGerman, kResizeFrench, kResizeRussian);
+constexpr NNineTopicLanguages kResoLanguages =
+    NineTopicLanguages(kResoJapanese, kResoChineseSimp, kResoChineseTrad, kResoKorean, kResoPortuguese,
+                       kResoSpanish, kResoGerman, kResoFrench, kResoRussian);
+
+constexpr NTopic kResize = MakeTopic(MakeTopicTable(kResizeEnglish), kResizeLanguages);
+constexpr NTopic kReso = MakeTopic(MakeTopicTable(kResoEnglish), kResoLanguages);
+static_assert(TopicIsWellFormed(kResize),
+              "the canvas size texts must be sorted by id, one table per language");
+static_assert(TopicIsWellFormed(kReso), "the image size texts must be sorted by id, one table per language");
 
 } // namespace
 

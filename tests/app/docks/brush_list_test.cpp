@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
         NFileCase{"eraser", {{"009_eraser.qvb", true}}, {"Eraser"}},
         NFileCase{"broken only", {{"001_4pen.qvb", false}}, {}},
         NFileCase{"broken and good", {{"001_4pen.qvb", false}, {"100_mistheron.qvb", true}}, {"MistHeron"}},
-        NFileCase{"no catalogue name", {{"002_7pen.qvb", true}}, {"7pen"}}),
+        NFileCase{"second file", {{"002_7pen.qvb", true}}, {"7 Pen"}}),
     [](const ::testing::TestParamInfo<NFileCase>& i) { return "Case" + std::to_string(i.index); });
 
 TEST_F(BrushDock, DefaultListsAppendAndTheErasersAreSeven)
