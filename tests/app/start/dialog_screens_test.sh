@@ -89,12 +89,17 @@ while IFS= read -r name; do
     size=$("$identify" -format '%wx%h' "$shot" 2>/dev/null) || size=''
     if [ -n "$size" ] && [ "$size" != "$size_en" ]; then
       echo "$me: $name ($code): $size against English $size_en"
+      [ -z "$kind" ] || failures+=("$name ($code): differs from English, yet the list allows it to equal English")
     else
       result=0
       pixels=$("$compare" -metric AE "$english" "$shot" null: 2>&1) || result=$?
       case $result in
         0) [ -n "$kind" ] || failures+=("$name ($code): the same as the English shot") ;;
-        1) echo "$me: $name ($code): $pixels pixels differ from English" ;;
+        1)
+          echo "$me: $name ($code): $pixels pixels differ from English"
+          # The list stays true: a face that gained texts of its own leaves it.
+          [ -z "$kind" ] || failures+=("$name ($code): differs from English, yet the list allows it to equal English")
+          ;;
         *) failures+=("$name ($code): compare failed: $pixels") ;;
       esac
     fi
