@@ -121,8 +121,8 @@ TEST_F(ComposedTexts, BrushListNamesInJapanese)
     std::vector<zelk::CBrushListGroup> groups;
     list->InitListEraser(erasers, groups);
     for (const zelk::CBrushInfo& e : erasers) names.push_back(QString::fromStdWString(e.m_name));
-    for (const QString& expected :
-         {QString::fromUtf8("ふちペン") + "2", QString::fromUtf8("消しゴム") + QString::fromUtf8(" (キャンバス)")}) {
+    for (const QString& expected : {QString::fromUtf8("ふちペン") + "2",
+                                    QString::fromUtf8("消しゴム") + QString::fromUtf8(" (キャンバス)")}) {
         bool found = false;
         std::string all;
         for (const QString& n : names) {

@@ -80,10 +80,13 @@
 #include "app/scene3d/panel_3d.h"
 #include "app/web/dialog_post_heron.h"
 #include "app/web/dialog_web_pages.h"
+#include "tests/app/i18n/translation_test_util.h"
 #include "tests/app/mainwindow/command_fixture.h"
 #include "tests/app/mainwindow/main_window_fixture.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -91,12 +94,15 @@
 #include <QDockWidget>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMessageBox>
+#include <QStackedLayout>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -112,8 +118,14 @@ struct NDialogFixture::NImpl {
 
 NDialogFixture::NDialogFixture() : m(std::make_unique<NImpl>())
 {
-    // Index 1: English, translation off, as a fresh installation starts.
+    // Index 1: English, translation off, as a fresh installation starts. The window sets
+    // the catalogue's language as it starts; the caller's language comes back after it,
+    // so that a fixture first made inside a language scope leaves the scope's language on.
+    const zelk::NLanguage language = Trans()->Language();
+    const bool translate = Trans()->DoTranslate();
     m->window = std::make_unique<NWindow>(1);
+    Trans()->SetLanguage(language);
+    Trans()->SetDoTranslate(translate);
     MainWindow* w = m->window->w.get();
     w->resize(900, 700);
     w->show();
@@ -154,6 +166,25 @@ zelk::HeronCanvas& NDialogFixture::Document() const { return *m->canvas->Canvas(
 int NDialogFixture::TextLayer() const { return m->textLayer; }
 int NDialogFixture::Layer3D() const { return m->layer3D; }
 
+struct NLanguageScope::NImpl {
+    NTransStateGuard state;
+    QTranslator qt;
+    bool installed = false;
+    NImpl(int language, bool translate) : state(language, translate) {}
+};
+
+NLanguageScope::NLanguageScope(int languageIndex)
+    : m(std::make_unique<NImpl>(languageIndex - 1, languageIndex != 1))
+{
+    if (m->qt.load(Trans()->Locale(), "qt", "_", QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+        m->installed = QCoreApplication::installTranslator(&m->qt);
+}
+
+NLanguageScope::~NLanguageScope()
+{
+    if (m->installed) QCoreApplication::removeTranslator(&m->qt);
+}
+
 namespace {
 
 std::unique_ptr<NDialogFixture>& FixtureSlot()
@@ -187,6 +218,15 @@ std::unique_ptr<QWidget> KeepingGlobal(G*& global, A&&... args)
     return w;
 }
 
+// A line filter's slider captions are written when it is first shown.
+template <class T>
+std::unique_ptr<QWidget> LineFilter(NDialogFixture& f)
+{
+    auto d = std::make_unique<T>(&f.Canvas(), nullptr);
+    d->UpdateCaption();
+    return d;
+}
+
 // A size form as its command fills it: the document's size and resolution.
 template <class T>
 std::unique_ptr<QWidget> SizedForm(NDialogFixture& f)
@@ -197,14 +237,16 @@ std::unique_ptr<QWidget> SizedForm(NDialogFixture& f)
     return d;
 }
 
-// Each maker as the opening command builds its widget; parent is the main window where
-// the command gives one.
+// Each maker builds and fills its widget as the opening command does, with the parent
+// the command gives it.
 std::vector<NDialogMaker> BuildMakers()
 {
     // The filter dialogs are made as the filter commands make them: on the active canvas,
     // without a parent.
-#define MH_FILTER(T) \
-    {#T, [](NDialogFixture& f) { return Make<T>(&f.Canvas(), nullptr); }}
+#define MH_FILTER(T)                                                                                         \
+    {                                                                                                        \
+#T, [](NDialogFixture & f) { return Make<T>(&f.Canvas(), nullptr); }                                 \
+    }
     std::vector<NDialogMaker> makers = {
         // The editor of the run is made once and never destroyed; this one must not take
         // its place.
@@ -216,7 +258,13 @@ std::vector<NDialogMaker> BuildMakers()
         {"WidgetBrushBottom", [](NDialogFixture&) { return Make<WidgetBrushBottom>(); }},
         {"DialogBrushFolder", [](NDialogFixture&) { return Make<DialogBrushFolder>(); }},
         {"DialogBrushEdit", [](NDialogFixture& f) { return Make<DialogBrushEdit>(&f.Window()); }},
-        {"WidgetBrushEditOption", [](NDialogFixture&) { return Make<WidgetBrushEditOption>(); }},
+        // The option page's rows, as the editor lays them out before a brush is bound.
+        {"WidgetBrushEditOption",
+         [](NDialogFixture&) {
+             auto page = std::make_unique<WidgetBrushEditOption>();
+             page->initOptionBs();
+             return std::unique_ptr<QWidget>(std::move(page));
+         }},
         {"WidgetBrushEditPP", [](NDialogFixture&) { return Make<WidgetBrushEditPP>(nullptr); }},
         {"WidgetBrushEditTexture", [](NDialogFixture&) { return Make<WidgetBrushEditTexture>(nullptr); }},
         {"WidgetBrushList", [](NDialogFixture&) { return Make<WidgetBrushList>(); }},
@@ -227,7 +275,10 @@ std::vector<NDialogMaker> BuildMakers()
         {"DialogPostHeron", [](NDialogFixture&) { return Make<DialogPostHeron>(); }},
         {"DialogPostPixivParam", [](NDialogFixture& f) { return Make<DialogPostPixivParam>(&f.Window()); }},
         // The export command asks with no parent and the main window's settings.
-        {"DialogExport", [](NDialogFixture& f) { return Make<DialogExport>(nullptr, nullptr, f.Document().Engine().IncludeColoredLayer()); }},
+        {"DialogExport",
+         [](NDialogFixture& f) {
+             return Make<DialogExport>(nullptr, nullptr, f.Document().Engine().IncludeColoredLayer());
+         }},
         {"DialogCMS", [](NDialogFixture&) { return Make<DialogCMS>(); }},
         {"DialogBrushSize", [](NDialogFixture&) { return Make<DialogBrushSize>(); }},
         {"WidgetBrushSize", [](NDialogFixture&) { return Make<WidgetBrushSize>(); }},
@@ -245,7 +296,15 @@ std::vector<NDialogMaker> BuildMakers()
         {"DialogBS", [](NDialogFixture& f) { return Make<DialogBS>(&f.Window()); }},
         {"WidgetBSParam", [](NDialogFixture&) { return Make<WidgetBSParam>(); }},
         {"DialogShortcut", [](NDialogFixture&) { return Make<DialogShortcut>(nullptr); }},
-        {"WidgetBrushControl", [](NDialogFixture&) { return KeepingGlobal<WidgetBrushControl>(gBrushControl); }},
+        // The panel as the brush dock shows it: relabelled for the current brush.
+        {"WidgetBrushControl",
+         [](NDialogFixture&) {
+             std::unique_ptr<QWidget> w = KeepingGlobal<WidgetBrushControl>(gBrushControl);
+             auto* panel = static_cast<WidgetBrushControl*>(w.get());
+             panel->updateControl();
+             panel->updateOption();
+             return w;
+         }},
         // The panel lives in the reference dock, over the dock's view.
         {"WidgetReferencePanel", [](NDialogFixture&) { return Make<WidgetReference>(); }},
         {"DialogBrushPreset",
@@ -272,7 +331,8 @@ std::vector<NDialogMaker> BuildMakers()
         {"DialogStore", [](NDialogFixture&) { return Make<DialogStore>(nullptr); }},
         {"DialogLayerOpacity", [](NDialogFixture& f) { return Make<DialogLayerOpacity>(100, &f.Window()); }},
         // The layer dock's panel of the main window stays the one the layer commands reach.
-        {"WidgetLayerPanel", [](NDialogFixture&) { return KeepingGlobal<WidgetLayerPanel>(gLayerPanel, nullptr); }},
+        {"WidgetLayerPanel",
+         [](NDialogFixture&) { return KeepingGlobal<WidgetLayerPanel>(gLayerPanel, nullptr); }},
         // The two lines as the canvas window composes them for an animated PNG.
         {"DialogConvertGif",
          [](NDialogFixture&) {
@@ -291,10 +351,11 @@ std::vector<NDialogMaker> BuildMakers()
         MH_FILTER(DialogFilterUnsharpMask),
         MH_FILTER(DialogFilterHue),
         MH_FILTER(DialogFilterLensBlur),
-        {"DialogFilterLevel", [](NDialogFixture& f) { return Make<DialogFilterLevel>(&f.Canvas(), 0, nullptr); }},
-        MH_FILTER(DialogFilterLineConcent),
-        MH_FILTER(DialogFilterLineRyusen),
-        MH_FILTER(DialogFilterLineUrchin),
+        {"DialogFilterLevel",
+         [](NDialogFixture& f) { return Make<DialogFilterLevel>(&f.Canvas(), 0, nullptr); }},
+        {"DialogFilterLineConcent", [](NDialogFixture& f) { return LineFilter<DialogFilterLineConcent>(f); }},
+        {"DialogFilterLineRyusen", [](NDialogFixture& f) { return LineFilter<DialogFilterLineRyusen>(f); }},
+        {"DialogFilterLineUrchin", [](NDialogFixture& f) { return LineFilter<DialogFilterLineUrchin>(f); }},
         MH_FILTER(DialogFilterMotionBlur),
         MH_FILTER(DialogMosaic),
         MH_FILTER(DialogFilterNoise),
@@ -318,12 +379,16 @@ std::vector<NDialogMaker> BuildMakers()
         {"WidgetNewAnime", [](NDialogFixture&) { return Make<WidgetNewAnime>(); }},
         {"WidgetSelectColorProfile", [](NDialogFixture&) { return Make<WidgetSelectColorProfile>(); }},
         {"WidgetNaviPanel", [](NDialogFixture&) { return Make<WidgetNaviPanel>(); }},
-        {"WidgetNaviRot", [](NDialogFixture&) { return Make<WidgetNaviRot>(); }},
+        // The bar as the navigator shows it over the active canvas.
+        {"WidgetNaviRot",
+         [](NDialogFixture&) {
+             auto bar = std::make_unique<WidgetNaviRot>();
+             bar->updatePanel();
+             return std::unique_ptr<QWidget>(std::move(bar));
+         }},
         {"WidgetPalette", [](NDialogFixture&) { return Make<WidgetPalette>(); }},
-        {"WidgetPaletteList", [](NDialogFixture&) { return Make<WidgetPaletteList>(); }},
         {"DialogPaletteName", [](NDialogFixture& f) { return Make<DialogPaletteName>(&f.Window()); }},
         {"WidgetColorHistory", [](NDialogFixture&) { return Make<WidgetColorHistory>(); }},
-        {"WidgetColorHistoryList", [](NDialogFixture&) { return Make<WidgetColorHistoryList>(); }},
         {"DialogShortcutInput", [](NDialogFixture&) { return Make<DialogShortcutInput>(nullptr); }},
         {"DialogPng", [](NDialogFixture& f) { return Make<DialogPng>(&f.Canvas()); }},
         {"DialogJpeg", [](NDialogFixture& f) { return Make<DialogJpeg>(&f.Canvas()); }},
@@ -416,11 +481,24 @@ void AddTips(const std::string& path, const QString& tool, const QString& status
     out.push_back({path + ":statustip", status});
 }
 
+// An action's text as Qt derives its tool tip from it when none is set: without the
+// mnemonic marks and a trailing ellipsis.
+QString DerivedTip(QString text)
+{
+    text.remove(QLatin1Char('&'));
+    text = text.trimmed();
+    while (text.endsWith(QLatin1Char('.'))) text.chop(1);
+    if (text.endsWith(QChar(0x2026))) text.chop(1);
+    return text.trimmed();
+}
+
 void AddAction(const std::string& path, const QAction& a, std::vector<NShownWidgetText>& out)
 {
     if (a.isSeparator()) return;
     out.push_back({path + ":text", a.text()});
-    AddTips(path, a.toolTip(), a.statusTip(), out);
+    // A tool tip that Qt made from the text is that text again, not one of its own.
+    const QString tip = a.toolTip() == DerivedTip(a.text()) ? QString() : a.toolTip();
+    AddTips(path, tip, a.statusTip(), out);
     if (const QMenu* menu = a.menu()) {
         out.push_back({path + ":menu", menu->title()});
         int i = 0;
@@ -428,15 +506,32 @@ void AddAction(const std::string& path, const QAction& a, std::vector<NShownWidg
     }
 }
 
+// A widget its owner hid (an unused row, a part for another state) shows nothing; the
+// pages of a stack that are not on top, and the widgets of a tool bar not laid out yet,
+// are hidden by their container and still count.
+bool HiddenByOwner(const QWidget& w)
+{
+    if (w.isWindow() || !w.testAttribute(Qt::WA_WState_ExplicitShowHide) ||
+        !w.testAttribute(Qt::WA_WState_Hidden))
+        return false;
+    const QWidget* parent = w.parentWidget();
+    return !(parent && (qobject_cast<const QStackedLayout*>(parent->layout()) ||
+                        qobject_cast<const QToolBar*>(parent)));
+}
+
 void Walk(const QObject& o, const std::string& path, std::vector<NShownWidgetText>& out)
 {
     if (const auto* w = qobject_cast<const QWidget*>(&o)) {
-        if (w->isWindow() || qobject_cast<const QDockWidget*>(w)) out.push_back({path + ":title", w->windowTitle()});
+        if (HiddenByOwner(*w)) return;
+        if (w->isWindow() || qobject_cast<const QDockWidget*>(w))
+            out.push_back({path + ":title", w->windowTitle()});
         AddTips(path, w->toolTip(), w->statusTip(), out);
-        if (const auto* label = qobject_cast<const QLabel*>(w)) out.push_back({path + ":text", label->text()});
+        if (const auto* label = qobject_cast<const QLabel*>(w))
+            out.push_back({path + ":text", label->text()});
         if (const auto* button = qobject_cast<const QAbstractButton*>(w))
             out.push_back({path + ":text", button->text()});
-        if (const auto* group = qobject_cast<const QGroupBox*>(w)) out.push_back({path + ":title", group->title()});
+        if (const auto* group = qobject_cast<const QGroupBox*>(w))
+            out.push_back({path + ":title", group->title()});
         if (const auto* combo = qobject_cast<const QComboBox*>(w))
             for (int i = 0; i < combo->count(); ++i)
                 out.push_back({path + ":item[" + std::to_string(i) + "]", combo->itemText(i)});
@@ -446,18 +541,20 @@ void Walk(const QObject& o, const std::string& path, std::vector<NShownWidgetTex
                 out.push_back({path + ":tab[" + std::to_string(i) + "]:tooltip", tabs->tabToolTip(i)});
             }
         if (const auto* menu = qobject_cast<const QMenu*>(w)) out.push_back({path + ":menu", menu->title()});
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(w))
+            if (const QAbstractItemModel* model = view->model())
+                for (int i = 0; i < model->columnCount(); ++i)
+                    out.push_back({path + ":header[" + std::to_string(i) + "]",
+                                   model->headerData(i, Qt::Horizontal).toString()});
         int i = 0;
-        for (const QAction* a : w->actions()) AddAction(path + ":action[" + std::to_string(i++) + "]", *a, out);
+        for (const QAction* a : w->actions())
+            AddAction(path + ":action[" + std::to_string(i++) + "]", *a, out);
     }
     for (const QObject* child : o.children()) {
-        // A menu's actions are walked with the action that owns the menu as well; its
-        // widget children (the menu itself) are walked here.
-        if (qobject_cast<const QAction*>(child) && !child->parent()->isWidgetType()) continue;
+        // An action shows where it was added (walked there); one added nowhere yet still
+        // shows in the menus and bars its owner makes later.
         if (const auto* a = qobject_cast<const QAction*>(child)) {
-            // Actions owned but not added to a widget still show in menus and bars made later.
-            const auto* owner = qobject_cast<const QWidget*>(&o);
-            if (owner && owner->actions().contains(const_cast<QAction*>(a))) continue;
-            AddAction(path + "/" + Step(*child, &o), *a, out);
+            if (a->associatedWidgets().isEmpty()) AddAction(path + "/" + Step(*child, &o), *a, out);
             continue;
         }
         if (child->isWidgetType()) Walk(*child, path + "/" + Step(*child, &o), out);

@@ -50,6 +50,23 @@ NDialogFixture& DialogFixture();
 // Closes the fixture's main window, so that a later test can make its own.
 void ReleaseDialogFixture();
 
+// The interface language of one Language.ini index (1 English without translation, 2 to
+// 14 the languages 1 to 13) for the lifetime of the value: the catalogue's language and
+// switch, and Qt's own translation of its standard texts (dialog buttons) installed as
+// the main window installs it at start-up. Widgets made and walked inside it show that
+// language; removing the translator retranslates Qt's texts, so walk before it ends.
+class NLanguageScope {
+public:
+    explicit NLanguageScope(int languageIndex);
+    ~NLanguageScope();
+    NLanguageScope(const NLanguageScope&) = delete;
+    NLanguageScope& operator=(const NLanguageScope&) = delete;
+
+private:
+    struct NImpl;
+    std::unique_ptr<NImpl> m;
+};
+
 struct NDialogMaker {
     const char* name;
     std::function<std::unique_ptr<QWidget>(NDialogFixture&)> make;

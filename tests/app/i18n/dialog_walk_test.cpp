@@ -3,13 +3,16 @@
 // no text is empty where English has one, none is left in English where the catalogue
 // words that English text in the language, none holds a bare "%1", and every character
 // has a glyph.
+#include "app/i18n/trans_child.h"
 #include "tests/app/i18n/catalogue_topics.h"
 #include "tests/app/i18n/dialog_makers.h"
 #include "tests/app/i18n/glyph_check.h"
 #include "tests/app/i18n/translation_test_util.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFile>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -49,11 +52,18 @@ std::vector<std::string> ListedNames()
     return names;
 }
 
-std::unique_ptr<QWidget> MakeIn(int index, const NDialogMaker& maker)
+// A widget made in a language, and the language kept until the widget has gone.
+struct NMade {
+    std::unique_ptr<NLanguageScope> language;
+    std::unique_ptr<QWidget> widget;
+};
+
+NMade MakeIn(int index, const NDialogMaker& maker)
 {
-    const auto [language, translate] = LanguageOfIndex(index);
-    NTransStateGuard state(language, translate);
-    return maker.make(DialogFixture());
+    NMade made;
+    made.language = std::make_unique<NLanguageScope>(index);
+    made.widget = maker.make(DialogFixture());
+    return made;
 }
 
 std::map<std::string, QString> TextsByPath(const QWidget& w)
@@ -69,7 +79,8 @@ const std::map<std::string, std::map<std::string, QString>>& EnglishTexts()
     static std::map<std::string, std::map<std::string, QString>> english;
     if (english.empty())
         for (const NDialogMaker& maker : DialogMakers())
-            if (std::unique_ptr<QWidget> w = MakeIn(kFirstIndex, maker)) english[maker.name] = TextsByPath(*w);
+            if (const NMade made = MakeIn(kFirstIndex, maker); made.widget)
+                english[maker.name] = TextsByPath(*made.widget);
     return english;
 }
 
@@ -81,7 +92,7 @@ std::set<QString> WordedOtherwise(int language)
 {
     std::map<QString, bool> allOwn;
     for (const NCatalogueTopic& topic : kCatalogueTopics)
-        for (int id = -1; id <= 3200; ++id) {
+        for (int id = -1; id <= glyphcheck::kLastTopicId; ++id) {
             QString english, own;
             {
                 NTransStateGuard state(0, false);
@@ -99,6 +110,29 @@ std::set<QString> WordedOtherwise(int language)
     for (const auto& [english, own] : allOwn)
         if (own) worded.insert(english);
     return worded;
+}
+
+// What is wrong with the texts a widget shows in a language, given what the same widget
+// shows in English by path and the English texts the language words otherwise: one line
+// per fault, naming the widget and the path. Characters without a glyph go to missing.
+std::vector<std::string> Findings(const std::string& name, const std::map<std::string, QString>& english,
+                                  const std::vector<NShownWidgetText>& shown, const std::set<QString>& worded,
+                                  std::map<uint, std::string>* missing)
+{
+    std::vector<std::string> findings;
+    for (const NShownWidgetText& t : shown) {
+        const std::string where = name + " " + t.path;
+        if (t.text.contains(QLatin1String("%1")))
+            findings.push_back(where + " holds a bare %1: \"" + t.text.toStdString() + "\"");
+        CollectUnprintable(t.text, where, missing);
+        const auto e = english.find(t.path);
+        if (e == english.end()) continue;
+        if (t.text.trimmed().isEmpty() && !e->second.trimmed().isEmpty())
+            findings.push_back(where + " is empty; in English \"" + e->second.toStdString() + "\"");
+        if (t.text == e->second && worded.count(e->second))
+            findings.push_back(where + " shows the English \"" + t.text.toStdString() + "\"");
+    }
+    return findings;
 }
 
 // The fixture's main window goes with the suite, so that later tests make their own alone.
@@ -119,14 +153,16 @@ TEST_F(DialogWalk, EveryListedNameIsMadeAndEveryMakerIsListed)
             ADD_FAILURE() << name << " cannot be made";
             continue;
         }
-        const std::unique_ptr<QWidget> w = MakeIn(kFirstIndex, *maker);
+        const NMade made = MakeIn(kFirstIndex, *maker);
+        const std::unique_ptr<QWidget>& w = made.widget;
         ASSERT_TRUE(w) << name;
         // A widget that shows no text at all was not built as its command builds it.
         bool shows = false;
         for (const NShownWidgetText& t : ShownTexts(*w)) shows = shows || !t.text.trimmed().isEmpty();
         EXPECT_TRUE(shows) << name << " shows no text";
     }
-    for (const NDialogMaker& maker : DialogMakers()) EXPECT_TRUE(listed.count(maker.name)) << maker.name << " is not listed";
+    for (const NDialogMaker& maker : DialogMakers())
+        EXPECT_TRUE(listed.count(maker.name)) << maker.name << " is not listed";
 }
 
 // The walk sees what it looks for: a labelled widget's title, tips, combo items, and
@@ -135,7 +171,8 @@ TEST_F(DialogWalk, TheWalkReadsEveryKindOfText)
 {
     const NDialogMaker* maker = FindDialogMaker("DialogText");
     ASSERT_TRUE(maker);
-    const std::unique_ptr<QWidget> w = MakeIn(kFirstIndex, *maker);
+    const NMade made = MakeIn(kFirstIndex, *maker);
+    const std::unique_ptr<QWidget>& w = made.widget;
     ASSERT_TRUE(w);
     std::set<std::string> kinds;
     for (const NShownWidgetText& t : ShownTexts(*w)) {
@@ -146,6 +183,41 @@ TEST_F(DialogWalk, TheWalkReadsEveryKindOfText)
         kinds.insert(kind);
     }
     for (const char* kind : {"title", "text", "item"}) EXPECT_TRUE(kinds.count(kind)) << kind;
+}
+
+// The checks see each fault: a title left in English where the language words it, a label
+// emptied, a bare placeholder and a character without a glyph; an English text that the
+// language keeps (no own wording) passes.
+TEST_F(DialogWalk, TheChecksSeeEachFault)
+{
+    QString stale;
+    {
+        NTransStateGuard english(0, false);
+        stale = Trans_StrChild(0);
+    }
+    QDialog english;
+    english.setWindowTitle(stale);
+    (new QLabel(QStringLiteral("Name"), &english))->setObjectName(QStringLiteral("name"));
+    (new QLabel(QStringLiteral("px"), &english))->setObjectName(QStringLiteral("unit"));
+    const std::map<std::string, QString> base = TextsByPath(english);
+
+    QDialog japanese;
+    japanese.setWindowTitle(stale);
+    (new QLabel(QString(), &japanese))->setObjectName(QStringLiteral("name"));
+    (new QLabel(QStringLiteral("px"), &japanese))->setObjectName(QStringLiteral("unit"));
+    (new QLabel(QStringLiteral("%1 \u0378"), &japanese))->setObjectName(QStringLiteral("count"));
+    const std::set<QString> worded = WordedOtherwise(1);
+    ASSERT_TRUE(worded.count(stale)) << "Japanese words \"" << stale.toStdString() << "\"";
+    std::map<uint, std::string> missing;
+    const std::vector<std::string> findings = Findings("probe", base, ShownTexts(japanese), worded, &missing);
+    std::string all;
+    for (const std::string& f : findings) all += "\n  " + f;
+    ASSERT_EQ(findings.size(), 3u) << all;
+    EXPECT_NE(findings[0].find(":title shows the English"), std::string::npos) << all;
+    EXPECT_NE(findings[1].find("/name:text is empty"), std::string::npos) << all;
+    EXPECT_NE(findings[2].find("/count:text holds a bare %1"), std::string::npos) << all;
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_EQ(missing.begin()->first, 0x378u);
 }
 
 class DialogWalkLanguages : public ::testing::TestWithParam<int> {
@@ -161,28 +233,18 @@ TEST_P(DialogWalkLanguages, NoEmptyNoLeftOverEnglishNoPlaceholderNoMissingGlyph)
     const auto& english = EnglishTexts();
     std::map<uint, std::string> missing;
     for (const NDialogMaker& maker : DialogMakers()) {
-        const std::unique_ptr<QWidget> w = MakeIn(index, maker);
+        const NMade made = MakeIn(index, maker);
+        const std::unique_ptr<QWidget>& w = made.widget;
         ASSERT_TRUE(w) << maker.name;
         const auto found = english.find(maker.name);
         const std::map<std::string, QString> none;
-        const std::map<std::string, QString>& base = found == english.end() ? none : found->second;
-        for (const NShownWidgetText& t : ShownTexts(*w)) {
-            const std::string where = std::string(maker.name) + " " + t.path;
-            EXPECT_FALSE(t.text.contains(QLatin1String("%1"))) << where << ": \"" << t.text.toStdString() << "\"";
-            CollectUnprintable(t.text, where, &missing);
-            const auto e = base.find(t.path);
-            if (e == base.end()) continue;
-            EXPECT_FALSE(t.text.trimmed().isEmpty() && !e->second.trimmed().isEmpty())
-                << where << " is empty; in English \"" << e->second.toStdString() << "\"";
-            EXPECT_FALSE(t.text == e->second && worded.count(e->second))
-                << where << " shows the English \"" << t.text.toStdString() << "\"";
-        }
-        // The widget is gone before the next is made, as when its command ends.
-        QCoreApplication::processEvents();
+        for (const std::string& finding : Findings(maker.name, found == english.end() ? none : found->second,
+                                                   ShownTexts(*w), worded, &missing))
+            ADD_FAILURE() << finding;
     }
     EXPECT_TRUE(missing.empty()) << "characters without a glyph:" << Describe(missing);
 }
 
-INSTANTIATE_TEST_SUITE_P(Indexes, DialogWalkLanguages, ::testing::Range(kFirstIndex, kLastIndex + 1));
+INSTANTIATE_TEST_SUITE_P(DialogWalk, DialogWalkLanguages, ::testing::Range(kFirstIndex, kLastIndex + 1));
 
 } // namespace

@@ -15,6 +15,9 @@
 
 namespace glyphcheck {
 
+// Past the highest id of any catalogue topic (the clipboard choice, 3500 to 3502).
+constexpr int kLastTopicId = 3600;
+
 // The glyph indexes QTextLayout picks for text in the application font, fallback fonts
 // included.
 inline QVector<quint32> Glyphs(const QString& text)
@@ -38,7 +41,8 @@ inline std::string Hex(uint c)
 
 // The characters of text without a glyph, each named with where it came from. Line feeds
 // break lines and are not drawn.
-inline void CollectUnprintable(const QString& text, const std::string& where, std::map<uint, std::string>* missing)
+inline void CollectUnprintable(const QString& text, const std::string& where,
+                               std::map<uint, std::string>* missing)
 {
     static std::set<uint> printable; // a character is laid out once per run
     for (uint c : text.toUcs4()) {
@@ -47,8 +51,10 @@ inline void CollectUnprintable(const QString& text, const std::string& where, st
         const QVector<quint32> glyphs = Glyphs(one);
         bool ok = !glyphs.isEmpty();
         for (quint32 g : glyphs) ok = ok && g != 0;
-        if (!ok) (*missing)[c] = where;
-        else printable.insert(c);
+        if (!ok)
+            (*missing)[c] = where;
+        else
+            printable.insert(c);
     }
 }
 

@@ -61,7 +61,7 @@ TEST(PrintableTexts, EveryCharacterOfEveryTextHasAGlyph)
     for (const NCatalogueTopic& topic : kCatalogueTopics)
         for (int language = 0; language < kInterfaceLanguageCount; ++language) {
             NTransStateGuard state(language, true);
-            for (int id = -1; id <= 3200; ++id) { // the highest block is the gradient names
+            for (int id = -1; id <= kLastTopicId; ++id) {
                 const QString text = topic.text(id);
                 if (text.isEmpty()) continue;
                 ++texts;
