@@ -5,7 +5,6 @@
 // without MH_DIALOG_SHOTS (the folder for the shots) the test does nothing, since the
 // ordinary test run has no display.
 #include "tests/app/i18n/dialog_makers.h"
-#include "tests/app/i18n/translation_test_util.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -27,13 +26,13 @@ namespace {
 
 struct NShotLanguage {
     const char* code;
-    int language;
-    bool translate;
+    int languageIndex; // as Language.ini holds it
 };
 
 // English as a fresh installation shows it (translation off), then the two languages
-// whose shots the script compares with it.
-constexpr NShotLanguage kShotLanguages[] = {{"en", 0, false}, {"ja", 1, true}, {"fr", 8, true}};
+// whose shots the script compares with it, each with Qt's own texts (the standard buttons)
+// in that language, as the program installs them at start.
+constexpr NShotLanguage kShotLanguages[] = {{"en", 1}, {"ja", 2}, {"fr", 9}};
 
 // The longest a dialog may take to reach the screen, and import to write its file.
 constexpr int kShowMs = 10000;
@@ -127,7 +126,7 @@ TEST(DialogShots, EveryDialogInEnglishJapaneseAndFrench)
         list.flush();
         for (const NShotLanguage& lang : kShotLanguages) {
             SCOPED_TRACE(std::string(maker.name) + " in " + lang.code);
-            NTransStateGuard guard(lang.language, lang.translate);
+            NLanguageScope language(lang.languageIndex);
             std::unique_ptr<QWidget> w = maker.make(fixture);
             if (!w) {
                 ADD_FAILURE() << "no widget made";
