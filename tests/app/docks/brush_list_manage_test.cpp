@@ -27,6 +27,7 @@
 #include "app/shell/message_box.h"
 #include "app/shell/window_state_manager.h"
 #include "tests/_vazav/brush/brush_script_hostile_cases.h"
+#include "tests/app/i18n/translation_test_util.h"
 #include "zelk/core/vazav.h"
 
 #include <QApplication>
@@ -749,6 +750,20 @@ TEST_F(BrushManage, DeleteAsksWithTheBrushNameAndCancelKeepsTheList)
     bar->onRemove();
     EXPECT_TRUE(told.empty());
     EXPECT_EQ(brushes.brushes.size(), 1u);
+}
+
+// The brush's name is joined to the question, never used as its format: a name that looks
+// like a placeholder shows as typed, in a translated question too.
+TEST_F(BrushManage, DeleteQuestionShowsANameLikeAPlaceholderAsTyped)
+{
+    MakeBar();
+    Fill({Named(L"a"), Named(L"%1 %2")}, 1);
+    answer = QMessageBox::Cancel;
+    NTransStateGuard japanese(1, true);
+    bar->onRemove();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].text, QString::fromUtf8("このブラシを削除しますか？\n\n%1 %2"));
+    EXPECT_EQ(brushes.brushes.size(), 2u);
 }
 
 TEST_F(BrushManage, TheBrushMenuRoutesItsKindsToTheDocksList)
