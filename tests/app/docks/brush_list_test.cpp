@@ -234,14 +234,16 @@ TEST_P(BrushDockFiles, BuiltInFilesOrThePresets)
         if (!f.second) EXPECT_TRUE(log.contains("QVB not imported: " + Path("brush_preset/") + f.first));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Folder, BrushDockFiles,
-    ::testing::Values(
-        NFileCase{"eraser", {{"009_eraser.qvb", true}}, {"Eraser"}},
-        NFileCase{"broken only", {{"001_4pen.qvb", false}}, {}},
-        NFileCase{"broken and good", {{"001_4pen.qvb", false}, {"100_mistheron.qvb", true}}, {"MistHeron"}},
-        NFileCase{"second file", {{"002_7pen.qvb", true}}, {"7 Pen"}}),
-    [](const ::testing::TestParamInfo<NFileCase>& i) { return "Case" + std::to_string(i.index); });
+INSTANTIATE_TEST_SUITE_P(Folder, BrushDockFiles,
+                         ::testing::Values(NFileCase{"eraser", {{"009_eraser.qvb", true}}, {"Eraser"}},
+                                           NFileCase{"broken only", {{"001_4pen.qvb", false}}, {}},
+                                           NFileCase{"broken and good",
+                                                     {{"001_4pen.qvb", false}, {"100_mistheron.qvb", true}},
+                                                     {"MistHeron"}},
+                                           NFileCase{"second file", {{"002_7pen.qvb", true}}, {"7 Pen"}}),
+                         [](const ::testing::TestParamInfo<NFileCase>& i) {
+                             return "Case" + std::to_string(i.index);
+                         });
 
 TEST_F(BrushDock, DefaultListsAppendAndTheErasersAreSeven)
 {
