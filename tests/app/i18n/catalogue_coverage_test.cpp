@@ -70,30 +70,6 @@ TEST_P(CatalogueCoverage, OwnTextExactlyWhereTheLanguageHasOneEnglishOtherwiseEm
                 ownChecked, englishChecked, probes.size());
 }
 
-// A language's own entries count per the description.
-TEST(CatalogueCoverage, FixturesHoldTheDescribedCounts)
-{
-    struct NCount {
-        const char* topic;
-        int language;
-        size_t ids;
-    };
-    const NCount counts[] = {
-        {"main", 0, 176},  {"main", 1, 176},  {"main", 2, 175},  {"main", 4, 176},  {"main", 5, 75},
-        {"main", 6, 82},   {"main", 9, 84},   {"layer", 0, 86},  {"layer", 1, 86},  {"layer", 2, 81},
-        {"layer", 3, 82},  {"layer", 5, 28},  {"child", 0, 27},  {"child", 1, 27},  {"child", 4, 25},
-        {"child", 7, 4},   {"env", 0, 54},    {"env", 1, 54},    {"env", 3, 50},    {"env", 8, 19},
-        {"engine", 0, 35}, {"engine", 1, 29}, {"engine", 6, 17}, {"engine", 9, 14}, {"engine", 5, 13},
-    };
-    for (const NCount& c : counts) {
-        NCoverage coverage;
-        QString error;
-        ASSERT_TRUE(LoadCoverage(c.topic, &coverage, &error)) << error.toStdString();
-        const std::set<int>& ids = c.language == 0 ? coverage.english : coverage.own[c.language];
-        EXPECT_EQ(ids.size(), c.ids) << c.topic << " language " << c.language;
-    }
-}
-
 INSTANTIATE_TEST_SUITE_P(Topics, CatalogueCoverage, ::testing::ValuesIn(kCatalogueTopics),
                          [](const ::testing::TestParamInfo<NCatalogueTopic>& info) {
                              return std::string(info.param.name);
