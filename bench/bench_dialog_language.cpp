@@ -14,21 +14,18 @@
 #include "app/dialogs/document/dialog_new.h"
 #include "app/dialogs/misc/dialog_grad_edit.h"
 #include "app/i18n/translation_manager.h"
-#include "app/mainwindow/front_end_services.h"
 #include "app/mainwindow/mainwindow.h"
-#include "app/shell/tablet_application.h"
+#include "bench/front_bench_main.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -37,27 +34,8 @@ namespace {
 constexpr int kEnglish = 0;
 constexpr int kJapanese = 1;
 
-// The application and the main window live to the end of the process: the program's
-// statics still hold Qt objects when exit handlers run.
-MainWindow& Window()
-{
-    static MainWindow* window = nullptr;
-    if (window) return *window;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QTemporaryDir* home = new QTemporaryDir;
-    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-        setenv(name, (home->path() + "/" + name).toLocal8Bit().constData(), 1);
-    static int argc = 1;
-    static char name[] = "bench_dialog_language";
-    static char* argv[] = {name, nullptr};
-    new TabletApplication(argc, argv);
-    InstallFrontEndServices();
-    window = new MainWindow;
-    window->resize(1200, 800);
-    window->show();
-    QCoreApplication::processEvents();
-    return *window;
-}
+// The program's main window, which the dialogs take as their parent.
+MainWindow* g_window = nullptr;
 
 std::unique_ptr<QWidget> MakeDialog(int dialog, MainWindow& parent)
 {
@@ -112,7 +90,7 @@ int64_t TimeBuild(int dialog, bool layOut, int language, MainWindow& parent)
 
 void Build(benchmark::State& state)
 {
-    MainWindow& window = Window();
+    MainWindow& window = *g_window;
     const int dialog = int(state.range(0));
     const bool layOut = state.range(1) != 0;
     const zelk::NLanguage language = Trans()->Language();
@@ -152,3 +130,11 @@ BENCHMARK(Build)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    return RunFrontBenchmarks(argc, argv, [](const QString&, MainWindow& window) {
+        g_window = &window;
+        return 0;
+    });
+}
