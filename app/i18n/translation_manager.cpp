@@ -1,5 +1,8 @@
 #include "app/i18n/translation_manager.h"
 
+#include <QLibraryInfo>
+#include <QTranslator>
+
 #include <string>
 
 CTranslationManager* gTrans = nullptr;
@@ -22,6 +25,11 @@ QLocale CTranslationManager::LanguageToLocale(zelk::NLanguage language)
 }
 
 QString CTranslationManager::LocaleStr() const { return LocaleCode(m_language); }
+
+bool CTranslationManager::LoadQtCatalogue(QTranslator* translator) const
+{
+    return translator->load(Locale(), "qt", "_", QLibraryInfo::location(QLibraryInfo::TranslationsPath));
+}
 
 QString CTranslationManager::PercentString100(int value)
 {

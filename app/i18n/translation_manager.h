@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QString>
 
+class QTranslator;
+
 class CTranslationManager {
 public:
     // Not validated: a number outside 0 ... 13 makes every predicate false and the
@@ -39,6 +41,9 @@ public:
     QLocale Locale() const { return LanguageToLocale(m_language); }
     // Empty outside 0 ... 13.
     QString LocaleStr() const;
+    // Loads Qt's own catalogue (the standard buttons and dialogs) for Locale() into
+    // translator; false where Qt has none for it.
+    bool LoadQtCatalogue(QTranslator* translator) const;
 
     // "40 %": the value unclamped, a minus sign when negative.
     static QString PercentString100(int value);

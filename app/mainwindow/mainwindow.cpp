@@ -43,7 +43,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLayout>
-#include <QLibraryInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -79,8 +78,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     zelk::CVazavBrushProgram::m_lang = Trans()->LocaleStr().toStdString();
 
     auto* qtTranslator = new QTranslator(this);
-    if (qtTranslator->load(Trans()->Locale(), "qt", "_",
-                           QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+    if (Trans()->LoadQtCatalogue(qtTranslator))
         QCoreApplication::installTranslator(qtTranslator);
     else
         delete qtTranslator;

@@ -94,7 +94,6 @@
 #include <QDockWidget>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMessageBox>
@@ -176,8 +175,7 @@ struct NLanguageScope::NImpl {
 NLanguageScope::NLanguageScope(int languageIndex)
     : m(std::make_unique<NImpl>(languageIndex - 1, languageIndex != 1))
 {
-    if (m->qt.load(Trans()->Locale(), "qt", "_", QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
-        m->installed = QCoreApplication::installTranslator(&m->qt);
+    if (Trans()->LoadQtCatalogue(&m->qt)) m->installed = QCoreApplication::installTranslator(&m->qt);
 }
 
 NLanguageScope::~NLanguageScope()
