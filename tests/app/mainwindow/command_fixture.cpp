@@ -18,6 +18,7 @@
 #include "app/canvas/widget_canvas.h"
 #include "app/canvas/widget_central.h"
 #include "app/dialogs/dialog_debug.h"
+#include "app/shell/window_state_manager.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -321,6 +322,10 @@ void CommandFixture::SetUp()
     QCoreApplication::processEvents();
     m_canvas->onResize();
     m_canvas->onUpdate();
+    // The window lays its docks out once more when it has settled (tabbing some of them
+    // away); a test that reads which panels are shown starts after that pass.
+    if (const WindowStateManager* state = W()->findChild<WindowStateManager*>())
+        ASSERT_TRUE(WaitFor([state] { return !state->Restoring(); })) << "the window never settled";
     m_debug = CreateDialogDebug();
     m_debug->SetAddLog(true);
     m_debug->onClear(false);

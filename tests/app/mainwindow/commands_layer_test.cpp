@@ -365,8 +365,7 @@ TEST_F(LayerCommandOnce, AFillHeadsTheColourHistoryOnlyWhenItRan)
 {
     QDockWidget* dock = W()->Dock(TMenuPanel::ColorHistory);
     ASSERT_NE(dock, nullptr);
-    // The window's start-up passes may still lay the docks out again: the dock is shown
-    // anew right before each fill.
+    // The history is kept only while it is shown: the dock is shown right before each fill.
     const auto showHistory = [&] {
         dock->show();
         dock->raise();
