@@ -93,6 +93,11 @@ WidgetLayerPanel::TMenuHook& WidgetLayerPanel::MenuHook()
 
 QString WidgetLayerPanel::Str(int id) { return Trans_StrLayer(id + 300); }
 
+WidgetLayerPanel::~WidgetLayerPanel()
+{
+    if (gLayerPanel == this) gLayerPanel = nullptr;
+}
+
 WidgetLayerPanel::WidgetLayerPanel(QWidget* parent) : QWidget(parent)
 {
     gLayerPanel = this;

@@ -37,6 +37,8 @@ public:
     static constexpr int ALPHA_MAX = 255;
 
     explicit WidgetLayerPanel(QWidget* parent = nullptr);
+    // Leaves the global empty when it held this panel.
+    ~WidgetLayerPanel() override;
 
     void updatePanel();
     // Refills the blend combo for the current layer; noThrough never offers "Pass Through".

@@ -264,6 +264,12 @@ Dialog3D::TCloseQuestion Dialog3D::SetCloseQuestion(TCloseQuestion question)
     return old;
 }
 
+Dialog3D::~Dialog3D()
+{
+    // Its panels, destroyed after this body, find no editor rather than a dying one.
+    if (gDialog3D == this) gDialog3D = nullptr;
+}
+
 Dialog3D::Dialog3D(QWidget* parent) : QDialog(parent)
 {
     // The panels reach the dialog through the global while they are built.

@@ -93,6 +93,8 @@ public:
     static TCloseQuestion SetCloseQuestion(TCloseQuestion question);
 
     explicit Dialog3D(QWidget* parent = nullptr);
+    // Leaves the global empty when it held this editor.
+    ~Dialog3D() override;
 
     QToolBar* toolBar = nullptr;
     Widget3D* widget = nullptr;

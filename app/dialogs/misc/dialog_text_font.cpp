@@ -51,6 +51,11 @@ zelk::CImage32 Rendered(int index, int size, const std::wstring& text)
 
 DialogTextFont* GetTextFontDialog() { return g_fontDialog; }
 
+DialogTextFont::~DialogTextFont()
+{
+    if (g_fontDialog == this) g_fontDialog = nullptr;
+}
+
 DialogTextFont::DialogTextFont(QWidget* parent) : QDialog(parent)
 {
     zelk::RemoveQuestion(this);

@@ -19,6 +19,8 @@ class DialogTextFont : public QDialog {
     Q_OBJECT
 public:
     explicit DialogTextFont(QWidget* parent = nullptr);
+    // Leaves the picker GetTextFontDialog answers empty when it was this one.
+    ~DialogTextFont() override;
     QSize sizeHint() const override;
 
     // Runs the picker modally; true when accepted.

@@ -205,8 +205,8 @@ std::unique_ptr<QWidget> Make(A&&... args)
     return std::make_unique<T>(std::forward<A>(args)...);
 }
 
-// A widget that records itself in a global of the program which its destructor does not
-// clear: the global keeps what it held before.
+// A widget that records itself in a global of the program (its destructor clears the
+// global only while it holds that widget): the global keeps what it held before.
 template <class T, class G, class... A>
 std::unique_ptr<QWidget> KeepingGlobal(G*& global, A&&... args)
 {
