@@ -88,6 +88,7 @@
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -100,6 +101,7 @@
 #include <QStackedLayout>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QTranslator>
 
@@ -316,7 +318,11 @@ std::vector<NDialogMaker> BuildMakers()
         {"DialogOnionPlay",
          [](NDialogFixture& f) {
              WidgetCanvas* c = &f.Canvas();
-             return Make<DialogOnionPlay>(&f.Window(), [c] { return c; });
+             auto d = std::make_unique<DialogOnionPlay>(&f.Window(), [c] { return c; });
+             // Held still: a playing window shows another frame in each shot.
+             d->Timer()->stop();
+             d->Play()->setChecked(false);
+             return std::unique_ptr<QWidget>(std::move(d));
          }},
         {"DialogOnionColor",
          [](NDialogFixture& f) {
