@@ -24,19 +24,21 @@ struct NCells {
 NCells Survey(const Mask8& m)
 {
     NCells cells;
-    bool first = true;
-    for (int row = 0; row < m.TileRows(); ++row)
-        for (int col = 0; col < m.TileCols(); ++col) {
+    // Asked before every stroke step: the tile table is read in one plain pass first,
+    // since any tile settles the answer, and then only the colours.
+    if (m.AllocatedTiles() > 0) {
+        cells.tile = cells.colored = true;
+        cells.uniform = false;
+        return cells;
+    }
+    const int cols = m.TileCols(), rows = m.TileRows();
+    if (cols <= 0 || rows <= 0) return cells;
+    cells.flat = m.TileColor(0, 0);
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < cols; ++col) {
             const TBpp8 c = m.TileColor(col, row);
-            if (m.Tile(col, row)) {
-                cells.tile = cells.colored = true;
-                cells.uniform = false;
-                return cells;
-            }
-            if (c.v != 0) cells.colored = true;
-            if (first) cells.flat = c;
-            else if (c != cells.flat) cells.uniform = false;
-            first = false;
+            cells.colored = cells.colored || c.v != 0;
+            cells.uniform = cells.uniform && c == cells.flat;
         }
     return cells;
 }
