@@ -34,12 +34,19 @@ NCells Survey(const Mask8& m)
     const int cols = m.TileCols(), rows = m.TileRows();
     if (cols <= 0 || rows <= 0) return cells;
     cells.flat = m.TileColor(0, 0);
-    for (int row = 0; row < rows; ++row)
-        for (int col = 0; col < cols; ++col) {
-            const TBpp8 c = m.TileColor(col, row);
-            cells.colored = cells.colored || c.v != 0;
-            cells.uniform = cells.uniform && c == cells.flat;
+    const uint8_t flat = cells.flat.v;
+    bool colored = false, uniform = true;
+    if (const TBpp8* colours = m.TileColors()) {
+        const int n = m.TileCount();
+        for (int i = 0; i < n; ++i) {
+            colored |= colours[i].v != 0;
+            uniform &= colours[i].v == flat;
         }
+    } else {
+        colored = flat != 0;
+    }
+    cells.colored = colored;
+    cells.uniform = uniform;
     return cells;
 }
 
