@@ -283,9 +283,9 @@ TEST(SelectionMask, AFlatMaskClipsUnlessEveryCellSelectsNothingOrAll)
         uint8_t all, first, last;
         bool clips;
     };
-    for (const Case& c : {Case{0, 0, 0, false}, Case{255, 255, 255, false}, Case{255, 0, 255, true},
-                          Case{255, 255, 0, true}, Case{0, 0, 255, true}, Case{0, 1, 0, true},
-                          Case{7, 7, 7, true}}) {
+    for (const Case& c :
+         {Case{0, 0, 0, false}, Case{255, 255, 255, false}, Case{255, 0, 255, true}, Case{255, 255, 0, true},
+          Case{0, 0, 255, true}, Case{0, 1, 0, true}, Case{7, 7, 7, true}}) {
         NSelect d(384, 384);
         d.s.Mask().Fill(TBpp8{c.all});
         CBltInfo<TBpp8> fill;
@@ -297,7 +297,8 @@ TEST(SelectionMask, AFlatMaskClipsUnlessEveryCellSelectsNothingOrAll)
         const NRECT all(0, 0, 384, 384);
         d.s.Mask().Optimize(&all);
         ASSERT_EQ(AllocatedTiles(d.s.Mask()), 0);
-        EXPECT_EQ(d.s.GetMask(), c.clips ? &d.s.Mask() : nullptr) << int(c.all) << " " << int(c.first) << " " << int(c.last);
+        EXPECT_EQ(d.s.GetMask(), c.clips ? &d.s.Mask() : nullptr)
+            << int(c.all) << " " << int(c.first) << " " << int(c.last);
     }
 }
 

@@ -99,7 +99,8 @@ TEST(MipmapBltMipmap, BlocksOfEqualPixelsReduceToTheWeightedMean)
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
             const TBpp32* p = &src[size_t(2 * y * 128 + 2 * x)];
-            ASSERT_EQ(dst[size_t(y * 128 + x)].argb, test::Avg4(p[0], p[1], p[128], p[129]).argb) << x << ", " << y;
+            ASSERT_EQ(dst[size_t(y * 128 + x)].argb, test::Avg4(p[0], p[1], p[128], p[129]).argb)
+                << x << ", " << y;
         }
 }
 
