@@ -374,7 +374,7 @@ void CVazavEventBrush::DrawPass()
     const int from = m_drawn;
     m_drawn = stroke.Num();
     const TTarget target = Target(&m_owner->System(), layer);
-    CDirtyRect dirty;
+    CDirtyRect& dirty = m_passDirty;
     NRECT rect;
     if (target == TargetSelect) {
         CVazavSelect* select = core->CurrentSelect();

@@ -17,6 +17,7 @@
 
 #include "_vazav/brush/brush_fragment.h"
 #include "_vazav/brush/stroke_point.h"
+#include "zelk/core/dirty_rect.h"
 #include "zelk/core/rect.h"
 
 #include <atomic>
@@ -161,6 +162,9 @@ private:
     // Read by the GUI thread's busy test while the brush thread draws.
     std::atomic<bool> m_strokeActive{false};
     int m_drawn = 0;
+    // The cells a step of the stroke drew, kept between steps: clearing what a step
+    // marked costs less than a new table for every pointer event.
+    CDirtyRect m_passDirty;
     uint64_t m_lastDraw = 0;
     bool m_delayUpdate = false;
     CStrokePoint m_prev;

@@ -24,20 +24,29 @@ struct NCells {
 NCells Survey(const Mask8& m)
 {
     NCells cells;
-    bool first = true;
-    for (int row = 0; row < m.TileRows(); ++row)
-        for (int col = 0; col < m.TileCols(); ++col) {
-            const TBpp8 c = m.TileColor(col, row);
-            if (m.Tile(col, row)) {
-                cells.tile = cells.colored = true;
-                cells.uniform = false;
-                return cells;
-            }
-            if (c.v != 0) cells.colored = true;
-            if (first) cells.flat = c;
-            else if (c != cells.flat) cells.uniform = false;
-            first = false;
+    // Asked before every stroke step: the tile table is read in one plain pass first,
+    // since any tile settles the answer, and then only the colours.
+    if (m.AllocatedTiles() > 0) {
+        cells.tile = cells.colored = true;
+        cells.uniform = false;
+        return cells;
+    }
+    const int cols = m.TileCols(), rows = m.TileRows();
+    if (cols <= 0 || rows <= 0) return cells;
+    cells.flat = m.TileColor(0, 0);
+    const uint8_t flat = cells.flat.v;
+    bool colored = false, uniform = true;
+    if (const TBpp8* colours = m.TileColors()) {
+        const int n = m.TileCount();
+        for (int i = 0; i < n; ++i) {
+            colored |= colours[i].v != 0;
+            uniform &= colours[i].v == flat;
         }
+    } else {
+        colored = flat != 0;
+    }
+    cells.colored = colored;
+    cells.uniform = uniform;
     return cells;
 }
 

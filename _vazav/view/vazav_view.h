@@ -320,6 +320,8 @@ private:
     // Whether the last whole-window picture still holds for state; grid receives the
     // staging marks as that redraw listed them.
     bool ShownHolds(const CUpdateViewState& state, COverlayList& grid);
+    // The part of staged (staging pixels) that canvas rectangle r can change.
+    NRECT StagedPart(const NRECT& r, const NStageSplit& split, const NRECT& staged) const;
     // The marks the grid and the brush guides put on the staging rectangle staged.
     void StagingMarks(COverlayList& out, const NRECT& staged, const NStageSplit& split);
     // The overlay commands of the client rectangle area.

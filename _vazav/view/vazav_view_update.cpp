@@ -300,7 +300,11 @@ bool CVazavView::RedrawRect(const NRECT& r, CUpdateViewState& state, const COver
     const double rot = m_info->Rot();
     const CVector2<double> factor(m_info->MirrorX(), m_info->MirrorY());
     const int cx = m_staging.Width() / 2, cy = m_staging.Height() / 2;
-    const NRECT shown = BltRotZoom32Reach(&m_canvas, rot, split.mz, &factor, cx, cy, staged);
+    // Only the staging pixels under r changed; the rest of the copied tiles shows what
+    // the window already has, so the blit and the merge stop at r's reach.
+    const NRECT part = StagedPart(r, split, staged);
+    if (part.IsNull()) return true;
+    const NRECT shown = BltRotZoom32Reach(&m_canvas, rot, split.mz, &factor, cx, cy, part);
     if (shown.IsNull()) return true;
     const bool smooth = IsAA(split.mz, rot, state);
     if (NMultiThread() && int64_t(shown.width) * shown.height >= PARALLEL_BLIT_PIXELS)
@@ -313,6 +317,22 @@ bool CVazavView::RedrawRect(const NRECT& r, CUpdateViewState& state, const COver
     if (!shownGrid) UpdateAux(&shown, state);
     MergeView(&shown, state);
     return true;
+}
+
+NRECT CVazavView::StagedPart(const NRECT& r, const NStageSplit& split, const NRECT& staged) const
+{
+    // A level pixel averages the canvas pixels under it, so r covers the staging
+    // pixels from its first to past its last scaled edge; one pixel more each way.
+    const double k = split.mip.scale * split.cp;
+    const int64_t x0 = m_stageX + int64_t(std::floor(r.x * k)) - 1;
+    const int64_t y0 = m_stageY + int64_t(std::floor(r.y * k)) - 1;
+    const int64_t x1 = m_stageX + int64_t(std::ceil((int64_t(r.x) + r.width) * k)) + 1;
+    const int64_t y1 = m_stageY + int64_t(std::ceil((int64_t(r.y) + r.height) * k)) + 1;
+    const int64_t lx = std::max<int64_t>(x0, staged.x), ly = std::max<int64_t>(y0, staged.y);
+    const int64_t hx = std::min<int64_t>(x1, int64_t(staged.x) + staged.width);
+    const int64_t hy = std::min<int64_t>(y1, int64_t(staged.y) + staged.height);
+    if (lx >= hx || ly >= hy) return NRECT();
+    return NRECT(int(lx), int(ly), int(hx - lx), int(hy - ly));
 }
 
 void CVazavView::StagingMarks(COverlayList& out, const NRECT& staged, const NStageSplit& split)

@@ -151,19 +151,24 @@ void CVazavViewDraw::FillCanvasOuter(CImage32* out, const NRECT& rect, double sc
     const int cw = m_view ? m_view->CanvasWidth() : 0, ch = m_view ? m_view->CanvasHeight() : 0;
     const double inv = 1.0 / scale;
     const int ow = out->Width(), oh = out->Height();
-    // An output pixel shows canvas when its first sample does.
+    // An output pixel shows canvas when its first sample does. The sample grows with
+    // the pixel, so the canvas columns are one run, found once for every row.
     auto inside = [inv](int64_t origin, int o, int side) {
         const int64_t c = origin + int64_t(o * inv);
         return c >= 0 && c < side;
     };
+    int x0 = 0;
+    while (x0 < ow && !inside(rect.x, x0, cw)) ++x0;
+    int x1 = x0;
+    while (x1 < ow && inside(rect.x, x1, cw)) ++x1;
     for (int y = 0; y < oh; ++y) {
         TBpp32* d = out->PixelAddressNC(0, y);
-        if (!inside(rect.y, y, ch)) {
+        if (!inside(rect.y, y, ch) || x0 == x1) {
             std::fill(d, d + ow, desk);
             continue;
         }
-        for (int x = 0; x < ow; ++x)
-            if (!inside(rect.x, x, cw)) d[x] = desk;
+        std::fill(d, d + x0, desk);
+        std::fill(d + x1, d + ow, desk);
     }
 }
 

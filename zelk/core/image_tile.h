@@ -150,6 +150,10 @@ public:
         return InGrid(col, row) ? m_colors[Cell(col, row)] : m_defaultColor;
     }
 
+    // The flat colours of all cells, row by row, TileCount() of them; null without
+    // tables. For scans over every cell that TileColor would check one by one.
+    const PixelType* TileColors() const { return m_tiles ? m_colors : nullptr; }
+
     // ---- size and storage ----
 
     // Destroys every tile. The same size keeps the tables and line buffers; any

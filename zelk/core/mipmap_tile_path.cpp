@@ -24,6 +24,22 @@ void FillQuarterRows(TPixel* dst, TPixel v)
 }
 
 template <typename TPixel>
+TPixel Average2x2(const TPixel* p)
+{
+    return PixelGetAverage2x2(p, kTile);
+}
+
+// Four equal 32-bit pixels average to themselves at any alpha but 0, which gives
+// transparent black: the common block of a painted layer (empty, or inside a
+// stroke) needs no weighting.
+TBpp32 Average2x2(const TBpp32* p)
+{
+    const uint32_t v = p[0].argb;
+    if (v == p[1].argb && v == p[kTile].argb && v == p[kTile + 1].argb) return p[0].a ? p[0] : MakeBpp32(0);
+    return PixelGetAverage2x2(p, kTile);
+}
+
+template <typename TPixel>
 void BltQuarter(const TPixel* src, TPixel* dst, TPixel flat)
 {
     if (!src) {
@@ -33,7 +49,7 @@ void BltQuarter(const TPixel* src, TPixel* dst, TPixel flat)
     for (int r = 0; r < kTile; r += 2) {
         const TPixel* in = src + size_t(r) * kTile;
         TPixel* out = dst + size_t(r / 2) * kTile;
-        for (int c = 0; c < kTile; c += 2) out[c / 2] = PixelGetAverage2x2(in + c, kTile);
+        for (int c = 0; c < kTile; c += 2) out[c / 2] = Average2x2(in + c);
     }
 }
 

@@ -275,6 +275,33 @@ TEST(SelectionMask, FlatCellsOfDifferentValuesStillClip)
     EXPECT_EQ(d.s.GetMask(), nullptr);
 }
 
+// Flat masks only: whether the clip is the mask follows from every cell's value,
+// the first and the last cell included.
+TEST(SelectionMask, AFlatMaskClipsUnlessEveryCellSelectsNothingOrAll)
+{
+    struct Case {
+        uint8_t all, first, last;
+        bool clips;
+    };
+    for (const Case& c :
+         {Case{0, 0, 0, false}, Case{255, 255, 255, false}, Case{255, 0, 255, true}, Case{255, 255, 0, true},
+          Case{0, 0, 255, true}, Case{0, 1, 0, true}, Case{7, 7, 7, true}}) {
+        NSelect d(384, 384);
+        d.s.Mask().Fill(TBpp8{c.all});
+        CBltInfo<TBpp8> fill;
+        fill.type = TBltType::Copy;
+        fill.color = TBpp8{c.first};
+        d.s.Mask().Fill(&fill, 0, 0, 128, 128);
+        fill.color = TBpp8{c.last};
+        d.s.Mask().Fill(&fill, 256, 256, 128, 128);
+        const NRECT all(0, 0, 384, 384);
+        d.s.Mask().Optimize(&all);
+        ASSERT_EQ(AllocatedTiles(d.s.Mask()), 0);
+        EXPECT_EQ(d.s.GetMask(), c.clips ? &d.s.Mask() : nullptr)
+            << int(c.all) << " " << int(c.first) << " " << int(c.last);
+    }
+}
+
 TEST(SelectionMask, ConvertingToARectangleNeedsATileAndAnotherKind)
 {
     NSelect d(300, 200);

@@ -127,6 +127,35 @@ TEST_F(ViewPipeline, TilesWhollyOutsideTheCanvasAreDeskAllOver)
     }
 }
 
+// A tile across the canvas edges, at scales that put the edges between output
+// pixels: exactly the pixels whose first canvas sample falls outside turn desk, the
+// rest keep what the tile held.
+TEST_F(ViewPipeline, TheDeskBeyondTheCanvasFollowsEachPixelsFirstSample)
+{
+    struct Case {
+        NRECT rect;
+        double scale;
+    };
+    for (const Case& c : {Case{NRECT(256, 128, 128, 128), 1.0}, Case{NRECT(-40, -70, 128, 128), 1.0},
+                          Case{NRECT(200, 100, 300, 300), 0.3}, Case{NRECT(-90, 150, 200, 200), 0.7},
+                          Case{NRECT(290, 190, 43, 43), 3.0}, Case{NRECT(-3, -5, 300, 200), 0.43},
+                          Case{NRECT(0, 0, 300, 200), 0.5}}) {
+        CImage32 out;
+        ASSERT_TRUE(out.Resize(128, 128));
+        out.Fill(MakeBpp32(0x12345678u));
+        d.view.Draw()->FillCanvasOuter(&out, c.rect, c.scale);
+        int wrong = 0;
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x) {
+                const int64_t cx = c.rect.x + int64_t(x * (1.0 / c.scale));
+                const int64_t cy = c.rect.y + int64_t(y * (1.0 / c.scale));
+                const bool canvas = cx >= 0 && cx < CW && cy >= 0 && cy < CH;
+                if (At(out, x, y) != (canvas ? 0x12345678u : DESK)) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << c.rect.x << "," << c.rect.y << " at " << c.scale;
+    }
+}
+
 // Below canvas scale a tile shows the layers' own reductions: over an opaque
 // background an opaque layer's half-size level, each pixel the truncated mean of
 // its 2 x 2 block.

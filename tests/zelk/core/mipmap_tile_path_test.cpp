@@ -78,6 +78,32 @@ TEST(MipmapBltMipmap, ReducesOneTileIntoOneQuarter)
     CheckBltMipmap<TBpp64>(4);
 }
 
+// Blocks of four equal pixels, as a painted layer is mostly made of, beside blocks
+// that differ in one pixel: each against the weighted mean, at the alphas where the
+// weighting could go wrong (0 with colour, 1, 254, 255).
+TEST(MipmapBltMipmap, BlocksOfEqualPixelsReduceToTheWeightedMean)
+{
+    const uint32_t colours[] = {0x00000000u, 0x00ff8040u, 0x01ff8040u, 0x7f102030u,
+                                0xfe0000ffu, 0xff123456u, 0xffffffffu, 0x80ffffffu};
+    std::vector<TBpp32> src(128 * 128);
+    for (int by = 0; by < 64; ++by)
+        for (int bx = 0; bx < 64; ++bx) {
+            const uint32_t c = colours[size_t(bx + by) % 8];
+            for (int k = 0; k < 4; ++k) src[size_t((2 * by + k / 2) * 128 + 2 * bx + k % 2)] = MakeBpp32(c);
+            // Every third block has its last pixel another colour of the list.
+            if ((bx + 3 * by) % 3 == 0)
+                src[size_t((2 * by + 1) * 128 + 2 * bx + 1)] = MakeBpp32(colours[size_t(bx * 5 + by) % 8]);
+        }
+    std::vector<TBpp32> dst(128 * 128, MakeBpp32(0x12345678u));
+    CMipmapBoost::BltMipmap(src.data(), dst.data(), TBpp32{});
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const TBpp32* p = &src[size_t(2 * y * 128 + 2 * x)];
+            ASSERT_EQ(dst[size_t(y * 128 + x)].argb, test::Avg4(p[0], p[1], p[128], p[129]).argb)
+                << x << ", " << y;
+        }
+}
+
 TEST(MipmapBltMipmap, FaintSixtyFourBitBlockMatchesThePerPixelPath)
 {
     // Four alphas of 1: no weight survives the alpha / 4 of the 64-bit average, on
