@@ -321,9 +321,14 @@ struct NRepeatLast {
     {
         int i = 0;
         while (i < count) {
-            if (s == strength)
-                for (; i + 4 <= count && FourAreIn(px + i); i += 4)
-                    px[i] = px[i + 1] = px[i + 2] = px[i + 3] = out;
+            if (s == strength) {
+                // A value the blend leaves as it is needs no store at all.
+                if (out.argb == in.argb)
+                    for (; i + 4 <= count && FourAreIn(px + i); i += 4) {}
+                else
+                    for (; i + 4 <= count && FourAreIn(px + i); i += 4)
+                        px[i] = px[i + 1] = px[i + 2] = px[i + 3] = out;
+            }
             if (i == count) return;
             Write(px + i, s, blend);
             ++i;
@@ -343,6 +348,37 @@ private:
             return px[0].argb == in.argb && px[1].argb == in.argb && px[2].argb == in.argb &&
                    px[3].argb == in.argb;
         }
+    }
+};
+
+// The last result of a pure pixel write for each of 256 strength classes (the
+// strength's low byte), so that the rim of a dab, whose strengths vary from pixel to
+// pixel, takes the result again where it lies over pixels of one value. Entries
+// hold their strength and input; a cache only: Clear when the write changes.
+template <typename P>
+struct NStrengthMemo {
+    struct Entry {
+        P in{}, out{};
+        uint32_t strength = ~0u;
+    };
+    Entry entries[256];
+
+    void Clear()
+    {
+        for (Entry& e : entries) e.strength = ~0u;
+    }
+    template <class Blend>
+    void Write(P* px, uint32_t s, Blend&& blend)
+    {
+        Entry& e = entries[s & 255];
+        if (e.strength == s && px->argb == e.in.argb) {
+            *px = e.out;
+            return;
+        }
+        e.in = *px;
+        e.strength = s;
+        blend(px, s);
+        e.out = *px;
     }
 };
 
