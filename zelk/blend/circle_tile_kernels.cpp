@@ -464,12 +464,16 @@ void KernelSmall(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile
     const bool unmasked = !p.maskTile && p.maskFlat == 255;
     detail::NSampledCoverage coverage;
     if (antiAlias) coverage.Init(sampler, rect.x, rect.width);
+    detail::NCornerRows corners;
     for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        const int k = (y - rect.y) % detail::NCornerRows::BLOCK;
+        if (k == 0)
+            corners.Take(8 * int64_t(y) - c8y, r8sq, std::min(detail::NCornerRows::BLOCK, rect.y + rect.height - y));
         P* row = tile->PixelAddress(0, y);
         if (!row) continue;
         const int64_t dy8 = 8 * int64_t(y) - c8y;
         int first, last, fullFirst, fullLast;
-        detail::CornerRuns(c8x, dy8, r8sq, rect.x, rect.x + rect.width, &first, &last, &fullFirst, &fullLast);
+        corners.Runs(c8x, k, rect.x, rect.x + rect.width, &first, &last, &fullFirst, &fullLast);
         if (plainInside && unmasked) {
             write.Span(row, fullFirst, fullLast, opacity, y, maxSkip, maxValue);
         } else if (plainInside) {
