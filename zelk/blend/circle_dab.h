@@ -223,8 +223,17 @@ public:
         m_columns = columnLines < rowLines && width > 0 && int64_t(width) * columnLines <= CAPACITY;
         m_lines = m_columns ? columnLines : rowLines;
         const int inner = m_columns ? s.stepY : s.stepX;
-        for (int k = 0; k <= s.scale; ++k) m_upto[k] = uint8_t(k == 0 ? 0 : (k - 1) / inner + 1);
         m_everySample = inner == 1;
+        // m_upto[k] = (k - 1) / inner + 1 for k >= 1, counted up instead of divided;
+        // only a step above 1 reads it.
+        if (!m_everySample) {
+            m_upto[0] = 0;
+            for (int k = 1, n = 0, phase = 0; k <= s.scale; ++k) {
+                if (phase == 0) ++n;
+                m_upto[k] = uint8_t(n);
+                if (++phase == inner) phase = 0;
+            }
+        }
         m_first = first;
         m_width = width;
         m_row = INT64_MIN;
