@@ -495,7 +495,8 @@ void KernelSmall(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile
             uint32_t s = opacity;
             if (!inside && antiAlias) s = detail::ScaleBy255(opacity, coverage.Coverage(x, y));
             s = faded(x, y, dx8, dy8, s);
-            if (!ApplyMask(p, x, y, &s)) continue;
+            // Without a mask the strength stays; the job is read again after every store.
+            if (!unmasked && !ApplyMask(p, x, y, &s)) continue;
             if (airbrush) {
                 const int64_t ex = dx8 + 4, ey = dy8 + 4;
                 const int64_t v = ex * ex + ey * ey;
