@@ -351,8 +351,8 @@ inline void CornerRuns(int64_t c8x, int64_t dy8, int64_t r8sq, int x0, int x1, i
 {
     const auto offset = [](int64_t room) { return room > 0 ? FloorSqrt(room - 1) : int64_t(-1); };
     const int64_t top = dy8 * dy8, bottom = (dy8 + 8) * (dy8 + 8);
-    CornerRunsAt(c8x, offset(r8sq - std::min(top, bottom)), offset(r8sq - std::max(top, bottom)), x0, x1, first,
-                 last, fullFirst, fullLast);
+    CornerRunsAt(c8x, offset(r8sq - std::min(top, bottom)), offset(r8sq - std::max(top, bottom)), x0, x1,
+                 first, last, fullFirst, fullLast);
 }
 
 // CornerRuns for the rows of a block: corner row k (k <= rows) lies at dy8 + 8 k, so
@@ -405,7 +405,7 @@ struct NRepeatLast {
             if (s == strength) {
                 // A value the blend leaves as it is needs no store at all.
                 if (out.argb == in.argb)
-                    for (; i + 4 <= count && FourAreIn(px + i); i += 4) {}
+                    while (i + 4 <= count && FourAreIn(px + i)) i += 4;
                 else
                     for (; i + 4 <= count && FourAreIn(px + i); i += 4)
                         px[i] = px[i + 1] = px[i + 2] = px[i + 3] = out;

@@ -66,7 +66,8 @@ void PrefetchRowAhead(const CImageTile<TImage>& image, const CFillLineInfo<typen
             const TImage* tile = image.Tile(col, row);
             if (tile) {
                 const char* base = reinterpret_cast<const char*>(tile->PixelAddress(0, lineY));
-                for (int k = x & Tiled::TILE_MASK & ~(LINE - 1); k < ((end - 1) & Tiled::TILE_MASK) + 1; k += LINE)
+                for (int k = x & Tiled::TILE_MASK & ~(LINE - 1); k < ((end - 1) & Tiled::TILE_MASK) + 1;
+                     k += LINE)
                     __builtin_prefetch(base + size_t(k) * sizeof(P), 1);
             }
             x = end;
@@ -83,7 +84,8 @@ void FillRows(CImageTile<TImage>* image, const CMaskTexture<>* mt,
     PrefetchRows(*image, *li.clip, rowBegin, rowEnd);
     const bool ahead = rowEnd - rowBegin > kPrefetchRows;
     if (ahead)
-        for (int y = rowBegin; y < std::min(rowEnd, rowBegin + kAheadRows); ++y) PrefetchRowAhead(*image, li, y);
+        for (int y = rowBegin; y < std::min(rowEnd, rowBegin + kAheadRows); ++y)
+            PrefetchRowAhead(*image, li, y);
     for (int y = rowBegin; y < rowEnd; ++y) {
         if (ahead && y + kAheadRows < rowEnd) PrefetchRowAhead(*image, li, y + kAheadRows);
         li.SetRow(y, mt);

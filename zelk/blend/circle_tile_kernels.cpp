@@ -468,7 +468,8 @@ void KernelSmall(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile
     for (int y = rect.y; y < rect.y + rect.height; ++y) {
         const int k = (y - rect.y) % detail::NCornerRows::BLOCK;
         if (k == 0)
-            corners.Take(8 * int64_t(y) - c8y, r8sq, std::min(detail::NCornerRows::BLOCK, rect.y + rect.height - y));
+            corners.Take(8 * int64_t(y) - c8y, r8sq,
+                         std::min(detail::NCornerRows::BLOCK, rect.y + rect.height - y));
         P* row = tile->PixelAddress(0, y);
         if (!row) continue;
         const int64_t dy8 = 8 * int64_t(y) - c8y;

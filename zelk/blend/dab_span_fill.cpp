@@ -351,7 +351,8 @@ void SpanFill(CImageTile<TImage>* dst, const CImageTile<CImage8>* mask, const CI
     const int x0 = li.clip->x, n = li.clip->width;
     const NSpanGeometry geo(li);
     NSpanWriter<P, MIX> write(ci);
-    if constexpr (NSpanMemo<P>::USED) write.memo = &li.rimMemo.For(ci.color, (MIX ? 2 : 0) | (ci.destAlpha ? 1 : 0));
+    if constexpr (NSpanMemo<P>::USED)
+        write.memo = &li.rimMemo.For(ci.color, (MIX ? 2 : 0) | (ci.destAlpha ? 1 : 0));
     const bool airbrush = ci.airbrush, antiAlias = ci.antiAlias;
     const bool maxSkip = EIGHT && li.maxBlend;
     const int maxLevel = li.maxLevel;
@@ -453,8 +454,10 @@ void SpanFill(CImageTile<TImage>* dst, const CImageTile<CImage8>* mask, const CI
             if (SINGLE && s == 0) continue;
             auto* line = out.Writable();
             if (!line) return;
-            if constexpr (NSpanMemo<P>::USED) write.Rim(&line[x & TILE_MASK], s);
-            else write(&line[x & TILE_MASK], s);
+            if constexpr (NSpanMemo<P>::USED)
+                write.Rim(&line[x & TILE_MASK], s);
+            else
+                write(&line[x & TILE_MASK], s);
         }
     };
     if (plainRun && !airbrush) pixels(std::true_type{});

@@ -65,9 +65,11 @@ struct NColourSpanMemo {
     }
 };
 template <>
-struct NSpanMemo<TBpp32> : NColourSpanMemo<TBpp32> {};
+struct NSpanMemo<TBpp32> : NColourSpanMemo<TBpp32> {
+};
 template <>
-struct NSpanMemo<TBpp64> : NColourSpanMemo<TBpp64> {};
+struct NSpanMemo<TBpp64> : NColourSpanMemo<TBpp64> {
+};
 
 // The per-dab prepared values of the span path, one per worker. The per-row fields
 // (spanDX8, rowDY8, maskX, maskY) are set by the driver before each row. A record

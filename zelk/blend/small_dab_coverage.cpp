@@ -123,8 +123,8 @@ void SmallCoverage(const NCircleSampler& s, NSmallCoverage* out)
     const size_t index = (size_t(r) * size_t(m) + size_t(fy)) * size_t(m) + size_t(fx);
     std::atomic<uint8_t>& state = table->state[index];
     const size_t nearCount = size_t(2 * m + 1) * size_t(m) * size_t(m);
-    uint8_t* values = nearOnly ? table->near.get() + index * kNearStride
-                               : table->far.get() + (index - nearCount) * kStride;
+    uint8_t* values =
+        nearOnly ? table->near.get() + index * kNearStride : table->far.get() + (index - nearCount) * kStride;
     // The position's line is seldom cached: ask for it before its state, so the two
     // misses overlap.
     __builtin_prefetch(values);

@@ -61,7 +61,10 @@ public:
             m_lines.Init(s, first, width);
     }
     // 0 .. 255 for pixel (x, y), exactly NCircleSampler::Coverage.
-    __attribute__((always_inline)) uint32_t At(int64_t x, int64_t y) { return m_small ? m_table.At(x, y) : m_lines.Coverage(x, y); }
+    __attribute__((always_inline)) uint32_t At(int64_t x, int64_t y)
+    {
+        return m_small ? m_table.At(x, y) : m_lines.Coverage(x, y);
+    }
 
 private:
     bool m_small = false;

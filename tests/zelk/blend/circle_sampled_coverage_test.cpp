@@ -178,7 +178,8 @@ TEST(CircleSampledCoverage, HalfWidthsAreTheFloorOfTheRoomLeft)
             if (room > (int64_t(1) << 52)) continue;
             const int32_t want = room > 0 ? int32_t(detail::FloorSqrt(room - 1)) : -1;
             if (got[size_t(k)] != want && ++bad <= 5)
-                ADD_FAILURE() << "r2 " << c.r2 << " t " << t << ": got " << got[size_t(k)] << " want " << want;
+                ADD_FAILURE() << "r2 " << c.r2 << " t " << t << ": got " << got[size_t(k)] << " want "
+                              << want;
         }
         EXPECT_EQ(got[size_t(c.count)], 12345) << "wrote past the count, r2 " << c.r2;
     }
@@ -203,8 +204,8 @@ TEST(CircleSampledCoverage, CornerRunsOfABlockAreThoseOfEachRow)
                     detail::CornerRuns(c8x, dy8 + 8 * k, r8sq, x0, x1, &b[0], &b[1], &b[2], &b[3]);
                     if (!std::equal(a, a + 4, b) && ++bad <= 3)
                         ADD_FAILURE() << "c8x " << c8x << " r8 " << r8 << " row " << k << ": " << a[0] << ".."
-                                      << a[1] << ", " << a[2] << ".." << a[3] << " want " << b[0] << ".." << b[1]
-                                      << ", " << b[2] << ".." << b[3];
+                                      << a[1] << ", " << a[2] << ".." << a[3] << " want " << b[0] << ".."
+                                      << b[1] << ", " << b[2] << ".." << b[3];
                 }
             }
     EXPECT_EQ(bad, 0);

@@ -265,20 +265,30 @@ void CheckWalk(const std::vector<WalkLeg>& legs, bool mix)
     double cx = 40.3, cy = 50.7;
     for (const WalkLeg& leg : legs) {
         SCOPED_TRACE(leg.name);
-        SpanCase c{leg.name, 0, 0, leg.r, true, 4, 1, 1, leg.opacity, false, false, false, false,
-                   leg.destAlpha, false, false};
+        SpanCase c{};
+        c.name = leg.name;
+        c.r = leg.r;
+        c.antiAlias = true;
+        c.sampleScale = 4;
+        c.stepX = c.stepY = 1;
+        c.opacity = leg.opacity;
+        c.destAlpha = leg.destAlpha;
         CCircleInfo<P> ci = InfoFor<P>(c);
         if (leg.colour == 1) Varied(ci.color, 0x5a17c3e9u);
         for (int d = 0; d < leg.dabs; ++d) {
             const CCirclePos pos{cx, cy, leg.r};
             if constexpr (std::is_same<P, TBpp64>::value) {
-                if (mix) ASSERT_TRUE(FillCircleMix(&ci, &img, &pos, nullptr));
-                else ASSERT_TRUE(FillCircleTile(&ci, &img, &pos, nullptr));
+                if (mix)
+                    ASSERT_TRUE(FillCircleMix(&ci, &img, &pos, nullptr));
+                else
+                    ASSERT_TRUE(FillCircleTile(&ci, &img, &pos, nullptr));
             } else {
                 ASSERT_TRUE(FillCircleTile(&ci, &img, &pos, nullptr));
             }
-            const int x0 = std::max(0, int(std::floor(cx - leg.r))), x1 = std::min(kW, int(std::ceil(cx + leg.r)));
-            const int y0 = std::max(0, int(std::floor(cy - leg.r))), y1 = std::min(kH, int(std::ceil(cy + leg.r)));
+            const int x0 = std::max(0, int(std::floor(cx - leg.r))),
+                      x1 = std::min(kW, int(std::ceil(cx + leg.r)));
+            const int y0 = std::max(0, int(std::floor(cy - leg.r))),
+                      y1 = std::min(kH, int(std::ceil(cy + leg.r)));
             for (int y = y0; y < y1; ++y)
                 for (int x = x0; x < x1; ++x) {
                     P& w = want[size_t(y) * kW + x];
