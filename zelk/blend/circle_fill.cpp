@@ -3,8 +3,6 @@
 #include "zelk/blend/dither_table.h"
 #include "zelk/core/runner.h"
 
-#include <algorithm>
-#include <cmath>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -38,43 +36,6 @@ void PrefetchRows(const CImageTile<TImage>& image, const TClipFillInfo& clip, in
     }
 }
 
-// Rows of a larger dab are asked for this many rows ahead of the one drawn.
-constexpr int kAheadRows = 3;
-
-// The cache lines of the pixels row y of the dab covers, asked for ahead of its
-// drawing: a larger dab's rows each start in memory that is seldom cached, and the
-// hardware sees no pattern across the tile's row stride. Only a hint.
-template <class TImage>
-void PrefetchRowAhead(const CImageTile<TImage>& image, const CFillLineInfo<typename TImage::PixelType>& li,
-                      int y)
-{
-    using Tiled = CImageTile<TImage>;
-    using P = typename TImage::PixelType;
-    if constexpr (!std::is_same<TImage, CImage1>::value) {
-        const TClipFillInfo& clip = *li.clip;
-        const double dy = std::max(std::fabs(y - li.centerY), std::fabs(y + 1 - li.centerY));
-        const double room = li.radius * li.radius - (dy - 1) * (dy - 1);
-        if (!(room > 0)) return;
-        const double w = std::sqrt(room);
-        const int x0 = std::max(clip.x, int(std::floor(li.centerX - w)));
-        const int x1 = std::min(clip.x + clip.width, int(std::ceil(li.centerX + w)));
-        constexpr int LINE = 64 / int(sizeof(P));
-        const int row = y >> Tiled::TILE_SHIFT, lineY = y & Tiled::TILE_MASK;
-        for (int x = x0; x < x1;) {
-            const int col = x >> Tiled::TILE_SHIFT;
-            const int end = std::min(x1, (col + 1) << Tiled::TILE_SHIFT);
-            const TImage* tile = image.Tile(col, row);
-            if (tile) {
-                const char* base = reinterpret_cast<const char*>(tile->PixelAddress(0, lineY));
-                for (int k = x & Tiled::TILE_MASK & ~(LINE - 1); k < ((end - 1) & Tiled::TILE_MASK) + 1;
-                     k += LINE)
-                    __builtin_prefetch(base + size_t(k) * sizeof(P), 1);
-            }
-            x = end;
-        }
-    }
-}
-
 template <class TImage, bool MIX>
 void FillRows(CImageTile<TImage>* image, const CMaskTexture<>* mt,
               CFillLineInfo<typename TImage::PixelType>& li, int rowBegin, int rowEnd)
@@ -82,12 +43,7 @@ void FillRows(CImageTile<TImage>* image, const CMaskTexture<>* mt,
     const CImageTile<CImage8>* mask = mt ? mt->mask : nullptr;
     const CImage8* texture = mt ? mt->texture : nullptr;
     PrefetchRows(*image, *li.clip, rowBegin, rowEnd);
-    const bool ahead = rowEnd - rowBegin > kPrefetchRows;
-    if (ahead)
-        for (int y = rowBegin; y < std::min(rowEnd, rowBegin + kAheadRows); ++y)
-            PrefetchRowAhead(*image, li, y);
     for (int y = rowBegin; y < rowEnd; ++y) {
-        if (ahead && y + kAheadRows < rowEnd) PrefetchRowAhead(*image, li, y + kAheadRows);
         li.SetRow(y, mt);
         if constexpr (MIX) FillLineTileMix(image, mask, texture, li, y);
         else FillLineTile(image, mask, texture, li, y);
