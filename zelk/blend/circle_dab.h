@@ -312,7 +312,8 @@ inline int CornersInside(int64_t dx, int64_t dy, int64_t u, int64_t r2)
     return (dx2 + dy2 < r2) + (ex2 + dy2 < r2) + (dx2 + ey2 < r2) + (ex2 + ey2 < r2);
 }
 
-inline int64_t FloorDiv8(int64_t a) { return a >= 0 ? a / 8 : -((7 - a) / 8); }
+// The arithmetic shift of a signed value is its floor division (GCC and Clang define it so).
+inline int64_t FloorDiv8(int64_t a) { return a >> 3; }
 inline int64_t CeilDiv8(int64_t a) { return -FloorDiv8(-a); }
 
 // The pixels x0 <= x < x1 of a row whose corners (in eighths, row corners dy8 and
