@@ -24,6 +24,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstdint>
 #include <cstring>
 
@@ -156,6 +159,48 @@ inline int64_t FloorSqrt(int64_t v)
     return w;
 }
 
+// For each t = t0 + k step (k < count): the largest w with w^2 < r2 - t^2, -1 where
+// r2 - t^2 <= 0. Where every value fits a double exactly (r2 < 2^52, |t| < 2^26) the
+// truncated square root of a whole v < 2^52 is already its floor: a double's rounding
+// cannot reach the next integer k + 1 from below, as sqrt((k + 1)^2 - 1) lies more
+// than 1 / (2 (k + 1)) below it, over half a unit in the last place there. So the
+// loop needs no correction and no branch.
+inline void HalfWidths(int64_t r2, int64_t t0, int64_t step, int count, int32_t* out)
+{
+    if (count <= 0) return;
+    constexpr int64_t LIMIT = int64_t(1) << 26;
+    const int64_t tLast = t0 + int64_t(count - 1) * step;
+    if (r2 >= 0 && r2 < (int64_t(1) << 52) && t0 > -LIMIT && t0 < LIMIT && tLast > -LIMIT && tLast < LIMIT) {
+        const double R = double(r2), T = double(t0), S = double(step);
+        int k = 0;
+#if defined(__SSE2__)
+        // Two at a time, the same operations lane by lane.
+        const __m128d r = _mm_set1_pd(R), first = _mm_set1_pd(T), by = _mm_set1_pd(S);
+        const __m128d one = _mm_set1_pd(1.0), zero = _mm_setzero_pd(), missed = _mm_set1_pd(-1.0);
+        for (; k + 2 <= count; k += 2) {
+            const __m128d t = _mm_add_pd(first, _mm_mul_pd(_mm_set_pd(double(k + 1), double(k)), by));
+            const __m128d room = _mm_sub_pd(r, _mm_mul_pd(t, t));
+            const __m128d w = _mm_sqrt_pd(_mm_max_pd(_mm_sub_pd(room, one), zero));
+            const __m128d inside = _mm_cmpgt_pd(room, zero);
+            const __m128d chosen = _mm_or_pd(_mm_and_pd(inside, w), _mm_andnot_pd(inside, missed));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k), _mm_cvttpd_epi32(chosen));
+        }
+#endif
+        for (; k < count; ++k) {
+            const double t = T + double(k) * S;
+            const double room = R - t * t;
+            const int32_t w = int32_t(std::sqrt(std::max(room - 1, 0.0)));
+            out[k] = room > 0 ? w : -1;
+        }
+        return;
+    }
+    for (int k = 0; k < count; ++k) {
+        const int64_t t = t0 + int64_t(k) * step;
+        const int64_t room = r2 - t * t;
+        out[k] = room > 0 ? int32_t(FloorSqrt(room - 1)) : -1;
+    }
+}
+
 // NCircleSampler's coverage without visiting every sample. Along one sampled line of
 // the grid the disc is the interval |offset| <= w of the other axis, so a pixel's
 // count is the sum over its lines of how many of its samples fall in that line's
@@ -178,17 +223,30 @@ public:
         m_columns = columnLines < rowLines && width > 0 && int64_t(width) * columnLines <= CAPACITY;
         m_lines = m_columns ? columnLines : rowLines;
         const int inner = m_columns ? s.stepY : s.stepX;
-        for (int k = 0; k <= s.scale; ++k) m_upto[k] = uint8_t(k == 0 ? 0 : (k - 1) / inner + 1);
         m_everySample = inner == 1;
+        // m_upto[k] = (k - 1) / inner + 1 for k >= 1, counted up instead of divided;
+        // only a step above 1 reads it.
+        if (!m_everySample) {
+            m_upto[0] = 0;
+            for (int k = 1, n = 0, phase = 0; k <= s.scale; ++k) {
+                if (phase == 0) ++n;
+                m_upto[k] = uint8_t(n);
+                if (++phase == inner) phase = 0;
+            }
+        }
         m_first = first;
         m_width = width;
         m_row = INT64_MIN;
         if (!m_columns) return;
         const int step = s.stepX;
-        for (int i = 0; i < width; ++i) {
-            const int64_t o = s.scale * (first + i) - s.centerX;
-            for (int e = 0; e < m_lines; ++e) m_w[i * m_lines + e] = HalfWidth(o + int64_t(e) * step);
+        const int64_t o = s.scale * first - s.centerX;
+        // Where the lines divide the pixel evenly, every column's lines go on at one step.
+        if (m_lines * step == s.scale) {
+            HalfWidths(s.radius2, o, step, width * m_lines, m_w);
+            return;
         }
+        for (int i = 0; i < width; ++i)
+            HalfWidths(s.radius2, o + int64_t(s.scale) * i, step, m_lines, &m_w[i * m_lines]);
     }
     // 0 .. 255 for pixel (x, y), exactly NCircleSampler::Coverage. Inlined: the span
     // path asks it for every rim pixel of a dab.
@@ -206,20 +264,13 @@ public:
     }
 
 private:
-    // The w of the line at offset t from the scaled centre; -1 where the line misses.
-    int32_t HalfWidth(int64_t t) const
-    {
-        const int64_t room = m_s.radius2 - t * t;
-        return room > 0 ? int32_t(FloorSqrt(room - 1)) : -1;
-    }
     void TakeRow(int64_t y)
     {
         m_row = y;
-        const int64_t o = m_s.scale * y - m_s.centerY;
-        for (int e = 0; e < m_lines; ++e) m_w[e] = HalfWidth(o + int64_t(e) * m_s.stepY);
+        HalfWidths(m_s.radius2, m_s.scale * y - m_s.centerY, m_s.stepY, m_lines, m_w);
     }
     // The samples k of one pixel's side (offset o) with |o + k| <= w, summed over its lines.
-    int Count(const int32_t* w, int64_t o) const
+    __attribute__((always_inline)) int Count(const int32_t* w, int64_t o) const
     {
         const int64_t last = m_s.scale - 1;
         int inside = 0;
@@ -261,7 +312,8 @@ inline int CornersInside(int64_t dx, int64_t dy, int64_t u, int64_t r2)
     return (dx2 + dy2 < r2) + (ex2 + dy2 < r2) + (dx2 + ey2 < r2) + (ex2 + ey2 < r2);
 }
 
-inline int64_t FloorDiv8(int64_t a) { return a >= 0 ? a / 8 : -((7 - a) / 8); }
+// The arithmetic shift of a signed value is its floor division (GCC and Clang define it so).
+inline int64_t FloorDiv8(int64_t a) { return a >> 3; }
 inline int64_t CeilDiv8(int64_t a) { return -FloorDiv8(-a); }
 
 // The pixels x0 <= x < x1 of a row whose corners (in eighths, row corners dy8 and
@@ -270,13 +322,15 @@ inline int64_t CeilDiv8(int64_t a) { return -FloorDiv8(-a); }
 // the largest offset inside at the row's nearer (farther) corner, the pixels whose
 // left corners lie within w form a run A; a pixel has one of its corners within w
 // where it or its right neighbour lies in A, and both where both do.
-inline void CornerRuns(int64_t c8x, int64_t dy8, int64_t r8sq, int x0, int x1, int* first, int* last,
-                       int* fullFirst, int* fullLast)
+//
+// CornerRunsAt takes the two offsets already found: near (far) is the largest w with
+// w^2 below what r8sq leaves at the nearer (farther) corner row, -1 where nothing is.
+inline void CornerRunsAt(int64_t c8x, int64_t near, int64_t far, int x0, int x1, int* first, int* last,
+                         int* fullFirst, int* fullLast)
 {
     // A = [*lo, *hi]; false when no column is inside.
-    const auto within = [&](int64_t room, int64_t* lo, int64_t* hi) {
-        if (room <= 0) return false;
-        const int64_t w = FloorSqrt(room - 1);
+    const auto within = [&](int64_t w, int64_t* lo, int64_t* hi) {
+        if (w < 0) return false;
         *lo = CeilDiv8(c8x - w);
         *hi = FloorDiv8(c8x + w);
         return *lo <= *hi;
@@ -285,14 +339,42 @@ inline void CornerRuns(int64_t c8x, int64_t dy8, int64_t r8sq, int x0, int x1, i
         *a = int(std::clamp<int64_t>(lo, x0, x1));
         *b = int(std::clamp<int64_t>(hi + 1, *a, x1));
     };
-    const int64_t top = dy8 * dy8, bottom = (dy8 + 8) * (dy8 + 8);
     *first = *last = *fullFirst = *fullLast = x0;
     int64_t lo, hi;
-    if (!within(r8sq - std::min(top, bottom), &lo, &hi)) return;
+    if (!within(near, &lo, &hi)) return;
     place(lo - 1, hi, first, last);
     *fullFirst = *fullLast = *first;
-    if (within(r8sq - std::max(top, bottom), &lo, &hi)) place(lo, hi - 1, fullFirst, fullLast);
+    if (within(far, &lo, &hi)) place(lo, hi - 1, fullFirst, fullLast);
 }
+
+inline void CornerRuns(int64_t c8x, int64_t dy8, int64_t r8sq, int x0, int x1, int* first, int* last,
+                       int* fullFirst, int* fullLast)
+{
+    const auto offset = [](int64_t room) { return room > 0 ? FloorSqrt(room - 1) : int64_t(-1); };
+    const int64_t top = dy8 * dy8, bottom = (dy8 + 8) * (dy8 + 8);
+    CornerRunsAt(c8x, offset(r8sq - std::min(top, bottom)), offset(r8sq - std::max(top, bottom)), x0, x1,
+                 first, last, fullFirst, fullLast);
+}
+
+// CornerRuns for the rows of a block: corner row k (k <= rows) lies at dy8 + 8 k, so
+// neighbouring rows share a corner row, and the offsets of all are found together
+// (HalfWidths) instead of two per row.
+class NCornerRows {
+public:
+    static constexpr int BLOCK = 128;
+
+    // The rows whose top corner rows lie at dy8 + 8 k, k < rows <= BLOCK.
+    void Take(int64_t dy8, int64_t r8sq, int rows) { HalfWidths(r8sq, dy8, 8, rows + 1, m_w); }
+    // CornerRuns of row k of the block.
+    void Runs(int64_t c8x, int k, int x0, int x1, int* first, int* last, int* fullFirst, int* fullLast) const
+    {
+        const int64_t a = m_w[k], b = m_w[k + 1];
+        CornerRunsAt(c8x, std::max(a, b), std::min(a, b), x0, x1, first, last, fullFirst, fullLast);
+    }
+
+private:
+    int32_t m_w[BLOCK + 1];
+};
 
 // A pixel write that depends only on the pixel and the strength, kept for the last
 // pixel: a run of equal pixels at one strength takes the last result instead of
@@ -321,9 +403,14 @@ struct NRepeatLast {
     {
         int i = 0;
         while (i < count) {
-            if (s == strength)
-                for (; i + 4 <= count && FourAreIn(px + i); i += 4)
-                    px[i] = px[i + 1] = px[i + 2] = px[i + 3] = out;
+            if (s == strength) {
+                // A value the blend leaves as it is needs no store at all.
+                if (out.argb == in.argb)
+                    while (i + 4 <= count && FourAreIn(px + i)) i += 4;
+                else
+                    for (; i + 4 <= count && FourAreIn(px + i); i += 4)
+                        px[i] = px[i + 1] = px[i + 2] = px[i + 3] = out;
+            }
             if (i == count) return;
             Write(px + i, s, blend);
             ++i;
@@ -343,6 +430,37 @@ private:
             return px[0].argb == in.argb && px[1].argb == in.argb && px[2].argb == in.argb &&
                    px[3].argb == in.argb;
         }
+    }
+};
+
+// The last result of a pure pixel write for each of 256 strength classes (the
+// strength's low byte), so that the rim of a dab, whose strengths vary from pixel to
+// pixel, takes the result again where it lies over pixels of one value. Entries
+// hold their strength and input; a cache only: Clear when the write changes.
+template <typename P>
+struct NStrengthMemo {
+    struct Entry {
+        P in{}, out{};
+        uint32_t strength = ~0u;
+    };
+    Entry entries[256];
+
+    void Clear()
+    {
+        for (Entry& e : entries) e.strength = ~0u;
+    }
+    template <class Blend>
+    void Write(P* px, uint32_t s, Blend&& blend)
+    {
+        Entry& e = entries[s & 255];
+        if (e.strength == s && px->argb == e.in.argb) {
+            *px = e.out;
+            return;
+        }
+        e.in = *px;
+        e.strength = s;
+        blend(px, s);
+        e.out = *px;
     }
 };
 

@@ -414,8 +414,8 @@ void KernelSmall(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile
         detail::SmallCoverage(sampler, &table);
         const uint8_t* values = table.values;
         const int64_t tableX = table.x0, tableY = table.y0;
-        constexpr int SIDE = detail::NSmallCoverage::SIDE;
-        static const uint8_t none[SIDE] = {};
+        const int side = table.side;
+        static const uint8_t none[detail::NSmallCoverage::SIDE] = {};
         const CImage8* maskTile = p.maskTile;
         const uint32_t maskFlat = p.maskFlat;
         if (!maskTile && maskFlat == 0) return;
@@ -429,13 +429,13 @@ void KernelSmall(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile
                 if (!row) continue;
                 const int64_t dy8 = 8 * int64_t(y) - c8y;
                 const uint64_t j = uint64_t(y - tableY);
-                const uint8_t* covered = j < uint64_t(SIDE) ? values + j * SIDE : none;
+                const uint8_t* covered = j < uint64_t(side) ? values + j * uint64_t(side) : none;
                 const TBpp8* maskRow = maskTile ? maskTile->PixelAddress(0, y) : nullptr;
                 for (int x = rect.x; x < rect.x + rect.width; ++x) {
                     P* px = &row[x];
                     if (maxSkip && ColourValue(*px) >= maxValue) continue;
                     const uint64_t i = uint64_t(x - tableX);
-                    uint32_t s = detail::ScaleBy255(opacity, i < uint64_t(SIDE) ? covered[i] : 0);
+                    uint32_t s = detail::ScaleBy255(opacity, i < uint64_t(side) ? covered[i] : 0);
                     if constexpr (!PLAIN) {
                         s = faded(x, y, 8 * int64_t(x) - c8x, dy8, s);
                         if (!antiAlias) s = s < opacity / 2 ? 0 : opacity;
@@ -464,12 +464,17 @@ void KernelSmall(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile
     const bool unmasked = !p.maskTile && p.maskFlat == 255;
     detail::NSampledCoverage coverage;
     if (antiAlias) coverage.Init(sampler, rect.x, rect.width);
+    detail::NCornerRows corners;
     for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        const int k = (y - rect.y) % detail::NCornerRows::BLOCK;
+        if (k == 0)
+            corners.Take(8 * int64_t(y) - c8y, r8sq,
+                         std::min(detail::NCornerRows::BLOCK, rect.y + rect.height - y));
         P* row = tile->PixelAddress(0, y);
         if (!row) continue;
         const int64_t dy8 = 8 * int64_t(y) - c8y;
         int first, last, fullFirst, fullLast;
-        detail::CornerRuns(c8x, dy8, r8sq, rect.x, rect.x + rect.width, &first, &last, &fullFirst, &fullLast);
+        corners.Runs(c8x, k, rect.x, rect.x + rect.width, &first, &last, &fullFirst, &fullLast);
         if (plainInside && unmasked) {
             write.Span(row, fullFirst, fullLast, opacity, y, maxSkip, maxValue);
         } else if (plainInside) {
@@ -491,7 +496,8 @@ void KernelSmall(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile
             uint32_t s = opacity;
             if (!inside && antiAlias) s = detail::ScaleBy255(opacity, coverage.Coverage(x, y));
             s = faded(x, y, dx8, dy8, s);
-            if (!ApplyMask(p, x, y, &s)) continue;
+            // Without a mask the strength stays; the job is read again after every store.
+            if (!unmasked && !ApplyMask(p, x, y, &s)) continue;
             if (airbrush) {
                 const int64_t ex = dx8 + 4, ey = dy8 + 4;
                 const int64_t v = ex * ex + ey * ey;

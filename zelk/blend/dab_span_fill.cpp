@@ -149,6 +149,7 @@ struct NSpanWriter {
     P color;
     bool destAlpha;
     detail::NRepeatLast<P> last;
+    detail::NStrengthMemo<P>* memo = nullptr;
     explicit NSpanWriter(const CCircleInfo<P>& ci) : color(ci.color), destAlpha(ci.destAlpha) {}
     void operator()(P* p, uint32_t s) const
     {
@@ -161,6 +162,11 @@ struct NSpanWriter {
     void Run(P* p, int count, uint32_t s)
     {
         last.Run(p, count, s, [this](P* q, uint32_t a) { (*this)(q, a); });
+    }
+    // One pixel of the rim, through the record's memo.
+    void Rim(P* p, uint32_t s)
+    {
+        memo->Write(p, s, [this](P* q, uint32_t a) { (*this)(q, a); });
     }
 };
 
@@ -345,6 +351,8 @@ void SpanFill(CImageTile<TImage>* dst, const CImageTile<CImage8>* mask, const CI
     const int x0 = li.clip->x, n = li.clip->width;
     const NSpanGeometry geo(li);
     NSpanWriter<P, MIX> write(ci);
+    if constexpr (NSpanMemo<P>::USED)
+        write.memo = &li.rimMemo.For(ci.color, (MIX ? 2 : 0) | (ci.destAlpha ? 1 : 0));
     const bool airbrush = ci.airbrush, antiAlias = ci.antiAlias;
     const bool maxSkip = EIGHT && li.maxBlend;
     const int maxLevel = li.maxLevel;
@@ -446,7 +454,10 @@ void SpanFill(CImageTile<TImage>* dst, const CImageTile<CImage8>* mask, const CI
             if (SINGLE && s == 0) continue;
             auto* line = out.Writable();
             if (!line) return;
-            write(&line[x & TILE_MASK], s);
+            if constexpr (NSpanMemo<P>::USED)
+                write.Rim(&line[x & TILE_MASK], s);
+            else
+                write(&line[x & TILE_MASK], s);
         }
     };
     if (plainRun && !airbrush) pixels(std::true_type{});

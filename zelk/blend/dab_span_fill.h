@@ -41,6 +41,36 @@
 
 namespace zelk {
 
+// The rim results of the colour types' writes, kept while the write stays the same
+// (colour, destination alpha, mixing); other types keep none.
+template <typename T>
+struct NSpanMemo {
+    static constexpr bool USED = false;
+};
+template <typename T>
+struct NColourSpanMemo {
+    static constexpr bool USED = true;
+    detail::NStrengthMemo<T> memo;
+    T color{};
+    int mode = -1;
+    // The memo for this write, emptied when the write is not the one it holds.
+    detail::NStrengthMemo<T>& For(const T& c, int writeMode)
+    {
+        if (mode != writeMode || color.argb != c.argb) {
+            memo.Clear();
+            color = c;
+            mode = writeMode;
+        }
+        return memo;
+    }
+};
+template <>
+struct NSpanMemo<TBpp32> : NColourSpanMemo<TBpp32> {
+};
+template <>
+struct NSpanMemo<TBpp64> : NColourSpanMemo<TBpp64> {
+};
+
 // The per-dab prepared values of the span path, one per worker. The per-row fields
 // (spanDX8, rowDY8, maskX, maskY) are set by the driver before each row. A record
 // may serve one dab after another: Init sets every value a fill reads.
@@ -79,6 +109,8 @@ struct CFillLineInfo {
     int falloffScale = 0;
     const CCircleInfo<T>* circle = nullptr;
     const TClipFillInfo* clip = nullptr;
+    // Rim results of earlier rows and dabs of this record.
+    mutable NSpanMemo<T> rimMemo;
     // False while workers share the destination: every tile must exist already.
     bool allocateTiles = true;
 

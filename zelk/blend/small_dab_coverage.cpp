@@ -10,7 +10,11 @@ namespace detail {
 
 namespace {
 
-constexpr int kValues = NSmallCoverage::SIDE * NSmallCoverage::SIDE;
+// The bytes one position takes: a cache line, half of one for dabs of R <= 2 m.
+constexpr size_t kStride = 64;
+constexpr size_t kNearStride = 32;
+static_assert(NSmallCoverage::SIDE * NSmallCoverage::SIDE <= int(kStride), "a position fits its line");
+static_assert(NSmallCoverage::NEAR_SIDE * NSmallCoverage::NEAR_SIDE <= int(kNearStride), "and half of one");
 // Grids beyond the first few a program uses are computed dab by dab.
 constexpr int kTables = 8;
 
@@ -21,15 +25,19 @@ struct NFree {
 };
 
 // Every (R, sub-pixel centre) of one grid: R = 0 .. 3 m, then the centre's row and
-// column inside its pixel.
+// column inside its pixel. Positions of R <= 2 m keep their 5 x 5 values in near,
+// the others their 7 x 7 in far.
 struct NGridTable {
     uint32_t key = 0;
     int scale = 0;
     std::unique_ptr<std::atomic<uint8_t>[]> state;
     // Left uninitialised: a position is read only once its state is ready, and pages
     // of positions never used are never touched.
-    std::unique_ptr<uint8_t, NFree> values;
+    std::unique_ptr<uint8_t, NFree> near;
+    std::unique_ptr<uint8_t, NFree> far;
 };
+
+void* AllocLines(size_t bytes) { return std::aligned_alloc(64, (bytes + 63) / 64 * 64); }
 
 std::mutex g_tablesLock;
 NGridTable g_tables[kTables];
@@ -60,12 +68,16 @@ const NGridTable* TableOf(const NCircleSampler& s)
     for (NGridTable& t : g_tables) {
         if (t.key == key) return remember(&t);
         if (t.key != 0) continue;
-        const size_t count = size_t(3 * s.scale + 1) * size_t(s.scale) * size_t(s.scale);
+        const size_t plane = size_t(s.scale) * size_t(s.scale);
+        const size_t count = size_t(3 * s.scale + 1) * plane;
+        const size_t nearCount = size_t(2 * s.scale + 1) * plane;
         t.state.reset(new (std::nothrow) std::atomic<uint8_t>[count]());
-        t.values.reset(static_cast<uint8_t*>(std::malloc(count * kValues)));
-        if (!t.state || !t.values) {
+        t.near.reset(static_cast<uint8_t*>(AllocLines(nearCount * kNearStride)));
+        t.far.reset(static_cast<uint8_t*>(AllocLines((count - nearCount) * kStride)));
+        if (!t.state || !t.near || !t.far) {
             t.state.reset();
-            t.values.reset();
+            t.near.reset();
+            t.far.reset();
             return nullptr;
         }
         t.scale = s.scale;
@@ -75,18 +87,17 @@ const NGridTable* TableOf(const NCircleSampler& s)
     return nullptr;
 }
 
-// The 7 x 7 coverages around pixel (0, 0) of a dab whose scaled centre lies at
+// The side x side coverages around pixel (0, 0) of a dab whose scaled centre lies at
 // (fx, fy) inside it.
-void Compute(const NCircleSampler& s, int64_t fx, int64_t fy, uint8_t* out)
+void Compute(const NCircleSampler& s, int64_t fx, int64_t fy, int side, uint8_t* out)
 {
     NCircleSampler local;
     local.Set(s.scale, s.stepX, s.stepY, fx, fy, s.radius2);
     NSampledCoverage coverage;
-    coverage.Init(local, -NSmallCoverage::HALF, NSmallCoverage::SIDE);
-    for (int j = 0; j < NSmallCoverage::SIDE; ++j)
-        for (int i = 0; i < NSmallCoverage::SIDE; ++i)
-            out[j * NSmallCoverage::SIDE + i] =
-                uint8_t(coverage.Coverage(i - NSmallCoverage::HALF, j - NSmallCoverage::HALF));
+    const int half = side / 2;
+    coverage.Init(local, -half, side);
+    for (int j = 0; j < side; ++j)
+        for (int i = 0; i < side; ++i) out[j * side + i] = uint8_t(coverage.Coverage(i - half, j - half));
 }
 
 } // namespace
@@ -96,28 +107,37 @@ void SmallCoverage(const NCircleSampler& s, NSmallCoverage* out)
     const int64_t m = s.scale;
     const int64_t px = FloorDiv(s.centerX, m), py = FloorDiv(s.centerY, m);
     const int64_t fx = s.centerX - px * m, fy = s.centerY - py * m;
-    out->x0 = px - NSmallCoverage::HALF;
-    out->y0 = py - NSmallCoverage::HALF;
+    // Within R <= 2 m (also where the radius is no square) no sample beyond two pixels
+    // of (px, py) lies inside.
+    const bool nearOnly = s.radius2 <= 4 * m * m;
+    out->side = nearOnly ? NSmallCoverage::NEAR_SIDE : NSmallCoverage::SIDE;
+    out->x0 = px - out->side / 2;
+    out->y0 = py - out->side / 2;
     out->values = out->own;
     const int64_t r = FloorSqrt(s.radius2);
     const NGridTable* table = r * r == s.radius2 && r <= 3 * m ? TableOf(s) : nullptr;
     if (!table) {
-        Compute(s, fx, fy, out->own);
+        Compute(s, fx, fy, out->side, out->own);
         return;
     }
     const size_t index = (size_t(r) * size_t(m) + size_t(fy)) * size_t(m) + size_t(fx);
     std::atomic<uint8_t>& state = table->state[index];
-    uint8_t* values = table->values.get() + index * kValues;
+    const size_t nearCount = size_t(2 * m + 1) * size_t(m) * size_t(m);
+    uint8_t* values =
+        nearOnly ? table->near.get() + index * kNearStride : table->far.get() + (index - nearCount) * kStride;
+    // The position's line is seldom cached: ask for it before its state, so the two
+    // misses overlap.
+    __builtin_prefetch(values);
     uint8_t expected = kEmpty;
     if (state.load(std::memory_order_acquire) == kReady) {
         out->values = values;
     } else if (state.compare_exchange_strong(expected, kFilling, std::memory_order_acquire)) {
-        Compute(s, fx, fy, values);
+        Compute(s, fx, fy, out->side, values);
         state.store(kReady, std::memory_order_release);
         out->values = values;
     } else {
         // Another thread is filling this position.
-        Compute(s, fx, fy, out->own);
+        Compute(s, fx, fy, out->side, out->own);
     }
 }
 

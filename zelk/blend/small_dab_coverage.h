@@ -9,6 +9,10 @@
 // table per grid, shared by all threads and filled on first use; other grids, and a
 // position another thread is filling at that moment, are computed for the dab. The
 // values are those of NCircleSampler::Coverage, exactly.
+//
+// A dab of R <= 2 m reaches no pixel beyond two of (X0, Y0): its values are kept as
+// 5 x 5 in half a cache line, the others as 7 x 7 in a whole one, so that a stroke's
+// positions take as little cache as they can and each dab reads one line.
 #pragma once
 
 #include "zelk/blend/circle_dab.h"
@@ -21,20 +25,23 @@ namespace detail {
 struct NSmallCoverage {
     static constexpr int HALF = 3;
     static constexpr int SIDE = 2 * HALF + 1;
+    // The side of the values of a dab of R <= 2 m.
+    static constexpr int NEAR_SIDE = 5;
     // Grids of at most this many units per pixel side share a table.
     static constexpr int SHARED_SCALE = 27;
 
-    // The pixel of values[0]: (X0 - 3, Y0 - 3).
+    // The pixel of values[0]: (X0 - h, Y0 - h) for side 2 h + 1 (SIDE or NEAR_SIDE).
     int64_t x0 = 0;
     int64_t y0 = 0;
+    int side = SIDE;
     const uint8_t* values = nullptr;
     uint8_t own[SIDE * SIDE];
 
-    // 0 .. 255 for pixel (x, y); 0 outside the 7 x 7 pixels.
+    // 0 .. 255 for pixel (x, y); 0 outside the side x side pixels.
     uint32_t At(int64_t x, int64_t y) const
     {
         const uint64_t i = uint64_t(x - x0), j = uint64_t(y - y0);
-        return i < uint64_t(SIDE) && j < uint64_t(SIDE) ? values[j * SIDE + i] : 0;
+        return i < uint64_t(side) && j < uint64_t(side) ? values[j * uint64_t(side) + i] : 0;
     }
 };
 
@@ -54,7 +61,10 @@ public:
             m_lines.Init(s, first, width);
     }
     // 0 .. 255 for pixel (x, y), exactly NCircleSampler::Coverage.
-    uint32_t At(int64_t x, int64_t y) { return m_small ? m_table.At(x, y) : m_lines.Coverage(x, y); }
+    __attribute__((always_inline)) uint32_t At(int64_t x, int64_t y)
+    {
+        return m_small ? m_table.At(x, y) : m_lines.Coverage(x, y);
+    }
 
 private:
     bool m_small = false;

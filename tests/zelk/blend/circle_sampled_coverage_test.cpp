@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 using namespace zelk;
 
@@ -132,6 +134,78 @@ TEST(CircleSampledCoverage, CornerRunsHoldExactlyThePixelsTheCornerTestSettles)
                                           << ": corners " << n << " runs " << first << ".." << last << ", "
                                           << fullFirst << ".." << fullLast;
                     }
+                }
+            }
+    EXPECT_EQ(bad, 0);
+}
+
+// The half-widths of a run of lines are FloorSqrt's, checked one by one: squares and
+// their neighbours, lines through and beyond the disc on either side of the centre,
+// odd and even counts (the paired lanes and the last one), and values too large for
+// the double loop, which the exact loop takes.
+TEST(CircleSampledCoverage, HalfWidthsAreTheFloorOfTheRoomLeft)
+{
+    struct Case {
+        int64_t r2, t0, step;
+        int count;
+    };
+    const int64_t big = (int64_t(1) << 52) - 1;
+    const Case cases[] = {
+        {0, -3, 1, 7},
+        {1, -2, 1, 5},
+        {100, -12, 1, 25},
+        {101, -11, 2, 12},
+        {99, 11, -1, 23},
+        {640000, -825, 5, 331},
+        {640000, -800, 25, 65},
+        {640000 + 1, 799, -5, 320},
+        {(int64_t(8) * 32) * (8 * 32), -263, 8, 66},
+        {int64_t(4194303) * 4194303, -4194400, 4093, 2050},
+        {big, -(int64_t(1) << 26) + 1, 65521, 2049},
+        {big, (int64_t(1) << 26) - 5, -1, 9},
+        {big, int64_t(1) << 26, -3, 11},
+        {int64_t(1) << 52, -5000, 1000, 11},
+        {int64_t(1) << 60, -3, 1, 7},
+    };
+    int bad = 0;
+    for (const Case& c : cases) {
+        std::vector<int32_t> got(size_t(c.count) + 1, 12345);
+        detail::HalfWidths(c.r2, c.t0, c.step, c.count, got.data());
+        for (int k = 0; k < c.count; ++k) {
+            const int64_t t = c.t0 + k * c.step;
+            // Rooms beyond FloorSqrt's range are left out of the comparison.
+            const int64_t room = c.r2 - t * t;
+            if (room > (int64_t(1) << 52)) continue;
+            const int32_t want = room > 0 ? int32_t(detail::FloorSqrt(room - 1)) : -1;
+            if (got[size_t(k)] != want && ++bad <= 5)
+                ADD_FAILURE() << "r2 " << c.r2 << " t " << t << ": got " << got[size_t(k)] << " want "
+                              << want;
+        }
+        EXPECT_EQ(got[size_t(c.count)], 12345) << "wrote past the count, r2 " << c.r2;
+    }
+    EXPECT_EQ(bad, 0);
+}
+
+// The corner runs of a block of rows, found from the shared corner rows, are those of
+// each row on its own, blocks cut short included.
+TEST(CircleSampledCoverage, CornerRunsOfABlockAreThoseOfEachRow)
+{
+    int bad = 0;
+    for (const int64_t c8x : {-83, 0, 13, 1021})
+        for (const int64_t r8 : {1, 8, 57, 130, 1000})
+            for (const int rows : {1, 2, 37, detail::NCornerRows::BLOCK}) {
+                const int64_t r8sq = r8 * r8, dy8 = -r8 - 11 + (c8x & 7);
+                const int x0 = int((c8x - r8) / 8) - 3, x1 = int((c8x + r8) / 8) + 4;
+                detail::NCornerRows block;
+                block.Take(dy8, r8sq, rows);
+                for (int k = 0; k < rows; ++k) {
+                    int a[4], b[4];
+                    block.Runs(c8x, k, x0, x1, &a[0], &a[1], &a[2], &a[3]);
+                    detail::CornerRuns(c8x, dy8 + 8 * k, r8sq, x0, x1, &b[0], &b[1], &b[2], &b[3]);
+                    if (!std::equal(a, a + 4, b) && ++bad <= 3)
+                        ADD_FAILURE() << "c8x " << c8x << " r8 " << r8 << " row " << k << ": " << a[0] << ".."
+                                      << a[1] << ", " << a[2] << ".." << a[3] << " want " << b[0] << ".."
+                                      << b[1] << ", " << b[2] << ".." << b[3];
                 }
             }
     EXPECT_EQ(bad, 0);

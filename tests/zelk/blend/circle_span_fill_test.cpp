@@ -2,6 +2,7 @@
 // every pixel type against the per-pixel model over a table of dabs, and hand-worked
 // cases of the rules that matter most.
 #include "zelk/blend/blend_formulas.h"
+#include "zelk/blend/blt64.h"
 #include "zelk/blend/circle_fill.h"
 #include "zelk/blend/dab_span_fill.h"
 
@@ -227,6 +228,107 @@ INSTANTIATE_TEST_SUITE_P(Dabs, CircleSpanModel, ::testing::ValuesIn(kCases),
                                  if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return s;
                          });
+
+// A walk of overlapping dabs, as a stroke lays them: later dabs find the pixels of
+// earlier ones (runs of one value whose rim results the span path may take again),
+// and the colour and the blend change along the walk. Each dab is checked against the
+// rule applied to what the earlier dabs left.
+struct WalkLeg {
+    const char* name;
+    int dabs;
+    double r;
+    uint8_t opacity;
+    bool destAlpha;
+    int colour; // 0 or 1
+};
+
+// The mixing member's write where the span rule touches the pixel.
+void ModelMixPixel(const CCircleInfo<TBpp64>& ci, const CCirclePos& pos, int x, int y, TBpp64* pixel)
+{
+    const NModelCover cover = ModelCover(ci, pos, 8, true, x, y);
+    if (!cover.touched) return;
+    uint32_t s = ci.opacity;
+    if (!cover.full) s = Div255(uint64_t(s) * cover.coverage);
+    PixelSetMix_Inline(pixel, ci.color, s);
+}
+
+template <class TImage>
+void CheckWalk(const std::vector<WalkLeg>& legs, bool mix)
+{
+    using P = typename TImage::PixelType;
+    SCOPED_TRACE(std::to_string(sizeof(P) * 8) + "-bit" + (mix ? " mix" : ""));
+    CImageTile<TImage> img;
+    FillBackground(img, Background::Runs);
+    std::vector<P> want(size_t(kW) * kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) Varied(want[size_t(y) * kW + x], BackgroundSeed(Background::Runs, x, y));
+    double cx = 40.3, cy = 50.7;
+    for (const WalkLeg& leg : legs) {
+        SCOPED_TRACE(leg.name);
+        SpanCase c{};
+        c.name = leg.name;
+        c.r = leg.r;
+        c.antiAlias = true;
+        c.sampleScale = 4;
+        c.stepX = c.stepY = 1;
+        c.opacity = leg.opacity;
+        c.destAlpha = leg.destAlpha;
+        CCircleInfo<P> ci = InfoFor<P>(c);
+        if (leg.colour == 1) Varied(ci.color, 0x5a17c3e9u);
+        for (int d = 0; d < leg.dabs; ++d) {
+            const CCirclePos pos{cx, cy, leg.r};
+            if constexpr (std::is_same<P, TBpp64>::value) {
+                if (mix)
+                    ASSERT_TRUE(FillCircleMix(&ci, &img, &pos, nullptr));
+                else
+                    ASSERT_TRUE(FillCircleTile(&ci, &img, &pos, nullptr));
+            } else {
+                ASSERT_TRUE(FillCircleTile(&ci, &img, &pos, nullptr));
+            }
+            const int x0 = std::max(0, int(std::floor(cx - leg.r))),
+                      x1 = std::min(kW, int(std::ceil(cx + leg.r)));
+            const int y0 = std::max(0, int(std::floor(cy - leg.r))),
+                      y1 = std::min(kH, int(std::ceil(cy + leg.r)));
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) {
+                    P& w = want[size_t(y) * kW + x];
+                    if (mix) {
+                        if constexpr (std::is_same<P, TBpp64>::value) ModelMixPixel(ci, pos, x, y, &w);
+                    } else {
+                        ModelSpanPixel(ci, pos, x, y, 255, -1, &w);
+                    }
+                }
+            // Short steps: the pixels settle on the values the dab leaves as they are.
+            cx += leg.r * 0.11 + 0.13;
+            cy += leg.r * 0.07 + 0.07;
+            if (cx > kW - 20) cx -= kW - 60;
+            if (cy > kH - 20) cy -= kH - 60;
+        }
+    }
+    int wrong = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const P got = Get(img, x, y), w = want[size_t(y) * kW + x];
+            if (Raw(got) != Raw(w) && ++wrong <= 5)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << "): got " << std::hex << Raw(got) << " want "
+                              << Raw(w);
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST(CircleSpanFill, OverlappingDabsThroughChangesOfColourAndBlendMatchTheRule)
+{
+    const std::vector<WalkLeg> legs = {
+        {"first colour, destination alpha", 60, 12.6, 200, true, 0},
+        {"second colour keeping alpha", 40, 12.6, 170, false, 1},
+        {"second colour, destination alpha", 40, 9.3, 170, true, 1},
+        {"first colour again, larger", 30, 30.2, 230, true, 0},
+        {"full opacity", 30, 7.7, 255, true, 0},
+    };
+    CheckWalk<CImage32>(legs, false);
+    CheckWalk<CImage64>(legs, false);
+    CheckWalk<CImage64>(legs, true);
+}
 
 // ---- hand-worked cases ----
 
