@@ -332,7 +332,19 @@ private:
         double y = 0.0;
     };
 
+    // What the sampling step reads of the brush, fixed while one stretch is walked.
+    struct NDeltaRule {
+        bool fading = false;
+        bool bitmap = false;
+    };
+
     static int Unified(int u) { return u >= 0 && u < UNIFIED_COUNT ? u : 0; }
+    static NDeltaRule DeltaRule(const CBrushInfo* info);
+    double UpdateDelta(const NDeltaRule& rule, double r, double length, double step, bool scatter) const;
+    // The dab at the interpolated stroke point pt (position i + f) into the fragment,
+    // everything but its distance from the previous dab.
+    void FillFragment(CVazavBrushFragment& fragment, const CStrokePoint& pt, int i, double f, int u,
+                      const CBrushInfo* brush, const CVazavBrushUpdateInfo* info) const;
     void Bind(int kind, CVazavBrushDensity* density);
     void BltOne(const CBrushInfo* brush, const CVazavBrushUpdateInfo* info, const NRECT* rect);
     // The stroke set-up of a precomputed list.
