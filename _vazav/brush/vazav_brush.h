@@ -352,6 +352,8 @@ private:
     // Canvas mapping of a layer point into copy k.
     void MapCopy(int k, double& x, double& y) const;
     TFuncDraw FuncDraw() const;
+    // One dab through the draw function, as copy m_copy; true when it drew.
+    bool DrawDab(TFuncDraw func, CVazavBrushFragment* fragment);
     bool NeedsDir(const CBrushInfo* info, int u) const;
     // Particle strength of one emission step of a scatter walk.
     double ScatterStrength(const CBrushInfo* info, int u) const;
