@@ -126,6 +126,65 @@ bool FillCircleTiled(const CCircleInfo<typename TTiled::PixelType>* info, TTiled
     const CImage8* texture = mt ? mt->texture : nullptr;
     const double cx = pos->x, cy = pos->y, r = pos->radius, r2 = r * r;
 
+    // Only the per-tile filler's table path reads the soft table (r > 3).
+    NDabScratch<TImage>& scratch = Scratch<TImage>();
+    CAirBrushTable& table = scratch.soft;
+    const uint64_t* falloff = nullptr;
+    if (info->airbrush && !CFillCircleTiledUtil::UseFloat(r) &&
+        table.Create(r, int(TBltOpacity<P>::FULL), info->airbrushProfile, info->airbrushPower) &&
+        table.TableSize() > int(4 * r))
+        falloff = table.Table();
+    const uint64_t built = tick();
+    res.softTableTicks = int64_t(built - start);
+
+    // What every tile's job shares.
+    CFillCircleTiledParam shared;
+    shared.centerX = cx;
+    shared.centerY = cy;
+    shared.radius = r;
+    shared.falloffTable = falloff;
+    if (texture) {
+        shared.texture = texture;
+        shared.textureOffsetX = mt->textureOffsetX;
+        shared.textureOffsetY = mt->textureOffsetY;
+        shared.textureMode = mt->textureMode;
+        shared.textureStrength = mt->textureStrength;
+    }
+    // Fewer tiles than the workers take can never go to them: each is filled as soon
+    // as it is settled, with no queue, unless the caller times the steps apart.
+    const bool direct = !result && res.tilesInBox < FILL_CIRCLE_TILED_PARALLEL;
+    NParams<TImage>& params = scratch.params;
+    const auto fill = [&](const NQueued& q, bool parallel) {
+        CFillCircleTiledParam job = shared;
+        if (mask) {
+            job.maskTile = mask->Tile(q.col, q.row);
+            job.maskFlat = mask->TileColor(q.col, q.row).v;
+            if (!job.maskTile && job.maskFlat == 0) return;
+        }
+        TImage* tile = image->TileAlloc(q.col, q.row);
+        if (!tile) return;
+        job.tileX = q.col << SHIFT;
+        job.tileY = q.row << SHIFT;
+        job.x = std::max(box.x - job.tileX, 0);
+        job.y = std::max(box.y - job.tileY, 0);
+        job.width = std::min(box.x + box.width - job.tileX, SIDE) - job.x;
+        job.height = std::min(box.y + box.height - job.tileY, SIDE) - job.y;
+        job.wholeTile = q.whole ? 1 : 0;
+        if (parallel)
+            params.push_back({info, tile, job});
+        else
+            CFillCircleTiledUtil::Fill(info, tile, &job);
+    };
+    std::vector<NQueued>& queue = scratch.queue;
+    queue.clear();
+    const auto enqueue = [&](int col, int row, bool whole) {
+        ++res.tilesQueued;
+        if (direct)
+            fill(NQueued{col, row, whole}, false);
+        else
+            queue.push_back({col, row, whole});
+    };
+
     // Dabs whose pixels differ inside the disc, or depend on what lies under them.
     const bool perPixel = info->airbrush || info->mixBlend || info->smudgeSource || info->liquifySource;
     const bool uniformDab = !texture && !info->maxBlend && !info->keepAlpha;
@@ -137,9 +196,6 @@ bool FillCircleTiled(const CCircleInfo<typename TTiled::PixelType>* info, TTiled
     const int64_t px[5] = {int64_t(cx), int64_t(cx), int64_t(cx), int64_t(cx - r - 1), int64_t(cx + r + 1)};
     const int64_t py[5] = {int64_t(cy), int64_t(cy - r - 1), int64_t(cy + r + 1), int64_t(cy), int64_t(cy)};
 
-    NDabScratch<TImage>& scratch = Scratch<TImage>();
-    std::vector<NQueued>& queue = scratch.queue;
-    queue.clear();
     for (int row = r0; row <= r1; ++row) {
         for (int col = c0; col <= c1; ++col) {
             const int64_t x0 = int64_t(col) << SHIFT, y0 = int64_t(row) << SHIFT;
@@ -159,79 +215,38 @@ bool FillCircleTiled(const CCircleInfo<typename TTiled::PixelType>* info, TTiled
                     ++res.tilesMissed;
                     continue;
                 }
-                queue.push_back({col, row, false});
+                enqueue(col, row, false);
                 continue;
             }
             if (inside < 4 || perPixel) {
-                queue.push_back({col, row, false});
+                enqueue(col, row, false);
                 continue;
             }
             const bool uniform = uniformDab && deepCorners == 4 && FullySelected(mask, col, row);
             const bool empty = !image->Tile(col, row) && image->TileColor(col, row) == P{};
             if (!empty && !replaces) {
-                queue.push_back({col, row, uniform});
+                enqueue(col, row, uniform);
                 continue;
             }
             if (uniform) {
                 image->SetTileColor(col, row, flatValue);
                 ++res.tilesFlat;
             } else {
-                queue.push_back({col, row, false});
+                enqueue(col, row, false);
             }
         }
     }
     const uint64_t classified = tick();
-    res.classifyTicks = int64_t(classified - start);
+    res.classifyTicks = int64_t(classified - built);
 
-    // Only the per-tile filler's table path reads the soft table (r > 3).
-    CAirBrushTable& table = scratch.soft;
-    const uint64_t* falloff = nullptr;
-    if (info->airbrush && !CFillCircleTiledUtil::UseFloat(r) &&
-        table.Create(r, int(TBltOpacity<P>::FULL), info->airbrushProfile, info->airbrushPower) &&
-        table.TableSize() > int(4 * r))
-        falloff = table.Table();
-    const uint64_t built = tick();
-    res.softTableTicks = int64_t(built - classified);
-
-    res.tilesQueued = int(queue.size());
     const bool parallel = res.tilesQueued >= FILL_CIRCLE_TILED_PARALLEL;
-    NParams<TImage>& params = scratch.params;
     params.clear();
-    for (const NQueued& q : queue) {
-        CFillCircleTiledParam job;
-        if (mask) {
-            job.maskTile = mask->Tile(q.col, q.row);
-            job.maskFlat = mask->TileColor(q.col, q.row).v;
-            if (!job.maskTile && job.maskFlat == 0) continue;
-        }
-        TImage* tile = image->TileAlloc(q.col, q.row);
-        if (!tile) continue;
-        job.tileX = q.col << SHIFT;
-        job.tileY = q.row << SHIFT;
-        job.centerX = cx;
-        job.centerY = cy;
-        job.radius = r;
-        job.x = std::max(box.x - job.tileX, 0);
-        job.y = std::max(box.y - job.tileY, 0);
-        job.width = std::min(box.x + box.width - job.tileX, SIDE) - job.x;
-        job.height = std::min(box.y + box.height - job.tileY, SIDE) - job.y;
-        job.wholeTile = q.whole ? 1 : 0;
-        job.falloffTable = falloff;
-        if (texture) {
-            job.texture = texture;
-            job.textureOffsetX = mt->textureOffsetX;
-            job.textureOffsetY = mt->textureOffsetY;
-            job.textureMode = mt->textureMode;
-            job.textureStrength = mt->textureStrength;
-        }
-        if (parallel) params.push_back({info, tile, job});
-        else CFillCircleTiledUtil::Fill(info, tile, &job);
-    }
+    for (const NQueued& q : queue) fill(q, parallel);
     if (parallel) {
         NRun_Once<CFillCircleTiledThread<TImage>>(params, 0);
         res.threads = NMaxThread();
     }
-    res.fillTicks = int64_t(tick() - built);
+    res.fillTicks = int64_t(tick() - classified);
     if (result) *result = res;
     return true;
 }
