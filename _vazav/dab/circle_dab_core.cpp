@@ -120,8 +120,6 @@ bool FillCircleTiled(const CCircleInfo<typename TTiled::PixelType>* info, TTiled
     const int r0 = box.y >> SHIFT, r1 = (box.y + box.height - 1) >> SHIFT;
     res.tilesInBox = (c1 - c0 + 1) * (r1 - r0 + 1);
 
-    P flatValue = info->color;
-    CFillCircleTiledUtil::ApplyAlpha(&flatValue, info);
     const CImageTile<CImage8>* mask = mt ? mt->mask : nullptr;
     const CImage8* texture = mt ? mt->texture : nullptr;
     const double cx = pos->x, cy = pos->y, r = pos->radius, r2 = r * r;
@@ -137,25 +135,12 @@ bool FillCircleTiled(const CCircleInfo<typename TTiled::PixelType>* info, TTiled
     const uint64_t built = tick();
     res.softTableTicks = int64_t(built - start);
 
-    // What every tile's job shares.
-    CFillCircleTiledParam shared;
-    shared.centerX = cx;
-    shared.centerY = cy;
-    shared.radius = r;
-    shared.falloffTable = falloff;
-    if (texture) {
-        shared.texture = texture;
-        shared.textureOffsetX = mt->textureOffsetX;
-        shared.textureOffsetY = mt->textureOffsetY;
-        shared.textureMode = mt->textureMode;
-        shared.textureStrength = mt->textureStrength;
-    }
     // Fewer tiles than the workers take can never go to them: each is filled as soon
     // as it is settled, with no queue, unless the caller times the steps apart.
     const bool direct = !result && res.tilesInBox < FILL_CIRCLE_TILED_PARALLEL;
     NParams<TImage>& params = scratch.params;
     const auto fill = [&](const NQueued& q, bool parallel) {
-        CFillCircleTiledParam job = shared;
+        CFillCircleTiledParam job;
         if (mask) {
             job.maskTile = mask->Tile(q.col, q.row);
             job.maskFlat = mask->TileColor(q.col, q.row).v;
@@ -165,11 +150,22 @@ bool FillCircleTiled(const CCircleInfo<typename TTiled::PixelType>* info, TTiled
         if (!tile) return;
         job.tileX = q.col << SHIFT;
         job.tileY = q.row << SHIFT;
+        job.centerX = cx;
+        job.centerY = cy;
+        job.radius = r;
         job.x = std::max(box.x - job.tileX, 0);
         job.y = std::max(box.y - job.tileY, 0);
         job.width = std::min(box.x + box.width - job.tileX, SIDE) - job.x;
         job.height = std::min(box.y + box.height - job.tileY, SIDE) - job.y;
         job.wholeTile = q.whole ? 1 : 0;
+        job.falloffTable = falloff;
+        if (texture) {
+            job.texture = texture;
+            job.textureOffsetX = mt->textureOffsetX;
+            job.textureOffsetY = mt->textureOffsetY;
+            job.textureMode = mt->textureMode;
+            job.textureStrength = mt->textureStrength;
+        }
         if (parallel)
             params.push_back({info, tile, job});
         else
@@ -188,30 +184,48 @@ bool FillCircleTiled(const CCircleInfo<typename TTiled::PixelType>* info, TTiled
     // Dabs whose pixels differ inside the disc, or depend on what lies under them.
     const bool perPixel = info->airbrush || info->mixBlend || info->smudgeSource || info->liquifySource;
     const bool uniformDab = !texture && !info->maxBlend && !info->keepAlpha;
-    const double deep = FullStrengthRadius(*info, r) - kSnapMargin;
-    const double deep2 = deep > 0 ? deep * deep : -1.0;
-    const bool replaces = ReplacesValue(*info);
+    // Only a tile inside the disc asks how deep the full strength reaches, and only
+    // one the disc misses by its corners where the disc lies: most dabs ask neither.
+    double deep2 = 0.0;
+    bool deepKnown = false;
+    const auto deepSquared = [&]() {
+        if (!deepKnown) {
+            const double deep = FullStrengthRadius(*info, r) - kSnapMargin;
+            deep2 = deep > 0 ? deep * deep : -1.0;
+            deepKnown = true;
+        }
+        return deep2;
+    };
     // A disc that meets a tile without holding one of its corners holds its own
     // centre or one of these points just beyond its reach in the tile.
-    const int64_t px[5] = {int64_t(cx), int64_t(cx), int64_t(cx), int64_t(cx - r - 1), int64_t(cx + r + 1)};
-    const int64_t py[5] = {int64_t(cy), int64_t(cy - r - 1), int64_t(cy + r + 1), int64_t(cy), int64_t(cy)};
+    int64_t px[5], py[5];
+    bool reachKnown = false;
+    const auto touches = [&](int64_t x0, int64_t y0) {
+        if (!reachKnown) {
+            const int64_t x[5] = {int64_t(cx), int64_t(cx), int64_t(cx), int64_t(cx - r - 1),
+                                  int64_t(cx + r + 1)};
+            const int64_t y[5] = {int64_t(cy), int64_t(cy - r - 1), int64_t(cy + r + 1), int64_t(cy),
+                                  int64_t(cy)};
+            std::copy(x, x + 5, px);
+            std::copy(y, y + 5, py);
+            reachKnown = true;
+        }
+        for (int k = 0; k < 5; ++k)
+            if (px[k] >= x0 && px[k] < x0 + SIDE && py[k] >= y0 && py[k] < y0 + SIDE) return true;
+        return false;
+    };
 
     for (int row = r0; row <= r1; ++row) {
         for (int col = c0; col <= c1; ++col) {
             const int64_t x0 = int64_t(col) << SHIFT, y0 = int64_t(row) << SHIFT;
-            int inside = 0, deepCorners = 0;
+            int inside = 0;
             for (int k = 0; k < 4; ++k) {
                 const double dx = double(x0 + (k & 1) * SIDE) - cx;
                 const double dy = double(y0 + (k >> 1) * SIDE) - cy;
-                const double d2 = dx * dx + dy * dy;
-                inside += d2 < r2;
-                deepCorners += d2 < deep2;
+                inside += dx * dx + dy * dy < r2;
             }
             if (inside == 0) {
-                bool touched = false;
-                for (int k = 0; k < 5 && !touched; ++k)
-                    touched = px[k] >= x0 && px[k] < x0 + SIDE && py[k] >= y0 && py[k] < y0 + SIDE;
-                if (!touched) {
+                if (!touches(x0, y0)) {
                     ++res.tilesMissed;
                     continue;
                 }
@@ -222,13 +236,21 @@ bool FillCircleTiled(const CCircleInfo<typename TTiled::PixelType>* info, TTiled
                 enqueue(col, row, false);
                 continue;
             }
+            int deepCorners = 0;
+            for (int k = 0; k < 4; ++k) {
+                const double dx = double(x0 + (k & 1) * SIDE) - cx;
+                const double dy = double(y0 + (k >> 1) * SIDE) - cy;
+                deepCorners += dx * dx + dy * dy < deepSquared();
+            }
             const bool uniform = uniformDab && deepCorners == 4 && FullySelected(mask, col, row);
             const bool empty = !image->Tile(col, row) && image->TileColor(col, row) == P{};
-            if (!empty && !replaces) {
+            if (!empty && !ReplacesValue(*info)) {
                 enqueue(col, row, uniform);
                 continue;
             }
             if (uniform) {
+                P flatValue = info->color;
+                CFillCircleTiledUtil::ApplyAlpha(&flatValue, info);
                 image->SetTileColor(col, row, flatValue);
                 ++res.tilesFlat;
             } else {
