@@ -197,22 +197,14 @@ bool FillCircleTiled(const CCircleInfo<typename TTiled::PixelType>* info, TTiled
         return deep2;
     };
     // A disc that meets a tile without holding one of its corners holds its own
-    // centre or one of these points just beyond its reach in the tile.
-    int64_t px[5], py[5];
-    bool reachKnown = false;
+    // centre or one of the points just beyond its reach on the axes in the tile.
     const auto touches = [&](int64_t x0, int64_t y0) {
-        if (!reachKnown) {
-            const int64_t x[5] = {int64_t(cx), int64_t(cx), int64_t(cx), int64_t(cx - r - 1),
-                                  int64_t(cx + r + 1)};
-            const int64_t y[5] = {int64_t(cy), int64_t(cy - r - 1), int64_t(cy + r + 1), int64_t(cy),
-                                  int64_t(cy)};
-            std::copy(x, x + 5, px);
-            std::copy(y, y + 5, py);
-            reachKnown = true;
-        }
-        for (int k = 0; k < 5; ++k)
-            if (px[k] >= x0 && px[k] < x0 + SIDE && py[k] >= y0 && py[k] < y0 + SIDE) return true;
-        return false;
+        const auto in = [x0, y0](double x, double y) {
+            const int64_t px = int64_t(x), py = int64_t(y);
+            return px >= x0 && px < x0 + SIDE && py >= y0 && py < y0 + SIDE;
+        };
+        return in(cx, cy) || in(cx, cy - r - 1) || in(cx, cy + r + 1) || in(cx - r - 1, cy) ||
+               in(cx + r + 1, cy);
     };
 
     for (int row = r0; row <= r1; ++row) {
