@@ -140,7 +140,7 @@ bool FillCircleTiled(const CCircleInfo<typename TTiled::PixelType>* info, TTiled
     const bool direct = !result && res.tilesInBox < FILL_CIRCLE_TILED_PARALLEL;
     NParams<TImage>& params = scratch.params;
     const auto fill = [&](const NQueued& q, bool parallel) {
-        CFillCircleTiledParam job;
+        CFillCircleTiledParam job = DefaultRecord<CFillCircleTiledParam>();
         if (mask) {
             job.maskTile = mask->Tile(q.col, q.row);
             job.maskFlat = mask->TileColor(q.col, q.row).v;

@@ -341,15 +341,13 @@ void ExpectSettledFillMatchesQueued(const char* name, CCircleInfo<typename TImag
 
 TEST(CircleDabTiles, TilesFilledAsSettledMatchTheQueuedFill)
 {
+    // Selected, but for a painted tile the walk crosses and a flat unselected one.
     CImageTile<CImage8> mask;
     mask.Resize(700, 600);
     mask.Fill(TBpp8{255});
     for (int y = 128; y < 256; ++y)
         for (int x = 256; x < 384; ++x) Set(mask, x, y, TBpp8{uint8_t(Hash(x, y))});
-    CImageTile<CImage8> flat;
-    flat.Resize(128, 128);
-    flat.Fill(TBpp8{0});
-    mask.CopyTile(1, 2, flat, 0, 0);
+    mask.SetTileColor(1, 2, TBpp8{0});
     CImage8 texture(19, 7);
     for (int y = 0; y < 7; ++y)
         for (int x = 0; x < 19; ++x) texture.PixelSet(x, y, TBpp8{uint8_t(Hash(x + 100, y))});
