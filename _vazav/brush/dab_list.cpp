@@ -100,25 +100,26 @@ bool CVazavBrush::GetFragment(CVazavBrushFragment& fragment, int i, double f, do
     return true;
 }
 
-CVazavBrush::NDeltaRule CVazavBrush::DeltaRule(const CBrushInfo* info)
+CVazavBrush::NDeltaRule CVazavBrush::DeltaRule(const CBrushInfo* info, double step) const
 {
-    return NDeltaRule{info->Fading(), info->UseBitmapFile()};
+    const auto share = [this, step](double q) {
+        if (m_type != BrushProgram) q = std::min(q, step * 100.0);
+        return q / 100.0;
+    };
+    return NDeltaRule{share(info->Fading() ? 2.0 : 20.0), share(2.0), info->UseBitmapFile()};
 }
 
 double CVazavBrush::GetUpdateDelta(const CBrushInfo* info, double r, double length, double step, bool scatter) const
 {
     if (m_type == BrushDot) return 0.005 / length;
-    return UpdateDelta(DeltaRule(info), r, length, step, scatter);
+    return UpdateDelta(DeltaRule(info, step), r, length, scatter);
 }
 
-double CVazavBrush::UpdateDelta(const NDeltaRule& rule, double r, double length, double step,
-                                bool scatter) const
+double CVazavBrush::UpdateDelta(const NDeltaRule& rule, double r, double length, bool scatter) const
 {
     if (m_type == BrushDot) return 0.005 / length;
     r = std::max(r, 0.1);
-    double q = r >= 15.0 || rule.fading ? 2.0 : 20.0;
-    if (m_type != BrushProgram) q = std::min(q, step * 100.0);
-    double d = q / 100.0 * r / length;
+    double d = (r >= 15.0 ? rule.farShare : rule.nearShare) * r / length;
     if (rule.bitmap) d /= 5.0;
     if (m_type == BrushProgram && length != 0.0 && CVazavBrushProgram::m_interval != 0.0)
         d = CVazavBrushProgram::m_interval / length;
@@ -156,7 +157,7 @@ bool CVazavBrush::Update_List(CBrushStroke* stroke, CVazavBrushUpdateInfo* info,
     CVazavBrushFragment tmpl(stroke, info);
     const double step = CBrushInfo::GetUpdateStep(brush, TBrushType(m_type), u);
     const double threshold = step * (1.0 - SPACING_TOLERANCE);
-    const NDeltaRule rule = DeltaRule(brush);
+    const NDeltaRule rule = DeltaRule(brush, step);
     const bool scatter = TypeScatter() || (m_type == BrushUnified && us.DrawNormalScatter());
     const bool scriptInterval = m_type == BrushProgram && CVazavBrushProgram::m_interval != 0.0;
     // Asked once: the answer depends on the brush alone, not on the walk.
@@ -264,7 +265,7 @@ bool CVazavBrush::Update_List(CBrushStroke* stroke, CVazavBrushUpdateInfo* info,
                     m_firstDraw[u] = false;
                 }
             }
-            increment = UpdateDelta(rule, tmpl.m_radius, length, step, scatter);
+            increment = UpdateDelta(rule, tmpl.m_radius, length, scatter);
         }
         // A broken increment (not finite, not positive) would never leave the segment.
         if (!(increment > 0.0) || !std::isfinite(increment)) increment = 1.0;

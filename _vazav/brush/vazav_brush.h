@@ -332,15 +332,17 @@ private:
         double y = 0.0;
     };
 
-    // What the sampling step reads of the brush, fixed while one stretch is walked.
+    // What the sampling step reads of the brush and the spacing, fixed while one
+    // stretch is walked: the share of the radius sampled below and from radius 15.
     struct NDeltaRule {
-        bool fading = false;
+        double nearShare = 0.0;
+        double farShare = 0.0;
         bool bitmap = false;
     };
 
     static int Unified(int u) { return u >= 0 && u < UNIFIED_COUNT ? u : 0; }
-    static NDeltaRule DeltaRule(const CBrushInfo* info);
-    double UpdateDelta(const NDeltaRule& rule, double r, double length, double step, bool scatter) const;
+    NDeltaRule DeltaRule(const CBrushInfo* info, double step) const;
+    double UpdateDelta(const NDeltaRule& rule, double r, double length, bool scatter) const;
     // The dab at the interpolated stroke point pt (position i + f) into the fragment,
     // everything but its distance from the previous dab.
     void FillFragment(CVazavBrushFragment& fragment, const CStrokePoint& pt, int i, double f, int u,
