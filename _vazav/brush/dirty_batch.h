@@ -26,22 +26,32 @@ public:
     void Add(const NRECT& r)
     {
         if (!m_dirty || r.IsNull()) return;
-        if (!m_run.IsNull() && InCell(r)) {
-            m_run.Add(&r);
+        if (m_running && InCell(r)) {
+            // Inside one cell, so the bound never needs NRECT::Add's clamping.
+            m_left = std::min<int64_t>(m_left, r.x);
+            m_top = std::min<int64_t>(m_top, r.y);
+            m_right = std::max<int64_t>(m_right, int64_t(r.x) + r.width);
+            m_bottom = std::max<int64_t>(m_bottom, int64_t(r.y) + r.height);
             return;
         }
         Flush();
-        if (StartsRun(r))
-            m_run = r;
-        else
+        if (StartsRun(r)) {
+            m_running = true;
+            m_left = r.x;
+            m_top = r.y;
+            m_right = int64_t(r.x) + r.width;
+            m_bottom = int64_t(r.y) + r.height;
+        } else {
             m_dirty->Add(&r);
+        }
     }
     // Hands the run to the set; before anything else reads or writes it.
     void Flush()
     {
-        if (m_run.IsNull()) return;
-        m_dirty->Add(&m_run);
-        m_run.SetNull();
+        if (!m_running) return;
+        const NRECT run(int(m_left), int(m_top), int(m_right - m_left), int(m_bottom - m_top));
+        m_dirty->Add(&run);
+        m_running = false;
     }
 
 private:
@@ -63,8 +73,9 @@ private:
     }
 
     CDirtyRect* m_dirty;
-    // The merged rectangles of the run, inside the cell [m_x0, m_x1) x [m_y0, m_y1).
-    NRECT m_run;
+    // The bound of the run's rectangles, inside the cell [m_x0, m_x1) x [m_y0, m_y1).
+    bool m_running = false;
+    int64_t m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
     int64_t m_x0 = 0, m_y0 = 0, m_x1 = 0, m_y1 = 0;
 };
 
