@@ -28,18 +28,9 @@ double CVazavBrush::ScatterStrength(const CBrushInfo* info, int u) const
     return info->m_unified.Stroke(u).m_scatterTimes;
 }
 
-bool CVazavBrush::GetFragment(CVazavBrushFragment& fragment, int i, double f, double& length, double& ratio, int u)
+void CVazavBrush::FillFragment(CVazavBrushFragment& fragment, const CStrokePoint& pt, int i, double f, int u,
+                               const CBrushInfo* brush, const CVazavBrushUpdateInfo* info) const
 {
-    u = Unified(u);
-    const CBrushStroke* stroke = fragment.m_stroke;
-    const CVazavBrushUpdateInfo* info = fragment.m_info;
-    const CBrushInfo* brush = stroke ? stroke->Info() : nullptr;
-    if (!brush || !info) return false;
-    // The azimuth and the fourth value come from the segment's first point; the
-    // interpolation sets the rest.
-    CStrokePoint pt = stroke->GetClampPos(i);
-    length = 0.0;
-    if (!stroke->GetInterpolate(i, f, &pt, &length)) return false;
     const CBrushUnifiedStroke& us = brush->m_unified.Stroke(u);
 
     double p = CStrokePoint::Clamp01(us.m_pressureMul * pt.pressure);
@@ -64,25 +55,19 @@ bool CVazavBrush::GetFragment(CVazavBrushFragment& fragment, int i, double f, do
 
     // Fine sampling across the motion, coarse along it; both steps start at 1 for
     // every dab, so a turn does not keep the coarse step of the previous direction.
-    const double dx = pt.x - m_prevPos[u].x;
-    const double dy = pt.y - m_prevPos[u].y;
-    const double adx = std::fabs(dx);
-    const double ady = std::fabs(dy);
+    const double adx = std::fabs(pt.x - m_prevPos[u].x);
+    const double ady = std::fabs(pt.y - m_prevPos[u].y);
     const bool large = 2.0 * r >= 250.0;
     const int major = large ? 4 : 5;
     fragment.m_samples = adx != ady ? (large ? 16 : 25) : 11;
     fragment.m_stepX = adx > ady ? major : 1;
     fragment.m_stepY = ady > adx ? major : 1;
 
-    const double distance = std::hypot(dx, dy);
-    ratio = m_firstDraw[u] ? 1.0 : distance / ((m_prevRadius[u] + r) * 0.5);
-
     fragment.m_radius = r;
     fragment.m_x = pt.x;
     fragment.m_y = pt.y;
     fragment.m_prevX = m_prevPos[u].x;
     fragment.m_prevY = m_prevPos[u].y;
-    fragment.m_distance = distance;
     fragment.m_pressure = p;
     fragment.m_speed = pt.speed;
     fragment.m_altitude = pt.altitude;
@@ -93,17 +78,49 @@ bool CVazavBrush::GetFragment(CVazavBrushFragment& fragment, int i, double f, do
     fragment.m_index = i;
     fragment.m_t = f;
     fragment.m_unified = u;
+}
+
+bool CVazavBrush::GetFragment(CVazavBrushFragment& fragment, int i, double f, double& length, double& ratio,
+                              int u)
+{
+    u = Unified(u);
+    const CBrushStroke* stroke = fragment.m_stroke;
+    const CVazavBrushUpdateInfo* info = fragment.m_info;
+    const CBrushInfo* brush = stroke ? stroke->Info() : nullptr;
+    if (!brush || !info) return false;
+    // The azimuth and the fourth value come from the segment's first point; the
+    // interpolation sets the rest.
+    CStrokePoint pt = stroke->GetClampPos(i);
+    length = 0.0;
+    if (!stroke->GetInterpolate(i, f, &pt, &length)) return false;
+    FillFragment(fragment, pt, i, f, u, brush, info);
+    const double distance = std::hypot(pt.x - m_prevPos[u].x, pt.y - m_prevPos[u].y);
+    ratio = m_firstDraw[u] ? 1.0 : distance / ((m_prevRadius[u] + fragment.m_radius) * 0.5);
+    fragment.m_distance = distance;
     return true;
+}
+
+CVazavBrush::NDeltaRule CVazavBrush::DeltaRule(const CBrushInfo* info, double step) const
+{
+    const auto share = [this, step](double q) {
+        if (m_type != BrushProgram) q = std::min(q, step * 100.0);
+        return q / 100.0;
+    };
+    return NDeltaRule{share(info->Fading() ? 2.0 : 20.0), share(2.0), info->UseBitmapFile()};
 }
 
 double CVazavBrush::GetUpdateDelta(const CBrushInfo* info, double r, double length, double step, bool scatter) const
 {
     if (m_type == BrushDot) return 0.005 / length;
+    return UpdateDelta(DeltaRule(info, step), r, length, scatter);
+}
+
+double CVazavBrush::UpdateDelta(const NDeltaRule& rule, double r, double length, bool scatter) const
+{
+    if (m_type == BrushDot) return 0.005 / length;
     r = std::max(r, 0.1);
-    double q = r >= 15.0 || info->Fading() ? 2.0 : 20.0;
-    if (m_type != BrushProgram) q = std::min(q, step * 100.0);
-    double d = q / 100.0 * r / length;
-    if (info->UseBitmapFile()) d /= 5.0;
+    double d = (r >= 15.0 ? rule.farShare : rule.nearShare) * r / length;
+    if (rule.bitmap) d /= 5.0;
     if (m_type == BrushProgram && length != 0.0 && CVazavBrushProgram::m_interval != 0.0)
         d = CVazavBrushProgram::m_interval / length;
     const double px = length * d;
@@ -113,6 +130,20 @@ double CVazavBrush::GetUpdateDelta(const CBrushInfo* info, double r, double leng
     }
     return std::min(d, 0.2);
 }
+
+namespace {
+
+// Whether a sample lies short of the spacing by far more than the rounding of the
+// distance, the ratio and the products here: its dab test fails without the
+// distance. Only for a positive threshold and a reach well inside the range.
+bool ClearlyShort(double dx, double dy, double threshold, double radii)
+{
+    const double reach = threshold * radii;
+    if (!(threshold > 0.0) || !(reach > 1e-100 && reach < 1e100)) return false;
+    return dx * dx + dy * dy < reach * reach * (1.0 - 1e-9);
+}
+
+} // namespace
 
 bool CVazavBrush::Update_List(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, int from, int to,
                               std::vector<CVazavBrushFragment>& out, int u)
@@ -125,17 +156,27 @@ bool CVazavBrush::Update_List(CBrushStroke* stroke, CVazavBrushUpdateInfo* info,
 
     CVazavBrushFragment tmpl(stroke, info);
     const double step = CBrushInfo::GetUpdateStep(brush, TBrushType(m_type), u);
+    const double threshold = step * (1.0 - SPACING_TOLERANCE);
+    const NDeltaRule rule = DeltaRule(brush, step);
     const bool scatter = TypeScatter() || (m_type == BrushUnified && us.DrawNormalScatter());
     const bool scriptInterval = m_type == BrushProgram && CVazavBrushProgram::m_interval != 0.0;
+    // Asked once: the answer depends on the brush alone, not on the walk.
+    const bool wantsDir = !m_dirSettled[u] && NeedsDir(brush, u);
     const size_t start = out.size();
+    const size_t listed = list.size();
+    const int copies = SymmNum();
     // Segments past the last point are empty; walking them changes nothing.
     to = std::min(to, stroke->Num());
 
     double pos = from;
     int lastIndex = from;
+    // Segment i's length, read once for all its samples.
+    int lengthIndex = 0;
+    double segmentLength = 0.0;
+    bool lengthKnown = false;
     while (pos < to) {
         const int i = int(std::floor(pos));
-        const bool needsDir = !m_dirSettled[u] && NeedsDir(brush, u);
+        const bool needsDir = !m_dirSettled[u] && wantsDir;
         if (i < 0 && needsDir) {
             pos += 1.0;
             continue;
@@ -148,23 +189,42 @@ bool CVazavBrush::Update_List(CBrushStroke* stroke, CVazavBrushUpdateInfo* info,
             if (!m_shapeMode) f = 0.0;
             lastIndex = i;
         }
-        double length = 0.0;
-        double ratio = 0.0;
-        if (!GetFragment(tmpl, i, f, length, ratio, u)) return false;
+        // The azimuth and the fourth value come from the segment's first point; the
+        // interpolation sets the rest.
+        CStrokePoint pt = stroke->GetClampPos(i);
+        if (!stroke->GetInterpolate(i, f, &pt, nullptr)) return false;
+        if (!lengthKnown || lengthIndex != i) {
+            segmentLength = stroke->SegmentLength(i);
+            lengthIndex = i;
+            lengthKnown = true;
+        }
+        double length = segmentLength;
+        FillFragment(tmpl, pt, i, f, u, brush, info);
 
         double increment = 0.0;
         if (length == 0.0 && !m_firstDraw[u]) {
             increment = 1.0;
         } else {
             length = std::max(length, 0.01);
-            if (scriptInterval || ratio >= step * (1.0 - SPACING_TOLERANCE) || m_firstDraw[u]) {
+            const double dx = tmpl.m_x - m_prevPos[u].x;
+            const double dy = tmpl.m_y - m_prevPos[u].y;
+            const double radii = (m_prevRadius[u] + tmpl.m_radius) * 0.5;
+            // Most samples past the first are dabs, and each needs its distance; the
+            // few short of the spacing are told apart without it.
+            const bool tooShort =
+                !scriptInterval && !m_firstDraw[u] && ClearlyShort(dx, dy, threshold, radii);
+            double distance = 0.0;
+            if (!tooShort) {
+                distance = std::hypot(dx, dy);
+                tmpl.m_distance = distance;
+            }
+            const double ratio = m_firstDraw[u] ? 1.0 : distance / radii;
+            if (!tooShort && (scriptInterval || ratio >= threshold || m_firstDraw[u])) {
                 int count = 1;
                 if (needsDir) {
-                    const double dx = tmpl.m_x - m_prevPos[u].x;
-                    const double dy = tmpl.m_y - m_prevPos[u].y;
                     if (m_firstDraw[u]) {
                         const double wait = brush->DrawScatter(u) ? 0.1 : std::max(2.0, brush->SizeU(u) / 10.0);
-                        if (std::hypot(dx, dy) > wait)
+                        if (distance > wait)
                             m_dirSettled[u] = true;
                         else
                             count = 0;
@@ -186,11 +246,18 @@ bool CVazavBrush::Update_List(CBrushStroke* stroke, CVazavBrushUpdateInfo* info,
                 for (int c = 0; c < count; ++c) {
                     // Built in place: a fragment is a few hundred bytes and a stroke lists
                     // hundreds of thousands.
-                    const int serial = int(list.size() + (out.size() - start));
+                    const int serial = int(listed + (out.size() - start));
                     out.push_back(tmpl);
                     CVazavBrushFragment& dab = out.back();
                     dab.m_serial = serial;
                     if (m_drawService.getParticleParam) m_drawService.getParticleParam(brush, this, &dab);
+                    if (copies == 1) {
+                        // No further copy is built from the unmapped dab: it is mapped
+                        // and listed while it is at hand.
+                        MapCopy(0, dab.m_x, dab.m_y);
+                        MapCopy(0, dab.m_prevX, dab.m_prevY);
+                        list.push_back(dab);
+                    }
                 }
                 if (count > 0) {
                     m_prevPos[u] = NPosD{tmpl.m_x, tmpl.m_y};
@@ -198,15 +265,15 @@ bool CVazavBrush::Update_List(CBrushStroke* stroke, CVazavBrushUpdateInfo* info,
                     m_firstDraw[u] = false;
                 }
             }
-            increment = GetUpdateDelta(brush, tmpl.m_radius, length, step, scatter);
+            increment = UpdateDelta(rule, tmpl.m_radius, length, scatter);
         }
         // A broken increment (not finite, not positive) would never leave the segment.
         if (!(increment > 0.0) || !std::isfinite(increment)) increment = 1.0;
         pos += increment;
     }
+    if (copies == 1) return true;
 
     const size_t m = out.size() - start;
-    const int copies = SymmNum();
     out.reserve(start + m * size_t(copies));
     for (int k = 1; k < copies; ++k) {
         for (size_t j = 0; j < m; ++j) {

@@ -210,6 +210,17 @@ bool CStroke::GetInterpolate(int i, double t, CStrokePoint* out, double* dist) c
                    : GetInterpolateLinear(i, t, out, dist);
 }
 
+double CStroke::SegmentLength(int i) const
+{
+    if (m_points.empty()) return 0.0;
+    const CStrokePoint& a = *GetClampPosP(i);
+    const CStrokePoint& b = *GetClampPosP(i + 1);
+    // A curve point interpolated with itself has no length; the straight line still
+    // measures it, which keeps a broken coordinate visible.
+    if (m_curve && &a == &b) return 0.0;
+    return Dist(a, b);
+}
+
 std::vector<double> CStroke::Distances() const
 {
     std::vector<double> d(m_points.size(), 0.0);

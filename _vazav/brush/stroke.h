@@ -60,6 +60,9 @@ public:
     bool GetInterpolateCatmullRom(int i, double t, CStrokePoint* out, double* dist) const;
     // Catmull-Rom when the curve flag is set, linear otherwise.
     bool GetInterpolate(int i, double t, CStrokePoint* out, double* dist) const;
+    // The distance GetInterpolate gives for segment i, the same for every t: a walk
+    // along one segment reads it once.
+    double SegmentLength(int i) const;
 
     // Rewrites the pressures of the finished stroke by the settings (multipliers,
     // fades, ink pool). Positions and the other pen values stay.

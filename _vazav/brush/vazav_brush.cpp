@@ -2,10 +2,11 @@
 
 #include "_vazav/brush/brush_density.h"
 #include "_vazav/brush/brush_info.h"
-#include "zelk/core/vazav_bench.h"
-#include "zelk/core/vazav.h"
+#include "_vazav/brush/dirty_batch.h"
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/core/random.h"
+#include "zelk/core/vazav.h"
+#include "zelk/core/vazav_bench.h"
 
 #include <algorithm>
 #include <cmath>
@@ -179,6 +180,13 @@ int CVazavBrush::DestHeight() const
 
 void CVazavBrush::MapCopy(int k, double& x, double& y) const
 {
+    // Only the tile symmetry moves copy 0; the round trip through the canvas stays,
+    // with its rounding.
+    if (k == 0 && !m_symmetry.TypeTile()) {
+        x = (x + m_layerOfsX) - m_layerOfsX;
+        y = (y + m_layerOfsY) - m_layerOfsY;
+        return;
+    }
     // The symmetry works on the canvas; the start point, like every stroke point,
     // is in layer coordinates, so it moves with the point.
     const CVector2<double> origin(m_startPos[0].x + m_layerOfsX, m_startPos[0].y + m_layerOfsY);
@@ -530,21 +538,32 @@ void CVazavBrush::ResizeStrokeBuffer(CBrushStroke* stroke, CVazavBrushUpdateInfo
 bool CVazavBrush::Update_Draw(std::vector<CVazavBrushFragment>& list, CDirtyRect* dirty)
 {
     const TFuncDraw func = FuncDraw();
+    // Script dabs report their own rectangles.
+    CDirtyBatch batch(m_type != BrushProgram ? dirty : nullptr);
     bool any = false;
-    for (CVazavBrushFragment& fragment : list)
-        if (fragment.m_draw && Update_Draw(func, &fragment, dirty)) any = true;
+    for (CVazavBrushFragment& fragment : list) {
+        if (!fragment.m_draw || !DrawDab(func, &fragment)) continue;
+        any = true;
+        batch.Add(fragment.m_rect);
+    }
+    batch.Flush();
     return any;
 }
 
 bool CVazavBrush::Update_Draw(TFuncDraw func, CVazavBrushFragment* fragment, CDirtyRect* dirty)
+{
+    const bool drawn = DrawDab(func, fragment);
+    if (drawn && m_type != BrushProgram && dirty) fragment->AddUpdate(dirty);
+    return drawn;
+}
+
+bool CVazavBrush::DrawDab(TFuncDraw func, CVazavBrushFragment* fragment)
 {
     m_copyIndex = uint64_t(std::max(0, fragment->m_copy));
     bool drawn = false;
     if (func) func(this, fragment, drawn);
     // The profiler's dab count.
     if (drawn) VazavBench()->Inc(30);
-    // Script dabs report their own rectangles.
-    if (drawn && m_type != BrushProgram && dirty) fragment->AddUpdate(dirty);
     return drawn;
 }
 

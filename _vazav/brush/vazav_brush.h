@@ -332,7 +332,21 @@ private:
         double y = 0.0;
     };
 
+    // What the sampling step reads of the brush and the spacing, fixed while one
+    // stretch is walked: the share of the radius sampled below and from radius 15.
+    struct NDeltaRule {
+        double nearShare = 0.0;
+        double farShare = 0.0;
+        bool bitmap = false;
+    };
+
     static int Unified(int u) { return u >= 0 && u < UNIFIED_COUNT ? u : 0; }
+    NDeltaRule DeltaRule(const CBrushInfo* info, double step) const;
+    double UpdateDelta(const NDeltaRule& rule, double r, double length, bool scatter) const;
+    // The dab at the interpolated stroke point pt (position i + f) into the fragment,
+    // everything but its distance from the previous dab.
+    void FillFragment(CVazavBrushFragment& fragment, const CStrokePoint& pt, int i, double f, int u,
+                      const CBrushInfo* brush, const CVazavBrushUpdateInfo* info) const;
     void Bind(int kind, CVazavBrushDensity* density);
     void BltOne(const CBrushInfo* brush, const CVazavBrushUpdateInfo* info, const NRECT* rect);
     // The stroke set-up of a precomputed list.
@@ -340,6 +354,8 @@ private:
     // Canvas mapping of a layer point into copy k.
     void MapCopy(int k, double& x, double& y) const;
     TFuncDraw FuncDraw() const;
+    // One dab through the draw function, as copy m_copy; true when it drew.
+    bool DrawDab(TFuncDraw func, CVazavBrushFragment* fragment);
     bool NeedsDir(const CBrushInfo* info, int u) const;
     // Particle strength of one emission step of a scatter walk.
     double ScatterStrength(const CBrushInfo* info, int u) const;

@@ -67,7 +67,7 @@ NSampling FragmentSampling(const CVazavBrushFragment* f) { return NSampling{f->m
 template <typename T>
 CCircleInfo<T> Record(T colour, double opacity, bool antiAlias, NSampling s, bool maximum, bool soft, bool dither)
 {
-    CCircleInfo<T> ci;
+    CCircleInfo<T> ci = DefaultRecord<CCircleInfo<T>>();
     ci.color = colour;
     ci.opacity = typename CCircleInfo<T>::TOpacity(Scale(opacity, TBltOpacity<T>::FULL));
     ci.antiAlias = antiAlias;

@@ -120,70 +120,12 @@ bool FillCircleTiled(const CCircleInfo<typename TTiled::PixelType>* info, TTiled
     const int r0 = box.y >> SHIFT, r1 = (box.y + box.height - 1) >> SHIFT;
     res.tilesInBox = (c1 - c0 + 1) * (r1 - r0 + 1);
 
-    P flatValue = info->color;
-    CFillCircleTiledUtil::ApplyAlpha(&flatValue, info);
     const CImageTile<CImage8>* mask = mt ? mt->mask : nullptr;
     const CImage8* texture = mt ? mt->texture : nullptr;
     const double cx = pos->x, cy = pos->y, r = pos->radius, r2 = r * r;
 
-    // Dabs whose pixels differ inside the disc, or depend on what lies under them.
-    const bool perPixel = info->airbrush || info->mixBlend || info->smudgeSource || info->liquifySource;
-    const bool uniformDab = !texture && !info->maxBlend && !info->keepAlpha;
-    const double deep = FullStrengthRadius(*info, r) - kSnapMargin;
-    const double deep2 = deep > 0 ? deep * deep : -1.0;
-    const bool replaces = ReplacesValue(*info);
-    // A disc that meets a tile without holding one of its corners holds its own
-    // centre or one of these points just beyond its reach in the tile.
-    const int64_t px[5] = {int64_t(cx), int64_t(cx), int64_t(cx), int64_t(cx - r - 1), int64_t(cx + r + 1)};
-    const int64_t py[5] = {int64_t(cy), int64_t(cy - r - 1), int64_t(cy + r + 1), int64_t(cy), int64_t(cy)};
-
-    NDabScratch<TImage>& scratch = Scratch<TImage>();
-    std::vector<NQueued>& queue = scratch.queue;
-    queue.clear();
-    for (int row = r0; row <= r1; ++row) {
-        for (int col = c0; col <= c1; ++col) {
-            const int64_t x0 = int64_t(col) << SHIFT, y0 = int64_t(row) << SHIFT;
-            int inside = 0, deepCorners = 0;
-            for (int k = 0; k < 4; ++k) {
-                const double dx = double(x0 + (k & 1) * SIDE) - cx;
-                const double dy = double(y0 + (k >> 1) * SIDE) - cy;
-                const double d2 = dx * dx + dy * dy;
-                inside += d2 < r2;
-                deepCorners += d2 < deep2;
-            }
-            if (inside == 0) {
-                bool touched = false;
-                for (int k = 0; k < 5 && !touched; ++k)
-                    touched = px[k] >= x0 && px[k] < x0 + SIDE && py[k] >= y0 && py[k] < y0 + SIDE;
-                if (!touched) {
-                    ++res.tilesMissed;
-                    continue;
-                }
-                queue.push_back({col, row, false});
-                continue;
-            }
-            if (inside < 4 || perPixel) {
-                queue.push_back({col, row, false});
-                continue;
-            }
-            const bool uniform = uniformDab && deepCorners == 4 && FullySelected(mask, col, row);
-            const bool empty = !image->Tile(col, row) && image->TileColor(col, row) == P{};
-            if (!empty && !replaces) {
-                queue.push_back({col, row, uniform});
-                continue;
-            }
-            if (uniform) {
-                image->SetTileColor(col, row, flatValue);
-                ++res.tilesFlat;
-            } else {
-                queue.push_back({col, row, false});
-            }
-        }
-    }
-    const uint64_t classified = tick();
-    res.classifyTicks = int64_t(classified - start);
-
     // Only the per-tile filler's table path reads the soft table (r > 3).
+    NDabScratch<TImage>& scratch = Scratch<TImage>();
     CAirBrushTable& table = scratch.soft;
     const uint64_t* falloff = nullptr;
     if (info->airbrush && !CFillCircleTiledUtil::UseFloat(r) &&
@@ -191,21 +133,21 @@ bool FillCircleTiled(const CCircleInfo<typename TTiled::PixelType>* info, TTiled
         table.TableSize() > int(4 * r))
         falloff = table.Table();
     const uint64_t built = tick();
-    res.softTableTicks = int64_t(built - classified);
+    res.softTableTicks = int64_t(built - start);
 
-    res.tilesQueued = int(queue.size());
-    const bool parallel = res.tilesQueued >= FILL_CIRCLE_TILED_PARALLEL;
+    // Fewer tiles than the workers take can never go to them: each is filled as soon
+    // as it is settled, with no queue, unless the caller times the steps apart.
+    const bool direct = !result && res.tilesInBox < FILL_CIRCLE_TILED_PARALLEL;
     NParams<TImage>& params = scratch.params;
-    params.clear();
-    for (const NQueued& q : queue) {
-        CFillCircleTiledParam job;
+    const auto fill = [&](const NQueued& q, bool parallel) {
+        CFillCircleTiledParam job = DefaultRecord<CFillCircleTiledParam>();
         if (mask) {
             job.maskTile = mask->Tile(q.col, q.row);
             job.maskFlat = mask->TileColor(q.col, q.row).v;
-            if (!job.maskTile && job.maskFlat == 0) continue;
+            if (!job.maskTile && job.maskFlat == 0) return;
         }
         TImage* tile = image->TileAlloc(q.col, q.row);
-        if (!tile) continue;
+        if (!tile) return;
         job.tileX = q.col << SHIFT;
         job.tileY = q.row << SHIFT;
         job.centerX = cx;
@@ -224,14 +166,101 @@ bool FillCircleTiled(const CCircleInfo<typename TTiled::PixelType>* info, TTiled
             job.textureMode = mt->textureMode;
             job.textureStrength = mt->textureStrength;
         }
-        if (parallel) params.push_back({info, tile, job});
-        else CFillCircleTiledUtil::Fill(info, tile, &job);
+        if (parallel)
+            params.push_back({info, tile, job});
+        else
+            CFillCircleTiledUtil::Fill(info, tile, &job);
+    };
+    std::vector<NQueued>& queue = scratch.queue;
+    queue.clear();
+    const auto enqueue = [&](int col, int row, bool whole) {
+        ++res.tilesQueued;
+        if (direct)
+            fill(NQueued{col, row, whole}, false);
+        else
+            queue.push_back({col, row, whole});
+    };
+
+    // Dabs whose pixels differ inside the disc, or depend on what lies under them.
+    const bool perPixel = info->airbrush || info->mixBlend || info->smudgeSource || info->liquifySource;
+    const bool uniformDab = !texture && !info->maxBlend && !info->keepAlpha;
+    // Only a tile inside the disc asks how deep the full strength reaches, and only
+    // one the disc misses by its corners where the disc lies: most dabs ask neither.
+    double deep2 = 0.0;
+    bool deepKnown = false;
+    const auto deepSquared = [&]() {
+        if (!deepKnown) {
+            const double deep = FullStrengthRadius(*info, r) - kSnapMargin;
+            deep2 = deep > 0 ? deep * deep : -1.0;
+            deepKnown = true;
+        }
+        return deep2;
+    };
+    // A disc that meets a tile without holding one of its corners holds its own
+    // centre or one of the points just beyond its reach on the axes in the tile.
+    const auto touches = [&](int64_t x0, int64_t y0) {
+        const auto in = [x0, y0](double x, double y) {
+            const int64_t px = int64_t(x), py = int64_t(y);
+            return px >= x0 && px < x0 + SIDE && py >= y0 && py < y0 + SIDE;
+        };
+        return in(cx, cy) || in(cx, cy - r - 1) || in(cx, cy + r + 1) || in(cx - r - 1, cy) ||
+               in(cx + r + 1, cy);
+    };
+
+    for (int row = r0; row <= r1; ++row) {
+        for (int col = c0; col <= c1; ++col) {
+            const int64_t x0 = int64_t(col) << SHIFT, y0 = int64_t(row) << SHIFT;
+            int inside = 0;
+            for (int k = 0; k < 4; ++k) {
+                const double dx = double(x0 + (k & 1) * SIDE) - cx;
+                const double dy = double(y0 + (k >> 1) * SIDE) - cy;
+                inside += dx * dx + dy * dy < r2;
+            }
+            if (inside == 0) {
+                if (!touches(x0, y0)) {
+                    ++res.tilesMissed;
+                    continue;
+                }
+                enqueue(col, row, false);
+                continue;
+            }
+            if (inside < 4 || perPixel) {
+                enqueue(col, row, false);
+                continue;
+            }
+            int deepCorners = 0;
+            for (int k = 0; k < 4; ++k) {
+                const double dx = double(x0 + (k & 1) * SIDE) - cx;
+                const double dy = double(y0 + (k >> 1) * SIDE) - cy;
+                deepCorners += dx * dx + dy * dy < deepSquared();
+            }
+            const bool uniform = uniformDab && deepCorners == 4 && FullySelected(mask, col, row);
+            const bool empty = !image->Tile(col, row) && image->TileColor(col, row) == P{};
+            if (!empty && !ReplacesValue(*info)) {
+                enqueue(col, row, uniform);
+                continue;
+            }
+            if (uniform) {
+                P flatValue = info->color;
+                CFillCircleTiledUtil::ApplyAlpha(&flatValue, info);
+                image->SetTileColor(col, row, flatValue);
+                ++res.tilesFlat;
+            } else {
+                enqueue(col, row, false);
+            }
+        }
     }
+    const uint64_t classified = tick();
+    res.classifyTicks = int64_t(classified - built);
+
+    const bool parallel = res.tilesQueued >= FILL_CIRCLE_TILED_PARALLEL;
+    params.clear();
+    for (const NQueued& q : queue) fill(q, parallel);
     if (parallel) {
         NRun_Once<CFillCircleTiledThread<TImage>>(params, 0);
         res.threads = NMaxThread();
     }
-    res.fillTicks = int64_t(tick() - built);
+    res.fillTicks = int64_t(tick() - classified);
     if (result) *result = res;
     return true;
 }

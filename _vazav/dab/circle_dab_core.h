@@ -41,6 +41,16 @@
 
 namespace zelk {
 
+// A default-built record to copy from, never written. A record of a hundred bytes
+// or more built in place is zero-filled with a string store whose start-up costs
+// more than the rest of a small dab's set-up; a copy of this one is a few moves.
+template <class T>
+const T& DefaultRecord()
+{
+    static T value;
+    return value;
+}
+
 // What one FillCircleTiled call did, for diagnostics. Times are NTick milliseconds,
 // taken only for a call that is handed this record: a dab costs no clock reads.
 struct CFillCircleTiledResult {

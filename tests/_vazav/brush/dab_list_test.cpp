@@ -147,6 +147,120 @@ TEST_F(BrushEngineTest, SamplesOnTheSpacingAllBecomeDabs)
     }
 }
 
+// One dab of the sample-by-sample walk below.
+struct NWalkDab {
+    double x, y, radius, distance, t;
+    int index;
+    bool first;
+};
+
+// The pen's dab walk sample by sample through the engine's single-sample entry
+// points, every distance and spacing ratio taken in full, with the layer offset's
+// round trip on the listed position: what the listing must give bit for bit.
+std::vector<NWalkDab> SampleBySample(CVazavBrush& e, CBrushStroke& stroke, CVazavBrushUpdateInfo& info,
+                                     CBrushInfo& brush, int ofsX, int ofsY, int* shortSamples)
+{
+    std::vector<NWalkDab> out;
+    CVazavBrushFragment f(&stroke, &info);
+    const double step = CBrushInfo::GetUpdateStep(&brush, BrushPen, 0);
+    const int to = stroke.Num();
+    double pos = 0.0, px = stroke.Data(0)->x, py = stroke.Data(0)->y, pr = 0.0;
+    int last = 0;
+    bool first = true;
+    while (pos < to) {
+        const int i = int(std::floor(pos));
+        double t = pos - i;
+        if (i != last) {
+            pos = i;
+            t = 0.0;
+            last = i;
+        }
+        double length = 0.0, ignored = 0.0;
+        EXPECT_TRUE(e.GetFragment(f, i, t, length, ignored, 0));
+        double increment = 1.0;
+        if (length != 0.0 || first) {
+            length = std::max(length, 0.01);
+            const double d = std::hypot(f.m_x - px, f.m_y - py);
+            const double ratio = first ? 1.0 : d / ((pr + f.m_radius) * 0.5);
+            if (ratio >= step * (1.0 - 1e-9) || first) {
+                out.push_back({(f.m_x + ofsX) - ofsX, (f.m_y + ofsY) - ofsY, f.m_radius, d, t, i, first});
+                px = f.m_x;
+                py = f.m_y;
+                pr = f.m_radius;
+                first = false;
+            } else {
+                ++*shortSamples;
+            }
+            increment = e.GetUpdateDelta(&brush, f.m_radius, length, step, false);
+        }
+        if (!(increment > 0.0) || !std::isfinite(increment)) increment = 1.0;
+        pos += increment;
+    }
+    return out;
+}
+
+TEST_F(BrushEngineTest, ListingMatchesTheSampleBySampleWalk)
+{
+    // Pressure that swells and fades makes the spacing outgrow the sampling step,
+    // so samples fall short of it, some by a hair; tiny segments and repeated points
+    // take the other branches of the walk.
+    struct NCase {
+        const char* name;
+        double size;
+        bool curve;
+        int ofsX, ofsY;
+        std::vector<CStrokePoint> points;
+    };
+    std::vector<CStrokePoint> swell, slow, zigzag;
+    for (int k = 0; k <= 40; ++k)
+        swell.emplace_back(20 + 5.3 * k, 60 + 20 * std::sin(k * 0.4), 0.5 + 0.5 * std::sin(k * 0.7));
+    for (int k = 0; k <= 30; ++k) slow.emplace_back(50 + 0.004 * k, 40 + 0.003 * k * k, 0.1 + 0.03 * k);
+    for (int k = 0; k <= 30; ++k) zigzag.emplace_back(30 + 6 * k, k % 2 ? 30.0 : 33.5, k % 3 ? 1.0 : 0.2);
+    zigzag.insert(zigzag.begin() + 10, zigzag[10]);
+    const NCase cases[] = {
+        {"SwellLine", 10.0, false, 0, 0, swell},    {"SwellCurve", 10.0, true, 0, 0, swell},
+        {"SwellTiny", 1.3, true, 0, 0, swell},      {"SwellOffset", 4.0, true, 3, -7, swell},
+        {"SlowCurve", 3.0, true, 0, 0, slow},       {"SlowLine", 0.15, false, 1, 1, slow},
+        {"ZigzagCurve", 6.0, true, -64, 5, zigzag}, {"ZigzagLarge", 41.0, false, 0, 0, zigzag},
+    };
+    int shortSamples = 0;
+    for (const NCase& c : cases) {
+        brush.SetSize(c.size, true);
+        info = CVazavBrushUpdateInfo(&brush);
+        stroke.Clear();
+        stroke.m_curve = c.curve;
+        for (const CStrokePoint& p : c.points) stroke.Add(p);
+
+        CVazavBrush listed;
+        Bind(listed);
+        listed.SetLayerOfs(c.ofsX, c.ofsY);
+        ASSERT_TRUE(listed.Update(&stroke, &info, 0, stroke.Num(), &rect, &dirty)) << c.name;
+
+        CVazavBrush walker;
+        Bind(walker);
+        ASSERT_TRUE(walker.Update_Init(&stroke, &info, 0, stroke.Num(), &dirty));
+        const std::vector<NWalkDab> expected =
+            SampleBySample(walker, stroke, info, brush, c.ofsX, c.ofsY, &shortSamples);
+
+        const CVazavFragmentList& got = listed.FragList(0);
+        ASSERT_EQ(got.size(), expected.size()) << c.name;
+        for (size_t k = 0; k < got.size(); ++k) {
+            const CVazavBrushFragment& f = got[k];
+            const NWalkDab& w = expected[k];
+            ASSERT_EQ(f.m_x, w.x) << c.name << " dab " << k;
+            ASSERT_EQ(f.m_y, w.y) << c.name << " dab " << k;
+            ASSERT_EQ(f.m_radius, w.radius) << c.name << " dab " << k;
+            ASSERT_EQ(f.m_distance, w.distance) << c.name << " dab " << k;
+            ASSERT_EQ(f.m_t, w.t) << c.name << " dab " << k;
+            ASSERT_EQ(f.m_index, w.index) << c.name << " dab " << k;
+            ASSERT_EQ(f.m_first, w.first) << c.name << " dab " << k;
+            ASSERT_EQ(f.m_serial, int(k)) << c.name << " dab " << k;
+        }
+    }
+    // The table reaches the samples that miss the spacing.
+    EXPECT_GT(shortSamples, 100);
+}
+
 TEST_F(BrushEngineTest, RadiusAndOpacityFollowPressure)
 {
     // Default curves: size and opacity both follow pressure straight.

@@ -237,6 +237,38 @@ TEST(StrokeInterpolation, LastIndexGivesLastPointAndNoDistance)
     EXPECT_FALSE(empty.GetInterpolate(0, 0.5, &out, nullptr));
 }
 
+TEST(StrokeInterpolation, SegmentLengthIsTheInterpolatorsDistance)
+{
+    // Repeated points, a single point and a broken coordinate, on both interpolators,
+    // at every segment index in and around the stroke and several positions along it.
+    const double nan = std::nan("");
+    const std::vector<std::vector<CVector2<double>>> strokes = {
+        {{0.0, 0.0}, {3.0, 4.0}, {3.0, 4.0}, {10.5, -2.25}, {1e-9, 7.0}},
+        {{5.0, 5.0}},
+        {{1.0, 2.0}, {nan, 2.0}, {4.0, 8.0}},
+        {{0.1, 0.2}, {0.1 + 1e-12, 0.2}, {1e6, -1e6}},
+    };
+    for (const std::vector<CVector2<double>>& points : strokes)
+        for (bool curve : {false, true}) {
+            CStroke s;
+            s.m_curve = curve;
+            for (const CVector2<double>& p : points) s.Add(CStrokePoint(p.x, p.y, 0.5));
+            for (int i = -2; i <= s.Num() + 1; ++i)
+                for (double t : {0.0, 0.4, 1.0}) {
+                    CStrokePoint out;
+                    double dist = -1.0;
+                    ASSERT_TRUE(s.GetInterpolate(i, t, &out, &dist));
+                    const double length = s.SegmentLength(i);
+                    // Bit for bit: the stroke engine places dabs by it.
+                    if (std::isnan(dist))
+                        EXPECT_TRUE(std::isnan(length)) << "segment " << i << (curve ? " curve" : " line");
+                    else
+                        EXPECT_EQ(length, dist) << "segment " << i << (curve ? " curve" : " line");
+                }
+        }
+    EXPECT_EQ(CStroke().SegmentLength(0), 0.0);
+}
+
 TEST(StrokeInterpolation, LinearValuesAndTicks)
 {
     CStroke s;

@@ -310,6 +310,45 @@ TEST_F(BrushEngineTest, TileCopiesOfAnOffsetLayerFillEveryColumnOnce)
     }
 }
 
+TEST_F(BrushEngineTest, FirstCopyTakesTheCanvasRoundTripOfEveryKind)
+{
+    // Copy 0 goes to the canvas, through the symmetry and back, rounding included:
+    // an offset layer's dab may land a hair from where it was listed.
+    struct NKind {
+        int kind;
+        int count;
+    };
+    const NKind kinds[] = {{CVazavBrushSymmetry::KIND_NONE, 0},   {CVazavBrushSymmetry::KIND_LINE, 0},
+                           {CVazavBrushSymmetry::KIND_ROTATE, 6}, {CVazavBrushSymmetry::KIND_ROTATE, 0},
+                           {CVazavBrushSymmetry::KIND_TILE, 2},   {7, 0}};
+    const int offsets[][2] = {{0, 0}, {3, -7}, {-1000, 1}};
+    const double points[][2] = {{0.1, 0.7}, {-0.0, 1e-17}, {33.3, -12.9}, {1e9 + 0.5, 3.0}};
+    AddPoint(20.25, 10.5);
+    for (const NKind& k : kinds)
+        for (const auto& ofs : offsets) {
+            CVazavBrushSymmetry s;
+            s.SetType(k.kind);
+            s.RotateNum() = k.count;
+            if (k.kind == CVazavBrushSymmetry::KIND_TILE) s.SetTileNum(k.count, k.count);
+            CVazavBrush e;
+            Bind(e);
+            e.SetSymmetry(s);
+            e.SetLayerOfs(ofs[0], ofs[1]);
+            ASSERT_TRUE(e.Update_Init(&stroke, &info, 0, 1, &dirty));
+            const CVector2<double> origin(20.25 + ofs[0], 10.5 + ofs[1]);
+            for (const auto& p : points) {
+                double cx = p[0] + ofs[0], cy = p[1] + ofs[1];
+                s.Apply(cx, cy, 0, W, H, origin);
+                const double ex = cx - ofs[0], ey = cy - ofs[1];
+                double x = p[0], y = p[1];
+                e.GetSymmetricPos(0, x, y);
+                EXPECT_EQ(x, ex) << "kind " << k.kind << " offset " << ofs[0] << " x " << p[0];
+                EXPECT_EQ(y, ey) << "kind " << k.kind << " offset " << ofs[1] << " y " << p[1];
+                EXPECT_EQ(std::signbit(x), std::signbit(ex)) << "kind " << k.kind << " x " << p[0];
+            }
+        }
+}
+
 TEST_F(BrushEngineTest, SymmetryWithNoCopiesStillDrawsTheStroke)
 {
     CVazavBrushSymmetry s;

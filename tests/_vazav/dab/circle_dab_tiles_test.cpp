@@ -296,3 +296,88 @@ TEST(CircleDabTiles, SoftDabBeyondTheLargestTableDrawsNothing)
 }
 
 } // namespace
+
+namespace {
+
+// A box of fewer tiles than the workers take is filled tile by tile as it is
+// settled; asked for the record, the same call queues the tiles and fills them
+// after settling all. Both must leave the same pixels and the same flat tiles, over
+// a walk of dabs that crosses tile edges and corners onto tiles it made flat before.
+template <class TImage>
+void ExpectSettledFillMatchesQueued(const char* name, CCircleInfo<typename TImage::PixelType> ci,
+                                    const CMaskTexture<>* mt, bool painted)
+{
+    CImageTile<TImage> direct, queued;
+    for (CImageTile<TImage>* img : {&direct, &queued}) {
+        img->Resize(700, 600);
+        if (painted) FillVaried(*img, 11);
+    }
+    const double radii[] = {0.3, 2.0, 2.6, 5.5, 17.0, 60.0, 75.25, 100.0};
+    int steps = 0;
+    for (const double radius : radii)
+        for (int k = 0; k < 40; ++k) {
+            // Around the corner of tiles (1, 1) .. (2, 2), in and out of it, and
+            // around the middle of tile (1, 2), which the largest dabs hold whole.
+            const double cx = k % 2 ? 192.0 : 256.0, cy = k % 2 ? 320.0 : 256.0;
+            const double spread = k % 2 ? 0.3 : 1 + radius / 20;
+            const CCirclePos pos{cx + 9.7 * std::sin(k * 0.9) * spread, cy + 7.3 * std::cos(k * 1.3) * spread,
+                                 radius};
+            CFillCircleTiledResult res;
+            const bool a = FillCircleTiled(&ci, &direct, &pos, mt, nullptr);
+            const bool b = FillCircleTiled(&ci, &queued, &pos, mt, &res);
+            ASSERT_EQ(a, b) << name << " radius " << radius << " dab " << k;
+            ASSERT_LT(res.tilesInBox, FILL_CIRCLE_TILED_PARALLEL) << name;
+            ++steps;
+        }
+    ASSERT_EQ(FirstDifference(direct, queued), "") << name;
+    for (int row = 0; row < direct.TileRows(); ++row)
+        for (int col = 0; col < direct.TileCols(); ++col) {
+            EXPECT_EQ(direct.Tile(col, row) == nullptr, queued.Tile(col, row) == nullptr)
+                << name << " tile " << col << ", " << row;
+            EXPECT_EQ(Raw(direct.TileColor(col, row)), Raw(queued.TileColor(col, row))) << name;
+        }
+    EXPECT_EQ(steps, 320);
+}
+
+TEST(CircleDabTiles, TilesFilledAsSettledMatchTheQueuedFill)
+{
+    // Selected, but for a painted tile the walk crosses and a flat unselected one.
+    CImageTile<CImage8> mask;
+    mask.Resize(700, 600);
+    mask.Fill(TBpp8{255});
+    for (int y = 128; y < 256; ++y)
+        for (int x = 256; x < 384; ++x) Set(mask, x, y, TBpp8{uint8_t(Hash(x, y))});
+    mask.SetTileColor(1, 2, TBpp8{0});
+    CImage8 texture(19, 7);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 19; ++x) texture.PixelSet(x, y, TBpp8{uint8_t(Hash(x + 100, y))});
+    CMaskTexture<> masked;
+    masked.mask = &mask;
+    CMaskTexture<> textured;
+    textured.texture = &texture;
+    textured.textureOffsetX = 5;
+    textured.textureOffsetY = -3;
+    textured.textureMode = 1;
+    textured.textureStrength = 170;
+
+    ExpectSettledFillMatchesQueued<CImage8>("8 bit, pen", Dab(TBpp8{255}, 255, true), nullptr, false);
+    CCircleInfo<TBpp8> maximum = Dab(TBpp8{255}, 200, true);
+    maximum.maxBlend = true;
+    ExpectSettledFillMatchesQueued<CImage8>("8 bit, maximum over paint", maximum, nullptr, true);
+    ExpectSettledFillMatchesQueued<CImage8>("8 bit, hard edge, masked", Dab(TBpp8{255}, 255, false), &masked,
+                                            false);
+    ExpectSettledFillMatchesQueued<CImage16>("16 bit, half over paint", Dab(TBpp16{40000}, 30000, true),
+                                             nullptr, true);
+    CCircleInfo<TBpp16> soft = Dab(TBpp16{65535}, 65535, true);
+    soft.airbrush = true;
+    soft.airbrushPower = 1.5;
+    ExpectSettledFillMatchesQueued<CImage16>("16 bit, soft, masked", soft, &masked, false);
+    CCircleInfo<TBpp64> colour = Dab(TBpp64{}, 65535, true);
+    Varied(colour.color, 0x5a17c3e9u);
+    colour.color.a = 65535;
+    colour.destAlpha = true;
+    ExpectSettledFillMatchesQueued<CImage64>("64 bit, textured", colour, &textured, false);
+    ExpectSettledFillMatchesQueued<CImage64>("64 bit, over paint", colour, nullptr, true);
+}
+
+} // namespace
