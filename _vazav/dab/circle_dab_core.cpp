@@ -210,11 +210,14 @@ bool FillCircleTiled(const CCircleInfo<typename TTiled::PixelType>* info, TTiled
     for (int row = r0; row <= r1; ++row) {
         for (int col = c0; col <= c1; ++col) {
             const int64_t x0 = int64_t(col) << SHIFT, y0 = int64_t(row) << SHIFT;
+            // The squared distances of the tile's corners from the centre.
+            double corner2[4];
             int inside = 0;
             for (int k = 0; k < 4; ++k) {
                 const double dx = double(x0 + (k & 1) * SIDE) - cx;
                 const double dy = double(y0 + (k >> 1) * SIDE) - cy;
-                inside += dx * dx + dy * dy < r2;
+                corner2[k] = dx * dx + dy * dy;
+                inside += corner2[k] < r2;
             }
             if (inside == 0) {
                 if (!touches(x0, y0)) {
@@ -229,11 +232,7 @@ bool FillCircleTiled(const CCircleInfo<typename TTiled::PixelType>* info, TTiled
                 continue;
             }
             int deepCorners = 0;
-            for (int k = 0; k < 4; ++k) {
-                const double dx = double(x0 + (k & 1) * SIDE) - cx;
-                const double dy = double(y0 + (k >> 1) * SIDE) - cy;
-                deepCorners += dx * dx + dy * dy < deepSquared();
-            }
+            for (const double d2 : corner2) deepCorners += d2 < deepSquared();
             const bool uniform = uniformDab && deepCorners == 4 && FullySelected(mask, col, row);
             const bool empty = !image->Tile(col, row) && image->TileColor(col, row) == P{};
             if (!empty && !ReplacesValue(*info)) {
