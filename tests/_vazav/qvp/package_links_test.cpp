@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -100,8 +102,17 @@ TEST(QvpLinks, SaveKeepsPermissionBitsWithoutSetuidAndSetgid)
     }
 }
 
+// A process number no process can hold: the kernel hands out numbers below
+// pid_max. The number of a child that has just exited is no good here, since on a
+// busy machine it can be handed to a new process before the save looks at it.
 pid_t DeadPid()
 {
+    long max = 0;
+    if (FILE* f = std::fopen("/proc/sys/kernel/pid_max", "r")) {
+        if (std::fscanf(f, "%ld", &max) != 1) max = 0;
+        std::fclose(f);
+    }
+    if (max > 0 && max < 0x3fffffff) return pid_t(max + 1);
     const pid_t pid = fork();
     if (pid == 0) _exit(0);
     waitpid(pid, nullptr, 0);
