@@ -343,16 +343,29 @@ void CVazavEventBrush::DrawPoints(std::vector<CStrokePoint>& points, bool update
     engine.ProgramParam().m_baseX = stroke.Info()->m_prop.m_scriptBaseX;
     engine.ProgramParam().m_baseY = stroke.Info()->m_prop.m_scriptBaseY;
     const uint64_t t0 = NTick();
-    if (m_owner->System().EventThread() && m_delayUpdate) update = update && t0 - m_lastDraw > kThrottleMs;
     for (const CStrokePoint& p : points) {
         CStrokePoint out;
         stroke.Add(p, out);
         m_produced.push_back(out);
     }
-    if (!update) return;
+    if (update && !m_passHeld) ThrottledPass(t0);
+}
+
+void CVazavEventBrush::ThrottledPass(uint64_t t0)
+{
+    if (m_owner->System().EventThread() && m_delayUpdate && t0 - m_lastDraw <= kThrottleMs) return;
     m_lastDraw = t0;
     DrawPass();
     if (NTick() - t0 > kSlowPassMs) m_delayUpdate = true;
+}
+
+void CVazavEventBrush::FlushPass()
+{
+    const CBrushStroke& stroke = m_owner->Control()->Brush();
+    // The layer and the brush as DrawPoints asks for them before any pass.
+    if (!m_strokeActive || m_drawn >= stroke.Num() || !CurrentLayer(m_owner->Core()) || !stroke.Info())
+        return;
+    ThrottledPass(NTick());
 }
 
 void CVazavEventBrush::ShowPart(const NRECT& r) const

@@ -80,6 +80,15 @@ public:
     bool Drawable() const { return DrawableType() == 0; }
     bool DoSnap() const;
     bool DelayUpdate() const { return m_delayUpdate; }
+    // While held, each point joins the stroke without a drawing pass of its own; the
+    // next pass draws all the points that joined meanwhile, the dabs a pass per point
+    // would draw. The brush input thread holds the passes of moves that have more
+    // moves queued behind them.
+    void SetPassHeld(bool on) { m_passHeld = on; }
+    bool PassHeld() const { return m_passHeld; }
+    // The pass for the points that joined while held, unless throttled; nothing when
+    // every point is drawn.
+    void FlushPass();
     void SetForceBrushFade(bool on) { m_forceFade = on; }
 
     // ---- stroke set-up ----
@@ -142,6 +151,9 @@ public:
 private:
     // One drawing pass over the stroke from the first undrawn point.
     void DrawPass();
+    // A drawing pass unless the brush thread throttles it; t0 is when the points'
+    // work began, so a slow pass counts it.
+    void ThrottledPass(uint64_t t0);
     // The view marks the canvas rectangle dirty and redraws it without its overlay.
     void ShowPart(const NRECT& canvasRect) const;
     // The step of what the stroke drew into rect (target coordinates); false when
@@ -167,6 +179,7 @@ private:
     CDirtyRect m_passDirty;
     uint64_t m_lastDraw = 0;
     bool m_delayUpdate = false;
+    bool m_passHeld = false;
     CStrokePoint m_prev;
     std::vector<CStrokePoint> m_produced;
 };

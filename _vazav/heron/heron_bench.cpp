@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <thread>
 
 namespace zelk {
 
@@ -102,8 +101,14 @@ int32_t NStrokeRoad::Replay(const std::vector<NStrokeEvent>& events, bool thread
         HeronCanvasThread& t = Thread();
         // Bounded: a canvas left with a button down would hold the queue for ever.
         const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-        while (t.Processing() && std::chrono::steady_clock::now() < end) {
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        while (std::chrono::steady_clock::now() < end) {
+            // Asleep until the worker is done or the window's next frame is due.
+            auto wake = std::chrono::steady_clock::now() + std::chrono::milliseconds(5);
+            if (m_canvas->FramePaced() && m_frameMs > 0)
+                wake = std::min(wake, lastFrame + std::chrono::milliseconds(m_frameMs));
+            const auto wait = std::chrono::duration_cast<std::chrono::microseconds>(
+                wake - std::chrono::steady_clock::now());
+            if (t.WaitIdle(std::max(wait, std::chrono::microseconds(0)))) break;
             FrameIfDue(0, lastFrame);
         }
         flags |= t.VazavUpdate();

@@ -1,6 +1,7 @@
 #include "_vazav/heron/heron_canvas_thread.h"
 
 #include "_vazav/document/engine_settings.h"
+#include "_vazav/event/event_brush.h"
 #include "_vazav/event/vazav_event.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_manager.h"
@@ -20,6 +21,8 @@ void HeronCanvasThread::Init()
     m_done = false;
     m_count = 0;
     m_executed = 0;
+    m_held = 0;
+    m_heldRun = 0;
     m_pause = false;
     m_update = 0;
     m_stroked = m_brushing = false;
@@ -169,7 +172,7 @@ bool HeronCanvasThread::Pass()
         // A frame asked for while a stroke waits for its next events is shown now: a
         // queue that holds events keeps the canvas this thread's, and only this thread
         // empties it.
-        if (held && m_canvas && m_canvas->TakeFrameWanted()) m_canvas->FrameStep();
+        if (held && m_canvas && m_canvas->TakeFrameWanted()) ShowFrame();
         return false;
     }
     if (m_passHook) m_passHook();
@@ -186,7 +189,7 @@ void HeronCanvasThread::ExecuteEvent()
         e = m_queue[m_index];
     }
     ExecuteEvent(e);
-    if (m_canvas->TakeFrameWanted()) m_canvas->FrameStep();
+    if (m_canvas->TakeFrameWanted()) ShowFrame();
     if (m_canvas->MouseDown()) return;
     // The GUI thread finds the picture complete when the canvas is handed back.
     m_canvas->FrameStep();
@@ -198,7 +201,23 @@ void HeronCanvasThread::ExecuteEvent()
         m_index = 0;
         m_canvas->ThreadBusy().store(false, std::memory_order_release);
     }
+    m_idle.notify_all();
     m_done = true;
+}
+
+bool HeronCanvasThread::CanHoldPass(const Event& move) const
+{
+    if (m_heldRun >= MAX_HELD_MOVES) return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const uint64_t next = m_index + 1;
+    return next < m_queue.size() && m_queue[next].type == EventMove && m_queue[next].id == move.id;
+}
+
+void HeronCanvasThread::ShowFrame()
+{
+    m_canvas->Event()->Brush()->FlushPass();
+    m_heldRun = 0;
+    m_canvas->FrameStep();
 }
 
 void HeronCanvasThread::ExecuteEvent(const Event& e)
@@ -219,7 +238,17 @@ void HeronCanvasThread::ExecuteEvent(const Event& e)
             while (last + 1 < m_queue.size() && m_queue[last + 1].type == EventMove) ++last;
             if (last > m_index) m_index = last - 1;
         }
+        if (c.Brushing() && CanHoldPass(e)) {
+            CVazavEventBrush* brush = c.Event()->Brush();
+            brush->SetPassHeld(true);
+            m_update |= c.OnTouchMove(e.x, e.y, e.pressure, e.id, e.kind);
+            brush->SetPassHeld(false);
+            ++m_held;
+            ++m_heldRun;
+            break;
+        }
         m_update |= c.OnTouchMove(e.x, e.y, e.pressure, e.id, e.kind);
+        m_heldRun = 0;
         break;
     case EventRelease: m_update |= c.OnTouchRelease(e.x, e.y, e.pressure, e.id, e.kind); break;
     case EventUndo: m_update |= c.UndoStep(false, nullptr); break;
@@ -238,6 +267,12 @@ void HeronCanvasThread::ExecuteEvent(const Event& e)
 // ---- queries ----
 
 bool HeronCanvasThread::Processing() const { return !QueueEmpty(); }
+
+bool HeronCanvasThread::WaitIdle(std::chrono::microseconds timeout) const
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_idle.wait_for(lock, timeout, [this] { return m_queue.empty(); });
+}
 
 uint64_t HeronCanvasThread::QueueIndex() const
 {

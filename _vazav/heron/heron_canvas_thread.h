@@ -13,6 +13,12 @@
 // canvas is shown by the worker after the event it runs, or at its next pass when it
 // waits for events; before it hands the canvas back it shows whatever still waits.
 //
+// A stroke's move with another move of the same pointer queued behind it joins its
+// points to the stroke without a drawing pass (CVazavEventBrush::SetPassHeld), up to
+// MAX_HELD_MOVES in a row: when the worker falls behind the input, one pass draws a
+// run of moves, the same dabs in the same order, and covers their union once instead
+// of every move's overlapping rectangle. A frame first draws what is held.
+//
 // Nothing here needs Qt: tests advance a driven clock from the pass hook, or run
 // the passes themselves with Pass().
 #pragma once
@@ -20,6 +26,7 @@
 #include "_vazav/heron/heron_canvas.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -40,6 +47,8 @@ public:
     };
     // Milliseconds an idle worker waits at most; a queued event wakes it at once.
     static constexpr int IDLE_SLEEP_MS = 5;
+    // Moves in a row whose drawing pass joins the next one's.
+    static constexpr int MAX_HELD_MOVES = 32;
 
     HeronCanvasThread() = default;
     // Stops and joins the worker; queued events are dropped.
@@ -83,11 +92,17 @@ public:
     bool CanBeginBrushUpdate();
     // Events are queued, whatever the switch says.
     bool Processing() const;
+    // Waits until the worker has run every queued event and handed the canvas back,
+    // or for timeout; true when nothing is queued. A waiting GUI thread sleeps until
+    // then instead of polling the queue.
+    bool WaitIdle(std::chrono::microseconds timeout) const;
     uint64_t QueueIndex() const;
     uint64_t QueueSize() const;
     int64_t Count() const { return m_count.load(); }
     // Events that reached the canvas, since construction or Init.
     int64_t Executed() const { return m_executed.load(); }
+    // Moves among them whose drawing pass joined the next move's.
+    int64_t Held() const { return m_held.load(); }
     int32_t VazavUpdate() const { return m_update.load(); }
     bool Stroked() const { return m_stroked.load(); }
     bool Brushing() const { return m_brushing.load(); }
@@ -106,12 +121,19 @@ private:
     // the queue is empty; GUI thread only.
     void Refresh(bool canBegin);
     bool QueueEmpty() const;
+    // The move at the queue's index can leave its pass to the move queued behind it.
+    bool CanHoldPass(const Event& move) const;
+    // A frame asked for: what held moves left undrawn, then the frame.
+    void ShowFrame();
 
     HeronCanvas* m_canvas = nullptr;
     bool m_started = false;
     std::atomic<bool> m_done{false};
     std::atomic<int64_t> m_count{0};
     std::atomic<int64_t> m_executed{0};
+    std::atomic<int64_t> m_held{0};
+    // Held moves since the last drawing pass; worker only.
+    int m_heldRun = 0;
     std::atomic<bool> m_pause{false};
     std::atomic<int32_t> m_update{0};
     std::atomic<bool> m_stroked{false};
@@ -123,6 +145,8 @@ private:
     mutable std::mutex m_mutex;
     // Wakes an idle worker when an event is queued or the worker is asked to stop.
     std::condition_variable m_wake;
+    // Wakes the threads in WaitIdle when the worker empties the queue.
+    mutable std::condition_variable m_idle;
     std::vector<Event> m_queue;
     uint64_t m_index = 0;
     std::function<void()> m_passHook;

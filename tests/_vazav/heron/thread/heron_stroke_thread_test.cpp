@@ -5,8 +5,10 @@
 // autosave step, each of which waits or is refused. With frame pacing on, the stroke
 // shown once per frame draws the per-event layer byte for byte, and the picture after
 // its last frame is the per-event road's and a whole redraw's.
+#include "_vazav/document/brush_control.h"
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_settings.h"
+#include "_vazav/event/event_brush.h"
 #include "_vazav/event/vazav_event.h"
 #include "_vazav/heron/heron_bench.h"
 #include "_vazav/heron/heron_canvas.h"
@@ -115,6 +117,9 @@ bool SameTarget(CVazavLayer& a, CVazavLayer& b, TTarget t)
     }
 }
 
+CImage32 Picture(HeronCanvas& c);
+std::string PictureDifference(const CImage32& a, const CImage32& b);
+
 // A table of cases over the recorded stroke, skipped without it.
 template <class TCase>
 class NRecordedStrokeTest : public ::testing::TestWithParam<TCase> {
@@ -155,6 +160,97 @@ INSTANTIATE_TEST_SUITE_P(Table, HeronStrokeThread,
                                            NStrokeCase{Target32, 64, 60}, NStrokeCase{TargetMask, 4, 8},
                                            NStrokeCase{TargetMask, 64, 60}, NStrokeCase{Target8, 4, 60},
                                            NStrokeCase{Target8, 64, 8}),
+                         Name);
+
+// The whole stroke queued before the worker runs it, as when the worker falls behind
+// the input: runs of moves share one drawing pass, every event still reaches the
+// canvas in order, and the layer is the direct road's, a pass per move, byte for byte.
+// A frame asked for mid-run first draws what the run held back.
+class HeronStrokeQueued : public NRecordedStrokeTest<NStrokeCase> {};
+
+TEST_P(HeronStrokeQueued, HeldMovesDrawTheDirectStrokeByteForByte)
+{
+    const NStrokeCase k = GetParam();
+    NRoad direct(k);
+    direct.road->Replay(Recorded(), false, true);
+    const std::vector<NStrokeEvent>& e = Recorded();
+    const int64_t n = int64_t(e.size());
+    for (const bool paced : {false, true}) {
+        SCOPED_TRACE(paced ? "paced" : "per event");
+        // Events the worker began, a frame asked for before the one at framedAt, and
+        // the stroke's points and drawn points when the worker takes that event and
+        // the one before it.
+        std::atomic<int64_t> begun{0};
+        const int64_t framedAt = n / 2;
+        int pointsBefore = -1, drawnBefore = -1, pointsAfter = -1, drawnAfter = -1;
+        HeronCanvas* canvas = nullptr;
+        NRoad queued(k, [&] {
+            const int64_t i = begun++;
+            const CVazavEventBrush& brush = *canvas->Event()->Brush();
+            const int points = canvas->Manager()->Control()->Brush().Num();
+            if (i == framedAt - 1) {
+                pointsBefore = points;
+                drawnBefore = brush.DrawnCount();
+                // From the worker, as from the GUI thread while it runs: shown after this event.
+                canvas->OnFrame();
+            }
+            if (i == framedAt) {
+                pointsAfter = points;
+                drawnAfter = brush.DrawnCount();
+            }
+        });
+        canvas = &queued.road->Canvas();
+        if (paced) queued.road->PaceFrames(0, 1);
+        HeronCanvasThread& t = queued.road->Thread();
+        queued.road->Manager().System()->SetEventThread(true);
+        t.SetPause(true);
+        for (int64_t i = 0; i < n; ++i) {
+            double x, y;
+            canvas->View()->ImageToClient(e[size_t(i)].x, e[size_t(i)].y, x, y);
+            const double p = e[size_t(i)].pressure;
+            if (i == 0)
+                t.OnTouchPress(x, y, p, 123, HeronCanvas::TouchMouse);
+            else if (i + 1 < n)
+                t.OnTouchMove(x, y, p, 123, HeronCanvas::TouchMouse);
+            else
+                t.OnTouchRelease(x, y, p, 123, HeronCanvas::TouchMouse);
+        }
+        EXPECT_EQ(t.QueueSize(), uint64_t(n));
+        t.SetPause(false);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (t.Processing() && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            // The window's frames meanwhile, shown by the worker.
+            if (paced) canvas->OnFrame();
+        }
+        ASSERT_FALSE(t.Processing());
+
+        EXPECT_EQ(t.Executed(), n);
+        // Moves held their passes and the last one before the release drew. Without
+        // the window's frames a run holds at most the limit: with the one frame asked
+        // for, which may cut a run short, at least every (limit + 1)-th move drew.
+        const int64_t moves = n - 2;
+        EXPECT_GT(t.Held(), 0);
+        EXPECT_LT(t.Held(), moves);
+        if (!paced) EXPECT_LE(t.Held(), moves - (moves - 1) / (HeronCanvasThread::MAX_HELD_MOVES + 1));
+        // Held back before the frame (the window's own frames may come at any event),
+        // all drawn after it.
+        EXPECT_GT(pointsBefore, 0);
+        if (!paced) EXPECT_LT(drawnBefore, pointsBefore);
+        EXPECT_GE(pointsAfter, pointsBefore);
+        EXPECT_EQ(drawnAfter, pointsAfter);
+
+        EXPECT_TRUE(SameTarget(direct.Layer(), queued.Layer(), k.target));
+        ASSERT_EQ(queued.Undo().Count(), 1);
+        EXPECT_EQ(queued.Undo().NextUndo()->m_name, "Brush");
+        if (paced) EXPECT_EQ(PictureDifference(Picture(direct.road->Canvas()), Picture(*canvas)), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HeronStrokeQueued,
+                         ::testing::Values(NStrokeCase{Target32, 4, 8}, NStrokeCase{Target32, 64, 8},
+                                           NStrokeCase{Target32, 64, 60}, NStrokeCase{TargetMask, 64, 8},
+                                           NStrokeCase{Target8, 4, 8}, NStrokeCase{Target8, 64, 60}),
                          Name);
 
 TEST_F(HeronStrokeThread, GuiInputDuringAThreadedStrokeWaitsOrIsRefused)
