@@ -113,23 +113,6 @@ double CStroke::MaxPressure() const
     return m;
 }
 
-CStrokePoint CStroke::GetClampPos(int i) const
-{
-    const CStrokePoint* p = GetClampPosP(i);
-    return p ? *p : CStrokePoint();
-}
-
-const CStrokePoint* CStroke::GetClampPosP(int i) const
-{
-    if (m_points.empty()) return nullptr;
-    return &m_points[size_t(std::clamp(i, 0, Num() - 1))];
-}
-
-CStrokePoint* CStroke::GetClampPosP(int i)
-{
-    return const_cast<CStrokePoint*>(static_cast<const CStroke*>(this)->GetClampPosP(i));
-}
-
 CStrokePoint CStroke::LastPoint() const
 {
     return m_points.empty() ? CStrokePoint() : m_points.back();

@@ -41,9 +41,22 @@ public:
     double MaxPressure() const;
 
     // The point at i clamped into the stroke; an all-zero point (or null) when empty.
-    CStrokePoint GetClampPos(int i) const;
-    const CStrokePoint* GetClampPosP(int i) const;
-    CStrokePoint* GetClampPosP(int i);
+    // Inline: the dab walk reads several points for every sample it takes.
+    CStrokePoint GetClampPos(int i) const
+    {
+        const CStrokePoint* p = GetClampPosP(i);
+        return p ? *p : CStrokePoint();
+    }
+    const CStrokePoint* GetClampPosP(int i) const
+    {
+        if (m_points.empty()) return nullptr;
+        const int last = int(m_points.size()) - 1;
+        return &m_points[size_t(i < 0 ? 0 : (i > last ? last : i))];
+    }
+    CStrokePoint* GetClampPosP(int i)
+    {
+        return const_cast<CStrokePoint*>(static_cast<const CStroke*>(this)->GetClampPosP(i));
+    }
     CStrokePoint LastPoint() const;
     // Lowest index of the points nearest to p; -1 when empty.
     int NearestIndex(const CVector2<double>& p) const;

@@ -178,15 +178,8 @@ int CVazavBrush::DestHeight() const
     }
 }
 
-void CVazavBrush::MapCopy(int k, double& x, double& y) const
+void CVazavBrush::MapSymmetric(int k, double& x, double& y) const
 {
-    // Only the tile symmetry moves copy 0; the round trip through the canvas stays,
-    // with its rounding.
-    if (k == 0 && !m_symmetry.TypeTile()) {
-        x = (x + m_layerOfsX) - m_layerOfsX;
-        y = (y + m_layerOfsY) - m_layerOfsY;
-        return;
-    }
     // The symmetry works on the canvas; the start point, like every stroke point,
     // is in layer coordinates, so it moves with the point.
     const CVector2<double> origin(m_startPos[0].x + m_layerOfsX, m_startPos[0].y + m_layerOfsY);

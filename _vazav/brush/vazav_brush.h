@@ -351,8 +351,17 @@ private:
     void BltOne(const CBrushInfo* brush, const CVazavBrushUpdateInfo* info, const NRECT* rect);
     // The stroke set-up of a precomputed list.
     bool StartFragList(size_t count, CBrushStroke* stroke, CVazavBrushUpdateInfo* info, CDirtyRect* dirty);
-    // Canvas mapping of a layer point into copy k.
-    void MapCopy(int k, double& x, double& y) const;
+    // Canvas mapping of a layer point into copy k. Copy 0 of any symmetry but the
+    // tile one is the point itself; the round trip through the canvas stays, with
+    // its rounding. Inline: the dab walk maps every dab.
+    void MapCopy(int k, double& x, double& y) const
+    {
+        if (k != 0 || m_symmetry.TypeTile()) return MapSymmetric(k, x, y);
+        x = (x + m_layerOfsX) - m_layerOfsX;
+        y = (y + m_layerOfsY) - m_layerOfsY;
+    }
+    // MapCopy through the symmetry.
+    void MapSymmetric(int k, double& x, double& y) const;
     TFuncDraw FuncDraw() const;
     // One dab through the draw function, as copy m_copy; true when it drew.
     bool DrawDab(TFuncDraw func, CVazavBrushFragment* fragment);

@@ -53,6 +53,50 @@ bool FullySelected(const CImageTile<CImage8>* mask, int col, int row)
     return !mask || (!mask->Tile(col, row) && mask->TileColor(col, row).v == 255);
 }
 
+// Whether the pixel of point (x, y) lies in the tile of side pixels at (x0, y0).
+bool HoldsPoint(int64_t x0, int64_t y0, int side, double x, double y)
+{
+    const int64_t px = int64_t(x), py = int64_t(y);
+    return px >= x0 && px < x0 + side && py >= y0 && py < y0 + side;
+}
+
+// The job of tile (col, row) of the dab clipped to box, and the tile, made real;
+// null where the selection shuts the tile out or the tile cannot be had.
+template <class TTiled>
+typename TTiled::ImageType* TileJob(TTiled* image, const CCirclePos& pos, const TClipFillInfo& box,
+                                    const CMaskTexture<>* mt, int col, int row, bool whole,
+                                    const uint64_t* falloff, CFillCircleTiledParam* job)
+{
+    constexpr int SHIFT = TTiled::TILE_SHIFT, SIDE = TTiled::TILE;
+    *job = DefaultRecord<CFillCircleTiledParam>();
+    if (mt && mt->mask) {
+        job->maskTile = mt->mask->Tile(col, row);
+        job->maskFlat = mt->mask->TileColor(col, row).v;
+        if (!job->maskTile && job->maskFlat == 0) return nullptr;
+    }
+    typename TTiled::ImageType* tile = image->TileAlloc(col, row);
+    if (!tile) return nullptr;
+    job->tileX = col << SHIFT;
+    job->tileY = row << SHIFT;
+    job->centerX = pos.x;
+    job->centerY = pos.y;
+    job->radius = pos.radius;
+    job->x = std::max(box.x - job->tileX, 0);
+    job->y = std::max(box.y - job->tileY, 0);
+    job->width = std::min(box.x + box.width - job->tileX, SIDE) - job->x;
+    job->height = std::min(box.y + box.height - job->tileY, SIDE) - job->y;
+    job->wholeTile = whole ? 1 : 0;
+    job->falloffTable = falloff;
+    if (mt && mt->texture) {
+        job->texture = mt->texture;
+        job->textureOffsetX = mt->textureOffsetX;
+        job->textureOffsetY = mt->textureOffsetY;
+        job->textureMode = mt->textureMode;
+        job->textureStrength = mt->textureStrength;
+    }
+    return tile;
+}
+
 template <class TImage>
 using NParams = std::vector<typename CFillCircleTiledThread<TImage>::Param>;
 
@@ -110,7 +154,7 @@ bool FillCircleTiled(const CCircleInfo<typename TTiled::PixelType>* info, TTiled
     if (result) *result = res;
 
     TClipFillInfo box;
-    if (!info || !image || !FillCircleClipping(pos, image, &box)) return false;
+    if (!info || !image || !pos || !DabBox(*pos, image->Width(), image->Height(), &box)) return false;
     // The clock is read only for a caller that asks for the record.
     const auto tick = [result]() { return result ? NTick() : uint64_t(0); };
     const uint64_t start = tick();
@@ -123,6 +167,19 @@ bool FillCircleTiled(const CCircleInfo<typename TTiled::PixelType>* info, TTiled
     const CImageTile<CImage8>* mask = mt ? mt->mask : nullptr;
     const CImage8* texture = mt ? mt->texture : nullptr;
     const double cx = pos->x, cy = pos->y, r = pos->radius, r2 = r * r;
+    // Two corners of a tile lie a tile's side apart, so a disc no wider than that
+    // holds at most two of them: the tile that holds its centre is filled pixel by
+    // pixel whatever its corners say.
+    const bool narrow = 2 * r <= SIDE;
+    // Most dabs of a small brush lie in that one tile: its job is filled at once,
+    // without the settling below (and without a soft table, which only r > 3 reads).
+    if (!result && narrow && c0 == c1 && r0 == r1 && (!info->airbrush || CFillCircleTiledUtil::UseFloat(r)) &&
+        HoldsPoint(int64_t(c0) << SHIFT, int64_t(r0) << SHIFT, SIDE, cx, cy)) {
+        CFillCircleTiledParam job;
+        if (TImage* tile = TileJob(image, *pos, box, mt, c0, r0, false, nullptr, &job))
+            CFillCircleTiledUtil::Fill(info, tile, &job);
+        return true;
+    }
 
     // Only the per-tile filler's table path reads the soft table (r > 3).
     NDabScratch<TImage>& scratch = Scratch<TImage>();
@@ -140,32 +197,9 @@ bool FillCircleTiled(const CCircleInfo<typename TTiled::PixelType>* info, TTiled
     const bool direct = !result && res.tilesInBox < FILL_CIRCLE_TILED_PARALLEL;
     NParams<TImage>& params = scratch.params;
     const auto fill = [&](const NQueued& q, bool parallel) {
-        CFillCircleTiledParam job = DefaultRecord<CFillCircleTiledParam>();
-        if (mask) {
-            job.maskTile = mask->Tile(q.col, q.row);
-            job.maskFlat = mask->TileColor(q.col, q.row).v;
-            if (!job.maskTile && job.maskFlat == 0) return;
-        }
-        TImage* tile = image->TileAlloc(q.col, q.row);
+        CFillCircleTiledParam job;
+        TImage* tile = TileJob(image, *pos, box, mt, q.col, q.row, q.whole, falloff, &job);
         if (!tile) return;
-        job.tileX = q.col << SHIFT;
-        job.tileY = q.row << SHIFT;
-        job.centerX = cx;
-        job.centerY = cy;
-        job.radius = r;
-        job.x = std::max(box.x - job.tileX, 0);
-        job.y = std::max(box.y - job.tileY, 0);
-        job.width = std::min(box.x + box.width - job.tileX, SIDE) - job.x;
-        job.height = std::min(box.y + box.height - job.tileY, SIDE) - job.y;
-        job.wholeTile = q.whole ? 1 : 0;
-        job.falloffTable = falloff;
-        if (texture) {
-            job.texture = texture;
-            job.textureOffsetX = mt->textureOffsetX;
-            job.textureOffsetY = mt->textureOffsetY;
-            job.textureMode = mt->textureMode;
-            job.textureStrength = mt->textureStrength;
-        }
         if (parallel)
             params.push_back({info, tile, job});
         else
@@ -198,18 +232,19 @@ bool FillCircleTiled(const CCircleInfo<typename TTiled::PixelType>* info, TTiled
     };
     // A disc that meets a tile without holding one of its corners holds its own
     // centre or one of the points just beyond its reach on the axes in the tile.
+    const auto in = [](int64_t x0, int64_t y0, double x, double y) { return HoldsPoint(x0, y0, SIDE, x, y); };
     const auto touches = [&](int64_t x0, int64_t y0) {
-        const auto in = [x0, y0](double x, double y) {
-            const int64_t px = int64_t(x), py = int64_t(y);
-            return px >= x0 && px < x0 + SIDE && py >= y0 && py < y0 + SIDE;
-        };
-        return in(cx, cy) || in(cx, cy - r - 1) || in(cx, cy + r + 1) || in(cx - r - 1, cy) ||
-               in(cx + r + 1, cy);
+        return in(x0, y0, cx, cy) || in(x0, y0, cx, cy - r - 1) || in(x0, y0, cx, cy + r + 1) ||
+               in(x0, y0, cx - r - 1, cy) || in(x0, y0, cx + r + 1, cy);
     };
 
     for (int row = r0; row <= r1; ++row) {
         for (int col = c0; col <= c1; ++col) {
             const int64_t x0 = int64_t(col) << SHIFT, y0 = int64_t(row) << SHIFT;
+            if (narrow && in(x0, y0, cx, cy)) {
+                enqueue(col, row, false);
+                continue;
+            }
             // The squared distances of the tile's corners from the centre.
             double corner2[4];
             int inside = 0;

@@ -66,6 +66,31 @@ struct CFillCircleTiledResult {
     int64_t fillTicks = 0;
 };
 
+// FillCircleClipping's box of a dab, for a width x height image, without its calls:
+// the floors and ceilings of x -+ r and y -+ r through the integer conversion, which
+// is exact for the values CircleInRange admits (below 2^21 in magnitude). False
+// when the dab is out of range or the box misses the image.
+inline bool DabBox(const CCirclePos& pos, int width, int height, TClipFillInfo* box)
+{
+    if (!CircleInRange(pos)) return false;
+    const auto lower = [](double v) {
+        const int i = int(v);
+        return i - int(double(i) > v);
+    };
+    const auto upper = [](double v) {
+        const int i = int(v);
+        return i + int(double(i) < v);
+    };
+    const int x0 = lower(pos.x - pos.radius), y0 = lower(pos.y - pos.radius);
+    const int x1 = upper(pos.x + pos.radius), y1 = upper(pos.y + pos.radius);
+    if (x1 <= x0 || y1 <= y0 || x0 >= width || y0 >= height || x1 <= 0 || y1 <= 0) return false;
+    const int left = x0 > 0 ? x0 : 0, top = y0 > 0 ? y0 : 0;
+    const int right = x1 < width ? x1 : width, bottom = y1 < height ? y1 : height;
+    if (right <= left || bottom <= top) return false;
+    *box = TClipFillInfo{left, top, right - left, bottom - top};
+    return true;
+}
+
 // One parallel job per target tile. TImage is the plain tile class.
 template <class TImage>
 class CFillCircleTiledThread {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 using namespace zelk;
 using namespace zelk::test;
@@ -378,6 +379,75 @@ TEST(CircleDabTiles, TilesFilledAsSettledMatchTheQueuedFill)
     colour.destAlpha = true;
     ExpectSettledFillMatchesQueued<CImage64>("64 bit, textured", colour, &textured, false);
     ExpectSettledFillMatchesQueued<CImage64>("64 bit, over paint", colour, nullptr, true);
+}
+
+} // namespace
+
+namespace {
+
+// The dab's box taken without FillCircleClipping's calls must be its box exactly:
+// whole and half coordinates, the floors of negative values, radii that end on a
+// pixel edge, boxes cut by every side of the image, and dabs it refuses.
+TEST(CircleDabTiles, DabBoxIsTheClippedCircleBox)
+{
+    CImageTile<CImage8> image;
+    image.Resize(300, 200);
+    const double nan = std::nan("");
+    const CCirclePos cases[] = {
+        {10.0, 10.0, 2.0},      {10.5, 10.5, 2.0},     {10.25, 7.75, 0.3},   {0.0, 0.0, 1.0},
+        {-0.5, -0.25, 0.3},     {-1.0, 5.0, 1.0},      {-3.5, 4.0, 3.5},     {-4.0, 4.0, 3.0},
+        {299.5, 199.5, 2.0},    {300.0, 100.0, 0.5},   {301.0, 100.0, 1.0},  {150.0, 200.0, 0.0001},
+        {150.0, -2.0, 2.0},     {150.0, -2.0, 2.0001}, {127.9, 128.1, 63.9}, {-1e6, 5.0, 3.0},
+        {1048576.0, 5.0, 3.0},  {5.0, 5.0, 65536.0},   {5.0, 5.0, 65537.0},  {5.0, 5.0, -1.0},
+        {5.0, 5.0, 0.0},        {nan, 5.0, 1.0},       {5.0, 5.0, nan},      {1e-300, -1e-300, 0.5},
+        {-0.9999999999, 3, 0.1}};
+    for (const CCirclePos& pos : cases) {
+        for (const auto& size : {std::pair<int, int>{300, 200}, {1, 1}, {129, 3}}) {
+            image.Resize(size.first, size.second);
+            TClipFillInfo a{-7, -7, -7, -7}, b{-7, -7, -7, -7};
+            const bool clipped = FillCircleClipping(&pos, &image, &a);
+            ASSERT_EQ(DabBox(pos, image.Width(), image.Height(), &b), clipped)
+                << pos.x << ", " << pos.y << " r " << pos.radius << " on " << size.first;
+            if (!clipped) continue;
+            EXPECT_EQ(a.x, b.x) << pos.x << ", " << pos.y << " r " << pos.radius;
+            EXPECT_EQ(a.y, b.y) << pos.x << ", " << pos.y << " r " << pos.radius;
+            EXPECT_EQ(a.width, b.width) << pos.x << ", " << pos.y << " r " << pos.radius;
+            EXPECT_EQ(a.height, b.height) << pos.x << ", " << pos.y << " r " << pos.radius;
+        }
+    }
+}
+
+// A small dab in one tile with its centre is filled straight away; at the image's
+// edges its centre may lie off the image or in a pixel the truncation moves. The
+// call asked for its record settles every tile instead; both must agree.
+TEST(CircleDabTiles, SmallDabsAtTheImageEdgesMatchTheSettledFill)
+{
+    CImageTile<CImage8> direct, settled;
+    for (CImageTile<CImage8>* img : {&direct, &settled}) img->Resize(260, 131);
+    const CCircleInfo<TBpp8> ci = Dab(TBpp8{255}, 230, true);
+    const double radii[] = {0.3, 1.0, 2.5, 3.0, 40.0, 64.0};
+    int drawn = 0;
+    for (const double radius : radii)
+        for (int k = 0; k < 60; ++k) {
+            // Along the left and top edges, across the tile edge at 128 and the right
+            // and bottom edges, from a few pixels off the image to a few inside.
+            const double t = k / 59.0;
+            const double x =
+                k % 3 == 0 ? -radius + 4.0 * t - 1.0 : (k % 3 == 1 ? 255.0 + 7.0 * t : 128.0 * t);
+            const double y = k % 2 ? -radius + 5.0 * t - 1.5 : 127.0 + 6.0 * t;
+            const CCirclePos pos{x, y, radius};
+            CFillCircleTiledResult res;
+            const bool a = FillCircleTiled(&ci, &direct, &pos, nullptr, nullptr);
+            ASSERT_EQ(a, FillCircleTiled(&ci, &settled, &pos, nullptr, &res))
+                << x << ", " << y << " r " << radius;
+            drawn += a;
+        }
+    EXPECT_GT(drawn, 200);
+    ASSERT_EQ(FirstDifference(direct, settled), "");
+    for (int row = 0; row < direct.TileRows(); ++row)
+        for (int col = 0; col < direct.TileCols(); ++col)
+            EXPECT_EQ(direct.Tile(col, row) == nullptr, settled.Tile(col, row) == nullptr)
+                << col << ", " << row;
 }
 
 } // namespace
