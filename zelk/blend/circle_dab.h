@@ -165,11 +165,44 @@ inline int64_t FloorSqrt(int64_t v)
 // cannot reach the next integer k + 1 from below, as sqrt((k + 1)^2 - 1) lies more
 // than 1 / (2 (k + 1)) below it, over half a unit in the last place there. So the
 // loop needs no correction and no branch.
+//
+// Where every value fits a float exactly (r2 < 2^24, |t| < 2^12) the same holds in
+// single precision, four lanes at a time: a whole v < 2^24 has floor(sqrt(v)) = w <=
+// 4095, and sqrt(v) lies more than 1 / (2 (w + 1)) >= 2^-13 below w + 1, while the
+// floats below w + 1 <= 4096 lie at most 2^-12 apart.
 inline void HalfWidths(int64_t r2, int64_t t0, int64_t step, int count, int32_t* out)
 {
     if (count <= 0) return;
     constexpr int64_t LIMIT = int64_t(1) << 26;
+    constexpr int64_t FLOAT_LIMIT = int64_t(1) << 12;
     const int64_t tLast = t0 + int64_t(count - 1) * step;
+    if (r2 >= 0 && r2 < (int64_t(1) << 24) && t0 > -FLOAT_LIMIT && t0 < FLOAT_LIMIT && tLast > -FLOAT_LIMIT &&
+        tLast < FLOAT_LIMIT) {
+        const float R = float(r2), T = float(t0), S = float(step);
+        int k = 0;
+#if defined(__SSE2__)
+        const __m128 r = _mm_set1_ps(R), first = _mm_set1_ps(T), by = _mm_set1_ps(S);
+        const __m128 one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps(), missed = _mm_set1_ps(-1.0f);
+        const __m128 four = _mm_set1_ps(4.0f);
+        __m128 index = _mm_set_ps(3.0f, 2.0f, 1.0f, 0.0f);
+        for (; k + 4 <= count; k += 4) {
+            const __m128 t = _mm_add_ps(first, _mm_mul_ps(index, by));
+            index = _mm_add_ps(index, four);
+            const __m128 room = _mm_sub_ps(r, _mm_mul_ps(t, t));
+            const __m128 w = _mm_sqrt_ps(_mm_max_ps(_mm_sub_ps(room, one), zero));
+            const __m128 inside = _mm_cmpgt_ps(room, zero);
+            const __m128 chosen = _mm_or_ps(_mm_and_ps(inside, w), _mm_andnot_ps(inside, missed));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_cvttps_epi32(chosen));
+        }
+#endif
+        for (; k < count; ++k) {
+            const float t = T + float(k) * S;
+            const float room = R - t * t;
+            const int32_t w = int32_t(std::sqrt(std::max(room - 1.0f, 0.0f)));
+            out[k] = room > 0 ? w : -1;
+        }
+        return;
+    }
     if (r2 >= 0 && r2 < (int64_t(1) << 52) && t0 > -LIMIT && t0 < LIMIT && tLast > -LIMIT && tLast < LIMIT) {
         const double R = double(r2), T = double(t0), S = double(step);
         int k = 0;
