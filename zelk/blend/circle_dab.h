@@ -398,8 +398,9 @@ public:
 
     // The rows whose top corner rows lie at dy8 + 8 k, k < rows <= BLOCK.
     void Take(int64_t dy8, int64_t r8sq, int rows) { HalfWidths(r8sq, dy8, 8, rows + 1, m_w); }
-    // CornerRuns of row k of the block.
-    void Runs(int64_t c8x, int k, int x0, int x1, int* first, int* last, int* fullFirst, int* fullLast) const
+    // CornerRuns of row k of the block. Inlined: the tiled kernels ask for it every row.
+    __attribute__((always_inline)) void Runs(int64_t c8x, int k, int x0, int x1, int* first, int* last,
+                                             int* fullFirst, int* fullLast) const
     {
         const int64_t a = m_w[k], b = m_w[k + 1];
         CornerRunsAt(c8x, std::max(a, b), std::min(a, b), x0, x1, first, last, fullFirst, fullLast);
