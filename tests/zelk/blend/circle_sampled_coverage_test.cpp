@@ -194,7 +194,7 @@ TEST(CircleSampledCoverage, HalfWidthsNextToSquaresAreExactInEveryRange)
 {
     int bad = 0;
     const auto check = [&](int64_t r2, int64_t t0, int64_t step, int count) {
-        std::vector<int32_t> got(size_t(count));
+        std::vector<int32_t> got(static_cast<size_t>(count));
         detail::HalfWidths(r2, t0, step, count, got.data());
         for (int k = 0; k < count; ++k) {
             const int64_t t = t0 + k * step, room = r2 - t * t;
