@@ -434,12 +434,13 @@ void KernelSmall(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile
                 const uint64_t j = uint64_t(y - tableY);
                 const uint8_t* covered = j < uint64_t(side) ? values + int64_t(j) * rowStep : none;
                 const TBpp8* maskRow = maskTile ? maskTile->PixelAddress(0, y) : nullptr;
-                for (int x = rect.x; x < rect.x + rect.width; ++x) {
+                // The value of column x lies at covered[at], stepped along with x.
+                int64_t at = (int64_t(rect.x) - tableX) * columnStep;
+                for (int x = rect.x; x < rect.x + rect.width; ++x, at += columnStep) {
                     P* px = &row[x];
                     if (maxSkip && ColourValue(*px) >= maxValue) continue;
                     const uint64_t i = uint64_t(x - tableX);
-                    uint32_t s = detail::ScaleBy255(
-                        opacity, i < uint64_t(side) ? covered[int64_t(i) * columnStep] : 0);
+                    uint32_t s = detail::ScaleBy255(opacity, i < uint64_t(side) ? covered[at] : 0);
                     if constexpr (!PLAIN) {
                         s = faded(x, y, 8 * int64_t(x) - c8x, dy8, s);
                         if (!antiAlias) s = s < opacity / 2 ? 0 : opacity;
