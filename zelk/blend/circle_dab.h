@@ -159,6 +159,18 @@ inline int64_t FloorSqrt(int64_t v)
     return w;
 }
 
+// HalfWidths' values k .. count - 1 one at a time, in the precision of F.
+template <typename F>
+inline void HalfWidthsFrom(int k, F R, F T, F S, int count, int32_t* out)
+{
+    for (; k < count; ++k) {
+        const F t = T + F(k) * S;
+        const F room = R - t * t;
+        const int32_t w = int32_t(std::sqrt(std::max(room - F(1), F(0))));
+        out[k] = room > 0 ? w : -1;
+    }
+}
+
 // For each t = t0 + k step (k < count): the largest w with w^2 < r2 - t^2, -1 where
 // r2 - t^2 <= 0. Where every value fits a double exactly (r2 < 2^52, |t| < 2^26) the
 // truncated square root of a whole v < 2^52 is already its floor: a double's rounding
@@ -195,12 +207,7 @@ inline void HalfWidths(int64_t r2, int64_t t0, int64_t step, int count, int32_t*
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_cvttps_epi32(chosen));
         }
 #endif
-        for (; k < count; ++k) {
-            const float t = T + float(k) * S;
-            const float room = R - t * t;
-            const int32_t w = int32_t(std::sqrt(std::max(room - 1.0f, 0.0f)));
-            out[k] = room > 0 ? w : -1;
-        }
+        HalfWidthsFrom(k, R, T, S, count, out);
         return;
     }
     if (r2 >= 0 && r2 < (int64_t(1) << 52) && t0 > -LIMIT && t0 < LIMIT && tLast > -LIMIT && tLast < LIMIT) {
@@ -219,12 +226,7 @@ inline void HalfWidths(int64_t r2, int64_t t0, int64_t step, int count, int32_t*
             _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k), _mm_cvttpd_epi32(chosen));
         }
 #endif
-        for (; k < count; ++k) {
-            const double t = T + double(k) * S;
-            const double room = R - t * t;
-            const int32_t w = int32_t(std::sqrt(std::max(room - 1, 0.0)));
-            out[k] = room > 0 ? w : -1;
-        }
+        HalfWidthsFrom(k, R, T, S, count, out);
         return;
     }
     for (int k = 0; k < count; ++k) {
