@@ -33,7 +33,7 @@ ZELK_SIMD_INLINE int ForCoverage(const TBpp8* src, int n, bool fullOn, Block&& b
     };
     int i = 0;
     while (i + P <= n) {
-        if (i + 4 * P <= n && simd::AllZero(simd::Load<typename B::U8>(src + i))) {
+        if (i + 4 * P <= n && NoBits(simd::Load<typename B::U8>(src + i))) {
             i += 4 * P;
             continue;
         }
@@ -88,7 +88,7 @@ ZELK_SIMD_INLINE int NormalDA32(const CBltInfo<TBpp32>& info, TBpp32* dst, const
             const Px dp = simd::Load<Px>(dst + i);
             const Px mp = PerPixel<B>(cov);
             const Px covered = Bits<Px>(mp != 0);
-            if (simd::AllZero(covered & (dp >> 24))) {
+            if (NoBits(covered & (dp >> 24))) {
                 const Px onto0 = crgb | (LaneD8(mp * uint32_t(o)) << 24);
                 simd::Store(dst + i, simd::Select(covered, onto0, dp));
                 return;

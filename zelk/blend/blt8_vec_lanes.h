@@ -170,12 +170,27 @@ ZELK_SIMD_INLINE R Repeat64(uint64_t pattern)
     return Bits<R>(Splat<simd::Vec<uint64_t, sizeof(R) / 8>>(pattern));
 }
 
+// Whether every bit of a register is zero: the level's one test instruction where
+// the compiler would otherwise take the register apart into general registers.
+template <typename V>
+ZELK_SIMD_INLINE bool NoBits(const V& v)
+{
+#if !defined(__clang__) && (defined(__x86_64__) || defined(__i386__))
+    // Spelt with the register's type, so that the builtin is looked up where the
+    // level has been declared.
+    using Q = simd::Vec<std::conditional_t<sizeof(V) != 0, long long, void>, int(sizeof(V) / 8)>;
+    if constexpr (sizeof(V) == 32) return __builtin_ia32_ptestz256(Bits<Q>(v), Bits<Q>(v)) != 0;
+    if constexpr (sizeof(V) == 16) return __builtin_ia32_ptestz128(Bits<Q>(v), Bits<Q>(v)) != 0;
+#endif
+    return simd::AllZero(v);
+}
+
 template <typename V, int K>
 ZELK_SIMD_INLINE bool AnyLane(const NRegs<V, K>& m)
 {
     V any = m.r[0];
     ZELK_UNROLL for (int k = 1; k < K; ++k) any |= m.r[k];
-    return !simd::AllZero(any);
+    return !NoBits(any);
 }
 
 // The lanes First .. First + N - 1 of v, and two registers joined.
@@ -285,11 +300,30 @@ ZELK_SIMD_INLINE V LaneD16(const V& x)
     return (y + (y >> 16)) >> 16;
 }
 
-// A block's coverage word: the coverage of each pixel in one lane.
+// A block's coverage word: the coverage of each pixel in one lane. The word goes
+// into the low lanes of a byte register first, so that the widening is the level's
+// one zero-extending instruction instead of a lane-by-lane build from the word's bits.
+template <class B, size_t... I>
+ZELK_SIMD_INLINE typename B::Px PerPixel(typename B::Word m, std::index_sequence<I...>)
+{
+    using Px = typename B::Px;
+    simd::Vec<typename B::Word, 16 / sizeof m> w{};
+    w[0] = m;
+#if !defined(__clang__) && (defined(__x86_64__) || defined(__i386__))
+    // Spelt with the block's type, so that the builtin is looked up where the level
+    // has been declared.
+    using Q = simd::Vec<std::conditional_t<sizeof(Px) != 0, char, void>, 16>;
+    if constexpr (sizeof(Px) == 32) return Px(__builtin_ia32_pmovzxbd256(Bits<Q>(w)));
+    if constexpr (sizeof(Px) == 16) return Px(__builtin_ia32_pmovzxbd128(Bits<Q>(w)));
+#endif
+    using Bytes = simd::Vec<uint8_t, 16>;
+    const Bytes v = Bits<Bytes>(w);
+    return __builtin_convertvector(__builtin_shufflevector(v, v, int(I)...), Px);
+}
 template <class B>
 ZELK_SIMD_INLINE typename B::Px PerPixel(typename B::Word m)
 {
-    return __builtin_convertvector(Bits<typename B::Cov>(m), typename B::Px);
+    return PerPixel<B>(m, std::make_index_sequence<sizeof m>());
 }
 
 // The pixel whose coverage byte p of the spread register holds: pixel p / 4 for

@@ -159,17 +159,57 @@ inline int64_t FloorSqrt(int64_t v)
     return w;
 }
 
+// HalfWidths' values k .. count - 1 one at a time, in the precision of F.
+template <typename F>
+inline void HalfWidthsFrom(int k, F R, F T, F S, int count, int32_t* out)
+{
+    for (; k < count; ++k) {
+        const F t = T + F(k) * S;
+        const F room = R - t * t;
+        const int32_t w = int32_t(std::sqrt(std::max(room - F(1), F(0))));
+        out[k] = room > 0 ? w : -1;
+    }
+}
+
 // For each t = t0 + k step (k < count): the largest w with w^2 < r2 - t^2, -1 where
 // r2 - t^2 <= 0. Where every value fits a double exactly (r2 < 2^52, |t| < 2^26) the
 // truncated square root of a whole v < 2^52 is already its floor: a double's rounding
 // cannot reach the next integer k + 1 from below, as sqrt((k + 1)^2 - 1) lies more
 // than 1 / (2 (k + 1)) below it, over half a unit in the last place there. So the
 // loop needs no correction and no branch.
+//
+// Where every value fits a float exactly (r2 < 2^24, |t| < 2^12) the same holds in
+// single precision, four lanes at a time: a whole v < 2^24 has floor(sqrt(v)) = w <=
+// 4095, and sqrt(v) lies more than 1 / (2 (w + 1)) >= 2^-13 below w + 1, while the
+// floats below w + 1 <= 4096 lie at most 2^-12 apart.
 inline void HalfWidths(int64_t r2, int64_t t0, int64_t step, int count, int32_t* out)
 {
     if (count <= 0) return;
     constexpr int64_t LIMIT = int64_t(1) << 26;
+    constexpr int64_t FLOAT_LIMIT = int64_t(1) << 12;
     const int64_t tLast = t0 + int64_t(count - 1) * step;
+    if (r2 >= 0 && r2 < (int64_t(1) << 24) && t0 > -FLOAT_LIMIT && t0 < FLOAT_LIMIT && tLast > -FLOAT_LIMIT &&
+        tLast < FLOAT_LIMIT) {
+        const float R = float(r2), T = float(t0), S = float(step);
+        int k = 0;
+#if defined(__SSE2__)
+        const __m128 r = _mm_set1_ps(R), first = _mm_set1_ps(T), by = _mm_set1_ps(S);
+        const __m128 one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps(), missed = _mm_set1_ps(-1.0f);
+        const __m128 four = _mm_set1_ps(4.0f);
+        __m128 index = _mm_set_ps(3.0f, 2.0f, 1.0f, 0.0f);
+        for (; k + 4 <= count; k += 4) {
+            const __m128 t = _mm_add_ps(first, _mm_mul_ps(index, by));
+            index = _mm_add_ps(index, four);
+            const __m128 room = _mm_sub_ps(r, _mm_mul_ps(t, t));
+            const __m128 w = _mm_sqrt_ps(_mm_max_ps(_mm_sub_ps(room, one), zero));
+            const __m128 inside = _mm_cmpgt_ps(room, zero);
+            const __m128 chosen = _mm_or_ps(_mm_and_ps(inside, w), _mm_andnot_ps(inside, missed));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_cvttps_epi32(chosen));
+        }
+#endif
+        HalfWidthsFrom(k, R, T, S, count, out);
+        return;
+    }
     if (r2 >= 0 && r2 < (int64_t(1) << 52) && t0 > -LIMIT && t0 < LIMIT && tLast > -LIMIT && tLast < LIMIT) {
         const double R = double(r2), T = double(t0), S = double(step);
         int k = 0;
@@ -186,12 +226,7 @@ inline void HalfWidths(int64_t r2, int64_t t0, int64_t step, int count, int32_t*
             _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k), _mm_cvttpd_epi32(chosen));
         }
 #endif
-        for (; k < count; ++k) {
-            const double t = T + double(k) * S;
-            const double room = R - t * t;
-            const int32_t w = int32_t(std::sqrt(std::max(room - 1, 0.0)));
-            out[k] = room > 0 ? w : -1;
-        }
+        HalfWidthsFrom(k, R, T, S, count, out);
         return;
     }
     for (int k = 0; k < count; ++k) {
@@ -365,8 +400,9 @@ public:
 
     // The rows whose top corner rows lie at dy8 + 8 k, k < rows <= BLOCK.
     void Take(int64_t dy8, int64_t r8sq, int rows) { HalfWidths(r8sq, dy8, 8, rows + 1, m_w); }
-    // CornerRuns of row k of the block.
-    void Runs(int64_t c8x, int k, int x0, int x1, int* first, int* last, int* fullFirst, int* fullLast) const
+    // CornerRuns of row k of the block. Inlined: the tiled kernels ask for it every row.
+    __attribute__((always_inline)) void Runs(int64_t c8x, int k, int x0, int x1, int* first, int* last,
+                                             int* fullFirst, int* fullLast) const
     {
         const int64_t a = m_w[k], b = m_w[k + 1];
         CornerRunsAt(c8x, std::max(a, b), std::min(a, b), x0, x1, first, last, fullFirst, fullLast);

@@ -415,7 +415,10 @@ void KernelSmall(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile
         const uint8_t* values = table.values;
         const int64_t tableX = table.x0, tableY = table.y0;
         const int side = table.side;
-        static const uint8_t none[detail::NSmallCoverage::SIDE] = {};
+        const int64_t columnStep = table.columnStep, rowStep = table.rowStep;
+        // Rows outside the values read zeros, either way along the row.
+        static const uint8_t zeros[2 * detail::NSmallCoverage::SIDE] = {};
+        const uint8_t* none = zeros + detail::NSmallCoverage::SIDE;
         const CImage8* maskTile = p.maskTile;
         const uint32_t maskFlat = p.maskFlat;
         if (!maskTile && maskFlat == 0) return;
@@ -429,13 +432,15 @@ void KernelSmall(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile
                 if (!row) continue;
                 const int64_t dy8 = 8 * int64_t(y) - c8y;
                 const uint64_t j = uint64_t(y - tableY);
-                const uint8_t* covered = j < uint64_t(side) ? values + j * uint64_t(side) : none;
+                const uint8_t* covered = j < uint64_t(side) ? values + int64_t(j) * rowStep : none;
                 const TBpp8* maskRow = maskTile ? maskTile->PixelAddress(0, y) : nullptr;
-                for (int x = rect.x; x < rect.x + rect.width; ++x) {
+                // The value of column x lies at covered[at], stepped along with x.
+                int64_t at = (int64_t(rect.x) - tableX) * columnStep;
+                for (int x = rect.x; x < rect.x + rect.width; ++x, at += columnStep) {
                     P* px = &row[x];
                     if (maxSkip && ColourValue(*px) >= maxValue) continue;
                     const uint64_t i = uint64_t(x - tableX);
-                    uint32_t s = detail::ScaleBy255(opacity, i < uint64_t(side) ? covered[i] : 0);
+                    uint32_t s = detail::ScaleBy255(opacity, i < uint64_t(side) ? covered[at] : 0);
                     if constexpr (!PLAIN) {
                         s = faded(x, y, 8 * int64_t(x) - c8x, dy8, s);
                         if (!antiAlias) s = s < opacity / 2 ? 0 : opacity;

@@ -114,13 +114,19 @@ void SmallCoverage(const NCircleSampler& s, NSmallCoverage* out)
     out->x0 = px - out->side / 2;
     out->y0 = py - out->side / 2;
     out->values = out->own;
+    out->columnStep = 1;
+    out->rowStep = out->side;
     const int64_t r = FloorSqrt(s.radius2);
     const NGridTable* table = r * r == s.radius2 && r <= 3 * m ? TableOf(s) : nullptr;
     if (!table) {
         Compute(s, fx, fy, out->side, out->own);
         return;
     }
-    const size_t index = (size_t(r) * size_t(m) + size_t(fy)) * size_t(m) + size_t(fx);
+    // The table's centre: in the first half of the pixel along the axes that mirror.
+    const auto mirrored = [m](int64_t f, int step) { return (m - 1) % step == 0 && 2 * f > m - 1; };
+    const bool mirrorX = mirrored(fx, s.stepX), mirrorY = mirrored(fy, s.stepY);
+    const int64_t tx = mirrorX ? m - 1 - fx : fx, ty = mirrorY ? m - 1 - fy : fy;
+    const size_t index = (size_t(r) * size_t(m) + size_t(ty)) * size_t(m) + size_t(tx);
     std::atomic<uint8_t>& state = table->state[index];
     const size_t nearCount = size_t(2 * m + 1) * size_t(m) * size_t(m);
     uint8_t* values =
@@ -128,13 +134,19 @@ void SmallCoverage(const NCircleSampler& s, NSmallCoverage* out)
     // The position's line is seldom cached: ask for it before its state, so the two
     // misses overlap.
     __builtin_prefetch(values);
+    const auto take = [&] {
+        const int last = out->side - 1;
+        out->values = values + (mirrorX ? last : 0) + (mirrorY ? last * out->side : 0);
+        out->columnStep = mirrorX ? -1 : 1;
+        out->rowStep = mirrorY ? -out->side : out->side;
+    };
     uint8_t expected = kEmpty;
     if (state.load(std::memory_order_acquire) == kReady) {
-        out->values = values;
+        take();
     } else if (state.compare_exchange_strong(expected, kFilling, std::memory_order_acquire)) {
-        Compute(s, fx, fy, out->side, values);
+        Compute(s, tx, ty, out->side, values);
         state.store(kReady, std::memory_order_release);
-        out->values = values;
+        take();
     } else {
         // Another thread is filling this position.
         Compute(s, fx, fy, out->side, out->own);

@@ -12,7 +12,12 @@
 //
 // A dab of R <= 2 m reaches no pixel beyond two of (X0, Y0): its values are kept as
 // 5 x 5 in half a cache line, the others as 7 x 7 in a whole one, so that a stroke's
-// positions take as little cache as they can and each dab reads one line.
+// positions take as little cache as they can and each dab reads one line. Along an
+// axis whose sampled positions are their own mirror image (0, s, 2 s, .. m - 1, as
+// where every position is sampled), the centre at f inside its pixel covers what the
+// centre at m - 1 - f covers mirrored about (X0, Y0): the table keeps only centres in
+// the first half of the pixel and the other half reads them mirrored, so a stroke's
+// positions take half the cache (a quarter where both axes mirror).
 #pragma once
 
 #include "zelk/blend/circle_dab.h"
@@ -30,18 +35,24 @@ struct NSmallCoverage {
     // Grids of at most this many units per pixel side share a table.
     static constexpr int SHARED_SCALE = 27;
 
-    // The pixel of values[0]: (X0 - h, Y0 - h) for side 2 h + 1 (SIDE or NEAR_SIDE).
+    // The first pixel (X0 - h, Y0 - h) for side 2 h + 1 (SIDE or NEAR_SIDE).
     int64_t x0 = 0;
     int64_t y0 = 0;
     int side = SIDE;
+    // Pixel (x0 + i, y0 + j) has values[j rowStep + i columnStep]: steps of -1 and
+    // -side where the values are read mirrored.
     const uint8_t* values = nullptr;
+    int columnStep = 1;
+    int rowStep = SIDE;
     uint8_t own[SIDE * SIDE];
 
     // 0 .. 255 for pixel (x, y); 0 outside the side x side pixels.
     uint32_t At(int64_t x, int64_t y) const
     {
         const uint64_t i = uint64_t(x - x0), j = uint64_t(y - y0);
-        return i < uint64_t(side) && j < uint64_t(side) ? values[j * uint64_t(side) + i] : 0;
+        return i < uint64_t(side) && j < uint64_t(side)
+                   ? values[int64_t(j) * rowStep + int64_t(i) * columnStep]
+                   : 0;
     }
 };
 

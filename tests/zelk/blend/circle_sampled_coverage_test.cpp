@@ -186,6 +186,38 @@ TEST(CircleSampledCoverage, HalfWidthsAreTheFloorOfTheRoomLeft)
     EXPECT_EQ(bad, 0);
 }
 
+// The single-precision lanes where the rooms left are closest to the next square:
+// every width up to the range's end, with rooms of (w + 1)^2 - 1 and (w + 1)^2 on
+// lines either side of the centre, in groups of four and in the tail, and the first
+// radii and offsets past the range, which the double lanes take.
+TEST(CircleSampledCoverage, HalfWidthsNextToSquaresAreExactInEveryRange)
+{
+    int bad = 0;
+    const auto check = [&](int64_t r2, int64_t t0, int64_t step, int count) {
+        std::vector<int32_t> got(static_cast<size_t>(count));
+        detail::HalfWidths(r2, t0, step, count, got.data());
+        for (int k = 0; k < count; ++k) {
+            const int64_t t = t0 + k * step, room = r2 - t * t;
+            const int32_t want = room > 0 ? int32_t(detail::FloorSqrt(room - 1)) : -1;
+            if (got[size_t(k)] != want && ++bad <= 5)
+                ADD_FAILURE() << "r2 " << r2 << " t " << t << ": got " << got[size_t(k)] << " want " << want;
+        }
+    };
+    for (int64_t w = 0; w <= 4096; ++w) {
+        const int64_t r2 = (w + 1) * (w + 1);
+        check(r2, -1, 1, 3);
+        check(r2 + 1, -3, 1, 7);
+        check(r2 - 1, -2, 2, 4);
+    }
+    // r2 just inside and just past 2^24, t just inside and past 2^12.
+    const int64_t edge = int64_t(1) << 24;
+    for (const int64_t r2 : {edge - 1, edge, edge + 1})
+        for (const int64_t t0 : {-4095, -4096, 4090}) check(r2, t0, 1, 5);
+    check(edge - 1, -4095, 4094, 3);
+    check(edge - 1, -4095, 4095, 3);
+    EXPECT_EQ(bad, 0);
+}
+
 // The corner runs of a block of rows, found from the shared corner rows, are those of
 // each row on its own, blocks cut short included.
 TEST(CircleSampledCoverage, CornerRunsOfABlockAreThoseOfEachRow)

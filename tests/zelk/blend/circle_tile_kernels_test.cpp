@@ -197,15 +197,27 @@ TEST(CircleTileKernels, TileByTileEqualsOnePassOverAPlainImage)
 // Anti-aliased, no fade, no airbrush, no mask, a centre right of and below the
 // origin, radius below 50: the small kernel and the span path use one rule, and the
 // span's writes with destAlpha are the kernel's.
+// grid: the sampling grid and its steps, the colour's own where scale is 0.
+struct SampleGrid {
+    int scale = 0, stepX = 1, stepY = 1;
+};
+
 template <class TImage>
-void CheckKernelAgainstSpan(double x, double y, double r)
+void CheckKernelAgainstSpan(double x, double y, double r, SampleGrid grid = {})
 {
     using P = typename TImage::PixelType;
-    SCOPED_TRACE(std::to_string(sizeof(P) * 8) + "-bit r " + std::to_string(r));
+    SCOPED_TRACE(std::to_string(sizeof(P) * 8) + "-bit r " + std::to_string(r) + " centre " +
+                 std::to_string(x) + ", " + std::to_string(y) + " grid " + std::to_string(grid.scale) + "/" +
+                 std::to_string(grid.stepX) + "/" + std::to_string(grid.stepY));
     CCircleInfo<P> ci;
     Colour(ci);
     ci.antiAlias = true;
     ci.destAlpha = true;
+    if (grid.scale > 0) {
+        ci.sampleScale = grid.scale;
+        ci.sampleStepX = grid.stepX;
+        ci.sampleStepY = grid.stepY;
+    }
     CImageTile<TImage> span, tiles;
     span.Resize(kW, kH);
     tiles.Resize(kW, kH);
@@ -241,6 +253,24 @@ TEST(CircleTileKernels, SmallKernelEqualsTheSpanPathAcrossTileBorders)
         CheckKernelAgainstSpan<CImage16>(255.3, 128.9, r);
         CheckKernelAgainstSpan<CImage8>(127.5, 255.5, r);
     }
+}
+
+// Small dabs read their coverages from the table of sub-pixel centres, mirrored where
+// the centre lies in the far half of its pixel along an axis whose samples mirror:
+// the stroke's grids (every position along one axis, every fifth along the other;
+// every position along both) and one whose steps mirror along neither, with centres
+// either side of each pixel's middle. The centres are binary fractions, so that the
+// scaled centre is the same measured from the image or from a tile.
+TEST(CircleTileKernels, SmallDabsReadTheirMirroredCoveragesAsTheSpanPath)
+{
+    const SampleGrid grids[] = {{25, 5, 1}, {25, 1, 5}, {11, 1, 1}, {8, 3, 2}};
+    for (const SampleGrid& g : grids)
+        for (const double fx : {0.125, 0.4375, 0.5625, 0.9375})
+            for (const double fy : {0.0625, 0.5078125, 0.875})
+                for (const double r : {0.9, 2.0, 2.6}) {
+                    CheckKernelAgainstSpan<CImage8>(60.0 + fx, 61.0 + fy, r, g);
+                    CheckKernelAgainstSpan<CImage32>(127.0 + fx, 128.0 + fy, r, g);
+                }
 }
 
 // The plain inside of a dab, where every pixel takes the opacity (times a flat mask):
