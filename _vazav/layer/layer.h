@@ -447,6 +447,8 @@ public:
     // The same limited to pyramid levels first .. last (the effect only with level 1):
     // a stroke shown at one level keeps the levels down to it current and brings the
     // rest up at its end. The 16-bit and 1-bit pyramids rebuild from level 1 to last.
+    // r must hold every layer pixel changed since those levels were last current:
+    // the 32-bit pyramid reduces only the level pixels above it again.
     void OnUpdateBrushLevels(const NRECT& r, int first, int last);
 
     // ---- size, resampling, trimming and rotation ----

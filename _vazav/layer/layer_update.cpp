@@ -40,6 +40,12 @@ void RebuildLevels(TMipmap& mipmap, const NRECT& r, int first, int last)
 {
     CMipmapBoost::UpdateLevelsMT(&mipmap, r, first, last);
 }
+// A stroke reports every pixel it changed: of the tiles under r only the level
+// pixels above r are reduced again.
+void RebuildLevels(CLayerMipmap32& mipmap, const NRECT& r, int first, int last)
+{
+    CMipmapBoost::UpdateLevelsExactMT(&mipmap, r, first, last);
+}
 
 } // namespace
 

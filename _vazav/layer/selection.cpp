@@ -24,8 +24,8 @@ struct NCells {
 NCells Survey(const Mask8& m)
 {
     NCells cells;
-    // Asked before every stroke step: the tile table is read in one plain pass first,
-    // since any tile settles the answer, and then only the colours.
+    // The tile table is read in one plain pass first, since any tile settles the
+    // answer, and then only the colours.
     if (m.AllocatedTiles() > 0) {
         cells.tile = cells.colored = true;
         cells.uniform = false;
@@ -48,6 +48,24 @@ NCells Survey(const Mask8& m)
     cells.colored = colored;
     cells.uniform = uniform;
     return cells;
+}
+
+// A survey and the mask's cell stamp it was taken at, in one word: the stamp above
+// the low 16 bits, the three answers and the flat value below.
+uint64_t Pack(const NCells& c, uint64_t stamp)
+{
+    return stamp << 16 | uint64_t(c.tile) | uint64_t(c.colored) << 1 | uint64_t(c.uniform) << 2 |
+           uint64_t(c.flat.v) << 8;
+}
+
+NCells Unpack(uint64_t word)
+{
+    NCells c;
+    c.tile = (word & 1) != 0;
+    c.colored = (word & 2) != 0;
+    c.uniform = (word & 4) != 0;
+    c.flat.v = uint8_t(word >> 8);
+    return c;
 }
 
 bool SizeAllowed(int w, int h)
@@ -86,9 +104,22 @@ CImageTile<CImage8>* CVazavSelect::GetMask()
     return const_cast<CImageTile<CImage8>*>(static_cast<const CVazavSelect*>(this)->GetMask());
 }
 
+// Asked before every stroke step, while the mask's cells mostly stay as they were:
+// the survey is kept until they change. Two threads asking at once at worst both
+// survey.
+uint64_t CVazavSelect::SurveyWord() const
+{
+    const uint64_t stamp = m_mask.CellsStamp() & STAMP_BITS;
+    const uint64_t kept = m_survey.load(std::memory_order_relaxed);
+    if (kept >> 16 == stamp) return kept;
+    const uint64_t word = Pack(Survey(m_mask), stamp);
+    m_survey.store(word, std::memory_order_relaxed);
+    return word;
+}
+
 const CImageTile<CImage8>* CVazavSelect::GetMask() const
 {
-    const NCells cells = Survey(m_mask);
+    const NCells cells = Unpack(SurveyWord());
     if (cells.tile) return &m_mask;
     // Flat cells clip nothing only when they are all unselected or all selected.
     if (cells.uniform && (cells.flat.v == 0 || cells.flat.v == 255)) return nullptr;
@@ -97,7 +128,7 @@ const CImageTile<CImage8>* CVazavSelect::GetMask() const
 
 bool CVazavSelect::CanConvertRect() const
 {
-    return Survey(m_mask).tile && m_kind != TypeRect && m_kind != TypeAll;
+    return Unpack(SurveyWord()).tile && m_kind != TypeRect && m_kind != TypeAll;
 }
 
 int64_t CVazavSelect::Size() const { return m_mask.AllocatedBytes() + m_mipmap.AllocatedBytes(); }
@@ -132,7 +163,7 @@ void CVazavSelect::AfterReshape()
 bool CVazavSelect::Resample(int w, int h, TProgressCallback progress)
 {
     if (!SizeAllowed(w, h)) return false;
-    const NCells cells = Survey(m_mask);
+    const NCells cells = Unpack(SurveyWord());
     bool ok = true;
     if (!cells.colored) {
         ok = m_mask.Resize(w, h);
@@ -157,7 +188,7 @@ bool CVazavSelect::Resample(int w, int h, TProgressCallback progress)
 bool CVazavSelect::Trim(const NRECT* rect)
 {
     if (!rect || !SizeAllowed(rect->width, rect->height)) return false;
-    const NCells cells = Survey(m_mask);
+    const NCells cells = Unpack(SurveyWord());
     const NRECT old(0, 0, m_mask.Width(), m_mask.Height());
     bool ok = true;
     if (!cells.colored) {

@@ -17,6 +17,7 @@
 #include "zelk/core/mipmap.h"
 #include "zelk/core/rect.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace zelk {
@@ -111,8 +112,13 @@ public:
     bool Copy(const CVazavSelect* other);
 
 private:
+    // The low bits of the mask's cell stamp that a kept survey records.
+    static constexpr uint64_t STAMP_BITS = (uint64_t(1) << 48) - 1;
+
     // The pyramid sized to the mask and rebuilt, the outline to be taken again.
     void AfterReshape();
+    // What the mask's cells hold, packed; surveyed again only after they changed.
+    uint64_t SurveyWord() const;
 
     CVazavEngine* m_owner = nullptr;
     CImageTile<CImage8> m_mask;
@@ -120,6 +126,8 @@ private:
     CImage8 m_thumb;
     CVazavAnts m_ants;
     int m_kind = TypeNone;
+    // The last survey of the mask's cells and the stamp it was taken at; 0 for none.
+    mutable std::atomic<uint64_t> m_survey{0};
 };
 
 } // namespace zelk

@@ -77,6 +77,23 @@ bool AllEqual(const TPixel* p, size_t n, TPixel c)
     return true;
 }
 
+// Whether some of n pixels has alpha 0 with colour bits left (a value that is not
+// 0 but below the alpha field's lowest bit). Blocks of a fixed count, each scanned
+// whole, let the compiler run the test over whole vectors.
+template <typename TPixel>
+bool AnyHiddenColour(const TPixel* p, size_t n)
+{
+    using TWord = decltype(p->argb);
+    constexpr TWord below = TWord(~TWord(0)) >> (sizeof(TWord) * 2);
+    constexpr size_t BLOCK = 64;
+    TWord any = 0;
+    size_t i = 0;
+    for (; i + BLOCK <= n && !any; i += BLOCK)
+        for (size_t k = 0; k < BLOCK; ++k) any |= TWord(TWord(p[i + k].argb - 1) < below);
+    for (; i < n; ++i) any |= TWord(TWord(p[i].argb - 1) < below);
+    return any != 0;
+}
+
 } // namespace detail
 
 // The owned block. TElem is the pixel type, or a byte for the 1-bit class.
@@ -217,6 +234,10 @@ public:
     {
         if constexpr (Traits::ALPHA) {
             ForEachRun([](TPixel* p, size_t n) {
+                // A stroke's tiles are tidied at its end and almost never hold such a
+                // pixel: one read-only pass finds out, so that a clean run is not
+                // stored again pixel by pixel.
+                if (!detail::AnyHiddenColour(p, n)) return;
                 for (size_t i = 0; i < n; ++i)
                     if (p[i].a == 0) p[i].argb = 0;
             });

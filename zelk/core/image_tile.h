@@ -40,6 +40,7 @@
 #include "zelk/core/tile_size.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -91,6 +92,13 @@ template <> struct NPixelSum<TBpp32> { using Type = CBpp32Sum; };
 template <> struct NPixelSum<TBpp64> { using Type = CBpp64Sum; };
 
 constexpr int Log2(int n) { return n <= 1 ? 0 : 1 + Log2(n / 2); }
+
+// A number never handed out before in this process, counting up from 1.
+inline uint64_t NextCellsStamp()
+{
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 } // namespace detail
 
@@ -153,6 +161,10 @@ public:
     // The flat colours of all cells, row by row, TileCount() of them; null without
     // tables. For scans over every cell that TileColor would check one by one.
     const PixelType* TileColors() const { return m_tiles ? m_colors : nullptr; }
+    // A number that changes (to one no image had before) whenever the grid, a cell's
+    // flat colour or whether a cell has a tile may have changed; drawing into present
+    // tiles leaves it. What is worked out from the cells alone holds while it stays.
+    uint64_t CellsStamp() const { return m_cellsStamp.load(std::memory_order_relaxed); }
 
     // ---- size and storage ----
 
@@ -278,6 +290,7 @@ public:
         const size_t cell = Cell(col, row);
         DestroyTile(cell);
         m_colors[cell] = c;
+        CellsChanged();
     }
 
     // A present tile whose pixels are all equal becomes absent with that colour (a
@@ -317,9 +330,13 @@ private:
 
     void DestroyTile(size_t cell)
     {
+        if (!m_tiles[cell]) return;
         ReleaseTile(m_tiles[cell]);
         m_tiles[cell] = nullptr;
+        CellsChanged();
     }
+    // Safe from workers drawing into disjoint tile rows at once.
+    void CellsChanged() { m_cellsStamp.store(detail::NextCellsStamp(), std::memory_order_relaxed); }
     // Into the pool, or freed when it is full.
     static void ReleaseTile(T* tile)
     {
@@ -352,6 +369,7 @@ private:
     int m_tileCount = 0;
     PixelType* m_colors = nullptr;
     PixelType m_defaultColor{};
+    std::atomic<uint64_t> m_cellsStamp{detail::NextCellsStamp()};
 };
 
 // ====================================================================== size and storage
@@ -378,6 +396,7 @@ bool CImageTile<T, N>::Resize(int w, int h)
     const size_t count = size_t(std::max(m_tileCount, 1));
     m_tiles = static_cast<T**>(std::calloc(count, sizeof(T*)));
     m_colors = static_cast<PixelType*>(std::calloc(count, sizeof(PixelType)));
+    CellsChanged();
     if (m_tiles && m_colors && AllocateCacheMT(CACHE_COUNT)) return true;
 
     // Safe to destroy and to resize again.
@@ -437,7 +456,10 @@ template <class T, int N>
 T* CImageTile<T, N>::TileAllocNC(int col, int row)
 {
     const size_t cell = Cell(col, row);
-    if (!m_tiles[cell]) m_tiles[cell] = NewTile(true, m_colors[cell]);
+    if (!m_tiles[cell]) {
+        m_tiles[cell] = NewTile(true, m_colors[cell]);
+        CellsChanged();
+    }
     return m_tiles[cell];
 }
 
@@ -459,6 +481,7 @@ void CImageTile<T, N>::FreeTilesColors()
     std::free(m_colors);
     m_tiles = nullptr;
     m_colors = nullptr;
+    CellsChanged();
 }
 
 template <class T, int N>
@@ -469,6 +492,7 @@ void CImageTile<T, N>::SetAllFlat(PixelType c)
         DestroyTile(size_t(i));
         m_colors[i] = c;
     }
+    CellsChanged();
 }
 
 template <class T, int N>
@@ -677,9 +701,13 @@ bool CImageTile<T, N>::Filter(TFilterType type, PixelType c)
     for (int i = 0; i < m_tileCount && m_tiles; ++i) {
         if (m_tiles[i]) continue;
         probe.PixelSet(0, 0, m_colors[i]);
-        if (!probe.Filter(type, c)) return false;
+        if (!probe.Filter(type, c)) {
+            CellsChanged();
+            return false;
+        }
         m_colors[i] = probe.PixelGet(0, 0);
     }
+    CellsChanged();
     if (m_tileCount == 0) {
         probe.PixelSet(0, 0, PixelType{});
         if (!probe.Filter(type, c)) return false;
@@ -701,13 +729,18 @@ void CImageTile<T, N>::CopyTile(int dcol, int drow, const CImageTile& src, int s
     if (from) {
         if (from != m_tiles[cell]) {
             // Every pixel is overwritten: no need to fill the new tile first.
-            if (!m_tiles[cell]) m_tiles[cell] = NewTile(false, colour);
+            if (!m_tiles[cell]) {
+                m_tiles[cell] = NewTile(false, colour);
+                CellsChanged();
+            }
             if (m_tiles[cell]) m_tiles[cell]->Copy(from);
         }
     } else {
         DestroyTile(cell);
     }
+    if (m_colors[cell] == colour) return;
     m_colors[cell] = colour;
+    CellsChanged();
 }
 
 template <class T, int N>
@@ -754,6 +787,7 @@ void CImageTile<T, N>::Copy(const CImageTile& src, const NRECT* r)
                 // only when the colours differ.
                 if (whole) {
                     m_colors[cell] = colour;
+                    CellsChanged();
                     continue;
                 }
                 if (m_colors[cell] == colour) continue;
@@ -812,6 +846,8 @@ void CImageTile<T, N>::Swap(CImageTile& other)
     std::swap(m_tileCount, other.m_tileCount);
     std::swap(m_colors, other.m_colors);
     std::swap(m_defaultColor, other.m_defaultColor);
+    CellsChanged();
+    other.CellsChanged();
 }
 
 template <class T, int N>
@@ -859,6 +895,7 @@ bool CImageTile<T, N>::SetTile(int col, int row, std::unique_ptr<T> tile)
     const size_t cell = Cell(col, row);
     DestroyTile(cell);
     m_tiles[cell] = tile.release();
+    CellsChanged();
     return true;
 }
 

@@ -53,6 +53,27 @@ void BltQuarter(const TPixel* src, TPixel* dst, TPixel flat)
     }
 }
 
+// The part (x0, y0) .. (x1, y1) of a quarter, in its own pixels, from a present tile.
+template <typename TPixel>
+void BltQuarterPart(const TPixel* src, TPixel* dst, int x0, int y0, int x1, int y1)
+{
+    for (int r = y0; r < y1; ++r) {
+        const TPixel* in = src + size_t(2 * r) * kTile;
+        TPixel* out = dst + size_t(r) * kTile;
+        for (int c = x0; c < x1; ++c) out[c] = Average2x2(in + 2 * c);
+    }
+}
+
+template <typename TPixel>
+void Reduce(const typename CMipmapBoostTread<TPixel>::Param& p)
+{
+    const bool whole = p.x0 == 0 && p.y0 == 0 && p.x1 == kQuarter && p.y1 == kQuarter;
+    if (!p.src || whole)
+        CMipmapBoost::BltMipmap(p.src, p.dst, p.flat);
+    else
+        BltQuarterPart(p.src, p.dst, p.x0, p.y0, p.x1, p.y1);
+}
+
 // One quarter of a level tile from one cell of the image read.
 template <class TImg>
 void BltCell(const NCell<TImg>& cell, typename TImg::PixelType* dst)
@@ -84,11 +105,31 @@ struct NPlan {
     int64_t tiles = 0;
 };
 
+// The window of the quarter from tile (j, i) of the image read that lies above
+// area (pixels of that image).
+template <class TParam>
+void SetWindow(TParam& p, const NRECT& area, int64_t j, int64_t i)
+{
+    const int64_t tx = j * kTile, ty = i * kTile;
+    const int64_t x0 = std::max<int64_t>(area.x, tx), y0 = std::max<int64_t>(area.y, ty);
+    const int64_t x1 = std::min<int64_t>(int64_t(area.x) + area.width, tx + kTile);
+    const int64_t y1 = std::min<int64_t>(int64_t(area.y) + area.height, ty + kTile);
+    if (x0 >= x1 || y0 >= y1) {
+        p.x0 = p.y0 = p.x1 = p.y1 = 0;
+        return;
+    }
+    p.x0 = int((x0 - tx) >> 1);
+    p.y0 = int((y0 - ty) >> 1);
+    p.x1 = int((x1 - tx + 1) >> 1);
+    p.y1 = int((y1 - ty + 1) >> 1);
+}
+
 // Everything of a pass that touches the tile tables, on the calling thread: flat
-// level cells set, level tiles allocated, one param per quarter to reduce.
+// level cells set, level tiles allocated, one param per quarter to reduce; with
+// area (pixels of the image read), each present tile's quarter only above it.
 template <class TImg>
-void PlanRange(TImg& dst, const TImg& src, const NRECT& range,
-               NPlan<typename TImg::PixelType>& plan)
+void PlanRange(TImg& dst, const TImg& src, const NRECT& range, NPlan<typename TImg::PixelType>& plan,
+               const NRECT* area = nullptr)
 {
     using Pixel = typename TImg::PixelType;
     // Tiles beyond the level's grid feed nothing.
@@ -128,6 +169,9 @@ void PlanRange(TImg& dst, const TImg& src, const NRECT& range,
                 const int qx = (k & 1) * kQuarter, qy = (k >> 1) * kQuarter;
                 plan.params.push_back({cells[k].tile ? cells[k].tile->PixelAddress(0, 0) : nullptr,
                                        tile->PixelAddress(qx, qy), cells[k].colour});
+                if (area && cells[k].tile)
+                    SetWindow(plan.params.back(), *area, 2 * int64_t(col) + (k & 1),
+                              2 * int64_t(row) + (k >> 1));
                 plan.tileOf.push_back(tileNo);
                 planned = true;
             }
@@ -141,7 +185,7 @@ bool RunPlan(NPlan<TPixel>& plan, bool threaded)
 {
     using Worker = CMipmapBoostTread<TPixel>;
     if (!threaded) {
-        for (const auto& p : plan.params) CMipmapBoost::BltMipmap(p.src, p.dst, p.flat);
+        for (const auto& p : plan.params) Reduce<TPixel>(p);
         return true;
     }
     auto bundles = Worker::GroupByTile(plan.params, plan.tileOf, NMaxThread(0));
@@ -164,10 +208,31 @@ void UpdateTiles(TImg* dst, TImg* src, const NRECT& tiles)
     RunPlan(plan, false);
 }
 
-// Levels first .. last (clamped to the pyramid's) under the source rectangle.
+// The pixels of an image read that a pass reduces for area: area itself, and where
+// it reaches the image's right or bottom edge the stored pixels beyond that edge,
+// which the next level's own edge pixels read.
+template <class TImg>
+NRECT ReadArea(const NRECT& area, const TImg& img)
+{
+    int64_t x1 = int64_t(area.x) + area.width, y1 = int64_t(area.y) + area.height;
+    if (x1 >= img.Width()) x1 = std::max<int64_t>(x1, int64_t(img.TileCols()) * kTile);
+    if (y1 >= img.Height()) y1 = std::max<int64_t>(y1, int64_t(img.TileRows()) * kTile);
+    return NRECT(area.x, area.y, int(x1 - area.x), int(y1 - area.y));
+}
+
+// The pixels of the next level that an area of the image read feeds: halved outwards.
+NRECT HalfArea(const NRECT& area)
+{
+    const int x0 = area.x >> 1, y0 = area.y >> 1;
+    const int64_t x1 = (int64_t(area.x) + area.width + 1) >> 1, y1 = (int64_t(area.y) + area.height + 1) >> 1;
+    return NRECT(x0, y0, int(x1 - x0), int(y1 - y0));
+}
+
+// Levels first .. last (clamped to the pyramid's) under the source rectangle; with
+// exact, only the level pixels above it in present tiles (UpdateLevelsExactMT).
 template <class TPyramid>
 bool UpdateRange(TPyramid* pyramid, int x, int y, int w, int h, bool threaded, TProgressCallback callback,
-                 int first = 1, int last = TPyramid::LEVEL_COUNT)
+                 int first = 1, int last = TPyramid::LEVEL_COUNT, bool exact = false)
 {
     using TImg = typename TPyramid::LevelType;
     constexpr int count = TPyramid::LEVEL_COUNT;
@@ -177,6 +242,13 @@ bool UpdateRange(TPyramid* pyramid, int x, int y, int w, int h, bool threaded, T
     TClipFillInfo fill{x, y, w, h};
     const TClipSize size = pyramid->Source()->ClipSize();
     if (!ClipFillInfo(&size, &fill)) return false;
+    // The pixels of the image read that changed, pass by pass.
+    NRECT area(fill.x, fill.y, fill.width, fill.height);
+    for (int n = 1; n < first; ++n) {
+        const TImg* above = n == 1 ? pyramid->Source() : pyramid->Level(n - 1);
+        if (!above) break;
+        area = HalfArea(ReadArea(area, *above));
+    }
     for (int n = first; n <= last; ++n) {
         TImg* src = n == 1 ? pyramid->Source() : pyramid->Level(n - 1);
         TImg* dst = pyramid->Level(n);
@@ -186,7 +258,9 @@ bool UpdateRange(TPyramid* pyramid, int x, int y, int w, int h, bool threaded, T
         NRECT tiles(fill.x, fill.y, fill.width, fill.height);
         tiles.AlignDiv(kTile << (n - 1));
         NPlan<typename TImg::PixelType> plan;
-        PlanRange(*dst, *src, tiles, plan);
+        area = ReadArea(area, *src);
+        PlanRange(*dst, *src, tiles, plan, exact ? &area : nullptr);
+        area = HalfArea(area);
         if (!RunPlan(plan, threaded && plan.tiles >= CMipmapBoost::THREAD_MIN_TILES)) return false;
     }
     return true;
@@ -258,7 +332,7 @@ void CMipmapBoostTread<TPixel>::Func(void* param)
 {
     int thread, threads, id;
     auto* p = static_cast<Param*>(GetParallelFuncParam(param, thread, threads, id));
-    CMipmapBoost::BltMipmap(p->src, p->dst, p->flat);
+    Reduce<TPixel>(*p);
 }
 
 template <typename TPixel>
@@ -267,8 +341,7 @@ void CMipmapBoostTread<TPixel>::FuncOnce(void* param)
     int thread, threads, id;
     auto* once = static_cast<ParamOnce*>(GetParallelFuncParam(param, thread, threads, id));
     for (size_t i : once->indexes) {
-        const Param& p = (*once->params)[i];
-        CMipmapBoost::BltMipmap(p.src, p.dst, p.flat);
+        Reduce<TPixel>((*once->params)[i]);
     }
 }
 
@@ -390,6 +463,10 @@ bool CMipmapBoost::UpdateLevelsMT(CMipmapTile32* pyramid, const NRECT& r, int fi
 bool CMipmapBoost::UpdateLevelsMT(CMipmapTile64* pyramid, const NRECT& r, int first, int last)
 {
     return UpdateRange(pyramid, r.x, r.y, r.width, r.height, true, nullptr, first, last);
+}
+bool CMipmapBoost::UpdateLevelsExactMT(CMipmapTile32* pyramid, const NRECT& r, int first, int last)
+{
+    return UpdateRange(pyramid, r.x, r.y, r.width, r.height, true, nullptr, first, last, true);
 }
 
 } // namespace zelk

@@ -31,6 +31,10 @@ public:
         TPixel* dst;
         // The absent tile's flat colour.
         TPixel flat;
+        // The part of the quarter to reduce from a present tile, in the quarter's
+        // own pixels: columns x0 .. x1 - 1, rows y0 .. y1 - 1. The whole quarter
+        // unless set; a quarter from an absent tile is always filled whole.
+        int x0 = 0, y0 = 0, x1 = IMAGE_TILE_SIZE / 2, y1 = IMAGE_TILE_SIZE / 2;
     };
     using ParamOnce = TParallelOnceParam<Param>;
 
@@ -101,6 +105,12 @@ public:
     static bool UpdateLevelsMT(CMipmapTile16* pyramid, const NRECT& r, int first, int last);
     static bool UpdateLevelsMT(CMipmapTile32* pyramid, const NRECT& r, int first, int last);
     static bool UpdateLevelsMT(CMipmapTile64* pyramid, const NRECT& r, int first, int last);
+    // The same for a rectangle that holds every source pixel changed since the
+    // levels were last current: the same tiles are planned, allocated and made flat,
+    // but of a present tile only the level pixels above the rectangle are reduced
+    // again (the stored pixels beyond the image's right and bottom edges with them
+    // where the rectangle reaches those edges), the rest being current already.
+    static bool UpdateLevelsExactMT(CMipmapTile32* pyramid, const NRECT& r, int first, int last);
     // False for a null rectangle pointer.
     template <class TPyramid>
     static bool UpdateMT(TPyramid* pyramid, const NRECT* r, TProgressCallback callback = nullptr)

@@ -589,3 +589,56 @@ TEST(SelectionMask, CopyTakesEverythingAndStaysApart)
 }
 
 } // namespace
+
+// The clip is asked before every stroke step and its answer kept between: each
+// change of the mask's cells, by whatever call, is seen at the next question, and
+// a question asked twice answers the same.
+TEST(SelectionMask, TheClipFollowsEveryChangeOfTheMaskAfterAnAnswer)
+{
+    NSelect d(384, 256);
+    struct Step {
+        const char* name;
+        void (*apply)(CVazavSelect&);
+        bool clips;
+        bool convertible;
+    };
+    const Step steps[] = {
+        {"fresh", [](CVazavSelect&) {}, false, false},
+        {"a pixel", [](CVazavSelect& s) { Poke(s.Mask(), 200, 100, 255); }, true, true},
+        {"its tile made flat again",
+         [](CVazavSelect& s) {
+             Poke(s.Mask(), 200, 100, 0);
+             const NRECT all(0, 0, 384, 256);
+             s.Mask().Optimize(&all);
+         },
+         false, false},
+        {"all selected", [](CVazavSelect& s) { s.Mask().Fill(TBpp8{255}); }, false, false},
+        {"one cell unselected", [](CVazavSelect& s) { s.Mask().SetTileColor(2, 1, TBpp8{0}); }, true, false},
+        {"that cell selected again", [](CVazavSelect& s) { s.Mask().SetTileColor(2, 1, TBpp8{255}); }, false,
+         false},
+        {"half selected", [](CVazavSelect& s) { s.Mask().Fill(TBpp8{100}); }, true, false},
+        {"copied from an empty one",
+         [](CVazavSelect& s) {
+             CVazavSelect empty;
+             empty.Resize(384, 256);
+             s.Copy(&empty);
+         },
+         false, false},
+        {"a tile again", [](CVazavSelect& s) { s.Mask().TileAlloc(0, 0); }, true, true},
+        {"cleared", [](CVazavSelect& s) { s.Clear(); }, false, false},
+        {"resized with a flat colour",
+         [](CVazavSelect& s) {
+             s.Resize(500, 300);
+             s.Mask().SetTileColor(3, 2, TBpp8{9});
+         },
+         true, false},
+    };
+    for (const Step& s : steps) {
+        s.apply(d.s);
+        for (int ask = 0; ask < 2; ++ask) {
+            EXPECT_EQ(d.s.GetMask() != nullptr, s.clips) << s.name << ", question " << ask;
+            d.s.SetKind(CVazavSelect::TypeShape);
+            EXPECT_EQ(d.s.CanConvertRect(), s.convertible) << s.name << ", question " << ask;
+        }
+    }
+}

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <map>
 #include <set>
 #include <vector>
@@ -239,6 +240,71 @@ TYPED_TEST(MipmapPaths, LevelRangesUpToOneLevelThenTheRestGiveTheModelsPixels)
     EXPECT_TRUE(CMipmapBoost::UpdateLevelsMT(&staged, bound, -5, 40));
     EXPECT_TRUE(test::SameLevels(staged, model));
     EXPECT_FALSE(CMipmapBoost::UpdateLevelsMT(&staged, NRECT(2000, 0, 10, 10), 1, 10)) << "misses the source";
+}
+
+// A stroke that reports exactly what it painted: the exact update reduces only the
+// level pixels above each rectangle, and the levels still match the model, stored
+// pixels beyond the right and bottom edges included, with the same cells present
+// as the whole-tile update leaves. Rectangles inside one tile, across tile edges, at
+// odd positions and reaching the far edges of sizes that are not whole tiles; the
+// shown levels first, then the rest from the next level on over the bound.
+TEST(MipmapExactLevels, OnlyThePaintedPixelsAreReducedAndTheLevelsMatchTheModel)
+{
+    ThreadSettings threads(4);
+    struct Run {
+        int w, h;
+        uint64_t seed;
+        int shown;
+    };
+    for (const Run run : {Run{1000, 1003, 5, 2}, Run{259, 131, 6, 1}, Run{4096, 512, 7, 3}}) {
+        SCOPED_TRACE(::testing::Message() << run.w << " x " << run.h);
+        CRandom r(run.seed);
+        CImageTile<CImage32> source;
+        ASSERT_TRUE(source.Resize(run.w, run.h));
+        test::FillRandom(source, r);
+        CMipmapTile32 exact, whole;
+        for (CMipmapTile32* p : {&exact, &whole}) {
+            p->SetSource(&source);
+            ASSERT_TRUE(p->Resize());
+            ASSERT_TRUE(CMipmapBoost::UpdateMT(p));
+        }
+        const std::vector<NRECT> rects = {NRECT(10, 20, 9, 7),
+                                          NRECT(121, 3, 15, 140),
+                                          NRECT(1, 1, 1, 1),
+                                          NRECT(run.w - 3, run.h - 5, 3, 5),
+                                          NRECT(run.w - 200, 60, 200, 1),
+                                          NRECT(37, run.h - 1, 300, 1),
+                                          NRECT(255, 127, 2, 2)};
+        NRECT bound;
+        for (const NRECT& rect : rects) {
+            SCOPED_TRACE(::testing::Message()
+                         << "rect " << rect.x << ", " << rect.y << ", " << rect.width << ", " << rect.height);
+            test::PaintRandom(source, r, rect.x, rect.y, rect.width, rect.height);
+            ASSERT_TRUE(CMipmapBoost::UpdateLevelsExactMT(&exact, rect, 1, run.shown));
+            ASSERT_TRUE(CMipmapBoost::UpdateLevelsMT(&whole, rect, 1, run.shown));
+            for (int n = 1; n <= run.shown; ++n) {
+                SCOPED_TRACE(::testing::Message() << "level " << n);
+                const auto& a = *exact.Level(n);
+                const auto& b = *whole.Level(n);
+                for (int row = 0; row < a.TileRows(); ++row)
+                    for (int col = 0; col < a.TileCols(); ++col) {
+                        ASSERT_EQ(a.Tile(col, row) != nullptr, b.Tile(col, row) != nullptr)
+                            << col << ", " << row;
+                        ASSERT_TRUE(a.TileColor(col, row) == b.TileColor(col, row));
+                        if (!a.Tile(col, row)) continue;
+                        // Every stored pixel of the tile, those beyond the edges too.
+                        ASSERT_EQ(std::memcmp(a.Tile(col, row)->PixelAddress(0, 0),
+                                              b.Tile(col, row)->PixelAddress(0, 0), 128 * 128 * 4),
+                                  0)
+                            << col << ", " << row;
+                    }
+            }
+            bound.Add(&rect);
+        }
+        ASSERT_TRUE(CMipmapBoost::UpdateLevelsExactMT(&exact, bound, run.shown + 1, 10));
+        EXPECT_TRUE(test::LevelsMatchModel(exact));
+        EXPECT_EQ(PresentTiles(*exact.Level(1)), PresentTiles(*whole.Level(1)));
+    }
 }
 
 TYPED_TEST(MipmapPaths, FlatSourceTilesGiveFlatLevelCells)

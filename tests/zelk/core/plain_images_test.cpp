@@ -923,3 +923,37 @@ TEST(PlainImage32, DerivedImagesSupplyTheirOwnRows)
     EXPECT_FALSE(img.IsSame(&plain));
     EXPECT_TRUE(view.PaddingIntact());
 }
+
+namespace {
+
+// One transparent pixel with colour bits left, at index `at` of a 130 x 3 image
+// (whole blocks of 64 and a tail), among pixels that must stay: opaque and faint
+// ones, transparent black, and colours just above and below the alpha field.
+template <class TImg>
+void CheckCleanOne(typename TImg::PixelType hidden, const std::vector<typename TImg::PixelType>& keep)
+{
+    constexpr int W = 130, H = 3;
+    for (int at : {-1, 0, 1, 63, 64, 65, 127, 200, 383, 384, 389}) {
+        SCOPED_TRACE(::testing::Message() << "hidden pixel at " << at);
+        TImg img(W, H);
+        for (int i = 0; i < W * H; ++i) img.PixelSet(i % W, i / W, keep[size_t(i) % keep.size()]);
+        if (at >= 0) img.PixelSet(at % W, at / W, hidden);
+        img.CleanColor();
+        for (int i = 0; i < W * H; ++i) {
+            const auto want = i == at ? typename TImg::PixelType{} : keep[size_t(i) % keep.size()];
+            ASSERT_EQ(img.PixelGet(i % W, i / W).argb, want.argb) << i;
+        }
+    }
+}
+
+} // namespace
+
+TEST(PlainImageClean, OnlyTransparentPixelsWithColourBitsChangeWhereverTheyLie)
+{
+    CheckCleanOne<CImage32>(Argb(0, 0, 0, 1), {Argb(255, 1, 2, 3), MakeBpp32(0), Argb(1, 0, 0, 0),
+                                               Argb(1, 255, 255, 255), Argb(128, 9, 9, 9)});
+    CheckCleanOne<CImage32>(Argb(0, 255, 255, 255), {MakeBpp32(0), Argb(1, 0, 0, 0)});
+    CheckCleanOne<CImage64>(Argb64(0, 0, 0, 1), {Argb64(65535, 1, 2, 3), MakeBpp64(0), Argb64(1, 0, 0, 0),
+                                                 Argb64(1, 65535, 65535, 65535)});
+    CheckCleanOne<CImage64>(Argb64(0, 65535, 65535, 65535), {MakeBpp64(0), Argb64(256, 0, 0, 0)});
+}

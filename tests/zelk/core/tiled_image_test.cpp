@@ -666,3 +666,70 @@ TEST(PlainImage, FillWritesTheColourWhateverItsBytes)
             for (int x = 0; x < 33; ++x) ASSERT_EQ(narrow.PixelGet(x, y).v, v) << x << ", " << y;
     }
 }
+
+namespace {
+
+// One pixel drawn through a line buffer, as the kernels draw.
+void PutThroughRow(Tiled<CImage32>& img, int x, int y)
+{
+    TBpp32* line = img.CachePush(img.CacheMT(0, y), 0, y, img.Width());
+    line[x] = Argb(255, 9, 9, 9);
+    img.CachePop(line, 0, y, img.Width());
+}
+
+} // namespace
+
+// The cell stamp follows every change of what the cells hold (a tile made or
+// destroyed, a flat colour, the grid) and stays through drawing into present
+// tiles: a cache of a survey of the cells is sound exactly when it is.
+TEST(TiledImageStamp, ChangesWithTheCellsAndStaysWhilePixelsAreDrawn)
+{
+    const TBpp32 red = Argb(255, 255, 0, 0);
+    struct Step {
+        const char* name;
+        void (*apply)(Tiled<CImage32>&);
+        bool changes;
+    };
+    const Step steps[] = {
+        {"new tile", [](Tiled<CImage32>& i) { i.TileAlloc(1, 1); }, true},
+        {"tile already there", [](Tiled<CImage32>& i) { i.TileAlloc(1, 1); }, false},
+        {"pixel into a present tile",
+         [](Tiled<CImage32>& i) { i.Tile(1, 1)->PixelSet(3, 3, Argb(255, 1, 2, 3)); }, false},
+        {"row back into a present tile", [](Tiled<CImage32>& i) { PutThroughRow(i, 140, 130); }, false},
+        {"row making a tile", [](Tiled<CImage32>& i) { PutThroughRow(i, 260, 5); }, true},
+        {"a tile that stays", [](Tiled<CImage32>& i) { i.OptimizeTile(1, 1, true); }, false},
+        {"flat colour", [](Tiled<CImage32>& i) { i.SetTileColor(0, 0, Argb(255, 0, 0, 255)); }, true},
+        {"tile made flat",
+         [](Tiled<CImage32>& i) {
+             i.Tile(2, 0)->Fill(Argb(255, 255, 0, 0));
+             i.OptimizeTile(2, 0, true);
+         },
+         true},
+        {"copy of the same cell", [](Tiled<CImage32>& i) { i.CopyTile(1, 0, i, 1, 0); }, false},
+        {"copy of a present cell", [](Tiled<CImage32>& i) { i.CopyTile(0, 1, i, 1, 1); }, true},
+        {"fill", [](Tiled<CImage32>& i) { i.Fill(Argb(255, 255, 0, 0)); }, true},
+        {"clear", [](Tiled<CImage32>& i) { i.Clear(); }, true},
+        {"filter", [](Tiled<CImage32>& i) { i.Filter(TFilterType::Not, TBpp32{}); }, true},
+        {"crop",
+         [](Tiled<CImage32>& i) {
+             const NRECT r(0, 0, 256, 200);
+             i.Crop(&r);
+         },
+         true},
+        {"same size", [](Tiled<CImage32>& i) { i.Resize(256, 200); }, true},
+    };
+    Tiled<CImage32> img;
+    ASSERT_TRUE(img.Resize(300, 200));
+    img.SetTileColor(2, 0, red);
+    uint64_t was = img.CellsStamp();
+    for (const Step& s : steps) {
+        s.apply(img);
+        const uint64_t now = img.CellsStamp();
+        EXPECT_EQ(now != was, s.changes) << s.name;
+        was = now;
+    }
+    // Two images never share a stamp, whatever was done to them.
+    Tiled<CImage32> other;
+    ASSERT_TRUE(other.Resize(300, 200));
+    EXPECT_NE(other.CellsStamp(), img.CellsStamp());
+}
