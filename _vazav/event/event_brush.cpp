@@ -573,8 +573,7 @@ void CVazavEventBrush::PushStep(TTarget target, CVazavLayer* layer, const NRECT&
         if (!select) return;
         if (undo)
             undo->PushUndoSelectRect(core->CopySelectImg(), &rect, core->CurrentSelectIndex(), select->Kind(), name);
-        select->Mask().Optimize(&rect);
-        core->CopySelectImg().Sync(select->Mask(), &rect);
+        select->Mask().OptimizeSync(core->CopySelectImg(), &rect);
         select->OnUpdate(&rect);
         select->SetKind(CVazavSelect::TypeShape);
         return;
@@ -582,8 +581,7 @@ void CVazavEventBrush::PushStep(TTarget target, CVazavLayer* layer, const NRECT&
     if (target == TargetMask) {
         CVazavLayerMask* mask = layer->Mask();
         if (undo) undo->PushUndoMaskRect(core->CopyMaskImg(), &rect, index, name);
-        mask->Img().Optimize(&rect);
-        core->CopyMaskImg().Sync(mask->Img(), &rect);
+        mask->Img().OptimizeSync(core->CopyMaskImg(), &rect);
         return;
     }
     const CBrushInfo* brush = m_owner->Control()->Brush().Info();
@@ -606,8 +604,7 @@ void CVazavEventBrush::PushStep(TTarget target, CVazavLayer* layer, const NRECT&
             layer->Pen().Add(m_owner->Control()->Brush(), engine, m_info, rect, drawn);
         }
         if (undo) PushPixels(undo, pen, copy, &rect, index, name);
-        image.Optimize(&rect);
-        copy.Sync(image, &rect);
+        image.OptimizeSync(copy, &rect);
         layer->OnUpdateBrushClose();
     });
 }
@@ -682,10 +679,7 @@ void CVazavEventBrush::CloseManyLiquify(CVazavLayer* layer, const NRECT& rect)
 void CVazavEventBrush::SyncCopy(CVazavLayer* layer, const NRECT& rect)
 {
     CVazavEngine* core = m_owner->Core();
-    WithLayerTarget(*layer, *core, [&](auto& image, auto& copy) {
-        image.Optimize(&rect);
-        copy.Sync(image, &rect);
-    });
+    WithLayerTarget(*layer, *core, [&](auto& image, auto& copy) { image.OptimizeSync(copy, &rect); });
 }
 
 void CVazavEventBrush::CancelDrag()

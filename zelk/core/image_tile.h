@@ -306,6 +306,9 @@ public:
     // destroyed, outside the grid or for a tile of another size.
     bool SetTile(int col, int row, std::unique_ptr<T> tile);
     void Optimize(const NRECT* r);
+    // Optimize(r), then copy.Sync(*this, r), a cell at a time: each tile is tidied
+    // and copied while it is still in the cache, instead of read in two passes.
+    void OptimizeSync(CImageTile& copy, const NRECT* r);
     // The union of the cells that are present or have a flat colour other than 0,
     // clipped to the image; empty when there is none.
     NRECT ColoredRect() const;
@@ -906,6 +909,24 @@ void CImageTile<T, N>::Optimize(const NRECT* r)
     if (!CellsOf(r, &c0, &r0, &c1, &r1)) return;
     for (int row = r0; row < r1; ++row)
         for (int col = c0; col < c1; ++col) OptimizeTile(col, row, true);
+}
+
+template <class T, int N>
+void CImageTile<T, N>::OptimizeSync(CImageTile& copy, const NRECT* r)
+{
+    if (&copy == this || copy.m_width != m_width || copy.m_height != m_height) {
+        Optimize(r);
+        return;
+    }
+    int c0, r0, c1, r1;
+    if (!CellsOf(r, &c0, &r0, &c1, &r1)) return;
+    // A cell's tidy-up and copy touch that cell alone, so the order per cell gives
+    // what the two whole passes give.
+    for (int row = r0; row < r1; ++row)
+        for (int col = c0; col < c1; ++col) {
+            OptimizeTile(col, row, true);
+            copy.CopyTile(col, row, *this);
+        }
 }
 
 template <class T, int N>

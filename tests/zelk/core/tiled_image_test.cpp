@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 using namespace zelk;
@@ -609,6 +610,52 @@ TEST(TiledImage32, OptimizeCollapsesTheFlatTilesOfARectangle)
     EXPECT_NE(img.Tile(2, 1), nullptr);
     EXPECT_EQ(img.PixelGetAverage(259, 131, 0).argb, red.argb);
     EXPECT_EQ(img.PixelGetAverage(5, 5, 0).argb, red.argb);
+}
+
+// The fused stroke-close pass leaves image and copy as the two passes do: flat
+// tiles collapse, transparent pixels lose their colour bits, and the copy mirrors
+// every cell of the rectangle (its own earlier tiles included), nothing outside.
+TEST(TiledImage32, OptimizeSyncIsOptimizeThenSync)
+{
+    const TBpp32 red = Argb(255, 255, 0, 0), ghost = Argb(0, 40, 50, 60), blue = Argb(255, 0, 0, 255);
+    const auto make = [&](Tiled<CImage32>& img, Tiled<CImage32>& copy) {
+        ASSERT_TRUE(img.Resize(4 * kTile + 17, 3 * kTile));
+        ASSERT_TRUE(copy.Resize(4 * kTile + 17, 3 * kTile));
+        img.TileAlloc(0, 0)->Fill(red);           // flat: collapses
+        img.TileAlloc(1, 0)->PixelSet(5, 7, red); // one pixel: stays
+        img.TileAlloc(2, 0)->Fill(ghost);         // transparent with colour bits
+        CImage32* mixed = img.TileAlloc(3, 1);    // both
+        mixed->Fill(ghost);
+        mixed->PixelSet(kTile - 1, kTile - 1, red);
+        img.TileAlloc(4, 2)->PixelSet(3, 3, red); // the narrow last column
+        img.SetTileColor(0, 2, blue);             // flat cell
+        copy.TileAlloc(1, 1)->Fill(blue);         // the copy's own tiles
+        copy.TileAlloc(4, 2)->Fill(blue);
+        copy.SetTileColor(2, 2, red);
+    };
+    const NRECT all(0, 0, 4 * kTile + 17, 3 * kTile), part(kTile + 3, 5, 2 * kTile, kTile),
+        edge(4 * kTile, 2 * kTile + 1, 17, 1), outside(-500, -500, 10, 10);
+    for (const NRECT* r : {&all, &part, &edge, &outside, static_cast<const NRECT*>(nullptr)}) {
+        Tiled<CImage32> a, aCopy, b, bCopy;
+        make(a, aCopy);
+        make(b, bCopy);
+        a.Optimize(r);
+        aCopy.Sync(a, r);
+        b.OptimizeSync(bCopy, r);
+        for (const auto& [want, got] : {std::pair{&a, &b}, std::pair{&aCopy, &bCopy}})
+            for (int row = 0; row < want->TileRows(); ++row)
+                for (int col = 0; col < want->TileCols(); ++col) {
+                    const CImage32* w = want->Tile(col, row);
+                    const CImage32* g = got->Tile(col, row);
+                    ASSERT_EQ(w == nullptr, g == nullptr) << col << ", " << row;
+                    EXPECT_EQ(want->TileColor(col, row).argb, got->TileColor(col, row).argb);
+                    if (!w) continue;
+                    for (int y = 0; y < kTile; ++y)
+                        for (int x = 0; x < kTile; ++x)
+                            ASSERT_EQ(w->PixelGet(x, y).argb, g->PixelGet(x, y).argb)
+                                << col << ", " << row << " at " << x << ", " << y;
+                }
+    }
 }
 
 // Tiles an image lets go of serve the next images that need tiles: whatever those
