@@ -11,6 +11,7 @@
 #include "zelk/core/pixel.h"
 #include "zelk/core/rect.h"
 
+#include <type_traits>
 #include <vector>
 
 namespace zelk {
@@ -129,9 +130,13 @@ public:
     double m_rotation = 0.0; // radians
     double m_particleSize = 1.0;
     double m_rand[3] = {0.0, 0.0, 0.0};
-    // Scratch outline points of the dab renderer.
-    std::vector<CVector2<double>> m_points;
 };
+
+// A stroke lists hundreds of thousands of fragments, each copied into the draw list
+// and the fragment list: a plain record is copied by moves and emptied by resetting
+// a count. Scratch the renderer needs lives with the renderer, not in the record.
+static_assert(std::is_trivially_copyable<CVazavBrushFragment>::value);
+static_assert(std::is_trivially_destructible<CVazavBrushFragment>::value);
 
 // The fragments of one stroke as the engine lists them.
 using CVazavFragmentList = CChunkList<CVazavBrushFragment>;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -168,10 +169,12 @@ public:
     {
         for (; first != last; ++first) push_back(*first);
     }
-    // Destroys every element; the chunks stay for the next fill.
+    // Destroys every element; the chunks stay for the next fill. Elements without a
+    // destructor of their own are not visited: a stroke's list is tens of megabytes.
     void clear()
     {
-        for (size_t i = 0; i < m_size; ++i) Slot(i)->~T();
+        if constexpr (!std::is_trivially_destructible<T>::value)
+            for (size_t i = 0; i < m_size; ++i) Slot(i)->~T();
         m_size = 0;
     }
     // A contiguous copy, for the callers that keep a list of their own.

@@ -61,14 +61,15 @@ bool HoldsPoint(int64_t x0, int64_t y0, int side, double x, double y)
 }
 
 // The job of tile (col, row) of the dab clipped to box, and the tile, made real;
-// null where the selection shuts the tile out or the tile cannot be had.
+// null where the selection shuts the tile out or the tile cannot be had. The job
+// comes in as a copy of the default record (a job built in place is zero-filled
+// first, at a cost a small dab notices) and only the fields set here change.
 template <class TTiled>
 typename TTiled::ImageType* TileJob(TTiled* image, const CCirclePos& pos, const TClipFillInfo& box,
                                     const CMaskTexture<>* mt, int col, int row, bool whole,
                                     const uint64_t* falloff, CFillCircleTiledParam* job)
 {
     constexpr int SHIFT = TTiled::TILE_SHIFT, SIDE = TTiled::TILE;
-    *job = DefaultRecord<CFillCircleTiledParam>();
     if (mt && mt->mask) {
         job->maskTile = mt->mask->Tile(col, row);
         job->maskFlat = mt->mask->TileColor(col, row).v;
@@ -175,7 +176,7 @@ bool FillCircleTiled(const CCircleInfo<typename TTiled::PixelType>* info, TTiled
     // without the settling below (and without a soft table, which only r > 3 reads).
     if (!result && narrow && c0 == c1 && r0 == r1 && (!info->airbrush || CFillCircleTiledUtil::UseFloat(r)) &&
         HoldsPoint(int64_t(c0) << SHIFT, int64_t(r0) << SHIFT, SIDE, cx, cy)) {
-        CFillCircleTiledParam job;
+        CFillCircleTiledParam job = DefaultRecord<CFillCircleTiledParam>();
         if (TImage* tile = TileJob(image, *pos, box, mt, c0, r0, false, nullptr, &job))
             CFillCircleTiledUtil::Fill(info, tile, &job);
         return true;
@@ -197,7 +198,7 @@ bool FillCircleTiled(const CCircleInfo<typename TTiled::PixelType>* info, TTiled
     const bool direct = !result && res.tilesInBox < FILL_CIRCLE_TILED_PARALLEL;
     NParams<TImage>& params = scratch.params;
     const auto fill = [&](const NQueued& q, bool parallel) {
-        CFillCircleTiledParam job;
+        CFillCircleTiledParam job = DefaultRecord<CFillCircleTiledParam>();
         TImage* tile = TileJob(image, *pos, box, mt, q.col, q.row, q.whole, falloff, &job);
         if (!tile) return;
         if (parallel)

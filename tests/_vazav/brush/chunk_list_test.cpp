@@ -1,6 +1,7 @@
 // The chunked list the stroke engine keeps its fragments in: elements stay where
 // they were listed while the list grows across chunk borders, emptying destroys
-// every element and keeps the chunks, copies are deep and the bounds are checked.
+// every element and keeps the chunks (visiting none for plain records), copies are
+// deep and the bounds are checked.
 #include "_vazav/brush/chunk_list.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 using namespace zelk;
@@ -107,6 +109,48 @@ TEST(ChunkList, CopiesAreDeepAndMovesLeaveTheSourceEmpty)
         EXPECT_EQ(d[13].heap, std::vector<int>(2, 2));
     }
     EXPECT_EQ(NCounted::live, 0);
+}
+
+// A record without a destructor of its own, as the stroke's fragments are: emptying
+// the list visits no element, and a refill writes over the old ones in place.
+struct NPlain {
+    int value;
+    double weight;
+};
+static_assert(std::is_trivially_destructible<NPlain>::value);
+
+TEST(ChunkList, PlainRecordsRefillInPlaceAndCopyByValue)
+{
+    CChunkList<NPlain, 2> list;
+    for (int i = 0; i < 13; ++i) list.push_back(NPlain{i, 0.5 * i});
+    const NPlain* first = &list[0];
+    const NPlain* last = &list[12];
+    const size_t capacity = list.capacity();
+    list.clear();
+    EXPECT_TRUE(list.empty());
+    EXPECT_THROW(list.at(0), std::out_of_range);
+    for (const int n : {1, 4, 13}) {
+        list.clear();
+        for (int i = 0; i < n; ++i) list.push_back(NPlain{100 + i, -1.0 * i});
+        ASSERT_EQ(list.size(), size_t(n));
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(list[size_t(i)].value, 100 + i) << n << " " << i;
+            EXPECT_EQ(list[size_t(i)].weight, -1.0 * i) << n << " " << i;
+        }
+    }
+    EXPECT_EQ(&list[0], first);
+    EXPECT_EQ(&list[12], last);
+    EXPECT_EQ(list.capacity(), capacity);
+
+    CChunkList<NPlain, 2> copy = list;
+    copy[5].value = -5;
+    EXPECT_EQ(list[5].value, 105);
+    copy = list;
+    EXPECT_EQ(copy.size(), 13u);
+    EXPECT_EQ(copy[5].value, 105);
+    const std::vector<NPlain> flat = copy.ToVector();
+    ASSERT_EQ(flat.size(), 13u);
+    EXPECT_EQ(flat[12].value, 112);
 }
 
 TEST(ChunkList, AtChecksTheBounds)
