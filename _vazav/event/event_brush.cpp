@@ -573,7 +573,7 @@ void CVazavEventBrush::PushStep(TTarget target, CVazavLayer* layer, const NRECT&
         if (!select) return;
         if (undo)
             undo->PushUndoSelectRect(core->CopySelectImg(), &rect, core->CurrentSelectIndex(), select->Kind(), name);
-        select->Mask().OptimizeSync(core->CopySelectImg(), &rect);
+        select->Mask().OptimizeSyncMT(core->CopySelectImg(), &rect);
         select->OnUpdate(&rect);
         select->SetKind(CVazavSelect::TypeShape);
         return;
@@ -581,7 +581,7 @@ void CVazavEventBrush::PushStep(TTarget target, CVazavLayer* layer, const NRECT&
     if (target == TargetMask) {
         CVazavLayerMask* mask = layer->Mask();
         if (undo) undo->PushUndoMaskRect(core->CopyMaskImg(), &rect, index, name);
-        mask->Img().OptimizeSync(core->CopyMaskImg(), &rect);
+        mask->Img().OptimizeSyncMT(core->CopyMaskImg(), &rect);
         return;
     }
     const CBrushInfo* brush = m_owner->Control()->Brush().Info();
@@ -604,7 +604,7 @@ void CVazavEventBrush::PushStep(TTarget target, CVazavLayer* layer, const NRECT&
             layer->Pen().Add(m_owner->Control()->Brush(), engine, m_info, rect, drawn);
         }
         if (undo) PushPixels(undo, pen, copy, &rect, index, name);
-        image.OptimizeSync(copy, &rect);
+        image.OptimizeSyncMT(copy, &rect);
         layer->OnUpdateBrushClose();
     });
 }
@@ -679,7 +679,7 @@ void CVazavEventBrush::CloseManyLiquify(CVazavLayer* layer, const NRECT& rect)
 void CVazavEventBrush::SyncCopy(CVazavLayer* layer, const NRECT& rect)
 {
     CVazavEngine* core = m_owner->Core();
-    WithLayerTarget(*layer, *core, [&](auto& image, auto& copy) { image.OptimizeSync(copy, &rect); });
+    WithLayerTarget(*layer, *core, [&](auto& image, auto& copy) { image.OptimizeSyncMT(copy, &rect); });
 }
 
 void CVazavEventBrush::CancelDrag()

@@ -35,6 +35,7 @@
 #include "zelk/core/libzelk.h"
 #include "zelk/core/npos.h"
 #include "zelk/core/rect.h"
+#include "zelk/core/runner.h"
 #include "zelk/core/tile_line.h"
 #include "zelk/core/tile_pool.h"
 #include "zelk/core/tile_size.h"
@@ -309,6 +310,14 @@ public:
     // Optimize(r), then copy.Sync(*this, r), a cell at a time: each tile is tidied
     // and copied while it is still in the cache, instead of read in two passes.
     void OptimizeSync(CImageTile& copy, const NRECT* r);
+    // OptimizeSync with the cells shared out over the parallel runner, for the large
+    // rectangles of a stroke's close. A cell's work touches only that cell of both
+    // images, the tile pool (locked) and the cells stamp (atomic), so cells may run
+    // on any thread in any order with the same result. A rectangle with fewer than
+    // SYNC_THREAD_MIN_TILES tiles in either image stays on the calling thread, where
+    // handing it out would cost more than it saves.
+    void OptimizeSyncMT(CImageTile& copy, const NRECT* r);
+    static constexpr int SYNC_THREAD_MIN_TILES = 16;
     // The union of the cells that are present or have a flat colour other than 0,
     // clipped to the image; empty when there is none.
     NRECT ColoredRect() const;
@@ -360,6 +369,20 @@ private:
     bool DrawSpan(int x0, int x1, int y, PixelType c, OpacityType op, TBltType type);
     // Cells r touches, clipped to the grid: [c0, c1) x [r0, r1).
     bool CellsOf(const NRECT* r, int* c0, int* r0, int* c1, int* r1) const;
+    // OptimizeSync's work on one cell.
+    void OptimizeSyncCell(CImageTile& copy, int col, int row)
+    {
+        OptimizeTile(col, row, true);
+        copy.CopyTile(col, row, *this);
+    }
+    // A run of the cells of OptimizeSyncMT's rectangle, in its row order.
+    struct NSyncRun {
+        CImageTile* image;
+        CImageTile* copy;
+        int c0, r0, width;
+        int64_t first, last; // [first, last) counted row by row from (c0, r0)
+    };
+    static void SyncRun(void* param);
     void Swap(CImageTile& other);
 
     int m_width = 0;
@@ -923,10 +946,57 @@ void CImageTile<T, N>::OptimizeSync(CImageTile& copy, const NRECT* r)
     // A cell's tidy-up and copy touch that cell alone, so the order per cell gives
     // what the two whole passes give.
     for (int row = r0; row < r1; ++row)
-        for (int col = c0; col < c1; ++col) {
-            OptimizeTile(col, row, true);
-            copy.CopyTile(col, row, *this);
-        }
+        for (int col = c0; col < c1; ++col) OptimizeSyncCell(copy, col, row);
+}
+
+template <class T, int N>
+void CImageTile<T, N>::SyncRun(void* param)
+{
+    int thread, threads, id;
+    const auto* run = static_cast<const NSyncRun*>(GetParallelFuncParam(param, thread, threads, id));
+    for (int64_t k = run->first; k < run->last; ++k)
+        run->image->OptimizeSyncCell(*run->copy, run->c0 + int(k % run->width),
+                                     run->r0 + int(k / run->width));
+}
+
+template <class T, int N>
+void CImageTile<T, N>::OptimizeSyncMT(CImageTile& copy, const NRECT* r)
+{
+    int c0, r0, c1, r1;
+    const bool same = &copy != this && copy.m_width == m_width && copy.m_height == m_height;
+    if (!same || !NMultiThread() || !CellsOf(r, &c0, &r0, &c1, &r1)) {
+        OptimizeSync(copy, r);
+        return;
+    }
+    // The work is in the cells with a tile (tidied, copied or let go); the rest only
+    // compare colours. Runs of equal tile counts share that work out evenly.
+    const int width = c1 - c0;
+    const int64_t cells = int64_t(width) * (r1 - r0);
+    const auto heavy = [&](int64_t k) {
+        const size_t cell = Cell(c0 + int(k % width), r0 + int(k / width));
+        return m_tiles[cell] || copy.m_tiles[cell];
+    };
+    int64_t tiles = 0;
+    for (int64_t k = 0; k < cells; ++k) tiles += heavy(k);
+    const int runs = int(std::min<int64_t>(NMaxThread(), tiles / (SYNC_THREAD_MIN_TILES / 2)));
+    if (tiles < SYNC_THREAD_MIN_TILES || runs < 2) {
+        OptimizeSync(copy, r);
+        return;
+    }
+    std::vector<NSyncRun> parts(size_t(runs), NSyncRun{this, &copy, c0, r0, width, 0, 0});
+    int64_t k = 0, seen = 0;
+    for (int i = 0; i < runs; ++i) {
+        parts[size_t(i)].first = k;
+        const int64_t upTo = tiles * (i + 1) / runs;
+        while (k < cells && (seen < upTo || i + 1 == runs)) seen += heavy(k++);
+        parts[size_t(i)].last = k;
+    }
+    std::vector<void*> items;
+    items.reserve(parts.size());
+    for (NSyncRun& part : parts) items.push_back(&part);
+    NRunInfo info(&SyncRun);
+    info.threadLimit = runs;
+    NRun(&info, items);
 }
 
 template <class T, int N>
