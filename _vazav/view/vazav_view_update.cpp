@@ -36,9 +36,9 @@ constexpr int PARALLEL_TILES = 16;
 constexpr int PARALLEL_RENDERS = 4;
 // The cell of the finer grid of a frame's brush rectangles (pixels).
 constexpr int FINE_UNIT = 32;
-// The share of the tiles' area (percent) below which the finer rectangles update the
-// pyramid.
-constexpr int64_t FINE_AREA_PERCENT = 75;
+// The pixels a pyramid pass of the finer grid must save against the tiles' bounds
+// to pay for its own cost.
+constexpr int64_t FINE_PASS_PIXELS = 512;
 // The share of their bound (percent) from which a frame's brush parts redraw as one.
 constexpr int FRAME_BOUND_PERCENT = 25;
 // Client pixels from which a partial rotate-zoom blit runs on the pool.
@@ -578,11 +578,12 @@ bool CVazavView::ShowBrushFrame()
     NRECT bound = w.area.GetRectMin();
     // A 32-bit pyramid reduces only the pixels under the rectangles it is given: the
     // finer grid's hug a thin or slanted stroke closer than the tiles' bounds. They
-    // are taken when they leave out enough to pay for the more passes they make.
+    // are taken when they leave out enough to pay for the passes they add.
     bool fine = !engineWide && levels >= 0 && layer->Is32Bpp() && !layer->UseEffect();
     if (fine) {
         const std::vector<NRECT> cells = w.fine.GetRectsMin();
-        fine = Area(cells) * 100 < Area(parts) * FINE_AREA_PERCENT;
+        const int64_t extra = int64_t(cells.size()) - int64_t(parts.size());
+        fine = Area(parts) - Area(cells) > FINE_PASS_PIXELS * std::max<int64_t>(extra, 0);
         if (fine)
             for (const NRECT& r : cells) UpdateBrushLevels(layer, r, levels);
     }
