@@ -390,14 +390,20 @@ private:
         bool engineWide = false;
         bool halftone = false;
         CDirtyRect area;
+        // The same rectangles on a finer grid, for the levels of a layer whose
+        // pyramid reduces only the pixels it is given.
+        CDirtyRect fine;
         CVazavLayer* upperLayer = nullptr;
         int upperLevel = 0;
         NRECT upper;
     };
     // The pyramid (every level, levels < 0, else 1 .. levels) and the view's marks of
-    // a brush rectangle, and its redraw when asked.
+    // a brush rectangle, and its redraw when asked; without pyramid, the marks and the
+    // redraw alone.
     void RefreshBrushDrawn(CVazavLayer* layer, const NRECT& r, bool engineWide, bool halftone, bool redraw,
-                           int levels);
+                           int levels, bool pyramid = true);
+    // Levels 1 .. levels of the layer's pyramid under r, the levels above noted for later.
+    void UpdateBrushLevels(CVazavLayer* layer, const NRECT& r, int levels);
     void RedrawBrushDrawn(const NRECT& onCanvas);
     void CompleteBrushLevels();
     bool m_framePaced = false;

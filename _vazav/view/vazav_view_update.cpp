@@ -34,6 +34,11 @@ constexpr double PI = 3.141592653589793;
 constexpr int PARALLEL_TILES = 16;
 // Tiles to render from which the job runs on the pool: fewer do not pay for waking it.
 constexpr int PARALLEL_RENDERS = 4;
+// The cell of the finer grid of a frame's brush rectangles (pixels).
+constexpr int FINE_UNIT = 32;
+// The pixels a pyramid pass of the finer grid must save against the tiles' bounds
+// to pay for its own cost.
+constexpr int64_t FINE_PASS_PIXELS = 512;
 // The share of their bound (percent) from which a frame's brush parts redraw as one.
 constexpr int FRAME_BOUND_PERCENT = 25;
 // Client pixels from which a partial rotate-zoom blit runs on the pool.
@@ -46,6 +51,13 @@ bool PlainState(const CUpdateViewState& s)
     return s.interactive == d.interactive && s.rotating == d.rotating && s.smooth == d.smooth &&
            s.snapGuides == d.snapGuides && s.penLine == d.penLine && s.penHover == d.penHover &&
            s.overlay == d.overlay && s.push == d.push;
+}
+
+int64_t Area(const std::vector<NRECT>& rects)
+{
+    int64_t sum = 0;
+    for (const NRECT& r : rects) sum += int64_t(r.width) * r.height;
+    return sum;
 }
 
 } // namespace
@@ -475,24 +487,31 @@ void CVazavView::SetFramePaced(bool on)
 }
 
 void CVazavView::RefreshBrushDrawn(CVazavLayer* layer, const NRECT& r, bool engineWide, bool halftone,
-                                   bool redraw, int levels)
+                                   bool redraw, int levels, bool pyramid)
 {
     const NRECT onCanvas(&r, layer->OfsX(), layer->OfsY());
-    if (engineWide && m_core) {
+    if (!pyramid) {
+        // The caller brought the levels up already.
+    } else if (engineWide && m_core) {
         m_core->OnUpdateBrush(&onCanvas);
     } else if (levels < 0) {
         layer->OnUpdateBrush(&r);
     } else {
-        NBrushDrawn& w = m_brushDrawn;
-        if (w.upperLayer && (w.upperLayer != layer || w.upperLevel != levels)) CompleteBrushLevels();
-        layer->OnUpdateBrushLevels(r, 1, levels);
-        w.upperLayer = layer;
-        w.upperLevel = levels;
-        w.upper.Add(&r);
+        UpdateBrushLevels(layer, r, levels);
     }
     if (halftone) layer->UpdateHalftone(r);
     AddDirty(&onCanvas);
     if (redraw) RedrawBrushDrawn(onCanvas);
+}
+
+void CVazavView::UpdateBrushLevels(CVazavLayer* layer, const NRECT& r, int levels)
+{
+    NBrushDrawn& w = m_brushDrawn;
+    if (w.upperLayer && (w.upperLayer != layer || w.upperLevel != levels)) CompleteBrushLevels();
+    layer->OnUpdateBrushLevels(r, 1, levels);
+    w.upperLayer = layer;
+    w.upperLevel = levels;
+    w.upper.Add(&r);
 }
 
 void CVazavView::RedrawBrushDrawn(const NRECT& onCanvas)
@@ -525,12 +544,15 @@ void CVazavView::ShowBrushDrawn(CVazavLayer* layer, const NRECT& r, bool engineW
     NBrushDrawn& w = m_brushDrawn;
     if (w.layer && (w.layer != layer || w.engineWide != engineWide || w.halftone != halftone))
         FlushBrushDrawn();
-    if (!w.layer || w.area.Width() != layer->Width() || w.area.Height() != layer->Height())
+    if (!w.layer || w.area.Width() != layer->Width() || w.area.Height() != layer->Height()) {
         w.area.Resize(layer->Width(), layer->Height(), IMAGE_TILE_SIZE, true);
+        w.fine.Resize(layer->Width(), layer->Height(), FINE_UNIT, true);
+    }
     w.layer = layer;
     w.engineWide = engineWide;
     w.halftone = halftone;
     w.area.Add(&r);
+    w.fine.Add(&r);
 }
 
 bool CVazavView::ShowBrushFrame()
@@ -554,9 +576,21 @@ bool CVazavView::ShowBrushFrame()
     // between them are copied, not rendered, and the pool is woken once.
     const bool together = w.area.RectsSumPercent() >= FRAME_BOUND_PERCENT;
     NRECT bound = w.area.GetRectMin();
+    // A 32-bit pyramid reduces only the pixels under the rectangles it is given: the
+    // finer grid's hug a thin or slanted stroke closer than the tiles' bounds. They
+    // are taken when they leave out enough to pay for the passes they add.
+    bool fine = !engineWide && levels >= 0 && layer->Is32Bpp() && !layer->UseEffect();
+    if (fine) {
+        const std::vector<NRECT> cells = w.fine.GetRectsMin();
+        const int64_t extra = int64_t(cells.size()) - int64_t(parts.size());
+        fine = Area(parts) - Area(cells) > FINE_PASS_PIXELS * std::max<int64_t>(extra, 0);
+        if (fine)
+            for (const NRECT& r : cells) UpdateBrushLevels(layer, r, levels);
+    }
     w.layer = nullptr;
     w.area.Clear();
-    for (const NRECT& r : parts) RefreshBrushDrawn(layer, r, engineWide, halftone, !together, levels);
+    w.fine.Clear();
+    for (const NRECT& r : parts) RefreshBrushDrawn(layer, r, engineWide, halftone, !together, levels, !fine);
     if (together) {
         bound.Move(layer->OfsX(), layer->OfsY());
         RedrawBrushDrawn(bound);

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <unordered_map>
 
 namespace zelk {
@@ -64,11 +66,17 @@ void BltQuarterPart(const TPixel* src, TPixel* dst, int x0, int y0, int x1, int 
     }
 }
 
+// Whether a param writes every pixel of its quarter.
+template <class TParam>
+bool WholeQuarter(const TParam& p)
+{
+    return !p.src || (p.x0 == 0 && p.y0 == 0 && p.x1 == kQuarter && p.y1 == kQuarter);
+}
+
 template <typename TPixel>
 void Reduce(const typename CMipmapBoostTread<TPixel>::Param& p)
 {
-    const bool whole = p.x0 == 0 && p.y0 == 0 && p.x1 == kQuarter && p.y1 == kQuarter;
-    if (!p.src || whole)
+    if (WholeQuarter(p))
         CMipmapBoost::BltMipmap(p.src, p.dst, p.flat);
     else
         BltQuarterPart(p.src, p.dst, p.x0, p.y0, p.x1, p.y1);
@@ -95,6 +103,23 @@ void BltCell(const NCell<CImageTile<CImage1>>& cell, TBpp8* dst)
 }
 
 // ---------------------------------------------------------------- tile range
+
+// The tile of cell (col, row); a new one with its pixels left as they come: for a
+// tile whose every pixel is written next, the fill with the cell's colour is wasted.
+template <class T, int N>
+T* TileAllocUnfilled(CImageTile<T, N>& dst, int col, int row)
+{
+    if (T* present = dst.Tile(col, row)) return present;
+    std::unique_ptr<T> tile(detail::NTilePool<T, N>::Get().Take(CImageTile<T, N>::TILE_BYTES));
+    // A kept tile is whole unless someone resized it through Tile().
+    if (tile && (tile->Width() != N || tile->Height() != N)) tile.reset();
+    if (!tile) {
+        tile.reset(new (std::nothrow) T);
+        if (!tile || !tile->Resize(N, N)) return dst.TileAllocNC(col, row);
+    }
+    if (!dst.SetTile(col, row, std::move(tile))) return dst.TileAllocNC(col, row);
+    return dst.Tile(col, row);
+}
 
 template <typename TPixel>
 struct NPlan {
@@ -132,6 +157,7 @@ void PlanRange(TImg& dst, const TImg& src, const NRECT& range, NPlan<typename TI
                const NRECT* area = nullptr)
 {
     using Pixel = typename TImg::PixelType;
+    using Param = typename CMipmapBoostTread<Pixel>::Param;
     // Tiles beyond the level's grid feed nothing.
     const int64_t j0 = std::max(range.x, 0), i0 = std::max(range.y, 0);
     const int64_t j1 =
@@ -158,20 +184,28 @@ void PlanRange(TImg& dst, const TImg& src, const NRECT& range, NPlan<typename TI
                 continue;
             }
             // A new tile starts as the cell's colour: quarters that reduce to it stay.
+            // One whose four quarters are all written whole starts unfilled instead.
             const bool absent = !dst.Tile(col, row);
             const Pixel was = dst.TileColor(col, row);
+            Param windows[4];
+            bool covered = whole, changes = false;
+            for (int k = 0; k < 4; ++k) {
+                windows[k] = {cells[k].tile ? cells[k].tile->PixelAddress(0, 0) : nullptr, nullptr,
+                              cells[k].colour};
+                if (area && cells[k].tile)
+                    SetWindow(windows[k], *area, 2 * int64_t(col) + (k & 1), 2 * int64_t(row) + (k >> 1));
+                covered = covered && WholeQuarter(windows[k]);
+                changes = changes || cells[k].tile || FlatReduce(cells[k].colour) != was;
+            }
+            const bool unfilled = absent && covered && changes;
             bool planned = false;
             for (int k = 0; k < 4; ++k) {
                 if (!inRange[k]) continue;
-                if (!cells[k].tile && absent && FlatReduce(cells[k].colour) == was) continue;
-                auto* tile = dst.TileAllocNC(col, row);
+                if (!unfilled && !cells[k].tile && absent && FlatReduce(cells[k].colour) == was) continue;
+                auto* tile = unfilled ? TileAllocUnfilled(dst, col, row) : dst.TileAllocNC(col, row);
                 if (!tile) break;
-                const int qx = (k & 1) * kQuarter, qy = (k >> 1) * kQuarter;
-                plan.params.push_back({cells[k].tile ? cells[k].tile->PixelAddress(0, 0) : nullptr,
-                                       tile->PixelAddress(qx, qy), cells[k].colour});
-                if (area && cells[k].tile)
-                    SetWindow(plan.params.back(), *area, 2 * int64_t(col) + (k & 1),
-                              2 * int64_t(row) + (k >> 1));
+                windows[k].dst = tile->PixelAddress((k & 1) * kQuarter, (k >> 1) * kQuarter);
+                plan.params.push_back(windows[k]);
                 plan.tileOf.push_back(tileNo);
                 planned = true;
             }
@@ -280,7 +314,8 @@ void RebuildTiles(TLvl& dst, const TSrc& src)
                 flat.Set(dst, col, row, f);
                 continue;
             }
-            auto* tile = dst.TileAllocNC(col, row);
+            // Every quarter is written whole.
+            auto* tile = TileAllocUnfilled(dst, col, row);
             if (!tile) continue;
             for (int k = 0; k < 4; ++k)
                 BltCell(cells[k], tile->PixelAddress((k & 1) * kQuarter, (k >> 1) * kQuarter));

@@ -427,6 +427,76 @@ TEST(MipmapTileRange, AbsentQuarterOverADifferentFlatCellIsWritten)
     EXPECT_EQ(dst.TileColor(0, 0).v, 90);
 }
 
+// Level tiles made where the levels were flat come from tiles used before; those a
+// pass writes whole are not filled first, so any pixel it missed would keep what the
+// tile held. Updates over paint that covers whole level cells, parts of them and the
+// image's edges give the tiles, byte for byte, and the cells of a full rebuild.
+TEST(MipmapTileRange, NewLevelTilesOverUsedTilesHoldOnlyReducedPixels)
+{
+    ThreadSettings threads(4);
+    struct Paint {
+        NRECT rect;
+        bool exact;
+    };
+    const Paint paints[] = {{NRECT(0, 0, 512, 512), true},     {NRECT(512, 0, 256, 300), false},
+                            {NRECT(700, 600, 300, 203), true}, {NRECT(3, 520, 250, 250), true},
+                            {NRECT(256, 768, 512, 35), false}, {NRECT(0, 0, 1000, 803), true}};
+    for (bool mt : {false, true}) {
+        SCOPED_TRACE(mt ? "threaded" : "serial");
+        CRandom r(mt ? 21 : 22);
+        {
+            // Used tiles, full of a colour no reduction gives here, back to the pool.
+            CImageTile<CImage32> used;
+            ASSERT_TRUE(used.Resize(128 * 64, 128));
+            for (int col = 0; col < 64; ++col) used.TileAlloc(col, 0)->Fill(MakeBpp32(0x01a5a5a5u));
+        }
+        CImageTile<CImage32> source;
+        ASSERT_TRUE(source.Resize(1000, 803));
+        CMipmapTile32 updated, rebuilt;
+        for (CMipmapTile32* p : {&updated, &rebuilt}) {
+            p->SetSource(&source);
+            ASSERT_TRUE(p->Resize());
+            ASSERT_TRUE(CMipmapBoost::UpdateMT(p));
+        }
+        for (const Paint& paint : paints) {
+            const NRECT& rect = paint.rect;
+            SCOPED_TRACE(::testing::Message()
+                         << "rect " << rect.x << ", " << rect.y << ", " << rect.width << ", " << rect.height);
+            test::PaintRandom(source, r, rect.x, rect.y, rect.width, rect.height);
+            if (paint.exact) {
+                ASSERT_TRUE(CMipmapBoost::UpdateLevelsExactMT(&updated, rect, 1, 10));
+            } else if (mt) {
+                ASSERT_TRUE(CMipmapBoost::UpdateMT(&updated, rect.x, rect.y, rect.width, rect.height));
+            } else {
+                CMipmapBoost::Update(&updated, rect.x, rect.y, rect.width, rect.height);
+            }
+            ASSERT_TRUE(CMipmapBoost::UpdateMT(&rebuilt));
+            for (int n = 1; n <= 4; ++n) {
+                SCOPED_TRACE(::testing::Message() << "level " << n);
+                auto& a = *updated.Level(n);
+                auto& b = *rebuilt.Level(n);
+                for (int row = 0; row < a.TileRows(); ++row)
+                    for (int col = 0; col < a.TileCols(); ++col) {
+                        // A tile of one colour may stand where the rebuild has a flat cell.
+                        if (!a.Tile(col, row) || !b.Tile(col, row)) {
+                            for (int y = 0; y < 128; ++y)
+                                for (int x = 0; x < 128; ++x)
+                                    ASSERT_TRUE(PixelOf(a, col * 128 + x, row * 128 + y) ==
+                                                PixelOf(b, col * 128 + x, row * 128 + y))
+                                        << col << ", " << row << " at " << x << ", " << y;
+                            continue;
+                        }
+                        ASSERT_EQ(std::memcmp(a.Tile(col, row)->PixelAddress(0, 0),
+                                              b.Tile(col, row)->PixelAddress(0, 0), 128 * 128 * 4),
+                                  0)
+                            << col << ", " << row;
+                    }
+            }
+        }
+        EXPECT_TRUE(test::LevelsMatchModel(updated));
+    }
+}
+
 // ---------------------------------------------------------------- full rebuild
 
 TEST(MipmapFullRebuild, EightBitPyramidMatchesTheModel)

@@ -24,9 +24,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
-#include <functional>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -416,6 +417,64 @@ INSTANTIATE_TEST_SUITE_P(
                       NFrameCase{TargetMask, 64, false, 3}, NFrameCase{Target32, 4, true, 5},
                       NFrameCase{Target32, 64, true, 3}, NFrameCase{Target8, 64, true, 7}),
     FrameName);
+
+struct NLockstepCase {
+    TTarget target;
+    double size;
+    int framesEvery;
+};
+
+std::string LockstepName(const ::testing::TestParamInfo<NLockstepCase>& info)
+{
+    const char* t[] = {"Layer32", "Mask", "Layer8"};
+    return std::string(t[info.param.target]) + "_size" + std::to_string(int(info.param.size)) + "_every" +
+           std::to_string(info.param.framesEvery);
+}
+
+class HeronStrokeFrameLockstep : public NRecordedStrokeTest<NLockstepCase> {};
+
+// Every frame of a paced stroke shows what the window of a stroke shown per event
+// shows after the same events: the frame's levels and redraws, however its
+// rectangles are cut, leave nothing out and put nothing else. Thin strokes with
+// many events per frame give slanted areas that fill little of their tiles.
+TEST_P(HeronStrokeFrameLockstep, EachFrameShowsThePerEventPicture)
+{
+    const NLockstepCase f = GetParam();
+    const NStrokeCase k{f.target, f.size, 8};
+    NRoad paced(k), perEvent(k);
+    HeronCanvas& a = paced.road->Canvas();
+    HeronCanvas& b = perEvent.road->Canvas();
+    ASSERT_TRUE(a.SetFramePaced(true));
+    ASSERT_TRUE(b.SetFramePaced(false));
+    const std::vector<NStrokeEvent>& e = Recorded();
+    const size_t count = std::min<size_t>(e.size(), 900);
+    int frames = 0;
+    for (size_t i = 0; i < count; ++i) {
+        g_driven += 8;
+        for (HeronCanvas* c : {&a, &b}) {
+            double x, y;
+            c->View()->ImageToClient(e[i].x, e[i].y, x, y);
+            if (i == 0)
+                c->OnTouchPress(x, y, e[i].pressure, 123, HeronCanvas::TouchMouse);
+            else if (i + 1 < count)
+                c->OnTouchMove(x, y, e[i].pressure, 123, HeronCanvas::TouchMouse);
+            else
+                c->OnTouchRelease(x, y, e[i].pressure, 123, HeronCanvas::TouchMouse);
+        }
+        if ((i + 1) % size_t(f.framesEvery) != 0 && i + 1 < count) continue;
+        a.OnFrame();
+        ++frames;
+        ASSERT_EQ(PictureDifference(Picture(b), Picture(a)), "") << "after event " << i;
+    }
+    EXPECT_GT(frames, 2);
+    EXPECT_TRUE(SameTarget(paced.Layer(), perEvent.Layer(), k.target));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HeronStrokeFrameLockstep,
+                         ::testing::Values(NLockstepCase{Target32, 2, 5}, NLockstepCase{Target32, 4, 60},
+                                           NLockstepCase{Target32, 16, 150}, NLockstepCase{Target32, 64, 20},
+                                           NLockstepCase{Target8, 4, 60}),
+                         LockstepName);
 
 // With pacing on, moves draw the layer but show nothing until the window's frame;
 // with pacing off each move shows at once.
