@@ -180,7 +180,10 @@ public:
     // The tile of a cell, created filled with the cell's flat colour when absent;
     // null outside the grid or when memory runs out.
     T* TileAlloc(int col, int row) { return InGrid(col, row) ? TileAllocNC(col, row) : nullptr; }
-    T* TileAllocNC(int col, int row);
+    T* TileAllocNC(int col, int row) { return CellTile(Cell(col, row), true); }
+    // As TileAllocNC, but a tile it creates holds whatever its memory held: for a
+    // caller that writes every pixel of it next, the fill is wasted.
+    T* TileAllocUnfilledNC(int col, int row) { return CellTile(Cell(col, row), false); }
     void TileAllocRect(const NRECT* r);
     // Destroys the tiles and both tables; only destruction or Resize may follow.
     void FreeTilesColors();
@@ -358,6 +361,8 @@ private:
     void FreeCaches();
     // A new plain tile, filled with c when fill is set; null when memory runs out.
     static T* NewTile(bool fill, PixelType c);
+    // The cell's tile, created (filled with its flat colour when fill is set) when absent.
+    T* CellTile(size_t cell, bool fill);
 
     // The tile columns a span of row pixels touches, the part left of the image cut
     // off first; false when there is none.
@@ -479,11 +484,10 @@ T* CImageTile<T, N>::NewTile(bool fill, PixelType c)
 }
 
 template <class T, int N>
-T* CImageTile<T, N>::TileAllocNC(int col, int row)
+T* CImageTile<T, N>::CellTile(size_t cell, bool fill)
 {
-    const size_t cell = Cell(col, row);
     if (!m_tiles[cell]) {
-        m_tiles[cell] = NewTile(true, m_colors[cell]);
+        m_tiles[cell] = NewTile(fill, m_colors[cell]);
         CellsChanged();
     }
     return m_tiles[cell];

@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
-#include <new>
 #include <unordered_map>
 
 namespace zelk {
@@ -104,23 +102,6 @@ void BltCell(const NCell<CImageTile<CImage1>>& cell, TBpp8* dst)
 
 // ---------------------------------------------------------------- tile range
 
-// The tile of cell (col, row); a new one with its pixels left as they come: for a
-// tile whose every pixel is written next, the fill with the cell's colour is wasted.
-template <class T, int N>
-T* TileAllocUnfilled(CImageTile<T, N>& dst, int col, int row)
-{
-    if (T* present = dst.Tile(col, row)) return present;
-    std::unique_ptr<T> tile(detail::NTilePool<T, N>::Get().Take(CImageTile<T, N>::TILE_BYTES));
-    // A kept tile is whole unless someone resized it through Tile().
-    if (tile && (tile->Width() != N || tile->Height() != N)) tile.reset();
-    if (!tile) {
-        tile.reset(new (std::nothrow) T);
-        if (!tile || !tile->Resize(N, N)) return dst.TileAllocNC(col, row);
-    }
-    if (!dst.SetTile(col, row, std::move(tile))) return dst.TileAllocNC(col, row);
-    return dst.Tile(col, row);
-}
-
 template <typename TPixel>
 struct NPlan {
     std::vector<typename CMipmapBoostTread<TPixel>::Param> params;
@@ -202,7 +183,7 @@ void PlanRange(TImg& dst, const TImg& src, const NRECT& range, NPlan<typename TI
             for (int k = 0; k < 4; ++k) {
                 if (!inRange[k]) continue;
                 if (!unfilled && !cells[k].tile && absent && FlatReduce(cells[k].colour) == was) continue;
-                auto* tile = unfilled ? TileAllocUnfilled(dst, col, row) : dst.TileAllocNC(col, row);
+                auto* tile = unfilled ? dst.TileAllocUnfilledNC(col, row) : dst.TileAllocNC(col, row);
                 if (!tile) break;
                 windows[k].dst = tile->PixelAddress((k & 1) * kQuarter, (k >> 1) * kQuarter);
                 plan.params.push_back(windows[k]);
@@ -315,7 +296,7 @@ void RebuildTiles(TLvl& dst, const TSrc& src)
                 continue;
             }
             // Every quarter is written whole.
-            auto* tile = TileAllocUnfilled(dst, col, row);
+            auto* tile = dst.TileAllocUnfilledNC(col, row);
             if (!tile) continue;
             for (int k = 0; k < 4; ++k)
                 BltCell(cells[k], tile->PixelAddress((k & 1) * kQuarter, (k >> 1) * kQuarter));
