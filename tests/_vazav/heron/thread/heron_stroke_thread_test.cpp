@@ -448,6 +448,8 @@ TEST_P(HeronStrokeFrameLockstep, EachFrameShowsThePerEventPicture)
     ASSERT_TRUE(b.SetFramePaced(false));
     const std::vector<NStrokeEvent>& e = Recorded();
     const size_t count = std::min<size_t>(e.size(), 900);
+    // A shortened stroke (the thread checker's) still shows several frames.
+    const size_t every = std::max<size_t>(1, std::min<size_t>(size_t(f.framesEvery), count / 4));
     int frames = 0;
     for (size_t i = 0; i < count; ++i) {
         g_driven += 8;
@@ -461,7 +463,7 @@ TEST_P(HeronStrokeFrameLockstep, EachFrameShowsThePerEventPicture)
             else
                 c->OnTouchRelease(x, y, e[i].pressure, 123, HeronCanvas::TouchMouse);
         }
-        if ((i + 1) % size_t(f.framesEvery) != 0 && i + 1 < count) continue;
+        if ((i + 1) % every != 0 && i + 1 < count) continue;
         a.OnFrame();
         ++frames;
         ASSERT_EQ(PictureDifference(Picture(b), Picture(a)), "") << "after event " << i;
