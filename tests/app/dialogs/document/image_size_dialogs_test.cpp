@@ -275,6 +275,8 @@ TEST_F(ImageSizeDialog, ALongResampleShowsProgressAndCancelLeavesTheDocument)
     CCancellableProgress::SetReportHook([&](CCancellableProgress& p) {
         if (pressed) return;
         pressed = true;
+        // The cancel may end the run before the next tick looks at the dialog.
+        if (p.Dialog()) shown = true;
         p.Dialog()->cancel();
     });
     tick.start();
