@@ -230,7 +230,9 @@ bool CBitBuffer::Reserve(int64_t k, bool partialByte)
     int64_t capacity = m_capacity + (need >= g ? g * (k / g + 1) : g);
     if (capacity < required) capacity = required;
     if (capacity > kMaxBytes) capacity = kMaxBytes;
-    void* grown = m_data ? std::realloc(m_data, size_t(capacity)) : std::malloc(size_t(capacity));
+    // A first block comes zeroed from calloc, which spares fresh pages a second
+    // clearing and leaves the ones never written untouched.
+    void* grown = m_data ? std::realloc(m_data, size_t(capacity)) : std::calloc(size_t(capacity), 1);
     if (!grown) {
         std::free(m_data);
         m_data = nullptr;
@@ -241,9 +243,10 @@ bool CBitBuffer::Reserve(int64_t k, bool partialByte)
         m_error = true;
         return false;
     }
+    const bool zeroed = !m_data;
     m_data = static_cast<unsigned char*>(grown);
     // Cleared so that skipped space and payloads never carry stale memory.
-    std::memset(m_data + m_capacity, 0, size_t(capacity - m_capacity));
+    if (!zeroed) std::memset(m_data + m_capacity, 0, size_t(capacity - m_capacity));
     m_capacity = int(capacity);
     return true;
 }

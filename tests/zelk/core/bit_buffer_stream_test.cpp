@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -309,6 +311,21 @@ TEST(BitBufferStream, GrowthFollowsTheStep)
     EXPECT_EQ(d.ReadDWORD(), 0x000000FFu);
     EXPECT_EQ(d.ReadBYTE(), 0xEE);
     EXPECT_FALSE(d.m_readFailed);
+
+    // So does the first block, even where the heap held other bytes just before.
+    {
+        std::vector<void*> junk;
+        for (int i = 0; i < 8; ++i) junk.push_back(std::memset(std::malloc(8192), 0xA5, 8192));
+        for (void* p : junk) std::free(p);
+    }
+    CBitBuffer f(8192);
+    ASSERT_TRUE(f.SeekByte(8000));
+    ASSERT_TRUE(f.WriteBYTE(0xEE));
+    f.SeekSet();
+    std::vector<unsigned char> skipped(8000, 0x11);
+    ASSERT_TRUE(f.ReadBufferByte(skipped.data(), 8000));
+    EXPECT_EQ(std::count(skipped.begin(), skipped.end(), 0), 8000);
+    EXPECT_EQ(f.ReadBYTE(), 0xEE);
 
     // Alignment grows the block too, so the position is always a valid payload size.
     CBitBuffer e(1);
