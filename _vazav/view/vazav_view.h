@@ -156,6 +156,7 @@ public:
     CImage32* ViewAux()
     {
         m_auxHolds = false;
+        m_auxInk = NRECT(0, 0, m_aux.Width(), m_aux.Height());
         return &m_aux;
     }
     // The whole overlay image redrawn (default state): cleared, then the document's
@@ -327,6 +328,8 @@ private:
     // The overlay commands of the client rectangle area.
     void AuxCommands(COverlayList& out, const NRECT& area, CUpdateViewState& state);
 
+    // The marks drawn onto the staging image.
+    void ExecuteStagingMarks(const COverlayList& marks);
     void ResizeStaging(double mz);
     // The listed tiles and their staging rectangles for canvas rectangle r.
     void PrepareMipmapGPU(const NRECT& r, double s, double cp, double mz);
@@ -362,6 +365,17 @@ private:
     std::unique_ptr<CImageView> m_display;
     std::unique_ptr<CImageView> m_viewCache;
     CImage32 m_staging;
+    // Where the tiles of the last copy went into the staging image.
+    struct NStageKey {
+        int x = 0, y = 0, width = -1, height = -1;
+        double scale = 0.0, cp = 0.0;
+        bool Same(const NStageKey& o) const
+        {
+            return x == o.x && y == o.y && width == o.width && height == o.height && scale == o.scale &&
+                   cp == o.cp;
+        }
+    };
+    NStageKey m_stageKey;
     CImage32 m_canvas;
     CImageViewDirty m_dirty;
     std::mutex m_dirtyLock;
@@ -379,6 +393,9 @@ private:
     COverlayList m_shownGrid;
     // The overlay image is m_auxList as a whole-window redraw drew it.
     bool m_auxHolds = false;
+    // Where the overlay image may hold ink: outside it every pixel is clear, and
+    // merging it over the canvas leaves the canvas as it is.
+    NRECT m_auxInk;
     COverlayList m_auxList;
     // Canvas rectangles marked dirty since the last redraw; all of it after AddDirty().
     std::vector<NRECT> m_pending;

@@ -256,7 +256,7 @@ void CVazavView::RedrawWindow(CUpdateViewState& state)
     if (!state.interactive && !staged.IsNull()) {
         // The grid turns and scales with the canvas, so it goes onto the staging image.
         StagingMarks(grid, staged, split);
-        ExecuteOverlay(grid, &m_staging);
+        ExecuteStagingMarks(grid);
     }
     const double rot = m_info->Rot();
     const CVector2<double> factor(m_info->MirrorX(), m_info->MirrorY());
@@ -301,12 +301,12 @@ bool CVazavView::RedrawRect(const NRECT& r, CUpdateViewState& state, const COver
             // Tiles are disjoint, so each staged pixel gets its marks once.
             COverlayList cut;
             for (const NRECT& w : written) {
-                if (ClipOverlay(*shownGrid, NRECT::And(&w, &stage), &cut)) ExecuteOverlay(cut, &m_staging);
+                if (ClipOverlay(*shownGrid, NRECT::And(&w, &stage), &cut)) ExecuteStagingMarks(cut);
             }
         } else {
             COverlayList grid;
             StagingMarks(grid, staged, split);
-            ExecuteOverlay(grid, &m_staging);
+            ExecuteStagingMarks(grid);
         }
     }
     const double rot = m_info->Rot();
@@ -363,6 +363,14 @@ void CVazavView::StagingMarks(COverlayList& out, const NRECT& staged, const NSta
         m_auxDraw->DrawBrushSnapGPU(out, st, staged, *align, m_auxDraw->GuideEdit());
 }
 
+void CVazavView::ExecuteStagingMarks(const COverlayList& marks)
+{
+    if (marks.Empty()) return;
+    ExecuteOverlay(marks, &m_staging);
+    // The marked pixels no longer equal their tiles'.
+    m_gpu->Unstage();
+}
+
 void CVazavView::ResizeStaging(double mz)
 {
     int sw = m_clientWidth, sh = m_clientHeight;
@@ -380,6 +388,7 @@ void CVazavView::ResizeStaging(double mz)
     }
     if (m_staging.Width() != sw || m_staging.Height() != sh) m_staging.Resize(sw, sh);
     m_staging.Fill(DeskColor());
+    m_gpu->Unstage();
 }
 
 void CVazavView::PrepareMipmapGPU(const NRECT& r, double s, double cp, double mz)
@@ -446,9 +455,16 @@ NRECT CVazavView::CopyTiles(const NRECT& r, int level, double s, double cp, std:
     CBltInfo<TBpp32> copy;
     copy.type = TBltType::Copy;
     const int one = int(cp);
+    // A tile's staging rectangle follows from its place while these stay.
+    const NStageKey key{m_stageX, m_stageY, m_staging.Width(), m_staging.Height(), s, cp};
+    if (!key.Same(m_stageKey)) {
+        m_gpu->Unstage();
+        m_stageKey = key;
+    }
     for (size_t i = 0; i < tiles.size() && i < stage.size(); ++i) {
         bool clean = false;
-        CImage32* tile = m_gpu->Get(m_draw.get(), tiles[i].x, tiles[i].y, level, s, clean);
+        int slot = -1;
+        CImage32* tile = m_gpu->Get(m_draw.get(), tiles[i].x, tiles[i].y, level, s, clean, &slot);
         // A tile the cache could not provide leaves the staging pixels as they were.
         if (!tile) continue;
         const NRECT& st = stage[i];
@@ -466,10 +482,13 @@ NRECT CVazavView::CopyTiles(const NRECT& r, int level, double s, double cp, std:
                             inter.height);
             }
         } else {
-            if (cp == 1.0)
-                m_staging.Blt(st.x, st.y, tile);
-            else
+            if (cp == 1.0) {
+                // Staging pixels that already equal the tile's are left as they are.
+                const NRECT c = m_gpu->Stage(slot, st, cp);
+                if (!c.IsNull()) m_staging.Blt(st.x + c.x, st.y + c.y, tile, c.x, c.y, c.width, c.height);
+            } else {
                 BltImageStr(m_staging, &copy, st.x, st.y, st.width, st.height, tile);
+            }
             out = st;
         }
         changed.Add(&out);
@@ -618,10 +637,13 @@ void CVazavView::UpdateAux(CUpdateViewState& state) { UpdateAux(nullptr, state);
 void CVazavView::UpdateAux(const NRECT* r, CUpdateViewState& state)
 {
     if (!state.overlay) return;
-    if (!r)
+    if (!r) {
         m_aux.Fill(MakeBpp32(0));
-    else
+        m_auxInk.SetNull();
+    } else {
         m_aux.Fill(r, MakeBpp32(0));
+        if (r->Inside(&m_auxInk)) m_auxInk.SetNull();
+    }
     const NRECT client(0, 0, m_clientWidth, m_clientHeight);
     if (!m_core) {
         m_auxHolds = false;
@@ -642,11 +664,13 @@ void CVazavView::UpdateAux(const NRECT* r, CUpdateViewState& state)
     }
     // The overlay of a partial redraw changes only inside its rectangle.
     if (!r) {
+        if (!list.Empty()) m_auxInk.Set(0, 0, m_aux.Width(), m_aux.Height());
         ExecuteOverlay(list, &m_aux);
         return;
     }
     CImage32 part;
     if (list.Empty() || !part.Resize(r->width, r->height)) return;
+    m_auxInk.Add(r);
     part.Fill(MakeBpp32(0));
     ExecuteOverlay(list, &part, -r->x, -r->y);
     CBltInfo<TBpp32> over;
@@ -708,9 +732,13 @@ void CVazavView::MergeView(const NRECT* r, CUpdateViewState& state)
     {
         std::lock_guard<std::mutex> lock(m_displayLock);
         m_display->Blt(m.x, m.y, &m_canvas, m.x, m.y, m.width, m.height);
-        CBltInfo<TBpp32> over;
-        over.type = TBltType::NormalDA;
-        m_display->Blt(&over, m.x, m.y, &m_aux, m.x, m.y, m.width, m.height);
+        // A clear overlay pixel leaves the canvas pixel under it as it is.
+        const NRECT ink = NRECT::And(&m, &m_auxInk);
+        if (!ink.IsNull()) {
+            CBltInfo<TBpp32> over;
+            over.type = TBltType::NormalDA;
+            m_display->Blt(&over, ink.x, ink.y, &m_aux, ink.x, ink.y, ink.width, ink.height);
+        }
     }
     if (state.push) PushDirty(m_display.get(), &m);
     if (m_viewCache->Width() == m_clientWidth && m_viewCache->Height() == m_clientHeight)

@@ -1,5 +1,7 @@
 #include "_vazav/view/view_gpu.h"
 
+#include "_vazav/view/vazav_view.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -63,6 +65,7 @@ void CVazavViewGPU::Drop(Slot& slot)
     slot.image.reset();
     slot.dirty.SetNull();
     slot.reserved = 0;
+    slot.staged = false;
 }
 
 void CVazavViewGPU::Clear()
@@ -116,21 +119,24 @@ int CVazavViewGPU::Find(int x, int y, double s)
     slot.dirty.Set(0, 0, t, t);
     slot.stamp = ++m_counter;
     slot.reserved = 0;
+    slot.staged = false;
     return free;
 }
 
 void CVazavViewGPU::RenderWhole(CVazavViewDraw* draw, Slot& slot, int level, int thread)
 {
     if (m_render.tile) m_render.tile(draw, slot.image.get(), slot.rect, level, slot.scale, thread);
+    slot.fresh.Set(0, 0, VIEW_TILE_SIZE, VIEW_TILE_SIZE);
     slot.dirty.SetNull();
     slot.reserved = 0;
 }
 
-CImage32* CVazavViewGPU::Get(CVazavViewDraw* draw, int x, int y, int level, double s, bool& clean)
+CImage32* CVazavViewGPU::Get(CVazavViewDraw* draw, int x, int y, int level, double s, bool& clean, int* index)
 {
     clean = false;
     ++m_batch;
     const int i = Find(x, y, s);
+    if (index) *index = i;
     if (i < 0) return nullptr;
     Slot& slot = m_slots[size_t(i)];
     if (slot.dirty.IsNull()) {
@@ -180,8 +186,15 @@ void CVazavViewGPU::Rasterize(CVazavViewDraw* draw, int index, int x, int y, int
     const NRECT src(x + d.x, y + d.y, d.width, d.height);
     if (m_render.tile) m_render.tile(draw, &part, src, level, s, thread);
     slot.image->Blt(int(d.x * s), int(d.y * s), &part);
-    // The part's own desk fill is placed for a whole tile; this one is.
-    if (m_render.outer) m_render.outer(draw, slot.image.get(), slot.rect, s);
+    const NRECT changed(int(d.x * s), int(d.y * s), w, h);
+    slot.fresh.Add(&changed);
+    // The part's own desk fill is placed for a whole tile; this one is. It writes
+    // only beyond the canvas, so a tile inside it keeps the rest.
+    if (m_render.outer) {
+        m_render.outer(draw, slot.image.get(), slot.rect, s);
+        const NRECT canvas = m_view ? NRECT(0, 0, m_view->CanvasWidth(), m_view->CanvasHeight()) : NRECT();
+        if (!canvas.Inside(&slot.rect)) slot.fresh.Set(0, 0, VIEW_TILE_SIZE, VIEW_TILE_SIZE);
+    }
     slot.dirty.SetNull();
     slot.reserved = 0;
 }
@@ -245,6 +258,25 @@ void CVazavViewGPU::DirtPart(int x, int y, double s, const NRECT& part)
     const NRECT cell(x, y, t, t);
     const NRECT p = NRECT::And(&part, &cell);
     if (!p.IsNull()) Touch(cell, p, s, false);
+}
+
+NRECT CVazavViewGPU::Stage(int index, const NRECT& st, double cp)
+{
+    const NRECT whole(0, 0, VIEW_TILE_SIZE, VIEW_TILE_SIZE);
+    if (index < 0 || index >= SlotCount()) return whole;
+    Slot& slot = m_slots[size_t(index)];
+    const bool same = slot.staged && slot.stagedRect.Same(&st) && slot.stagedScale == cp;
+    const NRECT copy = same ? NRECT::And(&slot.fresh, &whole) : whole;
+    slot.staged = true;
+    slot.stagedRect = st;
+    slot.stagedScale = cp;
+    slot.fresh.SetNull();
+    return copy;
+}
+
+void CVazavViewGPU::Unstage()
+{
+    for (Slot& slot : m_slots) slot.staged = false;
 }
 
 double CVazavViewGPU::CacheMB() const

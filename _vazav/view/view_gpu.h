@@ -90,6 +90,13 @@ public:
         uint64_t stamp = 0; // use counter at the last use; larger is more recent
         NRECT dirty;        // out-of-date part, relative to rect's corner; null when clean
         uint64_t reserved = 0; // reservation batch that will render it; 0 for none
+        // Whether the view's staging image holds this tile at stagedRect, copied at
+        // stagedScale, and the part of the tile (output pixels) changed since:
+        // outside it the staging pixels equal the tile's.
+        bool staged = false;
+        NRECT stagedRect;
+        double stagedScale = 1.0;
+        NRECT fresh;
     };
 
     explicit CVazavViewGPU(CVazavView* view);
@@ -109,7 +116,7 @@ public:
     // The up-to-date tile at (x, y) and scale s, rendered on the calling thread when
     // missing or dirty; clean tells whether it was served without rendering. Null when
     // no slot could be had or (x, y, s) is no tile position.
-    CImage32* Get(CVazavViewDraw* draw, int x, int y, int level, double s, bool& clean);
+    CImage32* Get(CVazavViewDraw* draw, int x, int y, int level, double s, bool& clean, int* index = nullptr);
     // Reserves the tile's slot without rendering: -1 when it is cached and clean (or
     // already reserved, or no slot could be had), else the slot to Rasterize.
     int Allocate(int x, int y, double s);
@@ -128,6 +135,15 @@ public:
     // add the part to its scale-s tile's dirty rectangle and drop the other scales.
     void Clear(int x, int y, double s);
     void DirtPart(int x, int y, double s, const NRECT& part);
+
+    // The part of slot index's tile (output pixels) to copy so that staging rectangle
+    // st, the tile copied at scale cp, equals the tile: all of it unless st holds the
+    // tile from an earlier copy at cp and only the tile changed since; null when
+    // nothing changed. The slot then counts as copied there.
+    NRECT Stage(int index, const NRECT& st, double cp);
+    // The staging image was written other than by copying tiles: nothing counts as
+    // copied there any more.
+    void Unstage();
 
     double CacheMB() const;
     double MaxCacheMB() const;

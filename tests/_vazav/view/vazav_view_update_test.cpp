@@ -6,12 +6,14 @@
 #include "_vazav/view/view_gpu.h"
 #include "tests/_vazav/document/document_test_util.h"
 #include "tests/_vazav/view/view_test_util.h"
+#include "zelk/core/blt_info.h"
 #include "zelk/core/libzelk_sys.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace zelk::test {
@@ -477,6 +479,154 @@ TEST_F(ViewPipeline, ARedrawQueuesTheDisplayAndKeepsTheViewCache)
     EXPECT_EQ(r.width, 400);
     EXPECT_EQ(r.height, 300);
     EXPECT_EQ(Pixels(*d.view.ViewCache()), Pixels(*d.view.View()));
+}
+
+// The frames of a paced brush stroke against a whole-window redraw from nothing: after
+// every frame the window's canvas, display and view-cache images are what a view that
+// draws everything again shows, whether the overlay image holds nothing, the guides,
+// or marks drawn into it from outside.
+class ViewBrushFrames : public ViewPointerMove {
+protected:
+    // The same document drawn again from nothing for every comparison.
+    CVazavView ref{&d.doc};
+
+    void SetUp() override
+    {
+        ViewPointerMove::SetUp();
+        ref.Event()->OnResize(W, H);
+    }
+    static void Set(CVazavView& v, double zoom, double rot, double vx, double vy)
+    {
+        v.Info()->SetZoom(zoom);
+        v.Info()->SetRot(rot);
+        v.Info()->SetUseMirror(false);
+        v.Info()->SetView(vx, vy);
+    }
+    // The brush's way: the layer's pixels written now, the view's part left to the frame.
+    void Dab(const NRECT& r)
+    {
+        Paint(r);
+        const NRECT canvas(0, 0, CW, CH);
+        const NRECT in = NRECT::And(&r, &canvas);
+        if (!in.IsNull()) d.view.ShowBrushDrawn(layer, in, false, false);
+    }
+    static std::vector<uint32_t> Pixels(const CImage32& im)
+    {
+        std::vector<uint32_t> v;
+        for (int y = 0; y < im.Height(); ++y)
+            for (int x = 0; x < im.Width(); ++x) v.push_back(im.PixelAddress(x, y)->argb);
+        return v;
+    }
+    static int Differ(const std::vector<uint32_t>& got, const std::vector<uint32_t>& want,
+                      const std::string& what)
+    {
+        int wrong = 0;
+        for (size_t i = 0; i < got.size() && i < want.size(); ++i)
+            if (got[i] != want[i] && ++wrong <= 3)
+                ADD_FAILURE() << what << ": at " << i % W << "," << i / W << " " << std::hex << got[i]
+                              << " want " << want[i];
+        return got.size() == want.size() ? wrong : wrong + 1;
+    }
+    // The frame's images against the reference: the canvas as drawn again, the display
+    // that canvas under the overlay blended over it here, which is the reference's own
+    // overlay image unless aux gives what the window's holds.
+    void ExpectFrame(const std::string& what, const CImage32* aux)
+    {
+        ref.UpdateViewDirty();
+        const std::vector<uint32_t> display = Pixels(*d.view.View());
+        EXPECT_EQ(Differ(Pixels(*d.view.CanvasImage()), Pixels(*ref.CanvasImage()), what + " canvas"), 0);
+        CImage32 want;
+        ASSERT_TRUE(want.Resize(W, H));
+        want.Blt(0, 0, ref.CanvasImage());
+        CBltInfo<TBpp32> normal;
+        normal.type = TBltType::NormalDA;
+        want.Blt(&normal, 0, 0, aux ? aux : ref.ViewAux(), 0, 0, W, H);
+        EXPECT_EQ(Differ(display, Pixels(want), what + " display"), 0);
+        EXPECT_EQ(Differ(Pixels(*d.view.ViewCache()), display, what + " view cache"), 0);
+    }
+};
+
+TEST_F(ViewBrushFrames, EveryFrameEqualsTheWholeWindowDrawnAgain)
+{
+    enum TOverlay { None, Guides, FromOutside };
+    struct Case {
+        const char* name;
+        double zoom, rot, vx, vy;
+    };
+    // Level 0 at zoom 1 and 2 (the staging image at twice the level), levels 1 and 2
+    // where one view tile holds several of the stroke's parts, smoothed, turned.
+    const Case cases[] = {
+        {"zoom1", 1.0, 0.0, 0.0, 0.0},         {"zoom1_edges", 1.0, 0.0, -160.0, -110.0},
+        {"level1", 0.5, 0.0, 9.0, -4.0},       {"level1_smooth", 0.7, 0.0, -20.0, 11.0},
+        {"level2_turned", 0.3, 1.0, 5.0, 5.0}, {"zoom2", 2.0, 0.0, -150.0, -100.0},
+    };
+    // Frames of a stroke: dabs that share view tiles, cross tile borders, and run off
+    // the canvas's right and bottom edges; then the same places drawn again.
+    const std::vector<std::vector<NRECT>> frames = {
+        {NRECT(100, 100, 12, 12), NRECT(120, 110, 12, 12), NRECT(250, 120, 10, 10)},
+        {NRECT(120, 120, 20, 20), NRECT(126, 250, 6, 8), NRECT(380, 250, 30, 6), NRECT(40, 400, 9, 9)},
+        {NRECT(CW - 10, 300, 20, 20), NRECT(600, CH - 6, 30, 12), NRECT(CW - 3, CH - 3, 8, 8)},
+        {NRECT(100, 100, 12, 12), NRECT(CW - 10, 300, 20, 20), NRECT(255, 255, 2, 2)},
+    };
+    for (const TOverlay overlay : {None, Guides, FromOutside}) {
+        d.doc.Guides().clear();
+        if (overlay == Guides) {
+            d.doc.Guides().push_back({0, 130.0});
+            d.doc.Guides().push_back({1, 260.0});
+        }
+        for (const Case& c : cases) {
+            const std::string name = std::string(c.name) + " overlay " + std::to_string(int(overlay));
+            Set(d.view, c.zoom, c.rot, c.vx, c.vy);
+            Set(ref, c.zoom, c.rot, c.vx, c.vy);
+            d.view.UpdateView();
+            CImage32 aux;
+            if (overlay == FromOutside) {
+                // Marks the view knows nothing of, half transparent, over part of the
+                // window, merged as whoever draws them merges them.
+                CImage32& outside = *d.view.ViewAux();
+                for (int y = 40; y < 200; ++y)
+                    for (int x = 60; x < 300; x += 3)
+                        *outside.PixelAddress(x, y) = MakeBpp32(0x80000000u | (Pattern(x, y, 9) & 0xffffffu));
+                ASSERT_TRUE(aux.Resize(W, H));
+                aux.Blt(0, 0, &outside);
+                d.view.MergeView();
+            }
+            d.view.SetFramePaced(true);
+            for (size_t k = 0; k < frames.size(); ++k) {
+                for (const NRECT& r : frames[k]) Dab(r);
+                EXPECT_TRUE(d.view.ShowBrushFrame()) << name;
+                ExpectFrame(name + " frame " + std::to_string(k), overlay == FromOutside ? &aux : nullptr);
+            }
+            d.view.SetFramePaced(false);
+        }
+    }
+}
+
+// The merge leaves out where the overlay image is clear: blending a clear source
+// leaves every destination pixel, opaque, partly or not covered, as it was.
+TEST(ViewMergeClear, AClearOverlayLeavesTheDestinationBitForBit)
+{
+    for (int width : {1, 7, 33, 130}) {
+        CImage32 dst, clear;
+        ASSERT_TRUE(dst.Resize(width, 3));
+        ASSERT_TRUE(clear.Resize(width, 3));
+        clear.Fill(MakeBpp32(0));
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < width; ++x) {
+                const uint32_t a = y == 0 ? 0xffu : y == 1 ? uint32_t(x * 37) & 0xff : 0u;
+                *dst.PixelAddress(x, y) = MakeBpp32(a << 24 | (Pattern(x, y, 3) & 0xffffffu));
+            }
+        std::vector<uint32_t> before;
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < width; ++x) before.push_back(dst.PixelAddress(x, y)->argb);
+        CBltInfo<TBpp32> normal;
+        normal.type = TBltType::NormalDA;
+        dst.Blt(&normal, 0, 0, &clear, 0, 0, width, 3);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < width; ++x)
+                EXPECT_EQ(dst.PixelAddress(x, y)->argb, before[size_t(y * width + x)])
+                    << width << " " << x << "," << y;
+    }
 }
 
 } // namespace
