@@ -109,6 +109,8 @@ struct NPlan {
     std::vector<size_t> tileOf;
     // Positions of the range that feed a level cell.
     int64_t tiles = 0;
+    // Level pixels the params write.
+    int64_t pixels = 0;
 };
 
 // The window of the quarter from tile (j, i) of the image read that lies above
@@ -164,33 +166,41 @@ void PlanRange(TImg& dst, const TImg& src, const NRECT& range, NPlan<typename TI
                 flat.Set(dst, col, row, f);
                 continue;
             }
-            // A new tile starts as the cell's colour: quarters that reduce to it stay.
-            // One whose four quarters are all written whole starts unfilled instead.
+            // A new tile holds the cell's colour wherever the pass does not write. One
+            // with quarters written whole starts unfilled and the other quarters are
+            // filled here, before any worker writes it; one with none is filled whole
+            // at once, which costs less than filling it quarter by quarter.
             const bool absent = !dst.Tile(col, row);
             const Pixel was = dst.TileColor(col, row);
             Param windows[4];
-            bool covered = whole, changes = false;
+            // Of an absent cell, quarters in the range that reduce to its colour keep it.
+            bool skip[4], any = false;
+            int written = 0;
             for (int k = 0; k < 4; ++k) {
                 windows[k] = {cells[k].tile ? cells[k].tile->PixelAddress(0, 0) : nullptr, nullptr,
                               cells[k].colour};
                 if (area && cells[k].tile)
                     SetWindow(windows[k], *area, 2 * int64_t(col) + (k & 1), 2 * int64_t(row) + (k >> 1));
-                covered = covered && WholeQuarter(windows[k]);
-                changes = changes || cells[k].tile || FlatReduce(cells[k].colour) != was;
+                skip[k] = !inRange[k] || (absent && !cells[k].tile && FlatReduce(cells[k].colour) == was);
+                any = any || !skip[k];
+                written += !skip[k] && WholeQuarter(windows[k]);
             }
-            const bool unfilled = absent && covered && changes;
-            bool planned = false;
+            if (!any) continue;
+            const bool unfilled = absent && written > 0;
+            auto* tile = unfilled ? dst.TileAllocUnfilledNC(col, row) : dst.TileAllocNC(col, row);
+            if (!tile) continue;
             for (int k = 0; k < 4; ++k) {
-                if (!inRange[k]) continue;
-                if (!unfilled && !cells[k].tile && absent && FlatReduce(cells[k].colour) == was) continue;
-                auto* tile = unfilled ? dst.TileAllocUnfilledNC(col, row) : dst.TileAllocNC(col, row);
-                if (!tile) break;
-                windows[k].dst = tile->PixelAddress((k & 1) * kQuarter, (k >> 1) * kQuarter);
+                Pixel* quarter = tile->PixelAddress((k & 1) * kQuarter, (k >> 1) * kQuarter);
+                if (unfilled && (skip[k] || !WholeQuarter(windows[k]))) FillQuarterRows(quarter, was);
+                if (skip[k]) continue;
+                windows[k].dst = quarter;
+                const Param& w = windows[k];
+                plan.pixels +=
+                    WholeQuarter(w) ? int64_t(kQuarter) * kQuarter : int64_t(w.x1 - w.x0) * (w.y1 - w.y0);
                 plan.params.push_back(windows[k]);
                 plan.tileOf.push_back(tileNo);
-                planned = true;
             }
-            if (planned) ++tileNo;
+            ++tileNo;
         }
 }
 
@@ -276,7 +286,9 @@ bool UpdateRange(TPyramid* pyramid, int x, int y, int w, int h, bool threaded, T
         area = ReadArea(area, *src);
         PlanRange(*dst, *src, tiles, plan, exact ? &area : nullptr);
         area = HalfArea(area);
-        if (!RunPlan(plan, threaded && plan.tiles >= CMipmapBoost::THREAD_MIN_TILES)) return false;
+        const bool worth = exact ? plan.pixels >= CMipmapBoost::THREAD_MIN_PIXELS
+                                 : plan.tiles >= CMipmapBoost::THREAD_MIN_TILES;
+        if (!RunPlan(plan, threaded && worth)) return false;
     }
     return true;
 }

@@ -109,7 +109,9 @@ public:
     // levels were last current: the same tiles are planned, allocated and made flat,
     // but of a present tile only the level pixels above the rectangle are reduced
     // again (the stored pixels beyond the image's right and bottom edges with them
-    // where the rectangle reaches those edges), the rest being current already.
+    // where the rectangle reaches those edges), the rest being current already. A
+    // pass goes to the thread pool only when it writes THREAD_MIN_PIXELS level
+    // pixels or more.
     static bool UpdateLevelsExactMT(CMipmapTile32* pyramid, const NRECT& r, int first, int last);
     // False for a null rectangle pointer.
     template <class TPyramid>
@@ -128,6 +130,12 @@ public:
 
     // Passes of 16 tiles or more run threaded.
     static constexpr int THREAD_MIN_TILES = 16;
+    // The exact update's passes write only the pixels under their rectangles: one
+    // goes to the pool when it writes as many as 64 whole quarters. A smaller pass
+    // takes about a millisecond or less on the calling thread, no more than the
+    // runner may leave a batch waiting for busy pool threads before it takes the
+    // batch back.
+    static constexpr int THREAD_MIN_PIXELS = 64 * (IMAGE_TILE_SIZE / 2) * (IMAGE_TILE_SIZE / 2);
 };
 
 extern template class CMipmapBoostTread<TBpp8>;

@@ -438,7 +438,10 @@ TEST(MipmapTileRange, NewLevelTilesOverUsedTilesHoldOnlyReducedPixels)
         NRECT rect;
         bool exact;
     };
-    const Paint paints[] = {{NRECT(0, 0, 512, 512), true},     {NRECT(512, 0, 256, 300), false},
+    // The first paint writes one quarter of a new level tile whole and leaves its
+    // other quarters out of the pass.
+    const Paint paints[] = {{NRECT(128, 0, 128, 128), true},   {NRECT(0, 0, 512, 512), true},
+                            {NRECT(512, 0, 256, 300), false},
                             {NRECT(700, 600, 300, 203), true}, {NRECT(3, 520, 250, 250), true},
                             {NRECT(256, 768, 512, 35), false}, {NRECT(0, 0, 1000, 803), true}};
     for (bool mt : {false, true}) {
@@ -495,6 +498,57 @@ TEST(MipmapTileRange, NewLevelTilesOverUsedTilesHoldOnlyReducedPixels)
         }
         EXPECT_TRUE(test::LevelsMatchModel(updated));
     }
+}
+
+// A new level tile with quarters the pass writes whole starts unfilled, and only its
+// other quarters are filled with the cell's colour: those outside the range, those
+// that keep the colour, and those of which the pass writes a window. Over levels made
+// flat of a colour that is not 0, from tiles used before, paint that covers whole
+// quarters, one quarter with parts of others, small windows and the image's edges
+// gives every stored pixel of a full rebuild; the last paint, of the whole image, is
+// large enough for the thread pool.
+TEST(MipmapExactLevels, NewLevelTilesFillOnlyWhatThePassLeaves)
+{
+    ThreadSettings threads(4);
+    const NRECT paints[] = {NRECT(128, 128, 128, 128), NRECT(0, 512, 512, 256), NRECT(640, 256, 128, 200),
+                            NRECT(300, 40, 20, 9),     NRECT(1021, 3, 1, 1),    NRECT(250, 1000, 20, 203),
+                            NRECT(1490, 0, 10, 1203),  NRECT(0, 0, 1500, 1203)};
+    CRandom r(31);
+    {
+        CImageTile<CImage32> used;
+        ASSERT_TRUE(used.Resize(128 * 128, 128));
+        for (int col = 0; col < 128; ++col) used.TileAlloc(col, 0)->Fill(MakeBpp32(0x03c3c3c3u));
+    }
+    CImageTile<CImage32> source;
+    ASSERT_TRUE(source.Resize(1500, 1203));
+    TBpp32 flat = MakeBpp32(0xc8306090u);
+    ASSERT_TRUE(test::Avg4(flat, flat, flat, flat) == flat);
+    source.Fill(flat);
+    CMipmapTile32 exact;
+    exact.SetSource(&source);
+    ASSERT_TRUE(exact.Resize());
+    ASSERT_TRUE(CMipmapBoost::UpdateMT(&exact));
+    ASSERT_EQ(PresentTiles(*exact.Level(1)), 0);
+    ASSERT_TRUE(exact.Level(1)->TileColor(0, 0) == flat);
+    for (const NRECT& rect : paints) {
+        SCOPED_TRACE(::testing::Message()
+                     << "rect " << rect.x << ", " << rect.y << ", " << rect.width << ", " << rect.height);
+        test::PaintRandom(source, r, rect.x, rect.y, rect.width, rect.height);
+        ASSERT_TRUE(CMipmapBoost::UpdateLevelsExactMT(&exact, rect, 1, 10));
+        CMipmapTile32 rebuilt;
+        rebuilt.SetSource(&source);
+        ASSERT_TRUE(rebuilt.Resize());
+        ASSERT_TRUE(CMipmapBoost::UpdateMT(&rebuilt));
+        for (int n = 1; n <= 10; ++n) {
+            const auto a = test::Stored(*exact.Level(n)), b = test::Stored(*rebuilt.Level(n));
+            ASSERT_EQ(a.px.size(), b.px.size());
+            for (size_t i = 0; i < a.px.size(); ++i)
+                ASSERT_TRUE(a.px[i] == b.px[i])
+                    << "level " << n << " pixel " << i % size_t(a.w) << ", " << i / size_t(a.w) << ": "
+                    << std::hex << a.px[i].argb << " for " << b.px[i].argb;
+        }
+    }
+    EXPECT_TRUE(test::LevelsMatchModel(exact));
 }
 
 // ---------------------------------------------------------------- full rebuild
