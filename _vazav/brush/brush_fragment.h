@@ -132,9 +132,10 @@ public:
     double m_rand[3] = {0.0, 0.0, 0.0};
 };
 
-// A stroke lists hundreds of thousands of fragments, each copied into the draw list
-// and the fragment list: a plain record is copied by moves and emptied by resetting
-// a count. Scratch the renderer needs lives with the renderer, not in the record.
+// A stroke lists hundreds of thousands of fragments, built in the fragment list (or
+// held apart for their symmetric copies first) and drawn there: a plain record is
+// copied by moves and emptied by resetting a count. Scratch the renderer needs
+// lives with the renderer, not in the record.
 static_assert(std::is_trivially_copyable<CVazavBrushFragment>::value);
 static_assert(std::is_trivially_destructible<CVazavBrushFragment>::value);
 

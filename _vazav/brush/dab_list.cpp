@@ -148,6 +148,12 @@ bool ClearlyShort(double dx, double dy, double threshold, double radii)
 bool CVazavBrush::Update_List(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, int from, int to,
                               std::vector<CVazavBrushFragment>& out, int u)
 {
+    return ListDabs(stroke, info, from, to, &out, u);
+}
+
+bool CVazavBrush::ListDabs(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, int from, int to,
+                           std::vector<CVazavBrushFragment>* out, int u)
+{
     u = Unified(u);
     if (!stroke || !info || !stroke->Info()) return false;
     CBrushInfo* brush = stroke->Info();
@@ -162,9 +168,15 @@ bool CVazavBrush::Update_List(CBrushStroke* stroke, CVazavBrushUpdateInfo* info,
     const bool scriptInterval = m_type == BrushProgram && CVazavBrushProgram::m_interval != 0.0;
     // Asked once: the answer depends on the brush alone, not on the walk.
     const bool wantsDir = !m_dirSettled[u] && NeedsDir(brush, u);
-    const size_t start = out.size();
     const size_t listed = list.size();
     const int copies = SymmNum();
+    // The copies are made from the unmapped dabs, which are held apart until then.
+    if (!out && copies > 1) {
+        out = &m_drawList;
+        out->clear();
+    }
+    const size_t start = out ? out->size() : 0;
+    size_t made = 0;
     // Segments past the last point are empty; walking them changes nothing.
     to = std::min(to, stroke->Num());
 
@@ -246,17 +258,19 @@ bool CVazavBrush::Update_List(CBrushStroke* stroke, CVazavBrushUpdateInfo* info,
                 for (int c = 0; c < count; ++c) {
                     // Built in place: a fragment is a few hundred bytes and a stroke lists
                     // hundreds of thousands.
-                    const int serial = int(listed + (out.size() - start));
-                    out.push_back(tmpl);
-                    CVazavBrushFragment& dab = out.back();
-                    dab.m_serial = serial;
+                    if (out)
+                        out->push_back(tmpl);
+                    else
+                        list.push_back(tmpl);
+                    CVazavBrushFragment& dab = out ? out->back() : list.back();
+                    dab.m_serial = int(listed + made++);
                     if (m_drawService.getParticleParam) m_drawService.getParticleParam(brush, this, &dab);
                     if (copies == 1) {
                         // No further copy is built from the unmapped dab: it is mapped
                         // and listed while it is at hand.
                         MapCopy(0, dab.m_x, dab.m_y);
                         MapCopy(0, dab.m_prevX, dab.m_prevY);
-                        list.push_back(dab);
+                        if (out) list.push_back(dab);
                     }
                 }
                 if (count > 0) {
@@ -273,23 +287,24 @@ bool CVazavBrush::Update_List(CBrushStroke* stroke, CVazavBrushUpdateInfo* info,
     }
     if (copies == 1) return true;
 
-    const size_t m = out.size() - start;
-    out.reserve(start + m * size_t(copies));
+    std::vector<CVazavBrushFragment>& dabs = *out;
+    const size_t m = dabs.size() - start;
+    dabs.reserve(start + m * size_t(copies));
     for (int k = 1; k < copies; ++k) {
         for (size_t j = 0; j < m; ++j) {
-            CVazavBrushFragment c = out[start + j];
+            CVazavBrushFragment c = dabs[start + j];
             c.m_copy = k;
             MapCopy(k, c.m_x, c.m_y);
             MapCopy(k, c.m_prevX, c.m_prevY);
-            out.push_back(c);
+            dabs.push_back(c);
         }
     }
     // Copy 0 is not always the dab itself: tile symmetry shifts it too.
     for (size_t j = 0; j < m; ++j) {
-        MapCopy(0, out[start + j].m_x, out[start + j].m_y);
-        MapCopy(0, out[start + j].m_prevX, out[start + j].m_prevY);
+        MapCopy(0, dabs[start + j].m_x, dabs[start + j].m_y);
+        MapCopy(0, dabs[start + j].m_prevX, dabs[start + j].m_prevY);
     }
-    list.append(out.begin() + std::ptrdiff_t(start), out.end());
+    list.append(dabs.begin() + std::ptrdiff_t(start), dabs.end());
     return true;
 }
 

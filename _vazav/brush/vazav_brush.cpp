@@ -320,9 +320,11 @@ bool CVazavBrush::Update(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, int 
     bool drawn = false;
     for (int u = 0; u < strokes; ++u) {
         if (!stroke->Info()->m_unified.Stroke(u).Enabled()) continue;
-        std::vector<CVazavBrushFragment>& list = m_drawList;
-        list.clear();
-        if (Update_List(stroke, info, from, to, list, u) && Update_Draw(list, dirty)) drawn = true;
+        // The dabs are drawn where they are listed: a stroke lists hundreds of
+        // thousands, and a second copy of each for drawing cost as much as the first.
+        CVazavFragmentList& listed = FragList(u);
+        const size_t first = listed.size();
+        if (ListDabs(stroke, info, from, to, nullptr, u) && Update_Draw(listed, first, dirty)) drawn = true;
     }
     if (!drawn) return false;
     return Update_Blt(stroke->Info(), info, rect, dirty);
@@ -528,19 +530,38 @@ void CVazavBrush::ResizeStrokeBuffer(CBrushStroke* stroke, CVazavBrushUpdateInfo
     }
 }
 
-bool CVazavBrush::Update_Draw(std::vector<CVazavBrushFragment>& list, CDirtyRect* dirty)
+template <class L>
+bool CVazavBrush::DrawListed(L& list, size_t first, CDirtyRect* dirty, bool keepListed)
 {
     const TFuncDraw func = FuncDraw();
     // Script dabs report their own rectangles.
     CDirtyBatch batch(m_type != BrushProgram ? dirty : nullptr);
     bool any = false;
-    for (CVazavBrushFragment& fragment : list) {
-        if (!fragment.m_draw || !DrawDab(func, &fragment)) continue;
-        any = true;
-        batch.Add(fragment.m_rect);
+    const size_t end = list.size();
+    for (size_t i = first; i < end; ++i) {
+        CVazavBrushFragment& fragment = list[i];
+        if (!fragment.m_draw) continue;
+        // Drawing changes nothing of a fragment but its rectangle.
+        const NRECT listedRect = fragment.m_rect;
+        const bool drawn = DrawDab(func, &fragment);
+        if (drawn) {
+            any = true;
+            batch.Add(fragment.m_rect);
+        }
+        if (keepListed) fragment.m_rect = listedRect;
     }
     batch.Flush();
     return any;
+}
+
+bool CVazavBrush::Update_Draw(std::vector<CVazavBrushFragment>& list, CDirtyRect* dirty)
+{
+    return DrawListed(list, 0, dirty, false);
+}
+
+bool CVazavBrush::Update_Draw(CVazavFragmentList& list, size_t first, CDirtyRect* dirty)
+{
+    return DrawListed(list, first, dirty, true);
 }
 
 bool CVazavBrush::Update_Draw(TFuncDraw func, CVazavBrushFragment* fragment, CDirtyRect* dirty)

@@ -232,12 +232,18 @@ public:
     // fragment cannot be built.
     bool Update_List(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, int from, int to,
                      std::vector<CVazavBrushFragment>& out, int u);
+    // As Update_List; without out the dabs are built in the fragment list alone.
+    bool ListDabs(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, int from, int to,
+                  std::vector<CVazavBrushFragment>* out, int u);
     // Fills the template for stroke position i + f; length gets the length of
     // segment i and ratio the spacing ratio to the previous dab.
     bool GetFragment(CVazavBrushFragment& fragment, int i, double f, double& length, double& ratio, int u);
     // The next sampling increment in point-index units.
     double GetUpdateDelta(const CBrushInfo* info, double r, double length, double step, bool scatter) const;
     bool Update_Draw(std::vector<CVazavBrushFragment>& list, CDirtyRect* dirty);
+    // Draws the fragments the list holds from first on where they lie, each left
+    // with the rectangle it was listed with.
+    bool Update_Draw(CVazavFragmentList& list, size_t first, CDirtyRect* dirty);
     bool Update_Draw(TFuncDraw func, CVazavBrushFragment* fragment, CDirtyRect* dirty);
     bool Update_Blt(const CBrushInfo* brush, const CVazavBrushUpdateInfo* info, NRECT* rect, CDirtyRect* dirty);
 
@@ -322,6 +328,11 @@ public:
     void MergePenTile(CVazavBrushFragment* fragment, const NRECT& tile);
 
 private:
+    // Draws the enabled fragments of list from first on, batching their rectangles
+    // into dirty; keepListed puts each fragment's rectangle back after drawing.
+    template <class L>
+    bool DrawListed(L& list, size_t first, CDirtyRect* dirty, bool keepListed);
+
     static constexpr int DIRTY_DENSITY_COUNT = 4;
     struct NPosI {
         int x = 0;
@@ -385,7 +396,8 @@ private:
     bool m_protectAlpha = false;
     bool m_tmpEraser = false;
     CVazavFragmentList m_fragList[UNIFIED_COUNT];
-    // The fragments of the update being drawn, kept for the next update's.
+    // The dabs of an update with symmetric copies before they are listed, kept for
+    // the next update's.
     std::vector<CVazavBrushFragment> m_drawList;
     uint64_t m_seed = 0;
     double m_strokeRand = 0.0;

@@ -283,6 +283,17 @@ struct NChannelWrite {
         }
     }
     void Run(P* px, uint32_t s, int x, int y) const { (*this)(px, s, x, y); }
+    // The raise of operator() after the max skip of the kernels (a pixel at limit or
+    // above keeps its value), without a branch: where the strength changes from
+    // pixel to pixel, as on small dabs, which pixels rise is not foreseeable.
+    void RaiseTo(P* px, uint32_t s, uint32_t limit) const
+    {
+        static_assert(Raise, "the plain write has no raise");
+        using Tr = NTileTraits<P>;
+        const uint64_t v = color.v, old = px->v;
+        const uint64_t n = s == Tr::FULL ? v : Tr::DivFull(v * s);
+        px->v = decltype(px->v)(old >= limit || n <= old ? old : n);
+    }
     // As NFullWrite::Span. One strength makes every pixel's result a function of the
     // pixel alone: one tight loop without the per-pixel calls.
     void Span(P* row, int x0, int x1, uint32_t s, int, bool maxSkip, uint32_t maxValue) const
@@ -330,6 +341,13 @@ struct NBlendWrite {
     {
         if (x1 > x0) last.Run(row + x0, x1 - x0, s, [&](P* q, uint32_t a) { (*this)(q, a, 0, y); });
     }
+};
+
+template <class Write>
+struct NRaises : std::false_type {
+};
+template <class P>
+struct NRaises<NChannelWrite<P, true>> : std::true_type {
 };
 
 // Calls run(write) with the plainest write that gives the job's result.
@@ -436,6 +454,16 @@ void KernelSmall(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile
                 const TBpp8* maskRow = maskTile ? maskTile->PixelAddress(0, y) : nullptr;
                 // The value of column x lies at covered[at], stepped along with x.
                 int64_t at = (int64_t(rect.x) - tableX) * columnStep;
+                if constexpr (PLAIN && NRaises<Write>::value) {
+                    const uint32_t limit = maxSkip ? maxValue : UINT32_MAX;
+                    for (int x = rect.x; x < rect.x + rect.width; ++x, at += columnStep) {
+                        const uint64_t i = uint64_t(x - tableX);
+                        write.RaiseTo(&row[x],
+                                      detail::ScaleBy255(opacity, i < uint64_t(side) ? covered[at] : 0),
+                                      limit);
+                    }
+                    continue;
+                }
                 for (int x = rect.x; x < rect.x + rect.width; ++x, at += columnStep) {
                     P* px = &row[x];
                     if (maxSkip && ColourValue(*px) >= maxValue) continue;

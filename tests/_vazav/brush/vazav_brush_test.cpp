@@ -213,6 +213,65 @@ TEST_F(BrushEngineTest, GetFragListListsTheWholeStrokeAfresh)
     EXPECT_EQ(list.size(), engine.FragList(0).size());
 }
 
+// The dabs of an update are drawn where the fragment list holds them: drawing must
+// leave each as it was listed (its rectangle unset), with and without symmetric
+// copies, as the list of an engine that only lists the same stroke.
+TEST_F(BrushEngineTest, DrawingLeavesTheFragmentListAsListed)
+{
+    for (const int copies : {1, 3}) {
+        SCOPED_TRACE(copies);
+        CVazavBrushSymmetry s;
+        if (copies > 1) {
+            s.SetType(CVazavBrushSymmetry::KIND_ROTATE);
+            s.RotateNum() = copies;
+        }
+        stroke.Clear();
+        CBrushRig::Dabs().clear();
+        CVazavBrush drawn;
+        Bind(drawn);
+        drawn.SetSymmetry(s);
+        for (int i = 0; i < 6; ++i) AddPoint(100 + 9 * i, 50 + 4 * i);
+        dirty.Clear();
+        ASSERT_TRUE(drawn.Update(&stroke, &info, 0, 3, &rect, &dirty));
+        ASSERT_TRUE(drawn.Update(&stroke, &info, 3, 6, &rect, &dirty));
+        EXPECT_FALSE(rect.IsNull());
+
+        CVazavBrush listed;
+        Bind(listed);
+        listed.SetSymmetry(s);
+        std::vector<CVazavBrushFragment> out;
+        ASSERT_TRUE(listed.Update_Init(&stroke, &info, 0, 3, &dirty));
+        ASSERT_TRUE(listed.Update_List(&stroke, &info, 0, 3, out, 0));
+        ASSERT_TRUE(listed.Update_Init(&stroke, &info, 3, 6, &dirty));
+        ASSERT_TRUE(listed.Update_List(&stroke, &info, 3, 6, out, 0));
+
+        const CVazavFragmentList& a = drawn.FragList(0);
+        const CVazavFragmentList& b = listed.FragList(0);
+        ASSERT_EQ(a.size(), b.size());
+        ASSERT_EQ(CBrushRig::Dabs().size(), a.size());
+        ASSERT_GT(a.size(), size_t(2 * copies));
+        for (size_t i = 0; i < a.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_TRUE(a[i].m_rect.IsNull());
+            EXPECT_EQ(a[i].m_rect.x, b[i].m_rect.x);
+            EXPECT_EQ(a[i].m_rect.width, b[i].m_rect.width);
+            EXPECT_EQ(a[i].m_x, b[i].m_x);
+            EXPECT_EQ(a[i].m_y, b[i].m_y);
+            EXPECT_EQ(a[i].m_prevX, b[i].m_prevX);
+            EXPECT_EQ(a[i].m_prevY, b[i].m_prevY);
+            EXPECT_EQ(a[i].m_radius, b[i].m_radius);
+            EXPECT_EQ(a[i].m_distance, b[i].m_distance);
+            EXPECT_EQ(a[i].m_serial, b[i].m_serial);
+            EXPECT_EQ(a[i].m_copy, b[i].m_copy);
+            EXPECT_EQ(a[i].m_draw, b[i].m_draw);
+            EXPECT_EQ(a[i].m_first, b[i].m_first);
+            // The dab function saw the fragments in list order.
+            EXPECT_EQ(CBrushRig::Dabs()[i].x, a[i].m_x);
+            EXPECT_EQ(CBrushRig::Dabs()[i].copy, a[i].m_copy);
+        }
+    }
+}
+
 // ---- symmetry ----
 
 struct NLineCase {

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <type_traits>
@@ -202,6 +203,23 @@ struct SampleGrid {
     int scale = 0, stepX = 1, stepY = 1;
 };
 
+// The anti-aliased dab without mask, fade, airbrush or texture, through the small
+// kernel a tile at a time.
+template <class TImage>
+void FillSmallTileByTile(const CCircleInfo<typename TImage::PixelType>& ci, CImageTile<TImage>& tiles,
+                         double x, double y, double r)
+{
+    const Masks unused;
+    CImageTile<CImage8> noMask;
+    const KernelCase c{"", x, y, r, true, 0, false, false, false, ci.maxBlend, 0};
+    bool any;
+    for (int row = 0; row < tiles.TileRows(); ++row)
+        for (int col = 0; col < tiles.TileCols(); ++col) {
+            const CFillCircleTiledParam p = TileJob(c, col, row, nullptr, unused, noMask, &any);
+            if (any) CFillCircleTiledUtil::FillSmall(&ci, tiles.TileAlloc(col, row), &p);
+        }
+}
+
 template <class TImage>
 void CheckKernelAgainstSpan(double x, double y, double r, SampleGrid grid = {})
 {
@@ -230,15 +248,7 @@ void CheckKernelAgainstSpan(double x, double y, double r, SampleGrid grid = {})
         }
     const CCirclePos pos{x, y, r};
     ASSERT_TRUE(FillCircleTile(&ci, &span, &pos, nullptr));
-    const Masks unused;
-    CImageTile<CImage8> noMask;
-    const KernelCase c{"", x, y, r, true, 0, false, false, false, false, 0};
-    bool any;
-    for (int row = 0; row < tiles.TileRows(); ++row)
-        for (int col = 0; col < tiles.TileCols(); ++col) {
-            const CFillCircleTiledParam p = TileJob(c, col, row, nullptr, unused, noMask, &any);
-            if (any) CFillCircleTiledUtil::FillSmall(&ci, tiles.TileAlloc(col, row), &p);
-        }
+    FillSmallTileByTile(ci, tiles, x, y, r);
     int differ = 0;
     for (int yy = 0; yy < kH; ++yy)
         for (int xx = 0; xx < kW; ++xx) differ += Raw(Get(span, xx, yy)) != Raw(Get(tiles, xx, yy));
@@ -392,6 +402,83 @@ TEST(CircleTileKernels, InsideRunsEqualTheOnePixelFormula)
         CheckInside<CImage16>(c);
         CheckInside<CImage8>(c);
     }
+}
+
+// The max blend of small dabs, pixel by pixel from the sampled coverage: a pixel at
+// the dab's level (opacity x colour) or above keeps its value, any other rises to
+// the colour at its coverage's strength where that is higher. Returns the pixels
+// that rose. The background holds
+// values just below, at and above both the level and the raised values, and the
+// dabs cross tile borders, with centres on binary fractions so that the scaled
+// centre is the same measured from the image or from a tile.
+template <class TImage>
+int CheckSmallRaise(double x, double y, double r, SampleGrid grid, bool fullOpacity)
+{
+    using P = typename TImage::PixelType;
+    constexpr bool wide = std::is_same<P, TBpp16>::value;
+    constexpr uint32_t full = wide ? 65535 : 255;
+    SCOPED_TRACE(std::to_string(sizeof(P) * 8) + "-bit r " + std::to_string(r) + " centre " +
+                 std::to_string(x) + ", " + std::to_string(y) + " grid " + std::to_string(grid.scale) +
+                 (fullOpacity ? " full" : ""));
+    CCircleInfo<P> ci;
+    Colour(ci);
+    ci.antiAlias = true;
+    ci.maxBlend = true;
+    if (fullOpacity) ci.opacity = full;
+    if (grid.scale > 0) {
+        ci.sampleScale = grid.scale;
+        ci.sampleStepX = grid.stepX;
+        ci.sampleStepY = grid.stepY;
+    }
+    const uint64_t v = ci.color.v;
+    const uint64_t level = uint64_t(ci.opacity) * v / full;
+    const auto raised = [&](uint32_t coverage) {
+        const uint32_t s = Div255(uint64_t(ci.opacity) * coverage);
+        return s == full ? v : (wide ? Div65535(v * s) : Div255(v * s));
+    };
+    detail::NCircleSampler sampler;
+    sampler.Init(ci.sampleScale, ci.sampleStepX, ci.sampleStepY, x, y, r, true);
+    const auto old = [&](int xx, int yy) {
+        const uint32_t h = Hash(xx, yy);
+        const int64_t near =
+            int64_t(h % 3 == 0 ? level : raised(sampler.Coverage(xx, yy))) + int64_t(h >> 8) % 3 - 1;
+        P p;
+        p.v =
+            decltype(p.v)(h % 4 == 3 ? (h >> 4) % (full + 1) : uint64_t(std::clamp<int64_t>(near, 0, full)));
+        return p;
+    };
+    CImageTile<TImage> img;
+    img.Resize(kW, kH);
+    for (int yy = 0; yy < kH; ++yy)
+        for (int xx = 0; xx < kW; ++xx) Set(img, xx, yy, old(xx, yy));
+    FillSmallTileByTile(ci, img, x, y, r);
+    int wrong = 0, rose = 0;
+    for (int yy = 0; yy < kH; ++yy)
+        for (int xx = 0; xx < kW; ++xx) {
+            const uint64_t was = old(xx, yy).v, n = raised(sampler.Coverage(xx, yy));
+            const uint64_t want = was >= level || n <= was ? was : n;
+            const uint64_t got = Get(img, xx, yy).v;
+            rose += want != was;
+            if (got != want && ++wrong <= 5)
+                ADD_FAILURE() << "(" << xx << ", " << yy << ") got " << got << " want " << want;
+        }
+    EXPECT_EQ(wrong, 0);
+    return rose;
+}
+
+TEST(CircleTileKernels, SmallMaxDabsRaiseEachPixelToItsCoverage)
+{
+    const SampleGrid grids[] = {{}, {25, 5, 1}, {25, 1, 5}, {11, 1, 1}};
+    for (const SampleGrid& g : grids)
+        for (const double r : {0.6, 1.5, 2.0, 2.9})
+            for (const bool fullOpacity : {false, true}) {
+                // Every dab but the smallest on the coarsest grid raises pixels.
+                const int least = r < 1.0 && g.scale == 0 ? 0 : 1;
+                EXPECT_GE(CheckSmallRaise<CImage8>(127.75, 128.375, r, g, fullOpacity), least);
+                EXPECT_GE(CheckSmallRaise<CImage8>(60.5625, 255.125, r, g, fullOpacity), least);
+                EXPECT_GE(CheckSmallRaise<CImage16>(128.25, 127.5, r, g, fullOpacity), least);
+                EXPECT_GE(CheckSmallRaise<CImage16>(255.9375, 60.0625, r, g, fullOpacity), least);
+            }
 }
 
 CFillCircleTiledParam Job(double x, double y, double r, int side)
