@@ -440,10 +440,10 @@ TEST(MipmapTileRange, NewLevelTilesOverUsedTilesHoldOnlyReducedPixels)
     };
     // The first paint writes one quarter of a new level tile whole and leaves its
     // other quarters out of the pass.
-    const Paint paints[] = {{NRECT(128, 0, 128, 128), true},   {NRECT(0, 0, 512, 512), true},
-                            {NRECT(512, 0, 256, 300), false},
-                            {NRECT(700, 600, 300, 203), true}, {NRECT(3, 520, 250, 250), true},
-                            {NRECT(256, 768, 512, 35), false}, {NRECT(0, 0, 1000, 803), true}};
+    const Paint paints[] = {{NRECT(128, 0, 128, 128), true},  {NRECT(0, 0, 512, 512), true},
+                            {NRECT(512, 0, 256, 300), false}, {NRECT(700, 600, 300, 203), true},
+                            {NRECT(3, 520, 250, 250), true},  {NRECT(256, 768, 512, 35), false},
+                            {NRECT(0, 0, 1000, 803), true}};
     for (bool mt : {false, true}) {
         SCOPED_TRACE(mt ? "threaded" : "serial");
         CRandom r(mt ? 21 : 22);
