@@ -454,15 +454,19 @@ void KernelSmall(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile
                 const TBpp8* maskRow = maskTile ? maskTile->PixelAddress(0, y) : nullptr;
                 // The value of column x lies at covered[at], stepped along with x.
                 int64_t at = (int64_t(rect.x) - tableX) * columnStep;
-                if constexpr (PLAIN && NRaises<Write>::value) {
-                    const uint32_t limit = maxSkip ? maxValue : UINT32_MAX;
-                    for (int x = rect.x; x < rect.x + rect.width; ++x, at += columnStep) {
-                        const uint64_t i = uint64_t(x - tableX);
-                        write.RaiseTo(&row[x],
-                                      detail::ScaleBy255(opacity, i < uint64_t(side) ? covered[at] : 0),
-                                      limit);
+                // Two tests: the write's alone decides at the kernel's instantiation,
+                // before the lambda's own, so no other write sees the raise.
+                if constexpr (NRaises<Write>::value) {
+                    if constexpr (PLAIN) {
+                        const uint32_t limit = maxSkip ? maxValue : UINT32_MAX;
+                        for (int x = rect.x; x < rect.x + rect.width; ++x, at += columnStep) {
+                            const uint64_t i = uint64_t(x - tableX);
+                            write.RaiseTo(&row[x],
+                                          detail::ScaleBy255(opacity, i < uint64_t(side) ? covered[at] : 0),
+                                          limit);
+                        }
+                        continue;
                     }
-                    continue;
                 }
                 for (int x = rect.x; x < rect.x + rect.width; ++x, at += columnStep) {
                     P* px = &row[x];
