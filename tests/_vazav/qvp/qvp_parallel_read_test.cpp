@@ -48,7 +48,7 @@ template <class T>
 Bytes CellBytes(const T& image, int col, int row)
 {
     using Traits = detail::NTileTraits<typename T::ImageType>;
-    Bytes out(size_t(T::TILE_BYTES));
+    Bytes out(static_cast<size_t>(T::TILE_BYTES));
     const auto* tile = image.Tile(col, row);
     for (int y = 0; tile && y < T::TILE; ++y)
         std::memcpy(out.data() + size_t(y) * T::TILE_ROW_BYTES, Traits::Row(tile, y), T::TILE_ROW_BYTES);
