@@ -282,7 +282,14 @@ struct NRGBPlanes {
         p.w = w;
         p.h = h;
         const int slot = Slot(id);
-        if (slot >= 0) has[slot] = true;
+        if (slot >= 0) {
+            // A record may list one channel twice. The last one fills the plane, as a
+            // reading in order would leave it; the earlier one is decoded into scratch,
+            // so that no two decodes write one plane side by side.
+            for (NChannelDecode::Param& q : pending)
+                if (q.plane == &planes[slot]) q.plane = nullptr;
+            has[slot] = true;
+        }
         p.plane = slot >= 0 ? &planes[slot] : nullptr;
         pending.push_back(p);
         return true;

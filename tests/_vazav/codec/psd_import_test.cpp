@@ -203,6 +203,27 @@ TEST_F(PsdImport, RecordFieldsAndPlacement)
     EXPECT_FALSE(lc->IsFolder());
 }
 
+// A record that lists a channel twice: its channels decode side by side, so the
+// two must not share a plane. The last one fills the plane, as a reading in order
+// leaves it. Opened many times, for a race to show under the thread checkers.
+TEST_F(PsdImport, AChannelListedTwiceFillsItsPlaneOnce)
+{
+    NPsdFlat f = Canvas(64, 64);
+    NRec r = Pixel(0, 0, 64, 64, 10);
+    PsdBytes later(size_t(64 * 64), 200);
+    r.channels.push_back({0, later}); // red again
+    f.layerSection = LayerSection({r}, 1);
+    const PsdBytes bytes = f.Build();
+    for (int run = 0; run < 20; ++run) {
+        SCOPED_TRACE(run);
+        NDoc fresh{5, 5};
+        COpenPSDInfo info;
+        ASSERT_TRUE(OpenPSD(dir.Write("twice.psd", bytes), &fresh.e, &info, nullptr));
+        ASSERT_EQ(fresh.e.LayerNum(), 1);
+        EXPECT_EQ(Peek(fresh.e.LayerAt(0)->Img32(), 7, 9).r, 200);
+    }
+}
+
 // Dividers close folders: 3, 3, a, F, b, G gives a in F, F and b in G.
 TEST_F(PsdImport, FoldersFromMarkers)
 {
