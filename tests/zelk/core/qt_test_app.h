@@ -18,6 +18,11 @@ inline QCoreApplication* QtTestApplication()
     static char* argv[] = {name, nullptr};
     if (!QCoreApplication::instance()) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The application is never destroyed, so nothing stops the network manager's
+        // generic bearer poll before exit: it reads the locale's codec on its own
+        // thread while the process tears the codecs down. No test needs the poll.
+        if (qEnvironmentVariableIsEmpty("QT_EXCLUDE_GENERIC_BEARER"))
+            qputenv("QT_EXCLUDE_GENERIC_BEARER", "1");
         new QApplication(argc, argv);
     }
     return QCoreApplication::instance();
