@@ -1,5 +1,6 @@
 #include "zelk/core/mipmap_tile_path.h"
 
+#include "zelk/core/average_vec.h"
 #include "zelk/core/clip.h"
 #include "zelk/core/mipmap_cells.h"
 #include "zelk/core/pixel_average.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 #include <unordered_map>
 
 namespace zelk {
@@ -39,6 +41,20 @@ TBpp32 Average2x2(const TBpp32* p)
     return PixelGetAverage2x2(p, kTile);
 }
 
+// The outputs x0 .. x1 - 1 of a level row from the two rows of the tile from in on.
+template <typename TPixel>
+void AverageRow(const TPixel* in, TPixel* out, int x0, int x1)
+{
+    int c = x0;
+    if constexpr (std::is_same<TPixel, TBpp32>::value) {
+        // Along a painted edge most blocks mix alphas, and there the three divisions
+        // of each output set the pace.
+        static const detail::TAverage2x2Head head = detail::Average2x2RowLevels().Pick();
+        if (head && x1 > c) c += head(in + 2 * c, kTile, out + c, x1 - c);
+    }
+    for (; c < x1; ++c) out[c] = Average2x2(in + 2 * c);
+}
+
 template <typename TPixel>
 void BltQuarter(const TPixel* src, TPixel* dst, TPixel flat)
 {
@@ -46,22 +62,14 @@ void BltQuarter(const TPixel* src, TPixel* dst, TPixel flat)
         FillQuarterRows(dst, FlatReduce(flat));
         return;
     }
-    for (int r = 0; r < kTile; r += 2) {
-        const TPixel* in = src + size_t(r) * kTile;
-        TPixel* out = dst + size_t(r / 2) * kTile;
-        for (int c = 0; c < kTile; c += 2) out[c / 2] = Average2x2(in + c);
-    }
+    for (int r = 0; r < kQuarter; ++r) AverageRow(src + size_t(2 * r) * kTile, dst + size_t(r) * kTile, 0, kQuarter);
 }
 
 // The part (x0, y0) .. (x1, y1) of a quarter, in its own pixels, from a present tile.
 template <typename TPixel>
 void BltQuarterPart(const TPixel* src, TPixel* dst, int x0, int y0, int x1, int y1)
 {
-    for (int r = y0; r < y1; ++r) {
-        const TPixel* in = src + size_t(2 * r) * kTile;
-        TPixel* out = dst + size_t(r) * kTile;
-        for (int c = x0; c < x1; ++c) out[c] = Average2x2(in + 2 * c);
-    }
+    for (int r = y0; r < y1; ++r) AverageRow(src + size_t(2 * r) * kTile, dst + size_t(r) * kTile, x0, x1);
 }
 
 // Whether a param writes every pixel of its quarter.
