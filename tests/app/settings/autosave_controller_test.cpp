@@ -243,23 +243,27 @@ TEST_F(NAutoSaveControllerTest, EveryEditedDocumentGetsSlicesInTurnNotOnlyTheAct
 }
 
 // Every thread of Qt's global pool held until release: a job started meanwhile waits
-// in the queue.
+// in the queue. A pool that does not free its threads in time fails the test instead
+// of hanging it; holders that start later still find their gate open.
 struct NPoolBlock {
-    QSemaphore gate;
+    struct NGates {
+        QSemaphore started, open;
+    };
+    // Shared with the holders, which may outlive the block.
+    std::shared_ptr<NGates> gates = std::make_shared<NGates>();
     int held = QThreadPool::globalInstance()->maxThreadCount();
     NPoolBlock()
     {
-        QSemaphore started;
         for (int i = 0; i < held; ++i)
-            QThreadPool::globalInstance()->start([this, &started] {
-                started.release();
-                gate.acquire();
+            QThreadPool::globalInstance()->start([gates = gates] {
+                gates->started.release();
+                gates->open.acquire();
             });
-        started.acquire(held);
+        EXPECT_TRUE(gates->started.tryAcquire(held, 30000)) << "the pool's threads were not free within 30 s";
     }
     void Release()
     {
-        gate.release(held);
+        gates->open.release(held);
         held = 0;
     }
     ~NPoolBlock() { Release(); }
