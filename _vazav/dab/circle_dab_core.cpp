@@ -61,20 +61,19 @@ bool HoldsPoint(int64_t x0, int64_t y0, int side, double x, double y)
 }
 
 // The job of tile (col, row) of the dab clipped to box, and the tile, made real;
-// null where the selection shuts the tile out or the tile cannot be had. The job
-// comes in as a copy of the default record (a job built in place is zero-filled
-// first, at a cost a small dab notices) and only the fields set here change.
+// null where the selection shuts the tile out or the tile cannot be had. Every
+// field of the job is set here, so that a job used before holds nothing of its
+// last dab.
 template <class TTiled>
-typename TTiled::ImageType* TileJob(TTiled* image, const CCirclePos& pos, const TClipFillInfo& box,
-                                    const CMaskTexture<>* mt, int col, int row, bool whole,
-                                    const uint64_t* falloff, CFillCircleTiledParam* job)
+[[gnu::always_inline]] inline typename TTiled::ImageType*
+TileJob(TTiled* image, const CCirclePos& pos, const TClipFillInfo& box, const CMaskTexture<>* mt, int col,
+        int row, bool whole, const uint64_t* falloff, CFillCircleTiledParam* job)
 {
     constexpr int SHIFT = TTiled::TILE_SHIFT, SIDE = TTiled::TILE;
-    if (mt && mt->mask) {
-        job->maskTile = mt->mask->Tile(col, row);
-        job->maskFlat = mt->mask->TileColor(col, row).v;
-        if (!job->maskTile && job->maskFlat == 0) return nullptr;
-    }
+    const bool masked = mt && mt->mask;
+    job->maskTile = masked ? mt->mask->Tile(col, row) : nullptr;
+    job->maskFlat = masked ? mt->mask->TileColor(col, row).v : uint8_t(255);
+    if (!job->maskTile && job->maskFlat == 0) return nullptr;
     typename TTiled::ImageType* tile = image->TileAlloc(col, row);
     if (!tile) return nullptr;
     job->tileX = col << SHIFT;
@@ -88,13 +87,13 @@ typename TTiled::ImageType* TileJob(TTiled* image, const CCirclePos& pos, const 
     job->height = std::min(box.y + box.height - job->tileY, SIDE) - job->y;
     job->wholeTile = whole ? 1 : 0;
     job->falloffTable = falloff;
-    if (mt && mt->texture) {
-        job->texture = mt->texture;
-        job->textureOffsetX = mt->textureOffsetX;
-        job->textureOffsetY = mt->textureOffsetY;
-        job->textureMode = mt->textureMode;
-        job->textureStrength = mt->textureStrength;
-    }
+    // The texture's fields are read only with a texture: the defaults elsewhere.
+    const bool textured = mt && mt->texture;
+    job->texture = textured ? mt->texture : nullptr;
+    job->textureOffsetX = textured ? mt->textureOffsetX : 0;
+    job->textureOffsetY = textured ? mt->textureOffsetY : 0;
+    job->textureMode = textured ? mt->textureMode : 0;
+    job->textureStrength = textured ? mt->textureStrength : 255;
     return tile;
 }
 
@@ -142,20 +141,18 @@ NDabScratch<TImage>& Scratch()
     return scratch;
 }
 
-} // namespace
-
+// Every tile of the dab's box settled, then filled; the record, where asked for,
+// takes the counts and the times of the steps. Kept out of FillCircleTiled so that
+// the single-tile dab does not pay for this frame.
 template <class TTiled>
-bool FillCircleTiled(const CCircleInfo<typename TTiled::PixelType>* info, TTiled* image,
-                     const CCirclePos* pos, const CMaskTexture<>* mt, CFillCircleTiledResult* result)
+[[gnu::noinline]] void FillTiles(const CCircleInfo<typename TTiled::PixelType>* info, TTiled* image,
+                                 const CCirclePos* pos, const TClipFillInfo& box, const CMaskTexture<>* mt,
+                                 CFillCircleTiledResult* result)
 {
     using P = typename TTiled::PixelType;
     using TImage = typename TTiled::ImageType;
     CFillCircleTiledResult res;
     res.parallel = true;
-    if (result) *result = res;
-
-    TClipFillInfo box;
-    if (!info || !image || !pos || !DabBox(*pos, image->Width(), image->Height(), &box)) return false;
     // The clock is read only for a caller that asks for the record.
     const auto tick = [result]() { return result ? NTick() : uint64_t(0); };
     const uint64_t start = tick();
@@ -168,19 +165,9 @@ bool FillCircleTiled(const CCircleInfo<typename TTiled::PixelType>* info, TTiled
     const CImageTile<CImage8>* mask = mt ? mt->mask : nullptr;
     const CImage8* texture = mt ? mt->texture : nullptr;
     const double cx = pos->x, cy = pos->y, r = pos->radius, r2 = r * r;
-    // Two corners of a tile lie a tile's side apart, so a disc no wider than that
-    // holds at most two of them: the tile that holds its centre is filled pixel by
-    // pixel whatever its corners say.
+    // See FillCircleTiled: the tile that holds the centre of a disc this narrow is
+    // filled pixel by pixel.
     const bool narrow = 2 * r <= SIDE;
-    // Most dabs of a small brush lie in that one tile: its job is filled at once,
-    // without the settling below (and without a soft table, which only r > 3 reads).
-    if (!result && narrow && c0 == c1 && r0 == r1 && (!info->airbrush || CFillCircleTiledUtil::UseFloat(r)) &&
-        HoldsPoint(int64_t(c0) << SHIFT, int64_t(r0) << SHIFT, SIDE, cx, cy)) {
-        CFillCircleTiledParam job = DefaultRecord<CFillCircleTiledParam>();
-        if (TImage* tile = TileJob(image, *pos, box, mt, c0, r0, false, nullptr, &job))
-            CFillCircleTiledUtil::Fill(info, tile, &job);
-        return true;
-    }
 
     // Only the per-tile filler's table path reads the soft table (r > 3).
     NDabScratch<TImage>& scratch = Scratch<TImage>();
@@ -297,6 +284,43 @@ bool FillCircleTiled(const CCircleInfo<typename TTiled::PixelType>* info, TTiled
     }
     res.fillTicks = int64_t(tick() - classified);
     if (result) *result = res;
+}
+
+} // namespace
+
+template <class TTiled>
+bool FillCircleTiled(const CCircleInfo<typename TTiled::PixelType>* info, TTiled* image,
+                     const CCirclePos* pos, const CMaskTexture<>* mt, CFillCircleTiledResult* result)
+{
+    using TImage = typename TTiled::ImageType;
+    if (result) {
+        *result = CFillCircleTiledResult();
+        result->parallel = true;
+    }
+    TClipFillInfo box;
+    if (!info || !image || !pos || !DabBox(*pos, image->Width(), image->Height(), &box)) return false;
+
+    constexpr int SHIFT = TTiled::TILE_SHIFT, SIDE = TTiled::TILE;
+    const int c0 = box.x >> SHIFT, r0 = box.y >> SHIFT;
+    // Two corners of a tile lie a tile's side apart, so a disc no wider than that
+    // holds at most two of them: the tile that holds its centre is filled pixel by
+    // pixel whatever its corners say. Most dabs of a small brush lie in that one
+    // tile: its job is filled at once, without the settling of FillTiles (and
+    // without a soft table, which only r > 3 reads).
+    if (!result && c0 == (box.x + box.width - 1) >> SHIFT && r0 == (box.y + box.height - 1) >> SHIFT &&
+        2 * pos->radius <= SIDE && (!info->airbrush || CFillCircleTiledUtil::UseFloat(pos->radius)) &&
+        HoldsPoint(int64_t(c0) << SHIFT, int64_t(r0) << SHIFT, SIDE, pos->x, pos->y)) {
+        // A job on the stack starts as a block clear or copy of its hundred bytes,
+        // which the compiler makes a string instruction that costs a small dab more
+        // than the rest of its set-up. This thread's own job is built once instead:
+        // TileJob sets every field it knows each time, and any other keeps its
+        // default, as nothing writes it. The filler does not call back in here.
+        static thread_local CFillCircleTiledParam job;
+        if (TImage* tile = TileJob(image, *pos, box, mt, c0, r0, false, nullptr, &job))
+            CFillCircleTiledUtil::Fill(info, tile, &job);
+        return true;
+    }
+    FillTiles(info, image, pos, box, mt, result);
     return true;
 }
 
