@@ -93,9 +93,11 @@ CCirclePos CanvasPos(const CVazavBrush* brush, const CVazavBrushFragment* f, dou
 }
 
 // One tiled dab; drawn is set whatever the fill returned, but not without a buffer.
+// Inline, with the fill's one-tile road: each dab of a stroke comes through here.
 template <class TTiled>
-void FillTiled(const CCircleInfo<typename TTiled::PixelType>& ci, TTiled* target, const CCirclePos& pos,
-               const CMaskTexture<>& mt, bool& drawn)
+[[gnu::always_inline]] inline void FillTiled(const CCircleInfo<typename TTiled::PixelType>& ci,
+                                             TTiled* target, const CCirclePos& pos, const CMaskTexture<>& mt,
+                                             bool& drawn)
 {
     if (!target) return;
     FillCircleTiled(&ci, target, &pos, &mt, nullptr);

@@ -53,50 +53,6 @@ bool FullySelected(const CImageTile<CImage8>* mask, int col, int row)
     return !mask || (!mask->Tile(col, row) && mask->TileColor(col, row).v == 255);
 }
 
-// Whether the pixel of point (x, y) lies in the tile of side pixels at (x0, y0).
-bool HoldsPoint(int64_t x0, int64_t y0, int side, double x, double y)
-{
-    const int64_t px = int64_t(x), py = int64_t(y);
-    return px >= x0 && px < x0 + side && py >= y0 && py < y0 + side;
-}
-
-// The job of tile (col, row) of the dab clipped to box, and the tile, made real;
-// null where the selection shuts the tile out or the tile cannot be had. Every
-// field of the job is set here, so that a job used before holds nothing of its
-// last dab.
-template <class TTiled>
-[[gnu::always_inline]] inline typename TTiled::ImageType*
-TileJob(TTiled* image, const CCirclePos& pos, const TClipFillInfo& box, const CMaskTexture<>* mt, int col,
-        int row, bool whole, const uint64_t* falloff, CFillCircleTiledParam* job)
-{
-    constexpr int SHIFT = TTiled::TILE_SHIFT, SIDE = TTiled::TILE;
-    const bool masked = mt && mt->mask;
-    job->maskTile = masked ? mt->mask->Tile(col, row) : nullptr;
-    job->maskFlat = masked ? mt->mask->TileColor(col, row).v : uint8_t(255);
-    if (!job->maskTile && job->maskFlat == 0) return nullptr;
-    typename TTiled::ImageType* tile = image->TileAlloc(col, row);
-    if (!tile) return nullptr;
-    job->tileX = col << SHIFT;
-    job->tileY = row << SHIFT;
-    job->centerX = pos.x;
-    job->centerY = pos.y;
-    job->radius = pos.radius;
-    job->x = std::max(box.x - job->tileX, 0);
-    job->y = std::max(box.y - job->tileY, 0);
-    job->width = std::min(box.x + box.width - job->tileX, SIDE) - job->x;
-    job->height = std::min(box.y + box.height - job->tileY, SIDE) - job->y;
-    job->wholeTile = whole ? 1 : 0;
-    job->falloffTable = falloff;
-    // The texture's fields are read only with a texture: the defaults elsewhere.
-    const bool textured = mt && mt->texture;
-    job->texture = textured ? mt->texture : nullptr;
-    job->textureOffsetX = textured ? mt->textureOffsetX : 0;
-    job->textureOffsetY = textured ? mt->textureOffsetY : 0;
-    job->textureMode = textured ? mt->textureMode : 0;
-    job->textureStrength = textured ? mt->textureStrength : 255;
-    return tile;
-}
-
 template <class TImage>
 using NParams = std::vector<typename CFillCircleTiledThread<TImage>::Param>;
 
@@ -141,11 +97,10 @@ NDabScratch<TImage>& Scratch()
     return scratch;
 }
 
-// Every tile of the dab's box settled, then filled; the record, where asked for,
-// takes the counts and the times of the steps. Kept out of FillCircleTiled so that
-// the single-tile dab does not pay for this frame.
+} // namespace
+
 template <class TTiled>
-[[gnu::noinline]] void FillTiles(const CCircleInfo<typename TTiled::PixelType>* info, TTiled* image,
+void detail::FillCircleTiledWalk(const CCircleInfo<typename TTiled::PixelType>* info, TTiled* image,
                                  const CCirclePos* pos, const TClipFillInfo& box, const CMaskTexture<>* mt,
                                  CFillCircleTiledResult* result)
 {
@@ -165,8 +120,9 @@ template <class TTiled>
     const CImageTile<CImage8>* mask = mt ? mt->mask : nullptr;
     const CImage8* texture = mt ? mt->texture : nullptr;
     const double cx = pos->x, cy = pos->y, r = pos->radius, r2 = r * r;
-    // See FillCircleTiled: the tile that holds the centre of a disc this narrow is
-    // filled pixel by pixel.
+    // Two corners of a tile lie a tile's side apart, so a disc no wider than that
+    // holds at most two of them: the tile that holds its centre is filled pixel by
+    // pixel whatever its corners say.
     const bool narrow = 2 * r <= SIDE;
 
     // Only the per-tile filler's table path reads the soft table (r > 3).
@@ -286,51 +242,13 @@ template <class TTiled>
     if (result) *result = res;
 }
 
-} // namespace
-
-template <class TTiled>
-bool FillCircleTiled(const CCircleInfo<typename TTiled::PixelType>* info, TTiled* image,
-                     const CCirclePos* pos, const CMaskTexture<>* mt, CFillCircleTiledResult* result)
-{
-    using TImage = typename TTiled::ImageType;
-    if (result) {
-        *result = CFillCircleTiledResult();
-        result->parallel = true;
-    }
-    TClipFillInfo box;
-    if (!info || !image || !pos || !DabBox(*pos, image->Width(), image->Height(), &box)) return false;
-
-    constexpr int SHIFT = TTiled::TILE_SHIFT, SIDE = TTiled::TILE;
-    const int c0 = box.x >> SHIFT, r0 = box.y >> SHIFT;
-    // Two corners of a tile lie a tile's side apart, so a disc no wider than that
-    // holds at most two of them: the tile that holds its centre is filled pixel by
-    // pixel whatever its corners say. Most dabs of a small brush lie in that one
-    // tile: its job is filled at once, without the settling of FillTiles (and
-    // without a soft table, which only r > 3 reads).
-    if (!result && c0 == (box.x + box.width - 1) >> SHIFT && r0 == (box.y + box.height - 1) >> SHIFT &&
-        2 * pos->radius <= SIDE && (!info->airbrush || CFillCircleTiledUtil::UseFloat(pos->radius)) &&
-        HoldsPoint(int64_t(c0) << SHIFT, int64_t(r0) << SHIFT, SIDE, pos->x, pos->y)) {
-        // A job on the stack starts as a block clear or copy of its hundred bytes,
-        // which the compiler makes a string instruction that costs a small dab more
-        // than the rest of its set-up. This thread's own job is built once instead:
-        // TileJob sets every field it knows each time, and any other keeps its
-        // default, as nothing writes it. The filler does not call back in here.
-        static thread_local CFillCircleTiledParam job;
-        if (TImage* tile = TileJob(image, *pos, box, mt, c0, r0, false, nullptr, &job))
-            CFillCircleTiledUtil::Fill(info, tile, &job);
-        return true;
-    }
-    FillTiles(info, image, pos, box, mt, result);
-    return true;
-}
-
 template class CFillCircleTiledThread<CImage8>;
 template class CFillCircleTiledThread<CImage16>;
 template class CFillCircleTiledThread<CImage64>;
 
-#define ZELK_FILL_CIRCLE_TILED(IMAGE)                                                            \
-    template bool FillCircleTiled<CImageTile<IMAGE>>(                                            \
-        const CCircleInfo<IMAGE::PixelType>*, CImageTile<IMAGE>*, const CCirclePos*,             \
+#define ZELK_FILL_CIRCLE_TILED(IMAGE)                                                                        \
+    template void detail::FillCircleTiledWalk<CImageTile<IMAGE>>(                                            \
+        const CCircleInfo<IMAGE::PixelType>*, CImageTile<IMAGE>*, const CCirclePos*, const TClipFillInfo&,   \
         const CMaskTexture<>*, CFillCircleTiledResult*);
 ZELK_FILL_CIRCLE_TILED(CImage8)
 ZELK_FILL_CIRCLE_TILED(CImage16)
