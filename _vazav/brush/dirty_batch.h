@@ -23,7 +23,8 @@ public:
     CDirtyBatch(const CDirtyBatch&) = delete;
     CDirtyBatch& operator=(const CDirtyBatch&) = delete;
 
-    void Add(const NRECT& r)
+    // Inline where a run grows, which is almost every dab; the rest is not.
+    [[gnu::always_inline]] void Add(const NRECT& r)
     {
         if (!m_dirty || r.IsNull()) return;
         if (m_running && InCell(r)) {
@@ -34,16 +35,7 @@ public:
             m_bottom = std::max<int64_t>(m_bottom, int64_t(r.y) + r.height);
             return;
         }
-        Flush();
-        if (StartsRun(r)) {
-            m_running = true;
-            m_left = r.x;
-            m_top = r.y;
-            m_right = int64_t(r.x) + r.width;
-            m_bottom = int64_t(r.y) + r.height;
-        } else {
-            m_dirty->Add(&r);
-        }
+        Restart(r);
     }
     // Hands the run to the set; before anything else reads or writes it.
     void Flush()
@@ -55,6 +47,21 @@ public:
     }
 
 private:
+    // A rectangle outside the run: the run goes to the set, and r starts the next
+    // one or follows it there.
+    [[gnu::noinline]] void Restart(const NRECT& r)
+    {
+        Flush();
+        if (StartsRun(r)) {
+            m_running = true;
+            m_left = r.x;
+            m_top = r.y;
+            m_right = int64_t(r.x) + r.width;
+            m_bottom = int64_t(r.y) + r.height;
+        } else {
+            m_dirty->Add(&r);
+        }
+    }
     bool InCell(const NRECT& r) const
     {
         return r.width > 0 && r.height > 0 && r.x >= m_x0 && r.y >= m_y0 && int64_t(r.x) + r.width <= m_x1 &&

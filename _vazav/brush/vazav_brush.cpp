@@ -530,6 +530,19 @@ void CVazavBrush::ResizeStrokeBuffer(CBrushStroke* stroke, CVazavBrushUpdateInfo
     }
 }
 
+// Inline: the drawing pass calls it for every dab.
+inline bool CVazavBrush::DrawDab(TFuncDraw func, CVazavBrushFragment* fragment)
+{
+    m_copyIndex = uint64_t(std::max(0, fragment->m_copy));
+    bool drawn = false;
+    if (func) func(this, fragment, drawn);
+    // The profiler's dab count; the profiler is found once, and is off unless a
+    // front end switched it on.
+    static CVazavBench* const bench = VazavBench();
+    if (drawn && bench->Enabled()) bench->Inc(30);
+    return drawn;
+}
+
 template <class L>
 bool CVazavBrush::DrawListed(L& list, size_t first, CDirtyRect* dirty, bool keepListed)
 {
@@ -568,16 +581,6 @@ bool CVazavBrush::Update_Draw(TFuncDraw func, CVazavBrushFragment* fragment, CDi
 {
     const bool drawn = DrawDab(func, fragment);
     if (drawn && m_type != BrushProgram && dirty) fragment->AddUpdate(dirty);
-    return drawn;
-}
-
-bool CVazavBrush::DrawDab(TFuncDraw func, CVazavBrushFragment* fragment)
-{
-    m_copyIndex = uint64_t(std::max(0, fragment->m_copy));
-    bool drawn = false;
-    if (func) func(this, fragment, drawn);
-    // The profiler's dab count.
-    if (drawn) VazavBench()->Inc(30);
     return drawn;
 }
 

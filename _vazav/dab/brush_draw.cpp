@@ -35,13 +35,16 @@ struct NTexture {
     int offsetY = 0;
 };
 
-NTexture TextureOf(const CBrushInfo* info, int slot, const CVazavBrush* brush)
+// untexturedStrength: the strength is asked of the slot even without a texture
+// image; otherwise it stays 255 there, for a reader that takes it only with one.
+NTexture TextureOf(const CBrushInfo* info, int slot, const CVazavBrush* brush, bool untexturedStrength = true)
 {
     NTexture t;
     if (!info) return t;
     const CBrushUnifiedStroke& stroke = info->m_unified.Stroke(slot);
     t.image = stroke.Texture2();
     t.op = stroke.TextureOp();
+    if (!t.image && !untexturedStrength) return t;
     t.strength = stroke.TextureEffect8();
     if (t.strength < 0) t.strength = 0;
     if (t.strength > 255) t.strength = 255;
@@ -74,21 +77,37 @@ void CVazavBrushDraw::InstallDrawService()
     CVazavBrushRoller::SetTipIndexService(&UnifiedTipIndex);
 }
 
-CMaskTexture<> CVazavBrushDraw::GetCircleMaskTexture(const CBrushInfo* info, int slot,
-                                                     const CImageTile<CImage8>* mask, int maskX, int maskY,
-                                                     const CVazavBrush* brush)
+namespace {
+
+CMaskTexture<> MaskTexture(const CBrushInfo* info, int slot, const CImageTile<CImage8>* mask, int maskX,
+                           int maskY, const CVazavBrush* brush, bool untexturedStrength)
 {
     CMaskTexture<> mt;
     mt.mask = mask;
     mt.maskOffsetX = maskX;
     mt.maskOffsetY = maskY;
-    const NTexture t = TextureOf(info, slot, brush);
+    const NTexture t = TextureOf(info, slot, brush, untexturedStrength);
     mt.texture = t.image;
     mt.textureMode = t.op;
     mt.textureStrength = t.strength;
     mt.textureOffsetX = t.offsetX;
     mt.textureOffsetY = t.offsetY;
     return mt;
+}
+
+} // namespace
+
+CMaskTexture<> CVazavBrushDraw::GetCircleMaskTexture(const CBrushInfo* info, int slot,
+                                                     const CImageTile<CImage8>* mask, int maskX, int maskY,
+                                                     const CVazavBrush* brush)
+{
+    return MaskTexture(info, slot, mask, maskX, maskY, brush, true);
+}
+
+CMaskTexture<> CVazavBrushDraw::TiledMaskTexture(const CBrushInfo* info, int slot,
+                                                 const CImageTile<CImage8>* mask, const CVazavBrush* brush)
+{
+    return MaskTexture(info, slot, mask, 0, 0, brush, false);
 }
 
 template <typename D>

@@ -213,6 +213,11 @@ public:
     {
         return GetCircleMaskTexture(info, slot, mask, 0, 0, brush);
     }
+    // The short form for FillCircleTiled, which reads the texture's operation,
+    // strength and offset only together with a texture image: without one the
+    // strength is left at 255 instead of being asked of the slot's controls.
+    static CMaskTexture<> TiledMaskTexture(const CBrushInfo* info, int slot, const CImageTile<CImage8>* mask,
+                                           const CVazavBrush* brush);
 
     // The same texture into a blit record, so a blit is textured as the dabs are.
     // A null brush record clears the record's texture. Built for CBltInfo of

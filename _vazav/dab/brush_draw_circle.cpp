@@ -28,14 +28,14 @@ struct NDab {
 };
 
 // False for a fragment that cannot be drawn at all: no engine, no brush record, or
-// a centre or radius that is not a finite number in the dabs' range.
-bool Prepare(CVazavBrush* brush, CVazavBrushFragment* f, NDab* dab)
+// a centre or radius that is not a finite number in the dabs' range (a NaN or an
+// infinity fails the range comparisons). Every dab starts here: inline.
+[[gnu::always_inline]] inline bool Prepare(CVazavBrush* brush, CVazavBrushFragment* f, NDab* dab)
 {
     static const CVazavBrushUpdateInfo defaults;
     if (!brush || !f || !f->m_stroke || !f->m_stroke->Info()) return false;
-    if (!std::isfinite(f->m_x) || !std::isfinite(f->m_y) || !std::isfinite(f->m_radius)) return false;
-    if (std::fabs(f->m_x) > CIRCLE_MAX_CENTER || std::fabs(f->m_y) > CIRCLE_MAX_CENTER ||
-        f->m_radius < 0.0 || f->m_radius > CIRCLE_MAX_RADIUS)
+    if (!(std::fabs(f->m_x) <= CIRCLE_MAX_CENTER && std::fabs(f->m_y) <= CIRCLE_MAX_CENTER &&
+          f->m_radius >= 0.0 && f->m_radius <= CIRCLE_MAX_RADIUS))
         return false;
     dab->info = f->m_stroke->Info();
     dab->update = f->m_info ? f->m_info : &defaults;
@@ -93,9 +93,11 @@ CCirclePos CanvasPos(const CVazavBrush* brush, const CVazavBrushFragment* f, dou
 }
 
 // One tiled dab; drawn is set whatever the fill returned, but not without a buffer.
+// Inline, with the fill's one-tile road: each dab of a stroke comes through here.
 template <class TTiled>
-void FillTiled(const CCircleInfo<typename TTiled::PixelType>& ci, TTiled* target, const CCirclePos& pos,
-               const CMaskTexture<>& mt, bool& drawn)
+[[gnu::always_inline]] inline void FillTiled(const CCircleInfo<typename TTiled::PixelType>& ci,
+                                             TTiled* target, const CCirclePos& pos, const CMaskTexture<>& mt,
+                                             bool& drawn)
 {
     if (!target) return;
     FillCircleTiled(&ci, target, &pos, &mt, nullptr);
@@ -176,7 +178,7 @@ void CVazavBrushDraw::DrawPen(CVazavBrush* brush, CVazavBrushFragment* f, bool& 
     if (!Prepare(brush, f, &d)) return;
     f->UpdateNormal();
     const CVazavBrushBuffer& buf = brush->Buffer();
-    const CMaskTexture<> mt = GetCircleMaskTexture(d.info, 0, buf.m_select, brush);
+    const CMaskTexture<> mt = TiledMaskTexture(d.info, 0, buf.m_select, brush);
     const CCirclePos pos = CanvasPos(brush, f, f->m_radius);
     const bool aa = HardAntiAlias(d), dither = d.info->m_prop.m_dither;
     // Pressure alone: the brush opacity is applied when the density is blitted, so
@@ -206,7 +208,7 @@ void CVazavBrushDraw::DrawErase(CVazavBrush* brush, CVazavBrushFragment* f, bool
         FillAuto(ci, buf.m_density16[0], pos, SelectionOnly(brush), drawn);
         return;
     }
-    FillTiled(ci, buf.m_density16[0], pos, GetCircleMaskTexture(d.info, 0, buf.m_select, brush), drawn);
+    FillTiled(ci, buf.m_density16[0], pos, TiledMaskTexture(d.info, 0, buf.m_select, brush), drawn);
 }
 
 void CVazavBrushDraw::DrawAir(CVazavBrush* brush, CVazavBrushFragment* f, bool& drawn)
@@ -229,7 +231,7 @@ void CVazavBrushDraw::DrawAir(CVazavBrush* brush, CVazavBrushFragment* f, bool& 
     if (!AnyDepth(d.kind)) return;
     const auto ci = Record(TBpp16{65535}, f->m_opacity, d.update->m_aa, fine, false, true, d.info->m_prop.m_dither);
     FillTiled(ci, buf.m_density16[0], CanvasPos(brush, f, f->m_radius),
-              GetCircleMaskTexture(d.info, 0, buf.m_select, brush), drawn);
+              TiledMaskTexture(d.info, 0, buf.m_select, brush), drawn);
 }
 
 void CVazavBrushDraw::DrawEdge(CVazavBrush* brush, CVazavBrushFragment* f, bool& drawn)

@@ -53,51 +53,6 @@ bool FullySelected(const CImageTile<CImage8>* mask, int col, int row)
     return !mask || (!mask->Tile(col, row) && mask->TileColor(col, row).v == 255);
 }
 
-// Whether the pixel of point (x, y) lies in the tile of side pixels at (x0, y0).
-bool HoldsPoint(int64_t x0, int64_t y0, int side, double x, double y)
-{
-    const int64_t px = int64_t(x), py = int64_t(y);
-    return px >= x0 && px < x0 + side && py >= y0 && py < y0 + side;
-}
-
-// The job of tile (col, row) of the dab clipped to box, and the tile, made real;
-// null where the selection shuts the tile out or the tile cannot be had. The job
-// comes in as a copy of the default record (a job built in place is zero-filled
-// first, at a cost a small dab notices) and only the fields set here change.
-template <class TTiled>
-typename TTiled::ImageType* TileJob(TTiled* image, const CCirclePos& pos, const TClipFillInfo& box,
-                                    const CMaskTexture<>* mt, int col, int row, bool whole,
-                                    const uint64_t* falloff, CFillCircleTiledParam* job)
-{
-    constexpr int SHIFT = TTiled::TILE_SHIFT, SIDE = TTiled::TILE;
-    if (mt && mt->mask) {
-        job->maskTile = mt->mask->Tile(col, row);
-        job->maskFlat = mt->mask->TileColor(col, row).v;
-        if (!job->maskTile && job->maskFlat == 0) return nullptr;
-    }
-    typename TTiled::ImageType* tile = image->TileAlloc(col, row);
-    if (!tile) return nullptr;
-    job->tileX = col << SHIFT;
-    job->tileY = row << SHIFT;
-    job->centerX = pos.x;
-    job->centerY = pos.y;
-    job->radius = pos.radius;
-    job->x = std::max(box.x - job->tileX, 0);
-    job->y = std::max(box.y - job->tileY, 0);
-    job->width = std::min(box.x + box.width - job->tileX, SIDE) - job->x;
-    job->height = std::min(box.y + box.height - job->tileY, SIDE) - job->y;
-    job->wholeTile = whole ? 1 : 0;
-    job->falloffTable = falloff;
-    if (mt && mt->texture) {
-        job->texture = mt->texture;
-        job->textureOffsetX = mt->textureOffsetX;
-        job->textureOffsetY = mt->textureOffsetY;
-        job->textureMode = mt->textureMode;
-        job->textureStrength = mt->textureStrength;
-    }
-    return tile;
-}
-
 template <class TImage>
 using NParams = std::vector<typename CFillCircleTiledThread<TImage>::Param>;
 
@@ -145,17 +100,14 @@ NDabScratch<TImage>& Scratch()
 } // namespace
 
 template <class TTiled>
-bool FillCircleTiled(const CCircleInfo<typename TTiled::PixelType>* info, TTiled* image,
-                     const CCirclePos* pos, const CMaskTexture<>* mt, CFillCircleTiledResult* result)
+void detail::FillCircleTiledWalk(const CCircleInfo<typename TTiled::PixelType>* info, TTiled* image,
+                                 const CCirclePos* pos, const TClipFillInfo& box, const CMaskTexture<>* mt,
+                                 CFillCircleTiledResult* result)
 {
     using P = typename TTiled::PixelType;
     using TImage = typename TTiled::ImageType;
     CFillCircleTiledResult res;
     res.parallel = true;
-    if (result) *result = res;
-
-    TClipFillInfo box;
-    if (!info || !image || !pos || !DabBox(*pos, image->Width(), image->Height(), &box)) return false;
     // The clock is read only for a caller that asks for the record.
     const auto tick = [result]() { return result ? NTick() : uint64_t(0); };
     const uint64_t start = tick();
@@ -172,15 +124,6 @@ bool FillCircleTiled(const CCircleInfo<typename TTiled::PixelType>* info, TTiled
     // holds at most two of them: the tile that holds its centre is filled pixel by
     // pixel whatever its corners say.
     const bool narrow = 2 * r <= SIDE;
-    // Most dabs of a small brush lie in that one tile: its job is filled at once,
-    // without the settling below (and without a soft table, which only r > 3 reads).
-    if (!result && narrow && c0 == c1 && r0 == r1 && (!info->airbrush || CFillCircleTiledUtil::UseFloat(r)) &&
-        HoldsPoint(int64_t(c0) << SHIFT, int64_t(r0) << SHIFT, SIDE, cx, cy)) {
-        CFillCircleTiledParam job = DefaultRecord<CFillCircleTiledParam>();
-        if (TImage* tile = TileJob(image, *pos, box, mt, c0, r0, false, nullptr, &job))
-            CFillCircleTiledUtil::Fill(info, tile, &job);
-        return true;
-    }
 
     // Only the per-tile filler's table path reads the soft table (r > 3).
     NDabScratch<TImage>& scratch = Scratch<TImage>();
@@ -297,16 +240,15 @@ bool FillCircleTiled(const CCircleInfo<typename TTiled::PixelType>* info, TTiled
     }
     res.fillTicks = int64_t(tick() - classified);
     if (result) *result = res;
-    return true;
 }
 
 template class CFillCircleTiledThread<CImage8>;
 template class CFillCircleTiledThread<CImage16>;
 template class CFillCircleTiledThread<CImage64>;
 
-#define ZELK_FILL_CIRCLE_TILED(IMAGE)                                                            \
-    template bool FillCircleTiled<CImageTile<IMAGE>>(                                            \
-        const CCircleInfo<IMAGE::PixelType>*, CImageTile<IMAGE>*, const CCirclePos*,             \
+#define ZELK_FILL_CIRCLE_TILED(IMAGE)                                                                        \
+    template void detail::FillCircleTiledWalk<CImageTile<IMAGE>>(                                            \
+        const CCircleInfo<IMAGE::PixelType>*, CImageTile<IMAGE>*, const CCirclePos*, const TClipFillInfo&,   \
         const CMaskTexture<>*, CFillCircleTiledResult*);
 ZELK_FILL_CIRCLE_TILED(CImage8)
 ZELK_FILL_CIRCLE_TILED(CImage16)

@@ -35,6 +35,7 @@
 #include "zelk/core/image.h"
 #include "zelk/core/image_tile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
@@ -72,7 +73,11 @@ struct CFillCircleTiledResult {
 // when the dab is out of range or the box misses the image.
 inline bool DabBox(const CCirclePos& pos, int width, int height, TClipFillInfo* box)
 {
-    if (!CircleInRange(pos)) return false;
+    // CircleInRange's test: a NaN or an infinity fails the magnitude comparisons
+    // already, so the finiteness tests it makes first add nothing here.
+    if (!(pos.radius > 0.0 && pos.radius <= CIRCLE_MAX_RADIUS && std::fabs(pos.x) <= CIRCLE_MAX_CENTER &&
+          std::fabs(pos.y) <= CIRCLE_MAX_CENTER))
+        return false;
     const auto lower = [](double v) {
         const int i = int(v);
         return i - int(double(i) > v);
@@ -109,14 +114,101 @@ public:
 // From this many queued tiles on the tiles are filled on the worker pool.
 constexpr int FILL_CIRCLE_TILED_PARALLEL = 16;
 
+namespace detail {
+
+// Whether the pixel of point (x, y) lies in the tile of side pixels at (x0, y0).
+inline bool HoldsPoint(int64_t x0, int64_t y0, int side, double x, double y)
+{
+    const int64_t px = int64_t(x), py = int64_t(y);
+    return px >= x0 && px < x0 + side && py >= y0 && py < y0 + side;
+}
+
+// The job of tile (col, row) of the dab clipped to box, and the tile, made real;
+// null where the selection shuts the tile out or the tile cannot be had. Every
+// field of the job is set here, so that a job used before holds nothing of its
+// last dab.
+template <class TTiled>
+[[gnu::always_inline]] inline typename TTiled::ImageType*
+TileJob(TTiled* image, const CCirclePos& pos, const TClipFillInfo& box, const CMaskTexture<>* mt, int col,
+        int row, bool whole, const uint64_t* falloff, CFillCircleTiledParam* job)
+{
+    constexpr int SHIFT = TTiled::TILE_SHIFT, SIDE = TTiled::TILE;
+    const bool masked = mt && mt->mask;
+    job->maskTile = masked ? mt->mask->Tile(col, row) : nullptr;
+    job->maskFlat = masked ? mt->mask->TileColor(col, row).v : uint8_t(255);
+    if (!job->maskTile && job->maskFlat == 0) return nullptr;
+    typename TTiled::ImageType* tile = image->TileAlloc(col, row);
+    if (!tile) return nullptr;
+    job->tileX = col << SHIFT;
+    job->tileY = row << SHIFT;
+    job->centerX = pos.x;
+    job->centerY = pos.y;
+    job->radius = pos.radius;
+    job->x = std::max(box.x - job->tileX, 0);
+    job->y = std::max(box.y - job->tileY, 0);
+    job->width = std::min(box.x + box.width - job->tileX, SIDE) - job->x;
+    job->height = std::min(box.y + box.height - job->tileY, SIDE) - job->y;
+    job->wholeTile = whole ? 1 : 0;
+    job->falloffTable = falloff;
+    // The texture's fields are read only with a texture: the defaults elsewhere.
+    const bool textured = mt && mt->texture;
+    job->texture = textured ? mt->texture : nullptr;
+    job->textureOffsetX = textured ? mt->textureOffsetX : 0;
+    job->textureOffsetY = textured ? mt->textureOffsetY : 0;
+    job->textureMode = textured ? mt->textureMode : 0;
+    job->textureStrength = textured ? mt->textureStrength : 255;
+    return tile;
+}
+
+// FillCircleTiled for every dab but one that lies in the tile of its centre: each
+// tile of the clipped box settled, then filled (circle_dab_core.cpp).
+template <class TTiled>
+void FillCircleTiledWalk(const CCircleInfo<typename TTiled::PixelType>* info, TTiled* image,
+                         const CCirclePos* pos, const TClipFillInfo& box, const CMaskTexture<>* mt,
+                         CFillCircleTiledResult* result);
+
+} // namespace detail
+
 // For CImageTile of CImage8, CImage16 and CImage64. False when nothing of the disc
 // lies on the image (radius <= 0, out of range, or the box outside the image); mask
 // and result may be null. The tile queue, the parallel jobs and the soft table are
 // kept per thread between calls.
+//
+// Most dabs of a small brush lie in the one tile that holds their centre: that job
+// is filled at once, here, inline in the caller (and without a soft table, which
+// only r > 3 reads), while every other dab takes the walk over its tiles.
 template <class TTiled>
-bool FillCircleTiled(const CCircleInfo<typename TTiled::PixelType>* info, TTiled* image,
-                     const CCirclePos* pos, const CMaskTexture<>* mask,
-                     CFillCircleTiledResult* result);
+[[gnu::always_inline]] inline bool FillCircleTiled(const CCircleInfo<typename TTiled::PixelType>* info,
+                                                   TTiled* image, const CCirclePos* pos,
+                                                   const CMaskTexture<>* mt, CFillCircleTiledResult* result)
+{
+    using TImage = typename TTiled::ImageType;
+    if (result) {
+        *result = CFillCircleTiledResult();
+        result->parallel = true;
+    }
+    TClipFillInfo box;
+    if (!info || !image || !pos || !DabBox(*pos, image->Width(), image->Height(), &box)) return false;
+    constexpr int SHIFT = TTiled::TILE_SHIFT, SIDE = TTiled::TILE;
+    const int c0 = box.x >> SHIFT, r0 = box.y >> SHIFT;
+    // A disc no wider than a tile is filled pixel by pixel in the tile of its centre
+    // whatever that tile's corners say (see the walk).
+    if (!result && c0 == (box.x + box.width - 1) >> SHIFT && r0 == (box.y + box.height - 1) >> SHIFT &&
+        2 * pos->radius <= SIDE && (!info->airbrush || CFillCircleTiledUtil::UseFloat(pos->radius)) &&
+        detail::HoldsPoint(int64_t(c0) << SHIFT, int64_t(r0) << SHIFT, SIDE, pos->x, pos->y)) {
+        // A job on the stack starts as a block clear or copy of its hundred bytes,
+        // which the compiler makes a string instruction that costs a small dab more
+        // than the rest of its set-up. This thread's own job is built once instead:
+        // TileJob sets every field it knows each time, and any other keeps its
+        // default, as nothing writes it. The filler does not call back in here.
+        static thread_local CFillCircleTiledParam job;
+        if (TImage* tile = detail::TileJob(image, *pos, box, mt, c0, r0, false, nullptr, &job))
+            CFillCircleTiledUtil::Fill(info, tile, &job);
+        return true;
+    }
+    detail::FillCircleTiledWalk(info, image, pos, box, mt, result);
+    return true;
+}
 
 // The span fill, for any tiled image: DrawXLine with the colour and opacity, or
 // DrawXLineAbove with the maximum flag; 1-bit images are drawn at opacity 255. False

@@ -331,6 +331,31 @@ TEST_F(BrushDrawTexture, CircleMaskTextureCarriesTheSlotsTexture)
     EXPECT_EQ(only.maskOffsetX, 2);
 }
 
+// The tiled dab core reads the operation, strength and offset only with a texture,
+// so its short form asks for the strength only where there is one: with a texture
+// it is the full form, without one the strength stays 255.
+TEST_F(BrushDrawTexture, TiledMaskTextureIsTheFullFormWhereATextureIsRead)
+{
+    info.m_unified.Stroke(1).SetTextureEffect(0.5);
+    info.m_unified.Stroke(0).SetTextureEffect(0.5);
+    const CMaskTexture<> full = D::GetCircleMaskTexture(&info, 1, &select, &brush);
+    const CMaskTexture<> tiled = D::TiledMaskTexture(&info, 1, &select, &brush);
+    EXPECT_EQ(tiled.mask, &select);
+    EXPECT_EQ(tiled.texture, &scaled);
+    EXPECT_EQ(tiled.textureMode, full.textureMode);
+    EXPECT_EQ(tiled.textureStrength, full.textureStrength);
+    EXPECT_EQ(tiled.textureStrength, 127);
+    EXPECT_EQ(tiled.textureOffsetX, full.textureOffsetX);
+    EXPECT_EQ(tiled.textureOffsetY, full.textureOffsetY);
+
+    const CMaskTexture<> bare = D::TiledMaskTexture(&info, 0, &select, &brush);
+    EXPECT_EQ(bare.mask, &select);
+    EXPECT_EQ(bare.texture, nullptr);
+    EXPECT_EQ(bare.textureStrength, 255);
+    EXPECT_EQ(D::GetCircleMaskTexture(&info, 0, &select, &brush).textureStrength, 127);
+    EXPECT_EQ(D::TiledMaskTexture(nullptr, 1, &select, &brush).texture, nullptr);
+}
+
 template <typename P>
 class BrushDrawApplyTexture : public BrushDrawTexture {};
 using BltPixels = ::testing::Types<TBpp64, TBpp32, TBpp16, TBpp8>;

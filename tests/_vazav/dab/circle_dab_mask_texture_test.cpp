@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <type_traits>
 
 using namespace zelk;
@@ -170,6 +171,57 @@ TEST(CircleDabMaskTexture, UnselectedTilesAreNotAllocated)
     EXPECT_GT(res.tilesFlat, 0);
     EXPECT_EQ(img.Tile(2, 2), nullptr);
     EXPECT_EQ(img.TileColor(2, 2).v, 65535);
+}
+
+// Small dabs that lie in one tile take a quicker road than the rest; one thread
+// draws them one after the other, so a dab must keep nothing of the mask or the
+// texture of the dab before it, nor miss its own. Each dab of the run goes into a
+// fresh buffer and is held against the reference, the masked and textured ones in
+// the painted mask tile, where either changes the pixels.
+TEST(CircleDabMaskTexture, SmallDabsInOneTileKeepNothingOfTheDabBefore)
+{
+    CImageTile<CImage8> mask;
+    MakeMask(mask);
+    CImage8 texture(19, 7);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 19; ++x) texture.PixelSet(x, y, TBpp8{uint8_t(Hash(x + 7, y))});
+    CMaskTexture<> masked, textured, both;
+    masked.mask = &mask;
+    textured.texture = &texture;
+    textured.textureOffsetX = 5;
+    textured.textureOffsetY = -9;
+    textured.textureMode = 1;
+    textured.textureStrength = 200;
+    both = textured;
+    both.mask = &mask;
+    struct Step {
+        const CMaskTexture<>* mt;
+        CCirclePos pos;
+    };
+    const Step steps[] = {
+        {&both, {190.3, 200.6, 2.4}},     {nullptr, {190.3, 200.6, 2.4}}, {&masked, {170.8, 140.2, 1.2}},
+        {&textured, {170.8, 140.2, 1.2}}, {nullptr, {20.5, 30.5, 0.6}},   {&masked, {400.2, 200.9, 3.7}},
+        {&both, {150.1, 250.4, 6.3}},     {&masked, {255.5, 200.3, 2.0}}, {nullptr, {170.8, 140.2, 1.2}},
+        {&masked, {170.8, 140.2, 1.2}},
+    };
+    CCircleInfo<TBpp8> ci = Dab(TBpp8{255}, 230, true);
+    ci.maxBlend = true;
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        const Step& s = steps[i];
+        CImageTile<CImage8> got, want;
+        got.Resize(kW, kH);
+        want.Resize(kW, kH);
+        ASSERT_TRUE(FillCircleTiled(&ci, &got, &s.pos, s.mt, nullptr));
+        ReferenceFill(ci, want, s.pos, s.mt);
+        EXPECT_EQ(FirstDifference(got, want), "") << "dab " << i;
+    }
+    // The run means something only where the mask and the texture change the dab.
+    CImageTile<CImage8> plain, shaded;
+    plain.Resize(kW, kH);
+    shaded.Resize(kW, kH);
+    ASSERT_TRUE(FillCircleTiled(&ci, &plain, &steps[0].pos, nullptr, nullptr));
+    ASSERT_TRUE(FillCircleTiled(&ci, &shaded, &steps[0].pos, &both, nullptr));
+    EXPECT_NE(FirstDifference(plain, shaded), "");
 }
 
 } // namespace

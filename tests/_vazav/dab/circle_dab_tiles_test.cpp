@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -392,7 +393,7 @@ TEST(CircleDabTiles, DabBoxIsTheClippedCircleBox)
 {
     CImageTile<CImage8> image;
     image.Resize(300, 200);
-    const double nan = std::nan("");
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
     const CCirclePos cases[] = {
         {10.0, 10.0, 2.0},      {10.5, 10.5, 2.0},     {10.25, 7.75, 0.3},   {0.0, 0.0, 1.0},
         {-0.5, -0.25, 0.3},     {-1.0, 5.0, 1.0},      {-3.5, 4.0, 3.5},     {-4.0, 4.0, 3.0},
@@ -400,6 +401,8 @@ TEST(CircleDabTiles, DabBoxIsTheClippedCircleBox)
         {150.0, -2.0, 2.0},     {150.0, -2.0, 2.0001}, {127.9, 128.1, 63.9}, {-1e6, 5.0, 3.0},
         {1048576.0, 5.0, 3.0},  {5.0, 5.0, 65536.0},   {5.0, 5.0, 65537.0},  {5.0, 5.0, -1.0},
         {5.0, 5.0, 0.0},        {nan, 5.0, 1.0},       {5.0, 5.0, nan},      {1e-300, -1e-300, 0.5},
+        {inf, 5.0, 1.0},        {5.0, -inf, 1.0},      {5.0, 5.0, inf},      {-2.5, -2.5, 3.0},
+        {64.0, 1e6, 0.5},       {3.0, 0.5, 1e-9},      {-1e6, -1e6, 2.0},    {0.5, 0.5, 0.5},
         {-0.9999999999, 3, 0.1}};
     for (const CCirclePos& pos : cases) {
         for (const auto& size : {std::pair<int, int>{300, 200}, {1, 1}, {129, 3}}) {
