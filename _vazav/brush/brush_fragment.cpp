@@ -14,13 +14,6 @@ CVazavBrushUpdateInfo::CVazavBrushUpdateInfo(const CBrushInfo* brush)
     m_opacity = brush->m_opacity;
 }
 
-void CVazavBrushFragment::Update(double x, double y, double r)
-{
-    const int side = int(2.0 * r + 4.0);
-    const NRECT add(int(x - r - 2.0), int(y - r - 2.0), side, side);
-    m_rect.Add(&add);
-}
-
 void CVazavBrushFragment::Update(int x, int y, int w, int h)
 {
     const NRECT add(x, y, w, h);

@@ -62,7 +62,13 @@ public:
     CVazavBrushFragment(CBrushStroke* stroke, CVazavBrushUpdateInfo* info) : m_stroke(stroke), m_info(info) {}
 
     // Adds the square (trunc(x - r - 2), trunc(y - r - 2), trunc(2r + 4)) on each side.
-    void Update(double x, double y, double r);
+    // Inline: every circle dab starts here.
+    void Update(double x, double y, double r)
+    {
+        const int side = int(2.0 * r + 4.0);
+        const NRECT add(int(x - r - 2.0), int(y - r - 2.0), side, side);
+        m_rect.Add(&add);
+    }
     // Update with the fragment's own centre and radius; every circle dab starts here.
     void UpdateNormal() { Update(m_x, m_y, m_radius); }
     void Update(int x, int y, int w, int h);

@@ -133,21 +133,6 @@ NRECT NRECT::And(const NRECT* a, const NRECT* b)
     return r;
 }
 
-void NRECT::Add(const NRECT* r)
-{
-    if (r->IsNull())
-        return;
-    if (IsNull()) {
-        *this = *r;
-        return;
-    }
-    const int64_t left = std::min(x, r->x);
-    const int64_t top = std::min(y, r->y);
-    const int64_t right = std::max(RightOf(*this), RightOf(*r));
-    const int64_t bottom = std::max(BottomOf(*this), BottomOf(*r));
-    Set(int(left), int(top), ClampInt(right - left), ClampInt(bottom - top));
-}
-
 void NRECT::Add(int px, int py)
 {
     const NRECT pixel(px, py, 1, 1);

@@ -7,6 +7,8 @@
 // and results saturate to the int range, so huge rectangles never overflow.
 #pragma once
 
+#include <climits>
+#include <cstdint>
 #include <vector>
 
 namespace zelk {
@@ -66,6 +68,22 @@ struct NRECT {
     static int SizeAlign(int v, int n);
     static void Adjust(int& x, int& y, int& w, int& h);
 };
+
+// Inline: a stroke grows its rectangles by every dab it draws.
+inline void NRECT::Add(const NRECT* r)
+{
+    if (r->IsNull()) return;
+    if (IsNull()) {
+        *this = *r;
+        return;
+    }
+    const auto clamp = [](int64_t v) { return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : int(v); };
+    const int left = x < r->x ? x : r->x, top = y < r->y ? y : r->y;
+    const int64_t right = int64_t(x) + width, otherRight = int64_t(r->x) + r->width;
+    const int64_t bottom = int64_t(y) + height, otherBottom = int64_t(r->y) + r->height;
+    Set(left, top, clamp((right > otherRight ? right : otherRight) - left),
+        clamp((bottom > otherBottom ? bottom : otherBottom) - top));
+}
 
 struct FRECT {
     double x = 0.0;
