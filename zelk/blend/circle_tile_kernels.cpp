@@ -23,15 +23,24 @@ namespace {
 template <typename P>
 struct NTileTraits {
     static constexpr uint32_t FULL = 255;
-    static uint32_t DivFull(uint64_t x) { return uint32_t(D8(uint32_t(x))); }
+    static constexpr uint32_t DivFull(uint64_t x) { return uint32_t(D8(uint32_t(x))); }
 };
 template <>
 struct NTileTraits<TBpp16> {
     static constexpr uint32_t FULL = 65535;
-    static uint32_t DivFull(uint64_t x) { return uint32_t(D16(x)); }
+    static constexpr uint32_t DivFull(uint64_t x) { return uint32_t(D16(x)); }
 };
 template <>
 struct NTileTraits<TBpp64> : NTileTraits<TBpp16> {};
+
+// The division of v x FULL is v for every value v.
+template <typename P>
+constexpr bool KeepsWholeMultiples()
+{
+    for (uint64_t v = 0; v <= NTileTraits<P>::FULL; ++v)
+        if (NTileTraits<P>::DivFull(v * NTileTraits<P>::FULL) != v) return false;
+    return true;
+}
 
 template <typename P>
 constexpr bool SINGLE_CHANNEL = std::is_same<P, TBpp8>::value || std::is_same<P, TBpp16>::value;
@@ -296,13 +305,15 @@ struct NChannelWrite {
     void Run(P* px, uint32_t s, int x, int y) const { (*this)(px, s, x, y); }
     // The raise of operator() after the max skip of the kernels (a pixel at limit or
     // above keeps its value), without a branch: where the strength changes from
-    // pixel to pixel, as on small dabs, which pixels rise is not foreseeable.
+    // pixel to pixel, as on small dabs, which pixels rise is not foreseeable. The
+    // division of v x FULL is v itself, so a full strength needs no test of its own.
     void RaiseTo(P* px, uint32_t s, uint32_t limit) const
     {
         static_assert(Raise, "the plain write has no raise");
         using Tr = NTileTraits<P>;
+        static_assert(KeepsWholeMultiples<P>(), "a full strength raises to the value");
         const uint64_t v = color.v, old = px->v;
-        const uint64_t n = s == Tr::FULL ? v : Tr::DivFull(v * s);
+        const uint64_t n = Tr::DivFull(v * s);
         px->v = decltype(px->v)(old >= limit || n <= old ? old : n);
     }
     // As NFullWrite::Span. One strength makes every pixel's result a function of the
