@@ -13,18 +13,26 @@
 // sampling for a stroke along x (25 units, every 5th column): coverage into a 16-bit
 // buffer, colour into a 64-bit buffer.
 //
+// Tile8Max: the per-tile kernel alone as the pen calls it for the dabs of a thin
+// stroke: radii 0.05 .. 2 along a curve of small steps, the max rule into an 8-bit
+// buffer, sampled finely across the motion and coarsely along it; the kernel's
+// per-dab fixed cost and the reach of the coverage table's lines dominate.
+//
 // Peer: libmypaint's fixed tiled surface (16-bit RGBA) drawing the same dabs (hardness
 // 1, the same opacity, radius and centres), each dab completed before the next; and
 // both in turns in one benchmark that prints our time over the peer's as its ratio.
 #include "_vazav/dab/circle_dab_core.h"
 #include "bench/bench_mypaint.h"
 #include "zelk/blend/circle_fill.h"
+#include "zelk/blend/circle_tile_kernels.h"
 #include "zelk/core/cpu_features.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -115,6 +123,56 @@ void BM_DabCore64(benchmark::State& state)
     c.b = 0xC0C0;
     RunCore<zelk::CImage64>(state, c);
 }
+
+// The dabs of a thin stroke: a closed curve over the buffer, one dab every fraction
+// of a pixel, radii skewed towards the small end.
+std::vector<zelk::CFillCircleTiledParam> ThinStroke(int side, int count, std::vector<int>* stepX)
+{
+    std::vector<zelk::CFillCircleTiledParam> dabs(static_cast<size_t>(count));
+    stepX->resize(size_t(count));
+    uint32_t seed = 1;
+    for (int i = 0; i < count; ++i) {
+        const double t = 0.00003 * i;
+        const double x = side / 2 + 200 * std::sin(3 * t), y = side / 2 + 200 * std::sin(2 * t);
+        seed = seed * 1664525u + 1013904223u;
+        const double u = double(seed >> 8) / double(1u << 24);
+        const double r = 0.05 + 1.95 * u * u;
+        zelk::CFillCircleTiledParam& job = dabs[size_t(i)];
+        job.centerX = x;
+        job.centerY = y;
+        job.radius = r;
+        job.x = int(std::floor(x - r));
+        job.y = int(std::floor(y - r));
+        job.width = int(std::floor(x + r)) - job.x + 1;
+        job.height = int(std::floor(y + r)) - job.y + 1;
+        (*stepX)[size_t(i)] = std::fabs(3 * std::cos(3 * t)) > std::fabs(2 * std::cos(2 * t)) ? 5 : 1;
+    }
+    return dabs;
+}
+
+void BM_DabTile8Max(benchmark::State& state)
+{
+    constexpr int kBuffer = 512, kDabs = 200000;
+    zelk::CImage8 buffer(kBuffer, kBuffer);
+    std::vector<int> stepX;
+    const std::vector<zelk::CFillCircleTiledParam> dabs = ThinStroke(kBuffer, kDabs, &stepX);
+    zelk::CCircleInfo<zelk::TBpp8> info;
+    info.color.v = 255;
+    info.opacity = 255;
+    info.antiAlias = true;
+    info.maxBlend = true;
+    info.sampleScale = 25;
+    size_t i = 0;
+    for (auto _ : state) {
+        info.sampleStepX = stepX[i];
+        info.sampleStepY = 6 - stepX[i];
+        zelk::CFillCircleTiledUtil::Fill(&info, &buffer, &dabs[i]);
+        benchmark::DoNotOptimize(buffer.PixelAddress(0, 0));
+        if (++i == dabs.size()) i = 0;
+    }
+    Report(state);
+}
+BENCHMARK(BM_DabTile8Max)->Iterations(2000000);
 
 #if MH_PEER_MYPAINT
 void BM_DabPeer(benchmark::State& state)

@@ -23,15 +23,24 @@ namespace {
 template <typename P>
 struct NTileTraits {
     static constexpr uint32_t FULL = 255;
-    static uint32_t DivFull(uint64_t x) { return uint32_t(D8(uint32_t(x))); }
+    static constexpr uint32_t DivFull(uint64_t x) { return uint32_t(D8(uint32_t(x))); }
 };
 template <>
 struct NTileTraits<TBpp16> {
     static constexpr uint32_t FULL = 65535;
-    static uint32_t DivFull(uint64_t x) { return uint32_t(D16(x)); }
+    static constexpr uint32_t DivFull(uint64_t x) { return uint32_t(D16(x)); }
 };
 template <>
 struct NTileTraits<TBpp64> : NTileTraits<TBpp16> {};
+
+// The division of v x FULL is v for every value v.
+template <typename P>
+constexpr bool KeepsWholeMultiples()
+{
+    for (uint64_t v = 0; v <= NTileTraits<P>::FULL; ++v)
+        if (NTileTraits<P>::DivFull(v * NTileTraits<P>::FULL) != v) return false;
+    return true;
+}
 
 template <typename P>
 constexpr bool SINGLE_CHANNEL = std::is_same<P, TBpp8>::value || std::is_same<P, TBpp16>::value;
@@ -44,12 +53,23 @@ uint32_t ColourValue(const P& c)
     else return (void)c, 0;
 }
 
-// The part of the job inside the tile image; false when nothing remains.
-bool JobRect(const CImageBase& tile, const CFillCircleTiledParam& p, TClipFillInfo* rect)
+// The value x opacity that the max blends raise pixels to: pixels at it or above stay.
+template <typename P>
+uint32_t MaxValue(const CCircleInfo<P>& ci)
+{
+    return uint32_t(uint64_t(ci.opacity) * ColourValue(ci.color) / NTileTraits<P>::FULL);
+}
+
+// The part of the job inside the tile image; false when nothing remains. The dab
+// renderer hands parts already inside their tile: those need no clipping call.
+inline bool JobRect(const CImageBase& tile, const CFillCircleTiledParam& p, TClipFillInfo* rect)
 {
     if (!CircleInRange(p.centerX, p.centerY, p.radius)) return false;
     TClipFillInfo r{p.x, p.y, p.width, p.height};
-    if (!ClipFillInfo(tile.ClipSize(), r)) return false;
+    const TClipSize size = tile.ClipSize();
+    const bool inside = r.x >= 0 && r.y >= 0 && r.width > 0 && r.height > 0 && r.width <= size.width - r.x &&
+                        r.height <= size.height - r.y;
+    if (!inside && !ClipFillInfo(size, r)) return false;
     *rect = r;
     return true;
 }
@@ -285,13 +305,15 @@ struct NChannelWrite {
     void Run(P* px, uint32_t s, int x, int y) const { (*this)(px, s, x, y); }
     // The raise of operator() after the max skip of the kernels (a pixel at limit or
     // above keeps its value), without a branch: where the strength changes from
-    // pixel to pixel, as on small dabs, which pixels rise is not foreseeable.
+    // pixel to pixel, as on small dabs, which pixels rise is not foreseeable. The
+    // division of v x FULL is v itself, so a full strength needs no test of its own.
     void RaiseTo(P* px, uint32_t s, uint32_t limit) const
     {
         static_assert(Raise, "the plain write has no raise");
         using Tr = NTileTraits<P>;
+        static_assert(KeepsWholeMultiples<P>(), "a full strength raises to the value");
         const uint64_t v = color.v, old = px->v;
-        const uint64_t n = s == Tr::FULL ? v : Tr::DivFull(v * s);
+        const uint64_t n = Tr::DivFull(v * s);
         px->v = decltype(px->v)(old >= limit || n <= old ? old : n);
     }
     // As NFullWrite::Span. One strength makes every pixel's result a function of the
@@ -385,6 +407,63 @@ void WithWrite(const CCircleInfo<typename TImage::PixelType>& ci, const CFillCir
     }
 }
 
+// The values of a small dab's table as its rows read them: row y's start at Row(y),
+// column x's lies Column(x) along it (negative steps where the values are read
+// mirrored); columns and rows outside the values read zeros.
+struct NTableRows {
+    const uint8_t* values;
+    int64_t x0, y0;
+    uint64_t side;
+    int64_t columnStep, rowStep;
+
+    explicit NTableRows(const detail::NSmallCoverage& t)
+        : values(t.values), x0(t.x0), y0(t.y0), side(uint64_t(t.side)), columnStep(t.columnStep),
+          rowStep(t.rowStep)
+    {
+    }
+    const uint8_t* Row(int y) const
+    {
+        // Zeros either way along the row.
+        static constexpr uint8_t zeros[2 * detail::NSmallCoverage::SIDE] = {};
+        const uint64_t j = uint64_t(y - y0);
+        return j < side ? values + int64_t(j) * rowStep : zeros + detail::NSmallCoverage::SIDE;
+    }
+    int64_t Column(int x) const { return (int64_t(x) - x0) * columnStep; }
+    // The value of column x, at covered[at] of its row.
+    uint32_t At(const uint8_t* covered, int64_t at, int x) const
+    {
+        return uint64_t(x - x0) < side ? covered[at] : 0;
+    }
+};
+
+// The anti-aliased small dab without fade, falloff or mask, raised by the max rule,
+// as the pen draws nearly every dab of a thin stroke: its strengths come straight
+// from the table, and it takes none of the other dabs' set-up. The write is copied,
+// as the pixel stores may alias it.
+template <class TImage, class Write>
+__attribute__((noinline)) void SmallPlainRaise(const CCircleInfo<typename TImage::PixelType>& ci,
+                                               TImage* tile, const CFillCircleTiledParam& p,
+                                               const TClipFillInfo& rect, const Write write)
+{
+    using P = typename TImage::PixelType;
+    const uint32_t opacity = ci.opacity;
+    const uint32_t limit = ci.maxBlend ? MaxValue(ci) : UINT32_MAX;
+    detail::NCircleSampler sampler;
+    sampler.Init(ci.sampleScale, ci.sampleStepX, ci.sampleStepY, p.centerX - p.tileX, p.centerY - p.tileY,
+                 p.radius, true);
+    detail::NSmallCoverage table;
+    detail::SmallCoverage(sampler, &table);
+    const NTableRows values(table);
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        P* row = tile->PixelAddress(0, y);
+        if (!row) continue;
+        const uint8_t* covered = values.Row(y);
+        int64_t at = values.Column(rect.x);
+        for (int x = rect.x; x < rect.x + rect.width; ++x, at += values.columnStep)
+            write.RaiseTo(&row[x], detail::ScaleBy255(opacity, values.At(covered, at, x)), limit);
+    }
+}
+
 template <class TImage, class Write>
 void KernelSmall(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile,
                  const CFillCircleTiledParam& p, Write& write)
@@ -393,9 +472,15 @@ void KernelSmall(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile
     using Tr = NTileTraits<P>;
     TClipFillInfo rect;
     if (!JobRect(*tile, p, &rect)) return;
-    const double lcx = p.centerX - p.tileX, lcy = p.centerY - p.tileY;
     const double radius = p.radius;
     const bool small = CFillCircleTiledUtil::UseFloat(radius);
+    if constexpr (NRaises<Write>::value) {
+        if (small && ci.antiAlias && ci.edgeFade <= 0 && !ci.airbrush && !p.maskTile && p.maskFlat == 255) {
+            SmallPlainRaise(ci, tile, p, rect, write);
+            return;
+        }
+    }
+    const double lcx = p.centerX - p.tileX, lcy = p.centerY - p.tileY;
     const int64_t r8 = int64_t(8 * radius), r8sq = r8 * r8;
     const int64_t c8x = int64_t(std::floor(8 * lcx)), c8y = int64_t(std::floor(8 * lcy));
     // Copies: a byte store into a pixel may alias the dab's records.
@@ -403,7 +488,7 @@ void KernelSmall(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile
     const bool antiAlias = ci.antiAlias, airbrush = ci.airbrush;
     const double power = ci.airbrushPower;
     const bool maxSkip = SINGLE_CHANNEL<P> && ci.maxBlend;
-    const uint32_t maxValue = uint32_t(uint64_t(opacity) * ColourValue(ci.color) / Tr::FULL);
+    const uint32_t maxValue = MaxValue(ci);
     // The rim fade: E lowered to the radius, its start S from the unlowered width.
     const bool fade = antiAlias && ci.edgeFade > 0;
     const int64_t whole = int64_t(radius);
@@ -430,18 +515,12 @@ void KernelSmall(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile
         // table and the mask are read through copies, as the pixel stores may alias.
         detail::NSmallCoverage table;
         detail::SmallCoverage(sampler, &table);
-        const uint8_t* values = table.values;
-        const int64_t tableX = table.x0, tableY = table.y0;
-        const int side = table.side;
-        const int64_t columnStep = table.columnStep, rowStep = table.rowStep;
-        // Rows outside the values read zeros, either way along the row.
-        static const uint8_t zeros[2 * detail::NSmallCoverage::SIDE] = {};
-        const uint8_t* none = zeros + detail::NSmallCoverage::SIDE;
+        const NTableRows values(table);
         const CImage8* maskTile = p.maskTile;
         const uint32_t maskFlat = p.maskFlat;
         if (!maskTile && maskFlat == 0) return;
         // The anti-aliased dab without mask, fade and falloff takes its strengths
-        // straight from the coverages.
+        // straight from the coverages (SmallPlainRaise where the write raises).
         const bool plain = antiAlias && !fade && !airbrush && !maskTile && maskFlat == 255;
         const auto rows = [&](auto plainDab) {
             constexpr bool PLAIN = decltype(plainDab)::value;
@@ -449,30 +528,14 @@ void KernelSmall(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile
                 P* row = tile->PixelAddress(0, y);
                 if (!row) continue;
                 const int64_t dy8 = 8 * int64_t(y) - c8y;
-                const uint64_t j = uint64_t(y - tableY);
-                const uint8_t* covered = j < uint64_t(side) ? values + int64_t(j) * rowStep : none;
+                const uint8_t* covered = values.Row(y);
                 const TBpp8* maskRow = maskTile ? maskTile->PixelAddress(0, y) : nullptr;
                 // The value of column x lies at covered[at], stepped along with x.
-                int64_t at = (int64_t(rect.x) - tableX) * columnStep;
-                // Two tests: the write's alone decides at the kernel's instantiation,
-                // before the lambda's own, so no other write sees the raise.
-                if constexpr (NRaises<Write>::value) {
-                    if constexpr (PLAIN) {
-                        const uint32_t limit = maxSkip ? maxValue : UINT32_MAX;
-                        for (int x = rect.x; x < rect.x + rect.width; ++x, at += columnStep) {
-                            const uint64_t i = uint64_t(x - tableX);
-                            write.RaiseTo(&row[x],
-                                          detail::ScaleBy255(opacity, i < uint64_t(side) ? covered[at] : 0),
-                                          limit);
-                        }
-                        continue;
-                    }
-                }
-                for (int x = rect.x; x < rect.x + rect.width; ++x, at += columnStep) {
+                int64_t at = values.Column(rect.x);
+                for (int x = rect.x; x < rect.x + rect.width; ++x, at += values.columnStep) {
                     P* px = &row[x];
                     if (maxSkip && ColourValue(*px) >= maxValue) continue;
-                    const uint64_t i = uint64_t(x - tableX);
-                    uint32_t s = detail::ScaleBy255(opacity, i < uint64_t(side) ? covered[at] : 0);
+                    uint32_t s = detail::ScaleBy255(opacity, values.At(covered, at, x));
                     if constexpr (!PLAIN) {
                         s = faded(x, y, 8 * int64_t(x) - c8x, dy8, s);
                         if (!antiAlias) s = s < opacity / 2 ? 0 : opacity;

@@ -10,11 +10,14 @@ namespace detail {
 
 namespace {
 
-// The bytes one position takes: a cache line, half of one for dabs of R <= 2 m.
+// The bytes one position takes: a cache line, half of one for dabs of R <= 2 m, a
+// quarter for R <= m.
 constexpr size_t kStride = 64;
 constexpr size_t kNearStride = 32;
+constexpr size_t kTinyStride = 16;
 static_assert(NSmallCoverage::SIDE * NSmallCoverage::SIDE <= int(kStride), "a position fits its line");
 static_assert(NSmallCoverage::NEAR_SIDE * NSmallCoverage::NEAR_SIDE <= int(kNearStride), "and half of one");
+static_assert(NSmallCoverage::TINY_SIDE * NSmallCoverage::TINY_SIDE <= int(kTinyStride), "and a quarter");
 // Grids beyond the first few a program uses are computed dab by dab.
 constexpr int kTables = 8;
 
@@ -25,14 +28,18 @@ struct NFree {
 };
 
 // Every (R, sub-pixel centre) of one grid: R = 0 .. 3 m, then the centre's row and
-// column inside its pixel. Positions of R <= 2 m keep their 5 x 5 values in near,
-// the others their 7 x 7 in far.
+// column inside its pixel. Positions of R <= m keep their 3 x 3 values in tiny, those
+// of R <= 2 m their 5 x 5 in near, the others their 7 x 7 in far.
 struct NGridTable {
     uint32_t key = 0;
     int scale = 0;
+    // The axes whose sampled positions are their own mirror image.
+    bool mirrorsX = false;
+    bool mirrorsY = false;
     std::unique_ptr<std::atomic<uint8_t>[]> state;
     // Left uninitialised: a position is read only once its state is ready, and pages
     // of positions never used are never touched.
+    std::unique_ptr<uint8_t, NFree> tiny;
     std::unique_ptr<uint8_t, NFree> near;
     std::unique_ptr<uint8_t, NFree> far;
 };
@@ -68,19 +75,23 @@ const NGridTable* TableOf(const NCircleSampler& s)
     for (NGridTable& t : g_tables) {
         if (t.key == key) return remember(&t);
         if (t.key != 0) continue;
+        // R = 0 .. m, m + 1 .. 2 m and 2 m + 1 .. 3 m.
         const size_t plane = size_t(s.scale) * size_t(s.scale);
-        const size_t count = size_t(3 * s.scale + 1) * plane;
-        const size_t nearCount = size_t(2 * s.scale + 1) * plane;
-        t.state.reset(new (std::nothrow) std::atomic<uint8_t>[count]());
-        t.near.reset(static_cast<uint8_t*>(AllocLines(nearCount * kNearStride)));
-        t.far.reset(static_cast<uint8_t*>(AllocLines((count - nearCount) * kStride)));
-        if (!t.state || !t.near || !t.far) {
+        const size_t tinyCount = size_t(s.scale + 1) * plane, tierCount = size_t(s.scale) * plane;
+        t.state.reset(new (std::nothrow) std::atomic<uint8_t>[tinyCount + 2 * tierCount]());
+        t.tiny.reset(static_cast<uint8_t*>(AllocLines(tinyCount * kTinyStride)));
+        t.near.reset(static_cast<uint8_t*>(AllocLines(tierCount * kNearStride)));
+        t.far.reset(static_cast<uint8_t*>(AllocLines(tierCount * kStride)));
+        if (!t.state || !t.tiny || !t.near || !t.far) {
             t.state.reset();
+            t.tiny.reset();
             t.near.reset();
             t.far.reset();
             return nullptr;
         }
         t.scale = s.scale;
+        t.mirrorsX = (s.scale - 1) % s.stepX == 0;
+        t.mirrorsY = (s.scale - 1) % s.stepY == 0;
         t.key = key;
         return remember(&t);
     }
@@ -107,10 +118,10 @@ void SmallCoverage(const NCircleSampler& s, NSmallCoverage* out)
     const int64_t m = s.scale;
     const int64_t px = FloorDiv(s.centerX, m), py = FloorDiv(s.centerY, m);
     const int64_t fx = s.centerX - px * m, fy = s.centerY - py * m;
-    // Within R <= 2 m (also where the radius is no square) no sample beyond two pixels
-    // of (px, py) lies inside.
-    const bool nearOnly = s.radius2 <= 4 * m * m;
-    out->side = nearOnly ? NSmallCoverage::NEAR_SIDE : NSmallCoverage::SIDE;
+    // Within R <= k m (also where the radius is no square) no sample beyond k pixels of
+    // (px, py) lies inside: the nearest lies k m + 1 units or more from the centre.
+    const bool tiny = s.radius2 <= m * m, near = s.radius2 <= 4 * m * m;
+    out->side = tiny ? NSmallCoverage::TINY_SIDE : near ? NSmallCoverage::NEAR_SIDE : NSmallCoverage::SIDE;
     out->x0 = px - out->side / 2;
     out->y0 = py - out->side / 2;
     out->values = out->own;
@@ -123,14 +134,15 @@ void SmallCoverage(const NCircleSampler& s, NSmallCoverage* out)
         return;
     }
     // The table's centre: in the first half of the pixel along the axes that mirror.
-    const auto mirrored = [m](int64_t f, int step) { return (m - 1) % step == 0 && 2 * f > m - 1; };
-    const bool mirrorX = mirrored(fx, s.stepX), mirrorY = mirrored(fy, s.stepY);
+    const bool mirrorX = table->mirrorsX && 2 * fx > m - 1, mirrorY = table->mirrorsY && 2 * fy > m - 1;
     const int64_t tx = mirrorX ? m - 1 - fx : fx, ty = mirrorY ? m - 1 - fy : fy;
     const size_t index = (size_t(r) * size_t(m) + size_t(ty)) * size_t(m) + size_t(tx);
     std::atomic<uint8_t>& state = table->state[index];
-    const size_t nearCount = size_t(2 * m + 1) * size_t(m) * size_t(m);
-    uint8_t* values =
-        nearOnly ? table->near.get() + index * kNearStride : table->far.get() + (index - nearCount) * kStride;
+    const size_t tinyCount = size_t(m + 1) * size_t(m) * size_t(m),
+                 tierCount = size_t(m) * size_t(m) * size_t(m);
+    uint8_t* values = tiny   ? table->tiny.get() + index * kTinyStride
+                      : near ? table->near.get() + (index - tinyCount) * kNearStride
+                             : table->far.get() + (index - tinyCount - tierCount) * kStride;
     // The position's line is seldom cached: ask for it before its state, so the two
     // misses overlap.
     __builtin_prefetch(values);

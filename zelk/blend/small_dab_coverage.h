@@ -10,8 +10,9 @@
 // position another thread is filling at that moment, are computed for the dab. The
 // values are those of NCircleSampler::Coverage, exactly.
 //
-// A dab of R <= 2 m reaches no pixel beyond two of (X0, Y0): its values are kept as
-// 5 x 5 in half a cache line, the others as 7 x 7 in a whole one, so that a stroke's
+// A dab of R <= 2 m reaches no pixel more than two from (X0, Y0), and one of R <= m
+// none more than one: their values are kept as 5 x 5 in half a cache line and as
+// 3 x 3 in a quarter of one, the others as 7 x 7 in a whole one, so that a stroke's
 // positions take as little cache as they can and each dab reads one line. Along an
 // axis whose sampled positions are their own mirror image (0, s, 2 s, .. m - 1, as
 // where every position is sampled), the centre at f inside its pixel covers what the
@@ -30,12 +31,13 @@ namespace detail {
 struct NSmallCoverage {
     static constexpr int HALF = 3;
     static constexpr int SIDE = 2 * HALF + 1;
-    // The side of the values of a dab of R <= 2 m.
+    // The sides of the values of dabs of R <= 2 m and of R <= m.
     static constexpr int NEAR_SIDE = 5;
+    static constexpr int TINY_SIDE = 3;
     // Grids of at most this many units per pixel side share a table.
     static constexpr int SHARED_SCALE = 27;
 
-    // The first pixel (X0 - h, Y0 - h) for side 2 h + 1 (SIDE or NEAR_SIDE).
+    // The first pixel (X0 - h, Y0 - h) for side 2 h + 1 (SIDE, NEAR_SIDE or TINY_SIDE).
     int64_t x0 = 0;
     int64_t y0 = 0;
     int side = SIDE;

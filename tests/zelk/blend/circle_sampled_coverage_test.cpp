@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 using namespace zelk;
@@ -104,6 +106,86 @@ TEST(CircleSampledCoverage, LargerDabsGiveTheRuleAcrossTheirRim)
         for (const double r : {3.01, 7.5, 19.73, 49.9})
             for (const bool floorCentre : {true, false}) bad += Mismatches(g, 60.29, 71.63, r, floorCentre);
     EXPECT_EQ(bad, 0);
+}
+
+// The table keeps 3 x 3 values for R <= m, 5 x 5 up to 2 m and 7 x 7 up to 3 m:
+// radii on either side of each edge, at every sub-pixel centre, on grids that mirror
+// along both axes, one or neither, read where each centre was filled and elsewhere.
+TEST(CircleSampledCoverage, TableTiersHoldTheRuleOnBothSidesOfTheirEdges)
+{
+    const Grid grids[] = {{11, 1, 1}, {25, 5, 1}, {25, 1, 5}, {16, 3, 1}, {8, 3, 3}, {27, 1, 1}};
+    int bad = 0;
+    for (const Grid& g : grids) {
+        const int m = g.scale;
+        for (const int R : {0, 1, m - 1, m, m + 1, 2 * m - 1, 2 * m, 2 * m + 1, 3 * m - 1, 3 * m}) {
+            // trunc(m r) = R: halfway to the next unit, and 3 exactly for the largest.
+            const double r = R == 3 * m ? 3.0 : (R + 0.5) / m;
+            if (r <= 0) continue;
+            for (int fy = 0; fy < m; ++fy)
+                for (int fx = 0; fx < m; ++fx)
+                    for (const double at : {50.0, -7.0}) {
+                        const double cx = at + (fx + 0.5) / m, cy = 2 * at + (fy + 0.5) / m;
+                        bad += Mismatches(g, cx, cy, r, true);
+                    }
+        }
+        if (bad > 0) break;
+    }
+    EXPECT_EQ(bad, 0);
+}
+
+// A squared radius that is no square is computed for the dab, over as many pixels as
+// the radius reaches: just above m^2 and 4 m^2 the dab reaches a pixel further.
+TEST(CircleSampledCoverage, RadiiThatAreNoSquareReachEveryPixelTheyCover)
+{
+    int bad = 0;
+    for (const Grid& g : {Grid{11, 1, 1}, Grid{25, 5, 1}, Grid{8, 3, 3}}) {
+        const int64_t m = g.scale;
+        for (const int64_t r2 : {m * m - 1, m * m, m * m + 1, 4 * m * m - 1, 4 * m * m + 1, 9 * m * m})
+            for (int64_t fy = 0; fy < m; fy += 3)
+                for (int64_t fx = 0; fx < m; ++fx) {
+                    detail::NCircleSampler s;
+                    s.Set(g.scale, g.stepX, g.stepY, 40 * m + fx, -9 * m + fy, r2);
+                    detail::NSmallCoverage table;
+                    detail::SmallCoverage(s, &table);
+                    for (int64_t y = -9 - 4; y <= -9 + 4; ++y)
+                        for (int64_t x = 40 - 4; x <= 40 + 4; ++x)
+                            if (table.At(x, y) != s.Coverage(x, y) && ++bad <= 3)
+                                ADD_FAILURE()
+                                    << "grid " << g.scale << " steps " << g.stepX << "," << g.stepY << " r2 "
+                                    << r2 << " centre " << fx << "," << fy << " pixel " << x << "," << y
+                                    << ": " << table.At(x, y) << " want " << s.Coverage(x, y);
+                }
+    }
+    EXPECT_EQ(bad, 0);
+}
+
+// Threads that reach the same positions of a grid at once, one filling while the
+// others read or compute their own, all get the rule: every (R, sub-pixel centre) of
+// a grid no other test uses, in the same order on every thread.
+TEST(CircleSampledCoverage, ThreadsFillingOnePositionAllGetTheRule)
+{
+    const Grid g{13, 2, 1};
+    const int m = g.scale;
+    std::atomic<int> bad{0}, waiting{4};
+    const auto work = [&] {
+        --waiting;
+        while (waiting.load() > 0) std::this_thread::yield();
+        for (int64_t R = 0; R <= 3 * m; ++R)
+            for (int64_t fy = 0; fy < m; ++fy)
+                for (int64_t fx = 0; fx < m; ++fx) {
+                    detail::NCircleSampler s;
+                    s.Set(g.scale, g.stepX, g.stepY, 5 * m + fx, 6 * m + fy, R * R);
+                    detail::NSmallCoverage table;
+                    detail::SmallCoverage(s, &table);
+                    for (int64_t y = 6 - 4; y <= 6 + 4; ++y)
+                        for (int64_t x = 5 - 4; x <= 5 + 4; ++x)
+                            if (table.At(x, y) != s.Coverage(x, y)) ++bad;
+                }
+    };
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i) threads.emplace_back(work);
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(bad.load(), 0);
 }
 
 } // namespace

@@ -499,6 +499,63 @@ bool Same(const CImage8& a, const CImage8& b)
     return a.Width() == b.Width() && a.Height() == b.Height();
 }
 
+// A job is cut to its tile: parts reaching past any edge of the tile draw what the
+// part inside draws and leave no other pixel changed, and jobs with nothing inside or
+// a dab out of range draw nothing. Small max dabs (the pen's) and small dabs that
+// move towards the value, on an 8-bit tile of varied values below the dab's level.
+TEST(CircleTileKernels, JobsAreCutToTheirTile)
+{
+    struct Part {
+        int x, y, width, height;
+    };
+    // Inside, against the right edge, a pixel or two past each edge and far past,
+    // past all four, outside, empty and negative.
+    const Part parts[] = {{3, 4, 5, 5},     {11, 4, 5, 5}, {-1, 5, 6, 4}, {12, 2, 6, 5}, {6, -1, 4, 7},
+                          {5, 13, 3, 4},    {-2, 5, 6, 4}, {13, 2, 9, 5}, {6, -3, 4, 7}, {5, 12, 3, 9},
+                          {-4, -4, 30, 30}, {16, 3, 4, 4}, {3, -9, 4, 5}, {4, 4, 0, 3},  {4, 4, 3, -2}};
+    for (const bool maxBlend : {true, false})
+        for (const double r : {0.7, 2.6})
+            for (const Part& part : parts) {
+                CCircleInfo<TBpp8> ci = Dab(TBpp8{255}, 200, true);
+                ci.maxBlend = maxBlend;
+                ci.sampleScale = 25;
+                ci.sampleStepX = 5;
+                CImage8 tile(16, 16), cut(16, 16);
+                for (int y = 0; y < 16; ++y)
+                    for (int x = 0; x < 16; ++x) tile.PixelSet(x, y, TBpp8{uint8_t(Hash(x, y) % 160)});
+                cut = tile;
+                const CImage8 before = tile;
+                // The dab in the middle of the part as far as the tile holds it: it
+                // reaches past the edges the part crosses.
+                const double cx = std::clamp(part.x + part.width / 2 + 0.3, 0.0, 16.0);
+                const double cy = std::clamp(part.y + part.height / 2 + 0.7, 0.0, 16.0);
+                CFillCircleTiledParam p = Job(cx, cy, r, 0);
+                p.x = part.x;
+                p.y = part.y;
+                p.width = part.width;
+                p.height = part.height;
+                CFillCircleTiledUtil::Fill(&ci, &tile, &p);
+                const int x0 = std::max(part.x, 0), y0 = std::max(part.y, 0);
+                const int x1 = std::min(part.x + part.width, 16), y1 = std::min(part.y + part.height, 16);
+                CFillCircleTiledParam inside = p;
+                inside.x = x0;
+                inside.y = y0;
+                inside.width = x1 - x0;
+                inside.height = y1 - y0;
+                if (x1 > x0 && y1 > y0) CFillCircleTiledUtil::Fill(&ci, &cut, &inside);
+                EXPECT_TRUE(Same(tile, cut)) << maxBlend << " r " << r << " part " << part.x << "," << part.y
+                                             << " " << part.width << "x" << part.height;
+                for (int y = 0; y < 16; ++y)
+                    for (int x = 0; x < 16; ++x)
+                        if (x < x0 || x >= x1 || y < y0 || y >= y1) {
+                            EXPECT_EQ(tile.PixelGet(x, y).v, before.PixelGet(x, y).v) << x << "," << y;
+                        }
+                p.centerX = std::nan("");
+                CFillCircleTiledUtil::Fill(&ci, &cut, &p);
+                EXPECT_TRUE(Same(tile, cut));
+            }
+}
+
 TEST(CircleTileKernels, FillChoosesTheLargeKernelFromRadius50)
 {
     CCircleInfo<TBpp8> ci = Dab(TBpp8{255}, 255, true);
