@@ -51,8 +51,11 @@ struct CVazavBrush::NDabModel {
     const bool pressureOpacity;
 };
 
-void CVazavBrush::FillFragment(CVazavBrushFragment& fragment, const CStrokePoint& pt, int i, double f, int u,
-                               const NDabModel& model) const
+// Inline: the walk runs it for every sample, and a call there keeps the next
+// sample's position waiting on the stores of this one.
+__attribute__((always_inline)) inline void CVazavBrush::FillFragment(CVazavBrushFragment& fragment,
+                                                                     const CStrokePoint& pt, int i, double f,
+                                                                     int u, const NDabModel& model) const
 {
     const CBrushInfo& brush = model.brush;
     const CBrushUnifiedStroke& us = model.stroke;
@@ -134,13 +137,9 @@ CVazavBrush::NDeltaRule CVazavBrush::DeltaRule(const CBrushInfo* info, double st
     return NDeltaRule{share(info->Fading() ? 2.0 : 20.0), share(2.0), info->UseBitmapFile()};
 }
 
-double CVazavBrush::GetUpdateDelta(const CBrushInfo* info, double r, double length, double step, bool scatter) const
-{
-    if (m_type == BrushDot) return 0.005 / length;
-    return UpdateDelta(DeltaRule(info, step), r, length, scatter);
-}
-
-double CVazavBrush::UpdateDelta(const NDeltaRule& rule, double r, double length, bool scatter) const
+// Inline for the walk, as FillFragment.
+__attribute__((always_inline)) inline double CVazavBrush::UpdateDelta(const NDeltaRule& rule, double r,
+                                                                      double length, bool scatter) const
 {
     if (m_type == BrushDot) return 0.005 / length;
     r = std::max(r, 0.1);
@@ -154,6 +153,13 @@ double CVazavBrush::UpdateDelta(const NDeltaRule& rule, double r, double length,
         if (px < m) d *= m / px;
     }
     return std::min(d, 0.2);
+}
+
+double CVazavBrush::GetUpdateDelta(const CBrushInfo* info, double r, double length, double step,
+                                   bool scatter) const
+{
+    if (m_type == BrushDot) return 0.005 / length;
+    return UpdateDelta(DeltaRule(info, step), r, length, scatter);
 }
 
 namespace {
@@ -247,6 +253,9 @@ bool CVazavBrush::ListDabs(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, in
             increment = 1.0;
         } else {
             length = std::max(length, 0.01);
+            // The next sample's position depends on this one's radius alone: worked
+            // out first, so that the walk goes on while the dab is listed.
+            increment = UpdateDelta(rule, tmpl.m_radius, length, scatter);
             const double dx = tmpl.m_x - m_prevPos[u].x;
             const double dy = tmpl.m_y - m_prevPos[u].y;
             const double radii = (m_prevRadius[u] + tmpl.m_radius) * 0.5;
@@ -308,7 +317,6 @@ bool CVazavBrush::ListDabs(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, in
                     m_firstDraw[u] = false;
                 }
             }
-            increment = UpdateDelta(rule, tmpl.m_radius, length, scatter);
         }
         // A broken increment (not finite, not positive) would never leave the segment.
         if (!(increment > 0.0) || !std::isfinite(increment)) increment = 1.0;
