@@ -254,51 +254,41 @@ void CBrushInfo::ForceSize()
     m_savedSize = ClampSize(m_savedSize);
 }
 
-namespace {
-
-// The size factor of a size control: pressure through its curve, then speed;
-// speed < 0 reads the speed curve at the middle, as the stroke-wide size does.
-// False when the table is not built and the raw pressure is the answer.
-bool SizeFactor(const CBrushInputControl& c, double p, double speed, bool realSpeed, double& f)
+CBrushInfo::CSizeRule::CSizeRule(const CBrushInputControl& c, double base, double m, bool realSpeed)
+    : m_control(&c), m_base(base), m_min(m), m_rest(1.0 - m), m_scale(base - m * base), m_offset(m * base)
 {
-    f = 1.0;
-    if (c.Enabled(CBrushInputControl::SourcePressure)) {
-        if (!c.TableBuilt(CBrushInputControl::SourcePressure)) return false;
-        if (p < 0.0 || p > 1.0)
-            f = 1.0;
-        else if (c.Curve(CBrushInputControl::SourcePressure).IsIdentity())
-            f = p;
-        else
-            f = c.Lookup(CBrushInputControl::SourcePressure, p);
+    const bool pressure = c.Enabled(CBrushInputControl::SourcePressure);
+    const bool speed = c.Enabled(CBrushInputControl::SourceSpeed);
+    if (!pressure && !speed) {
+        m_kind = KindBase;
+        return;
     }
-    if (c.Enabled(CBrushInputControl::SourceSpeed) && c.TableBuilt(CBrushInputControl::SourceSpeed)) {
+    if (pressure) {
+        if (!c.TableBuilt(CBrushInputControl::SourcePressure)) {
+            m_kind = KindRaw;
+            return;
+        }
+        m_pressure = c.Curve(CBrushInputControl::SourcePressure).IsIdentity() ? CurveIdentity : CurveTable;
+    }
+    if (speed && c.TableBuilt(CBrushInputControl::SourceSpeed)) {
         const bool identity = c.Curve(CBrushInputControl::SourceSpeed).IsIdentity();
-        if (!realSpeed)
-            f *= identity ? 0.5 : c.Lookup(CBrushInputControl::SourceSpeed, 0.5);
-        else if (speed >= 0.0 && speed <= 1.0)
-            f *= identity ? speed : c.Lookup(CBrushInputControl::SourceSpeed, speed);
+        if (!realSpeed) {
+            m_speed = SpeedFixed;
+            m_speedFactor = identity ? 0.5 : c.Lookup(CBrushInputControl::SourceSpeed, 0.5);
+        } else {
+            m_speed = identity ? CurveIdentity : CurveTable;
+        }
     }
-    return true;
 }
-
-double SizeAt(const CBrushInputControl& c, double base, double m, double p, double speed, bool realSpeed)
-{
-    if (!c.Enabled(CBrushInputControl::SourcePressure) && !c.Enabled(CBrushInputControl::SourceSpeed)) return base;
-    double f;
-    if (!SizeFactor(c, p, speed, realSpeed, f)) return base * (m + (1.0 - m) * p);
-    return (base - m * base) * f + m * base;
-}
-
-} // namespace
 
 double CBrushInfo::Size(double base, double p) const
 {
-    return SizeAt(Stroke0().m_sizeControl, base, m_sizeMin, p, 0.0, false);
+    return CSizeRule(Stroke0().m_sizeControl, base, m_sizeMin, false).At(p, 0.0);
 }
 
 double CBrushInfo::SizeU(int stroke, double base, double p, double speed) const
 {
-    return SizeAt(m_unified.Stroke(stroke).m_sizeControl, base, m_sizeMin, p, speed, true);
+    return SizeRuleU(stroke, base).At(p, speed);
 }
 
 double CBrushInfo::SizeU(int stroke) const
@@ -325,12 +315,6 @@ std::wstring CBrushInfo::FileNameString() const
 {
     const CBrushUnifiedTip* tip = Stroke0().Tip(0);
     return (tip ? tip->File() : std::wstring()) + Stroke0().m_textureFile + m_prop.m_fileName;
-}
-
-double CBrushInfo::Power(double p, double e)
-{
-    if (p < 0.0) return 0.0;
-    return e != 1.0 ? std::pow(p, e) : p;
 }
 
 int CBrushInfo::Color16(TBpp32 c)

@@ -13,12 +13,57 @@
 #include "zelk/core/pixel.h"
 
 #include <atomic>
+#include <cmath>
 #include <string>
 
 namespace zelk {
 
 class CBrushInfo {
 public:
+    // The size a size control gives for one base size and minimum ratio, the
+    // control asked once for a walk that sizes every sample. At is what Size and
+    // SizeU give, bit for bit: both are built on it.
+    class CSizeRule {
+    public:
+        // realSpeed false reads the speed curve at the middle, as the stroke-wide size does.
+        CSizeRule(const CBrushInputControl& control, double base, double m, bool realSpeed);
+        double At(double p, double speed) const
+        {
+            if (m_kind == KindBase) return m_base;
+            // Before Activate the raw pressure is the factor.
+            if (m_kind == KindRaw) return m_base * (m_min + m_rest * p);
+            double f = 1.0;
+            if (m_pressure != CurveOff) {
+                if (p < 0.0 || p > 1.0)
+                    f = 1.0;
+                else if (m_pressure == CurveIdentity)
+                    f = p;
+                else
+                    f = m_control->Lookup(CBrushInputControl::SourcePressure, p);
+            }
+            if (m_speed == SpeedFixed)
+                f *= m_speedFactor;
+            else if (m_speed != CurveOff && speed >= 0.0 && speed <= 1.0)
+                f *= m_speed == CurveIdentity ? speed
+                                              : m_control->Lookup(CBrushInputControl::SourceSpeed, speed);
+            return m_scale * f + m_offset;
+        }
+
+    private:
+        enum TKind : int { KindBase, KindRaw, KindCurve };
+        enum TCurve : int { CurveOff, CurveIdentity, CurveTable, SpeedFixed };
+        const CBrushInputControl* m_control;
+        TKind m_kind = KindCurve;
+        TCurve m_pressure = CurveOff;
+        TCurve m_speed = CurveOff;
+        double m_base;
+        double m_min;
+        double m_rest;
+        double m_scale;
+        double m_offset;
+        double m_speedFactor = 1.0;
+    };
+
     static constexpr double MIN_SIZE = 0.1;
     static constexpr double MAX_SIZE = 2000.0;
 
@@ -89,6 +134,11 @@ public:
     // pressure.
     double SizeU(int stroke, double base, double p, double speed) const;
     double SizeU(int stroke) const;
+    // SizeU of the stroke at this base, asked once.
+    CSizeRule SizeRuleU(int stroke, double base) const
+    {
+        return CSizeRule(m_unified.Stroke(stroke).m_sizeControl, base, m_sizeMin, true);
+    }
 
     // The pressure switches of the first unified stroke's size and opacity curves,
     // which every type draws with.
@@ -170,7 +220,11 @@ public:
     int m_stampOfsY = 0;
 
 private:
-    static double Power(double p, double e);
+    static double Power(double p, double e)
+    {
+        if (p < 0.0) return 0.0;
+        return e != 1.0 ? std::pow(p, e) : p;
+    }
     // Type and slot count; false when the record already has the type.
     bool Switch(TBrushType type, int slots);
 

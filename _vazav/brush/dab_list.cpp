@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace zelk {
@@ -28,30 +29,57 @@ double CVazavBrush::ScatterStrength(const CBrushInfo* info, int u) const
     return info->m_unified.Stroke(u).m_scatterTimes;
 }
 
-void CVazavBrush::FillFragment(CVazavBrushFragment& fragment, const CStrokePoint& pt, int i, double f, int u,
-                               const CBrushInfo* brush, const CVazavBrushUpdateInfo* info) const
+// What a dab's pressure, size and opacity read of the brush, the update and the
+// engine, asked once for the stretch instead of at every sample.
+struct CVazavBrush::NDabModel {
+    NDabModel(const CVazavBrush& engine, const CBrushInfo* brush, const CVazavBrushUpdateInfo* info, int u)
+        : brush(*brush), stroke(brush->m_unified.Stroke(u)), size(brush->SizeRuleU(u, info->m_size)),
+          pressureGamma(info->m_pressureGamma), aa(info->m_aa), extend(brush->ExtendType(u)),
+          dot(engine.m_type == BrushDot), unified(engine.m_type == BrushUnified),
+          pressureOpacity(stroke.m_opacityControl.Enabled(CBrushInputControl::SourcePressure))
+    {
+    }
+
+    const CBrushInfo& brush;
+    const CBrushUnifiedStroke& stroke;
+    const CBrushInfo::CSizeRule size;
+    const double pressureGamma;
+    const bool aa;
+    const bool extend;
+    const bool dot;
+    const bool unified;
+    const bool pressureOpacity;
+};
+
+// Inline: the walk runs it for every sample, and a call there keeps the next
+// sample's position waiting on the stores of this one.
+__attribute__((always_inline)) inline void CVazavBrush::FillFragment(CVazavBrushFragment& fragment,
+                                                                     const CStrokePoint& pt, int i, double f,
+                                                                     int u, const NDabModel& model) const
 {
-    const CBrushUnifiedStroke& us = brush->m_unified.Stroke(u);
+    const CBrushInfo& brush = model.brush;
+    const CBrushUnifiedStroke& us = model.stroke;
 
     double p = CStrokePoint::Clamp01(us.m_pressureMul * pt.pressure);
-    if (info->m_pressureGamma != 1.0) p = std::pow(p, info->m_pressureGamma);
-    p = brush->Control(p);
-    const double size = brush->SizeU(u, info->m_size, brush->GammaSize(p), pt.speed);
+    if (model.pressureGamma != 1.0) p = std::pow(p, model.pressureGamma);
+    p = brush.Control(p);
+    const double size = model.size.At(brush.GammaSize(p), pt.speed);
 
     double r = size * 0.5 * us.m_sizeMul;
     r = std::max(r, 0.1);
-    if (!info->m_aa) r = std::max(r, 0.5);
-    if (brush->ExtendType(u)) r *= m_extendFactor;
-    if (m_type == BrushDot) r = 0.5;
+    if (!model.aa) r = std::max(r, 0.5);
+    if (model.extend) r *= m_extendFactor;
+    if (model.dot) r = 0.5;
 
-    const double g = brush->GammaOpacity(p);
-    double opacity = brush->m_opacity;
+    double opacity = brush.m_opacity;
     double factor = 1.0;
-    if (us.m_opacityControl.Enabled(CBrushInputControl::SourcePressure)) {
-        opacity = brush->m_opacity * g;
+    if (model.unified) {
+        opacity = factor = us.m_opacityControl.Get(brush.GammaOpacity(p), pt.speed);
+    } else if (model.pressureOpacity) {
+        const double g = brush.GammaOpacity(p);
+        opacity = brush.m_opacity * g;
         factor = g;
     }
-    if (m_type == BrushUnified) opacity = factor = us.m_opacityControl.Get(g, pt.speed);
 
     // Fine sampling across the motion, coarse along it; both steps start at 1 for
     // every dab, so a turn does not keep the coarse step of the previous direction.
@@ -93,7 +121,7 @@ bool CVazavBrush::GetFragment(CVazavBrushFragment& fragment, int i, double f, do
     CStrokePoint pt = stroke->GetClampPos(i);
     length = 0.0;
     if (!stroke->GetInterpolate(i, f, &pt, &length)) return false;
-    FillFragment(fragment, pt, i, f, u, brush, info);
+    FillFragment(fragment, pt, i, f, u, NDabModel(*this, brush, info, u));
     const double distance = std::hypot(pt.x - m_prevPos[u].x, pt.y - m_prevPos[u].y);
     ratio = m_firstDraw[u] ? 1.0 : distance / ((m_prevRadius[u] + fragment.m_radius) * 0.5);
     fragment.m_distance = distance;
@@ -109,13 +137,9 @@ CVazavBrush::NDeltaRule CVazavBrush::DeltaRule(const CBrushInfo* info, double st
     return NDeltaRule{share(info->Fading() ? 2.0 : 20.0), share(2.0), info->UseBitmapFile()};
 }
 
-double CVazavBrush::GetUpdateDelta(const CBrushInfo* info, double r, double length, double step, bool scatter) const
-{
-    if (m_type == BrushDot) return 0.005 / length;
-    return UpdateDelta(DeltaRule(info, step), r, length, scatter);
-}
-
-double CVazavBrush::UpdateDelta(const NDeltaRule& rule, double r, double length, bool scatter) const
+// Inline for the walk, as FillFragment.
+__attribute__((always_inline)) inline double CVazavBrush::UpdateDelta(const NDeltaRule& rule, double r,
+                                                                      double length, bool scatter) const
 {
     if (m_type == BrushDot) return 0.005 / length;
     r = std::max(r, 0.1);
@@ -129,6 +153,13 @@ double CVazavBrush::UpdateDelta(const NDeltaRule& rule, double r, double length,
         if (px < m) d *= m / px;
     }
     return std::min(d, 0.2);
+}
+
+double CVazavBrush::GetUpdateDelta(const CBrushInfo* info, double r, double length, double step,
+                                   bool scatter) const
+{
+    if (m_type == BrushDot) return 0.005 / length;
+    return UpdateDelta(DeltaRule(info, step), r, length, scatter);
 }
 
 namespace {
@@ -180,12 +211,15 @@ bool CVazavBrush::ListDabs(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, in
     // Segments past the last point are empty; walking them changes nothing.
     to = std::min(to, stroke->Num());
 
+    const NDabModel model(*this, brush, info, u);
     double pos = from;
     int lastIndex = from;
-    // Segment i's length, read once for all its samples.
-    int lengthIndex = 0;
+    // Segment i's interpolation, its first point and its length, set up once for
+    // all its samples.
+    std::optional<CStrokeSegment> segment;
+    int segmentIndex = 0;
+    CStrokePoint pt;
     double segmentLength = 0.0;
-    bool lengthKnown = false;
     while (pos < to) {
         const int i = int(std::floor(pos));
         const bool needsDir = !m_dirSettled[u] && wantsDir;
@@ -201,23 +235,27 @@ bool CVazavBrush::ListDabs(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, in
             if (!m_shapeMode) f = 0.0;
             lastIndex = i;
         }
-        // The azimuth and the fourth value come from the segment's first point; the
-        // interpolation sets the rest.
-        CStrokePoint pt = stroke->GetClampPos(i);
-        if (!stroke->GetInterpolate(i, f, &pt, nullptr)) return false;
-        if (!lengthKnown || lengthIndex != i) {
+        if (!segment || segmentIndex != i) {
+            if (stroke->Num() == 0) return false;
+            segment.emplace(*stroke, i, stroke->m_curve);
+            segmentIndex = i;
+            // The azimuth and the fourth value come from the segment's first point;
+            // the interpolation sets the rest.
+            pt = segment->Start();
             segmentLength = stroke->SegmentLength(i);
-            lengthIndex = i;
-            lengthKnown = true;
         }
+        segment->At(f, &pt);
         double length = segmentLength;
-        FillFragment(tmpl, pt, i, f, u, brush, info);
+        FillFragment(tmpl, pt, i, f, u, model);
 
         double increment = 0.0;
         if (length == 0.0 && !m_firstDraw[u]) {
             increment = 1.0;
         } else {
             length = std::max(length, 0.01);
+            // The next sample's position depends on this one's radius alone: worked
+            // out first, so that the walk goes on while the dab is listed.
+            increment = UpdateDelta(rule, tmpl.m_radius, length, scatter);
             const double dx = tmpl.m_x - m_prevPos[u].x;
             const double dy = tmpl.m_y - m_prevPos[u].y;
             const double radii = (m_prevRadius[u] + tmpl.m_radius) * 0.5;
@@ -279,7 +317,6 @@ bool CVazavBrush::ListDabs(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, in
                     m_firstDraw[u] = false;
                 }
             }
-            increment = UpdateDelta(rule, tmpl.m_radius, length, scatter);
         }
         // A broken increment (not finite, not positive) would never leave the segment.
         if (!(increment > 0.0) || !std::isfinite(increment)) increment = 1.0;

@@ -134,38 +134,41 @@ int CStroke::NearestIndex(const CVector2<double>& p) const
     return best;
 }
 
+CStrokeSegment::CStrokeSegment(const CStroke& stroke, int i, bool curve)
+    : m_a(stroke.GetClampPosP(i)), m_b(stroke.GetClampPosP(i + 1)), m_curve(curve), m_fixed(m_a == m_b),
+      m_speed(m_b->speed - m_a->speed), m_altitude(m_b->altitude - m_a->altitude)
+{
+    if (!curve) {
+        m_dx = m_b->x - m_a->x;
+        m_dy = m_b->y - m_a->y;
+        m_dp = m_b->pressure - m_a->pressure;
+    } else if (!m_fixed) {
+        const CStrokePoint& p0 = *stroke.GetClampPosP(i - 1);
+        const CStrokePoint& p3 = *stroke.GetClampPosP(i + 2);
+        m_x = CCatmullRom::CSegment(p0.x, m_a->x, m_b->x, p3.x);
+        m_y = CCatmullRom::CSegment(p0.y, m_a->y, m_b->y, p3.y);
+        m_p = CCatmullRom::CSegment(p0.pressure, m_a->pressure, m_b->pressure, p3.pressure);
+    }
+}
+
 bool CStroke::GetInterpolateLinear(int i, double t, CStrokePoint* out, double* dist) const
 {
-    if (m_points.empty()) return false;
-    const CStrokePoint& a = *GetClampPosP(i);
-    const CStrokePoint& b = *GetClampPosP(i + 1);
-    Lerp(a, b, t, true, out);
-    if (dist) *dist = Dist(a, b);
-    return true;
+    return Interpolate(i, t, false, out, dist);
 }
 
 bool CStroke::GetInterpolateCatmullRom(int i, double t, CStrokePoint* out, double* dist) const
 {
+    return Interpolate(i, t, true, out, dist);
+}
+
+bool CStroke::Interpolate(int i, double t, bool curve, CStrokePoint* out, double* dist) const
+{
     if (m_points.empty()) return false;
-    const CStrokePoint& p0 = *GetClampPosP(i - 1);
-    const CStrokePoint& p1 = *GetClampPosP(i);
-    const CStrokePoint& p2 = *GetClampPosP(i + 1);
-    const CStrokePoint& p3 = *GetClampPosP(i + 2);
-    Lerp(p1, p2, t, false, out);
-    if (&p1 == &p2) {
-        // Past either end the point is interpolated with itself; the curve through
-        // the neighbour would carry it off the stroke.
-        out->x = p1.x;
-        out->y = p1.y;
-        out->pressure = p1.pressure;
-        if (dist) *dist = 0.0;
-        return true;
-    }
-    out->x = CCatmullRom::Interp(p0.x, p1.x, p2.x, p3.x, t);
-    out->y = CCatmullRom::Interp(p0.y, p1.y, p2.y, p3.y, t);
-    // Not clamped: the curve may overshoot near sharp pressure changes.
-    out->pressure = CCatmullRom::Interp(p0.pressure, p1.pressure, p2.pressure, p3.pressure, t);
-    if (dist) *dist = Dist(p1, p2);
+    const CStrokeSegment segment(*this, i, curve);
+    segment.At(t, out);
+    out->tick = LerpTick(segment.Start().tick, segment.End().tick, t);
+    if (dist)
+        *dist = curve && &segment.Start() == &segment.End() ? 0.0 : Dist(segment.Start(), segment.End());
     return true;
 }
 

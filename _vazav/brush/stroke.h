@@ -5,6 +5,7 @@
 #pragma once
 
 #include "_vazav/brush/stroke_point.h"
+#include "zelk/core/catmull_rom.h"
 #include "zelk/core/rect.h"
 
 #include <vector>
@@ -102,6 +103,57 @@ private:
 
     // Distances from the first point to each point, first entry 0.
     std::vector<double> Distances() const;
+    // GetInterpolateCatmullRom (curve) or GetInterpolateLinear.
+    bool Interpolate(int i, double t, bool curve, CStrokePoint* out, double* dist) const;
+};
+
+// Segment i of a stroke (indices clamped into it) with the interpolation's set-up
+// done once, for a walk that reads many points of one segment: At(t, out) sets x, y,
+// pressure, speed and altitude as GetInterpolateLinear or GetInterpolateCatmullRom
+// (curve) set them, bit for bit, since both are built on it; the tick and the other
+// fields are left alone. The stroke must not be empty and must not change while the
+// segment is read.
+class CStrokeSegment {
+public:
+    CStrokeSegment(const CStroke& stroke, int i, bool curve);
+
+    const CStrokePoint& Start() const { return *m_a; }
+    const CStrokePoint& End() const { return *m_b; }
+    void At(double t, CStrokePoint* out) const
+    {
+        out->speed = m_a->speed + m_speed * t;
+        out->altitude = m_a->altitude + m_altitude * t;
+        if (!m_curve) {
+            out->x = m_a->x + m_dx * t;
+            out->y = m_a->y + m_dy * t;
+            out->pressure = m_a->pressure + m_dp * t;
+        } else if (m_fixed) {
+            // Past either end the point is interpolated with itself; the curve through
+            // the neighbour would carry it off the stroke.
+            out->x = m_a->x;
+            out->y = m_a->y;
+            out->pressure = m_a->pressure;
+        } else {
+            out->x = m_x.At(t);
+            out->y = m_y.At(t);
+            // Not clamped: the curve may overshoot near sharp pressure changes.
+            out->pressure = m_p.At(t);
+        }
+    }
+
+private:
+    const CStrokePoint* m_a;
+    const CStrokePoint* m_b;
+    bool m_curve;
+    bool m_fixed;
+    double m_speed;
+    double m_altitude;
+    double m_dx = 0.0;
+    double m_dy = 0.0;
+    double m_dp = 0.0;
+    CCatmullRom::CSegment m_x;
+    CCatmullRom::CSegment m_y;
+    CCatmullRom::CSegment m_p;
 };
 
 } // namespace zelk

@@ -354,10 +354,12 @@ private:
     static int Unified(int u) { return u >= 0 && u < UNIFIED_COUNT ? u : 0; }
     NDeltaRule DeltaRule(const CBrushInfo* info, double step) const;
     double UpdateDelta(const NDeltaRule& rule, double r, double length, bool scatter) const;
+    // The dab model of the brush and the update for unified stroke u (dab_list.cpp).
+    struct NDabModel;
     // The dab at the interpolated stroke point pt (position i + f) into the fragment,
     // everything but its distance from the previous dab.
     void FillFragment(CVazavBrushFragment& fragment, const CStrokePoint& pt, int i, double f, int u,
-                      const CBrushInfo* brush, const CVazavBrushUpdateInfo* info) const;
+                      const NDabModel& model) const;
     void Bind(int kind, CVazavBrushDensity* density);
     void BltOne(const CBrushInfo* brush, const CVazavBrushUpdateInfo* info, const NRECT* rect);
     // The stroke set-up of a precomputed list.

@@ -23,14 +23,6 @@ int SamplesForSpacing(double length, double spacing)
 
 } // namespace
 
-double CCatmullRom::Interp(double p0, double p1, double p2, double p3, double t)
-{
-    const double m1 = (p2 - p0) / 2;
-    const double m2 = (p3 - p1) / 2;
-    const double t2 = t * t;
-    return p1 + m1 * t + (3 * p2 - 3 * p1 - 2 * m1 - m2) * t2 + (2 * p1 - 2 * p2 + m1 + m2) * t2 * t;
-}
-
 CVector2<double> CCatmullRom::Interp(const CVector2<double>& p0, const CVector2<double>& p1,
                                      const CVector2<double>& p2, const CVector2<double>& p3,
                                      double t)

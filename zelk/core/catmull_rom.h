@@ -12,8 +12,36 @@ public:
     // spacing asked for: a hostile coordinate cannot make the output unbounded.
     static constexpr int MAX_SEGMENT_SAMPLES = 1 << 16;
 
+    // One coordinate of the curve between p1 and p2 with its coefficients worked out
+    // once, for callers that read many points of one segment. At(t) is Interp's
+    // value bit for bit: Interp is this, and no term is regrouped.
+    class CSegment {
+    public:
+        CSegment() = default;
+        CSegment(double p0, double p1, double p2, double p3) : m_p1(p1), m_m1((p2 - p0) / 2)
+        {
+            const double m2 = (p3 - p1) / 2;
+            m_b = 3 * p2 - 3 * p1 - 2 * m_m1 - m2;
+            m_c = 2 * p1 - 2 * p2 + m_m1 + m2;
+        }
+        double At(double t) const
+        {
+            const double t2 = t * t;
+            return m_p1 + m_m1 * t + m_b * t2 + m_c * t2 * t;
+        }
+
+    private:
+        double m_p1 = 0.0;
+        double m_m1 = 0.0;
+        double m_b = 0.0;
+        double m_c = 0.0;
+    };
+
     // The curve between p1 (t = 0) and p2 (t = 1), tangents (p2 - p0) / 2 and (p3 - p1) / 2.
-    static double Interp(double p0, double p1, double p2, double p3, double t);
+    static double Interp(double p0, double p1, double p2, double p3, double t)
+    {
+        return CSegment(p0, p1, p2, p3).At(t);
+    }
     static CVector2<double> Interp(const CVector2<double>& p0, const CVector2<double>& p1,
                                    const CVector2<double>& p2, const CVector2<double>& p3,
                                    double t);

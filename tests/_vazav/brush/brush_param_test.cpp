@@ -293,6 +293,66 @@ TEST(BrushParam, SizeLimitsAndPressure)
     EXPECT_EQ(b.Opacity16(), 32767);
 }
 
+TEST(BrushParam, SizeFollowsEveryKindOfSizeControl)
+{
+    // Size 40, minimum ratio 0.25: (40 - 10) f + 10 for the factor f of the control,
+    // asked at pressure 0.3 and real speed 0.7 (SizeU) or the middle speed (Size).
+    const CPoints bend{{0.0, 0.0}, {0.3, 0.6}, {1.0, 0.9}};
+    const CPoints fall{{0.0, 1.0}, {1.0, 0.2}};
+    struct NCase {
+        const char* name;
+        bool pressure, speed, activate;
+        const CPoints* pressureCurve;
+        const CPoints* speedCurve;
+        // The factors from the built tables: pressure, real speed, middle speed.
+        double pressureAt, speedAt, middleAt;
+        bool raw;
+    };
+    const NCase cases[] = {
+        {"Off", false, false, true, nullptr, nullptr, -1, -1, -1, false},
+        {"RawPressure", true, false, false, nullptr, nullptr, -1, -1, -1, true},
+        {"RawPressureWithSpeed", true, true, false, nullptr, nullptr, -1, -1, -1, true},
+        {"UnbuiltSpeed", false, true, false, nullptr, nullptr, 1.0, 1.0, 1.0, false},
+        {"IdentityPressure", true, false, true, nullptr, nullptr, 0.3, 1.0, 1.0, false},
+        {"BentPressure", true, false, true, &bend, nullptr, -2, 1.0, 1.0, false},
+        {"IdentityBoth", true, true, true, nullptr, nullptr, 0.3, 0.7, 0.5, false},
+        {"BentBoth", true, true, true, &bend, &fall, -2, -2, -2, false},
+        {"SpeedOnly", false, true, true, nullptr, &fall, 1.0, -2, -2, false},
+    };
+    for (const NCase& c : cases) {
+        CBrushInfo b;
+        b.SetSize(40, true);
+        b.SetSizeMin(0.25);
+        CBrushInputControl& control = b.Stroke0().m_sizeControl;
+        control.SetEnabled(CBrushInputControl::SourcePressure, c.pressure);
+        control.SetEnabled(CBrushInputControl::SourceSpeed, c.speed);
+        if (c.pressureCurve) control.Curve(CBrushInputControl::SourcePressure).Clear(*c.pressureCurve);
+        if (c.speedCurve) control.Curve(CBrushInputControl::SourceSpeed).Clear(*c.speedCurve);
+        if (c.activate) b.Activate();
+        // -2: read the table itself.
+        const auto factor = [&](double f, int source, double v) {
+            return f == -2 ? control.Lookup(source, v) : f;
+        };
+        double real = 40.0, middle = 40.0;
+        if (c.raw) {
+            real = middle = 40 * (0.25 + 0.75 * 0.3);
+        } else if (c.pressure || c.speed) {
+            const double p = factor(c.pressureAt, CBrushInputControl::SourcePressure, 0.3);
+            real = 30 * (p * factor(c.speedAt, CBrushInputControl::SourceSpeed, 0.7)) + 10;
+            middle = 30 * (p * factor(c.middleAt, CBrushInputControl::SourceSpeed, 0.5)) + 10;
+        }
+        EXPECT_DOUBLE_EQ(b.SizeU(0, 40, 0.3, 0.7), real) << c.name;
+        EXPECT_DOUBLE_EQ(b.Size(0.3), middle) << c.name;
+        // A speed outside 0..1 leaves the factor to pressure alone; a pressure
+        // outside it gives the full size on a built table.
+        if (c.activate && c.pressure) {
+            const double p = factor(c.pressureAt, CBrushInputControl::SourcePressure, 0.3);
+            EXPECT_DOUBLE_EQ(b.SizeU(0, 40, 0.3, 1.5), 30 * p + 10) << c.name;
+            EXPECT_DOUBLE_EQ(b.SizeU(0, 40, 1.2, -0.1), 40.0) << c.name;
+        }
+    }
+}
+
 TEST(BrushParam, CopyKeepsIdentityAndInitializeResets)
 {
     CBrushInfo a;

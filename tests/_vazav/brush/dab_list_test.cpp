@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -147,11 +148,12 @@ TEST_F(BrushEngineTest, SamplesOnTheSpacingAllBecomeDabs)
     }
 }
 
-// One dab of the sample-by-sample walk below.
+// One dab of the sample-by-sample walk below, and its whole fragment as built.
 struct NWalkDab {
     double x, y, radius, distance, t;
     int index;
     bool first;
+    CVazavBrushFragment fragment;
 };
 
 // The pen's dab walk sample by sample through the engine's single-sample entry
@@ -162,7 +164,7 @@ std::vector<NWalkDab> SampleBySample(CVazavBrush& e, CBrushStroke& stroke, CVaza
 {
     std::vector<NWalkDab> out;
     CVazavBrushFragment f(&stroke, &info);
-    const double step = CBrushInfo::GetUpdateStep(&brush, BrushPen, 0);
+    const double step = CBrushInfo::GetUpdateStep(&brush, TBrushType(e.Type()), 0);
     const int to = stroke.Num();
     double pos = 0.0, px = stroke.Data(0)->x, py = stroke.Data(0)->y, pr = 0.0;
     int last = 0;
@@ -183,7 +185,7 @@ std::vector<NWalkDab> SampleBySample(CVazavBrush& e, CBrushStroke& stroke, CVaza
             const double d = std::hypot(f.m_x - px, f.m_y - py);
             const double ratio = first ? 1.0 : d / ((pr + f.m_radius) * 0.5);
             if (ratio >= step * (1.0 - 1e-9) || first) {
-                out.push_back({(f.m_x + ofsX) - ofsX, (f.m_y + ofsY) - ofsY, f.m_radius, d, t, i, first});
+                out.push_back({(f.m_x + ofsX) - ofsX, (f.m_y + ofsY) - ofsY, f.m_radius, d, t, i, first, f});
                 px = f.m_x;
                 py = f.m_y;
                 pr = f.m_radius;
@@ -259,6 +261,131 @@ TEST_F(BrushEngineTest, ListingMatchesTheSampleBySampleWalk)
     }
     // The table reaches the samples that miss the spacing.
     EXPECT_GT(shortSamples, 100);
+}
+
+TEST_F(BrushEngineTest, ListingMatchesTheSampleBySampleWalkForEveryPressureModel)
+{
+    // The listing asks the brush once per stretch how pressure becomes size and
+    // opacity, and sets each segment's curve up once; the single-sample entry asks
+    // both afresh. Every setting that changes the answer, on lines and curves with
+    // pen speed, altitude and azimuth varying along them.
+    struct NCase {
+        const char* name;
+        TBrushType type;
+        std::function<void(CBrushInfo&, CVazavBrushUpdateInfo&)> set;
+    };
+    const CPoints bend{{0.0, 0.0}, {0.3, 0.6}, {1.0, 0.9}};
+    const NCase cases[] = {
+        {"Pen", BrushPen, [](CBrushInfo&, CVazavBrushUpdateInfo&) {}},
+        {"PressureCurve", BrushPen, [](CBrushInfo& b, CVazavBrushUpdateInfo&) { b.m_control = 1.7; }},
+        {"Gammas", BrushPen,
+         [](CBrushInfo& b, CVazavBrushUpdateInfo& u) {
+             b.m_gammaSize = 0.6;
+             b.m_gammaOpacity = 2.2;
+             u.m_pressureGamma = 1.4;
+         }},
+        {"SizeMinimum", BrushPen, [](CBrushInfo& b, CVazavBrushUpdateInfo&) { b.SetSizeMin(0.3); }},
+        {"Tables", BrushPen, [](CBrushInfo& b, CVazavBrushUpdateInfo&) { b.Activate(); }},
+        {"BentCurvesAndSpeed", BrushPen,
+         [&bend](CBrushInfo& b, CVazavBrushUpdateInfo&) {
+             for (CBrushInputControl* c : {&b.Stroke0().m_sizeControl, &b.Stroke0().m_opacityControl}) {
+                 c->Curve(CBrushInputControl::SourcePressure).Clear(bend);
+                 c->SetEnabled(CBrushInputControl::SourceSpeed, true);
+             }
+             b.SetSizeMin(0.1);
+             b.Activate();
+         }},
+        {"SpeedOnly", BrushPen,
+         [](CBrushInfo& b, CVazavBrushUpdateInfo&) {
+             b.SetPressureToSize(false);
+             b.Stroke0().m_sizeControl.SetEnabled(CBrushInputControl::SourceSpeed, true);
+             b.Activate();
+         }},
+        {"NoPressure", BrushPen,
+         [](CBrushInfo& b, CVazavBrushUpdateInfo&) {
+             b.SetPressureToSize(false);
+             b.SetPressureToOpacity(false);
+         }},
+        {"MultipliersNoAA", BrushPen,
+         [](CBrushInfo& b, CVazavBrushUpdateInfo& u) {
+             u.m_aa = false;
+             b.Stroke0().m_pressureMul = 1.7;
+             b.Stroke0().m_sizeMul = 0.4;
+         }},
+        {"Air", BrushAir, [](CBrushInfo&, CVazavBrushUpdateInfo&) {}},
+        {"Dot", BrushDot, [](CBrushInfo&, CVazavBrushUpdateInfo& u) { u.m_size = 1.0; }},
+        {"Unified", BrushUnified,
+         [&bend](CBrushInfo& b, CVazavBrushUpdateInfo&) {
+             b.Stroke0().m_opacityControl.Curve(CBrushInputControl::SourcePressure).Clear(bend);
+             b.Stroke0().m_opacityControl.SetEnabled(CBrushInputControl::SourceSpeed, true);
+             b.Activate();
+         }},
+    };
+    std::vector<CStrokePoint> points;
+    for (int k = 0; k <= 40; ++k) {
+        CStrokePoint p(20 + 5.3 * k, 60 + 20 * std::sin(k * 0.4), 0.5 + 0.5 * std::sin(k * 0.7),
+                       0.2 + 0.015 * k, 0);
+        p.speed = 0.5 + 0.49 * std::sin(k * 0.9);
+        p.azimuth = 0.02 * k;
+        points.push_back(p);
+    }
+    for (const NCase& c : cases)
+        for (bool curve : {false, true}) {
+            const std::string name = std::string(c.name) + (curve ? " curve" : " line");
+            brush = CBrushInfo();
+            SetType(c.type);
+            brush.SetSize(6.0, true);
+            info = CVazavBrushUpdateInfo(&brush);
+            c.set(brush, info);
+            stroke.Clear();
+            stroke.m_curve = curve;
+            for (const CStrokePoint& p : points) stroke.Add(p);
+
+            CVazavBrush listed;
+            Bind(listed);
+            listed.SetType(c.type);
+            ASSERT_TRUE(listed.Update(&stroke, &info, 0, stroke.Num(), &rect, &dirty)) << name;
+
+            CVazavBrush walker;
+            Bind(walker);
+            walker.SetType(c.type);
+            ASSERT_TRUE(walker.Update_Init(&stroke, &info, 0, stroke.Num(), &dirty));
+            int shortSamples = 0;
+            const std::vector<NWalkDab> expected =
+                SampleBySample(walker, stroke, info, brush, 0, 0, &shortSamples);
+
+            const CVazavFragmentList& got = listed.FragList(0);
+            ASSERT_GT(got.size(), 20u) << name;
+            ASSERT_EQ(got.size(), expected.size()) << name;
+            for (size_t k = 0; k < got.size(); ++k) {
+                const CVazavBrushFragment& f = got[k];
+                const CVazavBrushFragment& w = expected[k].fragment;
+                const std::string at = name + " dab " + std::to_string(k);
+                // The walker keeps no previous dab of its own: the previous dab, the
+                // distance from it and the first flag are the walk's.
+                ASSERT_EQ(f.m_x, w.m_x) << at;
+                ASSERT_EQ(f.m_y, w.m_y) << at;
+                if (k > 0) {
+                    ASSERT_EQ(f.m_prevX, expected[k - 1].x) << at;
+                    ASSERT_EQ(f.m_prevY, expected[k - 1].y) << at;
+                }
+                ASSERT_EQ(f.m_first, expected[k].first) << at;
+                ASSERT_EQ(f.m_radius, w.m_radius) << at;
+                ASSERT_EQ(f.m_pressure, w.m_pressure) << at;
+                ASSERT_EQ(f.m_speed, w.m_speed) << at;
+                ASSERT_EQ(f.m_altitude, w.m_altitude) << at;
+                ASSERT_EQ(f.m_azimuth, w.m_azimuth) << at;
+                ASSERT_EQ(f.m_opacity, w.m_opacity) << at;
+                ASSERT_EQ(f.m_pressOpacity, w.m_pressOpacity) << at;
+                ASSERT_EQ(f.m_distance, expected[k].distance) << at;
+                ASSERT_EQ(f.m_index, w.m_index) << at;
+                ASSERT_EQ(f.m_t, w.m_t) << at;
+                ASSERT_EQ(f.m_unified, w.m_unified) << at;
+                ASSERT_EQ(f.m_copy, 0) << at;
+                ASSERT_TRUE(f.m_draw) << at;
+                ASSERT_EQ(f.m_serial, int(k)) << at;
+            }
+        }
 }
 
 TEST_F(BrushEngineTest, RadiusAndOpacityFollowPressure)

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <vector>
 
 using namespace zelk;
@@ -267,6 +269,70 @@ TEST(StrokeInterpolation, SegmentLengthIsTheInterpolatorsDistance)
                 }
         }
     EXPECT_EQ(CStroke().SegmentLength(0), 0.0);
+}
+
+TEST(StrokeInterpolation, SegmentSetUpOnceReadsAsTheInterpolators)
+{
+    // A walk reads many points of one segment from its set-up; every value must be
+    // the interpolator's to the bit, at the ends, past them, on repeated points, on
+    // a signed zero and on a broken coordinate. The fields it does not set are left.
+    const double nan = std::nan("");
+    const std::vector<std::vector<CVector2<double>>> strokes = {
+        {{0.0, 0.0}, {3.0, 4.0}, {3.0, 4.0}, {10.5, -2.25}, {1e-9, 7.0}},
+        {{-0.0, -0.0}, {-0.0, 2.5}},
+        {{1.0, 2.0}, {nan, 2.0}, {4.0, 8.0}},
+        {{0.1, 0.2}, {0.1 + 1e-12, 0.2}, {1e6, -1e6}, {-3.75, 1e-300}},
+    };
+    const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (const std::vector<CVector2<double>>& points : strokes) {
+        CStroke s;
+        int k = 0;
+        for (const CVector2<double>& p : points) {
+            CStrokePoint q(p.x, p.y, 0.3 + 0.2 * k, 0.1 * k, uint64_t(10 * k));
+            q.speed = 0.9 - 0.25 * k++;
+            s.Add(q);
+        }
+        for (bool curve : {false, true})
+            for (int i = -2; i <= s.Num() + 1; ++i) {
+                const CStrokeSegment segment(s, i, curve);
+                EXPECT_EQ(&segment.Start(), s.GetClampPosP(i));
+                EXPECT_EQ(&segment.End(), s.GetClampPosP(i + 1));
+                for (double t : {0.0, 1e-17, 0.3, 0.5, 0.9999999999999999, 1.0}) {
+                    CStrokePoint want, got;
+                    want.azimuth = got.azimuth = 0.625;
+                    want.fourth = got.fourth = 0.375;
+                    got.tick = 77;
+                    ASSERT_TRUE(curve ? s.GetInterpolateCatmullRom(i, t, &want, nullptr)
+                                      : s.GetInterpolateLinear(i, t, &want, nullptr));
+                    segment.At(t, &got);
+                    const std::string at =
+                        std::to_string(i) + (curve ? " curve t " : " line t ") + std::to_string(t);
+                    EXPECT_TRUE(same(got.x, want.x)) << at;
+                    EXPECT_TRUE(same(got.y, want.y)) << at;
+                    EXPECT_TRUE(same(got.pressure, want.pressure)) << at;
+                    EXPECT_TRUE(same(got.speed, want.speed)) << at;
+                    EXPECT_TRUE(same(got.altitude, want.altitude)) << at;
+                    EXPECT_EQ(got.tick, 77u) << at;
+                    EXPECT_EQ(got.azimuth, 0.625) << at;
+                    EXPECT_EQ(got.fourth, 0.375) << at;
+                    // On the curve a point interpolated with itself stays that point, signed
+                    // zero included.
+                    if (curve && &segment.Start() == &segment.End()) {
+                        EXPECT_TRUE(same(got.x, segment.Start().x)) << at;
+                        EXPECT_TRUE(same(got.y, segment.Start().y)) << at;
+                    }
+                }
+            }
+    }
+    // The curve of a segment is the uniform Catmull-Rom: p1 + m1 t + (3 p2 - 3 p1 -
+    // 2 m1 - m2) t^2 + (2 p1 - 2 p2 + m1 + m2) t^3, m1 = (p2 - p0) / 2, m2 = (p3 - p1) / 2.
+    CStroke s;
+    for (double x : {0.0, 2.0, 3.0, 7.0}) s.Add(CStrokePoint(x, -x, 0.5));
+    CStrokePoint out;
+    CStrokeSegment(s, 1, true).At(0.5, &out);
+    // m1 1.5, m2 2.5: 2 + 0.75 - 2.5 * 0.25 + 2 * 0.125.
+    EXPECT_EQ(out.x, 2.375);
+    EXPECT_EQ(out.y, -2.375);
 }
 
 TEST(StrokeInterpolation, LinearValuesAndTicks)
