@@ -62,7 +62,8 @@ void BltQuarter(const TPixel* src, TPixel* dst, TPixel flat)
         FillQuarterRows(dst, FlatReduce(flat));
         return;
     }
-    for (int r = 0; r < kQuarter; ++r) AverageRow(src + size_t(2 * r) * kTile, dst + size_t(r) * kTile, 0, kQuarter);
+    for (int r = 0; r < kQuarter; ++r)
+        AverageRow(src + size_t(2 * r) * kTile, dst + size_t(r) * kTile, 0, kQuarter);
 }
 
 // The part (x0, y0) .. (x1, y1) of a quarter, in its own pixels, from a present tile.
