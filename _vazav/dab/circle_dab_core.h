@@ -73,11 +73,7 @@ struct CFillCircleTiledResult {
 // when the dab is out of range or the box misses the image.
 inline bool DabBox(const CCirclePos& pos, int width, int height, TClipFillInfo* box)
 {
-    // CircleInRange's test: a NaN or an infinity fails the magnitude comparisons
-    // already, so the finiteness tests it makes first add nothing here.
-    if (!(pos.radius > 0.0 && pos.radius <= CIRCLE_MAX_RADIUS && std::fabs(pos.x) <= CIRCLE_MAX_CENTER &&
-          std::fabs(pos.y) <= CIRCLE_MAX_CENTER))
-        return false;
+    if (!CircleInRange(pos)) return false;
     const auto lower = [](double v) {
         const int i = int(v);
         return i - int(double(i) > v);

@@ -91,11 +91,13 @@ struct CCircleInfo {
     double liquifyDirY = 0.0;
 };
 
-// Whether a dab lies inside the supported range (finite, radius in (0, max]).
+// Whether a dab lies inside the supported range (finite, radius in (0, max]). A NaN
+// or an infinity fails the range comparisons themselves: no finiteness test is needed,
+// and every dab asks this.
 inline bool CircleInRange(double x, double y, double radius)
 {
-    return std::isfinite(x) && std::isfinite(y) && radius > 0.0 && radius <= CIRCLE_MAX_RADIUS &&
-           std::fabs(x) <= CIRCLE_MAX_CENTER && std::fabs(y) <= CIRCLE_MAX_CENTER;
+    return radius > 0.0 && radius <= CIRCLE_MAX_RADIUS && std::fabs(x) <= CIRCLE_MAX_CENTER &&
+           std::fabs(y) <= CIRCLE_MAX_CENTER;
 }
 inline bool CircleInRange(const CCirclePos& pos) { return CircleInRange(pos.x, pos.y, pos.radius); }
 
