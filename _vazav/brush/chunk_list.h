@@ -4,18 +4,88 @@
 // A stroke's fragment list grows by hundreds of thousands of records of a few
 // hundred bytes; in one contiguous buffer every doubling copied all of them into
 // freshly mapped pages and the old buffer was unmapped again.
+//
+// A list that goes away gives its chunks to a pool that the lists of the same
+// element type share, up to CChunkPool::KEEP_BYTES, and a new list fills those
+// first. A brush on a new canvas, or on the canvas's input thread, whose allocator
+// arena hands freed memory straight back to the system, would otherwise fault in
+// every page of its first stroke's list afresh: tens of thousands of faults for a
+// long thin stroke.
 #pragma once
 
 #include <cstddef>
 #include <iterator>
-#include <memory>
+#include <mutex>
 #include <new>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace zelk {
+
+namespace detail {
+
+// Chunks of one size and alignment that lists gave back. Thread-safe: a list may be
+// filled on one thread and destroyed on another.
+class CChunkPool {
+public:
+    // What the pool keeps at most; chunks given beyond it are freed.
+    static constexpr size_t KEEP_BYTES = size_t(64) << 20;
+
+    CChunkPool(size_t bytes, size_t align) : m_bytes(bytes), m_align(align) {}
+    CChunkPool(const CChunkPool&) = delete;
+    CChunkPool& operator=(const CChunkPool&) = delete;
+
+    // A kept chunk, or a new one.
+    void* Take()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (!m_kept.empty()) {
+                void* chunk = m_kept.back();
+                m_kept.pop_back();
+#if defined(__SANITIZE_ADDRESS__)
+                ASAN_UNPOISON_MEMORY_REGION(chunk, m_bytes);
+#endif
+                return chunk;
+            }
+        }
+        return ::operator new(m_bytes, std::align_val_t(m_align));
+    }
+    void Give(void* chunk)
+    {
+        if (!chunk) return;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if ((m_kept.size() + 1) * m_bytes <= KEEP_BYTES) {
+#if defined(__SANITIZE_ADDRESS__)
+                // A kept chunk is freed memory to anything still pointing into it.
+                ASAN_POISON_MEMORY_REGION(chunk, m_bytes);
+#endif
+                m_kept.push_back(chunk);
+                return;
+            }
+        }
+        ::operator delete(chunk, std::align_val_t(m_align));
+    }
+    size_t Kept() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_kept.size();
+    }
+
+private:
+    const size_t m_bytes, m_align;
+    mutable std::mutex m_mutex;
+    std::vector<void*> m_kept;
+};
+
+} // namespace detail
 
 template <class T, int CHUNK_SHIFT = 7>
 class CChunkList {
@@ -112,18 +182,28 @@ public:
         }
         return *this;
     }
-    CChunkList(CChunkList&& o) noexcept : m_chunks(std::move(o.m_chunks)), m_size(o.m_size) { o.m_size = 0; }
+    CChunkList(CChunkList&& o) noexcept : m_chunks(std::move(o.m_chunks)), m_size(o.m_size)
+    {
+        o.m_chunks.clear();
+        o.m_size = 0;
+    }
     CChunkList& operator=(CChunkList&& o) noexcept
     {
         if (this != &o) {
             clear();
+            for (NSlot* chunk : m_chunks) Pool().Give(chunk);
             m_chunks = std::move(o.m_chunks);
             m_size = o.m_size;
+            o.m_chunks.clear();
             o.m_size = 0;
         }
         return *this;
     }
-    ~CChunkList() { clear(); }
+    ~CChunkList()
+    {
+        clear();
+        for (NSlot* chunk : m_chunks) Pool().Give(chunk);
+    }
 
     size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
@@ -180,6 +260,10 @@ public:
     // A contiguous copy, for the callers that keep a list of their own.
     std::vector<T> ToVector() const { return std::vector<T>(begin(), end()); }
 
+    // The chunks that lists of this type gave back and no list took yet.
+    static size_t PooledChunks() { return Pool().Kept(); }
+    static constexpr size_t ChunkBytes() { return sizeof(NSlot) * CHUNK; }
+
 private:
     T* Slot(size_t i) { return std::launder(reinterpret_cast<T*>(&m_chunks[i >> CHUNK_SHIFT][i & MASK])); }
     const T* Slot(size_t i) const
@@ -194,13 +278,21 @@ private:
     void* Room()
     {
         if (m_size == capacity()) {
-            std::unique_ptr<NSlot[]> chunk(new NSlot[CHUNK]);
-            m_chunks.push_back(std::move(chunk));
+            // Room for the pointer first, so a failed growth cannot lose the chunk.
+            if (m_chunks.size() == m_chunks.capacity())
+                m_chunks.reserve(m_chunks.empty() ? 8 : 2 * m_chunks.size());
+            m_chunks.push_back(static_cast<NSlot*>(Pool().Take()));
         }
         return &m_chunks[m_size >> CHUNK_SHIFT][m_size & MASK];
     }
+    // Never destroyed: a list in a static object may give its chunks back at exit.
+    static detail::CChunkPool& Pool()
+    {
+        static detail::CChunkPool* pool = new detail::CChunkPool(sizeof(NSlot) * CHUNK, alignof(NSlot));
+        return *pool;
+    }
 
-    std::vector<std::unique_ptr<NSlot[]>> m_chunks;
+    std::vector<NSlot*> m_chunks;
     size_t m_size = 0;
 };
 

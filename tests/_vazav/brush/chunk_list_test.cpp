@@ -1,14 +1,17 @@
 // The chunked list the stroke engine keeps its fragments in: elements stay where
 // they were listed while the list grows across chunk borders, emptying destroys
 // every element and keeps the chunks (visiting none for plain records), copies are
-// deep and the bounds are checked.
+// deep and the bounds are checked. A list that goes away leaves its chunks to the
+// next list of its type, on any thread, up to the pool's limit.
 #include "_vazav/brush/chunk_list.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <stdexcept>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -151,6 +154,84 @@ TEST(ChunkList, PlainRecordsRefillInPlaceAndCopyByValue)
     const std::vector<NPlain> flat = copy.ToVector();
     ASSERT_EQ(flat.size(), 13u);
     EXPECT_EQ(flat[12].value, 112);
+}
+
+// Records of their own type, so no other test's lists share their pool.
+struct NPooled {
+    int value = 0;
+};
+using TPooledList = CChunkList<NPooled, 3>;
+
+TEST(ChunkList, AListThatGoesAwayLeavesItsChunksToTheNextOnAnyThread)
+{
+    ASSERT_EQ(TPooledList::PooledChunks(), 0u);
+    std::set<const void*> chunks;
+    {
+        // Filled on one thread, destroyed on another.
+        auto list = std::make_unique<TPooledList>();
+        std::thread([&] {
+            for (int i = 0; i < 20; ++i) list->push_back({i});
+        }).join();
+        for (size_t i = 0; i < 20; i += 8) chunks.insert(&(*list)[i]);
+        ASSERT_EQ(chunks.size(), 3u);
+    }
+    EXPECT_EQ(TPooledList::PooledChunks(), 3u);
+
+    // A moved-from list gives nothing back twice; the moved-to one gives it all.
+    {
+        TPooledList a;
+        std::thread([&] {
+            for (int i = 0; i < 24; ++i) a.push_back({-i});
+        }).join();
+        EXPECT_EQ(TPooledList::PooledChunks(), 0u);
+        for (size_t i = 0; i < 24; i += 8) EXPECT_EQ(chunks.count(&a[i]), 1u) << i;
+        for (size_t i = 0; i < 24; ++i) EXPECT_EQ(a[i].value, -int(i));
+        TPooledList b = std::move(a);
+        TPooledList c;
+        c.push_back({5}); // a fresh chunk, given back when b replaces it
+        c = std::move(b);
+        EXPECT_EQ(c.size(), 24u);
+        EXPECT_EQ(TPooledList::PooledChunks(), 1u);
+    }
+    EXPECT_EQ(TPooledList::PooledChunks(), 4u);
+
+    // Several threads taking and giving at once lose no chunk and share none.
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 200; ++round) {
+                TPooledList list;
+                for (int i = 0; i < 16; ++i) list.push_back({int(t)});
+                for (size_t i = 0; i < 16; ++i)
+                    if (list[i].value != int(t)) ADD_FAILURE() << "thread " << t << " element " << i;
+            }
+        });
+    for (std::thread& t : threads) t.join();
+    EXPECT_GE(TPooledList::PooledChunks(), 4u);
+    EXPECT_LE(TPooledList::PooledChunks(), 8u);
+}
+
+// Chunks of 16 MB: a few of them reach what the pool keeps.
+struct NWide {
+    unsigned char bytes[size_t(1) << 18];
+};
+using TWideList = CChunkList<NWide, 6>;
+static_assert(TWideList::ChunkBytes() == size_t(16) << 20);
+
+TEST(ChunkList, ThePoolKeepsNoMoreThanItsLimit)
+{
+    const size_t most = detail::CChunkPool::KEEP_BYTES / TWideList::ChunkBytes();
+    ASSERT_GE(most, 1u);
+    {
+        // One record a list touches one page run of its chunk, not all 16 MB.
+        std::vector<TWideList> lists(most + 2);
+        for (TWideList& list : lists) list.push_back(NWide{});
+        EXPECT_EQ(TWideList::PooledChunks(), 0u);
+    }
+    EXPECT_EQ(TWideList::PooledChunks(), most);
+    TWideList again;
+    again.push_back(NWide{});
+    EXPECT_EQ(TWideList::PooledChunks(), most - 1);
 }
 
 TEST(ChunkList, AtChecksTheBounds)
