@@ -6,16 +6,19 @@
 // freshly mapped pages and the old buffer was unmapped again.
 //
 // A list that goes away gives its chunks to a pool that the lists of the same
-// element type share, up to CChunkPool::KEEP_BYTES, and a new list fills those
-// first. A brush on a new canvas, or on the canvas's input thread, whose allocator
-// arena hands freed memory straight back to the system, would otherwise fault in
-// every page of its first stroke's list afresh: tens of thousands of faults for a
-// long thin stroke.
+// element type share, up to POOL_BYTES, and a new list fills those first. A brush
+// on a new canvas, or on the canvas's input thread, whose allocator arena hands
+// freed memory straight back to the system, would otherwise fault in every page of
+// its first stroke's list afresh: tens of thousands of faults for a long thin
+// stroke.
 #pragma once
 
+#include "zelk/core/tile_pool.h"
+
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
-#include <mutex>
 #include <new>
 #include <stdexcept>
 #include <type_traits>
@@ -30,59 +33,15 @@ namespace zelk {
 
 namespace detail {
 
-// Chunks of one size and alignment that lists gave back. Thread-safe: a list may be
-// filled on one thread and destroyed on another.
-class CChunkPool {
-public:
-    // What the pool keeps at most; chunks given beyond it are freed.
-    static constexpr size_t KEEP_BYTES = size_t(64) << 20;
-
-    CChunkPool(size_t bytes, size_t align) : m_bytes(bytes), m_align(align) {}
-    CChunkPool(const CChunkPool&) = delete;
-    CChunkPool& operator=(const CChunkPool&) = delete;
-
-    // A kept chunk, or a new one.
-    void* Take()
+// The budget of the pool that the lists of one element type share.
+template <class T>
+struct NChunkBudget {
+    static constexpr int64_t BYTES = int64_t(64) << 20;
+    static std::atomic<int64_t>& Used()
     {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            if (!m_kept.empty()) {
-                void* chunk = m_kept.back();
-                m_kept.pop_back();
-#if defined(__SANITIZE_ADDRESS__)
-                ASAN_UNPOISON_MEMORY_REGION(chunk, m_bytes);
-#endif
-                return chunk;
-            }
-        }
-        return ::operator new(m_bytes, std::align_val_t(m_align));
+        static std::atomic<int64_t> used{0};
+        return used;
     }
-    void Give(void* chunk)
-    {
-        if (!chunk) return;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            if ((m_kept.size() + 1) * m_bytes <= KEEP_BYTES) {
-#if defined(__SANITIZE_ADDRESS__)
-                // A kept chunk is freed memory to anything still pointing into it.
-                ASAN_POISON_MEMORY_REGION(chunk, m_bytes);
-#endif
-                m_kept.push_back(chunk);
-                return;
-            }
-        }
-        ::operator delete(chunk, std::align_val_t(m_align));
-    }
-    size_t Kept() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_kept.size();
-    }
-
-private:
-    const size_t m_bytes, m_align;
-    mutable std::mutex m_mutex;
-    std::vector<void*> m_kept;
 };
 
 } // namespace detail
@@ -165,6 +124,9 @@ class CChunkList {
     };
 
 public:
+    // What the pool of this element type keeps at most; chunks given beyond it are freed.
+    static constexpr size_t POOL_BYTES = size_t(detail::NChunkBudget<T>::BYTES);
+
     using value_type = T;
     using size_type = size_t;
     using reference = T&;
@@ -190,8 +152,7 @@ public:
     CChunkList& operator=(CChunkList&& o) noexcept
     {
         if (this != &o) {
-            clear();
-            for (NSlot* chunk : m_chunks) Pool().Give(chunk);
+            Release();
             m_chunks = std::move(o.m_chunks);
             m_size = o.m_size;
             o.m_chunks.clear();
@@ -199,11 +160,7 @@ public:
         }
         return *this;
     }
-    ~CChunkList()
-    {
-        clear();
-        for (NSlot* chunk : m_chunks) Pool().Give(chunk);
-    }
+    ~CChunkList() { Release(); }
 
     size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
@@ -261,7 +218,7 @@ public:
     std::vector<T> ToVector() const { return std::vector<T>(begin(), end()); }
 
     // The chunks that lists of this type gave back and no list took yet.
-    static size_t PooledChunks() { return Pool().Kept(); }
+    static size_t PooledChunks() { return TPool::Get().Kept(); }
     static constexpr size_t ChunkBytes() { return sizeof(NSlot) * CHUNK; }
 
 private:
@@ -281,15 +238,40 @@ private:
             // Room for the pointer first, so a failed growth cannot lose the chunk.
             if (m_chunks.size() == m_chunks.capacity())
                 m_chunks.reserve(m_chunks.empty() ? 8 : 2 * m_chunks.size());
-            m_chunks.push_back(static_cast<NSlot*>(Pool().Take()));
+            m_chunks.push_back(TakeChunk());
         }
         return &m_chunks[m_size >> CHUNK_SHIFT][m_size & MASK];
     }
-    // Never destroyed: a list in a static object may give its chunks back at exit.
-    static detail::CChunkPool& Pool()
+
+    using TPool = detail::NTilePool<NSlot, int(CHUNK), detail::NChunkBudget<T>>;
+    // A kept chunk, or a new one.
+    static NSlot* TakeChunk()
     {
-        static detail::CChunkPool* pool = new detail::CChunkPool(sizeof(NSlot) * CHUNK, alignof(NSlot));
-        return *pool;
+        if (NSlot* chunk = TPool::Get().Take(int64_t(ChunkBytes()))) {
+#if defined(__SANITIZE_ADDRESS__)
+            ASAN_UNPOISON_MEMORY_REGION(chunk, ChunkBytes());
+#endif
+            return chunk;
+        }
+        return new NSlot[CHUNK];
+    }
+    // Every element destroyed and every chunk given to the pool, or freed when it is full.
+    void Release()
+    {
+        clear();
+        for (NSlot* chunk : m_chunks) {
+#if defined(__SANITIZE_ADDRESS__)
+            // A kept chunk is freed memory to anything still pointing into it; poisoned
+            // before another thread can take it.
+            ASAN_POISON_MEMORY_REGION(chunk, ChunkBytes());
+#endif
+            if (TPool::Get().Keep(chunk, int64_t(ChunkBytes()))) continue;
+#if defined(__SANITIZE_ADDRESS__)
+            ASAN_UNPOISON_MEMORY_REGION(chunk, ChunkBytes());
+#endif
+            delete[] chunk;
+        }
+        m_chunks.clear();
     }
 
     std::vector<NSlot*> m_chunks;

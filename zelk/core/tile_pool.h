@@ -8,9 +8,14 @@
 // tile is freed. A kept tile holds stale pixels: the image fills it as it would a
 // new one. The pools live to the end of the process, so that images destroyed
 // during exit may still hand their tiles in.
+//
+// Other large blocks of one size that come and go by the thousand (a stroke's
+// fragment chunks) keep theirs in a pool of the same kind with a budget of their
+// own, so that neither family crowds the other out.
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -27,7 +32,14 @@ inline std::atomic<int64_t>& TilePoolBytes()
     return bytes;
 }
 
-template <class T, int N>
+// The budget the tile pools share.
+struct NTileBudget {
+    static constexpr int64_t BYTES = TILE_POOL_BYTES;
+    static std::atomic<int64_t>& Used() { return TilePoolBytes(); }
+};
+
+// TBudget: BYTES, the most its pools keep together, and Used(), what they keep.
+template <class T, int N, class TBudget = NTileBudget>
 class NTilePool {
 public:
     static NTilePool& Get()
@@ -42,23 +54,28 @@ public:
         if (m_free.empty()) return nullptr;
         T* tile = m_free.back();
         m_free.pop_back();
-        TilePoolBytes().fetch_sub(bytes, std::memory_order_relaxed);
+        TBudget::Used().fetch_sub(bytes, std::memory_order_relaxed);
         return tile;
     }
     // False when the pools are full: the caller frees the tile.
     bool Keep(T* tile, int64_t bytes)
     {
-        if (TilePoolBytes().fetch_add(bytes, std::memory_order_relaxed) + bytes > TILE_POOL_BYTES) {
-            TilePoolBytes().fetch_sub(bytes, std::memory_order_relaxed);
+        if (TBudget::Used().fetch_add(bytes, std::memory_order_relaxed) + bytes > TBudget::BYTES) {
+            TBudget::Used().fetch_sub(bytes, std::memory_order_relaxed);
             return false;
         }
         std::lock_guard<std::mutex> lock(m_lock);
         m_free.push_back(tile);
         return true;
     }
+    size_t Kept() const
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_free.size();
+    }
 
 private:
-    std::mutex m_lock;
+    mutable std::mutex m_lock;
     std::vector<T*> m_free;
 };
 

@@ -220,7 +220,7 @@ static_assert(TWideList::ChunkBytes() == size_t(16) << 20);
 
 TEST(ChunkList, ThePoolKeepsNoMoreThanItsLimit)
 {
-    const size_t most = detail::CChunkPool::KEEP_BYTES / TWideList::ChunkBytes();
+    const size_t most = TWideList::POOL_BYTES / TWideList::ChunkBytes();
     ASSERT_GE(most, 1u);
     {
         // One record a list touches one page run of its chunk, not all 16 MB.
