@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <new>
 #include <vector>
 
 namespace zelk {
@@ -65,7 +66,14 @@ public:
             return false;
         }
         std::lock_guard<std::mutex> lock(m_lock);
-        m_free.push_back(tile);
+        try {
+            m_free.push_back(tile);
+        } catch (const std::bad_alloc&) {
+            // Tiles and chunks come back from destructors, which must not throw: with no
+            // room to note this one, the caller frees it.
+            TBudget::Used().fetch_sub(bytes, std::memory_order_relaxed);
+            return false;
+        }
         return true;
     }
     size_t Kept() const
