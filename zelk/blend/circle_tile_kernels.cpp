@@ -7,6 +7,7 @@
 #include "zelk/blend/pixel_set_inline.h"
 #include "zelk/blend/raise_span.h"
 #include "zelk/blend/small_dab_coverage.h"
+#include "zelk/blend/small_dab_raise.h"
 #include "zelk/core/airbrush_table.h"
 
 #include <algorithm>
@@ -454,6 +455,33 @@ __attribute__((noinline)) void SmallPlainRaise(const CCircleInfo<typename TImage
     detail::NSmallCoverage table;
     detail::SmallCoverage(sampler, &table);
     const NTableRows values(table);
+    if constexpr (std::is_same<P, TBpp8>::value) {
+        // Only the pixels of the table's square can rise; in rows of whole aligned
+        // blocks of 8, they are raised a row at a time.
+        const int xs = int(std::max<int64_t>(rect.x, values.x0)),
+                  ys = int(std::max<int64_t>(rect.y, values.y0));
+        const int64_t side = int64_t(values.side);
+        const int xe = int(std::min<int64_t>(rect.x + rect.width, values.x0 + side));
+        const int ye = int(std::min<int64_t>(rect.y + rect.height, values.y0 + side));
+        if (xe <= xs || ye <= ys) return;
+        P* first = tile->PixelAddress(xs, ys);
+        if (first && tile->Width() % 8 == 0 && (reinterpret_cast<uintptr_t>(first - xs) & 7) == 0) {
+            static const detail::TSmallRaise8 raise = detail::SmallRaise8Levels().Pick();
+            detail::NSmallRaise8 job;
+            job.pixels = &first->v;
+            job.pixelStep = tile->Width();
+            job.rows = ye - ys;
+            job.width = xe - xs;
+            job.cover = values.Row(ys) + values.Column(xs);
+            job.coverStep = values.rowStep;
+            job.columnStep = int(values.columnStep);
+            job.opacity = opacity;
+            job.value = write.color.v;
+            job.cap = std::min<uint32_t>(limit, 256);
+            raise(job);
+            return;
+        }
+    }
     for (int y = rect.y; y < rect.y + rect.height; ++y) {
         P* row = tile->PixelAddress(0, y);
         if (!row) continue;

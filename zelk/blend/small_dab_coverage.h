@@ -46,7 +46,8 @@ struct NSmallCoverage {
     const uint8_t* values = nullptr;
     int columnStep = 1;
     int rowStep = SIDE;
-    uint8_t own[SIDE * SIDE];
+    // Room past the last row's values for a whole register's read of that row.
+    uint8_t own[SIDE * SIDE + 7];
 
     // 0 .. 255 for pixel (x, y); 0 outside the side x side pixels.
     uint32_t At(int64_t x, int64_t y) const
