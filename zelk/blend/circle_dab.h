@@ -121,7 +121,9 @@ struct NCircleSampler {
         scale = ClampSampling(m);
         stepX = ClampSampling(sx);
         stepY = ClampSampling(sy);
-        samples = ((scale + stepX - 1) / stepX) * ((scale + stepY - 1) / stepY);
+        // Most grids step by one unit along an axis: no division there.
+        const auto along = [this](int step) { return step == 1 ? scale : (scale + step - 1) / step; };
+        samples = along(stepX) * along(stepY);
         centerX = cx;
         centerY = cy;
         radius2 = r2;

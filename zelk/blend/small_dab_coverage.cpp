@@ -33,6 +33,9 @@ struct NFree {
 struct NGridTable {
     uint32_t key = 0;
     int scale = 0;
+    // ceil(2^32 / scale): the quotient by the scale of a scaled centre, without a
+    // division (see Split).
+    uint64_t reciprocal = 0;
     // The axes whose sampled positions are their own mirror image.
     bool mirrorsX = false;
     bool mirrorsY = false;
@@ -58,6 +61,23 @@ uint32_t GridKey(const NCircleSampler& s)
 }
 
 int64_t FloorDiv(int64_t a, int64_t m) { return a >= 0 ? a / m : -((m - 1 - a) / m); }
+
+// The largest centre a table's reciprocal divides exactly: with M = ceil(2^32 / m) =
+// (2^32 + e) / m for some e < m, a M / 2^32 = a / m + a e / (m 2^32), whose floor is
+// that of a / m while a e < 2^32, which holds for every a below 2^32 / m and so, for
+// every shared grid (m <= 27), below this.
+constexpr int64_t kReciprocalRange = int64_t(1) << 27;
+static_assert(kReciprocalRange * NSmallCoverage::SHARED_SCALE < (int64_t(1) << 32), "the quotient is exact");
+
+// The pixel of a scaled centre and the centre's place inside it on one axis: a
+// floor division by the scale, which a small dab, whose centre lies inside its own
+// tile, takes from the table's reciprocal instead of a division instruction.
+void Split(int64_t c, int64_t m, const NGridTable* table, int64_t* pixel, int64_t* inside)
+{
+    *pixel = table && c >= 0 && c < kReciprocalRange ? int64_t((uint64_t(c) * table->reciprocal) >> 32)
+                                                     : FloorDiv(c, m);
+    *inside = c - *pixel * m;
+}
 
 // The table of the sampler's grid; null when the grid is not shared or no table is left.
 const NGridTable* TableOf(const NCircleSampler& s)
@@ -90,6 +110,7 @@ const NGridTable* TableOf(const NCircleSampler& s)
             return nullptr;
         }
         t.scale = s.scale;
+        t.reciprocal = ((uint64_t(1) << 32) + uint64_t(s.scale) - 1) / uint64_t(s.scale);
         t.mirrorsX = (s.scale - 1) % s.stepX == 0;
         t.mirrorsY = (s.scale - 1) % s.stepY == 0;
         t.key = key;
@@ -116,8 +137,11 @@ void Compute(const NCircleSampler& s, int64_t fx, int64_t fy, int side, uint8_t*
 void SmallCoverage(const NCircleSampler& s, NSmallCoverage* out)
 {
     const int64_t m = s.scale;
-    const int64_t px = FloorDiv(s.centerX, m), py = FloorDiv(s.centerY, m);
-    const int64_t fx = s.centerX - px * m, fy = s.centerY - py * m;
+    const int64_t r = FloorSqrt(s.radius2);
+    const NGridTable* table = r * r == s.radius2 && r <= 3 * m ? TableOf(s) : nullptr;
+    int64_t px, py, fx, fy;
+    Split(s.centerX, m, table, &px, &fx);
+    Split(s.centerY, m, table, &py, &fy);
     // Within R <= k m (also where the radius is no square) no sample beyond k pixels of
     // (px, py) lies inside: the nearest lies k m + 1 units or more from the centre.
     const bool tiny = s.radius2 <= m * m, near = s.radius2 <= 4 * m * m;
@@ -127,8 +151,6 @@ void SmallCoverage(const NCircleSampler& s, NSmallCoverage* out)
     out->values = out->own;
     out->columnStep = 1;
     out->rowStep = out->side;
-    const int64_t r = FloorSqrt(s.radius2);
-    const NGridTable* table = r * r == s.radius2 && r <= 3 * m ? TableOf(s) : nullptr;
     if (!table) {
         Compute(s, fx, fy, out->side, out->own);
         return;
