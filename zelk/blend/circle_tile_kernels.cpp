@@ -456,8 +456,9 @@ __attribute__((noinline)) void SmallPlainRaise(const CCircleInfo<typename TImage
     detail::SmallCoverage(sampler, &table);
     const NTableRows values(table);
     if constexpr (std::is_same<P, TBpp8>::value) {
-        // Only the pixels of the table's square can rise; in rows of whole aligned
-        // blocks of 8, they are raised a row at a time.
+        // Only the pixels of the table's square can rise, and they are raised a row at
+        // a time: in registers where the rows lie in whole aligned blocks of 8, else by
+        // the same rule pixel by pixel.
         const int xs = int(std::max<int64_t>(rect.x, values.x0)),
                   ys = int(std::max<int64_t>(rect.y, values.y0));
         const int64_t side = int64_t(values.side);
@@ -465,30 +466,30 @@ __attribute__((noinline)) void SmallPlainRaise(const CCircleInfo<typename TImage
         const int ye = int(std::min<int64_t>(rect.y + rect.height, values.y0 + side));
         if (xe <= xs || ye <= ys) return;
         P* first = tile->PixelAddress(xs, ys);
-        if (first && tile->Width() % 8 == 0 && (reinterpret_cast<uintptr_t>(first - xs) & 7) == 0) {
-            static const detail::TSmallRaise8 raise = detail::SmallRaise8Levels().Pick();
-            detail::NSmallRaise8 job;
-            job.pixels = &first->v;
-            job.pixelStep = tile->Width();
-            job.rows = ye - ys;
-            job.width = xe - xs;
-            job.cover = values.Row(ys) + values.Column(xs);
-            job.coverStep = values.rowStep;
-            job.columnStep = int(values.columnStep);
-            job.opacity = opacity;
-            job.value = write.color.v;
-            job.cap = std::min<uint32_t>(limit, 256);
-            raise(job);
-            return;
+        if (!first) return;
+        static const detail::TSmallRaise8 picked = detail::SmallRaise8Levels().Pick();
+        const bool blocks = tile->Width() % 8 == 0 && (reinterpret_cast<uintptr_t>(first - xs) & 7) == 0;
+        detail::NSmallRaise8 job;
+        job.pixels = &first->v;
+        job.pixelStep = tile->Width();
+        job.rows = ye - ys;
+        job.width = xe - xs;
+        job.cover = values.Row(ys) + values.Column(xs);
+        job.coverStep = values.rowStep;
+        job.columnStep = int(values.columnStep);
+        job.opacity = opacity;
+        job.value = write.color.v;
+        job.cap = std::min<uint32_t>(limit, 256);
+        (blocks ? picked : &detail::SmallRaise8Scalar)(job);
+    } else {
+        for (int y = rect.y; y < rect.y + rect.height; ++y) {
+            P* row = tile->PixelAddress(0, y);
+            if (!row) continue;
+            const uint8_t* covered = values.Row(y);
+            int64_t at = values.Column(rect.x);
+            for (int x = rect.x; x < rect.x + rect.width; ++x, at += values.columnStep)
+                write.RaiseTo(&row[x], detail::ScaleBy255(opacity, values.At(covered, at, x)), limit);
         }
-    }
-    for (int y = rect.y; y < rect.y + rect.height; ++y) {
-        P* row = tile->PixelAddress(0, y);
-        if (!row) continue;
-        const uint8_t* covered = values.Row(y);
-        int64_t at = values.Column(rect.x);
-        for (int x = rect.x; x < rect.x + rect.width; ++x, at += values.columnStep)
-            write.RaiseTo(&row[x], detail::ScaleBy255(opacity, values.At(covered, at, x)), limit);
     }
 }
 
