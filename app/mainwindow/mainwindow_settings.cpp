@@ -76,11 +76,10 @@ void MainWindow::openSettings()
         if (!zelk::SyncSettings(init.get()))
             settingsLog(QFileInfo(m_files.initialize).fileName() + ": not written");
     }
-    const QFileInfo config(m_files.config);
-    if (config.isFile() && config.size() > zelk::SETTINGS_MAX_FILE_BYTES)
-        settingsLog(config.fileName() + ": larger than " +
-                    QString::number(zelk::SETTINGS_MAX_FILE_BYTES >> 20) +
-                    " MiB, not read; it stays as it is and settings are not saved over it");
+    const QString refusal = zelk::SettingsFileRefusal(m_files.config);
+    if (!refusal.isEmpty())
+        settingsLog(QFileInfo(m_files.config).fileName() + ": " + refusal +
+                    ", not read; it stays as it is and settings are not saved over it");
     delete m_settings;
     m_settings = zelk::NewSettings(m_files.config);
     if (m_settings->contains("main/adjustIconSize") &&

@@ -18,9 +18,17 @@ namespace zelk {
 constexpr int64_t SETTINGS_MAX_FILE_BYTES = int64_t(16) << 20;
 
 // A new QSettings on that file: INI format, INI codec "UTF-8", no parent; the caller owns
-// and deletes it. A file larger than SETTINGS_MAX_FILE_BYTES is not read: the settings
-// then start empty and every save fails (SyncSettings answers false) without touching it.
+// and deletes it. A file that SettingsFileRefusal refuses is not read: the settings then
+// start empty and every save fails (SyncSettings answers false) without touching it.
 QSettings* NewSettings(const QString& path);
+
+// Why the settings file at path must not be read, or an empty text when it may be (or does
+// not exist). It is refused when larger than SETTINGS_MAX_FILE_BYTES, or when it holds a
+// value in Qt's binary form ("@Variant(...)") of a kind whose stored form is not bounded by
+// its own bytes: Qt sizes such a value (a list, a polygon, a picture) from the count it
+// finds and allocates it before reading any of it. The program stores only numbers, text
+// and bytes in that form.
+QString SettingsFileRefusal(const QString& path);
 
 // Writes pending changes; false when the file could not be written (or read back).
 bool SyncSettings(QSettings* settings);

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QRectF>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -141,4 +142,113 @@ TEST_F(SettingsFile, FileAtTheLimitIsRead)
     ASSERT_EQ(QFileInfo(path).size(), SETTINGS_MAX_FILE_BYTES);
     std::unique_ptr<QSettings> s(NewSettings(path));
     EXPECT_EQ(s->value("key").toInt(), 1);
+}
+
+// Each row is one stored value as it stands in a file. Where the row gives a kind, Qt's
+// reader on its own reads the value as that kind, which shows the row spells a real binary
+// value of the file format and not merely a text the check happens to catch. A list of no
+// entries stands for every unbounded kind: Qt sizes a list from its stored count.
+TEST_F(SettingsFile, ValuesOfUnboundedKindsRefuseTheWholeFile)
+{
+    constexpr int UNCHECKED = -1;
+    const QByteArray emptyList("\\0\\0\\0\\t\\0\\0\\0\\0)");
+    const struct {
+        const char* what;
+        QByteArray value;
+        int kind; // what Qt alone reads, or UNCHECKED where that is unsafe
+        bool refused;
+    } rows[] = {
+        {"a byte of this version", "@Variant(\\0\\0\\0%\\xff)", QMetaType::UChar, false},
+        {"a byte numbered as in Qt 4", "@Variant(\\0\\0\\0\\x86\\x10)", QMetaType::UChar, false},
+        {"a real", "@Variant(\\0\\0\\0\\x6?\\xf0\\0\\0\\0\\0\\0\\0)", QMetaType::Double, false},
+        {"a list", "@Variant(" + emptyList, QMetaType::QVariantList, true},
+        {"a list after spaces, quoted", "  \"@Variant(" + emptyList + "\"", QMetaType::QVariantList, true},
+        {"the @ as a hex escape", "\\x40Variant(" + emptyList, QMetaType::QVariantList, true},
+        {"the @ as a long hex escape", "\\x10040Variant(" + emptyList, QMetaType::QVariantList, true},
+        {"the @ as an octal escape", "\\100Variant(" + emptyList, QMetaType::QVariantList, true},
+        {"a quote closed inside the prefix", "\"@Va\"  riant(" + emptyList, QMetaType::QVariantList, true},
+        {"a line continued inside the prefix", "@Var\\\niant(" + emptyList, QMetaType::QVariantList, true},
+        {"unknown escapes inside the prefix", "@V\\za\\xr\\9iant(" + emptyList, QMetaType::QVariantList,
+         true},
+        {"a byte order mark after a quote", "@\"\"\xef\xbb\xbfVariant(" + emptyList, QMetaType::QVariantList,
+         true},
+        {"the second entry of a list", "x, @Variant(" + emptyList, QMetaType::QVariantList, true},
+        {"a date and time form", "@DateTime(\\0\\0\\0\\t\\0\\0\\0\\0\\0)", QMetaType::QVariantList, true},
+        {"a list named as a kind of its own", "@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\fQVariantList\\0\\0\\0\\0)",
+         QMetaType::QVariantList, true},
+        {"a byte named as a kind of its own", "@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x5uchar\\x10)",
+         QMetaType::UChar, false},
+        {"a kind of an unknown name", "@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x4nope)", QMetaType::UnknownType,
+         false},
+        {"a name cut short, then a list", "@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x40)\nj=@Variant(" + emptyList,
+         QMetaType::UnknownType, true},
+        {"a value cut at its line's end", "@Variant(\\0\\0\nj=1", QMetaType::QString, false},
+        {"the same after a comment holding a quote", "x ;\"\nj=@Variant(\\0\\0\nl=1", QMetaType::QString,
+         false},
+        {"a quote among the kind's characters", "@Variant(\\0\\0\"\"\\0\\t\\0\\0\\0\\0)", UNCHECKED, true},
+        {"a UTF-8 character as the kind's byte", "@Variant(\\0\\0\\0\xc3\x89\\0\\0\\0\\0)", UNCHECKED, true},
+        {"a polygon of 2^32 points, from a fuzzer", "@Variant(\\0\\0\\0GB231xff)", UNCHECKED, true},
+        {"an escaped @: plain text", "@@Variant(" + emptyList, QMetaType::QString, false},
+        {"a prefix inside a text", "\\x40 x@Variant(" + emptyList, QMetaType::QString, false},
+        {"a file too short for a kind", "@Variant(\\0\\0", UNCHECKED, false},
+    };
+    int n = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QString path = Path(("row" + std::to_string(n++) + ".ini").c_str());
+        const QByteArray bytes = "[General]\nk=" + row.value + (row.kind == UNCHECKED ? "" : "\n");
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        if (row.kind != UNCHECKED) {
+            QSettings alone(path, QSettings::IniFormat);
+            alone.setIniCodec("UTF-8");
+            const QVariant v = alone.value("k");
+            const int kind = v.userType() == QMetaType::QVariantList && v.toList().size() == 2
+                                 ? v.toList().at(1).userType()
+                                 : v.userType();
+            EXPECT_EQ(kind, row.kind) << QMetaType::typeName(kind);
+        }
+        EXPECT_EQ(SettingsFileRefusal(path).isEmpty(), !row.refused)
+            << SettingsFileRefusal(path).toStdString();
+        std::unique_ptr<QSettings> s(NewSettings(path));
+        EXPECT_EQ(s->contains("k"), !row.refused);
+        s->setValue("other", 2);
+        EXPECT_EQ(SyncSettings(s.get()), !row.refused);
+        if (row.refused) {
+            EXPECT_EQ(FileBytes(path), bytes);
+        }
+    }
+}
+
+// Every kind the program stores, and more of fixed size, reads back from a file Qt wrote.
+TEST_F(SettingsFile, ValuesOfBoundedKindsAreRead)
+{
+    const QString path = Path("kinds.ini");
+    const QVariantMap values = {
+        {"byte", QVariant::fromValue<uchar>(200)},
+        {"signed", QVariant::fromValue<signed char>(-3)},
+        {"short", QVariant::fromValue<short>(-300)},
+        {"long", QVariant::fromValue<qint64>(-1)},
+        {"real", QVariant::fromValue<float>(0.25f)},
+        {"rect", QRectF(0.5, 1, 2, 3)},
+        {"point", QPointF(-1, 2)},
+        {"bytes", QByteArray("\0\1@Variant(", 12)},
+        {"text", QString("@Variant(\\0\\0\\0\\t\\0\\0\\0\\0)")},
+        {"char", QChar(0x263a)},
+    };
+    {
+        std::unique_ptr<QSettings> s(NewSettings(path));
+        for (auto i = values.begin(); i != values.end(); ++i) s->setValue(i.key(), i.value());
+        ASSERT_TRUE(SyncSettings(s.get()));
+    }
+    ASSERT_TRUE(FileBytes(path).contains("@Variant(")) << FileBytes(path).constData();
+    EXPECT_EQ(SettingsFileRefusal(path), QString());
+    std::unique_ptr<QSettings> s(NewSettings(path));
+    for (auto i = values.begin(); i != values.end(); ++i) {
+        SCOPED_TRACE(i.key().toStdString());
+        EXPECT_EQ(s->value(i.key()), i.value());
+    }
 }
