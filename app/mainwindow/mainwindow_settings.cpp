@@ -76,12 +76,12 @@ void MainWindow::openSettings()
         if (!zelk::SyncSettings(init.get()))
             settingsLog(QFileInfo(m_files.initialize).fileName() + ": not written");
     }
-    const QString refusal = zelk::SettingsFileRefusal(m_files.config);
+    delete m_settings;
+    QString refusal;
+    m_settings = zelk::NewSettings(m_files.config, &refusal);
     if (!refusal.isEmpty())
         settingsLog(QFileInfo(m_files.config).fileName() + ": " + refusal +
                     ", not read; it stays as it is and settings are not saved over it");
-    delete m_settings;
-    m_settings = zelk::NewSettings(m_files.config);
     if (m_settings->contains("main/adjustIconSize") &&
         !zelk::SettingBool(m_settings->value("main/adjustIconSize"), &m_adjustIconSize))
         settingsLog(RefusedValueLine(m_files.config, "main/adjustIconSize",

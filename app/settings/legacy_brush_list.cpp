@@ -213,7 +213,7 @@ int ReadLegacyBrushList(const QString& path, std::vector<zelk::CBrushInfo>& list
 {
     *active = 0;
     if (!QFileInfo::exists(path)) return 0;
-    const std::unique_ptr<QSettings> s(zelk::NewSettings(path));
+    const std::unique_ptr<QSettings> s = OpenListFile(path, log);
     QString refusedKey, refusedValue;
     int refusals = 0;
     CSection k(*s, &refusedKey, &refusedValue, &refusals);

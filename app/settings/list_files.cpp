@@ -113,6 +113,14 @@ constexpr int MAX_NAME = 256;
 
 } // namespace
 
+std::unique_ptr<QSettings> OpenListFile(const QString& path, const TSettingsLog& log)
+{
+    QString refusal;
+    std::unique_ptr<QSettings> s(zelk::NewSettings(path, &refusal));
+    if (!refusal.isEmpty() && log) log(QFileInfo(path).fileName() + ": " + refusal + ", not read");
+    return s;
+}
+
 const TPalette& DefaultPalette()
 {
     static const TPalette palette = [] {
@@ -150,7 +158,7 @@ std::vector<double> ReadBrushSizes(const QString& path, const TSettingsLog& log)
 {
     std::vector<double> sizes;
     if (QFileInfo::exists(path)) {
-        const auto s = Open(path);
+        const auto s = OpenListFile(path, log);
         CRefusals refusals(path, log);
         ForEachEntry(*s, "size", refusals, [&](int i) {
             const QVariant v = s->value(EntryKey(i, "size"));
@@ -177,7 +185,7 @@ TPalette ReadPaletteFile(const QString& path, const TSettingsLog& log)
 {
     TPalette colours;
     if (!QFileInfo::exists(path)) return colours;
-    const auto s = Open(path);
+    const auto s = OpenListFile(path, log);
     CRefusals refusals(path, log);
     ForEachEntry(*s, "name", refusals, [&](int i) {
         zelk::CVazavPalette c;
@@ -197,7 +205,7 @@ TPalette ReadColorHistory(const QString& path, const TSettingsLog& log)
 {
     TPalette colours;
     if (!QFileInfo::exists(path)) return colours;
-    const auto s = Open(path);
+    const auto s = OpenListFile(path, log);
     CRefusals refusals(path, log);
     ForEachEntry(*s, "r", refusals, [&](int i) {
         colours.push_back({ColourOf(*s, i, refusals), zelk::PaletteNoName()});
@@ -214,7 +222,7 @@ std::vector<zelk::CBrushListGroup> ReadBrushGroups(const QString& path, const TS
 {
     std::vector<zelk::CBrushListGroup> groups;
     if (!QFileInfo::exists(path)) return groups;
-    const auto s = Open(path);
+    const auto s = OpenListFile(path, log);
     CRefusals refusals(path, log);
     ForEachEntry(*s, "name", refusals, [&](int i) {
         zelk::CBrushListGroup g;

@@ -6,22 +6,28 @@
 //
 // Outside input: a list of more than LIST_MAX_ENTRIES entries is cut there, a value that
 // is not a number keeps its default, and each file read reports its first refused value
-// in one line (with the count of the others).
+// in one line (with the count of the others). A file the settings refuse to read at all
+// (see zelk::NewSettings) reads as empty and is said in one line.
 #pragma once
 
 #include "_vazav/codec/file_brush_list.h"
 #include "app/settings/option_keys.h"
 #include "zelk/codec/palette.h"
 
+#include <QSettings>
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 constexpr int PALETTE_SLOTS = 16;
 constexpr int LIST_MAX_ENTRIES = 4096;
 
 using TPalette = std::vector<zelk::CVazavPalette>;
+
+// The settings of a list file to read; a file they refuse is said in one line.
+std::unique_ptr<QSettings> OpenListFile(const QString& path, const TSettingsLog& log);
 
 // The built-in palette of slot 0 (110 opaque colours named "NONAME") and brush sizes
 // (28 sizes from 0.5 to 2000 pixels).

@@ -268,11 +268,13 @@ QString SettingsFileRefusal(const QString& path)
     return QString();
 }
 
-QSettings* NewSettings(const QString& path)
+QSettings* NewSettings(const QString& path, QString* refusal)
 {
     QString file = path;
+    const QString why = SettingsFileRefusal(path);
     // A path below the refused file cannot be read or created.
-    if (!SettingsFileRefusal(path).isEmpty()) file = path + QLatin1String("/refused");
+    if (!why.isEmpty()) file = path + QLatin1String("/refused");
+    if (refusal) *refusal = why;
     auto* settings = new QSettings(file, QSettings::IniFormat);
     settings->setIniCodec("UTF-8");
     settings->setAtomicSyncRequired(true);

@@ -19,8 +19,9 @@ constexpr int64_t SETTINGS_MAX_FILE_BYTES = int64_t(16) << 20;
 
 // A new QSettings on that file: INI format, INI codec "UTF-8", no parent; the caller owns
 // and deletes it. A file that SettingsFileRefusal refuses is not read: the settings then
-// start empty and every save fails (SyncSettings answers false) without touching it.
-QSettings* NewSettings(const QString& path);
+// start empty and every save fails (SyncSettings answers false) without touching it. The
+// reason, or an empty text, goes to *refusal when given.
+QSettings* NewSettings(const QString& path, QString* refusal = nullptr);
 
 // Why the settings file at path must not be read, or an empty text when it may be (or does
 // not exist). It is refused when larger than SETTINGS_MAX_FILE_BYTES, or when it holds a

@@ -118,6 +118,17 @@ INSTANTIATE_TEST_SUITE_P(
                 EXPECT_FALSE(QUuid(w.Uuid()).isNull());
             },
             3},
+        // Qt would size the polygon from its count of 2^32 points before reading one.
+        NHostileCase{
+            "a value whose count sizes it", "Config.ini",
+            [] {
+                return QByteArray(
+                    "[env]\nrotate=45\n[etc]\ncolorForeR=@Variant(\\0\\0\\0G\\xff\\xff\\xff\\xff)\n");
+            },
+            [](MainWindow&) { EXPECT_EQ(System().RotateStep(), 30); }, 1},
+        NHostileCase{"a palette holding a list", "Palette.ini",
+                     [] { return QByteArray("[0]\nname=a\nr=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xff)\n"); },
+                     [](MainWindow& w) { EXPECT_TRUE(w.Palettes().palettes[0].empty()); }, 1},
         NHostileCase{"a million entries", "ColorHistory.ini", [] { return ManyEntries(1000000, "r=1\n"); },
                      [](MainWindow& w) { EXPECT_EQ(w.ColorHistory().size(), size_t(LIST_MAX_ENTRIES)); }, 1},
         NHostileCase{"palette cut in an entry", "Palette.ini",
