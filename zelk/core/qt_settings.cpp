@@ -223,12 +223,14 @@ bool HoldsUnboundedValue(const QByteArray& bytes)
         uint32_t length = 0;
         if (r == TRead::Byte) r = number(&length);
         if (r != TRead::Byte) return r;
+        *out = QMetaType::UnknownType;
+        if (length > MAX_NAME) return TRead::Byte;
         QByteArray name;
-        for (uint32_t i = 0; i < length && length <= MAX_NAME; ++i) {
+        for (uint32_t i = 0; i < length; ++i) {
             if ((r = take()) != TRead::Byte) return r;
             name += char(byte);
         }
-        *out = length <= MAX_NAME ? uint32_t(QMetaType::type(name.constData())) : QMetaType::UnknownType;
+        *out = uint32_t(QMetaType::type(name.constData()));
         return TRead::Byte;
     };
     bool afterQuote = false;
