@@ -42,6 +42,19 @@ ZELK_SIMD_INLINE int AverageRow(const TBpp32* top, ptrdiff_t stride, TBpp32* out
         }
         const U32 a[4] = {a0, p[1] >> 24, p[2] >> 24, p[3] >> 24};
         const U32 s = a[0] + a[1] + a[2] + a[3];
+        // A stroke of one colour gives blocks whose visible pixels share their colour
+        // and differ in alpha alone: each weighted sum is that colour times s, so the
+        // colour itself is the quotient. Pixels of alpha 0 weigh nothing, whatever
+        // colour bits they keep.
+        constexpr uint32_t rgb = 0x00FFFFFFu;
+        const U32 live[4] = {U32(a[0] != 0) & rgb, U32(a[1] != 0) & rgb, U32(a[2] != 0) & rgb,
+                             U32(a[3] != 0) & rgb};
+        const U32 colour = (p[0] & live[0]) | (p[1] & live[1]) | (p[2] & live[2]) | (p[3] & live[3]);
+        if (simd::AllZero(((p[0] ^ colour) & live[0]) | ((p[1] ^ colour) & live[1]) |
+                          ((p[2] ^ colour) & live[2]) | ((p[3] ^ colour) & live[3]))) {
+            simd::Store(out + k, colour | (s >> 2) << 24);
+            continue;
+        }
         // 1 in place of the 0 of a transparent block (a true comparison is all ones).
         const I32 divisor = I32(s - U32(s == 0));
         const auto channel = [&](int shift) ZELK_SIMD_LAMBDA {

@@ -51,6 +51,12 @@ void AverageRow(const TPixel* in, TPixel* out, int x0, int x1)
         // of each output set the pace.
         static const detail::TAverage2x2Head head = detail::Average2x2RowLevels().Pick();
         if (head && x1 > c) c += head(in + 2 * c, kTile, out + c, x1 - c);
+        // The few outputs past the whole groups come from one more group that ends
+        // with the row: the outputs it shares with the groups before it come out the
+        // same, since the level never overlaps the row it reads.
+        constexpr int kLast = 8;
+        if (head && c < x1 && x1 - x0 >= kLast)
+            c = x1 - kLast + head(in + 2 * (x1 - kLast), kTile, out + x1 - kLast, kLast);
     }
     for (; c < x1; ++c) out[c] = Average2x2(in + 2 * c);
 }

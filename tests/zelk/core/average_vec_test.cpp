@@ -118,4 +118,54 @@ TEST(Average2x2Row, EveryAlphaSumDividesExactly)
     }
 }
 
+// Blocks of one colour at mixed alphas, as a stroke of one colour leaves them, with
+// the colour bits of their transparent pixels left random: a shortcut for them must
+// weigh those bits not at all, and any visible pixel one bit off in any channel, or
+// the alpha sum, must still come out as the scalar form gives it.
+TEST(Average2x2Row, BlocksOfOneColourAtMixedAlphasGiveTheScalarAverage)
+{
+    for (TCpuLevel level : {TCpuLevel::Sse41, TCpuLevel::Avx2}) {
+        if (int(level) > int(DetectedCpuLevel())) continue;
+        const detail::TAverage2x2Head head = detail::Average2x2RowLevels()[level];
+        constexpr int blocks = 64;
+        constexpr ptrdiff_t stride = 2 * blocks;
+        std::mt19937 rng(11);
+        int wrong = 0, shown = 0;
+        // off: 0 for one colour throughout, else the bit one visible pixel flips.
+        for (uint32_t off : {0u, 0x1u, 0x100u, 0x10000u, 0x800000u, 0x80u}) {
+            for (int round = 0; round < 40; ++round) {
+                std::vector<TBpp32> in(size_t(2 * stride));
+                const uint32_t colour = rng() & 0x00FFFFFFu;
+                for (int k = 0; k < blocks; ++k) {
+                    TBpp32* q[4] = {&in[size_t(2 * k)], &in[size_t(2 * k + 1)], &in[size_t(stride + 2 * k)],
+                                    &in[size_t(stride + 2 * k + 1)]};
+                    for (TBpp32* p : q) {
+                        // Transparent, faint, half and opaque pixels all occur.
+                        const uint32_t kinds[] = {0u, 1u + rng() % 3, 1u + rng() % 254, 255u};
+                        const uint32_t a = kinds[rng() % 4];
+                        // Leftover bits within the colour's own, in every other round,
+                        // pass any test that looks at the colours alone.
+                        const uint32_t left = rng() & (round % 2 ? colour : 0x00FFFFFFu);
+                        p->argb = a << 24 | (a ? colour : left);
+                    }
+                    if (off && k % 3 == 0) {
+                        TBpp32* p = q[rng() % 4];
+                        if (!p->a) p->a = uint8_t(1 + rng() % 255);
+                        p->argb ^= off;
+                    }
+                }
+                std::vector<TBpp32> out(blocks);
+                ASSERT_EQ(head(in.data(), stride, out.data(), blocks), blocks);
+                for (int k = 0; k < blocks; ++k) {
+                    const TBpp32 want = PixelGetAverage2x2(&in[size_t(2 * k)], int(stride));
+                    wrong += out[size_t(k)].argb != want.argb;
+                    shown += want.a != 0;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0) << CpuLevelName(level);
+        EXPECT_GT(shown, 0);
+    }
+}
+
 } // namespace
