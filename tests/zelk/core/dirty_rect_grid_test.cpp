@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -348,4 +349,38 @@ TEST(DirtyGridCoverage, LargeAreasDoNotOverflow)
     g.Add(0, 0, 65536, 32768);
     g.Add(0, 65535, 1, 1);
     EXPECT_EQ(g.RectsSumPercent(), 50);
+}
+
+// Marking a rectangle leaves every tile as marking each tile under it alone with the
+// same rectangle does, over many marks that unite inside tiles, on grids whose last
+// column and row reach past their pixels, for rectangles inside, across and beyond
+// the edges. (Empty rectangles are in the edge table above.)
+TEST(DirtyGridAdd, EachTileKeepsWhatMarkingItAloneKeeps)
+{
+    std::mt19937 rng(7);
+    for (const int unit : {32, 128}) {
+        for (const std::pair<int, int> size :
+             {std::make_pair(300, 300), std::make_pair(4096, 130), std::make_pair(31, 1)}) {
+            CDirtyRect fast(size.first, size.second, unit), each(size.first, size.second, unit);
+            const int columns = (size.first + unit - 1) / unit, rows = (size.second + unit - 1) / unit;
+            for (int mark = 0; mark < 300; ++mark) {
+                const NRECT r(int(rng() % (size.first + 80)) - 40, int(rng() % (size.second + 80)) - 40,
+                              1 + int(rng() % (mark % 5 ? 40 : 700)), 1 + int(rng() % (mark % 7 ? 40 : 700)));
+                fast.Add(&r);
+                for (int row = 0; row < rows; ++row)
+                    for (int col = 0; col < columns; ++col) {
+                        const NRECT tile(col * unit, row * unit, unit, unit);
+                        if (!NRECT::And(&tile, &r).IsNull()) each.SetDirty(col, row, &r);
+                    }
+            }
+            for (int row = 0; row < rows; ++row)
+                for (int col = 0; col < columns; ++col) {
+                    ASSERT_EQ(fast.Tile(col, row)->dirty, each.Tile(col, row)->dirty) << col << ", " << row;
+                    ASSERT_TRUE(SameRect(fast.Tile(col, row)->area, each.Tile(col, row)->area))
+                        << col << ", " << row;
+                }
+            EXPECT_TRUE(SameRects(Tiles(fast), Tiles(each)));
+            EXPECT_TRUE(SameRects(fast.GetRectsMin(), each.GetRectsMin()));
+        }
+    }
 }
