@@ -136,9 +136,9 @@ void CDirtyRect::Add(const NRECT* r)
     const int64_t rowFirst = std::max<int64_t>(r0, 0), rowLast = std::min<int64_t>(r1, m_rows - 1);
     if (colFirst > colLast || rowFirst > rowLast) return;
     m_allClean = false;
-    // What SetDirty keeps of r for each tile, its tile and the grid cut from r, with
-    // the bounds worked out along the row and the column once: a wide brush marks a
-    // hundred tiles of the finer grids with every event.
+    // What SetDirty keeps of r for each tile (r cut to the tile and the grid), worked
+    // out from the tile's row and column without intersecting rectangles: a wide
+    // brush marks a hundred cells of the view's finer grid with every event.
     const int64_t unit = m_unit, right = int64_t(r->x) + r->width, bottom = int64_t(r->y) + r->height;
     for (int64_t row = rowFirst; row <= rowLast; ++row) {
         const int64_t ty = row * unit;
