@@ -113,13 +113,17 @@ void CDirtyRect::SetDirty(int column, int row, const NRECT* area)
     if (!t->dirty) List(size_t(column) + size_t(row) * size_t(m_columns));
     t->dirty = true;
     m_allClean = false;
-    if (area) {
-        const NRECT tile = TileRect(column, row);
-        const NRECT grid(m_width, m_height);
-        const NRECT clipped = NRECT::And(&tile, &grid);
-        const NRECT part = NRECT::And(&clipped, area);
-        t->area.Add(&part);
-    }
+    if (!area) return;
+    // The area cut to the tile and the grid, from the tile's row and column: a wide
+    // brush marks a hundred cells of the view's finer grid with every event, and
+    // intersecting rectangles for each cost more than the rest of the mark.
+    const int64_t tx = int64_t(column) * m_unit, ty = int64_t(row) * m_unit;
+    const int64_t x0 = std::max<int64_t>(tx, area->x), y0 = std::max<int64_t>(ty, area->y);
+    const int64_t x1 = std::min({tx + m_unit, int64_t(m_width), int64_t(area->x) + area->width});
+    const int64_t y1 = std::min({ty + m_unit, int64_t(m_height), int64_t(area->y) + area->height});
+    if (x0 >= x1 || y0 >= y1) return;
+    const NRECT part(int(x0), int(y0), int(x1 - x0), int(y1 - y0));
+    t->area.Add(&part);
 }
 
 void CDirtyRect::Add(const NRECT* r)
@@ -134,29 +138,8 @@ void CDirtyRect::Add(const NRECT* r)
     const int64_t r1 = -FloorDiv(-(int64_t(r->y) + r->height), m_unit) - 1;
     const int64_t colFirst = std::max<int64_t>(c0, 0), colLast = std::min<int64_t>(c1, m_columns - 1);
     const int64_t rowFirst = std::max<int64_t>(r0, 0), rowLast = std::min<int64_t>(r1, m_rows - 1);
-    if (colFirst > colLast || rowFirst > rowLast) return;
-    m_allClean = false;
-    // What SetDirty keeps of r for each tile (r cut to the tile and the grid), worked
-    // out from the tile's row and column without intersecting rectangles: a wide
-    // brush marks a hundred cells of the view's finer grid with every event.
-    const int64_t unit = m_unit, right = int64_t(r->x) + r->width, bottom = int64_t(r->y) + r->height;
-    for (int64_t row = rowFirst; row <= rowLast; ++row) {
-        const int64_t ty = row * unit;
-        const int64_t y0 = std::max<int64_t>(ty, r->y);
-        const int64_t y1 = std::min(std::min<int64_t>(ty + unit, m_height), bottom);
-        const size_t line = size_t(row) * size_t(m_columns);
-        for (int64_t col = colFirst; col <= colLast; ++col) {
-            DirtyInfo& t = m_tiles[line + size_t(col)];
-            if (!t.dirty) List(line + size_t(col));
-            t.dirty = true;
-            const int64_t tx = col * unit;
-            const int64_t x0 = std::max<int64_t>(tx, r->x);
-            const int64_t x1 = std::min(std::min<int64_t>(tx + unit, m_width), right);
-            if (x0 >= x1 || y0 >= y1) continue;
-            const NRECT part(int(x0), int(y0), int(x1 - x0), int(y1 - y0));
-            t.area.Add(&part);
-        }
-    }
+    for (int64_t row = rowFirst; row <= rowLast; ++row)
+        for (int64_t col = colFirst; col <= colLast; ++col) SetDirty(int(col), int(row), r);
 }
 
 void CDirtyRect::Add(int x, int y, int w, int h)
