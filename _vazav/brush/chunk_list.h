@@ -243,7 +243,7 @@ private:
         return &m_chunks[m_size >> CHUNK_SHIFT][m_size & MASK];
     }
 
-    using TPool = detail::NTilePool<NSlot, int(CHUNK), detail::NChunkBudget<T>>;
+    using TPool = detail::NTilePool<NSlot, int(CHUNK), detail::NChunkBudget<T>, false>;
     // A kept chunk, or a new one.
     static NSlot* TakeChunk()
     {

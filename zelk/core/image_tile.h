@@ -465,13 +465,17 @@ void CImageTile<T, N>::FreeCaches()
 template <class T, int N>
 T* CImageTile<T, N>::NewTile(bool fill, PixelType c)
 {
-    T* tile = detail::NTilePool<T, N>::Get().Take(TILE_BYTES);
+    // A tile the pool filled with zeros already needs no fill of zeros.
+    const bool zeros = fill && c == PixelType{};
+    bool zeroed = false;
+    T* tile = detail::NTilePool<T, N>::Get().Take(TILE_BYTES, zeros, &zeroed);
     // A kept tile is whole unless someone resized it through Tile().
     if (tile && (tile->Width() != N || tile->Height() != N)) {
         delete tile;
         tile = nullptr;
     }
     if (!tile) {
+        zeroed = false;
         tile = new (std::nothrow) T;
         if (!tile) return nullptr;
         if (!tile->Resize(N, N)) {
@@ -479,7 +483,7 @@ T* CImageTile<T, N>::NewTile(bool fill, PixelType c)
             return nullptr;
         }
     }
-    if (fill) tile->Fill(c);
+    if (fill && !(zeros && zeroed)) tile->Fill(c);
     return tile;
 }
 

@@ -12,8 +12,16 @@
 // Other large blocks of one size that come and go by the thousand (a stroke's
 // fragment chunks) keep theirs in a pool of the same kind with a budget of their
 // own, so that neither family crowds the other out.
+//
+// Most new tiles are filled with zeros (an empty layer, level or stroke buffer), and
+// for a kept tile that fill is a pass over memory long out of the cache: a few per
+// cent of a stroke on a fresh canvas. So a pool of image tiles hands each tile it
+// keeps to a background thread of the lowest priority, which fills it with zeros
+// while a core is idle, and gives those to whoever wants zeros. A tile not yet
+// filled is handed out as it is, and its taker fills it as before.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -39,8 +47,24 @@ struct NTileBudget {
     static std::atomic<int64_t>& Used() { return TilePoolBytes(); }
 };
 
+// The background thread that fills kept tiles with zeros. Each pool that wants it
+// hands in its step, which fills one of its tiles and answers false once it has
+// none left to fill; the thread runs the steps it was woken for until all answer
+// false, then sleeps.
+class NTileZeroer {
+public:
+    using TStep = bool (*)();
+    // Queues the step (once while it is queued) and wakes the thread, which starts on
+    // the first call. Never throws: without room or a thread the tiles stay as kept.
+    static void Wake(TStep step) noexcept;
+    // Whether the thread is idle with no step queued, for tests: false on timeout.
+    static bool WaitIdle(int timeoutMs);
+};
+
 // TBudget: BYTES, the most its pools keep together, and Used(), what they keep.
-template <class T, int N, class TBudget = NTileBudget>
+// ZERO: whether the pool's tiles are images the background thread fills with zeros
+// (T has PixelType, Width(), Height() and Fill()).
+template <class T, int N, class TBudget = NTileBudget, bool ZERO = true>
 class NTilePool {
 public:
     static NTilePool& Get()
@@ -48,13 +72,17 @@ public:
         static NTilePool* pool = new NTilePool;
         return *pool;
     }
-    // A kept tile, or null.
-    T* Take(int64_t bytes)
+    // A kept tile, or null. With wantZero one filled with zeros comes first, and
+    // otherwise one that is not; *zeroed tells which it is.
+    T* Take(int64_t bytes, bool wantZero = false, bool* zeroed = nullptr)
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        if (m_free.empty()) return nullptr;
-        T* tile = m_free.back();
-        m_free.pop_back();
+        const bool fromZero = !m_zeroed.empty() && (wantZero || m_free.empty());
+        std::vector<T*>& from = fromZero ? m_zeroed : m_free;
+        if (zeroed) *zeroed = fromZero;
+        if (from.empty()) return nullptr;
+        T* tile = from.back();
+        from.pop_back();
         TBudget::Used().fetch_sub(bytes, std::memory_order_relaxed);
         return tile;
     }
@@ -65,26 +93,69 @@ public:
             TBudget::Used().fetch_sub(bytes, std::memory_order_relaxed);
             return false;
         }
-        std::lock_guard<std::mutex> lock(m_lock);
-        try {
-            m_free.push_back(tile);
-        } catch (const std::bad_alloc&) {
-            // Tiles and chunks come back from destructors, which must not throw: with no
-            // room to note this one, the caller frees it.
-            TBudget::Used().fetch_sub(bytes, std::memory_order_relaxed);
-            return false;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            try {
+                // Room for the tile in either list, so that the background thread's move
+                // from one to the other never needs memory.
+                const size_t all = m_free.size() + m_zeroed.size() + size_t(m_filling) + 1;
+                for (std::vector<T*>* list : {&m_free, &m_zeroed})
+                    if (list->capacity() < all) list->reserve(std::max(all, 2 * list->capacity()));
+                m_free.push_back(tile);
+            } catch (const std::bad_alloc&) {
+                // Tiles and chunks come back from destructors, which must not throw: with
+                // no room to note this one, the caller frees it.
+                TBudget::Used().fetch_sub(bytes, std::memory_order_relaxed);
+                return false;
+            }
         }
+        if constexpr (ZERO) NTileZeroer::Wake(&ZeroStep);
         return true;
     }
     size_t Kept() const
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        return m_free.size();
+        return m_free.size() + m_zeroed.size();
+    }
+    size_t KeptZeroed() const
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_zeroed.size();
     }
 
 private:
+    // Fills one kept tile with zeros outside the lock; a taker meanwhile gets another.
+    static bool ZeroStep()
+    {
+        NTilePool& pool = Get();
+        T* tile = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(pool.m_lock);
+            // A tile resized through Tile() is left for its taker, which lets it go.
+            std::vector<T*>& free = pool.m_free;
+            auto whole = free.rbegin();
+            while (whole != free.rend() && ((*whole)->Width() != N || (*whole)->Height() != N)) ++whole;
+            if (whole == free.rend()) return false;
+            tile = *whole;
+            *whole = free.back();
+            free.pop_back();
+            ++pool.m_filling;
+        }
+        tile->Fill(typename T::PixelType{});
+        std::lock_guard<std::mutex> lock(pool.m_lock);
+        --pool.m_filling;
+        // Reserved by Keep: the lists together never hold more than they have room for.
+        pool.m_zeroed.push_back(tile);
+        return true;
+    }
+
     mutable std::mutex m_lock;
+    // Tiles as they came back, and tiles filled with zeros since.
     std::vector<T*> m_free;
+    std::vector<T*> m_zeroed;
+    // Tiles the background thread holds while it fills them, which Keep counts in
+    // when it makes room.
+    int m_filling = 0;
 };
 
 } // namespace detail

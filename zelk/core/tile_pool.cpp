@@ -1,0 +1,88 @@
+#include "zelk/core/tile_pool.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <system_error>
+#include <thread>
+
+#if defined(__linux__)
+#include <pthread.h>
+#include <sched.h>
+#endif
+
+namespace zelk {
+namespace detail {
+
+namespace {
+
+// One per process and never destroyed: pools hand tiles in during exit too, and the
+// thread may still be filling one then.
+struct NZeroerState {
+    std::mutex lock;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::vector<NTileZeroer::TStep> queued;
+    bool started = false;
+    bool busy = false;
+};
+
+NZeroerState& State()
+{
+    static NZeroerState* state = new NZeroerState;
+    return *state;
+}
+
+void Run()
+{
+#if defined(__linux__)
+    // Only on a core nothing else wants: the fills must never slow a drawing thread.
+    sched_param param{};
+    param.sched_priority = 0;
+    pthread_setschedparam(pthread_self(), SCHED_IDLE, &param);
+#endif
+    NZeroerState& s = State();
+    std::unique_lock<std::mutex> lock(s.lock);
+    for (;;) {
+        s.wake.wait(lock, [&] { return !s.queued.empty(); });
+        const NTileZeroer::TStep step = s.queued.back();
+        s.queued.pop_back();
+        s.busy = true;
+        lock.unlock();
+        while (step()) {
+        }
+        lock.lock();
+        s.busy = false;
+        if (s.queued.empty()) s.idle.notify_all();
+    }
+}
+
+} // namespace
+
+void NTileZeroer::Wake(TStep step) noexcept
+{
+    NZeroerState& s = State();
+    std::lock_guard<std::mutex> lock(s.lock);
+    try {
+        if (std::find(s.queued.begin(), s.queued.end(), step) == s.queued.end()) s.queued.push_back(step);
+        if (!s.started) {
+            std::thread(Run).detach();
+            s.started = true;
+        }
+    } catch (const std::exception&) {
+        // No room to queue the step or no thread: the tiles are filled by their takers.
+        return;
+    }
+    s.wake.notify_one();
+}
+
+bool NTileZeroer::WaitIdle(int timeoutMs)
+{
+    NZeroerState& s = State();
+    std::unique_lock<std::mutex> lock(s.lock);
+    return s.idle.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                           [&] { return s.queued.empty() && !s.busy; });
+}
+
+} // namespace detail
+} // namespace zelk
