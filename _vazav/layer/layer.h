@@ -450,6 +450,9 @@ public:
     // r must hold every layer pixel changed since those levels were last current:
     // the 32-bit pyramid reduces only the level pixels above it again.
     void OnUpdateBrushLevels(const NRECT& r, int first, int last);
+    // The same for rectangles that together hold every changed pixel: the 32-bit
+    // pyramid reduces each level under all of them in one pass.
+    void OnUpdateBrushLevels(const std::vector<NRECT>& rects, int first, int last);
 
     // ---- size, resampling, trimming and rotation ----
 

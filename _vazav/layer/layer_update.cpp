@@ -46,6 +46,15 @@ void RebuildLevels(CLayerMipmap32& mipmap, const NRECT& r, int first, int last)
 {
     CMipmapBoost::UpdateLevelsExactMT(&mipmap, r, first, last);
 }
+void RebuildLevels(CLayerMipmap32& mipmap, const std::vector<NRECT>& rects, int first, int last)
+{
+    CMipmapBoost::UpdateLevelsExactMT(&mipmap, rects, first, last);
+}
+template <class TMipmap>
+void RebuildLevels(TMipmap& mipmap, const std::vector<NRECT>& rects, int first, int last)
+{
+    for (const NRECT& r : rects) RebuildLevels(mipmap, r, first, last);
+}
 
 } // namespace
 
@@ -141,6 +150,13 @@ void CVazavLayer::OnUpdateBrushLevels(const NRECT& r, int first, int last)
 {
     WithPyramid(*this, [&](auto& mipmap) { RebuildLevels(mipmap, r, first, last); });
     if (first <= 1) UpdateEffect(&r);
+}
+
+void CVazavLayer::OnUpdateBrushLevels(const std::vector<NRECT>& rects, int first, int last)
+{
+    WithPyramid(*this, [&](auto& mipmap) { RebuildLevels(mipmap, rects, first, last); });
+    if (first <= 1)
+        for (const NRECT& r : rects) UpdateEffect(&r);
 }
 
 void CVazavLayer::OnUpdateBrush(const NRECT* r)

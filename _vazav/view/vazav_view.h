@@ -421,6 +421,7 @@ private:
                            int levels, bool pyramid = true);
     // Levels 1 .. levels of the layer's pyramid under r, the levels above noted for later.
     void UpdateBrushLevels(CVazavLayer* layer, const NRECT& r, int levels);
+    void UpdateBrushLevels(CVazavLayer* layer, const std::vector<NRECT>& rects, int levels);
     void RedrawBrushDrawn(const NRECT& onCanvas);
     void CompleteBrushLevels();
     bool m_framePaced = false;

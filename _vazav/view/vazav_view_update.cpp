@@ -525,12 +525,17 @@ void CVazavView::RefreshBrushDrawn(CVazavLayer* layer, const NRECT& r, bool engi
 
 void CVazavView::UpdateBrushLevels(CVazavLayer* layer, const NRECT& r, int levels)
 {
+    UpdateBrushLevels(layer, std::vector<NRECT>{r}, levels);
+}
+
+void CVazavView::UpdateBrushLevels(CVazavLayer* layer, const std::vector<NRECT>& rects, int levels)
+{
     NBrushDrawn& w = m_brushDrawn;
     if (w.upperLayer && (w.upperLayer != layer || w.upperLevel != levels)) CompleteBrushLevels();
-    layer->OnUpdateBrushLevels(r, 1, levels);
+    layer->OnUpdateBrushLevels(rects, 1, levels);
     w.upperLayer = layer;
     w.upperLevel = levels;
-    w.upper.Add(&r);
+    for (const NRECT& r : rects) w.upper.Add(&r);
 }
 
 void CVazavView::RedrawBrushDrawn(const NRECT& onCanvas)
@@ -599,17 +604,21 @@ bool CVazavView::ShowBrushFrame()
     // finer grid's hug a thin or slanted stroke closer than the tiles' bounds. They
     // are taken when they leave out enough to pay for the passes they add.
     bool fine = !engineWide && levels >= 0 && layer->Is32Bpp() && !layer->UseEffect();
+    // The levels under every part in one pass each, before any part is redrawn: the
+    // pool shares a frame's reductions, which part by part are each too small for it.
+    const bool batched = !(engineWide && m_core) && levels >= 0;
     if (fine) {
         const std::vector<NRECT> cells = w.fine.GetRectsMin();
         const int64_t extra = int64_t(cells.size()) - int64_t(parts.size());
         fine = Area(parts) - Area(cells) > FINE_PASS_PIXELS * std::max<int64_t>(extra, 0);
-        if (fine)
-            for (const NRECT& r : cells) UpdateBrushLevels(layer, r, levels);
+        if (fine) UpdateBrushLevels(layer, cells, levels);
     }
+    if (batched && !fine && !parts.empty()) UpdateBrushLevels(layer, parts, levels);
     w.layer = nullptr;
     w.area.Clear();
     w.fine.Clear();
-    for (const NRECT& r : parts) RefreshBrushDrawn(layer, r, engineWide, halftone, !together, levels, !fine);
+    for (const NRECT& r : parts)
+        RefreshBrushDrawn(layer, r, engineWide, halftone, !together, levels, !batched);
     if (together) {
         bound.Move(layer->OfsX(), layer->OfsY());
         RedrawBrushDrawn(bound);

@@ -120,13 +120,39 @@ void BltCell(const NCell<CImageTile<CImage1>>& cell, TBpp8* dst)
 template <typename TPixel>
 struct NPlan {
     std::vector<typename CMipmapBoostTread<TPixel>::Param> params;
-    // The level tile of each param, numbered in planning order.
+    // The level tile of each param, by its place in the level's grid: the passes of
+    // several rectangles planned together share a tile's number.
     std::vector<size_t> tileOf;
     // Positions of the range that feed a level cell.
     int64_t tiles = 0;
     // Level pixels the params write.
     int64_t pixels = 0;
 };
+
+// The level pixels a param writes.
+template <class TParam>
+int64_t Written(const TParam& p)
+{
+    return WholeQuarter(p) ? int64_t(kQuarter) * kQuarter : int64_t(p.x1 - p.x0) * (p.y1 - p.y0);
+}
+
+// The params of level tile tile taken out of the plan.
+template <typename TPixel>
+void DropTile(NPlan<TPixel>& plan, size_t tile)
+{
+    size_t kept = 0;
+    for (size_t i = 0; i < plan.params.size(); ++i) {
+        if (plan.tileOf[i] == tile) {
+            plan.pixels -= Written(plan.params[i]);
+            continue;
+        }
+        plan.params[kept] = plan.params[i];
+        plan.tileOf[kept] = plan.tileOf[i];
+        ++kept;
+    }
+    plan.params.resize(kept);
+    plan.tileOf.resize(kept);
+}
 
 // The window of the quarter from tile (j, i) of the image read that lies above
 // area (pixels of that image).
@@ -163,11 +189,11 @@ void PlanRange(TImg& dst, const TImg& src, const NRECT& range, NPlan<typename TI
     const int64_t i1 =
         std::min<int64_t>(int64_t(range.y) + range.height, 2 * int64_t(dst.TileRows()));
     if (j0 >= j1 || i0 >= i1) return;
-    plan.tiles = (j1 - j0) * (i1 - i0);
+    plan.tiles += (j1 - j0) * (i1 - i0);
     CFlatCells<TImg> flat;
-    size_t tileNo = 0;
     for (int row = int(i0 / 2); row <= int((i1 - 1) / 2); ++row)
         for (int col = int(j0 / 2); col <= int((j1 - 1) / 2); ++col) {
+            const size_t tileNo = size_t(row) * size_t(dst.TileCols()) + size_t(col);
             bool inRange[4];
             bool whole = true;
             for (int k = 0; k < 4; ++k) {
@@ -178,6 +204,10 @@ void PlanRange(TImg& dst, const TImg& src, const NRECT& range, NPlan<typename TI
             NCell<TImg> cells[4];
             Pixel f;
             if (QuadIsFlat<TImg, TImg>(src, col, row, cells, &f) && whole) {
+                // A rectangle planned before in the same plan may have left params
+                // that write this tile; the flat cell frees it, and it would have
+                // replaced what they wrote anyway.
+                DropTile(plan, tileNo);
                 flat.Set(dst, col, row, f);
                 continue;
             }
@@ -209,13 +239,10 @@ void PlanRange(TImg& dst, const TImg& src, const NRECT& range, NPlan<typename TI
                 if (unfilled && (skip[k] || !WholeQuarter(windows[k]))) FillQuarterRows(quarter, was);
                 if (skip[k]) continue;
                 windows[k].dst = quarter;
-                const Param& w = windows[k];
-                plan.pixels +=
-                    WholeQuarter(w) ? int64_t(kQuarter) * kQuarter : int64_t(w.x1 - w.x0) * (w.y1 - w.y0);
+                plan.pixels += Written(windows[k]);
                 plan.params.push_back(windows[k]);
                 plan.tileOf.push_back(tileNo);
             }
-            ++tileNo;
         }
 }
 
@@ -268,44 +295,67 @@ NRECT HalfArea(const NRECT& area)
     return NRECT(x0, y0, int(x1 - x0), int(y1 - y0));
 }
 
-// Levels first .. last (clamped to the pyramid's) under the source rectangle; with
-// exact, only the level pixels above it in present tiles (UpdateLevelsExactMT).
+// Levels first .. last (clamped to the pyramid's) under the source rectangles; with
+// exact, only the level pixels above them in present tiles (UpdateLevelsExactMT).
+// The rectangles of a level are planned and reduced as one pass, so that many
+// small ones share the pool, and a level is reduced only once the one below it is.
 template <class TPyramid>
-bool UpdateRange(TPyramid* pyramid, int x, int y, int w, int h, bool threaded, TProgressCallback callback,
-                 int first = 1, int last = TPyramid::LEVEL_COUNT, bool exact = false)
+bool UpdateRange(TPyramid* pyramid, const NRECT* rects, size_t count, bool threaded,
+                 TProgressCallback callback, int first = 1, int last = TPyramid::LEVEL_COUNT,
+                 bool exact = false)
 {
     using TImg = typename TPyramid::LevelType;
-    constexpr int count = TPyramid::LEVEL_COUNT;
+    constexpr int levels = TPyramid::LEVEL_COUNT;
     first = std::max(first, 1);
-    last = std::min(last, count);
+    last = std::min(last, levels);
     if (!pyramid || !pyramid->Source() || first > last) return false;
-    TClipFillInfo fill{x, y, w, h};
     const TClipSize size = pyramid->Source()->ClipSize();
-    if (!ClipFillInfo(&size, &fill)) return false;
-    // The pixels of the image read that changed, pass by pass.
-    NRECT area(fill.x, fill.y, fill.width, fill.height);
+    struct NPart {
+        TClipFillInfo fill;
+        // The pixels of the image read that changed, pass by pass.
+        NRECT area;
+    };
+    std::vector<NPart> parts;
+    parts.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        NPart part{{rects[i].x, rects[i].y, rects[i].width, rects[i].height}, NRECT()};
+        if (!ClipFillInfo(&size, &part.fill)) continue;
+        part.area = NRECT(part.fill.x, part.fill.y, part.fill.width, part.fill.height);
+        parts.push_back(part);
+    }
+    if (parts.empty()) return false;
     for (int n = 1; n < first; ++n) {
         const TImg* above = n == 1 ? pyramid->Source() : pyramid->Level(n - 1);
         if (!above) break;
-        area = HalfArea(ReadArea(area, *above));
+        for (NPart& part : parts) part.area = HalfArea(ReadArea(part.area, *above));
     }
     for (int n = first; n <= last; ++n) {
         TImg* src = n == 1 ? pyramid->Source() : pyramid->Level(n - 1);
         TImg* dst = pyramid->Level(n);
         if (!src || !dst) break;
-        if (n > first && !CallbackStep(callback, n - 1, count)) return false;
-        // The tiles of the image read under the rectangle.
-        NRECT tiles(fill.x, fill.y, fill.width, fill.height);
-        tiles.AlignDiv(kTile << (n - 1));
+        if (n > first && !CallbackStep(callback, n - 1, levels)) return false;
         NPlan<typename TImg::PixelType> plan;
-        area = ReadArea(area, *src);
-        PlanRange(*dst, *src, tiles, plan, exact ? &area : nullptr);
-        area = HalfArea(area);
+        for (NPart& part : parts) {
+            // The tiles of the image read under the rectangle.
+            NRECT tiles(part.fill.x, part.fill.y, part.fill.width, part.fill.height);
+            tiles.AlignDiv(kTile << (n - 1));
+            part.area = ReadArea(part.area, *src);
+            PlanRange(*dst, *src, tiles, plan, exact ? &part.area : nullptr);
+            part.area = HalfArea(part.area);
+        }
         const bool worth = exact ? plan.pixels >= CMipmapBoost::THREAD_MIN_PIXELS
                                  : plan.tiles >= CMipmapBoost::THREAD_MIN_TILES;
         if (!RunPlan(plan, threaded && worth)) return false;
     }
     return true;
+}
+
+template <class TPyramid>
+bool UpdateRange(TPyramid* pyramid, int x, int y, int w, int h, bool threaded, TProgressCallback callback,
+                 int first = 1, int last = TPyramid::LEVEL_COUNT, bool exact = false)
+{
+    const NRECT r(x, y, w, h);
+    return UpdateRange(pyramid, &r, 1, threaded, callback, first, last, exact);
 }
 
 // ---------------------------------------------------------------- full rebuild
@@ -510,6 +560,11 @@ bool CMipmapBoost::UpdateLevelsMT(CMipmapTile64* pyramid, const NRECT& r, int fi
 bool CMipmapBoost::UpdateLevelsExactMT(CMipmapTile32* pyramid, const NRECT& r, int first, int last)
 {
     return UpdateRange(pyramid, r.x, r.y, r.width, r.height, true, nullptr, first, last, true);
+}
+bool CMipmapBoost::UpdateLevelsExactMT(CMipmapTile32* pyramid, const std::vector<NRECT>& rects, int first,
+                                       int last)
+{
+    return UpdateRange(pyramid, rects.data(), rects.size(), true, nullptr, first, last, true);
 }
 
 } // namespace zelk

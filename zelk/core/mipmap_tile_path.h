@@ -113,6 +113,11 @@ public:
     // pass goes to the thread pool only when it writes THREAD_MIN_PIXELS level
     // pixels or more.
     static bool UpdateLevelsExactMT(CMipmapTile32* pyramid, const NRECT& r, int first, int last);
+    // The same for several rectangles that together hold every source pixel changed,
+    // each level's reductions under all of them one pass. False when none meets the
+    // source.
+    static bool UpdateLevelsExactMT(CMipmapTile32* pyramid, const std::vector<NRECT>& rects, int first,
+                                    int last);
     // False for a null rectangle pointer.
     template <class TPyramid>
     static bool UpdateMT(TPyramid* pyramid, const NRECT* r, TProgressCallback callback = nullptr)

@@ -500,6 +500,88 @@ TEST(MipmapTileRange, NewLevelTilesOverUsedTilesHoldOnlyReducedPixels)
     }
 }
 
+// A frame's rectangles reduced together leave every level tile as reducing them one
+// by one does: small cells that share level tiles, cells of odd sizes at the edges,
+// a frame large enough for the pool, and a block of source tiles emptied since the
+// levels were made, named first by a cell inside it and then whole, so that the
+// whole block's flat cell replaces a tile the cell before it had planned to write.
+TEST(MipmapExactLevels, RectanglesReducedTogetherGiveWhatEachAloneGives)
+{
+    ThreadSettings threads(4);
+    constexpr int W = 2100, H = 1100;
+    CRandom r(41);
+    CImageTile<CImage32> source;
+    ASSERT_TRUE(source.Resize(W, H));
+    test::FillRandom(source, r);
+    CMipmapTile32 together, apart;
+    for (CMipmapTile32* p : {&together, &apart}) {
+        p->SetSource(&source);
+        ASSERT_TRUE(p->Resize());
+        ASSERT_TRUE(CMipmapBoost::UpdateMT(p));
+    }
+    // Cells of a 32-pixel grid along a band, as a thin stroke marks them.
+    std::vector<NRECT> band;
+    for (int x = 0; x < W; x += 32) band.emplace_back(x, 200 + (x / 32 % 5) * 32, std::min(32, W - x), 32);
+    std::vector<NRECT> spread;
+    for (int y = 0; y < H; y += 96)
+        for (int x = (y / 96 % 2) * 48; x < W; x += 96) spread.emplace_back(x, y, 48, std::min(64, H - y));
+    const std::vector<std::vector<NRECT>> frames = {
+        band,
+        {NRECT(0, 0, 32, 32), NRECT(32, 0, 32, 32), NRECT(0, 32, 64, 32), NRECT(W - 7, H - 3, 7, 3),
+         NRECT(127, 127, 2, 2), NRECT(1000, 1000, 1, 1)},
+        spread,
+        {NRECT(0, 0, W, H)},
+    };
+    for (size_t f = 0; f < frames.size(); ++f) {
+        SCOPED_TRACE(::testing::Message() << "frame " << f);
+        for (const NRECT& c : frames[f]) test::PaintRandom(source, r, c.x, c.y, c.width, c.height);
+        ASSERT_TRUE(CMipmapBoost::UpdateLevelsExactMT(&together, frames[f], 1, 3));
+        for (const NRECT& c : frames[f]) ASSERT_TRUE(CMipmapBoost::UpdateLevelsExactMT(&apart, c, 1, 3));
+        for (int n = 1; n <= 3; ++n) {
+            SCOPED_TRACE(::testing::Message() << "level " << n);
+            const auto a = test::Stored(*together.Level(n)), b = test::Stored(*apart.Level(n));
+            ASSERT_EQ(a.px.size(), b.px.size());
+            for (size_t i = 0; i < a.px.size(); ++i)
+                ASSERT_TRUE(a.px[i] == b.px[i]) << "pixel " << i % size_t(a.w) << ", " << i / size_t(a.w);
+            EXPECT_EQ(PresentTiles(*together.Level(n)), PresentTiles(*apart.Level(n)));
+        }
+    }
+    // Four source tiles emptied under each of two level-1 tiles. The second block's
+    // levels are made flat at once, and then a little is painted into it, so that its
+    // level-1 tile must come back. Under the first, which still holds the block's old
+    // reduction, the cell names one source tile and then the block all four; the
+    // last rectangle, the painted one, takes a new level-1 tile, the one the first
+    // block's flat cell has just given back to the pool.
+    const auto empty = [&](int col0, TBpp32 colour) {
+        for (int row = 2; row < 4; ++row)
+            for (int col = col0; col < col0 + 2; ++col) source.SetTileColor(col, row, colour);
+    };
+    // Of another colour than the first block, so that a write meant for the first
+    // block's tile shows wherever it lands.
+    const TBpp32 flat = MakeBpp32(0xc8306090u);
+    ASSERT_TRUE(test::Avg4(flat, flat, flat, flat) == flat);
+    empty(8, flat);
+    for (CMipmapTile32* p : {&together, &apart})
+        ASSERT_TRUE(CMipmapBoost::UpdateLevelsExactMT(p, NRECT(1024, 256, 256, 256), 1, 3));
+    ASSERT_EQ(together.Level(1)->Tile(4, 1), nullptr);
+    test::PaintRandom(source, r, 1024 + 70, 256 + 9, 20, 20);
+    empty(4, MakeBpp32(0));
+    const std::vector<NRECT> emptied = {NRECT(512 + 40, 256 + 40, 32, 32), NRECT(512, 256, 256, 256),
+                                        NRECT(1024 + 70, 256 + 9, 20, 20)};
+    ASSERT_TRUE(CMipmapBoost::UpdateLevelsExactMT(&together, emptied, 1, 3));
+    for (const NRECT& c : emptied) ASSERT_TRUE(CMipmapBoost::UpdateLevelsExactMT(&apart, c, 1, 3));
+    EXPECT_EQ(together.Level(1)->Tile(2, 1), nullptr);
+    EXPECT_NE(together.Level(1)->Tile(4, 1), nullptr);
+    for (int n = 1; n <= 3; ++n) {
+        const auto a = test::Stored(*together.Level(n)), b = test::Stored(*apart.Level(n));
+        ASSERT_EQ(a.px.size(), b.px.size());
+        for (size_t i = 0; i < a.px.size(); ++i)
+            ASSERT_TRUE(a.px[i] == b.px[i]) << "level " << n << " pixel " << i;
+    }
+    ASSERT_TRUE(CMipmapBoost::UpdateLevelsExactMT(&together, NRECT(0, 0, W, H), 4, 10));
+    EXPECT_TRUE(test::LevelsMatchModel(together));
+}
+
 // A new level tile with quarters the pass writes whole starts unfilled, and only its
 // other quarters are filled with the cell's colour: those outside the range, those
 // that keep the colour, and those of which the pass writes a window. Over levels made
