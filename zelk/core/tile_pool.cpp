@@ -36,7 +36,8 @@ NZeroerState& State()
 void Run()
 {
 #if defined(__linux__)
-    // Only on a core nothing else wants: the fills must never slow a drawing thread.
+    // Only on a core nothing else wants, so that the fills never take a core from a
+    // drawing thread.
     sched_param param{};
     param.sched_priority = 0;
     pthread_setschedparam(pthread_self(), SCHED_IDLE, &param);
