@@ -414,13 +414,11 @@ private:
         int upperLevel = 0;
         NRECT upper;
     };
-    // The pyramid (every level, levels < 0, else 1 .. levels) and the view's marks of
-    // a brush rectangle, and its redraw when asked; without pyramid, the marks and the
-    // redraw alone.
+    // The pyramid's every level (with pyramid) and the view's marks of a brush
+    // rectangle, and its redraw when asked.
     void RefreshBrushDrawn(CVazavLayer* layer, const NRECT& r, bool engineWide, bool halftone, bool redraw,
-                           int levels, bool pyramid = true);
-    // Levels 1 .. levels of the layer's pyramid under r, the levels above noted for later.
-    void UpdateBrushLevels(CVazavLayer* layer, const NRECT& r, int levels);
+                           bool pyramid = true);
+    // Levels 1 .. levels of the layer's pyramid under rects, the levels above noted for later.
     void UpdateBrushLevels(CVazavLayer* layer, const std::vector<NRECT>& rects, int levels);
     void RedrawBrushDrawn(const NRECT& onCanvas);
     void CompleteBrushLevels();

@@ -506,26 +506,18 @@ void CVazavView::SetFramePaced(bool on)
 }
 
 void CVazavView::RefreshBrushDrawn(CVazavLayer* layer, const NRECT& r, bool engineWide, bool halftone,
-                                   bool redraw, int levels, bool pyramid)
+                                   bool redraw, bool pyramid)
 {
     const NRECT onCanvas(&r, layer->OfsX(), layer->OfsY());
-    if (!pyramid) {
-        // The caller brought the levels up already.
-    } else if (engineWide && m_core) {
-        m_core->OnUpdateBrush(&onCanvas);
-    } else if (levels < 0) {
-        layer->OnUpdateBrush(&r);
-    } else {
-        UpdateBrushLevels(layer, r, levels);
+    if (pyramid) {
+        if (engineWide && m_core)
+            m_core->OnUpdateBrush(&onCanvas);
+        else
+            layer->OnUpdateBrush(&r);
     }
     if (halftone) layer->UpdateHalftone(r);
     AddDirty(&onCanvas);
     if (redraw) RedrawBrushDrawn(onCanvas);
-}
-
-void CVazavView::UpdateBrushLevels(CVazavLayer* layer, const NRECT& r, int levels)
-{
-    UpdateBrushLevels(layer, std::vector<NRECT>{r}, levels);
 }
 
 void CVazavView::UpdateBrushLevels(CVazavLayer* layer, const std::vector<NRECT>& rects, int levels)
@@ -562,7 +554,7 @@ void CVazavView::ShowBrushDrawn(CVazavLayer* layer, const NRECT& r, bool engineW
 {
     if (!layer || r.IsNull()) return;
     if (!m_framePaced) {
-        RefreshBrushDrawn(layer, r, engineWide, halftone, true, -1);
+        RefreshBrushDrawn(layer, r, engineWide, halftone, true);
         return;
     }
     NBrushDrawn& w = m_brushDrawn;
@@ -617,8 +609,7 @@ bool CVazavView::ShowBrushFrame()
     w.layer = nullptr;
     w.area.Clear();
     w.fine.Clear();
-    for (const NRECT& r : parts)
-        RefreshBrushDrawn(layer, r, engineWide, halftone, !together, levels, !batched);
+    for (const NRECT& r : parts) RefreshBrushDrawn(layer, r, engineWide, halftone, !together, !batched);
     if (together) {
         bound.Move(layer->OfsX(), layer->OfsY());
         RedrawBrushDrawn(bound);
