@@ -421,6 +421,9 @@ private:
     // Levels 1 .. levels of the layer's pyramid under rects, the levels above noted for later.
     void UpdateBrushLevels(CVazavLayer* layer, const std::vector<NRECT>& rects, int levels);
     void RedrawBrushDrawn(const NRECT& onCanvas);
+    // The canvas rectangles of a frame drawn again as one redraw of each would draw
+    // them, in fewer passes; false, nothing drawn, when they must be drawn one by one.
+    bool RedrawBrushParts(const std::vector<NRECT>& parts);
     void CompleteBrushLevels();
     bool m_framePaced = false;
     NBrushDrawn m_brushDrawn;

@@ -16,6 +16,7 @@
 #include "_vazav/view/view_gpu.h"
 #include "_vazav/view/view_info.h"
 #include "_vazav/view/view_overlay.h"
+#include "zelk/blend/blt_worker.h"
 #include "zelk/blend/image_blit.h"
 #include "zelk/blend/rot_zoom.h"
 #include "zelk/core/blt_info.h"
@@ -59,6 +60,91 @@ int64_t Area(const std::vector<NRECT>& rects)
     for (const NRECT& r : rects) sum += int64_t(r.width) * r.height;
     return sum;
 }
+
+// p less o, appended as at most four rectangles: the rows above and below o, then
+// the parts left and right of it in the rows between.
+void Cut(const NRECT& p, const NRECT& o, std::vector<NRECT>& out)
+{
+    const int64_t px1 = int64_t(p.x) + p.width, py1 = int64_t(p.y) + p.height;
+    const int64_t x0 = std::max(p.x, o.x), y0 = std::max(p.y, o.y);
+    const int64_t x1 = std::min(px1, int64_t(o.x) + o.width), y1 = std::min(py1, int64_t(o.y) + o.height);
+    if (x0 >= x1 || y0 >= y1) {
+        out.push_back(p);
+        return;
+    }
+    if (y0 > p.y) out.emplace_back(p.x, p.y, p.width, int(y0 - p.y));
+    if (py1 > y1) out.emplace_back(p.x, int(y1), p.width, int(py1 - y1));
+    if (x0 > p.x) out.emplace_back(p.x, int(y0), int(x0 - p.x), int(y1 - y0));
+    if (px1 > x1) out.emplace_back(int(x1), int(y0), int(px1 - x1), int(y1 - y0));
+}
+
+// The pixels of rects, each in exactly one of the rectangles returned.
+std::vector<NRECT> Disjoint(const std::vector<NRECT>& rects)
+{
+    std::vector<NRECT> out, left, next;
+    for (const NRECT& r : rects) {
+        if (r.width <= 0 || r.height <= 0) continue;
+        left.assign(1, r);
+        for (size_t i = 0; i < out.size() && !left.empty(); ++i) {
+            next.clear();
+            for (const NRECT& p : left) Cut(p, out[i], next);
+            left.swap(next);
+        }
+        out.insert(out.end(), left.begin(), left.end());
+    }
+    return out;
+}
+
+// The display's rectangle m from the canvas image, with the overlay blended over it
+// where the overlay has ink. A clear overlay pixel leaves the canvas pixel as it is.
+void MergePart(CImage32& display, const CImage32& canvas, const CImage32& aux, const NRECT& auxInk,
+               const NRECT& m)
+{
+    display.Blt(m.x, m.y, &canvas, m.x, m.y, m.width, m.height);
+    const NRECT ink = NRECT::And(&m, &auxInk);
+    if (ink.IsNull()) return;
+    CBltInfo<TBpp32> over;
+    over.type = TBltType::NormalDA;
+    display.Blt(&over, ink.x, ink.y, &aux, ink.x, ink.y, ink.width, ink.height);
+}
+
+// Rows of a piece of a frame's redraw that one pool task takes: the pieces of a
+// wide brush's frame are few and large.
+constexpr int PIECE_ROWS = 64;
+
+// One piece of a frame's redraw: the staging image turned and scaled into the
+// canvas image, then the display and the view cache copied from it, the overlay
+// blended over the display. Pieces never overlap, so they run side by side.
+class CFramePieceThread : public CBltWorker<CFramePieceThread> {
+public:
+    struct Shared {
+        CImage32* canvas = nullptr;
+        const CImage32* staging = nullptr;
+        CImage32* display = nullptr;
+        CImage32* viewCache = nullptr; // null when not the client's size
+        const CImage32* aux = nullptr;
+        NRECT auxInk, client;
+        double rot = 0.0, mz = 1.0;
+        bool smooth = false;
+        CVector2<double> factor;
+        int cx = 0, cy = 0;
+    };
+    struct Param {
+        const Shared* shared = nullptr;
+        NRECT piece;
+    };
+    static void Execute(const Param* p, int)
+    {
+        const Shared& j = *p->shared;
+        const NRECT& r = p->piece;
+        BltRotZoom32(j.canvas, j.staging, j.rot, j.mz, j.smooth, &j.factor, r.x, r.y, r.width, r.height, j.cx,
+                     j.cy);
+        const NRECT m = NRECT::And(&r, &j.client);
+        if (m.IsNull()) return;
+        MergePart(*j.display, *j.canvas, *j.aux, j.auxInk, m);
+        if (j.viewCache) j.viewCache->Blt(m.x, m.y, j.display, m.x, m.y, m.width, m.height);
+    }
+};
 
 } // namespace
 
@@ -538,6 +624,103 @@ void CVazavView::RedrawBrushDrawn(const NRECT& onCanvas)
     UpdateViewPart(&onCanvas, state);
 }
 
+bool CVazavView::RedrawBrushParts(const std::vector<NRECT>& parts)
+{
+    // As each part's own redraw would draw it, with every part's tiles rendered in
+    // one batch and the pixels of all parts turned and merged in one more.
+    if (!m_core || parts.size() < 2 || m_core->Working()) return false;
+    if (m_display->Width() != m_clientWidth || m_display->Height() != m_clientHeight) return false;
+    const NRECT canvas(0, 0, CanvasWidth(), CanvasHeight());
+    std::vector<NRECT> rects;
+    NRECT bound;
+    for (const NRECT& p : parts) {
+        const NRECT r = NRECT::And(&p, &canvas);
+        if (r.IsNull()) continue;
+        rects.push_back(r);
+        bound.Add(&r);
+    }
+    if (rects.empty()) return true;
+    const NStageSplit split = Split();
+    const NMipInfo& mip = split.mip;
+    const NRECT stage(0, 0, m_staging.Width(), m_staging.Height());
+    // Marks on the staging image are drawn part by part, between a part's copy and
+    // its blit: those frames take the parts one at a time.
+    {
+        PrepareMipmapGPU(bound, mip.scale, split.cp, split.mz);
+        NRECT reach;
+        for (const NRECT& st : m_gpu->StagingList()) reach.Add(&st);
+        COverlayList marks;
+        const NRECT staged = NRECT::And(&reach, &stage);
+        if (!staged.IsNull()) StagingMarks(marks, staged, split);
+        if (!marks.Empty()) return false;
+    }
+    std::vector<std::vector<NRECT>> tiles(rects.size()), stages(rects.size());
+    std::vector<NRECT> allTiles, allStages;
+    for (size_t i = 0; i < rects.size(); ++i) {
+        PrepareMipmapGPU(rects[i], mip.scale, split.cp, split.mz);
+        tiles[i] = m_gpu->TileList();
+        stages[i] = m_gpu->StagingList();
+        for (size_t k = 0; k < tiles[i].size() && k < stages[i].size(); ++k) {
+            const NRECT& t = tiles[i][k];
+            const bool listed = std::any_of(allTiles.begin(), allTiles.end(),
+                                            [&t](const NRECT& a) { return a.x == t.x && a.y == t.y; });
+            if (listed) continue;
+            allTiles.push_back(t);
+            allStages.push_back(stages[i][k]);
+        }
+    }
+    m_gpu->TileList() = allTiles;
+    m_gpu->StagingList() = allStages;
+    RasterMipmapGPU(mip.level, mip.scale, true);
+    const double rot = m_info->Rot();
+    const CVector2<double> factor(m_info->MirrorX(), m_info->MirrorY());
+    const int cx = m_staging.Width() / 2, cy = m_staging.Height() / 2;
+    std::vector<NRECT> shown;
+    for (size_t i = 0; i < rects.size(); ++i) {
+        m_gpu->TileList() = tiles[i];
+        m_gpu->StagingList() = stages[i];
+        const NRECT copied = CopyTiles(rects[i], mip.level, mip.scale, split.cp);
+        const NRECT staged = NRECT::And(&stage, &copied);
+        if (staged.IsNull()) continue;
+        const NRECT part = StagedPart(rects[i], split, staged);
+        if (part.IsNull()) continue;
+        const NRECT s = BltRotZoom32Reach(&m_canvas, rot, split.mz, &factor, cx, cy, part);
+        if (!s.IsNull()) shown.push_back(s);
+    }
+    m_shownHolds = false;
+    CFramePieceThread::Shared job;
+    job.canvas = &m_canvas;
+    job.staging = &m_staging;
+    job.display = m_display.get();
+    if (m_viewCache->Width() == m_clientWidth && m_viewCache->Height() == m_clientHeight)
+        job.viewCache = m_viewCache.get();
+    job.aux = &m_aux;
+    job.auxInk = m_auxInk;
+    job.client = NRECT(0, 0, m_clientWidth, m_clientHeight);
+    job.rot = rot;
+    job.mz = split.mz;
+    CUpdateViewState state;
+    state.overlay = false;
+    job.smooth = IsAA(split.mz, rot, state);
+    job.factor = factor;
+    job.cx = cx;
+    job.cy = cy;
+    std::vector<CFramePieceThread::Param> pieces;
+    for (const NRECT& d : Disjoint(shown))
+        for (int y = d.y; y < d.y + d.height; y += PIECE_ROWS)
+            pieces.push_back({&job, NRECT(d.x, y, d.width, std::min(PIECE_ROWS, d.y + d.height - y))});
+    {
+        std::lock_guard<std::mutex> lock(m_displayLock);
+        NRun_Once<CFramePieceThread>(pieces, 0);
+    }
+    for (const NRECT& s : shown) {
+        ++m_merges;
+        const NRECT m = NRECT::And(&s, &job.client);
+        if (!m.IsNull() && state.push) PushDirty(m_display.get(), &m);
+    }
+    return true;
+}
+
 void CVazavView::CompleteBrushLevels()
 {
     NBrushDrawn& w = m_brushDrawn;
@@ -609,11 +792,17 @@ bool CVazavView::ShowBrushFrame()
     w.layer = nullptr;
     w.area.Clear();
     w.fine.Clear();
-    for (const NRECT& r : parts) RefreshBrushDrawn(layer, r, engineWide, halftone, !together, !batched);
+    for (const NRECT& r : parts) RefreshBrushDrawn(layer, r, engineWide, halftone, false, !batched);
     if (together) {
         bound.Move(layer->OfsX(), layer->OfsY());
         RedrawBrushDrawn(bound);
+        return true;
     }
+    std::vector<NRECT> onCanvas;
+    onCanvas.reserve(parts.size());
+    for (const NRECT& r : parts) onCanvas.emplace_back(&r, layer->OfsX(), layer->OfsY());
+    if (!RedrawBrushParts(onCanvas))
+        for (const NRECT& r : onCanvas) RedrawBrushDrawn(r);
     return true;
 }
 
@@ -731,14 +920,7 @@ void CVazavView::MergeView(const NRECT* r, CUpdateViewState& state)
     if (m_display->Width() != m_clientWidth || m_display->Height() != m_clientHeight) return;
     {
         std::lock_guard<std::mutex> lock(m_displayLock);
-        m_display->Blt(m.x, m.y, &m_canvas, m.x, m.y, m.width, m.height);
-        // A clear overlay pixel leaves the canvas pixel under it as it is.
-        const NRECT ink = NRECT::And(&m, &m_auxInk);
-        if (!ink.IsNull()) {
-            CBltInfo<TBpp32> over;
-            over.type = TBltType::NormalDA;
-            m_display->Blt(&over, ink.x, ink.y, &m_aux, ink.x, ink.y, ink.width, ink.height);
-        }
+        MergePart(*m_display, m_canvas, m_aux, m_auxInk, m);
     }
     if (state.push) PushDirty(m_display.get(), &m);
     if (m_viewCache->Width() == m_clientWidth && m_viewCache->Height() == m_clientHeight)

@@ -548,7 +548,7 @@ protected:
 
 TEST_F(ViewBrushFrames, EveryFrameEqualsTheWholeWindowDrawnAgain)
 {
-    enum TOverlay { None, Guides, FromOutside };
+    enum TOverlay { None, Guides, FromOutside, Grid };
     struct Case {
         const char* name;
         double zoom, rot, vx, vy;
@@ -568,8 +568,13 @@ TEST_F(ViewBrushFrames, EveryFrameEqualsTheWholeWindowDrawnAgain)
         {NRECT(CW - 10, 300, 20, 20), NRECT(600, CH - 6, 30, 12), NRECT(CW - 3, CH - 3, 8, 8)},
         {NRECT(100, 100, 12, 12), NRECT(CW - 10, 300, 20, 20), NRECT(255, 255, 2, 2)},
     };
-    for (const TOverlay overlay : {None, Guides, FromOutside}) {
+    CVazavGrid& grid = d.view.Aux()->Settings().grid;
+    for (const TOverlay overlay : {None, Guides, FromOutside, Grid}) {
         d.doc.Guides().clear();
+        // A grid is marked on the staging image: such frames redraw part by part.
+        grid.SetEnabled(overlay == Grid);
+        grid.SetGridPixel(10, 12);
+        ref.Aux()->Settings().grid = grid;
         if (overlay == Guides) {
             d.doc.Guides().push_back({0, 130.0});
             d.doc.Guides().push_back({1, 260.0});
