@@ -136,11 +136,10 @@ public:
     // Passes of 16 tiles or more run threaded.
     static constexpr int THREAD_MIN_TILES = 16;
     // The exact update's passes write only the pixels under their rectangles: one
-    // goes to the pool when it writes as many as 64 whole quarters. A smaller pass
-    // takes about a millisecond or less on the calling thread, no more than the
-    // runner may leave a batch waiting for busy pool threads before it takes the
-    // batch back.
-    static constexpr int THREAD_MIN_PIXELS = 64 * (IMAGE_TILE_SIZE / 2) * (IMAGE_TILE_SIZE / 2);
+    // goes to the pool when it writes as many as 16 whole quarters. A thin stroke's
+    // frame reduces about that much a level, a quarter of a millisecond or more on
+    // the calling thread, which idle pool threads share out in a fraction of it.
+    static constexpr int THREAD_MIN_PIXELS = 16 * (IMAGE_TILE_SIZE / 2) * (IMAGE_TILE_SIZE / 2);
 };
 
 extern template class CMipmapBoostTread<TBpp8>;
