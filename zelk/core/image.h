@@ -446,13 +446,19 @@ public:
     template <class F>
     bool ForEachInRect(int x, int y, int w, int h, F f)
     {
+        return ForEachRowInRect(x, y, w, h, [&f](TBpp32* p, int px, int py, int width) {
+            for (int i = 0; i < width; ++i) f(p[i], px + i, py);
+        });
+    }
+    // f(first pixel, px, py, width) on every row of the clipped rectangle; false when
+    // the rectangle misses the image.
+    template <class F>
+    bool ForEachRowInRect(int x, int y, int w, int h, F f)
+    {
         TClipFillInfo fill{x, y, w, h};
         if (!ClipFillInfo(ClipSize(), fill)) return false;
-        for (int py = fill.y; py < fill.y + fill.height; ++py) {
-            TBpp32* p = Addr(fill.x, py);
-            if (!p) continue;
-            for (int i = 0; i < fill.width; ++i) f(p[i], fill.x + i, py);
-        }
+        for (int py = fill.y; py < fill.y + fill.height; ++py)
+            if (TBpp32* p = Addr(fill.x, py)) f(p, fill.x, py, fill.width);
         return true;
     }
 };

@@ -6,12 +6,14 @@
 #include "zelk/core/image.h"
 #include "zelk/core/image_service.h"
 #include "zelk/core/libzelk_bit.h"
+#include "zelk/core/merge_vec.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 namespace zelk {
 
@@ -266,10 +268,15 @@ public:
           m_ox(unsigned(IMod32(ox, unsigned(size)))), m_oy(unsigned(IMod32(oy, unsigned(size))))
     {
     }
-    TBpp32 At(int px, int py) const
+    TBpp32 At(int px, int py) const { return AtRow(Row(py), px); }
+    // Rows come in two patterns; which one row py has.
+    bool Row(int py) const
     {
         // Unsigned differences give the two's complement bits the mask expects.
-        const bool row = int64_t((unsigned(py) - m_oy) & m_mask) < m_half;
+        return int64_t((unsigned(py) - m_oy) & m_mask) < m_half;
+    }
+    TBpp32 AtRow(bool row, int px) const
+    {
         const bool col = int64_t((unsigned(px) - m_ox) & m_mask) < m_half;
         return row != col ? m_c2 : m_c1;
     }
@@ -312,16 +319,36 @@ bool CImage32::ReplaceChecker(int x, int y, int w, int h, TBpp32 c1, TBpp32 c2, 
     });
 }
 
+// Each row p of width pixels over backdrop k (as many pixels), the whole groups by
+// the vector head of the level in use.
+void MergeOverRow(TBpp32* p, const TBpp32* k, int width)
+{
+    static const detail::TMergeOverHead head = detail::MergeOverRowLevels().Pick();
+    const int done = head ? head(p, k, width) : 0;
+    for (int i = done; i < width; ++i) MergeOver(p[i], k[i]);
+}
+
 bool CImage32::MergeChecker(int x, int y, int w, int h, TBpp32 c1, TBpp32 c2, int size, int ox, int oy)
 {
     const CChecker checker(c1, c2, size, ox, oy);
-    return ForEachInRect(x, y, w, h,
-                         [&checker](TBpp32& p, int px, int py) { MergeOver(p, checker.At(px, py)); });
+    // Both row patterns of the board under the rectangle's columns, laid out once:
+    // every row of the clipped rectangle starts at the same column.
+    std::vector<TBpp32> rows[2];
+    return ForEachRowInRect(x, y, w, h, [&](TBpp32* p, int px, int py, int width) {
+        if (rows[0].empty())
+            for (int k = 0; k < 2; ++k)
+                for (int i = 0; i < width; ++i) rows[k].push_back(checker.AtRow(k != 0, px + i));
+        MergeOverRow(p, rows[checker.Row(py) ? 1 : 0].data(), width);
+    });
 }
 
 bool CImage32::MergeColor(int x, int y, int w, int h, TBpp32 c)
 {
-    return ForEachInRect(x, y, w, h, [c](TBpp32& p, int, int) { MergeOver(p, c); });
+    std::vector<TBpp32> row;
+    return ForEachRowInRect(x, y, w, h, [&](TBpp32* p, int, int, int width) {
+        if (row.empty()) row.assign(size_t(width), c);
+        MergeOverRow(p, row.data(), width);
+    });
 }
 
 bool CImage32::Filter(int x, int y, int w, int h, TFilterType type, TBpp32 c)
