@@ -632,28 +632,14 @@ bool CVazavView::RedrawBrushParts(const std::vector<NRECT>& parts)
     if (m_display->Width() != m_clientWidth || m_display->Height() != m_clientHeight) return false;
     const NRECT canvas(0, 0, CanvasWidth(), CanvasHeight());
     std::vector<NRECT> rects;
-    NRECT bound;
     for (const NRECT& p : parts) {
         const NRECT r = NRECT::And(&p, &canvas);
-        if (r.IsNull()) continue;
-        rects.push_back(r);
-        bound.Add(&r);
+        if (!r.IsNull()) rects.push_back(r);
     }
     if (rects.empty()) return true;
     const NStageSplit split = Split();
     const NMipInfo& mip = split.mip;
     const NRECT stage(0, 0, m_staging.Width(), m_staging.Height());
-    // Marks on the staging image are drawn part by part, between a part's copy and
-    // its blit: those frames take the parts one at a time.
-    {
-        PrepareMipmapGPU(bound, mip.scale, split.cp, split.mz);
-        NRECT reach;
-        for (const NRECT& st : m_gpu->StagingList()) reach.Add(&st);
-        COverlayList marks;
-        const NRECT staged = NRECT::And(&reach, &stage);
-        if (!staged.IsNull()) StagingMarks(marks, staged, split);
-        if (!marks.Empty()) return false;
-    }
     std::vector<std::vector<NRECT>> tiles(rects.size()), stages(rects.size());
     std::vector<NRECT> allTiles, allStages;
     for (size_t i = 0; i < rects.size(); ++i) {
@@ -668,6 +654,16 @@ bool CVazavView::RedrawBrushParts(const std::vector<NRECT>& parts)
             allTiles.push_back(t);
             allStages.push_back(stages[i][k]);
         }
+    }
+    // Marks on the staging image are drawn part by part, between a part's copy and
+    // its blit: those frames take the parts one at a time.
+    {
+        NRECT reach;
+        for (const NRECT& st : allStages) reach.Add(&st);
+        COverlayList marks;
+        const NRECT staged = NRECT::And(&reach, &stage);
+        if (!staged.IsNull()) StagingMarks(marks, staged, split);
+        if (!marks.Empty()) return false;
     }
     m_gpu->TileList() = allTiles;
     m_gpu->StagingList() = allStages;

@@ -303,6 +303,15 @@ void MergeOver(TBpp32& p, TBpp32 k)
     p.a = 255;
 }
 
+// Each row p of width pixels over backdrop k (as many pixels), the whole groups by
+// the vector head of the level in use.
+void MergeOverRow(TBpp32* p, const TBpp32* k, int width)
+{
+    static const detail::TMergeOverHead head = detail::MergeOverRowLevels().Pick();
+    const int done = head ? head(p, k, width) : 0;
+    for (int i = done; i < width; ++i) MergeOver(p[i], k[i]);
+}
+
 } // namespace
 
 bool CImage32::FillChecker(int x, int y, int w, int h, TBpp32 c1, TBpp32 c2, int size, int ox, int oy)
@@ -317,15 +326,6 @@ bool CImage32::ReplaceChecker(int x, int y, int w, int h, TBpp32 c1, TBpp32 c2, 
     return ForEachInRect(x, y, w, h, [&checker](TBpp32& p, int px, int py) {
         p.argb = (checker.At(px, py).argb & 0x00FFFFFFu) | (p.argb & 0xFF000000u);
     });
-}
-
-// Each row p of width pixels over backdrop k (as many pixels), the whole groups by
-// the vector head of the level in use.
-void MergeOverRow(TBpp32* p, const TBpp32* k, int width)
-{
-    static const detail::TMergeOverHead head = detail::MergeOverRowLevels().Pick();
-    const int done = head ? head(p, k, width) : 0;
-    for (int i = done; i < width; ++i) MergeOver(p[i], k[i]);
 }
 
 bool CImage32::MergeChecker(int x, int y, int w, int h, TBpp32 c1, TBpp32 c2, int size, int ox, int oy)

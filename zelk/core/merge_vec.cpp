@@ -5,7 +5,6 @@
 // 255 elsewhere. The sums stay below 2^16.
 #include "zelk/core/merge_vec.h"
 
-#include "zelk/core/full_scale.h"
 #include "zelk/core/simd.h"
 
 namespace zelk {
