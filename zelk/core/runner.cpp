@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <climits>
 #include <condition_variable>
 #include <cstdlib>
@@ -42,12 +41,6 @@ public:
     {
         std::unique_lock<std::mutex> lock(m_lock);
         m_done.wait(lock, [this] { return m_pending == 0; });
-    }
-    // True when every task has finished.
-    bool WaitFor(std::chrono::milliseconds timeout)
-    {
-        std::unique_lock<std::mutex> lock(m_lock);
-        return m_done.wait_for(lock, timeout, [this] { return m_pending == 0; });
     }
 
 private:
@@ -92,11 +85,6 @@ private:
 };
 
 thread_local int BatchTask::t_nesting = 0;
-
-// How long a batch may wait before its thread takes back tasks that no pool thread
-// has started. Free pool threads pick a task up within microseconds, so what is
-// still queued after this waits behind a busy pool.
-constexpr std::chrono::milliseconds kTakeBackAfter{1};
 
 int ClampToInt(int64_t v)
 {
@@ -152,19 +140,23 @@ void NParallelRun(NRunInfo* info, std::vector<void*>& items)
             const int64_t k = first + j;
             params[j] = TParallelFuncParam{j, t, int(k + kParallelIdBase), items[size_t(k)]};
             tasks[j].Set(info->func, &params[j], &latch);
+        }
+        // This thread would only sleep on the batch: it runs the first task itself,
+        // which spares a pool thread's wake-up, and then every task no pool thread has
+        // started yet. That also keeps a pool whose threads all wait on batches of
+        // their own (nested jobs) from leaving the batch queued for ever. A task not
+        // in the queue has been started, so after one pass the rest only needs waiting.
+        for (int j = 1; j < width; ++j) {
             if (pool)
                 pool->start(&tasks[j], priority);
             else
                 tasks[j].run();
         }
-        // A pool whose threads all wait on batches of their own (nested jobs) would
-        // never start the queued tasks: take them back and run them here. A task not
-        // in the queue has been started, so after one pass the rest only needs waiting.
-        if (!latch.WaitFor(kTakeBackAfter)) {
-            for (int j = width - 1; j >= 0; --j)
+        tasks[0].run();
+        if (pool)
+            for (int j = width - 1; j >= 1; --j)
                 if (pool->tryTake(&tasks[j])) tasks[j].run();
-            latch.Wait();
-        }
+        latch.Wait();
 
         const bool goOn = CallbackPercent(info->callback, info->nextBatch, ClampToInt(batches));
         ++info->nextBatch;

@@ -9,10 +9,12 @@
 // Items of one batch run at the same time: they must write disjoint output and only
 // read shared input.
 //
-// Nesting: a runner call made from inside a pool task does not deadlock. When a
-// batch has not finished 1 ms after it was submitted, the calling thread takes back
-// the tasks of that batch that no pool thread has started yet and runs them itself,
-// then waits for the rest, which are running. So a batch finishes even when every
+// The calling thread runs the first item of each batch itself. Then it takes back
+// the tasks of that batch that no pool thread has started yet, runs them too, and
+// waits for the rest, which are running.
+//
+// Nesting: a runner call made from inside a pool task does not deadlock: since the
+// calling thread takes back what is still queued, a batch finishes even when every
 // pool thread is busy waiting on a batch of its own (nested jobs, or other pool work
 // that starts jobs). Nested batches are queued ahead of outer ones. A nested job
 // numbers its threads afresh from 0, so it must not share per-thread caches

@@ -32,6 +32,7 @@ struct Probe {
     int id = -1;
     int finishedBefore = -1; // items of the job finished when this one started
     int order = -1;          // start order among all items
+    std::thread::id runner;  // the thread that ran it
 };
 
 std::atomic<int> g_finished{0};
@@ -52,6 +53,7 @@ void RecordItem(void* param)
     probe->thread = thread;
     probe->threads = threads;
     probe->id = id;
+    probe->runner = std::this_thread::get_id();
     ++probe->runs;
     std::this_thread::yield(); // give the others of the batch a chance to overlap
     --g_inFlight;
@@ -486,6 +488,38 @@ TEST_F(ParallelRunner, OtherPoolWorkWaitingOnJobsDoesNotBlockThem)
         for (auto& w : waits) w.wait();
     });
     EXPECT_EQ(leaves.load(), 4 * 8 * 5);
+}
+
+TEST_F(ParallelRunner, TheCallerRunsEachBatchsFirstItemAndWhatNoPoolThreadTook)
+{
+    NSetMaxThread(4);
+    QThreadPool* pool = QThreadPool::globalInstance();
+    for (const bool poolBusy : {false, true}) {
+        SCOPED_TRACE(poolBusy ? "pool busy" : "pool free");
+        // A busy pool: its one thread waits until the job is over.
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        if (poolBusy) {
+            pool->setMaxThreadCount(1);
+            pool->start([released] { released.wait(); });
+        }
+        Job job(10);
+        std::thread::id caller;
+        WithDeadlockGuard([&] {
+            caller = std::this_thread::get_id();
+            NRunInfo info(&RecordItem);
+            NRun(&info, job.items);
+            EXPECT_EQ(info.result, NRunInfo::RESULT_DONE);
+        });
+        release.set_value();
+        pool->waitForDone();
+        for (size_t k = 0; k < job.probes.size(); ++k) {
+            const Probe& p = job.probes[k];
+            ASSERT_EQ(p.runs.load(), 1) << "item " << k;
+            EXPECT_EQ(p.thread, int(k % 4)) << "item " << k;
+            if (poolBusy || k % 4 == 0) EXPECT_EQ(p.runner, caller) << "item " << k;
+        }
+    }
 }
 
 // ---- Thread settings ----
