@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace zelk {
 
@@ -14,7 +15,18 @@ constexpr int kMaxClientSide = 16384;
 
 int ClampSide(int v) { return std::min(std::max(v, 0), kMaxClientSide); }
 
+// Floor of v / t for t > 0.
+int64_t CellOf(int64_t v, int64_t t) { return v >= 0 ? v / t : -((-v + t - 1) / t); }
+
 } // namespace
+
+size_t CVazavViewGPU::NTileKeyHash::operator()(const NTileKey& k) const
+{
+    uint64_t bits = 0;
+    std::memcpy(&bits, &k.scale, sizeof bits);
+    const uint64_t h = (uint64_t(uint32_t(k.x)) << 32 | uint32_t(k.y)) * 0x9E3779B97F4A7C15ull;
+    return size_t(h ^ (bits + (h >> 29)));
+}
 
 // ---- the job ----
 
@@ -58,10 +70,39 @@ void CVazavViewGPU::Resize(int w, int h)
     m_slots.clear();
     m_slots.shrink_to_fit();
     m_slots.resize(size_t(count));
+    m_index.clear();
+    m_scales.clear();
+    m_freeFrom = 0;
+}
+
+void CVazavViewGPU::List(int index)
+{
+    const Slot& slot = m_slots[size_t(index)];
+    m_index[NTileKey{slot.rect.x, slot.rect.y, slot.scale}] = index;
+    for (auto& [scale, n] : m_scales)
+        if (scale == slot.scale) {
+            ++n;
+            return;
+        }
+    m_scales.emplace_back(slot.scale, 1);
+}
+
+void CVazavViewGPU::Unlist(const Slot& slot)
+{
+    m_index.erase(NTileKey{slot.rect.x, slot.rect.y, slot.scale});
+    for (size_t i = 0; i < m_scales.size(); ++i)
+        if (m_scales[i].first == slot.scale) {
+            if (--m_scales[i].second == 0) m_scales.erase(m_scales.begin() + ptrdiff_t(i));
+            return;
+        }
 }
 
 void CVazavViewGPU::Drop(Slot& slot)
 {
+    if (slot.image) {
+        Unlist(slot);
+        m_freeFrom = std::min(m_freeFrom, size_t(&slot - m_slots.data()));
+    }
     slot.image.reset();
     slot.dirty.SetNull();
     slot.reserved = 0;
@@ -92,21 +133,17 @@ int CVazavViewGPU::Find(int x, int y, double s)
     if (t == 0 || x % t != 0 || y % t != 0) return -1;
     if (int64_t(x) + t > INT_MAX || int64_t(y) + t > INT_MAX) return -1;
     const NRECT key(x, y, t, t);
-    int free = -1;
-    // Every filled slot is looked at, so a cached tile is always found and never
+    // Every filled slot is in the index, so a cached tile is always found and never
     // held twice.
-    for (size_t i = 0; i < m_slots.size(); ++i) {
-        Slot& slot = m_slots[i];
-        if (!slot.image) {
-            if (free < 0) free = int(i);
-            continue;
-        }
-        if (slot.scale == s && slot.rect.Same(&key)) {
-            slot.stamp = ++m_counter;
-            return int(i);
-        }
+    const auto hit = m_index.find(NTileKey{x, y, s});
+    if (hit != m_index.end()) {
+        m_slots[size_t(hit->second)].stamp = ++m_counter;
+        return hit->second;
     }
-    // Only a miss needs room, so the tile asked for is never the one evicted.
+    // Only a miss needs room, so the tile asked for is never the one evicted. It
+    // takes the lowest free slot.
+    while (m_freeFrom < m_slots.size() && m_slots[m_freeFrom].image) ++m_freeFrom;
+    int free = m_freeFrom < m_slots.size() ? int(m_freeFrom) : -1;
     if (free < 0) free = Evict();
     if (free < 0) return -1;
     auto image = std::make_unique<CImage32>();
@@ -120,6 +157,7 @@ int CVazavViewGPU::Find(int x, int y, double s)
     slot.stamp = ++m_counter;
     slot.reserved = 0;
     slot.staged = false;
+    List(free);
     return free;
 }
 
@@ -215,21 +253,65 @@ void CVazavViewGPU::RasterizeParallel(CVazavViewDraw* draw, std::vector<CGPUCach
 
 void CVazavViewGPU::Touch(const NRECT& area, const NRECT& r, double s, bool dropWhole)
 {
-    for (Slot& slot : m_slots) {
-        if (!slot.image || NRECT::And(&slot.rect, &area).IsNull()) continue;
-        if (slot.scale != s) {
-            Drop(slot);
-            continue;
+    if (area.width <= 0 || area.height <= 0) return;
+    // The tiles meeting area are the cells of each scale's grid that it covers; where
+    // they outnumber the filled slots, the slots are walked instead.
+    struct NCells {
+        double scale;
+        int64_t t, x0, y0, x1, y1;
+    };
+    NCells grids[8];
+    size_t grid = 0;
+    int64_t cells = 0;
+    const int64_t filled = int64_t(m_index.size());
+    for (const auto& [scale, n] : m_scales) {
+        const int64_t t = TileExtent(scale);
+        if (t == 0 || grid == std::size(grids)) {
+            cells = filled + 1;
+            break;
         }
-        NRECT part = NRECT::And(&r, &slot.rect);
-        if (part.IsNull()) continue;
-        if (dropWhole && part.Same(&slot.rect)) {
-            Drop(slot);
-            continue;
-        }
-        part.Move(-slot.rect.x, -slot.rect.y);
-        slot.dirty.Add(&part);
+        const NCells c{scale,
+                       t,
+                       CellOf(area.x, t),
+                       CellOf(area.y, t),
+                       CellOf(int64_t(area.x) + area.width - 1, t),
+                       CellOf(int64_t(area.y) + area.height - 1, t)};
+        cells += std::min<int64_t>((c.x1 - c.x0 + 1) * (c.y1 - c.y0 + 1), filled + 1);
+        if (cells > filled) break;
+        grids[grid++] = c;
     }
+    if (cells > filled) {
+        for (Slot& slot : m_slots) TouchSlot(slot, area, r, s, dropWhole);
+        return;
+    }
+    // Listed first: dropping a slot changes the index.
+    m_touched.clear();
+    for (size_t g = 0; g < grid; ++g) {
+        const NCells& c = grids[g];
+        for (int64_t row = c.y0; row <= c.y1; ++row)
+            for (int64_t col = c.x0; col <= c.x1; ++col) {
+                const auto it = m_index.find(NTileKey{int(col * c.t), int(row * c.t), c.scale});
+                if (it != m_index.end()) m_touched.push_back(it->second);
+            }
+    }
+    for (const int i : m_touched) TouchSlot(m_slots[size_t(i)], area, r, s, dropWhole);
+}
+
+void CVazavViewGPU::TouchSlot(Slot& slot, const NRECT& area, const NRECT& r, double s, bool dropWhole)
+{
+    if (!slot.image || NRECT::And(&slot.rect, &area).IsNull()) return;
+    if (slot.scale != s) {
+        Drop(slot);
+        return;
+    }
+    NRECT part = NRECT::And(&r, &slot.rect);
+    if (part.IsNull()) return;
+    if (dropWhole && part.Same(&slot.rect)) {
+        Drop(slot);
+        return;
+    }
+    part.Move(-slot.rect.x, -slot.rect.y);
+    slot.dirty.Add(&part);
 }
 
 void CVazavViewGPU::Dirt(const NRECT& r, double s)

@@ -35,6 +35,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace zelk {
@@ -174,9 +176,29 @@ private:
     // Every filled slot touching area: other scales dropped; at scale s, r's part of
     // the tile is marked, or the tile dropped when dropWhole and r covers it.
     void Touch(const NRECT& area, const NRECT& r, double s, bool dropWhole);
+    void TouchSlot(Slot& slot, const NRECT& area, const NRECT& r, double s, bool dropWhole);
+    // Enters a newly filled slot in the index, or takes a filled one out of it.
+    void List(int index);
+    void Unlist(const Slot& slot);
+
+    struct NTileKey {
+        int x = 0, y = 0;
+        double scale = 1.0;
+        bool operator==(const NTileKey& o) const { return x == o.x && y == o.y && scale == o.scale; }
+    };
+    struct NTileKeyHash {
+        size_t operator()(const NTileKey& k) const;
+    };
 
     CVazavView* m_view;
     std::vector<Slot> m_slots;
+    // The filled slots by tile, and how many of them hold each scale: a lookup or a
+    // mark visits the tiles it concerns, not all of a block that holds thousands.
+    std::unordered_map<NTileKey, int, NTileKeyHash> m_index;
+    std::vector<std::pair<double, int>> m_scales;
+    // No slot below it is free.
+    size_t m_freeFrom = 0;
+    std::vector<int> m_touched;
     uint64_t m_counter = 0;
     // Reservations made by Allocate since the last Get or job carry this value.
     uint64_t m_batch = 1;

@@ -486,6 +486,97 @@ TEST_F(ViewTileCache, MarkingAtOneScaleDropsTheOtherScalesInItsCells)
     EXPECT_EQ(FilledSlots(), 2);
 }
 
+// The cache against the rules written out slot by slot: the lowest free slot, the
+// least recently used out, and a mark visiting every filled slot. Random fetches and
+// marks at three scales on 16 slots: evictions, tiles dropped and fetched again,
+// marks from beyond the canvas's corner and marks over more cells than slots.
+TEST_F(ViewTileCache, LookupsAndMarksFollowTheSlotBySlotRules)
+{
+    struct NModel {
+        bool filled = false;
+        NRECT rect;
+        double scale = 1.0;
+        NRECT dirty;
+        uint64_t stamp = 0;
+    };
+    cache.Resize(0, 0);
+    std::vector<NModel> model(size_t(cache.SlotCount()));
+    uint64_t clock = 0;
+    const double scales[] = {1.0, 0.5, 0.25};
+    auto modelGet = [&](int x, int y, double s) {
+        const int t = CVazavViewGPU::TileExtent(s);
+        const NRECT key(x, y, t, t);
+        for (NModel& m : model)
+            if (m.filled && m.scale == s && m.rect.Same(&key)) {
+                m.stamp = ++clock;
+                m.dirty.SetNull();
+                return;
+            }
+        size_t i = 0;
+        while (i < model.size() && model[i].filled) ++i;
+        if (i == model.size())
+            for (size_t k = 0; k < model.size(); ++k)
+                if (i == model.size() || model[k].stamp < model[i].stamp) i = k;
+        model[i] = NModel{true, key, s, NRECT(), ++clock};
+    };
+    auto modelMark = [&](const NRECT& area, const NRECT& r, double s, bool dropWhole) {
+        for (NModel& m : model) {
+            if (!m.filled || NRECT::And(&m.rect, &area).IsNull()) continue;
+            NRECT part = NRECT::And(&r, &m.rect);
+            if (m.scale != s || (dropWhole && part.Same(&m.rect))) {
+                m.filled = false;
+                continue;
+            }
+            if (part.IsNull()) continue;
+            part.Move(-m.rect.x, -m.rect.y);
+            m.dirty.Add(&part);
+        }
+    };
+    uint32_t seed = 12345;
+    auto next = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % uint32_t(n));
+    };
+    for (int step = 0; step < 600; ++step) {
+        SCOPED_TRACE(testing::Message() << "step " << step);
+        const double s = scales[next(3)];
+        const int t = CVazavViewGPU::TileExtent(s);
+        const int op = next(10);
+        if (op < 5) {
+            const int x = next((600 + t - 1) / t) * t, y = next((440 + t - 1) / t) * t;
+            ASSERT_NE(Get(x, y, s), nullptr);
+            modelGet(x, y, s);
+        } else if (op < 8) {
+            const int side = op == 7 ? 700 : 150;
+            const NRECT r(next(700) - 100, next(540) - 100, 1 + next(side), 1 + next(side));
+            cache.Dirt(r, s);
+            NRECT area = r;
+            area.Align(t);
+            modelMark(area, r, s, true);
+        } else {
+            const int x = next(5) * t, y = next(4) * t;
+            const NRECT cell(x, y, t, t);
+            if (op == 8) {
+                cache.Clear(x, y, s);
+                modelMark(cell, cell, s, true);
+            } else {
+                const NRECT part(x + next(t), y + next(t), 1 + next(t), 1 + next(t));
+                cache.DirtPart(x, y, s, part);
+                modelMark(cell, NRECT::And(&part, &cell), s, false);
+            }
+        }
+        for (int i = 0; i < cache.SlotCount(); ++i) {
+            const auto* sl = cache.GetSlot(i);
+            const NModel& m = model[size_t(i)];
+            ASSERT_EQ(bool(sl->image), m.filled) << "slot " << i;
+            if (!m.filled) continue;
+            EXPECT_TRUE(sl->rect.Same(&m.rect)) << "slot " << i;
+            EXPECT_EQ(sl->scale, m.scale) << "slot " << i;
+            EXPECT_TRUE(sl->dirty.Same(&m.dirty)) << "slot " << i;
+        }
+    }
+}
+
 TEST_F(ViewTileCache, FetchingADirtyTileSinglyRendersItWhole)
 {
     ASSERT_NE(Get(128, 128, 1.0), nullptr);
