@@ -394,11 +394,7 @@ bool RunTileJobs(CImageTile<TImage>& image, const NRECT& rect, const TJob& proto
             jobs.back().y = row * kTile;
             jobs.back().tile = tile;
         }
-    std::vector<void*> items;
-    for (auto& j : jobs) items.push_back(&j);
-    NRunInfo info(work, callback);
-    NRun(&info, items);
-    return items.empty() || info.result != NRunInfo::RESULT_CANCELLED;
+    return NRunEach(work, jobs, 0, callback);
 }
 
 } // namespace

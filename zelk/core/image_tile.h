@@ -999,12 +999,7 @@ void CImageTile<T, N>::OptimizeSyncMT(CImageTile& copy, const NRECT* r)
         while (k < cells && (seen < upTo || i + 1 == runs)) seen += heavy(k++);
         parts[size_t(i)].last = k;
     }
-    std::vector<void*> items;
-    items.reserve(parts.size());
-    for (NSyncRun& part : parts) items.push_back(&part);
-    NRunInfo info(&SyncRun);
-    info.threadLimit = runs;
-    NRun(&info, items);
+    NRunEach(&SyncRun, parts, runs, nullptr);
 }
 
 template <class T, int N>

@@ -256,14 +256,7 @@ bool RunPlan(NPlan<TPixel>& plan, bool threaded)
         return true;
     }
     auto bundles = Worker::GroupByTile(plan.params, plan.tileOf, NMaxThread(0));
-    if (bundles.empty()) return true;
-    std::vector<void*> items;
-    items.reserve(bundles.size());
-    for (auto& b : bundles) items.push_back(&b);
-    NRunInfo info(&Worker::FuncOnce);
-    info.threadLimit = int(items.size());
-    NRun(&info, items);
-    return info.result == NRunInfo::RESULT_DONE;
+    return NRunEach(&Worker::FuncOnce, bundles, int(bundles.size()), nullptr);
 }
 
 template <class TImg>

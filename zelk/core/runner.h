@@ -117,11 +117,19 @@ inline bool Run(void (*func)(void*), std::vector<void*>& items, int threads,
 
 } // namespace runner_detail
 
+// func once for each of params, given its address, at most NMaxThread(threads) at a
+// time.
+template <class Param>
+bool NRunEach(void (*func)(void*), std::vector<Param>& params, int threads, TProgressCallback callback)
+{
+    std::vector<void*> items = runner_detail::Pointers(params);
+    return runner_detail::Run(func, items, threads, callback);
+}
+
 template <class T>
 bool NRun(std::vector<typename T::Param>& params, int threads, TProgressCallback callback)
 {
-    std::vector<void*> items = runner_detail::Pointers(params);
-    return runner_detail::Run(&T::Func, items, threads, callback);
+    return NRunEach(&T::Func, params, threads, callback);
 }
 
 template <class T>
@@ -146,8 +154,7 @@ bool NRun_Once(std::vector<typename T::Param>& params, int threads)
     std::vector<TParallelOnceParam<typename T::Param>> bundles(t);
     for (auto& b : bundles) b.params = &params;
     for (size_t i = 0; i < params.size(); ++i) bundles[i % t].indexes.push_back(i);
-    std::vector<void*> items = runner_detail::Pointers(bundles);
-    return runner_detail::Run(&T::FuncOnce, items, t, nullptr);
+    return NRunEach(&T::FuncOnce, bundles, t, nullptr);
 }
 
 // ---- Benchmarks of the benchmark dialog ----
