@@ -196,6 +196,7 @@ void CBitBuffer::Free()
     std::free(m_data);
     m_data = nullptr;
     m_capacity = 0;
+    m_cleared = 0;
     m_bytePos = 0;
     m_bitPos = 0;
     m_step = m_initialStep;
@@ -220,7 +221,21 @@ bool CBitBuffer::Reserve(int64_t k, bool partialByte)
     if (m_error) return false;
     const int64_t need = k + (partialByte && m_bitPos ? 1 : 0);
     const int64_t required = int64_t(m_bytePos) + need;
-    if (required <= m_capacity) return true;
+    if (required > m_capacity && !Grow(k, need, required)) return false;
+    // Space is cleared as the position first reaches it, a page ahead at a time, so
+    // that skipped space and payloads never carry stale memory, and a block far
+    // larger than what is written into it (a 1 MiB work buffer) is not cleared whole.
+    if (required > m_cleared) {
+        constexpr int64_t kClearAhead = 4096;
+        const int64_t upTo = std::min<int64_t>(m_capacity, std::max(required, m_cleared + kClearAhead));
+        std::memset(m_data + m_cleared, 0, size_t(upTo - m_cleared));
+        m_cleared = upTo;
+    }
+    return true;
+}
+
+bool CBitBuffer::Grow(int64_t k, int64_t need, int64_t required)
+{
     if (required > kMaxBytes) {
         // The data stay, but the stream can no longer be completed.
         m_error = true;
@@ -230,23 +245,19 @@ bool CBitBuffer::Reserve(int64_t k, bool partialByte)
     int64_t capacity = m_capacity + (need >= g ? g * (k / g + 1) : g);
     if (capacity < required) capacity = required;
     if (capacity > kMaxBytes) capacity = kMaxBytes;
-    // A first block comes zeroed from calloc, which spares fresh pages a second
-    // clearing and leaves the ones never written untouched.
-    void* grown = m_data ? std::realloc(m_data, size_t(capacity)) : std::calloc(size_t(capacity), 1);
+    void* grown = m_data ? std::realloc(m_data, size_t(capacity)) : std::malloc(size_t(capacity));
     if (!grown) {
         std::free(m_data);
         m_data = nullptr;
         m_capacity = 0;
+        m_cleared = 0;
         m_bytePos = 0;
         m_bitPos = 0;
         m_writtenBits = 0;
         m_error = true;
         return false;
     }
-    const bool zeroed = !m_data;
     m_data = static_cast<unsigned char*>(grown);
-    // Cleared so that skipped space and payloads never carry stale memory.
-    if (!zeroed) std::memset(m_data + m_capacity, 0, size_t(capacity - m_capacity));
     m_capacity = int(capacity);
     return true;
 }

@@ -189,11 +189,17 @@ private:
     // Makes room for k bytes beyond the byte position, plus one while the bit
     // position is not 0 when partialByte is set.
     bool Reserve(int64_t k, bool partialByte);
+    // The block enlarged to hold required bytes, by the growth step.
+    bool Grow(int64_t k, int64_t need, int64_t required);
     bool WriteBits(const unsigned char* data, int64_t count);
     bool ReadBits(unsigned char* data, int64_t count);
     bool CanRead(int64_t bits);
     bool ForwardSeek(int64_t bits, int64_t k);
     bool BackwardSeek(int64_t bits);
+
+    // Bytes from the start that have been cleared or written since the block was
+    // allocated; the rest of the block is not.
+    int64_t m_cleared = 0;
 };
 
 } // namespace zelk

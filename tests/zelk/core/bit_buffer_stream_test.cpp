@@ -326,6 +326,33 @@ TEST(BitBufferStream, GrowthFollowsTheStep)
     ASSERT_TRUE(f.ReadBufferByte(skipped.data(), 8000));
     EXPECT_EQ(std::count(skipped.begin(), skipped.end(), 0), 8000);
     EXPECT_EQ(f.ReadBYTE(), 0xEE);
+    // And the space a block grows by, skipped or half written by a bit write, with the
+    // block far larger than what is written (only what the position reaches is
+    // cleared).
+    for (const int step : {3000, 1 << 20}) {
+        SCOPED_TRACE(step);
+        {
+            std::vector<void*> junk;
+            for (int i = 0; i < 8; ++i)
+                junk.push_back(std::memset(std::malloc(size_t(step) * 4), 0xA5, size_t(step) * 4));
+            for (void* p : junk) std::free(p);
+        }
+        CBitBuffer g(step);
+        ASSERT_TRUE(g.WriteBufferByte(big.data(), 2999));
+        ASSERT_TRUE(g.SeekByte(7000));
+        ASSERT_TRUE(g.WriteBit(1, 1));
+        ASSERT_TRUE(g.SeekBit(20000 * 8 + 3));
+        ASSERT_TRUE(g.WriteBit(1, 1));
+        ASSERT_EQ(g.m_bytePos, 29999);
+        g.SeekSet();
+        std::vector<unsigned char> back(29999, 0x11);
+        ASSERT_TRUE(g.ReadBufferByte(back.data(), int(back.size())));
+        std::vector<unsigned char> want(back.size(), 0);
+        std::fill_n(want.begin(), 2999, 0x5A);
+        want[9999] = 1;
+        EXPECT_TRUE(back == want);
+        EXPECT_EQ(g.ReadBit(5), 1u << 4);
+    }
 
     // Alignment grows the block too, so the position is always a valid payload size.
     CBitBuffer e(1);
