@@ -334,8 +334,13 @@ private:
     // The listed tiles and their staging rectangles for canvas rectangle r.
     void PrepareMipmapGPU(const NRECT& r, double s, double cp, double mz);
     // Missing or dirty tiles of the list rendered: as one job when asked or for 16 or
-    // more (only their dirty parts, in parallel), else one by one.
-    void RasterMipmapGPU(int level, double s, bool job);
+    // more (only their dirty parts, in parallel), else one by one. With stage, the job
+    // also copies each tile it renders into its staging rectangle, as CopyTiles would
+    // at scale 1 (the rectangles of distinct tiles do not overlap then).
+    void RasterMipmapGPU(int level, double s, bool job, bool stage = false);
+    // The staging image's tile places as they are now; when they moved since the
+    // last copy, nothing counts as copied there any more.
+    void CheckStageKey(double s, double cp);
     // The listed tiles into the staging image; the union of what was written, and
     // each tile's written rectangle into written when given.
     NRECT CopyTiles(const NRECT& r, int level, double s, double cp, std::vector<NRECT>* written = nullptr);

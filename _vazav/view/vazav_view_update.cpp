@@ -503,16 +503,22 @@ void CVazavView::PrepareMipmapGPU(const NRECT& r, double s, double cp, double mz
     }
 }
 
-void CVazavView::RasterMipmapGPU(int level, double s, bool job)
+void CVazavView::RasterMipmapGPU(int level, double s, bool job, bool stage)
 {
     const std::vector<NRECT>& tiles = m_gpu->TileList();
+    const std::vector<NRECT>& stages = m_gpu->StagingList();
     if (tiles.empty()) return;
     if (job || (int(tiles.size()) >= PARALLEL_TILES && NMultiThread())) {
         std::vector<CGPUCacheTread::Param> params;
-        for (const NRECT& t : tiles) {
+        for (size_t i = 0; i < tiles.size(); ++i) {
+            const NRECT& t = tiles[i];
             const int slot = m_gpu->Allocate(t.x, t.y, s);
             if (slot < 0) continue;
             CGPUCacheTread::Param p;
+            if (stage && i < stages.size()) {
+                p.staging = &m_staging;
+                p.stage = stages[i];
+            }
             p.x = t.x;
             p.y = t.y;
             p.level = level;
@@ -533,6 +539,15 @@ void CVazavView::RasterMipmapGPU(int level, double s, bool job)
     }
 }
 
+void CVazavView::CheckStageKey(double s, double cp)
+{
+    // A tile's staging rectangle follows from its place while these stay.
+    const NStageKey key{m_stageX, m_stageY, m_staging.Width(), m_staging.Height(), s, cp};
+    if (key.Same(m_stageKey)) return;
+    m_gpu->Unstage();
+    m_stageKey = key;
+}
+
 NRECT CVazavView::CopyTiles(const NRECT& r, int level, double s, double cp, std::vector<NRECT>* written)
 {
     const std::vector<NRECT>& tiles = m_gpu->TileList();
@@ -541,12 +556,7 @@ NRECT CVazavView::CopyTiles(const NRECT& r, int level, double s, double cp, std:
     CBltInfo<TBpp32> copy;
     copy.type = TBltType::Copy;
     const int one = int(cp);
-    // A tile's staging rectangle follows from its place while these stay.
-    const NStageKey key{m_stageX, m_stageY, m_staging.Width(), m_staging.Height(), s, cp};
-    if (!key.Same(m_stageKey)) {
-        m_gpu->Unstage();
-        m_stageKey = key;
-    }
+    CheckStageKey(s, cp);
     for (size_t i = 0; i < tiles.size() && i < stage.size(); ++i) {
         bool clean = false;
         int slot = -1;
@@ -570,8 +580,7 @@ NRECT CVazavView::CopyTiles(const NRECT& r, int level, double s, double cp, std:
         } else {
             if (cp == 1.0) {
                 // Staging pixels that already equal the tile's are left as they are.
-                const NRECT c = m_gpu->Stage(slot, st, cp);
-                if (!c.IsNull()) m_staging.Blt(st.x + c.x, st.y + c.y, tile, c.x, c.y, c.width, c.height);
+                m_gpu->StageTile(m_staging, slot, st);
             } else {
                 BltImageStr(m_staging, &copy, st.x, st.y, st.width, st.height, tile);
             }
@@ -667,7 +676,12 @@ bool CVazavView::RedrawBrushParts(const std::vector<NRECT>& parts)
     }
     m_gpu->TileList() = allTiles;
     m_gpu->StagingList() = allStages;
-    RasterMipmapGPU(mip.level, mip.scale, true);
+    // At scale 1 above the canvas's own pixels each rendered tile goes into the
+    // staging image on the thread that rendered it; the copies below then find it
+    // there already.
+    const bool copyInJob = mip.level > 0 && split.cp == 1.0;
+    if (copyInJob) CheckStageKey(mip.scale, split.cp);
+    RasterMipmapGPU(mip.level, mip.scale, true, copyInJob);
     const double rot = m_info->Rot();
     const CVector2<double> factor(m_info->MirrorX(), m_info->MirrorY());
     const int cx = m_staging.Width() / 2, cy = m_staging.Height() / 2;

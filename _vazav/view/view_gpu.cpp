@@ -32,7 +32,9 @@ size_t CVazavViewGPU::NTileKeyHash::operator()(const NTileKey& k) const
 
 void CGPUCacheTread::Execute(const Param& p, int thread)
 {
-    if (p.cache) p.cache->Rasterize(p.draw, p.slot, p.x, p.y, p.level, p.scale, thread);
+    if (!p.cache) return;
+    p.cache->Rasterize(p.draw, p.slot, p.x, p.y, p.level, p.scale, thread);
+    if (p.staging) p.cache->StageTile(*p.staging, p.slot, p.stage);
 }
 
 void CGPUCacheTread::Func(void* param)
@@ -359,6 +361,14 @@ NRECT CVazavViewGPU::Stage(int index, const NRECT& st, double cp)
 void CVazavViewGPU::Unstage()
 {
     for (Slot& slot : m_slots) slot.staged = false;
+}
+
+void CVazavViewGPU::StageTile(CImage32& staging, int index, const NRECT& st)
+{
+    if (index < 0 || index >= SlotCount() || !m_slots[size_t(index)].image) return;
+    const CImage32* tile = m_slots[size_t(index)].image.get();
+    const NRECT c = Stage(index, st, 1.0);
+    if (!c.IsNull()) staging.Blt(st.x + c.x, st.y + c.y, tile, c.x, c.y, c.width, c.height);
 }
 
 double CVazavViewGPU::CacheMB() const

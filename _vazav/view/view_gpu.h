@@ -75,6 +75,10 @@ public:
         int slot = -1;
         CVazavViewGPU* cache = nullptr;
         CVazavViewDraw* draw = nullptr;
+        // When set, the rendered tile is also copied at scale 1 into its rectangle
+        // stage of this image (CVazavViewGPU::StageTile), on the same thread.
+        CImage32* staging = nullptr;
+        NRECT stage;
     };
     using ParamOnce = TParallelOnceParam<Param>;
 
@@ -146,6 +150,10 @@ public:
     // The staging image was written other than by copying tiles: nothing counts as
     // copied there any more.
     void Unstage();
+    // Stage(index, st, 1) and the copy of its part of the slot's tile into staging at
+    // st. Touches only that slot and st's pixels: jobs may stage distinct slots into
+    // rectangles that do not overlap at once.
+    void StageTile(CImage32& staging, int index, const NRECT& st);
 
     double CacheMB() const;
     double MaxCacheMB() const;

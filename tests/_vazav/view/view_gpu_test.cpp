@@ -191,7 +191,9 @@ protected:
     }
     // Allocate for every tile of a cols x rows grid at scale s, then the job, on the
     // pool or (not parallel) on the calling thread.
-    std::vector<CGPUCacheTread::Param> RenderParallel(int cols, int rows, double s, bool parallel = true)
+    // With staging, each tile (i, j) is also staged at (128 i, 128 j) there.
+    std::vector<CGPUCacheTread::Param> RenderParallel(int cols, int rows, double s, bool parallel = true,
+                                                      CImage32* staging = nullptr)
     {
         const int t = CVazavViewGPU::TileExtent(s);
         std::vector<CGPUCacheTread::Param> params;
@@ -206,6 +208,8 @@ protected:
                 p.scale = s;
                 p.slot = slot;
                 p.cache = &cache;
+                p.staging = staging;
+                p.stage = NRECT(i * 128, j * 128, 128, 128);
                 params.push_back(p);
             }
         cache.RasterizeParallel(nullptr, params, parallel);
@@ -654,6 +658,65 @@ TEST_F(ViewTileCache, TheJobRendersOnlyTheDirtyPartOfOnlyTheDirtyTiles)
                     ASSERT_EQ(tile->PixelGetNC(u, v).argb, want) << u << ", " << v;
                 }
         }
+    cache.SetRender(doc.Render());
+}
+
+// A job given the staging image copies each tile it renders into its rectangle
+// there, as the copy after the job would: all of a tile new to that rectangle, and
+// afterwards at least the part rendered again, nothing of the tiles it did not
+// render. What it copied counts as copied.
+TEST_F(ViewTileCache, TheJobStagesWhatItRendersAsTheCopyAfterItWould)
+{
+    constexpr uint32_t kMark = 0xff0000ffu;
+    const double s = 0.5;
+    const int t = CVazavViewGPU::TileExtent(s);
+    const int cols = (600 + t - 1) / t, rows = (440 + t - 1) / t;
+    const NRECT edit(301, 151, 20, 9);
+    const NRECT rendered(300, 150, 22, 10); // the edit aligned to whole output pixels
+    const int ti = edit.x / t, tj = edit.y / t;
+    for (const bool parallel : {true, false}) {
+        SCOPED_TRACE(parallel);
+        TestCompositor fresh(600, 440);
+        cache.SetRender(fresh.Render());
+        cache.Clear();
+        CImage32 staging;
+        ASSERT_TRUE(staging.Resize(cols * 128, rows * 128));
+        staging.Fill(MakeBpp32(kMark));
+        ASSERT_EQ(int(RenderParallel(cols, rows, s, parallel, &staging).size()), cols * rows);
+        for (int j = 0; j < rows; ++j)
+            for (int i = 0; i < cols; ++i) {
+                const CImage32* tile = Get(i * t, j * t, s);
+                ASSERT_NE(tile, nullptr);
+                for (int v = 0; v < 128; ++v)
+                    for (int u = 0; u < 128; ++u)
+                        ASSERT_EQ(staging.PixelGetNC(i * 128 + u, j * 128 + v).argb,
+                                  tile->PixelGetNC(u, v).argb)
+                            << "tile " << i << ", " << j << " at " << u << ", " << v;
+            }
+        // Only the marked tile is rendered and copied again.
+        staging.Fill(MakeBpp32(kMark));
+        fresh.Paint(edit, 5);
+        cache.Dirt(edit, s);
+        ASSERT_EQ(RenderParallel(cols, rows, s, parallel, &staging).size(), 1u);
+        const CImage32* tile = Get(ti * t, tj * t, s);
+        ASSERT_NE(tile, nullptr);
+        for (int y = 0; y < staging.Height(); ++y)
+            for (int x = 0; x < staging.Width(); ++x) {
+                const int u = x - ti * 128, v = y - tj * 128;
+                const bool inTile = u >= 0 && u < 128 && v >= 0 && v < 128;
+                const int cx = ti * t + u * 2, cy = tj * t + v * 2;
+                const uint32_t got = staging.PixelGetNC(x, y).argb;
+                if (!inTile)
+                    ASSERT_EQ(got, kMark) << x << ", " << y;
+                else if (rendered.Inside(cx, cy))
+                    ASSERT_EQ(got, tile->PixelGetNC(u, v).argb) << x << ", " << y;
+                else
+                    ASSERT_TRUE(got == kMark || got == tile->PixelGetNC(u, v).argb) << x << ", " << y;
+            }
+        // Nothing is left to copy there.
+        const NRECT st(ti * 128, tj * 128, 128, 128);
+        EXPECT_TRUE(cache.Stage(SlotOf(ti * t, tj * t, s), st, 1.0).IsNull());
+    }
     cache.SetRender(doc.Render());
 }
 
