@@ -32,9 +32,9 @@ size_t CVazavViewGPU::NTileKeyHash::operator()(const NTileKey& k) const
 
 void CGPUCacheTread::Execute(const Param& p, int thread)
 {
-    if (!p.cache) return;
-    p.cache->Rasterize(p.draw, p.slot, p.x, p.y, p.level, p.scale, thread);
-    if (p.staging) p.cache->StageTile(*p.staging, p.slot, p.stage);
+    // A slot that no longer holds the tile has nothing of it to stage either.
+    if (p.cache && p.cache->Rasterize(p.draw, p.slot, p.x, p.y, p.level, p.scale, thread) && p.staging)
+        p.cache->StageTile(*p.staging, p.slot, p.stage);
 }
 
 void CGPUCacheTread::Func(void* param)
@@ -199,18 +199,17 @@ int CVazavViewGPU::Allocate(int x, int y, double s)
     return i;
 }
 
-void CVazavViewGPU::Rasterize(CVazavViewDraw* draw, int index, int x, int y, int level, double s,
-                              int thread)
+bool CVazavViewGPU::Rasterize(CVazavViewDraw* draw, int index, int x, int y, int level, double s, int thread)
 {
-    if (index < 0 || index >= SlotCount()) return;
+    if (index < 0 || index >= SlotCount()) return false;
     Slot& slot = m_slots[size_t(index)];
     const int t = TileExtent(s);
     const NRECT key(x, y, t, t);
-    if (!slot.image || t == 0 || slot.scale != s || !slot.rect.Same(&key)) return;
+    if (!slot.image || t == 0 || slot.scale != s || !slot.rect.Same(&key)) return false;
     NRECT d = slot.dirty;
     if (d.IsNull() || d.Same(t, t)) {
         RenderWhole(draw, slot, level, thread);
-        return;
+        return true;
     }
     // Whole output pixels of the level.
     d.Align(std::max(1, int(1.0 / s)));
@@ -220,7 +219,7 @@ void CVazavViewGPU::Rasterize(CVazavViewDraw* draw, int index, int x, int y, int
     const int w = int(d.width * s), h = int(d.height * s);
     if (w <= 0 || h <= 0 || !part.Resize(w, h)) {
         RenderWhole(draw, slot, level, thread);
-        return;
+        return true;
     }
     part.Fill(MakeBpp32(0));
     const NRECT src(x + d.x, y + d.y, d.width, d.height);
@@ -237,6 +236,7 @@ void CVazavViewGPU::Rasterize(CVazavViewDraw* draw, int index, int x, int y, int
     }
     slot.dirty.SetNull();
     slot.reserved = 0;
+    return true;
 }
 
 void CVazavViewGPU::RasterizeParallel(CVazavViewDraw* draw, std::vector<CGPUCacheTread::Param>& params,

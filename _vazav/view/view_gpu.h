@@ -126,9 +126,9 @@ public:
     // Reserves the tile's slot without rendering: -1 when it is cached and clean (or
     // already reserved, or no slot could be had), else the slot to Rasterize.
     int Allocate(int x, int y, double s);
-    // Renders the slot's tile, or only its dirty part, and marks it clean. Nothing for
-    // a free slot or one that no longer holds the tile (x, y, s).
-    void Rasterize(CVazavViewDraw* draw, int slot, int x, int y, int level, double s, int thread);
+    // Renders the slot's tile, or only its dirty part, and marks it clean. Nothing, and
+    // false, for a free slot or one that no longer holds the tile (x, y, s).
+    bool Rasterize(CVazavViewDraw* draw, int slot, int x, int y, int level, double s, int thread);
     // prepare once on the calling thread, then the Params on the pool, or in order on
     // the calling thread when not parallel (a job too small to pay for the pool's
     // wake-up). Ends the reservations.

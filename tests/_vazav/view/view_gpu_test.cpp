@@ -807,13 +807,26 @@ TEST_F(ViewTileCache, RasterizeIgnoresSlotsThatNoLongerHoldTheTile)
     const int slot = cache.Allocate(0, 0, 1.0);
     ASSERT_GE(slot, 0);
     doc.ClearLog();
-    cache.Rasterize(nullptr, slot, 128, 0, 0, 1.0, -1);
-    cache.Rasterize(nullptr, slot, 0, 0, 1, 0.5, -1);
-    cache.Rasterize(nullptr, -1, 0, 0, 0, 1.0, -1);
-    cache.Rasterize(nullptr, cache.SlotCount(), 0, 0, 0, 1.0, -1);
-    cache.Rasterize(nullptr, slot + 1, 0, 0, 0, 1.0, -1); // a free slot
+    EXPECT_FALSE(cache.Rasterize(nullptr, slot, 128, 0, 0, 1.0, -1));
+    EXPECT_FALSE(cache.Rasterize(nullptr, slot, 0, 0, 1, 0.5, -1));
+    EXPECT_FALSE(cache.Rasterize(nullptr, -1, 0, 0, 0, 1.0, -1));
+    EXPECT_FALSE(cache.Rasterize(nullptr, cache.SlotCount(), 0, 0, 0, 1.0, -1));
+    EXPECT_FALSE(cache.Rasterize(nullptr, slot + 1, 0, 0, 0, 1.0, -1)); // a free slot
+    // Nor does the job stage such a slot: its image is another tile's.
+    constexpr uint32_t kMark = 0xff0000ffu;
+    CImage32 staging;
+    ASSERT_TRUE(staging.Resize(128, 128));
+    staging.Fill(MakeBpp32(kMark));
+    CGPUCacheTread::Param other;
+    other.x = 128;
+    other.slot = slot;
+    other.cache = &cache;
+    other.staging = &staging;
+    other.stage = NRECT(0, 0, 128, 128);
+    CGPUCacheTread::Execute(other, -1);
+    EXPECT_TRUE(staging.IsFlat(MakeBpp32(kMark)));
     EXPECT_TRUE(doc.Calls().empty());
-    cache.Rasterize(nullptr, slot, 0, 0, 0, 1.0, -1);
+    EXPECT_TRUE(cache.Rasterize(nullptr, slot, 0, 0, 0, 1.0, -1));
     EXPECT_EQ(doc.Calls().size(), 1u);
     EXPECT_EQ(doc.Mismatch(cache.GetSlot(slot)->image.get(), 0, 0, 1.0), "");
 }
