@@ -5,10 +5,18 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
+
+#if defined(__linux__)
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
+#endif
 
 namespace zelk {
 
@@ -22,6 +30,243 @@ void* GetParallelFuncParam(void* param, int& thread, int& threads, int& id)
 }
 
 namespace {
+
+thread_local int t_nesting = 0; // how many runner items the current thread is inside
+
+// ---- Sleeping on a word ----
+//
+// A batch wakes all its parked helpers with one call, and they read what to do from
+// atomics, with no lock to queue on as they come in.
+
+#if defined(__linux__)
+constexpr bool kCanPark = true;
+static_assert(sizeof(std::atomic<int>) == sizeof(int) && std::atomic<int>::is_always_lock_free,
+              "a futex word is a plain int");
+
+// Sleeps while *word holds expected, at most timeoutUs (0: no limit). May return early.
+void SleepOnWord(std::atomic<int>& word, int expected, int64_t timeoutUs)
+{
+    timespec ts{};
+    timespec* limit = nullptr;
+    if (timeoutUs > 0) {
+        ts.tv_sec = time_t(timeoutUs / 1000000);
+        ts.tv_nsec = long(timeoutUs % 1000000) * 1000;
+        limit = &ts;
+    }
+    syscall(SYS_futex, reinterpret_cast<int*>(&word), FUTEX_WAIT_PRIVATE, expected, limit, nullptr, 0);
+}
+
+void WakeOnWord(std::atomic<int>& word, int count)
+{
+    syscall(SYS_futex, reinterpret_cast<int*>(&word), FUTEX_WAKE_PRIVATE, count, nullptr, nullptr, 0);
+}
+#else
+// Without a way to sleep on a word no helper parks: every batch takes the pool's
+// road below.
+constexpr bool kCanPark = false;
+void SleepOnWord(std::atomic<int>&, int, int64_t) {}
+void WakeOnWord(std::atomic<int>&, int) {}
+#endif
+
+void Pause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// How long a helper stays parked after its last item. Jobs come in bursts (a frame's
+// pyramid passes, its redraw, the close of a stroke, frames a display interval
+// apart); a parked helper is asleep and costs no processor time, and it spares the
+// next batch a hand-over of its own.
+constexpr int64_t kParkUs = 40000;
+// How long the calling thread spins for the last items of a batch before it sleeps.
+constexpr int64_t kWaitSpinUs = 200;
+
+int64_t NowUs()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Pool threads that have run items of a batch park on the board, asleep, for a
+// moment; the next batch wakes them all with one call. A batch that found them
+// parked spares the calling thread a hand-over to the pool for each task, a few
+// microseconds each, mostly the call that wakes a pool thread, and its items start
+// together instead of one hand-over after another.
+//
+// One job at a time holds the board, for all its batches; another job meanwhile
+// (nested, or from another thread) takes the pool's road. Items 1 ... width - 1 of
+// the batch on offer are claimed one at a time by whoever is free, the calling
+// thread included once it has run item 0; a claimed item runs under its own index,
+// so a batch's thread indexes stay unique.
+class Board {
+public:
+    bool Acquire()
+    {
+        bool free = false;
+        return kCanPark && m_held.compare_exchange_strong(free, true, std::memory_order_acquire);
+    }
+    void Release() { m_held.store(false, std::memory_order_release); }
+    uint64_t Started() const { return m_started.load(std::memory_order_relaxed); }
+
+    // Offers a batch whose params are written, and makes sure up to width - 1 helpers
+    // are on their way.
+    void Post(QThreadPool* pool, void (*func)(void*), TParallelFuncParam* params, int width)
+    {
+        // The last batch is over, so no helper reads these until it claims an item
+        // of this one.
+        m_func = func;
+        m_params = params;
+        m_pending.store(width - 1, std::memory_order_relaxed);
+        const uint64_t generation = (m_claim.load(std::memory_order_relaxed) >> 32) + 1;
+        m_claim.store(generation << 32 | uint64_t(width) << 16 | 1u, std::memory_order_release);
+        m_bell.fetch_add(1, std::memory_order_seq_cst);
+        // Helpers left asleep see the batch gone when they wake.
+        const int parked = m_parked.load(std::memory_order_seq_cst);
+        if (parked > 0) WakeOnWord(m_bell, std::min(parked, width - 1));
+        m_pool = pool;
+        m_fresh = 0;
+        int live = m_live.load(std::memory_order_relaxed);
+        if (live >= width - 1) return;
+        // More helpers than the pool has threads would only queue.
+        for (const int want = std::min(width - 1, pool->maxThreadCount()); live < want; ++live) {
+            auto* helper = new Helper;
+            m_live.fetch_add(1, std::memory_order_relaxed);
+            m_starting.fetch_add(1, std::memory_order_release);
+            m_started.fetch_add(1, std::memory_order_relaxed);
+            m_freshHelpers[m_fresh++] = helper;
+            pool->start(helper);
+        }
+    }
+
+    // The calling thread's share: item 0, what no helper has claimed, then the wait.
+    void RunBatch()
+    {
+        ++t_nesting;
+        m_func(&m_params[0]);
+        --t_nesting;
+        RunClaims();
+        WaitForZero(m_pending);
+        // A helper started for this batch that no pool thread has taken yet is taken
+        // back, and the rest are waited for until they run: none is left on its way
+        // into the pool once the job is over (a thread a process begins as it exits
+        // races the end of the libraries it starts in).
+        for (int k = 0; k < m_fresh; ++k) {
+            if (!m_pool->tryTake(m_freshHelpers[k])) continue;
+            delete m_freshHelpers[k];
+            m_live.fetch_sub(1, std::memory_order_relaxed);
+            m_starting.fetch_sub(1, std::memory_order_relaxed);
+        }
+        m_fresh = 0;
+        WaitForZero(m_starting);
+    }
+
+private:
+    // The pool hands a task to its thread under a lock of its own, which
+    // ThreadSanitizer cannot see (Debian's Qt is not built for it): a helper reads
+    // nothing of its own, and what it reads of the board begins with the acquire of
+    // the count that its start released.
+    class Helper final : public QRunnable {
+    public:
+        void run() override;
+    };
+
+    // Until word is 0: spun on briefly, then slept on. Work of one batch ends close
+    // together, and a sleeping caller must be woken.
+    static void WaitForZero(std::atomic<int>& word)
+    {
+        const int64_t spinEnd = NowUs() + kWaitSpinUs;
+        for (unsigned spin = 1;; ++spin) {
+            const int left = word.load(std::memory_order_acquire);
+            if (left == 0) return;
+            if (spin % 64 != 0 || NowUs() < spinEnd)
+                Pause();
+            else
+                SleepOnWord(word, left, 0);
+        }
+    }
+
+    // Claims the next item of the batch on offer and runs it, until none is left;
+    // whether there was one.
+    bool RunClaims()
+    {
+        bool ran = false;
+        uint64_t claim = m_claim.load(std::memory_order_acquire);
+        for (;;) {
+            const int next = int(claim & 0xffff);
+            if (next >= int((claim >> 16) & 0xffff)) return ran;
+            if (!m_claim.compare_exchange_weak(claim, claim + 1, std::memory_order_acq_rel,
+                                               std::memory_order_acquire))
+                continue;
+            ++t_nesting;
+            m_func(&m_params[next]);
+            --t_nesting;
+            // The item's last touch of the batch: the caller may go on right after.
+            if (m_pending.fetch_sub(1, std::memory_order_acq_rel) == 1) WakeOnWord(m_pending, 1);
+            ran = true;
+            claim = m_claim.load(std::memory_order_acquire);
+        }
+    }
+
+    // A helper's life: the items it can claim, then parked until the next batch, or
+    // gone when none came for kParkUs. A helper that started too late to claim
+    // anything leaves at once: it would only keep its pool thread from other work.
+    void Serve()
+    {
+        if (m_starting.fetch_sub(1, std::memory_order_acq_rel) == 1) WakeOnWord(m_starting, 1);
+        int64_t deadline = 0;
+        for (;;) {
+            const int bell = m_bell.load(std::memory_order_seq_cst);
+            if (RunClaims()) deadline = NowUs() + kParkUs;
+            const int64_t left = deadline - NowUs();
+            if (left <= 0) break;
+            m_parked.fetch_add(1, std::memory_order_seq_cst);
+            if (m_bell.load(std::memory_order_seq_cst) == bell) SleepOnWord(m_bell, bell, left);
+            m_parked.fetch_sub(1, std::memory_order_relaxed);
+        }
+        m_live.fetch_sub(1, std::memory_order_relaxed);
+    }
+
+    std::atomic<bool> m_held{false};
+    // Generation (bits 32-63), batch width (16-31) and next unclaimed item (0-15).
+    std::atomic<uint64_t> m_claim{0};
+    // Items 1 ... width - 1 not yet done.
+    std::atomic<int> m_pending{0};
+    // Rung by every batch; parked helpers sleep on it.
+    std::atomic<int> m_bell{0};
+    std::atomic<int> m_parked{0};
+    // Helpers started and not yet gone, and ever started.
+    std::atomic<int> m_live{0};
+    std::atomic<uint64_t> m_started{0};
+    // Helpers started and not yet running.
+    std::atomic<int> m_starting{0};
+    void (*m_func)(void*) = nullptr;
+    TParallelFuncParam* m_params = nullptr;
+    // The pool and the helpers the batch on offer started.
+    QThreadPool* m_pool = nullptr;
+    Helper* m_freshHelpers[kMaxThreads] = {};
+    int m_fresh = 0;
+};
+
+Board g_board;
+
+void Board::Helper::run() { g_board.Serve(); }
+
+// Holds the board for one job.
+class BoardHold {
+public:
+    explicit BoardHold(QThreadPool* pool) : m_held(pool && g_board.Acquire()) {}
+    ~BoardHold()
+    {
+        if (m_held) g_board.Release();
+    }
+    explicit operator bool() const { return m_held; }
+
+private:
+    const bool m_held;
+};
 
 // Counts the unfinished tasks of one batch.
 class BatchLatch {
@@ -75,16 +320,35 @@ public:
         m_latch->Done();
     }
 
-    // How many runner tasks the current thread is inside.
-    static thread_local int t_nesting;
-
 private:
     std::atomic<void (*)(void*)> m_func{nullptr};
     TParallelFuncParam* m_param = nullptr;
     BatchLatch* m_latch = nullptr;
 };
 
-thread_local int BatchTask::t_nesting = 0;
+// One batch handed to the pool task by task. This thread would only sleep on the
+// batch: it runs the first task itself, which spares a pool thread's wake-up, and then
+// every task no pool thread has started yet. That also keeps a pool whose threads all
+// wait on batches of their own (nested jobs) from leaving the batch queued for ever. A
+// task not in the queue has been started, so after one pass the rest only needs
+// waiting.
+void RunOnPool(QThreadPool* pool, int priority, void (*func)(void*), TParallelFuncParam* params, int width,
+               BatchTask* tasks, BatchLatch& latch)
+{
+    latch.Reset(width);
+    for (int j = 0; j < width; ++j) tasks[j].Set(func, &params[j], &latch);
+    for (int j = 1; j < width; ++j) {
+        if (pool)
+            pool->start(&tasks[j], priority);
+        else
+            tasks[j].run();
+    }
+    tasks[0].run();
+    if (pool)
+        for (int j = width - 1; j >= 1; --j)
+            if (pool->tryTake(&tasks[j])) tasks[j].run();
+    latch.Wait();
+}
 
 int ClampToInt(int64_t v)
 {
@@ -130,33 +394,22 @@ void NParallelRun(NRunInfo* info, std::vector<void*>& items)
     QThreadPool* pool = QThreadPool::globalInstance(); // null while the application closes
     // Nested batches go ahead of queued outer tasks, so that inner work frees the
     // threads that wait for it sooner.
-    const int priority = BatchTask::t_nesting;
+    const int priority = t_nesting;
+    const BoardHold board(pool);
 
     for (;;) {
         const int64_t first = int64_t(info->nextBatch) * t;
         const int width = int(std::min<int64_t>(t, n - first));
-        latch.Reset(width);
         for (int j = 0; j < width; ++j) {
             const int64_t k = first + j;
             params[j] = TParallelFuncParam{j, t, int(k + kParallelIdBase), items[size_t(k)]};
-            tasks[j].Set(info->func, &params[j], &latch);
         }
-        // This thread would only sleep on the batch: it runs the first task itself,
-        // which spares a pool thread's wake-up, and then every task no pool thread has
-        // started yet. That also keeps a pool whose threads all wait on batches of
-        // their own (nested jobs) from leaving the batch queued for ever. A task not
-        // in the queue has been started, so after one pass the rest only needs waiting.
-        for (int j = 1; j < width; ++j) {
-            if (pool)
-                pool->start(&tasks[j], priority);
-            else
-                tasks[j].run();
+        if (board && width > 1) {
+            g_board.Post(pool, info->func, params, width);
+            g_board.RunBatch();
+        } else {
+            RunOnPool(pool, priority, info->func, params, width, tasks, latch);
         }
-        tasks[0].run();
-        if (pool)
-            for (int j = width - 1; j >= 1; --j)
-                if (pool->tryTake(&tasks[j])) tasks[j].run();
-        latch.Wait();
 
         const bool goOn = CallbackPercent(info->callback, info->nextBatch, ClampToInt(batches));
         ++info->nextBatch;
@@ -180,6 +433,8 @@ void NRun(NRunInfo* info, std::vector<void*>& items)
     else
         NParallelRun(info, items);
 }
+
+uint64_t NRunHelpersStarted() { return g_board.Started(); }
 
 // ---- Benchmarks ----
 

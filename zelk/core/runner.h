@@ -9,16 +9,24 @@
 // Items of one batch run at the same time: they must write disjoint output and only
 // read shared input.
 //
-// The calling thread runs the first item of each batch itself. Then it takes back
-// the tasks of that batch that no pool thread has started yet, runs them too, and
-// waits for the rest, which are running.
+// The calling thread runs the first item of each batch itself. One job at a time
+// (the first to ask; a nested job or one begun meanwhile on another thread takes
+// the second road below) hands its batches to helper tasks on the pool: pool
+// threads that, once they have run items, stay parked asleep for a while (40 ms)
+// and are all woken by one call when the next batch comes, instead of one hand-over
+// to the pool a task. Helpers and the calling thread claim the batch's other items
+// one at a time, each running under its own index; the calling thread then waits
+// for those that are running. Helpers that start too late for any item leave at
+// once, and none is started beyond the pool's thread count. The second road starts
+// one pool task an item, takes back the tasks no pool thread has started yet, runs
+// them too, and waits for the rest.
 //
 // Nesting: a runner call made from inside a pool task does not deadlock: since the
-// calling thread takes back what is still queued, a batch finishes even when every
-// pool thread is busy waiting on a batch of its own (nested jobs, or other pool work
-// that starts jobs). Nested batches are queued ahead of outer ones. A nested job
-// numbers its threads afresh from 0, so it must not share per-thread caches
-// (line-cache slots) with its outer job.
+// calling thread runs every item no other thread has taken, a batch finishes even
+// when every pool thread is busy waiting on a batch of its own (nested jobs, or
+// other pool work that starts jobs). Nested batches are queued ahead of outer ones.
+// A nested job numbers its threads afresh from 0, so it must not share per-thread
+// caches (line-cache slots) with its outer job.
 //
 // The progress record, the reporting functions and the thread settings are in
 // libzelk_sys.h.
@@ -178,6 +186,9 @@ public:
     };
     static void Func(void* param);
 };
+
+// How many helper tasks the runner has handed to the pool since the process began.
+uint64_t NRunHelpersStarted();
 
 // Milliseconds to run n empty items (n capped at kMaxBenchmarkItems).
 constexpr uint64_t kMaxBenchmarkItems = 10000000;

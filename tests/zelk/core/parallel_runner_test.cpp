@@ -522,6 +522,53 @@ TEST_F(ParallelRunner, TheCallerRunsEachBatchsFirstItemAndWhatNoPoolThreadTook)
     }
 }
 
+// Items that each wait until all of their job have begun, so that every item of a
+// batch runs on a thread of its own at the same time.
+struct MeetParam {
+    std::atomic<int>* begun;
+    int all;
+    bool met = false;
+};
+
+void MeetAll(void* param)
+{
+    int thread, threads, id;
+    auto* p = static_cast<MeetParam*>(GetParallelFuncParam(param, thread, threads, id));
+    ++*p->begun;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (p->begun->load() < p->all && std::chrono::steady_clock::now() < end) std::this_thread::yield();
+    p->met = p->begun->load() >= p->all;
+}
+
+// The pool threads that ran a job's items stay parked for the next job, which then
+// hands nothing to the pool; with no job for a while they leave, and the next job
+// starts them again.
+TEST_F(ParallelRunner, HelpersStayParkedForTheNextJobAndLeaveWhenNoneComes)
+{
+    constexpr int kWidth = 8;
+    NSetMaxThread(kWidth);
+    QThreadPool* pool = QThreadPool::globalInstance();
+    pool->setMaxThreadCount(kWidth);
+    ASSERT_TRUE(pool->waitForDone(10000)); // helpers of earlier tests gone
+    const auto job = [] {
+        std::atomic<int> begun{0};
+        std::vector<MeetParam> params(kWidth, MeetParam{&begun, kWidth});
+        NRunEach(&MeetAll, params, kWidth, nullptr);
+        return std::all_of(params.begin(), params.end(), [](const MeetParam& p) { return p.met; });
+    };
+    const uint64_t before = NRunHelpersStarted();
+    WithDeadlockGuard([&] { EXPECT_TRUE(job()); });
+    EXPECT_EQ(NRunHelpersStarted() - before, uint64_t(kWidth - 1));
+    WithDeadlockGuard([&] { EXPECT_TRUE(job()); });
+    EXPECT_EQ(NRunHelpersStarted() - before, uint64_t(kWidth - 1))
+        << "the parked helpers took the second job";
+    ASSERT_TRUE(pool->waitForDone(10000)) << "parked helpers never left";
+    EXPECT_EQ(pool->activeThreadCount(), 0);
+    WithDeadlockGuard([&] { EXPECT_TRUE(job()); });
+    EXPECT_EQ(NRunHelpersStarted() - before, uint64_t(2 * (kWidth - 1)));
+    EXPECT_TRUE(pool->waitForDone(10000));
+}
+
 // ---- Thread settings ----
 
 TEST_F(ParallelRunner, ThreadSettingsClampToOneToSixteen)
