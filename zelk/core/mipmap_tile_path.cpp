@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <type_traits>
-#include <unordered_map>
 
 namespace zelk {
 
@@ -123,6 +122,9 @@ struct NPlan {
     // The level tile of each param, by its place in the level's grid: the passes of
     // several rectangles planned together share a tile's number.
     std::vector<size_t> tileOf;
+    // The quarter of its tile each param writes (0 top-left ... 3 bottom-right),
+    // which names the tile of the image read it reads.
+    std::vector<uint8_t> quarterOf;
     // Positions of the range that feed a level cell.
     int64_t tiles = 0;
     // Level pixels the params write.
@@ -148,10 +150,12 @@ void DropTile(NPlan<TPixel>& plan, size_t tile)
         }
         plan.params[kept] = plan.params[i];
         plan.tileOf[kept] = plan.tileOf[i];
+        plan.quarterOf[kept] = plan.quarterOf[i];
         ++kept;
     }
     plan.params.resize(kept);
     plan.tileOf.resize(kept);
+    plan.quarterOf.resize(kept);
 }
 
 // The window of the quarter from tile (j, i) of the image read that lies above
@@ -242,21 +246,30 @@ void PlanRange(TImg& dst, const TImg& src, const NRECT& range, NPlan<typename TI
                 plan.pixels += Written(windows[k]);
                 plan.params.push_back(windows[k]);
                 plan.tileOf.push_back(tileNo);
+                plan.quarterOf.push_back(uint8_t(k));
             }
         }
 }
 
-// False when the runner did not finish.
+// False when the runner did not finish. Params that share a key run on one worker,
+// in their order in the plan; keys defaults to the plan's tiles.
 template <typename TPixel>
-bool RunPlan(NPlan<TPixel>& plan, bool threaded)
+bool RunPlan(NPlan<TPixel>& plan, bool threaded, const std::vector<size_t>* keys = nullptr)
 {
     using Worker = CMipmapBoostTread<TPixel>;
     if (!threaded) {
         for (const auto& p : plan.params) Reduce<TPixel>(p);
         return true;
     }
-    auto bundles = Worker::GroupByTile(plan.params, plan.tileOf, NMaxThread(0));
+    auto bundles = Worker::GroupByTile(plan.params, keys ? *keys : plan.tileOf, NMaxThread(0));
     return NRunEach(&Worker::FuncOnce, bundles, int(bundles.size()), nullptr);
+}
+
+// How many distinct values keys holds.
+inline size_t Distinct(std::vector<size_t> keys)
+{
+    std::sort(keys.begin(), keys.end());
+    return size_t(std::unique(keys.begin(), keys.end()) - keys.begin());
 }
 
 template <class TImg>
@@ -322,23 +335,85 @@ bool UpdateRange(TPyramid* pyramid, const NRECT* rects, size_t count, bool threa
         if (!above) break;
         for (NPart& part : parts) part.area = HalfArea(ReadArea(part.area, *above));
     }
-    for (int n = first; n <= last; ++n) {
-        TImg* src = n == 1 ? pyramid->Source() : pyramid->Level(n - 1);
-        TImg* dst = pyramid->Level(n);
-        if (!src || !dst) break;
-        if (n > first && !CallbackStep(callback, n - 1, levels)) return false;
-        NPlan<typename TImg::PixelType> plan;
+    using Plan = NPlan<typename TImg::PixelType>;
+    const auto source = [&](int n) -> TImg* { return n == 1 ? pyramid->Source() : pyramid->Level(n - 1); };
+    // Level n's pass planned: its tiles allocated or made flat, its params listed. It
+    // needs only the tile table of the level below, not its pixels.
+    const auto planLevel = [&](int n, Plan& plan) {
         for (NPart& part : parts) {
             // The tiles of the image read under the rectangle.
             NRECT tiles(part.fill.x, part.fill.y, part.fill.width, part.fill.height);
             tiles.AlignDiv(kTile << (n - 1));
-            part.area = ReadArea(part.area, *src);
-            PlanRange(*dst, *src, tiles, plan, exact ? &part.area : nullptr);
+            part.area = ReadArea(part.area, *source(n));
+            PlanRange(*pyramid->Level(n), *source(n), tiles, plan, exact ? &part.area : nullptr);
             part.area = HalfArea(part.area);
         }
+    };
+    // A pass that goes to the pool takes the levels above it along while each of them
+    // still reads as many tiles as there are workers. A level tile's quarter reads
+    // one tile of the level below, and that tile's params read its own four below
+    // it: so a worker given, for each tile of the level under the top one, the
+    // params under it on every level and the top level's params that read it, in
+    // level order, runs each reduction after those that feed it. That spares every
+    // level taken along a pass of its own and its wait. A cancellable update keeps to
+    // one level a pass.
+    const size_t fuseTiles = size_t(NMaxThread());
+    // A tile (col, row) as one number, for grouping, in rows of stride tiles.
+    const auto number = [](int64_t col, int64_t row, int64_t stride) { return size_t(row * stride + col); };
+    // The tile of level `top - 1` that the param of plan tile `tile` (level m, quarter
+    // `quarter`) lies under, or for a top-level param reads.
+    const auto under = [&](size_t tile, int quarter, int m, int top, int64_t stride) {
+        const int64_t cols = pyramid->Level(m)->TileCols();
+        int64_t col = int64_t(tile) % cols, row = int64_t(tile) / cols;
+        if (m == top) return number(2 * col + (quarter & 1), 2 * row + (quarter >> 1), stride);
+        return number(col >> (top - 1 - m), row >> (top - 1 - m), stride);
+    };
+    Plan next;
+    bool planned = false;
+    for (int n = first; n <= last;) {
+        if (!source(n) || !pyramid->Level(n)) break;
+        if (n > first && !CallbackStep(callback, n - 1, levels)) return false;
+        Plan plan;
+        if (planned)
+            plan = std::move(next);
+        else
+            planLevel(n, plan);
+        planned = false;
         const bool worth = exact ? plan.pixels >= CMipmapBoost::THREAD_MIN_PIXELS
                                  : plan.tiles >= CMipmapBoost::THREAD_MIN_TILES;
-        if (!RunPlan(plan, threaded && worth)) return false;
+        int top = n;
+        // Where each level's params begin in the plan, n first.
+        std::vector<size_t> starts{0};
+        while (threaded && worth && !callback && top < last && pyramid->Level(top + 1)) {
+            next = Plan();
+            planLevel(top + 1, next);
+            const int64_t stride = 2 * int64_t(pyramid->Level(top + 1)->TileCols());
+            std::vector<size_t> read(next.params.size());
+            for (size_t i = 0; i < read.size(); ++i)
+                read[i] = under(next.tileOf[i], next.quarterOf[i], top + 1, top + 1, stride);
+            if (Distinct(std::move(read)) < fuseTiles) {
+                planned = true;
+                break;
+            }
+            starts.push_back(plan.params.size());
+            plan.params.insert(plan.params.end(), next.params.begin(), next.params.end());
+            plan.tileOf.insert(plan.tileOf.end(), next.tileOf.begin(), next.tileOf.end());
+            plan.quarterOf.insert(plan.quarterOf.end(), next.quarterOf.begin(), next.quarterOf.end());
+            plan.tiles += next.tiles;
+            plan.pixels += next.pixels;
+            ++top;
+        }
+        std::vector<size_t> keys;
+        if (top > n) {
+            const int64_t stride = 2 * int64_t(pyramid->Level(top)->TileCols());
+            keys.resize(plan.params.size());
+            starts.push_back(plan.params.size());
+            for (int m = n; m <= top; ++m)
+                for (size_t i = starts[size_t(m - n)]; i < starts[size_t(m - n + 1)]; ++i)
+                    keys[i] = under(plan.tileOf[i], plan.quarterOf[i], m, top, stride);
+        }
+        if (!RunPlan(plan, threaded && worth, keys.empty() ? nullptr : &keys)) return false;
+        n = top + 1;
     }
     return true;
 }
@@ -437,17 +512,50 @@ CMipmapBoostTread<TPixel>::GroupByTile(std::vector<Param>& params,
                                        const std::vector<size_t>& tileOf, int workers)
 {
     std::vector<ParamOnce> bundles;
-    if (tileOf.size() != params.size() || params.empty()) return bundles;
-    bundles.resize(size_t(std::max(workers, 1)));
-    for (auto& b : bundles) b.params = &params;
-    std::unordered_map<size_t, size_t> order;
-    for (size_t i = 0; i < params.size(); ++i) {
-        const size_t t = order.emplace(tileOf[i], order.size()).first->second;
-        bundles[t % bundles.size()].indexes.push_back(i);
+    const size_t n = params.size();
+    if (tileOf.size() != n || n == 0) return bundles;
+    // The tiles in order of first appearance, through a small open-addressed table.
+    size_t slots = 16;
+    while (slots < 2 * n) slots *= 2;
+    std::vector<uint32_t> slotGroup(slots, UINT32_MAX);
+    std::vector<size_t> slotTile(slots);
+    std::vector<uint32_t> groupOf(n);
+    // A param costs its pixels and a little of its own: a few rows begun and ended.
+    constexpr int64_t kParamCost = 64;
+    struct NGroup {
+        uint32_t index;
+        int64_t cost;
+    };
+    std::vector<NGroup> groups;
+    for (size_t i = 0; i < n; ++i) {
+        size_t h = (tileOf[i] * 0x9E3779B97F4A7C15ull) >> 20;
+        for (;; ++h) {
+            const size_t slot = h & (slots - 1);
+            if (slotGroup[slot] == UINT32_MAX) {
+                slotGroup[slot] = uint32_t(groups.size());
+                slotTile[slot] = tileOf[i];
+                groups.push_back({uint32_t(groups.size()), 0});
+            } else if (slotTile[slot] != tileOf[i]) {
+                continue;
+            }
+            groupOf[i] = slotGroup[slot];
+            break;
+        }
+        groups[groupOf[i]].cost += Written(params[i]) + kParamCost;
     }
-    bundles.erase(std::remove_if(bundles.begin(), bundles.end(),
-                                 [](const ParamOnce& b) { return b.indexes.empty(); }),
-                  bundles.end());
+    // The costliest tile first, each to the bundle with the least work so far.
+    std::vector<uint32_t> bundleOfGroup(groups.size());
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const NGroup& a, const NGroup& b) { return a.cost > b.cost; });
+    bundles.resize(std::min(size_t(std::max(workers, 1)), groups.size()));
+    for (auto& b : bundles) b.params = &params;
+    std::vector<int64_t> load(bundles.size(), 0);
+    for (const NGroup& g : groups) {
+        const size_t b = size_t(std::min_element(load.begin(), load.end()) - load.begin());
+        load[b] += g.cost;
+        bundleOfGroup[g.index] = uint32_t(b);
+    }
+    for (size_t i = 0; i < n; ++i) bundles[bundleOfGroup[groupOf[i]]].indexes.push_back(i);
     return bundles;
 }
 

@@ -6,9 +6,14 @@
 // the edge (mipmap_cells.h).
 //
 // Threads: every level tile a batch writes is allocated on the calling thread
-// before the batch starts, each worker gets whole level tiles (all quarters of a
-// tile go to one worker), and workers only read the image above. Each pass ends
-// before the next one reads the level it wrote.
+// before the batch starts. A pass over one level gives each worker whole level
+// tiles (all quarters of a tile go to one worker), its workers only read the image
+// above, and it ends before the next pass reads the level it wrote. A pass may take
+// several levels planned ahead, a level's planning needing only the tile table of
+// the level below: then a worker gets, for a tile of the level under the top one,
+// the params under that tile on every level and the top level's params that read
+// it, run in level order, so that every pixel a worker reads was written before the
+// pass or earlier by the same worker.
 #pragma once
 
 #include "zelk/core/libzelk_sys.h"
@@ -42,9 +47,10 @@ public:
     static void FuncOnce(void* param);
 
     // The params dealt to at most `workers` bundles so that params of one level
-    // tile (equal tileOf, one entry per param) share a bundle: tile t (numbered in
-    // order of first appearance) goes to bundle t mod workers. Indexes ascend in
-    // each bundle; empty bundles are left out.
+    // tile (equal tileOf, one entry per param) share a bundle, and the bundles get
+    // about equal work: the tiles by the pixels their params write (and a little a
+    // param), the costliest first, each to the bundle with the least so far.
+    // Indexes ascend in each bundle; no bundle is empty.
     static std::vector<ParamOnce> GroupByTile(std::vector<Param>& params,
                                               const std::vector<size_t>& tileOf, int workers);
 };

@@ -739,6 +739,27 @@ TEST(MipmapThreaded, EachLevelTileGoesToOneWorker)
     EXPECT_TRUE(Worker::GroupByTile(params, std::vector<size_t>(3), 4).empty());
 }
 
+// The bundles share the work out by what the params write, not by how many tiles
+// they get: one tile of six whole quarters keeps a bundle to itself while four tiles
+// of one quarter each share the other, and a tile of small windows weighs little.
+TEST(MipmapThreaded, TheCostliestTilesGoToTheLeastLoadedBundles)
+{
+    using Worker = CMipmapBoostTread<TBpp32>;
+    const std::vector<size_t> tileOf = {5, 5, 1, 5, 5, 2, 5, 3, 5, 4, 6, 6};
+    std::vector<Worker::Param> params(tileOf.size());
+    TBpp32 src[4] = {};
+    for (size_t i = 10; i < 12; ++i) {
+        params[i].src = src;
+        params[i].x1 = params[i].y1 = 2;
+    }
+    const auto bundles = Worker::GroupByTile(params, tileOf, 2);
+    ASSERT_EQ(bundles.size(), 2u);
+    const auto& big = bundles[0].indexes.size() == 6 ? bundles[0] : bundles[1];
+    const auto& rest = &big == &bundles[0] ? bundles[1] : bundles[0];
+    EXPECT_EQ(big.indexes, (std::vector<size_t>{0, 1, 3, 4, 6, 8}));
+    EXPECT_EQ(rest.indexes, (std::vector<size_t>{2, 5, 7, 9, 10, 11}));
+}
+
 std::atomic<uint64_t> g_clock{0};
 uint64_t SteppingClock() { return g_clock += 1000; }
 int g_asked = 0;
