@@ -550,11 +550,15 @@ CMipmapBoostTread<TPixel>::GroupByTile(std::vector<Param>& params,
     bundles.resize(std::min(size_t(std::max(workers, 1)), groups.size()));
     for (auto& b : bundles) b.params = &params;
     std::vector<int64_t> load(bundles.size(), 0);
+    std::vector<size_t> sizes(bundles.size(), 0), groupSizes(groups.size(), 0);
+    for (size_t i = 0; i < n; ++i) ++groupSizes[groupOf[i]];
     for (const NGroup& g : groups) {
         const size_t b = size_t(std::min_element(load.begin(), load.end()) - load.begin());
         load[b] += g.cost;
+        sizes[b] += groupSizes[g.index];
         bundleOfGroup[g.index] = uint32_t(b);
     }
+    for (size_t b = 0; b < bundles.size(); ++b) bundles[b].indexes.reserve(sizes[b]);
     for (size_t i = 0; i < n; ++i) bundles[bundleOfGroup[groupOf[i]]].indexes.push_back(i);
     return bundles;
 }
