@@ -3,8 +3,9 @@
 // 32-bit 4096 x 4096 layer, the view fitted into 1024 x 1024), the default pen at
 // radii 2, 32 and 128, each event a press, move or release of pointer 123, run on
 // the calling thread (Direct) or queued for the brush input thread (Threaded).
-// Reported: dabs per second (the profiler's dab count; items) and the time per
-// pointer event ("event", seconds per event). One whole stroke takes seconds, so each
+// Reported: dabs per second (the profiler's dab count, taken on an untimed stroke
+// before the timed ones; items) and the time per pointer event ("event", seconds per
+// event). One whole stroke takes seconds, so each
 // repetition is one stroke.
 //
 // The roads, by how the view follows the stroke:
@@ -181,31 +182,44 @@ void HeronStroke(benchmark::State& state, bool threaded, TFrames frames)
     zelk::CBrushInfo pen;
     pen.SetPen();
     pen.SetSize(2.0 * double(state.range(0)), true);
-    zelk::CVazavBench& profiler = *zelk::VazavBench();
-    const bool enabled = profiler.Enabled();
-    profiler.SetEnabled(true);
+    const auto newRoad = [&] {
+        auto road = std::make_unique<zelk::NStrokeRoad>(kSide, kSide, kView, kView, pen);
+        if (frames == FramesWindow) road->PaceFrames(0, kFrameMs);
+        if (frames == FramesEvery2) road->PaceFrames(2, 0);
+        return road;
+    };
+    // The profiler counts the road's dabs on a stroke of their own, before the timed
+    // ones, which run with it off as a user's strokes do: its count would cost every
+    // dab of the road a call the engine alone does not pay. A stroke's dabs depend on
+    // its events alone.
+    int64_t strokeDabs = 0;
+    {
+        zelk::CVazavBench& profiler = *zelk::VazavBench();
+        const bool enabled = profiler.Enabled();
+        profiler.SetEnabled(true);
+        const uint64_t before = profiler.Clock(30);
+        newRoad()->Replay(events, threaded);
+        strokeDabs = int64_t(profiler.Clock(30) - before);
+        profiler.SetEnabled(enabled);
+    }
     int64_t dabs = 0, sent = 0, shown = 0;
     double seconds = 0;
     std::unique_ptr<zelk::NStrokeRoad> road;
     for (auto _ : state) {
         state.PauseTiming();
         road.reset();
-        road = std::make_unique<zelk::NStrokeRoad>(kSide, kSide, kView, kView, pen);
-        if (frames == FramesWindow) road->PaceFrames(0, kFrameMs);
-        if (frames == FramesEvery2) road->PaceFrames(2, 0);
-        const uint64_t before = profiler.Clock(30);
+        road = newRoad();
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         road->Replay(events, threaded);
         seconds += Seconds(start);
         state.PauseTiming();
-        dabs += int64_t(profiler.Clock(30) - before);
+        dabs += strokeDabs;
         sent += int64_t(events.size());
         shown += road->Frames();
         state.ResumeTiming();
     }
     road.reset();
-    profiler.SetEnabled(enabled);
     SetCounters(state, dabs, sent);
     state.counters["frames"] = benchmark::Counter(double(shown), benchmark::Counter::kAvgIterations);
     SetRatios(state, seconds, dabs);
