@@ -525,6 +525,7 @@ CMipmapBoostTread<TPixel>::GroupByTile(std::vector<Param>& params,
     struct NGroup {
         uint32_t index;
         int64_t cost;
+        size_t params;
     };
     std::vector<NGroup> groups;
     for (size_t i = 0; i < n; ++i) {
@@ -534,14 +535,16 @@ CMipmapBoostTread<TPixel>::GroupByTile(std::vector<Param>& params,
             if (slotGroup[slot] == UINT32_MAX) {
                 slotGroup[slot] = uint32_t(groups.size());
                 slotTile[slot] = tileOf[i];
-                groups.push_back({uint32_t(groups.size()), 0});
+                groups.push_back({uint32_t(groups.size()), 0, 0});
             } else if (slotTile[slot] != tileOf[i]) {
                 continue;
             }
             groupOf[i] = slotGroup[slot];
             break;
         }
-        groups[groupOf[i]].cost += Written(params[i]) + kParamCost;
+        NGroup& g = groups[groupOf[i]];
+        g.cost += Written(params[i]) + kParamCost;
+        ++g.params;
     }
     // The costliest tile first, each to the bundle with the least work so far.
     std::vector<uint32_t> bundleOfGroup(groups.size());
@@ -550,12 +553,11 @@ CMipmapBoostTread<TPixel>::GroupByTile(std::vector<Param>& params,
     bundles.resize(std::min(size_t(std::max(workers, 1)), groups.size()));
     for (auto& b : bundles) b.params = &params;
     std::vector<int64_t> load(bundles.size(), 0);
-    std::vector<size_t> sizes(bundles.size(), 0), groupSizes(groups.size(), 0);
-    for (size_t i = 0; i < n; ++i) ++groupSizes[groupOf[i]];
+    std::vector<size_t> sizes(bundles.size(), 0);
     for (const NGroup& g : groups) {
         const size_t b = size_t(std::min_element(load.begin(), load.end()) - load.begin());
         load[b] += g.cost;
-        sizes[b] += groupSizes[g.index];
+        sizes[b] += g.params;
         bundleOfGroup[g.index] = uint32_t(b);
     }
     for (size_t b = 0; b < bundles.size(); ++b) bundles[b].indexes.reserve(sizes[b]);

@@ -33,6 +33,14 @@ namespace {
 
 thread_local int t_nesting = 0; // how many runner items the current thread is inside
 
+// One item, counted as one the current thread is inside.
+void RunItem(void (*func)(void*), void* param)
+{
+    ++t_nesting;
+    func(param);
+    --t_nesting;
+}
+
 // ---- Sleeping on a word ----
 //
 // A batch wakes all its parked helpers with one call, and they read what to do from
@@ -144,9 +152,7 @@ public:
     // The calling thread's share: item 0, what no helper has claimed, then the wait.
     void RunBatch()
     {
-        ++t_nesting;
-        m_func(&m_params[0]);
-        --t_nesting;
+        RunItem(m_func, &m_params[0]);
         RunClaims();
         WaitForZero(m_pending);
         // A helper started for this batch that no pool thread has taken yet is taken
@@ -200,9 +206,7 @@ private:
             if (!m_claim.compare_exchange_weak(claim, claim + 1, std::memory_order_acq_rel,
                                                std::memory_order_acquire))
                 continue;
-            ++t_nesting;
-            m_func(&m_params[next]);
-            --t_nesting;
+            RunItem(m_func, &m_params[next]);
             // The item's last touch of the batch: the caller may go on right after.
             if (m_pending.fetch_sub(1, std::memory_order_acq_rel) == 1) WakeOnWord(m_pending, 1);
             ran = true;
@@ -314,9 +318,7 @@ public:
     void run() override
     {
         void (*func)(void*) = m_func.load(std::memory_order_acquire);
-        ++t_nesting;
-        func(m_param);
-        --t_nesting;
+        RunItem(func, m_param);
         m_latch->Done();
     }
 
