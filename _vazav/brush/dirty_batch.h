@@ -72,8 +72,8 @@ private:
     {
         if (r.width <= 0 || r.height <= 0 || r.x < 0 || r.y < 0) return false;
         const int64_t unit = m_dirty->Unit();
-        m_x0 = r.x / unit * unit;
-        m_y0 = r.y / unit * unit;
+        m_x0 = m_dirty->TileStart(r.x);
+        m_y0 = m_dirty->TileStart(r.y);
         m_x1 = std::min<int64_t>(m_x0 + unit, m_dirty->Width());
         m_y1 = std::min<int64_t>(m_y0 + unit, m_dirty->Height());
         return InCell(r);

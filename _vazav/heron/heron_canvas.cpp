@@ -6,6 +6,7 @@
 #include "_vazav/document/floating_content.h"
 #include "_vazav/document/tool.h"
 #include "_vazav/edit/vazav_act.h"
+#include "_vazav/event/event_brush.h"
 #include "_vazav/event/vazav_event.h"
 #include "_vazav/heron/heron_manager.h"
 #include "_vazav/layer/layer.h"
@@ -173,6 +174,7 @@ int HeronCanvas::GetButtonType(int id) const
 
 int32_t HeronCanvas::OnTouchPress(double x, double y, double pressure, int id, TouchType kind)
 {
+    DrawHeldMoves();
     if (kind == TouchStylus) m_penHovering = true;
     const uint64_t now = Now();
     // The shared clock starts near 0, so "never released" is its own state.
@@ -250,15 +252,29 @@ int32_t HeronCanvas::OnTouchMove(double x, double y, double pressure, int id, To
 {
     if (kind == TouchStylus) m_penHovering = true;
     TouchEvent* t = Touch(id);
-    if (!t) return m_event->OnMouseHover(x, y, false);
+    if (!t) {
+        DrawHeldMoves();
+        return m_event->OnMouseHover(x, y, false);
+    }
     int32_t flags = t == &m_touches.front() ? m_event->OnMouseHover(x, y, true) : 0;
     t->x = x;
     t->y = y;
     t->pressure = pressure;
     t->time = int64_t(Now());
     if (m_touches.size() == 1) {
+        CVazavEventBrush* brush = m_event->Brush();
+        const bool hold = HoldsMove();
+        if (hold) brush->SetPassHeld(true);
         flags |= m_event->OnMouseMove(GetButtonType(id), x, y, pressure);
+        if (hold) {
+            brush->SetPassHeld(false);
+            ++m_heldMoves;
+        } else {
+            // Its pass drew what the moves before it held, unless it drew none.
+            DrawHeldMoves();
+        }
     } else {
+        DrawHeldMoves();
         UpdatePinch();
         if (m_touches.back().id == id && m_manager->System()->LiveRedraw()) {
             if (m_manager->GetMipmapTest())
@@ -273,6 +289,7 @@ int32_t HeronCanvas::OnTouchMove(double x, double y, double pressure, int id, To
 
 int32_t HeronCanvas::OnTouchRelease(double x, double y, double pressure, int id, TouchType kind)
 {
+    DrawHeldMoves();
     if (kind == TouchStylus) m_penHovering = false;
     const TouchEvent* t = FindTouch(id);
     if (!t) return 0;
@@ -457,6 +474,7 @@ int32_t HeronCanvas::OnMouseWheel(int delta)
 int32_t HeronCanvas::OnMouseWheel(double x, double y, int delta)
 {
     if (GuiRefused()) return 0;
+    DrawHeldMoves();
     m_wheel += delta;
     int32_t flags = 0;
     if (m_wheel <= -WHEEL_STEP) {
@@ -479,9 +497,26 @@ int32_t HeronCanvas::OnMouseWheelCenter(int delta)
     return OnMouseWheel(double(m_view->ClientWidth() / 2), double(m_view->ClientHeight() / 2), delta);
 }
 
-int32_t HeronCanvas::OnKeyDown(unsigned long code) { return GuiRefused() ? 0 : m_event->OnKeyDown(int(code)); }
-int32_t HeronCanvas::OnKeyUp(unsigned long code) { return GuiRefused() ? 0 : m_event->OnKeyUp(int(code)); }
-int32_t HeronCanvas::OnDoubleClick() { return GuiRefused() ? 0 : m_event->OnMouseDouble(); }
+int32_t HeronCanvas::OnKeyDown(unsigned long code)
+{
+    if (GuiRefused()) return 0;
+    DrawHeldMoves();
+    return m_event->OnKeyDown(int(code));
+}
+
+int32_t HeronCanvas::OnKeyUp(unsigned long code)
+{
+    if (GuiRefused()) return 0;
+    DrawHeldMoves();
+    return m_event->OnKeyUp(int(code));
+}
+
+int32_t HeronCanvas::OnDoubleClick()
+{
+    if (GuiRefused()) return 0;
+    DrawHeldMoves();
+    return m_event->OnMouseDouble();
+}
 int32_t HeronCanvas::OnLongHoldCheck() { return GuiRefused() ? 0 : m_event->Mouse()->OnMouseLongHoldCheck(); }
 
 int32_t HeronCanvas::OnTimer(bool& longHold, bool& redrawn)
@@ -583,6 +618,7 @@ void HeronCanvas::OnDisplay()
 bool HeronCanvas::SetFramePaced(bool on)
 {
     if (GuiRefused()) return false;
+    DrawHeldMoves();
     m_view->SetFramePaced(on);
     return true;
 }
@@ -601,7 +637,25 @@ bool HeronCanvas::OnFrame()
     return true;
 }
 
-void HeronCanvas::FrameStep() { m_view->ShowBrushFrame(); }
+void HeronCanvas::FrameStep()
+{
+    DrawHeldMoves();
+    m_view->ShowBrushFrame();
+}
+
+bool HeronCanvas::HoldsMove() const
+{
+    const CVazavEventBrush* brush = m_event->Brush();
+    return m_heldMoves < MAX_HELD_MOVES && !m_manager->System()->EventThread() && m_view->FramePaced() &&
+           brush->StrokeActive() && !brush->PassHeld();
+}
+
+void HeronCanvas::DrawHeldMoves()
+{
+    if (m_heldMoves == 0) return;
+    m_heldMoves = 0;
+    m_event->Brush()->FlushPass();
+}
 
 bool HeronCanvas::OnReceiveLayer(int id, CImage32& image, int x, int y)
 {

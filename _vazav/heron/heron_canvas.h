@@ -244,6 +244,14 @@ public:
     bool TakeFrameWanted() { return m_frameWanted.exchange(false, std::memory_order_acq_rel); }
     // What OnFrame does, without the refusal: for the thread that drives the canvas.
     void FrameStep();
+    // A paced stroke's moves on the calling thread join their points to the stroke
+    // without a drawing pass of their own, up to MAX_HELD_MOVES in a row, as the brush
+    // thread's queued moves do: the next pass draws the same dabs in the same order and
+    // blends their union once instead of each move's overlapping rectangle. The frame
+    // draws what is held before it shows anything, and so does every other input
+    // first (a press, a release, another pointer, a key, the wheel, pacing turned off).
+    static constexpr int MAX_HELD_MOVES = 32;
+    int HeldMoves() const { return m_heldMoves; }
 
     // ---- repaint ----
     // The client rectangles a repaint must show now, taken from the view's dirty
@@ -328,6 +336,10 @@ private:
     void DrawMultiTouchMoveMipmap();
     bool PinchCacheUsable() const;
     void ClearPointers();
+    // Whether this move of the stroke's pointer holds its pass, and the pass of the
+    // moves held so far.
+    bool HoldsMove() const;
+    void DrawHeldMoves();
 
     HeronManager* m_manager;
     HeronData* m_data;
@@ -366,6 +378,8 @@ private:
     std::atomic<bool> m_threadBusy{false};
     std::atomic<bool> m_threadBrushing{false};
     std::atomic<bool> m_frameWanted{false};
+    // Moves of a paced stroke on the calling thread since its last pass.
+    int m_heldMoves = 0;
 };
 
 // The press, move and release a stream of pressure samples makes.

@@ -47,8 +47,8 @@ public:
     };
     // Milliseconds an idle worker waits at most; a queued event wakes it at once.
     static constexpr int IDLE_SLEEP_MS = 5;
-    // Moves in a row whose drawing pass joins the next one's.
-    static constexpr int MAX_HELD_MOVES = 32;
+    // Moves in a row whose drawing pass joins the next one's, as on the calling thread.
+    static constexpr int MAX_HELD_MOVES = HeronCanvas::MAX_HELD_MOVES;
 
     HeronCanvasThread() = default;
     // Stops and joins the worker; queued events are dropped.

@@ -5,16 +5,6 @@
 
 namespace zelk {
 
-namespace {
-
-int64_t FloorDiv(int64_t v, int64_t n)
-{
-    const int64_t q = v / n;
-    return (v % n != 0 && v < 0) ? q - 1 : q;
-}
-
-} // namespace
-
 void CDirtyRect::List(size_t i)
 {
     if (m_listAll) return;
@@ -64,6 +54,9 @@ void CDirtyRect::Resize(int w, int h, int unit, bool clear)
     m_width = w;
     m_height = h;
     m_unit = unit;
+    m_shift = -1;
+    for (int k = 0; k < 31; ++k)
+        if (unit == 1 << k) m_shift = k;
     m_columns = int((int64_t(w) + unit - 1) / unit);
     m_rows = int((int64_t(h) + unit - 1) / unit);
     m_tiles.assign(size_t(m_columns) * size_t(m_rows), DirtyInfo());
@@ -132,10 +125,10 @@ void CDirtyRect::Add(const NRECT* r)
         return;
     // The outward tile range of r, in 64 bits and limited to the grid: tiles
     // outside are skipped anyway, and a huge r must not walk billions of them.
-    const int64_t c0 = FloorDiv(r->x, m_unit);
-    const int64_t r0 = FloorDiv(r->y, m_unit);
-    const int64_t c1 = -FloorDiv(-(int64_t(r->x) + r->width), m_unit) - 1;
-    const int64_t r1 = -FloorDiv(-(int64_t(r->y) + r->height), m_unit) - 1;
+    const int64_t c0 = TileOf(r->x);
+    const int64_t r0 = TileOf(r->y);
+    const int64_t c1 = TileOf(int64_t(r->x) + r->width - 1);
+    const int64_t r1 = TileOf(int64_t(r->y) + r->height - 1);
     const int64_t colFirst = std::max<int64_t>(c0, 0), colLast = std::min<int64_t>(c1, m_columns - 1);
     const int64_t rowFirst = std::max<int64_t>(r0, 0), rowLast = std::min<int64_t>(r1, m_rows - 1);
     for (int64_t row = rowFirst; row <= rowLast; ++row)

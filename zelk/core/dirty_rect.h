@@ -40,6 +40,14 @@ public:
     int Width() const { return m_width; }
     int Height() const { return m_height; }
     int Unit() const { return m_unit; }
+    // The tile column or row of pixel v (any sign), and the first pixel of that tile.
+    int64_t TileOf(int64_t v) const
+    {
+        if (m_shift >= 0 && v >= 0) return v >> m_shift;
+        const int64_t q = v / m_unit;
+        return (v % m_unit != 0 && v < 0) ? q - 1 : q;
+    }
+    int64_t TileStart(int64_t v) const { return TileOf(v) * m_unit; }
     int TileWidth() const { return m_columns; }
     int TileHeight() const { return m_rows; }
     const std::vector<DirtyInfo>& Tiles() const { return m_tiles; }
@@ -87,6 +95,9 @@ private:
     int m_columns = 0;
     int m_rows = 0;
     int m_unit = IMAGE_TILE_SIZE;
+    // log2 of a power-of-two unit, else -1: a mark's tile range then costs shifts, not
+    // the divisions that cost more than the rest of a dab's mark.
+    int m_shift = -1;
     // While set, every query answers "nothing dirty" without reading the records.
     bool m_allClean = true;
     std::vector<DirtyInfo> m_tiles;

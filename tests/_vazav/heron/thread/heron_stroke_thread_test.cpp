@@ -478,8 +478,21 @@ INSTANTIATE_TEST_SUITE_P(Table, HeronStrokeFrameLockstep,
                                            NLockstepCase{Target8, 4, 60}),
                          LockstepName);
 
-// With pacing on, moves draw the layer but show nothing until the window's frame;
-// with pacing off each move shows at once.
+// Event i of a stroke, the press or a move, as the canvas window sends it.
+void SendPressOrMove(HeronCanvas& c, const std::vector<NStrokeEvent>& events, size_t i)
+{
+    const NStrokeEvent& e = events[i];
+    double x, y;
+    c.View()->ImageToClient(e.x, e.y, x, y);
+    g_driven += 8;
+    if (i == 0)
+        c.OnTouchPress(x, y, e.pressure, 123, HeronCanvas::TouchMouse);
+    else
+        c.OnTouchMove(x, y, e.pressure, 123, HeronCanvas::TouchMouse);
+}
+
+// With pacing on, moves show nothing until the window's frame; with pacing off each
+// move shows at once.
 TEST_F(HeronStrokeFrames, PacedMovesWaitForTheFrameToShow)
 {
     const NStrokeCase k{Target32, 64, 8};
@@ -490,16 +503,7 @@ TEST_F(HeronStrokeFrames, PacedMovesWaitForTheFrameToShow)
         ASSERT_TRUE(c.SetFramePaced(paced));
         const CImage32 before = Picture(c);
         c.TakeRepaintRects();
-        const std::vector<NStrokeEvent>& e = Recorded();
-        for (size_t i = 0; i < 20; ++i) {
-            double x, y;
-            c.View()->ImageToClient(e[i].x, e[i].y, x, y);
-            g_driven += 8;
-            if (i == 0)
-                c.OnTouchPress(x, y, e[i].pressure, 123, HeronCanvas::TouchMouse);
-            else
-                c.OnTouchMove(x, y, e[i].pressure, 123, HeronCanvas::TouchMouse);
-        }
+        for (size_t i = 0; i < 20; ++i) SendPressOrMove(c, Recorded(), i);
         EXPECT_TRUE(c.Brushing());
         EXPECT_EQ(c.TakeRepaintRects().empty(), paced);
         EXPECT_EQ(PictureDifference(before, Picture(c)).empty(), paced);
@@ -513,6 +517,60 @@ TEST_F(HeronStrokeFrames, PacedMovesWaitForTheFrameToShow)
         EXPECT_TRUE(c.OnFrame());
         EXPECT_TRUE(c.TakeRepaintRects().empty());
     }
+}
+
+// A paced stroke on the calling thread holds the passes of up to MAX_HELD_MOVES moves
+// in a row: their points join the stroke undrawn until the frame, a move past the
+// limit, or any other input draws them. Without pacing every move draws at once.
+TEST_F(HeronStrokeFrames, PacedMovesOnTheCallingThreadHoldTheirPasses)
+{
+    const NStrokeCase k{Target32, 4, 8};
+    constexpr int kMax = HeronCanvas::MAX_HELD_MOVES;
+    // A slanted line, short enough for the thread checker.
+    std::vector<NStrokeEvent> e(size_t(kMax + 30));
+    for (size_t i = 0; i < e.size(); ++i) e[i] = {1000.0 + 7.0 * double(i), 900.0 + 3.0 * double(i), 0.7};
+    NRoad perEvent(k), held(k);
+    for (const bool paced : {false, true}) {
+        SCOPED_TRACE(paced ? "paced" : "per event");
+        NRoad& road = paced ? held : perEvent;
+        HeronCanvas& c = road.road->Canvas();
+        ASSERT_TRUE(c.SetFramePaced(paced));
+        const CVazavEventBrush& brush = *c.Event()->Brush();
+        const CBrushStroke& stroke = c.Manager()->Control()->Brush();
+        size_t i = 0;
+        const auto send = [&](size_t count) {
+            for (size_t end = i + count; i < end; ++i) SendPressOrMove(c, e, i);
+        };
+        const auto allDrawn = [&] { return brush.DrawnCount() == stroke.Num(); };
+        send(11);
+        EXPECT_EQ(c.HeldMoves(), paced ? 10 : 0);
+        EXPECT_EQ(allDrawn(), !paced);
+        // A key draws what is held before it acts.
+        c.OnKeyUp(0x1000020);
+        EXPECT_EQ(c.HeldMoves(), 0);
+        EXPECT_TRUE(allDrawn());
+        // The move past the limit draws the run.
+        send(kMax);
+        EXPECT_EQ(c.HeldMoves(), paced ? kMax : 0);
+        send(1);
+        EXPECT_EQ(c.HeldMoves(), 0);
+        EXPECT_TRUE(allDrawn());
+        // So does the frame.
+        send(5);
+        EXPECT_EQ(allDrawn(), !paced);
+        EXPECT_TRUE(c.OnFrame());
+        EXPECT_EQ(c.HeldMoves(), 0);
+        EXPECT_TRUE(allDrawn());
+        // And the release, whose one step takes every move in.
+        send(3);
+        double x, y;
+        c.View()->ImageToClient(e[i].x, e[i].y, x, y);
+        c.OnTouchRelease(x, y, e[i].pressure, 123, HeronCanvas::TouchMouse);
+        EXPECT_EQ(c.HeldMoves(), 0);
+        EXPECT_FALSE(c.Brushing());
+        EXPECT_EQ(road.Undo().Count(), 1);
+    }
+    EXPECT_TRUE(SameTarget(perEvent.Layer(), held.Layer(), k.target));
 }
 
 } // namespace
