@@ -35,15 +35,6 @@ namespace {
 constexpr uint64_t kSlowPassMs = 50;
 constexpr uint64_t kThrottleMs = 99;
 constexpr int kDirtyUnit = 128;
-// A thin brush marks a layer pass that draws several points (the held events of a
-// busy brush thread) on a finer grid, as fine as the view's grid for the pyramid:
-// the coarse one would report each tile's bound of their dabs, and the view would
-// reduce the pyramid under the whole bound of a thin curve. A pass of one point
-// reports its bound alone, which hugs it as well, and a wide dab would meet dozens
-// of the finer cells.
-constexpr int kFineDirtyUnit = 32;
-constexpr double kFinePassSize = 16.0;
-
 constexpr uint32_t kSelectAdd = 0xff000000u;
 constexpr uint32_t kSelectRemove = 0xffffffffu;
 
@@ -427,25 +418,22 @@ void CVazavEventBrush::DrawPass()
     engine.SetProtectAlpha(layer->ProtectAlpha());
     const CBrushInfo* brush = stroke.Info();
     const bool through = brush->TypeEraseThrough();
-    const bool fine = brush->Size() <= kFinePassSize && m_drawn - from > 1 && CVazav::UpdateDirty();
     WithLayerTarget(*layer, *core, [&](auto& image, auto& copy) {
         BindTarget(engine, core, image, copy, SelectClip(core), &core->Density());
-        CDirtyRect& pass = fine ? m_passDirtyFine : m_passDirty;
-        pass.Resize(image.Width(), image.Height(), fine ? kFineDirtyUnit : kDirtyUnit, true);
-        if (!engine.UpdateCurrent(&stroke, &m_info, from, &rect, &pass) || rect.IsNull()) return;
+        dirty.Resize(image.Width(), image.Height(), kDirtyUnit, true);
+        if (!engine.UpdateCurrent(&stroke, &m_info, from, &rect, &dirty) || rect.IsNull()) return;
         const int bits = TargetBits(image);
         if (bits == 32 && layer->UseEffect()) rect.Extend(layer->Effect().WcPixel(), layer->Effect().WcPixel());
         // The view shows it now, or once per frame when the window paces it.
         auto report = [&](const NRECT& r, bool engineWide) {
             m_owner->View()->ShowBrushDrawn(layer, r, engineWide, bits == 8);
         };
-        const bool engineWide = through && bits >= 8;
-        if ((!fine || engineWide) && !CVazav::UseUpdateDirty(&pass, engine.SingleSymm())) {
-            report(rect, engineWide);
+        if (!CVazav::UseUpdateDirty(&dirty, engine.SingleSymm())) {
+            report(rect, through && bits >= 8);
             return;
         }
         std::vector<NRECT> parts;
-        pass.GetRectsMinChunk(parts);
+        dirty.GetRectsMinChunk(parts);
         for (const NRECT& r : parts) report(r, false);
     });
 }

@@ -177,8 +177,6 @@ private:
     // The cells a step of the stroke drew, kept between steps: clearing what a step
     // marked costs less than a new table for every pointer event.
     CDirtyRect m_passDirty;
-    // The same on the finer grid, for a thin brush's step that draws several points.
-    CDirtyRect m_passDirtyFine;
     uint64_t m_lastDraw = 0;
     bool m_delayUpdate = false;
     bool m_passHeld = false;

@@ -223,9 +223,9 @@ public:
     // A window that repaints on a timer (the canvas window polls every 20 ms) turns
     // frame pacing on and calls OnFrame once per displayed frame, before it takes the
     // repaint rectangles (TakeRepaintRects, QtCheckRepaint). With pacing on, a brush
-    // event writes the layer's pixels at once but leaves its pyramid update and its
-    // redraw for the frame, which does them once for every event since the last one;
-    // no event is dropped or reordered, only the showing waits. With pacing off (the
+    // event leaves its pyramid update and its redraw for the frame, which does them
+    // once for every event since the last one (and draws the moves whose passes it
+    // held, below); no event is dropped or reordered, only the showing waits. With pacing off (the
     // default) every event shows at once, as a caller that never asks for frames needs.
     // While a paced stroke draws, the pyramid levels above the one the view shows wait
     // for the stroke's end (its step and thumbnails see them complete); a view zoomed
