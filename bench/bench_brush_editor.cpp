@@ -12,6 +12,7 @@
 #include "app/dialogs/brush/widget_brush_edit_preview.h"
 #include "app/docks/brush_list.h"
 #include "app/shell/brush_edit_dock.h"
+#include "bench/bench_qt_app.h"
 #include "zelk/core/vazav.h"
 
 #include <QApplication>
@@ -27,15 +28,7 @@ namespace {
 
 void EnsureApplication()
 {
-    // Kept to the end of the process: the program's statics still hold Qt objects
-    // when exit handlers run.
-    static QApplication* app = nullptr;
-    if (app) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "bench_brush_editor";
-    static char* argv[] = {name, nullptr};
-    app = new QApplication(argc, argv);
+    if (!zelk::bench::EnsureOffscreenApplication("bench_brush_editor")) return;
     // The docks are not there: their refresh does nothing and writes are never refused.
     NBrushEditDock dock;
     dock.applyInfo = [](bool) {};

@@ -5,6 +5,7 @@
 // within a frame, 16 ms) and, per iteration, the time until every row left on screen
 // shows its thumbnail.
 #include "_vazav/panel/brush_list_view.h"
+#include "bench/bench_qt_app.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -22,16 +23,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using zelk::CBrushInfo;
 
-void EnsureApplication()
-{
-    static std::unique_ptr<QApplication> app;
-    if (app) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "bench_brush_list";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QApplication>(argc, argv);
-}
+void EnsureApplication() { zelk::bench::EnsureOffscreenApplication("bench_brush_list"); }
 
 std::vector<CBrushInfo> Brushes()
 {

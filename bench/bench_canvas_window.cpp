@@ -22,6 +22,7 @@
 #include "_vazav/heron/heron_manager.h"
 #include "_vazav/view/vazav_view.h"
 #include "app/canvas/widget_canvas.h"
+#include "bench/bench_qt_app.h"
 #include "bench/stroke_file.h"
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/core/vazav_bench.h"
@@ -45,16 +46,7 @@ namespace {
 constexpr int kSide = 4096;
 constexpr int kView = 1024;
 
-void EnsureApplication()
-{
-    static std::unique_ptr<QApplication> app;
-    if (app) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "bench_canvas_window";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QApplication>(argc, argv);
-}
+void EnsureApplication() { zelk::bench::EnsureOffscreenApplication("bench_canvas_window"); }
 
 struct NWindow {
     zelk::CBrushInfo pen;

@@ -18,6 +18,7 @@
 #include "app/canvas/widget_canvas.h"
 #include "app/canvas/widget_central.h"
 #include "app/dialogs/filter/filter_dialog_frame.h"
+#include "bench/bench_qt_app.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -38,16 +39,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kSide = 4096;
 constexpr double kRadius = 150;
 
-void EnsureApplication()
-{
-    static std::unique_ptr<QApplication> app;
-    if (app) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "bench_filter_apply_gap";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QApplication>(argc, argv);
-}
+void EnsureApplication() { zelk::bench::EnsureOffscreenApplication("bench_filter_apply_gap"); }
 
 // Stamps each turn of the GUI thread's loop through a 1 ms timer.
 class NGapMeter {

@@ -13,6 +13,7 @@
 #include "app/canvas/widget_canvas.h"
 #include "app/dialogs/filter/dialog_filter_lens_blur.h"
 #include "bench/bench_art.h"
+#include "bench/bench_qt_app.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -32,16 +33,7 @@ constexpr int kSide = 4096;
 
 // The application and the window live to the end of the process: torn down among
 // the other statics after main they would outlive Qt's own.
-void EnsureApplication()
-{
-    static QApplication* app = nullptr;
-    if (app) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "bench_filter_blur_dialogs";
-    static char* argv[] = {name, nullptr};
-    app = new QApplication(argc, argv);
-}
+void EnsureApplication() { zelk::bench::EnsureOffscreenApplication("bench_filter_blur_dialogs"); }
 
 // One canvas window of a painted layer, fitted, in filter mode, and the dialog on it.
 struct NLensBench {

@@ -22,6 +22,7 @@
 #include "app/dialogs/filter/dialog_filter_gauss.h"
 #include "app/dialogs/filter/dialog_filter_wagara.h"
 #include "bench/bench_filter_layer.h"
+#include "bench/bench_qt_app.h"
 #include "zelk/core/libzelk_sys.h"
 
 #include <QApplication>
@@ -44,16 +45,7 @@ constexpr int kViewW = 1920, kViewH = 1080;
 uint64_t gNow = 100000;
 uint64_t DrivenClock() { return gNow; }
 
-void EnsureApplication()
-{
-    static std::unique_ptr<QApplication> app;
-    if (app) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "bench_filter_dialogs_color";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QApplication>(argc, argv);
-}
+void EnsureApplication() { zelk::bench::EnsureOffscreenApplication("bench_filter_dialogs_color"); }
 
 // The window with the filter benchmarks' layer, fitted, in filter-preview mode.
 struct NWindow {

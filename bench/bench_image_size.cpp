@@ -17,6 +17,7 @@
 #include "app/canvas/canvas_prompt.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/dialogs/document/dialog_canvas_reso.h"
+#include "bench/bench_qt_app.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -40,16 +41,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kSide = 4096;
 constexpr int kLayers = 10;
 
-void EnsureApplication()
-{
-    static std::unique_ptr<QApplication> app;
-    if (app) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "bench_image_size";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QApplication>(argc, argv);
-}
+void EnsureApplication() { zelk::bench::EnsureOffscreenApplication("bench_image_size"); }
 
 uint32_t TileColour(int tx, int ty, int layer)
 {

@@ -20,6 +20,7 @@
 #include "_vazav/panel/view_layer.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/docks/widget_layer_list.h"
+#include "bench/bench_qt_app.h"
 #include "bench/stroke_file.h"
 
 #include <QApplication>
@@ -39,16 +40,7 @@ namespace {
 
 constexpr int kListW = 300, kListH = 800, kLayers = 1000, kSide = 4096;
 
-void EnsureApplication()
-{
-    static std::unique_ptr<QApplication> app;
-    if (app) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "bench_layer_list";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QApplication>(argc, argv);
-}
+void EnsureApplication() { zelk::bench::EnsureOffscreenApplication("bench_layer_list"); }
 
 class BareWidget : public QWidget {
 protected:

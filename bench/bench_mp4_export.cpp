@@ -15,6 +15,7 @@
 #include "app/canvas/mp4_encoder.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/shell/window_state_manager.h"
+#include "bench/bench_qt_app.h"
 #include "zelk/core/image_tile.h"
 
 #include <QApplication>
@@ -36,18 +37,7 @@ constexpr int kSide = 1024;
 constexpr int kFrames = 60;
 constexpr int kFps = 24;
 
-void EnsureApplication()
-{
-    // Never destroyed: what the export made on first use is torn down before a static
-    // application would be, and the application's teardown would then meet it.
-    static QApplication* app = nullptr;
-    if (app) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "bench_mp4_export";
-    static char* argv[] = {name, nullptr};
-    app = new QApplication(argc, argv);
-}
+void EnsureApplication() { zelk::bench::EnsureOffscreenApplication("bench_mp4_export"); }
 
 uint32_t Pixel(int f, int x, int y)
 {

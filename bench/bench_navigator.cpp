@@ -12,6 +12,7 @@
 #include "app/canvas/widget_canvas.h"
 #include "app/docks/widget_navi.h"
 #include "bench/bench_art.h"
+#include "bench/bench_qt_app.h"
 #include "zelk/core/blt_info.h"
 
 #include <QApplication>
@@ -28,16 +29,7 @@ namespace {
 
 constexpr int kSide = 8192, kDockW = 260, kDockH = 160;
 
-void EnsureApplication()
-{
-    static std::unique_ptr<QApplication> app;
-    if (app) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "bench_navigator";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QApplication>(argc, argv);
-}
+void EnsureApplication() { zelk::bench::EnsureOffscreenApplication("bench_navigator"); }
 
 // One canvas window of a painted layer under a translucent square, its mip levels
 // complete, and the navigator's picture hooked to it.

@@ -15,6 +15,7 @@
 #include "_vazav/layer/layer.h"
 #include "app/canvas/dialog_onion.h"
 #include "app/canvas/widget_canvas.h"
+#include "bench/bench_qt_app.h"
 #include "zelk/core/image_tile.h"
 #include "zelk/core/libzelk_sys.h"
 
@@ -45,16 +46,7 @@ constexpr int kWindowW = 800, kWindowH = 640;
 
 using Clock = std::chrono::steady_clock;
 
-void EnsureApplication()
-{
-    static std::unique_ptr<QApplication> app;
-    if (app) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "bench_playback";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QApplication>(argc, argv);
-}
+void EnsureApplication() { zelk::bench::EnsureOffscreenApplication("bench_playback"); }
 
 // Frame f's colour at (x, y): soft bands with a grain, and a disc that moves from frame to
 // frame, so that no tile is flat and every frame differs.
