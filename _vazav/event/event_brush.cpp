@@ -342,13 +342,15 @@ void CVazavEventBrush::DrawPoints(std::vector<CStrokePoint>& points, bool update
     engine.SetCanvas(core->Width(), core->Height(), core->Dpi(), view->Info()->Rot(), view->Info()->Zoom());
     engine.ProgramParam().m_baseX = stroke.Info()->m_prop.m_scriptBaseX;
     engine.ProgramParam().m_baseY = stroke.Info()->m_prop.m_scriptBaseY;
-    const uint64_t t0 = NTick();
+    // A held move runs no pass and reads no clock.
+    const bool pass = update && !m_passHeld;
+    const uint64_t t0 = pass ? NTick() : 0;
     for (const CStrokePoint& p : points) {
         CStrokePoint out;
         stroke.Add(p, out);
         m_produced.push_back(out);
     }
-    if (update && !m_passHeld) ThrottledPass(t0);
+    if (pass) ThrottledPass(t0);
 }
 
 void CVazavEventBrush::ThrottledPass(uint64_t t0)
