@@ -539,6 +539,7 @@ int32_t HeronCanvas::OnRedo(int* kind)
 int32_t HeronCanvas::UndoStep(bool redo, int* kind)
 {
     if (!m_data) return 0;
+    DrawHeldMoves();
     return redo ? CVazavUndoAct::Redo(Core(), m_view.get(), m_data->Undo(), kind)
                 : CVazavUndoAct::Undo(Core(), m_view.get(), m_data->Undo(), kind);
 }

@@ -249,7 +249,8 @@ public:
     // thread's queued moves do: the next pass draws the same dabs in the same order and
     // blends their union once instead of each move's overlapping rectangle. The frame
     // draws what is held before it shows anything, and so does every other input
-    // first (a press, a release, another pointer, a key, the wheel, pacing turned off).
+    // first (a press, a release, another pointer, a key, the wheel, an undo or redo,
+    // pacing turned off).
     static constexpr int MAX_HELD_MOVES = 32;
     int HeldMoves() const { return m_heldMoves; }
 
