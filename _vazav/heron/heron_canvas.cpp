@@ -640,7 +640,8 @@ bool HeronCanvas::OnFrame()
 
 void HeronCanvas::FrameStep()
 {
-    DrawHeldMoves();
+    m_heldMoves = 0;
+    m_event->Brush()->FlushPass();
     m_view->ShowBrushFrame();
 }
 

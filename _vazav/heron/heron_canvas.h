@@ -224,9 +224,10 @@ public:
     // frame pacing on and calls OnFrame once per displayed frame, before it takes the
     // repaint rectangles (TakeRepaintRects, QtCheckRepaint). With pacing on, a brush
     // event leaves its pyramid update and its redraw for the frame, which does them
-    // once for every event since the last one (and draws the moves whose passes it
-    // held, below); no event is dropped or reordered, only the showing waits. With pacing off (the
-    // default) every event shows at once, as a caller that never asks for frames needs.
+    // once for every event since the last one (and first draws the moves whose passes
+    // were held, below); no event is dropped or reordered, only the showing waits. With
+    // pacing off (the default) every event shows at once, as a caller that never asks
+    // for frames needs.
     // While a paced stroke draws, the pyramid levels above the one the view shows wait
     // for the stroke's end (its step and thumbnails see them complete); a view zoomed
     // to another level meanwhile gets them at its next frame. The window's tick is:
@@ -243,6 +244,7 @@ public:
     // Whether a frame was asked for while the brush thread worked; cleared by asking.
     bool TakeFrameWanted() { return m_frameWanted.exchange(false, std::memory_order_acq_rel); }
     // What OnFrame does, without the refusal: for the thread that drives the canvas.
+    // It draws the points of held passes first, whichever thread held them.
     void FrameStep();
     // A paced stroke's moves on the calling thread join their points to the stroke
     // without a drawing pass of their own, up to MAX_HELD_MOVES in a row, as the brush

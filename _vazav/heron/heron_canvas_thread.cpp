@@ -215,7 +215,6 @@ bool HeronCanvasThread::CanHoldPass(const Event& move) const
 
 void HeronCanvasThread::ShowFrame()
 {
-    m_canvas->Event()->Brush()->FlushPass();
     m_heldRun = 0;
     m_canvas->FrameStep();
 }

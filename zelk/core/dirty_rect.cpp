@@ -54,9 +54,7 @@ void CDirtyRect::Resize(int w, int h, int unit, bool clear)
     m_width = w;
     m_height = h;
     m_unit = unit;
-    m_shift = -1;
-    for (int k = 0; k < 31; ++k)
-        if (unit == 1 << k) m_shift = k;
+    m_shift = (unit & (unit - 1)) == 0 ? __builtin_ctz(unsigned(unit)) : -1;
     m_columns = int((int64_t(w) + unit - 1) / unit);
     m_rows = int((int64_t(h) + unit - 1) / unit);
     m_tiles.assign(size_t(m_columns) * size_t(m_rows), DirtyInfo());
