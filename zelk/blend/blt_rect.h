@@ -227,6 +227,7 @@ void BlendTileRows(CBltInfo<typename Dst::PixelType>* info,
                    Src& src, const TClipBltInfo& clip, bool skipEmpty, int slot)
 {
     using D = typename Dst::PixelType;
+    using S = typename Src::PixelType;
     constexpr bool tiledDst = NIsTiled<Dst>::value;
     // The grid that cuts the pieces and bounds the bands.
     using Grid = std::conditional_t<tiledDst, Dst, Src>;
@@ -256,6 +257,14 @@ void BlendTileRows(CBltInfo<typename Dst::PixelType>* info,
         for (int k = 0; drawn && k < w;) {
             const int at = dx + k;
             const int n = std::min(w - k, N - ((cut + k) & MASK));
+            // A piece that is a whole tile row of both grids lies, down the band, in one
+            // block of each tile, and a kernel that ignores positions takes the band's
+            // consecutive rows as one line.
+            const S* block = nullptr;
+            if constexpr (tiledDst && Src::TILE == N)
+                if (n == N && ((x + k) & Src::TILE_MASK) == 0 && !info->ReadsPosition())
+                    if (const auto* tile = src.Tile((x + k) >> Src::TILE_SHIFT, sy0 >> Src::TILE_SHIFT))
+                        block = tile->PixelAddress(0, sy0 & Src::TILE_MASK);
             for (int r = 0; r < band; ++r) {
                 if (!rows[r]) continue;
                 const int y = y0 + r;
@@ -266,6 +275,14 @@ void BlendTileRows(CBltInfo<typename Dst::PixelType>* info,
                     const int col = at >> Dst::TILE_SHIFT, row = y >> Dst::TILE_SHIFT;
                     const int tx = at & Dst::TILE_MASK, ty = y & Dst::TILE_MASK;
                     if (auto* tile = dst.Tile(col, row)) {
+                        if (block) {
+                            int m = 1;
+                            while (r + m < band && rows[r + m]) ++m;
+                            info->cur.x = at;
+                            kernel(info, tile->PixelAddress(0, ty), block + size_t(r) * N, n * m);
+                            r += m - 1;
+                            continue;
+                        }
                         BlendSourcePieces(info, kernel, src, x + k, sy0 + r, n, tile->PixelAddress(tx, ty), at);
                         continue;
                     }

@@ -502,8 +502,10 @@ template <typename T, typename V>
 using Lanes = simd::Vec<std::conditional_t<sizeof(V) != 0, T, void>, int(sizeof(V) / sizeof(T))>;
 } // namespace detail
 
-// Byte C of every 32-bit lane of v, zero-extended: one byte shuffle where the level's
-// builtin can be named from a template (see Test), a shift and a mask elsewhere.
+// Byte C of every 32-bit lane of v, zero-extended: byte 0 by a mask, the others by one
+// byte shuffle where the level's builtin can be named from a template (see Test), a
+// shift and a mask elsewhere. The mask leaves the shuffle unit, which the unpacking
+// and packing around it keep busy, to the other work.
 template <int C, typename V>
 ZELK_SIMD_INLINE V ByteOfWords(const V& v)
 {
@@ -512,7 +514,9 @@ ZELK_SIMD_INLINE V ByteOfWords(const V& v)
 #else
     using B = detail::Lanes<char, V>;
     constexpr B pick = detail::ByteOfWordsMask<B, C>(std::make_index_sequence<sizeof(V)>());
-    if constexpr (sizeof(V) == 32)
+    if constexpr (C == 0)
+        return v & 255;
+    else if constexpr (sizeof(V) == 32)
         return V(__builtin_ia32_pshufb256(B(v), pick));
     else
         return V(__builtin_ia32_pshufb128(B(v), pick));

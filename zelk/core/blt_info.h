@@ -80,6 +80,8 @@ struct CBltInfo {
     // The 8-bit opacity with the gamma flag above it, as the 32-bit Normal kernels
     // read it: 256 or more selects the gamma path; the low byte is the opacity.
     unsigned OpacityGamma() const { return unsigned(opacity & 0xFF) | (unsigned(gamma) << 8); }
+    // Whether a kernel's result depends on where its line lies: only through cur.
+    bool ReadsPosition() const { return texture || airBrush; }
 };
 
 } // namespace zelk

@@ -202,6 +202,9 @@ const Geometry kGeometries[] = {
     {"destination right and bottom", 200, 190, 0, 0, 250, 250},
     {"source right and bottom", 0, 0, 150, 170, 300, 300},
     {"every edge", -10, -20, -5, -7, 1000, 1000},
+    // Whole tile rows on both sides, where consecutive rows of a tile go as one line.
+    {"whole tiles", 0, 0, 0, 0, kDstW, kDstH},
+    {"whole tiles a tile apart", 128, 0, 0, 128, 200, 160},
     {"beside the destination", kDstW, 0, 0, 0, 20, 20},
     {"above the destination", 0, -30, 0, 0, 20, 30},
     {"beside the source", 0, 0, kSrcW, 0, 10, 10},
@@ -279,40 +282,60 @@ TEST(RectBlitChanged, GrowsByTwoColumnsBeyondEachRowAcrossCalls)
     EXPECT_EQ(info.cur.y, 2);
 }
 
-TEST(RectBlitChanged, KernelsSeeEachRowsDestinationPosition)
+// The texture is read at the destination position of each pixel plus its offset, so
+// a blit that sets the position before every row matches the kernel run on single
+// pixels placed there: the block w x h of src at (sx, sy), placed at (dx, dy) inside
+// the destination and clipped by the source's right and bottom.
+template <class Dst, class Src>
+void ExpectEveryRowAtItsPosition(Dst& dst, Src& src, TBltType type, int dx, int dy, int sx, int sy, int w,
+                                 int h)
 {
-    // The texture is read at the destination position of each pixel plus its offset,
-    // so a blit that sets the position before every row matches the kernel run on
-    // single pixels placed there.
+    using D = typename Dst::PixelType;
     CImage8 texture(7, 5);
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 7; ++x) texture.PixelSet(x, y, TBpp8{uint8_t(x * 40 + y * 9)});
-    Tiled<CImage8> src;
-    MakeImage(src, 200, 60, 0);
-    CImage32 dst;
-    MakeImage(dst, 240, 50, 1);
     const auto before = Snapshot(dst);
-    CBltInfo<TBpp32> info = MakeInfo<TBpp32>(TBltType::Normal);
+    CBltInfo<D> info = MakeInfo<D>(type);
     info.texture = &texture;
     info.textureMode = 2;
     info.textureOffset.x = 2;
     info.textureOffset.y = 3;
-    ASSERT_TRUE(BltRect(&info, dst, 37, 5, src, 120, 3, 200, 40));
+    ASSERT_TRUE(BltRect(&info, dst, dx, dy, src, sx, sy, w, h));
     int wrong = 0;
-    for (int y = 0; y < 50; ++y)
-        for (int x = 0; x < 240; ++x) {
-            TBpp32 want = before[size_t(y) * 240 + x];
-            const int u = x - 37 + 120, v = y - 5 + 3;
-            if (x >= 37 && u < 200 && y >= 5 && y < 45) {
-                CBltInfo<TBpp32> one = info;
+    for (int y = 0; y < dst.Height(); ++y)
+        for (int x = 0; x < dst.Width(); ++x) {
+            D want = before[size_t(y) * size_t(dst.Width()) + size_t(x)];
+            const int u = x - dx + sx, v = y - dy + sy;
+            if (x >= dx && x < dx + w && y >= dy && y < dy + h && u < src.Width() && v < src.Height()) {
+                CBltInfo<D> one = info;
                 one.cur.x = x;
                 one.cur.y = y;
                 want = OnePixel(one, want, Get(src, u, v));
             }
-            if (dst.PixelGet(x, y).argb != want.argb && ++wrong <= 3)
+            if (!(Get(dst, x, y) == want) && ++wrong <= 3)
                 ADD_FAILURE() << "pixel (" << x << ", " << y << ")";
         }
     EXPECT_EQ(wrong, 0);
+}
+
+TEST(RectBlitChanged, KernelsSeeEachRowsDestinationPosition)
+{
+    Tiled<CImage8> src;
+    MakeImage(src, 200, 60, 0);
+    CImage32 dst;
+    MakeImage(dst, 240, 50, 1);
+    ExpectEveryRowAtItsPosition(dst, src, TBltType::Normal, 37, 5, 120, 3, 200, 40);
+}
+
+TEST(RectBlitChanged, WholeColourTilesStillSeeEachRowsPosition)
+{
+    // Into 64 bits a colour source's NormalDA carries the texture: whole tiles of a
+    // tiled source, which otherwise go down a tile as one line, go row by row then.
+    Tiled<CImage32> src;
+    MakeImage(src, 256, 300, 0);
+    Tiled<CImage64> dst;
+    MakeImage(dst, 256, 300, 1);
+    ExpectEveryRowAtItsPosition(dst, src, TBltType::NormalDA, 0, 0, 0, 0, 256, 300);
 }
 
 // ====================================================================== skipping
