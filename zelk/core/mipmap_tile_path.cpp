@@ -330,13 +330,11 @@ bool UpdateRange(TPyramid* pyramid, const NRECT* rects, size_t count, bool threa
         parts.push_back(part);
     }
     if (parts.empty()) return false;
-    for (int n = 1; n < first; ++n) {
-        const TImg* above = n == 1 ? pyramid->Source() : pyramid->Level(n - 1);
-        if (!above) break;
-        for (NPart& part : parts) part.area = HalfArea(ReadArea(part.area, *above));
-    }
-    using Plan = NPlan<typename TImg::PixelType>;
+    // The image level n reads: the source, or the level below it.
     const auto source = [&](int n) -> TImg* { return n == 1 ? pyramid->Source() : pyramid->Level(n - 1); };
+    for (int n = 1; n < first && source(n); ++n)
+        for (NPart& part : parts) part.area = HalfArea(ReadArea(part.area, *source(n)));
+    using Plan = NPlan<typename TImg::PixelType>;
     // Level n's pass planned: its tiles allocated or made flat, its params listed. It
     // needs only the tile table of the level below, not its pixels.
     const auto planLevel = [&](int n, Plan& plan) {
