@@ -65,16 +65,22 @@ inline const std::vector<PngBytes>& LayeredDocPngs()
     return pngs;
 }
 
+// One decode of every layer's PNG into pixels; false when libpng fails on one.
+inline bool DecodeLayerPngs(const std::vector<PngBytes>& pngs, std::vector<unsigned char>& pixels)
+{
+    bool ok = true;
+    for (const PngBytes& png : pngs) ok = DecodePng(png, pixels) && ok;
+    benchmark::DoNotOptimize(pixels.data());
+    return ok;
+}
+
 inline void BM_DecodeLayers_libpng(benchmark::State& state)
 {
     const std::vector<PngBytes>& pngs = LayeredDocPngs();
     if (pngs.size() != size_t(NLayeredDoc::LAYERS)) state.SkipWithError("not every layer was encoded");
     std::vector<unsigned char> pixels;
-    for (auto _ : state) {
-        for (const PngBytes& png : pngs)
-            if (!DecodePng(png, pixels)) state.SkipWithError("libpng decode failed");
-        benchmark::DoNotOptimize(pixels.data());
-    }
+    for (auto _ : state)
+        if (!DecodeLayerPngs(pngs, pixels)) state.SkipWithError("libpng decode failed");
     state.SetItemsProcessed(int64_t(state.iterations()) * NLayeredDoc::PIXELS);
     state.SetLabel("libpng");
 }

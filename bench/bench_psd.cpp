@@ -1,8 +1,9 @@
 // Exporting a 4096 x 4096 document of ten 32-bit layers as a layered PSD file, with
 // PackBits and raw channels, and opening those files again; beside them the native
 // package's full save of the same document and libpng decoding the same pixels as the
-// yardsticks. Reported as pixels of the document per second, milliseconds per
-// operation and megabytes written or read.
+// yardsticks, and the PackBits open and libpng's decode in turns in one benchmark,
+// which prints our time over libpng's as its ratio. Reported as pixels of the document
+// per second, milliseconds per operation and megabytes written or read.
 #include "bench_layered_doc.h"
 
 #include "_vazav/codec/psd_open.h"
@@ -12,6 +13,10 @@
 #include "_vazav/qvp/qvo_save_info.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
 
 namespace {
 
@@ -48,15 +53,19 @@ const std::wstring& SavedPSD(bool rle)
     return path;
 }
 
+bool OpenOnce(const std::wstring& path)
+{
+    zelk::CVazavEngine engine(nullptr, nullptr, nullptr, nullptr);
+    zelk::COpenPSDInfo info;
+    return zelk::OpenPSD(path, &engine, &info, nullptr);
+}
+
 void OpenPSD(benchmark::State& state, bool rle)
 {
     const std::wstring& path = SavedPSD(rle);
     if (path.empty()) state.SkipWithError("save failed");
-    for (auto _ : state) {
-        zelk::CVazavEngine engine(nullptr, nullptr, nullptr, nullptr);
-        zelk::COpenPSDInfo info;
-        if (!zelk::OpenPSD(path, &engine, &info, nullptr)) state.SkipWithError("open failed");
-    }
+    for (auto _ : state)
+        if (!OpenOnce(path)) state.SkipWithError("open failed");
     ReportLayeredDoc(state, path);
 }
 
@@ -72,6 +81,38 @@ void BM_Peer_SaveQVP(benchmark::State& state)
     ReportLayeredDoc(state, out);
 }
 
+#if MH_PEER_PNG
+// The row the reader is held to: opening the PackBits file against libpng decoding the
+// same layers' pixels, in turns within every iteration so that both see the same
+// machine. The ratio counter is ours over libpng's total time; the iteration time is
+// ours.
+void BM_OpenPSD_PackBits_vs_libpng(benchmark::State& state)
+{
+    const std::wstring& path = SavedPSD(true);
+    const std::vector<zelk::bench::PngBytes>& pngs = zelk::bench::LayeredDocPngs();
+    if (path.empty() || pngs.size() != size_t(zelk::bench::NLayeredDoc::LAYERS))
+        state.SkipWithError("the files could not be made");
+    std::vector<unsigned char> pixels;
+    using Clock = std::chrono::steady_clock;
+    double ours = 0, peer = 0;
+    for (auto _ : state) {
+        const Clock::time_point t0 = Clock::now();
+        if (!OpenOnce(path)) state.SkipWithError("open failed");
+        const Clock::time_point t1 = Clock::now();
+        if (!zelk::bench::DecodeLayerPngs(pngs, pixels)) state.SkipWithError("libpng decode failed");
+        const Clock::time_point t2 = Clock::now();
+        const double mine = std::chrono::duration<double>(t1 - t0).count();
+        ours += mine;
+        peer += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(mine);
+    }
+    state.counters["libpng_ms"] =
+        benchmark::Counter(peer * 1e3 / double(std::max<int64_t>(state.iterations(), 1)));
+    state.counters["ratio"] = benchmark::Counter(peer > 0 ? ours / peer : 0);
+    ReportLayeredDoc(state, path);
+}
+#endif
+
 BENCHMARK(BM_SavePSD_PackBits)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_SavePSD_Raw)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Peer_SaveQVP)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -79,6 +120,7 @@ BENCHMARK(BM_OpenPSD_PackBits)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenPSD_Raw)->Unit(benchmark::kMillisecond)->UseRealTime();
 #if MH_PEER_PNG
 BENCHMARK(zelk::bench::BM_DecodeLayers_libpng)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenPSD_PackBits_vs_libpng)->Unit(benchmark::kMillisecond)->UseManualTime();
 #endif
 
 } // namespace
