@@ -187,6 +187,9 @@ public:
     static int RingDiameter(double brushSize, double zoom);
     // The cursor table's name for an edit-context cursor id ("" for the arrow).
     static QString CursorNameFor(int id, int handle, bool handDown);
+    // The drawn cursor of an id at the current magnification for the hand (new, owned by
+    // the caller); null for an id Qt's shapes serve or whose picture is missing.
+    static QCursor* ImageCursorFor(int id, bool rightHanded);
 
     // --- Edit and view commands ---------------------------------------------------
     void HideTransformWidget();

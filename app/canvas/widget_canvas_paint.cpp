@@ -18,6 +18,7 @@
 #include "app/canvas/widget_canvas.h"
 #include "app/canvas/widget_canvas_parts.h"
 #include "app/canvas/widget_central.h"
+#include "app/shell/man.h"
 #include "zelk/core/image_view.h"
 #include "zelk/core/image_view_dirty.h"
 #include "zelk/core/libzelk_sys.h"
@@ -144,6 +145,7 @@ int WidgetCanvas::RingDiameter(double brushSize, double zoom) { return OddDiamet
 
 QCursor* WidgetCanvas::MyCursor(const QString& name, int hotX, int hotY)
 {
+    InitShellResources();
     const double mag = zelk::CVazav::UIMag();
     const QString file = ":/images_cursor/" + name + (mag >= 2.0 ? "_x2" : "") + ".png";
     QPixmap pixmap(file);
@@ -155,17 +157,32 @@ QCursor* WidgetCanvas::MyCursor(const QString& name, int hotX, int hotY)
     return new QCursor(pixmap, hotX, hotY);
 }
 
+namespace {
+
+QCursor* CursorOfRow(const NCursorImage& c, bool rightHanded)
+{
+    const bool left = !rightHanded && c.leftName;
+    const QString name = QString::fromLatin1(left ? c.leftName : c.name);
+    return WidgetCanvas::MyCursor(name, left ? c.leftHotX : c.hotX, left ? c.leftHotY : c.hotY);
+}
+
+} // namespace
+
+QCursor* WidgetCanvas::ImageCursorFor(int id, bool rightHanded)
+{
+    const NCursorImage* row = ImageOf(id);
+    return row ? CursorOfRow(*row, rightHanded) : nullptr;
+}
+
 void WidgetCanvas::LoadCursorMH()
 {
     for (auto& c : m_cursors) delete c.second;
     m_cursors.clear();
     const bool right = !zelk::HM()->System() || zelk::HM()->System()->RightHanded();
     for (const NCursorImage& c : kCursorImages) {
-        const bool left = !right && c.leftName;
-        const QString name = QString::fromLatin1(left ? c.leftName : c.name);
-        QCursor* cursor = MyCursor(name, left ? c.leftHotX : c.hotX, left ? c.leftHotY : c.hotY);
         // A missing image leaves that id to the arrow.
-        if (cursor) m_cursors.emplace_back(QString::fromLatin1(c.name), cursor);
+        if (QCursor* cursor = CursorOfRow(c, right))
+            m_cursors.emplace_back(QString::fromLatin1(c.name), cursor);
     }
 }
 
@@ -183,8 +200,8 @@ void WidgetCanvas::updateCursor()
     zelk::CVazavEvent* ev = m_canvas->Event();
     const int id = ev->Cursor();
     const bool handDown = m_canvas->View()->Event()->MouseDown();
-    // The edit context reports no hovered handle index; id 55 then shows the arrow.
-    const int handle = -1;
+    // Id 55 is a vertex of the hovered object: its index chooses the resize direction.
+    const int handle = ev->Anchor().vertex;
     if (const NCursorImage* image = ImageOf(id)) {
         const QString name = QString::fromLatin1(image->name);
         for (auto& c : m_cursors)

@@ -20,7 +20,11 @@
 #include <mutex>
 
 // Outside any namespace, as the resource registration requires.
-static void InitImagesResource() { Q_INIT_RESOURCE(images); }
+static void InitImagesResource()
+{
+    Q_INIT_RESOURCE(images);
+    Q_INIT_RESOURCE(images_cursor);
+}
 
 void InitShellResources()
 {

@@ -44,8 +44,9 @@ namespace zelk {
 class CGradMapMaker;
 }
 
-// Registers the interface pictures (":/images/...") once; safe to call again. The
-// functions below that load pictures call it themselves.
+// Registers the interface pictures (":/images/...") and the canvas cursors
+// (":/images_cursor/...") once; safe to call again. The functions below that load
+// pictures call it themselves.
 void InitShellResources();
 
 // The registry of the main window's panels. The pointers do not own: the widgets belong

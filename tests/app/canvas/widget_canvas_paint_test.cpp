@@ -2,10 +2,14 @@
 #include "_vazav/event/canvas_cursor.h"
 #include "app/canvas/jpeg_thumbnail.h"
 #include "tests/app/canvas/canvas_fixture.h"
+#include "zelk/core/vazav.h"
 
+#include <QCursor>
 #include <QImage>
 
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace canvas_test {
 namespace {
@@ -48,6 +52,98 @@ INSTANTIATE_TEST_SUITE_P(
         NCursorCase{c::ResizeVertex, 3, false, "sizehor"}, NCursorCase{c::ResizeVertex, 8, false, ""},
         NCursorCase{c::ResizeVertex, -1, false, ""}, NCursorCase{c::Arrow, -1, false, ""},
         NCursorCase{c::Stamp, -1, false, ""}, NCursorCase{999, -1, false, ""}));
+
+// Every id the cursor table draws, with whether it has a mirrored left-hand picture.
+struct NDrawnCursor {
+    int id;
+    bool mirrored;
+};
+
+std::vector<NDrawnCursor> DrawnCursors()
+{
+    std::vector<NDrawnCursor> all = {
+        {c::Brush, true},   {c::BrushStraight, true}, {c::BrushSnap, true},   {c::BrushDisabled, true},
+        {c::Eraser, true},  {c::Bucket, false},       {c::Cross, false},      {c::Gradient, false},
+        {c::Move, false},   {c::MoveMany, false},     {c::MoveSelect, false}, {c::LayerPick, false},
+        {c::Rotate, false}, {c::Divide, false},       {c::Spoit, false},      {c::ZoomIn, false},
+        {c::ZoomOut, false}};
+    for (int first : {c::SelectRect, c::SelectWand, c::SelectLasso, c::SelectPolygon, c::SelectEllipse})
+        for (int k = 0; k < 4; ++k) all.push_back({first + k, false});
+    return all;
+}
+
+class CanvasCursorPicture : public ::testing::TestWithParam<double> {
+protected:
+    void SetUp() override
+    {
+        m_mag = zelk::CVazav::UIMag();
+        zelk::CVazav::SetUIMag(GetParam());
+    }
+    void TearDown() override { zelk::CVazav::SetUIMag(m_mag); }
+    double m_mag = 1;
+};
+
+// Each drawn cursor loads for both hands, is a picture rather than a shape, and points
+// at a drawn pixel of that picture.
+TEST_P(CanvasCursorPicture, EveryDrawnCursorPointsIntoItsPicture)
+{
+    for (const NDrawnCursor& k : DrawnCursors())
+        for (bool right : {true, false}) {
+            std::unique_ptr<QCursor> cursor(WidgetCanvas::ImageCursorFor(k.id, right));
+            ASSERT_NE(cursor, nullptr) << k.id << (right ? " right" : " left");
+            EXPECT_EQ(cursor->shape(), Qt::BitmapCursor) << k.id;
+            const QImage image = cursor->pixmap().toImage();
+            const QPoint hot = cursor->hotSpot();
+            ASSERT_TRUE(image.rect().contains(hot)) << k.id << " hot spot " << hot.x() << "," << hot.y();
+            EXPECT_GT(qAlpha(image.pixel(hot)), 0) << k.id << (right ? " right" : " left");
+        }
+}
+
+// The double-size pictures are the plain ones at twice the size, their hot spots scaled
+// with them; the left hand's brush pictures are the right hand's mirrored, and so are
+// their hot spots.
+TEST_P(CanvasCursorPicture, DoubleSizeAndLeftHandFollowThePlainPicture)
+{
+    const double mag = GetParam();
+    for (const NDrawnCursor& k : DrawnCursors()) {
+        zelk::CVazav::SetUIMag(1.0);
+        std::unique_ptr<QCursor> plain(WidgetCanvas::ImageCursorFor(k.id, true));
+        std::unique_ptr<QCursor> plainLeft(WidgetCanvas::ImageCursorFor(k.id, false));
+        zelk::CVazav::SetUIMag(mag);
+        std::unique_ptr<QCursor> scaled(WidgetCanvas::ImageCursorFor(k.id, true));
+        ASSERT_TRUE(plain && plainLeft && scaled) << k.id;
+        // Below 2 the plain picture and hot spot serve.
+        const double f = mag >= 2.0 ? mag : 1.0;
+        EXPECT_EQ(scaled->pixmap().size(), plain->pixmap().size() * (mag >= 2.0 ? 2 : 1)) << k.id;
+        EXPECT_EQ(scaled->hotSpot(), QPoint(int(plain->hotSpot().x() * f), int(plain->hotSpot().y() * f)))
+            << k.id;
+        const QImage right = plain->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage left = plainLeft->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        if (k.mirrored) {
+            EXPECT_EQ(left, right.mirrored(true, false)) << k.id;
+            EXPECT_EQ(plainLeft->hotSpot(),
+                      QPoint(right.width() - 1 - plain->hotSpot().x(), plain->hotSpot().y()))
+                << k.id;
+        } else {
+            EXPECT_EQ(left, right) << k.id;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Magnification, CanvasCursorPicture, ::testing::Values(1.0, 1.5, 2.0));
+
+// The two double-size cases named for the brush and the left-hand eraser.
+TEST(CanvasCursorHotSpot, DoubleSizeBrushAndLeftEraser)
+{
+    const double saved = zelk::CVazav::UIMag();
+    zelk::CVazav::SetUIMag(2.0);
+    std::unique_ptr<QCursor> brush(WidgetCanvas::ImageCursorFor(c::Brush, true));
+    std::unique_ptr<QCursor> eraser(WidgetCanvas::ImageCursorFor(c::Eraser, false));
+    zelk::CVazav::SetUIMag(saved);
+    ASSERT_TRUE(brush && eraser);
+    EXPECT_EQ(brush->hotSpot(), QPoint(0, 0));
+    EXPECT_EQ(eraser->hotSpot(), QPoint(24, 2));
+}
 
 struct NRingCase {
     double size, zoom;

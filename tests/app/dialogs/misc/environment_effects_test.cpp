@@ -18,6 +18,7 @@
 #include "app/mainwindow/env_settings.h"
 #include "tests/app/canvas/canvas_fixture.h"
 #include "tests/app/mainwindow/command_fixture.h"
+#include "zelk/core/vazav.h"
 
 #include <QComboBox>
 #include <QRadioButton>
@@ -98,13 +99,20 @@ TEST_F(EnvironmentEffects, ChangingTheHandReloadsTheCursorsOfEveryCanvasWindow)
     const QImage rightSecond = CursorImage(second);
     ASSERT_TRUE(Canvas()->CursorName().startsWith("cursor_brush")) << Canvas()->CursorName().toStdString();
     // Without the cursor images every cursor is the arrow and the hands look alike.
-    if (right.isNull()) GTEST_SKIP() << "the canvas cursor images are not among the resources";
+    ASSERT_FALSE(right.isNull()) << "the brush cursor is the arrow";
+    ASSERT_EQ(Canvas()->cursor().shape(), Qt::BitmapCursor);
+    const QPoint rightHot = Canvas()->cursor().hotSpot();
     Accept(W(), &MainWindow::onFileEnv, "env/rightHanded", 0);
     EXPECT_FALSE(zelk::HM()->System()->RightHanded());
-    EXPECT_NE(CursorImage(Canvas()), right);
-    EXPECT_NE(CursorImage(second), rightSecond);
+    // The left hand's pen is the right hand's mirrored, pointing from the mirrored place.
+    const QImage left = CursorImage(Canvas());
+    EXPECT_EQ(left, right.mirrored(true, false));
+    if (zelk::CVazav::UIMag() < 2.0)
+        EXPECT_EQ(Canvas()->cursor().hotSpot(), QPoint(right.width() - 1 - rightHot.x(), rightHot.y()));
+    EXPECT_EQ(CursorImage(second), rightSecond.mirrored(true, false));
     Accept(W(), &MainWindow::onFileEnv, "env/rightHanded", 1);
     EXPECT_EQ(CursorImage(Canvas()), right);
+    EXPECT_EQ(Canvas()->cursor().hotSpot(), rightHot);
     EXPECT_EQ(CursorImage(second), rightSecond);
 }
 
