@@ -401,6 +401,292 @@ def grad_import(p):
 DOUBLE += [icon_copy, grad_export, grad_import]
 
 
+
+# The undo bar: a hooked arrow turning back (undo) or forward (redo).
+def _hook_arrow(p, mirror):
+    f = (lambda x: 24 - x) if mirror else (lambda x: x)
+    p.line([(f(x), y) for x, y in arc(13, 13.5, 6.5, -90, 90)] + [(f(7), 20)], 1.8)
+    p.line([(f(13), 7), (f(8), 7)], 1.8)
+    p.poly([(f(3), 7), (f(8.5), 2.5), (f(8.5), 11.5)], fill=INK)
+
+
+def icon_undo(p):
+    _hook_arrow(p, False)
+
+
+def icon_redo(p):
+    _hook_arrow(p, True)
+
+
+# The layer dock's merge: an upper sheet sinking into the one below it.
+def icon_join(p):
+    p.poly([(3, 15), (12, 11), (21, 15), (12, 19)], fill=INK)
+    p.poly([(3, 8), (12, 4), (21, 8), (12, 12)], fill=None, outline=INK, width=1.4)
+    p.line([(12, 8), (12, 13.5)], 1.5)
+
+
+DOUBLE += [icon_undo, icon_redo, icon_join]
+
+
+# The snap bar: what each ruler guides a stroke along, with its guide lines in the
+# lighter ink and the stroke it allows in the full one.
+def snap_off(p):
+    p.line([(4, 19), (8, 9), (13, 15), (19, 5)], 1.6)
+    p.ellipse(3, 3, 21, 21, outline=LIGHT, width=1.4)
+    p.line([(6, 18), (18, 6)], 1.4, LIGHT)
+
+
+def snap_para(p):
+    for k in range(4):
+        p.line([(3 + k * 4, 21), (9 + k * 4, 3)], 1.0 if k != 2 else 1.8, LIGHT if k != 2 else INK)
+
+
+def snap_xy(p):
+    for v in (6, 18):
+        p.line([(v, 2), (v, 22)], 1.0, LIGHT)
+        p.line([(2, v), (22, v)], 1.0, LIGHT)
+    p.line([(12, 2), (12, 22)], 1.8)
+    p.line([(2, 12), (22, 12)], 1.8)
+
+
+def snap_four(p):
+    vx, vy = 12, 6
+    p.line([(2, 19), (22, 19)], 1.0, LIGHT)
+    for x in (2, 7, 17, 22):
+        p.line([(vx, vy), (x, 21)], 1.0, LIGHT)
+    p.line([(vx, vy), (12, 21)], 1.8)
+    p.ellipse(vx - 2, vy - 2, vx + 2, vy + 2, fill=INK, outline=None)
+
+
+def snap_radial(p):
+    for a in range(0, 360, 45):
+        c, s = math.cos(math.radians(a)), math.sin(math.radians(a))
+        strong = a == 315
+        p.line([(12 + 3 * c, 12 + 3 * s), (12 + 10 * c, 12 + 10 * s)], 1.8 if strong else 1.0,
+               INK if strong else LIGHT)
+    p.ellipse(10.5, 10.5, 13.5, 13.5, fill=INK, outline=None)
+
+
+def snap_circle(p):
+    p.ellipse(2.5, 2.5, 21.5, 21.5, outline=LIGHT, width=1.0)
+    p.ellipse(6, 6, 18, 18, outline=INK, width=1.8)
+    p.ellipse(10.5, 10.5, 13.5, 13.5, fill=INK, outline=None)
+
+
+def snap_curve(p):
+    p.line([(x, y + 5) for x, y in arc(12, 20, 11, 200, 340)], 1.0, LIGHT)
+    p.line(arc(12, 20, 11, 200, 340), 1.8)
+    for x, y in ((2, 16), (22, 16)):
+        p.rect(x - 1.5, y - 1.5, x + 1.5, y + 1.5, fill=INK, outline=None)
+
+
+def snap_3d(p):
+    p.line([(3, 18), (12, 22), (21, 18)], 1.0, LIGHT)
+    p.line([(12, 22), (12, 4)], 1.0, LIGHT)
+    p.poly([(4, 9), (12, 5), (20, 9), (20, 17), (12, 21), (4, 17)], fill=None, outline=INK, width=1.5)
+    p.line([(4, 9), (12, 13), (20, 9)], 1.4)
+    p.line([(12, 13), (12, 21)], 1.4)
+
+
+def snap_grid(p):
+    p.rect(3, 3, 21, 21, outline=LIGHT, width=1.0)
+    for v in (9, 15):
+        p.line([(v, 3), (v, 21)], 1.0, LIGHT)
+        p.line([(3, v), (21, v)], 1.0, LIGHT)
+    p.line([(3, 15), (9, 15), (9, 9), (15, 9), (15, 3)], 1.8)
+
+
+def snap_setting(p):
+    teeth = []
+    for i in range(32):
+        a = 2 * math.pi * i / 32 - math.pi / 32
+        r = 9.5 if (i % 4) in (0, 1) else 7
+        teeth.append((12 + r * math.cos(a), 12 + r * math.sin(a)))
+    p.poly(teeth, fill=INK)
+    p.ellipse(8.8, 8.8, 15.2, 15.2, fill=(0, 0, 0, 0), outline=None)
+    p.ellipse(8.8, 8.8, 15.2, 15.2, outline=INK, width=0.8)
+
+
+DOUBLE += [snap_off, snap_para, snap_xy, snap_four, snap_radial, snap_circle, snap_curve, snap_3d,
+           snap_grid, snap_setting]
+
+
+# The selection operations: the dashed selection there is and the new shape's part
+# that the operation keeps (filled).
+def select_new(p):
+    p.rect(5, 5, 19, 19, fill=LIGHT, outline=None)
+    p.dashed_rect(5, 5, 19, 19)
+
+
+def _two_squares(p):
+    p.dashed_rect(3, 3, 15, 15)
+    p.dashed_rect(9, 9, 21, 21)
+
+
+def select_add(p):
+    p.poly([(3, 3), (15, 3), (15, 9), (21, 9), (21, 21), (9, 21), (9, 15), (3, 15)], fill=LIGHT)
+    _two_squares(p)
+
+
+def select_sub(p):
+    p.poly([(3, 3), (15, 3), (15, 9), (9, 9), (9, 15), (3, 15)], fill=LIGHT)
+    _two_squares(p)
+
+
+def select_and(p):
+    p.rect(9, 9, 15, 15, fill=INK, outline=None)
+    _two_squares(p)
+
+
+DOUBLE += [select_new, select_add, select_sub, select_and]
+
+
+# The move bar's one-pixel steps: a layer square with an arrow leaving on one side.
+def _step_arrow(p, dx, dy):
+    rot = lambda x, y: (12 + x * dx - y * dy, 12 + x * dy + y * dx)
+    p.rect(3, 3, 21, 21, outline=LIGHT, width=1.0)
+    p.line([rot(-6, 0), rot(3, 0)], 2.0)
+    p.poly([rot(8, 0), rot(2, -5), rot(2, 5)], fill=INK)
+
+
+def move_left(p):
+    _step_arrow(p, -1, 0)
+
+
+def move_up(p):
+    _step_arrow(p, 0, -1)
+
+
+def move_down(p):
+    _step_arrow(p, 0, 1)
+
+
+def move_right(p):
+    _step_arrow(p, 1, 0)
+
+
+DOUBLE += [move_left, move_up, move_down, move_right]
+
+
+# The liquify modes: swelling from the centre, pushing along, and twisting either way.
+def tool_liquify_expansion(p):
+    p.ellipse(10, 10, 14, 14, fill=INK, outline=None)
+    for a in range(0, 360, 90):
+        c, s = math.cos(math.radians(a + 45)), math.sin(math.radians(a + 45))
+        tip = (12 + 10 * c, 12 + 10 * s)
+        p.line([(12 + 4 * c, 12 + 4 * s), tip], 1.6)
+        p.poly([tip, (tip[0] - 4 * c + 2.5 * s, tip[1] - 4 * s - 2.5 * c),
+                (tip[0] - 4 * c - 2.5 * s, tip[1] - 4 * s + 2.5 * c)], fill=INK)
+
+
+def tool_liquify_push(p):
+    p.line([(3, 8), (8, 8), (14, 11), (20, 11)], 1.2, LIGHT)
+    p.line([(3, 16), (8, 16), (14, 13), (20, 13)], 1.2, LIGHT)
+    p.line([(3, 12), (15, 12)], 2.0)
+    p.poly([(21, 12), (15, 7.5), (15, 16.5)], fill=INK)
+
+
+def _twist(p, mirror):
+    f = (lambda x: 24 - x) if mirror else (lambda x: x)
+    p.line([(f(x), y) for x, y in arc(12, 12, 8, -70, 200)], 1.6)
+    p.line([(f(x), y) for x, y in arc(12, 12, 3.5, 110, 380)], 1.4, LIGHT)
+    p.poly([(f(14.7), 0.5), (f(15.6), 7.8), (f(9.5), 4.6)], fill=INK)
+
+
+def tool_liquify_right(p):
+    _twist(p, True)
+
+
+def tool_liquify_left(p):
+    _twist(p, False)
+
+
+DOUBLE += [tool_liquify_expansion, tool_liquify_push, tool_liquify_right, tool_liquify_left]
+
+
+# The shape kinds of the fill and selection bars, besides the rectangle.
+def tool_fill_ellipse(p):
+    p.ellipse(3, 5, 21, 19, fill=INK, outline=None)
+
+
+def tool_fill_polygon(p):
+    p.poly([(12, 3), (21, 10), (17.5, 21), (6.5, 21), (3, 10)], fill=INK)
+
+
+def tool_select_polygon(p):
+    p.dashed_path([(12, 3), (21, 10), (17.5, 21), (6.5, 21), (3, 10), (12, 3)], 2.0)
+
+
+DOUBLE += [tool_fill_ellipse, tool_fill_polygon, tool_select_polygon]
+
+
+
+# The canvas window's posting buttons (32 pixels, scaled by the program) and the posting
+# menu's entries (24 pixels): a round tile in the service's colour with a white mark,
+# so they read on any picture.
+WHITE = (255, 255, 255, 255)
+HERON_TILE = (38, 112, 140, 255)
+SKETCH_TILE = (84, 142, 70, 255)
+
+
+def _tile(p, colour):
+    p.ellipse(1, 1, 23, 23, fill=colour, outline=(255, 255, 255, 200), width=1.2)
+
+
+def mistheron(p):
+    # Sharing: an arrow rising out of a tray.
+    _tile(p, HERON_TILE)
+    p.line([(7, 13), (7, 17.5), (17, 17.5), (17, 13)], 1.8, WHITE)
+    p.line([(12, 15), (12, 8)], 1.9, WHITE)
+    p.poly([(12, 4.5), (8, 9), (16, 9)], fill=WHITE)
+
+
+def sketch(p):
+    # Sketching: a pencil over a drawn line.
+    _tile(p, SKETCH_TILE)
+    p.line([(5.5, 18), (9, 16.5), (12, 18), (15, 17)], 1.2, WHITE)
+    p.poly([(7.5, 15.5), (8.5, 12), (15.5, 5), (18, 7.5), (11, 14.5)], fill=WHITE)
+
+
+# name, drawing, side in pixels
+TILES = [("mistheron32", mistheron, 32), ("pixiv32", sketch, 32), ("mistheron24", mistheron, 24),
+         ("sketch24", sketch, 24)]
+
+
+# The material operation strip draws its icons unscaled in 30-pixel cells on white.
+def material_op_rot(p):
+    curve_rotate(p)
+
+
+def material_op_up(p):
+    p.rect(4, 11, 16, 21, fill=LIGHT, outline=INK, width=1.2)
+    p.rect(8, 7, 20, 17, fill=(255, 255, 255, 255), outline=INK, width=1.4)
+    p.line([(14, 15), (14, 2.5)], 1.6)
+    p.poly([(14, 1), (10.5, 5), (17.5, 5)], fill=INK)
+
+
+def material_op_down(p):
+    p.rect(8, 7, 20, 17, fill=(255, 255, 255, 255), outline=INK, width=1.4)
+    p.rect(4, 11, 16, 21, fill=LIGHT, outline=INK, width=1.2)
+    p.line([(10, 13), (10, 21.5)], 1.6)
+    p.poly([(10, 23), (6.5, 19), (13.5, 19)], fill=INK)
+
+
+def material_op_delete(p):
+    icon_trash(p)
+
+
+def material_op_prop(p):
+    p.rect(4, 4, 20, 20, outline=INK, width=1.4)
+    for y in (8.5, 12, 15.5):
+        p.line([(7, y), (8, y)], 1.6)
+        p.line([(10.5, y), (17, y)], 1.4)
+
+
+MATERIAL = [material_op_rot, material_op_up, material_op_down, material_op_delete, material_op_prop]
+MATERIAL_CELL = 30
+
+
 def render(fn, size):
     pen = Pen(size)
     fn(pen)
@@ -415,6 +701,13 @@ def main():
         render(fn, 48).save(os.path.join(OUT, fn.__name__ + "_x2.png"), optimize=True)
     gear_12().save(os.path.join(OUT, "gear_12.png"), optimize=True)
     shortcut_image().save(os.path.join(OUT, "shortcut_image.png"), optimize=True)
+    for name, fn, side in TILES:
+        render(fn, side).save(os.path.join(OUT, name + ".png"), optimize=True)
+    for fn in MATERIAL:
+        cell = Image.new("RGBA", (MATERIAL_CELL, MATERIAL_CELL), (0, 0, 0, 0))
+        pad = (MATERIAL_CELL - 24) // 2
+        cell.paste(render(fn, 24), (pad, pad))
+        cell.save(os.path.join(OUT, fn.__name__ + ".png"), optimize=True)
 
 
 if __name__ == "__main__":

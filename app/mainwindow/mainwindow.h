@@ -513,7 +513,7 @@ public:
     void updateStatusTitle() override;
     bool showHeronButton() override { return m_showHeronButton; }
     bool showPixivButton() override { return m_showPixivButton; }
-    bool showBrushSizeSetting() override { return m_showBrushSize; }
+    bool showBrushSizeSetting() override;
     bool takeForceRelayout() override;
     void execResolutionDialog(WidgetCanvas* canvas) override;
     void execResizeDialog(WidgetCanvas* canvas) override;
@@ -849,7 +849,6 @@ private:
     bool m_resizedDuringTransform = false;
     WidgetCentral* m_central = nullptr;
     std::vector<QAction*> m_toolActions;
-    bool m_showBrushSize = true;
     CMistHeronAutoSave m_autoSave;
     bool m_adjustIconSize = true;
     int m_frameWidth = 10;

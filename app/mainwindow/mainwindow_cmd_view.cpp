@@ -174,6 +174,9 @@ void MainWindow::onViewBrushSize()
     Redraw(WithDocument(AC()));
 }
 
+// The settings record owns the switch: the menu's check and the settings file read it too.
+bool MainWindow::showBrushSizeSetting() { return zelk::HM()->System()->ShowBrushSize(); }
+
 void MainWindow::onViewGridSettings()
 {
     if (isMenuForbidden()) return;
