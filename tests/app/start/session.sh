@@ -104,6 +104,21 @@ sys.exit(1)
 PY
 }
 
+# wait_for_picture SHOT PICTURE: "x y" of PICTURE on the screen as locate_picture finds
+# it, the screen taken into SHOT up to 40 times a quarter of a second apart with the
+# pointer in the far corner of a 1280 x 800 screen (off every button); fails when the
+# picture never shows.
+wait_for_picture() {
+  local at
+  for _ in $(seq 40); do
+    sleep 0.25
+    xdotool mousemove 1270 790
+    /usr/bin/import-im6.q16 -window root "$1"
+    at=$(locate_picture "$1" "$2") && { echo "$at"; return 0; }
+  done
+  return 1
+}
+
 # find_white_document SHOT: "x y" of the top-left corner of a white 500 x 400 document
 # shown at zoom 1. A white picture matches everywhere white, so its frame is found
 # instead: the first white column right of which 500 white pixels run in a row of 400

@@ -92,14 +92,9 @@ start() {
 
 # The untouched red picture's top-left corner on the screen into $ox $oy.
 find_canvas() {
-  local origin=''
-  for _ in $(seq 40); do
-    sleep 0.25
-    away
-    "$import" -window root "$scratch/canvas-$part.png"
-    origin=$(locate_picture "$scratch/canvas-$part.png" "$scratch/red.png") && break
-  done
-  [ -n "$origin" ] || fail "the red picture is not shown at zoom 1 anywhere on the screen"
+  local origin
+  origin=$(wait_for_picture "$scratch/canvas-$part.png" "$scratch/red.png") ||
+    fail "the red picture is not shown at zoom 1 anywhere on the screen"
   read -r ox oy <<<"$origin"
 }
 
