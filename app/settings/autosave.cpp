@@ -26,6 +26,8 @@
 #include <algorithm>
 #include <ctime>
 
+#include <unistd.h>
+
 namespace {
 
 QString FromWide(const std::wstring& s) { return QString::fromStdWString(s); }
@@ -64,6 +66,12 @@ bool CopyReplacing(const QString& src, const QString& target)
             out.cancelWriting();
             return false;
         }
+    }
+    // The tail still in the write buffer goes out here; its failure is not seen by the
+    // commit.
+    if (!out.flush() || out.error() != QFileDevice::NoError || ::fdatasync(out.handle()) != 0) {
+        out.cancelWriting();
+        return false;
     }
     return out.commit();
 }
