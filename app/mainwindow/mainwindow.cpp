@@ -183,7 +183,13 @@ void MainWindow::initDataFolder()
     m_files = DataFilesIn(hq->m_dataPath);
     PrepareBrushFolders(m_files, hq->m_colorProfilePath);
     initAutoSave();
-    if (RaiseStartMarker(m_files.abort)) onHelpConfig();
+    // Unasked, the folder is only tried: a box about a missing file browser would stand
+    // before the window and the recovery questions.
+    if (RaiseStartMarker(m_files.abort)) {
+        const int cursor = zelk::BeginWaitCursor();
+        zelk::OpenUrlExternally(QUrl::fromLocalFile(hq->m_dataPath));
+        zelk::EndWaitCursor(cursor);
+    }
 }
 
 void MainWindow::removeAbortMarker() { LowerStartMarker(m_files.abort); }
@@ -241,9 +247,7 @@ std::vector<WidgetCanvas*> MainWindow::Children() const { return zelk::HQ()->get
 
 void MainWindow::onHelpConfig()
 {
-    const int cursor = zelk::BeginWaitCursor();
-    zelk::OpenUrlExternally(QUrl::fromLocalFile(zelk::HQ()->m_dataPath));
-    zelk::EndWaitCursor(cursor);
+    zelk::OpenUrlOrShowWhere(QUrl::fromLocalFile(zelk::HQ()->m_dataPath), this);
 }
 
 void MainWindow::OpenRequested(const QString& path) { MainMisc::OpenImage(path, true); }

@@ -11,8 +11,6 @@
 #include "app/mainwindow/mainwindow.h"
 #include "zelk/core/qt_settings.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QSettings>
 
 #include <algorithm>
@@ -27,10 +25,13 @@ void MainWindow::initAutoSave()
     host.parent = [this]() -> QWidget* { return this; };
     host.status = [this](const QString& text) { updateStautsAutoSave(text); };
     host.log = [this](const QString& text) { addDebug(text); };
-    host.reopen = [](const QString& file, int64_t number, const QString& path) {
+    host.reopen = [this](const QString& file, int64_t number, const QString& path) {
         WidgetCanvas* w = MainMisc::OpenImage(file, false);
         if (!w || !w->Canvas() || !w->Canvas()->Data()) return false;
+        // The open gave the document a folder of its own; it writes into the recovered one.
+        const QString opened = w->AutoSaveFolder();
         w->Canvas()->Data()->m_creationTime = number;
+        if (opened != CMistHeronAutoSave::folderName(number)) m_autoSave.autoSaveClean(opened, true);
         w->Canvas()->RunEdit([&](zelk::CVazavEditContext& e) {
             if (zelk::CVazavEngine* core = e.Core()) {
                 core->SetFileName(path.toStdWString());
@@ -43,11 +44,8 @@ void MainWindow::initAutoSave()
     };
     m_autoSave.setHost(host);
     // A new document never takes the number of a folder still on disk (left by a crash
-    // and not yet offered, or restored).
-    // The folder is captured by value: the rule stays sound when the window is gone.
-    zelk::HM()->SetAutosaveNumberTaken([folder = m_autoSave.folder()](int64_t n) {
-        return !folder.isEmpty() && QFileInfo(folder + CMistHeronAutoSave::folderName(n)).exists();
-    });
+    // and not yet offered, restored, or another running program's) and claims its own.
+    zelk::HM()->SetAutosaveNumberTaken(m_autoSave.numberTaken());
 }
 
 void MainWindow::readAutoSaveSettings()

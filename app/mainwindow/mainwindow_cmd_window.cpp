@@ -84,9 +84,7 @@ void MainWindow::onWindowStyle(QAction* action)
 
 void MainWindow::onHelpOfficial()
 {
-    const int cursor = zelk::BeginWaitCursor();
-    zelk::OpenUrlExternally(QUrl(QString::fromLatin1(kOfficialSite)));
-    zelk::EndWaitCursor(cursor);
+    zelk::OpenUrlOrShowWhere(QUrl(QString::fromLatin1(kOfficialSite)), this);
 }
 
 void MainWindow::onHelpAbout() { RunHook(MenuDialogHooks().runAbout, "The about dialog", this); }

@@ -154,9 +154,7 @@ void MainWindow::onFileOpen()
 void MainWindow::onFileAutoBackup()
 {
     endFloating(true);
-    const int cursor = zelk::BeginWaitCursor();
-    zelk::OpenUrlExternally(QUrl::fromLocalFile(m_files.folder + "autosave_backup/"));
-    zelk::EndWaitCursor(cursor);
+    zelk::OpenUrlOrShowWhere(QUrl::fromLocalFile(m_files.folder + "autosave_backup/"), this);
 }
 
 void MainWindow::onFileMRU(int index)

@@ -11,6 +11,7 @@
 #include "_vazav/qvp/qvp_autosave.h"
 #include "_vazav/view/vazav_view.h"
 #include "app/i18n/trans_main.h"
+#include "app/settings/autosave_owner.h"
 #include "app/shell/message_box.h"
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/core/pac.h"
@@ -23,6 +24,9 @@
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <ctime>
+
+#include <unistd.h>
 
 namespace {
 
@@ -62,6 +66,12 @@ bool CopyReplacing(const QString& src, const QString& target)
             out.cancelWriting();
             return false;
         }
+    }
+    // The tail still in the write buffer goes out here; its failure is not seen by the
+    // commit.
+    if (!out.flush() || out.error() != QFileDevice::NoError || ::fdatasync(out.handle()) != 0) {
+        out.cancelWriting();
+        return false;
     }
     return out.commit();
 }
@@ -104,6 +114,18 @@ void CMistHeronAutoSave::writeSettings(QSettings& s) const
     s.setValue("env/autoSave", m_enabled);
     s.setValue("env/autoSaveWait", int(m_armWaitMs / 1000));
     s.setValue("env/autoSaveIdle", int(m_idleWaitMs / 1000));
+}
+
+std::function<bool(int64_t)> CMistHeronAutoSave::numberTaken() const
+{
+    return [folder = m_folder, owner = std::weak_ptr<CAutoSaveOwner>(m_owner)](int64_t n) {
+        if (folder.isEmpty()) return false;
+        const QString f = folder + folderName(n);
+        const std::shared_ptr<CAutoSaveOwner> o = owner.lock();
+        if (!o) return QFileInfo::exists(f);
+        // A folder that cannot be made at all takes no number: the slice reports it.
+        return o->claimNew(f) == CAutoSaveOwner::TAKEN;
+    };
 }
 
 QString CMistHeronAutoSave::folderName(int64_t number) { return QString::number(qlonglong(number), 10); }
@@ -171,8 +193,17 @@ bool CMistHeronAutoSave::autoSave(NAutoSaveDocument& doc)
     if (!canvas.AutosaveStep([&] { due = record.NeedProcess(data->Core(), data->Undo()); }) || !due)
         return false;
 
-    m_inSlice = true;
     const QString n = folderName(data->m_creationTime);
+    if (!m_owner->hold(m_folder + n)) {
+        // A running program writes into that folder (it made it in the second this
+        // document was made, or after this one's save removed it): the document moves.
+        log("Auto save: folder " + n +
+            " belongs to another running program; the document takes a new number");
+        if (zelk::HeronManager* manager = canvas.Manager())
+            data->m_creationTime = manager->IssueAutosaveNumber(int64_t(std::time(nullptr)));
+        return false;
+    }
+    m_inSlice = true;
     const NAutoSavePaths p = autoSavePath(n);
     bool stepped = false, done = false, failed = false;
     int64_t spent = 0, longest = 0;
@@ -210,6 +241,8 @@ bool CMistHeronAutoSave::autoSave(NAutoSaveDocument& doc)
     m_inSlice = false;
     return true;
 }
+
+CMistHeronAutoSave::CMistHeronAutoSave() : m_owner(std::make_shared<CAutoSaveOwner>()) {}
 
 CMistHeronAutoSave::~CMistHeronAutoSave()
 {
@@ -330,12 +363,15 @@ void CMistHeronAutoSave::autoSaveClean(const QString& n, bool all)
         m_jobs.erase(job);
     }
     if (m_folder.isEmpty() || !QFileInfo(m_folder + n).isDir()) return;
+    // The files of a folder that a running program holds are that program's.
+    if (!m_owner->hold(m_folder + n)) return;
     const NAutoSavePaths p = autoSavePath(n);
     QFile::remove(FromWide(p.qvo));
     QFile::remove(FromWide(p.qvobin));
     if (!all) return;
     QFile::remove(FromWide(p.pathXml));
     QFile::remove(FromWide(p.qvp));
+    m_owner->release(m_folder + n);
     QDir().rmdir(m_folder + n);
 }
 
@@ -347,6 +383,8 @@ void CMistHeronAutoSave::autoSaveRecover()
     for (const QString& name : names) {
         int64_t number = 0;
         if (!parseFolderName(name, &number)) continue;
+        // A document of this program, or of another one still running: not left over.
+        if (m_owner->holds(m_folder + name) || !m_owner->hold(m_folder + name)) continue;
         const NAutoSavePaths p = autoSavePath(name);
         const QString pathXml = FromWide(p.pathXml);
         if (!QFileInfo::exists(pathXml)) {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class CAutoSaveOwner;
 class QSettings;
 class QWidget;
 
@@ -65,7 +66,7 @@ public:
     // GUI-thread time of layer steps per slice: a slice stays within a frame.
     static constexpr int64_t SLICE_MS = 10;
 
-    CMistHeronAutoSave() = default;
+    CMistHeronAutoSave();
     // Waits for the finishing jobs still running.
     ~CMistHeronAutoSave();
     CMistHeronAutoSave(const CMistHeronAutoSave&) = delete;
@@ -97,6 +98,12 @@ public:
     int64_t armWaitMs() const { return m_armWaitMs; }
     int64_t idleWaitMs() const { return m_idleWaitMs; }
 
+    // The rule HeronManager::IssueAutosaveNumber asks (SetAutosaveNumberTaken): a number
+    // is taken when its folder exists, left over or held by a running program; a number
+    // found free is claimed at once, its folder made and held, so that a program started
+    // beside this one never takes it. Sound after the controller is gone: then a folder
+    // on disk takes its number.
+    std::function<bool(int64_t)> numberTaken() const;
     // The folder name of an autosave number: its decimal text, 64 bits.
     static QString folderName(int64_t number);
     // The folder's number when name is one as folderName writes it (older 32-bit
@@ -116,11 +123,14 @@ public:
     // Copies folder n's package into the backup folder (beside, then renamed) and
     // keeps at most BACKUP_MAX backups; false when the copy failed.
     bool autoSaveBackup(const QString& n);
-    // Deletes folder n's part files; with all also the path file, the package and the
-    // folder when it is then empty.
+    // Deletes folder n's part files; with all also the path file, the package, its hold
+    // on the folder and the folder when it is then empty. Nothing when another running
+    // program holds the folder.
     void autoSaveClean(const QString& n, bool all);
     // The start-up offer: each folder left over is asked about in name order and
-    // reopened or deleted. Ticks do nothing until it has run.
+    // reopened or deleted. Left over means that no running program holds it: the
+    // folders of this program's documents and of another program still running are
+    // neither offered nor deleted. Ticks do nothing until it has run.
     void autoSaveRecover();
     bool recovered() const { return m_recovered; }
 
@@ -150,6 +160,9 @@ private:
     QWidget* parent() const;
 
     NAutoSaveHost m_host;
+    // The folders this controller writes into, held while it lives (the slice holds a
+    // document's folder before writing, recovery takes over the folders left over).
+    std::shared_ptr<CAutoSaveOwner> m_owner;
     bool m_enabled = true;
     bool m_recovered = false;
     bool m_inSlice = false;

@@ -8,6 +8,7 @@ QMessageBox::StandardButton RunBox(const NMessage& m)
     QMessageBox box(m.icon, m.title, m.text, m.buttons, m.parent);
     if (!m.informative.isEmpty()) box.setInformativeText(m.informative);
     if (m.defaultButton != QMessageBox::NoButton) box.setDefaultButton(m.defaultButton);
+    if (m.selectable) box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     return QMessageBox::StandardButton(box.exec());
 }
 } // namespace

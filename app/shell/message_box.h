@@ -19,6 +19,8 @@ struct NMessage {
     QString informative;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    // The text can be selected and copied (a path or an address to take elsewhere).
+    bool selectable = false;
 };
 
 using TMessageBoxRunner = std::function<QMessageBox::StandardButton(const NMessage&)>;

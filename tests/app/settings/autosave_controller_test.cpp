@@ -12,6 +12,7 @@
 #include "_vazav/qvp/qvp_autosave.h"
 #include "app/i18n/trans_main.h"
 #include "app/settings/autosave.h"
+#include "app/settings/autosave_owner.h"
 #include "app/shell/message_box.h"
 #include "zelk/core/image_tile.h"
 #include "zelk/core/libzelk_sys.h"
@@ -27,9 +28,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <deque>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -121,6 +128,21 @@ struct NAutoSaveControllerTest : ::testing::Test {
     }
     void Tick(NDoc& active, std::vector<NAutoSaveDocument> docs) { a.autoSave(&active.entry, docs); }
     void Tick(NDoc& d) { Tick(d, {d.entry}); }
+    // A complete pass of each document by another program that then ended: their
+    // folders are left over. One program for all: a later one would be offered them.
+    void LeftOver(const std::vector<NDoc*>& docs)
+    {
+        CMistHeronAutoSave writer;
+        writer.initFolder(tmp.path() + "/");
+        writer.autoSaveRecover();
+        for (NDoc* d : docs) {
+            MakeDue(*d);
+            std::vector<NAutoSaveDocument> entries{d->entry};
+            writer.autoSave(&d->entry, entries);
+            writer.autoSave(&d->entry, entries);
+        }
+    }
+    void LeftOver(NDoc& d) { LeftOver(std::vector<NDoc*>{&d}); }
     QString Folder(int64_t n) const { return a.folder() + CMistHeronAutoSave::folderName(n); }
     bool HasPackage(int64_t n) const { return QFile::exists(Folder(n) + "/auto_save.qvp"); }
 };
@@ -424,14 +446,13 @@ TEST_F(NAutoSaveControllerTest, RecoveryAsksPerFolderInNameOrderAndCleansWhatIsD
     // Real copies, each of a document with its own path; an older 32-bit name among them.
     const std::vector<int64_t> numbers = {-2147000000, 1700000300, 1700000350};
     a.autoSaveRecover();
+    std::vector<std::unique_ptr<NDoc>> docs;
     for (int64_t n : numbers) {
-        NDoc d(m, n, 2, 64);
-        d.canvas->Data()->Core()->SetFileName(L"/pictures/" + std::to_wstring(n) + L".qvp");
-        MakeDue(d);
-        Tick(d);
-        Tick(d);
-        ASSERT_TRUE(HasPackage(n));
+        docs.push_back(std::make_unique<NDoc>(m, n, 2, 64));
+        docs.back()->canvas->Data()->Core()->SetFileName(L"/pictures/" + std::to_wstring(n) + L".qvp");
     }
+    LeftOver({docs[0].get(), docs[1].get(), docs[2].get()});
+    for (int64_t n : numbers) ASSERT_TRUE(HasPackage(n));
     QDir().mkpath(Folder(1700000400)); // a crash before the first complete pass
     QDir().mkpath(a.folder() + "notes");
     // Yes for the older name only.
@@ -464,15 +485,221 @@ TEST_F(NAutoSaveControllerTest, AFailedReopenDeletesTheFolder)
 {
     a.autoSaveRecover();
     NDoc d(m, 1700000500, 1, 64);
-    MakeDue(d);
-    Tick(d);
-    Tick(d);
+    LeftOver(d);
     ASSERT_TRUE(HasPackage(1700000500));
     answers = {QMessageBox::Yes};
     reopenOk = false;
     a.autoSaveRecover();
     EXPECT_EQ(reopened.size(), 1u);
     EXPECT_FALSE(QFileInfo::exists(Folder(1700000500)));
+}
+
+// Another program beside the test: a forked child that runs f, which makes and holds
+// what it needs and then calls tell with its answer. The child then waits, holding all
+// of it, until it is killed.
+struct NOtherProgram {
+    pid_t pid = -1;
+    int64_t answer = INT64_MIN;
+
+    template <class F>
+    explicit NOtherProgram(F f)
+    {
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            f([&](int64_t v) {
+                if (::write(fds[1], &v, sizeof v) != sizeof v) _exit(1);
+                for (;;) ::pause();
+            });
+            _exit(2);
+        }
+        ::close(fds[1]);
+        if (pid > 0 && ::read(fds[0], &answer, sizeof answer) != sizeof answer) answer = INT64_MIN;
+        ::close(fds[0]);
+    }
+    void kill()
+    {
+        if (pid <= 0) return;
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        pid = -1;
+    }
+    ~NOtherProgram() { kill(); }
+    NOtherProgram(const NOtherProgram&) = delete;
+    NOtherProgram& operator=(const NOtherProgram&) = delete;
+};
+
+// Whether some running program holds folder (which exists): a fresh child tries.
+bool HeldByARunningProgram(const QString& folder)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        CAutoSaveOwner probe;
+        _exit(probe.hold(folder) ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+}
+
+// Name and bytes of every file of a folder.
+std::map<QString, QByteArray> Contents(const QString& folder)
+{
+    std::map<QString, QByteArray> out;
+    for (const QString& name : QDir(folder).entryList(QDir::Files))
+        out[name] = FileBytes(folder + "/" + name);
+    return out;
+}
+
+// What this program may do to a folder that a running program holds: none of it
+// offers, deletes or writes into that folder.
+struct NLiveOwnerCase {
+    const char* name;
+    std::function<void(NAutoSaveControllerTest&, int64_t)> act;
+};
+
+class NLiveOwner : public NAutoSaveControllerTest, public ::testing::WithParamInterface<NLiveOwnerCase> {};
+
+TEST_P(NLiveOwner, LeavesTheFolderOfARunningProgramAlone)
+{
+    const int64_t n = 1700000600;
+    NDoc d(m, n, 2, 64);
+    d.canvas->Data()->Core()->SetFileName(L"/pictures/live.qvp");
+    LeftOver(d);
+    ASSERT_TRUE(HasPackage(n));
+    const QString folder = Folder(n);
+    NOtherProgram other([&](auto tell) {
+        CAutoSaveOwner owner;
+        tell(owner.hold(folder));
+    });
+    ASSERT_EQ(other.answer, 1) << "the other program could not hold its folder";
+    const std::map<QString, QByteArray> before = Contents(folder);
+    a.autoSaveRecover();
+    GetParam().act(*this, n);
+    EXPECT_TRUE(asked.isEmpty()) << "a running program's document was offered";
+    EXPECT_EQ(Contents(folder), before) << "its files changed";
+    EXPECT_TRUE(HeldByARunningProgram(folder));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, NLiveOwner,
+    ::testing::Values(NLiveOwnerCase{"RecoveryAtStart", [](NAutoSaveControllerTest&, int64_t) {}},
+                      NLiveOwnerCase{"RecoveryAgain",
+                                     [](NAutoSaveControllerTest& t, int64_t) { t.a.autoSaveRecover(); }},
+                      NLiveOwnerCase{"FullClean",
+                                     [](NAutoSaveControllerTest& t, int64_t n) {
+                                         t.a.autoSaveClean(CMistHeronAutoSave::folderName(n), true);
+                                     }},
+                      NLiveOwnerCase{"PartClean",
+                                     [](NAutoSaveControllerTest& t, int64_t n) {
+                                         t.a.autoSaveClean(CMistHeronAutoSave::folderName(n), false);
+                                     }},
+                      // A document here that came by the same number moves to one of its own.
+                      NLiveOwnerCase{"PassOfADocumentWithTheSameNumber",
+                                     [](NAutoSaveControllerTest& t, int64_t n) {
+                                         NDoc mine(t.m, n, 2, 64);
+                                         t.MakeDue(mine);
+                                         for (int i = 0; i < 4; ++i) t.Tick(mine);
+                                         const int64_t now = mine.canvas->Data()->m_creationTime;
+                                         EXPECT_NE(now, n);
+                                         EXPECT_TRUE(t.HasPackage(now))
+                                             << "its pass went on in its own folder";
+                                         t.a.autoSaveClean(CMistHeronAutoSave::folderName(now), true);
+                                     }}),
+    [](const ::testing::TestParamInfo<NLiveOwnerCase>& i) { return std::string(i.param.name); });
+
+// A folder whose program died: offered, and its lock (a killed program's, or none from
+// a program that kept none) taken over.
+struct NDeadOwnerCase {
+    const char* name;
+    bool killedOwner;
+    QMessageBox::StandardButton answer;
+};
+
+class NDeadOwner : public NAutoSaveControllerTest, public ::testing::WithParamInterface<NDeadOwnerCase> {};
+
+TEST_P(NDeadOwner, IsOfferedAndTakenOverOrDeleted)
+{
+    const NDeadOwnerCase& c = GetParam();
+    const int64_t n = 1700000700;
+    NDoc d(m, n, 2, 64);
+    d.canvas->Data()->Core()->SetFileName(L"/pictures/dead.qvp");
+    LeftOver(d);
+    const QString folder = Folder(n);
+    const QString lock = folder + "/" + CAutoSaveOwner::LOCK_NAME;
+    QFile::remove(lock);
+    if (c.killedOwner) {
+        NOtherProgram other([&](auto tell) {
+            CAutoSaveOwner owner;
+            tell(owner.hold(folder));
+        });
+        ASSERT_EQ(other.answer, 1);
+        other.kill();
+        ASSERT_TRUE(QFile::exists(lock)) << "a killed program leaves its lock file";
+    }
+    answers = {c.answer};
+    a.autoSaveRecover();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].endsWith("/pictures/dead.qvp"));
+    if (c.answer == QMessageBox::Yes) {
+        ASSERT_EQ(reopened.size(), 1u);
+        EXPECT_EQ(reopened[0].number, n);
+        ASSERT_TRUE(HasPackage(n));
+        EXPECT_TRUE(HeldByARunningProgram(folder)) << "the restored document's folder is this program's now";
+        asked.clear();
+        CMistHeronAutoSave third;
+        third.initFolder(tmp.path() + "/");
+        third.autoSaveRecover();
+        EXPECT_TRUE(asked.isEmpty()) << "a third program is offered it while this one runs";
+    } else {
+        EXPECT_TRUE(reopened.empty());
+        EXPECT_FALSE(QFileInfo::exists(folder)) << "declined: deleted, lock file and all";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NDeadOwner,
+                         ::testing::Values(NDeadOwnerCase{"KilledYes", true, QMessageBox::Yes},
+                                           NDeadOwnerCase{"KilledNo", true, QMessageBox::No},
+                                           NDeadOwnerCase{"NoLockFileYes", false, QMessageBox::Yes},
+                                           NDeadOwnerCase{"NoLockFileNo", false, QMessageBox::No}),
+                         [](const ::testing::TestParamInfo<NDeadOwnerCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
+TEST_F(NAutoSaveControllerTest, AProgramStartedInTheSameSecondNeverTakesTheNumberOfARunningOne)
+{
+    const int64_t t = 1700000800;
+    const QString data = tmp.path() + "/";
+    // The other program's first document, made in second t: no file written yet.
+    NOtherProgram other([&](auto tell) {
+        CMistHeronAutoSave theirs;
+        theirs.initFolder(data);
+        zelk::HeronManager manager;
+        manager.SetAutosaveNumberTaken(theirs.numberTaken());
+        tell(manager.IssueAutosaveNumber(t));
+    });
+    ASSERT_EQ(other.answer, t);
+    zelk::HeronManager own;
+    own.SetAutosaveNumberTaken(a.numberTaken());
+    const int64_t mine = own.IssueAutosaveNumber(t);
+    EXPECT_EQ(mine, t + 1);
+    a.autoSaveRecover();
+    EXPECT_TRUE(QFileInfo(Folder(t)).isDir()) << "recovery removed the running program's new folder";
+    EXPECT_TRUE(HeldByARunningProgram(Folder(t + 1))) << "the number is claimed when issued";
+
+    // Once the other program is gone, a third one clears its empty folder and leaves
+    // this program's alone.
+    other.kill();
+    CMistHeronAutoSave third;
+    third.initFolder(data);
+    third.autoSaveRecover();
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(Folder(t)));
+    EXPECT_TRUE(QFileInfo(Folder(t + 1)).isDir());
+    own.SetAutosaveNumberTaken(nullptr);
 }
 
 struct NSettingsCase {

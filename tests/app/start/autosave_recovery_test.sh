@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Recovery after a kill, on a display of its own (Xvfb): the program opens a layered
 # document, a stroke is dragged across it and the autosave (its waits shortened in
-# Config.ini) writes the document's package; the program is then killed. The next
+# Config.ini) writes the document's package. A second program started on the same
+# profile meanwhile offers nothing of that live document, leaves its folder as it was
+# and closes without touching it. The first program is then killed. The next
 # start asks whether to recover: Yes (Return) opens the document again, showing the
 # canvas as it was before the kill. Killed once more, the start after asks again: No
 # (Escape) deletes the autosave folder and keeps the backup; a close request then ends
@@ -18,13 +20,15 @@ need_tools autosave_recovery_test "$python" "$convert" "$import" /usr/bin/xdotoo
 need_python_imaging autosave_recovery_test
 
 scratch=$(mktemp -d)
-pid='' server=''
+pid='' first='' second='' server=''
 cleanup() {
   if [ -n "$keep" ]; then
     mkdir -p "$keep"
     cp -r "$scratch"/*.png "$scratch"/program*.log "$keep/" 2>/dev/null || true
   fi
   stop "$pid"
+  stop "$first"
+  stop "$second"
   stop "$server"
   rm -rf "$scratch"
 }
@@ -95,12 +99,14 @@ shown() {
   done
   return 1
 }
-# The visible windows besides the main window and the screen-wide one of the server
-# (the question box).
+# The visible windows besides the main windows given and the screen-wide one of the
+# server (the question box).
 others() {
-  local w
+  local w main mine
   for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
-    [ "$w" = "$1" ] && continue
+    mine=''
+    for main in "$@"; do [ "$w" = "$main" ] && mine=1; done
+    [ -n "$mine" ] && continue
     xdotool getwindowgeometry "$w" 2>/dev/null | grep -q 'Geometry: 1280x800' && continue
     echo "$w"
   done
@@ -171,6 +177,28 @@ n=$(basename "$folder")
 [ -s "$data/autosave_backup/$n.qvp" ] || fail "the package was not backed up"
 grep -q 'layers.psd' "$folder/auto_save_path.xml" || fail "the path file does not name the document"
 echo "autosave_recovery_test: package of folder $n written"
+
+# A second program on the same profile while the first runs: past its start-up tick
+# (500 ms after its window shows) it has asked nothing and left the folder as it was.
+sums=$(cd "$folder" && md5sum auto_save.qvp auto_save_path.xml)
+"$program" >"$scratch/program-second.log" 2>&1 &
+second=$!
+window2=$(timeout 15 xdotool search --sync --all --onlyvisible --pid "$second" --name 'MistHeron \(64bit\)' |
+  head -n 1 || true)
+[ -n "$window2" ] || fail "no visible main window of the second program within 15 s"
+sleep 4
+kill -0 "$second" 2>/dev/null || fail "the second program ended on its own"
+[ -z "$(others "$window" "$window2")" ] || fail "the second program offered the first's live document"
+[ "$(cd "$folder" && md5sum auto_save.qvp auto_save_path.xml)" = "$sums" ] ||
+  fail "the second program changed or deleted the first's live folder"
+# Closed as a window manager asks, it must end with 0.
+first=$pid first_window=$window
+pid=$second window=$window2
+close
+pid=$first window=$first_window first='' second=''
+[ "$(cd "$folder" && md5sum auto_save.qvp auto_save_path.xml)" = "$sums" ] ||
+  fail "closing the second program changed the first's live folder"
+echo "autosave_recovery_test: a second program left the live document alone"
 kill_hard
 
 # Second run: Yes reopens the document as it was before the kill.
@@ -193,14 +221,5 @@ sleep 0.5
 [ -z "$(others "$window")" ] || fail "a window besides the main window is open after No"
 echo "autosave_recovery_test: No deleted the folder and kept the backup"
 
-"$wm_delete" "$window" || fail "the close request could not be sent"
-for _ in $(seq 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program still runs 5 s after its window was asked to close"
-status=0
-wait "$pid" || status=$?
-pid=''
-[ "$status" -eq 0 ] || fail "the program ended with exit code $status"
+close
 echo "autosave_recovery_test: recovery passed"
