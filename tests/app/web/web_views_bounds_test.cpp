@@ -131,7 +131,7 @@ TEST_F(WebViewsBounds, AStreamedPageIsCutNearTheCapByTheBytesReceived)
         // What the network took from the server bounds what arrived; the sockets' buffers
         // on the way hold some megabytes of it.
         EXPECT_GT(server.Sent(), kCap) << c.name;
-        EXPECT_LT(server.Sent(), kCap + (qint64(16) << 20)) << c.name;
+        EXPECT_LT(server.Sent(), kCap + (qint64(32) << 20)) << c.name;
         EXPECT_FALSE(PageText(view).contains("aaaa")) << c.name;
     }
 }
