@@ -81,7 +81,7 @@ void CServiceNetworkAccess::Guard(QNetworkReply* reply)
         reply->abort();
     });
     // The network thread reads ahead of the page only this far: without it a fast server
-    // fills memory with queued pieces before the cap below is ever looked at.
+    // fills memory with queued data before the cap below is ever looked at.
     reply->setReadBufferSize(kReadAheadBytes);
     const int64_t cap = m_maxBytes;
     auto tooLarge = [reply, cap](qint64 bytes) {
@@ -102,9 +102,9 @@ void CServiceNetworkAccess::Guard(QNetworkReply* reply)
         if (length.isValid()) tooLarge(length.toLongLong());
     });
     // The progress signal is throttled, however much arrives meanwhile; the bytes are also
-    // counted as each piece arrives. Connected before the page's reader, this handler sees
-    // each piece before it is read away: what is readable now beyond what was left unread
-    // after the last piece is new. Reads outside a piece's turn can only make the count lag,
+    // counted as each block arrives. Connected before the page's reader, this handler sees
+    // each block before it is read away: what is readable now beyond what was left unread
+    // after the last block is new. Reads outside a block's turn can only make the count lag,
     // never run ahead, and the exact progress total catches it up.
     auto counted = std::make_shared<NReceived>();
     connect(reply, &QNetworkReply::readyRead, reply, [reply, counted, tooLarge] {

@@ -72,13 +72,13 @@ private:
         const QByteArray head = QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n") +
                                 (m_chunked ? "Transfer-Encoding: chunked\r\n" : "Connection: close\r\n") +
                                 "\r\n";
-        const QByteArray piece(64 * 1024, 'a');
-        const QByteArray chunk = QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
-        const QByteArray& unit = m_chunked ? chunk : piece;
+        const QByteArray block(64 * 1024, 'a');
+        const QByteArray chunk = QByteArray::number(block.size(), 16) + "\r\n" + block + "\r\n";
+        const QByteArray& unit = m_chunked ? chunk : block;
         bool ok = SendAll(fd, head);
         while (ok && !m_stop && m_sent < kOffered) {
             ok = SendAll(fd, unit);
-            if (ok) m_sent += piece.size();
+            if (ok) m_sent += block.size();
         }
         ::close(fd);
         m_ended = true;
