@@ -3,8 +3,10 @@
 #include "_vazav/document/document_engine.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_manager.h"
+#include "app/canvas/canvas_texts.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/dialogs/document/dialog_clip_select.h"
+#include "app/dialogs/document/new_canvas_number.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/mainwindow_active_canvas.h"
 #include "app/shell/heron_qt.h"
@@ -67,7 +69,10 @@ void MainWindow::fileNewClipSys()
     zelk::CImage8 c8;
     zelk::CImage1 c1;
     int kind = 0;
-    if (!zelk::GetClipImage(&c32, &c8, &c1, &kind)) return;
+    // Another program's picture is held to the New dialog's sides before it is decoded.
+    const zelk::TClipRead read = zelk::ReadClipImage(&c32, &c8, &c1, &kind, new_canvas::kMaxSide);
+    if (read == zelk::TClipRead::TooLarge) ShowMessage(QMessageBox::Warning, this, CanvasRefusalText(102));
+    if (read != zelk::TClipRead::Read) return;
     if (!zelk::HM()->CanCreateData()) {
         ShowMessage(QMessageBox::Warning, this, tooManyDocumentsText());
         return;

@@ -72,6 +72,7 @@ DialogPostHeron::DialogPostHeron(QWidget* parent) : QDialog(parent), m_view(new 
     setWindowTitle(Trans_StrMH(20));
     setCursor(Qt::WaitCursor);
     connect(m_view, &CServiceWebView::serviceLoadFinished, this, &DialogPostHeron::onPostDone);
+    connect(m_view, &CServiceWebView::memoryCeilingPassed, this, &QDialog::reject);
 }
 
 DialogPostHeron::~DialogPostHeron() { delete m_view; }

@@ -47,6 +47,7 @@ CServiceWebView* InitPageDialog(QDialog* dialog, QVBoxLayout*& layout, const QSt
     layout = new QVBoxLayout;
     layout->setContentsMargins(0, 0, 0, 0);
     auto* view = new CServiceWebView;
+    QObject::connect(view, &CServiceWebView::memoryCeilingPassed, dialog, &QDialog::reject);
     view->setZoomFactor(zelk::CVazav::UIMag());
     layout->addWidget(view);
     dialog->setLayout(layout);
@@ -108,6 +109,8 @@ QString DialogStaff::PageUrl() { return HeronNet::WebViewURL() + QStringLiteral(
 DialogStore::DialogStore(QWidget* parent) : QDialog(parent)
 {
     m_view = InitPageDialog(this, m_layout, Trans_StrMH(2800));
+    // The one page whose script is wanted: it starts the downloads.
+    m_view->EnableScripts();
     m_view->ExposeOnServicePages(QStringLiteral("dialogStore"),
                                  new CStoreScriptBridge([this](int id) { brush_dl(id); }, this));
     m_view->LoadService(QNetworkRequest(QUrl(PageUrl(), QUrl::TolerantMode)));

@@ -13,12 +13,27 @@
 #include <QWebFrame>
 #include <QWebSettings>
 
+#include <memory>
+
+#include <unistd.h>
+
 static void InitWebViewsResource() { Q_INIT_RESOURCE(web_views); }
 
 namespace {
 
 int64_t g_maxBytes = CServiceNetworkAccess::DEFAULT_MAX_PAGE_BYTES;
 int g_timeoutMs = CServiceNetworkAccess::DEFAULT_TIMEOUT_MS;
+int64_t g_memoryCeiling = CServiceWebView::DEFAULT_MEMORY_CEILING;
+// A script that grows its memory gives the event loop a turn between its steps; this
+// often the view looks at what the process holds.
+constexpr int kMemoryWatchMs = 50;
+constexpr qint64 kReadAheadBytes = 256 * 1024;
+
+// The bytes of one reply counted as they arrive.
+struct NReceived {
+    qint64 total = 0;
+    qint64 unread = 0;
+};
 
 bool FromService(const QUrl& url) { return HeronNet::IsServiceOrigin(url.toString(QUrl::FullyEncoded)); }
 
@@ -65,9 +80,12 @@ void CServiceNetworkAccess::Guard(QNetworkReply* reply)
         HeronNet::Log(QStringLiteral("web view: a page stalled and was stopped"));
         reply->abort();
     });
+    // The network thread reads ahead of the page only this far: without it a fast server
+    // fills memory with queued data before the cap below is ever looked at.
+    reply->setReadBufferSize(kReadAheadBytes);
     const int64_t cap = m_maxBytes;
     auto tooLarge = [reply, cap](qint64 bytes) {
-        if (bytes <= cap) return false;
+        if (bytes <= cap || !reply->isRunning()) return false;
         HeronNet::Log(QStringLiteral("web view: a page over the size limit was stopped"));
         reply->abort();
         return true;
@@ -83,9 +101,24 @@ void CServiceNetworkAccess::Guard(QNetworkReply* reply)
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid()) tooLarge(length.toLongLong());
     });
-    connect(reply, &QNetworkReply::downloadProgress, reply, [idle, tooLarge](qint64 received, qint64) {
-        if (!tooLarge(received)) idle->start();
+    // The progress signal is throttled, however much arrives meanwhile; the bytes are also
+    // counted as each block arrives. Connected before the page's reader, this handler sees
+    // each block before it is read away: what is readable now beyond what was left unread
+    // after the last block is new. Reads outside a block's turn can only make the count lag,
+    // never run ahead, and the exact progress total catches it up.
+    auto counted = std::make_shared<NReceived>();
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, counted, tooLarge] {
+        const qint64 readable = reply->bytesAvailable();
+        counted->total += qMax<qint64>(0, readable - counted->unread);
+        counted->unread = readable;
+        if (tooLarge(counted->total)) return;
+        QTimer::singleShot(0, reply, [reply, counted] { counted->unread = reply->bytesAvailable(); });
     });
+    connect(reply, &QNetworkReply::downloadProgress, reply,
+            [idle, tooLarge, counted](qint64 received, qint64) {
+                counted->total = qMax<qint64>(counted->total, received);
+                if (!tooLarge(counted->total)) idle->start();
+            });
     connect(reply, &QNetworkReply::uploadProgress, idle, [idle](qint64, qint64) { idle->start(); });
     connect(reply, &QNetworkReply::finished, idle, &QTimer::stop);
     idle->start();
@@ -133,10 +166,12 @@ bool CServiceWebPage::acceptNavigationRequest(QWebFrame* frame, const QNetworkRe
 }
 
 CServiceWebView::CServiceWebView(QWidget* parent)
-    : QWebView(parent), m_page(new CServiceWebPage(this)), m_access(new CServiceNetworkAccess(m_page))
+    : QWebView(parent), m_page(new CServiceWebPage(this)), m_access(new CServiceNetworkAccess(m_page)),
+      m_memoryWatch(new QTimer(this)), m_memoryBase(ResidentBytes()), m_memoryCeiling(g_memoryCeiling)
 {
     m_page->setNetworkAccessManager(m_access);
     QWebSettings* s = m_page->settings();
+    s->setAttribute(QWebSettings::JavascriptEnabled, false);
     s->setAttribute(QWebSettings::PluginsEnabled, false);
     s->setAttribute(QWebSettings::JavaEnabled, false);
     s->setAttribute(QWebSettings::LocalContentCanAccessFileUrls, false);
@@ -145,6 +180,9 @@ CServiceWebView::CServiceWebView(QWidget* parent)
     connect(this, &QWebView::loadFinished, this, &CServiceWebView::OnLoadFinished);
     connect(m_page->mainFrame(), &QWebFrame::javaScriptWindowObjectCleared, this,
             &CServiceWebView::OnWindowObjectCleared);
+    m_memoryWatch->setInterval(kMemoryWatchMs);
+    connect(m_memoryWatch, &QTimer::timeout, this, &CServiceWebView::CheckMemory);
+    if (m_memoryBase >= 0) m_memoryWatch->start();
 }
 
 CServiceWebView::~CServiceWebView()
@@ -154,6 +192,42 @@ CServiceWebView::~CServiceWebView()
     disconnect(this, &QWebView::loadFinished, this, &CServiceWebView::OnLoadFinished);
     disconnect(m_page->mainFrame(), &QWebFrame::javaScriptWindowObjectCleared, this,
                &CServiceWebView::OnWindowObjectCleared);
+}
+
+void CServiceWebView::SetMemoryCeiling(int64_t bytes)
+{
+    g_memoryCeiling = bytes > 0 ? bytes : DEFAULT_MEMORY_CEILING;
+}
+
+int64_t CServiceWebView::ResidentBytes()
+{
+    // The second field of statm: resident pages.
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return -1;
+    const QList<QByteArray> fields = statm.read(256).split(' ');
+    bool ok = false;
+    const qint64 pages = fields.size() > 1 ? fields[1].toLongLong(&ok) : 0;
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    return ok && pages >= 0 && pageSize > 0 ? int64_t(pages) * pageSize : -1;
+}
+
+void CServiceWebView::EnableScripts()
+{
+    if (!m_memoryStopped) m_page->settings()->setAttribute(QWebSettings::JavascriptEnabled, true);
+}
+
+void CServiceWebView::CheckMemory()
+{
+    const int64_t now = ResidentBytes();
+    if (m_memoryStopped || now < 0 || now - m_memoryBase <= m_memoryCeiling) return;
+    m_memoryStopped = true;
+    m_memoryWatch->stop();
+    HeronNet::Log(QStringLiteral("web view: a page passed its memory ceiling and was stopped"));
+    // No script of the page runs again, and its document goes with the offline page.
+    m_page->settings()->setAttribute(QWebSettings::JavascriptEnabled, false);
+    m_page->triggerAction(QWebPage::Stop);
+    ShowOffline();
+    emit memoryCeilingPassed();
 }
 
 void CServiceWebView::LoadService(const QNetworkRequest& request, QNetworkAccessManager::Operation operation,

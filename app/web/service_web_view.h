@@ -2,10 +2,15 @@
 // brush store, advertisement). A page is outside input, so the view:
 //  - sends requests only to the web service root's scheme, host and port (sub-resources
 //    too); every other request fails without touching the network;
-//  - never ignores TLS errors, caps each reply's size and aborts one that stalls, and treats
-//    an HTTP error status as a failed load;
+//  - never ignores TLS errors, caps each reply's size (the bytes announced and the bytes
+//    actually received, chunked or not) and aborts one that stalls, and treats an HTTP error
+//    status as a failed load;
 //  - runs no plugins or Java, and lets local content reach neither local files nor remote
-//    addresses;
+//    addresses; runs no page script unless asked to (EnableScripts);
+//  - stops a page whose memory passes its ceiling: while the view lives, the process's
+//    resident memory may grow by at most the ceiling, past it the page's scripts are
+//    turned off, the offline page is shown and memoryCeilingPassed is emitted (the
+//    dialogs close on it);
 //  - hands clicked links, and main-frame navigations away from the service, to
 //    HeronNet::OpenWebLink (http and https only) and stays on its page;
 //  - shows a local offline page when the service page cannot be loaded;
@@ -78,8 +83,18 @@ class CServiceWebView : public QWebView {
     Q_OBJECT
 
 public:
+    static constexpr int64_t DEFAULT_MEMORY_CEILING = int64_t(1) << 30;
+
     explicit CServiceWebView(QWidget* parent = nullptr);
     ~CServiceWebView() override;
+    // For views made from now on; values below 1 restore the default.
+    static void SetMemoryCeiling(int64_t bytes);
+    // The process's resident memory in bytes, -1 when it cannot be read.
+    static int64_t ResidentBytes();
+
+    // Lets the page's scripts run: only a page that needs them (the store's downloads).
+    void EnableScripts();
+    bool StoppedForMemory() const { return m_memoryStopped; }
 
     // Loads a page of the service; a failure shows the offline page.
     void LoadService(const QNetworkRequest& request,
@@ -96,16 +111,23 @@ public:
 signals:
     // A service page finished loading (ok) or failed (the offline page is then shown).
     void serviceLoadFinished(bool ok);
+    // The page passed its memory ceiling and was stopped; emitted once.
+    void memoryCeilingPassed();
 
 private:
     void OnLoadFinished(bool ok);
     void OnWindowObjectCleared();
+    void CheckMemory();
 
     CServiceWebPage* m_page;
     CServiceNetworkAccess* m_access;
     QString m_objectName;
     QPointer<QObject> m_object;
     bool m_offline = false;
+    QTimer* m_memoryWatch;
+    int64_t m_memoryBase;
+    int64_t m_memoryCeiling;
+    bool m_memoryStopped = false;
 };
 
 // The offline page's HTML: the resource with its texts filled in, escaped.

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QMimeData>
+#include <QSize>
 #include <QStringList>
 #include <QThread>
 #include <QVariant>
@@ -88,15 +89,19 @@ QStringList DecodableTypes(const QMimeData& data)
     return types;
 }
 
+bool SidesAbove(const QSize& size, int maxSide) { return size.width() > maxSide || size.height() > maxSide; }
+
 // Encoded bytes from another program, decoded only after the size they state passed.
-bool DecodeImage(const QByteArray& bytes, const QString& type, QImage* out)
+TClipRead DecodeImage(const QByteArray& bytes, const QString& type, int maxSide, QImage* out)
 {
     QBuffer buffer;
     buffer.setData(bytes);
-    if (!buffer.open(QIODevice::ReadOnly)) return false;
+    if (!buffer.open(QIODevice::ReadOnly)) return TClipRead::Failed;
     const QList<QByteArray> formats = QImageReader::imageFormatsForMimeType(type.toLatin1());
     QImageReader reader(&buffer, formats.isEmpty() ? QByteArray() : formats.first());
-    return ReadQtImageBounded(reader, out);
+    // The reader takes the size from the header alone; a short body cannot hide a huge size.
+    if (SidesAbove(reader.size(), maxSide)) return TClipRead::TooLarge;
+    return ReadQtImageBounded(reader, out) ? TClipRead::Read : TClipRead::Failed;
 }
 
 // The clipboard's image without trusting what another program put there. Encoded
@@ -104,22 +109,26 @@ bool DecodeImage(const QByteArray& bytes, const QString& type, QImage* out)
 // for the next one. Only when no encoded data is offered at all is the ready-made
 // image taken: that is an image of this process (our own copy), already decoded, so
 // asking for it cannot make Qt decode foreign bytes unchecked.
-bool ReadClipboardImage(const QMimeData& data, QImage* out)
+TClipRead ReadClipboardImage(const QMimeData& data, int maxSide, QImage* out)
 {
-    bool offered = false;
+    bool offered = false, tooLarge = false;
     for (const QString& type : DecodableTypes(data)) {
         const QByteArray bytes = data.data(type);
         if (bytes.isEmpty()) continue;
         offered = true;
-        if (DecodeImage(bytes, type, out)) return true;
+        const TClipRead read = DecodeImage(bytes, type, maxSide, out);
+        if (read == TClipRead::Read) return read;
+        tooLarge = tooLarge || read == TClipRead::TooLarge;
     }
-    if (offered || !data.hasImage()) return false;
+    if (offered) return tooLarge ? TClipRead::TooLarge : TClipRead::Failed;
+    if (!data.hasImage()) return TClipRead::NoImage;
     const QVariant ready = data.imageData();
-    if (!ready.canConvert<QImage>()) return false;
+    if (!ready.canConvert<QImage>()) return TClipRead::Failed;
     QImage image = qvariant_cast<QImage>(ready);
-    if (!QtImageSizeAccepted(image)) return false;
+    if (SidesAbove(image.size(), maxSide)) return TClipRead::TooLarge;
+    if (!QtImageSizeAccepted(image)) return TClipRead::Failed;
     *out = std::move(image);
-    return true;
+    return TClipRead::Read;
 }
 
 } // namespace
@@ -174,13 +183,16 @@ bool ClipboardIsText()
     return data && data->hasText();
 }
 
-bool GetClipImage(CImage32* c32, CImage8* c8, CImage1* c1, int* kind)
+TClipRead ReadClipImage(CImage32* c32, CImage8* c8, CImage1* c1, int* kind, int maxSide)
 {
     QClipboard* clipboard = Clipboard();
-    if (!clipboard) return false;
+    if (!clipboard) return TClipRead::NoImage;
     const QMimeData* data = clipboard->mimeData();
+    if (!data) return TClipRead::NoImage;
     QImage image;
-    if (!data || !ReadClipboardImage(*data, &image)) return false;
+    const TClipRead found =
+        ReadClipboardImage(*data, maxSide < QT_IMAGE_MAX_SIDE ? maxSide : QT_IMAGE_MAX_SIDE, &image);
+    if (found != TClipRead::Read) return found;
 
     int read = 0;
     bool ok = false;
@@ -197,9 +209,14 @@ bool GetClipImage(CImage32* c32, CImage8* c8, CImage1* c1, int* kind)
         ok = c32 && GetQtImage(&image, c32);
         read = CLIP_KIND_32;
     }
-    if (!ok) return false;
+    if (!ok) return TClipRead::Failed;
     if (kind) *kind = read;
-    return true;
+    return TClipRead::Read;
+}
+
+bool GetClipImage(CImage32* c32, CImage8* c8, CImage1* c1, int* kind)
+{
+    return ReadClipImage(c32, c8, c1, kind, QT_IMAGE_MAX_SIDE) == TClipRead::Read;
 }
 
 bool GetClipImage(CImage32* dst, int* kind)

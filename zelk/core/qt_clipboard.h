@@ -60,6 +60,12 @@ constexpr int CLIP_KIND_1 = 1;
 // False when the clipboard holds no image, its size is refused (sides 1 ... 32760) or
 // the read fails (also for want of memory); the images are then unchanged.
 bool GetClipImage(CImage32* c32, CImage8* c8, CImage1* c1, int* kind);
+// What a bounded read of the clipboard image found.
+enum class TClipRead { Read, NoImage, TooLarge, Failed };
+// GetClipImage with the sides held to 1 ... maxSide (at most 32760), a refused size told
+// apart from the other failures. The size is the one the encoded data states (a PNG's
+// header), compared before any pixel is decoded or allocated.
+TClipRead ReadClipImage(CImage32* c32, CImage8* c8, CImage1* c1, int* kind, int maxSide);
 // The clipboard image as a 32-bit image, *kind (may be null) telling what was read.
 // Kind 8 and kind 1 data are copied as a copy blit with the default black colour does:
 // black with alpha = value, resp. opaque black where the bit is set and transparent

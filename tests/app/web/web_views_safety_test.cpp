@@ -129,7 +129,8 @@ TEST_F(WebViewsSafety, ClickedLinksGoToTheBrowserOnlyWhenHttpAndTheViewStays)
     staff.resize(500, 500);
     staff.show();
     CServiceWebView* view = staff.View();
-    ASSERT_TRUE(WaitFor([&] { return view->title() == QStringLiteral("none"); }));
+    // The credits page runs no script: its own title stands.
+    ASSERT_TRUE(WaitFor([&] { return view->title() == QStringLiteral("store"); }));
     const QUrl page = view->url();
 
     struct Case {
