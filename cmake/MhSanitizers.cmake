@@ -4,9 +4,17 @@
 # Line tables (-g1) are all a report's stack needs, inlined frames included; full
 # debug info would make these trees several times larger, slower to link and to
 # hold on a build machine. The last -g wins, so this overrides RelWithDebInfo's.
+# The fuzz tree needs no lines at all in its libraries: a fuzzer's report names the
+# functions, and the crashing input replays in the checked test tree.
+option(MH_FUZZ "Instrument the tree for the libFuzzer targets (clang)" OFF)
+if(MH_FUZZ)
+  set(_mh_sanitize_debug -g0)
+else()
+  set(_mh_sanitize_debug -g1)
+endif()
 if(MH_SANITIZE)
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
-                      -fno-omit-frame-pointer -g1)
+                      -fno-omit-frame-pointer ${_mh_sanitize_debug})
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)
   # The JPEG library that Qt's image plugin opens at run time carries thread-local
   # data. Opened late, that data lives in a dynamic TLS block, whose bounds the leak
@@ -20,7 +28,6 @@ endif()
 
 # Coverage feedback for the fuzz targets (clang only): every target of the tree is
 # instrumented, so the fuzzer sees into the readers, not only into its own file.
-option(MH_FUZZ "Instrument the tree for the libFuzzer targets (clang)" OFF)
 if(MH_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "MH_FUZZ needs clang")
@@ -39,3 +46,4 @@ if(MH_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -g1)
   add_link_options(-fsanitize=thread)
 endif()
+

@@ -151,9 +151,9 @@ public:
     static constexpr int kCellShift = 3;
     static constexpr std::size_t kCells = std::size_t(1) << (3 * (8 - kCellShift));
 
-    // slots holds kSlots entries of scratch space, cells kCells.
-    NearestCache(const SearchTree& tree, Slot* slots, std::int32_t* cells)
-        : m_tree(tree), m_slots(slots), m_cells(cells)
+    // slotTable holds kSlots entries of scratch space, cells kCells.
+    NearestCache(const SearchTree& tree, Slot* slotTable, std::int32_t* cells)
+        : m_tree(tree), m_slots(slotTable), m_cells(cells)
     {
         std::memset(m_slots, 0, kSlots * sizeof(Slot));
         for (std::size_t i = 0; i < kCells; ++i) m_cells[i] = -1;
@@ -978,8 +978,8 @@ bool GifHandleSizeChange(GifWriter* writer, unsigned width, unsigned height)
 struct GifScratch {
     std::size_t pixels = 0; // of work and spare
     std::unique_ptr<GifRGBA[]> work, spare;
-    int caches = 0; // nearest-colour caches in slots and cells
-    std::unique_ptr<NearestCache::Slot[]> slots;
+    int caches = 0; // nearest-colour caches in slotTable and cells
+    std::unique_ptr<NearestCache::Slot[]> slotTable;
     std::unique_ptr<std::int32_t[]> cells;
 };
 
@@ -1007,9 +1007,9 @@ GifScratch* ReserveScratch(GifWriter* writer, std::size_t pixels, int parts)
     }
     if (s->caches < parts) {
         s->caches = 0;
-        s->slots = Allocate<NearestCache::Slot>(NearestCache::kSlots * std::size_t(parts));
+        s->slotTable = Allocate<NearestCache::Slot>(NearestCache::kSlots * std::size_t(parts));
         s->cells = Allocate<std::int32_t>(NearestCache::kCells * std::size_t(parts));
-        if (!s->slots || !s->cells) return nullptr;
+        if (!s->slotTable || !s->cells) return nullptr;
         s->caches = parts;
     }
     return s;
@@ -1110,7 +1110,7 @@ bool GifWriteFrame(GifWriter* writer, const GifRGBA* image, unsigned width, unsi
     MakeSearchTree(*tree, *search);
     GifRGBA* out = writer->frameImage;
     RunParts(writer->runner, parts, [&](int k) {
-        NearestCache nearest(*search, scratch->slots.get() + NearestCache::kSlots * std::size_t(k),
+        NearestCache nearest(*search, scratch->slotTable.get() + NearestCache::kSlots * std::size_t(k),
                              scratch->cells.get() + NearestCache::kCells * std::size_t(k));
         if (dither)
             GifDitherImage(hasLast, image, out, width, count, *tree, nearest, error.get());

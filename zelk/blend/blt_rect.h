@@ -412,9 +412,9 @@ bool BltRectMT(CBltInfo<typename Dst::PixelType>* info, Dst& dst, int dx, int dy
     constexpr int BAND = IMAGE_TILE_SIZE;
     TClipBltInfo clip;
     if (!blt_rect_detail::Prepare(info, dst, dx, dy, src, sx, sy, w, h, &clip)) return false;
-    const int slots = std::min(blt_rect_detail::SlotCount(dst), blt_rect_detail::SlotCount(src));
+    const int slotCount = std::min(blt_rect_detail::SlotCount(dst), blt_rect_detail::SlotCount(src));
     // Without a line buffer on either side no row could be drawn.
-    if (slots <= 0) return true;
+    if (slotCount <= 0) return true;
 
     std::vector<typename Worker::Param> bands;
     bands.reserve(size_t(clip.height / BAND + 2));
@@ -434,7 +434,7 @@ bool BltRectMT(CBltInfo<typename Dst::PixelType>* info, Dst& dst, int dx, int dy
         bands.push_back(p);
         y = next;
     }
-    NRun_Once<Worker>(bands, std::min(slots, IMAGE_TILE_CACHE_COUNT));
+    NRun_Once<Worker>(bands, std::min(slotCount, IMAGE_TILE_CACHE_COUNT));
 
     // Bands run top to bottom in destination order: the last that drew holds the cur
     // of the serial blit.

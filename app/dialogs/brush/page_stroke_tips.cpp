@@ -1,5 +1,4 @@
 // The stroke page's tips, tip images, path and texture.
-// The blit templates name a local "slots", which Qt's headers define away: first.
 #include "zelk/blend/blt_rect.h"
 #include "zelk/blend/stretch.h"
 
