@@ -56,6 +56,17 @@ QString StoredFolder(const QSettings* s, const char* key)
     return text.isEmpty() ? zelk::GetQtDesktopPath() : text;
 }
 
+// The list is saved over its file later: the user learns where the old files went.
+void TellKeptLists(QWidget* parent, const QStringList& files, const QStringList& kept)
+{
+    if (kept.isEmpty()) return;
+    QStringList pairs;
+    for (int i = 0; i < kept.size(); ++i)
+        pairs << QFileInfo(files[i]).fileName() + " as " + QFileInfo(kept[i]).fileName();
+    ShowMessage(QMessageBox::Warning, parent,
+                "Some list files could not be read whole. They were kept: " + pairs.join(", ") + ".");
+}
+
 } // namespace
 
 void MainWindow::settingsLog(const QString& line)
@@ -310,7 +321,10 @@ void MainWindow::setSavePath(const QString& path)
 
 void MainWindow::openSettingsBrushSize()
 {
-    m_brushSizes = ReadBrushSizes(m_files.brushSize, [this](const QString& line) { settingsLog(line); });
+    QString kept;
+    m_brushSizes = ReadBrushSizes(
+        m_files.brushSize, [this](const QString& line) { settingsLog(line); }, &kept);
+    if (!kept.isEmpty()) TellKeptLists(this, {m_files.brushSize}, {kept});
 }
 
 bool MainWindow::saveSettingsBrushSize()
@@ -389,8 +403,16 @@ QString MainWindow::PalettePath(int slot) const { return ::PalettePath(m_files.f
 void MainWindow::openSettingsColorPalette()
 {
     const TSettingsLog log = [this](const QString& line) { settingsLog(line); };
-    for (int slot = 0; slot < PALETTE_SLOTS; ++slot) m_palettes.ReadSlot(PalettePath(slot), slot, log);
+    QStringList files, kept;
+    for (int slot = 0; slot < PALETTE_SLOTS; ++slot) {
+        QString copy;
+        m_palettes.ReadSlot(PalettePath(slot), slot, log, &copy);
+        if (copy.isEmpty()) continue;
+        files << PalettePath(slot);
+        kept << copy;
+    }
     if (m_palettePanel) m_palettePanel->syncPalette();
+    TellKeptLists(this, files, kept);
 }
 
 bool MainWindow::openSettingsColorPalette(const QString& file, int slot)
@@ -421,9 +443,11 @@ bool MainWindow::exportSettingsACO(const QString& file, int slot) { return m_pal
 
 void MainWindow::openSettingsColorHistory()
 {
-    m_colorHistory =
-        ReadColorHistory(m_files.colorHistory, [this](const QString& line) { settingsLog(line); });
+    QString kept;
+    m_colorHistory = ReadColorHistory(
+        m_files.colorHistory, [this](const QString& line) { settingsLog(line); }, &kept);
     if (m_historyPanel) m_historyPanel->updateControl();
+    if (!kept.isEmpty()) TellKeptLists(this, {m_files.colorHistory}, {kept});
 }
 
 bool MainWindow::saveSettingsColorHistory()

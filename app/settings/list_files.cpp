@@ -3,90 +3,141 @@
 #include "_vazav/brush/brush_info.h"
 #include "app/settings/data_folder.h"
 #include "zelk/codec/file_aco.h"
+#include "zelk/core/file.h"
 #include "zelk/core/qt_settings.h"
+#include "zelk/effect/file_grad.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
-#include <algorithm>
 #include <memory>
 
 namespace {
 
-// The first refused value of one file, said once when the reading ends.
-class CRefusals {
+QString EntryKey(int i, const char* key) { return QString::number(i) + "/" + key; }
+
+// One reading of a list file: its settings, and what it did not take, said in one line
+// when it ends. A data folder file (keep) that did not read whole is kept aside then.
+class CListReading {
 public:
-    CRefusals(const QString& file, const TSettingsLog& log) : m_file(file), m_log(log) {}
-    ~CRefusals()
+    CListReading(const QString& path, const TSettingsLog& log, bool keep)
+        : m_path(path), m_log(log), m_keep(keep)
     {
-        if (!m_log) return;
-        if (m_count > 0) {
-            QString line = RefusedValueLine(m_file, m_key, m_value);
-            if (m_count > 1) line += " (and " + QString::number(m_count - 1) + " more)";
-            m_log(line);
-        }
-        if (m_cut)
-            m_log(QFileInfo(m_file).fileName() + ": more than " + QString::number(LIST_MAX_ENTRIES) +
-                  " entries, the rest not read");
+        QString refusal;
+        m_settings.reset(zelk::NewSettings(path, &refusal));
+        m_refused = !refusal.isEmpty();
+        if (m_refused) Note(refusal + ", not read");
     }
-    CRefusals(const CRefusals&) = delete;
-    CRefusals& operator=(const CRefusals&) = delete;
+    CListReading(const CListReading&) = delete;
+    CListReading& operator=(const CListReading&) = delete;
+
+    ~CListReading()
+    {
+        if (m_whole) CheckEverythingRead();
+        QString kept;
+        if (!m_whole && m_keep) kept = KeepUnreadListFile(m_path, m_refused);
+        if (m_kept) *m_kept = kept;
+        if (m_whole || !m_log) return;
+        QString line = m_first;
+        if (m_count > 1) line += " (and " + QString::number(m_count - 1) + " more)";
+        if (!kept.isEmpty())
+            line += ", kept as " + QFileInfo(kept).fileName();
+        else if (m_keep && QFileInfo(m_path).isFile() && QFileInfo(m_path).size() > 0)
+            line += ", could not be copied aside";
+        m_log(line);
+    }
+
+    const QSettings& Settings() const { return *m_settings; }
+    // Where the copy's path goes when the reading ends.
+    void KeptTo(QString* kept)
+    {
+        m_kept = kept;
+        if (kept) kept->clear();
+    }
 
     void Refuse(const QString& key, const QVariant& value)
     {
-        if (m_count++ == 0) {
-            m_key = key;
-            m_value = zelk::SettingText(value);
-        }
+        Fault(RefusedValueLine(m_path, key, zelk::SettingText(value)));
     }
-    void Cut() { m_cut = true; }
+
+    // Calls entry(i) for the sections i = 0, 1, ... up to the first absent one, at most
+    // LIST_MAX_ENTRIES of them. A section without the leading key is passed over; entry
+    // passes over its own section by refusing a value.
+    template <class F>
+    void ForEachEntry(const char* leading, F entry)
+    {
+        int i = 0;
+        for (; HasSection(i); ++i) {
+            if (i == LIST_MAX_ENTRIES) {
+                Note("more than " + QString::number(LIST_MAX_ENTRIES) + " entries, the rest not read");
+                return;
+            }
+            if (m_settings->contains(EntryKey(i, leading)))
+                entry(i);
+            else
+                Note("entry " + QString::number(i) + " without \"" + leading + "\" passed over");
+        }
+        m_sections = i;
+    }
 
 private:
-    QString m_file, m_key, m_value;
+    void Note(const QString& what) { Fault(QFileInfo(m_path).fileName() + ": " + what); }
+    void Fault(const QString& line)
+    {
+        m_whole = false;
+        if (m_count++ == 0) m_first = line;
+    }
+
+    bool HasSection(int i) const
+    {
+        m_settings->beginGroup(QString::number(i));
+        const bool any = !m_settings->childKeys().isEmpty() || !m_settings->childGroups().isEmpty();
+        m_settings->endGroup();
+        return any;
+    }
+
+    // What the entries did not reach: sections past a gap, keys outside any section, or
+    // lines the settings could not parse.
+    void CheckEverythingRead()
+    {
+        if (m_settings->status() != QSettings::NoError)
+            Note("not read whole");
+        else if (!m_settings->childKeys().isEmpty() || m_settings->childGroups().size() != m_sections)
+            Note("sections after entry " + QString::number(m_sections) + " or outside the list not read");
+    }
+
+    QString m_path;
     TSettingsLog m_log;
+    bool m_keep;
+    std::unique_ptr<QSettings> m_settings;
+    bool m_refused = false;
+    bool m_whole = true;
+    int m_sections = 0;
     int m_count = 0;
-    bool m_cut = false;
+    QString m_first;
+    QString* m_kept = nullptr;
 };
 
-std::unique_ptr<QSettings> Open(const QString& path)
+// An entry's opaque colour; false, the first value not taken refused, when a component
+// is not a number from 0 to 255. An absent component is 0.
+bool ColourOf(CListReading& read, int i, zelk::TBpp32* colour)
 {
-    return std::unique_ptr<QSettings>(zelk::NewSettings(path));
-}
-
-QString EntryKey(int i, const char* key) { return QString::number(i) + "/" + key; }
-
-// Calls entry(i) for i = 0, 1, ... while the leading key is present, at most
-// LIST_MAX_ENTRIES times.
-template <class F>
-void ForEachEntry(const QSettings& s, const char* leading, CRefusals& refusals, F entry)
-{
-    for (int i = 0;; ++i) {
-        if (!s.contains(EntryKey(i, leading))) return;
-        if (i == LIST_MAX_ENTRIES) {
-            refusals.Cut();
-            return;
+    uint32_t rgb = 0;
+    for (const char* key : {"r", "g", "b"}) {
+        const QString k = EntryKey(i, key);
+        int n = 0;
+        if (read.Settings().contains(k)) {
+            const QVariant v = read.Settings().value(k);
+            if (!zelk::SettingInt(v, &n) || n < 0 || n > 0xff) {
+                read.Refuse(k, v);
+                return false;
+            }
         }
-        entry(i);
+        rgb = rgb << 8 | uint32_t(n);
     }
-}
-
-// A colour component: its low byte, 0 when absent or not a number.
-int Component(const QSettings& s, int i, const char* key, CRefusals& refusals)
-{
-    const QString k = EntryKey(i, key);
-    if (!s.contains(k)) return 0;
-    const QVariant v = s.value(k);
-    int n = 0;
-    if (!zelk::SettingInt(v, &n)) refusals.Refuse(k, v);
-    return n & 0xff;
-}
-
-zelk::TBpp32 ColourOf(const QSettings& s, int i, CRefusals& refusals)
-{
-    const int r = Component(s, i, "r", refusals), g = Component(s, i, "g", refusals),
-              b = Component(s, i, "b", refusals);
-    return zelk::MakeBpp32(0xff000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b));
+    *colour = zelk::MakeBpp32(0xff000000u | rgb);
+    return true;
 }
 
 void PutColour(QSettings& s, int i, zelk::TBpp32 c)
@@ -99,7 +150,7 @@ void PutColour(QSettings& s, int i, zelk::TBpp32 c)
 // A palette file or the colour history (without names) from scratch.
 bool WriteColours(const QString& path, const TPalette& colours, bool names)
 {
-    const auto s = Open(path);
+    const std::unique_ptr<QSettings> s(zelk::NewSettings(path));
     s->clear();
     for (size_t i = 0; i < colours.size(); ++i) {
         if (names) s->setValue(EntryKey(int(i), "name"), QString::fromStdWString(colours[i].name));
@@ -108,10 +159,48 @@ bool WriteColours(const QString& path, const TPalette& colours, bool names)
     return zelk::SyncSettings(s.get());
 }
 
-// Names are shown in the palette panel only; a name longer than this is cut.
+// Names are shown in the palette panel only; a group name longer than this is cut, a
+// palette entry's passed over.
 constexpr int MAX_NAME = 256;
 
+// The entries of a palette file, or the colour history (without names). A name that is
+// no text or too long passes its entry over, as a colour that does not read does.
+TPalette ReadColours(const QString& path, const TSettingsLog& log, bool names, bool keep, QString* kept)
+{
+    TPalette colours;
+    if (kept) kept->clear();
+    if (!QFileInfo::exists(path)) return colours;
+    CListReading read(path, log, keep);
+    read.KeptTo(kept);
+    read.ForEachEntry(names ? "name" : "r", [&](int i) {
+        zelk::CVazavPalette c;
+        c.name = zelk::PaletteNoName();
+        if (names) {
+            const QString k = EntryKey(i, "name");
+            const QVariant name = read.Settings().value(k);
+            if (!name.canConvert<QString>() || name.toString().size() > MAX_NAME) {
+                read.Refuse(k, name);
+                return;
+            }
+            c.name = name.toString().toStdWString();
+        }
+        if (ColourOf(read, i, &c.color)) colours.push_back(c);
+    });
+    return colours;
+}
+
 } // namespace
+
+QString KeepUnreadListFile(const QString& path, bool refused)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() == 0) return QString();
+    const std::wstring from = path.toStdWString();
+    const std::wstring copy = zelk::CVazavFileGrad::DamagedCopyPath(from);
+    if (copy.empty() || !zelk::NCopyFile(from, copy)) return QString();
+    if (refused) QFile::remove(path);
+    return QString::fromStdWString(copy);
+}
 
 std::unique_ptr<QSettings> OpenListFile(const QString& path, const TSettingsLog& log)
 {
@@ -154,20 +243,22 @@ const std::vector<double>& DefaultBrushSizes()
     return sizes;
 }
 
-std::vector<double> ReadBrushSizes(const QString& path, const TSettingsLog& log)
+std::vector<double> ReadBrushSizes(const QString& path, const TSettingsLog& log, QString* kept)
 {
     std::vector<double> sizes;
+    if (kept) kept->clear();
     if (QFileInfo::exists(path)) {
-        const auto s = OpenListFile(path, log);
-        CRefusals refusals(path, log);
-        ForEachEntry(*s, "size", refusals, [&](int i) {
-            const QVariant v = s->value(EntryKey(i, "size"));
+        CListReading read(path, log, true);
+        read.KeptTo(kept);
+        read.ForEachEntry("size", [&](int i) {
+            const QString k = EntryKey(i, "size");
+            const QVariant v = read.Settings().value(k);
             double d = 0;
-            if (!zelk::SettingDouble(v, &d)) {
-                refusals.Refuse(EntryKey(i, "size"), v);
-                return;
-            }
-            sizes.push_back(std::clamp(d, zelk::CBrushInfo::MIN_SIZE, zelk::CBrushInfo::MAX_SIZE));
+            if (!zelk::SettingDouble(v, &d) || d < zelk::CBrushInfo::MIN_SIZE ||
+                d > zelk::CBrushInfo::MAX_SIZE)
+                read.Refuse(k, v);
+            else
+                sizes.push_back(d);
         });
     }
     return sizes.empty() ? DefaultBrushSizes() : sizes;
@@ -175,7 +266,7 @@ std::vector<double> ReadBrushSizes(const QString& path, const TSettingsLog& log)
 
 bool WriteBrushSizes(const QString& path, const std::vector<double>& sizes)
 {
-    const auto s = Open(path);
+    const std::unique_ptr<QSettings> s(zelk::NewSettings(path));
     s->clear();
     for (size_t i = 0; i < sizes.size(); ++i) s->setValue(EntryKey(int(i), "size"), sizes[i]);
     return zelk::SyncSettings(s.get());
@@ -183,17 +274,7 @@ bool WriteBrushSizes(const QString& path, const std::vector<double>& sizes)
 
 TPalette ReadPaletteFile(const QString& path, const TSettingsLog& log)
 {
-    TPalette colours;
-    if (!QFileInfo::exists(path)) return colours;
-    const auto s = OpenListFile(path, log);
-    CRefusals refusals(path, log);
-    ForEachEntry(*s, "name", refusals, [&](int i) {
-        zelk::CVazavPalette c;
-        c.name = s->value(EntryKey(i, "name")).toString().left(MAX_NAME).toStdWString();
-        c.color = ColourOf(*s, i, refusals);
-        colours.push_back(c);
-    });
-    return colours;
+    return ReadColours(path, log, true, false, nullptr);
 }
 
 bool WritePaletteFile(const QString& path, const TPalette& colours)
@@ -201,16 +282,9 @@ bool WritePaletteFile(const QString& path, const TPalette& colours)
     return WriteColours(path, colours, true);
 }
 
-TPalette ReadColorHistory(const QString& path, const TSettingsLog& log)
+TPalette ReadColorHistory(const QString& path, const TSettingsLog& log, QString* kept)
 {
-    TPalette colours;
-    if (!QFileInfo::exists(path)) return colours;
-    const auto s = OpenListFile(path, log);
-    CRefusals refusals(path, log);
-    ForEachEntry(*s, "r", refusals, [&](int i) {
-        colours.push_back({ColourOf(*s, i, refusals), zelk::PaletteNoName()});
-    });
-    return colours;
+    return ReadColours(path, log, false, true, kept);
 }
 
 bool WriteColorHistory(const QString& path, const TPalette& colours)
@@ -222,29 +296,30 @@ std::vector<zelk::CBrushListGroup> ReadBrushGroups(const QString& path, const TS
 {
     std::vector<zelk::CBrushListGroup> groups;
     if (!QFileInfo::exists(path)) return groups;
-    const auto s = OpenListFile(path, log);
-    CRefusals refusals(path, log);
-    ForEachEntry(*s, "name", refusals, [&](int i) {
+    // Never written: a group whose "expand" does not read stays open.
+    CListReading read(path, log, false);
+    read.ForEachEntry("name", [&](int i) {
+        const QSettings& s = read.Settings();
         zelk::CBrushListGroup g;
-        g.m_name = s->value(EntryKey(i, "name")).toString().left(MAX_NAME).toStdWString();
+        g.m_name = s.value(EntryKey(i, "name")).toString().left(MAX_NAME).toStdWString();
         g.m_expanded = true;
         const QString k = EntryKey(i, "expand");
-        if (s->contains(k) && !zelk::SettingBool(s->value(k), &g.m_expanded)) refusals.Refuse(k, s->value(k));
+        if (s.contains(k) && !zelk::SettingBool(s.value(k), &g.m_expanded)) read.Refuse(k, s.value(k));
         groups.push_back(g);
     });
     return groups;
 }
 
-void NPaletteSlots::ReadSlot(const QString& path, int slot, const TSettingsLog& log)
+void NPaletteSlots::ReadSlot(const QString& path, int slot, const TSettingsLog& log, QString* kept)
 {
+    if (kept) kept->clear();
     if (!ValidSlot(slot)) return;
     TPalette& p = palettes[size_t(slot)];
     if (slot == 0 && !QFileInfo::exists(path))
         p = DefaultPalette();
     else
-        p = ReadPaletteFile(path, log);
+        p = ReadColours(path, log, true, true, kept);
 }
-
 bool NPaletteSlots::ImportFile(const QString& path, int slot, const TSettingsLog& log)
 {
     if (!ValidSlot(slot)) return false;

@@ -2,6 +2,7 @@
 
 #include "app/i18n/trans_menus.h"
 #include "app/i18n/trans_mh.h"
+#include "app/settings/list_files.h"
 #include "app/shell/man.h"
 #include "zelk/core/qt_settings.h"
 
@@ -371,9 +372,19 @@ bool CMistHeronShortcut::IsDuplicate(const CShortcutPattern& entry, CShortcutPat
     return false;
 }
 
-bool CMistHeronShortcut::Save(const QString& path) const
+bool CMistHeronShortcut::Save(const QString& path)
 {
     if (path.isEmpty()) return false;
+    if (!m_unread.isEmpty() && m_unread == path) {
+        const QString kept = KeepUnreadListFile(path, m_unreadRefused);
+        const QFileInfo old(path);
+        if (kept.isEmpty() && old.isFile() && old.size() > 0) return false;
+        if (!kept.isEmpty())
+            qWarning("%s",
+                     qPrintable(old.fileName() + ": not read whole, kept as " + QFileInfo(kept).fileName() +
+                                " before the shortcuts are saved over it"));
+        m_unread.clear();
+    }
     const std::unique_ptr<QSettings> s(zelk::NewSettings(path));
     s->clear();
     for (int i = 0; i < commands.size(); ++i) {
@@ -394,6 +405,7 @@ bool CMistHeronShortcut::Open(const QString& path)
 
 bool CMistHeronShortcut::Open(const QString& path, const TSettingsLog& log)
 {
+    m_unread.clear();
     if (path.isEmpty() || !QFileInfo(path).exists()) return false;
     const auto refuse = [&](const QString& why) {
         if (log) log(QFileInfo(path).fileName() + ": " + why + "; the shortcuts stay as they were");
@@ -402,7 +414,11 @@ bool CMistHeronShortcut::Open(const QString& path, const TSettingsLog& log)
         refuse("not a file");
         return false;
     }
-    const std::unique_ptr<QSettings> s(zelk::NewSettings(path));
+    QString refusal;
+    const std::unique_ptr<QSettings> s(zelk::NewSettings(path, &refusal));
+    // Whatever is in the file and not read here would be lost to the next Save.
+    m_unread = path;
+    m_unreadRefused = !refusal.isEmpty();
     // A file that did not read, or whose first section names no command, is not a
     // shortcut file: clearing every chord for it would leave the user without any.
     QString first;
@@ -421,7 +437,8 @@ bool CMistHeronShortcut::Open(const QString& path, const TSettingsLog& log)
             firstValue = zelk::SettingText(s->value(key));
         }
     };
-    for (int n = 0; n < MAX_SECTIONS; ++n) {
+    int n = 0;
+    for (; n < MAX_SECTIONS; ++n) {
         const QString idKey = SectionKey(n, "id");
         if (!s->contains(idKey)) break;
         CShortcutPattern p;
@@ -439,6 +456,7 @@ bool CMistHeronShortcut::Open(const QString& path, const TSettingsLog& log)
         p.alt = ReadFlag(*s, SectionKey(n, "alt"));
         Overwrite(&p);
     }
+    if (passed == 0 && s->childGroups().size() == n && s->childKeys().isEmpty()) m_unread.clear();
     if (passed > 0 && log) {
         QString line = RefusedValueLine(path, firstKey, firstValue);
         if (passed > 1) line += " (and " + QString::number(passed - 1) + " more)";

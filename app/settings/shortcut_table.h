@@ -91,8 +91,10 @@ public:
 
     // Writes the whole table, one section "0" .. "139" per command, replacing the file
     // only after a complete write. False when the file could not be written; the old
-    // file then stays as it was.
-    bool Save(const QString& path) const;
+    // file then stays as it was. A file that the last Open did not read whole is first
+    // kept aside (KeepUnreadListFile, said in one line); when it cannot be, it is not
+    // written over and the answer is false.
+    bool Save(const QString& path);
     // Reads the user's chords. A file that is missing, unreadable or without an id in
     // its first section changes nothing and gives false; otherwise the file's
     // chords replace the table's (a command the file leaves out has no chord) and the
@@ -109,6 +111,12 @@ public:
     QList<CShortcutPattern> backup;
     // The chords of closing the document window and quitting the application.
     QList<CShortcutPattern> reserved;
+
+private:
+    // The file the last Open found but did not read whole, and whether the settings
+    // refused it; empty once it was kept aside.
+    QString m_unread;
+    bool m_unreadRefused = false;
 };
 
 // Makes the one table (command list and default chords) and installs it in the window

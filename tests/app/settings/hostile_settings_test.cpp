@@ -3,6 +3,7 @@
 // per file for a list), and never crashes. And a writer killed at any moment leaves each
 // file as one whole version, old or new.
 #include "app/settings/list_files.h"
+#include "tests/app/mainwindow/open_test_util.h"
 #include "tests/app/settings/settings_fixture.h"
 
 #include <QCryptographicHash>
@@ -64,6 +65,8 @@ TEST_P(HostileFiles, GiveDefaultsOrWhatReadBeforeTheDamageAndOneLine)
 {
     const NHostileCase& c = GetParam();
     const QByteArray bytes = c.content();
+    // A list file that does not read whole is kept aside, and the user told.
+    opentest::NMessages boxes;
     NStart s([&] { WriteRaw(c.file, bytes); });
     c.check(*s.w);
     const QStringList lines = FileLines();
@@ -135,21 +138,17 @@ INSTANTIATE_TEST_SUITE_P(
                      [] { return QByteArray("[0]\nname=a\nr=1\ng=2\nb=3\n[1]\nname=b\nr="); },
                      [](MainWindow& w) {
                          const TPalette& p = w.Palettes().palettes[0];
-                         ASSERT_EQ(p.size(), 2u);
+                         ASSERT_EQ(p.size(), 1u);
                          EXPECT_EQ(p[0].color.argb, 0xff010203u);
-                         EXPECT_EQ(p[1].color.argb, 0xff000000u);
                      },
                      1},
         NHostileCase{
             "binary palette", "Palette.ini", [] { return Noise(4096, 11); },
-            [](MainWindow& w) { EXPECT_LE(w.Palettes().palettes[0].size(), size_t(LIST_MAX_ENTRIES)); }, 0},
+            [](MainWindow& w) { EXPECT_LE(w.Palettes().palettes[0].size(), size_t(LIST_MAX_ENTRIES)); }, 1},
         NHostileCase{
             "sizes that are not numbers", "BrushSize.ini",
             [] { return QByteArray("[0]\nsize=big\n[1]\nsize=5\n[2]\nsize=inf\n[3]\nsize=99999\n"); },
-            [](MainWindow& w) {
-                EXPECT_EQ(w.BrushSizes(), (std::vector<double>{5, 2000}));
-            },
-            1},
+            [](MainWindow& w) { EXPECT_EQ(w.BrushSizes(), (std::vector<double>{5})); }, 1},
         NHostileCase{"names that leave their folder", "Brush.ini",
                      [] {
                          return QByteArray("[0]\nname=../../x\ntype=bitmap\nbitmapFile=../../../etc/passwd\n"

@@ -16,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <functional>
+#include <string>
 
 using namespace settingstest;
 
@@ -81,6 +84,8 @@ TEST(ListFiles, PaletteFilesAreNamedBySlot)
 
 TEST(ListFiles, BrushSizesStopAtTheFirstGapAndAreWrittenWhole)
 {
+    // The size past the gap is kept aside, and the user told.
+    opentest::NMessages boxes;
     NStart s([] { WriteIni("BrushSize.ini", {{"0/size", 3.5}, {"1/size", 12.0}, {"3/size", 40.0}}); });
     EXPECT_EQ(s.w->BrushSizes(), (std::vector<double>{3.5, 12.0}));
     s.w->BrushSizes() = {1, 2, 3, 4, 5, 6, 7, 8};
@@ -249,6 +254,154 @@ TEST(ListFiles, ABrushListThatCannotBeWrittenWarnsOnce)
     EXPECT_EQ(boxes.shown[0].text, "Failed to save brush list");
     EXPECT_TRUE(boxes.shown[0].title.isEmpty());
     QDir(Data("BrushNew.xml")).removeRecursively();
+}
+
+// ---- damaged list files of the data folder ----
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QString DamagedName(const QString& file)
+{
+    const QFileInfo f(file);
+    return f.completeBaseName() + "_damaged." + f.suffix();
+}
+
+struct NDamagedCase {
+    const char* what;
+    const char* file;
+    std::function<void(const QString& path)> make;
+    std::function<void(MainWindow&)> check;
+};
+
+class DamagedListFile : public ::testing::TestWithParam<NDamagedCase> {};
+
+// The good entries are read and the bad one passed over; the file's bytes are kept aside
+// before the close writes the list, the user is told once, and the next start finds a
+// whole file and keeps nothing more.
+TEST_P(DamagedListFile, ReadsWhatReadsAndKeepsTheFileAside)
+{
+    const NDamagedCase& c = GetParam();
+    opentest::NMessages boxes;
+    QByteArray original;
+    NStart s([&] {
+        c.make(Data(c.file));
+        original = FileBytes(Data(c.file));
+    });
+    ASSERT_FALSE(original.isEmpty());
+    c.check(*s.w);
+    const QStringList lines = FileLines();
+    ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QString(c.file) + ": ")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith(", kept as " + DamagedName(c.file))) << lines[0].toStdString();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.contains(DamagedName(c.file))) << boxes.shown[0].text.toStdString();
+
+    s.Close();
+    EXPECT_TRUE(FileBytes(Data(DamagedName(c.file))) == original);
+    const QFileInfo written(Data(c.file));
+    EXPECT_TRUE(!written.exists() || written.size() > 0);
+
+    Warnings().clear();
+    MainWindow next;
+    EXPECT_TRUE(FileLines().isEmpty()) << FileLines().join('\n').toStdString();
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    const QFileInfo f(c.file);
+    EXPECT_FALSE(QFileInfo::exists(Data(f.completeBaseName() + "_damaged_2." + f.suffix())));
+}
+
+std::vector<uint32_t> Slot(MainWindow& w, int slot) { return Colours(w.Palettes().palettes[size_t(slot)]); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DamagedListFile,
+    ::testing::Values(
+        NDamagedCase{"palette entry without a name", "Palette3.ini",
+                     [](const QString& p) {
+                         WriteBytes(p, "[0]\nname=a\nr=1\ng=2\nb=3\n[1]\nr=9\ng=9\nb=9\n"
+                                       "[2]\nname=c\nr=4\ng=5\nb=6\n");
+                     },
+                     [](MainWindow& w) {
+                         EXPECT_EQ(Slot(w, 2), (std::vector<uint32_t>{0xff010203u, 0xff040506u}));
+                         EXPECT_EQ(w.Palettes().palettes[2].back().name, L"c");
+                     }},
+        NDamagedCase{"palette value of a wrong kind", "Palette.ini",
+                     [](const QString& p) {
+                         WriteBytes(p, "[0]\nname=a\nr=red\ng=2\nb=3\n[1]\nname=b\nr=7\ng=8\nb=9\n");
+                     },
+                     [](MainWindow& w) { EXPECT_EQ(Slot(w, 0), (std::vector<uint32_t>{0xff070809u})); }},
+        NDamagedCase{"palette holding a kind the reader does not take", "Palette2.ini",
+                     [](const QString& p) {
+                         WriteBytes(p, "[0]\nname=a\nr=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xff)\n"
+                                       "[1]\nname=b\nr=1\n");
+                     },
+                     [](MainWindow& w) { EXPECT_TRUE(w.Palettes().palettes[1].empty()); }},
+        NDamagedCase{"palette component out of range", "Palette16.ini",
+                     [](const QString& p) {
+                         WriteBytes(p, "[0]\nname=a\nr=300\ng=2\nb=3\n[1]\nname=b\nr=-1\n"
+                                       "[2]\nname=c\nr=255\ng=0\nb=1\n");
+                     },
+                     [](MainWindow& w) { EXPECT_EQ(Slot(w, 15), (std::vector<uint32_t>{0xffff0001u})); }},
+        NDamagedCase{"palette over the size cap", "Palette4.ini",
+                     [](const QString& p) {
+                         QFile f(p);
+                         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                         f.write("[0]\nname=a\nr=1\ng=2\nb=3\n");
+                         // A hole: the file takes its length without its blocks.
+                         ASSERT_TRUE(f.resize(zelk::SETTINGS_MAX_FILE_BYTES + 1));
+                     },
+                     [](MainWindow& w) { EXPECT_TRUE(w.Palettes().palettes[3].empty()); }},
+        NDamagedCase{"history whose first entry has no red", "ColorHistory.ini",
+                     [](const QString& p) { WriteBytes(p, "[0]\ng=1\nb=2\n[1]\nr=3\ng=4\nb=5\n"); },
+                     [](MainWindow& w) {
+                         EXPECT_EQ(Colours(w.ColorHistory()), (std::vector<uint32_t>{0xff030405u}));
+                     }},
+        NDamagedCase{"history cut in an entry", "ColorHistory.ini",
+                     [](const QString& p) { WriteBytes(p, "[0]\nr=1\ng=2\nb=3\n[1]\nr=4\ng="); },
+                     [](MainWindow& w) {
+                         EXPECT_EQ(Colours(w.ColorHistory()), (std::vector<uint32_t>{0xff010203u}));
+                     }},
+        NDamagedCase{"size that is no number", "BrushSize.ini",
+                     [](const QString& p) { WriteBytes(p, "[0]\nsize=3\n[1]\nsize=nan\n[2]\nsize=7\n"); },
+                     [](MainWindow& w) {
+                         EXPECT_EQ(w.BrushSizes(), (std::vector<double>{3, 7}));
+                     }},
+        NDamagedCase{"size out of range", "BrushSize.ini",
+                     [](const QString& p) { WriteBytes(p, "[0]\nsize=99999\n[1]\nsize=4\n[2]\nsize=0\n"); },
+                     [](MainWindow& w) { EXPECT_EQ(w.BrushSizes(), (std::vector<double>{4})); }},
+        NDamagedCase{"sizes past a gap", "BrushSize.ini",
+                     [](const QString& p) { WriteBytes(p, "[0]\nsize=3.5\n[1]\nsize=12\n[3]\nsize=40\n"); },
+                     [](MainWindow& w) {
+                         EXPECT_EQ(w.BrushSizes(), (std::vector<double>{3.5, 12}));
+                     }}),
+    [](const ::testing::TestParamInfo<NDamagedCase>& info) {
+        std::string name;
+        for (const char* p = info.param.what; *p; ++p)
+            if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+        return name;
+    });
+
+TEST(ListFiles, AnImportedPaletteThatDoesNotReadWholeIsOnlyRead)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("mine.mhp");
+    WriteBytes(file, "[0]\nname=a\nr=x\n[1]\nname=b\nr=1\ng=2\nb=3\n");
+    QStringList lines;
+    const TPalette read = ReadPaletteFile(file, [&](const QString& l) { lines << l; });
+    EXPECT_EQ(Colours(read), (std::vector<uint32_t>{0xff010203u}));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_FALSE(lines[0].contains("kept")) << lines[0].toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"mine.mhp"});
 }
 
 // ---- the older brush lists ----

@@ -434,3 +434,54 @@ TEST_F(ShortcutFile, FilesThatAreNoShortcutFileChangeNothing)
         EXPECT_EQ(table.commands.size(), 140) << c.what;
     }
 }
+
+TEST_F(ShortcutFile, AFileNotReadWholeIsKeptAsideBeforeItIsSavedOver)
+{
+    struct NCase {
+        const char* what;
+        std::function<void(ShortcutFile&)> make;
+    };
+    const NCase cases[] = {
+        {"sections past a gap", [](ShortcutFile& t) { t.Copy("sections_0_1_3.ini"); }},
+        {"a section passed over", [](ShortcutFile& t) { t.Copy("overlong_key.ini"); }},
+        {"no command in section 0", [](ShortcutFile& t) { t.Copy("no_first_section.ini"); }},
+        {"too large to read",
+         [](ShortcutFile& t) {
+             QByteArray big("[0]\nid=FileSave\nkey=Q\nctrl=true\n");
+             big += QByteArray(17 << 20, ' ');
+             t.WriteRaw(big);
+         }},
+    };
+    const QString kept = dir.filePath("Shortcut_damaged.ini");
+    for (const NCase& c : cases) {
+        QFile::remove(kept);
+        QFile::remove(dir.filePath("Shortcut_damaged_2.ini"));
+        c.make(*this);
+        QFile f(Path());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.what;
+        const QByteArray original = f.readAll();
+        f.close();
+        CMistHeronShortcut table;
+        table.Open(Path(), nullptr);
+        CShortcutPattern mine("FileShortcut", false, false, false, "F12");
+        table.Overwrite(&mine);
+        ASSERT_TRUE(table.Save(Path())) << c.what;
+        QFile copy(kept);
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly)) << c.what;
+        EXPECT_TRUE(copy.readAll() == original) << c.what;
+        CMistHeronShortcut again;
+        EXPECT_TRUE(again.Open(Path(), nullptr)) << c.what;
+        EXPECT_EQ(Find(again, "FileShortcut")->key, "F12") << c.what;
+        // Kept once: the file now holds what was saved.
+        ASSERT_TRUE(table.Save(Path())) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("Shortcut_damaged_2.ini"))) << c.what;
+    }
+
+    // A file read whole is saved over with nothing kept.
+    QFile::remove(kept);
+    Copy("later_section_wins.ini");
+    CMistHeronShortcut table;
+    ASSERT_TRUE(table.Open(Path(), nullptr));
+    ASSERT_TRUE(table.Save(Path()));
+    EXPECT_FALSE(QFileInfo::exists(kept));
+}
