@@ -199,10 +199,12 @@ void HeronCanvasThread::ExecuteEvent()
         if (m_index < m_queue.size()) return;
         m_queue.clear();
         m_index = 0;
+        // Done before the canvas is handed back: a GUI thread that finds it idle also
+        // finds the queue's run finished.
+        m_done = true;
         m_canvas->ThreadBusy().store(false, std::memory_order_release);
     }
     m_idle.notify_all();
-    m_done = true;
 }
 
 bool HeronCanvasThread::CanHoldPass(const Event& move) const
