@@ -21,7 +21,9 @@ constexpr int kGradSaveDelayMs = 3000;
 
 void MainWindow::openGrads()
 {
-    zelk::CVazavFileGrad::OpenList(m_files.grad.toStdWString(), m_grads);
+    if (!zelk::CVazavFileGrad::OpenList(m_files.grad.toStdWString(), m_grads) &&
+        QFileInfo::exists(m_files.grad))
+        settingsLog(QFileInfo(m_files.grad).fileName() + ": not read");
     if (m_grads.empty()) {
         const auto& builtIn = MenuDialogHooks().builtInGrads;
         if (MenuHookReady(builtIn, "The built-in gradients")) builtIn(m_grads);

@@ -259,7 +259,10 @@ void COptionRecord::Write(QSettings& s) const
     for (const NOptionKey& k : OptionKeys()) {
         if (!k.written || k.owner == O::SystemRecord) continue;
         const QVariant v = Value(k.key);
-        if (v.isValid()) s.setValue(k.key, v);
+        if (v.isValid())
+            s.setValue(k.key, v);
+        else if (s.contains(k.key) && !Checked(k, s.value(k.key)).isValid())
+            s.remove(k.key); // a refused value goes with no default to stand in for it
     }
 }
 

@@ -73,7 +73,8 @@ public:
     // through its combo box, and a "uuid" that is not a UUID is dropped.
     void Read(const QSettings& settings, const TSettingsLog& log);
     // Writes every key that the table writes with its held value, else its default;
-    // a key without either is not written, so an absent key stays absent.
+    // a key without either is not written, so an absent key stays absent, and a
+    // stored value it would refuse is removed.
     void Write(QSettings& settings) const;
 
     bool Has(const QString& key) const { return m_values.count(key) != 0; }

@@ -60,6 +60,22 @@ FILE* NFOpen(const std::wstring& path, const std::wstring& mode)
     return std::fopen(nstring_to_utf8(path).c_str(), nstring_to_utf8(mode).c_str());
 }
 
+FILE* NFOpenRegularRead(const std::wstring& path)
+{
+    if (path.empty() || path.find(L'\0') != std::wstring::npos) return nullptr;
+    // Without O_NONBLOCK the open of a FIFO waits for a writer that may never come.
+    const int fd = ::open(nstring_to_utf8(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    const int flags = ::fcntl(fd, F_GETFL);
+    FILE* f = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flags >= 0 &&
+                      ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0
+                  ? ::fdopen(fd, "rb")
+                  : nullptr;
+    if (!f) ::close(fd);
+    return f;
+}
+
 uint64_t GetFileSize(const std::wstring& path)
 {
     const QFileInfo info(Q(path));
@@ -170,6 +186,12 @@ bool CopyInPlace(const std::string& from, const std::string& target)
     return ok;
 }
 
+bool IsLink(const std::string& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 // The temporary takes over the old file's owner where the process may, and its mode;
 // a group that cannot be kept loses the group's rights rather than pass them on.
 bool TakeOwnerAndMode(int fd, const struct stat& old)
@@ -218,10 +240,37 @@ bool NSameFile(const std::wstring& a, const std::wstring& b)
 
 std::wstring NResolveLinks(const std::wstring& path)
 {
-    const QFileInfo info(Q(path));
-    if (!info.isSymLink()) return path;
-    const QString real = info.canonicalFilePath();
-    return N(real.isEmpty() ? info.symLinkTarget() : real);
+    // As many levels as the kernel follows; a longer chain is left at a link, which
+    // every open and stat then refuses.
+    constexpr int MAX_LINK_LEVELS = 40;
+    std::string at = nstring_to_utf8(path);
+    int level = 0;
+    for (struct stat st; level < MAX_LINK_LEVELS && ::lstat(at.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+         ++level) {
+        std::vector<char> buffer(size_t(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
+        const ssize_t n = ::readlink(at.c_str(), buffer.data(), buffer.size());
+        if (n <= 0 || size_t(n) >= buffer.size()) break;
+        const std::string next(buffer.data(), size_t(n));
+        // A relative target counts from the folder that holds the link.
+        const size_t slash = at.find_last_of('/');
+        at = next[0] == '/' || slash == std::string::npos ? next : at.substr(0, slash + 1) + next;
+    }
+    if (level == 0) return path;
+    struct stat end;
+    if (::lstat(at.c_str(), &end) == 0 && S_ISLNK(end.st_mode)) return utf8_to_nstring(at);
+    if (char* real = ::realpath(at.c_str(), nullptr)) {
+        at = real;
+        std::free(real);
+    } else if (errno == ENOENT) {
+        // The missing file a write creates, in the real folder it goes to.
+        const size_t slash = at.find_last_of('/');
+        const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : at.substr(0, slash);
+        if (char* real = ::realpath(folder.c_str(), nullptr)) {
+            at = std::string(real) + (std::strcmp(real, "/") == 0 ? "" : "/") + at.substr(slash + 1);
+            std::free(real);
+        }
+    }
+    return utf8_to_nstring(at);
 }
 
 bool NReplaceFile(const std::wstring& from, const std::wstring& link)
@@ -229,8 +278,12 @@ bool NReplaceFile(const std::wstring& from, const std::wstring& link)
     if (from.empty() || link.empty() || !IsFileExists(from)) return false;
     const std::wstring target = NResolveLinks(link);
     const std::string fromUtf8 = nstring_to_utf8(from), targetUtf8 = nstring_to_utf8(target);
+    if (IsLink(targetUtf8)) return false;
     struct stat st;
-    if (::stat(targetUtf8.c_str(), &st) == 0) {
+    const bool exists = ::stat(targetUtf8.c_str(), &st) == 0;
+    // A link loop or an unreadable folder is not a missing file to create.
+    if (!exists && errno != ENOENT) return false;
+    if (exists) {
         if (!S_ISREG(st.st_mode)) return false;
         if (st.st_nlink > 1) {
             if (!CopyInPlace(fromUtf8, targetUtf8)) return false;
@@ -270,7 +323,10 @@ bool CFileReplace::Open(const std::wstring& target, int newFileMode)
     const std::wstring real = NResolveLinks(target);
     const std::string realUtf8 = nstring_to_utf8(real);
     struct stat st;
+    // A chain too long to follow ends at a link, which is never renamed over.
+    if (IsLink(realUtf8)) return false;
     const bool exists = ::stat(realUtf8.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT) return false;
     if (exists && (!S_ISREG(st.st_mode) || ::access(realUtf8.c_str(), W_OK) != 0)) return false;
     // What killed writes of this file left behind goes first.
     NRemoveStaleTemporariesOf(real);
@@ -490,7 +546,7 @@ void CFileRead::Replace(unsigned char* buffer, uint64_t length)
 
 bool CFileRead::Open(const std::wstring& path, uint64_t maxLength)
 {
-    FILE* f = NFOpen(path, L"rb");
+    FILE* f = NFOpenRegularRead(path);
     if (!f)
         return false;
     // The size is taken from the open file, so it cannot change between asking and reading.

@@ -14,6 +14,9 @@ bool IsBareFileName(const std::wstring& name);
 
 // fopen of the UTF-8 forms of path and mode ("rb", "wb", "ab"); null on failure.
 FILE* NFOpen(const std::wstring& path, const std::wstring& mode);
+// An open for reading ("rb") of a regular file only, links followed: null for a folder,
+// a device or a FIFO, which is never waited on.
+FILE* NFOpenRegularRead(const std::wstring& path);
 
 // 0 for a missing file.
 uint64_t GetFileSize(const std::wstring& path);
@@ -36,8 +39,9 @@ bool NCopyFile_Own(const std::wstring& from, const std::wstring& to);
 // Writes size bytes through CFileReplace; false, an old file at path untouched, when
 // any part of the write fails.
 bool NSaveFile(const std::wstring& path, const void* data, size_t size);
-// The file a symbolic link at path leads to (through every link), or path itself; for
-// a dangling link the file it names, which a write creates.
+// The file a symbolic link at path leads to (through a chain of up to 40 links), or path
+// itself; for a chain that ends in a missing file, that file, which a write creates. A
+// longer chain or a loop ends at a link, which CFileReplace refuses.
 std::wstring NResolveLinks(const std::wstring& path);
 // Whether a and b name one file: the same path, or two existing paths with the same
 // real file behind them. False when either is empty.
@@ -161,8 +165,8 @@ public:
     CFileRead(const CFileRead&) = delete;
     CFileRead& operator=(const CFileRead&) = delete;
 
-    // False for a missing, empty, unreadable, too large or short-read file; the
-    // previous contents stay as they were on failure.
+    // False for a missing, empty, unreadable, too large or short-read file, and for
+    // anything but a regular file; the previous contents stay as they were on failure.
     bool Open(const std::wstring& path, uint64_t maxLength = kDefaultMaxLength);
     bool OpenMem(const void* data, unsigned long size);
 

@@ -1,12 +1,24 @@
 #include "zelk/core/qt_settings.h"
 
+#include "zelk/core/file.h"
+#include "zelk/core/temp_files.h"
+
 #include <QDateTime>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMetaType>
+#include <QTemporaryDir>
 #include <QThread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <memory>
 
 namespace zelk {
 
@@ -254,41 +266,242 @@ bool HoldsUnboundedValue(const QByteArray& bytes)
     return false;
 }
 
+enum class TSource { Missing, Read, Refused };
+
+// The bytes of a settings file, read the one way every settings file is read: a regular
+// file only (a FIFO is never waited on), within the size limit, without a stored value of
+// an unbounded kind. Refused gives the reason in *why.
+TSource ReadSource(const QString& path, QByteArray* bytes, QString* why)
+{
+    bytes->clear();
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return TSource::Missing;
+        *why = "cannot be read";
+        return TSource::Refused;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        *why = "not a regular file";
+        return TSource::Refused;
+    }
+    const QString tooLarge = "larger than " + QString::number(SETTINGS_MAX_FILE_BYTES >> 20) + " MiB";
+    if (st.st_size > SETTINGS_MAX_FILE_BYTES) {
+        *why = tooLarge;
+        return TSource::Refused;
+    }
+    FILE* f = NFOpenRegularRead(path.toStdWString());
+    if (!f) {
+        *why = "cannot be read";
+        return TSource::Refused;
+    }
+    char block[65536];
+    bool failed = false;
+    for (size_t n; !failed && (n = std::fread(block, 1, sizeof block, f)) > 0;) {
+        bytes->append(block, int(n));
+        failed = bytes->size() > SETTINGS_MAX_FILE_BYTES;
+    }
+    const bool readError = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed || readError)
+        *why = failed ? tooLarge : QString("cannot be read");
+    else if (HoldsUnboundedValue(*bytes))
+        *why = "holds a stored value of a kind the program does not read";
+    if (why->isEmpty()) return TSource::Read;
+    bytes->clear();
+    return TSource::Refused;
+}
+
+bool WritePrivate(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() &&
+           f.flush() && f.error() == QFileDevice::NoError;
+}
+
+// An empty list is written as no value and reads back so.
+bool SameValue(const QVariant& live, const QVariant& back)
+{
+    return live == back || (!back.isValid() && live.canConvert<QVariantList>() && live.toList().isEmpty());
+}
+
+// The user's file behind a settings object made by NewSettings. The object reads and
+// writes a private copy only, since Qt's own save renames over a link, splits a hard link,
+// waits for ever on a lock that is a folder or a FIFO and takes a short last write for a
+// complete one. What it saves into the copy is read back, checked and put in the user's
+// file through the program's one safe writer.
+class CSettingsFile : public QObject {
+public:
+    explicit CSettingsFile(const QString& target)
+        : m_target(target), m_dir(NTempTemplate(NTempPath(), "settings", ""))
+    {
+    }
+    ~CSettingsFile() override;
+
+    // Writes pending changes over what the user's file holds now.
+    bool Sync(QSettings& settings);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    QString m_target;
+    QTemporaryDir m_dir;
+    QString m_copy;
+    // The user's file as last read or written here.
+    QByteArray m_known;
+    // Never written over: refused, or more than Qt could make out.
+    bool m_refused = false;
+
+private:
+    bool ReadsBackAs(const QByteArray& bytes, const QSettings& live);
+    bool WriteOut(const QByteArray& bytes);
+    void Warn(const QString& line) const { qWarning("%s", qPrintable(line)); }
+    QString Name() const { return QFileInfo(m_target).fileName(); }
+
+    QByteArray m_tried;
+    int m_checks = 0;
+};
+
+CSettingsFile* FileOf(QSettings* settings)
+{
+    for (QObject* child : settings->children())
+        if (auto* file = dynamic_cast<CSettingsFile*>(child)) return file;
+    return nullptr;
+}
+
+bool CSettingsFile::ReadsBackAs(const QByteArray& bytes, const QSettings& live)
+{
+    // A name of its own each time: Qt keeps what it read of a file by its name.
+    const QString check = m_dir.filePath(QString("check-%1.ini").arg(++m_checks));
+    bool same = WritePrivate(check, bytes);
+    if (same) {
+        QSettings back(check, QSettings::IniFormat);
+        back.setIniCodec("UTF-8");
+        const QStringList keys = live.allKeys();
+        same = back.status() == QSettings::NoError && back.allKeys().size() == keys.size();
+        for (int i = 0; same && i < keys.size(); ++i)
+            same = SameValue(live.value(keys[i]), back.value(keys[i]));
+    }
+    QFile::remove(check);
+    return same;
+}
+
+bool CSettingsFile::WriteOut(const QByteArray& bytes)
+{
+    constexpr int LOCK_WAIT_MS = 1000;
+    const QString lockPath = m_target + QLatin1String(".lock");
+    struct stat st;
+    // Qt's lock reads a FIFO for ever and waits on a folder for ever.
+    if (::lstat(QFile::encodeName(lockPath).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        Warn(QFileInfo(lockPath).fileName() + ": not a regular file, the lock is not taken");
+        return false;
+    }
+    ClearAbandonedLock(m_target);
+    QLockFile lock(lockPath);
+    if (!lock.tryLock(LOCK_WAIT_MS)) {
+        Warn(QFileInfo(lockPath).fileName() + ": not taken within a second");
+        return false;
+    }
+    if (!NSaveFile(m_target.toStdWString(), bytes.constData(), size_t(bytes.size()))) return false;
+    m_known = bytes;
+    return true;
+}
+
+bool CSettingsFile::Sync(QSettings& settings)
+{
+    if (m_refused) return false;
+    QByteArray now;
+    QString why;
+    if (ReadSource(m_target, &now, &why) == TSource::Refused) return false;
+    // Another writer's version is what the changes go on, as Qt's own sync merges them.
+    if (now != m_known) {
+        struct stat before;
+        const QByteArray copy = QFile::encodeName(m_copy);
+        const bool had = ::stat(copy.constData(), &before) == 0;
+        if (!WritePrivate(m_copy, now)) return false;
+        // Qt takes a file of the same size and time for the one it read.
+        struct stat after;
+        if (had && ::stat(copy.constData(), &after) == 0 &&
+            after.st_mtim.tv_sec <= before.st_mtim.tv_sec + 1) {
+            const struct timespec times[2] = {{0, UTIME_OMIT}, {before.st_mtim.tv_sec + 2, 0}};
+            ::utimensat(AT_FDCWD, copy.constData(), times, 0);
+        }
+        m_known = now;
+    }
+    settings.sync();
+    // Qt reads the file's sections when first asked for them, and a line it cannot make
+    // out may show only now.
+    if (settings.status() != QSettings::NoError) m_refused = true;
+    QByteArray saved;
+    if (m_refused || ReadSource(m_copy, &saved, &why) == TSource::Refused) return false;
+    if (saved == m_known) return true;
+    // Tried once; deleting the object does not try the same bytes again.
+    m_tried = saved;
+    return ReadsBackAs(saved, settings) && WriteOut(saved);
+}
+
+bool CSettingsFile::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::UpdateRequest) return false;
+    // Qt's own save of pending changes, a moment after they were made, goes here instead.
+    if (!Sync(*static_cast<QSettings*>(watched)) && !m_refused) Warn(Name() + ": not written");
+    return true;
+}
+
+CSettingsFile::~CSettingsFile()
+{
+    // The settings object has saved what was pending into the copy and is gone; there is
+    // nothing left to check the copy against but a cut line.
+    QByteArray saved;
+    QString why;
+    if (m_refused || ReadSource(m_copy, &saved, &why) != TSource::Read || saved == m_known ||
+        saved == m_tried)
+        return;
+    if ((!saved.isEmpty() && !saved.endsWith('\n')) || !WriteOut(saved)) Warn(Name() + ": not written");
+}
+
 } // namespace
 
 QString SettingsFileRefusal(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.isFile()) return QString();
-    if (info.size() > SETTINGS_MAX_FILE_BYTES)
-        return "larger than " + QString::number(SETTINGS_MAX_FILE_BYTES >> 20) + " MiB";
-    QFile f(path);
-    // What cannot be opened cannot be read by the settings either.
-    if (!f.open(QIODevice::ReadOnly)) return QString();
-    if (HoldsUnboundedValue(f.read(SETTINGS_MAX_FILE_BYTES + 1)))
-        return "holds a stored value of a kind the program does not read";
-    return QString();
+    QByteArray bytes;
+    QString why;
+    ReadSource(path, &bytes, &why);
+    return why;
 }
 
 QSettings* NewSettings(const QString& path, QString* refusal)
 {
-    QString file = path;
-    const QString why = SettingsFileRefusal(path);
-    // A path below the refused file cannot be read or created.
-    if (!why.isEmpty()) file = path + QLatin1String("/refused");
+    auto file = std::make_unique<CSettingsFile>(path);
+    QByteArray bytes;
+    QString why;
+    const TSource source = ReadSource(path, &bytes, &why);
+    file->m_refused = source == TSource::Refused;
+    const QString name = QFileInfo(path).fileName();
+    file->m_copy = file->m_dir.isValid() ? file->m_dir.filePath(name) : QString();
+    if (file->m_copy.isEmpty() || (source == TSource::Read && !WritePrivate(file->m_copy, bytes))) {
+        // Nothing can be created below /dev/null: the settings start empty and stay unsaved.
+        file->m_copy = "/dev/null/" + name;
+        file->m_refused = true;
+        if (why.isEmpty()) why = "cannot be copied to a private folder";
+    } else if (source == TSource::Read) {
+        file->m_known = bytes;
+    }
     if (refusal) *refusal = why;
-    auto* settings = new QSettings(file, QSettings::IniFormat);
+    auto* settings = new QSettings(file->m_copy, QSettings::IniFormat);
     settings->setIniCodec("UTF-8");
     settings->setAtomicSyncRequired(true);
+    // What Qt could not make out whole may still be the user's: it stays as it is. Qt
+    // reads the sections when first asked for a key.
+    settings->allKeys();
+    if (settings->status() != QSettings::NoError) file->m_refused = true;
+    file->setParent(settings);
+    settings->installEventFilter(file.release());
     return settings;
 }
 
 bool SyncSettings(QSettings* settings)
 {
     if (!settings) return false;
-    ClearAbandonedLock(settings->fileName());
-    settings->sync();
-    return settings->status() == QSettings::NoError;
+    CSettingsFile* file = FileOf(settings);
+    return file && file->Sync(*settings);
 }
 
 bool SettingBool(const QVariant& value, bool* out)

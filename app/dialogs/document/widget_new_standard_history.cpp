@@ -117,8 +117,7 @@ bool WidgetNewStandard::WriteHistory(const QString& path, const std::vector<CNew
         ini->setValue(QStringLiteral("dpi"), e.dpi);
         ini->endGroup();
     }
-    ini->sync();
-    return ini->status() == QSettings::NoError;
+    return zelk::SyncSettings(ini.get());
 }
 
 void WidgetNewStandard::openHistory(const QString& path) { history = ReadHistory(path); }

@@ -3,6 +3,7 @@
 // per file for a list), and never crashes. And a writer killed at any moment leaves each
 // file as one whole version, old or new.
 #include "app/settings/list_files.h"
+#include "app/shell/message_box.h"
 #include "tests/app/mainwindow/open_test_util.h"
 #include "tests/app/settings/settings_fixture.h"
 
@@ -15,6 +16,8 @@
 #include <QUuid>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <chrono>
 #include <csignal>
@@ -149,6 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
             "sizes that are not numbers", "BrushSize.ini",
             [] { return QByteArray("[0]\nsize=big\n[1]\nsize=5\n[2]\nsize=inf\n[3]\nsize=99999\n"); },
             [](MainWindow& w) { EXPECT_EQ(w.BrushSizes(), (std::vector<double>{5})); }, 1},
+        NHostileCase{"damaged gradients", "grad.xml", [] { return QByteArray("<Root><Gradients><Gradient"); },
+                     [](MainWindow&) {}, 1},
         NHostileCase{"names that leave their folder", "Brush.ini",
                      [] {
                          return QByteArray("[0]\nname=../../x\ntype=bitmap\nbitmapFile=../../../etc/passwd\n"
@@ -172,6 +177,60 @@ TEST(HostileFiles, AConfigFileTooLargeToReadIsNotSavedOver)
     QFile f(Data("Config.ini"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256), hash);
+}
+
+// ---- what is no regular file ----
+
+// A FIFO or a folder where a settings or list file belongs: the start neither waits on it
+// nor takes it for a file, the close leaves it as it is, and each says so.
+TEST(HostileFiles, WhatIsNoRegularFileIsLeftAsItIsAndSaid)
+{
+    const char* const names[] = {"Config.ini", "Language.ini", "Palette.ini", "grad.xml", "BrushNew.xml"};
+    // The brush list that could not be saved says so in a box as well.
+    const TMessageBoxRunner box = SetMessageBoxRunner([](const NMessage&) { return QMessageBox::Ok; });
+    const struct {
+        const char* what;
+        bool fifo;
+    } kinds[] = {{"a FIFO", true}, {"a folder", false}};
+    for (const char* name : names)
+        for (const auto& kind : kinds) {
+            SCOPED_TRACE(std::string(name) + " as " + kind.what);
+            const QString path = Data(name);
+            // The data folder's clean-up takes files only.
+            struct NRemove {
+                QString path;
+                ~NRemove()
+                {
+                    QDir(path).removeRecursively();
+                    QFile::remove(path);
+                }
+            } remove{path};
+            QStringList lines;
+            {
+                NStart s([&] {
+                    if (kind.fifo)
+                        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+                    else
+                        ASSERT_TRUE(QDir().mkdir(path));
+                });
+                s.Close();
+                lines = FileLines().filter(name);
+            }
+            EXPECT_FALSE(lines.isEmpty());
+            // The palettes' own writer removes the file of an empty palette at the close.
+            if (kind.fifo && std::string(name) == "Palette.ini") continue;
+            const QFileInfo after(path);
+            EXPECT_EQ(after.isDir(), !kind.fifo);
+            if (kind.fifo) {
+                struct stat st;
+                ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
+                EXPECT_TRUE(S_ISFIFO(st.st_mode));
+            } else {
+                EXPECT_TRUE(QDir(path).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                               QDir::NoDotAndDotDot));
+            }
+        }
+    SetMessageBoxRunner(box);
 }
 
 // ---- a writer killed at any moment ----

@@ -141,6 +141,7 @@ auto Dot = [](MainWindow& w) { return Rec(w, "tool/dotPixel"); };
 auto Jpeg = [](MainWindow&) { return QVariant(zelk::HQ()->m_jpegQuality); };
 auto Filter = [](MainWindow&) { return QVariant(zelk::HQ()->m_transformFilter); };
 auto Opacity = [](MainWindow& w) { return Rec(w, "env/layerCustomOpacity"); };
+auto FontSize = [](MainWindow& w) { return Rec(w, "text/fontSize"); };
 
 INSTANTIATE_TEST_SUITE_P(
     Table, OptionKeyValues,
@@ -158,6 +159,9 @@ INSTANTIATE_TEST_SUITE_P(
         NKeyCase{"env/brushPressureGamma", QString("10"), Gamma, 4.0, "4", false},
         NKeyCase{"env/brushPressureGamma", QString("0.1"), Gamma, 0.2, "0.2", false},
         NKeyCase{"env/brushPressureGamma", QString("nan"), Gamma, 1.0, "1", true},
+        // A key without a default: the refused value is not kept in the file either.
+        NKeyCase{"text/fontSize", QString("nan"), FontSize, QVariant(), "", true},
+        NKeyCase{"text/fontSize", QString("2000"), FontSize, 1024.0, "1024", false},
         NKeyCase{"env/rotate", QString("0"), Rotate, 1, "1", false},
         NKeyCase{"env/rotate", QString("200"), Rotate, 90, "90", false},
         NKeyCase{"env/rotate", QString("forty"), Rotate, 30, "30", true},

@@ -208,7 +208,7 @@ class WindowStateManagerBadLayout : public WindowStateManagerTest,
 TEST_P(WindowStateManagerBadLayout, KeepsTheDefaultLayout)
 {
     StoreLayout();
-    settings->sync();
+    ASSERT_TRUE(zelk::SyncSettings(settings.get()));
     QFile stored(dir.filePath("Config.ini"));
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     const QByteArray good = stored.readAll();

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -523,4 +524,74 @@ TEST(WholeFileRead, CopyOfMemory)
     ASSERT_TRUE(r.OpenMem(block, 0));
     EXPECT_EQ(r.Length(), 0u);
     EXPECT_NE(r.Buffer(), nullptr);
+}
+
+// Links ------------------------------------------------------------------------
+
+TEST_F(FilesAndPaths, LinksResolveThroughTheWholeChainUpToTheKernelsLimit)
+{
+    const auto link = [&](const std::string& target, const std::wstring& name) {
+        ASSERT_EQ(::symlink(target.c_str(), Q(Path(name)).toLocal8Bit().constData()), 0);
+    };
+    Put(Path(L"real"), "x");
+    NCreateDir(Path(L"sub"));
+    link("real", L"one");
+    link("one", L"two");
+    link("../two", L"sub/up");
+    link("missing", L"dangling");
+    link("dangling", L"to-dangling");
+    link("sub/absent", L"to-sub");
+    link("loop-b", L"loop-a");
+    link("loop-a", L"loop-b");
+    // Forty links lead to real; the forty-first is one too many.
+    link("real", L"c1");
+    for (int i = 2; i <= 41; ++i) link("c" + std::to_string(i - 1), L"c" + std::to_wstring(i));
+
+    const std::wstring real = Q(Path(L"real")).toStdWString();
+    const std::wstring canonical = QFileInfo(Q(real)).canonicalFilePath().toStdWString();
+    const std::wstring folder = QFileInfo(Q(Folder())).canonicalFilePath().toStdWString();
+    const struct {
+        const wchar_t* name;
+        std::wstring expected;
+    } rows[] = {
+        {L"real", Path(L"real")},
+        {L"one", canonical},
+        {L"two", canonical},
+        {L"sub/up", canonical},
+        {L"dangling", folder + L"/missing"},
+        {L"to-dangling", folder + L"/missing"},
+        {L"to-sub", folder + L"/sub/absent"},
+        {L"c40", canonical},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(NResolveLinks(Path(row.name)), row.expected) << Q(row.name).toStdString();
+    // No end: what comes back is still a link, which a write refuses.
+    for (const wchar_t* name : {L"loop-a", L"c41"}) {
+        SCOPED_TRACE(Q(name).toStdString());
+        EXPECT_TRUE(QFileInfo(Q(NResolveLinks(Path(name)))).isSymLink());
+        EXPECT_FALSE(NSaveFile(Path(name), "y", 1));
+        EXPECT_TRUE(QFileInfo(Q(Path(name))).isSymLink());
+    }
+    EXPECT_EQ(Get(Path(L"real")), Bytes{'x'});
+}
+
+TEST_F(FilesAndPaths, WholeFileReadRefusesWhatIsNoRegularFileWithoutWaiting)
+{
+    ASSERT_EQ(::mkfifo(Q(Path(L"pipe")).toLocal8Bit().constData(), 0600), 0);
+    ASSERT_EQ(::symlink("pipe", Q(Path(L"to-pipe")).toLocal8Bit().constData()), 0);
+    NCreateDir(Path(L"dir"));
+    CFileRead r;
+    ASSERT_TRUE(r.OpenMem("keep", 4));
+    // Opened for reading the usual way, the FIFO would wait for a writer for ever.
+    for (const std::wstring& path :
+         {Path(L"pipe"), Path(L"to-pipe"), Path(L"dir"), std::wstring(L"/dev/zero")}) {
+        SCOPED_TRACE(Q(path).toStdString());
+        EXPECT_FALSE(r.Open(path, 16));
+        EXPECT_EQ(NFOpenRegularRead(path), nullptr);
+    }
+    ASSERT_EQ(r.Length(), 4u);
+    Put(Path(L"data"), "abc");
+    ASSERT_EQ(::symlink("data", Q(Path(L"to-data")).toLocal8Bit().constData()), 0);
+    ASSERT_TRUE(r.Open(Path(L"to-data")));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(r.Buffer()), size_t(r.Length())), "abc");
 }

@@ -1,14 +1,27 @@
 #include "zelk/core/qt_settings.h"
 
+#include "tests/zelk/core/file_test_util.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
+#include <QLockFile>
 #include <QRectF>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace zelk;
 
@@ -251,4 +264,338 @@ TEST_F(SettingsFile, ValuesOfBoundedKindsAreRead)
         SCOPED_TRACE(i.key().toStdString());
         EXPECT_EQ(s->value(i.key()), i.value());
     }
+}
+
+// ---- where a save goes, and what it never opens ----
+
+namespace {
+
+// What stands at path itself, a link not followed: 'f' file, 'l' link, 'p' FIFO,
+// 'd' folder, 'c' character device, '-' nothing.
+char KindAt(const QString& path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return '-';
+    if (S_ISLNK(st.st_mode)) return 'l';
+    if (S_ISFIFO(st.st_mode)) return 'p';
+    if (S_ISDIR(st.st_mode)) return 'd';
+    if (S_ISCHR(st.st_mode)) return 'c';
+    return S_ISREG(st.st_mode) ? 'f' : '?';
+}
+
+void Put(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+void Link(const QString& target, const QString& link)
+{
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
+}
+
+void Fifo(const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); }
+
+const QByteArray kOld = "[a]\nold=1\n";
+
+// Something made at a path, and the kind that must stand there afterwards.
+struct NMade {
+    const char* what;
+    std::function<void(const QString& path)> make;
+    char kind;
+};
+
+// Saves a=new under the settings file at path, as every caller does.
+bool SaveNew(const QString& path)
+{
+    std::unique_ptr<QSettings> s(NewSettings(path));
+    s->setValue("a/new", 7);
+    return SyncSettings(s.get());
+}
+
+} // namespace
+
+TEST_F(SettingsFile, SavesThroughLinksOntoRegularFilesAndKeepsLinksModesAndInodes)
+{
+    struct NRow {
+        const char* what;
+        std::function<void(const QString& dir)> prepare;
+        bool saved;
+        // The kind of each name afterwards, and the name whose bytes hold the save (or
+        // the old bytes when the save was refused), with the other names it must not touch.
+        std::vector<std::pair<const char*, char>> kinds;
+        const char* holder;
+        bool hadOld = true;
+        int mode = 0644;
+    };
+    const NRow rows[] = {
+        {"a regular file",
+         [](const QString& d) { Put(d + "/Config.ini", kOld); },
+         true,
+         {{"Config.ini", 'f'}},
+         "Config.ini"},
+        {"a link to a regular file",
+         [](const QString& d) {
+             Put(d + "/real.ini", kOld);
+             Link("real.ini", d + "/Config.ini");
+         },
+         true,
+         {{"Config.ini", 'l'}, {"real.ini", 'f'}},
+         "real.ini"},
+        {"a chain of two links",
+         [](const QString& d) {
+             Put(d + "/real.ini", kOld);
+             Link(d + "/real.ini", d + "/mid");
+             Link("mid", d + "/Config.ini");
+         },
+         true,
+         {{"Config.ini", 'l'}, {"mid", 'l'}, {"real.ini", 'f'}},
+         "real.ini"},
+        {"a chain of two links that ends in a missing file",
+         [](const QString& d) {
+             QDir(d).mkdir("sub");
+             Link("absent.ini", d + "/sub/mid");
+             Link("sub/mid", d + "/Config.ini");
+         },
+         true,
+         {{"Config.ini", 'l'}, {"sub/mid", 'l'}, {"sub/absent.ini", 'f'}},
+         "sub/absent.ini",
+         false},
+        {"a link to a FIFO",
+         [](const QString& d) {
+             Fifo(d + "/pipe");
+             Link("pipe", d + "/Config.ini");
+         },
+         false,
+         {{"Config.ini", 'l'}, {"pipe", 'p'}},
+         nullptr},
+        {"a link to a folder",
+         [](const QString& d) {
+             QDir(d).mkdir("folder");
+             Link("folder", d + "/Config.ini");
+         },
+         false,
+         {{"Config.ini", 'l'}, {"folder", 'd'}},
+         nullptr},
+        {"a link to a link to a FIFO",
+         [](const QString& d) {
+             Fifo(d + "/pipe");
+             Link("pipe", d + "/mid");
+             Link("mid", d + "/Config.ini");
+         },
+         false,
+         {{"Config.ini", 'l'}, {"mid", 'l'}, {"pipe", 'p'}},
+         nullptr},
+        {"a loop of links",
+         [](const QString& d) {
+             Link("Config.ini", d + "/mid");
+             Link("mid", d + "/Config.ini");
+         },
+         false,
+         {{"Config.ini", 'l'}, {"mid", 'l'}},
+         nullptr},
+        {"a file with a second hard link",
+         [](const QString& d) {
+             Put(d + "/Config.ini", kOld);
+             ASSERT_EQ(::link(QFile::encodeName(d + "/Config.ini").constData(),
+                              QFile::encodeName(d + "/other.ini").constData()),
+                       0);
+         },
+         true,
+         {{"Config.ini", 'f'}, {"other.ini", 'f'}},
+         "other.ini"},
+        {"a file of a mode of its own",
+         [](const QString& d) {
+             Put(d + "/real.ini", kOld);
+             ASSERT_EQ(::chmod(QFile::encodeName(d + "/real.ini").constData(), 0604), 0);
+             Link("real.ini", d + "/Config.ini");
+         },
+         true,
+         {{"Config.ini", 'l'}, {"real.ini", 'f'}},
+         "real.ini",
+         true,
+         0604},
+    };
+    const mode_t mask = ::umask(022);
+    int n = 0;
+    for (const NRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QString dir = Path(("row" + std::to_string(n++)).c_str());
+        ASSERT_TRUE(QDir().mkpath(dir));
+        row.prepare(dir);
+        EXPECT_EQ(SaveNew(dir + "/Config.ini"), row.saved);
+        for (const auto& kind : row.kinds)
+            EXPECT_EQ(KindAt(dir + "/" + kind.first), kind.second) << kind.first;
+        if (row.holder) {
+            std::unique_ptr<QSettings> back(NewSettings(dir + "/" + row.holder));
+            EXPECT_EQ(back->value("a/new").toInt(), 7);
+            EXPECT_EQ(back->value("a/old").toInt(), row.hadOld ? 1 : 0);
+            struct stat st;
+            ASSERT_EQ(::stat(QFile::encodeName(dir + "/" + row.holder).constData(), &st), 0);
+            EXPECT_EQ(int(st.st_mode & 07777), row.mode);
+            if (std::string(row.holder) == "other.ini") {
+                EXPECT_EQ(st.st_nlink, 2u);
+            }
+        }
+        // Nothing else appears: no temporary or lock is left beside the files.
+        QStringList names;
+        for (const auto& kind : row.kinds) names << QFileInfo(kind.first).fileName();
+        for (const QString& sub : {QString(), QString("/sub")})
+            for (const QString& e : QDir(dir + sub).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                                              QDir::NoDotAndDotDot))
+                EXPECT_TRUE(names.contains(e) || e == "sub") << e.toStdString();
+    }
+    ::umask(mask);
+}
+
+TEST_F(SettingsFile, WhatIsNoRegularFileIsNeitherOpenedNorWrittenOver)
+{
+    const NMade rows[] = {
+        {"a FIFO", [](const QString& p) { Fifo(p); }, 'p'},
+        {"a folder", [](const QString& p) { ASSERT_TRUE(QDir().mkdir(p)); }, 'd'},
+        {"a link to a FIFO",
+         [](const QString& p) {
+             Fifo(p + ".pipe");
+             Link(QFileInfo(p).fileName() + ".pipe", p);
+         },
+         'l'},
+    };
+    int n = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QString path = Path(("row" + std::to_string(n++) + ".ini").c_str());
+        row.make(path);
+        // A FIFO opened for reading would wait here for a writer that never comes.
+        EXPECT_FALSE(SettingsFileRefusal(path).isEmpty());
+        QString refusal;
+        std::unique_ptr<QSettings> s(NewSettings(path, &refusal));
+        EXPECT_FALSE(refusal.isEmpty());
+        EXPECT_TRUE(s->allKeys().isEmpty());
+        s->setValue("a", 1);
+        EXPECT_FALSE(SyncSettings(s.get()));
+        s.reset();
+        EXPECT_EQ(KindAt(path), row.kind);
+        if (row.kind == 'l') {
+            EXPECT_EQ(KindAt(path + ".pipe"), 'p');
+        }
+        if (row.kind == 'd') {
+            EXPECT_TRUE(
+                QDir(path).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+        }
+    }
+}
+
+TEST_F(SettingsFile, ALockThatCannotBeTakenSkipsTheSaveWithinASecondOrSo)
+{
+    const NMade rows[] = {
+        {"a folder", [](const QString& l) { ASSERT_TRUE(QDir().mkdir(l)); }, 'd'},
+        {"a FIFO", [](const QString& l) { Fifo(l); }, 'p'},
+        {"a link to a FIFO",
+         [](const QString& l) {
+             Fifo(l + ".pipe");
+             Link(QFileInfo(l).fileName() + ".pipe", l);
+         },
+         'l'},
+        // Held by a live writer for longer than the save waits.
+        {"a live writer's lock", [](const QString&) {}, 'f'},
+    };
+    int n = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QString path = Path(("row" + std::to_string(n++) + ".ini").c_str());
+        Put(path, kOld);
+        const QString lock = path + ".lock";
+        row.make(lock);
+        QLockFile held(lock);
+        if (row.kind == 'f') {
+            ASSERT_TRUE(held.tryLock(0));
+        }
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(SaveNew(path));
+        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_EQ(FileBytes(path), kOld);
+        EXPECT_EQ(KindAt(lock), row.kind);
+    }
+}
+
+TEST_F(SettingsFile, ASaveCutShortByTheFileSizeLimitLeavesTheOldFile)
+{
+    const QString path = Path("Config.ini");
+    Put(path, kOld);
+    // The limit applies to every file of the child, its private copy too, as a full disk
+    // would; the last write of the copy comes up short without an error.
+    const int status = test::InChild([&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
+        std::unique_ptr<QSettings> s(NewSettings(path));
+        for (int i = 0; i < 200; ++i) s->setValue(QString("k/key%1").arg(i), QString(50, 'x'));
+        return SyncSettings(s.get()) ? 1 : 0;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(FileBytes(path), kOld);
+    // Without the limit the same save is whole.
+    std::unique_ptr<QSettings> s(NewSettings(path));
+    for (int i = 0; i < 200; ++i) s->setValue(QString("k/key%1").arg(i), QString(50, 'x'));
+    ASSERT_TRUE(SyncSettings(s.get()));
+    std::unique_ptr<QSettings> back(NewSettings(path));
+    EXPECT_EQ(back->allKeys().size(), 201);
+    EXPECT_EQ(back->value("k/key199").toString(), QString(50, 'x'));
+}
+
+TEST_F(SettingsFile, AFileQtReadsOnlyInPartIsNotWrittenOver)
+{
+    const QByteArray rows[] = {
+        "[a]\nold=1\nthis line has no equals sign\n",
+        "[a\nold=1\n",
+    };
+    int n = 0;
+    for (const QByteArray& bytes : rows) {
+        SCOPED_TRACE(bytes.constData());
+        const QString path = Path(("row" + std::to_string(n++) + ".ini").c_str());
+        Put(path, bytes);
+        {
+            std::unique_ptr<QSettings> s(NewSettings(path));
+            s->setValue("a/new", 7);
+            EXPECT_FALSE(SyncSettings(s.get()));
+            s->setValue("a/other", 8);
+        }
+        EXPECT_EQ(FileBytes(path), bytes);
+    }
+}
+
+TEST_F(SettingsFile, ASaveGoesOnWhatAnotherWriterSavedMeanwhile)
+{
+    const QString path = Path("Config.ini");
+    Put(path, kOld);
+    std::unique_ptr<QSettings> first(NewSettings(path));
+    {
+        std::unique_ptr<QSettings> second(NewSettings(path));
+        second->setValue("b/second", 2);
+        ASSERT_TRUE(SyncSettings(second.get()));
+    }
+    first->setValue("b/first", 1);
+    ASSERT_TRUE(SyncSettings(first.get()));
+    EXPECT_EQ(first->value("b/second").toInt(), 2);
+    std::unique_ptr<QSettings> back(NewSettings(path));
+    EXPECT_EQ(back->value("a/old").toInt(), 1);
+    EXPECT_EQ(back->value("b/first").toInt(), 1);
+    EXPECT_EQ(back->value("b/second").toInt(), 2);
+}
+
+TEST_F(SettingsFile, DeletingTheSettingsWritesWhatIsPending)
+{
+    const QString path = Path("Config.ini");
+    Put(path + ".real", kOld);
+    Link("Config.ini.real", path);
+    {
+        std::unique_ptr<QSettings> s(NewSettings(path));
+        s->setValue("a/new", 7);
+    }
+    EXPECT_EQ(KindAt(path), 'l');
+    std::unique_ptr<QSettings> back(NewSettings(path + ".real"));
+    EXPECT_EQ(back->value("a/old").toInt(), 1);
+    EXPECT_EQ(back->value("a/new").toInt(), 7);
 }
