@@ -348,8 +348,13 @@ bool NPaletteSlots::WriteAll(const QString& folder) const
     bool ok = true;
     for (int slot = 0; slot < PALETTE_SLOTS; ++slot) {
         const QString path = PalettePath(folder, slot);
-        if (palettes[size_t(slot)].empty())
-            ok = (!QFileInfo::exists(path) || QFile::remove(path)) && ok;
+        if (palettes[size_t(slot)].empty()) {
+            // Only a palette file of ours goes with its emptied slot: a FIFO, a folder
+            // or a device found in its place was never read and is left as it is.
+            const QFileInfo file(path);
+            if (file.exists() && !file.isFile()) continue;
+            ok = (!file.exists() || QFile::remove(path)) && ok;
+        }
         else
             ok = WritePaletteFile(path, palettes[size_t(slot)]) && ok;
     }

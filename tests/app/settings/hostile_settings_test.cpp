@@ -217,8 +217,6 @@ TEST(HostileFiles, WhatIsNoRegularFileIsLeftAsItIsAndSaid)
                 lines = FileLines().filter(name);
             }
             EXPECT_FALSE(lines.isEmpty());
-            // The palettes' own writer removes the file of an empty palette at the close.
-            if (kind.fifo && std::string(name) == "Palette.ini") continue;
             const QFileInfo after(path);
             EXPECT_EQ(after.isDir(), !kind.fifo);
             if (kind.fifo) {
