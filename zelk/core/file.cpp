@@ -1,5 +1,6 @@
 #include "zelk/core/file.h"
 
+#include "zelk/core/file_name_codec.h"
 #include "zelk/core/nstring.h"
 #include "zelk/core/string_util.h"
 #include "zelk/core/temp_files.h"
@@ -57,7 +58,7 @@ FILE* NFOpen(const std::wstring& path, const std::wstring& mode)
     if (path.empty() || path.find(L'\0') != std::wstring::npos ||
         mode.find(L'\0') != std::wstring::npos)
         return nullptr;
-    return std::fopen(nstring_to_utf8(path).c_str(), nstring_to_utf8(mode).c_str());
+    return std::fopen(NPathBytes(path).c_str(), nstring_to_utf8(mode).c_str());
 }
 
 uint64_t GetFileSize(const std::wstring& path)
@@ -106,7 +107,7 @@ namespace {
 bool CopyThrough(const std::wstring& from, const std::wstring& to, int block)
 {
     struct stat st;
-    if (::stat(nstring_to_utf8(from).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (::stat(NPathBytes(from).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     CFileSeek in;
     CFileReplace out;
     if (!in.OpenRead(from) || !out.Open(to, int(st.st_mode & 0777))) return false;
@@ -122,7 +123,7 @@ bool CopyThrough(const std::wstring& from, const std::wstring& to, int block)
 
 void SyncFolder(const std::wstring& path)
 {
-    const int fd = ::open(nstring_to_utf8(GetFileFolder(path)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(NPathBytes(GetFileFolder(path)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
@@ -228,18 +229,18 @@ bool NReplaceFile(const std::wstring& from, const std::wstring& link)
 {
     if (from.empty() || link.empty() || !IsFileExists(from)) return false;
     const std::wstring target = NResolveLinks(link);
-    const std::string fromUtf8 = nstring_to_utf8(from), targetUtf8 = nstring_to_utf8(target);
+    const std::string fromBytes = NPathBytes(from), targetBytes = NPathBytes(target);
     struct stat st;
-    if (::stat(targetUtf8.c_str(), &st) == 0) {
+    if (::stat(targetBytes.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) return false;
         if (st.st_nlink > 1) {
-            if (!CopyInPlace(fromUtf8, targetUtf8)) return false;
-            std::remove(fromUtf8.c_str());
+            if (!CopyInPlace(fromBytes, targetBytes)) return false;
+            std::remove(fromBytes.c_str());
             return true;
         }
-        if (!TakeOwnerAndMode(fromUtf8, st)) return false;
+        if (!TakeOwnerAndMode(fromBytes, st)) return false;
     }
-    if (std::rename(fromUtf8.c_str(), targetUtf8.c_str()) != 0) return false;
+    if (std::rename(fromBytes.c_str(), targetBytes.c_str()) != 0) return false;
     SyncFolder(target);
     return true;
 }
@@ -257,7 +258,7 @@ CFileReplace::~CFileReplace() { Abandon(); }
 void CFileReplace::Abandon()
 {
     m_file.Close();
-    if (!m_temp.empty()) std::remove(nstring_to_utf8(m_temp).c_str());
+    if (!m_temp.empty()) std::remove(NPathBytes(m_temp).c_str());
     m_temp.clear();
     m_target.clear();
     m_finished = false;
@@ -268,10 +269,10 @@ bool CFileReplace::Open(const std::wstring& target, int newFileMode)
     if (target.empty() || !m_temp.empty())
         return false;
     const std::wstring real = NResolveLinks(target);
-    const std::string realUtf8 = nstring_to_utf8(real);
+    const std::string realBytes = NPathBytes(real);
     struct stat st;
-    const bool exists = ::stat(realUtf8.c_str(), &st) == 0;
-    if (exists && (!S_ISREG(st.st_mode) || ::access(realUtf8.c_str(), W_OK) != 0)) return false;
+    const bool exists = ::stat(realBytes.c_str(), &st) == 0;
+    if (exists && (!S_ISREG(st.st_mode) || ::access(realBytes.c_str(), W_OK) != 0)) return false;
     // What killed writes of this file left behind goes first.
     NRemoveStaleTemporariesOf(real);
     m_temp = NCreateTempBeside(real);
