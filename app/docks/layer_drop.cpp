@@ -10,6 +10,7 @@
 #include "app/docks/layer_dock_host.h"
 #include "app/i18n/trans_layer.h"
 #include "app/shell/message_box.h"
+#include "app/shell/open_check.h"
 #include "app/shell/window_state_manager.h"
 
 #include <QDir>
@@ -22,6 +23,11 @@ TLayerImport LayerImportFile(QWidget* parent, const QString& path)
     WidgetCanvas* window = LayerDockWindow();
     zelk::HeronCanvas* canvas = LayerDockCanvas();
     if (!canvas) return TLayerImport::NoCanvas;
+    const QString refusal = OpenRefusal(QDir::toNativeSeparators(path));
+    if (!refusal.isEmpty()) {
+        ShowMessage(QMessageBox::Warning, parent, refusal);
+        return TLayerImport::ReadFailed;
+    }
     TLayerImport result;
     {
         zelk::NWaitCursor wait;
@@ -60,7 +66,7 @@ int LayerDropFiles(QWidget* parent, const QMimeData* mime)
     if (!LayerDockCanvas() || !mime || !mime->hasUrls()) return 0;
     int added = 0;
     for (const QUrl& url : mime->urls()) {
-        const QString path = workaroundMimeDataUrl(url).toLocalFile();
+        const QString path = LocalFilePath(workaroundMimeDataUrl(url));
         if (path.isEmpty()) continue;
         if (LayerImportFile(parent, path) == TLayerImport::Added) ++added;
     }

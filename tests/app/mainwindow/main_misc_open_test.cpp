@@ -6,7 +6,7 @@
 #include "app/i18n/trans_main.h"
 #include "app/mainwindow/main_misc.h"
 #include "app/shell/tablet_application.h"
-#include "tests/app/mainwindow/open_test_util.h"
+#include "tests/app/mainwindow/open_road_fixture.h"
 #include "zelk/core/qt_paths.h"
 
 #include <QDir>
@@ -22,28 +22,6 @@
 namespace {
 
 using namespace opentest;
-
-struct OpenRoad : ::testing::Test {
-    QTemporaryDir dir;
-    std::unique_ptr<MainWindow> w;
-    NMessages boxes;
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        ClearRecent();
-        w = std::make_unique<MainWindow>();
-        w->resize(800, 600);
-        w->show();
-    }
-    void TearDown() override
-    {
-        CloseAll(*w);
-        w.reset();
-        ClearRecent();
-    }
-    QString file(const QString& name) const { return dir.filePath(name); }
-    size_t windows() const { return w->Children().size(); }
-};
 
 // ---- the kinds, by extension in any case ----
 
@@ -240,7 +218,7 @@ TEST_F(OpenRoad, AFolderIsNoFile)
 {
     EXPECT_EQ(MainMisc::OpenImage(dir.path(), true), nullptr);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_TRUE(boxes.shown[0].text.startsWith(Trans_StrMain(51)));
+    EXPECT_EQ(boxes.shown[0].text, QDir::toNativeSeparators(dir.path()) + " is a folder");
     EXPECT_EQ(windows(), 0u);
 }
 
