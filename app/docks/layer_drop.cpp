@@ -23,11 +23,6 @@ TLayerImport LayerImportFile(QWidget* parent, const QString& path)
     WidgetCanvas* window = LayerDockWindow();
     zelk::HeronCanvas* canvas = LayerDockCanvas();
     if (!canvas) return TLayerImport::NoCanvas;
-    const QString refusal = OpenRefusal(QDir::toNativeSeparators(path));
-    if (!refusal.isEmpty()) {
-        ShowMessage(QMessageBox::Warning, parent, refusal);
-        return TLayerImport::ReadFailed;
-    }
     TLayerImport result;
     {
         zelk::NWaitCursor wait;
@@ -35,7 +30,9 @@ TLayerImport LayerImportFile(QWidget* parent, const QString& path)
         result = ImportAsLayer(*canvas, path, &WidgetCanvas::RoadProgress);
         AfterQtProgress();
     }
-    if (result == TLayerImport::ReadFailed)
+    if (result == TLayerImport::NotAFile)
+        ShowMessage(QMessageBox::Warning, parent, OpenRefusal(QDir::toNativeSeparators(path)));
+    else if (result == TLayerImport::ReadFailed)
         ShowMessage(QMessageBox::Warning, parent, QObject::tr("Open failed"), QMessageBox::Ok,
                     QDir::toNativeSeparators(path));
     else if (result == TLayerImport::Misplaced)

@@ -9,6 +9,7 @@
 #include "app/mainwindow/main_misc.h"
 #include "app/shell/window_state_manager.h"
 #include "tests/app/mainwindow/open_road_fixture.h"
+#include "tests/zelk/core/pipe_guard.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -16,18 +17,11 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cctype>
-#include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
-#include <thread>
 
 namespace {
 
@@ -90,48 +84,6 @@ const NFileCase kFiles[] = {
 };
 
 void PrintTo(const NFileCase& c, std::ostream* os) { *os << c.label; }
-
-// Opens the other end of the pipe at path once the road has taken longer than the
-// deadline, so that a read blocked on it ends.
-class NPipeGuard {
-public:
-    explicit NPipeGuard(const QString& path) : m_path(QFile::encodeName(path))
-    {
-        m_thread = std::thread([this] {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            if (m_wake.wait_for(lock, std::chrono::seconds(15), [this] { return m_done; })) return;
-            m_fired = true;
-            while (!m_done) {
-                const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
-                if (fd >= 0) ::close(fd);
-                m_wake.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_done; });
-            }
-        });
-    }
-    // True when the road had to be unblocked.
-    bool Finish()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_done = true;
-        }
-        m_wake.notify_all();
-        m_thread.join();
-        return m_fired;
-    }
-    ~NPipeGuard()
-    {
-        if (m_thread.joinable()) Finish();
-    }
-
-private:
-    QByteArray m_path;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_done = false;
-    std::atomic<bool> m_fired{false};
-    std::thread m_thread;
-};
 
 enum class TRoad { CommandLine, OpenDialog, RecentEntry, Drop, OpenAsLayer };
 
@@ -216,7 +168,7 @@ TEST_P(OpenCheck, OnlyARegularFileIsReadAndAnythingElseSaysWhatItIs)
     const size_t windowsBefore = windows();
     ASSERT_TRUE(boxes.shown.empty()) << boxes.texts().toStdString();
 
-    NPipeGuard guard(path);
+    zelk::test::NPipeGuard guard(path);
     Take(road, path);
     EXPECT_FALSE(guard.Finish()) << label << ": the open blocked on the file";
 
