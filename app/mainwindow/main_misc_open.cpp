@@ -18,7 +18,6 @@
 #include "app/shell/open_check.h"
 #include "app/shell/window_state_manager.h"
 #include "zelk/codec/apng_decoder.h"
-#include "zelk/core/file.h"
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/core/qt_image.h"
 
