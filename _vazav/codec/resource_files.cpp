@@ -1,6 +1,7 @@
 #include "_vazav/codec/resource_files.h"
 
 #include "zelk/core/file.h"
+#include "zelk/core/file_name_codec.h"
 #include "zelk/core/libzelk.h"
 #include "zelk/core/nstring.h"
 #include "zelk/core/strict_text.h"
@@ -65,7 +66,7 @@ bool LinkToFreeName(const std::string& from, const std::wstring& wanted, const v
 {
     for (int attempt = 0; attempt < kStoreAttempts; ++attempt) {
         const std::wstring target = NoDuplicatePath(wanted);
-        const std::string to = nstring_to_utf8(target);
+        const std::string to = NPathBytes(target);
         if (::link(from.c_str(), to.c_str()) == 0) {
             if (created) *created = target;
             return true;
@@ -129,7 +130,7 @@ bool StoreNewFile(const std::wstring& wanted, const void* data, size_t size, std
     // only when that name is still free.
     const std::wstring temp = NCreateTempBeside(wanted);
     if (temp.empty()) return false;
-    const std::string from = nstring_to_utf8(temp);
+    const std::string from = NPathBytes(temp);
     const int fd = ::open(from.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     const bool ok =
         fd >= 0 && WriteAndClose(fd, data, size) && LinkToFreeName(from, wanted, data, size, created);

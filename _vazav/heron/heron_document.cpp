@@ -150,9 +150,14 @@ NHeronFileResult ReadQvp(CVazavEngine& engine, const std::wstring& path, const N
     }
     NHeronFileResult r;
     for (const std::wstring& name : info.missingLayers) r.damagedLayers << QString::fromStdWString(name);
+    for (const std::wstring& name : info.partlyDrawnLayers)
+        r.partlyDrawnLayers << QString::fromStdWString(name);
+    QStringList notes;
     if (!r.damagedLayers.isEmpty())
-        r.message = QStringLiteral("The pixels of these layers could not be read and are left empty: %1")
-                        .arg(r.damagedLayers.join(QStringLiteral(", ")));
+        notes << QStringLiteral("The pixels of these layers could not be read and are left empty: %1")
+                     .arg(r.damagedLayers.join(QStringLiteral(", ")));
+    if (!r.partlyDrawnLayers.isEmpty()) notes << PartlyDrawnText(r.partlyDrawnLayers);
+    r.message = notes.join(QStringLiteral("\n\n"));
     return r;
 }
 
@@ -418,6 +423,14 @@ NHeronFileResult HeronDocument::Append(HeronCanvas& canvas, const std::wstring& 
         }
         return NHeronFileResult();
     });
+}
+
+QString PartlyDrawnText(const QStringList& layers)
+{
+    return QStringLiteral(
+               "The 3D scenes of these layers were too much to draw while opening and are drawn in "
+               "part; each is drawn whole when it is next edited: %1")
+        .arg(layers.join(QStringLiteral(", ")));
 }
 
 } // namespace zelk

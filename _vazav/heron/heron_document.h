@@ -59,15 +59,20 @@ enum class THeronFileCode : int {
 // The outcome of one call: the code, a sentence for the user ("" for a clean
 // success), the writer's own error code where it gives one (the native format's
 // error codes), and, for an open that succeeded, the layers whose pixels were
-// missing or unreadable and are left empty.
+// missing or unreadable and are left empty, and the layers holding a 3D scene that was
+// too much work to draw whole while opening (drawn in part; whole at its next edit).
 struct NHeronFileResult {
     THeronFileCode code = THeronFileCode::Ok;
     QString message;
     int32_t detail = 0;
     QStringList damagedLayers;
+    QStringList partlyDrawnLayers;
 
     bool Ok() const { return code == THeronFileCode::Ok; }
 };
+
+// The sentence that tells the user which layers' 3D scenes opened drawn in part.
+QString PartlyDrawnText(const QStringList& layers);
 
 // Formats a document is saved in.
 enum class THeronSaveFormat : int {

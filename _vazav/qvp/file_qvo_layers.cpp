@@ -336,10 +336,12 @@ void CVazavFileQVO::OpenLayer(CVazavEngine* engine, TiXmlElement* e, int index,
     case Layer1Bpp: ReadRaster(*layer, e, width, height, pixels, reuse, decoder, *info); break;
     case LayerText: ReadText(*layer, e, width, height, pixels, decoder, fonts, *info); break;
     case LayerVector: {
+        const int stopped = info->budget.PicturesStopped();
         // A layer the budget had no room for is not drawn: the open fails after it.
         if (!CVazavFileQVOVector::Open(layer, e, decoder, QvoLayerChunk(index, "vector"), fonts, nullptr,
                                        &info->budget))
             break;
+        if (info->budget.PicturesStopped() != stopped) info->partlyDrawnLayers.push_back(layer->Name());
         const int read = layer->Vector().List().count();
         layer->Vector().SetCount(Attribute(e, "vectorCount").empty() ? read : QvoInt(e, "vectorCount", read));
         layer->OnUpdate(true);

@@ -346,7 +346,8 @@ void CVazavFileQVOVector::Open3D(CVazavVector& v, TiXmlElement* s, CQvoOpenBudge
     PictureBytes(v.Rect(), kept, drawing);
     if (!ChargeTo(budget, kept + drawing)) return;
     // The file chooses how many objects and division lines there are to draw; the
-    // drawing stops at what the budget leaves for pictures.
+    // drawing stops at what the budget leaves for pictures, and the scene opens drawn
+    // in part.
     if (budget) scene.workLimit = budget->DrawingLeft();
     v.Update3D();
     if (budget) {

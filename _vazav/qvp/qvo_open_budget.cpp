@@ -49,6 +49,7 @@ void CQvoOpenBudget::Init(uint64_t xmlBytes, uint64_t binBytes, int canvasWidth,
     m_exhausted = false;
     m_drawLimit = DRAW_PIXELS;
     m_drawn = 0;
+    m_picturesStopped = 0;
     AllowCanvas(canvasWidth, canvasHeight);
 }
 
@@ -79,8 +80,9 @@ uint64_t CQvoOpenBudget::DrawingLeft() const
 
 bool CQvoOpenBudget::ChargeDrawing(uint64_t pixels, bool stopped)
 {
+    if (stopped) ++m_picturesStopped;
     const uint64_t before = m_drawn.fetch_add(pixels);
-    if (stopped || before > m_drawLimit || pixels > m_drawLimit - before) m_exhausted = true;
+    if (before > m_drawLimit || pixels > m_drawLimit - before) m_exhausted = true;
     return !m_exhausted;
 }
 
@@ -92,6 +94,7 @@ CQvoOpenBudget& CQvoOpenBudget::operator=(const CQvoOpenBudget& other)
     m_exhausted = other.m_exhausted.load();
     m_drawLimit = other.m_drawLimit;
     m_drawn = other.m_drawn.load();
+    m_picturesStopped = other.m_picturesStopped.load();
     return *this;
 }
 

@@ -37,13 +37,16 @@ public:
     bool Charge(uint64_t bytes);
     // Gives back what a charge paid for that was not kept after all.
     void Refund(uint64_t bytes);
-    // Pictures drawn while reading (3D scenes) touch at most DRAW_PIXELS pixels in
-    // all, whatever the file asks: a scene is drawn with what is left as its bound,
-    // and what it touched is charged here; false, the budget exhausted, when it had
-    // to stop.
+    // Pictures drawn while reading (3D scenes, texts) touch at most DRAW_PIXELS pixels
+    // in all, whatever the file asks: a scene is drawn with what is left as its bound,
+    // and what it touched is charged here. A picture that stopped at the bound is
+    // counted, not failed: the document opens and its data stays whole, only that
+    // picture waits for the next edit to be drawn whole. False, the budget exhausted,
+    // when the charge passes what was left.
     static constexpr uint64_t DRAW_PIXELS = uint64_t(1) << 30;
     uint64_t DrawingLeft() const;
     bool ChargeDrawing(uint64_t pixels, bool stopped);
+    int PicturesStopped() const { return m_picturesStopped; }
     bool Exhausted() const { return m_exhausted; }
     uint64_t Limit() const { return m_limit; }
     uint64_t Spent() const { return m_spent; }
@@ -84,6 +87,7 @@ private:
     std::atomic<bool> m_exhausted{false};
     uint64_t m_drawLimit = UINT64_MAX;
     std::atomic<uint64_t> m_drawn{0};
+    std::atomic<int> m_picturesStopped{0};
 };
 
 // A charge or refund where the reader may have no budget: without one, everything fits.

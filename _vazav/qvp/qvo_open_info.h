@@ -23,6 +23,8 @@ public:
     int64_t createTime = 0;
     // Layers whose pixel chunk was missing or unreadable.
     std::vector<std::wstring> missingLayers;
+    // Layers with a picture that stopped at the drawing bound and is drawn in part.
+    std::vector<std::wstring> partlyDrawnLayers;
     // The layers join the engine's existing document.
     bool importLayers = false;
     // Existing layers are looked up by id instead of created.

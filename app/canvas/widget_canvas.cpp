@@ -338,7 +338,8 @@ WidgetCanvas::TProgressHook& WidgetCanvas::ProgressHook()
     return hook;
 }
 
-TCanvasLoad WidgetCanvas::OpenThroughRoad(const std::wstring& path, QStringList* damaged)
+TCanvasLoad WidgetCanvas::OpenThroughRoad(const std::wstring& path, QStringList* damaged,
+                                          QStringList* partlyDrawn)
 {
     if (!m_canvas) return m_lastLoad = TCanvasLoad::NoSlot;
     const int cursor = zelk::BeginWaitCursor();
@@ -347,6 +348,7 @@ TCanvasLoad WidgetCanvas::OpenThroughRoad(const std::wstring& path, QStringList*
     AfterQtProgress();
     zelk::EndWaitCursor(cursor);
     if (damaged) *damaged = r.damagedLayers;
+    if (partlyDrawn) *partlyDrawn = r.partlyDrawnLayers;
     switch (r.code) {
     case zelk::THeronFileCode::Ok: return m_lastLoad = TCanvasLoad::Ok;
     case zelk::THeronFileCode::Refused: return m_lastLoad = TCanvasLoad::Refused;
@@ -388,8 +390,8 @@ bool WidgetCanvas::InitializeQVP(const std::wstring& path)
 {
     if (!m_canvas) return LoadFailed(TCanvasLoad::NoSlot);
     const uint64_t start = zelk::NTick();
-    QStringList damaged;
-    if (OpenThroughRoad(path, &damaged) != TCanvasLoad::Ok) {
+    QStringList damaged, partlyDrawn;
+    if (OpenThroughRoad(path, &damaged, &partlyDrawn) != TCanvasLoad::Ok) {
         CanvasWarning(this, Trans_StrChild(m_lastLoad == TCanvasLoad::TooLarge ? 102 : 103));
         return false;
     }
@@ -401,6 +403,7 @@ bool WidgetCanvas::InitializeQVP(const std::wstring& path)
         for (const QString& name : damaged) text += name + ", ";
         CanvasWarning(this, text);
     }
+    if (!partlyDrawn.isEmpty()) CanvasWarning(this, zelk::PartlyDrawnText(partlyDrawn));
     if (!m_canvas->Engine().CheckLayerRelation()) {
         if (CanvasWarning(this, Trans_StrChild(27), QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
             m_canvas->RunEdit([](zelk::CVazavEditContext& e) {

@@ -347,8 +347,10 @@ private:
     bool LoadFailed(TCanvasLoad why);
     bool InitializeCore(bool sides, const std::function<zelk::CVazavEngine*(int dpi)>& make);
     // Reads a file into the document through the document road; a failed read
-    // leaves the document as it was.
-    TCanvasLoad OpenThroughRoad(const std::wstring& path, QStringList* damaged);
+    // leaves the document as it was. partlyDrawn: the layers whose 3D scene opened
+    // drawn in part.
+    TCanvasLoad OpenThroughRoad(const std::wstring& path, QStringList* damaged,
+                                QStringList* partlyDrawn = nullptr);
     enum { SaveDone = 0, SaveFailed = 1, SaveCancelled = 2 };
     int SaveFlat(const QString& path, const QString& ext);
     int SaveQvp(const QString& path, bool forceFull);

@@ -17,11 +17,11 @@
 #include "app/canvas/widget_canvas.h"
 #include "app/canvas/widget_canvas_parts.h"
 #include "app/canvas/widget_central.h"
+#include "app/shell/window_state_manager.h"
 #include "zelk/core/image_tile.h"
 #include "zelk/core/libzelk_sys.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 
 using namespace canvas_parts;
@@ -256,7 +256,7 @@ void WidgetCanvas::fileOpenAsLayer()
         "Images (*.qvp *.png *.jpg *.jpeg *.jpe *.bmp *.gif);;MistHeron (*.qvp);;PNG (*.png);;"
         "JPEG (*.jpg *.jpeg *.jpe);;Bitmap (*.bmp);;GIF (*.gif)";
     const QStringList files =
-        QFileDialog::getOpenFileNames(this, Trans_StrChild(12), h->getOpenLayerFolder(), filter);
+        workaroundGetOpenFileNames(this, Trans_StrChild(12), h->getOpenLayerFolder(), filter);
     if (files.isEmpty()) return;
     for (const QString& f : files) h->importAsLayer(this, f);
     h->setOpenLayerFolder(QFileInfo(files.first()).absolutePath());

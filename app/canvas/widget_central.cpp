@@ -1,6 +1,7 @@
 #include "app/canvas/widget_central.h"
 
 #include "app/canvas/widget_transform.h"
+#include "app/shell/open_check.h"
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -100,7 +101,7 @@ void WidgetCentral::dropEvent(QDropEvent* e)
             m_host.log(url.path(QUrl::FullyDecoded));
             m_host.log(url.toLocalFile());
         }
-        m_host.open(url.toLocalFile());
+        m_host.open(LocalFilePath(url));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "app/docks/layer_dock_host.h"
 #include "app/i18n/trans_layer.h"
 #include "app/shell/message_box.h"
+#include "app/shell/open_check.h"
 #include "app/shell/window_state_manager.h"
 
 #include <QDir>
@@ -29,7 +30,9 @@ TLayerImport LayerImportFile(QWidget* parent, const QString& path)
         result = ImportAsLayer(*canvas, path, &WidgetCanvas::RoadProgress);
         AfterQtProgress();
     }
-    if (result == TLayerImport::ReadFailed)
+    if (result == TLayerImport::NotAFile)
+        ShowMessage(QMessageBox::Warning, parent, OpenRefusal(QDir::toNativeSeparators(path)));
+    else if (result == TLayerImport::ReadFailed)
         ShowMessage(QMessageBox::Warning, parent, QObject::tr("Open failed"), QMessageBox::Ok,
                     QDir::toNativeSeparators(path));
     else if (result == TLayerImport::Misplaced)
@@ -60,7 +63,7 @@ int LayerDropFiles(QWidget* parent, const QMimeData* mime)
     if (!LayerDockCanvas() || !mime || !mime->hasUrls()) return 0;
     int added = 0;
     for (const QUrl& url : mime->urls()) {
-        const QString path = workaroundMimeDataUrl(url).toLocalFile();
+        const QString path = LocalFilePath(workaroundMimeDataUrl(url));
         if (path.isEmpty()) continue;
         if (LayerImportFile(parent, path) == TLayerImport::Added) ++added;
     }

@@ -9,7 +9,8 @@ class QMimeData;
 class QWidget;
 
 // ImportAsLayer on the active canvas under the wait cursor and the progress display,
-// then the refresh. A file that cannot be read shows "Open failed" with its path; a
+// then the refresh. A path that names no regular file says what it names, and opens
+// nothing; a file that cannot be read shows "Open failed" with its path; a
 // package that cannot join at the current layer shows "Cannot add to this layer
 // position". A busy canvas or an unknown suffix says nothing.
 TLayerImport LayerImportFile(QWidget* parent, const QString& path);

@@ -6,6 +6,7 @@
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_document.h"
 #include "_vazav/layer/layer.h"
+#include "app/shell/open_check.h"
 #include "zelk/core/image.h"
 #include "zelk/core/qt_image.h"
 
@@ -70,7 +71,8 @@ TLayerImport ImportAsLayer(zelk::HeronCanvas& canvas, const QString& path,
     if (!canvas.Data()) return TLayerImport::NoCanvas;
     if (canvas.GuiRefused()) return TLayerImport::Refused;
     const QString suffix = QFileInfo(path).suffix().toLower();
-    if (zelk::QtSupportImageExt(suffix)) return ImportPicture(canvas, path);
-    if (suffix == QLatin1String("qvp")) return ImportPackage(canvas, path, progress);
-    return TLayerImport::Unsupported;
+    const bool picture = zelk::QtSupportImageExt(suffix);
+    if (!picture && suffix != QLatin1String("qvp")) return TLayerImport::Unsupported;
+    if (!OpenRefusal(path).isEmpty()) return TLayerImport::NotAFile;
+    return picture ? ImportPicture(canvas, path) : ImportPackage(canvas, path, progress);
 }

@@ -27,6 +27,8 @@ enum class TLayerImport : int {
     Refused,
     // Not a picture of a kind Qt reads here, nor a native package; nothing was read.
     Unsupported,
+    // The path names no regular file (see OpenRefusal); nothing was read.
+    NotAFile,
     // The file could not be read as what its name says; the document is as it was.
     ReadFailed,
     // The document cannot take a package's layers at the current layer.

@@ -15,9 +15,9 @@
 #include "app/mainwindow/mainwindow.h"
 #include "app/shell/heron_qt.h"
 #include "app/shell/message_box.h"
+#include "app/shell/open_check.h"
 #include "app/shell/window_state_manager.h"
 #include "zelk/codec/apng_decoder.h"
-#include "zelk/core/file.h"
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/core/qt_image.h"
 
@@ -112,8 +112,9 @@ WidgetCanvas* OpenImage(QString path, bool remember)
     }
     const QString p = QDir::toNativeSeparators(path);
     const std::wstring wp = p.toStdWString();
-    if (p.isEmpty() || !zelk::IsFileExists(wp) || QFileInfo(p).isDir()) {
-        ShowMessage(QMessageBox::Warning, main, Trans_StrMain(51) + "\n\n" + p);
+    const QString refusal = OpenRefusal(p);
+    if (!refusal.isEmpty()) {
+        ShowMessage(QMessageBox::Warning, main, refusal);
         return nullptr;
     }
     if (WidgetCanvas* active = main->AC()) {

@@ -16,6 +16,7 @@
 #include "app/shell/desktop_opener.h"
 #include "app/shell/heron_qt.h"
 #include "app/shell/message_box.h"
+#include "app/shell/open_check.h"
 #include "zelk/core/libzelk_sys.h"
 
 #include <QAction>
@@ -195,6 +196,11 @@ bool MainWindow::takeForceRelayout()
 void MainWindow::importAsLayer(WidgetCanvas* canvas, const QString& path)
 {
     if (!canvas || !canvas->Canvas() || !canvas->Canvas()->Data()) return;
+    const QString refusal = OpenRefusal(QDir::toNativeSeparators(path));
+    if (!refusal.isEmpty()) {
+        ShowMessage(QMessageBox::Warning, this, refusal);
+        return;
+    }
     BeforeQtProgress();
     const zelk::NHeronFileResult r = zelk::HeronDocument::Import(
         *canvas->Canvas(), QDir::toNativeSeparators(path).toStdWString(), [](int done, int total) {

@@ -1,6 +1,7 @@
 #include "app/shell/tablet_application.h"
 
 #include "_vazav/heron/heron_manager.h"
+#include "zelk/core/file_name_codec.h"
 #include "zelk/core/libzelk_sys.h"
 
 #include <QDir>
@@ -13,7 +14,11 @@ QString gMacOpenParam;
 
 QString GetMacOpenParam() { return gMacOpenParam; }
 
-TabletApplication::TabletApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TabletApplication::TabletApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // Before the command line is read: a file name that is not UTF-8 keeps its bytes.
+    zelk::InstallFileNameCodec();
+}
 
 void TabletApplication::OpenRequest(const QString& path)
 {

@@ -1,5 +1,6 @@
 #include "zelk/core/file.h"
 
+#include "zelk/core/file_name_codec.h"
 #include "zelk/core/nstring.h"
 #include "zelk/core/string_util.h"
 #include "zelk/core/temp_files.h"
@@ -57,14 +58,14 @@ FILE* NFOpen(const std::wstring& path, const std::wstring& mode)
     if (path.empty() || path.find(L'\0') != std::wstring::npos ||
         mode.find(L'\0') != std::wstring::npos)
         return nullptr;
-    return std::fopen(nstring_to_utf8(path).c_str(), nstring_to_utf8(mode).c_str());
+    return std::fopen(NPathBytes(path).c_str(), nstring_to_utf8(mode).c_str());
 }
 
 FILE* NFOpenRegularRead(const std::wstring& path)
 {
     if (path.empty() || path.find(L'\0') != std::wstring::npos) return nullptr;
     // Without O_NONBLOCK the open of a FIFO waits for a writer that may never come.
-    const int fd = ::open(nstring_to_utf8(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(NPathBytes(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat st;
     const int flags = ::fcntl(fd, F_GETFL);
@@ -122,7 +123,7 @@ namespace {
 bool CopyThrough(const std::wstring& from, const std::wstring& to, int block)
 {
     struct stat st;
-    if (::stat(nstring_to_utf8(from).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (::stat(NPathBytes(from).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     CFileSeek in;
     CFileReplace out;
     if (!in.OpenRead(from) || !out.Open(to, int(st.st_mode & 0777))) return false;
@@ -138,7 +139,7 @@ bool CopyThrough(const std::wstring& from, const std::wstring& to, int block)
 
 void SyncFolder(const std::wstring& path)
 {
-    const int fd = ::open(nstring_to_utf8(GetFileFolder(path)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(NPathBytes(GetFileFolder(path)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
@@ -243,7 +244,7 @@ std::wstring NResolveLinks(const std::wstring& path)
     // As many levels as the kernel follows; a longer chain is left at a link, which
     // every open and stat then refuses.
     constexpr int MAX_LINK_LEVELS = 40;
-    std::string at = nstring_to_utf8(path);
+    std::string at = NPathBytes(path);
     int level = 0;
     for (struct stat st; level < MAX_LINK_LEVELS && ::lstat(at.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
          ++level) {
@@ -257,7 +258,7 @@ std::wstring NResolveLinks(const std::wstring& path)
     }
     if (level == 0) return path;
     struct stat end;
-    if (::lstat(at.c_str(), &end) == 0 && S_ISLNK(end.st_mode)) return utf8_to_nstring(at);
+    if (::lstat(at.c_str(), &end) == 0 && S_ISLNK(end.st_mode)) return NPathFromBytes(at);
     if (char* real = ::realpath(at.c_str(), nullptr)) {
         at = real;
         std::free(real);
@@ -270,29 +271,29 @@ std::wstring NResolveLinks(const std::wstring& path)
             std::free(real);
         }
     }
-    return utf8_to_nstring(at);
+    return NPathFromBytes(at);
 }
 
 bool NReplaceFile(const std::wstring& from, const std::wstring& link)
 {
     if (from.empty() || link.empty() || !IsFileExists(from)) return false;
     const std::wstring target = NResolveLinks(link);
-    const std::string fromUtf8 = nstring_to_utf8(from), targetUtf8 = nstring_to_utf8(target);
-    if (IsLink(targetUtf8)) return false;
+    const std::string fromBytes = NPathBytes(from), targetBytes = NPathBytes(target);
+    if (IsLink(targetBytes)) return false;
     struct stat st;
-    const bool exists = ::stat(targetUtf8.c_str(), &st) == 0;
+    const bool exists = ::stat(targetBytes.c_str(), &st) == 0;
     // A link loop or an unreadable folder is not a missing file to create.
     if (!exists && errno != ENOENT) return false;
     if (exists) {
         if (!S_ISREG(st.st_mode)) return false;
         if (st.st_nlink > 1) {
-            if (!CopyInPlace(fromUtf8, targetUtf8)) return false;
-            std::remove(fromUtf8.c_str());
+            if (!CopyInPlace(fromBytes, targetBytes)) return false;
+            std::remove(fromBytes.c_str());
             return true;
         }
-        if (!TakeOwnerAndMode(fromUtf8, st)) return false;
+        if (!TakeOwnerAndMode(fromBytes, st)) return false;
     }
-    if (std::rename(fromUtf8.c_str(), targetUtf8.c_str()) != 0) return false;
+    if (std::rename(fromBytes.c_str(), targetBytes.c_str()) != 0) return false;
     SyncFolder(target);
     return true;
 }
@@ -310,7 +311,7 @@ CFileReplace::~CFileReplace() { Abandon(); }
 void CFileReplace::Abandon()
 {
     m_file.Close();
-    if (!m_temp.empty()) std::remove(nstring_to_utf8(m_temp).c_str());
+    if (!m_temp.empty()) std::remove(NPathBytes(m_temp).c_str());
     m_temp.clear();
     m_target.clear();
     m_finished = false;
@@ -321,13 +322,13 @@ bool CFileReplace::Open(const std::wstring& target, int newFileMode)
     if (target.empty() || !m_temp.empty())
         return false;
     const std::wstring real = NResolveLinks(target);
-    const std::string realUtf8 = nstring_to_utf8(real);
+    const std::string realBytes = NPathBytes(real);
     struct stat st;
     // A chain too long to follow ends at a link, which is never renamed over.
-    if (IsLink(realUtf8)) return false;
-    const bool exists = ::stat(realUtf8.c_str(), &st) == 0;
+    if (IsLink(realBytes)) return false;
+    const bool exists = ::stat(realBytes.c_str(), &st) == 0;
     if (!exists && errno != ENOENT) return false;
-    if (exists && (!S_ISREG(st.st_mode) || ::access(realUtf8.c_str(), W_OK) != 0)) return false;
+    if (exists && (!S_ISREG(st.st_mode) || ::access(realBytes.c_str(), W_OK) != 0)) return false;
     // What killed writes of this file left behind goes first.
     NRemoveStaleTemporariesOf(real);
     m_temp = NCreateTempBeside(real);

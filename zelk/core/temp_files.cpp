@@ -1,6 +1,7 @@
 #include "zelk/core/temp_files.h"
 
 #include "zelk/core/file.h"
+#include "zelk/core/file_name_codec.h"
 #include "zelk/core/nstring.h"
 
 #include <QDir>
@@ -76,7 +77,7 @@ std::wstring NCreateTempBeside(const std::wstring& target)
 {
     const std::wstring name = GetFileName(target).substr(0, kNameKept);
     if (name.empty()) return std::wstring();
-    const std::string base = nstring_to_utf8(GetFileFolder(target) + L"." + name);
+    const std::string base = NPathBytes(GetFileFolder(target) + L"." + name);
     for (int attempt = 0; attempt < 64; ++attempt) {
         char suffix[64];
         std::snprintf(suffix, sizeof suffix, ".%s%d-%08x.tmp", kTag, int(getpid()),
@@ -85,7 +86,7 @@ std::wstring NCreateTempBeside(const std::wstring& target)
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             ::close(fd);
-            return utf8_to_nstring(path);
+            return NPathFromBytes(path);
         }
         if (errno != EEXIST) break;
     }

@@ -1,5 +1,6 @@
 // What a document may make the reader draw: a 3D scene is drawn within what the
-// open leaves for pictures and fails the open past it, and a text balloon is charged
+// open leaves for pictures and stops there, counted, without failing the open, and a
+// text balloon is charged
 // the square its edges span, and growing it, before it is drawn, so that a budget
 // without that room draws nothing.
 #include "tests/_vazav/qvp/vector_xml_test_util.h"
@@ -49,7 +50,7 @@ uint64_t UnboundedWork(int n, int side)
 
 } // namespace
 
-TEST(OpenDrawingBound, AScenePastWhatTheOpenLeavesStopsAndFails)
+TEST(OpenDrawingBound, AScenePastWhatTheOpenLeavesStopsAndStillOpens)
 {
     const uint64_t one = UnboundedWork(1, 600);
     ASSERT_GT(one, uint64_t(0));
@@ -61,9 +62,17 @@ TEST(OpenDrawingBound, AScenePastWhatTheOpenLeavesStopsAndFails)
         CQvoOpenBudget budget = Leaving(uint64_t(1) << 30);
         // All but room for five and a half boxes drawn already.
         ASSERT_TRUE(budget.ChargeDrawing(CQvoOpenBudget::DRAW_PIXELS - one * 11 / 2, false));
-        EXPECT_EQ(ReadWith(d, Boxes(fits ? 5 : 1023, 600), budget), fits);
-        EXPECT_EQ(budget.Exhausted(), !fits);
-        EXPECT_EQ(budget.DrawingLeft(), fits ? one / 2 : 0) << fits;
+        EXPECT_TRUE(ReadWith(d, Boxes(fits ? 5 : 1023, 600), budget));
+        EXPECT_FALSE(budget.Exhausted());
+        EXPECT_EQ(budget.PicturesStopped(), fits ? 0 : 1);
+        // Stopped short of the next step: less than one box is left undrawn.
+        if (fits)
+            EXPECT_EQ(budget.DrawingLeft(), one / 2);
+        else
+            EXPECT_LT(budget.DrawingLeft(), one);
+        ASSERT_EQ(d.Count(), 1);
+        EXPECT_EQ(d.At(0)->Objects3D()->Count(), fits ? 5 : 1023) << "the scene's data stays whole";
+        EXPECT_EQ(d.At(0)->Img32().Width(), 600);
     }
 }
 

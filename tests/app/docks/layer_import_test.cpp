@@ -2,6 +2,7 @@
 // each, damaged or oversized files are refused with the document as it was, and the
 // layer ID editor refuses what would break the stack.
 #include "tests/app/docks/layer_dock_test_util.h"
+#include "tests/zelk/core/pipe_guard.h"
 #include "tests/zelk/core/png_claiming.h"
 
 #include "_vazav/heron/heron_document.h"
@@ -9,13 +10,17 @@
 #include "app/dialogs/document/dialog_layer_id.h"
 #include "app/docks/layer_drop.h"
 #include "app/docks/layer_import.h"
+#include "app/i18n/trans_main.h"
 
 #include <QColor>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
+
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <fstream>
@@ -160,6 +165,36 @@ TEST_F(LayerImportTest, OtherSuffixesAddNothingAndSayNothing)
     EXPECT_EQ(LayerImportFile(nullptr, m_dir.filePath("none")), TLayerImport::Unsupported);
     EXPECT_EQ(E(w).LayerNum(), 1);
     EXPECT_TRUE(m_messages.isEmpty());
+}
+
+// A path the layer list is handed that names no regular file is never read: one
+// message says what it is, and no layer is added (a named pipe would block the read).
+TEST_F(LayerImportTest, WhatIsNoRegularFileSaysWhatItIsAndAddsNothing)
+{
+    WidgetCanvas* w = OpenCanvas();
+    const QString pipe = m_dir.filePath("x.png"), folder = m_dir.filePath("album.qvp"),
+                  device = m_dir.filePath("null.png"), dangling = m_dir.filePath("gone.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("album.qvp"));
+    ASSERT_TRUE(QFile::link("/dev/null", device));
+    ASSERT_TRUE(QFile::link(m_dir.filePath("none.png"), dangling));
+    const struct {
+        QString path;
+        QString text;
+    } cases[] = {
+        {pipe, pipe + " is not a file"},
+        {folder, folder + " is a folder"},
+        {device, device + " is not a file"},
+        {dangling, Trans_StrMain(51) + "\n\n" + dangling},
+    };
+    for (const auto& c : cases) {
+        m_messages.clear();
+        zelk::test::NPipeGuard guard(c.path);
+        EXPECT_EQ(LayerImportFile(nullptr, c.path), TLayerImport::NotAFile) << c.path.toStdString();
+        EXPECT_FALSE(guard.Finish()) << c.path.toStdString() << ": the import blocked on the file";
+        EXPECT_EQ(m_messages, QStringList{c.text});
+        EXPECT_EQ(E(w).LayerNum(), 1);
+    }
 }
 
 TEST_F(LayerImportTest, StatedSidesAreCheckedBeforeAnyPixelIsDecoded)

@@ -6,7 +6,8 @@
 #include "app/i18n/trans_main.h"
 #include "app/mainwindow/main_misc.h"
 #include "app/shell/tablet_application.h"
-#include "tests/app/mainwindow/open_test_util.h"
+#include "tests/_vazav/heron/scene3d_documents.h"
+#include "tests/app/mainwindow/open_road_fixture.h"
 #include "zelk/core/qt_paths.h"
 
 #include <QDir>
@@ -22,28 +23,6 @@
 namespace {
 
 using namespace opentest;
-
-struct OpenRoad : ::testing::Test {
-    QTemporaryDir dir;
-    std::unique_ptr<MainWindow> w;
-    NMessages boxes;
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        ClearRecent();
-        w = std::make_unique<MainWindow>();
-        w->resize(800, 600);
-        w->show();
-    }
-    void TearDown() override
-    {
-        CloseAll(*w);
-        w.reset();
-        ClearRecent();
-    }
-    QString file(const QString& name) const { return dir.filePath(name); }
-    size_t windows() const { return w->Children().size(); }
-};
 
 // ---- the kinds, by extension in any case ----
 
@@ -86,6 +65,31 @@ TEST_F(OpenRoad, AnEngineWrittenPackageOpensWithTheComposite)
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(c->Canvas()->Engine().LayerNum(), 4);
     EXPECT_EQ(Mismatches(Composite(*c->Canvas(), dir, "flat.png")), 0);
+    EXPECT_EQ(zelk::HQ()->m_mruFiles.front(), path);
+}
+
+// A 4096 x 4096 scene of 64 nested boxes with shadows draws in the editor in about a
+// second, but more than the open may draw: the document opens all the same, its scene
+// whole in the data and drawn in part, and one warning names the layer.
+TEST_F(OpenRoad, ADocumentWhoseSceneIsTooMuchToDrawOpensAndSaysSo)
+{
+    const QString path = file("scene.qvp");
+    {
+        zelk::HeronManager m;
+        zelk::HeronCanvas made(&m);
+        made.Initialize(4096, 4096, zelk::Layer32Bpp, 72);
+        ASSERT_TRUE(zelk::test::AddBoxScene(made, 4096, 64, zelk::CScene3D::DIV_MAX));
+        ASSERT_TRUE(zelk::HeronDocument::Save(made, path.toStdWString(), zelk::THeronSaveFormat::Qvp).Ok());
+    }
+    WidgetCanvas* c = MainMisc::OpenImage(path, true);
+    ASSERT_NE(c, nullptr) << boxes.texts().toStdString();
+    EXPECT_EQ(windows(), 1u);
+    const zelk::CVazavVector* scene = zelk::test::SceneObject(*c->Canvas());
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->Objects3D()->Count(), 64);
+    ASSERT_EQ(boxes.shown.size(), 1u) << boxes.texts().toStdString();
+    EXPECT_EQ(boxes.shown[0].text,
+              zelk::PartlyDrawnText({QString::fromWCharArray(zelk::test::SceneLayerName())}));
     EXPECT_EQ(zelk::HQ()->m_mruFiles.front(), path);
 }
 
@@ -240,7 +244,7 @@ TEST_F(OpenRoad, AFolderIsNoFile)
 {
     EXPECT_EQ(MainMisc::OpenImage(dir.path(), true), nullptr);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_TRUE(boxes.shown[0].text.startsWith(Trans_StrMain(51)));
+    EXPECT_EQ(boxes.shown[0].text, QDir::toNativeSeparators(dir.path()) + " is a folder");
     EXPECT_EQ(windows(), 0u);
 }
 
