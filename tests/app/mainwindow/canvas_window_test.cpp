@@ -209,6 +209,36 @@ protected:
     bool m_eachBefore = false;
 };
 
+// The move tool: the block follows the pointer while the button is down, stays where it
+// was dropped, and one Edit > Undo from the menu takes the whole drag back, one Redo
+// brings it again; with "Determine by Each Drag" on and off alike.
+TEST_F(CanvasWindow, TheMovedLayerFollowsThePointerAndOneMenuUndoTakesTheDragBack)
+{
+    for (const bool each : {false, true}) {
+        SCOPED_TRACE(each ? "committed by each drag" : "left pending");
+        W()->Bars().move.each->setChecked(each);
+        ASSERT_NO_FATAL_FAILURE(Tool("action_ToolMove"));
+        ASSERT_TRUE(zelk::HM()->Tool()->IsMoveMove());
+        ASSERT_EQ(zelk::HM()->Control()->pointer.moveOption, each);
+        const QRect before = ShownRed(m_canvas);
+        const int dx = 60, dy = 40;
+        DragBy(before.center(), dx, dy);
+        EXPECT_TRUE(Near(before.translated(dx, dy), ShownRed(m_canvas), 2)) << "while the button is down";
+        Release(before.center() + QPoint(dx, dy));
+        QCoreApplication::processEvents();
+        const QRect dropped = ShownRed(m_canvas);
+        EXPECT_TRUE(Near(before.translated(dx, dy), dropped, 2)) << "after the release";
+
+        ASSERT_NO_FATAL_FAILURE(Trigger("action_EditUndo"));
+        EXPECT_TRUE(Near(before, ShownRed(m_canvas), 1)) << "after one undo";
+        EXPECT_FALSE(C().CanUndo()) << "the drag was one step";
+        ASSERT_NO_FATAL_FAILURE(Trigger("action_EditRedo"));
+        EXPECT_TRUE(Near(dropped, ShownRed(m_canvas), 1)) << "after the redo";
+        ASSERT_NO_FATAL_FAILURE(Trigger("action_EditUndo"));
+        EXPECT_TRUE(Near(before, ShownRed(m_canvas), 1));
+    }
+}
+
 // Undo and redo from the menu draw the document they leave, without another input.
 TEST_F(CanvasWindow, MenuUndoAndRedoRepaintTheCanvas)
 {
