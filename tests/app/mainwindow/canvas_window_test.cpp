@@ -252,4 +252,52 @@ TEST_F(CanvasWindow, MenuUndoAndRedoRepaintTheCanvas)
     EXPECT_TRUE(ShownRed(m_canvas).isNull()) << "redo left the block on the canvas";
 }
 
+// After a wheel zoom the bars span the zoomed canvas and twice the view around it.
+TEST_F(CanvasWindow, TheScrollBarsFollowAWheelZoom)
+{
+    QScrollBar* h = Bar(Qt::Horizontal);
+    QScrollBar* v = Bar(Qt::Vertical);
+    ASSERT_TRUE(h && v);
+    for (const int angle : {120, 120, -120, 120}) {
+        SCOPED_TRACE(angle);
+        const double zoomBefore = Zoom();
+        Wheel(angle);
+        ASSERT_NE(Zoom(), zoomBefore) << "the wheel did not zoom";
+        const int clientW = m_canvas->width() - v->width(), clientH = m_canvas->height() - h->height();
+        EXPECT_EQ(h->maximum(), int(kWidth * Zoom() + 2.0 * clientW)) << "zoom " << Zoom();
+        EXPECT_EQ(v->maximum(), int(kHeight * Zoom() + 2.0 * clientH)) << "zoom " << Zoom();
+        EXPECT_EQ(h->pageStep(), clientW);
+    }
+}
+
+// With the button down the wheel zooms for the tools whose press holds no stroke, and
+// not for a freehand brush.
+TEST_F(CanvasWindow, TheWheelZoomsWhileTheButtonIsDownOnlyForToolsThatHoldNoStroke)
+{
+    struct NRow {
+        const char* tool;
+        bool shape;
+        bool zooms;
+    };
+    const NRow rows[] = {{"action_ToolSelect", false, true},
+                         {"action_ToolFill", false, true},
+                         {"action_ToolMove", false, true},
+                         {"action_ToolBrush", true, true},
+                         {"action_ToolBrush", false, false}};
+    for (const NRow& row : rows) {
+        SCOPED_TRACE(std::string(row.tool) + (row.shape ? " with a shape" : ""));
+        W()->Bars().brush.shape->setChecked(row.shape);
+        ASSERT_NO_FATAL_FAILURE(Tool(row.tool));
+        const QPoint at(m_canvas->width() / 3, m_canvas->height() / 3);
+        Press(at);
+        Move(at + QPoint(5, 5));
+        ASSERT_TRUE(W()->isMenuForbidden()) << "the press holds the canvas";
+        const double zoomBefore = Zoom();
+        Wheel(120);
+        EXPECT_EQ(Zoom() != zoomBefore, row.zooms);
+        Release(at + QPoint(5, 5));
+        ASSERT_TRUE(WaitFor([this] { return !W()->isMenuForbidden(); }));
+    }
+}
+
 } // namespace
