@@ -115,4 +115,6 @@ void MainWindow::vazavUpdate(int32_t flags)
     setDebug(8, "[" + QString::number(count++) + "] vazavUpdate: " + text);
     CRefreshTargets targets(*this);
     RunPanelRefresh(flags, targets);
+    // The size, resolution and zoom the line shows change with commands as well as input.
+    zelk::HQ()->updateStatusTitle();
 }

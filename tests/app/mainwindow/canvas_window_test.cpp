@@ -252,6 +252,37 @@ TEST_F(CanvasWindow, MenuUndoAndRedoRepaintTheCanvas)
     EXPECT_TRUE(ShownRed(m_canvas).isNull()) << "redo left the block on the canvas";
 }
 
+// The status line follows every change of the canvas size, whatever command made it.
+TEST_F(CanvasWindow, TheStatusLineShowsTheSizeACanvasCommandLeaves)
+{
+    ASSERT_TRUE(StatusShows("800 * 600 pixel"));
+    struct NRow {
+        const char* name;
+        std::function<void()> command;
+        const char* shown;
+    };
+    SetCanvasPromptHook([](const NCanvasPrompt&) { return int(QMessageBox::Yes); });
+    const NRow rows[] = {
+        {"crop",
+         [this] {
+             ASSERT_TRUE(Run([](zelk::CVazavEditContext& e) {
+                 zelk::EventSelectRect(e, 40, 30, 354, 294, 354, 294, zelk::SelectOpNew);
+             }));
+             Trigger("action_EditTrimming");
+         },
+         "354 * 294 pixel"},
+        {"rotate left", [this] { Trigger("action_EditRotateLeft"); }, "294 * 354 pixel"},
+        {"undo", [this] { Trigger("action_EditUndo"); }, "354 * 294 pixel"},
+        {"redo", [this] { Trigger("action_EditRedo"); }, "294 * 354 pixel"},
+    };
+    for (const NRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NO_FATAL_FAILURE(row.command());
+        EXPECT_TRUE(StatusShows(row.shown)) << W()->statusBar()->currentMessage().toStdString();
+    }
+    SetCanvasPromptHook(nullptr);
+}
+
 // After a wheel zoom the bars span the zoomed canvas and twice the view around it.
 TEST_F(CanvasWindow, TheScrollBarsFollowAWheelZoom)
 {
