@@ -331,4 +331,28 @@ TEST_F(CanvasWindow, TheWheelZoomsWhileTheButtonIsDownOnlyForToolsThatHoldNoStro
     }
 }
 
+// A transform keeps its view while the canvas is laid out, except when the main window
+// itself changes size: then the view takes the new size.
+TEST_F(CanvasWindow, ResizingTheMainWindowDuringATransformLaysTheCanvasOutAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(BeginTransform());
+    QScrollBar* v = Bar(Qt::Vertical);
+    QScrollBar* h = Bar(Qt::Horizontal);
+    ASSERT_TRUE(v && h);
+    for (const QSize size : {QSize(1240, 780), QSize(960, 720)}) {
+        SCOPED_TRACE(size.width());
+        const int widthBefore = m_canvas->width();
+        W()->resize(size);
+        ASSERT_TRUE(WaitFor([&] { return m_canvas->width() != widthBefore; })) << "the canvas kept its size";
+        EXPECT_EQ(C().View()->ClientWidth(), m_canvas->width() - v->width());
+        EXPECT_EQ(C().View()->ClientHeight(), m_canvas->height() - h->height());
+        EXPECT_TRUE(C().View()->Floating()->TransformMode());
+    }
+    // The canvas's own relayouts go on keeping the view of the transform.
+    const int kept = C().View()->ClientWidth();
+    m_canvas->resize(m_canvas->width() - 50, m_canvas->height());
+    m_canvas->onResize();
+    EXPECT_EQ(C().View()->ClientWidth(), kept);
+}
+
 } // namespace
