@@ -355,4 +355,34 @@ TEST_F(CanvasWindow, ResizingTheMainWindowDuringATransformLaysTheCanvasOutAgain)
     EXPECT_EQ(C().View()->ClientWidth(), kept);
 }
 
+// Switching a mask off sends the edits to the layer; its undo brings back the target
+// there was, its redo the layer again.
+TEST_F(CanvasWindow, UndoingAMaskSwitchRestoresWhereEditsGo)
+{
+    using TOp = zelk::CVazavLayerProp::TOperand;
+    for (const TOp start : {zelk::CVazavLayerProp::OpMask, zelk::CVazavLayerProp::OpLayer}) {
+        SCOPED_TRACE(start == zelk::CVazavLayerProp::OpMask ? "mask target" : "layer target");
+        ASSERT_TRUE(Run([start](zelk::CVazavEditContext& e) {
+            zelk::CVazavLayer* layer = e.Core()->ActiveLayer();
+            if (!layer->HasMask()) zelk::EventLayerAddLM(e);
+            layer->Mask()->SetEnabled(true);
+            layer->SetOp(start);
+            e.Undo()->Clear();
+        }));
+        const zelk::CVazavLayer& layer = *Engine().ActiveLayer();
+        ASSERT_EQ(layer.Op(), start);
+        W()->onLayerEnableLM();
+        ASSERT_FALSE(layer.MergeMask()) << "the mask is off";
+        EXPECT_EQ(layer.Op(), zelk::CVazavLayerProp::OpLayer);
+        ASSERT_NO_FATAL_FAILURE(Trigger("action_EditUndo"));
+        EXPECT_TRUE(layer.MergeMask());
+        EXPECT_EQ(layer.Op(), start) << "after the undo";
+        ASSERT_NO_FATAL_FAILURE(Trigger("action_EditRedo"));
+        EXPECT_FALSE(layer.MergeMask());
+        EXPECT_EQ(layer.Op(), zelk::CVazavLayerProp::OpLayer) << "after the redo";
+        ASSERT_NO_FATAL_FAILURE(Trigger("action_EditUndo"));
+        EXPECT_EQ(layer.Op(), start) << "after the second undo";
+    }
+}
+
 } // namespace
