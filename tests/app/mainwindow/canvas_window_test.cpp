@@ -107,8 +107,9 @@ protected:
         W()->AfterInitChild(m_canvas, L"picture");
         ASSERT_EQ(W()->AC(), m_canvas);
         QCoreApplication::processEvents();
-        if (const WindowStateManager* state = W()->findChild<WindowStateManager*>())
+        if (const WindowStateManager* state = W()->findChild<WindowStateManager*>()) {
             ASSERT_TRUE(WaitFor([state] { return !state->Restoring(); })) << "the window never settled";
+        }
         m_canvas->onResize();
         // The whole picture in view, whatever size the docks left the canvas.
         m_canvas->onViewZoomAdjust();
