@@ -289,6 +289,14 @@ bool CanLayerMoveDetermine(const CVazavEditContext& event)
     return !FloatingActive(f) || f->MoveOnly();
 }
 
+bool LayerMovePendingStep(const CVazavEditContext& event)
+{
+    const CVazavEngine* e = event.Core();
+    const CVazavLayer* layer = e ? e->ActiveLayer() : nullptr;
+    if (!event.LayerMoveFlag() || !layer) return false;
+    return RoundHalfUp(layer->MovingFixedX()) != 0 || RoundHalfUp(layer->MovingFixedY()) != 0;
+}
+
 bool CanLayerMove1px(const CVazavEditContext& event)
 {
     const CVazavViewFloating* f = event.Floating();

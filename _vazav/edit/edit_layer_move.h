@@ -47,5 +47,8 @@ void EventLayerMoveAlign(CVazavEditContext& event, int mode);
 bool CanLayerMoveAlign(const CVazavEditContext& event);
 bool CanLayerMoveDetermine(const CVazavEditContext& event);
 bool CanLayerMove1px(const CVazavEditContext& event);
+// A pending move whose commit records a step: the current layer's fixed offset rounds
+// to a distance. Undo commits it first and takes it back as that one step.
+bool LayerMovePendingStep(const CVazavEditContext& event);
 
 } // namespace zelk

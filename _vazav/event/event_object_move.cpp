@@ -19,6 +19,9 @@
 #include "zelk/core/angle.h"
 #include "zelk/core/vazav.h"
 
+#include <utility>
+#include <vector>
+
 namespace zelk {
 
 namespace {
@@ -380,13 +383,58 @@ int32_t CVazavEventMouse::MovePress(int button, bool& editable, bool selectable)
     return result;
 }
 
+namespace {
+
+// The whole-pixel moving offset of every layer, by stack position.
+std::vector<std::pair<int, int>> MovingOffsets(const CVazavEngine& e)
+{
+    std::vector<std::pair<int, int>> out;
+    out.reserve(size_t(e.LayerNum()));
+    for (int i = 0; i < e.LayerNum(); ++i) {
+        const CVazavLayer* l = e.LayerAt(i);
+        out.emplace_back(l ? l->MovingX_Int() : 0, l ? l->MovingY_Int() : 0);
+    }
+    return out;
+}
+
+// The view redraws during a drag only what is marked: each layer whose shown place
+// changed is marked where it was and where it is now. A raster layer's painted
+// tiles bound what it shows; other kinds and layer effects reach further.
+void MarkMovedLayers(CVazavView& view, const CVazavEngine& e, const std::vector<std::pair<int, int>>& before)
+{
+    for (int i = 0; i < e.LayerNum() && size_t(i) < before.size(); ++i) {
+        const CVazavLayer* l = e.LayerAt(i);
+        if (!l ||
+            (l->MovingX_Int() == before[size_t(i)].first && l->MovingY_Int() == before[size_t(i)].second))
+            continue;
+        if (!l->TypeBitmap() || l->UseEffect()) {
+            view.AddDirty();
+            return;
+        }
+        const NRECT painted = l->ColoredRectLayer();
+        NRECT was = painted, now = painted;
+        was.Move(l->OfsX() + before[size_t(i)].first, l->OfsY() + before[size_t(i)].second);
+        now.Move(l->OfsX() + l->MovingX_Int(), l->OfsY() + l->MovingY_Int());
+        view.AddDirty(&was);
+        view.AddDirty(&now);
+    }
+}
+
+} // namespace
+
 int32_t CVazavEventMouse::LayerMoveDrag(double dx, double dy, bool editable)
 {
     const CVazavTool* tool = m_owner->Tool();
     if (IsKeydown(key::Space) || !tool || !tool->IsMoveMove() || !m_buttonDown || !editable || !m_layerMoving)
         return 0;
+    const CVazavEngine* core = m_owner->Core();
+    const std::vector<std::pair<int, int>> before =
+        core ? MovingOffsets(*core) : std::vector<std::pair<int, int>>();
     EventLayerMove_Moving(*m_owner, dx, dy, false);
-    if (CVazavView* view = m_owner->View()) view->UpdateViewFast();
+    if (CVazavView* view = m_owner->View()) {
+        if (core) MarkMovedLayers(*view, *core, before);
+        view->UpdateViewFast();
+    }
     m_owner->SetCaptionOffset();
     return CVazav::DebugLayerID() ? update::LAYER : 0;
 }

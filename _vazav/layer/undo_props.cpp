@@ -163,6 +163,8 @@ bool CVazavUndo::PushUndoLayerPropLM(const CVazavLayer* layer, int index, std::s
     r->m_name = std::move(name);
     r->m_values[0] = index;
     r->m_values[1] = HasEnabledMask(layer) ? 1 : 0;
+    // Switching the mask off moves the edits to the layer; the step brings them back.
+    r->m_values[2] = layer ? int(layer->Op()) : int(CVazavLayerProp::OpLayer);
     AfterPush();
     return true;
 }
@@ -213,6 +215,7 @@ bool CaptureProps(const CUndoData& undo, CUndoData& redo, CVazavUndoDocument& e)
         return true;
     case UndoLayerPropLM:
         redo.m_values[1] = HasEnabledMask(layer) ? 1 : 0;
+        redo.m_values[2] = layer ? int(layer->Op()) : int(CVazavLayerProp::OpLayer);
         return true;
     case UndoLayerVisibles:
         for (int i = 0; i < e.LayerNum(); ++i) redo.m_list.push_back(e.LayerAt(i)->Visible() ? 1 : 0);
@@ -237,6 +240,8 @@ int ApplyProps(int dir, CVazavUndoDocument& e, CUndoData& record)
         CVazavLayer* layer = e.LayerAt(record.m_values[0]);
         if (layer && layer->Mask()) {
             layer->Mask()->SetEnabled(record.m_values[1] == 1);
+            layer->SetOp(record.m_values[2] == int(CVazavLayerProp::OpMask) ? CVazavLayerProp::OpMask
+                                                                            : CVazavLayerProp::OpLayer);
             Refresh(e, *layer);
         }
         return FLAGS_PROP;

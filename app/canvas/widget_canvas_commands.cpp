@@ -48,6 +48,9 @@ void WidgetCanvas::UndoStep(bool redo)
     EndFloatingOfHost(m_canvas.get());
     const uint64_t start = zelk::NTick();
     const int32_t flags = redo ? m_canvas->OnRedo() : m_canvas->OnUndo();
+    // The step only marks what it changed: the picture is drawn here, whichever road
+    // (menu, bar, key) asked for it.
+    onUpdate();
     VazavUpdate(flags);
     if (ICanvasHost* h = CanvasHost()) h->AfterUndoRedo();
     AddBench(QString::fromLatin1(redo ? "Redo: " : "Undo: ") + QString::number(Ms(start)) + "[ms]");

@@ -5,6 +5,7 @@
 #include "_vazav/dab/brush_preview.h"
 #include "_vazav/document/brush_control.h"
 #include "_vazav/document/engine_settings.h"
+#include "_vazav/document/floating_content.h"
 #include "_vazav/document/tool.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_manager.h"
@@ -299,6 +300,14 @@ void MainWindow::resizeEvent(QResizeEvent* e)
 {
     QMainWindow::resizeEvent(e);
     setSmallIcon(e->size().width() < 800);
+    // The canvas keeps its view size while a transform is open; a new window size is
+    // the one reason to lay it out again. Its own resize has already run by now.
+    WidgetCanvas* w = AC();
+    if (!w || !w->Canvas() || !w->Canvas()->Data()) return;
+    const zelk::CVazavViewFloating* floating = w->Canvas()->View()->Floating();
+    if (!floating || !floating->TransformMode()) return;
+    m_resizedDuringTransform = true;
+    w->onResize();
 }
 
 void MainWindow::showEvent(QShowEvent* e)

@@ -5,6 +5,7 @@
 #include "_vazav/document/engine_settings.h"
 #include "_vazav/edit/edit_context.h"
 #include "_vazav/edit/edit_layer_fill.h"
+#include "_vazav/edit/edit_layer_move.h"
 #include "_vazav/edit/edit_select.h"
 #include "_vazav/edit/select_import.h"
 #include "_vazav/heron/heron_canvas.h"
@@ -187,7 +188,7 @@ void MainWindow::updateUndoRedo()
         // step the buttons keep their state and the next refresh sets them.
         const zelk::THeronGuard read = w->Canvas()->RunEdit([&](zelk::CVazavEditContext& e) {
             if (const zelk::CVazavUndo* history = e.Undo()) {
-                undo = history->CanUndo();
+                undo = history->CanUndo() || zelk::LayerMovePendingStep(e);
                 redo = history->CanRedo();
             }
         });

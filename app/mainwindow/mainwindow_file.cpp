@@ -1,10 +1,13 @@
 // The File menu, the hand-over of a new document window, the recent entries and the
 // two guards every command applies first.
+#include "_vazav/document/brush_control.h"
 #include "_vazav/document/document_engine.h"
+#include "_vazav/document/tool.h"
 #include "_vazav/edit/edit_context.h"
 #include "_vazav/event/vazav_event.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_document.h"
+#include "_vazav/heron/heron_manager.h"
 #include "_vazav/view/vazav_view.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/canvas/widget_central.h"
@@ -177,8 +180,16 @@ void MainWindow::onFileMRUFolder(int index)
     fileOpenFolder(folder);
 }
 
-// The tools that may wheel while busy come with the tool bars.
-bool MainWindow::isWheelForbidden() { return isMenuForbidden(); }
+// A press of these tools holds no stroke that a zoom could disturb: the wheel zooms
+// even while the button is down or the canvas is busy.
+bool MainWindow::isWheelForbidden()
+{
+    const zelk::CVazavTool* tool = zelk::HM()->Tool();
+    const bool shape = zelk::HM()->Control()->shapeStrokeMode != zelk::shape_stroke::Freehand;
+    if (tool && (tool->IsSelect() || tool->IsFill() || tool->IsMove() || (tool->IsBrush() && shape)))
+        return false;
+    return isMenuForbidden();
+}
 
 void MainWindow::updateCanvasTitle(WidgetCanvas* canvas) { zelk::HQ()->updateWindowTitle(canvas); }
 

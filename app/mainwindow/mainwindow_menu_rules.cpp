@@ -97,7 +97,7 @@ void MainWindow::updateEditMenu()
               u.action_EditResize, u.action_EditRotateLeft, u.action_EditRotateRight, u.action_EditMirror);
     if (!d) return;
     const zelk::CVazavUndo* undo = d.h->Data()->Undo();
-    Enable(u.action_EditUndo, undo && undo->CanUndo());
+    Enable(u.action_EditUndo, (undo && undo->CanUndo()) || zelk::LayerMovePendingStep(*d.ev));
     Enable(u.action_EditRedo, undo && undo->CanRedo());
     Enable(u.action_EditCut, d.e->CanEditCut(false));
     Enable(u.action_EditCopy, d.e->CanEditCopy());

@@ -3,6 +3,7 @@
 #include "_vazav/document/document_engine.h"
 #include "_vazav/edit/edit_context.h"
 #include "_vazav/heron/heron_canvas.h"
+#include "_vazav/view/vazav_view.h"
 #include "app/canvas/dialog_onion.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/docks/brush_list.h"
@@ -29,8 +30,10 @@ public:
     void CanvasCheckRepaint() override { m_canvas->checkRepaint(); }
     void CanvasUpdate() override { m_canvas->onUpdate(); }
     void CanvasResize() override { m_canvas->onResize(); }
-    // The canvas window's scroll bars come with its view controls; this waits for them.
-    void CanvasInitScrollBar() override {}
+    void CanvasInitScrollBar() override
+    {
+        if (zelk::HeronCanvas* c = m_canvas->Canvas()) c->View()->InitScrollBar();
+    }
     void CanvasOpenActiveFolders() override
     {
         zelk::HeronCanvas* c = m_canvas->Canvas();
@@ -112,4 +115,6 @@ void MainWindow::vazavUpdate(int32_t flags)
     setDebug(8, "[" + QString::number(count++) + "] vazavUpdate: " + text);
     CRefreshTargets targets(*this);
     RunPanelRefresh(flags, targets);
+    // The size, resolution and zoom the line shows change with commands as well as input.
+    zelk::HQ()->updateStatusTitle();
 }

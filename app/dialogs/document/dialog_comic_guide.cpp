@@ -34,6 +34,14 @@ constexpr double kProposedBleedMm = 3.0;
 constexpr double kProposedTrimCm = 0.6;
 constexpr double kProposedSafeCm = 2.0;
 
+// A size a margin inside size; a margin that leaves less than the tenth of a
+// centimetre the dialog shows is not taken, and the line lies on size itself.
+double Inside(double size, double margin)
+{
+    const double inside = size - margin;
+    return inside >= 0.1 ? inside : size;
+}
+
 QHBoxLayout* Row(QLineEdit* edit, QComboBox* units)
 {
     auto* row = new QHBoxLayout;
@@ -141,10 +149,11 @@ void DialogComicGuide::Init(const zelk::CVazavEngine& document)
     }
     const double w = zelk::Pixel2Cm(document.Width(), document.Dpi());
     const double h = zelk::Pixel2Cm(document.Height(), document.Dpi());
-    editOuterWidth->setText(Proposed(w - kProposedTrimCm));
-    editOuterHeight->setText(Proposed(h - kProposedTrimCm));
-    editInnerWidth->setText(Proposed(w - kProposedSafeCm - kProposedTrimCm));
-    editInnerHeight->setText(Proposed(h - kProposedSafeCm - kProposedTrimCm));
+    const double outerW = Inside(w, kProposedTrimCm), outerH = Inside(h, kProposedTrimCm);
+    editOuterWidth->setText(Proposed(outerW));
+    editOuterHeight->setText(Proposed(outerH));
+    editInnerWidth->setText(Proposed(Inside(outerW, kProposedSafeCm)));
+    editInnerHeight->setText(Proposed(Inside(outerH, kProposedSafeCm)));
     editNuritashi->setText(Proposed(kProposedBleedMm));
     checkSpread->setChecked(false);
     editSpineWidth->setText(QStringLiteral("0"));

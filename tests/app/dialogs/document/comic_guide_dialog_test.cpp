@@ -43,9 +43,13 @@ TEST_F(ComicGuideDialog, ADocumentWithoutAGuideGetsAProposalFromItsCanvas)
         int w, h, dpi;
         const char *outerW, *outerH, *innerW, *innerH;
     };
-    // The page is the canvas less 3 mm of bleed a side, the safe line 1 cm inside it.
+    // The page is the canvas less 3 mm of bleed a side, the safe line 1 cm inside it. A
+    // margin the picture has no room for is not taken: the line lies on the picture's
+    // edge (100 pixels are 0.42 cm), or the safe line on the finish line (600 pixels
+    // are 2.54 cm, a finish line 1.94 cm high).
     const NCase cases[] = {{5197, 7252, 600, "21.4", "30.1", "19.4", "28.1"},
-                           {100, 100, 600, "-0.2", "-0.2", "-2.2", "-2.2"}};
+                           {800, 600, 600, "2.8", "1.9", "0.8", "1.9"},
+                           {100, 100, 600, "0.4", "0.4", "0.4", "0.4"}};
     for (const NCase& c : cases) {
         SCOPED_TRACE(c.w);
         Open(c.w, c.h, c.dpi, 0);
@@ -66,9 +70,12 @@ TEST_F(ComicGuideDialog, ADocumentWithoutAGuideGetsAProposalFromItsCanvas)
         EXPECT_DOUBLE_EQ(g.m_outerWidth, std::atof(c.outerW));
         EXPECT_DOUBLE_EQ(g.m_bleed, 0.3);
         EXPECT_EQ(Steps(), 1);
-        // A negative proposal is stored as it is and draws nothing.
-        EXPECT_EQ(g.TomboMarks(c.w, c.h, c.dpi).empty(), c.w == 100);
-        EXPECT_EQ(g.Drawable(c.dpi), c.w != 100);
+        // Every proposal fits the picture and draws its marks.
+        EXPECT_FALSE(g.TomboMarks(c.w, c.h, c.dpi).empty());
+        EXPECT_TRUE(g.Drawable(c.dpi));
+        EXPECT_LE(g.OuterWidthPx(c.dpi), c.w + 0.5);
+        EXPECT_LE(g.OuterHeightPx(c.dpi), c.h + 0.5);
+        EXPECT_GT(g.InnerHeightPx(c.dpi), 0.0);
     }
 }
 

@@ -1,0 +1,389 @@
+// The canvas window inside the real main window, offscreen, on an 800 x 600 white picture
+// with a red block: what the window shows while the move tool drags and after an undo
+// or redo from the menu, its scroll bars after wheel zooms and the wheel while a button
+// is down, its status line after canvas commands, its layout when the main window is
+// resized during a transform, and where edits go after a mask switch is undone.
+#include "_vazav/document/brush_control.h"
+#include "_vazav/document/document_engine.h"
+#include "_vazav/document/floating_content.h"
+#include "_vazav/document/tool.h"
+#include "_vazav/edit/edit_context.h"
+#include "_vazav/edit/edit_layer_add.h"
+#include "_vazav/edit/edit_layer_fill.h"
+#include "_vazav/edit/edit_select_shape.h"
+#include "_vazav/heron/heron_canvas.h"
+#include "_vazav/heron/heron_manager.h"
+#include "_vazav/layer/layer.h"
+#include "_vazav/layer/layer_mask.h"
+#include "_vazav/layer/undo.h"
+#include "_vazav/view/vazav_view.h"
+#include "_vazav/view/view_info.h"
+#include "app/canvas/canvas_prompt.h"
+#include "app/canvas/widget_canvas.h"
+#include "app/canvas/widget_central.h"
+#include "app/mainwindow/mainwindow.h"
+#include "app/mainwindow/option_bars.h"
+#include "app/shell/window_state_manager.h"
+#include "tests/app/mainwindow/command_fixture.h"
+#include "zelk/core/image.h"
+#include "zelk/core/pixel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using cmdfix::WaitFor;
+
+constexpr int kWidth = 800, kHeight = 600;
+// The red block of the picture, in image pixels.
+constexpr int kBlockX = 100, kBlockY = 100, kBlockW = 200, kBlockH = 150;
+constexpr uint32_t kRed = 0xFFE01010u, kWhite = 0xFFFFFFFFu;
+
+zelk::CImage32 Picture()
+{
+    zelk::CImage32 img(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const bool block = x >= kBlockX && x < kBlockX + kBlockW && y >= kBlockY && y < kBlockY + kBlockH;
+            img.PixelSet(x, y, zelk::MakeBpp32(block ? kRed : kWhite));
+        }
+    return img;
+}
+
+bool Reddish(QRgb p) { return qRed(p) > 190 && qGreen(p) < 70 && qBlue(p) < 70; }
+
+// The bounds of the red pixels the widget paints now; null when there are none.
+QRect ShownRed(QWidget* w)
+{
+    const QImage shot = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QRect r;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (Reddish(shot.pixel(x, y))) r |= QRect(x, y, 1, 1);
+    return r;
+}
+
+::testing::AssertionResult Near(const QRect& expected, const QRect& actual, int slack)
+{
+    const bool ok = std::abs(expected.left() - actual.left()) <= slack &&
+                    std::abs(expected.top() - actual.top()) <= slack &&
+                    std::abs(expected.right() - actual.right()) <= slack &&
+                    std::abs(expected.bottom() - actual.bottom()) <= slack;
+    if (ok) return ::testing::AssertionSuccess();
+    auto text = [](const QRect& r) {
+        return std::to_string(r.left()) + "," + std::to_string(r.top()) + " - " + std::to_string(r.right()) +
+               "," + std::to_string(r.bottom());
+    };
+    return ::testing::AssertionFailure() << "expected " << text(expected) << ", shown " << text(actual);
+}
+
+class CanvasWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_window = std::make_unique<NWindow>(1);
+        W()->resize(1000, 760);
+        W()->show();
+        m_canvas = new WidgetCanvas(nullptr, nullptr);
+        zelk::CImage32 picture = Picture();
+        ASSERT_TRUE(m_canvas->Initialize(&picture));
+        W()->AfterInitChild(m_canvas, L"picture");
+        ASSERT_EQ(W()->AC(), m_canvas);
+        QCoreApplication::processEvents();
+        if (const WindowStateManager* state = W()->findChild<WindowStateManager*>()) {
+            ASSERT_TRUE(WaitFor([state] { return !state->Restoring(); })) << "the window never settled";
+        }
+        m_canvas->onResize();
+        // The whole picture in view, whatever size the docks left the canvas.
+        m_canvas->onViewZoomAdjust();
+        ASSERT_FALSE(C().CanUndo());
+        ASSERT_FALSE(ShownRed(m_canvas).isNull()) << "the red block is not on the canvas";
+        m_eachBefore = W()->Bars().move.each->isChecked();
+    }
+    void TearDown() override
+    {
+        if (m_canvas && m_canvas->Canvas() && m_canvas->Canvas()->MouseDown()) Release(m_last);
+        W()->Bars().move.each->setChecked(m_eachBefore);
+        W()->Bars().brush.shape->setChecked(false);
+        W()->applyControl();
+        zelk::HM()->Tool()->SetBrushPen();
+        SetCanvasPromptHook([](const NCanvasPrompt& p) {
+            return p.kind == NCanvasPrompt::Dialog ? int(QDialog::Rejected) : int(QMessageBox::No);
+        });
+        W()->Central()->Area()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SetCanvasPromptHook(nullptr);
+        m_window.reset();
+    }
+
+    MainWindow* W() const { return m_window->w.get(); }
+    zelk::HeronCanvas& C() const { return *m_canvas->Canvas(); }
+    const zelk::CVazavEngine& Engine() const { return C().Engine(); }
+    double Zoom() const { return C().View()->Info()->Zoom(); }
+    bool Run(const std::function<void(zelk::CVazavEditContext&)>& action)
+    {
+        return C().RunEdit(action) == zelk::THeronGuard::Done;
+    }
+    // An Edit menu action by its object name, as the menu triggers it once it has
+    // brought its states up to date.
+    void Trigger(const char* name)
+    {
+        W()->onEditMenu();
+        QAction* a = W()->findChild<QAction*>(name);
+        ASSERT_NE(a, nullptr) << name;
+        ASSERT_TRUE(a->isEnabled()) << name << " is disabled";
+        a->trigger();
+    }
+    void Tool(const char* action)
+    {
+        QAction* a = W()->findChild<QAction*>(action);
+        ASSERT_NE(a, nullptr) << action;
+        a->trigger();
+        W()->applyControl();
+    }
+
+    void Mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+    {
+        m_last = at;
+        QMouseEvent e(type, QPointF(at), QPointF(m_canvas->mapToGlobal(at)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(m_canvas, &e);
+    }
+    void Press(QPoint at) { Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton); }
+    void Move(QPoint at) { Mouse(QEvent::MouseMove, at, Qt::LeftButton); }
+    void Release(QPoint at) { Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton); }
+    // A drag from at by (dx, dy) in steps of a few pixels, the button left down.
+    void DragBy(QPoint at, int dx, int dy)
+    {
+        Press(at);
+        const int steps = 10;
+        for (int i = 1; i <= steps; ++i) Move(at + QPoint(dx * i / steps, dy * i / steps));
+    }
+    void Wheel(int angle)
+    {
+        const QPointF at(m_canvas->width() / 2, m_canvas->height() / 2);
+        QWheelEvent e(at, QPointF(m_canvas->mapToGlobal(at.toPoint())), QPoint(), QPoint(0, angle),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(m_canvas, &e);
+    }
+    QScrollBar* Bar(Qt::Orientation o) const
+    {
+        for (QScrollBar* b : m_canvas->findChildren<QScrollBar*>())
+            if (b->orientation() == o) return b;
+        return nullptr;
+    }
+    // The status line as the main window shows it, once its tick has passed.
+    bool StatusShows(const QString& part)
+    {
+        return WaitFor([&] { return W()->statusBar()->currentMessage().contains(part); });
+    }
+    void BeginTransform()
+    {
+        ASSERT_TRUE(Run([](zelk::CVazavEditContext& e) {
+            zelk::CVazavViewFloating* f = e.View()->Floating();
+            f->SetType(zelk::CVazavViewFloating::TypeRotZoomKind);
+            f->BeginTransform();
+        }));
+        ASSERT_TRUE(C().View()->Floating()->TransformMode());
+    }
+
+    std::unique_ptr<NWindow> m_window;
+    WidgetCanvas* m_canvas = nullptr;
+    QPoint m_last;
+    bool m_eachBefore = false;
+};
+
+// The move tool: the block follows the pointer while the button is down, stays where it
+// was dropped, and one Edit > Undo from the menu takes the whole drag back, one Redo
+// brings it again; with "Determine by Each Drag" on and off alike.
+TEST_F(CanvasWindow, TheMovedLayerFollowsThePointerAndOneMenuUndoTakesTheDragBack)
+{
+    for (const bool each : {false, true}) {
+        SCOPED_TRACE(each ? "committed by each drag" : "left pending");
+        W()->Bars().move.each->setChecked(each);
+        ASSERT_NO_FATAL_FAILURE(Tool("action_ToolMove"));
+        ASSERT_TRUE(zelk::HM()->Tool()->IsMoveMove());
+        ASSERT_EQ(zelk::HM()->Control()->pointer.moveOption, each);
+        const QRect before = ShownRed(m_canvas);
+        const int dx = 60, dy = 40;
+        DragBy(before.center(), dx, dy);
+        EXPECT_TRUE(Near(before.translated(dx, dy), ShownRed(m_canvas), 2)) << "while the button is down";
+        Release(before.center() + QPoint(dx, dy));
+        QCoreApplication::processEvents();
+        const QRect dropped = ShownRed(m_canvas);
+        EXPECT_TRUE(Near(before.translated(dx, dy), dropped, 2)) << "after the release";
+
+        ASSERT_NO_FATAL_FAILURE(Trigger("action_EditUndo"));
+        EXPECT_TRUE(Near(before, ShownRed(m_canvas), 1)) << "after one undo";
+        EXPECT_FALSE(C().CanUndo()) << "the drag was one step";
+        ASSERT_NO_FATAL_FAILURE(Trigger("action_EditRedo"));
+        EXPECT_TRUE(Near(dropped, ShownRed(m_canvas), 1)) << "after the redo";
+        ASSERT_NO_FATAL_FAILURE(Trigger("action_EditUndo"));
+        EXPECT_TRUE(Near(before, ShownRed(m_canvas), 1));
+    }
+}
+
+// Undo and redo from the menu draw the document they leave, without another input.
+TEST_F(CanvasWindow, MenuUndoAndRedoRepaintTheCanvas)
+{
+    ASSERT_TRUE(
+        Run([](zelk::CVazavEditContext& e) { zelk::EventLayerFill(e, zelk::MakeBpp32(0xFF2040C0u)); }));
+    m_canvas->onUpdate();
+    ASSERT_TRUE(ShownRed(m_canvas).isNull()) << "the fill covers the block";
+    ASSERT_NO_FATAL_FAILURE(Trigger("action_EditUndo"));
+    EXPECT_FALSE(ShownRed(m_canvas).isNull()) << "undo left the filled picture on the canvas";
+    ASSERT_NO_FATAL_FAILURE(Trigger("action_EditRedo"));
+    EXPECT_TRUE(ShownRed(m_canvas).isNull()) << "redo left the block on the canvas";
+}
+
+// The status line follows every change of the canvas size, whatever command made it.
+TEST_F(CanvasWindow, TheStatusLineShowsTheSizeACanvasCommandLeaves)
+{
+    ASSERT_TRUE(StatusShows("800 * 600 pixel"));
+    struct NRow {
+        const char* name;
+        std::function<void()> command;
+        const char* shown;
+    };
+    SetCanvasPromptHook([](const NCanvasPrompt&) { return int(QMessageBox::Yes); });
+    const NRow rows[] = {
+        {"crop",
+         [this] {
+             ASSERT_TRUE(Run([](zelk::CVazavEditContext& e) {
+                 zelk::EventSelectRect(e, 40, 30, 354, 294, 354, 294, zelk::SelectOpNew);
+             }));
+             Trigger("action_EditTrimming");
+         },
+         "354 * 294 pixel"},
+        {"rotate left", [this] { Trigger("action_EditRotateLeft"); }, "294 * 354 pixel"},
+        {"undo", [this] { Trigger("action_EditUndo"); }, "354 * 294 pixel"},
+        {"redo", [this] { Trigger("action_EditRedo"); }, "294 * 354 pixel"},
+    };
+    for (const NRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NO_FATAL_FAILURE(row.command());
+        EXPECT_TRUE(StatusShows(row.shown)) << W()->statusBar()->currentMessage().toStdString();
+    }
+    SetCanvasPromptHook(nullptr);
+}
+
+// After a wheel zoom the bars span the zoomed canvas and twice the view around it.
+TEST_F(CanvasWindow, TheScrollBarsFollowAWheelZoom)
+{
+    QScrollBar* h = Bar(Qt::Horizontal);
+    QScrollBar* v = Bar(Qt::Vertical);
+    ASSERT_TRUE(h && v);
+    for (const int angle : {120, 120, -120, 120}) {
+        SCOPED_TRACE(angle);
+        const double zoomBefore = Zoom();
+        Wheel(angle);
+        ASSERT_NE(Zoom(), zoomBefore) << "the wheel did not zoom";
+        const int clientW = m_canvas->width() - v->width(), clientH = m_canvas->height() - h->height();
+        EXPECT_EQ(h->maximum(), int(kWidth * Zoom() + 2.0 * clientW)) << "zoom " << Zoom();
+        EXPECT_EQ(v->maximum(), int(kHeight * Zoom() + 2.0 * clientH)) << "zoom " << Zoom();
+        EXPECT_EQ(h->pageStep(), clientW);
+    }
+}
+
+// With the button down the wheel zooms for the tools whose press holds no stroke, and
+// not for a freehand brush.
+TEST_F(CanvasWindow, TheWheelZoomsWhileTheButtonIsDownOnlyForToolsThatHoldNoStroke)
+{
+    struct NRow {
+        const char* tool;
+        bool shape;
+        bool zooms;
+    };
+    const NRow rows[] = {{"action_ToolSelect", false, true},
+                         {"action_ToolFill", false, true},
+                         {"action_ToolMove", false, true},
+                         {"action_ToolBrush", true, true},
+                         {"action_ToolBrush", false, false}};
+    for (const NRow& row : rows) {
+        SCOPED_TRACE(std::string(row.tool) + (row.shape ? " with a shape" : ""));
+        W()->Bars().brush.shape->setChecked(row.shape);
+        ASSERT_NO_FATAL_FAILURE(Tool(row.tool));
+        const QPoint at(m_canvas->width() / 3, m_canvas->height() / 3);
+        Press(at);
+        Move(at + QPoint(5, 5));
+        ASSERT_TRUE(W()->isMenuForbidden()) << "the press holds the canvas";
+        const double zoomBefore = Zoom();
+        Wheel(120);
+        EXPECT_EQ(Zoom() != zoomBefore, row.zooms);
+        Release(at + QPoint(5, 5));
+        ASSERT_TRUE(WaitFor([this] { return !W()->isMenuForbidden(); }));
+    }
+}
+
+// A transform keeps its view while the canvas is laid out, except when the main window
+// itself changes size: then the view takes the new size.
+TEST_F(CanvasWindow, ResizingTheMainWindowDuringATransformLaysTheCanvasOutAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(BeginTransform());
+    QScrollBar* v = Bar(Qt::Vertical);
+    QScrollBar* h = Bar(Qt::Horizontal);
+    ASSERT_TRUE(v && h);
+    for (const QSize size : {QSize(1240, 780), QSize(960, 720)}) {
+        SCOPED_TRACE(size.width());
+        const int widthBefore = m_canvas->width();
+        W()->resize(size);
+        ASSERT_TRUE(WaitFor([&] { return m_canvas->width() != widthBefore; })) << "the canvas kept its size";
+        EXPECT_EQ(C().View()->ClientWidth(), m_canvas->width() - v->width());
+        EXPECT_EQ(C().View()->ClientHeight(), m_canvas->height() - h->height());
+        EXPECT_TRUE(C().View()->Floating()->TransformMode());
+    }
+    // The canvas's own relayouts go on keeping the view of the transform.
+    const int kept = C().View()->ClientWidth();
+    m_canvas->resize(m_canvas->width() - 50, m_canvas->height());
+    m_canvas->onResize();
+    EXPECT_EQ(C().View()->ClientWidth(), kept);
+}
+
+// Switching a mask off sends the edits to the layer; its undo brings back the target
+// there was, its redo the layer again.
+TEST_F(CanvasWindow, UndoingAMaskSwitchRestoresWhereEditsGo)
+{
+    using TOp = zelk::CVazavLayerProp::TOperand;
+    for (const TOp start : {zelk::CVazavLayerProp::OpMask, zelk::CVazavLayerProp::OpLayer}) {
+        SCOPED_TRACE(start == zelk::CVazavLayerProp::OpMask ? "mask target" : "layer target");
+        ASSERT_TRUE(Run([start](zelk::CVazavEditContext& e) {
+            zelk::CVazavLayer* layer = e.Core()->ActiveLayer();
+            if (!layer->HasMask()) zelk::EventLayerAddLM(e);
+            layer->Mask()->SetEnabled(true);
+            layer->SetOp(start);
+            e.Undo()->Clear();
+        }));
+        const zelk::CVazavLayer& layer = *Engine().ActiveLayer();
+        ASSERT_EQ(layer.Op(), start);
+        W()->onLayerEnableLM();
+        ASSERT_FALSE(layer.MergeMask()) << "the mask is off";
+        EXPECT_EQ(layer.Op(), zelk::CVazavLayerProp::OpLayer);
+        ASSERT_NO_FATAL_FAILURE(Trigger("action_EditUndo"));
+        EXPECT_TRUE(layer.MergeMask());
+        EXPECT_EQ(layer.Op(), start) << "after the undo";
+        ASSERT_NO_FATAL_FAILURE(Trigger("action_EditRedo"));
+        EXPECT_FALSE(layer.MergeMask());
+        EXPECT_EQ(layer.Op(), zelk::CVazavLayerProp::OpLayer) << "after the redo";
+        ASSERT_NO_FATAL_FAILURE(Trigger("action_EditUndo"));
+        EXPECT_EQ(layer.Op(), start) << "after the second undo";
+    }
+}
+
+} // namespace

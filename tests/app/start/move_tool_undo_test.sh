@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# The move tool and the Edit menu's Undo and Redo on a display of its own (Xvfb), judged
+# from screenshots: with an 800 x 600 white picture with a red block open, the move
+# tool (its key V) drags the layer with the mouse (xdotool). While the button is still
+# down the block on the screen has moved with the pointer; after the release it stays
+# there; Edit > Undo, chosen from the menu with its keys, shows the block where it was
+# before the drag, and Edit > Redo where the drag left it, without any other input.
+#   move_tool_undo_test.sh --program P [--keep DIR]
+set -euo pipefail
+source "$(dirname "$0")/session.sh"
+
+document_session move_tool_undo_test "" "$@"
+
+"$convert" -size 800x600 xc:white -fill '#e01010' -draw 'rectangle 100,100 299,249' -depth 8 \
+  "PNG24:$scratch/picture.png" || fail "ImageMagick wrote no PNG"
+open_document "$scratch/picture.png" 1200 800
+sleep 2
+
+key() {
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  xdotool key --clearmodifiers "$@"
+  sleep 0.6
+}
+# Edit > entry by its key. Alt+E is the eraser's key on the canvas: the Edit menu is
+# reached from the File menu.
+edit_menu() {
+  key alt+f
+  key Right
+  key "$1"
+}
+shot() { "$import" -window root "$scratch/$1.png"; }
+# "left top right bottom" of the block on a screenshot: the widest run of red pixels in
+# a row and the rows below and above it that repeat that run (the navigator's copy and
+# the colour dock's red are smaller); fails when there is no red.
+red_box() {
+  "$python" - "$scratch/$1.png" <<'PY'
+import sys
+import numpy as np
+from PIL import Image
+s = np.asarray(Image.open(sys.argv[1]).convert('RGB')).astype(np.int32)
+red = (s[:, :, 0] > 190) & (s[:, :, 1] < 70) & (s[:, :, 2] < 70)
+best = (0, 0, 0, 0)  # length, row, start, end
+for y in range(red.shape[0]):
+    row = np.concatenate(([0], red[y].astype(np.int8), [0]))
+    edges = np.flatnonzero(np.diff(row))
+    for x0, x1 in zip(edges[::2], edges[1::2]):
+        if x1 - x0 > best[0]:
+            best = (x1 - x0, y, x0, x1)
+length, y, x0, x1 = best
+if length == 0:
+    sys.exit(1)
+def same(r):
+    return red[r, x0:x1].sum() >= length - 2
+top = y
+while top > 0 and same(top - 1):
+    top -= 1
+bottom = y
+while bottom + 1 < red.shape[0] and same(bottom + 1):
+    bottom += 1
+print(x0, top, x1 - 1, bottom)
+PY
+}
+# expect_box SHOT "L T R B" SLACK WHAT: the red pixels of SHOT lie there, each edge
+# within SLACK pixels.
+expect_box() {
+  local got
+  got=$(red_box "$1") || fail "$4: no red block on the screen"
+  read -r l t r b <<<"$got"
+  read -r el et er eb <<<"$2"
+  for pair in "$l $el" "$t $et" "$r $er" "$b $eb"; do
+    read -r g e <<<"$pair"
+    [ $((g > e ? g - e : e - g)) -le "$3" ] || fail "$4: the block is at $got, not at $2"
+  done
+}
+
+# The pointer away from the canvas: its ring must not cover the block.
+xdotool mousemove 1190 790
+sleep 0.5
+shot opened
+box=$(red_box opened) || fail "the opened picture's block is not on the screen"
+read -r l t r b <<<"$box"
+echo "move_tool_undo_test: block at $box"
+[ $((r - l)) -ge 40 ] && [ $((b - t)) -ge 30 ] || fail "the block is too small on the screen: $box"
+
+key v
+dx=90 dy=50
+cx=$(((l + r) / 2)) cy=$(((t + b) / 2))
+xdotool mousemove "$cx" "$cy"
+sleep 0.3
+xdotool mousedown 1
+for step in $(seq 1 10); do
+  xdotool mousemove $((cx + dx * step / 10)) $((cy + dy * step / 10))
+  sleep 0.05
+done
+# Still down; the pointer's ring is drawn at the pointer, inside the moved block.
+sleep 1
+shot during
+moved="$((l + dx)) $((t + dy)) $((r + dx)) $((b + dy))"
+expect_box during "$moved" 2 "while the button is down"
+xdotool mouseup 1
+sleep 1
+xdotool mousemove 1190 790
+sleep 0.5
+shot released
+expect_box released "$moved" 2 "after the release"
+
+edit_menu u
+xdotool mousemove 1190 790
+sleep 0.5
+shot undone
+expect_box undone "$box" 1 "after Edit > Undo"
+
+edit_menu r
+xdotool mousemove 1190 790
+sleep 0.5
+shot redone
+expect_box redone "$moved" 2 "after Edit > Redo"
+echo "move_tool_undo_test: passed"
