@@ -65,6 +65,8 @@ enum class TCanvasLoad : int {
     TooLarge,
     // The canvas is busy; nothing was read.
     Refused,
+    // The file is well formed but of a variant the reader does not take.
+    Unsupported,
 };
 
 class WidgetCanvas : public QWidget {
@@ -347,8 +349,8 @@ private:
     bool LoadFailed(TCanvasLoad why);
     bool InitializeCore(bool sides, const std::function<zelk::CVazavEngine*(int dpi)>& make);
     // Reads a file into the document through the document road; a failed read
-    // leaves the document as it was.
-    TCanvasLoad OpenThroughRoad(const std::wstring& path, QStringList* damaged);
+    // leaves the document as it was, and why receives the road's sentence.
+    TCanvasLoad OpenThroughRoad(const std::wstring& path, QStringList* damaged, QString* why = nullptr);
     enum { SaveDone = 0, SaveFailed = 1, SaveCancelled = 2 };
     int SaveFlat(const QString& path, const QString& ext);
     int SaveQvp(const QString& path, bool forceFull);
