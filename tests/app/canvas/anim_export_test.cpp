@@ -29,7 +29,6 @@
 #include <QTemporaryDir>
 
 #include <atomic>
-#include <cstring>
 
 namespace canvas_test {
 namespace {
@@ -472,40 +471,14 @@ TEST_F(AnimExport, ConversionCountsADenominatorOfZeroAsHundredths)
     EXPECT_EQ(info.count("delay 0.01s"), 4) << info.toStdString();
 }
 
-// Five 64 x 48 frames of Python's imaging library, each written whole (blend "source"):
-// a green band over red, then blue, and from frame 3 on a 20 x 30 block cleared to
-// transparent where the colours were. Each frame's picture flattened on white, as
-// that library reads the animated PNG, goes to f-<k>.rgb.
-const char* kClearingApng = R"(
-import sys
-from PIL import Image
-out = sys.argv[1]
-frames = []
-for k in range(5):
-    im = Image.new('RGBA', (64, 48), (220, 30, 30, 255))
-    for y in range(48):
-        for x in range(8 * k, 8 * k + 16):
-            if x < 64: im.putpixel((x, y), (20, 160, 60, 255) if k < 3 else (30, 40, 200, 255))
-    if k >= 3:
-        for y in range(10, 40):
-            for x in range(4, 24): im.putpixel((x, y), (0, 0, 0, 0))
-    frames.append(im)
-frames[0].save(out + '/clears.png', save_all=True, append_images=frames[1:], duration=100, loop=0,
-               disposal=0, blend=0)
-back = Image.open(out + '/clears.png')
-for k in range(back.n_frames):
-    back.seek(k)
-    white = Image.new('RGBA', back.size, (255, 255, 255, 255))
-    open(out + '/f-%d.rgb' % k, 'wb').write(Image.alpha_composite(white, back.convert('RGBA')).convert('RGB').tobytes())
-)";
-
 // Where an animated PNG frame clears pixels, the GIF made from it shows them cleared:
 // every frame of the GIF, coalesced by ImageMagick, is the animated PNG's frame on
 // white as Python's imaging library composes it.
 TEST_F(AnimExport, ConversionShowsEachFrameAsTheAnimatedPngDoes)
 {
-    RunTool("/usr/bin/python3", {"-c", kClearingApng, dir.path()});
-    ASSERT_TRUE(QFile::exists(Path("f-4.rgb"))) << "Python's imaging library wrote no animated PNG";
+    // Five frames, the later two clearing a block of 600 pixels (see the script).
+    RunTool("/usr/bin/python3", {MH_SOURCE_DIR "/tests/data/app/clearing_apng.py", dir.path()});
+    ASSERT_TRUE(QFile::exists(Path("apng-4.png"))) << "Python's imaging library wrote no animated PNG";
     const std::wstring source = Path("clears.png").toStdWString();
     ASSERT_TRUE(zelk::CApngDecoder::IsAPNG(source));
     ASSERT_TRUE(WidgetCanvas::Apng2Gif(source, Path("clears.gif").toStdWString(), 0,
@@ -514,15 +487,13 @@ TEST_F(AnimExport, ConversionShowsEachFrameAsTheAnimatedPngDoes)
     ASSERT_EQ(RunTool("convert-im6.q16", {Path("clears.gif"), "-coalesce", Path("g-%d.png")}), QString());
     for (int k = 0; k < 5; ++k) {
         SCOPED_TRACE("frame " + std::to_string(k));
-        const QImage gif = QImage(Path(QString("g-%1.png").arg(k))).convertToFormat(QImage::Format_RGB888);
-        const QByteArray want = Bytes(Path(QString("f-%1.rgb").arg(k)));
+        const QImage gif = QImage(Path(QString("g-%1.png").arg(k))).convertToFormat(QImage::Format_RGB32);
+        const QImage want = QImage(Path(QString("apng-%1.png").arg(k))).convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(gif.size(), QSize(64, 48));
-        ASSERT_EQ(want.size(), 64 * 48 * 3);
+        ASSERT_EQ(want.size(), QSize(64, 48));
         int differ = 0;
         for (int y = 0; y < 48; ++y)
-            for (int x = 0; x < 64; ++x)
-                differ +=
-                    std::memcmp(gif.constScanLine(y) + 3 * x, want.constData() + 3 * (64 * y + x), 3) != 0;
+            for (int x = 0; x < 64; ++x) differ += gif.pixel(x, y) != want.pixel(x, y);
         EXPECT_EQ(differ, 0);
     }
 }
