@@ -585,6 +585,9 @@ bool ReadCompositeLayer(CFileSeek& f, uint64_t fileSize, NImport& im, const uint
                                      : e->AddLayer32(&pos, false, false);
     if (!layer)
         return false;
+    // An ink layer holds the picture's density: the picture is opaque, so it lies on
+    // the white ground rather than on a transparent one.
+    if (kind != 32) e->SetTransparentBG(false);
     const int w = int(h.width), ht = int(h.height);
     // Up to four planes are read, so that an alpha plane after the colours is
     // checked like them; only the colour planes reach the pixels.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Files of other programs opened from the command line on a display of their own (Xvfb):
-# a PNG of Python's imaging library whose text chunk is damaged is refused with a
+# a flat greyscale PSD without a colour profile shows its stored grey levels; a PNG of Python's imaging library whose text chunk is damaged is refused with a
 # warning whose text can be seen beside its icon (not an icon and OK alone); an animated
 # PNG whose later frames clear part of the picture, converted with the offered "Convert
 # to Animated GIF File", Return through the dialogs and the path typed into the save
@@ -12,6 +12,39 @@ source "$(dirname "$0")/session.sh"
 
 keep_files='*.png *.gif *.log'
 document_session outside_files_test "" "$@"
+
+# ---- a flat greyscale PSD without a profile ----
+# Two bands of grey 124 and 192, no layer records, no colour profile: the canvas shows
+# the stored levels, as it does for the same data with an alpha channel.
+"$python" - "$scratch/grey.psd" <<'PY' || fail "no greyscale PSD"
+import struct, sys
+w, h = 400, 300
+plane = bytes([124] * (w * h // 2) + [192] * (w * h // 2))
+head = b'8BPS' + struct.pack('>H', 1) + bytes(6) + struct.pack('>HIIHH', 1, h, w, 8, 1)
+open(sys.argv[1], 'wb').write(head + struct.pack('>III', 0, 0, 0) + struct.pack('>H', 0) + plane)
+PY
+"$program" -geometry 1200x760+0+0 "$scratch/grey.psd" >"$scratch/program0.log" 2>&1 &
+pid=$!
+window=$(timeout 15 xdotool search --sync --onlyvisible --name 'MistHeron \(64bit\)' | head -n 1) || true
+[ -n "$window" ] || fail "no visible main window within 15 s"
+sleep 3
+"$import" -window root "$scratch/grey.png"
+counts=$("$python" - "$scratch/grey.png" <<'PY'
+import sys
+import numpy as np
+from PIL import Image
+a = np.asarray(Image.open(sys.argv[1]).convert('RGB')).astype(int)
+print(*[int((a == v).all(axis=2).sum()) for v in (124, 192)])
+PY
+)
+read -r dark light <<<"$counts"
+# The document fits at 100 %: each band is 400 x 150 pixels of its level, not a
+# checkerboard of which only every other square has it.
+[ "$dark" -ge 60000 ] && [ "$light" -ge 60000 ] ||
+  fail "the grey bands are not shown as stored ($dark pixels of 124, $light of 192)"
+stop "$pid"
+pid=''
+echo "outside_files_test: the greyscale PSD shows its levels ($dark and $light pixels)"
 
 # ---- a PNG that cannot be read ----
 "$python" - "$scratch/crc.png" <<'PY' || fail "Python's imaging library wrote no PNG"
