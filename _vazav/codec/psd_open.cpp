@@ -476,6 +476,8 @@ struct NImport {
     NPSDHeader h;
     void* transform = nullptr;
     NLayerBudget* budget = nullptr;
+    // The indexed file's colours (256 red, 256 green, 256 blue).
+    const uint8_t* palette = nullptr;
 };
 
 // All channel data of the records, in record order.
@@ -498,16 +500,21 @@ bool ReadChannels(CFileSeek& f, uint64_t infoEnd, NImport& im, std::vector<NReco
         // record without data costs nothing of its rectangle.
         bool placed = false;
         const int n = int(r.channels.size());
-        const bool rgb = !cmyk && n >= 3;
+        const bool indexed = im.h.mode == 2;
+        const bool rgb = !cmyk && !indexed && n >= 3;
+        bool transparent = false;
+        for (const auto& c : r.channels) transparent = transparent || c.id == 65535;
         planes.Clear();
         for (const auto& c : r.channels) {
             CallbackStep(progress, k++, total);
             const uint64_t start = f.Pos();
             const uint64_t end = start + c.length;
             uint16_t compression = 0;
-            if (c.length < 2 || end > infoEnd || !CPSDUtil::ReadU16(f, &compression) ||
-                compression > 1)
+            if (c.length < 2 || end > infoEnd || !CPSDUtil::ReadU16(f, &compression)) return false;
+            if (compression > 1) {
+                im.info->refusal = CPSDUtil::UnsupportedCompressionText(compression);
                 return false;
+            }
             if (c.id == 65534) {
                 if (r.MW() > 0 && r.MH() > 0 && r.layer) {
                     if (!ReadChannelPlane(f, end, plane, r.MW(), r.MH(), compression))
@@ -534,6 +541,8 @@ bool ReadChannels(CFileSeek& f, uint64_t infoEnd, NImport& im, std::vector<NReco
                     else if (n == 4) // no transparency: C, M, Y, K, opaque
                         CPSDUtil::GetChannel5T(work, work8, plane, c.id);
                 } else if (rgb) {
+                } else if (indexed) {
+                    CPSDUtil::GetChannelIndexT(work, plane, c.id, im.palette);
                 } else if (n == 2) {
                     CPSDUtil::GetChannel2T(work, plane, c.id);
                 } else {
@@ -554,7 +563,7 @@ bool ReadChannels(CFileSeek& f, uint64_t infoEnd, NImport& im, std::vector<NReco
         if (placed && rgb)
             PlaceRGBPlanes(planes, r.layer, r.left, r.top, w, h, n == 3, im.info->lumaToAlpha);
         else if (placed)
-            PlaceLayer(work, r.layer, r.left, r.top, false, im.info->lumaToAlpha);
+            PlaceLayer(work, r.layer, r.left, r.top, indexed && !transparent, im.info->lumaToAlpha);
         r.layer->SetAlpha(r.opacity);
         r.layer->SetClipping(r.clipping);
         if (!im.info->optimizeType || !r.layer->OptimizeType())
@@ -576,6 +585,9 @@ bool ReadCompositeLayer(CFileSeek& f, uint64_t fileSize, NImport& im, const uint
                                      : e->AddLayer32(&pos, false, false);
     if (!layer)
         return false;
+    // An ink layer holds the picture's density: the picture is opaque, so it lies on
+    // the white ground rather than on a transparent one.
+    if (kind != 32) e->SetTransparentBG(false);
     const int w = int(h.width), ht = int(h.height);
     // Up to four planes are read, so that an alpha plane after the colours is
     // checked like them; only the colour planes reach the pixels.
@@ -718,6 +730,7 @@ bool Import(CFileSeek& f, uint64_t fileSize, NImport& im, TProgressCallback prog
     e->Initialize(int(h.width), int(h.height));
     uint8_t palette[768];
     std::memset(palette, 0, sizeof palette);
+    im.palette = palette;
     uint64_t end = 0;
     if (!CPSDUtil::ReadSection(f, fileSize, &end))
         return false;
@@ -788,6 +801,11 @@ bool Import(CFileSeek& f, uint64_t fileSize, NImport& im, TProgressCallback prog
     }
     bool complete = false;
     if (records.empty()) {
+        uint16_t compression = 0;
+        const uint64_t at = f.Pos();
+        if (CPSDUtil::ReadU16(f, &compression))
+            im.info->refusal = CPSDUtil::UnsupportedCompressionText(compression);
+        if (!CPSDUtil::SeekTo(f, at)) return false;
         complete = ReadCompositeLayer(f, fileSize, im, palette);
     } else {
         uint16_t compression = 0;
@@ -820,9 +838,12 @@ bool OpenPSD(const std::wstring& path, CVazavEngine* engine, COpenPSDInfo* info,
     const uint64_t fileSize = CPSDUtil::FileLength(f);
     NImport im{engine, info, NPSDHeader(), nullptr};
     info->errorCode = 0;
+    info->refusal.clear();
     // The header decides before anything of the document changes.
-    if (!CPSDUtil::ReadHeader(f, &im.h))
+    if (!CPSDUtil::ReadHeader(f, &im.h)) {
+        info->refusal = CPSDUtil::UnsupportedHeaderText(path);
         return false;
+    }
     NLayerBudget budget(fileSize, int(im.h.width), int(im.h.height));
     im.budget = &budget;
     const bool ok = Import(f, fileSize, im, progress);
@@ -842,9 +863,19 @@ bool IsValidPSD(const std::wstring& path, std::vector<std::string>& messages)
     const uint64_t fileSize = CPSDUtil::FileLength(f);
     NPSDHeader h;
     uint16_t compression = 0;
+    const std::string refused = CPSDUtil::UnsupportedHeaderText(path);
+    if (!refused.empty()) {
+        messages.push_back(refused);
+        return false;
+    }
     if (!CPSDUtil::ReadHeader(f, &h) || !CPSDUtil::SkipToImageData(f, fileSize, h, nullptr) ||
         !CPSDUtil::ReadU16(f, &compression)) {
         messages.push_back("File size error");
+        return false;
+    }
+    const std::string zip = CPSDUtil::UnsupportedCompressionText(compression);
+    if (!zip.empty()) {
+        messages.push_back(zip);
         return false;
     }
     if (!CPSDMisc::SeekImageData(f, compression, h.channels, int(h.width), int(h.height), h.Kind()))

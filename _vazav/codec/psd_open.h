@@ -30,6 +30,9 @@ struct COpenPSDInfo {
     bool endMatched = false;
     // kPSDErrorMemory when the layers asked for more than the open allows, else 0.
     int errorCode = 0;
+    // Why a well-formed file was refused (its depth, colour mode or channel
+    // compression), a sentence for the user; empty otherwise.
+    std::string refusal;
 };
 
 // False, with the document untouched, for a file that cannot be opened or whose
@@ -44,7 +47,8 @@ struct COpenPSDInfo {
 bool OpenPSD(const std::wstring& path, CVazavEngine* engine, COpenPSDInfo* info,
              TProgressCallback progress);
 // Whether the image data ends exactly at the end of the file; messages "open file
-// failed", "Unpack RLE failed", "File size error" are appended as found.
+// failed", "Unpack RLE failed", "File size error" are appended as found, and for a
+// well-formed file the readers refuse the sentence that says why instead.
 bool IsValidPSD(const std::wstring& path, std::vector<std::string>& messages);
 
 } // namespace zelk

@@ -4,6 +4,7 @@
 #include "_vazav/codec/psd_save.h"
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_animation.h"
+#include "_vazav/document/engine_cms.h"
 #include "_vazav/document/engine_raster.h"
 #include "_vazav/document/raster_option.h"
 #include "_vazav/edit/edit_context.h"
@@ -16,6 +17,7 @@
 #include "_vazav/qvp/file_qvp.h"
 #include "_vazav/qvp/file_qvp_fast.h"
 #include "_vazav/qvp/qvo_open_info.h"
+#include "zelk/codec/apng_decoder.h"
 #include "zelk/codec/apng_encoder.h"
 #include "zelk/core/file.h"
 #include "zelk/core/libzelk_sys.h"
@@ -164,8 +166,10 @@ NHeronFileResult ReadQvp(CVazavEngine& engine, const std::wstring& path, const N
 NHeronFileResult ReadPsd(CVazavEngine& engine, const std::wstring& path, const NFileRoad& road)
 {
     COpenPSDInfo info;
-    if (!OpenPSD(path, &engine, &info, road.Callback()))
+    if (!OpenPSD(path, &engine, &info, road.Callback())) {
+        if (!info.refusal.empty()) return Failed(Code::Unsupported, QString::fromStdString(info.refusal));
         return Failed(Code::ReadFailed, QStringLiteral("The PSD file could not be read or is damaged."));
+    }
     return NHeronFileResult();
 }
 
@@ -181,11 +185,23 @@ NHeronFileResult ReadImage(CVazavEngine& engine, const std::wstring& path)
 {
     CImage32 image;
     int dpi = 0;
-    if (!ReadPicture(path, image, dpi))
+    const std::wstring ext = Extension(path);
+    if (!ReadPicture(path, image, dpi)) {
+        const std::string why = ext == L".png" ? CApngDecoder::FailureText(path) : std::string();
         return Failed(Code::ReadFailed,
-                      QStringLiteral("The picture could not be read or is larger than a canvas can be."));
+                      why.empty()
+                          ? QStringLiteral("The picture could not be read or is larger than a canvas can be.")
+                          : QString::fromStdString(why));
+    }
     engine.Initialize(&image);
     engine.SetDpi(dpi);
+    // The colours are the file's own where it embeds a profile.
+    if (CVazavEngineCMS* cms = engine.CMS()) {
+        if (ext == L".png")
+            cms->OpenProfilePNG(path);
+        else if (ext == L".jpg" || ext == L".jpeg" || ext == L".jpe")
+            cms->OpenProfileJpeg(path);
+    }
     return NHeronFileResult();
 }
 
@@ -232,6 +248,13 @@ NHeronFileResult WritePsd(CVazavEngine& engine, const std::wstring& path, bool c
     if (!PsdFits(engine))
         return Result(Code::TooLarge,
                       QStringLiteral("A PSD file holds at most %1 pixels a side.").arg(kPSDSaveMaxSide));
+    CVazavEngineCMS* cms = engine.CMS();
+    // Without a CMYK transform the writer has nothing to convert with; no file is tried.
+    if (cmyk && (!cms || !cms->CMYKSoftProof() || !cms->CanTransformCMYK()))
+        return Result(
+            Code::WriteFailed,
+            QStringLiteral("A CMYK PSD file needs a CMYK profile: choose one in the colour settings "
+                           "and turn on the CMYK proof first. Nothing was written."));
     CSavePSDInfo info;
     const bool saved = cmyk ? SavePSD_CMYK(path, &engine, nullptr, nullptr, road.Callback())
                             : SavePSD(path, &engine, &info, nullptr, nullptr, road.Callback());

@@ -40,6 +40,9 @@ enum class THeronFileCode : int {
     Shared,
     // The file cannot be opened or is not a readable file of its kind.
     ReadFailed,
+    // Open: the file is well formed but of a variant that cannot be read (a depth,
+    // colour mode or compression); the message names it.
+    Unsupported,
     // Open: the document asks for more memory than its data can fill or than the
     // machine has left.
     OutOfMemory,

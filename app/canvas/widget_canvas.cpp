@@ -330,6 +330,14 @@ bool PictureSidesAccepted(const QString& path)
     return SideAccepted(size.width()) && SideAccepted(size.height());
 }
 
+// The warning of a failed open: the size refusal, else the reader's own sentence of
+// what failed, else the kind's own text.
+QString LoadWarning(TCanvasLoad r, const QString& why, const QString& otherwise)
+{
+    if (r == TCanvasLoad::TooLarge) return CanvasRefusalText(102);
+    return why.isEmpty() ? otherwise : why;
+}
+
 } // namespace
 
 WidgetCanvas::TProgressHook& WidgetCanvas::ProgressHook()
@@ -339,7 +347,7 @@ WidgetCanvas::TProgressHook& WidgetCanvas::ProgressHook()
 }
 
 TCanvasLoad WidgetCanvas::OpenThroughRoad(const std::wstring& path, QStringList* damaged,
-                                          QStringList* partlyDrawn)
+                                          QStringList* partlyDrawn, QString* why)
 {
     if (!m_canvas) return m_lastLoad = TCanvasLoad::NoSlot;
     const int cursor = zelk::BeginWaitCursor();
@@ -349,8 +357,10 @@ TCanvasLoad WidgetCanvas::OpenThroughRoad(const std::wstring& path, QStringList*
     zelk::EndWaitCursor(cursor);
     if (damaged) *damaged = r.damagedLayers;
     if (partlyDrawn) *partlyDrawn = r.partlyDrawnLayers;
+    if (why) *why = r.message;
     switch (r.code) {
     case zelk::THeronFileCode::Ok: return m_lastLoad = TCanvasLoad::Ok;
+    case zelk::THeronFileCode::Unsupported: return m_lastLoad = TCanvasLoad::Unsupported;
     case zelk::THeronFileCode::Refused: return m_lastLoad = TCanvasLoad::Refused;
     case zelk::THeronFileCode::TooLarge:
     case zelk::THeronFileCode::OutOfMemory: return m_lastLoad = TCanvasLoad::TooLarge;
@@ -365,9 +375,10 @@ TCanvasLoad WidgetCanvas::InitializeImage(const std::wstring& path)
         CanvasWarning(this, CanvasRefusalText(102));
         return m_lastLoad = TCanvasLoad::TooLarge;
     }
-    const TCanvasLoad r = OpenThroughRoad(path, nullptr);
+    QString why;
+    const TCanvasLoad r = OpenThroughRoad(path, nullptr, nullptr, &why);
     if (r != TCanvasLoad::Ok) {
-        CanvasWarning(this, Trans_StrChild(r == TCanvasLoad::TooLarge ? 102 : 103));
+        CanvasWarning(this, LoadWarning(r, why, CanvasRefusalText(103)));
         return r;
     }
     AfterInitialize();
@@ -377,9 +388,11 @@ TCanvasLoad WidgetCanvas::InitializeImage(const std::wstring& path)
 bool WidgetCanvas::InitializePSD(std::wstring path)
 {
     if (!m_canvas) return LoadFailed(TCanvasLoad::NoSlot);
-    if (OpenThroughRoad(path, nullptr) != TCanvasLoad::Ok) {
-        CanvasWarning(this,
-                      m_lastLoad == TCanvasLoad::TooLarge ? CanvasRefusalText(102) : CanvasRefusalText(100));
+    QString why;
+    if (OpenThroughRoad(path, nullptr, nullptr, &why) != TCanvasLoad::Ok) {
+        // A damaged file is "not valid"; a well-formed one names what is not supported.
+        CanvasWarning(this, LoadWarning(m_lastLoad, m_lastLoad == TCanvasLoad::Unsupported ? why : QString(),
+                                        CanvasRefusalText(100)));
         return false;
     }
     AfterInitialize();
@@ -391,8 +404,9 @@ bool WidgetCanvas::InitializeQVP(const std::wstring& path)
     if (!m_canvas) return LoadFailed(TCanvasLoad::NoSlot);
     const uint64_t start = zelk::NTick();
     QStringList damaged, partlyDrawn;
-    if (OpenThroughRoad(path, &damaged, &partlyDrawn) != TCanvasLoad::Ok) {
-        CanvasWarning(this, Trans_StrChild(m_lastLoad == TCanvasLoad::TooLarge ? 102 : 103));
+    QString why;
+    if (OpenThroughRoad(path, &damaged, &partlyDrawn, &why) != TCanvasLoad::Ok) {
+        CanvasWarning(this, LoadWarning(m_lastLoad, why, CanvasRefusalText(103)));
         return false;
     }
     AddBench(QString());

@@ -65,6 +65,8 @@ enum class TCanvasLoad : int {
     TooLarge,
     // The canvas is busy; nothing was read.
     Refused,
+    // The file is well formed but of a variant the reader does not take.
+    Unsupported,
 };
 
 class WidgetCanvas : public QWidget {
@@ -348,9 +350,9 @@ private:
     bool InitializeCore(bool sides, const std::function<zelk::CVazavEngine*(int dpi)>& make);
     // Reads a file into the document through the document road; a failed read
     // leaves the document as it was. partlyDrawn: the layers whose 3D scene opened
-    // drawn in part.
+    // drawn in part; why receives the road's sentence.
     TCanvasLoad OpenThroughRoad(const std::wstring& path, QStringList* damaged,
-                                QStringList* partlyDrawn = nullptr);
+                                QStringList* partlyDrawn = nullptr, QString* why = nullptr);
     enum { SaveDone = 0, SaveFailed = 1, SaveCancelled = 2 };
     int SaveFlat(const QString& path, const QString& ext);
     int SaveQvp(const QString& path, bool forceFull);

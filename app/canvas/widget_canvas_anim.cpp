@@ -303,7 +303,10 @@ bool WidgetCanvas::Apng2Gif(const std::wstring& source, const std::wstring& targ
         zelk::NWaitCursor wait;
         // A denominator of 0 stands for hundredths, as the format says.
         const double delay = double(numerator) / double(denominator == 0 ? 100 : denominator) * 100.0;
+        // The GIF is written opaque over white: its frames build on the one before,
+        // where a pixel a frame clears would keep the earlier colour.
         if (image.Width() != width || image.Height() != height ||
+            !image.Filter(0, 0, width, height, zelk::TFilterType::OverColor, zelk::MakeBpp32(0xFFFFFFFFu)) ||
             !gif.Frame(image, unsigned(std::trunc(delay))))
             return decoder.Failed() ? unreadable() : Failed(targetText);
         ++written;

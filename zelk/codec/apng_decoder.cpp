@@ -357,6 +357,37 @@ bool CApngDecoder::Decode(CImage32& image, bool& gotFrame, int& frameNumber, int
     return true;
 }
 
+std::string CApngDecoder::FailureText(const std::wstring& path)
+{
+    if (IsFileExists(path) && GetFileSize(path) == 0) return "The PNG file is empty.";
+    CApngDecoder decoder;
+    if (decoder.Open(path)) {
+        CImage32 frame;
+        bool gotFrame = false, more = true;
+        while (more && !gotFrame) {
+            int number = 0, num = 0, den = 0;
+            more = decoder.Decode(frame, gotFrame, number, num, den);
+        }
+        if (gotFrame) return std::string();
+    }
+    const char* why = "";
+    switch (decoder.Error()) {
+    case ErrorNone: return std::string();
+    case ErrorOpen: why = "it is not a PNG file (it lacks the PNG signature)"; break;
+    case ErrorTruncated: why = "the file ends before the picture does"; break;
+    case ErrorCRC: why = "a chunk is damaged (its checksum does not match)"; break;
+    case ErrorHeader: why = "its header is missing or states an unknown kind of picture"; break;
+    case ErrorTooLarge: why = "the picture is larger than a canvas can be"; break;
+    case ErrorChunk: why = "a chunk has the wrong length, value or place"; break;
+    case ErrorFrame: why = "an animation frame lies outside the picture"; break;
+    case ErrorData:
+        why = "the image data is damaged (it does not inflate or uses an unknown row filter)";
+        break;
+    case ErrorMemory: why = "there is not enough memory for it"; break;
+    }
+    return std::string("The PNG file could not be read: ") + why + ".";
+}
+
 bool CApngDecoder::Decode(const std::wstring& path, std::vector<CImage32>& frames, uint64_t maxBytes)
 {
     CApngDecoder decoder;

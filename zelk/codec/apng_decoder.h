@@ -61,6 +61,9 @@ public:
 
     bool Failed() const { return m_error != ErrorNone; }
     TError Error() const { return m_error; }
+    // Why the file's default image cannot be read, a sentence for the user; "" when
+    // it can.
+    static std::string FailureText(const std::wstring& path);
     const CApng::TPngHeader& Header() const { return m_header; }
     uint32_t FrameCount() const { return m_frameCount; }
     uint32_t PlayCount() const { return m_playCount; }

@@ -53,6 +53,17 @@ bool CheckBitmapHeader(const std::wstring& path, int& bitCount, bool& compressed
     return true;
 }
 
+uint32_t BitmapDotsPerMetre(const std::wstring& path)
+{
+    CFileSeek file;
+    unsigned char head[kFileHeader + kInfoHeader];
+    if (!file.OpenRead(path) || !file.Read(head, int(sizeof head)) || LE16(head) != Char2WORD('B', 'M') ||
+        LE32(head + kFileHeader) < kInfoHeader)
+        return 0;
+    const int32_t dpm = int32_t(LE32(head + kFileHeader + 24));
+    return dpm > 0 ? uint32_t(dpm) : 0;
+}
+
 namespace {
 
 // The number of set bits of a mask and the shift of its lowest one.
@@ -102,7 +113,8 @@ bool DecodeDib(const unsigned char* data, uint64_t size, bool iconMask, int maxS
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
         return false;
     uint64_t at = infoSize;
-    NChannelMask ch[3];
+    // Red, green, blue and, from a header that holds one, the alpha mask.
+    NChannelMask ch[4];
     const uint32_t defaults16[3] = {0x7C00, 0x03E0, 0x001F}, defaults32[3] = {0xFF0000, 0xFF00, 0xFF};
     for (int i = 0; i < 3; ++i) ch[i].mask = bitCount == 16 ? defaults16[i] : defaults32[i];
     if (bitfields) {
@@ -111,8 +123,10 @@ bool DecodeDib(const unsigned char* data, uint64_t size, bool iconMask, int maxS
         if (masksAt + 12 > size) return false;
         for (int i = 0; i < 3; ++i) ch[i].mask = LE32(data + masksAt + 4 * i);
         if (infoSize == kInfoHeader) at += 12;
+        if (infoSize >= kInfoHeader + 16) ch[3].mask = LE32(data + kInfoHeader + 12);
     }
     for (NChannelMask& c : ch) MaskBits(c.mask, c.shift, c.bits);
+    const bool maskedAlpha = ch[3].bits > 0;
     TBpp32 palette[256];
     if (bitCount <= 8) {
         const uint32_t used = LE32(data + 32);
@@ -144,8 +158,8 @@ bool DecodeDib(const unsigned char* data, uint64_t size, bool iconMask, int maxS
                 argb = palette[index].argb;
             } else if (bitCount == 16 || (bitCount == 32 && bitfields)) {
                 const uint32_t px = bitCount == 16 ? LE16(row + 2 * x) : LE32(row + 4 * x);
-                argb =
-                    0xFF000000u | uint32_t(ch[0].Of(px)) << 16 | uint32_t(ch[1].Of(px)) << 8 | ch[2].Of(px);
+                const uint32_t a = maskedAlpha ? ch[3].Of(px) : 255u;
+                argb = a << 24 | uint32_t(ch[0].Of(px)) << 16 | uint32_t(ch[1].Of(px)) << 8 | ch[2].Of(px);
             } else if (bitCount == 24) {
                 const unsigned char* p = row + 3 * x;
                 argb = 0xFF000000u | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];

@@ -5,6 +5,7 @@
 
 #include "zelk/core/image.h"
 
+#include <cstdint>
 #include <string>
 
 namespace zelk {
@@ -24,6 +25,10 @@ bool CheckBitmapHeader(const std::wstring& path, int& bitCount, bool& compressed
 // unchanged, when the file cannot be read.
 bool OpenBitmapDIB(CImage32& image, const std::wstring& path, int maxSide = 32760);
 
+// The horizontal density the information header states, in dots per metre; 0 when
+// the file states none or is no BMP with an information header.
+uint32_t BitmapDotsPerMetre(const std::wstring& path);
+
 // An uncompressed bitmap from its information header on (no file header): 1, 4
 // and 8 bits through the palette, 16 bits (5-5-5, or the three masks of
 // compression 3) with each channel widened by repeating its bits, so that full
@@ -31,7 +36,8 @@ bool OpenBitmapDIB(CImage32& image, const std::wstring& path, int maxSide = 3276
 // top-down for a negative one. With iconMask the height is that of the colour
 // rows and the 1-bit AND mask that follows them; its set bits are transparent;
 // a 32-bit image whose alpha bytes are all 0 takes its alpha from the mask, any
-// other keeps its alpha as stored (straight). Without iconMask, pixels are opaque.
+// other keeps its alpha as stored (straight). Without iconMask, pixels are opaque
+// unless the bit fields come with an alpha mask (a header of 56 bytes or more).
 // False, out unchanged, for a side outside 1 ... maxSide or data past size.
 bool DecodeDib(const unsigned char* data, uint64_t size, bool iconMask, int maxSide, CImage32& out);
 

@@ -14,12 +14,37 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace zelk {
 
 namespace {
 
 constexpr int kDefaultResolution = 600;
+
+// Dots per inch of a density in dots per metre, halves away from zero; 0 for none.
+int DpiOfDotsPerMetre(uint32_t dotsPerMetre)
+{
+    const long dpi = std::lround(dotsPerMetre / 39.37007874015748);
+    return int(std::min<long>(dpi, CApngDecoder::MAX_DPI));
+}
+
+// The density of a JPEG's JFIF header (the segment that must follow the start
+// marker) in dots per inch; 0 when the file states none or only an aspect ratio.
+int JpegDpi(const std::wstring& path)
+{
+    CFileSeek file;
+    unsigned char b[18];
+    if (!file.OpenRead(path) || !file.Read(b, int(sizeof b))) return 0;
+    if (b[0] != 0xFF || b[1] != 0xD8 || b[2] != 0xFF || b[3] != 0xE0 || std::memcmp(b + 6, "JFIF", 5) != 0)
+        return 0;
+    const unsigned units = b[13], density = unsigned(b[14]) << 8 | b[15];
+    if (density == 0) return 0;
+    if (units == 1) return std::min<int>(int(density), CApngDecoder::MAX_DPI);
+    if (units == 2) return DpiOfDotsPerMetre(density * 100u);
+    return 0;
+}
 
 bool OpenWithQt(CImage32& image, const std::wstring& path, const std::wstring& ext, int maxSide)
 {
@@ -72,7 +97,11 @@ bool CVazav::OpenImageExt(CImage32& image, const std::wstring& path, const std::
     // Every reader judges the side from its header, before decoding.
     if (maxSide < 1) return false;
     maxSide = std::min(maxSide, QT_IMAGE_MAX_SIDE);
-    if (ext == L".bmp") return OpenBitmapDIB(image, path, maxSide);
+    if (ext == L".bmp") {
+        if (!OpenBitmapDIB(image, path, maxSide)) return false;
+        if (const uint32_t dpm = BitmapDotsPerMetre(path)) resolution = DpiOfDotsPerMetre(dpm);
+        return true;
+    }
     if (ext == L".psd") return OpenPSD(path, &image, maxSide);
     // The program's own pictures in Qt resources are reached through Qt alone.
     const bool resource = path.rfind(L":/", 0) == 0;
@@ -88,7 +117,10 @@ bool CVazav::OpenImageExt(CImage32& image, const std::wstring& path, const std::
         resolution = res;
         return true;
     }
-    return OpenWithQt(image, path, ext, maxSide);
+    if (!OpenWithQt(image, path, ext, maxSide)) return false;
+    const bool jpeg = ext == L".jpg" || ext == L".jpeg" || ext == L".jpe";
+    if (const int dpi = jpeg ? JpegDpi(path) : 0) resolution = dpi;
+    return true;
 }
 
 bool CVazav::OpenImage(CImage32& image, const std::wstring& path, int& resolution, int& bits)

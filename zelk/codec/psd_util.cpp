@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <string>
 
 #include <sys/stat.h>
 
@@ -634,6 +635,17 @@ void CPSDUtil::GetChannel2T(CImageTile<CImage32>& tile32, const CImage8& plane, 
         ForEachPlaneRow(tile32, plane, [](TBpp32& px, uint8_t v, int, int) { px.a = v; });
 }
 
+void CPSDUtil::GetChannelIndexT(CImageTile<CImage32>& tile32, const CImage8& plane, int id,
+                                const uint8_t* palette768)
+{
+    if (id == 0)
+        ForEachPlaneRow(tile32, plane, [palette768](TBpp32& px, uint8_t v, int, int) {
+            px.r = palette768[v], px.g = palette768[256 + v], px.b = palette768[512 + v];
+        });
+    else if (id == 65535)
+        ForEachPlaneRow(tile32, plane, [](TBpp32& px, uint8_t v, int, int) { px.a = v; });
+}
+
 void CPSDUtil::GetChannel1T(CImageTile<CImage32>& tile32, const CImage8& plane)
 {
     ForEachPlaneRow(tile32, plane, [](TBpp32& px, uint8_t v, int, int) {
@@ -832,6 +844,29 @@ bool CPSDUtil::CheckPSDHeader(const std::wstring& path, int* kind)
     if (kind)
         *kind = h.Kind();
     return true;
+}
+
+std::string CPSDUtil::UnsupportedHeaderText(const std::wstring& path)
+{
+    CFileSeek file;
+    uint8_t b[26];
+    if (!file.OpenRead(path) || !file.Read(b, 26) || std::memcmp(b, "8BPS", 4) != 0 || BE16(b + 4) != 1)
+        return std::string();
+    const unsigned depth = BE16(b + 22), mode = BE16(b + 24);
+    if (depth == 16 || depth == 32)
+        return "PSD files with " + std::to_string(depth) + " bits per channel are not supported.";
+    switch (mode) {
+    case 7: return "PSD files in multichannel mode are not supported.";
+    case 8: return "PSD files in duotone colour are not supported.";
+    case 9: return "PSD files in Lab colour are not supported.";
+    default: return std::string();
+    }
+}
+
+std::string CPSDUtil::UnsupportedCompressionText(unsigned compression)
+{
+    return compression == 2 || compression == 3 ? "PSD files with ZIP-compressed channels are not supported."
+                                                : std::string();
 }
 
 bool CPSDUtil::CheckPSDGray(const std::wstring& path)

@@ -119,6 +119,10 @@ public:
     static void GetChannel4T(CImageTile<CImage32>& tile32, const CImage8& plane, int id);
     // Grey with transparency: 0 grey, 65535 alpha.
     static void GetChannel2T(CImageTile<CImage32>& tile32, const CImage8& plane, int id);
+    // Indexed colour: 0 the palette entry of the index (768 bytes: 256 red, 256
+    // green, 256 blue), 65535 alpha; other ids place nothing.
+    static void GetChannelIndexT(CImageTile<CImage32>& tile32, const CImage8& plane, int id,
+                                 const uint8_t* palette768);
     // Grey without transparency: opaque grey.
     static void GetChannel1T(CImageTile<CImage32>& tile32, const CImage8& plane);
     // CMYK staging: 0 -> byte 3, 1 -> byte 1, 2 -> byte 0, 3 -> byte 2, 65535 -> tile8.
@@ -157,6 +161,14 @@ public:
                                const std::function<bool(int plane, int row, uint8_t* bytes)>& fill);
 
     // ---- probes ----
+
+    // Why a file whose header is that of a PSD ("8BPS", version 1) cannot be read:
+    // its depth or colour mode; "" when the header is one the readers take or is no
+    // PSD header at all.
+    static std::string UnsupportedHeaderText(const std::wstring& path);
+    // The same for a channel's compression code: ZIP (2 and 3) is named, other codes
+    // above PackBits are damage ("").
+    static std::string UnsupportedCompressionText(unsigned compression);
 
     static bool CheckPSDHeader(const std::wstring& path, int* kind);
     static bool CheckPSDGray(const std::wstring& path);

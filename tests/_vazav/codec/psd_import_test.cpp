@@ -6,11 +6,13 @@
 #include "tests/_vazav/document/document_test_util.h"
 #include "tests/zelk/codec/bounded_child.h"
 #include "tests/zelk/codec/psd_test_file.h"
+#include "zelk/codec/psd_util.h"
 
 #include <gtest/gtest.h>
 
 #include <QString>
 
+#include <cstdlib>
 #include <sstream>
 
 namespace zelk {
@@ -413,6 +415,22 @@ bool DropLayers(PsdBytes& b)
     return true;
 }
 
+// ImageMagick's picture of the arguments at 8 bits, written to the folder's file name.
+bool MagickWrite(const test::CPsdTempDir& dir, const std::string& make, const std::string& name)
+{
+    bool ok = false;
+    test::RunCapture(std::string(test::kMagick) + " " + make + " -depth 8 '" + dir.File(name) + "'", &ok);
+    return ok;
+}
+
+// ImageMagick's PSD of the arguments, its layer records dropped when asked.
+bool MagickPsd(const test::CPsdTempDir& dir, const std::string& make, bool dropLayers, PsdBytes& bytes)
+{
+    if (!MagickWrite(dir, make, "made.psd")) return false;
+    bytes = dir.Read("made.psd");
+    return !dropLayers || DropLayers(bytes);
+}
+
 // ImageMagick's RGBA bytes of a file.
 std::string MagickRgba(const std::string& path, bool* ok)
 {
@@ -453,13 +471,8 @@ TEST_F(PsdImport, FilesOfOtherWritersReadToTheirEnd)
     for (const NOtherFile& c : cases) {
         SCOPED_TRACE(c.name);
         bool ok = false;
-        const std::string made = dir.File("made.psd");
-        test::RunCapture(std::string(test::kMagick) + " " + c.make + " -depth 8 '" + made + "'", &ok);
-        ASSERT_TRUE(ok);
-        PsdBytes bytes = dir.Read("made.psd");
-        if (c.dropLayers) {
-            ASSERT_TRUE(DropLayers(bytes));
-        }
+        PsdBytes bytes;
+        ASSERT_TRUE(MagickPsd(dir, c.make, c.dropLayers, bytes));
         if (c.noOps) {
             ASSERT_TRUE(AddNoOpToRows(bytes));
         }
@@ -486,6 +499,124 @@ TEST_F(PsdImport, FilesOfOtherWritersReadToTheirEnd)
                 EXPECT_EQ(p.argb, 0xFF000000u | uint32_t(q[0]) << 16 | uint32_t(q[1]) << 8 | q[2])
                     << x << "," << y;
             }
+    }
+}
+
+// The document's picture at (x, y) as the canvas shows it: the composite over white.
+uint32_t ShownOnWhite(CVazavEngine& e, int x, int y)
+{
+    const TBpp32 p = e.PixelGet(x, y);
+    auto over = [&](unsigned c) { return (c * p.a + 255u * (255u - p.a) + 127u) / 255u; };
+    return 0xFF000000u | over(p.r) << 16 | over(p.g) << 8 | over(p.b);
+}
+
+struct NShownFile {
+    const char* name;
+    const char* make; // ImageMagick's arguments before the output
+    bool dropLayers;
+    int w, h;
+};
+
+// Indexed and greyscale files of ImageMagick, with their layer records and reduced to
+// their composite, show the colours of the same picture written as a PNG, read back by
+// ImageMagick (which cannot read its own indexed PSD); within 1 of the rounding over
+// white.
+TEST_F(PsdImport, IndexedAndGreyFilesShowTheColoursTheirWriterReads)
+{
+    if (!test::HaveProgram(test::kMagick)) GTEST_SKIP() << "ImageMagick is not installed";
+    const NShownFile cases[] = {
+        {"indexed, opaque palette layer", "-size 12x5 gradient:'#e01020-#2040f0' -type palette", false, 12,
+         5},
+        {"indexed, composite only", "-size 12x5 gradient:'#e01020-#2040f0' -type palette", true, 12, 5},
+        {"indexed, few colours",
+         "-size 9x4 xc:'#10a040' -fill '#f0e020' -draw 'rectangle 2,1 5,2' -type palette", false, 9, 4},
+        {"grey layer", "-size 10x4 gradient:'#7c7c7c-#c0c0c0' -colorspace gray", false, 10, 4},
+        {"grey composite only, no profile",
+         "-size 10x4 gradient:'#7c7c7c-#c0c0c0' -colorspace gray +profile '*'", true, 10, 4},
+    };
+    for (const NShownFile& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool ok = false;
+        PsdBytes bytes;
+        ASSERT_TRUE(MagickPsd(dir, c.make, c.dropLayers, bytes));
+        dir.Write("other.psd", bytes);
+        ASSERT_TRUE(MagickWrite(dir, c.make, "made.png"));
+        const std::string rgba = MagickRgba(dir.File("made.png"), &ok);
+        ASSERT_TRUE(ok);
+        ASSERT_EQ(rgba.size(), size_t(c.w * c.h * 4));
+        NDoc back(3, 3);
+        COpenPSDInfo info;
+        ASSERT_TRUE(OpenPSD(dir.WFile("other.psd"), &back.e, &info, nullptr));
+        EXPECT_TRUE(info.refusal.empty());
+        int wrong = 0;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                const uint8_t* q = reinterpret_cast<const uint8_t*>(rgba.data()) + (size_t(y) * c.w + x) * 4;
+                const uint32_t got = ShownOnWhite(back.e, x, y);
+                const int d[3] = {int(got >> 16 & 255) - q[0], int(got >> 8 & 255) - q[1],
+                                  int(got & 255) - q[2]};
+                if (std::abs(d[0]) > 1 || std::abs(d[1]) > 1 || std::abs(d[2]) > 1) {
+                    if (wrong++ < 3)
+                        ADD_FAILURE() << x << "," << y << ": shown " << std::hex << got << ", written "
+                                      << int(q[0]) << " " << int(q[1]) << " " << int(q[2]);
+                }
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+struct NRefusedFile {
+    const char* name;
+    const char* make; // ImageMagick's arguments before the output
+    int depth, mode;  // written over the header's fields when not 0
+    const char* why;
+    bool compositeReadable; // the image data is one the check walks to its end
+};
+
+// Well-formed files of a depth, colour mode or compression the readers do not take are
+// refused with a sentence that names it, both by the reader and by the check; the
+// document stays as it was when the header refuses the file.
+TEST_F(PsdImport, UnsupportedFilesAreRefusedWithTheirReason)
+{
+    if (!test::HaveProgram(test::kMagick)) GTEST_SKIP() << "ImageMagick is not installed";
+    const char* kSixteen = "PSD files with 16 bits per channel are not supported.";
+    const NRefusedFile cases[] = {
+        {"16 bits", "-size 6x3 gradient:red-blue -depth 16", 0, 0, kSixteen, false},
+        {"32 bits", "-size 6x3 gradient:red-blue -depth 8", 32, 0,
+         "PSD files with 32 bits per channel are not supported.", false},
+        {"Lab", "-size 6x3 gradient:red-blue -depth 8", 0, 9, "PSD files in Lab colour are not supported.",
+         false},
+        {"multichannel", "-size 6x3 gradient:red-blue -depth 8", 0, 7,
+         "PSD files in multichannel mode are not supported.", false},
+        {"ZIP channels", "-size 6x3 gradient:red-blue -depth 8 -compress zip", 0, 0,
+         "PSD files with ZIP-compressed channels are not supported.", true},
+    };
+    for (const NRefusedFile& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool ok = false;
+        test::RunCapture(std::string(test::kMagick) + " " + c.make + " '" + dir.File("made.psd") + "'", &ok);
+        ASSERT_TRUE(ok);
+        PsdBytes bytes = dir.Read("made.psd");
+        ASSERT_GT(bytes.size(), 26u);
+        if (c.depth) bytes[22] = 0, bytes[23] = uint8_t(c.depth);
+        if (c.mode) bytes[24] = 0, bytes[25] = uint8_t(c.mode);
+        const std::wstring path = dir.Write("refused.psd", bytes);
+        NDoc back(7, 2);
+        COpenPSDInfo info;
+        EXPECT_FALSE(OpenPSD(path, &back.e, &info, nullptr));
+        EXPECT_EQ(info.refusal, c.why);
+        if (!c.compositeReadable) {
+            EXPECT_EQ(back.e.Width(), 7) << "the header refused the file before the document changed";
+        }
+        std::vector<std::string> messages;
+        EXPECT_EQ(IsValidPSD(path, messages), c.compositeReadable);
+        if (!c.compositeReadable) {
+            EXPECT_EQ(messages, std::vector<std::string>{c.why});
+        }
+        CImage32 flat(1, 1);
+        if (!c.compositeReadable) {
+            EXPECT_FALSE(OpenPSD(path, &flat)) << "the flat reader refuses it too";
+        }
     }
 }
 

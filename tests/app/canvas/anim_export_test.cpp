@@ -471,6 +471,33 @@ TEST_F(AnimExport, ConversionCountsADenominatorOfZeroAsHundredths)
     EXPECT_EQ(info.count("delay 0.01s"), 4) << info.toStdString();
 }
 
+// Where an animated PNG frame clears pixels, the GIF made from it shows them cleared:
+// every frame of the GIF, coalesced by ImageMagick, is the animated PNG's frame on
+// white as Python's imaging library composes it.
+TEST_F(AnimExport, ConversionShowsEachFrameAsTheAnimatedPngDoes)
+{
+    // Five frames, the later two clearing a block of 600 pixels (see the script).
+    RunTool("/usr/bin/python3", {MH_SOURCE_DIR "/tests/data/app/clearing_apng.py", dir.path()});
+    ASSERT_TRUE(QFile::exists(Path("apng-4.png"))) << "Python's imaging library wrote no animated PNG";
+    const std::wstring source = Path("clears.png").toStdWString();
+    ASSERT_TRUE(zelk::CApngDecoder::IsAPNG(source));
+    ASSERT_TRUE(WidgetCanvas::Apng2Gif(source, Path("clears.gif").toStdWString(), 0,
+                                       zelk::CApngDecoder::TotalSec(source)));
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join("|").toStdString();
+    ASSERT_EQ(RunTool("convert-im6.q16", {Path("clears.gif"), "-coalesce", Path("g-%d.png")}), QString());
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE("frame " + std::to_string(k));
+        const QImage gif = QImage(Path(QString("g-%1.png").arg(k))).convertToFormat(QImage::Format_RGB32);
+        const QImage want = QImage(Path(QString("apng-%1.png").arg(k))).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(gif.size(), QSize(64, 48));
+        ASSERT_EQ(want.size(), QSize(64, 48));
+        int differ = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) differ += gif.pixel(x, y) != want.pixel(x, y);
+        EXPECT_EQ(differ, 0);
+    }
+}
+
 // Damaged or empty animations give a message and write no file; a file that is no
 // animation at all is passed over quietly.
 TEST_F(AnimExport, HostileSourcesGiveAMessageAndWriteNothing)

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <ostream>
 #include <vector>
 
 namespace canvas_test {
@@ -49,7 +50,11 @@ struct NLoadCase {
     const char* file;
     QByteArray bytes;
     TCanvasLoad expect;
+    // What the warning names.
+    const char* says = "";
 };
+
+void PrintTo(const NLoadCase& c, std::ostream* os) { *os << c.name; }
 
 uint32_t Crc32(const QByteArray& bytes)
 {
@@ -107,20 +112,36 @@ TEST_P(CanvasLoad, ARefusedFileIsAFailure)
         ok = w.InitializeImage(path.toStdWString()) == TCanvasLoad::Ok;
     EXPECT_FALSE(ok) << k.name;
     EXPECT_EQ(w.LastLoad(), k.expect) << k.name;
-    EXPECT_FALSE(host.prompts.isEmpty()) << k.name;
+    ASSERT_FALSE(host.prompts.isEmpty()) << k.name;
+    EXPECT_FALSE(host.prompts.last().trimmed().isEmpty()) << k.name << ": the warning has no text";
+    EXPECT_TRUE(host.prompts.last().contains(QString::fromLatin1(k.says)))
+        << host.prompts.last().toStdString();
+}
+
+// A well-formed PSD header of 16 bits a channel, RGB, 4 x 4, and empty sections.
+QByteArray SixteenBitPsd()
+{
+    QByteArray b("8BPS\0\1", 6);
+    b.append(QByteArray(6, '\0'));
+    b.append(QByteArray("\0\3\0\0\0\4\0\0\0\4\0\x10\0\3", 14));
+    b.append(QByteArray(14, '\0'));
+    return b;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CanvasLoad,
-    ::testing::Values(NLoadCase{"EmptyQvp", "a.qvp", QByteArray(), TCanvasLoad::ReadFailed},
-                      NLoadCase{"GarbageQvp", "a.qvp", QByteArray(4096, 'x'), TCanvasLoad::ReadFailed},
-                      NLoadCase{"TruncatedPsd", "a.psd", QByteArray("8BPS\0\1", 6), TCanvasLoad::ReadFailed},
-                      NLoadCase{"GarbagePsd", "a.psd", QByteArray(300, '\xff'), TCanvasLoad::ReadFailed},
-                      NLoadCase{"DamagedPng", "a.png", PngHeader(64, 64), TCanvasLoad::ReadFailed},
-                      NLoadCase{"TruncatedPng", "a.png", PngHeader(64, 64).left(20), TCanvasLoad::ReadFailed},
-                      NLoadCase{"HugePng", "a.png", PngHeader(40000, 16), TCanvasLoad::TooLarge},
-                      NLoadCase{"HugeTallPng", "a.png", PngHeader(16, 32761), TCanvasLoad::TooLarge},
-                      NLoadCase{"ZeroPng", "a.png", PngHeader(0, 0), TCanvasLoad::ReadFailed}),
+    ::testing::Values(
+        NLoadCase{"EmptyQvp", "a.qvp", QByteArray(), TCanvasLoad::ReadFailed},
+        NLoadCase{"GarbageQvp", "a.qvp", QByteArray(4096, 'x'), TCanvasLoad::ReadFailed},
+        NLoadCase{"TruncatedPsd", "a.psd", QByteArray("8BPS\0\1", 6), TCanvasLoad::ReadFailed},
+        NLoadCase{"GarbagePsd", "a.psd", QByteArray(300, '\xff'), TCanvasLoad::ReadFailed},
+        NLoadCase{"SixteenBitPsd", "a.psd", SixteenBitPsd(), TCanvasLoad::Unsupported, "16 bits per channel"},
+        NLoadCase{"DamagedPng", "a.png", PngHeader(64, 64), TCanvasLoad::ReadFailed, "PNG"},
+        NLoadCase{"TruncatedPng", "a.png", PngHeader(64, 64).left(20), TCanvasLoad::ReadFailed, "PNG"},
+        NLoadCase{"EmptyPng", "a.png", QByteArray(), TCanvasLoad::ReadFailed, "empty"},
+        NLoadCase{"HugePng", "a.png", PngHeader(40000, 16), TCanvasLoad::TooLarge},
+        NLoadCase{"HugeTallPng", "a.png", PngHeader(16, 32761), TCanvasLoad::TooLarge},
+        NLoadCase{"ZeroPng", "a.png", PngHeader(0, 0), TCanvasLoad::ReadFailed, "header"}),
     [](const ::testing::TestParamInfo<NLoadCase>& i) { return std::string(i.param.name); });
 
 TEST_F(CanvasDocument, SidesBeyondTheLimitAreRefused)

@@ -38,16 +38,6 @@ key() {
   xdotool key --clearmodifiers "$@"
   sleep 0.4
 }
-# A window other than the main one whose title matches $1, within 10 s.
-other_window() {
-  local found=''
-  for _ in $(seq 100); do
-    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -v "^$window\$" | tail -n 1) || true
-    [ -n "$found" ] && break
-    sleep 0.1
-  done
-  printf '%s' "$found"
-}
 # A visible window of the program other than the main one (a question has an empty
 # title), within 10 s.
 untitled_window() {

@@ -178,11 +178,28 @@ file_save_as() {
     sleep 0.1
   done
   [ -n "$dialog" ] || fail "File > Save As showed no dialog"
-  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+  type_path "$dialog" "$path"
+}
+
+# type_path DIALOG PATH: the file dialog's name field replaced by PATH and confirmed.
+type_path() {
+  xdotool windowfocus --sync "$1" 2>/dev/null || true
   sleep 0.3
   xdotool key --clearmodifiers ctrl+a
-  xdotool type --delay 10 "$path"
+  xdotool type --delay 10 "$2"
   xdotool key Return
+}
+
+# other_window TITLE: a visible window other than the main one ($window) whose title
+# matches TITLE, within 10 s; empty when none came.
+other_window() {
+  local found=''
+  for _ in $(seq 100); do
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -v "^$window\$" | tail -n 1) || true
+    [ -n "$found" ] && break
+    sleep 0.1
+  done
+  printf '%s' "$found"
 }
 
 # File > Save As of main window $window to $1 as a PNG, the options that follow (the

@@ -117,7 +117,13 @@ TEST(BmpFile, SamplesOpenEqualToTheirPngTwins)
         int res = 0, bits = 0;
         if (CVazav::OpenImageExt(image, std::wstring(bmp.begin(), bmp.end()), L".bmp", res, bits)) {
             ++opened;
-            EXPECT_EQ(res, 600);
+            // The horizontal density the header states (dots per metre at byte 38), as
+            // whole dots per inch; 600 when it states none.
+            const NBytes b = ReadBytes(bmp);
+            ASSERT_GE(b.size(), 42u);
+            const uint32_t dpm =
+                uint32_t(b[38]) | uint32_t(b[39]) << 8 | uint32_t(b[40]) << 16 | uint32_t(b[41]) << 24;
+            EXPECT_EQ(res, dpm == 0 ? 600 : int(dpm * 0.0254 + 0.5)) << stem;
             EXPECT_EQ(Pixels(image), Pixels(twin[0])) << stem;
         } else {
             EXPECT_EQ(Pixels(image), std::vector<uint32_t>{0x0BADBEEF}) << stem << " refused, but not cleanly";

@@ -1,6 +1,7 @@
 // Pictures that other programs wrote open as those programs read them back: 16-bit
-// PNGs with a transparency key, BMPs stored top-down and at 16 bits, and icons with
-// an AND mask or low alpha. The files are made by ImageMagick, Python's imaging
+// PNGs with a transparency key, BMPs stored top-down and at 16 bits (with and without
+// an alpha mask), and icons with an AND mask or low alpha; and they keep the
+// resolution they state. The files are made by ImageMagick, Python's imaging
 // library and icoutils at test time, and ImageMagick's reading of each file is the
 // expectation.
 #include "tests/zelk/codec/codec_test_util.h"
@@ -70,6 +71,9 @@ struct NOutsideCase {
     // ImageMagick's name of the picture to compare with ("" for the file itself).
     const char* magickSuffix;
     int w, h;
+    // ImageMagick reads a set one-bit alpha as 128 rather than opaque; the bit is
+    // compared, not ImageMagick's level.
+    bool oneBitAlpha = false;
 };
 
 bool RunOk(const std::string& cmd)
@@ -110,6 +114,12 @@ const NOutsideCase kCases[] = {
                       "/a555.bmp'");
      },
      "/usr/bin/convert-im6.q16", "", 6, 4},
+    {"16-bit BMP with a one-bit alpha mask", "a1555.bmp",
+     [](const std::string& d) {
+         return RunOk(Im() + "-size 6x4 gradient:'#ff000000-#2040ffff' -define bmp:subtype=ARGB1555 '" + d +
+                      "/a1555.bmp'");
+     },
+     "/usr/bin/convert-im6.q16", "", 6, 4, true},
     {"32-bit icon with low alpha", "a32.ico",
      [](const std::string& d) {
          return RunOk(PythonRgba(d + "/a.png")) &&
@@ -137,6 +147,8 @@ TEST_P(OutsideFiles, OpenAsImageMagickReadsThem)
     ASSERT_TRUE(c.make(tmp.dir.path().toStdString()));
     std::vector<uint32_t> expected;
     ASSERT_TRUE(MagickPixels(tmp.Path(c.file) + c.magickSuffix, c.w, c.h, expected));
+    if (c.oneBitAlpha)
+        for (uint32_t& p : expected) p = (p >> 24 ? 0xFF000000u : 0u) | (p & 0xFFFFFFu);
     CImage32 read;
     int res = 0, bits = 0;
     ASSERT_TRUE(CVazav::OpenImage(read, tmp.WPath(c.file), res, bits));
@@ -157,6 +169,51 @@ INSTANTIATE_TEST_SUITE_P(Files, OutsideFiles, ::testing::ValuesIn(kCases),
                                  n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              return n;
                          });
+
+struct NResolutionCase {
+    const char* name;
+    const char* file;
+    // The command that writes the file; %s is its path.
+    const char* make;
+    int dpi;
+};
+
+// The stated density becomes the resolution, whichever unit the file states it in;
+// a file that states none (or only an aspect ratio) keeps the program's 600.
+TEST(OutsideFilesResolution, TheFilesOwnResolutionIsKept)
+{
+    if (!HaveProgram(Magick()) || !HaveProgram(kPython))
+        GTEST_SKIP() << "the outside programs are not installed";
+    const std::string pil = std::string(kPython) + " -c \"from PIL import Image\nImage.new('RGB', (4, 3), "
+                                                   "(200, 10, 10)).save('%s', ";
+    const NResolutionCase cases[] = {
+        {"JPEG in dots per inch", "i.jpg", "-density 300 -units PixelsPerInch", 300},
+        {"JPEG in dots per centimetre", "c.jpg", "-density 118 -units PixelsPerCentimeter", 300},
+        {"JPEG stating an aspect ratio only", "a.jpg", "", 600},
+        {"JPEG of Python imaging", "p.jpg", "pil:dpi=(150, 150))\"", 150},
+        {"24-bit BMP", "b.bmp", "-density 300 -units PixelsPerInch -type truecolor", 300},
+        {"16-bit BMP", "s.bmp", "-density 72 -units PixelsPerInch -define bmp:subtype=RGB565", 72},
+        {"PNG", "n.png", "-density 300 -units PixelsPerInch", 300},
+    };
+    NTempFolder tmp;
+    for (const NResolutionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = tmp.Path(c.file);
+        const std::string make = c.make;
+        if (make.rfind("pil:", 0) == 0) {
+            std::string program = pil;
+            program.replace(program.find("%s"), 2, path);
+            ASSERT_TRUE(RunOk(program + make.substr(4)));
+        } else {
+            ASSERT_TRUE(RunOk(Im() + "-size 4x3 xc:'#c80a0a' " + make + " '" + path + "'"));
+        }
+        CImage32 read;
+        int res = 0, bits = 0;
+        ASSERT_TRUE(CVazav::OpenImage(read, tmp.WPath(c.file), res, bits));
+        EXPECT_EQ(read.Width(), 4);
+        EXPECT_EQ(res, c.dpi);
+    }
+}
 
 // The side limit holds for the readers of every extension before they decode: a
 // picture one pixel wider than allowed is refused, one of the allowed size opens.

@@ -3,13 +3,17 @@
 // thread, and what is saved from it reopens with the same pixels. Failed, cancelled
 // and refused calls say so and leave the files and the document as they were.
 // Pixels are compared through the facade's own flat export, read back with Qt.
+#include "_vazav/document/document_engine.h"
+#include "_vazav/document/engine_cms.h"
 #include "_vazav/heron/heron_bench.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_canvas_thread.h"
 #include "_vazav/heron/heron_document.h"
 #include "_vazav/heron/heron_manager.h"
 #include "bench/stroke_file.h"
+#include "tests/zelk/codec/codec_test_util.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -22,6 +26,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -395,6 +400,132 @@ TEST_F(FrontDoorSmall, OpeningIntoADocumentAnotherWindowShowsIsRefused)
     const NHeronFileResult r = HeronDocument::Open(second, Path("good.qvp"));
     EXPECT_EQ(r.code, THeronFileCode::Shared);
     EXPECT_TRUE(Unchanged());
+}
+
+// ---- pictures of other programs ----
+
+// A valid 6 x 4 PNG of Qt's with a text chunk ahead of the image data, as bytes.
+test::NBytes QtPng()
+{
+    QImage image(6, 4, QImage::Format_ARGB32);
+    image.fill(qRgb(0x20, 0x80, 0x40));
+    image.setText(QStringLiteral("Comment"), QStringLiteral("made by the test"));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return test::NBytes(bytes.begin(), bytes.end());
+}
+
+// Where the chunk of that type starts (its length field); 0 when there is none.
+size_t ChunkAt(const test::NBytes& b, const char* type)
+{
+    for (size_t at = 8; at + 12 <= b.size();) {
+        const uint32_t n =
+            uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+        if (std::memcmp(&b[at + 4], type, 4) == 0) return at;
+        at += 12 + n;
+    }
+    return 0;
+}
+
+// A byte of a chunk's data changed, its CRC made right again.
+test::NBytes WithChunkByte(test::NBytes b, const char* type, size_t offset, uint8_t value)
+{
+    const size_t at = ChunkAt(b, type);
+    const uint32_t n =
+        uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+    b[at + 8 + offset] = value;
+    const uint32_t crc = uint32_t(crc32(0, &b[at + 4], uInt(4 + n)));
+    for (int i = 0; i < 4; ++i) b[at + 8 + n + size_t(i)] = uint8_t(crc >> (24 - 8 * i));
+    return b;
+}
+
+// A PNG whose single row filter byte is 5: one IDAT of stored rows.
+test::NBytes RowFilterFive()
+{
+    test::NBytes raw;
+    for (int y = 0; y < 2; ++y) {
+        raw.push_back(y == 1 ? 5 : 0);
+        for (int x = 0; x < 3 * 4; ++x) raw.push_back(uint8_t(x * 20));
+    }
+    return test::NPngBuilder().Ihdr(3, 2).Idat(test::Deflate(raw)).Iend().bytes;
+}
+
+struct NRefusal {
+    const char* name;
+    test::NBytes bytes;
+    THeronFileCode code;
+    const char* says;
+};
+
+// A picture or PSD that does not open says what failed in its message, the document
+// staying as it was: the PNG's own fault, or what of a well-formed PSD is not supported.
+TEST_F(FrontDoorSmall, APictureThatDoesNotOpenSaysWhy)
+{
+    ASSERT_TRUE(MakeFixturePsd("rgb.psd", 8));
+    test::NBytes text = QtPng();
+    const size_t chunk = ChunkAt(text, "tEXt");
+    ASSERT_GT(chunk, 0u);
+    ASSERT_LT(chunk, ChunkAt(text, "IDAT"));
+    text[chunk + 8] ^= 0x20; // the data changed, its CRC not
+    const QByteArray psd = Bytes(QPath("rgb.psd"));
+    test::NBytes deep(psd.begin(), psd.end());
+    deep[23] = 16;
+    test::NBytes lab(psd.begin(), psd.end());
+    lab[25] = 9;
+    const NRefusal cases[] = {
+        {"crc.png", text, THeronFileCode::ReadFailed, "checksum"},
+        {"filter.png", WithChunkByte(QtPng(), "IHDR", 11, 1), THeronFileCode::ReadFailed, "header"},
+        {"row.png", RowFilterFive(), THeronFileCode::ReadFailed, "row filter"},
+        {"empty.png", {}, THeronFileCode::ReadFailed, "empty"},
+        {"psd.png", test::NBytes(psd.begin(), psd.end()), THeronFileCode::ReadFailed, "not a PNG file"},
+        {"deep.psd", deep, THeronFileCode::Unsupported,
+         "PSD files with 16 bits per channel are not supported."},
+        {"lab.psd", lab, THeronFileCode::Unsupported, "PSD files in Lab colour are not supported."},
+    };
+    for (const NRefusal& k : cases) {
+        SCOPED_TRACE(k.name);
+        ASSERT_TRUE(WriteBytes(
+            QPath(k.name), QByteArray(reinterpret_cast<const char*>(k.bytes.data()), int(k.bytes.size()))));
+        const NHeronFileResult r = HeronDocument::Open(road.Canvas(), Path(k.name));
+        EXPECT_EQ(r.code, k.code);
+        EXPECT_TRUE(r.message.contains(QString::fromLatin1(k.says))) << r.message.toStdString();
+        EXPECT_TRUE(Unchanged());
+    }
+}
+
+// A JPEG or PNG with an embedded profile opens with that profile as the document's
+// RGB profile, and at the resolution it states.
+TEST_F(FrontDoorSmall, AnEmbeddedProfileAndResolutionComeWithThePicture)
+{
+    if (!test::HaveProgram("/usr/bin/python3")) GTEST_SKIP() << "Python is not installed";
+    for (const char* name : {"icc.jpg", "icc.png"}) {
+        SCOPED_TRACE(name);
+        const std::string command = "/usr/bin/python3 -c \"from PIL import Image, ImageCms\n"
+                                    "p = ImageCms.ImageCmsProfile(ImageCms.createProfile('sRGB')).tobytes()\n"
+                                    "Image.new('RGB', (4, 3), (200, 10, 10)).save('" +
+                                    QPath(name).toStdString() +
+                                    "', icc_profile=p, dpi=(300, 300))\" 2>/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        const NHeronFileResult r = HeronDocument::Open(road.Canvas(), Path(name));
+        ASSERT_TRUE(r.Ok()) << r.message.toStdString();
+        const CVazavEngine& e = road.Canvas().Engine();
+        ASSERT_NE(e.CMS(), nullptr);
+        EXPECT_TRUE(e.CMS()->HasProfileRGB());
+        EXPECT_EQ(e.Dpi(), 300);
+    }
+}
+
+// A CMYK PSD cannot be written without a CMYK transform; the answer says so and no
+// file is made.
+TEST_F(FrontDoorSmall, ACmykSaveWithoutACmykProfileAsksForOne)
+{
+    const NHeronFileResult r =
+        HeronDocument::Save(road.Canvas(), Path("cmyk.psd"), THeronSaveFormat::PsdCmyk);
+    EXPECT_EQ(r.code, THeronFileCode::WriteFailed);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("CMYK profile"))) << r.message.toStdString();
+    EXPECT_FALSE(QFile::exists(QPath("cmyk.psd")));
 }
 
 } // namespace
