@@ -40,6 +40,8 @@ public:
 
     // Deletes the autosave files of the window's document.
     virtual void autoSaveClean(WidgetCanvas* canvas) = 0;
+    // Frees the display caches of every open canvas window, which their next paint rebuilds.
+    virtual void heapSecure() = 0;
 
     // Whether the wheel is forbidden for the current tool.
     virtual bool isWheelForbidden() = 0;

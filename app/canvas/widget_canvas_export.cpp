@@ -16,6 +16,7 @@
 #include "app/canvas/widget_canvas_parts.h"
 #include "app/i18n/trans_child.h"
 #include "app/i18n/trans_mh.h"
+#include "app/shell/heron_qt.h"
 #include "app/shell/window_state_manager.h"
 #include "zelk/blend/stretch.h"
 #include "zelk/codec/ico_file.h"
@@ -90,6 +91,16 @@ bool Failed(QWidget* window, const QString& path)
 {
     CanvasWarning(window, path.isEmpty() ? Trans_StrChild(3) : Trans_StrChild(3) + "\n\n" + path);
     return false;
+}
+
+QString NoCmykProfileText()
+{
+    return QObject::tr("This document has no CMYK colour profile, so \"CMYK Soft Proof\" cannot be "
+                       "turned on.\n\nChoose one in the colour management settings of the View menu. "
+                       "Where none is listed, install one (the Debian packages icc-profiles-free and "
+                       "libgs-common hold one) or copy a CMYK .icc file into\n%1\nand start the program "
+                       "again; then turn on \"CMYK Soft Proof\" in the View menu.")
+        .arg(QDir::toNativeSeparators(zelk::HeronQt::UserProfileFolder()));
 }
 
 bool OutOfMemory(QWidget* window)
@@ -169,7 +180,12 @@ bool WidgetCanvas::fileExportCMYK()
 {
     if (!m_canvas) return false;
     zelk::CVazavEngineCMS* cms = m_canvas->Engine().CMS();
-    if (!cms || !cms->Enabled() || !cms->CMYKSoftProof() || !cms->CanTransformCMYK()) {
+    // Without a CMYK profile the soft proof the usual message asks for stays greyed.
+    if (!cms || !cms->CanTransformCMYK()) {
+        CanvasWarning(this, NoCmykProfileText());
+        return false;
+    }
+    if (!cms->Enabled() || !cms->CMYKSoftProof()) {
         CanvasWarning(this, Trans_StrChild(9));
         return false;
     }

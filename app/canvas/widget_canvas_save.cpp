@@ -203,6 +203,8 @@ int WidgetCanvas::SaveFlat(const QString& path, const QString& ext)
     if (!memory) {
         zelk::EndWaitCursor(cursor);
         CanvasWarning(this, Trans_StrChild(5));
+        // The display caches go, so that a second try may fit.
+        if (ICanvasHost* h = CanvasHost()) h->heapSecure();
         return SaveFailed;
     }
     QByteArray bytes;
@@ -234,7 +236,8 @@ int WidgetCanvas::SaveQvp(const QString& path, bool forceFull)
         &WidgetCanvas::RoadProgress);
     AddBench((fast ? "SaveQVPFast: " : "SaveQVP: ") + QString::number(Ms(start)) + " [ms]");
     AfterQtProgress();
-    if (r.detail > 0) CanvasWarning(this, "Error Code = " + QString::number(r.detail));
+    // The writer's code goes to the log; the user gets the one failure message.
+    if (r.detail > 0) AddDebug("SaveQVP: error code " + QString::number(r.detail));
     const bool valid = r.Ok() && zelk::CVazavFileQVP::IsValid(target);
     zelk::EndWaitCursor(cursor);
     return valid ? SaveDone : SaveFailed;

@@ -38,7 +38,7 @@ public:
         if (WidgetLayer* layer = Man()->m_layer) layer->List()->UpdateView();
     }
     void updateLayerBottom() override { LayerDockRefreshBottom(); }
-    void layerAddARGB() override { m_w->onLayerAdd32(); }
+    void layerAddARGB() override { m_w->onLayerAddARGB(); }
     void layerAdd8() override { m_w->onLayerAdd8(); }
     void layerAdd1() override { m_w->onLayerAdd1(); }
     void layerAddFolder() override { m_w->onLayerAddFolder(); }

@@ -126,7 +126,7 @@ WidgetCanvas* OpenImage(QString path, bool remember)
     }
     if (QMdiSubWindow* open = zelk::HQ()->checkAlreadyOpen(p)) {
         Trans()->SetStrParam(QFileInfo(p).fileName());
-        const QString text = Trans_StrMain(52).arg(QFileInfo(p).fileName()) + "\n\n" + p;
+        const QString text = Trans_StrMain(52) + "\n\n" + p;
         if (ShowMessage(QMessageBox::Question, main, text, QMessageBox::Ok | QMessageBox::Cancel) ==
             QMessageBox::Cancel) {
             main->Central()->Area()->setActiveSubWindow(open);

@@ -83,7 +83,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
         QCoreApplication::installTranslator(qtTranslator);
     else
         delete qtTranslator;
-    // The "(&X)" suffixes stay: on this desktop they are the menus' Alt-key mnemonics.
+    RemoveActionsKakkoMac();
 
     m_central = new WidgetCentral(this);
     setCentralWidget(m_central);

@@ -151,7 +151,7 @@ public:
     void onPixivSketchToken();
     void onPixivSketchPost();
     // Frees what every open canvas window can rebuild; their documents and undo steps stay.
-    void heapSecure();
+    void heapSecure() override;
 
     // ---- documents ----
     // The last step of every new or opened document window: placed maximised in the

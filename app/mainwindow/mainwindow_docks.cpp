@@ -12,6 +12,7 @@
 #include "app/dialogs/brush/dialog_bs.h"
 #include "app/dialogs/dialog_palette_name.h"
 #include "app/dialogs/document/dialog_bg_color.h"
+#include "app/dialogs/misc/dialog_grad_edit.h"
 #include "app/docks/dock_hooks.h"
 #include "app/docks/widget_brush.h"
 #include "app/docks/widget_brush_control.h"
@@ -108,6 +109,7 @@ bool CDockMenuSources::PanelVisible(TMenuPanel panel) const
 {
     if (panel == TMenuPanel::OnionPlayback) return OnionPlayDialogVisible();
     if (panel == TMenuPanel::BrushScriptEditor) return GetDialogBS() && GetDialogBS()->isVisible();
+    if (panel == TMenuPanel::GradientEditor) return DialogGradVisible();
     return docks && IsDock(panel) && docks[DockIndex(panel)] && docks[DockIndex(panel)]->isVisible();
 }
 

@@ -67,13 +67,15 @@ void MainWindow::updateMRUActions()
     zelk::HeronQt* hq = zelk::HQ();
     for (int i = 0; i < zelk::HeronQt::MRU_MAX; ++i) {
         const size_t n = size_t(i);
+        // A hidden entry holds the form's placeholder, not a path that left the list.
+        const QString number = QString::number(i);
         if (QAction* a = hq->m_mruFileActions[n]) {
             a->setVisible(n < hq->m_mruFiles.size());
-            a->setText(n < hq->m_mruFiles.size() ? hq->m_mruFiles[n] : QString());
+            a->setText(a->isVisible() ? hq->m_mruFiles[n] : QStringLiteral("File") + number);
         }
         if (QAction* a = hq->m_mruFolderActions[n]) {
             a->setVisible(n < hq->m_mruFolders.size());
-            a->setText(n < hq->m_mruFolders.size() ? hq->m_mruFolders[n] : QString());
+            a->setText(a->isVisible() ? hq->m_mruFolders[n] : QStringLiteral("Folder") + number);
         }
     }
 }

@@ -11,7 +11,6 @@
 #include "_vazav/heron/heron_lapse.h"
 #include "_vazav/heron/heron_manager.h"
 #include "_vazav/layer/undo.h"
-#include "app/canvas/ffmpeg_resolver.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/menu_rules_doc.h"
 #include "app/mainwindow/ui_mainwindow.h"
@@ -80,8 +79,7 @@ void MainWindow::updateFileMenu()
         Enable(u.action_FileLapseBegin, !recording);
         Enable(u.action_FileLapseEnd, recording);
     }
-    // Shown only where an ffmpeg with an H.264 encoder is found.
-    u.action_FileExportMP4->setVisible(CFfmpegResolver::Found().Found());
+    u.action_FileExportMP4->setVisible(false);
     updateMRUActions();
     Enable(u.menu_FileRecent, !zelk::HQ()->m_mruFiles.empty());
     Enable(u.menu_FileRecentFolder, !zelk::HQ()->m_mruFolders.empty());

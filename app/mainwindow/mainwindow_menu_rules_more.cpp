@@ -251,6 +251,7 @@ void MainWindow::updateHelpMenu()
     for (QAction* a : {u.action_HelpUseMhConfig, u.action_HelpHindi, u.action_HelpBengali,
                        u.action_HelpPolish, u.action_HelpDebugDialog})
         a->setVisible(false);
+    Check(u.action_HelpDebugUpdateRegion, zelk::HM()->System()->ShowUpdateRegion());
     Check(u.action_HelpMT, zelk::NMultiThread());
     Check(u.action_HelpBrushDirty, zelk::CVazav::UpdateDirty());
     Check(u.action_HelpFastQVP, m_saveQvpFast);

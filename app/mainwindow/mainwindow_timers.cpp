@@ -15,8 +15,11 @@
 #include "_vazav/view/view_info.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/canvas/widget_central.h"
+#include "app/docks/widget_color.h"
+#include "app/docks/widget_color_history.h"
 #include "app/docks/widget_layer.h"
 #include "app/docks/widget_layer_list.h"
+#include "app/docks/widget_palette.h"
 #include "app/docks/widget_reference.h"
 #include "app/mainwindow/main_misc.h"
 #include "app/mainwindow/mainwindow.h"
@@ -97,6 +100,10 @@ void MainWindow::timerRefresh()
             list->ScrollBar()->setValue(doc ? w->Canvas()->Engine().UIState().layerListScroll : 0);
             m_widgetLayer->RefreshStrips();
         }
+        // The colour panels draw through the active document's colour management.
+        if (m_widgetColor) m_widgetColor->UpdateView();
+        if (m_widgetColorHistory) m_widgetColorHistory->List()->update();
+        if (m_widgetPalette) m_widgetPalette->List()->update();
         // The reference follows the active canvas's mirroring when set to.
         if (m_widgetReference) m_widgetReference->Main()->update();
     }

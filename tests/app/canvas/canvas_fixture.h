@@ -37,7 +37,7 @@ namespace canvas_test {
 
 struct NTestHost : ICanvasHost {
     QStringList bench, debug, prompts;
-    int cleans = 0, updates = 0, titles = 0;
+    int cleans = 0, updates = 0, titles = 0, heapSecures = 0;
     int coord = 0;
     bool fast = true;
     QString saveFolder;
@@ -54,6 +54,7 @@ struct NTestHost : ICanvasHost {
     void updateAllChildTitle() override {}
     void colorHistoryAdd() override {}
     void autoSaveClean(WidgetCanvas*) override { ++cleans; }
+    void heapSecure() override { ++heapSecures; }
     bool isWheelForbidden() override { return false; }
     void SetTailMode(bool) override {}
     int brushCoord() override { return coord; }

@@ -135,9 +135,9 @@ TEST(FfmpegResolver, TakesTheFirstExecutableProgramWithAnEncoderInOrder)
     EXPECT_EQ(defaults[1], "/usr/bin/ffmpeg");
 }
 
-// The File menu asks the resolver, which runs the program once per run whatever the
-// number of menu updates.
-TEST(FfmpegResolver, MenuEntryShowsOnlyWithAnEncoderAndAsksOnce)
+// The File menu keeps the MP4 entry hidden whatever ffmpeg the machine has, and never runs
+// the program to find out.
+TEST(FfmpegResolver, MenuEntryStaysHiddenAndTheMenuNeverAsks)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -154,20 +154,16 @@ TEST(FfmpegResolver, MenuEntryShowsOnlyWithAnEncoderAndAsksOnce)
     }
     NWindow w;
     QAction* entry = w.ui().action_FileExportMP4;
-    for (const auto& [program, shown] :
-         {std::pair<QString, bool>{none, false}, {with, true}, {none, false}}) {
+    for (const QString& program : {none, with, none}) {
         CFfmpegResolver::SetCandidatesForTest({program});
         w.w->updateFileMenu();
-        EXPECT_EQ(entry->isVisible(), shown) << program.toStdString();
+        EXPECT_FALSE(entry->isVisible()) << program.toStdString();
     }
-    QFile::remove(count);
     CFfmpegResolver::SetCandidatesForTest({with});
     for (int i = 0; i < 3; ++i) w.w->updateFileMenu();
-    EXPECT_TRUE(CFfmpegResolver::Found().Found());
-    EXPECT_EQ(Bytes(count), QByteArray("asked\n"));
-    CFfmpegResolver::SetCandidatesForTest({});
-    w.w->updateFileMenu();
     EXPECT_FALSE(entry->isVisible());
+    EXPECT_FALSE(QFile::exists(count));
+    CFfmpegResolver::SetCandidatesForTest({});
 }
 
 // ---- the encoder alone ----

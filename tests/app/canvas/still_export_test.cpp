@@ -458,16 +458,28 @@ TEST_F(StillExport, Base64TextIsOneLineOfASoundPngThatKeepsTransparency)
 
 // ---- CMYK ----
 
-TEST_F(StillExport, CmykNeedsSoftProofingAndThenWritesCmyk)
+// Without a CMYK profile the message says which is missing and where to put one, since the
+// soft proof it would otherwise ask for is greyed; with one, it asks for the soft proof.
+TEST_F(StillExport, CmykNeedsAProfileAndSoftProofingAndThenWritesCmyk)
 {
     OpenPicture(64, 32, true);
     gAnswer = Path("print.psd");
+    EXPECT_FALSE(window->fileExportCMYK());
+    ASSERT_EQ(host.prompts.size(), 1);
+    EXPECT_TRUE(host.prompts[0].startsWith("This document has no CMYK colour profile"))
+        << host.prompts[0].toStdString();
+    EXPECT_TRUE(host.prompts[0].contains("icc-profiles-free"));
+    EXPECT_TRUE(host.prompts[0].contains("\n" + zelk::HeronQt::UserProfileFolder() + "\n"));
+    EXPECT_TRUE(gAskedDirs.isEmpty());
+    if (!EnableCmyk()) GTEST_SKIP() << "no packaged CMYK profile";
+    C().RunEdit([](zelk::CVazavEditContext& e) { e.Core()->CMS()->SetCMYKSoftProof(false); });
+    host.prompts.clear();
     EXPECT_FALSE(window->fileExportCMYK());
     EXPECT_EQ(host.prompts,
               QStringList{"Please activate \"CMYK Soft Proof\" from the \"View\" menu and perform "
                           "CMYK preview"});
     EXPECT_TRUE(gAskedDirs.isEmpty());
-    if (!EnableCmyk()) GTEST_SKIP() << "no packaged CMYK profile";
+    C().RunEdit([](zelk::CVazavEditContext& e) { e.Core()->CMS()->SetCMYKSoftProof(true); });
     host.prompts.clear();
     ASSERT_TRUE(window->fileExportCMYK());
     EXPECT_TRUE(host.prompts.isEmpty());

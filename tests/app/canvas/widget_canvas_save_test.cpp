@@ -3,6 +3,7 @@
 #include "_vazav/edit/edit_context.h"
 #include "_vazav/edit/edit_layer_add.h"
 #include "app/canvas/dialog_save_options.h"
+#include "app/i18n/trans_child.h"
 #include "app/shell/heron_qt.h"
 #include "tests/_vazav/heron/thread/tiled_equal.h"
 #include "tests/app/canvas/canvas_fixture.h"
@@ -225,6 +226,25 @@ void ExpectUntouched(WidgetCanvas& w, const QString& path, const QByteArray& old
     EXPECT_EQ(w.Canvas()->Data()->Undo()->Count(), steps);
     EXPECT_TRUE(w.IsEdited());
     EXPECT_EQ(w.Canvas()->Engine().FileName(), std::wstring(L"Untitled"));
+}
+
+// A save into a folder that is not there says once what failed and where, in every format:
+// no box with a bare writer's code before it.
+TEST_F(CanvasSave, AFailedSaveShowsOneMessageNamingThePath)
+{
+    Open(64);
+    Stroke(10, 30, 50, 30);
+    for (const char* ext : kFormats) {
+        const QString path = Path(QString("missing/doc.") + ext);
+        host.prompts.clear();
+        EXPECT_FALSE(window->fileSaveTo(path, true, true)) << ext;
+        // The options dialogs of the flat formats come first; they are not messages.
+        ASSERT_FALSE(host.prompts.isEmpty()) << ext;
+        EXPECT_EQ(host.prompts.last(), Trans_StrChild(3) + "\n\n" + path) << ext;
+        EXPECT_EQ(host.prompts.filter("Failed").size(), 1) << ext;
+        EXPECT_TRUE(host.prompts.filter("Error Code").isEmpty()) << host.prompts.join('|').toStdString();
+        ExpectUntouched(*window, path, QByteArray(), 1);
+    }
 }
 
 TEST_F(CanvasSave, ReadOnlyFolderKeepsTheOldFileAndEveryStep)

@@ -6,7 +6,9 @@
 #include "_vazav/document/document_engine.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_manager.h"
+#include "app/canvas/canvas_prompt.h"
 #include "app/canvas/widget_canvas.h"
+#include "app/canvas/widget_central.h"
 #include "app/dialogs/dialog_palette_name.h"
 #include "app/docks/dock_hooks.h"
 #include "app/docks/widget_brush.h"
@@ -16,6 +18,7 @@
 #include "app/docks/widget_color.h"
 #include "app/docks/widget_color_history.h"
 #include "app/docks/widget_layer.h"
+#include "app/docks/widget_layer_bottom.h"
 #include "app/docks/widget_navi.h"
 #include "app/docks/widget_palette.h"
 #include "app/docks/widget_reference.h"
@@ -31,6 +34,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QStatusBar>
 #include <QTest>
 #include <QValidator>
@@ -414,6 +418,38 @@ TEST(DockColourCommands, ThePaletteGroupIsTheOneTheDockShows)
     EXPECT_EQ(w.PaletteSlot(), 2);
     w.SetPaletteSlot(16);
     EXPECT_EQ(w.PaletteSlot(), 0);
+}
+
+// ---- the layer dock's buttons ----
+
+// The dock's Add Layer follows the document's depth: a 16-bit-per-channel document gets a
+// layer of its own depth, not an 8-bit-per-channel one beside it.
+TEST(LayerDockButtons, AddLayerAddsALayerOfTheDocumentsDepth)
+{
+    const struct {
+        zelk::TLayerType document, added;
+    } cases[] = {{zelk::Layer32Bpp, zelk::Layer32Bpp}, {zelk::Layer64Bpp, zelk::Layer64Bpp}};
+    // The edited documents close without being saved; no dialog waits.
+    SetCanvasPromptHook([](const NCanvasPrompt& p) -> int {
+        return p.kind == NCanvasPrompt::Dialog ? int(QDialog::Rejected) : int(QMessageBox::No);
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.document));
+        NWindow f(1);
+        auto* canvas = new WidgetCanvas(nullptr, nullptr);
+        ASSERT_TRUE(canvas->Initialize(32, 32, 72, c.document));
+        f.w->AfterInitChild(canvas, L"doc");
+        auto* bottom = f.w->findChild<WidgetLayerBottom*>();
+        ASSERT_NE(bottom, nullptr);
+        bottom->updatePanel();
+        const zelk::CVazavEngine& e = canvas->Canvas()->Engine();
+        ASSERT_EQ(e.LayerNum(), 1);
+        bottom->Button(WidgetLayerBottom::Add)->trigger();
+        ASSERT_EQ(e.LayerNum(), 2);
+        EXPECT_EQ(e.ActiveLayer()->Type(), c.added);
+        f.w->Central()->Area()->closeAllSubWindows();
+    }
+    SetCanvasPromptHook(nullptr);
 }
 
 // ---- what the docks are handed ----

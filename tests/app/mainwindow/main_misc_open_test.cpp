@@ -258,6 +258,9 @@ TEST_F(OpenRoad, ThePathInAMessageIsTheNativePath)
 
 // ---- a file already open ----
 
+QStringList g_qtWarnings;
+void CollectQtWarning(QtMsgType, const QMessageLogContext&, const QString& text) { g_qtWarnings << text; }
+
 TEST_F(OpenRoad, AFileAlreadyOpenAsksAndCancelBringsItsWindowForward)
 {
     const QString a = file("a.png"), b = file("b.png");
@@ -268,9 +271,13 @@ TEST_F(OpenRoad, AFileAlreadyOpenAsksAndCancelBringsItsWindowForward)
     ASSERT_NE(w->AC(), first);
 
     boxes.answer = QMessageBox::Cancel;
+    g_qtWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(&CollectQtWarning);
     EXPECT_EQ(MainMisc::OpenImage(a, true), nullptr);
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(g_qtWarnings.isEmpty()) << g_qtWarnings.join('\n').toStdString();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, Trans_StrMain(52).arg("a.png") + "\n\n" + a);
+    EXPECT_EQ(boxes.shown[0].text, "a.png is already opened, proceed?\n\n" + a);
     EXPECT_EQ(windows(), 2u);
     EXPECT_EQ(w->AC(), first);
 

@@ -54,6 +54,15 @@ std::vector<NMenuRow> LoadMenuRows()
 
 const NMenuTexts& Texts() { return LoadedMenuTexts(); }
 
+// The text a row shows once its "(&X)" suffix is gone: the last "(&", closed three
+// characters on by the last ")", loses those four characters.
+QString WithoutSuffix(QString text)
+{
+    const int open = text.lastIndexOf(QLatin1String("(&"));
+    if (open >= 0 && text.lastIndexOf(QLatin1Char(')')) == open + 3) text.remove(open, 4);
+    return text;
+}
+
 QString Shown(Ui_MainWindow& ui, const QString& name)
 {
     if (QMenu* menu = ui.MenuNamed(name)) return menu->title();
@@ -133,6 +142,7 @@ TEST_P(MainWindowMenuTexts, EveryRowShowsItsTopicsTextOrItsBuiltInOne)
             want += QStringLiteral("...");
             ++dotted;
         }
+        if (row.strip) want = WithoutSuffix(want);
         EXPECT_EQ(shown, want) << "shown " << CodePoints(shown) << "\nwant  " << CodePoints(want);
         ++translated;
     }
@@ -169,50 +179,41 @@ INSTANTIATE_TEST_SUITE_P(
 struct NShownCase {
     int index;
     const char* object;
-    const char* atStart;  // UTF-8, as the window starts here
-    const char* stripped; // after the suffix removal
+    const char* shown; // UTF-8, as the window starts here
 };
 
 class MainWindowSuffixRemoval : public ::testing::TestWithParam<NShownCase> {};
 
-// The window starts with the suffixes in place (they are this desktop's mnemonics); the
-// removal, where a platform wants it, takes them off exactly where the menus mark it.
-TEST_P(MainWindowSuffixRemoval, StartsWithTheSuffixAndLosesItWhereMarked)
+// The window starts with the suffixes already gone where the menus mark them; a second
+// removal finds nothing more to take.
+TEST_P(MainWindowSuffixRemoval, StartsWithoutTheSuffixWhereMarked)
 {
     const NShownCase& c = GetParam();
     NWindow f(c.index, kEnglish);
     const QString name = QString::fromLatin1(c.object);
-    EXPECT_EQ(Shown(f.ui(), name), QString::fromUtf8(c.atStart)) << CodePoints(Shown(f.ui(), name));
+    EXPECT_EQ(Shown(f.ui(), name), QString::fromUtf8(c.shown)) << CodePoints(Shown(f.ui(), name));
     f.w->RemoveActionsKakkoMac();
-    EXPECT_EQ(Shown(f.ui(), name), QString::fromUtf8(c.stripped)) << CodePoints(Shown(f.ui(), name));
+    EXPECT_EQ(Shown(f.ui(), name), QString::fromUtf8(c.shown)) << CodePoints(Shown(f.ui(), name));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, MainWindowSuffixRemoval,
-    ::testing::Values(NShownCase{1, "menu_File", "&File", "&File"},
-                      NShownCase{1, "menu_Edit", "&Edit", "&Edit"},
-                      NShownCase{1, "action_SelectAll", "&All", "&All"},
-                      NShownCase{2, "menu_File", "ファイル(&F)", "ファイル"},
-                      NShownCase{2, "action_FileSave", "保存(&S)", "保存"},
-                      NShownCase{2, "menu_Edit", " 編集(&E)", " 編集"},
-                      NShownCase{2, "action_BrushSizeEdit", "ブラシサイズの編集...", "ブラシサイズの編集..."},
-                      NShownCase{2, "menu_Anime", "アニメーション(&A)", "アニメーション(&A)"},
-                      NShownCase{2, "action_SnapGrid", "グリッド(&G)", "グリッド(&G)"},
-                      NShownCase{2, "menu_Help", "&Help", "&Help"},
-                      NShownCase{2, "action_HelpAbout", "&About...", "&About..."},
-                      NShownCase{14, "menu_File", "ふぁいる", "ふぁいる"},
-                      NShownCase{14, "action_FileSave", "ほぞん", "ほぞん"},
-                      NShownCase{14, "action_FileSaveAs", "Save As(&A)...", "Save As..."},
-                      NShownCase{11, "menu_File", "File(&F)", "File"},
-                      NShownCase{11, "action_FileSaveAsDate", "Export As (Specify Date)(&D)...",
-                                 "Export As (Specify Date)..."},
-                      NShownCase{11, "action_HelpMT", "Optimize with Multi-Thread Processing",
-                                 "Optimize with Multi-Thread Processing"},
-                      NShownCase{11, "action_FilterMotionBlur", "Motion Blur (&M)...", "Motion Blur ..."},
-                      NShownCase{9, "action_FileRasterize", "Pixellisation (&Z)...", "Pixellisation ..."},
-                      NShownCase{1, "action_FilterRadialBlur", "&Radial Blur...", "&Radial Blur..."},
-                      NShownCase{2, "action_FilterRadialBlur", "&Radial Blur...", "&Radial Blur..."},
-                      NShownCase{14, "action_FilterRadialBlur", "&Radial Blur...", "&Radial Blur..."}));
+    ::testing::Values(NShownCase{1, "menu_File", "&File"}, NShownCase{1, "menu_Edit", "&Edit"},
+                      NShownCase{1, "action_SelectAll", "&All"}, NShownCase{2, "menu_File", "ファイル"},
+                      NShownCase{2, "action_FileSave", "保存"}, NShownCase{2, "menu_Edit", " 編集"},
+                      NShownCase{2, "action_BrushSizeEdit", "ブラシサイズの編集..."},
+                      NShownCase{2, "menu_Anime", "アニメーション(&A)"},
+                      NShownCase{2, "action_SnapGrid", "グリッド(&G)"}, NShownCase{2, "menu_Help", "&Help"},
+                      NShownCase{2, "action_HelpAbout", "&About..."}, NShownCase{14, "menu_File", "ふぁいる"},
+                      NShownCase{14, "action_FileSave", "ほぞん"},
+                      NShownCase{14, "action_FileSaveAs", "Save As..."}, NShownCase{11, "menu_File", "File"},
+                      NShownCase{11, "action_FileSaveAsDate", "Export As (Specify Date)..."},
+                      NShownCase{11, "action_HelpMT", "Optimize with Multi-Thread Processing"},
+                      NShownCase{11, "action_FilterMotionBlur", "Motion Blur ..."},
+                      NShownCase{9, "action_FileRasterize", "Pixellisation ..."},
+                      NShownCase{1, "action_FilterRadialBlur", "&Radial Blur..."},
+                      NShownCase{2, "action_FilterRadialBlur", "&Radial Blur..."},
+                      NShownCase{14, "action_FilterRadialBlur", "&Radial Blur..."}));
 
 // Every object carries a suffix; the removal takes it off exactly the 208 rows marked for it.
 TEST(MainWindowSuffixRemoval, TouchesExactlyTheMarkedRows)

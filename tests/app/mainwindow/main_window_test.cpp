@@ -80,7 +80,8 @@ class MainWindowLanguage : public ::testing::TestWithParam<NLanguageCase> {};
 
 // English keeps the form's Edit title; every other choice, also a language without a
 // catalogue of its own, shows " Edit" from the first character on, and a language with a
-// catalogue shows its own texts, whose Edit title starts with a blank too.
+// catalogue shows its own texts without their "(&X)" suffixes, whose Edit title starts
+// with a blank too.
 TEST_P(MainWindowLanguage, TheEditMenuIsRetitledUnlessEnglishWasChosen)
 {
     const NLanguageCase& c = GetParam();
@@ -100,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         NLanguageCase{QVariant(), QLocale(QLocale::Italian, QLocale::Italy), true, " Edit", "&File", "&All"},
         NLanguageCase{QVariant(), QLocale(QLocale::English), false, "&Edit", "&File", "&All"},
         NLanguageCase{"junk", QLocale(QLocale::English), true, " Edit", "&File", "&All"},
-        NLanguageCase{2, QLocale(QLocale::English), true, " 編集(&E)", "ファイル(&F)", "全て選択(&A)"}));
+        NLanguageCase{2, QLocale(QLocale::English), true, " 編集", "ファイル", "全て選択"}));
 
 QUrl g_opened;
 bool RecordOpen(const QUrl& url)

@@ -11,8 +11,10 @@
 #include "tests/app/mainwindow/main_window_fixture.h"
 #include "zelk/effect/file_grad.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 
@@ -60,6 +62,27 @@ TEST(MainWindowGrads, WithoutAListFileTheBuiltInsFillTheListAndTheIndexStaysInsi
     EXPECT_EQ(GradEditor()->List()->Panel().GetIndex(), 0);
     f.w.reset();
     EXPECT_EQ(GradEditor(), nullptr);
+    zelk::HM()->Control()->gradColor = 0;
+}
+
+// Color > Edit Gradients is greyed while the editor is open and comes back once it is closed.
+TEST(MainWindowGrads, EditGradientsIsGreyedWhileTheEditorIsOpen)
+{
+    NWindow f(1);
+    QAction* entry = f.ui().action_ColorGradEdit;
+    const struct {
+        bool open;
+    } steps[] = {{false}, {true}, {false}, {true}};
+    for (const auto& step : steps) {
+        if (step.open)
+            entry->trigger();
+        else if (GradEditor())
+            HideDialogGrad();
+        ASSERT_EQ(DialogGradVisible(), step.open);
+        emit f.ui().menu_Color->aboutToShow();
+        EXPECT_EQ(entry->isEnabled(), !step.open) << step.open;
+    }
+    HideDialogGrad();
     zelk::HM()->Control()->gradColor = 0;
 }
 

@@ -175,6 +175,7 @@ struct NMenuWindow {
         sys->SetShowGuides(true);
         sys->SetShowBrushSize(true);
         sys->SetEventThread(false);
+        sys->SetShowUpdateRegion(false);
         zelk::CVazav::SetUpdateDirty(false);
         zelk::NSetMultiThread(true);
         hm->Control()->InitColor();
@@ -201,6 +202,7 @@ struct NMenuWindow {
         zelk::HM()->Tool()->SetBrushPen();
         zelk::HM()->Control()->InitColor();
         zelk::HM()->System()->SetSelectDisplayMode(1);
+        zelk::HM()->System()->SetShowUpdateRegion(false);
     }
     static void SetBrushSize(double s)
     {
@@ -317,6 +319,7 @@ const std::map<QString, TBuild>& Builders()
         {"crisscross", [](NMenuWindow&) { zelk::HM()->Align()->SetBrush(zelk::CVazavAlign::BrushXY_); }},
         {"panelshidden", [](NMenuWindow& m) { m.w().SetPanelsHidden(true); }},
         {"debuglog", [](NMenuWindow&) { CreateDialogDebug()->hide(); }},
+        {"updateregion", [](NMenuWindow&) { zelk::HM()->System()->SetShowUpdateRegion(true); }},
         {"transparent", [](NMenuWindow&) { zelk::HM()->Control()->SetColor(zelk::MakeBpp32(0)); }},
         {"brushsmall", [](NMenuWindow&) { NMenuWindow::SetBrushSize(5); }},
         {"nosizes", [](NMenuWindow& m) { m.w().BrushSizes().clear(); }},
