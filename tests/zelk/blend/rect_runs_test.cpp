@@ -17,6 +17,8 @@
 #include <string>
 #include <type_traits>
 
+namespace rect_runs_test {
+
 using namespace zelk;
 using zelk::test::ImageSample;
 
@@ -244,3 +246,5 @@ TYPED_TEST(RectRuns, MatchRowGatheringBlits)
 }
 
 } // namespace
+
+} // namespace rect_runs_test
