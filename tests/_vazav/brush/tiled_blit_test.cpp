@@ -16,6 +16,8 @@
 #include <type_traits>
 #include <vector>
 
+namespace tiled_blit_test {
+
 using namespace zelk;
 using zelk::test::Argb;
 using zelk::test::Argb64;
@@ -719,3 +721,5 @@ TEST(TiledBlitPosition, MissingArgumentsAndOneImageAsBothSidesAreRefused)
 }
 
 } // namespace
+
+} // namespace tiled_blit_test

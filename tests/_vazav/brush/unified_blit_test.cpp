@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace unified_blit_test {
+
 using namespace zelk;
 using namespace zelk::test;
 
@@ -300,3 +302,5 @@ TEST_F(UnifiedBlit, ColourStrokesBlendTheirColourBuffers)
 }
 
 } // namespace
+
+} // namespace unified_blit_test
