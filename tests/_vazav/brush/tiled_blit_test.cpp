@@ -16,8 +16,6 @@
 #include <type_traits>
 #include <vector>
 
-namespace tiled_blit_test {
-
 using namespace zelk;
 using zelk::test::Argb;
 using zelk::test::Argb64;
@@ -721,5 +719,3 @@ TEST(TiledBlitPosition, MissingArgumentsAndOneImageAsBothSidesAreRefused)
 }
 
 } // namespace
-
-} // namespace tiled_blit_test

@@ -14,6 +14,8 @@ namespace unified_blit_test {
 
 using namespace zelk;
 using namespace zelk::test;
+// Not the Px of tiled_blit_test.cpp, which may share a batch with this file.
+using zelk::test::Px;
 
 namespace {
 
