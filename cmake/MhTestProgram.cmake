@@ -90,4 +90,8 @@ function(mh_unity_batches target)
     endforeach()
   endforeach()
   target_sources(${target} PRIVATE ${_units})
+  # GCC takes a unit's included sources for headers, and warns of every test class whose
+  # fixture is file-local as if the class could be defined in several programs' files.
+  set_source_files_properties(${_units} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS
+    "$<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>")
 endfunction()

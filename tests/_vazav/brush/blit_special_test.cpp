@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace blit_special_test {
+
 using namespace zelk;
 using namespace zelk::test;
 
@@ -482,3 +484,5 @@ TEST_F(PatternBlit, MaterialTakesThePlaceOfThePatternImages)
 }
 
 } // namespace
+
+} // namespace blit_special_test

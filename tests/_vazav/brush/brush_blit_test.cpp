@@ -18,6 +18,8 @@
 #include <type_traits>
 #include <vector>
 
+namespace brush_blit_test {
+
 using namespace zelk;
 using zelk::test::Argb;
 using zelk::test::Argb64;
@@ -699,3 +701,5 @@ TEST_F(BrushBlit, BltTypeFollowsBlendModeAndProtectedAlpha)
 }
 
 } // namespace
+
+} // namespace brush_blit_test

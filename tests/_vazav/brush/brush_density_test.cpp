@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+namespace brush_density_test {
+
 using namespace zelk;
 
 namespace {
@@ -229,3 +231,5 @@ TEST(BrushDensity, RectangleCopyUpdateEmptiesTheBlurBuffers)
 }
 
 } // namespace
+
+} // namespace brush_density_test

@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-namespace zelk {
+namespace zelk::brush_preset_test {
 namespace {
 
 using TPreset = void (*)(CBrushInfo*, const std::wstring&);
@@ -126,7 +126,7 @@ struct NPictureRow {
     TBrushType type;
     double size;
     // Slot number (from 1) and value; 0 ends the list.
-    std::pair<int, int> slots[5];
+    std::pair<int, int> slotValues[5];
 };
 
 const NPictureRow kPicture[] = {
@@ -171,7 +171,7 @@ TEST(BrushPreset, PicturePresetsSetTypeSizeRatioAndSlots)
         EXPECT_EQ(b.m_prop.m_count, reference.m_prop.m_count);
         std::map<int, int> expected;
         for (int i = 0; i < reference.m_prop.m_count; ++i) expected[i] = reference.m_prop.Value(i);
-        for (const auto& s : r.slots)
+        for (const auto& s : r.slotValues)
             if (s.first > 0) expected[s.first - 1] = s.second;
         for (const auto& [slot, value] : expected) EXPECT_EQ(b.m_prop.Value(slot), value) << "slot " << slot + 1;
     }
@@ -208,4 +208,4 @@ TEST(BrushPreset, EraserCanvasOnAFreshRecordKeepsOpacityOne)
 }
 
 } // namespace
-} // namespace zelk
+} // namespace zelk::brush_preset_test

@@ -7,6 +7,8 @@
 #include <climits>
 #include <vector>
 
+namespace brush_slot_test {
+
 using namespace zelk;
 
 namespace {
@@ -21,7 +23,7 @@ struct NSlot {
 
 struct NTypeSlots {
     TBrushType type;
-    std::vector<NSlot> slots;
+    std::vector<NSlot> slotList;
 };
 
 // The layouts as the brush editor and the dab renderer expect them.
@@ -118,9 +120,9 @@ TEST(BrushPropertySlots, EveryTypeInstallsItsLayout)
         SwitchTo(info, layout.type);
         const CBrushProperty& p = info.m_prop;
         ASSERT_EQ(info.Type(), layout.type);
-        ASSERT_EQ(p.m_count, int(layout.slots.size())) << layout.type;
-        for (size_t i = 0; i < layout.slots.size(); ++i) {
-            const NSlot& s = layout.slots[i];
+        ASSERT_EQ(p.m_count, int(layout.slotList.size())) << layout.type;
+        for (size_t i = 0; i < layout.slotList.size(); ++i) {
+            const NSlot& s = layout.slotList[i];
             SCOPED_TRACE(testing::Message() << "type " << layout.type << " slot " << i);
             EXPECT_EQ(p.m_label[i], s.label);
             EXPECT_EQ(p.m_min[i], s.min);
@@ -288,3 +290,5 @@ TEST(BrushPropertySlots, OldLayoutsAreConverted)
 }
 
 } // namespace
+
+} // namespace brush_slot_test

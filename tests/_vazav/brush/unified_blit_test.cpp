@@ -10,8 +10,12 @@
 #include <cstdlib>
 #include <string>
 
+namespace unified_blit_test {
+
 using namespace zelk;
 using namespace zelk::test;
+// Not the Px of tiled_blit_test.cpp, which may share a batch with this file.
+using zelk::test::Px;
 
 namespace {
 
@@ -300,3 +304,5 @@ TEST_F(UnifiedBlit, ColourStrokesBlendTheirColourBuffers)
 }
 
 } // namespace
+
+} // namespace unified_blit_test

@@ -9,7 +9,7 @@
 
 #include <string>
 
-namespace zelk {
+namespace zelk::psd_vector_composite_test {
 namespace {
 
 constexpr int W = 40, H = 30;
@@ -55,4 +55,4 @@ TEST(PsdVectorComposite, StoredCompositeShowsTheObjects)
 }
 
 } // namespace
-} // namespace zelk
+} // namespace zelk::psd_vector_composite_test

@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace zelk {
+namespace zelk::particle_dab_test {
 namespace {
 
 constexpr int W = 256, H = 128;
@@ -629,4 +629,4 @@ TEST(ParticleStep, DirectionIsNeededByTheSlotThatTurnsAlong)
 }
 
 } // namespace
-} // namespace zelk
+} // namespace zelk::particle_dab_test

@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-namespace zelk {
+namespace zelk::pen_tile_dab_test {
 namespace {
 
 constexpr int W = 384, H = 256;
@@ -173,4 +173,4 @@ TEST_F(PenTileDab, TilesOutsideTheGridsAndEmptyCoverageLeaveEverythingAlone)
 }
 
 } // namespace
-} // namespace zelk
+} // namespace zelk::pen_tile_dab_test

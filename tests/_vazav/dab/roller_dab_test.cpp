@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zelk {
+namespace zelk::roller_dab_test {
 namespace {
 
 using test::Measure;
@@ -195,4 +195,4 @@ TEST(RollerTip, HostileRadiusGivesNoTip)
 }
 
 } // namespace
-} // namespace zelk
+} // namespace zelk::roller_dab_test

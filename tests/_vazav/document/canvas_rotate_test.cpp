@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+namespace canvas_rotate_test {
+
 using namespace zelk;
 using namespace zelk::test;
 
@@ -518,3 +520,5 @@ TEST(CanvasRotate, SetLayerEditMarksTheLayerAndEveryFolderAroundIt)
 }
 
 } // namespace
+
+} // namespace canvas_rotate_test

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace convert_tone_test {
+
 using namespace zelk;
 using namespace zelk::test;
 
@@ -189,3 +191,5 @@ TEST(ConvertTone, OnlyThe32BitLayerIsFlattened)
 }
 
 } // namespace
+
+} // namespace convert_tone_test

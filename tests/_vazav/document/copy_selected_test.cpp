@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace copy_selected_test {
+
 using namespace zelk;
 using zelk::test::Argb;
 using zelk::test::Argb64;
@@ -301,3 +303,5 @@ TEST(ApplySelect, NothingHappensWithoutASelection)
 }
 
 } // namespace
+
+} // namespace copy_selected_test

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace layer_duplicate_remove_test {
+
 using namespace zelk;
 using zelk::test::Argb;
 using zelk::test::NDoc;
@@ -331,3 +333,5 @@ TEST_F(LayerCopies, IdsStayUniqueThroughRemovalsAndAdds)
 }
 
 } // namespace
+
+} // namespace layer_duplicate_remove_test

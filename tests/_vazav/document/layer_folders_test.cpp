@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace layer_folders_test {
+
 using namespace zelk;
 using zelk::test::Argb;
 using zelk::test::Argb64;
@@ -380,3 +382,5 @@ TEST(LayerRelations, CyclicParentsDoNotHang)
 }
 
 } // namespace
+
+} // namespace layer_folders_test

@@ -9,6 +9,8 @@
 #include <set>
 #include <vector>
 
+namespace layer_ids_test {
+
 using namespace zelk;
 using zelk::test::NDoc;
 
@@ -362,3 +364,5 @@ TEST(SanitizeIds, MatchesThePairwiseRepairOnWriterLayouts)
 }
 
 } // namespace
+
+} // namespace layer_ids_test

@@ -18,6 +18,8 @@
 #include <functional>
 #include <string>
 
+namespace merge_down_test {
+
 using namespace zelk;
 using namespace zelk::test;
 
@@ -371,3 +373,5 @@ TEST(MergeDown, UndoBracketRestoresAndRedoes)
 }
 
 } // namespace
+
+} // namespace merge_down_test

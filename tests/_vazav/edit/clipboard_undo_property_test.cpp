@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace zelk {
+namespace zelk::clipboard_undo_property_test {
 namespace {
 
 using test::NLayerActionDoc;
@@ -125,4 +125,4 @@ TEST_F(ClipboardUndoProperty, UndoAllRestoresRedoAllReplays)
 }
 
 } // namespace
-} // namespace zelk
+} // namespace zelk::clipboard_undo_property_test

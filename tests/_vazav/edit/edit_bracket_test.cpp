@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-namespace zelk::test {
+namespace zelk::test::edit_bracket_test {
 namespace {
 
 TEST(EditBracket, LayerEditRefreshesAtTheLayerRectAndDirtiesTheCanvasRect)
@@ -315,4 +315,4 @@ TEST(EditLock, AnActionOnAnotherThreadRefusesUntilTheHoldEnds)
 }
 
 } // namespace
-} // namespace zelk::test
+} // namespace zelk::test::edit_bracket_test

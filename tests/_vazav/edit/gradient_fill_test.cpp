@@ -13,7 +13,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace zelk::test {
+namespace zelk::test::gradient_fill_test {
 namespace {
 
 const TBpp32 kBlack = MakeBpp32(0xFF000000u);
@@ -342,4 +342,4 @@ TEST(GradientFill, MultiStopOnOneBitDithersTheResult)
 }
 
 } // namespace
-} // namespace zelk::test
+} // namespace zelk::test::gradient_fill_test

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zelk {
+namespace zelk::vector_layer_flattened_test {
 namespace {
 
 using test::NLayerActionDoc;
@@ -102,4 +102,4 @@ TEST_F(VectorLayerMergedCopy, ShowsTheObjectsOverTransparency)
 }
 
 } // namespace
-} // namespace zelk
+} // namespace zelk::vector_layer_flattened_test

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-namespace zelk::test {
+namespace zelk::test::gesture_commit_test {
 
 namespace {
 
@@ -575,4 +575,4 @@ TEST(GestureCommit, TheDivideLineCutsTheFrameItCrosses)
     }
 }
 
-} // namespace zelk::test
+} // namespace zelk::test::gesture_commit_test

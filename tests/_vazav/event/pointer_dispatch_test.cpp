@@ -92,7 +92,7 @@ namespace zelk::test {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kHalfTurn = 3.14159265358979323846;
 
 // The image point under a client point of the canvas's view.
 CVector2<double> ImageAt(NStrokeCanvas& c, double x, double y)
@@ -199,7 +199,8 @@ TEST(PointerDispatch, ADragTurnWaitsHalfASecondAfterTheDoubleClickReset)
         uint64_t after; // ms from the double click to the drag
         double rot;
     };
-    for (const Case& k : {Case{0, 0.0}, Case{499, 0.0}, Case{500, 1.5 * kPi}, Case{2000, 1.5 * kPi}}) {
+    for (const Case& k :
+         {Case{0, 0.0}, Case{499, 0.0}, Case{500, 1.5 * kHalfTurn}, Case{2000, 1.5 * kHalfTurn}}) {
         NDrivenClock clock;
         NStrokeCanvas c(Layer32Bpp);
         c.tool.SetViewRot();
@@ -638,7 +639,7 @@ TEST(PointerDispatch, TheHandKeysTurnAnyToolIntoTheHand)
         if (k.turned) {
             // About the view centre (80, 60): from (40, 40) to (70, 50).
             const double swept = std::atan2(50 - 60, 70 - 80.0) - std::atan2(40 - 60, 40 - 80.0);
-            EXPECT_NEAR(c.geo().Rot(), 2 * kPi - swept, 1e-9) << k.what;
+            EXPECT_NEAR(c.geo().Rot(), 2 * kHalfTurn - swept, 1e-9) << k.what;
         } else {
             const CVector2<double> p = ImageAt(c, 70, 50);
             EXPECT_NEAR(p.x, 40, 1e-9) << k.what;

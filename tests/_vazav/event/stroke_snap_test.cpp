@@ -11,7 +11,7 @@
 #include <cmath>
 #include <functional>
 
-namespace zelk::test {
+namespace zelk::test::stroke_snap_test {
 
 namespace {
 
@@ -313,4 +313,4 @@ TEST(StrokeSnap3D, ASceneDrawsAsTheGuidesWhileTheGuideIsActive)
     }
 }
 
-} // namespace zelk::test
+} // namespace zelk::test::stroke_snap_test

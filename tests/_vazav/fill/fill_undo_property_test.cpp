@@ -13,7 +13,7 @@
 
 #include <random>
 
-namespace zelk {
+namespace zelk::fill_undo_property_test {
 namespace {
 
 constexpr int W = 160, H = 140;
@@ -109,4 +109,4 @@ TEST(FillUndoProperty, UndoAllRestoresRedoAllReplays)
 }
 
 } // namespace
-} // namespace zelk
+} // namespace zelk::fill_undo_property_test

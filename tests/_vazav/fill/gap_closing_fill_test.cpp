@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zelk {
+namespace zelk::gap_closing_fill_test {
 namespace {
 
 using test::NFillCanvas;
@@ -164,4 +164,4 @@ TEST(GapClosingWandSource, SelectionAsWallsStopsTheRegion)
 }
 
 } // namespace
-} // namespace zelk
+} // namespace zelk::gap_closing_fill_test

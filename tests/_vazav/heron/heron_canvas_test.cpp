@@ -21,7 +21,7 @@
 #include <cmath>
 #include <memory>
 
-namespace zelk {
+namespace zelk::heron_canvas_test {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -561,4 +561,4 @@ TEST(HeronCanvasFloating, HeapSecureKeepsTheUndoStepsAndRefusesWhileTheThreadWor
 }
 
 } // namespace
-} // namespace zelk
+} // namespace zelk::heron_canvas_test

@@ -43,7 +43,7 @@
 #include <string>
 #include <vector>
 
-namespace zelk::test {
+namespace zelk::test::heron_filter_test {
 namespace {
 
 constexpr int kSide = 256;
@@ -1040,4 +1040,4 @@ TEST(HeronFilterHistogram, OtherKindsLeaveEveryCountZero)
 }
 
 } // namespace
-} // namespace zelk::test
+} // namespace zelk::test::heron_filter_test

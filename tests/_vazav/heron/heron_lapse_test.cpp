@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-namespace zelk::test {
+namespace zelk::test::heron_lapse_test {
 namespace {
 
 constexpr uint32_t kGrey = HeronLapse::BACKGROUND;
@@ -355,4 +355,4 @@ TEST(HeronLapse, ARecordingKilledAfterNFramesLeavesNFramesForEveryReader)
 }
 
 } // namespace
-} // namespace zelk::test
+} // namespace zelk::test::heron_lapse_test

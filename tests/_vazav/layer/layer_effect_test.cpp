@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace layer_effect_test {
+
 using namespace zelk;
 using zelk::test::Argb;
 
@@ -248,3 +250,5 @@ TEST(LayerEffectColoured, TiledCopyRefusesAnotherSize)
 }
 
 } // namespace
+
+} // namespace layer_effect_test

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <set>
 
+namespace layer_geometry_test {
+
 using namespace zelk;
 using namespace zelk::test;
 
@@ -232,3 +234,5 @@ TEST(RotZoomTiled, IdentityCopiesAndTransparentSamplesNeverOverwrite)
 }
 
 } // namespace
+
+} // namespace layer_geometry_test

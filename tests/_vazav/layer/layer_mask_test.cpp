@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace layer_mask_test {
+
 using namespace zelk;
 using namespace zelk::test;
 
@@ -368,3 +370,5 @@ TEST(ApplyLayerLM, BakesTheCurrentLayersMaskAndUpdatesIt)
 }
 
 } // namespace
+
+} // namespace layer_mask_test

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace layer_vector_test {
+
 using namespace zelk;
 
 namespace {
@@ -269,3 +271,5 @@ TEST_F(LayerVector, FrameGapDisplayFollowsTheDocumentInStripsOnly)
 }
 
 } // namespace
+
+} // namespace layer_vector_test

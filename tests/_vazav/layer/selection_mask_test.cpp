@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace selection_mask_test {
+
 using namespace zelk;
 
 namespace {
@@ -642,3 +644,5 @@ TEST(SelectionMask, TheClipFollowsEveryChangeOfTheMaskAfterAnAnswer)
         }
     }
 }
+
+} // namespace selection_mask_test

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+namespace vector_object_bounds_test {
+
 using namespace zelk;
 
 namespace {
@@ -173,3 +175,5 @@ TEST(VectorBounds, ThumbnailsOfEmptyAndExtremeContent)
 }
 
 } // namespace
+
+} // namespace vector_object_bounds_test

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace vector_object_copy_test {
+
 using namespace zelk;
 using namespace zelk::test;
 
@@ -205,3 +207,5 @@ TEST(VectorCopy, OfItselfOnlyTakesTheCore)
 }
 
 } // namespace
+
+} // namespace vector_object_copy_test

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+namespace vector_render_test {
+
 using namespace zelk;
 
 namespace {
@@ -655,3 +657,5 @@ TEST(VectorThickLines, CopiesLieBesideTheLine)
 }
 
 } // namespace
+
+} // namespace vector_render_test

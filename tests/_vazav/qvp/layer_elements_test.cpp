@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zelk::test {
+namespace zelk::test::layer_elements_test {
 namespace {
 
 std::wstring Package(NTempFolder& tmp) { return tmp.Path(L"doc.qvp"); }
@@ -340,4 +340,4 @@ TEST(QvoLayerElements, LayerCountIsBoundedByTheStack)
 }
 
 } // namespace
-} // namespace zelk::test
+} // namespace zelk::test::layer_elements_test

@@ -23,6 +23,8 @@
 #include <type_traits>
 #include <vector>
 
+namespace layer_parts_test {
+
 using namespace zelk;
 using namespace zelk::test;
 
@@ -635,3 +637,5 @@ TEST(QvpLayerPen, StrokesOfOlderDocumentsStillRead)
     EXPECT_TRUE(air.PressureToOpacity());
     EXPECT_EQ(air.m_name, L"");
 }
+
+} // namespace layer_parts_test

@@ -245,3 +245,5 @@ TEST_F(VectorXmlPixels, ImagesThatCannotBeTakenStayEmpty)
 }
 
 } // namespace
+
+#undef REQUIRE_ROW_STREAM

@@ -18,7 +18,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace zelk::test {
+namespace zelk::test::view_draw_display_test {
 namespace {
 
 constexpr uint32_t WHITE = 0xffffffffu;
@@ -192,4 +192,4 @@ TEST_F(ViewDrawDisplay, BeyondTheCanvasIsTheSettingsDeskColour)
 }
 
 } // namespace
-} // namespace zelk::test
+} // namespace zelk::test::view_draw_display_test

@@ -18,7 +18,7 @@
 #include <memory>
 #include <string>
 
-namespace zelk::test {
+namespace zelk::test::view_draw_preview_test {
 namespace {
 
 TBpp32 Colour(int seed, int x, int y)
@@ -316,4 +316,4 @@ TEST_F(ViewDrawPreview, AMaskTransformedAloneShowsAsAGreyShape)
 }
 
 } // namespace
-} // namespace zelk::test
+} // namespace zelk::test::view_draw_preview_test

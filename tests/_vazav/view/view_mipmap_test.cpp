@@ -18,7 +18,7 @@
 #include <memory>
 #include <string>
 
-namespace zelk::test {
+namespace zelk::test::view_mipmap_test {
 namespace {
 
 constexpr uint32_t WHITE = 0xffffffffu;
@@ -306,4 +306,4 @@ TEST(MipmapLayerPreview, AnIndexOutsideTheStackGivesTheBackground)
 }
 
 } // namespace
-} // namespace zelk::test
+} // namespace zelk::test::view_mipmap_test

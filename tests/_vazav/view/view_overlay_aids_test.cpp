@@ -15,6 +15,8 @@
 #include <map>
 #include <vector>
 
+namespace view_overlay_aids_test {
+
 using namespace zelk;
 using namespace zelk::test;
 
@@ -316,3 +318,5 @@ TEST(OverlayDebug, StrokePointsAreRedCircles)
     EXPECT_NEAR(red[1].x - red[0].x, 20, 1e-9);
     EXPECT_NEAR(red[1].y - red[0].y, 5, 1e-9);
 }
+
+} // namespace view_overlay_aids_test

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+namespace view_overlay_anchor_test {
+
 using namespace zelk;
 using namespace zelk::test;
 
@@ -118,3 +120,5 @@ TEST(OverlayAnchors, TheLayerShowsItsSelectedObjectsSwappedWhenSeveral)
 }
 
 } // namespace
+
+} // namespace view_overlay_anchor_test

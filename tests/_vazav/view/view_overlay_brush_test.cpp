@@ -11,6 +11,8 @@
 #include <limits>
 #include <vector>
 
+namespace view_overlay_brush_test {
+
 using namespace zelk;
 using namespace zelk::test;
 
@@ -509,3 +511,4 @@ TEST(BrushBasePoint, CrossAndSquaresOnlyWhenTheScriptHasABase)
     }
 }
 
+} // namespace view_overlay_brush_test

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace view_overlay_grid_test {
+
 using namespace zelk;
 using namespace zelk::test;
 
@@ -245,3 +247,5 @@ TEST(OverlayGrid, BrushGridGuideIsRed)
 }
 
 } // namespace
+
+} // namespace view_overlay_grid_test

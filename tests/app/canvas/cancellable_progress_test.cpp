@@ -13,7 +13,7 @@
 
 #include <atomic>
 
-namespace canvas_test {
+namespace canvas_test::cancellable_progress_test {
 namespace {
 
 std::atomic<uint64_t> gNow{0};
@@ -113,4 +113,4 @@ TEST_F(CancellableProgress, CanvasWindowDoesNotCloseWhileAnOperationRuns)
 }
 
 } // namespace
-} // namespace canvas_test
+} // namespace canvas_test::cancellable_progress_test

@@ -22,7 +22,7 @@
 #include <cstring>
 #include <type_traits>
 
-namespace canvas_test {
+namespace canvas_test::lapse_test {
 namespace {
 
 QString gAnswer;
@@ -402,4 +402,4 @@ TEST_F(Lapse, PostingEntriesReachTheirHooksAndMissingOnesAreHarmless)
 }
 
 } // namespace
-} // namespace canvas_test
+} // namespace canvas_test::lapse_test

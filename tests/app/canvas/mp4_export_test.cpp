@@ -30,7 +30,7 @@
 #include <csignal>
 #include <cstdlib>
 
-namespace canvas_test {
+namespace canvas_test::mp4_export_test {
 namespace {
 
 // ---- stand-in encoder programs ----
@@ -573,4 +573,4 @@ TEST_F(Mp4Export, BusyCanvasAndCancelledDialogsWriteNothing)
 }
 
 } // namespace
-} // namespace canvas_test
+} // namespace canvas_test::mp4_export_test

@@ -25,7 +25,7 @@
 #include <cstdlib>
 #include <random>
 
-namespace canvas_test {
+namespace canvas_test::print_test {
 namespace {
 
 // ---- placement on the page ----
@@ -678,4 +678,4 @@ TEST_F(PrintPdf, UnwritablePlacesSaySoAndKeepTheOldFile)
 }
 
 } // namespace
-} // namespace canvas_test
+} // namespace canvas_test::print_test

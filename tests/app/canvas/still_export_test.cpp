@@ -27,7 +27,7 @@
 #include <atomic>
 #include <cstdlib>
 
-namespace canvas_test {
+namespace canvas_test::still_export_test {
 namespace {
 
 // The file dialog's answer and what it was asked.
@@ -584,4 +584,4 @@ INSTANTIATE_TEST_SUITE_P(Table, StillExportKeeps, ::testing::ValuesIn(kKeepCases
                          });
 
 } // namespace
-} // namespace canvas_test
+} // namespace canvas_test::still_export_test

@@ -10,6 +10,8 @@
 
 #include <string>
 
+namespace engine_texts_test {
+
 namespace {
 
 using namespace zelk;
@@ -117,3 +119,5 @@ TEST(EngineTexts, WideTextsHoldOneElementPerCodePoint)
 }
 
 } // namespace
+
+} // namespace engine_texts_test

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace topic_lookup_test {
+
 namespace {
 
 constexpr NTopicText kEnglish[] = {{1, "One"}, {2, "Two"}, {5, "Five"}, {9, "Nine"}};
@@ -129,3 +131,5 @@ TEST(TopicLookup, FoundTextsGoThroughTrOfQObjectAndTheEmptyResultDoesNot)
 }
 
 } // namespace
+
+} // namespace topic_lookup_test

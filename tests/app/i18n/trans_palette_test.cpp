@@ -7,6 +7,8 @@
 
 #include <map>
 
+namespace trans_palette_test {
+
 namespace {
 
 const std::map<int, const char*> kEnglish = {
@@ -90,3 +92,5 @@ TEST(TransPalette, TheLanguagesOwnTexts)
             EXPECT_NE(Trans_StrPalette(e.first), e.second) << language << " " << e.first;
     }
 }
+
+} // namespace trans_palette_test

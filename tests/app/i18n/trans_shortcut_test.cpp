@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace trans_shortcut_test {
+
 namespace {
 
 const char* const kEnglish[] = {
@@ -61,3 +63,5 @@ TEST(TransShortcut, TheFourLanguagesWithTextsOfTheirOwn)
         EXPECT_TRUE(Trans_StrShortcut(11).isEmpty());
     }
 }
+
+} // namespace trans_shortcut_test

@@ -40,6 +40,8 @@
 #include <string>
 #include <vector>
 
+namespace commands_bar_test {
+
 namespace {
 
 using cmdfix::CommandFixture;
@@ -777,3 +779,5 @@ TEST(KomaFrames, FramesFollowTheGuideAndThePosition)
 }
 
 } // namespace
+
+} // namespace commands_bar_test

@@ -14,6 +14,8 @@
 #include <functional>
 #include <vector>
 
+namespace commands_filter_test {
+
 namespace {
 
 using namespace menucmd;
@@ -330,3 +332,5 @@ TEST_F(FilterCommandTable, WithTheStrokeHeldOnTheBrushThreadEveryFilterRefuses)
 }
 
 } // namespace
+
+} // namespace commands_filter_test

@@ -34,7 +34,7 @@
 #include <string>
 #include <vector>
 
-namespace cmdfix {
+namespace cmdfix::commands_layer_test {
 namespace {
 
 using TEdit = std::function<void(zelk::CVazavEditContext&)>;
@@ -452,4 +452,4 @@ TEST_F(LayerCommandOnce, EraserEndSwitchesTheToolAndBack)
 }
 
 } // namespace
-} // namespace cmdfix
+} // namespace cmdfix::commands_layer_test

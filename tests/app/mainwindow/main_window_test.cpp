@@ -35,6 +35,8 @@
 #include <set>
 #include <string>
 
+namespace main_window_test {
+
 namespace {
 
 // Whether the receiver listened to the action (its menu always does); that connection
@@ -257,3 +259,5 @@ TEST(MainWindowMemory, HeapSecureKeepsEveryUndoStepOfEveryCanvasWindow)
 }
 
 } // namespace
+
+} // namespace main_window_test

@@ -22,6 +22,8 @@
 #include <QStatusBar>
 #include <QTest>
 
+namespace mainwindow_file_test {
+
 namespace {
 
 using namespace opentest;
@@ -352,3 +354,5 @@ TEST_F(FileCommands, TheStatusLineFollowsTheActiveCanvasAndEmptiesAfterTheLast)
 }
 
 } // namespace
+
+} // namespace mainwindow_file_test

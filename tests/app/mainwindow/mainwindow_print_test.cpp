@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QProcess>
 
+namespace mainwindow_print_test {
+
 namespace {
 
 using namespace opentest;
@@ -95,3 +97,5 @@ TEST_F(PrintCommand, ThePageShowsTheActiveCanvasAndWaitsForALongOperation)
 }
 
 } // namespace
+
+} // namespace mainwindow_print_test

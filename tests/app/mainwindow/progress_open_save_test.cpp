@@ -16,6 +16,8 @@
 
 #include <atomic>
 
+namespace progress_open_save_test {
+
 namespace {
 
 using namespace opentest;
@@ -152,3 +154,5 @@ TEST(LargeDocumentProgress, OpeningAndSavingShowARisingStripAfterASecondAndRefus
 }
 
 } // namespace
+
+} // namespace progress_open_save_test

@@ -34,6 +34,8 @@
 #include <functional>
 #include <vector>
 
+namespace tool_selection_test {
+
 namespace {
 
 using zelk::CVazavTool;
@@ -531,3 +533,5 @@ TEST_F(ToolSelection, WhileTheCanvasIsBusyAToolChangesNothingAndLogsOneLine)
 }
 
 } // namespace
+
+} // namespace tool_selection_test

@@ -15,6 +15,8 @@
 #include <functional>
 #include <set>
 
+namespace option_keys_test {
+
 using namespace settingstest;
 
 namespace {
@@ -267,3 +269,5 @@ TEST(OptionKeys, ClosingNormallyWritesTheLayout)
 }
 
 } // namespace
+
+} // namespace option_keys_test

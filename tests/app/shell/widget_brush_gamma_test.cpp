@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+namespace widget_brush_gamma_test {
+
 namespace {
 
 uint64_t g_now = 0;
@@ -144,3 +146,5 @@ TEST_F(BrushGamma, ReleaseEndingADoubleClickKeepsOne)
 }
 
 } // namespace
+
+} // namespace widget_brush_gamma_test

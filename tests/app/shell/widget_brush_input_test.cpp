@@ -15,6 +15,8 @@
 #include <initializer_list>
 #include <utility>
 
+namespace widget_brush_input_test {
+
 namespace {
 
 int g_changes = 0;
@@ -167,3 +169,5 @@ TEST_F(CurveWidget, ZeroSizedEditorStaysFinite)
 }
 
 } // namespace
+
+} // namespace widget_brush_input_test

@@ -7,6 +7,8 @@
 
 #include <QUrlQuery>
 
+namespace heron_net_pairs_test {
+
 namespace {
 
 TEST(HeronNetRoots, OnlySafeRootsAreTaken)
@@ -124,3 +126,5 @@ TEST(HeronNetLinks, OnlyHttpAddressesReachTheOpener)
 }
 
 } // namespace
+
+} // namespace heron_net_pairs_test

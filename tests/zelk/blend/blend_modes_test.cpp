@@ -15,6 +15,8 @@
 
 #include "zelk/blend/colour_space.h"
 
+namespace blend_modes_test {
+
 using namespace zelk;
 
 namespace {
@@ -644,3 +646,5 @@ TEST(BlendMixedDepth, Source64Over32ThroughHighBytes)
 }
 
 } // namespace
+
+} // namespace blend_modes_test

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace blit16_kernels_test {
+
 using namespace zelk;
 using namespace blit_check;
 
@@ -270,6 +272,10 @@ const K64 kDA64[] = {BLIT_CHECK_MODES_IN_TYPE_ORDER(NAMED_DA64)};
 #define NAMED_DA32(Name) static_cast<K32>(&CBlt16::Name##DA),
 const K32 kPlain32[] = {BLIT_CHECK_MODES_IN_TYPE_ORDER(NAMED_PLAIN32)};
 const K32 kDA32[] = {BLIT_CHECK_MODES_IN_TYPE_ORDER(NAMED_DA32)};
+#undef NAMED_PLAIN64
+#undef NAMED_DA64
+#undef NAMED_PLAIN32
+#undef NAMED_DA32
 
 Expect<TBpp64> Expected64(int type)
 {
@@ -624,3 +630,5 @@ TEST(Blit16Kernels, DriversReachTheKernels)
     const TBpp16 d16{50000};
     EXPECT_EQ(BlendTest(&i16, &d16, &src[2]).v, 50000 - 33);
 }
+
+} // namespace blit16_kernels_test

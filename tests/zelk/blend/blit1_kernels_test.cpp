@@ -11,6 +11,8 @@
 #include <random>
 #include <vector>
 
+namespace blit1_kernels_test {
+
 using namespace zelk;
 
 namespace {
@@ -596,3 +598,5 @@ TEST(Blit1Choice, LineDriverPassesBitIndices)
     i1.type = TBltType::Or;
     EXPECT_EQ(BlendTest(&i1, &byte, &one).v, 0xF1);
 }
+
+} // namespace blit1_kernels_test

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+namespace blit64_kernels_test {
+
 using namespace zelk;
 using namespace blit_check;
 
@@ -226,6 +228,10 @@ const K64 kPlain64[] = {BLIT_CHECK_MODES_IN_TYPE_ORDER(NAMED_PLAIN64)};
 const K64 kDA64[] = {BLIT_CHECK_MODES_IN_TYPE_ORDER(NAMED_DA64)};
 const K32 kPlain32[] = {BLIT_CHECK_MODES_IN_TYPE_ORDER(NAMED_PLAIN32)};
 const K32 kDA32[] = {BLIT_CHECK_MODES_IN_TYPE_ORDER(NAMED_DA32)};
+#undef NAMED_PLAIN64
+#undef NAMED_DA64
+#undef NAMED_PLAIN32
+#undef NAMED_DA32
 
 Expect<TBpp64> Expected64(int type)
 {
@@ -575,3 +581,5 @@ TEST(Blit64Kernels, DriversReachTheKernels)
     const TBpp8 mask{200};
     EXPECT_EQ(BlendTest(&i8, &mask, &src[1]).v, 200 - (65535u - ARGB2Y(src[1])) / 257);
 }
+
+} // namespace blit64_kernels_test

@@ -10,6 +10,8 @@
 
 #include <vector>
 
+namespace blit8_kernel_cases_test {
+
 using namespace zelk;
 using zelk::test::Argb;
 using zelk::test::Argb64;
@@ -466,3 +468,5 @@ TEST(Blit8Coverage, ModulationOrderPerDestination)
     RunRow(i64, d64, {200, 200, 200});
     EXPECT_EQ(d64[2].a, (textureFirst * 65535 + 1 + ((textureFirst * 65535 + 1) >> 8)) >> 8);
 }
+
+} // namespace blit8_kernel_cases_test

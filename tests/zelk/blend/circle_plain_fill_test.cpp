@@ -10,6 +10,8 @@
 #include <cmath>
 #include <string>
 
+namespace circle_plain_fill_test {
+
 using namespace zelk;
 using namespace zelk::test;
 
@@ -199,3 +201,5 @@ TEST(CirclePlainFill, DabsOutsideTheImageReturnFalse)
 }
 
 } // namespace
+
+} // namespace circle_plain_fill_test

@@ -17,6 +17,8 @@
 #include <type_traits>
 #include <vector>
 
+namespace circle_span_fill_test {
+
 using namespace zelk;
 using namespace zelk::test;
 
@@ -538,3 +540,5 @@ TEST(CircleSpanFill, OneDivisionBlendEqualsTheDestinationAlphaFormula)
 }
 
 } // namespace
+
+} // namespace circle_span_fill_test

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace image32_filters_checkers_test {
+
 using namespace zelk;
 
 namespace {
@@ -274,3 +276,5 @@ TEST(ImageChecker, MergeColorFlattensOntoOneColour)
     EXPECT_EQ(img.PixelGet(3, 3), GREY);
     EXPECT_EQ(img.PixelGet(1, 3), Argb(0, 1, 2, 3));
 }
+
+} // namespace image32_filters_checkers_test

@@ -13,6 +13,8 @@
 #include <random>
 #include <vector>
 
+namespace line_fills_test {
+
 using namespace zelk;
 
 namespace {
@@ -461,3 +463,5 @@ TEST(FillAntiAliased, Bits)
         }
     }
 }
+
+} // namespace line_fills_test

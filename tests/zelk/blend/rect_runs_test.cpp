@@ -24,13 +24,13 @@ namespace {
 
 template <class T>
 using Tiled = CImageTile<T, IMAGE_TILE_SIZE>;
-constexpr int kTile = IMAGE_TILE_SIZE;
+constexpr int kRunTile = IMAGE_TILE_SIZE;
 
 template <class I>
-struct IsTiled : std::false_type {
+struct IsTiledImage : std::false_type {
 };
 template <class T>
-struct IsTiled<Tiled<T>> : std::true_type {
+struct IsTiledImage<Tiled<T>> : std::true_type {
 };
 
 template <class I>
@@ -45,15 +45,15 @@ struct PlainOf<Tiled<T>> {
 // Three tile columns (the last partial) and two tile rows. Row 0 of cells: pattern,
 // absent empty, flat; row 1: absent flat, pattern, a present tile of zeros. So every
 // source row holds runs of each kind, and a skipped run lies between drawn ones.
-constexpr int kSrcW = 300, kSrcH = 150;
+constexpr int kRunSrcW = 300, kRunSrcH = 150;
 
 template <class I>
 void MakeSource(I& img, int seed)
 {
     using T = typename PlainOf<I>::Type;
     using S = ImageSample<T>;
-    ASSERT_TRUE(img.Resize(kSrcW, kSrcH));
-    if constexpr (IsTiled<I>::value) {
+    ASSERT_TRUE(img.Resize(kRunSrcW, kRunSrcH));
+    if constexpr (IsTiledImage<I>::value) {
         enum { Pattern, Empty, Flat, Zeros };
         const int cells[2][3] = {{Pattern, Empty, Flat}, {Flat, Pattern, Zeros}};
         for (int row = 0; row < 2; ++row)
@@ -62,10 +62,10 @@ void MakeSource(I& img, int seed)
                 if (kind == Empty) continue;
                 T* tile = img.TileAlloc(col, row);
                 ASSERT_NE(tile, nullptr);
-                for (int y = 0; y < kTile; ++y)
-                    for (int x = 0; x < kTile; ++x)
+                for (int y = 0; y < kRunTile; ++y)
+                    for (int x = 0; x < kRunTile; ++x)
                         tile->PixelSet(x, y,
-                                       kind == Pattern ? S::At(col * kTile + x + seed, row * kTile + y)
+                                       kind == Pattern ? S::At(col * kRunTile + x + seed, row * kRunTile + y)
                                        : kind == Flat  ? S::A()
                                                        : S::Zero());
                 if (kind == Flat) {
@@ -74,8 +74,8 @@ void MakeSource(I& img, int seed)
                 }
             }
     } else {
-        for (int y = 0; y < kSrcH; ++y)
-            for (int x = 0; x < kSrcW; ++x) img.PixelSet(x, y, S::At(x + seed, y));
+        for (int y = 0; y < kRunSrcH; ++y)
+            for (int x = 0; x < kRunSrcW; ++x) img.PixelSet(x, y, S::At(x + seed, y));
     }
 }
 
@@ -86,8 +86,9 @@ void MakeMask(Tiled<CImage16>& mask)
     ASSERT_TRUE(mask.Resize(260, 150));
     CImage16* tile = mask.TileAlloc(1, 0);
     ASSERT_NE(tile, nullptr);
-    for (int y = 0; y < kTile; ++y)
-        for (int x = 0; x < kTile; ++x) tile->PixelSet(x, y, TBpp16{uint16_t((x * 911 + y * 307) % 65536)});
+    for (int y = 0; y < kRunTile; ++y)
+        for (int x = 0; x < kRunTile; ++x)
+            tile->PixelSet(x, y, TBpp16{uint16_t((x * 911 + y * 307) % 65536)});
     CImage16* flat = mask.TileAlloc(0, 1);
     ASSERT_NE(flat, nullptr);
     flat->Fill(TBpp16{40000});
@@ -100,7 +101,7 @@ template <class I>
 void MakeDestination(I& img, int w, int h)
 {
     using T = typename PlainOf<I>::Type;
-    if constexpr (IsTiled<I>::value) {
+    if constexpr (IsTiledImage<I>::value) {
         T plain;
         zelk::test::FillPattern(plain, w, h, 5);
         ASSERT_TRUE(img.Copy(&plain));
@@ -117,7 +118,7 @@ void MakeDestination(I& img, int w, int h)
 template <class I>
 void CopyImage(I& to, const I& from)
 {
-    if constexpr (IsTiled<I>::value)
+    if constexpr (IsTiledImage<I>::value)
         ASSERT_TRUE(to.Copy(from));
     else
         to = from;
@@ -128,7 +129,7 @@ template <class I>
 bool Same(const I& a, const I& b)
 {
     using P = typename I::PixelType;
-    if constexpr (IsTiled<I>::value) {
+    if constexpr (IsTiledImage<I>::value) {
         for (int row = 0; row < a.TileRows(); ++row)
             for (int col = 0; col < a.TileCols(); ++col) {
                 const auto *ta = a.Tile(col, row), *tb = b.Tile(col, row);
@@ -154,9 +155,9 @@ struct NGeometry {
 };
 
 // Destination 290 x 140.
-constexpr int kDstW = 290, kDstH = 140;
-const NGeometry kGeometries[] = {
-    {"whole source at the origin", 0, 0, 0, 0, kSrcW, kSrcH},
+constexpr int kRunDstW = 290, kRunDstH = 140;
+const NGeometry kRunGeometries[] = {
+    {"whole source at the origin", 0, 0, 0, 0, kRunSrcW, kRunSrcH},
     {"runs starting inside tiles", 13, 9, 101, 3, 250, 140},
     {"source and destination edges", -40, -7, -5, 60, 400, 400},
 };
@@ -196,14 +197,14 @@ TYPED_TEST(RectRuns, MatchRowGatheringBlits)
     masks.Add(&mask, 20, -9);
     masks.Add(&mask, -150, 40);
     Dst start;
-    MakeDestination(start, kDstW, kDstH);
+    MakeDestination(start, kRunDstW, kRunDstH);
 
-    for (const NGeometry& g : kGeometries)
+    for (const NGeometry& g : kRunGeometries)
         for (int type = 0; type <= BLT_TYPE_COUNT; ++type)
             for (int variant = 0; variant < 3; ++variant) {
                 const bool masked = variant == 1, gamma = variant == 2;
                 // Masks act on tiled sources only, the gamma flag on the Normal types only.
-                if (masked && !IsTiled<Src>::value) continue;
+                if (masked && !IsTiledImage<Src>::value) continue;
                 if (gamma && type != BltIndex(TBltType::Normal) && type != BltIndex(TBltType::NormalDA))
                     continue;
                 SCOPED_TRACE(std::string(g.name) + ", type " + std::to_string(type) +

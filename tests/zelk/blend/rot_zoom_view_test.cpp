@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace rot_zoom_view_test {
+
 using namespace zelk;
 
 namespace {
@@ -192,3 +194,5 @@ TEST(RotZoomView, DegenerateArgumentsDrawNothingAndTheCallbackCannotStopIt)
 }
 
 } // namespace
+
+} // namespace rot_zoom_view_test

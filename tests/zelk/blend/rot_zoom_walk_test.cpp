@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string>
 
+namespace rot_zoom_walk_test {
+
 using namespace zelk;
 
 namespace {
@@ -207,3 +209,5 @@ TEST(RotZoomReach, NoReachWithoutAMappingOrARectangle)
 }
 
 } // namespace
+
+} // namespace rot_zoom_walk_test

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace stretch_filters_test {
+
 using namespace zelk;
 using namespace zelk::test;
 
@@ -405,3 +407,5 @@ TEST_F(StretchProgress, CancelStopsAfterTheRowAndFails)
 }
 
 } // namespace
+
+} // namespace stretch_filters_test

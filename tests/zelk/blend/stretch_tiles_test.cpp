@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace stretch_tiles_test {
+
 using namespace zelk;
 using namespace zelk::test;
 
@@ -272,3 +274,5 @@ TEST(Stretch1to8, FullAndEmptyAndTheDefinition)
 }
 
 } // namespace
+
+} // namespace stretch_tiles_test

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace zelk::test {
+namespace zelk::test::apng_decode_test {
 namespace {
 
 struct NFrameOut {
@@ -331,4 +331,4 @@ TEST(ApngDecode, HostileAnimationChunksAreRefused)
 }
 
 } // namespace
-} // namespace zelk::test
+} // namespace zelk::test::apng_decode_test

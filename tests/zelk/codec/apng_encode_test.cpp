@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace zelk::test {
+namespace zelk::test::apng_encode_test {
 namespace {
 
 struct NChunk {
@@ -385,4 +385,4 @@ TEST(ApngEncode, InMemoryFileEqualsTheSavedOne)
 }
 
 } // namespace
-} // namespace zelk::test
+} // namespace zelk::test::apng_encode_test

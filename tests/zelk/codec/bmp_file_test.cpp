@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace zelk::test {
+namespace zelk::test::bmp_file_test {
 namespace {
 
 void Le(NBytes& b, uint32_t v, int n)
@@ -146,4 +146,4 @@ TEST(BmpFile, DamagedBitmapFailsAndLeavesTheImage)
 }
 
 } // namespace
-} // namespace zelk::test
+} // namespace zelk::test::bmp_file_test

@@ -6,6 +6,8 @@
 
 #include "zelk/core/image.h"
 
+#include "tests/zelk/core/file_test_util.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -33,15 +35,6 @@ inline std::string GoPngTestdata(const std::string& name)
 {
     return "/usr/share/go-1.19/src/image/png/testdata/" + name;
 }
-
-struct NTempFolder {
-    QTemporaryDir dir;
-    std::string Path(const std::string& name) const { return dir.path().toStdString() + "/" + name; }
-    std::wstring WPath(const std::string& name) const
-    {
-        return (dir.path() + "/" + QString::fromStdString(name)).toStdWString();
-    }
-};
 
 // The command's standard output; ok false when it could not run or exited non-zero.
 inline std::string RunProgram(const std::string& cmd, bool* ok = nullptr)

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace zelk::test {
+namespace zelk::test::hostile_sizes_test {
 namespace {
 
 // A PNG header of side x side whose image data never comes: an empty zlib stream.
@@ -151,4 +151,4 @@ TEST(HostileSizes, TiffStripsSharingOneRowAreRefused)
 }
 
 } // namespace
-} // namespace zelk::test
+} // namespace zelk::test::hostile_sizes_test

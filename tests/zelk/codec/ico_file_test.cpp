@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-namespace zelk::test {
+namespace zelk::test::ico_file_test {
 namespace {
 
 CImage32 Pattern(int w, int h)
@@ -66,4 +66,4 @@ TEST(IcoFile, SizesOutsideOneTo256WriteNothing)
 }
 
 } // namespace
-} // namespace zelk::test
+} // namespace zelk::test::ico_file_test

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace zelk::test {
+namespace zelk::test::image_open_outside_files_test {
 namespace {
 
 const char* kPython = "/usr/bin/python3";
@@ -238,4 +238,4 @@ TEST(OutsideFilesLimit, SidesAreJudgedBeforeDecoding)
 }
 
 } // namespace
-} // namespace zelk::test
+} // namespace zelk::test::image_open_outside_files_test

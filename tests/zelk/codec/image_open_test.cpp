@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace zelk::test {
+namespace zelk::test::image_open_test {
 namespace {
 
 CImage32 Gradient(int w, int h)
@@ -98,4 +98,4 @@ TEST(ImageOpen, UnreadableFilesLeaveTheImage)
 }
 
 } // namespace
-} // namespace zelk::test
+} // namespace zelk::test::image_open_test

@@ -10,7 +10,7 @@
 #include <functional>
 #include <sstream>
 
-namespace zelk {
+namespace zelk::psd_flat_read_test {
 namespace {
 
 using test::NPsdFlat;
@@ -400,4 +400,4 @@ TEST(PsdFlatRead, PicturesAreMadeOnlyForDataThatFillsThem)
 }
 
 } // namespace
-} // namespace zelk
+} // namespace zelk::psd_flat_read_test

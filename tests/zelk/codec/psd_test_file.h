@@ -6,6 +6,8 @@
 
 #include "zelk/core/image_tile.h"
 
+#include "tests/zelk/codec/codec_test_util.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -45,16 +47,6 @@ typename TTile::PixelType TileGet(const TTile& tile, int x, int y)
 using PsdBytes = std::vector<uint8_t>;
 
 inline void PutU8(PsdBytes& b, unsigned v) { b.push_back(uint8_t(v)); }
-inline void PutU16(PsdBytes& b, unsigned v)
-{
-    b.push_back(uint8_t(v >> 8));
-    b.push_back(uint8_t(v));
-}
-inline void PutU32(PsdBytes& b, uint32_t v)
-{
-    PutU16(b, v >> 16);
-    PutU16(b, v & 0xFFFF);
-}
 inline void PutText(PsdBytes& b, const std::string& s) { b.insert(b.end(), s.begin(), s.end()); }
 inline void PutBytes(PsdBytes& b, const PsdBytes& s) { b.insert(b.end(), s.begin(), s.end()); }
 
@@ -184,7 +176,6 @@ private:
     std::string m_path;
 };
 
-inline bool HaveProgram(const char* path) { return access(path, X_OK) == 0; }
 inline const char* kMagick = "/usr/bin/convert-im6.q16";
 inline const char* kPython = "/usr/bin/python3";
 

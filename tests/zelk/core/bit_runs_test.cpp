@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace bit_runs_test {
+
 using namespace zelk;
 
 namespace {
@@ -223,3 +225,5 @@ TEST(BitOp, NonPositiveCountsTouchNothing)
         CBitOp::Fill(nullptr, 3, count, true, ROP_XOR);
     }
 }
+
+} // namespace bit_runs_test

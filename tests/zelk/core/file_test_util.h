@@ -22,6 +22,11 @@ using Bytes = std::vector<unsigned char>;
 struct NTempFolder {
     QTemporaryDir dir;
     std::wstring Path(const std::wstring& name) const { return dir.path().toStdWString() + L"/" + name; }
+    std::string Path(const std::string& name) const { return dir.path().toStdString() + "/" + name; }
+    std::wstring WPath(const std::string& name) const
+    {
+        return Path(QString::fromStdString(name).toStdWString());
+    }
 };
 
 inline Bytes ReadBytes(const std::wstring& path)

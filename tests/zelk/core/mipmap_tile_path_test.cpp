@@ -12,6 +12,8 @@
 #include <set>
 #include <vector>
 
+namespace mipmap_tile_path_test {
+
 using namespace zelk;
 using zelk::test::Argb64;
 using zelk::test::ThreadSettings;
@@ -815,3 +817,5 @@ TEST(MipmapThreaded, CancelBetweenPassesIsReported)
 }
 
 } // namespace
+
+} // namespace mipmap_tile_path_test

@@ -11,6 +11,8 @@
 #include <type_traits>
 #include <vector>
 
+namespace plain_images_test {
+
 using namespace zelk;
 
 namespace {
@@ -957,3 +959,5 @@ TEST(PlainImageClean, OnlyTransparentPixelsWithColourBitsChangeWhereverTheyLie)
                                                  Argb64(1, 65535, 65535, 65535)});
     CheckCleanOne<CImage64>(Argb64(0, 65535, 65535, 65535), {MakeBpp64(0), Argb64(256, 0, 0, 0)});
 }
+
+} // namespace plain_images_test

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+namespace tiled_image_test {
+
 using namespace zelk;
 using zelk::test::Argb;
 using zelk::test::FillZero;
@@ -780,3 +782,5 @@ TEST(TiledImageStamp, ChangesWithTheCellsAndStaysWhilePixelsAreDrawn)
     ASSERT_TRUE(other.Resize(300, 200));
     EXPECT_NE(other.CellsStamp(), img.CellsStamp());
 }
+
+} // namespace tiled_image_test

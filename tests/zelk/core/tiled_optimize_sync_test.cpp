@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 
+namespace tiled_optimize_sync_test {
+
 using namespace zelk;
 using zelk::test::ImageSample;
 
@@ -186,3 +188,5 @@ TYPED_TEST(TiledOptimizeSync, AnotherSizeOrTheImageItselfOnlyTidies)
     self.OptimizeSyncMT(self, &all);
     ExpectSame(serial, self, "the image itself");
 }
+
+} // namespace tiled_optimize_sync_test

@@ -1,6 +1,6 @@
 #include "zelk/effect/comic_lines.h"
 
-#include "tests/zelk/effect/tile_test_util.h"
+#include "tests/zelk/filter/filter_test_util.h"
 #include "zelk/core/random.h"
 
 #include <gtest/gtest.h>

@@ -2,34 +2,17 @@
 // pattern, and compared.
 #pragma once
 
-#include "zelk/blend/pixel_sample.h"
 #include "zelk/core/image_tile.h"
 
+#include "tests/zelk/filter/filter_test_util.h"
 #include "tests/zelk/pixel_test_util.h"
 
 #include <gtest/gtest.h>
-
-#include <type_traits>
 
 namespace zelk::test {
 
 template <class T>
 using TTilePixel = typename CImageTile<T>::PixelType;
-
-template <class T>
-void Put(CImageTile<T>& img, int x, int y, TTilePixel<T> c)
-{
-    T* tile = img.TileAlloc(x / 128, y / 128);
-    ASSERT_NE(tile, nullptr);
-    if constexpr (std::is_same<T, CImage1>::value) tile->PixelSet(x % 128, y % 128, c);
-    else *tile->PixelAddress(x % 128, y % 128) = c;
-}
-
-template <class T>
-TTilePixel<T> At(const CImageTile<T>& img, int x, int y)
-{
-    return SourcePixel(img, x, y);
-}
 
 template <class P>
 uint64_t Bits(const P& p)

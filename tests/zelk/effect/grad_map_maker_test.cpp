@@ -11,7 +11,7 @@
 #include <limits>
 #include <vector>
 
-namespace zelk::test {
+namespace zelk::test::grad_map_maker_test {
 namespace {
 
 using M = CGradMapMaker;
@@ -428,4 +428,4 @@ TEST(GradDefault, InitResetsOnlyTheCurrentGradient)
 }
 
 } // namespace
-} // namespace zelk::test
+} // namespace zelk::test::grad_map_maker_test

@@ -1,6 +1,6 @@
 #include "zelk/effect/swirl.h"
 
-#include "tests/zelk/effect/tile_test_util.h"
+#include "tests/zelk/filter/filter_test_util.h"
 #include "tests/zelk/pixel_test_util.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "zelk/effect/texture_fill.h"
 
 #include "tests/zelk/blend/mask_test_util.h"
-#include "tests/zelk/effect/tile_test_util.h"
+#include "tests/zelk/filter/filter_test_util.h"
 #include "zelk/core/libzelk_sys.h"
 
 #include <gtest/gtest.h>

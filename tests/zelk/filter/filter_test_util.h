@@ -1,17 +1,31 @@
-// Pixel access of the filter tests: one pixel of a tiled image written (its tile
-// allocated first) or read (an absent tile's flat colour).
+// Pixel access of the filter and effect tests: one pixel of a tiled image written (its
+// tile allocated first) or read (an absent tile's flat colour).
 #pragma once
 
+#include "zelk/blend/pixel_sample.h"
 #include "zelk/core/image_tile.h"
+
+#include <gtest/gtest.h>
+
+#include <type_traits>
 
 namespace zelk::test {
 
 template <class T>
 void Put(CImageTile<T>& img, int x, int y, typename CImageTile<T>::PixelType c)
 {
-    typename CImageTile<T>::PixelType flat;
-    if (!img.PixelAddress(x, y, &flat)) img.TileAllocNC(x / IMAGE_TILE_SIZE, y / IMAGE_TILE_SIZE);
-    *img.PixelAddress(x, y, &flat) = c;
+    T* tile = img.TileAlloc(x / IMAGE_TILE_SIZE, y / IMAGE_TILE_SIZE);
+    ASSERT_NE(tile, nullptr);
+    if constexpr (std::is_same<T, CImage1>::value)
+        tile->PixelSet(x % IMAGE_TILE_SIZE, y % IMAGE_TILE_SIZE, c);
+    else
+        *tile->PixelAddress(x % IMAGE_TILE_SIZE, y % IMAGE_TILE_SIZE) = c;
+}
+
+template <class T>
+typename CImageTile<T>::PixelType At(const CImageTile<T>& img, int x, int y)
+{
+    return SourcePixel(img, x, y);
 }
 
 template <class T>

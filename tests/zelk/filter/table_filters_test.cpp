@@ -12,7 +12,7 @@
 #include <cmath>
 #include <vector>
 
-namespace zelk::test {
+namespace zelk::test::table_filters_test {
 namespace {
 
 TEST(TableBuilders, PosterizeSteps)
@@ -423,4 +423,4 @@ TEST(TableFilters, HomogenizeAndTheOtherFilters)
 }
 
 } // namespace
-} // namespace zelk::test
+} // namespace zelk::test::table_filters_test

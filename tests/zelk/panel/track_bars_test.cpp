@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace track_bars_test {
+
 namespace {
 
 using panel_test::Mix;
@@ -484,3 +486,5 @@ TEST(StepTrackBar, ABarNarrowerThanItsCellsMapsEveryPressToTheMinimum)
 }
 
 } // namespace
+
+} // namespace track_bars_test

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace object3d_camera_test {
+
 using namespace zelk;
 
 namespace {
@@ -296,3 +298,5 @@ TEST(Camera3D, SameComparesTheEightViewingValues)
         EXPECT_FALSE(c.IsSame(r));
     }
 }
+
+} // namespace object3d_camera_test

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <vector>
 
+namespace scene3d_view_test {
+
 using namespace zelk;
 
 namespace {
@@ -343,3 +345,5 @@ TEST(Scene3DView, MoveModeMovesObjectsInTheGroundPlaneAndUp)
 }
 
 } // namespace
+
+} // namespace scene3d_view_test

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+namespace scene_render_pick_test {
+
 using namespace zelk;
 
 namespace {
@@ -403,3 +405,5 @@ TEST(SceneRender, HostileScenesDrawWithoutFault)
     CScene3D unbound;
     EXPECT_FALSE(unbound.Rasterlize(&colour, nullptr, NRECT(0, 0, 64, 48)));
 }
+
+} // namespace scene_render_pick_test

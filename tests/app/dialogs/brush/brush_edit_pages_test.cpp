@@ -17,6 +17,8 @@
 #include <QTabWidget>
 #include <QtTest/QTest>
 
+namespace brush_edit_pages_test {
+
 using namespace brush_edit_test;
 using zelk::CBrushInfo;
 
@@ -203,3 +205,5 @@ TEST_F(BrushEditPages, StrokePreviewsLabelAndFrameTheirStroke)
 }
 
 } // namespace
+
+} // namespace brush_edit_pages_test

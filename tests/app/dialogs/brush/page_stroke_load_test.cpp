@@ -19,6 +19,8 @@
 #include <QStyleOptionSlider>
 #include <QTimerEvent>
 
+namespace page_stroke_load_test {
+
 namespace {
 
 using namespace brush_pages_test;
@@ -408,3 +410,5 @@ TEST_F(StrokePagePointer, PointerDragOfAHandleAppliesOnRelease)
 }
 
 } // namespace
+
+} // namespace page_stroke_load_test

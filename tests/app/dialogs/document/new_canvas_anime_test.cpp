@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace new_canvas_anime_test {
+
 namespace {
 
 void Type(QLineEdit* edit, const QString& text)
@@ -86,3 +88,5 @@ TEST(NewCanvasAnime, FrameCountLimits)
         EXPECT_EQ(p.getFrameNum(), c.frames) << c.text;
     }
 }
+
+} // namespace new_canvas_anime_test

@@ -7,7 +7,7 @@
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/layer_overlay.h"
 #include "app/dialogs/document/widget_new_comic.h"
-#include "new_canvas_tables.h"
+#include "tests/app/dialogs/document/new_canvas_tables.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+namespace new_canvas_comic_test {
 
 namespace {
 
@@ -177,3 +179,5 @@ TEST(NewCanvasComic, FourPanelFramesSitInTheSafeArea)
         }
     }
 }
+
+} // namespace new_canvas_comic_test

@@ -11,7 +11,7 @@
 #include "app/dialogs/document/widget_new_anime.h"
 #include "app/dialogs/document/widget_new_comic.h"
 #include "app/dialogs/document/widget_new_standard.h"
-#include "new_canvas_tables.h"
+#include "tests/app/dialogs/document/new_canvas_tables.h"
 
 #include "_vazav/heron/heron_manager.h"
 
@@ -31,6 +31,8 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+
+namespace new_canvas_dialog_test {
 
 namespace {
 
@@ -336,3 +338,5 @@ TEST_F(NewCanvasDialog, TheLargestCanvasCostsNoMoreThanTheEnginesOwn)
     // The window, its view and caches come on top of the document itself.
     EXPECT_LT(dialogKiB, 2 * engineKiB + 256 * 1024);
 }
+
+} // namespace new_canvas_dialog_test

@@ -3,7 +3,7 @@
 // swatch and the size history with its file.
 #include "app/dialogs/document/widget_bg.h"
 #include "app/dialogs/document/widget_new_standard.h"
-#include "new_canvas_tables.h"
+#include "tests/app/dialogs/document/new_canvas_tables.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -2,7 +2,7 @@
 // the stored pixels back into text, against the worked values in
 // tests/data/new_canvas/units.tsv, and the texts that are no number.
 #include "app/dialogs/document/widget_new_standard.h"
-#include "new_canvas_tables.h"
+#include "tests/app/dialogs/document/new_canvas_tables.h"
 
 #include <QComboBox>
 #include <QLineEdit>

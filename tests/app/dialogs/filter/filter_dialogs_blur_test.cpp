@@ -28,6 +28,8 @@
 #include <functional>
 #include <string>
 
+namespace filter_dialogs_blur_test {
+
 namespace {
 
 using filter_test::FilterDialogFixture;
@@ -570,3 +572,5 @@ TEST_F(FilterBlurDialogs, ASliderIsRememberedOnlyWhenItsDragEndsAndPreviewsAfter
 }
 
 } // namespace
+
+} // namespace filter_dialogs_blur_test

@@ -27,6 +27,8 @@
 
 #include <atomic>
 
+namespace filter_dialogs_level_behaviour_test {
+
 namespace {
 
 using zelk::HeronFilter;
@@ -461,3 +463,5 @@ TEST_F(FilterDialogsLevelBehaviour, ToneCurveOnAnEightBitLayerOffersNoChannels)
 }
 
 } // namespace
+
+} // namespace filter_dialogs_level_behaviour_test

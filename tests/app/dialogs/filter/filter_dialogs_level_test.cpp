@@ -30,6 +30,8 @@
 #include <ostream>
 #include <string>
 
+namespace filter_dialogs_level_test {
+
 namespace {
 
 using zelk::HeronCanvas;
@@ -339,3 +341,5 @@ TEST_F(FilterDialogsLevelCommands, TheCommandHookOpensEachKindsDialog)
 INSTANTIATE_TEST_SUITE_P(Dialogs, FilterDialogsLevelTable, ::testing::ValuesIn(Cases()), CaseName);
 
 } // namespace
+
+} // namespace filter_dialogs_level_test

@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+namespace dialog_text_test {
+
 namespace {
 
 std::atomic<uint64_t> g_now{0};
@@ -472,3 +474,5 @@ TEST_F(DialogTextTest, PositionAndSizeComeBackWithinTheRun)
 }
 
 } // namespace
+
+} // namespace dialog_text_test
