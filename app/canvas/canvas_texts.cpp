@@ -10,15 +10,18 @@ namespace {
 constexpr NTopicText kRefusal[] = {
     {100, "Not a valid PSD file"},
     {101, "No more documents can be opened. Close a document first."},
-    {102, "The image is too large to open."},
-    {103, "Failed to open the file."},
 };
 constexpr NTopic kRefusalTopic = MakeTopic(MakeTopicTable(kRefusal));
 static_assert(TopicIsWellFormed(kRefusalTopic), "the refusal texts must be sorted by id");
 
 } // namespace
 
-QString CanvasRefusalText(int id) { return TopicText(kRefusalTopic, id); }
+QString CanvasRefusalText(int id)
+{
+    // The refusals of an opened picture are the canvas-window texts, in every language.
+    if (id == 102 || id == 103) return Trans_StrChild(id);
+    return TopicText(kRefusalTopic, id);
+}
 
 QString ExportFieldText(int id)
 {

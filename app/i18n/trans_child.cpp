@@ -35,6 +35,8 @@ constexpr NTopicText kEnglish[] = {
     {26, "Main memory is under pressure. Memory was released in emergency processing. Please save again."},
     {27, "An abnormality in the parent-child relationship of the layer was detected. Do you want to repair "
          "the layer state? \n\n(Layer position may shift)"},
+    {102, "The image is too large to open."},
+    {103, "Failed to open the file."},
 };
 
 constexpr NTopicText kJapanese[] = {
@@ -69,6 +71,8 @@ constexpr NTopicText kJapanese[] = {
     {26, "メインメモリが逼迫しています。緊急処理でメモリを解放しました。もう一度保存してください。"},
     {27, "レイヤーの親子関係に異常が見つかりました。レイヤーの状態を修復しますか？ "
          "\n\n（レイヤーの位置がずれる場合があります）"},
+    {102, "画像が大きすぎるため開けません。"},
+    {103, "ファイルを開けませんでした。"},
 };
 
 constexpr NTopicText kChineseSimp[] = {
@@ -97,6 +101,8 @@ constexpr NTopicText kChineseSimp[] = {
     {23, "帧"},
     {24, "秒"},
     {25, "源文件"},
+    {102, "图像过大，无法打开。"},
+    {103, "无法打开文件。"},
 };
 
 constexpr NTopicText kChineseTrad[] = {
@@ -125,6 +131,8 @@ constexpr NTopicText kChineseTrad[] = {
     {23, "幀"},
     {24, "秒"},
     {25, "源檔案"},
+    {102, "圖像過大，無法開啟。"},
+    {103, "無法開啟檔案。"},
 };
 
 constexpr NTopicText kKorean[] = {
@@ -155,6 +163,8 @@ constexpr NTopicText kKorean[] = {
     {23, "프레임"},
     {24, "초"},
     {25, "원본 파일"},
+    {102, "이미지가 너무 커서 열 수 없습니다."},
+    {103, "파일을 열지 못했습니다."},
 };
 
 constexpr NTopicText kPortuguese[] = {
@@ -162,6 +172,8 @@ constexpr NTopicText kPortuguese[] = {
     {2, "Salvar Imagem"},
     {3, "Falha ao salvar\n\n(Talvez seja possível salvar com outro nome)"},
     {4, "Este formato não guarda camadas. Deseja continuar?"},
+    {102, "A imagem é grande demais para ser aberta."},
+    {103, "Falha ao abrir o arquivo."},
 };
 
 constexpr NTopicText kSpanish[] = {
@@ -169,6 +181,8 @@ constexpr NTopicText kSpanish[] = {
     {2, "Guardar imagen"},
     {3, "Error al guardar\n\n(Es posible que se pueda guardar con otro nombre)"},
     {4, "Este formato no admite capas. ¿Desea continuar?"},
+    {102, "La imagen es demasiado grande para abrirla."},
+    {103, "Error al abrir el archivo."},
 };
 
 constexpr NTopicText kGerman[] = {
@@ -176,6 +190,8 @@ constexpr NTopicText kGerman[] = {
     {2, "Bild speichern"},
     {3, "Speichern fehlgeschlagen\n\n(Unter einem anderen Namen lässt es sich eventuell speichern)"},
     {4, "Dieses Format kann keine Ebenen speichern. Möchten Sie fortfahren?"},
+    {102, "Das Bild ist zu groß, um es zu öffnen."},
+    {103, "Die Datei konnte nicht geöffnet werden."},
 };
 
 constexpr NTopicText kFrench[] = {
@@ -183,6 +199,8 @@ constexpr NTopicText kFrench[] = {
     {2, "Enregistrer l’image"},
     {3, "Échec de l’enregistrement\n\n(L’enregistrement sous un autre nom est peut-être possible)"},
     {4, "Ce format ne conserve pas les calques. Voulez-vous continuer ?"},
+    {102, "L’image est trop grande pour être ouverte."},
+    {103, "Échec de l’ouverture du fichier."},
 };
 
 constexpr NTopicText kRussian[] = {
@@ -190,6 +208,8 @@ constexpr NTopicText kRussian[] = {
     {2, "Сохранить изображение"},
     {3, "Не удалось сохранить\n\n(Возможно, получится сохранить под другим именем)"},
     {4, "В этом формате слои не сохраняются. Продолжить?"},
+    {102, "Изображение слишком большое, чтобы его открыть."},
+    {103, "Не удалось открыть файл."},
 };
 
 constexpr NNineTopicLanguages kLanguages = NineTopicLanguages(

@@ -31,6 +31,7 @@ constexpr NTopicText kEnglish[] = {
     {30, "Angle of Rotation"},
     {31, "deg."},
     {35, "Click to Select Font"},
+    {40, "The text is too large: a text holds at most %1 characters and draws at most %2 million pixels."},
 };
 
 constexpr NTopicText kJapanese[] = {
@@ -57,6 +58,7 @@ constexpr NTopicText kJapanese[] = {
     {30, "回転角"},
     {31, "度"},
     {35, "クリックでフォントを選択"},
+    {40, "テキストが大きすぎます。テキストは %1 文字まで、描画は %2 百万ピクセルまでです。"},
 };
 
 constexpr NTopicText kChineseSimp[] = {
@@ -83,6 +85,7 @@ constexpr NTopicText kChineseSimp[] = {
     {30, "旋转角"},
     {31, "度"},
     {35, "选择点击处的字型"},
+    {40, "文字过大：文字最多 %1 个字符，绘制后最多 %2 百万像素。"},
 };
 
 constexpr NTopicText kChineseTrad[] = {
@@ -109,6 +112,7 @@ constexpr NTopicText kChineseTrad[] = {
     {30, "旋轉角"},
     {31, "度"},
     {35, "選擇點擊處的字型"},
+    {40, "文字過大：文字最多 %1 個字元，繪製後最多 %2 百萬像素。"},
 };
 
 constexpr NTopicText kKorean[] = {
@@ -135,6 +139,7 @@ constexpr NTopicText kKorean[] = {
     {30, "회전 각도"},
     {31, "도"},
     {35, "클릭하여 글꼴 선택"},
+    {40, "텍스트가 너무 큽니다. 텍스트는 최대 %1자, 그린 크기는 최대 %2백만 픽셀입니다."},
 };
 
 constexpr NTopicText kPortuguese[] = {

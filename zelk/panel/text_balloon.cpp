@@ -124,20 +124,24 @@ CTextRender CTextBalloon::GetTextRender(int dpi, int* lineMargin) const
     return r;
 }
 
-bool CTextBalloon::UpdateImage(CImage32* image, int dpi) const
+struct CTextBalloon::NLayout {
+    std::vector<NRECT> boxes;
+    int w = 0, h = 0, border = 0;
+};
+
+CTextBalloon::TFit CTextBalloon::Measure(CTextRender& r, int m, NLayout* out) const
 {
-    if (!image) return false;
-    int m = 0;
-    CTextRender r = GetTextRender(dpi, &m);
-    r.SetColor(MakeBpp32(0xFF000000u));
+    int64_t chars = 0;
+    for (const std::wstring& line : m_lines) chars += int64_t(line.size());
+    if (chars > MAX_CHARS) return TFit::TooLong;
     const int n = LineNum();
 
     // Measuring: each line its height plus the margin, one below the other.
-    std::vector<NRECT> boxes(static_cast<size_t>(n));
+    out->boxes.assign(size_t(n), NRECT());
     NBlock block;
     int64_t offset = 0;
     for (int i = 0; i < n; ++i) {
-        NRECT& b = boxes[size_t(i)];
+        NRECT& b = out->boxes[size_t(i)];
         r.DrawString(static_cast<CImage32*>(nullptr), m_lines[size_t(i)], 0, 0, &b, false);
         block.Add(b.x, int64_t(b.y) + offset, b.width, int64_t(b.height) + m);
         offset += int64_t(b.height) + m;
@@ -146,10 +150,41 @@ bool CTextBalloon::UpdateImage(CImage32* image, int dpi) const
     if (m_italic) width += r.CharSize() / 2;
     if (m < 0) height += int64_t(-m) * n;
     height += 3;
-    const int w = int(std::clamp<int64_t>(width, 0, MAX_BLOCK));
-    const int h = int(std::clamp<int64_t>(height, 0, MAX_BLOCK));
+    out->w = int(std::clamp<int64_t>(width, 0, MAX_BLOCK));
+    out->h = int(std::clamp<int64_t>(height, 0, MAX_BLOCK));
+    out->border = std::clamp(m_innerEdge, 0, MAX_EDGE) + std::clamp(m_outerEdge, 0, MAX_EDGE);
+    double side = double(out->w) + 2.0 * out->border, other = double(out->h) + 2.0 * out->border;
+    if (m_angle != 0.0 && std::isfinite(m_angle)) {
+        // The turned image is the box around the block.
+        const double c = std::fabs(std::cos(m_angle)), s = std::fabs(std::sin(m_angle));
+        const double a = side * c + other * s, b = side * s + other * c;
+        side = a, other = b;
+    }
+    // The block and the working images made from it each hold that many pixels.
+    return side * other > double(MAX_PIXELS) ? TFit::TooLarge : TFit::Ok;
+}
+
+CTextBalloon::TFit CTextBalloon::Fit(int dpi) const
+{
+    int m = 0;
+    CTextRender r = GetTextRender(dpi, &m);
+    NLayout layout;
+    return Measure(r, m, &layout);
+}
+
+bool CTextBalloon::UpdateImage(CImage32* image, int dpi) const
+{
+    if (!image) return false;
+    int m = 0;
+    CTextRender r = GetTextRender(dpi, &m);
+    r.SetColor(MakeBpp32(0xFF000000u));
+    const int n = LineNum();
+    NLayout layout;
+    if (Measure(r, m, &layout) != TFit::Ok) return false;
+    const std::vector<NRECT>& boxes = layout.boxes;
+    const int w = layout.w, h = layout.h;
     const int inner = std::clamp(m_innerEdge, 0, MAX_EDGE), outer = std::clamp(m_outerEdge, 0, MAX_EDGE);
-    const int border = inner + outer;
+    const int border = layout.border;
 
     // A plain image has at least one column: a block without lines and edges gets
     // one transparent column.
@@ -161,12 +196,14 @@ bool CTextBalloon::UpdateImage(CImage32* image, int dpi) const
         const int lineWidth = boxes[size_t(i)].width;
         int x = 0;
         if (m_align == AlignCenter) x = w / 2 - lineWidth / 2;
-        else if (m_align == AlignRight) x = w - lineWidth;
-        NRECT drawn;
+        else if (m_align == AlignRight)
+            x = w - lineWidth;
         // Lines below (or, with a negative margin, above) the block draw nothing.
         const int top = int(std::clamp<int64_t>(y, -(int64_t(1) << 30), int64_t(1) << 30));
-        r.DrawString(&work, m_lines[size_t(i)], x + border, top, &drawn, true);
-        y += int64_t(drawn.height) + m;
+        // The box measured at the origin, moved to where the line goes.
+        const NRECT box(&boxes[size_t(i)], x + border, top);
+        r.DrawMeasured(&work, m_lines[size_t(i)], box);
+        y += int64_t(box.height) + m;
     }
 
     if (border > 0) {

@@ -15,6 +15,10 @@
 // edge colour on the glyphs grown by both widths (each where its width is not 0),
 // then turned a quarter turn clockwise when vertical, then rotated by the angle
 // (clockwise on screen) into the box around it.
+//
+// A text renders only within stated limits, so that no text costs more time or memory
+// than a canvas does: at most MAX_CHARS characters, and a finished image (its border
+// and rotation included) of at most MAX_PIXELS pixels. Each line is measured once.
 #pragma once
 
 #include "zelk/core/image.h"
@@ -34,6 +38,9 @@ public:
     // than any outline a text is drawn with, and small enough that the border cannot
     // blow up the image.
     static constexpr int MAX_EDGE = 1000;
+    static constexpr int64_t MAX_CHARS = 10000;
+    static constexpr int64_t MAX_PIXELS = int64_t(4096) * 4096;
+    enum class TFit { Ok, TooLong, TooLarge };
     enum TAlign : int { AlignLeft = 0, AlignCenter = 1, AlignRight = 2 };
 
     std::wstring m_family;
@@ -90,13 +97,19 @@ public:
     // colour left black; *lineMargin receives the line margin in whole pixels.
     CTextRender GetTextRender(int dpi, int* lineMargin) const;
 
+    // Whether the balloon renders at dpi within the limits; measures, draws nothing.
+    TFit Fit(int dpi) const;
     // Renders the balloon at dpi into image, which takes the size of the text block.
-    // False when the image cannot be had.
+    // False when the image cannot be had or the text lies beyond the limits (the image
+    // then as it was).
     bool UpdateImage(CImage32* image, int dpi) const;
     // A 1-bit rendering is not made: the image is left as it is.
     bool UpdateImage(CImage1* image, int dpi) const;
 
 private:
+    struct NLayout;
+    TFit Measure(CTextRender& r, int lineMargin, NLayout* out) const;
+
     std::vector<std::wstring> m_lines;
 };
 

@@ -164,7 +164,12 @@ void CTextRender::DrawString(CImage32* image, const std::wstring& text, int x, i
         DrawString(&painter, text, x, y, &box, false);
     }
     if (out) *out = box;
-    if (!draw || !image || box.width <= 0 || box.height <= 0) return;
+    if (draw) DrawMeasured(image, text, box);
+}
+
+void CTextRender::DrawMeasured(CImage32* image, const std::wstring& text, const NRECT& box)
+{
+    if (!image || box.width <= 0 || box.height <= 0) return;
 
     // Black on white, then the darkness becomes the coverage of the colour. Only the
     // part that lands in the image is rendered, so that a long line costs no more

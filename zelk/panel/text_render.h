@@ -83,6 +83,9 @@ public:
     // the box's corner. An italic line gets half the character size more width on the
     // right so that slanted glyphs are not cut; the box does not include it.
     void DrawString(CImage32* image, const std::wstring& text, int x, int y, NRECT* out, bool draw);
+    // The same drawing for a line already measured: box is what the measure gave at
+    // the point drawn to.
+    void DrawMeasured(CImage32* image, const std::wstring& text, const NRECT& box);
     // The same as onto a painter, through a painter opened on the view's own image and
     // ended before returning; without a view (or its image) the line is only measured.
     void DrawString(CImageView* view, const std::wstring& text, int x, int y, NRECT* out, bool draw);

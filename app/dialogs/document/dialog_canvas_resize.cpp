@@ -182,6 +182,11 @@ int DialogCanvasResize::PosIndex() const
     return 4;
 }
 
+void DialogCanvasResize::accept()
+{
+    if (SidesHeld(this, getWidth(), getHeight())) QDialog::accept();
+}
+
 void DialogCanvasResize::setWidth(int px) { m_width.Written(QString::number(px), px, m_dpi); }
 void DialogCanvasResize::setHeight(int px) { m_height.Written(QString::number(px), px, m_dpi); }
 
@@ -231,6 +236,7 @@ void DialogCanvasResize::Execute(WidgetCanvas* canvas)
     c->RunEdit([&](zelk::CVazavEditContext& e) { dialog.m_preview->Init(e.Core()); });
     if (CanvasExec(dialog) != QDialog::Accepted) return;
     const int w = dialog.getWidth(), h = dialog.getHeight(), anchor = dialog.PosIndex();
+    if (w == kNoSize || h == kNoSize) return;
     const bool deleteCropped = dialog.getDeleteCropped();
     if (w == W && h == H && !(deleteCropped && c->Engine().HasOutsideCanvasPixel())) return;
 

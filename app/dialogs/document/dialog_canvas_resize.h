@@ -3,7 +3,8 @@
 // place; what falls outside the new canvas is kept beside it or deleted. A thumbnail
 // shows the document with the outline of the new canvas. Width and height are typed in
 // pixels, percent, centimetres or inches at the document's resolution (see
-// size_field.h). The whole change is one undo step.
+// size_field.h); OK refuses, naming the range, while a field holds no size. The whole
+// change is one undo step.
 #pragma once
 
 #include "app/dialogs/document/size_field.h"
@@ -78,6 +79,8 @@ public:
     void setWidth(int px);
     void setHeight(int px);
     static QString Str(int id);
+    // Closes with OK only when both fields hold a size; otherwise says which sizes are.
+    void accept() override;
 
     WidgetResizeImage* m_preview = nullptr;
     QLineEdit* m_editWidth = nullptr;

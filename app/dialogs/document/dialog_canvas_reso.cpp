@@ -42,10 +42,11 @@ namespace {
 // The update flags of the layer panel and the navigator.
 constexpr int32_t kLayerNaviUpdate = 0x820;
 
-int RoundHalfAway(double v)
+// Held to a range no side reaches, so that the text shows a side too large as it is.
+int64_t RoundHalfAway(double v)
 {
-    if (std::isnan(v)) return 1;
-    return ClampSide(int64_t(std::round(std::max(-1.0e9, std::min(1.0e9, v)))));
+    if (std::isnan(v)) return 0;
+    return int64_t(std::round(std::max(-1.0e9, std::min(1.0e9, v))));
 }
 
 } // namespace
@@ -97,6 +98,8 @@ void DialogImageSizeForm::ApplyRatio(const CSizeField& from, CSizeField& to)
 {
     const int r = getDpi();
     const int px = from.Pixels(r);
+    // A side that holds no size gives the other nothing to follow.
+    if (px == kNoSize) return;
     const double exact = double(px) * to.Initial() / from.Initial();
     QString text;
     switch (to.Unit()) {
@@ -110,7 +113,12 @@ void DialogImageSizeForm::ApplyRatio(const CSizeField& from, CSizeField& to)
     case UnitInch: text = getFloatStr(zelk::Pixel2Inch(exact, r)); break;
     default: return;
     }
-    to.Written(text, RoundHalfAway(exact), r);
+    to.Written(text, SideOrNone(RoundHalfAway(exact)), r);
+}
+
+void DialogImageSizeForm::accept()
+{
+    if (SidesHeld(this, getWidth(), getHeight())) QDialog::accept();
 }
 
 void DialogImageSizeForm::applyRatioToWidth() { ApplyRatio(m_height, m_width); }
@@ -153,6 +161,7 @@ void DialogImageSizeForm::ExecuteOn(WidgetCanvas* canvas, bool named)
     initResolution(W, H, c->Engine().Dpi());
     if (CanvasExec(*this) != QDialog::Accepted) return;
     const int w = getWidth(), h = getHeight(), r = getDpi();
+    if (w == kNoSize || h == kNoSize) return;
     zelk::NWaitCursor wait;
     if (w != W || h != H) {
         ResampleCanvas(canvas, w, h, r, windowTitle(), named);

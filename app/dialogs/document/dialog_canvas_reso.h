@@ -3,7 +3,8 @@
 // touches no pixel (a small resolution-only step). Width and height are typed in
 // pixels, percent, centimetres or inches (see size_field.h); "Constrain Proportions"
 // keeps the document's ratio while typing. The centimetres and inches are read at the
-// resolution typed in the dialog.
+// resolution typed in the dialog. OK refuses, naming the range, while a field holds no
+// size.
 //
 // Two classes share the form: DialogCanvasReso2 behind the Edit menu's command, whose
 // step is named "Resolution" and whose two stages are timed to the benchmark log, and
@@ -29,7 +30,8 @@ public:
     // When width and height are both above 0: the fields show them in pixels and the
     // resolution, and they become the initial and current size. Otherwise nothing.
     void initResolution(int width, int height, int dpi);
-    // The size fields in pixels (1 .. 20000) at the dialog's resolution.
+    // The size fields in pixels (1 .. 20000, or the document's own side) at the
+    // dialog's resolution; kNoSize for a field that holds no size.
     int getWidth() const;
     int getHeight() const;
     // The resolution field: 1 .. 2400, 600 for 0 and anything that is no whole number.
@@ -43,6 +45,8 @@ public:
     void applyRatioToHeight();
     static QString Str(int id);
     QSize sizeHint() const override;
+    // Closes with OK only when both fields hold a size; otherwise says which sizes are.
+    void accept() override;
 
     QLineEdit* m_editWidth = nullptr;
     QLineEdit* m_editHeight = nullptr;

@@ -1,5 +1,7 @@
 #include "app/dialogs/document/size_field.h"
 
+#include "app/canvas/canvas_prompt.h"
+#include "app/i18n/trans_size.h"
 #include "zelk/core/libzelk.h"
 
 #include <QComboBox>
@@ -7,6 +9,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace size_field {
@@ -31,13 +34,12 @@ bool ReadDecimal(const QString& text, double& value)
     return ok && !std::isnan(value);
 }
 
-// A pixel count computed in double precision, truncated toward zero and held within
-// 1 .. kMaxSide before it could overflow an integer.
+// A pixel count computed in double precision, truncated toward zero; out of range
+// (and not a number) before it could overflow an integer.
 int SideOf(double px)
 {
-    if (std::isnan(px) || px < 1.0) return 1;
-    if (px > kMaxSide) return kMaxSide;
-    return ClampSide(int64_t(std::trunc(px)));
+    if (!(px >= 1.0 && px < kMaxSide + 1.0)) return kNoSize;
+    return SideOrNone(int64_t(std::trunc(px)));
 }
 
 } // namespace
@@ -55,21 +57,29 @@ int ReadDpi(const QString& text)
     return v > kMaxDpi ? kMaxDpi : int(v);
 }
 
-int ClampSide(int64_t px) { return px < 1 ? 1 : (px > kMaxSide ? kMaxSide : int(px)); }
+int SideOrNone(int64_t px) { return px >= 1 && px <= kMaxSide ? int(px) : kNoSize; }
 
 int ReadPixels(const QString& text, int unit, int base, int dpi)
 {
     double v = 0;
     switch (unit) {
-    case UnitInch: return ReadDecimal(text, v) ? SideOf(double(dpi) * v) : 1;
-    case UnitCm: return ReadDecimal(text, v) ? SideOf(double(dpi) * v / 2.54) : 1;
+    case UnitInch: return ReadDecimal(text, v) ? SideOf(double(dpi) * v) : kNoSize;
+    case UnitCm: return ReadDecimal(text, v) ? SideOf(double(dpi) * v / 2.54) : kNoSize;
     case UnitPercent:
-        if (!ReadWhole(text, v)) return 1;
-        // Past this every base gives more than the limit; below it the product is exact.
-        if (v > 1.0e12) return kMaxSide;
-        return ClampSide(int64_t(v) * int64_t(base) / 100);
-    default: return ReadWhole(text, v) ? SideOf(v) : 1;
+        // Past 1e12 every base gives more than the limit; below it the product is exact.
+        if (!ReadWhole(text, v) || !(v >= 0.0 && v <= 1.0e12)) return kNoSize;
+        return SideOrNone(int64_t(v) * int64_t(base) / 100);
+    default: return ReadWhole(text, v) ? SideOf(v) : kNoSize;
     }
+}
+
+QString SideRangeText() { return Trans_StrResize(20).arg(kMaxSide); }
+
+bool SidesHeld(QWidget* parent, int width, int height)
+{
+    if (width != kNoSize && height != kNoSize) return true;
+    CanvasWarning(parent, SideRangeText());
+    return false;
 }
 
 QString TwoDecimals(double value) { return QString::number(value, 'f', 2); }
@@ -93,9 +103,10 @@ void CSizeField::Bind(QLineEdit* edit, QComboBox* units)
 
 void CSizeField::Start(int px, int dpi)
 {
-    m_initial = m_current = ClampSide(px);
+    // The document's own side stands even beyond the range a user may type.
+    m_initial = m_current = std::max(px, 1);
     if (m_units) m_units->setCurrentIndex(UnitPixel);
-    Written(QString::number(px), m_current, dpi);
+    Show(QString::number(m_current), dpi);
 }
 
 void CSizeField::Typed(int dpi)
@@ -107,13 +118,24 @@ void CSizeField::Typed(int dpi)
 void CSizeField::UnitChosen(int unit, int dpi)
 {
     if (unit < UnitPixel || unit > UnitInch) return;
-    Written(PixelsText(m_current, unit, m_initial, dpi), m_current, dpi);
+    if (m_current == kNoSize) {
+        // Nothing to show again: the text stays and is read in the new unit.
+        m_exact = false;
+        m_current = ReadPixels(m_edit ? m_edit->text() : QString(), unit, m_initial, dpi);
+        return;
+    }
+    Show(PixelsText(m_current, unit, m_initial, dpi), dpi);
 }
 
 void CSizeField::Written(const QString& text, int px, int dpi)
 {
+    Show(text, dpi);
+    m_current = SideOrNone(px);
+}
+
+void CSizeField::Show(const QString& text, int dpi)
+{
     if (m_edit) m_edit->setText(text);
-    m_current = ClampSide(px);
     m_exact = true;
     m_writtenDpi = dpi;
 }
@@ -124,7 +146,7 @@ int CSizeField::Pixels(int dpi) const
     const int unit = Unit();
     // A length keeps its size on paper: its pixels follow the resolution.
     if ((unit == UnitCm || unit == UnitInch) && m_writtenDpi > 0 && dpi != m_writtenDpi)
-        return ClampSide(int64_t(m_current) * dpi / m_writtenDpi);
+        return SideOrNone(int64_t(m_current) * dpi / m_writtenDpi);
     return m_current;
 }
 

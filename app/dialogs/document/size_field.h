@@ -1,7 +1,10 @@
 // The size fields of the canvas size and image size dialogs: a line edit with a unit
 // list of "pixel", "%", "cm" and "inch" beside it, read back as pixels of the new
-// canvas. The texts are outside input: whatever was typed, a field reads as 1 ..
-// kMaxSide pixels, and a resolution field as 1 .. kMaxDpi dots per inch.
+// canvas. The texts are outside input: a field holds a size only when its text is a
+// number that comes to 1 .. kMaxSide pixels (or it still shows the document's own
+// side); anything else reads as kNoSize and the dialog refuses it with SideRangeText,
+// so a typo never becomes a 1-pixel or a 20000-pixel canvas. A resolution field reads
+// as 1 .. kMaxDpi dots per inch.
 //
 // A field written by the dialog (its start value, a unit change, the other side's
 // ratio) keeps the exact pixels it was written from until the user types into it: the
@@ -17,6 +20,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QWidget;
 
 namespace size_field {
 
@@ -32,13 +36,19 @@ void InitUnits(QComboBox* box);
 // A resolution text: a whole number 1 .. kMaxDpi as it is, a larger one kMaxDpi,
 // anything else (0, negatives, fractions, no number) kDefaultDpi.
 int ReadDpi(const QString& text);
-// Pixels held within 1 .. kMaxSide.
-int ClampSide(int64_t px);
+// What a field that holds no size reads as.
+constexpr int kNoSize = 0;
+// px when it is a side of 1 .. kMaxSide, else kNoSize.
+int SideOrNone(int64_t px);
 // The pixels text denotes in unit: pixel and "%" take whole numbers only (of base for
-// "%"), cm and inch decimals at dpi, truncated toward zero; text that does not read as
-// such a number gives 0, and the result is held within 1 .. kMaxSide. An unknown unit
-// reads as pixels.
+// "%"), cm and inch decimals at dpi, truncated toward zero. kNoSize for text that does
+// not read as such a number and for pixels outside 1 .. kMaxSide. An unknown unit reads
+// as pixels.
 int ReadPixels(const QString& text, int unit, int base, int dpi);
+// The refusal of a field that holds no size, naming the range.
+QString SideRangeText();
+// True when both are sizes; otherwise the refusal is shown over parent.
+bool SidesHeld(QWidget* parent, int width, int height);
 // px written in unit: pixels and percent of base as whole numbers, cm and inch at dpi
 // with two decimals rounded to nearest. Empty for an unknown unit.
 QString PixelsText(int px, int unit, int base, int dpi);
@@ -58,7 +68,7 @@ public:
     // The dialog writes text standing for px (written at dpi).
     void Written(const QString& text, int px, int dpi);
 
-    // The pixels the field denotes at dpi.
+    // The pixels the field denotes at dpi; kNoSize when it holds no size.
     int Pixels(int dpi) const;
     int Initial() const { return m_initial; }
     // The pixels last typed or written; what a unit change shows again.
@@ -68,6 +78,8 @@ public:
     QComboBox* Units() const { return m_units; }
 
 private:
+    void Show(const QString& text, int dpi);
+
     QLineEdit* m_edit = nullptr;
     QComboBox* m_units = nullptr;
     int m_initial = 1;

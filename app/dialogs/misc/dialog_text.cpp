@@ -7,8 +7,10 @@
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_manager.h"
 #include "_vazav/layer/layer.h"
+#include "_vazav/layer/layer_host.h"
 #include "_vazav/layer/layer_text.h"
 #include "_vazav/layer/vector_object.h"
+#include "app/canvas/canvas_prompt.h"
 #include "app/dialogs/document/dialog_frame.h"
 #include "app/dialogs/misc/dialog_text_font.h"
 #include "app/dialogs/misc/text_color_swatch.h"
@@ -236,6 +238,10 @@ void DialogText::BuildRows()
 
     m_text = new QPlainTextEdit(this);
     box->addWidget(m_text);
+    m_refusal = new QLabel(TooLargeText(), this);
+    m_refusal->setWordWrap(true);
+    m_refusal->hide();
+    box->addWidget(m_refusal);
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     box->addWidget(m_buttons);
 }
@@ -269,8 +275,36 @@ void DialogText::Connect()
 
 bool DialogText::Run()
 {
-    if (Runner()) return Runner()(*this);
+    // An answer from outside stands for OK pressed, which a text too large cannot pass.
+    if (Runner()) return Runner()(*this) && TextFits();
     return exec() == QDialog::Accepted;
+}
+
+int DialogText::TargetDpi() const
+{
+    return m_target.canvas ? m_target.canvas->Engine().Dpi() : zelk::CVazavLayerHost::DEFAULT_DPI;
+}
+
+bool DialogText::TextFits()
+{
+    zelk::CTextBalloon b;
+    SetStyle(b);
+    return b.Fit(TargetDpi()) == zelk::CTextBalloon::TFit::Ok;
+}
+
+QString DialogText::TooLargeText()
+{
+    return Str(40).arg(zelk::CTextBalloon::MAX_CHARS).arg(zelk::CTextBalloon::MAX_PIXELS / 1000000);
+}
+
+void DialogText::accept()
+{
+    if (!TextFits()) {
+        m_refusal->show();
+        CanvasWarning(this, TooLargeText());
+        return;
+    }
+    QDialog::accept();
 }
 
 DialogText::TRunner DialogText::SetRunner(TRunner runner)
@@ -450,6 +484,7 @@ void DialogText::Tick()
 
 bool DialogText::Preview()
 {
+    bool fits = true;
     const zelk::THeronGuard guard = m_target.canvas->RunEdit([&](zelk::CVazavEditContext& e) {
         zelk::NLayerRun run(e);
         if (!run) return;
@@ -457,19 +492,20 @@ bool DialogText::Preview()
         if (!layer) return;
         if (m_target.object < 0 && layer->IsText()) {
             SetStyle(layer->Text().TB());
-            layer->UpdateText();
+            fits = layer->UpdateText() || layer->Text().TB().Fit(TargetDpi()) == zelk::CTextBalloon::TFit::Ok;
         } else if (m_target.object >= 0 && layer->IsVector()) {
             zelk::CVazavVector* o = layer->Vector().List().item(m_target.object);
             if (!o || o->Prop().m_type != zelk::VectorText) return;
             SetStyle(o->Text());
             o->Prop().m_color = gTextColor;
-            o->UpdateText();
+            fits = o->UpdateText() || o->Text().Fit(TargetDpi()) == zelk::CTextBalloon::TFit::Ok;
             layer->UpdateVectorBuffer();
         } else {
             return;
         }
         run.DirtyAll();
     });
+    m_refusal->setVisible(!fits);
     return guard == zelk::THeronGuard::Done;
 }
 

@@ -11,6 +11,10 @@
 // brush thread busy) stays pending for the next tick. The caller's copy of the
 // layer takes the preview back.
 //
+// A text beyond what a text may hold or cover (CTextBalloon's limits at the target's
+// resolution) is not previewed: a line under the text says why, and OK answers with
+// the same message and keeps the dialog open.
+//
 // Remembered values start the next dialog; the font index, size and unit are kept
 // in the settings record ("text/fontIndex", "text/fontSize", "text/fontUnit"),
 // clamped there, the size to 1 .. MaxTextSize.
@@ -65,8 +69,13 @@ public:
     };
     void SetTarget(NTarget target) { m_target = std::move(target); }
 
-    // Runs the dialog modally; true when accepted.
+    // Runs the dialog modally; true when accepted with a text within the limits.
     bool Run();
+    // The dialog's text renders within the limits at the target's resolution.
+    bool TextFits();
+    // The refusal of a text beyond the limits.
+    static QString TooLargeText();
+    void accept() override;
     // Replaces what Run does (an empty runner restores the modal loop) and returns the
     // previous runner, so that a test answers in place of the user.
     using TRunner = std::function<bool(DialogText&)>;
@@ -140,6 +149,8 @@ public:
     QComboBox* m_rotCombo = nullptr;
     QPlainTextEdit* m_text = nullptr;
     QDialogButtonBox* m_buttons = nullptr;
+    // Shown while the text lies beyond the limits.
+    QLabel* m_refusal = nullptr;
 
 public slots:
     void onFontSelect(int index);
@@ -172,6 +183,7 @@ private:
     void SetSizeText(const QString& text);
     // Writes the dialog into the target; false when the canvas refused.
     bool Preview();
+    int TargetDpi() const;
 
     int m_timer = 0;
     uint64_t m_changeTime = 0;

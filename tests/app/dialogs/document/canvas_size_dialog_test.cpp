@@ -53,7 +53,7 @@ TEST_F(CanvasSizeDialog, OneAndAHalfTimesTheWidthKeepsTheAnchoredSideInPlace)
     }
 }
 
-TEST_F(CanvasSizeDialog, EveryTextReadsAsOneToTwentyThousandPixels)
+TEST_F(CanvasSizeDialog, EveryTextReadsAsItsPixelsOrLeavesTheCanvas)
 {
     struct NCase {
         int unit;
@@ -61,11 +61,12 @@ TEST_F(CanvasSizeDialog, EveryTextReadsAsOneToTwentyThousandPixels)
         int width;
     };
     const NCase cases[] = {
-        {UnitPixel, "0", 1},    {UnitPixel, "", 1},          {UnitPixel, "abc", 1001},
-        {UnitPixel, "12.5", 1}, {UnitPixel, "30000", 20000}, {UnitPercent, "50", 500},
-        {UnitCm, "2.54", 350},  {UnitInch, "2", 700},
+        {UnitPixel, "0", 1001},    {UnitPixel, "", 1001},      {UnitPixel, "abc", 1001},
+        {UnitPixel, "12.5", 1001}, {UnitPixel, "30000", 1001}, {UnitPercent, "50", 500},
+        {UnitCm, "2.54", 350},     {UnitInch, "2", 700},
     };
-    // Letters never reach the field: its validator refuses them as they are typed.
+    // Letters never reach the field: its validator refuses them as they are typed. A
+    // text that is no size in range resizes nothing.
     Open(1001, 4, 350);
     for (const NCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "unit " << c.unit << " \"" << c.text << "\"");

@@ -192,7 +192,11 @@ TEST_F(ImageSizeDialog, OnlyTheMenuDialogTimesItsStagesAndOnlyItsFieldsRefuseLet
         if (timeline) {
             Answer<DialogTimeline>(user, true);
             W()->onViewTimelineSettings();
-            EXPECT_EQ(Engine().Width(), 1) << "letters read as 0, which is 1 pixel";
+            EXPECT_EQ(Engine().Width(), 40) << "letters are no size: nothing is resized";
+            EXPECT_EQ(Steps(), 0);
+            Answer<DialogTimeline>([](DialogTimeline& d) { Type(d.m_editWidth, "20"); }, true);
+            W()->onViewTimelineSettings();
+            EXPECT_EQ(Engine().Width(), 20);
             ASSERT_EQ(Steps(), 1);
             EXPECT_EQ(C().Data()->Undo()->NextUndo()->m_name, "") << "the step has no name";
             EXPECT_FALSE(bench->Log().contains("Resolution"));

@@ -11,7 +11,7 @@ using namespace size_field;
 
 namespace {
 
-TEST(SizeFieldReading, EachTextInEachUnitGivesItsPixels)
+TEST(SizeFieldReading, EachTextInEachUnitGivesItsPixelsOrNoSize)
 {
     struct NCase {
         const char* text;
@@ -25,22 +25,47 @@ TEST(SizeFieldReading, EachTextInEachUnitGivesItsPixels)
         {"21.0", UnitCm, 1000, 350, 2893},   // truncated, not rounded
         {"7.26", UnitCm, 1000, 700, 2000},   // 2000.79
         {"2.5", UnitInch, 1000, 350, 875},
-        {"12.5", UnitPixel, 1000, 350, 1}, // no whole number
-        {"12.5", UnitPercent, 1000, 350, 1},
-        {"30000", UnitPixel, 1000, 350, 20000},
-        {"0", UnitPixel, 1000, 350, 1},
-        {"-5", UnitCm, 1000, 350, 1},
-        {"", UnitInch, 1000, 350, 1},
-        {"abc", UnitPercent, 1000, 350, 1},
-        {"nan", UnitCm, 1000, 350, 1},
-        {"1e308", UnitCm, 1000, 2400, 20000}, // the product overflows a double
-        {"99999999999", UnitPercent, 20000, 350, 20000},
-        {"99999999999999999999999999", UnitPixel, 1000, 350, 20000},
+        {" 640 ", UnitPixel, 1000, 350, 640},
+        {"0001", UnitPixel, 1000, 350, 1},
+        // The limits and just past them, in every unit.
+        {"1", UnitPixel, 1000, 350, 1},
+        {"20000", UnitPixel, 1000, 350, 20000},
+        {"20001", UnitPixel, 1000, 350, kNoSize},
+        {"100", UnitPercent, 20000, 350, 20000},
+        {"101", UnitPercent, 20000, 350, kNoSize},
+        {"1", UnitPercent, 50, 350, kNoSize}, // half a pixel
+        {"200", UnitCm, 1000, 254, 20000},
+        {"200.02", UnitCm, 1000, 254, kNoSize}, // 20001.9
+        {"0.01", UnitInch, 1000, 100, 1},
+        {"0.009", UnitInch, 1000, 100, kNoSize},
+        // What is no size at all.
+        {"12.5", UnitPixel, 1000, 350, kNoSize}, // no whole number
+        {"12.5", UnitPercent, 1000, 350, kNoSize},
+        {"30000", UnitPixel, 1000, 350, kNoSize},
+        {"0", UnitPixel, 1000, 350, kNoSize},
+        {"0", UnitPercent, 1000, 350, kNoSize},
+        {"-5", UnitCm, 1000, 350, kNoSize},
+        {"-5", UnitPixel, 1000, 350, kNoSize},
+        {"", UnitPixel, 1000, 350, kNoSize},
+        {"", UnitInch, 1000, 350, kNoSize},
+        {"abc", UnitPercent, 1000, 350, kNoSize},
+        {"nan", UnitCm, 1000, 350, kNoSize},
+        {"inf", UnitInch, 1000, 350, kNoSize},
+        {"1e9", UnitPixel, 1000, 350, kNoSize},
+        {"1e9", UnitCm, 1000, 350, kNoSize},
+        {"1e308", UnitCm, 1000, 2400, kNoSize}, // the product overflows a double
+        {"99999999999", UnitPercent, 20000, 350, kNoSize},
+        {"99999999999999999999", UnitPixel, 1000, 350, kNoSize},
+        {"99999999999999999999", UnitPercent, 1000, 350, kNoSize},
         {"77", 9, 1000, 350, 77}, // an unknown unit reads pixels
     };
     for (const NCase& c : cases)
         EXPECT_EQ(ReadPixels(QString::fromLatin1(c.text), c.unit, c.base, c.dpi), c.pixels)
             << c.text << " in unit " << c.unit << " at " << c.dpi;
+    // A megabyte of digits, as pasted, is far past every limit in every unit.
+    const QString digits(1 << 20, QLatin1Char('9'));
+    for (int unit : {UnitPixel, UnitPercent, UnitCm, UnitInch})
+        EXPECT_EQ(ReadPixels(digits, unit, 1000, 350), kNoSize) << "unit " << unit;
 }
 
 TEST(SizeFieldReading, AResolutionIsAWholeNumberWithinItsRangeOrTheDefault)
@@ -119,6 +144,32 @@ TEST_F(SizeFieldState, AnUntouchedLengthKeepsItsSizeOnPaperWhenTheResolutionChan
     EXPECT_EQ(field.Pixels(2400), 10285);
     Unit(UnitPixel, 350);
     EXPECT_EQ(field.Pixels(700), 1500) << "pixels stay pixels";
+}
+
+// The document's own side is the field's until the user types, even past what may be
+// typed; a side written out of range (a ratio's result) holds no size, and a unit change
+// then reads the text shown in the new unit instead of showing a made-up size.
+TEST_F(SizeFieldState, OnlyTheDocumentsOwnSideStandsOutsideTheRange)
+{
+    field.Start(30000, 350);
+    EXPECT_EQ(field.Pixels(350), 30000);
+    Unit(UnitPercent, 350);
+    EXPECT_EQ(edit.text(), "100");
+    EXPECT_EQ(field.Pixels(350), 30000);
+    edit.setText("100");
+    field.Typed(350);
+    EXPECT_EQ(field.Pixels(350), kNoSize) << "typed, it must lie in the range";
+
+    field.Start(500, 350);
+    field.Written("40000", 40000, 350);
+    EXPECT_EQ(field.Pixels(350), kNoSize);
+    Unit(UnitPercent, 350);
+    EXPECT_EQ(edit.text(), "40000");
+    EXPECT_EQ(field.Pixels(350), kNoSize) << "40000 % of 500";
+    edit.setText("3");
+    Unit(UnitCm, 350);
+    EXPECT_EQ(edit.text(), "3");
+    EXPECT_EQ(field.Pixels(350), 413) << "3 cm at 350 dpi";
 }
 
 TEST_F(SizeFieldState, AnIndexOutsideTheListChangesNothing)
