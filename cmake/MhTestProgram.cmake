@@ -45,7 +45,9 @@ function(mh_unity_batches target)
       continue()
     endif()
     file(RELATIVE_PATH _rel "${PROJECT_SOURCE_DIR}" "${_src}")
-    if(NOT _rel MATCHES "^tests/")
+    # The mains and the leak checker's list beside the programs' folders serve other
+    # programs of the same folder too, which a unit would take them from.
+    if(NOT _rel MATCHES "^tests/" OR _rel MATCHES "^tests/[^/]+$" OR _rel MATCHES "^tests/app/[^/]+$")
       continue()
     endif()
     get_source_file_property(_defs "${_src}" TARGET_DIRECTORY ${target} COMPILE_DEFINITIONS)

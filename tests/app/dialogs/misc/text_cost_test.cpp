@@ -33,6 +33,7 @@
 #include <atomic>
 #include <memory>
 
+namespace text_cost_test {
 namespace {
 
 std::atomic<uint64_t> g_now{0};
@@ -173,3 +174,4 @@ TEST_F(TextCost, OkOnATextBeyondTheLimitsSaysWhyAndStaysOpen)
 }
 
 } // namespace
+} // namespace text_cost_test
