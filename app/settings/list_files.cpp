@@ -354,8 +354,7 @@ bool NPaletteSlots::WriteAll(const QString& folder) const
             const QFileInfo file(path);
             if (file.exists() && !file.isFile()) continue;
             ok = (!file.exists() || QFile::remove(path)) && ok;
-        }
-        else
+        } else
             ok = WritePaletteFile(path, palettes[size_t(slot)]) && ok;
     }
     return ok;
