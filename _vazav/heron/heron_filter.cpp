@@ -314,7 +314,7 @@ void HeronFilter::Gauss_Preview(HeronCanvas* canvas, double radius)
     PreviewEntries(canvas, false,
                    [&](CVazavLayer& layer, CVazavViewFilter::Data& w, CFilterInfo& info, double s) {
                        const double r = Scaled(radius, s);
-                       ForWorkImages<D64 | D32 | D8 | DMask>(
+                       ForWorkImages<D64 | D32 | D16 | D8 | DMask>(
                            layer, w, [&](auto& image) { GaussBlurBox(&info, image, r); });
                    });
 }
@@ -378,7 +378,7 @@ void HeronFilter::Mosaic_Preview(HeronCanvas* canvas, int width, int height, int
     PreviewEntries(canvas, false,
                    [&](CVazavLayer& layer, CVazavViewFilter::Data& w, CFilterInfo& info, double s) {
                        const int bw = MosaicSide(width, s), bh = MosaicSide(height, s);
-                       ForWorkImages<D64 | D32 | D8 | DMask>(
+                       ForWorkImages<D64 | D32 | D16 | D8 | DMask>(
                            layer, w, [&](auto& image) { MosaicFrom(info, image, bw, bh, blockFill); });
                    });
 }
@@ -455,7 +455,7 @@ bool HeronFilter::Noise_Enabled(HeronCanvas* canvas)
 
 void HeronFilter::Noise_Preview(HeronCanvas* canvas, double strength, int kind)
 {
-    PreviewMany<D32 | D8 | D1 | DMask>(
+    PreviewMany<D32 | D16 | D8 | D1 | DMask>(
         canvas, [&](CFilterInfo& info, auto& image) { NoiseOn(info, image, strength, kind); });
 }
 

@@ -92,7 +92,7 @@ bool HeronFilter::NegaPosi_Enabled(HeronCanvas* canvas) { return DepthClass(canv
 
 void HeronFilter::NegaPosi_Preview(HeronCanvas* canvas)
 {
-    PreviewMany<D64 | D32 | D8 | D1 | DMask>(
+    PreviewMany<D64 | D32 | D16 | D8 | D1 | DMask>(
         canvas, [](CFilterInfo& info, auto& image) { FilterNegaPosi(&info, &image); });
 }
 
@@ -213,8 +213,8 @@ bool HeronFilter::Level_Enabled(HeronCanvas* canvas) { return DepthClass(canvas)
 
 void HeronFilter::Level_Preview(HeronCanvas* canvas, CLevelTableInfo* level)
 {
-    PreviewMany<D64 | D32 | D8 | DMask>(canvas,
-                                        [&](CFilterInfo& info, auto& image) { LevelOn(info, image, level); });
+    PreviewMany<D64 | D32 | D16 | D8 | DMask>(
+        canvas, [&](CFilterInfo& info, auto& image) { LevelOn(info, image, level); });
 }
 
 void HeronFilter::Level(HeronCanvas* canvas, CLevelTableInfo* level, TProgress progress)

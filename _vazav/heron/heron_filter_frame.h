@@ -79,6 +79,8 @@ void ForWorkImages(CVazavLayer& layer, CVazavViewFilter::Data& w, F&& f)
             if (w.image64) f(*w.image64);
         if constexpr ((Depths & D32) != 0)
             if (w.image32) f(*w.image32);
+        if constexpr ((Depths & D16) != 0)
+            if (w.image16) f(*w.image16);
         if constexpr ((Depths & D8) != 0)
             if (w.image8 && layer.Is8Bpp()) f(*w.image8);
         if constexpr ((Depths & D1) != 0) {

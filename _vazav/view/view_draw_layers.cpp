@@ -174,6 +174,9 @@ bool CViewTileLayers::DrawWork(const NLayerStep& s, const CBltRectMask* masks)
         else return false;
         return true;
     case TLayerDraw::Bit16:
+        if (!work->image16) return false;
+        Blit(s, *work->image16, x, y, masks);
+        return true;
     case TLayerDraw::None: break;
     }
     return false;

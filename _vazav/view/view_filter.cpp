@@ -84,12 +84,14 @@ void CVazavViewFilter::AddLayerWork(int index, int margin, int level)
     CVazavLayer* layer = e && index >= 0 && index < e->LayerNum() ? e->LayerAt(index) : nullptr;
     Data data;
     data.layerIndex = index;
-    const bool bitmap = layer && (layer->Is64Bpp() || layer->Is32Bpp() || layer->Is8Bpp() || layer->Is1Bpp());
+    const bool bitmap = layer && layer->TypeBitmap();
     if (bitmap && layer->OpLayer()) {
         const NRECT r = Grown(ShownMipmapRect(layer, OperandLayer), margin);
         if (layer->Is64Bpp()) data.image64 = CopyShown(MipmapAtLevel(layer->Img64(), layer->Mipmap64(), level), r);
         else if (layer->Is32Bpp()) data.image32 = CopyShown(MipmapAtLevel(layer->Img32(), layer->Mipmap32(), level), r);
         else if (layer->Is8Bpp()) data.image8 = CopyShown(MipmapAtLevel(layer->Img8(), layer->Mipmap8(), level), r);
+        else if (layer->Is16Bpp())
+            data.image16 = CopyShown(MipmapAtLevel(layer->Img16(), layer->Mipmap16(), level), r);
         else if (CImageTile<CImage8>* reduced = level >= 1 ? layer->Mipmap1().Level(level) : nullptr) {
             data.image8 = CopyShown(reduced, r);
         } else {
@@ -111,7 +113,8 @@ int64_t CVazavViewFilter::WorkBytes() const
 {
     int64_t n = 0;
     for (const Data& d : m_work)
-        n += Bytes(d.image64) + Bytes(d.image32) + Bytes(d.image8) + Bytes(d.image1) + Bytes(d.mask16);
+        n += Bytes(d.image64) + Bytes(d.image32) + Bytes(d.image8) + Bytes(d.image1) + Bytes(d.image16) +
+             Bytes(d.mask16);
     return n;
 }
 

@@ -33,6 +33,8 @@ public:
         std::unique_ptr<CImageTile<CImage8>> image8;
         // A 1-bit layer at full size.
         std::unique_ptr<CImageTile<CImage1>> image1;
+        // A 16-bit layer's copy.
+        std::unique_ptr<CImageTile<CImage16>> image16;
         std::unique_ptr<CImageTile<CImage16>> mask16;
     };
 

@@ -124,6 +124,33 @@ TEST_F(ViewFilter, OneBitLayersKeepBitsAtFullSizeAndTheirReductionBelow)
     EXPECT_EQ(filter.WorkAt(0)->image8->Width(), ink->Mipmap1().Level(1)->Width());
 }
 
+// A 16-bit layer is copied like the others: its own image at full size, its
+// reduction at the coarser levels, the shown region only, counted in the bytes held.
+TEST_F(ViewFilter, SixteenBitLayersAreCopiedAtTheDisplayedLevel)
+{
+    CVazavLayer* grey = AddKind(d.doc, Layer16Bpp, L"g");
+    ASSERT_NE(grey, nullptr);
+    PaintAll(grey->Img16(), [](int x, int y) { return TBpp16{uint16_t(x * 53 + y * 7 + 1)}; });
+    grey->OnUpdate(false);
+    for (const double zoom : {1.0, 0.5}) {
+        SCOPED_TRACE(zoom);
+        Look(zoom);
+        filter.WorkUpdate({2}, CVazavViewFilter::MARGIN);
+        const CVazavViewFilter::Data& w = *filter.WorkAt(0);
+        ASSERT_TRUE(w.image16);
+        EXPECT_FALSE(w.image64 || w.image32 || w.image8 || w.image1 || w.mask16);
+        const CImageTile<CImage16>* src = zoom == 1.0 ? &grey->Img16() : grey->Mipmap16().Level(1);
+        ASSERT_NE(src, nullptr);
+        ASSERT_EQ(w.image16->Width(), src->Width());
+        const NRECT r = Expected(d.view.ShownCanvasRect(), 0, 0, filter.Scale());
+        EXPECT_EQ(Peek(*w.image16, r.x + 40, r.y + 30).v, Peek(*src, r.x + 40, r.y + 30).v);
+        EXPECT_NE(Peek(*src, r.x + 40, r.y + 30).v, 0);
+        // Far outside the shown region nothing is copied.
+        EXPECT_EQ(Peek(*w.image16, src->Width() - 1, src->Height() - 1).v, 0);
+        EXPECT_EQ(filter.WorkBytes(), w.image16->AllocatedBytes());
+    }
+}
+
 TEST_F(ViewFilter, EntriesFollowTheRequestAndItsOperands)
 {
     // The mask is the edit operand: only the mask is copied.
