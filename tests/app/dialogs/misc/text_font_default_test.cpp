@@ -120,10 +120,11 @@ TEST_F(TextFontDefault, TheFirstListedFamilyIsNotTakenUnlessNothingBetterIsListe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.want > 0 && c.families[size_t(c.want)] != general)
-            ASSERT_FALSE(
-                QFontDatabase().writingSystems(QString::fromStdWString(c.families[size_t(c.want)])).isEmpty())
+        if (c.want > 0 && c.families[size_t(c.want)] != general) {
+            const QString wanted = QString::fromStdWString(c.families[size_t(c.want)]);
+            ASSERT_FALSE(QFontDatabase().writingSystems(wanted).isEmpty())
                 << "the set-up installs the DejaVu and Noto CJK fonts";
+        }
         EXPECT_EQ(DefaultTextFontIndex(c.families, c.script), c.want);
     }
 }
