@@ -53,6 +53,25 @@ zelk::CVazavSystem* System() { return zelk::HM()->System(); }
 // here every pen arrives as Qt's tablet events, so Wintab-style input is always on.
 bool WintabEnabled() { return true; }
 
+// A double click of the text tool on a text object or a text layer opens its editor
+// instead of reaching the controller. Not while the brush thread holds the canvas: the
+// search may make the object's layer active.
+bool OpenTextUnderPointer(zelk::HeronCanvas& canvas)
+{
+    if (canvas.GuiRefused()) return false;
+    zelk::CVazavEvent* ev = canvas.Event();
+    int layer = -1, object = -1;
+    if (ev->CanEditTextVector(layer, object, true)) {
+        const zelk::CVazavEngine& doc = canvas.Engine();
+        if (ICanvasHost* h = Host("text object editor"))
+            h->propPopupVector(doc.LayerNum() > 0 ? doc.ActiveIndex() : -1, object);
+        return true;
+    }
+    if (!ev->CanEditTextLayer(layer)) return false;
+    if (ICanvasHost* h = Host("text layer editor")) h->propPopup(layer);
+    return true;
+}
+
 int BrushCoord()
 {
     ICanvasHost* h = CanvasHost();
@@ -224,6 +243,7 @@ void WidgetCanvas::onMouseUp(double x, double y, double pressure, int id, int ki
 void WidgetCanvas::mouseDoubleClickEvent(QMouseEvent* e)
 {
     if (!m_canvas || SynthesizedFromPen(e)) return;
+    if (OpenTextUnderPointer(*m_canvas)) return;
     int32_t flags = e->button() == Qt::LeftButton ? m_canvas->OnDoubleClick() : 0;
     flags |= m_canvas->OnTouchPress(e->localPos().x(), e->localPos().y(), 1.0, -1, Kind(KindMouse));
     VazavUpdate(flags);

@@ -43,7 +43,8 @@
 #include <cmath>
 #include <utility>
 
-int DialogText::gLastFontIndex = 0;
+// None chosen yet: the first dialog starts in a family of the interface's script.
+int DialogText::gLastFontIndex = -1;
 double DialogText::gLastFontSize = 10.0;
 int DialogText::gLastFontUnit = 0;
 bool DialogText::gLastFontAA = true;
@@ -101,6 +102,7 @@ DialogText::DialogText(QWidget* parent) : QDialog(parent)
     BuildRows();
     setWindowTitle(Str(0));
     InitFontList();
+    if (gLastFontIndex < 0) gLastFontIndex = DefaultTextFontIndex(g_fontListName, InterfaceWritingSystem());
     for (const std::wstring& name : g_fontListName) m_font->addItem(QString::fromStdWString(name));
     m_font->setCurrentIndex(gLastFontIndex >= 0 && gLastFontIndex < m_font->count() ? gLastFontIndex : -1);
     setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);

@@ -1,8 +1,9 @@
 // The canvas window inside the real main window, offscreen, on an 800 x 600 white picture
 // with a red block: what the window shows while the move tool drags and after an undo
-// or redo from the menu, its scroll bars after wheel zooms and the wheel while a button
-// is down, its status line after canvas commands, its layout when the main window is
-// resized during a transform, and where edits go after a mask switch is undone.
+// or redo from the menu, the text editor a double click opens, its scroll bars after
+// wheel zooms and the wheel while a button is down, its status line after canvas
+// commands, its layout when the main window is resized during a transform, and where
+// edits go after a mask switch is undone.
 #include "_vazav/document/brush_control.h"
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/floating_content.h"
@@ -11,22 +12,28 @@
 #include "_vazav/edit/edit_layer_add.h"
 #include "_vazav/edit/edit_layer_fill.h"
 #include "_vazav/edit/edit_select_shape.h"
+#include "_vazav/edit/edit_vector_add.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_manager.h"
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/layer_mask.h"
+#include "_vazav/layer/layer_text.h"
 #include "_vazav/layer/undo.h"
+#include "_vazav/layer/vector_object.h"
 #include "_vazav/view/vazav_view.h"
 #include "_vazav/view/view_info.h"
 #include "app/canvas/canvas_prompt.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/canvas/widget_central.h"
+#include "app/dialogs/misc/dialog_text.h"
+#include "app/mainwindow/install_text_dialogs.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/option_bars.h"
 #include "app/shell/window_state_manager.h"
 #include "tests/app/mainwindow/command_fixture.h"
 #include "zelk/core/image.h"
 #include "zelk/core/pixel.h"
+#include "zelk/panel/text_balloon.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,6 +43,7 @@
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QWheelEvent>
@@ -237,6 +245,88 @@ TEST_F(CanvasWindow, TheMovedLayerFollowsThePointerAndOneMenuUndoTakesTheDragBac
         EXPECT_TRUE(Near(dropped, ShownRed(m_canvas), 1)) << "after the redo";
         ASSERT_NO_FATAL_FAILURE(Trigger("action_EditUndo"));
         EXPECT_TRUE(Near(before, ShownRed(m_canvas), 1));
+    }
+}
+
+// A double click with the text tool on a text layer or on a vector layer's text object
+// opens the text dialog loaded with that text, the object's layer becoming current; on
+// a plain layer, or with another tool, no editor opens.
+TEST_F(CanvasWindow, DoubleClickOpensTheEditorOfTheTextUnderThePointerOnly)
+{
+    // Above the picture: the text layer "Hello", a vector layer holding the text object "World".
+    constexpr int kRaster = 0, kText = 1, kVector = 2;
+    InstallTextDialogs();
+    ASSERT_TRUE(Run([](zelk::CVazavEditContext& e) {
+        zelk::CVazavEngine& d = *e.Core();
+        if (!zelk::EventLayerAdd(e, zelk::LayerAddText) || !d.LayerAt(kText)->IsText()) return;
+        zelk::CVazavLayerText& text = d.LayerAt(kText)->Text();
+        text.TB().AddLine(L"Hello");
+        text.TB().m_charSize = 40;
+        text.SetOffset(400, 80);
+        d.LayerAt(kText)->UpdateText();
+        if (!zelk::EventLayerAdd(e, zelk::LayerAddVector)) return;
+        zelk::CTextBalloon b;
+        b.AddLine(L"World");
+        b.m_charSize = 40;
+        zelk::EventVectorAddText(e, b, 400, 350, L"World");
+    }));
+    ASSERT_EQ(Engine().LayerNum(), 3);
+    const zelk::CVazavLayer* text = Engine().LayerAt(kText);
+    const zelk::NRECT textRect = text->Text().Rect(text->Img32());
+    ASSERT_EQ(Engine().LayerAt(kVector)->Vector().List().count(), 1);
+    const zelk::NRECT objectRect = Engine().LayerAt(kVector)->Vector().List().item(0)->RegionRect();
+    ASSERT_GT(textRect.width, 10);
+    ASSERT_GT(objectRect.width, 10);
+
+    std::vector<std::string> opened;
+    struct NRunner {
+        DialogText::TRunner before;
+        ~NRunner() { DialogText::SetRunner(before); }
+    } runner{DialogText::SetRunner([&opened](DialogText& d) {
+        opened.push_back(d.m_text->toPlainText().toStdString());
+        return false;
+    })};
+    struct Case {
+        const char* what;
+        const char* tool;
+        double x, y;
+        const char* opened; // the dialog's text, null when none opens
+        int active;         // the current layer afterwards
+    };
+    const Case cases[] = {
+        {"text layer", "action_ToolText", textRect.CenterX(), textRect.CenterY(), "Hello\n", kRaster},
+        {"text object", "action_ToolText", objectRect.CenterX(), objectRect.CenterY(), "World\n", kVector},
+        {"plain layer", "action_ToolText", kBlockX + 20, kBlockY + 20, nullptr, kRaster},
+        {"text layer, brush tool", "action_ToolBrush", textRect.CenterX(), textRect.CenterY(), nullptr,
+         kRaster},
+        {"text object, brush tool", "action_ToolBrush", objectRect.CenterX(), objectRect.CenterY(), nullptr,
+         kRaster},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(Tool(c.tool));
+        ASSERT_TRUE(Run([](zelk::CVazavEditContext& e) { e.Core()->SetActive(kRaster); }));
+        opened.clear();
+        double x = 0, y = 0;
+        C().ImageToClient(c.x, c.y, &x, &y);
+        const QPoint at(int(std::lround(x)), int(std::lround(y)));
+        Mouse(QEvent::MouseMove, at, Qt::NoButton);
+        Mouse(QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        if (c.opened) {
+            ASSERT_EQ(opened.size(), 1u);
+            EXPECT_EQ(opened[0], c.opened);
+        } else {
+            EXPECT_TRUE(opened.empty()) << opened.front();
+        }
+        EXPECT_EQ(Engine().ActiveIndex(), c.active);
+        EXPECT_EQ(Engine().LayerNum(), 3);
+        // Elsewhere the double click goes on to the controller as a press; the release
+        // comes with the brush, so that no new text starts.
+        if (C().MouseDown()) {
+            ASSERT_NO_FATAL_FAILURE(Tool("action_ToolBrush"));
+            Release(at);
+        }
     }
 }
 

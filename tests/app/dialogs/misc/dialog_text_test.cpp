@@ -4,6 +4,7 @@
 #include "app/dialogs/misc/dialog_text.h"
 
 #include "app/dialogs/misc/text_color_swatch.h"
+#include "app/i18n/translation_manager.h"
 #include "app/settings/option_keys.h"
 #include "app/shell/widget_color_picker.h"
 #include "zelk/core/angle.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -415,6 +417,37 @@ TEST_F(DialogTextTest, RememberedFontComesClampedFromTheSettingsRecordAndGoesBac
         EXPECT_EQ(file.value("text/fontSize").toDouble(), 24.0);
         EXPECT_EQ(file.value("text/fontIndex").toInt(), c.wantIndex);
     }
+}
+
+// Without a remembered font the first dialog starts in a family that writes the
+// interface's script, not in whatever family the system lists first; a remembered
+// index is kept as it is.
+TEST_F(DialogTextTest, WithoutARememberedFontTheDialogStartsInAFamilyOfTheInterfaceScript)
+{
+    const zelk::NLanguage language = Trans()->Language();
+    struct Case {
+        int language;
+        QFontDatabase::WritingSystem script;
+    };
+    for (const Case& c : {Case{0, QFontDatabase::Latin}, Case{1, QFontDatabase::Japanese},
+                          Case{4, QFontDatabase::Korean}, Case{9, QFontDatabase::Cyrillic}}) {
+        SCOPED_TRACE(c.language);
+        Trans()->SetLanguage(zelk::NLanguage(c.language));
+        DialogText::gLastFontIndex = -1;
+        DialogText d;
+        const QString family = d.m_font->currentText();
+        SCOPED_TRACE(family.toStdString());
+        EXPECT_TRUE(QFontDatabase().writingSystems(family).contains(c.script));
+        EXPECT_EQ(DialogText::gLastFontIndex, d.m_font->currentIndex());
+        zelk::CTextBalloon b;
+        b.AddLine(L"Hello");
+        d.SetStyle(b);
+        EXPECT_EQ(QString::fromStdWString(b.m_family), family);
+    }
+    Trans()->SetLanguage(language);
+    DialogText::gLastFontIndex = 0;
+    DialogText kept;
+    EXPECT_EQ(kept.m_font->currentIndex(), 0);
 }
 
 TEST_F(DialogTextTest, FirstDialogBuildsTheFontListOnceWithWhiteAndBlackEdges)
