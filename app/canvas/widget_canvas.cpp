@@ -32,6 +32,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QScrollBar>
@@ -331,11 +332,14 @@ bool PictureSidesAccepted(const QString& path)
 }
 
 // The warning of a failed open: the size refusal, else the reader's own sentence of
-// what failed, else the kind's own text.
-QString LoadWarning(TCanvasLoad r, const QString& why, const QString& otherwise)
+// what failed, else the kind's own text; then the file, so that among several opened
+// at once the user knows which one it was.
+QString LoadWarning(TCanvasLoad r, const QString& why, const QString& otherwise, const std::wstring& path)
 {
-    if (r == TCanvasLoad::TooLarge) return CanvasRefusalText(102);
-    return why.isEmpty() ? otherwise : why;
+    const QString text = r == TCanvasLoad::TooLarge ? CanvasRefusalText(102)
+                         : why.isEmpty()            ? otherwise
+                                                    : why;
+    return text + "\n\n" + QDir::toNativeSeparators(QString::fromStdWString(path));
 }
 
 } // namespace
@@ -372,13 +376,13 @@ TCanvasLoad WidgetCanvas::InitializeImage(const std::wstring& path)
 {
     if (!m_canvas) return m_lastLoad = TCanvasLoad::NoSlot;
     if (!PictureSidesAccepted(QString::fromStdWString(path))) {
-        CanvasWarning(this, CanvasRefusalText(102));
+        CanvasWarning(this, LoadWarning(TCanvasLoad::TooLarge, QString(), QString(), path));
         return m_lastLoad = TCanvasLoad::TooLarge;
     }
     QString why;
     const TCanvasLoad r = OpenThroughRoad(path, nullptr, nullptr, &why);
     if (r != TCanvasLoad::Ok) {
-        CanvasWarning(this, LoadWarning(r, why, CanvasRefusalText(103)));
+        CanvasWarning(this, LoadWarning(r, why, CanvasRefusalText(103), path));
         return r;
     }
     AfterInitialize();
@@ -392,7 +396,7 @@ bool WidgetCanvas::InitializePSD(std::wstring path)
     if (OpenThroughRoad(path, nullptr, nullptr, &why) != TCanvasLoad::Ok) {
         // A damaged file is "not valid"; a well-formed one names what is not supported.
         CanvasWarning(this, LoadWarning(m_lastLoad, m_lastLoad == TCanvasLoad::Unsupported ? why : QString(),
-                                        CanvasRefusalText(100)));
+                                        CanvasRefusalText(100), path));
         return false;
     }
     AfterInitialize();
@@ -406,7 +410,7 @@ bool WidgetCanvas::InitializeQVP(const std::wstring& path)
     QStringList damaged, partlyDrawn;
     QString why;
     if (OpenThroughRoad(path, &damaged, &partlyDrawn, &why) != TCanvasLoad::Ok) {
-        CanvasWarning(this, LoadWarning(m_lastLoad, why, CanvasRefusalText(103)));
+        CanvasWarning(this, LoadWarning(m_lastLoad, why, CanvasRefusalText(103), path));
         return false;
     }
     AddBench(QString());

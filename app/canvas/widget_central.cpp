@@ -95,8 +95,13 @@ void WidgetCentral::dropEvent(QDropEvent* e)
     e->acceptProposedAction();
     // The list is copied: opening runs events, and the drop's data may go meanwhile.
     const QList<QUrl> urls = data->urls();
-    for (const QUrl& url : urls) {
-        if (m_host.canOpen && !m_host.canOpen()) break;
+    for (int i = 0; i < urls.size(); ++i) {
+        if (m_host.canOpen && !m_host.canOpen()) {
+            // Silence here would look as if the rest had opened somewhere.
+            if (m_host.notOpened) m_host.notOpened(urls.size() - i);
+            break;
+        }
+        const QUrl& url = urls[i];
         if (m_host.log) {
             m_host.log(url.path(QUrl::FullyDecoded));
             m_host.log(url.toLocalFile());

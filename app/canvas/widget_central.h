@@ -1,7 +1,8 @@
 // The main window's central area: the canvas windows as tabs of one multi-document
 // area, and below it the progress strip of long operations, hidden until an operation
-// has run for a second. Files dropped on the area open as documents; a double-click
-// with no document open asks for one.
+// has run for a second. Files dropped on the area open as documents while slots
+// remain, and the user hears how many were left; a double-click with no document open
+// asks for one.
 //
 // Long operations run on the GUI thread between BeforeQtProgress() and
 // AfterQtProgress() with QtProgress as their progress callback. The brackets nest: an
@@ -49,6 +50,8 @@ public:
         std::function<void(const QString& path)> open;
         // Whether another document may still open (a free document slot).
         std::function<bool()> canOpen;
+        // Tells the user that count dropped files were left unopened for want of a slot.
+        std::function<void(int count)> notOpened;
         // The open dialog, for a double-click with no document open.
         std::function<void()> openDialog;
         std::function<void(const QString& line)> log;

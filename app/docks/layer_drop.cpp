@@ -62,10 +62,17 @@ int LayerDropFiles(QWidget* parent, const QMimeData* mime)
     if (WidgetCanvas* w = LayerDockWindow()) w->CancelTransform();
     if (!LayerDockCanvas() || !mime || !mime->hasUrls()) return 0;
     int added = 0;
+    QStringList refused;
     for (const QUrl& url : mime->urls()) {
         const QString path = LocalFilePath(workaroundMimeDataUrl(url));
         if (path.isEmpty()) continue;
+        const QString refusal = DropRefusal(QDir::toNativeSeparators(path), DocumentDropKinds());
+        if (!refusal.isEmpty()) {
+            refused << refusal;
+            continue;
+        }
         if (LayerImportFile(parent, path) == TLayerImport::Added) ++added;
     }
+    if (!refused.isEmpty()) ShowMessage(QMessageBox::Warning, parent, refused.join("\n\n"));
     return added;
 }

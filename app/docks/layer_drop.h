@@ -20,5 +20,7 @@ bool LayerDropAcceptable();
 // Accepts the drag when LayerDropAcceptable.
 void LayerDragEnter(QDragEnterEvent* e);
 // Commits a floating selection and cancels a pending transform, then imports every
-// file the data names, in order, each as its own step. The number of files added.
+// file the data names, in order, each as its own step; the files it refuses unread
+// (DropRefusal) are named, with why, in one message at the end. The number of files
+// added.
 int LayerDropFiles(QWidget* parent, const QMimeData* mime);

@@ -15,6 +15,7 @@
 #include "app/i18n/trans_brush_bottom.h"
 #include "app/i18n/trans_brush_list.h"
 #include "app/shell/message_box.h"
+#include "app/shell/open_check.h"
 #include "app/shell/window_state_manager.h"
 #include "zelk/core/file.h"
 #include "zelk/core/libzelk_sys.h"
@@ -278,24 +279,21 @@ bool WidgetBrush::AddBrushScriptFile(const QString& path)
 
 int WidgetBrush::AddBrushFiles(const QList<QUrl>& urls)
 {
+    // Called only for the kinds the refusal check lets through.
+    const auto addByKind = [this](const QString& path, QString* error) {
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        if (suffix == "png" || suffix == "qvp") return AddBitmapFile(path, error);
+        if (suffix == "qvb") return m_list->ImportBrushFile(path, error) != nullptr;
+        return AddScriptFile(path, error);
+    };
     int added = 0;
     QStringList refused;
     for (const QUrl& dropped : urls) {
         const QUrl url = workaroundMimeDataUrl(dropped);
         if (!url.isLocalFile()) continue;
         const QString path = url.toLocalFile();
-        const QString suffix = QFileInfo(path).suffix().toLower();
-        QString error;
-        bool ok = false;
-        if (suffix == "png" || suffix == "qvp")
-            ok = AddBitmapFile(path, &error);
-        else if (suffix == "qvb")
-            ok = m_list->ImportBrushFile(path, &error) != nullptr;
-        else if (suffix == "bs")
-            ok = AddScriptFile(path, &error);
-        else
-            continue;
-        if (ok)
+        QString error = DropRefusal(path, {"png", "qvp", "qvb", "bs"});
+        if (error.isEmpty() && addByKind(path, &error))
             ++added;
         else
             refused << error;

@@ -51,8 +51,10 @@ public:
     static QString NotABrushText(const QString& path);
     static QString StrokeDrawingText(const QString& path);
     // The local files the URLs name, in order: pictures and packages become bitmap
-    // brushes, brush files are imported, brush scripts added as above; anything else
-    // is skipped. Refusals are told. The number of brushes added.
+    // brushes, brush files are imported, brush scripts added as above; a file of
+    // another kind, or one refused unread (DropRefusal), is told with why, as is every
+    // other refusal, in one message. URLs of no local file are skipped. The number of
+    // brushes added.
     int AddBrushFiles(const QList<QUrl>& urls);
 
     // Copies path into the brush bitmap (script) folder and answers the stored file name;

@@ -9,6 +9,7 @@
 #include "app/shell/heron_qt.h"
 #include "app/shell/man.h"
 #include "app/shell/message_box.h"
+#include "app/shell/open_check.h"
 #include "app/shell/window_state_manager.h"
 #include "zelk/core/image.h"
 #include "zelk/core/libzelk_sys.h"
@@ -402,14 +403,22 @@ void WidgetReferenceMain::dropEvent(QDropEvent* e)
 {
     const QMimeData* mime = e->mimeData();
     if (!mime || !mime->hasUrls()) return;
+    QStringList refused;
     for (const QUrl& url : mime->urls()) {
         const QUrl local = workaroundMimeDataUrl(url);
         const QString path = local.toLocalFile();
-        if (!path.isEmpty())
+        if (path.isEmpty()) {
+            importUrl(local);
+            continue;
+        }
+        // Refused before reading, so the picture shown stays.
+        const QString refusal = DropRefusal(path, DocumentDropKinds());
+        if (refusal.isEmpty())
             importImageAndInit(path);
         else
-            importUrl(local);
+            refused << refusal;
     }
+    if (!refused.isEmpty()) ShowMessage(QMessageBox::Warning, this, refused.join("\n\n"));
     e->acceptProposedAction();
 }
 

@@ -37,6 +37,7 @@ constexpr NTopicText kEnglish[] = {
          "the layer state? \n\n(Layer position may shift)"},
     {102, "The image is too large to open."},
     {103, "Failed to open the file."},
+    {104, "Dropped files not opened: %1"},
 };
 
 constexpr NTopicText kJapanese[] = {
@@ -73,6 +74,7 @@ constexpr NTopicText kJapanese[] = {
          "\n\n（レイヤーの位置がずれる場合があります）"},
     {102, "画像が大きすぎるため開けません。"},
     {103, "ファイルを開けませんでした。"},
+    {104, "開けなかったドロップファイル：%1 個"},
 };
 
 constexpr NTopicText kChineseSimp[] = {
@@ -103,6 +105,7 @@ constexpr NTopicText kChineseSimp[] = {
     {25, "源文件"},
     {102, "图像过大，无法打开。"},
     {103, "无法打开文件。"},
+    {104, "未打开的拖放文件：%1 个"},
 };
 
 constexpr NTopicText kChineseTrad[] = {
@@ -133,6 +136,7 @@ constexpr NTopicText kChineseTrad[] = {
     {25, "源檔案"},
     {102, "圖像過大，無法開啟。"},
     {103, "無法開啟檔案。"},
+    {104, "未開啟的拖放檔案：%1 個"},
 };
 
 constexpr NTopicText kKorean[] = {
@@ -165,6 +169,7 @@ constexpr NTopicText kKorean[] = {
     {25, "원본 파일"},
     {102, "이미지가 너무 커서 열 수 없습니다."},
     {103, "파일을 열지 못했습니다."},
+    {104, "열지 못한 드롭 파일: %1개"},
 };
 
 constexpr NTopicText kPortuguese[] = {
@@ -174,6 +179,7 @@ constexpr NTopicText kPortuguese[] = {
     {4, "Este formato não guarda camadas. Deseja continuar?"},
     {102, "A imagem é grande demais para ser aberta."},
     {103, "Falha ao abrir o arquivo."},
+    {104, "Arquivos soltos não abertos: %1"},
 };
 
 constexpr NTopicText kSpanish[] = {
@@ -183,6 +189,7 @@ constexpr NTopicText kSpanish[] = {
     {4, "Este formato no admite capas. ¿Desea continuar?"},
     {102, "La imagen es demasiado grande para abrirla."},
     {103, "Error al abrir el archivo."},
+    {104, "Archivos soltados no abiertos: %1"},
 };
 
 constexpr NTopicText kGerman[] = {
@@ -192,6 +199,7 @@ constexpr NTopicText kGerman[] = {
     {4, "Dieses Format kann keine Ebenen speichern. Möchten Sie fortfahren?"},
     {102, "Das Bild ist zu groß, um es zu öffnen."},
     {103, "Die Datei konnte nicht geöffnet werden."},
+    {104, "Nicht geöffnete abgelegte Dateien: %1"},
 };
 
 constexpr NTopicText kFrench[] = {
@@ -201,6 +209,7 @@ constexpr NTopicText kFrench[] = {
     {4, "Ce format ne conserve pas les calques. Voulez-vous continuer ?"},
     {102, "L’image est trop grande pour être ouverte."},
     {103, "Échec de l’ouverture du fichier."},
+    {104, "Fichiers déposés non ouverts : %1"},
 };
 
 constexpr NTopicText kRussian[] = {
@@ -210,6 +219,7 @@ constexpr NTopicText kRussian[] = {
     {4, "В этом формате слои не сохраняются. Продолжить?"},
     {102, "Изображение слишком большое, чтобы его открыть."},
     {103, "Не удалось открыть файл."},
+    {104, "Не открыто перетащенных файлов: %1"},
 };
 
 constexpr NNineTopicLanguages kLanguages = NineTopicLanguages(

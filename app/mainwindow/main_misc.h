@@ -17,6 +17,9 @@ namespace MainMisc {
 // a failed read enters nothing and leaves no window. Each failure says so in at most
 // one message box.
 WidgetCanvas* OpenImage(QString path, bool remember);
+// Tells the user that count files of one drop were not opened because no document
+// slot was left: the message File > Open gives, with the count.
+void TellNotOpened(int count);
 // The open dialog starting in folder: the chosen path, or empty when cancelled.
 QString OpenImageDialog(QString folder);
 // The dialog's file-type filter.

@@ -9,6 +9,7 @@
 #include "app/canvas/dialog_anim_export.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/canvas/widget_central.h"
+#include "app/i18n/trans_child.h"
 #include "app/i18n/trans_main.h"
 #include "app/i18n/translation_manager.h"
 #include "app/mainwindow/main_misc.h"
@@ -178,6 +179,13 @@ WidgetCanvas* OpenImage(QString path, bool remember)
     }
     zelk::HQ()->updateStatusTitle();
     return w;
+}
+
+void TellNotOpened(int count)
+{
+    if (count <= 0) return;
+    ShowMessage(QMessageBox::Warning, Main(),
+                MainWindow::tooManyDocumentsText() + "\n\n" + Trans_StrChild(104).arg(count));
 }
 
 QString OpenImageFilter()

@@ -90,6 +90,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     WidgetCentral::NHost central;
     central.open = [](const QString& path) { MainMisc::OpenImage(path, true); };
     central.canOpen = []() { return zelk::HM()->CanCreateData(); };
+    central.notOpened = [](int count) { MainMisc::TellNotOpened(count); };
     central.openDialog = [this]() { onFileOpen(); };
     central.log = [this](const QString& line) { addDebug(line); };
     m_central->SetHost(central);

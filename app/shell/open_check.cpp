@@ -1,8 +1,10 @@
 #include "app/shell/open_check.h"
 
 #include "app/i18n/trans_main.h"
+#include "zelk/core/image_base.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QObject>
 #include <QUrl>
 
@@ -19,6 +21,26 @@ QString OpenRefusal(const QString& path)
     if (S_ISDIR(st.st_mode)) return QObject::tr("%1 is a folder").arg(path);
     return QObject::tr("%1 is not a file").arg(path);
 }
+
+QString DropRefusal(const QString& path, const QStringList& kinds)
+{
+    const QString refusal = OpenRefusal(path);
+    if (!refusal.isEmpty()) return refusal;
+    const QFileInfo info(path);
+    if (!kinds.contains(info.suffix().toLower()))
+        return QObject::tr("%1 is not a kind of file this panel takes (%2)").arg(path, kinds.join(", "));
+    if (info.size() > zelk::IMAGE_MAX_BYTES)
+        return QObject::tr("%1 is too large to read: %2 MB, of at most %3 MB")
+            .arg(path)
+            .arg(info.size() >> 20)
+            .arg(zelk::IMAGE_MAX_BYTES >> 20);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QObject::tr("%1 cannot be read: %2").arg(path, file.errorString());
+    return QString();
+}
+
+QStringList DocumentDropKinds() { return {"png", "jpg", "jpeg", "jpe", "bmp", "gif", "qvp"}; }
 
 QString LocalFilePath(const QUrl& url)
 {

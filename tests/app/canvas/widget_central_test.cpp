@@ -1,7 +1,8 @@
 // The central area as an operation and a user meet it: the progress strip stays away
 // for the first second of an operation, shows each kind of report as its own bar, and
 // the brackets nest; files dropped on the area open one by one while documents may
-// still open; a double-click asks for a file only with no document open.
+// still open, and the host hears how many were left; a double-click asks for a file only with no document
+// open.
 #include "app/canvas/widget_central.h"
 
 #include <QCoreApplication>
@@ -165,6 +166,8 @@ struct NHostLog {
     std::vector<QString> opened;
     int freeSlots = 0;
     int dialogs = 0;
+    // The counts of files told as not opened.
+    std::vector<int> notOpened;
 };
 
 WidgetCentral::NHost Host(NHostLog& log)
@@ -176,6 +179,7 @@ WidgetCentral::NHost Host(NHostLog& log)
         --log.freeSlots;
     };
     h.canOpen = [&log]() { return log.freeSlots > 0; };
+    h.notOpened = [&log](int count) { log.notOpened.push_back(count); };
     h.openDialog = [&log]() { ++log.dialogs; };
     return h;
 }
@@ -196,21 +200,26 @@ void Drop(QWidget* target, const QList<QUrl>& urls)
     Drop(target, data);
 }
 
-TEST_F(NCentral, DroppedFilesOpenInOrderWhileDocumentsMayStillOpen)
+TEST_F(NCentral, DroppedFilesOpenInOrderWhileDocumentsMayStillOpenAndTheRestAreCounted)
 {
     const QList<QUrl> urls = {QUrl::fromLocalFile("/tmp/a.png"), QUrl::fromLocalFile("/tmp/b c.qvp"),
                               QUrl::fromLocalFile("/tmp/c.psd")};
     struct NCase {
         int freeSlots;
         std::vector<QString> opened;
+        std::vector<int> notOpened;
     };
-    const NCase cases[] = {{3, {"/tmp/a.png", "/tmp/b c.qvp", "/tmp/c.psd"}}, {1, {"/tmp/a.png"}}, {0, {}}};
+    const NCase cases[] = {{3, {"/tmp/a.png", "/tmp/b c.qvp", "/tmp/c.psd"}, {}},
+                           {4, {"/tmp/a.png", "/tmp/b c.qvp", "/tmp/c.psd"}, {}},
+                           {1, {"/tmp/a.png"}, {2}},
+                           {0, {}, {3}}};
     for (const NCase& c : cases) {
         NHostLog log;
         log.freeSlots = c.freeSlots;
         central.SetHost(Host(log));
         Drop(&central, urls);
         EXPECT_EQ(log.opened, c.opened) << c.freeSlots;
+        EXPECT_EQ(log.notOpened, c.notOpened) << c.freeSlots;
     }
 }
 

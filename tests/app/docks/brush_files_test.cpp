@@ -398,7 +398,7 @@ TEST_F(BrushFiles, DroppedFilesBecomeBrushesOrAreRefusedLeavingNothing)
              WriteAll(t.Path("in/notes.txt"), "text");
              return t.Path("in/notes.txt");
          },
-         "", zelk::BrushPen, "", 0},
+         "", zelk::BrushPen, "notes.txt is not a kind of file this panel takes (png, qvp, qvb, bs)", 0},
         {"a web link", [](BrushFiles&) { return QString("https://example.com/Pen.png"); }, "", zelk::BrushPen,
          "", 0},
     };
@@ -473,7 +473,9 @@ TEST_F(BrushFiles, ThreeDroppedFilesFollowTheActiveBrushInDropOrder)
     EXPECT_EQ(Names(), (std::vector<QString>{"A", "one", "two", "three", "B"}));
     EXPECT_EQ(brushes.active, 3);
     EXPECT_EQ(list->activeBrush(), &brushes.brushes[3]);
-    EXPECT_TRUE(told.isEmpty());
+    // The entry that names no file is told, and holds up none of the others.
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(Path("in/notes.txt"))) << told[0].toStdString();
     delete data;
 }
 

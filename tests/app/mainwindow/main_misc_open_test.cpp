@@ -137,30 +137,6 @@ TEST_F(OpenRoad, TheSystemsOpenRequestTakesTheSameRoad)
 
 // ---- files that open nothing: one message, no window, nothing recorded ----
 
-QByteArray Chunk(const char* type, const QByteArray& body)
-{
-    QByteArray c;
-    quint32 n = qToBigEndian(quint32(body.size()));
-    c.append(reinterpret_cast<const char*>(&n), 4);
-    const QByteArray typed = QByteArray(type, 4) + body;
-    c += typed;
-    const quint32 crc =
-        qToBigEndian(quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size()))));
-    c.append(reinterpret_cast<const char*>(&crc), 4);
-    return c;
-}
-
-// A PNG whose header claims sides of side pixels; its data is one empty row.
-QByteArray HugePng(quint32 side)
-{
-    QByteArray ihdr;
-    const quint32 s = qToBigEndian(side);
-    ihdr.append(reinterpret_cast<const char*>(&s), 4).append(reinterpret_cast<const char*>(&s), 4);
-    ihdr.append(char(8)).append(char(6)).append(char(0)).append(char(0)).append(char(0));
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr) +
-           Chunk("IDAT", QByteArray::fromHex("789c030000000001")) + Chunk("IEND", QByteArray());
-}
-
 // A PSD header claiming sides of side pixels, with empty sections after it.
 QByteArray HugePsd(quint32 side)
 {

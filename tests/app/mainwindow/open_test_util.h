@@ -22,8 +22,10 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <memory>
 #include <string>
@@ -142,6 +144,31 @@ inline bool WriteBytes(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// A PNG chunk: length, type, body and CRC.
+inline QByteArray Chunk(const char* type, const QByteArray& body)
+{
+    QByteArray c;
+    quint32 n = qToBigEndian(quint32(body.size()));
+    c.append(reinterpret_cast<const char*>(&n), 4);
+    const QByteArray typed = QByteArray(type, 4) + body;
+    c += typed;
+    const quint32 crc =
+        qToBigEndian(quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size()))));
+    c.append(reinterpret_cast<const char*>(&crc), 4);
+    return c;
+}
+
+// A PNG whose header claims sides of side pixels; its data is one empty row.
+inline QByteArray HugePng(quint32 side)
+{
+    QByteArray ihdr;
+    const quint32 s = qToBigEndian(side);
+    ihdr.append(reinterpret_cast<const char*>(&s), 4).append(reinterpret_cast<const char*>(&s), 4);
+    ihdr.append(char(8)).append(char(6)).append(char(0)).append(char(0)).append(char(0));
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr) +
+           Chunk("IDAT", QByteArray::fromHex("789c030000000001")) + Chunk("IEND", QByteArray());
 }
 
 // Closes every window the test opened and lets them go.
