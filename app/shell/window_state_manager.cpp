@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QRect>
+#include <QScreen>
 #include <QSettings>
 #include <QTimer>
 #include <QUrl>
@@ -57,6 +58,36 @@ bool WholeGeometryRecord(const QByteArray& bytes)
            (major < 3 || client.isValid());
 }
 
+// The record of a window that is flagged maximised without being so (no window manager
+// acted on the flag, or the window was resized past it): its place and size as they are
+// now, the flag cleared, so that the next start shows it where it was left. Other
+// records are kept as written.
+QByteArray UnmaximisedRecord(const QByteArray& bytes, const QMainWindow& window)
+{
+    if (!window.isMaximized() || !WholeGeometryRecord(bytes)) return bytes;
+    const QScreen* screen = window.screen();
+    if (!screen || window.frameGeometry() == screen->availableGeometry()) return bytes;
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_4_0);
+    quint32 magic = 0;
+    quint16 major = 0, minor = 0;
+    QRect frame, normal, client;
+    qint32 screenNumber = 0, screenWidth = 0;
+    quint8 maximized = 0, fullScreen = 0;
+    in >> magic >> major >> minor >> frame >> normal >> screenNumber >> maximized >> fullScreen;
+    if (major > 1) in >> screenWidth;
+    if (major > 2) in >> client;
+    if (fullScreen) return bytes;
+    QByteArray out;
+    QDataStream stream(&out, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_4_0);
+    stream << magic << major << minor << window.frameGeometry() << window.geometry() << screenNumber
+           << quint8(0) << fullScreen;
+    if (major > 1) stream << screenWidth;
+    if (major > 2) stream << window.geometry();
+    return out;
+}
+
 } // namespace
 
 WindowStateManager::WindowStateManager(QSettings* settings, QMainWindow* window)
@@ -69,7 +100,7 @@ WindowStateManager::~WindowStateManager() { delete m_timer; }
 void WindowStateManager::save()
 {
     if (!m_settings || !m_window) return;
-    m_settings->setValue(kGeometryKey, m_window->saveGeometry());
+    m_settings->setValue(kGeometryKey, UnmaximisedRecord(m_window->saveGeometry(), *m_window));
     m_settings->setValue(kStateKey, m_window->saveState(0));
 }
 

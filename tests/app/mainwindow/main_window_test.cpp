@@ -236,25 +236,35 @@ TEST(MainWindowNetwork, TheSharedAccessIsMadeAndConnectedOnce)
     d->hide();
 }
 
+// The memory warning of a failed save frees the display caches of every canvas window, not
+// only the saving one's, and keeps every undo step.
 TEST(MainWindowMemory, HeapSecureKeepsEveryUndoStepOfEveryCanvasWindow)
 {
     NWindow f(1);
-    auto* window = new WidgetCanvas(nullptr, nullptr);
-    ASSERT_TRUE(window->Initialize(64, 64, 72, zelk::Layer32Bpp));
-    zelk::HeronCanvas* c = window->Canvas();
-    f.w->Central()->Area()->addSubWindow(window)->show();
-    ASSERT_EQ(f.w->Children().size(), 1u);
-    const int layers = c->Engine().LayerNum();
-    ASSERT_EQ(c->RunEdit([](zelk::CVazavEditContext& e) { zelk::EventLayerAdd(e, zelk::LayerAdd8Bpp); }),
-              zelk::THeronGuard::Done);
-    ASSERT_EQ(c->Engine().LayerNum(), layers + 1);
-    c->GetViewCache(32, 32, false);
+    std::vector<zelk::HeronCanvas*> canvases;
+    for (int i = 0; i < 2; ++i) {
+        auto* window = new WidgetCanvas(nullptr, nullptr);
+        ASSERT_TRUE(window->Initialize(64, 64, 72, zelk::Layer32Bpp));
+        f.w->Central()->Area()->addSubWindow(window)->show();
+        canvases.push_back(window->Canvas());
+    }
+    ASSERT_EQ(f.w->Children().size(), 2u);
+    const int layers = canvases[0]->Engine().LayerNum();
+    for (zelk::HeronCanvas* c : canvases) {
+        ASSERT_EQ(c->RunEdit([](zelk::CVazavEditContext& e) { zelk::EventLayerAdd(e, zelk::LayerAdd8Bpp); }),
+                  zelk::THeronGuard::Done);
+        ASSERT_EQ(c->Engine().LayerNum(), layers + 1);
+        c->GetViewCache(32, 32, false);
+        ASSERT_GE(c->GetViewCache().Width(), 32);
+    }
 
-    f.w->heapSecure();
-    EXPECT_LE(c->GetViewCache().Width(), 1);
-    ASSERT_TRUE(c->CanUndo());
-    c->OnUndo();
-    EXPECT_EQ(c->Engine().LayerNum(), layers);
+    static_cast<ICanvasHost*>(f.w.get())->heapSecure();
+    for (zelk::HeronCanvas* c : canvases) {
+        EXPECT_LE(c->GetViewCache().Width(), 1);
+        ASSERT_TRUE(c->CanUndo());
+        c->OnUndo();
+        EXPECT_EQ(c->Engine().LayerNum(), layers);
+    }
     f.w->Central()->Area()->closeAllSubWindows();
 }
 

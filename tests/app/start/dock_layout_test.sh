@@ -83,12 +83,6 @@ print(int(dark[-1]))
 PY
 }
 
-# geometry W: "X Y W H" of window W.
-geometry() {
-  xdotool getwindowgeometry --shell "$1" | awk -F= '
-    $1 == "X" { x = $2 } $1 == "Y" { y = $2 } $1 == "WIDTH" { w = $2 } $1 == "HEIGHT" { h = $2 }
-    END { print x, y, w, h }'
-}
 floating() { xdotool search --onlyvisible --name '^Color$' 2>/dev/null | head -n 1; }
 
 start

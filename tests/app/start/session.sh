@@ -327,6 +327,13 @@ close() {
   [ "$status" -eq 0 ] || fail "the program ended with exit code $status"
 }
 
+# geometry W: "X Y W H" of window W as xdotool reports it.
+geometry() {
+  xdotool getwindowgeometry --shell "$1" | awk -F= '
+    $1 == "X" { x = $2 } $1 == "Y" { y = $2 } $1 == "WIDTH" { w = $2 } $1 == "HEIGHT" { h = $2 }
+    END { print x, y, w, h }'
+}
+
 # wait_dialog TITLE: the visible window titled exactly TITLE, waited for and focused;
 # its id in $dialog.
 wait_dialog() {
