@@ -2,7 +2,10 @@
  * it from the exec to the mapping of its first top-level window whose title holds
  * the given text, on the monotonic clock; the window is watched through the root
  * window's structure events, so the figure is not rounded to a polling interval.
- * After a settling time it reads the program's resident memory, then ends it.
+ * After a settling time it reads the program's resident memory, then closes the window
+ * as a user would (the window manager's delete request), so that the program ends its
+ * run normally and the next round is an ordinary later start, not one after a crash;
+ * a program that does not end in time is killed.
  *   startup_round <title> <settle ms> <timeout ms> <program> [argument...]
  * Prints "map_ms=<ms> rss_kb=<kB>" and exits 0, or says what failed and exits 1. */
 #define _GNU_SOURCE
@@ -64,6 +67,30 @@ static long ResidentKb(pid_t pid)
     return kb;
 }
 
+/* The close a window manager sends when the user closes the window. */
+static void AskToClose(Display* display, Window window)
+{
+    XEvent event;
+    memset(&event, 0, sizeof event);
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = (long)XInternAtom(display, "WM_DELETE_WINDOW", False);
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+static int EndsWithin(pid_t pid, int tenths)
+{
+    for (int i = 0; i < tenths; ++i) {
+        if (waitpid(pid, NULL, WNOHANG) == pid) return 1;
+        usleep(100000);
+    }
+    return 0;
+}
+
 static void Finish(pid_t pid)
 {
     kill(pid, SIGTERM);
@@ -87,7 +114,8 @@ static int ParseMs(const char* text, long* out)
 
 /* Waits for the mapping; its time in ms, or a negative value when the program ended
  * or the time ran out first. */
-static double WaitMapped(Display* display, pid_t pid, const char* title, double start, long timeoutMs)
+static double WaitMapped(Display* display, pid_t pid, const char* title, double start, long timeoutMs,
+                         Window* mappedWindow)
 {
     struct pollfd fd = {ConnectionNumber(display), POLLIN, 0};
     for (;;) {
@@ -98,7 +126,10 @@ static double WaitMapped(Display* display, pid_t pid, const char* title, double 
             char* name = TitleOf(display, event.xmap.window);
             const int match = name && strstr(name, title) != NULL;
             if (name) XFree(name);
-            if (match) return NowMs() - start;
+            if (match) {
+                *mappedWindow = event.xmap.window;
+                return NowMs() - start;
+            }
         }
         if (waitpid(pid, NULL, WNOHANG) == pid) return -1;
         if (NowMs() - start > (double)timeoutMs) return -2;
@@ -130,7 +161,8 @@ int main(int argc, char** argv)
         execv(argv[4], argv + 4);
         _exit(127);
     }
-    const double mapped = WaitMapped(display, pid, argv[1], start, timeoutMs);
+    Window window = None;
+    const double mapped = WaitMapped(display, pid, argv[1], start, timeoutMs, &window);
     if (mapped < 0) {
         fprintf(stderr, "startup_round: %s\n",
                 mapped == -1 ? "the program ended before its window mapped" : "no window mapped in time");
@@ -140,7 +172,17 @@ int main(int argc, char** argv)
     const struct timespec settle = {settleMs / 1000, (settleMs % 1000) * 1000000L};
     nanosleep(&settle, NULL);
     const long rss = ResidentKb(pid);
-    Finish(pid);
+    // The program finishes starting (its timers after the first frame) before it is
+    // closed, as any start a user ends does.
+    const double closeAfterMs = 1500.0;
+    const double since = NowMs() - start - mapped;
+    if (since < closeAfterMs) {
+        const long rest = (long)(closeAfterMs - since);
+        const struct timespec wait = {rest / 1000, (rest % 1000) * 1000000L};
+        nanosleep(&wait, NULL);
+    }
+    AskToClose(display, window);
+    if (!EndsWithin(pid, 100)) Finish(pid);
     XCloseDisplay(display);
     printf("map_ms=%.1f rss_kb=%ld\n", mapped, rss);
     return 0;

@@ -21,6 +21,20 @@ bool IsIdentityList(const CPoints& p)
     return p.size() == 2 && p[0].x == 0.0 && p[0].y == 0.0 && p[1].x == 1.0 && p[1].y == 1.0;
 }
 
+bool IsFallingList(const CPoints& p)
+{
+    return p.size() == 2 && p[0].x == 0.0 && p[0].y == 1.0 && p[1].x == 1.0 && p[1].y == 0.0;
+}
+
+constexpr double kSampleSpacing = 1.0 / 256;
+
+std::shared_ptr<const CPoints> BuildSamples(const CPoints& points)
+{
+    auto samples = std::make_shared<CPoints>();
+    CCatmullRom::CreateStroke(points, *samples, kSampleSpacing);
+    return samples;
+}
+
 // trunc(v * full), held inside -1 .. full + 1 so that it converts safely; a value
 // that is not a number gives -1.
 int TruncScaled(double v, int full)
@@ -107,17 +121,23 @@ double CInputOutputCurve::VertexDistance(double x, double y, int* i) const
 
 double CInputOutputCurve::LineDistance(double x, double y, int* i) const
 {
-    return NearestPos(m_samples, false, x, y, i, nullptr, nullptr);
+    return NearestPos(*m_samples, false, x, y, i, nullptr, nullptr);
 }
 
 void CInputOutputCurve::UpdateP2()
 {
-    m_samples.clear();
     if (m_identity) {
-        m_samples.assign({CVector2<double>(0.0, 0.0), CVector2<double>(1.0, 1.0)});
+        static const auto identity =
+            std::make_shared<const CPoints>(CPoints{CVector2<double>(0.0, 0.0), CVector2<double>(1.0, 1.0)});
+        m_samples = identity;
         return;
     }
-    CCatmullRom::CreateStroke(m_points, m_samples, 1.0 / 256);
+    if (IsFallingList(m_points)) {
+        static const std::shared_ptr<const CPoints> falling = BuildSamples(m_points);
+        m_samples = falling;
+        return;
+    }
+    m_samples = BuildSamples(m_points);
 }
 
 void CInputOutputCurve::GetCurve8(std::vector<double>& table) const { GetCurve(table, 255); }
@@ -154,7 +174,7 @@ void CInputOutputCurve::GetCurve(std::vector<double>& table, int full) const
         for (int i = start; i <= full; ++i) table[size_t(i)] = value;
     }
 
-    CPoints scaled(m_samples);
+    CPoints scaled(*m_samples);
     for (CVector2<double>& p : scaled) {
         p.x *= full;
         p.y *= full;

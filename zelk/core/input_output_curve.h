@@ -9,6 +9,7 @@
 
 #include "zelk/core/geometry.h"
 
+#include <memory>
 #include <vector>
 
 namespace zelk {
@@ -48,7 +49,7 @@ public:
     void GetCurve16(std::vector<double>& table) const;
 
     bool IsIdentity() const { return m_identity; }
-    const CPoints& Samples() const { return m_samples; }
+    const CPoints& Samples() const { return *m_samples; }
     const CPoints& Points() const { return m_points; }
     CPoints& Points() { return m_points; }
 
@@ -57,7 +58,9 @@ private:
     void GetCurve(std::vector<double>& table, int full) const;
 
     bool m_identity = true;
-    CPoints m_samples;
+    // Shared between copies and, for the two straight lines every brush starts with,
+    // between all curves: a brush list copies thousands of curves that never change.
+    std::shared_ptr<const CPoints> m_samples;
     CPoints m_points;
 };
 

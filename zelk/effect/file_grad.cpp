@@ -98,14 +98,34 @@ void GiveDefault(CGradMapMaker& grad)
 }
 
 // The file parsed after its size and shape were checked; false for anything else.
+bool ParseDocument(TiXmlDocument& doc, const char* text, size_t length)
+{
+    return length <= size_t(CVazavFileGrad::FILE_MAX) &&
+           QvoXmlWithin(text, length, CVazavFileGrad::XmlLimits(), nullptr) &&
+           TiParse(doc, text, length, TIXML_ENCODING_UTF8);
+}
+
 bool LoadDocument(TiXmlDocument& doc, const std::wstring& path)
 {
     CFileRead file;
     if (!file.Open(path, CVazavFileGrad::FILE_MAX)) return false;
-    const char* text = reinterpret_cast<const char*>(file.Buffer());
-    const size_t length = size_t(file.Length());
-    return QvoXmlWithin(text, length, CVazavFileGrad::XmlLimits(), nullptr) &&
-           TiParse(doc, text, length, TIXML_ENCODING_UTF8);
+    return ParseDocument(doc, reinterpret_cast<const char*>(file.Buffer()), size_t(file.Length()));
+}
+
+bool ImportDocument(TiXmlDocument& doc, const std::wstring& fileName, std::vector<CGradMapMaker>& list,
+                    int index)
+{
+    TiXmlElement* root = doc.FirstChildElement("Root");
+    TiXmlElement* e = root ? root->FirstChildElement("Gradient") : nullptr;
+    if (!e) return false;
+    CGradMapMaker grad;
+    // The file stays as it was, so a value that did not read loses nothing.
+    CVazavFileGrad::GetGrad(grad, e);
+    grad.SetAsDefault();
+    grad.SetImportFileName(fileName);
+    const size_t at = index <= 0 ? 0 : std::min(size_t(index), list.size());
+    list.insert(list.begin() + std::ptrdiff_t(at), std::move(grad));
+    return true;
 }
 
 } // namespace
@@ -273,18 +293,14 @@ bool CVazavFileGrad::ExportQVG(const std::wstring& path, const CGradMapMaker& gr
 bool CVazavFileGrad::ImportQVG(const std::wstring& path, std::vector<CGradMapMaker>& list, int index)
 {
     TiXmlDocument doc;
-    if (!LoadDocument(doc, path)) return false;
-    TiXmlElement* root = doc.FirstChildElement("Root");
-    TiXmlElement* e = root ? root->FirstChildElement("Gradient") : nullptr;
-    if (!e) return false;
-    CGradMapMaker grad;
-    // The file stays as it was, so a value that did not read loses nothing.
-    GetGrad(grad, e);
-    grad.SetAsDefault();
-    grad.SetImportFileName(GetFileName(path));
-    const size_t at = index <= 0 ? 0 : std::min(size_t(index), list.size());
-    list.insert(list.begin() + std::ptrdiff_t(at), std::move(grad));
-    return true;
+    return LoadDocument(doc, path) && ImportDocument(doc, GetFileName(path), list, index);
+}
+
+bool CVazavFileGrad::ImportQVGText(const char* text, size_t length, const std::wstring& fileName,
+                                   std::vector<CGradMapMaker>& list, int index)
+{
+    TiXmlDocument doc;
+    return text && ParseDocument(doc, text, length) && ImportDocument(doc, fileName, list, index);
 }
 
 } // namespace zelk

@@ -62,6 +62,10 @@ public:
     // name. False, list unchanged, when the file is missing, too large or not a QVG
     // document; numbers that did not parse take their defaults.
     static bool ImportQVG(const std::wstring& path, std::vector<CGradMapMaker>& list, int index);
+    // The same for a QVG document held in memory (the built-in presets), which records
+    // fileName as the file it came from.
+    static bool ImportQVGText(const char* text, size_t length, const std::wstring& fileName,
+                              std::vector<CGradMapMaker>& list, int index);
 };
 
 } // namespace zelk

@@ -7,7 +7,6 @@
 #include "zelk/effect/file_grad.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <mutex>
 
@@ -81,32 +80,20 @@ constexpr NPresetFamily kFamilies[] = {
     {"Dusk", 3138, 3},
 };
 
-// The resource files are copied into a folder of this run's own, so no fixed name in
-// the shared temporary folder is read or left behind; the folder goes with the list.
-QTemporaryDir*& PresetFolder()
-{
-    static QTemporaryDir* folder = nullptr;
-    return folder;
-}
-
 } // namespace
 
 void DialogGradEdit::addPreset(std::wstring name, QString display, std::vector<zelk::CGradMapMaker>& list)
 {
     static std::once_flag once;
     std::call_once(once, InitGradsResource);
-    const QString resource = ":/grads/" + QString::fromStdWString(name) + ".qvg";
-    if (!QFile::exists(resource)) return;
-    QTemporaryDir* folder = PresetFolder();
-    if (!folder || !folder->isValid()) return;
-    // The copy keeps the resource's name, which the import records as the file the
-    // gradient came from, so an export proposes it.
-    const QString path = folder->filePath(QString::fromStdWString(name) + ".qvg");
-    QFile::remove(path);
-    if (!QFile::copy(resource, path)) return;
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    // Read where the resource lies: the import records the resource's file name, so
+    // an export proposes it.
+    QFile resource(":/grads/" + QString::fromStdWString(name) + ".qvg");
+    if (!resource.open(QIODevice::ReadOnly)) return;
+    const QByteArray text = resource.readAll();
     const size_t before = list.size();
-    zelk::CVazavFileGrad::ImportQVG(path.toStdWString(), list, int(list.size()));
+    zelk::CVazavFileGrad::ImportQVGText(text.constData(), size_t(text.size()), name + L".qvg", list,
+                                        int(list.size()));
     if (list.size() > before) {
         zelk::CGradMapMaker& g = list.back();
         zelk::CGradMapMaker::Property src = g.GetPropertySrc();
@@ -114,7 +101,6 @@ void DialogGradEdit::addPreset(std::wstring name, QString display, std::vector<z
         g.SetName(src.name);
         g.SetPropertySrc(src);
     }
-    QFile::remove(path);
 }
 
 void DialogGradEdit::initGrads(std::vector<zelk::CGradMapMaker>& list)
@@ -125,15 +111,12 @@ void DialogGradEdit::initGrads(std::vector<zelk::CGradMapMaker>& list)
     list.push_back(P::BGFore(GName(61)));
     list.push_back(P::BGFore2(GName(61) + L" 2"));
 
-    QTemporaryDir folder;
-    PresetFolder() = &folder;
     for (const NPresetFamily& f : kFamilies)
         for (int k = 1; k <= f.variants; ++k) {
             const QString number = f.variants > 1 ? QString::number(k) : QString();
             const QString display = Trans_StrMH(f.id) + (number.isEmpty() ? QString() : " " + number);
             addPreset((QString::fromLatin1(f.stem) + number).toStdWString(), display, list);
         }
-    PresetFolder() = nullptr;
 
     list.push_back(P::BarberPole(GName(63)));
     list.push_back(P::BarberPole2(GName(63) + L" 2"));
