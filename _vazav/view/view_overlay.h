@@ -79,10 +79,9 @@ void ExecuteOverlay(const COverlayList& list, CImage32* image, int dx = 0, int d
 // other command reaches into clip, which no cut keeps exact.
 bool ClipOverlay(const COverlayList& list, const NRECT& clip, COverlayList* out);
 
-// The overlay settings of the application (anchor size, guide switch, the grid).
+// The overlay settings of the view (anchor size, guide switch, debug displays). The
+// grid is not among them: the application's settings record holds the one grid.
 struct NOverlaySettings {
-    // The grid is shown only once the settings say so.
-    NOverlaySettings() { grid.SetEnabled(false); }
     double anchorSize = 7.0;
     bool showGuides = true;
     // The anchors of the selected vector objects of the current layer are drawn.
@@ -90,10 +89,6 @@ struct NOverlaySettings {
     // Debug displays of the current stroke.
     bool showFragment = false;
     bool showStroke = false;
-    CVazavGrid grid;
-    bool pixelGrid = true;
-    double pixelGridZoom = 6.0;
-    int pixelGridUnit = 8;
 };
 
 // Where canvas point (x, y) lies on the staging image: (x * scale + ox, y * scale + oy).
@@ -134,6 +129,9 @@ public:
 
     NOverlaySettings& Settings() { return m_settings; }
     const NOverlaySettings& Settings() const { return m_settings; }
+    // The grid of the settings record of the view's document, which the grid commands
+    // change; a hidden grid when the document has no record.
+    const CVazavGrid& Grid() const;
 
     // What the overlays show of the input side: the brush in use (its symmetry and,
     // for the debug display, its dabs) and the stroke being drawn. Not owned; null

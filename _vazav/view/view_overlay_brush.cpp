@@ -142,7 +142,7 @@ void CVazavViewAux::DrawBrushSnapGPU(COverlayList& out, const NOverlayStage& st,
         break;
     }
     case CVazavAlign::BrushGrid_: {
-        const CVazavGrid& g = m_settings.grid;
+        const CVazavGrid& g = Grid();
         if (g.UnitPixel()) DrawGridGPU_Pixel(out, st, r, false);
         if (g.UnitCm()) DrawGridGPU_Cm(out, st, r, false);
         if (g.UnitMm()) DrawGridGPU_Mm(out, st, r, false);

@@ -3,6 +3,7 @@
 #include "_vazav/view/view_overlay.h"
 
 #include "_vazav/document/document_engine.h"
+#include "_vazav/document/engine_settings.h"
 #include "_vazav/view/vazav_view.h"
 #include "_vazav/view/view_info.h"
 #include "zelk/core/libzelk.h"
@@ -30,10 +31,23 @@ int PixelUnitOpacity(int k, int) { return k % 10 == 0 ? 64 : 32; }
 int MilliOpacity(int k, int) { return k % 5 == 0 && k % 10 != 0 ? 48 : 32; }
 int FlatOpacity(int, int) { return 64; }
 
+bool PixelGridShown(const CVazavGrid& g, double zoom) { return g.PixelGrid() && zoom >= g.PixelGridZoom(); }
+
 // Halves away from zero.
 double RoundHalfAway(double v) { return v < 0.0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5); }
 
 } // namespace
+
+const CVazavGrid& CVazavViewAux::Grid() const
+{
+    static const CVazavGrid hidden = [] {
+        CVazavGrid g;
+        g.SetEnabled(false);
+        return g;
+    }();
+    const CVazavEngine* core = m_view->Core();
+    return core && core->System() ? core->System()->Grid() : hidden;
+}
 
 void CVazavViewAux::GridLines(COverlayList& out, const NOverlayStage& st, const NRECT& r, bool vertical,
                               double spacing, int count, uint32_t colour, int (*opacity)(int, int), int unit,
@@ -72,8 +86,8 @@ void CVazavViewAux::DrawShapeGridGPU(COverlayList& out, const NOverlayStage& st,
                                      bool brushGridGuide) const
 {
     if (brushGridGuide) return;
-    const CVazavGrid& g = m_settings.grid;
-    const bool pixel = m_view->Info()->Zoom() >= m_settings.pixelGridZoom && m_settings.pixelGrid;
+    const CVazavGrid& g = Grid();
+    const bool pixel = PixelGridShown(g, m_view->Info()->Zoom());
     if (!pixel && !g.Enabled()) return;
     if (pixel || g.UnitPixel()) DrawGridGPU_Pixel(out, st, r, true);
     if (!pixel) {
@@ -86,10 +100,10 @@ void CVazavViewAux::DrawShapeGridGPU(COverlayList& out, const NOverlayStage& st,
 void CVazavViewAux::DrawGridGPU_Pixel(COverlayList& out, const NOverlayStage& st, const NRECT& r, bool blue) const
 {
     const int w = m_view->CanvasWidth(), h = m_view->CanvasHeight();
-    const CVazavGrid& g = m_settings.grid;
+    const CVazavGrid& g = Grid();
     const uint32_t col = blue ? BLUE : RED;
-    if (m_view->Info()->Zoom() >= m_settings.pixelGridZoom && m_settings.pixelGrid) {
-        const int u = std::max(1, m_settings.pixelGridUnit);
+    if (PixelGridShown(g, m_view->Info()->Zoom())) {
+        const int u = std::max(1, g.PixelGridUnit());
         GridLines(out, st, r, true, 1.0, w, BLACK, PixelGridOpacity, u, true);
         GridLines(out, st, r, false, 1.0, h, BLACK, PixelGridOpacity, u, true);
         return;
@@ -102,7 +116,7 @@ void CVazavViewAux::DrawGridGPU_Cm(COverlayList& out, const NOverlayStage& st, c
 {
     if (!m_view->Core()) return;
     const int dpi = m_view->Core()->Dpi();
-    const CVazavGrid& g = m_settings.grid;
+    const CVazavGrid& g = Grid();
     const uint32_t col = blue ? BLUE : RED;
     const double sx = Cm2Pixel(g.CmX(), dpi), sy = Cm2Pixel(g.CmY(), dpi);
     const int nx = int(Pixel2Cm(m_view->CanvasWidth(), dpi) / g.CmX());
@@ -119,7 +133,7 @@ void CVazavViewAux::DrawGridGPU_Mm(COverlayList& out, const NOverlayStage& st, c
 {
     if (!m_view->Core()) return;
     const int dpi = m_view->Core()->Dpi();
-    const CVazavGrid& g = m_settings.grid;
+    const CVazavGrid& g = Grid();
     const uint32_t col = blue ? BLUE : RED;
     const int nx = int(Pixel2Mm(m_view->CanvasWidth(), dpi) / g.MmX());
     const int ny = int(Pixel2Mm(m_view->CanvasHeight(), dpi) / g.MmY());
@@ -130,7 +144,7 @@ void CVazavViewAux::DrawGridGPU_Mm(COverlayList& out, const NOverlayStage& st, c
 void CVazavViewAux::DrawGridGPU_Div(COverlayList& out, const NOverlayStage& st, const NRECT&, bool blue) const
 {
     const int w = m_view->CanvasWidth(), h = m_view->CanvasHeight();
-    const CVazavGrid& g = m_settings.grid;
+    const CVazavGrid& g = Grid();
     const uint32_t col = blue ? BLUE : RED;
     const int ew = int(w * st.scale), eh = int(h * st.scale);
     // Division lines span the whole canvas on the staging image, whatever changed.

@@ -176,8 +176,13 @@ public:
     // The network-busy mark in the view's corner while web requests are pending: phaseMs
     // is the time since the last sketch post; a phase below 0 takes the mark away.
     void onNetworkAnimation(int64_t phaseMs);
-    // The mark's place in widget coordinates.
-    static QRect NetworkMarkRect() { return QRect(8, 8, 24, 24); }
+    // The mark's place in widget coordinates: a square at (8, 8) of 1.3 times the width
+    // of the sketch-service icon.
+    QRect networkMarkRect() const
+    {
+        const int side = int(m_iconPixiv.Width() * 1.3);
+        return QRect(8, 8, side, side);
+    }
     // The cursor shown now, as its table name ("" for the standard arrow); for tests
     // and diagnostics.
     QString CursorName() const { return m_cursorName; }

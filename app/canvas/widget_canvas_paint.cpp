@@ -18,10 +18,12 @@
 #include "app/canvas/widget_canvas.h"
 #include "app/canvas/widget_canvas_parts.h"
 #include "app/canvas/widget_central.h"
+#include "app/shell/heron_loading_animation.h"
 #include "app/shell/man.h"
 #include "zelk/core/image_view.h"
 #include "zelk/core/image_view_dirty.h"
 #include "zelk/core/libzelk_sys.h"
+#include "zelk/core/qt_image.h"
 #include "zelk/core/vazav.h"
 
 #include <QPaintEvent>
@@ -391,25 +393,14 @@ void WidgetCanvas::paintEventDebug(QPaintEvent* e)
 
 namespace {
 
-// Eight dots on a circle, the brightest one turning once a second.
+// The busy mark is the loading animation's pulse, laid over the view's top left corner.
 void DrawNetworkMark(QPainter& painter, const QRect& box, int64_t phaseMs)
 {
-    constexpr int kDots = 8;
-    const int lead = int((phaseMs / (1000 / kDots)) % kDots);
-    const QPointF centre = QRectF(box).center();
-    const double radius = box.width() * 0.36;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 96));
-    painter.drawEllipse(box);
-    for (int i = 0; i < kDots; ++i) {
-        const double a = 2 * M_PI * i / kDots;
-        const int age = (lead - i + kDots) % kDots;
-        painter.setBrush(QColor(255, 255, 255, 255 - age * 28));
-        painter.drawEllipse(centre + QPointF(radius * std::cos(a), radius * std::sin(a)), 2.2, 2.2);
-    }
-    painter.restore();
+    zelk::CImage32 frame;
+    if (box.width() <= 0 || !frame.Resize(box.width(), box.height())) return;
+    zelk::HeronLoadingAnimation::drawLoading2(&frame, static_cast<unsigned long>(phaseMs));
+    QImage image(box.width(), box.height(), QImage::Format_ARGB32);
+    if (zelk::SetQtImage(&frame, &image, 0)) painter.drawImage(box.topLeft(), image);
 }
 
 } // namespace
@@ -435,18 +426,18 @@ void WidgetCanvas::paintEvent(QPaintEvent* e)
         drawBrushSize(painter, true);
         m_ringCentred = false;
     }
-    if (m_networkPhase >= 0) DrawNetworkMark(painter, NetworkMarkRect(), m_networkPhase);
+    if (m_networkPhase >= 0) DrawNetworkMark(painter, networkMarkRect(), m_networkPhase);
 }
 
 void WidgetCanvas::onNetworkAnimation(int64_t phaseMs)
 {
     if (phaseMs < 0) {
-        if (m_networkPhase >= 0) update(NetworkMarkRect());
+        if (m_networkPhase >= 0) update(networkMarkRect());
         m_networkPhase = -1;
         return;
     }
     // A stroke or an edit in progress keeps the whole view to itself.
     if (!m_canvas || m_canvas->View()->Event()->MouseDown() || m_canvas->Engine().Working()) return;
     m_networkPhase = phaseMs;
-    update(NetworkMarkRect());
+    update(networkMarkRect());
 }

@@ -32,6 +32,8 @@ struct NCacheFixture {
     {
         m.System()->SetRuler(false);
         m.System()->SetRotateSnap(false);
+        // The grid hidden, as a new user finds it: the marker is judged on the bare picture.
+        m.System()->Grid().SetEnabled(false);
         c = std::make_unique<HeronCanvas>(&m);
         c->SetClock([] { return uint64_t(100000); });
         c->Initialize(w, h, 350);

@@ -333,7 +333,7 @@ TEST_F(ViewPointerMove, EqualsTheWholeWindowForEveryGeometryAndEdge)
     };
     for (const Case& c : cases) {
         d.Set(c.zoom, c.rot, c.mirror, c.vx, c.vy);
-        d.view.Aux()->Settings().pixelGrid = c.pixelGrid;
+        d.settings.Grid().SetPixelGrid(c.pixelGrid);
         d.view.UpdateView();
         // Across tile corners and edges, at the canvas's corners, and under the
         // window's left, right, top and bottom edges and its corner.
@@ -352,7 +352,7 @@ TEST_F(ViewPointerMove, EqualsTheWholeWindowForEveryGeometryAndEdge)
 
 TEST_F(ViewPointerMove, EqualsTheWholeWindowUnderTheCanvasGrids)
 {
-    CVazavGrid& grid = d.view.Aux()->Settings().grid;
+    CVazavGrid& grid = d.settings.Grid();
     grid.SetEnabled(true);
     for (int unit : {0, 3}) {
         if (unit == 0)
@@ -568,13 +568,12 @@ TEST_F(ViewBrushFrames, EveryFrameEqualsTheWholeWindowDrawnAgain)
         {NRECT(CW - 10, 300, 20, 20), NRECT(600, CH - 6, 30, 12), NRECT(CW - 3, CH - 3, 8, 8)},
         {NRECT(100, 100, 12, 12), NRECT(CW - 10, 300, 20, 20), NRECT(255, 255, 2, 2)},
     };
-    CVazavGrid& grid = d.view.Aux()->Settings().grid;
+    CVazavGrid& grid = d.settings.Grid();
     for (const TOverlay overlay : {None, Guides, FromOutside, Grid}) {
         d.doc.Guides().clear();
         // A grid is marked on the staging image: such frames redraw part by part.
         grid.SetEnabled(overlay == Grid);
         grid.SetGridPixel(10, 12);
-        ref.Aux()->Settings().grid = grid;
         if (overlay == Guides) {
             d.doc.Guides().push_back({0, 130.0});
             d.doc.Guides().push_back({1, 260.0});

@@ -64,8 +64,8 @@ TEST_P(PixelUnitGrid, LinesLieOnTheScaledGridInsideTheChangedRectangle)
     NViewDoc d(400, 300, 400, 300);
     d.geo().SetZoom(1.0);
     CVazavViewAux& aux = *d.view.Aux();
-    aux.Settings().grid.SetGridPixel(100, 100);
-    aux.Settings().grid.SetEnabled(true);
+    d.settings.Grid().SetGridPixel(100, 100);
+    d.settings.Grid().SetEnabled(true);
     COverlayList list;
     aux.DrawShapeGridGPU(list, Stage(c.scale, c.ox, c.oy), c.changed, false);
     const std::vector<NOverlayCmd> lines = LinesOf(list, BLUE);
@@ -108,8 +108,8 @@ TEST(OverlayGrid, PixelGridTakesOverAtItsZoom)
         NViewDoc d(40, 30, 200, 200);
         d.geo().SetZoom(zoom);
         CVazavViewAux& aux = *d.view.Aux();
-        aux.Settings().grid.SetGridPixel(10, 10);
-        aux.Settings().grid.SetEnabled(true);
+        d.settings.Grid().SetGridPixel(10, 10);
+        d.settings.Grid().SetEnabled(true);
         COverlayList list;
         aux.DrawShapeGridGPU(list, Stage(4.0, 0, 0), NRECT(0, 0, 1000, 1000), false);
         if (zoom < 6.0) {
@@ -139,7 +139,7 @@ TEST(OverlayGrid, PixelGridOpacitySteps)
     NViewDoc d(200, 10, 200, 200);
     d.geo().SetZoom(8.0);
     CVazavViewAux& aux = *d.view.Aux();
-    aux.Settings().pixelGridUnit = 4;
+    d.settings.Grid().SetPixelGridUnit(4);
     COverlayList list;
     aux.DrawGridGPU_Pixel(list, Stage(1.0, 0, 0), NRECT(0, 0, 1000, 1000), true);
     const std::vector<NOverlayCmd> black = LinesOf(list, BLACK);
@@ -155,14 +155,14 @@ TEST(OverlayGrid, HiddenGridDrawsNothing)
     NViewDoc d(400, 300, 400, 300);
     d.geo().SetZoom(1.0);
     CVazavViewAux& aux = *d.view.Aux();
-    aux.Settings().grid.SetGridPixel(50, 50);
+    d.settings.Grid().SetGridPixel(50, 50);
     COverlayList list;
     aux.DrawShapeGridGPU(list, Stage(1, 0, 0), NRECT(0, 0, 400, 300), false);
     EXPECT_TRUE(list.Empty());
-    aux.Settings().grid.SetEnabled(true);
+    d.settings.Grid().SetEnabled(true);
     aux.DrawShapeGridGPU(list, Stage(1, 0, 0), NRECT(0, 0, 400, 300), true);
     EXPECT_TRUE(list.Empty());
-    aux.Settings().grid.SetUnit(CVazavGrid::UnitInch_);
+    d.settings.Grid().SetUnit(CVazavGrid::UnitInch_);
     aux.DrawShapeGridGPU(list, Stage(1, 0, 0), NRECT(0, 0, 400, 300), false);
     EXPECT_TRUE(list.Empty());
 }
@@ -183,8 +183,8 @@ TEST(OverlayGrid, DivisionLines)
         NViewDoc d(400, 300, 400, 300);
         d.geo().SetZoom(1.0);
         CVazavViewAux& aux = *d.view.Aux();
-        aux.Settings().grid.SetGridDiv(c.divX, c.divY);
-        aux.Settings().grid.SetEnabled(true);
+        d.settings.Grid().SetGridDiv(c.divX, c.divY);
+        d.settings.Grid().SetEnabled(true);
         COverlayList list;
         aux.DrawShapeGridGPU(list, Stage(1, 0, 0), NRECT(0, 0, 10, 10), false);
         const std::vector<NOverlayCmd> lines = LinesOf(list, BLUE);
@@ -213,8 +213,8 @@ TEST(OverlayGrid, MillimetreLinesOnACentimetreGrid)
         d.doc.SetDpi(254);
         d.geo().SetZoom(1.0);
         CVazavViewAux& aux = *d.view.Aux();
-        aux.Settings().grid.SetGridCm(c.cm, c.cm);
-        aux.Settings().grid.SetEnabled(true);
+        d.settings.Grid().SetGridCm(c.cm, c.cm);
+        d.settings.Grid().SetEnabled(true);
         COverlayList list;
         aux.DrawShapeGridGPU(list, Stage(c.scale, 0, 0, 100000, 100000), NRECT(0, 0, 100000, 100000), false);
         size_t milli = 0;
@@ -237,7 +237,7 @@ TEST(OverlayGrid, BrushGridGuideIsRed)
     NViewDoc d(400, 300, 400, 300);
     d.geo().SetZoom(1.0);
     CVazavViewAux& aux = *d.view.Aux();
-    aux.Settings().grid.SetGridPixel(100, 100);
+    d.settings.Grid().SetGridPixel(100, 100);
     CVazavAlign align;
     align.SetBrush(CVazavAlign::BrushGrid_);
     COverlayList list;

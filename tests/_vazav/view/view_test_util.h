@@ -21,6 +21,8 @@ struct NViewDoc {
     NViewDoc(int cw, int ch, int w, int h)
     {
         settings.SetRuler(false);
+        // The grid as a new user finds it: hidden until a test shows it.
+        settings.Grid().SetEnabled(false);
         // An opaque white background: the checkerboard only where a test asks for it.
         doc.SetTransparentBG(false);
         doc.SetBGColor(MakeBpp32(0xffffffffu));

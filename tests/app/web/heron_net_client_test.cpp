@@ -538,21 +538,38 @@ TEST_F(WebClient, TheSharedPictureIsTheSelectionsBoundsWhileOneIsShownElseTheDoc
     QFile::remove(path);
 }
 
-TEST_F(WebClient, TheNetworkBusyMarkTurnsWhileRequestsArePendingAndGoesAfter)
+TEST_F(WebClient, TheNetworkBusyMarkPulsesWhileRequestsArePendingAndGoesAfter)
 {
     OpenCanvas(200, 200);
     canvas->resize(220, 220);
     canvas->SetReadyToPaint(true);
     canvas->show();
     canvas->onResize();
-    const QRect mark = WidgetCanvas::NetworkMarkRect();
+    const QRect mark = canvas->networkMarkRect();
+    // 1.3 times the 32-pixel sketch-service icon.
+    ASSERT_EQ(mark, QRect(8, 8, 41, 41));
     const QImage before = canvas->grab(mark).toImage();
-    canvas->onNetworkAnimation(0);
-    const QImage first = canvas->grab(mark).toImage();
-    canvas->onNetworkAnimation(500);
-    const QImage later = canvas->grab(mark).toImage();
-    EXPECT_NE(first, before);
-    EXPECT_NE(later, first);
+    // A disc from the mark's middle growing to 0.48 of its side every 800 ms, fading as
+    // it grows: at a phase the pixels within its radius change, those beyond do not.
+    struct NPhase {
+        int64_t ms;
+        double radius;
+    };
+    for (const NPhase& p :
+         {NPhase{0, 0.0}, NPhase{200, 4.92}, NPhase{400, 9.84}, NPhase{1100, 7.38}, NPhase{500, 12.3}}) {
+        SCOPED_TRACE(p.ms);
+        canvas->onNetworkAnimation(p.ms);
+        const QImage shown = canvas->grab(mark).toImage();
+        for (int d = 0; d <= 20; ++d) {
+            const bool changed = shown.pixel(20 + d, 20) != before.pixel(20 + d, 20);
+            // The anti-aliased rim is left out.
+            if (d < p.radius - 1.0) {
+                EXPECT_TRUE(changed) << "inside at " << d;
+            } else if (d > p.radius + 1.0) {
+                EXPECT_FALSE(changed) << "outside at " << d;
+            }
+        }
+    }
     canvas->onNetworkAnimation(-1);
     EXPECT_EQ(canvas->grab(mark).toImage(), before);
 }
