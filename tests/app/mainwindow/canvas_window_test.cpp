@@ -22,6 +22,7 @@
 #include "app/canvas/canvas_prompt.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/canvas/widget_central.h"
+#include "app/canvas/widget_transform.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/option_bars.h"
 #include "app/shell/window_state_manager.h"
@@ -456,6 +457,35 @@ TEST_F(CanvasWindow, ADragFromACornerHandleScalesAndOneFromInsideMoves)
     EXPECT_NEAR(f.TransformZoomX(), 0.75, 0.02) << "the move scaled";
     EXPECT_NEAR(f.TransformOfsX(), 30 / z, 1.0);
     EXPECT_NEAR(f.TransformOfsY(), 20 / z, 1.0);
+}
+
+// At a 1280 x 720 main window every control of both transform panels lies inside the
+// window, none of them squeezed below the size it asks for.
+TEST_F(CanvasWindow, BothTransformPanelsFitA1280PixelWindow)
+{
+    W()->resize(1280, 720);
+    ASSERT_NO_FATAL_FAILURE(ReadyForTransform());
+    for (const char* command : {"action_SelectTransform", "action_SelectMesh"}) {
+        SCOPED_TRACE(command);
+        ASSERT_NO_FATAL_FAILURE(SelectCommand(command));
+        ASSERT_TRUE(C().View()->Floating()->TransformMode());
+        QWidget* panel = W()->Central()->Transform();
+        if (panel->isHidden()) panel = W()->Central()->TransformMesh();
+        ASSERT_TRUE(WaitFor([&] { return W()->width() == 1280 && panel->isVisible(); }));
+        QCoreApplication::processEvents();
+        const QRect window = W()->rect();
+        for (QWidget* control : panel->findChildren<QWidget*>()) {
+            if (!control->isVisibleTo(panel) || control->parentWidget() != panel) continue;
+            SCOPED_TRACE(control->metaObject()->className() + std::string(" ") +
+                         control->property("text").toString().toStdString());
+            const QRect at(control->mapTo(W(), QPoint(0, 0)), control->size());
+            EXPECT_TRUE(window.contains(at))
+                << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
+            EXPECT_GE(control->width(), control->minimumSizeHint().width());
+        }
+        ASSERT_NO_FATAL_FAILURE(SelectCommand("action_SelectTransform"));
+        ASSERT_FALSE(C().View()->Floating()->TransformMode());
+    }
 }
 
 // Switching a mask off sends the edits to the layer; its undo brings back the target
