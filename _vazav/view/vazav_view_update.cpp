@@ -883,6 +883,9 @@ void CVazavView::AuxCommands(COverlayList& list, const NRECT& area, CUpdateViewS
     const CVazavLayer* current = m_core->ActiveLayer();
     const CVazavTool* tool = m_core->Tool();
     if (aux.Settings().showAnchors && current && current->IsVector()) aux.DrawAnchor(list, current);
+    if (!state.interactive && m_floating->TransformMode() && m_core->System() &&
+        m_core->System()->TransformHandle())
+        aux.DrawTransformFrame(list, *m_floating);
     aux.DrawAnchorMaterial(list, current);
     if (m_core->ComicGuide().m_visible && !state.interactive) {
         aux.SetComicTemplateRect(area);

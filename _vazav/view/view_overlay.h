@@ -26,6 +26,7 @@ class CVazavAlign;
 class CVazavBrushSymmetry;
 class CVazavLayerPen;
 class CVazavView;
+class CVazavViewFloating;
 class CVazavVector;
 class CVazavLayer;
 class CVazavComicGuide;
@@ -169,6 +170,12 @@ public:
     // The anchors of the selected objects of a vector layer, in list order; nothing
     // without objects or a current one.
     void DrawAnchor(COverlayList& out, const CVazavLayer* layer) const;
+
+    // The frame of an open transform of floating content, with its handles: the
+    // rotate/zoom frame through its eight handles (none for a plain move), the free
+    // quadrilateral with its corners and edge middles, or every row and column of
+    // the mesh as a curve with a handle on each point. What the hit test takes.
+    void DrawTransformFrame(COverlayList& out, const CVazavViewFloating& floating) const;
 
     // ---- material anchors and the material operation bar ----
 

@@ -95,6 +95,8 @@ WidgetTransform::WidgetTransform(QWidget* parent) : QWidget(parent)
     QVBoxLayout* box = PanelLayout(this);
     auto* description = new QLabel(Trans_StrTransform(0), this);
     description->setMinimumWidth(zelk::CVazav::MagInt(10));
+    // The long hint wraps rather than running past a narrow canvas area.
+    description->setWordWrap(true);
     box->addWidget(description);
 
     QHBoxLayout* options = Row(box);
@@ -193,9 +195,12 @@ WidgetTransformMesh::WidgetTransformMesh(QWidget* parent) : QWidget(parent)
     m_cols = divisions(10);
     m_rows = divisions(11);
     m_filter = FilterCombo(this, options);
-    m_symmX = Control(new QCheckBox(Trans_StrTransform(17), this), options, false, false);
-    m_symmY = Control(new QCheckBox(Trans_StrTransform(18), this), options, false, false);
-    m_lock = Control(new QCheckBox(Trans_StrTransform(19), this), options, false, false);
+    // The switches take a row of their own: on one row with the boxes the panel is
+    // wider than the canvas area of a 1280-pixel window.
+    QHBoxLayout* switches = Row(box);
+    m_symmX = Control(new QCheckBox(Trans_StrTransform(17), this), switches, false, false);
+    m_symmY = Control(new QCheckBox(Trans_StrTransform(18), this), switches, false, false);
+    m_lock = Control(new QCheckBox(Trans_StrTransform(19), this), switches, false, false);
 
     QHBoxLayout* buttons = Row(box);
     m_cancel = Control(new QPushButton(Trans_StrTransform(2), this), buttons, true, false);

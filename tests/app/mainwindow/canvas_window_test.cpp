@@ -2,8 +2,9 @@
 // with a red block: what the window shows while the move tool drags and after an undo
 // or redo from the menu, the text editor a double click opens, its scroll bars after
 // wheel zooms and the wheel while a button is down, its status line after canvas
-// commands, its layout when the main window is resized during a transform, and where
-// edits go after a mask switch is undone.
+// commands, its layout when the main window is resized during a transform, where edits
+// go after a mask switch is undone, and the frame and handles of an open transform with
+// what a drag from them does.
 #include "_vazav/document/brush_control.h"
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/floating_content.h"
@@ -25,6 +26,7 @@
 #include "app/canvas/canvas_prompt.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/canvas/widget_central.h"
+#include "app/canvas/widget_transform.h"
 #include "app/dialogs/misc/dialog_text.h"
 #include "app/mainwindow/install_text_dialogs.h"
 #include "app/mainwindow/mainwindow.h"
@@ -39,6 +41,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMdiArea>
 #include <QMessageBox>
@@ -151,9 +154,10 @@ protected:
     }
     // An Edit menu action by its object name, as the menu triggers it once it has
     // brought its states up to date.
-    void Trigger(const char* name)
+    void Trigger(const char* name) { TriggerFrom(&MainWindow::onEditMenu, name); }
+    void TriggerFrom(void (MainWindow::*menu)(), const char* name)
     {
-        W()->onEditMenu();
+        (W()->*menu)();
         QAction* a = W()->findChild<QAction*>(name);
         ASSERT_NE(a, nullptr) << name;
         ASSERT_TRUE(a->isEnabled()) << name << " is disabled";
@@ -202,6 +206,18 @@ protected:
     {
         return WaitFor([&] { return W()->statusBar()->currentMessage().contains(part); });
     }
+    // The whole picture selected and some desk around it, once the main window has
+    // seen this canvas become active (which ends any transform on it).
+    void ReadyForTransform()
+    {
+        QElapsedTimer settle;
+        settle.start();
+        WaitFor([&] { return settle.elapsed() > 400; });
+        m_canvas->onViewZoomOut();
+        W()->onSelectAll();
+        ASSERT_FALSE(C().View()->Floating()->TransformMode());
+    }
+    void SelectCommand(const char* name) { TriggerFrom(&MainWindow::onSelectMenu, name); }
     void BeginTransform()
     {
         ASSERT_TRUE(Run([](zelk::CVazavEditContext& e) {
@@ -444,6 +460,122 @@ TEST_F(CanvasWindow, ResizingTheMainWindowDuringATransformLaysTheCanvasOutAgain)
     m_canvas->resize(m_canvas->width() - 50, m_canvas->height());
     m_canvas->onResize();
     EXPECT_EQ(C().View()->ClientWidth(), kept);
+}
+
+// The open transform's frame is drawn where its handles are hit: a square handle (black
+// outline, light fill) at every handle point, in client pixels of the view. The frame of
+// the whole selection lies one pixel outside the picture.
+TEST_F(CanvasWindow, EachTransformKindDrawsItsHandlesOnTheCanvas)
+{
+    using P = zelk::CVector2<double>;
+    struct NRow {
+        const char* name;
+        std::function<void()> start;
+        std::vector<P> handles;
+    };
+    const double l = -1, t = -1, r = kWidth + 1, b = kHeight + 1;
+    const std::vector<P> eight = {P(l, t), P(kWidth / 2.0, t), P(r, t), P(r, kHeight / 2.0),
+                                  P(r, b), P(kWidth / 2.0, b), P(l, b), P(l, kHeight / 2.0)};
+    std::vector<P> mesh;
+    for (int j = 0; j < 5; ++j)
+        for (int i = 0; i < 5; ++i) mesh.push_back(P(l + (r - l) * i / 4, t + (b - t) * j / 4));
+    const NRow rows[] = {
+        {"Select > Transform", [this] { SelectCommand("action_SelectTransform"); }, eight},
+        {"free transform", [this] { W()->onSelectTransformFree(); }, eight},
+        {"Select > Mesh Transform", [this] { SelectCommand("action_SelectMesh"); }, mesh},
+    };
+    ASSERT_NO_FATAL_FAILURE(ReadyForTransform());
+    for (const NRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.start();
+        ASSERT_TRUE(C().View()->Floating()->TransformMode());
+        QCoreApplication::processEvents();
+        const QImage shot = m_canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (const P& p : row.handles) {
+            double cx = 0, cy = 0;
+            C().View()->ImageToClient(p.x, p.y, cx, cy);
+            const int x = int(cx), y = int(cy);
+            SCOPED_TRACE("handle at " + std::to_string(x) + "," + std::to_string(y));
+            // The outline's corner and the fill's centre.
+            EXPECT_EQ(shot.pixel(x - 3, y - 3) & 0xFFFFFFu, 0x000000u);
+            EXPECT_EQ(shot.pixel(x, y) & 0xFFFFFFu, 0xF0F0F0u);
+        }
+        // The second command ends the transform and takes its frame away.
+        row.start();
+        ASSERT_FALSE(C().View()->Floating()->TransformMode());
+        QCoreApplication::processEvents();
+        double cx = 0, cy = 0;
+        C().View()->ImageToClient(kWidth / 2.0, t, cx, cy);
+        EXPECT_NE(m_canvas->grab().toImage().pixel(int(cx), int(cy)) & 0xFFFFFFu, 0xF0F0F0u) << "left behind";
+    }
+}
+
+// A drag that starts on a corner handle scales the content about its centre (the
+// anchor the panel starts with); one that starts inside moves it.
+TEST_F(CanvasWindow, ADragFromACornerHandleScalesAndOneFromInsideMoves)
+{
+    ASSERT_NO_FATAL_FAILURE(ReadyForTransform());
+    SelectCommand("action_SelectTransform");
+    const zelk::CVazavViewFloating& f = *C().View()->Floating();
+    ASSERT_TRUE(f.TransformMode());
+    ASSERT_TRUE(f.TransformCenter());
+    double cx = 0, cy = 0;
+    C().View()->ImageToClient(kWidth + 1, kHeight + 1, cx, cy);
+    const QRect before = ShownRed(m_canvas);
+    // A quarter of the half width inward, on the diagonal: three quarters of the size.
+    const double z = Zoom();
+    const int dx = -int(std::lround(kWidth * z / 8)), dy = -int(std::lround(kHeight * z / 8));
+    const QPoint corner(int(cx) - 1, int(cy) - 1);
+    DragBy(corner, dx, dy);
+    Release(corner + QPoint(dx, dy));
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(f.TransformZoomX(), 0.75, 0.02);
+    EXPECT_NEAR(f.TransformZoomY(), 0.75, 0.02);
+    EXPECT_NEAR(f.TransformOfsX(), 0.0, 1e-9) << "the content moved";
+    EXPECT_NEAR(f.TransformOfsY(), 0.0, 1e-9) << "the content moved";
+    // The red block shrinks toward the picture's centre.
+    double mx = 0, my = 0;
+    C().View()->ImageToClient(kWidth / 2.0, kHeight / 2.0, mx, my);
+    const QPointF centre(mx, my);
+    const auto scaled = [&](QPoint p) { return (QPointF(p) - centre) * 0.75 + centre; };
+    const QRect expected(scaled(before.topLeft()).toPoint(), scaled(before.bottomRight()).toPoint());
+    EXPECT_TRUE(Near(expected, ShownRed(m_canvas), 3));
+
+    const QPoint inside{int(mx), int(my)};
+    DragBy(inside, 30, 20);
+    Release(inside + QPoint(30, 20));
+    EXPECT_NEAR(f.TransformZoomX(), 0.75, 0.02) << "the move scaled";
+    EXPECT_NEAR(f.TransformOfsX(), 30 / z, 1.0);
+    EXPECT_NEAR(f.TransformOfsY(), 20 / z, 1.0);
+}
+
+// At a 1280 x 720 main window every control of both transform panels lies inside the
+// window, none of them squeezed below the size it asks for.
+TEST_F(CanvasWindow, BothTransformPanelsFitA1280PixelWindow)
+{
+    W()->resize(1280, 720);
+    ASSERT_NO_FATAL_FAILURE(ReadyForTransform());
+    for (const char* command : {"action_SelectTransform", "action_SelectMesh"}) {
+        SCOPED_TRACE(command);
+        ASSERT_NO_FATAL_FAILURE(SelectCommand(command));
+        ASSERT_TRUE(C().View()->Floating()->TransformMode());
+        QWidget* panel = W()->Central()->Transform();
+        if (panel->isHidden()) panel = W()->Central()->TransformMesh();
+        ASSERT_TRUE(WaitFor([&] { return W()->width() == 1280 && panel->isVisible(); }));
+        QCoreApplication::processEvents();
+        const QRect window = W()->rect();
+        for (QWidget* control : panel->findChildren<QWidget*>()) {
+            if (!control->isVisibleTo(panel) || control->parentWidget() != panel) continue;
+            SCOPED_TRACE(control->metaObject()->className() + std::string(" ") +
+                         control->property("text").toString().toStdString());
+            const QRect at(control->mapTo(W(), QPoint(0, 0)), control->size());
+            EXPECT_TRUE(window.contains(at))
+                << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
+            EXPECT_GE(control->width(), control->minimumSizeHint().width());
+        }
+        ASSERT_NO_FATAL_FAILURE(SelectCommand("action_SelectTransform"));
+        ASSERT_FALSE(C().View()->Floating()->TransformMode());
+    }
 }
 
 // Switching a mask off sends the edits to the layer; its undo brings back the target

@@ -29,37 +29,6 @@ edit_menu() {
   key "$1"
 }
 shot() { "$import" -window root "$scratch/$1.png"; }
-# "left top right bottom" of the block on a screenshot: the widest run of red pixels in
-# a row and the rows below and above it that repeat that run (the navigator's copy and
-# the colour dock's red are smaller); fails when there is no red.
-red_box() {
-  "$python" - "$scratch/$1.png" <<'PY'
-import sys
-import numpy as np
-from PIL import Image
-s = np.asarray(Image.open(sys.argv[1]).convert('RGB')).astype(np.int32)
-red = (s[:, :, 0] > 190) & (s[:, :, 1] < 70) & (s[:, :, 2] < 70)
-best = (0, 0, 0, 0)  # length, row, start, end
-for y in range(red.shape[0]):
-    row = np.concatenate(([0], red[y].astype(np.int8), [0]))
-    edges = np.flatnonzero(np.diff(row))
-    for x0, x1 in zip(edges[::2], edges[1::2]):
-        if x1 - x0 > best[0]:
-            best = (x1 - x0, y, x0, x1)
-length, y, x0, x1 = best
-if length == 0:
-    sys.exit(1)
-def same(r):
-    return red[r, x0:x1].sum() >= length - 2
-top = y
-while top > 0 and same(top - 1):
-    top -= 1
-bottom = y
-while bottom + 1 < red.shape[0] and same(bottom + 1):
-    bottom += 1
-print(x0, top, x1 - 1, bottom)
-PY
-}
 # expect_box SHOT "L T R B" SLACK WHAT: the red pixels of SHOT lie there, each edge
 # within SLACK pixels.
 expect_box() {

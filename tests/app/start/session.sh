@@ -119,6 +119,38 @@ wait_for_picture() {
   return 1
 }
 
+# red_box NAME: "left top right bottom" of a red block on the screenshot $scratch/NAME.png:
+# the widest run of red pixels in a row and the rows below and above it that repeat
+# that run (the navigator's copy and the colour dock's red are smaller); fails when
+# there is no red. Needs $python (document_session sets it).
+red_box() {
+  "$python" - "$scratch/$1.png" <<'PY'
+import sys
+import numpy as np
+from PIL import Image
+s = np.asarray(Image.open(sys.argv[1]).convert('RGB')).astype(np.int32)
+red = (s[:, :, 0] > 190) & (s[:, :, 1] < 70) & (s[:, :, 2] < 70)
+best = (0, 0, 0, 0)  # length, row, start, end
+for y in range(red.shape[0]):
+    row = np.concatenate(([0], red[y].astype(np.int8), [0]))
+    edges = np.flatnonzero(np.diff(row))
+    for x0, x1 in zip(edges[::2], edges[1::2]):
+        if x1 - x0 > best[0]:
+            best = (x1 - x0, y, x0, x1)
+length, y, x0, x1 = best
+if length == 0:
+    sys.exit(1)
+def same(r):
+    return red[r, x0:x1].sum() >= length - 2
+top = y
+while top > 0 and same(top - 1):
+    top -= 1
+bottom = y
+while bottom + 1 < red.shape[0] and same(bottom + 1):
+    bottom += 1
+print(x0, top, x1 - 1, bottom)
+PY
+}
 # find_white_document SHOT: "x y" of the top-left corner of a white 500 x 400 document
 # shown at zoom 1. A white picture matches everywhere white, so its frame is found
 # instead: the first white column right of which 500 white pixels run in a row of 400
