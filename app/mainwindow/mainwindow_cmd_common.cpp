@@ -3,6 +3,7 @@
 #include "_vazav/heron/heron_canvas.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/mainwindow/mainwindow.h"
+#include "app/shell/heron_qt.h"
 
 namespace cmdroad {
 
@@ -19,7 +20,9 @@ void CancelTransform(MainWindow& w)
 
 void ApplyTransform(MainWindow& w)
 {
-    if (WidgetCanvas* c = Document(w)) c->ApplyTransform();
+    // The one rule of every road that ends a transform: committed when it changed
+    // something, dropped when it did not, so an unchanged transform records no step.
+    if (Document(w)) zelk::HQ()->ApplyTransform();
 }
 
 bool Guard(MainWindow& w)

@@ -49,6 +49,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -576,6 +577,69 @@ TEST_F(CanvasWindow, BothTransformPanelsFitA1280PixelWindow)
         ASSERT_NO_FATAL_FAILURE(SelectCommand("action_SelectTransform"));
         ASSERT_FALSE(C().View()->Floating()->TransformMode());
     }
+}
+
+// A transform opened and left as it was ends the same way on every road out of it: Edit >
+// Undo and Redo from the menu or the undo bar drop it and then step through the user's own
+// steps, as Cut drops it and then cuts; none records a step of the unchanged transform.
+TEST_F(CanvasWindow, AnUnchangedTransformIsDroppedByUndoRedoAndCutAlike)
+{
+    const auto button = [this](const char* name) {
+        return [this, name] {
+            QToolButton* b = W()->findChild<QToolButton*>(name);
+            ASSERT_NE(b, nullptr) << name;
+            b->click();
+        };
+    };
+    struct NRoad {
+        const char* name;
+        std::function<void()> undo, redo;
+    };
+    const NRoad roads[] = {
+        {"the Edit menu", [this] { Trigger("action_EditUndo"); }, [this] { Trigger("action_EditRedo"); }},
+        {"the undo bar", button("UndoUndo"), button("UndoRedo")},
+    };
+    const zelk::CVazavUndo& undo = *C().Data()->Undo();
+    const auto steps = [&undo] { return undo.Count() + undo.Undone(); };
+    ASSERT_NO_FATAL_FAILURE(ReadyForTransform());
+    // The user's own step: the picture turned on its side.
+    W()->onEditRotateLeft();
+    ASSERT_EQ(Engine().Width(), kHeight);
+    // A hidden current layer makes a commit ask whether hidden layers go along: a
+    // transform that is dropped asks nothing.
+    ASSERT_TRUE(Run([](zelk::CVazavEditContext& e) { e.Core()->ActiveLayer()->SetVisible(false); }));
+    int asked = 0;
+    SetCanvasPromptHook([&asked](const NCanvasPrompt&) {
+        ++asked;
+        return int(QMessageBox::No);
+    });
+    for (const NRoad& road : roads) {
+        SCOPED_TRACE(road.name);
+        W()->onSelectAll();
+        const int before = steps();
+        SelectCommand("action_SelectTransform");
+        ASSERT_TRUE(C().View()->Floating()->TransformMode());
+        road.undo();
+        EXPECT_FALSE(C().View()->Floating()->TransformMode());
+        EXPECT_EQ(steps(), before - 1) << "the undo took back a step of the transform instead";
+        ASSERT_EQ(undo.Undone(), -1);
+
+        SelectCommand("action_SelectTransform");
+        ASSERT_TRUE(C().View()->Floating()->TransformMode());
+        road.redo();
+        EXPECT_FALSE(C().View()->Floating()->TransformMode());
+        EXPECT_EQ(steps(), before) << "the redo list was lost to a step of the transform";
+        EXPECT_EQ(undo.Undone(), 0);
+    }
+    // Cut drops the unchanged transform too: the cut is the one step it adds.
+    ASSERT_TRUE(Run([](zelk::CVazavEditContext& e) { e.Core()->ActiveLayer()->SetVisible(true); }));
+    const int before = steps();
+    SelectCommand("action_SelectTransform");
+    ASSERT_TRUE(C().View()->Floating()->TransformMode());
+    W()->onEditCut();
+    EXPECT_FALSE(C().View()->Floating()->TransformMode());
+    EXPECT_EQ(steps(), before + 1);
+    EXPECT_EQ(asked, 0) << "an unchanged transform was committed";
 }
 
 // Switching a mask off sends the edits to the layer; its undo brings back the target
