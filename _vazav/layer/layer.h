@@ -649,9 +649,10 @@ public:
     // Kind 8: the balloon rendered at the document's resolution (600 dpi without a
     // document) becomes the 32-bit image, exactly as large as the text, with its
     // pyramid, effect, bounds and thumbnails rebuilt; the layer is marked edited.
-    // False for other kinds and when the text image cannot be had (the layer then
-    // keeps its old image).
-    bool UpdateText();
+    // False for other kinds, when the text image cannot be had or progress answered
+    // false (the layer then keeps its old image). With canvasOnly, glyphs that cannot
+    // reach the canvas are left out (a preview while the layer does not move).
+    bool UpdateText(bool canvasOnly = false, TProgressCallback progress = nullptr);
 
 private:
     static int FlagSlot(int slot) { return slot >= 0 && slot < RENDER_SLOTS ? slot : 0; }

@@ -30,12 +30,16 @@ void CVazavLayerText::Copy(const CVazavLayerText& other)
     m_ofsY = other.m_ofsY;
 }
 
-bool CVazavLayer::UpdateText()
+bool CVazavLayer::UpdateText(bool canvasOnly, TProgressCallback progress)
 {
     if (!IsText()) return false;
     const int dpi = m_core ? m_core->Dpi() : CVazavLayerHost::DEFAULT_DPI;
+    int cw = 0, ch = 0;
+    CanvasSize(cw, ch);
+    // The canvas in the text image's coordinates.
+    const NRECT canvas(-m_text.OfsX(), -m_text.OfsY(), cw, ch);
     CImage32 rendered;
-    if (!m_text.TB().UpdateImage(&rendered, dpi)) return false;
+    if (!m_text.TB().UpdateImage(&rendered, dpi, canvasOnly ? &canvas : nullptr, progress)) return false;
     if (!m_img32.Copy(&rendered)) return false;
     m_mipmap32.Bind(&m_img32);
     m_mipmap32.ResizeLevels();

@@ -12,14 +12,17 @@
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/layer_text.h"
 #include "_vazav/layer/undo.h"
+#include "app/canvas/cancellable_progress.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/canvas/widget_canvas_parts.h"
+#include "app/i18n/trans_text.h"
 #include "zelk/panel/text_balloon.h"
 
 #include <QDebug>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -68,17 +71,24 @@ bool RunCanvasTextTool(WidgetCanvas& window, double pressX, double pressY, doubl
     if (index < 0) return false;
 
     const bool accepted = dialog->Exec(*canvas, index, [&window] { window.onUpdateDirty(); });
+    // The preview drew only what shows; the layer keeps the whole text. A long text
+    // draws in slices, the windows answering between them, and Cancel drops it.
+    std::optional<CCancellableProgress> progress;
+    if (accepted) progress.emplace(&window, Trans_StrText(0));
     canvas->RunEdit([&](zelk::CVazavEditContext& e) {
         zelk::NLayerRun run(e);
         if (!run) return;
         zelk::CVazavEngine& doc = run.E();
         zelk::CVazavLayer* layer = doc.LayerAt(index);
         if (!layer || !layer->IsText()) return;
-        if (accepted && run.Record([&](zelk::CVazavUndo& u) {
+        bool drawn = false;
+        if (accepted) {
+            dialog->Store(layer->Text().TB());
+            drawn = layer->UpdateText(false, &CCancellableProgress::Callback);
+        }
+        if (drawn && run.Record([&](zelk::CVazavUndo& u) {
                 return u.PushUndoLayerAdd(index, previous, "Layer (Add Text)");
             })) {
-            dialog->Store(layer->Text().TB());
-            layer->UpdateText();
             layer->SetName(layer->Text().TB().FirstLine());
             doc.CVazavCore::Edit();
             doc.SetLayerEdit(layer);
@@ -88,6 +98,7 @@ bool RunCanvasTextTool(WidgetCanvas& window, double pressX, double pressY, doubl
         }
         run.DirtyAll();
     });
+    progress.reset();
     window.onUpdateDirty();
     canvas_parts::VazavUpdate(0xA20);
     return true;

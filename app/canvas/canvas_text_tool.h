@@ -3,7 +3,8 @@
 // above the canvas floor and is installed by the composition root; the canvas side
 // adds the layer, hands it to the dialog (which previews on it) and turns the answer
 // into one undo step "Layer (Add Text)", or, cancelled or without text, takes the
-// layer away again and makes the previous layer current.
+// layer away again and makes the previous layer current. The accepted text is drawn
+// whole with a progress whose Cancel also takes the layer away.
 #pragma once
 
 #include <functional>

@@ -6,6 +6,7 @@
 #include "zelk/panel/texmap_turned.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace zelk {
@@ -124,12 +125,33 @@ CTextRender CTextBalloon::GetTextRender(int dpi, int* lineMargin) const
     return r;
 }
 
+// Progress at most every PROGRESS_MS of real time, so that a long text answers
+// between slices however fast or slow each glyph is.
+struct CTextBalloon::NSlices {
+    TProgressCallback progress = nullptr;
+    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+    bool stopped = false;
+    // False once the callback asked to stop.
+    bool Step(int done, int total)
+    {
+        if (stopped) return false;
+        if (!progress) return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last < std::chrono::milliseconds(PROGRESS_MS)) return true;
+        last = now;
+        CCallbackInfo info;
+        info.SetStep(done, total);
+        stopped = !progress(info);
+        return !stopped;
+    }
+};
+
 struct CTextBalloon::NLayout {
     std::vector<NRECT> boxes;
     int w = 0, h = 0, border = 0;
 };
 
-CTextBalloon::TFit CTextBalloon::Measure(CTextRender& r, int m, NLayout* out) const
+CTextBalloon::TFit CTextBalloon::Measure(CTextRender& r, int m, NLayout* out, NSlices* slices) const
 {
     int64_t chars = 0;
     for (const std::wstring& line : m_lines) chars += int64_t(line.size());
@@ -145,6 +167,8 @@ CTextBalloon::TFit CTextBalloon::Measure(CTextRender& r, int m, NLayout* out) co
         r.DrawString(static_cast<CImage32*>(nullptr), m_lines[size_t(i)], 0, 0, &b, false);
         block.Add(b.x, int64_t(b.y) + offset, b.width, int64_t(b.height) + m);
         offset += int64_t(b.height) + m;
+        // Measuring takes half of the report's range, drawing the other half.
+        if (slices && !slices->Step(i, 2 * n)) return TFit::Ok;
     }
     int64_t width = block.right - block.left, height = block.bottom - block.top;
     if (m_italic) width += r.CharSize() / 2;
@@ -169,19 +193,52 @@ CTextBalloon::TFit CTextBalloon::Fit(int dpi) const
     int m = 0;
     CTextRender r = GetTextRender(dpi, &m);
     NLayout layout;
-    return Measure(r, m, &layout);
+    return Measure(r, m, &layout, nullptr);
 }
 
-bool CTextBalloon::UpdateImage(CImage32* image, int dpi) const
+bool CTextBalloon::DrawLines(CTextRender& r, int m, const NLayout& layout, CImage32& work,
+                             const NRECT* visible, NSlices& slices) const
+{
+    NRECT clip(0, 0, work.Width(), work.Height());
+    if (visible && !m_vertical && !(m_angle != 0.0 && std::isfinite(m_angle))) {
+        // Ink within the edges' reach of the visible part still shows as edge.
+        const int b = layout.border;
+        const NRECT reach(visible->x - b, visible->y - b, visible->width + 2 * b, visible->height + 2 * b);
+        clip = NRECT::And(&clip, &reach);
+    }
+    const int n = LineNum();
+    int line = 0;
+    const auto step = [&]() { return slices.Step(n + line, 2 * n); };
+    const int w = layout.w;
+    int64_t y = layout.border;
+    for (; line < n; ++line) {
+        const NRECT& measured = layout.boxes[size_t(line)];
+        int x = 0;
+        if (m_align == AlignCenter)
+            x = w / 2 - measured.width / 2;
+        else if (m_align == AlignRight)
+            x = w - measured.width;
+        // Lines below (or, with a negative margin, above) the block draw nothing.
+        const int top = int(std::clamp<int64_t>(y, -(int64_t(1) << 30), int64_t(1) << 30));
+        // The box measured at the origin, moved to where the line goes.
+        const NRECT box(&measured, x + layout.border, top);
+        if (!r.DrawMeasured(&work, m_lines[size_t(line)], box, &clip, step) || !step()) return false;
+        y += int64_t(box.height) + m;
+    }
+    return true;
+}
+
+bool CTextBalloon::UpdateImage(CImage32* image, int dpi, const NRECT* visible,
+                               TProgressCallback progress) const
 {
     if (!image) return false;
     int m = 0;
     CTextRender r = GetTextRender(dpi, &m);
     r.SetColor(MakeBpp32(0xFF000000u));
-    const int n = LineNum();
     NLayout layout;
-    if (Measure(r, m, &layout) != TFit::Ok) return false;
-    const std::vector<NRECT>& boxes = layout.boxes;
+    NSlices slices;
+    slices.progress = progress;
+    if (Measure(r, m, &layout, &slices) != TFit::Ok || slices.stopped) return false;
     const int w = layout.w, h = layout.h;
     const int inner = std::clamp(m_innerEdge, 0, MAX_EDGE), outer = std::clamp(m_outerEdge, 0, MAX_EDGE);
     const int border = layout.border;
@@ -191,20 +248,7 @@ bool CTextBalloon::UpdateImage(CImage32* image, int dpi) const
     CImage32 work;
     if (!work.Resize(std::max(w + 2 * border, 1), h + 2 * border)) return false;
     work.Fill(MakeBpp32(0xFFFFFFFFu));
-    int64_t y = border;
-    for (int i = 0; i < n; ++i) {
-        const int lineWidth = boxes[size_t(i)].width;
-        int x = 0;
-        if (m_align == AlignCenter) x = w / 2 - lineWidth / 2;
-        else if (m_align == AlignRight)
-            x = w - lineWidth;
-        // Lines below (or, with a negative margin, above) the block draw nothing.
-        const int top = int(std::clamp<int64_t>(y, -(int64_t(1) << 30), int64_t(1) << 30));
-        // The box measured at the origin, moved to where the line goes.
-        const NRECT box(&boxes[size_t(i)], x + border, top);
-        r.DrawMeasured(&work, m_lines[size_t(i)], box);
-        y += int64_t(box.height) + m;
-    }
+    if (!DrawLines(r, m, layout, work, visible, slices)) return false;
 
     if (border > 0) {
         // The outer edge is the glyphs grown by both widths, the inner edge by the

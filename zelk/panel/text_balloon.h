@@ -22,6 +22,7 @@
 #pragma once
 
 #include "zelk/core/image.h"
+#include "zelk/core/libzelk_sys.h"
 #include "zelk/panel/text_render.h"
 
 #include <cstdint>
@@ -100,15 +101,23 @@ public:
     // Whether the balloon renders at dpi within the limits; measures, draws nothing.
     TFit Fit(int dpi) const;
     // Renders the balloon at dpi into image, which takes the size of the text block.
-    // False when the image cannot be had or the text lies beyond the limits (the image
-    // then as it was).
-    bool UpdateImage(CImage32* image, int dpi) const;
+    // False when the image cannot be had, the text lies beyond the limits or progress
+    // answered false (the image then as it was). With visible (a rectangle of the
+    // image), glyphs that cannot reach it are left out, so that a preview costs what
+    // shows; a turned text is drawn whole. progress hears of the lines drawn, at most
+    // every PROGRESS_MS while drawing.
+    static constexpr int PROGRESS_MS = 10;
+    bool UpdateImage(CImage32* image, int dpi, const NRECT* visible = nullptr,
+                     TProgressCallback progress = nullptr) const;
     // A 1-bit rendering is not made: the image is left as it is.
     bool UpdateImage(CImage1* image, int dpi) const;
 
 private:
     struct NLayout;
-    TFit Measure(CTextRender& r, int lineMargin, NLayout* out) const;
+    struct NSlices;
+    TFit Measure(CTextRender& r, int lineMargin, NLayout* out, NSlices* slices) const;
+    bool DrawLines(CTextRender& r, int lineMargin, const NLayout& layout, CImage32& work,
+                   const NRECT* visible, NSlices& slices) const;
 
     std::vector<std::wstring> m_lines;
 };

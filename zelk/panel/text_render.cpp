@@ -155,6 +155,23 @@ void CTextRender::DrawString(QPainter* painter, const std::wstring& text, int x,
     if (out) *out = box;
 }
 
+bool CTextRender::DrawCharsOn(QPainter* painter, const std::wstring& text, const NRECT& box,
+                              const QRect& clip, int extra, const std::function<bool()>& step) const
+{
+    int x = box.x;
+    for (const wchar_t& c : text) {
+        NRECT charBox;
+        const int advance = DrawChar(painter, &c, x, box.y, &charBox, false);
+        // Ink may overhang the advance on either side by up to the size.
+        const QRect reach(x - m_charSize, box.y, std::max(advance, 0) + extra + 2 * m_charSize, box.height);
+        const bool inside = clip.isNull() || clip.intersects(reach);
+        if (inside) DrawChar(painter, &c, x, box.y, nullptr, true);
+        x += advance + m_charMargin;
+        if (inside && step && !step()) return false;
+    }
+    return true;
+}
+
 void CTextRender::DrawString(CImage32* image, const std::wstring& text, int x, int y, NRECT* out, bool draw)
 {
     NRECT box;
@@ -167,33 +184,40 @@ void CTextRender::DrawString(CImage32* image, const std::wstring& text, int x, i
     if (draw) DrawMeasured(image, text, box);
 }
 
-void CTextRender::DrawMeasured(CImage32* image, const std::wstring& text, const NRECT& box)
+bool CTextRender::DrawMeasured(CImage32* image, const std::wstring& text, const NRECT& box, const NRECT* clip,
+                               const std::function<bool()>& step)
 {
-    if (!image || box.width <= 0 || box.height <= 0) return;
+    if (!image || box.width <= 0 || box.height <= 0) return true;
 
     // Black on white, then the darkness becomes the coverage of the colour. Only the
-    // part that lands in the image is rendered, so that a long line costs no more
-    // than the image it is drawn into.
+    // part that lands in the image (and the clip) is rendered, so that a long line
+    // costs no more than what shows of it.
     const int extra = m_italic ? m_charSize / 2 : 0;
     const NRECT reach(box.x, box.y, box.width + extra, box.height);
-    const NRECT whole(0, 0, image->Width(), image->Height());
-    const NRECT part = NRECT::And(&reach, &whole);
-    if (part.width <= 0 || part.height <= 0) return;
+    NRECT part(0, 0, image->Width(), image->Height());
+    if (clip) part = NRECT::And(&part, clip);
+    part = NRECT::And(&reach, &part);
+    if (part.width <= 0 || part.height <= 0 || !FontsAvailable()) return true;
     QImage scratch = WhiteScratch(part.width, part.height);
+    bool done = true;
     {
         const TBpp32 colour = m_color;
         m_color = MakeBpp32(0xFF000000u);
         QPainter painter(&scratch);
-        DrawString(&painter, text, box.x - part.x, box.y - part.y, nullptr, true);
+        SetStyle(&painter);
+        const NRECT at(box.x - part.x, box.y - part.y, box.width, box.height);
+        done = DrawCharsOn(&painter, text, at, scratch.rect(), extra, step);
         m_color = colour;
     }
+    if (!done) return false;
     CImage32 glyphs;
-    if (!GetQtImage(&scratch, &glyphs)) return;
+    if (!GetQtImage(&scratch, &glyphs)) return true;
     glyphs.Filter(TFilterType::MeanToAlpha, m_color);
     CBltInfo<TBpp32> info;
     info.type = TBltType::NormalDA;
     info.opacity = 255;
     image->Blt(&info, part.x, part.y, &glyphs);
+    return true;
 }
 
 void CTextRender::DrawString(CImageView* view, const std::wstring& text, int x, int y, NRECT* out, bool draw)

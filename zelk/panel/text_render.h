@@ -23,9 +23,11 @@
 #include "zelk/core/rect.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class QPainter;
+class QRect;
 
 namespace zelk {
 
@@ -84,8 +86,12 @@ public:
     // right so that slanted glyphs are not cut; the box does not include it.
     void DrawString(CImage32* image, const std::wstring& text, int x, int y, NRECT* out, bool draw);
     // The same drawing for a line already measured: box is what the measure gave at
-    // the point drawn to.
-    void DrawMeasured(CImage32* image, const std::wstring& text, const NRECT& box);
+    // the point drawn to. With clip (a rectangle of the image) only what lands inside
+    // it is drawn, a character whose box (widened as an italic line is) misses it not
+    // at all. step runs after each drawn character; false from it stops the line
+    // before anything reaches the image, and so does the answer.
+    bool DrawMeasured(CImage32* image, const std::wstring& text, const NRECT& box,
+                      const NRECT* clip = nullptr, const std::function<bool()>& step = {});
     // The same as onto a painter, through a painter opened on the view's own image and
     // ended before returning; without a view (or its image) the line is only measured.
     void DrawString(CImageView* view, const std::wstring& text, int x, int y, NRECT* out, bool draw);
@@ -93,6 +99,9 @@ public:
     void DrawString(CImage32& image, const std::wstring& text);
 
 private:
+    bool DrawCharsOn(QPainter* painter, const std::wstring& text, const NRECT& box, const QRect& clip,
+                     int extra, const std::function<bool()>& step) const;
+
     std::wstring m_family;
     uint32_t m_code = 0;
     bool m_bold = false;

@@ -10,6 +10,7 @@
 #include "_vazav/layer/layer_host.h"
 #include "_vazav/layer/layer_text.h"
 #include "_vazav/layer/vector_object.h"
+#include "app/canvas/cancellable_progress.h"
 #include "app/canvas/canvas_prompt.h"
 #include "app/dialogs/document/dialog_frame.h"
 #include "app/dialogs/misc/dialog_text_font.h"
@@ -472,6 +473,8 @@ void DialogText::timerEvent(QTimerEvent* e)
 
 void DialogText::Tick()
 {
+    // A tick served while a preview draws waits for it.
+    if (CCancellableProgress::Current()) return;
     if (!m_changed || zelk::NTick() - m_changeTime < QUIET_MS) return;
     m_changed = false;
     if (!m_target.canvas) return;
@@ -487,6 +490,8 @@ void DialogText::Tick()
 bool DialogText::Preview()
 {
     bool fits = true;
+    // A long text previews in slices, the windows answering between them.
+    CCancellableProgress progress(this, Str(0));
     const zelk::THeronGuard guard = m_target.canvas->RunEdit([&](zelk::CVazavEditContext& e) {
         zelk::NLayerRun run(e);
         if (!run) return;
@@ -494,7 +499,10 @@ bool DialogText::Preview()
         if (!layer) return;
         if (m_target.object < 0 && layer->IsText()) {
             SetStyle(layer->Text().TB());
-            fits = layer->UpdateText() || layer->Text().TB().Fit(TargetDpi()) == zelk::CTextBalloon::TFit::Ok;
+            // The layer stays where it is while the dialog is open: what lies off the
+            // canvas is drawn once the text is accepted.
+            fits = layer->UpdateText(true, &CCancellableProgress::Callback) ||
+                   layer->Text().TB().Fit(TargetDpi()) == zelk::CTextBalloon::TFit::Ok;
         } else if (m_target.object >= 0 && layer->IsVector()) {
             zelk::CVazavVector* o = layer->Vector().List().item(m_target.object);
             if (!o || o->Prop().m_type != zelk::VectorText) return;

@@ -7,7 +7,8 @@
 // one second without further changes (a colour, a released rotation slider or an
 // entered angle: the next tick), then the 100 ms tick writes the dialog into that
 // text layer's balloon, or into that vector layer's text object, through the
-// canvas's guarded edit entry, and has the canvas redrawn. A refused edit (the
+// canvas's guarded edit entry, and has the canvas redrawn. A text layer's preview
+// draws only what lands on the canvas, in slices between which the windows answer. A refused edit (the
 // brush thread busy) stays pending for the next tick. The caller's copy of the
 // layer takes the preview back.
 //

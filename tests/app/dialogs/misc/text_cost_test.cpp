@@ -9,6 +9,7 @@
 #include "_vazav/heron/heron_manager.h"
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/layer_text.h"
+#include "app/canvas/cancellable_progress.h"
 #include "app/canvas/canvas_prompt.h"
 #include "app/canvas/canvas_text_tool.h"
 #include "app/canvas/widget_canvas.h"
@@ -19,19 +20,27 @@
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/panel/text_balloon.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 namespace text_cost_test {
 namespace {
@@ -148,6 +157,85 @@ TEST_F(TextCost, ATextBeyondTheLimitsIsRefusedAndNoTextTakesMemoryOutOfProportio
         }
         CloseAll();
     }
+}
+
+// The largest text the dialog takes at its usual size (10 pt, plain), in lines of a
+// hundred characters; whatever earlier dialogs left behind is reset.
+void SetLargestUsualText(DialogText& d)
+{
+    d.m_size->setEditText("10");
+    d.m_unit->setCurrentIndex(0);
+    for (QCheckBox* c : {d.m_bold, d.m_italic, d.m_strike}) c->setChecked(false);
+    for (QSpinBox* s : {d.m_charSpacing, d.m_lineSpacing, d.m_edgeWidth[0], d.m_edgeWidth[1]}) s->setValue(0);
+    d.m_rot->setValue(0);
+    QString text;
+    for (int i = 0; i < zelk::CTextBalloon::MAX_CHARS / 100; ++i)
+        text += QString(100, QLatin1Char('x')) + "\n";
+    d.m_text->setPlainText(text);
+    EXPECT_TRUE(d.TextFits());
+}
+
+// While the accepted text draws, a timer of the window's event loop keeps being served
+// within a frame or two; the whole text lands on the layer.
+TEST_F(TextCost, TheWindowAnswersWhileALongTextDraws)
+{
+    WidgetCanvas* w = Open(400, 300, 350);
+    zelk::HM()->Tool()->SetText();
+    QElapsedTimer clock;
+    std::vector<qint64> served;
+    QTimer ticker;
+    ticker.setInterval(2);
+    QObject::connect(&ticker, &QTimer::timeout, [&] { served.push_back(clock.elapsed()); });
+    DialogText::SetRunner([&](DialogText& d) {
+        SetLargestUsualText(d);
+        ticker.start();
+        clock.start();
+        return true;
+    });
+    ASSERT_TRUE(RunCanvasTextTool(*w, 10, 10, 10, 10));
+    const qint64 end = clock.elapsed();
+    ticker.stop();
+    ASSERT_GE(served.size(), 3u) << "no event was served during " << end << " ms of drawing";
+    // Between the first and the last event served while the text drew.
+    qint64 gap = 0;
+    for (size_t i = 1; i < served.size(); ++i) gap = std::max(gap, served[i] - served[i - 1]);
+    EXPECT_LT(gap, 50) << "the window went " << gap << " ms without answering (" << end << " ms in all)";
+    const zelk::CVazavEngine& doc = w->Canvas()->Engine();
+    ASSERT_EQ(doc.LayerNum(), 2);
+    // The last line lies far below the 300 pixels of the canvas, and is drawn too.
+    const zelk::CVazavLayer* l = doc.LayerAt(1);
+    EXPECT_GT(l->Img32().Height(), 300 * 10);
+    bool inkAtTheEnd = false;
+    for (int y = l->Img32().Height() - 80; y < l->Img32().Height() && !inkAtTheEnd; ++y)
+        for (int x = 0; x < 200 && !inkAtTheEnd; ++x) inkAtTheEnd = l->Img32().PixelGetAverage(x, y, 0).a > 0;
+    EXPECT_TRUE(inkAtTheEnd);
+}
+
+// Cancel on the progress of a long text drops the text: no layer stays, the previous
+// layer is current again, and there is nothing to undo.
+TEST_F(TextCost, CancelWhileALongTextDrawsAddsNoLayer)
+{
+    WidgetCanvas* w = Open(400, 300, 350);
+    zelk::HM()->Tool()->SetText();
+    const int before = w->Canvas()->Engine().ActiveIndex();
+    int reports = 0;
+    CCancellableProgress::SetReportHook([&](CCancellableProgress& p) {
+        ++reports;
+        p.Dialog()->cancel();
+    });
+    DialogText::SetRunner([&](DialogText& d) {
+        SetLargestUsualText(d);
+        // Once the drawing has begun, its second has passed: the progress shows.
+        QTimer::singleShot(0, [] { g_now += 2 * CCancellableProgress::kShowAfterMs; });
+        return true;
+    });
+    ASSERT_TRUE(RunCanvasTextTool(*w, 10, 10, 10, 10));
+    CCancellableProgress::SetReportHook(nullptr);
+    EXPECT_GE(reports, 1);
+    const zelk::CVazavEngine& doc = w->Canvas()->Engine();
+    EXPECT_EQ(doc.LayerNum(), 1);
+    EXPECT_EQ(doc.ActiveIndex(), before);
+    EXPECT_FALSE(w->Canvas()->Data()->Undo()->CanUndo());
 }
 
 // OK on a text beyond the limits answers with the reason and keeps the dialog open.
