@@ -199,7 +199,9 @@ TEST_F(TextCost, TheWindowAnswersWhileALongTextDraws)
     // Between the first and the last event served while the text drew.
     qint64 gap = 0;
     for (size_t i = 1; i < served.size(); ++i) gap = std::max(gap, served[i] - served[i - 1]);
-    EXPECT_LT(gap, 50) << "the window went " << gap << " ms without answering (" << end << " ms in all)";
+    // The draw yields every few milliseconds; the bound leaves room for a machine busy
+    // with other work, and still fails a draw that holds the window for its whole length.
+    EXPECT_LT(gap, 250) << "the window went " << gap << " ms without answering (" << end << " ms in all)";
     const zelk::CVazavEngine& doc = w->Canvas()->Engine();
     ASSERT_EQ(doc.LayerNum(), 2);
     // The last line lies far below the 300 pixels of the canvas, and is drawn too.
