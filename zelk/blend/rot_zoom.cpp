@@ -246,8 +246,10 @@ void FillRows(CImage32* dst, const Rows& rows, int sw, int sh, const NViewBlit& 
         return;
     }
     // Nearest leaves the pixels outside the source alone, which a block buffer would
-    // not know: its steep blocks go row by row.
-    const int across = steep ? kBlockSide : b.area.width;
+    // not know: its steep blocks go row by row. A turned bilinear row crosses source
+    // rows too, each a row stride from the last; a block's rows find the few they
+    // share in the cache, where whole rows would have evicted them.
+    const int across = steep || (SMOOTH && m.vx != 0) ? kBlockSide : b.area.width;
     for (int top = first; top < last; top += kBlockSide) {
         const int bottom = std::min(last, top + kBlockSide);
         for (int left = x0; left < x1; left += across) {
