@@ -10,6 +10,8 @@ set(_mh_desktop ${PROJECT_SOURCE_DIR}/resources/desktop)
 set(_mh_icons ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 
 install(TARGETS mistheron RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The web view module, where the installed program looks for it (app/web/CMakeLists.txt).
+install(TARGETS mistheron_web LIBRARY DESTINATION ${MH_WEB_MODULE_DIR})
 install(FILES ${_mh_desktop}/mistheron.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${_mh_desktop}/mistheron.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES ${_mh_desktop}/mistheron.svg DESTINATION ${_mh_icons}/scalable/apps)

@@ -11,6 +11,8 @@ constexpr NTopicText kEnglish[] = {
           "then try again."},
     // The gallery post's window title when the post did not go through.
     {102, "Posting failed"},
+    // A web page command when the program's web view module could not be loaded (%1: why).
+    {103, "Web pages cannot be shown: the web view part of MistHeron could not be loaded (%1)."},
 };
 
 constexpr NTopic kTopic = MakeTopic(MakeTopicTable(kEnglish));

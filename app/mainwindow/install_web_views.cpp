@@ -6,9 +6,13 @@
 #include "app/shell/brush_manage_dialogs.h"
 #include "app/web/dialog_post_heron.h"
 #include "app/web/dialog_web_pages.h"
+#include "app/web/service_view.h"
 
 void InstallWebViews()
 {
+    // The web engine is loaded the first time a page is shown, never at start.
+    InstallServiceViewSource(ModuleServiceViewSource());
+
     NCanvasPostHooks post = CanvasPostHooks();
     post.galleryShare = &RunGalleryShare;
     InstallCanvasPostHooks(post);

@@ -10,7 +10,7 @@
 #include "app/i18n/translation_manager.h"
 #include "app/shell/message_box.h"
 #include "app/web/heron_net.h"
-#include "app/web/service_web_view.h"
+#include "app/web/service_view.h"
 #include "zelk/core/qt_image.h"
 #include "zelk/core/qt_widgets.h"
 #include "zelk/core/vazav.h"
@@ -63,19 +63,19 @@ int DialogPostHeronParam::SecondsOfRow(int row)
 int DialogPostHeronParam::getSec() const { return SecondsOfRow(m_period->currentIndex()); }
 bool DialogPostHeronParam::transBG() const { return m_transparent->isChecked(); }
 
-DialogPostHeron::DialogPostHeron(QWidget* parent) : QDialog(parent), m_view(new CServiceWebView)
+DialogPostHeron::DialogPostHeron(QWidget* parent) : QDialog(parent), m_view(MakeServiceView())
 {
     zelk::RemoveQuestion(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view);
+    layout->addWidget(m_view->Widget());
     setWindowTitle(Trans_StrMH(20));
     setCursor(Qt::WaitCursor);
-    connect(m_view, &CServiceWebView::serviceLoadFinished, this, &DialogPostHeron::onPostDone);
-    connect(m_view, &CServiceWebView::memoryCeilingPassed, this, &QDialog::reject);
+    m_view->OnServiceLoadFinished(this, [this](bool ok) { onPostDone(ok); });
+    m_view->OnMemoryCeilingPassed(this, [this] { reject(); });
 }
 
-DialogPostHeron::~DialogPostHeron() { delete m_view; }
+DialogPostHeron::~DialogPostHeron() { delete m_view->Widget(); }
 
 QSize DialogPostHeron::sizeHint() const
 {

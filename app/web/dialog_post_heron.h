@@ -11,7 +11,7 @@
 #include <QPointer>
 #include <QSize>
 
-class CServiceWebView;
+class CServiceView;
 class QCheckBox;
 class QComboBox;
 class QShowEvent;
@@ -51,7 +51,7 @@ public:
     static QByteArray FormBody(const QByteArray& png, int sec);
     // The PNG of the canvas's document (empty, after saying why, when it cannot be made).
     static QByteArray RenderPng(QWidget* parent, WidgetCanvas* canvas, bool transparent);
-    CServiceWebView* View() const { return m_view; }
+    CServiceView* View() const { return m_view; }
     QSize sizeHint() const override;
 
     int sec = 180;
@@ -63,7 +63,7 @@ protected:
 private:
     void onPostDone(bool ok);
 
-    CServiceWebView* m_view;
+    CServiceView* m_view;
     QPointer<WidgetCanvas> m_canvas;
     bool m_posted = false;
 };

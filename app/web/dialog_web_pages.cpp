@@ -4,7 +4,7 @@
 #include "app/i18n/translation_manager.h"
 #include "app/shell/heron_qt.h"
 #include "app/web/heron_net.h"
-#include "app/web/service_web_view.h"
+#include "app/web/service_view.h"
 #include "zelk/core/qt_widgets.h"
 #include "zelk/core/vazav.h"
 #include "zelk/core/wait_cursor.h"
@@ -19,7 +19,6 @@
 #include <QNetworkRequest>
 #include <QUuid>
 #include <QVBoxLayout>
-#include <QWebFrame>
 
 #include <cerrno>
 
@@ -39,17 +38,17 @@ std::function<void(int)>& BrushDownload()
 
 // The steps every page dialog shares: no help button, no margins, its title, the view
 // scaled with the interface, links to the browser, and the layout holding the view.
-CServiceWebView* InitPageDialog(QDialog* dialog, QVBoxLayout*& layout, const QString& title)
+CServiceView* InitPageDialog(QDialog* dialog, QVBoxLayout*& layout, const QString& title)
 {
     zelk::RemoveQuestion(dialog);
     dialog->setContentsMargins(0, 0, 0, 0);
     dialog->setWindowTitle(title);
     layout = new QVBoxLayout;
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* view = new CServiceWebView;
-    QObject::connect(view, &CServiceWebView::memoryCeilingPassed, dialog, &QDialog::reject);
-    view->setZoomFactor(zelk::CVazav::UIMag());
-    layout->addWidget(view);
+    CServiceView* view = MakeServiceView();
+    view->OnMemoryCeilingPassed(dialog, [dialog] { dialog->reject(); });
+    view->SetZoom(zelk::CVazav::UIMag());
+    layout->addWidget(view->Widget());
     dialog->setLayout(layout);
     dialog->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
     return view;
@@ -100,7 +99,7 @@ DialogStaff::DialogStaff(QWidget* parent) : QDialog(parent)
     m_view->LoadService(QNetworkRequest(QUrl(PageUrl())));
 }
 
-DialogStaff::~DialogStaff() { delete m_view; }
+DialogStaff::~DialogStaff() { delete m_view->Widget(); }
 QSize DialogStaff::sizeHint() const { return Magnified(500, 500); }
 QString DialogStaff::PageUrl() { return HeronNet::WebViewURL() + QStringLiteral("mh_page?kind=staff_pc"); }
 
@@ -116,7 +115,7 @@ DialogStore::DialogStore(QWidget* parent) : QDialog(parent)
     m_view->LoadService(QNetworkRequest(QUrl(PageUrl(), QUrl::TolerantMode)));
 }
 
-DialogStore::~DialogStore() { delete m_view; }
+DialogStore::~DialogStore() { delete m_view->Widget(); }
 QSize DialogStore::sizeHint() const { return Magnified(720, 500); }
 
 QString DialogStore::PageUrl()
@@ -154,9 +153,7 @@ DialogAd::DialogAd(QWidget* parent, const QByteArray& body) : QDialog(parent), m
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QStringLiteral("application/x-www-form-urlencoded"));
     m_view->LoadService(request, QNetworkAccessManager::PostOperation, body);
-    QWebFrame* frame = m_view->page()->mainFrame();
-    frame->setScrollBarPolicy(Qt::Vertical, Qt::ScrollBarAlwaysOff);
-    frame->setScrollBarPolicy(Qt::Horizontal, Qt::ScrollBarAlwaysOff);
+    m_view->HideScrollBars();
     auto* row = new QHBoxLayout;
     // Plain text: the root is a setting, not markup.
     m_adsBy->setTextFormat(Qt::PlainText);
@@ -172,7 +169,7 @@ DialogAd::DialogAd(QWidget* parent, const QByteArray& body) : QDialog(parent), m
     m_layout->addLayout(row);
 }
 
-DialogAd::~DialogAd() { delete m_view; }
+DialogAd::~DialogAd() { delete m_view->Widget(); }
 QSize DialogAd::sizeHint() const { return Magnified(490, 510); }
 
 bool DialogAd::eventFilter(QObject* watched, QEvent* event)
@@ -234,6 +231,8 @@ void RunStartAdvertisement()
     if (!HeronNet::ServiceAvailable()) return;
     QByteArray body;
     if (!DialogAd::setPostData(body)) return;
+    // Without its web views the program starts as without a service (the log says why).
+    if (!ServiceViewsReady()) return;
     DialogAd dialog(nullptr, body);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.exec();

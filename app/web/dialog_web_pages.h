@@ -17,7 +17,7 @@
 
 #include <functional>
 
-class CServiceWebView;
+class CServiceView;
 class QEvent;
 class QLabel;
 class QUrl;
@@ -37,13 +37,13 @@ public:
     explicit DialogStaff(QWidget* parent = nullptr);
     ~DialogStaff() override;
     QSize sizeHint() const override;
-    CServiceWebView* View() const { return m_view; }
+    CServiceView* View() const { return m_view; }
     // The credits page's address.
     static QString PageUrl();
 
 private:
     QVBoxLayout* m_layout;
-    CServiceWebView* m_view;
+    CServiceView* m_view;
 };
 
 // What the store page's script sees as "dialogStore": the one call it needs and nothing of
@@ -71,7 +71,7 @@ public:
     explicit DialogStore(QWidget* parent = nullptr);
     ~DialogStore() override;
     QSize sizeHint() const override;
-    CServiceWebView* View() const { return m_view; }
+    CServiceView* View() const { return m_view; }
     // The store page's address: root, "mh_material/?" and the store's query pairs.
     static QString PageUrl();
     // Where the store's downloads go (the main window's brush download); unset, a call is
@@ -84,7 +84,7 @@ public slots:
 
 private:
     QVBoxLayout* m_layout;
-    CServiceWebView* m_view;
+    CServiceView* m_view;
 };
 
 class DialogAd : public QDialog {
@@ -96,7 +96,7 @@ public:
     ~DialogAd() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     QSize sizeHint() const override;
-    CServiceWebView* View() const { return m_view; }
+    CServiceView* View() const { return m_view; }
     QLabel* AdsBy() const { return m_adsBy; }
     // Appends the advertisement form body with a new random value and its digest with the
     // origin proof; false, nothing appended and one log line, when the proof is refused.
@@ -107,13 +107,13 @@ public:
 private:
     QLabel* m_adsBy;
     QVBoxLayout* m_layout;
-    CServiceWebView* m_view;
+    CServiceView* m_view;
 };
 
 // The help menu's credits command and the brush list's store command: say so when no
 // service is set, else run the dialog.
 void RunStaffDialog(QWidget* parent);
 void RunBrushStoreDialog(QWidget* parent);
-// The start-up advertisement: nothing at all while no service is set or the origin proof
-// is refused; else the application-modal dialog.
+// The start-up advertisement: nothing at all while no service is set, the origin proof
+// is refused or no web view can be made; else the application-modal dialog.
 void RunStartAdvertisement();

@@ -5,6 +5,9 @@
 #include "app/mainwindow/front_end_services.h"
 #include "app/shell/heron_qt.h"
 #include "app/shell/tablet_application.h"
+#ifdef MH_LINKED_WEB_VIEWS
+#include "app/web/view/service_web_view.h"
+#endif
 
 #include <QTemporaryDir>
 
@@ -24,6 +27,11 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     TabletApplication app(argc, argv);
     InstallFrontEndServices();
+#ifdef MH_LINKED_WEB_VIEWS
+    // The web tests drive the view linked into this program, not a second copy of it
+    // loaded from the build tree.
+    InstallServiceViewSource([](QString*) { return LinkedServiceViewModule(); });
+#endif
     // The program's shared front-end state exists before any window, as it does when the
     // main window starts; made later, inside a test, it would switch that test's current
     // brush to the unified type.

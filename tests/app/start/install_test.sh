@@ -32,6 +32,8 @@ cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 || {
 }
 
 [ -x "$prefix/bin/mistheron" ] || fail "bin/mistheron is missing or not executable"
+# The web view module where the installed program looks for it.
+[ -f "$prefix/lib/mistheron/mistheron_web.so" ] || fail "lib/mistheron/mistheron_web.so is missing"
 desktop=$prefix/share/applications/mistheron.desktop
 [ -f "$desktop" ] || fail "share/applications/mistheron.desktop is missing"
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the menu entry"

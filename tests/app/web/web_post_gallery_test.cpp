@@ -129,7 +129,7 @@ TEST_F(WebPostGallery, ThePostIsACanvasSizedPngThatSurvivesTheForm)
         EXPECT_EQ(post.windowTitle(), QStringLiteral("Posting image to HeronGET..."));
         post.show();
         ASSERT_TRUE(WaitFor([&] { return post.windowTitle() == Trans_StrMH(21); })) << c.transparent;
-        EXPECT_EQ(PageText(post.View()), QStringLiteral("posted"));
+        EXPECT_EQ(PageText(WebOf(post.View())), QStringLiteral("posted"));
         EXPECT_EQ(post.cursor().shape(), Qt::ArrowCursor);
         ASSERT_EQ(requests.size(), 1);
         EXPECT_TRUE(requests[0].startsWith("POST /p/? HTTP/1.1\r\n"));
@@ -157,7 +157,8 @@ TEST_F(WebPostGallery, AFailedPostIsNotDoneAndNoCanvasSendsNothing)
         post.setCanvas(window.get());
         post.show();
         ASSERT_TRUE(WaitFor([&] {
-            return post.View()->ShowingOffline() && PageText(post.View()).contains(Trans_StrWebViews(100));
+            return WebOf(post.View())->ShowingOffline() &&
+                   PageText(WebOf(post.View())).contains(Trans_StrWebViews(100));
         }));
         EXPECT_EQ(post.windowTitle(), Trans_StrWebViews(102));
         EXPECT_EQ(post.cursor().shape(), Qt::ArrowCursor);

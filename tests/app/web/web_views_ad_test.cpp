@@ -133,7 +133,7 @@ TEST_F(WebViewsAd, TwoRequestsCarryDistinctRandomsEachWithItsOwnDigest)
         ASSERT_TRUE(DialogAd::setPostData(body));
         DialogAd ad(nullptr, body);
         ad.show();
-        ASSERT_TRUE(WaitFor([&] { return requests.size() == i + 1 && PageText(ad.View()) == "ad"; }));
+        ASSERT_TRUE(WaitFor([&] { return requests.size() == i + 1 && PageText(WebOf(ad.View())) == "ad"; }));
         EXPECT_EQ(ad.windowTitle(), QStringLiteral("MistHeron"));
     }
     QStringList files;
@@ -196,7 +196,7 @@ TEST_F(WebViewsAd, APressOnTheAdsByLabelOpensTheRootAndOnlyThere)
     QTest::mouseRelease(&ad, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
     EXPECT_EQ(Opened().size(), 1);
     // Both scroll bars are off whatever the page's size.
-    QWebFrame* frame = ad.View()->page()->mainFrame();
+    QWebFrame* frame = WebOf(ad.View())->page()->mainFrame();
     EXPECT_EQ(frame->scrollBarPolicy(Qt::Vertical), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(frame->scrollBarPolicy(Qt::Horizontal), Qt::ScrollBarAlwaysOff);
 }

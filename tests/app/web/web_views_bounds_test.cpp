@@ -124,7 +124,7 @@ TEST_F(WebViewsBounds, AStreamedPageIsCutNearTheCapByTheBytesReceived)
         log.clear();
         DialogStaff staff;
         staff.show();
-        CServiceWebView* view = staff.View();
+        CServiceWebView* view = WebOf(staff.View());
         EXPECT_TRUE(WaitFor([&] { return view->ShowingOffline() && server.Ended(); })) << c.name;
         EXPECT_TRUE(log.contains(QStringLiteral("web view: a page over the size limit was stopped")))
             << c.name;
@@ -166,7 +166,7 @@ TEST_F(WebViewsBounds, APageWhoseScriptGrowsWithoutEndIsStoppedAndItsDialogClose
 
     DialogStore store;
     store.show();
-    CServiceWebView* view = store.View();
+    CServiceWebView* view = WebOf(store.View());
     ASSERT_TRUE(WaitFor([&] { return view->title() == QStringLiteral("growing"); }));
     // Stops waiting past the bound, so that an unstopped page cannot take the machine.
     EXPECT_TRUE(WaitFor([&] { return sample() > kBound || !store.isVisible(); }, 20000));
@@ -204,13 +204,13 @@ TEST_F(WebViewsBounds, OnlyTheStorePageRunsScripts)
     };
     const Case cases[] = {
         {"credits", [] { return new DialogStaff; },
-         [](QDialog* d) { return static_cast<DialogStaff*>(d)->View(); }, "plain"},
+         [](QDialog* d) { return WebOf(static_cast<DialogStaff*>(d)->View()); }, "plain"},
         {"advertisement", [&] { return new DialogAd(nullptr, body); },
-         [](QDialog* d) { return static_cast<DialogAd*>(d)->View(); }, "plain"},
+         [](QDialog* d) { return WebOf(static_cast<DialogAd*>(d)->View()); }, "plain"},
         {"gallery", [] { return new DialogPostHeron; },
-         [](QDialog* d) { return static_cast<DialogPostHeron*>(d)->View(); }, "plain"},
+         [](QDialog* d) { return WebOf(static_cast<DialogPostHeron*>(d)->View()); }, "plain"},
         {"store", [] { return new DialogStore; },
-         [](QDialog* d) { return static_cast<DialogStore*>(d)->View(); }, "scripted"},
+         [](QDialog* d) { return WebOf(static_cast<DialogStore*>(d)->View()); }, "scripted"},
     };
     for (const Case& c : cases) {
         std::unique_ptr<QDialog> dialog(c.make());

@@ -6,7 +6,7 @@
 #include "app/shell/desktop_opener.h"
 #include "app/shell/message_box.h"
 #include "app/web/heron_net.h"
-#include "app/web/service_web_view.h"
+#include "app/web/view/service_web_view.h"
 #include "tests/zelk/core/loopback_server.h"
 
 #include <QCoreApplication>
@@ -50,6 +50,14 @@ inline bool WaitFor(const std::function<bool()>& done, int ms = zelk::test::kWai
 inline void Settle(int ms)
 {
     WaitFor([] { return false; }, ms);
+}
+
+// The view a dialog made: this program links the view itself (its main installs it).
+inline CServiceWebView* WebOf(CServiceView* view)
+{
+    auto* web = dynamic_cast<CServiceWebView*>(view);
+    EXPECT_NE(web, nullptr) << "the dialog holds no web view";
+    return web;
 }
 
 inline QString PageText(CServiceWebView* view) { return view->page()->mainFrame()->toPlainText(); }

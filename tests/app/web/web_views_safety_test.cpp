@@ -47,13 +47,16 @@ TEST_F(WebViewsSafety, StorePageScriptDownloadsThroughTheHookAndSeesNothingOfThe
     {
         DialogStore store;
         store.show();
-        ASSERT_TRUE(WaitFor([&] { return store.View()->title() != QString(); }));
-        EXPECT_EQ(store.View()->title(), QStringLiteral("store:undefined")); // no slot of the dialog
+        ASSERT_TRUE(WaitFor([&] { return WebOf(store.View())->title() != QString(); }));
+        EXPECT_EQ(WebOf(store.View())->title(), QStringLiteral("store:undefined")); // no slot of the dialog
         EXPECT_EQ(downloads, QList<int>{7});
         EXPECT_EQ(store.windowTitle(), QStringLiteral("Brush Store"));
 
         // A navigation inside the service renews the page: the object is there again.
-        store.View()->page()->mainFrame()->evaluateJavaScript("location.href = '/mh_material/?again';");
+        WebOf(store.View())
+            ->page()
+            ->mainFrame()
+            ->evaluateJavaScript("location.href = '/mh_material/?again';");
         ASSERT_TRUE(WaitFor([&] { return downloads.size() == 2; }));
         EXPECT_EQ(downloads, (QList<int>{7, 7}));
     }
@@ -96,7 +99,7 @@ TEST_F(WebViewsSafety, PagesOfOtherOriginsNeitherLoadNorSeeTheStoreObject)
     const auto installed = DialogStore::SetBrushDownload([&downloads](int id) { downloads << id; });
     DialogStore store;
     store.show();
-    CServiceWebView* view = store.View();
+    CServiceWebView* view = WebOf(store.View());
     ASSERT_TRUE(WaitFor([&] { return view->title() == QStringLiteral("root:object"); }));
     Settle(300);
     EXPECT_EQ(other.Requests(), 0);
@@ -128,7 +131,7 @@ TEST_F(WebViewsSafety, ClickedLinksGoToTheBrowserOnlyWhenHttpAndTheViewStays)
     DialogStaff staff;
     staff.resize(500, 500);
     staff.show();
-    CServiceWebView* view = staff.View();
+    CServiceWebView* view = WebOf(staff.View());
     // The credits page runs no script: its own title stands.
     ASSERT_TRUE(WaitFor([&] { return view->title() == QStringLiteral("store"); }));
     const QUrl page = view->url();
@@ -204,7 +207,7 @@ TEST_F(WebViewsSafety, HostileServersEndOnTheOfflinePageInBoundedTime)
         clock.start();
         DialogStaff staff;
         staff.show();
-        CServiceWebView* view = staff.View();
+        CServiceWebView* view = WebOf(staff.View());
         EXPECT_TRUE(WaitFor([&] {
             return view->ShowingOffline() && PageText(view).contains(Trans_StrWebViews(100));
         })) << c.name;
@@ -224,7 +227,7 @@ TEST_F(WebViewsSafety, AnUntrustedCertificateIsNeverIgnored)
     UseRoot(QStringLiteral("https://127.0.0.1:%1/").arg(untrusted.serverPort()));
     DialogStaff staff;
     staff.show();
-    CServiceWebView* view = staff.View();
+    CServiceWebView* view = WebOf(staff.View());
     ASSERT_TRUE(WaitFor([&] { return view->ShowingOffline(); }));
     Settle(200);
     EXPECT_EQ(untrusted.Encrypted(), 0);
@@ -248,13 +251,13 @@ TEST_F(WebViewsSafety, WithTheServerStoppedEachDialogShowsTheOfflinePage)
     DialogAd::AppendPostData(body, "abcdefghijkl");
     const Case cases[] = {
         {"credits", [] { return new DialogStaff; },
-         [](QDialog* d) { return static_cast<DialogStaff*>(d)->View(); }},
+         [](QDialog* d) { return WebOf(static_cast<DialogStaff*>(d)->View()); }},
         {"store", [] { return new DialogStore; },
-         [](QDialog* d) { return static_cast<DialogStore*>(d)->View(); }},
+         [](QDialog* d) { return WebOf(static_cast<DialogStore*>(d)->View()); }},
         {"advertisement", [&] { return new DialogAd(nullptr, body); },
-         [](QDialog* d) { return static_cast<DialogAd*>(d)->View(); }},
+         [](QDialog* d) { return WebOf(static_cast<DialogAd*>(d)->View()); }},
         {"gallery", [] { return new DialogPostHeron; },
-         [](QDialog* d) { return static_cast<DialogPostHeron*>(d)->View(); }},
+         [](QDialog* d) { return WebOf(static_cast<DialogPostHeron*>(d)->View()); }},
     };
     for (const Case& c : cases) {
         std::unique_ptr<QDialog> dialog(c.make());

@@ -11,13 +11,16 @@
 //    resident memory may grow by at most the ceiling, past it the page's scripts are
 //    turned off, the offline page is shown and memoryCeilingPassed is emitted (the
 //    dialogs close on it);
-//  - hands clicked links, and main-frame navigations away from the service, to
-//    HeronNet::OpenWebLink (http and https only) and stays on its page;
+//  - hands clicked links, and main-frame navigations away from the service, to the
+//    host's openLink (the program's opens http and https only) and stays on its page;
 //  - shows a local offline page when the service page cannot be loaded;
 //  - puts a script object into the page only while the main frame shows a page of the
 //    service's origin.
-// GUI thread only.
+// It is built into the web view module (and linked straight into the front end's tests);
+// all it knows of the program is the host it is made with. GUI thread only.
 #pragma once
+
+#include "app/web/service_view.h"
 
 #include <QByteArray>
 #include <QNetworkAccessManager>
@@ -39,7 +42,7 @@ public:
     static constexpr int64_t DEFAULT_MAX_PAGE_BYTES = int64_t(16) << 20;
     static constexpr int DEFAULT_TIMEOUT_MS = 30000;
 
-    explicit CServiceNetworkAccess(QObject* parent = nullptr);
+    explicit CServiceNetworkAccess(const NServiceViewHost& host, QObject* parent = nullptr);
     // For views made from now on; values below 1 restore the defaults.
     static void SetLimits(int64_t maxBytes, int timeoutMs);
     // Requests refused since the manager was made (other origins).
@@ -52,6 +55,7 @@ protected:
 private:
     void Guard(QNetworkReply* reply);
 
+    NServiceViewHost m_host;
     int64_t m_maxBytes;
     int m_timeoutMs;
     int m_refused = 0;
@@ -61,7 +65,7 @@ class CServiceWebPage : public QWebPage {
     Q_OBJECT
 
 public:
-    explicit CServiceWebPage(QObject* parent = nullptr);
+    explicit CServiceWebPage(const NServiceViewHost& host, QObject* parent = nullptr);
     // The local offline page is being shown (set by the view, or by the page when it
     // stands in for a failed main-frame load): its own blank address is let through.
     void SetShowingLocal(bool local) { m_local = local; }
@@ -76,36 +80,37 @@ protected:
                                  NavigationType type) override;
 
 private:
+    NServiceViewHost m_host;
     bool m_local = false;
 };
 
-class CServiceWebView : public QWebView {
+class CServiceWebView : public QWebView, public CServiceView {
     Q_OBJECT
 
 public:
     static constexpr int64_t DEFAULT_MEMORY_CEILING = int64_t(1) << 30;
 
-    explicit CServiceWebView(QWidget* parent = nullptr);
+    explicit CServiceWebView(const NServiceViewHost& host, QWidget* parent = nullptr);
     ~CServiceWebView() override;
     // For views made from now on; values below 1 restore the default.
     static void SetMemoryCeiling(int64_t bytes);
     // The process's resident memory in bytes, -1 when it cannot be read.
     static int64_t ResidentBytes();
 
-    // Lets the page's scripts run: only a page that needs them (the store's downloads).
-    void EnableScripts();
+    QWidget* Widget() override { return this; }
+    void EnableScripts() override;
     bool StoppedForMemory() const { return m_memoryStopped; }
-
-    // Loads a page of the service; a failure shows the offline page.
     void LoadService(const QNetworkRequest& request,
                      QNetworkAccessManager::Operation operation = QNetworkAccessManager::GetOperation,
-                     const QByteArray& body = QByteArray());
+                     const QByteArray& body = QByteArray()) override;
     // The local page that says the service could not be reached.
     void ShowOffline();
     bool ShowingOffline() const { return m_offline; }
-    // Adds object to every page of the service's origin under name, the program keeping
-    // its ownership; pages of other origins never see it.
-    void ExposeOnServicePages(const QString& name, QObject* object);
+    void ExposeOnServicePages(const QString& name, QObject* object) override;
+    void SetZoom(double factor) override { setZoomFactor(factor); }
+    void HideScrollBars() override;
+    void OnServiceLoadFinished(QObject* context, std::function<void(bool)> call) override;
+    void OnMemoryCeilingPassed(QObject* context, std::function<void()> call) override;
     CServiceNetworkAccess* Access() const { return m_access; }
 
 signals:
@@ -119,6 +124,7 @@ private:
     void OnWindowObjectCleared();
     void CheckMemory();
 
+    NServiceViewHost m_host;
     CServiceWebPage* m_page;
     CServiceNetworkAccess* m_access;
     QString m_objectName;
@@ -130,9 +136,6 @@ private:
     bool m_memoryStopped = false;
 };
 
-// The offline page's HTML: the resource with its texts filled in, escaped.
-QString ServiceOfflineHtml();
-
-// True when the web service root is set; otherwise says so to the user (parent's box) and
-// returns false.
-bool TellUnlessServiceSet(QWidget* parent);
+// The views of this build: what the module's entry hands out, and what a program that
+// links the view uses as its source.
+const NServiceViewModule* LinkedServiceViewModule();

@@ -1,8 +1,4 @@
-#include "app/web/service_web_view.h"
-
-#include "app/i18n/trans_web_views.h"
-#include "app/web/heron_net.h"
-#include "app/web/heron_net_client.h"
+#include "app/web/view/service_web_view.h"
 
 #include <QFile>
 #include <QNetworkReply>
@@ -16,8 +12,6 @@
 #include <memory>
 
 #include <unistd.h>
-
-static void InitWebViewsResource() { Q_INIT_RESOURCE(web_views); }
 
 namespace {
 
@@ -35,12 +29,26 @@ struct NReceived {
     qint64 unread = 0;
 };
 
-bool FromService(const QUrl& url) { return HeronNet::IsServiceOrigin(url.toString(QUrl::FullyEncoded)); }
+bool NoOrigin(const QUrl&) { return false; }
+void NoLink(const QUrl&) {}
+void NoLog(const QString&) {}
+QString NoPage() { return QString(); }
+
+// A host missing a function refuses every address and shows an empty page, rather than
+// calling through a null pointer.
+NServiceViewHost Complete(NServiceViewHost host)
+{
+    if (!host.isServiceOrigin) host.isServiceOrigin = &NoOrigin;
+    if (!host.openLink) host.openLink = &NoLink;
+    if (!host.log) host.log = &NoLog;
+    if (!host.offlineHtml) host.offlineHtml = &NoPage;
+    return host;
+}
 
 } // namespace
 
-CServiceNetworkAccess::CServiceNetworkAccess(QObject* parent)
-    : QNetworkAccessManager(parent), m_maxBytes(g_maxBytes), m_timeoutMs(g_timeoutMs)
+CServiceNetworkAccess::CServiceNetworkAccess(const NServiceViewHost& host, QObject* parent)
+    : QNetworkAccessManager(parent), m_host(Complete(host)), m_maxBytes(g_maxBytes), m_timeoutMs(g_timeoutMs)
 {
     // A TLS error ends the reply before anyone could choose to ignore it.
     connect(this, &QNetworkAccessManager::sslErrors, this,
@@ -56,7 +64,7 @@ void CServiceNetworkAccess::SetLimits(int64_t maxBytes, int timeoutMs)
 QNetworkReply* CServiceNetworkAccess::createRequest(Operation op, const QNetworkRequest& request,
                                                     QIODevice* outgoingData)
 {
-    if (!FromService(request.url())) {
+    if (!m_host.isServiceOrigin(request.url())) {
         // A scheme no backend knows: the reply fails at once and nothing leaves the machine.
         ++m_refused;
         return QNetworkAccessManager::createRequest(GetOperation, QNetworkRequest(QUrl("refused:")), nullptr);
@@ -76,25 +84,25 @@ void CServiceNetworkAccess::Guard(QNetworkReply* reply)
     auto* idle = new QTimer(reply);
     idle->setSingleShot(true);
     idle->setInterval(m_timeoutMs);
-    connect(idle, &QTimer::timeout, reply, [reply] {
-        HeronNet::Log(QStringLiteral("web view: a page stalled and was stopped"));
+    const auto log = m_host.log;
+    connect(idle, &QTimer::timeout, reply, [reply, log] {
+        log(QStringLiteral("web view: a page stalled and was stopped"));
         reply->abort();
     });
     // The network thread reads ahead of the page only this far: without it a fast server
     // fills memory with queued data before the cap below is ever looked at.
     reply->setReadBufferSize(kReadAheadBytes);
     const int64_t cap = m_maxBytes;
-    auto tooLarge = [reply, cap](qint64 bytes) {
+    auto tooLarge = [reply, cap, log](qint64 bytes) {
         if (bytes <= cap || !reply->isRunning()) return false;
-        HeronNet::Log(QStringLiteral("web view: a page over the size limit was stopped"));
+        log(QStringLiteral("web view: a page over the size limit was stopped"));
         reply->abort();
         return true;
     };
-    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, tooLarge] {
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, tooLarge, log] {
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (status.isValid() && status.toInt() >= 400) {
-            HeronNet::Log(QStringLiteral("web view: the service answered ") +
-                          QString::number(status.toInt()));
+            log(QStringLiteral("web view: the service answered ") + QString::number(status.toInt()));
             reply->abort();
             return;
         }
@@ -124,7 +132,10 @@ void CServiceNetworkAccess::Guard(QNetworkReply* reply)
     idle->start();
 }
 
-CServiceWebPage::CServiceWebPage(QObject* parent) : QWebPage(parent) {}
+CServiceWebPage::CServiceWebPage(const NServiceViewHost& host, QObject* parent)
+    : QWebPage(parent), m_host(Complete(host))
+{
+}
 
 bool CServiceWebPage::supportsExtension(Extension extension) const
 {
@@ -139,7 +150,7 @@ bool CServiceWebPage::extension(Extension extension, const ExtensionOption* opti
     // Frames inside a page stay empty; the page itself says the service is out of reach.
     if (!error || !page || error->frame != mainFrame()) return false;
     m_local = true;
-    page->content = ServiceOfflineHtml().toUtf8();
+    page->content = m_host.offlineHtml().toUtf8();
     page->contentType = QStringLiteral("text/html");
     page->encoding = QStringLiteral("utf-8");
     page->baseUrl = QUrl(QStringLiteral("about:blank"));
@@ -153,21 +164,22 @@ bool CServiceWebPage::acceptNavigationRequest(QWebFrame* frame, const QNetworkRe
     const bool top = !frame || frame == mainFrame();
     if (type == NavigationTypeLinkClicked) {
         // A clicked link belongs in the desktop's browser, whatever it names.
-        HeronNet::OpenWebLink(url);
+        m_host.openLink(url);
         return false;
     }
-    if (FromService(url)) {
+    if (m_host.isServiceOrigin(url)) {
         if (top) m_local = false;
         return true;
     }
     if (m_local && top && (url.isEmpty() || url == QUrl(QStringLiteral("about:blank")))) return true;
-    if (top) HeronNet::OpenWebLink(url);
+    if (top) m_host.openLink(url);
     return false;
 }
 
-CServiceWebView::CServiceWebView(QWidget* parent)
-    : QWebView(parent), m_page(new CServiceWebPage(this)), m_access(new CServiceNetworkAccess(m_page)),
-      m_memoryWatch(new QTimer(this)), m_memoryBase(ResidentBytes()), m_memoryCeiling(g_memoryCeiling)
+CServiceWebView::CServiceWebView(const NServiceViewHost& host, QWidget* parent)
+    : QWebView(parent), m_host(Complete(host)), m_page(new CServiceWebPage(m_host, this)),
+      m_access(new CServiceNetworkAccess(m_host, m_page)), m_memoryWatch(new QTimer(this)),
+      m_memoryBase(ResidentBytes()), m_memoryCeiling(g_memoryCeiling)
 {
     m_page->setNetworkAccessManager(m_access);
     QWebSettings* s = m_page->settings();
@@ -222,7 +234,7 @@ void CServiceWebView::CheckMemory()
     if (m_memoryStopped || now < 0 || now - m_memoryBase <= m_memoryCeiling) return;
     m_memoryStopped = true;
     m_memoryWatch->stop();
-    HeronNet::Log(QStringLiteral("web view: a page passed its memory ceiling and was stopped"));
+    m_host.log(QStringLiteral("web view: a page passed its memory ceiling and was stopped"));
     // No script of the page runs again, and its document goes with the offline page.
     m_page->settings()->setAttribute(QWebSettings::JavascriptEnabled, false);
     m_page->triggerAction(QWebPage::Stop);
@@ -235,7 +247,7 @@ void CServiceWebView::LoadService(const QNetworkRequest& request, QNetworkAccess
 {
     m_offline = false;
     m_page->SetShowingLocal(false);
-    if (!FromService(request.url())) {
+    if (!m_host.isServiceOrigin(request.url())) {
         ShowOffline();
         emit serviceLoadFinished(false);
         return;
@@ -247,7 +259,7 @@ void CServiceWebView::ShowOffline()
 {
     m_offline = true;
     m_page->SetShowingLocal(true);
-    setHtml(ServiceOfflineHtml(), QUrl(QStringLiteral("about:blank")));
+    setHtml(m_host.offlineHtml(), QUrl(QStringLiteral("about:blank")));
 }
 
 void CServiceWebView::ExposeOnServicePages(const QString& name, QObject* object)
@@ -275,23 +287,32 @@ void CServiceWebView::OnWindowObjectCleared()
     QWebFrame* frame = m_page->mainFrame();
     // The offline page stands in the failed page's place and may carry its address.
     if (!m_object || m_objectName.isEmpty() || m_offline || m_page->ShowingLocal() ||
-        !FromService(frame->url()))
+        !m_host.isServiceOrigin(frame->url()))
         return;
     frame->addToJavaScriptWindowObject(m_objectName, m_object, QWebFrame::QtOwnership);
 }
 
-QString ServiceOfflineHtml()
+void CServiceWebView::HideScrollBars()
 {
-    InitWebViewsResource();
-    QFile file(QStringLiteral(":/web/offline.html"));
-    QString html;
-    if (file.open(QIODevice::ReadOnly)) html = QString::fromUtf8(file.read(64 * 1024));
-    return html.arg(Trans_StrWebViews(100).toHtmlEscaped(), Trans_StrWebViews(101).toHtmlEscaped());
+    m_page->mainFrame()->setScrollBarPolicy(Qt::Vertical, Qt::ScrollBarAlwaysOff);
+    m_page->mainFrame()->setScrollBarPolicy(Qt::Horizontal, Qt::ScrollBarAlwaysOff);
 }
 
-bool TellUnlessServiceSet(QWidget* parent)
+void CServiceWebView::OnServiceLoadFinished(QObject* context, std::function<void(bool)> call)
 {
-    if (HeronNet::ServiceAvailable()) return true;
-    HeronNet::TellServiceUnset(parent);
-    return false;
+    connect(this, &CServiceWebView::serviceLoadFinished, context, std::move(call));
+}
+
+void CServiceWebView::OnMemoryCeilingPassed(QObject* context, std::function<void()> call)
+{
+    connect(this, &CServiceWebView::memoryCeilingPassed, context, std::move(call));
+}
+
+const NServiceViewModule* LinkedServiceViewModule()
+{
+    static const NServiceViewModule module{
+        kServiceViewModuleVersion, [](const NServiceViewHost& host, QWidget* parent) -> CServiceView* {
+            return new CServiceWebView(host, parent);
+        }};
+    return &module;
 }
