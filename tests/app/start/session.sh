@@ -273,6 +273,7 @@ document_cleanup() {
     (cd "$scratch" && cp $keep_files "$keep/" 2>/dev/null) || true
   fi
   stop "$pid"
+  stop "${manager:-}"
   stop "$server"
   rm -rf "$scratch"
 }
@@ -346,4 +347,25 @@ wait_dialog() {
   [ -n "$dialog" ] || fail "no $1 dialog"
   xdotool windowfocus --sync "$dialog" 2>/dev/null || true
   sleep 0.4
+}
+
+# start_window_manager: openbox on the display, its id left in $manager (the caller
+# stops it); fails when it does not take the screen within 10 s.
+start_window_manager() {
+  need_tools "$me" /usr/bin/openbox /usr/bin/wmctrl /usr/bin/xwininfo
+  /usr/bin/openbox >"$scratch/openbox.log" 2>&1 &
+  manager=$!
+  for _ in $(seq 100); do
+    /usr/bin/wmctrl -m >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  fail "the window manager did not start"
+}
+
+# client_geometry W: "X Y W H" of window W's contents on the screen, inside any frame a
+# window manager put around it (xdotool counts a frame's offset twice).
+client_geometry() {
+  /usr/bin/xwininfo -id "$1" | awk '
+    /Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
+    /^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print x, y, w, h }'
 }
