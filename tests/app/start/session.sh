@@ -226,7 +226,8 @@ save_png() {
 rgb_at() { "$convert" "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:; }
 
 # document_session NAME "TOOL ..." ARGS...: the start of a script that opens one
-# document as a new user. Reads --program, --keep and (for close) --wm-delete from ARGS, checks the program, the
+# document as a new user. Reads --program, --keep, (for close) --wm-delete and --wm (the
+# display gets a window manager, $managed is set) from ARGS, checks the program, the
 # tools (with xdotool, Xvfb and python3's numpy and PIL) and sets python, convert and
 # import; makes $scratch with the cleanup (what $keep_files names goes to --keep) and
 # fail handlers, and starts a display with per-user folders of its own. NAME heads
@@ -235,12 +236,13 @@ document_session() {
   me=$1
   local tools=$2
   shift 2
-  program='' keep=''
+  program='' keep='' managed=''
   while [ $# -gt 0 ]; do
     case $1 in
       --program) program=$2; shift 2 ;;
       --keep) keep=$2; shift 2 ;;
       --wm-delete) wm_delete=$2; shift 2 ;;
+      --wm) managed=1; shift ;;
       *) echo "$me: unknown argument $1" >&2; exit 2 ;;
     esac
   done
@@ -265,6 +267,7 @@ document_session() {
   start_display "$scratch"
   use_home "$scratch"
   unset QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP
+  if [ -n "$managed" ]; then start_window_manager; fi
 }
 
 document_cleanup() {

@@ -11,13 +11,8 @@ set -euo pipefail
 source "$(dirname "$0")/session.sh"
 screen=1920x1080
 
-managed='' args=()
-for a in "$@"; do
-  if [ "$a" = --wm ]; then managed=1; else args+=("$a"); fi
-done
-document_session window_geometry_test "" "${args[@]}"
+document_session window_geometry_test "" "$@"
 data=$XDG_DATA_HOME/MistHeron/MistHeron
-[ -n "$managed" ] && start_window_manager
 
 # settled: the geometry once it has stayed the same for a second.
 settled() {
