@@ -3,9 +3,9 @@
 #include "_vazav/codec/psd_save.h"
 #include "app/canvas/canvas_texts.h"
 #include "app/i18n/trans_mh.h"
+#include "app/shell/dialog_centre.h"
 #include "zelk/core/vazav.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -22,7 +22,7 @@ QDialogButtonBox* DialogOkCancel(QDialog* d)
     return box;
 }
 
-// The first show of a run centres the dialog over its parent window (or the active
+// The first show of a run centres the dialog over its parent window (or the main
 // window); later shows go back where it was.
 void DialogPlaced::showEvent(QShowEvent* e)
 {
@@ -31,10 +31,7 @@ void DialogPlaced::showEvent(QShowEvent* e)
         move(m_pos.x, m_pos.y);
         return;
     }
-    QWidget* over = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
-    if (!over) return;
-    const QRect r = over->frameGeometry();
-    move(r.center() - QPoint(width() / 2, height() / 2));
+    CentreDialog(this, parentWidget());
 }
 
 void DialogPlaced::hideEvent(QHideEvent* e)

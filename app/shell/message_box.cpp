@@ -1,11 +1,27 @@
 #include "app/shell/message_box.h"
 
+#include "app/shell/dialog_centre.h"
+
 namespace {
 TMessageBoxRunner gRunner;
 
+// A box without a parent would be centred on the screen, away from the window the user
+// works in; it goes over the main window once its size is known, before it maps.
+class CentredBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* e) override
+    {
+        QMessageBox::showEvent(e);
+        if (!parentWidget()) CentreDialog(this);
+    }
+};
+
 QMessageBox::StandardButton RunBox(const NMessage& m)
 {
-    QMessageBox box(m.icon, m.title, m.text, m.buttons, m.parent);
+    CentredBox box(m.icon, m.title, m.text, m.buttons, m.parent);
     if (!m.informative.isEmpty()) box.setInformativeText(m.informative);
     if (m.defaultButton != QMessageBox::NoButton) box.setDefaultButton(m.defaultButton);
     if (m.selectable) box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

@@ -258,7 +258,8 @@ save_png() {
 rgb_at() { "$convert" "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:; }
 
 # document_session NAME "TOOL ..." ARGS...: the start of a script that opens one
-# document as a new user. Reads --program, --keep and (for close) --wm-delete from ARGS, checks the program, the
+# document as a new user. Reads --program, --keep, (for close) --wm-delete and --wm (the
+# display gets a window manager, $managed is set) from ARGS, checks the program, the
 # tools (with xdotool, Xvfb and python3's numpy and PIL) and sets python, convert and
 # import; makes $scratch with the cleanup (what $keep_files names goes to --keep) and
 # fail handlers, and starts a display with per-user folders of its own. NAME heads
@@ -267,12 +268,13 @@ document_session() {
   me=$1
   local tools=$2
   shift 2
-  program='' keep=''
+  program='' keep='' managed=''
   while [ $# -gt 0 ]; do
     case $1 in
       --program) program=$2; shift 2 ;;
       --keep) keep=$2; shift 2 ;;
       --wm-delete) wm_delete=$2; shift 2 ;;
+      --wm) managed=1; shift ;;
       *) echo "$me: unknown argument $1" >&2; exit 2 ;;
     esac
   done
@@ -297,6 +299,7 @@ document_session() {
   start_display "$scratch"
   use_home "$scratch"
   unset QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP
+  if [ -n "$managed" ]; then start_window_manager; fi
 }
 
 document_cleanup() {
@@ -305,6 +308,7 @@ document_cleanup() {
     (cd "$scratch" && cp $keep_files "$keep/" 2>/dev/null) || true
   fi
   stop "$pid"
+  stop "${manager:-}"
   stop "$server"
   rm -rf "$scratch"
 }
@@ -378,4 +382,25 @@ wait_dialog() {
   [ -n "$dialog" ] || fail "no $1 dialog"
   xdotool windowfocus --sync "$dialog" 2>/dev/null || true
   sleep 0.4
+}
+
+# start_window_manager: openbox on the display, its id left in $manager (the caller
+# stops it); fails when it does not take the screen within 10 s.
+start_window_manager() {
+  need_tools "$me" /usr/bin/openbox /usr/bin/wmctrl /usr/bin/xwininfo
+  /usr/bin/openbox >"$scratch/openbox.log" 2>&1 &
+  manager=$!
+  for _ in $(seq 100); do
+    /usr/bin/wmctrl -m >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  fail "the window manager did not start"
+}
+
+# client_geometry W: "X Y W H" of window W's contents on the screen, inside any frame a
+# window manager put around it (xdotool counts a frame's offset twice).
+client_geometry() {
+  /usr/bin/xwininfo -id "$1" | awk '
+    /Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
+    /^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print x, y, w, h }'
 }
