@@ -9,6 +9,7 @@
 #include "_vazav/heron/heron_manager.h"
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/layer_text.h"
+#include "_vazav/layer/undo.h"
 #include "app/canvas/cancellable_progress.h"
 #include "app/canvas/canvas_prompt.h"
 #include "app/canvas/canvas_text_tool.h"
