@@ -27,3 +27,8 @@ bool CanvasLayerClear() { return Run(g_hooks.layerClear, "clear layer"); }
 bool CanvasGalleryShare(WidgetCanvas* canvas) { return Run(g_hooks.galleryShare, "gallery share", canvas); }
 bool CanvasSketchToken() { return Run(g_hooks.sketchToken, "sketch-service token"); }
 bool CanvasSketchPost(WidgetCanvas* canvas) { return Run(g_hooks.sketchPost, "sketch-service post", canvas); }
+bool CanvasGalleryWeb(WidgetCanvas* canvas) { return Run(g_hooks.galleryWeb, "gallery web page", canvas); }
+bool CanvasSketchWeb(WidgetCanvas* canvas)
+{
+    return Run(g_hooks.sketchWeb, "sketch-service web page", canvas);
+}

@@ -17,6 +17,10 @@ struct NCanvasPostHooks {
     std::function<void()> sketchToken;
     // Asks the sketch-service options and posts when a token has arrived.
     std::function<void(WidgetCanvas* canvas)> sketchPost;
+    // Open the gallery's and the sketch service's web pages, whose addresses are the
+    // web clients' settings.
+    std::function<void(WidgetCanvas* canvas)> galleryWeb;
+    std::function<void(WidgetCanvas* canvas)> sketchWeb;
 };
 
 void InstallCanvasPostHooks(const NCanvasPostHooks& hooks);
@@ -27,3 +31,5 @@ bool CanvasLayerClear();
 bool CanvasGalleryShare(WidgetCanvas* canvas);
 bool CanvasSketchToken();
 bool CanvasSketchPost(WidgetCanvas* canvas);
+bool CanvasGalleryWeb(WidgetCanvas* canvas);
+bool CanvasSketchWeb(WidgetCanvas* canvas);

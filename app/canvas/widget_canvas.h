@@ -280,9 +280,6 @@ public:
     // and trigger one of its actions.
     using TPostMenuHook = std::function<void(QMenu& menu, const QPoint& globalPos)>;
     static TPostMenuHook& PostMenuHook();
-    // The web pages the buttons open.
-    static QUrl GalleryUrl();
-    static QUrl SketchUrl();
     // Asks for the animated PNG and starts recording into it; false when cancelled or
     // the file cannot be made (after a message).
     bool timeLapseBegin();

@@ -10,8 +10,6 @@
 #include "app/canvas/widget_canvas.h"
 #include "app/canvas/widget_canvas_parts.h"
 #include "app/i18n/trans_mh.h"
-#include "app/i18n/translation_manager.h"
-#include "app/shell/desktop_opener.h"
 #include "app/shell/man.h"
 #include "app/shell/window_state_manager.h"
 
@@ -24,10 +22,6 @@
 using namespace canvas_parts;
 
 namespace {
-
-// The program's web site (its gallery lives under it) and the sketch service's.
-const char* const kGallerySite = "https://mistheron.example";
-const char* const kSketchSite = "https://sketch.example/";
 
 // The recording's fixed frame size and rate.
 constexpr int kLapseSide = 720;
@@ -124,20 +118,12 @@ void WidgetCanvas::onPixivButton()
 void WidgetCanvas::onActHeronClear(bool) { CanvasLayerClear(); }
 void WidgetCanvas::onActHeronGetShare(bool) { CanvasGalleryShare(this); }
 
-QUrl WidgetCanvas::GalleryUrl()
-{
-    const bool japanese = int(Trans()->Language()) == 1;
-    return QUrl(QString::fromLatin1(kGallerySite) + (japanese ? "/get/" : "/en/get/"));
-}
-
-QUrl WidgetCanvas::SketchUrl() { return QUrl(QString::fromLatin1(kSketchSite)); }
-
-void WidgetCanvas::onActHeronGetWeb(bool) { zelk::OpenUrlExternally(GalleryUrl()); }
+void WidgetCanvas::onActHeronGetWeb(bool) { CanvasGalleryWeb(this); }
 void WidgetCanvas::onActHeronWork(bool) { fileSaveWorkSpace(); }
 void WidgetCanvas::onActHeronBeginLapse(bool) { timeLapseBegin(); }
 void WidgetCanvas::onActHeronEndLapse(bool) { timeLapseEnd(); }
 void WidgetCanvas::onActHeronPixivShare(bool) { CanvasSketchPost(this); }
-void WidgetCanvas::onActHeronPixivWeb(bool) { zelk::OpenUrlExternally(SketchUrl()); }
+void WidgetCanvas::onActHeronPixivWeb(bool) { CanvasSketchWeb(this); }
 
 bool WidgetCanvas::timeLapseBegin()
 {

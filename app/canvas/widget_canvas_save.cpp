@@ -19,15 +19,16 @@
 #include "app/canvas/widget_canvas_parts.h"
 #include "app/canvas/widget_central.h"
 #include "app/shell/heron_qt.h"
+#include "app/shell/window_state_manager.h"
 #include "zelk/core/file.h"
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/core/qt_image.h"
+#include "zelk/core/qt_paths.h"
 #include "zelk/core/rect.h"
 
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
@@ -46,6 +47,14 @@ QString& TestPath()
 }
 
 const std::wstring kUntitled = L"Untitled";
+
+// The remembered save folder while it still exists, else the desktop (or the home).
+QString SaveFolder()
+{
+    ICanvasHost* h = CanvasHost();
+    const QString folder = h ? h->getSaveFolder() : QString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : zelk::GetQtDesktopPath();
+}
 
 // Encoded bytes to the target, asking the progress hook between slices (a test ends a
 // write midway there).
@@ -117,22 +126,21 @@ bool WidgetCanvas::fileSaveAsDate()
 QString WidgetCanvas::saveAsPath()
 {
     if (!TestPath().isEmpty()) return TestPath();
-    ICanvasHost* h = CanvasHost();
     const std::wstring name = m_canvas ? m_canvas->Engine().FileName() : kUntitled;
-    QString suggestion =
-        name == kUntitled ? (h ? h->getSaveFolder() : QString()) : QString::fromStdWString(name);
-    const QFileInfo info(suggestion);
-    if (!info.suffix().isEmpty()) suggestion = info.path() + "/" + info.completeBaseName();
-    return QFileDialog::getSaveFileName(this, Trans_StrChild(2), suggestion, saveAsFilter());
+    // A folder alone would be taken by the dialog as the name of the file: a document
+    // never saved is proposed under its own name in the save folder.
+    const QString suggestion = name == kUntitled || name.empty()
+                                   ? SaveFolder() + "/" + QString::fromStdWString(kUntitled)
+                                   : QString::fromStdWString(name);
+    return workaroundGetSaveFileName(this, Trans_StrChild(2), suggestion, saveAsFilter());
 }
 
 QString WidgetCanvas::dateFileName(const QString& filter)
 {
     if (!TestPath().isEmpty()) return TestPath();
-    ICanvasHost* h = CanvasHost();
-    const QString suggestion = (h ? h->getSaveFolder() : QString()) + "/" +
-                               QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hhmmss"));
-    return QFileDialog::getSaveFileName(this, Trans_StrChild(2), suggestion, filter);
+    const QString suggestion =
+        SaveFolder() + "/" + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hhmmss"));
+    return workaroundGetSaveFileName(this, Trans_StrChild(2), suggestion, filter);
 }
 
 void WidgetCanvas::fileSaveWorkSpace()

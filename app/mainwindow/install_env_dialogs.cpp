@@ -14,6 +14,7 @@
 #include "app/mainwindow/menu_dialog_hooks.h"
 #include "app/shell/desktop_opener.h"
 #include "app/shell/heron_qt.h"
+#include "app/shell/man.h"
 
 #include <QPointer>
 #include <QUrl>
@@ -61,7 +62,7 @@ void InstallEnvironmentDialogs()
     };
     hooks.showDebugDialog = [](QWidget* parent) {
         if (!gDialogDebug2) gDialogDebug2 = new DialogDebug2(parent, &DumpCurrentLayer);
-        gDialogDebug2->show();
+        ShowModelessDialog(gDialogDebug2);
     };
     SetMenuDialogHooks(hooks);
 

@@ -2,6 +2,7 @@
 
 #include "_vazav/brush/brush_info.h"
 #include "app/canvas/canvas_post_hooks.h"
+#include "app/canvas/widget_canvas.h"
 #include "app/docks/brush_list.h"
 #include "app/docks/widget_brush.h"
 #include "app/i18n/trans_brush_bottom.h"
@@ -50,6 +51,8 @@ void InstallWeb()
     post.sketchPost = [](WidgetCanvas*) {
         if (MainWindow* main = Main()) main->onPixivSketchPost();
     };
+    post.galleryWeb = [](WidgetCanvas* w) { HeronNet::OpenServicePage(HeronNet::GalleryPage(), w); };
+    post.sketchWeb = [](WidgetCanvas* w) { HeronNet::OpenServicePage(HeronNet::SketchPage(), w, true); };
     InstallCanvasPostHooks(post);
 }
 

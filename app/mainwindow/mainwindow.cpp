@@ -18,6 +18,7 @@
 #include "app/docks/widget_layer.h"
 #include "app/docks/widget_layer_list.h"
 #include "app/i18n/translation_manager.h"
+#include "app/i18n/ui_font.h"
 #include "app/i18n/ui_language_choice.h"
 #include "app/mainwindow/brush_dock_services.h"
 #include "app/mainwindow/install_script_editor.h"
@@ -202,6 +203,7 @@ void MainWindow::initLanguage()
     const QVariant stored = m_langSettings->value(kUiLanguageIndexKey);
     const NUiLanguageChoice choice = ChooseUiLanguage(stored, QLocale());
     ApplyUiLanguage(choice, *Trans());
+    ApplyUiFont(Trans()->Language(), Trans()->DoTranslate());
     // A value that chose nothing is not kept: the index written back is automatic.
     bool number = false;
     const int index = stored.toString().trimmed().toInt(&number);

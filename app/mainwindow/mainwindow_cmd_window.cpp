@@ -14,10 +14,11 @@
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/menu_dialog_hooks.h"
 #include "app/mainwindow/panel_refresh.h"
-#include "app/shell/desktop_opener.h"
 #include "app/shell/heron_qt.h"
 #include "app/shell/man.h"
 #include "app/shell/message_box.h"
+#include "app/web/heron_net.h"
+#include "app/web/heron_net_client.h"
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/core/vazav.h"
 
@@ -28,8 +29,6 @@
 #include <QUrl>
 
 namespace {
-
-const char* const kOfficialSite = "https://mistheron.org/";
 
 bool AskOk(QWidget* parent, const QString& text)
 {
@@ -84,7 +83,8 @@ void MainWindow::onWindowStyle(QAction* action)
 
 void MainWindow::onHelpOfficial()
 {
-    zelk::OpenUrlOrShowWhere(QUrl(QString::fromLatin1(kOfficialSite)), this);
+    // The program's site is the web service's root: no address is built in.
+    HeronNet::OpenServicePage(HeronNet::ServicePage(QString()), this);
 }
 
 void MainWindow::onHelpAbout() { RunHook(MenuDialogHooks().runAbout, "The about dialog", this); }

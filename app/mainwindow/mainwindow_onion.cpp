@@ -4,6 +4,7 @@
 #include "app/canvas/dialog_onion.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/mainwindow/mainwindow.h"
+#include "app/shell/man.h"
 
 void MainWindow::onViewAnimeSettings()
 {
@@ -19,5 +20,8 @@ void MainWindow::onViewAnimePlay()
     if (w && w->HasDocument() && w->Canvas()->Data())
         if (const zelk::CVazavEngineAnimation* animation = w->Canvas()->Engine().Animation())
             dialog->SetFps(animation->Fps());
-    dialog->setVisible(!dialog->isVisible());
+    if (dialog->isVisible())
+        dialog->hide();
+    else
+        ShowModelessDialog(dialog);
 }

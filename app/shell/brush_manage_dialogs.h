@@ -28,8 +28,8 @@ struct NBrushPresetChoice {
     std::function<void(zelk::CBrushInfo& record, int entry)> apply;
     // The record's textures into the shared resources before its preview is drawn.
     std::function<void(zelk::CBrushInfo& record)> loadTexture;
-    // The unified chooser: after the first preview the record turns unified and is
-    // named "Default Pen".
+    // The unified presets' chooser (DialogBrushPreset2): after the first preview the
+    // record turns unified and is named "Default Pen".
     bool unified = false;
 };
 

@@ -149,6 +149,14 @@ void SetModelessDialogStayOnTop(QDialog* dialog)
     if (dialog) dialog->setWindowFlags(dialog->windowFlags() | Qt::WindowStaysOnTopHint);
 }
 
+void ShowModelessDialog(QWidget* dialog)
+{
+    if (!dialog) return;
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
+
 // ---- small controls ----
 
 QSliderAlpha::QSliderAlpha() : QSlider(nullptr) { setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum); }

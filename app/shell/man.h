@@ -139,6 +139,10 @@ void ApplyGearColor(zelk::CImage32& image);
 
 // Keeps a modeless dialog above the main window; its other window flags stay.
 void SetModelessDialogStayOnTop(QDialog* dialog);
+// Shows a modeless window in front and gives it the keyboard, so that its keys (Escape
+// above all) reach it at once: the toolkit does that by itself only for modal dialogs,
+// and a desktop without a window manager never does.
+void ShowModelessDialog(QWidget* dialog);
 
 // The option bars' value slider: a fixed preferred size at the magnification.
 class QSliderAlpha : public QSlider {

@@ -29,6 +29,12 @@ QString WebViewURL();
 QString SketchApiRoot();
 bool ServiceAvailable();
 bool SketchServiceAvailable();
+// The page at path (relative, no leading "/") under the web service root; the gallery's
+// page (in Japanese for the Japanese interface); the sketch service's root page. Each is
+// an empty URL while its root is unset: no address of the program's is built in.
+QUrl ServicePage(const QString& path);
+QUrl GalleryPage();
+QUrl SketchPage();
 // Whether url has the scheme, host and port of the web service root (false while unset).
 bool IsServiceOrigin(const QString& url);
 

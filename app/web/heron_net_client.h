@@ -92,6 +92,10 @@ void onReplyFinished(QNetworkReply* reply);
 void Tell(const QString& text);
 // Says that a command needs a root that is not set (the sketch service when sketch).
 void TellServiceUnset(QWidget* parent, bool sketch = false);
+// Opens page (one of ServicePage, GalleryPage, SketchPage) in the browser, with a box to
+// copy it from when nothing takes it; an empty page (its root unset, the sketch
+// service's when sketch) is told as TellServiceUnset does. False when nothing opened.
+bool OpenServicePage(const QUrl& page, QWidget* parent, bool sketch = false);
 
 // ---- brush download ----
 QNetworkReply* brushDownload(int id);

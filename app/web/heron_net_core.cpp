@@ -9,6 +9,7 @@
 #include "app/i18n/trans_main.h"
 #include "app/i18n/trans_mh.h"
 #include "app/i18n/trans_web.h"
+#include "app/shell/desktop_opener.h"
 #include "app/shell/message_box.h"
 #include "app/web/heron_net.h"
 #include "app/web/heron_net_client.h"
@@ -81,6 +82,15 @@ void Tell(const QString& text)
 void TellServiceUnset(QWidget* parent, bool sketch)
 {
     ShowMessage(QMessageBox::Information, parent, Trans_StrWeb(sketch ? 1 : 0));
+}
+
+bool OpenServicePage(const QUrl& page, QWidget* parent, bool sketch)
+{
+    if (page.isEmpty()) {
+        TellServiceUnset(parent, sketch);
+        return false;
+    }
+    return zelk::OpenUrlOrShowWhere(page, parent);
 }
 
 // ---- pictures ----

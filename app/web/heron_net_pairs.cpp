@@ -90,6 +90,19 @@ void SetRoots(const QString& serviceRoot, const QString& sketchRoot)
 QString WebViewURL() { return Roots().service; }
 QString SketchApiRoot() { return Roots().sketch; }
 bool ServiceAvailable() { return !Roots().service.isEmpty(); }
+
+QUrl ServicePage(const QString& path)
+{
+    return ServiceAvailable() ? QUrl(Roots().service).resolved(QUrl(path)) : QUrl();
+}
+
+QUrl GalleryPage()
+{
+    const bool japanese = int(Trans()->Language()) == 1;
+    return ServicePage(japanese ? QStringLiteral("get/") : QStringLiteral("en/get/"));
+}
+
+QUrl SketchPage() { return SketchServiceAvailable() ? QUrl(Roots().sketch) : QUrl(); }
 bool SketchServiceAvailable() { return !Roots().sketch.isEmpty(); }
 
 bool IsServiceOrigin(const QString& url)

@@ -1,6 +1,7 @@
 #include "zelk/core/qt_paths.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -9,7 +10,7 @@ namespace zelk {
 QString GetQtDesktopPath()
 {
     const QStringList list = QStandardPaths::standardLocations(QStandardPaths::DesktopLocation);
-    return list.isEmpty() ? QDir::homePath() : list.first();
+    return !list.isEmpty() && QFileInfo(list.first()).isDir() ? list.first() : QDir::homePath();
 }
 
 QString GetQtDataPath()

@@ -20,7 +20,7 @@ bool RunGroupName(QString& name)
 
 bool RunPreset(const NBrushPresetChoice& choice, zelk::CBrushInfo& record)
 {
-    auto dialog = std::make_unique<DialogBrushPreset>(choice);
+    const std::unique_ptr<DialogBrushPreset> dialog = MakeBrushPresetDialog(choice);
     if (dialog->exec() != QDialog::Accepted) return false;
     record = dialog->Record();
     return true;

@@ -9,6 +9,7 @@
 #include "app/dialogs/brush/widget_brush_edit_option2.h"
 #include "app/dialogs/brush/widget_brush_edit_preview.h"
 #include "app/shell/brush_edit_dock.h"
+#include "app/shell/man.h"
 #include "app/shell/track_bar_widgets.h"
 #include "app/shell/widget_brush_gamma.h"
 #include "zelk/core/libzelk_sys.h"
@@ -431,11 +432,7 @@ void DialogBrushEdit::rebindBrush(zelk::CBrushInfo* brush)
     m_applyDeferred = false;
 }
 
-void DialogBrushEdit::showEditor()
-{
-    show();
-    raise();
-}
+void DialogBrushEdit::showEditor() { ShowModelessDialog(this); }
 
 // ---------------------------------------------------------------- writing
 

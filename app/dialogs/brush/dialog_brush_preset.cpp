@@ -32,10 +32,19 @@ DialogBrushPreset::DialogBrushPreset(const NBrushPresetChoice& choice, QWidget* 
     connect(m_combo, QOverload<int>::of(&QComboBox::activated), this, &DialogBrushPreset::onComboSelect);
 
     Render();
-    if (m_choice.unified) {
-        m_record.SetType(zelk::BrushUnified);
-        m_record.m_name = L"Default Pen";
-    }
+}
+
+DialogBrushPreset2::DialogBrushPreset2(const NBrushPresetChoice& choice, QWidget* parent)
+    : DialogBrushPreset(choice, parent)
+{
+    Record().SetType(zelk::BrushUnified);
+    Record().m_name = L"Default Pen";
+}
+
+std::unique_ptr<DialogBrushPreset> MakeBrushPresetDialog(const NBrushPresetChoice& choice)
+{
+    if (choice.unified) return std::make_unique<DialogBrushPreset2>(choice);
+    return std::make_unique<DialogBrushPreset>(choice);
 }
 
 QSize DialogBrushPreset::sizeHint() const { return QSize(zelk::CVazav::MagInt(300), 1); }

@@ -1,6 +1,7 @@
-// The preset chooser: a sample stroke of the chosen preset above a combo of the presets.
-// The presets are the brush list's (the plain ones, or the unified ones behind "---"),
-// handed in by the caller; the dialog fills its own record and the caller adds it.
+// The preset choosers: a sample stroke of the chosen preset above a combo of the presets.
+// The presets are the brush list's (the plain ones for DialogBrushPreset, the unified
+// ones behind "---" for DialogBrushPreset2), handed in by the caller; the dialog fills
+// its own record and the caller adds it.
 //
 // GUI thread only.
 #pragma once
@@ -10,14 +11,15 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QComboBox;
 class WidgetBrushEditPreview;
 
 class DialogBrushPreset : public QDialog {
     Q_OBJECT
 public:
-    // Renders the default pen; the unified chooser's record then turns unified and is
-    // named "Default Pen", so that OK without a choice asks for a unified brush.
+    // Renders the default pen.
     DialogBrushPreset(const NBrushPresetChoice& choice, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
@@ -39,3 +41,15 @@ private:
     WidgetBrushEditPreview* m_preview = nullptr;
     QComboBox* m_combo = nullptr;
 };
+
+// The unified-brush presets' chooser.
+class DialogBrushPreset2 : public DialogBrushPreset {
+    Q_OBJECT
+public:
+    // After the default pen's preview the record turns unified and is named "Default
+    // Pen", so that OK without a choice asks for a unified brush.
+    DialogBrushPreset2(const NBrushPresetChoice& choice, QWidget* parent = nullptr);
+};
+
+// The chooser the choice asks for: DialogBrushPreset2 for the unified presets.
+std::unique_ptr<DialogBrushPreset> MakeBrushPresetDialog(const NBrushPresetChoice& choice);

@@ -102,7 +102,7 @@ void ToggleDialogBS(QWidget* parent)
     if (gDialogBS->isVisible())
         gDialogBS->hide();
     else
-        gDialogBS->show();
+        ShowModelessDialog(gDialogBS);
 }
 
 void UpdateBSEditorControl()

@@ -227,7 +227,7 @@ void DialogCMS::onBlackPoint(bool checked)
 void DialogCMS::onICCFolder(bool)
 {
     zelk::NWaitCursor wait;
-    zelk::OpenUrlExternally(QUrl::fromLocalFile(zelk::HQ()->m_colorProfilePath));
+    zelk::OpenUrlOrShowWhere(QUrl::fromLocalFile(zelk::HQ()->m_colorProfilePath), this);
 }
 
 void DialogCMS::showEvent(QShowEvent* e)

@@ -642,8 +642,7 @@ void ShowDialogGrad()
     }
     gDialogGrad->SetGradMode();
     if (Host().customTool) Host().customTool();
-    gDialogGrad->show();
-    gDialogGrad->raise();
+    ShowModelessDialog(gDialogGrad);
 }
 
 void HideDialogGrad()

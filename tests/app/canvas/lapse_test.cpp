@@ -356,25 +356,26 @@ TEST_F(Lapse, FrameThatCannotBeWrittenEndsTheRecordingWithAMessage)
     EXPECT_EQ(host.prompts.size(), 1);
 }
 
-TEST_F(Lapse, WebPagesGoThroughTheOpener)
+// The canvas window knows no web address: its two page entries hand themselves to the
+// web client's hooks, which hold the addresses (a missing hook is harmless).
+TEST_F(Lapse, WebPagesGoThroughTheirHooks)
 {
-    struct NCase {
-        int language;
-        WidgetCanvas::TPostAction action;
-        QString pathEnd;
-    };
-    const NCase cases[] = {
-        {0, WidgetCanvas::ActGalleryWeb, "/en/get/"},
-        {1, WidgetCanvas::ActGalleryWeb, "/get/"},
-        {0, WidgetCanvas::ActSketchWeb, WidgetCanvas::SketchUrl().path()},
-    };
-    for (const NCase& c : cases) {
-        gOpened.clear();
-        Trans()->SetLanguage(zelk::NLanguage(c.language));
-        window->PostAction(c.action)->trigger();
-        ASSERT_EQ(gOpened.size(), 1);
-        EXPECT_EQ(gOpened[0].path(), c.pathEnd) << c.language;
-    }
+    InstallCanvasPostHooks(NCanvasPostHooks());
+    window->PostAction(WidgetCanvas::ActGalleryWeb)->trigger();
+    window->PostAction(WidgetCanvas::ActSketchWeb)->trigger();
+    EXPECT_TRUE(gOpened.isEmpty());
+
+    QList<WidgetCanvas*> gallery, sketch;
+    NCanvasPostHooks hooks;
+    hooks.galleryWeb = [&](WidgetCanvas* w) { gallery << w; };
+    hooks.sketchWeb = [&](WidgetCanvas* w) { sketch << w; };
+    InstallCanvasPostHooks(hooks);
+    window->PostAction(WidgetCanvas::ActGalleryWeb)->trigger();
+    EXPECT_EQ(gallery, QList<WidgetCanvas*>({window.get()}));
+    EXPECT_TRUE(sketch.isEmpty());
+    window->PostAction(WidgetCanvas::ActSketchWeb)->trigger();
+    EXPECT_EQ(sketch, QList<WidgetCanvas*>({window.get()}));
+    EXPECT_TRUE(gOpened.isEmpty());
 }
 
 TEST_F(Lapse, PostingEntriesReachTheirHooksAndMissingOnesAreHarmless)

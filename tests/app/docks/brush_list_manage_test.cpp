@@ -120,9 +120,10 @@ protected:
         };
         dialogs.preset = [this](const NBrushPresetChoice& choice, CBrushInfo& record) {
             // The real chooser, answered in place of its modal loop.
-            DialogBrushPreset chooser(choice);
-            if (presetEntry >= 0) chooser.onComboSelect(presetEntry);
-            record = chooser.Record();
+            const std::unique_ptr<DialogBrushPreset> chooser = MakeBrushPresetDialog(choice);
+            if (presetEntry >= 0) chooser->onComboSelect(presetEntry);
+            record = chooser->Record();
+            chosenBy = chooser->metaObject()->className();
             return presetAccept;
         };
         dialogs.sizes = [this](std::vector<double>& sizes) {
@@ -201,6 +202,8 @@ protected:
     std::vector<QString> asked;
     std::optional<QString> groupAnswer;
     int presetEntry = -1;
+    // The class of the chooser that answered the last preset command.
+    std::string chosenBy;
     bool presetAccept = true;
     QString sizeText;
 
@@ -585,6 +588,7 @@ TEST_F(BrushManage, PresetChoosersAddPlainPresetsAndTellThatUnifiedOnesCannotBeA
         if (c.added) {
             EXPECT_EQ(brushes.brushes[1].m_name, c.name) << c.entry;
         }
+        EXPECT_EQ(chosenBy, c.unified ? "DialogBrushPreset2" : "DialogBrushPreset") << c.entry;
         EXPECT_EQ(!told.empty(), c.toldUnified) << c.unified << c.entry;
         if (c.toldUnified) {
             EXPECT_EQ(told[0].text, "A unified brush cannot be added to the brush list.");

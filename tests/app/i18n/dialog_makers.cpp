@@ -315,6 +315,15 @@ std::vector<NDialogMaker> BuildMakers()
              choice.loadTexture = [](zelk::CBrushInfo&) {};
              return Make<DialogBrushPreset>(choice, &f.Window());
          }},
+        {"DialogBrushPreset2",
+         [](NDialogFixture& f) {
+             NBrushPresetChoice choice;
+             choice.unified = true;
+             for (int id : {0, 1, 2}) choice.names << Trans_StrBrushList(id);
+             choice.apply = [](zelk::CBrushInfo&, int) {};
+             choice.loadTexture = [](zelk::CBrushInfo&) {};
+             return Make<DialogBrushPreset2>(choice, &f.Window());
+         }},
         {"DialogOnionPlay",
          [](NDialogFixture& f) {
              WidgetCanvas* c = &f.Canvas();
