@@ -356,6 +356,11 @@ void CVazavEventBrush::DrawPoints(std::vector<CStrokePoint>& points, bool update
 void CVazavEventBrush::ThrottledPass(uint64_t t0)
 {
     if (m_owner->System().EventThread() && m_delayUpdate && t0 - m_lastDraw <= kThrottleMs) return;
+    TimedPass(t0);
+}
+
+void CVazavEventBrush::TimedPass(uint64_t t0)
+{
     m_lastDraw = t0;
     DrawPass();
     if (NTick() - t0 > kSlowPassMs) m_delayUpdate = true;
@@ -367,7 +372,9 @@ void CVazavEventBrush::FlushPass()
     // The layer and the brush as DrawPoints asks for them before any pass.
     if (!m_strokeActive || m_drawn >= stroke.Num() || !CurrentLayer(m_owner->Core()) || !stroke.Info())
         return;
-    ThrottledPass(NTick());
+    // Not throttled: the frame is the last chance before the pen rests, and when it
+    // rests no event follows to draw what a throttled pass skipped.
+    TimedPass(NTick());
 }
 
 void CVazavEventBrush::ShowPart(const NRECT& r) const

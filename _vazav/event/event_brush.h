@@ -86,8 +86,9 @@ public:
     // moves queued behind them.
     void SetPassHeld(bool on) { m_passHeld = on; }
     bool PassHeld() const { return m_passHeld; }
-    // The pass for the points that joined while held, unless throttled; nothing when
-    // every point is drawn.
+    // The pass for the points that joined while held or while passes were throttled;
+    // nothing when every point is drawn. A frame calls it, so the throttle of slow
+    // passes never keeps points undrawn past the next frame.
     void FlushPass();
     void SetForceBrushFade(bool on) { m_forceFade = on; }
 
@@ -154,6 +155,8 @@ private:
     // A drawing pass unless the brush thread throttles it; t0 is when the points'
     // work began, so a slow pass counts it.
     void ThrottledPass(uint64_t t0);
+    // A drawing pass timed from t0, marking passes slow when it took too long.
+    void TimedPass(uint64_t t0);
     // The view marks the canvas rectangle dirty and redraws it without its overlay.
     void ShowPart(const NRECT& canvasRect) const;
     // The step of what the stroke drew into rect (target coordinates); false when

@@ -24,6 +24,7 @@ void HeronCanvasThread::Init()
     m_held = 0;
     m_heldRun = 0;
     m_pause = false;
+    m_frameAsked = false;
     m_update = 0;
     m_stroked = m_brushing = false;
     m_canBeginBrush = true;
@@ -101,6 +102,18 @@ int32_t HeronCanvasThread::OnRedo()
     return 0;
 }
 
+bool HeronCanvasThread::OnFrame()
+{
+    if (!m_canvas) return false;
+    if (m_canvas->OnFrame()) return true;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_frameAsked = true;
+    }
+    m_wake.notify_one();
+    return false;
+}
+
 int32_t HeronCanvasThread::Push(EventType type, double x, double y, double pressure, int id,
                                 HeronCanvas::TouchType kind)
 {
@@ -154,8 +167,10 @@ void HeronCanvasThread::Run()
     while (!m_stop.load()) {
         if (Pass()) continue;
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_wake.wait_for(lock, std::chrono::milliseconds(IDLE_SLEEP_MS),
-                        [this] { return m_stop.load() || (m_index < m_queue.size() && !m_pause.load()); });
+        m_wake.wait_for(lock, std::chrono::milliseconds(IDLE_SLEEP_MS), [this] {
+            return m_stop.load() || m_frameAsked || (m_index < m_queue.size() && !m_pause.load());
+        });
+        m_frameAsked = false;
     }
 }
 

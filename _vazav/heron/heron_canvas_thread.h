@@ -67,6 +67,9 @@ public:
     int32_t OnTouchRelease(double x, double y, double pressure, int id, HeronCanvas::TouchType kind);
     int32_t OnUndo();
     int32_t OnRedo();
+    // The window's frame (HeronCanvas::OnFrame); while the worker holds the canvas it
+    // is asked for and an idle worker is woken to show it now, not at its next poll.
+    bool OnFrame();
     // Queues the event (a hover move on an empty queue runs at once instead) and
     // starts the worker on first use.
     int32_t Push(EventType type, double x, double y, double pressure, int id, HeronCanvas::TouchType kind);
@@ -142,6 +145,8 @@ private:
     std::atomic<bool> m_pressed{false};
     std::atomic<bool> m_enabled{false};
     std::atomic<bool> m_stop{false};
+    // A frame asked for since the worker last woke; under m_mutex.
+    bool m_frameAsked = false;
     mutable std::mutex m_mutex;
     // Wakes an idle worker when an event is queued or the worker is asked to stop.
     std::condition_variable m_wake;

@@ -509,11 +509,12 @@ void WidgetCanvas::ShowInput()
 
 void WidgetCanvas::ShowFrame()
 {
-    if (!m_canvas) return;
+    if (!m_canvas || !m_thread) return;
     m_lastFrameMs = FrameClockMs();
     // While the brush thread works it shows the frame itself; its rectangles are taken
-    // here or at the next poll.
-    m_canvas->OnFrame();
+    // here or at the next poll. It may have taken this frame before the last events
+    // ran, and a resting pen sends no more: frames go on while it holds the canvas.
+    if (!m_thread->OnFrame() && m_thread->Processing()) m_frameTimer->start(int(FRAME_MS));
     m_canvas->QtCheckRepaint(this);
 }
 
