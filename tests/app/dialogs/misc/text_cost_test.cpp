@@ -18,6 +18,7 @@
 #include "app/dialogs/misc/dialog_text.h"
 #include "app/mainwindow/install_text_dialogs.h"
 #include "tests/app/mainwindow/main_window_fixture.h"
+#include "tests/peak_memory.h"
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/panel/text_balloon.h"
 
@@ -49,22 +50,8 @@ namespace {
 std::atomic<uint64_t> g_now{0};
 uint64_t TestClock() { return g_now.load(); }
 
-// The process's resident and peak resident memory in KiB, from /proc/self/status.
-int64_t StatusKiB(const char* key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key)) return line.mid(int(qstrlen(key))).trimmed().split(' ')[0].toLongLong();
-    return -1;
-}
-
-// Peak memory starts again from what is resident now.
-bool ResetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
-}
+using mh_peak::ResetPeak;
+using mh_peak::StatusKiB;
 
 class TextCost : public ::testing::Test {
 protected:
