@@ -6,9 +6,20 @@
 #include "app/shell/tablet_application.h"
 #include "zelk/core/vazav.h"
 
+namespace {
+
+constexpr const char* kGlIntegration = "QT_XCB_GL_INTEGRATION";
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     const QString title = QString("MistHeron") + " (64bit)";
+    // The program draws without OpenGL, and the X11 platform would load its GL
+    // integration (and the software renderer behind it) with the first window, a third
+    // of a start. A choice the user made stays.
+    const bool glChosen = qEnvironmentVariableIsSet(kGlIntegration);
+    if (!glChosen) qputenv(kGlIntegration, "none");
     TabletApplication app(argc, argv);
     InstallFrontEndServices();
     app.ParkCommandLine(app.arguments());
@@ -18,6 +29,9 @@ int main(int argc, char** argv)
     window->setWindowTitle(title);
     app.SetMainWindow(window);
     window->show();
+    // Read with the first window; the programs started from here (a browser for a web
+    // page, the file manager) get the environment the program was given.
+    if (!glChosen) qunsetenv(kGlIntegration);
     const int result = app.exec();
     app.SetMainWindow(nullptr);
     delete window;

@@ -89,6 +89,9 @@ protected:
     void SetUp() override
     {
         SetCanvasHost(&host);
+        // The grid hidden, as the program's defaults have it: the views judged here show
+        // the document alone.
+        zelk::HM()->System()->Grid().SetEnabled(false);
         SetCanvasPromptHook([this](const NCanvasPrompt& p) {
             host.prompts << p.text;
             if (p.kind == NCanvasPrompt::Dialog && onDialog) onDialog(p.dialog);

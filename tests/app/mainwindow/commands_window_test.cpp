@@ -11,6 +11,7 @@
 #include "app/shell/desktop_opener.h"
 #include "app/shell/heron_qt.h"
 #include "app/shell/message_box.h"
+#include "app/web/heron_net.h"
 #include "tests/app/mainwindow/menu_commands_doc.h"
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/core/qt_settings.h"
@@ -153,9 +154,12 @@ TEST(HelpCommands, TheWebsiteOpensASecurePageAndTheDialogsGoThroughTheirHooks)
 {
     NMenuWindow m;
     const zelk::TUrlOpener previousOpener = zelk::SetUrlOpener(RecordUrl);
+    // The site is the web service's root the settings give.
+    HeronNet::SetRoots(QStringLiteral("https://service.example/"), QString());
     m.w()->onHelpOfficial();
+    HeronNet::SetRoots(QString(), QString());
     zelk::SetUrlOpener(previousOpener);
-    EXPECT_EQ(g_opened.scheme(), "https");
+    EXPECT_EQ(g_opened, QUrl("https://service.example/"));
 
     std::vector<QString> runs;
     NMenuDialogHooks h;

@@ -7,6 +7,7 @@
 #include "app/shell/desktop_opener.h"
 #include "app/shell/heron_qt.h"
 #include "app/shell/message_box.h"
+#include "app/web/heron_net.h"
 #include "tests/app/mainwindow/main_window_fixture.h"
 
 #include <QAction>
@@ -47,6 +48,8 @@ TEST_P(NPlaceFallback, WhenNothingOpensItThePlaceIsShownToCopy)
         return QMessageBox::Ok;
     });
     const zelk::TUrlOpener previousOpener = zelk::SetUrlOpener(&Opener);
+    // The program's site is the web service's root as the settings give it.
+    HeronNet::SetRoots(QStringLiteral("https://service.example/"), QString());
     for (bool takes : {true, false}) {
         SCOPED_TRACE(takes ? "the desktop takes it" : "nothing takes it");
         g_takes = takes;
@@ -64,6 +67,7 @@ TEST_P(NPlaceFallback, WhenNothingOpensItThePlaceIsShownToCopy)
         EXPECT_TRUE(shown[0].selectable) << "the place cannot be copied";
         EXPECT_EQ(shown[0].parent, f.w.get());
     }
+    HeronNet::SetRoots(QString(), QString());
     zelk::SetUrlOpener(previousOpener);
     SetMessageBoxRunner(previousRunner);
 }
@@ -79,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](MainWindow&) { return QUrl::fromLocalFile(zelk::HQ()->m_dataPath); },
                                  [](MainWindow&) { return zelk::HQ()->m_dataPath; }},
                       NPlaceCase{"OfficialWebsite", &Ui_MainWindow::action_HelpOfficial,
-                                 [](MainWindow&) { return QUrl("https://mistheron.org/"); },
-                                 [](MainWindow&) { return QString("https://mistheron.org/"); }}),
+                                 [](MainWindow&) { return QUrl("https://service.example/"); },
+                                 [](MainWindow&) { return QString("https://service.example/"); }}),
     [](const ::testing::TestParamInfo<NPlaceCase>& i) { return std::string(i.param.name); });
 
 } // namespace
