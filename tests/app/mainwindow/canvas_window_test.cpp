@@ -2,10 +2,13 @@
 // with a red block: what the window shows while the move tool drags and after an undo
 // or redo from the menu, the text editor a double click opens, its scroll bars after
 // wheel zooms and the wheel while a button is down, its status line after canvas
-// commands, its layout when the main window is resized during a transform, and where
-// edits go after a mask switch is undone.
+// commands, its layout when the main window is resized during a transform, where
+// edits go after a mask switch is undone, and what the View menu's switches draw.
+#include "_vazav/brush/brush_align_grid.h"
 #include "_vazav/document/brush_control.h"
+#include "_vazav/document/comic_guide.h"
 #include "_vazav/document/document_engine.h"
+#include "_vazav/document/engine_settings.h"
 #include "_vazav/document/floating_content.h"
 #include "_vazav/document/tool.h"
 #include "_vazav/edit/edit_context.h"
@@ -77,15 +80,24 @@ zelk::CImage32 Picture()
 
 bool Reddish(QRgb p) { return qRed(p) > 190 && qGreen(p) < 70 && qBlue(p) < 70; }
 
+QImage Shot(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// The bounds of the pixels of shot inside within that match; null when there are none.
+QRect Bounds(const QImage& shot, const std::function<bool(QRgb)>& match, const QRect& within)
+{
+    const QRect area = within.intersected(shot.rect());
+    QRect r;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (match(shot.pixel(x, y))) r |= QRect(x, y, 1, 1);
+    return r;
+}
+
 // The bounds of the red pixels the widget paints now; null when there are none.
 QRect ShownRed(QWidget* w)
 {
-    const QImage shot = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QRect r;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x)
-            if (Reddish(shot.pixel(x, y))) r |= QRect(x, y, 1, 1);
-    return r;
+    const QImage shot = Shot(w);
+    return Bounds(shot, Reddish, shot.rect());
 }
 
 ::testing::AssertionResult Near(const QRect& expected, const QRect& actual, int slack)
@@ -473,6 +485,65 @@ TEST_F(CanvasWindow, UndoingAMaskSwitchRestoresWhereEditsGo)
         EXPECT_EQ(layer.Op(), zelk::CVazavLayerProp::OpLayer) << "after the redo";
         ASSERT_NO_FATAL_FAILURE(Trigger("action_EditUndo"));
         EXPECT_EQ(layer.Op(), start) << "after the second undo";
+    }
+}
+
+// Each View menu switch the canvas draws from, switched from the menu as a user does:
+// the canvas shows something else, and switched back it shows what it showed before.
+// Each row sets up what its switch shows (guide lines, a comic page, a zoom at which
+// the pixel grid draws).
+TEST_F(CanvasWindow, EachViewSwitchChangesTheCanvasAndBackAgain)
+{
+    struct NRow {
+        const char* name;
+        const char* action;
+        std::function<void()> setUp;
+    };
+    const NRow rows[] = {
+        {"guides", "action_ViewGuides",
+         [this] {
+             ASSERT_TRUE(Run([](zelk::CVazavEditContext& e) {
+                 e.Core()->Guides().push_back({zelk::CVazavGuideData::DirVertical, 400.0});
+                 e.Core()->Guides().push_back({zelk::CVazavGuideData::DirHorizontal, 330.0});
+             }));
+         }},
+        {"grid", "action_ViewGrid", [] {}},
+        {"pixel grid", "action_ViewPixelGrid",
+         [this] {
+             for (int i = 0; i < 40 && Zoom() < zelk::HM()->System()->Grid().PixelGridZoom(); ++i)
+                 W()->onViewZoomIn();
+         }},
+        {"comic guide lines", "action_ViewComicShow",
+         [this] {
+             // As the comic guide settings leave a document: defined, not shown.
+             ASSERT_TRUE(Run([](zelk::CVazavEditContext& e) {
+                 e.Core()->ComicGuide().m_enabled = true;
+                 e.Core()->ComicGuide().m_visible = false;
+             }));
+         }},
+    };
+    for (const NRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NO_FATAL_FAILURE(row.setUp());
+        m_canvas->onUpdate();
+        QCoreApplication::processEvents();
+        const QImage before = Shot(m_canvas);
+        const auto flip = [&] {
+            W()->onViewMenu();
+            QAction* a = W()->findChild<QAction*>(row.action);
+            ASSERT_NE(a, nullptr);
+            ASSERT_TRUE(a->isEnabled());
+            const bool was = a->isChecked();
+            a->trigger();
+            W()->onViewMenu();
+            EXPECT_NE(a->isChecked(), was) << "the check mark stayed";
+            QCoreApplication::processEvents();
+        };
+        ASSERT_NO_FATAL_FAILURE(flip());
+        EXPECT_TRUE(Shot(m_canvas) != before) << "the canvas did not change";
+        ASSERT_NO_FATAL_FAILURE(flip());
+        EXPECT_TRUE(Shot(m_canvas) == before) << "switched back, the canvas is not as it was";
+        W()->onViewZoomAdjust();
     }
 }
 
