@@ -3,7 +3,8 @@
 // or redo from the menu, the text editor a double click opens, its scroll bars after
 // wheel zooms and the wheel while a button is down, its status line after canvas
 // commands, its layout when the main window is resized during a transform, where
-// edits go after a mask switch is undone, and what the View menu's switches draw.
+// edits go after a mask switch is undone, what the View menu's switches draw and where
+// a new 3D layer puts its scene.
 #include "_vazav/brush/brush_align_grid.h"
 #include "_vazav/document/brush_control.h"
 #include "_vazav/document/comic_guide.h"
@@ -485,6 +486,95 @@ TEST_F(CanvasWindow, UndoingAMaskSwitchRestoresWhereEditsGo)
         EXPECT_EQ(layer.Op(), zelk::CVazavLayerProp::OpLayer) << "after the redo";
         ASSERT_NO_FATAL_FAILURE(Trigger("action_EditUndo"));
         EXPECT_EQ(layer.Op(), start) << "after the second undo";
+    }
+}
+
+// Snap > Add 3D Perspective puts the scene's white 640 x 480 block around the canvas point
+// under the middle of the canvas window, at the zoom the picture opens with (the whole
+// 800 x 600 canvas in view: the block at 80, 60 - 720, 540) and zoomed out and scrolled.
+// The canvas's place on the screen is read from the picture itself, filled blue.
+TEST_F(CanvasWindow, AddedThreeDLayerIsCentredUnderTheWindowMiddle)
+{
+    ASSERT_TRUE(
+        Run([](zelk::CVazavEditContext& e) { zelk::EventLayerFill(e, zelk::MakeBpp32(0xFF2040C0u)); }));
+    ASSERT_TRUE(Run([](zelk::CVazavEditContext& e) { e.Undo()->Clear(); }));
+    // Room for the canvas beside the docks.
+    W()->resize(1800, 1100);
+    QCoreApplication::processEvents();
+    m_canvas->onResize();
+    m_canvas->onViewZoomAdjust();
+    const auto blue = [](QRgb p) { return qRed(p) < 80 && qGreen(p) < 110 && qBlue(p) > 150; };
+    const auto white = [](QRgb p) { return qRed(p) > 235 && qGreen(p) > 235 && qBlue(p) > 235; };
+    struct NRow {
+        const char* name;
+        std::function<void()> view;
+    };
+    const NRow rows[] = {
+        {"opening zoom", [] {}},
+        {"at 100% and scrolled",
+         [this] {
+             W()->onViewZoom100();
+             // Each bar's slider dragged and let go.
+             for (const auto& [o, by] : {std::pair{Qt::Horizontal, 30}, std::pair{Qt::Vertical, -25}}) {
+                 QScrollBar* bar = Bar(o);
+                 bar->setValue(bar->value() + by);
+                 emit bar->sliderReleased();
+             }
+         }},
+    };
+    for (const NRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.view();
+        m_canvas->onUpdate();
+        QCoreApplication::processEvents();
+        const QRect canvas = Bounds(Shot(m_canvas), blue, m_canvas->rect());
+        ASSERT_FALSE(canvas.isNull()) << "the blue picture is not on the screen";
+        const double zoom = canvas.width() / double(kWidth);
+        ASSERT_NEAR(canvas.height(), kHeight * zoom, 2.0) << "the whole canvas is not in view";
+        // The window's middle on the canvas, and the block the layer must get there.
+        const zelk::CVazavView& view = *C().View();
+        const double mx = (view.ClientWidth() / 2 - canvas.left()) / zoom;
+        const double my = (view.ClientHeight() / 2 - canvas.top()) / zoom;
+        const int cx = std::clamp(int(mx), 0, kWidth), cy = std::clamp(int(my), 0, kHeight);
+        if (row.name == std::string("opening zoom")) {
+            ASSERT_NEAR(cx, kWidth / 2, 2) << "the fitted canvas is not centred in the window";
+            ASSERT_NEAR(cy, kHeight / 2, 2);
+        } else {
+            ASSERT_GT(std::abs(cx - kWidth / 2) + std::abs(cy - kHeight / 2), 40)
+                << "the view did not scroll";
+        }
+        const QRect block(cx - 320, cy - 240, 640, 480);
+        const int layers = Engine().LayerNum();
+
+        W()->onSnapMenu();
+        QAction* add = W()->findChild<QAction*>("action_SnapAdd3D");
+        ASSERT_TRUE(add && add->isEnabled());
+        add->trigger();
+        QCoreApplication::processEvents();
+        m_canvas->onUpdate();
+        zelk::CVazavLayer& layer = *C().Core()->ActiveLayer();
+        ASSERT_EQ(layer.Name(), L"3D Perspective");
+        ASSERT_EQ(layer.Vector().List().count(), 1);
+        const zelk::NRECT r = layer.Vector().List()[0]->Rect();
+        EXPECT_EQ(QSize(r.width, r.height), block.size());
+        // A screen pixel's worth of slack: the judge reads the canvas off the screen.
+        EXPECT_TRUE(Near(block, QRect(r.x, r.y, r.width, r.height), int(std::ceil(1.0 / zoom))))
+            << "the object's rectangle";
+
+        // On the screen: the white block where the rectangle maps, the blue picture on
+        // every side of it.
+        const QImage shot = Shot(m_canvas);
+        const QRect shown(canvas.left() + int(std::lround(block.left() * zoom)),
+                          canvas.top() + int(std::lround(block.top() * zoom)),
+                          int(std::lround(block.width() * zoom)), int(std::lround(block.height() * zoom)));
+        EXPECT_TRUE(Near(shown.intersected(canvas), Bounds(shot, white, canvas), 2)) << "the white block";
+        for (const QPoint& side :
+             {QPoint(canvas.left() + 2, shown.center().y()), QPoint(canvas.right() - 2, shown.center().y()),
+              QPoint(shown.center().x(), canvas.top() + 2), QPoint(shown.center().x(), canvas.bottom() - 2)})
+            EXPECT_TRUE(blue(shot.pixel(side))) << "no picture at " << side.x() << "," << side.y();
+
+        ASSERT_NO_FATAL_FAILURE(Trigger("action_EditUndo"));
+        ASSERT_EQ(Engine().LayerNum(), layers) << "the undo left the 3D layer";
     }
 }
 
