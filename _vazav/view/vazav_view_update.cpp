@@ -906,8 +906,8 @@ void CVazavView::AuxCommands(COverlayList& list, const NRECT& area, CUpdateViewS
         }
         aux.DrawPenTileRemain(list, pen);
     }
-    if (brush && aux.Settings().showFragment) aux.DrawFragment(list, *brush);
-    if (aux.Stroke() && aux.Settings().showStroke) aux.DrawStroke(list, *aux.Stroke());
+    if (brush && aux.Record().ShowLastFragment()) aux.DrawFragment(list, *brush);
+    if (aux.Stroke() && aux.Record().ShowLastStroke()) aux.DrawStroke(list, *aux.Stroke());
     if (current && tool && !symm.TypeNone() &&
         (tool->TypeBrushSymmetry(current->IsPen()) || tool->TypeShapeSymmetry()))
         aux.DrawSymmetry(list, symm);

@@ -46,7 +46,12 @@ CVazavEngine* CVazavViewDraw::Core() const { return m_view ? m_view->Core() : nu
 
 const CVazavSystem& CVazavViewDraw::Settings() const
 {
-    static const CVazavSystem defaults;
+    // Without a record nothing the user switches on shows: the grid is hidden.
+    static const CVazavSystem defaults = [] {
+        CVazavSystem s;
+        s.Grid().SetEnabled(false);
+        return s;
+    }();
     const CVazavEngine* e = Core();
     return e && e->System() ? *e->System() : defaults;
 }

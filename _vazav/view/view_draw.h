@@ -103,6 +103,10 @@ public:
     const std::vector<CTexmapVertex>& LayerMeshCache() const { return m_layerMesh; }
     const std::vector<CTexmapVertex>& MaskMeshCache() const { return m_maskMesh; }
 
+    // The settings record of the view's document, or defaults with a hidden grid when
+    // it has none: what the canvas and its overlays are drawn by.
+    const CVazavSystem& Settings() const;
+
     // ---- counters ----
 
     // Tiles rendered since construction (whole or in part), and Prepare calls.
@@ -127,7 +131,6 @@ private:
     friend class CViewTileLayers;
 
     CVazavEngine* Core() const;
-    const CVazavSystem& Settings() const;
     NScratch& Scratch(int worker) { return m_scratch[worker < 0 || worker >= WORKERS ? 0 : worker]; }
     void DrawSelectionTint(CImage32* out, const NRECT& rect, int level, double scale, int worker);
 

@@ -4,9 +4,11 @@
 
 #include "_vazav/document/comic_guide.h"
 #include "_vazav/document/document_engine.h"
+#include "_vazav/document/engine_settings.h"
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/vector_object.h"
 #include "_vazav/view/vazav_view.h"
+#include "_vazav/view/view_draw.h"
 #include "_vazav/view/view_info.h"
 #include "zelk/blend/blt_rect.h"
 #include "zelk/blend/line_draw.h"
@@ -208,6 +210,8 @@ bool ClipOverlay(const COverlayList& list, const NRECT& clip, COverlayList* out)
 
 // ---- primitives ----
 
+const CVazavSystem& CVazavViewAux::Record() const { return m_view->Draw()->Settings(); }
+
 void CVazavViewAux::ToClient(double ix, double iy, double& x, double& y) const
 {
     m_view->ImageToClient(ix, iy, x, y);
@@ -250,7 +254,7 @@ void CVazavViewAux::DrawAnchorRect(COverlayList& out, double x, double y, bool s
 {
     double cx, cy;
     ToClient(x, y, cx, cy);
-    const int up = int(std::ceil(m_settings.anchorSize));
+    const int up = int(std::ceil(Record().AnchorSize()));
     const int s = MakeEven(up);
     const int i = MakeEven(int(up * 0.7));
     const int px = int(cx), py = int(cy);
@@ -293,7 +297,7 @@ void CVazavViewAux::DrawAnchorCircle(COverlayList& out, double x, double y, uint
 {
     double cx, cy;
     ToClient(x, y, cx, cy);
-    const double d = m_settings.anchorSize * 1.2 * scale;
+    const double d = Record().AnchorSize() * 1.2 * scale;
     out.FillCircle(int(cx), int(cy), d, outline, 255);
     out.FillCircle(int(cx), int(cy), d * 0.6, fill, 255);
 }
@@ -343,7 +347,7 @@ void CVazavViewAux::DrawCenterBox(COverlayList& out, double cx, double cy, doubl
 
 void CVazavViewAux::DrawGuide(COverlayList& out, bool interactive) const
 {
-    if (interactive || !m_settings.showGuides || !m_view->Core()) return;
+    if (interactive || !Record().ShowGuides() || !m_view->Core()) return;
     const double w = m_view->CanvasWidth(), h = m_view->CanvasHeight();
     for (const CVazavGuideData& g : m_view->Core()->Guides()) {
         double ax, ay, bx, by;

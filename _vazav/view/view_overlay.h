@@ -32,6 +32,7 @@ class CVazavLayer;
 class CVazavComicGuide;
 class CVazavBrush;
 class CStroke;
+class CVazavSystem;
 
 struct NOverlayCmd {
     enum TKind : uint8_t {
@@ -80,16 +81,12 @@ void ExecuteOverlay(const COverlayList& list, CImage32* image, int dx = 0, int d
 // other command reaches into clip, which no cut keeps exact.
 bool ClipOverlay(const COverlayList& list, const NRECT& clip, COverlayList* out);
 
-// The overlay settings of the view (anchor size, guide switch, debug displays). The
-// grid is not among them: the application's settings record holds the one grid.
+// The overlay settings of the view itself. The anchor size, the guide and debug
+// switches and the grid are not among them: the application's settings record holds
+// them, and the commands that change them change that record.
 struct NOverlaySettings {
-    double anchorSize = 7.0;
-    bool showGuides = true;
     // The anchors of the selected vector objects of the current layer are drawn.
     bool showAnchors = true;
-    // Debug displays of the current stroke.
-    bool showFragment = false;
-    bool showStroke = false;
 };
 
 // Where canvas point (x, y) lies on the staging image: (x * scale + ox, y * scale + oy).
@@ -130,8 +127,9 @@ public:
 
     NOverlaySettings& Settings() { return m_settings; }
     const NOverlaySettings& Settings() const { return m_settings; }
-    // The grid of the settings record of the view's document, which the grid commands
-    // change; a hidden grid when the document has no record.
+    // The settings record of the view's document, which the View commands change;
+    // defaults with a hidden grid when the document has no record.
+    const CVazavSystem& Record() const;
     const CVazavGrid& Grid() const;
 
     // What the overlays show of the input side: the brush in use (its symmetry and,

@@ -38,16 +38,7 @@ double RoundHalfAway(double v) { return v < 0.0 ? -std::floor(-v + 0.5) : std::f
 
 } // namespace
 
-const CVazavGrid& CVazavViewAux::Grid() const
-{
-    static const CVazavGrid hidden = [] {
-        CVazavGrid g;
-        g.SetEnabled(false);
-        return g;
-    }();
-    const CVazavEngine* core = m_view->Core();
-    return core && core->System() ? core->System()->Grid() : hidden;
-}
+const CVazavGrid& CVazavViewAux::Grid() const { return Record().Grid(); }
 
 void CVazavViewAux::GridLines(COverlayList& out, const NOverlayStage& st, const NRECT& r, bool vertical,
                               double spacing, int count, uint32_t colour, int (*opacity)(int, int), int unit,

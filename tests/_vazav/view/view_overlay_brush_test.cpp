@@ -268,7 +268,7 @@ TEST(OverlayHandles, SquareHandleSizes)
         NViewDoc d(40, 40, 40, 40);
         d.Set(1.0, 0.0, false);
         CVazavViewAux& aux = *d.view.Aux();
-        aux.Settings().anchorSize = c.size;
+        d.settings.SetAnchorSize(c.size);
         COverlayList list;
         aux.DrawAnchorRect(list, 20.7, 20.2, c.swap);
         CImage32 img;

@@ -61,7 +61,7 @@ TEST(OverlayGuides, NothingWhenInteractiveOrSwitchedOff)
     COverlayList list;
     d.view.Aux()->DrawGuide(list, true);
     EXPECT_TRUE(list.Empty());
-    d.view.Aux()->Settings().showGuides = false;
+    d.settings.SetShowGuides(false);
     d.view.Aux()->DrawGuide(list, false);
     EXPECT_TRUE(list.Empty());
 }

@@ -3,10 +3,14 @@
 // or redo from the menu, the text editor a double click opens, its scroll bars after
 // wheel zooms and the wheel while a button is down, its status line after canvas
 // commands, its layout when the main window is resized during a transform, where edits
-// go after a mask switch is undone, and the frame and handles of an open transform with
-// what a drag from them does.
+// go after a mask switch is undone, the frame and handles of an open transform with what
+// a drag from them does, what the View menu's switches draw and where a new 3D layer
+// puts its scene.
+#include "_vazav/brush/brush_align_grid.h"
 #include "_vazav/document/brush_control.h"
+#include "_vazav/document/comic_guide.h"
 #include "_vazav/document/document_engine.h"
+#include "_vazav/document/engine_settings.h"
 #include "_vazav/document/floating_content.h"
 #include "_vazav/document/tool.h"
 #include "_vazav/edit/edit_context.h"
@@ -81,15 +85,24 @@ zelk::CImage32 Picture()
 
 bool Reddish(QRgb p) { return qRed(p) > 190 && qGreen(p) < 70 && qBlue(p) < 70; }
 
+QImage Shot(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// The bounds of the pixels of shot inside within that match; null when there are none.
+QRect Bounds(const QImage& shot, const std::function<bool(QRgb)>& match, const QRect& within)
+{
+    const QRect area = within.intersected(shot.rect());
+    QRect r;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (match(shot.pixel(x, y))) r |= QRect(x, y, 1, 1);
+    return r;
+}
+
 // The bounds of the red pixels the widget paints now; null when there are none.
 QRect ShownRed(QWidget* w)
 {
-    const QImage shot = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QRect r;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x)
-            if (Reddish(shot.pixel(x, y))) r |= QRect(x, y, 1, 1);
-    return r;
+    const QImage shot = Shot(w);
+    return Bounds(shot, Reddish, shot.rect());
 }
 
 ::testing::AssertionResult Near(const QRect& expected, const QRect& actual, int slack)
@@ -669,6 +682,154 @@ TEST_F(CanvasWindow, UndoingAMaskSwitchRestoresWhereEditsGo)
         EXPECT_EQ(layer.Op(), zelk::CVazavLayerProp::OpLayer) << "after the redo";
         ASSERT_NO_FATAL_FAILURE(Trigger("action_EditUndo"));
         EXPECT_EQ(layer.Op(), start) << "after the second undo";
+    }
+}
+
+// Snap > Add 3D Perspective puts the scene's white 640 x 480 block around the canvas point
+// under the middle of the canvas window, at the zoom the picture opens with (the whole
+// 800 x 600 canvas in view: the block at 80, 60 - 720, 540) and zoomed out and scrolled.
+// The canvas's place on the screen is read from the picture itself, filled blue.
+TEST_F(CanvasWindow, AddedThreeDLayerIsCentredUnderTheWindowMiddle)
+{
+    ASSERT_TRUE(
+        Run([](zelk::CVazavEditContext& e) { zelk::EventLayerFill(e, zelk::MakeBpp32(0xFF2040C0u)); }));
+    ASSERT_TRUE(Run([](zelk::CVazavEditContext& e) { e.Undo()->Clear(); }));
+    // Room for the canvas beside the docks.
+    W()->resize(1800, 1100);
+    QCoreApplication::processEvents();
+    m_canvas->onResize();
+    m_canvas->onViewZoomAdjust();
+    const auto blue = [](QRgb p) { return qRed(p) < 80 && qGreen(p) < 110 && qBlue(p) > 150; };
+    const auto white = [](QRgb p) { return qRed(p) > 235 && qGreen(p) > 235 && qBlue(p) > 235; };
+    struct NRow {
+        const char* name;
+        std::function<void()> view;
+    };
+    const NRow rows[] = {
+        {"opening zoom", [] {}},
+        {"at 100% and scrolled",
+         [this] {
+             W()->onViewZoom100();
+             // Each bar's slider dragged and let go.
+             for (const auto& [o, by] : {std::pair{Qt::Horizontal, 30}, std::pair{Qt::Vertical, -25}}) {
+                 QScrollBar* bar = Bar(o);
+                 bar->setValue(bar->value() + by);
+                 emit bar->sliderReleased();
+             }
+         }},
+    };
+    for (const NRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.view();
+        m_canvas->onUpdate();
+        QCoreApplication::processEvents();
+        const QRect canvas = Bounds(Shot(m_canvas), blue, m_canvas->rect());
+        ASSERT_FALSE(canvas.isNull()) << "the blue picture is not on the screen";
+        const double zoom = canvas.width() / double(kWidth);
+        ASSERT_NEAR(canvas.height(), kHeight * zoom, 2.0) << "the whole canvas is not in view";
+        // The window's middle on the canvas, and the block the layer must get there.
+        const zelk::CVazavView& view = *C().View();
+        const double mx = (view.ClientWidth() / 2 - canvas.left()) / zoom;
+        const double my = (view.ClientHeight() / 2 - canvas.top()) / zoom;
+        const int cx = std::clamp(int(mx), 0, kWidth), cy = std::clamp(int(my), 0, kHeight);
+        if (row.name == std::string("opening zoom")) {
+            ASSERT_NEAR(cx, kWidth / 2, 2) << "the fitted canvas is not centred in the window";
+            ASSERT_NEAR(cy, kHeight / 2, 2);
+        } else {
+            ASSERT_GT(std::abs(cx - kWidth / 2) + std::abs(cy - kHeight / 2), 40)
+                << "the view did not scroll";
+        }
+        const QRect block(cx - 320, cy - 240, 640, 480);
+        const int layers = Engine().LayerNum();
+
+        W()->onSnapMenu();
+        QAction* add = W()->findChild<QAction*>("action_SnapAdd3D");
+        ASSERT_TRUE(add && add->isEnabled());
+        add->trigger();
+        QCoreApplication::processEvents();
+        m_canvas->onUpdate();
+        zelk::CVazavLayer& layer = *C().Core()->ActiveLayer();
+        ASSERT_EQ(layer.Name(), L"3D Perspective");
+        ASSERT_EQ(layer.Vector().List().count(), 1);
+        const zelk::NRECT r = layer.Vector().List()[0]->Rect();
+        EXPECT_EQ(QSize(r.width, r.height), block.size());
+        // A screen pixel's worth of slack: the judge reads the canvas off the screen.
+        EXPECT_TRUE(Near(block, QRect(r.x, r.y, r.width, r.height), int(std::ceil(1.0 / zoom))))
+            << "the object's rectangle";
+
+        // On the screen: the white block where the rectangle maps, the blue picture on
+        // every side of it.
+        const QImage shot = Shot(m_canvas);
+        const QRect shown(canvas.left() + int(std::lround(block.left() * zoom)),
+                          canvas.top() + int(std::lround(block.top() * zoom)),
+                          int(std::lround(block.width() * zoom)), int(std::lround(block.height() * zoom)));
+        EXPECT_TRUE(Near(shown.intersected(canvas), Bounds(shot, white, canvas), 2)) << "the white block";
+        for (const QPoint& side :
+             {QPoint(canvas.left() + 2, shown.center().y()), QPoint(canvas.right() - 2, shown.center().y()),
+              QPoint(shown.center().x(), canvas.top() + 2), QPoint(shown.center().x(), canvas.bottom() - 2)})
+            EXPECT_TRUE(blue(shot.pixel(side))) << "no picture at " << side.x() << "," << side.y();
+
+        ASSERT_NO_FATAL_FAILURE(Trigger("action_EditUndo"));
+        ASSERT_EQ(Engine().LayerNum(), layers) << "the undo left the 3D layer";
+    }
+}
+
+// Each View menu switch the canvas draws from, switched from the menu as a user does:
+// the canvas shows something else, and switched back it shows what it showed before.
+// Each row sets up what its switch shows (guide lines, a comic page, a zoom at which
+// the pixel grid draws).
+TEST_F(CanvasWindow, EachViewSwitchChangesTheCanvasAndBackAgain)
+{
+    struct NRow {
+        const char* name;
+        const char* action;
+        std::function<void()> setUp;
+    };
+    const NRow rows[] = {
+        {"guides", "action_ViewGuides",
+         [this] {
+             ASSERT_TRUE(Run([](zelk::CVazavEditContext& e) {
+                 e.Core()->Guides().push_back({zelk::CVazavGuideData::DirVertical, 400.0});
+                 e.Core()->Guides().push_back({zelk::CVazavGuideData::DirHorizontal, 330.0});
+             }));
+         }},
+        {"grid", "action_ViewGrid", [] {}},
+        {"pixel grid", "action_ViewPixelGrid",
+         [this] {
+             for (int i = 0; i < 40 && Zoom() < zelk::HM()->System()->Grid().PixelGridZoom(); ++i)
+                 W()->onViewZoomIn();
+         }},
+        {"comic guide lines", "action_ViewComicShow",
+         [this] {
+             // As the comic guide settings leave a document: defined, not shown.
+             ASSERT_TRUE(Run([](zelk::CVazavEditContext& e) {
+                 e.Core()->ComicGuide().m_enabled = true;
+                 e.Core()->ComicGuide().m_visible = false;
+             }));
+         }},
+    };
+    for (const NRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NO_FATAL_FAILURE(row.setUp());
+        m_canvas->onUpdate();
+        QCoreApplication::processEvents();
+        const QImage before = Shot(m_canvas);
+        const auto flip = [&] {
+            W()->onViewMenu();
+            QAction* a = W()->findChild<QAction*>(row.action);
+            ASSERT_NE(a, nullptr);
+            ASSERT_TRUE(a->isEnabled());
+            const bool was = a->isChecked();
+            a->trigger();
+            W()->onViewMenu();
+            EXPECT_NE(a->isChecked(), was) << "the check mark stayed";
+            QCoreApplication::processEvents();
+        };
+        ASSERT_NO_FATAL_FAILURE(flip());
+        EXPECT_TRUE(Shot(m_canvas) != before) << "the canvas did not change";
+        ASSERT_NO_FATAL_FAILURE(flip());
+        EXPECT_TRUE(Shot(m_canvas) == before) << "switched back, the canvas is not as it was";
+        W()->onViewZoomAdjust();
     }
 }
 

@@ -327,6 +327,24 @@ open_document() {
   xdotool windowsize "$window" "$2" "$3" windowmove "$window" 0 0 2>/dev/null || true
 }
 
+# window_keys KEY...: each key typed to the main window ($window), given time to act.
+window_keys() {
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  local k
+  for k in "$@"; do
+    xdotool key --clearmodifiers "$k"
+    sleep 0.6
+  done
+}
+
+# screen_shot NAME: the screen into $scratch/NAME.png, the pointer in the far corner of a
+# 1280 x 800 screen (off the canvas).
+screen_shot() {
+  xdotool mousemove 1270 790
+  sleep 0.6
+  "$import" -window root "$scratch/$1.png"
+}
+
 # For scripts that start the program more than once; they set program, wm_delete,
 # scratch and config first.
 

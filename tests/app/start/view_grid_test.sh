@@ -18,21 +18,6 @@ document_session view_grid_test "" "$@"
 open_document "$scratch/picture.png" 1200 800
 sleep 2
 
-# Keys to the main window, each given time to act; screenshots with the pointer off
-# the canvas.
-key() {
-  xdotool windowfocus --sync "$window" 2>/dev/null || true
-  local k
-  for k in "$@"; do
-    xdotool key --clearmodifiers "$k"
-    sleep 0.6
-  done
-}
-shot() {
-  xdotool mousemove 1270 790
-  sleep 0.6
-  "$import" -window root "$scratch/$1.png"
-}
 # check_grid OFF ON ZOOM: the centimetre lines of ON (OFF without the grid) at their
 # places; ZOOM, when given, is the zoom the marks must show.
 check_grid() {
@@ -120,16 +105,16 @@ check(drop.mean(axis=1), y0, oy, int(600 / cm), "rows")
 PY
 }
 
-shot fit-off
-key alt+v g
-shot fit-on
+screen_shot fit-off
+window_keys alt+v g
+screen_shot fit-on
 check_grid fit-off fit-on || fail "the grid at the opening zoom"
 
 # Off again, then 200% (the fifth entry of the View menu), then on.
-key alt+v g
-key alt+v Down Down Down Down Return
-shot zoom-off
-key alt+v g
-shot zoom-on
+window_keys alt+v g
+window_keys alt+v Down Down Down Down Return
+screen_shot zoom-off
+window_keys alt+v g
+screen_shot zoom-on
 check_grid zoom-off zoom-on 2 || fail "the grid at 200%"
 echo "view_grid_test: passed"
