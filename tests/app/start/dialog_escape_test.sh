@@ -49,7 +49,6 @@ window=$(timeout 15 xdotool search --sync --onlyvisible --name 'MistHeron \(64bi
 [ -n "$window" ] || fail "no visible main window within 15 s"
 sleep 2
 
-visible() { xdotool search --onlyvisible --name '' 2>/dev/null | sort || true; }
 key() {
   xdotool windowfocus --sync "$window" 2>/dev/null || true
   sleep 0.3
@@ -60,26 +59,16 @@ key ctrl+alt+shift+h
 sleep 0.5
 for row in "${windows[@]}"; do
   read -r id letter title <<<"$row"
-  before=$(visible)
+  before=$(visible_windows)
   key "ctrl+alt+shift+${letter,,}"
-  opened=''
-  for _ in $(seq 50); do
-    sleep 0.1
-    opened=$(comm -13 <(printf '%s\n' "$before") <(visible) | tail -n 1)
-    [ -n "$opened" ] && break
-  done
+  opened=$(new_window "$before")
   [ -n "$opened" ] || fail "the key of $id opened no window"
   name=$(xdotool getwindowname "$opened" 2>/dev/null || true)
   [ -z "$title" ] || [ "$name" = "$title" ] || fail "the key of $id opened \"$name\", not \"$title\""
   sleep 0.5
   "$import" -window root "$scratch/$id-open.png" || true
   xdotool key --clearmodifiers Escape
-  gone=''
-  for _ in $(seq 20); do
-    sleep 0.1
-    visible | grep -qx "$opened" || { gone=yes; break; }
-  done
-  [ -n "$gone" ] || fail "Escape left \"$name\" ($id) open"
+  window_gone "$opened" || fail "Escape left \"$name\" ($id) open"
   kill -0 "$pid" 2>/dev/null || fail "the program ended after Escape in \"$name\""
   echo "dialog_escape_test: Escape closed \"$name\" ($id)"
 done

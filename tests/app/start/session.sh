@@ -422,3 +422,27 @@ client_geometry() {
     /Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
     /^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print x, y, w, h }'
 }
+
+# visible_windows: the ids of the visible windows, sorted.
+visible_windows() { xdotool search --onlyvisible --name '' 2>/dev/null | sort || true; }
+
+# new_window BEFORE: the newest visible window that is not in BEFORE (a list from
+# visible_windows), waited for up to 5 s; empty when none came.
+new_window() {
+  local opened=''
+  for _ in $(seq 50); do
+    sleep 0.1
+    opened=$(comm -13 <(printf '%s\n' "$1") <(visible_windows) | tail -n 1)
+    [ -n "$opened" ] && break
+  done
+  echo "$opened"
+}
+
+# window_gone W: whether window W is no longer visible within 2 s.
+window_gone() {
+  for _ in $(seq 20); do
+    sleep 0.1
+    visible_windows | grep -qx "$1" || return 0
+  done
+  return 1
+}
