@@ -25,7 +25,9 @@ NStrokeRoad::NStrokeRoad(int canvasWidth, int canvasHeight, int viewWidth, int v
                          const CBrushInfo& brush, TLayerType layerType)
     : m_brush(brush), m_manager(std::make_unique<HeronManager>())
 {
+    // The view as the program starts it: no ruler, no grid over the picture.
     m_manager->System()->SetRuler(false);
+    m_manager->System()->Grid().SetEnabled(false);
     m_manager->Control()->SetBrushInfo(&m_brush);
     m_canvas = std::make_unique<HeronCanvas>(m_manager.get());
     m_canvas->Initialize(canvasWidth, canvasHeight, layerType, 350);
