@@ -73,15 +73,17 @@ protected:
         }
     }
 
-    // Until the brush thread has run count events, bounded.
-    void WaitExecuted(int64_t count)
+    // Until the brush thread has run the first count events to their end, bounded. The
+    // queue's index moves past an event only once it ran whole (the count of events
+    // begun moves first), and the queue is kept while the button is down.
+    void WaitExecuted(uint64_t count)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (window->Thread()->Executed() < count && std::chrono::steady_clock::now() < end) {
+        while (window->Thread()->QueueIndex() < count && std::chrono::steady_clock::now() < end) {
             QCoreApplication::processEvents();
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
-        ASSERT_GE(window->Thread()->Executed(), count);
+        ASSERT_GE(window->Thread()->QueueIndex(), count);
     }
 
     zelk::CImage32 Picture()
