@@ -6,15 +6,29 @@
 
 #include <memory>
 
+QFontDatabase::WritingSystem LanguageWritingSystem(zelk::NLanguage language)
+{
+    switch (int(language)) {
+    case 1:
+    case 13: return QFontDatabase::Japanese;
+    case 2: return QFontDatabase::SimplifiedChinese;
+    case 3: return QFontDatabase::TraditionalChinese;
+    case 4: return QFontDatabase::Korean;
+    case 9: return QFontDatabase::Cyrillic;
+    case 10: return QFontDatabase::Devanagari;
+    case 11: return QFontDatabase::Bengali;
+    default: return QFontDatabase::Latin;
+    }
+}
+
 QString UiFontLanguageTag(zelk::NLanguage language, bool translating)
 {
     if (!translating) return QString();
-    switch (int(language)) {
-    case 1:
-    case 13: return QStringLiteral("ja");
-    case 2: return QStringLiteral("zh-cn");
-    case 3: return QStringLiteral("zh-tw");
-    case 4: return QStringLiteral("ko");
+    switch (LanguageWritingSystem(language)) {
+    case QFontDatabase::Japanese: return QStringLiteral("ja");
+    case QFontDatabase::SimplifiedChinese: return QStringLiteral("zh-cn");
+    case QFontDatabase::TraditionalChinese: return QStringLiteral("zh-tw");
+    case QFontDatabase::Korean: return QStringLiteral("ko");
     default: return QString();
     }
 }

@@ -12,7 +12,11 @@
 #include "zelk/core/libzelk.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QString>
+
+// The script the interface language writes; numbers outside the languages write Latin.
+QFontDatabase::WritingSystem LanguageWritingSystem(zelk::NLanguage language);
 
 // The fontconfig language tag whose face the interface needs: "ja" (also for hiragana),
 // "zh-cn", "zh-tw", "ko"; empty when not translating or for any other language.

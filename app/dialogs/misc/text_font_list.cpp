@@ -1,6 +1,7 @@
 #include "app/dialogs/misc/text_font_list.h"
 
 #include "app/i18n/translation_manager.h"
+#include "app/i18n/ui_font.h"
 
 #include <QFontInfo>
 #include <QRawFont>
@@ -16,21 +17,6 @@ std::vector<std::wstring> TextFontFamilies()
     for (const QString& family : db.families(QFontDatabase::Japanese))
         out.push_back(L"@" + family.toStdWString());
     return out;
-}
-
-QFontDatabase::WritingSystem LanguageWritingSystem(zelk::NLanguage language)
-{
-    switch (int(language)) {
-    case 1:
-    case 13: return QFontDatabase::Japanese;
-    case 2: return QFontDatabase::SimplifiedChinese;
-    case 3: return QFontDatabase::TraditionalChinese;
-    case 4: return QFontDatabase::Korean;
-    case 9: return QFontDatabase::Cyrillic;
-    case 10: return QFontDatabase::Devanagari;
-    case 11: return QFontDatabase::Bengali;
-    default: return QFontDatabase::Latin;
-    }
 }
 
 QFontDatabase::WritingSystem InterfaceWritingSystem()

@@ -4,8 +4,6 @@
 // with its full-width characters standing upright in a vertical column.
 #pragma once
 
-#include "zelk/core/libzelk.h"
-
 #include <QFontDatabase>
 
 #include <string>
@@ -13,9 +11,8 @@
 
 std::vector<std::wstring> TextFontFamilies();
 
-// The script the interface language writes; numbers outside the languages write Latin.
-QFontDatabase::WritingSystem LanguageWritingSystem(zelk::NLanguage language);
-// That of the language the interface shows now (English while translation is off).
+// The script of the language the interface shows now (English while translation is
+// off), as LanguageWritingSystem gives it.
 QFontDatabase::WritingSystem InterfaceWritingSystem();
 
 // Where in families new text starts when the user has chosen no font yet. The list's
