@@ -43,11 +43,7 @@ printf '%s' "$ini" >"$data/Shortcut.ini"
 
 mkdir -p "$scratch/frames"
 "$maker" "$scratch/anim.qvp" "$scratch/frames" 3 200 150 >/dev/null || fail "the animation package was not written"
-"$program" -geometry 1200x760+0+0 "$scratch/anim.qvp" >"$scratch/program.log" 2>&1 &
-pid=$!
-window=$(timeout 15 xdotool search --sync --onlyvisible --name 'MistHeron \(64bit\)' | head -n 1) || true
-[ -n "$window" ] || fail "no visible main window within 15 s"
-sleep 2
+start -geometry 1200x760+0+0 "$scratch/anim.qvp"
 
 key() {
   xdotool windowfocus --sync "$window" 2>/dev/null || true

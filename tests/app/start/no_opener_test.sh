@@ -22,11 +22,10 @@ commands=(
 
 mkdir -p "$scratch/bin"
 unset BROWSER DEFAULT_BROWSER DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID
-PATH=$scratch/bin "$program" -geometry 1200x760+0+0 >"$scratch/program.log" 2>&1 &
-pid=$!
-window=$(timeout 15 xdotool search --sync --onlyvisible --name 'MistHeron \(64bit\)' | head -n 1) || true
-[ -n "$window" ] || fail "no visible main window within 15 s"
-sleep 2
+# The program alone sees the empty PATH; the test's own tools keep theirs.
+printf '#!/usr/bin/env bash\nPATH=%q exec %q "$@"\n' "$scratch/bin" "$program" >"$scratch/no-launcher"
+chmod +x "$scratch/no-launcher"
+program=$scratch/no-launcher start -geometry 1200x760+0+0
 
 for row in "${commands[@]}"; do
   read -r id entry place <<<"$row"

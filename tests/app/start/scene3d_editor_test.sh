@@ -27,11 +27,7 @@ document_session scene3d_editor_test "" "${args[@]}"
 "$probe" make "$scratch/opened.qvp" || fail "the probe made no package"
 "$probe" check "$scratch/opened.qvp" >"$scratch/opened.txt" || fail "the made package does not read back"
 
-"$program" -geometry 1270x790+0+0 "$scratch/opened.qvp" >"$scratch/program.log" 2>&1 &
-pid=$!
-window=$(timeout 15 xdotool search --sync --onlyvisible --name 'MistHeron \(64bit\)' | head -n 1) || true
-[ -n "$window" ] || fail "no visible main window within 15 s"
-sleep 2
+start -geometry 1270x790+0+0 "$scratch/opened.qvp"
 
 shot() {
   sleep 0.4
