@@ -94,10 +94,7 @@ static int EndsWithin(pid_t pid, int tenths)
 static void Finish(pid_t pid)
 {
     kill(pid, SIGTERM);
-    for (int i = 0; i < 50; ++i) {
-        if (waitpid(pid, NULL, WNOHANG) == pid) return;
-        usleep(100000);
-    }
+    if (EndsWithin(pid, 50)) return;
     kill(pid, SIGKILL);
     waitpid(pid, NULL, 0);
 }
