@@ -2,6 +2,7 @@
 
 #include "app/i18n/trans_main.h"
 #include "zelk/core/image_base.h"
+#include "zelk/core/qt_image.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -40,7 +41,7 @@ QString DropRefusal(const QString& path, const QStringList& kinds)
     return QString();
 }
 
-QStringList DocumentDropKinds() { return {"png", "jpg", "jpeg", "jpe", "bmp", "gif", "qvp"}; }
+QStringList DocumentDropKinds() { return zelk::QtImageExts() + QStringList{"qvp"}; }
 
 QString LocalFilePath(const QUrl& url)
 {

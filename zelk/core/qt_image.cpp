@@ -245,11 +245,12 @@ bool ReadQtImageBounded(QImageReader& reader, QImage* out)
     return true;
 }
 
-bool QtSupportImageExt(QString ext)
+const QStringList& QtImageExts()
 {
-    const QString e = ext.toLower();
-    return e == QLatin1String("jpg") || e == QLatin1String("jpeg") || e == QLatin1String("jpe") ||
-           e == QLatin1String("png") || e == QLatin1String("bmp") || e == QLatin1String("gif");
+    static const QStringList exts = {"png", "jpg", "jpeg", "jpe", "bmp", "gif"};
+    return exts;
 }
+
+bool QtSupportImageExt(QString ext) { return QtImageExts().contains(ext.toLower()); }
 
 } // namespace zelk

@@ -21,6 +21,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -77,7 +78,9 @@ bool GetQtResource(QString path, CImage32* dst);
 // side lies outside 1 ... QT_IMAGE_MAX_SIDE; a failed decode or allocation is a refusal
 // too. out is changed only on success.
 bool ReadQtImageBounded(QImageReader& reader, QImage* out);
-// jpg, jpeg, jpe, png, bmp, gif in any case: the extensions opened with Qt's reader.
+// The extensions opened with Qt's reader, in lower case: png, jpg, jpeg, jpe, bmp, gif.
+const QStringList& QtImageExts();
+// One of them, in any case.
 bool QtSupportImageExt(QString ext);
 
 // ---- Row writers shared by the plain and the tiled image forms ----
