@@ -1,11 +1,13 @@
 #include "_vazav/fill/bucket_fill.h"
 
 #include "_vazav/document/document_engine.h"
+#include "_vazav/fill/bucket_run_vec.h"
 #include "zelk/blend/blend_formulas.h"
 #include "zelk/blend/seed_stack.h"
 
 #include <algorithm>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 namespace zelk {
@@ -67,6 +69,17 @@ namespace {
 
 enum class TScan { Done, Failed, AreaLimit };
 
+// From x, walking by step up to and including to, the first pixel of row dy whose
+// Differs is not differing; to + step when there is none.
+template <class TReader>
+int RunEndByTest(const TReader& reader, int x, int to, int step, int dy, bool differing)
+{
+    for (;; x += step) {
+        if (reader.Differs(x, dy) != differing) return x;
+        if (x == to) return x + step;
+    }
+}
+
 // The first pixels met, walking by step from from to to, of the runs of pixels like
 // the reference in row dy (relative to the span's).
 template <class TReader>
@@ -74,15 +87,11 @@ void RunStarts(const TReader& reader, int dy, int from, int to, int step, std::v
 {
     starts.clear();
     for (int x = from;;) {
-        while (reader.Differs(x, dy)) {
-            if (x == to) return;
-            x += step;
-        }
+        x = reader.RunEnd(x, to, step, dy, true);
+        if (x == to + step) return;
         starts.push_back(x);
-        while (!reader.Differs(x, dy)) {
-            if (x == to) return;
-            x += step;
-        }
+        x = reader.RunEnd(x, to, step, dy, false);
+        if (x == to + step) return;
     }
 }
 
@@ -133,8 +142,8 @@ TScan ScanFill(TReader& reader, int w, int h, CImageTile<CImage8>& mask, int x0,
             if (!reader.Differs(s.x, 0)) {
                 const int lo = int(std::max<int64_t>(limX0, 0)), hi = int(std::min<int64_t>(limX1, w) - 1);
                 left = right = s.x;
-                while (left > lo && !reader.Differs(left - 1, 0)) --left;
-                while (right < hi && !reader.Differs(right + 1, 0)) ++right;
+                if (left > lo) left = reader.RunEnd(left - 1, lo, -1, 0, false) + 1;
+                if (right < hi) right = reader.RunEnd(right + 1, hi, 1, 0, false) - 1;
                 if (left == 0 || right + 1 >= w || s.y < 1 || s.y + 1 >= h) result.touchedBorder = true;
                 PushRuns(reader, seeds, s.y, h, s.x, left, -1, starts);
                 PushRuns(reader, seeds, s.y, h, s.x, right, 1, starts);
@@ -174,6 +183,10 @@ struct NTileReader {
     {
         return NBucketDiffer<P>::Differs(TilePixel(src, x, sy + dy), ref, tol);
     }
+    int RunEnd(int x, int to, int step, int dy, bool differing) const
+    {
+        return RunEndByTest(*this, x, to, step, dy, differing);
+    }
 };
 
 // Rows from a cached row source; rows outside the image are never asked for.
@@ -192,7 +205,15 @@ struct NRowReader {
         return rows[i] && !src.Failed(rows[i]);
     }
     bool Begin(int y) { return Fetch(1, y) && Fetch(0, y - 1) && Fetch(2, y + 1); }
+    // Whole-word runs of 32-bit rows, where only equal words match, go to the vector walk.
+    detail::TWordRunEnd words = nullptr;
     bool Differs(int x, int dy) const { return NBucketDiffer<P>::Differs(rows[dy + 1][x], ref, tol); }
+    int RunEnd(int x, int to, int step, int dy, bool differing) const
+    {
+        if constexpr (std::is_same<P, TBpp32>::value)
+            if (words) return words(rows[dy + 1], x, to, step, ref.argb, !differing);
+        return RunEndByTest(*this, x, to, step, dy, differing);
+    }
 };
 
 // The engine's composite rows; the fallback row stands for one that could not be had.
@@ -211,6 +232,8 @@ bool FastFill(TSource& src, int w, int h, CImageTile<CImage8>& mask, int x, int 
     const P* row = src.CacheLine(y, flag);
     if (!row || src.Failed(row)) return false;
     NRowReader<TSource, P> reader{src, row[x], tol, flag};
+    if constexpr (std::is_same<P, TBpp32>::value)
+        if (tol < 2) reader.words = detail::WordRunEndLevels().Pick();
     CBucketResult unused;
     return ScanFill(reader, w, h, mask, x, y, value, limit, unused, maxArea) == TScan::Done;
 }

@@ -14,6 +14,7 @@
 #include <string>
 
 namespace zelk {
+namespace vector_frame_walls_test {
 namespace {
 
 using test::NFillCanvas;
@@ -150,4 +151,5 @@ INSTANTIATE_TEST_SUITE_P(, VectorFrameWalls, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return info.param.name; });
 
 } // namespace
+} // namespace vector_frame_walls_test
 } // namespace zelk
