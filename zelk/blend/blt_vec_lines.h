@@ -286,11 +286,20 @@ ZELK_VEC_CHANNEL_MODE(NVNormal, s);
 ZELK_VEC_CHANNEL_MODE(NVAdd, Min(d + s, full));
 ZELK_VEC_CHANNEL_MODE(NVSub, d - Min(d, s));
 ZELK_VEC_CHANNEL_MODE(NVMul, Sc::Div(d * s));
-// Lanes of the other half compute garbage that the selection drops.
-ZELK_VEC_CHANNEL_MODE(NVOverlay,
-                      d >= Lane<V>(Sc::HALF)
-                          ? full - Sc::Div((Lane<V>(2 * Sc::FULL + 1) - 2 * d) * (full - s))
-                          : Sc::Div(2 * d * s));
+// Each lane picks its half's factors first, so that one product and one division
+// serve both halves.
+struct NVOverlay : NLerped<NVOverlay> {
+    template <class Sc, typename V>
+    ZELK_SIMD_INLINE static V F(const V& d, const V& s)
+    {
+        const V full = Constant<V>(Sc::FULL);
+        const auto upper = d >= Lane<V>(Sc::HALF);
+        const V x = upper ? Lane<V>(2 * Sc::FULL + 1) - 2 * d : 2 * d;
+        const V y = upper ? full - s : s;
+        const V p = Sc::Div(x * y);
+        return upper ? full - p : p;
+    }
+};
 ZELK_VEC_CHANNEL_MODE(NVScreen, full - Sc::Div((full - s) * (full - d)));
 ZELK_VEC_CHANNEL_MODE(NVLight, Max(d, s));
 ZELK_VEC_CHANNEL_MODE(NVDark, Min(d, s));
