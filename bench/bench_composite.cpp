@@ -10,13 +10,13 @@
 // painted pixels: empty tiles should cost next to nothing; and a single layer.
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_raster.h"
+#include "bench/bench_yardstick.h"
 #include "zelk/core/runner.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -90,8 +90,7 @@ void BM_Composite(benchmark::State& state)
 
 // ---- the yardstick: every layer tile read once ----
 
-// One tile row of one layer, read 64 bits at a time into independent sums so that the
-// loads, not the adds, set the pace.
+// One tile row of one layer, read with 16-byte loads (SumBytes16).
 struct NReadRow {
     const zelk::CImageTile<zelk::CImage32>* img = nullptr;
     int row = 0;
@@ -100,19 +99,12 @@ struct NReadRow {
 
 uint64_t ReadRow(const zelk::CImageTile<zelk::CImage32>& img, int row)
 {
-    constexpr int kWords = zelk::IMAGE_TILE_SIZE * zelk::IMAGE_TILE_SIZE / 2;
-    uint64_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-    for (int col = 0; col < img.TileCols(); ++col) {
-        const zelk::CImage32* tile = img.Tile(col, row);
-        if (!tile) continue;
-        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(tile->PixelAddress(0, 0));
-        for (int i = 0; i < kWords; i += 4) {
-            uint64_t w[4];
-            std::memcpy(w, bytes + size_t(i) * 8, sizeof(w));
-            s0 += w[0], s1 += w[1], s2 += w[2], s3 += w[3];
-        }
-    }
-    return s0 + s1 + s2 + s3;
+    constexpr size_t kBytes = size_t(zelk::IMAGE_TILE_SIZE) * zelk::IMAGE_TILE_SIZE * sizeof(zelk::TBpp32);
+    uint64_t sum = 0;
+    for (int col = 0; col < img.TileCols(); ++col)
+        if (const zelk::CImage32* tile = img.Tile(col, row))
+            sum += zelk::bench::SumBytes16(tile->PixelAddress(0, 0), kBytes);
+    return sum;
 }
 
 class CReadThread {

@@ -1,13 +1,14 @@
 // The drawing of one band of the composite at one depth, recorded while the layer
-// walk decides it and then run a strip of rows at a time through every step, so that
-// each layer blends over rows the step before left in cache instead of over a whole
-// band that has gone to memory.
+// walk decides it and then run a cell at a time through every step: a tile's width of
+// columns and as many rows as fit the cache, so that each layer blends over pixels
+// the step before left in cache, and reads its own tiles whole and in order instead
+// of a row of every tile in turn.
 //
-// What makes strips exact: every step is row by row, and reads a band buffer (the
-// output, a folder or a clip buffer) only at the rows it writes it; layer images are
-// only read. A band-buffer source placed off its rows runs at once, after everything
-// recorded before it. Steps keep what they were handed: the images must live and
-// keep their sizes until Flush; masks are copied.
+// What makes cells exact: every step works pixel by pixel, and reads a band buffer
+// (the output, a folder or a clip buffer) only at the pixels it writes it; layer
+// images are only read. A band-buffer source placed off its pixels runs at once,
+// after everything recorded before it. Steps keep what they were handed: the images
+// must live and keep their sizes until Flush; masks are copied.
 #pragma once
 
 #include "zelk/blend/blt_rect.h"
@@ -21,9 +22,13 @@
 
 namespace zelk {
 
-// Rows of rowBytes each (every band buffer a strip touches, added up) that fit the
+// Rows of rowBytes each (every band buffer a cell touches, added up) that fit the
 // core's share of cache; at least 1.
 int BandStripRows(int64_t rowBytes);
+
+// The columns of a cell: one tile's, so that a layer at a tile-aligned place reads
+// one tile per cell.
+constexpr int BAND_CELL_COLUMNS = IMAGE_TILE_SIZE;
 
 template <class P>
 class CBandPlan {
@@ -34,7 +39,7 @@ public:
     {
         NStep& s = Add(&FillRows<Img>, dst);
         s.colour = c;
-        s.clip.dstY = 0;
+        s.clip.width = dst.Width();
         s.clip.height = dst.Height();
     }
     // buffer sized like out and transparent, as a folder or clip buffer opens.
@@ -52,7 +57,8 @@ public:
         TClipBltInfo clip;
         if (!blt_rect_detail::Prepare(&info, dst, x, y, src, 0, 0, src.Width(), src.Height(), &clip)) return;
         constexpr bool buffer = !blt_rect_detail::NIsTiled<Src>::value;
-        if (buffer && clip.srcY != clip.dstY) Flush();
+        const bool offPlace = buffer && (clip.srcY != clip.dstY || clip.srcX != clip.dstX);
+        if (offPlace) Flush();
         NStep& s = Add(&BlitRows<Dst, Src>, dst);
         s.src = &src;
         s.info = info;
@@ -60,7 +66,7 @@ public:
             GetBltFunc(&info, static_cast<const typename Src::PixelType*>(nullptr)));
         s.clip = clip;
         if (masks) s.masks = *masks;
-        if (buffer && clip.srcY != clip.dstY) Flush();
+        if (offPlace) Flush();
     }
     // The band buffer src at (0, 0) lowered by masks, as BltRect lowers a tiled
     // copy of it. The rows such a copy would pass over as empty are drawn: under the
@@ -77,22 +83,31 @@ public:
         s.clip = clip;
         s.masks = masks;
     }
-    // Runs every recorded step strip by strip, then forgets them.
+    // Runs every recorded step cell by cell, then forgets them.
     void Flush()
     {
-        int rows = 0;
-        for (const NStep& s : m_steps) rows = std::max(rows, s.clip.dstY + s.clip.height);
-        const int strip = BandStripRows(m_rowBytes);
-        for (int y = 0; y < rows; y += strip)
-            for (NStep& s : m_steps) s.rows(s, *this, y, y + strip);
+        NCell all{0, 0, 0, 0};
+        for (const NStep& s : m_steps) {
+            all.right = std::max(all.right, s.clip.dstX + s.clip.width);
+            all.bottom = std::max(all.bottom, s.clip.dstY + s.clip.height);
+        }
+        const int columns = std::min(BAND_CELL_COLUMNS, all.right);
+        const int rows = BandStripRows(int64_t(m_buffers.size()) * columns * int64_t(sizeof(P)));
+        for (int x = 0; x < all.right; x += columns)
+            for (int y = 0; y < all.bottom; y += rows)
+                for (NStep& s : m_steps) s.rows(s, *this, NCell{x, y, x + columns, y + rows});
         m_steps.clear();
         m_buffers.clear();
-        m_rowBytes = 0;
     }
 
 private:
+    // Destination pixels left <= x < right, top <= y < bottom.
+    struct NCell {
+        int left, top, right, bottom;
+    };
+
     struct NStep {
-        void (*rows)(NStep&, CBandPlan&, int, int) = nullptr;
+        void (*rows)(NStep&, CBandPlan&, const NCell&) = nullptr;
         void* dst = nullptr;
         void* src = nullptr;
         // The kernel chosen when the step was recorded, as its own type in the runner.
@@ -104,12 +119,9 @@ private:
     };
 
     template <class Img>
-    NStep& Add(void (*rows)(NStep&, CBandPlan&, int, int), Img& dst)
+    NStep& Add(void (*rows)(NStep&, CBandPlan&, const NCell&), Img& dst)
     {
-        if (std::find(m_buffers.begin(), m_buffers.end(), &dst) == m_buffers.end()) {
-            m_buffers.push_back(&dst);
-            m_rowBytes += int64_t(dst.Width()) * int64_t(sizeof(P));
-        }
+        if (std::find(m_buffers.begin(), m_buffers.end(), &dst) == m_buffers.end()) m_buffers.push_back(&dst);
         m_steps.emplace_back();
         NStep& s = m_steps.back();
         s.rows = rows;
@@ -130,32 +142,49 @@ private:
             std::memcpy(static_cast<void*>(row + filled), row,
                         size_t(std::min(filled, n - filled)) * sizeof(P));
     }
+    // The part of c whose destination lies in the cell's columns; false for none.
+    static bool InCell(const TClipBltInfo& c, const NCell& cell, TClipBltInfo& part)
+    {
+        const int left = std::max(cell.left, c.dstX);
+        const int right = int(std::min<int64_t>(cell.right, int64_t(c.dstX) + c.width));
+        if (left >= right) return false;
+        part = c;
+        part.srcX = c.srcX + (left - c.dstX);
+        part.dstX = left;
+        part.width = right - left;
+        return true;
+    }
     template <class Img>
-    static void FillRows(NStep& s, CBandPlan&, int from, int to)
+    static void FillRows(NStep& s, CBandPlan&, const NCell& cell)
     {
         Img& dst = *static_cast<Img*>(s.dst);
-        const int last = std::min(to, s.clip.height);
-        for (int y = std::max(from, 0); y < last; ++y)
-            if (P* row = dst.PixelAddress(0, y)) FillRow(row, dst.Width(), s.colour);
+        TClipBltInfo c;
+        if (!InCell(s.clip, cell, c)) return;
+        const int last = std::min(cell.bottom, c.height);
+        for (int y = std::max(cell.top, 0); y < last; ++y)
+            if (P* row = dst.PixelAddress(0, y)) FillRow(row + c.dstX, c.width, s.colour);
     }
     template <class Dst, class Src>
-    static void BlitRows(NStep& s, CBandPlan&, int from, int to)
+    static void BlitRows(NStep& s, CBandPlan&, const NCell& cell)
     {
         const auto kernel = reinterpret_cast<BltFunc<P, typename Src::PixelType>>(s.kernel);
-        BltRectRows(&s.info, kernel, *static_cast<Dst*>(s.dst), *static_cast<Src*>(s.src), s.clip, &s.masks,
-                    from, to);
+        TClipBltInfo c;
+        if (!InCell(s.clip, cell, c)) return;
+        BltRectRows(&s.info, kernel, *static_cast<Dst*>(s.dst), *static_cast<Src*>(s.src), c, &s.masks,
+                    cell.top, cell.bottom);
     }
     template <class Img>
-    static void MaskedRows(NStep& s, CBandPlan& plan, int from, int to)
+    static void MaskedRows(NStep& s, CBandPlan& plan, const NCell& cell)
     {
         Img& dst = *static_cast<Img*>(s.dst);
         Img& src = *static_cast<Img*>(s.src);
         const auto kernel = reinterpret_cast<BltFunc<P, P>>(s.kernel);
-        const TClipBltInfo& c = s.clip;
+        TClipBltInfo c;
+        if (!InCell(s.clip, cell, c)) return;
         std::vector<P>& line = plan.m_line;
         if (line.size() < size_t(src.Width())) line.resize(size_t(src.Width()));
-        const int last = std::min(to, c.dstY + c.height);
-        for (int y = std::max(from, c.dstY); y < last; ++y) {
+        const int last = std::min(cell.bottom, c.dstY + c.height);
+        for (int y = std::max(cell.top, c.dstY); y < last; ++y) {
             const int srcY = c.srcY + (y - c.dstY);
             const P* srcRow = src.PixelAddress(0, srcY);
             P* dstRow = dst.PixelAddress(0, y);
@@ -169,9 +198,8 @@ private:
     }
 
     std::vector<NStep> m_steps;
-    // The band buffers the steps write, and their row bytes added up.
+    // The band buffers the steps write.
     std::vector<const void*> m_buffers;
-    int64_t m_rowBytes = 0;
     // A row of a masked band buffer.
     std::vector<P> m_line;
 };

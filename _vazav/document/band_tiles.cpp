@@ -45,7 +45,8 @@ void LayBand(NTiled& tile, CBltInfo<TBpp32>& info, CImage32& image, int x, int t
         const TBpp32 flat = tile.TileColor(col, row);
         // Or lays the band as it is only onto an absent cell of colour 0.
         const bool plain = copy || (!present && flat == TBpp32{});
-        CImage32* t = wholeRows && cx + N <= end && plain ? tile.TileAlloc(col, row) : nullptr;
+        // Every row of the cell is written next: a new tile needs no fill.
+        CImage32* t = wholeRows && cx + N <= end && plain ? tile.TileAllocUnfilledNC(col, row) : nullptr;
         if (!t) {
             LayCell(tile, info, image, x, top, col, row);
             continue;

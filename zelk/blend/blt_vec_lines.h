@@ -286,11 +286,20 @@ ZELK_VEC_CHANNEL_MODE(NVNormal, s);
 ZELK_VEC_CHANNEL_MODE(NVAdd, Min(d + s, full));
 ZELK_VEC_CHANNEL_MODE(NVSub, d - Min(d, s));
 ZELK_VEC_CHANNEL_MODE(NVMul, Sc::Div(d * s));
-// Lanes of the other half compute garbage that the selection drops.
-ZELK_VEC_CHANNEL_MODE(NVOverlay,
-                      d >= Lane<V>(Sc::HALF)
-                          ? full - Sc::Div((Lane<V>(2 * Sc::FULL + 1) - 2 * d) * (full - s))
-                          : Sc::Div(2 * d * s));
+// Each lane picks its half's factors first, so that one product and one division
+// serve both halves.
+struct NVOverlay : NLerped<NVOverlay> {
+    template <class Sc, typename V>
+    ZELK_SIMD_INLINE static V F(const V& d, const V& s)
+    {
+        const V full = Constant<V>(Sc::FULL);
+        const auto upper = d >= Lane<V>(Sc::HALF);
+        const V x = upper ? Lane<V>(2 * Sc::FULL + 1) - 2 * d : 2 * d;
+        const V y = upper ? full - s : s;
+        const V p = Sc::Div(x * y);
+        return upper ? full - p : p;
+    }
+};
 ZELK_VEC_CHANNEL_MODE(NVScreen, full - Sc::Div((full - s) * (full - d)));
 ZELK_VEC_CHANNEL_MODE(NVLight, Max(d, s));
 ZELK_VEC_CHANNEL_MODE(NVDark, Min(d, s));
@@ -739,6 +748,10 @@ ZELK_SIMD_INLINE void PlainUnit(D* dst, const S* src, uint32_t o)
 // vector form (Vectorised), and blends the unit at dst with the one at src whose
 // alpha is not all 0 (Unit), told whether it is all full.
 
+// How far ahead of the unit being blended its source is fetched: four rows of a tile of
+// 32-bit pixels.
+constexpr int SOURCE_PREFETCH_BYTES = 2048;
+
 template <class Op, class L>
 ZELK_SIMD_INLINE void RunLine(const CBltInfo<typename Op::D>& info, typename Op::D* dst,
                               const typename Op::S* src, int count)
@@ -752,6 +765,10 @@ ZELK_SIMD_INLINE void RunLine(const CBltInfo<typename Op::D>& info, typename Op:
     int i = 0;
 #pragma GCC unroll 2
     for (; i + P <= count; i += P) {
+        // A layer's rows follow each other in its tile: asking for the source a few rows
+        // ahead, a cache line at a time, keeps the loads from waiting on memory.
+        if ((i * int(sizeof(typename Op::S))) % 64 == 0)
+            __builtin_prefetch(reinterpret_cast<const char*>(src + i) + SOURCE_PREFETCH_BYTES);
         const NAlphaClass sa = AlphaClass<typename Op::S, L>(src + i);
         if (!sa.none) Op::template Unit<L>(dst + i, src + i, o, sa.full);
     }

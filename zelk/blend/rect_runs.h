@@ -259,11 +259,11 @@ void BltRectRows(CBltInfo<typename Dst::PixelType>* info,
             }
             rx = next;
         }
-        for (int k = 0; k < n; ++k) {
-            info->changed.Add(dx, rows[k]);
-            info->changed.Add(dx + w + 1, rows[k]);
-        }
         if (n > 0) {
+            // Each row grows changed by (dx, y) and (dx + w + 1, y): the chunk's first and
+            // last rows give the same box.
+            info->changed.Add(dx, rows[0]);
+            info->changed.Add(dx + w + 1, rows[n - 1]);
             info->cur.x = dx;
             info->cur.y = rows[n - 1];
         }

@@ -1,4 +1,4 @@
-// Composites of bands wide enough to be drawn a few rows at a time, against the blend
+// Composites of bands wide enough to be drawn a cell at a time, against the blend
 // formulas: layers with empty tiles between painted ones, placed off the tile grid, a
 // hidden layer, a folder holding a clipping group and laid on through its own mask, a
 // masked layer above, in a canvas whose last band is partial; and the parallel pieces
@@ -17,7 +17,7 @@ using namespace zelk::test;
 
 namespace {
 
-// Rows of a band of this width hold more than a strip's share of cache; the second
+// A band of this width is many cells, the last one partial; the second
 // band has 12 rows.
 constexpr int W = 2100;
 constexpr int H = 140;

@@ -413,6 +413,26 @@ TEST(VectorForms, ModeDA32MatchesTheScalarLoopForEveryAlphaPair)
         ExpectDA32AsScalar(src, dst, {0, 255, 200, 1}, type);
 }
 
+// The 8-bit Mul, Screen and Overlay forms, plain and DA over opaque destinations (their
+// plain loop), for every pair of destination and source channel in each of blue, green
+// and red, so that both halves of Overlay and every product and division meet the scalar
+// formulas; the source alphas cycle through 0 .. 255 beside the pairs, at opacities
+// full, 0 and between.
+TEST(VectorForms, ModePlain32MatchesTheScalarLoopForEveryChannelPair)
+{
+    constexpr int n = 65536;
+    std::vector<TBpp32> src(n), dst(n);
+    for (int i = 0; i < n; ++i) {
+        const uint32_t d = uint32_t(i) & 0xFF, s = uint32_t(i) >> 8;
+        const uint32_t sa = (uint32_t(i) * 7 + (uint32_t(i) >> 8)) & 0xFF;
+        src[size_t(i)].argb = sa << 24 | (s ^ 0x5A) << 16 | d << 8 | s;
+        dst[size_t(i)].argb = 0xFFu << 24 | d << 16 | s << 8 | d;
+    }
+    for (TBltType type : {TBltType::Mul, TBltType::MulDA, TBltType::Screen, TBltType::ScreenDA,
+                          TBltType::Overlay, TBltType::OverlayDA})
+        ExpectDA32AsScalar(src, dst, {255, 0, 254, 128, 77, 1}, type);
+}
+
 // The kernels the layer blend spends its time in have their vector forms, so that a
 // form dropped from the tables shows here and not only in the timings.
 TEST(VectorForms, TheHotKernelsHaveThem)
