@@ -51,6 +51,13 @@ ZELK_SIMD_INLINE void SplitHalves(const Vec<uint64_t, 4>& a, const Vec<uint64_t,
                                   Vec<uint32_t, 8>* even, Vec<uint32_t, 8>* odd)
 {
     using W = Vec<uint32_t, 8>;
+#if !defined(__clang__) && (defined(__x86_64__) || defined(__i386__))
+    // One two-source selection each, where the compiler would take three instructions.
+    using F = Vec<float, 8>;
+    *even = W(__builtin_ia32_shufps256(F(a), F(b), 0x88));
+    *odd = W(__builtin_ia32_shufps256(F(a), F(b), 0xDD));
+    return;
+#endif
     *even = __builtin_shufflevector(W(a), W(b), 0, 2, 8, 10, 4, 6, 12, 14);
     *odd = __builtin_shufflevector(W(a), W(b), 1, 3, 9, 11, 5, 7, 13, 15);
 }
