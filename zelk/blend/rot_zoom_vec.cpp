@@ -3,7 +3,10 @@
 
 #include "zelk/blend/blt8_vec_lanes.h"
 
+#include <algorithm>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 namespace zelk {
 namespace detail {
@@ -48,6 +51,13 @@ ZELK_SIMD_INLINE void SplitHalves(const Vec<uint64_t, 4>& a, const Vec<uint64_t,
                                   Vec<uint32_t, 8>* even, Vec<uint32_t, 8>* odd)
 {
     using W = Vec<uint32_t, 8>;
+#if !defined(__clang__) && (defined(__x86_64__) || defined(__i386__))
+    // One two-source selection each, where the compiler would take three instructions.
+    using F = Vec<float, 8>;
+    *even = W(__builtin_ia32_shufps256(F(a), F(b), 0x88));
+    *odd = W(__builtin_ia32_shufps256(F(a), F(b), 0xDD));
+    return;
+#endif
     *even = __builtin_shufflevector(W(a), W(b), 0, 2, 8, 10, 4, 6, 12, 14);
     *odd = __builtin_shufflevector(W(a), W(b), 1, 3, 9, 11, 5, 7, 13, 15);
 }
@@ -78,20 +88,71 @@ ZELK_SIMD_INLINE void Gather(const TBpp32* base, ptrdiff_t stride, const Vec<uin
     Split(Pairs(base + stride, lo, Half()), Pairs(base + stride, hi, Half()), p01, p11, Half());
 }
 
-// Each pixel's bytes rearranged: byte k of a pixel becomes its byte B[k], or 0 where B[k]
-// is negative (one byte shuffle).
-template <int B0, int B1, int B2, int B3, typename U32, size_t... I>
-ZELK_SIMD_INLINE U32 PixelBytes(const U32& v, std::index_sequence<I...>)
+// The byte shuffle of pick over each 128-bit half of v, a pick with its top bit set
+// giving 0: the
+// level's one instruction where its builtin can be named from a template (the portable
+// form takes two instructions for it here).
+template <typename V, typename B>
+ZELK_SIMD_INLINE V ShuffleBytes(const V& v, const B& pick)
 {
-    using U8 = Vec<uint8_t, sizeof(U32)>;
-    constexpr int B[4] = {B0, B1, B2, B3};
-    constexpr int zero = int(sizeof(U32));
-    return U32(__builtin_shufflevector(U8(v), U8{}, (B[I % 4] < 0 ? zero : int(I / 4 * 4) + B[I % 4])...));
+#if !defined(__clang__) && (defined(__x86_64__) || defined(__i386__))
+    using C = Vec<std::conditional_t<sizeof(V) != 0, char, void>, int(sizeof(V))>;
+    if constexpr (sizeof(V) == 32) return V(__builtin_ia32_pshufb256(C(v), C(pick)));
+    if constexpr (sizeof(V) == 16) return V(__builtin_ia32_pshufb128(C(v), C(pick)));
+#endif
+    using U8 = Vec<uint8_t, sizeof(V)>;
+    U8 out{};
+    for (size_t k = 0; k < sizeof(V); ++k)
+        if (!(U8(pick)[k] & 0x80)) out[k] = U8(v)[k / 16 * 16 + (U8(pick)[k] & 15)];
+    return V(out);
 }
-template <int B0, int B1, int B2, int B3, typename U32>
-ZELK_SIMD_INLINE U32 PixelBytes(const U32& v)
+
+// Byte 1 of every pixel in both of its 16-bit halves, the high bytes 0 (a pick of
+// 0x80 clears its byte).
+template <typename U32>
+ZELK_SIMD_INLINE U32 SecondByteTwice(const U32& v)
 {
-    return PixelBytes<B0, B1, B2, B3>(v, std::make_index_sequence<sizeof(U32)>());
+    U32 pick;
+    for (size_t l = 0; l < sizeof(U32) / 4; ++l) pick[l] = 0x80018001u + uint32_t(l % 4) * 0x00040004u;
+    return ShuffleBytes(v, pick);
+}
+
+// The four weights of the contract from the 8-bit fractions, each in both 16-bit
+// halves of its pixel: every weight product stays below 65536, so the mix runs in
+// 16-bit lanes with each weight held twice, as the scalar's two-lane sums hold it.
+// (Sized by the pixel count: a vector type loses its width as a template argument.)
+template <int P>
+struct NWeights {
+    Vec<uint16_t, 2 * P> w00, w10, w01, w11;
+};
+template <typename U16>
+ZELK_SIMD_INLINE NWeights<int(sizeof(U16) / 4)> Weights(const U16& f2, const U16& g2)
+{
+    NWeights<int(sizeof(U16) / 4)> w;
+    w.w00 = ((256 - f2) * (255 - g2)) >> 8;
+    w.w10 = ((f2 + 1) * (255 - g2)) >> 8;
+    w.w01 = ((256 - f2) * g2) >> 8;
+    w.w11 = 255 - w.w00 - w.w10 - w.w01;
+    return w;
+}
+
+// The contract's pixels of the 2 x 2 blocks p00 .. p11 under weights w: the four
+// equal ones as they are, the others mixed.
+template <typename U32>
+ZELK_SIMD_INLINE U32 Mix(const U32& p00, const U32& p10, const U32& p01, const U32& p11,
+                         const NWeights<int(sizeof(U32) / 4)>& w)
+{
+    using U16 = Vec<uint16_t, sizeof(U32) / 2>;
+    const U32 lanes = U32{} + 0x00FF00FFu;
+    const U16 rb = U16(p00 & lanes) * w.w00 + U16(p10 & lanes) * w.w10 + U16(p01 & lanes) * w.w01 +
+                   U16(p11 & lanes) * w.w11 + 0x01FE;
+    // Green and alpha, each the high byte of its 16-bit half, moved down.
+    const U16 ga = (U16(p00) >> 8) * w.w00 + (U16(p10) >> 8) * w.w10 + (U16(p01) >> 8) * w.w01 +
+                   (U16(p11) >> 8) * w.w11 + 0x01FE;
+    // Green is the high byte of its lane's sum already.
+    const U32 mix = 0xFF000000u | U32(rb >> 8) | (U32(ga) & 0xFF00u);
+    const U32 same = U32((p00 == p10) & (p00 == p01) & (p00 == p11));
+    return (p00 & same) | (mix & ~same);
 }
 
 template <class L>
@@ -118,32 +179,34 @@ ZELK_SIMD_INLINE int SmoothRow(TBpp32* out, const TBpp32* base, ptrdiff_t stride
     const uint32_t stepU = uint32_t(ux) * P, stepV = uint32_t(vx) * P;
     const uint32_t lastI = uint32_t(sw - 1), lastJ = uint32_t(sh - 1);
     const uint32_t rowStep = uint32_t(stride);
-    const U32 lanes = U32{} + 0x00FF00FFu;
+
+    // One source pixel per destination pixel along an unturned row: one pair of
+    // source rows and one set of weights for the whole row, the blocks read whole.
+    const int64_t i0 = su >> 16, j0 = sv >> 16;
+    const bool unit = ux == 65536 && vx == 0 && j0 >= 0 && j0 < int64_t(lastJ);
+    const TBpp32* row0 = base + (unit ? j0 * stride : 0);
+    const NWeights<P> unitW = Weights(U16(SecondByteTwice(pu)), U16(SecondByteTwice(pv)));
+    // Blocks k with i0 + k .. i0 + k + P - 1 all below the last column.
+    const int64_t unitFrom = std::max<int64_t>(0, -i0), unitTo = int64_t(lastI) - i0 - P;
+
     for (int k = 0; k < n; k += P, pu += stepU, pv += stepV) {
-        const U32 i = U32(I32(pu) >> 16), j = U32(I32(pv) >> 16);
-        // Unsigned: a negative block start is far above the last one.
-        const U32 inside = U32((i < lastI) & (j < lastJ));
-        // Lanes outside read the first block, which a source of 2 x 2 or more has.
-        const U32 at = (j * rowStep + i) & inside;
-        U32 p00, p10, p01, p11;
-        Gather<P>(base, stride, at, &p00, &p10, &p01, &p11);
-        // The 8-bit fractions, each in both 16-bit halves of its pixel: every weight
-        // product stays below 65536, so the mix runs in 16-bit lanes with each weight
-        // held twice, as the scalar's two-lane sums hold it.
-        const U16 f2 = U16(PixelBytes<1, -1, 1, -1>(pu)), g2 = U16(PixelBytes<1, -1, 1, -1>(pv));
-        const U16 w00 = ((256 - f2) * (255 - g2)) >> 8;
-        const U16 w10 = ((f2 + 1) * (255 - g2)) >> 8;
-        const U16 w01 = ((256 - f2) * g2) >> 8;
-        const U16 w11 = 255 - w00 - w10 - w01;
-        const U16 rb = U16(p00 & lanes) * w00 + U16(p10 & lanes) * w10 + U16(p01 & lanes) * w01 +
-                       U16(p11 & lanes) * w11 + 0x01FE;
-        const U16 ga = U16(PixelBytes<1, -1, 3, -1>(p00)) * w00 + U16(PixelBytes<1, -1, 3, -1>(p10)) * w10 +
-                       U16(PixelBytes<1, -1, 3, -1>(p01)) * w01 + U16(PixelBytes<1, -1, 3, -1>(p11)) * w11 +
-                       0x01FE;
-        // Green is the high byte of its lane's sum already.
-        const U32 mix = 0xFF000000u | U32(rb >> 8) | (U32(ga) & 0xFF00u);
-        const U32 same = U32((p00 == p10) & (p00 == p01) & (p00 == p11));
-        const U32 px = ((p00 & same) | (mix & ~same)) & inside;
+        U32 px;
+        if (unit && k >= unitFrom && k <= unitTo) {
+            const TBpp32* r0 = row0 + (i0 + k);
+            const TBpp32* r1 = r0 + stride;
+            px = Mix(simd::Load<U32>(r0), simd::Load<U32>(r0 + 1), simd::Load<U32>(r1),
+                     simd::Load<U32>(r1 + 1), unitW);
+        } else {
+            const U32 i = U32(I32(pu) >> 16), j = U32(I32(pv) >> 16);
+            // Unsigned: a negative block start is far above the last one.
+            const U32 inside = U32((i < lastI) & (j < lastJ));
+            // Lanes outside read the first block, which a source of 2 x 2 or more has.
+            const U32 at = (j * rowStep + i) & inside;
+            U32 p00, p10, p01, p11;
+            Gather<P>(base, stride, at, &p00, &p10, &p01, &p11);
+            const NWeights<P> w = Weights(U16(SecondByteTwice(pu)), U16(SecondByteTwice(pv)));
+            px = Mix(p00, p10, p01, p11, w) & inside;
+        }
         std::memcpy(out + k, &px, sizeof px);
     }
     return n;

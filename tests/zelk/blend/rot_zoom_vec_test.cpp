@@ -39,6 +39,12 @@ struct VecCase {
 
 const VecCase kCases[] = {
     {"Unturned", 37, 23, 41, 29, 0, 1, 1, 1, 18, 11},
+    // One source pixel per destination pixel, read in whole blocks: the rows' origin
+    // off the pixel grid (fy moves it), the source ending inside a block on either side,
+    // and the quarter turn back whose columns step one pixel along the source's rows.
+    {"UnturnedOffGrid", 37, 23, 41, 29, 0, 1, 1, 0.7, 18, 11},
+    {"UnturnedOffGridWide", 61, 23, 83, 29, 0, 1, 1, 0.7, 27, 11},
+    {"QuarterBackOffGrid", 37, 23, 41, 29, -90, 1, 1, 0.7, 18, 11},
     {"Turn30", 37, 23, 41, 29, 30, 1, 1, 1, 18, 11},
     {"Quarter", 37, 23, 41, 29, 90, 1, 1, 1, 18, 11},
     {"Half", 37, 23, 41, 29, 180, 1, 1, 1, 18, 11},
