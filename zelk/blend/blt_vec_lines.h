@@ -895,8 +895,14 @@ struct NOver32Op : NOpBase<TBpp32, TBpp32, &ScalarNormalDA<TBpp32, TBpp32>> {
         using W = typename NRegs<L>::U64;
         const W alpha = W{} + 0xFF000000FF000000ull;
         const uint32_t o = info.opacity;
+        // A line is often a whole tile's rows, whose page boundaries the hardware
+        // prefetcher stops at: both sides are asked for 2 KiB ahead. Past the line's end
+        // that is harmless, as a prefetch never faults.
+        constexpr int AHEAD = 512;
         int i = 0;
         for (; i + 2 * P <= count; i += 2 * P) {
+            __builtin_prefetch(src + i + AHEAD);
+            __builtin_prefetch(dst + i + AHEAD, 1);
             const W s0 = simd::Load<W>(src + i), s1 = simd::Load<W>(src + i + P);
             if (Test(W(s0 | s1), alpha)) continue;
             if (o == Sc::FULL && Test<true>(W(s0 & s1), alpha)) {
