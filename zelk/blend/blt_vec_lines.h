@@ -896,9 +896,9 @@ struct NOver32Op : NOpBase<TBpp32, TBpp32, &ScalarNormalDA<TBpp32, TBpp32>> {
         const W alpha = W{} + 0xFF000000FF000000ull;
         const uint32_t o = info.opacity;
         // A line is often a whole tile's rows, whose page boundaries the hardware
-        // prefetcher stops at: both sides are asked for 2 KiB ahead. Past the line's end
-        // that is harmless, as a prefetch never faults.
-        constexpr int AHEAD = 512;
+        // prefetcher stops at: both sides are asked for as far ahead as the other lines'
+        // sources. Past the line's end that is harmless, as a prefetch never faults.
+        constexpr int AHEAD = SOURCE_PREFETCH_BYTES / int(sizeof(*src));
         int i = 0;
         for (; i + 2 * P <= count; i += 2 * P) {
             __builtin_prefetch(src + i + AHEAD);
