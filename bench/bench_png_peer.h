@@ -8,11 +8,15 @@
 #include "zelk/core/image.h"
 #include "zelk/core/image_tile.h"
 
+#include <benchmark/benchmark.h>
 #include <png.h>
 
+#include <chrono>
 #include <csetjmp>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace zelk::bench {
@@ -91,6 +95,50 @@ inline bool DecodePng(const PngBytes& bytes, std::vector<unsigned char>& pixels)
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
+}
+
+// Every PNG decoded at once, each on a thread of its own into its own pixels (grown to
+// one per PNG and kept between calls); false when libpng fails on one.
+inline bool DecodePngsOnThreads(const std::vector<PngBytes>& pngs,
+                                std::vector<std::vector<unsigned char>>& pixels)
+{
+    pixels.resize(pngs.size());
+    std::vector<char> ok(pngs.size(), 0);
+    std::vector<std::thread> threads;
+    threads.reserve(pngs.size());
+    for (size_t i = 0; i < pngs.size(); ++i)
+        threads.emplace_back([&, i] { ok[i] = DecodePng(pngs[i], pixels[i]); });
+    bool all = true;
+    for (size_t i = 0; i < threads.size(); ++i) {
+        threads[i].join();
+        all = all && ok[i];
+    }
+    return all;
+}
+
+// ours() then peer() in every iteration, so that both see the same machine; the
+// iteration time is ours, and the counters give the peer's time per iteration (as
+// peerName_ms) and the ratio of our total time over the peer's. Each returns false on
+// a failure, which ends the run with the error given.
+template <class Ours, class Peer>
+void RunInTurnsWithPeer(benchmark::State& state, const char* peerName, Ours&& ours, Peer&& peer)
+{
+    using Clock = std::chrono::steady_clock;
+    double oursTotal = 0, peerTotal = 0;
+    for (auto _ : state) {
+        const Clock::time_point t0 = Clock::now();
+        if (!ours()) state.SkipWithError("our run failed");
+        const Clock::time_point t1 = Clock::now();
+        if (!peer()) state.SkipWithError("the peer's run failed");
+        const Clock::time_point t2 = Clock::now();
+        const double mine = std::chrono::duration<double>(t1 - t0).count();
+        oursTotal += mine;
+        peerTotal += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(mine);
+    }
+    const double n = double(state.iterations() > 0 ? state.iterations() : 1);
+    state.counters[std::string(peerName) + "_ms"] = benchmark::Counter(peerTotal * 1e3 / n);
+    state.counters["ratio"] = benchmark::Counter(peerTotal > 0 ? oursTotal / peerTotal : 0);
 }
 
 } // namespace zelk::bench

@@ -1,7 +1,8 @@
 // Saving and opening a 4096 x 4096 document of ten 32-bit layers in the native package:
 // the full save, the fast save after one layer was edited (the other nine copied from
 // the previous file), and the open; beside them libpng decoding the same ten layers'
-// pixels from PNGs in memory. Files go to a temporary folder; reported as pixels of
+// pixels from PNGs in memory, on one thread and on one thread per layer, and the open
+// run in turns with the latter to give their ratio. Files go to a temporary folder; reported as pixels of
 // the document per second, milliseconds per operation and megabytes written.
 #include "bench_layered_doc.h"
 
@@ -14,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -63,17 +65,48 @@ void BM_SaveFastOneLayerEdited(benchmark::State& state)
     ReportLayeredDoc(state, path);
 }
 
+// One open into a fresh engine, dropped again.
+bool OpenOnce(const std::wstring& path)
+{
+    CVazavEngine engine(nullptr, nullptr, nullptr, nullptr);
+    zelk::CQVOOpenInfo info;
+    return zelk::CVazavFileQVP::Open(&engine, path, nullptr, &info, nullptr);
+}
+
 void BM_Open(benchmark::State& state)
 {
     const std::wstring& path = SavedPath();
-    for (auto _ : state) {
-        CVazavEngine engine(nullptr, nullptr, nullptr, nullptr);
-        zelk::CQVOOpenInfo info;
-        if (!zelk::CVazavFileQVP::Open(&engine, path, nullptr, &info, nullptr))
-            state.SkipWithError("open failed");
-    }
+    for (auto _ : state)
+        if (!OpenOnce(path)) state.SkipWithError("open failed");
     ReportLayeredDoc(state, path);
 }
+
+#if MH_PEER_PNG
+void BM_DecodeLayers_libpng_threads(benchmark::State& state)
+{
+    const std::vector<zelk::bench::PngBytes>& pngs = zelk::bench::LayeredDocPngs();
+    if (pngs.size() != size_t(NLayeredDoc::LAYERS)) state.SkipWithError("not every layer was encoded");
+    std::vector<std::vector<unsigned char>> pixels;
+    for (auto _ : state)
+        if (!zelk::bench::DecodePngsOnThreads(pngs, pixels)) state.SkipWithError("libpng decode failed");
+    state.SetItemsProcessed(int64_t(state.iterations()) * NLayeredDoc::PIXELS);
+    state.SetLabel("libpng, one thread per layer");
+}
+
+// The row the open is held to: the open against libpng decoding the ten layers' PNGs
+// on ten threads at once, in turns; ratio is the open's time over libpng's.
+void BM_OpenOverLibpngThreads(benchmark::State& state)
+{
+    const std::wstring& path = SavedPath();
+    const std::vector<zelk::bench::PngBytes>& pngs = zelk::bench::LayeredDocPngs();
+    if (pngs.size() != size_t(NLayeredDoc::LAYERS)) state.SkipWithError("not every layer was encoded");
+    std::vector<std::vector<unsigned char>> pixels;
+    zelk::bench::RunInTurnsWithPeer(
+        state, "libpng", [&] { return OpenOnce(path); },
+        [&] { return zelk::bench::DecodePngsOnThreads(pngs, pixels); });
+    ReportLayeredDoc(state, path);
+}
+#endif
 
 } // namespace
 
@@ -82,4 +115,9 @@ BENCHMARK(BM_SaveFastOneLayerEdited)->Unit(benchmark::kMillisecond)->UseRealTime
 BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond)->UseRealTime();
 #if MH_PEER_PNG
 BENCHMARK(zelk::bench::BM_DecodeLayers_libpng)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeLayers_libpng_threads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenOverLibpngThreads)
+    ->Name("BM_Open_vs_libpng_10_threads")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 #endif

@@ -3,6 +3,7 @@
 #include "zelk/core/image_tile.h"
 #include "zelk/core/zlib_util.h"
 
+#include <libdeflate.h>
 #include <snappy.h>
 
 #include <algorithm>
@@ -193,18 +194,47 @@ TLayout ListRecords(const T& image, const unsigned char* data, int length,
     return TLayout::Whole;
 }
 
+// A zlib stream inflated as ZlibDecode does, libdeflate first for speed (about three
+// times zlib's): a stream it inflates whole within the room, trailer checked, is one
+// zlib gives the same bytes for, and every other answer (damaged, too long) is left to
+// zlib, so that a damaged record keeps the length and the error it always had. Only
+// hand-made block headers that name more than 286 length or 30 distance codes, or use
+// the codes no encoder may, pass here where zlib refuses them. One per worker; without
+// a decompressor (no memory for it) every stream goes to zlib.
+class NInflater {
+public:
+    NInflater() : m_decompressor(libdeflate_alloc_decompressor()) {}
+    bool Decode(const unsigned char* src, int size, uint8_t* dst, int* n, int capacity)
+    {
+        size_t used = 0, got = 0;
+        if (m_decompressor &&
+            libdeflate_zlib_decompress_ex(m_decompressor.get(), src, size_t(size), dst, size_t(capacity),
+                                          &used, &got) == LIBDEFLATE_SUCCESS) {
+            *n = int(got);
+            return true;
+        }
+        return ZlibDecode(src, size, dst, n, capacity);
+    }
+
+private:
+    struct NFree {
+        void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+    };
+    std::unique_ptr<libdeflate_decompressor, NFree> m_decompressor;
+};
+
 // Inflates one record's data into out, room for a whole tile; *valid gets how many
 // leading bytes of out belong to the tile, 0 when the data is unusable and the tile
 // keeps what it held. False ends the read: a stream that inflates past the tile, or
 // a snappy block stating another size.
 template <class T>
-bool DecodeRecord(const NRecordRef& r, uint8_t* out, int* valid)
+bool DecodeRecord(const NRecordRef& r, uint8_t* out, int* valid, NInflater& inflater)
 {
     using P = NPack<T>;
     *valid = 0;
     if (r.method == kMethodZlib) {
         int n = 0;
-        if (ZlibDecode(r.data, r.size, out, &n, P::TILE_BYTES)) {
+        if (inflater.Decode(r.data, r.size, out, &n, P::TILE_BYTES)) {
             *valid = n;
             return true;
         }
@@ -238,7 +268,8 @@ struct NDecodedTile {
 // The record's tile built from nothing: the data straight into the tile's block, and
 // where it falls short, the rest as the cell holds it now. work holds one tile.
 template <class T>
-NDecodedTile<T> DecodeApart(const T& image, const NRecordRef& r, uint8_t* work, CQvoOpenBudget* budget)
+NDecodedTile<T> DecodeApart(const T& image, const NRecordRef& r, uint8_t* work, NInflater& inflater,
+                            CQvoOpenBudget* budget)
 {
     using P = NPack<T>;
     NDecodedTile<T> d;
@@ -254,7 +285,7 @@ NDecodedTile<T> DecodeApart(const T& image, const NRecordRef& r, uint8_t* work, 
     uint8_t* block = P::Block(t);
     uint8_t* out = block ? block : work;
     int valid = 0;
-    d.decoded = DecodeRecord<T>(r, out, &valid);
+    d.decoded = DecodeRecord<T>(r, out, &valid, inflater);
     d.damaged = valid < P::TILE_BYTES;
     if (valid < P::TILE_BYTES) {
         if (out != work && valid > 0) std::memcpy(work, out, size_t(valid));
@@ -297,6 +328,7 @@ public:
         std::vector<NDecodedTile<T>>* results = nullptr;
         std::atomic<size_t>* next = nullptr;
         uint8_t* work = nullptr;
+        NInflater* inflater = nullptr;
         CQvoOpenBudget* budget = nullptr;
     };
     static void Func(void* param)
@@ -304,7 +336,7 @@ public:
         int thread = 0, threads = 0, id = 0;
         Param* p = static_cast<Param*>(GetParallelFuncParam(param, thread, threads, id));
         for (size_t i; (i = p->next->fetch_add(1, std::memory_order_relaxed)) < p->records->size();)
-            (*p->results)[i] = DecodeApart(*p->image, (*p->records)[i], p->work, p->budget);
+            (*p->results)[i] = DecodeApart(*p->image, (*p->records)[i], p->work, *p->inflater, p->budget);
     }
 };
 
@@ -342,6 +374,7 @@ bool ExtractOnWorkers(T& image, const unsigned char* data, int length, int worke
     const int w = int(std::min<size_t>(size_t(std::clamp(workers, 1, kMaxWorkers)), records.size()));
 
     std::unique_ptr<uint8_t[]> work[kMaxWorkers];
+    std::vector<NInflater> inflaters(static_cast<size_t>(w));
     for (int k = 0; k < w; ++k) {
         work[k].reset(new (std::nothrow) uint8_t[P::TILE_BYTES]);
         if (!work[k]) return false;
@@ -356,6 +389,7 @@ bool ExtractOnWorkers(T& image, const unsigned char* data, int length, int worke
         p.results = &results;
         p.next = &next;
         p.work = work[k].get();
+        p.inflater = &inflaters[size_t(k)];
         p.budget = budget;
     }
     NRun<CUnpackThread<T>>(params, w, nullptr);
@@ -542,6 +576,7 @@ bool ExtractPackedTile2_Old(T& image, const unsigned char* data, int length, int
     if (records.empty()) return layout == TLayout::Whole;
     std::unique_ptr<uint8_t[]> work(new (std::nothrow) uint8_t[P::TILE_BYTES]);
     if (!work) return false;
+    NInflater inflater;
     const uint64_t cost = CQvoOpenBudget::ReadTileBytes(P::TILE_BYTES);
     for (const NRecordRef& r : records) {
         // A cell named again already paid for its tile.
@@ -550,7 +585,7 @@ bool ExtractPackedTile2_Old(T& image, const unsigned char* data, int length, int
         typename P::Tile* tile = image.TileAlloc(r.col, r.row);
         if (!tile) return false;
         int valid = 0;
-        const bool decoded = DecodeRecord<T>(r, work.get(), &valid);
+        const bool decoded = DecodeRecord<T>(r, work.get(), &valid, inflater);
         if (damaged && valid < P::TILE_BYTES) ++*damaged;
         P::Scatter(work.get(), valid, tile);
         image.OptimizeTile(r.col, r.row, true);
