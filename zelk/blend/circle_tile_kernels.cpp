@@ -584,9 +584,11 @@ __attribute__((noinline)) bool PenRimRaise(const CCircleInfo<TBpp8>& ci, CImage8
     return true;
 }
 
+// rimRaise false keeps the pen's dabs on the pixel-by-pixel rim, which the rim raise
+// must equal.
 template <class TImage, class Write>
 void KernelSmall(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile,
-                 const CFillCircleTiledParam& p, Write& write)
+                 const CFillCircleTiledParam& p, Write& write, bool rimRaise = true)
 {
     using P = typename TImage::PixelType;
     using Tr = NTileTraits<P>;
@@ -601,8 +603,8 @@ void KernelSmall(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile
         }
     }
     if constexpr (NRaises<Write>::value && std::is_same<P, TBpp8>::value) {
-        if (!small && ci.antiAlias && ci.edgeFade <= 0 && !ci.airbrush && !p.maskTile && p.maskFlat == 255 &&
-            PenRimRaise(ci, tile, p, rect, write))
+        if (rimRaise && !small && ci.antiAlias && ci.edgeFade <= 0 && !ci.airbrush && !p.maskTile &&
+            p.maskFlat == 255 && PenRimRaise(ci, tile, p, rect, write))
             return;
     }
     const double lcx = p.centerX - p.tileX, lcy = p.centerY - p.tileY;
@@ -855,6 +857,13 @@ void CFillCircleTiledUtil::Fill(const CCircleInfo<TBpp1>*, CImage1*, const CFill
 void CFillCircleTiledUtil::FillSmall(const CCircleInfo<TBpp1>*, CImage1*, const CFillCircleTiledParam*) {}
 void CFillCircleTiledUtil::FillLarge(const CCircleInfo<TBpp1>*, CImage1*, const CFillCircleTiledParam*) {}
 void CFillCircleTiledUtil::ApplyAlpha(TBpp1*, const CCircleInfo<TBpp1>*) {}
+
+namespace detail {
+void FillSmallPixelRims(const CCircleInfo<TBpp8>& info, CImage8* tile, const CFillCircleTiledParam& p)
+{
+    WithWrite<CImage8>(info, p, [&](auto& w) { KernelSmall(info, tile, p, w, false); });
+}
+} // namespace detail
 
 void PixelSetLiquify_Inline(const CImageTile<CImage64>* source, TBpp64* pixel, TLiquifyType type,
                             int x, int cx, int y, int cy, int radius, int strength,
