@@ -493,6 +493,29 @@ __attribute__((noinline)) void SmallPlainRaise(const CCircleInfo<typename TImage
     }
 }
 
+// The corner runs (CornerRuns) of a job's rows, asked in order from its first row:
+// the corner rows' offsets are found a block of rows at a time.
+class NJobRows {
+public:
+    NJobRows(const TClipFillInfo& rect, int64_t c8x, int64_t c8y, int64_t r8sq)
+        : m_rect(rect), m_c8x(c8x), m_c8y(c8y), m_r8sq(r8sq)
+    {
+    }
+    __attribute__((always_inline)) void Runs(int y, int* first, int* last, int* fullFirst, int* fullLast)
+    {
+        const int k = (y - m_rect.y) % detail::NCornerRows::BLOCK;
+        if (k == 0)
+            m_corners.Take(8 * int64_t(y) - m_c8y, m_r8sq,
+                           std::min(detail::NCornerRows::BLOCK, m_rect.y + m_rect.height - y));
+        m_corners.Runs(m_c8x, k, m_rect.x, m_rect.x + m_rect.width, first, last, fullFirst, fullLast);
+    }
+
+private:
+    TClipFillInfo m_rect;
+    int64_t m_c8x, m_c8y, m_r8sq;
+    detail::NCornerRows m_corners;
+};
+
 // The anti-aliased 8-bit dab without mask, fade or falloff, raised by the max rule,
 // as the pen draws its dabs: the inside of each row raised a run at a time as every
 // write does, then the rims of all rows at once (RimRaise8). False, with nothing
@@ -530,14 +553,10 @@ __attribute__((noinline)) bool PenRimRaise(const CCircleInfo<TBpp8>& ci, CImage8
     const int64_t r8 = int64_t(8 * p.radius), r8sq = r8 * r8;
     const int64_t c8x = int64_t(std::floor(8 * lcx)), c8y = int64_t(std::floor(8 * lcy));
     int32_t runs[4 * ROWS];
-    detail::NCornerRows corners;
+    NJobRows corners(rect, c8x, c8y, r8sq);
     for (int y = rect.y; y < rect.y + rect.height; ++y) {
-        const int k = (y - rect.y) % detail::NCornerRows::BLOCK;
-        if (k == 0)
-            corners.Take(8 * int64_t(y) - c8y, r8sq,
-                         std::min(detail::NCornerRows::BLOCK, rect.y + rect.height - y));
         int lo, hi, fullFirst, fullLast;
-        corners.Runs(c8x, k, rect.x, rect.x + rect.width, &lo, &hi, &fullFirst, &fullLast);
+        corners.Runs(y, &lo, &hi, &fullFirst, &fullLast);
         write.Span(tile->PixelAddress(0, y), fullFirst, fullLast, opacity, y, true, maxValue);
         int32_t* run = &runs[4 * (y - rect.y)];
         // An empty inside leaves one rim part.
@@ -691,17 +710,13 @@ void KernelSmall(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile
     const bool unmasked = !p.maskTile && p.maskFlat == 255;
     detail::NSampledCoverage coverage;
     if (antiAlias) coverage.Init(sampler, rect.x, rect.width);
-    detail::NCornerRows corners;
+    NJobRows corners(rect, c8x, c8y, r8sq);
     for (int y = rect.y; y < rect.y + rect.height; ++y) {
-        const int k = (y - rect.y) % detail::NCornerRows::BLOCK;
-        if (k == 0)
-            corners.Take(8 * int64_t(y) - c8y, r8sq,
-                         std::min(detail::NCornerRows::BLOCK, rect.y + rect.height - y));
+        int first, last, fullFirst, fullLast;
+        corners.Runs(y, &first, &last, &fullFirst, &fullLast);
         P* row = tile->PixelAddress(0, y);
         if (!row) continue;
         const int64_t dy8 = 8 * int64_t(y) - c8y;
-        int first, last, fullFirst, fullLast;
-        corners.Runs(c8x, k, rect.x, rect.x + rect.width, &first, &last, &fullFirst, &fullLast);
         if (plainInside && unmasked) {
             write.Span(row, fullFirst, fullLast, opacity, y, maxSkip, maxValue);
         } else if (plainInside) {
