@@ -593,9 +593,14 @@ __attribute__((noinline)) bool PenRimRaise(const CCircleInfo<TBpp8>& ci, CImage8
                                colCount, &halfWidths[e * colCount]);
         job.o0 = int32_t(int64_t(scale) * rect.y - sampler.centerY);
     } else {
-        for (int j = 0; j < rect.height; ++j)
-            detail::HalfWidths(sampler.radius2, int64_t(scale) * (rect.y + j) - sampler.centerY, step, lines,
-                               &halfWidths[j * lines]);
+        // Where the lines divide the pixel evenly, every row's lines go on at one step.
+        const int64_t t0 = int64_t(scale) * rect.y - sampler.centerY;
+        if (lines * step == scale)
+            detail::HalfWidths(sampler.radius2, t0, step, rect.height * lines, halfWidths);
+        else
+            for (int j = 0; j < rect.height; ++j)
+                detail::HalfWidths(sampler.radius2, t0 + int64_t(scale) * j, step, lines,
+                                   &halfWidths[j * lines]);
         job.o0 = int32_t(-sampler.centerX);
     }
     static const detail::TRimRaise8 picked = detail::RimRaise8Levels().Pick();
