@@ -493,9 +493,126 @@ __attribute__((noinline)) void SmallPlainRaise(const CCircleInfo<typename TImage
     }
 }
 
+// The corner runs (CornerRuns) of a job's rows, asked in order from its first row:
+// the corner rows' offsets are found a block of rows at a time.
+class NJobRows {
+public:
+    NJobRows(const TClipFillInfo& rect, int64_t c8x, int64_t c8y, int64_t r8sq)
+        : m_rect(rect), m_c8x(c8x), m_c8y(c8y), m_r8sq(r8sq)
+    {
+    }
+    __attribute__((always_inline)) void Runs(int y, int* first, int* last, int* fullFirst, int* fullLast)
+    {
+        const int k = (y - m_rect.y) % detail::NCornerRows::BLOCK;
+        if (k == 0)
+            m_corners.Take(8 * int64_t(y) - m_c8y, m_r8sq,
+                           std::min(detail::NCornerRows::BLOCK, m_rect.y + m_rect.height - y));
+        m_corners.Runs(m_c8x, k, m_rect.x, m_rect.x + m_rect.width, first, last, fullFirst, fullLast);
+    }
+
+private:
+    TClipFillInfo m_rect;
+    int64_t m_c8x, m_c8y, m_r8sq;
+    detail::NCornerRows m_corners;
+};
+
+// The anti-aliased 8-bit dab without mask, fade or falloff, raised by the max rule,
+// as the pen draws its dabs: the inside of each row raised a run at a time as every
+// write does, then the rims of all rows at once (RimRaise8). False, with nothing
+// drawn, where its sampling or its size is not one the rim kernel takes.
+template <class Write>
+__attribute__((noinline)) bool PenRimRaise(const CCircleInfo<TBpp8>& ci, CImage8* tile,
+                                           const CFillCircleTiledParam& p, const TClipFillInfo& rect,
+                                           const Write& write)
+{
+    constexpr int CAPACITY = 4096, ROWS = 256;
+    const double lcx = p.centerX - p.tileX, lcy = p.centerY - p.tileY;
+    detail::NCircleSampler sampler;
+    sampler.Init(ci.sampleScale, ci.sampleStepX, ci.sampleStepY, lcx, lcy, p.radius, true);
+    const int scale = sampler.scale;
+    const int columnLines = (scale + sampler.stepX - 1) / sampler.stepX;
+    const int rowLines = (scale + sampler.stepY - 1) / sampler.stepY;
+    const bool columns = columnLines < rowLines;
+    const int lines = columns ? columnLines : rowLines;
+    const int step = columns ? sampler.stepX : sampler.stepY;
+    const int tileWidth = tile->Width();
+    // The window of 8 pixels from the first rim column, up to 8 past the last.
+    const int colFirst = std::max(0, std::min(rect.x, tileWidth - 8));
+    const int colCount = rect.x + rect.width + 8 - colFirst;
+    // Every offset and half-width in 32 bits with room to spare.
+    const int64_t reach = int64_t(scale) * (int64_t(tileWidth) + tile->Height() + 16) +
+                          std::abs(sampler.centerX) + std::abs(sampler.centerY) + int64_t(scale * p.radius);
+    if ((columns ? sampler.stepY : sampler.stepX) != 1 || tileWidth < 8 || rect.height > ROWS ||
+        reach >= (int64_t(1) << 28) ||
+        (columns ? int64_t(lines) * colCount : int64_t(lines) * rect.height) > CAPACITY)
+        return false;
+    TBpp8* first = tile->PixelAddress(0, rect.y);
+    if (!first) return false;
+
+    const uint32_t opacity = ci.opacity, maxValue = MaxValue(ci);
+    const int64_t r8 = int64_t(8 * p.radius), r8sq = r8 * r8;
+    const int64_t c8x = int64_t(std::floor(8 * lcx)), c8y = int64_t(std::floor(8 * lcy));
+    int32_t runs[4 * ROWS];
+    NJobRows corners(rect, c8x, c8y, r8sq);
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        int lo, hi, fullFirst, fullLast;
+        corners.Runs(y, &lo, &hi, &fullFirst, &fullLast);
+        write.Span(tile->PixelAddress(0, y), fullFirst, fullLast, opacity, y, true, maxValue);
+        int32_t* run = &runs[4 * (y - rect.y)];
+        // An empty inside leaves one rim part.
+        const bool split = fullLast > fullFirst;
+        run[0] = lo;
+        run[1] = split ? fullFirst : hi;
+        run[2] = split ? fullLast : hi;
+        run[3] = hi;
+    }
+
+    int32_t halfWidths[CAPACITY];
+    detail::NRimRaise8 job;
+    job.pixels = &first->v;
+    job.pixelStep = tileWidth;
+    job.width = tileWidth;
+    job.rows = rect.height;
+    job.runs = runs;
+    job.columns = columns;
+    job.lines = lines;
+    job.halfWidths = halfWidths;
+    job.last = scale - 1;
+    job.samples = sampler.samples;
+    job.opacity = opacity;
+    job.value = write.color.v;
+    job.cap = maxValue;
+    job.oStep = scale;
+    if (columns) {
+        // Line e of column x lies at scale x - centre + e step.
+        job.lineStep = colCount;
+        job.firstColumn = colFirst;
+        for (int e = 0; e < lines; ++e)
+            detail::HalfWidths(sampler.radius2,
+                               int64_t(scale) * colFirst - sampler.centerX + int64_t(e) * step, scale,
+                               colCount, &halfWidths[e * colCount]);
+        job.o0 = int32_t(int64_t(scale) * rect.y - sampler.centerY);
+    } else {
+        // Where the lines divide the pixel evenly, every row's lines go on at one step.
+        const int64_t t0 = int64_t(scale) * rect.y - sampler.centerY;
+        if (lines * step == scale)
+            detail::HalfWidths(sampler.radius2, t0, step, rect.height * lines, halfWidths);
+        else
+            for (int j = 0; j < rect.height; ++j)
+                detail::HalfWidths(sampler.radius2, t0 + int64_t(scale) * j, step, lines,
+                                   &halfWidths[j * lines]);
+        job.o0 = int32_t(-sampler.centerX);
+    }
+    static const detail::TRimRaise8 picked = detail::RimRaise8Levels().Pick();
+    picked(job);
+    return true;
+}
+
+// rimRaise false keeps the pen's dabs on the pixel-by-pixel rim, which the rim raise
+// must equal.
 template <class TImage, class Write>
 void KernelSmall(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile,
-                 const CFillCircleTiledParam& p, Write& write)
+                 const CFillCircleTiledParam& p, Write& write, bool rimRaise = true)
 {
     using P = typename TImage::PixelType;
     using Tr = NTileTraits<P>;
@@ -508,6 +625,11 @@ void KernelSmall(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile
             SmallPlainRaise(ci, tile, p, rect, write);
             return;
         }
+    }
+    if constexpr (NRaises<Write>::value && std::is_same<P, TBpp8>::value) {
+        if (rimRaise && !small && ci.antiAlias && ci.edgeFade <= 0 && !ci.airbrush && !p.maskTile &&
+            p.maskFlat == 255 && PenRimRaise(ci, tile, p, rect, write))
+            return;
     }
     const double lcx = p.centerX - p.tileX, lcy = p.centerY - p.tileY;
     const int64_t r8 = int64_t(8 * radius), r8sq = r8 * r8;
@@ -593,17 +715,13 @@ void KernelSmall(const CCircleInfo<typename TImage::PixelType>& ci, TImage* tile
     const bool unmasked = !p.maskTile && p.maskFlat == 255;
     detail::NSampledCoverage coverage;
     if (antiAlias) coverage.Init(sampler, rect.x, rect.width);
-    detail::NCornerRows corners;
+    NJobRows corners(rect, c8x, c8y, r8sq);
     for (int y = rect.y; y < rect.y + rect.height; ++y) {
-        const int k = (y - rect.y) % detail::NCornerRows::BLOCK;
-        if (k == 0)
-            corners.Take(8 * int64_t(y) - c8y, r8sq,
-                         std::min(detail::NCornerRows::BLOCK, rect.y + rect.height - y));
+        int first, last, fullFirst, fullLast;
+        corners.Runs(y, &first, &last, &fullFirst, &fullLast);
         P* row = tile->PixelAddress(0, y);
         if (!row) continue;
         const int64_t dy8 = 8 * int64_t(y) - c8y;
-        int first, last, fullFirst, fullLast;
-        corners.Runs(c8x, k, rect.x, rect.x + rect.width, &first, &last, &fullFirst, &fullLast);
         if (plainInside && unmasked) {
             write.Span(row, fullFirst, fullLast, opacity, y, maxSkip, maxValue);
         } else if (plainInside) {
@@ -759,6 +877,13 @@ void CFillCircleTiledUtil::Fill(const CCircleInfo<TBpp1>*, CImage1*, const CFill
 void CFillCircleTiledUtil::FillSmall(const CCircleInfo<TBpp1>*, CImage1*, const CFillCircleTiledParam*) {}
 void CFillCircleTiledUtil::FillLarge(const CCircleInfo<TBpp1>*, CImage1*, const CFillCircleTiledParam*) {}
 void CFillCircleTiledUtil::ApplyAlpha(TBpp1*, const CCircleInfo<TBpp1>*) {}
+
+namespace detail {
+void FillSmallPixelRims(const CCircleInfo<TBpp8>& info, CImage8* tile, const CFillCircleTiledParam& p)
+{
+    WithWrite<CImage8>(info, p, [&](auto& w) { KernelSmall(info, tile, p, w, false); });
+}
+} // namespace detail
 
 void PixelSetLiquify_Inline(const CImageTile<CImage64>* source, TBpp64* pixel, TLiquifyType type,
                             int x, int cx, int y, int cy, int radius, int strength,

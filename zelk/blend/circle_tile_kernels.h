@@ -102,6 +102,12 @@ public:
     static bool UseFloat(double radius) { return radius <= 3.0; }
 };
 
+namespace detail {
+// FillSmall of an 8-bit tile with every rim pixel raised one at a time from its own
+// coverage, never several at once: what the pen's rim raise must draw.
+void FillSmallPixelRims(const CCircleInfo<TBpp8>& info, CImage8* tile, const CFillCircleTiledParam& p);
+} // namespace detail
+
 // One liquify step on a displacement pixel (dx in the low, dy in the high signed 32
 // bits, in 1/65536 pixel) at image position (x, y) of a dab centred on (cx, cy):
 // the displacement moves towards that of a sample point of source by strength / D,

@@ -7,17 +7,16 @@ namespace detail {
 
 namespace {
 
-// The lane rule on one register of the run at p. Capped, a value at the cap or
+// The lane rule on one register of old values. Capped, a value at the cap or
 // above keeps itself; otherwise it becomes the larger of itself and the raise,
 // which is the scalar rule (the raise is stored only where it is larger).
 // Uncapped, the cap is past every value but the largest, which keeps itself
 // either way.
-template <typename V, typename T>
-ZELK_SIMD_INLINE void RaiseBlock(T* p, const V& up, const V& top)
+template <typename V>
+ZELK_SIMD_INLINE V Raised(const V& old, const V& up, const V& top)
 {
-    const V old = simd::Load<V>(p);
     const V raised = old > up ? old : up;
-    simd::Store(p, old >= top ? old : raised);
+    return old >= top ? old : raised;
 }
 
 template <typename V, typename T>
@@ -28,9 +27,11 @@ ZELK_SIMD_INLINE V Splat(T v)
     return out;
 }
 
-// Registers of the level's width, the last one ending at the run's end (the rule
-// gives the same value applied twice, so registers may overlap); runs shorter
-// than a register take half registers, the shortest value by value.
+// Registers of the level's width, the last one ending at the run's end; runs
+// shorter than a register take half registers, the shortest value by value. The
+// last register is read before any store: the values it shares with the one
+// before get the same result from their old values, and a read that overlaps a
+// store still in flight would wait for it.
 template <class L, typename T>
 ZELK_SIMD_INLINE void Raise(T* run, int count, T value, bool capped, T cap)
 {
@@ -40,13 +41,16 @@ ZELK_SIMD_INLINE void Raise(T* run, int count, T value, bool capped, T cap)
     const T top = capped ? cap : T(~T(0));
     if (count >= N) {
         const V up = Splat<V>(value), limit = Splat<V>(top);
-        int i = 0;
-        for (; i + N <= count; i += N) RaiseBlock(run + i, up, limit);
-        if (i < count) RaiseBlock(run + count - N, up, limit);
+        const V tail = Raised(simd::Load<V>(run + count - N), up, limit);
+        for (int i = 0; i + N < count; i += N)
+            simd::Store(run + i, Raised(simd::Load<V>(run + i), up, limit));
+        simd::Store(run + count - N, tail);
     } else if (count >= M) {
         const H up = Splat<H>(value), limit = Splat<H>(top);
-        RaiseBlock(run, up, limit);
-        RaiseBlock(run + count - M, up, limit);
+        const H head = Raised(simd::Load<H>(run), up, limit);
+        const H tail = Raised(simd::Load<H>(run + count - M), up, limit);
+        simd::Store(run, head);
+        simd::Store(run + count - M, tail);
     } else {
         RaiseRunScalar(run, count, value, capped, cap);
     }

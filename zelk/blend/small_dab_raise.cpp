@@ -76,9 +76,99 @@ ZELK_SMALL_RAISE_ENTRY(RaiseAvx2, ZELK_TARGET_AVX2)
 
 const NCpuChoice<TSmallRaise8> kLevels{{&SmallRaise8Scalar, &RaiseSse41, &RaiseAvx2}};
 
+// The rim N pixels at a time, in 32-bit lanes; a block none of whose rim pixels lies
+// below the cap takes no count. The loads, stores and the test of a block are the
+// level's own instructions (LOAD, STORE, ANY), which generic lane code would spell
+// byte by byte.
+#define ZELK_RIM_RAISE_ENTRY(Name, Target, N, LOAD, STORE, ANY)                                              \
+    Target void Name(const NRimRaise8& job)                                                                  \
+    {                                                                                                        \
+        using I32 = simd::Vec<int32_t, N>;                                                                   \
+        using F32 = simd::Vec<float, N>;                                                                     \
+        I32 lane;                                                                                            \
+        for (int i = 0; i < N; ++i) lane[i] = i;                                                             \
+        const I32 zero = I32{} + 0, last = I32{} + job.last, samples = I32{} + job.samples;                  \
+        const F32 inverse = F32{} + 1.0f / float(job.samples);                                               \
+        const I32 cap = I32{} + int32_t(job.cap), opacity = I32{} + int32_t(job.opacity);                    \
+        const I32 value = I32{} + int32_t(job.value);                                                        \
+        for (int j = 0; j < job.rows; ++j) {                                                                 \
+            uint8_t* row = job.pixels + j * job.pixelStep;                                                   \
+            const int32_t* rowLines = job.halfWidths + j * job.lines;                                        \
+            const I32 rowOffset = I32{} + (job.o0 + j * job.oStep);                                          \
+            for (int part = 0; part < 2; ++part) {                                                           \
+                const int a = job.runs[4 * j + 2 * part], b = job.runs[4 * j + 2 * part + 1];                \
+                for (int x = a; x < b; x += N) {                                                             \
+                    const int xs = std::min(x, job.width - N);                                               \
+                    const I32 px = lane + xs;                                                                \
+                    const I32 old = LOAD(row + xs);                                                          \
+                    const I32 open = (px >= x) & (px < b) & (old < cap);                                     \
+                    if (!ANY(open)) continue;                                                                \
+                    I32 inside = zero;                                                                       \
+                    if (job.columns) {                                                                       \
+                        const int32_t* w0 = job.halfWidths + (xs - job.firstColumn);                         \
+                        for (int e = 0; e < job.lines; ++e) {                                                \
+                            const I32 w = simd::Load<I32>(w0 + e * job.lineStep);                            \
+                            const I32 l = -w - rowOffset, h = w - rowOffset;                                 \
+                            const I32 lo = l > zero ? l : zero, hi = h < last ? h : last;                    \
+                            const I32 n = hi - lo + 1;                                                       \
+                            inside += n > zero ? n : zero;                                                   \
+                        }                                                                                    \
+                    } else {                                                                                 \
+                        const I32 o = px * job.oStep + job.o0;                                               \
+                        for (int e = 0; e < job.lines; ++e) {                                                \
+                            const I32 l = -rowLines[e] - o, h = rowLines[e] - o;                             \
+                            const I32 lo = l > zero ? l : zero, hi = h < last ? h : last;                    \
+                            const I32 n = hi - lo + 1;                                                       \
+                            inside += n > zero ? n : zero;                                                   \
+                        }                                                                                    \
+                    }                                                                                        \
+                    /* inside x 255 / samples, floored: the float quotient is off by at most one. */         \
+                    const I32 scaled = inside * 255;                                                         \
+                    I32 q = __builtin_convertvector(__builtin_convertvector(scaled, F32) * inverse, I32);    \
+                    const I32 rest = scaled - q * samples;                                                   \
+                    q += (rest >= samples) & 1;                                                              \
+                    q -= (rest < zero) & 1;                                                                  \
+                    const I32 s = opacity * q + 1, n = (value * ((s + (s >> 8)) >> 8)) + 1;                  \
+                    const I32 raise = (n + (n >> 8)) >> 8;                                                   \
+                    STORE(row + xs, open & (raise > old) ? raise : old);                                     \
+                }                                                                                            \
+            }                                                                                                \
+        }                                                                                                    \
+    }
+
+#define ZELK_RIM_LOAD4(p) I32(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(simd::Load<int32_t>(p))))
+#define ZELK_RIM_STORE4(p, v)                                                                                \
+    simd::Store<int32_t>(p, _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packus_epi32(__m128i(v), __m128i(v)),     \
+                                                               _mm_setzero_si128())))
+#define ZELK_RIM_ANY4(m) !_mm_testz_si128(__m128i(m), __m128i(m))
+#define ZELK_RIM_LOAD8(p) I32(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))))
+#define ZELK_RIM_STORE8(p, v) _mm_storel_epi64(reinterpret_cast<__m128i*>(p), RimBytes8(__m256i(v)))
+#define ZELK_RIM_ANY8(m) !_mm256_testz_si256(__m256i(m), __m256i(m))
+
+// The low bytes of eight 32-bit lanes of at most 255, in the low 8 bytes.
+ZELK_TARGET_AVX2 inline __m128i RimBytes8(__m256i v)
+{
+    const __m256i words = _mm256_packus_epi32(v, v);
+    const __m256i bytes = _mm256_packus_epi16(words, words);
+    return _mm_unpacklo_epi32(_mm256_castsi256_si128(bytes), _mm256_extracti128_si256(bytes, 1));
+}
+
+ZELK_RIM_RAISE_ENTRY(RimSse41, ZELK_TARGET_SSE41, 4, ZELK_RIM_LOAD4, ZELK_RIM_STORE4, ZELK_RIM_ANY4)
+ZELK_RIM_RAISE_ENTRY(RimAvx2, ZELK_TARGET_AVX2, 8, ZELK_RIM_LOAD8, ZELK_RIM_STORE8, ZELK_RIM_ANY8)
+#undef ZELK_RIM_RAISE_ENTRY
+#undef ZELK_RIM_LOAD4
+#undef ZELK_RIM_STORE4
+#undef ZELK_RIM_ANY4
+#undef ZELK_RIM_LOAD8
+#undef ZELK_RIM_STORE8
+#undef ZELK_RIM_ANY8
+
+const NCpuChoice<TRimRaise8> kRimLevels{{&RimRaise8Scalar, &RimSse41, &RimAvx2}};
+
 } // namespace
 
 const NCpuChoice<TSmallRaise8>& SmallRaise8Levels() { return kLevels; }
+const NCpuChoice<TRimRaise8>& RimRaise8Levels() { return kRimLevels; }
 
 } // namespace detail
 } // namespace zelk

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -201,6 +202,14 @@ TEST(CircleTileKernels, TileByTileEqualsOnePassOverAPlainImage)
 // grid: the sampling grid and its steps, the colour's own where scale is 0.
 struct SampleGrid {
     int scale = 0, stepX = 1, stepY = 1;
+    template <typename P>
+    void Use(CCircleInfo<P>& ci) const
+    {
+        if (scale == 0) return;
+        ci.sampleScale = scale;
+        ci.sampleStepX = stepX;
+        ci.sampleStepY = stepY;
+    }
 };
 
 // The anti-aliased dab without mask, fade, airbrush or texture, through the small
@@ -231,11 +240,7 @@ void CheckKernelAgainstSpan(double x, double y, double r, SampleGrid grid = {})
     Colour(ci);
     ci.antiAlias = true;
     ci.destAlpha = true;
-    if (grid.scale > 0) {
-        ci.sampleScale = grid.scale;
-        ci.sampleStepX = grid.stepX;
-        ci.sampleStepY = grid.stepY;
-    }
+    grid.Use(ci);
     CImageTile<TImage> span, tiles;
     span.Resize(kW, kH);
     tiles.Resize(kW, kH);
@@ -425,11 +430,7 @@ int CheckSmallRaise(double x, double y, double r, SampleGrid grid, bool fullOpac
     ci.antiAlias = true;
     ci.maxBlend = true;
     if (fullOpacity) ci.opacity = full;
-    if (grid.scale > 0) {
-        ci.sampleScale = grid.scale;
-        ci.sampleStepX = grid.stepX;
-        ci.sampleStepY = grid.stepY;
-    }
+    grid.Use(ci);
     const uint64_t v = ci.color.v;
     const uint64_t level = uint64_t(ci.opacity) * v / full;
     const auto raised = [&](uint32_t coverage) {
@@ -479,6 +480,92 @@ TEST(CircleTileKernels, SmallMaxDabsRaiseEachPixelToItsCoverage)
                 EXPECT_GE(CheckSmallRaise<CImage16>(128.25, 127.5, r, g, fullOpacity), least);
                 EXPECT_GE(CheckSmallRaise<CImage16>(255.9375, 60.0625, r, g, fullOpacity), least);
             }
+}
+
+// The pen's dabs above radius 3 raise their rims several pixels at a time; raised
+// pixel by pixel instead, every byte of every tile must come out the same. Dabs of
+// radius 3.2 to 60 at random sub-pixel centres, most cut by tile edges and corners,
+// on the pen's grids and others, at several pressures and values, over pixels just
+// below, at and above the dab's cap and what the dab raises them to, then a second
+// dab over the first.
+TEST(CircleTileKernels, PenRimRaiseEqualsThePixelByPixelRim)
+{
+    constexpr int SIDE = 128;
+    const SampleGrid grids[] = {{}, {5, 1, 1}, {25, 5, 1}, {25, 1, 5}, {11, 1, 1}, {16, 3, 1}};
+    const uint8_t opacities[] = {255, 254, 190, 77, 12, 1};
+    const double radii[] = {3.2, 3.5, 4.0, 7.75, 16.0, 31.9, 49.99, 50.0, 60.0};
+    std::mt19937 rng(20270101u);
+    const auto uniform = [&](double a, double b) {
+        return std::uniform_real_distribution<double>(a, b)(rng);
+    };
+    // The job of tile (col, row) of a 2 x 2 grid for the dab's box; false where it misses.
+    const Masks unused;
+    CImageTile<CImage8> noMask;
+    const auto jobOf = [&](double x, double y, double r, int col, int row, CFillCircleTiledParam* p) {
+        bool any;
+        *p = TileJob(KernelCase{"", x, y, r, true, 0, false, false, false, true, 0}, col, row, nullptr,
+                     unused, noMask, &any);
+        return any;
+    };
+    int reported = 0;
+    int64_t rose = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        const SampleGrid& g = grids[trial % 6];
+        CCircleInfo<TBpp8> ci;
+        ci.antiAlias = true;
+        ci.maxBlend = true;
+        g.Use(ci);
+        ci.opacity = opacities[rng() % 6];
+        ci.color.v = trial % 3 == 0 ? uint8_t(rng()) : 255;
+        const double r = trial < 54 ? radii[trial / 6] : uniform(3.2, 60.0);
+        // Around the corner the four tiles share, some dabs within one tile.
+        const double x = SIDE + uniform(-1.3 * r, 1.3 * r), y = SIDE + uniform(-1.3 * r, 1.3 * r);
+        const double x2 = x + uniform(-r / 2, r / 2), y2 = y + uniform(-r / 2, r / 2);
+        const std::string what = "trial " + std::to_string(trial) + " grid " + std::to_string(g.scale) + "/" +
+                                 std::to_string(g.stepX) + "/" + std::to_string(g.stepY) + " r " +
+                                 std::to_string(r) + " centre " + std::to_string(x) + ", " +
+                                 std::to_string(y) + " opacity " + std::to_string(ci.opacity) + " value " +
+                                 std::to_string(ci.color.v);
+        // What the dab raises bare pixels to, to set the background around it.
+        std::vector<CImage8> raised, pixels, rims;
+        CFillCircleTiledParam p;
+        for (int t = 0; t < 4; ++t) {
+            raised.emplace_back(SIDE, SIDE);
+            raised[t].Fill(TBpp8{0});
+            if (jobOf(x, y, r, t % 2, t / 2, &p)) detail::FillSmallPixelRims(ci, &raised[t], p);
+        }
+        const int cap = int(ci.opacity) * ci.color.v / 255;
+        for (int t = 0; t < 4; ++t) {
+            pixels.emplace_back(SIDE, SIDE);
+            for (int j = 0; j < SIDE; ++j)
+                for (int i = 0; i < SIDE; ++i) {
+                    const uint32_t h = Hash(i + 1000 * t, j + 77 * trial);
+                    const int n = raised[t].PixelGet(i, j).v, near = int(h >> 8) % 3 - 1;
+                    const int v = h % 5 == 4 ? int(h >> 12) % 256 : h % 5 < 2 ? n + near : cap + near;
+                    pixels[t].PixelSet(i, j, TBpp8{uint8_t(std::clamp(v, 0, 255))});
+                }
+        }
+        rims = pixels;
+        for (const auto& dab : {std::make_pair(x, y), std::make_pair(x2, y2)}) {
+            for (int t = 0; t < 4; ++t) {
+                if (!jobOf(dab.first, dab.second, r, t % 2, t / 2, &p)) continue;
+                const CImage8 before = pixels[t];
+                detail::FillSmallPixelRims(ci, &pixels[t], p);
+                CFillCircleTiledUtil::FillSmall(&ci, &rims[t], &p);
+                for (int j = 0; j < SIDE; ++j)
+                    for (int i = 0; i < SIDE; ++i) {
+                        const int want = pixels[t].PixelGet(i, j).v, got = rims[t].PixelGet(i, j).v;
+                        rose += want != before.PixelGet(i, j).v;
+                        if (want != got && ++reported <= 5)
+                            ADD_FAILURE() << what << ": tile " << t << " pixel (" << i << ", " << j
+                                          << ") got " << got << " want " << want;
+                    }
+            }
+        }
+    }
+    EXPECT_EQ(reported, 0);
+    // The dabs raise pixels of their rims and insides, not only keep them.
+    EXPECT_GT(rose, 100000);
 }
 
 CFillCircleTiledParam Job(double x, double y, double r, int side)

@@ -100,6 +100,72 @@ protected:
 
 TEST_P(SmallDabRaise, RowsMatchTheScalarRule) { ExpectSameRaise(GetParam()); }
 
+// The rim raise against its scalar rule: rim parts of every length and place in rows
+// of widths from 8 (parts at the row's end read their block from further left), lines
+// along the columns and along the rows, half-widths that miss the pixel, cut it and
+// cover it, and pixels at, below and above the cap and the raise.
+void ExpectSameRimRaise(TCpuLevel level)
+{
+    std::mt19937 rng(20260101u + unsigned(level));
+    int reported = 0;
+    for (int trial = 0; trial < 3000; ++trial) {
+        const int width = 8 + int(rng() % 40), rows = 1 + int(rng() % 6);
+        const int scale = 1 + int(rng() % 25);
+        detail::NRimRaise8 job;
+        job.width = width;
+        job.rows = rows;
+        job.pixelStep = width + int(rng() % 3);
+        job.columns = rng() % 2 == 0;
+        job.lines = 1 + int(rng() % 12);
+        job.oStep = scale;
+        job.last = scale - 1;
+        job.samples = scale * job.lines;
+        job.opacity = trial % 5 == 0 ? 255 : rng() % 256;
+        job.value = trial % 7 == 0 ? 255 : rng() % 256;
+        job.cap = trial % 3 == 0 ? job.opacity * job.value / 255 : rng() % 257;
+        std::vector<int32_t> runs(4 * size_t(rows));
+        for (int j = 0; j < rows; ++j) {
+            int cut[4];
+            for (int& c : cut) c = int(rng() % unsigned(width + 1));
+            std::sort(cut, cut + 4);
+            std::copy(cut, cut + 4, &runs[4 * size_t(j)]);
+        }
+        job.runs = runs.data();
+        // Half-widths around the offsets the pixels take, and -1 (no line).
+        const int32_t reach = scale * (width + 2);
+        const auto halfWidth = [&] { return rng() % 5 == 0 ? -1 : int32_t(rng() % unsigned(reach)); };
+        job.o0 = int32_t(rng() % unsigned(reach)) - reach / 2 - (job.columns ? 0 : reach / 2);
+        std::vector<int32_t> widths;
+        if (job.columns) {
+            job.firstColumn = 0;
+            job.lineStep = width + 8;
+            widths.resize(size_t(job.lines) * size_t(job.lineStep));
+        } else {
+            widths.resize(size_t(job.lines) * size_t(rows));
+        }
+        for (int32_t& w : widths) w = halfWidth();
+        job.halfWidths = widths.data();
+        const size_t bytes = size_t(job.pixelStep) * size_t(rows - 1) + size_t(width);
+        std::vector<uint8_t> expected(bytes), got(bytes);
+        for (uint8_t& p : expected) p = Near(rng, rng() % 2 ? job.cap : job.opacity * job.value / 255);
+        got = expected;
+        job.pixels = expected.data();
+        detail::RimRaise8Levels()[TCpuLevel::Scalar](job);
+        job.pixels = got.data();
+        detail::RimRaise8Levels()[level](job);
+        if (expected == got || ++reported > 5) continue;
+        size_t i = 0;
+        while (expected[i] == got[i]) ++i;
+        ADD_FAILURE() << CpuLevelName(level) << ": trial " << trial << (job.columns ? ", columns" : ", rows")
+                      << ", width " << width << ", lines " << job.lines << ", scale " << scale << ": pixel "
+                      << i % size_t(job.pixelStep) << " of row " << i / size_t(job.pixelStep) << ": expected "
+                      << unsigned(expected[i]) << " got " << unsigned(got[i]);
+    }
+    EXPECT_EQ(reported, 0);
+}
+
+TEST_P(SmallDabRaise, RimsMatchTheScalarRule) { ExpectSameRimRaise(GetParam()); }
+
 INSTANTIATE_TEST_SUITE_P(Levels, SmallDabRaise, ::testing::Values(TCpuLevel::Sse41, TCpuLevel::Avx2),
                          [](const ::testing::TestParamInfo<TCpuLevel>& p) {
                              return std::string(p.param == TCpuLevel::Avx2 ? "Avx2" : "Sse41");
