@@ -138,10 +138,13 @@ TEST_F(ViewPipeline, TheDeskBeyondTheCanvasFollowsEachPixelsFirstSample)
         NRECT rect;
         double scale;
     };
-    for (const Case& c : {Case{NRECT(256, 128, 128, 128), 1.0}, Case{NRECT(-40, -70, 128, 128), 1.0},
-                          Case{NRECT(200, 100, 300, 300), 0.3}, Case{NRECT(-90, 150, 200, 200), 0.7},
-                          Case{NRECT(290, 190, 43, 43), 3.0}, Case{NRECT(-3, -5, 300, 200), 0.43},
-                          Case{NRECT(0, 0, 300, 200), 0.5}}) {
+    for (const Case& c :
+         {Case{NRECT(256, 128, 128, 128), 1.0}, Case{NRECT(-40, -70, 128, 128), 1.0},
+          Case{NRECT(200, 100, 300, 300), 0.3}, Case{NRECT(-90, 150, 200, 200), 0.7},
+          Case{NRECT(290, 190, 43, 43), 3.0}, Case{NRECT(-3, -5, 300, 200), 0.43},
+          Case{NRECT(0, 0, 300, 200), 0.5}, Case{NRECT(10, 20, 128, 128), 1.0},
+          Case{NRECT(CW - 128, CH - 128, 128, 128), 1.0}, Case{NRECT(CW - 127, CH - 128, 128, 128), 1.0},
+          Case{NRECT(CW - 128, CH - 127, 128, 128), 1.0}, Case{NRECT(0, 0, 256, 256), 0.75}}) {
         CImage32 out;
         ASSERT_TRUE(out.Resize(128, 128));
         out.Fill(MakeBpp32(0x12345678u));
