@@ -29,8 +29,22 @@
 // Each facade road reports "x_peer" and "x_engine": its time per dab over the same-dab
 // peer's and over the engine alone's at the same radius (1.0 = as fast); the same-dab
 // peer reports "engine_x_peer", the engine alone's time per dab over its own.
+//
+// Ink under a resting pen (HeronPenRestDirect, HeronPenRestThreaded): strokes of the
+// same pen that rest, each a press and a run of moves of the recorded stroke sent at
+// its recorded rate with a frame after every second event, then no more input with the
+// button still down; each stroke rests at another place of the recording. Timed
+// (manual time) from the sending of the last move until every point of it is drawn
+// and shown: on the calling thread the frame after the rest, asked at once; on the
+// brush input thread the first frame the worker shows once that move ran (the
+// window's frame asked at the rest, and again once the move ran if that one came
+// first). "x_frame" is that time over one frame of a 60 Hz window (16 ms).
 #include "_vazav/brush/brush_info.h"
+#include "_vazav/document/engine_settings.h"
 #include "_vazav/heron/heron_bench.h"
+#include "_vazav/heron/heron_canvas.h"
+#include "_vazav/heron/heron_canvas_thread.h"
+#include "_vazav/heron/heron_manager.h"
 #include "bench/bench_mypaint.h"
 #include "bench/bench_pen_road.h"
 #include "bench/stroke_file.h"
@@ -44,6 +58,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #if MH_PEER_MYPAINT
@@ -241,6 +256,105 @@ MH_HERON_STROKE(HeronStrokeThreaded_FrameEvery2);
 MH_HERON_STROKE(HeronStrokeDirect_PerEvent);
 MH_HERON_STROKE(HeronStrokeThreaded_PerEvent);
 #undef MH_HERON_STROKE
+
+// Moves before the rest, and the frame the latency is set beside.
+constexpr size_t kRestMoves = 24;
+constexpr double kFrameSeconds = 0.016;
+
+void Frame(zelk::NStrokeRoad& road, bool threaded)
+{
+    if (threaded)
+        road.Thread().OnFrame();
+    else
+        road.Canvas().OnFrame();
+}
+
+// Seconds from sent until the worker showed a frame after its first ran events, or a
+// negative value when it did not within the bound.
+double ShownAfter(zelk::NStrokeRoad& road, uint64_t ran, std::chrono::steady_clock::time_point sent)
+{
+    zelk::HeronCanvasThread& t = road.Thread();
+    t.OnFrame();
+    bool asked = false;
+    const auto end = sent + std::chrono::seconds(30);
+    while (t.ShownIndex() < ran) {
+        if (std::chrono::steady_clock::now() > end) return -1;
+        if (!asked && t.QueueIndex() >= ran) {
+            t.OnFrame();
+            asked = true;
+        }
+        std::this_thread::yield();
+    }
+    return Seconds(sent);
+}
+
+void HeronPenRest(benchmark::State& state, bool threaded)
+{
+    const std::vector<zelk::bench::NRecordedEvent>* recorded = Recorded(state);
+    if (!recorded) return;
+    if (recorded->size() < kRestMoves + 2) {
+        state.SkipWithError("the recorded stroke is too short for a run of moves and a release");
+        return;
+    }
+    std::vector<zelk::NStrokeEvent> events;
+    for (const auto& e : *recorded) events.push_back({e.x, e.y, e.pressure});
+    zelk::CBrushInfo pen;
+    pen.SetPen();
+    pen.SetSize(2.0 * double(state.range(0)), true);
+    const size_t places = events.size() - kRestMoves - 1;
+    size_t place = 0;
+    double total = 0;
+    std::unique_ptr<zelk::NStrokeRoad> road;
+    for (auto _ : state) {
+        road.reset();
+        road = std::make_unique<zelk::NStrokeRoad>(kSide, kSide, kView, kView, pen);
+        road->PaceFrames(2, 0);
+        road->Manager().System()->SetEventThread(threaded);
+        const size_t first = place % places;
+        place += 367;
+        const double t0 = (*recorded)[first].t;
+        const auto begin = std::chrono::steady_clock::now();
+        double latency = 0;
+        for (size_t i = 0; i <= kRestMoves; ++i) {
+            const size_t k = first + i;
+            std::this_thread::sleep_until(begin +
+                                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                              std::chrono::duration<double>((*recorded)[k].t - t0)));
+            const auto sent = std::chrono::steady_clock::now();
+            road->Send(events[k], i == 0 ? zelk::NStrokeRoad::StepPress : zelk::NStrokeRoad::StepMove,
+                       threaded);
+            if (i < kRestMoves) {
+                if (i % 2 == 1) Frame(*road, threaded);
+                continue;
+            }
+            if (threaded) {
+                latency = ShownAfter(*road, kRestMoves + 1, sent);
+            } else {
+                road->Canvas().OnFrame();
+                latency = Seconds(sent);
+            }
+        }
+        road->Send(events[first + kRestMoves + 1], zelk::NStrokeRoad::StepRelease, threaded);
+        if (threaded) road->Thread().WaitIdle(std::chrono::minutes(2));
+        if (latency < 0) {
+            state.SkipWithError("the brush input thread showed no frame after the last move");
+            return;
+        }
+        state.SetIterationTime(latency);
+        total += latency;
+    }
+    road.reset();
+    state.counters["x_frame"] = benchmark::Counter(total / kFrameSeconds, benchmark::Counter::kAvgIterations);
+}
+
+void HeronPenRestDirect(benchmark::State& state) { HeronPenRest(state, false); }
+void HeronPenRestThreaded(benchmark::State& state) { HeronPenRest(state, true); }
+
+#define MH_PEN_REST(road)                                                                                    \
+    BENCHMARK(road)->Arg(2)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8)
+MH_PEN_REST(HeronPenRestDirect);
+MH_PEN_REST(HeronPenRestThreaded);
+#undef MH_PEN_REST
 
 #if MH_PEER_MYPAINT
 // The surface's own dab entry, and the dabs it was asked for.

@@ -74,6 +74,28 @@ void NStrokeRoad::FrameIfDue(size_t sent, std::chrono::steady_clock::time_point&
     m_canvas->OnFrame();
 }
 
+int32_t NStrokeRoad::Send(const NStrokeEvent& event, TStep step, bool threaded)
+{
+    double x, y;
+    m_canvas->View()->ImageToClient(event.x, event.y, x, y);
+    const double p = event.pressure;
+    const HeronCanvas::TouchType kind = HeronCanvas::TouchMouse;
+    if (threaded) {
+        HeronCanvasThread& t = Thread();
+        if (step == StepPress)
+            t.OnTouchPress(x, y, p, 123, kind);
+        else if (step == StepMove)
+            t.OnTouchMove(x, y, p, 123, kind);
+        else
+            t.OnTouchRelease(x, y, p, 123, kind);
+        return 0;
+    }
+    if (m_stepHook) m_stepHook();
+    if (step == StepPress) return m_canvas->OnTouchPress(x, y, p, 123, kind);
+    if (step == StepMove) return m_canvas->OnTouchMove(x, y, p, 123, kind);
+    return m_canvas->OnTouchRelease(x, y, p, 123, kind);
+}
+
 int32_t NStrokeRoad::Replay(const std::vector<NStrokeEvent>& events, bool threaded, bool threadSwitch)
 {
     m_manager->System()->SetEventThread(threadSwitch);
@@ -82,21 +104,7 @@ int32_t NStrokeRoad::Replay(const std::vector<NStrokeEvent>& events, bool thread
     int32_t flags = 0;
     const size_t n = events.size();
     for (size_t i = 0; i < n; ++i) {
-        double x, y;
-        m_canvas->View()->ImageToClient(events[i].x, events[i].y, x, y);
-        const double p = events[i].pressure;
-        const HeronCanvas::TouchType kind = HeronCanvas::TouchMouse;
-        if (threaded) {
-            HeronCanvasThread& t = Thread();
-            if (i == 0) t.OnTouchPress(x, y, p, 123, kind);
-            else if (i + 1 < n) t.OnTouchMove(x, y, p, 123, kind);
-            else t.OnTouchRelease(x, y, p, 123, kind);
-        } else {
-            if (m_stepHook) m_stepHook();
-            if (i == 0) flags |= m_canvas->OnTouchPress(x, y, p, 123, kind);
-            else if (i + 1 < n) flags |= m_canvas->OnTouchMove(x, y, p, 123, kind);
-            else flags |= m_canvas->OnTouchRelease(x, y, p, 123, kind);
-        }
+        flags |= Send(events[i], i == 0 ? StepPress : i + 1 < n ? StepMove : StepRelease, threaded);
         FrameIfDue(i + 1, lastFrame);
     }
     if (threaded) {

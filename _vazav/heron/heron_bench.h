@@ -56,6 +56,10 @@ public:
     // when they are sent to it directly.
     int32_t Replay(const std::vector<NStrokeEvent>& events, bool threaded) { return Replay(events, threaded, threaded); }
     int32_t Replay(const std::vector<NStrokeEvent>& events, bool threaded, bool threadSwitch);
+    // One event of a stroke as Replay sends it, without a frame or a wait: the
+    // update flags of a direct event, 0 for a queued one.
+    enum TStep { StepPress, StepMove, StepRelease };
+    int32_t Send(const NStrokeEvent& event, TStep step, bool threaded);
     // Frame pacing on (HeronCanvas::SetFramePaced), with frames asked for as a window
     // asks for them: after every `events` events sent (0: not by count) and whenever
     // `ms` milliseconds of the steady clock passed (0: not by time), while sending and

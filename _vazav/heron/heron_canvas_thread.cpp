@@ -32,6 +32,7 @@ void HeronCanvasThread::Init()
     m_enabled = false;
     m_queue.clear();
     m_index = 0;
+    m_shownIndex = 0;
 }
 
 bool HeronCanvasThread::QueueEmpty() const
@@ -214,6 +215,7 @@ void HeronCanvasThread::ExecuteEvent()
         if (m_index < m_queue.size()) return;
         m_queue.clear();
         m_index = 0;
+        m_shownIndex.store(0, std::memory_order_release);
         // Done before the canvas is handed back: a GUI thread that finds it idle also
         // finds the queue's run finished.
         m_done = true;
@@ -233,7 +235,10 @@ bool HeronCanvasThread::CanHoldPass(const Event& move) const
 void HeronCanvasThread::ShowFrame()
 {
     m_heldRun = 0;
+    // Only this thread moves the index, so it stays what the frame shows.
+    const uint64_t ran = QueueIndex();
     m_canvas->FrameStep();
+    m_shownIndex.store(ran, std::memory_order_release);
 }
 
 void HeronCanvasThread::ExecuteEvent(const Event& e)

@@ -101,6 +101,9 @@ public:
     bool WaitIdle(std::chrono::microseconds timeout) const;
     uint64_t QueueIndex() const;
     uint64_t QueueSize() const;
+    // The queue index when the worker last showed a frame while the queue was kept:
+    // every event before it is drawn and shown. 0 once the queue's run ends.
+    uint64_t ShownIndex() const { return m_shownIndex.load(std::memory_order_acquire); }
     int64_t Count() const { return m_count.load(); }
     // Events that reached the canvas, since construction or Init.
     int64_t Executed() const { return m_executed.load(); }
@@ -154,6 +157,7 @@ private:
     mutable std::condition_variable m_idle;
     std::vector<Event> m_queue;
     uint64_t m_index = 0;
+    std::atomic<uint64_t> m_shownIndex{0};
     std::function<void()> m_passHook;
     std::thread m_thread;
 };

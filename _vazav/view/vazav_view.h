@@ -430,6 +430,8 @@ private:
     // them, in fewer passes; false, nothing drawn, when they must be drawn one by one.
     bool RedrawBrushParts(const std::vector<NRECT>& parts);
     void CompleteBrushLevels();
+    // With allLevels, the pyramid's levels above the one shown too.
+    bool ShowBrushFrame(bool allLevels);
     bool m_framePaced = false;
     NBrushDrawn m_brushDrawn;
 };

@@ -764,11 +764,16 @@ void CVazavView::ShowBrushDrawn(CVazavLayer* layer, const NRECT& r, bool engineW
     w.fine.Add(&r);
 }
 
-bool CVazavView::ShowBrushFrame()
+bool CVazavView::ShowBrushFrame() { return ShowBrushFrame(false); }
+
+bool CVazavView::ShowBrushFrame(bool allLevels)
 {
     NBrushDrawn& w = m_brushDrawn;
     // Only the levels down to the one shown; the rest wait for the stroke's end.
     const int levels = m_info->MipInfo().level;
+    // At the stroke's end the levels above are reduced in the same pass, not in one
+    // more after the redraw.
+    const int reduce = allLevels && levels >= 0 ? CLayerMipmap32::LEVELS : levels;
     if (w.upperLayer && w.upperLevel != levels) {
         // The view turned to another level since: what it drew from stale levels is
         // drawn again once they are current.
@@ -796,9 +801,9 @@ bool CVazavView::ShowBrushFrame()
         const std::vector<NRECT> cells = w.fine.GetRectsMin();
         const int64_t extra = int64_t(cells.size()) - int64_t(parts.size());
         fine = Area(parts) - Area(cells) > FINE_PASS_PIXELS * std::max<int64_t>(extra, 0);
-        if (fine) UpdateBrushLevels(layer, cells, levels);
+        if (fine) UpdateBrushLevels(layer, cells, reduce);
     }
-    if (batched && !fine && !parts.empty()) UpdateBrushLevels(layer, parts, levels);
+    if (batched && !fine && !parts.empty()) UpdateBrushLevels(layer, parts, reduce);
     w.layer = nullptr;
     w.area.Clear();
     w.fine.Clear();
@@ -818,7 +823,7 @@ bool CVazavView::ShowBrushFrame()
 
 bool CVazavView::FlushBrushDrawn()
 {
-    const bool shown = ShowBrushFrame();
+    const bool shown = ShowBrushFrame(true);
     CompleteBrushLevels();
     return shown;
 }

@@ -162,6 +162,11 @@ void CVazavViewDraw::FillCanvasOuter(CImage32* out, const NRECT& rect, double sc
         const int64_t c = origin + int64_t(o * inv);
         return c >= 0 && c < side;
     };
+    // Every partial re-render of a tile calls this; one wholly on the canvas has no
+    // desk to fill.
+    if (inside(rect.x, 0, cw) && inside(rect.x, ow - 1, cw) && inside(rect.y, 0, ch) &&
+        inside(rect.y, oh - 1, ch))
+        return;
     int x0 = 0;
     while (x0 < ow && !inside(rect.x, x0, cw)) ++x0;
     int x1 = x0;

@@ -333,12 +333,16 @@ bool CImage32::MergeChecker(int x, int y, int w, int h, TBpp32 c1, TBpp32 c2, in
     const CChecker checker(c1, c2, size, ox, oy);
     // Both row patterns of the board under the rectangle's columns, laid out once:
     // every row of the clipped rectangle starts at the same column.
-    std::vector<TBpp32> rows[2];
+    // One allocation: every view tile rendered over a transparent canvas comes here.
+    std::vector<TBpp32> rows;
     return ForEachRowInRect(x, y, w, h, [&](TBpp32* p, int px, int py, int width) {
-        if (rows[0].empty())
-            for (int k = 0; k < 2; ++k)
-                for (int i = 0; i < width; ++i) rows[k].push_back(checker.AtRow(k != 0, px + i));
-        MergeOverRow(p, rows[checker.Row(py) ? 1 : 0].data(), width);
+        const size_t n = size_t(width);
+        if (rows.empty()) {
+            rows.resize(2 * n);
+            for (size_t k = 0; k < 2; ++k)
+                for (size_t i = 0; i < n; ++i) rows[k * n + i] = checker.AtRow(k != 0, px + int(i));
+        }
+        MergeOverRow(p, rows.data() + (checker.Row(py) ? n : 0), width);
     });
 }
 

@@ -138,10 +138,13 @@ TEST_F(ViewPipeline, TheDeskBeyondTheCanvasFollowsEachPixelsFirstSample)
         NRECT rect;
         double scale;
     };
-    for (const Case& c : {Case{NRECT(256, 128, 128, 128), 1.0}, Case{NRECT(-40, -70, 128, 128), 1.0},
-                          Case{NRECT(200, 100, 300, 300), 0.3}, Case{NRECT(-90, 150, 200, 200), 0.7},
-                          Case{NRECT(290, 190, 43, 43), 3.0}, Case{NRECT(-3, -5, 300, 200), 0.43},
-                          Case{NRECT(0, 0, 300, 200), 0.5}}) {
+    for (const Case& c :
+         {Case{NRECT(256, 128, 128, 128), 1.0}, Case{NRECT(-40, -70, 128, 128), 1.0},
+          Case{NRECT(200, 100, 300, 300), 0.3}, Case{NRECT(-90, 150, 200, 200), 0.7},
+          Case{NRECT(290, 190, 43, 43), 3.0}, Case{NRECT(-3, -5, 300, 200), 0.43},
+          Case{NRECT(0, 0, 300, 200), 0.5}, Case{NRECT(10, 20, 128, 128), 1.0},
+          Case{NRECT(CW - 128, CH - 128, 128, 128), 1.0}, Case{NRECT(CW - 127, CH - 128, 128, 128), 1.0},
+          Case{NRECT(CW - 128, CH - 127, 128, 128), 1.0}, Case{NRECT(0, 0, 256, 256), 0.75}}) {
         CImage32 out;
         ASSERT_TRUE(out.Resize(128, 128));
         out.Fill(MakeBpp32(0x12345678u));
@@ -602,6 +605,62 @@ TEST_F(ViewBrushFrames, EveryFrameEqualsTheWholeWindowDrawnAgain)
                 ExpectFrame(name + " frame " + std::to_string(k), overlay == FromOutside ? &aux : nullptr);
             }
             d.view.SetFramePaced(false);
+        }
+    }
+}
+
+// The stroke's end (FlushBrushDrawn) leaves every level of the pyramid as a rebuild
+// of the whole layer makes it, whichever level the view shows and whether frames
+// showed part of the stroke before or none did.
+TEST_F(ViewBrushFrames, TheStrokesEndLeavesEveryLevelCurrent)
+{
+    const auto levels = [this] {
+        std::vector<std::vector<uint32_t>> out;
+        for (int n = 1; n <= CLayerMipmap32::LEVELS; ++n) {
+            const CImageTile<CImage32>* level = layer->Mipmap32().Level(n);
+            std::vector<uint32_t> v;
+            for (int y = 0; level && y < level->Height(); ++y)
+                for (int x = 0; x < level->Width(); ++x) v.push_back(Peek(*level, x, y).argb);
+            out.push_back(v);
+        }
+        return out;
+    };
+    const std::vector<std::vector<NRECT>> frames = {
+        {NRECT(100, 100, 12, 12), NRECT(250, 120, 10, 10), NRECT(CW - 10, 300, 20, 20)},
+        {NRECT(120, 120, 20, 20), NRECT(600, CH - 6, 30, 12), NRECT(0, 0, 5, 5)},
+        {NRECT(CW - 3, CH - 3, 8, 8), NRECT(300, 200, 140, 90), NRECT(100, 100, 12, 12)},
+    };
+    const NRECT canvas(0, 0, CW, CH);
+    for (const double zoom : {1.0, 0.5, 0.3, 0.1}) {
+        for (const size_t shown : {size_t(0), size_t(1), size_t(2)}) {
+            const std::string name = "zoom " + std::to_string(zoom) + " frames " + std::to_string(shown);
+            Set(d.view, zoom, 0.0, 0.0, 0.0);
+            d.view.UpdateView();
+            d.view.SetFramePaced(true);
+            for (size_t k = 0; k < frames.size(); ++k) {
+                for (const NRECT& r : frames[k]) {
+                    // Flat ink: a patterned one would leave the upper levels' averages
+                    // as they were.
+                    const NRECT in = NRECT::And(&r, &canvas);
+                    for (int y = in.y; y < in.y + in.height; ++y)
+                        for (int x = in.x; x < in.x + in.width; ++x)
+                            Poke(layer->Img32(), x, y, MakeBpp32(0xff000000u | uint32_t(k * 0x402010u)));
+                    d.view.ShowBrushDrawn(layer, in, false, false);
+                }
+                if (k < shown) EXPECT_TRUE(d.view.ShowBrushFrame()) << name;
+            }
+            EXPECT_TRUE(d.view.FlushBrushDrawn()) << name;
+            const std::vector<std::vector<uint32_t>> got = levels();
+            d.view.SetFramePaced(false);
+            layer->OnUpdate(0, 0, CW, CH, false);
+            const std::vector<std::vector<uint32_t>> want = levels();
+            for (size_t n = 0; n < want.size(); ++n) {
+                int wrong = 0;
+                for (size_t i = 0; i < want[n].size() && i < got[n].size(); ++i)
+                    wrong += got[n][i] != want[n][i];
+                EXPECT_EQ(got[n].size(), want[n].size()) << name << " level " << n + 1;
+                EXPECT_EQ(wrong, 0) << name << " level " << n + 1;
+            }
         }
     }
 }

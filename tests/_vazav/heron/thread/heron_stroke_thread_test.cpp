@@ -519,6 +519,43 @@ TEST_F(HeronStrokeFrames, PacedMovesWaitForTheFrameToShow)
     }
 }
 
+// The worker tells how far the frames it shows reach: none before a frame is asked,
+// every event it ran once it showed the frame asked for after them, none once the
+// stroke's run ends.
+TEST_F(HeronStrokeFrames, TheWorkersFrameTellsWhichEventsItShows)
+{
+    NRoad road(NStrokeCase{Target32, 4, 8});
+    HeronCanvas& c = road.road->Canvas();
+    ASSERT_TRUE(c.SetFramePaced(true));
+    road.road->Manager().System()->SetEventThread(true);
+    HeronCanvasThread& t = road.road->Thread();
+    const std::vector<NStrokeEvent>& e = Recorded();
+    constexpr uint64_t kSent = 11;
+    ASSERT_GT(e.size(), kSent);
+    const auto waitFor = [](const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        return done();
+    };
+    c.TakeRepaintRects();
+    for (uint64_t i = 0; i < kSent; ++i)
+        road.road->Send(e[i], i == 0 ? NStrokeRoad::StepPress : NStrokeRoad::StepMove, true);
+    ASSERT_TRUE(waitFor([&] { return t.QueueIndex() >= kSent; }));
+    EXPECT_EQ(t.ShownIndex(), 0u);
+    EXPECT_TRUE(c.TakeRepaintRects().empty());
+
+    t.OnFrame();
+    ASSERT_TRUE(waitFor([&] { return t.ShownIndex() >= kSent; }));
+    EXPECT_EQ(t.ShownIndex(), kSent);
+    EXPECT_EQ(c.Event()->Brush()->DrawnCount(), c.Manager()->Control()->Brush().Num());
+    EXPECT_FALSE(c.TakeRepaintRects().empty());
+
+    road.road->Send(e[kSent], NStrokeRoad::StepRelease, true);
+    ASSERT_TRUE(t.WaitIdle(std::chrono::minutes(2)));
+    EXPECT_EQ(t.ShownIndex(), 0u);
+}
+
 // A paced stroke on the calling thread holds the passes of up to MAX_HELD_MOVES moves
 // in a row: their points join the stroke undrawn until the frame, a move past the
 // limit, or any other input draws them. Without pacing every move draws at once.
