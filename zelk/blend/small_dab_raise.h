@@ -20,23 +20,27 @@
 namespace zelk {
 namespace detail {
 
-struct NSmallRaise8 {
-    // The first pixel of the first row, and the step to the next row.
+// The rows a raise job covers, and what it does to a pixel of a given coverage: the
+// strength is opacity x coverage / 255, the raise value x strength / 255 (both at most
+// 255); a pixel at cap or above keeps its value (cap 256: none).
+struct NRaiseJob {
+    // The first pixel of the first row, the step to the next row, and pixels per row.
     uint8_t* pixels = nullptr;
     ptrdiff_t pixelStep = 0;
     int rows = 0;
-    // Pixels per row, 0 .. 8.
     int width = 0;
+    uint32_t opacity = 0;
+    uint32_t value = 0;
+    uint32_t cap = 256;
+};
+
+// Rows of 0 .. 8 pixels.
+struct NSmallRaise8 : NRaiseJob {
     // Pixel i of row j reads cover[j coverStep + i columnStep]; columnStep is 1, or
     // -1 where the table is read mirrored.
     const uint8_t* cover = nullptr;
     ptrdiff_t coverStep = 0;
     int columnStep = 1;
-    // The strength is opacity x coverage / 255, the raise value x strength / 255
-    // (both at most 255); a pixel at cap or above keeps its value (cap 256: none).
-    uint32_t opacity = 0;
-    uint32_t value = 0;
-    uint32_t cap = 256;
 };
 
 using TSmallRaise8 = void (*)(const NSmallRaise8& job);
@@ -72,12 +76,7 @@ const NCpuChoice<TSmallRaise8>& SmallRaise8Levels();
 // vector levels read and store 8 pixels from min(x, width - 8) for a rim part
 // starting at x (pixels outside the rim as they were), so rows need width >= 8, and
 // read 8 half-widths from there in the columns' lines.
-struct NRimRaise8 {
-    // Pixel (0, 0) of the rows and the step to the next row; pixels per row.
-    uint8_t* pixels = nullptr;
-    ptrdiff_t pixelStep = 0;
-    int width = 0;
-    int rows = 0;
+struct NRimRaise8 : NRaiseJob {
     // Row j's rim: [runs[4 j], runs[4 j + 1]) and [runs[4 j + 2], runs[4 j + 3]).
     const int32_t* runs = nullptr;
     // columns: the lines run along the columns, line e of column x has half-width
@@ -93,10 +92,6 @@ struct NRimRaise8 {
     int32_t oStep = 0;
     int32_t last = 0;
     int32_t samples = 1;
-    // As NSmallRaise8.
-    uint32_t opacity = 0;
-    uint32_t value = 0;
-    uint32_t cap = 256;
 };
 
 using TRimRaise8 = void (*)(const NRimRaise8& job);
