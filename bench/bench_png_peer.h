@@ -15,6 +15,7 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -74,7 +75,9 @@ inline PngBytes EncodePng(const CImageTile<CImage32>& image)
 }
 
 // Decodes into pixels (width * height * 4 bytes, blue first); false when libpng fails.
-inline bool DecodePng(const PngBytes& bytes, std::vector<unsigned char>& pixels)
+// grow(n) gives the n bytes the image is decoded into.
+template <class Grow>
+bool DecodePngInto(const PngBytes& bytes, Grow&& grow)
 {
     png_detail::NReadCursor cursor{&bytes, 0};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -88,26 +91,40 @@ inline bool DecodePng(const PngBytes& bytes, std::vector<unsigned char>& pixels)
     png_read_info(png, info);
     png_set_bgr(png);
     const size_t w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-    pixels.resize(w * h * 4);
+    unsigned char* pixels = grow(w * h * 4);
     rows.resize(h);
-    for (size_t y = 0; y < h; ++y) rows[y] = pixels.data() + y * w * 4;
+    for (size_t y = 0; y < h; ++y) rows[y] = pixels + y * w * 4;
     png_read_image(png, rows.data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
 }
 
-// Every PNG decoded at once, each on a thread of its own into its own pixels (grown to
-// one per PNG and kept between calls); false when libpng fails on one.
+inline bool DecodePng(const PngBytes& bytes, std::vector<unsigned char>& pixels)
+{
+    return DecodePngInto(bytes, [&](size_t n) {
+        pixels.resize(n);
+        return pixels.data();
+    });
+}
+
+// Every PNG decoded at once, each on a thread of its own into an image of its own,
+// allocated by the decode as a program reading the file allocates it (not cleared
+// first); false when libpng fails on one.
 inline bool DecodePngsOnThreads(const std::vector<PngBytes>& pngs,
-                                std::vector<std::vector<unsigned char>>& pixels)
+                                std::vector<std::unique_ptr<unsigned char[]>>& pixels)
 {
     pixels.resize(pngs.size());
     std::vector<char> ok(pngs.size(), 0);
     std::vector<std::thread> threads;
     threads.reserve(pngs.size());
     for (size_t i = 0; i < pngs.size(); ++i)
-        threads.emplace_back([&, i] { ok[i] = DecodePng(pngs[i], pixels[i]); });
+        threads.emplace_back([&, i] {
+            ok[i] = DecodePngInto(pngs[i], [&](size_t n) {
+                pixels[i].reset(new unsigned char[n]);
+                return pixels[i].get();
+            });
+        });
     bool all = true;
     for (size_t i = 0; i < threads.size(); ++i) {
         threads[i].join();
@@ -116,16 +133,19 @@ inline bool DecodePngsOnThreads(const std::vector<PngBytes>& pngs,
     return all;
 }
 
-// ours() then peer() in every iteration, so that both see the same machine; the
-// iteration time is ours, and the counters give the peer's time per iteration (as
-// peerName_ms) and the ratio of our total time over the peer's. Each returns false on
-// a failure, which ends the run with the error given.
-template <class Ours, class Peer>
-void RunInTurnsWithPeer(benchmark::State& state, const char* peerName, Ours&& ours, Peer&& peer)
+// ours() then peer() in every iteration, so that both see the same machine, after
+// between(), untimed, which drops what the last turns made; the iteration time is
+// ours, and the counters give the peer's time per iteration (as peerName_ms) and the
+// ratio of our total time over the peer's. Each returns false on a failure, which
+// ends the run with the error given.
+template <class Ours, class Peer, class Between>
+void RunInTurnsWithPeer(benchmark::State& state, const char* peerName, Ours&& ours, Peer&& peer,
+                        Between&& between)
 {
     using Clock = std::chrono::steady_clock;
     double oursTotal = 0, peerTotal = 0;
     for (auto _ : state) {
+        between();
         const Clock::time_point t0 = Clock::now();
         if (!ours()) state.SkipWithError("our run failed");
         const Clock::time_point t1 = Clock::now();

@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,12 +66,19 @@ void BM_SaveFastOneLayerEdited(benchmark::State& state)
     ReportLayeredDoc(state, path);
 }
 
+// One open into a fresh engine, kept in engine.
+bool OpenInto(std::unique_ptr<CVazavEngine>& engine, const std::wstring& path)
+{
+    engine = std::make_unique<CVazavEngine>(nullptr, nullptr, nullptr, nullptr);
+    zelk::CQVOOpenInfo info;
+    return zelk::CVazavFileQVP::Open(engine.get(), path, nullptr, &info, nullptr);
+}
+
 // One open into a fresh engine, dropped again.
 bool OpenOnce(const std::wstring& path)
 {
-    CVazavEngine engine(nullptr, nullptr, nullptr, nullptr);
-    zelk::CQVOOpenInfo info;
-    return zelk::CVazavFileQVP::Open(&engine, path, nullptr, &info, nullptr);
+    std::unique_ptr<CVazavEngine> engine;
+    return OpenInto(engine, path);
 }
 
 void BM_Open(benchmark::State& state)
@@ -86,24 +94,35 @@ void BM_DecodeLayers_libpng_threads(benchmark::State& state)
 {
     const std::vector<zelk::bench::PngBytes>& pngs = zelk::bench::LayeredDocPngs();
     if (pngs.size() != size_t(NLayeredDoc::LAYERS)) state.SkipWithError("not every layer was encoded");
-    std::vector<std::vector<unsigned char>> pixels;
-    for (auto _ : state)
+    std::vector<std::unique_ptr<unsigned char[]>> pixels;
+    for (auto _ : state) {
+        state.PauseTiming();
+        pixels.clear();
+        state.ResumeTiming();
         if (!zelk::bench::DecodePngsOnThreads(pngs, pixels)) state.SkipWithError("libpng decode failed");
+    }
     state.SetItemsProcessed(int64_t(state.iterations()) * NLayeredDoc::PIXELS);
     state.SetLabel("libpng, one thread per layer");
 }
 
 // The row the open is held to: the open against libpng decoding the ten layers' PNGs
-// on ten threads at once, in turns; ratio is the open's time over libpng's.
+// on ten threads at once, in turns; ratio is the open's time over libpng's. Each side
+// makes its pictures in fresh memory and neither is timed dropping them: the open's
+// document and the decoded images are let go between the turns.
 void BM_OpenOverLibpngThreads(benchmark::State& state)
 {
     const std::wstring& path = SavedPath();
     const std::vector<zelk::bench::PngBytes>& pngs = zelk::bench::LayeredDocPngs();
     if (pngs.size() != size_t(NLayeredDoc::LAYERS)) state.SkipWithError("not every layer was encoded");
-    std::vector<std::vector<unsigned char>> pixels;
+    std::unique_ptr<CVazavEngine> engine;
+    std::vector<std::unique_ptr<unsigned char[]>> pixels;
     zelk::bench::RunInTurnsWithPeer(
-        state, "libpng", [&] { return OpenOnce(path); },
-        [&] { return zelk::bench::DecodePngsOnThreads(pngs, pixels); });
+        state, "libpng", [&] { return OpenInto(engine, path); },
+        [&] { return zelk::bench::DecodePngsOnThreads(pngs, pixels); },
+        [&] {
+            engine.reset();
+            pixels.clear();
+        });
     ReportLayeredDoc(state, path);
 }
 #endif
