@@ -2,6 +2,9 @@
 
 #include "zelk/core/simd.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace zelk {
 namespace detail {
 
@@ -107,7 +110,8 @@ const NCpuChoice<TSmallRaise8> kLevels{{&SmallRaise8Scalar, &RaiseSse41, &RaiseA
                     if (job.columns) {                                                                       \
                         const int32_t* w0 = job.halfWidths + (xs - job.firstColumn);                         \
                         for (int e = 0; e < job.lines; ++e) {                                                \
-                            const I32 w = simd::Load<I32>(w0 + e * job.lineStep);                            \
+                            I32 w;                                                                           \
+                            std::memcpy(&w, w0 + e * job.lineStep, sizeof w);                                \
                             const I32 l = -w - rowOffset, h = w - rowOffset;                                 \
                             const I32 lo = l > zero ? l : zero, hi = h < last ? h : last;                    \
                             const I32 n = hi - lo + 1;                                                       \
@@ -130,7 +134,7 @@ const NCpuChoice<TSmallRaise8> kLevels{{&SmallRaise8Scalar, &RaiseSse41, &RaiseA
                     q -= (rest < zero) & 1;                                                                  \
                     const I32 s = opacity * q + 1, n = (value * ((s + (s >> 8)) >> 8)) + 1;                  \
                     const I32 raise = (n + (n >> 8)) >> 8;                                                   \
-                    STORE(row + xs, open & (raise > old) ? raise : old);                                     \
+                    STORE(row + xs, (open & (raise > old)) ? raise : old);                                   \
                 }                                                                                            \
             }                                                                                                \
         }                                                                                                    \
