@@ -55,6 +55,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -188,35 +189,46 @@ BENCHMARK(PeerSameDabs)
 
 enum TFrames { FramesWindow, FramesEvery2, FramesPerEvent };
 
-void HeronStroke(benchmark::State& state, bool threaded, TFrames frames)
+// The profiler counts a road's dabs on a stroke of their own, before the timed ones,
+// which run with it off as a user's strokes do: its count would cost every dab of the
+// road a call the engine alone does not pay. A stroke's dabs depend on its events alone.
+int64_t StrokeDabs(zelk::NStrokeRoad& road, const std::vector<zelk::NStrokeEvent>& events, bool threaded)
+{
+    zelk::CVazavBench& profiler = *zelk::VazavBench();
+    const bool enabled = profiler.Enabled();
+    profiler.SetEnabled(true);
+    const uint64_t before = profiler.Clock(30);
+    road.Replay(events, threaded);
+    const int64_t dabs = int64_t(profiler.Clock(30) - before);
+    profiler.SetEnabled(enabled);
+    return dabs;
+}
+
+// The recorded stroke's events, and the default pen at the row's radius.
+const std::vector<zelk::bench::NRecordedEvent>*
+PenStroke(benchmark::State& state, std::vector<zelk::NStrokeEvent>& events, zelk::CBrushInfo& pen)
 {
     const std::vector<zelk::bench::NRecordedEvent>* recorded = Recorded(state);
-    if (!recorded) return;
-    std::vector<zelk::NStrokeEvent> events;
+    if (!recorded) return nullptr;
     for (const auto& e : *recorded) events.push_back({e.x, e.y, e.pressure});
-    zelk::CBrushInfo pen;
     pen.SetPen();
     pen.SetSize(2.0 * double(state.range(0)), true);
+    return recorded;
+}
+
+void HeronStroke(benchmark::State& state, bool threaded, TFrames frames)
+{
+    std::vector<zelk::NStrokeEvent> events;
+    zelk::CBrushInfo pen;
+    const std::vector<zelk::bench::NRecordedEvent>* recorded = PenStroke(state, events, pen);
+    if (!recorded) return;
     const auto newRoad = [&] {
         auto road = std::make_unique<zelk::NStrokeRoad>(kSide, kSide, kView, kView, pen);
         if (frames == FramesWindow) road->PaceFrames(0, kFrameMs);
         if (frames == FramesEvery2) road->PaceFrames(2, 0);
         return road;
     };
-    // The profiler counts the road's dabs on a stroke of their own, before the timed
-    // ones, which run with it off as a user's strokes do: its count would cost every
-    // dab of the road a call the engine alone does not pay. A stroke's dabs depend on
-    // its events alone.
-    int64_t strokeDabs = 0;
-    {
-        zelk::CVazavBench& profiler = *zelk::VazavBench();
-        const bool enabled = profiler.Enabled();
-        profiler.SetEnabled(true);
-        const uint64_t before = profiler.Clock(30);
-        newRoad()->Replay(events, threaded);
-        strokeDabs = int64_t(profiler.Clock(30) - before);
-        profiler.SetEnabled(enabled);
-    }
+    const int64_t strokeDabs = StrokeDabs(*newRoad(), events, threaded);
     int64_t dabs = 0, sent = 0, shown = 0;
     double seconds = 0;
     std::unique_ptr<zelk::NStrokeRoad> road;
@@ -290,17 +302,14 @@ double ShownAfter(zelk::NStrokeRoad& road, uint64_t ran, std::chrono::steady_clo
 
 void HeronPenRest(benchmark::State& state, bool threaded)
 {
-    const std::vector<zelk::bench::NRecordedEvent>* recorded = Recorded(state);
+    std::vector<zelk::NStrokeEvent> events;
+    zelk::CBrushInfo pen;
+    const std::vector<zelk::bench::NRecordedEvent>* recorded = PenStroke(state, events, pen);
     if (!recorded) return;
     if (recorded->size() < kRestMoves + 2) {
         state.SkipWithError("the recorded stroke is too short for a run of moves and a release");
         return;
     }
-    std::vector<zelk::NStrokeEvent> events;
-    for (const auto& e : *recorded) events.push_back({e.x, e.y, e.pressure});
-    zelk::CBrushInfo pen;
-    pen.SetPen();
-    pen.SetSize(2.0 * double(state.range(0)), true);
     const size_t places = events.size() - kRestMoves - 1;
     size_t place = 0;
     double total = 0;
@@ -350,11 +359,138 @@ void HeronPenRest(benchmark::State& state, bool threaded)
 void HeronPenRestDirect(benchmark::State& state) { HeronPenRest(state, false); }
 void HeronPenRestThreaded(benchmark::State& state) { HeronPenRest(state, true); }
 
-#define MH_PEN_REST(road)                                                                                    \
-    BENCHMARK(road)->Arg(2)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8)
-MH_PEN_REST(HeronPenRestDirect);
-MH_PEN_REST(HeronPenRestThreaded);
-#undef MH_PEN_REST
+// The rows that time themselves, each radius run the given number of times.
+#define MH_TIMED_ROAD(road, times)                                                                           \
+    BENCHMARK(road)                                                                                          \
+        ->Arg(2)                                                                                             \
+        ->Arg(32)                                                                                            \
+        ->Arg(128)                                                                                           \
+        ->Unit(benchmark::kMillisecond)                                                                      \
+        ->UseManualTime()                                                                                    \
+        ->Iterations(times)
+MH_TIMED_ROAD(HeronPenRestDirect, 8);
+MH_TIMED_ROAD(HeronPenRestThreaded, 8);
+
+double ProcessCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+// The time of recorded event i of a replay that began at begin.
+std::chrono::steady_clock::time_point Due(const std::vector<zelk::bench::NRecordedEvent>& recorded, size_t i,
+                                          std::chrono::steady_clock::time_point begin)
+{
+    return begin + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                       std::chrono::duration<double>(recorded[i].t - recorded.front().t));
+}
+
+// CPU seconds per dab of the engine alone fed at the recorded rate, by radius.
+std::map<int64_t, double> g_engineRecordedDab;
+
+// The engine alone on the same events, each added at its recorded time: the CPU time
+// the process spent over the stroke, as the rows below count theirs.
+void EngineAloneAtRecordedRate(benchmark::State& state)
+{
+    const std::vector<zelk::bench::NRecordedEvent>* recorded = Recorded(state);
+    if (!recorded) return;
+    const std::vector<zelk::CStrokePoint> points = Points(*recorded);
+    int64_t dabs = 0;
+    double cpu = 0;
+    std::unique_ptr<zelk::bench::NPenRoad> road;
+    for (auto _ : state) {
+        road.reset();
+        road = std::make_unique<zelk::bench::NPenRoad>(kSide, double(state.range(0)));
+        const double cpu0 = ProcessCpuSeconds();
+        const auto begin = std::chrono::steady_clock::now();
+        road->Replay(points, nullptr,
+                     [&](size_t i) { std::this_thread::sleep_until(Due(*recorded, i, begin)); });
+        const double spent = ProcessCpuSeconds() - cpu0;
+        state.SetIterationTime(spent);
+        cpu += spent;
+        dabs += int64_t(road->brush.FragList(0).size());
+    }
+    if (dabs > 0) g_engineRecordedDab[state.range(0)] = cpu / double(dabs);
+    SetCounters(state, dabs, int64_t(state.iterations()) * int64_t(points.size()));
+}
+
+// The stroke as a user draws it (HeronStrokeDirect_RecordedRate,
+// HeronStrokeThreaded_RecordedRate): every event sent at its recorded time and the
+// window's frame asked every 20 ms of the wall clock, so one stroke takes as long as
+// the recording. Its cost is the CPU time the whole process spent meanwhile, every
+// thread counted (the brush input thread, the pool's workers, the tile pool's
+// clearing): the iteration time, and per dab over the engine alone's fed at the same
+// rate ("x_engine") and over the engine alone's at full speed ("x_engine_fast").
+void HeronStrokeAtRecordedRate(benchmark::State& state, bool threaded)
+{
+    std::vector<zelk::NStrokeEvent> events;
+    zelk::CBrushInfo pen;
+    const std::vector<zelk::bench::NRecordedEvent>* recorded = PenStroke(state, events, pen);
+    if (!recorded) return;
+    const auto newRoad = [&] {
+        auto road = std::make_unique<zelk::NStrokeRoad>(kSide, kSide, kView, kView, pen);
+        road->PaceFrames(0, kFrameMs);
+        return road;
+    };
+    const int64_t strokeDabs = StrokeDabs(*newRoad(), events, threaded);
+    using Clock = std::chrono::steady_clock;
+    const auto frame = std::chrono::milliseconds(kFrameMs);
+    const size_t n = events.size();
+    int64_t dabs = 0, sent = 0, frames = 0;
+    double cpu = 0;
+    std::unique_ptr<zelk::NStrokeRoad> road;
+    for (auto _ : state) {
+        road.reset();
+        road = newRoad();
+        road->Manager().System()->SetEventThread(threaded);
+        const double cpu0 = ProcessCpuSeconds();
+        const Clock::time_point begin = Clock::now();
+        Clock::time_point nextFrame = begin + frame;
+        for (size_t i = 0; i < n; ++i) {
+            const Clock::time_point due = Due(*recorded, i, begin);
+            for (; nextFrame <= due; nextFrame += frame, ++frames) {
+                std::this_thread::sleep_until(nextFrame);
+                Frame(*road, threaded);
+            }
+            std::this_thread::sleep_until(due);
+            road->Send(events[i],
+                       i == 0      ? zelk::NStrokeRoad::StepPress
+                       : i + 1 < n ? zelk::NStrokeRoad::StepMove
+                                   : zelk::NStrokeRoad::StepRelease,
+                       threaded);
+        }
+        if (threaded && !road->Thread().WaitIdle(std::chrono::minutes(2))) {
+            state.SkipWithError("the brush input thread did not finish the stroke");
+            return;
+        }
+        road->Canvas().OnFrame();
+        ++frames;
+        const double spent = ProcessCpuSeconds() - cpu0;
+        state.SetIterationTime(spent);
+        cpu += spent;
+        dabs += strokeDabs;
+        sent += int64_t(n);
+    }
+    road.reset();
+    SetCounters(state, dabs, sent);
+    state.counters["frames"] = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
+    SetRatios(state, cpu, dabs);
+    if (state.counters.count("x_engine")) state.counters["x_engine_fast"] = state.counters["x_engine"];
+    const auto engine = g_engineRecordedDab.find(state.range(0));
+    if (dabs > 0 && engine != g_engineRecordedDab.end())
+        state.counters["x_engine"] = cpu / double(dabs) / engine->second;
+    else
+        state.counters.erase("x_engine");
+}
+
+void HeronStrokeDirect_RecordedRate(benchmark::State& state) { HeronStrokeAtRecordedRate(state, false); }
+void HeronStrokeThreaded_RecordedRate(benchmark::State& state) { HeronStrokeAtRecordedRate(state, true); }
+
+MH_TIMED_ROAD(EngineAloneAtRecordedRate, 1);
+MH_TIMED_ROAD(HeronStrokeDirect_RecordedRate, 1);
+MH_TIMED_ROAD(HeronStrokeThreaded_RecordedRate, 1);
+#undef MH_TIMED_ROAD
 
 #if MH_PEER_MYPAINT
 // The surface's own dab entry, and the dabs it was asked for.

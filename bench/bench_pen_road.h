@@ -45,12 +45,20 @@ struct NPenRoad {
     // The whole stroke, event by event; ends[i]: the dabs listed once event i is in.
     void Replay(const std::vector<CStrokePoint>& events, std::vector<size_t>* ends)
     {
+        Replay(events, ends, [](size_t) {});
+    }
+    // The same, wait(i) called before event i is added: a replay at the recorded rate
+    // sleeps there until the event's time.
+    template <class Wait>
+    void Replay(const std::vector<CStrokePoint>& events, std::vector<size_t>* ends, Wait&& wait)
+    {
         CBrushStroke stroke;
         stroke.SetInfo(&info);
         CVazavBrushUpdateInfo update(&info);
         int done = 0;
-        for (const CStrokePoint& p : events) {
-            stroke.Add(p);
+        for (size_t i = 0; i < events.size(); ++i) {
+            wait(i);
+            stroke.Add(events[i]);
             NRECT rect;
             dirty.Clear();
             brush.UpdateCurrent(&stroke, &update, done, &rect, &dirty);
