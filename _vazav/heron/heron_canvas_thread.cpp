@@ -103,6 +103,15 @@ int32_t HeronCanvasThread::OnRedo()
     return 0;
 }
 
+void HeronCanvasThread::SetPause(bool on)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pause = on;
+    }
+    m_wake.notify_one();
+}
+
 bool HeronCanvasThread::OnFrame()
 {
     if (!m_canvas) return false;

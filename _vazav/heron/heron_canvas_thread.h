@@ -45,8 +45,10 @@ public:
         int id = -1;
         HeronCanvas::TouchType kind = HeronCanvas::TouchMouse;
     };
-    // Milliseconds an idle worker waits at most; a queued event wakes it at once.
-    static constexpr int IDLE_SLEEP_MS = 5;
+    // Milliseconds an idle worker waits at most; whatever gives it work (a queued
+    // event, a frame asked for, the end of a pause, the stop) wakes it at once, so this
+    // is only a net: an idle window's brush thread should not wake many times a second.
+    static constexpr int IDLE_SLEEP_MS = 1000;
     // Moves in a row whose drawing pass joins the next one's, as on the calling thread.
     static constexpr int MAX_HELD_MOVES = HeronCanvas::MAX_HELD_MOVES;
 
@@ -115,7 +117,7 @@ public:
     bool Done() const { return m_done.load(); }
     void SetDone(bool on) { m_done = on; }
     bool Pause() const { return m_pause.load(); }
-    void SetPause(bool on) { m_pause = on; }
+    void SetPause(bool on);
     bool Pressed() const { return m_pressed.load(); }
     bool MouseDown() const;
     void Lock() { m_mutex.lock(); }
