@@ -16,17 +16,10 @@ document_session move_tool_undo_test "" "$@"
 open_document "$scratch/picture.png" 1200 800
 sleep 2
 
-key() {
-  xdotool windowfocus --sync "$window" 2>/dev/null || true
-  xdotool key --clearmodifiers "$@"
-  sleep 0.6
-}
 # Edit > entry by its key. Alt+E is the eraser's key on the canvas: the Edit menu is
 # reached from the File menu.
 edit_menu() {
-  key alt+f
-  key Right
-  key "$1"
+  window_keys alt+f Right "$1"
 }
 shot() { "$import" -window root "$scratch/$1.png"; }
 # expect_box SHOT "L T R B" SLACK WHAT: the red pixels of SHOT lie there, each edge
@@ -51,7 +44,7 @@ read -r l t r b <<<"$box"
 echo "move_tool_undo_test: block at $box"
 [ $((r - l)) -ge 40 ] && [ $((b - t)) -ge 30 ] || fail "the block is too small on the screen: $box"
 
-key v
+window_keys v
 dx=90 dy=50
 cx=$(((l + r) / 2)) cy=$(((t + b) / 2))
 xdotool mousemove "$cx" "$cy"

@@ -327,13 +327,14 @@ open_document() {
   xdotool windowsize "$window" "$2" "$3" windowmove "$window" 0 0 2>/dev/null || true
 }
 
-# window_keys KEY...: each key typed to the main window ($window), given time to act.
+# window_keys KEY...: each key typed to the main window ($window), given time to act
+# ($key_wait seconds, 0.6 unless the test sets it).
 window_keys() {
   xdotool windowfocus --sync "$window" 2>/dev/null || true
   local k
   for k in "$@"; do
     xdotool key --clearmodifiers "$k"
-    sleep 0.6
+    sleep "${key_wait:-0.6}"
   done
 }
 

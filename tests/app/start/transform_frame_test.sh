@@ -15,11 +15,8 @@ document_session transform_frame_test "" "$@"
 open_document "$scratch/picture.png" 1200 800
 sleep 2
 
-key() {
-  xdotool windowfocus --sync "$window" 2>/dev/null || true
-  xdotool key --clearmodifiers "$@"
-  sleep 0.8
-}
+# Each key here waits 0.8 s, the pause this test was settled with.
+key_wait=0.8
 shot() {
   xdotool mousemove 1190 790
   sleep 0.5
@@ -54,14 +51,14 @@ print(min(xs), min(ys), max(xs), max(ys), len(found))
 PY
 }
 # One zoom step out (Ctrl+-) leaves desk around the picture for the frame's handles.
-key ctrl+minus
+window_keys ctrl+minus
 shot opened
 handles opened >/dev/null && fail "handles before any transform"
 read -r bl bt br bb <<<"$(red_box opened)" || fail "the picture's block is not on the screen"
 echo "transform_frame_test: block at $bl $bt $br $bb"
 
-key ctrl+a
-key ctrl+t
+window_keys ctrl+a
+window_keys ctrl+t
 shot frame
 frame=$(handles frame) || fail "Select > Transform shows no handles"
 read -r fl ft fr fb count <<<"$frame"
@@ -89,7 +86,7 @@ for step in $(seq 1 10); do
 done
 xdotool mouseup 1
 sleep 1
-key Return
+window_keys Return
 shot scaled
 read -r sl st sr sb <<<"$(red_box scaled)" || fail "no red block after the drag"
 echo "transform_frame_test: block after the drag $sl $st $sr $sb"
