@@ -71,7 +71,7 @@ void BM_ColourLine(benchmark::State& state)
     info.opacity = typename zelk::CBltInfo<D>::TOpacity(zelk::TBltOpacity<D>::FULL * state.range(1) / 100);
     const auto src = Row<S>(1, false);
     auto dst = Row<D>(2, state.range(2) != 0);
-    const zelk::BltFunc<D, S> kernel = zelk::detail::ColourKernelForms<D, S>(info.type)[level];
+    const zelk::BltFunc<D, S> kernel = zelk::detail::ColourKernelForms<D, S>(info.type).For(level);
     for (auto _ : state) {
         zelk::Blt(&info, kernel, src.data(), 0, dst.data(), 0, kRow);
         benchmark::DoNotOptimize(dst.data());

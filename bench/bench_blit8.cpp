@@ -209,7 +209,7 @@ template <typename D>
 void RunLevel(benchmark::State& state, const NCpuChoice<BltFunc<D, TBpp8>>& levels, TCpuLevel level,
               TLayer layer, bool stroke)
 {
-    RunRows(state, levels[level], Record<D>(TBltType::Normal),
+    RunRows(state, levels.For(level), Record<D>(TBltType::Normal),
             stroke ? StrokeCoverage(kShortRow) : DabCoverage(kShortRow), layer);
 }
 

@@ -278,7 +278,7 @@ void Draw(CImage32* dst, const CImage32* src, bool smooth, const NViewBlit& b, i
     }
     const int sw = src->Width(), sh = src->Height();
     if (src->ConsecutiveMemory()) {
-        const NBlockRows rows{src->PixelAddressNC(0, 0), sw, detail::RotZoomSmoothLevels()[level]};
+        const NBlockRows rows{src->PixelAddressNC(0, 0), sw, detail::RotZoomSmoothLevels().For(level)};
         if (smooth) FillRows<true>(dst, rows, sw, sh, b, first, last);
         else FillRows<false>(dst, rows, sw, sh, b, first, last);
     } else {

@@ -21,6 +21,7 @@
 #define ZELK_SIMD_LAMBDA __attribute__((always_inline))
 #define ZELK_TARGET_SSE41 __attribute__((target("sse4.1")))
 #define ZELK_TARGET_AVX2 __attribute__((target("avx2")))
+#define ZELK_TARGET_AVX512 __attribute__((target("avx2,avx512f,avx512bw,avx512dq,avx512vl")))
 
 namespace zelk {
 namespace simd {
@@ -35,6 +36,9 @@ struct NSse41 {
 };
 struct NAvx2 {
     static constexpr int BYTES = 32;
+};
+struct NAvx512 {
+    static constexpr int BYTES = 64;
 };
 
 // The lane types of level L: a register of bytes, and the widened registers that hold
@@ -251,13 +255,18 @@ ZELK_SIMD_INLINE N Narrow(const W& lo, const W& hi)
     return detail::Deinterleave(N(lo), N(hi), std::make_index_sequence<NVecInfo<N>::N>());
 }
 
-// The 8-byte quarters of a 32-byte register as 0, 2, 1, 3 (a 16-byte one as it is):
-// WidenLo and WidenHi of the result are then the first and the second half of v in
-// order, as a wider load of the same pixels would hold them.
+// The 8-byte quarters of a 32-byte register as 0, 2, 1, 3, the eighths of a 64-byte
+// one as 0, 4, 1, 5, 2, 6, 3, 7 (a 16-byte one as it is): WidenLo and WidenHi of the
+// result are then the first and the second half of v in order, as a wider load of the
+// same pixels would hold them.
 template <typename V>
 ZELK_SIMD_INLINE V PairBlockHalves(const V& v)
 {
-    if constexpr (sizeof(V) == 32) {
+    if constexpr (sizeof(V) == 64) {
+        using Q = Vec<uint64_t, 8>;
+        const Q q = Q(v);
+        return V(__builtin_shufflevector(q, q, 0, 4, 1, 5, 2, 6, 3, 7));
+    } else if constexpr (sizeof(V) == 32) {
         using Q = Vec<uint64_t, 4>;
         const Q q = Q(v);
         return V(__builtin_shufflevector(q, q, 0, 2, 1, 3));

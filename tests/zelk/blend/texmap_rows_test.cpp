@@ -230,7 +230,7 @@ TEST(TexmapRows, OpaqueMixOfEveryLevelIsTheBilinearSample)
         }
     for (int level = 0; level <= int(DetectedCpuLevel()); ++level) {
         SCOPED_TRACE(CpuLevelName(TCpuLevel(level)));
-        const TOpaqueMix mix = OpaqueMixLevels()[TCpuLevel(level)];
+        const TOpaqueMix mix = OpaqueMixLevels().For(TCpuLevel(level));
         for (const NOpaqueTaps& t : groups) {
             uint32_t out[OPAQUE_MIX_PIXELS];
             mix(t, out);

@@ -105,6 +105,7 @@ ZELK_SIMD_INLINE int WrongDiv255Lanes()
 
 ZELK_TARGET_SSE41 int WrongDiv255Sse41() { return WrongDiv255Lanes<8>(); }
 ZELK_TARGET_AVX2 int WrongDiv255Avx2() { return WrongDiv255Lanes<16>(); }
+ZELK_TARGET_AVX512 int WrongDiv255Avx512() { return WrongDiv255Lanes<32>(); }
 
 // The base level's and every level's register, and a half register, which takes the
 // widening form.
@@ -115,6 +116,9 @@ TEST(SimdLanes, Div255In16BitLanesIsTheFloorAtEveryWidth)
     EXPECT_EQ(WrongDiv255Sse41(), 0);
     if (DetectedCpuLevel() >= TCpuLevel::Avx2) {
         EXPECT_EQ(WrongDiv255Avx2(), 0);
+    }
+    if (DetectedCpuLevel() >= TCpuLevel::Avx512) {
+        EXPECT_EQ(WrongDiv255Avx512(), 0);
     }
 }
 
@@ -153,6 +157,17 @@ TEST(SimdLanes, BlockWiseWideningAndBack)
     for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(first[i], 200 + i) << i;
         EXPECT_EQ(second[i], 200 + 16 + i) << i;
+    }
+    // Four blocks: the halves still come out as the first and the second 32 bytes.
+    using U8x64 = Vec<uint8_t, 64>;
+    using U16x32 = Vec<uint16_t, 32>;
+    U8x64 w;
+    for (int i = 0; i < 64; ++i) w[i] = uint8_t(i * 3);
+    const U8x64 pairedWide = simd::PairBlockHalves(w);
+    const U16x32 wideFirst = simd::WidenLo(pairedWide), wideSecond = simd::WidenHi(pairedWide);
+    for (int i = 0; i < 32; ++i) {
+        EXPECT_EQ(wideFirst[i], uint8_t(i * 3)) << i;
+        EXPECT_EQ(wideSecond[i], uint8_t((32 + i) * 3)) << i;
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace zelk {
 namespace {
 
@@ -47,9 +49,13 @@ TEST(Simd, FloorDivisionIsExactBelowTwoToTheTwentyFour)
 TEST(Simd, TheChosenLevelNeverExceedsTheDetectedOne)
 {
     EXPECT_LE(int(CpuLevel()), int(DetectedCpuLevel()));
-    const NCpuChoice<int> choice{{0, 1, 2}};
+    const NCpuChoice<int> choice{{0, 1, 2, 3}};
     EXPECT_EQ(choice.Pick(), int(CpuLevel()));
     EXPECT_EQ(choice[TCpuLevel::Sse41], 1);
+    // A kernel without a form of the widest level runs its AVX2 form there.
+    const NCpuChoice<int> noWide{{0, 1, 2}};
+    EXPECT_EQ(noWide.Pick(), std::min(int(CpuLevel()), int(TCpuLevel::Avx2)));
+    EXPECT_EQ(noWide[TCpuLevel::Avx512], 0);
 }
 
 } // namespace

@@ -89,7 +89,8 @@ TYPED_TEST(GaussLineLevelsTest, EveryLevelGivesTheScalarIntegers)
                     for (int level = 1; level <= int(DetectedCpuLevel()); ++level) {
                         std::vector<P> got(size_t(size), mark);
                         std::fill(scratch.begin(), scratch.end(), 0x77);
-                        levels[TCpuLevel(level)](in.data(), got.data(), first, end, boxes, scratch.data());
+                        levels.For(TCpuLevel(level))(in.data(), got.data(), first, end, boxes,
+                                                     scratch.data());
                         for (int i = 0; i < size; ++i)
                             ASSERT_TRUE(Same(got[size_t(i)], want[size_t(i)]))
                                 << CpuLevelName(TCpuLevel(level)) << " sigma " << sigma << " length " << len
