@@ -14,8 +14,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <vector>
 
 namespace {
@@ -93,22 +91,9 @@ void BM_OpenPSD_PackBits_vs_libpng(benchmark::State& state)
     if (path.empty() || pngs.size() != size_t(zelk::bench::NLayeredDoc::LAYERS))
         state.SkipWithError("the files could not be made");
     std::vector<unsigned char> pixels;
-    using Clock = std::chrono::steady_clock;
-    double ours = 0, peer = 0;
-    for (auto _ : state) {
-        const Clock::time_point t0 = Clock::now();
-        if (!OpenOnce(path)) state.SkipWithError("open failed");
-        const Clock::time_point t1 = Clock::now();
-        if (!zelk::bench::DecodeLayerPngs(pngs, pixels)) state.SkipWithError("libpng decode failed");
-        const Clock::time_point t2 = Clock::now();
-        const double mine = std::chrono::duration<double>(t1 - t0).count();
-        ours += mine;
-        peer += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(mine);
-    }
-    state.counters["libpng_ms"] =
-        benchmark::Counter(peer * 1e3 / double(std::max<int64_t>(state.iterations(), 1)));
-    state.counters["ratio"] = benchmark::Counter(peer > 0 ? ours / peer : 0);
+    zelk::bench::RunInTurnsWithPeer(
+        state, "libpng", [&] { return OpenOnce(path); },
+        [&] { return zelk::bench::DecodeLayerPngs(pngs, pixels); }, [] {});
     ReportLayeredDoc(state, path);
 }
 #endif
