@@ -161,8 +161,18 @@ private:
         TClipBltInfo c;
         if (!InCell(s.clip, cell, c)) return;
         const int last = std::min(cell.bottom, c.height);
-        for (int y = std::max(cell.top, 0); y < last; ++y)
-            if (P* row = dst.PixelAddress(0, y)) FillRow(row + c.dstX, c.width, s.colour);
+        // The first row filled is copied into the others whole: one copy a row
+        // instead of the doubling's several.
+        const P* filled = nullptr;
+        for (int y = std::max(cell.top, 0); y < last; ++y) {
+            P* row = dst.PixelAddress(0, y);
+            if (!row) continue;
+            if (filled)
+                std::memcpy(static_cast<void*>(row + c.dstX), filled, size_t(c.width) * sizeof(P));
+            else
+                FillRow(row + c.dstX, c.width, s.colour);
+            if (!filled) filled = row + c.dstX;
+        }
     }
     template <class Dst, class Src>
     static void BlitRows(NStep& s, CBandPlan&, const NCell& cell)

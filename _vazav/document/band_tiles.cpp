@@ -1,5 +1,7 @@
 #include "_vazav/document/band_tiles.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -18,6 +20,29 @@ bool AnyTransparent(const TBpp32* p, int n)
     uint32_t none = 0;
     for (int i = 0; i < n; ++i) none |= uint32_t(p[i].argb < 0x01000000u);
     return none != 0;
+}
+
+// One cell row of N pixels from from into a new tile's row to, whether some pixel is
+// fully transparent. The tiles go to memory, so a 16-byte-aligned row is stored past
+// the cache: the copy then does not read each line of the tile first, and leaves the
+// cache to the next cells' layers.
+bool CopyRow(TBpp32* to, const TBpp32* from)
+{
+    constexpr int LANES = 16 / sizeof(TBpp32);
+    static_assert(N % LANES == 0, "a row is whole vectors");
+    if (reinterpret_cast<uintptr_t>(to) % 16 != 0) {
+        std::memcpy(static_cast<void*>(to), from, N * sizeof(TBpp32));
+        return AnyTransparent(from, N);
+    }
+    // Alpha below 1 is a signed word below 0x01000000 after the sign bit is flipped.
+    const __m128i flip = _mm_set1_epi32(int(0x80000000u)), limit = _mm_set1_epi32(int(0x81000000u));
+    __m128i transparent = _mm_setzero_si128();
+    for (int i = 0; i < N; i += LANES) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(to + i), v);
+        transparent = _mm_or_si128(transparent, _mm_cmplt_epi32(_mm_xor_si128(v, flip), limit));
+    }
+    return _mm_movemask_epi8(transparent) != 0;
 }
 
 // The general way for one cell: the blit of the band's part over it, then its compaction.
@@ -52,11 +77,10 @@ void LayBand(NTiled& tile, CBltInfo<TBpp32>& info, CImage32& image, int x, int t
             continue;
         }
         bool transparent = false;
-        for (int r = 0; r < N; ++r) {
-            const TBpp32* from = image.PixelAddressNC(cx - x, r);
-            std::memcpy(static_cast<void*>(t->PixelAddressNC(0, r)), from, N * sizeof(TBpp32));
-            transparent = transparent || AnyTransparent(from, N);
-        }
+        for (int r = 0; r < N; ++r)
+            transparent = CopyRow(t->PixelAddressNC(0, r), image.PixelAddressNC(cx - x, r)) || transparent;
+        // The stored rows are seen by other threads only after this.
+        _mm_sfence();
         // The blit makes no tile for a cell whose every row is its flat colour already:
         // the cell keeps that colour as it was, uncleaned.
         if (!present && t->IsFlat(flat)) {

@@ -143,4 +143,28 @@ TEST(LayBand, OffTheGridAndOtherTypesGoTheGeneralWay)
     }
 }
 
+// The fast way finds a cell's fully transparent pixel wherever it lies in a row (the
+// first and last pixel, either side of a vector's edge) to have it cleaned, and takes
+// an alpha of 1 for visible.
+TEST(LayBand, FindsALoneTransparentPixelAnywhereInARow)
+{
+    for (int at : {0, 1, 3, 4, 5, 62, 63, 64, 124, N - 1})
+        for (uint32_t lone : {0x00ABCDEFu, 0x01000000u}) {
+            const std::string where = "pixel " + std::to_string(at) + " of " + std::to_string(lone);
+            CImage32 band(2 * N, N);
+            for (int y = 0; y < N; ++y)
+                for (int x = 0; x < 2 * N; ++x)
+                    band.PixelSet(x, y, MakeBpp32(0x01000000u | (uint32_t(x * 5 + y * 11) & 0xFFFFFFu)));
+            band.PixelSet(N + at, 77, MakeBpp32(lone));
+            NTiled want, got;
+            Prepare(want, 2 * N, N, TPrep::Empty);
+            Prepare(got, 2 * N, N, TPrep::Empty);
+            CBltInfo<TBpp32> a, b;
+            a.type = b.type = TBltType::Copy;
+            LayBand<NTiled, CImage32>(want, a, band, 0, 0);
+            LayBand(got, b, band, 0, 0);
+            ExpectSame(want, got, where);
+        }
+}
+
 } // namespace
