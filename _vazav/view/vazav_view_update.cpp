@@ -35,6 +35,9 @@ constexpr double PI = 3.141592653589793;
 constexpr int PARALLEL_TILES = 16;
 // Tiles to render from which the job runs on the pool: fewer do not pay for waking it.
 constexpr int PARALLEL_RENDERS = 4;
+// Nor do fewer output pixels: a stroke's frame mostly repairs small parts of a few
+// tiles, and waking idle workers for them costs more CPU than the parts.
+constexpr int64_t PARALLEL_RENDER_PIXELS = 4 * VIEW_TILE_SIZE * VIEW_TILE_SIZE;
 // The cell of the finer grid of a frame's brush rectangles (pixels).
 constexpr int FINE_UNIT = 32;
 // The pixels a pyramid pass of the finer grid must save against the tiles' bounds
@@ -510,10 +513,12 @@ void CVazavView::RasterMipmapGPU(int level, double s, bool job, bool stage)
     if (tiles.empty()) return;
     if (job || (int(tiles.size()) >= PARALLEL_TILES && NMultiThread())) {
         std::vector<CGPUCacheTread::Param> params;
+        int64_t pixels = 0;
         for (size_t i = 0; i < tiles.size(); ++i) {
             const NRECT& t = tiles[i];
             const int slot = m_gpu->Allocate(t.x, t.y, s);
             if (slot < 0) continue;
+            pixels += m_gpu->RenderPixels(slot, s);
             CGPUCacheTread::Param p;
             if (stage && i < stages.size()) {
                 p.staging = &m_staging;
@@ -530,7 +535,8 @@ void CVazavView::RasterMipmapGPU(int level, double s, bool job, bool stage)
         }
         // The cache's prepare brings the shared state up to date once, first.
         m_gpu->RasterizeParallel(m_draw.get(), params,
-                                 int(params.size()) >= PARALLEL_RENDERS && NMultiThread());
+                                 int(params.size()) >= PARALLEL_RENDERS && pixels >= PARALLEL_RENDER_PIXELS &&
+                                     NMultiThread());
         return;
     }
     for (const NRECT& t : tiles) {

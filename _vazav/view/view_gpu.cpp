@@ -199,6 +199,28 @@ int CVazavViewGPU::Allocate(int x, int y, double s)
     return i;
 }
 
+bool CVazavViewGPU::DirtyPart(const Slot& slot, double s, NRECT& d)
+{
+    const int t = TileExtent(s);
+    d = slot.dirty;
+    if (d.IsNull() || d.Same(t, t)) return false;
+    // Whole output pixels of the level.
+    d.Align(std::max(1, int(1.0 / s)));
+    const NRECT cell(0, 0, t, t);
+    d.GetAnd(&d, &cell);
+    return true;
+}
+
+int64_t CVazavViewGPU::RenderPixels(int index, double s) const
+{
+    constexpr int64_t whole = int64_t(VIEW_TILE_SIZE) * VIEW_TILE_SIZE;
+    if (index < 0 || index >= SlotCount()) return 0;
+    NRECT d;
+    if (!DirtyPart(m_slots[size_t(index)], s, d)) return whole;
+    const int64_t w = int64_t(d.width * s), h = int64_t(d.height * s);
+    return w > 0 && h > 0 ? w * h : whole;
+}
+
 bool CVazavViewGPU::Rasterize(CVazavViewDraw* draw, int index, int x, int y, int level, double s, int thread)
 {
     if (index < 0 || index >= SlotCount()) return false;
@@ -206,15 +228,11 @@ bool CVazavViewGPU::Rasterize(CVazavViewDraw* draw, int index, int x, int y, int
     const int t = TileExtent(s);
     const NRECT key(x, y, t, t);
     if (!slot.image || t == 0 || slot.scale != s || !slot.rect.Same(&key)) return false;
-    NRECT d = slot.dirty;
-    if (d.IsNull() || d.Same(t, t)) {
+    NRECT d;
+    if (!DirtyPart(slot, s, d)) {
         RenderWhole(draw, slot, level, thread);
         return true;
     }
-    // Whole output pixels of the level.
-    d.Align(std::max(1, int(1.0 / s)));
-    const NRECT cell(0, 0, t, t);
-    d.GetAnd(&d, &cell);
     CImage32 part;
     const int w = int(d.width * s), h = int(d.height * s);
     if (w <= 0 || h <= 0 || !part.Resize(w, h)) {

@@ -129,6 +129,9 @@ public:
     // Renders the slot's tile, or only its dirty part, and marks it clean. Nothing, and
     // false, for a free slot or one that no longer holds the tile (x, y, s).
     bool Rasterize(CVazavViewDraw* draw, int slot, int x, int y, int level, double s, int thread);
+    // The output pixels Rasterize will render for a reserved slot at scale s: its dirty
+    // part, or the whole tile.
+    int64_t RenderPixels(int slot, double s) const;
     // prepare once on the calling thread, then the Params on the pool, or in order on
     // the calling thread when not parallel (a job too small to pay for the pool's
     // wake-up). Ends the reservations.
@@ -181,6 +184,9 @@ private:
     int Evict();
     void Drop(Slot& slot);
     void RenderWhole(CVazavViewDraw* draw, Slot& slot, int level, int thread);
+    // The slot's dirty part at scale s, aligned to whole output pixels and cut to the
+    // tile, into d; false when the whole tile is to be rendered.
+    static bool DirtyPart(const Slot& slot, double s, NRECT& d);
     // Every filled slot touching area: other scales dropped; at scale s, r's part of
     // the tile is marked, or the tile dropped when dropWhole and r covers it.
     void Touch(const NRECT& area, const NRECT& r, double s, bool dropWhole);

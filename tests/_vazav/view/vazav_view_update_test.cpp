@@ -665,6 +665,39 @@ TEST_F(ViewBrushFrames, TheStrokesEndLeavesEveryLevelCurrent)
     }
 }
 
+// Frames that each change one pixel beside a corner where four layer tiles and, at
+// the level shown, four view tiles meet: what the window shows equals a view drawn
+// again from a pyramid rebuilt whole, at every level the view shows, plain and turned.
+TEST_F(ViewBrushFrames, OnePixelAtATileCornerLeavesNoStaleCell)
+{
+    uint32_t ink = 0xff102030u;
+    for (const double zoom : {1.0, 0.5, 0.25, 0.125, 0.0625})
+        for (const double rot : {0.0, 0.6}) {
+            const std::string name = "zoom " + std::to_string(zoom) + " rot " + std::to_string(rot);
+            Set(d.view, zoom, rot, 3.0, -2.0);
+            Set(ref, zoom, rot, 3.0, -2.0);
+            d.view.UpdateView();
+            d.view.SetFramePaced(true);
+            for (const int cx : {128, 256, 512})
+                for (const int cy : {128, 256})
+                    for (int q = 0; q < 4; ++q) {
+                        const int x = cx - 1 + (q & 1), y = cy - 1 + (q >> 1);
+                        ink = ink * 1664525u + 1013904223u;
+                        Poke(layer->Img32(), x, y, MakeBpp32(0xff000000u | ink));
+                        d.view.ShowBrushDrawn(layer, NRECT(x, y, 1, 1), false, false);
+                        EXPECT_TRUE(d.view.ShowBrushFrame()) << name;
+                        const std::vector<uint32_t> shown = Pixels(*d.view.CanvasImage());
+                        // The reference reads the same layer, its pyramid made anew.
+                        layer->OnUpdate(0, 0, CW, CH, false);
+                        ref.UpdateViewDirty();
+                        const std::string what = name + " corner " + std::to_string(cx) + "," +
+                                                 std::to_string(cy) + " pixel " + std::to_string(q);
+                        EXPECT_EQ(Differ(shown, Pixels(*ref.CanvasImage()), what), 0);
+                    }
+            d.view.SetFramePaced(false);
+        }
+}
+
 // The merge leaves out where the overlay image is clear: blending a clear source
 // leaves every destination pixel, opaque, partly or not covered, as it was.
 TEST(ViewMergeClear, AClearOverlayLeavesTheDestinationBitForBit)
