@@ -4,6 +4,7 @@
 #include "zelk/blend/blt8_vec_lanes.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -151,8 +152,76 @@ ZELK_SIMD_INLINE U32 Mix(const U32& p00, const U32& p10, const U32& p01, const U
                    (U16(p11) >> 8) * w.w11 + 0x01FE;
     // Green is the high byte of its lane's sum already.
     const U32 mix = 0xFF000000u | U32(rb >> 8) | (U32(ga) & 0xFF00u);
-    const U32 same = U32((p00 == p10) & (p00 == p01) & (p00 == p11));
+    U32 same;
+    // One comparison at 64 bytes, where the compiler takes three lane by lane.
+    if constexpr (sizeof(U32) == 64)
+        same = U32(((p00 ^ p10) | (p00 ^ p01) | (p00 ^ p11)) == 0);
+    else
+        same = U32((p00 == p10) & (p00 == p01) & (p00 == p11));
     return (p00 & same) | (mix & ~same);
+}
+
+// How many pixels of a row of count the lanes take, P at a time: none when its
+// positions or the source's offsets leave 32 bits (a row is straight, so its ends
+// bound every position on it).
+template <int P>
+ZELK_SIMD_INLINE int LaneCount(ptrdiff_t stride, int sw, int sh, int64_t su, int64_t sv, int64_t ux,
+                               int64_t vx, int count)
+{
+    const int n = count / P * P;
+    if (n == 0 || sw < 2 || sh < 2 || stride < sw || int64_t(stride) * sh >= kHigh) return 0;
+    if (!In32(su, su + int64_t(n - 1) * ux) || !In32(sv, sv + int64_t(n - 1) * vx)) return 0;
+    return n;
+}
+
+// The first P positions of a row; wrapping 32-bit steps end on the true positions,
+// which fit.
+template <int P>
+ZELK_SIMD_INLINE void FirstPositions(int64_t su, int64_t sv, int64_t ux, int64_t vx, Vec<uint32_t, P>* pu,
+                                     Vec<uint32_t, P>* pv)
+{
+    for (int l = 0; l < P; ++l) {
+        (*pu)[l] = uint32_t(su) + uint32_t(l) * uint32_t(ux);
+        (*pv)[l] = uint32_t(sv) + uint32_t(l) * uint32_t(vx);
+    }
+}
+
+// One source pixel per destination pixel along an unturned row: one pair of source
+// rows and one set of weights for the whole row, the blocks read whole.
+template <int P>
+struct NUnitRow {
+    using U32 = Vec<uint32_t, P>;
+    bool unit;
+    const TBpp32* row0;
+    ptrdiff_t stride;
+    NWeights<P> w;
+    int64_t from, to; // blocks k with i0 + k .. i0 + k + P - 1 all below the last column
+
+    ZELK_SIMD_INLINE NUnitRow(const TBpp32* base, ptrdiff_t stride_, int sw, int sh, int64_t su, int64_t sv,
+                              int64_t ux, int64_t vx, const NWeights<P>& first)
+        : stride(stride_), w(first)
+    {
+        const int64_t i0 = su >> 16, j0 = sv >> 16;
+        unit = ux == 65536 && vx == 0 && j0 >= 0 && j0 < int64_t(sh - 1);
+        row0 = base + (unit ? j0 * stride + i0 : 0);
+        from = std::max<int64_t>(0, -i0);
+        to = int64_t(sw - 1) - i0 - P;
+    }
+    ZELK_SIMD_INLINE bool Covers(int k) const { return unit && k >= from && k <= to; }
+    ZELK_SIMD_INLINE void Block(int k, U32* out) const
+    {
+        const TBpp32* r0 = row0 + k;
+        const TBpp32* r1 = r0 + stride;
+        *out = Mix(simd::Load<U32>(r0), simd::Load<U32>(r0 + 1), simd::Load<U32>(r1), simd::Load<U32>(r1 + 1),
+                   w);
+    }
+};
+
+template <typename U32>
+ZELK_SIMD_INLINE void MixInto(U32* out, const U32& p00, const U32& p10, const U32& p01, const U32& p11,
+                              const NWeights<int(sizeof(U32) / 4)>& w)
+{
+    *out = Mix(p00, p10, p01, p11, w);
 }
 
 template <class L>
@@ -163,39 +232,21 @@ ZELK_SIMD_INLINE int SmoothRow(TBpp32* out, const TBpp32* base, ptrdiff_t stride
     using U32 = Vec<uint32_t, P>;
     using I32 = Vec<int32_t, P>;
     using U16 = Vec<uint16_t, 2 * P>;
-    const int n = count / P * P;
-    // The lanes hold positions and source offsets in 32 bits; a row is straight, so
-    // its ends bound every position on it.
-    if (n == 0 || sw < 2 || sh < 2 || stride < sw || int64_t(stride) * sh >= kHigh) return 0;
     const int64_t su = u - 32768, sv = v - 32768;
-    if (!In32(su, su + int64_t(n - 1) * ux) || !In32(sv, sv + int64_t(n - 1) * vx)) return 0;
-
-    // Wrapping 32-bit steps end on the true positions, which fit.
+    const int n = LaneCount<P>(stride, sw, sh, su, sv, ux, vx, count);
+    if (n == 0) return 0;
     U32 pu, pv;
-    for (int l = 0; l < P; ++l) {
-        pu[l] = uint32_t(su) + uint32_t(l) * uint32_t(ux);
-        pv[l] = uint32_t(sv) + uint32_t(l) * uint32_t(vx);
-    }
+    FirstPositions<P>(su, sv, ux, vx, &pu, &pv);
     const uint32_t stepU = uint32_t(ux) * P, stepV = uint32_t(vx) * P;
     const uint32_t lastI = uint32_t(sw - 1), lastJ = uint32_t(sh - 1);
     const uint32_t rowStep = uint32_t(stride);
-
-    // One source pixel per destination pixel along an unturned row: one pair of
-    // source rows and one set of weights for the whole row, the blocks read whole.
-    const int64_t i0 = su >> 16, j0 = sv >> 16;
-    const bool unit = ux == 65536 && vx == 0 && j0 >= 0 && j0 < int64_t(lastJ);
-    const TBpp32* row0 = base + (unit ? j0 * stride : 0);
-    const NWeights<P> unitW = Weights(U16(SecondByteTwice(pu)), U16(SecondByteTwice(pv)));
-    // Blocks k with i0 + k .. i0 + k + P - 1 all below the last column.
-    const int64_t unitFrom = std::max<int64_t>(0, -i0), unitTo = int64_t(lastI) - i0 - P;
+    const NUnitRow<P> unit(base, stride, sw, sh, su, sv, ux, vx,
+                           Weights(U16(SecondByteTwice(pu)), U16(SecondByteTwice(pv))));
 
     for (int k = 0; k < n; k += P, pu += stepU, pv += stepV) {
         U32 px;
-        if (unit && k >= unitFrom && k <= unitTo) {
-            const TBpp32* r0 = row0 + (i0 + k);
-            const TBpp32* r1 = r0 + stride;
-            px = Mix(simd::Load<U32>(r0), simd::Load<U32>(r0 + 1), simd::Load<U32>(r1),
-                     simd::Load<U32>(r1 + 1), unitW);
+        if (unit.Covers(k)) {
+            unit.Block(k, &px);
         } else {
             const U32 i = U32(I32(pu) >> 16), j = U32(I32(pv) >> 16);
             // Unsigned: a negative block start is far above the last one.
@@ -212,7 +263,86 @@ ZELK_SIMD_INLINE int SmoothRow(TBpp32* out, const TBpp32* base, ptrdiff_t stride
     return n;
 }
 
+using V16 = Vec<uint32_t, 16>;
+
+// Eight pixel pairs of a row, each read as one 64-bit word, in the order of the offsets.
+ZELK_TARGET_AVX512 ZELK_SIMD_INLINE __m512i Pairs8(const TBpp32* row, const uint32_t* at)
+{
+    const auto two = [row](uint32_t a, uint32_t b) ZELK_SIMD_LAMBDA {
+        const __m128d lo = _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + a)));
+        return _mm_castpd_si128(_mm_loadh_pd(lo, reinterpret_cast<const double*>(row + b)));
+    };
+    const __m256i q0 =
+        _mm256_inserti128_si256(_mm256_castsi128_si256(two(at[0], at[1])), two(at[2], at[3]), 1);
+    const __m256i q1 =
+        _mm256_inserti128_si256(_mm256_castsi128_si256(two(at[4], at[5])), two(at[6], at[7]), 1);
+    return _mm512_inserti64x4(_mm512_castsi256_si512(q0), q1, 1);
+}
+
+// The 2 x 2 blocks of sixteen lanes from offsets at on: each pixel and its right
+// neighbour as one 64-bit load from the row and the row below, then parted into first
+// and second pixels by two-register selections.
+ZELK_TARGET_AVX512 ZELK_SIMD_INLINE void Gather16(const TBpp32* base, ptrdiff_t stride, const V16& at,
+                                                  V16* p00, V16* p10, V16* p01, V16* p11)
+{
+    alignas(64) uint32_t k[16];
+    _mm512_store_si512(k, __m512i(at));
+    const __m512i even = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+    const __m512i odd = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
+    const __m512i a0 = Pairs8(base, k), b0 = Pairs8(base, k + 8);
+    const __m512i a1 = Pairs8(base + stride, k), b1 = Pairs8(base + stride, k + 8);
+    *p00 = V16(_mm512_permutex2var_epi32(a0, even, b0));
+    *p10 = V16(_mm512_permutex2var_epi32(a0, odd, b0));
+    *p01 = V16(_mm512_permutex2var_epi32(a1, even, b1));
+    *p11 = V16(_mm512_permutex2var_epi32(a1, odd, b1));
+}
+
+// Byte 1 of every pixel in both of its 16-bit halves, the high bytes 0.
+ZELK_TARGET_AVX512 ZELK_SIMD_INLINE Vec<uint16_t, 32> Fraction16(const V16& p)
+{
+    const long long first = 0x0005800580018001ll | LLONG_MIN, second = 0x000D800D80098009ll | LLONG_MIN;
+    const __m512i pick = _mm512_set4_epi64(second, first, second, first);
+    return Vec<uint16_t, 32>(_mm512_shuffle_epi8(__m512i(p), pick));
+}
+
 } // namespace
+
+// Sixteen pixels a register: the level's gathers and two-register selections, which
+// the portable form cannot name, take the place of the pair loads.
+ZELK_TARGET_AVX512 int RotZoomSmoothAvx512(TBpp32* out, const TBpp32* base, ptrdiff_t stride, int sw, int sh,
+                                           int64_t u, int64_t v, int64_t ux, int64_t vx, int count)
+{
+    constexpr int P = 16;
+    using I32 = Vec<int32_t, P>;
+    const int64_t su = u - 32768, sv = v - 32768;
+    const int n = LaneCount<P>(stride, sw, sh, su, sv, ux, vx, count);
+    if (n == 0) return 0;
+    V16 pu, pv;
+    FirstPositions<P>(su, sv, ux, vx, &pu, &pv);
+    const uint32_t stepU = uint32_t(ux) * P, stepV = uint32_t(vx) * P;
+    const uint32_t lastI = uint32_t(sw - 1), lastJ = uint32_t(sh - 1);
+    const uint32_t rowStep = uint32_t(stride);
+    const NUnitRow<P> unit(base, stride, sw, sh, su, sv, ux, vx, Weights(Fraction16(pu), Fraction16(pv)));
+
+    for (int k = 0; k < n; k += P, pu += stepU, pv += stepV) {
+        V16 px;
+        // The shared helpers give their results through pointers: clang refuses a
+        // 64-byte vector returned from a function of a lower level into this one.
+        if (unit.Covers(k)) {
+            unit.Block(k, &px);
+        } else {
+            const V16 i = V16(I32(pu) >> 16), j = V16(I32(pv) >> 16);
+            const V16 inside = V16((i < lastI) & (j < lastJ));
+            const V16 at = (j * rowStep + i) & inside;
+            V16 p00, p10, p01, p11;
+            Gather16(base, stride, at, &p00, &p10, &p01, &p11);
+            MixInto(&px, p00, p10, p01, p11, Weights(Fraction16(pu), Fraction16(pv)));
+            px &= inside;
+        }
+        std::memcpy(out + k, &px, sizeof px);
+    }
+    return n;
+}
 
 ZELK_LEVEL_ENTRIES(RotZoomSmooth, SmoothRow, int,
                    (TBpp32 * out, const TBpp32* base, ptrdiff_t stride, int sw, int sh, int64_t u, int64_t v,
@@ -221,7 +351,8 @@ ZELK_LEVEL_ENTRIES(RotZoomSmooth, SmoothRow, int,
 
 const NCpuChoice<TRotZoomSmoothHead>& RotZoomSmoothLevels()
 {
-    static const NCpuChoice<TRotZoomSmoothHead> levels{{nullptr, RotZoomSmoothSse41, RotZoomSmoothAvx2}};
+    static const NCpuChoice<TRotZoomSmoothHead> levels{
+        {nullptr, RotZoomSmoothSse41, RotZoomSmoothAvx2, RotZoomSmoothAvx512}};
     return levels;
 }
 

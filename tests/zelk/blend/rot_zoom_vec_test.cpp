@@ -85,7 +85,7 @@ TEST_P(RotZoomVecLevels, EveryLevelDrawsTheScalarPixels)
         expected.Fill(MakeBpp32(0x12345678u));
         detail::BltRotZoom32AtLevel(TCpuLevel::Scalar, &expected, &src, angle, c.scale, true, &factor, r[0],
                                     r[1], r[2], r[3], c.cx, c.cy);
-        for (TCpuLevel level : {TCpuLevel::Sse41, TCpuLevel::Avx2}) {
+        for (TCpuLevel level : {TCpuLevel::Sse41, TCpuLevel::Avx2, TCpuLevel::Avx512}) {
             if (int(level) > int(DetectedCpuLevel())) continue;
             CImage32 got(c.dw, c.dh);
             got.Fill(MakeBpp32(0x12345678u));
