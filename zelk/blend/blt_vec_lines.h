@@ -768,10 +768,17 @@ ZELK_SIMD_INLINE void PlainUnit(D* dst, const S* src, uint32_t o)
         const U16 br = Mode::template Mix<Sc>(d.br, s.br, a);
         const U16 ga = Mode::template Mix<Sc>(d.ga, s.ga, a);
         if constexpr (KeepEmpty) {
-            // Empty pixels and the alpha lanes keep theirs.
+            // Empty pixels and the alpha lanes keep theirs: one comparison serves both
+            // below 64 bytes, each its own at 64 (see Rule).
             const U16 da = PairAlpha(d.ga);
-            d.br = da == 0 ? d.br : br;
-            d.ga = (da & U16(~AlphaLanesOfPairs<M16>())) == 0 ? d.ga : ga;
+            if constexpr (sizeof(U16) == 64) {
+                d.br = da == 0 ? d.br : br;
+                d.ga = (da & U16(~AlphaLanesOfPairs<M16>())) == 0 ? d.ga : ga;
+            } else {
+                const M16 empty = da == 0;
+                d.br = empty ? d.br : br;
+                d.ga = (empty | AlphaLanesOfPairs<M16>()) ? d.ga : ga;
+            }
         } else {
             d.br = br;
             d.ga = Blend(AlphaLanesOfPairs<M16>(), d.ga, ga);
@@ -799,6 +806,13 @@ ZELK_SIMD_INLINE void PlainUnit(D* dst, const S* src, uint32_t o)
 // 32-bit pixels.
 constexpr int SOURCE_PREFETCH_BYTES = 2048;
 
+// The distance at level L: twice as far at AVX-512, whose units take half the time.
+template <class L>
+constexpr int SourcePrefetchBytes()
+{
+    return L::BYTES == 64 ? 2 * SOURCE_PREFETCH_BYTES : SOURCE_PREFETCH_BYTES;
+}
+
 template <class Op, class L>
 ZELK_SIMD_INLINE void RunLine(const CBltInfo<typename Op::D>& info, typename Op::D* dst,
                               const typename Op::S* src, int count)
@@ -817,7 +831,7 @@ ZELK_SIMD_INLINE void RunLine(const CBltInfo<typename Op::D>& info, typename Op:
         constexpr int UNIT_BYTES = P * int(sizeof(typename Op::S));
         if (UNIT_BYTES > 64 || (i * int(sizeof(typename Op::S))) % 64 == 0)
             for (int b = 0; b < UNIT_BYTES; b += 64)
-                __builtin_prefetch(reinterpret_cast<const char*>(src + i) + SOURCE_PREFETCH_BYTES + b);
+                __builtin_prefetch(reinterpret_cast<const char*>(src + i) + SourcePrefetchBytes<L>() + b);
         const NAlphaClass sa = AlphaClass<typename Op::S, L>(src + i);
         if (!sa.none) Op::template Unit<L>(dst + i, src + i, o, sa.full);
     }
@@ -948,7 +962,7 @@ struct NOver32Op : NOpBase<TBpp32, TBpp32, &ScalarNormalDA<TBpp32, TBpp32>> {
         // A line is often a whole tile's rows, whose page boundaries the hardware
         // prefetcher stops at: both sides are asked for as far ahead as the other lines'
         // sources. Past the line's end that is harmless, as a prefetch never faults.
-        constexpr int AHEAD = SOURCE_PREFETCH_BYTES / int(sizeof(*src));
+        constexpr int AHEAD = SourcePrefetchBytes<L>() / int(sizeof(*src));
         int i = 0;
         for (; i + 2 * P <= count; i += 2 * P) {
             // Every cache line of the pair: one at AVX2, two at AVX-512.
