@@ -6,12 +6,12 @@
 // Data contract: as the scalar kernels. Straight B, G, R, A pixels; 8-bit channels
 // with full 255 and D8 (Div255), 16-bit ones with full 65535 and D16 (Div65535); the
 // opacity on the destination's scale. A unit is as many pixels as one register holds
-// 32-bit pixels (4 at SSE4.1, 8 at AVX2); a 32-bit source into a 64-bit line is widened
-// as its scalar loop widens it. The plain loops blend 8-bit channels in two registers
-// of 16-bit lanes, blue-red and green-alpha, where every product of two channels
-// fits; 16-bit channels, and the DA loops with their per-pixel weights and divisions,
-// run on planes of 32-bit lanes, one lane per pixel. The copies go through a unit of
-// 16-bit lanes, one per channel.
+// 32-bit pixels (4 at SSE4.1, 8 at AVX2, 16 at AVX-512); a 32-bit source into a
+// 64-bit line is widened as its scalar loop widens it. The plain loops blend 8-bit
+// channels in two registers of 16-bit lanes, blue-red and green-alpha, where every
+// product of two channels fits; 16-bit channels, and the DA loops with their
+// per-pixel weights and divisions, run on planes of 32-bit lanes, one lane per pixel.
+// The copies go through a unit of 16-bit lanes, one per channel.
 // Each scalar branch becomes a lane selection; a unit whose source is transparent is
 // left alone, one of opaque destination pixels takes the plain loop, and one that the
 // source covers at full opacity is copied where the scalar loop copies. The scalar loop runs the
