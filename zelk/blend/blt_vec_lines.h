@@ -6,12 +6,12 @@
 // Data contract: as the scalar kernels. Straight B, G, R, A pixels; 8-bit channels
 // with full 255 and D8 (Div255), 16-bit ones with full 65535 and D16 (Div65535); the
 // opacity on the destination's scale. A unit is as many pixels as one register holds
-// 32-bit pixels (4 at SSE4.1, 8 at AVX2); a 32-bit source into a 64-bit line is widened
-// as its scalar loop widens it. The plain loops blend 8-bit channels in two registers
-// of 16-bit lanes, blue-red and green-alpha, where every product of two channels
-// fits; 16-bit channels, and the DA loops with their per-pixel weights and divisions,
-// run on planes of 32-bit lanes, one lane per pixel. The copies go through a unit of
-// 16-bit lanes, one per channel.
+// 32-bit pixels (4 at SSE4.1, 8 at AVX2, 16 at AVX-512); a 32-bit source into a
+// 64-bit line is widened as its scalar loop widens it. The plain loops blend 8-bit
+// channels in two registers of 16-bit lanes, blue-red and green-alpha, where every
+// product of two channels fits; 16-bit channels, and the DA loops with their
+// per-pixel weights and divisions, run on planes of 32-bit lanes, one lane per pixel.
+// The copies go through a unit of 16-bit lanes, one per channel.
 // Each scalar branch becomes a lane selection; a unit whose source is transparent is
 // left alone, one of opaque destination pixels takes the plain loop, and one that the
 // source covers at full opacity is copied where the scalar loop copies. The scalar loop runs the
@@ -67,6 +67,10 @@ ZELK_SIMD_INLINE V Constant(uint32_t x)
     return V{} + Lane<V>(x);
 }
 
+// Rule: a comparison of registers is spelt where its selection uses it, never kept as
+// a register of lanes. These helpers carry no level of their own, and GCC builds a
+// kept comparison of 64-byte registers for the AVX-512 level lane by lane; one that a
+// selection consumes becomes a mask compare and a blend.
 template <typename V>
 ZELK_SIMD_INLINE V Min(const V& a, const V& b)
 {
@@ -77,6 +81,17 @@ template <typename V>
 ZELK_SIMD_INLINE V Max(const V& a, const V& b)
 {
     return a > b ? a : b;
+}
+
+// a in the lanes of the constant mask m, b in the others: at 64 bytes by bits, as
+// GCC builds a selection by a constant there lane by lane.
+template <typename M, typename V>
+ZELK_SIMD_INLINE V Blend(const M& m, const V& a, const V& b)
+{
+    if constexpr (sizeof(V) == 64)
+        return simd::Select(V(m), a, b);
+    else
+        return m ? a : b;
 }
 
 // Loading and storing a unit of pixels P. Ordered: the 32-bit pixels are put in the
@@ -224,8 +239,14 @@ struct NScaleOf {
     template <typename V>
     ZELK_SIMD_INLINE static V Div(const V& x)
     {
-        if constexpr (SHIFT == 8) return simd::Div255(x);
-        else return simd::Div65535(x);
+        // Every register of these kernels is one of its level's width, so 16-bit lanes
+        // in 64 bytes are met only at the AVX-512 level.
+        if constexpr (SHIFT == 8 && sizeof(V) == 64 && sizeof(typename simd::NVecInfo<V>::T) == 2)
+            return simd::Div255(x, simd::NAvx512{});
+        else if constexpr (SHIFT == 8)
+            return simd::Div255(x);
+        else
+            return simd::Div65535(x);
     }
 };
 
@@ -292,12 +313,12 @@ struct NVOverlay : NLerped<NVOverlay> {
     template <class Sc, typename V>
     ZELK_SIMD_INLINE static V F(const V& d, const V& s)
     {
-        const V full = Constant<V>(Sc::FULL);
-        const auto upper = d >= Lane<V>(Sc::HALF);
-        const V x = upper ? Lane<V>(2 * Sc::FULL + 1) - 2 * d : 2 * d;
-        const V y = upper ? full - s : s;
+        const V full = Constant<V>(Sc::FULL), half = Constant<V>(Sc::HALF);
+        // The comparison spelt in each selection (see Rule).
+        const V x = d >= half ? Lane<V>(2 * Sc::FULL + 1) - 2 * d : 2 * d;
+        const V y = d >= half ? full - s : s;
         const V p = Sc::Div(x * y);
-        return upper ? full - p : p;
+        return d >= half ? full - p : p;
     }
 };
 ZELK_VEC_CHANNEL_MODE(NVScreen, full - Sc::Div((full - s) * (full - d)));
@@ -370,7 +391,11 @@ ZELK_SIMD_INLINE bool Test(const V& v, const V& m)
 #else
     // Spelt with the vector's type, so that the builtin is looked up where the level
     // has been declared.
-    if constexpr (sizeof(V) == 32) {
+    if constexpr (sizeof(V) == 64) {
+        // No flag test at this width: the lanes' test mask, all clear.
+        using Q = simd::Vec<std::conditional_t<sizeof(V) != 0, long long, void>, 8>;
+        return __builtin_ia32_ptestmq512(All ? ~Q(v) : Q(v), Q(m), 0xFF) == 0;
+    } else if constexpr (sizeof(V) == 32) {
         using Q = simd::Vec<std::conditional_t<sizeof(V) != 0, long long, void>, 4>;
         return All ? __builtin_ia32_ptestc256(Q(v), Q(m)) : __builtin_ia32_ptestz256(Q(v), Q(m));
     } else {
@@ -385,6 +410,20 @@ template <typename V>
 ZELK_SIMD_INLINE bool AllZeroLanes(const V& v)
 {
     return Test(v, v);
+}
+
+// Whether some 32-bit lane of v is x: at 64 bytes the compare's mask itself (see Rule).
+template <typename V>
+ZELK_SIMD_INLINE bool AnyEqual(const V& v, uint32_t x)
+{
+    static_assert(sizeof(typename simd::NVecInfo<V>::T) == 4);
+#if !defined(__clang__)
+    if constexpr (sizeof(V) == 64) {
+        using Q = simd::Vec<std::conditional_t<sizeof(V) != 0, int, void>, 16>;
+        return __builtin_ia32_pcmpeqd512_mask(Q(v), Q{} + int(x), 0xFFFF) != 0;
+    }
+#endif
+    return !AllZeroLanes(V(v == Lane<V>(x)));
 }
 
 // --- The frames of the DA loops ---
@@ -409,7 +448,7 @@ struct NOverOf<TBpp32> {
     ZELK_SIMD_INLINE static NOver<V> Of(const V& da, const V& p, const V& a)
     {
         const V k = 255 * da - a * da, l = k + p;
-        return {k, p, l - V(l == 0), simd::Div255(da * ((l + 510) >> 8)), simd::Div255(l)};
+        return {k, p, Max(l, Constant<V>(1)), simd::Div255(da * ((l + 510) >> 8)), simd::Div255(l)};
     }
     template <typename V>
     ZELK_SIMD_INLINE static V Colour(const V& d, const V& s, const NOver<V>& w)
@@ -525,6 +564,8 @@ ZELK_SIMD_INLINE V ByteOfWords(const V& v)
     constexpr B pick = detail::ByteOfWordsMask<B, C>(std::make_index_sequence<sizeof(V)>());
     if constexpr (C == 0)
         return v & 255;
+    else if constexpr (sizeof(V) == 64)
+        return V(__builtin_ia32_pshufb512_mask(B(v), pick, B{}, ~0ull));
     else if constexpr (sizeof(V) == 32)
         return V(__builtin_ia32_pshufb256(B(v), pick));
     else
@@ -544,7 +585,13 @@ ZELK_SIMD_INLINE V JoinPlanes(const V& c0, const V& c1, const V& c2, const V& c3
     using B = detail::Lanes<char, V>;
     using D = detail::Lanes<int, V>;
     constexpr B transpose = detail::TransposeMask<B>(std::make_index_sequence<sizeof(V)>());
-    if constexpr (sizeof(V) == 32) {
+    if constexpr (sizeof(V) == 64) {
+        using H = detail::Lanes<short, V>;
+        const auto lo = __builtin_ia32_packusdw512_mask(D(c0), D(c1), H{}, ~0u),
+                   hi = __builtin_ia32_packusdw512_mask(D(c2), D(c3), H{}, ~0u);
+        return V(__builtin_ia32_pshufb512_mask(B(__builtin_ia32_packuswb512_mask(lo, hi, B{}, ~0ull)),
+                                               transpose, B{}, ~0ull));
+    } else if constexpr (sizeof(V) == 32) {
         const auto lo = __builtin_ia32_packusdw256(D(c0), D(c1)),
                    hi = __builtin_ia32_packusdw256(D(c2), D(c3));
         return V(__builtin_ia32_pshufb256(B(__builtin_ia32_packuswb256(lo, hi)), transpose));
@@ -593,7 +640,8 @@ ZELK_SIMD_INLINE void OverUnit32(TBpp32* dst, const TBpp32* src, uint32_t o)
     const V dv = simd::Load<V>(dst), sv = simd::Load<V>(src);
     const V da = dv >> 24, sa = sv >> 24;
     if (o == 0) {
-        simd::Store(dst, ((da == 0) & (sa != 0)) ? (sv & 0xFFFFFFu) : dv);
+        // Empty pixels under a source, in one comparison (see Rule).
+        simd::Store(dst, Min(sa, Constant<V>(1)) > da ? (sv & 0xFFFFFFu) : dv);
         return;
     }
     const V p = sa * o, a = SourceWeight<Sc>(sa, o);
@@ -605,14 +653,13 @@ ZELK_SIMD_INLINE void OverUnit32(TBpp32* dst, const TBpp32* src, uint32_t o)
     V out =
         JoinPlanes(OverColour32<0, L>(dv, sv, pf, gf), OverColour32<1, L>(dv, sv, pf, gf),
                    OverColour32<2, L>(dv, sv, pf, gf), V(__builtin_convertvector(gf * (1.0f / 255.0f), VI)));
-    const auto opaque = da == Lane<V>(Sc::FULL);
-    if (!AllZeroLanes(opaque)) {
+    if (AnyEqual(da, Sc::FULL)) {
         V mixed = dv & 0xFF000000u;
         for (int c = 0; c < 3; ++c) {
             const V d = (dv >> (8 * c)) & 255, s = (sv >> (8 * c)) & 255;
             mixed |= NVNormal::template Mix<Sc>(d, s, a) << (8 * c);
         }
-        out = opaque ? mixed : out;
+        out = da == Lane<V>(Sc::FULL) ? mixed : out;
     }
     simd::Store(dst, out);
 }
@@ -632,10 +679,9 @@ ZELK_SIMD_INLINE void DAUnit32(TBpp32* dst, const TBpp32* src, uint32_t o)
     using VF = simd::Vec<float, NRegs<L>::PIXELS>;
     const V dv = simd::Load<V>(dst), sv = simd::Load<V>(src);
     const V da = dv >> 24, sa = sv >> 24;
-    const auto none = sa == 0, empty = da == 0;
     const V a = SourceWeight<Sc>(sa, o);
     if (AllZeroLanes(da)) {
-        simd::Store(dst, none ? dv : ((sv & 0xFFFFFFu) | a << 24));
+        simd::Store(dst, sa == 0 ? dv : ((sv & 0xFFFFFFu) | a << 24));
         return;
     }
     const V p = sa * o;
@@ -647,14 +693,14 @@ ZELK_SIMD_INLINE void DAUnit32(TBpp32* dst, const TBpp32* src, uint32_t o)
     const NPairs<L> d = LoadPairs<L>(dst), s = LoadPairs<L>(src);
     const U16 a16 = U16(a | a << 16), w16 = U16(w.w | w.w << 16);
     const U16 fbr = Mode::template Mix<Sc>(d.br, s.br, a16), fga = Mode::template Mix<Sc>(d.ga, s.ga, a16);
-    const auto opaque = da == Lane<V>(Sc::FULL);
+    const V full = Constant<V>(Sc::FULL);
     const V br = V(Lerp<Sc>(U16(n0 | n2 << 16), fbr, w16)), ga = V(Lerp<Sc>(U16(n1), fga, w16));
-    const V partBr = opaque ? V(fbr) : br, partGa = opaque ? V(fga) : ga;
-    const V alpha = opaque ? da : w.alpha;
-    const V outBr = empty ? V(s.br) : partBr;
-    const V outGa = empty ? ((sv >> 8) & 0xFFu) | a << 16 : (partGa & 0xFFFFu) | alpha << 16;
+    const V partBr = da == full ? V(fbr) : br, partGa = da == full ? V(fga) : ga;
+    const V alpha = da == full ? da : w.alpha;
+    const V outBr = da == 0 ? V(s.br) : partBr;
+    const V outGa = da == 0 ? ((sv >> 8) & 0xFFu) | a << 16 : (partGa & 0xFFFFu) | alpha << 16;
     const V out = outBr | outGa << 8;
-    simd::Store(dst, none ? dv : out);
+    simd::Store(dst, sa == 0 ? dv : out);
 }
 
 // The alpha of a unit of pixels P as stored: whether all is 0, whether all is full;
@@ -722,12 +768,20 @@ ZELK_SIMD_INLINE void PlainUnit(D* dst, const S* src, uint32_t o)
         const U16 br = Mode::template Mix<Sc>(d.br, s.br, a);
         const U16 ga = Mode::template Mix<Sc>(d.ga, s.ga, a);
         if constexpr (KeepEmpty) {
-            const M16 empty = PairAlpha(d.ga) == 0;
-            d.br = empty ? d.br : br;
-            d.ga = (empty | AlphaLanesOfPairs<M16>()) ? d.ga : ga;
+            // Empty pixels and the alpha lanes keep theirs: one comparison serves both
+            // below 64 bytes, each its own at 64 (see Rule).
+            const U16 da = PairAlpha(d.ga);
+            if constexpr (sizeof(U16) == 64) {
+                d.br = da == 0 ? d.br : br;
+                d.ga = (da & U16(~AlphaLanesOfPairs<M16>())) == 0 ? d.ga : ga;
+            } else {
+                const M16 empty = da == 0;
+                d.br = empty ? d.br : br;
+                d.ga = (empty | AlphaLanesOfPairs<M16>()) ? d.ga : ga;
+            }
         } else {
             d.br = br;
-            d.ga = AlphaLanesOfPairs<M16>() ? d.ga : ga;
+            d.ga = Blend(AlphaLanesOfPairs<M16>(), d.ga, ga);
         }
         StorePairs(dst, d);
     } else {
@@ -752,6 +806,13 @@ ZELK_SIMD_INLINE void PlainUnit(D* dst, const S* src, uint32_t o)
 // 32-bit pixels.
 constexpr int SOURCE_PREFETCH_BYTES = 2048;
 
+// The distance at level L: twice as far at AVX-512, whose units take half the time.
+template <class L>
+constexpr int SourcePrefetchBytes()
+{
+    return L::BYTES == 64 ? 2 * SOURCE_PREFETCH_BYTES : SOURCE_PREFETCH_BYTES;
+}
+
 template <class Op, class L>
 ZELK_SIMD_INLINE void RunLine(const CBltInfo<typename Op::D>& info, typename Op::D* dst,
                               const typename Op::S* src, int count)
@@ -767,8 +828,10 @@ ZELK_SIMD_INLINE void RunLine(const CBltInfo<typename Op::D>& info, typename Op:
     for (; i + P <= count; i += P) {
         // A layer's rows follow each other in its tile: asking for the source a few rows
         // ahead, a cache line at a time, keeps the loads from waiting on memory.
-        if ((i * int(sizeof(typename Op::S))) % 64 == 0)
-            __builtin_prefetch(reinterpret_cast<const char*>(src + i) + SOURCE_PREFETCH_BYTES);
+        constexpr int UNIT_BYTES = P * int(sizeof(typename Op::S));
+        if (UNIT_BYTES > 64 || (i * int(sizeof(typename Op::S))) % 64 == 0)
+            for (int b = 0; b < UNIT_BYTES; b += 64)
+                __builtin_prefetch(reinterpret_cast<const char*>(src + i) + SourcePrefetchBytes<L>() + b);
         const NAlphaClass sa = AlphaClass<typename Op::S, L>(src + i);
         if (!sa.none) Op::template Unit<L>(dst + i, src + i, o, sa.full);
     }
@@ -822,7 +885,8 @@ struct NNormalOp : NOpBase<D, S, &ScalarNormal<D, S>> {
         const NUnit<L> s = SourceUnit<D, S, L>(src);
         NUnit<L> d = NUnitIO<D>::template Load<L, false>(dst);
         const auto copy = [](const U16& dv, const U16& sv) ZELK_SIMD_LAMBDA {
-            return (TopOf4<typename NRegs<L>::M16>() | (SpreadTop4(dv) == 0)) ? dv : sv;
+            // Alpha lanes, and the channels of empty pixels, keep theirs.
+            return (SpreadTop4(dv) & U16(~TopOf4<typename NRegs<L>::M16>())) == 0 ? dv : sv;
         };
         d.lo = copy(d.lo, s.lo);
         d.hi = copy(d.hi, s.hi);
@@ -898,11 +962,14 @@ struct NOver32Op : NOpBase<TBpp32, TBpp32, &ScalarNormalDA<TBpp32, TBpp32>> {
         // A line is often a whole tile's rows, whose page boundaries the hardware
         // prefetcher stops at: both sides are asked for as far ahead as the other lines'
         // sources. Past the line's end that is harmless, as a prefetch never faults.
-        constexpr int AHEAD = SOURCE_PREFETCH_BYTES / int(sizeof(*src));
+        constexpr int AHEAD = SourcePrefetchBytes<L>() / int(sizeof(*src));
         int i = 0;
         for (; i + 2 * P <= count; i += 2 * P) {
-            __builtin_prefetch(src + i + AHEAD);
-            __builtin_prefetch(dst + i + AHEAD, 1);
+            // Every cache line of the pair: one at AVX2, two at AVX-512.
+            for (int b = 0; b < 2 * P; b += 16) {
+                __builtin_prefetch(src + i + AHEAD + b);
+                __builtin_prefetch(dst + i + AHEAD + b, 1);
+            }
             const W s0 = simd::Load<W>(src + i), s1 = simd::Load<W>(src + i + P);
             if (Test(W(s0 | s1), alpha)) continue;
             if (o == Sc::FULL && Test<true>(W(s0 & s1), alpha)) {
@@ -1014,16 +1081,23 @@ ZELK_TARGET_AVX2 void LineAvx2(const CBltInfo<typename Op::D>* info, typename Op
     NLine<Op>::template Run<simd::NAvx2>(*info, dst, src, count);
 }
 
+template <class Op>
+ZELK_TARGET_AVX512 void LineAvx512(const CBltInfo<typename Op::D>* info, typename Op::D* dst,
+                                   const typename Op::S* src, int count)
+{
+    NLine<Op>::template Run<simd::NAvx512>(*info, dst, src, count);
+}
+
 template <typename F>
 constexpr NCpuChoice<F> ScalarForms(F scalar)
 {
-    return {{scalar, scalar, scalar}};
+    return {{scalar, scalar, scalar, scalar}};
 }
 
 template <class Op>
 constexpr NCpuChoice<BltFunc<typename Op::D, typename Op::S>> VectorForms()
 {
-    return {{Op::Scalar, &LineSse41<Op>, &LineAvx2<Op>}};
+    return {{Op::Scalar, &LineSse41<Op>, &LineAvx2<Op>, &LineAvx512<Op>}};
 }
 
 // The forms of every colour kernel of the pair (D, S), K the kernel class of S with

@@ -106,6 +106,21 @@ ZELK_SIMD_INLINE V Div255(const V& x)
         return (x + 1 + (x >> 8)) >> 8;
 }
 
+// Div255 of 16-bit lanes in a 64-byte register, for kernels of the AVX-512 level only:
+// the one-instruction high product, which MulHigh16 leaves out at this width because
+// the AVX2 kernels hold widened lanes in 64-byte registers too.
+template <typename V>
+ZELK_SIMD_INLINE V Div255(const V& x, NAvx512)
+{
+    static_assert(sizeof(V) == 64 && sizeof(x[0]) == 2);
+#if !defined(__clang__) && (defined(__x86_64__) || defined(__i386__))
+    using Q = Vec<std::conditional_t<sizeof(V) != 0, short, void>, 32>;
+    return V(__builtin_ia32_pmulhuw512_mask(Q(x), Q{} + short(0x8081), Q{}, ~0u)) >> 7;
+#else
+    return Div255(x);
+#endif
+}
+
 // floor(n / d) lane-wise for 0 <= n < 2^24 and 0 < d < 2^24, exactly: the quotient
 // in single precision is correctly rounded, and below 2^24 a true quotient that
 // falls short of an integer k does so by at least 1/d, more than half a unit of k's

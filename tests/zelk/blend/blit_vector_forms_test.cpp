@@ -29,6 +29,19 @@ constexpr int kMaxCount = 67;
 constexpr int kMaxOffset = 7;
 constexpr int kRow = kMaxOffset + kMaxCount + 8;
 
+// The levels with vector forms of their own.
+constexpr TCpuLevel kVectorLevels[] = {TCpuLevel::Sse41, TCpuLevel::Avx2, TCpuLevel::Avx512};
+
+const char* LevelTag(TCpuLevel level)
+{
+    switch (level) {
+    case TCpuLevel::Sse41: return "sse41";
+    case TCpuLevel::Avx2: return "avx2";
+    case TCpuLevel::Avx512: return "avx512";
+    default: return "scalar";
+    }
+}
+
 uint32_t Full(const TBpp32&) { return 255; }
 uint32_t Full(const TBpp64&) { return 65535; }
 
@@ -236,7 +249,7 @@ void PrintTo(const NFormCase& c, std::ostream* os)
 std::vector<NFormCase> FormCases()
 {
     std::vector<NFormCase> cases;
-    for (TCpuLevel level : {TCpuLevel::Sse41, TCpuLevel::Avx2})
+    for (TCpuLevel level : kVectorLevels)
         for (TPair pair : {TPair::From32To32, TPair::From32To64, TPair::From64To64})
             for (int t = 0; t < BLT_TYPE_COUNT; ++t)
                 if (HasVectorForm(pair, BltType(t), level)) cases.push_back({pair, BltType(t), level});
@@ -259,9 +272,8 @@ TEST_P(VectorForm, MatchesTheScalarLoopOnEveryRow)
 
 INSTANTIATE_TEST_SUITE_P(ColourKernels, VectorForm, ::testing::ValuesIn(FormCases()),
                          [](const ::testing::TestParamInfo<NFormCase>& info) {
-                             return std::string(PairName(info.param.pair)) + "_" +
-                                    TypeName(info.param.type) + "_" +
-                                    (info.param.level == TCpuLevel::Avx2 ? "avx2" : "sse41");
+                             return std::string(PairName(info.param.pair)) + "_" + TypeName(info.param.type) +
+                                    "_" + LevelTag(info.param.level);
                          });
 
 // A unit of pixels whose alphas are all empty or all full but for one pixel, one step
@@ -271,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P(ColourKernels, VectorForm, ::testing::ValuesIn(FormCase
 template <typename D, typename S>
 void CheckOneOffUnits(TBltType type, TCpuLevel level)
 {
-    constexpr int n = 32; // whole units at every level, and more than one
+    constexpr int n = 64; // whole units at every level, and more than one pair of them
     const NCpuChoice<BltFunc<D, S>> forms = detail::ColourKernelForms<D, S>(type);
     const D dProbe{};
     const S sProbe{};
@@ -310,7 +322,7 @@ void CheckOneOffUnits(TBltType type, TCpuLevel level)
 
 TEST(VectorForms, SeeTheOnePixelThatBreaksAFlatUnit)
 {
-    for (TCpuLevel level : {TCpuLevel::Sse41, TCpuLevel::Avx2}) {
+    for (TCpuLevel level : kVectorLevels) {
         if (DetectedCpuLevel() < level) continue;
         for (TBltType type : {TBltType::Normal, TBltType::NormalDA, TBltType::MulDA}) {
             CheckOneOffUnits<TBpp32, TBpp32>(type, level);
@@ -327,7 +339,7 @@ void ExpectDA32AsScalar(const std::vector<TBpp32>& src, const std::vector<TBpp32
 {
     const NCpuChoice<BltFunc<TBpp32, TBpp32>> forms = detail::ColourKernelForms<TBpp32, TBpp32>(type);
     const int n = int(src.size());
-    for (TCpuLevel level : {TCpuLevel::Sse41, TCpuLevel::Avx2}) {
+    for (TCpuLevel level : kVectorLevels) {
         if (DetectedCpuLevel() < level) continue;
         for (uint32_t o : opacities) {
             CBltInfo<TBpp32> info;
@@ -442,7 +454,7 @@ TEST(VectorForms, TheHotKernelsHaveThem)
                             TBltType::Sub, TBltType::SubDA, TBltType::Overlay, TBltType::OverlayDA,
                             TBltType::Light, TBltType::LightDA, TBltType::Dark, TBltType::DarkDA,
                             TBltType::Diff, TBltType::DiffDA};
-    for (TCpuLevel level : {TCpuLevel::Sse41, TCpuLevel::Avx2})
+    for (TCpuLevel level : kVectorLevels)
         for (TPair pair : {TPair::From32To32, TPair::From32To64, TPair::From64To64})
             for (TBltType type : hot)
                 EXPECT_TRUE(HasVectorForm(pair, type, level))
@@ -460,6 +472,7 @@ TEST(VectorForms, TheScalarLevelIsTheScalarLoop)
         EXPECT_EQ(forms[TCpuLevel::Scalar] != nullptr, colour) << t;
         if (colour && !HasVectorForm(TPair::From32To32, BltType(t), TCpuLevel::Avx2)) {
             EXPECT_EQ(forms[TCpuLevel::Avx2], forms[TCpuLevel::Scalar]) << t;
+            EXPECT_EQ(forms.For(TCpuLevel::Avx512), forms[TCpuLevel::Scalar]) << t;
         }
     }
 }
