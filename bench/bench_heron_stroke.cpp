@@ -386,32 +386,28 @@ std::chrono::steady_clock::time_point Due(const std::vector<zelk::bench::NRecord
                        std::chrono::duration<double>(recorded[i].t - recorded.front().t));
 }
 
-// CPU seconds per dab of the engine alone fed at the recorded rate, by radius.
-std::map<int64_t, double> g_engineRecordedDab;
-
 // The engine alone on the same events, each added at its recorded time: the CPU time
-// the process spent over the stroke, as the rows below count theirs.
+// the process spent over the stroke, as the rows below count theirs, and its dabs.
+double EngineTurnAtRecordedRate(const std::vector<zelk::bench::NRecordedEvent>& recorded,
+                                const std::vector<zelk::CStrokePoint>& points, double radius, int64_t& dabs)
+{
+    zelk::bench::NPenRoad road(kSide, radius);
+    const double cpu0 = ProcessCpuSeconds();
+    const auto begin = std::chrono::steady_clock::now();
+    road.Replay(points, nullptr, [&](size_t i) { std::this_thread::sleep_until(Due(recorded, i, begin)); });
+    const double spent = ProcessCpuSeconds() - cpu0;
+    dabs += int64_t(road.brush.FragList(0).size());
+    return spent;
+}
+
 void EngineAloneAtRecordedRate(benchmark::State& state)
 {
     const std::vector<zelk::bench::NRecordedEvent>* recorded = Recorded(state);
     if (!recorded) return;
     const std::vector<zelk::CStrokePoint> points = Points(*recorded);
     int64_t dabs = 0;
-    double cpu = 0;
-    std::unique_ptr<zelk::bench::NPenRoad> road;
-    for (auto _ : state) {
-        road.reset();
-        road = std::make_unique<zelk::bench::NPenRoad>(kSide, double(state.range(0)));
-        const double cpu0 = ProcessCpuSeconds();
-        const auto begin = std::chrono::steady_clock::now();
-        road->Replay(points, nullptr,
-                     [&](size_t i) { std::this_thread::sleep_until(Due(*recorded, i, begin)); });
-        const double spent = ProcessCpuSeconds() - cpu0;
-        state.SetIterationTime(spent);
-        cpu += spent;
-        dabs += int64_t(road->brush.FragList(0).size());
-    }
-    if (dabs > 0) g_engineRecordedDab[state.range(0)] = cpu / double(dabs);
+    for (auto _ : state)
+        state.SetIterationTime(EngineTurnAtRecordedRate(*recorded, points, double(state.range(0)), dabs));
     SetCounters(state, dabs, int64_t(state.iterations()) * int64_t(points.size()));
 }
 
@@ -422,12 +418,16 @@ void EngineAloneAtRecordedRate(benchmark::State& state)
 // thread counted (the brush input thread, the pool's workers, the tile pool's
 // clearing): the iteration time, and per dab over the engine alone's fed at the same
 // rate ("x_engine") and over the engine alone's at full speed ("x_engine_fast").
+// Each iteration is one round: the engine alone's stroke, then the road's, so the
+// ratio sets side by side turns a minute apart rather than rows minutes apart, while
+// the load of a shared machine drifts.
 void HeronStrokeAtRecordedRate(benchmark::State& state, bool threaded)
 {
     std::vector<zelk::NStrokeEvent> events;
     zelk::CBrushInfo pen;
     const std::vector<zelk::bench::NRecordedEvent>* recorded = PenStroke(state, events, pen);
     if (!recorded) return;
+    const std::vector<zelk::CStrokePoint> points = Points(*recorded);
     const auto newRoad = [&] {
         auto road = std::make_unique<zelk::NStrokeRoad>(kSide, kSide, kView, kView, pen);
         road->PaceFrames(0, kFrameMs);
@@ -437,11 +437,12 @@ void HeronStrokeAtRecordedRate(benchmark::State& state, bool threaded)
     using Clock = std::chrono::steady_clock;
     const auto frame = std::chrono::milliseconds(kFrameMs);
     const size_t n = events.size();
-    int64_t dabs = 0, sent = 0, frames = 0;
-    double cpu = 0;
+    int64_t dabs = 0, sent = 0, frames = 0, engineDabs = 0;
+    double cpu = 0, engineCpu = 0;
     std::unique_ptr<zelk::NStrokeRoad> road;
     for (auto _ : state) {
         road.reset();
+        engineCpu += EngineTurnAtRecordedRate(*recorded, points, double(state.range(0)), engineDabs);
         road = newRoad();
         road->Manager().System()->SetEventThread(threaded);
         const double cpu0 = ProcessCpuSeconds();
@@ -477,9 +478,8 @@ void HeronStrokeAtRecordedRate(benchmark::State& state, bool threaded)
     state.counters["frames"] = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
     SetRatios(state, cpu, dabs);
     if (state.counters.count("x_engine")) state.counters["x_engine_fast"] = state.counters["x_engine"];
-    const auto engine = g_engineRecordedDab.find(state.range(0));
-    if (dabs > 0 && engine != g_engineRecordedDab.end())
-        state.counters["x_engine"] = cpu / double(dabs) / engine->second;
+    if (dabs > 0 && engineDabs > 0 && engineCpu > 0)
+        state.counters["x_engine"] = cpu / double(dabs) / (engineCpu / double(engineDabs));
     else
         state.counters.erase("x_engine");
 }

@@ -23,6 +23,7 @@ void HeronCanvasThread::Init()
     m_executed = 0;
     m_held = 0;
     m_heldRun = 0;
+    m_heldId = -1;
     m_pause = false;
     m_frameAsked = false;
     m_update = 0;
@@ -118,6 +119,14 @@ bool HeronCanvasThread::OnFrame()
     if (m_canvas->OnFrame()) return true;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_waiting && m_index >= m_queue.size()) {
+            // A worker asleep with every queued event run cannot touch the canvas before
+            // it takes the lock again, and only this thread queues more: the frame is
+            // shown here instead of waking it for a frame only.
+            m_canvas->TakeFrameWanted();
+            ShowFrame(m_index);
+            return true;
+        }
         m_frameAsked = true;
     }
     m_wake.notify_one();
@@ -177,9 +186,11 @@ void HeronCanvasThread::Run()
     while (!m_stop.load()) {
         if (Pass()) continue;
         std::unique_lock<std::mutex> lock(m_mutex);
+        m_waiting = true;
         m_wake.wait_for(lock, std::chrono::milliseconds(IDLE_SLEEP_MS), [this] {
             return m_stop.load() || m_frameAsked || (m_index < m_queue.size() && !m_pause.load());
         });
+        m_waiting = false;
         m_frameAsked = false;
     }
 }
@@ -197,7 +208,7 @@ bool HeronCanvasThread::Pass()
         // A frame asked for while a stroke waits for its next events is shown now: a
         // queue that holds events keeps the canvas this thread's, and only this thread
         // empties it.
-        if (held && m_canvas && m_canvas->TakeFrameWanted()) ShowFrame();
+        if (held && m_canvas && m_canvas->TakeFrameWanted()) ShowFrame(QueueIndex());
         return false;
     }
     if (m_passHook) m_passHook();
@@ -214,7 +225,7 @@ void HeronCanvasThread::ExecuteEvent()
         e = m_queue[m_index];
     }
     ExecuteEvent(e);
-    if (m_canvas->TakeFrameWanted()) ShowFrame();
+    if (m_canvas->TakeFrameWanted()) ShowFrame(QueueIndex());
     if (m_canvas->MouseDown()) return;
     // The GUI thread finds the picture complete when the canvas is handed back.
     m_canvas->FrameStep();
@@ -236,16 +247,17 @@ void HeronCanvasThread::ExecuteEvent()
 bool HeronCanvasThread::CanHoldPass(const Event& move) const
 {
     if (m_heldRun >= MAX_HELD_MOVES) return false;
+    // A paced view shows nothing before the frame, which draws what is held first; a
+    // second pointer's moves draw at once, as on the calling thread.
+    if (m_canvas->FramePaced() && !m_canvas->MultiPointer()) return m_heldRun == 0 || move.id == m_heldId;
     std::lock_guard<std::mutex> lock(m_mutex);
     const uint64_t next = m_index + 1;
     return next < m_queue.size() && m_queue[next].type == EventMove && m_queue[next].id == move.id;
 }
 
-void HeronCanvasThread::ShowFrame()
+void HeronCanvasThread::ShowFrame(uint64_t ran)
 {
     m_heldRun = 0;
-    // Only this thread moves the index, so it stays what the frame shows.
-    const uint64_t ran = QueueIndex();
     m_canvas->FrameStep();
     m_shownIndex.store(ran, std::memory_order_release);
 }
@@ -254,6 +266,11 @@ void HeronCanvasThread::ExecuteEvent(const Event& e)
 {
     HeronCanvas& c = *m_canvas;
     ++m_executed;
+    // Any other input first draws what held moves left, as on the calling thread.
+    if (m_heldRun > 0 && !(e.type == EventMove && e.id == m_heldId && c.Brushing())) {
+        c.Event()->Brush()->FlushPass();
+        m_heldRun = 0;
+    }
     switch (e.type) {
     case EventPress:
         m_update = 0;
@@ -275,6 +292,7 @@ void HeronCanvasThread::ExecuteEvent(const Event& e)
             brush->SetPassHeld(false);
             ++m_held;
             ++m_heldRun;
+            m_heldId = e.id;
             break;
         }
         m_update |= c.OnTouchMove(e.x, e.y, e.pressure, e.id, e.kind);

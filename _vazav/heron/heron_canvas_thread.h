@@ -10,14 +10,18 @@
 // never drive the canvas at once. The threaded-input switch is latched from the
 // settings record only while the queue is empty. Every flag the GUI polls is atomic.
 // A frame the window asks for (HeronCanvas::OnFrame) while the worker holds the
-// canvas is shown by the worker after the event it runs, or at its next pass when it
-// waits for events; before it hands the canvas back it shows whatever still waits.
+// canvas is shown by the worker after the event it runs; while the worker sleeps with
+// every queued event run, the GUI thread shows it under the mutex, which the worker
+// takes before it touches the canvas again, so a frame costs no wake-up. Before the
+// worker hands the canvas back it shows whatever still waits.
 //
 // A stroke's move with another move of the same pointer queued behind it joins its
 // points to the stroke without a drawing pass (CVazavEventBrush::SetPassHeld), up to
 // MAX_HELD_MOVES in a row: when the worker falls behind the input, one pass draws a
 // run of moves, the same dabs in the same order, and covers their union once instead
-// of every move's overlapping rectangle. A frame first draws what is held.
+// of every move's overlapping rectangle. With frame pacing on, whose view shows
+// nothing before the frame, every move of a single pointer holds so, as on the
+// calling thread. A frame first draws what is held, and so does any other event.
 //
 // Nothing here needs Qt: tests advance a driven clock from the pass hook, or run
 // the passes themselves with Pass().
@@ -69,8 +73,9 @@ public:
     int32_t OnTouchRelease(double x, double y, double pressure, int id, HeronCanvas::TouchType kind);
     int32_t OnUndo();
     int32_t OnRedo();
-    // The window's frame (HeronCanvas::OnFrame); while the worker holds the canvas it
-    // is asked for and an idle worker is woken to show it now, not at its next poll.
+    // The window's frame (HeronCanvas::OnFrame), true when shown now: while the worker
+    // runs an event it is asked for and shown after it; while the worker sleeps
+    // between events of a stroke it is shown here.
     bool OnFrame();
     // Queues the event (a hover move on an empty queue runs at once instead) and
     // starts the worker on first use.
@@ -103,13 +108,13 @@ public:
     bool WaitIdle(std::chrono::microseconds timeout) const;
     uint64_t QueueIndex() const;
     uint64_t QueueSize() const;
-    // The queue index when the worker last showed a frame while the queue was kept:
+    // The queue index when a frame was last shown while the queue was kept:
     // every event before it is drawn and shown. 0 once the queue's run ends.
     uint64_t ShownIndex() const { return m_shownIndex.load(std::memory_order_acquire); }
     int64_t Count() const { return m_count.load(); }
     // Events that reached the canvas, since construction or Init.
     int64_t Executed() const { return m_executed.load(); }
-    // Moves among them whose drawing pass joined the next move's.
+    // Moves among them whose drawing pass joined a later one.
     int64_t Held() const { return m_held.load(); }
     int32_t VazavUpdate() const { return m_update.load(); }
     bool Stroked() const { return m_stroked.load(); }
@@ -131,8 +136,10 @@ private:
     bool QueueEmpty() const;
     // The move at the queue's index can leave its pass to the move queued behind it.
     bool CanHoldPass(const Event& move) const;
-    // A frame asked for: what held moves left undrawn, then the frame.
-    void ShowFrame();
+    // A frame asked for: what held moves left undrawn, then the frame, which shows the
+    // events before queue index ran. By the worker, or by the GUI thread while the
+    // worker waits with every queued event run.
+    void ShowFrame(uint64_t ran);
 
     HeronCanvas* m_canvas = nullptr;
     bool m_started = false;
@@ -140,8 +147,9 @@ private:
     std::atomic<int64_t> m_count{0};
     std::atomic<int64_t> m_executed{0};
     std::atomic<int64_t> m_held{0};
-    // Held moves since the last drawing pass; worker only.
+    // Held moves since the last drawing pass, and their pointer; worker only.
     int m_heldRun = 0;
+    int m_heldId = -1;
     std::atomic<bool> m_pause{false};
     std::atomic<int32_t> m_update{0};
     std::atomic<bool> m_stroked{false};
@@ -152,6 +160,8 @@ private:
     std::atomic<bool> m_stop{false};
     // A frame asked for since the worker last woke; under m_mutex.
     bool m_frameAsked = false;
+    // The worker sleeps in m_wake; under m_mutex.
+    bool m_waiting = false;
     mutable std::mutex m_mutex;
     // Wakes an idle worker when an event is queued or the worker is asked to stop.
     std::condition_variable m_wake;

@@ -229,10 +229,15 @@ TEST_P(HeronStrokeQueued, HeldMovesDrawTheDirectStrokeByteForByte)
         EXPECT_EQ(t.Executed(), n);
         // Moves held their passes and the last one before the release drew. Without
         // the window's frames a run holds at most the limit: with the one frame asked
-        // for, which may cut a run short, at least every (limit + 1)-th move drew.
+        // for, which may cut a run short, at least every (limit + 1)-th move drew. With
+        // them, a frame or the release may draw a run before it reaches the limit.
         const int64_t moves = n - 2;
         EXPECT_GT(t.Held(), 0);
-        EXPECT_LT(t.Held(), moves);
+        if (paced) {
+            EXPECT_LE(t.Held(), moves);
+        } else {
+            EXPECT_LT(t.Held(), moves);
+        }
         if (!paced) EXPECT_LE(t.Held(), moves - (moves - 1) / (HeronCanvasThread::MAX_HELD_MOVES + 1));
         // Held back before the frame (the window's own frames may come at any event),
         // all drawn after it.
@@ -609,6 +614,81 @@ TEST_F(HeronStrokeFrames, PacedMovesOnTheCallingThreadHoldTheirPasses)
     }
     EXPECT_TRUE(SameTarget(perEvent.Layer(), held.Layer(), k.target));
 }
+
+// Asks for frames until one is shown at once, as it is once the worker sleeps with the
+// first sent events run; false when none was within the bound.
+bool FrameWhileAsleep(HeronCanvasThread& t, uint64_t sent)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < end) {
+        if (t.QueueIndex() >= sent && t.OnFrame()) return true;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return false;
+}
+
+class HeronStrokeHandOver : public NRecordedStrokeTest<NStrokeCase> {};
+
+// A paced stroke through the brush input thread, sent one event at a time with the
+// worker asleep between them, and sent in bursts, some longer than the held-move limit,
+// as a window's input comes: a frame asked while the worker sleeps is shown at once
+// with every event sent drawn, a move run meanwhile waits for it, and after a rest the
+// release draws what is left: the layer and the last frame are the direct stroke's.
+TEST_P(HeronStrokeHandOver, BurstsAndSingleEventsGiveTheDirectStrokeAndEachFrameShowsAllSent)
+{
+    const NStrokeCase k = GetParam();
+    const std::vector<NStrokeEvent> e(Recorded().begin(),
+                                      Recorded().begin() + std::min<size_t>(Recorded().size(), 300));
+    const size_t n = e.size();
+    NRoad direct(k);
+    direct.road->Replay(e, false, true);
+    const size_t bursts[] = {1, 2, 7, size_t(HeronCanvasThread::MAX_HELD_MOVES) + 1, 64, 3};
+    for (const bool inBursts : {false, true}) {
+        SCOPED_TRACE(inBursts ? "bursts" : "single events");
+        NRoad road(k);
+        HeronCanvas& c = road.road->Canvas();
+        ASSERT_TRUE(c.SetFramePaced(true));
+        road.road->Manager().System()->SetEventThread(true);
+        HeronCanvasThread& t = road.road->Thread();
+        const CVazavEventBrush& brush = *c.Event()->Brush();
+        const CBrushStroke& stroke = c.Manager()->Control()->Brush();
+        size_t sent = 0;
+        for (size_t b = 0; sent + 2 < n; ++b) {
+            const size_t count = inBursts ? std::min(bursts[b % std::size(bursts)], n - 2 - sent) : 1;
+            if (inBursts) t.SetPause(true);
+            for (const size_t end = sent + count; sent < end; ++sent)
+                road.road->Send(e[sent], sent == 0 ? NStrokeRoad::StepPress : NStrokeRoad::StepMove, true);
+            if (inBursts) t.SetPause(false);
+            // Single moves of a paced stroke leave their drawing to the frame.
+            if (!inBursts && sent > 1 && b % 3 == 1) {
+                const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+                while (t.QueueIndex() < sent && std::chrono::steady_clock::now() < end)
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                EXPECT_LT(brush.DrawnCount(), stroke.Num()) << "after event " << sent;
+            }
+            if (!inBursts && b % 3 != 2) continue;
+            ASSERT_TRUE(FrameWhileAsleep(t, sent)) << "after event " << sent;
+            EXPECT_EQ(t.ShownIndex(), sent);
+            EXPECT_EQ(brush.DrawnCount(), stroke.Num()) << "after event " << sent;
+        }
+        ASSERT_TRUE(FrameWhileAsleep(t, sent));
+        // The pen rests, then one more move and the release.
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        road.road->Send(e[n - 2], NStrokeRoad::StepMove, true);
+        road.road->Send(e[n - 1], NStrokeRoad::StepRelease, true);
+        ASSERT_TRUE(t.WaitIdle(std::chrono::minutes(2)));
+        EXPECT_EQ(t.Executed(), int64_t(n));
+        EXPECT_TRUE(c.OnFrame());
+        ASSERT_EQ(road.Undo().Count(), 1);
+        EXPECT_TRUE(SameTarget(direct.Layer(), road.Layer(), k.target));
+        EXPECT_EQ(PictureDifference(Picture(direct.road->Canvas()), Picture(c)), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HeronStrokeHandOver,
+                         ::testing::Values(NStrokeCase{Target32, 4, 8}, NStrokeCase{Target32, 64, 8},
+                                           NStrokeCase{TargetMask, 64, 8}, NStrokeCase{Target8, 64, 8}),
+                         Name);
 
 } // namespace
 } // namespace zelk
