@@ -220,9 +220,9 @@ inline detail::TRotZoomSmoothHead StagedHead(const NImageRows&) { return nullptr
 // which keeps every weight. A box that does not fit or holds no 2 x 2 neighbourhood is
 // not staged.
 // walk(rows, sw, sh, du, dv) reads either the box or the source where it lies.
-template <class Rows, class Walk>
+template <class Rows, class Walk, class Direct>
 void StagedWalk(const Rows& rows, int sw, int sh, const NRotZoomMap& m, int left, int top, int width,
-                int height, TBpp32* stage, const Walk& walk)
+                int height, TBpp32* stage, const Walk& walk, const Direct& direct)
 {
     int64_t ilo = 0, ihi = 0, jlo = 0, jhi = 0;
     for (int k = 0; k < 4; ++k) {
@@ -236,7 +236,7 @@ void StagedWalk(const Rows& rows, int sw, int sh, const NRotZoomMap& m, int left
     const int64_t j0 = std::max<int64_t>(jlo, 0), j1 = std::min<int64_t>(jhi + 1, sh - 1);
     const int64_t w = i1 - i0 + 1, h = j1 - j0 + 1;
     if (i1 <= i0 || j1 <= j0 || w * h > kStagePixels) {
-        walk(rows, sw, sh, 0, 0);
+        direct();
         return;
     }
     for (int64_t r = 0; r < h; ++r) std::copy_n(rows.Row(j0 + r) + i0, w, stage + r * w);
@@ -262,13 +262,21 @@ void FillSteepBlocks(CImage32* dst, const Rows& rows, int sw, int sh, const NRot
         const int height = std::min(last - top, kBlockSide);
         for (int left = x0; left < x1; left += kBlockSide) {
             const int width = std::min(x1 - left, kBlockSide);
-            const auto walk = [&](const auto& from, int w, int h, int64_t du, int64_t dv) {
-                for (int c = 0; c < width; ++c)
-                    FillSpan<true>(block[c], from, w, h, m.U(left + c, top) - du, m.V(left + c, top) - dv,
-                                   m.uy, m.vy, height);
+            // Staged, the block's rows read the buffer in order; from the source, its
+            // columns do.
+            const auto staged = [&](const NBlockRows& from, int w, int h, int64_t du, int64_t dv) {
+                for (int r = 0; r < height; ++r)
+                    if (TBpp32* out = dst->PixelAddress(left, top + r))
+                        FillSpan<true>(out, from, w, h, m.U(left, top + r) - du, m.V(left, top + r) - dv,
+                                       m.ux, m.vx, width);
             };
-            StagedWalk(rows, sw, sh, m, left, top, width, height, stage.data(), walk);
-            BlockOut(dst, block, left, top, width, height);
+            const auto direct = [&] {
+                for (int c = 0; c < width; ++c)
+                    FillSpan<true>(block[c], rows, sw, sh, m.U(left + c, top), m.V(left + c, top), m.uy, m.vy,
+                                   height);
+                BlockOut(dst, block, left, top, width, height);
+            };
+            StagedWalk(rows, sw, sh, m, left, top, width, height, stage.data(), staged, direct);
         }
     }
 }
@@ -308,10 +316,11 @@ void FillRows(CImage32* dst, const Rows& rows, int sw, int sh, const NViewBlit& 
                                      count);
                 }
             };
+            const auto direct = [&] { walk(rows, sw, sh, 0, 0); };
             if (turned)
-                StagedWalk(rows, sw, sh, m, left, top, count, bottom - top, stage.data(), walk);
+                StagedWalk(rows, sw, sh, m, left, top, count, bottom - top, stage.data(), walk, direct);
             else
-                walk(rows, sw, sh, 0, 0);
+                direct();
         }
     }
 }
