@@ -333,12 +333,10 @@ ZELK_TARGET_AVX512 ZELK_SIMD_INLINE Vec<uint16_t, 32> Fraction16(const V16& p)
     return Vec<uint16_t, 32>(_mm512_shuffle_epi8(__m512i(p), pick));
 }
 
-} // namespace
-
-// Sixteen pixels a register: the level's gathers and two-register selections, which
-// the portable form cannot name, take the place of the pair loads.
-ZELK_TARGET_AVX512 int RotZoomSmoothAvx512(TBpp32* out, const TBpp32* base, ptrdiff_t stride, int sw, int sh,
-                                           int64_t u, int64_t v, int64_t ux, int64_t vx, int count)
+template <bool WINDOWS>
+ZELK_TARGET_AVX512 ZELK_SIMD_INLINE int Smooth16(TBpp32* out, const TBpp32* base, ptrdiff_t stride, int sw,
+                                                 int sh, int64_t u, int64_t v, int64_t ux, int64_t vx,
+                                                 int count)
 {
     constexpr int P = 16;
     using I32 = Vec<int32_t, P>;
@@ -367,7 +365,7 @@ ZELK_TARGET_AVX512 int RotZoomSmoothAvx512(TBpp32* out, const TBpp32* base, ptrd
             const int32_t ilo = std::min(ia, ib), ihi = std::max(ia, ib);
             const int32_t jlo = std::min(ja, jb), jhi = std::max(ja, jb);
             V16 p00, p10, p01, p11;
-            if (ihi - ilo < P - 1 && jhi - jlo < kWindowRows - 1 &&
+            if (WINDOWS && ihi - ilo < P - 1 && jhi - jlo < kWindowRows - 1 &&
                 _mm512_movepi32_mask(__m512i(~inside)) == 0) {
                 const __mmask16 used = __mmask16((2u << (ihi - ilo + 1)) - 1u);
                 Window16(base, stride, uint32_t(ilo), uint32_t(jlo), jhi - jlo + 2, used, i, j, &p00, &p10,
@@ -381,6 +379,19 @@ ZELK_TARGET_AVX512 int RotZoomSmoothAvx512(TBpp32* out, const TBpp32* base, ptrd
         std::memcpy(out + k, &px, sizeof px);
     }
     return n;
+}
+
+} // namespace
+
+// Sixteen pixels a register: the level's gathers and two-register selections, which
+// the portable form cannot name, take the place of the pair loads. A row of one
+// source pixel a pixel keeps its loop free of the windows' work, which slows its
+// whole blocks.
+ZELK_TARGET_AVX512 int RotZoomSmoothAvx512(TBpp32* out, const TBpp32* base, ptrdiff_t stride, int sw, int sh,
+                                           int64_t u, int64_t v, int64_t ux, int64_t vx, int count)
+{
+    if (ux == 65536 && vx == 0) return Smooth16<false>(out, base, stride, sw, sh, u, v, ux, vx, count);
+    return Smooth16<true>(out, base, stride, sw, sh, u, v, ux, vx, count);
 }
 
 ZELK_LEVEL_ENTRIES(RotZoomSmooth, SmoothRow, int,
