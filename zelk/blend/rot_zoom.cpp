@@ -219,7 +219,7 @@ inline detail::TRotZoomSmoothHead StagedHead(const NImageRows&) { return nullptr
 // others lie beyond every lookup. u and v move to the box's corner by whole pixels,
 // which keeps every weight. A box that does not fit or holds no 2 x 2 neighbourhood is
 // not staged.
-// walk(rows, sw, sh, du, dv) reads either the box or the source where it lies.
+// walk(box rows, w, h, du, dv) reads the box; direct() the source where it lies.
 template <class Rows, class Walk, class Direct>
 void StagedWalk(const Rows& rows, int sw, int sh, const NRotZoomMap& m, int left, int top, int width,
                 int height, TBpp32* stage, const Walk& walk, const Direct& direct)
