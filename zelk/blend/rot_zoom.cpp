@@ -204,27 +204,79 @@ void BlockOut(CImage32* dst, const TBpp32 (*block)[kBlockSide], int left, int to
     for (; r < height; ++r) BlockRow(rows[r], block, r, width);
 }
 
+// The most source pixels a block's neighbourhoods may span and still be staged: a 64 x
+// 64 block turned at zoom 1 reads at most about 92 x 92 of them; a block that zooms
+// out further reads its source where it lies.
+constexpr int kStagePixels = 128 * 128;
+
+inline detail::TRotZoomSmoothHead StagedHead(const NBlockRows& rows) { return rows.head; }
+inline detail::TRotZoomSmoothHead StagedHead(const NImageRows&) { return nullptr; }
+
+// The source rectangle that the bilinear lookups of the width x height block at (left,
+// top) read, cut to the source, copied row by row into stage: a walk down the source's
+// columns misses the cache at every row, where plain row copies stream. The box keeps
+// each lookup's inside test: a side cut at the source's edge stays that edge, and the
+// others lie beyond every lookup. u and v move to the box's corner by whole pixels,
+// which keeps every weight. A box that does not fit or holds no 2 x 2 neighbourhood is
+// not staged.
+// walk(box rows, w, h, du, dv) reads the box; direct() the source where it lies.
+template <class Rows, class Walk, class Direct>
+void StagedWalk(const Rows& rows, int sw, int sh, const NRotZoomMap& m, int left, int top, int width,
+                int height, TBpp32* stage, const Walk& walk, const Direct& direct)
+{
+    int64_t ilo = 0, ihi = 0, jlo = 0, jhi = 0;
+    for (int k = 0; k < 4; ++k) {
+        // The mapping is affine: the block's corners bound its lookups.
+        const int X = left + (k & 1 ? width - 1 : 0), Y = top + (k & 2 ? height - 1 : 0);
+        const int64_t i = (m.U(X, Y) - 32768) >> 16, j = (m.V(X, Y) - 32768) >> 16;
+        ilo = k ? std::min(ilo, i) : i, ihi = k ? std::max(ihi, i) : i;
+        jlo = k ? std::min(jlo, j) : j, jhi = k ? std::max(jhi, j) : j;
+    }
+    const int64_t i0 = std::max<int64_t>(ilo, 0), i1 = std::min<int64_t>(ihi + 1, sw - 1);
+    const int64_t j0 = std::max<int64_t>(jlo, 0), j1 = std::min<int64_t>(jhi + 1, sh - 1);
+    const int64_t w = i1 - i0 + 1, h = j1 - j0 + 1;
+    if (i1 <= i0 || j1 <= j0 || w * h > kStagePixels) {
+        direct();
+        return;
+    }
+    for (int64_t r = 0; r < h; ++r) std::copy_n(rows.Row(j0 + r) + i0, w, stage + r * w);
+    walk(NBlockRows{stage, ptrdiff_t(w), StagedHead(rows)}, int(w), int(h), i0 * 65536, j0 * 65536);
+}
+
 // A steep bilinear mapping block by block, each block column by column (the bilinear
 // walk writes every pixel, inside the source or not): a destination column
 // runs along the source's rows, where a row would cross one source row per pixel. The
 // source rows of an image whose width is a power of two lie a multiple of the cache's
 // way size apart, so the rows a destination row crosses all compete for the same few
-// cache sets; a column reads a few rows in order instead. The columns are walked into a
-// block buffer, whose rows are then copied out. Every pixel reads the position the row
-// walk gives it (the mapping is exact in 64 bits).
+// cache sets; a column reads a few rows in order instead, from the block's staged
+// source where it fits. The columns are walked into a block buffer, whose rows are then
+// copied out. Every pixel reads the position the row walk gives it (the mapping is
+// exact in 64 bits).
 template <class Rows>
 void FillSteepBlocks(CImage32* dst, const Rows& rows, int sw, int sh, const NRotZoomMap& m, int x0, int x1,
                      int first, int last)
 {
     TBpp32 block[kBlockSide][kBlockSide];
+    std::vector<TBpp32> stage(kStagePixels);
     for (int top = first; top < last; top += kBlockSide) {
         const int height = std::min(last - top, kBlockSide);
         for (int left = x0; left < x1; left += kBlockSide) {
             const int width = std::min(x1 - left, kBlockSide);
-            for (int c = 0; c < width; ++c)
-                FillSpan<true>(block[c], rows, sw, sh, m.U(left + c, top), m.V(left + c, top), m.uy, m.vy,
-                               height);
-            BlockOut(dst, block, left, top, width, height);
+            // Staged, the block's rows read the buffer in order; from the source, its
+            // columns do.
+            const auto staged = [&](const NBlockRows& from, int w, int h, int64_t du, int64_t dv) {
+                for (int r = 0; r < height; ++r)
+                    if (TBpp32* out = dst->PixelAddress(left, top + r))
+                        FillSpan<true>(out, from, w, h, m.U(left, top + r) - du, m.V(left, top + r) - dv,
+                                       m.ux, m.vx, width);
+            };
+            const auto direct = [&] {
+                for (int c = 0; c < width; ++c)
+                    FillSpan<true>(block[c], rows, sw, sh, m.U(left + c, top), m.V(left + c, top), m.uy, m.vy,
+                                   height);
+                BlockOut(dst, block, left, top, width, height);
+            };
+            StagedWalk(rows, sw, sh, m, left, top, width, height, stage.data(), staged, direct);
         }
     }
 }
@@ -249,16 +301,26 @@ void FillRows(CImage32* dst, const Rows& rows, int sw, int sh, const NViewBlit& 
     // not know: its steep blocks go row by row. A turned bilinear row crosses source
     // rows too, each a row stride from the last; a block's rows find the few they
     // share in the cache, where whole rows would have evicted them.
-    const int across = steep || (SMOOTH && m.vx != 0) ? kBlockSide : b.area.width;
+    const bool turned = SMOOTH && m.vx != 0;
+    const int across = steep || turned ? kBlockSide : b.area.width;
+    std::vector<TBpp32> stage(turned ? kStagePixels : 0);
     for (int top = first; top < last; top += kBlockSide) {
         const int bottom = std::min(last, top + kBlockSide);
         for (int left = x0; left < x1; left += across) {
             const int count = std::min(across, x1 - left);
-            for (int Y = top; Y < bottom; ++Y) {
-                TBpp32* out = dst->PixelAddress(left, Y);
-                if (!out) continue;
-                FillSpan<SMOOTH>(out, rows, sw, sh, m.U(left, Y), m.V(left, Y), m.ux, m.vx, count);
-            }
+            const auto walk = [&](const auto& from, int w, int h, int64_t du, int64_t dv) {
+                for (int Y = top; Y < bottom; ++Y) {
+                    TBpp32* out = dst->PixelAddress(left, Y);
+                    if (!out) continue;
+                    FillSpan<SMOOTH>(out, from, w, h, m.U(left, Y) - du, m.V(left, Y) - dv, m.ux, m.vx,
+                                     count);
+                }
+            };
+            const auto direct = [&] { walk(rows, sw, sh, 0, 0); };
+            if (turned)
+                StagedWalk(rows, sw, sh, m, left, top, count, bottom - top, stage.data(), walk, direct);
+            else
+                direct();
         }
     }
 }

@@ -297,6 +297,34 @@ ZELK_TARGET_AVX512 ZELK_SIMD_INLINE void Gather16(const TBpp32* base, ptrdiff_t 
     *p11 = V16(_mm512_permutex2var_epi32(a1, odd, b1));
 }
 
+// The most source rows a window walk reads for sixteen lanes (their own rows and the
+// rows below): a run that crosses more takes the pair loads.
+constexpr int kWindowRows = 7;
+
+// The 2 x 2 blocks of sixteen lanes that lie within sixteen columns from column i0 on
+// and rows j0 .. j0 + rows - 1: each row read once as one register (a masked load that
+// stops at the last column used), each lane's pixel and its right neighbour selected
+// from it, and kept in the lanes whose row or row below it is.
+ZELK_TARGET_AVX512 ZELK_SIMD_INLINE void Window16(const TBpp32* base, ptrdiff_t stride, uint32_t i0,
+                                                  uint32_t j0, int rows, __mmask16 used, const V16& i,
+                                                  const V16& j, V16* p00, V16* p10, V16* p01, V16* p11)
+{
+    const __m512i at = __m512i(i - i0), next = __m512i(i - i0 + 1u), row = __m512i(j);
+    __m512i a = _mm512_setzero_si512(), b = a, c = a, d = a;
+    const TBpp32* r0 = base + ptrdiff_t(j0) * stride + i0;
+    for (int r = 0; r < rows; ++r, r0 += stride) {
+        const __m512i w = _mm512_maskz_loadu_epi32(used, r0);
+        const __m512i first = _mm512_permutexvar_epi32(at, w), second = _mm512_permutexvar_epi32(next, w);
+        const __mmask16 top = _mm512_cmpeq_epi32_mask(row, _mm512_set1_epi32(int(j0) + r));
+        const __mmask16 below = _mm512_cmpeq_epi32_mask(row, _mm512_set1_epi32(int(j0) + r - 1));
+        a = _mm512_mask_mov_epi32(a, top, first);
+        b = _mm512_mask_mov_epi32(b, top, second);
+        c = _mm512_mask_mov_epi32(c, below, first);
+        d = _mm512_mask_mov_epi32(d, below, second);
+    }
+    *p00 = V16(a), *p10 = V16(b), *p01 = V16(c), *p11 = V16(d);
+}
+
 // Byte 1 of every pixel in both of its 16-bit halves, the high bytes 0.
 ZELK_TARGET_AVX512 ZELK_SIMD_INLINE Vec<uint16_t, 32> Fraction16(const V16& p)
 {
@@ -305,12 +333,10 @@ ZELK_TARGET_AVX512 ZELK_SIMD_INLINE Vec<uint16_t, 32> Fraction16(const V16& p)
     return Vec<uint16_t, 32>(_mm512_shuffle_epi8(__m512i(p), pick));
 }
 
-} // namespace
-
-// Sixteen pixels a register: the level's gathers and two-register selections, which
-// the portable form cannot name, take the place of the pair loads.
-ZELK_TARGET_AVX512 int RotZoomSmoothAvx512(TBpp32* out, const TBpp32* base, ptrdiff_t stride, int sw, int sh,
-                                           int64_t u, int64_t v, int64_t ux, int64_t vx, int count)
+template <bool WINDOWS>
+ZELK_TARGET_AVX512 ZELK_SIMD_INLINE int Smooth16(TBpp32* out, const TBpp32* base, ptrdiff_t stride, int sw,
+                                                 int sh, int64_t u, int64_t v, int64_t ux, int64_t vx,
+                                                 int count)
 {
     constexpr int P = 16;
     using I32 = Vec<int32_t, P>;
@@ -333,15 +359,39 @@ ZELK_TARGET_AVX512 int RotZoomSmoothAvx512(TBpp32* out, const TBpp32* base, ptrd
         } else {
             const V16 i = V16(I32(pu) >> 16), j = V16(I32(pv) >> 16);
             const V16 inside = V16((i < lastI) & (j < lastJ));
-            const V16 at = (j * rowStep + i) & inside;
+            // A row is straight: its first and last lanes bound the run's columns and rows.
+            const int32_t ia = int32_t(i[0]), ib = int32_t(i[P - 1]), ja = int32_t(j[0]),
+                          jb = int32_t(j[P - 1]);
+            const int32_t ilo = std::min(ia, ib), ihi = std::max(ia, ib);
+            const int32_t jlo = std::min(ja, jb), jhi = std::max(ja, jb);
             V16 p00, p10, p01, p11;
-            Gather16(base, stride, at, &p00, &p10, &p01, &p11);
+            if (WINDOWS && ihi - ilo < P - 1 && jhi - jlo < kWindowRows - 1 &&
+                _mm512_movepi32_mask(__m512i(~inside)) == 0) {
+                const __mmask16 used = __mmask16((2u << (ihi - ilo + 1)) - 1u);
+                Window16(base, stride, uint32_t(ilo), uint32_t(jlo), jhi - jlo + 2, used, i, j, &p00, &p10,
+                         &p01, &p11);
+            } else {
+                Gather16(base, stride, (j * rowStep + i) & inside, &p00, &p10, &p01, &p11);
+            }
             MixInto(&px, p00, p10, p01, p11, Weights(Fraction16(pu), Fraction16(pv)));
             px &= inside;
         }
         std::memcpy(out + k, &px, sizeof px);
     }
     return n;
+}
+
+} // namespace
+
+// Sixteen pixels a register: the level's gathers and two-register selections, which
+// the portable form cannot name, take the place of the pair loads. A row of one
+// source pixel a pixel keeps its loop free of the windows' work, which slows its
+// whole blocks.
+ZELK_TARGET_AVX512 int RotZoomSmoothAvx512(TBpp32* out, const TBpp32* base, ptrdiff_t stride, int sw, int sh,
+                                           int64_t u, int64_t v, int64_t ux, int64_t vx, int count)
+{
+    if (ux == 65536 && vx == 0) return Smooth16<false>(out, base, stride, sw, sh, u, v, ux, vx, count);
+    return Smooth16<true>(out, base, stride, sw, sh, u, v, ux, vx, count);
 }
 
 ZELK_LEVEL_ENTRIES(RotZoomSmooth, SmoothRow, int,

@@ -55,6 +55,17 @@ const VecCase kCases[] = {
     {"Zoom27", 19, 17, 67, 45, 30, 2.7, 1, 1, 9, 8},
     {"Zoom27Half", 19, 17, 67, 45, 180, 2.7, 1, 1, 9, 8},
     {"Stretched", 31, 29, 43, 37, 30, 1, 1.5, 0.75, 15, 14},
+    // Shallow runs read from one register of each source row they cross: runs of up
+    // to sixteen columns and seven rows, just beyond either (the pair loads), backwards,
+    // mirrored, and zoomed in far.
+    {"Turn10", 61, 47, 67, 51, 10, 1, 1, 1, 30, 23},
+    {"Turn17Zoom11", 61, 47, 67, 51, 17.2, 1.1, 1, 1, 30, 23},
+    {"Turn20", 61, 47, 67, 51, 20, 1, 1, 1, 30, 23},
+    {"Turn22Zoom11", 61, 47, 67, 51, 22, 1.1, 1, 1, 30, 23},
+    {"Turn197Zoom11", 61, 47, 67, 51, 197.2, 1.1, 1, 1, 30, 23},
+    {"Turn340Zoom13", 61, 47, 67, 51, 340, 1.3, 1, 1, 30, 23},
+    {"MirroredTurn17Zoom11", 61, 47, 67, 51, 17.2, 1.1, -1, 1, 30, 23},
+    {"Turn75Zoom5", 61, 47, 67, 51, 75, 5, 1, 1, 30, 23},
     // Centres at and beyond the edges: whole blocks and parts of blocks outside.
     {"CornerCentre", 37, 23, 41, 29, 30, 1, 1, 1, 0, 0},
     {"FarCentre", 37, 23, 41, 29, 30, 1, 1, 1, 60, -20},

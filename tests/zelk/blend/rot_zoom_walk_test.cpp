@@ -4,6 +4,7 @@
 // a source rectangle: the destination pixels that can change when it does.
 #include "zelk/blend/rot_zoom.h"
 
+#include "zelk/core/cpu_features.h"
 #include "zelk/core/image_view.h"
 #include "zelk/core/libzelk_sys.h"
 
@@ -117,7 +118,12 @@ TEST_P(RotZoomWalk, EveryPixelOfEveryBlockIsTheContractsOnEveryPath)
     NSetMaxThread(3);
     for (bool smooth : {false, true})
         for (const Rect& r : rects)
-            for (int path = 0; path < 3; ++path) {
+            for (int path = 0; path < 6; ++path) {
+                // Paths 3 .. 5: the plain source at each level below this processor's.
+                const TCpuLevel level = path == 3   ? TCpuLevel::Scalar
+                                        : path == 4 ? TCpuLevel::Sse41
+                                                    : TCpuLevel::Avx2;
+                if (path >= 3 && int(level) > int(DetectedCpuLevel())) continue;
                 CImage32 dst(kDW, kDH);
                 dst.Fill(MakeBpp32(kUntouched));
                 if (path == 0)
@@ -126,6 +132,9 @@ TEST_P(RotZoomWalk, EveryPixelOfEveryBlockIsTheContractsOnEveryPath)
                     BltRotZoom32MT(&dst, &plain, c.angle, c.scale, smooth, f, r.x, r.y, r.w, r.h, c.cx, c.cy);
                 if (path == 2)
                     BltRotZoom32(&dst, &view, c.angle, c.scale, smooth, f, r.x, r.y, r.w, r.h, c.cx, c.cy);
+                if (path >= 3)
+                    detail::BltRotZoom32AtLevel(level, &dst, &plain, c.angle, c.scale, smooth, f, r.x, r.y,
+                                                r.w, r.h, c.cx, c.cy);
                 const int x0 = r.w < 0 ? r.x + r.w : r.x, y0 = r.h < 0 ? r.y + r.h : r.y;
                 const int x1 = x0 + std::abs(r.w), y1 = y0 + std::abs(r.h);
                 for (int Y = 0; Y < kDH; ++Y)
@@ -153,7 +162,24 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"near_quarter", M_PI / 2 - 0.05, 0.9, 1.0, 120, 100},
         WalkCase{"quarter", M_PI / 2, 1.0, 1.0, 128, 95},
         WalkCase{"turned_back_zoomed_out", -1.1, 0.6, 1.0, 100, 90},
-        WalkCase{"turned_mirrored_stretched", 2.5, 2.5, -0.8, 130, 80}),
+        WalkCase{"turned_mirrored_stretched", 2.5, 2.5, -0.8, 130, 80},
+        // Turned blocks read a copy of the source box they reach: boxes cut at every
+        // edge and corner of the source (the centres put them there), steps that run
+        // backwards, boxes just inside and far beyond the copy's room as the zoom
+        // shrinks, and boxes holding no pixel pair.
+        WalkCase{"steep_centre_top_left", 1.3, 1.1, 1.0, 10, 8},
+        WalkCase{"steep_centre_bottom_right", 1.3, 1.1, 1.0, 250, 185},
+        WalkCase{"shallow_centre_top_right", 0.3, 1.1, 1.0, 250, 5},
+        WalkCase{"shallow_centre_bottom_left", 0.3, 1.1, 1.0, 6, 184},
+        WalkCase{"steep_backwards", 1.3 + M_PI, 1.1, 1.0, 128, 95},
+        WalkCase{"shallow_backwards", 0.3 + M_PI, 1.1, 1.0, 128, 95},
+        WalkCase{"steep_mirrored", 1.3, 1.1, -1.0, 128, 95},
+        WalkCase{"steep_box_near_room", 1.3, 0.62, 1.0, 128, 95},
+        WalkCase{"shallow_box_near_room", 0.3, 0.55, 1.0, 128, 95},
+        WalkCase{"steep_box_beyond_room", 1.3, 0.3, 1.0, 128, 95},
+        WalkCase{"shallow_box_beyond_room", -0.3, 0.3, 1.0, 128, 95},
+        WalkCase{"steep_zoomed_in_far", 1.3, 40.0, 1.0, 255, 188},
+        WalkCase{"shallow_beside_source", 0.3, 1.1, 1.0, 500, -200}),
     [](const ::testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.name); });
 
 // Changing the source inside a rectangle changes destination pixels only inside its
