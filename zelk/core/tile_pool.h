@@ -18,7 +18,10 @@
 // cent of a stroke on a fresh canvas. So a pool of image tiles hands each tile it
 // keeps to a background thread of the lowest priority, which fills it with zeros
 // while a core is idle, and gives those to whoever wants zeros. A tile not yet
-// filled is handed out as it is, and its taker fills it as before.
+// filled is handed out as it is, and its taker fills it as before. Only a reserve
+// of TILE_POOL_ZEROED_BYTES a pool is filled ahead, topped up as takers use it: most
+// kept tiles go to takers that overwrite them whole (a composite's output), and
+// filling those too would only spend the memory's bandwidth.
 #pragma once
 
 #include <algorithm>
@@ -32,6 +35,8 @@
 namespace zelk {
 
 constexpr int64_t TILE_POOL_BYTES = int64_t(64) << 20;
+// Of them, what each pool of image tiles keeps filled with zeros at most.
+constexpr int64_t TILE_POOL_ZEROED_BYTES = int64_t(16) << 20;
 
 namespace detail {
 
@@ -44,6 +49,7 @@ inline std::atomic<int64_t>& TilePoolBytes()
 // The budget the tile pools share.
 struct NTileBudget {
     static constexpr int64_t BYTES = TILE_POOL_BYTES;
+    static constexpr int64_t ZEROED_BYTES = TILE_POOL_ZEROED_BYTES;
     static std::atomic<int64_t>& Used() { return TilePoolBytes(); }
 };
 
@@ -63,7 +69,8 @@ public:
 
 // TBudget: BYTES, the most its pools keep together, and Used(), what they keep.
 // ZERO: whether the pool's tiles are images the background thread fills with zeros
-// (T has PixelType, Width(), Height() and Fill()).
+// (T has PixelType, Width(), Height() and Fill()), then at most TBudget::ZEROED_BYTES
+// of them (at least one tile).
 template <class T, int N, class TBudget = NTileBudget, bool ZERO = true>
 class NTilePool {
 public:
@@ -76,14 +83,22 @@ public:
     // otherwise one that is not; *zeroed tells which it is.
     T* Take(int64_t bytes, bool wantZero = false, bool* zeroed = nullptr)
     {
-        std::lock_guard<std::mutex> lock(m_lock);
-        const bool fromZero = !m_zeroed.empty() && (wantZero || m_free.empty());
-        std::vector<T*>& from = fromZero ? m_zeroed : m_free;
-        if (zeroed) *zeroed = fromZero;
-        if (from.empty()) return nullptr;
-        T* tile = from.back();
-        from.pop_back();
-        TBudget::Used().fetch_sub(bytes, std::memory_order_relaxed);
+        T* tile = nullptr;
+        bool topUp = false;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            const bool fromZero = !m_zeroed.empty() && (wantZero || m_free.empty());
+            std::vector<T*>& from = fromZero ? m_zeroed : m_free;
+            if (zeroed) *zeroed = fromZero;
+            if (from.empty()) return nullptr;
+            tile = from.back();
+            from.pop_back();
+            TBudget::Used().fetch_sub(bytes, std::memory_order_relaxed);
+            topUp = fromZero && !m_free.empty();
+        }
+        // The reserve is topped up from the tiles not yet filled.
+        if constexpr (ZERO)
+            if (topUp) NTileZeroer::Wake(&ZeroStep);
         return tile;
     }
     // False when the pools are full: the caller frees the tile.
@@ -102,6 +117,7 @@ public:
                 for (std::vector<T*>* list : {&m_free, &m_zeroed})
                     if (list->capacity() < all) list->reserve(std::max(all, 2 * list->capacity()));
                 m_free.push_back(tile);
+                m_tileBytes = bytes;
             } catch (const std::bad_alloc&) {
                 // Tiles and chunks come back from destructors, which must not throw: with
                 // no room to note this one, the caller frees it.
@@ -131,6 +147,8 @@ private:
         T* tile = nullptr;
         {
             std::lock_guard<std::mutex> lock(pool.m_lock);
+            const int64_t ahead = int64_t(pool.m_zeroed.size()) + pool.m_filling;
+            if (ahead > 0 && ahead * pool.m_tileBytes >= TBudget::ZEROED_BYTES) return false;
             // A tile resized through Tile() is left for its taker, which lets it go.
             std::vector<T*>& free = pool.m_free;
             auto whole = free.rbegin();
@@ -156,6 +174,8 @@ private:
     // Tiles the background thread holds while it fills them, which Keep counts in
     // when it makes room.
     int m_filling = 0;
+    // What Keep was told a tile takes, for the reserve.
+    int64_t m_tileBytes = 0;
 };
 
 } // namespace detail

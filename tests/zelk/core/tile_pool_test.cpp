@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -16,11 +17,15 @@ namespace {
 
 constexpr int kSide = 16;
 constexpr int kWaitMs = 10000;
+// What the tests tell the pool a tile takes, and the reserve it fills ahead in tiles.
+constexpr int64_t kTileBytes = int64_t(kSide) * kSide * 8;
+constexpr int kReserve = 4;
 
 // A budget of the test's own, so that the program's pools neither crowd these tiles
 // out nor see them.
 struct NTestBudget {
     static constexpr int64_t BYTES = int64_t(1) << 20;
+    static constexpr int64_t ZEROED_BYTES = kReserve * kTileBytes;
     static std::atomic<int64_t>& Used()
     {
         static std::atomic<int64_t> used{0};
@@ -52,7 +57,7 @@ template <class T>
 class TilePoolZeros : public ::testing::Test {
 protected:
     using P = typename T::PixelType;
-    static constexpr int64_t kBytes = int64_t(kSide) * kSide * 8;
+    static constexpr int64_t kBytes = kTileBytes;
 
     // Each test starts from an idle thread and an empty pool.
     void SetUp() override
@@ -91,6 +96,36 @@ TYPED_TEST(TilePoolZeros, KeptTilesComeBackAsZerosAndTheBudgetBalances)
     bool zeroed = true;
     EXPECT_EQ(pool.Take(bytes, true, &zeroed), nullptr);
     EXPECT_EQ(NTestBudget::Used().load(), 0);
+}
+
+// Beyond the reserve kept tiles stay as they came, for takers that overwrite them;
+// each taker of the reserve has it topped up from them, and gets zeros throughout.
+TYPED_TEST(TilePoolZeros, OnlyTheReserveIsFilledAheadAndItsTakersHaveItToppedUp)
+{
+    using T = TypeParam;
+    using P = typename TestFixture::P;
+    TestPool<T>& pool = this->pool;
+    const int64_t bytes = TestFixture::kBytes;
+    constexpr int kKept = kReserve + 3;
+    for (int i = 0; i < kKept; ++i) ASSERT_TRUE(pool.Keep(Patterned<T>(kSide).release(), bytes));
+    ASSERT_TRUE(detail::NTileZeroer::WaitIdle(kWaitMs));
+    EXPECT_EQ(pool.Kept(), size_t(kKept));
+    EXPECT_EQ(pool.KeptZeroed(), size_t(kReserve));
+    bool zeroed = true;
+    std::unique_ptr<T> asKept(pool.Take(bytes, false, &zeroed));
+    ASSERT_NE(asKept, nullptr);
+    EXPECT_FALSE(zeroed);
+    EXPECT_FALSE(AllAre(*asKept, P{}));
+    for (int left = kKept - 1; left > 0; --left) {
+        std::unique_ptr<T> tile(pool.Take(bytes, true, &zeroed));
+        ASSERT_NE(tile, nullptr);
+        EXPECT_TRUE(zeroed) << left;
+        EXPECT_TRUE(AllAre(*tile, P{})) << left;
+        ASSERT_TRUE(detail::NTileZeroer::WaitIdle(kWaitMs));
+        EXPECT_EQ(pool.Kept(), size_t(left - 1));
+        EXPECT_EQ(pool.KeptZeroed(), size_t(std::min(kReserve, left - 1))) << left;
+        EXPECT_EQ(NTestBudget::Used().load(), (left - 1) * bytes);
+    }
 }
 
 TYPED_TEST(TilePoolZeros, AResizedTileIsLeftAsItCameAndDoesNotHoldTheOthersBack)
