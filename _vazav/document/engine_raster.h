@@ -34,7 +34,14 @@ class CVazavLayer;
 // same stack). Siblings are layers with the same parent id.
 class CRasterGroups {
 public:
+    CRasterGroups() = default;
     CRasterGroups(const CVazavEngine& engine, int asBase);
+
+    // Worked out again only when the stack differs from the one it was worked out
+    // for in what it reads (layers, ids, parents, clipping, masking, draft, through
+    // folders): renderings that follow one another on one stack share the work and
+    // allocate nothing.
+    void Refresh(const CVazavEngine& engine, int asBase);
 
     bool Clipping(int i) const { return Has(i, CLIPPING); }
     bool Masking(int i) const { return Has(i, MASKING); }
@@ -65,8 +72,25 @@ private:
         NO_CLIP_BASE = 32
     };
 
+    // What the groups read of one layer.
+    struct NKey {
+        const CVazavLayer* layer = nullptr;
+        int id = 0, parent = 0;
+        uint8_t traits = 0;
+        bool operator==(const NKey& o) const
+        {
+            return layer == o.layer && id == o.id && parent == o.parent && traits == o.traits;
+        }
+    };
+    static NKey KeyOf(const CVazavLayer* layer);
+    void Build(const CVazavEngine& engine, int asBase);
+
     bool Valid(int i) const { return i >= 0 && size_t(i) < m_flags.size(); }
     bool Has(int i, uint8_t f) const { return Valid(i) && (m_flags[i] & f) != 0; }
+
+    // The stack the groups were worked out for; asBase -2 before any.
+    std::vector<NKey> m_keys;
+    int m_asBase = -2;
 
     std::vector<uint8_t> m_flags;
     std::vector<int> m_groupBase;

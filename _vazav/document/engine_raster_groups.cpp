@@ -2,6 +2,7 @@
 #include "_vazav/document/engine_raster.h"
 #include "_vazav/document/layer_tree.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace zelk {
@@ -27,9 +28,34 @@ private:
 // Each relation is a walk over siblings, so one pass per direction with the last
 // sibling of every parent id at hand answers it for the whole stack: O(n) instead of
 // a search per layer and band.
-CRasterGroups::CRasterGroups(const CVazavEngine& engine, int asBase)
+CRasterGroups::CRasterGroups(const CVazavEngine& engine, int asBase) { Build(engine, asBase); }
+
+CRasterGroups::NKey CRasterGroups::KeyOf(const CVazavLayer* layer)
+{
+    NKey k;
+    if (!layer) return k;
+    k.layer = layer;
+    k.id = layer->ID();
+    k.parent = layer->ParentID();
+    k.traits = uint8_t((layer->Clipping() ? 1 : 0) | (layer->Masking() ? 2 : 0) | (layer->Draft() ? 4 : 0) |
+                       (layer->IsFolder() ? 8 : 0) | (layer->ModeThrough() ? 16 : 0));
+    return k;
+}
+
+void CRasterGroups::Refresh(const CVazavEngine& engine, int asBase)
 {
     const int n = engine.LayerNum();
+    bool same = asBase == m_asBase && size_t(std::max(n, 0)) == m_keys.size();
+    for (int i = 0; same && i < n; ++i) same = KeyOf(engine.LayerAt(i)) == m_keys[size_t(i)];
+    if (!same) Build(engine, asBase);
+}
+
+void CRasterGroups::Build(const CVazavEngine& engine, int asBase)
+{
+    const int n = engine.LayerNum();
+    m_asBase = asBase;
+    m_keys.resize(size_t(std::max(n, 0)));
+    for (int i = 0; i < n; ++i) m_keys[size_t(i)] = KeyOf(engine.LayerAt(i));
     m_flags.assign(size_t(n), 0);
     m_groupBase.assign(size_t(n), -1);
     m_clipBase.assign(size_t(n), -1);

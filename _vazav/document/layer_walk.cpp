@@ -11,8 +11,22 @@
 namespace zelk {
 
 CLayerWalk::CLayerWalk(CVazavEngine& engine, const NLayerWalkParams& params, CLayerWalkSink& sink)
-    : m_e(engine), m_p(params), m_sink(sink), m_groups(engine, params.asBase)
+    : m_e(engine), m_p(params), m_sink(sink), m_ownGroups(engine, params.asBase), m_groups(m_ownGroups)
 {
+    Begin();
+}
+
+CLayerWalk::CLayerWalk(CVazavEngine& engine, const NLayerWalkParams& params, CLayerWalkSink& sink,
+                       const CRasterGroups& groups)
+    : m_e(engine), m_p(params), m_sink(sink), m_groups(groups)
+{
+    Begin();
+}
+
+void CLayerWalk::Begin()
+{
+    CVazavEngine& engine = m_e;
+    const NLayerWalkParams& params = m_p;
     m_sink.m_walk = this;
     m_cur = engine.LayerNum() > 0 ? engine.ActiveLayer() : nullptr;
     m_curIndex = m_cur ? engine.ActiveIndex() : -1;

@@ -190,6 +190,10 @@ private:
 class CLayerWalk {
 public:
     CLayerWalk(CVazavEngine& engine, const NLayerWalkParams& params, CLayerWalkSink& sink);
+    // With the groups of the stack worked out by the caller for params.asBase (see
+    // CRasterGroups::Refresh).
+    CLayerWalk(CVazavEngine& engine, const NLayerWalkParams& params, CLayerWalkSink& sink,
+               const CRasterGroups& groups);
     CLayerWalk(const CLayerWalk&) = delete;
     CLayerWalk& operator=(const CLayerWalk&) = delete;
     ~CLayerWalk() { m_sink.m_walk = nullptr; }
@@ -209,6 +213,7 @@ public:
     void Masks(const NLayerStep& s, CBltRectMask& list, int sx, int sy, bool own = true);
 
 private:
+    void Begin();
     void Layer(int i);
     TLayerDraw Draw(const CVazavLayer& layer) const;
     void Position(NLayerStep& s) const;
@@ -216,7 +221,9 @@ private:
     CVazavEngine& m_e;
     const NLayerWalkParams m_p;
     CLayerWalkSink& m_sink;
-    const CRasterGroups m_groups;
+    // Empty when the caller gives the groups.
+    const CRasterGroups m_ownGroups;
+    const CRasterGroups& m_groups;
     const CVazavLayer* m_cur = nullptr;
     int m_curIndex = -1;
     CVazavEngineAnimation* m_anim = nullptr;

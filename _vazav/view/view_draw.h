@@ -22,8 +22,9 @@
 // PrepareTransformCache run on the redrawing thread before the workers start.
 #pragma once
 
-#include "_vazav/layer/layer_type.h"
+#include "_vazav/document/engine_raster.h"
 #include "_vazav/document/floating_content.h"
+#include "_vazav/layer/layer_type.h"
 #include "zelk/blend/blt_rect.h"
 #include "zelk/blend/texmap.h"
 #include "zelk/core/image.h"
@@ -121,6 +122,8 @@ private:
         CImageTile<CImage16> mask;
         CBltRectMask masks;
         CBltRectMask folderMasks;
+        // The clipping groups of the stack this worker's tiles last walked.
+        CRasterGroups groups;
     };
     // Where a transformed image lands: the tile and its scale.
     struct NPlace {

@@ -57,7 +57,8 @@ public:
         p.screens = !m_filter && !m_transform;
         p.through = TThroughList::Cached;
         p.moving = TWalkMoving::Linked;
-        CLayerWalk(m_e, p, *this).Run();
+        m_scratch.groups.Refresh(m_e, p.asBase);
+        CLayerWalk(m_e, p, *this, m_scratch.groups).Run();
         MovingMasks();
     }
 

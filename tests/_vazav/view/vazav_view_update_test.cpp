@@ -698,6 +698,85 @@ TEST_F(ViewBrushFrames, OnePixelAtATileCornerLeavesNoStaleCell)
         }
 }
 
+// Changes of the layer stack between two redraws: after each, the window shows what
+// a view made anew over the changed document shows, at the canvas's own scale and at
+// a level above it. The view's tile renders keep what they work out of the stack
+// from one render to the next, so a change they missed would show its old stack.
+TEST(ViewStackChange, EachChangeShowsAtTheNextRedraw)
+{
+    constexpr int CW = 300, CH = 200, W = 400, H = 300;
+    struct Case {
+        const char* name;
+        // The change, given the layers bottom to top: the left half, the whole canvas
+        // clipped to it, the whole canvas half transparent.
+        void (*change)(CVazavEngine& doc, CVazavLayer* layers[3]);
+    };
+    const Case cases[] = {
+        {"clipping on", [](CVazavEngine&, CVazavLayer* l[3]) { l[2]->SetClipping(true); }},
+        {"masking on", [](CVazavEngine&, CVazavLayer* l[3]) { l[2]->SetMasking(true); }},
+        {"clipping off", [](CVazavEngine&, CVazavLayer* l[3]) { l[1]->SetClipping(false); }},
+        {"hidden", [](CVazavEngine&, CVazavLayer* l[3]) { l[1]->SetVisible(false); }},
+        {"mode", [](CVazavEngine&, CVazavLayer* l[3]) { l[2]->SetMode(BlendMul); }},
+        {"reordered", [](CVazavEngine& doc, CVazavLayer**) { EXPECT_TRUE(doc.MoveLayer(1, 2)); }},
+        {"added",
+         [](CVazavEngine& doc, CVazavLayer**) {
+             CVazavLayer* top = AddKind(doc, Layer32Bpp, L"d");
+             ASSERT_NE(top, nullptr);
+             top->SetID(doc.NextLayerID());
+             for (int y = 0; y < CH; ++y)
+                 for (int x = 0; x < CW / 3; ++x) Poke(top->Img32(), x, y, MakeBpp32(0xff00c040u));
+             top->OnUpdate(0, 0, CW, CH, false);
+             top->SetClipping(true);
+         }},
+    };
+    const auto pixels = [](const CImage32& im) {
+        std::vector<uint32_t> v;
+        for (int y = 0; y < im.Height(); ++y)
+            for (int x = 0; x < im.Width(); ++x) v.push_back(im.PixelAddress(x, y)->argb);
+        return v;
+    };
+    for (const double zoom : {1.0, 0.5})
+        for (const Case& c : cases) {
+            const std::string name = std::string(c.name) + " zoom " + std::to_string(zoom);
+            NViewDoc d{CW, CH, W, H};
+            CVazavLayer* layers[3] = {};
+            const NRECT parts[3] = {NRECT(0, 0, CW / 2, CH), NRECT(0, 0, CW, CH), NRECT(0, 0, CW, CH)};
+            for (int k = 0; k < 3; ++k) {
+                static const wchar_t* const names[3] = {L"a", L"b", L"c"};
+                layers[k] = AddKind(d.doc, Layer32Bpp, names[k]);
+                ASSERT_NE(layers[k], nullptr);
+                layers[k]->SetID(d.doc.NextLayerID());
+                const NRECT& r = parts[k];
+                for (int y = r.y; y < r.y + r.height; ++y)
+                    for (int x = r.x; x < r.x + r.width; ++x)
+                        Poke(layers[k]->Img32(), x, y,
+                             MakeBpp32(Pattern(x, y, k) & (k == 2 ? 0x80ffffffu : ~0u)));
+                layers[k]->OnUpdate(0, 0, CW, CH, false);
+            }
+            layers[1]->SetClipping(true);
+            d.Set(zoom, 0.0, false);
+            d.view.UpdateView();
+            const std::vector<uint32_t> before = pixels(*d.view.CanvasImage());
+            c.change(d.doc, layers);
+            d.view.AddDirty();
+            d.view.UpdateView();
+            CVazavView fresh{&d.doc};
+            fresh.Event()->OnResize(W, H);
+            fresh.Info()->SetZoom(zoom);
+            fresh.Info()->SetRot(0.0);
+            fresh.Info()->SetUseMirror(false);
+            fresh.Info()->SetView(0.0, 0.0);
+            fresh.UpdateView();
+            const std::vector<uint32_t> want = pixels(*fresh.CanvasImage());
+            EXPECT_TRUE(want != before) << name << ": the change shows nothing";
+            const std::vector<uint32_t> got = pixels(*d.view.CanvasImage());
+            size_t wrong = 0;
+            for (size_t i = 0; i < got.size() && i < want.size(); ++i) wrong += got[i] != want[i];
+            EXPECT_EQ(got.size(), want.size()) << name;
+            EXPECT_EQ(wrong, 0u) << name;
+        }
+}
+
 // The merge leaves out where the overlay image is clear: blending a clear source
 // leaves every destination pixel, opaque, partly or not covered, as it was.
 TEST(ViewMergeClear, AClearOverlayLeavesTheDestinationBitForBit)
