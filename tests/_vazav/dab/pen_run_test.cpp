@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -167,6 +168,50 @@ TEST_P(PenRun, StrokeInRunsLaysTheSameLayerAsDabByDab)
     if (c.opacity > 0.0) {
         const std::vector<uint64_t>& l = layers[0];
         EXPECT_TRUE(std::any_of(l.begin(), l.end(), [&](uint64_t v) { return v != l[0]; }));
+    }
+}
+
+// Where the walk sets the particle size itself, the particle step would have set
+// nothing else: for every brush type, a dab with all its fields set comes out of
+// the step as it went in but for the size, whenever the type is said to be sized only.
+TEST_F(BrushDrawFixture, ParticleStepOfSizedOnlyBrushesSetsTheSizeAlone)
+{
+    int sizedOnly = 0;
+    for (int type = 0; type < kBrushTypeCount; ++type) {
+        info.SetType(TBrushType(type));
+        CVazavBrushFragment f = Dab(70.4, 80.3, 3.3);
+        f.m_prevX = 60.1;
+        f.m_prevY = 75.2;
+        f.m_rotation = 0.7;
+        f.m_tipIndex = 3;
+        f.m_particleSize = 9.0;
+        f.m_rand[0] = 0.3;
+        f.m_rand[1] = 0.6;
+        f.m_rand[2] = 0.9;
+        CVazavBrushFragment stepped = f;
+        D::GetParticleParam(&info, &brush, &stepped);
+        if (!D::ParticleSizeOnly(&info)) continue;
+        ++sizedOnly;
+        EXPECT_EQ(stepped.m_particleSize, 2 * f.m_radius) << type;
+        stepped.m_particleSize = f.m_particleSize;
+        EXPECT_EQ(std::memcmp(&stepped, &f, sizeof f), 0) << type;
+    }
+    EXPECT_GT(sizedOnly, 0);
+    EXPECT_FALSE(D::ParticleSizeOnly(nullptr));
+
+    // The walk of a pen stroke sizes its dabs as the step does.
+    info.SetType(BrushPen);
+    brush.SetType(BrushPen);
+    Bind(Layer32Bpp);
+    for (int i = 0; i < 5; ++i) stroke.Add(CStrokePoint(40 + 9 * i, 50 + 4 * i, 0.3 + 0.15 * i));
+    CDirtyRect dirty(W, H, 128);
+    std::vector<CVazavBrushFragment> list;
+    ASSERT_TRUE(brush.GetFragList(list, &stroke, &update, &dirty, 0));
+    ASSERT_GT(list.size(), 5u);
+    for (const CVazavBrushFragment& f : list) {
+        CVazavBrushFragment stepped = f;
+        D::GetParticleParam(&info, &brush, &stepped);
+        EXPECT_EQ(std::memcmp(&stepped, &f, sizeof f), 0) << f.m_serial;
     }
 }
 
