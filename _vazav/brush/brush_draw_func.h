@@ -13,6 +13,8 @@
 
 #include "zelk/core/rect.h"
 
+#include <cstddef>
+
 struct lua_State;
 
 namespace zelk {
@@ -25,12 +27,24 @@ class CVazavBrushFragment;
 // fragment's update rectangle; drawn stays false when nothing was drawn.
 using TFuncDraw = void (*)(CVazavBrush* brush, CVazavBrushFragment* fragment, bool& drawn);
 
+// Draws fragments[0 .. n) in their order, each as the type's dab function would,
+// with what they share set up once: rects[i] receives fragment i's update rectangle
+// after drawing and drawn[i] whether it drew (false where its draw flag is off);
+// keep leaves each fragment's own rectangle as it was listed.
+using TFuncDrawRun = void (*)(CVazavBrush* brush, CVazavBrushFragment* fragments, size_t n, bool keep,
+                              NRECT* rects, bool* drawn);
+
 struct NBrushDrawService {
     // The dab function of brush type 0..20; any other type gives the pen's.
     TFuncDraw (*getFuncDraw)(int type) = nullptr;
+    // The run form of type's dab function; null where the type has none.
+    TFuncDrawRun (*getFuncDrawRun)(int type) = nullptr;
     // Particle offset, rotation, size and tip from the seeded randoms; may clear the
     // fragment's draw flag.
     void (*getParticleParam)(const CBrushInfo* info, CVazavBrush* brush, CVazavBrushFragment* fragment) = nullptr;
+    // Whether getParticleParam sets nothing of the brush's dabs but their particle
+    // size, twice the radius; null: ask getParticleParam of every dab.
+    bool (*particleSizeOnly)(const CBrushInfo* info) = nullptr;
     // Whether dabs of unified stroke u rotate with the stroke direction.
     bool (*needsDir)(const CBrushInfo* info, const CVazavBrush* brush, int u) = nullptr;
 

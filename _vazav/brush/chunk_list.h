@@ -164,6 +164,8 @@ public:
 
     size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
+    // Elements i, i + 1, ... up to the next multiple of RUN lie in one piece of memory.
+    static constexpr size_t RUN = CHUNK;
     // Elements the chunks hold without a new allocation.
     size_t capacity() const { return m_chunks.size() * CHUNK; }
 

@@ -174,6 +174,15 @@ bool ClearlyShort(double dx, double dy, double threshold, double radii)
     return dx * dx + dy * dy < reach * reach * (1.0 - 1e-9);
 }
 
+// Whether a distance lies beyond the spacing by far more than the rounding of the
+// ratio and the products here: its dab test passes without the division.
+bool ClearlyLong(double distance, double threshold, double radii)
+{
+    const double reach = threshold * radii;
+    if (!(threshold > 0.0) || !(reach > 1e-100 && reach < 1e100)) return false;
+    return distance > reach * (1.0 + 1e-9);
+}
+
 } // namespace
 
 bool CVazavBrush::Update_List(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, int from, int to,
@@ -212,6 +221,9 @@ bool CVazavBrush::ListDabs(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, in
     to = std::min(to, stroke->Num());
 
     const NDabModel model(*this, brush, info, u);
+    // Asked once: for most brushes the particle step only sizes the dab.
+    const auto particle = m_drawService.getParticleParam;
+    const bool sizeOnly = particle && m_drawService.particleSizeOnly && m_drawService.particleSizeOnly(brush);
     double pos = from;
     int lastIndex = from;
     // Segment i's interpolation, its first point and its length, set up once for
@@ -268,8 +280,10 @@ bool CVazavBrush::ListDabs(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, in
                 distance = std::hypot(dx, dy);
                 tmpl.m_distance = distance;
             }
-            const double ratio = m_firstDraw[u] ? 1.0 : distance / radii;
-            if (!tooShort && (scriptInterval || ratio >= threshold || m_firstDraw[u])) {
+            const bool spaced =
+                !tooShort && (scriptInterval || m_firstDraw[u] || ClearlyLong(distance, threshold, radii) ||
+                              distance / radii >= threshold);
+            if (spaced) {
                 int count = 1;
                 if (needsDir) {
                     if (m_firstDraw[u]) {
@@ -302,12 +316,27 @@ bool CVazavBrush::ListDabs(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, in
                         list.push_back(tmpl);
                     CVazavBrushFragment& dab = out ? out->back() : list.back();
                     dab.m_serial = int(listed + made++);
-                    if (m_drawService.getParticleParam) m_drawService.getParticleParam(brush, this, &dab);
+                    // The size and the mapped centres are worked out from the template:
+                    // read back from the fresh copy, they would wait for its stores.
+                    if (sizeOnly)
+                        dab.m_particleSize = 2.0 * tmpl.m_radius;
+                    else if (particle)
+                        particle(brush, this, &dab);
                     if (copies == 1) {
                         // No further copy is built from the unmapped dab: it is mapped
                         // and listed while it is at hand.
-                        MapCopy(0, dab.m_x, dab.m_y);
-                        MapCopy(0, dab.m_prevX, dab.m_prevY);
+                        if (sizeOnly) {
+                            double x = tmpl.m_x, y = tmpl.m_y, px = tmpl.m_prevX, py = tmpl.m_prevY;
+                            MapCopy(0, x, y);
+                            MapCopy(0, px, py);
+                            dab.m_x = x;
+                            dab.m_y = y;
+                            dab.m_prevX = px;
+                            dab.m_prevY = py;
+                        } else {
+                            MapCopy(0, dab.m_x, dab.m_y);
+                            MapCopy(0, dab.m_prevX, dab.m_prevY);
+                        }
                         if (out) list.push_back(dab);
                     }
                 }

@@ -277,6 +277,11 @@ TFuncDraw CVazavBrush::FuncDraw() const
     return m_drawService.getFuncDraw ? m_drawService.getFuncDraw(m_type) : nullptr;
 }
 
+TFuncDrawRun CVazavBrush::FuncDrawRun() const
+{
+    return m_drawService.getFuncDrawRun ? m_drawService.getFuncDrawRun(m_type) : nullptr;
+}
+
 bool CVazavBrush::NeedsDir(const CBrushInfo* info, int u) const
 {
     return m_drawService.needsDir && m_drawService.needsDir(info, this, u);
@@ -551,6 +556,27 @@ bool CVazavBrush::DrawListed(L& list, size_t first, CDirtyRect* dirty, bool keep
     CDirtyBatch batch(m_type != BrushProgram ? dirty : nullptr);
     bool any = false;
     const size_t end = list.size();
+    if (const TFuncDrawRun run = FuncDrawRun()) {
+        // The dabs go to the run in the fragment list's chunks, which lie each in one
+        // piece of memory (as the whole of a vector does), in their order.
+        constexpr size_t RUN = CVazavFragmentList::RUN;
+        NRECT rects[RUN];
+        bool drawn[RUN];
+        static CVazavBench* const bench = VazavBench();
+        for (size_t i = first; i < end;) {
+            const size_t n = std::min(end - i, RUN - (i & (RUN - 1)));
+            run(this, &list[i], n, keepListed, rects, drawn);
+            for (size_t k = 0; k < n; ++k) {
+                if (!drawn[k]) continue;
+                any = true;
+                batch.Add(rects[k]);
+                if (bench->Enabled()) bench->Inc(30);
+            }
+            i += n;
+        }
+        batch.Flush();
+        return any;
+    }
     for (size_t i = first; i < end; ++i) {
         CVazavBrushFragment& fragment = list[i];
         if (!fragment.m_draw) continue;

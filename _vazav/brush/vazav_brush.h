@@ -376,6 +376,7 @@ private:
     // MapCopy through the symmetry.
     void MapSymmetric(int k, double& x, double& y) const;
     TFuncDraw FuncDraw() const;
+    TFuncDrawRun FuncDrawRun() const;
     // One dab through the draw function, as copy m_copy; true when it drew.
     bool DrawDab(TFuncDraw func, CVazavBrushFragment* fragment);
     bool NeedsDir(const CBrushInfo* info, int u) const;

@@ -62,16 +62,24 @@ TFuncDraw CVazavBrushDraw::GetFuncDraw(int type)
     return type >= 0 && type < kBrushTypeCount ? kFuncDraw[type] : &DrawPen;
 }
 
+TFuncDrawRun CVazavBrushDraw::GetFuncDrawRun(int type)
+{
+    return GetFuncDraw(type) == &DrawPen ? &DrawPenRun : nullptr;
+}
+
 void CVazavBrushDraw::InstallDrawService()
 {
     NBrushDrawService service = CVazavBrush::DrawService();
     service.getFuncDraw = &GetFuncDraw;
+    service.getFuncDrawRun = &GetFuncDrawRun;
     service.fragmentRect = &FragmentRect;
     service.clearPenTile = &ClearUnifiedTile;
     service.drawPenTile = &DrawUnifiedTile;
     service.mergePenTile = &MergeUnifiedTile;
     service.registerScript = &RegisterScript;
     if (!service.getParticleParam) service.getParticleParam = &GetParticleParam;
+    // The answer speaks for this particle step alone.
+    service.particleSizeOnly = service.getParticleParam == &GetParticleParam ? &ParticleSizeOnly : nullptr;
     if (!service.needsDir) service.needsDir = &NeedsDir;
     CVazavBrush::SetDrawService(service);
     CVazavBrushRoller::SetTipIndexService(&UnifiedTipIndex);

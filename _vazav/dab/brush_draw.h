@@ -81,6 +81,8 @@ public:
     // The draw function of brush type 0..20; any other type, negative ones too,
     // gives DrawPen.
     static TFuncDraw GetFuncDraw(int type);
+    // The run form of type's dab function: the pen's; null for the other types.
+    static TFuncDrawRun GetFuncDrawRun(int type);
     // Makes every stroke engine find its draw functions and the pen-layer tile steps
     // here, and the particle step and direction test where none is installed yet;
     // installed ones are kept. The roller state picks its tips through the same
@@ -91,6 +93,9 @@ public:
 
     // ---- circle brushes ----
     static void DrawPen(CVazavBrush* brush, CVazavBrushFragment* fragment, bool& drawn);
+    // DrawPen over a run of fragments (TFuncDrawRun).
+    static void DrawPenRun(CVazavBrush* brush, CVazavBrushFragment* fragments, size_t n, bool keep,
+                           NRECT* rects, bool* drawn);
     static void DrawAir(CVazavBrush* brush, CVazavBrushFragment* fragment, bool& drawn);
     static void DrawErase(CVazavBrush* brush, CVazavBrushFragment* fragment, bool& drawn);
     static void DrawDotAA(CVazavBrush* brush, CVazavBrushFragment* fragment, bool& drawn);
@@ -139,6 +144,8 @@ public:
     // Size, rotation and tip of the particle a fragment draws, and for the scatter
     // types its random offset, from the shared generator in a fixed order.
     static void GetParticleParam(const CBrushInfo* info, CVazavBrush* brush, CVazavBrushFragment* fragment);
+    // Whether GetParticleParam sets nothing of info's dabs but the particle size.
+    static bool ParticleSizeOnly(const CBrushInfo* info);
     // Whether dabs of unified stroke u wait for and follow the stroke direction.
     static bool NeedsDir(const CBrushInfo* info, const CVazavBrush* brush, int u);
     // The turn of a unified stroke's tip image: along the stroke, a fixed angle and

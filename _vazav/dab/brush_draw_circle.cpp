@@ -30,16 +30,27 @@ struct NDab {
 // False for a fragment that cannot be drawn at all: no engine, no brush record, or
 // a centre or radius that is not a finite number in the dabs' range (a NaN or an
 // infinity fails the range comparisons). Every dab starts here: inline.
-[[gnu::always_inline]] inline bool Prepare(CVazavBrush* brush, CVazavBrushFragment* f, NDab* dab)
+[[gnu::always_inline]] inline bool InRange(const CVazavBrushFragment* f)
+{
+    return std::fabs(f->m_x) <= CIRCLE_MAX_CENTER && std::fabs(f->m_y) <= CIRCLE_MAX_CENTER &&
+           f->m_radius >= 0.0 && f->m_radius <= CIRCLE_MAX_RADIUS;
+}
+
+// Prepare's part that depends on the fragment's stroke and drawing context alone.
+[[gnu::always_inline]] inline void PrepareContext(const CVazavBrush* brush, const CVazavBrushFragment* f,
+                                                  NDab* dab)
 {
     static const CVazavBrushUpdateInfo defaults;
-    if (!brush || !f || !f->m_stroke || !f->m_stroke->Info()) return false;
-    if (!(std::fabs(f->m_x) <= CIRCLE_MAX_CENTER && std::fabs(f->m_y) <= CIRCLE_MAX_CENTER &&
-          f->m_radius >= 0.0 && f->m_radius <= CIRCLE_MAX_RADIUS))
-        return false;
     dab->info = f->m_stroke->Info();
     dab->update = f->m_info ? f->m_info : &defaults;
     dab->kind = brush->TargetKind();
+}
+
+[[gnu::always_inline]] inline bool Prepare(CVazavBrush* brush, CVazavBrushFragment* f, NDab* dab)
+{
+    if (!brush || !f || !f->m_stroke || !f->m_stroke->Info()) return false;
+    if (!InRange(f)) return false;
+    PrepareContext(brush, f, dab);
     return true;
 }
 
@@ -172,23 +183,88 @@ uint32_t SelectionAt(const CImageTile<CImage8>* select, int x, int y)
 
 } // namespace
 
+namespace {
+
+// What the pen's dabs of one stroke and drawing context share: the texture and the
+// records, of which each dab sets its opacity and sampling.
+struct NPenSetUp {
+    NDab d;
+    CMaskTexture<> mt;
+    CCircleInfo<TBpp16> ci16;
+    CCircleInfo<TBpp8> ci8;
+};
+
+void SetUpPen(CVazavBrush* brush, const NDab& d, NPenSetUp* s)
+{
+    s->d = d;
+    s->mt = CVazavBrushDraw::TiledMaskTexture(d.info, 0, brush->Buffer().m_select, brush);
+    const bool aa = HardAntiAlias(d), dither = d.info->m_prop.m_dither;
+    s->ci16 = Record(TBpp16{65535}, 0.0, aa, NSampling{}, true, false, dither);
+    s->ci8 = Record(TBpp8{255}, 0.0, aa, NSampling{}, true, false, dither);
+}
+
+template <typename T>
+[[gnu::always_inline]] inline void SetDabFields(CCircleInfo<T>& ci, const CVazavBrushFragment* f)
+{
+    ci.opacity = typename CCircleInfo<T>::TOpacity(Scale(f->m_pressOpacity, TBltOpacity<T>::FULL));
+    ci.sampleScale = f->m_samples;
+    ci.sampleStepX = f->m_stepX;
+    ci.sampleStepY = f->m_stepY;
+}
+
+// Pressure alone: the brush opacity is applied when the density is blitted, so
+// overlapping dabs never rise above the stroke's opacity.
+[[gnu::always_inline]] inline void PenDab(CVazavBrush* brush, CVazavBrushFragment* f, NPenSetUp& s,
+                                          bool& drawn)
+{
+    f->UpdateNormal();
+    const CVazavBrushBuffer& buf = brush->Buffer();
+    const CCirclePos pos = CanvasPos(brush, f, f->m_radius);
+    if (OnDensity16(s.d.kind)) {
+        SetDabFields(s.ci16, f);
+        FillTiled(s.ci16, buf.m_density16[0], pos, s.mt, drawn);
+    } else if (OnDensity8(s.d.kind)) {
+        SetDabFields(s.ci8, f);
+        FillTiled(s.ci8, buf.m_density8, pos, s.mt, drawn);
+    }
+}
+
+} // namespace
+
 void CVazavBrushDraw::DrawPen(CVazavBrush* brush, CVazavBrushFragment* f, bool& drawn)
 {
     NDab d;
     if (!Prepare(brush, f, &d)) return;
-    f->UpdateNormal();
-    const CVazavBrushBuffer& buf = brush->Buffer();
-    const CMaskTexture<> mt = TiledMaskTexture(d.info, 0, buf.m_select, brush);
-    const CCirclePos pos = CanvasPos(brush, f, f->m_radius);
-    const bool aa = HardAntiAlias(d), dither = d.info->m_prop.m_dither;
-    // Pressure alone: the brush opacity is applied when the density is blitted, so
-    // overlapping dabs never rise above the stroke's opacity.
-    if (OnDensity16(d.kind)) {
-        const auto ci = Record(TBpp16{65535}, f->m_pressOpacity, aa, FragmentSampling(f), true, false, dither);
-        FillTiled(ci, buf.m_density16[0], pos, mt, drawn);
-    } else if (OnDensity8(d.kind)) {
-        const auto ci = Record(TBpp8{255}, f->m_pressOpacity, aa, FragmentSampling(f), true, false, dither);
-        FillTiled(ci, buf.m_density8, pos, mt, drawn);
+    NPenSetUp s;
+    SetUpPen(brush, d, &s);
+    PenDab(brush, f, s, drawn);
+}
+
+void CVazavBrushDraw::DrawPenRun(CVazavBrush* brush, CVazavBrushFragment* fragments, size_t n, bool keep,
+                                 NRECT* rects, bool* drawn)
+{
+    // The set-up is redone only where a dab's stroke or drawing context changes.
+    const CBrushStroke* stroke = nullptr;
+    const CVazavBrushUpdateInfo* update = nullptr;
+    NPenSetUp s;
+    for (size_t i = 0; i < n; ++i) {
+        CVazavBrushFragment* f = fragments + i;
+        drawn[i] = false;
+        if (!f->m_draw) continue;
+        brush->SetCopyIndex(f->m_copy);
+        const NRECT listed = f->m_rect;
+        if (f->m_stroke && f->m_stroke->Info() && InRange(f)) {
+            if (f->m_stroke != stroke || f->m_info != update || !stroke) {
+                NDab d;
+                PrepareContext(brush, f, &d);
+                SetUpPen(brush, d, &s);
+                stroke = f->m_stroke;
+                update = f->m_info;
+            }
+            PenDab(brush, f, s, drawn[i]);
+        }
+        rects[i] = f->m_rect;
+        if (keep) f->m_rect = listed;
     }
 }
 

@@ -147,6 +147,11 @@ void CVazavBrushDraw::GetParticleParam(const CBrushInfo* info, CVazavBrush* brus
     if (info->TypeScatter()) ScatterOffset(f, r);
 }
 
+bool CVazavBrushDraw::ParticleSizeOnly(const CBrushInfo* info)
+{
+    return info && !info->TypeScatter() && !info->TypeBitmap() && !info->IsUnified();
+}
+
 bool CVazavBrushDraw::NeedsDir(const CBrushInfo* info, const CVazavBrush* brush, int u)
 {
     if (!info) return false;
