@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace zelk {
@@ -209,6 +210,21 @@ void BlockOut(CImage32* dst, const TBpp32 (*block)[kBlockSide], int left, int to
 // out further reads its source where it lies.
 constexpr int kStagePixels = 128 * 128;
 
+// The staging buffer of one walk, taken when a block is first staged and left
+// unfilled: a small repair of a turned view stages a box or none, and making and
+// clearing the whole buffer for it took longer than the walk.
+class CStage {
+public:
+    TBpp32* Get()
+    {
+        if (!m_pixels) m_pixels.reset(new TBpp32[kStagePixels]);
+        return m_pixels.get();
+    }
+
+private:
+    std::unique_ptr<TBpp32[]> m_pixels;
+};
+
 inline detail::TRotZoomSmoothHead StagedHead(const NBlockRows& rows) { return rows.head; }
 inline detail::TRotZoomSmoothHead StagedHead(const NImageRows&) { return nullptr; }
 
@@ -222,7 +238,7 @@ inline detail::TRotZoomSmoothHead StagedHead(const NImageRows&) { return nullptr
 // walk(box rows, w, h, du, dv) reads the box; direct() the source where it lies.
 template <class Rows, class Walk, class Direct>
 void StagedWalk(const Rows& rows, int sw, int sh, const NRotZoomMap& m, int left, int top, int width,
-                int height, TBpp32* stage, const Walk& walk, const Direct& direct)
+                int height, CStage& stage, const Walk& walk, const Direct& direct)
 {
     int64_t ilo = 0, ihi = 0, jlo = 0, jhi = 0;
     for (int k = 0; k < 4; ++k) {
@@ -239,8 +255,9 @@ void StagedWalk(const Rows& rows, int sw, int sh, const NRotZoomMap& m, int left
         direct();
         return;
     }
-    for (int64_t r = 0; r < h; ++r) std::copy_n(rows.Row(j0 + r) + i0, w, stage + r * w);
-    walk(NBlockRows{stage, ptrdiff_t(w), StagedHead(rows)}, int(w), int(h), i0 * 65536, j0 * 65536);
+    TBpp32* const box = stage.Get();
+    for (int64_t r = 0; r < h; ++r) std::copy_n(rows.Row(j0 + r) + i0, w, box + r * w);
+    walk(NBlockRows{box, ptrdiff_t(w), StagedHead(rows)}, int(w), int(h), i0 * 65536, j0 * 65536);
 }
 
 // A steep bilinear mapping block by block, each block column by column (the bilinear
@@ -257,7 +274,7 @@ void FillSteepBlocks(CImage32* dst, const Rows& rows, int sw, int sh, const NRot
                      int first, int last)
 {
     TBpp32 block[kBlockSide][kBlockSide];
-    std::vector<TBpp32> stage(kStagePixels);
+    CStage stage;
     for (int top = first; top < last; top += kBlockSide) {
         const int height = std::min(last - top, kBlockSide);
         for (int left = x0; left < x1; left += kBlockSide) {
@@ -276,7 +293,7 @@ void FillSteepBlocks(CImage32* dst, const Rows& rows, int sw, int sh, const NRot
                                    height);
                 BlockOut(dst, block, left, top, width, height);
             };
-            StagedWalk(rows, sw, sh, m, left, top, width, height, stage.data(), staged, direct);
+            StagedWalk(rows, sw, sh, m, left, top, width, height, stage, staged, direct);
         }
     }
 }
@@ -303,7 +320,7 @@ void FillRows(CImage32* dst, const Rows& rows, int sw, int sh, const NViewBlit& 
     // share in the cache, where whole rows would have evicted them.
     const bool turned = SMOOTH && m.vx != 0;
     const int across = steep || turned ? kBlockSide : b.area.width;
-    std::vector<TBpp32> stage(turned ? kStagePixels : 0);
+    CStage stage;
     for (int top = first; top < last; top += kBlockSide) {
         const int bottom = std::min(last, top + kBlockSide);
         for (int left = x0; left < x1; left += across) {
@@ -318,7 +335,7 @@ void FillRows(CImage32* dst, const Rows& rows, int sw, int sh, const NViewBlit& 
             };
             const auto direct = [&] { walk(rows, sw, sh, 0, 0); };
             if (turned)
-                StagedWalk(rows, sw, sh, m, left, top, count, bottom - top, stage.data(), walk, direct);
+                StagedWalk(rows, sw, sh, m, left, top, count, bottom - top, stage, walk, direct);
             else
                 direct();
         }
