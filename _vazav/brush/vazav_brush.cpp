@@ -535,23 +535,31 @@ void CVazavBrush::ResizeStrokeBuffer(CBrushStroke* stroke, CVazavBrushUpdateInfo
     }
 }
 
+namespace {
+
+// The profiler's count of a drawn dab; the profiler is found once, and is off unless
+// a front end switched it on.
+inline void CountDrawnDab()
+{
+    static CVazavBench* const bench = VazavBench();
+    if (bench->Enabled()) bench->Inc(30);
+}
+
+} // namespace
+
 // Inline: the drawing pass calls it for every dab.
 inline bool CVazavBrush::DrawDab(TFuncDraw func, CVazavBrushFragment* fragment)
 {
     m_copyIndex = uint64_t(std::max(0, fragment->m_copy));
     bool drawn = false;
     if (func) func(this, fragment, drawn);
-    // The profiler's dab count; the profiler is found once, and is off unless a
-    // front end switched it on.
-    static CVazavBench* const bench = VazavBench();
-    if (drawn && bench->Enabled()) bench->Inc(30);
+    if (drawn) CountDrawnDab();
     return drawn;
 }
 
 template <class L>
 bool CVazavBrush::DrawListed(L& list, size_t first, CDirtyRect* dirty, bool keepListed)
 {
-    const TFuncDraw func = FuncDraw();
     // Script dabs report their own rectangles.
     CDirtyBatch batch(m_type != BrushProgram ? dirty : nullptr);
     bool any = false;
@@ -562,7 +570,6 @@ bool CVazavBrush::DrawListed(L& list, size_t first, CDirtyRect* dirty, bool keep
         constexpr size_t RUN = CVazavFragmentList::RUN;
         NRECT rects[RUN];
         bool drawn[RUN];
-        static CVazavBench* const bench = VazavBench();
         for (size_t i = first; i < end;) {
             const size_t n = std::min(end - i, RUN - (i & (RUN - 1)));
             run(this, &list[i], n, keepListed, rects, drawn);
@@ -570,13 +577,14 @@ bool CVazavBrush::DrawListed(L& list, size_t first, CDirtyRect* dirty, bool keep
                 if (!drawn[k]) continue;
                 any = true;
                 batch.Add(rects[k]);
-                if (bench->Enabled()) bench->Inc(30);
+                CountDrawnDab();
             }
             i += n;
         }
         batch.Flush();
         return any;
     }
+    const TFuncDraw func = FuncDraw();
     for (size_t i = first; i < end; ++i) {
         CVazavBrushFragment& fragment = list[i];
         if (!fragment.m_draw) continue;

@@ -75,17 +75,24 @@ struct NSampling {
 };
 NSampling FragmentSampling(const CVazavBrushFragment* f) { return NSampling{f->m_samples, f->m_stepX, f->m_stepY}; }
 
+// What a record takes of each dab: its opacity and its sampling.
+template <typename T>
+[[gnu::always_inline]] inline void SetDab(CCircleInfo<T>& ci, double opacity, NSampling s)
+{
+    ci.opacity = typename CCircleInfo<T>::TOpacity(Scale(opacity, TBltOpacity<T>::FULL));
+    ci.sampleScale = s.grid;
+    ci.sampleStepX = s.stepX;
+    ci.sampleStepY = s.stepY;
+}
+
 template <typename T>
 CCircleInfo<T> Record(T colour, double opacity, bool antiAlias, NSampling s, bool maximum, bool soft, bool dither)
 {
     CCircleInfo<T> ci = DefaultRecord<CCircleInfo<T>>();
     ci.color = colour;
-    ci.opacity = typename CCircleInfo<T>::TOpacity(Scale(opacity, TBltOpacity<T>::FULL));
+    SetDab(ci, opacity, s);
     ci.antiAlias = antiAlias;
     ci.edgeFade = 0;
-    ci.sampleScale = s.grid;
-    ci.sampleStepX = s.stepX;
-    ci.sampleStepY = s.stepY;
     ci.destAlpha = true;
     ci.keepAlpha = false;
     ci.airbrush = soft;
@@ -203,15 +210,6 @@ void SetUpPen(CVazavBrush* brush, const NDab& d, NPenSetUp* s)
     s->ci8 = Record(TBpp8{255}, 0.0, aa, NSampling{}, true, false, dither);
 }
 
-template <typename T>
-[[gnu::always_inline]] inline void SetDabFields(CCircleInfo<T>& ci, const CVazavBrushFragment* f)
-{
-    ci.opacity = typename CCircleInfo<T>::TOpacity(Scale(f->m_pressOpacity, TBltOpacity<T>::FULL));
-    ci.sampleScale = f->m_samples;
-    ci.sampleStepX = f->m_stepX;
-    ci.sampleStepY = f->m_stepY;
-}
-
 // Pressure alone: the brush opacity is applied when the density is blitted, so
 // overlapping dabs never rise above the stroke's opacity.
 [[gnu::always_inline]] inline void PenDab(CVazavBrush* brush, CVazavBrushFragment* f, NPenSetUp& s,
@@ -221,10 +219,10 @@ template <typename T>
     const CVazavBrushBuffer& buf = brush->Buffer();
     const CCirclePos pos = CanvasPos(brush, f, f->m_radius);
     if (OnDensity16(s.d.kind)) {
-        SetDabFields(s.ci16, f);
+        SetDab(s.ci16, f->m_pressOpacity, FragmentSampling(f));
         FillTiled(s.ci16, buf.m_density16[0], pos, s.mt, drawn);
     } else if (OnDensity8(s.d.kind)) {
-        SetDabFields(s.ci8, f);
+        SetDab(s.ci8, f->m_pressOpacity, FragmentSampling(f));
         FillTiled(s.ci8, buf.m_density8, pos, s.mt, drawn);
     }
 }
@@ -254,7 +252,7 @@ void CVazavBrushDraw::DrawPenRun(CVazavBrush* brush, CVazavBrushFragment* fragme
         brush->SetCopyIndex(f->m_copy);
         const NRECT listed = f->m_rect;
         if (f->m_stroke && f->m_stroke->Info() && InRange(f)) {
-            if (f->m_stroke != stroke || f->m_info != update || !stroke) {
+            if (f->m_stroke != stroke || f->m_info != update) {
                 NDab d;
                 PrepareContext(brush, f, &d);
                 SetUpPen(brush, d, &s);

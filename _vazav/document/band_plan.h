@@ -167,11 +167,12 @@ private:
         for (int y = std::max(cell.top, 0); y < last; ++y) {
             P* row = dst.PixelAddress(0, y);
             if (!row) continue;
-            if (filled)
+            if (filled) {
                 std::memcpy(static_cast<void*>(row + c.dstX), filled, size_t(c.width) * sizeof(P));
-            else
+            } else {
                 FillRow(row + c.dstX, c.width, s.colour);
-            if (!filled) filled = row + c.dstX;
+                filled = row + c.dstX;
+            }
         }
     }
     template <class Dst, class Src>

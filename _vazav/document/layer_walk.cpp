@@ -25,12 +25,10 @@ CLayerWalk::CLayerWalk(CVazavEngine& engine, const NLayerWalkParams& params, CLa
 
 void CLayerWalk::Begin()
 {
-    CVazavEngine& engine = m_e;
-    const NLayerWalkParams& params = m_p;
     m_sink.m_walk = this;
-    m_cur = engine.LayerNum() > 0 ? engine.ActiveLayer() : nullptr;
-    m_curIndex = m_cur ? engine.ActiveIndex() : -1;
-    if (params.animation && engine.Animation() && engine.Animation()->Enabled()) m_anim = engine.Animation();
+    m_cur = m_e.LayerNum() > 0 ? m_e.ActiveLayer() : nullptr;
+    m_curIndex = m_cur ? m_e.ActiveIndex() : -1;
+    if (m_p.animation && m_e.Animation() && m_e.Animation()->Enabled()) m_anim = m_e.Animation();
 }
 
 void CLayerWalk::Run()

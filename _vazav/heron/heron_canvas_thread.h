@@ -147,7 +147,8 @@ private:
     std::atomic<int64_t> m_count{0};
     std::atomic<int64_t> m_executed{0};
     std::atomic<int64_t> m_held{0};
-    // Held moves since the last drawing pass, and their pointer; worker only.
+    // Held moves since the last drawing pass, and their pointer: the worker's, and the
+    // GUI thread's under m_mutex while the worker sleeps (ShowFrame).
     int m_heldRun = 0;
     int m_heldId = -1;
     std::atomic<bool> m_pause{false};
