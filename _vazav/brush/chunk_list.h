@@ -193,12 +193,14 @@ public:
     const_iterator cbegin() const { return begin(); }
     const_iterator cend() const { return end(); }
 
-    void push_back(const T& v)
+    // Inline: a stroke lists a dab with each, and the call would cost a small dab more
+    // than its copy.
+    [[gnu::always_inline]] void push_back(const T& v)
     {
         new (Room()) T(v);
         ++m_size;
     }
-    void push_back(T&& v)
+    [[gnu::always_inline]] void push_back(T&& v)
     {
         new (Room()) T(std::move(v));
         ++m_size;
@@ -234,15 +236,18 @@ private:
         if (i >= m_size) throw std::out_of_range("CChunkList::at");
     }
     // Raw room for element m_size; the size counts it once constructed there.
-    void* Room()
+    [[gnu::always_inline]] void* Room()
     {
-        if (m_size == capacity()) {
-            // Room for the pointer first, so a failed growth cannot lose the chunk.
-            if (m_chunks.size() == m_chunks.capacity())
-                m_chunks.reserve(m_chunks.empty() ? 8 : 2 * m_chunks.size());
-            m_chunks.push_back(TakeChunk());
-        }
+        if (__builtin_expect(m_size == capacity(), 0)) Grow();
         return &m_chunks[m_size >> CHUNK_SHIFT][m_size & MASK];
+    }
+    // One chunk more, once in CHUNK elements.
+    [[gnu::noinline]] void Grow()
+    {
+        // Room for the pointer first, so a failed growth cannot lose the chunk.
+        if (m_chunks.size() == m_chunks.capacity())
+            m_chunks.reserve(m_chunks.empty() ? 8 : 2 * m_chunks.size());
+        m_chunks.push_back(TakeChunk());
     }
 
     using TPool = detail::NTilePool<NSlot, int(CHUNK), detail::NChunkBudget<T>, false>;

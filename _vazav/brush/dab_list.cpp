@@ -65,7 +65,9 @@ __attribute__((always_inline)) inline void CVazavBrush::FillFragment(CVazavBrush
     p = brush.Control(p);
     const double size = model.size.At(brush.GammaSize(p), pt.speed);
 
-    double r = size * 0.5 * us.m_sizeMul;
+    // Halving is exact, so folding it into the factor gives the same radius with one
+    // product less before the next sample's position.
+    double r = size * (0.5 * us.m_sizeMul);
     r = std::max(r, 0.1);
     if (!model.aa) r = std::max(r, 0.5);
     if (model.extend) r *= m_extendFactor;
@@ -233,13 +235,21 @@ bool CVazavBrush::ListDabs(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, in
     CStrokePoint pt;
     double segmentLength = 0.0;
     while (pos < to) {
-        const int i = int(std::floor(pos));
+        // Nearly every sample lies in the last one's segment: told by two comparisons,
+        // which the branch predictor runs ahead of, where the floor would hold up the
+        // next sample's position by its latency. Either way f is pos - i.
+        const double lastStart = lastIndex;
+        int i = lastIndex;
+        double f = pos - lastStart;
+        if (__builtin_expect(!(pos >= lastStart && pos < lastStart + 1.0), 0)) {
+            i = int(std::floor(pos));
+            f = pos - i;
+        }
         const bool needsDir = !m_dirSettled[u] && wantsDir;
         if (i < 0 && needsDir) {
             pos += 1.0;
             continue;
         }
-        double f = pos - i;
         if (i != lastIndex) {
             // Each segment is sampled from its start, so a short segment followed by
             // a long one leaves no gap at the joint.

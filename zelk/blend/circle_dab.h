@@ -115,9 +115,14 @@ struct NCircleSampler {
     int64_t centerX = 0;
     int64_t centerY = 0;
     int64_t radius2 = 0;
+    // The scaled radius whose square radius2 is, where Init made it from one; -1
+    // where radius2 came as it stands. The small dabs' table is keyed by it, and a
+    // square root to find it again waits out the root's latency on every dab.
+    int64_t root = -1;
 
     void Set(int m, int sx, int sy, int64_t cx, int64_t cy, int64_t r2)
     {
+        root = -1;
         scale = ClampSampling(m);
         stepX = ClampSampling(sx);
         stepY = ClampSampling(sy);
@@ -129,14 +134,21 @@ struct NCircleSampler {
         radius2 = r2;
     }
     // From the dab itself; floorCentre: the tiled kernels floor the scaled centre,
-    // the other paths truncate it.
+    // the other paths truncate it. The floor is the truncation stepped down below
+    // an integer, which needs no rounding instruction on the base processor level
+    // (where std::floor takes a dozen) and is the same for every centre an int64
+    // holds, as the conversion itself demands.
     void Init(int m, int sx, int sy, double cx, double cy, double radius, bool floorCentre)
     {
         const int s = ClampSampling(m);
         const double mx = s * cx, my = s * cy;
         const int64_t r = int64_t(s * radius);
-        Set(s, sx, sy, int64_t(floorCentre ? std::floor(mx) : mx),
-            int64_t(floorCentre ? std::floor(my) : my), r * r);
+        const auto centre = [floorCentre](double v) {
+            const int64_t t = int64_t(v);
+            return floorCentre ? t - int64_t(double(t) > v) : t;
+        };
+        Set(s, sx, sy, centre(mx), centre(my), r * r);
+        if (r >= 0) root = r;
     }
     // 0 .. 255 for pixel (x, y).
     uint32_t Coverage(int64_t x, int64_t y) const

@@ -137,7 +137,7 @@ void Compute(const NCircleSampler& s, int64_t fx, int64_t fy, int side, uint8_t*
 void SmallCoverage(const NCircleSampler& s, NSmallCoverage* out)
 {
     const int64_t m = s.scale;
-    const int64_t r = FloorSqrt(s.radius2);
+    const int64_t r = s.root >= 0 ? s.root : FloorSqrt(s.radius2);
     const NGridTable* table = r * r == s.radius2 && r <= 3 * m ? TableOf(s) : nullptr;
     int64_t px, py, fx, fy;
     Split(s.centerX, m, table, &px, &fx);
