@@ -74,10 +74,7 @@ struct CFillCircleTiledResult {
 inline bool DabBox(const CCirclePos& pos, int width, int height, TClipFillInfo* box)
 {
     if (!CircleInRange(pos)) return false;
-    const auto lower = [](double v) {
-        const int i = int(v);
-        return i - int(double(i) > v);
-    };
+    const auto lower = [](double v) { return int(detail::FloorByConversion(v)); };
     const auto upper = [](double v) {
         const int i = int(v);
         return i + int(double(i) < v);

@@ -103,6 +103,15 @@ inline bool CircleInRange(const CCirclePos& pos) { return CircleInRange(pos.x, p
 
 namespace detail {
 
+// floor(v) through the integer conversion: no rounding instruction, which the base
+// processor level lacks (std::floor takes a dozen there). The same as std::floor for
+// every v an int64_t holds, as the conversion itself demands.
+inline int64_t FloorByConversion(double v)
+{
+    const int64_t t = int64_t(v);
+    return t - int64_t(double(t) > v);
+}
+
 inline int ClampSampling(int v) { return v < 1 ? 1 : (v > CIRCLE_MAX_SAMPLE_SCALE ? CIRCLE_MAX_SAMPLE_SCALE : v); }
 
 // The supersampling grid of one dab: m units per pixel side, samples every stepX
@@ -134,18 +143,14 @@ struct NCircleSampler {
         radius2 = r2;
     }
     // From the dab itself; floorCentre: the tiled kernels floor the scaled centre,
-    // the other paths truncate it. The floor is the truncation stepped down below
-    // an integer, which needs no rounding instruction on the base processor level
-    // (where std::floor takes a dozen) and is the same for every centre an int64
-    // holds, as the conversion itself demands.
+    // the other paths truncate it.
     void Init(int m, int sx, int sy, double cx, double cy, double radius, bool floorCentre)
     {
         const int s = ClampSampling(m);
         const double mx = s * cx, my = s * cy;
         const int64_t r = int64_t(s * radius);
         const auto centre = [floorCentre](double v) {
-            const int64_t t = int64_t(v);
-            return floorCentre ? t - int64_t(double(t) > v) : t;
+            return floorCentre ? FloorByConversion(v) : int64_t(v);
         };
         Set(s, sx, sy, centre(mx), centre(my), r * r);
         if (r >= 0) root = r;
