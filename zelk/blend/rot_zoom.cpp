@@ -73,15 +73,18 @@ struct NBlockRows {
     ptrdiff_t stride;
     detail::TRotZoomSmoothHead head;
     const TBpp32* Row(int64_t j) const { return base + ptrdiff_t(j) * stride; }
-    int Head(TBpp32* out, int sw, int sh, int64_t u, int64_t v, int64_t ux, int64_t vx, int count) const
+    int Head(detail::NRotZoomLines job) const
     {
-        return head ? head(out, base, stride, sw, sh, u, v, ux, vx, count) : 0;
+        if (!head) return 0;
+        job.base = base;
+        job.stride = stride;
+        return head(job);
     }
 };
 struct NImageRows {
     const CImage32* image;
     const TBpp32* Row(int64_t j) const { return image->PixelAddressNC(0, int(j)); }
-    int Head(TBpp32*, int, int, int64_t, int64_t, int64_t, int64_t, int) const { return 0; }
+    int Head(const detail::NRotZoomLines&) const { return 0; }
 };
 
 // Blue and red (or green and alpha, shifted down) side by side in 16-bit lanes: with
@@ -102,20 +105,14 @@ inline uint32_t MixLanes(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_
 // mostly along the source's rows reads them in order and is walked whole.
 constexpr int kBlockSide = 64;
 
-// count destination pixels from out on, the first reading (u, v). The rows come by
-// value: a pixel's byte channels may alias whatever a reference reaches, and the row
-// lookup would be loaded again after every store.
+// count destination pixels from out on by the scalar loop, the first reading (u, v).
+// The rows come by value: a pixel's byte channels may alias whatever a reference
+// reaches, and the row lookup would be loaded again after every store.
 template <bool SMOOTH, class Rows>
 void FillSpan(TBpp32* out, const Rows rows, int sw, int sh, int64_t u, int64_t v, int64_t ux, int64_t vx,
               int count)
 {
-    int k = 0;
-    if (SMOOTH) {
-        k = rows.Head(out, sw, sh, u, v, ux, vx, count);
-        u += k * ux;
-        v += k * vx;
-    }
-    for (; k < count; ++k, u += ux, v += vx) {
+    for (int k = 0; k < count; ++k, u += ux, v += vx) {
         if (!SMOOTH) {
             const int64_t i = u >> 16, j = v >> 16;
             if (uint64_t(i) < uint64_t(sw) && uint64_t(j) < uint64_t(sh)) out[k] = rows.Row(j)[i];
@@ -144,6 +141,26 @@ void FillSpan(TBpp32* out, const Rows rows, int sw, int sh, int64_t u, int64_t v
             MixLanes(p00.argb >> 8, p10.argb >> 8, p01.argb >> 8, p11.argb >> 8, w00, w10, w01, w11);
         out[k].argb = 0xFF000000u | rb | (ga & 0xFFu) << 8;
     }
+}
+
+// Lines of count destination pixels, line l from outs[l] on (none where it is null),
+// its first pixel reading (u + l lu, v + l lv), each next one (ux, vx) further: the
+// bilinear walk's whole blocks from the vector head, the rest by the scalar loop.
+template <bool SMOOTH, class Rows>
+void FillLines(TBpp32* const* outs, int lines, const Rows rows, int sw, int sh, int64_t u, int64_t v,
+               int64_t ux, int64_t vx, int64_t lu, int64_t lv, int count)
+{
+    int k = 0;
+    if (SMOOTH) {
+        // The rows fill in the source's base and stride.
+        const detail::NRotZoomLines job{outs, lines, nullptr, 0, sw, sh, u, v, ux, vx, lu, lv, count};
+        k = rows.Head(job);
+    }
+    if (k >= count) return;
+    for (int l = 0; l < lines; ++l)
+        if (outs[l])
+            FillSpan<SMOOTH>(outs[l] + k, rows, sw, sh, u + l * lu + k * ux, v + l * lv + k * vx, ux, vx,
+                             count - k);
 }
 
 // Nearest at one source pixel per destination pixel, unturned and unmirrored: each row
@@ -282,15 +299,16 @@ void FillSteepBlocks(CImage32* dst, const Rows& rows, int sw, int sh, const NRot
             // Staged, the block's rows read the buffer in order; from the source, its
             // columns do.
             const auto staged = [&](const NBlockRows& from, int w, int h, int64_t du, int64_t dv) {
-                for (int r = 0; r < height; ++r)
-                    if (TBpp32* out = dst->PixelAddress(left, top + r))
-                        FillSpan<true>(out, from, w, h, m.U(left, top + r) - du, m.V(left, top + r) - dv,
-                                       m.ux, m.vx, width);
+                TBpp32* outs[kBlockSide];
+                for (int r = 0; r < height; ++r) outs[r] = dst->PixelAddress(left, top + r);
+                FillLines<true>(outs, height, from, w, h, m.U(left, top) - du, m.V(left, top) - dv, m.ux,
+                                m.vx, m.uy, m.vy, width);
             };
             const auto direct = [&] {
-                for (int c = 0; c < width; ++c)
-                    FillSpan<true>(block[c], rows, sw, sh, m.U(left + c, top), m.V(left + c, top), m.uy, m.vy,
-                                   height);
+                TBpp32* columns[kBlockSide];
+                for (int c = 0; c < width; ++c) columns[c] = block[c];
+                FillLines<true>(columns, width, rows, sw, sh, m.U(left, top), m.V(left, top), m.uy, m.vy,
+                                m.ux, m.vx, height);
                 BlockOut(dst, block, left, top, width, height);
             };
             StagedWalk(rows, sw, sh, m, left, top, width, height, stage, staged, direct);
@@ -326,12 +344,10 @@ void FillRows(CImage32* dst, const Rows& rows, int sw, int sh, const NViewBlit& 
         for (int left = x0; left < x1; left += across) {
             const int count = std::min(across, x1 - left);
             const auto walk = [&](const auto& from, int w, int h, int64_t du, int64_t dv) {
-                for (int Y = top; Y < bottom; ++Y) {
-                    TBpp32* out = dst->PixelAddress(left, Y);
-                    if (!out) continue;
-                    FillSpan<SMOOTH>(out, from, w, h, m.U(left, Y) - du, m.V(left, Y) - dv, m.ux, m.vx,
-                                     count);
-                }
+                TBpp32* outs[kBlockSide];
+                for (int Y = top; Y < bottom; ++Y) outs[Y - top] = dst->PixelAddress(left, Y);
+                FillLines<SMOOTH>(outs, bottom - top, from, w, h, m.U(left, top) - du, m.V(left, top) - dv,
+                                  m.ux, m.vx, m.uy, m.vy, count);
             };
             const auto direct = [&] { walk(rows, sw, sh, 0, 0); };
             if (turned)

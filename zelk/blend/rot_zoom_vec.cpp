@@ -224,41 +224,87 @@ ZELK_SIMD_INLINE void MixInto(U32* out, const U32& p00, const U32& p10, const U3
     *out = Mix(p00, p10, p01, p11, w);
 }
 
+// How many pixels of every line of a job the lanes take, P at a time: the lookups are
+// affine in the pixel and the line, so the first and last lines' ends bound them all.
+template <int P>
+ZELK_SIMD_INLINE int LaneCount(const NRotZoomLines& job)
+{
+    if (job.lines < 1) return 0;
+    const int64_t su = job.u - 32768, sv = job.v - 32768;
+    const int64_t last = job.lines - 1;
+    const int n = LaneCount<P>(job.stride, job.sw, job.sh, su, sv, job.ux, job.vx, job.count);
+    if (n == 0 || LaneCount<P>(job.stride, job.sw, job.sh, su + last * job.lu, sv + last * job.lv, job.ux,
+                               job.vx, job.count) != n)
+        return 0;
+    return n;
+}
+
 template <class L>
-ZELK_SIMD_INLINE int SmoothRow(TBpp32* out, const TBpp32* base, ptrdiff_t stride, int sw, int sh, int64_t u,
-                               int64_t v, int64_t ux, int64_t vx, int count)
+ZELK_SIMD_INLINE int SmoothLines(const NRotZoomLines& job)
 {
     constexpr int P = L::BYTES / 4;
     using U32 = Vec<uint32_t, P>;
     using I32 = Vec<int32_t, P>;
     using U16 = Vec<uint16_t, 2 * P>;
-    const int64_t su = u - 32768, sv = v - 32768;
-    const int n = LaneCount<P>(stride, sw, sh, su, sv, ux, vx, count);
+    const int n = LaneCount<P>(job);
     if (n == 0) return 0;
-    U32 pu, pv;
-    FirstPositions<P>(su, sv, ux, vx, &pu, &pv);
+    const TBpp32* const base = job.base;
+    const ptrdiff_t stride = job.stride;
+    const int64_t ux = job.ux, vx = job.vx;
+    U32 laneU, laneV;
+    FirstPositions<P>(0, 0, ux, vx, &laneU, &laneV);
     const uint32_t stepU = uint32_t(ux) * P, stepV = uint32_t(vx) * P;
-    const uint32_t lastI = uint32_t(sw - 1), lastJ = uint32_t(sh - 1);
+    const uint32_t lastI = uint32_t(job.sw - 1), lastJ = uint32_t(job.sh - 1);
     const uint32_t rowStep = uint32_t(stride);
-    const NUnitRow<P> unit(base, stride, sw, sh, su, sv, ux, vx,
-                           Weights(U16(SecondByteTwice(pu)), U16(SecondByteTwice(pv))));
+    // The 2 x 2 blocks of the lookups at (qu, qv), and which of them lie inside.
+    const auto read = [&](const U32& qu, const U32& qv, U32* inside, U32* p00, U32* p10, U32* p01, U32* p11)
+                          ZELK_SIMD_LAMBDA {
+                              const U32 i = U32(I32(qu) >> 16), j = U32(I32(qv) >> 16);
+                              // Unsigned: a negative block start is far above the last one.
+                              *inside = U32((i < lastI) & (j < lastJ));
+                              // Lanes outside read the first block, which a source of 2 x 2 or more has.
+                              Gather<P>(base, stride, (j * rowStep + i) & *inside, p00, p10, p01, p11);
+                          };
+    const auto mix = [](const U32& qu, const U32& qv, const U32& inside, const U32& p00, const U32& p10,
+                        const U32& p01, const U32& p11) ZELK_SIMD_LAMBDA {
+        return U32(Mix(p00, p10, p01, p11, Weights(U16(SecondByteTwice(qu)), U16(SecondByteTwice(qv)))) &
+                   inside);
+    };
 
-    for (int k = 0; k < n; k += P, pu += stepU, pv += stepV) {
-        U32 px;
-        if (unit.Covers(k)) {
-            unit.Block(k, &px);
-        } else {
-            const U32 i = U32(I32(pu) >> 16), j = U32(I32(pv) >> 16);
-            // Unsigned: a negative block start is far above the last one.
-            const U32 inside = U32((i < lastI) & (j < lastJ));
-            // Lanes outside read the first block, which a source of 2 x 2 or more has.
-            const U32 at = (j * rowStep + i) & inside;
-            U32 p00, p10, p01, p11;
-            Gather<P>(base, stride, at, &p00, &p10, &p01, &p11);
-            const NWeights<P> w = Weights(U16(SecondByteTwice(pu)), U16(SecondByteTwice(pv)));
-            px = Mix(p00, p10, p01, p11, w) & inside;
+    for (int l = 0; l < job.lines; ++l) {
+        TBpp32* const out = job.outs[l];
+        if (!out) continue;
+        const int64_t su = job.u - 32768 + l * job.lu, sv = job.v - 32768 + l * job.lv;
+        U32 pu = laneU + uint32_t(su), pv = laneV + uint32_t(sv);
+        if (ux == 65536 && vx == 0) {
+            const NUnitRow<P> unit(base, stride, job.sw, job.sh, su, sv, ux, vx,
+                                   Weights(U16(SecondByteTwice(pu)), U16(SecondByteTwice(pv))));
+            for (int k = 0; k < n; k += P, pu += stepU, pv += stepV) {
+                U32 px;
+                if (unit.Covers(k)) {
+                    unit.Block(k, &px);
+                } else {
+                    U32 inside, p00, p10, p01, p11;
+                    read(pu, pv, &inside, &p00, &p10, &p01, &p11);
+                    px = mix(pu, pv, inside, p00, p10, p01, p11);
+                }
+                std::memcpy(out + k, &px, sizeof px);
+            }
+            continue;
         }
-        std::memcpy(out + k, &px, sizeof px);
+        // A block's reads run one block ahead of its mix: a block alone is one long chain
+        // from its positions through the loads to the store, and the blocks of a line
+        // overlap only as far as the scheduler reaches.
+        U32 inside, p00, p10, p01, p11;
+        read(pu, pv, &inside, &p00, &p10, &p01, &p11);
+        for (int k = 0; k < n; k += P) {
+            const U32 cu = pu, cv = pv, cin = inside, c00 = p00, c10 = p10, c01 = p01, c11 = p11;
+            pu += stepU;
+            pv += stepV;
+            if (k + P < n) read(pu, pv, &inside, &p00, &p10, &p01, &p11);
+            const U32 px = mix(cu, cv, cin, c00, c10, c01, c11);
+            std::memcpy(out + k, &px, sizeof px);
+        }
     }
     return n;
 }
@@ -387,17 +433,24 @@ ZELK_TARGET_AVX512 ZELK_SIMD_INLINE int Smooth16(TBpp32* out, const TBpp32* base
 // the portable form cannot name, take the place of the pair loads. A row of one
 // source pixel a pixel keeps its loop free of the windows' work, which slows its
 // whole blocks.
-ZELK_TARGET_AVX512 int RotZoomSmoothAvx512(TBpp32* out, const TBpp32* base, ptrdiff_t stride, int sw, int sh,
-                                           int64_t u, int64_t v, int64_t ux, int64_t vx, int count)
+ZELK_TARGET_AVX512 int RotZoomSmoothAvx512(const NRotZoomLines& job)
 {
-    if (ux == 65536 && vx == 0) return Smooth16<false>(out, base, stride, sw, sh, u, v, ux, vx, count);
-    return Smooth16<true>(out, base, stride, sw, sh, u, v, ux, vx, count);
+    const int n = LaneCount<16>(job);
+    if (n == 0) return 0;
+    const bool unit = job.ux == 65536 && job.vx == 0;
+    for (int l = 0; l < job.lines; ++l) {
+        TBpp32* const out = job.outs[l];
+        if (!out) continue;
+        const int64_t u = job.u + l * job.lu, v = job.v + l * job.lv;
+        if (unit)
+            Smooth16<false>(out, job.base, job.stride, job.sw, job.sh, u, v, job.ux, job.vx, job.count);
+        else
+            Smooth16<true>(out, job.base, job.stride, job.sw, job.sh, u, v, job.ux, job.vx, job.count);
+    }
+    return n;
 }
 
-ZELK_LEVEL_ENTRIES(RotZoomSmooth, SmoothRow, int,
-                   (TBpp32 * out, const TBpp32* base, ptrdiff_t stride, int sw, int sh, int64_t u, int64_t v,
-                    int64_t ux, int64_t vx, int count),
-                   (out, base, stride, sw, sh, u, v, ux, vx, count))
+ZELK_LEVEL_ENTRIES(RotZoomSmooth, SmoothLines, int, (const NRotZoomLines& job), (job))
 
 const NCpuChoice<TRotZoomSmoothHead>& RotZoomSmoothLevels()
 {

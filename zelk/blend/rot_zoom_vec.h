@@ -2,11 +2,14 @@
 // instruction level.
 //
 // Data contract: as the smooth lookup of rot_zoom.h, whose results they match bit for
-// bit. A head fills the whole blocks (4 pixels at SSE4.1, 8 at AVX2, 16 at AVX-512) of a row of count
-// destination pixels from out on, the first reading (u, v) and each next one (ux, vx)
-// further, from a sw x sh source of the given row stride, and returns how many pixels
-// those are; the scalar loop does the rest. It fills none when a position of the row
-// leaves the 32-bit range or the source is too small or too large for 32-bit offsets.
+// bit. A head fills lines of count destination pixels each: line l starts at outs[l] (a
+// null one is skipped), its first pixel reading (u + l lu, v + l lv) and each next one
+// (ux, vx) further, from a sw x sh source of the given row stride. It fills the whole
+// blocks (4 pixels at SSE4.1, 8 at AVX2, 16 at AVX-512) of every line and returns how
+// many pixels of each line those are; the scalar loop does the rest. It fills none when
+// a position of the lines leaves the 32-bit range or the source is too small or too
+// large for 32-bit offsets. A block's lines come in one call, so that what the walk
+// sets up is set up once for all of them.
 #pragma once
 
 #include "zelk/core/cpu_features.h"
@@ -18,15 +21,23 @@
 namespace zelk {
 namespace detail {
 
-using TRotZoomSmoothHead = int (*)(TBpp32* out, const TBpp32* base, ptrdiff_t stride, int sw, int sh,
-                                   int64_t u, int64_t v, int64_t ux, int64_t vx, int count);
+struct NRotZoomLines {
+    TBpp32* const* outs = nullptr;
+    int lines = 0;
+    const TBpp32* base = nullptr;
+    ptrdiff_t stride = 0;
+    int sw = 0, sh = 0;
+    int64_t u = 0, v = 0;   // line 0's first lookup
+    int64_t ux = 0, vx = 0; // per pixel
+    int64_t lu = 0, lv = 0; // per line
+    int count = 0;
+};
 
-int RotZoomSmoothSse41(TBpp32* out, const TBpp32* base, ptrdiff_t stride, int sw, int sh, int64_t u,
-                       int64_t v, int64_t ux, int64_t vx, int count);
-int RotZoomSmoothAvx2(TBpp32* out, const TBpp32* base, ptrdiff_t stride, int sw, int sh, int64_t u, int64_t v,
-                      int64_t ux, int64_t vx, int count);
-int RotZoomSmoothAvx512(TBpp32* out, const TBpp32* base, ptrdiff_t stride, int sw, int sh, int64_t u,
-                        int64_t v, int64_t ux, int64_t vx, int count);
+using TRotZoomSmoothHead = int (*)(const NRotZoomLines& job);
+
+int RotZoomSmoothSse41(const NRotZoomLines& job);
+int RotZoomSmoothAvx2(const NRotZoomLines& job);
+int RotZoomSmoothAvx512(const NRotZoomLines& job);
 
 // [TCpuLevel::Scalar] is null: the scalar loop alone.
 const NCpuChoice<TRotZoomSmoothHead>& RotZoomSmoothLevels();
