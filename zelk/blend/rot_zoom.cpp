@@ -148,12 +148,13 @@ void FillSpan(TBpp32* out, const Rows rows, int sw, int sh, int64_t u, int64_t v
 // bilinear walk's whole blocks from the vector head, the rest by the scalar loop.
 template <bool SMOOTH, class Rows>
 void FillLines(TBpp32* const* outs, int lines, const Rows rows, int sw, int sh, int64_t u, int64_t v,
-               int64_t ux, int64_t vx, int64_t lu, int64_t lv, int count)
+               int64_t ux, int64_t vx, int64_t lu, int64_t lv, int count,
+               const detail::NRotZoomAhead& ahead = {})
 {
     int k = 0;
     if (SMOOTH) {
         // The rows fill in the source's base and stride.
-        const detail::NRotZoomLines job{outs, lines, nullptr, 0, sw, sh, u, v, ux, vx, lu, lv, count};
+        const detail::NRotZoomLines job{outs, lines, nullptr, 0, sw, sh, u, v, ux, vx, lu, lv, count, ahead};
         k = rows.Head(job);
     }
     if (k >= count) return;
@@ -245,17 +246,12 @@ private:
 inline detail::TRotZoomSmoothHead StagedHead(const NBlockRows& rows) { return rows.head; }
 inline detail::TRotZoomSmoothHead StagedHead(const NImageRows&) { return nullptr; }
 
-// The source rectangle that the bilinear lookups of the width x height block at (left,
-// top) read, cut to the source, copied row by row into stage: a walk down the source's
-// columns misses the cache at every row, where plain row copies stream. The box keeps
-// each lookup's inside test: a side cut at the source's edge stays that edge, and the
-// others lie beyond every lookup. u and v move to the box's corner by whole pixels,
-// which keeps every weight. A box that does not fit or holds no 2 x 2 neighbourhood is
-// not staged.
-// walk(box rows, w, h, du, dv) reads the box; direct() the source where it lies.
-template <class Rows, class Walk, class Direct>
-void StagedWalk(const Rows& rows, int sw, int sh, const NRotZoomMap& m, int left, int top, int width,
-                int height, CStage& stage, const Walk& walk, const Direct& direct)
+// The source pixels (i0 .. i1, j0 .. j1) that the bilinear lookups of the width x height
+// block at (left, top) read, cut to the source; empty where i1 <= i0 or j1 <= j0.
+struct NBox {
+    int64_t i0, i1, j0, j1;
+};
+inline NBox SourceBox(const NRotZoomMap& m, int sw, int sh, int left, int top, int width, int height)
 {
     int64_t ilo = 0, ihi = 0, jlo = 0, jhi = 0;
     for (int k = 0; k < 4; ++k) {
@@ -265,8 +261,26 @@ void StagedWalk(const Rows& rows, int sw, int sh, const NRotZoomMap& m, int left
         ilo = k ? std::min(ilo, i) : i, ihi = k ? std::max(ihi, i) : i;
         jlo = k ? std::min(jlo, j) : j, jhi = k ? std::max(jhi, j) : j;
     }
-    const int64_t i0 = std::max<int64_t>(ilo, 0), i1 = std::min<int64_t>(ihi + 1, sw - 1);
-    const int64_t j0 = std::max<int64_t>(jlo, 0), j1 = std::min<int64_t>(jhi + 1, sh - 1);
+    return NBox{std::max<int64_t>(ilo, 0), std::min<int64_t>(ihi + 1, sw - 1), std::max<int64_t>(jlo, 0),
+                std::min<int64_t>(jhi + 1, sh - 1)};
+}
+
+// The source rectangle that the bilinear lookups of the width x height block at (left,
+// top) read, cut to the source, copied row by row into stage: a walk down the source's
+// columns misses the cache at every row, where plain row copies stream. The box keeps
+// each lookup's inside test: a side cut at the source's edge stays that edge, and the
+// others lie beyond every lookup. u and v move to the box's corner by whole pixels,
+// which keeps every weight. A box that does not fit or holds no 2 x 2 neighbourhood is
+// not staged.
+// walk(box rows, w, h, du, dv, ahead) reads the box; direct() the source where it lies. The
+// box of the next block along, up to column right, is asked for while this one is
+// walked: without, its copy waits on memory with nothing else to do.
+template <class Rows, class Walk, class Direct>
+void StagedWalk(const Rows& rows, int sw, int sh, const NRotZoomMap& m, int left, int top, int width,
+                int height, CStage& stage, const Walk& walk, const Direct& direct, int right)
+{
+    const NBox bx = SourceBox(m, sw, sh, left, top, width, height);
+    const int64_t i0 = bx.i0, i1 = bx.i1, j0 = bx.j0, j1 = bx.j1;
     const int64_t w = i1 - i0 + 1, h = j1 - j0 + 1;
     if (i1 <= i0 || j1 <= j0 || w * h > kStagePixels) {
         direct();
@@ -274,7 +288,19 @@ void StagedWalk(const Rows& rows, int sw, int sh, const NRotZoomMap& m, int left
     }
     TBpp32* const box = stage.Get();
     for (int64_t r = 0; r < h; ++r) std::copy_n(rows.Row(j0 + r) + i0, w, box + r * w);
-    walk(NBlockRows{box, ptrdiff_t(w), StagedHead(rows)}, int(w), int(h), i0 * 65536, j0 * 65536);
+    const NBlockRows staged{box, ptrdiff_t(w), StagedHead(rows)};
+    detail::NRotZoomAhead ahead;
+    if (staged.head && left + width < right) {
+        const int nw = std::min(width, right - left - width);
+        const NBox nb = SourceBox(m, sw, sh, left + width, top, nw, height);
+        if (nb.i1 > nb.i0 && nb.j1 > nb.j0 && (nb.i1 - nb.i0 + 1) * (nb.j1 - nb.j0 + 1) <= kStagePixels) {
+            ahead.first = rows.Row(nb.j0) + nb.i0;
+            ahead.stride = rows.Row(nb.j0 + 1) - rows.Row(nb.j0);
+            ahead.rows = int(nb.j1 - nb.j0 + 1);
+            ahead.width = int(nb.i1 - nb.i0 + 1);
+        }
+    }
+    walk(staged, int(w), int(h), i0 * 65536, j0 * 65536, ahead);
 }
 
 // A steep bilinear mapping block by block, each block column by column (the bilinear
@@ -298,11 +324,12 @@ void FillSteepBlocks(CImage32* dst, const Rows& rows, int sw, int sh, const NRot
             const int width = std::min(x1 - left, kBlockSide);
             // Staged, the block's rows read the buffer in order; from the source, its
             // columns do.
-            const auto staged = [&](const NBlockRows& from, int w, int h, int64_t du, int64_t dv) {
+            const auto staged = [&](const NBlockRows& from, int w, int h, int64_t du, int64_t dv,
+                                    const detail::NRotZoomAhead& ahead) {
                 TBpp32* outs[kBlockSide];
                 for (int r = 0; r < height; ++r) outs[r] = dst->PixelAddress(left, top + r);
                 FillLines<true>(outs, height, from, w, h, m.U(left, top) - du, m.V(left, top) - dv, m.ux,
-                                m.vx, m.uy, m.vy, width);
+                                m.vx, m.uy, m.vy, width, ahead);
             };
             const auto direct = [&] {
                 TBpp32* columns[kBlockSide];
@@ -311,7 +338,7 @@ void FillSteepBlocks(CImage32* dst, const Rows& rows, int sw, int sh, const NRot
                                 m.ux, m.vx, height);
                 BlockOut(dst, block, left, top, width, height);
             };
-            StagedWalk(rows, sw, sh, m, left, top, width, height, stage, staged, direct);
+            StagedWalk(rows, sw, sh, m, left, top, width, height, stage, staged, direct, x1);
         }
     }
 }
@@ -343,15 +370,24 @@ void FillRows(CImage32* dst, const Rows& rows, int sw, int sh, const NViewBlit& 
         const int bottom = std::min(last, top + kBlockSide);
         for (int left = x0; left < x1; left += across) {
             const int count = std::min(across, x1 - left);
-            const auto walk = [&](const auto& from, int w, int h, int64_t du, int64_t dv) {
+            const auto walk = [&](const auto& from, int w, int h, int64_t du, int64_t dv,
+                                  const detail::NRotZoomAhead& ahead) {
+                if constexpr (!SMOOTH) {
+                    // Nearest has no vector head: its rows go one by one.
+                    for (int Y = top; Y < bottom; ++Y)
+                        if (TBpp32* out = dst->PixelAddress(left, Y))
+                            FillSpan<false>(out, from, w, h, m.U(left, Y) - du, m.V(left, Y) - dv, m.ux, m.vx,
+                                            count);
+                    return;
+                }
                 TBpp32* outs[kBlockSide];
                 for (int Y = top; Y < bottom; ++Y) outs[Y - top] = dst->PixelAddress(left, Y);
-                FillLines<SMOOTH>(outs, bottom - top, from, w, h, m.U(left, top) - du, m.V(left, top) - dv,
-                                  m.ux, m.vx, m.uy, m.vy, count);
+                FillLines<true>(outs, bottom - top, from, w, h, m.U(left, top) - du, m.V(left, top) - dv,
+                                m.ux, m.vx, m.uy, m.vy, count, ahead);
             };
-            const auto direct = [&] { walk(rows, sw, sh, 0, 0); };
+            const auto direct = [&] { walk(rows, sw, sh, 0, 0, detail::NRotZoomAhead{}); };
             if (turned)
-                StagedWalk(rows, sw, sh, m, left, top, count, bottom - top, stage, walk, direct);
+                StagedWalk(rows, sw, sh, m, left, top, count, bottom - top, stage, walk, direct, x1);
             else
                 direct();
         }

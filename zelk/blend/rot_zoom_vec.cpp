@@ -75,8 +75,13 @@ ZELK_SIMD_INLINE void Gather(const TBpp32* base, ptrdiff_t stride, const Vec<uin
     using Half = std::make_index_sequence<P / 2>;
     H lo, hi;
     if constexpr (P == 8) {
-        lo = H{at[0], at[1], at[4], at[5]};
-        hi = H{at[2], at[3], at[6], at[7]};
+        // The offsets two at a time as 64-bit words, split in the integer unit: lane by
+        // lane, each takes a two-part move out of the register on the shuffle ports,
+        // which the pair loads keep busy.
+        const Vec<uint64_t, 4> q = Vec<uint64_t, 4>(at);
+        const uint64_t q0 = q[0], q1 = q[1], q2 = q[2], q3 = q[3];
+        lo = H{uint32_t(q0), uint32_t(q0 >> 32), uint32_t(q2), uint32_t(q2 >> 32)};
+        hi = H{uint32_t(q1), uint32_t(q1 >> 32), uint32_t(q3), uint32_t(q3 >> 32)};
         SplitHalves(Pairs(base, lo, Half()), Pairs(base, hi, Half()), p00, p10);
         SplitHalves(Pairs(base + stride, lo, Half()), Pairs(base + stride, hi, Half()), p01, p11);
         return;
@@ -239,6 +244,21 @@ ZELK_SIMD_INLINE int LaneCount(const NRotZoomLines& job)
     return n;
 }
 
+// Line l's share of the box the caller reads next, asked for: a few rows a line keep
+// the misses few at a time.
+ZELK_SIMD_INLINE void Ahead(const NRotZoomLines& job, int l)
+{
+    const NRotZoomAhead& a = job.ahead;
+    if (!a.first || a.width < 1) return;
+    const int r0 = int(int64_t(l) * a.rows / job.lines), r1 = int(int64_t(l + 1) * a.rows / job.lines);
+    const size_t bytes = size_t(a.width) * sizeof(TBpp32);
+    for (int r = r0; r < r1; ++r) {
+        const char* row = reinterpret_cast<const char*>(a.first + ptrdiff_t(r) * a.stride);
+        for (size_t b = 0; b < bytes; b += 64) __builtin_prefetch(row + b);
+        __builtin_prefetch(row + bytes - 1);
+    }
+}
+
 template <class L>
 ZELK_SIMD_INLINE int SmoothLines(const NRotZoomLines& job)
 {
@@ -272,6 +292,7 @@ ZELK_SIMD_INLINE int SmoothLines(const NRotZoomLines& job)
     };
 
     for (int l = 0; l < job.lines; ++l) {
+        Ahead(job, l);
         TBpp32* const out = job.outs[l];
         if (!out) continue;
         const int64_t su = job.u - 32768 + l * job.lu, sv = job.v - 32768 + l * job.lv;
@@ -439,6 +460,7 @@ ZELK_TARGET_AVX512 int RotZoomSmoothAvx512(const NRotZoomLines& job)
     if (n == 0) return 0;
     const bool unit = job.ux == 65536 && job.vx == 0;
     for (int l = 0; l < job.lines; ++l) {
+        Ahead(job, l);
         TBpp32* const out = job.outs[l];
         if (!out) continue;
         const int64_t u = job.u + l * job.lu, v = job.v + l * job.lv;

@@ -21,6 +21,14 @@
 namespace zelk {
 namespace detail {
 
+// A source box the caller reads next (rows of width pixels from first on, stride
+// apart), asked for a few rows at each line the head fills; none where first is null.
+struct NRotZoomAhead {
+    const TBpp32* first = nullptr;
+    ptrdiff_t stride = 0;
+    int rows = 0, width = 0;
+};
+
 struct NRotZoomLines {
     TBpp32* const* outs = nullptr;
     int lines = 0;
@@ -31,6 +39,7 @@ struct NRotZoomLines {
     int64_t ux = 0, vx = 0; // per pixel
     int64_t lu = 0, lv = 0; // per line
     int count = 0;
+    NRotZoomAhead ahead;
 };
 
 using TRotZoomSmoothHead = int (*)(const NRotZoomLines& job);
