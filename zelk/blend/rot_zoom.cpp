@@ -247,9 +247,13 @@ inline detail::TRotZoomSmoothHead StagedHead(const NBlockRows& rows) { return ro
 inline detail::TRotZoomSmoothHead StagedHead(const NImageRows&) { return nullptr; }
 
 // The source pixels (i0 .. i1, j0 .. j1) that the bilinear lookups of the width x height
-// block at (left, top) read, cut to the source; empty where i1 <= i0 or j1 <= j0.
+// block at (left, top) read, cut to the source. It is staged where it holds a 2 x 2
+// neighbourhood and fits.
 struct NBox {
     int64_t i0, i1, j0, j1;
+    int64_t Width() const { return i1 - i0 + 1; }
+    int64_t Height() const { return j1 - j0 + 1; }
+    bool Staged() const { return i1 > i0 && j1 > j0 && Width() * Height() <= kStagePixels; }
 };
 inline NBox SourceBox(const NRotZoomMap& m, int sw, int sh, int left, int top, int width, int height)
 {
@@ -280,9 +284,8 @@ void StagedWalk(const Rows& rows, int sw, int sh, const NRotZoomMap& m, int left
                 int height, CStage& stage, const Walk& walk, const Direct& direct, int right)
 {
     const NBox bx = SourceBox(m, sw, sh, left, top, width, height);
-    const int64_t i0 = bx.i0, i1 = bx.i1, j0 = bx.j0, j1 = bx.j1;
-    const int64_t w = i1 - i0 + 1, h = j1 - j0 + 1;
-    if (i1 <= i0 || j1 <= j0 || w * h > kStagePixels) {
+    const int64_t i0 = bx.i0, j0 = bx.j0, w = bx.Width(), h = bx.Height();
+    if (!bx.Staged()) {
         direct();
         return;
     }
@@ -293,11 +296,11 @@ void StagedWalk(const Rows& rows, int sw, int sh, const NRotZoomMap& m, int left
     if (staged.head && left + width < right) {
         const int nw = std::min(width, right - left - width);
         const NBox nb = SourceBox(m, sw, sh, left + width, top, nw, height);
-        if (nb.i1 > nb.i0 && nb.j1 > nb.j0 && (nb.i1 - nb.i0 + 1) * (nb.j1 - nb.j0 + 1) <= kStagePixels) {
+        if (nb.Staged()) {
             ahead.first = rows.Row(nb.j0) + nb.i0;
             ahead.stride = rows.Row(nb.j0 + 1) - rows.Row(nb.j0);
-            ahead.rows = int(nb.j1 - nb.j0 + 1);
-            ahead.width = int(nb.i1 - nb.i0 + 1);
+            ahead.rows = int(nb.Height());
+            ahead.width = int(nb.Width());
         }
     }
     walk(staged, int(w), int(h), i0 * 65536, j0 * 65536, ahead);
