@@ -5,6 +5,11 @@
 #include "zelk/blend/coverage_steps.h"
 #include "zelk/blend/pixel_blend.h"
 #include "zelk/core/libzelk.h"
+#include "zelk/core/simd.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 
 namespace zelk {
 
@@ -249,7 +254,33 @@ void CBltStr32::Copy(const CBltInfo<TBpp32>*, TBpp32* dst, const TBpp32* srcLine
                      int pos, int step)
 {
     uint32_t p = uint32_t(pos);
-    for (int i = 0; i < count; ++i, p += uint32_t(step)) dst[i] = srcLine[StepIndex(p)];
+    int i = 0;
+    // A whole number of destination pixels per source pixel (the zoomed view's staging
+    // image takes its tiles so, at two and more) repeats each source pixel, where the
+    // lookup of each index alone takes a dependent load per pixel. Only positions clear
+    // of the 32-bit wrap, which the lookup keeps.
+    const int repeat = step > 0 && 65536 % step == 0 ? 65536 / step : 0;
+    if (repeat > 0 && count > 0 && int32_t(p) >= 0 && int64_t(p) + int64_t(count - 1) * step <= INT32_MAX &&
+        (p & 0xFFFFu) % uint32_t(step) == 0) {
+        // The first source pixel's run may have begun left of the line.
+        for (; i < count && (p & 0xFFFFu) != 0; ++i, p += uint32_t(step)) dst[i] = srcLine[StepIndex(p)];
+        const TBpp32* s = srcLine + StepIndex(p);
+        if (repeat == 1) {
+            std::copy_n(s, count - i, dst + i);
+            return;
+        }
+        if (repeat == 2) {
+            using V4 = simd::Vec<uint32_t, 4>;
+            for (; i + 8 <= count; i += 8, s += 4, p += 8 * 32768u) {
+                const V4 v = simd::Load<V4>(s);
+                simd::Store(dst + i, V4(__builtin_shufflevector(v, v, 0, 0, 1, 1)));
+                simd::Store(dst + i + 4, V4(__builtin_shufflevector(v, v, 2, 2, 3, 3)));
+            }
+        } else {
+            for (; i + repeat <= count; i += repeat, ++s, p += 65536u) std::fill_n(dst + i, repeat, *s);
+        }
+    }
+    for (; i < count; ++i, p += uint32_t(step)) dst[i] = srcLine[StepIndex(p)];
 }
 
 void CBltStr32::Normal(const CBltInfo<TBpp32>* info, TBpp32* dst, const TBpp32* srcLine, int count,

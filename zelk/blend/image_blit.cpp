@@ -222,12 +222,24 @@ bool BltImageStr(CImage32& dst, const CBltInfo<TBpp32>* info, int dx, int dy, in
     int64_t pos = int64_t(clip.srcY * 65536);
     const int64_t rowStep = int64_t(clip.scaleY * 65536);
     const int yEnd = TruncToInt(clip.dstY + clip.dstHeight);
+    // A copy's row that reads the same source row as the row above it is that row
+    // again (a zoomed image repeats each source row): copied whole, not looked up
+    // pixel by pixel. Not within one image, where the row above may be the source.
+    const bool repeatRows = info->type == TBltType::Copy && src != &dst;
+    const TBpp32* above = nullptr;
+    int64_t aboveRow = -1;
     for (int y = TruncToInt(clip.dstY); y < yEnd; ++y, pos += rowStep) {
         const int64_t srcRow = pos / 65536;
         if (srcRow < 0 || srcRow >= src->Height()) continue;
         const TBpp32* s = src->PixelAddress(0, int(srcRow));
         TBpp32* d = dst.PixelAddress(0, y);
-        if (s && d) zelk::BltStr(info, s, d, dstX, int(count), srcPos, srcWidth, step);
+        if (!s || !d) continue;
+        if (repeatRows && above && srcRow == aboveRow)
+            std::copy_n(above + dstX, count, d + dstX);
+        else
+            zelk::BltStr(info, s, d, dstX, int(count), srcPos, srcWidth, step);
+        above = d;
+        aboveRow = srcRow;
     }
     return true;
 }

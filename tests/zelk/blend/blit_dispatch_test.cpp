@@ -285,6 +285,26 @@ TEST(BltStr, StepsInSixteenDotSixteen)
     }
 }
 
+// A whole number of destination pixels per source pixel repeats each one; every start
+// within a run, every length around the repeated blocks, and steps that are not whole
+// ones read as the lookup of each index does.
+TEST(BltStr, CopyRepeatsReadAsTheLookup)
+{
+    const std::vector<TBpp32> src = Ramp(64);
+    CBltInfo<TBpp32> info;
+    for (const int step : {0x10000, 0x8000, 0x4000, 0x2000, 0x5555, 0xC000})
+        for (int pos = 0; pos < 0x30000; pos += 0x1000)
+            for (int count = 0; count <= 40; ++count) {
+                std::vector<TBpp32> dst(size_t(count + 2), MakeBpp32(0xEEEEEEEE));
+                BltStr(&info, src.data(), dst.data(), 1, count, pos, 64, step);
+                ASSERT_EQ(dst[0].argb, 0xEEEEEEEEu);
+                ASSERT_EQ(dst[size_t(count + 1)].argb, 0xEEEEEEEEu) << step << " " << pos << " " << count;
+                for (int i = 0; i < count; ++i)
+                    ASSERT_EQ(dst[size_t(i + 1)].argb, src[size_t((pos + int64_t(i) * step) >> 16)].argb)
+                        << step << " " << pos << " " << count << " " << i;
+            }
+}
+
 TEST(BltStr, ThirtyTwoBitNormalAndNormalDA)
 {
     CBltInfo<TBpp32> info;

@@ -394,6 +394,25 @@ TEST(PlainBlits32, StretchedBlitsPickTheNearestSourcePixel)
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) EXPECT_EQ(part.PixelGet(x, y).argb, at(1 + x / 2, 2 + y / 2));
 
+    // Whole factors at whole and cut placements, on rows long enough for the repeated
+    // runs, their cut first run and their ends: each pixel the source pixel under it,
+    // the rest untouched.
+    CImage32 wide;
+    FillPattern(wide, 19, 5);
+    for (const int f : {1, 2, 4, 8})
+        for (const int off : {0, -1, -3, 2}) {
+            CImage32 out(19 * f + 3, 5 * f + 3);
+            out.Fill(MakeBpp32(0));
+            ASSERT_TRUE(BltImageStr(out, off, off, 19 * f, 5 * f, &wide));
+            for (int y = 0; y < out.Height(); ++y)
+                for (int x = 0; x < out.Width(); ++x) {
+                    const int i = x - off, j = y - off;
+                    const bool in = i >= 0 && i < 19 * f && j >= 0 && j < 5 * f;
+                    ASSERT_EQ(out.PixelGet(x, y).argb, in ? wide.PixelGet(i / f, j / f).argb : 0u)
+                        << f << " " << off << " " << x << "," << y;
+                }
+        }
+
     EXPECT_FALSE(BltImageStr(shifted, 10, 0, 4, 4, &src));
     EXPECT_FALSE(BltImageStr(shifted, 0, 0, 0, 4, &src));
     EXPECT_FALSE(BltImageStr(shifted, nullptr));
