@@ -116,8 +116,9 @@ void MergePart(CImage32& display, const CImage32& canvas, const CImage32& aux, c
 constexpr int PIECE_ROWS = 64;
 
 // One piece of a frame's redraw: the staging image turned and scaled into the
-// canvas image, then the display and the view cache copied from it, the overlay
-// blended over the display. Pieces never overlap, so they run side by side.
+// canvas image (none where staging is null: the canvas image holds the piece
+// already), then the display and the view cache copied from it, the overlay blended
+// over the display. Pieces never overlap, so they run side by side.
 class CFramePieceThread : public CBltWorker<CFramePieceThread> {
 public:
     struct Shared {
@@ -140,14 +141,23 @@ public:
     {
         const Shared& j = *p->shared;
         const NRECT& r = p->piece;
-        BltRotZoom32(j.canvas, j.staging, j.rot, j.mz, j.smooth, &j.factor, r.x, r.y, r.width, r.height, j.cx,
-                     j.cy);
+        if (j.staging)
+            BltRotZoom32(j.canvas, j.staging, j.rot, j.mz, j.smooth, &j.factor, r.x, r.y, r.width, r.height,
+                         j.cx, j.cy);
         const NRECT m = NRECT::And(&r, &j.client);
         if (m.IsNull()) return;
         MergePart(*j.display, *j.canvas, *j.aux, j.auxInk, m);
         if (j.viewCache) j.viewCache->Blt(m.x, m.y, j.display, m.x, m.y, m.width, m.height);
     }
 };
+
+// The pieces of d, rows rows each from its top.
+void AppendPieces(std::vector<CFramePieceThread::Param>& pieces, const CFramePieceThread::Shared* job,
+                  const NRECT& d, int rows)
+{
+    for (int y = d.y; y < d.y + d.height; y += rows)
+        pieces.push_back({job, NRECT(d.x, y, d.width, std::min(rows, d.y + d.height - y))});
+}
 
 } // namespace
 
@@ -722,9 +732,7 @@ bool CVazavView::RedrawBrushParts(const std::vector<NRECT>& parts)
     job.cx = cx;
     job.cy = cy;
     std::vector<CFramePieceThread::Param> pieces;
-    for (const NRECT& d : Disjoint(shown))
-        for (int y = d.y; y < d.y + d.height; y += PIECE_ROWS)
-            pieces.push_back({&job, NRECT(d.x, y, d.width, std::min(PIECE_ROWS, d.y + d.height - y))});
+    for (const NRECT& d : Disjoint(shown)) AppendPieces(pieces, &job, d, PIECE_ROWS);
     {
         std::lock_guard<std::mutex> lock(m_displayLock);
         NRun_Once<CFramePieceThread>(pieces, 0);
@@ -942,13 +950,32 @@ void CVazavView::MergeView(const NRECT* r, CUpdateViewState& state)
     const NRECT m = r ? NRECT::And(r, &client) : client;
     if (m.IsNull()) return;
     if (m_display->Width() != m_clientWidth || m_display->Height() != m_clientHeight) return;
+    const bool cached = m_viewCache->Width() == m_clientWidth && m_viewCache->Height() == m_clientHeight;
+    if (NMultiThread() && int64_t(m.width) * m.height >= PARALLEL_BLIT_PIXELS) {
+        // A large merge is two copies of every pixel, which one thread cannot move as
+        // fast as the memory can: one band a worker.
+        CFramePieceThread::Shared job;
+        job.canvas = &m_canvas;
+        job.display = m_display.get();
+        job.viewCache = cached ? m_viewCache.get() : nullptr;
+        job.aux = &m_aux;
+        job.auxInk = m_auxInk;
+        job.client = client;
+        std::vector<CFramePieceThread::Param> pieces;
+        AppendPieces(pieces, &job, m, std::max(1, (m.height + NMaxThread() - 1) / NMaxThread()));
+        {
+            std::lock_guard<std::mutex> lock(m_displayLock);
+            NRun_Once<CFramePieceThread>(pieces, 0);
+        }
+        if (state.push) PushDirty(m_display.get(), &m);
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(m_displayLock);
         MergePart(*m_display, m_canvas, m_aux, m_auxInk, m);
     }
     if (state.push) PushDirty(m_display.get(), &m);
-    if (m_viewCache->Width() == m_clientWidth && m_viewCache->Height() == m_clientHeight)
-        m_viewCache->Blt(m.x, m.y, m_display.get(), m.x, m.y, m.width, m.height);
+    if (cached) m_viewCache->Blt(m.x, m.y, m_display.get(), m.x, m.y, m.width, m.height);
 }
 
 } // namespace zelk

@@ -804,5 +804,51 @@ TEST(ViewMergeClear, AClearOverlayLeavesTheDestinationBitForBit)
     }
 }
 
+// A merge of the whole of a large window runs in bands on the pool: at every count of
+// workers, and on the calling thread alone, the display is the canvas image under the
+// overlay blended over it, and the view cache the display.
+TEST(ViewLargeMerge, EveryWorkerCountMergesAsOneThread)
+{
+    constexpr int CW = 900, CH = 700, W = 800, H = 600;
+    NViewDoc d{CW, CH, W, H};
+    CVazavLayer* layer = AddKind(d.doc, Layer32Bpp, L"a");
+    ASSERT_NE(layer, nullptr);
+    for (int y = 0; y < CH; ++y)
+        for (int x = 0; x < CW; ++x) Poke(layer->Img32(), x, y, MakeBpp32(Pattern(x, y, 5)));
+    layer->OnUpdate(0, 0, CW, CH, false);
+    d.Set(1.0, 0.3, false, 10.0, -7.0);
+    const bool wasMulti = NMultiThread(), wasAuto = NMaxThreadAuto();
+    const int was = NMaxThread();
+    const auto pixels = [](const CImage32& im) {
+        std::vector<uint32_t> v;
+        for (int y = 0; y < im.Height(); ++y)
+            for (int x = 0; x < im.Width(); ++x) v.push_back(im.PixelAddress(x, y)->argb);
+        return v;
+    };
+    for (const int workers : {1, 0, 3, 7}) {
+        NSetMultiThread(workers != 1);
+        NSetMaxThread(workers);
+        d.view.UpdateView();
+        // Marks the view knows nothing of, half transparent, on every row of the window,
+        // other ones at each count.
+        CImage32& aux = *d.view.ViewAux();
+        for (int y = 0; y < H; ++y)
+            for (int x = 50 + workers; x < 700; x += 3)
+                *aux.PixelAddress(x, y) = MakeBpp32(0x80000000u | (Pattern(x, y, 9 + workers) & 0xffffffu));
+        d.view.MergeView();
+        CImage32 want;
+        ASSERT_TRUE(want.Resize(W, H));
+        want.Blt(0, 0, d.view.CanvasImage());
+        CBltInfo<TBpp32> normal;
+        normal.type = TBltType::NormalDA;
+        want.Blt(&normal, 0, 0, &aux, 0, 0, W, H);
+        const std::vector<uint32_t> display = pixels(*d.view.View());
+        EXPECT_TRUE(display == pixels(want)) << workers;
+        EXPECT_TRUE(pixels(*d.view.ViewCache()) == display) << workers;
+    }
+    NSetMultiThread(wasMulti);
+    NSetMaxThread(wasAuto ? 0 : was);
+}
+
 } // namespace
 } // namespace zelk::test
