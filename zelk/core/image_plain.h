@@ -18,6 +18,7 @@
 #include "zelk/core/libzelk.h"
 #include "zelk/core/pixel.h"
 #include "zelk/core/pixel_average.h"
+#include "zelk/core/tile_line.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -309,7 +310,18 @@ public:
             });
             return;
         }
-        ForEachRun([c](TPixel* p, size_t n) { std::fill_n(p, n, c); });
+        // Whole register stores of the colour, where a pixel-by-pixel fill stores one
+        // pixel at a time; in pieces an int counts.
+        ForEachRun([c](TPixel* p, size_t n) {
+            constexpr size_t kPiece = size_t(1) << 30;
+            unsigned char* b = reinterpret_cast<unsigned char*>(p);
+            for (size_t left = n * sizeof(TPixel); left > 0;) {
+                const size_t k = std::min(left, kPiece);
+                FillTileLine(b, int(k), c);
+                b += k;
+                left -= k;
+            }
+        });
     }
 
     // 32 bits: a = the scaled alpha of c; a pixel less opaque than a becomes c with
