@@ -151,6 +151,35 @@ public:
     }
 };
 
+// One band of rows of an image filled with one colour.
+class CFillBandThread : public CBltWorker<CFillBandThread> {
+public:
+    struct Param {
+        CImage32* image = nullptr;
+        TBpp32 colour;
+        int top = 0, rows = 0;
+    };
+    static void Execute(const Param* p, int)
+    {
+        p->image->Fill(0, p->top, p->image->Width(), p->rows, p->colour);
+    }
+};
+
+// The whole image of colour c: a whole window's images are more than one thread
+// stores as fast as the memory takes them, so they are filled one band a worker.
+void FillWhole(CImage32& image, TBpp32 c)
+{
+    const int h = image.Height();
+    if (!NMultiThread() || int64_t(image.Width()) * h < PARALLEL_BLIT_PIXELS) {
+        image.Fill(c);
+        return;
+    }
+    const int rows = std::max(1, (h + NMaxThread() - 1) / NMaxThread());
+    std::vector<CFillBandThread::Param> bands;
+    for (int y = 0; y < h; y += rows) bands.push_back({&image, c, y, std::min(rows, h - y)});
+    NRun_Once<CFillBandThread>(bands, 0);
+}
+
 // The pieces of d, rows rows each from its top.
 void AppendPieces(std::vector<CFramePieceThread::Param>& pieces, const CFramePieceThread::Shared* job,
                   const NRECT& d, int rows)
@@ -341,7 +370,7 @@ void CVazavView::UpdateViewPart(int x, int y, int w, int h, CUpdateViewState& st
 
 void CVazavView::RedrawWindow(CUpdateViewState& state)
 {
-    m_canvas.Fill(DeskColor());
+    FillWhole(m_canvas, DeskColor());
     const NRECT r(0, 0, CanvasWidth(), CanvasHeight());
     const NStageSplit split = Split();
     const NMipInfo& mip = split.mip;
@@ -486,7 +515,7 @@ void CVazavView::ResizeStaging(double mz)
         sh += sh & 1;
     }
     if (m_staging.Width() != sw || m_staging.Height() != sh) m_staging.Resize(sw, sh);
-    m_staging.Fill(DeskColor());
+    FillWhole(m_staging, DeskColor());
     m_gpu->Unstage();
 }
 

@@ -804,9 +804,10 @@ TEST(ViewMergeClear, AClearOverlayLeavesTheDestinationBitForBit)
     }
 }
 
-// A merge of the whole of a large window runs in bands on the pool: at every count of
-// workers, and on the calling thread alone, the display is the canvas image under the
-// overlay blended over it, and the view cache the display.
+// A whole redraw of a large window fills its images and merges them in bands on the
+// pool: at every count of workers the canvas image is the one the calling thread alone
+// draws (the desk's colour around the turned page included), the display that canvas
+// under the overlay blended over it, and the view cache the display.
 TEST(ViewLargeMerge, EveryWorkerCountMergesAsOneThread)
 {
     constexpr int CW = 900, CH = 700, W = 800, H = 600;
@@ -825,10 +826,17 @@ TEST(ViewLargeMerge, EveryWorkerCountMergesAsOneThread)
             for (int x = 0; x < im.Width(); ++x) v.push_back(im.PixelAddress(x, y)->argb);
         return v;
     };
+    std::vector<uint32_t> alone;
     for (const int workers : {1, 0, 3, 7}) {
         NSetMultiThread(workers != 1);
         NSetMaxThread(workers);
+        // Another turn first, so that no pixel left as it was passes for drawn.
+        d.Set(0.8, 1.2, false, -30.0, 20.0);
         d.view.UpdateView();
+        d.Set(1.0, 0.3, false, 10.0, -7.0);
+        d.view.UpdateView();
+        if (workers == 1) alone = pixels(*d.view.CanvasImage());
+        EXPECT_TRUE(pixels(*d.view.CanvasImage()) == alone) << workers;
         // Marks the view knows nothing of, half transparent, on every row of the window,
         // other ones at each count.
         CImage32& aux = *d.view.ViewAux();
