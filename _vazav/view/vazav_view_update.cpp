@@ -180,6 +180,23 @@ void FillWhole(CImage32& image, TBpp32 c)
     NRun_Once<CFillBandThread>(bands, 0);
 }
 
+// A rendered tile's part from enlarged into a staging rectangle to, nearest pixel.
+class CStretchTileThread : public CBltWorker<CStretchTileThread> {
+public:
+    struct Param {
+        CImage32* staging = nullptr;
+        const CImage32* tile = nullptr;
+        NRECT to, from;
+    };
+    static void Execute(const Param* p, int)
+    {
+        CBltInfo<TBpp32> copy;
+        copy.type = TBltType::Copy;
+        BltImageStr(*p->staging, &copy, p->to.x, p->to.y, p->to.width, p->to.height, p->tile, p->from.x,
+                    p->from.y, p->from.width, p->from.height);
+    }
+};
+
 // The pieces of d, rows rows each from its top.
 void AppendPieces(std::vector<CFramePieceThread::Param>& pieces, const CFramePieceThread::Shared* job,
                   const NRECT& d, int rows)
@@ -598,10 +615,11 @@ NRECT CVazavView::CopyTiles(const NRECT& r, int level, double s, double cp, std:
     const std::vector<NRECT>& tiles = m_gpu->TileList();
     const std::vector<NRECT>& stage = m_gpu->StagingList();
     NRECT changed;
-    CBltInfo<TBpp32> copy;
-    copy.type = TBltType::Copy;
     const int one = int(cp);
     CheckStageKey(s, cp);
+    // The enlarged copies write disjoint staging rectangles from tiles no longer
+    // rendered: listed here, made at the end, on the pool when they are many.
+    std::vector<CStretchTileThread::Param> enlarged;
     for (size_t i = 0; i < tiles.size() && i < stage.size(); ++i) {
         bool clean = false;
         int slot = -1;
@@ -619,21 +637,26 @@ NRECT CVazavView::CopyTiles(const NRECT& r, int level, double s, double cp, std:
                 out.Set(st.x + px, st.y + py, inter.width, inter.height);
             } else {
                 out.Set(st.x + px * one, st.y + py * one, inter.width * one, inter.height * one);
-                BltImageStr(m_staging, &copy, out.x, out.y, out.width, out.height, tile, px, py, inter.width,
-                            inter.height);
+                enlarged.push_back({&m_staging, tile, out, NRECT(px, py, inter.width, inter.height)});
             }
         } else {
             if (cp == 1.0) {
                 // Staging pixels that already equal the tile's are left as they are.
                 m_gpu->StageTile(m_staging, slot, st);
             } else {
-                BltImageStr(m_staging, &copy, st.x, st.y, st.width, st.height, tile);
+                enlarged.push_back({&m_staging, tile, st, NRECT(0, 0, tile->Width(), tile->Height())});
             }
             out = st;
         }
         changed.Add(&out);
         if (written) written->push_back(out);
     }
+    int64_t pixels = 0;
+    for (const CStretchTileThread::Param& e : enlarged) pixels += int64_t(e.to.width) * e.to.height;
+    if (NMultiThread() && pixels >= PARALLEL_BLIT_PIXELS)
+        NRun_Once<CStretchTileThread>(enlarged, 0);
+    else
+        for (const CStretchTileThread::Param& e : enlarged) CStretchTileThread::Execute(&e, 0);
     return changed;
 }
 

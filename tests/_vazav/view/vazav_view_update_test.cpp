@@ -804,11 +804,12 @@ TEST(ViewMergeClear, AClearOverlayLeavesTheDestinationBitForBit)
     }
 }
 
-// A whole redraw of a large window fills its images and merges them in bands on the
-// pool: at every count of workers the canvas image is the one the calling thread alone
+// A whole redraw of a large window fills its images, enlarges its tiles into the
+// staging image (zoomed in) and merges them, on the pool: at every count of workers,
+// turned at 100 % and at 150 %, the canvas image is the one the calling thread alone
 // draws (the desk's colour around the turned page included), the display that canvas
 // under the overlay blended over it, and the view cache the display.
-TEST(ViewLargeMerge, EveryWorkerCountMergesAsOneThread)
+TEST(ViewLargeRedraw, EveryWorkerCountDrawsAsOneThread)
 {
     constexpr int CW = 900, CH = 700, W = 800, H = 600;
     NViewDoc d{CW, CH, W, H};
@@ -826,33 +827,36 @@ TEST(ViewLargeMerge, EveryWorkerCountMergesAsOneThread)
             for (int x = 0; x < im.Width(); ++x) v.push_back(im.PixelAddress(x, y)->argb);
         return v;
     };
-    std::vector<uint32_t> alone;
-    for (const int workers : {1, 0, 3, 7}) {
-        NSetMultiThread(workers != 1);
-        NSetMaxThread(workers);
-        // Another turn first, so that no pixel left as it was passes for drawn.
-        d.Set(0.8, 1.2, false, -30.0, 20.0);
-        d.view.UpdateView();
-        d.Set(1.0, 0.3, false, 10.0, -7.0);
-        d.view.UpdateView();
-        if (workers == 1) alone = pixels(*d.view.CanvasImage());
-        EXPECT_TRUE(pixels(*d.view.CanvasImage()) == alone) << workers;
-        // Marks the view knows nothing of, half transparent, on every row of the window,
-        // other ones at each count.
-        CImage32& aux = *d.view.ViewAux();
-        for (int y = 0; y < H; ++y)
-            for (int x = 50 + workers; x < 700; x += 3)
-                *aux.PixelAddress(x, y) = MakeBpp32(0x80000000u | (Pattern(x, y, 9 + workers) & 0xffffffu));
-        d.view.MergeView();
-        CImage32 want;
-        ASSERT_TRUE(want.Resize(W, H));
-        want.Blt(0, 0, d.view.CanvasImage());
-        CBltInfo<TBpp32> normal;
-        normal.type = TBltType::NormalDA;
-        want.Blt(&normal, 0, 0, &aux, 0, 0, W, H);
-        const std::vector<uint32_t> display = pixels(*d.view.View());
-        EXPECT_TRUE(display == pixels(want)) << workers;
-        EXPECT_TRUE(pixels(*d.view.ViewCache()) == display) << workers;
+    for (const double zoom : {1.0, 1.5}) {
+        std::vector<uint32_t> alone;
+        for (const int workers : {1, 0, 3, 7}) {
+            NSetMultiThread(workers != 1);
+            NSetMaxThread(workers);
+            // Another turn first, so that no pixel left as it was passes for drawn.
+            d.Set(0.8, 1.2, false, -30.0, 20.0);
+            d.view.UpdateView();
+            d.Set(zoom, 0.3, false, 10.0, -7.0);
+            d.view.UpdateView();
+            if (workers == 1) alone = pixels(*d.view.CanvasImage());
+            EXPECT_TRUE(pixels(*d.view.CanvasImage()) == alone) << zoom << " " << workers;
+            // Marks the view knows nothing of, half transparent, on every row of the window,
+            // other ones at each count.
+            CImage32& aux = *d.view.ViewAux();
+            for (int y = 0; y < H; ++y)
+                for (int x = 50 + workers; x < 700; x += 3)
+                    *aux.PixelAddress(x, y) =
+                        MakeBpp32(0x80000000u | (Pattern(x, y, 9 + workers) & 0xffffffu));
+            d.view.MergeView();
+            CImage32 want;
+            ASSERT_TRUE(want.Resize(W, H));
+            want.Blt(0, 0, d.view.CanvasImage());
+            CBltInfo<TBpp32> normal;
+            normal.type = TBltType::NormalDA;
+            want.Blt(&normal, 0, 0, &aux, 0, 0, W, H);
+            const std::vector<uint32_t> display = pixels(*d.view.View());
+            EXPECT_TRUE(display == pixels(want)) << zoom << " " << workers;
+            EXPECT_TRUE(pixels(*d.view.ViewCache()) == display) << zoom << " " << workers;
+        }
     }
     NSetMultiThread(wasMulti);
     NSetMaxThread(wasAuto ? 0 : was);
