@@ -1,10 +1,13 @@
 #include "zelk/blend/line_draw.h"
 
+#include "zelk/blend/image_blit.h"
 #include "zelk/blend/raster_target.h"
 #include "zelk/core/clip.h"
 #include "zelk/core/rect.h"
 
+#include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <utility>
 
 namespace zelk {
@@ -50,6 +53,22 @@ bool DrawLineT(Image* image, double x0, double y0, double x1, double y1, Pixel c
     // Both ends rounded alike, so the last pixel is the one the far end rounds to
     // and never the column after it. The clipped major ends lie in [0, size].
     const int first = int(s.a0 + 0.5), last = int(s.a1 + 0.5);
+    if constexpr (std::is_same<Image, CImage32>::value) {
+        // A line along a row or a column (a grid's lines above all) is one run of it,
+        // blended as the pixels one by one would be; the run's kernels spare the
+        // per-pixel steps and, along a row, blend whole registers.
+        const double rounded = s.b0 + 0.5;
+        if (s.b1 == s.b0 && first <= last && op != 0) {
+            if (!(rounded >= 0.0 && rounded < s.minorSize)) return true;
+            const int b = int(rounded), end = std::min(last, s.majorSize - 1);
+            if (first > end) return true;
+            if (s.xMajor)
+                image->DrawXLine(first, end, b, c, op);
+            else
+                DrawYLine(*image, b, first, end, c, op);
+            return true;
+        }
+    }
     double b = s.b0;
     for (int a = first; a <= last; ++a, b += slope) {
         // Rounded down, so that a minor coordinate more than half a pixel before the

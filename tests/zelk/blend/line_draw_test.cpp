@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -105,6 +106,51 @@ TEST(DrawLine, PartialOpacityBlendsByDestinationAlpha)
     EXPECT_EQ(Raw(img.PixelGet(0, 0)), Raw(Argb(51, 255, 255, 255)));
     // Over opaque black each channel moves 51 / 255 of the way: 51.
     EXPECT_EQ(Raw(img.PixelGet(1, 0)), Raw(Argb(255, 51, 51, 51)));
+}
+
+// A line along a row or a column blends each of its pixels as the destination-alpha
+// blend of that pixel alone does: over empty, partly covered and opaque pixels, at
+// every kind of opacity, long enough for whole registers, with rounded and cut ends.
+TEST(DrawLine, RowsAndColumnsBlendAsEachPixelAlone)
+{
+    constexpr int W = 150, H = 140;
+    struct NCase {
+        double x0, y0, x1, y1;
+    };
+    const NCase cases[] = {
+        {3, 5, 140, 5},     {-20, 7, 170, 7},     {140, 9, 3, 9},         {10.4, 11.6, 97.6, 11.6},
+        {0, 139, 149, 139}, {5, 3, 5, 130},       {7, -30, 7, 200},       {9.5, 120, 9.5, 4},
+        {149, 0, 149, 139}, {149.6, 0, 149.6, 9}, {20, 139.7, 60, 139.7},
+    };
+    const uint8_t alphas[] = {0, 77, 200, 255};
+    for (const int op : {255, 128, 51, 1}) {
+        for (const NCase& c : cases) {
+            CImage32 got(W, H), want(W, H);
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) {
+                    const uint8_t a = alphas[(x * 7 + y * 3) % 4];
+                    const TBpp32 p = Argb(a, uint8_t(x * 5), uint8_t(y * 3), uint8_t(x ^ y));
+                    got.PixelSet(x, y, p);
+                    want.PixelSet(x, y, p);
+                }
+            const TBpp32 ink = Argb(255, 30, 140, 250);
+            DrawLine(&got, c.x0, c.y0, c.x1, c.y1, ink, uint8_t(op));
+            const bool row = c.y0 == c.y1;
+            const double lo = std::min(row ? c.x0 : c.y0, row ? c.x1 : c.y1);
+            const double hi = std::max(row ? c.x0 : c.y0, row ? c.x1 : c.y1);
+            const int across = int(std::floor((row ? c.y0 : c.x0) + 0.5));
+            const int first = std::max(0, int(std::floor(lo + 0.5)));
+            const int last = std::min((row ? W : H) - 1, int(std::floor(hi + 0.5)));
+            if (across >= 0 && across < (row ? H : W))
+                for (int a = first; a <= last; ++a)
+                    want.PixelSetDA(row ? a : across, row ? across : a, ink, uint8_t(op));
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x)
+                    ASSERT_EQ(Raw(got.PixelGet(x, y)), Raw(want.PixelGet(x, y)))
+                        << "op " << op << " line " << c.x0 << "," << c.y0 << " " << c.x1 << "," << c.y1
+                        << " at " << x << "," << y;
+        }
+    }
 }
 
 TEST(DrawLine, OneBitNeedsHalfOpacityAndCreatesNoTileForNothing)
