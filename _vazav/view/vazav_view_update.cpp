@@ -907,8 +907,9 @@ void CVazavView::UpdateAux(CUpdateViewState& state) { UpdateAux(nullptr, state);
 void CVazavView::UpdateAux(const NRECT* r, CUpdateViewState& state)
 {
     if (!state.overlay) return;
-    if (!r) {
-        m_aux.Fill(MakeBpp32(0));
+    const NRECT whole(0, 0, m_aux.Width(), m_aux.Height());
+    if (!r || r->Inside(&whole)) {
+        FillWhole(m_aux, MakeBpp32(0));
         m_auxInk.SetNull();
     } else {
         m_aux.Fill(r, MakeBpp32(0));

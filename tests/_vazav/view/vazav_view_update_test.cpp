@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -837,6 +838,10 @@ TEST(ViewLargeRedraw, EveryWorkerCountDrawsAsOneThread)
             d.view.UpdateView();
             d.Set(zoom, 0.3, false, 10.0, -7.0);
             d.view.UpdateView();
+            // Nothing of this document is drawn over it: the whole overlay image cleared.
+            const std::vector<uint32_t> overlay = pixels(*d.view.ViewAux());
+            EXPECT_TRUE(std::all_of(overlay.begin(), overlay.end(), [](uint32_t p) { return p == 0; }))
+                << zoom << " " << workers;
             if (workers == 1) alone = pixels(*d.view.CanvasImage());
             EXPECT_TRUE(pixels(*d.view.CanvasImage()) == alone) << zoom << " " << workers;
             // Marks the view knows nothing of, half transparent, on every row of the window,
