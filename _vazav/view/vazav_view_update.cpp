@@ -151,6 +151,9 @@ public:
     }
 };
 
+// Rows of a band when height rows are parted one band a worker.
+int BandRows(int height) { return std::max(1, (height + NMaxThread() - 1) / NMaxThread()); }
+
 // One band of rows of an image filled with one colour.
 class CFillBandThread : public CBltWorker<CFillBandThread> {
 public:
@@ -174,7 +177,7 @@ void FillWhole(CImage32& image, TBpp32 c)
         image.Fill(c);
         return;
     }
-    const int rows = std::max(1, (h + NMaxThread() - 1) / NMaxThread());
+    const int rows = BandRows(h);
     std::vector<CFillBandThread::Param> bands;
     for (int y = 0; y < h; y += rows) bands.push_back({&image, c, y, std::min(rows, h - y)});
     NRun_Once<CFillBandThread>(bands, 0);
@@ -1015,7 +1018,7 @@ void CVazavView::MergeView(const NRECT* r, CUpdateViewState& state)
         job.auxInk = m_auxInk;
         job.client = client;
         std::vector<CFramePieceThread::Param> pieces;
-        AppendPieces(pieces, &job, m, std::max(1, (m.height + NMaxThread() - 1) / NMaxThread()));
+        AppendPieces(pieces, &job, m, BandRows(m.height));
         {
             std::lock_guard<std::mutex> lock(m_displayLock);
             NRun_Once<CFramePieceThread>(pieces, 0);
