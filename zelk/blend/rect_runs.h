@@ -222,12 +222,32 @@ void BltRectRows(CBltInfo<typename Dst::PixelType>* info,
     int rows[CHUNK];
     void* srcLines[CHUNK];
     void* dstLines[CHUNK];
+    // A tiled source answers IsLineColored by tile row and has one line buffer a slot,
+    // whatever the row: both are asked once for the rows that share them.
+    constexpr bool tiledSrc = blt_rect_detail::NIsTiled<Src>::value;
+    int colouredRow = INT_MIN;
+    bool coloured = false;
+    void* srcBuffer = nullptr;
+    int firstDrawn = INT_MIN, lastDrawn = INT_MIN;
     for (int top = first; top < last; top += CHUNK) {
         int n = 0;
         for (int y = top; y < std::min(last, top + CHUNK); ++y) {
             const int srcY = clip.srcY + (y - clip.dstY);
-            if (skipEmpty && !src.IsLineColored(x, srcY, w)) continue;
-            srcLines[n] = src.CacheMT(slot, srcY);
+            if constexpr (tiledSrc) {
+                if (skipEmpty) {
+                    if (unsigned(srcY) >= unsigned(src.Height())) continue;
+                    if ((srcY >> Src::TILE_SHIFT) != colouredRow) {
+                        colouredRow = srcY >> Src::TILE_SHIFT;
+                        coloured = src.IsLineColored(x, srcY, w);
+                    }
+                    if (!coloured) continue;
+                }
+                if (!srcBuffer) srcBuffer = src.CacheMT(slot, srcY);
+                srcLines[n] = srcBuffer;
+            } else {
+                if (skipEmpty && !src.IsLineColored(x, srcY, w)) continue;
+                srcLines[n] = src.CacheMT(slot, srcY);
+            }
             dstLines[n] = dst.CacheMT(slot, y);
             if (srcLines[n] && dstLines[n]) rows[n++] = y;
         }
@@ -260,13 +280,17 @@ void BltRectRows(CBltInfo<typename Dst::PixelType>* info,
             rx = next;
         }
         if (n > 0) {
-            // Each row grows changed by (dx, y) and (dx + w + 1, y): the chunk's first and
-            // last rows give the same box.
-            info->changed.Add(dx, rows[0]);
-            info->changed.Add(dx + w + 1, rows[n - 1]);
-            info->cur.x = dx;
-            info->cur.y = rows[n - 1];
+            if (firstDrawn == INT_MIN) firstDrawn = rows[0];
+            lastDrawn = rows[n - 1];
         }
+    }
+    if (firstDrawn != INT_MIN) {
+        // Each row grows changed by (dx, y) and (dx + w + 1, y): the first and last rows
+        // drawn give the same box.
+        info->changed.Add(dx, firstDrawn);
+        info->changed.Add(dx + w + 1, lastDrawn);
+        info->cur.x = dx;
+        info->cur.y = lastDrawn;
     }
 }
 

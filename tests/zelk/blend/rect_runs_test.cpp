@@ -160,6 +160,9 @@ const NGeometry kRunGeometries[] = {
     {"whole source at the origin", 0, 0, 0, 0, kRunSrcW, kRunSrcH},
     {"runs starting inside tiles", 13, 9, 101, 3, 250, 140},
     {"source and destination edges", -40, -7, -5, 60, 400, 400},
+    // The middle column of cells alone: an absent empty cell above a pattern, so a row
+    // of the first tile row has nothing to draw and one of the second has.
+    {"an empty cell above a painted one", 5, 3, 130, 0, 100, 150},
 };
 
 template <class D, class S>
