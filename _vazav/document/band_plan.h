@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace zelk {
@@ -32,12 +33,16 @@ constexpr int BAND_CELL_COLUMNS = IMAGE_TILE_SIZE;
 
 template <class P>
 class CBandPlan {
+    // The plain image of the band buffers, of pixel P.
+    using Band = std::conditional_t<std::is_same<P, TBpp64>::value, CImage64, CImage32>;
+
 public:
     // Every row of dst becomes c.
     template <class Img>
     void Fill(Img& dst, P c)
     {
         NStep& s = Add(&FillRows<Img>, dst);
+        s.scratch = &FillScratch;
         s.colour = c;
         s.clip.width = dst.Width();
         s.clip.height = dst.Height();
@@ -66,6 +71,7 @@ public:
             GetBltFunc(&info, static_cast<const typename Src::PixelType*>(nullptr)));
         s.clip = clip;
         if (masks) s.masks = *masks;
+        if (!buffer && s.masks.Empty() && !info.ReadsPosition()) s.scratch = &BlitScratch<Src>;
         if (offPlace) Flush();
     }
     // The band buffer src at (0, 0) lowered by masks, as BltRect lowers a tiled
@@ -93,9 +99,16 @@ public:
         }
         const int columns = std::min(BAND_CELL_COLUMNS, all.right);
         const int rows = BandStripRows(int64_t(m_buffers.size()) * columns * int64_t(sizeof(P)));
+        Band* band = ScratchBand(columns, std::min(rows, std::max(all.bottom, 1)));
         for (int x = 0; x < all.right; x += columns)
-            for (int y = 0; y < all.bottom; y += rows)
-                for (NStep& s : m_steps) s.rows(s, *this, NCell{x, y, x + columns, y + rows});
+            for (int y = 0; y < all.bottom; y += rows) {
+                const NCell cell{x, y, x + columns, y + rows};
+                if (band) {
+                    RunInScratch(*band, cell);
+                    continue;
+                }
+                for (NStep& s : m_steps) s.rows(s, *this, cell);
+            }
         m_steps.clear();
         m_buffers.clear();
     }
@@ -109,6 +122,8 @@ private:
     struct NStep {
         void (*rows)(NStep&, CBandPlan&, const NCell&) = nullptr;
         void* dst = nullptr;
+        // dst is a Band.
+        bool band = false;
         void* src = nullptr;
         // The kernel chosen when the step was recorded, as its own type in the runner.
         void (*kernel)() = nullptr;
@@ -116,7 +131,70 @@ private:
         TClipBltInfo clip{};
         CBltRectMask masks;
         P colour{};
+        // The step's rows of a cell drawn into the cell scratch (see RunInScratch), or
+        // null where the step must draw into its buffer.
+        void (*scratch)(NStep&, Band&, const NCell&) = nullptr;
     };
+
+    // The one band buffer every step writes, where each step can draw a cell in the
+    // scratch and the scratch can be had (columns x rows); else null.
+    Band* ScratchBand(int columns, int rows)
+    {
+        if (m_buffers.size() != 1 || columns != BAND_CELL_COLUMNS) return nullptr;
+        for (const NStep& s : m_steps)
+            if (!s.scratch || !s.band) return nullptr;
+        if (m_scratch.Width() != columns || m_scratch.Height() != rows) {
+            if (!m_scratch.Resize(columns, rows)) {
+                m_scratch.Resize(1, 1);
+                return nullptr;
+            }
+        }
+        return static_cast<Band*>(m_steps.front().dst);
+    }
+
+    // A cell drawn in a buffer of its own one cell wide, whose rows lie one after
+    // another as a tile's do: a layer's blit then takes each of its tiles' rows of
+    // the cell in one kernel call instead of one a row. The cell is copied in (unless
+    // the first step fills it whole) and back out when every step has drawn.
+    void RunInScratch(Band& band, const NCell& cell)
+    {
+        const int right = std::min(cell.right, band.Width()), bottom = std::min(cell.bottom, band.Height());
+        if (cell.left >= right || cell.top >= bottom) return;
+        const size_t bytes = size_t(right - cell.left) * sizeof(P);
+        const NStep& first = m_steps.front();
+        const bool filled = first.rows == &FillRows<Band> && first.clip.dstX <= cell.left &&
+                            first.clip.dstY <= cell.top && first.clip.dstX + first.clip.width >= right &&
+                            first.clip.dstY + first.clip.height >= bottom;
+        for (int y = cell.top; !filled && y < bottom; ++y)
+            std::memcpy(static_cast<void*>(m_scratch.PixelAddress(0, y - cell.top)),
+                        band.PixelAddress(cell.left, y), bytes);
+        for (NStep& s : m_steps) s.scratch(s, m_scratch, cell);
+        for (int y = cell.top; y < bottom; ++y)
+            std::memcpy(static_cast<void*>(band.PixelAddress(cell.left, y)),
+                        m_scratch.PixelAddress(0, y - cell.top), bytes);
+    }
+    // The clip c of a step (in its buffer's pixels) as the scratch of cell sees it.
+    static TClipBltInfo InScratch(TClipBltInfo c, const NCell& cell)
+    {
+        c.dstX -= cell.left;
+        c.dstY -= cell.top;
+        return c;
+    }
+    static void FillScratch(NStep& s, Band& scratch, const NCell& cell)
+    {
+        FillCell(s, cell, [&](int y, const TClipBltInfo& c) {
+            return scratch.PixelAddress(c.dstX - cell.left, y - cell.top);
+        });
+    }
+    template <class Src>
+    static void BlitScratch(NStep& s, Band& scratch, const NCell& cell)
+    {
+        const auto kernel = reinterpret_cast<BltFunc<P, typename Src::PixelType>>(s.kernel);
+        TClipBltInfo c;
+        if (!InCell(s.clip, cell, c)) return;
+        BltRectRows(&s.info, kernel, scratch, *static_cast<Src*>(s.src), InScratch(c, cell), nullptr, 0,
+                    cell.bottom - cell.top);
+    }
 
     template <class Img>
     NStep& Add(void (*rows)(NStep&, CBandPlan&, const NCell&), Img& dst)
@@ -126,6 +204,7 @@ private:
         NStep& s = m_steps.back();
         s.rows = rows;
         s.dst = &dst;
+        s.band = std::is_same<Img, Band>::value;
         return s;
     }
 
@@ -158,20 +237,29 @@ private:
     static void FillRows(NStep& s, CBandPlan&, const NCell& cell)
     {
         Img& dst = *static_cast<Img*>(s.dst);
+        FillCell(s, cell, [&](int y, const TClipBltInfo& c) {
+            P* row = dst.PixelAddress(0, y);
+            return row ? row + c.dstX : nullptr;
+        });
+    }
+    // The rows of a fill step in cell, each at at(y, the step's part of the cell): the
+    // first row filled is copied into the others whole, one copy a row instead of the
+    // doubling's several.
+    template <class At>
+    static void FillCell(const NStep& s, const NCell& cell, At&& at)
+    {
         TClipBltInfo c;
         if (!InCell(s.clip, cell, c)) return;
-        const int last = std::min(cell.bottom, c.height);
-        // The first row filled is copied into the others whole: one copy a row
-        // instead of the doubling's several.
+        const int last = std::min(cell.bottom, c.dstY + c.height);
         const P* filled = nullptr;
-        for (int y = std::max(cell.top, 0); y < last; ++y) {
-            P* row = dst.PixelAddress(0, y);
+        for (int y = std::max(cell.top, c.dstY); y < last; ++y) {
+            P* row = at(y, c);
             if (!row) continue;
             if (filled) {
-                std::memcpy(static_cast<void*>(row + c.dstX), filled, size_t(c.width) * sizeof(P));
+                std::memcpy(static_cast<void*>(row), filled, size_t(c.width) * sizeof(P));
             } else {
-                FillRow(row + c.dstX, c.width, s.colour);
-                filled = row + c.dstX;
+                FillRow(row, c.width, s.colour);
+                filled = row;
             }
         }
     }
@@ -211,6 +299,8 @@ private:
     std::vector<NStep> m_steps;
     // The band buffers the steps write.
     std::vector<const void*> m_buffers;
+    // One cell of the one band buffer, for RunInScratch.
+    Band m_scratch;
     // A row of a masked band buffer.
     std::vector<P> m_line;
 };

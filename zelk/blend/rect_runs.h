@@ -198,6 +198,41 @@ inline void Run(CBltInfo<D>* info, BltFunc<D, S> kernel, const S* src, int srcIn
     zelk::Blt(info, kernel, src, srcIndex, dst, dstIndex, count);
 }
 
+// Row k of a chunk and the rows after it, where the run is a whole cell of a present
+// source tile and each destination row begins where the one above ends (a plain
+// destination one cell wide): the tile's rows follow one another too, so one kernel
+// call takes them all. For kernels that read no position only. Returns the rows
+// drawn; 0 leaves row k to the caller.
+template <class Dst, class Src>
+int MergedRows(CBltInfo<typename Dst::PixelType>* info,
+               BltFunc<typename Dst::PixelType, typename Src::PixelType> kernel, Src& src, int rx, int width,
+               int srcY, const int* rows, void* const* dstLines, int k, int n, int at)
+{
+    using D = typename Dst::PixelType;
+    using S = typename Src::PixelType;
+    if constexpr (!blt_rect_detail::NIsTiled<Src>::value || blt_rect_detail::NIsTiled<Dst>::value ||
+                  std::is_same<D, TBpp1>::value || std::is_same<S, TBpp1>::value) {
+        return 0;
+    } else {
+        constexpr int N = Src::TILE;
+        if (width != N || (rx & Src::TILE_MASK) != 0) return 0;
+        auto* tile = src.Tile(rx >> Src::TILE_SHIFT, srcY >> Src::TILE_SHIFT);
+        if (!tile) return 0;
+        const int ly = srcY & Src::TILE_MASK;
+        const S* s = TileRow(*tile, ly);
+        D* d = static_cast<D*>(dstLines[k]) + at;
+        if (!s || !d) return 0;
+        const int last = std::min(n - k, N - ly);
+        int m = 1;
+        while (m < last && rows[k + m] == rows[k] + m &&
+               static_cast<D*>(dstLines[k + m]) + at == d + size_t(m) * N &&
+               TileRow(*tile, ly + m) == s + size_t(m) * N)
+            ++m;
+        Run(info, kernel, s, 0, d, 0, at, rows[k], N * m);
+        return m;
+    }
+}
+
 } // namespace rect_runs_detail
 
 // The rows of a block clipped as BltRect clips it whose destination row lies in
@@ -229,6 +264,7 @@ void BltRectRows(CBltInfo<typename Dst::PixelType>* info,
     bool coloured = false;
     void* srcBuffer = nullptr;
     int firstDrawn = INT_MIN, lastDrawn = INT_MIN;
+    const bool merging = !masks && !info->ReadsPosition();
     for (int top = first; top < last; top += CHUNK) {
         int n = 0;
         for (int y = top; y < std::min(last, top + CHUNK); ++y) {
@@ -266,6 +302,14 @@ void BltRectRows(CBltInfo<typename Dst::PixelType>* info,
             }
             for (int k = 0; k < n; ++k) {
                 const int y = rows[k], srcY = clip.srcY + (y - clip.dstY);
+                if (merging) {
+                    const int m = rect_runs_detail::MergedRows<Dst>(info, kernel, src, rx, next - rx, srcY,
+                                                                    rows, dstLines, k, n, at);
+                    if (m > 0) {
+                        k += m - 1;
+                        continue;
+                    }
+                }
                 const From from(src, srcLines[k], srcY, masks, skipRuns);
                 const S* s;
                 int si;
