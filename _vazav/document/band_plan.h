@@ -104,7 +104,7 @@ public:
             for (int y = 0; y < all.bottom; y += rows) {
                 const NCell cell{x, y, x + columns, y + rows};
                 if (band) {
-                    RunInScratch(*band, cell);
+                    RunInScratch(*band, cell, all.bottom);
                     continue;
                 }
                 for (NStep& s : m_steps) s.rows(s, *this, cell);
@@ -155,10 +155,13 @@ private:
     // A cell drawn in a buffer of its own one cell wide, whose rows lie one after
     // another as a tile's do: a layer's blit then takes each of its tiles' rows of
     // the cell in one kernel call instead of one a row. The cell is copied in (unless
-    // the first step fills it whole) and back out when every step has drawn.
-    void RunInScratch(Band& band, const NCell& cell)
+    // the first step fills it whole) and back out when every step has drawn; rows
+    // from reach on, which no step draws, are left where they are (the scratch has
+    // no room for them).
+    void RunInScratch(Band& band, const NCell& cell, int reach)
     {
-        const int right = std::min(cell.right, band.Width()), bottom = std::min(cell.bottom, band.Height());
+        const int right = std::min(cell.right, band.Width());
+        const int bottom = std::min({cell.bottom, band.Height(), reach, cell.top + m_scratch.Height()});
         if (cell.left >= right || cell.top >= bottom) return;
         const size_t bytes = size_t(right - cell.left) * sizeof(P);
         const NStep& first = m_steps.front();

@@ -56,6 +56,8 @@ struct NBandCase {
     // The plan run through after the third layer, so that the later ones start from
     // the buffer as drawn rather than from a fill.
     bool flushed;
+    // Last, a plan of one small layer on the top rows alone: its cells reach below it.
+    bool smallLast;
 };
 
 // The band image of each depth, a colour of it and an opacity on its scale.
@@ -79,12 +81,13 @@ void CheckPlans()
     using Depth = NBandDepth<Band>;
     const int strip = BandStripRows(int64_t(BAND_CELL_COLUMNS) * int64_t(sizeof(P)));
     const NBandCase cases[] = {
-        {"layers alone", 300, 37, false, false, false},
-        {"one cell wide", kPlanTile, 5, false, false, false},
-        {"narrower than a cell", 70, 0, false, false, false},
-        {"run through between layers", 300, 37, false, false, true},
-        {"a masked layer", 300, 37, true, false, false},
-        {"a buffer among the sources", 300, 37, false, true, false},
+        {"layers alone", 300, 37, false, false, false, false},
+        {"one cell wide", kPlanTile, 5, false, false, false, false},
+        {"narrower than a cell", 70, 0, false, false, false, false},
+        {"run through between layers", 300, 37, false, false, true, false},
+        {"a small layer alone last", 300, -40, false, false, false, true},
+        {"a masked layer", 300, 37, true, false, false, false},
+        {"a buffer among the sources", 300, 37, false, true, false, false},
     };
     const P desk = Depth::Colour(0x60A0B0C0u);
     for (const NBandCase& c : cases) {
@@ -136,6 +139,17 @@ void CheckPlans()
                 plan.Blit(over, planned, 0, 0, plainSource, nullptr);
                 BltRect(&over, direct, 0, 0, plainSource, 0, 0, plainSource.Width(), plainSource.Height());
             }
+        }
+        if (c.smallLast) {
+            plan.Flush();
+            NPlanLayer small;
+            MakeLayer(small, 200, 50, 7);
+            CBltInfo<P> info;
+            info.type = TBltType::NormalDA;
+            plan.Blit(info, planned, 20, 7, small, nullptr);
+            BltRect(&info, direct, 20, 7, small, 0, 0, small.Width(), small.Height());
+            // The plan holds the layer until it runs.
+            plan.Flush();
         }
         plan.Flush();
         int wrong = 0, firstX = -1, firstY = -1;
