@@ -122,8 +122,6 @@ private:
     struct NStep {
         void (*rows)(NStep&, CBandPlan&, const NCell&) = nullptr;
         void* dst = nullptr;
-        // dst is a Band.
-        bool band = false;
         void* src = nullptr;
         // The kernel chosen when the step was recorded, as its own type in the runner.
         void (*kernel)() = nullptr;
@@ -142,7 +140,7 @@ private:
     {
         if (m_buffers.size() != 1 || columns != BAND_CELL_COLUMNS) return nullptr;
         for (const NStep& s : m_steps)
-            if (!s.scratch || !s.band) return nullptr;
+            if (!s.scratch) return nullptr;
         if (m_scratch.Width() != columns || m_scratch.Height() != rows) {
             if (!m_scratch.Resize(columns, rows)) {
                 m_scratch.Resize(1, 1);
@@ -202,12 +200,13 @@ private:
     template <class Img>
     NStep& Add(void (*rows)(NStep&, CBandPlan&, const NCell&), Img& dst)
     {
+        // Every buffer a step writes is a Band, which the cell scratch relies on.
+        static_assert(std::is_same<Img, Band>::value, "band buffers are the plain image of the plan's pixel");
         if (std::find(m_buffers.begin(), m_buffers.end(), &dst) == m_buffers.end()) m_buffers.push_back(&dst);
         m_steps.emplace_back();
         NStep& s = m_steps.back();
         s.rows = rows;
         s.dst = &dst;
-        s.band = std::is_same<Img, Band>::value;
         return s;
     }
 
