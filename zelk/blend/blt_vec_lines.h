@@ -28,6 +28,7 @@
 #include <immintrin.h> // declares the test builtins of every level
 
 #include <cstdint>
+#include <type_traits>
 
 namespace zelk {
 namespace detail {
@@ -307,18 +308,38 @@ ZELK_VEC_CHANNEL_MODE(NVNormal, s);
 ZELK_VEC_CHANNEL_MODE(NVAdd, Min(d + s, full));
 ZELK_VEC_CHANNEL_MODE(NVSub, d - Min(d, s));
 ZELK_VEC_CHANNEL_MODE(NVMul, Sc::Div(d * s));
+// All ones in the lanes where v >= HALF, below 64 bytes: a signed v > HALF - 1, which
+// the lanes' values (at most FULL) allow and every level has in one instruction. With
+// f = its lanes & FULL, FULL - x is x ^ f there for every channel value x, and x
+// elsewhere: one exclusive or stands for a selection between the two. (At 64 bytes a
+// comparison is kept as a mask only where a selection uses it; see Rule.)
+template <class Sc, typename V>
+ZELK_SIMD_INLINE V UpperHalf(const V& v)
+{
+    static_assert(sizeof(V) < 64, "spelt in its selections at 64 bytes");
+    using VS = simd::Vec<std::make_signed_t<typename simd::NVecInfo<V>::T>, simd::NVecInfo<V>::N>;
+    return V(VS(v) > VS(Constant<V>(Sc::HALF - 1)));
+}
+
 // Each lane picks its half's factors first, so that one product and one division
-// serve both halves.
+// serve both halves. The upper half's are the lower half's flipped (see UpperHalf):
+// 2 FULL + 1 - 2 d is 2 (d ^ f) + 1, the one added by taking away the all-ones lanes.
 struct NVOverlay : NLerped<NVOverlay> {
     template <class Sc, typename V>
     ZELK_SIMD_INLINE static V F(const V& d, const V& s)
     {
-        const V full = Constant<V>(Sc::FULL), half = Constant<V>(Sc::HALF);
-        // The comparison spelt in each selection (see Rule).
-        const V x = d >= half ? Lane<V>(2 * Sc::FULL + 1) - 2 * d : 2 * d;
-        const V y = d >= half ? full - s : s;
-        const V p = Sc::Div(x * y);
-        return d >= half ? full - p : p;
+        const V full = Constant<V>(Sc::FULL);
+        if constexpr (sizeof(V) == 64) {
+            const V half = Constant<V>(Sc::HALF);
+            const V x = d >= half ? Lane<V>(2 * Sc::FULL + 1) - 2 * d : 2 * d;
+            const V y = d >= half ? full - s : s;
+            const V p = Sc::Div(x * y);
+            return d >= half ? full - p : p;
+        } else {
+            const V m = UpperHalf<Sc>(d), f = m & full;
+            const V p = Sc::Div((2 * (d ^ f) - m) * (s ^ f));
+            return p ^ f;
+        }
     }
 };
 ZELK_VEC_CHANNEL_MODE(NVScreen, full - Sc::Div((full - s) * (full - d)));
@@ -328,10 +349,22 @@ ZELK_VEC_CHANNEL_MODE(NVDiff, Max(d, s) - Min(d, s));
 ZELK_VEC_CHANNEL_MODE(NVExclusion, d + s - DivRoundTwice<Sc>(d * s));
 ZELK_VEC_CHANNEL_MODE(NVBurnLinear, Max(d + s, full) - full);
 // 8-bit hard light; the rounding division D8R has the expression of Div255, and both
-// products stay below 2^16.
-ZELK_VEC_CHANNEL_MODE(NVHardLight8,
-                      s >= Lane<V>(128) ? full - simd::Div255(2 * (full - s) * (full - d))
-                                        : simd::Div255(2 * s * d));
+// products stay below 2^16. Below 64 bytes the upper half's product is the lower
+// half's of the flipped channels (see UpperHalf), so one product serves both.
+struct NVHardLight8 : NLerped<NVHardLight8> {
+    template <class Sc, typename V>
+    ZELK_SIMD_INLINE static V F(const V& d, const V& s)
+    {
+        const V full = Constant<V>(Sc::FULL);
+        if constexpr (sizeof(V) == 64) {
+            return s >= Lane<V>(128) ? full - simd::Div255(2 * (full - s) * (full - d))
+                                     : simd::Div255(2 * s * d);
+        } else {
+            const V f = UpperHalf<Sc>(s) & full;
+            return simd::Div255(2 * (s ^ f) * (d ^ f)) ^ f;
+        }
+    }
+};
 
 // floor(n / m), or full once the quotient reaches it, for n < 2^32 and 0 < m <= 2^16
 // in 32-bit lanes.
