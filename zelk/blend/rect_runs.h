@@ -250,13 +250,17 @@ void BltRectRows(CBltInfo<typename Dst::PixelType>* info,
     const int x = clip.srcX, dx = clip.dstX, w = clip.width, end = x + w;
     const int first = std::max(clip.dstY, rowFrom), last = std::min(clip.dstY + clip.height, rowTo);
     // A few rows at a time, run by run: each run then reads one block of its tile's
-    // rows instead of a row of every tile in turn.
-    constexpr int CHUNK = 16;
+    // rows instead of a row of every tile in turn. A block at most a tile wide into a
+    // plain image (a compositor's cell buffer) takes a tile's height at a time: its
+    // rows are few bytes, and a present tile's rows of it go to the kernel in one call
+    // instead of one a chunk.
+    constexpr int MOST = IMAGE_TILE_SIZE;
+    const int chunk = !blt_rect_detail::NIsTiled<Dst>::value && w <= MOST ? MOST : 16;
     if constexpr (blt_rect_detail::NIsTiled<Src>::value)
-        static_assert(Src::TILE >= CHUNK, "a chunk spans two tile rows at most");
-    int rows[CHUNK];
-    void* srcLines[CHUNK];
-    void* dstLines[CHUNK];
+        static_assert(Src::TILE >= MOST, "a chunk spans two tile rows at most");
+    int rows[MOST];
+    void* srcLines[MOST];
+    void* dstLines[MOST];
     // A tiled source answers IsLineColored by tile row and has one line buffer a slot,
     // whatever the row: both are asked once for the rows that share them.
     constexpr bool tiledSrc = blt_rect_detail::NIsTiled<Src>::value;
@@ -265,9 +269,9 @@ void BltRectRows(CBltInfo<typename Dst::PixelType>* info,
     void* srcBuffer = nullptr;
     int firstDrawn = INT_MIN, lastDrawn = INT_MIN;
     const bool merging = !masks && !info->ReadsPosition();
-    for (int top = first; top < last; top += CHUNK) {
+    for (int top = first; top < last; top += chunk) {
         int n = 0;
-        for (int y = top; y < std::min(last, top + CHUNK); ++y) {
+        for (int y = top; y < std::min(last, top + chunk); ++y) {
             const int srcY = clip.srcY + (y - clip.dstY);
             if constexpr (tiledSrc) {
                 if (skipEmpty) {
