@@ -316,8 +316,10 @@ ZELK_VEC_CHANNEL_MODE(NVMul, Sc::Div(d * s));
 template <class Sc, typename V>
 ZELK_SIMD_INLINE V UpperHalf(const V& v)
 {
+    using T = typename simd::NVecInfo<V>::T;
     static_assert(sizeof(V) < 64, "spelt in its selections at 64 bytes");
-    using VS = simd::Vec<std::make_signed_t<typename simd::NVecInfo<V>::T>, simd::NVecInfo<V>::N>;
+    static_assert(int(sizeof(T)) * 8 > Sc::SHIFT, "a channel value must stay below the sign bit");
+    using VS = simd::Vec<std::make_signed_t<T>, simd::NVecInfo<V>::N>;
     return V(VS(v) > VS(Constant<V>(Sc::HALF - 1)));
 }
 
