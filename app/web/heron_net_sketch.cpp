@@ -26,6 +26,7 @@
 
 #include <picojson.h>
 
+#include <exception>
 #include <string>
 
 namespace HeronNet {
@@ -45,11 +46,18 @@ QByteArray& Token()
 
 // The answer's one JSON value, read only when it is short enough (picojson also bounds
 // its nesting); text after the value is ignored. Null for anything that is not an object.
+// The reader throws where a number is beyond a double's range (1e999) and when memory runs
+// out: such an answer is no answer.
 bool AnswerObject(const QByteArray& data, picojson::value& out)
 {
     if (data.size() > kMaxJsonBytes) return false;
     std::string error;
-    picojson::parse(out, data.constData(), data.constData() + data.size(), &error);
+    try {
+        picojson::parse(out, data.constData(), data.constData() + data.size(), &error);
+    } catch (const std::exception&) {
+        out = picojson::value();
+        return false;
+    }
     return error.empty() && out.is<picojson::object>();
 }
 

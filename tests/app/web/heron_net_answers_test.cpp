@@ -49,6 +49,10 @@ TEST(WebAnswers, TokenAnswersGiveATokenOnlyAsAShortVisibleString)
         {Nested(50), true},
         {Nested(5000), false}, // nesting beyond the reader's bound is no answer, not a crash
         {QByteArray("{\"token\":\"") + QByteArray(70 * 1024, 'a') + "\"}", false},
+        // A number beyond a double's range, which the reader throws at, is no answer either.
+        {"{\"token\":\"abc\",\"n\":1e999}", false},
+        {"{\"n\":-1e999,\"token\":\"abc\"}", false},
+        {"1e999 {\"token\":\"abc\"}", false},
     };
     for (const Case& c : cases) {
         HeronNet::ResetClient();
@@ -84,6 +88,7 @@ TEST(WebAnswers, PostAnswersOpenOnlyAWebAddressTheyName)
         {"{\"data\":{\"redirect_url\":\"javascript:alert(1)\"}}", "", 1},
         {"{\"data\":{\"redirect_url\":7}}", "", 0},
         {"not json", "", 0},
+        {"{\"data\":{\"redirect_url\":\"https://sketch.example/p/3\",\"n\":5e400}}", "", 0},
     };
     for (const Case& c : cases) {
         g_opened.clear();
