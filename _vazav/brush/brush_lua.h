@@ -19,6 +19,7 @@
 #include "zelk/core/rect.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,6 +94,8 @@ public:
     std::string m_error;
     // A limit stopped the script during this stroke or query.
     bool m_stopped = false;
+    // Milliseconds the failed calls of "main" took during this stroke together.
+    uint64_t m_failedMilliseconds = 0;
     // The scripts' own generator (bs_srand, bs_rand, bs_grand): a preview on one
     // thread and a stroke on another never draw from one sequence.
     CRandom m_random;

@@ -85,6 +85,7 @@ void CVazavBrush::InitLua(CBrushStroke* stroke)
         p.m_sizeMin = 0.5;
         p.m_opacity = 1.0;
         p.m_stopped = false;
+        p.m_failedMilliseconds = 0;
         const CBrushInfo* info = stroke ? stroke->Info() : nullptr;
         for (int i = 0; i < CVazavBrushProgramParam::PARAM_COUNT; ++i) p.m_param[i] = info ? info->m_prop.Value(i) : 0;
         // The scripts' generator replays with the stroke's seed.

@@ -377,9 +377,16 @@ void CVazavBrushDraw::DrawProgram(CVazavBrush* brush, CVazavBrushFragment* fragm
     drawn = true;
     const double args[3] = {p0.x, p0.y, p0.pressure};
     NScriptResult result;
+    const uint64_t start = NTick();
     if (!CBrushScriptState::Call(lua->m_state, "main", args, 3, 1, &result)) {
-        if (result.stopped) brush->StopProgram(result.error);
-        else p.m_error = result.error;
+        p.m_error = result.error;
+        // A failed "main" is called again at the next dab, but what such calls
+        // waste together in a stroke is bounded as one call is: a main that recurses
+        // until Lua's depth runs out fails each dab just inside its own limits and
+        // would hold a stroke of a few hundred dabs for minutes.
+        if (!result.stopped) p.m_failedMilliseconds += NTick() - start;
+        if (result.stopped || p.m_failedMilliseconds > CBrushScriptState::Limits().milliseconds)
+            brush->StopProgram(result.error);
     }
     if (fragment->m_first && lua->m_rect.IsNull()) brush->AddLuaRect(int(p0.x), int(p0.y));
     fragment->Update(&lua->m_rect);

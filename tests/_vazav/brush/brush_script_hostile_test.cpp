@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zelk {
 namespace {
@@ -384,6 +385,57 @@ TEST(HostileScriptTest, PreviewAndDeclarationsHaveOneBoundTogether)
     }
     EXPECT_FALSE(CScriptTimeBound::Spent());
     EXPECT_EQ(CScriptTimeBound::Remaining(), UINT64_MAX);
+}
+
+// ---- failing dabs within one stroke ----
+
+// A main that fails is called again at every dab; the time those failing calls
+// take is bounded for the stroke as a whole, as one call's is, while cheap
+// failures go on being retried and a main that succeeds slowly is not cut.
+TEST(HostileScriptTest, FailingDabsOfAStrokeHaveOneCallsTimeTogether)
+{
+    // A few hundred milliseconds of the driven clock a call, under the limit of 1000.
+    const std::string slowDab = "local n = 0 for i = 1, 20000 do n = n + i end";
+    const std::vector<CVector2<double>> line = {{8, 32},  {24, 32}, {40, 32}, {56, 32},
+                                                {72, 32}, {88, 32}, {104, 32}};
+    struct NCase {
+        std::string body;
+        // How far each reading moves the clock on.
+        uint64_t step;
+        // Whether the stroke's script ends before the stroke does.
+        bool stopped;
+    };
+    const NCase cases[] = {
+        {slowDab + " error('dab failed')", 10, true},
+        // Depth runs out in every call: Lua's own error, each one costly.
+        {"local function deep(k) return 1 + deep(k + 1) end deep(0)", 2, true},
+        {"error('dab failed')", 0, false},
+        {slowDab, 10, false},
+    };
+    for (const NCase& c : cases) {
+        const NDrivenLimits limits(CBrushScriptState::MAX_INSTRUCTIONS, 1000, c.step);
+        const NScriptFile file(
+            "function main(x, y, p) bs_debug_log('dab') bs_rect(0, 0, 2, 2, 0, 0, 0, 255) " + c.body +
+            " end");
+        NHostileStroke s(file);
+        EXPECT_TRUE(s.Draw(line)) << c.body;
+        const CVazavBrushProgramParam& p = s.brush.ProgramParam();
+        EXPECT_EQ(p.m_stopped, c.stopped) << c.body << ": " << p.m_error;
+        ASSERT_NE(s.brush.Lua(0), nullptr);
+        const size_t dabs = s.brush.Lua(0)->m_log.size();
+        EXPECT_EQ(s.Pixel(1, 1).argb, 0xFF000000u) << c.body;
+        if (c.stopped) {
+            // Several dabs failed before the bound and the stroke went on without the script,
+            // which reports the script's own error, not a limit it never met.
+            EXPECT_GE(dabs, 2u) << c.body;
+            EXPECT_LE(dabs, 12u) << c.body;
+            EXPECT_FALSE(Has(p.m_error, CBrushScriptState::TOO_SLOW)) << c.body << ": " << p.m_error;
+            EXPECT_FALSE(s.brush.LastProgram(&s.stroke, &s.update, 104, 32, 1.0)) << c.body;
+        } else {
+            EXPECT_GT(dabs, 20u) << c.body;
+        }
+    }
+    ExpectNextBrushDraws("after the failing dabs");
 }
 
 } // namespace
