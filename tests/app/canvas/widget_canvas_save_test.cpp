@@ -10,6 +10,7 @@
 #include "tests/app/canvas/canvas_test_files.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -23,6 +24,7 @@
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace canvas_test {
 namespace {
@@ -294,28 +296,73 @@ TEST_F(CanvasSave, FullFileSystemKeepsTheOldFileAndEveryStep)
     }
 }
 
-// A flat save killed midway (the process ends at the first slice written) leaves the
+// The saves killed midway run in a program of their own, the test binary started
+// afresh: a child forked from this process would have only the forking thread, and
+// could inherit a lock that another thread (the allocator's of a thread just ending,
+// the tile pool's) held at that moment, and wait on it for ever.
+const char* const kChildPath = "MH_CANVAS_SAVE_CHILD_PATH";
+const char* const kChildSide = "MH_CANVAS_SAVE_CHILD_SIDE";
+// Set: the document gets a stroke, and the program kills itself at the save's first
+// report of progress.
+const char* const kChildKill = "MH_CANVAS_SAVE_CHILD_KILL";
+
+class CanvasSaveChild : public CanvasSave {};
+
+// Run only by the tests below, as the program they start: saves a document of noise to
+// the path it is given, and exits with 3 if nothing ended it first.
+TEST_F(CanvasSaveChild, SavesThePathItIsGiven)
+{
+    const QString path = qEnvironmentVariable(kChildPath);
+    if (path.isEmpty()) GTEST_SKIP() << "runs only as the program the kill tests start";
+    alarm(60);
+    OpenNoise(qEnvironmentVariableIntValue(kChildSide));
+    if (qEnvironmentVariableIsSet(kChildKill)) {
+        Stroke(10, 30, 100, 30);
+        // Killed at the first report of a save under way, before it completes.
+        WidgetCanvas::ProgressHook() = [](int done, int total) {
+            if (total > 0 && done < total) raise(SIGKILL);
+            return true;
+        };
+    }
+    window->fileSaveTo(path, true, true);
+    std::fflush(nullptr);
+    _exit(3);
+}
+
+// Starts the test program as the saving child; its process, or -1. Only exec follows
+// the fork, which touches no lock.
+pid_t StartSavingChild(const QString& path, int side, bool killItself)
+{
+    const QByteArray program = QCoreApplication::applicationFilePath().toLocal8Bit();
+    const QByteArray filter = "--gtest_filter=CanvasSaveChild.SavesThePathItIsGiven";
+    const QByteArray pathVar = QByteArray(kChildPath) + "=" + path.toLocal8Bit();
+    const QByteArray sideVar = QByteArray(kChildSide) + "=" + QByteArray::number(side);
+    const QByteArray killVar = QByteArray(kChildKill) + "=1";
+    std::vector<QByteArray> vars{pathVar, sideVar};
+    if (killItself) vars.push_back(killVar);
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e) env.push_back(*e);
+    for (QByteArray& v : vars) env.push_back(v.data());
+    env.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(filter.constData()), nullptr};
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        execve(argv[0], argv, env.data());
+        _exit(127);
+    }
+    return child;
+}
+
+// A flat save killed midway (the program ends at the first slice written) leaves the
 // old file as it was.
 TEST_F(CanvasSave, ChildKilledMidWriteKeepsTheOldFile)
 {
-    OpenNoise(400);
-    Stroke(10, 30, 100, 30);
     for (const char* ext : {"png"}) {
         const QString path = Path(QString("kill.") + ext);
         ASSERT_TRUE(WriteOld(path));
-        std::fflush(nullptr);
-        const pid_t child = fork();
+        const pid_t child = StartSavingChild(path, 400, true);
         ASSERT_GE(child, 0);
-        if (child == 0) {
-            alarm(60);
-            // Killed at the first report of a save under way, before it completes.
-            WidgetCanvas::ProgressHook() = [](int done, int total) {
-                if (total > 0 && done < total) raise(SIGKILL);
-                return true;
-            };
-            window->fileSaveTo(path, true, true);
-            _exit(3);
-        }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << ext << " status " << status;
@@ -324,23 +371,16 @@ TEST_F(CanvasSave, ChildKilledMidWriteKeepsTheOldFile)
 }
 
 // The native and PSD writers report too seldom for a test document, so there the
-// process is killed from outside once its file appears beside the target.
+// program is killed from outside once its file appears beside the target.
 class CanvasSaveKilled : public CanvasSave, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(CanvasSaveKilled, WhileItsFileIsWrittenKeepsTheOldFile)
 {
-    OpenNoise(2048);
     const QString path = Path(QString("kill.") + GetParam());
     ASSERT_TRUE(WriteOld(path));
-    std::fflush(nullptr);
-    const pid_t child = fork();
+    const pid_t child = StartSavingChild(path, 2048, false);
     ASSERT_GE(child, 0);
-    if (child == 0) {
-        alarm(60);
-        window->fileSaveTo(path, true, true);
-        _exit(3);
-    }
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     bool seen = false;
     while (!seen && std::chrono::steady_clock::now() < end) {
         seen = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size() > 1;
