@@ -379,7 +379,6 @@ void CVazavBrushDraw::DrawProgram(CVazavBrush* brush, CVazavBrushFragment* fragm
     NScriptResult result;
     const uint64_t start = NTick();
     if (!CBrushScriptState::Call(lua->m_state, "main", args, 3, 1, &result)) {
-        p.m_error = result.error;
         // A failed "main" is called again at the next dab, but what such calls
         // waste together in a stroke is bounded as one call is: a main that recurses
         // until Lua's depth runs out fails each dab just inside its own limits and
@@ -387,6 +386,8 @@ void CVazavBrushDraw::DrawProgram(CVazavBrush* brush, CVazavBrushFragment* fragm
         if (!result.stopped) p.m_failedMilliseconds += NTick() - start;
         if (result.stopped || p.m_failedMilliseconds > CBrushScriptState::Limits().milliseconds)
             brush->StopProgram(result.error);
+        else
+            p.m_error = result.error;
     }
     if (fragment->m_first && lua->m_rect.IsNull()) brush->AddLuaRect(int(p0.x), int(p0.y));
     fragment->Update(&lua->m_rect);

@@ -337,9 +337,8 @@ pid_t StartSavingChild(const QString& path, int side, bool killItself)
     const QByteArray filter = "--gtest_filter=CanvasSaveChild.SavesThePathItIsGiven";
     const QByteArray pathVar = QByteArray(kChildPath) + "=" + path.toLocal8Bit();
     const QByteArray sideVar = QByteArray(kChildSide) + "=" + QByteArray::number(side);
-    const QByteArray killVar = QByteArray(kChildKill) + "=1";
     std::vector<QByteArray> vars{pathVar, sideVar};
-    if (killItself) vars.push_back(killVar);
+    if (killItself) vars.push_back(QByteArray(kChildKill) + "=1");
     std::vector<char*> env;
     for (char** e = environ; *e; ++e) env.push_back(*e);
     for (QByteArray& v : vars) env.push_back(v.data());
