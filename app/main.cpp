@@ -6,14 +6,31 @@
 #include "app/shell/tablet_application.h"
 #include "zelk/core/vazav.h"
 
+#include <csignal>
+
 namespace {
 
 constexpr const char* kGlIntegration = "QT_XCB_GL_INTEGRATION";
+
+void OnFileSizeLimit(int) {}
+
+// A write past the file-size limit (ulimit -f) would end the program, unsaved work and
+// all: with a handler the write fails instead, and each writer reports it as any failed
+// write. A handler, not SIG_IGN, so that the programs started from here get the default.
+void WritesPastTheSizeLimitFail()
+{
+    struct sigaction action = {};
+    action.sa_handler = OnFileSizeLimit;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGXFSZ, &action, nullptr);
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    WritesPastTheSizeLimitFail();
     const QString title = QString("MistHeron") + " (64bit)";
     // The program draws without OpenGL, and the X11 platform would load its GL
     // integration (and the software renderer behind it) with the first window, a third

@@ -746,13 +746,23 @@ bool CBrushScriptState::ReadScript(const std::wstring& name, std::string* text, 
     static const bool resources = (InitScriptResources(), true);
     (void)resources;
     QString path = QString::fromStdWString(name);
-    if (!path.startsWith(QLatin1String(RESOURCE_PREFIX))) {
+    const bool resource = path.startsWith(QLatin1String(RESOURCE_PREFIX));
+    if (!resource) {
         const std::wstring folder = Folder();
         if (folder.empty()) return fail("no brush-script folder is set");
         path = QString::fromStdWString(folder) + path;
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return fail("script file cannot be read");
+    bool opened = false;
+    if (resource) {
+        opened = file.open(QIODevice::ReadOnly);
+    } else if (FILE* f = NFOpenRegularRead(path.toStdWString())) {
+        // Regular files only: the open of a FIFO in the script's place would wait for a
+        // writer, and the brush is chosen while the window starts.
+        opened = file.open(f, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+        if (!opened) std::fclose(f);
+    }
+    if (!opened) return fail("script file cannot be read");
     if (file.size() > qint64(MAX_SCRIPT_BYTES)) return fail("script file is too large");
     const QByteArray bytes = file.read(qint64(MAX_SCRIPT_BYTES) + 1);
     if (bytes.size() > int(MAX_SCRIPT_BYTES)) return fail("script file is too large");

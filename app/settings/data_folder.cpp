@@ -1,10 +1,10 @@
 #include "app/settings/data_folder.h"
 
 #include "_vazav/brush/vazav_folder.h"
-#include "zelk/core/file.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 NDataFiles DataFilesIn(const QString& d)
 {
@@ -46,9 +46,15 @@ void PrepareBrushFolders(const NDataFiles& f, const QString& colorProfileFolder)
 bool RaiseStartMarker(const QString& path)
 {
     if (path.isEmpty()) return false;
-    const bool found = QFile::exists(path);
-    zelk::CFileSeek file;
-    if (file.OpenWrite(path.toStdWString())) file.Close();
+    const QFileInfo info(path);
+    // Only an empty file of our own is the marker. A link in its place is taken away,
+    // never written through (that would empty the file it points to), and a FIFO or a
+    // device is never opened (the open of a FIFO waits for a writer for ever).
+    const bool found = info.isFile() && !info.isSymLink();
+    if (info.isSymLink() || (info.exists() && !info.isFile() && !info.isDir())) QFile::remove(path);
+    // Made only where nothing stands: the exclusive create follows no link.
+    QFile marker(path);
+    if (!found && marker.open(QIODevice::WriteOnly | QIODevice::NewOnly)) marker.close();
     return found;
 }
 

@@ -348,14 +348,17 @@ bool NPaletteSlots::WriteAll(const QString& folder) const
     bool ok = true;
     for (int slot = 0; slot < PALETTE_SLOTS; ++slot) {
         const QString path = PalettePath(folder, slot);
+        // Only a palette file of ours is rewritten or goes with its emptied slot: a FIFO,
+        // a folder or a device found in its place, or a file this user may not read, was
+        // never read and is left as it is.
+        const QFileInfo file(path);
+        const bool unread = file.exists() && (!file.isFile() || !file.isReadable());
         if (palettes[size_t(slot)].empty()) {
-            // Only a palette file of ours goes with its emptied slot: a FIFO, a folder
-            // or a device found in its place was never read and is left as it is.
-            const QFileInfo file(path);
-            if (file.exists() && !file.isFile()) continue;
+            if (unread) continue;
             ok = (!file.exists() || QFile::remove(path)) && ok;
-        } else
-            ok = WritePaletteFile(path, palettes[size_t(slot)]) && ok;
+        } else {
+            ok = !unread && WritePaletteFile(path, palettes[size_t(slot)]) && ok;
+        }
     }
     return ok;
 }

@@ -4,9 +4,11 @@
 #include "platform/native_window.h"
 
 #include <QDataStream>
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QRect>
 #include <QScreen>
@@ -168,9 +170,44 @@ QStringList RunOpenFileNames(QWidget* parent, const QString& caption, const QStr
     return QFileDialog::getOpenFileNames(parent, caption, dir, filter);
 }
 
+// name with the extension suffix added where its file name has none and it names no
+// folder (relative names within folder).
+QString WithSuffix(const QString& name, const QString& suffix, const QString& folder)
+{
+    if (suffix.isEmpty() || name.isEmpty() || name.endsWith('/') || !QFileInfo(name).suffix().isEmpty())
+        return name;
+    if (QFileInfo(QDir(folder).absoluteFilePath(name)).isDir()) return name;
+    return name + '.' + suffix;
+}
+
+// Every writer tells the format by the extension, and the dialog of this desktop
+// keeps a name typed without one as it was typed (its own default suffix is dropped as
+// soon as a folder of the path holds a dot): the name takes the extension of the
+// filter chosen when the dialog is accepted, so that the dialog's own question whether
+// to replace a file asks about the file that is written.
+class CSaveDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    QString Suffix() const { return FilterSuffix(selectedNameFilter()); }
+
+    void accept() override
+    {
+        if (QLineEdit* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(WithSuffix(name->text(), Suffix(), directory().absolutePath()));
+        QFileDialog::accept();
+    }
+};
+
 QString RunSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    CSaveDialog dialog(parent, caption, dir, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (dialog.exec() != QDialog::Accepted) return QString();
+    const QString chosen = dialog.selectedFiles().value(0);
+    // A dialog of the desktop's own has no name field of ours to mend.
+    return WithSuffix(chosen, dialog.Suffix(), dialog.directory().absolutePath());
 }
 
 NFileDialogs& Dialogs()
@@ -217,6 +254,19 @@ QStringList workaroundGetOpenFileNames(QWidget* parent, const QString& caption, 
 QString workaroundGetSaveFileName(QWidget* parent, const QString& caption, QString dir, const QString& filter)
 {
     return Dialogs().getSaveFileName(parent, caption, CutFileExtension(dir), filter);
+}
+
+QString FilterSuffix(const QString& nameFilter)
+{
+    const int open = nameFilter.lastIndexOf('('), close = nameFilter.lastIndexOf(')');
+    const QString patterns =
+        open >= 0 && close > open ? nameFilter.mid(open + 1, close - open - 1) : nameFilter;
+    const QString first = patterns.split(' ', Qt::SkipEmptyParts).value(0);
+    if (!first.startsWith(QStringLiteral("*."))) return QString();
+    const QString suffix = first.mid(2);
+    for (const QChar c : suffix)
+        if (c == '*' || c == '?' || c == '[' || c == '.') return QString();
+    return suffix;
 }
 
 QString CutFileExtension(const QString& path)

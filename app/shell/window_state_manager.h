@@ -77,6 +77,11 @@ QStringList workaroundGetOpenFileNames(QWidget* parent, const QString& caption, 
 QString workaroundGetSaveFileName(QWidget* parent, const QString& caption, QString dir,
                                   const QString& filter);
 
+// The extension that the save dialog adds to a name typed without one under the name
+// filter nameFilter ("PNG (*.png *.apng)" gives "png"): that of its first pattern, none
+// where the pattern names no plain extension ("*", "*.*", "*.tar.gz").
+QString FilterSuffix(const QString& nameFilter);
+
 // path without the extension of its last part: from the last "." of the file name on.
 // Dots in folder names stay, and so do the leading dots of names like ".config" and "..".
 QString CutFileExtension(const QString& path);

@@ -7,12 +7,15 @@
 #include "tests/_vazav/brush/brush_script_test_rig.h"
 #include "zelk/core/random.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <lua.hpp>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -196,7 +199,11 @@ TEST(ScriptNamesTest, UnreadableOrOversizedFilesFailTheBrush)
         ASSERT_TRUE(big.open(QIODevice::WriteOnly));
         big.write(QByteArray(int(CBrushScriptState::MAX_SCRIPT_BYTES) + 1, ' '));
     }
-    for (const wchar_t* name : {L"missing.bs", L"big.bs", L"../x"}) {
+    // A FIFO or a folder in the script's place fails at once: the open of a FIFO would
+    // wait for a writer that never comes.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("fifo.bs")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.bs"));
+    for (const wchar_t* name : {L"missing.bs", L"big.bs", L"../x", L"fifo.bs", L"folder.bs"}) {
         NScriptStroke s(name);
         CBrushScriptState::SetFolder(dir.path().toStdWString());
         // The context is not loaded, so no dab is drawn, and the error says why.

@@ -2,6 +2,7 @@
 // defaults or what read before the damage, says so in one line per refused value (or one
 // per file for a list), and never crashes. And a writer killed at any moment leaves each
 // file as one whole version, old or new.
+#include "app/settings/data_folder.h"
 #include "app/settings/list_files.h"
 #include "app/shell/message_box.h"
 #include "tests/app/mainwindow/open_test_util.h"
@@ -9,6 +10,7 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -229,6 +231,59 @@ TEST(HostileFiles, WhatIsNoRegularFileIsLeftAsItIsAndSaid)
             }
         }
     SetMessageBoxRunner(box);
+}
+
+// The start-up marker in a place where someone else put something: a link is taken
+// away, not written through (the file it points to keeps its text), a FIFO is never
+// opened (its open would wait for a writer for ever) but replaced, and neither counts as
+// the marker of an unfinished start; a folder is left alone.
+TEST(HostileFiles, TheStartMarkerFollowsNoLinkAndOpensNoPipe)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString victim = dir.filePath("notes.txt");
+    {
+        QFile f(victim);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("my notes");
+    }
+    const struct {
+        const char* what;
+        std::function<void(const QString&)> make;
+        bool found, markerAfter;
+    } cases[] = {
+        {"nothing", [](const QString&) {}, false, true},
+        {"the marker",
+         [](const QString& p) {
+             QFile f(p);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         },
+         true, true},
+        {"a link to a file", [&](const QString& p) { ASSERT_TRUE(QFile::link(victim, p)); }, false, true},
+        {"a dangling link", [&](const QString& p) { ASSERT_TRUE(QFile::link(dir.filePath("gone"), p)); },
+         false, true},
+        {"a FIFO", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
+         false, true},
+        {"a folder", [](const QString& p) { ASSERT_TRUE(QDir().mkdir(p)); }, false, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(QString("marker%1/_Abort.dat").arg(n++));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        c.make(path);
+        EXPECT_EQ(RaiseStartMarker(path), c.found);
+        const QFileInfo after(path);
+        EXPECT_EQ(after.isFile() && !after.isSymLink() && after.size() == 0, c.markerAfter);
+        EXPECT_EQ(after.isDir(), !c.markerAfter);
+        QFile notes(victim);
+        ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
+        EXPECT_EQ(notes.readAll(), "my notes");
+        if (c.markerAfter) {
+            LowerStartMarker(path);
+            EXPECT_FALSE(QFileInfo(path).exists());
+        }
+    }
 }
 
 // ---- a writer killed at any moment ----

@@ -32,6 +32,30 @@ INSTANTIATE_TEST_SUITE_P(
                       NSavePathCase{"/a.b/", "/a.b/"}, NSavePathCase{"pic.png", "pic"},
                       NSavePathCase{"../x.y/z.PNG", "../x.y/z"}, NSavePathCase{"", ""}));
 
+// The extension the system save dialog adds to a name typed without one: the first
+// pattern's, and none where that pattern is no plain extension.
+TEST(SaveDialogSuffix, IsTheFirstPatternsPlainExtension)
+{
+    const struct {
+        const char* filter;
+        const char* suffix;
+    } cases[] = {{"MistHeron (*.qvp)", "qvp"},
+                 {"JPEG (*.jpg *.jpeg)", "jpg"},
+                 {"APNG (*.png)", "png"},
+                 {"Animation GIF (*.gif)", "gif"},
+                 {"Palette (v1.2) (*.aco)", "aco"},
+                 {"*.mp4", "mp4"},
+                 {"All files (*)", ""},
+                 {"Any (*.*)", ""},
+                 {"Archive (*.tar.gz)", ""},
+                 {"Odd (*.p?g)", ""},
+                 {"Images (*.PNG *.bmp)", "PNG"},
+                 {"No patterns ()", ""},
+                 {"", ""},
+                 {"Broken (*.png", ""}};
+    for (const auto& c : cases) EXPECT_EQ(FilterSuffix(c.filter), QString(c.suffix)) << c.filter;
+}
+
 // What the replaced dialogs were asked, and what they answer.
 struct NAsked {
     QString caption, dir, filter;

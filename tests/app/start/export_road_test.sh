@@ -7,7 +7,8 @@
 # was asked for; the GIF's frames, coalesced by ImageMagick, are the frames the package
 # shows flattened over white; apngdis takes the APNG apart into the same three frames.
 # Where the File menu offers the MP4 export, a 24-frame 301 x 201 package goes out as
-# MP4 too, and ffprobe must find 24 H.264 frames of 300 x 200 in yuv420p.
+# MP4 too, and ffprobe must find 24 H.264 frames of 300 x 200 in yuv420p. Save As and
+# Save As (Specify Date) given names without an extension write documents with it.
 #   export_road_test.sh --program P --wm-delete W --maker M [--keep DIR]
 # --maker: the helper that writes the packages and the frames they show.
 # --keep: the screenshots and files are copied there for a look afterwards.
@@ -240,6 +241,31 @@ done
 compare_frames "$out/apng/frame-%d.png" 3 0 || fail "the APNG's frames are not the package's frames"
 echo "export_road_test: APNG: apngdis finds 3 frames, as rendered"
 shot exported
+
+# File > Save As with a name typed without an extension, and File > Save As (Specify
+# Date) with the dated name it offers (which has none): each is written as a document
+# under the filter's extension, in the folder of the last save.
+file_menu_entry 7
+key Return
+answer_file_dialog '^Save Image$' "$out/typed name"
+wait_written "$out/typed name.qvp"
+magic=$(head -c 8 "$docs/three.qvp" | od -An -tx1)
+[ "$(head -c 8 "$out/typed name.qvp" | od -An -tx1)" = "$magic" ] ||
+  fail "Save As wrote no document at \"typed name.qvp\": $(ls "$out")"
+file_menu_entry 8
+key Return
+focus_window '^Save Image$' "File > Save As (Specify Date) showed no file dialog"
+key Return
+dated=''
+for _ in $(seq 300); do
+  dated=$(find "$out" -maxdepth 1 -name '20[0-9][0-9]-[0-9][0-9]-[0-9][0-9]_[0-9]*.qvp' | head -n 1)
+  [ -n "$dated" ] && break
+  sleep 0.1
+done
+[ -n "$dated" ] || fail "Save As (Specify Date) wrote no dated document: $(ls "$out")"
+sleep 0.5
+[ "$(head -c 8 "$dated" | od -An -tx1)" = "$magic" ] || fail "the dated copy $dated is no document"
+echo "export_road_test: Save As: \"typed name\" and the offered dated name saved as .qvp documents"
 
 # The MP4 entry follows the APNG one when an encoder with H.264 was found; otherwise
 # the keys land on the Time-lapse submenu and no file dialog appears. (Window names
