@@ -306,4 +306,22 @@ else
 fi
 
 close
+
+# Under a file-size limit (ulimit -f) below the gradient list the close writes, that
+# write fails as any failed write does: the program ends with 0, not killed by the
+# limit's signal, and the list of the last close stays as it was.
+grads=$XDG_DATA_HOME/MistHeron/MistHeron/grad.xml
+[ "$(stat -c %s "$grads")" -gt 102400 ] || fail "the gradient list is too small for the limit: $(stat -c %s "$grads")"
+grads_sum=$(md5sum <"$grads")
+(
+  ulimit -f 100
+  exec "$program"
+) >"$scratch/program.log" 2>&1 &
+pid=$!
+window=$(timeout 15 xdotool search --sync --onlyvisible --name 'MistHeron \(64bit\)' | head -n 1) || true
+[ -n "$window" ] || fail "no visible main window within 15 s under the file-size limit"
+sleep 2
+close
+[ "$(md5sum <"$grads")" = "$grads_sum" ] || fail "the gradient list changed under the file-size limit"
+echo "export_road_test: under a file-size limit the close's writes fail and the program ends with 0"
 echo "export_road_test: the road passed"
