@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -284,6 +285,76 @@ TEST(HostileFiles, TheStartMarkerFollowsNoLinkAndOpensNoPipe)
             EXPECT_FALSE(QFileInfo(path).exists());
         }
     }
+}
+
+// ---- a palette file the user may not read ----
+
+const char* const kUnreadDir = "MH_UNREAD_PALETTE_DIR";
+constexpr uid_t kNobody = 65534;
+
+// Run by the test below as a child, as an ordinary user where the test runs as root
+// (root reads a file of mode 000): the sixteen palette slots read as a start reads them
+// and written as a close writes them, slot 3 given a colour.
+TEST(UnreadablePaletteChild, ReadsAndWritesTheSlots)
+{
+    const QString dir = qEnvironmentVariable(kUnreadDir);
+    if (dir.isEmpty()) GTEST_SKIP() << "runs only as the child of the unreadable palette test";
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::setgid(kNobody), 0);
+        ASSERT_EQ(::setuid(kNobody), 0);
+    }
+    NPaletteSlots kept;
+    for (int slot = 0; slot < PALETTE_SLOTS; ++slot) kept.ReadSlot(PalettePath(dir, slot), slot, nullptr);
+    EXPECT_TRUE(kept.palettes[0].empty());
+    EXPECT_TRUE(kept.palettes[1].empty());
+    zelk::CVazavPalette colour;
+    colour.name = L"mine";
+    colour.color = zelk::MakeBpp32(0xff336699u);
+    kept.palettes[2] = {colour};
+    // The files of the empty slots that were never read are left, the others written.
+    EXPECT_TRUE(kept.WriteAll(dir));
+}
+
+// A palette file the user may not read was never read, so its slot shows empty; the
+// close removed the file of an empty slot, and with it the user's colours. It stays,
+// and the other slots are written.
+TEST(HostileFiles, APaletteFileTheUserMayNotReadIsNeverRemoved)
+{
+    // Under /tmp, which every user may enter, as the child may run as another user.
+    QTemporaryDir dir(QStringLiteral("/tmp/mh-unread-palette-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const QString folder = dir.path() + "/";
+    const QByteArray text = "[0]\nname=MyOwnColour\nr=10\ng=20\nb=30\n";
+    for (int slot : {0, 1}) {
+        QFile f(PalettePath(folder, slot));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(text), text.size());
+        f.close();
+        ASSERT_TRUE(f.setPermissions(QFileDevice::Permissions()));
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kUnreadDir, folder);
+    // The child's own scratch folders, made before it changes user, go where ours go.
+    env.insert("TMPDIR", dir.path());
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=UnreadablePaletteChild.*"});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QByteArray out = child.readAllStandardOutput() + child.readAllStandardError();
+    ASSERT_EQ(child.exitCode(), 0) << out.toStdString();
+    ASSERT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+    for (int slot : {0, 1}) {
+        QFile f(PalettePath(folder, slot));
+        SCOPED_TRACE(f.fileName().toStdString());
+        ASSERT_TRUE(f.exists());
+        ASSERT_TRUE(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), text);
+    }
+    const TPalette written = ReadPaletteFile(PalettePath(folder, 2), nullptr);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].name, L"mine");
 }
 
 // ---- a writer killed at any moment ----
