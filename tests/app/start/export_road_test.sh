@@ -34,7 +34,7 @@ convert=/usr/bin/convert-im6.q16
 import=/usr/bin/import-im6.q16
 gifsicle=/usr/bin/gifsicle
 apngdis=/usr/bin/apngdis
-need_tools export_road_test "$python" "$convert" "$import" "$gifsicle" "$apngdis" /usr/bin/xdotool /usr/bin/Xvfb
+need_tools export_road_test "$python" "$convert" "$import" "$gifsicle" "$apngdis" /usr/bin/xdotool /usr/bin/Xvfb /usr/bin/prlimit
 need_python_imaging export_road_test
 
 scratch=$(mktemp -d)
@@ -307,20 +307,18 @@ fi
 
 close
 
-# Under a file-size limit (ulimit -f) below the gradient list the close writes, that
-# write fails as any failed write does: the program ends with 0, not killed by the
-# limit's signal, and the list of the last close stays as it was.
+# Under a file-size limit (prlimit's, as ulimit -f sets it) below the gradient list the
+# close writes, that write fails as any failed write does: the program ends with 0, not
+# killed by the limit's signal, and the list of the last close stays as it was.
 grads=$XDG_DATA_HOME/MistHeron/MistHeron/grad.xml
-[ "$(stat -c %s "$grads")" -gt 102400 ] || fail "the gradient list is too small for the limit: $(stat -c %s "$grads")"
+limit=102400
+[ "$(stat -c %s "$grads")" -gt "$limit" ] || fail "the gradient list is too small for the limit: $(stat -c %s "$grads")"
 grads_sum=$(md5sum <"$grads")
-(
-  ulimit -f 100
-  exec "$program"
-) >"$scratch/program.log" 2>&1 &
-pid=$!
-window=$(timeout 15 xdotool search --sync --onlyvisible --name 'MistHeron \(64bit\)' | head -n 1) || true
-[ -n "$window" ] || fail "no visible main window within 15 s under the file-size limit"
-sleep 2
+# prlimit execs the program, so start and close see its own process.
+unlimited=$program
+program=/usr/bin/prlimit
+start --fsize="$limit" -- "$unlimited"
+program=$unlimited
 close
 [ "$(md5sum <"$grads")" = "$grads_sum" ] || fail "the gradient list changed under the file-size limit"
 echo "export_road_test: under a file-size limit the close's writes fail and the program ends with 0"
