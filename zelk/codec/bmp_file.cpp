@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <new>
+#include <vector>
 
 namespace zelk {
 
@@ -21,6 +23,7 @@ uint16_t LE16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
 
 constexpr int kFileHeader = 14;
 constexpr int kInfoHeader = 40;
+constexpr int kCoreHeader = 12;
 
 } // namespace
 
@@ -94,7 +97,59 @@ struct NChannelMask {
 
 } // namespace
 
-bool DecodeDib(const unsigned char* data, uint64_t size, bool iconMask, int maxSide, CImage32& out)
+namespace {
+
+// Where a run-length stream leaves a pixel out.
+constexpr uint16_t kSkipped = 256;
+
+// The palette indices of a run-length stream, 8 bits a pixel (RLE8) or 4 (RLE4),
+// into indices (width x height, top row first; the stream starts at the bottom
+// row). Pixels the stream skips (an early end of a row or of the bitmap, a jump)
+// keep kSkipped, and a run past the row's end is cut there. False when the stream
+// stops short: its data ends before its end mark with rows still to come.
+bool DecodeRle(const unsigned char* p, uint64_t size, int bits, int width, int height,
+               std::vector<uint16_t>& indices)
+{
+    uint64_t i = 0;
+    // Wide enough for any sum of jumps the data can hold.
+    int64_t x = 0, y = 0;
+    const auto put = [&](int v) {
+        if (x < width) indices[size_t(height - 1 - y) * size_t(width) + size_t(x)] = uint16_t(v);
+        ++x;
+    };
+    const auto nibble = [](int byte, int64_t k) { return k & 1 ? byte & 15 : byte >> 4; };
+    while (y < height) {
+        if (size - i < 2) return false;
+        const int n = p[i], c = p[i + 1];
+        i += 2;
+        if (n > 0) {
+            for (int k = 0; k < n; ++k) put(bits == 8 ? c : nibble(c, k));
+        } else if (c == 0) {
+            x = 0;
+            ++y;
+        } else if (c == 1) {
+            return true;
+        } else if (c == 2) {
+            if (size - i < 2) return false;
+            x += p[i];
+            y += p[i + 1];
+            i += 2;
+        } else {
+            // A literal run, padded to a whole 16-bit word.
+            const uint64_t bytes = bits == 8 ? uint64_t(c) : uint64_t(c + 1) / 2;
+            if (size - i < bytes) return false;
+            for (int k = 0; k < c; ++k)
+                put(bits == 8 ? p[i + uint64_t(k)] : nibble(p[i + uint64_t(k) / 2], k));
+            i += std::min<uint64_t>((bytes + 1) & ~uint64_t(1), size - i);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool DecodeDib(const unsigned char* data, uint64_t size, bool iconMask, int maxSide, CImage32& out,
+               uint64_t pixelsAt)
 {
     if (size < kInfoHeader) return false;
     const uint32_t infoSize = LE32(data);
@@ -109,7 +164,10 @@ bool DecodeDib(const unsigned char* data, uint64_t size, bool iconMask, int maxS
     const int side = std::min(maxSide, QT_IMAGE_MAX_SIDE);
     if (width < 1 || height < 1 || width > side || height > side) return false;
     const bool bitfields = compression == 3 && (bitCount == 16 || bitCount == 32);
-    if (compression != 0 && !bitfields) return false;
+    // Run-length streams start at the bottom row; icons never hold them.
+    const bool rle =
+        !iconMask && !topDown && ((compression == 1 && bitCount == 8) || (compression == 2 && bitCount == 4));
+    if (compression != 0 && !bitfields && !rle) return false;
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
         return false;
     uint64_t at = infoSize;
@@ -139,20 +197,36 @@ bool DecodeDib(const unsigned char* data, uint64_t size, bool iconMask, int maxS
         }
         at += uint64_t(entries) * 4;
     }
+    // The pixels start where the file says, when that lies past the tables.
+    at = std::max(at, pixelsAt);
+    if (at > size) return false;
+    std::vector<uint16_t> indices;
+    if (rle) {
+        try {
+            indices.assign(size_t(width) * size_t(height), kSkipped);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        if (!DecodeRle(data + at, size - at, bitCount, width, int(height), indices)) return false;
+    }
     const uint64_t stride = (uint64_t(width) * uint64_t(bitCount) + 31) / 32 * 4;
     const uint64_t maskStride = (uint64_t(width) + 31) / 32 * 4;
     const uint64_t need = stride * uint64_t(height) + (iconMask ? maskStride * uint64_t(height) : 0);
-    if (at > size || need > size - at) return false;
+    if (!rle && need > size - at) return false;
     CImage32 read;
     if (!read.Resize(width, int(height)) || read.Width() != width) return false;
     bool anyAlpha = false;
     const int h = int(height);
     for (int y = 0; y < h; ++y) {
-        const unsigned char* row = data + at + stride * uint64_t(topDown ? y : h - 1 - y);
+        const uint16_t* runs = rle ? indices.data() + size_t(y) * size_t(width) : nullptr;
+        const unsigned char* row = rle ? nullptr : data + at + stride * uint64_t(topDown ? y : h - 1 - y);
         TBpp32* line = read.PixelAddress(0, y);
         for (int x = 0; x < width; ++x) {
             uint32_t argb = 0;
-            if (bitCount <= 8) {
+            if (rle) {
+                // A pixel left out is transparent.
+                argb = runs[x] == kSkipped ? 0 : palette[runs[x]].argb;
+            } else if (bitCount <= 8) {
                 const int bit = x * bitCount;
                 const int index = row[bit >> 3] >> (8 - bitCount - (bit & 7)) & ((1 << bitCount) - 1);
                 argb = palette[index].argb;
@@ -186,30 +260,43 @@ bool DecodeDib(const unsigned char* data, uint64_t size, bool iconMask, int maxS
 bool OpenBitmapDIB(CImage32& image, const std::wstring& path, int maxSide)
 {
     const int side = std::min(maxSide, QT_IMAGE_MAX_SIDE);
+    const uint64_t size = GetFileSize(path);
     {
-        // The header decides the side before anything is decoded; 16-bit files are
-        // read here, since Qt's reader leaves their channels short of full intensity.
-        // Files with the small core header leave the size to Qt's reader.
+        // The header decides the side before anything is decoded. Files with an
+        // information header are decoded here, which refuses a file that stops short
+        // of its rows (Qt's reader leaves such rows as they were in memory) and gives
+        // 16-bit channels full intensity (Qt's leaves them short of it). Files with
+        // the small core header go to Qt's reader once they hold all their rows.
         CFileSeek file;
-        unsigned char head[kFileHeader + kInfoHeader];
-        const bool full = GetFileSize(path) >= sizeof head;
-        if (!file.OpenRead(path) || (full && !file.Read(head, int(sizeof head)))) return false;
+        unsigned char head[kFileHeader + kInfoHeader] = {};
+        const int got = int(std::min<uint64_t>(size, sizeof head));
+        if (!file.OpenRead(path) || !file.Read(head, got)) return false;
         const unsigned char* info = head + kFileHeader;
-        const bool infoHeader = full && LE16(head) == Char2WORD('B', 'M') && LE32(info) >= kInfoHeader;
+        const bool bm = got >= kFileHeader + kCoreHeader && LE16(head) == Char2WORD('B', 'M');
+        const bool infoHeader = bm && got == int(sizeof head) && LE32(info) >= kInfoHeader;
         const int64_t w = infoHeader ? int32_t(LE32(info + 4)) : 1,
                       h = infoHeader ? int32_t(LE32(info + 8)) : 1;
         if (w < 1 || w > side || h == 0 || h < -side || h > side) return false;
-        if (infoHeader && LE16(info + 14) == 16) {
+        if (infoHeader) {
             CFileRead whole;
             if (!whole.Open(path) || whole.Length() < kFileHeader) return false;
-            return DecodeDib(whole.Buffer() + kFileHeader, whole.Length() - kFileHeader, false, side, image);
+            const uint32_t offBits = LE32(head + 10);
+            return DecodeDib(whole.Buffer() + kFileHeader, whole.Length() - kFileHeader, false, side, image,
+                             offBits > kFileHeader ? offBits - kFileHeader : 0);
+        }
+        if (bm && LE32(info) == kCoreHeader) {
+            const uint64_t cw = LE16(info + 4), ch = LE16(info + 6), bits = LE16(info + 10);
+            const uint64_t colours = bits <= 8 ? uint64_t(1) << bits : 0;
+            const uint64_t pixelsAt =
+                std::max<uint64_t>(LE32(head + 10), kFileHeader + kCoreHeader + 3 * colours);
+            const uint64_t need = (cw * bits + 31) / 32 * 4 * ch;
+            if (pixelsAt > size || need > size - pixelsAt) return false;
         }
     }
     QImageReader reader(QString::fromStdWString(path), "bmp");
     reader.setAutoDetectImageFormat(false);
     const QSize s = reader.size();
-    // Rows stored top-down state a negative height, which QSize calls invalid.
-    if (s.width() < 1 || s.height() == 0 || s.width() > side || std::abs(s.height()) > side) return false;
+    if (s.width() < 1 || s.height() < 1 || s.width() > side || s.height() > side) return false;
     QImage picture = reader.read();
     CImage32 read;
     if (picture.isNull() || !GetQtImage(&picture, &read)) return false;

@@ -1,6 +1,6 @@
 // BMP files: the header check of uncompressed 1-, 8- and 24-bit files, the
-// reading of a BMP into a 32-bit image, and the decoder of uncompressed device-
-// independent bitmaps that the 16-bit files and the icon entries go through.
+// reading of a BMP into a 32-bit image, and the decoder of device-independent
+// bitmaps that BMP files and the icon entries go through.
 #pragma once
 
 #include "zelk/core/image.h"
@@ -20,17 +20,20 @@ bool CheckBitmapHeader(const std::wstring& path, int& bitCount, bool& compressed
 
 // Reads the file into image (sides 1 ... maxSide, at most 32760, judged from the
 // header before decoding; rows stored top-down count by their height's size).
-// 16-bit files go through DecodeDib, every other kind through Qt's BMP reader.
-// Pixels are opaque unless the header carries an alpha mask. False, image
-// unchanged, when the file cannot be read.
+// Files with an information header go through DecodeDib from the pixel offset the
+// file header states; those with the small core header through Qt's BMP reader,
+// once the file holds all their rows. Pixels are opaque unless the header carries
+// an alpha mask. False, image unchanged, when the file cannot be read or stops
+// short of its pixels.
 bool OpenBitmapDIB(CImage32& image, const std::wstring& path, int maxSide = 32760);
 
 // The horizontal density the information header states, in dots per metre; 0 when
 // the file states none or is no BMP with an information header.
 uint32_t BitmapDotsPerMetre(const std::wstring& path);
 
-// An uncompressed bitmap from its information header on (no file header): 1, 4
-// and 8 bits through the palette, 16 bits (5-5-5, or the three masks of
+// A bitmap from its information header on (no file header): 1, 4 and 8 bits
+// through the palette (8 and 4 bits also run-length coded, compression 1 and 2,
+// bottom-up, the pixels a stream leaves out transparent), 16 bits (5-5-5, or the three masks of
 // compression 3) with each channel widened by repeating its bits, so that full
 // intensity is 255, 24 and 32 bits. Rows are bottom-up for a positive height and
 // top-down for a negative one. With iconMask the height is that of the colour
@@ -38,7 +41,10 @@ uint32_t BitmapDotsPerMetre(const std::wstring& path);
 // a 32-bit image whose alpha bytes are all 0 takes its alpha from the mask, any
 // other keeps its alpha as stored (straight). Without iconMask, pixels are opaque
 // unless the bit fields come with an alpha mask (a header of 56 bytes or more).
-// False, out unchanged, for a side outside 1 ... maxSide or data past size.
-bool DecodeDib(const unsigned char* data, uint64_t size, bool iconMask, int maxSide, CImage32& out);
+// The pixels start at pixelsAt where that lies past the masks and the palette
+// (a file's own offset), else right behind them. False, out unchanged, for a side
+// outside 1 ... maxSide or data past size.
+bool DecodeDib(const unsigned char* data, uint64_t size, bool iconMask, int maxSide, CImage32& out,
+               uint64_t pixelsAt = 0);
 
 } // namespace zelk

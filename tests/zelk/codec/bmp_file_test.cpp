@@ -1,11 +1,15 @@
 // BMP files: the header check (the palette found behind the header's own size,
-// grey or colour, refused depths and sizes) and the reading through Qt: the
-// library's samples open equal to their PNG twins or are refused cleanly.
+// grey or colour, refused depths and sizes) and the reading: the library's samples
+// open equal to their PNG twins or are refused cleanly, files of every depth and
+// coding open as Qt's reader reads them, and a file that stops short of its
+// pixels is refused.
 #include "zelk/codec/apng_decoder.h"
 #include "zelk/codec/bmp_file.h"
 #include "zelk/core/vazav.h"
 #include "tests/zelk/codec/codec_test_util.h"
 
+#include <QImage>
+#include <QImageReader>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -143,6 +147,185 @@ TEST(BmpFile, DamagedBitmapFailsAndLeavesTheImage)
     EXPECT_FALSE(OpenBitmapDIB(image, tmp.WPath("t.bmp")));
     EXPECT_EQ(image.Width(), 3);
     EXPECT_EQ(image.PixelGet(2, 2).argb, 0x11223344u);
+}
+
+// A BMP of the given depth and coding: the file header, an information header of
+// infoSize bytes (12: the small core header, whose palette entries are 3 bytes),
+// the masks, the palette, gap bytes and the pixel bytes as stored.
+struct NBmp {
+    int bits = 24;
+    uint32_t compression = 0;
+    int32_t width = 5, height = 3;
+    uint32_t infoSize = 40;
+    std::vector<uint32_t> masks, palette;
+    uint32_t gap = 0;
+    NBytes pixels;
+
+    NBytes Bytes() const
+    {
+        const bool core = infoSize == 12;
+        const uint32_t tables = uint32_t(masks.size()) * 4 + uint32_t(palette.size()) * (core ? 3 : 4);
+        const uint32_t dataAt = 14 + infoSize + tables + gap;
+        NBytes b{'B', 'M'};
+        Le(b, dataAt + uint32_t(pixels.size()), 4);
+        Le(b, 0, 4);
+        Le(b, dataAt, 4);
+        Le(b, infoSize, 4);
+        if (core) {
+            Le(b, uint32_t(width), 2);
+            Le(b, uint32_t(height), 2);
+            Le(b, 1, 2);
+            Le(b, uint32_t(bits), 2);
+        } else {
+            Le(b, uint32_t(width), 4);
+            Le(b, uint32_t(height), 4);
+            Le(b, 1, 2);
+            Le(b, uint32_t(bits), 2);
+            Le(b, compression, 4);
+            Le(b, uint32_t(pixels.size()), 4);
+            Le(b, 2835, 4);
+            Le(b, 2835, 4);
+            Le(b, uint32_t(palette.size()), 4);
+            Le(b, 0, 4);
+            b.resize(14 + infoSize, 0);
+        }
+        for (uint32_t m : masks) Le(b, m, 4);
+        for (uint32_t c : palette) Le(b, c, core ? 3 : 4);
+        b.resize(b.size() + gap, 0xEE);
+        b.insert(b.end(), pixels.begin(), pixels.end());
+        return b;
+    }
+};
+
+// Rows of stored bytes, each padded to four bytes, filled by a pattern of the row
+// and the byte.
+NBytes Rows(int bits, int width, int height)
+{
+    const size_t stride = (size_t(width) * size_t(bits) + 31) / 32 * 4;
+    NBytes b;
+    for (int y = 0; y < height; ++y)
+        for (size_t i = 0; i < stride; ++i) b.push_back(uint8_t(37 * y + 11 * int(i) + 5));
+    return b;
+}
+
+std::vector<uint32_t> Colours(int n)
+{
+    std::vector<uint32_t> p;
+    for (int i = 0; i < n; ++i) p.push_back((uint32_t(i) * 0x3A1F07u + 0x102030u) & 0xFFFFFFu);
+    return p;
+}
+
+// The files of every depth and coding the reader takes, each with the pixels it
+// must give: empty where Qt's reader is the judge, which 16-bit files do not have
+// (its channels fall short of full intensity, which the reading gives).
+struct NKind {
+    std::string what;
+    NBmp bmp;
+    std::vector<uint32_t> expected;
+    bool asQt = true;
+};
+
+std::vector<NKind> Kinds()
+{
+    std::vector<NKind> k;
+    const auto add = [&](const std::string& what, NBmp b, std::vector<uint32_t> expected = {},
+                         bool asQt = true) {
+        if (b.pixels.empty()) b.pixels = Rows(b.bits, b.width, std::abs(b.height));
+        k.push_back(NKind{what, b, expected, asQt});
+    };
+    add("1-bit", NBmp{1, 0, 13, 3, 40, {}, Colours(2), 0, {}});
+    add("4-bit", NBmp{4, 0, 5, 3, 40, {}, Colours(16), 0, {}});
+    add("8-bit, 200 colours", NBmp{8, 0, 5, 3, 40, {}, Colours(200), 0, {}});
+    add("16-bit 5-5-5", NBmp{16, 0, 5, 3, 40, {}, {}, 0, {}}, {}, false);
+    add("16-bit 5-6-5 masks", NBmp{16, 3, 5, 3, 40, {0xF800, 0x07E0, 0x001F}, {}, 0, {}}, {}, false);
+    add("24-bit", NBmp{24, 0, 5, 3, 40, {}, {}, 0, {}});
+    add("24-bit top-down", NBmp{24, 0, 5, -3, 40, {}, {}, 0, {}});
+    add("24-bit, pixels behind a gap", NBmp{24, 0, 5, 3, 40, {}, {}, 6, {}});
+    add("24-bit, 108-byte header", NBmp{24, 0, 5, 3, 108, {}, {}, 0, {}});
+    add("32-bit", NBmp{32, 0, 5, 3, 40, {}, {}, 0, {}});
+    add("32-bit masks", NBmp{32, 3, 5, 3, 40, {0xFF0000, 0xFF00, 0xFF}, {}, 0, {}});
+    add("24-bit core header", NBmp{24, 0, 5, 3, 12, {}, {}, 0, {}});
+    add("8-bit core header", NBmp{8, 0, 5, 3, 12, {}, Colours(256), 0, {}});
+    // Runs, a literal of odd length with its pad byte, a row ended early, a jump and
+    // the end of the bitmap: the pixels left out are transparent (Qt leaves them as
+    // the memory was).
+    const std::vector<uint32_t> c20 = Colours(20);
+    const auto o = [](uint32_t c) { return 0xFF000000u | c; };
+    const uint32_t n = 0;
+    add("8-bit run-length",
+        NBmp{8, 1, 7, 4, 40, {}, c20, 0, NBytes{3, 4, 0, 3, 9, 10, 11, 0, 1, 12, 0, 0, 2,
+                                                5, 0, 2, 2, 1, 2,  6,  0, 0, 7,  8, 0, 1}},
+        {o(c20[8]), o(c20[8]), o(c20[8]), o(c20[8]), o(c20[8]),  o(c20[8]),  o(c20[8]), //
+         n,         n,         n,         n,         o(c20[6]),  o(c20[6]),  n,         //
+         o(c20[5]), o(c20[5]), n,         n,         n,          n,          n,         //
+         o(c20[4]), o(c20[4]), o(c20[4]), o(c20[9]), o(c20[10]), o(c20[11]), o(c20[12])});
+    const std::vector<uint32_t> c16 = Colours(16);
+    add("4-bit run-length",
+        NBmp{4, 2, 7, 3, 40, {}, c16, 0, NBytes{7, 0x12, 0,    0, 0, 5, 0x34, 0x56, 0x70, 0, 0,
+                                                0, 2,    0x3B, 0, 2, 2, 0,    2,    0x9A, 0, 1}},
+        {o(c16[3]), o(c16[11]), n,         n,         o(c16[9]), o(c16[10]), n, //
+         o(c16[3]), o(c16[4]),  o(c16[5]), o(c16[6]), o(c16[7]), n,          n, //
+         o(c16[1]), o(c16[2]),  o(c16[1]), o(c16[2]), o(c16[1]), o(c16[2]),  o(c16[1])});
+    return k;
+}
+
+std::vector<uint32_t> QtPixels(const std::string& path)
+{
+    QImageReader reader(QString::fromStdString(path), "bmp");
+    const QImage read = reader.read().convertToFormat(QImage::Format_ARGB32);
+    std::vector<uint32_t> px;
+    for (int y = 0; y < read.height(); ++y)
+        for (int x = 0; x < read.width(); ++x) px.push_back(read.pixel(x, y));
+    return px;
+}
+
+TEST(BmpFile, EveryDepthAndCodingOpensAsQtReadsIt)
+{
+    NTempFolder tmp;
+    for (const NKind& kind : Kinds()) {
+        const std::string path = tmp.Path("k.bmp");
+        ASSERT_TRUE(WriteBytes(path, kind.bmp.Bytes()));
+        CImage32 image;
+        ASSERT_TRUE(OpenBitmapDIB(image, tmp.WPath("k.bmp"))) << kind.what;
+        EXPECT_EQ(image.Width(), kind.bmp.width) << kind.what;
+        EXPECT_EQ(image.Height(), std::abs(kind.bmp.height)) << kind.what;
+        if (!kind.expected.empty()) {
+            EXPECT_EQ(Pixels(image), kind.expected) << kind.what;
+        } else if (kind.asQt) {
+            EXPECT_EQ(Pixels(image), QtPixels(path)) << kind.what;
+        }
+    }
+}
+
+// A file cut anywhere in its pixels opened with rows Qt's reader never wrote, which
+// showed whatever the memory held (different at every opening).
+TEST(BmpFile, AFileThatStopsShortOfItsPixelsIsRefused)
+{
+    NTempFolder tmp;
+    for (const NKind& kind : Kinds()) {
+        const NBmp& bmp = kind.bmp;
+        const std::string& what = kind.what;
+        const NBytes whole = bmp.Bytes();
+        const size_t pixelsAt = whole.size() - bmp.pixels.size();
+        for (const size_t cut :
+             {pixelsAt, pixelsAt + 1, pixelsAt + bmp.pixels.size() / 2, whole.size() - 1}) {
+            NBytes b = whole;
+            b.resize(cut);
+            ASSERT_TRUE(WriteBytes(tmp.Path("cut.bmp"), b));
+            CImage32 image(2, 2);
+            image.Fill(MakeBpp32(0x11223344));
+            EXPECT_FALSE(OpenBitmapDIB(image, tmp.WPath("cut.bmp"))) << what << " cut at " << cut;
+            EXPECT_EQ(Pixels(image), std::vector<uint32_t>(4, 0x11223344u)) << what << " cut at " << cut;
+        }
+    }
+    // A run-length stream that ends without its end mark once every row is done is whole.
+    NBmp rows{8, 1, 2, 2, 40, {}, Colours(4), 0, NBytes{2, 1, 0, 0, 2, 3, 0, 0}};
+    ASSERT_TRUE(WriteBytes(tmp.Path("rows.bmp"), rows.Bytes()));
+    CImage32 image;
+    ASSERT_TRUE(OpenBitmapDIB(image, tmp.WPath("rows.bmp")));
+    EXPECT_EQ(Pixels(image),
+              (std::vector<uint32_t>{0xFF000000u | rows.palette[3], 0xFF000000u | rows.palette[3],
+                                     0xFF000000u | rows.palette[1], 0xFF000000u | rows.palette[1]}));
 }
 
 } // namespace
