@@ -581,7 +581,14 @@ bool CVazavFileQVO::OpenXml(CVazavEngine* engine, const char* xml, size_t xmlSiz
     int importedId = -1;
     int active = 0;
 
-    if (TiXmlElement* root = doc.FirstChildElement("Qvoapp")) {
+    TiXmlElement* const root = doc.FirstChildElement("Qvoapp");
+    // XML without the document's root is a damaged package or none of ours. Opened, it
+    // stood as an empty canvas under the file's name, which a save wrote over the file.
+    if (!root && !merging) {
+        info.errorCode = kQvoErrorXml;
+        return false;
+    }
+    if (root) {
         if (merging) {
             info.noCreateTime = 1;
         } else {

@@ -284,16 +284,54 @@ TEST(QvoDocumentXml, AnimationAndColourSettingsTakeTheirDefaults)
     EXPECT_FALSE(unknown->CMS()->HasProfileRGB());
 }
 
-TEST(QvoDocumentXml, MissingRootKeepsTheSizeAndGivesOneEmptyLayer)
+// XML without the document's root opened as an empty canvas under the file's name,
+// which a save then wrote over the file: it is damaged, as unparsable XML is. A root
+// without layers still opens with one empty layer, and an import of layers from a
+// package without a root imports none.
+TEST(QvoDocumentXml, MissingRootIsDamagedAndARootWithoutLayersGivesOneEmptyLayer)
 {
+    const std::string rootless[] = {
+        "<?xml version=\"1.0\" ?><Other width=\"5\" height=\"5\"/>",
+        // An internal subset, which the parser takes for an unknown node up to its first
+        // '>', leaves the real root behind text outside any element.
+        "<?xml version=\"1.0\" ?><!DOCTYPE Qvoapp [<!ENTITY n \"Layer1\">]><Qvoapp width=\"5\" "
+        "height=\"5\"><Layers><Layer name=\"&n;\" width=\"5\" height=\"5\" "
+        "type=\"folder\"/></Layers></Qvoapp>",
+    };
+    for (const std::string& xml : rootless) {
+        SCOPED_TRACE(xml);
+        NEngine e;
+        e->AddLayer32(nullptr, false, false);
+        CQVOOpenInfo info;
+        if (OpenXml(e, xml, &info)) {
+            // Read whole, the document is the one the file holds.
+            EXPECT_EQ(e->Width(), 5);
+            continue;
+        }
+        EXPECT_EQ(info.errorCode, kQvoErrorXml);
+        EXPECT_EQ(e->Width(), 64);
+        EXPECT_EQ(e->LayerNum(), 1);
+    }
+    NEngine plain;
+    CQVOOpenInfo info;
+    EXPECT_FALSE(OpenXml(plain, rootless[0], &info));
+    EXPECT_EQ(info.errorCode, kQvoErrorXml);
+
     NEngine e;
-    ASSERT_TRUE(OpenXml(e, "<?xml version=\"1.0\" ?><Other width=\"5\" height=\"5\"/>"));
-    EXPECT_EQ(e->Width(), 64);
-    EXPECT_EQ(e->Height(), 48);
+    ASSERT_TRUE(OpenXml(e, "<?xml version=\"1.0\" ?><Qvoapp width=\"5\" height=\"6\"/>"));
+    EXPECT_EQ(e->Width(), 5);
+    EXPECT_EQ(e->Height(), 6);
     ASSERT_EQ(e->LayerNum(), 1);
     EXPECT_EQ(e->LayerAt(0)->Type(), Layer32Bpp);
     EXPECT_FALSE(e->LayerAt(0)->SomeTileColored());
     EXPECT_EQ(e->ActiveIndex(), 0);
+
+    NEngine importing;
+    importing->AddLayer32(nullptr, false, false);
+    CQVOOpenInfo import;
+    import.importLayers = true;
+    EXPECT_TRUE(OpenXml(importing, rootless[0], &import));
+    EXPECT_EQ(importing->LayerNum(), 1);
 
     NEngine broken;
     EXPECT_FALSE(OpenXml(broken, "<Qvoapp width=\"5\"><Layers></Qvoapp>"));
