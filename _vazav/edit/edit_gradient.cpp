@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -616,12 +617,20 @@ bool GradTarget(CVazavEditContext& event, NGradTarget& t)
 
 // Draws into the working copy (first made equal to the image when it has another
 // size); on success the step is recorded from the image, which then takes the copy;
-// on failure the copy is put back. Answers whether the image changed.
+// on failure the copy is put back, also when the drawing runs out of memory, which
+// goes on to the caller's warning. Answers whether the image changed.
 template <class TImage, class TDraw>
 bool CommitCopy(CImageTile<TImage>& image, CImageTile<TImage>& copy, bool optimize, TDraw draw)
 {
     if (copy.Width() != image.Width() || copy.Height() != image.Height()) copy.Copy(image);
-    if (!draw(copy)) {
+    bool drawn = false;
+    try {
+        drawn = draw(copy);
+    } catch (const std::bad_alloc&) {
+        copy.Copy(image);
+        throw;
+    }
+    if (!drawn) {
         copy.Copy(image);
         return false;
     }

@@ -49,6 +49,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QResizeEvent>
 #include <QStatusBar>
 #include <QThread>
@@ -262,6 +263,8 @@ void MainWindow::TabletProximity(QTabletEvent* e)
 {
     if (WidgetCanvas* w = AC()) w->onTabletProximity(e);
 }
+
+void MainWindow::MemoryShort() { QMessageBox::warning(this, QString(), Man()->m_memoryWarning); }
 
 bool MainWindow::event(QEvent* e)
 {

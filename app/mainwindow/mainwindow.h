@@ -532,6 +532,7 @@ public:
     void OpenRequested(const QString& path) override;
     void AddDebug(const QString& line) override;
     void TabletProximity(QTabletEvent* e) override;
+    void MemoryShort() override;
 
     // ---- settings and list files ----
     // The option keys as read and as last collected from their owners.

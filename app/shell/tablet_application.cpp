@@ -8,7 +8,11 @@
 #include <QFileInfo>
 #include <QFileOpenEvent>
 #include <QTabletEvent>
+#include <QTimer>
 #include <QUrl>
+
+#include <cstdio>
+#include <new>
 
 QString gMacOpenParam;
 
@@ -56,5 +60,34 @@ bool TabletApplication::event(QEvent* e)
         return true;
     }
     default: return QApplication::event(e);
+    }
+}
+
+bool TabletApplication::notify(QObject* receiver, QEvent* e)
+{
+    try {
+        return QApplication::notify(receiver, e);
+    } catch (const std::bad_alloc&) {
+        MemoryShort();
+        return false;
+    }
+}
+
+void TabletApplication::MemoryShort()
+{
+    ++m_memoryShortEvents;
+    if (m_memoryWarningDue) return;
+    try {
+        // A box opened here would run its own event loop inside the failed delivery.
+        QTimer::singleShot(0, this, [this] {
+            m_memoryWarningDue = false;
+            if (m_mainWindow)
+                m_mainWindow->MemoryShort();
+            else
+                std::fputs("Failed to allocate memory.\n", stderr);
+        });
+        m_memoryWarningDue = true;
+    } catch (const std::bad_alloc&) {
+        std::fputs("Failed to allocate memory.\n", stderr);
     }
 }

@@ -26,6 +26,8 @@ public:
     virtual void AddDebug(const QString& line) = 0;
     // Hands a proximity event to the active canvas window, if there is one.
     virtual void TabletProximity(QTabletEvent* e) = 0;
+    // Tells the user that an action ran out of memory and was stopped.
+    virtual void MemoryShort() = 0;
 
 protected:
     ~IShellMainWindow() = default;
@@ -45,13 +47,26 @@ public:
     void ParkCommandLine(const QStringList& args);
 
     bool event(QEvent* e) override;
+    // Every event's delivery. A handler that runs out of memory (the standard
+    // containers throw) would end the program, and the user's unsaved work with it:
+    // its event is dropped instead and the main window warns, once the event loop
+    // runs again.
+    bool notify(QObject* receiver, QEvent* e) override;
+    // How many events were dropped for want of memory.
+    int MemoryShortEvents() const { return m_memoryShortEvents; }
 
 private:
     // Opens path now, or parks it while there is no main window. An empty path is no
     // request.
     void OpenRequest(const QString& path);
 
+    // Notes a dropped event and asks for one warning from the next turn of the event
+    // loop, however many events are dropped before it.
+    void MemoryShort();
+
     IShellMainWindow* m_mainWindow = nullptr;
+    int m_memoryShortEvents = 0;
+    bool m_memoryWarningDue = false;
 };
 
 // The last open request that arrived before the main window was known; empty when

@@ -1,10 +1,12 @@
 // The application object the test program runs on: open requests parked before the
 // main window is known and opened at once afterwards, the command line taking the
-// same road, and the pen's proximity events.
+// same road, the pen's proximity events, and an event whose handler runs out of
+// memory.
 #include "_vazav/heron/heron_manager.h"
 #include "app/shell/tablet_application.h"
 #include "zelk/core/libzelk_sys.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileOpenEvent>
 #include <QTabletEvent>
@@ -21,6 +23,8 @@ struct NFakeMainWindow : IShellMainWindow {
     void OpenRequested(const QString& path) override { opened << path; }
     void AddDebug(const QString& line) override { debug << line; }
     void TabletProximity(QTabletEvent* e) override { proximity.push_back(e->type()); }
+    void MemoryShort() override { ++memoryWarnings; }
+    int memoryWarnings = 0;
 };
 
 class TabletApplicationTest : public ::testing::Test {
@@ -143,5 +147,43 @@ INSTANTIATE_TEST_SUITE_P(
                                      "QEvent::TabletLeaveProximity"},
                       NProximityCase{QEvent::TabletLeaveProximity, false, false, false, false,
                                      "QEvent::TabletLeaveProximity"}));
+
+// A receiver whose handler runs out of memory, as a standard container does, for the
+// events of one type, and counts the others.
+class NMemoryHungry : public QObject {
+public:
+    static QEvent::Type Hungry() { return QEvent::Type(QEvent::User + 71); }
+    int handled = 0;
+    bool event(QEvent* e) override
+    {
+        if (e->type() == Hungry()) throw std::bad_alloc();
+        if (e->type() != QEvent::User) return QObject::event(e);
+        ++handled;
+        return true;
+    }
+};
+
+TEST_F(TabletApplicationTest, AnEventThatRunsOutOfMemoryIsDroppedWithOneWarningAndTheProgramGoesOn)
+{
+    app()->SetMainWindow(&window);
+    NMemoryHungry receiver;
+    const int before = app()->MemoryShortEvents();
+    QEvent hungry(NMemoryHungry::Hungry());
+    // It ended the program (std::terminate) before.
+    EXPECT_FALSE(QCoreApplication::sendEvent(&receiver, &hungry));
+    EXPECT_FALSE(QCoreApplication::sendEvent(&receiver, &hungry));
+    EXPECT_EQ(app()->MemoryShortEvents(), before + 2);
+    // The warning waits for the event loop, so no box runs inside the failed delivery.
+    EXPECT_EQ(window.memoryWarnings, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.memoryWarnings, 1);
+    // Queued events still arrive, and a later shortage warns again.
+    QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+    QCoreApplication::postEvent(&receiver, new QEvent(NMemoryHungry::Hungry()));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(receiver.handled, 1);
+    EXPECT_EQ(window.memoryWarnings, 2);
+}
 
 } // namespace
