@@ -50,12 +50,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QStatusBar>
 #include <QThread>
 #include <QToolBar>
 #include <QTranslator>
 #include <QUrl>
+
+#include <vector>
 
 namespace {
 MainWindow* gMainWindow = nullptr;
@@ -338,7 +341,13 @@ void MainWindow::closeEvent(QCloseEvent* e)
         return;
     }
     e->accept();
-    m_central->Area()->closeAllSubWindows();
+    // One document by one, up to the first whose question is cancelled: the quit is off
+    // then, and no further question may be answered as if it were still on.
+    std::vector<QPointer<QMdiSubWindow>> children;
+    for (QMdiSubWindow* child : m_central->Area()->subWindowList()) children.emplace_back(child);
+    for (const QPointer<QMdiSubWindow>& child : children) {
+        if (child && !child->close()) break;
+    }
     if (zelk::HQ()->hasOpenChild()) {
         e->ignore();
         return;

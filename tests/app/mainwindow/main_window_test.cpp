@@ -5,6 +5,7 @@
 #include "_vazav/edit/edit_layer_add.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_manager.h"
+#include "app/canvas/canvas_prompt.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/canvas/widget_central.h"
 #include "app/dialogs/dialog_bench.h"
@@ -266,6 +267,35 @@ TEST(MainWindowMemory, HeapSecureKeepsEveryUndoStepOfEveryCanvasWindow)
         EXPECT_EQ(c->Engine().LayerNum(), layers);
     }
     f.w->Central()->Area()->closeAllSubWindows();
+}
+
+// Cancel at the first document's question ended only that document's close: the next
+// document asked the same question at once, and a No there lost it. Cancel keeps
+// the program and every document open, and nothing further is asked.
+TEST(MainWindowClose, CancelAtTheFirstQuestionKeepsEveryDocumentAndAsksNoMore)
+{
+    NWindow f(1);
+    for (int i = 0; i < 2; ++i) {
+        auto* window = new WidgetCanvas(nullptr, nullptr);
+        ASSERT_TRUE(window->Initialize(64, 64, 72, zelk::Layer32Bpp));
+        window->SetUnsavedMark(true);
+        f.w->Central()->Area()->addSubWindow(window)->show();
+    }
+    ASSERT_EQ(f.w->Children().size(), 2u);
+    QStringList asked;
+    int answer = QMessageBox::Cancel;
+    SetCanvasPromptHook([&](const NCanvasPrompt& p) {
+        asked << p.text;
+        return answer;
+    });
+    EXPECT_FALSE(f.w->close());
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(f.w->Children().size(), 2u);
+    EXPECT_FALSE(zelk::HQ()->m_shutdown);
+
+    answer = QMessageBox::No;
+    f.w->Central()->Area()->closeAllSubWindows();
+    SetCanvasPromptHook(nullptr);
 }
 
 } // namespace
