@@ -3,10 +3,14 @@
 // parked like the desktop's until the window's start-up tick.
 #include "app/mainwindow/front_end_services.h"
 #include "app/mainwindow/mainwindow.h"
+#include "app/shell/end_signals.h"
 #include "app/shell/tablet_application.h"
 #include "zelk/core/vazav.h"
 
+#include <QThread>
+
 #include <csignal>
+#include <cstdlib>
 
 namespace {
 
@@ -24,6 +28,20 @@ void WritesPastTheSizeLimitFail()
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     sigaction(SIGXFSZ, &action, nullptr);
+}
+
+// The main window while the event loop runs.
+MainWindow* gRunning = nullptr;
+
+// The window system's library ends the program with exit() when the connection to the
+// display breaks (the display server ended, the session's connection went): what
+// the user made is written to the autosave folders on the way out. Nothing to do
+// after the event loop has returned, or on another thread.
+void SaveAtUnaskedExit()
+{
+    MainWindow* window = gRunning;
+    gRunning = nullptr;
+    if (window && QThread::currentThread() == window->thread()) window->saveDocumentsBeforeEnd();
 }
 
 } // namespace
@@ -49,7 +67,16 @@ int main(int argc, char** argv)
     // Read with the first window; the programs started from here (a browser for a web
     // page, the file manager) get the environment the program was given.
     if (!glChosen) qunsetenv(kGlIntegration);
+    // Asked to end by a signal, the program keeps the user's work first.
+    CEndSignals endSignals([window](int sig) {
+        gRunning = nullptr;
+        window->saveBeforeEnd();
+        CEndSignals::EndAs(sig);
+    });
+    gRunning = window;
+    std::atexit(SaveAtUnaskedExit);
     const int result = app.exec();
+    gRunning = nullptr;
     app.SetMainWindow(nullptr);
     delete window;
     return result;

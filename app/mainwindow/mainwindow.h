@@ -533,6 +533,11 @@ public:
     void AddDebug(const QString& line) override;
     void TabletProximity(QTabletEvent* e) override;
     void MemoryShort() override;
+    // For a program about to end unasked (a signal, the display gone): every edited
+    // document written whole to its autosave folder, where the next start offers it.
+    void saveDocumentsBeforeEnd();
+    // The same, then the settings and lists as a close writes them.
+    void saveBeforeEnd();
 
     // ---- settings and list files ----
     // The option keys as read and as last collected from their owners.
@@ -824,6 +829,9 @@ private:
     void initAutoSave();
     void readAutoSaveSettings();
     void autoSaveTick();
+    // The open documents as the autosave controller takes them: a document's first
+    // window drives its passes, the others add their activity.
+    std::vector<NAutoSaveDocument> autoSaveDocuments();
     // Runs a File command on the active canvas after the guards.
     template <class F>
     void onActiveCanvas(F command);

@@ -9,6 +9,7 @@
 #include "app/canvas/widget_canvas.h"
 #include "app/mainwindow/main_misc.h"
 #include "app/mainwindow/mainwindow.h"
+#include "app/shell/heron_qt.h"
 #include "zelk/core/qt_settings.h"
 
 #include <QSettings>
@@ -59,14 +60,10 @@ void MainWindow::readAutoSaveSettings()
     if (s) m_autoSave.readSettings(*s);
 }
 
-void MainWindow::autoSaveTick()
+std::vector<NAutoSaveDocument> MainWindow::autoSaveDocuments()
 {
-    WidgetCanvas* active = AC();
     std::vector<NAutoSaveDocument> documents;
-    const NAutoSaveDocument* activeDoc = nullptr;
-    std::vector<WidgetCanvas*> windows = Children();
-    // The document's first window drives its passes; the others add their activity.
-    for (WidgetCanvas* w : windows) {
+    for (WidgetCanvas* w : Children()) {
         if (!w->Canvas() || !w->Canvas()->Data() || !w->ReadyToPaint()) continue;
         zelk::HeronData* data = w->Canvas()->Data();
         auto same = std::find_if(documents.begin(), documents.end(),
@@ -82,6 +79,14 @@ void MainWindow::autoSaveTick()
         d.brushBusy = w->BrushQueueBusy();
         documents.push_back(d);
     }
+    return documents;
+}
+
+void MainWindow::autoSaveTick()
+{
+    WidgetCanvas* active = AC();
+    std::vector<NAutoSaveDocument> documents = autoSaveDocuments();
+    const NAutoSaveDocument* activeDoc = nullptr;
     NAutoSaveDocument activeEntry;
     if (active && active->Canvas()) {
         activeEntry.canvas = active->Canvas();
@@ -90,6 +95,21 @@ void MainWindow::autoSaveTick()
         activeDoc = &activeEntry;
     }
     m_autoSave.autoSave(activeDoc, documents);
+}
+
+void MainWindow::saveDocumentsBeforeEnd()
+{
+    std::vector<NAutoSaveDocument> documents = autoSaveDocuments();
+    m_autoSave.autoSaveNow(documents);
+}
+
+void MainWindow::saveBeforeEnd()
+{
+    zelk::HeronQt* hq = zelk::HQ();
+    if (hq->m_shutdown) return;
+    saveDocumentsBeforeEnd();
+    hq->m_shutdown = true;
+    shutdown();
 }
 
 void MainWindow::autoSaveClean(WidgetCanvas* canvas)

@@ -177,6 +177,25 @@ void CMistHeronAutoSave::autoSave(const NAutoSaveDocument* active, std::vector<N
     }
 }
 
+void CMistHeronAutoSave::autoSaveNow(std::vector<NAutoSaveDocument>& documents)
+{
+    if (!m_enabled) return;
+    waitFinished();
+    const int64_t arm = m_armWaitMs, idle = m_idleWaitMs;
+    const bool onPool = m_finishOnPool;
+    m_armWaitMs = m_idleWaitMs = 0;
+    m_finishOnPool = false;
+    for (NAutoSaveDocument& doc : documents) {
+        if (!doc.canvas || !doc.record) continue;
+        // Each slice writes at least one step; the bound only guards the loop.
+        for (int slice = 0; slice < 1000000 && autoSave(doc); ++slice) {
+        }
+    }
+    m_armWaitMs = arm;
+    m_idleWaitMs = idle;
+    m_finishOnPool = onPool;
+}
+
 bool CMistHeronAutoSave::autoSave(NAutoSaveDocument& doc)
 {
     zelk::HeronCanvas& canvas = *doc.canvas;

@@ -120,6 +120,10 @@ public:
     // One slice of doc's pass: layer steps for about SLICE_MS, then the finish when
     // the pass completed. False when nothing was due.
     bool autoSave(NAutoSaveDocument& doc);
+    // For a program about to end unasked: every document with changes that no pass
+    // has written yet, written whole now, without the waits and with the finish inline.
+    // Nothing while autosave is off.
+    void autoSaveNow(std::vector<NAutoSaveDocument>& documents);
     // Copies folder n's package into the backup folder (beside, then renamed) and
     // keeps at most BACKUP_MAX backups; false when the copy failed.
     bool autoSaveBackup(const QString& n);

@@ -228,6 +228,35 @@ TEST_F(NAutoSaveControllerTest, ALargeDocumentTakesManySlicesEachWithinTheBudget
     EXPECT_EQ(statuses.back(), Trans_StrMain(131));
 }
 
+// A program about to end has no time for the waits: every edited document is written
+// whole at once, a large one in many slices, the finish inline even where it runs on
+// the pool; one without changes is left alone, and autosave off writes nothing.
+TEST_F(NAutoSaveControllerTest, BeforeAnUnaskedEndEveryEditedDocumentIsWrittenWholeAtOnce)
+{
+    a.autoSaveRecover();
+    a.setFinishOnPool(true);
+    g_step = 1;
+    NDoc small(m, 1700000101, 2, 64), large(m, 1700000102, 3, 1024), clean(m, 1700000103, 1, 64);
+    // Edited a moment ago: no tick would write them for a minute yet.
+    small.Stroke();
+    large.Stroke();
+    std::vector<NAutoSaveDocument> docs{small.entry, large.entry, clean.entry};
+    a.setEnabled(false);
+    a.autoSaveNow(docs);
+    EXPECT_FALSE(QFileInfo::exists(Folder(1700000101)));
+    a.setEnabled(true);
+    a.autoSaveNow(docs);
+    for (int64_t n : {1700000101, 1700000102}) {
+        EXPECT_TRUE(HasPackage(n)) << n;
+        EXPECT_TRUE(zelk::CVazavFileQVP::IsValid((Folder(n) + "/auto_save.qvp").toStdWString())) << n;
+        EXPECT_TRUE(QFile::exists(a.backupFolder() + CMistHeronAutoSave::folderName(n) + ".qvp")) << n;
+    }
+    EXPECT_FALSE(HasPackage(1700000103));
+    // The waits are the settings' again afterwards.
+    EXPECT_EQ(a.armWaitMs(), 60000);
+    EXPECT_EQ(a.idleWaitMs(), 5000);
+}
+
 TEST_F(NAutoSaveControllerTest, AStrokeDuringAPassStartsItOverAfterTheIdleWait)
 {
     a.autoSaveRecover();

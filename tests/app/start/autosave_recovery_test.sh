@@ -99,33 +99,10 @@ shown() {
   done
   return 1
 }
-# The visible windows besides the main windows given and the screen-wide one of the
-# server (the question box).
-others() {
-  local w main mine
-  for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
-    mine=''
-    for main in "$@"; do [ "$w" = "$main" ] && mine=1; done
-    [ -n "$mine" ] && continue
-    xdotool getwindowgeometry "$w" 2>/dev/null | grep -q 'Geometry: 1280x800' && continue
-    echo "$w"
-  done
-}
 kill_hard() {
   kill -KILL "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   pid=''
-}
-# The question of the start after a kill: a box of its own over the main window.
-question() {
-  local window=$1 box=''
-  for _ in $(seq 60); do
-    box=$(others "$window" | head -n 1)
-    [ -n "$box" ] && break
-    sleep 0.1
-  done
-  [ -n "$box" ] || fail "no recovery question within 6 s of the start"
-  echo "$box"
 }
 
 # A start without a document after the kill; the recovery question answered with a key
@@ -137,7 +114,7 @@ restart_and_answer() {
   [ -n "$window" ] || fail "no visible main window on start $1"
   xdotool windowsize "$window" 1200 760 windowmove "$window" 0 0 2>/dev/null || true
   local box
-  box=$(question "$window")
+  box=$(recovery_question "$window") || fail "no recovery question within 15 s of the start"
   xdotool windowfocus --sync "$box" 2>/dev/null || true
   sleep 0.3
   xdotool key "$2"
@@ -151,14 +128,7 @@ window=$(main_window)
 xdotool windowsize "$window" 1200 760 windowmove "$window" 0 0 2>/dev/null || true
 origin=$(shown "$scratch/before.png") || fail "the opened document is not shown at zoom 1"
 read -r ox oy <<<"$origin"
-xdotool mousemove $((ox + 20)) $((oy + 80))
-sleep 0.2
-xdotool mousedown 1
-for step in $(seq 1 20); do
-  xdotool mousemove $((ox + 20 + step * 10)) $((oy + 80 + (step % 5) * 4))
-  sleep 0.03
-done
-xdotool mouseup 1
+drag_stroke $((ox + 20)) $((oy + 80))
 xdotool mousemove 1270 790
 sleep 0.5
 "$import" -window root "$scratch/dragged.png"
@@ -188,7 +158,7 @@ window2=$(timeout 15 xdotool search --sync --all --onlyvisible --pid "$second" -
 [ -n "$window2" ] || fail "no visible main window of the second program within 15 s"
 sleep 4
 kill -0 "$second" 2>/dev/null || fail "the second program ended on its own"
-[ -z "$(others "$window" "$window2")" ] || fail "the second program offered the first's live document"
+[ -z "$(other_windows "$window" "$window2")" ] || fail "the second program offered the first's live document"
 [ "$(cd "$folder" && md5sum auto_save.qvp auto_save_path.xml)" = "$sums" ] ||
   fail "the second program changed or deleted the first's live folder"
 # Closed as a window manager asks, it must end with 0.
@@ -218,7 +188,7 @@ done
 [ -d "$folder" ] && fail "No left the autosave folder"
 [ -s "$data/autosave_backup/$n.qvp" ] || fail "No removed the backup"
 sleep 0.5
-[ -z "$(others "$window")" ] || fail "a window besides the main window is open after No"
+[ -z "$(other_windows "$window")" ] || fail "a window besides the main window is open after No"
 echo "autosave_recovery_test: No deleted the folder and kept the backup"
 
 close

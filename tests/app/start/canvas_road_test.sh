@@ -87,14 +87,7 @@ read -r ox oy <<<"$origin"
 echo "canvas_road_test: canvas at $ox,$oy"
 
 # A stroke from left to right across the middle, through both layers' colours.
-xdotool mousemove $((ox + 20)) $((oy + 60))
-sleep 0.2
-xdotool mousedown 1
-for step in $(seq 1 20); do
-  xdotool mousemove $((ox + 20 + step * 10)) $((oy + 60 + (step % 5) * 4))
-  sleep 0.03
-done
-xdotool mouseup 1
+drag_stroke $((ox + 20)) $((oy + 60))
 sleep 0.5
 
 save_as() {

@@ -234,6 +234,45 @@ other_window() {
   printf '%s' "$found"
 }
 
+# recovery_question MAIN: the question of a start after an unplanned end, a box of its
+# own over main window MAIN, waited for up to 15 s; fails when none came.
+recovery_question() {
+  local box=''
+  for _ in $(seq 150); do
+    box=$(other_windows "$1" | head -n 1)
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  [ -n "$box" ] && echo "$box"
+}
+
+# drag_stroke X Y: a stroke dragged with the first button from (X, Y) 200 px to the
+# right, a little wavy, at about the pace of a hand.
+drag_stroke() {
+  xdotool mousemove "$1" "$2"
+  sleep 0.2
+  xdotool mousedown 1
+  local step
+  for step in $(seq 1 20); do
+    xdotool mousemove $(($1 + step * 10)) $(($2 + (step % 5) * 4))
+    sleep 0.03
+  done
+  xdotool mouseup 1
+}
+
+# other_windows MAIN...: the visible windows besides the main windows given and the
+# screen-wide one of the server (a question box, a dialog).
+other_windows() {
+  local w main mine
+  for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+    mine=''
+    for main in "$@"; do [ "$w" = "$main" ] && mine=1; done
+    [ -n "$mine" ] && continue
+    xdotool getwindowgeometry "$w" 2>/dev/null | grep -q 'Geometry: 1280x800' && continue
+    echo "$w"
+  done
+}
+
 # File > Save As of main window $window to $1 as a PNG, the options that follow (the
 # PNG settings) accepted with Return; fails when no file was written.
 save_png() {
