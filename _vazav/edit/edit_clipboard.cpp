@@ -14,6 +14,7 @@
 #include "_vazav/layer/layer_mask.h"
 #include "_vazav/layer/undo.h"
 #include "zelk/core/qt_clipboard.h"
+#include "zelk/core/qt_image.h"
 
 #include <type_traits>
 
@@ -313,16 +314,19 @@ int EventCut(CVazavEditContext& event, bool wholeLayer)
 
 int EventCut(CVazavEditContext& event) { return EventCut(event, false); }
 
-int EventPaste(CVazavEditContext& event, QPainter* painter)
+int EventPaste(CVazavEditContext& event, QPainter* painter, TClipRead* read)
 {
     (void)painter;
+    if (read) *read = TClipRead::NoImage;
     if (!event.Core()) return 0;
     CVazavAct::EndLiquify(event);
     CImage32 colour;
     CImage8 grey;
     CImage1 mono;
     int kind = 0;
-    if (!GetClipImage(&colour, &grey, &mono, &kind)) return 0;
+    const TClipRead found = ReadClipImage(&colour, &grey, &mono, &kind, QT_IMAGE_MAX_SIDE);
+    if (read) *read = found;
+    if (found != TClipRead::Read) return 0;
     switch (kind) {
     case CLIP_KIND_32: EventLayerAdd(event, &colour, "Paste (32bpp)"); break;
     case CLIP_KIND_8: EventLayerAdd(event, &grey, "Paste (8bpp)"); break;

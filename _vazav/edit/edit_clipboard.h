@@ -12,6 +12,8 @@
 // are allocated but all zero is no selection.
 #pragma once
 
+#include "zelk/core/qt_clipboard.h"
+
 class QPainter;
 
 namespace zelk {
@@ -41,7 +43,8 @@ int EventCut(CVazavEditContext& event);
 // The clipboard image as a new 32-, 8- or 1-bit layer (through the image add) at the
 // copy position when the last copy came from this document, else at (0, 0). 0 when
 // the clipboard holds no image or refuses it (sizes outside 1 ... 32760, damaged
-// data); the painter is not used.
-int EventPaste(CVazavEditContext& event, QPainter* painter);
+// data); the painter is not used. read (may be null) tells what the clipboard's read
+// found, so that the caller can say why nothing was pasted.
+int EventPaste(CVazavEditContext& event, QPainter* painter, TClipRead* read = nullptr);
 
 } // namespace zelk

@@ -193,10 +193,11 @@ void HeronManager::EventCopy(HeronCanvas* canvas)
 
 bool HeronManager::HasClipboardSystem() const { return ClipboardIsImage(); }
 
-int32_t HeronManager::EventPaste(HeronCanvas* canvas, int own)
+int32_t HeronManager::EventPaste(HeronCanvas* canvas, int own, TClipRead* read)
 {
+    if (read) *read = TClipRead::NoImage;
     if (own == 0 && canvas && canvas->Event() && ClipboardIsImage()) {
-        zelk::EventPaste(*canvas->Event(), nullptr);
+        zelk::EventPaste(*canvas->Event(), nullptr, read);
         return PASTE_UPDATE;
     }
     if (own != 1 || !canvas || !canvas->Data() || !m_clipboard.Data()) return PASTE_UPDATE;

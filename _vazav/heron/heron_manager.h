@@ -9,10 +9,11 @@
 // Everything here runs on the GUI thread.
 #pragma once
 
+#include "_vazav/layer/layer_type.h"
 #include "zelk/core/image.h"
 #include "zelk/core/image_tile.h"
+#include "zelk/core/qt_clipboard.h"
 #include "zelk/core/rect.h"
-#include "_vazav/layer/layer_type.h"
 
 #include <array>
 #include <cstdint>
@@ -122,8 +123,9 @@ public:
 
     // ---- clipboard ----
     void EventCopy(HeronCanvas* canvas);
-    // own 0: the system clipboard's image; own 1: the private clipboard.
-    int32_t EventPaste(HeronCanvas* canvas, int own);
+    // own 0: the system clipboard's image, read (may be null) telling what its read
+    // found; own 1: the private clipboard.
+    int32_t EventPaste(HeronCanvas* canvas, int own, TClipRead* read = nullptr);
     bool HasClipboardSystem() const;
     bool HasClipboardOwn() const { return m_clipboard.Data() != nullptr; }
     bool HasClipboard() const { return HasClipboardSystem() || HasClipboardOwn(); }

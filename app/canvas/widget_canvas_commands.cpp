@@ -103,7 +103,13 @@ void WidgetCanvas::onEditPaste()
     } else {
         return;
     }
-    VazavUpdate(m->EventPaste(m_canvas.get(), source));
+    zelk::TClipRead read = zelk::TClipRead::Read;
+    VazavUpdate(m->EventPaste(m_canvas.get(), source, &read));
+    // A paste that brought nothing says why, as an open does.
+    if (read == zelk::TClipRead::TooLarge)
+        CanvasWarning(this, Trans_StrChild(102));
+    else if (read == zelk::TClipRead::Failed)
+        CanvasWarning(this, tr("The image on the clipboard could not be read."));
 }
 
 void WidgetCanvas::onEditTrimming()

@@ -1,12 +1,18 @@
 // The clipboard choice: when the question is asked, which answer it offers first and
-// which clipboard a paste then takes.
+// which clipboard a paste then takes; and a paste of another program's picture that
+// brings nothing says why.
 #include "app/dialogs/document/dialog_clip_select.h"
 
+#include "app/i18n/trans_child.h"
 #include "tests/app/canvas/canvas_fixture.h"
 #include "zelk/core/qt_clipboard.h"
 #include "zelk/core/vazav.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QImage>
+#include <QMimeData>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
@@ -152,6 +158,48 @@ TEST_F(ClipChoice, PlainLayerAsksNothing)
     EXPECT_EQ(offered, -1);
     EXPECT_EQ(host.prompts.size() + asking.prompts.size(), 0);
     EXPECT_GE(Added(), 1);
+}
+
+// Another program's picture that cannot be pasted was dropped without a word: the
+// user is told, as an open tells, and the document stays as it was.
+TEST_F(ClipChoice, APastedPictureThatCannotBeReadSaysWhy)
+{
+    const auto offer = [](const QByteArray& png) {
+        auto* data = new QMimeData;
+        data->setData(QStringLiteral("image/png"), png);
+        QGuiApplication::clipboard()->setMimeData(data);
+    };
+    QImage wide(32761, 1, QImage::Format_ARGB32);
+    wide.fill(0xFF102030u);
+    QByteArray widePng;
+    QBuffer buffer(&widePng);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(wide.save(&buffer, "PNG"));
+    struct NCase {
+        const char* what;
+        QByteArray png;
+        QString said;
+    };
+    const NCase cases[] = {
+        {"wider than any layer", widePng, Trans_StrChild(102)},
+        {"no picture behind a PNG signature", QByteArray("\x89PNG\r\n\x1a\n") + "not a picture",
+         QStringLiteral("The image on the clipboard could not be read.")},
+    };
+    for (const NCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.prompts.clear();
+        offer(c.png);
+        ASSERT_TRUE(zelk::HM()->HasClipboardSystem());
+        Paste(0);
+        EXPECT_EQ(Added(), 0);
+        EXPECT_EQ(host.prompts, QStringList{c.said});
+    }
+    // A picture that reads pastes without a word.
+    host.prompts.clear();
+    PutSystem();
+    Paste(0);
+    EXPECT_EQ(Added(), 1);
+    EXPECT_TRUE(host.prompts.isEmpty());
 }
 
 } // namespace
