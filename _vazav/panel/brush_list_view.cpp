@@ -235,7 +235,11 @@ TBpp32 CVazavBrushListView::ThumbColor(TBrushType type)
 
 std::wstring CVazavBrushListView::Label(const CBrushInfo& b) const
 {
-    std::wstring text = b.m_name;
+    // A row shows a few dozen characters; the text is measured and drawn a character at
+    // a time, and an imported name of millions of characters held the window for seconds
+    // at every repaint. The name itself stays whole.
+    constexpr size_t kShown = 256;
+    std::wstring text = b.m_name.size() > kShown ? b.m_name.substr(0, kShown) + L"\u2026" : b.m_name;
     if (b.m_blend != BlendNormal) text += L" [" + S(TBlendMode(b.m_blend)) + L"]";
     return text;
 }

@@ -138,6 +138,9 @@ public:
     const std::vector<CBrushInfo*>& Visible() const { return m_visible; }
     // The size text of a row: one decimal unless whole, none from 100 on.
     static std::wstring SizeText(double size);
+    // The text a row shows for brush b: its name, past 256 characters cut there with an
+    // ellipsis, and its blend mode in brackets unless it is normal.
+    std::wstring Label(const CBrushInfo& b) const;
 
 private:
     int Count() const { return m_brushes ? int(m_brushes->size()) : 0; }
@@ -146,7 +149,6 @@ private:
     bool Expanded(int g) const { return (*m_groups)[size_t(g)].m_expanded; }
     // Whether the brush shows as a member of group g (-1: no group).
     bool InGroup(const CBrushInfo& b, int g) const;
-    std::wstring Label(const CBrushInfo& b) const;
     void DrawItem(int index, int x, int y, bool active, bool hover);
     void DrawItemString(CImage32& row, const CBrushInfo& b, bool active);
     void DrawItemPreview(CImage32& row, CBrushInfo& b, int x, bool active);

@@ -70,6 +70,26 @@ TEST(BrushListSizeText, WholeSizesWithoutDecimalsAndNoneFromAHundredOn)
     for (const NCase& c : cases) EXPECT_EQ(CVazavBrushListView::SizeText(c.size), c.text) << c.size;
 }
 
+// A row is measured and drawn a character at a time: an imported name of millions of
+// characters held the window for seconds at every repaint. The row's text stops after
+// 256 characters; shorter names, and the blend mode after any name, show whole.
+TEST_F(BrushListView, ARowShowsAtMostTheFirst256CharactersOfAName)
+{
+    CBrushInfo b;
+    b.m_name = L"Pen";
+    EXPECT_EQ(view.Label(b), L"Pen");
+    b.m_name = std::wstring(256, L'N');
+    EXPECT_EQ(view.Label(b), b.m_name);
+    b.m_name = std::wstring(3000000, L'N');
+    EXPECT_EQ(view.Label(b), std::wstring(256, L'N') + L"\u2026");
+    EXPECT_EQ(b.m_name.size(), 3000000u) << "the name itself stays whole";
+    b.m_blend = BlendMul;
+    const std::wstring label = view.Label(b);
+    EXPECT_EQ(label.substr(0, 257), std::wstring(256, L'N') + L"\u2026");
+    EXPECT_EQ(label.back(), L']');
+    EXPECT_LT(label.size(), 300u);
+}
+
 TEST_F(BrushListView, RowsFollowGroupsAndFoldedMembersHaveNone)
 {
     NSchemeGuard guard(1.0, false);
