@@ -84,6 +84,14 @@ WidgetCanvas* LoadAnimatedPng(MainWindow* main, const std::wstring& wp)
     const bool read = zelk::CApngDecoder::Decode(wp, frames) && !frames.empty();
     zelk::EndWaitCursor(cursor);
     if (!read) return nullptr;
+    // The frames past the decoder's bounds are left out: the user is told before the
+    // document stands as if it were the whole animation.
+    int width = 0, height = 0, count = 0, plays = 0;
+    if (zelk::CApngDecoder::IsAPNG(wp, width, height, count, plays) && size_t(count) > frames.size())
+        ShowMessage(QMessageBox::Warning, main,
+                    QObject::tr("Only the first %1 of the %2 frames of the animation were loaded.")
+                        .arg(frames.size())
+                        .arg(count));
     const bool folders = ShowMessage(QMessageBox::Question, main, Trans_StrMain(96),
                                      QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     auto w = std::make_unique<WidgetCanvas>(main, nullptr);

@@ -1,5 +1,6 @@
 // Opening an animated PNG: the user converts it, opens its frames as layers (each in a
-// folder of its own when asked) or cancels; a still PNG takes the picture road.
+// folder of its own when asked) or cancels; a still PNG takes the picture road; frames
+// past the decoder's bound are left out with a word.
 #include "_vazav/document/document_engine.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "app/canvas/canvas_prompt.h"
@@ -8,6 +9,7 @@
 #include "app/i18n/trans_main.h"
 #include "app/mainwindow/main_misc.h"
 #include "tests/app/mainwindow/open_test_util.h"
+#include "zelk/codec/apng_decoder.h"
 #include "zelk/codec/apng_encoder.h"
 
 #include <QRadioButton>
@@ -16,14 +18,15 @@ namespace {
 
 using namespace opentest;
 
-// Three frames of 20 x 10, red, green and blue.
-bool WriteApng(const QString& path)
+// Frames of 20 x 10, red, green and blue in turn; three unless told.
+bool WriteApng(const QString& path, int frames = 3)
 {
     zelk::CApngEncoder encoder;
     if (!encoder.Open(path.toStdWString(), 10, 0)) return false;
-    for (uint32_t c : {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu}) {
+    const uint32_t colours[] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
+    for (int i = 0; i < frames; ++i) {
         zelk::CImage32 frame(20, 10);
-        frame.Fill(zelk::MakeBpp32(c));
+        frame.Fill(zelk::MakeBpp32(colours[i % 3]));
         if (!encoder.Add(frame, 1)) return false;
     }
     return encoder.Close();
@@ -92,5 +95,38 @@ INSTANTIATE_TEST_SUITE_P(Choices, OpenApng, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<NApngCase>& i) {
                              return std::string(i.param.name);
                          });
+
+// Frames past the decoder's bound were dropped without a word, the document standing as
+// if it held the whole animation.
+TEST(OpenApngBound, FramesLeftOutAreTold)
+{
+    QTemporaryDir dir;
+    ClearRecent();
+    auto w = std::make_unique<MainWindow>();
+    const QString path = dir.filePath("long.png");
+    const int frames = zelk::CApngDecoder::MAX_FRAMES + 6;
+    ASSERT_TRUE(WriteApng(path, frames));
+    NMessages boxes;
+    boxes.answer = QMessageBox::No;
+    SetCanvasPromptHook([&](const NCanvasPrompt& p) -> int {
+        auto* d = p.kind == NCanvasPrompt::Dialog ? qobject_cast<DialogOpenApng*>(p.dialog) : nullptr;
+        if (!d) return QMessageBox::Ok;
+        d->CanvasButton()->setChecked(true);
+        return QDialog::Accepted;
+    });
+    WidgetCanvas* canvas = MainMisc::OpenImage(path, true);
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->Canvas()->Engine().LayerNum(), zelk::CApngDecoder::MAX_FRAMES);
+    QStringList texts;
+    for (const auto& m : boxes.shown) texts << m.text;
+    EXPECT_TRUE(texts.contains(QString("Only the first %1 of the %2 frames of the animation were loaded.")
+                                   .arg(zelk::CApngDecoder::MAX_FRAMES)
+                                   .arg(frames)))
+        << texts.join(" | ").toStdString();
+    SetCanvasPromptHook(nullptr);
+    CloseAll(*w);
+    w.reset();
+    ClearRecent();
+}
 
 } // namespace
