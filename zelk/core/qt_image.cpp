@@ -1,11 +1,14 @@
 #include "zelk/core/qt_image.h"
 
+#include "zelk/core/dib_decode.h"
 #include "zelk/core/libzelk_bit.h"
 
+#include <QBuffer>
 #include <QImageReader>
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace zelk {
@@ -231,9 +234,47 @@ bool GetQtResource(QString path, CImage32* dst)
     return ReadQtImageBounded(reader, &image) && GetQtImage(&image, dst);
 }
 
+namespace {
+
+// BMP data from the reader's device through the program's decoder; a file with the
+// small core header that holds all its rows through Qt's reader after all.
+bool ReadBmpBounded(QImageReader& reader, QImage* out)
+{
+    QIODevice* device = reader.device();
+    if (!device || (!device->isOpen() && !device->open(QIODevice::ReadOnly)) || !device->seek(0))
+        return false;
+    // A byte array holds at most 2 GiB; the largest 32-bit BMP is twice that.
+    if (device->size() > std::numeric_limits<int>::max() - 1) return false;
+    const QByteArray bytes = device->readAll();
+    CImage32 image;
+    switch (DecodeBmpFile(reinterpret_cast<const unsigned char*>(bytes.constData()), uint64_t(bytes.size()),
+                          QT_IMAGE_MAX_SIDE, image)) {
+    case TBmpBytes::Decoded: {
+        QImage decoded(image.Width(), image.Height(), QImage::Format_ARGB32);
+        if (decoded.isNull() || !SetQtImage(&image, &decoded, 0)) return false;
+        *out = std::move(decoded);
+        return true;
+    }
+    case TBmpBytes::Refused: return false;
+    case TBmpBytes::CoreHeader: break;
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly)) return false;
+    QImageReader whole(&buffer, "bmp");
+    QImage read;
+    if (!whole.read(&read) || !QtImageSizeAccepted(read)) return false;
+    *out = std::move(read);
+    return true;
+}
+
+} // namespace
+
 bool ReadQtImageBounded(QImageReader& reader, QImage* out)
 {
     if (!out) return false;
+    // Before Qt's size, which calls the sides of rows stored top-down invalid.
+    if (reader.format() == "bmp") return ReadBmpBounded(reader, out);
     const QSize size = reader.size();
     if (!size.isValid() || size.width() < 1 || size.height() < 1 ||
         size.width() > QT_IMAGE_MAX_SIDE || size.height() > QT_IMAGE_MAX_SIDE)

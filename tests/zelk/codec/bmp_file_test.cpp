@@ -1,12 +1,13 @@
 // BMP files: the header check (the palette found behind the header's own size,
 // grey or colour, refused depths and sizes) and the reading: the library's samples
 // open equal to their PNG twins or are refused cleanly, files of every depth and
-// coding open as Qt's reader reads them, and a file that stops short of its
-// pixels is refused.
+// coding open as Qt's reader reads them, on the file road and the bounded Qt road
+// alike, and a file that stops short of its pixels is refused on both.
+#include "tests/zelk/codec/codec_test_util.h"
 #include "zelk/codec/apng_decoder.h"
 #include "zelk/codec/bmp_file.h"
+#include "zelk/core/qt_image.h"
 #include "zelk/core/vazav.h"
-#include "tests/zelk/codec/codec_test_util.h"
 
 #include <QImage>
 #include <QImageReader>
@@ -294,6 +295,13 @@ TEST(BmpFile, EveryDepthAndCodingOpensAsQtReadsIt)
         } else if (kind.asQt) {
             EXPECT_EQ(Pixels(image), QtPixels(path)) << kind.what;
         }
+        // The bounded Qt road (layer import, reference, clipboard) reads the same pixels.
+        QImageReader reader(QString::fromStdString(path));
+        QImage bounded;
+        ASSERT_TRUE(ReadQtImageBounded(reader, &bounded)) << kind.what;
+        CImage32 viaQt;
+        ASSERT_TRUE(GetQtImage(&bounded, &viaQt)) << kind.what;
+        EXPECT_EQ(Pixels(viaQt), Pixels(image)) << kind.what;
     }
 }
 
@@ -316,6 +324,9 @@ TEST(BmpFile, AFileThatStopsShortOfItsPixelsIsRefused)
             image.Fill(MakeBpp32(0x11223344));
             EXPECT_FALSE(OpenBitmapDIB(image, tmp.WPath("cut.bmp"))) << what << " cut at " << cut;
             EXPECT_EQ(Pixels(image), std::vector<uint32_t>(4, 0x11223344u)) << what << " cut at " << cut;
+            QImageReader reader(QString::fromStdString(tmp.Path("cut.bmp")));
+            QImage read;
+            EXPECT_FALSE(ReadQtImageBounded(reader, &read)) << what << " cut at " << cut;
         }
     }
     // A run-length stream that ends without its end mark once every row is done is whole.
