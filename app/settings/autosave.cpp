@@ -185,6 +185,7 @@ void CMistHeronAutoSave::autoSaveNow(std::vector<NAutoSaveDocument>& documents)
     const bool onPool = m_finishOnPool;
     m_armWaitMs = m_idleWaitMs = 0;
     m_finishOnPool = false;
+    m_ending = true;
     for (NAutoSaveDocument& doc : documents) {
         if (!doc.canvas || !doc.record) continue;
         // Each slice writes at least one step; the bound only guards the loop.
@@ -194,6 +195,7 @@ void CMistHeronAutoSave::autoSaveNow(std::vector<NAutoSaveDocument>& documents)
     m_armWaitMs = arm;
     m_idleWaitMs = idle;
     m_finishOnPool = onPool;
+    m_ending = false;
 }
 
 bool CMistHeronAutoSave::autoSave(NAutoSaveDocument& doc)
@@ -428,6 +430,12 @@ void CMistHeronAutoSave::autoSaveRecover()
 void CMistHeronAutoSave::warnFailed(const QString& n)
 {
     autoSaveClean(n, false);
+    // A box would hold an end that nobody may be there to answer (a log-out, a lost
+    // display): the failure is logged instead.
+    if (m_ending) {
+        log("Auto save: folder " + n + " could not be written before the end");
+        return;
+    }
     NMessage m;
     m.icon = QMessageBox::Warning;
     m.parent = parent();

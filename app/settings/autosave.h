@@ -170,6 +170,8 @@ private:
     bool m_enabled = true;
     bool m_recovered = false;
     bool m_inSlice = false;
+    // Within autoSaveNow: a failed write is logged, not shown.
+    bool m_ending = false;
     QString m_folder, m_backupFolder;
     int64_t m_armWaitMs = 60000, m_idleWaitMs = 5000;
     // The number of the document that had the last slice: the next turn starts after it.

@@ -255,6 +255,15 @@ TEST_F(NAutoSaveControllerTest, BeforeAnUnaskedEndEveryEditedDocumentIsWrittenWh
     // The waits are the settings' again afterwards.
     EXPECT_EQ(a.armWaitMs(), 60000);
     EXPECT_EQ(a.idleWaitMs(), 5000);
+
+    // A write that fails then is logged, not asked about: nobody may be there to answer.
+    NDoc blocked(m, 1700000104, 1, 64);
+    ASSERT_TRUE(QDir().mkpath(Folder(1700000104) + "/auto_save.qvobin"));
+    blocked.Stroke();
+    std::vector<NAutoSaveDocument> one{blocked.entry};
+    a.autoSaveNow(one);
+    EXPECT_FALSE(HasPackage(1700000104));
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(" | ").toStdString();
 }
 
 TEST_F(NAutoSaveControllerTest, AStrokeDuringAPassStartsItOverAfterTheIdleWait)
