@@ -81,8 +81,10 @@ bool OpenBitmapDIB(CImage32& image, const std::wstring& path, int maxSide)
         const int64_t w = infoHeader ? int32_t(LE32(info + 4)) : 1,
                       h = infoHeader ? int32_t(LE32(info + 8)) : 1;
         if (w < 1 || w > side || h == 0 || h < -side || h > side) return false;
+        // Room for the largest file the side allows: 32-bit rows, the largest header, a
+        // palette and a gap; the reader's default of 1 GiB would refuse a 20000² BMP.
         CFileRead whole;
-        if (!whole.Open(path)) return false;
+        if (!whole.Open(path, uint64_t(side) * uint64_t(side) * 4 + (uint64_t(1) << 20))) return false;
         switch (DecodeBmpFile(whole.Buffer(), whole.Length(), side, image)) {
         case TBmpBytes::Decoded: return true;
         case TBmpBytes::Refused: return false;
