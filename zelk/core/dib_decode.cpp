@@ -157,6 +157,11 @@ bool DecodeDib(const unsigned char* data, uint64_t size, bool iconMask, int maxS
     if (at > size) return false;
     std::vector<uint16_t> indices;
     if (rle) {
+        // A stream paints at most 255 pixels a code and skips rows for nothing: a file of a
+        // few bytes could ask for the largest picture there is. Past a 4096 x 4096 picture,
+        // which any stream may make, a stream byte stands for at most 1024 pixels.
+        const uint64_t pixels = uint64_t(width) * uint64_t(height);
+        if (pixels > std::max<uint64_t>((size - at) * 1024, uint64_t(4096) * 4096)) return false;
         try {
             indices.assign(size_t(width) * size_t(height), kSkipped);
         } catch (const std::bad_alloc&) {

@@ -329,6 +329,20 @@ TEST(BmpFile, AFileThatStopsShortOfItsPixelsIsRefused)
             EXPECT_FALSE(ReadQtImageBounded(reader, &read)) << what << " cut at " << cut;
         }
     }
+    // A stream of a few bytes may not ask for the largest picture: past 4096 x 4096, a
+    // stream byte stands for at most 1024 pixels. A sparse picture below that opens.
+    NBmp bomb{8, 1, 20000, 20000, 40, {}, Colours(4), 0, NBytes{2, 1, 0, 1}};
+    ASSERT_TRUE(WriteBytes(tmp.Path("bomb.bmp"), bomb.Bytes()));
+    CImage32 untouched(2, 2);
+    EXPECT_FALSE(OpenBitmapDIB(untouched, tmp.WPath("bomb.bmp")));
+    EXPECT_EQ(untouched.Width(), 2);
+    NBmp sparse{8, 1, 2048, 2048, 40, {}, Colours(4), 0, NBytes{2, 1, 0, 1}};
+    ASSERT_TRUE(WriteBytes(tmp.Path("sparse.bmp"), sparse.Bytes()));
+    CImage32 opened;
+    ASSERT_TRUE(OpenBitmapDIB(opened, tmp.WPath("sparse.bmp")));
+    EXPECT_EQ(opened.PixelGet(0, 2047).argb, 0xFF000000u | sparse.palette[1]);
+    EXPECT_EQ(opened.PixelGet(5, 2047).argb, 0u);
+    EXPECT_EQ(opened.PixelGet(0, 0).argb, 0u);
     // A run-length stream that ends without its end mark once every row is done is whole.
     NBmp rows{8, 1, 2, 2, 40, {}, Colours(4), 0, NBytes{2, 1, 0, 0, 2, 3, 0, 0}};
     ASSERT_TRUE(WriteBytes(tmp.Path("rows.bmp"), rows.Bytes()));
