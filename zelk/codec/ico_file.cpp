@@ -25,12 +25,6 @@ void PutLE(std::vector<unsigned char>& out, uint32_t v, int bytes)
     for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(v >> (8 * i)));
 }
 
-uint32_t LE32(const unsigned char* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-uint16_t LE16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
-
 constexpr int kDirectory = 6;
 constexpr int kEntry = 16;
 
@@ -60,11 +54,11 @@ bool OpenIco(CImage32& image, const std::wstring& path, int maxSide)
     if (!file.Open(path)) return false;
     const unsigned char* p = file.Buffer();
     const uint64_t size = file.Length();
-    if (size < kDirectory + kEntry || LE16(p) != 0 || (LE16(p + 2) != 1 && LE16(p + 2) != 2) ||
-        LE16(p + 4) < 1)
+    if (size < kDirectory + kEntry || ReadLE16(p) != 0 || (ReadLE16(p + 2) != 1 && ReadLE16(p + 2) != 2) ||
+        ReadLE16(p + 4) < 1)
         return false;
     const unsigned char* entry = p + kDirectory;
-    const uint32_t length = LE32(entry + 8), offset = LE32(entry + 12);
+    const uint32_t length = ReadLE32(entry + 8), offset = ReadLE32(entry + 12);
     if (offset > size || length > size - offset || length < 8) return false;
     const unsigned char* data = p + offset;
     const int side = std::min(maxSide, QT_IMAGE_MAX_SIDE);

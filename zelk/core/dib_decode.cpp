@@ -2,7 +2,13 @@
 
 #include "zelk/core/qt_image.h"
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageReader>
+
 #include <algorithm>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -10,14 +16,6 @@ namespace zelk {
 
 namespace {
 
-uint32_t LE32(const unsigned char* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-uint16_t LE16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
-
-constexpr int kFileHeader = 14;
-constexpr int kInfoHeader = 40;
 constexpr int kCoreHeader = 12;
 
 } // namespace
@@ -106,13 +104,13 @@ bool DecodeRle(const unsigned char* p, uint64_t size, int bits, int width, int h
 bool DecodeDib(const unsigned char* data, uint64_t size, bool iconMask, int maxSide, CImage32& out,
                uint64_t pixelsAt)
 {
-    if (size < kInfoHeader) return false;
-    const uint32_t infoSize = LE32(data);
-    if (infoSize < kInfoHeader || infoSize > size) return false;
-    const int32_t width = int32_t(LE32(data + 4));
-    int64_t height = int32_t(LE32(data + 8));
-    const int bitCount = LE16(data + 14);
-    const uint32_t compression = LE32(data + 16);
+    if (size < kDibInfoHeader) return false;
+    const uint32_t infoSize = ReadLE32(data);
+    if (infoSize < kDibInfoHeader || infoSize > size) return false;
+    const int32_t width = int32_t(ReadLE32(data + 4));
+    int64_t height = int32_t(ReadLE32(data + 8));
+    const int bitCount = ReadLE16(data + 14);
+    const uint32_t compression = ReadLE32(data + 16);
     const bool topDown = height < 0;
     height = topDown ? -height : height;
     if (iconMask) height /= 2;
@@ -132,17 +130,17 @@ bool DecodeDib(const unsigned char* data, uint64_t size, bool iconMask, int maxS
     for (int i = 0; i < 3; ++i) ch[i].mask = bitCount == 16 ? defaults16[i] : defaults32[i];
     if (bitfields) {
         // The masks follow a 40-byte header; larger headers hold them inside.
-        const uint64_t masksAt = infoSize == kInfoHeader ? kInfoHeader : 40;
+        const uint64_t masksAt = infoSize == kDibInfoHeader ? kDibInfoHeader : 40;
         if (masksAt + 12 > size) return false;
-        for (int i = 0; i < 3; ++i) ch[i].mask = LE32(data + masksAt + 4 * i);
-        if (infoSize == kInfoHeader) at += 12;
-        if (infoSize >= kInfoHeader + 16) ch[3].mask = LE32(data + kInfoHeader + 12);
+        for (int i = 0; i < 3; ++i) ch[i].mask = ReadLE32(data + masksAt + 4 * i);
+        if (infoSize == kDibInfoHeader) at += 12;
+        if (infoSize >= kDibInfoHeader + 16) ch[3].mask = ReadLE32(data + kDibInfoHeader + 12);
     }
     for (NChannelMask& c : ch) MaskBits(c.mask, c.shift, c.bits);
     const bool maskedAlpha = ch[3].bits > 0;
     TBpp32 palette[256];
     if (bitCount <= 8) {
-        const uint32_t used = LE32(data + 32);
+        const uint32_t used = ReadLE32(data + 32);
         const uint32_t entries = used == 0 || used > (1u << bitCount) ? (1u << bitCount) : used;
         if (at + uint64_t(entries) * 4 > size) return false;
         for (uint32_t i = 0; i < 256; ++i) palette[i] = MakeBpp32(0xFF000000u);
@@ -191,7 +189,7 @@ bool DecodeDib(const unsigned char* data, uint64_t size, bool iconMask, int maxS
                 const int index = row[bit >> 3] >> (8 - bitCount - (bit & 7)) & ((1 << bitCount) - 1);
                 argb = palette[index].argb;
             } else if (bitCount == 16 || (bitCount == 32 && bitfields)) {
-                const uint32_t px = bitCount == 16 ? LE16(row + 2 * x) : LE32(row + 4 * x);
+                const uint32_t px = bitCount == 16 ? ReadLE16(row + 2 * x) : ReadLE32(row + 4 * x);
                 const uint32_t a = maskedAlpha ? ch[3].Of(px) : 255u;
                 argb = a << 24 | uint32_t(ch[0].Of(px)) << 16 | uint32_t(ch[1].Of(px)) << 8 | ch[2].Of(px);
             } else if (bitCount == 24) {
@@ -217,25 +215,33 @@ bool DecodeDib(const unsigned char* data, uint64_t size, bool iconMask, int maxS
     return out.Copy(&read) && out.Width() == read.Width() && out.Height() == read.Height();
 }
 
-TBmpBytes DecodeBmpFile(const unsigned char* data, uint64_t size, int maxSide, CImage32& out)
+bool DecodeBmpFile(const unsigned char* data, uint64_t size, int maxSide, CImage32& out)
 {
-    if (size < kFileHeader + kCoreHeader || LE16(data) != uint16_t('B' | 'M' << 8)) return TBmpBytes::Refused;
-    const unsigned char* info = data + kFileHeader;
-    const uint32_t infoSize = LE32(info);
-    const uint32_t offBits = LE32(data + 10);
-    if (infoSize >= kInfoHeader)
-        return DecodeDib(info, size - kFileHeader, false, maxSide, out,
-                         offBits > kFileHeader ? offBits - kFileHeader : 0)
-                   ? TBmpBytes::Decoded
-                   : TBmpBytes::Refused;
-    if (infoSize != kCoreHeader) return TBmpBytes::Refused;
-    const uint64_t w = LE16(info + 4), h = LE16(info + 6), bits = LE16(info + 10);
+    if (size < kBmpFileHeader + kCoreHeader || ReadLE16(data) != uint16_t('B' | 'M' << 8)) return false;
+    const unsigned char* info = data + kBmpFileHeader;
+    const uint32_t infoSize = ReadLE32(info);
+    const uint32_t offBits = ReadLE32(data + 10);
+    if (infoSize >= kDibInfoHeader)
+        return DecodeDib(info, size - kBmpFileHeader, false, maxSide, out,
+                         offBits > kBmpFileHeader ? offBits - kBmpFileHeader : 0);
+    if (infoSize != kCoreHeader) return false;
+    const uint64_t w = ReadLE16(info + 4), h = ReadLE16(info + 6), bits = ReadLE16(info + 10);
     const int side = std::min(maxSide, QT_IMAGE_MAX_SIDE);
-    if (w < 1 || h < 1 || w > uint64_t(side) || h > uint64_t(side)) return TBmpBytes::Refused;
+    if (w < 1 || h < 1 || w > uint64_t(side) || h > uint64_t(side)) return false;
     const uint64_t colours = bits <= 8 ? uint64_t(1) << bits : 0;
-    const uint64_t pixelsAt = std::max<uint64_t>(offBits, kFileHeader + kCoreHeader + 3 * colours);
+    const uint64_t pixelsAt = std::max<uint64_t>(offBits, kBmpFileHeader + kCoreHeader + 3 * colours);
     const uint64_t need = (w * bits + 31) / 32 * 4 * h;
-    return pixelsAt <= size && need <= size - pixelsAt ? TBmpBytes::CoreHeader : TBmpBytes::Refused;
+    if (pixelsAt > size || need > size - pixelsAt || size > uint64_t(std::numeric_limits<int>::max()))
+        return false;
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), int(size));
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::ReadOnly)) return false;
+    QImageReader reader(&buffer, "bmp");
+    reader.setAutoDetectImageFormat(false);
+    QImage picture;
+    CImage32 read;
+    if (!reader.read(&picture) || !QtImageSizeAccepted(picture) || !GetQtImage(&picture, &read)) return false;
+    return out.Copy(&read) && out.Width() == read.Width() && out.Height() == read.Height();
 }
 
 } // namespace zelk

@@ -9,6 +9,17 @@
 
 namespace zelk {
 
+// Little-endian numbers, as device-independent bitmaps and icon directories store them.
+inline uint16_t ReadLE16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
+inline uint32_t ReadLE32(const unsigned char* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// The sizes of a BMP file's file header and of the smallest information header.
+constexpr int kBmpFileHeader = 14;
+constexpr int kDibInfoHeader = 40;
+
 // A bitmap from its information header on (no file header): 1, 4 and 8 bits
 // through the palette (8 and 4 bits also run-length coded, compression 1 and 2,
 // bottom-up, the pixels a stream leaves out transparent), 16 bits (5-5-5, or the three masks of
@@ -25,19 +36,10 @@ namespace zelk {
 bool DecodeDib(const unsigned char* data, uint64_t size, bool iconMask, int maxSide, CImage32& out,
                uint64_t pixelsAt = 0);
 
-// What DecodeBmpFile made of a BMP file's bytes.
-enum class TBmpBytes {
-    // Decoded into out.
-    Decoded,
-    // No BMP, one that stops short of its pixels, or one the decoder refuses; out unchanged.
-    Refused,
-    // A file with the small core header that holds all its rows, left to Qt's reader;
-    // out unchanged.
-    CoreHeader,
-};
-
-// The bytes of a BMP file (its file header on) through DecodeDib from the pixel offset
-// the file header states, sides 1 ... maxSide (at most 32760).
-TBmpBytes DecodeBmpFile(const unsigned char* data, uint64_t size, int maxSide, CImage32& out);
+// The bytes of a BMP file (its file header on) into out, sides 1 ... maxSide (at most
+// 32760): through DecodeDib from the pixel offset the file header states, and a file
+// with the small core header through Qt's reader once it holds all its rows. False,
+// out unchanged, for no BMP, one that stops short of its pixels or one refused.
+bool DecodeBmpFile(const unsigned char* data, uint64_t size, int maxSide, CImage32& out);
 
 } // namespace zelk

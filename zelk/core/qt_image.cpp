@@ -3,7 +3,6 @@
 #include "zelk/core/dib_decode.h"
 #include "zelk/core/libzelk_bit.h"
 
-#include <QBuffer>
 #include <QImageReader>
 
 #include <cmath>
@@ -236,8 +235,7 @@ bool GetQtResource(QString path, CImage32* dst)
 
 namespace {
 
-// BMP data from the reader's device through the program's decoder; a file with the
-// small core header that holds all its rows through Qt's reader after all.
+// BMP data from the reader's device through the program's decoder.
 bool ReadBmpBounded(QImageReader& reader, QImage* out)
 {
     QIODevice* device = reader.device();
@@ -247,24 +245,12 @@ bool ReadBmpBounded(QImageReader& reader, QImage* out)
     if (device->size() > std::numeric_limits<int>::max() - 1) return false;
     const QByteArray bytes = device->readAll();
     CImage32 image;
-    switch (DecodeBmpFile(reinterpret_cast<const unsigned char*>(bytes.constData()), uint64_t(bytes.size()),
-                          QT_IMAGE_MAX_SIDE, image)) {
-    case TBmpBytes::Decoded: {
-        QImage decoded(image.Width(), image.Height(), QImage::Format_ARGB32);
-        if (decoded.isNull() || !SetQtImage(&image, &decoded, 0)) return false;
-        *out = std::move(decoded);
-        return true;
-    }
-    case TBmpBytes::Refused: return false;
-    case TBmpBytes::CoreHeader: break;
-    }
-    QBuffer buffer;
-    buffer.setData(bytes);
-    if (!buffer.open(QIODevice::ReadOnly)) return false;
-    QImageReader whole(&buffer, "bmp");
-    QImage read;
-    if (!whole.read(&read) || !QtImageSizeAccepted(read)) return false;
-    *out = std::move(read);
+    if (!DecodeBmpFile(reinterpret_cast<const unsigned char*>(bytes.constData()), uint64_t(bytes.size()),
+                       QT_IMAGE_MAX_SIDE, image))
+        return false;
+    QImage decoded(image.Width(), image.Height(), QImage::Format_ARGB32);
+    if (decoded.isNull() || !SetQtImage(&image, &decoded, 0)) return false;
+    *out = std::move(decoded);
     return true;
 }
 
