@@ -31,6 +31,7 @@
 #include "app/shell/desktop_opener.h"
 #include "app/shell/heron_qt.h"
 #include "app/shell/man.h"
+#include "app/shell/message_box.h"
 #include "app/shell/window_state_manager.h"
 #include "zelk/blend/blend_formulas.h"
 #include "zelk/blend/ui_mag.h"
@@ -267,7 +268,7 @@ void MainWindow::TabletProximity(QTabletEvent* e)
     if (WidgetCanvas* w = AC()) w->onTabletProximity(e);
 }
 
-void MainWindow::MemoryShort() { QMessageBox::warning(this, QString(), Man()->m_memoryWarning); }
+void MainWindow::MemoryShort() { ShowMessage(QMessageBox::Warning, this, Man()->m_memoryWarning); }
 
 bool MainWindow::event(QEvent* e)
 {
