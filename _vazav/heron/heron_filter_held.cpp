@@ -27,8 +27,12 @@ void HeronFilter::HoldForApply(HeronCanvas* canvas, bool on)
 void HeronFilter::RunHeld(HeronCanvas* canvas, const std::function<void()>& apply)
 {
     heron_filter::t_held = canvas;
+    // Cleared also when the apply throws (out of memory): the pool thread goes on to
+    // other work.
+    struct Clear {
+        ~Clear() { heron_filter::t_held = nullptr; }
+    } clear;
     apply();
-    heron_filter::t_held = nullptr;
 }
 
 } // namespace zelk

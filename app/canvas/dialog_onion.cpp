@@ -40,6 +40,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
 #include <thread>
 
 namespace {
@@ -596,8 +597,13 @@ void WidgetOnionFrame::PrepareAhead(bool highQuality)
         if (!zelk::RasterOnionSkin(ahead->render, engine, frames, p, base)) return;
         NAhead* a = ahead.get();
         a->worker = std::thread([a] {
-            a->drawn =
-                FinishFrame(a->frame, a->render, a->width, a->height, a->highQuality, a->under, &a->stop);
+            // Out of memory the frame is left undrawn, and the tick draws it itself.
+            try {
+                a->drawn =
+                    FinishFrame(a->frame, a->render, a->width, a->height, a->highQuality, a->under, &a->stop);
+            } catch (const std::bad_alloc&) {
+                a->drawn = false;
+            }
             // The canvas-sized render is not needed once the frame is made from it.
             a->render.Resize(1, 1);
             a->finished = true;

@@ -9,6 +9,7 @@
 #include <climits>
 #include <condition_variable>
 #include <cstdlib>
+#include <exception>
 #include <mutex>
 
 #if defined(__linux__)
@@ -33,11 +34,48 @@ namespace {
 
 thread_local int t_nesting = 0; // how many runner items the current thread is inside
 
+// What an item of a job threw (the standard containers throw when memory runs out),
+// thrown again on the job's calling thread once the batch is over, as a serial run
+// would have thrown it there: on a pool thread it would end the program, and thrown
+// from the calling thread's own item it would leave the batch's other items running
+// over that thread's frame. After a failure the job's items not yet begun are skipped.
+class JobFailure {
+public:
+    void Note() noexcept
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (!m_first) m_first = std::current_exception();
+        m_failed.store(true, std::memory_order_release);
+    }
+    bool Failed() const { return m_failed.load(std::memory_order_acquire); }
+    // Called once every item of the batch is over.
+    void ThrowIfFailed()
+    {
+        if (!Failed()) return;
+        std::exception_ptr first;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            first = m_first;
+        }
+        std::rethrow_exception(first);
+    }
+
+private:
+    std::mutex m_lock;
+    std::exception_ptr m_first;
+    std::atomic<bool> m_failed{false};
+};
+
 // One item, counted as one the current thread is inside.
-void RunItem(void (*func)(void*), void* param)
+void RunItem(void (*func)(void*), void* param, JobFailure* failure)
 {
+    if (failure->Failed()) return;
     ++t_nesting;
-    func(param);
+    try {
+        func(param);
+    } catch (...) {
+        failure->Note();
+    }
     --t_nesting;
 }
 
@@ -121,12 +159,14 @@ public:
 
     // Offers a batch whose params are written, and makes sure up to width - 1 helpers
     // are on their way.
-    void Post(QThreadPool* pool, void (*func)(void*), TParallelFuncParam* params, int width)
+    void Post(QThreadPool* pool, void (*func)(void*), TParallelFuncParam* params, int width,
+              JobFailure* failure)
     {
         // The last batch is over, so no helper reads these until it claims an item
         // of this one.
         m_func = func;
         m_params = params;
+        m_failure = failure;
         m_pending.store(width - 1, std::memory_order_relaxed);
         const uint64_t generation = (m_claim.load(std::memory_order_relaxed) >> 32) + 1;
         m_claim.store(generation << 32 | uint64_t(width) << 16 | 1u, std::memory_order_release);
@@ -152,7 +192,7 @@ public:
     // The calling thread's share: item 0, what no helper has claimed, then the wait.
     void RunBatch()
     {
-        RunItem(m_func, &m_params[0]);
+        RunItem(m_func, &m_params[0], m_failure);
         RunClaims();
         WaitForZero(m_pending);
         // A helper started for this batch that no pool thread has taken yet is taken
@@ -206,7 +246,7 @@ private:
             if (!m_claim.compare_exchange_weak(claim, claim + 1, std::memory_order_acq_rel,
                                                std::memory_order_acquire))
                 continue;
-            RunItem(m_func, &m_params[next]);
+            RunItem(m_func, &m_params[next], m_failure);
             // The item's last touch of the batch: the caller may go on right after.
             if (m_pending.fetch_sub(1, std::memory_order_acq_rel) == 1) WakeOnWord(m_pending, 1);
             ran = true;
@@ -248,6 +288,7 @@ private:
     std::atomic<int> m_starting{0};
     void (*m_func)(void*) = nullptr;
     TParallelFuncParam* m_params = nullptr;
+    JobFailure* m_failure = nullptr;
     // The pool and the helpers the batch on offer started.
     QThreadPool* m_pool = nullptr;
     Helper* m_freshHelpers[kMaxThreads] = {};
@@ -309,16 +350,17 @@ private:
 class BatchTask final : public QRunnable {
 public:
     BatchTask() { setAutoDelete(false); }
-    void Set(void (*func)(void*), TParallelFuncParam* param, BatchLatch* latch)
+    void Set(void (*func)(void*), TParallelFuncParam* param, BatchLatch* latch, JobFailure* failure)
     {
         m_param = param;
         m_latch = latch;
+        m_failure = failure;
         m_func.store(func, std::memory_order_release);
     }
     void run() override
     {
         void (*func)(void*) = m_func.load(std::memory_order_acquire);
-        RunItem(func, m_param);
+        RunItem(func, m_param, m_failure);
         m_latch->Done();
     }
 
@@ -326,6 +368,7 @@ private:
     std::atomic<void (*)(void*)> m_func{nullptr};
     TParallelFuncParam* m_param = nullptr;
     BatchLatch* m_latch = nullptr;
+    JobFailure* m_failure = nullptr;
 };
 
 // One batch handed to the pool task by task. This thread would only sleep on the
@@ -335,10 +378,10 @@ private:
 // task not in the queue has been started, so after one pass the rest only needs
 // waiting.
 void RunOnPool(QThreadPool* pool, int priority, void (*func)(void*), TParallelFuncParam* params, int width,
-               BatchTask* tasks, BatchLatch& latch)
+               BatchTask* tasks, BatchLatch& latch, JobFailure& failure)
 {
     latch.Reset(width);
-    for (int j = 0; j < width; ++j) tasks[j].Set(func, &params[j], &latch);
+    for (int j = 0; j < width; ++j) tasks[j].Set(func, &params[j], &latch, &failure);
     for (int j = 1; j < width; ++j) {
         if (pool)
             pool->start(&tasks[j], priority);
@@ -393,6 +436,7 @@ void NParallelRun(NRunInfo* info, std::vector<void*>& items)
     TParallelFuncParam params[kMaxThreads];
     BatchTask tasks[kMaxThreads];
     BatchLatch latch;
+    JobFailure failure;
     QThreadPool* pool = QThreadPool::globalInstance(); // null while the application closes
     // Nested batches go ahead of queued outer tasks, so that inner work frees the
     // threads that wait for it sooner.
@@ -407,11 +451,12 @@ void NParallelRun(NRunInfo* info, std::vector<void*>& items)
             params[j] = TParallelFuncParam{j, t, int(k + kParallelIdBase), items[size_t(k)]};
         }
         if (board && width > 1) {
-            g_board.Post(pool, info->func, params, width);
+            g_board.Post(pool, info->func, params, width, &failure);
             g_board.RunBatch();
         } else {
-            RunOnPool(pool, priority, info->func, params, width, tasks, latch);
+            RunOnPool(pool, priority, info->func, params, width, tasks, latch, failure);
         }
+        failure.ThrowIfFailed();
 
         const bool goOn = CallbackPercent(info->callback, info->nextBatch, ClampToInt(batches));
         ++info->nextBatch;

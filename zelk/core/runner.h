@@ -28,6 +28,10 @@
 // A nested job numbers its threads afresh from 0, so it must not share per-thread
 // caches (line-cache slots) with its outer job.
 //
+// An exception an item throws (a standard container out of memory) stops the job and
+// is thrown again on the calling thread once the batch is over, as a serial run throws
+// it there.
+//
 // The progress record, the reporting functions and the thread settings are in
 // libzelk_sys.h.
 #pragma once

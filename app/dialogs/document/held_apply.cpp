@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 
 namespace {
@@ -52,8 +53,13 @@ THeldRun RunHeldOnPool(zelk::HeronCanvas* canvas, QWidget* parent, const QString
     std::mutex lock;
     std::condition_variable finished;
     bool done = false;
+    std::exception_ptr failure;
     QThreadPool::globalInstance()->start([&] {
-        work(&PoolProgress);
+        try {
+            work(&PoolProgress);
+        } catch (...) {
+            failure = std::current_exception();
+        }
         std::lock_guard<std::mutex> g(lock);
         done = true;
         finished.notify_all();
@@ -69,5 +75,8 @@ THeldRun RunHeldOnPool(zelk::HeronCanvas* canvas, QWidget* parent, const QString
     // What the work marked is drawn now: the repaints meanwhile only showed the view
     // image.
     canvas->OnUpdateViewDirty();
+    // Thrown again on this thread, where the application takes a failure of the work as
+    // it takes one of the GUI thread's own: from the pool thread it would end the program.
+    if (failure) std::rethrow_exception(failure);
     return progress.Cancelled() ? THeldRun::Cancelled : THeldRun::Done;
 }

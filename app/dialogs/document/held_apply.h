@@ -22,6 +22,7 @@ enum class THeldRun { Done, Cancelled, Refused };
 // Runs work(progress) on the pool as the canvas's holder and waits for it; progress
 // answers false once Cancel was pressed. Cancelled: work still ran to its end, and
 // undoing what it did is the caller's. Refused, work not run: without a canvas, or while
-// the brush thread holds it.
+// the brush thread holds it. What work throws (memory running out) is thrown again on
+// the calling thread once the canvas is let go.
 THeldRun RunHeldOnPool(zelk::HeronCanvas* canvas, QWidget* parent, const QString& label,
                        const std::function<void(zelk::TProgressCallback)>& work);

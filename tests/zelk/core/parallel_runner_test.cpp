@@ -490,6 +490,80 @@ TEST_F(ParallelRunner, OtherPoolWorkWaitingOnJobsDoesNotBlockThem)
     EXPECT_EQ(leaves.load(), 4 * 8 * 5);
 }
 
+// ---- Running out of memory in an item ----
+
+// Item `failAt` throws as a standard container does when memory runs out; with
+// `depth` 1 every item first runs a job of 8 items of its own, whose item `failAt`
+// throws, inside outer item `failAt`.
+struct FailingWorker {
+    struct Param {
+        int index = 0;
+        int failAt = -1;
+        int depth = 0;
+        std::atomic<int>* ran = nullptr;
+    };
+    static void Func(void* p)
+    {
+        int thread, threads, id;
+        auto* param = static_cast<Param*>(GetParallelFuncParam(p, thread, threads, id));
+        if (param->depth > 0) {
+            std::vector<Param> inner(8);
+            for (int i = 0; i < 8; ++i)
+                inner[size_t(i)] =
+                    Param{i, param->index == param->failAt ? param->failAt : -1, 0, param->ran};
+            NRun<FailingWorker>(inner);
+            return;
+        }
+        std::this_thread::yield();
+        if (param->index == param->failAt) throw std::bad_alloc();
+        ++*param->ran;
+    }
+};
+
+TEST_F(ParallelRunner, AnItemOutOfMemoryStopsTheJobAndThrowsOnTheCallingThread)
+{
+    struct Case {
+        int maxThread; // NSetMaxThread: the batch width
+        int poolThreads;
+        int failAt; // the item that throws: 0 runs on the calling thread
+        int depth;  // 1: the item's own job throws
+        bool multi;
+    };
+    const Case cases[] = {
+        {4, 4, 0, 0, true},   {4, 4, 2, 0, true}, {4, 1, 3, 0, true}, {4, 4, 9, 0, true},
+        {16, 16, 5, 0, true}, {4, 4, 2, 1, true}, {4, 1, 1, 1, true}, {4, 4, 9, 0, false},
+    };
+    constexpr int kItems = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "width " << c.maxThread << ", pool " << c.poolThreads << ", item "
+                                        << c.failAt << ", depth " << c.depth << (c.multi ? "" : ", serial"));
+        NSetMaxThread(c.maxThread);
+        NSetMultiThread(c.multi);
+        QThreadPool::globalInstance()->setMaxThreadCount(c.poolThreads);
+        std::atomic<int> ran{0};
+        std::vector<FailingWorker::Param> params(kItems);
+        for (int i = 0; i < kItems; ++i) params[size_t(i)] = FailingWorker::Param{i, c.failAt, c.depth, &ran};
+        bool threw = false;
+        WithDeadlockGuard([&] {
+            try {
+                NRun<FailingWorker>(params);
+            } catch (const std::bad_alloc&) {
+                threw = true;
+            }
+        });
+        EXPECT_TRUE(threw);
+        // Nothing of the batches after the failing one ran.
+        const int leaves = c.depth > 0 ? 8 : 1;
+        const int width = c.multi ? c.maxThread : 1;
+        EXPECT_LT(ran.load(), (c.failAt / width + 1) * width * leaves);
+        // The runner goes on serving: the next job runs whole.
+        ran = 0;
+        for (auto& p : params) p.failAt = -1;
+        WithDeadlockGuard([&] { EXPECT_TRUE(NRun<FailingWorker>(params)); });
+        EXPECT_EQ(ran.load(), kItems * leaves);
+    }
+}
+
 TEST_F(ParallelRunner, TheCallerRunsEachBatchsFirstItemAndWhatNoPoolThreadTook)
 {
     NSetMaxThread(4);

@@ -8,6 +8,7 @@
 #include "app/canvas/widget_central.h"
 #include "tests/app/dialogs/filter/filter_dialog_fixture.h"
 #include "zelk/core/libzelk_sys.h"
+#include "zelk/core/runner.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -18,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <new>
+#include <vector>
 
 namespace {
 
@@ -271,6 +274,51 @@ TEST_F(FilterApplyBracket, WhileTheBrushThreadWorksNothingIsAppliedAndItsFlagSta
     window->Canvas()->ThreadBusy().store(false);
     EXPECT_TRUE(Pixels(*window) == before);
     EXPECT_EQ(Steps(*window), steps);
+}
+
+// Memory running out in the apply, on the pool thread itself or in a worker of the
+// parallel runner it starts: the failure reaches the caller of the bracket, on the GUI
+// thread, as a failure of the GUI thread's own work does (which the application's event
+// net turns into the memory warning), the canvas let go; without it the pool thread
+// ended the program.
+TEST_F(FilterApplyBracket, MemoryRunningOutInTheApplyIsThrownToTheCallerWithTheCanvasLetGo)
+{
+    struct Worker {
+        struct Param {
+            int index;
+        };
+        static void Func(void* p)
+        {
+            int thread, threads, id;
+            auto* param = static_cast<Param*>(zelk::GetParallelFuncParam(p, thread, threads, id));
+            if (param->index == 3) throw std::bad_alloc();
+        }
+    };
+    OpenBoth(64, zelk::Layer32Bpp, false);
+    for (const bool inRunner : {false, true}) {
+        SCOPED_TRACE(inRunner ? "in a worker of the runner" : "on the pool thread");
+        ProbeDialog d(window.get(), -1, nullptr);
+        bool threw = false;
+        try {
+            d.RunApply("Probe: ", [&](FilterDialogFrame::TProgress) {
+                if (!inRunner) throw std::bad_alloc();
+                std::vector<Worker::Param> items{{0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}};
+                zelk::NRun<Worker>(items);
+            });
+        } catch (const std::bad_alloc&) {
+            threw = true;
+        }
+        EXPECT_TRUE(threw);
+        EXPECT_FALSE(window->Canvas()->GuiRefused());
+        EXPECT_FALSE(window->Canvas()->Engine().Working());
+    }
+    // The bracket serves the next apply.
+    const auto before = Pixels(*window);
+    ProbeDialog d(window.get(), -1, nullptr);
+    EXPECT_TRUE(d.RunApply("Probe: ", [&](FilterDialogFrame::TProgress p) {
+        zelk::HeronFilter::NegaPosi(window->Canvas(), p);
+    }));
+    EXPECT_NE(Pixels(*window), before);
 }
 
 // A Gaussian of radius 150 on 4096 x 4096: the bracket's dialog shows only after a
