@@ -584,6 +584,9 @@ public:
     void initSettings();
     // One line about a settings or list file: the warning output and the debug log.
     void settingsLog(const QString& line);
+    // Tells the user where the list files that did not read whole were kept (files[i]
+    // as kept[i]): the lists are saved over them later.
+    void tellKeptLists(const QStringList& files, const QStringList& kept);
 
     // ---- keyboard shortcuts ----
     // Puts sequence on action (nothing when it is empty): the menus show it beside the

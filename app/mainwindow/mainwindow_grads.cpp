@@ -21,9 +21,15 @@ constexpr int kGradSaveDelayMs = 3000;
 
 void MainWindow::openGrads()
 {
-    if (!zelk::CVazavFileGrad::OpenList(m_files.grad.toStdWString(), m_grads) &&
-        QFileInfo::exists(m_files.grad))
-        settingsLog(QFileInfo(m_files.grad).fileName() + ": not read");
+    std::wstring kept;
+    if (!zelk::CVazavFileGrad::OpenList(m_files.grad.toStdWString(), m_grads, &kept) &&
+        QFileInfo::exists(m_files.grad)) {
+        const QString copy = QString::fromStdWString(kept);
+        settingsLog(QFileInfo(m_files.grad).fileName() + ": not read" +
+                    (copy.isEmpty() ? QString() : ", kept as " + QFileInfo(copy).fileName()));
+        // The list is saved over the file at the next edit or the close.
+        if (!copy.isEmpty()) tellKeptLists({m_files.grad}, {copy});
+    }
     if (m_grads.empty()) {
         const auto& builtIn = MenuDialogHooks().builtInGrads;
         if (MenuHookReady(builtIn, "The built-in gradients")) builtIn(m_grads);

@@ -56,23 +56,22 @@ QString StoredFolder(const QSettings* s, const char* key)
     return text.isEmpty() ? zelk::GetQtDesktopPath() : text;
 }
 
-// The list is saved over its file later: the user learns where the old files went.
-void TellKeptLists(QWidget* parent, const QStringList& files, const QStringList& kept)
-{
-    if (kept.isEmpty()) return;
-    QStringList pairs;
-    for (int i = 0; i < kept.size(); ++i)
-        pairs << QFileInfo(files[i]).fileName() + " as " + QFileInfo(kept[i]).fileName();
-    ShowMessage(QMessageBox::Warning, parent,
-                "Some list files could not be read whole. They were kept: " + pairs.join(", ") + ".");
-}
-
 } // namespace
 
 void MainWindow::settingsLog(const QString& line)
 {
     qWarning("%s", qPrintable(line));
     addDebug(line);
+}
+
+void MainWindow::tellKeptLists(const QStringList& files, const QStringList& kept)
+{
+    if (kept.isEmpty()) return;
+    QStringList pairs;
+    for (int i = 0; i < kept.size(); ++i)
+        pairs << QFileInfo(files[i]).fileName() + " as " + QFileInfo(kept[i]).fileName();
+    ShowMessage(QMessageBox::Warning, this,
+                "Some list files could not be read whole. They were kept: " + pairs.join(", ") + ".");
 }
 
 // ---- Config.ini ----
@@ -324,7 +323,7 @@ void MainWindow::openSettingsBrushSize()
     QString kept;
     m_brushSizes = ReadBrushSizes(
         m_files.brushSize, [this](const QString& line) { settingsLog(line); }, &kept);
-    if (!kept.isEmpty()) TellKeptLists(this, {m_files.brushSize}, {kept});
+    if (!kept.isEmpty()) tellKeptLists({m_files.brushSize}, {kept});
 }
 
 bool MainWindow::saveSettingsBrushSize()
@@ -412,7 +411,7 @@ void MainWindow::openSettingsColorPalette()
         kept << copy;
     }
     if (m_palettePanel) m_palettePanel->syncPalette();
-    TellKeptLists(this, files, kept);
+    tellKeptLists(files, kept);
 }
 
 bool MainWindow::openSettingsColorPalette(const QString& file, int slot)
@@ -447,7 +446,7 @@ void MainWindow::openSettingsColorHistory()
     m_colorHistory = ReadColorHistory(
         m_files.colorHistory, [this](const QString& line) { settingsLog(line); }, &kept);
     if (m_historyPanel) m_historyPanel->updateControl();
-    if (!kept.isEmpty()) TellKeptLists(this, {m_files.colorHistory}, {kept});
+    if (!kept.isEmpty()) tellKeptLists({m_files.colorHistory}, {kept});
 }
 
 bool MainWindow::saveSettingsColorHistory()

@@ -18,9 +18,13 @@ QString OpenRefusal(const QString& path)
     // A dangling link is as missing as no name at all.
     if (bytes.isEmpty() || bytes.contains('\0') || ::stat(bytes.constData(), &st) != 0)
         return Trans_StrMain(51) + "\n\n" + path;
-    if (S_ISREG(st.st_mode)) return QString();
     if (S_ISDIR(st.st_mode)) return QObject::tr("%1 is a folder").arg(path);
-    return QObject::tr("%1 is not a file").arg(path);
+    if (!S_ISREG(st.st_mode)) return QObject::tr("%1 is not a file").arg(path);
+    // Said here, before a reader takes a file it may not open for damaged.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QObject::tr("%1 cannot be read: %2").arg(path, file.errorString());
+    return QString();
 }
 
 QString DropRefusal(const QString& path, const QStringList& kinds)
@@ -35,9 +39,6 @@ QString DropRefusal(const QString& path, const QStringList& kinds)
             .arg(path)
             .arg(info.size() >> 20)
             .arg(zelk::IMAGE_MAX_BYTES >> 20);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QObject::tr("%1 cannot be read: %2").arg(path, file.errorString());
     return QString();
 }
 

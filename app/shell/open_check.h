@@ -8,14 +8,15 @@
 
 class QUrl;
 
-// Empty when path names a regular file; otherwise the message that says what it is
-// (missing, a folder, not a file), with the path as given.
+// Empty when path names a regular file this user may open for reading; otherwise the
+// message that says what it is (missing, a folder, not a file, or a file that cannot be
+// opened, with the system's reason), with the path as given.
 QString OpenRefusal(const QString& path);
 // Why a panel refuses a file dropped on it before reading a byte, with the path as given;
 // empty when it may read it. In turn: what OpenRefusal says; a kind (the suffix, any
 // case) that is not among kinds, which the message lists; a file larger than the largest
 // image the program can hold (a file of nothing but holes reads as "too large", not as
-// hours of reading); a file that cannot be opened for reading, with the system's reason.
+// hours of reading).
 QString DropRefusal(const QString& path, const QStringList& kinds);
 // The kinds a panel that shows or adds documents takes: the pictures Qt reads here and
 // the native package.

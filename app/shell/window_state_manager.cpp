@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QRect>
@@ -38,10 +39,21 @@ bool StoredBytes(const QSettings& settings, const char* key, QByteArray& bytes, 
     return true;
 }
 
-// Whether bytes hold a whole geometry record as QWidget::saveGeometry writes it.
-// restoreGeometry itself takes a record cut short after its first fields and reads
-// the missing ones as zeros, which leaves a window a pixel wide; so it only gets
-// records read here to their end, with real rectangles in them.
+// Whether a window of rect's size fits in the screens together. A larger one cannot be
+// shown: the display server has no buffer that large for it, and the first repaint ends
+// the program, at every start, since the record is then never written again.
+bool FitsTheScreens(const QRect& rect)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return true;
+    const QRect desktop = screen->virtualGeometry();
+    return rect.width() <= desktop.width() && rect.height() <= desktop.height();
+}
+
+// Whether bytes hold a whole geometry record as QWidget::saveGeometry writes it, of a
+// window the screens can hold. restoreGeometry itself takes a record cut short after
+// its first fields and reads the missing ones as zeros, which leaves a window a pixel
+// wide; so it only gets records read here to their end, with real rectangles in them.
 bool WholeGeometryRecord(const QByteArray& bytes)
 {
     QDataStream stream(bytes);
@@ -57,7 +69,7 @@ bool WholeGeometryRecord(const QByteArray& bytes)
     if (major > 1) stream >> screenWidth;
     if (major > 2) stream >> client;
     return stream.status() == QDataStream::Ok && frame.isValid() && normal.isValid() &&
-           (major < 3 || client.isValid());
+           (major < 3 || client.isValid()) && FitsTheScreens(frame) && FitsTheScreens(normal);
 }
 
 // The record of a window that is flagged maximised without being so (no window manager

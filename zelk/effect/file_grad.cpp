@@ -259,8 +259,9 @@ std::wstring CVazavFileGrad::DamagedCopyPath(const std::wstring& path)
     return NoDuplicatePath(path.substr(0, path.size() - ext.size()) + L"_damaged" + ext);
 }
 
-bool CVazavFileGrad::OpenList(const std::wstring& path, std::vector<CGradMapMaker>& list)
+bool CVazavFileGrad::OpenList(const std::wstring& path, std::vector<CGradMapMaker>& list, std::wstring* kept)
 {
+    if (kept) kept->clear();
     if (!IsFileExists(path)) return false;
     TiXmlDocument doc;
     TiXmlElement* root = LoadDocument(doc, path) ? doc.FirstChildElement("Root") : nullptr;
@@ -276,7 +277,10 @@ bool CVazavFileGrad::OpenList(const std::wstring& path, std::vector<CGradMapMake
         list.swap(read);
     }
     // An empty file holds nothing worth keeping.
-    if (!ok && GetFileSize(path) > 0) NCopyFile(path, DamagedCopyPath(path));
+    if (!ok && GetFileSize(path) > 0) {
+        const std::wstring copy = DamagedCopyPath(path);
+        if (NCopyFile(path, copy) && kept) *kept = copy;
+    }
     return ok;
 }
 

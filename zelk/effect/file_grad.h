@@ -48,8 +48,10 @@ public:
     // Reads the list file into list, replacing it, once the whole document has parsed;
     // a missing file or a document without "Root" / "Gradients" leaves list as it was.
     // True only when everything read. A file that exists but did not read wholly is
-    // first copied to DamagedCopyPath, so the next SaveList cannot take it away.
-    static bool OpenList(const std::wstring& path, std::vector<CGradMapMaker>& list);
+    // first copied to DamagedCopyPath, so the next SaveList cannot take it away; kept,
+    // when given, is set to the copy's path (empty when no copy was made).
+    static bool OpenList(const std::wstring& path, std::vector<CGradMapMaker>& list,
+                         std::wstring* kept = nullptr);
     // The file name a damaged list is kept under: "grad_damaged.xml" beside
     // "grad.xml", numbered when that name is taken.
     static std::wstring DamagedCopyPath(const std::wstring& path);

@@ -19,6 +19,7 @@
 
 #include <stdio.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <functional>
@@ -28,7 +29,7 @@ namespace {
 using namespace opentest;
 
 // What the made path is; the answer the open gives follows from it.
-enum class TMade { Regular, Pipe, Folder, Device, Missing };
+enum class TMade { Regular, Pipe, Folder, Device, Missing, Unreadable };
 
 struct NFileCase {
     const char* label;
@@ -46,6 +47,23 @@ QString Picture(const QString& folder, const QString& name)
 QString Linked(const QString& target, const QString& link)
 {
     return QFile::link(target, link) ? link : QString();
+}
+
+// A regular file this user may not open for reading: a picture of mode 000, or, for root
+// (who reads those), a link to a file of the kernel's that is only written.
+QString Unreadable(const QString& folder)
+{
+    if (::geteuid() != 0) {
+        const QString path = Picture(folder, "locked.png");
+        return !path.isEmpty() && ::chmod(QFile::encodeName(path).constData(), 0) == 0 ? path : QString();
+    }
+    for (const char* written : {"/proc/sys/net/ipv4/route/flush", "/proc/sys/vm/compact_memory"}) {
+        struct stat st {};
+        QFile file(written);
+        if (::stat(written, &st) == 0 && S_ISREG(st.st_mode) && !file.open(QIODevice::ReadOnly))
+            return Linked(written, folder + "/locked.png");
+    }
+    return QString();
 }
 
 const NFileCase kFiles[] = {
@@ -81,6 +99,7 @@ const NFileCase kFiles[] = {
          return QFile::decodeName(bytes);
      },
      TMade::Regular},
+    {"file the user may not read", Unreadable, TMade::Unreadable},
 };
 
 void PrintTo(const NFileCase& c, std::ostream* os) { *os << c.label; }
@@ -189,6 +208,8 @@ TEST_P(OpenCheck, OnlyARegularFileIsReadAndAnythingElseSaysWhatItIs)
     switch (c.made) {
     case TMade::Missing: EXPECT_EQ(text, Trans_StrMain(51) + "\n\n" + shown) << label; break;
     case TMade::Folder: EXPECT_EQ(text, shown + " is a folder") << label; break;
+    // Not taken for a damaged picture.
+    case TMade::Unreadable: EXPECT_EQ(text, shown + " cannot be read: Permission denied") << label; break;
     default: EXPECT_EQ(text, shown + " is not a file") << label; break;
     }
     EXPECT_TRUE(zelk::HQ()->m_mruFiles.empty() || road == TRoad::RecentEntry) << label;

@@ -63,6 +63,8 @@ struct NHostileCase {
     std::function<QByteArray()> content;
     std::function<void(MainWindow&)> check;
     int lines;
+    // What a box must tell; none when null.
+    const char* told = nullptr;
 };
 
 class HostileFiles : public ::testing::TestWithParam<NHostileCase> {};
@@ -78,6 +80,7 @@ TEST_P(HostileFiles, GiveDefaultsOrWhatReadBeforeTheDamageAndOneLine)
     const QStringList lines = FileLines();
     EXPECT_EQ(lines.size(), c.lines) << lines.join('\n').toStdString();
     for (const QString& l : lines) EXPECT_TRUE(l.startsWith(c.file)) << l.toStdString();
+    if (c.told) EXPECT_TRUE(boxes.texts().contains(c.told)) << boxes.texts().toStdString();
 }
 
 const QByteArray kSeventeenMiB = [] {
@@ -156,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
             [] { return QByteArray("[0]\nsize=big\n[1]\nsize=5\n[2]\nsize=inf\n[3]\nsize=99999\n"); },
             [](MainWindow& w) { EXPECT_EQ(w.BrushSizes(), (std::vector<double>{5})); }, 1},
         NHostileCase{"damaged gradients", "grad.xml", [] { return QByteArray("<Root><Gradients><Gradient"); },
-                     [](MainWindow&) {}, 1},
+                     [](MainWindow&) {}, 1, "grad.xml as grad_damaged.xml"},
         NHostileCase{"names that leave their folder", "Brush.ini",
                      [] {
                          return QByteArray("[0]\nname=../../x\ntype=bitmap\nbitmapFile=../../../etc/passwd\n"

@@ -5,9 +5,12 @@
 #include "app/shell/window_state_manager.h"
 #include "zelk/core/qt_settings.h"
 
+#include <QDataStream>
 #include <QDockWidget>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMainWindow>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -176,20 +179,77 @@ TEST_F(WindowStateManagerTest, SecondRestoreWhileRestoringIsIgnored)
     EXPECT_EQ(finished.count(), 2);
 }
 
+// The geometry and state records of a shown window of the saved size.
+struct NSavedRecords {
+    NSavedRecords()
+    {
+        NWindow saved;
+        saved.window.resize(kSavedSize);
+        saved.window.show();
+        QCoreApplication::processEvents();
+        geometry = saved.window.saveGeometry();
+        state = saved.window.saveState(0);
+    }
+    QByteArray geometry, state;
+};
+
 TEST_F(WindowStateManagerTest, GeometryCutShortAnywhereIsRefused)
 {
-    NWindow saved;
-    saved.window.resize(kSavedSize);
-    saved.window.show();
-    QCoreApplication::processEvents();
-    const QByteArray geometry = saved.window.saveGeometry();
-    const QByteArray state = saved.window.saveState(0);
+    const NSavedRecords saved;
+    const QByteArray& geometry = saved.geometry;
+    const QByteArray& state = saved.state;
     for (int size = 0; size <= geometry.size(); ++size) {
         settings->setValue("main/geometry2", geometry.left(size));
         settings->setValue("main/windowState2", state);
         NWindow w;
         WindowStateManager(settings.get(), &w.window).loadState();
         EXPECT_EQ(w.window.size(), size == geometry.size() ? kSavedSize : kDefaultSize) << size;
+    }
+}
+
+// A saved geometry record with its frame, normal and client rectangles set to rect.
+QByteArray RecordOfSize(const QByteArray& saved, const QRect& rect)
+{
+    QDataStream in(saved);
+    in.setVersion(QDataStream::Qt_4_0);
+    quint32 magic = 0;
+    quint16 major = 0, minor = 0;
+    QRect frame, normal;
+    qint32 screen = 0;
+    quint8 maximized = 0, fullScreen = 0;
+    in >> magic >> major >> minor >> frame >> normal >> screen >> maximized >> fullScreen;
+    QByteArray out;
+    QDataStream stream(&out, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_4_0);
+    stream << magic << major << minor << rect << rect << screen << maximized << fullScreen;
+    if (major > 1) stream << qint32(0);
+    if (major > 2) stream << rect;
+    return out;
+}
+
+// A stored size no screen can show (the display server refused a buffer for it, and the
+// program ended at every start) keeps the default size; one that fits is restored.
+TEST_F(WindowStateManagerTest, AWindowLargerThanTheScreensIsNotRestored)
+{
+    const NSavedRecords saved;
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    struct Case {
+        QRect rect;
+        bool restored;
+    };
+    const Case cases[] = {
+        {QRect(10, 20, 1000000000, 1000000000), false},
+        {QRect(0, 0, desktop.width() + 1, 300), false},
+        {QRect(0, 0, 300, desktop.height() + 1), false},
+        {QRect(40, 30, 500, 400), true},
+    };
+    for (const Case& c : cases) {
+        settings->setValue("main/geometry2", RecordOfSize(saved.geometry, c.rect));
+        settings->setValue("main/windowState2", saved.state);
+        NWindow w;
+        WindowStateManager(settings.get(), &w.window).loadState();
+        EXPECT_EQ(w.window.size(), c.restored ? QSize(500, 400) : kDefaultSize)
+            << c.rect.width() << " x " << c.rect.height();
     }
 }
 

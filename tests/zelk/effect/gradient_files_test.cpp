@@ -427,8 +427,10 @@ TEST_F(GradientFiles, ADamagedListLeavesTheListAndIsKeptAside)
         SCOPED_TRACE(text);
         ASSERT_TRUE(WriteBytes(list, ToBytes(text)));
         std::vector<M> grads = kept;
-        EXPECT_FALSE(F::OpenList(list, grads));
+        std::wstring copy;
+        EXPECT_FALSE(F::OpenList(list, grads, &copy));
         ExpectKept(grads);
+        EXPECT_EQ(copy, tmp.Path(L"grad_damaged.xml"));
         EXPECT_EQ(ReadBytes(tmp.Path(L"grad_damaged.xml")), ToBytes(text));
         NRemoveFile(tmp.Path(L"grad_damaged.xml"));
     }
@@ -448,8 +450,10 @@ TEST_F(GradientFiles, MissingOrEmptyListLeavesTheListWithNothingKeptAside)
     EXPECT_FALSE(F::OpenList(list, grads));
     ExpectKept(grads);
     ASSERT_TRUE(WriteBytes(list, {}));
-    EXPECT_FALSE(F::OpenList(list, grads));
+    std::wstring copy = L"left from before";
+    EXPECT_FALSE(F::OpenList(list, grads, &copy));
     ExpectKept(grads);
+    EXPECT_TRUE(copy.empty());
     EXPECT_EQ(Entries(), QStringList{"grad.xml"});
 }
 
