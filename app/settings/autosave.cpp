@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <new>
 
 #include <unistd.h>
 
@@ -316,7 +317,14 @@ bool CMistHeronAutoSave::finish(const QString& n, NAutoSaveDocument& doc, const 
     NJob job;
     job.paths = p;
     job.future = QtConcurrent::run([pack, p, path, folder = m_folder, backup = m_backupFolder, n] {
-        return int(finishFiles(pack, p, path, folder, backup, n));
+        // Out of memory the pass fails as a failed pack write does, which tells the user;
+        // thrown on, the future would carry it to the GUI thread as an exception of Qt's
+        // own that nothing there takes.
+        try {
+            return int(finishFiles(pack, p, path, folder, backup, n));
+        } catch (const std::bad_alloc&) {
+            return int(FINISH_PACK);
+        }
     });
     m_jobs[n] = job;
     return true;

@@ -128,6 +128,10 @@ void Pause()
 constexpr int64_t kParkUs = 40000;
 // How long the calling thread spins for the last items of a batch before it sleeps.
 constexpr int64_t kWaitSpinUs = 200;
+// How long the calling thread waits, after a batch, for the helpers it started to begin
+// running. The pool never runs a helper whose thread it failed to create (out of
+// memory), and never gives it back either: waiting for it would hang the program.
+constexpr int64_t kStartWaitUs = 250000;
 
 int64_t NowUs()
 {
@@ -206,7 +210,11 @@ public:
             m_starting.fetch_sub(1, std::memory_order_relaxed);
         }
         m_fresh = 0;
-        WaitForZero(m_starting);
+        // Helpers not running by then are given up: one that comes late leaves at once
+        // (Serve), one whose thread never came stays counted as live, so that no
+        // further helpers are started into a pool that cannot start threads, and the
+        // calling thread runs the items itself.
+        if (!WaitForZero(m_starting, kStartWaitUs)) m_starting.exchange(0, std::memory_order_acq_rel);
     }
 
 private:
@@ -220,17 +228,25 @@ private:
     };
 
     // Until word is 0: spun on briefly, then slept on. Work of one batch ends close
-    // together, and a sleeping caller must be woken.
-    static void WaitForZero(std::atomic<int>& word)
+    // together, and a sleeping caller must be woken. With a limit (microseconds), false
+    // when word was not 0 by then.
+    static bool WaitForZero(std::atomic<int>& word, int64_t limitUs = 0)
     {
-        const int64_t spinEnd = NowUs() + kWaitSpinUs;
+        const int64_t start = NowUs();
+        const int64_t spinEnd = start + kWaitSpinUs;
         for (unsigned spin = 1;; ++spin) {
             const int left = word.load(std::memory_order_acquire);
-            if (left == 0) return;
-            if (spin % 64 != 0 || NowUs() < spinEnd)
+            if (left == 0) return true;
+            if (spin % 64 != 0) {
+                Pause();
+                continue;
+            }
+            const int64_t now = NowUs();
+            if (limitUs > 0 && now - start >= limitUs) return false;
+            if (now < spinEnd)
                 Pause();
             else
-                SleepOnWord(word, left, 0);
+                SleepOnWord(word, left, limitUs > 0 ? start + limitUs - now : 0);
         }
     }
 
@@ -259,7 +275,18 @@ private:
     // anything leaves at once: it would only keep its pool thread from other work.
     void Serve()
     {
-        if (m_starting.fetch_sub(1, std::memory_order_acq_rel) == 1) WakeOnWord(m_starting, 1);
+        // None on its way is counted any longer: the batch that started this helper gave
+        // it up (it was long in coming), and it leaves.
+        int starting = m_starting.load(std::memory_order_acquire);
+        while (starting > 0 &&
+               !m_starting.compare_exchange_weak(starting, starting - 1, std::memory_order_acq_rel,
+                                                 std::memory_order_acquire)) {
+        }
+        if (starting <= 0) {
+            m_live.fetch_sub(1, std::memory_order_relaxed);
+            return;
+        }
+        if (starting == 1) WakeOnWord(m_starting, 1);
         int64_t deadline = 0;
         for (;;) {
             const int bell = m_bell.load(std::memory_order_seq_cst);

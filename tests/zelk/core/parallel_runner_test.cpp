@@ -5,6 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -12,6 +19,7 @@
 #include <cstdlib>
 #include <future>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -818,6 +826,84 @@ TEST(RunRecord, ConstructorsAndInitClearEveryField)
     EXPECT_EQ(withProgress.nextBatch, 0);
     EXPECT_EQ(withProgress.timeLimit, 0u);
     EXPECT_EQ(withProgress.result, 0);
+}
+
+// ---- a pool that cannot start threads ----
+
+// The child below names its mark of success here.
+const char* const kNoThreadsMark = "MH_RUNNER_NO_THREADS_MARK";
+
+// Run by the test below as a child, a process of its own with a pool that has no thread
+// yet: new threads are refused (the limit of processes of its user, as which root runs
+// the child as another user), as they are when memory runs out. The pool keeps a
+// helper whose thread it failed to create, never running it nor giving it back; the
+// calling thread waited for it for ever (an autosave pass froze the program so).
+TEST(RunnerWithoutThreadsChild, EveryItemRunsOnTheCallingThread)
+{
+    const char* mark = std::getenv(kNoThreadsMark);
+    if (!mark) GTEST_SKIP() << "runs only as the child of the test below";
+    // Started while threads still start: a hang ends the child.
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::seconds(30));
+        std::_Exit(3);
+    }).detach();
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::setgid(65534), 0);
+        ASSERT_EQ(::setuid(65534), 0);
+    }
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NPROC, &before), 0);
+    rlimit none = before;
+    none.rlim_cur = 1;
+    ASSERT_EQ(::setrlimit(RLIMIT_NPROC, &none), 0);
+    pthread_t probe;
+    ASSERT_NE(::pthread_create(
+                  &probe, nullptr, [](void*) -> void* { return nullptr; }, nullptr),
+              0)
+        << "threads still start";
+    NSetMaxThread(4);
+    NSetMultiThread(true);
+    QThreadPool::globalInstance()->setMaxThreadCount(4);
+    for (int job = 0; job < 3; ++job) {
+        std::atomic<int> ran{0};
+        std::vector<FailingWorker::Param> params(32);
+        for (int i = 0; i < 32; ++i) params[size_t(i)] = FailingWorker::Param{i, -1, 0, &ran};
+        EXPECT_TRUE(NRun<FailingWorker>(params)) << "job " << job;
+        EXPECT_EQ(ran.load(), 32) << "job " << job;
+    }
+    ASSERT_EQ(::setrlimit(RLIMIT_NPROC, &before), 0);
+    if (!HasFailure()) std::fclose(std::fopen(mark, "w"));
+}
+
+TEST(ParallelRunnerNoThreads, AJobWhosePoolCannotStartThreadsEnds)
+{
+    const std::string mark = ::testing::TempDir() + "mh-runner-no-threads-" + std::to_string(::getpid());
+    std::remove(mark.c_str());
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    env.push_back(std::string(kNoThreadsMark) + "=" + mark);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(&e[0]);
+    envp.push_back(nullptr);
+    std::string self = "/proc/self/exe", filter = "--gtest_filter=RunnerWithoutThreadsChild.*";
+    char* argv[] = {&self[0], &filter[0], nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(::posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv, envp.data()), 0);
+    int status = 0;
+    bool ended = false;
+    for (int i = 0; i < 600 && !ended; ++i) {
+        ended = ::waitpid(child, &status, WNOHANG) == child;
+        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (!ended) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    ASSERT_TRUE(ended) << "the child did not end within a minute";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the child ended with " << (WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status))
+        << " (3: a job hung)";
+    EXPECT_EQ(std::remove(mark.c_str()), 0) << "the child did not run its case whole";
 }
 
 TEST(RunnerBenchmarks, RunWithoutFaults)
