@@ -190,13 +190,12 @@ void WidgetBrushList::AddBrushBitmap()
     const QString path = workaroundGetOpenFileName(this, QString(), zelk::GetQtDesktopPath(),
                                                    QStringLiteral("PNG/QVP (*.png *.qvp)"));
     if (path.isEmpty()) return;
-    if (QFileInfo(path).suffix().toLower() == "qvp") {
-        zelk::CQVODocumentInfo info;
-        if (zelk::CVazavFileQVP::OpenDocumentInfo(path.toStdWString(), &info) &&
-            (info.width > WidgetBrush::MAX_TIP_SIDE || info.height > WidgetBrush::MAX_TIP_SIDE)) {
-            Tell(this, Trans_StrBrushBottom(31));
-            return;
-        }
+    // Refused as a drop refuses it: a picture no tip reads from made a brush that drew
+    // nothing.
+    QString error;
+    if (!WidgetBrush::TakesAsTip(path, &error)) {
+        Tell(this, error);
+        return;
     }
     AddStoredBitmap(*this, path);
 }

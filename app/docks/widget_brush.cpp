@@ -250,6 +250,12 @@ bool WidgetBrush::AddScriptFile(const QString& path, QString* error)
     return true;
 }
 
+bool WidgetBrush::TakesAsTip(const QString& path, QString* error)
+{
+    *error = DropRefusal(path, {"png", "qvp"});
+    return error->isEmpty() && ReadsAsTip(path, error);
+}
+
 bool WidgetBrush::AddBitmapFile(const QString& path, QString* error)
 {
     if (!ReadsAsTip(path, error)) return false;

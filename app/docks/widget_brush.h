@@ -50,6 +50,11 @@ public:
     // brush could not join the list while a stroke was drawing.
     static QString NotABrushText(const QString& path);
     static QString StrokeDrawingText(const QString& path);
+    // Whether the picture or package at path can be a bitmap brush's tip, read as the
+    // brush reads it: first the checks of a dropped file (a regular file this user may
+    // read, of a bitmap brush's kinds, not too large), then the picture itself, or a
+    // package's size. False with the text to tell in error.
+    static bool TakesAsTip(const QString& path, QString* error);
     // The local files the URLs name, in order: pictures and packages become bitmap
     // brushes, brush files are imported, brush scripts added as above; a file of
     // another kind, or one refused unread (DropRefusal), is told with why, as is every

@@ -419,15 +419,30 @@ TEST_F(BrushManage, APictureBecomesABitmapBrushOfAStoredCopy)
     EXPECT_TRUE(stored.endsWith("_Pen.PNG")) << stored.toStdString();
     EXPECT_TRUE(Exists("brush_bitmap/" + stored));
 
-    // A file that cannot be copied is told and adds nothing; a cancelled dialog nothing.
-    g_openAnswer = Path("missing.png");
-    list->AddBrushBitmap();
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_TRUE(told[0].text.startsWith("The file could not be stored in the brush folder."));
+    // A file that is missing or that no tip reads from is told and adds nothing, its
+    // copy not stored; a cancelled dialog nothing.
+    QFile damaged(Path("damaged.png"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("\x89PNG\r\n\x1a\n not a picture");
+    damaged.close();
+    const struct {
+        const char* file;
+        QString text;
+    } refused[] = {{"missing.png", "File does not exist"},
+                   {"damaged.png", "damaged.png does not read as a brush."}};
+    for (const auto& r : refused) {
+        told.clear();
+        g_openAnswer = Path(r.file);
+        list->AddBrushBitmap();
+        ASSERT_EQ(told.size(), 1u) << r.file;
+        EXPECT_TRUE(told[0].text.startsWith(r.text)) << told[0].text.toStdString();
+    }
+    EXPECT_EQ(QDir(Path("brush_bitmap")).entryList(QDir::Files).size(), 1);
+    told.clear();
     g_openAnswer.clear();
     list->AddBrushBitmap();
     EXPECT_EQ(brushes.brushes.size(), 2u);
-    EXPECT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told.empty());
 }
 
 TEST_F(BrushManage, APackageMakesABitmapBrushUpTo2048PixelsASide)
@@ -449,7 +464,8 @@ TEST_F(BrushManage, APackageMakesABitmapBrushUpTo2048PixelsASide)
         EXPECT_EQ(brushes.brushes.size(), before + (c.added ? 1 : 0)) << c.w << "x" << c.h;
         ASSERT_EQ(told.size(), c.added ? 0u : 1u) << c.w << "x" << c.h;
         if (!c.added) {
-            EXPECT_EQ(told[0].text, "Please keep the width and height within 2048 px");
+            EXPECT_TRUE(told[0].text.startsWith("Please keep the width and height within 2048 px"))
+                << told[0].text.toStdString();
         }
     }
     // The stored packages are the added brush's only.
