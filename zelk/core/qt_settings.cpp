@@ -332,7 +332,7 @@ bool SameValue(const QVariant& live, const QVariant& back)
 class CSettingsFile : public QObject {
 public:
     explicit CSettingsFile(const QString& target)
-        : m_target(target), m_dir(NTempTemplate(NTempPath(), "settings", ""))
+        : m_target(target), m_dir(std::make_unique<QTemporaryDir>(NTempTemplate(NTempPath(), "settings", "")))
     {
     }
     ~CSettingsFile() override;
@@ -342,7 +342,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     QString m_target;
-    QTemporaryDir m_dir;
+    std::unique_ptr<QTemporaryDir> m_dir;
     QString m_copy;
     // The user's file as last read or written here.
     QByteArray m_known;
@@ -369,7 +369,7 @@ CSettingsFile* FileOf(QSettings* settings)
 bool CSettingsFile::ReadsBackAs(const QByteArray& bytes, const QSettings& live)
 {
     // A name of its own each time: Qt keeps what it read of a file by its name.
-    const QString check = m_dir.filePath(QString("check-%1.ini").arg(++m_checks));
+    const QString check = m_dir->filePath(QString("check-%1.ini").arg(++m_checks));
     bool same = WritePrivate(check, bytes);
     if (same) {
         QSettings back(check, QSettings::IniFormat);
@@ -475,8 +475,19 @@ QSettings* NewSettings(const QString& path, QString* refusal)
     const TSource source = ReadSource(path, &bytes, &why);
     file->m_refused = source == TSource::Refused;
     const QString name = QFileInfo(path).fileName();
-    file->m_copy = file->m_dir.isValid() ? file->m_dir.filePath(name) : QString();
-    if (file->m_copy.isEmpty() || (source == TSource::Read && !WritePrivate(file->m_copy, bytes))) {
+    auto privateCopy = [&] {
+        file->m_copy = file->m_dir->isValid() ? file->m_dir->filePath(name) : QString();
+        return !file->m_copy.isEmpty() && (source != TSource::Read || WritePrivate(file->m_copy, bytes));
+    };
+    // With the temporary folder full or gone, a private folder beside the file: refused,
+    // the user's lists would read as empty and be saved so.
+    bool copied = privateCopy();
+    if (!copied) {
+        file->m_dir = std::make_unique<QTemporaryDir>(
+            NTempTemplate(QFileInfo(path).absolutePath().toStdWString(), "settings", ""));
+        copied = privateCopy();
+    }
+    if (!copied) {
         // Nothing can be created below /dev/null: the settings start empty and stay unsaved.
         file->m_copy = "/dev/null/" + name;
         file->m_refused = true;

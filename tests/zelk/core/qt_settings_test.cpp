@@ -108,6 +108,46 @@ TEST_F(SettingsFile, SavingReplacesTheWholeFileAndLeavesNoTemporaryFiles)
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"list.ini"});
 }
 
+// The settings read and write a private copy; with the temporary folder unusable (full)
+// the copy goes into a private folder beside the file, which is read and saved as ever.
+// Refused, the file's lists read as empty, and a palette or a size list was saved so or
+// removed at the close.
+TEST_F(SettingsFile, WithoutATemporaryFolderTheFileIsReadAndSavedAsEver)
+{
+    const QString path = Path("list.ini");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[0]\nname=mine\n");
+    }
+    // A file where the folder should be: nothing can be made below it.
+    const QString blocker = Path("not-a-folder");
+    {
+        QFile f(blocker);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QByteArray tmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(blocker));
+    {
+        QString refusal;
+        std::unique_ptr<QSettings> s(NewSettings(path, &refusal));
+        EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+        EXPECT_EQ(s->value("0/name").toString(), "mine");
+        s->setValue("1/name", "more");
+        EXPECT_TRUE(SyncSettings(s.get()));
+    }
+    if (tmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmp);
+    std::unique_ptr<QSettings> s(NewSettings(path));
+    EXPECT_EQ(s->value("0/name").toString(), "mine");
+    EXPECT_EQ(s->value("1/name").toString(), "more");
+    // The private folder went with the settings.
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"list.ini", "not-a-folder"}));
+}
+
 TEST_F(SettingsFile, FailedSaveIsReported)
 {
     // A regular file where the folder should be: nothing can be created below it.
