@@ -431,7 +431,16 @@ void CMistHeronAutoSave::autoSaveRecover()
             continue;
         }
         const QString file = QFileInfo::exists(FromWide(p.qvp)) ? FromWide(p.qvp) : FromWide(p.qvo);
-        if (!m_host.reopen || !m_host.reopen(file, number, path)) autoSaveClean(name, true);
+        if (m_host.reopen && m_host.reopen(file, number, path)) continue;
+        // The work goes with the folder only once its package is among the backups (a
+        // pass leaves it there, but the pass may have failed, or the folder be a copy);
+        // a folder whose package cannot be kept so stays for the next start.
+        if (!backupFiles(m_folder, m_backupFolder, name)) {
+            log("Auto save: folder " + name + " not opened and kept, its package could not be backed up");
+            m_owner->release(m_folder + name);
+            continue;
+        }
+        autoSaveClean(name, true);
     }
 }
 

@@ -519,17 +519,37 @@ TEST_F(NAutoSaveControllerTest, RecoveryAsksPerFolderInNameOrderAndCleansWhatIsD
     EXPECT_TRUE(QFileInfo::exists(a.folder() + "notes"));
 }
 
-TEST_F(NAutoSaveControllerTest, AFailedReopenDeletesTheFolder)
+// A folder whose package was not opened goes once the package is among the backups;
+// one whose package cannot be kept so stays, and the next start asks again.
+TEST_F(NAutoSaveControllerTest, AFailedReopenDeletesTheFolderOnlyOnceItsPackageIsBackedUp)
 {
     a.autoSaveRecover();
     NDoc d(m, 1700000500, 1, 64);
     LeftOver(d);
     ASSERT_TRUE(HasPackage(1700000500));
+    const QString backup = a.backupFolder() + CMistHeronAutoSave::folderName(1700000500) + ".qvp";
+    QFile::remove(backup);
+    QFile package(Folder(1700000500) + "/auto_save.qvp");
+    ASSERT_TRUE(package.open(QIODevice::ReadOnly));
+    const QByteArray bytes = package.readAll();
+    package.close();
+    // Without its package the folder cannot be backed up.
+    ASSERT_TRUE(package.rename(Folder(1700000500) + "/aside.qvp"));
     answers = {QMessageBox::Yes};
     reopenOk = false;
     a.autoSaveRecover();
     EXPECT_EQ(reopened.size(), 1u);
+    EXPECT_TRUE(QFileInfo::exists(Folder(1700000500) + "/aside.qvp"));
+    EXPECT_FALSE(QFile::exists(backup));
+
+    ASSERT_TRUE(package.rename(Folder(1700000500) + "/auto_save.qvp"));
+    answers = {QMessageBox::Yes};
+    a.autoSaveRecover();
+    EXPECT_EQ(reopened.size(), 2u) << "asked again";
     EXPECT_FALSE(QFileInfo::exists(Folder(1700000500)));
+    QFile kept(backup);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), bytes);
 }
 
 // Another program beside the test: a forked child that runs f, which makes and holds
