@@ -25,7 +25,8 @@ bool SkipBytes(CFileSeek& file, uint64_t n)
 }
 
 // The chunk walk of the quick questions (IsAPNG, TotalSec): lengths bounded by the
-// file, CRCs not read.
+// file, CRCs not read, chunk types of letters only (a file of the signature and zeros
+// was walked twelve bytes at a time to its end, minutes for a large one).
 class NChunkWalker {
 public:
     bool Open(const std::wstring& path)
@@ -42,6 +43,8 @@ public:
         if (m_file.Pos() + 8 > m_size || !m_file.Read(head, 8)) return false;
         length = CApng::ReadU32(head);
         code = CApng::GetChunkType(head + 4);
+        for (int i = 4; i < 8; ++i)
+            if ((head[i] | 0x20) < 'a' || (head[i] | 0x20) > 'z') return false;
         return length <= kMaxChunkLength && m_file.Pos() + length + 4 <= m_size;
     }
     bool Read(unsigned char* buffer, uint32_t n) { return m_file.Read(buffer, int(n)); }
@@ -425,8 +428,10 @@ bool CApngDecoder::IsAPNG(const std::wstring& path, int& width, int& height, int
     uint32_t length = 0;
     int code = 0;
     int w = 0, h = 0;
-    while (walk.Next(length, code)) {
+    for (bool first = true; walk.Next(length, code); first = false) {
         unsigned char d[13];
+        // The header comes first in every PNG file.
+        if (first && (code != CApng::ChunkIHDR || length != 13)) return false;
         if (code == CApng::ChunkIHDR && length == 13) {
             if (!walk.Read(d, 13) || !walk.Skip(4)) return false;
             w = int(std::min<uint32_t>(CApng::ReadU32(d), INT_MAX));

@@ -191,6 +191,22 @@ TEST(ApngDecode, TotalSecAndIsApng)
     ASSERT_TRUE(WriteBytes(tmp.Path("s.png"), still.bytes));
     EXPECT_FALSE(CApngDecoder::IsAPNG(tmp.WPath("s.png")));
     EXPECT_EQ(CApngDecoder::TotalSec(tmp.WPath("s.png")), 0.0);
+
+    // Zeros read as chunks of length 0 and no type, twelve bytes each: the walk went on
+    // through them (minutes for a large file of the signature and zeros) and found the
+    // animation behind. The header must come first, and a chunk type is letters.
+    NPngBuilder late;
+    late.Ihdr(1, 1).Actl(1).Fctl(0, 1, 1, 0, 0, 5, 0).Idat(RgbaRows({1}, 1, 1)).Iend();
+    NBytes zeros = late.bytes;
+    zeros.insert(zeros.begin() + 8, 1200, 0);
+    NBytes typeless = late.bytes;
+    const uint8_t blank[12] = {0, 0, 0, 0, '1', '2', '3', '4', 0, 0, 0, 0};
+    typeless.insert(typeless.begin() + 8 + 25, std::begin(blank), std::end(blank));
+    for (const auto& bytes : {zeros, typeless}) {
+        ASSERT_TRUE(WriteBytes(tmp.Path("late.png"), bytes));
+        EXPECT_FALSE(CApngDecoder::IsAPNG(tmp.WPath("late.png")));
+        EXPECT_EQ(CApngDecoder::TotalSec(tmp.WPath("late.png")), 0.0);
+    }
 }
 
 TEST(ApngDecode, AllFramesDecodeKeepsWithinCountAndMemory)
