@@ -21,8 +21,8 @@ bool AttrInteger(const TiXmlElement* e, const char* name, int& v)
     return !text || !*text || QvoParseNumber(std::string(text), v);
 }
 
-bool ReadList(const std::wstring& path, std::vector<CBrushInfo>& brushes, std::vector<CBrushListGroup>& groups,
-              int& active, int& scrollPos)
+bool ReadList(const std::wstring& path, std::vector<CBrushInfo>& brushes,
+              std::vector<CBrushListGroup>& groups, int& active, int& scrollPos, bool* cut)
 {
     active = 0;
     if (!IsFileExists(path)) return false;
@@ -40,23 +40,25 @@ bool ReadList(const std::wstring& path, std::vector<CBrushInfo>& brushes, std::v
     if (const TiXmlElement* list = root->FirstChildElement("Brushes")) {
         std::vector<CBrushInfo> read;
         int count = 0;
-        for (const TiXmlElement* e = list->FirstChildElement("Brush"); e && count < CVazavFileBrush::MAX_BRUSHES;
-             e = e->NextSiblingElement("Brush"), ++count) {
+        const TiXmlElement* e = list->FirstChildElement("Brush");
+        for (; e && count < CVazavFileBrush::MAX_BRUSHES; e = e->NextSiblingElement("Brush"), ++count) {
             read.emplace_back();
             if (CBrushElement::GetElement(*e, read.back(), true, version)) result = true;
         }
+        if (e && cut) *cut = true;
         brushes.swap(read);
     }
     if (const TiXmlElement* list = root->FirstChildElement("Groups")) {
         std::vector<CBrushListGroup> read;
-        for (const TiXmlElement* e = list->FirstChildElement("Group");
-             e && int(read.size()) < CVazavFileBrush::MAX_GROUPS; e = e->NextSiblingElement("Group")) {
+        const TiXmlElement* e = list->FirstChildElement("Group");
+        for (; e && int(read.size()) < CVazavFileBrush::MAX_GROUPS; e = e->NextSiblingElement("Group")) {
             CBrushListGroup g;
             TiXmlElement* element = const_cast<TiXmlElement*>(e);
             g.m_expanded = ToBool(Attribute(element, "expand"));
             g.m_name = AttributeUnicode(element, "name");
             read.push_back(g);
         }
+        if (e && cut) *cut = true;
         groups.swap(read);
     }
     for (CBrushInfo& b : brushes)
@@ -110,10 +112,11 @@ bool CVazavFileBrush::SaveList(const std::wstring& path, const std::vector<CBrus
 }
 
 bool CVazavFileBrush::OpenList(const std::wstring& path, std::vector<CBrushInfo>& brushes,
-                               std::vector<CBrushListGroup>& groups, int& active, int& scrollPos)
+                               std::vector<CBrushListGroup>& groups, int& active, int& scrollPos, bool* cut)
 {
+    if (cut) *cut = false;
     try {
-        return ReadList(path, brushes, groups, active, scrollPos);
+        return ReadList(path, brushes, groups, active, scrollPos, cut);
     } catch (...) {
         return false;
     }
@@ -124,7 +127,11 @@ bool CVazavFileBrush::OpenListOrSetAside(const std::wstring& path, std::vector<C
                                          std::wstring* aside)
 {
     if (aside) aside->clear();
-    if (OpenList(path, brushes, groups, active, scrollPos)) return true;
+    bool cut = false;
+    if (OpenList(path, brushes, groups, active, scrollPos, &cut)) {
+        if (cut) SetAside(path, aside);
+        return true;
+    }
     if (IsFileExists(path) && !IsFolderExists(path)) SetAside(path, aside);
     return false;
 }

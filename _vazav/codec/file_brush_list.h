@@ -39,14 +39,16 @@ public:
     // (every element appended, read or not), "Groups" the groups, group indexes at
     // or past the group count become -1, and "Active" gives the index and then the
     // scroll position, each stored only when it is an integer (absent counts as
-    // 0; a bad index stores neither).
+    // 0; a bad index stores neither). *cut (when given) tells whether elements past
+    // the limits above were left unread.
     static bool OpenList(const std::wstring& path, std::vector<CBrushInfo>& brushes,
-                         std::vector<CBrushListGroup>& groups, int& active, int& scrollPos);
+                         std::vector<CBrushListGroup>& groups, int& active, int& scrollPos,
+                         bool* cut = nullptr);
 
     // For the start-up: when a list file exists but does not read, it is copied
     // aside first (SetAside), so that the built-in list saved over it afterwards
-    // loses nothing. *aside (when given) gets the copy's path, empty when there
-    // was none.
+    // loses nothing; so is a file read only in part (cut), whose part is returned
+    // as read. *aside (when given) gets the copy's path, empty when there was none.
     static bool OpenListOrSetAside(const std::wstring& path, std::vector<CBrushInfo>& brushes,
                                    std::vector<CBrushListGroup>& groups, int& active, int& scrollPos,
                                    std::wstring* aside);

@@ -344,6 +344,17 @@ void MainWindow::openSettingsBrush()
             std::wstring aside;
             read = zelk::CVazavFileBrush::OpenListOrSetAside(xml.toStdWString(), list.brushes, list.groups,
                                                              list.active, scroll, &aside);
+            if (read && !aside.empty()) {
+                // More brushes than a list holds: the rest are in the copy, told as a
+                // damaged list's copy is.
+                const QString kept = QFileInfo(QString::fromStdWString(aside)).fileName();
+                log(QFileInfo(xml).fileName() + ": read in part, kept as " + kept);
+                ShowMessage(QMessageBox::Warning, this,
+                            QFileInfo(xml).fileName() +
+                                " holds more brushes than a list can. It was kept as " + kept +
+                                " and the first " + QString::number(zelk::CVazavFileBrush::MAX_BRUSHES) +
+                                " are used.");
+            }
             if (!read) {
                 const QString kept = QFileInfo(QString::fromStdWString(aside)).fileName();
                 log(QFileInfo(xml).fileName() + ": not read" +

@@ -247,4 +247,40 @@ TEST(BrushListFile, AListThatDoesNotReadIsSetAsideBeforeItIsReplaced)
     EXPECT_EQ(Names(d.outside).size(), 3u);
 }
 
+// A list of more brushes or groups than a list holds reads its first ones, and the file
+// is set aside first: the shorter list saved over it afterwards lost the rest.
+TEST(BrushListFile, AListReadOnlyInPartIsSetAsideAndItsPartUsed)
+{
+    for (const char* element : {"Brush", "Group"}) {
+        SCOPED_TRACE(element);
+        NDataFolder d;
+        const std::wstring path = d.outside + L"BrushNew.xml";
+        const bool brushes = std::string(element) == "Brush";
+        std::string many;
+        for (int i = 0; i <= (brushes ? CVazavFileBrush::MAX_BRUSHES : CVazavFileBrush::MAX_GROUPS); ++i)
+            many += "<" + std::string(element) + "/>";
+        const std::string xml = brushes ? Root("<Brushes>" + many + "</Brushes>")
+                                        : Root("<Brushes><Brush/></Brushes><Groups>" + many + "</Groups>");
+        ASSERT_TRUE(WriteFile(path, xml));
+        NList l;
+        bool cut = false;
+        EXPECT_TRUE(CVazavFileBrush::OpenList(path, l.brushes, l.groups, l.active, l.scroll, &cut));
+        EXPECT_TRUE(cut);
+        std::wstring aside;
+        EXPECT_TRUE(
+            CVazavFileBrush::OpenListOrSetAside(path, l.brushes, l.groups, l.active, l.scroll, &aside));
+        EXPECT_EQ(aside, d.outside + L"BrushNew_unread.xml");
+        EXPECT_EQ(ReadFile(aside), xml);
+        EXPECT_EQ(l.brushes.size(), brushes ? size_t(CVazavFileBrush::MAX_BRUSHES) : 1u);
+    }
+    // A list within the limits is not cut.
+    NDataFolder d;
+    NList l;
+    bool cut = true;
+    ASSERT_TRUE(WriteFile(d.Path(L"list.xml"), Root("<Brushes><Brush/></Brushes>")));
+    EXPECT_TRUE(
+        CVazavFileBrush::OpenList(d.Path(L"list.xml"), l.brushes, l.groups, l.active, l.scroll, &cut));
+    EXPECT_FALSE(cut);
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // defaults or what read before the damage, says so in one line per refused value (or one
 // per file for a list), and never crashes. And a writer killed at any moment leaves each
 // file as one whole version, old or new.
+#include "_vazav/codec/file_brush_list.h"
 #include "app/settings/data_folder.h"
 #include "app/settings/list_files.h"
 #include "app/shell/message_box.h"
@@ -158,6 +159,17 @@ INSTANTIATE_TEST_SUITE_P(
             "sizes that are not numbers", "BrushSize.ini",
             [] { return QByteArray("[0]\nsize=big\n[1]\nsize=5\n[2]\nsize=inf\n[3]\nsize=99999\n"); },
             [](MainWindow& w) { EXPECT_EQ(w.BrushSizes(), (std::vector<double>{5})); }, 1},
+        NHostileCase{"more brushes than a list holds", "BrushNew.xml",
+                     [] {
+                         QByteArray xml = "<Root><Brushes>";
+                         for (int i = 0; i <= zelk::CVazavFileBrush::MAX_BRUSHES; ++i) xml += "<Brush/>";
+                         return xml + "</Brushes></Root>";
+                     },
+                     [](MainWindow& w) {
+                         EXPECT_EQ(w.BrushList().brushes.size(), size_t(zelk::CVazavFileBrush::MAX_BRUSHES));
+                     },
+                     1,
+                     "BrushNew.xml holds more brushes than a list can. It was kept as BrushNew_unread.xml"},
         NHostileCase{"damaged gradients", "grad.xml", [] { return QByteArray("<Root><Gradients><Gradient"); },
                      [](MainWindow&) {}, 1, "grad.xml as grad_damaged.xml"},
         NHostileCase{"names that leave their folder", "Brush.ini",
