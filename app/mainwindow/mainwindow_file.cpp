@@ -62,6 +62,14 @@ void MainWindow::updateAllChildTitle()
     for (WidgetCanvas* w : Children()) w->updateCanvasCaption();
 }
 
+namespace {
+
+// A path as a menu entry shows it: an "&" would mark the next letter as the entry's key
+// and vanish, and a tab would move the rest into the shortcut column.
+QString MenuText(QString path) { return path.replace('&', QLatin1String("&&")).replace('\t', ' '); }
+
+} // namespace
+
 void MainWindow::updateMRUActions()
 {
     zelk::HeronQt* hq = zelk::HQ();
@@ -71,11 +79,11 @@ void MainWindow::updateMRUActions()
         const QString number = QString::number(i);
         if (QAction* a = hq->m_mruFileActions[n]) {
             a->setVisible(n < hq->m_mruFiles.size());
-            a->setText(a->isVisible() ? hq->m_mruFiles[n] : QStringLiteral("File") + number);
+            a->setText(a->isVisible() ? MenuText(hq->m_mruFiles[n]) : QStringLiteral("File") + number);
         }
         if (QAction* a = hq->m_mruFolderActions[n]) {
             a->setVisible(n < hq->m_mruFolders.size());
-            a->setText(a->isVisible() ? hq->m_mruFolders[n] : QStringLiteral("Folder") + number);
+            a->setText(a->isVisible() ? MenuText(hq->m_mruFolders[n]) : QStringLiteral("Folder") + number);
         }
     }
 }

@@ -78,6 +78,19 @@ TEST_F(FileCommands, RecentEntriesOpenTheirFilesAndShowInTheMenu)
     EXPECT_EQ(QString::fromStdWString(w->AC()->Canvas()->Engine().FileName()), a);
     EXPECT_EQ(zelk::HQ()->m_mruFiles.front(), a);
     EXPECT_EQ(ui.action_File0->text(), a);
+
+    // An "&" shows as itself, not as the mark of the entry's key, and a tab as a space;
+    // the entry still opens its file.
+    CloseAll(*w);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("R&D"));
+    const QString odd = picture("R&D/a&b\tc.png");
+    ASSERT_NE(MainMisc::OpenImage(odd, true), nullptr);
+    EXPECT_EQ(ui.action_File0->text(), dir.path() + "/R&&D/a&&b c.png");
+    EXPECT_EQ(ui.action_FileFolder0->text(), dir.path() + "/R&&D");
+    CloseAll(*w);
+    ui.action_File0->trigger();
+    ASSERT_EQ(windows(), 1u) << boxes.texts().toStdString();
+    EXPECT_EQ(QString::fromStdWString(w->AC()->Canvas()->Engine().FileName()), odd);
 }
 
 // What the replaced open dialog was asked, and what it answers.
