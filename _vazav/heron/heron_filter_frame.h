@@ -115,7 +115,8 @@ void OperandInfo(CFilterInfo& info, const NDoc& d, CVazavLayer& layer, TProgress
 void TakeBack(const NDoc& d);
 
 // One step name over every target. f(doc, layer, progress) filters one layer; the
-// targets after a cancel are left alone and all of them put back.
+// targets after a cancel are left alone and all of them put back, as they are when f
+// throws (memory ran out midway), before the failure goes on to the caller.
 template <class F>
 void ApplyMany(HeronCanvas* canvas, const std::string& name, TProgress progress, F&& f)
 {
@@ -126,11 +127,16 @@ void ApplyMany(HeronCanvas* canvas, const std::string& name, TProgress progress,
     const bool recorded = EventFilterBefore(*d.event, targets, name);
     // A change the history could not hold is not made.
     if (!targets.empty() && !recorded) return;
-    for (int i : targets) {
-        CVazavLayer* layer = LayerOf(d, i);
-        if (!layer) continue;
-        f(d, *layer, watch.Callback());
-        if (watch.Cancelled()) break;
+    try {
+        for (int i : targets) {
+            CVazavLayer* layer = LayerOf(d, i);
+            if (!layer) continue;
+            f(d, *layer, watch.Callback());
+            if (watch.Cancelled()) break;
+        }
+    } catch (...) {
+        TakeBack(d);
+        throw;
     }
     if (watch.Cancelled()) {
         TakeBack(d);

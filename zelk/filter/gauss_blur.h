@@ -22,7 +22,9 @@
 // column on the parallel runner, each item creating only tiles of its own row or
 // column; the result is the serial one bit for bit. The blurs report progress but
 // cannot be cancelled. They return false, with the image unchanged, when their
-// buffers or work images cannot be allocated, and for a radius <= 0 or not finite.
+// buffers or work images cannot be allocated, and for a radius <= 0 or not finite; a
+// tile of the image that cannot be made midway throws std::bad_alloc (the image then
+// partly blurred: the caller puts it back).
 #pragma once
 
 #include "zelk/core/image.h"

@@ -4,6 +4,8 @@
 // progress after a second, Cancel restoring the layer without a step).
 #include "app/dialogs/filter/filter_dialog_frame.h"
 
+#include "_vazav/heron/heron_filter_frame.h"
+#include "_vazav/layer/layer.h"
 #include "app/canvas/cancellable_progress.h"
 #include "app/canvas/widget_central.h"
 #include "tests/app/dialogs/filter/filter_dialog_fixture.h"
@@ -295,13 +297,24 @@ TEST_F(FilterApplyBracket, MemoryRunningOutInTheApplyIsThrownToTheCallerWithTheC
         }
     };
     OpenBoth(64, zelk::Layer32Bpp, false);
-    for (const bool inRunner : {false, true}) {
-        SCOPED_TRACE(inRunner ? "in a worker of the runner" : "on the pool thread");
+    const auto unchanged = Pixels(*window);
+    const int steps = Steps(*window);
+    enum TWhere { PoolThread, Runner, MidwayThroughTheLayer };
+    for (const TWhere where : {PoolThread, Runner, MidwayThroughTheLayer}) {
+        SCOPED_TRACE(where);
         ProbeDialog d(window.get(), -1, nullptr);
         bool threw = false;
         try {
-            d.RunApply("Probe: ", [&](FilterDialogFrame::TProgress) {
-                if (!inRunner) throw std::bad_alloc();
+            d.RunApply("Probe: ", [&](FilterDialogFrame::TProgress p) {
+                if (where == PoolThread) throw std::bad_alloc();
+                if (where == MidwayThroughTheLayer) {
+                    zelk::heron_filter::ApplyMany(window->Canvas(), "Probe", p,
+                                                  [](const zelk::heron_filter::NDoc&,
+                                                     zelk::CVazavLayer& layer, zelk::TProgressCallback) {
+                                                      layer.Img32().Fill(zelk::MakeBpp32(0xFF00FF00u));
+                                                      throw std::bad_alloc();
+                                                  });
+                }
                 std::vector<Worker::Param> items{{0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}};
                 zelk::NRun<Worker>(items);
             });
@@ -309,6 +322,10 @@ TEST_F(FilterApplyBracket, MemoryRunningOutInTheApplyIsThrownToTheCallerWithTheC
             threw = true;
         }
         EXPECT_TRUE(threw);
+        // The layer as before, with no step: what was filtered before the failure is
+        // put back.
+        EXPECT_EQ(Pixels(*window), unchanged);
+        EXPECT_EQ(Steps(*window), steps);
         EXPECT_FALSE(window->Canvas()->GuiRefused());
         EXPECT_FALSE(window->Canvas()->Engine().Working());
     }
