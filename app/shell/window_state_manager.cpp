@@ -39,15 +39,17 @@ bool StoredBytes(const QSettings& settings, const char* key, QByteArray& bytes, 
     return true;
 }
 
-// Whether a window of rect's size fits in the screens together. A larger one cannot be
-// shown: the display server has no buffer that large for it, and the first repaint ends
-// the program, at every start, since the record is then never written again.
+// Whether a window of rect's size is one the screens can show: at most twice as wide
+// and as tall as all of them together (a window may be larger than the screens it is
+// on, as it was on screens that are gone). A far larger one cannot be shown: the display
+// server has no buffer that large for it, and the first repaint ended the program, at
+// every start, since the record was then never written again.
 bool FitsTheScreens(const QRect& rect)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return true;
     const QRect desktop = screen->virtualGeometry();
-    return rect.width() <= desktop.width() && rect.height() <= desktop.height();
+    return rect.width() <= 2 * desktop.width() && rect.height() <= 2 * desktop.height();
 }
 
 // Whether bytes hold a whole geometry record as QWidget::saveGeometry writes it, of a

@@ -228,7 +228,8 @@ QByteArray RecordOfSize(const QByteArray& saved, const QRect& rect)
 }
 
 // A stored size no screen can show (the display server refused a buffer for it, and the
-// program ended at every start) keeps the default size; one that fits is restored.
+// program ended at every start) keeps the default size; one the screens can hold, or a
+// little larger than they are, is restored.
 TEST_F(WindowStateManagerTest, AWindowLargerThanTheScreensIsNotRestored)
 {
     const NSavedRecords saved;
@@ -239,16 +240,17 @@ TEST_F(WindowStateManagerTest, AWindowLargerThanTheScreensIsNotRestored)
     };
     const Case cases[] = {
         {QRect(10, 20, 1000000000, 1000000000), false},
-        {QRect(0, 0, desktop.width() + 1, 300), false},
-        {QRect(0, 0, 300, desktop.height() + 1), false},
+        {QRect(0, 0, 2 * desktop.width() + 1, 300), false},
+        {QRect(0, 0, 300, 2 * desktop.height() + 1), false},
         {QRect(40, 30, 500, 400), true},
+        {QRect(0, 0, desktop.width() + 1, desktop.height() + 1), true},
     };
     for (const Case& c : cases) {
         settings->setValue("main/geometry2", RecordOfSize(saved.geometry, c.rect));
         settings->setValue("main/windowState2", saved.state);
         NWindow w;
         WindowStateManager(settings.get(), &w.window).loadState();
-        EXPECT_EQ(w.window.size(), c.restored ? QSize(500, 400) : kDefaultSize)
+        EXPECT_EQ(w.window.size(), c.restored ? c.rect.size() : kDefaultSize)
             << c.rect.width() << " x " << c.rect.height();
     }
 }
