@@ -181,6 +181,17 @@ public:
     // null outside the grid or when memory runs out.
     T* TileAlloc(int col, int row) { return InGrid(col, row) ? TileAllocNC(col, row) : nullptr; }
     T* TileAllocNC(int col, int row) { return CellTile(Cell(col, row), true); }
+    // As TileAlloc for a caller whose pixels are lost without the tile (a filter's
+    // output): out of memory it throws std::bad_alloc, as a standard container does, so
+    // that the operation fails as a whole; skipped, the cell kept its flat colour and the
+    // operation was reported done. Null outside the grid.
+    T* TileNeeded(int col, int row)
+    {
+        if (!InGrid(col, row)) return nullptr;
+        T* tile = TileAllocNC(col, row);
+        if (!tile) throw std::bad_alloc();
+        return tile;
+    }
     // As TileAllocNC, but a tile it creates holds whatever its memory held: for a
     // caller that writes every pixel of it next, the fill is wasted.
     T* TileAllocUnfilledNC(int col, int row) { return CellTile(Cell(col, row), false); }

@@ -169,7 +169,7 @@ void Walk(CFilterInfo* info, CImageTile<T>* image, const L& lut)
             ++k;
             bool visit = true;
             if constexpr (colour) visit = image->Tile(c, r) || image->TileColor(c, r).argb != 0;
-            T* tile = visit ? image->TileAlloc(c, r) : nullptr;
+            T* tile = visit ? image->TileNeeded(c, r) : nullptr;
             if (tile) {
                 const int mc = c + info->maskOfsX / kTile, mr = r + info->maskOfsY / kTile;
                 // A mask tile reaching past the mask's edge goes by rows, which read
@@ -391,8 +391,7 @@ void FilterNegaPosi(CFilterInfo* info, CImageTile<CImage1>* image)
             const uint8_t flat = image->TileColor(c, row).v & 1;
             const TBpp1 inverted{uint8_t((tile ? tile->PixelGet(x % kTile, y % kTile).v & 1 : flat) ^ 1)};
             // The inverse of an absent tile's flat bit always differs from it.
-            if (!tile) tile = image->TileAllocNC(c, row);
-            if (!tile) continue;
+            if (!tile) tile = image->TileNeeded(c, row);
             tile->PixelSetNC(x % kTile, y % kTile, inverted);
         }
         CallbackStep(info->callback, y - r.y, r.height);

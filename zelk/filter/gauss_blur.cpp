@@ -199,18 +199,6 @@ void GatherRow(CImageTile<S>& img, int y, int a, int b, D* line)
     }
 }
 
-// The tile a stretch that differs from its cell's flat colour is written into. Out of
-// memory this throws, as a standard container does, so that the blur fails as a whole
-// with the memory warning: skipped, the stretch stayed the cell's colour (bands of
-// transparent rows) and the blur was reported done.
-template <class T>
-T* NeededTile(CImageTile<T>& img, int col, int row)
-{
-    T* tile = img.TileAllocNC(col, row);
-    if (!tile) throw std::bad_alloc();
-    return tile;
-}
-
 // line over [a, b) into row y; an absent tile whose stretch equals its flat colour stays absent.
 template <class T>
 void ScatterRow(CImageTile<T>& img, int y, int a, int b, const typename CImageTile<T>::PixelType* line)
@@ -224,7 +212,7 @@ void ScatterRow(CImageTile<T>& img, int y, int a, int b, const typename CImageTi
         if (!tile) {
             const auto flat = img.TileColor(col, row);
             const bool same = std::all_of(line + x, line + stop, [flat](auto p) { return p == flat; });
-            tile = same ? nullptr : NeededTile(img, col, row);
+            tile = same ? nullptr : img.TileNeeded(col, row);
         }
         if (tile) std::copy(line + x, line + stop, tile->PixelAddress(x & Img::TILE_MASK, ly));
         x = stop;
@@ -274,7 +262,7 @@ void ScatterColumns(CImageTile<T>& img, int c, int k, int a, int b, const typena
             for (int j = 0; j < k && same; ++j)
                 if (wrote[j] & bit)
                     same = std::all_of(line(j) + y, line(j) + stop, [flat](auto p) { return p == flat; });
-            tile = same ? nullptr : NeededTile(img, col, row);
+            tile = same ? nullptr : img.TileNeeded(col, row);
         }
         if (tile)
             for (int i = y; i < stop; ++i) {

@@ -15,7 +15,7 @@ void FilterExtractingLines(CFilterInfo* info, const CLevelTableInfo* levels, CIm
     const CLevelTableInfo identity;
     CColorTable::MakeLevel(t, levels ? levels : &identity);
     VisitColouredTiles(*layer, &info->rect, [&](int col, int row, int, int) {
-        CImage32* tile = layer->TileAlloc(col, row);
+        CImage32* tile = layer->TileNeeded(col, row);
         if (!tile) return;
         const int x0 = col * IMAGE_TILE_SIZE, y0 = row * IMAGE_TILE_SIZE;
         const int w = std::min(IMAGE_TILE_SIZE, layer->Width() - x0);

@@ -55,7 +55,7 @@ void MonoTiled(CFilterInfo* info, CImageTile<T>* layer)
 {
     if (!info || !layer) return;
     VisitColouredTiles(*layer, &info->rect, [&](int col, int row, int k, int total) {
-        T* tile = layer->TileAlloc(col, row);
+        T* tile = layer->TileNeeded(col, row);
         if (!tile) return;
         CallbackPercent(info->callback, 100 * k / total);
         if (!info->mask) {
@@ -70,7 +70,8 @@ void MonoTiled(CFilterInfo* info, CImageTile<T>* layer)
             ReadMaskRow(*info, x0, y0 + y, w, m);
             auto* p = tile->PixelAddress(0, y);
             for (int x = 0; x < w; ++x)
-                if (m[x] > 0 && p[x].a != 0) MonoPixel<std::remove_reference_t<decltype(p[x])>, LUMA>(p[x], m[x]);
+                if (m[x] > 0 && p[x].a != 0)
+                    MonoPixel<std::remove_reference_t<decltype(p[x])>, LUMA>(p[x], m[x]);
         }
     });
 }
