@@ -344,10 +344,10 @@ void MainWindow::openSettingsBrush()
             std::wstring aside;
             read = zelk::CVazavFileBrush::OpenListOrSetAside(xml.toStdWString(), list.brushes, list.groups,
                                                              list.active, scroll, &aside);
+            const QString kept = QFileInfo(QString::fromStdWString(aside)).fileName();
             if (read && !aside.empty()) {
                 // More brushes than a list holds: the rest are in the copy, told as a
                 // damaged list's copy is.
-                const QString kept = QFileInfo(QString::fromStdWString(aside)).fileName();
                 log(QFileInfo(xml).fileName() + ": read in part, kept as " + kept);
                 ShowMessage(QMessageBox::Warning, this,
                             QFileInfo(xml).fileName() +
@@ -356,7 +356,6 @@ void MainWindow::openSettingsBrush()
                                 " are used.");
             }
             if (!read) {
-                const QString kept = QFileInfo(QString::fromStdWString(aside)).fileName();
                 log(QFileInfo(xml).fileName() + ": not read" +
                     (aside.empty() ? QString() : ", kept as " + kept));
                 // The default list is saved over the file later: the user learns where the

@@ -435,7 +435,7 @@ void CMistHeronAutoSave::autoSaveRecover()
         // The work goes with the folder only once its package is among the backups (a
         // pass leaves it there, but the pass may have failed, or the folder be a copy);
         // a folder whose package cannot be kept so stays for the next start.
-        if (!backupFiles(m_folder, m_backupFolder, name)) {
+        if (!autoSaveBackup(name)) {
             log("Auto save: folder " + name + " not opened and kept, its package could not be backed up");
             m_owner->release(m_folder + name);
             continue;
