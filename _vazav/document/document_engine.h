@@ -326,8 +326,24 @@ public:
     // above it, named "Frame" and the number of root layers.
     CVazavLayer* AddLayerFolder(int* position, bool followFolders);
     // A full copy of source (its id included) inserted at index + 1; null for a
-    // null source.
+    // null source. Made whole or not at all, as InsertCopy.
     CVazavLayer* AddLayer(int index, const CVazavLayer* source);
+    // A copy of source (its id included) inserted at pos as InsertLayer places it;
+    // null, nothing changed, at a full stack. When memory runs out midway (a table or
+    // a tile of the copy) the copy is taken out again, the current layer and the
+    // selection as they were, and std::bad_alloc goes on to the caller: a partial
+    // copy is its source where its tiles were made and blank elsewhere, and kept it
+    // would stand for the source.
+    CVazavLayer* InsertCopy(int pos, const CVazavLayer* source);
+    // The current layer and the selection flags, for TakeOutLayers.
+    struct NStackMark {
+        int current = -1;
+        std::vector<bool> selected;
+    };
+    NStackMark StackMark() const;
+    // Takes the given layers out of the stack (copies an edit gave up on), then puts
+    // the current layer and the selection back as mark saw them.
+    void TakeOutLayers(const std::vector<const CVazavLayer*>& layers, const NStackMark& mark);
     // A layer inserted at index holding a copy of the given images (any may be
     // null; the last one given decides the kind and the size); with none, an empty
     // 32-bit layer of the canvas size. The images stay the caller's.

@@ -72,6 +72,32 @@ CImageTile<CImage64>* ColourSource(CVazavEngine& e, CVazavLayer& u, const CVazav
     return WithMaterials(u, u.Img64(), scratch);
 }
 
+// Every tile of dst that src's coloured cells fall on, src placed at (dx, dy) (with
+// everywhere, every tile under src's whole area: a blend that changes dst where src
+// is empty), made before anything is drawn. The blend makes an absent tile it
+// changes as it goes and leaves its rows out when memory runs out, and the upper
+// layer goes with the merge: its pixels there would be lost. Throws std::bad_alloc,
+// dst's pixels unchanged, when memory runs out.
+template <class Dst, class Src>
+void MakeTilesUnder(Dst& dst, int dx, int dy, const Src& src, bool everywhere)
+{
+    const auto make = [&](int64_t x, int64_t y, int64_t w, int64_t h) {
+        const int64_t n = Dst::TILE;
+        const auto first = [n](int64_t v) { return v < 0 ? int64_t(0) : v / n; };
+        const int64_t c1 = std::min<int64_t>(dst.TileCols(), x + w <= 0 ? 0 : (x + w + n - 1) / n);
+        const int64_t r1 = std::min<int64_t>(dst.TileRows(), y + h <= 0 ? 0 : (y + h + n - 1) / n);
+        for (int64_t row = first(y); row < r1; ++row)
+            for (int64_t col = first(x); col < c1; ++col) dst.TileNeeded(int(col), int(row));
+    };
+    if (everywhere) {
+        make(dx, dy, src.Width(), src.Height());
+        return;
+    }
+    for (const NPOS& p : src.ColoredTilePos())
+        make(int64_t(dx) + int64_t(p.x) * Src::TILE, int64_t(dy) + int64_t(p.y) * Src::TILE, Src::TILE,
+             Src::TILE);
+}
+
 template <class P>
 struct NColour;
 template <>
@@ -97,6 +123,7 @@ bool MergeColour(CVazavEngine& e, CVazavLayer& u, CVazavLayer& b, int dx, int dy
     info.opacity = typename CBltInfo<P>::TOpacity(sizeof(P) == 8 ? u.Alpha16() : u.Alpha());
     info.gamma = CVazav::BlendGamma() ? 1 : 0;
     const CBltRectMask masks = OwnMask(u);
+    MakeTilesUnder(NColour<P>::Image(b), dx, dy, *src, info.type == TBltType::SubAlpha_I);
     BltRect(&info, NColour<P>::Image(b), dx, dy, *src, 0, 0, src->Width(), src->Height(), &masks);
     return true;
 }
@@ -170,6 +197,7 @@ bool MergeInk(CVazavEngine& e, CVazavLayer& u, CVazavLayer& b, int dx, int dy)
 {
     if (!Ink::Convert(e, u)) return false;
     CImageTile<typename Ink::Img>& src = Ink::Image(u);
+    MakeTilesUnder(Ink::Image(b), dx, dy, src, false);
     Ink::Prepare(u);
     CBltInfo<typename CImageTile<typename Ink::Img>::PixelType> info = Ink::Record(u);
     const CBltRectMask masks = OwnMask(u);

@@ -234,9 +234,7 @@ CVazavLayer* CVazavEngine::AddLayerFolder(int* position, bool followFolders)
 CVazavLayer* CVazavEngine::AddLayer(int index, const CVazavLayer* source)
 {
     if (!source) return nullptr;
-    CVazavLayer* layer = InsertLayer(index + 1);
-    if (layer) layer->Copy(source, this);
-    return layer;
+    return InsertCopy(index + 1, source);
 }
 
 CVazavLayer* CVazavEngine::AddLayerImage(int index, const CImageTile<CImage32>* img32,

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <new>
 #include <utility>
 
 namespace zelk {
@@ -57,16 +58,24 @@ std::vector<int> FreshIDs(const CVazavEngine& e, size_t n)
 // Copy j of sources (bottom to top) goes to top + 1 + j with ids[j] and parents[j];
 // at a full stack it and the copies after it are not made. The insertions leave the
 // last copy current and the only one selected.
+// When memory runs out for one of them, none stays (as InsertCopy).
 void InsertCopies(CVazavEngine& e, const std::vector<CVazavLayer*>& sources, int top,
                   const std::vector<int>& ids, const std::vector<int>& parents)
 {
-    for (size_t j = 0; j < sources.size(); ++j) {
-        CVazavLayer* copy = e.InsertLayer(top + 1 + int(j));
-        if (!copy) return;
-        copy->Copy(sources[j], &e);
-        copy->SetID(ids[j]);
-        copy->SetParentID(parents[j]);
-        copy->SetEdited(true);
+    const CVazavEngine::NStackMark mark = e.StackMark();
+    std::vector<const CVazavLayer*> made;
+    try {
+        for (size_t j = 0; j < sources.size(); ++j) {
+            CVazavLayer* copy = e.InsertCopy(top + 1 + int(j), sources[j]);
+            if (!copy) return;
+            made.push_back(copy);
+            copy->SetID(ids[j]);
+            copy->SetParentID(parents[j]);
+            copy->SetEdited(true);
+        }
+    } catch (...) {
+        e.TakeOutLayers(made, mark);
+        throw;
     }
 }
 
@@ -93,6 +102,43 @@ void RootOrphans(CVazavEngine& e)
 
 // ================================================================ duplicating
 
+CVazavLayer* CVazavEngine::InsertCopy(int pos, const CVazavLayer* source)
+{
+    const NStackMark mark = StackMark();
+    CVazavLayer* copy = InsertLayer(pos);
+    if (!copy) return nullptr;
+    bool whole = false;
+    try {
+        whole = copy->Copy(source, this);
+    } catch (...) {
+        TakeOutLayers({copy}, mark);
+        throw;
+    }
+    if (whole) return copy;
+    TakeOutLayers({copy}, mark);
+    throw std::bad_alloc();
+}
+
+CVazavEngine::NStackMark CVazavEngine::StackMark() const
+{
+    NStackMark mark;
+    mark.current = LayerNum() > 0 ? ActiveIndex() : -1;
+    for (int i = 0; i < LayerNum(); ++i) mark.selected.push_back(m_layers.selected(i));
+    return mark;
+}
+
+void CVazavEngine::TakeOutLayers(const std::vector<const CVazavLayer*>& layers, const NStackMark& mark)
+{
+    for (int i = LayerNum() - 1; i >= 0; --i)
+        if (std::find(layers.begin(), layers.end(), LayerAt(i)) != layers.end()) m_layers.erase(i);
+    if (LayerNum() == 0) return;
+    m_layers.set_current(std::clamp(mark.current, 0, LayerNum() - 1));
+    for (int i = 0; i < LayerNum(); ++i)
+        m_layers.set_selected(i, i < int(mark.selected.size()) && mark.selected[size_t(i)]);
+    m_layers.select_adjust();
+    SetActive();
+}
+
 bool CVazavEngine::CanSimpleDuplicate() const
 {
     const CVazavLayer* layer = ActiveLayer();
@@ -112,10 +158,9 @@ CVazavLayer* CVazavEngine::DuplicateLayer(int* position)
         DuplicateLayer(LayersAt(*this, block), top);
         return nullptr;
     }
-    if (position) *position = current + 1;
-    CVazavLayer* copy = InsertLayer(current + 1);
+    CVazavLayer* copy = InsertCopy(current + 1, source);
     if (!copy) return nullptr;
-    copy->Copy(source, this);
+    if (position) *position = current + 1;
     copy->SetID(NextLayerID());
     copy->UpdateHistogram();
     copy->SetEdited(true);
@@ -205,7 +250,8 @@ void CVazavEngine::CopySelected(CVazavEngine& src)
     for (int i : src.AffectedLayerIndex()) {
         CVazavLayer* layer = AppendLayer(nullptr);
         if (!layer) break;
-        layer->Copy(src.LayerAt(i), this);
+        // A partial copy would be pasted as if it were whole.
+        if (!layer->Copy(src.LayerAt(i), this)) throw std::bad_alloc();
         layer->ApplySelect(mask);
     }
     if (LayerNum() == 0) Initialize(src.Width(), src.Height(), Layer32Bpp);

@@ -8,6 +8,7 @@
 #include "_vazav/edit/edit_layer_run.h"
 #include "_vazav/edit/vazav_act.h"
 #include "_vazav/layer/undo.h"
+#include "_vazav/layer/undo_act.h"
 
 #include <algorithm>
 #include <vector>
@@ -133,7 +134,24 @@ bool EventLayerMergeDown(CVazavEditContext& event)
                                         "Merge Down");
         }))
         return false;
-    e.MergeDownLayer(upper);
+    const TLayerType kind = e.LayerAt(upper)->Type();
+    try {
+        e.MergeDownLayer(upper);
+    } catch (...) {
+        // Memory ran out before the blend, so no pixel changed; only a conversion of
+        // the upper layer to the lower one's depth may have, and the step puts that
+        // back. Either way the step is forgotten.
+        if (CVazavUndo* undo = run.Undo()) {
+            if (e.LayerAt(upper) && e.LayerAt(upper)->Type() == kind) {
+                undo->DropNewest();
+            } else {
+                CVazavUndoAct::Undo(&e, event.View(), undo, nullptr);
+                undo->DropUndone();
+            }
+        }
+        run.DirtyAll();
+        throw;
+    }
     run.DirtyAll();
     return true;
 }

@@ -50,8 +50,10 @@ void HeronClipboard::Copy(HeronManager* manager, HeronData* source)
     Clear();
     if (!source || !source->Core()) return;
     CVazavEngine& src = *source->Core();
-    m_data = std::make_unique<HeronData>(manager);
-    m_data->Core()->CopySelected(src);
+    // Kept only once whole: the copy throws when memory runs out midway.
+    auto data = std::make_unique<HeronData>(manager);
+    data->Core()->CopySelected(src);
+    m_data = std::move(data);
     m_origin = NRECT(0, 0, src.Width(), src.Height());
     if (const CVazavSelect* sel = src.CurrentSelect()) {
         const NRECT bound = sel->Mask().ColoredRectDetail();
@@ -219,13 +221,23 @@ int32_t HeronManager::EventPaste(HeronCanvas* canvas, int own, TClipRead* read)
         }
         return PASTE_UPDATE;
     }
-    undo.PushUndoCore(target, name, nullptr);
-    for (int k = 0; k < clip.LayerNum(); ++k) {
-        const CVazavLayer* source = clip.LayerAt(k);
-        CVazavLayer* l = target.AddLayer(target.LayerNum() - 1, source);
-        if (!l) continue;
-        l->Move(origin.x, origin.y);
-        CVazavEngine::AdjustLayerID(l, &clip, source, next - 1);
+    const bool recorded = undo.PushUndoCore(target, name, nullptr);
+    const CVazavEngine::NStackMark mark = target.StackMark();
+    std::vector<const CVazavLayer*> pasted;
+    try {
+        for (int k = 0; k < clip.LayerNum(); ++k) {
+            const CVazavLayer* source = clip.LayerAt(k);
+            CVazavLayer* l = target.AddLayer(target.LayerNum() - 1, source);
+            if (!l) continue;
+            pasted.push_back(l);
+            l->Move(origin.x, origin.y);
+            CVazavEngine::AdjustLayerID(l, &clip, source, next - 1);
+        }
+    } catch (...) {
+        // All the layers or none, as the step records them.
+        target.TakeOutLayers(pasted, mark);
+        if (recorded) undo.DropNewest();
+        throw;
     }
     return PASTE_UPDATE;
 }

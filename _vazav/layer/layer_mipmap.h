@@ -41,11 +41,10 @@ public:
     using Base::Level;
 
     // Level n becomes a copy of src's level n, size included; the source binding
-    // stays. False when a level did not take src's size (memory ran out).
+    // stays. False when a level did not take src's size or a tile (memory ran out).
     bool Copy(const CLayerMipmap& src)
     {
-        Base::Copy(src);
-        bool ok = true;
+        bool ok = Base::Copy(src);
         for (int n = 1; n <= LEVELS; ++n) {
             const TLevel* a = Level(n);
             const TLevel* b = src.Level(n);

@@ -271,10 +271,12 @@ public:
     // into a present destination tile; an absent one (or a cell outside the source
     // grid, absent with the source's default colour) leaves the destination absent.
     // Either way the destination takes the source's flat colour. Nothing for a
-    // destination cell outside this grid.
-    void CopyTile(int col, int row, const CImageTile& src) { CopyTile(col, row, src, col, row); }
-    void CopyTile(int dcol, int drow, const CImageTile& src, int scol, int srow);
-    // src's size, then every cell.
+    // destination cell outside this grid. False when memory runs out for the
+    // destination tile: the cell then keeps what it held.
+    bool CopyTile(int col, int row, const CImageTile& src) { return CopyTile(col, row, src, col, row); }
+    bool CopyTile(int dcol, int drow, const CImageTile& src, int scol, int srow);
+    // src's size, then every cell. False when the size is refused or a tile could
+    // not be made: the copy is then not src and must not stand for it.
     bool Copy(const CImageTile& src);
     // Cleared, then src displaced by whole tiles (x and y multiples of TILE);
     // cells falling outside this grid are dropped.
@@ -765,9 +767,9 @@ bool CImageTile<T, N>::Filter(TFilterType type, PixelType c)
 // ====================================================================== copying
 
 template <class T, int N>
-void CImageTile<T, N>::CopyTile(int dcol, int drow, const CImageTile& src, int scol, int srow)
+bool CImageTile<T, N>::CopyTile(int dcol, int drow, const CImageTile& src, int scol, int srow)
 {
-    if (!InGrid(dcol, drow) || !m_tiles) return;
+    if (!InGrid(dcol, drow) || !m_tiles) return true;
     const size_t cell = Cell(dcol, drow);
     const T* from = src.Tile(scol, srow);
     const PixelType colour = src.TileColor(scol, srow);
@@ -775,17 +777,20 @@ void CImageTile<T, N>::CopyTile(int dcol, int drow, const CImageTile& src, int s
         if (from != m_tiles[cell]) {
             // Every pixel is overwritten: no need to fill the new tile first.
             if (!m_tiles[cell]) {
-                m_tiles[cell] = NewTile(false, colour);
+                T* tile = NewTile(false, colour);
+                if (!tile) return false;
+                m_tiles[cell] = tile;
                 CellsChanged();
             }
-            if (m_tiles[cell]) m_tiles[cell]->Copy(from);
+            m_tiles[cell]->Copy(from);
         }
     } else {
         DestroyTile(cell);
     }
-    if (m_colors[cell] == colour) return;
+    if (m_colors[cell] == colour) return true;
     m_colors[cell] = colour;
     CellsChanged();
+    return true;
 }
 
 template <class T, int N>
@@ -794,7 +799,8 @@ bool CImageTile<T, N>::Copy(const CImageTile& src)
     if (&src == this) return true;
     if (!Resize(src.m_width, src.m_height)) return false;
     for (int row = 0; row < m_rows; ++row)
-        for (int col = 0; col < m_cols; ++col) CopyTile(col, row, src);
+        for (int col = 0; col < m_cols; ++col)
+            if (!CopyTile(col, row, src)) return false;
     return true;
 }
 

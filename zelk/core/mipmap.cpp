@@ -249,13 +249,15 @@ void CMipmapTile<TSource, TLevel, COUNT>::FillMipmap(LevelPixel c)
 }
 
 template <class TSource, class TLevel, int COUNT>
-void CMipmapTile<TSource, TLevel, COUNT>::Copy(const CMipmapTile& other)
+bool CMipmapTile<TSource, TLevel, COUNT>::Copy(const CMipmapTile& other)
 {
+    bool whole = true;
     for (int n = 1; n <= COUNT; ++n) {
         TLevel* to = Level(n);
         const TLevel* from = other.Level(n);
-        if (to && from) to->Copy(*from);
+        if (to && from) whole = to->Copy(*from) && whole;
     }
+    return whole;
 }
 
 template <class TSource, class TLevel, int COUNT>

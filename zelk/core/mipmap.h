@@ -144,8 +144,8 @@ public:
     // Every tile freed, every cell c.
     void FillMipmap(LevelPixel c);
     // Each level becomes a copy of the other's level of the same number; the source
-    // pointer stays.
-    void Copy(const CMipmapTile& other);
+    // pointer stays. False when a level could not be copied whole (memory ran out).
+    bool Copy(const CMipmapTile& other);
     // Uniform tiles of every level under the source rectangle (the whole source for
     // the first form) become flat cells.
     void Optimize();

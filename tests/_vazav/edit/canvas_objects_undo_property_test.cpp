@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace zelk {
+namespace zelk::canvas_objects_undo_property_test {
 namespace {
 
 using test::NLayerActionDoc;
@@ -241,4 +241,4 @@ TEST(CanvasObjectsUndoProperty, UndoAllRestoresRedoAllReplays)
 }
 
 } // namespace
-} // namespace zelk
+} // namespace zelk::canvas_objects_undo_property_test

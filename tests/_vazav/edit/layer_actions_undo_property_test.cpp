@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace zelk {
+namespace zelk::layer_actions_undo_property_test {
 namespace {
 
 using test::NLayerActionDoc;
@@ -174,4 +174,4 @@ TEST(LayerActionsUndoProperty, UndoAllRestoresRedoAllReplays)
 }
 
 } // namespace
-} // namespace zelk
+} // namespace zelk::layer_actions_undo_property_test

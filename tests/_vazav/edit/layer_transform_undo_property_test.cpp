@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace zelk {
+namespace zelk::layer_transform_undo_property_test {
 namespace {
 
 using test::NLayerActionDoc;
@@ -176,4 +176,4 @@ TEST(LayerTransformUndoProperty, UndoAllRestoresRedoAllReplays)
 }
 
 } // namespace
-} // namespace zelk
+} // namespace zelk::layer_transform_undo_property_test

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace zelk {
+namespace zelk::selection_undo_property_test {
 namespace {
 
 using test::NLayerActionDoc;
@@ -136,4 +136,4 @@ TEST(SelectionUndoProperty, UndoAllRestoresRedoAllReplays)
 }
 
 } // namespace
-} // namespace zelk
+} // namespace zelk::selection_undo_property_test

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace zelk {
+namespace zelk::shape_gradient_undo_property_test {
 namespace {
 
 using test::NLayerActionDoc;
@@ -177,4 +177,4 @@ TEST(ShapeGradientUndoProperty, UndoAllRestoresRedoAllReplays)
 }
 
 } // namespace
-} // namespace zelk
+} // namespace zelk::shape_gradient_undo_property_test

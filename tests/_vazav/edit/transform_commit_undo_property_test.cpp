@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace zelk {
+namespace zelk::transform_commit_undo_property_test {
 namespace {
 
 using test::NTransformDoc;
@@ -150,4 +150,4 @@ TEST(TransformCommitUndoProperty, UndoAndRedoGiveBackEveryDocumentExactly)
 }
 
 } // namespace
-} // namespace zelk
+} // namespace zelk::transform_commit_undo_property_test

@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-namespace zelk {
+namespace zelk::vector_add_pick_test {
 namespace {
 
 using test::NLayerActionDoc;
@@ -249,4 +249,4 @@ TEST(PathPick, RefusedWithoutObjectsOrWhileLocked)
 }
 
 } // namespace
-} // namespace zelk
+} // namespace zelk::vector_add_pick_test
