@@ -81,21 +81,12 @@ CImageTile<CImage64>* ColourSource(CVazavEngine& e, CVazavLayer& u, const CVazav
 template <class Dst, class Src>
 void MakeTilesUnder(Dst& dst, int dx, int dy, const Src& src, bool everywhere)
 {
-    const auto make = [&](int64_t x, int64_t y, int64_t w, int64_t h) {
-        const int64_t n = Dst::TILE;
-        const auto first = [n](int64_t v) { return v < 0 ? int64_t(0) : v / n; };
-        const int64_t c1 = std::min<int64_t>(dst.TileCols(), x + w <= 0 ? 0 : (x + w + n - 1) / n);
-        const int64_t r1 = std::min<int64_t>(dst.TileRows(), y + h <= 0 ? 0 : (y + h + n - 1) / n);
-        for (int64_t row = first(y); row < r1; ++row)
-            for (int64_t col = first(x); col < c1; ++col) dst.TileNeeded(int(col), int(row));
-    };
     if (everywhere) {
-        make(dx, dy, src.Width(), src.Height());
+        dst.TilesNeeded(NRECT(dx, dy, src.Width(), src.Height()));
         return;
     }
     for (const NPOS& p : src.ColoredTilePos())
-        make(int64_t(dx) + int64_t(p.x) * Src::TILE, int64_t(dy) + int64_t(p.y) * Src::TILE, Src::TILE,
-             Src::TILE);
+        dst.TilesNeeded(NRECT(dx + p.x * Src::TILE, dy + p.y * Src::TILE, Src::TILE, Src::TILE));
 }
 
 template <class P>

@@ -195,7 +195,11 @@ public:
     // As TileAllocNC, but a tile it creates holds whatever its memory held: for a
     // caller that writes every pixel of it next, the fill is wasted.
     T* TileAllocUnfilledNC(int col, int row) { return CellTile(Cell(col, row), false); }
+    // Every tile of the cells r touches made, each filled with its cell's flat colour.
+    // TileAllocRect skips a tile memory runs out for; TilesNeeded throws std::bad_alloc
+    // (the tiles made before stay: the pixels are the same).
     void TileAllocRect(const NRECT* r);
+    void TilesNeeded(const NRECT& r);
     // Destroys the tiles and both tables; only destruction or Resize may follow.
     void FreeTilesColors();
     // Every tile destroyed, every flat colour the default colour.
@@ -517,6 +521,16 @@ void CImageTile<T, N>::TileAllocRect(const NRECT* r)
     if (!CellsOf(r, &c0, &r0, &c1, &r1)) return;
     for (int row = r0; row < r1; ++row)
         for (int col = c0; col < c1; ++col) TileAllocNC(col, row);
+}
+
+template <class T, int N>
+void CImageTile<T, N>::TilesNeeded(const NRECT& r)
+{
+    int c0, r0, c1, r1;
+    if (!CellsOf(&r, &c0, &r0, &c1, &r1)) return;
+    for (int row = r0; row < r1; ++row)
+        for (int col = c0; col < c1; ++col)
+            if (!TileAllocNC(col, row)) throw std::bad_alloc();
 }
 
 template <class T, int N>
