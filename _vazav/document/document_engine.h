@@ -747,13 +747,15 @@ public:
     // The current folder and its contents replaced, at the folder's place, by one
     // 32-bit layer holding their rendering, with the folder's name, parent, blend
     // mode (through becomes normal), clipping and masking. False, nothing changed,
-    // for a layer that is no visible folder and at a full stack.
+    // for a layer that is no visible folder and at a full stack; std::bad_alloc,
+    // nothing changed, when memory runs out for any part of the rendering.
     bool MergeFolder();
     // At least two layers are affected (AffectedLayerIndex).
     bool CanMergeSelected() const;
     // The affected layers replaced, where the lowest of them was, by one colour
     // layer of the document's depth (32 or 64 bits) holding their rendering. False,
-    // nothing changed, with fewer than two affected layers.
+    // nothing changed, with fewer than two affected layers; std::bad_alloc, nothing
+    // changed, when memory runs out for any part of the rendering.
     bool MergeSelected();
     // The number of folders on layer index's parent chain; 0 outside the stack.
     int GetLevel(int index) const;

@@ -11,19 +11,20 @@ namespace zelk {
 
 namespace {
 
-// The rendering becomes the layer's image of its depth.
+// The rendering becomes the layer's image of its depth: the two trade their tiles,
+// which needs no memory, so the merge cannot fail once its rendering is whole.
 template <class Img>
-void TakeRendering(CVazavLayer& layer, CImageTile<Img>& image, const CImageTile<Img>& rendering)
+void TakeRendering(CVazavLayer& layer, CImageTile<Img>& image, CImageTile<Img>& rendering)
 {
-    image.Copy(rendering);
+    image.Swap(rendering);
     layer.OnUpdate(true);
 }
 
 // The composite into a canvas-sized image.
 template <class Img>
-bool Render(const CVazavEngine& e, CImageTile<Img>& image, const CRasterizeOption& opt)
+void Render(const CVazavEngine& e, CImageTile<Img>& image, const CRasterizeOption& opt)
 {
-    return image.Resize(e.Width(), e.Height()) && e.Raster()->Rasterize(&image, &opt);
+    NeedWholeRendering(image.Resize(e.Width(), e.Height()) && e.Raster()->Rasterize(&image, &opt), image);
 }
 
 } // namespace
@@ -54,7 +55,8 @@ bool CVazavEngine::MergeFolder()
     const int f = ActiveIndex();
 
     CImageTile<CImage32> rendering;
-    if (!Raster()->RasterizeFolder(&rendering, folder)) return false;
+    // With the folder and the document at hand, only memory can fail the rendering.
+    NeedWholeRendering(Raster()->RasterizeFolder(&rendering, folder), rendering);
     CVazavLayer* layer = InsertLayer(f + 1);
     if (!layer) return false;
     AddLayerInit(32, 0, nullptr, layer, f + 1);
@@ -104,8 +106,10 @@ bool CVazavEngine::MergeSelected()
     const bool deep = LC16();
     CImageTile<CImage32> rendering32;
     CImageTile<CImage64> rendering64;
-    const bool rendered = deep ? Render(*this, rendering64, opt) : Render(*this, rendering32, opt);
-    if (!rendered) return false;
+    if (deep)
+        Render(*this, rendering64, opt);
+    else
+        Render(*this, rendering32, opt);
 
     RemoveLayerSelected(true);
     if (LayerNum() > 0) SetActive(below);

@@ -268,6 +268,16 @@ bool RasterizeFolderForTransformFast(int index, CImageTile<CImage32>* tile32,
 bool RasterizeBucketFast(CImageTile<CImage8>* target, CVazavEngine* engine,
                          const CRasterizeOption* opt, TBpp32 colour, const NRECT* rows,
                          TProgressCallback progress);
+// For a rendering that replaces the layers it shows (the merges): one that failed
+// (its image or a band of it could not be made) or that memory refused a tile for
+// would be a picture holed wherever a tile was missing, so it throws std::bad_alloc
+// for the window's warning before anything is replaced.
+template <class Img>
+void NeedWholeRendering(bool rendered, const CImageTile<Img>& rendering)
+{
+    if (!rendered || rendering.TilesRefused() != 0) throw std::bad_alloc();
+}
+
 // Animation frame k of frames (layer indices) as the exports show it: rendered alone,
 // over the base frame (layer index base) when the animation has one. A hidden frame
 // gives an empty canvas-sized image; false, image untouched, when k names no layer.

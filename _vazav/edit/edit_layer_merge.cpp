@@ -64,7 +64,9 @@ void StripMergedObjects(CVazavEngine& e, int i)
 
 // The picture as a new 32-bit layer at the bottom of the stack, at the root, with
 // the layers keep marks still above it.
-void ReplaceByPicture(CVazavEngine& e, const std::vector<char>& keep, const CImageTile<CImage32>& picture,
+// The picture's tiles become the layer's, which needs no memory beyond the layer's
+// own: a copy would need the picture's size again after it was made.
+void ReplaceByPicture(CVazavEngine& e, const std::vector<char>& keep, CImageTile<CImage32>& picture,
                       bool stripObjects)
 {
     for (int i = e.LayerNum() - 1; i >= 0; --i) {
@@ -72,7 +74,14 @@ void ReplaceByPicture(CVazavEngine& e, const std::vector<char>& keep, const CIma
         else if (stripObjects) StripMergedObjects(e, i);
     }
     if (!e.CheckLayerRelation()) e.RepairLayerRelation();
-    e.AddLayerImage(0, &picture, nullptr, nullptr);
+    CVazavLayer* merged =
+        e.AddLayerImage(0, static_cast<const CImageTile<CImage32>*>(nullptr), nullptr, nullptr);
+    if (merged && merged->Img32().Width() == picture.Width() &&
+        merged->Img32().Height() == picture.Height()) {
+        merged->Img32().Swap(picture);
+        merged->UpdateHistogram();
+        merged->OnUpdate(true);
+    }
     e.SetActive(0);
 }
 
@@ -88,8 +97,9 @@ bool EventLayerMergeAll(CVazavEditContext& event)
     CImageTile<CImage32> picture;
     CRasterizeOption opt;
     opt.SetBGColor(&e);
-    if (!picture.Resize(e.Width(), e.Height()) || !RasterizeFast(&picture, nullptr, &e, &opt, nullptr))
-        return false;
+    NeedWholeRendering(picture.Resize(e.Width(), e.Height()) &&
+                           RasterizeFast(&picture, nullptr, &e, &opt, nullptr),
+                       picture);
     if (!run.Record([&](CVazavUndo& u) { return u.PushUndoCore(e, "Merge All", nullptr); })) return false;
     ReplaceByPicture(e, std::vector<char>(size_t(e.LayerNum()), 0), picture, false);
     run.DirtyAll();
@@ -110,7 +120,10 @@ bool EventLayerMergeAll(CVazavEditContext& event, const CLayerMergeInfo* info)
     if (info->includeBackground) opt.SetBGColor(&e);
     else opt.bgColor = MakeBpp32(0);
     opt.hideText = info->preserveText;
-    if (!picture.Resize(e.Width(), e.Height()) || !e.Raster()->Rasterize(&picture, &opt)) return false;
+    run.OrNoStep([&] {
+        NeedWholeRendering(picture.Resize(e.Width(), e.Height()) && e.Raster()->Rasterize(&picture, &opt),
+                           picture);
+    });
     ReplaceByPicture(e, KeptLayers(e, *info), picture, info->preserveText);
     if (info->includeBackground) {
         e.SetTransparentBG(true);
@@ -164,7 +177,9 @@ bool EventLayerMergeFolder(CVazavEditContext& event)
     NWaitCursor wait;
     CVazavEngine& e = run.E();
     if (!run.Record([&](CVazavUndo& u) { return u.PushUndoCore(e, "Merge Folder", nullptr); })) return false;
-    if (e.MergeFolder()) run.DirtyAll();
+    run.OrNoStep([&] {
+        if (e.MergeFolder()) run.DirtyAll();
+    });
     return true;
 }
 
@@ -176,7 +191,9 @@ bool EventLayerMergeSelected(CVazavEditContext& event)
     NWaitCursor wait;
     CVazavEngine& e = run.E();
     if (!run.Record([&](CVazavUndo& u) { return u.PushUndoCore(e, "Merge Selected", nullptr); })) return false;
-    if (e.MergeSelected()) run.DirtyAll();
+    run.OrNoStep([&] {
+        if (e.MergeSelected()) run.DirtyAll();
+    });
     return true;
 }
 

@@ -4,13 +4,16 @@
 //
 // A run that cannot take the lock flag, or finds no document, refuses: the action
 // returns at once and records nothing. A snapshot push that fails (memory ran out)
-// refuses too: an edit without its step would leave the later steps, which name
-// layers by index, pointing at the wrong layers.
+// refuses too, with std::bad_alloc for the window's warning: an edit without its step
+// would leave the later steps, which name layers by index, pointing at the wrong
+// layers, and an action that silently did nothing would leave the user guessing.
 #pragma once
 
 #include "_vazav/edit/edit_context.h"
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/core/wait_cursor.h"
+
+#include <new>
 
 namespace zelk {
 
@@ -28,13 +31,30 @@ public:
     CVazavUndo* Undo() const { return m_event.Undo(); }
     CVazavEditContext& Event() const { return m_event; }
 
-    // Runs push on the history; true without a history (nothing to record) and when
-    // the push recorded its step.
+    // Runs push on the history: true once the step is recorded, and without a history
+    // (nothing to record). A push that fails throws std::bad_alloc instead: the layer
+    // actions' pushes fail only when memory runs out, as they pack without a progress
+    // callback that could cancel them.
     template <class Push>
     bool Record(Push push) const
     {
         CVazavUndo* undo = m_event.Undo();
-        return !undo || push(*undo);
+        if (undo && !push(*undo)) throw std::bad_alloc();
+        return true;
+    }
+
+    // Runs work after its step has been recorded. Work that throws (memory ran out)
+    // must leave the document as the step found it: the step is forgotten, and the
+    // failure goes on to the window's warning.
+    template <class Work>
+    void OrNoStep(Work&& work) const
+    {
+        try {
+            work();
+        } catch (...) {
+            DropNewestStep();
+            throw;
+        }
     }
 
     // The whole composite and every cached view tile marked for repaint (without a
@@ -42,6 +62,8 @@ public:
     void DirtyAll() const;
 
 private:
+    void DropNewestStep() const;
+
     CVazavEditContext& m_event;
     NEditLock m_lock;
     CVazavEngine* m_engine;

@@ -105,19 +105,6 @@ bool InsertMany(NLayerRun& run, int index, int parent)
     return true;
 }
 
-// The copies after their step is recorded. Copies that memory ran out for are taken
-// out by the engine; their step goes too, and the failure on to the window's warning.
-template <class Copy>
-void CopiesOrNoStep(NLayerRun& run, Copy&& copy)
-{
-    try {
-        copy();
-    } catch (...) {
-        if (CVazavUndo* undo = run.Undo()) undo->DropNewest();
-        throw;
-    }
-}
-
 bool DuplicateOne(NLayerRun& run)
 {
     CVazavEngine& e = run.E();
@@ -132,7 +119,7 @@ bool DuplicateOne(NLayerRun& run)
     } else {
         if (!run.Record([&](CVazavUndo& u) { return u.PushUndoCore(e, "Folder (Duplicate)", nullptr); }))
             return false;
-        CopiesOrNoStep(run, [&] { e.DuplicateLayer(nullptr); });
+        run.OrNoStep([&] { e.DuplicateLayer(nullptr); });
     }
     run.DirtyAll();
     return true;
@@ -145,7 +132,7 @@ bool DuplicateMany(NLayerRun& run)
     CVazavAct::EndLiquify(run.Event());
     if (!run.Record([&](CVazavUndo& u) { return u.PushUndoCore(e, "Layers (Duplicate)", nullptr); }))
         return false;
-    CopiesOrNoStep(run, [&] { e.DuplicateLayerSelected(); });
+    run.OrNoStep([&] { e.DuplicateLayerSelected(); });
     run.DirtyAll();
     return true;
 }

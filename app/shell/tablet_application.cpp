@@ -2,16 +2,19 @@
 
 #include "_vazav/heron/heron_manager.h"
 #include "zelk/core/file_name_codec.h"
+#include "zelk/core/image_tile.h"
 #include "zelk/core/libzelk_sys.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QFileOpenEvent>
+#include <QGuiApplication>
 #include <QTabletEvent>
 #include <QTimer>
 #include <QUrl>
 
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 
 QString gMacOpenParam;
@@ -22,7 +25,11 @@ TabletApplication::TabletApplication(int& argc, char** argv) : QApplication(argc
 {
     // Before the command line is read: a file name that is not UTF-8 keeps its bytes.
     zelk::InstallFileNameCodec();
+    // Never written, so it holds address space but no memory until it is given back.
+    m_memoryReserve = std::malloc(MEMORY_RESERVE_BYTES);
 }
+
+TabletApplication::~TabletApplication() { std::free(m_memoryReserve); }
 
 void TabletApplication::OpenRequest(const QString& path)
 {
@@ -65,26 +72,57 @@ bool TabletApplication::event(QEvent* e)
 
 bool TabletApplication::notify(QObject* receiver, QEvent* e)
 {
+    bool done = false;
     try {
-        return QApplication::notify(receiver, e);
+        done = QApplication::notify(receiver, e);
     } catch (const std::bad_alloc&) {
         MemoryShort();
         return false;
     }
+    TellRefusedTiles(e->type());
+    return done;
+}
+
+void TabletApplication::TellRefusedTiles(QEvent::Type type)
+{
+    if (type == QEvent::TabletPress)
+        m_penDown = true;
+    else if (type == QEvent::TabletRelease)
+        m_penDown = false;
+    const uint64_t refused = zelk::TilesRefusedAnywhere();
+    if (refused == m_tilesRefusedSeen) return;
+    // A box opened under a pressed pointer would take the rest of its stroke: it waits
+    // for the release (a stroke drawn on the brush thread refuses its tiles after the
+    // release was delivered, and is told at the next event).
+    if (m_penDown || QGuiApplication::mouseButtons() != Qt::NoButton) return;
+    m_tilesRefusedSeen = refused;
+    WarnMemory();
 }
 
 void TabletApplication::MemoryShort()
 {
     ++m_memoryShortEvents;
+    WarnMemory();
+}
+
+void TabletApplication::WarnMemory()
+{
     if (m_memoryWarningDue) return;
     try {
         // A box opened here would run its own event loop inside the failed delivery.
         QTimer::singleShot(0, this, [this] {
             m_memoryWarningDue = false;
-            if (m_mainWindow)
-                m_mainWindow->MemoryShort();
-            else
+            if (!m_mainWindow) {
                 std::fputs("Failed to allocate memory.\n", stderr);
+                return;
+            }
+            // The box needs memory of its own, which the shortage may have left none
+            // of (Qt's style and icon code does not survive a failed allocation):
+            // the reserve is given back for it, and taken again once it is closed.
+            std::free(m_memoryReserve);
+            m_memoryReserve = nullptr;
+            m_mainWindow->MemoryShort();
+            m_memoryReserve = std::malloc(MEMORY_RESERVE_BYTES);
         });
         m_memoryWarningDue = true;
     } catch (const std::bad_alloc&) {

@@ -1,7 +1,8 @@
 // The program's application object. Beside what QApplication does, it takes the
 // requests to open a document that arrive from outside (the window system's file-open
-// event, and the paths given on the command line, which take the same road) and the
-// pen entering and leaving the tablet's proximity.
+// event, and the paths given on the command line, which take the same road), the
+// pen entering and leaving the tablet's proximity, and the warning when memory ran
+// out (with a reserve it gives back so that the warning's box can still be made).
 //
 // Until the main window is known, an open request is parked in gMacOpenParam (a later
 // one replaces it) for the main window's start-up tick, and proximity events are
@@ -12,8 +13,12 @@
 #pragma once
 
 #include <QApplication>
+#include <QEvent>
 #include <QString>
 #include <QStringList>
+
+#include <cstddef>
+#include <cstdint>
 
 class QTabletEvent;
 
@@ -37,6 +42,7 @@ class TabletApplication : public QApplication {
     Q_OBJECT
 public:
     TabletApplication(int& argc, char** argv);
+    ~TabletApplication() override;
 
     // The main window, not owned; null until the program's main stores it.
     void SetMainWindow(IShellMainWindow* window) { m_mainWindow = window; }
@@ -50,7 +56,9 @@ public:
     // Every event's delivery. A handler that runs out of memory (the standard
     // containers throw) would end the program, and the user's unsaved work with it:
     // its event is dropped instead and the main window warns, once the event loop
-    // runs again.
+    // runs again. A tile that memory was refused for since the last look (a stroke,
+    // a fill or a filter that went on without it, leaving its picture short there)
+    // gets the same warning after the event, once no pointer is pressed.
     bool notify(QObject* receiver, QEvent* e) override;
     // How many events were dropped for want of memory.
     int MemoryShortEvents() const { return m_memoryShortEvents; }
@@ -60,13 +68,24 @@ private:
     // request.
     void OpenRequest(const QString& path);
 
-    // Notes a dropped event and asks for one warning from the next turn of the event
-    // loop, however many events are dropped before it.
+    // Notes a dropped event and asks for the warning.
     void MemoryShort();
+    // Asks for one warning from the next turn of the event loop, however many
+    // shortages come before it.
+    void WarnMemory();
+    // The warning for tiles refused since the last look, once no pointer is pressed;
+    // type is the event just delivered (a pen's press and release are followed here).
+    void TellRefusedTiles(QEvent::Type type);
+
+    // What the memory warning's box may need when a shortage has left nothing.
+    static constexpr size_t MEMORY_RESERVE_BYTES = size_t(16) << 20;
 
     IShellMainWindow* m_mainWindow = nullptr;
+    void* m_memoryReserve = nullptr;
     int m_memoryShortEvents = 0;
     bool m_memoryWarningDue = false;
+    bool m_penDown = false;
+    uint64_t m_tilesRefusedSeen = 0;
 };
 
 // The last open request that arrived before the main window was known; empty when

@@ -94,6 +94,13 @@ template <> struct NPixelSum<TBpp64> { using Type = CBpp64Sum; };
 
 constexpr int Log2(int n) { return n <= 1 ? 0 : 1 + Log2(n / 2); }
 
+// The tiles that could not be made for want of memory, in every image of this process.
+inline std::atomic<uint64_t>& TilesRefusedInProcess()
+{
+    static std::atomic<uint64_t> count{0};
+    return count;
+}
+
 // A number never handed out before in this process, counting up from 1.
 inline uint64_t NextCellsStamp()
 {
@@ -102,6 +109,15 @@ inline uint64_t NextCellsStamp()
 }
 
 } // namespace detail
+
+// How many tiles, of any image, this process could not make for want of memory: the
+// blits skip the rows of such a tile and go on, so whoever speaks to the user (the
+// window, after an event) compares it against what it saw last to tell of a picture
+// that came out short.
+inline uint64_t TilesRefusedAnywhere()
+{
+    return detail::TilesRefusedInProcess().load(std::memory_order_relaxed);
+}
 
 template <class T, int N = IMAGE_TILE_SIZE>
 class CImageTile {
@@ -166,6 +182,11 @@ public:
     // flat colour or whether a cell has a tile may have changed; drawing into present
     // tiles leaves it. What is worked out from the cells alone holds while it stays.
     uint64_t CellsStamp() const { return m_cellsStamp.load(std::memory_order_relaxed); }
+    // How many times a tile could not be made for want of memory, counted since the
+    // image was built, over every way of making one (a blit skips the rows of such a
+    // tile and goes on). A caller whose result is lost without its tiles compares it
+    // before and after its work, and the hot loops pay nothing for it.
+    uint64_t TilesRefused() const { return m_tilesRefused.load(std::memory_order_relaxed); }
 
     // ---- size and storage ----
 
@@ -174,6 +195,9 @@ public:
     // of 0 gives an empty grid. Sizes outside 0 .. IMAGE_TILE_MAX_SIDE are refused
     // and change nothing. After a failed allocation the image is 0 x 0.
     bool Resize(int w, int h);
+    // The two images trade their tiles, tables, line buffers and refusal counts:
+    // nothing is allocated, so nothing can fail.
+    void Swap(CImageTile& other);
     // n line-buffer slots (0 .. CACHE_COUNT), each buffer allocated on the slot's first
     // use; false, and nothing changed, for any other n.
     bool AllocateCacheMT(int n);
@@ -405,7 +429,6 @@ private:
         int64_t first, last; // [first, last) counted row by row from (c0, r0)
     };
     static void SyncRun(void* param);
-    void Swap(CImageTile& other);
 
     int m_width = 0;
     int m_height = 0;
@@ -418,6 +441,8 @@ private:
     PixelType* m_colors = nullptr;
     PixelType m_defaultColor{};
     std::atomic<uint64_t> m_cellsStamp{detail::NextCellsStamp()};
+    // Workers make tiles of disjoint cells of one image at once.
+    std::atomic<uint64_t> m_tilesRefused{0};
 };
 
 // ====================================================================== size and storage
@@ -508,7 +533,13 @@ template <class T, int N>
 T* CImageTile<T, N>::CellTile(size_t cell, bool fill)
 {
     if (!m_tiles[cell]) {
-        m_tiles[cell] = NewTile(fill, m_colors[cell]);
+        T* tile = NewTile(fill, m_colors[cell]);
+        if (!tile) {
+            m_tilesRefused.fetch_add(1, std::memory_order_relaxed);
+            detail::TilesRefusedInProcess().fetch_add(1, std::memory_order_relaxed);
+            return nullptr;
+        }
+        m_tiles[cell] = tile;
         CellsChanged();
     }
     return m_tiles[cell];
@@ -790,13 +821,9 @@ bool CImageTile<T, N>::CopyTile(int dcol, int drow, const CImageTile& src, int s
     if (from) {
         if (from != m_tiles[cell]) {
             // Every pixel is overwritten: no need to fill the new tile first.
-            if (!m_tiles[cell]) {
-                T* tile = NewTile(false, colour);
-                if (!tile) return false;
-                m_tiles[cell] = tile;
-                CellsChanged();
-            }
-            m_tiles[cell]->Copy(from);
+            T* tile = CellTile(cell, false);
+            if (!tile) return false;
+            tile->Copy(from);
         }
     } else {
         DestroyTile(cell);
@@ -911,6 +938,9 @@ void CImageTile<T, N>::Swap(CImageTile& other)
     std::swap(m_tileCount, other.m_tileCount);
     std::swap(m_colors, other.m_colors);
     std::swap(m_defaultColor, other.m_defaultColor);
+    const uint64_t refused = m_tilesRefused.load(std::memory_order_relaxed);
+    m_tilesRefused.store(other.m_tilesRefused.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    other.m_tilesRefused.store(refused, std::memory_order_relaxed);
     CellsChanged();
     other.CellsChanged();
 }

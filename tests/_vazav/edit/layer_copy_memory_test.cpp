@@ -1,8 +1,9 @@
 // Layer copies and merges when memory runs out midway: a copy whose tiles could not
-// all be made was kept as if whole (blank wherever its tiles were missing), and a
-// merge whose lower layer could not take a tile dropped the upper layer's pixels
-// there and removed it. Each action now fails whole: the stack, every pixel and the
-// history as before, and std::bad_alloc goes on to the window's warning.
+// all be made was kept as if whole (blank wherever its tiles were missing), a merge
+// whose lower layer could not take a tile dropped the upper layer's pixels there and
+// removed it, and a merge through the compositor replaced its layers with a
+// rendering holed wherever a tile of it could not be made. Each action now fails whole: the stack, every
+// pixel and the history as before, and std::bad_alloc goes on to the window's warning.
 //
 // Memory runs out for real: each case runs in a forked child whose address space is
 // limited and then filled, so that only a few blocks are left when the action starts.
@@ -32,15 +33,18 @@ constexpr int kSide = 2048;
 // the layers (one colour a tile), not for a copy's tiles.
 constexpr int kFreeBlocks = 160;
 
-// Every tile of the layer made, each of its own colour, so that a copy needs as
-// many tiles as the layer has cells.
+// Every tile of the layer made, each of its own colour with one pixel apart, so that
+// a copy needs as many tiles as the layer has cells, and so does a rendering (which
+// keeps a cell of one colour without a tile).
 void PaintEveryTile(CVazavLayer* l, uint32_t seed)
 {
     CImageTile<CImage32>& img = l->Img32();
     for (int row = 0; row < img.TileRows(); ++row)
-        for (int col = 0; col < img.TileCols(); ++col)
-            img.TileAlloc(col, row)->Fill(
-                MakeBpp32(0xFF000000u | (seed * 2654435761u + uint32_t(col * 97 + row))));
+        for (int col = 0; col < img.TileCols(); ++col) {
+            CImage32* tile = img.TileAlloc(col, row);
+            tile->Fill(MakeBpp32(0xFF000000u | (seed * 2654435761u + uint32_t(col * 97 + row))));
+            *tile->PixelAddress(row % 7, col % 5) = MakeBpp32(0xFF000000u | seed);
+        }
     l->OnUpdate(true);
 }
 
@@ -78,6 +82,19 @@ const NMemoryCase kCases[] = {
      [](NLayerActionDoc& d) { EventLayerDuplicate(d); }},
     // The lower layer empty: the merge must make every tile under the upper one.
     {"merge down", "ab", "", "b", "b", true, [](NLayerActionDoc& d) { EventLayerMergeDown(d); }},
+    // The merges through the compositor: a rendering that memory refused a tile for
+    // replaced the layers with a picture holed there, and a whole one was copied once
+    // more into its layer.
+    {"merge a folder", "abFc", "aFbF", "F", "abc", true,
+     [](NLayerActionDoc& d) { EventLayerMergeFolder(d); }},
+    {"merge the selected layers", "abc", "", "bc", "abc", true,
+     [](NLayerActionDoc& d) { EventLayerMergeSelected(d); }},
+    {"merge all", "ab", "", "b", "ab", true, [](NLayerActionDoc& d) { EventLayerMergeAll(d); }},
+    {"merge all with options", "ab", "", "b", "ab", true,
+     [](NLayerActionDoc& d) {
+         const CLayerMergeInfo keepHidden{true, false, false};
+         EventLayerMergeAll(d, &keepHidden);
+     }},
     // The pasted copy of a layer from the clipboard's document.
     {"add a copy of a layer", "ab", "", "b", "ab", true,
      [](NLayerActionDoc& d) { d.e.AddLayer(1, d.N('a')); }},
@@ -101,7 +118,7 @@ void Build(NLayerActionDoc& d, const NMemoryCase& c)
 // What the child answers: the bits of the checks that failed.
 enum : int { kNoThrow = 1, kStateChanged = 2, kHistoryChanged = 4, kSetUp = 8 };
 
-int RunShort(const NMemoryCase& c)
+int RunShort(const NMemoryCase& c, int freeBlocks)
 {
     NSetMultiThread(false);
     NLayerActionDoc d(kSide, kSide);
@@ -116,27 +133,14 @@ int RunShort(const NMemoryCase& c)
     // The heap filled but for a few blocks: enough for a layer's tables, not for
     // its tiles.
     std::vector<void*> balloon;
-    balloon.reserve(size_t(1) << 16);
-    rlimit limit{};
-    limit.rlim_cur = limit.rlim_max = rlim_t(test::ChildStatusKiB("VmSize") * 1024 + (int64_t(16) << 20));
-    if (setrlimit(RLIMIT_AS, &limit) != 0) return kSetUp;
-    while (balloon.size() < balloon.capacity())
-        if (void* p = std::malloc(size_t(64) << 10))
-            balloon.push_back(p);
-        else
-            break;
-    if (balloon.size() == balloon.capacity() || balloon.size() < size_t(kFreeBlocks)) return kSetUp;
-    for (int k = 0; k < kFreeBlocks; ++k) {
-        std::free(balloon.back());
-        balloon.pop_back();
-    }
+    if (!test::ShortOfMemory(balloon, int64_t(16) << 20, freeBlocks)) return kSetUp;
     int failed = 0;
     try {
         c.action(d);
         failed |= kNoThrow;
     } catch (const std::bad_alloc&) {
     }
-    for (void* p : balloon) std::free(p);
+    test::FreeBalloon(balloon);
     if (State(d) != before) failed |= kStateChanged;
     if (d.h.Count() != steps) failed |= kHistoryChanged;
     return failed;
@@ -144,18 +148,33 @@ int RunShort(const NMemoryCase& c)
 
 class LayerCopyMemory : public ::testing::TestWithParam<NMemoryCase> {};
 
-TEST_P(LayerCopyMemory, FailsWholeWithTheStackPixelsAndHistoryAsBefore)
+void ExpectFailsWhole(const NMemoryCase& c, int freeBlocks)
 {
-    if (!test::kChildAddressLimitWorks)
-        GTEST_SKIP() << "the address sanitizer reserves the address space a limit would bound";
-    const NMemoryCase& c = GetParam();
     detail::NTileZeroer::WaitIdle(2000);
-    const test::NChildOutcome r = test::RunBoundedChild([&] { return RunShort(c); }, uint64_t(1) << 40);
+    const test::NChildOutcome r =
+        test::RunBoundedChild([&] { return RunShort(c, freeBlocks); }, uint64_t(1) << 40);
     ASSERT_TRUE(r.finished) << "the child died";
     EXPECT_EQ(r.answer & kSetUp, 0) << "the heap could not be filled";
     EXPECT_EQ(r.answer & kNoThrow, 0) << "the action did not report the shortage";
     EXPECT_EQ(r.answer & kStateChanged, 0) << "the stack or its pixels changed";
     EXPECT_EQ(r.answer & kHistoryChanged, 0) << "a step was left";
+}
+
+TEST_P(LayerCopyMemory, FailsWholeWithTheStackPixelsAndHistoryAsBefore)
+{
+    if (!test::kChildAddressLimitWorks)
+        GTEST_SKIP() << "the address sanitizer reserves the address space a limit would bound";
+    ExpectFailsWhole(GetParam(), kFreeBlocks);
+}
+
+// With no room even for the history's pack of the layers, the step is refused before
+// anything changes; the refusal must reach the warning too, not end the action
+// silently as if the user had asked for nothing.
+TEST_P(LayerCopyMemory, AStepTheHistoryCannotPackIsReported)
+{
+    if (!test::kChildAddressLimitWorks)
+        GTEST_SKIP() << "the address sanitizer reserves the address space a limit would bound";
+    ExpectFailsWhole(GetParam(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, LayerCopyMemory, ::testing::ValuesIn(kCases),

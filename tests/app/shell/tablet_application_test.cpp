@@ -4,7 +4,10 @@
 // memory.
 #include "_vazav/heron/heron_manager.h"
 #include "app/shell/tablet_application.h"
+#include "tests/zelk/codec/bounded_child.h"
+#include "zelk/core/image_tile.h"
 #include "zelk/core/libzelk_sys.h"
+#include "zelk/core/tile_pool.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +15,8 @@
 #include <QTabletEvent>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -184,6 +189,81 @@ TEST_F(TabletApplicationTest, AnEventThatRunsOutOfMemoryIsDroppedWithOneWarningA
     QCoreApplication::processEvents();
     EXPECT_EQ(receiver.handled, 1);
     EXPECT_EQ(window.memoryWarnings, 2);
+}
+
+// A receiver that makes a picture of 16 MiB worth of tiles for its event and counts
+// how many of them memory refused: the blit way of going on without them.
+class NTileHungry : public QObject {
+public:
+    uint64_t refused = 0;
+    bool event(QEvent* e) override
+    {
+        if (e->type() != QEvent::User) return QObject::event(e);
+        zelk::CImageTile<zelk::CImage32> picture;
+        if (!picture.Resize(2048, 2048)) return true;
+        const zelk::NRECT whole(0, 0, 2048, 2048);
+        picture.TileAllocRect(&whole);
+        refused += picture.TilesRefused();
+        return true;
+    }
+};
+
+QTabletEvent PenEvent(QEvent::Type type)
+{
+    return QTabletEvent(type, QPointF(), QPointF(), QTabletEvent::Stylus, QTabletEvent::Pen, 0, 0, 0, 0, 0, 0,
+                        Qt::NoModifier, 1, Qt::LeftButton, Qt::LeftButton);
+}
+
+// What the child answers: the bits of the checks that failed.
+enum : int { kSetUp = 1, kNoRefusal = 2, kWarnedUnderThePen = 4, kNotWarned = 8, kWarnedTwice = 16 };
+
+// A stroke, a fill or a filter that memory refused a tile for went on without it, and
+// its picture came out short there without a word. The window now warns after the
+// event, and not while the pen is down, whose stroke a box would take.
+TEST_F(TabletApplicationTest, ATileMemoryRefusedIsToldOnceThePenIsUp)
+{
+    if (!zelk::test::kChildAddressLimitWorks)
+        GTEST_SKIP() << "the address sanitizer reserves the address space a limit would bound";
+    zelk::detail::NTileZeroer::WaitIdle(2000);
+    const zelk::test::NChildOutcome r = zelk::test::RunBoundedChild(
+        [&] {
+            app()->SetMainWindow(&window);
+            QCoreApplication::processEvents();
+            // The pool's kept tiles would serve the picture without the heap.
+            zelk::CImageTile<zelk::CImage32> drain;
+            if (!drain.Resize(4096, 4096)) return int(kSetUp);
+            const zelk::NRECT whole(0, 0, 4096, 4096);
+            drain.TileAllocRect(&whole);
+            NTileHungry receiver;
+            QTabletEvent press = PenEvent(QEvent::TabletPress);
+            QCoreApplication::sendEvent(&receiver, &press);
+            std::vector<void*> balloon;
+            if (!zelk::test::ShortOfMemory(balloon, int64_t(16) << 20, 40)) return int(kSetUp);
+            QEvent hungry(QEvent::User);
+            QCoreApplication::sendEvent(&receiver, &hungry);
+            zelk::test::FreeBalloon(balloon);
+            int failed = receiver.refused == 0 ? kNoRefusal : 0;
+            QCoreApplication::processEvents();
+            if (window.memoryWarnings != 0) failed |= kWarnedUnderThePen;
+            QTabletEvent release = PenEvent(QEvent::TabletRelease);
+            QCoreApplication::sendEvent(&receiver, &release);
+            QCoreApplication::processEvents();
+            if (window.memoryWarnings == 0) failed |= kNotWarned;
+            // Once told, the same refusals are not told again.
+            QCoreApplication::processEvents();
+            QEvent other(QEvent::Type(QEvent::User + 1));
+            QCoreApplication::sendEvent(&receiver, &other);
+            QCoreApplication::processEvents();
+            if (window.memoryWarnings > 1) failed |= kWarnedTwice;
+            return failed;
+        },
+        uint64_t(1) << 40);
+    ASSERT_TRUE(r.finished) << "the child died";
+    EXPECT_EQ(r.answer & kSetUp, 0) << "the heap could not be filled";
+    EXPECT_EQ(r.answer & kNoRefusal, 0) << "memory refused no tile";
+    EXPECT_EQ(r.answer & kWarnedUnderThePen, 0) << "a box opened while the pen was down";
+    EXPECT_EQ(r.answer & kNotWarned, 0) << "the refused tiles went untold";
+    EXPECT_EQ(r.answer & kWarnedTwice, 0) << "the same refusals were told twice";
 }
 
 } // namespace

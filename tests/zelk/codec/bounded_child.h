@@ -10,8 +10,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 namespace zelk::test {
 
@@ -80,6 +82,45 @@ inline NChildOutcome RunBoundedChild(const std::function<int()>& body, uint64_t 
     if (pid > 0) waitpid(pid, &status, 0);
     if (got && WIFEXITED(status) && WEXITSTATUS(status) == 0) out = r;
     return out;
+}
+
+// The stack grown beforehand, so that a limit set next leaves it room: a frame that
+// could not grow the stack would die of that instead of meeting the shortage.
+[[gnu::noinline]] inline void GrowChildStack()
+{
+    char pad[1 << 20];
+    std::memset(pad, 1, sizeof pad);
+    asm volatile("" : : "r"(pad) : "memory");
+}
+
+// For a body that must meet a real shortage: the address space limited to what the
+// child maps now plus margin bytes, then the heap filled with blocks of 64 KiB but for
+// freeBlocks of them, which balloon keeps for the caller to free afterwards. False
+// when the limit cannot be set or the heap would not fill.
+inline bool ShortOfMemory(std::vector<void*>& balloon, int64_t margin, int freeBlocks)
+{
+    GrowChildStack();
+    balloon.reserve(size_t(1) << 16);
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = rlim_t(ChildStatusKiB("VmSize") * 1024 + margin);
+    if (setrlimit(RLIMIT_AS, &limit) != 0) return false;
+    while (balloon.size() < balloon.capacity())
+        if (void* p = std::malloc(size_t(64) << 10))
+            balloon.push_back(p);
+        else
+            break;
+    if (balloon.size() == balloon.capacity() || balloon.size() < size_t(freeBlocks)) return false;
+    for (int k = 0; k < freeBlocks; ++k) {
+        std::free(balloon.back());
+        balloon.pop_back();
+    }
+    return true;
+}
+
+inline void FreeBalloon(std::vector<void*>& balloon)
+{
+    for (void* p : balloon) std::free(p);
+    balloon.clear();
 }
 
 } // namespace zelk::test
