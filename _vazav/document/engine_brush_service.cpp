@@ -54,6 +54,10 @@ bool EraseThrough(CVazavEngine* doc, const CBrushInfo* brush, const NRECT& rect,
         const NRECT r(&rect, -layer->OfsX(), -layer->OfsY());
         if (!Meets(r, layer->BoundRect())) continue;
         layer->CopyAdd(r);
+        // The erase restores the layer from its copy first: where memory refused the
+        // copy a cell, the restore would blank it. Such a layer is left alone from
+        // then on (the window tells of the shortage).
+        if (layer->CopyShort()) continue;
         const int x = layer->OfsX(), y = layer->OfsY();
         if (layer->Is64Bpp())
             erased |= EraseThroughImage(layer->Img64(), layer->ImgCopy64(), r, x, y, *brush, density, rect);

@@ -200,6 +200,11 @@ public:
     // from the image of the layer's depth (kinds 1 to 5, and a pen layer's 32-bit
     // image). Returns those cells.
     std::vector<NRECT> CopyAdd(const NRECT& rect);
+    // A cell's tile could not be copied for want of memory since the copy region was
+    // last emptied. The copy cannot bring that cell back, so whoever restores from it
+    // must leave the layer alone from then on; such a cell is left out of the region,
+    // so the revert does not touch it.
+    bool CopyShort() const { return m_copyShort; }
     // Every marked tile back from the copy into the image of the layer's depth,
     // then the layer's update; the copy itself stays.
     void CopyRevert();
@@ -698,6 +703,7 @@ private:
     CImageTile<CImage8> m_copy8;
     CImageTile<CImage1> m_copy1;
     CDirtyRect m_copyRegion;
+    bool m_copyShort = false;
 
     CLayerMipmap64 m_mipmap64;
     CLayerMipmap32 m_mipmap32;

@@ -59,7 +59,13 @@ std::vector<NRECT> CVazavLayer::CopyAdd(const NRECT& rect)
     m_copyRegion.Add(&rect);
     m_copyRegion.GetRectsOnce(cells);
     WithCopyPair(*this, [&](auto& image, auto& copy) {
-        for (const NRECT& cell : cells) copy.CopyTile(CellCol(cell), CellRow(cell), image);
+        for (const NRECT& cell : cells) {
+            if (copy.CopyTile(CellCol(cell), CellRow(cell), image)) continue;
+            // Out of the region, so that no revert takes the empty copy for the cell;
+            // nothing is allocated on this road, which runs short of memory.
+            m_copyRegion.ClearTile(CellCol(cell), CellRow(cell));
+            m_copyShort = true;
+        }
     });
     return cells;
 }
@@ -85,6 +91,7 @@ void CVazavLayer::CopyClear()
     m_copy8.Clear();
     m_copy1.Clear();
     m_copyRegion.Clear();
+    m_copyShort = false;
 }
 
 void CVazavLayer::SwapImgCopy()

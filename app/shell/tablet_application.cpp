@@ -2,8 +2,8 @@
 
 #include "_vazav/heron/heron_manager.h"
 #include "zelk/core/file_name_codec.h"
-#include "zelk/core/image_tile.h"
 #include "zelk/core/libzelk_sys.h"
+#include "zelk/core/memory_short.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -79,23 +79,23 @@ bool TabletApplication::notify(QObject* receiver, QEvent* e)
         MemoryShort();
         return false;
     }
-    TellRefusedTiles(e->type());
+    TellMemoryShort(e->type());
     return done;
 }
 
-void TabletApplication::TellRefusedTiles(QEvent::Type type)
+void TabletApplication::TellMemoryShort(QEvent::Type type)
 {
     if (type == QEvent::TabletPress)
         m_penDown = true;
     else if (type == QEvent::TabletRelease)
         m_penDown = false;
-    const uint64_t refused = zelk::TilesRefusedAnywhere();
-    if (refused == m_tilesRefusedSeen) return;
+    const uint64_t noted = zelk::MemoryShortNoted();
+    if (noted == m_memoryShortSeen) return;
     // A box opened under a pressed pointer would take the rest of its stroke: it waits
-    // for the release (a stroke drawn on the brush thread refuses its tiles after the
+    // for the release (a stroke drawn on the brush thread meets its shortage after the
     // release was delivered, and is told at the next event).
     if (m_penDown || QGuiApplication::mouseButtons() != Qt::NoButton) return;
-    m_tilesRefusedSeen = refused;
+    m_memoryShortSeen = noted;
     WarnMemory();
 }
 

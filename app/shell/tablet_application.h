@@ -56,9 +56,9 @@ public:
     // Every event's delivery. A handler that runs out of memory (the standard
     // containers throw) would end the program, and the user's unsaved work with it:
     // its event is dropped instead and the main window warns, once the event loop
-    // runs again. A tile that memory was refused for since the last look (a stroke,
-    // a fill or a filter that went on without it, leaving its picture short there)
-    // gets the same warning after the event, once no pointer is pressed.
+    // runs again. A shortage gone on without since the last look (a tile a stroke,
+    // a fill or a filter could not make, leaving its picture short there) gets the
+    // same warning after the event, once no pointer is pressed.
     bool notify(QObject* receiver, QEvent* e) override;
     // How many events were dropped for want of memory.
     int MemoryShortEvents() const { return m_memoryShortEvents; }
@@ -73,9 +73,10 @@ private:
     // Asks for one warning from the next turn of the event loop, however many
     // shortages come before it.
     void WarnMemory();
-    // The warning for tiles refused since the last look, once no pointer is pressed;
-    // type is the event just delivered (a pen's press and release are followed here).
-    void TellRefusedTiles(QEvent::Type type);
+    // The warning for shortages noted since the last look, once no pointer is
+    // pressed; type is the event just delivered (a pen's press and release are
+    // followed here).
+    void TellMemoryShort(QEvent::Type type);
 
     // What the memory warning's box may need when a shortage has left nothing.
     static constexpr size_t MEMORY_RESERVE_BYTES = size_t(16) << 20;
@@ -85,7 +86,7 @@ private:
     int m_memoryShortEvents = 0;
     bool m_memoryWarningDue = false;
     bool m_penDown = false;
-    uint64_t m_tilesRefusedSeen = 0;
+    uint64_t m_memoryShortSeen = 0;
 };
 
 // The last open request that arrived before the main window was known; empty when

@@ -33,6 +33,7 @@
 #include "zelk/core/image.h"
 #include "zelk/core/image_service.h"
 #include "zelk/core/libzelk.h"
+#include "zelk/core/memory_short.h"
 #include "zelk/core/npos.h"
 #include "zelk/core/rect.h"
 #include "zelk/core/runner.h"
@@ -94,13 +95,6 @@ template <> struct NPixelSum<TBpp64> { using Type = CBpp64Sum; };
 
 constexpr int Log2(int n) { return n <= 1 ? 0 : 1 + Log2(n / 2); }
 
-// The tiles that could not be made for want of memory, in every image of this process.
-inline std::atomic<uint64_t>& TilesRefusedInProcess()
-{
-    static std::atomic<uint64_t> count{0};
-    return count;
-}
-
 // A number never handed out before in this process, counting up from 1.
 inline uint64_t NextCellsStamp()
 {
@@ -109,15 +103,6 @@ inline uint64_t NextCellsStamp()
 }
 
 } // namespace detail
-
-// How many tiles, of any image, this process could not make for want of memory: the
-// blits skip the rows of such a tile and go on, so whoever speaks to the user (the
-// window, after an event) compares it against what it saw last to tell of a picture
-// that came out short.
-inline uint64_t TilesRefusedAnywhere()
-{
-    return detail::TilesRefusedInProcess().load(std::memory_order_relaxed);
-}
 
 template <class T, int N = IMAGE_TILE_SIZE>
 class CImageTile {
@@ -536,7 +521,7 @@ T* CImageTile<T, N>::CellTile(size_t cell, bool fill)
         T* tile = NewTile(fill, m_colors[cell]);
         if (!tile) {
             m_tilesRefused.fetch_add(1, std::memory_order_relaxed);
-            detail::TilesRefusedInProcess().fetch_add(1, std::memory_order_relaxed);
+            NoteMemoryShort();
             return nullptr;
         }
         m_tiles[cell] = tile;

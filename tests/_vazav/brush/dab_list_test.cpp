@@ -15,8 +15,6 @@ using namespace zelk::test;
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
-
 double Dist(const NDab& a, const NDab& b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
 struct NSpacingCase {
@@ -86,7 +84,7 @@ TEST_P(DabSpacing, CurvedStrokeKeepsTheSpacingOnTheCurve)
     stroke.m_curve = true;
     std::vector<CVector2<double>> arc;
     for (int k = 0; k <= 18; ++k)
-        arc.emplace_back(128 + 50 * std::cos(PI * k / 18.0), 64 + 50 * std::sin(PI * k / 18.0));
+        arc.emplace_back(128 + 50 * std::cos(M_PI * k / 18.0), 64 + 50 * std::sin(M_PI * k / 18.0));
     DrawPointByPoint(arc);
     const std::vector<NDab> dabs = CBrushRig::Dabs();
     ASSERT_GE(dabs.size(), 2u);

@@ -14,8 +14,6 @@ using namespace zelk;
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
-
 // n points one pixel apart along x, all of one pressure.
 CStroke Straight(int n, double pressure)
 {
@@ -116,8 +114,8 @@ TEST(StrokePPFade, EnvelopeByValue)
     for (const Case& c : linear) EXPECT_NEAR(pp.GetFade(c.s, c.x), c.want, 1e-12) << c.s;
 
     pp.SetFadeInOut(0.25, 0.5, CStrokePP::FadeSmooth);
-    EXPECT_NEAR(pp.GetFade(0.125, 1.0), std::sin(PI / 4), 1e-12);
-    EXPECT_NEAR(pp.GetFade(0.75, 1.0), std::sin(PI / 4), 1e-12);
+    EXPECT_NEAR(pp.GetFade(0.125, 1.0), std::sin(M_PI / 4), 1e-12);
+    EXPECT_NEAR(pp.GetFade(0.75, 1.0), std::sin(M_PI / 4), 1e-12);
 
     // Overlapping ranges: the fade-out wins.
     pp.SetFadeInOut(0.6, 0.4, CStrokePP::FadeLinear);
@@ -140,7 +138,7 @@ TEST(StrokePostProcess, FadeInOutRampsByValue)
     smooth.ApplyPostProcess(&pp);
     std::vector<double> want;
     for (double e : {0.0, 0.0, 0.2, 0.4, 0.6, 0.8, 1.0, 0.8, 0.6, 0.4, 0.2})
-        want.push_back(0.5 * std::sin(e * PI / 2));
+        want.push_back(0.5 * std::sin(e * M_PI / 2));
     ExpectPressures(smooth, want);
 }
 

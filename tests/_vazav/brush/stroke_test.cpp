@@ -14,8 +14,6 @@ using namespace zelk;
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
-
 // Places points every `spacing` pixels of chord length along the stroke, the way
 // the brush engine walks it: t advances by spacing / segment length, the remainder
 // carried into the next segment. Each point notes its segment.
@@ -446,7 +444,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(StrokeResample, CircleStaysOnTheCircleAtTheSpacing)
 {
-    const double r = 100.0, step = PI / 18.0, cx = 200.0, cy = 150.0;
+    const double r = 100.0, step = M_PI / 18.0, cx = 200.0, cy = 150.0;
     CStroke s;
     for (int k = 0; k <= 18; ++k)
         s.Add(CStrokePoint(cx + r * std::cos(k * step), cy + r * std::sin(k * step), 0.5));

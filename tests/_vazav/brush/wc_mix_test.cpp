@@ -2,6 +2,7 @@
 // step with four sampled colours, the loss of water and the colour read back, each
 // against hand-worked values of the formulas.
 #include "_vazav/brush/brush_wc.h"
+#include "tests/zelk/pixel_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +11,10 @@
 #include <string>
 
 using namespace zelk;
+using zelk::test::Argb;
+using zelk::test::Argb64;
 
 namespace {
-
-TBpp32 Argb(unsigned a, unsigned r, unsigned g, unsigned b) { return MakeBpp32((a << 24) | (r << 16) | (g << 8) | b); }
-
-TBpp64 Argb64(uint64_t a, uint64_t r, uint64_t g, uint64_t b)
-{
-    return MakeBpp64((a << 48) | (r << 32) | (g << 16) | b);
-}
 
 void ExpectChannels(const CVazavBrushWC& wc, double r, double g, double b)
 {

@@ -5,6 +5,7 @@
 #include "_vazav/brush/brush_info.h"
 #include "_vazav/brush/brush_stroke.h"
 #include "_vazav/brush/vazav_brush.h"
+#include "tests/zelk/pixel_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -12,18 +13,13 @@
 #include <vector>
 
 using namespace zelk;
+using zelk::test::Argb;
+using zelk::test::Argb64;
 
 namespace {
 
 constexpr int kW = 256;
 constexpr int kH = 128;
-
-TBpp32 Argb(unsigned a, unsigned r, unsigned g, unsigned b) { return MakeBpp32((a << 24) | (r << 16) | (g << 8) | b); }
-
-TBpp64 Argb64(uint64_t a, uint64_t r, uint64_t g, uint64_t b)
-{
-    return MakeBpp64((a << 48) | (r << 32) | (g << 16) | b);
-}
 
 using Points = std::vector<CVector2<double>>;
 
