@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -80,6 +81,7 @@ bool TabletApplication::notify(QObject* receiver, QEvent* e)
         return false;
     }
     TellMemoryShort(e->type());
+    PostMemoryWarning();
     return done;
 }
 
@@ -91,11 +93,13 @@ void TabletApplication::TellMemoryShort(QEvent::Type type)
         m_penDown = false;
     const uint64_t noted = zelk::MemoryShortNoted();
     if (noted == m_memoryShortSeen) return;
-    // A box opened under a pressed pointer would take the rest of its stroke: it waits
-    // for the release (a stroke drawn on the brush thread meets its shortage after the
-    // release was delivered, and is told at the next event).
-    if (m_penDown || QGuiApplication::mouseButtons() != Qt::NoButton) return;
+    // A repaint that keeps running short must not bring the box back as soon as it
+    // is closed: at most one for shortages gone on without in a while.
+    const auto now = std::chrono::steady_clock::now();
+    if (m_memoryShortTold && now - m_memoryShortToldAt < MEMORY_SHORT_QUIET) return;
     m_memoryShortSeen = noted;
+    m_memoryShortTold = true;
+    m_memoryShortToldAt = now;
     WarnMemory();
 }
 
@@ -107,25 +111,44 @@ void TabletApplication::MemoryShort()
 
 void TabletApplication::WarnMemory()
 {
+    // One box tells every shortage before it is shown.
     if (m_memoryWarningDue) return;
+    m_memoryWarningWanted = true;
+    PostMemoryWarning();
+}
+
+void TabletApplication::PostMemoryWarning()
+{
+    if (!m_memoryWarningWanted || m_memoryWarningDue) return;
+    // A box opened under a pressed pointer would take the rest of its stroke: it is
+    // asked for after the event that finds the pointer up. Nothing is posted meanwhile,
+    // for Qt's own allocations may be what the shortage refuses.
+    if (m_penDown || QGuiApplication::mouseButtons() != Qt::NoButton) return;
+    m_memoryWarningWanted = false;
     try {
         // A box opened here would run its own event loop inside the failed delivery.
-        QTimer::singleShot(0, this, [this] {
-            m_memoryWarningDue = false;
-            if (!m_mainWindow) {
-                std::fputs("Failed to allocate memory.\n", stderr);
-                return;
-            }
-            // The box needs memory of its own, which the shortage may have left none
-            // of (Qt's style and icon code does not survive a failed allocation):
-            // the reserve is given back for it, and taken again once it is closed.
-            std::free(m_memoryReserve);
-            m_memoryReserve = nullptr;
-            m_mainWindow->MemoryShort();
-            m_memoryReserve = std::malloc(MEMORY_RESERVE_BYTES);
-        });
+        QTimer::singleShot(0, this, [this] { ShowMemoryWarning(); });
         m_memoryWarningDue = true;
     } catch (const std::bad_alloc&) {
         std::fputs("Failed to allocate memory.\n", stderr);
     }
+}
+
+void TabletApplication::ShowMemoryWarning()
+{
+    m_memoryWarningDue = false;
+    if (!m_mainWindow) {
+        std::fputs("Failed to allocate memory.\n", stderr);
+        return;
+    }
+    // The box needs memory of its own, which the shortage may have left none of (Qt's
+    // style and icon code does not survive a failed allocation): the reserve is given
+    // back for it, and taken again once it is closed.
+    std::free(m_memoryReserve);
+    m_memoryReserve = nullptr;
+    m_mainWindow->MemoryShort();
+    m_memoryReserve = std::malloc(MEMORY_RESERVE_BYTES);
+    // What ran short while the box was open was told by it.
+    m_memoryShortSeen = zelk::MemoryShortNoted();
+    m_memoryShortToldAt = std::chrono::steady_clock::now();
 }

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 
@@ -56,9 +57,9 @@ public:
     // Every event's delivery. A handler that runs out of memory (the standard
     // containers throw) would end the program, and the user's unsaved work with it:
     // its event is dropped instead and the main window warns, once the event loop
-    // runs again. A shortage gone on without since the last look (a tile a stroke,
-    // a fill or a filter could not make, leaving its picture short there) gets the
-    // same warning after the event, once no pointer is pressed.
+    // runs again, once no pointer is pressed. A shortage gone on without since the
+    // last look (a tile a stroke, a fill or a filter could not make, leaving its
+    // picture short there) gets the same warning after the event.
     bool notify(QObject* receiver, QEvent* e) override;
     // How many events were dropped for want of memory.
     int MemoryShortEvents() const { return m_memoryShortEvents; }
@@ -70,12 +71,15 @@ private:
 
     // Notes a dropped event and asks for the warning.
     void MemoryShort();
-    // Asks for one warning from the next turn of the event loop, however many
-    // shortages come before it.
+    // Asks for one warning, however many shortages come before it: from the next
+    // turn of the event loop, or once an event finds no pointer pressed.
     void WarnMemory();
-    // The warning for shortages noted since the last look, once no pointer is
-    // pressed; type is the event just delivered (a pen's press and release are
-    // followed here).
+    // Posts the warning asked for, unless a pointer is pressed.
+    void PostMemoryWarning();
+    // The warning's box.
+    void ShowMemoryWarning();
+    // The warning for shortages noted since the last look; type is the event just
+    // delivered (a pen's press and release are followed here).
     void TellMemoryShort(QEvent::Type type);
 
     // What the memory warning's box may need when a shortage has left nothing.
@@ -84,9 +88,14 @@ private:
     IShellMainWindow* m_mainWindow = nullptr;
     void* m_memoryReserve = nullptr;
     int m_memoryShortEvents = 0;
+    bool m_memoryWarningWanted = false;
     bool m_memoryWarningDue = false;
     bool m_penDown = false;
     uint64_t m_memoryShortSeen = 0;
+    // When a shortage gone on without was last told.
+    static constexpr std::chrono::seconds MEMORY_SHORT_QUIET{10};
+    bool m_memoryShortTold = false;
+    std::chrono::steady_clock::time_point m_memoryShortToldAt;
 };
 
 // The last open request that arrived before the main window was known; empty when

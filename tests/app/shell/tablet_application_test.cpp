@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -219,7 +221,8 @@ enum : int { kSetUp = 1, kNoRefusal = 2, kWarnedUnderThePen = 4, kNotWarned = 8,
 
 // A stroke, a fill or a filter that memory refused a tile for went on without it, and
 // its picture came out short there without a word. The window now warns after the
-// event, and not while the pen is down, whose stroke a box would take.
+// event, not while the pen is down (a box would take the stroke), and not again at
+// once for shortages that go on.
 TEST_F(TabletApplicationTest, ATileMemoryRefusedIsToldOnceThePenIsUp)
 {
     if (!zelk::test::kChildAddressLimitWorks)
@@ -241,19 +244,26 @@ TEST_F(TabletApplicationTest, ATileMemoryRefusedIsToldOnceThePenIsUp)
             if (!zelk::test::ShortOfMemory(balloon, int64_t(16) << 20, 40)) return int(kSetUp);
             QEvent hungry(QEvent::User);
             QCoreApplication::sendEvent(&receiver, &hungry);
-            zelk::test::FreeBalloon(balloon);
             int failed = receiver.refused == 0 ? kNoRefusal : 0;
             QCoreApplication::processEvents();
             if (window.memoryWarnings != 0) failed |= kWarnedUnderThePen;
             QTabletEvent release = PenEvent(QEvent::TabletRelease);
             QCoreApplication::sendEvent(&receiver, &release);
-            QCoreApplication::processEvents();
+            // The box waited for the release and looks again a moment later.
+            for (int k = 0; k < 100 && window.memoryWarnings == 0; ++k) {
+                QCoreApplication::processEvents();
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
             if (window.memoryWarnings == 0) failed |= kNotWarned;
-            // Once told, the same refusals are not told again.
+            // Once told, the same refusals are not told again, and a repaint that keeps
+            // running short does not bring the box straight back.
+            QCoreApplication::processEvents();
+            QCoreApplication::sendEvent(&receiver, &hungry);
             QCoreApplication::processEvents();
             QEvent other(QEvent::Type(QEvent::User + 1));
             QCoreApplication::sendEvent(&receiver, &other);
             QCoreApplication::processEvents();
+            zelk::test::FreeBalloon(balloon);
             if (window.memoryWarnings > 1) failed |= kWarnedTwice;
             return failed;
         },
@@ -263,7 +273,7 @@ TEST_F(TabletApplicationTest, ATileMemoryRefusedIsToldOnceThePenIsUp)
     EXPECT_EQ(r.answer & kNoRefusal, 0) << "memory refused no tile";
     EXPECT_EQ(r.answer & kWarnedUnderThePen, 0) << "a box opened while the pen was down";
     EXPECT_EQ(r.answer & kNotWarned, 0) << "the refused tiles went untold";
-    EXPECT_EQ(r.answer & kWarnedTwice, 0) << "the same refusals were told twice";
+    EXPECT_EQ(r.answer & kWarnedTwice, 0) << "the box came straight back";
 }
 
 } // namespace
