@@ -335,15 +335,24 @@ public:
     // copy is its source where its tiles were made and blank elsewhere, and kept it
     // would stand for the source.
     CVazavLayer* InsertCopy(int pos, const CVazavLayer* source);
-    // The current layer and the selection flags, for TakeOutLayers.
-    struct NStackMark {
-        int current = -1;
-        std::vector<bool> selected;
-    };
-    NStackMark StackMark() const;
-    // Takes the given layers out of the stack (copies an edit gave up on), then puts
-    // the current layer and the selection back as mark saw them.
-    void TakeOutLayers(const std::vector<const CVazavLayer*>& layers, const NStackMark& mark);
+    // Runs insert(keep), which adds at most count layers (through InsertCopy) and hands
+    // each to keep. When it throws, every layer kept is taken out again, the current
+    // layer and the selection as they were, and the failure goes on: several copies
+    // are made all or none.
+    template <class Insert>
+    void InsertAllOrNone(size_t count, Insert&& insert)
+    {
+        const NStackMark mark = StackMark();
+        std::vector<const CVazavLayer*> made;
+        // Reserved first, so that keeping a layer cannot itself run out of memory.
+        made.reserve(count);
+        try {
+            insert([&](const CVazavLayer* layer) { made.push_back(layer); });
+        } catch (...) {
+            TakeOutLayers(made, mark);
+            throw;
+        }
+    }
     // A layer inserted at index holding a copy of the given images (any may be
     // null; the last one given decides the kind and the size); with none, an empty
     // 32-bit layer of the canvas size. The images stay the caller's.
@@ -847,6 +856,15 @@ public:
     // ---- end of content queries ----
 
 private:
+    // The current layer and the selection flags, for TakeOutLayers.
+    struct NStackMark {
+        int current = -1;
+        std::vector<bool> selected;
+    };
+    NStackMark StackMark() const;
+    // Takes the given layers out of the stack (copies an edit gave up on), then puts
+    // the current layer and the selection back as mark saw them.
+    void TakeOutLayers(const std::vector<const CVazavLayer*>& layers, const NStackMark& mark);
     void InitConstructor();
     // The layer belongs to this document from now on.
     void BindLayer(CVazavLayer* layer);

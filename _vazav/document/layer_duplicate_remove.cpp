@@ -62,21 +62,16 @@ std::vector<int> FreshIDs(const CVazavEngine& e, size_t n)
 void InsertCopies(CVazavEngine& e, const std::vector<CVazavLayer*>& sources, int top,
                   const std::vector<int>& ids, const std::vector<int>& parents)
 {
-    const CVazavEngine::NStackMark mark = e.StackMark();
-    std::vector<const CVazavLayer*> made;
-    try {
+    e.InsertAllOrNone(sources.size(), [&](auto&& keep) {
         for (size_t j = 0; j < sources.size(); ++j) {
             CVazavLayer* copy = e.InsertCopy(top + 1 + int(j), sources[j]);
             if (!copy) return;
-            made.push_back(copy);
+            keep(copy);
             copy->SetID(ids[j]);
             copy->SetParentID(parents[j]);
             copy->SetEdited(true);
         }
-    } catch (...) {
-        e.TakeOutLayers(made, mark);
-        throw;
-    }
+    });
 }
 
 std::vector<CVazavLayer*> LayersAt(const CVazavEngine& e, const std::vector<int>& indices)
@@ -107,16 +102,13 @@ CVazavLayer* CVazavEngine::InsertCopy(int pos, const CVazavLayer* source)
     const NStackMark mark = StackMark();
     CVazavLayer* copy = InsertLayer(pos);
     if (!copy) return nullptr;
-    bool whole = false;
     try {
-        whole = copy->Copy(source, this);
+        if (!copy->Copy(source, this)) throw std::bad_alloc();
     } catch (...) {
         TakeOutLayers({copy}, mark);
         throw;
     }
-    if (whole) return copy;
-    TakeOutLayers({copy}, mark);
-    throw std::bad_alloc();
+    return copy;
 }
 
 CVazavEngine::NStackMark CVazavEngine::StackMark() const

@@ -222,20 +222,19 @@ int32_t HeronManager::EventPaste(HeronCanvas* canvas, int own, TClipRead* read)
         return PASTE_UPDATE;
     }
     const bool recorded = undo.PushUndoCore(target, name, nullptr);
-    const CVazavEngine::NStackMark mark = target.StackMark();
-    std::vector<const CVazavLayer*> pasted;
     try {
-        for (int k = 0; k < clip.LayerNum(); ++k) {
-            const CVazavLayer* source = clip.LayerAt(k);
-            CVazavLayer* l = target.AddLayer(target.LayerNum() - 1, source);
-            if (!l) continue;
-            pasted.push_back(l);
-            l->Move(origin.x, origin.y);
-            CVazavEngine::AdjustLayerID(l, &clip, source, next - 1);
-        }
-    } catch (...) {
         // All the layers or none, as the step records them.
-        target.TakeOutLayers(pasted, mark);
+        target.InsertAllOrNone(size_t(clip.LayerNum()), [&](auto&& keep) {
+            for (int k = 0; k < clip.LayerNum(); ++k) {
+                const CVazavLayer* source = clip.LayerAt(k);
+                CVazavLayer* l = target.AddLayer(target.LayerNum() - 1, source);
+                if (!l) continue;
+                keep(l);
+                l->Move(origin.x, origin.y);
+                CVazavEngine::AdjustLayerID(l, &clip, source, next - 1);
+            }
+        });
+    } catch (...) {
         if (recorded) undo.DropNewest();
         throw;
     }

@@ -545,8 +545,7 @@ void CImageTile<T, N>::TilesNeeded(const NRECT& r)
     int c0, r0, c1, r1;
     if (!CellsOf(&r, &c0, &r0, &c1, &r1)) return;
     for (int row = r0; row < r1; ++row)
-        for (int col = c0; col < c1; ++col)
-            if (!TileAllocNC(col, row)) throw std::bad_alloc();
+        for (int col = c0; col < c1; ++col) TileNeeded(col, row);
 }
 
 template <class T, int N>
