@@ -18,11 +18,13 @@
 #include "_vazav/view/vazav_view.h"
 #include "_vazav/view/view_info.h"
 #include "zelk/core/libzelk_sys.h"
+#include "zelk/core/memory_short.h"
 #include "zelk/core/random.h"
 #include "zelk/core/vazav.h"
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <string>
 #include <type_traits>
 
@@ -53,17 +55,32 @@ CImageTile<CImage8>* SelectClip(CVazavEngine* core)
     return select ? select->GetMask() : nullptr;
 }
 
+// A stroke's step that memory could not hold is left out, and the window tells of
+// it: the stroke stays as drawn, and what follows the push (the copy brought up to
+// the layer, the layers swapped back) runs as after any step, so the next stroke's
+// step starts from what is shown.
+template <class TPush>
+void PushOrTell(TPush&& push)
+{
+    bool pushed = false;
+    try {
+        pushed = push();
+    } catch (const std::bad_alloc&) {
+    }
+    if (!pushed) NoteMemoryShort();
+}
+
 // The pixels of rect as the stroke began; a pen layer's step also keeps its objects.
 template <class TTile>
 void PushPixels(CVazavUndo* undo, bool pen, const TTile& copy, const NRECT* rect, int index, const std::string& name)
 {
-    if constexpr (std::is_same_v<TTile, CImageTile<CImage32>> || std::is_same_v<TTile, CImageTile<CImage64>>) {
-        if (pen) {
-            undo->PushUndoPenRect(copy, rect, index, name);
-            return;
+    PushOrTell([&] {
+        if constexpr (std::is_same_v<TTile, CImageTile<CImage32>> ||
+                      std::is_same_v<TTile, CImageTile<CImage64>>) {
+            if (pen) return undo->PushUndoPenRect(copy, rect, index, name);
         }
-    }
-    undo->PushUndoRect(copy, rect, index, name);
+        return undo->PushUndoRect(copy, rect, index, name);
+    });
 }
 
 } // namespace
@@ -451,8 +468,17 @@ void CVazavEventBrush::DrawPass()
 
 void CVazavEventBrush::EndBrushing()
 {
+    // The stroke is over also when memory refuses the last of its showing.
+    struct NForget {
+        CVazavEventBrush& brush;
+        ~NForget() { brush.ForgetStroke(); }
+    } forget{*this};
     // However the stroke ends, nothing it drew stays unshown.
     if (CVazavView* view = m_owner->View()) view->FlushBrushDrawn();
+}
+
+void CVazavEventBrush::ForgetStroke() noexcept
+{
     m_strokeActive = false;
     CVazavControl* control = m_owner->Control();
     control->Brush().Clear();
@@ -462,6 +488,21 @@ void CVazavEventBrush::EndBrushing()
 
 int32_t CVazavEventBrush::Close(CStrokePoint point)
 {
+    if (!m_strokeActive) return 0;
+    try {
+        CloseStroke(point);
+    } catch (const std::bad_alloc&) {
+        // Memory refused a part of the end (the closing flush, a script's end, the
+        // pyramid): the stroke still ends with what it drew, so the next press begins
+        // a stroke of its own and the release lets go of the canvas.
+        EndBrushing();
+        throw;
+    }
+    return 0;
+}
+
+void CVazavEventBrush::CloseStroke(CStrokePoint point)
+{
     CVazavEngine* core = m_owner->Core();
     CVazavLayer* layer = CurrentLayer(core);
     CVazavControl* control = m_owner->Control();
@@ -469,10 +510,9 @@ int32_t CVazavEventBrush::Close(CStrokePoint point)
     CBrushInfo* brush = stroke.Info();
     // A stroke that lost its layer, its brush or its drawability mid-way still ends
     // here with the step of what it drew, so no later stroke inherits it.
-    if (!m_strokeActive) return 0;
     if (!layer || !brush) {
         EndBrushing();
-        return 0;
+        return;
     }
     m_delayUpdate = false;
     const CVazavSystem& system = m_owner->System();
@@ -531,7 +571,6 @@ int32_t CVazavEventBrush::Close(CStrokePoint point)
     }
     m_owner->View()->LastStroke().Copy(&stroke);
     EndBrushing();
-    return 0;
 }
 
 void CVazavEventBrush::RunScriptEnd(TTarget target, CVazavLayer* layer)
@@ -581,7 +620,10 @@ void CVazavEventBrush::PushStep(TTarget target, CVazavLayer* layer, const NRECT&
         CVazavSelect* select = core->CurrentSelect();
         if (!select) return;
         if (undo)
-            undo->PushUndoSelectRect(core->CopySelectImg(), &rect, core->CurrentSelectIndex(), select->Kind(), name);
+            PushOrTell([&] {
+                return undo->PushUndoSelectRect(core->CopySelectImg(), &rect, core->CurrentSelectIndex(),
+                                                select->Kind(), name);
+            });
         select->Mask().OptimizeSyncMT(core->CopySelectImg(), &rect);
         select->OnUpdate(&rect);
         select->SetKind(CVazavSelect::TypeShape);
@@ -589,7 +631,7 @@ void CVazavEventBrush::PushStep(TTarget target, CVazavLayer* layer, const NRECT&
     }
     if (target == TargetMask) {
         CVazavLayerMask* mask = layer->Mask();
-        if (undo) undo->PushUndoMaskRect(core->CopyMaskImg(), &rect, index, name);
+        if (undo) PushOrTell([&] { return undo->PushUndoMaskRect(core->CopyMaskImg(), &rect, index, name); });
         mask->Img().OptimizeSyncMT(core->CopyMaskImg(), &rect);
         return;
     }
@@ -658,7 +700,8 @@ void CVazavEventBrush::CloseMany(CVazavLayer* layer, const NRECT& rect)
     const NRECT r(&rect, layer->OfsX(), layer->OfsY());
     const std::vector<int> list = core->ThroughBrushIndex(&r, false, true);
     for (int i : list) core->LayerAt(i)->SwapImgCopy();
-    if (CVazavUndo* undo = m_owner->Undo()) undo->PushUndoLayerIndexRect(*core, list, r, false, "Brushes");
+    if (CVazavUndo* undo = m_owner->Undo())
+        PushOrTell([&] { return undo->PushUndoLayerIndexRect(*core, list, r, false, "Brushes"); });
     for (int i : list) {
         CVazavLayer* l = core->LayerAt(i);
         l->SwapImgCopy();
@@ -676,7 +719,8 @@ void CVazavEventBrush::CloseManyLiquify(CVazavLayer* layer, const NRECT& rect)
     r.Move(layer->OfsX(), layer->OfsY());
     const std::vector<int> list = core->ThroughBrushIndex(&r, true, false);
     CImageTile<CImage64>* start = core->LiquifyCompanion(core->Width(), core->Height());
-    if (CVazavUndo* undo = m_owner->Undo()) undo->PushUndoLayerLiquify(*core, list, *start, r, "Liquify");
+    if (CVazavUndo* undo = m_owner->Undo())
+        PushOrTell([&] { return undo->PushUndoLayerLiquify(*core, list, *start, r, "Liquify"); });
     for (int i : list) {
         CVazavLayer* l = core->LayerAt(i);
         l->OnUpdateBrushClose();

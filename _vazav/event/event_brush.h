@@ -62,13 +62,16 @@ public:
     void DrawPoints(std::vector<CStrokePoint>& points, bool update);
     // Ends the stroke at the release point and records its step; always 0. A stroke
     // always ends here, also when its layer was hidden or locked meanwhile or the
-    // tool changed: what was drawn keeps its step.
+    // tool changed: what was drawn keeps its step. A step memory could not hold is
+    // left out and the shortage noted; a std::bad_alloc elsewhere on the way still
+    // ends the stroke, with what it drew, before it is thrown on.
     int32_t Close(CStrokePoint point);
     // Ends the stroke where its input stopped, without the closing flush.
     void Finish();
     // Abandons the stroke and restores its target (layer, mask or selection).
     void CancelDrag();
-    // Forgets the stroke without drawing, restoring or recording.
+    // Forgets the stroke without drawing, restoring or recording; what it drew is
+    // shown first (a std::bad_alloc there is thrown on with the stroke forgotten).
     void EndBrushing();
 
     // ---- admission ----
@@ -107,6 +110,8 @@ public:
     void RevertOffset(const CVazavSystem* system, const CVazavLayer* layer, CStrokePoint& point) const;
 
     // ---- parts of Close ----
+    void CloseStroke(CStrokePoint point);
+    void ForgetStroke() noexcept;
     void CloseMany(CVazavLayer* layer, const NRECT& rect);
     void CloseManyLiquify(CVazavLayer* layer, const NRECT& rect);
     void SyncCopy(CVazavLayer* layer, const NRECT& rect);

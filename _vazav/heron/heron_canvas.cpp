@@ -31,6 +31,7 @@
 
 #include <cmath>
 #include <mutex>
+#include <new>
 
 namespace zelk {
 
@@ -265,7 +266,13 @@ int32_t HeronCanvas::OnTouchMove(double x, double y, double pressure, int id, To
         CVazavEventBrush* brush = m_event->Brush();
         const bool hold = HoldsMove();
         if (hold) brush->SetPassHeld(true);
-        flags |= m_event->OnMouseMove(GetButtonType(id), x, y, pressure);
+        try {
+            flags |= m_event->OnMouseMove(GetButtonType(id), x, y, pressure);
+        } catch (const std::bad_alloc&) {
+            // The next move draws again.
+            brush->SetPassHeld(false);
+            throw;
+        }
         if (hold) {
             brush->SetPassHeld(false);
             ++m_heldMoves;
@@ -306,7 +313,12 @@ int32_t HeronCanvas::OnTouchRelease(double x, double y, double pressure, int id,
         m_event->Mouse()->SetMultiPointer(false);
         const int button = GetButtonType(id);
         if (button != 0) {
-            flags = m_event->OnMouseUp(button, x, y, pressure);
+            try {
+                flags = m_event->OnMouseUp(button, x, y, pressure);
+            } catch (const std::bad_alloc&) {
+                LetGoShort(id);
+                throw;
+            }
             --m_mouseDownCount;
         }
     }
@@ -322,6 +334,25 @@ int32_t HeronCanvas::OnTouchRelease(double x, double y, double pressure, int id,
     TouchRemove(id);
     ViewDrawCommand()->Clear();
     return flags;
+}
+
+void HeronCanvas::LetGoShort(int id) noexcept
+{
+    // A stroke the release had not closed yet keeps what it drew; only then is the
+    // drag given up, which would take an open stroke back. Each may run short again,
+    // and the button is up before either can.
+    CVazavEventBrush* brush = m_event->Brush();
+    try {
+        if (brush->StrokeActive()) brush->Finish();
+    } catch (const std::bad_alloc&) {
+    }
+    try {
+        m_event->OnCancelDrag();
+    } catch (const std::bad_alloc&) {
+    }
+    m_event->Mouse()->SetButtonUp();
+    --m_mouseDownCount;
+    TouchRemove(id);
 }
 
 int32_t HeronCanvas::OnStylus(double x, double y, double pressure, int id, TouchType kind, bool* released)

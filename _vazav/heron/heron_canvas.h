@@ -123,6 +123,9 @@ public:
     // ---- pointer input: update flags, 0 when nothing changed ----
     int32_t OnTouchPress(double x, double y, double pressure, int id, TouchType kind);
     int32_t OnTouchMove(double x, double y, double pressure, int id, TouchType kind);
+    // A release lets go of the canvas also when memory runs out on its way: the
+    // stroke it closes ends with what it drew, the pointer is up, and the
+    // std::bad_alloc is thrown on for the caller to tell.
     int32_t OnTouchRelease(double x, double y, double pressure, int id, TouchType kind);
     int32_t OnStylus(double x, double y, double pressure, int id, TouchType kind, bool* released);
     int GetButtonType(int id) const;
@@ -322,6 +325,8 @@ public:
     std::wstring UsedMemoryString() const;
 
 private:
+    // The rest of a release whose work ran out of memory: the pointer id goes up.
+    void LetGoShort(int id) noexcept;
     // Runs f with the view as the pinch in progress shows it, then restores the view.
     void WithPinchApplied(const std::function<void()>& f);
     void InitViewEvent();

@@ -5,8 +5,10 @@
 #include "_vazav/event/vazav_event.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_manager.h"
+#include "zelk/core/memory_short.h"
 
 #include <chrono>
+#include <new>
 
 namespace zelk {
 
@@ -228,7 +230,7 @@ void HeronCanvasThread::ExecuteEvent()
     if (m_canvas->TakeFrameWanted()) ShowFrame(QueueIndex());
     if (m_canvas->MouseDown()) return;
     // The GUI thread finds the picture complete when the canvas is handed back.
-    m_canvas->FrameStep();
+    FrameStep();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         // Checked under the lock the GUI appends under, so nothing pushed meanwhile is lost.
@@ -258,14 +260,45 @@ bool HeronCanvasThread::CanHoldPass(const Event& move) const
 void HeronCanvasThread::ShowFrame(uint64_t ran)
 {
     m_heldRun = 0;
-    m_canvas->FrameStep();
+    FrameStep();
     m_shownIndex.store(ran, std::memory_order_release);
+}
+
+void HeronCanvasThread::FrameStep() noexcept
+{
+    try {
+        m_canvas->FrameStep();
+    } catch (const std::bad_alloc&) {
+        // The frame comes out short; the next one draws it again.
+        NoteMemoryShort();
+    }
 }
 
 void HeronCanvasThread::ExecuteEvent(const Event& e)
 {
-    HeronCanvas& c = *m_canvas;
     ++m_executed;
+    try {
+        Deliver(e);
+    } catch (const std::bad_alloc&) {
+        // Nothing above this thread would catch it. The event is dropped and the
+        // window tells of the shortage; a release has let go of the canvas on its
+        // way out, so the queue's run still ends and hands the canvas back.
+        m_canvas->Event()->Brush()->SetPassHeld(false);
+        NoteMemoryShort();
+    }
+    HeronCanvas& c = *m_canvas;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_index;
+    }
+    m_brushing = c.Brushing();
+    c.ThreadBrushing() = m_brushing.load();
+    if (m_brushing) m_stroked = true;
+}
+
+void HeronCanvasThread::Deliver(const Event& e)
+{
+    HeronCanvas& c = *m_canvas;
     // Any other input first draws what held moves left, as on the calling thread.
     if (m_heldRun > 0 && !(e.type == EventMove && e.id == m_heldId && c.Brushing())) {
         c.Event()->Brush()->FlushPass();
@@ -303,13 +336,6 @@ void HeronCanvasThread::ExecuteEvent(const Event& e)
     case EventRedo: m_update |= c.UndoStep(true, nullptr); break;
     default: break;
     }
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        ++m_index;
-    }
-    m_brushing = c.Brushing();
-    c.ThreadBrushing() = m_brushing.load();
-    if (m_brushing) m_stroked = true;
 }
 
 // ---- queries ----

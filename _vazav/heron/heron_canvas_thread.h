@@ -23,6 +23,10 @@
 // nothing before the frame, every move of a single pointer holds so, as on the
 // calling thread. A frame first draws what is held, and so does any other event.
 //
+// An event or frame that runs out of memory on the worker (std::bad_alloc) is
+// dropped and noted for the window to tell (NoteMemoryShort); the worker goes on, and
+// a release lets go of the canvas whatever its work met, so the run ends as usual.
+//
 // Nothing here needs Qt: tests advance a driven clock from the pass hook, or run
 // the passes themselves with Pass().
 #pragma once
@@ -140,6 +144,10 @@ private:
     // events before queue index ran. By the worker, or by the GUI thread while the
     // worker waits with every queued event run.
     void ShowFrame(uint64_t ran);
+    // The canvas's frame; memory refused for it is noted, not thrown.
+    void FrameStep() noexcept;
+    // The event on the canvas.
+    void Deliver(const Event& e);
 
     HeronCanvas* m_canvas = nullptr;
     bool m_started = false;
