@@ -155,6 +155,23 @@ public:
     const CImageTile<CImage16>& CopyMaskImg() const { return m_copyMask; }
     int CopyLayerID() const { return m_copyLayerId; }
     void SetCopyLayerID(int id) { m_copyLayerId = id; }
+    // Cells memory refused the working copies, over all seven. The copies mirror
+    // what they copy while this stays at the mark taken when they last did and no
+    // edit that ran short of memory left them behind since.
+    uint64_t CopyRefused() const
+    {
+        return m_copy64.TilesRefused() + m_copy32.TilesRefused() + m_copy16.TilesRefused() +
+               m_copy8.TilesRefused() + m_copy1.TilesRefused() + m_copySelect.TilesRefused() +
+               m_copyMask.TilesRefused();
+    }
+    bool CopyWhole() const { return !m_copyStale && CopyRefused() == m_copyWholeAt; }
+    void MarkCopyWhole()
+    {
+        m_copyStale = false;
+        m_copyWholeAt = CopyRefused();
+    }
+    // An edit that ran out of memory before it brought the copies up to date.
+    void MarkCopyStale() noexcept { m_copyStale = true; }
 
     // ---- key state, sampled at key events ----
 
@@ -227,6 +244,8 @@ private:
     CImageTile<CImage8> m_copySelect;
     CImageTile<CImage16> m_copyMask;
     int m_copyLayerId = -1;
+    uint64_t m_copyWholeAt = 0;
+    bool m_copyStale = false;
     bool m_showFrameMargin = false;
     int m_frameMargin = -1;
     std::vector<CSnapData> m_snaps;

@@ -600,6 +600,11 @@ public:
     // All five per-depth copies emptied; then, with an active layer, its id
     // recorded and the copy of its depth made equal to its image, tile for tile.
     void UpdateCopy() final;
+    // The copies ready for a stroke, whose base and step they are: the per-depth copy
+    // made of the active layer when it is another's, and all three made to mirror
+    // again when memory left them behind (CopyWhole). False, the stroke not to begin,
+    // when memory still refuses; true without an active layer.
+    bool CopyReady();
     // The per-depth copy synced over the whole tiles the rectangle touches, or
     // rebuilt when the rectangle is the whole image. While the copy has another
     // size than the image, only the whole rectangle changes it.

@@ -52,8 +52,35 @@ void CVazavEngine::UpdateCopy()
     CVazavLayer* layer = ActiveLayer();
     if (!layer) return;
     SetCopyLayerID(layer->ID());
-    WithDepthImages(*layer, *this, [](auto& image, auto& copy) { copy.Copy(image); });
+    bool copied = true;
+    WithDepthImages(*layer, *this, [&copied](auto& image, auto& copy) { copied = copy.Copy(image); });
+    // A refused cell counts by itself; a refused size does not.
+    if (!copied) MarkCopyStale();
     m_density.ResizeGauss(layer->Width(), layer->Height());
+}
+
+bool CVazavEngine::CopyReady()
+{
+    CVazavLayer* layer = ActiveLayer();
+    if (!layer) return true;
+    if (CopyLayerID() != layer->ID()) UpdateCopy();
+    if (CopyWhole()) return true;
+    // A cell memory refused, or an edit that ran short before it synced: every cell
+    // of the three copies made to mirror again, which costs a whole copy once.
+    const uint64_t refused = CopyRefused();
+    const auto mirror = [](auto& copy, const auto& image) {
+        const NRECT whole(0, 0, image.Width(), image.Height());
+        if (copy.Width() == image.Width() && copy.Height() == image.Height())
+            copy.Sync(image, &whole);
+        else
+            copy.Copy(image);
+    };
+    WithDepthImages(*layer, *this, [&mirror](auto& image, auto& copy) { mirror(copy, image); });
+    if (const CVazavSelect* select = CurrentSelect()) mirror(CopySelectImg(), select->Mask());
+    if (layer->HasMask()) mirror(CopyMaskImg(), layer->Mask()->Img());
+    if (CopyRefused() != refused) return false;
+    MarkCopyWhole();
+    return true;
 }
 
 void CVazavEngine::UpdateCopy(int x, int y, int w, int h)

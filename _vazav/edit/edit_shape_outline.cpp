@@ -106,6 +106,8 @@ void EventFillBrush(CVazavEditContext& event, const std::vector<CVector2<double>
     if (!stroke.Info()) return;
     const NShapeStrokeService service = g_service.Get();
     if (!service.begin) return;
+    // The working copy holds the stroke-start pixels, the undo step's source.
+    if (!engine->CopyReady()) return;
     CVazavSelect* select = engine->CurrentSelect();
     CImageTile<CImage8>* selectMask = select ? select->GetMask() : nullptr;
 
@@ -125,8 +127,6 @@ void EventFillBrush(CVazavEditContext& event, const std::vector<CVector2<double>
     // step [0, 1) at that point, never a second point that is not there.
     const int last = stroke.Num() == 1 ? 1 : stroke.Num() - 1;
 
-    // The working copy holds the stroke-start pixels, the undo step's source.
-    if (engine->CopyLayerID() != layer->ID()) engine->UpdateCopy();
     CVazavBrushUpdateInfo info;
     const bool accepted = service.begin(event, brush, info);
     const bool scripts = event.Tool() && event.Tool()->TypeBrushScript();

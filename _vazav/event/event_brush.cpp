@@ -295,6 +295,9 @@ int32_t CVazavEventBrush::Draw(CStrokePoint point, bool force, bool update)
     engine.SetAlign(core->Align());
     CVazavView* view = m_owner->View();
     if (stroke.Num() == 0) {
+        // Its base and its step come from the copies: drawn over copies memory left
+        // behind, it would wipe what the layer holds there.
+        if (!core->CopyReady()) return 0;
         m_delayUpdate = false;
         m_strokeActive = true;
         m_snapRedrawn = false;
@@ -306,7 +309,6 @@ int32_t CVazavEventBrush::Draw(CStrokePoint point, bool force, bool update)
         SetVazavBrushUpdateInfo(m_info, brush, control, &engine);
         ClearDensityInBrush_Begin(core, brush);
         engine.UpdateSeed();
-        if (core->CopyLayerID() != layer->ID()) core->UpdateCopy();
         RefreshTargetCopy(*core, *layer, Target(&system, layer));
         engine.Snap().Init(core->Align(), point.x, point.y, layer->OfsX(), layer->OfsY());
     }
@@ -494,7 +496,9 @@ int32_t CVazavEventBrush::Close(CStrokePoint point)
     } catch (const std::bad_alloc&) {
         // Memory refused a part of the end (the closing flush, a script's end, the
         // pyramid): the stroke still ends with what it drew, so the next press begins
-        // a stroke of its own and the release lets go of the canvas.
+        // a stroke of its own and the release lets go of the canvas. Its copies may
+        // not have caught up with it: the next stroke brings them up first.
+        if (CVazavEngine* core = m_owner->Core()) core->MarkCopyStale();
         EndBrushing();
         throw;
     }

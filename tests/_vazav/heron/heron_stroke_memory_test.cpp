@@ -1,13 +1,17 @@
-// A stroke whose release runs out of memory, on the calling thread and on the brush
-// input thread: the release still lets go of the canvas (no button left down, no
-// stroke left open, the worker's queue handed back), what the stroke drew stays in
-// the layer, the shortage is told, and once memory is back the next stroke draws and
-// records its step as any other.
+// Strokes under a shortage of memory. A stroke whose release runs out of memory, on
+// the calling thread and on the brush input thread: the release still lets go of the
+// canvas (no button left down, no stroke left open, the worker's queue handed back),
+// what the stroke drew stays in the layer, the shortage is told, and once memory is
+// back the next stroke draws and records its step as any other. And strokes over the
+// working copies a shortage left behind (a release that ran out before it synced
+// them, a layer chosen while memory refused cells of its copy): drawn once memory is
+// back they keep the ink before them and their undo takes back only themselves;
+// while memory still refuses the copies, none begins.
 //
 // Memory runs out for real: each case runs in a forked child whose address space is
-// limited and then filled, just before the release reaches the canvas; on the brush
-// thread the heap is filled from the worker itself, whose allocations would otherwise
-// come from an arena of its own.
+// limited and then filled; on the brush thread the heap is filled from the worker
+// itself, whose allocations would otherwise come from an arena of its own.
+#include "_vazav/document/document_engine.h"
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/undo.h"
 #include "tests/_vazav/heron/thread/heron_thread_fixture.h"
@@ -19,6 +23,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <new>
 #include <ostream>
 #include <string>
@@ -57,10 +62,10 @@ enum : int {
 
 // A long pen line back and forth across the canvas from height y down, its release
 // not sent: its points are many, so that the release's own copies of them are large.
-void PressAndDraw(test::NThreadCanvas& f, double y)
+void PressAndDraw(test::NThreadCanvas& f, double y, int moves = 3200)
 {
     f.t.OnTouchPress(100, y, 1, -1, HeronCanvas::TouchMouse);
-    for (int i = 1; i <= 3200; ++i) {
+    for (int i = 1; i <= moves; ++i) {
         const int along = i % 800, run = i / 800;
         const double x = run % 2 ? 900 - along : 100 + along;
         f.t.OnTouchMove(x, y + 20 * run + (along % 40) * 0.25, 1, -1, HeronCanvas::TouchMouse);
@@ -156,6 +161,149 @@ int ReleaseShort(bool threaded)
         failed |= kNextStrokeWrong;
     return failed;
 }
+
+// Strokes over copies that memory left behind, drawn once memory is back: the
+// copies are the next stroke's base and its step's source, and still held cells as
+// they were before the last stroke, or empty ones.
+enum : int {
+    kCopySetUp = 1,
+    kNoCopyShortage = 2,
+    kFirstStrokeLost = 4,
+    kUndoWrong = 8,
+    kShortStrokeDrew = 16
+};
+
+// How the copies fell behind.
+enum TShortEnd : int {
+    // A long stroke's release ran out of memory before it synced the copy.
+    ShortEndThrown,
+    // The layer was chosen again while memory refused cells of its copy.
+    ShortLayerChosen,
+};
+
+int StrokeAfterShortCopy(TShortEnd how)
+{
+    NSetMultiThread(false);
+    test::NThreadCanvas f(kSide, kSide, false);
+    f.PrimeBrush();
+    f.m.System()->SetEventThread(false);
+    CVazavEngine& core = *f.c->Core();
+    CVazavLayer* layer = core.ActiveLayer();
+    if (!layer || layer->Type() != Layer32Bpp) return kCopySetUp;
+    CVazavLayer* other = nullptr;
+    if (how == ShortLayerChosen) {
+        int index = -1;
+        other = core.AppendLayer(&index);
+        if (!other) return kCopySetUp;
+        other->Initialize(Layer32Bpp, kSide, kSide, &core);
+        other->SetID(42);
+        core.SetActiveByID(layer->ID());
+        if (core.ActiveLayer() != layer) return kCopySetUp;
+    }
+    PressAndDraw(f, 100);
+    if (how == ShortLayerChosen) {
+        f.t.OnTouchRelease(900, 100, 0, -1, HeronCanvas::TouchMouse);
+        core.SetActiveByID(other->ID());
+        if (core.ActiveLayer() != other) return kCopySetUp;
+    }
+    CImageTile<CImage32> drain;
+    if (!drain.Resize(4096, 4096)) return kCopySetUp;
+    const NRECT all(0, 0, 4096, 4096);
+    drain.TileAllocRect(&all);
+    const std::vector<uint8_t> held = Alpha(layer->Img32());
+    // Less than a tile, in one piece once freed.
+    std::vector<void*> room;
+    for (int k = 0; k < 96; ++k) room.push_back(std::malloc(512));
+    std::vector<void*> balloon;
+    const bool filled = test::ShortOfMemory(balloon, int64_t(16) << 20, 0);
+    try {
+        if (how == ShortEndThrown)
+            f.t.OnTouchRelease(900, 100, 0, -1, HeronCanvas::TouchMouse);
+        else
+            core.SetActiveByID(layer->ID());
+    } catch (const std::bad_alloc&) {
+        // Told by the window; the stroke is over all the same.
+    }
+    const bool whole = core.CopyWhole();
+    bool began = false;
+    if (how == ShortLayerChosen) {
+        // A stroke while memory still refuses the copies does not begin. Room for the
+        // press's small allocations, none for a tile.
+        test::FillCrumbs(balloon);
+        test::FreeBalloon(room);
+        f.now += HeronCanvas::MOUSE_BLOCK_MS;
+        try {
+            f.t.OnTouchPress(120, 60, 1, -1, HeronCanvas::TouchMouse);
+            began = f.c->Brushing();
+            for (int i = 1; i <= 50; ++i)
+                f.t.OnTouchMove(120 + 8 * i, 60 + 3 * i, 1, -1, HeronCanvas::TouchMouse);
+            f.t.OnTouchRelease(520, 210, 0, -1, HeronCanvas::TouchMouse);
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    test::FreeBalloon(balloon);
+    test::FreeBalloon(room);
+    if (!filled || f.c->MouseDown() || core.ActiveLayer() != layer) return kCopySetUp;
+    if (whole) return kNoCopyShortage;
+    int failed = 0;
+    if (how == ShortLayerChosen && (began || Alpha(layer->Img32()) != held)) failed |= kShortStrokeDrew;
+
+    const std::vector<uint8_t> first = Alpha(layer->Img32());
+    f.now += HeronCanvas::MOUSE_BLOCK_MS;
+    const int steps = f.c->Data()->Undo()->Count();
+    // Over the first stroke's lines, where its cells have tiles the copy lacks.
+    f.t.OnTouchPress(120, 60, 1, -1, HeronCanvas::TouchMouse);
+    for (int i = 1; i <= 400; ++i)
+        f.t.OnTouchMove(120 + 2 * i, 60 + (i % 100) * 1.5, 1, -1, HeronCanvas::TouchMouse);
+    f.t.OnTouchRelease(920, 200, 0, -1, HeronCanvas::TouchMouse);
+    const std::vector<uint8_t> second = Alpha(layer->Img32());
+    for (size_t i = 0; i < second.size(); ++i)
+        if (second[i] < first[i]) {
+            failed |= kFirstStrokeLost;
+            break;
+        }
+    if (f.c->Data()->Undo()->Count() == steps + 1) {
+        f.now += HeronCanvas::MOUSE_BLOCK_MS;
+        f.c->OnUndo();
+        if (Alpha(layer->Img32()) != first) failed |= kUndoWrong;
+    } else {
+        failed |= kUndoWrong;
+    }
+    return failed;
+}
+
+struct NShortEndCase {
+    const char* name;
+    TShortEnd how;
+};
+
+void PrintTo(const NShortEndCase& c, std::ostream* os) { *os << c.name; }
+
+class StrokeAfterShortEnd : public ::testing::TestWithParam<NShortEndCase> {};
+
+TEST_P(StrokeAfterShortEnd, KeepsTheStrokeBeforeAndItsUndoTakesOnlyItself)
+{
+    if (!test::kChildAddressLimitWorks)
+        GTEST_SKIP() << "the address sanitizer reserves the address space a limit would bound";
+    detail::NTileZeroer::WaitIdle(2000);
+    const TShortEnd how = GetParam().how;
+    const test::NChildOutcome r =
+        test::RunBoundedChild([how] { return StrokeAfterShortCopy(how); }, uint64_t(1) << 40);
+    ASSERT_TRUE(r.finished) << "the child died";
+    EXPECT_EQ(r.answer & kCopySetUp, 0) << "the canvas, the stroke or the heap could not be set up";
+    EXPECT_EQ(r.answer & kNoCopyShortage, 0) << "the copies came out whole: memory ran short too late";
+    EXPECT_EQ(r.answer & kFirstStrokeLost, 0) << "the second stroke wiped ink of the first";
+    EXPECT_EQ(r.answer & kUndoWrong, 0)
+        << "undoing the second stroke did not give the layer back as the first left it";
+    EXPECT_EQ(r.answer & kShortStrokeDrew, 0) << "a stroke began over copies memory still refused";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, StrokeAfterShortEnd,
+                         ::testing::Values(NShortEndCase{"EndThrown", ShortEndThrown},
+                                           NShortEndCase{"LayerChosen", ShortLayerChosen}),
+                         [](const ::testing::TestParamInfo<NShortEndCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 struct NReleaseCase {
     const char* name;

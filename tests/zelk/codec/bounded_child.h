@@ -117,11 +117,12 @@ inline bool ShortOfMemory(std::vector<void*>& balloon, int64_t margin, int freeB
     return true;
 }
 
-// After ShortOfMemory with no block left: what the heap keeps below a block's size is
-// taken too, down to the smallest allocation, so that the next one of any size fails.
+// After ShortOfMemory: whatever the heap has again (what was freed since) and what it
+// keeps below a block's size is taken too, down to the smallest allocation, so that
+// the next allocation of any size fails.
 inline void FillCrumbs(std::vector<void*>& balloon)
 {
-    for (size_t size = size_t(16) << 10; size >= 16; size /= 4)
+    for (size_t size = size_t(64) << 10; size >= 16; size /= 4)
         while (balloon.size() < balloon.capacity())
             if (void* p = std::malloc(size))
                 balloon.push_back(p);
