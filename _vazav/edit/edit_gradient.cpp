@@ -604,6 +604,9 @@ bool GradTarget(CVazavEditContext& event, NGradTarget& t)
     t.engine = event.Core();
     t.layer = t.engine ? t.engine->ActiveLayer() : nullptr;
     if (!t.layer || t.layer->HiddenOrLocked()) return false;
+    // The gradient is drawn over the working copy, which then becomes the layer: a
+    // copy memory left behind would wipe what the layer holds.
+    if (!t.engine->CopyReady()) return false;
     t.index = t.engine->ActiveIndex();
     t.rect = NRECT(t.layer->OpWidth(), t.layer->OpHeight());
     const CVazavSelect* select = t.engine->CurrentSelect();

@@ -11,7 +11,9 @@
 // Memory runs out for real: each case runs in a forked child whose address space is
 // limited and then filled; on the brush thread the heap is filled from the worker
 // itself, whose allocations would otherwise come from an arena of its own.
+#include "_vazav/document/brush_control.h"
 #include "_vazav/document/document_engine.h"
+#include "_vazav/edit/edit_gradient.h"
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/undo.h"
 #include "tests/_vazav/heron/thread/heron_thread_fixture.h"
@@ -181,7 +183,10 @@ enum TShortEnd : int {
     ShortLayerChosen,
 };
 
-int StrokeAfterShortCopy(TShortEnd how)
+// What is drawn over the first stroke once memory is back.
+enum TNextEdit : int { NextStroke, NextGradient };
+
+int StrokeAfterShortCopy(TShortEnd how, TNextEdit next)
 {
     NSetMultiThread(false);
     test::NThreadCanvas f(kSide, kSide, false);
@@ -251,11 +256,17 @@ int StrokeAfterShortCopy(TShortEnd how)
     const std::vector<uint8_t> first = Alpha(layer->Img32());
     f.now += HeronCanvas::MOUSE_BLOCK_MS;
     const int steps = f.c->Data()->Undo()->Count();
-    // Over the first stroke's lines, where its cells have tiles the copy lacks.
-    f.t.OnTouchPress(120, 60, 1, -1, HeronCanvas::TouchMouse);
-    for (int i = 1; i <= 400; ++i)
-        f.t.OnTouchMove(120 + 2 * i, 60 + (i % 100) * 1.5, 1, -1, HeronCanvas::TouchMouse);
-    f.t.OnTouchRelease(920, 200, 0, -1, HeronCanvas::TouchMouse);
+    if (next == NextStroke) {
+        // Over the first stroke's lines, where its cells have tiles the copy lacks.
+        f.t.OnTouchPress(120, 60, 1, -1, HeronCanvas::TouchMouse);
+        for (int i = 1; i <= 400; ++i)
+            f.t.OnTouchMove(120 + 2 * i, 60 + (i % 100) * 1.5, 1, -1, HeronCanvas::TouchMouse);
+        f.t.OnTouchRelease(920, 200, 0, -1, HeronCanvas::TouchMouse);
+    } else {
+        // From the colour to transparent across the whole layer: it only adds ink.
+        f.m.Control()->gradColor = GradColorTransFg;
+        f.c->RunEdit([](CVazavEditContext& e) { EventFillGrad(e, 0.5, 0.5, kSide - 0.5, 0.5, nullptr); });
+    }
     const std::vector<uint8_t> second = Alpha(layer->Img32());
     for (size_t i = 0; i < second.size(); ++i)
         if (second[i] < first[i]) {
@@ -275,6 +286,7 @@ int StrokeAfterShortCopy(TShortEnd how)
 struct NShortEndCase {
     const char* name;
     TShortEnd how;
+    TNextEdit next;
 };
 
 void PrintTo(const NShortEndCase& c, std::ostream* os) { *os << c.name; }
@@ -286,24 +298,24 @@ TEST_P(StrokeAfterShortEnd, KeepsTheStrokeBeforeAndItsUndoTakesOnlyItself)
     if (!test::kChildAddressLimitWorks)
         GTEST_SKIP() << "the address sanitizer reserves the address space a limit would bound";
     detail::NTileZeroer::WaitIdle(2000);
-    const TShortEnd how = GetParam().how;
+    const NShortEndCase k = GetParam();
     const test::NChildOutcome r =
-        test::RunBoundedChild([how] { return StrokeAfterShortCopy(how); }, uint64_t(1) << 40);
+        test::RunBoundedChild([k] { return StrokeAfterShortCopy(k.how, k.next); }, uint64_t(1) << 40);
     ASSERT_TRUE(r.finished) << "the child died";
     EXPECT_EQ(r.answer & kCopySetUp, 0) << "the canvas, the stroke or the heap could not be set up";
     EXPECT_EQ(r.answer & kNoCopyShortage, 0) << "the copies came out whole: memory ran short too late";
-    EXPECT_EQ(r.answer & kFirstStrokeLost, 0) << "the second stroke wiped ink of the first";
+    EXPECT_EQ(r.answer & kFirstStrokeLost, 0) << "the edit over the first stroke wiped ink of it";
     EXPECT_EQ(r.answer & kUndoWrong, 0)
-        << "undoing the second stroke did not give the layer back as the first left it";
+        << "undoing the edit did not give the layer back as the first stroke left it";
     EXPECT_EQ(r.answer & kShortStrokeDrew, 0) << "a stroke began over copies memory still refused";
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, StrokeAfterShortEnd,
-                         ::testing::Values(NShortEndCase{"EndThrown", ShortEndThrown},
-                                           NShortEndCase{"LayerChosen", ShortLayerChosen}),
-                         [](const ::testing::TestParamInfo<NShortEndCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Ends, StrokeAfterShortEnd,
+    ::testing::Values(NShortEndCase{"EndThrown", ShortEndThrown, NextStroke},
+                      NShortEndCase{"LayerChosen", ShortLayerChosen, NextStroke},
+                      NShortEndCase{"LayerChosenThenGradient", ShortLayerChosen, NextGradient}),
+    [](const ::testing::TestParamInfo<NShortEndCase>& info) { return std::string(info.param.name); });
 
 struct NReleaseCase {
     const char* name;
