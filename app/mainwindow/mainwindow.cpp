@@ -372,14 +372,25 @@ void MainWindow::shutdown()
     setWidgetsVisible(true);
     saveSettings();
     setWidgetsTabKey(false);
-    if (m_settings && !zelk::SyncSettings(m_settings))
-        settingsLog(QFileInfo(m_files.config).fileName() + ": not written");
-    saveListFiles();
+    // What this close could not write is lost with the program, so it is told (the brush
+    // lists tell of themselves); a file kept because it did not read is not written on
+    // purpose and was logged at the start.
+    QStringList unsaved;
+    const auto sync = [&](QSettings* settings, const QString& file) {
+        if (!settings || zelk::SyncSettings(settings)) return;
+        settingsLog(QFileInfo(file).fileName() + ": not written");
+        if (!zelk::SettingsKept(settings)) unsaved << QFileInfo(file).fileName();
+    };
+    sync(m_settings, m_files.config);
+    unsaved << saveListFiles();
     if (m_langSettings) {
         m_langSettings->setValue("language/index", m_languageIndex);
-        if (!zelk::SyncSettings(m_langSettings))
-            settingsLog(QFileInfo(m_files.language).fileName() + ": not written");
+        sync(m_langSettings, m_files.language);
     }
+    if (!unsaved.isEmpty())
+        ShowMessage(QMessageBox::Warning, this,
+                    "Some settings could not be saved, and their changes are lost: " + unsaved.join(", ") +
+                        ".");
     // Deleting writes what is pending; the pointers are cleared so that nothing later
     // (a second close, the destructor) touches them again.
     delete m_langSettings;

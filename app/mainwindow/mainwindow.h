@@ -813,7 +813,9 @@ private:
     void readOptions();
     void collectOptions();
     void onRestoreFinished();
-    void saveListFiles();
+    // Every list file written; the names of those that could not be, but for the brush
+    // lists, which tell of themselves.
+    QStringList saveListFiles();
     void initDataFolder();
     void initLanguage();
     void InitAction();

@@ -482,13 +482,15 @@ void MainWindow::listsChanged()
 
 bool MainWindow::listSavePending() const { return m_listSaveTimer && m_listSaveTimer->isActive(); }
 
-void MainWindow::saveListFiles()
+QStringList MainWindow::saveListFiles()
 {
     if (m_listSaveTimer) m_listSaveTimer->stop();
     saveSettingsBrush();
-    saveSettingsBrushSize();
-    saveSettingsColorPalette();
-    saveSettingsColorHistory();
+    QStringList unsaved;
+    if (!saveSettingsBrushSize()) unsaved << QFileInfo(m_files.brushSize).fileName();
+    if (!saveSettingsColorPalette()) unsaved << "the palette files";
+    if (!saveSettingsColorHistory()) unsaved << QFileInfo(m_files.colorHistory).fileName();
+    return unsaved;
 }
 
 // ---- the Color menu's palette files ----

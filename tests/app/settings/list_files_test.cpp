@@ -256,6 +256,56 @@ TEST(ListFiles, ABrushListThatCannotBeWrittenWarnsOnce)
     QDir(Data("BrushNew.xml")).removeRecursively();
 }
 
+// At the close, the settings and list files that could not be written are told in one
+// box, since their changes go with the program; a Config.ini kept because it did not
+// read at the start is not written on purpose, and a close that wrote everything says
+// nothing.
+TEST(ListFiles, AtTheCloseWhatCouldNotBeWrittenIsToldInOneBox)
+{
+    const struct {
+        const char* what;
+        std::vector<const char*> blockedBefore, blockedAfter;
+        const char* told; // null: no box
+    } cases[] = {
+        {"everything written", {}, {}, nullptr},
+        {"two list files", {}, {"BrushSize.ini", "ColorHistory.ini"}, "BrushSize.ini, ColorHistory.ini"},
+        {"Config.ini", {}, {"Config.ini"}, "Config.ini"},
+        {"a Config.ini kept from the start", {"Config.ini"}, {}, nullptr},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::vector<QString> folders;
+        for (const auto* list : {&k.blockedBefore, &k.blockedAfter})
+            for (const char* name : *list) folders.push_back(Data(name));
+        struct NRemove {
+            std::vector<QString>& paths;
+            ~NRemove()
+            {
+                for (const QString& p : paths) QDir(p).removeRecursively();
+            }
+        } remove{folders};
+        opentest::NMessages boxes;
+        {
+            NStart s([&] {
+                for (const char* name : k.blockedBefore) ASSERT_TRUE(QDir().mkpath(Data(name)));
+            });
+            s.w->BrushSizes() = {5, 6};
+            s.w->ColorHistory() = Named({{0xff000001u, L""}});
+            // A folder where the file goes: nothing can be written there.
+            for (const char* name : k.blockedAfter) ASSERT_TRUE(QDir().mkpath(Data(name)));
+            s.Close();
+        }
+        if (!k.told) {
+            EXPECT_TRUE(boxes.shown.empty()) << boxes.shown[0].text.toStdString();
+            continue;
+        }
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(boxes.shown[0].text,
+                  QString("Some settings could not be saved, and their changes are lost: ") + k.told + ".");
+    }
+}
+
 // ---- damaged list files of the data folder ----
 
 QByteArray FileBytes(const QString& path)
