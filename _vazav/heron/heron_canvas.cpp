@@ -339,8 +339,8 @@ int32_t HeronCanvas::OnTouchRelease(double x, double y, double pressure, int id,
 void HeronCanvas::LetGoShort(int id) noexcept
 {
     // A stroke the release had not closed yet keeps what it drew; only then is the
-    // drag given up, which would take an open stroke back. Each may run short again,
-    // and the button is up before either can.
+    // drag given up, which would take an open stroke back. Each may run short again;
+    // the drag's end puts the button up before anything of its own.
     CVazavEventBrush* brush = m_event->Brush();
     try {
         if (brush->StrokeActive()) brush->Finish();
@@ -350,7 +350,6 @@ void HeronCanvas::LetGoShort(int id) noexcept
         m_event->OnCancelDrag();
     } catch (const std::bad_alloc&) {
     }
-    m_event->Mouse()->SetButtonUp();
     --m_mouseDownCount;
     TouchRemove(id);
 }

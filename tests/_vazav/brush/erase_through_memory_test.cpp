@@ -73,9 +73,7 @@ int EraseShort()
     const uint64_t before = Fold(img);
     // The pool's kept tiles would serve the copy without the heap: they are taken first.
     CImageTile<CImage32> drain;
-    if (!drain.Resize(4096, 4096)) return kSetUp;
-    const NRECT all(0, 0, 4096, 4096);
-    drain.TileAllocRect(&all);
+    if (!test::TakeKeptTiles(drain)) return kSetUp;
     std::vector<void*> balloon;
     if (!test::ShortOfMemory(balloon, int64_t(16) << 20, 40)) return kSetUp;
     CVazavBrush::DocumentService().eraseThrough(&doc, &brush, NRECT(0, 0, kSide, kSide), density);

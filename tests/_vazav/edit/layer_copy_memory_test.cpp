@@ -127,9 +127,7 @@ int RunShort(const NMemoryCase& c, int freeBlocks)
     const int steps = d.h.Count();
     // The pool's kept tiles would serve a copy without the heap: they are taken first.
     CImageTile<CImage32> drain;
-    if (!drain.Resize(4096, 4096)) return kSetUp;
-    const NRECT whole(0, 0, 4096, 4096);
-    drain.TileAllocRect(&whole);
+    if (!test::TakeKeptTiles(drain)) return kSetUp;
     // The heap filled but for a few blocks: enough for a layer's tables, not for
     // its tiles.
     std::vector<void*> balloon;

@@ -106,9 +106,7 @@ int ReleaseShort(bool threaded)
 
     // The tiles the pool keeps would serve without the heap: they are taken first.
     CImageTile<CImage32> drain;
-    if (!drain.Resize(4096, 4096)) return kSetUp;
-    const NRECT all(0, 0, 4096, 4096);
-    drain.TileAllocRect(&all);
+    if (!test::TakeKeptTiles(drain)) return kSetUp;
     std::vector<void*> balloon;
     bool filled = false, thrown = false;
     if (threaded) {
@@ -212,9 +210,7 @@ int StrokeAfterShortCopy(TShortEnd how, TNextEdit next)
         if (core.ActiveLayer() != other) return kCopySetUp;
     }
     CImageTile<CImage32> drain;
-    if (!drain.Resize(4096, 4096)) return kCopySetUp;
-    const NRECT all(0, 0, 4096, 4096);
-    drain.TileAllocRect(&all);
+    if (!test::TakeKeptTiles(drain)) return kCopySetUp;
     const std::vector<uint8_t> held = Alpha(layer->Img32());
     // Less than a tile, in one piece once freed.
     std::vector<void*> room;

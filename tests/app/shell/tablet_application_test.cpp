@@ -234,9 +234,7 @@ TEST_F(TabletApplicationTest, ATileMemoryRefusedIsToldOnceThePenIsUp)
             QCoreApplication::processEvents();
             // The pool's kept tiles would serve the picture without the heap.
             zelk::CImageTile<zelk::CImage32> drain;
-            if (!drain.Resize(4096, 4096)) return int(kSetUp);
-            const zelk::NRECT whole(0, 0, 4096, 4096);
-            drain.TileAllocRect(&whole);
+            if (!zelk::test::TakeKeptTiles(drain)) return int(kSetUp);
             NTileHungry receiver;
             QTabletEvent press = PenEvent(QEvent::TabletPress);
             QCoreApplication::sendEvent(&receiver, &press);

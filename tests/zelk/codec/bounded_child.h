@@ -4,6 +4,9 @@
 // memory grew.
 #pragma once
 
+#include "zelk/core/image_tile.h"
+#include "zelk/core/tile_pool.h"
+
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -128,6 +131,19 @@ inline void FillCrumbs(std::vector<void*>& balloon)
                 balloon.push_back(p);
             else
                 break;
+}
+
+// The tiles the pool keeps would serve a shortage without the heap: holder takes them
+// all (the pool keeps TILE_POOL_BYTES at most) before the heap is filled. False when
+// holder could not be sized.
+inline bool TakeKeptTiles(CImageTile<CImage32>& holder)
+{
+    constexpr int kSide = 4096;
+    static_assert(int64_t(kSide) * kSide * 4 >= TILE_POOL_BYTES, "holder smaller than the pool");
+    if (!holder.Resize(kSide, kSide)) return false;
+    const NRECT all(0, 0, kSide, kSide);
+    holder.TileAllocRect(&all);
+    return true;
 }
 
 inline void FreeBalloon(std::vector<void*>& balloon)
