@@ -340,7 +340,8 @@ void HeronCanvas::LetGoShort(int id) noexcept
 {
     // A stroke the release had not closed yet keeps what it drew; only then is the
     // drag given up, which would take an open stroke back. Each may run short again;
-    // the drag's end puts the button up before anything of its own.
+    // the drag's end puts the button up before anything of its own. A line's or a
+    // shape's preview goes with the drag, as a release that ran through clears it.
     CVazavEventBrush* brush = m_event->Brush();
     try {
         if (brush->StrokeActive()) brush->Finish();
@@ -352,6 +353,7 @@ void HeronCanvas::LetGoShort(int id) noexcept
     }
     --m_mouseDownCount;
     TouchRemove(id);
+    ViewDrawCommand()->Clear();
 }
 
 int32_t HeronCanvas::OnStylus(double x, double y, double pressure, int id, TouchType kind, bool* released)

@@ -1,8 +1,9 @@
 // Strokes under a shortage of memory. A stroke whose release runs out of memory, on
 // the calling thread and on the brush input thread: the release still lets go of the
 // canvas (no button left down, no stroke left open, the worker's queue handed back),
-// what the stroke drew stays in the layer, the shortage is told, and once memory is
-// back the next stroke draws and records its step as any other. And strokes over the
+// what the stroke drew stays in the layer, no preview is left to be drawn over the
+// canvas, the shortage is told, and once memory is back the next stroke draws and
+// records its step as any other. And strokes over the
 // working copies a shortage left behind (a release that ran out before it synced
 // them, a layer chosen while memory refused cells of its copy): drawn once memory is
 // back they keep the ink before them and their undo takes back only themselves;
@@ -18,6 +19,7 @@
 #include "_vazav/layer/undo.h"
 #include "tests/_vazav/heron/thread/heron_thread_fixture.h"
 #include "tests/zelk/codec/bounded_child.h"
+#include "zelk/core/draw_view.h"
 #include "zelk/core/memory_short.h"
 #include "zelk/core/tile_pool.h"
 
@@ -60,6 +62,7 @@ enum : int {
     kQueueKept = 8,
     kInkLost = 16,
     kNextStrokeWrong = 32,
+    kPreviewLeft = 64,
 };
 
 // A long pen line back and forth across the canvas from height y down, its release
@@ -103,6 +106,8 @@ int ReleaseShort(bool threaded)
     const std::vector<uint8_t> before = Alpha(layer->Img32());
     if (before == std::vector<uint8_t>(before.size(), 0)) return kSetUp;
     const uint64_t told = MemoryShortNoted();
+    // A preview queued over the canvas, as a straight line's is while it is dragged.
+    CViewDraw::Line(100, 300, 900, 300);
 
     // The tiles the pool keeps would serve without the heap: they are taken first.
     CImageTile<CImage32> drain;
@@ -137,6 +142,7 @@ int ReleaseShort(bool threaded)
     if (!thrown && MemoryShortNoted() == told) failed |= kNoShortage;
     if (f.c->MouseDown() || f.c->Brushing() || f.t.Brushing()) failed |= kStillPressed;
     if (f.c->GuiRefused() || f.t.Processing()) failed |= kQueueKept;
+    if (ViewDrawCommand()->Size() != 0) failed |= kPreviewLeft;
     const std::vector<uint8_t> after = Alpha(layer->Img32());
     for (size_t i = 0; i < after.size(); ++i)
         if (after[i] < before[i]) {
@@ -337,6 +343,7 @@ TEST_P(StrokeMemory, AReleaseThatRunsOutOfMemoryLetsGoOfTheCanvasAndKeepsTheInk)
     EXPECT_EQ(r.answer & kQueueKept, 0) << "the brush thread kept the canvas";
     EXPECT_EQ(r.answer & kInkLost, 0) << "the release took back ink the stroke had drawn";
     EXPECT_EQ(r.answer & kNextStrokeWrong, 0) << "the next stroke did not draw, or left no step of its own";
+    EXPECT_EQ(r.answer & kPreviewLeft, 0) << "the release left its preview to be drawn over the canvas";
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, StrokeMemory,
