@@ -19,6 +19,7 @@
 #include "_vazav/heron/heron_manager.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/mainwindow/mainwindow.h"
+#include "app/mainwindow/menu_rules_doc.h"
 #include "zelk/panel/vazav_ui.h"
 
 #include <QAction>
@@ -181,7 +182,9 @@ void MainWindow::updateControl()
     // The document's selection and liquify tiles may be changing under a stroke:
     // those states wait for the next refresh.
     if (doc && strokeMayRead()) return;
-    const bool selected = doc && doc->Event()->SelectPixelExists();
+    // Whether there is a selection at all, as the Select menu asks it; not whether the
+    // pointer is over a selected pixel.
+    const bool selected = NMenuDoc(w).SelectionHasTiles();
     for (QPushButton* p : {b.wand.deselect, b.select.deselect, b.selectPen.deselect}) p->setEnabled(selected);
     const bool transform = doc && doc->Engine().CanBeginTransformLayer();
     for (QPushButton* p : {b.select.transform, b.select.transformFree, b.select.transformMesh})

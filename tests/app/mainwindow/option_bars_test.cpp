@@ -9,6 +9,7 @@
 #include "_vazav/document/tool.h"
 #include "_vazav/edit/edit_layer_move.h"
 #include "_vazav/edit/edit_select.h"
+#include "_vazav/edit/edit_select_shape.h"
 #include "_vazav/event/vazav_event.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_manager.h"
@@ -535,7 +536,20 @@ TEST_F(DocumentFixture, DocumentButtonsFollowTheActiveDocumentAndGoOffWithoutOne
     EXPECT_EQ(deselects(), std::vector<bool>(3, false));
     zelk::EventSelectAll(event());
     w.updateControl();
+    w.updateControl();
     EXPECT_EQ(deselects(), std::vector<bool>(3, true));
+    // Wherever the pointer was last, it lies outside a selection or outside its inverse:
+    // the buttons follow the selection, not the pixel under the pointer.
+    zelk::EventSelectRect(event(), 0, 0, 20, 30, 20, 30, zelk::SelectOpNew);
+    w.updateControl();
+    EXPECT_EQ(deselects(), std::vector<bool>(3, true)) << "the left half selected";
+    zelk::EventSelectInverse(event());
+    w.updateControl();
+    EXPECT_EQ(deselects(), std::vector<bool>(3, true)) << "the right half selected";
+    zelk::EventSelectDeselect(event());
+    w.updateControl();
+    EXPECT_EQ(deselects(), std::vector<bool>(3, false));
+    zelk::EventSelectAll(event());
 
     EXPECT_TRUE(o.select.transform->isEnabled());
     EXPECT_TRUE(o.select.transformFree->isEnabled());
