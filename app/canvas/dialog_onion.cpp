@@ -285,7 +285,7 @@ void DialogOnionColor::showEvent(QShowEvent* e)
     if (gPosInit)
         move(gPosX, gPosY);
     else
-        zelk::InitDialogPos(this, parentWidget() ? parentWidget()->window() : nullptr);
+        zelk::InitDialogPos(this, parentWidget() ? parentWidget()->window() : m_over.data());
 }
 
 void DialogOnionColor::hideEvent(QHideEvent* e)
@@ -301,7 +301,9 @@ int ExecOnionColorDialog(QWidget* centreOver, const TOnionCanvasSource& activeCa
     const uint32_t prev = System()->OnionPrevColor();
     const uint32_t next = System()->OnionNextColor();
     DialogOnionColor dialog(nullptr, activeCanvas);
-    if (!DialogOnionColor::gPosInit) zelk::InitDialogPos(&dialog, centreOver);
+    // Centred when it shows, at the size it shows at: before its layout has run it still
+    // has the default size of a new window.
+    dialog.SetCentreOver(centreOver);
     const int result = CanvasExec(dialog);
     if (result != QDialog::Accepted) {
         System()->SetOnionPrevColor(prev);

@@ -71,6 +71,8 @@ public:
     WidgetOnionColor* Swatch(int kind) const { return kind == 0 ? m_prev : m_next; }
     // Lays the active canvas window out again so its onion skin shows the colours.
     void RefreshCanvas() const;
+    // The window a first show centres over when the dialog has no parent.
+    void SetCentreOver(QWidget* over) { m_over = over; }
 
     // Where the dialog was when last hidden, for the run.
     static int gPosX, gPosY;
@@ -82,6 +84,7 @@ protected:
 
 private:
     TOnionCanvasSource m_activeCanvas;
+    QPointer<QWidget> m_over;
     WidgetOnionColor* m_prev = nullptr;
     WidgetOnionColor* m_next = nullptr;
 };

@@ -3,8 +3,9 @@
 # --wm under openbox: the main window is left at 1500 x 900 at 100,50 of a 1920 x 1080
 # screen (so that its centre is not the screen's), and the next starts open an animated
 # PNG ("Loading APNG Files", then "Animated GIF Conversion") and a damaged package
-# ("Invalid QVP file") from the command line. Each dialog's centre must lie within a few
-# pixels of the main window's.
+# ("Invalid QVP file") from the command line, and "Onion Skin Settings" is opened from
+# the Animation menu. Each dialog's centre must lie within a few pixels of the main
+# window's.
 #   dialog_centre_test.sh --program P --wm-delete W [--wm] [--keep DIR]
 set -euo pipefail
 source "$(dirname "$0")/session.sh"
@@ -80,6 +81,18 @@ close
 
 start "$scratch/damaged.qvp"
 centred "Invalid QVP file" '^$' Return
+sleep 0.5
+close
+
+# A dialog of the Animation menu, its fourth entry, made without a parent too.
+"$convert" -size 40x30 xc:white "$scratch/plain.png"
+start "$scratch/plain.png"
+sleep 1
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool key alt+a
+sleep 0.5
+xdotool key Down Down Down Return
+centred "Onion Skin Settings" '^Onion Skin Settings$' Escape
 sleep 0.5
 close
 echo "dialog_centre_test: passed"
