@@ -64,7 +64,14 @@ bool MainWindow::checkBeforeFilter(WidgetCanvas** canvas)
 
 void MainWindow::afterFilter(WidgetCanvas* canvas)
 {
-    if (canvas && canvas->HasDocument()) zelk::HeronFilter::EndModelessPreview(canvas->Canvas());
+    // The end of the preview only marks the view: the widget is repainted here, or a
+    // cancelled preview would stay on screen, and an accepted filter painted while the
+    // preview still stood would show the picture from before it, until the pointer
+    // next moved over the canvas.
+    if (canvas && canvas->HasDocument()) {
+        zelk::HeronFilter::EndModelessPreview(canvas->Canvas());
+        canvas->checkRepaint();
+    }
     zelk::KeyEventClear();
 }
 

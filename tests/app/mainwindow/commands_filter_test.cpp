@@ -152,8 +152,11 @@ TEST(FilterCommands, EachDialogFilterRunsItsOwnDialogInFilterModeAndEndsIt)
         EXPECT_EQ(dialogs.calls[i].kind, kDialogRows[i].kind);
         EXPECT_TRUE(dialogs.calls[i].filterMode);
     }
-    // Cancelled every time: the preview is gone and the document as it was.
+    // Cancelled every time: the preview is gone, from the screen too (nothing is left
+    // marked for a repaint that only the next pointer move would bring), and the
+    // document is as it was.
     EXPECT_TRUE(m.doc().Event()->ModeEdit());
+    EXPECT_FALSE(m.doc().NeedRepaint(nullptr, false));
     EXPECT_EQ(Snapshot(m.engine()), before);
     EXPECT_EQ(m.steps(), 0);
     EXPECT_EQ(dialogs.hides, 1);
@@ -171,6 +174,7 @@ TEST(FilterCommands, AnAcceptedDialogFilterIsOneStepThatUndoes)
     EXPECT_EQ(Snapshot(m.engine()), twin.snapshot());
     EXPECT_EQ(m.steps(), 1);
     EXPECT_TRUE(m.doc().Event()->ModeEdit());
+    EXPECT_FALSE(m.doc().NeedRepaint(nullptr, false)) << "the filtered picture waits for a repaint";
     m.doc().OnUndo();
     EXPECT_EQ(Snapshot(m.engine()), before);
 }
