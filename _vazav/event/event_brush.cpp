@@ -268,6 +268,17 @@ void CVazavEventBrush::SetVazavBrushUpdateInfo(CVazavBrushUpdateInfo& info, cons
     info.m_size = brush->Size();
     info.m_opacity = brush->m_opacity;
     info.m_aa = control->brushAA;
+    // A brush of the older types keeps its own anti-alias and colour choices in its
+    // first stroke; the unified brush reads its strokes' own when it draws them.
+    if (!brush->IsUnified()) {
+        const CBrushUnifiedStroke& own = brush->Stroke0();
+        if (own.m_aa == 1 || own.m_aa == 2) info.m_aa = own.m_aa == 1;
+        if (own.DrawColorSpec()) {
+            info.m_color = own.m_colorSpec;
+            info.m_color.a = 255;
+        }
+    }
+    if (brush->Type() == BrushDot) info.m_size = brush->m_prop.m_dotSize;
     const CVazavSystem& system = m_owner->System();
     if (system.SelectEdit()) {
         const bool remove = system.SelectPenMode() == 1 || m_owner->KeyRules()->OnBrushEraser();

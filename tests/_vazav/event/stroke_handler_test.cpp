@@ -201,3 +201,54 @@ TEST(StrokeHandler, HoverKeepsTheScriptCursorPointOfABaseAskingScript)
 }
 
 } // namespace zelk::test
+
+namespace zelk::test {
+
+// A pen brush's own anti-alias choice ("Enable", "Disable") goes before the global
+// switch, its "Use Global Settings" keeps it; and its specified colour goes before the
+// foreground colour. Judged by a slanted line on a 32-bit layer: anti-aliased edges
+// hold partly covered pixels, hard ones none.
+TEST(StrokeHandler, APenBrushsOwnAntiAliasAndColourGoBeforeTheGlobalOnes)
+{
+    struct NCase {
+        const char* what;
+        bool global;
+        int own; // 0 the global switch, 1 on, 2 off
+        bool spec;
+        bool soft;
+    };
+    const NCase cases[] = {
+        {"global on", true, 0, false, true},         {"global on, the brush's off", true, 2, false, false},
+        {"global off", false, 0, false, false},      {"global off, the brush's on", false, 1, false, true},
+        {"a specified colour", true, 0, true, true},
+    };
+    for (const NCase& k : cases) {
+        SCOPED_TRACE(k.what);
+        NStrokeCanvas c(Layer32Bpp);
+        c.control.brushAA = k.global;
+        c.control.SetColor(MakeBpp32(0xFF000000u));
+        CBrushInfo& pen = c.control.PenInfo();
+        ASSERT_FALSE(pen.IsUnified());
+        pen.SetSize(9.0, true);
+        pen.Stroke0().m_aa = k.own;
+        if (k.spec) {
+            pen.Stroke0().SetDrawColor(CBrushUnifiedTip::DrawColorSpec_);
+            pen.Stroke0().m_colorSpec = MakeBpp32(0x00C02010u);
+        }
+        c.Line(20, 20, 140, 100);
+        int partial = 0, full = 0, wrongColour = 0;
+        for (int y = 0; y < c.doc.Height(); ++y)
+            for (int x = 0; x < c.doc.Width(); ++x) {
+                const TBpp32 p = c.layer->Img32().PixelGetAverage(x, y, 0);
+                if (p.a == 0) continue;
+                (p.a == 255 ? full : partial) += 1;
+                const uint32_t rgb = p.argb & 0xFFFFFFu;
+                if (rgb != (k.spec ? 0xC02010u : 0u)) ++wrongColour;
+            }
+        EXPECT_GT(full, 0);
+        EXPECT_EQ(partial > 0, k.soft) << partial << " partly covered pixels";
+        EXPECT_EQ(wrongColour, 0);
+    }
+}
+
+} // namespace zelk::test
