@@ -112,9 +112,15 @@ void InstallBrushDockServices(MainWindow* window, WidgetBrushControl* control, W
     hooks.listClearCache = []() {
         if (WidgetBrush* brush = Man()->m_brush) brush->List()->ClearCache();
     };
+    // The open editor shows the opacity the dock's bar set: its bar, its caption and
+    // its previews.
     hooks.editorOpacityChanged = []() {
         DialogBrushEdit* editor = BrushEditDialog();
-        if (editor && editor->isVisible()) editor->updateOpacityControl();
+        if (!editor || !editor->isVisible()) return;
+        editor->updateOpacityControl();
+        editor->onUpdateCaption();
+        editor->updatePreview();
+        editor->updatePreviewStroke();
     };
     hooks.editBrushSizes = &RunBrushSizeDialog;
     hooks.translateOptionNames = [](const zelk::CBrushInfo& brush, QLabel* const* labels, int count) {
