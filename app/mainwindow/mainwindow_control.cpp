@@ -109,6 +109,9 @@ void MainWindow::applyControl()
     c.DotInfo().m_prop.m_dotSize = Index(b.dot.pixel) + 1;
     c.DotInfo().m_opacity = b.dot.opacity->value() / 255.0;
     c.dotAAMode = b.dot.antiAlias->isChecked() ? 1 : 2;
+    // The dot pen draws with its own record, whose anti-alias choice goes before the
+    // brush bar's global one.
+    c.DotInfo().Stroke0().m_aa = c.dotAAMode;
     c.liquifyFixed = b.liquify.fixed->isChecked();
     c.LiquifyInfo().m_prop.m_liquify[1] = b.liquify.strength->value();
 

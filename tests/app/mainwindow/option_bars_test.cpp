@@ -371,6 +371,7 @@ TEST_F(ControlFixture, TheOtherControlsReachTheirSettings)
     EXPECT_EQ(c.DotInfo().m_prop.m_dotSize, 3);
     EXPECT_DOUBLE_EQ(c.DotInfo().m_opacity, 0.2);
     EXPECT_EQ(c.dotAAMode, 1);
+    EXPECT_EQ(c.DotInfo().Stroke0().m_aa, 1) << "the dot pen's own anti-alias choice";
     EXPECT_EQ(c.bucket.expand, -3);
     EXPECT_EQ(c.wand.step, 3);
     EXPECT_EQ(c.closedFill.values[2], 1);
@@ -386,6 +387,7 @@ TEST_F(ControlFixture, TheOtherControlsReachTheirSettings)
     b.dot.antiAlias->setChecked(false);
     w.applyControl();
     EXPECT_EQ(c.dotAAMode, 2);
+    EXPECT_EQ(c.DotInfo().Stroke0().m_aa, 2);
 }
 
 TEST_F(ControlFixture, ClosedAreaAndEyedropperReferenceEnableTheirControls)
