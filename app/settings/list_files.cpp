@@ -332,8 +332,10 @@ bool NPaletteSlots::ImportFile(const QString& path, int slot, const TSettingsLog
 bool NPaletteSlots::ImportACO(const QString& path, int slot)
 {
     if (!ValidSlot(slot)) return false;
+    // A swatch file that reads holds the group's new colours, none when its count is 0;
+    // one that does not read leaves the group as it was.
     TPalette read;
-    if (!zelk::OpenACO(path.toStdWString(), read) || read.empty()) return false;
+    if (!zelk::OpenACO(path.toStdWString(), read)) return false;
     palettes[size_t(slot)] = std::move(read);
     return true;
 }

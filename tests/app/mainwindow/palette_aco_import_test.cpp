@@ -1,9 +1,13 @@
-// The Color menu's swatch-file import: a file that reads fills the current group; a
-// truncated or unreadable one is told to the user and leaves the group as it was.
+// The Color menu's swatch-file import: a file that reads fills the current group (a file
+// of no colours empties it, untold); a truncated or unreadable one is told to the user and
+// leaves the group as it was.
 #include "app/mainwindow/mainwindow.h"
 #include "app/shell/window_state_manager.h"
 #include "tests/app/mainwindow/main_window_fixture.h"
 #include "tests/app/mainwindow/open_test_util.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -82,8 +86,23 @@ TEST(PaletteAcoImport, AReadableFileFillsTheCurrentGroupOnly)
     EXPECT_EQ(Colours(w.Palettes().palettes[2]), Colours(group2));
 
     // A cancelled dialog changes nothing.
-    NChosenFile cancelled{QString()};
+    {
+        NChosenFile cancelled{QString()};
+        w.onColorImportACO();
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_EQ(w.Palettes().palettes[3].size(), 3u);
+    }
+
+    // Version 1 with a count of 0: a palette of no colours, which the group becomes.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile empty(dir.filePath("empty.aco"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    ASSERT_EQ(empty.write(QByteArray("\x00\x01\x00\x00", 4)), 4);
+    empty.close();
+    NChosenFile chosenEmpty(empty.fileName());
     w.onColorImportACO();
-    EXPECT_TRUE(messages.shown.empty());
-    EXPECT_EQ(w.Palettes().palettes[3].size(), 3u);
+    EXPECT_TRUE(messages.shown.empty()) << messages.texts().toStdString();
+    EXPECT_TRUE(w.Palettes().palettes[3].empty());
+    EXPECT_EQ(Colours(w.Palettes().palettes[2]), Colours(group2));
 }
