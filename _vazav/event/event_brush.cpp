@@ -272,7 +272,7 @@ void CVazavEventBrush::SetVazavBrushUpdateInfo(CVazavBrushUpdateInfo& info, cons
     // first stroke; the unified brush reads its strokes' own when it draws them.
     if (!brush->IsUnified()) {
         const CBrushUnifiedStroke& own = brush->Stroke0();
-        if (own.m_aa == 1 || own.m_aa == 2) info.m_aa = own.m_aa == 1;
+        info.m_aa = own.GetAA(info.m_aa);
         if (own.DrawColorSpec()) {
             info.m_color = own.m_colorSpec;
             info.m_color.a = 255;

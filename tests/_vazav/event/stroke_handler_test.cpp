@@ -214,13 +214,15 @@ TEST(StrokeHandler, APenBrushsOwnAntiAliasAndColourGoBeforeTheGlobalOnes)
         const char* what;
         bool global;
         int own; // 0 the global switch, 1 on, 2 off
-        bool spec;
+        bool ownColour;
         bool soft;
     };
     const NCase cases[] = {
-        {"global on", true, 0, false, true},         {"global on, the brush's off", true, 2, false, false},
-        {"global off", false, 0, false, false},      {"global off, the brush's on", false, 1, false, true},
-        {"a specified colour", true, 0, true, true},
+        {"global on", true, 0, false, true},
+        {"global on, the brush's off", true, 2, false, false},
+        {"global off", false, 0, false, false},
+        {"global off, the brush's on", false, 1, false, true},
+        {"the brush's own colour", true, 0, true, true},
     };
     for (const NCase& k : cases) {
         SCOPED_TRACE(k.what);
@@ -231,7 +233,7 @@ TEST(StrokeHandler, APenBrushsOwnAntiAliasAndColourGoBeforeTheGlobalOnes)
         ASSERT_FALSE(pen.IsUnified());
         pen.SetSize(9.0, true);
         pen.Stroke0().m_aa = k.own;
-        if (k.spec) {
+        if (k.ownColour) {
             pen.Stroke0().SetDrawColor(CBrushUnifiedTip::DrawColorSpec_);
             pen.Stroke0().m_colorSpec = MakeBpp32(0x00C02010u);
         }
@@ -243,7 +245,7 @@ TEST(StrokeHandler, APenBrushsOwnAntiAliasAndColourGoBeforeTheGlobalOnes)
                 if (p.a == 0) continue;
                 (p.a == 255 ? full : partial) += 1;
                 const uint32_t rgb = p.argb & 0xFFFFFFu;
-                if (rgb != (k.spec ? 0xC02010u : 0u)) ++wrongColour;
+                if (rgb != (k.ownColour ? 0xC02010u : 0u)) ++wrongColour;
             }
         EXPECT_GT(full, 0);
         EXPECT_EQ(partial > 0, k.soft) << partial << " partly covered pixels";
