@@ -3,6 +3,7 @@
 // particle for scatter brushes) and adds the symmetric copies.
 #include "_vazav/brush/brush_info.h"
 #include "_vazav/brush/vazav_brush.h"
+#include "zelk/core/geometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -124,7 +125,7 @@ bool CVazavBrush::GetFragment(CVazavBrushFragment& fragment, int i, double f, do
     length = 0.0;
     if (!stroke->GetInterpolate(i, f, &pt, &length)) return false;
     FillFragment(fragment, pt, i, f, u, NDabModel(*this, brush, info, u));
-    const double distance = std::hypot(pt.x - m_prevPos[u].x, pt.y - m_prevPos[u].y);
+    const double distance = Distance(pt.x - m_prevPos[u].x, pt.y - m_prevPos[u].y);
     ratio = m_firstDraw[u] ? 1.0 : distance / ((m_prevRadius[u] + fragment.m_radius) * 0.5);
     fragment.m_distance = distance;
     return true;
@@ -287,7 +288,7 @@ bool CVazavBrush::ListDabs(CBrushStroke* stroke, CVazavBrushUpdateInfo* info, in
                 !scriptInterval && !m_firstDraw[u] && ClearlyShort(dx, dy, threshold, radii);
             double distance = 0.0;
             if (!tooShort) {
-                distance = std::hypot(dx, dy);
+                distance = Distance(dx, dy);
                 tmpl.m_distance = distance;
             }
             const bool spaced =

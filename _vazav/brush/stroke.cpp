@@ -2,6 +2,7 @@
 
 #include "zelk/core/bezier_path.h"
 #include "zelk/core/catmull_rom.h"
+#include "zelk/core/geometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,10 +11,7 @@ namespace zelk {
 
 namespace {
 
-double Dist(const CStrokePoint& a, const CStrokePoint& b)
-{
-    return std::hypot(b.x - a.x, b.y - a.y);
-}
+double Dist(const CStrokePoint& a, const CStrokePoint& b) { return Distance(b.x - a.x, b.y - a.y); }
 
 // Tick at t between a and b, truncated toward zero. Ticks of one stroke never run
 // backwards, but stored strokes come from files: a falling pair interpolates

@@ -3,6 +3,7 @@
 #include "_vazav/brush/brush_density.h"
 #include "_vazav/brush/brush_info.h"
 #include "_vazav/brush/dirty_batch.h"
+#include "zelk/core/geometry.h"
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/core/random.h"
 #include "zelk/core/vazav.h"
@@ -197,7 +198,7 @@ double CVazavBrush::FragListLength(int u) const
     const CVazavFragmentList& list = FragList(u);
     double sum = 0.0;
     for (size_t i = 1; i < list.size(); ++i)
-        sum += std::hypot(list[i].m_x - list[i - 1].m_x, list[i].m_y - list[i - 1].m_y);
+        sum += Distance(list[i].m_x - list[i - 1].m_x, list[i].m_y - list[i - 1].m_y);
     return sum;
 }
 

@@ -7,11 +7,21 @@
 #include "zelk/core/rect.h"
 #include "zelk/core/vector3.h"
 
+#include <cmath>
 #include <vector>
 
 namespace zelk {
 
 using CPoints = std::vector<CVector2<double>>;
+
+// Length of (dx, dy). The stroke walk asks for it at every sample, and the plain square
+// root is several times faster than std::hypot; hypot's care against overflow and
+// underflow is taken only where the squares would lose it.
+inline double Distance(double dx, double dy)
+{
+    const double d = std::sqrt(dx * dx + dy * dy);
+    return d > 1e-150 && d < 1e150 ? d : std::hypot(dx, dy);
+}
 
 // The line through P0 = (x0, y0) and P1 = (x1, y1). Constructors and setters only
 // store the points. A line whose two points coincide counts as horizontal.

@@ -2,6 +2,7 @@
 // type's spacing, their radius and sampling grid, the first dab of a stroke, the
 // wait for a direction, scatter particle counts, and the sampling of segments.
 #include "tests/_vazav/brush/vazav_brush_test_rig.h"
+#include "zelk/core/geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -180,7 +181,7 @@ std::vector<NWalkDab> SampleBySample(CVazavBrush& e, CBrushStroke& stroke, CVaza
         double increment = 1.0;
         if (length != 0.0 || first) {
             length = std::max(length, 0.01);
-            const double d = std::hypot(f.m_x - px, f.m_y - py);
+            const double d = Distance(f.m_x - px, f.m_y - py);
             const double ratio = first ? 1.0 : d / ((pr + f.m_radius) * 0.5);
             if (ratio >= step * (1.0 - 1e-9) || first) {
                 out.push_back({(f.m_x + ofsX) - ofsX, (f.m_y + ofsY) - ofsY, f.m_radius, d, t, i, first, f});

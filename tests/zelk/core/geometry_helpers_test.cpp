@@ -24,6 +24,25 @@ CPoints Reversed(CPoints points)
 } // namespace
 
 // ---------------------------------------------------------------------------
+// Distance
+
+TEST(GeometryDistance, AgreesWithHypotAcrossTheRangeOfDoubles)
+{
+    // Stored strokes come from files: far-out and minute coordinates must neither
+    // overflow to infinity nor flush to zero.
+    const double cases[][2] = {{3, 4},      {0, 0},      {-5.5, 0.25},     {1e-3, 2e-3}, {1e200, 1e200},
+                               {-1e300, 3}, {1e-200, 0}, {3e-320, 4e-320}, {DBL_MAX, 0}, {1e155, 1e155}};
+    for (const auto& c : cases) {
+        const double want = std::hypot(c[0], c[1]);
+        const double got = zelk::Distance(c[0], c[1]);
+        EXPECT_TRUE(std::isfinite(got)) << c[0] << ", " << c[1];
+        EXPECT_NEAR(got, want, want * 4 * DBL_EPSILON) << c[0] << ", " << c[1];
+    }
+    EXPECT_TRUE(std::isnan(zelk::Distance(NAN, 1.0)));
+    EXPECT_TRUE(std::isinf(zelk::Distance(INFINITY, 1.0)));
+}
+
+// ---------------------------------------------------------------------------
 // Lines
 
 TEST(GeometryLine, ConstructorsAndSettersOnlyStorePoints)
