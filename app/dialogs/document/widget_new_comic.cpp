@@ -117,7 +117,7 @@ WidgetNewComic::WidgetNewComic(QWidget* parent) : QWidget(parent)
             &WidgetNewComic::onTemplateSelect);
     connect(checkSpread, &QCheckBox::clicked, this, &WidgetNewComic::onCheckSpread);
     connect(spinFrameWidth, QOverload<int>::of(&QSpinBox::valueChanged), this, &WidgetNewComic::onSpin);
-    connect(comboDpi, &QComboBox::editTextChanged, this, &WidgetNewComic::updateCaption);
+    connect(comboDpi, &QComboBox::editTextChanged, this, &WidgetNewComic::onDpiEdited);
     connect(editSpineWidth, &QLineEdit::textEdited, this, &WidgetNewComic::onKeyUp);
     connect(editOuterWidth, &QLineEdit::textEdited, this, &WidgetNewComic::onWidthKeyUp);
     connect(editOuterHeight, &QLineEdit::textEdited, this, &WidgetNewComic::onHeightKeyUp);
@@ -179,6 +179,14 @@ void WidgetNewComic::onUnitXChanged2(int u) { UnitChanged(2, u); }
 void WidgetNewComic::onUnitYChanged2(int u) { UnitChanged(3, u); }
 void WidgetNewComic::onKeyUp(const QString&) {}
 void WidgetNewComic::onSpin(int) { updateCaption(); }
+
+// The size fields keep the lengths they show: a new resolution re-reads them, so that a
+// later unit change converts 20 cm as 20 cm and not as the pixels of the old resolution.
+void WidgetNewComic::onDpiEdited()
+{
+    updateOuterInner();
+    updateCaption();
+}
 
 void WidgetNewComic::updateOuterInner()
 {

@@ -73,6 +73,7 @@ public slots:
     void onTemplateSelect(int index);
     void onCheckSpread();
     void onSpin(int value);
+    void onDpiEdited();
     void onKeyUp(const QString& text);
     void onWidthKeyUp();
     void onHeightKeyUp();

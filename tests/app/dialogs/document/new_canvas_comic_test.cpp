@@ -102,16 +102,23 @@ TEST(NewCanvasComic, TemplatesAndTheSpreadExcludeEachOther)
     EXPECT_FALSE(p.spinFrameWidth->isEnabled());
 }
 
-TEST(NewCanvasComic, UnitChangesConvertTheStoredPixelsAtTheCurrentResolution)
+TEST(NewCanvasComic, UnitChangesConvertTheLengthShownAtTheCurrentResolution)
 {
+    // A length field keeps its length across a new resolution, a pixel field its pixels.
     WidgetNewComic p;
     p.comboDpi->setEditText("300");
+    Choose(p.comboOuterWidthUnit, 2);
+    EXPECT_EQ(p.editOuterWidth->text(), "7.87");
     Choose(p.comboOuterWidthUnit, 0);
-    EXPECT_EQ(p.editOuterWidth->text(), "4724");
-    Choose(p.comboOuterWidthUnit, 1);
-    EXPECT_EQ(p.editOuterWidth->text(), "39.99");
-    Choose(p.comboOuterWidthUnit, 1);
-    EXPECT_EQ(p.editOuterWidth->text(), "39.99");
+    EXPECT_EQ(p.editOuterWidth->text(), "2362");
+    Choose(p.comboOuterWidthUnit, 0);
+    EXPECT_EQ(p.editOuterWidth->text(), "2362");
+
+    Choose(p.comboOuterHeightUnit, 0);
+    EXPECT_EQ(p.editOuterHeight->text(), "3543");
+    p.comboDpi->setEditText("600");
+    Choose(p.comboOuterHeightUnit, 1);
+    EXPECT_EQ(p.editOuterHeight->text(), "14.99");
 }
 
 TEST(NewCanvasComic, FrameWidthCaption)
