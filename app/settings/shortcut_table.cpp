@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -437,10 +439,19 @@ bool CMistHeronShortcut::Open(const QString& path, const TSettingsLog& log)
             firstValue = zelk::SettingText(s->value(key));
         }
     };
-    int n = 0;
-    for (; n < MAX_SECTIONS; ++n) {
+    // Every numbered section is read, in the order of its number: a section lost to a
+    // hand edit costs that one command its key, not every command after it.
+    std::vector<int> sections;
+    for (const QString& group : s->childGroups()) {
+        bool number = false;
+        const int n = group.toInt(&number);
+        if (number && n >= 0 && n < MAX_SECTIONS && group == QString::number(n) &&
+            s->contains(SectionKey(n, "id")))
+            sections.push_back(n);
+    }
+    std::sort(sections.begin(), sections.end());
+    for (const int n : sections) {
         const QString idKey = SectionKey(n, "id");
-        if (!s->contains(idKey)) break;
         CShortcutPattern p;
         if (!ReadText(*s, idKey, &p.id)) {
             pass(idKey);
@@ -456,7 +467,8 @@ bool CMistHeronShortcut::Open(const QString& path, const TSettingsLog& log)
         p.alt = ReadFlag(*s, SectionKey(n, "alt"));
         Overwrite(&p);
     }
-    if (passed == 0 && s->childGroups().size() == n && s->childKeys().isEmpty()) m_unread.clear();
+    if (passed == 0 && s->childGroups().size() == int(sections.size()) && s->childKeys().isEmpty())
+        m_unread.clear();
     if (passed > 0 && log) {
         QString line = RefusedValueLine(path, firstKey, firstValue);
         if (passed > 1) line += " (and " + QString::number(passed - 1) + " more)";

@@ -346,8 +346,8 @@ TEST_F(ShortcutFile, WrittenFilesGiveTheirChordsAndNothingElse)
         TChords chords;
     };
     const NCase cases[] = {
-        // Reading stops at the first section without an id.
-        {"sections_0_1_3.ini", {{"FileSave", "Ctrl+R"}, {"ToolHand", "Shift+Alt+F5"}}},
+        // A section missing from the numbering costs no later section its chord.
+        {"sections_0_1_3.ini", {{"FileSave", "Ctrl+R"}, {"ToolHand", "Shift+Alt+F5"}, {"ToolBrush", "P"}}},
         {"later_section_wins.ini", {{"FileNew", "Ctrl+F3"}}},
         // A section without key or flags: empty key, false flags.
         {"missing_keys.ini", {{"EditUndo", "Ctrl+Shift+"}, {"EditRedo", "Y"}}},
@@ -442,7 +442,8 @@ TEST_F(ShortcutFile, AFileNotReadWholeIsKeptAsideBeforeItIsSavedOver)
         std::function<void(ShortcutFile&)> make;
     };
     const NCase cases[] = {
-        {"sections past a gap", [](ShortcutFile& t) { t.Copy("sections_0_1_3.ini"); }},
+        {"a section without an id",
+         [](ShortcutFile& t) { t.WriteRaw("[0]\nid=FileSave\nkey=Q\n\n[2]\nkey=R\nctrl=true\n"); }},
         {"a section passed over", [](ShortcutFile& t) { t.Copy("overlong_key.ini"); }},
         {"no command in section 0", [](ShortcutFile& t) { t.Copy("no_first_section.ini"); }},
         {"too large to read",
@@ -477,11 +478,13 @@ TEST_F(ShortcutFile, AFileNotReadWholeIsKeptAsideBeforeItIsSavedOver)
         EXPECT_FALSE(QFileInfo::exists(dir.filePath("Shortcut_damaged_2.ini"))) << c.what;
     }
 
-    // A file read whole is saved over with nothing kept.
-    QFile::remove(kept);
-    Copy("later_section_wins.ini");
-    CMistHeronShortcut table;
-    ASSERT_TRUE(table.Open(Path(), nullptr));
-    ASSERT_TRUE(table.Save(Path()));
-    EXPECT_FALSE(QFileInfo::exists(kept));
+    // A file read whole, gaps in its numbering or not, is saved over with nothing kept.
+    for (const char* file : {"later_section_wins.ini", "sections_0_1_3.ini"}) {
+        QFile::remove(kept);
+        Copy(file);
+        CMistHeronShortcut table;
+        ASSERT_TRUE(table.Open(Path(), nullptr)) << file;
+        ASSERT_TRUE(table.Save(Path())) << file;
+        EXPECT_FALSE(QFileInfo::exists(kept)) << file;
+    }
 }
