@@ -5,10 +5,13 @@
 #include "zelk/core/qt_key_names.h"
 #include "zelk/core/vazav.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -23,6 +26,23 @@ bool TakesShift(int key)
            (key >= Qt::Key_F1 && key <= Qt::Key_F24) || key == Qt::Key_Backspace || key == Qt::Key_Return ||
            key == Qt::Key_Insert || key == Qt::Key_Delete || key == Qt::Key_Up || key == Qt::Key_Down ||
            key == Qt::Key_Left || key == Qt::Key_Right;
+}
+
+// Alt with the marked letter of a menu title opens that menu. A command given the same
+// chord would leave the key doing neither, as the two then claim it alike.
+bool OpensAMenu(const CShortcutPattern& p)
+{
+    if (!p.alt || p.ctrl || p.shift || p.key.isEmpty()) return false;
+    const QKeySequence chord(QStringLiteral("Alt+") + p.key);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const auto* window = qobject_cast<QMainWindow*>(w);
+        // menuWidget, not menuBar: asking must not give a window without one a bar.
+        const auto* bar = window ? qobject_cast<QMenuBar*>(window->menuWidget()) : nullptr;
+        if (!bar) continue;
+        for (const QAction* a : bar->actions())
+            if (a->isVisible() && QKeySequence::mnemonic(a->text()) == chord) return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -158,7 +178,8 @@ void DialogShortcutInput::keyPressEvent(QKeyEvent* event)
 
     CMistHeronShortcut* table = Man()->Shortcut();
     CShortcutPattern found;
-    if (!m_pattern.key.isEmpty() && table && table->IsResearved(m_pattern, found)) {
+    if (!m_pattern.key.isEmpty() &&
+        ((table && table->IsResearved(m_pattern, found)) || OpensAMenu(m_pattern))) {
         m_pattern.key.clear();
         m_chord->setText(words);
         return;

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QListView>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStringListModel>
 #include <QTableWidget>
@@ -184,6 +186,39 @@ TEST_F(ShortcutEditor, CaptureRefusesTheReservedChords)
     }
     EXPECT_FALSE(input.PictureShown());
     EXPECT_EQ(Table().GetShortcut("FileNew"), "Ctrl+N");
+}
+
+TEST_F(ShortcutEditor, CaptureRefusesTheKeysThatOpenTheMenus)
+{
+    // Alt with a menu title's marked letter opens that menu; a command bound to it too
+    // would leave the key doing neither.
+    QMainWindow window;
+    window.menuBar()->addMenu("&File");
+    window.menuBar()->addMenu("La&yer");
+    window.menuBar()->addMenu("&Hidden")->menuAction()->setVisible(false);
+    struct NCase {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool refused;
+    };
+    const NCase cases[] = {
+        {Qt::Key_F, Qt::AltModifier, true},
+        {Qt::Key_Y, Qt::AltModifier, true},
+        {Qt::Key_L, Qt::AltModifier, false},
+        {Qt::Key_H, Qt::AltModifier, false},
+        {Qt::Key_F, Qt::AltModifier | Qt::ControlModifier, false},
+        {Qt::Key_F, Qt::AltModifier | Qt::ShiftModifier, false},
+        {Qt::Key_1, Qt::AltModifier, false},
+    };
+    for (const NCase& c : cases) {
+        DialogShortcutInput input(nullptr);
+        input.SetPattern(Command("FileNew"));
+        input.show();
+        Press(&input, Qt::Key_Alt, Qt::AltModifier);
+        Press(&input, c.key, c.mods);
+        EXPECT_EQ(input.Pattern().key.isEmpty(), c.refused) << c.key << " " << int(c.mods);
+        if (c.refused) EXPECT_FALSE(input.OkButton()->isEnabled()) << c.key;
+    }
 }
 
 TEST_F(ShortcutEditor, CaptureNamesTheCommandThatHoldsTheChord)
