@@ -94,6 +94,10 @@ public:
     std::string m_error;
     // A limit stopped the script during this stroke or query.
     bool m_stopped = false;
+    // The first error of a declaration function ("param1" ... "default_name") that the
+    // script defines but that failed: the query counts it as not declared, the script
+    // editor still tells it.
+    std::string m_declarationError;
     // Milliseconds the failed calls of "main" took during this stroke together.
     uint64_t m_failedMilliseconds = 0;
     // The scripts' own generator (bs_srand, bs_rand, bs_grand): a preview on one
@@ -130,8 +134,10 @@ public:
     // Reads a script brush's declarations into the record (its parameters, use of
     // the base point, and with the flags its default size and name). Returns the
     // error text of the last query, empty when every query ran; nothing for other
-    // brush types.
-    static std::string SetParam(class CBrushInfo* info, bool setValues, bool setName);
+    // brush types. declarationError, when given, receives the first error of a
+    // declaration function that is defined but failed, which counts as undeclared.
+    static std::string SetParam(class CBrushInfo* info, bool setValues, bool setName,
+                                std::string* declarationError = nullptr);
 };
 
 } // namespace zelk

@@ -179,6 +179,8 @@ bool Query(CVazavBrush& brush, CBrushStroke* stroke, const char* name, const dou
             ok = read(result.values);
         } else if (std::string(name) == "main" || result.stopped) {
             p.m_error = result.error;
+        } else if (!result.missing && p.m_declarationError.empty()) {
+            p.m_declarationError = result.error;
         }
         p.m_stopped = result.stopped;
     } else {
@@ -297,8 +299,10 @@ bool CVazavBrush::LastProgram(CBrushStroke* stroke, CVazavBrushUpdateInfo* info,
     return ran;
 }
 
-std::string CVazavBrushProgram::SetParam(CBrushInfo* info, bool setValues, bool setName)
+std::string CVazavBrushProgram::SetParam(CBrushInfo* info, bool setValues, bool setName,
+                                         std::string* declarationError)
 {
+    if (declarationError) declarationError->clear();
     if (!info || !info->IsProgram()) return std::string();
     CBrushProperty& prop = info->m_prop;
     prop.m_count = 0;
@@ -346,6 +350,7 @@ std::string CVazavBrushProgram::SetParam(CBrushInfo* info, bool setValues, bool 
         if (more() && brush.GetProgramDefaultName(&stroke, &name) && !name.empty()) info->m_name = name;
     }
     if (!failed && brush.ProgramParam().m_stopped) result = brush.ProgramParam().m_error;
+    if (declarationError) *declarationError = brush.ProgramParam().m_declarationError;
     return result;
 }
 

@@ -223,13 +223,18 @@ void DialogBS::updatePreview(bool reload)
     QPalette palette = m_result->palette();
     palette.setColor(QPalette::WindowText, Qt::red);
     if (reload) {
-        zelk::CVazavBrushProgram::SetParam(&m_brush, true, false);
+        // A declaration that failed or ran too long is the script's fault too: the
+        // result line tells it instead of "OK" until the script is run again.
+        std::string failedDeclaration;
+        m_declared = zelk::CVazavBrushProgram::SetParam(&m_brush, true, false, &failedDeclaration);
+        if (m_declared.empty()) m_declared = failedDeclaration;
         m_param->updateControl(&m_brush);
     }
     std::vector<std::string> lines;
     const uint64_t t0 = zelk::NTick();
     std::string result = zelk::CBrushPreview::Draw(&m_brush, &m_preview->m_img, 0, &lines);
     const uint64_t t1 = zelk::NTick();
+    if (result.empty()) result = m_declared;
     if (result.empty()) {
         result = "OK [" + std::to_string(t1 - t0) + " ms]";
         palette.setColor(QPalette::WindowText, Qt::black);

@@ -114,6 +114,8 @@ private:
     CodeEditor* m_editor;
     HighlighterBS* m_highlighter;
     QLabel* m_result;
+    // What the last run of the declarations reported; empty when they all ran.
+    std::string m_declared;
     WidgetBSParam* m_param;
     zelk::CBrushInfo m_brush;
     bool m_firstShow = false;

@@ -243,6 +243,45 @@ TEST(ScriptDeclarationsTest, RangesAndDefaultsAreClamped)
     EXPECT_EQ(broken.m_prop.m_count, 0);
 }
 
+TEST(ScriptDeclarationsTest, AFailedDeclarationCountsAsUndeclaredAndIsToldApart)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    CBrushScriptState::SetFolder(dir.path().toStdWString());
+    struct NCase {
+        const char* script;
+        int declared;
+        const char* told; // in the declaration error; null for none
+    };
+    const NCase cases[] = {
+        {"function main(x, y, p) return 1 end", 0, nullptr},
+        {"function param1() return 'a', 0, 10, 5 end function main(x, y, p) return 1 end", 1, nullptr},
+        {"function param1() error('first broke') end function main(x, y, p) return 1 end", 0, "first broke"},
+        {"function param1() return 'a', 0, 10, 5 end function param2() error('second broke') end "
+         "function param3() error('third broke') end",
+         1, "second broke"},
+        {"function default_name() return nil .. 'x' end function main(x, y, p) return 1 end", 0,
+         "concatenate"},
+    };
+    for (const NCase& c : cases) {
+        QFile f(dir.filePath("case.bs"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.script);
+        f.close();
+        CBrushInfo info;
+        info.SetType(BrushProgram);
+        info.m_prop.m_fileName = L"case.bs";
+        std::string told = "stale";
+        // The record is as for a script that does not declare it: no error for the query.
+        EXPECT_EQ(CVazavBrushProgram::SetParam(&info, true, true, &told), "") << c.script;
+        EXPECT_EQ(info.m_prop.m_count, c.declared) << c.script;
+        if (c.told)
+            EXPECT_NE(told.find(c.told), std::string::npos) << c.script << ": " << told;
+        else
+            EXPECT_EQ(told, "") << c.script;
+    }
+}
+
 // ---- drawing through the stroke engine ----
 
 TEST(ScriptDrawTest, ColourModeRectangleAndPixel)

@@ -221,6 +221,9 @@ TEST_F(DialogBSTest, FailedRunsAreRedAndKeepTheLog)
         {"function main(x, y, p", "expected"},
         {"function main(x, y, p) error('boom') end", "boom"},
         {"x = 1", "main"},
+        // A declaration the script defines but that fails is told, not passed as "OK".
+        {"function param1() error('param1 broke') end\nfunction main(x, y, p) return 1 end", "param1 broke"},
+        {"function default_size() return nil + 1 end\nfunction main(x, y, p) return 1 end", "arithmetic"},
         // Nothing to write: no working copy, the run finds no script.
         {"", "cannot be read"},
     };
