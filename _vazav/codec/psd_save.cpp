@@ -472,8 +472,10 @@ bool RenderComposite(CVazavEngine* engine, CImageTile<CImage32>& image)
     return engine->Raster()->Rasterize(&image, &option);
 }
 
+// overWhite: the colour planes are stored over white at each pixel's alpha, as the
+// composite of a file with layers is.
 int64_t WriteTilePlanes(CFileSeek& f, CImageTile<CImage32>& image, bool rle, int planes,
-                        TProgressCallback progress)
+                        TProgressCallback progress, bool overWhite = false)
 {
     static const int kOffset[4] = {2, 1, 0, 3};
     const int w = image.Width();
@@ -485,6 +487,9 @@ int64_t WriteTilePlanes(CFileSeek& f, CImageTile<CImage32>& image, bool rle, int
         if (!line)
             return false;
         for (int x = 0; x < w; ++x) bytes[x] = reinterpret_cast<const uint8_t*>(line + x)[kOffset[c]];
+        if (overWhite && c < 3)
+            for (int x = 0; x < w; ++x)
+                if (line[x].a != 255) bytes[x] = CPSDUtil::OverWhite(bytes[x], line[x].a);
         return true;
     });
 }
@@ -732,7 +737,7 @@ bool SavePSD(const std::wstring& path, CVazavEngine* engine, const CSavePSDInfo*
         CImageTile<CImage32> composite;
         if (!RenderComposite(engine, composite))
             return false;
-        WriteTilePlanes(f, composite, job.info.rle, 4, progress);
+        WriteTilePlanes(f, composite, job.info.rle, 4, progress, true);
     } else {
         WriteBE32(f, 0);
         WriteBE16(f, job.info.rle ? 1 : 0);
@@ -769,10 +774,9 @@ bool SavePSD_CMYK(const std::wstring& path, CVazavEngine* engine, CImage32* thum
         for (int x = 0; x < w; ++x) {
             TBpp32 p = line[x];
             if (flatten && p.a != 255) {
-                const unsigned a = p.a;
-                p.r = uint8_t((p.r * a + 255 * (255 - a) + 127) / 255);
-                p.g = uint8_t((p.g * a + 255 * (255 - a) + 127) / 255);
-                p.b = uint8_t((p.b * a + 255 * (255 - a) + 127) / 255);
+                p.r = CPSDUtil::OverWhite(p.r, p.a);
+                p.g = CPSDUtil::OverWhite(p.g, p.a);
+                p.b = CPSDUtil::OverWhite(p.b, p.a);
             }
             rgb[size_t(x) * 3] = p.r;
             rgb[size_t(x) * 3 + 1] = p.g;

@@ -60,12 +60,22 @@ bool ReadColorModeData(CFileSeek& file, uint64_t fileSize, const NPSDHeader& h,
 
 // Header, colour data, resources and the layer section: the file is left at the
 // compression code of the composite.
-bool SkipSections(CFileSeek& file, uint64_t fileSize, const NPSDHeader& h, uint8_t palette[768])
+bool SkipSections(CFileSeek& file, uint64_t fileSize, const NPSDHeader& h, uint8_t palette[768],
+                  bool* layered)
 {
     uint64_t end = 0;
-    return ReadColorModeData(file, fileSize, h, palette) &&
-           CPSDUtil::WalkResources(file, fileSize, nullptr) &&
-           CPSDUtil::ReadSection(file, fileSize, &end) && CPSDUtil::SeekTo(file, end);
+    if (!ReadColorModeData(file, fileSize, h, palette) || !CPSDUtil::WalkResources(file, fileSize, nullptr) ||
+        !CPSDUtil::ReadSection(file, fileSize, &end))
+        return false;
+    if (layered) {
+        // The layer info's length, then its record count (negative when the first
+        // alpha channel holds the composite's transparency).
+        uint32_t info = 0;
+        uint16_t count = 0;
+        *layered = file.Pos() + 6 <= end && CPSDUtil::ReadU32(file, &info) && info >= 2 &&
+                   CPSDUtil::ReadU16(file, &count) && count != 0;
+    }
+    return CPSDUtil::SeekTo(file, end);
 }
 
 // Reads the composite's compression code and, for PackBits, its row-count table,
@@ -130,12 +140,11 @@ void ForEachPlaneRow(CImageTile<CImage32>& tile32, const CImage8& plane, TFill f
 
 } // namespace
 
-bool CPSDUtil::SkipToImageData(CFileSeek& file, uint64_t fileSize, const NPSDHeader& h,
-                               uint8_t* palette768)
+bool CPSDUtil::SkipToImageData(CFileSeek& file, uint64_t fileSize, const NPSDHeader& h, uint8_t* palette768,
+                               bool* layered)
 {
     uint8_t palette[768];
-    if (!SkipSections(file, fileSize, h, palette))
-        return false;
+    if (!SkipSections(file, fileSize, h, palette, layered)) return false;
     if (palette768)
         std::memcpy(palette768, palette, 768);
     return true;
@@ -887,8 +896,10 @@ bool OpenPSD(const std::wstring& path, CImage32* image, int maxSide)
     NPSDHeader h;
     uint64_t fileSize = 0;
     uint8_t palette[768];
+    bool layered = false;
     if (!OpenChecked(file, path, &h, &fileSize) || h.mode >= 4 || h.width > uint32_t(std::max(maxSide, 1)) ||
-        h.height > uint32_t(std::max(maxSide, 1)) || !CPSDUtil::SkipToImageData(file, fileSize, h, palette))
+        h.height > uint32_t(std::max(maxSide, 1)) ||
+        !CPSDUtil::SkipToImageData(file, fileSize, h, palette, &layered))
         return false;
     const int kind = h.Kind();
     // The channels that reach a pixel; the rest of the file is not needed.
@@ -934,6 +945,16 @@ bool OpenPSD(const std::wstring& path, CImage32* image, int maxSide)
         }
         return true;
     });
+    if (ok && layered && h.mode == 3 && used == 4)
+        for (int y = 0; y < ht; ++y) {
+            TBpp32* p = result.PixelAddress(0, y);
+            for (int x = 0; x < w; ++x)
+                if (p[x].a != 255) {
+                    p[x].r = CPSDUtil::OffWhite(p[x].r, p[x].a);
+                    p[x].g = CPSDUtil::OffWhite(p[x].g, p[x].a);
+                    p[x].b = CPSDUtil::OffWhite(p[x].b, p[x].a);
+                }
+        }
     return ok && used > 0 && image->Copy(result);
 }
 

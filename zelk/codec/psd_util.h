@@ -14,6 +14,7 @@
 #include "zelk/core/image_tile.h"
 #include "zelk/core/rect.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -78,9 +79,25 @@ public:
                                     int planes,
                                     const std::function<bool(int c, const CImage8& plane)>& apply);
     // Skips the colour data, the resources and the layer section; the palette of an
-    // indexed file (768 bytes: red, green, blue) is kept when asked for.
-    static bool SkipToImageData(CFileSeek& file, uint64_t fileSize, const NPSDHeader& h,
-                                uint8_t* palette768);
+    // indexed file (768 bytes: red, green, blue) is kept when asked for, and whether
+    // the file holds layer records when *layered is given.
+    static bool SkipToImageData(CFileSeek& file, uint64_t fileSize, const NPSDHeader& h, uint8_t* palette768,
+                                bool* layered = nullptr);
+
+    // The composite of a file with layers stores each colour over white at its alpha,
+    // as readers of the format expect; a flat file's fourth channel is an extra channel
+    // and its colours are stored as they are. A colour channel's byte over white at
+    // alpha a, and back (0 where a is 0: no colour survives there).
+    static uint8_t OverWhite(unsigned c, unsigned a)
+    {
+        return uint8_t((c * a + 255 * (255 - a) + 127) / 255);
+    }
+    static uint8_t OffWhite(unsigned c, unsigned a)
+    {
+        if (a == 0) return 0;
+        const int v = (int(c) - int(255 - a)) * 255;
+        return uint8_t(v <= 0 ? 0 : std::min(255, (v + int(a) / 2) / int(a)));
+    }
     // The length of the open file.
     static uint64_t FileLength(CFileSeek& file);
     // Whether a plane of `bytes` bytes can come from `left` bytes of the file.

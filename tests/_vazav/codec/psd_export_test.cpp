@@ -10,6 +10,7 @@
 #include "tests/_vazav/document/document_test_util.h"
 #include "tests/zelk/codec/bounded_child.h"
 #include "tests/zelk/codec/psd_test_file.h"
+#include "zelk/codec/psd_util.h"
 
 #include <gtest/gtest.h>
 
@@ -277,6 +278,49 @@ TEST_F(PsdExport, CompositeAsImageMagickReadsIt)
     EXPECT_EQ(dump.composite, ours);
     ASSERT_EQ(dump.layers.size(), 7u);
     EXPECT_EQ(dump.layers[0].name, "'BG'");
+}
+
+// A transparent document's composite is stored over white, as readers of the format
+// take it off again: psd-tools and our own composite reader give the document's
+// colours back, up to the rounding that a low alpha leaves.
+TEST_F(PsdExport, TransparentCompositeIsStoredOverWhite)
+{
+    NLayered d;
+    ASSERT_TRUE(d.doc.e.TransparentBG());
+    ASSERT_TRUE(SavePSD(dir.WFile("t.psd"), &d.doc.e, nullptr, nullptr, nullptr, nullptr));
+    const std::string ours = OurComposite(d.doc.e);
+    NDump dump;
+    ASSERT_TRUE(Dump(dir, dir.File("t.psd"), &dump));
+    CImage32 flat;
+    ASSERT_TRUE(OpenPSD(dir.WFile("t.psd"), &flat));
+    ASSERT_EQ(dump.composite.size(), ours.size());
+    const auto byte = [](const std::string& hex, size_t i) {
+        return std::stoi(hex.substr(i * 2, 2), nullptr, 16);
+    };
+    int partly = 0;
+    for (int i = 0; i < W * H; ++i) {
+        const int a = byte(ours, size_t(i) * 4 + 3);
+        const TBpp32 back = *flat.PixelAddress(i % W, i / W);
+        ASSERT_EQ(byte(dump.composite, size_t(i) * 4 + 3), a) << i;
+        ASSERT_EQ(back.a, a) << i;
+        if (a == 0) continue;
+        partly += a < 255;
+        const int slack = 1 + 255 / (2 * a);
+        const int theirs[3] = {back.r, back.g, back.b};
+        for (int c = 0; c < 3; ++c) {
+            const int want = byte(ours, size_t(i) * 4 + size_t(c));
+            EXPECT_LE(std::abs(byte(dump.composite, size_t(i) * 4 + size_t(c)) - want), slack)
+                << i << " " << c;
+            EXPECT_LE(std::abs(theirs[c] - want), slack) << i << " " << c;
+        }
+    }
+    EXPECT_GT(partly, 20);
+    // Over white and back for every alpha and colour: within the slack, exact when opaque.
+    for (unsigned a = 1; a < 256; ++a)
+        for (unsigned c = 0; c < 256; ++c)
+            ASSERT_LE(std::abs(int(CPSDUtil::OffWhite(CPSDUtil::OverWhite(c, a), a)) - int(c)),
+                      a == 255 ? 0 : int(1 + 255 / (2 * a)))
+                << c << " at " << a;
 }
 
 // An opaque background is a "BG" record at the bottom, made outside the document.
