@@ -107,7 +107,13 @@ void RotateImage(CImageTile<TImage>& img, double angle, TPixelGetFilter filter, 
     const bool copied = tmp.Copy(img);
     img.Resize(nw, nh);
     if (!copied) return;
-    BltRotZoomTiled(&img, &tmp, angle, 1.0, filter, nullptr, 0, 0, nw, nh, w * 0.5, h * 0.5, 0.0, 0.0, callback);
+    // The blit turns about a source point half a pixel on from its centre argument and
+    // counts destination pixels from their corners: turned about the image's true centre,
+    // pixel centres land on pixel centres, so right-angle turns move every pixel exactly
+    // and two half turns give the image back.
+    const double ox = nw / 2 + 0.5 - nw * 0.5, oy = nh / 2 + 0.5 - nh * 0.5;
+    BltRotZoomTiled(&img, &tmp, angle, 1.0, filter, nullptr, 0, 0, nw, nh, w * 0.5 - 0.5, h * 0.5 - 0.5, ox,
+                    oy, callback);
     OptimizeAll(img, false);
 }
 

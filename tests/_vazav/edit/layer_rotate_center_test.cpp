@@ -21,7 +21,7 @@ using test::PaintSome;
 using test::TPixels;
 
 // A half turn about the image centre, the point (W / 2, H / 2) of the pixel grid,
-// takes canvas pixel (x, y) of a canvas-sized layer to (W - x, H - y) exactly,
+// takes canvas pixel (x, y) of a canvas-sized layer to (W - 1 - x, H - 1 - y) exactly,
 // whatever the sampling flag says; a pending
 // liquify edit is closed first, as its own step.
 TEST(LayerRotateDeg, HalfTurnAndTheSteps)
@@ -35,7 +35,7 @@ TEST(LayerRotateDeg, HalfTurnAndTheSteps)
         ASSERT_NE(field, nullptr);
         Poke(*field, 30, 30, MakeBpp64(0x0001000000010000ull));
         EXPECT_EQ(EventLayerRotateDeg(d, 180.0, aa, nullptr), EDIT_ROTATE_LAYER_UPDATE);
-        for (const auto& p : before) EXPECT_EQ(Raw(*l, 64 - p.first.first, 48 - p.first.second), p.second);
+        for (const auto& p : before) EXPECT_EQ(Raw(*l, 63 - p.first.first, 47 - p.first.second), p.second);
         EXPECT_EQ(d.LastStep(), "Rotate Layer");
         EXPECT_EQ(d.h.Count(), 2); // "Liquify Done", then the turn
         EXPECT_TRUE(d.e.IsEdit());

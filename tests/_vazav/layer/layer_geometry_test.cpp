@@ -162,6 +162,51 @@ TEST(LayerGeometry, RotateTurnsContentAboutTheImageCentre)
     EXPECT_EQ(Raw(*l, 200, 310), 0u);
 }
 
+TEST(LayerGeometry, RightAngleTurnsMoveEveryPixelExactly)
+{
+    // Every canvas pixel painted: a turn that lands a pixel one off, or drops an edge
+    // row, shows at once. Quarter turns on square canvases, where the canvas holds the
+    // turned picture whole.
+    struct NCase {
+        int w, h;
+        double angle;
+    };
+    const NCase cases[] = {{400, 300, M_PI}, {257, 199, -M_PI}, {256, 256, M_PI / 2}, {131, 131, -M_PI / 2}};
+    for (TLayerType kind : kRasterKinds) {
+        for (const NCase& c : cases) {
+            NDoc d(c.w, c.h);
+            CVazavLayer* l = AddKind(d.e, kind, L"a");
+            for (int y = 0; y < c.h; ++y)
+                for (int x = 0; x < c.w; ++x) Paint(*l, x, y, unsigned(1 + (x * 7 + y * 13) % 250));
+            std::vector<uint64_t> before;
+            for (int y = 0; y < c.h; ++y)
+                for (int x = 0; x < c.w; ++x) before.push_back(Raw(*l, x, y));
+            const auto old = [&](int x, int y) { return before[size_t(y) * size_t(c.w) + size_t(x)]; };
+            l->Rotate(c.angle, 1, nullptr);
+            ExpectAligned(*l);
+            int wrong = 0;
+            for (int y = 0; y < c.h; ++y)
+                for (int x = 0; x < c.w; ++x) {
+                    uint64_t want = 0;
+                    if (std::abs(c.angle) == M_PI)
+                        want = old(c.w - 1 - x, c.h - 1 - y);
+                    else if (c.angle > 0) // the right side to the top
+                        want = old(c.w - 1 - y, x);
+                    else
+                        want = old(y, c.h - 1 - x);
+                    wrong += Raw(*l, x, y) != want;
+                }
+            EXPECT_EQ(wrong, 0) << kind << " " << c.w << "x" << c.h << " by " << c.angle;
+            // And back: the picture as it was.
+            l->Rotate(-c.angle, 1, nullptr);
+            int changed = 0;
+            for (int y = 0; y < c.h; ++y)
+                for (int x = 0; x < c.w; ++x) changed += Raw(*l, x, y) != old(x, y);
+            EXPECT_EQ(changed, 0) << kind << " " << c.w << "x" << c.h << " by " << c.angle << " and back";
+        }
+    }
+}
+
 TEST(LayerGeometry, VectorLayersAreNotRotatedAsPixels)
 {
     NDoc d(100, 100);
