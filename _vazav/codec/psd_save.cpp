@@ -239,7 +239,8 @@ TBpp32 InkColour(const NSaveJob& job, TBpp32 c)
     return job.info.monoColor ? CVazavEngine::IgnoredColor(c) : c;
 }
 
-// composed: the layer with its materials, for a layer that has them.
+// composed: the layer with its materials, for a layer that has them, or a vector layer
+// as the finished picture shows it.
 int WriteLayerChannel(CFileSeek& f, NSaveJob& job, const NEntry& e, int j, CImageTile<CImage32>* composed)
 {
     const bool rle = job.info.rle;
@@ -362,6 +363,20 @@ void BuildRecords(std::vector<NEntry>& list, CStringMerge& records, std::vector<
         records.AddBYTE(0);
 }
 
+// A vector layer as the finished picture shows it, in the layer's own coordinates: its
+// own image is the view's, which holds what only guides the drawing (a 3D scene's
+// stage, a comic template's lines) and would cover the drawing in every reader that
+// composes the layers.
+bool RenderVectorFinished(CVazavLayer* l, CImageTile<CImage32>& out)
+{
+    if (!out.Resize(l->Width(), l->Height())) return false;
+    out.Clear();
+    CRasterizeOption option;
+    option.viewVector = false;
+    RasterVectorObjects(*l, out, option, -l->OfsX(), -l->OfsY(), 0);
+    return true;
+}
+
 // Calls channel(entry, j, composed) for every channel of every record in file
 // order, the composed image made for the records that need it; the sum of what the
 // calls answer.
@@ -376,6 +391,9 @@ int64_t ForEachChannel(NSaveJob& job, std::vector<NEntry>& list,
             ComposedWithMaterials(e.layer)) {
             composed = std::make_unique<CImageTile<CImage32>>();
             if (!ComposeMaterials(e.layer, InkColour(job, e.layer->Color()), *composed)) composed.reset();
+        } else if (e.kind == TEntry::Layer && e.rect.width > 0 && e.rect.height > 0 && e.layer->IsVector()) {
+            composed = std::make_unique<CImageTile<CImage32>>();
+            if (!RenderVectorFinished(e.layer, *composed)) composed.reset();
         }
         for (int j = 0; j < e.Channels(); ++j) total += channel(e, j, composed.get());
     }

@@ -5,9 +5,11 @@
 #include "_vazav/document/engine_cms.h"
 #include "_vazav/document/engine_raster.h"
 #include "_vazav/document/raster_option.h"
+#include "_vazav/edit/edit_layer_add.h"
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/layer_mask.h"
 #include "tests/_vazav/document/document_test_util.h"
+#include "tests/_vazav/edit/layer_action_test_util.h"
 #include "tests/zelk/codec/bounded_child.h"
 #include "tests/zelk/codec/psd_test_file.h"
 #include "zelk/codec/psd_util.h"
@@ -321,6 +323,42 @@ TEST_F(PsdExport, TransparentCompositeIsStoredOverWhite)
             ASSERT_LE(std::abs(int(CPSDUtil::OffWhite(CPSDUtil::OverWhite(c, a), a)) - int(c)),
                       a == 255 ? 0 : int(1 + 255 / (2 * a)))
                 << c << " at " << a;
+}
+
+// A 3D scene guides the drawing and is no part of the finished picture: its record
+// holds what the picture shows of the layer (nothing here), not the view's opaque
+// stage, which would hide the drawing below in every reader that composes layers.
+TEST_F(PsdExport, AGuideOnlyVectorLayerCoversNothing)
+{
+    test::NLayerActionDoc d(W, H);
+    CVazavLayer* ink = d.Add(Layer32Bpp, L"ink", 10);
+    for (int y = 5; y < 15; ++y)
+        for (int x = 5; x < 25; ++x) Poke(ink->Img32(), x, y, MakeBpp32(0xFFFF0000u));
+    d.e.SetActive(0);
+    ASSERT_TRUE(EventLayerAdd(d, LayerAdd3D));
+    ASSERT_TRUE(d.e.ActiveLayer()->IsVector());
+    ASSERT_TRUE(d.e.ActiveLayer()->Img32().HasTransparentPixel() ||
+                d.e.ActiveLayer()->Img32().ColoredRectDetail().width > 0)
+        << "the view draws the scene's stage into the layer";
+    ASSERT_TRUE(SavePSD(dir.WFile("s.psd"), &d.e, nullptr, nullptr, nullptr, nullptr));
+    NDump dump;
+    ASSERT_TRUE(Dump(dir, dir.File("s.psd"), &dump));
+    ASSERT_EQ(dump.layers.size(), 2u);
+    // Colour where nothing is seen is no reader's business.
+    const auto seen = [](std::string hex) {
+        for (size_t i = 0; i + 8 <= hex.size(); i += 8)
+            if (hex.compare(i + 6, 2, "00") == 0) hex.replace(i, 6, "000000");
+        return hex;
+    };
+    EXPECT_TRUE(seen(dump.composite) == seen(OurComposite(d.e)));
+    const std::string& scene = dump.layers[1].pixels;
+    for (size_t i = 6; i < scene.size(); i += 8)
+        EXPECT_EQ(scene.substr(i, 2), "00") << "alpha at pixel " << i / 8;
+    // Read back, the layers compose to the same picture.
+    NDoc back(W, H);
+    COpenPSDInfo info;
+    ASSERT_TRUE(OpenPSD(dir.WFile("s.psd"), &back.e, &info, nullptr));
+    EXPECT_TRUE(seen(OurComposite(back.e)) == seen(OurComposite(d.e)));
 }
 
 // An opaque background is a "BG" record at the bottom, made outside the document.
