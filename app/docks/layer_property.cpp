@@ -168,16 +168,21 @@ void PropPopupText(QWidget* parent, zelk::HeronCanvas& canvas, int index)
 void PropPopup3D(zelk::HeronCanvas& canvas, int index)
 {
     const zelk::CVazavLayer* layer = canvas.Engine().LayerAt(index);
+    // The scene is found by its kind: a layer that came to hold other objects beside it
+    // (a picture pasted over it, in files of older versions) still opens its editor.
     const auto& list = layer->Vector().List();
-    if (list.count() != 1 || !list.item(0) || list.item(0)->Prop().m_type != zelk::Vector3D) return;
+    int at = -1;
+    for (int i = 0; i < list.count() && at < 0; ++i)
+        if (list.item(i) && list.item(i)->Prop().m_type == zelk::Vector3D) at = i;
+    if (at < 0) return;
     if (!Installed(g_dialogs.editor3D, "3D editor")) return;
     ILayer3DDialog* editor = g_dialogs.editor3D();
-    if (!editor || !editor->Exec(*list.item(0))) return;
+    if (!editor || !editor->Exec(*list.item(at))) return;
     OnLayer(canvas, index, [&](zelk::NLayerRun& run, zelk::CVazavLayer& l) {
-        zelk::CVazavVector* object = l.Vector().List().item(0);
+        zelk::CVazavVector* object = l.Vector().List().item(at);
         if (!object) return;
         if (!run.Record(
-                [&](zelk::CVazavUndo& u) { return u.PushUndoVector(object, index, 0, "Vector(3D)"); }))
+                [&](zelk::CVazavUndo& u) { return u.PushUndoVector(object, index, at, "Vector(3D)"); }))
             return;
         editor->Store(*object);
         zelk::CVazavAct::AfterEdit3D(&run.E());

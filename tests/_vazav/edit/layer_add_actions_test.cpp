@@ -248,6 +248,25 @@ TEST(LayerAddImage, GrowsRightAndDownOnlyAndCutsTheRest)
     }
 }
 
+TEST(LayerAddImage, OverA3DSceneTheImageGetsALayerOfItsOwn)
+{
+    NLayerActionDoc d;
+    d.Stack("a");
+    ASSERT_TRUE(EventLayerAdd(d, LayerAdd3D));
+    const CVazavLayer* scene = d.e.ActiveLayer();
+    ASSERT_TRUE(scene->IsVector());
+    CImage32 img = Filled(20, 10);
+    ASSERT_TRUE(EventLayerAdd(d, &img, 5, 6, "Paste"));
+    ASSERT_EQ(d.e.LayerNum(), 3);
+    EXPECT_EQ(d.e.LayerAt(1), scene);
+    ASSERT_EQ(scene->Vector().List().count(), 1);
+    EXPECT_EQ(scene->Vector().List().item(0)->Prop().m_type, Vector3D);
+    const CVazavLayer* pasted = d.e.ActiveLayer();
+    EXPECT_TRUE(pasted->Is32Bpp());
+    EXPECT_EQ(Peek(pasted->Img32(), 5, 6).argb, Argb(255, 0, 0, 77).argb);
+    EXPECT_EQ(d.LastStep(), "Paste");
+}
+
 TEST(LayerAddImage, FarOffsetsAddAnEmptyLayerWithinTheLimit)
 {
     const int offsets[][2] = {{INT_MAX, 0}, {0, INT_MAX}, {INT_MIN, 5}, {5, INT_MIN}, {INT_MAX, INT_MIN}};

@@ -195,6 +195,47 @@ TEST_F(LayerPropertyTest, VectorLayerWithoutA3DObjectOpensNothing)
     EXPECT_EQ(Describe(E(w)), before);
 }
 
+// The scene is opened by its kind: a layer that came to hold another object beside it
+// still opens its editor on the scene, and only the scene takes the answer.
+TEST_F(LayerPropertyTest, A3DLayerOpensItsSceneBesideAnotherObject)
+{
+    struct NEditor : ILayer3DDialog {
+        int opened = 0;
+        zelk::TVectorType shown = zelk::VectorNone;
+        bool Exec(const zelk::CVazavVector& object) override
+        {
+            ++opened;
+            shown = object.Prop().m_type;
+            return true;
+        }
+        void Store(zelk::CVazavVector& object) override { object.Prop().m_name = L"edited"; }
+    } editor;
+    NLayerDialogs d = InstalledLayerDialogs();
+    d.editor3D = [&editor]() -> ILayer3DDialog* { return &editor; };
+    InstallLayerDialogs(d);
+    WidgetCanvas* w = OpenCanvas();
+    AddLayer(w, zelk::LayerAdd3D);
+    Edit(w, [](zelk::CVazavEditContext& e) {
+        zelk::CVazavLayer* l = e.Core()->LayerAt(1);
+        zelk::CVazavVector* picture = e.Core()->AddVector(l, 0);
+        ASSERT_NE(picture, nullptr);
+        zelk::CImage32 img;
+        img.Resize(4, 4);
+        picture->SetImg32(img, zelk::VectorImage);
+    });
+    const auto& list = E(w).LayerAt(1)->Vector().List();
+    ASSERT_EQ(list.count(), 2);
+    ASSERT_EQ(list.item(1)->Prop().m_type, zelk::Vector3D);
+    const std::wstring sceneName = list.item(1)->Prop().m_name;
+    PropPopup(nullptr, 1);
+    EXPECT_EQ(editor.opened, 1);
+    EXPECT_EQ(editor.shown, zelk::Vector3D);
+    EXPECT_EQ(list.item(1)->Prop().m_name, L"edited");
+    EXPECT_NE(list.item(0)->Prop().m_name, L"edited");
+    ASSERT_NE(w->Canvas()->OnUndo(), -1);
+    EXPECT_EQ(E(w).LayerAt(1)->Vector().List().item(1)->Prop().m_name, sceneName);
+}
+
 TEST_F(LayerPropertyTest, PreviewFitsTheLayerOverTheCheckerboard)
 {
     WidgetCanvas* w = ThreeLayers();
