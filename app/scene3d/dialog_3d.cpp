@@ -231,7 +231,14 @@ void Widget3D::onDuplicate()
     const zelk::CObject3D* o = Current();
     if (!o || o->IsStage() || list.Count() >= zelk::CObjects3DList::CAPACITY) return;
     int index = -1;
-    if (!list.Duplicate(&index)) return;
+    zelk::CObject3D* copy = list.Duplicate(&index);
+    if (!copy) return;
+    // A copied camera is a camera of its own: named by the counter as a new one is, and
+    // never a second default camera.
+    if (copy->kind == zelk::Primitive3DCamera) {
+        copy->camera.defaultCamera = false;
+        copy->name = L"Camera" + std::to_wstring(++list.counters[zelk::Primitive3DCamera - 1]);
+    }
     CommonRefresh();
 }
 
@@ -416,7 +423,9 @@ void Dialog3D::onActionGround(bool)
     widget->view->modified = true;
 }
 
-void Dialog3D::closeEvent(QCloseEvent* event)
+// Every way out but OK comes here: the close box (through QDialog's close event) and
+// Escape alike ask before edits are dropped.
+void Dialog3D::reject()
 {
     if (widget->view->modified) {
         const bool close =
@@ -424,12 +433,9 @@ void Dialog3D::closeEvent(QCloseEvent* event)
                 ? CloseQuestion()(this)
                 : QMessageBox::warning(this, QString(), Trans_Str3D(5), QMessageBox::Ok | QMessageBox::Cancel,
                                        QMessageBox::NoButton) != QMessageBox::Cancel;
-        if (!close) {
-            event->ignore();
-            return;
-        }
+        if (!close) return;
     }
-    QDialog::closeEvent(event);
+    QDialog::reject();
 }
 
 void Dialog3D::showEvent(QShowEvent* event)

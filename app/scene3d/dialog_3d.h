@@ -128,7 +128,7 @@ public slots:
     void onActionGround(bool);
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

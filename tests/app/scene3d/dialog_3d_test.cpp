@@ -174,6 +174,18 @@ TEST_F(Dialog3DTest, ObjectCommandsNameByCountersAndRefuseTheStage)
     W()->onAddCamera();
     EXPECT_TRUE(W()->list.Item(first)->camera.defaultCamera);
     EXPECT_FALSE(W()->list.Active()->camera.defaultCamera);
+    // A copy of either camera is a camera of its own, never a second default one.
+    for (const int which : {first, W()->list.Current()}) {
+        W()->list.SelectOne(which);
+        W()->onDuplicate();
+        const zelk::CObject3D* copy = W()->list.Active();
+        EXPECT_FALSE(copy->camera.defaultCamera);
+        EXPECT_EQ(copy->name, L"Camera" + std::to_wstring(W()->list.counters[zelk::Primitive3DCamera - 1]));
+        EXPECT_EQ(Find(copy->name), W()->list.Current());
+        int defaults = 0;
+        for (int i = 0; i < W()->list.Count(); ++i) defaults += W()->list.Item(i)->camera.defaultCamera;
+        EXPECT_EQ(defaults, 1);
+    }
 
     // The stage is neither duplicated nor deleted, and its commands are disabled.
     Select(L"Stage");
@@ -275,9 +287,15 @@ TEST_F(Dialog3DTest, CloseAsksOnlyAfterEditsAndReopensWhereItWas)
     m_dialog->onActionCamera(true);
     const QPoint at = m_dialog->pos();
     const QSize size = m_dialog->size();
+    // Escape asks as the close box does, and a refusal keeps the edits.
+    m_closeAnswer = false;
+    QTest::keyClick(m_dialog, Qt::Key_Escape);
+    EXPECT_EQ(m_questions, 2);
+    EXPECT_TRUE(m_dialog->isVisible());
+    EXPECT_TRUE(W()->view->modified);
     m_closeAnswer = true;
     m_dialog->close();
-    EXPECT_EQ(m_questions, 2);
+    EXPECT_EQ(m_questions, 3);
     EXPECT_FALSE(m_dialog->isVisible());
     m_dialog->show();
     EXPECT_EQ(m_dialog->pos(), at);
