@@ -215,13 +215,16 @@ void CVazavVector::Turn(TRotateType t)
     }
     // An image object's pixels turn with the canvas (and its pyramid and thumbnails
     // are rebuilt from them); text and 3D pictures stay upright and only move with
-    // their rectangle; every other kind redraws its thumbnails from the new shape.
+    // their rectangle, a 3D scene drawn again when a quarter turn swaps its sides;
+    // every other kind redraws its thumbnails from the new shape.
     if (m_prop.m_type == VectorImage) {
         canvas_turn::Turn(m_img32, t, nullptr);
         canvas_turn::Turn(m_img8, t, nullptr);
         canvas_turn::Turn(m_img1, t, nullptr);
         OnImageUpdate();
-    } else if (m_prop.m_type != VectorText && m_prop.m_type != Vector3D) {
+    } else if (m_prop.m_type == Vector3D) {
+        if (t == RotateRight || t == RotateLeft) Update3D();
+    } else if (m_prop.m_type != VectorText) {
         UpdateThumb();
     }
 }

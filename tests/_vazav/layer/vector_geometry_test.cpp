@@ -185,6 +185,21 @@ TEST_F(VectorGeometry, OffsetsMoveOnlyRectangleKinds)
     EXPECT_EQ(p->Points()[0].x, 100.0);
 }
 
+TEST_F(VectorGeometry, AQuarterTurnDrawsA3DSceneAgainAtItsNewSides)
+{
+    CVazavVector v;
+    v.SetCore(&core);
+    v.Set3D(L"scene");
+    v.Rect() = NRECT(100, 50, 320, 200);
+    ASSERT_TRUE(v.Update3D());
+    for (auto turn : {&CVazavVector::RotLeft, &CVazavVector::Rot180, &CVazavVector::RotRight}) {
+        (v.*turn)();
+        EXPECT_EQ(v.Img32().Width(), v.Rect().width);
+        EXPECT_EQ(v.Img32().Height(), v.Rect().height);
+    }
+    EXPECT_EQ(v.Rect().width, 320);
+}
+
 TEST_F(VectorGeometry, ComicTemplateHasNoGeometryOfItsOwn)
 {
     CVazavVector v;
