@@ -170,6 +170,10 @@ CTextBalloon::TFit CTextBalloon::Measure(CTextRender& r, int m, NLayout* out, NS
         // Measuring takes half of the report's range, drawing the other half.
         if (slices && !slices->Step(i, 2 * n)) return TFit::Ok;
     }
+    // The lines are drawn from the block's top down: an empty first line, whose box
+    // starts at its baseline, still takes its whole height, or the block would be cut
+    // short by what lies above that baseline.
+    block.top = std::min<int64_t>(block.top, 0);
     int64_t width = block.right - block.left, height = block.bottom - block.top;
     if (m_italic) width += r.CharSize() / 2;
     if (m < 0) height += int64_t(-m) * n;

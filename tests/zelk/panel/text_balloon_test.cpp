@@ -148,6 +148,33 @@ TEST_F(TextBalloon, LinesStackWithTheirMargins)
     }
 }
 
+TEST_F(TextBalloon, AnEmptyLineTakesItsHeightWhereverItStands)
+{
+    tb.AddLine(L"Text");
+    const NRECT inkAlone = Inked(Render());
+    // An empty line's box starts at its baseline: below the last line that is space.
+    const int empty = LineBox(L"").height, baseline = LineBox(L"").y, a = LineBox(L"Text").height;
+    ASSERT_GT(empty, 0);
+    struct NCase {
+        std::vector<std::wstring> lines;
+        int height;
+    };
+    const NCase cases[] = {
+        {{L"", L"Text"}, empty + a + 3},
+        {{L"Text", L""}, a + baseline + empty + 3},
+        {{L"", L"", L"Text"}, 2 * empty + a + 3},
+    };
+    for (const NCase& c : cases) {
+        tb.ClearLines();
+        for (const std::wstring& line : c.lines) tb.AddLine(line);
+        const CImage32 img = Render();
+        EXPECT_EQ(img.Height(), c.height) << c.lines.size();
+        // The words are drawn whole, not cut by the block's edge.
+        EXPECT_EQ(Inked(img).height, inkAlone.height) << c.lines.size();
+        EXPECT_EQ(Inked(img).width, inkAlone.width) << c.lines.size();
+    }
+}
+
 TEST_F(TextBalloon, ColourCoverageAndAlignment)
 {
     tb.m_color = Argb(255, 10, 120, 250);
