@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 bool DialogComicGuide::gPosInit = false;
 int DialogComicGuide::gPosX = 0;
 int DialogComicGuide::gPosY = 0;
@@ -72,6 +74,18 @@ double NumberOf(const QLineEdit* edit)
 }
 
 QString Shown(double v) { return QString::number(v, 'g', 6); }
+
+// A length given in a unit of the unit boxes, in centimetres at the resolution, and back.
+double InCm(double v, int unit, int dpi)
+{
+    if (unit == WidgetNewStandard::UnitPixel) return zelk::Pixel2Cm(v, dpi);
+    return unit == WidgetNewStandard::UnitInch ? v * 2.54 : v;
+}
+double FromCm(double cm, int unit, int dpi)
+{
+    if (unit == WidgetNewStandard::UnitPixel) return zelk::Cm2Pixel(cm, dpi);
+    return unit == WidgetNewStandard::UnitInch ? cm / 2.54 : cm;
+}
 QString Proposed(double v) { return QString::number(v, 'f', 1); }
 
 } // namespace
@@ -124,6 +138,28 @@ DialogComicGuide::DialogComicGuide(QWidget* parent) : QDialog(parent)
     box->addLayout(form);
     AddOkCancelRow(this, box);
     connect(checkSpread, &QCheckBox::toggled, editSpineWidth, &QLineEdit::setEnabled);
+    // Another unit shows the same length in it: the guide keeps its size.
+    for (int i = 0; i < 4; ++i)
+        connect(Unit(i), QOverload<int>::of(&QComboBox::activated), this, [this, i](int unit) {
+            bool number = false;
+            const double v = Edit(i)->text().toDouble(&number);
+            if (unit != m_units[i] && number)
+                Edit(i)->setText(Shown(FromCm(InCm(v, m_units[i], m_dpi), unit, m_dpi)));
+            m_units[i] = unit;
+        });
+}
+
+QLineEdit* DialogComicGuide::Edit(int i) const
+{
+    QLineEdit* const edits[] = {editOuterWidth, editOuterHeight, editInnerWidth, editInnerHeight};
+    return edits[i];
+}
+
+QComboBox* DialogComicGuide::Unit(int i) const
+{
+    QComboBox* const units[] = {comboOuterWidthUnit, comboOuterHeightUnit, comboInnerWidthUnit,
+                                comboInnerHeightUnit};
+    return units[i];
 }
 
 QString DialogComicGuide::Str(int id) { return Trans_StrNew(id); }
@@ -133,6 +169,7 @@ QSize DialogComicGuide::sizeHint() const { return QSize(zelk::CVazav::MagInt(280
 void DialogComicGuide::Init(const zelk::CVazavEngine& document)
 {
     const zelk::CVazavComicGuide& g = document.ComicGuide();
+    m_dpi = std::max(1, document.Dpi());
     if (g.m_enabled) {
         editOuterWidth->setText(Shown(g.m_outerWidth));
         editOuterHeight->setText(Shown(g.m_outerHeight));
@@ -142,6 +179,7 @@ void DialogComicGuide::Init(const zelk::CVazavEngine& document)
         SelectUnit(comboOuterHeightUnit, g.m_outerHeightUnit);
         SelectUnit(comboInnerWidthUnit, g.m_innerWidthUnit);
         SelectUnit(comboInnerHeightUnit, g.m_innerHeightUnit);
+        for (int i = 0; i < 4; ++i) m_units[i] = Unit(i)->currentIndex();
         editNuritashi->setText(Shown(g.m_bleed * 10));
         checkSpread->setChecked(g.m_spread);
         editSpineWidth->setText(g.m_spread ? Shown(g.m_spineWidth * 10) : QStringLiteral("0"));

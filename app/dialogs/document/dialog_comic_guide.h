@@ -57,4 +57,12 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+
+private:
+    // The four sizes, outer width and height then inner width and height.
+    QLineEdit* Edit(int i) const;
+    QComboBox* Unit(int i) const;
+    // The unit each size's text is in, and the document's resolution that pixels take.
+    int m_units[4] = {1, 1, 1, 1};
+    int m_dpi = 350;
 };

@@ -79,6 +79,38 @@ TEST_F(ComicGuideDialog, ADocumentWithoutAGuideGetsAProposalFromItsCanvas)
     }
 }
 
+TEST_F(ComicGuideDialog, AnotherUnitShowsTheSameLengthSoTheGuideKeepsItsSize)
+{
+    Open(2000, 3000, 350, 0);
+    double before = 0, after = 0;
+    QString inch, px;
+    double widthCm = 0, heightCm = 0;
+    Answer<DialogComicGuide>(
+        [&](DialogComicGuide& d) {
+            zelk::CVazavComicGuide g;
+            d.GetParams(g);
+            before = g.OuterWidthPx(350);
+            widthCm = d.editOuterWidth->text().toDouble();
+            heightCm = d.editOuterHeight->text().toDouble();
+            d.comboOuterWidthUnit->setCurrentIndex(2);
+            emit d.comboOuterWidthUnit->activated(2);
+            inch = d.editOuterWidth->text();
+            d.comboOuterHeightUnit->setCurrentIndex(0);
+            emit d.comboOuterHeightUnit->activated(0);
+            px = d.editOuterHeight->text();
+        },
+        true);
+    W()->onViewComicSettings();
+    const zelk::CVazavComicGuide& g = Engine().ComicGuide();
+    after = g.OuterWidthPx(350);
+    EXPECT_EQ(g.m_outerWidthUnit, 2);
+    EXPECT_EQ(inch, QString::number(widthCm / 2.54, 'g', 6));
+    EXPECT_NEAR(after, before, 0.01);
+    EXPECT_EQ(g.m_outerHeightUnit, 0);
+    EXPECT_NEAR(px.toDouble(), zelk::Cm2Pixel(heightCm, 350), 0.01);
+    EXPECT_NEAR(g.OuterHeightPx(350), px.toDouble(), 0.01);
+}
+
 TEST_F(ComicGuideDialog, OkIsOneStepUndoneByteForByteAndNoneWithoutAChange)
 {
     Open(300, 400, 120);
