@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -137,6 +138,13 @@ WidgetNewStandard::WidgetNewStandard(QWidget* parent, bool comicMode) : QWidget(
             &WidgetNewStandard::onTemplateSelect);
     connect(buttonExchange, &QPushButton::pressed, this, &WidgetNewStandard::onExchange);
     connect(listHistory, &QListView::clicked, this, &WidgetNewStandard::onHistoryClick);
+    // A row chosen with the keys is taken as a clicked one. The selection, not the
+    // current row: focus that arrives by Tab makes the first row current unselected,
+    // and must not replace what was typed.
+    connect(listHistory->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected) {
+                if (!selected.indexes().isEmpty()) onHistoryClick(selected.indexes().first());
+            });
     connect(comboBG, QOverload<int>::of(&QComboBox::activated), this, &WidgetNewStandard::onComboBG);
     connect(buttonDelete, &QPushButton::pressed, this, &WidgetNewStandard::onHistoryDelete);
     connect(widgetBG, &WidgetBG::colorChosen, this, &WidgetNewStandard::onSwatchColor);

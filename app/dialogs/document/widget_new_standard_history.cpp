@@ -131,8 +131,9 @@ void WidgetNewStandard::addHistory()
     e.height = new_canvas::LengthOrZero(HeightEdit()->text());
     e.widthUnit = getWidthUnit();
     e.heightUnit = getHeightUnit();
-    e.dpi = 0;
-    new_canvas::ParseInt(comboDpi->currentText(), e.dpi);
+    // The resolution the document is made at, not the text as typed: an entry outside
+    // what a document can have would be refused when the history is read again.
+    e.dpi = getDpi();
     history.erase(std::remove(history.begin(), history.end(), e), history.end());
     history.insert(history.begin(), e);
     if (int(history.size()) > kHistoryMax) history.pop_back();

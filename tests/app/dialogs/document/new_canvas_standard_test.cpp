@@ -5,6 +5,7 @@
 #include "app/dialogs/document/widget_new_standard.h"
 #include "tests/app/dialogs/document/new_canvas_tables.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -245,6 +246,47 @@ TEST(NewCanvasHistory, AddingMovesRepeatsToTheTopAndKeepsTwenty)
     EXPECT_EQ(ini.value("0/heightUnit").toString(), "px");
     EXPECT_EQ(ini.value("0/dpi").toInt(), 350);
     EXPECT_EQ(WidgetNewStandard::ReadHistory(path), p.History());
+}
+
+TEST(NewCanvasHistory, AnEntryKeepsTheResolutionTheDocumentIsMadeAt)
+{
+    // A resolution typed beyond what a document can have is made at the nearest one; an
+    // entry with the typed one would be refused when the history is read again.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("NewHistory.ini");
+    for (const char* typed : {"5000", "0", "350"}) {
+        WidgetNewStandard p;
+        TypeWidth(p, "800");
+        p.DpiBox()->setEditText(typed);
+        p.addHistory();
+        EXPECT_EQ(p.History().front().dpi, p.getDpi()) << typed;
+        ASSERT_TRUE(p.saveHistory(path));
+        ASSERT_EQ(WidgetNewStandard::ReadHistory(path).size(), 1u) << typed;
+    }
+}
+
+TEST(NewCanvasHistory, AnEntryChosenWithTheKeysIsTakenAsAClickedOne)
+{
+    WidgetNewStandard p;
+    p.openHistory(NewCanvasData("history_gap.ini"));
+    p.refreshHistory();
+    p.show();
+    TypeWidth(p, "123");
+    // Arriving by Tab makes a row current but chooses none: what was typed stays.
+    p.HistoryList()->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(p.WidthEdit()->text(), "123");
+    QTest::keyClick(p.HistoryList(), Qt::Key_Down);
+    const QModelIndex chosen = p.HistoryList()->currentIndex();
+    ASSERT_TRUE(chosen.isValid());
+    WidgetNewStandard clicked;
+    clicked.openHistory(NewCanvasData("history_gap.ini"));
+    clicked.refreshHistory();
+    clicked.onHistoryClick(clicked.HistoryList()->model()->index(chosen.row(), 0));
+    EXPECT_EQ(p.WidthEdit()->text(), clicked.WidthEdit()->text());
+    EXPECT_EQ(p.HeightEdit()->text(), clicked.HeightEdit()->text());
+    EXPECT_EQ(Size(p), Size(clicked));
+    EXPECT_TRUE(p.HistoryDeleteButton()->isEnabled());
 }
 
 TEST(NewCanvasHistory, AnEmptyHistoryLeavesTheFileAlone)
