@@ -6,11 +6,13 @@
 #include "zelk/core/angle.h"
 #include "zelk/core/qt_widgets.h"
 
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -104,6 +106,7 @@ DialogLayerRotate::DialogLayerRotate(const zelk::CImage32* preview, bool showPre
     m_preview->setVisible(showPreview);
     box->addWidget(m_preview);
     AddOkCancelRow(this, box);
+    if (auto* buttons = findChild<QDialogButtonBox*>()) m_ok = buttons->button(QDialogButtonBox::Ok);
     connect(m_edit, &QLineEdit::textEdited, this, &DialogLayerRotate::onRotate);
     connect(m_preview, &WidgetLayerRotate::released, this, &DialogLayerRotate::onReleased);
 }
@@ -112,11 +115,17 @@ void DialogLayerRotate::onRotate()
 {
     bool ok = false;
     const double degrees = m_edit->text().trimmed().toDouble(&ok);
-    if (ok && std::isfinite(degrees)) m_preview->SetAngle(degrees);
+    const bool angle = ok && std::isfinite(degrees);
+    if (angle) m_preview->SetAngle(degrees);
+    if (m_ok) m_ok->setEnabled(angle);
 }
 
 // setText emits no textEdited, so the angle keeps the drag's fraction.
-void DialogLayerRotate::onReleased(double degrees) { m_edit->setText(QString::number(std::lround(degrees))); }
+void DialogLayerRotate::onReleased(double degrees)
+{
+    m_edit->setText(QString::number(std::lround(degrees)));
+    if (m_ok) m_ok->setEnabled(true);
+}
 
 void DialogLayerRotate::showEvent(QShowEvent* e)
 {

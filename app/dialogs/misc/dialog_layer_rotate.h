@@ -11,6 +11,7 @@
 
 class QHideEvent;
 class QLineEdit;
+class QPushButton;
 class QMouseEvent;
 class QPaintEvent;
 class QShowEvent;
@@ -63,6 +64,9 @@ public:
 
     QLineEdit* m_edit = nullptr;
     WidgetLayerRotate* m_preview = nullptr;
+    // Enabled only while the field holds an angle: OK never turns by a number the
+    // field no longer shows.
+    QPushButton* m_ok = nullptr;
 
     static bool gPosInit;
     static int gPosX, gPosY;

@@ -12,8 +12,10 @@
 #include "app/mainwindow/mainwindow.h"
 #include "zelk/blend/image_pixel_blend.h"
 
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 
 #include <cmath>
@@ -93,16 +95,26 @@ TEST(LayerRotateDialog, TypedAngles)
 {
     const zelk::CImage32 image = Picture(30, 30);
     DialogLayerRotate dialog(&image, true);
+    // A field that holds no angle keeps the preview and leaves OK off: OK never turns
+    // by a number the field no longer shows.
     struct NTyped {
         const char* text;
         double angle;
-    } const cases[] = {{"45", 45}, {"-12.5", -12.5}, {"abc", -12.5}, {"", -12.5}, {"720", 720}, {" 3 ", 3}};
+        bool ok;
+    } const cases[] = {{"45", 45, true},   {"-12.5", -12.5, true}, {"abc", -12.5, false}, {"", -12.5, false},
+                       {"720", 720, true}, {" 3 ", 3, true},       {"45x", 3, false}};
+    QPushButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
     for (const NTyped& c : cases) {
         SCOPED_TRACE(c.text);
         dialog.m_edit->setText(c.text);
         dialog.onRotate();
         EXPECT_DOUBLE_EQ(dialog.Deg(), c.angle);
+        EXPECT_EQ(ok->isEnabled(), c.ok);
     }
+    // A drag writes its angle into the field, which then holds one again.
+    emit dialog.m_preview->released(30.0);
+    EXPECT_EQ(dialog.m_edit->text(), "30");
+    EXPECT_TRUE(ok->isEnabled());
     // Typing goes through textEdited.
     dialog.m_edit->clear();
     QTest::keyClicks(dialog.m_edit, "90");
