@@ -70,11 +70,14 @@ bool ReadBounded(const QString& path, QByteArray* bytes, QString* error)
 }
 
 // Up to the first NUL, as UTF-8.
-QString ScriptText(const QByteArray& bytes)
+// The part of a file the editor can show: a text ends at its first NUL byte.
+QByteArray ScriptBytes(const QByteArray& bytes)
 {
     const int nul = bytes.indexOf('\0');
-    return QString::fromUtf8(nul < 0 ? bytes : bytes.left(nul));
+    return nul < 0 ? bytes : bytes.left(nul);
 }
+
+QString ScriptText(const QByteArray& bytes) { return QString::fromUtf8(ScriptBytes(bytes)); }
 
 bool WriteReplacing(const QString& path, const QByteArray& bytes)
 {
@@ -331,7 +334,10 @@ bool DialogBS::doImport(const QString& source)
         tell(error);
         return false;
     }
-    if (!bytes.isEmpty()) m_editor->setPlainText(ScriptText(bytes));
+    // What runs is what the editor shows: an empty file empties the editor, and a file
+    // is taken up to a NUL byte, where the editor's text ends.
+    bytes = ScriptBytes(bytes);
+    m_editor->setPlainText(ScriptText(bytes));
     removeTmpScript();
     // A copy of the bytes, written as our own file: the source's mode does not follow.
     if (!WriteReplacing(TmpPath(), bytes)) {

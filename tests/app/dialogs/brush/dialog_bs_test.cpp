@@ -491,6 +491,21 @@ TEST_F(DialogBSTest, ImportsTakeBareNamesAndBoundedFiles)
     EXPECT_EQ(d->editor()->toPlainText().toUtf8(), other);
     EXPECT_EQ(ReadAll(Tmp()), other);
     EXPECT_EQ(m_editorFolder, QDir(m_outside.path()).absolutePath());
+
+    // What runs is what the editor shows: a file up to its NUL byte, and an empty file
+    // as an empty editor.
+    const QByteArray shown = "function main(x, y, p) end -- before";
+    WriteFile(m_outside.filePath("nul.bs"), shown + QByteArray(1, '\0') + "\nerror('after the nul')\n");
+    g_openAnswer = m_outside.filePath("nul.bs");
+    d->onImport2();
+    EXPECT_EQ(d->editor()->toPlainText().toUtf8(), shown);
+    EXPECT_EQ(ReadAll(Tmp()), shown);
+    EXPECT_TRUE(Ok(d)) << Result(d).toStdString();
+    WriteFile(m_outside.filePath("empty.bs"), QByteArray());
+    g_openAnswer = m_outside.filePath("empty.bs");
+    d->onImport2();
+    EXPECT_TRUE(d->editor()->toPlainText().isEmpty());
+    EXPECT_TRUE(Red(d)) << Result(d).toStdString();
     g_openAnswer.clear();
 }
 
