@@ -276,6 +276,12 @@ void MainWindow::onFileShortcut()
     ClearShortcut();
     InitShortcutCustom();
     if (!table->Save(m_files.shortcut)) {
+        // The program stays open with the new chords, so the window answers to them
+        // alone: a row that re-binding leaves in place drops an old key the editor gave
+        // to another command, or the key would be bound twice and do neither.
+        for (const NBinding& b : kBindings)
+            if (!b.cleared) (m_ui->*b.action)->setShortcut(QKeySequence());
+        InitShortcutCustom();
         addDebug("Failed to save " + m_files.shortcut);
         NMessage m;
         m.parent = this;

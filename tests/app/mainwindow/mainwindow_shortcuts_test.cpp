@@ -408,8 +408,21 @@ TEST_F(MainWindowShortcuts, AFailedSaveIsToldAndTheProgramStaysOpenWithTheNewCho
     ASSERT_TRUE(QDir().mkpath(ShortcutFile()));
     NEditor editor;
     editor.accept = true;
-    editor.edit = [](CMistHeronShortcut& t) { GiveFileNew(t, "K"); };
+    // The eraser takes Next Size's key, which Next Size gives up, as Overwrite does it.
+    const QString taken = Table().GetShortcut("BrushNextSize");
+    ASSERT_FALSE(taken.isEmpty());
+    editor.edit = [](CMistHeronShortcut& t) {
+        GiveFileNew(t, "K");
+        CShortcutPattern next = *Record(t, "BrushNextSize");
+        CShortcutPattern eraser = next;
+        eraser.id = "ToolEraser";
+        t.Overwrite(&eraser);
+        next.key.clear();
+        next.ctrl = next.shift = next.alt = false;
+        t.Overwrite(&next);
+    };
     f.w->onFileShortcut();
+    EXPECT_EQ(Table().GetShortcut("ToolEraser"), taken);
 
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].icon, QMessageBox::Warning);
@@ -418,6 +431,15 @@ TEST_F(MainWindowShortcuts, AFailedSaveIsToldAndTheProgramStaysOpenWithTheNewCho
     EXPECT_TRUE(f.w->isVisible());
     EXPECT_EQ(Record(Table(), "FileNew")->key, QString("K"));
     EXPECT_EQ(f.ui().action_FileNew->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K));
+    // Every action answers to the table's chord alone, the rows that re-binding leaves
+    // in place included: a key taken over from one of them is bound once.
+    for (const NBindingRow& row : Bindings().rows) {
+        QAction* a = f.w->findChild<QAction*>(row.action);
+        if (!a) continue;
+        EXPECT_EQ(a->shortcut().toString(QKeySequence::PortableText),
+                  QKeySequence(Table().GetShortcut(row.id)).toString(QKeySequence::PortableText))
+            << row.id.toStdString();
+    }
 
     // Once the file can be written, the same command saves the chords kept.
     RemoveShortcutFile();
