@@ -21,8 +21,10 @@ void SetNumberValidator(QLineEdit* edit, QObject* parent)
 {
     if (!edit) return;
     auto* v = new QDoubleValidator(0.01, 30000.0, 2, parent);
-    // Decimal points are typed the same way in every locale.
+    // Decimal points are typed the same way in every locale, and a size is a plain
+    // number: "1e3" would pass as typing but be read as nothing.
     v->setLocale(QLocale::c());
+    v->setNotation(QDoubleValidator::StandardNotation);
     edit->setValidator(v);
 }
 

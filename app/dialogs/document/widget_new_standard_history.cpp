@@ -127,10 +127,21 @@ bool WidgetNewStandard::saveHistory(const QString& path) { return WriteHistory(p
 void WidgetNewStandard::addHistory()
 {
     CNewHistory e;
-    e.width = new_canvas::LengthOrZero(WidthEdit()->text());
-    e.height = new_canvas::LengthOrZero(HeightEdit()->text());
     e.widthUnit = getWidthUnit();
     e.heightUnit = getHeightUnit();
+    // The entry is the size the document is made at: pixels as made (a field that reads
+    // as no whole number keeps the size before it), a length as typed; a side that
+    // reads as no size gives no entry.
+    const auto side = [&](QLineEdit* edit, int unit, int made, double& value) {
+        if (unit == UnitPixel)
+            value = made;
+        else if (!new_canvas::ParseLength(edit->text(), value))
+            return false;
+        return value > 0;
+    };
+    if (!side(WidthEdit(), e.widthUnit, getWidth(), e.width) ||
+        !side(HeightEdit(), e.heightUnit, getHeight(), e.height))
+        return;
     // The resolution the document is made at, not the text as typed: an entry outside
     // what a document can have would be refused when the history is read again.
     e.dpi = getDpi();

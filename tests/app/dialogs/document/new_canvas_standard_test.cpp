@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QValidator>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -246,6 +247,37 @@ TEST(NewCanvasHistory, AddingMovesRepeatsToTheTopAndKeepsTwenty)
     EXPECT_EQ(ini.value("0/heightUnit").toString(), "px");
     EXPECT_EQ(ini.value("0/dpi").toInt(), 350);
     EXPECT_EQ(WidgetNewStandard::ReadHistory(path), p.History());
+}
+
+TEST(NewCanvasHistory, TheFieldAndTheEntryAreTheSizeMade)
+{
+    // A pixel field takes what its validator lets through, whole numbers only (others
+    // keep the size before); the entry is the size made, and none for no size.
+    struct NCase {
+        const char* typed;
+        bool typable;
+        int made; // -1: the size before stays
+        bool recorded;
+    };
+    const NCase cases[] = {
+        {"640", true, 640, true}, {"25.5", true, -1, true}, {"", true, -1, true},
+        {"0", true, 0, false},    {"1e3", false, -1, true},
+    };
+    for (const NCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        WidgetNewStandard p;
+        TypeWidth(p, "800");
+        const int before = p.getWidth();
+        QString text = c.typed;
+        int pos = text.size();
+        EXPECT_EQ(p.WidthEdit()->validator()->validate(text, pos) != QValidator::Invalid, c.typable);
+        if (c.typable) TypeWidth(p, c.typed);
+        EXPECT_EQ(p.getWidth(), c.made < 0 ? before : c.made);
+        const size_t entries = p.History().size();
+        p.addHistory();
+        EXPECT_EQ(p.History().size(), entries + (c.recorded ? 1 : 0));
+        if (c.recorded) EXPECT_EQ(p.History().front().width, double(p.getWidth()));
+    }
 }
 
 TEST(NewCanvasHistory, AnEntryKeepsTheResolutionTheDocumentIsMadeAt)
