@@ -421,12 +421,24 @@ bool CMistHeronShortcut::Open(const QString& path, const TSettingsLog& log)
     // Whatever is in the file and not read here would be lost to the next Save.
     m_unread = path;
     m_unreadRefused = !refusal.isEmpty();
-    // A file that did not read, or whose first section names no command, is not a
-    // shortcut file: clearing every chord for it would leave the user without any.
+    // Every numbered section is read, in the order of its number: a section lost to a
+    // hand edit costs that one command its key, not every command after it.
+    std::vector<int> sections;
+    for (const QString& group : s->childGroups()) {
+        bool number = false;
+        const int n = group.toInt(&number);
+        if (number && n >= 0 && n < MAX_SECTIONS && group == QString::number(n) &&
+            s->contains(SectionKey(n, "id")))
+            sections.push_back(n);
+    }
+    std::sort(sections.begin(), sections.end());
+    // A file that did not read, or whose sections name no command, is not a shortcut
+    // file: clearing every chord for it would leave the user without any.
     QString first;
-    if (s->status() != QSettings::NoError || !s->contains(SectionKey(0, "id")) ||
-        !ReadText(*s, SectionKey(0, "id"), &first)) {
-        refuse("no command in section 0");
+    const bool named = std::any_of(sections.begin(), sections.end(),
+                                   [&](int n) { return ReadText(*s, SectionKey(n, "id"), &first); });
+    if (s->status() != QSettings::NoError || !named) {
+        refuse("no command in any section");
         return false;
     }
 
@@ -439,17 +451,6 @@ bool CMistHeronShortcut::Open(const QString& path, const TSettingsLog& log)
             firstValue = zelk::SettingText(s->value(key));
         }
     };
-    // Every numbered section is read, in the order of its number: a section lost to a
-    // hand edit costs that one command its key, not every command after it.
-    std::vector<int> sections;
-    for (const QString& group : s->childGroups()) {
-        bool number = false;
-        const int n = group.toInt(&number);
-        if (number && n >= 0 && n < MAX_SECTIONS && group == QString::number(n) &&
-            s->contains(SectionKey(n, "id")))
-            sections.push_back(n);
-    }
-    std::sort(sections.begin(), sections.end());
     for (const int n : sections) {
         const QString idKey = SectionKey(n, "id");
         CShortcutPattern p;

@@ -346,8 +346,12 @@ TEST_F(ShortcutFile, WrittenFilesGiveTheirChordsAndNothingElse)
         TChords chords;
     };
     const NCase cases[] = {
-        // A section missing from the numbering costs no later section its chord.
+        // A section missing from the numbering costs no later section its chord, the
+        // first one included; a section whose id is no text costs only itself.
         {"sections_0_1_3.ini", {{"FileSave", "Ctrl+R"}, {"ToolHand", "Shift+Alt+F5"}, {"ToolBrush", "P"}}},
+        // (Its Ctrl+Q is the window's own, which no command keeps.)
+        {"no_first_section.ini", {{"FileOpen", "Ctrl+R"}}},
+        {"first_id_not_text.ini", {{"FileOpen", "Ctrl+R"}}},
         {"later_section_wins.ini", {{"FileNew", "Ctrl+F3"}}},
         // A section without key or flags: empty key, false flags.
         {"missing_keys.ini", {{"EditUndo", "Ctrl+Shift+"}, {"EditRedo", "Y"}}},
@@ -366,7 +370,9 @@ TEST_F(ShortcutFile, WrittenFilesGiveTheirChordsAndNothingElse)
         EXPECT_EQ(Differences(Chords(table), OnlyChords(c.chords)), "") << c.file;
         EXPECT_EQ(table.commands.size(), 140);
         // Only the section that was passed over is told.
-        EXPECT_EQ(lines.size(), c.file == std::string("overlong_key.ini") ? 1 : 0) << c.file;
+        const bool told =
+            c.file == std::string("overlong_key.ini") || c.file == std::string("first_id_not_text.ini");
+        EXPECT_EQ(lines.size(), told ? 1 : 0) << c.file;
     }
     QStringList lines;
     CMistHeronShortcut table;
@@ -394,10 +400,9 @@ TEST_F(ShortcutFile, FilesThatAreNoShortcutFileChangeNothing)
         std::function<void(ShortcutFile&)> make;
     };
     const NCase cases[] = {
-        {"no section 0", [](ShortcutFile& t) { t.Copy("no_first_section.ini"); }},
         {"another layout", [](ShortcutFile& t) { t.Copy("other_layout.ini"); }},
         {"empty", [](ShortcutFile& t) { t.Copy("empty.ini"); }},
-        {"first id a list", [](ShortcutFile& t) { t.Copy("first_id_not_text.ini"); }},
+        {"the only id a list", [](ShortcutFile& t) { t.WriteRaw("[0]\nid=FileSave, FileOpen\nkey=Q\n"); }},
         {"binary garbage",
          [](ShortcutFile& t) {
              std::mt19937 random(7);
@@ -445,7 +450,7 @@ TEST_F(ShortcutFile, AFileNotReadWholeIsKeptAsideBeforeItIsSavedOver)
         {"a section without an id",
          [](ShortcutFile& t) { t.WriteRaw("[0]\nid=FileSave\nkey=Q\n\n[2]\nkey=R\nctrl=true\n"); }},
         {"a section passed over", [](ShortcutFile& t) { t.Copy("overlong_key.ini"); }},
-        {"no command in section 0", [](ShortcutFile& t) { t.Copy("no_first_section.ini"); }},
+        {"no command in any section", [](ShortcutFile& t) { t.Copy("other_layout.ini"); }},
         {"too large to read",
          [](ShortcutFile& t) {
              QByteArray big("[0]\nid=FileSave\nkey=Q\nctrl=true\n");
