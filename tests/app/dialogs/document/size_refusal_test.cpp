@@ -97,7 +97,7 @@ TEST_F(SizeRefusal, AFieldOutOfRangeIsRefusedByNameAndNothingIsResized)
         {"just above", UnitPixel, "20001", 0},
         {"a fraction of a pixel", UnitPixel, "12.5", 0},
         {"no pixel in percent", UnitPercent, "1", 0},
-        {"too far in cm", UnitCm, "1e9", 0},
+        {"too far in cm", UnitCm, "29999", 0},
         {"at the top", UnitPixel, "20000", 20000},
         {"at the bottom", UnitPixel, "1", 1},
     };
