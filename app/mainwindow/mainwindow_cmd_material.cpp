@@ -11,6 +11,7 @@
 #include "app/mainwindow/command_prompts.h"
 #include "app/mainwindow/main_misc_material.h"
 #include "app/mainwindow/mainwindow.h"
+#include "app/shell/message_box.h"
 #include "zelk/core/libzelk.h"
 
 namespace {
@@ -85,10 +86,23 @@ void OnLayerMaterialDivide()
     if (!accepted || horizontal + vertical < 3) return;
     horizontal = std::clamp(horizontal, 1, 20);
     vertical = std::clamp(vertical, 1, 20);
+    bool divided = false;
     if (doc->RunEdit([&](zelk::CVazavEditContext& e) {
-            zelk::EventDivFrameRectN(e, 0, 0, horizontal, vertical, 1, 1, 0);
-        }) == zelk::THeronGuard::Done)
+            divided = zelk::EventDivFrameRectN(e, 0, 0, horizontal, vertical, 1, 1, 0);
+        }) != zelk::THeronGuard::Done)
+        return;
+    if (divided) {
         w->vazavUpdate(UPDATE_MOVED);
+        return;
+    }
+    // Nothing was divided (no panel frame current, or its cells would vanish between the
+    // gaps of the divide tool's bar): said, not left for the user to find out.
+    NMessage m;
+    m.parent = w;
+    m.text = QStringLiteral("The panel was not divided");
+    m.informative =
+        QStringLiteral("Select a panel frame large enough for the gaps set in the divide tool's bar.");
+    ShowMessage(m);
 }
 
 void OnLayerMaterialAddKoma()

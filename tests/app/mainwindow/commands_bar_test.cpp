@@ -23,6 +23,7 @@
 #include "app/mainwindow/command_prompts.h"
 #include "app/mainwindow/main_misc_material.h"
 #include "tests/app/mainwindow/command_fixture.h"
+#include "tests/app/mainwindow/open_test_util.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -366,6 +367,38 @@ TEST_F(BarCommands, ThePanelFrameOffersTheGuideAndTheLastWidthAndSwitchesToTheDi
     W()->onDivideButton();
     EXPECT_TRUE(offeredGuide);
     EXPECT_EQ(offeredWidth, 12);
+}
+
+TEST_F(BarCommands, APanelAddedFromTheMenuIsTheOneTheMenuDividesOrTheRefusalIsTold)
+{
+    // The bar's gaps in millimetres: a few at this resolution, or more than the panel
+    // holds, when the division is refused and said to be.
+    struct NCase {
+        int leadingMm;
+        int materials;
+        size_t told;
+    };
+    const NCase cases[] = {{6, 6, 0}, {40, 1, 1}};
+    for (const NCase& c : cases) {
+        SCOPED_TRACE(c.leadingMm);
+        TearDown();
+        SetUp();
+        opentest::NMessages boxes;
+        Bars().divide.leading->setValue(c.leadingMm);
+        W()->applyControl();
+        koma = NKomaAnswer{0, 10, false};
+        W()->onLayerMaterialAddKoma();
+        const auto& list = Engine().ActiveLayer()->Overlay().Materials();
+        ASSERT_EQ(list.count(), 1);
+        const int steps = UndoSteps();
+        divide[0] = 3;
+        divide[1] = 2;
+        W()->onLayerMaterialDivide();
+        EXPECT_EQ(list.count(), c.materials) << Materials(Engine());
+        EXPECT_EQ(UndoSteps(), steps + (c.told ? 0 : 1));
+        ASSERT_EQ(boxes.shown.size(), c.told);
+        if (c.told) EXPECT_EQ(boxes.shown[0].text, "The panel was not divided");
+    }
 }
 
 TEST_F(BarCommands, ADivisionOfOneByOneDoesNothing)
