@@ -28,6 +28,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -89,9 +90,17 @@ public:
     bool Frame(const zelk::CImage32& image, unsigned delay)
     {
         const std::vector<uint8_t> data = WidgetCanvas::GetGifData(image);
-        return m_begun && !data.empty() &&
-               GifWriteFrame(&m_writer, reinterpret_cast<const GifRGBA*>(data.data()),
-                             unsigned(image.Width()), unsigned(image.Height()), delay, 8, false);
+        if (!m_begun || data.empty()) return false;
+        // A frame holds at most 65535 hundredths: a longer hold is the same picture again
+        // for the rest, not a delay cut to its low 16 bits.
+        do {
+            const unsigned part = std::min(delay, 65535u);
+            if (!GifWriteFrame(&m_writer, reinterpret_cast<const GifRGBA*>(data.data()),
+                               unsigned(image.Width()), unsigned(image.Height()), part, 8, false))
+                return false;
+            delay -= part;
+        } while (delay > 0);
+        return true;
     }
     // The finished file's bytes; empty when any part failed.
     QByteArray End()

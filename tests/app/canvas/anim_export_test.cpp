@@ -227,6 +227,30 @@ INSTANTIATE_TEST_SUITE_P(
                       NGifCase{"NoNumberIsEight", "fast", false, true, "0.12s 0.25s 0.37s"}),
     [](const ::testing::TestParamInfo<NGifCase>& i) { return std::string(i.param.name); });
 
+// A frame held longer than a GIF delay holds is the same picture again for the rest: the
+// animation keeps its length instead of a delay wrapped in 16 bits.
+TEST_F(AnimExport, AHoldBeyondTheLongestGifDelayKeepsItsLength)
+{
+    ASSERT_TRUE(OpenAnimation(window, 2, kW, kH, true, [&](int k, zelk::CVazavLayer& layer) {
+        for (int y = 0; y < kH; ++y)
+            for (int x = 10 * k; x < 10 * k + 10; ++x) PokeTile(layer.Img32(), x, y, kFrames[k].colour);
+        layer.SetFrameNum(k == 0 ? 1000 : 1);
+    }));
+    gAnswer = Path("hold.gif");
+    Answer("1", true);
+    ASSERT_TRUE(window->fileExportAGIF());
+    const QString info = RunTool("gifsicle", {"--info", gAnswer});
+    EXPECT_TRUE(info.contains("3 images")) << info.toStdString();
+    QStringList delays;
+    QRegularExpressionMatchIterator it = QRegularExpression("delay ([0-9.]+s)").globalMatch(info);
+    while (it.hasNext()) delays << it.next().captured(1);
+    EXPECT_EQ(delays.join(" "), "655.35s 344.65s 1.00s") << info.toStdString();
+    ASSERT_EQ(RunTool("convert-im6.q16", {gAnswer, "-coalesce", Path("hold-%d.png")}), QString());
+    const QImage first(Path("hold-0.png")), again(Path("hold-1.png"));
+    ASSERT_EQ(first.size(), QSize(kW, kH));
+    EXPECT_TRUE(first == again);
+}
+
 // A hidden frame is the background alone.
 TEST_F(AnimExport, HiddenFrameIsTheBackgroundColour)
 {
