@@ -79,12 +79,12 @@ QString Shown(double v) { return QString::number(v, 'g', 6); }
 double InCm(double v, int unit, int dpi)
 {
     if (unit == WidgetNewStandard::UnitPixel) return zelk::Pixel2Cm(v, dpi);
-    return unit == WidgetNewStandard::UnitInch ? v * 2.54 : v;
+    return unit == WidgetNewStandard::UnitInch ? zelk::Inch2Cm(v) : v;
 }
 double FromCm(double cm, int unit, int dpi)
 {
     if (unit == WidgetNewStandard::UnitPixel) return zelk::Cm2Pixel(cm, dpi);
-    return unit == WidgetNewStandard::UnitInch ? cm / 2.54 : cm;
+    return unit == WidgetNewStandard::UnitInch ? zelk::Cm2Inch(cm) : cm;
 }
 QString Proposed(double v) { return QString::number(v, 'f', 1); }
 
