@@ -213,21 +213,6 @@ bool CanEventLayerAdd(CVazavEditContext& event)
 
 // ================================================================ layers from images
 
-namespace {
-
-// A layer holding a 3D scene is the scene's: a picture added over it gets a layer of its
-// own, as over a pixel layer, or it would cover the scene and keep its editor from
-// opening on the layer again.
-bool HoldsScene(const CVazavLayer& l)
-{
-    const auto& list = l.Vector().List();
-    for (int i = 0; i < list.count(); ++i)
-        if (list.item(i) && list.item(i)->Prop().m_type == Vector3D) return true;
-    return false;
-}
-
-} // namespace
-
 bool EventLayerAdd(CVazavEditContext& event, CImage32* colour, CImage8* grey, CImage1* mono, int x, int y,
                    const std::string& name)
 {
@@ -239,7 +224,10 @@ bool EventLayerAdd(CVazavEditContext& event, CImage32* colour, CImage8* grey, CI
     CVazavEngine& e = run.E();
     CVazavLayer* current = e.ActiveLayer();
     if (!current) return false;
-    if (current->IsVector() && !HoldsScene(*current))
+    // A layer holding a 3D scene is the scene's: a picture added over it gets a layer of
+    // its own, as over a pixel layer, or it would cover the scene and keep its editor from
+    // opening on the layer again.
+    if (current->IsVector() && current->Vector().SceneIndex() < 0)
         return AddImageObject(run, current, colour, grey, mono, x, y, name);
 
     bool clip = false;

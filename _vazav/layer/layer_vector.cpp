@@ -24,6 +24,13 @@ bool CVazavLayerVector::HasTextObject() const
     return false;
 }
 
+int CVazavLayerVector::SceneIndex() const
+{
+    for (int i = 0; i < m_list.count(); ++i)
+        if (m_list[i] && m_list[i]->Prop().m_type == Vector3D) return i;
+    return -1;
+}
+
 int CVazavLayerVector::AddIndex() const
 {
     const std::vector<int> selected = m_list.select_list();

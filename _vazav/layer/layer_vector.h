@@ -39,6 +39,8 @@ public:
 
     bool HasVisibleObject() const;
     bool HasTextObject() const;
+    // The first object holding a 3D scene; -1 for none.
+    int SceneIndex() const;
     // Where a new object goes: above the topmost selected one when several are
     // selected, else above the current one (0 for an empty list).
     int AddIndex() const;

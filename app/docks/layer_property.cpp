@@ -171,9 +171,7 @@ void PropPopup3D(zelk::HeronCanvas& canvas, int index)
     // The scene is found by its kind: a layer that came to hold other objects beside it
     // (a picture pasted over it, in files of older versions) still opens its editor.
     const auto& list = layer->Vector().List();
-    int at = -1;
-    for (int i = 0; i < list.count() && at < 0; ++i)
-        if (list.item(i) && list.item(i)->Prop().m_type == zelk::Vector3D) at = i;
+    const int at = layer->Vector().SceneIndex();
     if (at < 0) return;
     if (!Installed(g_dialogs.editor3D, "3D editor")) return;
     ILayer3DDialog* editor = g_dialogs.editor3D();
