@@ -72,6 +72,8 @@ struct NRecord {
     bool clipping = false;
     int32_t mTop = 0, mLeft = 0, mBottom = 0, mRight = 0;
     uint8_t maskFlags = 0;
+    // The mask's value outside its rectangle: 0 hides the layer there, 255 shows it.
+    uint8_t maskDefault = 255;
     int marker = 0; // 0 layer, 1 open folder, 2 closed folder, 3 divider
     CVazavLayer* layer = nullptr;
     int W() const { return std::max<int64_t>(0, int64_t(right) - left) > kPSDMaxSide ? -1 : int(std::max<int64_t>(0, int64_t(right) - left)); }
@@ -123,9 +125,8 @@ bool ReadRecord(NBounded& in, CVazavLayer* layer, NRecord& r, bool* lastRecord)
         return false;
     const uint64_t maskEnd = in.f.Pos() + maskSize;
     if (maskSize >= 18) {
-        uint8_t def = 0;
-        if (!extra.S32(&r.mTop) || !extra.S32(&r.mLeft) || !extra.S32(&r.mBottom) ||
-            !extra.S32(&r.mRight) || !extra.U8(&def) || !extra.U8(&r.maskFlags))
+        if (!extra.S32(&r.mTop) || !extra.S32(&r.mLeft) || !extra.S32(&r.mBottom) || !extra.S32(&r.mRight) ||
+            !extra.U8(&r.maskDefault) || !extra.U8(&r.maskFlags))
             return false;
     }
     uint32_t rangesSize = 0;
@@ -407,6 +408,9 @@ void PlaceMask(const CImage8& plane, CVazavLayer* layer, const NRecord& r)
     if (!mask)
         return;
     CImageTile<CImage16>& img = mask->Img();
+    // Writers that reveal a part of a layer store only that part, hiding the rest by
+    // the default; ours store what the mask hides, over a default that shows.
+    if (r.maskDefault != 255) img.Fill(TBpp16{uint16_t((255 - r.maskDefault) * 257)});
     const int x0 = std::max(0, r.mLeft);
     const int x1 = std::min(img.Width(), r.mLeft + plane.Width());
     for (int y = 0; y < plane.Height() && x0 < x1; ++y) {
@@ -521,6 +525,10 @@ bool ReadChannels(CFileSeek& f, uint64_t infoEnd, NImport& im, std::vector<NReco
                         return false;
                     if (!im.budget->ChargePixels(r.MW(), r.MH(), sizeof(TBpp16))) return false;
                     PlaceMask(plane, r.layer, r);
+                } else if (r.maskDefault != 255 && r.layer) {
+                    // A mask of no rectangle is its default everywhere: one that hides
+                    // the whole layer.
+                    PlaceMask(CImage8(), r.layer, r);
                 }
             } else if (w > 0 && h > 0) {
                 if (rgb ? !planes.Read(f, end, c.id, compression, w, h)

@@ -39,6 +39,9 @@ struct NRec {
     std::string lsctKey;
     std::u16string luni;
     bool hasLuni = false;
+    // A user mask's record fields; its plane is a channel of id -2.
+    bool mask = false;
+    int mTop = 0, mLeft = 0, mBottom = 0, mRight = 0, maskDefault = 255, maskFlags = 0;
 };
 
 PsdBytes LayerSection(const std::vector<NRec>& recs, int storedCount)
@@ -66,7 +69,15 @@ PsdBytes LayerSection(const std::vector<NRec>& recs, int storedCount)
             continue;
         }
         PsdBytes extra;
-        PutU32(extra, 0);
+        if (r.mask) {
+            PutU32(extra, 20);
+            for (int v : {r.mTop, r.mLeft, r.mBottom, r.mRight}) PutU32(extra, uint32_t(v));
+            PutU8(extra, unsigned(r.maskDefault));
+            PutU8(extra, unsigned(r.maskFlags));
+            PutU16(extra, 0);
+        } else {
+            PutU32(extra, 0);
+        }
         PutU32(extra, 0);
         PutU8(extra, unsigned(r.name.size()));
         PutText(extra, r.name);
@@ -227,6 +238,52 @@ TEST_F(PsdImport, AChannelListedTwiceFillsItsPlaneOnce)
 }
 
 // Dividers close folders: 3, 3, a, F, b, G gives a in F, F and b in G.
+// A user mask holds its rectangle and, everywhere else, its default colour: writers that
+// reveal a part of a layer store that part over a default of 0, which hides the rest.
+TEST_F(PsdImport, UserMaskDefaultColourCoversTheCanvasOutsideItsRectangle)
+{
+    constexpr uint16_t kShown = 0, kHidden = 65535;
+    struct NCase {
+        const char* what;
+        int side;      // of the mask rectangle at (4, 4); 0 for none
+        uint8_t value; // of its plane
+        int maskDefault, maskFlags;
+        bool hasMask;
+        uint16_t inside, outside;
+    };
+    const NCase cases[] = {
+        {"a revealed square", 4, 255, 0, 0, true, kShown, kHidden},
+        {"a hidden square", 4, 0, 255, 0, true, kHidden, kShown},
+        {"a half-revealed square", 4, 128, 0, 0, true, (255 - 128) * 257, kHidden},
+        {"a revealed square, mask off", 4, 255, 0, 2, true, kShown, kHidden},
+        {"no rectangle, default hiding", 0, 0, 0, 0, true, kHidden, kHidden},
+        {"no rectangle, default showing", 0, 0, 255, 0, false, 0, 0},
+    };
+    for (const NCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        NPsdFlat f = Canvas(20, 16);
+        NRec r = Pixel(0, 0, 20, 16, 10);
+        r.mask = true;
+        r.mTop = r.mLeft = 4;
+        r.mBottom = r.mRight = 4 + c.side;
+        r.maskDefault = c.maskDefault;
+        r.maskFlags = c.maskFlags;
+        r.channels.push_back({-2, PsdBytes(size_t(c.side * c.side), c.value)});
+        f.layerSection = LayerSection({r}, 1);
+        NDoc fresh{5, 5};
+        COpenPSDInfo info;
+        ASSERT_TRUE(OpenPSD(dir.Write("m.psd", f.Build()), &fresh.e, &info, nullptr));
+        CVazavLayer* layer = fresh.e.LayerAt(0);
+        ASSERT_EQ(layer->HasMask(), c.hasMask);
+        if (!c.hasMask) continue;
+        EXPECT_EQ(layer->Mask()->Enabled(), c.maskFlags == 0);
+        const CImageTile<CImage16>& m = layer->Mask()->Img();
+        EXPECT_EQ(Peek(m, 5, 5).v, c.inside);
+        for (const auto& [x, y] : {std::pair{0, 0}, {3, 5}, {8, 5}, {19, 15}})
+            EXPECT_EQ(Peek(m, x, y).v, c.outside) << x << "," << y;
+    }
+}
+
 TEST_F(PsdImport, FoldersFromMarkers)
 {
     NPsdFlat f = Canvas(4, 4);
