@@ -12,6 +12,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 bool DialogBrushSize::gPosInit = false;
 int DialogBrushSize::gPosX = 0;
 int DialogBrushSize::gPosY = 0;
@@ -60,8 +62,11 @@ std::vector<double> DialogBrushSize::GetBrushSize() const
     for (const QString& line : lines) {
         bool ok = false;
         const double size = line.toDouble(&ok);
-        // NaN fails both comparisons and goes with the other non-sizes.
-        if (ok && size > 0.0 && size <= zelk::CBrushInfo::MAX_SIZE) sizes.push_back(size);
+        // NaN fails both comparisons and goes with the other non-sizes. A size below the
+        // smallest brush is the smallest, as the palette shows it and the brush takes it:
+        // kept as typed, the list file would hold a size it cannot read back.
+        if (ok && size > 0.0 && size <= zelk::CBrushInfo::MAX_SIZE)
+            sizes.push_back(std::max(size, zelk::CBrushInfo::MIN_SIZE));
     }
     return sizes;
 }

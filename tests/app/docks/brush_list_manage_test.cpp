@@ -21,6 +21,7 @@
 #include "app/docks/widget_brush.h"
 #include "app/docks/widget_brush_bottom.h"
 #include "app/mainwindow/install_brush_manage.h"
+#include "app/settings/list_files.h"
 #include "app/shell/brush_edit_dock.h"
 #include "app/shell/brush_manage_dialogs.h"
 #include "app/shell/man.h"
@@ -622,18 +623,31 @@ TEST_F(BrushManage, PresetChoosersAddPlainPresetsAndTellThatUnifiedOnesCannotBeA
 TEST_F(BrushManage, TheSizeTextKeepsNumbersAbove0UpTo2000InItsOrder)
 {
     DialogBrushSize editor;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("BrushSize.ini");
     struct NCase {
         QString text;
         std::vector<double> sizes;
     } cases[] = {
         {"10\nabc\n-5\n0\n2000\n2000.5\n7.5", {10, 2000, 7.5}},
         {"\n\n3\n\n3\n1", {3, 3, 1}},
+        // Below the smallest brush: the smallest, which the list file reads back.
+        {"0.05\n0.09\n0.1\n1e-300", {0.1, 0.1, 0.1, 0.1}},
         {"nan\ninf\n1e9\n", {}},
         {"", {}},
     };
     for (const NCase& c : cases) {
         editor.Text()->setPlainText(c.text);
-        EXPECT_EQ(editor.GetBrushSize(), c.sizes) << c.text.toStdString();
+        const std::vector<double> taken = editor.GetBrushSize();
+        EXPECT_EQ(taken, c.sizes) << c.text.toStdString();
+        // What the editor takes is what the next start reads, without a damage report.
+        if (taken.empty()) continue;
+        ASSERT_TRUE(WriteBrushSizes(file, taken));
+        QStringList refused;
+        EXPECT_EQ(ReadBrushSizes(file, [&](const QString& line) { refused << line; }), taken)
+            << c.text.toStdString();
+        EXPECT_TRUE(refused.isEmpty()) << refused.join("; ").toStdString();
     }
     std::vector<double> kept = {1, 2};
     editor.Text()->setPlainText("abc\n0");
