@@ -176,15 +176,17 @@ void CVazavViewAux::FourPointGuide(COverlayList& out, const NRECT& r, CVazavAlig
         return;
     }
     // The crossing stays in floating point: nearly parallel lines meet very far
-    // away, beyond any integer range, and still give a sound fan of lines.
-    const CLine la(&a0, &a1), lb(&b0, &b1);
-    CVector2<double> v;
-    if (!la.GetCrossPointNew(&lb, &v) || !std::isfinite(v.x) || !std::isfinite(v.y)) {
+    // away, beyond any integer range, and still give a sound fan of lines. It is found
+    // on the canvas, where strokes are held to it, and staged for the fan.
+    const CLine la(&align.m_four[0], &align.m_four[1]), lb(&align.m_four[2], &align.m_four[3]);
+    CVector2<double> crossing;
+    if (!la.GetCrossPointNew(&lb, &crossing) || !std::isfinite(crossing.x) || !std::isfinite(crossing.y)) {
         align.InitVanish();
         return;
     }
-    align.m_vanish[0] = ClampInt32(v.x);
-    align.m_vanish[1] = ClampInt32(v.y);
+    align.m_vanish[0] = ClampInt32(crossing.x);
+    align.m_vanish[1] = ClampInt32(crossing.y);
+    const CVector2<double> v = stage(crossing);
     const CVector2<double> da((a0.x - v.x + a1.x - v.x) / 2, (a0.y - v.y + a1.y - v.y) / 2);
     const CVector2<double> db((b0.x - v.x + b1.x - v.x) / 2, (b0.y - v.y + b1.y - v.y) / 2);
     const CVector2<double> m((da.x + db.x) / 2, (da.y + db.y) / 2);

@@ -288,29 +288,42 @@ TEST(OverlayHandles, SquareHandleSizes)
 
 // ---- brush guides ----
 
+// The vanishing point strokes are held to is the crossing on the canvas, whatever the
+// zoom and scroll of the view that draws the fan.
 TEST(OverlayBrushGuide, FourPointFanFromTheCrossing)
 {
-    NViewDoc d(400, 300, 400, 300);
-    CVazavAlign align;
-    align.SetBrush(CVazavAlign::BrushFour_);
-    align.m_four[0] = {0, 0};
-    align.m_four[1] = {50, 50};
-    align.m_four[2] = {0, 200};
-    align.m_four[3] = {50, 150};
-    COverlayList list;
-    d.view.Aux()->DrawBrushSnapGPU(list, Stage1(), NRECT(-5000, -5000, 10000, 10000), align, NGuideEdit());
-    EXPECT_EQ(align.m_vanish[0], 100);
-    EXPECT_EQ(align.m_vanish[1], 100);
-    const std::vector<NOverlayCmd> red = LinesOf(list, RED);
-    ASSERT_EQ(red.size(), 9u);
-    EXPECT_EQ(LinesOf(list, WHITE).size(), 9u);
-    // The middle line (i = 0) runs along the mean direction (-75, 0), ten times over;
-    // i = +-2 run along the two placed lines.
-    EXPECT_TRUE(SameSeg(red[4], {100, 100, -650, 100}, 1e-6));
-    EXPECT_EQ(red[4].opacity, 64);
-    for (int i : {2, 6}) {
-        EXPECT_EQ(red[size_t(i)].opacity, 128);
-        EXPECT_NEAR(std::fabs(red[size_t(i)].x1 - 100), std::fabs(red[size_t(i)].y1 - 100), 1e-6);
+    struct NStage {
+        double scale, ox, oy;
+    };
+    for (const NStage& c : {NStage{1, 0, 0}, NStage{0.5, 10, 20}, NStage{2, -300, 40}}) {
+        SCOPED_TRACE(c.scale);
+        NViewDoc d(400, 300, 400, 300);
+        CVazavAlign align;
+        align.SetBrush(CVazavAlign::BrushFour_);
+        align.m_four[0] = {0, 0};
+        align.m_four[1] = {50, 50};
+        align.m_four[2] = {0, 200};
+        align.m_four[3] = {50, 150};
+        NOverlayStage st = Stage1();
+        st.scale = c.scale;
+        st.ox = c.ox;
+        st.oy = c.oy;
+        COverlayList list;
+        d.view.Aux()->DrawBrushSnapGPU(list, st, NRECT(-5000, -5000, 10000, 10000), align, NGuideEdit());
+        EXPECT_EQ(align.m_vanish[0], 100);
+        EXPECT_EQ(align.m_vanish[1], 100);
+        const std::vector<NOverlayCmd> red = LinesOf(list, RED);
+        ASSERT_EQ(red.size(), 9u);
+        EXPECT_EQ(LinesOf(list, WHITE).size(), 9u);
+        // The middle line (i = 0) runs along the mean direction (-75, 0), ten times over;
+        // i = +-2 run along the two placed lines.
+        const double vx = 100 * c.scale + c.ox, vy = 100 * c.scale + c.oy;
+        EXPECT_TRUE(SameSeg(red[4], {vx, vy, vx - 750 * c.scale, vy}, 1e-6));
+        EXPECT_EQ(red[4].opacity, 64);
+        for (int i : {2, 6}) {
+            EXPECT_EQ(red[size_t(i)].opacity, 128);
+            EXPECT_NEAR(std::fabs(red[size_t(i)].x1 - vx), std::fabs(red[size_t(i)].y1 - vy), 1e-6);
+        }
     }
 }
 
