@@ -64,6 +64,28 @@ void RemoveCreated(const std::vector<std::wstring>& created)
     for (const std::wstring& path : created) zelk::NRemoveFile(path);
 }
 
+bool InFolder(const std::wstring& path, const std::wstring& folder)
+{
+    return !folder.empty() && path.compare(0, folder.size(), folder) == 0;
+}
+
+// Whether every tip and texture the import stored reads as the brush will read it:
+// the container does not say what its embedded files hold, and a brush of a tip
+// that is no picture would draw nothing, without a word.
+bool EmbeddedFilesRead(const std::vector<std::wstring>& created)
+{
+    const std::wstring tips = zelk::CVazavFolder::GetBrushBitmap(),
+                       textures = zelk::CVazavFolder::GetBrushTexture();
+    QString unused;
+    for (const std::wstring& path : created) {
+        const QString file = QString::fromStdWString(path);
+        if (InFolder(path, tips) && !WidgetBrush::ReadsAsPicture(file, WidgetBrush::MAX_TIP_SIDE, &unused))
+            return false;
+        if (InFolder(path, textures) && !WidgetBrush::ReadsAsPicture(file, 0, &unused)) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 zelk::CBrushInfo* WidgetBrushList::ImportBrushFile(const QString& path, QString* error)
@@ -78,7 +100,7 @@ zelk::CBrushInfo* WidgetBrushList::ImportBrushFile(const QString& path, QString*
                                            zelk::CVazavFolder::GetBrushTexture(), &created);
     }
     QString reason;
-    if (!read) {
+    if (!read || !EmbeddedFilesRead(created)) {
         reason = WidgetBrush::NotABrushText(path);
     } else if (record.IsUnified()) {
         reason = Trans_StrBrushBottom(30) + "\n\n" + file;

@@ -125,8 +125,9 @@ QString NotStored(const QString& path)
     return Trans_StrBrushBottom(32) + "\n\n" + QFileInfo(path).fileName();
 }
 
-// A picture or package that the bitmap brush can take as its tip.
-bool ReadsAsTip(const QString& path, QString* error)
+} // namespace
+
+bool WidgetBrush::ReadsAsPicture(const QString& path, int maxPackageSide, QString* error)
 {
     const QString file = QFileInfo(path).fileName();
     if (QFileInfo(path).suffix().toLower() == "qvp") {
@@ -135,13 +136,13 @@ bool ReadsAsTip(const QString& path, QString* error)
             *error = WidgetBrush::NotABrushText(path);
             return false;
         }
-        if (info.width > WidgetBrush::MAX_TIP_SIDE || info.height > WidgetBrush::MAX_TIP_SIDE) {
+        if (maxPackageSide > 0 && (info.width > maxPackageSide || info.height > maxPackageSide)) {
             *error = Trans_StrBrushBottom(31) + "\n\n" + file;
             return false;
         }
         return true;
     }
-    // The tip is read as the brush will read it, within the same bounds.
+    // The picture is read as the brush will read it, within the same bounds.
     zelk::CImage32 picture;
     if (!zelk::CVazavBrushResource::OpenPicture(path, picture)) {
         *error = WidgetBrush::NotABrushText(path);
@@ -149,8 +150,6 @@ bool ReadsAsTip(const QString& path, QString* error)
     }
     return true;
 }
-
-} // namespace
 
 QString WidgetBrush::NotABrushText(const QString& path)
 {
@@ -253,12 +252,12 @@ bool WidgetBrush::AddScriptFile(const QString& path, QString* error)
 bool WidgetBrush::TakesAsTip(const QString& path, QString* error)
 {
     *error = DropRefusal(path, {"png", "qvp"});
-    return error->isEmpty() && ReadsAsTip(path, error);
+    return error->isEmpty() && ReadsAsPicture(path, MAX_TIP_SIDE, error);
 }
 
 bool WidgetBrush::AddBitmapFile(const QString& path, QString* error)
 {
-    if (!ReadsAsTip(path, error)) return false;
+    if (!ReadsAsPicture(path, MAX_TIP_SIDE, error)) return false;
     QString name;
     const QString stored = CopyBrush(path, name);
     if (stored.isEmpty()) {

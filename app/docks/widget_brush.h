@@ -55,6 +55,10 @@ public:
     // read, of a bitmap brush's kinds, not too large), then the picture itself, or a
     // package's size. False with the text to tell in error.
     static bool TakesAsTip(const QString& path, QString* error);
+    // Whether the file at path reads as the brush reads its tips and textures: a
+    // picture, or a package at most maxPackageSide wide and high (no bound for 0).
+    // False with the text to tell in error.
+    static bool ReadsAsPicture(const QString& path, int maxPackageSide, QString* error);
     // The local files the URLs name, in order: pictures and packages become bitmap
     // brushes, brush files are imported, brush scripts added as above; a file of
     // another kind, or one refused unread (DropRefusal), is told with why, as is every

@@ -252,6 +252,19 @@ struct NDropCase {
     int stored;
 };
 
+// A brush file of the property and one embedded file, record holding bytes.
+std::function<QString(BrushFiles&)> OneFileBrush(const char* name, const char* property, const char* record,
+                                                 const char* bytes)
+{
+    return [=](BrushFiles& t) {
+        WritePack(t.Path(QString("in/") + name), {{"_Version_", Int32(1)},
+                                                  {"_Property_", property},
+                                                  {record, QByteArray(bytes)},
+                                                  {"_BrushFormat_", Int32(12345)}});
+        return t.Path(QString("in/") + name);
+    };
+}
+
 TEST_F(BrushFiles, DroppedFilesBecomeBrushesOrAreRefusedLeavingNothing)
 {
     const QString notABrush = "does not read as a brush";
@@ -393,6 +406,22 @@ TEST_F(BrushFiles, DroppedFilesBecomeBrushesOrAreRefusedLeavingNothing)
              return t.Path("in/tip.qvb");
          },
          "Out", zelk::BrushBitmap, "", 1},
+        // The container holds its tips and textures as bytes: they must read as the
+        // brush reads them, or the brush would draw nothing.
+        {"a brush file whose tip is no picture",
+         OneFileBrush("badtip.qvb", "<Brush type=\"bitmap\" R=\"5\" name=\"Bad\" file=\"bad.png\"/>",
+                      "_ImageFile_", "not a picture"),
+         "", zelk::BrushPen, notABrush, 0},
+        {"a brush file whose tip is empty",
+         OneFileBrush("emptytip.qvb", "<Brush type=\"bitmap\" R=\"5\" name=\"Empty\" file=\"empty.png\"/>",
+                      "_ImageFile_", ""),
+         "", zelk::BrushPen, notABrush, 0},
+        {"a brush file whose texture is no picture",
+         OneFileBrush("badtex.qvb",
+                      "<Brush type=\"pen\" R=\"30\" name=\"Tex\" texFile=\"tex_bad.png\" texOp=\"mul\" "
+                      "texEffect=\"1\"/>",
+                      "_TextureFile_", "not a picture"),
+         "", zelk::BrushPen, notABrush, 0},
         {"a text file",
          [](BrushFiles& t) {
              WriteAll(t.Path("in/notes.txt"), "text");
