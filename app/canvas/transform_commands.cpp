@@ -153,10 +153,7 @@ bool Begin(int mode)
 bool Apply()
 {
     WidgetCanvas* w = ActiveWindow();
-    if (!InTransform(w)) return false;
-    if (FloatingOf(w)->Transformed()) return w->ApplyTransform();
-    w->CancelTransform();
-    return false;
+    return w && w->EndTransform();
 }
 
 void Cancel()

@@ -513,6 +513,7 @@ void WidgetCanvas::closeEvent(QCloseEvent* e)
             CanvasQuestion(this, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::Yes) {
             e->ignore();
+            EndTransform();
             if (fileSave()) {
                 if (ICanvasHost* h = Host("autosave clean-up")) h->autoSaveClean(this);
                 e->accept();

@@ -138,6 +138,10 @@ public:
     void onTabletProximity(QTabletEvent* e);
     bool ApplyTransform();
     bool CancelTransform();
+    // Ends a pending transform as its panel's OK does: committed when it changed
+    // something (true), put back when it did not. While it is pending its content is
+    // held out of the layer, so whatever writes the document ends it first.
+    bool EndTransform();
     void updateCursorPos();
     void updateCanvasCaption();
     void updateStatusCaption();

@@ -466,6 +466,15 @@ bool WidgetCanvas::ApplyTransform()
     return true;
 }
 
+bool WidgetCanvas::EndTransform()
+{
+    zelk::CVazavViewFloating* floating = m_canvas ? m_canvas->View()->Floating() : nullptr;
+    if (!floating || !floating->TransformMode()) return false;
+    if (floating->Transformed()) return ApplyTransform();
+    CancelTransform();
+    return false;
+}
+
 bool WidgetCanvas::CancelTransform()
 {
     if (!m_canvas) return false;

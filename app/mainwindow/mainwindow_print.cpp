@@ -1,12 +1,9 @@
 #include "app/canvas/dialog_print.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/mainwindow/mainwindow.h"
+#include "app/mainwindow/mainwindow_active_canvas.h"
 
 void MainWindow::onFilePrint()
 {
-    if (isMenuForbidden()) return;
-    endFloating(true);
-    WidgetCanvas* w = AC();
-    if (!w || !w->HasDocument()) return;
-    DialogPrint::Execute(this, w);
+    onActiveCanvas([this](WidgetCanvas* w) { DialogPrint::Execute(this, w); });
 }

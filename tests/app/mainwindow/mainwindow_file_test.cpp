@@ -3,7 +3,10 @@
 // canvas window, every command on a document waits while the canvas is busy, and a
 // document parked before the window existed opens at the start-up tick, once no long
 // operation holds the program.
+#include "_vazav/document/document_engine.h"
+#include "_vazav/document/floating_content.h"
 #include "_vazav/document/tool.h"
+#include "_vazav/qvp/file_qvp.h"
 #include "_vazav/view/vazav_view.h"
 #include "_vazav/view/view_info.h"
 #include "app/canvas/widget_canvas.h"
@@ -163,6 +166,52 @@ TEST_F(FileCommands, SaveAsWritesThePackageThatReopensWithTheSamePicture)
     WidgetCanvas* reopened = MainMisc::OpenImage(target, true);
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(Mismatches(Composite(*reopened->Canvas(), dir, "flat.png")), 0);
+}
+
+// A pending transform holds its content out of the layer: every road that writes the
+// document commits it first, so the file holds the moved picture, not a hole.
+TEST_F(FileCommands, SavingWithATransformPendingWritesTheMovedPicture)
+{
+    const QString target = file("moved.qvp");
+    WidgetCanvas* c = MainMisc::OpenImage(picture("a.png"), true);
+    ASSERT_NE(c, nullptr);
+    WidgetCanvas::SetSavePathForTest(target);
+    struct NCase {
+        const char* what;
+        int dx;
+        std::function<void()> save;
+    };
+    const NCase cases[] = {
+        {"Save As", 4, [&] { w->Ui()->action_FileSaveAs->trigger(); }},
+        {"Save over the package", 3, [&] { w->Ui()->action_FileSave->trigger(); }},
+        {"Save on closing", 2,
+         [&] {
+             boxes.answer = QMessageBox::Yes;
+             w->Ui()->action_FileClose->trigger();
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+         }},
+    };
+    int moved = 0;
+    for (const NCase& k : cases) {
+        SCOPED_TRACE(k.what);
+        ASSERT_EQ(w->AC(), c);
+        // Edited: closing asks whether to save.
+        c->SetUnsavedMark(true);
+        w->Ui()->action_SelectTransform->trigger();
+        zelk::CVazavViewFloating* floating = c->Canvas()->View()->Floating();
+        ASSERT_TRUE(floating && floating->TransformMode());
+        floating->SetTransformOfs(k.dx, 0);
+        k.save();
+        moved += k.dx;
+        zelk::CVazavEngine opened(nullptr, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(zelk::CVazavFileQVP::Open(&opened, target.toStdWString(), nullptr, nullptr, nullptr));
+        ASSERT_EQ(opened.LayerNum(), 1);
+        const auto at = [&](int x) { return opened.LayerAt(0)->Img32().PixelGetAverage(x, 5, 0).argb; };
+        EXPECT_EQ(at(moved - 1) >> 24, 0u) << "the strip the picture left";
+        EXPECT_EQ(at(moved), 0xFF445566u);
+        EXPECT_EQ(at(19), 0xFF445566u);
+    }
+    EXPECT_EQ(windows(), 0u);
 }
 
 TEST_F(FileCommands, FileCommandsWaitWhileALongOperationRuns)
