@@ -446,7 +446,10 @@ bool MainWindow::saveSettingsColorPalette()
     return ok;
 }
 
-bool MainWindow::importSettingsACO(const QString& file, int slot) { return m_palettes.ImportACO(file, slot); }
+bool MainWindow::importSettingsACO(const QString& file, int slot)
+{
+    return m_palettes.ImportACO(file, slot, [this](const QString& line) { settingsLog(line); });
+}
 
 bool MainWindow::exportSettingsACO(const QString& file, int slot) { return m_palettes.ExportACO(file, slot); }
 

@@ -329,13 +329,21 @@ bool NPaletteSlots::ImportFile(const QString& path, int slot, const TSettingsLog
     return true;
 }
 
-bool NPaletteSlots::ImportACO(const QString& path, int slot)
+bool NPaletteSlots::ImportACO(const QString& path, int slot, const TSettingsLog& log)
 {
     if (!ValidSlot(slot)) return false;
     // A swatch file that reads holds the group's new colours, none when its count is 0;
     // one that does not read leaves the group as it was.
     TPalette read;
     if (!zelk::OpenACO(path.toStdWString(), read)) return false;
+    // A group holds what its palette file can give back at the next start, as an
+    // imported palette group does.
+    if (read.size() > size_t(LIST_MAX_ENTRIES)) {
+        read.resize(size_t(LIST_MAX_ENTRIES));
+        if (log)
+            log(QFileInfo(path).fileName() + ": more than " + QString::number(LIST_MAX_ENTRIES) +
+                " colours, the rest not read");
+    }
     palettes[size_t(slot)] = std::move(read);
     return true;
 }

@@ -73,9 +73,10 @@ struct NPaletteSlots {
     void ReadSlot(const QString& path, int slot, const TSettingsLog& log, QString* kept = nullptr);
     // The Color menu's palette import: a file that gives no colour keeps the slot.
     bool ImportFile(const QString& path, int slot, const TSettingsLog& log);
-    // A swatch file into a slot; one that does not read (or holds no colour) keeps
-    // the slot. False for a slot outside 0 .. 15.
-    bool ImportACO(const QString& path, int slot);
+    // A swatch file into a slot, its first LIST_MAX_ENTRIES colours (the cut told to
+    // log); one that does not read (or holds no colour) keeps the slot. False for a
+    // slot outside 0 .. 15.
+    bool ImportACO(const QString& path, int slot, const TSettingsLog& log = TSettingsLog());
     bool ExportACO(const QString& path, int slot) const;
     // Every slot into its file in folder: an empty slot's file is removed (what it held
     // was read, or kept aside by ReadSlot). False when

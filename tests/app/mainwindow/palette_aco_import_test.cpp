@@ -2,10 +2,14 @@
 // of no colours empties it, untold); a truncated or unreadable one is told to the user and
 // leaves the group as it was.
 #include "app/mainwindow/mainwindow.h"
+#include "app/settings/data_folder.h"
+#include "app/settings/list_files.h"
 #include "app/shell/window_state_manager.h"
 #include "tests/app/mainwindow/main_window_fixture.h"
 #include "tests/app/mainwindow/open_test_util.h"
+#include "zelk/codec/file_aco.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -105,4 +109,42 @@ TEST(PaletteAcoImport, AReadableFileFillsTheCurrentGroupOnly)
     EXPECT_TRUE(messages.shown.empty()) << messages.texts().toStdString();
     EXPECT_TRUE(w.Palettes().palettes[3].empty());
     EXPECT_EQ(Colours(w.Palettes().palettes[2]), Colours(group2));
+}
+
+// A group holds no more colours than its palette file gives back at the next start: a
+// swatch file of more is cut there, and what is written reads back whole, untold.
+TEST(PaletteAcoImport, AGroupKeepsWhatItsPaletteFileReadsBack)
+{
+    NWindow window;
+    MainWindow& w = *window.w;
+    w.SetPaletteSlot(3);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (int count : {LIST_MAX_ENTRIES, LIST_MAX_ENTRIES + 1, 5000}) {
+        SCOPED_TRACE(count);
+        TPalette swatches(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            swatches[size_t(i)].color = zelk::MakeBpp32(0xFF000000u | uint32_t(i));
+        const QString path = dir.filePath(QString::number(count) + ".aco");
+        ASSERT_TRUE(zelk::SaveACO(path.toStdWString(), swatches));
+        opentest::NMessages messages;
+        NChosenFile chosen(path);
+        w.onColorImportACO();
+        EXPECT_TRUE(messages.shown.empty()) << messages.texts().toStdString();
+        const TPalette& group = w.Palettes().palettes[3];
+        ASSERT_EQ(group.size(), size_t(LIST_MAX_ENTRIES));
+        EXPECT_EQ(group.back().color.argb, 0xFF000000u | uint32_t(LIST_MAX_ENTRIES - 1));
+
+        const QString folder = dir.filePath("lists" + QString::number(count) + "/");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(w.Palettes().WriteAll(folder));
+        NPaletteSlots again;
+        QStringList log;
+        QString kept;
+        again.ReadSlot(
+            PalettePath(folder, 3), 3, [&](const QString& line) { log << line; }, &kept);
+        EXPECT_EQ(Colours(again.palettes[3]), Colours(group));
+        EXPECT_TRUE(log.isEmpty()) << log.join("; ").toStdString();
+        EXPECT_TRUE(kept.isEmpty());
+    }
 }
