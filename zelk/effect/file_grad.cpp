@@ -121,6 +121,9 @@ bool ImportDocument(TiXmlDocument& doc, const std::wstring& fileName, std::vecto
     CGradMapMaker grad;
     // The file stays as it was, so a value that did not read loses nothing.
     CVazavFileGrad::GetGrad(grad, e);
+    if (grad.Anchors().size() > CVazavFileGrad::MAX_IMPORT_STOPS ||
+        grad.AnchorsSrc().size() > CVazavFileGrad::MAX_IMPORT_STOPS)
+        return false;
     grad.SetAsDefault();
     grad.SetImportFileName(fileName);
     const size_t at = index <= 0 ? 0 : std::min(size_t(index), list.size());

@@ -28,6 +28,10 @@ public:
     static constexpr uint64_t FILE_MAX = uint64_t(16) << 20;
     // The XML shape allowed before parsing.
     static NXmlLimits XmlLimits();
+    // The most stops an imported gradient may have in its current or its default
+    // stops: far beyond any drawn gradient, and low enough that the list file, which
+    // holds each gradient's stops twice, stays well within what its reader takes.
+    static constexpr size_t MAX_IMPORT_STOPS = 1024;
 
     // The stops replaced by the "Control" children of e, in order, unsorted and
     // unchecked; a null e gives no stops. False when a number did not parse.
@@ -61,8 +65,9 @@ public:
     static bool ExportQVG(const std::wstring& path, const CGradMapMaker& grad);
     // Inserts the QVG file's first gradient before index (clamped to 0 .. list size),
     // its current state as its default and the path's file name as its import file
-    // name. False, list unchanged, when the file is missing, too large or not a QVG
-    // document; numbers that did not parse take their defaults.
+    // name. False, list unchanged, when the file is missing, too large, not a QVG
+    // document or a gradient of more than MAX_IMPORT_STOPS stops; numbers that did not
+    // parse take their defaults.
     static bool ImportQVG(const std::wstring& path, std::vector<CGradMapMaker>& list, int index);
     // The same for a QVG document held in memory (the built-in presets), which records
     // fileName as the file it came from.

@@ -543,6 +543,48 @@ TEST_F(GradientFiles, OversizedDocumentsAreRefusedUnparsed)
     ExpectKept(grads);
 }
 
+// Every gradient the import takes keeps the list file within what its reader takes,
+// even a list of many such gradients; one of more stops is refused and changes nothing.
+TEST_F(GradientFiles, ImportedGradientsAlwaysReadBackInTheirList)
+{
+    const auto withStops = [](size_t count, bool inDefault) {
+        M g = Dusk();
+        std::vector<M::Anchor>& stops = inDefault ? g.AnchorsSrc() : g.Anchors();
+        stops.clear();
+        for (size_t i = 0; i < count; ++i)
+            stops.push_back(Stop(double(i) / double(count - 1), M::COLOR_SPEC,
+                                 0xFF000000u | uint32_t(i * 977), 0.5, M::INTERP_FLAT));
+        g.SetHasDefault(inDefault);
+        return g;
+    };
+    const struct {
+        size_t stops;
+        bool inDefault, taken;
+    } cases[] = {{F::MAX_IMPORT_STOPS, false, true},
+                 {F::MAX_IMPORT_STOPS + 1, false, false},
+                 {F::MAX_IMPORT_STOPS + 1, true, false},
+                 {100000, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stops);
+        ASSERT_TRUE(F::ExportQVG(qvg, withStops(c.stops, c.inDefault)));
+        std::vector<M> grads = kept;
+        const bool took = F::ImportQVG(qvg, grads, 1);
+        EXPECT_EQ(took, c.taken);
+        if (!c.taken) {
+            if (!took) ExpectKept(grads);
+            continue;
+        }
+        // Sixty of the largest gradients the import takes, in one list.
+        grads.resize(60, grads[1]);
+        ASSERT_TRUE(F::SaveList(list, grads));
+        std::vector<M> read;
+        EXPECT_TRUE(F::OpenList(list, read));
+        ASSERT_EQ(read.size(), grads.size());
+        EXPECT_EQ(read.back().Anchors().size(), c.stops);
+        EXPECT_EQ(read.back().AnchorsSrc().size(), c.stops);
+    }
+}
+
 TEST_F(GradientFiles, WritersOntoAReadOnlyFolderKeepTheOldFile)
 {
     const Bytes old = ToBytes("old contents");
