@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -157,13 +158,21 @@ TEST_F(BrushDock, TheBuiltInTexturesAreCopiedOnceAndReadAsTextures)
 {
     const char* names[] = {"preset_canvas.qvp", "preset_cloth.qvp", "preset_noise.qvp", "preset_noise2.qvp",
                            "preset_sketch.qvp"};
+    std::set<std::wstring> shown;
     for (const char* n : names) {
         const QString path = Path("brush_texture/") + n;
         ASSERT_TRUE(QFileInfo::exists(path)) << n;
         zelk::CImage8 texture;
         EXPECT_TRUE(zelk::CVazavFileBrushTexture::Open(path.toStdWString(), texture)) << n;
         EXPECT_EQ(texture.Width(), 256) << n;
+        // The brush editor lists each under its own name, in any language.
+        for (const wchar_t* language : {L"en:", L"ja:", L"zz:"})
+            EXPECT_NE(zelk::CVazavFileBrushTexture::GetName(path.toStdWString(), language, L"en:"), L"Layer1")
+                << n;
+        shown.insert(zelk::CVazavFileBrushTexture::GetName(path.toStdWString(), L"ja:", L"en:"));
     }
+    EXPECT_EQ(shown.size(), std::size(names));
+    EXPECT_EQ(shown.count(L""), 0u);
     ASSERT_TRUE(WriteAll(Path("brush_texture/preset_noise.qvp"), "mine"));
     list->InitPresetTextures();
     EXPECT_EQ(ReadAll(Path("brush_texture/preset_noise.qvp")), QByteArray("mine"));
