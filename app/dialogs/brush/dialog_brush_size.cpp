@@ -60,6 +60,8 @@ std::vector<double> DialogBrushSize::GetBrushSize() const
     const QStringList lines =
         m_text->toPlainText().split(QRegularExpression(QStringLiteral("[\n]")), Qt::SkipEmptyParts);
     for (const QString& line : lines) {
+        // The list file gives back no more at the next start.
+        if (sizes.size() == size_t(LIST_MAX_ENTRIES)) break;
         bool ok = false;
         const double size = line.toDouble(&ok);
         // NaN fails both comparisons and goes with the other non-sizes. A size below the

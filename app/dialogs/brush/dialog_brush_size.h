@@ -20,7 +20,7 @@ public:
     void SetBrushSize(const std::vector<double>& sizes) { m_sizes = sizes; }
     // The sizes of the text in its order: every line that reads as a number above 0
     // and at most the largest brush size, one below the smallest brush size raised to
-    // it; other lines are dropped.
+    // it, up to LIST_MAX_ENTRIES sizes; other lines are dropped.
     std::vector<double> GetBrushSize() const;
     // The entered sizes into sizes; false, sizes as they were, when the text holds no
     // valid size: an empty palette would offer nothing to choose.

@@ -629,7 +629,8 @@ TEST_F(BrushManage, TheSizeTextKeepsNumbersAbove0UpTo2000InItsOrder)
     struct NCase {
         QString text;
         std::vector<double> sizes;
-    } cases[] = {
+    };
+    std::vector<NCase> cases = {
         {"10\nabc\n-5\n0\n2000\n2000.5\n7.5", {10, 2000, 7.5}},
         {"\n\n3\n\n3\n1", {3, 3, 1}},
         // Below the smallest brush: the smallest, which the list file reads back.
@@ -637,6 +638,12 @@ TEST_F(BrushManage, TheSizeTextKeepsNumbersAbove0UpTo2000InItsOrder)
         {"nan\ninf\n1e9\n", {}},
         {"", {}},
     };
+    // More sizes than the list file holds: the first ones, the rest of the text dropped.
+    QString many;
+    for (int i = 0; i <= LIST_MAX_ENTRIES; ++i) many += QString::number(1 + i % 7) + "\n";
+    std::vector<double> first;
+    for (int i = 0; i < LIST_MAX_ENTRIES; ++i) first.push_back(1 + i % 7);
+    cases.push_back({many, first});
     for (const NCase& c : cases) {
         editor.Text()->setPlainText(c.text);
         const std::vector<double> taken = editor.GetBrushSize();
