@@ -451,7 +451,9 @@ void DialogText::updateControl()
     const int w1 = m_edgeWidth[0]->value(), w2 = m_edgeWidth[1]->value();
     m_edgeLabel[0]->setEnabled(w1 != 0);
     m_edgeLabel[1]->setEnabled(w2 != 0);
-    m_edgeWidth[1]->setEnabled(w1 != 0);
+    // The second edge goes with the first; one that is still drawn stays at hand, to be
+    // changed or cleared, when the first is set to 0.
+    m_edgeWidth[1]->setEnabled(w1 != 0 || w2 != 0);
     m_swap->setEnabled(w1 != 0 && w2 != 0);
 }
 

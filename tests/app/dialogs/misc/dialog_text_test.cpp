@@ -274,7 +274,8 @@ TEST_F(DialogTextTest, EdgeControlsFollowTheWidthsAndExchangeSwapsBoth)
     };
     const Case cases[] = {
         {0, 0, false, false, false, false},
-        {0, 5, false, true, false, false},
+        // A second edge still drawn after the first went to 0 can be changed.
+        {0, 5, false, true, true, false},
         {3, 0, true, false, true, false},
         {3, 5, true, true, true, true},
     };
