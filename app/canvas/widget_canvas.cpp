@@ -506,6 +506,12 @@ void WidgetCanvas::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
+    // A layer move the tool left pending is part of the picture the user sees: committed
+    // before the question, on every road that closes the window, as File > Close does.
+    if (const int32_t flags = m_canvas->EndFloating(true)) {
+        onResize();
+        VazavUpdate(flags);
+    }
     e->accept();
     if (IsEdited() || m_unsavedMark) {
         const QString text = Trans_StrChild(0) + "\n\n" + QString::fromStdWString(engine.FileName());

@@ -3,9 +3,11 @@
 // canvas window, every command on a document waits while the canvas is busy, and a
 // document parked before the window existed opens at the start-up tick, once no long
 // operation holds the program.
+#include "_vazav/document/brush_control.h"
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/floating_content.h"
 #include "_vazav/document/tool.h"
+#include "_vazav/heron/heron_manager.h"
 #include "_vazav/qvp/file_qvp.h"
 #include "_vazav/view/vazav_view.h"
 #include "_vazav/view/view_info.h"
@@ -212,6 +214,49 @@ TEST_F(FileCommands, SavingWithATransformPendingWritesTheMovedPicture)
         EXPECT_EQ(at(19), 0xFF445566u);
     }
     EXPECT_EQ(windows(), 0u);
+}
+
+// A layer move the tool leaves pending is part of the picture: whichever way the window
+// closes, answering Yes saves the moved picture, and the move alone makes it ask.
+TEST_F(FileCommands, ClosingWithALayerMovePendingSavesTheMovedPicture)
+{
+    const QString target = file("moved.qvp");
+    ASSERT_NE(MainMisc::OpenImage(picture("a.png"), true), nullptr);
+    WidgetCanvas::SetSavePathForTest(target);
+    w->Ui()->action_FileSaveAs->trigger();
+    ASSERT_TRUE(QFileInfo::exists(target));
+    CloseAll(*w);
+    const bool moveOption = zelk::HM()->Control()->pointer.moveOption;
+    // Nudges stay pending until committed.
+    zelk::HM()->Control()->pointer.moveOption = false;
+    struct NCase {
+        const char* what;
+        std::function<void()> close;
+    };
+    const NCase cases[] = {
+        {"the document window's close button",
+         [&] { w->Central()->Area()->subWindowList().value(0)->close(); }},
+        {"File > Close", [&] { w->Ui()->action_FileClose->trigger(); }},
+    };
+    int moved = 0;
+    for (const NCase& k : cases) {
+        SCOPED_TRACE(k.what);
+        ASSERT_NE(MainMisc::OpenImage(target, true), nullptr);
+        for (int i = 0; i < 3; ++i) w->onBarMoveRight(true);
+        moved += 3;
+        boxes.shown.clear();
+        boxes.answer = QMessageBox::Yes;
+        k.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(windows(), 0u);
+        EXPECT_EQ(boxes.shown.size(), 1u) << boxes.texts().toStdString();
+        zelk::CVazavEngine opened(nullptr, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(zelk::CVazavFileQVP::Open(&opened, target.toStdWString(), nullptr, nullptr, nullptr));
+        const auto at = [&](int x) { return opened.LayerAt(0)->Img32().PixelGetAverage(x, 5, 0).argb; };
+        EXPECT_EQ(at(moved - 1) >> 24, 0u);
+        EXPECT_EQ(at(moved), 0xFF445566u);
+    }
+    zelk::HM()->Control()->pointer.moveOption = moveOption;
 }
 
 TEST_F(FileCommands, FileCommandsWaitWhileALongOperationRuns)
