@@ -10,8 +10,10 @@
 #include "_vazav/view/view_event.h"
 #include "_vazav/view/view_info.h"
 #include "zelk/blend/blend_formulas.h"
+#include "zelk/core/file.h"
 #include "zelk/core/image.h"
 #include "zelk/core/qt_image.h"
+#include "zelk/core/vazav.h"
 
 #include <QImageReader>
 #include <QString>
@@ -77,6 +79,13 @@ void CVazavReferenceView::Clear()
 
 bool CVazavReferenceView::LoadPicture(const std::wstring& path)
 {
+    // A PNG takes the document open's road, whose own decoder reads the transparency
+    // keys Qt's reader gets wrong: the dock shows and picks what the canvas would.
+    if (GetLower(GetFileExt(path)) == L".png") {
+        CImage32 image;
+        int resolution = 0, bits = 0;
+        return CVazav::OpenImage(image, path, resolution, bits) && LoadImage(image);
+    }
     QImageReader reader(QString::fromStdWString(path));
     QImage picture;
     if (!ReadQtImageBounded(reader, &picture)) return false;

@@ -56,8 +56,9 @@ public:
     void Clear();
 
     // ---- loading (the slots are the caller's) ----
-    // The picture file through Qt's reader, bounded as above, as a one-layer 32-bit
-    // document, unrotated and fitted. False, document as it was, when it cannot be read.
+    // The picture file (a PNG through the document open's reader, the others through
+    // Qt's), bounded as above, as a one-layer 32-bit document, unrotated and fitted.
+    // False, document as it was, when it cannot be read.
     bool LoadPicture(const std::wstring& path);
     // image (any size the document takes) as the document, unrotated and fitted.
     bool LoadImage(CImage32& image);

@@ -1,5 +1,6 @@
 // The reference view: its empty grey document on a private core, the eyedropper over
 // white, the path slots, pictures refused by their stated size before they are decoded,
+// PNGs whose transparency key Qt's reader gets wrong read as the canvas reads them,
 // native documents through the document road, and navigation that leaves the
 // application's own records alone.
 #include "_vazav/panel/view_reference.h"
@@ -13,6 +14,7 @@
 #include "_vazav/heron/heron_manager.h"
 #include "_vazav/view/vazav_view.h"
 #include "_vazav/view/view_info.h"
+#include "tests/zelk/codec/codec_test_util.h"
 #include "tests/zelk/core/qt_test_app.h"
 #include "zelk/core/image.h"
 
@@ -233,6 +235,72 @@ TEST_F(ReferenceViewTest, PicturesOutsideTheSidesOrDamagedAreRefused)
     }
     EXPECT_FALSE(view.LoadPicture(File("missing.png")));
     EXPECT_LT(PeakKiB() - before, 64 * 1024) << "KiB taken while refusing";
+}
+
+// Each file is two pixels: the left one the file's transparency key, the right one an
+// opaque colour of the same high bytes whose 16-bit parts are exact multiples of 257,
+// so it has one 8-bit value: a reader that keys on the high bytes alone, or not at
+// all, picks something else than white and that colour.
+TEST_F(ReferenceViewTest, PngTransparencyKeysReadAsTheCanvasReadsThem)
+{
+    using test::NBytes;
+    using test::NPngBuilder;
+    const NBytes rgbKey = {0x13, 0x34, 0x57, 0x78, 0x9A, 0xBC};
+    const NBytes rgbNear = {0x13, 0x13, 0x57, 0x57, 0x9A, 0x9A};
+    auto rgb16 = [&](int interlace) {
+        // Interlaced, the two pixels of one row fall into passes 1 and 6, one each.
+        NBytes raw = {0};
+        raw.insert(raw.end(), rgbKey.begin(), rgbKey.end());
+        if (interlace) raw.push_back(0);
+        raw.insert(raw.end(), rgbNear.begin(), rgbNear.end());
+        return NPngBuilder()
+            .Ihdr(2, 1, 16, 2, interlace)
+            .Chunk("tRNS", rgbKey)
+            .Idat(test::Deflate(raw))
+            .Iend()
+            .bytes;
+    };
+    struct Case {
+        const char* name;
+        NBytes bytes;
+        uint32_t right;
+    };
+    const Case cases[] = {
+        {"rgb16.png", rgb16(0), 0xFF13579Au},
+        {"rgb16_interlaced.png", rgb16(1), 0xFF13579Au},
+        {"grey16.png",
+         NPngBuilder()
+             .Ihdr(2, 1, 16, 0)
+             .Chunk("tRNS", {0x12, 0x34})
+             .Idat(test::Deflate({0, 0x12, 0x34, 0x12, 0x12}))
+             .Iend()
+             .bytes,
+         0xFF121212u},
+        {"palette.png",
+         NPngBuilder()
+             .Ihdr(2, 1, 8, 3)
+             .Chunk("PLTE", {0x13, 0x57, 0x9A, 0x13, 0x57, 0x9A})
+             .Chunk("tRNS", {0x00})
+             .Idat(test::Deflate({0, 0, 1}))
+             .Iend()
+             .bytes,
+         0xFF13579Au},
+    };
+    for (const Case& c : cases) {
+        const std::wstring path = File(c.name);
+        ASSERT_TRUE(test::WriteBytes(QString::fromStdWString(path).toStdString(), c.bytes)) << c.name;
+        ASSERT_TRUE(view.LoadPicture(path)) << c.name;
+        view.SetPath(0, path);
+        ASSERT_EQ(Doc().Width(), 2) << c.name;
+        const uint32_t want[2] = {kWhite, c.right};
+        for (int ix = 0; ix < 2; ++ix) {
+            int x = 0, y = 0;
+            ClientOf(ix, 0, x, y);
+            TBpp32 got = MakeBpp32(0);
+            EXPECT_TRUE(view.OnSpoit(got, x, y)) << c.name << " pixel " << ix;
+            EXPECT_EQ(got.argb, want[ix]) << c.name << " pixel " << ix;
+        }
+    }
 }
 
 TEST_F(ReferenceViewTest, PictureAtTheLargestSideIsTaken)
