@@ -22,6 +22,7 @@
 
 #include <QCursor>
 #include <QDebug>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -140,6 +141,8 @@ void WidgetReferenceMain::loadLastImage()
     const QString last = QString::fromStdWString(m_viewer.Path(0));
     if (last.isEmpty()) return;
     if (QFileInfo(last).isFile()) {
+        // Nothing is shown yet: a picture that no longer reads leaves the dock empty.
+        m_viewer.SetPath(0, std::wstring());
         importImage(last);
         return;
     }
@@ -180,15 +183,19 @@ bool WidgetReferenceMain::importImage(QString path)
         if (zelk::QtSupportImageExt(ext)) ok = m_viewer.LoadPicture(wpath);
         if (!ok && ext == QLatin1String("qvp")) ok = m_viewer.LoadDocument(wpath).Ok();
     }
-    m_viewer.SetPath(0, path.toStdWString());
     if (!ok) {
-        ShowMessage(QMessageBox::Warning, this, QStringLiteral("Open failed"));
+        ShowMessage(QMessageBox::Warning, this, QStringLiteral("Open failed"), QMessageBox::Ok,
+                    QDir::toNativeSeparators(path));
+        // A picture that does not read takes nothing away: the one shown stays, with
+        // the list naming it. Only an empty dock is reset and its list rewritten.
+        if (m_viewer.HasImage()) return false;
         m_viewer.Clear();
         update();
         saveLastImage();
         updatePanel();
         return false;
     }
+    m_viewer.SetPath(0, path.toStdWString());
     saveLastImage();
     update();
     return true;
@@ -196,7 +203,8 @@ bool WidgetReferenceMain::importImage(QString path)
 
 void WidgetReferenceMain::importImageAndInit(QString path)
 {
-    importImage(path);
+    // A failed import leaves the picture shown as it was, zoom and all.
+    if (!importImage(path)) return;
     m_viewer.OnZoomInit();
     update();
     updatePanel();

@@ -59,7 +59,8 @@ public:
     // left; false when the file could not be written or removed.
     bool saveLastImage();
     // True when the picture was shown; a missing file does nothing (false), a file that
-    // cannot be read says "Open failed" and empties the dock.
+    // cannot be read says "Open failed" with its name and leaves the picture shown, and
+    // the list, as they were.
     bool importImage(QString path);
     void importImageAndInit(QString path);
     // Web addresses are not imported.

@@ -1,6 +1,7 @@
 // The reference dock: the empty first start, a picture imported and shown again by the
 // next dock, the list file read without being deleted and written slot by slot, "Open
-// failed" for files it cannot read, the buttons' rules, the eyedropper and the right
+// failed" with the file's name for files it cannot read, which leave the picture shown
+// as it was, the buttons' rules, the eyedropper and the right
 // drag, the mirror that follows the active canvas, drops and the clipboard.
 #include "app/docks/widget_reference.h"
 
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -281,7 +283,9 @@ TEST_F(ReferenceDockTest, RemovedPictureDoesNotComeBack)
     EXPECT_FALSE(QFileInfo::exists(WidgetReferenceMain::settingsPath()));
 }
 
-TEST_F(ReferenceDockTest, FilesItCannotReadSayOpenFailed)
+// The box names the file; the picture shown before stays, as does the list naming it,
+// panned and zoomed as it was.
+TEST_F(ReferenceDockTest, FilesItCannotReadSayOpenFailedAndKeepThePictureShown)
 {
     QByteArray png;
     {
@@ -300,23 +304,30 @@ TEST_F(ReferenceDockTest, FilesItCannotReadSayOpenFailed)
         Bytes("text.png", "plain text"), Bytes("cut.jpg", png.left(40)),
         Bytes("picture.txt", png),       Bytes("picture.psd", png),
         Bytes("huge.png", huge),         Bytes("damaged.qvp", QByteArray(200, '\x01')),
+        Bytes("zero.png", QByteArray()),
     };
     const QString good = Picture("good.png", Solid(4, 4, 0xFF00FF00u));
     WidgetReference& d = Show();
+    const zelk::CVazavReferenceView& v = d.Main()->Viewer();
     for (const QString& path : cases) {
         d.Main()->importImageAndInit(good);
-        ASSERT_TRUE(d.Main()->Viewer().HasImage());
+        ASSERT_TRUE(v.HasImage());
+        d.Main()->onZoomIn();
+        const double zoom = v.Canvas()->View()->Info()->Zoom();
         shown.clear();
         d.Main()->importImageAndInit(path);
         ASSERT_EQ(shown.size(), 1u) << qPrintable(path);
         EXPECT_EQ(shown[0].text, "Open failed");
+        EXPECT_EQ(shown[0].informative, QDir::toNativeSeparators(path));
         EXPECT_EQ(shown[0].title, "");
         EXPECT_EQ(shown[0].icon, QMessageBox::Warning);
         EXPECT_EQ(shown[0].parent, d.Main());
-        EXPECT_FALSE(d.Main()->Viewer().HasImage()) << qPrintable(path);
-        EXPECT_EQ(d.Main()->Viewer().Canvas()->Engine().Width(), 100);
-        EXPECT_EQ(Enabled(d), kOnlyAdd);
-        EXPECT_FALSE(QFileInfo::exists(WidgetReferenceMain::settingsPath()));
+        EXPECT_EQ(QString::fromStdWString(v.Path(0)), good) << qPrintable(path);
+        EXPECT_EQ(v.Canvas()->Engine().Width(), 4) << qPrintable(path);
+        EXPECT_EQ(v.Canvas()->Core()->PixelGet(1, 1).argb, 0xFF00FF00u) << qPrintable(path);
+        EXPECT_EQ(v.Canvas()->View()->Info()->Zoom(), zoom) << qPrintable(path);
+        EXPECT_EQ(Enabled(d), kShown);
+        EXPECT_EQ(Stored("path"), good) << qPrintable(path);
     }
     // A file that is not there is skipped silently.
     shown.clear();
