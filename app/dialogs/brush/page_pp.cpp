@@ -161,10 +161,20 @@ void WidgetBrushEditPP::updateCaption()
 
 void WidgetBrushEditPP::onSlider(int)
 {
-    if (!m_loading) {
-        for (int i = 0; i < SliderCount; ++i) m_touched[i] = m_touched[i] || sender() == m_slider[i];
+    if (m_loading) {
+        updateCaption();
+        return;
+    }
+    const QSlider* moved = nullptr;
+    for (int i = 0; i < SliderCount; ++i) {
+        if (sender() != m_slider[i]) continue;
+        m_touched[i] = true;
+        moved = m_slider[i];
     }
     updateCaption();
+    // A drag applies at its release; a key, the wheel or a click beside the handle
+    // makes no release, so its step applies now, or the brush would not keep it.
+    if (moved && !moved->isSliderDown() && !m_presetting) PageApplyAndRepaint();
 }
 
 void WidgetBrushEditPP::onSliderReleased()
@@ -190,7 +200,10 @@ void WidgetBrushEditPP::onComboPreset(int index)
     if (m_updating) return;
     if (index >= 1 && index <= 3) {
         const NPreset& preset = kPresets[index - 1];
+        // The preset applies once, below, not slider by slider.
+        m_presetting = true;
         for (int i = 0; i < SliderCount; ++i) m_slider[i]->setValue(preset.value[i]);
+        m_presetting = false;
         m_comboFade->setCurrentIndex(preset.fade);
         m_comboInk->setCurrentIndex(preset.ink);
     }

@@ -1,6 +1,8 @@
 // The post-processing page: the stroke post-process of the edited brush (pressure
 // multipliers, forced fade in and out, ink pools) and three presets. The page writes
-// nothing by itself: the editor's apply calls setPP, loading calls getPP.
+// nothing by itself: the editor's apply calls setPP, loading calls getPP. Each user
+// change asks for that apply: a slider's drag at its release, any other slider step
+// (keys, the wheel) at once.
 //
 // Sliders stand for fractions v / 100. They are loaded rounded, and a slider still at
 // untouched since the load writes the loaded fraction back, so a load and an apply change
@@ -68,6 +70,7 @@ private:
 
     bool m_updating = false;
     bool m_loading = false;
+    bool m_presetting = false;
     double m_loaded[SliderCount] = {};
     bool m_touched[SliderCount] = {};
 };

@@ -4,9 +4,15 @@
 
 #include "_vazav/brush/stroke_post.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QSlider>
+#include <QWheelEvent>
+#include <QtTest/QTest>
+
+#include <functional>
 
 namespace {
 
@@ -149,6 +155,49 @@ TEST_F(PostProcessPage, EachSliderStoresItsFractionThroughTheSetters)
         CStrokePP want = start;
         c.set(want);
         ExpectSamePP(want, host.brush.m_postProcess);
+    }
+}
+
+// A slider moved without a drag (keys, the wheel) has no release: the brush must keep
+// what it shows all the same, as a drag to that value would have stored it.
+TEST_F(PostProcessPage, SlidersMovedWithoutADragStoreWhatTheyShow)
+{
+    struct Move {
+        const char* name;
+        std::function<void(QSlider*)> act;
+    };
+    const Move moves[] = {
+        {"End", [](QSlider* s) { QTest::keyClick(s, Qt::Key_End); }},
+        {"Home", [](QSlider* s) { QTest::keyClick(s, Qt::Key_Home); }},
+        {"Right", [](QSlider* s) { QTest::keyClick(s, Qt::Key_Right); }},
+        {"Page Down", [](QSlider* s) { QTest::keyClick(s, Qt::Key_PageDown); }},
+        {"wheel",
+         [](QSlider* s) {
+             const QPointF at(s->width() / 2.0, s->height() / 2.0);
+             QWheelEvent wheel(at, QPointF(s->mapToGlobal(at.toPoint())), QPoint(), QPoint(0, 120),
+                               Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(s, &wheel);
+         }},
+    };
+    CStrokePP start;
+    start.m_enabled = true;
+    start.SetMul(0.45, 0.55);
+    start.SetFadeInOut(0.2, 0.3, CStrokePP::FadeLinear);
+    start.SetInkPool(0.35, 0.4, 0, 0.5, 0.6, 0, CStrokePP::InkLinear);
+    for (int i = 0; i < WidgetBrushEditPP::SliderCount; ++i) {
+        for (const Move& m : moves) {
+            SCOPED_TRACE(testing::Message() << "slider " << i << ", " << m.name);
+            LoadPP(start);
+            const int before = page->m_slider[i]->value();
+            m.act(page->m_slider[i]);
+            const int shown = page->m_slider[i]->value();
+            ASSERT_NE(shown, before) << "the move did not move the slider";
+            EXPECT_EQ(page->m_caption[i]->text(), QString("%1 %").arg(shown));
+            const CStrokePP kept = host.brush.m_postProcess;
+            LoadPP(start);
+            DragSlider(page->m_slider[i], shown);
+            ExpectSamePP(host.brush.m_postProcess, kept);
+        }
     }
 }
 
