@@ -135,14 +135,29 @@ double WidgetBrushEditPP::Fraction(int i) const
     return m_touched[i] ? m_slider[i]->value() / 100.0 : m_loaded[i];
 }
 
-void WidgetBrushEditPP::setPP(zelk::CStrokePP& pp) const
+void WidgetBrushEditPP::setPP(zelk::CStrokePP& pp)
 {
     pp.m_enabled = m_check->isChecked();
     pp.SetMul(Fraction(StylusMul), Fraction(FingerMul));
     pp.SetFadeInOut(Fraction(FadeIn), Fraction(FadeOut), m_comboFade->currentIndex() == 1 ? 1 : 0);
+    // Fades above 100 % together are scaled down to fit the stroke: the two sliders
+    // show the pair the brush keeps, loaded as if from the record.
+    showKept(FadeIn, pp.m_fadeIn);
+    showKept(FadeOut, pp.m_fadeOut);
     // The page has no control for the random amounts: the record keeps its own.
     pp.SetInkPool(Fraction(InkInLen), Fraction(InkInAdd), pp.m_inkInRandom, Fraction(InkOutLen),
                   Fraction(InkOutAdd), pp.m_inkOutRandom, m_comboInk->currentIndex() == 1 ? 1 : 0);
+}
+
+void WidgetBrushEditPP::showKept(int i, double kept)
+{
+    if (kept == Fraction(i)) return;
+    m_loading = true;
+    m_slider[i]->setValue(Percent(kept));
+    m_loading = false;
+    m_loaded[i] = kept;
+    m_touched[i] = false;
+    updateCaption();
 }
 
 void WidgetBrushEditPP::enableDisable()

@@ -42,7 +42,8 @@ public:
     QSize sizeHint() const override;
 
     void getPP(const zelk::CStrokePP& pp, bool allowed);
-    void setPP(zelk::CStrokePP& pp) const;
+    // Writes the page into pp; a value pp keeps other than the page's is shown back.
+    void setPP(zelk::CStrokePP& pp);
     void enableDisable();
     void updateCaption();
     static void initSlider(QSlider* slider);
@@ -67,6 +68,8 @@ protected:
 private:
     // The fraction a slider stands for: the loaded one until the slider moved.
     double Fraction(int slider) const;
+    // Shows kept on the slider, untouched, where it differs from the slider's fraction.
+    void showKept(int slider, double kept);
 
     bool m_updating = false;
     bool m_loading = false;

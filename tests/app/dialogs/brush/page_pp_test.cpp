@@ -94,7 +94,10 @@ TEST_F(PostProcessPage, LoadAndApplyChangeNothing)
 
 TEST_F(PostProcessPage, SlidersStoreFractionsAndFadesAreScaledToFit)
 {
-    LoadPP(CStrokePP());
+    // No fades to begin with, so that the first drag alone scales nothing.
+    CStrokePP none;
+    none.SetFadeInOut(0.0, 0.0, CStrokePP::FadeLinear);
+    LoadPP(none);
     page->m_check->setChecked(true);
     DragSlider(page->m_slider[WidgetBrushEditPP::FadeIn], 60);
     DragSlider(page->m_slider[WidgetBrushEditPP::FadeOut], 60);
@@ -147,6 +150,8 @@ TEST_F(PostProcessPage, EachSliderStoresItsFractionThroughTheSetters)
         SCOPED_TRACE(c.slider);
         CStrokePP start;
         start.m_enabled = true;
+        // Without fades, one fade slider alone is never scaled to fit the other.
+        start.SetFadeInOut(0.0, 0.0, CStrokePP::FadeLinear);
         start.SetInkPool(0.1, 0.2, 0, 0.3, 0.4, 0, CStrokePP::InkLinear);
         LoadPP(start);
         DragSlider(page->m_slider[c.slider], c.value);
@@ -159,7 +164,7 @@ TEST_F(PostProcessPage, EachSliderStoresItsFractionThroughTheSetters)
 }
 
 // A slider moved without a drag (keys, the wheel) has no release: the brush must keep
-// what it shows all the same, as a drag to that value would have stored it.
+// what it shows all the same, as the same move with the handle held stores it.
 TEST_F(PostProcessPage, SlidersMovedWithoutADragStoreWhatTheyShow)
 {
     struct Move {
@@ -188,16 +193,55 @@ TEST_F(PostProcessPage, SlidersMovedWithoutADragStoreWhatTheyShow)
         for (const Move& m : moves) {
             SCOPED_TRACE(testing::Message() << "slider " << i << ", " << m.name);
             LoadPP(start);
-            const int before = page->m_slider[i]->value();
-            m.act(page->m_slider[i]);
-            const int shown = page->m_slider[i]->value();
-            ASSERT_NE(shown, before) << "the move did not move the slider";
-            EXPECT_EQ(page->m_caption[i]->text(), QString("%1 %").arg(shown));
+            QSlider* slider = page->m_slider[i];
+            const int before = slider->value();
+            m.act(slider);
+            EXPECT_EQ(page->m_caption[i]->text(), QString("%1 %").arg(slider->value()));
             const CStrokePP kept = host.brush.m_postProcess;
+            // The same move made with the handle held, as a drag, stores at the release.
             LoadPP(start);
-            DragSlider(page->m_slider[i], shown);
+            slider->setSliderDown(true);
+            m.act(slider);
+            ASSERT_NE(slider->value(), before) << "the move did not move the slider";
+            slider->setSliderDown(false);
             ExpectSamePP(host.brush.m_postProcess, kept);
         }
+    }
+}
+
+// Fade in and out share the stroke: above 100 % together the brush scales both down in
+// proportion, and the page then shows the scaled pair, which applying again keeps.
+TEST_F(PostProcessPage, FadeSlidersShowTheScaledFadesOnceApplied)
+{
+    using P = WidgetBrushEditPP;
+    struct Case {
+        double in, out;
+        int slider, value;
+        int shownIn, shownOut;
+    } cases[] = {
+        {0.0, 0.0, P::FadeIn, 100, 100, 0},
+        {1.0, 0.0, P::FadeOut, 100, 50, 50},
+        // 60 and 80 of 140: 42.9 and 57.1.
+        {0.6, 0.2, P::FadeOut, 80, 43, 57},
+        {0.3, 0.3, P::FadeIn, 70, 70, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.in << " " << c.out << " slider " << c.slider << " to " << c.value);
+        CStrokePP start;
+        start.m_enabled = true;
+        start.SetFadeInOut(c.in, c.out, CStrokePP::FadeLinear);
+        LoadPP(start);
+        DragSlider(page->m_slider[c.slider], c.value);
+        const CStrokePP kept = host.brush.m_postProcess;
+        EXPECT_EQ(page->m_slider[P::FadeIn]->value(), c.shownIn);
+        EXPECT_EQ(page->m_slider[P::FadeOut]->value(), c.shownOut);
+        EXPECT_EQ(page->m_caption[P::FadeIn]->text(), QString("%1 %").arg(c.shownIn));
+        EXPECT_EQ(page->m_caption[P::FadeOut]->text(), QString("%1 %").arg(c.shownOut));
+        EXPECT_NEAR(kept.m_fadeIn, c.shownIn / 100.0, 0.005);
+        EXPECT_NEAR(kept.m_fadeOut, c.shownOut / 100.0, 0.005);
+        host.setBrushInfo();
+        ExpectSamePP(kept, host.brush.m_postProcess);
     }
 }
 
