@@ -738,6 +738,18 @@ void DialogBrushEdit::onReject()
 
 void DialogBrushEdit::onCancel(bool) { onReject(); }
 
+void DialogBrushEdit::accept()
+{
+    setBrushInfo();
+    QDialog::accept();
+}
+
+void DialogBrushEdit::reject()
+{
+    setBrushInfo();
+    QDialog::reject();
+}
+
 // ---------------------------------------------------------------- events
 
 void DialogBrushEdit::timerEvent(QTimerEvent* event)

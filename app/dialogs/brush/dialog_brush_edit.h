@@ -2,7 +2,8 @@
 // Every change is written into that brush as it is made (a parameter slider once it
 // has rested for APPLY_DELAY_MS, checked every TICK_MS) and the docks refresh, so the
 // next stroke draws with it. Loading a brush takes a revert copy; "Revert to Original
-// Settings" and Cancel restore it, OK, Esc and the close button only hide the dialog.
+// Settings" and Cancel restore it, OK, Esc and the close button apply the pages once
+// more and hide the dialog.
 // The brush lists are saved SAVE_DELAY_MS after the last edit, so a crash loses
 // nothing older.
 //
@@ -76,6 +77,12 @@ public:
     void SetTipIndex(int tip) override;
     void addLayerBlend(QComboBox* combo) override;
     bool RunPathDialog(QString& text) override;
+
+    // OK, and Esc or the close button, keep the edits: every page is written into the
+    // brush before the editor hides, so a change no event applied yet (a slider stepped
+    // with a key) is kept as shown.
+    void accept() override;
+    void reject() override;
 
     // ---- the editor's own operations ----
     static void ApplyInfo(bool redrawDockPreview);

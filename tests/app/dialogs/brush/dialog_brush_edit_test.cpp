@@ -12,7 +12,9 @@
 #include "_vazav/layer/layer.h"
 #include "bench/stroke_file.h"
 
+#include "app/dialogs/brush/page_stroke.h"
 #include "app/dialogs/brush/widget_brush_edit_option.h"
+#include "app/dialogs/brush/widget_brush_edit_option2.h"
 #include "app/dialogs/brush/widget_brush_edit_preview.h"
 #include "app/shell/track_bar_widgets.h"
 #include "app/shell/widget_brush_gamma.h"
@@ -358,6 +360,39 @@ TEST_F(BrushEditRevert, RevertAndCancelRestoreEscAndOkKeep)
             EXPECT_EQ(dialog->m_name->text(), QString("Wet"));
             EXPECT_FALSE(dialog->m_revertButton->isEnabled());
         }
+    }
+}
+
+// A stroke-page slider stepped with a key has no release to apply it: closing the
+// editor by OK, Esc or its close button, which keep the edits, keeps this one too, as
+// the same step with the handle held does.
+TEST_F(BrushEditRevert, OkEscAndCloseKeepASliderSteppedWithAKey)
+{
+    for (const char* how : {"ok", "esc", "close"}) {
+        SCOPED_TRACE(how);
+        WidgetBrushList::SetPresetUnified(&brush, 1);
+        const CBrushInfo loaded = brush;
+        // The oracle: the same step made during a drag, applied at the release.
+        dialog->show();
+        Load(loaded);
+        QSlider* slider = dialog->m_option2->Stroke(0)->m_sliderOpacity;
+        slider->setSliderDown(true);
+        QTest::keyClick(slider, Qt::Key_Home);
+        slider->setSliderDown(false);
+        const CBrushInfo dragged = brush;
+        ASSERT_NE(dragged.m_unified.Stroke(0).m_opacity, loaded.m_unified.Stroke(0).m_opacity);
+
+        Load(loaded);
+        QTest::keyClick(slider, Qt::Key_Home);
+        const std::string h = how;
+        if (h == "ok")
+            emit dialog->m_buttons->accepted();
+        else if (h == "esc")
+            QTest::keyClick(dialog.get(), Qt::Key_Escape);
+        else
+            dialog->close();
+        EXPECT_FALSE(dialog->isVisible());
+        ExpectSame(dragged, brush);
     }
 }
 
