@@ -9,6 +9,7 @@
 #include "app/shell/open_check.h"
 #include "zelk/core/image.h"
 #include "zelk/core/qt_image.h"
+#include "zelk/core/vazav.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,6 +18,13 @@
 
 bool importImage(const QString& path, zelk::CImage32* out)
 {
+    // A PNG takes the document open's own decoder, which reads the transparency keys
+    // of 16-bit files that Qt's reader gets wrong.
+    if (QFileInfo(path).suffix().toLower() == QLatin1String("png")) {
+        int resolution = 0, bits = 0;
+        return zelk::CVazav::OpenImage(*out, path.toStdWString(), resolution, bits) && out->Width() > 0 &&
+               out->Height() > 0;
+    }
     QImageReader reader(path);
     reader.setAutoTransform(false);
     QImage image;

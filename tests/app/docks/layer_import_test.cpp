@@ -2,6 +2,7 @@
 // each, damaged or oversized files are refused with the document as it was, and the
 // layer ID editor refuses what would break the stack.
 #include "tests/app/docks/layer_dock_test_util.h"
+#include "tests/zelk/codec/codec_test_util.h"
 #include "tests/zelk/core/pipe_guard.h"
 #include "tests/zelk/core/png_claiming.h"
 
@@ -223,6 +224,30 @@ TEST_F(LayerImportTest, StatedSidesAreCheckedBeforeAnyPixelIsDecoded)
     ASSERT_TRUE(importImage(Picture("strip.png", 32760, 1, 0xff00ff00u, "PNG"), &strip));
     EXPECT_EQ(strip.Width(), 32760);
     EXPECT_EQ(strip.Height(), 1);
+}
+
+// A 16-bit PNG with a transparency key: the key pixel transparent, the colour beside it
+// (16-bit parts that are exact multiples of 257) opaque, as File > Open reads them.
+TEST_F(LayerImportTest, A16BitPngKeyReadsAsTheCanvasReadsIt)
+{
+    using zelk::test::NBytes;
+    const NBytes key = {0x13, 0x34, 0x57, 0x78, 0x9A, 0xBC}, near = {0x13, 0x13, 0x57, 0x57, 0x9A, 0x9A};
+    NBytes raw = {0};
+    raw.insert(raw.end(), key.begin(), key.end());
+    raw.insert(raw.end(), near.begin(), near.end());
+    const NBytes png = zelk::test::NPngBuilder()
+                           .Ihdr(2, 1, 16, 2)
+                           .Chunk("tRNS", key)
+                           .Idat(zelk::test::Deflate(raw))
+                           .Iend()
+                           .bytes;
+    const QString path =
+        Write("key16.png", QByteArray(reinterpret_cast<const char*>(png.data()), int(png.size())));
+    zelk::CImage32 image;
+    ASSERT_TRUE(importImage(path, &image));
+    ASSERT_EQ(image.Width(), 2);
+    EXPECT_EQ(image.PixelGet(0, 0).a, 0);
+    EXPECT_EQ(image.PixelGet(1, 0).argb, 0xFF13579Au);
 }
 
 TEST_F(LayerImportTest, OversizedPictureAddsNoLayer)
