@@ -66,6 +66,10 @@ public:
 
     static constexpr double MIN_SIZE = 0.1;
     static constexpr double MAX_SIZE = 2000.0;
+    // The longest name a brush read from a file keeps: far beyond what a list shows,
+    // and short enough that a list of imported brushes stays within what its file's
+    // reader takes.
+    static constexpr size_t MAX_NAME = 256;
 
     // Process-wide counter for unique ids; tells brushes apart while running only.
     static std::atomic<int> g_uniqueID;

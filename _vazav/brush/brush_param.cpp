@@ -405,7 +405,7 @@ bool ReadKeywords(const CBrushKeywords& in, CBrushInfo& info, bool withGroup, in
     info.Initialize();
     bool ok = true;
     const std::string* name = in.Find("name");
-    info.m_name = name ? Wide(*name) : std::wstring();
+    info.m_name = name ? Wide(*name).substr(0, CBrushInfo::MAX_NAME) : std::wstring();
     const std::string* blend = in.Find("blend");
     info.m_blend = StringMode(blend ? *blend : std::string());
     const std::string* typeText = in.Find("type");

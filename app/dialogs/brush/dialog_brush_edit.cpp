@@ -190,6 +190,8 @@ void DialogBrushEdit::build()
         };
     }
     m_name = new QLineEdit(this);
+    // A longer name would not come back from the brush list.
+    m_name->setMaxLength(int(zelk::CBrushInfo::MAX_NAME));
     m_type = new QComboBox(this);
     m_blend = new QComboBox(this);
     m_blend->setMaxVisibleItems(20);

@@ -1,6 +1,7 @@
 // Brush list files: the list, its groups and active brush out and back, the
 // values read from hand-written files, damaged files and failed saves.
 #include "_vazav/codec/file_brush_list.h"
+#include "_vazav/codec/file_qvb.h"
 #include "tests/_vazav/brush/brush_record_compare.h"
 #include "tests/_vazav/brush/brush_record_samples.h"
 #include "tests/_vazav/codec/codec_test_util.h"
@@ -68,6 +69,37 @@ TEST(BrushListFile, ListGroupsAndActiveRoundTrip)
     const std::string text = ReadFile(path);
     EXPECT_NE(text.find("<Version ver=\"1\""), std::string::npos);
     EXPECT_EQ(text.compare(0, 5, "<?xml"), 0);
+}
+
+// Brushes imported from files of names as long as the file takes make a list that reads
+// back whole: a name is kept up to the longest a brush keeps, as the list reads it.
+TEST(BrushListFile, ImportedBrushesOfLongNamesKeepTheListReadable)
+{
+    NDataFolder d;
+    const struct {
+        size_t length, kept;
+    } cases[] = {{CBrushInfo::MAX_NAME, CBrushInfo::MAX_NAME},
+                 {CBrushInfo::MAX_NAME + 1, CBrushInfo::MAX_NAME},
+                 {7'500'000, CBrushInfo::MAX_NAME}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        CBrushInfo pen;
+        pen.m_name = std::wstring(c.length, L'N');
+        const std::wstring file = d.Path(L"long.qvb");
+        ASSERT_TRUE(CVazavFileQVB::Export(file, pen, d.bitmap, d.texture));
+        NList a;
+        for (int i = 0; i < 10; ++i) {
+            a.brushes.emplace_back();
+            ASSERT_TRUE(CVazavFileQVB::Import(file, a.brushes.back(), d.bitmap, d.texture));
+            EXPECT_EQ(a.brushes.back().m_name.size(), c.kept);
+        }
+        const std::wstring path = d.Path(L"BrushNew.xml");
+        ASSERT_TRUE(CVazavFileBrush::SaveList(path, a.brushes, a.groups, 0, 0));
+        NList b;
+        ASSERT_TRUE(Open(path, b));
+        ASSERT_EQ(b.brushes.size(), a.brushes.size());
+        EXPECT_EQ(b.brushes.back().m_name, a.brushes.back().m_name);
+    }
 }
 
 TEST(BrushListFile, HandWrittenFiles)

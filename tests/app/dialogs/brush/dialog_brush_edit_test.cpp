@@ -70,6 +70,10 @@ TEST_F(BrushEditControls, EachControlChangesItsFieldOnly)
     const NControlCase cases[] = {
         {"name typed", WidgetBrushList::PresetPen, [](DialogBrushEdit& d) { TypeInto(d.m_name, "Ink"); },
          [](CBrushInfo& b, DialogBrushEdit&) { b.m_name = L"Ink"; }},
+        // No longer than a brush read back from its list keeps it.
+        {"name typed past the longest", WidgetBrushList::PresetPen,
+         [](DialogBrushEdit& d) { TypeInto(d.m_name, QString(int(CBrushInfo::MAX_NAME) + 40, 'n')); },
+         [](CBrushInfo& b, DialogBrushEdit&) { b.m_name = std::wstring(CBrushInfo::MAX_NAME, L'n'); }},
         {"width typed", WidgetBrushList::PresetPen, [](DialogBrushEdit& d) { TypeInto(d.m_width, "40"); },
          [](CBrushInfo& b, DialogBrushEdit&) { b.SetSize(40, true); }},
         {"width above the largest", WidgetBrushList::PresetPen,
