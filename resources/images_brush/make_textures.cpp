@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -69,15 +70,16 @@ double Sketch(int x, int y)
     return 0.6 * Smooth(x, y, 8, 17) + 0.25 * Smooth(x, y, 2, 19) + 0.15 * Noise(x, y, 23);
 }
 
-// The layer's name is the texture's name in the brush editor's lists, in English for
-// every language that has none of its own.
-bool Write(const std::string& path, const wchar_t* name, const std::function<double(int, int)>& paper)
+// The layer's name is the texture's name in the brush editor's lists: its file's name
+// without the suffix, the same in every language, as a picture texture is listed by
+// its file name.
+bool Write(const std::string& path, const std::wstring& name, const std::function<double(int, int)>& paper)
 {
     std::unique_ptr<CVazavEngine> e = std::make_unique<CVazavEngine>(nullptr, nullptr, nullptr, nullptr);
     e->Initialize(SIDE, SIDE, Layer8Bpp);
     CVazavLayer* layer = e->LayerAt(0);
     if (!layer || !layer->Is8Bpp()) return false;
-    layer->SetName(std::wstring(L"en:") + name);
+    layer->SetName(name);
     CImageTile<CImage8>& img = layer->Img8();
     for (int y = 0; y < SIDE; ++y)
         for (int x = 0; x < SIDE; ++x) {
@@ -103,15 +105,14 @@ int main(int argc, char** argv)
     const std::string folder = std::string(argv[1]) + "/";
     const struct {
         const char* name;
-        const wchar_t* shown;
         std::function<double(int, int)> paper;
-    } textures[] = {{"preset_canvas.qvp", L"Canvas", Canvas},
-                    {"preset_cloth.qvp", L"Cloth", Cloth},
-                    {"preset_noise.qvp", L"Noise", Grain},
-                    {"preset_noise2.qvp", L"Noise 2", Grain2},
-                    {"preset_sketch.qvp", L"Sketch", Sketch}};
+    } textures[] = {{"preset_canvas", Canvas},
+                    {"preset_cloth", Cloth},
+                    {"preset_noise", Grain},
+                    {"preset_noise2", Grain2},
+                    {"preset_sketch", Sketch}};
     for (const auto& t : textures)
-        if (!Write(folder + t.name, t.shown, t.paper)) {
+        if (!Write(folder + t.name + ".qvp", std::wstring(t.name, t.name + std::strlen(t.name)), t.paper)) {
             std::fprintf(stderr, "make_brush_textures: %s not written\n", t.name);
             return 1;
         }
