@@ -26,6 +26,7 @@
 #include "app/shell/heron_qt.h"
 #include "app/web/heron_net_client.h"
 #include "zelk/core/libzelk_sys.h"
+#include "zelk/core/qt_clipboard.h"
 
 #include <QScrollBar>
 #include <QTimer>
@@ -146,6 +147,9 @@ void MainWindow::timerAd()
 
 void MainWindow::afterStartTick()
 {
+    // From now on the clipboard's changes are followed as they are told, so the menus
+    // never ask another program at a key press.
+    zelk::ClipboardIsImage();
     autoSaveRecover();
     removeAbortMarker();
     showAdvertisement();

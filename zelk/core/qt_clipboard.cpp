@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QMimeData>
+#include <QPointer>
 #include <QSize>
 #include <QStringList>
 #include <QThread>
@@ -169,11 +170,32 @@ bool GetClipboardOwn(TClipboardHeader* header, void** data)
 
 bool IsLocalClippedBitmap() { return false; }
 
+namespace {
+
+bool AskIsImage(const QClipboard& clipboard)
+{
+    const QMimeData* data = clipboard.mimeData();
+    return data && (data->hasImage() || !DecodableTypes(*data).isEmpty());
+}
+
+} // namespace
+
 bool ClipboardIsImage()
 {
     QClipboard* clipboard = Clipboard();
-    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
-    return data && (data->hasImage() || !DecodableTypes(*data).isEmpty());
+    if (!clipboard) return false;
+    // Asked of the clipboard's owner once for each change of its data, as the change is
+    // told, while the owner has just answered for it: the menus ask before every key,
+    // and an owner that stopped answering would hold the window for seconds at each.
+    static QPointer<QClipboard> watched;
+    static bool image = false;
+    if (watched != clipboard) {
+        watched = clipboard;
+        image = AskIsImage(*clipboard);
+        QObject::connect(clipboard, &QClipboard::dataChanged, clipboard,
+                         [clipboard] { image = AskIsImage(*clipboard); });
+    }
+    return image;
 }
 
 bool ClipboardIsText()

@@ -38,7 +38,8 @@ bool SetClipboardOwn(TClipboardHeader* header, void* data, bool local);
 bool GetClipboardOwn(TClipboardHeader* header, void** data);
 bool IsLocalClippedBitmap();
 
-// An image, ready-made or as encoded data of a type Qt decodes.
+// An image, ready-made or as encoded data of a type Qt decodes; the clipboard's owner
+// is asked once for each change of its data.
 bool ClipboardIsImage();
 bool ClipboardIsText();
 

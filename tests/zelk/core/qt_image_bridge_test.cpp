@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -665,6 +666,50 @@ TEST_F(QtClipboardImages, GreyImagesFromOtherProgramsAreCoverage)
         ASSERT_EQ(c8.Width(), 2) << c.name;
         for (int x = 0; x < 2; ++x) EXPECT_EQ(c8.PixelGet(x, 0).v, c.expected[x]) << c.name;
     }
+}
+
+// Data that counts how often its formats are asked for, as another program's clipboard
+// is asked through the display server, each time at the owner's pace.
+class NCountingMime : public QMimeData {
+public:
+    explicit NCountingMime(int* asked) : m_asked(asked) {}
+    QStringList formats() const override
+    {
+        ++*m_asked;
+        return QMimeData::formats();
+    }
+
+private:
+    int* m_asked;
+};
+
+// The menus ask before every key: the owner is asked once for each change of its data,
+// and a change is seen at the next question.
+TEST_F(QtClipboardImages, TheOwnerIsAskedOnceForEachChange)
+{
+    int asked = 0;
+    auto* png = new NCountingMime(&asked);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QImage(2, 2, QImage::Format_ARGB32).save(&buffer, "PNG"));
+    png->setData("image/png", bytes);
+    QGuiApplication::clipboard()->setMimeData(png);
+    EXPECT_TRUE(ClipboardIsImage());
+    const int once = asked;
+    EXPECT_GT(once, 0);
+    for (int i = 0; i < 100; ++i) EXPECT_TRUE(ClipboardIsImage());
+    EXPECT_EQ(asked, once);
+
+    int askedText = 0;
+    auto* text = new NCountingMime(&askedText);
+    text->setText("words");
+    QGuiApplication::clipboard()->setMimeData(text);
+    EXPECT_FALSE(ClipboardIsImage());
+    EXPECT_FALSE(ClipboardIsImage());
+    EXPECT_EQ(askedText, once);
+    Put(QImage(3, 3, QImage::Format_ARGB32));
+    EXPECT_TRUE(ClipboardIsImage());
 }
 
 TEST_F(QtClipboardImages, NothingToReadLeavesTheImagesAlone)
