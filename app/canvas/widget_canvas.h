@@ -216,6 +216,8 @@ public:
     QString saveAsPath();
     QString dateFileName(const QString& filter);
     static QString saveAsFilter();
+    // What a paste or a new canvas from the clipboard tells of a picture that does not read.
+    static QString ClipboardUnreadableText();
     void fileSaveWorkSpace();
     // The path and format a dialog would ask for, for tests: when set, saveAsPath and
     // dateFileName return it instead of asking.

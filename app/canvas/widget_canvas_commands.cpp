@@ -109,7 +109,12 @@ void WidgetCanvas::onEditPaste()
     if (read == zelk::TClipRead::TooLarge)
         CanvasWarning(this, Trans_StrChild(102));
     else if (read == zelk::TClipRead::Failed)
-        CanvasWarning(this, tr("The image on the clipboard could not be read."));
+        CanvasWarning(this, ClipboardUnreadableText());
+}
+
+QString WidgetCanvas::ClipboardUnreadableText()
+{
+    return tr("The image on the clipboard could not be read.");
 }
 
 void WidgetCanvas::onEditTrimming()

@@ -72,6 +72,9 @@ void MainWindow::fileNewClipSys()
     // Another program's picture is held to the New dialog's sides before it is decoded.
     const zelk::TClipRead read = zelk::ReadClipImage(&c32, &c8, &c1, &kind, new_canvas::kMaxSide);
     if (read == zelk::TClipRead::TooLarge) ShowMessage(QMessageBox::Warning, this, CanvasRefusalText(102));
+    // A picture that does not read says so, as a paste of it does.
+    if (read == zelk::TClipRead::Failed)
+        ShowMessage(QMessageBox::Warning, this, WidgetCanvas::ClipboardUnreadableText());
     if (read != zelk::TClipRead::Read) return;
     if (!zelk::HM()->CanCreateData()) {
         ShowMessage(QMessageBox::Warning, this, tooManyDocumentsText());

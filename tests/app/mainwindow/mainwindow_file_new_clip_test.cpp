@@ -98,8 +98,9 @@ TEST_F(FileNewClip, PicturesAreHeldToTheNewDialogSidesBeforeDecoding)
     struct Case {
         const char* name;
         QByteArray png;
-        // Of the new canvas; 0: none is made and the user is told, -1: no picture at all,
-        // so none is made and there is nothing to tell.
+        // Of the new canvas; 0: none is made and the user is told it is too large, -1:
+        // the picture does not read, so none is made and the user is told so, as a
+        // paste tells it.
         int width, height;
         // The picture the canvas must show, when it is worth comparing.
         const QImage* pixels = nullptr;
@@ -121,7 +122,8 @@ TEST_F(FileNewClip, PicturesAreHeldToTheNewDialogSidesBeforeDecoding)
         w->onFileNewClip();
         if (c.width < 0) {
             EXPECT_TRUE(w->Children().empty()) << c.name;
-            EXPECT_TRUE(messages.shown.empty()) << c.name;
+            ASSERT_EQ(messages.shown.size(), 1u) << c.name;
+            EXPECT_EQ(messages.shown[0].text, WidgetCanvas::ClipboardUnreadableText()) << c.name;
         } else if (c.width == 0) {
             EXPECT_TRUE(w->Children().empty()) << c.name;
             ASSERT_EQ(messages.shown.size(), 1u) << c.name;
