@@ -159,10 +159,6 @@ bool WriteColours(const QString& path, const TPalette& colours, bool names)
     return zelk::SyncSettings(s.get());
 }
 
-// Names are shown in the palette panel only; a group name longer than this is cut, a
-// palette entry's passed over.
-constexpr int MAX_NAME = 256;
-
 // The entries of a palette file, or the colour history (without names). A name that is
 // no text or too long passes its entry over, as a colour that does not read does.
 TPalette ReadColours(const QString& path, const TSettingsLog& log, bool names, bool keep, QString* kept)
@@ -178,7 +174,7 @@ TPalette ReadColours(const QString& path, const TSettingsLog& log, bool names, b
         if (names) {
             const QString k = EntryKey(i, "name");
             const QVariant name = read.Settings().value(k);
-            if (!name.canConvert<QString>() || name.toString().size() > MAX_NAME) {
+            if (!name.canConvert<QString>() || name.toString().size() > LIST_MAX_NAME) {
                 read.Refuse(k, name);
                 return;
             }
@@ -301,7 +297,7 @@ std::vector<zelk::CBrushListGroup> ReadBrushGroups(const QString& path, const TS
     read.ForEachEntry("name", [&](int i) {
         const QSettings& s = read.Settings();
         zelk::CBrushListGroup g;
-        g.m_name = s.value(EntryKey(i, "name")).toString().left(MAX_NAME).toStdWString();
+        g.m_name = s.value(EntryKey(i, "name")).toString().left(LIST_MAX_NAME).toStdWString();
         g.m_expanded = true;
         const QString k = EntryKey(i, "expand");
         if (s.contains(k) && !zelk::SettingBool(s.value(k), &g.m_expanded)) read.Refuse(k, s.value(k));

@@ -27,6 +27,9 @@
 
 constexpr int PALETTE_SLOTS = 16;
 constexpr int LIST_MAX_ENTRIES = 4096;
+// The longest name a list file's entry keeps: names are shown in the panels only; a
+// group name longer than this is cut, a palette entry's passed over.
+constexpr int LIST_MAX_NAME = 256;
 
 using TPalette = std::vector<zelk::CVazavPalette>;
 

@@ -4,10 +4,12 @@
 // the code field refuses what is not a code, and OK makes the components agree with the
 // code; every hostile text in any of the four fields ends as a component of 0 .. 255.
 #include "app/dialogs/dialog_palette_name.h"
+#include "app/settings/list_files.h"
 #include "tests/app/dialogs/hostile_numbers.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -148,4 +150,29 @@ TEST(PaletteColourDialog, HostileTextsInAnyFieldEndAsComponentsInRange)
             }
             EXPECT_EQ(o.d.getNormalizeCssCode().size(), 6);
         }
+}
+
+// A name typed at any length is one the palette file gives back at the next start.
+TEST(PaletteColourDialog, ANameTypedIsOneThePaletteFileKeeps)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (int length : {1, LIST_MAX_NAME, LIST_MAX_NAME + 1, 5000}) {
+        SCOPED_TRACE(length);
+        NOpened o("1", "2", "3");
+        o.d.m_name->selectAll();
+        o.d.m_name->insert(QString(length, QChar(0x3042)));
+        const QString typed = o.d.m_name->text();
+        EXPECT_EQ(typed.size(), std::min(length, LIST_MAX_NAME));
+        zelk::CVazavPalette c;
+        c.color = zelk::MakeBpp32(0xFF010203u);
+        c.name = typed.toStdWString();
+        const QString path = dir.filePath("Palette.ini");
+        ASSERT_TRUE(WritePaletteFile(path, {c}));
+        QStringList refused;
+        const TPalette read = ReadPaletteFile(path, [&](const QString& line) { refused << line; });
+        ASSERT_EQ(read.size(), 1u);
+        EXPECT_EQ(read[0].name, c.name);
+        EXPECT_TRUE(refused.isEmpty()) << refused.join("; ").toStdString();
+    }
 }
