@@ -84,16 +84,27 @@ void CVazavEngine::SetActiveAnime(int i)
         return;
     }
     const int last = layer->LastSelectedID();
-    if (last == -1) {
-        // The folder's bottom-most direct child.
-        for (int k = 0; k < LayerNum(); ++k)
-            if (const CVazavLayer* child = LayerAt(k); child && child->ParentID() == layer->ID()) {
-                SetActive(k);
-                return;
-            }
-        return;
+    if (last != -1) {
+        const int k = FindLayerIndexByID(last);
+        if (k < 0) return;
+        // The remembered layer counts only while it lies inside this folder: a copy of
+        // a folder carries its original's memory, and a layer moved out keeps its ID.
+        bool inside = false;
+        WalkFolders(*this, k, [&](int p) {
+            inside = p == i;
+            return !inside;
+        });
+        if (inside) {
+            SetActive(k);
+            return;
+        }
     }
-    SetActiveByID(last);
+    // The folder's bottom-most direct child.
+    for (int k = 0; k < LayerNum(); ++k)
+        if (const CVazavLayer* child = LayerAt(k); child && child->ParentID() == layer->ID()) {
+            SetActive(k);
+            return;
+        }
 }
 
 void CVazavEngine::SetActiveNextPrev(bool next)

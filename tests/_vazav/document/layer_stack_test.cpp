@@ -395,6 +395,44 @@ TEST(DocumentEngineFrames, OneFrameDoesNotStep)
     EXPECT_EQ(Current(d.e), 0);
 }
 
+// A frame folder whose remembered layer lies in another frame (the folder was
+// duplicated and carries its original's memory, or the layer was moved out) enters
+// its own bottom-most child: stepping to it never draws on another frame.
+TEST(DocumentEngineFrames, AFrameEntersOnlyItsOwnLayers)
+{
+    for (const bool duplicated : {true, false}) {
+        SCOPED_TRACE(duplicated ? "folder duplicated" : "remembered layer moved out");
+        NDoc d;
+        AddKind(d.e, Layer32Bpp, L"a")->SetID(1);
+        d.e.LayerAt(0)->SetParentID(2);
+        AddKind(d.e, LayerFolder, L"F")->SetID(2);
+        AddKind(d.e, Layer32Bpp, L"b")->SetID(3);
+        d.e.LayerAt(2)->SetParentID(4);
+        AddKind(d.e, LayerFolder, L"G")->SetID(4);
+        d.e.SetActive(0); // F remembers a
+        int frame = -1;
+        if (duplicated) {
+            d.e.SetActive(1);
+            d.e.DuplicateLayer(nullptr);
+            ASSERT_EQ(d.e.LayerNum(), 6);
+            for (int i = 0; i < d.e.LayerNum(); ++i)
+                if (d.e.LayerAt(i)->IsFolder() && d.e.LayerAt(i)->ID() != 2 && d.e.LayerAt(i)->ID() != 4)
+                    frame = i;
+        } else {
+            d.e.LayerAt(0)->SetParentID(4); // a now lies in G; F keeps its memory of it
+            AddKind(d.e, Layer32Bpp, L"c")->SetID(5);
+            d.e.LayerAt(4)->SetParentID(2);
+            frame = 1;
+        }
+        ASSERT_GE(frame, 0);
+        const int folder = d.e.LayerAt(frame)->ID();
+        ASSERT_NE(d.e.LayerAt(frame)->LastSelectedID(), -1);
+        d.e.SetActiveAnime(frame);
+        ASSERT_NE(d.e.ActiveLayer(), nullptr);
+        EXPECT_EQ(d.e.ActiveLayer()->ParentID(), folder);
+    }
+}
+
 TEST(DocumentEngineFrames, AnEmptyFolderFrameIsNotEntered)
 {
     NDoc d;
