@@ -108,7 +108,7 @@ zelk::CImage32 LayerPropPreview(zelk::HeronCanvas& canvas, int index)
         const int h = std::max(1, zelk::CVazav::MagInt(fit.height));
         if (layer.IsFolder()) {
             preview.Resize(w, h);
-            preview.Fill(nullptr, zelk::MakeBpp32(0xffffffffu));
+            preview.Fill(zelk::MakeBpp32(0xffffffffu));
             return;
         }
         // The thumbnails are drawn at the box the settings give; for the preview the

@@ -252,6 +252,25 @@ TEST_F(LayerPropertyTest, PreviewFitsTheLayerOverTheCheckerboard)
     EXPECT_EQ(zelk::CVazavLayer::ThumbSetting().boxSide, zelk::CVazavLayer::NThumbSetting().boxSide);
 }
 
+// A folder (every animation frame is one) shows a plain white box, not whatever the
+// picture's new memory held.
+TEST_F(LayerPropertyTest, AFolderPreviewIsWhiteThroughout)
+{
+    WidgetCanvas* w = OpenCanvas();
+    AddLayer(w, zelk::LayerAddFolder);
+    int folder = -1;
+    for (int i = 0; i < E(w).LayerNum(); ++i)
+        if (E(w).LayerAt(i)->IsFolder()) folder = i;
+    ASSERT_GE(folder, 0);
+    const zelk::CImage32 preview = LayerPropPreview(C(w), folder);
+    ASSERT_GT(preview.Width(), 1);
+    ASSERT_GT(preview.Height(), 1);
+    int other = 0;
+    for (int y = 0; y < preview.Height(); ++y)
+        for (int x = 0; x < preview.Width(); ++x) other += preview.PixelAddress(x, y)->argb != 0xFFFFFFFFu;
+    EXPECT_EQ(other, 0);
+}
+
 TEST_F(LayerPropertyTest, TextLayerCancelledIsExactlyAsBeforeAndAcceptedTakesItsFirstLine)
 {
     WidgetCanvas* w = OpenCanvas();
