@@ -107,6 +107,19 @@ void CVazavEngine::SetActiveAnime(int i)
         }
 }
 
+bool CVazavEngine::RefreshOnion(int changed)
+{
+    if (!m_animation->Enabled()) return false;
+    const int current = m_animation->FrameIndex(ActiveIndex());
+    if (changed >= 0) {
+        // The onion skin shows the frames on either side of the current one only.
+        const int frame = m_animation->FrameIndex(changed);
+        if (current < 0 || frame < 0 || (frame != current - 1 && frame != current + 1)) return false;
+    }
+    m_animation->UpdateOnion(RootLayerIndex(ActiveIndex()));
+    return true;
+}
+
 void CVazavEngine::SetActiveNextPrev(bool next)
 {
     const std::vector<int> frames = m_animation->GetFrameLayerIndex();

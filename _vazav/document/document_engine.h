@@ -587,6 +587,7 @@ public:
     void SetActiveAnime(int i);
     // To the next or previous frame, wrapping; nothing with fewer than two frames.
     void SetActiveNextPrev(bool next);
+    bool RefreshOnion(int changed) final;
 
     // ---- working copies of the active layer ----
     //

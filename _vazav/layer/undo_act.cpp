@@ -39,6 +39,8 @@ int CVazavUndoAct::UndoRedo(int dir, CVazavUndoDocument* e, CVazavView* v, CVaza
     if (record->m_kind != UndoLayerLiquify && record->m_kind != UndoLayerLiquifyDone)
         e->LayerCopyClear();
     e->InitCutState();
+    // A step on another frame changes what the onion skin shows, wherever it lies.
+    if (e->RefreshOnion(wholeView ? -1 : record->m_values[0])) wholeView = true;
     const NUndoRefreshService refresh = UndoRefreshService();
     if (v && wholeView && refresh.viewEdit) refresh.viewEdit(v);
     EndWaitCursor(token);

@@ -5,6 +5,7 @@
 #include "tests/_vazav/document/document_test_util.h"
 
 #include "_vazav/brush/brush_density.h"
+#include "_vazav/document/engine_animation.h"
 #include "_vazav/document/engine_liquify.h"
 #include "_vazav/layer/layer_mask.h"
 #include "_vazav/layer/selection.h"
@@ -250,6 +251,41 @@ TEST(StrokeEnd, APostProcessedStrokeIsRedrawnFadedAsOneStep)
     c.Undo();
     EXPECT_EQ(alpha(80, 60), 0u);
     EXPECT_TRUE(c.control.Brush().Data().empty());
+}
+
+// A stroke undone or redone on the frame next to the current one shows in that
+// frame's onion skin at once, not only after the user changes frames.
+TEST(StrokeEnd, UndoAndRedoOnANeighbourFrameRedrawItsOnionSkin)
+{
+    NStrokeCanvas c(Layer32Bpp);
+    c.AddLayer(Layer32Bpp);
+    c.AddLayer(Layer32Bpp); // three root layers: three frames
+    CVazavEngineAnimation& anime = *c.doc.Animation();
+    anime.SetEnabled(true);
+    const auto inked = [](const CImageTile<CImage8>& onion) {
+        int n = 0;
+        for (int y = 0; y < onion.Height(); ++y)
+            for (int x = 0; x < onion.Width(); ++x) n += Peek(onion, x, y).v != 0;
+        return n;
+    };
+    c.control.SetColor(MakeBpp32(0xFF000000u));
+    c.doc.SetActive(0);
+    c.Line(20, 60, 140, 60);
+    c.doc.SetActive(1); // the stroke now lies on the previous frame
+    ASSERT_GT(inked(anime.Prev()), 0);
+    const struct {
+        const char* step;
+        bool ink;
+    } steps[] = {{"undo", false}, {"redo", true}, {"undo again", false}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        if (s.ink)
+            CVazavUndoAct::Redo(&c.doc, &c.view, &c.undo, nullptr);
+        else
+            c.Undo();
+        EXPECT_EQ(inked(anime.Prev()) > 0, s.ink);
+        EXPECT_EQ(c.doc.ActiveIndex(), 1);
+    }
 }
 
 } // namespace zelk::test
