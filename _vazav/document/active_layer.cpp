@@ -84,9 +84,7 @@ void CVazavEngine::SetActiveAnime(int i)
         return;
     }
     const int last = layer->LastSelectedID();
-    if (last != -1) {
-        const int k = FindLayerIndexByID(last);
-        if (k < 0) return;
+    if (const int k = last != -1 ? FindLayerIndexByID(last) : -1; k >= 0) {
         // The remembered layer counts only while it lies inside this folder: a copy of
         // a folder carries its original's memory, and a layer moved out keeps its ID.
         bool inside = false;
@@ -99,12 +97,14 @@ void CVazavEngine::SetActiveAnime(int i)
             return;
         }
     }
-    // The folder's bottom-most direct child.
+    // The folder's bottom-most direct child; a folder with none (its layers deleted)
+    // is selected itself, so that stepping goes on past it.
     for (int k = 0; k < LayerNum(); ++k)
         if (const CVazavLayer* child = LayerAt(k); child && child->ParentID() == layer->ID()) {
             SetActive(k);
             return;
         }
+    SetActive(i);
 }
 
 bool CVazavEngine::RefreshOnion(int changed)

@@ -582,8 +582,8 @@ public:
     int RootLayerIndex(int i) const;
     // RootLayerIndex of every layer at once.
     std::vector<int> RootLayerIndices() const;
-    // The layer of frame entry i: a plain layer itself, a folder's remembered or
-    // bottom-most direct child.
+    // The layer of frame entry i: a plain layer itself, a folder's remembered layer
+    // inside it, else its bottom-most direct child, else the folder itself.
     void SetActiveAnime(int i);
     // To the next or previous frame, wrapping; nothing with fewer than two frames.
     void SetActiveNextPrev(bool next);

@@ -433,18 +433,27 @@ TEST(DocumentEngineFrames, AFrameEntersOnlyItsOwnLayers)
     }
 }
 
-TEST(DocumentEngineFrames, AnEmptyFolderFrameIsNotEntered)
+// A frame folder with nothing to enter (no layer, or its remembered layer deleted) is
+// selected itself, and the next step goes on past it instead of stopping there.
+TEST(DocumentEngineFrames, AnEmptyFolderFrameIsSelectedAndSteppedPast)
 {
-    NDoc d;
-    AddKind(d.e, Layer32Bpp, L"a")->SetID(1);
-    AddKind(d.e, LayerFolder, L"F")->SetID(2);
-    d.e.SetActive(0);
-    d.e.SetActiveAnime(1);
-    EXPECT_EQ(Current(d.e), 0);
-    d.e.SetActiveAnime(5);
-    EXPECT_EQ(Current(d.e), 0);
-    d.e.SetActiveAnime(0);
-    EXPECT_EQ(Current(d.e), 0);
+    for (const bool deleted : {false, true}) {
+        SCOPED_TRACE(deleted ? "its layer deleted" : "never had a layer");
+        NDoc d;
+        AddKind(d.e, Layer32Bpp, L"a")->SetID(1);
+        AddKind(d.e, LayerFolder, L"F")->SetID(2);
+        AddKind(d.e, Layer32Bpp, L"c")->SetID(3);
+        if (deleted) {
+            d.e.LayerAt(1)->SetLastSelectedID(9); // a layer that is gone
+        }
+        d.e.SetActive(2);
+        d.e.SetActiveNextPrev(false);
+        EXPECT_EQ(Current(d.e), 1);
+        d.e.SetActiveNextPrev(false);
+        EXPECT_EQ(Current(d.e), 0);
+        d.e.SetActiveAnime(5);
+        EXPECT_EQ(Current(d.e), 0) << "outside the stack: nothing";
+    }
 }
 
 // ---------------------------------------------------------------- selections
