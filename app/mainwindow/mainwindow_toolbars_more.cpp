@@ -28,7 +28,12 @@ QSpinBox* Spin(const NBarBuilder& p, int value)
     s->setRange(1, 100);
     s->setSingleStep(1);
     s->setValue(value);
-    p.add(s, TFocus::None);
+    // A number is typed here: a click gives the box the keys, which would otherwise
+    // reach the window's commands (Backspace clears the layer), and the end of the
+    // edit hands them back.
+    p.add(s, TFocus::Keep);
+    s->setFocusPolicy(Qt::ClickFocus);
+    QObject::connect(s, &QSpinBox::editingFinished, s, [s] { s->clearFocus(); });
     return s;
 }
 

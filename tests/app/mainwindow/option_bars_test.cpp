@@ -21,6 +21,7 @@
 #include "zelk/core/vazav.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -185,8 +186,8 @@ TEST(OptionBars, AtStartOnlyTheBrushAndUndoBarsShowAndSnapOffIsChecked)
     EXPECT_FALSE(b.brush.softEdge->isEnabled());
 }
 
-// The controls that keep the keyboard focus Qt gives them; every other bar control
-// takes none.
+// The controls that keep the keyboard focus Qt gives them (the gap boxes take it by a
+// click); every other bar control takes none.
 bool KeepsFocus(QToolBar* bar, QWidget* w, QWidget* previous)
 {
     static const QStringList boxes = {"Shape",
@@ -196,6 +197,7 @@ bool KeepsFocus(QToolBar* bar, QWidget* w, QWidget* previous)
                                       "Ignore Draft Layer",
                                       "Get Transparent Color"};
     if (auto* c = qobject_cast<QCheckBox*>(w)) return boxes.contains(c->text());
+    if (qobject_cast<QSpinBox*>(w)) return w->focusPolicy() == Qt::ClickFocus;
     if (auto* c = qobject_cast<QComboBox*>(w)) {
         auto* before = qobject_cast<QCheckBox*>(previous);
         return c->isEditable() || (before && before->text() == "Close the gap");
@@ -601,6 +603,41 @@ TEST_F(DocumentFixture, DocumentButtonsFollowTheActiveDocumentAndGoOffWithoutOne
         EXPECT_FALSE(c->isEnabled());
     for (QAction* a : o.move.move1px) EXPECT_FALSE(a->isEnabled());
     grid.SetEnabled(gridWas);
+}
+
+// The frame divide bar's gap boxes take typed numbers: a click gives them the keys,
+// which therefore never reach the window's commands (Backspace there clears the
+// layer), and Return hands the keys back.
+TEST_F(DocumentFixture, TheGapBoxesTakeTypedNumbersAndTheirKeysNeverReachTheDocument)
+{
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    w.resize(1400, 600);
+    w.setDivTool();
+    ASSERT_TRUE(b.divide.bar->isVisible());
+    canvas->setFocus();
+    const struct {
+        QSpinBox* box;
+        const char* typed;
+        int value;
+    } rows[] = {{b.divide.kerning, "5", 5}, {b.divide.leading, "12", 12}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.typed);
+        auto* edit = r.box->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        QTest::mouseDClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+        // The keys go where the keyboard focus is, as a user's do.
+        const auto type = [&](Qt::Key key) {
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
+            QTest::keyClick(target, key);
+        };
+        type(Qt::Key_Backspace);
+        for (const char* k = r.typed; *k; ++k) type(Qt::Key(Qt::Key_0 + (*k - '0')));
+        type(Qt::Key_Return);
+        EXPECT_EQ(r.box->value(), r.value);
+        EXPECT_FALSE(canvas->Canvas()->CanUndo()) << "a key reached the document";
+        EXPECT_FALSE(edit->hasFocus());
+    }
 }
 
 TEST_F(DocumentFixture, TheSnapButtonsFollowTheSnapKind)
