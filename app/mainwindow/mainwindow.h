@@ -116,6 +116,9 @@ public:
     void setGradsCustom();
     // grad.xml written a few seconds after the last call, so edits survive a crash.
     void scheduleGradsSave();
+    // grad.xml written now (a pending timed write with it); false, logged, when it
+    // could not be.
+    bool saveGrads();
 
     // Start-up texts. TranslateActions puts the active language's catalogue text on every
     // menu and action that has one (six Brush commands add "..."); a missing text keeps the

@@ -67,10 +67,16 @@ void MainWindow::scheduleGradsSave()
         timer = new QTimer(this);
         timer->setObjectName(QStringLiteral("gradSaveTimer"));
         timer->setSingleShot(true);
-        connect(timer, &QTimer::timeout, this, [this] {
-            if (!zelk::CVazavFileGrad::SaveList(m_files.grad.toStdWString(), m_grads))
-                settingsLog(QFileInfo(m_files.grad).fileName() + ": not written");
-        });
+        connect(timer, &QTimer::timeout, this, [this] { saveGrads(); });
     }
     timer->start(kGradSaveDelayMs);
+}
+
+bool MainWindow::saveGrads()
+{
+    if (auto* timer = findChild<QTimer*>(QStringLiteral("gradSaveTimer"), Qt::FindDirectChildrenOnly))
+        timer->stop();
+    const bool ok = zelk::CVazavFileGrad::SaveList(m_files.grad.toStdWString(), m_grads);
+    if (!ok) settingsLog(QFileInfo(m_files.grad).fileName() + ": not written");
+    return ok;
 }

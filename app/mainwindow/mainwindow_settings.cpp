@@ -270,8 +270,6 @@ void MainWindow::saveSettings()
     zelk::HM()->System()->WriteSettings(*m_settings);
     m_options.Write(*m_settings);
     m_autoSave.writeSettings(*m_settings);
-    if (!zelk::CVazavFileGrad::SaveList(m_files.grad.toStdWString(), m_grads))
-        settingsLog(QFileInfo(m_files.grad).fileName() + ": not written");
     zelk::HQ()->SaveMRU(m_settings);
 }
 
@@ -493,6 +491,7 @@ QStringList MainWindow::saveListFiles()
     if (!saveSettingsBrushSize()) unsaved << QFileInfo(m_files.brushSize).fileName();
     if (!saveSettingsColorPalette()) unsaved << "the palette files";
     if (!saveSettingsColorHistory()) unsaved << QFileInfo(m_files.colorHistory).fileName();
+    if (!saveGrads()) unsaved << QFileInfo(m_files.grad).fileName();
     return unsaved;
 }
 

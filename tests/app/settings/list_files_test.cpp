@@ -269,6 +269,7 @@ TEST(ListFiles, AtTheCloseWhatCouldNotBeWrittenIsToldInOneBox)
     } cases[] = {
         {"everything written", {}, {}, nullptr},
         {"two list files", {}, {"BrushSize.ini", "ColorHistory.ini"}, "BrushSize.ini, ColorHistory.ini"},
+        {"the gradient list", {}, {"grad.xml"}, "grad.xml"},
         {"Config.ini", {}, {"Config.ini"}, "Config.ini"},
         {"a Config.ini kept from the start", {"Config.ini"}, {}, nullptr},
     };
