@@ -308,8 +308,9 @@ fi
 close
 
 # Under a file-size limit (prlimit's, as ulimit -f sets it) below the gradient list the
-# close writes, that write fails as any failed write does: the program ends with 0, not
-# killed by the limit's signal, and the list of the last close stays as it was.
+# close writes, that write fails as any failed write does: the close tells it in a box,
+# the program then ends with 0, not killed by the limit's signal, and the list of the
+# last close stays as it was.
 grads=$XDG_DATA_HOME/MistHeron/MistHeron/grad.xml
 limit=102400
 [ "$(stat -c %s "$grads")" -gt "$limit" ] || fail "the gradient list is too small for the limit: $(stat -c %s "$grads")"
@@ -319,7 +320,22 @@ unlimited=$program
 program=/usr/bin/prlimit
 start --fsize="$limit" -- "$unlimited"
 program=$unlimited
-close
+before=$(visible_windows)
+"$wm_delete" "$window" || fail "the close request could not be sent"
+told=$(new_window "$before")
+[ -n "$told" ] || fail "the close did not tell that the gradient list was not written"
+# The box has the keyboard: Return answers it, and the close goes on.
+for _ in $(seq 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  xdotool key Return 2>/dev/null || true
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the program still runs 10 s after the close request"
+status=0
+wait "$pid" || status=$?
+pid=''
+[ "$status" -eq 0 ] || fail "the program ended with exit code $status"
+grep -q "grad.xml: not written" "$scratch/program.log" || fail "the failed gradient list write was not logged"
 [ "$(md5sum <"$grads")" = "$grads_sum" ] || fail "the gradient list changed under the file-size limit"
-echo "export_road_test: under a file-size limit the close's writes fail and the program ends with 0"
+echo "export_road_test: under a file-size limit the close tells of the list it could not write and ends with 0"
 echo "export_road_test: the road passed"
