@@ -140,13 +140,5 @@ print("canvas_road_test: psd-tools reads %d layers and the same composite" % len
 PY
 
 "$wm_delete" "$window" || fail "the close request could not be sent"
-for _ in $(seq 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program still runs 5 s after its window was asked to close"
-status=0
-wait "$pid" || status=$?
-pid=''
-[ "$status" -eq 0 ] || fail "the program ended with exit code $status"
+ended_within 50 "the program still runs 5 s after its window was asked to close"
 echo "canvas_road_test: the road passed"

@@ -325,16 +325,8 @@ before=$(visible_windows)
 told=$(new_window "$before")
 [ -n "$told" ] || fail "the close did not tell that the gradient list was not written"
 # The box has the keyboard: Return answers it, and the close goes on.
-for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  xdotool key Return 2>/dev/null || true
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program still runs 10 s after the close request"
-status=0
-wait "$pid" || status=$?
-pid=''
-[ "$status" -eq 0 ] || fail "the program ended with exit code $status"
+answer() { xdotool key Return 2>/dev/null || true; }
+ended_within 100 "the program still runs 10 s after the close request" answer
 grep -q "grad.xml: not written" "$scratch/program.log" || fail "the failed gradient list write was not logged"
 [ "$(md5sum <"$grads")" = "$grads_sum" ] || fail "the gradient list changed under the file-size limit"
 echo "export_road_test: under a file-size limit the close tells of the list it could not write and ends with 0"

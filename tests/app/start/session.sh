@@ -407,18 +407,28 @@ start() {
   kill -0 "$pid" 2>/dev/null || fail "the program ended on its own"
 }
 
-# close: asks the window to close as a window manager does; the program must end with 0.
-close() {
-  "$wm_delete" "$window" || fail "the close request could not be sent"
-  for _ in $(seq 100); do
+# ended_within TENTHS WHAT [COMMAND...]: the program must end within TENTHS tenths of a
+# second (COMMAND, if given, run at each tenth meanwhile), with 0; WHAT is the failure
+# when it still runs.
+ended_within() {
+  local tenths=$1 what=$2
+  shift 2
+  for _ in $(seq "$tenths"); do
     kill -0 "$pid" 2>/dev/null || break
+    if [ $# -gt 0 ]; then "$@"; fi
     sleep 0.1
   done
-  kill -0 "$pid" 2>/dev/null && fail "the program still runs 10 s after the close request"
+  kill -0 "$pid" 2>/dev/null && fail "$what"
   local status=0
   wait "$pid" || status=$?
   pid=''
   [ "$status" -eq 0 ] || fail "the program ended with exit code $status"
+}
+
+# close: asks the window to close as a window manager does; the program must end with 0.
+close() {
+  "$wm_delete" "$window" || fail "the close request could not be sent"
+  ended_within 100 "the program still runs 10 s after the close request"
 }
 
 # geometry W: "X Y W H" of window W as xdotool reports it.
