@@ -148,6 +148,9 @@ CVazavLayer* CVazavEngine::DuplicateLayer(int* position)
         const int top = std::max(current, block.back());
         block.push_back(current);
         DuplicateLayer(LayersAt(*this, block), top);
+        // The hooks follow the folder copy that is now current, as for a single copy:
+        // the working copies, and the frame and onion skin of an animation.
+        SetActive(ActiveIndex());
         return nullptr;
     }
     CVazavLayer* copy = InsertCopy(current + 1, source);

@@ -301,4 +301,27 @@ TEST(OnionSkin, NeighbourFramesAreRenderedWhenTheActiveLayerChanges)
     EXPECT_TRUE(anime.Next().ColoredRect().IsNull()); // frame 1 holds no paint
 }
 
+// A frame folder duplicated is followed at once: the copy is current, and its onion
+// skin shows the frame it was copied from, which now lies before it.
+TEST(OnionSkin, ADuplicatedFrameShowsItsOriginalAsThePreviousFrame)
+{
+    NDoc doc(40, 30);
+    CVazavEngine& e = doc.e;
+    AddKind(e, Layer32Bpp, L"a");                      // frame 0, empty
+    CVazavLayer* inner = AddKind(e, Layer32Bpp, L"b"); // inside frame 1
+    Poke(inner->Img32(), 7, 7, MakeBpp32(0xFF000000u));
+    CVazavLayer* folder = AddKind(e, LayerFolder, L"F"); // frame 1
+    for (int i = 0; i < e.LayerNum(); ++i) e.LayerAt(i)->SetID(i + 1);
+    inner->SetParentID(folder->ID());
+    CVazavEngineAnimation& anime = *e.Animation();
+    anime.SetEnabled(true);
+    e.SetActive(2);
+    ASSERT_EQ(Peek(anime.Prev(), 7, 7).v, 0); // frame 0 holds no paint
+    e.DuplicateLayer(nullptr);
+    ASSERT_EQ(e.LayerNum(), 5);
+    ASSERT_TRUE(e.ActiveLayer()->IsFolder());
+    EXPECT_EQ(anime.CurrentFrame(), 2);
+    EXPECT_EQ(Peek(anime.Prev(), 7, 7).v, 255);
+}
+
 } // namespace
