@@ -68,8 +68,9 @@ public:
     virtual void SetActive(int i) = 0;
     virtual void AddSelected(const std::vector<int>& list) = 0;
     virtual void InitCutState() = 0;
-    // After a step that changed layer changed (-1: the stack or any layer): the onion
-    // skin is rendered again when it may show what changed; true when it was.
+    // After a step that changed the layer at index changed (-1: the stack, or any
+    // layer): the onion skin is rendered again when it may show that layer; true when
+    // it was.
     virtual bool RefreshOnion(int changed) = 0;
 
     // ---- selections ----
