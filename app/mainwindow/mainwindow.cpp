@@ -373,13 +373,14 @@ void MainWindow::shutdown()
     saveSettings();
     setWidgetsTabKey(false);
     // What this close could not write is lost with the program, so it is told (the brush
-    // lists tell of themselves); a file kept because it did not read is not written on
-    // purpose and was logged at the start.
+    // lists tell of themselves). A file kept because it did not read is not written on
+    // purpose, but this session's changes are lost with it all the same, and the line
+    // the start logged about it is no place a user looks.
     QStringList unsaved;
     const auto sync = [&](QSettings* settings, const QString& file) {
         if (!settings || zelk::SyncSettings(settings)) return;
         settingsLog(QFileInfo(file).fileName() + ": not written");
-        if (!zelk::SettingsKept(settings)) unsaved << QFileInfo(file).fileName();
+        unsaved << QFileInfo(file).fileName();
     };
     sync(m_settings, m_files.config);
     unsaved << saveListFiles();

@@ -515,12 +515,6 @@ bool SyncSettings(QSettings* settings)
     return file && file->Sync(*settings);
 }
 
-bool SettingsKept(QSettings* settings)
-{
-    CSettingsFile* file = settings ? FileOf(settings) : nullptr;
-    return file && file->m_refused;
-}
-
 bool SettingBool(const QVariant& value, bool* out)
 {
     if (value.userType() == QMetaType::Bool) {

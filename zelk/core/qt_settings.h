@@ -37,12 +37,10 @@ QSettings* NewSettings(const QString& path, QString* refusal = nullptr);
 QString SettingsFileRefusal(const QString& path);
 
 // Writes pending changes over what the file holds now; false, the file as it was, when
-// it could not be written, when its copy did not read back whole, or when its lock
+// it is kept as it is on purpose (refused at the start, or not read whole), when it
+// could not be written, when its copy did not read back whole, or when its lock
 // ("<file>.lock") is not a regular file or not taken within a second.
 bool SyncSettings(QSettings* settings);
-// The file is never written over (refused at the start, or not read whole): its saves
-// fail on purpose, and what it holds stays as it is.
-bool SettingsKept(QSettings* settings);
 
 // The strict readings of one stored value: false, *out unchanged, when the value is not
 // of the kind. A switch is a stored bool or the text true, false, 1 or 0 (any case);

@@ -23,6 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -189,9 +190,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HostileFiles, AConfigFileTooLargeToReadIsNotSavedOver)
 {
     const QByteArray hash = QCryptographicHash::hash(kSeventeenMiB, QCryptographicHash::Sha256);
+    opentest::NMessages boxes;
     NStart s([] { WriteRaw("Config.ini", kSeventeenMiB); });
     s.Close();
     EXPECT_TRUE(FileLines().filter("not written").size() == 1) << FileLines().join('\n').toStdString();
+    // The session's settings are lost with the kept file: the close says so.
+    EXPECT_TRUE(boxes.texts().contains("changes are lost: Config.ini")) << boxes.texts().toStdString();
     QFile f(Data("Config.ini"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256), hash);
@@ -204,8 +208,8 @@ TEST(HostileFiles, AConfigFileTooLargeToReadIsNotSavedOver)
 TEST(HostileFiles, WhatIsNoRegularFileIsLeftAsItIsAndSaid)
 {
     const char* const names[] = {"Config.ini", "Language.ini", "Palette.ini", "grad.xml", "BrushNew.xml"};
-    // The brush list that could not be saved says so in a box as well.
-    const TMessageBoxRunner box = SetMessageBoxRunner([](const NMessage&) { return QMessageBox::Ok; });
+    // What could not be saved says so in a box as well: the settings files, whose
+    // session is lost with them, and the brush list.
     const struct {
         const char* what;
         bool fifo;
@@ -224,6 +228,7 @@ TEST(HostileFiles, WhatIsNoRegularFileIsLeftAsItIsAndSaid)
                 }
             } remove{path};
             QStringList lines;
+            opentest::NMessages boxes;
             {
                 NStart s([&] {
                     if (kind.fifo)
@@ -235,6 +240,11 @@ TEST(HostileFiles, WhatIsNoRegularFileIsLeftAsItIsAndSaid)
                 lines = FileLines().filter(name);
             }
             EXPECT_FALSE(lines.isEmpty());
+            const bool settingsFile = QString(name) == "Config.ini" || QString(name) == "Language.ini";
+            if (settingsFile)
+                EXPECT_TRUE(std::any_of(boxes.shown.begin(), boxes.shown.end(), [&](const NMessage& m) {
+                    return m.text.contains("changes are lost") && m.text.contains(name);
+                })) << boxes.texts().toStdString();
             const QFileInfo after(path);
             EXPECT_EQ(after.isDir(), !kind.fifo);
             if (kind.fifo) {
@@ -246,7 +256,6 @@ TEST(HostileFiles, WhatIsNoRegularFileIsLeftAsItIsAndSaid)
                                                QDir::NoDotAndDotDot));
             }
         }
-    SetMessageBoxRunner(box);
 }
 
 // The start-up marker in a place where someone else put something: a link is taken

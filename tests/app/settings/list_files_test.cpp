@@ -257,9 +257,9 @@ TEST(ListFiles, ABrushListThatCannotBeWrittenWarnsOnce)
 }
 
 // At the close, the settings and list files that could not be written are told in one
-// box, since their changes go with the program; a Config.ini kept because it did not
-// read at the start is not written on purpose, and a close that wrote everything says
-// nothing.
+// box, since their changes go with the program; so is a Config.ini kept because it did
+// not read at the start, which is not written on purpose but loses the session all the
+// same. A close that wrote everything says nothing.
 TEST(ListFiles, AtTheCloseWhatCouldNotBeWrittenIsToldInOneBox)
 {
     const struct {
@@ -271,7 +271,7 @@ TEST(ListFiles, AtTheCloseWhatCouldNotBeWrittenIsToldInOneBox)
         {"two list files", {}, {"BrushSize.ini", "ColorHistory.ini"}, "BrushSize.ini, ColorHistory.ini"},
         {"the gradient list", {}, {"grad.xml"}, "grad.xml"},
         {"Config.ini", {}, {"Config.ini"}, "Config.ini"},
-        {"a Config.ini kept from the start", {"Config.ini"}, {}, nullptr},
+        {"a Config.ini kept from the start", {"Config.ini"}, {}, "Config.ini"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
