@@ -276,20 +276,52 @@ ZELK_SIMD_INLINE int SmoothLines(const NRotZoomLines& job)
     const uint32_t stepU = uint32_t(ux) * P, stepV = uint32_t(vx) * P;
     const uint32_t lastI = uint32_t(job.sw - 1), lastJ = uint32_t(job.sh - 1);
     const uint32_t rowStep = uint32_t(stride);
-    // The 2 x 2 blocks of the lookups at (qu, qv), and which of them lie inside.
-    const auto read = [&](const U32& qu, const U32& qv, U32* inside, U32* p00, U32* p10, U32* p01, U32* p11)
-                          ZELK_SIMD_LAMBDA {
-                              const U32 i = U32(I32(qu) >> 16), j = U32(I32(qv) >> 16);
-                              // Unsigned: a negative block start is far above the last one.
-                              *inside = U32((i < lastI) & (j < lastJ));
-                              // Lanes outside read the first block, which a source of 2 x 2 or more has.
-                              Gather<P>(base, stride, (j * rowStep + i) & *inside, p00, p10, p01, p11);
-                          };
-    const auto mix = [](const U32& qu, const U32& qv, const U32& inside, const U32& p00, const U32& p10,
-                        const U32& p01, const U32& p11) ZELK_SIMD_LAMBDA {
-        return U32(Mix(p00, p10, p01, p11, Weights(U16(SecondByteTwice(qu)), U16(SecondByteTwice(qv)))) &
-                   inside);
+    // Every lookup of the job inside the source, as its four corners tell (the lookups are
+    // affine): its lanes need no inside test then.
+    const auto corner = [&](int64_t k, int64_t l) {
+        const int64_t i = (job.u - 32768 + k * ux + l * job.lu) >> 16;
+        const int64_t j = (job.v - 32768 + k * vx + l * job.lv) >> 16;
+        return i >= 0 && i < int64_t(lastI) && j >= 0 && j < int64_t(lastJ);
     };
+    const int64_t lastLine = job.lines - 1, lastPixel = n - 1;
+    const bool allInside =
+        corner(0, 0) && corner(lastPixel, 0) && corner(0, lastLine) && corner(lastPixel, lastLine);
+    // The 2 x 2 blocks of the lookups at (qu, qv), and which of them lie inside (all, when
+    // the job's corners do).
+    const auto read = [&](auto all, const U32& qu, const U32& qv, U32* inside, U32* p00, U32* p10, U32* p01,
+                          U32* p11) ZELK_SIMD_LAMBDA {
+        const U32 i = U32(I32(qu) >> 16), j = U32(I32(qv) >> 16);
+        if constexpr (decltype(all)::value) {
+            Gather<P>(base, stride, j * rowStep + i, p00, p10, p01, p11);
+            return;
+        }
+        // Unsigned: a negative block start is far above the last one.
+        *inside = U32((i < lastI) & (j < lastJ));
+        // Lanes outside read the first block, which a source of 2 x 2 or more has.
+        Gather<P>(base, stride, (j * rowStep + i) & *inside, p00, p10, p01, p11);
+    };
+    const auto mix = [](auto all, const U32& qu, const U32& qv, const U32& inside, const U32& p00,
+                        const U32& p10, const U32& p01, const U32& p11) ZELK_SIMD_LAMBDA {
+        const U32 px = Mix(p00, p10, p01, p11, Weights(U16(SecondByteTwice(qu)), U16(SecondByteTwice(qv))));
+        if constexpr (decltype(all)::value) return px;
+        return U32(px & inside);
+    };
+    // One turned line from (pu, pv) on. A block's reads run one block ahead of its mix: a
+    // block alone is one long chain from its positions through the loads to the store,
+    // and the blocks of a line overlap only as far as the scheduler reaches.
+    const auto turned = [&](auto all, TBpp32* out, U32 pu, U32 pv) ZELK_SIMD_LAMBDA {
+        U32 inside{}, p00, p10, p01, p11;
+        read(all, pu, pv, &inside, &p00, &p10, &p01, &p11);
+        for (int k = 0; k < n; k += P) {
+            const U32 cu = pu, cv = pv, cin = inside, c00 = p00, c10 = p10, c01 = p01, c11 = p11;
+            pu += stepU;
+            pv += stepV;
+            if (k + P < n) read(all, pu, pv, &inside, &p00, &p10, &p01, &p11);
+            const U32 px = mix(all, cu, cv, cin, c00, c10, c01, c11);
+            std::memcpy(out + k, &px, sizeof px);
+        }
+    };
+    using Some = std::false_type;
 
     for (int l = 0; l < job.lines; ++l) {
         Ahead(job, l);
@@ -306,26 +338,17 @@ ZELK_SIMD_INLINE int SmoothLines(const NRotZoomLines& job)
                     unit.Block(k, &px);
                 } else {
                     U32 inside, p00, p10, p01, p11;
-                    read(pu, pv, &inside, &p00, &p10, &p01, &p11);
-                    px = mix(pu, pv, inside, p00, p10, p01, p11);
+                    read(Some(), pu, pv, &inside, &p00, &p10, &p01, &p11);
+                    px = mix(Some(), pu, pv, inside, p00, p10, p01, p11);
                 }
                 std::memcpy(out + k, &px, sizeof px);
             }
             continue;
         }
-        // A block's reads run one block ahead of its mix: a block alone is one long chain
-        // from its positions through the loads to the store, and the blocks of a line
-        // overlap only as far as the scheduler reaches.
-        U32 inside, p00, p10, p01, p11;
-        read(pu, pv, &inside, &p00, &p10, &p01, &p11);
-        for (int k = 0; k < n; k += P) {
-            const U32 cu = pu, cv = pv, cin = inside, c00 = p00, c10 = p10, c01 = p01, c11 = p11;
-            pu += stepU;
-            pv += stepV;
-            if (k + P < n) read(pu, pv, &inside, &p00, &p10, &p01, &p11);
-            const U32 px = mix(cu, cv, cin, c00, c10, c01, c11);
-            std::memcpy(out + k, &px, sizeof px);
-        }
+        if (allInside)
+            turned(std::true_type(), out, pu, pv);
+        else
+            turned(Some(), out, pu, pv);
     }
     return n;
 }
