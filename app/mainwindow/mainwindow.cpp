@@ -270,6 +270,8 @@ void MainWindow::TabletProximity(QTabletEvent* e)
 
 void MainWindow::MemoryShort() { ShowMessage(QMessageBox::Warning, this, Man()->m_memoryWarning); }
 
+void MainWindow::DropDisplayCaches() { heapSecure(); }
+
 bool MainWindow::event(QEvent* e)
 {
     bool refreshMenus = false, consumed = false;

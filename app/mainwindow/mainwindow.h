@@ -536,6 +536,7 @@ public:
     void AddDebug(const QString& line) override;
     void TabletProximity(QTabletEvent* e) override;
     void MemoryShort() override;
+    void DropDisplayCaches() override;
     // For a program about to end unasked (a signal, the display gone): every edited
     // document written whole to its autosave folder, where the next start offers it.
     void saveDocumentsBeforeEnd();

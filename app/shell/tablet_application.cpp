@@ -32,6 +32,21 @@ TabletApplication::TabletApplication(int& argc, char** argv) : QApplication(argc
 
 TabletApplication::~TabletApplication() { std::free(m_memoryReserve); }
 
+TabletApplication::CModalHeadroom::CModalHeadroom()
+{
+    auto* app = qobject_cast<TabletApplication*>(QCoreApplication::instance());
+    if (!app || (app->m_memoryShortEvents == 0 && zelk::MemoryShortNoted() == 0)) return;
+    if (app->m_mainWindow) app->m_mainWindow->DropDisplayCaches();
+    std::free(app->m_memoryReserve);
+    app->m_memoryReserve = nullptr;
+    m_app = app;
+}
+
+TabletApplication::CModalHeadroom::~CModalHeadroom()
+{
+    if (m_app && !m_app->m_memoryReserve) m_app->m_memoryReserve = std::malloc(MEMORY_RESERVE_BYTES);
+}
+
 void TabletApplication::OpenRequest(const QString& path)
 {
     if (path.isEmpty()) return;

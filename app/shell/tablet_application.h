@@ -34,6 +34,8 @@ public:
     virtual void TabletProximity(QTabletEvent* e) = 0;
     // Tells the user that an action ran out of memory and was stopped.
     virtual void MemoryShort() = 0;
+    // Drops what the canvas windows' displays rebuild on their next paint.
+    virtual void DropDisplayCaches() = 0;
 
 protected:
     ~IShellMainWindow() = default;
@@ -63,6 +65,24 @@ public:
     bool notify(QObject* receiver, QEvent* e) override;
     // How many events were dropped for want of memory.
     int MemoryShortEvents() const { return m_memoryShortEvents; }
+    // Whether the reserve for the warning's box is held now.
+    bool HoldsMemoryReserve() const { return m_memoryReserve != nullptr; }
+
+    // Room for a modal dialog that needs memory of its own, for the life of the object:
+    // once memory has run short, the displays' caches go and the reserve is lent. A
+    // file dialog reads its folder on a thread of its own, where a failed allocation
+    // would end the program, and the user's unsaved work with it, just when saving is
+    // the way out.
+    class CModalHeadroom {
+    public:
+        CModalHeadroom();
+        ~CModalHeadroom();
+        CModalHeadroom(const CModalHeadroom&) = delete;
+        CModalHeadroom& operator=(const CModalHeadroom&) = delete;
+
+    private:
+        TabletApplication* m_app = nullptr;
+    };
 
 private:
     // Opens path now, or parks it while there is no main window. An empty path is no
@@ -82,8 +102,10 @@ private:
     // delivered (a pen's press and release are followed here).
     void TellMemoryShort(QEvent::Type type);
 
-    // What the memory warning's box may need when a shortage has left nothing.
-    static constexpr size_t MEMORY_RESERVE_BYTES = size_t(16) << 20;
+    // What the memory warning's box, and a file dialog to save the work after it, may
+    // need when a shortage has left nothing: the dialog's folder thread takes a stack
+    // and heap of its own.
+    static constexpr size_t MEMORY_RESERVE_BYTES = size_t(64) << 20;
 
     IShellMainWindow* m_mainWindow = nullptr;
     void* m_memoryReserve = nullptr;

@@ -1,5 +1,7 @@
 #include "app/shell/window_state_manager.h"
 
+#include "app/shell/tablet_application.h"
+
 #include "platform/file_url.h"
 #include "platform/native_window.h"
 
@@ -175,12 +177,14 @@ namespace {
 
 QString RunOpenFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
 {
+    const TabletApplication::CModalHeadroom headroom;
     return QFileDialog::getOpenFileName(parent, caption, dir, filter);
 }
 
 QStringList RunOpenFileNames(QWidget* parent, const QString& caption, const QString& dir,
                              const QString& filter)
 {
+    const TabletApplication::CModalHeadroom headroom;
     return QFileDialog::getOpenFileNames(parent, caption, dir, filter);
 }
 
@@ -215,6 +219,7 @@ public:
 
 QString RunSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
 {
+    const TabletApplication::CModalHeadroom headroom;
     CSaveDialog dialog(parent, caption, dir, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -7,6 +7,7 @@
 #include "tests/zelk/codec/bounded_child.h"
 #include "zelk/core/image_tile.h"
 #include "zelk/core/libzelk_sys.h"
+#include "zelk/core/memory_short.h"
 #include "zelk/core/tile_pool.h"
 
 #include <QCoreApplication>
@@ -31,7 +32,9 @@ struct NFakeMainWindow : IShellMainWindow {
     void AddDebug(const QString& line) override { debug << line; }
     void TabletProximity(QTabletEvent* e) override { proximity.push_back(e->type()); }
     void MemoryShort() override { ++memoryWarnings; }
+    void DropDisplayCaches() override { ++cachesDropped; }
     int memoryWarnings = 0;
+    int cachesDropped = 0;
 };
 
 class TabletApplicationTest : public ::testing::Test {
@@ -191,6 +194,28 @@ TEST_F(TabletApplicationTest, AnEventThatRunsOutOfMemoryIsDroppedWithOneWarningA
     QCoreApplication::processEvents();
     EXPECT_EQ(receiver.handled, 1);
     EXPECT_EQ(window.memoryWarnings, 2);
+}
+
+// A file dialog once memory has run short: it reads its folder on a thread of its own,
+// whose failed allocation ended the program (and the unsaved work with it) when the
+// user went to save. The displays' caches go and the warning's reserve is lent for the
+// dialog's life; before any shortage a dialog costs the display nothing.
+TEST_F(TabletApplicationTest, AFileDialogAfterAShortageGetsTheReserveAndTheCachesForItsLife)
+{
+    app()->SetMainWindow(&window);
+    ASSERT_TRUE(app()->HoldsMemoryReserve());
+    if (app()->MemoryShortEvents() == 0 && zelk::MemoryShortNoted() == 0) {
+        const TabletApplication::CModalHeadroom headroom;
+        EXPECT_EQ(window.cachesDropped, 0);
+        EXPECT_TRUE(app()->HoldsMemoryReserve());
+    }
+    zelk::NoteMemoryShort();
+    {
+        const TabletApplication::CModalHeadroom headroom;
+        EXPECT_EQ(window.cachesDropped, 1);
+        EXPECT_FALSE(app()->HoldsMemoryReserve());
+    }
+    EXPECT_TRUE(app()->HoldsMemoryReserve());
 }
 
 // A receiver that makes a picture of 16 MiB worth of tiles for its event and counts
