@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <type_traits>
 
 namespace zelk {
@@ -322,8 +323,10 @@ void HeronFilter::Gauss_Preview(HeronCanvas* canvas, double radius)
 void HeronFilter::Gauss(HeronCanvas* canvas, double radius, TProgress progress)
 {
     ApplyRow<D64 | D32 | D16 | D8 | DMask>(
-        canvas, "Filter (Gauss)", progress, true,
-        [&](CFilterInfo& info, auto& image) { GaussBlurBox(&info, image, radius); });
+        canvas, "Filter (Gauss)", progress, true, [&](CFilterInfo& info, auto& image) {
+            // Refused for want of its buffers; a radius it takes for nothing is no shortage.
+            if (!GaussBlurBox(&info, image, radius) && radius > 0 && std::isfinite(radius)) NoteMemoryShort();
+        });
 }
 
 bool HeronFilter::UnsharpMask_Enabled(HeronCanvas* canvas)

@@ -13,6 +13,7 @@
 #include "_vazav/layer/layer_mask.h"
 #include "_vazav/view/vazav_view.h"
 #include "_vazav/view/view_filter.h"
+#include "zelk/core/memory_short.h"
 #include "zelk/filter/filter_info.h"
 
 #include <string>
@@ -114,6 +115,11 @@ void OperandInfo(CFilterInfo& info, const NDoc& d, CVazavLayer& layer, TProgress
 // and then forgotten.
 void TakeBack(const NDoc& d);
 
+// Whether a shortage was noted since noted was read: a routine that ran short went on
+// without what memory refused (a tile, its buffers), so its picture is not the one
+// asked for and the apply fails whole, the shortage told by the window.
+inline bool RanShort(uint64_t noted) { return MemoryShortNoted() != noted; }
+
 // One step name over every target. f(doc, layer, progress) filters one layer; the
 // targets after a cancel are left alone and all of them put back, as they are when f
 // throws (memory ran out midway), before the failure goes on to the caller.
@@ -125,8 +131,9 @@ void ApplyMany(HeronCanvas* canvas, const std::string& name, TProgress progress,
     const std::vector<int> targets = d.core->SelectedIndexFilter();
     NCancelWatch watch(progress);
     const bool recorded = EventFilterBefore(*d.event, targets, name);
-    // A change the history could not hold is not made.
+    // A change the history could not hold is not made (its packing told the shortage).
     if (!targets.empty() && !recorded) return;
+    const uint64_t noted = MemoryShortNoted();
     try {
         for (int i : targets) {
             CVazavLayer* layer = LayerOf(d, i);
@@ -138,7 +145,7 @@ void ApplyMany(HeronCanvas* canvas, const std::string& name, TProgress progress,
         TakeBack(d);
         throw;
     }
-    if (watch.Cancelled()) {
+    if (watch.Cancelled() || RanShort(noted)) {
         TakeBack(d);
         return;
     }
@@ -158,8 +165,9 @@ void ApplyCurrent(HeronCanvas* canvas, const std::string& name, TProgress progre
     if (!listed) return;
     NCancelWatch watch(progress);
     if (!EventFilterBefore(*d.event, name)) return;
+    const uint64_t noted = MemoryShortNoted();
     f(d, *layer, watch.Callback());
-    if (watch.Cancelled()) {
+    if (watch.Cancelled() || RanShort(noted)) {
         TakeBack(d);
         return;
     }

@@ -130,22 +130,29 @@ bool HeronFilter::Simple_Enabled(HeronCanvas* canvas, int kind)
 
 namespace {
 
+// The noises fail only for want of memory (their presets are fixed): noted, so that the
+// apply fails whole and the window tells it.
+void Noted(bool done)
+{
+    if (!done) NoteMemoryShort();
+}
+
 template <class Tiled>
 void NoiseFill(CFilterInfo& info, Tiled& image, const CVazavControl& control, CPerlinNoiseInfo& settings)
 {
     if constexpr (Is32<Tiled>)
-        PerlinNoise32(&info, image, control.Color(), control.ColorBG(), &settings);
+        Noted(PerlinNoise32(&info, image, control.Color(), control.ColorBG(), &settings));
     else
-        PerlinNoise8(&info, image, control.Color8(), control.ColorBG8(), &settings);
+        Noted(PerlinNoise8(&info, image, control.Color8(), control.ColorBG8(), &settings));
 }
 
 template <class Tiled>
 void NoiseFill(CFilterInfo& info, Tiled& image, const CVazavControl& control, CValueNoiseInfo& settings)
 {
     if constexpr (Is32<Tiled>)
-        ValueNoise32(&info, image, control.Color(), control.ColorBG(), &settings);
+        Noted(ValueNoise32(&info, image, control.Color(), control.ColorBG(), &settings));
     else
-        ValueNoise8(&info, image, control.Color8(), control.ColorBG8(), &settings);
+        Noted(ValueNoise8(&info, image, control.Color8(), control.ColorBG8(), &settings));
 }
 
 // The preset and seed of either noise.

@@ -141,7 +141,8 @@ CUndoData* CVazavUndo::PopUndo(CVazavUndoDocument& engine)
     redo.m_rect = undo.m_rect;
     std::copy(std::begin(undo.m_values), std::end(undo.m_values), std::begin(redo.m_values));
     std::copy(std::begin(undo.m_reals), std::end(undo.m_reals), std::begin(redo.m_reals));
-    // Without the current state saved the step could not be redone: refuse it.
+    // Without the current state saved the step could not be redone: refuse it (the
+    // packers note a shortage, which the window tells).
     if (!CaptureRedo(undo, redo, engine)) {
         redo.Clear();
         return nullptr;

@@ -1,5 +1,7 @@
 #include "_vazav/layer/undo_tile_pack.h"
 
+#include "zelk/core/memory_short.h"
+
 #include <snappy.h>
 
 #include <algorithm>
@@ -114,7 +116,10 @@ bool CTilePacker<TImage>::EncodeCells(const TImage& src, int64_t count, Cells fo
     std::unique_ptr<uint8_t[]> scratch;
     if (m_mode == ModeSnappy) {
         scratch.reset(new (std::nothrow) uint8_t[ScratchBytes<TImage>()]);
-        if (!scratch) return false;
+        if (!scratch) {
+            NoteMemoryShort();
+            return false;
+        }
     }
     const auto writeFlat = [&out](const PixelType& c) {
         out.WriteDWORD(RecordFlat);
@@ -164,6 +169,9 @@ bool CTilePacker<TImage>::EncodeCells(const TImage& src, int64_t count, Cells fo
     m_stream = std::make_unique<CBitBuffer>(STREAM_STEP);
     if (out.m_error || !m_stream->WriteBufferByte(out.m_data, out.m_bytePos)) {
         m_stream = std::make_unique<CBitBuffer>(STREAM_STEP);
+        // Whoever packs (a step of the history, a layer's snapshot) then refuses its
+        // action, which the window tells as a shortage.
+        NoteMemoryShort();
         return false;
     }
     m_hasData = true;

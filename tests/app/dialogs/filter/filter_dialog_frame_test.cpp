@@ -10,6 +10,7 @@
 #include "app/canvas/widget_central.h"
 #include "tests/app/dialogs/filter/filter_dialog_fixture.h"
 #include "zelk/core/libzelk_sys.h"
+#include "zelk/core/memory_short.h"
 #include "zelk/core/runner.h"
 
 #include <QBoxLayout>
@@ -336,6 +337,38 @@ TEST_F(FilterApplyBracket, MemoryRunningOutInTheApplyIsThrownToTheCallerWithTheC
         zelk::HeronFilter::NegaPosi(window->Canvas(), p);
     }));
     EXPECT_NE(Pixels(*window), before);
+}
+
+// A routine that ran short and went on without what memory refused (a tile, its
+// buffers), noting the shortage: its picture is not the one asked for, so the apply
+// fails whole, the layer put back with no step, and the shortage stays noted for the
+// window's warning. Such an apply closed its dialog as if the filter had been applied.
+TEST_F(FilterApplyBracket, ARoutineThatRanShortLeavesTheLayerAsItWasWithNoStep)
+{
+    OpenBoth(64, zelk::Layer32Bpp, false);
+    const auto unchanged = Pixels(*window);
+    const int steps = Steps(*window);
+    const auto shortRoutine = [](const zelk::heron_filter::NDoc&, zelk::CVazavLayer& layer,
+                                 zelk::TProgressCallback) {
+        layer.Img32().Fill(zelk::MakeBpp32(0xFF00FF00u));
+        zelk::NoteMemoryShort();
+    };
+    for (const bool many : {true, false}) {
+        SCOPED_TRACE(many ? "every target" : "the current layer");
+        const uint64_t noted = zelk::MemoryShortNoted();
+        if (many)
+            zelk::heron_filter::ApplyMany(window->Canvas(), "Probe", nullptr, shortRoutine);
+        else
+            zelk::heron_filter::ApplyCurrent<zelk::heron_filter::D32>(window->Canvas(), "Probe", nullptr,
+                                                                      shortRoutine);
+        EXPECT_EQ(Pixels(*window), unchanged);
+        EXPECT_EQ(Steps(*window), steps);
+        EXPECT_GT(zelk::MemoryShortNoted(), noted);
+    }
+    // A routine that did not run short still applies.
+    zelk::HeronFilter::NegaPosi(window->Canvas(), nullptr);
+    EXPECT_NE(Pixels(*window), unchanged);
+    EXPECT_EQ(Steps(*window), steps + 1);
 }
 
 // A Gaussian of radius 150 on 4096 x 4096: the bracket's dialog shows only after a
