@@ -29,6 +29,7 @@
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/core/qt_image.h"
 #include "zelk/core/vazav.h"
+#include "zelk/core/wait_cursor.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -354,11 +355,11 @@ TCanvasLoad WidgetCanvas::OpenThroughRoad(const std::wstring& path, QStringList*
                                           QStringList* partlyDrawn, QString* why)
 {
     if (!m_canvas) return m_lastLoad = TCanvasLoad::NoSlot;
-    const int cursor = zelk::BeginWaitCursor();
-    BeforeQtProgress();
-    const zelk::NHeronFileResult r = zelk::HeronDocument::Open(*m_canvas, path, &WidgetCanvas::RoadProgress);
-    AfterQtProgress();
-    zelk::EndWaitCursor(cursor);
+    const zelk::NHeronFileResult r = [&] {
+        const zelk::NWaitCursor wait;
+        const NQtProgressBracket progress;
+        return zelk::HeronDocument::Open(*m_canvas, path, &WidgetCanvas::RoadProgress);
+    }();
     if (damaged) *damaged = r.damagedLayers;
     if (partlyDrawn) *partlyDrawn = r.partlyDrawnLayers;
     if (why) *why = r.message;

@@ -20,6 +20,7 @@
 #include "app/shell/window_state_manager.h"
 #include "zelk/core/image_tile.h"
 #include "zelk/core/libzelk_sys.h"
+#include "zelk/core/wait_cursor.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -125,21 +126,20 @@ void WidgetCanvas::onEditTrimming()
     const int answer =
         CanvasQuestion(this, Trans_StrChild(10), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer != QMessageBox::Yes && answer != QMessageBox::No) return;
-    const int cursor = zelk::BeginWaitCursor();
-    BeforeQtProgress();
+    const zelk::NWaitCursor wait;
+    NQtProgressBracket progress;
     const uint64_t start = zelk::NTick();
     bool done = false;
     Edit(m_canvas.get(), [&](zelk::CVazavEditContext& e) {
         done = zelk::EventTrim(e, answer == QMessageBox::Yes, &QtProgress);
     });
     AddBench("Trimming: " + QString::number(Ms(start)) + " [ms]");
-    AfterQtProgress();
+    progress.Close();
     if (done) {
         m_canvas->View()->SetViewCenter();
         onResize();
         VazavUpdate(0x820);
     }
-    zelk::EndWaitCursor(cursor);
 }
 
 void WidgetCanvas::onEditResolution()
@@ -155,17 +155,17 @@ void WidgetCanvas::onEditResize()
 void WidgetCanvas::RotateCanvas(int type, const char* label)
 {
     if (!m_canvas) return;
-    const int cursor = zelk::BeginWaitCursor();
+    const zelk::NWaitCursor wait;
     double x = 0, y = 0;
     m_canvas->View()->GetViewCenter(&x, &y);
-    BeforeQtProgress();
+    NQtProgressBracket progress;
     const uint64_t start = zelk::NTick();
     bool done = false;
     Edit(m_canvas.get(), [&](zelk::CVazavEditContext& e) {
         done = zelk::EventRotate(e, zelk::TCanvasRotateType(type), &QtProgress);
     });
     AddBench(QString::fromLatin1(label) + ": " + QString::number(Ms(start)) + " [ms]");
-    AfterQtProgress();
+    progress.Close();
     if (done) {
         const double W = m_canvas->Engine().Width(), H = m_canvas->Engine().Height();
         switch (type) {
@@ -176,7 +176,6 @@ void WidgetCanvas::RotateCanvas(int type, const char* label)
         onResize();
         VazavUpdate(0x21);
     }
-    zelk::EndWaitCursor(cursor);
 }
 
 void WidgetCanvas::onEditRotateLeft() { RotateCanvas(zelk::CanvasRotateLeft, "Rotate Left"); }

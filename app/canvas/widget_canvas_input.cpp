@@ -25,6 +25,7 @@
 #include "app/canvas/widget_central.h"
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/core/pen_tilt.h"
+#include "zelk/core/wait_cursor.h"
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -447,9 +448,9 @@ bool WidgetCanvas::ApplyTransform()
         includeHidden = CanvasQuestion(parent, Trans_StrChild(14), QMessageBox::Yes | QMessageBox::No) ==
                         QMessageBox::Yes;
     }
-    const int cursor = zelk::BeginWaitCursor();
+    const zelk::NWaitCursor wait;
     const int filter = CanvasHost() ? CanvasHost()->transformFilter() : 0;
-    BeforeQtProgress();
+    NQtProgressBracket progress;
     const uint64_t start = zelk::NTick();
     unsigned flags = 0;
     m_canvas->RunEdit([&](zelk::CVazavEditContext& ctx) {
@@ -460,9 +461,8 @@ bool WidgetCanvas::ApplyTransform()
     for (const std::wstring& l : zelk::HeronCanvas::GetTransBenchResult())
         AddBench(QString::fromStdWString(l));
     zelk::HeronCanvas::ClearTransBenchResult();
-    AfterQtProgress();
+    progress.Close();
     HideTransformWidget();
-    zelk::EndWaitCursor(cursor);
     return true;
 }
 

@@ -25,6 +25,7 @@
 #include "zelk/core/qt_image.h"
 #include "zelk/core/qt_paths.h"
 #include "zelk/core/rect.h"
+#include "zelk/core/wait_cursor.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -233,8 +234,8 @@ int WidgetCanvas::SaveFlat(const QString& path, const QString& ext)
 
 int WidgetCanvas::SaveQvp(const QString& path, bool forceFull)
 {
-    const int cursor = zelk::BeginWaitCursor();
-    BeforeQtProgress();
+    const zelk::NWaitCursor wait;
+    NQtProgressBracket progress;
     ICanvasHost* h = CanvasHost();
     const bool fast = !forceFull && h && h->saveQvpFast();
     const uint64_t start = zelk::NTick();
@@ -243,11 +244,10 @@ int WidgetCanvas::SaveQvp(const QString& path, bool forceFull)
         *m_canvas, target, fast ? zelk::THeronSaveFormat::QvpFast : zelk::THeronSaveFormat::Qvp,
         &WidgetCanvas::RoadProgress);
     AddBench((fast ? "SaveQVPFast: " : "SaveQVP: ") + QString::number(Ms(start)) + " [ms]");
-    AfterQtProgress();
+    progress.Close();
     // The writer's code goes to the log; the user gets the one failure message.
     if (r.detail > 0) AddDebug("SaveQVP: error code " + QString::number(r.detail));
     const bool valid = r.Ok() && zelk::CVazavFileQVP::IsValid(target);
-    zelk::EndWaitCursor(cursor);
     return valid ? SaveDone : SaveFailed;
 }
 
@@ -267,8 +267,8 @@ int WidgetCanvas::SavePsd(const QString& path)
     }
     const zelk::NRECT fit = zelk::FitRect(engine.Width(), engine.Height(), 112, 112);
     zelk::CImage32 thumbnail;
-    const int cursor = zelk::BeginWaitCursor();
-    BeforeQtProgress();
+    const zelk::NWaitCursor wait;
+    const NQtProgressBracket progress;
     bool saved = false;
     // The canvas's edit guard keeps the brush thread and every other edit away while
     // the writer reads the document; the writer replaces the file only when complete.
@@ -282,8 +282,6 @@ int WidgetCanvas::SavePsd(const QString& path)
         saved = zelk::SavePSD(path.toStdWString(), core, &info, thumb,
                               thumb ? &zelk::SaveJpegCallback : nullptr, &PsdProgress);
     });
-    AfterQtProgress();
-    zelk::EndWaitCursor(cursor);
     return saved ? SaveDone : SaveFailed;
 }
 

@@ -100,3 +100,30 @@ void BeforeQtProgressVisible();
 void AfterQtProgress();
 // The number of open brackets.
 int QtProgressDepth();
+
+// A bracket held for a scope, closed however the scope ends: an operation that runs
+// out of memory throws past its caller to the application's net, and a bracket left
+// open kept every later command, the close and the autosave refused for good.
+class NQtProgressBracket {
+public:
+    explicit NQtProgressBracket(bool visible = false)
+    {
+        if (visible)
+            BeforeQtProgressVisible();
+        else
+            BeforeQtProgress();
+    }
+    ~NQtProgressBracket() { Close(); }
+    NQtProgressBracket(const NQtProgressBracket&) = delete;
+    NQtProgressBracket& operator=(const NQtProgressBracket&) = delete;
+    // Closes it before the scope ends.
+    void Close()
+    {
+        if (!m_open) return;
+        m_open = false;
+        AfterQtProgress();
+    }
+
+private:
+    bool m_open = true;
+};

@@ -26,9 +26,8 @@ TLayerImport LayerImportFile(QWidget* parent, const QString& path)
     TLayerImport result;
     {
         zelk::NWaitCursor wait;
-        BeforeQtProgress();
+        const NQtProgressBracket progress;
         result = ImportAsLayer(*canvas, path, &WidgetCanvas::RoadProgress);
-        AfterQtProgress();
     }
     if (result == TLayerImport::NotAFile)
         ShowMessage(QMessageBox::Warning, parent, OpenRefusal(QDir::toNativeSeparators(path)));

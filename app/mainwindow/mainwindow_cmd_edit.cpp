@@ -169,14 +169,13 @@ void MainWindow::onSelectBorder()
     AfterShowDialog();
     if (!accepted) return;
     g_borderLast = answer;
-    BeforeQtProgress();
+    const NQtProgressBracket progress;
     const zelk::TBpp32 colour = zelk::HM()->Control()->Color();
     cmdroad::Edit(c, [&](zelk::CVazavEditContext& e) {
         zelk::EventLayerFillBorder(e, colour, answer.position, answer.width, answer.round, &QtProgress);
     });
     c->onUpdateDirty();
     vazavUpdate(UPDATE_LAYER_PIXELS);
-    AfterQtProgress();
 }
 
 void MainWindow::updateUndoRedo()

@@ -12,12 +12,14 @@
 #include "app/mainwindow/panel_refresh.h"
 #include "app/shell/man.h"
 #include "zelk/core/libzelk_sys.h"
+#include "zelk/core/wait_cursor.h"
 
 #include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -38,11 +40,12 @@ void RunDirectFilter(MainWindow& window, const std::function<void(zelk::HeronCan
 {
     WidgetCanvas* canvas = nullptr;
     if (!window.checkBeforeFilter(&canvas) || !canvas->HasDocument()) return;
-    const int cursor = zelk::BeginWaitCursor();
-    if (generate) BeforeQtProgress();
-    filter(canvas->Canvas());
-    if (generate) AfterQtProgress();
-    zelk::EndWaitCursor(cursor);
+    {
+        const zelk::NWaitCursor wait;
+        std::optional<NQtProgressBracket> progress;
+        if (generate) progress.emplace();
+        filter(canvas->Canvas());
+    }
     window.vazavUpdate(generate ? UPDATE_NAVI_R | UPDATE_CHILD_R | UPDATE_LAYER_R
                                 : UPDATE_NAVI_R | UPDATE_OBJECT_R | UPDATE_CHILD_R | UPDATE_LAYER_R);
 }

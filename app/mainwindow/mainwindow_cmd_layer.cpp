@@ -108,14 +108,13 @@ void OnLayerRotateDegree()
     const bool accepted = PromptRotate(&degrees);
     w->AfterShowDialog();
     if (!accepted || degrees == 0) return;
-    BeforeQtProgress();
+    const NQtProgressBracket progress;
     int32_t flags = 0;
     // The engine turns clockwise for a positive angle; the user's angle turns the other way.
     cmdroad::Edit(c, [&](zelk::CVazavEditContext& e) {
         flags = zelk::EventLayerRotateDeg(e, -degrees, true, &QtProgress);
     });
     w->vazavUpdate(flags);
-    AfterQtProgress();
 }
 
 } // namespace MainMisc

@@ -222,7 +222,7 @@ void MainWindow::importAsLayer(WidgetCanvas* canvas, const QString& path)
         ShowMessage(QMessageBox::Warning, this, refusal);
         return;
     }
-    BeforeQtProgress();
+    NQtProgressBracket progress;
     const zelk::NHeronFileResult r = zelk::HeronDocument::Import(
         *canvas->Canvas(), QDir::toNativeSeparators(path).toStdWString(), [](int done, int total) {
             zelk::CCallbackInfo info;
@@ -232,7 +232,7 @@ void MainWindow::importAsLayer(WidgetCanvas* canvas, const QString& path)
                 info.SetCount(done);
             return QtProgress(info);
         });
-    AfterQtProgress();
+    progress.Close();
     if (!r.Ok()) {
         if (r.code == zelk::THeronFileCode::Refused) return;
         NMessage m;

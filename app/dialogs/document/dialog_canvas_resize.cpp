@@ -241,13 +241,13 @@ void DialogCanvasResize::Execute(WidgetCanvas* canvas)
     if (w == W && h == H && !(deleteCropped && c->Engine().HasOutsideCanvasPixel())) return;
 
     zelk::NWaitCursor wait;
-    BeforeQtProgress();
+    NQtProgressBracket progress;
     const uint64_t start = zelk::NTick();
     bool done = false;
     c->RunEdit([&](zelk::CVazavEditContext& e) {
         done = zelk::EventCanvasResize(e, anchor, w, h, deleteCropped, &QtProgress);
     });
-    AfterQtProgress();
+    progress.Close();
     if (!done) return;
     ICanvasHost* host = CanvasHost();
     if (host) host->addBench("Resize (Execute): " + QString::number(zelk::NTick() - start) + " [ms]");

@@ -518,9 +518,10 @@ void DialogGradEdit::Filter()
     WidgetCanvas* canvas = Canvas();
     if (!canvas || !canvas->Canvas()) return;
     const uint64_t start = zelk::NTick();
-    BeforeQtProgress();
-    zelk::HeronFilter::GradMap(canvas->Canvas(), Maker(), QtProgress);
-    AfterQtProgress();
+    {
+        const NQtProgressBracket progress;
+        zelk::HeronFilter::GradMap(canvas->Canvas(), Maker(), QtProgress);
+    }
     if (Host().addBench) Host().addBench("Gradient Map: " + QString::number(zelk::NTick() - start) + " [ms]");
     canvas->onUpdateDirty();
 }

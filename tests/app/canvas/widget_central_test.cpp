@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <new>
 #include <vector>
 
 namespace {
@@ -147,6 +148,27 @@ TEST_F(NCentral, BracketsNestAndTheStripGoesWithTheOutermost)
     BeforeQtProgress();
     EXPECT_TRUE(WidgetCentral::Processing());
     AfterQtProgress();
+}
+
+// A bracket held for a scope closes however the scope ends: an operation that ran out
+// of memory throws past its caller, and a bracket it left open kept the front end
+// busy for good (every file command, the close and the autosave refused).
+TEST_F(NCentral, AHeldBracketClosesWhenItsScopeIsLeftByAnException)
+{
+    try {
+        const NQtProgressBracket outer;
+        NQtProgressBracket inner(true);
+        EXPECT_EQ(QtProgressDepth(), 2);
+        EXPECT_TRUE(shown()) << "the visible form shows the strip at once";
+        inner.Close();
+        inner.Close();
+        EXPECT_EQ(QtProgressDepth(), 1) << "closed once, however often asked";
+        throw std::bad_alloc();
+    } catch (const std::bad_alloc&) {
+    }
+    EXPECT_EQ(QtProgressDepth(), 0);
+    EXPECT_FALSE(WidgetCentral::Processing());
+    EXPECT_FALSE(shown());
 }
 
 TEST_F(NCentral, TimersRunDuringAReportButUserInputWaits)
