@@ -170,15 +170,18 @@ bool ReadRecord(NBounded& in, CVazavLayer* layer, NRecord& r, bool* lastRecord)
     return extra.To(extra.end);
 }
 
-// One channel of a record into a plane: raw or PackBits over w x h.
-bool ReadChannelPlane(CFileSeek& f, uint64_t channelEnd, CImage8& plane, int w, int h,
-                      uint16_t compression)
+// One channel of a record into a plane: raw or PackBits over w x h. *roomless is set
+// when the plane could not be made: memory ran short, the file is not damaged.
+bool ReadChannelPlane(CFileSeek& f, uint64_t channelEnd, CImage8& plane, int w, int h, uint16_t compression,
+                      bool* roomless)
 {
     const uint64_t left = channelEnd - std::min(channelEnd, f.Pos());
     if (!CPSDUtil::PlaneFits(uint64_t(w) * uint64_t(h), left, compression == 1))
         return false;
-    if (!plane.Resize(w, h))
+    if (!plane.Resize(w, h)) {
+        *roomless = true;
         return false;
+    }
     if (compression == 0) {
         uint8_t* p = reinterpret_cast<uint8_t*>(plane.PixelAddress(0, 0));
         for (int64_t done = 0, all = int64_t(w) * h; done < all;) {
@@ -450,6 +453,8 @@ public:
         return Charge(uint64_t(w) * uint64_t(h) * pixelBytes);
     }
     bool Exhausted() const { return m_exhausted; }
+    // What the heap refused within the limit ends the open as the limit does.
+    void Refused() { m_exhausted = true; }
 
 private:
     static uint64_t TableBytes(int w, int h)
@@ -484,9 +489,10 @@ struct NImport {
     const uint8_t* palette = nullptr;
 };
 
-// All channel data of the records, in record order.
-bool ReadChannels(CFileSeek& f, uint64_t infoEnd, NImport& im, std::vector<NRecord>& records,
-                  TProgressCallback progress)
+// All channel data of the records, in record order; roomless is set when an image of
+// theirs could not be made.
+bool ReadRecordChannels(CFileSeek& f, uint64_t infoEnd, NImport& im, std::vector<NRecord>& records,
+                        TProgressCallback progress, bool& roomless)
 {
     int total = 0;
     for (const auto& r : records) total += int(r.channels.size());
@@ -521,7 +527,7 @@ bool ReadChannels(CFileSeek& f, uint64_t infoEnd, NImport& im, std::vector<NReco
             }
             if (c.id == 65534) {
                 if (r.MW() > 0 && r.MH() > 0 && r.layer) {
-                    if (!ReadChannelPlane(f, end, plane, r.MW(), r.MH(), compression))
+                    if (!ReadChannelPlane(f, end, plane, r.MW(), r.MH(), compression, &roomless))
                         return false;
                     if (!im.budget->ChargePixels(r.MW(), r.MH(), sizeof(TBpp16))) return false;
                     PlaceMask(plane, r.layer, r);
@@ -532,15 +538,17 @@ bool ReadChannels(CFileSeek& f, uint64_t infoEnd, NImport& im, std::vector<NReco
                 }
             } else if (w > 0 && h > 0) {
                 if (rgb ? !planes.Read(f, end, c.id, compression, w, h)
-                        : !ReadChannelPlane(f, end, plane, w, h, compression))
+                        : !ReadChannelPlane(f, end, plane, w, h, compression, &roomless))
                     return false;
                 if (rgb) {
                     if (!placed && !im.budget->ChargePixels(w, h, sizeof(TBpp32))) return false;
                     placed = true;
                 } else if (!placed) {
-                    if (!im.budget->ChargePixels(w, h, sizeof(TBpp32)) || !work.Resize(w, h) ||
-                        (cmyk && !work8.Resize(w, h)))
+                    if (!im.budget->ChargePixels(w, h, sizeof(TBpp32))) return false;
+                    if (!work.Resize(w, h) || (cmyk && !work8.Resize(w, h))) {
+                        roomless = true;
                         return false;
+                    }
                     placed = true;
                 }
                 if (cmyk) {
@@ -579,6 +587,17 @@ bool ReadChannels(CFileSeek& f, uint64_t infoEnd, NImport& im, std::vector<NReco
         r.layer->SetNeedHistUpdate(true);
     }
     return true;
+}
+
+// The same, an image the heap refused ending the open as the open's limit does: the
+// file is not damaged, memory is short.
+bool ReadChannels(CFileSeek& f, uint64_t infoEnd, NImport& im, std::vector<NRecord>& records,
+                  TProgressCallback progress)
+{
+    bool roomless = false;
+    const bool ok = ReadRecordChannels(f, infoEnd, im, records, progress, roomless);
+    if (roomless) im.budget->Refused();
+    return ok;
 }
 
 // The composite as the document's only layer.

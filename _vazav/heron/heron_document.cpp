@@ -33,6 +33,7 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <new>
 
 namespace zelk {
 
@@ -168,6 +169,9 @@ NHeronFileResult ReadPsd(CVazavEngine& engine, const std::wstring& path, const N
     COpenPSDInfo info;
     if (!OpenPSD(path, &engine, &info, road.Callback())) {
         if (!info.refusal.empty()) return Failed(Code::Unsupported, QString::fromStdString(info.refusal));
+        // A sound file too large for the memory left is no damaged one.
+        if (info.errorCode == kPSDErrorMemory)
+            return Failed(Code::OutOfMemory, QvoText(info.errorCode), info.errorCode);
         return Failed(Code::ReadFailed, QStringLiteral("The PSD file could not be read or is damaged."));
     }
     return NHeronFileResult();
@@ -373,9 +377,17 @@ NHeronFileResult HeronDocument::Open(HeronCanvas& canvas, const std::wstring& pa
         // Read into a document of its own: a failed read leaves the canvas's as it was.
         std::unique_ptr<CVazavEngine> fresh(manager->CreateCore());
         const std::wstring ext = Extension(path);
-        NHeronFileResult r = ext == L".qvp"   ? ReadQvp(*fresh, path, road)
-                             : ext == L".psd" ? ReadPsd(*fresh, path, road)
-                                              : ReadImage(*fresh, path);
+        NHeronFileResult r;
+        try {
+            r = ext == L".qvp"   ? ReadQvp(*fresh, path, road)
+                : ext == L".psd" ? ReadPsd(*fresh, path, road)
+                                 : ReadImage(*fresh, path);
+        } catch (const std::bad_alloc&) {
+            // What the reader made goes with its document, and the user is told that
+            // the file needs more memory than is left, as the readers' own budgets say.
+            fresh.reset();
+            return Failed(Code::OutOfMemory, QvoText(kQvoErrorMemory), kQvoErrorMemory);
+        }
         if (!r.Ok()) return r;
         fresh->SetFileName(path);
         if (!canvas.ReplaceDocument(fresh.get())) return Refused();

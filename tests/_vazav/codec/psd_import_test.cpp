@@ -13,7 +13,9 @@
 #include <QString>
 
 #include <cstdlib>
+#include <new>
 #include <sstream>
+#include <vector>
 
 namespace zelk {
 namespace {
@@ -732,6 +734,43 @@ TEST(PsdImportBudget, RecordsAskingForMoreThanTheirDataAreRefusedOrCostNothing)
         }
         EXPECT_LT(r.peakMiB, c.peakMiB);
     }
+}
+
+// A sound file whose layer's plane the heap refuses: memory is short, the file is not
+// damaged, and the open says so by the code the front end tells as a shortage (it was
+// told "not a valid PSD file", and a good file may then be thrown away).
+TEST(PsdImportBudget, APlaneTheHeapRefusesEndsTheOpenAsShortOfMemory)
+{
+    if (!test::kChildAddressLimitWorks)
+        GTEST_SKIP() << "the address sanitizer reserves the address space a limit would bound";
+    constexpr int kSide = 1024;
+    NPsdFlat f;
+    f.width = f.height = kSide, f.channels = 3;
+    NRec r;
+    r.bottom = r.right = kSide;
+    r.channels = {{0, PsdBytes(size_t(kSide) * kSide, 7)}};
+    f.layerSection = LayerSection({r}, 1);
+    test::CPsdTempDir dir;
+    const std::wstring path = dir.Write("short.psd", f.Build());
+    const test::NChildOutcome out = test::RunBoundedChild(
+        [&] {
+            NDoc doc(3, 3);
+            COpenPSDInfo info;
+            std::vector<void*> balloon;
+            if (!test::ShortOfMemory(balloon, int64_t(8) << 20, 8)) return -1;
+            bool opened = true;
+            try {
+                opened = OpenPSD(path, &doc.e, &info, nullptr);
+            } catch (const std::bad_alloc&) {
+                test::FreeBalloon(balloon);
+                return -2;
+            }
+            test::FreeBalloon(balloon);
+            return opened ? -3 : info.errorCode;
+        },
+        uint64_t(1) << 40);
+    ASSERT_TRUE(out.finished) << "the child died";
+    EXPECT_EQ(out.answer, kPSDErrorMemory) << "-1: no shortage made, -2: thrown, -3: opened";
 }
 
 } // namespace
