@@ -237,12 +237,8 @@ bool CVazavBrush::Drawable(int type, int bits)
         }
     case 8:
         switch (type) {
-        // Colour dabs have no ink form, the stamp and the unified brush no 8-bit step.
-        case BrushWC:
-        case BrushBitmap:
-        case BrushBitmapWC:
-        case BrushScatter:
-        case BrushScatterWC:
+        // The stamp and the unified brush have no 8-bit step. The watercolour, bitmap
+        // and scatter dabs ink the layer's own tiles, with no blit after them.
         case BrushStamp:
         case BrushUnified: return false;
         default: return true;

@@ -597,9 +597,20 @@ TEST(BrushBlitWide, ScriptColoursOnInkAndDeepLayers)
 // Types that leave the neutral layer as it is with these buffers: the blur of a
 // uniform layer is the layer, the stamp without an offset lays each pixel on itself,
 // the pattern brush has no image, the mixing types' working copy is not seeded and
-// liquify has no document.
-bool BuiltElsewhere(int type)
+// liquify has no document. On ink layers the watercolour, bitmap and scatter dabs
+// ink the layer themselves, so their blit must leave it as the dabs left it.
+bool BuiltElsewhere(int type, int bits)
 {
+    if (bits == 8) {
+        switch (type) {
+        case BrushWC:
+        case BrushBitmap:
+        case BrushBitmapWC:
+        case BrushScatter:
+        case BrushScatterWC: return true;
+        default: break;
+        }
+    }
     switch (type) {
     case BrushBlur:
     case BrushFinger:
@@ -634,7 +645,7 @@ TEST_F(BrushBlit, ADepthDrawsExactlyTheTypesItAccepts)
                 // scripts on layer masks, which are kept off them although their density
                 // mode would draw. Scripts ink 1-bit layers as they draw, not here.
                 const bool scriptInk = type == BrushProgram && bits == 1;
-                if (CVazavBrush::Drawable(type, bits) && !BuiltElsewhere(type) && !scriptInk) {
+                if (CVazavBrush::Drawable(type, bits) && !BuiltElsewhere(type, bits) && !scriptInk) {
                     EXPECT_TRUE(changed);
                 } else if (!(type == BrushProgram && bits == 16)) {
                     EXPECT_FALSE(changed);
@@ -650,7 +661,7 @@ TEST(BrushBlitDrawable, AcceptedTypesByDepth)
     };
     const Case cases[] = {
         {1, {2, 7, 8, 9, 11, 12, 13, 14, 15, 16, 19}},
-        {8, {2, 11, 12, 13, 14, 16, 19}},
+        {8, {16, 19}},
         {16, {2, 4, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 20}},
         {32, {}},
         {64, {4, 7, 16, 17}},

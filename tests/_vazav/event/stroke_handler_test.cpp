@@ -1,6 +1,7 @@
 #include "tests/_vazav/event/stroke_fixture.h"
 
 #include "_vazav/brush/brush_lua.h"
+#include "_vazav/brush/stroke_material.h"
 #include "_vazav/brush/vazav_brush.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,50 @@ TEST(StrokeHandler, DefaultPenDrawsTheDragOntoEveryTargetWithOneBrushStep)
             for (int y = 0; y < c.doc.Height(); ++y)
                 for (int x = 0; x < c.doc.Width(); ++x) left += ink(x, y) != before;
             EXPECT_EQ(left, 0) << what;
+        }
+    }
+}
+
+// The watercolour, bitmap and scatter brushes draw on colour and on ink layers alike:
+// a short stroke across a pen line changes the layer and is one "Brush" step of its
+// own, whose undo gives back the layer with the pen line.
+TEST(StrokeHandler, ColourAndParticleBrushesDrawOnColourAndInkLayersWithOneBrushStep)
+{
+    // A solid black square tip for the particle brushes.
+    CImage32 tip(16, 16);
+    for (int y = 0; y < tip.Height(); ++y)
+        for (int x = 0; x < tip.Width(); ++x) tip.PixelSetNC(x, y, MakeBpp32(0xFF000000u));
+    CStrokeMaterialMulti materials;
+    ASSERT_TRUE(materials.Set(&tip, 0, 0));
+    for (const NTarget& t : Targets()) {
+        if (t.mask || (t.kind != Layer32Bpp && t.kind != Layer8Bpp)) continue;
+        for (TBrushType type : {BrushWC, BrushBitmap, BrushBitmapWC, BrushScatter, BrushScatterWC}) {
+            const std::string what = std::string(t.what) + ", brush type " + std::to_string(type);
+            CBrushInfo brush;
+            brush.SetType(type);
+            brush.SetSize(9, true);
+            brush.m_unified.Stroke(0).SetMaterial(&materials);
+            NStrokeCanvas c(t.kind, 64, 64);
+            c.Line(8, 40, 56, 40);
+            ASSERT_EQ(c.undo.Count(), 1) << what;
+            const TInk ink = t.ink(c);
+            std::vector<double> before;
+            for (int y = 0; y < c.doc.Height(); ++y)
+                for (int x = 0; x < c.doc.Width(); ++x) before.push_back(ink(x, y));
+            auto changed = [&] {
+                int n = 0;
+                for (int y = 0; y < c.doc.Height(); ++y)
+                    for (int x = 0; x < c.doc.Width(); ++x)
+                        n += ink(x, y) != before[size_t(y * c.doc.Width() + x)];
+                return n;
+            };
+            c.control.SetBrushInfo(&brush);
+            c.Line(32, 8, 32, 56);
+            EXPECT_GT(changed(), 0) << what;
+            EXPECT_EQ(c.undo.Count(), 2) << what;
+            EXPECT_STREQ(c.LastStepName(), "Brush") << what;
+            EXPECT_NE(c.Undo(), 0) << what;
+            EXPECT_EQ(changed(), 0) << what;
         }
     }
 }
