@@ -1,13 +1,15 @@
 // The keys typed in the fields of the docks and bars of the real main window, shown and
 // active offscreen on a 400 x 300 picture: Return and Escape end a field's edit and hand
 // the keys back without touching an open transform, which the same keys on the canvas
-// apply and cancel.
+// apply and cancel; Up, Down and Tab are the field's, and elsewhere the window's View >
+// Flip and Window > Show/Hide.
 #include "_vazav/document/floating_content.h"
 #include "_vazav/document/tool.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_manager.h"
 #include "_vazav/layer/undo.h"
 #include "_vazav/view/vazav_view.h"
+#include "_vazav/view/view_info.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/canvas/widget_central.h"
 #include "app/canvas/widget_transform.h"
@@ -25,6 +27,7 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -99,6 +102,12 @@ protected:
         W()->setDivTool();
         return W()->Bars().divide.kerning;
     }
+    QSpinBox* KerningBoxAt2() const
+    {
+        QSpinBox* box = KerningBox();
+        box->setValue(2);
+        return box;
+    }
 
     // The field takes the keyboard focus, as a click gives it, with its text selected.
     static void Focus(QWidget* field)
@@ -169,6 +178,65 @@ TEST_F(FieldKeys, ReturnAndEscapeInAFieldEndItsEditAndLeaveTheOpenTransformToThe
         EXPECT_FALSE(Floating().TransformMode());
         EXPECT_EQ(Steps(), row.key == Qt::Key_Escape ? steps : steps + 1);
         m_canvas->CancelTransform();
+    }
+}
+
+// Up and Down typed in a dock or bar field move within it or step its number, and Tab
+// goes on to the next field: the view stays as it is and every dock stays shown. With
+// no field in the focus the same keys are the window's: Down flips the view, Up sets it
+// straight, Tab hides every dock and shows them again.
+TEST_F(FieldKeys, UpDownAndTabInAFieldAreTheFieldsAndElsewhereTheWindowsCommands)
+{
+    const auto staysInTheField = [](QWidget* field) { EXPECT_TRUE(field->hasFocus()); };
+    const auto goesOn = [](QWidget* field) {
+        EXPECT_FALSE(field->hasFocus());
+        EXPECT_NE(QApplication::focusWidget(), nullptr);
+    };
+    const auto kerningIs = [](int value) {
+        return [value](QWidget* field) { EXPECT_EQ(static_cast<QSpinBox*>(field)->value(), value); };
+    };
+    struct NRow {
+        const char* name;
+        // Null: the focus is nowhere in particular and the window takes the keys.
+        std::function<QWidget*()> field;
+        Qt::Key key;
+        bool flipped, docksShown;
+        std::function<void(QWidget*)> check;
+    };
+    const NRow rows[] = {
+        {"Color R, Down", [this] { return RedField(); }, Qt::Key_Down, false, true, staysInTheField},
+        {"Color R, Up", [this] { return RedField(); }, Qt::Key_Up, false, true, staysInTheField},
+        {"Color R, Tab", [this] { return RedField(); }, Qt::Key_Tab, false, true,
+         [this](QWidget*) { EXPECT_TRUE(W()->ColorDock()->Info()->RGBCode()->m_green->hasFocus()); }},
+        {"Brush Control size, Down", [this] { return SizeField(); }, Qt::Key_Down, false, true,
+         staysInTheField},
+        {"Brush Control size, Tab", [this] { return SizeField(); }, Qt::Key_Tab, false, true, goesOn},
+        {"frame divide kerning, Up", [this] { return KerningBoxAt2(); }, Qt::Key_Up, false, true,
+         kerningIs(3)},
+        {"frame divide kerning, Down", [this] { return KerningBoxAt2(); }, Qt::Key_Down, false, true,
+         kerningIs(1)},
+        {"frame divide kerning, Tab", [this] { return KerningBoxAt2(); }, Qt::Key_Tab, false, true, goesOn},
+        {"window, Down", nullptr, Qt::Key_Down, true, true, nullptr},
+        {"window, Up", nullptr, Qt::Key_Up, false, true, nullptr},
+        {"window, Tab", nullptr, Qt::Key_Tab, false, false, nullptr},
+        {"window, Tab again", nullptr, Qt::Key_Tab, false, true, nullptr},
+    };
+    const zelk::CVazavViewInfo& view = *m_canvas->Canvas()->View()->Info();
+    ASSERT_FALSE(view.UseMirror());
+    QDockWidget* colorDock = W()->Dock(TMenuPanel::Color);
+    ASSERT_TRUE(colorDock->isVisible());
+    for (const NRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+        QWidget* field = row.field ? row.field() : nullptr;
+        if (field) ASSERT_NO_FATAL_FAILURE(Focus(field));
+        const auto* edit = qobject_cast<QLineEdit*>(field);
+        const QString text = edit ? edit->text() : QString();
+        Type(row.key);
+        EXPECT_EQ(view.UseMirror(), row.flipped);
+        EXPECT_EQ(colorDock->isVisible(), row.docksShown);
+        if (row.check) row.check(field);
+        if (edit) EXPECT_EQ(edit->text(), text);
     }
 }
 
