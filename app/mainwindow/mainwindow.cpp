@@ -26,6 +26,7 @@
 #include "app/mainwindow/main_misc.h"
 #include "app/mainwindow/mainwindow_brush_list.h"
 #include "app/mainwindow/panel_refresh.h"
+#include "app/mainwindow/text_entry_keys.h"
 #include "app/mainwindow/ui_mainwindow.h"
 #include "app/settings/shortcut_table.h"
 #include "app/shell/desktop_opener.h"
@@ -296,15 +297,24 @@ void MainWindow::changeEvent(QEvent* e)
 }
 
 // The layer list follows the keys too: a held Ctrl changes what a click on a row takes.
+// A key that a dock or bar field lets through is the field's, not the canvas's: Return
+// and Escape, which a field passes on so that a dialog's default button works, end its
+// edit and hand the keys back, and never apply or cancel the canvas's transform or clear
+// its clicked points.
 void MainWindow::keyPressEvent(QKeyEvent* e)
 {
-    if (WidgetCanvas* w = AC()) w->onKeyPress(e);
+    if (QWidget* field = FocusedTextEntry()) {
+        const int key = e->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) field->clearFocus();
+    } else if (WidgetCanvas* w = AC()) {
+        w->onKeyPress(e);
+    }
     if (m_widgetLayer) m_widgetLayer->List()->OnKeyDown();
 }
 
 void MainWindow::keyReleaseEvent(QKeyEvent* e)
 {
-    if (WidgetCanvas* w = AC()) w->onKeyRelease(e);
+    if (WidgetCanvas* w = AC(); w && !FocusedTextEntry()) w->onKeyRelease(e);
     if (m_widgetLayer) m_widgetLayer->List()->OnKeyUp();
 }
 

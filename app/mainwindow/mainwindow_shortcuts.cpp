@@ -1,8 +1,10 @@
 // The keys of the main window's commands: every customisable command's chord from the
-// shortcut table on its menu action, two fixed keys, the About entries' menu roles, and
-// the shortcut editor command that changes the chords.
+// shortcut table on its menu action, two fixed keys, the keys a field being typed in
+// keeps from them, the About entries' menu roles, and the shortcut editor command that
+// changes the chords.
 #include "app/dialogs/dialog_shortcut.h"
 #include "app/mainwindow/mainwindow.h"
+#include "app/mainwindow/text_entry_keys.h"
 #include "app/mainwindow/ui_mainwindow.h"
 #include "app/settings/shortcut_table.h"
 #include "app/shell/heron_qt.h"
@@ -10,6 +12,7 @@
 #include "app/shell/message_box.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 
 #include <functional>
@@ -248,6 +251,8 @@ void MainWindow::InitShortcut()
     AssignShortcutTo(m_ui->action_WindowShowHide, QKeySequence(Qt::Key_Tab));
     m_ui->action_FileClose->setShortcut(QKeySequence::Close);
     InitShortcutCustom();
+    // Tab, Up and Down are commands only where no field is being typed in.
+    QCoreApplication::instance()->installEventFilter(new TextEntryKeys(this));
 }
 
 void MainWindow::ClearShortcut()

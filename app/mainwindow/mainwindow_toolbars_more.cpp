@@ -29,11 +29,10 @@ QSpinBox* Spin(const NBarBuilder& p, int value)
     s->setSingleStep(1);
     s->setValue(value);
     // A number is typed here: a click gives the box the keys, which would otherwise
-    // reach the window's commands (Backspace clears the layer), and the end of the
-    // edit hands them back.
+    // reach the window's commands (Backspace clears the layer); Return hands them back,
+    // as in every field of the window.
     p.add(s, TFocus::Keep);
     s->setFocusPolicy(Qt::ClickFocus);
-    QObject::connect(s, &QSpinBox::editingFinished, s, [s] { s->clearFocus(); });
     return s;
 }
 
