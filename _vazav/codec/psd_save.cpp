@@ -11,6 +11,7 @@
 #include "zelk/codec/psd_util.h"
 #include "zelk/core/file.h"
 #include "zelk/core/libzelk_bit.h"
+#include "zelk/core/memory_short.h"
 
 #include <QString>
 #include <QTextCodec>
@@ -709,6 +710,9 @@ bool SavePSD(const std::wstring& path, CVazavEngine* engine, const CSavePSDInfo*
 {
     if (!SizeWritable(engine))
         return false;
+    // A tile that memory refused is skipped by the render and the reads, which then give
+    // a picture with a hole: a shortage during the save fails it, the old file kept.
+    const uint64_t noted = MemoryShortNoted();
     NSaveJob job{engine, info ? *info : CSavePSDInfo(), {}, MakeBpp32(0)};
     const bool background = !engine->TransparentBG();
     const bool layered = background || CheckSaveAsLayerIncludedPSD(engine);
@@ -762,7 +766,7 @@ bool SavePSD(const std::wstring& path, CVazavEngine* engine, const CSavePSDInfo*
         WriteFlatData(f, single, job.info.rle, channels, progress);
     }
     engine->ClearCache();
-    return out.Commit();
+    return MemoryShortNoted() == noted && out.Commit();
 }
 
 bool SavePSD_CMYK(const std::wstring& path, CVazavEngine* engine, CImage32* thumbnail,
@@ -770,6 +774,7 @@ bool SavePSD_CMYK(const std::wstring& path, CVazavEngine* engine, CImage32* thum
 {
     if (!SizeWritable(engine) || !engine->CMS())
         return false;
+    const uint64_t noted = MemoryShortNoted();
     CVazavEngineCMS* cms = engine->CMS();
     // Without the transform the conversion would leave its output untouched.
     if (!cms->CMYKSoftProof() || !cms->CanTransformCMYK())
@@ -827,7 +832,7 @@ bool SavePSD_CMYK(const std::wstring& path, CVazavEngine* engine, CImage32* thum
         return true;
     });
     engine->ClearCache();
-    return out.Commit();
+    return MemoryShortNoted() == noted && out.Commit();
 }
 
 } // namespace zelk

@@ -13,6 +13,7 @@
 #include "tests/zelk/codec/bounded_child.h"
 #include "tests/zelk/codec/psd_test_file.h"
 #include "zelk/codec/psd_util.h"
+#include "zelk/core/tile_pool.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include <csignal>
 #include <cstdio>
 #include <map>
+#include <new>
 #include <sstream>
 
 namespace zelk {
@@ -722,6 +724,53 @@ TEST_F(PsdExportFile, LayerDataTheFormatCannotHoldIsRefusedBeforeWriting)
     for (const auto& entry : std::filesystem::directory_iterator(dir.File("")))
         files += entry.is_regular_file();
     EXPECT_EQ(files, 1) << "no temporary left";
+}
+
+// A save whose composite memory cannot hold whole: the render skips the tiles it could
+// not make, which left a file whose merged picture was blank from there down, kept as if
+// saved. The save now fails and the old file keeps its bytes.
+TEST_F(PsdExportFile, ACompositeThatRanShortFailsTheSaveAndKeepsTheOldFile)
+{
+    if (!test::kChildAddressLimitWorks)
+        GTEST_SKIP() << "the address sanitizer reserves the address space a limit would bound";
+    const PsdBytes old = {'o', 'l', 'd'};
+    const std::wstring path = dir.Write("short.psd", old);
+    const test::NChildOutcome r = test::RunBoundedChild(
+        [&] {
+            constexpr int kSide = 2048;
+            NDoc doc(kSide, kSide);
+            CVazavEngine& e = doc.e;
+            // Every tile of both layers of its own colour, one pixel apart, so that the
+            // composite needs a tile in every cell.
+            uint32_t seed = 1;
+            for (const wchar_t* name : {L"a", L"b"}) {
+                CImageTile<CImage32>& img = AddLayer(e, Layer32Bpp, name)->Img32();
+                for (int row = 0; row < img.TileRows(); ++row)
+                    for (int col = 0; col < img.TileCols(); ++col) {
+                        CImage32* tile = img.TileAlloc(col, row);
+                        if (!tile) return -1;
+                        tile->Fill(MakeBpp32(0x80000000u | (++seed * 2654435761u & 0xFFFFFFu)));
+                        *tile->PixelAddress(row % 7, col % 5) = MakeBpp32(0xFF000000u | seed);
+                    }
+            }
+            // The pool's kept tiles would serve the composite without the heap.
+            CImageTile<CImage32> drain;
+            if (!test::TakeKeptTiles(drain)) return -1;
+            std::vector<void*> balloon;
+            if (!test::ShortOfMemory(balloon, int64_t(16) << 20, 40)) return -1;
+            bool saved = false;
+            try {
+                saved = SavePSD(path, &e, nullptr, nullptr, nullptr, nullptr);
+            } catch (const std::bad_alloc&) {
+            }
+            test::FreeBalloon(balloon);
+            return saved ? 1 : 0;
+        },
+        uint64_t(1) << 40);
+    ASSERT_TRUE(r.finished) << "the child died";
+    EXPECT_GE(r.answer, 0) << "the heap could not be filled";
+    EXPECT_EQ(r.answer, 0) << "saved although the composite ran short";
+    EXPECT_EQ(dir.Read("short.psd"), old);
 }
 
 } // namespace
