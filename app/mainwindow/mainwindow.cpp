@@ -273,6 +273,8 @@ void MainWindow::MemoryShort() { ShowMessage(QMessageBox::Warning, this, Man()->
 
 void MainWindow::DropDisplayCaches() { heapSecure(); }
 
+bool MainWindow::OperationRunning() const { return QtProgressDepth() > 0; }
+
 bool MainWindow::event(QEvent* e)
 {
     bool refreshMenus = false, consumed = false;

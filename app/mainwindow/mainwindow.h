@@ -537,6 +537,7 @@ public:
     void TabletProximity(QTabletEvent* e) override;
     void MemoryShort() override;
     void DropDisplayCaches() override;
+    bool OperationRunning() const override;
     // For a program about to end unasked (a signal, the display gone): every edited
     // document written whole to its autosave folder, where the next start offers it.
     void saveDocumentsBeforeEnd();

@@ -136,9 +136,13 @@ void TabletApplication::PostMemoryWarning()
 {
     if (!m_memoryWarningWanted || m_memoryWarningDue) return;
     // A box opened under a pressed pointer would take the rest of its stroke: it is
-    // asked for after the event that finds the pointer up. Nothing is posted meanwhile,
-    // for Qt's own allocations may be what the shortage refuses.
+    // asked for after the event that finds the pointer up. One opened inside a long
+    // operation's progress would cover its Cancel, and come back at every quiet spell
+    // while the operation goes on running short: it waits for the operation's end.
+    // Nothing is posted meanwhile, for Qt's own allocations may be what the shortage
+    // refuses.
     if (m_penDown || QGuiApplication::mouseButtons() != Qt::NoButton) return;
+    if (m_mainWindow && m_mainWindow->OperationRunning()) return;
     m_memoryWarningWanted = false;
     try {
         // A box opened here would run its own event loop inside the failed delivery.
@@ -154,6 +158,11 @@ void TabletApplication::ShowMemoryWarning()
     m_memoryWarningDue = false;
     if (!m_mainWindow) {
         std::fputs("Failed to allocate memory.\n", stderr);
+        return;
+    }
+    // Posted before an operation began: it waits for the operation's end as well.
+    if (m_mainWindow->OperationRunning()) {
+        m_memoryWarningWanted = true;
         return;
     }
     // The box needs memory of its own, which the shortage may have left none of (Qt's

@@ -36,6 +36,9 @@ public:
     virtual void MemoryShort() = 0;
     // Drops what the canvas windows' displays rebuild on their next paint.
     virtual void DropDisplayCaches() = 0;
+    // Whether a long operation runs under its progress (its events are delivered from
+    // inside it).
+    virtual bool OperationRunning() const = 0;
 
 protected:
     ~IShellMainWindow() = default;

@@ -33,6 +33,8 @@ struct NFakeMainWindow : IShellMainWindow {
     void TabletProximity(QTabletEvent* e) override { proximity.push_back(e->type()); }
     void MemoryShort() override { ++memoryWarnings; }
     void DropDisplayCaches() override { ++cachesDropped; }
+    bool OperationRunning() const override { return operationRunning; }
+    bool operationRunning = false;
     int memoryWarnings = 0;
     int cachesDropped = 0;
 };
@@ -194,6 +196,35 @@ TEST_F(TabletApplicationTest, AnEventThatRunsOutOfMemoryIsDroppedWithOneWarningA
     QCoreApplication::processEvents();
     EXPECT_EQ(receiver.handled, 1);
     EXPECT_EQ(window.memoryWarnings, 2);
+}
+
+// A shortage inside a long operation (its progress delivers the events meanwhile): a
+// box opened there covered the operation's Cancel and came back at every quiet spell
+// while the operation went on running short, boxes piling up over a dialog that could
+// no longer be reached. The box waits for the operation's end, whether the shortage
+// came before its warning was posted or after.
+TEST_F(TabletApplicationTest, AShortageInsideALongOperationIsToldOnceItHasEnded)
+{
+    app()->SetMainWindow(&window);
+    NMemoryHungry receiver;
+    QEvent hungry(NMemoryHungry::Hungry());
+    for (const bool postedFirst : {false, true}) {
+        SCOPED_TRACE(postedFirst ? "posted before the operation began" : "during the operation");
+        const int before = window.memoryWarnings;
+        window.operationRunning = !postedFirst;
+        QCoreApplication::sendEvent(&receiver, &hungry);
+        window.operationRunning = true;
+        for (int k = 0; k < 3; ++k) {
+            QCoreApplication::sendEvent(&receiver, &hungry);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(window.memoryWarnings, before);
+        window.operationRunning = false;
+        QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.memoryWarnings, before + 1);
+    }
 }
 
 // A file dialog once memory has run short: it reads its folder on a thread of its own,
