@@ -385,7 +385,6 @@ NHeronFileResult HeronDocument::Open(HeronCanvas& canvas, const std::wstring& pa
         } catch (const std::bad_alloc&) {
             // What the reader made goes with its document, and the user is told that
             // the file needs more memory than is left, as the readers' own budgets say.
-            fresh.reset();
             return Failed(Code::OutOfMemory, QvoText(kQvoErrorMemory), kQvoErrorMemory);
         }
         if (!r.Ok()) return r;

@@ -37,14 +37,24 @@ TabletApplication::CModalHeadroom::CModalHeadroom()
     auto* app = qobject_cast<TabletApplication*>(QCoreApplication::instance());
     if (!app || (app->m_memoryShortEvents == 0 && zelk::MemoryShortNoted() == 0)) return;
     if (app->m_mainWindow) app->m_mainWindow->DropDisplayCaches();
-    std::free(app->m_memoryReserve);
-    app->m_memoryReserve = nullptr;
+    app->LendReserve();
     m_app = app;
 }
 
 TabletApplication::CModalHeadroom::~CModalHeadroom()
 {
-    if (m_app && !m_app->m_memoryReserve) m_app->m_memoryReserve = std::malloc(MEMORY_RESERVE_BYTES);
+    if (m_app) m_app->TakeReserveBack();
+}
+
+void TabletApplication::LendReserve()
+{
+    std::free(m_memoryReserve);
+    m_memoryReserve = nullptr;
+}
+
+void TabletApplication::TakeReserveBack()
+{
+    if (!m_memoryReserve) m_memoryReserve = std::malloc(MEMORY_RESERVE_BYTES);
 }
 
 void TabletApplication::OpenRequest(const QString& path)
@@ -168,10 +178,9 @@ void TabletApplication::ShowMemoryWarning()
     // The box needs memory of its own, which the shortage may have left none of (Qt's
     // style and icon code does not survive a failed allocation): the reserve is given
     // back for it, and taken again once it is closed.
-    std::free(m_memoryReserve);
-    m_memoryReserve = nullptr;
+    LendReserve();
     m_mainWindow->MemoryShort();
-    m_memoryReserve = std::malloc(MEMORY_RESERVE_BYTES);
+    TakeReserveBack();
     // What ran short while the box was open was told by it.
     m_memoryShortSeen = zelk::MemoryShortNoted();
     m_memoryShortToldAt = std::chrono::steady_clock::now();

@@ -101,6 +101,10 @@ private:
     void PostMemoryWarning();
     // The warning's box.
     void ShowMemoryWarning();
+    // The reserve given back for a box or dialog that needs memory, and taken again
+    // (when memory allows) once it is closed.
+    void LendReserve();
+    void TakeReserveBack();
     // The warning for shortages noted since the last look; type is the event just
     // delivered (a pen's press and release are followed here).
     void TellMemoryShort(QEvent::Type type);
