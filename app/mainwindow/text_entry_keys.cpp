@@ -3,10 +3,13 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QToolBar>
+#include <QValidator>
 
 namespace {
 
@@ -40,11 +43,63 @@ QWidget* FocusedTextEntry()
     return IsTextEntry(w) ? w : nullptr;
 }
 
+bool TakesSpace(const QWidget* w)
+{
+    if (!IsTextEntry(w) || qobject_cast<const QAbstractSpinBox*>(w)) return false;
+    const QLineEdit* edit = qobject_cast<const QLineEdit*>(w);
+    if (const auto* combo = qobject_cast<const QComboBox*>(w)) edit = combo->lineEdit();
+    if (!edit) return true; // a text editor
+    if (edit->isReadOnly()) return false;
+    const QValidator* validator = edit->validator();
+    if (!validator) return true;
+    // The text as the Space would leave it, replacing the selection.
+    QString text = edit->text();
+    int pos = edit->cursorPosition();
+    if (edit->hasSelectedText()) {
+        pos = edit->selectionStart();
+        text.remove(pos, edit->selectedText().size());
+    }
+    text.insert(pos, QLatin1Char(' '));
+    ++pos;
+    return validator->validate(text, pos) != QValidator::Invalid;
+}
+
+bool TextEntryKeys::OwnField(const QWidget* field) const
+{
+    const QWidget* window = field->window();
+    if (window == m_window) return true;
+    // A floating dock or bar is a window of its own, still the main window's.
+    return window->parentWidget() == m_window &&
+           (qobject_cast<const QDockWidget*>(window) || qobject_cast<const QToolBar*>(window));
+}
+
 // An accepted override hands the key to the entry as a key press; the entry's own
 // override claims only the keys that edit text.
 bool TextEntryKeys::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() != QEvent::ShortcutOverride || watched != FocusedTextEntry()) return false;
+    const QEvent::Type type = e->type();
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) &&
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Space) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        const bool released = type == QEvent::KeyRelease && !key->isAutoRepeat();
+        if (watched == m_window) {
+            if (released) m_spaceToWindow = false;
+            return false;
+        }
+        if (!m_spaceToWindow) {
+            QWidget* field = FocusedTextEntry();
+            if (type != QEvent::KeyPress || watched != field || key->modifiers() != Qt::NoModifier ||
+                !OwnField(field) || TakesSpace(field))
+                return false;
+            field->clearFocus();
+            m_spaceToWindow = true;
+        }
+        if (released) m_spaceToWindow = false;
+        QKeyEvent copy(type, key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
+        QCoreApplication::sendEvent(m_window, &copy);
+        return true;
+    }
+    if (type != QEvent::ShortcutOverride || watched != FocusedTextEntry()) return false;
     auto* key = static_cast<QKeyEvent*>(e);
     if (!MovesWithinTheEntry(*key)) return false;
     key->accept();

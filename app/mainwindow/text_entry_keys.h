@@ -14,14 +14,28 @@ bool IsTextEntry(const QWidget* w);
 // The text entry that has the keyboard focus; null when the focus is elsewhere or nowhere.
 QWidget* FocusedTextEntry();
 
-// Installed on the application: while a text entry has the keyboard focus, the plain
-// keys that move within it, step its number or go on to the next field (Up, Down,
-// PageUp, PageDown, Tab, Shift+Tab) reach the entry instead of the window's commands
-// bound to them (View > Flip on Up and Down, Window > Show/Hide on Tab).
+// Whether a Space typed now into the entry w would go into its text: not in a number box,
+// a read-only field or a field whose validator refuses the space.
+bool TakesSpace(const QWidget* w);
+
+// Installed on the application with the main window as its parent: while a text entry
+// has the keyboard focus, the plain keys that move within it, step its number or go on
+// to the next field (Up, Down, PageUp, PageDown, Tab, Shift+Tab) reach the entry instead
+// of the window's commands bound to them (View > Flip on Up and Down, Window > Show/Hide
+// on Tab). A Space that a field of the main window or its docks and bars cannot take
+// ends the field's edit and goes to the window, where it is the canvas's pan key, with
+// its release and repeats wherever the keyboard focus goes meanwhile.
 class TextEntryKeys : public QObject {
 public:
-    explicit TextEntryKeys(QObject* parent) : QObject(parent) {}
+    explicit TextEntryKeys(QWidget* window) : QObject(window), m_window(window) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    bool OwnField(const QWidget* field) const;
+
+    QWidget* m_window;
+    // The Space taken from a field is down: its repeats and release go to the window.
+    bool m_spaceToWindow = false;
 };

@@ -2,9 +2,11 @@
 // active offscreen on a 400 x 300 picture: Return and Escape end a field's edit and hand
 // the keys back without touching an open transform, which the same keys on the canvas
 // apply and cancel; Up, Down and Tab are the field's, and elsewhere the window's View >
-// Flip and Window > Show/Hide.
+// Flip and Window > Show/Hide; a Space that a number field cannot take is the canvas's
+// pan key.
 #include "_vazav/document/floating_content.h"
 #include "_vazav/document/tool.h"
+#include "_vazav/event/key_state.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_manager.h"
 #include "_vazav/layer/undo.h"
@@ -23,6 +25,7 @@
 #include "tests/app/mainwindow/main_window_fixture.h"
 #include "tests/app/mainwindow/open_test_util.h"
 #include "zelk/core/image.h"
+#include "zelk/core/libzelk_sys.h"
 #include "zelk/core/pixel.h"
 
 #include <QAbstractSpinBox>
@@ -237,6 +240,47 @@ TEST_F(FieldKeys, UpDownAndTabInAFieldAreTheFieldsAndElsewhereTheWindowsCommands
         EXPECT_EQ(colorDock->isVisible(), row.docksShown);
         if (row.check) row.check(field);
         if (edit) EXPECT_EQ(edit->text(), text);
+    }
+}
+
+// Space typed while a number field of a dock or bar has the focus: the field cannot take
+// it, so its edit ends and the Space is the canvas's pan key, held until its release
+// wherever the release arrives. A field that takes text keeps its Space.
+TEST_F(FieldKeys, SpaceInANumberFieldIsThePanKeyAndInATextFieldItsOwn)
+{
+    auto* text = new QLineEdit(W()->Dock(TMenuPanel::Color)->widget());
+    text->show();
+    struct NRow {
+        const char* name;
+        std::function<QWidget*()> field;
+        bool pans;
+    };
+    const NRow rows[] = {
+        {"Brush Control size", [this] { return SizeField(); }, true},
+        {"Color R", [this] { return RedField(); }, true},
+        {"frame divide kerning", [this] { return KerningBox(); }, true},
+        {"a text field", [text] { return text; }, false},
+    };
+    for (const NRow& row : rows) {
+        for (const bool releaseInAField : {false, true}) {
+            SCOPED_TRACE(std::string(row.name) + (releaseInAField ? ", released in a field" : ""));
+            if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+            QWidget* field = row.field();
+            ASSERT_NO_FATAL_FAILURE(Focus(field));
+            text->setText("ab");
+            text->setCursorPosition(1);
+            const auto* edit = qobject_cast<QLineEdit*>(field);
+            const QString before = edit ? edit->text() : QString();
+            QTest::keyPress(field, Qt::Key_Space);
+            EXPECT_EQ(zelk::IsKeydown(zelk::key::Space), row.pans);
+            EXPECT_EQ(field->hasFocus(), !row.pans);
+            if (edit) EXPECT_EQ(edit->text(), row.pans ? before : QString("a b"));
+            // The focus may have gone to another field meanwhile: the release still ends the pan.
+            if (releaseInAField) ASSERT_NO_FATAL_FAILURE(Focus(RedField()));
+            QTest::keyRelease(QApplication::focusWidget() ? QApplication::focusWidget() : W(), Qt::Key_Space);
+            EXPECT_FALSE(zelk::IsKeydown(zelk::key::Space));
+            zelk::KeyEventClear();
+        }
     }
 }
 
