@@ -323,10 +323,8 @@ void HeronFilter::Gauss_Preview(HeronCanvas* canvas, double radius)
 void HeronFilter::Gauss(HeronCanvas* canvas, double radius, TProgress progress)
 {
     ApplyRow<D64 | D32 | D16 | D8 | DMask>(
-        canvas, "Filter (Gauss)", progress, true, [&](CFilterInfo& info, auto& image) {
-            // Refused for want of its buffers; a radius it takes for nothing is no shortage.
-            if (!GaussBlurBox(&info, image, radius) && radius > 0 && std::isfinite(radius)) NoteMemoryShort();
-        });
+        canvas, "Filter (Gauss)", progress, true,
+        [&](CFilterInfo& info, auto& image) { GaussBlurBox(&info, image, radius); });
 }
 
 bool HeronFilter::UnsharpMask_Enabled(HeronCanvas* canvas)

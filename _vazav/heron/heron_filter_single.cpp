@@ -130,29 +130,22 @@ bool HeronFilter::Simple_Enabled(HeronCanvas* canvas, int kind)
 
 namespace {
 
-// The noises fail only for want of memory (their presets are fixed): noted, so that the
-// apply fails whole and the window tells it.
-void Noted(bool done)
-{
-    if (!done) NoteMemoryShort();
-}
-
 template <class Tiled>
 void NoiseFill(CFilterInfo& info, Tiled& image, const CVazavControl& control, CPerlinNoiseInfo& settings)
 {
     if constexpr (Is32<Tiled>)
-        Noted(PerlinNoise32(&info, image, control.Color(), control.ColorBG(), &settings));
+        PerlinNoise32(&info, image, control.Color(), control.ColorBG(), &settings);
     else
-        Noted(PerlinNoise8(&info, image, control.Color8(), control.ColorBG8(), &settings));
+        PerlinNoise8(&info, image, control.Color8(), control.ColorBG8(), &settings);
 }
 
 template <class Tiled>
 void NoiseFill(CFilterInfo& info, Tiled& image, const CVazavControl& control, CValueNoiseInfo& settings)
 {
     if constexpr (Is32<Tiled>)
-        Noted(ValueNoise32(&info, image, control.Color(), control.ColorBG(), &settings));
+        ValueNoise32(&info, image, control.Color(), control.ColorBG(), &settings);
     else
-        Noted(ValueNoise8(&info, image, control.Color8(), control.ColorBG8(), &settings));
+        ValueNoise8(&info, image, control.Color8(), control.ColorBG8(), &settings);
 }
 
 // The preset and seed of either noise.

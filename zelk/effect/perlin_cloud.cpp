@@ -4,6 +4,7 @@
 #include "zelk/blend/pixel_sample.h"
 #include "zelk/core/geometry.h"
 #include "zelk/core/libzelk_sys.h"
+#include "zelk/core/memory_short.h"
 #include "zelk/core/random.h"
 #include "zelk/effect/effect_tiles.h"
 #include "zelk/effect/pixel_effect.h"
@@ -22,17 +23,21 @@ namespace {
 // The noise values of the work rectangle, row by row, with each row's range.
 class CNoiseField {
 public:
-    // false when the buffers cannot be had, the size held in 64 bits.
+    // false when the buffers cannot be had, the size held in 64 bits; noted as a
+    // shortage for the window to tell.
     bool Init(int w, int h)
     {
         const uint64_t n = uint64_t(w) * uint64_t(h);
-        if (n > uint64_t(PTRDIFF_MAX) / sizeof(float)) return false;
-        m_values.reset(new (std::nothrow) float[size_t(n)]);
-        m_low.reset(new (std::nothrow) float[size_t(h)]);
-        m_high.reset(new (std::nothrow) float[size_t(h)]);
-        m_w = w;
-        m_h = h;
-        return m_values && m_low && m_high;
+        if (n <= uint64_t(PTRDIFF_MAX) / sizeof(float)) {
+            m_values.reset(new (std::nothrow) float[size_t(n)]);
+            m_low.reset(new (std::nothrow) float[size_t(h)]);
+            m_high.reset(new (std::nothrow) float[size_t(h)]);
+            m_w = w;
+            m_h = h;
+            if (m_values && m_low && m_high) return true;
+        }
+        NoteMemoryShort();
+        return false;
     }
     float* Row(int j) const { return m_values.get() + size_t(j) * size_t(m_w); }
     // Row j's values written: their range recorded.
@@ -143,11 +148,17 @@ bool ValueField(const CFilterInfo& info, const CValueNoiseInfo& s, CNoiseField& 
     if (!PlanValueNoise(w, h, s.octaves, plan)) return false;
     const int n = plan.count;
     std::unique_ptr<CImage8[]> lattices(new (std::nothrow) CImage8[size_t(n)]);
-    if (!lattices) return false;
+    if (!lattices) {
+        NoteMemoryShort();
+        return false;
+    }
     for (int k = 0; k < n; ++k) {
         CImage8& l = lattices[k];
         const int side = plan.side[k];
-        if (!l.Resize(side, side)) return false;
+        if (!l.Resize(side, side)) {
+            NoteMemoryShort();
+            return false;
+        }
         for (int y = 0; y < side; ++y)
             for (int x = 0; x < side; ++x) l.PixelAddress(x, y)->v = uint8_t(NRand() % 255);
         CallbackStep(info.callback, k, n);

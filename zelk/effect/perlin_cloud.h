@@ -85,6 +85,9 @@ struct NValueNoisePlan {
 };
 bool PlanValueNoise(int w, int h, int octaves, NValueNoisePlan& plan);
 
+// The noise of settings over info's rectangle, ramped from first to second; false when
+// memory refused its buffers, the shortage noted (NoteMemoryShort), or when the
+// settings cannot be drawn.
 bool PerlinNoise32(CFilterInfo* info, CImageTile<CImage32>& image, TBpp32 first, TBpp32 second,
                    CPerlinNoiseInfo* settings);
 bool PerlinNoise8(CFilterInfo* info, CImageTile<CImage8>& image, TBpp8 first, TBpp8 second,

@@ -2,6 +2,7 @@
 
 #include "zelk/blend/blt_rect.h"
 #include "zelk/core/libzelk_sys.h"
+#include "zelk/core/memory_short.h"
 #include "zelk/core/runner.h"
 #include "zelk/filter/filter_info.h"
 #include "zelk/filter/gauss_line.h"
@@ -274,6 +275,15 @@ void ScatterColumns(CImageTile<T>& img, int c, int k, int a, int b, const typena
     }
 }
 
+// Whether a buffer or work image was had: one that memory could not give is noted as a
+// shortage for the window to tell, and the routine fails whole. Refused arguments are
+// not noted.
+bool HadMemory(bool got)
+{
+    if (!got) NoteMemoryShort();
+    return got;
+}
+
 // Line buffers for every worker, allocated before a blur writes anything.
 template <class P>
 struct NBuffers {
@@ -292,7 +302,7 @@ struct NBuffers {
         s.reset(new (std::nothrow) P[n]);
         d.reset(new (std::nothrow) P[n]);
         if (scratchLen) scratch.reset(new (std::nothrow) uint64_t[size_t(count) * scratchLen]);
-        return s && d && (scratch || !scratchLen);
+        return HadMemory(s && d && (scratch || !scratchLen));
     }
     P* S(int t) const { return s.get() + size_t(t) * BAND * size_t(len); }
     P* D(int t) const { return d.get() + size_t(t) * BAND * size_t(len); }
@@ -466,7 +476,7 @@ std::unique_ptr<int[]> MakeTable(double sigma, int most, int& n)
 {
     n = int(std::min(3.0 * std::min(sigma, RADIUS_CAP), double(std::max(most, 0))));
     std::unique_ptr<int[]> w(new (std::nothrow) int[size_t(n) + 1]);
-    if (!w) return w;
+    if (!HadMemory(bool(w))) return w;
     for (int i = 0; i <= n; ++i) w[size_t(i)] = int(std::exp(-(double(i) * i) / (2 * sigma * sigma)) * 64);
     // Taps of weight 0 add nothing to any sum.
     while (n > 0 && w[size_t(n)] == 0) --n;
@@ -553,7 +563,10 @@ bool BoxPass(CFilterInfo* info, CImageTile<T>& dst, CImageTile<T>& src, int r, i
 
 // A work image of the same size, every cell absent and 0.
 template <class T>
-bool WorkImage(CImageTile<T>& work, const CImageTile<T>& like) { return work.Resize(like.Width(), like.Height()); }
+bool WorkImage(CImageTile<T>& work, const CImageTile<T>& like)
+{
+    return HadMemory(work.Resize(like.Width(), like.Height()));
+}
 
 template <class T>
 bool BoxBlur(CFilterInfo* info, CImageTile<T>& image, int r)
@@ -603,9 +616,9 @@ bool GaussBlurPlain(CFilterInfo* info, T& image, double radius, bool box)
 {
     if (!info || !Usable(radius)) return false;
     CImageTile<T> tiled;
-    if (!tiled.Copy(&image)) return false;
+    if (!HadMemory(tiled.Copy(&image))) return false;
     if (!(box ? GaussBlurBox(info, tiled, radius) : GaussBlur(info, tiled, radius))) return false;
-    return tiled.Export(&image);
+    return HadMemory(tiled.Export(&image));
 }
 
 } // namespace
@@ -700,7 +713,7 @@ bool GaussBlurBox(CImageTile<D>& dst, int x, int y, CImageTile<S>& src, const NR
 {
     if (!rect || !Usable(radius)) return false;
     CImageTile<D> work;
-    if (!work.Resize(src.Width(), src.Height())) return false;
+    if (!HadMemory(work.Resize(src.Width(), src.Height()))) return false;
     NRECT grown = *rect;
     if (grown.width > 0 && grown.height > 0) {
         const int m = int(3 * std::min(radius, RADIUS_CAP)) + 1;

@@ -64,7 +64,9 @@ using CGaussBlurMisc16 = TGaussBlurMisc<CImage16>;
 using CGaussBlurMisc8 = TGaussBlurMisc<CImage8>;
 
 // int(radius) (at least 1) up to 8: the Gaussian of sigma radius; above, the box
-// blur of that half width.
+// blur of that half width. The blurs are false for a radius of no use (not above 0 or
+// not finite) and, with the shortage noted (NoteMemoryShort), when memory refused a
+// buffer or work image.
 template <class T>
 bool GaussBlurBox(CFilterInfo* info, CImageTile<T>& image, double radius);
 template <class T>

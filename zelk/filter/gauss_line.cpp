@@ -1,5 +1,6 @@
 #include "zelk/filter/gauss_line.h"
 
+#include "zelk/core/memory_short.h"
 #include "zelk/core/simd.h"
 
 #include <algorithm>
@@ -297,7 +298,10 @@ bool NGaussBoxes::Init(const int* weights, int taps)
     staircase = false;
     groups = 0;
     cumulative.reset(new (std::nothrow) uint64_t[size_t(n) + 1]);
-    if (!cumulative) return false;
+    if (!cumulative) {
+        NoteMemoryShort();
+        return false;
+    }
     cumulative[0] = 0;
     for (int k = 1; k <= n; ++k) cumulative[size_t(k)] = cumulative[size_t(k) - 1] + uint64_t(w[k]);
     total = uint64_t(w[0]) + 2 * cumulative[size_t(n)];
