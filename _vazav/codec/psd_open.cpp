@@ -170,16 +170,62 @@ bool ReadRecord(NBounded& in, CVazavLayer* layer, NRecord& r, bool* lastRecord)
     return extra.To(extra.end);
 }
 
-// One channel of a record into a plane: raw or PackBits over w x h. *roomless is set
-// when the plane could not be made: memory ran short, the file is not damaged.
+// What one open may allocate for its layers (see the header).
+class NLayerBudget {
+public:
+    static constexpr uint64_t BASE_BYTES = uint64_t(1) << 30;
+    static constexpr int FREE_LAYERS = 16;
+    static constexpr uint64_t PACKBITS_RATIO = 64;
+
+    NLayerBudget(uint64_t fileSize, int canvasWidth, int canvasHeight)
+        : m_table(TableBytes(canvasWidth, canvasHeight)),
+          m_limit(BASE_BYTES + FREE_LAYERS * m_table + fileSize * PACKBITS_RATIO)
+    {
+    }
+    // A layer of the canvas: its tile tables, mipmap tables and their like, about
+    // 190 bytes a tile while every tile is empty.
+    bool ChargeLayer() { return Charge(m_table); }
+    bool ChargePixels(int w, int h, uint64_t pixelBytes)
+    {
+        return Charge(uint64_t(w) * uint64_t(h) * pixelBytes);
+    }
+    bool Exhausted() const { return m_exhausted; }
+    // What the heap refused within the limit ends the open as the limit does.
+    void Refused() { m_exhausted = true; }
+
+private:
+    static uint64_t TableBytes(int w, int h)
+    {
+        constexpr int side = CImageTile<CImage32>::TILE;
+        const uint64_t cells =
+            uint64_t(std::max(w, 1) + side - 1) / side * (uint64_t(std::max(h, 1) + side - 1) / side);
+        return cells * 192 + (64 << 10);
+    }
+    bool Charge(uint64_t bytes)
+    {
+        if (m_exhausted || bytes > m_limit - m_spent)
+            m_exhausted = true;
+        else
+            m_spent += bytes;
+        return !m_exhausted;
+    }
+
+    uint64_t m_table;
+    uint64_t m_limit;
+    uint64_t m_spent = 0;
+    bool m_exhausted = false;
+};
+
+// One channel of a record into a plane: raw or PackBits over w x h. A plane that could
+// not be made exhausts the budget: memory ran short, the file is not damaged.
 bool ReadChannelPlane(CFileSeek& f, uint64_t channelEnd, CImage8& plane, int w, int h, uint16_t compression,
-                      bool* roomless)
+                      NLayerBudget& budget)
 {
     const uint64_t left = channelEnd - std::min(channelEnd, f.Pos());
     if (!CPSDUtil::PlaneFits(uint64_t(w) * uint64_t(h), left, compression == 1))
         return false;
     if (!plane.Resize(w, h)) {
-        *roomless = true;
+        budget.Refused();
         return false;
     }
     if (compression == 0) {
@@ -433,52 +479,6 @@ void PlaceMask(const CImage8& plane, CVazavLayer* layer, const NRecord& r)
         mask->SetEnabled(false);
 }
 
-// What one open may allocate for its layers (see the header).
-class NLayerBudget {
-public:
-    static constexpr uint64_t BASE_BYTES = uint64_t(1) << 30;
-    static constexpr int FREE_LAYERS = 16;
-    static constexpr uint64_t PACKBITS_RATIO = 64;
-
-    NLayerBudget(uint64_t fileSize, int canvasWidth, int canvasHeight)
-        : m_table(TableBytes(canvasWidth, canvasHeight)),
-          m_limit(BASE_BYTES + FREE_LAYERS * m_table + fileSize * PACKBITS_RATIO)
-    {
-    }
-    // A layer of the canvas: its tile tables, mipmap tables and their like, about
-    // 190 bytes a tile while every tile is empty.
-    bool ChargeLayer() { return Charge(m_table); }
-    bool ChargePixels(int w, int h, uint64_t pixelBytes)
-    {
-        return Charge(uint64_t(w) * uint64_t(h) * pixelBytes);
-    }
-    bool Exhausted() const { return m_exhausted; }
-    // What the heap refused within the limit ends the open as the limit does.
-    void Refused() { m_exhausted = true; }
-
-private:
-    static uint64_t TableBytes(int w, int h)
-    {
-        constexpr int side = CImageTile<CImage32>::TILE;
-        const uint64_t cells =
-            uint64_t(std::max(w, 1) + side - 1) / side * (uint64_t(std::max(h, 1) + side - 1) / side);
-        return cells * 192 + (64 << 10);
-    }
-    bool Charge(uint64_t bytes)
-    {
-        if (m_exhausted || bytes > m_limit - m_spent)
-            m_exhausted = true;
-        else
-            m_spent += bytes;
-        return !m_exhausted;
-    }
-
-    uint64_t m_table;
-    uint64_t m_limit;
-    uint64_t m_spent = 0;
-    bool m_exhausted = false;
-};
-
 struct NImport {
     CVazavEngine* engine;
     COpenPSDInfo* info;
@@ -489,10 +489,10 @@ struct NImport {
     const uint8_t* palette = nullptr;
 };
 
-// All channel data of the records, in record order; roomless is set when an image of
-// theirs could not be made.
-bool ReadRecordChannels(CFileSeek& f, uint64_t infoEnd, NImport& im, std::vector<NRecord>& records,
-                        TProgressCallback progress, bool& roomless)
+// All channel data of the records, in record order. An image the heap refused ends the
+// open as the open's limit does: the file is not damaged, memory is short.
+bool ReadChannels(CFileSeek& f, uint64_t infoEnd, NImport& im, std::vector<NRecord>& records,
+                  TProgressCallback progress)
 {
     int total = 0;
     for (const auto& r : records) total += int(r.channels.size());
@@ -527,7 +527,7 @@ bool ReadRecordChannels(CFileSeek& f, uint64_t infoEnd, NImport& im, std::vector
             }
             if (c.id == 65534) {
                 if (r.MW() > 0 && r.MH() > 0 && r.layer) {
-                    if (!ReadChannelPlane(f, end, plane, r.MW(), r.MH(), compression, &roomless))
+                    if (!ReadChannelPlane(f, end, plane, r.MW(), r.MH(), compression, *im.budget))
                         return false;
                     if (!im.budget->ChargePixels(r.MW(), r.MH(), sizeof(TBpp16))) return false;
                     PlaceMask(plane, r.layer, r);
@@ -538,7 +538,7 @@ bool ReadRecordChannels(CFileSeek& f, uint64_t infoEnd, NImport& im, std::vector
                 }
             } else if (w > 0 && h > 0) {
                 if (rgb ? !planes.Read(f, end, c.id, compression, w, h)
-                        : !ReadChannelPlane(f, end, plane, w, h, compression, &roomless))
+                        : !ReadChannelPlane(f, end, plane, w, h, compression, *im.budget))
                     return false;
                 if (rgb) {
                     if (!placed && !im.budget->ChargePixels(w, h, sizeof(TBpp32))) return false;
@@ -546,7 +546,7 @@ bool ReadRecordChannels(CFileSeek& f, uint64_t infoEnd, NImport& im, std::vector
                 } else if (!placed) {
                     if (!im.budget->ChargePixels(w, h, sizeof(TBpp32))) return false;
                     if (!work.Resize(w, h) || (cmyk && !work8.Resize(w, h))) {
-                        roomless = true;
+                        im.budget->Refused();
                         return false;
                     }
                     placed = true;
@@ -587,17 +587,6 @@ bool ReadRecordChannels(CFileSeek& f, uint64_t infoEnd, NImport& im, std::vector
         r.layer->SetNeedHistUpdate(true);
     }
     return true;
-}
-
-// The same, an image the heap refused ending the open as the open's limit does: the
-// file is not damaged, memory is short.
-bool ReadChannels(CFileSeek& f, uint64_t infoEnd, NImport& im, std::vector<NRecord>& records,
-                  TProgressCallback progress)
-{
-    bool roomless = false;
-    const bool ok = ReadRecordChannels(f, infoEnd, im, records, progress, roomless);
-    if (roomless) im.budget->Refused();
-    return ok;
 }
 
 // The composite as the document's only layer.
