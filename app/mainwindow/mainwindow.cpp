@@ -43,6 +43,7 @@
 #include "zelk/core/vazav.h"
 #include "zelk/effect/file_grad.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -278,7 +279,12 @@ bool MainWindow::OperationRunning() const { return QtProgressDepth() > 0; }
 bool MainWindow::event(QEvent* e)
 {
     bool refreshMenus = false, consumed = false;
-    zelk::HQ()->onMainWindowEvent(refreshMenus, consumed, e);
+    // The keys held are forgotten when the keyboard goes elsewhere (another program, a
+    // dialog, a floating dock), where their releases go. Coming back they stay: the keys
+    // pressed in a floating dock came here, and a Space held after a click in one still
+    // pans when the click on the canvas makes this window active.
+    const bool keysStay = e->type() == QEvent::ActivationChange && QApplication::activeWindow() == this;
+    if (!keysStay) zelk::HQ()->onMainWindowEvent(refreshMenus, consumed, e);
     if (consumed) return true;
     if (refreshMenus) updateMenus();
     return QMainWindow::event(e);

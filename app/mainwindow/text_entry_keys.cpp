@@ -64,14 +64,24 @@ bool TakesSpace(const QWidget* w)
     return validator->validate(text, pos) != QValidator::Invalid;
 }
 
-bool TextEntryKeys::OwnField(const QWidget* field) const
+bool IsPanelWindowOf(const QWidget* window, const QWidget* main)
 {
-    const QWidget* window = field->window();
-    if (window == m_window) return true;
-    // A floating dock or bar is a window of its own, still the main window's.
-    return window->parentWidget() == m_window &&
+    if (!window || !main) return false;
+    if (window == main) return true;
+    return window->isWindow() && window->parentWidget() == main &&
            (qobject_cast<const QDockWidget*>(window) || qobject_cast<const QToolBar*>(window));
 }
+
+namespace {
+
+void SendCopy(QWidget* to, const QKeyEvent& key)
+{
+    QKeyEvent copy(key.type(), key.key(), key.modifiers(), key.nativeScanCode(), key.nativeVirtualKey(),
+                   key.nativeModifiers(), key.text(), key.isAutoRepeat(), key.count());
+    QCoreApplication::sendEvent(to, &copy);
+}
+
+} // namespace
 
 // An accepted override hands the key to the entry as a key press; the entry's own
 // override claims only the keys that edit text.
@@ -86,17 +96,23 @@ bool TextEntryKeys::eventFilter(QObject* watched, QEvent* e)
             if (released) m_spaceToWindow = false;
             return false;
         }
-        if (!m_spaceToWindow) {
-            QWidget* field = FocusedTextEntry();
-            if (type != QEvent::KeyPress || watched != field || key->modifiers() != Qt::NoModifier ||
-                !OwnField(field) || TakesSpace(field))
-                return false;
+        QWidget* field = FocusedTextEntry();
+        if (!m_spaceToWindow && type == QEvent::KeyPress && watched == field &&
+            key->modifiers() == Qt::NoModifier && IsPanelWindowOf(field->window(), m_window) &&
+            !TakesSpace(field)) {
             field->clearFocus();
             m_spaceToWindow = true;
         }
-        if (released) m_spaceToWindow = false;
-        QKeyEvent copy(type, key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
-        QCoreApplication::sendEvent(m_window, &copy);
+        if (m_spaceToWindow) {
+            if (released) m_spaceToWindow = false;
+            SendCopy(m_window, *key);
+            return true;
+        }
+    }
+    // A key event reaches a window only when none of its widgets took it.
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && watched != m_window &&
+        watched->isWidgetType() && IsPanelWindowOf(static_cast<QWidget*>(watched), m_window)) {
+        SendCopy(m_window, *static_cast<QKeyEvent*>(e));
         return true;
     }
     if (type != QEvent::ShortcutOverride || watched != FocusedTextEntry()) return false;

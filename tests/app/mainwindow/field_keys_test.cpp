@@ -284,4 +284,44 @@ TEST_F(FieldKeys, SpaceInANumberFieldIsThePanKeyAndInATextFieldItsOwn)
     }
 }
 
+// A Space pressed while a floating dock is the active window, in a number field or with
+// the focus nowhere in it, is the canvas's pan key; the click on the canvas that makes
+// the main window active keeps it held until its release. The keyboard going to another
+// program forgets it.
+TEST_F(FieldKeys, SpaceHeldInAFloatingDockPansAcrossTheClickOnTheCanvas)
+{
+    QDockWidget* dock = W()->Dock(TMenuPanel::BrushControl);
+    dock->setFloating(true);
+    dock->show();
+    struct NRow {
+        const char* name;
+        std::function<QWidget*()> focus; // null: the dock itself
+    };
+    const NRow rows[] = {
+        {"the focus nowhere in the dock", nullptr},
+        {"the size field", [this] { return SizeField(); }},
+    };
+    for (const NRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        zelk::KeyEventClear();
+        QApplication::setActiveWindow(dock);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dock));
+        if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+        if (row.focus) ASSERT_NO_FATAL_FAILURE(Focus(row.focus()));
+        QTest::keyPress(QApplication::focusWidget() ? QApplication::focusWidget() : dock, Qt::Key_Space);
+        EXPECT_TRUE(zelk::IsKeydown(zelk::key::Space));
+        QApplication::setActiveWindow(W());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(W()));
+        EXPECT_TRUE(zelk::IsKeydown(zelk::key::Space)) << "the click on the canvas forgot the Space";
+        QTest::keyRelease(QApplication::focusWidget() ? QApplication::focusWidget() : W(), Qt::Key_Space);
+        EXPECT_FALSE(zelk::IsKeydown(zelk::key::Space));
+    }
+    QTest::keyPress(W(), Qt::Key_Space);
+    ASSERT_TRUE(zelk::IsKeydown(zelk::key::Space));
+    QApplication::setActiveWindow(nullptr);
+    EXPECT_FALSE(zelk::IsKeydown(zelk::key::Space)) << "a Space released in another program stayed held";
+    dock->setFloating(false);
+    QApplication::setActiveWindow(W());
+}
+
 } // namespace
