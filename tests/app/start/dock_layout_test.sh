@@ -48,24 +48,6 @@ shot() {
   "$import" -window root "$scratch/$1.png"
 }
 
-# The colour dock's title bar lies just above its picker, whose square's top-right
-# pixel is pure red at the first start (the colour is black, the hue 0); prints the
-# square's top-right pixel.
-find_square() {
-  "$python" - "$1" <<'PY'
-import sys
-import numpy as np
-from PIL import Image
-s = np.asarray(Image.open(sys.argv[1]).convert('RGB')).astype(np.int32)
-red = (s[:, :, 0] == 255) & (s[:, :, 1] == 0) & (s[:, :, 2] == 0)
-for y, x in zip(*np.nonzero(red)):
-    left = s[y, x - 1]
-    if x > 0 and left[0] == 255 and 0 < left[1] == left[2] <= 40 and s[y - 1, x].min() > 200:
-        print(x, y)
-        sys.exit(0)
-sys.exit(1)
-PY
-}
 
 # The rightmost dark pixel of row $2 left of column $3: the close button's cross at the
 # end of a dock's title bar.
@@ -87,9 +69,10 @@ floating() { xdotool search --onlyvisible --name '^Color$' 2>/dev/null | head -n
 
 start
 shot first
-square=$(find_square "$scratch/first.png") || fail "no colour picker on the first start's screen"
+square=$(colour_square "$scratch/first.png") || fail "no colour picker on the first start's screen"
 read -r sx sy <<<"$square"
-# The title bar: a few rows above the dock's contents, left of its buttons.
+# The title bar: a few rows above the dock's contents (the picker square's top), left of
+# its buttons.
 title_y=$((sy - 10))
 xdotool mousemove 120 "$title_y"
 sleep 0.2
@@ -134,7 +117,7 @@ shot restarted
 # The restored layout holds every dock; the palette, closed by the user, is closed again.
 ! locate_picture "$scratch/restarted.png" "$scratch/swatches.png" >/dev/null ||
   fail "the palette dock is open again after the restart"
-square=$(find_square "$scratch/restarted.png") || fail "the floating colour dock shows no picker after the restart"
+square=$(colour_square "$scratch/restarted.png") || fail "the floating colour dock shows no picker after the restart"
 close
 [ "$(value palette/visible)" = false ] || fail "palette/visible is \"$(value palette/visible)\" after the second run"
 echo "dock_layout_test: passed"

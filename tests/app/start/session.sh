@@ -176,6 +176,24 @@ sys.exit(1)
 PY
 }
 
+# colour_square SHOT: "x y" of the colour dock's picker square's top-right pixel, pure red
+# at the first start (the colour is black, the hue 0); fails when there is none.
+colour_square() {
+  /usr/bin/python3 - "$1" <<'PY'
+import sys
+import numpy as np
+from PIL import Image
+s = np.asarray(Image.open(sys.argv[1]).convert('RGB')).astype(np.int32)
+red = (s[:, :, 0] == 255) & (s[:, :, 1] == 0) & (s[:, :, 2] == 0)
+for y, x in zip(*np.nonzero(red)):
+    left = s[y, x - 1]
+    if x > 0 and left[0] == 255 and 0 < left[1] == left[2] <= 40 and s[y - 1, x].min() > 200:
+        print(x, y)
+        sys.exit(0)
+sys.exit(1)
+PY
+}
+
 # find_list_square SHOT LIMIT R,G,B: "x y" of the middle of the topmost 10 x 10 block of
 # that colour left of column LIMIT (a brush list row's type square: 48,48,48 a pen's).
 find_list_square() {
