@@ -165,6 +165,29 @@ zelk::TBpp32 ColourUnder(const zelk::CVazavEngine& engine)
                                   : zelk::MakeBpp32(engine.BGColor().argb | 0xFF000000u);
 }
 
+// A frame is its root layer with everything inside it, and an edit marks only the layer it
+// lands on: the frame's edit key mixes the id and edit count of each of its layers and its
+// edit time is the newest among theirs, so a stroke inside a frame's folder is the frame's.
+struct NFrameEdit {
+    int64_t key = 0;
+    uint64_t time = 0;
+};
+
+NFrameEdit FrameEdit(const zelk::CVazavEngine& engine, const std::vector<int>& roots, int root)
+{
+    NFrameEdit edit;
+    uint64_t key = 0;
+    // The contents of a root folder lie directly below it.
+    for (int i = root; i >= 0 && size_t(i) < roots.size() && roots[size_t(i)] == root; --i) {
+        const zelk::CVazavLayer* layer = engine.LayerAt(i);
+        if (!layer) break;
+        key = key * 1099511628211ull ^ (uint64_t(uint32_t(layer->ID())) << 32 ^ layer->EditID());
+        edit.time = std::max(edit.time, layer->EditTime());
+    }
+    edit.key = int64_t(key);
+    return edit;
+}
+
 QPointer<DialogOnionPlay>& PlayDialog()
 {
     static QPointer<DialogOnionPlay> dialog;
@@ -445,25 +468,26 @@ bool WidgetOnionFrame::UpdateFrame(bool highQuality)
     const uint64_t now = zelk::NTick();
     const auto since = [now](uint64_t t) { return now >= t ? now - t : 0; };
     const bool hasBase = animation->BaseLayer() && animation->GetFrameLayerIndex().size() >= 2;
-    if (hasBase) {
-        const zelk::CVazavLayer* background = engine->LayerAt(base);
-        if (background && since(background->EditTime()) >= 1001 &&
-            int64_t(background->EditID()) != m_lastBackgroundEdit) {
+    const std::vector<int> roots = engine->RootLayerIndices();
+    if (hasBase && engine->LayerAt(base)) {
+        const NFrameEdit background = FrameEdit(*engine, roots, base);
+        if (since(background.time) >= 1001 && background.key != m_lastBackgroundEdit) {
             InitCache();
-            m_lastBackgroundEdit = int64_t(background->EditID());
+            m_lastBackgroundEdit = background.key;
             m_position = 0;
         }
     }
 
     const int p = m_position % n;
     const zelk::CVazavLayer* layer = engine->LayerAt(frames[size_t(p)]);
+    const NFrameEdit edit = layer ? FrameEdit(*engine, roots, frames[size_t(p)]) : NFrameEdit{};
     const int id = layer ? layer->ID() : 0;
-    const int64_t editId = layer ? int64_t(layer->EditID()) : 0;
+    const int64_t editId = edit.key;
     m_lastFromCache = false;
 
     const bool cached = n <= CacheCount;
     NEntry* entry = cached ? &m_cache[size_t(p)] : nullptr;
-    if (cached && layer && since(layer->EditTime()) < 1000) return false;
+    if (cached && layer && since(edit.time) < 1000) return false;
     const zelk::NRECT fit = zelk::FitRect(m_view.Width(), m_view.Height(), engine->Width(), engine->Height());
     if (entry && entry->valid && entry->layerId == id && entry->editId == editId) {
         m_frame.Copy(entry->image);
@@ -568,15 +592,17 @@ void WidgetOnionFrame::PrepareAhead(bool highQuality)
     if ((working + 1) * renderBytes > m_byteCap) return;
     const bool cached = n <= CacheCount;
     const uint64_t now = zelk::NTick();
+    const std::vector<int> roots = engine->RootLayerIndices();
     // The first frame from the one due next on that is neither cached nor rendered ahead.
     for (int step = 0; step < std::min(n, kAheadFrames + 1); ++step) {
         const int p = int((int64_t(m_resizePending ? 0 : m_position) + step) % n);
         const zelk::CVazavLayer* layer = engine->LayerAt(frames[size_t(p)]);
         if (!layer) return;
         const int id = layer->ID();
-        const int64_t editId = int64_t(layer->EditID());
+        const NFrameEdit edit = FrameEdit(*engine, roots, frames[size_t(p)]);
+        const int64_t editId = edit.key;
         // A frame being drawn waits in the tick; rendering it now would be wasted.
-        if (cached && (now >= layer->EditTime() ? now - layer->EditTime() : 0) < 1000) return;
+        if (cached && (now >= edit.time ? now - edit.time : 0) < 1000) return;
         const NEntry& e = m_cache[size_t(p)];
         if (cached && e.valid && e.layerId == id && e.editId == editId) continue;
         const auto same = [&](const std::unique_ptr<NAhead>& a) {

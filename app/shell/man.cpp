@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QWindow>
 #include <QtGlobal>
 
 #include <mutex>
@@ -144,9 +145,39 @@ void ApplyGearColor(zelk::CImage32& image)
     });
 }
 
+namespace {
+
+// A window the window manager keeps above the others stays above the program's own modal
+// boxes too, and a question it covers leaves the program looking frozen. While a modal window
+// blocks the dialog, its window gives up the hint; it takes it back once it is free again.
+class ModalGivesWay : public QObject {
+public:
+    static constexpr const char* Name = "modalGivesWay";
+    explicit ModalGivesWay(QDialog* dialog) : QObject(dialog) { setObjectName(Name); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::WindowBlocked && type != QEvent::WindowUnblocked) return false;
+        const auto* dialog = static_cast<const QDialog*>(watched);
+        if (QWindow* window = dialog->windowHandle()) {
+            Qt::WindowFlags flags = window->flags();
+            flags.setFlag(Qt::WindowStaysOnTopHint, type == QEvent::WindowUnblocked &&
+                                                        (dialog->windowFlags() & Qt::WindowStaysOnTopHint));
+            window->setFlags(flags);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
 void SetModelessDialogStayOnTop(QDialog* dialog)
 {
-    if (dialog) dialog->setWindowFlags(dialog->windowFlags() | Qt::WindowStaysOnTopHint);
+    if (!dialog) return;
+    dialog->setWindowFlags(dialog->windowFlags() | Qt::WindowStaysOnTopHint);
+    if (!dialog->findChild<QObject*>(ModalGivesWay::Name, Qt::FindDirectChildrenOnly))
+        dialog->installEventFilter(new ModalGivesWay(dialog));
 }
 
 void ShowModelessDialog(QWidget* dialog)

@@ -137,7 +137,8 @@ void UpdateIcons(const QString& styleName);
 // grey of the colour scheme, 0xDC in the dark style, 0x80 in the light one.
 void ApplyGearColor(zelk::CImage32& image);
 
-// Keeps a modeless dialog above the main window; its other window flags stay.
+// Keeps a modeless dialog above the main window; its other window flags stay. While a modal
+// window blocks it, it lets that window lie above it.
 void SetModelessDialogStayOnTop(QDialog* dialog);
 // Shows a modeless window in front and gives it the keyboard, so that its keys (Escape
 // above all) reach it at once: the toolkit does that by itself only for modal dialogs,

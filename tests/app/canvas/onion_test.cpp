@@ -481,3 +481,55 @@ TEST_F(OnionPlay, FramesRenderedAheadAreTheTicksOwn)
     }
     EXPECT_EQ(F().FramesTakenAhead(), 3);
 }
+
+// A new animation canvas gives every frame a folder of its own, and a stroke marks only
+// the layer it lands on: an edit inside a frame's folder still holds the loop while it is
+// young and then plays anew, and one inside the background frame's folder empties the
+// cache as the background's own edit does.
+TEST_F(OnionPlay, EditInsideAFrameFolderCountsAsTheFramesEdit)
+{
+    Open(32);
+    zelk::CVazavEngine* e = C().Core();
+    zelk::class_array<zelk::CImage32, zelk::CVazavEngine::LAYER_MAX> images;
+    for (const uint32_t colour : {0xFFFF0000u, 0x8000FF00u, 0xFF0000FFu}) {
+        zelk::CImage32* image = images.add();
+        image->Resize(32, 32);
+        image->Fill(zelk::MakeBpp32(colour));
+    }
+    e->Initialize(images, true);
+    ASSERT_EQ(e->Animation()->GetFrameLayerIndex(), (std::vector<int>{1, 3, 5}));
+    const auto paintInside = [e](int frame, uint32_t colour) {
+        zelk::CVazavLayer* inner = e->LayerAt(frame * 2);
+        ASSERT_FALSE(inner->IsFolder());
+        inner->Img32().Fill(zelk::MakeBpp32(colour));
+        inner->Edit();
+    };
+    g_now += 5000;
+    Player();
+    for (int i = 0; i < 5; ++i) Tick();
+    EXPECT_TRUE(F().LastFromCache());
+
+    paintInside(2, 0xFFFFFF00u);
+    const uint64_t edited = g_now;
+    Tick();
+    EXPECT_EQ(F().Position(), 5) << "waits on the frame being drawn";
+    g_now = edited + 1000;
+    Tick();
+    EXPECT_EQ(F().Position(), 6);
+    EXPECT_FALSE(F().LastFromCache());
+    EXPECT_EQ(Centre(), 0xFFFFFF00u) << std::hex << Centre();
+
+    e->Animation()->SetBaseLayer(true);
+    F().InitCache();
+    for (int i = 0; i < 3; ++i) Tick();
+    EXPECT_TRUE(F().LastFromCache());
+    paintInside(0, 0xFF00FFFFu);
+    g_now += 1001;
+    Tick();
+    EXPECT_EQ(F().Position(), 1) << "restarted at the first frame over the background, then stepped";
+    EXPECT_FALSE(F().LastFromCache());
+    EXPECT_EQ(F().CachedFrames(), 1);
+    const uint32_t over = Centre();
+    EXPECT_EQ(Red(over), 0) << std::hex << over << ": half-green over the new cyan background";
+    EXPECT_GT(Blue(over), 0x70);
+}

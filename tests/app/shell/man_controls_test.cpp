@@ -9,8 +9,10 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -194,6 +196,35 @@ TEST(StayOnTop, AddsTheHintAndKeepsEveryOtherFlag)
     SetModelessDialogStayOnTop(&dialog);
     EXPECT_EQ(dialog.windowFlags(), before | Qt::WindowStaysOnTopHint);
     SetModelessDialogStayOnTop(nullptr);
+}
+
+// A window kept above the others would cover the program's own modal boxes as well (a
+// question asked while it is open could not be seen): while a modal window blocks the
+// dialog, its window gives up the hint, and takes it back once the modal window has gone.
+// The dialog's own flags keep the hint throughout.
+TEST(StayOnTop, GivesWayToAModalWindowWhileItIsOpen)
+{
+    // A dialog with contents, as the program's tool windows are.
+    QDialog tool;
+    new QLabel("contents", &tool);
+    SetModelessDialogStayOnTop(&tool);
+    SetModelessDialogStayOnTop(&tool);
+    tool.show();
+    ASSERT_NE(tool.windowHandle(), nullptr);
+    EXPECT_TRUE(tool.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        QDialog question;
+        question.setModal(true);
+        question.show();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(tool.windowHandle()->flags() & Qt::WindowStaysOnTopHint) << "while the question is open";
+        EXPECT_TRUE(tool.windowFlags() & Qt::WindowStaysOnTopHint);
+        question.hide();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(tool.windowHandle()->flags() & Qt::WindowStaysOnTopHint) << "after the question";
+    }
 }
 
 using SliderAlpha = ScaleAndScheme;
