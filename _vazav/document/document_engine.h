@@ -657,7 +657,8 @@ public:
     // The top-left corner of that new canvas in old canvas coordinates; nothing is
     // written for an anchor outside 0 .. 8.
     void TrimOffset(int w, int h, int anchor, int* x, int* y) const;
-    // Everything scaled to a w x h canvas. The resolution is the caller's.
+    // Everything scaled to a w x h canvas. The resolution is the caller's. False, the
+    // document part done, when a layer could not be scaled (memory, a cancel).
     bool Resample(int w, int h, TProgressCallback cb);
     // After layer got a new size: the brush work buffers to the canvas, the pyramid
     // of the layer's kind to the layer.

@@ -87,7 +87,13 @@ bool CVazavEngine::Resample(int w, int h, TProgressCallback cb)
     const int n = LayerNum(), m = SelectNum();
     for (int i = 0; i < n; ++i) {
         CCallbackInfo::SetPhase(i, n + m);
-        if (CVazavLayer* layer = LayerAt(i)) layer->Resample(sx, sy, true, cb);
+        CVazavLayer* layer = LayerAt(i);
+        if (layer && !layer->Resample(sx, sy, true, cb)) {
+            // Memory ran short or the user cancelled: the caller's step puts back
+            // what was done, so nothing more is done.
+            CCallbackInfo::InitPhase();
+            return false;
+        }
     }
     for (int i = 0; i < m; ++i) {
         CCallbackInfo::SetPhase(n + i, n + m);

@@ -60,6 +60,27 @@ bool ContentBesideCanvas(const CVazavEngine& e)
     return false;
 }
 
+// The document scaled, or, when a layer could not be (memory ran short, the user
+// cancelled), the step taken back: a canvas of the new size holding the layers
+// unscaled or emptied must not be kept. A shortage thrown goes on to the window's
+// warning once the step is back.
+bool Scale(NLayerRun& run, int width, int height, TProgressCallback progress)
+{
+    bool scaled = false;
+    try {
+        scaled = run.E().Resample(width, height, progress);
+    } catch (...) {
+        run.TakeBackStep();
+        throw;
+    }
+    if (!scaled) {
+        run.TakeBackStep();
+        return false;
+    }
+    Finish(run);
+    return true;
+}
+
 } // namespace
 
 bool EventTrim(CVazavEditContext& event, bool deleteOutside, TProgressCallback progress)
@@ -122,8 +143,7 @@ unsigned long EventCanvasResample(CVazavEditContext& event, int width, int heigh
     e.SetDpi(dpi);
     const uint64_t scaled = NTick();
     undoMs = static_cast<unsigned long>(scaled - start);
-    e.Resample(width, height, progress);
-    Finish(run);
+    if (!Scale(run, width, height, progress)) return 0;
     resampleMs = static_cast<unsigned long>(NTick() - scaled);
     return resampleMs;
 }
@@ -136,9 +156,7 @@ bool EventCanvasResample(CVazavEditContext& event, int width, int height, int dp
     CVazavEngine& e = run.E();
     if (!run.Record([&](CVazavUndo& u) { return u.PushUndoCore(e, "Resolution", progress); })) return false;
     e.SetDpi(dpi);
-    e.Resample(width, height, progress);
-    Finish(run);
-    return true;
+    return Scale(run, width, height, progress);
 }
 
 bool EventCanvasResize(CVazavEditContext& event, int anchor, int width, int height, bool deleteOutside,

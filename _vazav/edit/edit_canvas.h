@@ -33,7 +33,8 @@ bool EventRotate(CVazavEditContext& event, TCanvasRotateType kind, TProgressCall
 // Everything scaled to width x height and the resolution set to dpi (the step named
 // "Resolution" unless named otherwise). undoMs: the time of the snapshot and the
 // resolution change; resampleMs and the result: the time of the scaling (0 when
-// refused).
+// refused). A layer that memory or a cancel left unscaled takes the step back: the
+// document as it was, nothing recorded, false (0).
 unsigned long EventCanvasResample(CVazavEditContext& event, int width, int height, int dpi,
                                   unsigned long& undoMs, unsigned long& resampleMs,
                                   TProgressCallback progress, const char* name = "Resolution");

@@ -61,6 +61,10 @@ public:
     // view, the document's own composite).
     void DirtyAll() const;
 
+    // For work that failed part way after its step was recorded: the document put back
+    // as the step found it and the step forgotten.
+    void TakeBackStep() const;
+
 private:
     void DropNewestStep() const;
 

@@ -191,11 +191,14 @@ NHeronFileResult ReadImage(CVazavEngine& engine, const std::wstring& path)
     int dpi = 0;
     const std::wstring ext = Extension(path);
     if (!ReadPicture(path, image, dpi)) {
-        const std::string why = ext == L".png" ? CApngDecoder::FailureText(path) : std::string();
-        return Failed(Code::ReadFailed,
-                      why.empty()
-                          ? QStringLiteral("The picture could not be read or is larger than a canvas can be.")
-                          : QString::fromStdString(why));
+        if (ext != L".png")
+            return Failed(Code::ReadFailed,
+                          QStringLiteral("The picture could not be read or is larger than a canvas can be."));
+        const std::string why = CApngDecoder::FailureText(path);
+        // The decoder finds nothing wrong with the file, which was refused for its size
+        // if it had one too large: memory ran short, as the other readers tell it.
+        if (why.empty()) return Failed(Code::OutOfMemory, QvoText(kQvoErrorMemory), kQvoErrorMemory);
+        return Failed(Code::ReadFailed, QString::fromStdString(why));
     }
     engine.Initialize(&image);
     engine.SetDpi(dpi);

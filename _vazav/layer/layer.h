@@ -476,8 +476,10 @@ public:
     void AdjustSize(int w, int h);
     // The layer scaled with the canvas by (sx, sy): only the painted tiles are
     // stretched (area coverage), offsets scaled and, where that leaves them off
-    // the tile grid, the content re-tiled. direct is always in place.
-    void Resample(double sx, double sy, bool direct, TProgressCallback callback);
+    // the tile grid, the content re-tiled. direct is always in place. False when memory
+    // refused a stretched image or the callback cancelled it: an image not stretched is
+    // left as it was, and what the layer did before is its document's step to put back.
+    bool Resample(double sx, double sy, bool direct, TProgressCallback callback);
     // Each vector object, or each selected one, resampled by CVazavVector::Resample.
     void ResampleVector(double sx, double sy, bool selectedOnly, bool flag);
     // r (old canvas coordinates) becomes the canvas; with crop what lies outside is

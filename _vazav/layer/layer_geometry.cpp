@@ -7,6 +7,7 @@
 #include "_vazav/layer/layer_retile.h"
 #include "zelk/blend/rot_zoom_tiled.h"
 #include "zelk/blend/stretch.h"
+#include "zelk/core/memory_short.h"
 
 #include <cmath>
 
@@ -52,25 +53,30 @@ int ScaledOffset(int ofs, double factor)
     return int(std::clamp(v, double(-LAYER_OFFSET_LIMIT), double(LAYER_OFFSET_LIMIT)));
 }
 
-// The image stretched to nw x nh; only the scaled painted tiles are computed.
+// The image stretched to nw x nh; only the scaled painted tiles are computed. The
+// stretch is made beside the image and takes its place only when whole: false, the
+// image as it was, when memory refused a part of it or the stretch was cancelled.
 template <class TImage>
-void ResampleImage(CImageTile<TImage>& img, int nw, int nh, TProgressCallback callback)
+bool ResampleImage(CImageTile<TImage>& img, int nw, int nh, TProgressCallback callback)
 {
     const int w = img.Width(), h = img.Height();
-    CImageTile<TImage> tmp;
-    if (w <= 0 || h <= 0 || !tmp.Copy(img)) {
-        img.Resize(nw, nh);
-        return;
+    CImageTile<TImage> stretched;
+    if (!stretched.Resize(nw, nh)) {
+        NoteMemoryShort();
+        return false;
     }
-    const NRECT painted = tmp.ColoredRect();
-    img.Resize(nw, nh);
-    if (painted.width > 0 && painted.height > 0) {
-        const double rx = double(nw) / w, ry = double(nh) / h;
-        const NRECT dst(int(painted.x * rx), int(painted.y * ry), int(painted.width * rx) + 1,
-                        int(painted.height * ry) + 1);
-        StretchCover(&img, &tmp, dst, callback);
+    if (w > 0 && h > 0) {
+        const NRECT painted = img.ColoredRect();
+        if (painted.width > 0 && painted.height > 0) {
+            const double rx = double(nw) / w, ry = double(nh) / h;
+            const NRECT dst(int(painted.x * rx), int(painted.y * ry), int(painted.width * rx) + 1,
+                            int(painted.height * ry) + 1);
+            if (!StretchCover(&stretched, &img, dst, callback)) return false;
+        }
+        OptimizeAll(stretched, false);
     }
-    OptimizeAll(img, false);
+    img.Swap(stretched);
+    return true;
 }
 
 // The image cut to a w x h canvas, its old pixel (0, 0) landing at (dx, dy);
@@ -194,18 +200,20 @@ void CVazavLayer::RetileMask(int canvasW, int canvasH)
 
 // ---- resampling ----
 
-void CVazavLayer::Resample(double sx, double sy, bool direct, TProgressCallback callback)
+bool CVazavLayer::Resample(double sx, double sy, bool direct, TProgressCallback callback)
 {
     (void)direct; // always stretched in place
-    if (!std::isfinite(sx) || !std::isfinite(sy) || sx <= 0 || sy <= 0) return;
+    if (!std::isfinite(sx) || !std::isfinite(sy) || sx <= 0 || sy <= 0) return false;
     int cw, ch;
     CanvasSize(cw, ch);
     const int canvasW = ScaledSide(cw, sx), canvasH = ScaledSide(ch, sy);
     int lastW = 1, lastH = 1;
 
+    bool stretched = true;
     const bool raster = ForKindImage([&](auto& img) {
         const int nw = ScaledSide(img.Width(), sx), nh = ScaledSide(img.Height(), sy);
-        ResampleImage(img, nw, nh, callback);
+        stretched = ResampleImage(img, nw, nh, callback);
+        if (!stretched) return;
         int ox = ScaledOffset(m_prop.m_ofsX, sx), oy = ScaledOffset(m_prop.m_ofsY, sy);
         if (!LayerOffsetAligned(ox) || !LayerOffsetAligned(oy)) {
             int w = canvasW, h = canvasH;
@@ -216,6 +224,7 @@ void CVazavLayer::Resample(double sx, double sy, bool direct, TProgressCallback 
         lastW = img.Width();
         lastH = img.Height();
     });
+    if (!stretched) return false;
     if (!raster) {
         switch (Type()) {
         case LayerText:
@@ -244,8 +253,9 @@ void CVazavLayer::Resample(double sx, double sy, bool direct, TProgressCallback 
     }
     if (m_mask) {
         CVazavLayerMask& m = *m_mask;
+        if (!ResampleImage(m.Img(), ScaledSide(m.Width(), sx), ScaledSide(m.Height(), sy), callback))
+            return false;
         m.SetOffset(ScaledOffset(m.OfsX(), sx), ScaledOffset(m.OfsY(), sy));
-        ResampleImage(m.Img(), ScaledSide(m.Width(), sx), ScaledSide(m.Height(), sy), callback);
         RetileMask(canvasW, canvasH);
         lastW = m.Width();
         lastH = m.Height();
@@ -253,6 +263,7 @@ void CVazavLayer::Resample(double sx, double sy, bool direct, TProgressCallback 
     m_overlay.Resolution(sx, sy);
     AfterResize(lastW, lastH);
     Edit();
+    return true;
 }
 
 void CVazavLayer::ResampleVector(double sx, double sy, bool selectedOnly, bool flag)

@@ -16,31 +16,45 @@ int CVazavUndoAct::UndoRedo(int dir, CVazavUndoDocument* e, CVazavView* v, CVaza
     // A stroke's work buffers describe the state before the step.
     e->Density().ClearDensity(true, false);
     if (!record) return 0;
-
-    const int token = BeginWaitCursor();
     if (kind) *kind = record->m_kind;
+    return Apply(dir, e, v, *record);
+}
+
+bool CVazavUndoAct::Revert(CVazavUndoDocument* e, CVazavView* v, CVazavUndo* h)
+{
+    if (!e || !h || h->CanRedo()) return false;
+    CUndoData* record = h->NextUndo();
+    if (!record) return false;
+    e->Density().ClearDensity(true, false);
+    Apply(0, e, v, *record);
+    h->DropNewest();
+    return true;
+}
+
+int CVazavUndoAct::Apply(int dir, CVazavUndoDocument* e, CVazavView* v, CUndoData& record)
+{
+    const int token = BeginWaitCursor();
     int flags = 0;
     // A pixel step refreshes the view over its own rectangle; every other step
     // stales the whole view.
     bool wholeView = true;
-    switch (record->m_kind) {
+    switch (record.m_kind) {
     case UndoRect64:
     case UndoRect32:
     case UndoRect8:
     case UndoRect1:
-        flags = ApplyPixels(e, v, *record);
+        flags = ApplyPixels(e, v, record);
         wholeView = false;
         break;
     default:
-        flags = UndoSnapshotKind(record->m_kind) ? ApplySnapshot(dir, e, v, *record)
-                                                 : ApplyEdit(dir, e, v, *record);
+        flags =
+            UndoSnapshotKind(record.m_kind) ? ApplySnapshot(dir, e, v, record) : ApplyEdit(dir, e, v, record);
         break;
     }
-    if (record->m_kind != UndoLayerLiquify && record->m_kind != UndoLayerLiquifyDone)
-        e->LayerCopyClear();
+    if (record.m_kind != UndoLayerLiquify && record.m_kind != UndoLayerLiquifyDone) e->LayerCopyClear();
     e->InitCutState();
     // A step on another frame changes what the onion skin shows, wherever it lies.
-    if (e->RefreshOnion(wholeView ? -1 : record->m_values[0])) wholeView = true;
+    if (e->RefreshOnion(wholeView ? -1 : record.m_values[0])) wholeView = true;
     const NUndoRefreshService refresh = UndoRefreshService();
     if (v && wholeView && refresh.viewEdit) refresh.viewEdit(v);
     EndWaitCursor(token);

@@ -38,8 +38,15 @@ public:
     // when nothing was applied; the result is the update flags, 0 when nothing was
     // applied. The brush work buffers are cleared either way.
     static int UndoRedo(int dir, CVazavUndoDocument* e, CVazavView* v, CVazavUndo* h, int* kind);
+    // The state the newest step holds put back and the step forgotten, no redo kept: for
+    // an edit that failed part way after recording its step, whose half-done document a
+    // redo would have to pack with the memory that ran short. False, nothing done, when
+    // there is no such step (none, or one undone).
+    static bool Revert(CVazavUndoDocument* e, CVazavView* v, CVazavUndo* h);
 
 private:
+    // record applied in direction dir, with the refreshes every step needs.
+    static int Apply(int dir, CVazavUndoDocument* e, CVazavView* v, CUndoData& record);
     // The pixel steps of a layer image (kinds 4, 5, 6, 8).
     static int ApplyPixels(CVazavUndoDocument* e, CVazavView* v, CUndoData& record);
     // The snapshot kinds, and every other kind but pixels; dir as UndoRedo's.

@@ -11,7 +11,9 @@
 #include "_vazav/heron/heron_document.h"
 #include "_vazav/heron/heron_manager.h"
 #include "bench/stroke_file.h"
+#include "tests/zelk/codec/bounded_child.h"
 #include "tests/zelk/codec/codec_test_util.h"
+#include "zelk/core/libzelk_sys.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -526,6 +528,52 @@ TEST_F(FrontDoorSmall, ACmykSaveWithoutACmykProfileAsksForOne)
     EXPECT_EQ(r.code, THeronFileCode::WriteFailed);
     EXPECT_TRUE(r.message.contains(QStringLiteral("CMYK profile"))) << r.message.toStdString();
     EXPECT_FALSE(QFile::exists(QPath("cmyk.psd")));
+}
+
+// A sound picture that the memory left cannot hold is told as too large for the
+// memory, as a document is: it was told as unreadable or larger than any canvas. Each
+// open runs in a child whose address space leaves that much room, from too little for
+// the decoder up to enough for the picture; whatever fails must say memory.
+TEST_F(FrontDoor, ASoundPictureTheMemoryCannotHoldIsToldAsTooLargeForTheMemory)
+{
+    if (!test::kChildAddressLimitWorks)
+        GTEST_SKIP() << "the address sanitizer reserves the address space a limit would bound";
+    ASSERT_TRUE(dir.isValid());
+    // Each image of the picture (above 32 MiB) is mapped of its own, never served by
+    // the free heap an earlier test left.
+    constexpr int kSide = 3072;
+    QImage picture(kSide, kSide, QImage::Format_RGB32);
+    for (int y = 0; y < kSide; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < kSide; ++x) row[x] = qRgb(x * 255 / kSide, y * 255 / kSide, (x ^ y) & 255);
+    }
+    ASSERT_TRUE(picture.save(QPath("sound.png"), "PNG", 1));
+    const std::wstring path = Path("sound.png");
+    enum : int { kOpened = 0, kToldMemory = 1, kToldOtherwise = 2 };
+    int opened = 0, told = 0;
+    for (uint64_t room = 8 * test::kChildMiB; room <= 240 * test::kChildMiB; room += 8 * test::kChildMiB) {
+        SCOPED_TRACE(room / test::kChildMiB);
+        const test::NChildOutcome r = test::RunBoundedChild(
+            [&] {
+                NSetMultiThread(false);
+                HeronManager manager;
+                HeronCanvas canvas(&manager);
+                const NHeronFileResult result = HeronDocument::Open(canvas, path);
+                if (result.Ok()) return int(kOpened);
+                const bool memory = result.code == THeronFileCode::OutOfMemory ||
+                                    result.message.contains(QStringLiteral("memory"));
+                if (!memory) std::fprintf(stderr, "told: %s\n", qPrintable(result.message));
+                return memory ? int(kToldMemory) : int(kToldOtherwise);
+            },
+            room);
+        ASSERT_TRUE(r.finished) << "the child died";
+        EXPECT_NE(r.answer, int(kToldOtherwise));
+        opened += r.answer == kOpened;
+        told += r.answer == kToldMemory;
+    }
+    // The rooms span both sides of what the picture needs.
+    EXPECT_GT(opened, 0);
+    EXPECT_GT(told, 0);
 }
 
 } // namespace
