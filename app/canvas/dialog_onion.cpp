@@ -306,15 +306,14 @@ void DialogOnionColor::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     if (gPosInit)
-        move(gPosX, gPosY);
+        zelk::PlaceDialog(this, gPosX, gPosY);
     else
         zelk::InitDialogPos(this, parentWidget() ? parentWidget()->window() : m_over.data());
 }
 
 void DialogOnionColor::hideEvent(QHideEvent* e)
 {
-    gPosX = x();
-    gPosY = y();
+    zelk::KeepDialogPlace(this, gPosX, gPosY);
     gPosInit = true;
     QDialog::hideEvent(e);
 }

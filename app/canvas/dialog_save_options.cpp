@@ -4,6 +4,7 @@
 #include "app/canvas/canvas_texts.h"
 #include "app/i18n/trans_mh.h"
 #include "app/shell/dialog_centre.h"
+#include "zelk/core/qt_widgets.h"
 #include "zelk/core/vazav.h"
 
 #include <QCheckBox>
@@ -28,7 +29,7 @@ void DialogPlaced::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     if (m_pos.init) {
-        move(m_pos.x, m_pos.y);
+        zelk::PlaceDialog(this, m_pos.x, m_pos.y);
         return;
     }
     CentreDialog(this, parentWidget());
@@ -36,8 +37,7 @@ void DialogPlaced::showEvent(QShowEvent* e)
 
 void DialogPlaced::hideEvent(QHideEvent* e)
 {
-    m_pos.x = x();
-    m_pos.y = y();
+    zelk::KeepDialogPlace(this, m_pos.x, m_pos.y);
     m_pos.init = true;
     QDialog::hideEvent(e);
 }

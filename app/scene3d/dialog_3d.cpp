@@ -442,7 +442,7 @@ void Dialog3D::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (gPosInit) {
-        move(gPosX, gPosY);
+        zelk::PlaceDialog(this, gPosX, gPosY);
         resize(gPosW, gPosH);
     } else {
         zelk::InitDialogPos(this, parentWidget() ? parentWidget() : QApplication::activeWindow());
@@ -455,8 +455,7 @@ void Dialog3D::showEvent(QShowEvent* event)
 
 void Dialog3D::hideEvent(QHideEvent* event)
 {
-    gPosX = x();
-    gPosY = y();
+    zelk::KeepDialogPlace(this, gPosX, gPosY);
     gPosW = width();
     gPosH = height();
     gPosInit = true;

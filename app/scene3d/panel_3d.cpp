@@ -490,15 +490,14 @@ void Dialog3DProp::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (gPosInit)
-        move(gPosX, gPosY);
+        zelk::PlaceDialog(this, gPosX, gPosY);
     else
         zelk::InitDialogPos(this, QApplication::activeWindow());
 }
 
 void Dialog3DProp::hideEvent(QHideEvent* event)
 {
-    gPosX = x();
-    gPosY = y();
+    zelk::KeepDialogPlace(this, gPosX, gPosY);
     gPosInit = true;
     QDialog::hideEvent(event);
 }

@@ -14,7 +14,20 @@ void InitDialogPos(QDialog* dialog, QWidget* over)
     const QRect d = dialog->geometry();
     const int x = (o.left() + o.right()) / 2 - (d.right() - d.left()) / 2;
     const int y = (o.top() + o.bottom()) / 2 - (d.bottom() - d.top()) / 2;
-    dialog->move(x, y);
+    PlaceDialog(dialog, x, y);
+}
+
+void KeepDialogPlace(const QWidget* dialog, int& x, int& y)
+{
+    if (!dialog) return;
+    const QPoint at = dialog->geometry().topLeft();
+    x = at.x();
+    y = at.y();
+}
+
+void PlaceDialog(QWidget* dialog, int x, int y)
+{
+    if (dialog) dialog->setGeometry(QRect(QPoint(x, y), dialog->size()));
 }
 
 void SetNumberValidator(QLineEdit* edit, QObject* parent)

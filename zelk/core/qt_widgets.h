@@ -12,6 +12,13 @@ namespace zelk {
 // Nothing happens when either is null.
 void InitDialogPos(QDialog* dialog, QWidget* over);
 
+// A dialog's place kept as the place of its contents (x, y), and the dialog put back
+// there. A window's frame is not known before it maps, so a frame position (QWidget::pos)
+// given back to move() is taken as the contents' place: a dialog made anew at every
+// showing crept up by its title bar each time, out of the screen in the end.
+void KeepDialogPlace(const QWidget* dialog, int& x, int& y);
+void PlaceDialog(QWidget* dialog, int x, int y);
+
 // Number entry fields take 0.01 to 30000 with two decimals; the validator belongs to parent.
 void SetNumberValidator(QLineEdit* edit, QObject* parent);
 

@@ -783,7 +783,7 @@ void DialogBrushEdit::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (gPosInit) {
-        move(gPosX, gPosY);
+        zelk::PlaceDialog(this, gPosX, gPosY);
         resize(gPosW, gPosH);
         return;
     }
@@ -796,8 +796,7 @@ void DialogBrushEdit::showEvent(QShowEvent* event)
 
 void DialogBrushEdit::hideEvent(QHideEvent* event)
 {
-    gPosX = x();
-    gPosY = y();
+    zelk::KeepDialogPlace(this, gPosX, gPosY);
     gPosW = width();
     gPosH = height();
     gPosInit = true;

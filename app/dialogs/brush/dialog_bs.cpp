@@ -414,7 +414,7 @@ void DialogBS::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (gPosInit) {
-        move(gPosX, gPosY);
+        zelk::PlaceDialog(this, gPosX, gPosY);
         resize(gPosWidth, gPosHeight);
     } else {
         zelk::InitDialogPos(this, Host().mainWindow ? Host().mainWindow() : nullptr);
@@ -436,8 +436,7 @@ void DialogBS::showEvent(QShowEvent* event)
 
 void DialogBS::hideEvent(QHideEvent* event)
 {
-    gPosX = x();
-    gPosY = y();
+    zelk::KeepDialogPlace(this, gPosX, gPosY);
     gPosWidth = width();
     gPosHeight = height();
     gPosInit = true;

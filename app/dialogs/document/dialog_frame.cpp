@@ -22,7 +22,7 @@ QWidget* MainWindowWidget()
 void RestoreDialogPos(QDialog* dialog, bool init, int x, int y)
 {
     if (init) {
-        dialog->move(x, y);
+        zelk::PlaceDialog(dialog, x, y);
         return;
     }
     QWidget* over = dialog->parentWidget() ? dialog->parentWidget()->window() : MainWindowWidget();
@@ -31,8 +31,7 @@ void RestoreDialogPos(QDialog* dialog, bool init, int x, int y)
 
 void StoreDialogPos(const QDialog* dialog, bool& init, int& x, int& y)
 {
-    x = dialog->x();
-    y = dialog->y();
+    zelk::KeepDialogPlace(dialog, x, y);
     init = true;
 }
 

@@ -165,7 +165,7 @@ QString DialogNew::getProfilePathCMYK() const { return m_profiles ? m_profiles->
 void DialogNew::showEvent(QShowEvent* e)
 {
     if (gPosInit)
-        move(gPosX, gPosY);
+        zelk::PlaceDialog(this, gPosX, gPosY);
     else
         zelk::InitDialogPos(this, parentWidget() ? parentWidget()->window() : nullptr);
     QDialog::showEvent(e);
@@ -177,8 +177,7 @@ void DialogNew::showEvent(QShowEvent* e)
 
 void DialogNew::hideEvent(QHideEvent* e)
 {
-    gPosX = x();
-    gPosY = y();
+    zelk::KeepDialogPlace(this, gPosX, gPosY);
     gPosInit = true;
     QDialog::hideEvent(e);
 }

@@ -611,7 +611,7 @@ void DialogGradEdit::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     if (g_gradEditPosInit)
-        move(g_gradEditPosX, g_gradEditPosY);
+        zelk::PlaceDialog(this, g_gradEditPosX, g_gradEditPosY);
     else
         zelk::InitDialogPos(this, Host().mainWindow ? Host().mainWindow() : nullptr);
     ClampIndex();
@@ -622,8 +622,7 @@ void DialogGradEdit::showEvent(QShowEvent* e)
 
 void DialogGradEdit::hideEvent(QHideEvent* e)
 {
-    g_gradEditPosX = x();
-    g_gradEditPosY = y();
+    zelk::KeepDialogPlace(this, g_gradEditPosX, g_gradEditPosY);
     g_gradEditPosInit = true;
     QDialog::hideEvent(e);
 }

@@ -74,7 +74,8 @@ TEST(DialogBgColor, TitleSizeAndPositionMemory)
     DialogBgColor again(nullptr);
     again.show();
     QApplication::processEvents();
-    EXPECT_EQ(again.pos(), QPoint(DialogBgColor::gPosX, DialogBgColor::gPosY));
+    // The place kept is that of the dialog's contents; its frame is where it was left.
+    EXPECT_EQ(again.geometry().topLeft(), QPoint(DialogBgColor::gPosX, DialogBgColor::gPosY));
     EXPECT_EQ(again.pos(), QPoint(123, 87));
     again.hide();
 }

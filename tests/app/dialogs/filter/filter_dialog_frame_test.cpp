@@ -122,7 +122,8 @@ TEST(FilterDialogPosition, ReopensWhereItWasHiddenAfterOkOrCancel)
         else
             d.accept();
         EXPECT_TRUE(ProbeDialog::gPosInit);
-        EXPECT_EQ(QPoint(ProbeDialog::gPosX, ProbeDialog::gPosY), expected);
+        // The place kept is that of the dialog's contents.
+        EXPECT_EQ(QPoint(ProbeDialog::gPosX, ProbeDialog::gPosY), d.geometry().topLeft());
     }
 }
 

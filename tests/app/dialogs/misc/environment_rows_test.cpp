@@ -306,7 +306,8 @@ TEST(EnvironmentRows, EachDialogKindReopensWhereItWasClosed)
     }
     DialogEnvBrush brush;
     brush.show();
-    const QPoint brushAt = brush.pos();
+    // The place kept is that of the dialog's contents.
+    const QPoint brushAt = brush.geometry().topLeft();
     brush.hide();
     DialogEnv again;
     again.show();

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Dialogs opened again where they were left, on a display of its own (Xvfb) under a
+# window manager that frames them: File > New and Edit > Image Size, each opened four
+# times and closed with Escape, must show their contents at the same place every time
+# (a dialog put back by its frame's position crept up by its title bar at each showing).
+#   dialog_place_test.sh --program P [--keep DIR]
+set -euo pipefail
+source "$(dirname "$0")/session.sh"
+
+document_session dialog_place_test /usr/bin/xwininfo --wm "$@"
+
+"$convert" -size 400x300 xc:white -depth 8 "PNG24:$scratch/picture.png" || fail "ImageMagick wrote no PNG"
+open_document "$scratch/picture.png" 1200 780
+sleep 2
+
+# places NAME TITLE KEY...: the dialog opened by the keys four times, closed with Escape;
+# prints the place of its contents each time.
+places() {
+  local name=$1 title=$2 k dialog at
+  shift 2
+  for round in 1 2 3 4; do
+    window_keys "$@"
+    dialog=$(other_window "$title")
+    [ -n "$dialog" ] || fail "$name: the keys $* showed no dialog ($round)"
+    sleep 0.5
+    at=$(client_geometry "$dialog")
+    echo "${at% * *}"
+    xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+    xdotool key Escape
+    for _ in $(seq 50); do
+      xdotool search --onlyvisible --name "$title" 2>/dev/null | grep -qv "^$window\$" || break
+      sleep 0.1
+    done
+  done
+}
+
+check() {
+  local name=$1 first
+  shift
+  first=$1
+  for at in "$@"; do
+    [ "$at" = "$first" ] || fail "$name: its contents showed at $* in turn"
+  done
+  echo "dialog_place_test: $name at $first each time"
+}
+
+# shellcheck disable=SC2046 # four places, one a line
+check "File > New" $(places "File > New" '^Create New Image$' ctrl+n | tr ' ' ,)
+# Alt+E is the eraser's key on the canvas: the Edit menu is reached from the File menu.
+check "Edit > Image Size" $(places "Edit > Image Size" '^Image Size$' alt+f Right i | tr ' ' ,)
+echo "dialog_place_test: passed"
