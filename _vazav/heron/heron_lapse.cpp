@@ -60,7 +60,10 @@ bool HeronLapse::Begin(const std::wstring& path, int width, int height, int fps,
     m_lastFrameTime = 0;
     m_renderTime = m_scaleTime = m_diffTime = m_writeTime = 0;
     m_path.clear();
+    const bool existed = IsFileExists(path);
     if (!m_writer.Open(path, m_fps, 0)) {
+        // A file this start made and could not fill (a full disk) is no recording.
+        if (!existed) NRemoveFile(path);
         m_failed = true;
         return false;
     }

@@ -216,7 +216,9 @@ bool CMistHeronAutoSave::autoSave(NAutoSaveDocument& doc)
         return false;
 
     const QString n = folderName(data->m_creationTime);
-    if (!m_owner->hold(m_folder + n)) {
+    // A folder that cannot be made at all (a file or a dangling link in the way) is
+    // no one's: the pass goes on, its first write fails and the user is told.
+    if (m_owner->tryHold(m_folder + n) == CAutoSaveOwner::TAKEN) {
         // A running program writes into that folder (it made it in the second this
         // document was made, or after this one's save removed it): the document moves.
         log("Auto save: folder " + n +

@@ -15,9 +15,13 @@ QString Key(const QString& folder) { return QDir::cleanPath(folder); }
 
 QByteArray LockPath(const QString& key) { return QFile::encodeName(key + "/" + CAutoSaveOwner::LOCK_NAME); }
 
-// A descriptor holding the lock of folder key, or -1 when a live owner holds it or the
-// file cannot be made. The descriptor is not inherited by child programs: a helper the
-// program starts must not keep the folder held after the program has died.
+// What Lock returns instead of a descriptor.
+constexpr int LOCK_UNAVAILABLE = -1, LOCK_BUSY = -2;
+
+// A descriptor holding the lock of folder key, LOCK_BUSY when a live owner holds it, or
+// LOCK_UNAVAILABLE when the file cannot be made. The descriptor is not inherited by
+// child programs: a helper the program starts must not keep the folder held after the
+// program has died.
 int Lock(const QString& key)
 {
     const QByteArray path = LockPath(key);
@@ -25,13 +29,13 @@ int Lock(const QString& key)
     // file that is no longer at the path guards nothing, and the path is tried again.
     for (int attempt = 0; attempt < 3; ++attempt) {
         const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-        if (fd < 0) return -1;
+        if (fd < 0) return LOCK_UNAVAILABLE;
         int r;
         do r = ::flock(fd, LOCK_EX | LOCK_NB);
         while (r != 0 && errno == EINTR);
         if (r != 0) {
             ::close(fd);
-            return -1;
+            return LOCK_BUSY;
         }
         struct stat held, named;
         if (::fstat(fd, &held) == 0 && ::stat(path.constData(), &named) == 0 && held.st_dev == named.st_dev &&
@@ -39,7 +43,8 @@ int Lock(const QString& key)
             return fd;
         ::close(fd);
     }
-    return -1;
+    // Made and released again and again: an owner is busy with it.
+    return LOCK_BUSY;
 }
 
 } // namespace
@@ -51,15 +56,17 @@ CAutoSaveOwner::~CAutoSaveOwner()
 
 bool CAutoSaveOwner::holds(const QString& folder) const { return m_locks.count(Key(folder)) != 0; }
 
-bool CAutoSaveOwner::hold(const QString& folder)
+bool CAutoSaveOwner::hold(const QString& folder) { return tryHold(folder) == CLAIMED; }
+
+CAutoSaveOwner::NClaim CAutoSaveOwner::tryHold(const QString& folder)
 {
     const QString key = Key(folder);
-    if (m_locks.count(key)) return true;
+    if (m_locks.count(key)) return CLAIMED;
     QDir().mkpath(key);
     const int fd = Lock(key);
-    if (fd < 0) return false;
+    if (fd < 0) return fd == LOCK_BUSY ? TAKEN : UNAVAILABLE;
     m_locks[key] = fd;
-    return true;
+    return CLAIMED;
 }
 
 CAutoSaveOwner::NClaim CAutoSaveOwner::claimNew(const QString& folder)

@@ -19,11 +19,14 @@ public:
     CAutoSaveOwner(const CAutoSaveOwner&) = delete;
     CAutoSaveOwner& operator=(const CAutoSaveOwner&) = delete;
 
+    // The outcome of claimNew and tryHold.
+    enum NClaim { CLAIMED, TAKEN, UNAVAILABLE };
     // Holds folder (made when missing); true when it is held by this owner, already or
     // now; false when a live owner holds it or its lock file cannot be made.
     bool hold(const QString& folder);
-    // The outcome of claimNew.
-    enum NClaim { CLAIMED, TAKEN, UNAVAILABLE };
+    // The same, telling the two refusals apart: TAKEN when a live owner holds it,
+    // UNAVAILABLE when the folder or its lock file cannot be made.
+    NClaim tryHold(const QString& folder);
     // Makes folder, which must not exist yet, and holds it: CLAIMED. TAKEN when the
     // folder exists (another document's, live or left over) or another owner took it
     // first; UNAVAILABLE when it cannot be made for another reason.

@@ -1,9 +1,12 @@
 #include "zelk/codec/apng_encoder.h"
 
 #include "zelk/codec/png_chunk.h"
-
+#include "zelk/core/file_name_codec.h"
 
 #include <zlib.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -139,6 +142,28 @@ bool CApngEncoder::Emit(const std::vector<unsigned char>& bytes, uint64_t at)
     return SeekTo(out, at) && WriteAll(out, bytes.data(), bytes.size()) && !out.WriteFailed();
 }
 
+// A frame cut short (a full disk) overwrote the old IEND with part of itself: the file
+// goes back to the end of the frames before it, with their IEND and acTL, so a file
+// grown in place stays readable whatever stops it.
+void CApngEncoder::RestoreEnd()
+{
+    // Bytes still buffered would land after the cut; the stream goes first.
+    m_file.Close();
+    const int fd = ::open(NPathBytes(m_path).c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    std::vector<unsigned char> iend, actl;
+    AppendChunk(iend, "IEND", nullptr, 0);
+    AppendActl(actl);
+    const auto put = [fd](const std::vector<unsigned char>& b, uint64_t at) {
+        return ::pwrite(fd, b.data(), b.size(), off_t(at)) == ssize_t(b.size());
+    };
+    // Before the first frame the file is the signature alone.
+    const bool ok = ::ftruncate(fd, off_t(m_endPos)) == 0 &&
+                    (m_frameCount == 0 || (put(iend, m_endPos) && put(actl, m_actlPos)));
+    if (ok) ::fsync(fd);
+    ::close(fd);
+}
+
 bool CApngEncoder::Encode(std::vector<unsigned char>& out, const CImage32& image, const NRECT& rect)
 {
     out.clear();
@@ -240,6 +265,8 @@ bool CApngEncoder::Add(const CImage32& image, const NRECT& rect, int delayNum)
     AppendActl(actl);
     if (!Emit(bytes, m_endPos) || !Emit(actl, m_actlPos) || (!m_toMemory && std::fflush(Out().File()) != 0)) {
         m_failed = true;
+        --m_frameCount;
+        if (!m_toMemory && !m_replace) RestoreEnd();
         return false;
     }
     m_endPos += bytes.size() - 12;

@@ -94,6 +94,7 @@ private:
     void AppendChunk(std::vector<unsigned char>& out, const char* type, const unsigned char* data, size_t n);
     void AppendActl(std::vector<unsigned char>& out);
     bool Abandon();
+    void RestoreEnd();
     CFileSeek& Out();
 
     bool m_open = false;

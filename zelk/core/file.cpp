@@ -285,7 +285,8 @@ bool NReplaceFile(const std::wstring& from, const std::wstring& link)
     // A link loop or an unreadable folder is not a missing file to create.
     if (!exists && errno != ENOENT) return false;
     if (exists) {
-        if (!S_ISREG(st.st_mode)) return false;
+        // The rights of the folder never replace a write-protected file.
+        if (!S_ISREG(st.st_mode) || ::access(targetBytes.c_str(), W_OK) != 0) return false;
         if (st.st_nlink > 1) {
             if (!CopyInPlace(fromBytes, targetBytes)) return false;
             std::remove(fromBytes.c_str());

@@ -48,7 +48,7 @@ std::wstring NResolveLinks(const std::wstring& path);
 bool NSameFile(const std::wstring& a, const std::wstring& b);
 // Puts the finished file from, which lies in the folder of target's real file, in
 // the place of target, the way CFileReplace::Commit does; false leaves both as they
-// were (see CFileReplace for links and modes).
+// were (see CFileReplace for links, modes and the files it refuses).
 bool NReplaceFile(const std::wstring& from, const std::wstring& target);
 // The platform's temporary folder, with a trailing "/".
 std::wstring NTempPath();

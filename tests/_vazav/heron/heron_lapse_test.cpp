@@ -306,6 +306,26 @@ TEST(HeronLapse, AFirstFrameThatCannotBeWrittenLeavesNoFile)
     EXPECT_FALSE(IsFileExists(path));
 }
 
+// A full disk at the start: the file the failed start made goes again, while what
+// was already at the path (here a folder) stays.
+TEST(HeronLapse, AStartThatCannotWriteLeavesNoFile)
+{
+    NLapseFixture f(64, 64);
+    const std::wstring path = f.Path();
+    EXPECT_EQ(ExitWithFileLimit(4,
+                                [&] {
+                                    if (f.lapse.Begin(path, 32, 32, 15, false)) return 2;
+                                    if (!f.lapse.Failed() || f.lapse.Recording()) return 3;
+                                    return IsFileExists(path) ? 4 : 0;
+                                }),
+              0);
+    EXPECT_FALSE(IsFileExists(path));
+    const std::wstring folder = f.tmp.WPath("taken.png");
+    NCreateDir(folder);
+    EXPECT_FALSE(f.lapse.Begin(folder, 32, 32, 15, false));
+    EXPECT_TRUE(IsFolderExists(folder));
+}
+
 // A child records N frames, tells the parent, and is killed before End.
 TEST(HeronLapse, ARecordingKilledAfterNFramesLeavesNFramesForEveryReader)
 {

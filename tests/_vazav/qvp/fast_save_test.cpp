@@ -307,6 +307,37 @@ TEST(FastSave, ReadOnlyFolderFailsAndLeavesTheDocument)
     EXPECT_EQ(doc.FileCount(), 1);
 }
 
+// A document made read-only is refused as a full save refuses it: a folder the user
+// may write into never lets a save replace a write-protected file.
+TEST(FastSave, AWriteProtectedDocumentIsNotReplaced)
+{
+    NSavedDocument doc;
+    ASSERT_FALSE(doc.bytes.empty());
+    doc.e->LayerAt(0)->Edit();
+    OpenToEveryone(doc);
+    const QByteArray folder = QString::fromStdWString(doc.folder).toLocal8Bit();
+    const QByteArray path = QString::fromStdWString(doc.path).toLocal8Bit();
+    ASSERT_EQ(chmod(folder.constData(), 0777), 0);
+    ASSERT_EQ(chmod(path.constData(), 0444), 0);
+    const int status = InChild([&] {
+        if (!DropSuperuser()) return 40;
+        CVazavFileQVPFast::SaveInfo info;
+        std::wstring package;
+        if (!CVazavFileQVPFast::Save(&*doc.e, &info, doc.path, doc.folder, package)) return 0;
+        const bool committed = CVazavFileQVPFast::Commit(&*doc.e, package, doc.path);
+        NRemoveFile(package);
+        if (committed) return 10;
+        return doc.e->LayerAt(0)->IsEdited() ? 0 : 12;
+    });
+    chmod(folder.constData(), 0755);
+    EXPECT_EQ(status, 0) << "10: the read-only document was replaced";
+    EXPECT_EQ(ReadBytes(doc.path), doc.bytes);
+    struct stat st;
+    ASSERT_EQ(::stat(path.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, mode_t(0444));
+    EXPECT_EQ(doc.FileCount(), 1);
+}
+
 // A package that cannot be renamed over the document leaves both, and the layers
 // still count as unsaved.
 TEST(FastSave, CommitThatCannotRenameLeavesTheDocument)

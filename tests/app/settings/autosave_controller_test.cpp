@@ -35,6 +35,7 @@
 #include <memory>
 #include <string>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -402,6 +403,50 @@ TEST_F(NAutoSaveControllerTest, ADocumentWhoseBrushQueueIsBusyIsPassedOver)
     for (int i = 0; i < 4; ++i) Tick(front, {front.entry, back.entry});
     EXPECT_FALSE(QFileInfo::exists(Folder(1700000021)));
 }
+
+// Something other than a folder where the autosave folder belongs: no pass can be
+// written, and the user is told once instead of the document silently moving from
+// number to number at every tick.
+struct NUnusableFolderCase {
+    const char* name;
+    std::function<bool(const QString&)> make;
+};
+
+class NUnusableFolder : public NAutoSaveControllerTest,
+                        public ::testing::WithParamInterface<NUnusableFolderCase> {};
+
+TEST_P(NUnusableFolder, FailsThePassWithTheWarningOnceAndLeavesItAsItIs)
+{
+    const QString place = tmp.path() + "/autosave";
+    ASSERT_TRUE(QDir(place).removeRecursively());
+    ASSERT_TRUE(GetParam().make(place));
+    const QFileInfo before(place);
+    a.autoSaveRecover();
+    const int64_t n = 1700000030;
+    NDoc d(m, n, 2, 64);
+    MakeDue(d);
+    for (int i = 0; i < 6; ++i) Tick(d);
+    EXPECT_EQ(asked.join(" | ").toStdString(), Trans_StrMain(132).toStdString());
+    EXPECT_EQ(d.canvas->Data()->m_creationTime, n) << "the document moved to another number";
+    EXPECT_TRUE(d.record.Failed());
+    const QFileInfo after(place);
+    EXPECT_EQ(after.isSymLink(), before.isSymLink());
+    EXPECT_EQ(after.isDir(), before.isDir());
+    EXPECT_EQ(after.size(), before.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, NUnusableFolder,
+    ::testing::Values(
+        NUnusableFolderCase{
+            "Fifo", [](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0644) == 0; }},
+        NUnusableFolderCase{"File",
+                            [](const QString& p) {
+                                QFile f(p);
+                                return f.open(QIODevice::WriteOnly) && f.write("x") == 1;
+                            }},
+        NUnusableFolderCase{"DanglingLink", [](const QString& p) { return QFile::link(p + "-missing", p); }}),
+    [](const ::testing::TestParamInfo<NUnusableFolderCase>& i) { return std::string(i.param.name); });
 
 struct NBackupCase {
     const char* name;

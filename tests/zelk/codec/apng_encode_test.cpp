@@ -374,6 +374,31 @@ TEST(ApngEncode, AddReportsAFailedWrite)
     EXPECT_EQ(status, 0);
 }
 
+// A file grown in place whose disk fills up part-way through a frame still holds, whole
+// and readable, the frames written before that one.
+TEST(ApngEncode, AFrameCutShortLeavesTheFramesBeforeItReadable)
+{
+    NTempFolder tmp;
+    const std::wstring path = tmp.WPath("grow.png");
+    const int status = InChildWithFileLimit(40000, [&] {
+        CApngEncoder enc;
+        if (!enc.Open(path, 10, 0)) return false;
+        for (int k = 0; k < 10; ++k)
+            if (!enc.Add(Noise(64, 64, unsigned(k + 1)), k + 1)) {
+                enc.Close();
+                return k > 0;
+            }
+        return false;
+    });
+    ASSERT_EQ(status, 0);
+    std::vector<CImage32> frames;
+    ASSERT_TRUE(CApngDecoder::Decode(path, frames)) << "the file was left cut off";
+    ASSERT_FALSE(frames.empty());
+    for (size_t k = 0; k < frames.size(); ++k)
+        EXPECT_EQ(Pixels(frames[k]), Pixels(Noise(64, 64, unsigned(k + 1)))) << "frame " << k;
+    EXPECT_LE(ReadBytes(tmp.Path("grow.png")).size(), size_t(40000));
+}
+
 TEST(ApngEncode, InMemoryFileEqualsTheSavedOne)
 {
     NTempFolder tmp;
