@@ -647,7 +647,8 @@ public:
     // Rectangle r of the old canvas becomes the canvas (its sides brought into
     // 1 .. CANVAS_MAX_SIDE first): every layer, selection, guide, snap and the
     // alignment guide move by (-r.x, -r.y). With discard the layer pixels outside
-    // the new canvas are dropped, else kept beside it. False only for a null r.
+    // the new canvas are dropped, else kept beside it. False for a null r, and, the
+    // document part done, when memory refused a layer's image.
     bool Trim(const NRECT* r, bool discard, TProgressCallback cb);
     // The canvas becomes w x h placed by anchor 0 .. 8 (top left, top centre, top
     // right, middle left, centre, ..., bottom right; any other anchor is the top

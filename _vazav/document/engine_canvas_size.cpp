@@ -41,7 +41,9 @@ bool CVazavEngine::Trim(const NRECT* rect, bool discard, TProgressCallback cb)
     OnResize(r.width, r.height);
     const int n = LayerNum(), m = SelectNum();
     for (int i = 0; i < n; ++i) {
-        if (CVazavLayer* layer = LayerAt(i)) layer->Trim(&r, discard);
+        CVazavLayer* layer = LayerAt(i);
+        // Memory ran short: the caller's step puts back what was done.
+        if (layer && !layer->Trim(&r, discard)) return false;
         CallbackStep(cb, i, n + m);
     }
     for (int i = 0; i < m; ++i) {

@@ -60,25 +60,31 @@ bool ContentBesideCanvas(const CVazavEngine& e)
     return false;
 }
 
-// The document scaled, or, when a layer could not be (memory ran short, the user
-// cancelled), the step taken back: a canvas of the new size holding the layers
-// unscaled or emptied must not be kept. A shortage thrown goes on to the window's
+// The canvas-wide work done, or, when a layer could not take it (memory ran short, the
+// user cancelled), the step taken back: a canvas of the new size holding layers left
+// as they were or emptied must not be kept. A shortage thrown goes on to the window's
 // warning once the step is back.
-bool Scale(NLayerRun& run, int width, int height, TProgressCallback progress)
+template <class FWork>
+bool Complete(NLayerRun& run, FWork work)
 {
-    bool scaled = false;
+    bool done = false;
     try {
-        scaled = run.E().Resample(width, height, progress);
+        done = work();
     } catch (...) {
         run.TakeBackStep();
         throw;
     }
-    if (!scaled) {
+    if (!done) {
         run.TakeBackStep();
         return false;
     }
     Finish(run);
     return true;
+}
+
+bool Scale(NLayerRun& run, int width, int height, TProgressCallback progress)
+{
+    return Complete(run, [&] { return run.E().Resample(width, height, progress); });
 }
 
 } // namespace
@@ -95,9 +101,7 @@ bool EventTrim(CVazavEditContext& event, bool deleteOutside, TProgressCallback p
     if (edit_detail::RectEmpty(r) || !AnySelected(select->Mask(), r)) return false;
     if (!run.Record([&](CVazavUndo& u) { return u.PushUndoCore(e, "Trimming", nullptr); })) return false;
     if (select->Kind() == CVazavSelect::TypeRect) select->Clear();
-    e.Trim(&r, deleteOutside, progress);
-    Finish(run);
-    return true;
+    return Complete(run, [&] { return e.Trim(&r, deleteOutside, progress); });
 }
 
 bool EventRotate(CVazavEditContext& event, TCanvasRotateType kind, TProgressCallback progress)
@@ -167,9 +171,7 @@ bool EventCanvasResize(CVazavEditContext& event, int anchor, int width, int heig
     CVazavAct::EndLiquify(event);
     CVazavEngine& e = run.E();
     if (!run.Record([&](CVazavUndo& u) { return u.PushUndoCore(e, "Resize", progress); })) return false;
-    e.Resize(width, height, anchor, deleteOutside, progress);
-    Finish(run);
-    return true;
+    return Complete(run, [&] { return e.Resize(width, height, anchor, deleteOutside, progress); });
 }
 
 bool EventCanvasResize(CVazavEditContext& event, const NRECT* rect, bool deleteOutside, TProgressCallback progress)
@@ -180,9 +182,7 @@ bool EventCanvasResize(CVazavEditContext& event, const NRECT* rect, bool deleteO
     CVazavAct::EndLiquify(event);
     CVazavEngine& e = run.E();
     if (!run.Record([&](CVazavUndo& u) { return u.PushUndoCore(e, "Resize", nullptr); })) return false;
-    e.Trim(rect, deleteOutside, progress);
-    Finish(run);
-    return true;
+    return Complete(run, [&] { return e.Trim(rect, deleteOutside, progress); });
 }
 
 bool EventDraftDelete(CVazavEditContext& event)

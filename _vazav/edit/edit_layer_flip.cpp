@@ -9,6 +9,7 @@
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/layer_mask.h"
 #include "_vazav/layer/undo.h"
+#include "_vazav/layer/undo_act.h"
 #include "_vazav/layer/vector_object.h"
 #include "zelk/blend/blend_math.h"
 #include "zelk/core/angle.h"
@@ -316,8 +317,14 @@ int EventLayerRotateDeg(CVazavEditContext& event, double degrees, bool antialias
     CVazavLayer* layer = e ? e->ActiveLayer() : nullptr;
     const int index = e ? e->ActiveIndex() : -1;
     if (!layer || layer->HiddenOrLocked() || e->LayerLocked(index)) return 0;
-    if (CVazavUndo* undo = event.Undo()) undo->PushUndoLayer(layer, index, "Rotate Layer");
-    layer->Rotate(Rad(degrees), AA2PGF_BL(antialias), progress);
+    CVazavUndo* undo = event.Undo();
+    const bool recorded = undo && undo->PushUndoLayer(layer, index, "Rotate Layer");
+    if (!layer->Rotate(Rad(degrees), AA2PGF_BL(antialias), progress)) {
+        // Memory ran short: the layer as its step found it, and no step.
+        if (recorded) CVazavUndoAct::Revert(e, event.View(), undo);
+        CVazavAct::LayerEdit(event.View(), layer);
+        return 0;
+    }
     CVazavAct::LayerEdit(event.View(), layer);
     const NEditViewService service = EditViewService();
     if (event.View() && service.updateVectorCache) service.updateVectorCache(event.View(), index);

@@ -483,12 +483,15 @@ public:
     // Each vector object, or each selected one, resampled by CVazavVector::Resample.
     void ResampleVector(double sx, double sy, bool selectedOnly, bool flag);
     // r (old canvas coordinates) becomes the canvas; with crop what lies outside is
-    // dropped, else kept beside the canvas.
-    void Trim(const NRECT* r, bool crop);
+    // dropped, else kept beside the canvas. False when memory refused an image of it: an
+    // image not trimmed is left as it was, and what the layer did before is its
+    // document's step to put back.
+    bool Trim(const NRECT* r, bool crop);
     // Turned by angle (radians) about the image centre into the turned box plus 4
     // pixels, then re-tiled; right-angle turns sample the nearest pixel. Vector
-    // layers turn their objects through AddRoting instead.
-    void Rotate(double angle, TPixelGetFilter filter, TProgressCallback callback);
+    // layers turn their objects through AddRoting instead. False when memory refused an
+    // image of it, as Trim.
+    bool Rotate(double angle, TPixelGetFilter filter, TProgressCallback callback);
 
     // ---- moving ----
 
@@ -516,7 +519,7 @@ public:
     // Shifts the content by whole pixels: the image of the layer's depth and/or the
     // mask by the operands OpLinked picks, a text balloon, a pen layer's strokes.
     // False, with that image unchanged, when the moved content would need an image
-    // beyond the largest side.
+    // beyond the largest side or memory refused the moved image.
     bool Move(int dx, int dy);
 
     // ---- memory and storage depth ----

@@ -79,26 +79,43 @@ bool ResampleImage(CImageTile<TImage>& img, int nw, int nh, TProgressCallback ca
     return true;
 }
 
-// The image cut to a w x h canvas, its old pixel (0, 0) landing at (dx, dy);
-// everything outside is dropped.
+// Whether a result made beside an image came out whole: an image memory refused, or a
+// tile of it that a blit skipped, leaves the result short (the shortage noted).
 template <class TImage>
-void CropImage(CImageTile<TImage>& img, int dx, int dy, int w, int h)
+bool Whole(bool made, const CImageTile<TImage>& result, uint64_t refusedBefore)
+{
+    if (!made) {
+        NoteMemoryShort();
+        return false;
+    }
+    return result.TilesRefused() == refusedBefore;
+}
+
+// The image cut to a w x h canvas, its old pixel (0, 0) landing at (dx, dy);
+// everything outside is dropped. The cut is made beside the image and takes its place
+// only when whole: false, the image as it was, when memory refused a part of it.
+template <class TImage>
+bool CropImage(CImageTile<TImage>& img, int dx, int dy, int w, int h)
 {
     using Pixel = typename CImageTile<TImage>::PixelType;
-    CImageTile<TImage> tmp;
-    const bool copied = tmp.Copy(img);
-    img.Resize(w, h);
-    if (!copied) return;
-    CBltInfo<Pixel> info;
-    info.type = TBltType::Copy;
-    img.Blt(&info, dx, dy, tmp, 0, 0, tmp.Width(), tmp.Height());
-    OptimizeAll(img, false);
+    CImageTile<TImage> cropped;
+    const bool made = cropped.Resize(w, h);
+    const uint64_t refused = cropped.TilesRefused();
+    if (made) {
+        CBltInfo<Pixel> info;
+        info.type = TBltType::Copy;
+        cropped.Blt(&info, dx, dy, img, 0, 0, img.Width(), img.Height());
+    }
+    if (!Whole(made, cropped, refused)) return false;
+    OptimizeAll(cropped, false);
+    img.Swap(cropped);
+    return true;
 }
 
 // The image turned by angle about its centre into a box of the turned size plus 4
 // pixels; (grownW, grownH) receive that box's size before truncation.
 template <class TImage>
-void RotateImage(CImageTile<TImage>& img, double angle, TPixelGetFilter filter, TProgressCallback callback,
+bool RotateImage(CImageTile<TImage>& img, double angle, TPixelGetFilter filter, TProgressCallback callback,
                  double& grownW, double& grownH)
 {
     const int w = img.Width(), h = img.Height();
@@ -109,18 +126,22 @@ void RotateImage(CImageTile<TImage>& img, double angle, TPixelGetFilter filter, 
     grownH = rh + 4;
     const int nw = int(std::clamp(std::trunc(grownW), 1.0, double(IMAGE_TILE_MAX_SIDE)));
     const int nh = int(std::clamp(std::trunc(grownH), 1.0, double(IMAGE_TILE_MAX_SIDE)));
-    CImageTile<TImage> tmp;
-    const bool copied = tmp.Copy(img);
-    img.Resize(nw, nh);
-    if (!copied) return;
+    // Turned beside the image, which it replaces only when whole (as CropImage).
+    CImageTile<TImage> turned;
+    const bool made = turned.Resize(nw, nh);
+    const uint64_t refused = turned.TilesRefused();
+    if (!made) return Whole(made, turned, refused);
     // The blit turns about a source point half a pixel on from its centre argument and
     // counts destination pixels from their corners: turned about the image's true centre,
     // pixel centres land on pixel centres, so right-angle turns move every pixel exactly
     // and two half turns give the image back.
     const double ox = nw / 2 + 0.5 - nw * 0.5, oy = nh / 2 + 0.5 - nh * 0.5;
-    BltRotZoomTiled(&img, &tmp, angle, 1.0, filter, nullptr, 0, 0, nw, nh, w * 0.5 - 0.5, h * 0.5 - 0.5, ox,
-                    oy, callback);
-    OptimizeAll(img, false);
+    BltRotZoomTiled(&turned, &img, angle, 1.0, filter, nullptr, 0, 0, nw, nh, w * 0.5 - 0.5, h * 0.5 - 0.5,
+                    ox, oy, callback);
+    if (!Whole(made, turned, refused)) return false;
+    OptimizeAll(turned, false);
+    img.Swap(turned);
+    return true;
 }
 
 bool RightAngle(double a)
@@ -194,7 +215,8 @@ void CVazavLayer::RetileMask(int canvasW, int canvasH)
     if (!m_mask || (m_mask->OfsAligned() && m_mask->OfsX() <= 0 && m_mask->OfsY() <= 0)) return;
     CVazavLayerMask& m = *m_mask;
     int ox = m.OfsX(), oy = m.OfsY(), w = canvasW, h = canvasH;
-    if (MoveImage(m.Img(), ox, oy, 0, 0, canvasW, canvasH, w, h, [&m](int nw, int nh) { m.Resize(nw, nh); }))
+    if (MoveImage(m.Img(), ox, oy, 0, 0, canvasW, canvasH, w, h,
+                  [&m](int nw, int nh) { m.Resize(nw, nh); }) == NMoved::Done)
         m.SetOffset(ox, oy);
 }
 
@@ -217,7 +239,11 @@ bool CVazavLayer::Resample(double sx, double sy, bool direct, TProgressCallback 
         int ox = ScaledOffset(m_prop.m_ofsX, sx), oy = ScaledOffset(m_prop.m_ofsY, sy);
         if (!LayerOffsetAligned(ox) || !LayerOffsetAligned(oy)) {
             int w = canvasW, h = canvasH;
-            MoveImage(img, ox, oy, 0, 0, canvasW, canvasH, w, h, [&img](int rw, int rh) { img.Resize(rw, rh); });
+            if (MoveImage(img, ox, oy, 0, 0, canvasW, canvasH, w, h,
+                          [&img](int rw, int rh) { img.Resize(rw, rh); }) == NMoved::Short) {
+                stretched = false;
+                return;
+            }
         }
         m_prop.m_ofsX = ox;
         m_prop.m_ofsY = oy;
@@ -278,15 +304,18 @@ void CVazavLayer::ResampleVector(double sx, double sy, bool selectedOnly, bool f
 
 // ---- trimming ----
 
-void CVazavLayer::Trim(const NRECT* r, bool crop)
+bool CVazavLayer::Trim(const NRECT* r, bool crop)
 {
-    if (!r || !FitsSide(r->width) || !FitsSide(r->height)) return;
+    if (!r || !FitsSide(r->width) || !FitsSide(r->height)) return true;
     const int x = r->x, y = r->y, w = r->width, h = r->height;
+    // A short image ends the trim: what was done is the document's step to put back.
+    bool whole = true;
     if (crop) {
-        ForKindImage([&](auto& img) { CropImage(img, m_prop.m_ofsX - x, m_prop.m_ofsY - y, w, h); });
+        ForKindImage([&](auto& img) { whole = CropImage(img, m_prop.m_ofsX - x, m_prop.m_ofsY - y, w, h); });
+        if (!whole) return false;
         if (TypeBitmap()) m_prop.m_ofsX = m_prop.m_ofsY = 0;
         if (m_mask) {
-            CropImage(m_mask->Img(), m_mask->OfsX() - x, m_mask->OfsY() - y, w, h);
+            if (!CropImage(m_mask->Img(), m_mask->OfsX() - x, m_mask->OfsY() - y, w, h)) return false;
             m_mask->SetOffset(0, 0);
         }
     } else {
@@ -295,16 +324,22 @@ void CVazavLayer::Trim(const NRECT* r, bool crop)
         int tw = w, th = h;
         ForKindImage([&](auto& img) {
             int ox = m_prop.m_ofsX, oy = m_prop.m_ofsY;
-            if (MoveImage(img, ox, oy, -x, -y, w, h, tw, th, [&img](int nw, int nh) { img.Resize(nw, nh); })) {
+            const NMoved moved =
+                MoveImage(img, ox, oy, -x, -y, w, h, tw, th, [&img](int nw, int nh) { img.Resize(nw, nh); });
+            whole = moved != NMoved::Short;
+            if (moved == NMoved::Done) {
                 m_prop.m_ofsX = ox;
                 m_prop.m_ofsY = oy;
             }
         });
+        if (!whole) return false;
         if (m_mask) {
             CVazavLayerMask& m = *m_mask;
             int ox = m.OfsX(), oy = m.OfsY();
-            if (MoveImage(m.Img(), ox, oy, -x, -y, w, h, tw, th, [&m](int nw, int nh) { m.Resize(nw, nh); }))
-                m.SetOffset(ox, oy);
+            const NMoved moved =
+                MoveImage(m.Img(), ox, oy, -x, -y, w, h, tw, th, [&m](int nw, int nh) { m.Resize(nw, nh); });
+            if (moved == NMoved::Short) return false;
+            if (moved == NMoved::Done) m.SetOffset(ox, oy);
         }
     }
     switch (Type()) {
@@ -336,30 +371,36 @@ void CVazavLayer::Trim(const NRECT* r, bool crop)
     else
         AfterResize(Width(), Height());
     Edit();
+    return true;
 }
 
 // ---- rotation ----
 
-void CVazavLayer::Rotate(double angle, TPixelGetFilter filter, TProgressCallback callback)
+bool CVazavLayer::Rotate(double angle, TPixelGetFilter filter, TProgressCallback callback)
 {
-    if (IsVector() || !std::isfinite(angle)) return;
+    if (IsVector() || !std::isfinite(angle)) return true;
     if (RightAngle(angle)) filter = 0; // right-angle turns copy pixels exactly
     int cw, ch;
     CanvasSize(cw, ch);
 
+    bool whole = true;
     const bool raster = ForKindImage([&](auto& img) {
         const int w = img.Width(), h = img.Height();
         double gw = w, gh = h;
-        RotateImage(img, angle, filter, callback, gw, gh);
+        whole = RotateImage(img, angle, filter, callback, gw, gh);
+        if (!whole) return;
         int ox = int(std::clamp(m_prop.m_ofsX - std::trunc((gw - w) * 0.5), double(-LAYER_OFFSET_LIMIT),
                                 double(LAYER_OFFSET_LIMIT)));
         int oy = int(std::clamp(m_prop.m_ofsY - std::trunc((gh - h) * 0.5), double(-LAYER_OFFSET_LIMIT),
                                 double(LAYER_OFFSET_LIMIT)));
         int tw = cw, th = ch;
-        MoveImage(img, ox, oy, 0, 0, cw, ch, tw, th, [&img](int nw, int nh) { img.Resize(nw, nh); });
+        whole = MoveImage(img, ox, oy, 0, 0, cw, ch, tw, th,
+                          [&img](int nw, int nh) { img.Resize(nw, nh); }) != NMoved::Short;
         m_prop.m_ofsX = ox;
         m_prop.m_ofsY = oy;
     });
+    // A short image ends the turn: what was done is the document's step to put back.
+    if (!whole) return false;
     if (raster) filter = 0; // the mask below included
     if (IsText()) {
         double a = m_text.TB().m_angle - angle;
@@ -371,7 +412,7 @@ void CVazavLayer::Rotate(double angle, TPixelGetFilter filter, TProgressCallback
         CVazavLayerMask& m = *m_mask;
         const int w = m.Width(), h = m.Height();
         double gw = w, gh = h;
-        RotateImage(m.Img(), angle, filter, callback, gw, gh);
+        if (!RotateImage(m.Img(), angle, filter, callback, gw, gh)) return false;
         m.SetOffset(int(m.OfsX() - std::trunc((gw - w) * 0.5)), int(m.OfsY() - std::trunc((gh - h) * 0.5)));
         RetileMask(cw, ch);
     }
@@ -379,6 +420,7 @@ void CVazavLayer::Rotate(double angle, TPixelGetFilter filter, TProgressCallback
         AfterResize(Width(), Height());
     else if (m_mask)
         AfterResize(m_mask->Width(), m_mask->Height());
+    return true;
 }
 
 } // namespace zelk

@@ -139,13 +139,16 @@ bool CVazavLayer::Move(int dx, int dy)
     if (layer) {
         int ox = m_prop.m_ofsX, oy = m_prop.m_ofsY;
         const auto resize = [this](int nw, int nh) { PrepareSize(nw, nh); };
+        const auto move = [&](auto& img) {
+            return MoveImage(img, ox, oy, dx, dy, cw, ch, w, h, resize) == NMoved::Done;
+        };
         bool moved = false;
         switch (Type()) {
-        case Layer64Bpp: ok = moved = MoveImage(m_img64, ox, oy, dx, dy, cw, ch, w, h, resize); break;
-        case Layer32Bpp: ok = moved = MoveImage(m_img32, ox, oy, dx, dy, cw, ch, w, h, resize); break;
-        case Layer16Bpp: ok = moved = MoveImage(m_img16, ox, oy, dx, dy, cw, ch, w, h, resize); break;
-        case Layer8Bpp: ok = moved = MoveImage(m_img8, ox, oy, dx, dy, cw, ch, w, h, resize); break;
-        case Layer1Bpp: ok = moved = MoveImage(m_img1, ox, oy, dx, dy, cw, ch, w, h, resize); break;
+        case Layer64Bpp: ok = moved = move(m_img64); break;
+        case Layer32Bpp: ok = moved = move(m_img32); break;
+        case Layer16Bpp: ok = moved = move(m_img16); break;
+        case Layer8Bpp: ok = moved = move(m_img8); break;
+        case Layer1Bpp: ok = moved = move(m_img1); break;
         case LayerText: m_text.MoveOffset(dx, dy); break;
         default: break;
         }
@@ -161,7 +164,7 @@ bool CVazavLayer::Move(int dx, int dy)
         CVazavLayerMask& m = *m_mask;
         int ox = m.OfsX(), oy = m.OfsY();
         const auto resize = [&m](int nw, int nh) { m.Resize(nw, nh); };
-        if (MoveImage(m.Img(), ox, oy, dx, dy, cw, ch, w, h, resize)) {
+        if (MoveImage(m.Img(), ox, oy, dx, dy, cw, ch, w, h, resize) == NMoved::Done) {
             m.SetOffset(ox, oy);
             m.OnUpdate();
         } else {

@@ -8,6 +8,7 @@
 #include "_vazav/layer/layer_prop.h"
 #include "zelk/core/blt_info.h"
 #include "zelk/core/image_tile.h"
+#include "zelk/core/memory_short.h"
 #include "zelk/core/rect.h"
 
 #include <algorithm>
@@ -44,39 +45,49 @@ inline void MoveAxis(int64_t x, int64_t width, int64_t canvas, int64_t& p, int64
 
 inline bool FitsSide(int64_t v) { return v >= 1 && v <= IMAGE_TILE_MAX_SIDE; }
 
-// Copies the painted area of img out, lets resize(w, h) give img its new size, puts
-// the area back at its new place and stores the new offset. w and h are the target
-// size in and out. False, with nothing changed, when the moved content would need
-// an image beyond the largest side.
+// What MoveImage did: Done; Refused, nothing changed, when the moved content would need
+// an image beyond the largest side or an offset beyond the limit; Short, nothing
+// changed, when memory refused the moved image or a tile of it (the shortage noted).
+enum class NMoved { Done, Refused, Short };
+
+// Puts the painted area of img, moved, into an image of the new size made beside it, and
+// only once that is whole lets resize(w, h) give img its new size and takes the moved
+// pixels in, storing the new offset. w and h are the target size in and out.
 template <class TImage, class FResize>
-bool MoveImage(CImageTile<TImage>& img, int& ofsX, int& ofsY, int dx, int dy, int canvasW, int canvasH,
-               int& w, int& h, FResize resize)
+NMoved MoveImage(CImageTile<TImage>& img, int& ofsX, int& ofsY, int dx, int dy, int canvasW, int canvasH,
+                 int& w, int& h, FResize resize)
 {
     using Pixel = typename CImageTile<TImage>::PixelType;
     const NRECT r = img.ColoredRectDetail();
     if (r.width <= 0 || r.height <= 0) {
         resize(w, h);
         ofsX = ofsY = 0;
-        return true;
+        return NMoved::Done;
     }
     int64_t px, py, ox, oy, nw = w, nh = h;
     MoveAxis(int64_t(r.x) + ofsX + dx, r.width, canvasW, px, ox, nw);
     MoveAxis(int64_t(r.y) + ofsY + dy, r.height, canvasH, py, oy, nh);
-    if (!FitsSide(nw) || !FitsSide(nh) || ox < -LAYER_OFFSET_LIMIT || oy < -LAYER_OFFSET_LIMIT) return false;
+    if (!FitsSide(nw) || !FitsSide(nh) || ox < -LAYER_OFFSET_LIMIT || oy < -LAYER_OFFSET_LIMIT)
+        return NMoved::Refused;
 
-    CImageTile<TImage> tmp;
-    if (!tmp.Resize(r.width, r.height)) return false;
+    CImageTile<TImage> moved;
+    if (!moved.Resize(int(nw), int(nh))) {
+        NoteMemoryShort();
+        return NMoved::Short;
+    }
+    const uint64_t refused = moved.TilesRefused();
     CBltInfo<Pixel> info;
     info.type = TBltType::Or; // bitwise into an empty image: the pixels exactly
-    tmp.Blt(&info, 0, 0, img, r.x, r.y, r.width, r.height);
+    moved.Blt(&info, int(px), int(py), img, r.x, r.y, r.width, r.height);
+    if (moved.TilesRefused() != refused) return NMoved::Short;
+    OptimizeAll(moved, false);
     w = int(nw);
     h = int(nh);
     resize(w, h);
-    img.Blt(&info, int(px), int(py), tmp, 0, 0, r.width, r.height);
-    OptimizeAll(img, false);
+    img.Swap(moved);
     ofsX = int(ox);
     ofsY = int(oy);
-    return true;
+    return NMoved::Done;
 }
 
 } // namespace zelk::layer_retile

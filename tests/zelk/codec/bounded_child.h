@@ -152,4 +152,14 @@ inline void FreeBalloon(std::vector<void*>& balloon)
     balloon.clear();
 }
 
+// For a body whose every allocation from now on must fail: the pool's kept tiles go to
+// holder and the heap, to its smallest crumbs, to balloon (FreeBalloon gives it back).
+// False when that could not be set up.
+inline bool NoMemoryLeft(CImageTile<CImage32>& holder, std::vector<void*>& balloon)
+{
+    if (!TakeKeptTiles(holder) || !ShortOfMemory(balloon, int64_t(16) << 20, 0)) return false;
+    FillCrumbs(balloon);
+    return true;
+}
+
 } // namespace zelk::test

@@ -79,10 +79,8 @@ int RunShort(const NCase& c)
     NImage m;
     if (!m.Make()) return kSetUp;
     CImageTile<CImage32> drain;
-    if (!test::TakeKeptTiles(drain)) return kSetUp;
     std::vector<void*> balloon;
-    if (!test::ShortOfMemory(balloon, int64_t(16) << 20, 0)) return kSetUp;
-    test::FillCrumbs(balloon);
+    if (!test::NoMemoryLeft(drain, balloon)) return kSetUp;
     const uint64_t noted = MemoryShortNoted();
     const bool done = c.run(m.info, m.image);
     const bool told = MemoryShortNoted() != noted;
