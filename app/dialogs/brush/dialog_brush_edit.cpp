@@ -276,6 +276,10 @@ void DialogBrushEdit::build()
     connect(m_blend, QOverload<int>::of(&QComboBox::activated), this, &DialogBrushEdit::onBlendSelect);
     connect(m_material, QOverload<int>::of(&QComboBox::activated), this, &DialogBrushEdit::onBmpSelect);
     connect(m_width, &QLineEdit::textEdited, this, &DialogBrushEdit::onEditWidthUp);
+    // While typing, "0" may yet become "0.5"; once the box is left it shows the width in use.
+    connect(m_width, &QLineEdit::editingFinished, this, [this] {
+        if (brushInfo) showWidth();
+    });
     connect(m_tabs, &QTabWidget::currentChanged, this, &DialogBrushEdit::onTabChanged);
     connect(m_revertButton, &QPushButton::clicked, this, &DialogBrushEdit::onRevert);
     connect(m_buttons, &QDialogButtonBox::accepted, this, &DialogBrushEdit::accept);
@@ -526,9 +530,7 @@ void DialogBrushEdit::onUpdateCaption()
     zelk::CBrushInfo& b = *brushInfo;
     // While a stroke draws only the captions follow the bars; the release applies.
     if (!BrushEditBrushBusy()) writeBars();
-    double width = m_touchedWidth ? m_widthBar->m_bar.GetValue() : b.Size();
-    if (m_touchedWidth && width >= SNAP_SIZE) width = RoundHalfAway(width);
-    m_width->setText(QString::fromStdString(zelk::DoubleToString(width, 1)));
+    showWidth();
     m_opacityLabel->setText(Percent(m_touchedOpacity ? m_opacityBar->m_bar.Pos(0) / 100.0 : b.m_opacity));
     m_minLabel->setText(Percent(m_touchedMin ? m_minBar->m_bar.Pos(0) / 100.0 : b.SizeMin()));
     if (!b.IsUnified() && !BrushEditBrushBusy()) m_texture->storeEffect(b);
@@ -690,6 +692,13 @@ void DialogBrushEdit::onBmpSelect()
     updatePreview();
     updatePreviewStroke();
     QApplication::restoreOverrideCursor();
+}
+
+void DialogBrushEdit::showWidth()
+{
+    double width = m_touchedWidth ? m_widthBar->m_bar.GetValue() : brushInfo->Size();
+    if (m_touchedWidth && width >= SNAP_SIZE) width = RoundHalfAway(width);
+    m_width->setText(QString::fromStdString(zelk::DoubleToString(width, 1)));
 }
 
 void DialogBrushEdit::onEditWidthUp()

@@ -152,6 +152,8 @@ public slots:
     void onBlendSelect();
     void onBmpSelect();
     void onEditWidthUp();
+    // The width box set from the brush, or from the bar while it is dragged.
+    void showWidth();
     void onTabChanged(int index);
     void onRevert(bool);
     void onReject();

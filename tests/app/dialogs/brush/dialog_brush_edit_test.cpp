@@ -18,6 +18,7 @@
 #include "app/dialogs/brush/widget_brush_edit_preview.h"
 #include "app/shell/track_bar_widgets.h"
 #include "app/shell/widget_brush_gamma.h"
+#include "tests/app/dialogs/hostile_numbers.h"
 #include "zelk/core/string_util.h"
 
 #include <QCheckBox>
@@ -169,6 +170,27 @@ TEST_F(BrushEditControls, WidthBoxAndBarShowWhatTheySet)
     ClickAt(dialog->m_opacityBar, dialog->m_opacityBar->width() / 3);
     EXPECT_EQ(dialog->m_opacityLabel->text(),
               QString::number(std::lround(dialog->m_opacityBar->m_bar.Pos(0)), 'g', 6) + " %");
+}
+
+// Whatever was typed, the box shows the width the brush draws with once it is left:
+// a width below the least, letters or nothing must not stay on show beside another width.
+TEST_F(BrushEditControls, WidthBoxLeftShowsTheBrushesWidth)
+{
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {{"-5", "0.1"}, {"0", "0.1"},     {"0.05", "0.1"}, {"abc", "33"},
+                 {"", "33"},    {"5000", "2000"}, {"27.5", "27.5"}};
+    for (const auto& c : cases) {
+        LoadPreset(WidgetBrushList::PresetPen);
+        TypeInto(dialog->m_width, "33");
+        hostile_numbers::TypeInto(dialog->m_width, c.typed);
+        QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(dialog->m_width, &left);
+        EXPECT_EQ(dialog->m_width->text().toStdString(), c.shown) << c.typed;
+        EXPECT_EQ(dialog->m_width->text(), QString::fromStdString(zelk::DoubleToString(brush.Size(), 1)))
+            << c.typed;
+    }
 }
 
 TEST_F(BrushEditControls, OrdinaryTypeListSetsTheTypesValues)
