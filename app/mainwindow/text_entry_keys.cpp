@@ -83,8 +83,6 @@ void SendCopy(QWidget* to, const QKeyEvent& key)
 
 } // namespace
 
-// An accepted override hands the key to the entry as a key press; the entry's own
-// override claims only the keys that edit text.
 bool TextEntryKeys::eventFilter(QObject* watched, QEvent* e)
 {
     const QEvent::Type type = e->type();
@@ -115,6 +113,8 @@ bool TextEntryKeys::eventFilter(QObject* watched, QEvent* e)
         SendCopy(m_window, *static_cast<QKeyEvent*>(e));
         return true;
     }
+    // An accepted override hands the key to the entry as a key press; the entry's own
+    // override claims only the keys that edit text.
     if (type != QEvent::ShortcutOverride || watched != FocusedTextEntry()) return false;
     auto* key = static_cast<QKeyEvent*>(e);
     if (!MovesWithinTheEntry(*key)) return false;
