@@ -173,6 +173,9 @@ DialogBrushEdit::~DialogBrushEdit()
     // The list saves at shutdown anyway; a pending save is not lost.
     if (gBrushEdit == this) gBrushEdit = nullptr;
     if (BrushPageHost() == this) SetBrushPageHost(nullptr);
+    // The width box loses the focus as the dialog's children go, after this part of the
+    // dialog is gone: its end of edit must not reach it.
+    if (m_width) m_width->disconnect(this);
 }
 
 void DialogBrushEdit::build()
