@@ -53,63 +53,51 @@ int ScaledOffset(int ofs, double factor)
     return int(std::clamp(v, double(-LAYER_OFFSET_LIMIT), double(LAYER_OFFSET_LIMIT)));
 }
 
-// The image stretched to nw x nh; only the scaled painted tiles are computed. The
-// stretch is made beside the image and takes its place only when whole: false, the
-// image as it was, when memory refused a part of it or the stretch was cancelled.
+// The image replaced by a w x h result that fill(result) makes beside it, only when the
+// result is whole: false, the image as it was, when memory refused the result or a tile
+// of it (the shortage noted) or fill failed (a cancel).
+template <class TImage, class FFill>
+bool ReplaceWhole(CImageTile<TImage>& img, int w, int h, FFill fill)
+{
+    CImageTile<TImage> result;
+    if (!result.Resize(w, h)) {
+        NoteMemoryShort();
+        return false;
+    }
+    const uint64_t refused = result.TilesRefused();
+    if (!fill(result) || result.TilesRefused() != refused) return false;
+    OptimizeAll(result, false);
+    img.Swap(result);
+    return true;
+}
+
+// The image stretched to nw x nh; only the scaled painted tiles are computed. False,
+// the image as it was, as ReplaceWhole.
 template <class TImage>
 bool ResampleImage(CImageTile<TImage>& img, int nw, int nh, TProgressCallback callback)
 {
     const int w = img.Width(), h = img.Height();
-    CImageTile<TImage> stretched;
-    if (!stretched.Resize(nw, nh)) {
-        NoteMemoryShort();
-        return false;
-    }
-    if (w > 0 && h > 0) {
-        const NRECT painted = img.ColoredRect();
-        if (painted.width > 0 && painted.height > 0) {
-            const double rx = double(nw) / w, ry = double(nh) / h;
-            const NRECT dst(int(painted.x * rx), int(painted.y * ry), int(painted.width * rx) + 1,
-                            int(painted.height * ry) + 1);
-            if (!StretchCover(&stretched, &img, dst, callback)) return false;
-        }
-        OptimizeAll(stretched, false);
-    }
-    img.Swap(stretched);
-    return true;
-}
-
-// Whether a result made beside an image came out whole: an image memory refused, or a
-// tile of it that a blit skipped, leaves the result short (the shortage noted).
-template <class TImage>
-bool Whole(bool made, const CImageTile<TImage>& result, uint64_t refusedBefore)
-{
-    if (!made) {
-        NoteMemoryShort();
-        return false;
-    }
-    return result.TilesRefused() == refusedBefore;
+    return ReplaceWhole(img, nw, nh, [&](CImageTile<TImage>& stretched) {
+        const NRECT painted = w > 0 && h > 0 ? img.ColoredRect() : NRECT();
+        if (painted.width <= 0 || painted.height <= 0) return true;
+        const double rx = double(nw) / w, ry = double(nh) / h;
+        const NRECT dst(int(painted.x * rx), int(painted.y * ry), int(painted.width * rx) + 1,
+                        int(painted.height * ry) + 1);
+        return StretchCover(&stretched, &img, dst, callback);
+    });
 }
 
 // The image cut to a w x h canvas, its old pixel (0, 0) landing at (dx, dy);
-// everything outside is dropped. The cut is made beside the image and takes its place
-// only when whole: false, the image as it was, when memory refused a part of it.
+// everything outside is dropped. False, the image as it was, as ReplaceWhole.
 template <class TImage>
 bool CropImage(CImageTile<TImage>& img, int dx, int dy, int w, int h)
 {
-    using Pixel = typename CImageTile<TImage>::PixelType;
-    CImageTile<TImage> cropped;
-    const bool made = cropped.Resize(w, h);
-    const uint64_t refused = cropped.TilesRefused();
-    if (made) {
-        CBltInfo<Pixel> info;
+    return ReplaceWhole(img, w, h, [&](CImageTile<TImage>& cropped) {
+        CBltInfo<typename CImageTile<TImage>::PixelType> info;
         info.type = TBltType::Copy;
         cropped.Blt(&info, dx, dy, img, 0, 0, img.Width(), img.Height());
-    }
-    if (!Whole(made, cropped, refused)) return false;
-    OptimizeAll(cropped, false);
-    img.Swap(cropped);
-    return true;
+        return true;
+    });
 }
 
 // The image turned by angle about its centre into a box of the turned size plus 4
@@ -126,22 +114,16 @@ bool RotateImage(CImageTile<TImage>& img, double angle, TPixelGetFilter filter, 
     grownH = rh + 4;
     const int nw = int(std::clamp(std::trunc(grownW), 1.0, double(IMAGE_TILE_MAX_SIDE)));
     const int nh = int(std::clamp(std::trunc(grownH), 1.0, double(IMAGE_TILE_MAX_SIDE)));
-    // Turned beside the image, which it replaces only when whole (as CropImage).
-    CImageTile<TImage> turned;
-    const bool made = turned.Resize(nw, nh);
-    const uint64_t refused = turned.TilesRefused();
-    if (!made) return Whole(made, turned, refused);
     // The blit turns about a source point half a pixel on from its centre argument and
     // counts destination pixels from their corners: turned about the image's true centre,
     // pixel centres land on pixel centres, so right-angle turns move every pixel exactly
     // and two half turns give the image back.
     const double ox = nw / 2 + 0.5 - nw * 0.5, oy = nh / 2 + 0.5 - nh * 0.5;
-    BltRotZoomTiled(&turned, &img, angle, 1.0, filter, nullptr, 0, 0, nw, nh, w * 0.5 - 0.5, h * 0.5 - 0.5,
-                    ox, oy, callback);
-    if (!Whole(made, turned, refused)) return false;
-    OptimizeAll(turned, false);
-    img.Swap(turned);
-    return true;
+    return ReplaceWhole(img, nw, nh, [&](CImageTile<TImage>& turned) {
+        BltRotZoomTiled(&turned, &img, angle, 1.0, filter, nullptr, 0, 0, nw, nh, w * 0.5 - 0.5,
+                        h * 0.5 - 0.5, ox, oy, callback);
+        return true;
+    });
 }
 
 bool RightAngle(double a)
