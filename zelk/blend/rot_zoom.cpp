@@ -67,18 +67,18 @@ bool Prepare(const CImage32* dst, double angle, double scale, const CVector2<dou
 }
 
 // Source rows: straight from the block, or through the image's own row lookup.
-// Block rows carry the vector head of the bilinear walk (null: the scalar loop alone).
+// Block rows carry the level of the bilinear walk's vector heads (Scalar: the scalar
+// loop alone).
 struct NBlockRows {
     const TBpp32* base;
     ptrdiff_t stride;
-    detail::TRotZoomSmoothHead head;
+    TCpuLevel level;
     const TBpp32* Row(int64_t j) const { return base + ptrdiff_t(j) * stride; }
     int Head(detail::NRotZoomLines job) const
     {
-        if (!head) return 0;
         job.base = base;
         job.stride = stride;
-        return head(job);
+        return detail::RotZoomSmoothFill(level, job);
     }
 };
 struct NImageRows {
@@ -145,7 +145,7 @@ void FillSpan(TBpp32* out, const Rows rows, int sw, int sh, int64_t u, int64_t v
 
 // Lines of count destination pixels, line l from outs[l] on (none where it is null),
 // its first pixel reading (u + l lu, v + l lv), each next one (ux, vx) further: the
-// bilinear walk's whole blocks from the vector head, the rest by the scalar loop.
+// bilinear walk's blocks from the vector heads, what they leave by the scalar loop.
 template <bool SMOOTH, class Rows>
 void FillLines(TBpp32* const* outs, int lines, const Rows rows, int sw, int sh, int64_t u, int64_t v,
                int64_t ux, int64_t vx, int64_t lu, int64_t lv, int count,
@@ -243,8 +243,8 @@ private:
     std::unique_ptr<TBpp32[]> m_pixels;
 };
 
-inline detail::TRotZoomSmoothHead StagedHead(const NBlockRows& rows) { return rows.head; }
-inline detail::TRotZoomSmoothHead StagedHead(const NImageRows&) { return nullptr; }
+inline TCpuLevel StagedLevel(const NBlockRows& rows) { return rows.level; }
+inline TCpuLevel StagedLevel(const NImageRows&) { return TCpuLevel::Scalar; }
 
 // The source pixels (i0 .. i1, j0 .. j1) that the bilinear lookups of the width x height
 // block at (left, top) read, cut to the source. It is staged where it holds a 2 x 2
@@ -291,9 +291,9 @@ void StagedWalk(const Rows& rows, int sw, int sh, const NRotZoomMap& m, int left
     }
     TBpp32* const box = stage.Get();
     for (int64_t r = 0; r < h; ++r) std::copy_n(rows.Row(j0 + r) + i0, w, box + r * w);
-    const NBlockRows staged{box, ptrdiff_t(w), StagedHead(rows)};
+    const NBlockRows staged{box, ptrdiff_t(w), StagedLevel(rows)};
     detail::NRotZoomAhead ahead;
-    if (staged.head && left + width < right) {
+    if (staged.level != TCpuLevel::Scalar && left + width < right) {
         const int nw = std::min(width, right - left - width);
         const NBox nb = SourceBox(m, sw, sh, left + width, top, nw, height);
         if (nb.Staged()) {
@@ -412,7 +412,7 @@ void Draw(CImage32* dst, const CImage32* src, bool smooth, const NViewBlit& b, i
     }
     const int sw = src->Width(), sh = src->Height();
     if (src->ConsecutiveMemory()) {
-        const NBlockRows rows{src->PixelAddressNC(0, 0), sw, detail::RotZoomSmoothLevels().For(level)};
+        const NBlockRows rows{src->PixelAddressNC(0, 0), sw, level};
         if (smooth) FillRows<true>(dst, rows, sw, sh, b, first, last);
         else FillRows<false>(dst, rows, sw, sh, b, first, last);
     } else {

@@ -504,5 +504,39 @@ const NCpuChoice<TRotZoomSmoothHead>& RotZoomSmoothLevels()
     return levels;
 }
 
+int RotZoomSmoothFill(TCpuLevel level, const NRotZoomLines& job)
+{
+    // Pixels a block, level by level.
+    static constexpr int kBlock[CPU_LEVEL_COUNT] = {0, 4, 8, 16};
+    // The most lines of one drawing of the last blocks.
+    constexpr int kTailLines = 64;
+    const NCpuChoice<TRotZoomSmoothHead>& heads = RotZoomSmoothLevels();
+    for (int at = int(level); at > int(TCpuLevel::Scalar); --at) {
+        const TRotZoomSmoothHead head = heads[TCpuLevel(at)];
+        const int block = kBlock[at];
+        if (!head || job.count < block) continue;
+        const int whole = head(job);
+        // A head that fills none refuses the lines' positions, which every head does.
+        if (whole == 0 || whole >= job.count) return whole;
+        const int start = job.count - block;
+        if (start > whole) return whole;
+        TBpp32* outs[kTailLines];
+        NRotZoomLines last = job;
+        last.outs = outs;
+        last.count = block;
+        last.ahead = NRotZoomAhead();
+        for (int first = 0; first < job.lines; first += kTailLines) {
+            last.lines = std::min(kTailLines, job.lines - first);
+            for (int l = 0; l < last.lines; ++l)
+                outs[l] = job.outs[first + l] ? job.outs[first + l] + start : nullptr;
+            last.u = job.u + first * job.lu + start * job.ux;
+            last.v = job.v + first * job.lv + start * job.vx;
+            if (head(last) != block) return whole;
+        }
+        return job.count;
+    }
+    return 0;
+}
+
 } // namespace detail
 } // namespace zelk

@@ -51,5 +51,13 @@ int RotZoomSmoothAvx512(const NRotZoomLines& job);
 // [TCpuLevel::Scalar] is null: the scalar loop alone.
 const NCpuChoice<TRotZoomSmoothHead>& RotZoomSmoothLevels();
 
+// The lines as far as the heads of the level and the levels below it reach, which
+// is every pixel of a line as long as the narrowest block: the level's own whole
+// blocks, then the rest by the widest head whose block fits the line, its last block
+// drawn back over pixels already filled, which it fills alike. A line shorter than
+// the level's block is filled by the widest head it holds. Returns how many pixels
+// of each line are filled, as a head does; the scalar loop does the rest.
+int RotZoomSmoothFill(TCpuLevel level, const NRotZoomLines& job);
+
 } // namespace detail
 } // namespace zelk

@@ -74,7 +74,9 @@ void NTileZeroer::Wake(TStep step) noexcept
         // No room to queue the step or no thread: the tiles are filled by their takers.
         return;
     }
-    s.wake.notify_one();
+    // A busy thread looks at the queue again before it sleeps: only a sleeping one
+    // needs the call into the kernel.
+    if (!s.busy) s.wake.notify_one();
 }
 
 bool NTileZeroer::WaitIdle(int timeoutMs)

@@ -19,9 +19,11 @@
 // keeps to a background thread of the lowest priority, which fills it with zeros
 // while a core is idle, and gives those to whoever wants zeros. A tile not yet
 // filled is handed out as it is, and its taker fills it as before. Only a reserve
-// of TILE_POOL_ZEROED_BYTES a pool is filled ahead, topped up as takers use it: most
-// kept tiles go to takers that overwrite them whole (a composite's output), and
-// filling those too would only spend the memory's bandwidth.
+// of TILE_POOL_ZEROED_BYTES a pool is filled ahead: most kept tiles go to takers that
+// overwrite them whole (a composite's output), and filling those too would only spend
+// the memory's bandwidth. The reserve is topped up once takers have used half of it,
+// and the thread is woken only when it sleeps: each wake is a call into the kernel
+// on the drawing thread, which cost a stroke more than the fills it spared.
 #pragma once
 
 #include <algorithm>
@@ -94,7 +96,10 @@ public:
             tile = from.back();
             from.pop_back();
             TBudget::Used().fetch_sub(bytes, std::memory_order_relaxed);
-            topUp = fromZero && !m_free.empty();
+            // Topped up once half of it is gone, so that a run of takers does not wake
+            // the thread for every tile.
+            if constexpr (ZERO)
+                topUp = fromZero && !m_free.empty() && 2 * Ahead() * m_tileBytes <= TBudget::ZEROED_BYTES;
         }
         // The reserve is topped up from the tiles not yet filled.
         if constexpr (ZERO)
@@ -108,6 +113,7 @@ public:
             TBudget::Used().fetch_sub(bytes, std::memory_order_relaxed);
             return false;
         }
+        bool wake = false;
         {
             std::lock_guard<std::mutex> lock(m_lock);
             try {
@@ -118,6 +124,7 @@ public:
                     if (list->capacity() < all) list->reserve(std::max(all, 2 * list->capacity()));
                 m_free.push_back(tile);
                 m_tileBytes = bytes;
+                if constexpr (ZERO) wake = !ReserveFull();
             } catch (const std::bad_alloc&) {
                 // Tiles and chunks come back from destructors, which must not throw: with
                 // no room to note this one, the caller frees it.
@@ -125,7 +132,8 @@ public:
                 return false;
             }
         }
-        if constexpr (ZERO) NTileZeroer::Wake(&ZeroStep);
+        if constexpr (ZERO)
+            if (wake) NTileZeroer::Wake(&ZeroStep);
         return true;
     }
     size_t Kept() const
@@ -147,8 +155,7 @@ private:
         T* tile = nullptr;
         {
             std::lock_guard<std::mutex> lock(pool.m_lock);
-            const int64_t ahead = int64_t(pool.m_zeroed.size()) + pool.m_filling;
-            if (ahead > 0 && ahead * pool.m_tileBytes >= TBudget::ZEROED_BYTES) return false;
+            if (pool.ReserveFull()) return false;
             // A tile resized through Tile() is left for its taker, which lets it go.
             std::vector<T*>& free = pool.m_free;
             auto whole = free.rbegin();
@@ -166,6 +173,11 @@ private:
         pool.m_zeroed.push_back(tile);
         return true;
     }
+
+    // Tiles filled with zeros or being filled; under the lock.
+    int64_t Ahead() const { return int64_t(m_zeroed.size()) + m_filling; }
+    // The reserve holds at least one tile however large.
+    bool ReserveFull() const { return Ahead() > 0 && Ahead() * m_tileBytes >= TBudget::ZEROED_BYTES; }
 
     mutable std::mutex m_lock;
     // Tiles as they came back, and tiles filled with zeros since.

@@ -139,3 +139,39 @@ TEST(RotZoomVecLevels, ManyTurnsOfALargeImage)
 }
 
 } // namespace
+
+// Parts narrower than a block and parts a few pixels past whole blocks, as a stroke's
+// small repairs of the view ask for: the narrower levels' blocks and the last block
+// drawn back over filled pixels give the scalar walk's pixels, and no pixel beside
+// the part changes.
+TEST(RotZoomVecLevels, NarrowPartsDrawTheScalarPixels)
+{
+    CImage32 src(97, 89);
+    Paint(src, 11);
+    const struct {
+        double degrees, scale;
+    } views[] = {{0, 0.96}, {0, 1}, {0, 3.1}, {30, 0.96}, {-90, 1.2}};
+    for (const auto& view : views) {
+        const double angle = view.degrees * M_PI / 180.0;
+        for (int width = 1; width <= 37; ++width) {
+            const int x = 5 + width % 3, y = 3, height = 1 + width % 7;
+            CImage32 expected(61, 23);
+            expected.Fill(MakeBpp32(0x12345678u));
+            detail::BltRotZoom32AtLevel(TCpuLevel::Scalar, &expected, &src, angle, view.scale, true, nullptr,
+                                        x, y, width, height, 48, 44);
+            for (TCpuLevel level : {TCpuLevel::Sse41, TCpuLevel::Avx2, TCpuLevel::Avx512}) {
+                if (int(level) > int(DetectedCpuLevel())) continue;
+                CImage32 got(61, 23);
+                got.Fill(MakeBpp32(0x12345678u));
+                detail::BltRotZoom32AtLevel(level, &got, &src, angle, view.scale, true, nullptr, x, y, width,
+                                            height, 48, 44);
+                int wrong = 0;
+                for (int py = 0; py < 23; ++py)
+                    for (int px = 0; px < 61; ++px)
+                        wrong += got.PixelGet(px, py).argb != expected.PixelGet(px, py).argb;
+                EXPECT_EQ(wrong, 0) << CpuLevelName(level) << " width " << width << " turn " << view.degrees
+                                    << " scale " << view.scale;
+            }
+        }
+    }
+}

@@ -99,7 +99,8 @@ TYPED_TEST(TilePoolZeros, KeptTilesComeBackAsZerosAndTheBudgetBalances)
 }
 
 // Beyond the reserve kept tiles stay as they came, for takers that overwrite them;
-// each taker of the reserve has it topped up from them, and gets zeros throughout.
+// a taker that leaves half the reserve or less has it filled up again from them, so
+// that a run of takers wakes the thread once for many tiles; every taker gets zeros.
 TYPED_TEST(TilePoolZeros, OnlyTheReserveIsFilledAheadAndItsTakersHaveItToppedUp)
 {
     using T = TypeParam;
@@ -116,16 +117,27 @@ TYPED_TEST(TilePoolZeros, OnlyTheReserveIsFilledAheadAndItsTakersHaveItToppedUp)
     ASSERT_NE(asKept, nullptr);
     EXPECT_FALSE(zeroed);
     EXPECT_FALSE(AllAre(*asKept, P{}));
+    int filled = kReserve, asTheyCame = kKept - 1 - kReserve;
+    int refills = 0;
     for (int left = kKept - 1; left > 0; --left) {
         std::unique_ptr<T> tile(pool.Take(bytes, true, &zeroed));
         ASSERT_NE(tile, nullptr);
         EXPECT_TRUE(zeroed) << left;
         EXPECT_TRUE(AllAre(*tile, P{})) << left;
+        --filled;
+        if (asTheyCame > 0 && 2 * filled <= kReserve) {
+            const int more = std::min(kReserve - filled, asTheyCame);
+            filled += more, asTheyCame -= more;
+            ++refills;
+        }
         ASSERT_TRUE(detail::NTileZeroer::WaitIdle(kWaitMs));
         EXPECT_EQ(pool.Kept(), size_t(left - 1));
-        EXPECT_EQ(pool.KeptZeroed(), size_t(std::min(kReserve, left - 1))) << left;
+        EXPECT_EQ(pool.KeptZeroed(), size_t(filled)) << left;
         EXPECT_EQ(NTestBudget::Used().load(), (left - 1) * bytes);
     }
+    // Filled again once: when the second taker left half of it, from the two tiles
+    // beyond it.
+    EXPECT_EQ(refills, 1);
 }
 
 TYPED_TEST(TilePoolZeros, AResizedTileIsLeftAsItCameAndDoesNotHoldTheOthersBack)
