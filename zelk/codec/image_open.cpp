@@ -4,11 +4,14 @@
 #include "zelk/codec/bmp_file.h"
 #include "zelk/codec/ico_file.h"
 #include "zelk/codec/psd_util.h"
+#include "zelk/codec/stream_complete.h"
 #include "zelk/codec/tiff_file.h"
 #include "zelk/core/file.h"
 #include "zelk/core/qt_image.h"
 #include "zelk/core/vazav.h"
 
+#include <QByteArray>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QString>
@@ -60,6 +63,13 @@ bool OpenWithQt(CImage32& image, const std::wstring& path, const std::wstring& e
     if (!s.isValid() || s.width() < 1 || s.height() < 1 || s.width() > limit || s.height() > limit) return false;
     QImage picture = reader.read();
     if (picture.isNull() || picture.width() > limit || picture.height() > limit) return false;
+    // Read through Qt, as the picture was: the program's own pictures are resources.
+    QFile file(QString::fromStdWString(path));
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = file.readAll();
+    if (!PictureStreamComplete(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                               uint64_t(bytes.size())))
+        return false;
     if (picture.depth() != 32) picture = picture.convertToFormat(QImage::Format_ARGB32);
     CImage32 read;
     if (!GetQtImage(&picture, &read)) return false;

@@ -97,5 +97,53 @@ TEST(ImageOpen, UnreadableFilesLeaveTheImage)
     }
 }
 
+// A JPEG or GIF cut short is refused, the image kept, though Qt's readers hand back a
+// picture of the same size for it: grey rows where a JPEG's data ends, an interlaced
+// GIF's missing rows copied from the rows it has. The whole files open, also with
+// bytes after their end.
+TEST(ImageOpen, TruncatedJpegAndGifAreRefused)
+{
+    if (!HaveProgram(Magick())) GTEST_SKIP() << "ImageMagick is not installed";
+    NTempFolder tmp;
+    const struct {
+        const char* name;
+        const char* options;
+    } files[] = {
+        {"a.jpg", "-quality 95"},
+        {"p.jpg", "-quality 95 -interlace JPEG"},
+        {"a.gif", "-interlace GIF"},
+        {"b.gif", "-interlace none"},
+    };
+    for (const auto& f : files) {
+        bool ok = false;
+        RunProgram(std::string(Magick()) + " -size 40x30 xc: -seed 4 +noise Random " + f.options + " '" +
+                       tmp.Path(f.name) + "'",
+                   &ok);
+        ASSERT_TRUE(ok) << f.name;
+        const NBytes whole = ReadBytes(tmp.Path(f.name));
+        ASSERT_GT(whole.size(), 200u) << f.name;
+        const std::string ext = std::string(f.name).substr(1);
+        const std::wstring wext(ext.begin(), ext.end());
+        CImage32 read;
+        int res = 0, bits = 0;
+        EXPECT_TRUE(CVazav::OpenImageExt(read, tmp.WPath(f.name), wext, res, bits)) << f.name;
+        NBytes tail = whole;
+        tail.insert(tail.end(), {0x00, 0x11, 0x22});
+        ASSERT_TRUE(WriteBytes(tmp.Path("tail") + f.name, tail));
+        EXPECT_TRUE(CVazav::OpenImageExt(read, tmp.WPath(std::string("tail") + f.name), wext, res, bits))
+            << f.name << " with bytes after its end";
+        for (const size_t keep : {whole.size() / 2, whole.size() * 9 / 10, whole.size() - 2}) {
+            ASSERT_TRUE(
+                WriteBytes(tmp.Path("cut") + f.name, NBytes(whole.begin(), whole.begin() + long(keep))));
+            CImage32 image(2, 2);
+            image.Fill(MakeBpp32(0x01020304));
+            EXPECT_FALSE(CVazav::OpenImageExt(image, tmp.WPath(std::string("cut") + f.name), wext, res, bits))
+                << f.name << " cut to " << keep << " of " << whole.size() << " bytes";
+            EXPECT_EQ(image.Width(), 2) << f.name;
+            EXPECT_EQ(image.PixelGet(1, 1).argb, 0x01020304u) << f.name;
+        }
+    }
+}
+
 } // namespace
 } // namespace zelk::test::image_open_test
