@@ -81,12 +81,14 @@ public:
     // The dialogs and docks the canvas commands open, which live above this floor:
     // the canvas resolution and size dialogs, the import of a file as layers, the
     // clipboard choice (-1 cancelled, 0 the layer clipboard, 1 the system's), the
-    // navigator's refresh, and the object and layer property editors.
+    // navigator's refresh, the reference view's repaint (it may follow the canvas's
+    // mirror), and the object and layer property editors.
     virtual void execResolutionDialog(WidgetCanvas* canvas) = 0;
     virtual void execResizeDialog(WidgetCanvas* canvas) = 0;
     virtual void importAsLayer(WidgetCanvas* canvas, const QString& path) = 0;
     virtual int clipboardChoice() = 0;
     virtual void updateNavigator() = 0;
+    virtual void updateReference() = 0;
     virtual void propPopupVector(int layer, int object) = 0;
     virtual void propPopup(int layer) = 0;
     // Undo and redo refresh what depends on the history (layer panel selection etc.).

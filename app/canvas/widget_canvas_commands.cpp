@@ -229,7 +229,10 @@ void WidgetCanvas::FlipView(bool reset)
         m_canvas->View()->Event()->OnReverse();
     m_canvas->View()->InitScrollBar();
     VazavUpdate(0x20);
-    if (ICanvasHost* h = CanvasHost()) h->updateNavigator();
+    if (ICanvasHost* h = CanvasHost()) {
+        h->updateNavigator();
+        h->updateReference();
+    }
     zelk::EndWaitCursor(cursor);
 }
 

@@ -523,6 +523,7 @@ public:
     void importAsLayer(WidgetCanvas* canvas, const QString& path) override;
     int clipboardChoice() override;
     void updateNavigator() override;
+    void updateReference() override;
     void propPopupVector(int layer, int object) override;
     void propPopup(int layer) override;
     int transformFilter() override;

@@ -5,6 +5,7 @@
 #include "_vazav/layer/layer.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/docks/widget_navi.h"
+#include "app/docks/widget_reference.h"
 #include "app/mainwindow/mainwindow.h"
 #include "zelk/core/libzelk_sys.h"
 
@@ -38,6 +39,11 @@ void MainWindow::installNaviHooks()
 void MainWindow::updateNavigator()
 {
     if (m_widgetNavi) m_widgetNavi->updatePanel();
+}
+
+void MainWindow::updateReference()
+{
+    if (m_widgetReference) m_widgetReference->Main()->update();
 }
 
 void MainWindow::naviTick(bool activeChanged)

@@ -76,6 +76,7 @@ struct NTestHost : ICanvasHost {
     void importAsLayer(WidgetCanvas*, const QString&) override {}
     int clipboardChoice() override { return -1; }
     void updateNavigator() override {}
+    void updateReference() override {}
     void propPopupVector(int, int) override {}
     void propPopup(int) override {}
     void ShowMaterialProp() override {}

@@ -8,16 +8,28 @@
 #include "_vazav/document/engine_animation.h"
 #include "_vazav/document/engine_cms.h"
 #include "_vazav/document/engine_settings.h"
+#include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_manager.h"
+#include "_vazav/view/vazav_view.h"
+#include "_vazav/view/view_info.h"
 #include "app/canvas/canvas_prompt.h"
+#include "app/canvas/widget_canvas.h"
 #include "app/dialogs/document/dialog_grid.h"
+#include "app/docks/widget_reference.h"
 #include "app/mainwindow/menu_dialog_hooks.h"
 #include "app/shell/heron_qt.h"
+#include "app/shell/man.h"
+#include "app/shell/window_state_manager.h"
 #include "tests/app/mainwindow/command_fixture.h"
 #include "tests/app/mainwindow/menu_commands_doc.h"
+#include "zelk/core/image.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
 
 #include <functional>
 #include <vector>
@@ -135,6 +147,60 @@ TEST(ViewCommands, TheViewCommandsMoveTheViewAndLeaveTheDocument)
         (m.w()->*slot)();
     EXPECT_EQ(Snapshot(m.engine()), before);
     EXPECT_EQ(m.steps(), 0);
+}
+
+// The reference follows the active canvas's mirrored display, so turning the mirror on
+// or off redraws it at once, not at its next unrelated repaint.
+TEST(ViewCommands, FlippingTheViewRedrawsTheReferenceThatFollowsIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const bool sync = zelk::HQ()->m_referenceSync;
+    zelk::HQ()->m_referenceSync = true;
+    NWindow f;
+    MainWindow& w = *f.w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    if (const WindowStateManager* state = w.findChild<WindowStateManager*>())
+        ASSERT_TRUE(cmdfix::WaitFor([state] { return !state->Restoring(); })) << "the window never settled";
+    auto* canvas = new WidgetCanvas(nullptr, nullptr);
+    zelk::CImage32 blank(40, 30);
+    ASSERT_TRUE(canvas->Initialize(&blank));
+    w.AfterInitChild(canvas, L"blank");
+    ASSERT_EQ(w.AC(), canvas);
+
+    WidgetReference* reference = Man()->m_reference;
+    if (!reference->isVisible()) w.onWindowReference();
+    QImage picture(8, 4, QImage::Format_ARGB32);
+    picture.fill(0xFF00FF00u);
+    const QString path = dir.path() + "/picture.png";
+    ASSERT_TRUE(picture.save(path, "PNG"));
+    reference->Main()->importImageAndInit(path);
+    QApplication::processEvents();
+    ASSERT_TRUE(reference->Main()->isVisible());
+    ASSERT_FALSE(reference->Main()->Viewer().UseMirror());
+
+    struct NStep {
+        const char* name;
+        void (MainWindow::*slot)();
+        bool mirrored;
+    };
+    const NStep steps[] = {
+        {"flip", &MainWindow::onViewFlip, true},
+        {"flip back", &MainWindow::onViewFlip, false},
+        {"flip again", &MainWindow::onViewFlip, true},
+        {"clear rotation and mirror", &MainWindow::onViewFlipInit, false},
+    };
+    for (const NStep& s : steps) {
+        SCOPED_TRACE(s.name);
+        (w.*s.slot)();
+        QApplication::processEvents();
+        ASSERT_EQ(canvas->Canvas()->View()->Info()->UseMirror(), s.mirrored);
+        EXPECT_EQ(reference->Main()->Viewer().UseMirror(), s.mirrored);
+    }
+    reference->Main()->onRemove();
+    zelk::HQ()->m_referenceSync = sync;
 }
 
 struct NDialogs {
