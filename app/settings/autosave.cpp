@@ -15,6 +15,7 @@
 #include "app/shell/message_box.h"
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/core/pac.h"
+#include "zelk/core/temp_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -402,6 +403,8 @@ void CMistHeronAutoSave::autoSaveClean(const QString& n, bool all)
     if (!all) return;
     QFile::remove(FromWide(p.pathXml));
     QFile::remove(FromWide(p.qvp));
+    // A program killed while it joined the package left the half-written file beside it.
+    zelk::NRemoveStaleTemporaries((m_folder + n).toStdWString());
     m_owner->release(m_folder + n);
     QDir().rmdir(m_folder + n);
 }

@@ -16,6 +16,7 @@
 #include "app/shell/message_box.h"
 #include "zelk/core/image_tile.h"
 #include "zelk/core/libzelk_sys.h"
+#include "zelk/core/temp_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -715,11 +716,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<NLiveOwnerCase>& i) { return std::string(i.param.name); });
 
 // A folder whose program died: offered, and its lock (a killed program's, or none from
-// a program that kept none) taken over.
+// a program that kept none) taken over. A program killed while it joined a package
+// leaves the half-written file beside the previous one.
 struct NDeadOwnerCase {
     const char* name;
     bool killedOwner;
     QMessageBox::StandardButton answer;
+    bool killedWhileJoining = false;
 };
 
 class NDeadOwner : public NAutoSaveControllerTest, public ::testing::WithParamInterface<NDeadOwnerCase> {};
@@ -737,7 +740,14 @@ TEST_P(NDeadOwner, IsOfferedAndTakenOverOrDeleted)
     if (c.killedOwner) {
         NOtherProgram other([&](auto tell) {
             CAutoSaveOwner owner;
-            tell(owner.hold(folder));
+            const bool held = owner.hold(folder);
+            if (c.killedWhileJoining) {
+                const std::wstring half = zelk::NCreateTempBeside((folder + "/auto_save.qvp").toStdWString());
+                QFile f(QString::fromStdWString(half));
+                if (half.empty() || !f.open(QIODevice::WriteOnly) || f.write(QByteArray(4096, 'q')) != 4096)
+                    _exit(3);
+            }
+            tell(held);
         });
         ASSERT_EQ(other.answer, 1);
         other.kill();
@@ -761,16 +771,22 @@ TEST_P(NDeadOwner, IsOfferedAndTakenOverOrDeleted)
         EXPECT_TRUE(reopened.empty());
         EXPECT_FALSE(QFileInfo::exists(folder)) << "declined: deleted, lock file and all";
     }
+    if (c.killedWhileJoining) {
+        // Once the restored document is saved its folder goes, the half-written file with it.
+        a.autoSaveClean(CMistHeronAutoSave::folderName(n), true);
+        EXPECT_FALSE(QFileInfo::exists(folder)) << "the half-written package stays behind";
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NDeadOwner,
-                         ::testing::Values(NDeadOwnerCase{"KilledYes", true, QMessageBox::Yes},
-                                           NDeadOwnerCase{"KilledNo", true, QMessageBox::No},
-                                           NDeadOwnerCase{"NoLockFileYes", false, QMessageBox::Yes},
-                                           NDeadOwnerCase{"NoLockFileNo", false, QMessageBox::No}),
-                         [](const ::testing::TestParamInfo<NDeadOwnerCase>& i) {
-                             return std::string(i.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NDeadOwner,
+    ::testing::Values(NDeadOwnerCase{"KilledYes", true, QMessageBox::Yes},
+                      NDeadOwnerCase{"KilledNo", true, QMessageBox::No},
+                      NDeadOwnerCase{"NoLockFileYes", false, QMessageBox::Yes},
+                      NDeadOwnerCase{"NoLockFileNo", false, QMessageBox::No},
+                      NDeadOwnerCase{"KilledWhileJoiningYes", true, QMessageBox::Yes, true},
+                      NDeadOwnerCase{"KilledWhileJoiningNo", true, QMessageBox::No, true}),
+    [](const ::testing::TestParamInfo<NDeadOwnerCase>& i) { return std::string(i.param.name); });
 
 TEST_F(NAutoSaveControllerTest, AProgramStartedInTheSameSecondNeverTakesTheNumberOfARunningOne)
 {
