@@ -64,6 +64,7 @@ int32_t HeronCanvasThread::OnTouchPress(double x, double y, double pressure, int
 {
     if (!m_canvas) return 0;
     m_pressed = true;
+    m_lastPointer = {x, y, pressure, id, kind};
     Refresh(true);
     if (CanPush()) return Push(EventPress, x, y, pressure, id, kind);
     return m_canvas->OnTouchPress(x, y, pressure, id, kind);
@@ -73,6 +74,7 @@ int32_t HeronCanvasThread::OnTouchMove(double x, double y, double pressure, int 
                                        HeronCanvas::TouchType kind)
 {
     if (!m_canvas) return 0;
+    if (m_pressed && id == m_lastPointer.id) m_lastPointer = {x, y, pressure, id, m_lastPointer.kind};
     Refresh(false);
     if (CanPush()) return Push(EventMove, x, y, pressure, id, HeronCanvas::TouchMouse);
     return m_canvas->OnTouchMove(x, y, pressure, id, kind);
@@ -86,6 +88,16 @@ int32_t HeronCanvasThread::OnTouchRelease(double x, double y, double pressure, i
     Refresh(false);
     if (CanPush()) return Push(EventRelease, x, y, pressure, id, kind);
     return m_canvas->OnTouchRelease(x, y, pressure, id, HeronCanvas::TouchMouse);
+}
+
+bool HeronCanvasThread::LiftPressed(std::chrono::microseconds timeout)
+{
+    if (!m_canvas) return true;
+    if (m_pressed) {
+        const NPointer p = m_lastPointer;
+        OnTouchRelease(p.x, p.y, p.pressure, p.id, p.kind);
+    }
+    return WaitIdle(timeout);
 }
 
 int32_t HeronCanvasThread::OnUndo()

@@ -77,6 +77,11 @@ public:
     int32_t OnTouchRelease(double x, double y, double pressure, int id, HeronCanvas::TouchType kind);
     int32_t OnUndo();
     int32_t OnRedo();
+    // A pointer still pressed is released where its last event left it, as if lifted,
+    // and the queue's run is waited for up to timeout: for a program about to end,
+    // whose stroke then is a whole step of the document that the last autosave keeps.
+    // True when nothing is left queued.
+    bool LiftPressed(std::chrono::microseconds timeout);
     // The window's frame (HeronCanvas::OnFrame), true when shown now: while the worker
     // runs an event it is asked for and shown after it; while the worker sleeps
     // between events of a stroke it is shown here.
@@ -165,6 +170,12 @@ private:
     std::atomic<bool> m_brushing{false};
     std::atomic<bool> m_canBeginBrush{true};
     std::atomic<bool> m_pressed{false};
+    // Where the last press or move put the pointer; GUI thread only.
+    struct NPointer {
+        double x = 0, y = 0, pressure = 0;
+        int id = -1;
+        HeronCanvas::TouchType kind = HeronCanvas::TouchMouse;
+    } m_lastPointer;
     std::atomic<bool> m_enabled{false};
     std::atomic<bool> m_stop{false};
     // A frame asked for since the worker last woke; under m_mutex.

@@ -4,6 +4,7 @@
 #include "_vazav/document/document_engine.h"
 #include "_vazav/edit/edit_context.h"
 #include "_vazav/heron/heron_canvas.h"
+#include "_vazav/heron/heron_canvas_thread.h"
 #include "_vazav/heron/heron_manager.h"
 #include "_vazav/qvp/qvp_autosave.h"
 #include "app/canvas/widget_canvas.h"
@@ -15,7 +16,15 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
+
+namespace {
+
+// How long the end waits for each canvas's brush thread to draw a stroke out.
+constexpr std::chrono::seconds kLiftWait{3};
+
+} // namespace
 
 void MainWindow::initAutoSave()
 {
@@ -99,6 +108,10 @@ void MainWindow::autoSaveTick()
 
 void MainWindow::saveDocumentsBeforeEnd()
 {
+    // A stroke still being drawn is the document's latest work, and its first one
+    // leaves the document unedited until it ends: it is ended where the pen is.
+    for (WidgetCanvas* w : Children())
+        if (zelk::HeronCanvasThread* t = w->Thread()) t->LiftPressed(kLiftWait);
     std::vector<NAutoSaveDocument> documents = autoSaveDocuments();
     m_autoSave.autoSaveNow(documents);
 }

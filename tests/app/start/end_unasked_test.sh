@@ -6,7 +6,8 @@
 # away (the display server ended), each from a profile of its own. Each time the
 # program ends as the signal or the lost display ends it, the autosave folder holds the
 # document's package, and the next start asks whether to recover it: Yes shows the
-# canvas with its stroke.
+# canvas with its stroke. Last, SIGTERM comes while the button is still held in the
+# middle of the document's first stroke: the stroke drawn so far is kept and recovered.
 #   end_unasked_test.sh --program P [--keep DIR]
 set -euo pipefail
 source "$(dirname "$0")/session.sh"
@@ -39,44 +40,81 @@ end_program() {
   esac
 }
 
+# drag_stroke's press and moves, the button held, every move drawn and shown.
+hold_stroke() {
+  press_stroke "$1" "$2"
+  sleep 0.5
+}
+
+# kept_stroke SHOT HELD X Y: whether the canvas on screenshot SHOT at (X, Y) keeps every
+# dark pixel of the stroke on HELD, the canvas taken while the button was held. Ended
+# there, the stroke may reach on a little further than the picture showed.
+kept_stroke() {
+  "$python" - "$1" "$2" "$3" "$4" <<'PY'
+import sys
+import numpy as np
+from PIL import Image
+shot = np.asarray(Image.open(sys.argv[1]).convert('RGB')).astype(np.int32)
+held = np.asarray(Image.open(sys.argv[2]).convert('RGB')).astype(np.int32)
+x, y = int(sys.argv[3]), int(sys.argv[4])
+got = shot[y:y + held.shape[0], x:x + held.shape[1]]
+dark = held.sum(axis=2) < 120
+sys.exit(0 if got.shape == held.shape and dark.any() and (got[dark].sum(axis=1) < 120).all() else 1)
+PY
+}
+
+# round MODE [held]: the stroke ended before MODE's end, or still held at it.
 round() {
-  local mode=$1
-  mkdir -p "$scratch/home-$mode"
-  use_home "$scratch/home-$mode"
+  local mode=$1 held=${2:-} name=$1${2:+-$2}
+  mkdir -p "$scratch/home-$name"
+  use_home "$scratch/home-$name"
   local data=$XDG_DATA_HOME/MistHeron/MistHeron
   open_document "$picture" 1200 760
   local at ox oy
-  at=$(wait_for_picture "$scratch/$mode-open.png" "$picture") || fail "$mode: the document is not shown at zoom 1"
+  at=$(wait_for_picture "$scratch/$name-open.png" "$picture") || fail "$name: the document is not shown at zoom 1"
   read -r ox oy <<<"$at"
-  drag_stroke $((ox + 20)) $((oy + 80))
-  screen_shot "$mode-dragged"
-  "$convert" "$scratch/$mode-dragged.png" -crop "240x160+${ox}+${oy}" +repage -alpha off "$scratch/$mode-canvas.png"
-  cmp -s <("$convert" "$scratch/$mode-canvas.png" rgb:-) <("$convert" "$picture" -alpha off rgb:-) &&
-    fail "$mode: the stroke did not reach the canvas"
+  if [ -n "$held" ]; then hold_stroke $((ox + 20)) $((oy + 80)); else drag_stroke $((ox + 20)) $((oy + 80)); fi
+  screen_shot "$name-dragged"
+  "$convert" "$scratch/$name-dragged.png" -crop "240x160+${ox}+${oy}" +repage -alpha off "$scratch/$name-canvas.png"
+  cmp -s <("$convert" "$scratch/$name-canvas.png" rgb:-) <("$convert" "$picture" -alpha off rgb:-) &&
+    fail "$name: the stroke did not reach the canvas"
   [ -z "$(find "$data/autosave" -name auto_save.qvp 2>/dev/null)" ] ||
-    fail "$mode: an autosave pass ran before the end; the waits are a minute"
-  mv "$scratch/program.log" "$scratch/home-$mode/program-ended.log"
+    fail "$name: an autosave pass ran before the end; the waits are a minute"
+  mv "$scratch/program.log" "$scratch/home-$name/program-ended.log"
   end_program "$mode"
+  # The button the ended program held goes up, or the next start would find it down.
+  if [ -n "$held" ]; then xdotool mouseup 1; fi
   [ -n "$(find "$data/autosave" -name auto_save.qvp 2>/dev/null)" ] ||
-    fail "$mode: the autosave folder holds no package of the document after the end"
-  if [ "$mode" = display ]; then start_display "$scratch/home-$mode"; fi
-  "$program" -geometry 1200x760+0+0 >"$scratch/home-$mode/program-restart.log" 2>&1 &
+    fail "$name: the autosave folder holds no package of the document after the end"
+  if [ "$mode" = display ]; then start_display "$scratch/home-$name"; fi
+  "$program" -geometry 1200x760+0+0 >"$scratch/home-$name/program-restart.log" 2>&1 &
   pid=$!
   window=$(timeout 15 xdotool search --sync --onlyvisible --name 'MistHeron \(64bit\)' | head -n 1) || true
-  [ -n "$window" ] || fail "$mode: no visible main window at the restart"
+  [ -n "$window" ] || fail "$name: no visible main window at the restart"
   local box
-  box=$(recovery_question "$window") || fail "$mode: the restart asked nothing about the document within 15 s"
+  box=$(recovery_question "$window") || fail "$name: the restart asked nothing about the document within 15 s"
   xdotool windowfocus --sync "$box" 2>/dev/null || true
   sleep 0.3
   xdotool key Return
-  wait_for_picture "$scratch/$mode-recovered.png" "$scratch/$mode-canvas.png" >/dev/null ||
-    fail "$mode: Yes did not show the document with its stroke"
+  if [ -n "$held" ]; then
+    local kept=''
+    for _ in $(seq 40); do
+      sleep 0.25
+      screen_shot "$name-recovered"
+      kept_stroke "$scratch/$name-recovered.png" "$scratch/$name-canvas.png" "$ox" "$oy" && { kept=1; break; }
+    done
+    [ -n "$kept" ] || fail "$name: Yes did not show the document with the stroke drawn so far"
+  else
+    wait_for_picture "$scratch/$name-recovered.png" "$scratch/$name-canvas.png" >/dev/null ||
+      fail "$name: Yes did not show the document with its stroke"
+  fi
   stop "$pid"
   pid=''
-  echo "end_unasked_test: $mode: the stroke was kept and recovered"
+  echo "end_unasked_test: $name: the stroke was kept and recovered"
 }
 
 round term
 round hup
 round display
+round term held
 echo "end_unasked_test: passed"

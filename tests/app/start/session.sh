@@ -267,6 +267,12 @@ recovery_question() {
 # drag_stroke X Y: a stroke dragged with the first button from (X, Y) 200 px to the
 # right, a little wavy, at about the pace of a hand.
 drag_stroke() {
+  press_stroke "$1" "$2"
+  xdotool mouseup 1
+}
+
+# press_stroke X Y: drag_stroke's press and moves, the button left down.
+press_stroke() {
   xdotool mousemove "$1" "$2"
   sleep 0.2
   xdotool mousedown 1
@@ -275,7 +281,6 @@ drag_stroke() {
     xdotool mousemove $(($1 + step * 10)) $(($2 + (step % 5) * 4))
     sleep 0.03
   done
-  xdotool mouseup 1
 }
 
 # other_windows MAIN...: the visible windows besides the main windows given and the

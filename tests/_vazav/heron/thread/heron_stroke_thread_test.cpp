@@ -163,6 +163,37 @@ INSTANTIATE_TEST_SUITE_P(Table, HeronStrokeThread,
                                            NStrokeCase{Target8, 64, 8}),
                          Name);
 
+// A stroke still pressed when the program must end is let go where its last move put
+// the pointer, on the calling thread and on the brush thread: the document then holds
+// it as the one step a release there makes, and nothing is left queued.
+TEST_F(HeronStrokeThread, APressedStrokeLiftedForTheEndIsTheStepOfAReleaseThere)
+{
+    const std::vector<NStrokeEvent>& e = Recorded();
+    const size_t last = e.size() / 2;
+    const NStrokeCase k{Target32, 16, 8};
+    for (const bool threaded : {false, true}) {
+        NRoad released(k), lifted(k);
+        for (NRoad* r : {&released, &lifted}) {
+            r->road->Manager().System()->SetEventThread(threaded);
+            for (size_t i = 0; i <= last; ++i)
+                r->road->Send(e[i], i == 0 ? NStrokeRoad::StepPress : NStrokeRoad::StepMove, true);
+        }
+        released.road->Send(e[last], NStrokeRoad::StepRelease, true);
+        ASSERT_TRUE(released.road->Thread().WaitIdle(std::chrono::seconds(20))) << threaded;
+        EXPECT_EQ(lifted.Undo().Count(), 0) << threaded;
+        EXPECT_TRUE(lifted.road->Thread().LiftPressed(std::chrono::seconds(20))) << threaded;
+        EXPECT_FALSE(lifted.road->Thread().Processing()) << threaded;
+        EXPECT_FALSE(lifted.road->Canvas().MouseDown()) << threaded;
+        EXPECT_FALSE(lifted.road->Canvas().Brushing()) << threaded;
+        EXPECT_EQ(lifted.Undo().Count(), 1) << threaded;
+        EXPECT_TRUE(lifted.road->Canvas().Core()->IsEdit()) << threaded;
+        EXPECT_TRUE(SameTarget(lifted.Layer(), released.Layer(), k.target)) << threaded;
+        // Nothing pressed: nothing more happens.
+        EXPECT_TRUE(lifted.road->Thread().LiftPressed(std::chrono::seconds(20))) << threaded;
+        EXPECT_EQ(lifted.Undo().Count(), 1) << threaded;
+    }
+}
+
 // The whole stroke queued before the worker runs it, as when the worker falls behind
 // the input: runs of moves share one drawing pass, every event still reaches the
 // canvas in order, and the layer is the direct road's, a pass per move, byte for byte.
