@@ -46,20 +46,22 @@ hold_stroke() {
   sleep 0.5
 }
 
-# kept_stroke SHOT HELD X Y: whether the canvas on screenshot SHOT at (X, Y) keeps every
-# dark pixel of the stroke on HELD, the canvas taken while the button was held. Ended
-# there, the stroke may reach on a little further than the picture showed.
+# kept_stroke SHOT HELD X Y PX PY: whether the canvas on screenshot SHOT at (X, Y) keeps
+# every dark pixel of the stroke on HELD, the canvas taken while the button was held
+# with the pointer at (PX, PY) on it. Around the pointer the held picture shows the
+# brush's ring, and the stroke's end the lift may still draw out.
 kept_stroke() {
-  "$python" - "$1" "$2" "$3" "$4" <<'PY'
+  "$python" - "$@" <<'PY'
 import sys
 import numpy as np
 from PIL import Image
 shot = np.asarray(Image.open(sys.argv[1]).convert('RGB')).astype(np.int32)
 held = np.asarray(Image.open(sys.argv[2]).convert('RGB')).astype(np.int32)
-x, y = int(sys.argv[3]), int(sys.argv[4])
+x, y, px, py = (int(v) for v in sys.argv[3:7])
 got = shot[y:y + held.shape[0], x:x + held.shape[1]]
 dark = held.sum(axis=2) < 120
-sys.exit(0 if got.shape == held.shape and dark.any() and (got[dark].sum(axis=1) < 120).all() else 1)
+dark[max(py - 24, 0):py + 24, max(px - 24, 0):px + 24] = False
+sys.exit(0 if got.shape == held.shape and dark.sum() > 200 and (got[dark].sum(axis=1) < 120).all() else 1)
 PY
 }
 
@@ -73,8 +75,14 @@ round() {
   local at ox oy
   at=$(wait_for_picture "$scratch/$name-open.png" "$picture") || fail "$name: the document is not shown at zoom 1"
   read -r ox oy <<<"$at"
-  if [ -n "$held" ]; then hold_stroke $((ox + 20)) $((oy + 80)); else drag_stroke $((ox + 20)) $((oy + 80)); fi
-  screen_shot "$name-dragged"
+  if [ -n "$held" ]; then
+    hold_stroke $((ox + 20)) $((oy + 80))
+    # Taken where the pointer is: moved with the button down, it would draw on.
+    "$import" -window root "$scratch/$name-dragged.png"
+  else
+    drag_stroke $((ox + 20)) $((oy + 80))
+    screen_shot "$name-dragged"
+  fi
   "$convert" "$scratch/$name-dragged.png" -crop "240x160+${ox}+${oy}" +repage -alpha off "$scratch/$name-canvas.png"
   cmp -s <("$convert" "$scratch/$name-canvas.png" rgb:-) <("$convert" "$picture" -alpha off rgb:-) &&
     fail "$name: the stroke did not reach the canvas"
@@ -101,7 +109,10 @@ round() {
     for _ in $(seq 40); do
       sleep 0.25
       screen_shot "$name-recovered"
-      kept_stroke "$scratch/$name-recovered.png" "$scratch/$name-canvas.png" "$ox" "$oy" && { kept=1; break; }
+      kept_stroke "$scratch/$name-recovered.png" "$scratch/$name-canvas.png" "$ox" "$oy" 220 80 && {
+        kept=1
+        break
+      }
     done
     [ -n "$kept" ] || fail "$name: Yes did not show the document with the stroke drawn so far"
   else
