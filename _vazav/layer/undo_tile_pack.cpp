@@ -116,10 +116,7 @@ bool CTilePacker<TImage>::EncodeCells(const TImage& src, int64_t count, Cells fo
     std::unique_ptr<uint8_t[]> scratch;
     if (m_mode == ModeSnappy) {
         scratch.reset(new (std::nothrow) uint8_t[ScratchBytes<TImage>()]);
-        if (!scratch) {
-            NoteMemoryShort();
-            return false;
-        }
+        if (!HadMemory(bool(scratch))) return false;
     }
     const auto writeFlat = [&out](const PixelType& c) {
         out.WriteDWORD(RecordFlat);

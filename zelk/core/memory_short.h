@@ -26,4 +26,13 @@ inline uint64_t MemoryShortNoted() noexcept
     return detail::MemoryShortCount().load(std::memory_order_relaxed);
 }
 
+// got, a buffer or image that memory could not give noted as a shortage: for the
+// routines that fail whole when a buffer of theirs is refused, and whose callers then
+// tell the user.
+inline bool HadMemory(bool got) noexcept
+{
+    if (!got) NoteMemoryShort();
+    return got;
+}
+
 } // namespace zelk

@@ -28,16 +28,13 @@ public:
     bool Init(int w, int h)
     {
         const uint64_t n = uint64_t(w) * uint64_t(h);
-        if (n <= uint64_t(PTRDIFF_MAX) / sizeof(float)) {
-            m_values.reset(new (std::nothrow) float[size_t(n)]);
-            m_low.reset(new (std::nothrow) float[size_t(h)]);
-            m_high.reset(new (std::nothrow) float[size_t(h)]);
-            m_w = w;
-            m_h = h;
-            if (m_values && m_low && m_high) return true;
-        }
-        NoteMemoryShort();
-        return false;
+        if (n > uint64_t(PTRDIFF_MAX) / sizeof(float)) return HadMemory(false);
+        m_values.reset(new (std::nothrow) float[size_t(n)]);
+        m_low.reset(new (std::nothrow) float[size_t(h)]);
+        m_high.reset(new (std::nothrow) float[size_t(h)]);
+        m_w = w;
+        m_h = h;
+        return HadMemory(m_values && m_low && m_high);
     }
     float* Row(int j) const { return m_values.get() + size_t(j) * size_t(m_w); }
     // Row j's values written: their range recorded.
@@ -148,17 +145,11 @@ bool ValueField(const CFilterInfo& info, const CValueNoiseInfo& s, CNoiseField& 
     if (!PlanValueNoise(w, h, s.octaves, plan)) return false;
     const int n = plan.count;
     std::unique_ptr<CImage8[]> lattices(new (std::nothrow) CImage8[size_t(n)]);
-    if (!lattices) {
-        NoteMemoryShort();
-        return false;
-    }
+    if (!HadMemory(bool(lattices))) return false;
     for (int k = 0; k < n; ++k) {
         CImage8& l = lattices[k];
         const int side = plan.side[k];
-        if (!l.Resize(side, side)) {
-            NoteMemoryShort();
-            return false;
-        }
+        if (!HadMemory(l.Resize(side, side))) return false;
         for (int y = 0; y < side; ++y)
             for (int x = 0; x < side; ++x) l.PixelAddress(x, y)->v = uint8_t(NRand() % 255);
         CallbackStep(info.callback, k, n);

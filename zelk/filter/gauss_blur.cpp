@@ -275,15 +275,6 @@ void ScatterColumns(CImageTile<T>& img, int c, int k, int a, int b, const typena
     }
 }
 
-// Whether a buffer or work image was had: one that memory could not give is noted as a
-// shortage for the window to tell, and the routine fails whole. Refused arguments are
-// not noted.
-bool HadMemory(bool got)
-{
-    if (!got) NoteMemoryShort();
-    return got;
-}
-
 // Line buffers for every worker, allocated before a blur writes anything.
 template <class P>
 struct NBuffers {

@@ -298,10 +298,7 @@ bool NGaussBoxes::Init(const int* weights, int taps)
     staircase = false;
     groups = 0;
     cumulative.reset(new (std::nothrow) uint64_t[size_t(n) + 1]);
-    if (!cumulative) {
-        NoteMemoryShort();
-        return false;
-    }
+    if (!HadMemory(bool(cumulative))) return false;
     cumulative[0] = 0;
     for (int k = 1; k <= n; ++k) cumulative[size_t(k)] = cumulative[size_t(k) - 1] + uint64_t(w[k]);
     total = uint64_t(w[0]) + 2 * cumulative[size_t(n)];
