@@ -53,24 +53,6 @@ int ScaledOffset(int ofs, double factor)
     return int(std::clamp(v, double(-LAYER_OFFSET_LIMIT), double(LAYER_OFFSET_LIMIT)));
 }
 
-// The image replaced by a w x h result that fill(result) makes beside it, only when the
-// result is whole: false, the image as it was, when memory refused the result or a tile
-// of it (the shortage noted) or fill failed (a cancel).
-template <class TImage, class FFill>
-bool ReplaceWhole(CImageTile<TImage>& img, int w, int h, FFill fill)
-{
-    CImageTile<TImage> result;
-    if (!result.Resize(w, h)) {
-        NoteMemoryShort();
-        return false;
-    }
-    const uint64_t refused = result.TilesRefused();
-    if (!fill(result) || result.TilesRefused() != refused) return false;
-    OptimizeAll(result, false);
-    img.Swap(result);
-    return true;
-}
-
 // The image stretched to nw x nh; only the scaled painted tiles are computed. False,
 // the image as it was, as ReplaceWhole.
 template <class TImage>

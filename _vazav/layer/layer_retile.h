@@ -45,6 +45,29 @@ inline void MoveAxis(int64_t x, int64_t width, int64_t canvas, int64_t& p, int64
 
 inline bool FitsSide(int64_t v) { return v >= 1 && v <= IMAGE_TILE_MAX_SIDE; }
 
+// The image replaced by a w x h result that fill(result) makes beside it, only when the
+// result is whole, before() run just ahead of the swap: false, the image as it was,
+// when memory refused the result or a tile of it (the shortage noted) or fill failed
+// (a cancel).
+template <class TImage, class FFill, class FBefore>
+bool ReplaceWhole(CImageTile<TImage>& img, int w, int h, FFill fill, FBefore before)
+{
+    CImageTile<TImage> result;
+    if (!HadMemory(result.Resize(w, h))) return false;
+    const uint64_t refused = result.TilesRefused();
+    if (!fill(result) || result.TilesRefused() != refused) return false;
+    OptimizeAll(result, false);
+    before();
+    img.Swap(result);
+    return true;
+}
+
+template <class TImage, class FFill>
+bool ReplaceWhole(CImageTile<TImage>& img, int w, int h, FFill fill)
+{
+    return ReplaceWhole(img, w, h, fill, [] {});
+}
+
 // What MoveImage did: Done; Refused, nothing changed, when the moved content would need
 // an image beyond the largest side or an offset beyond the limit; Short, nothing
 // changed, when memory refused the moved image or a tile of it (the shortage noted).
@@ -70,21 +93,18 @@ NMoved MoveImage(CImageTile<TImage>& img, int& ofsX, int& ofsY, int dx, int dy, 
     if (!FitsSide(nw) || !FitsSide(nh) || ox < -LAYER_OFFSET_LIMIT || oy < -LAYER_OFFSET_LIMIT)
         return NMoved::Refused;
 
-    CImageTile<TImage> moved;
-    if (!moved.Resize(int(nw), int(nh))) {
-        NoteMemoryShort();
-        return NMoved::Short;
-    }
-    const uint64_t refused = moved.TilesRefused();
-    CBltInfo<Pixel> info;
-    info.type = TBltType::Or; // bitwise into an empty image: the pixels exactly
-    moved.Blt(&info, int(px), int(py), img, r.x, r.y, r.width, r.height);
-    if (moved.TilesRefused() != refused) return NMoved::Short;
-    OptimizeAll(moved, false);
-    w = int(nw);
-    h = int(nh);
-    resize(w, h);
-    img.Swap(moved);
+    const auto fill = [&](CImageTile<TImage>& moved) {
+        CBltInfo<Pixel> info;
+        info.type = TBltType::Or; // bitwise into an empty image: the pixels exactly
+        moved.Blt(&info, int(px), int(py), img, r.x, r.y, r.width, r.height);
+        return true;
+    };
+    const auto sized = [&] {
+        w = int(nw);
+        h = int(nh);
+        resize(w, h);
+    };
+    if (!ReplaceWhole(img, int(nw), int(nh), fill, sized)) return NMoved::Short;
     ofsX = int(ox);
     ofsY = int(oy);
     return NMoved::Done;
