@@ -10,6 +10,7 @@
 #include "zelk/core/qt_image.h"
 #include "zelk/core/vazav.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
@@ -52,24 +53,36 @@ int JpegDpi(const std::wstring& path)
 bool OpenWithQt(CImage32& image, const std::wstring& path, const std::wstring& ext, int maxSide)
 {
     const QString suffix = QString::fromStdWString(ext).mid(1);
-    QImageReader reader(QString::fromStdWString(path));
     // A known extension names the reader, as the brush editor promises; others are detected.
-    if (QtSupportImageExt(suffix)) {
+    const auto chooseFormat = [&suffix](QImageReader& reader) {
+        if (!QtSupportImageExt(suffix)) return;
         reader.setFormat(suffix == QLatin1String("jpe") ? QByteArray("jpeg") : suffix.toLatin1());
         reader.setAutoDetectImageFormat(false);
-    }
+    };
     const int limit = std::min(maxSide, QT_IMAGE_MAX_SIDE);
-    const QSize s = reader.size();
-    if (!s.isValid() || s.width() < 1 || s.height() < 1 || s.width() > limit || s.height() > limit) return false;
-    QImage picture = reader.read();
-    if (picture.isNull() || picture.width() > limit || picture.height() > limit) return false;
-    // Read through Qt, as the picture was: the program's own pictures are resources.
+    {
+        // The size from the header alone: a picture too large is refused unread.
+        QImageReader header(QString::fromStdWString(path));
+        chooseFormat(header);
+        const QSize s = header.size();
+        if (!s.isValid() || s.width() < 1 || s.height() < 1 || s.width() > limit || s.height() > limit)
+            return false;
+    }
+    // Then read once, through Qt (the program's own pictures are resources), and checked
+    // whole before any of it is decoded.
     QFile file(QString::fromStdWString(path));
     if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
+    file.close();
     if (!PictureStreamComplete(reinterpret_cast<const unsigned char*>(bytes.constData()),
                                uint64_t(bytes.size())))
         return false;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::ReadOnly)) return false;
+    QImageReader reader(&buffer);
+    chooseFormat(reader);
+    QImage picture = reader.read();
+    if (picture.isNull() || picture.width() > limit || picture.height() > limit) return false;
     if (picture.depth() != 32) picture = picture.convertToFormat(QImage::Format_ARGB32);
     CImage32 read;
     if (!GetQtImage(&picture, &read)) return false;
