@@ -173,13 +173,21 @@ TEST_F(HeronStrokeThread, APressedStrokeLiftedForTheEndIsTheStepOfAReleaseThere)
     const NStrokeCase k{Target32, 16, 8};
     for (const bool threaded : {false, true}) {
         NRoad released(k), lifted(k);
+        // One road after the other, each from the same time: the brush threads of both
+        // advance the one driven clock, and at once they would see different times.
         for (NRoad* r : {&released, &lifted}) {
+            g_driven = 1000000;
             r->road->Manager().System()->SetEventThread(threaded);
             for (size_t i = 0; i <= last; ++i)
                 r->road->Send(e[i], i == 0 ? NStrokeRoad::StepPress : NStrokeRoad::StepMove, true);
+            if (r == &released) r->road->Send(e[last], NStrokeRoad::StepRelease, true);
+            // A pressed stroke keeps its queue: every event run is what is waited for.
+            HeronCanvasThread& t = r->road->Thread();
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (t.QueueIndex() < t.QueueSize() && std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ASSERT_EQ(t.QueueIndex(), t.QueueSize()) << threaded;
         }
-        released.road->Send(e[last], NStrokeRoad::StepRelease, true);
-        ASSERT_TRUE(released.road->Thread().WaitIdle(std::chrono::seconds(20))) << threaded;
         EXPECT_EQ(lifted.Undo().Count(), 0) << threaded;
         EXPECT_TRUE(lifted.road->Thread().LiftPressed(std::chrono::seconds(20))) << threaded;
         EXPECT_FALSE(lifted.road->Thread().Processing()) << threaded;
