@@ -684,6 +684,12 @@ bool CScriptTimeBound::Spent() { return t_boundOpen && Remaining() == 0; }
 
 bool CBrushScriptState::Stopped(lua_State* state) { return state && StateLimits(state)->stop; }
 
+void CBrushScriptState::CheckLimits(lua_State* state)
+{
+    NLimits* limits = StateLimits(state);
+    if (limits->armed) Check(state, limits);
+}
+
 size_t CBrushScriptState::MemoryInUse(lua_State* state) { return state ? StateLimits(state)->used : 0; }
 
 void CBrushScriptState::SetLimits(const NScriptLimits& limits)

@@ -92,6 +92,10 @@ public:
     static void ResetBudget(lua_State* state);
     // Whether a limit ended the last call.
     static bool Stopped(lua_State* state);
+    // Raises the stop once the running call has passed a limit. Host functions call
+    // it before they work: their work in C is out of sight of the hook, and a loop
+    // of few instructions could call them for minutes between two of its looks.
+    static void CheckLimits(lua_State* state);
     // Bytes the state holds now.
     static size_t MemoryInUse(lua_State* state);
 

@@ -8,6 +8,8 @@
 // raises none.
 #pragma once
 
+#include "_vazav/brush/brush_script.h"
+
 #include <lua.hpp>
 
 #include <algorithm>
@@ -58,6 +60,7 @@ struct NArgs {
     {
         const int given = lua_gettop(s);
         if (given != count) luaL_error(s, "%s: %d arguments expected, %d given", n, count, given);
+        CBrushScriptState::CheckLimits(s);
     }
 
     double Num(int i) const

@@ -164,6 +164,14 @@ QString WidgetBrush::StrokeDrawingText(const QString& path)
 bool WidgetBrush::TestScriptBrush(zelk::CBrushInfo& record, QString* error)
 {
     if (!record.IsProgram()) return true;
+    // A name from a file that is no bare name inside the script folder was dropped as
+    // it was read: nothing would load, and the runner would have nothing to say.
+    if (record.m_prop.m_fileName.empty()) {
+        *error = ScriptError(
+            QObject::tr("The brush names no script: a script must be a file inside the brush-script folder.")
+                .toStdString());
+        return false;
+    }
     zelk::CBrushStroke stroke;
     stroke.SetInfo(&record);
     zelk::CVazavBrush brush;

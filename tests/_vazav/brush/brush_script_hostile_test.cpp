@@ -230,6 +230,30 @@ TEST(HostileScriptTest, TimeLimitStopsWhatNoInstructionCountSees)
     ExpectNextBrushDraws("after the slow scripts");
 }
 
+// Host functions work in C: a loop of few instructions whose calls each fill a
+// layer must still stop once its time is spent, not only when the hook next looks.
+TEST(HostileScriptTest, HostCallsStopOnceTheTimeIsSpent)
+{
+    const char* const calls[] = {
+        "bs_rect(0, 0, 2, 2, 0, 0, 0, 255)",
+        "bs_ellipse(32, 32, 65536, 65536, 0, 0, 0, 0, 255)",
+        "bs_pixel_get(1, 1)",
+    };
+    for (const char* call : calls) {
+        // 300 calls read the clock 300 times, 50 ms each: far past the limit of 2000.
+        const NDrivenLimits limits(uint64_t(1) << 62, 2000, 50);
+        const NScriptFile file(std::string("function main(x, y, p) for i = 1, 300 do bs_debug_log('call') ") +
+                               call + " end end");
+        NHostileStroke s(file);
+        EXPECT_TRUE(s.Draw()) << call;
+        EXPECT_TRUE(Has(s.brush.ProgramParam().m_error, CBrushScriptState::TOO_SLOW))
+            << call << ": " << s.brush.ProgramParam().m_error;
+        ASSERT_NE(s.brush.Lua(0), nullptr);
+        EXPECT_LT(s.brush.Lua(0)->m_log.size(), 100u) << call;
+    }
+    ExpectNextBrushDraws("after the host-call loops");
+}
+
 // ---- finalisers ----
 
 TEST(HostileScriptTest, NoFinaliserOfAScriptRuns)

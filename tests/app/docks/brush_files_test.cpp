@@ -638,6 +638,32 @@ TEST_F(BrushFiles, HostileScriptsDroppedOrImportedEndWithinTheBoundAndStoreNothi
     EXPECT_TRUE(drawn);
 }
 
+// A script brush whose file names its script outside the script folder, or names
+// none, is read without a script: the refusal says why instead of a bare "Script Error".
+TEST_F(BrushFiles, AScriptBrushFileNamingNoUsableScriptIsRefusedWithItsReason)
+{
+    const char* const properties[] = {
+        "<Brush type=\"program\" R=\"5\" file=\"../../outside.bs\"/>",
+        "<Brush type=\"program\" R=\"5\" file=\"sub/inside.bs\"/>",
+        "<Brush type=\"program\" R=\"5\"/>",
+    };
+    for (const char* property : properties) {
+        SCOPED_TRACE(property);
+        Reset();
+        ASSERT_TRUE(WritePack(Path("in/named.qvb"), {{"_Version_", Int32(1)},
+                                                     {"_Property_", property},
+                                                     {"_BrushScript_", kDrawingScript},
+                                                     {"_BrushFormat_", Int32(12345)}}));
+        NDialogAnswers::open = QStringList{Path("in/named.qvb")};
+        list->onMenuImport();
+        EXPECT_EQ(Names(), (std::vector<QString>{"A", "B"}));
+        EXPECT_TRUE(AllStored().isEmpty()) << AllStored().join(" ").toStdString();
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told[0].contains("named.qvb")) << told[0].toStdString();
+        EXPECT_TRUE(told[0].contains("names no script")) << told[0].toStdString();
+    }
+}
+
 // ---- export, import, conversion ----
 
 TEST_F(BrushFiles, ExportedBrushImportsBackAfterTheActiveBrush)
