@@ -242,7 +242,9 @@ bool CVazavFileQVB::ImportFrom(const std::wstring& path, CBrushInfo& brush, cons
                                const std::wstring& textureFolder, std::vector<std::wstring>* created)
 {
     CPackerDecode pack;
-    if (!pack.Open(path)) return false;
+    // A brush without its script or tips would import as if whole and quietly take
+    // whatever files of the same names the folders hold.
+    if (!pack.Open(path) || pack.Damaged()) return false;
     TPayload data;
     int size = 0;
     if (Has(pack, kFormat) && (!GetRecord(pack, kFormat, 64, data, size) || size < 4 || Int32(data.get()) != FORMAT))

@@ -248,23 +248,36 @@ void CPackerDecode::BuildIndex()
     m_index.clear();
     m_indexOffset = m_offset;
     m_indexRest = 0;
+    m_indexDamaged = false;
     if (!m_file.File() || m_offset < 0 || !SeekFromStart(m_file, uint64_t(m_offset)))
         return;
     size_t records = 0;
     TPackerHeader h;
+    uint64_t at = uint64_t(m_offset);
     while (NextHeader(m_file, m_length, h)) {
         const uint64_t payload = m_file.Pos();
         const size_t length = strnlen(h.name, sizeof h.name);
         // An unterminated name field matches no name; the first of a name wins.
         if (length <= size_t(kPackerMaxName))
             m_index.emplace(std::string(h.name, length), NRecord{h, payload});
-        if (h.storedSize > 0 && !m_file.Seek(h.storedSize))
+        if (h.storedSize > 0 && !m_file.Seek(h.storedSize)) {
+            m_indexDamaged = true;
             return;
+        }
         if (++records == INDEX_MAX) {
             m_indexRest = m_file.Pos();
             return;
         }
+        at = m_file.Pos();
     }
+    m_indexDamaged = at < m_length;
+}
+
+bool CPackerDecode::Damaged()
+{
+    if (!m_file.File() || m_offset < 0) return false;
+    if (m_indexOffset != m_offset) BuildIndex();
+    return m_indexDamaged;
 }
 
 bool CPackerDecode::FindFrom(uint64_t pos, const char* name, TPackerHeader* header)

@@ -108,6 +108,11 @@ public:
     // part of a record, and its caller discards that file.
     bool Get(const char* name, const char* newName, CFileSeek* target);
     bool GetHeader(const char* name, TPackerHeader* header);
+    // Whether the records from the offset on stop short of the file's end: bytes are
+    // left that make no whole record, as a cut file or a size past the end leaves
+    // them. A record after such bytes cannot be found, so a reader that must have every
+    // record it was given refuses the file; false for a file that cannot be read.
+    bool Damaged();
     // Opens path, searches from offset like Get and closes it again. *data and *header
     // are left as they were on failure.
     static bool GetDirect(std::wstring path, int offset, const char* name,
@@ -139,6 +144,8 @@ private:
     int m_indexOffset = -1;
     // Where the indexing stopped; zero when it reached the end or a damaged header.
     uint64_t m_indexRest = 0;
+    // Whether the indexing stopped at bytes that make no whole record.
+    bool m_indexDamaged = false;
 };
 
 } // namespace zelk

@@ -337,11 +337,25 @@ TEST(QvbFile, DamagedFilesFailCleanlyAndStoreNothing)
     NDataFolder to;
     const auto before = Snapshot(to);
     const std::wstring bad = d.Path(L"bad.qvb");
-    auto check = [&](const std::string& damaged) {
+    // The records' ends: a file cut there is a sound file of fewer records.
+    std::vector<size_t> ends;
+    for (size_t at = 0; at + kPackerHeaderSize <= bytes.size();) {
+        uint32_t size = 0;
+        std::memcpy(&size, bytes.data() + at + 4, 4);
+        if (size < uint32_t(kPackerHeaderSize)) break;
+        at += size;
+        ends.push_back(at);
+    }
+    ASSERT_EQ(ends.empty() ? 0 : ends.back(), bytes.size());
+    auto check = [&](const std::string& damaged, bool mayOpen) {
         ASSERT_TRUE(WriteFile(bad, damaged));
         CBrushInfo b;
         b.m_name = L"untouched";
-        if (!CVazavFileQVB::Import(bad, b, to.bitmap, to.texture)) {
+        const bool opened = CVazavFileQVB::Import(bad, b, to.bitmap, to.texture);
+        // Bytes that make no whole record are refused: the records they hide would
+        // leave the brush without its script or tips.
+        if (!mayOpen) EXPECT_FALSE(opened) << damaged.size() << " bytes";
+        if (!opened) {
             EXPECT_EQ(b.m_name, L"untouched");
             EXPECT_EQ(Snapshot(to), before);
         }
@@ -349,7 +363,10 @@ TEST(QvbFile, DamagedFilesFailCleanlyAndStoreNothing)
             for (const std::wstring& n : Names(folder)) NRemoveFile(folder + n);
     };
     // Cut anywhere: inside a header, inside a payload, before the last record.
-    for (size_t cut = 0; cut < bytes.size(); cut += 7) check(bytes.substr(0, cut));
+    for (size_t cut = 0; cut < bytes.size(); cut += 7)
+        check(bytes.substr(0, cut), std::find(ends.begin(), ends.end(), cut) != ends.end());
+    for (size_t end : ends) check(bytes.substr(0, end), true);
+    check(bytes + "trailing", false);
     // Sizes past the end, negative and huge, in every header.
     for (size_t at = 0; at + kPackerHeaderSize <= bytes.size();) {
         uint32_t size = 0;
@@ -359,7 +376,8 @@ TEST(QvbFile, DamagedFilesFailCleanlyAndStoreNothing)
             for (int field : {4, 12, 16}) {
                 std::string one = damaged;
                 std::memcpy(&one[at + size_t(field)], &v, 4);
-                check(one);
+                // A stored size that is not the record's own hides what follows it.
+                check(one, field != 12);
             }
         }
         if (size < uint32_t(kPackerHeaderSize)) break;

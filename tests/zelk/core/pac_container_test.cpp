@@ -587,6 +587,8 @@ TEST_F(PacContainer, TruncatedFilesGiveOnlyWholeRecords)
         Put(path, Bytes(file.begin(), file.begin() + long(n)));
         CPackerDecode dec;
         ASSERT_TRUE(dec.Open(path));
+        // A cut between records leaves a sound container of fewer records.
+        EXPECT_EQ(dec.Damaged(), n != 0 && n != end0 && n != end1);
         const Record records[] = {{"first", kFirst, 0}, {"packed", kPacked, 1}, {"last", kLast, 0}};
         const size_t ends[] = {end0, end1, end2};
         for (int i = 0; i < 3; ++i) {
@@ -637,6 +639,8 @@ TEST_F(PacContainer, DamagedHeadersAndPayloadsFailCleanly)
             Put(path, bad);
             CPackerDecode dec;
             ASSERT_TRUE(dec.Open(path));
+            // Only a header that hides the records after it leaves bytes unaccounted.
+            EXPECT_EQ(dec.Damaged(), !c.lastFound);
             ExpectFailure(dec, "packed", c.headerRefused);
             ExpectRecord(dec, {"first", kFirst, 0});
             if (c.lastFound)
