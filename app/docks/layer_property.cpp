@@ -1,5 +1,6 @@
 #include "app/docks/layer_property.h"
 
+#include "_vazav/document/canvas_picture.h"
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_animation.h"
 #include "_vazav/document/engine_settings.h"
@@ -102,13 +103,16 @@ const NLayerDialogs& InstalledLayerDialogs() { return g_dialogs; }
 zelk::CImage32 LayerPropPreview(zelk::HeronCanvas& canvas, int index)
 {
     zelk::CImage32 preview;
-    OnLayer(canvas, index, [&](zelk::NLayerRun&, zelk::CVazavLayer& layer) {
+    OnLayer(canvas, index, [&](zelk::NLayerRun& run, zelk::CVazavLayer& layer) {
         const zelk::NRECT fit = zelk::FitRect(200, 200, layer.Width(), layer.Height());
         const int w = std::max(1, zelk::CVazav::MagInt(fit.width));
         const int h = std::max(1, zelk::CVazav::MagInt(fit.height));
         if (layer.IsFolder()) {
+            // The folder's merged content over white, as its row in the list shows it;
+            // a canvas too small to draw leaves the white alone.
             preview.Resize(w, h);
-            preview.Fill(zelk::MakeBpp32(0xffffffffu));
+            if (!zelk::CCanvasPicture::LayerFitted(&run.E(), &preview, index))
+                preview.Fill(zelk::MakeBpp32(0xffffffffu));
             return;
         }
         // The thumbnails are drawn at the box the settings give; for the preview the

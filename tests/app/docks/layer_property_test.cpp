@@ -6,6 +6,7 @@
 #include "_vazav/document/engine_settings.h"
 #include "_vazav/layer/layer_text.h"
 #include "app/docks/layer_property.h"
+#include "tests/app/canvas/frame_layers.h"
 #include "zelk/panel/text_balloon.h"
 
 using namespace layerdocktest;
@@ -269,6 +270,42 @@ TEST_F(LayerPropertyTest, AFolderPreviewIsWhiteThroughout)
     for (int y = 0; y < preview.Height(); ++y)
         for (int x = 0; x < preview.Width(); ++x) other += preview.PixelAddress(x, y)->argb != 0xFFFFFFFFu;
     EXPECT_EQ(other, 0);
+}
+
+// A folder's preview is what the folder holds, drawn over white: a frame of an
+// animation is a folder, and its dialog is where its timing is set.
+TEST_F(LayerPropertyTest, AFolderPreviewShowsWhatTheFolderHolds)
+{
+    WidgetCanvas* w = OpenCanvas();
+    SetActive(w, 0);
+    AddLayer(w, zelk::LayerAddFolder);
+    int folder = -1;
+    for (int i = 0; i < E(w).LayerNum(); ++i)
+        if (E(w).LayerAt(i)->IsFolder()) folder = i;
+    ASSERT_GE(folder, 0);
+    // The left half of the canvas opaque black, in the layer put inside the folder.
+    const int width = E(w).Width(), height = E(w).Height();
+    Edit(w, [&](zelk::CVazavEditContext& e) {
+        zelk::CVazavLayer* inner = e.Core()->LayerAt(folder == 0 ? 1 : 0);
+        ASSERT_FALSE(inner->IsFolder());
+        ASSERT_TRUE(inner->SetParentID(e.Core()->LayerAt(folder)->ID()));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width / 2; ++x) canvas_test::Poke(inner->Img32(), x, y, 0xff000000u);
+    });
+    const zelk::CImage32 preview = LayerPropPreview(C(w), folder);
+    ASSERT_GT(preview.Width(), 8);
+    ASSERT_GT(preview.Height(), 8);
+    const int pw = preview.Width(), ph = preview.Height();
+    struct NProbe {
+        int x, y;
+        uint32_t argb;
+    };
+    const NProbe probes[] = {{pw / 8, ph / 2, 0xff000000u},
+                             {pw * 3 / 8, ph / 8, 0xff000000u},
+                             {pw * 5 / 8, ph / 2, 0xffffffffu},
+                             {pw * 7 / 8, ph * 7 / 8, 0xffffffffu}};
+    for (const NProbe& p : probes)
+        EXPECT_EQ(preview.PixelAddress(p.x, p.y)->argb, p.argb) << p.x << "," << p.y;
 }
 
 TEST_F(LayerPropertyTest, TextLayerCancelledIsExactlyAsBeforeAndAcceptedTakesItsFirstLine)
