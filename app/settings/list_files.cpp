@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -185,6 +186,14 @@ TPalette ReadColours(const QString& path, const TSettingsLog& log, bool names, b
     return colours;
 }
 
+bool SamePalette(const TPalette& a, const TPalette& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const zelk::CVazavPalette& x, const zelk::CVazavPalette& y) {
+                          return x.color == y.color && x.name == y.name;
+                      });
+}
+
 } // namespace
 
 QString KeepUnreadListFile(const QString& path, bool refused)
@@ -311,10 +320,15 @@ void NPaletteSlots::ReadSlot(const QString& path, int slot, const TSettingsLog& 
     if (kept) kept->clear();
     if (!ValidSlot(slot)) return;
     TPalette& p = palettes[size_t(slot)];
-    if (slot == 0 && !QFileInfo::exists(path))
+    QString aside;
+    onDisk[size_t(slot)].reset();
+    if (slot == 0 && !QFileInfo::exists(path)) {
         p = DefaultPalette();
-    else
-        p = ReadColours(path, log, true, true, kept);
+        return;
+    }
+    p = ReadColours(path, log, true, true, &aside);
+    if (aside.isEmpty()) onDisk[size_t(slot)] = NOnDisk{path, p};
+    if (kept) *kept = aside;
 }
 bool NPaletteSlots::ImportFile(const QString& path, int slot, const TSettingsLog& log)
 {
@@ -349,22 +363,30 @@ bool NPaletteSlots::ExportACO(const QString& path, int slot) const
     return ValidSlot(slot) && zelk::SaveACO(path.toStdWString(), palettes[size_t(slot)]);
 }
 
-bool NPaletteSlots::WriteAll(const QString& folder) const
+bool NPaletteSlots::WriteAll(const QString& folder)
 {
     bool ok = true;
     for (int slot = 0; slot < PALETTE_SLOTS; ++slot) {
         const QString path = PalettePath(folder, slot);
+        std::optional<NOnDisk>& known = onDisk[size_t(slot)];
+        if (known && known->path == path && SamePalette(known->colours, palettes[size_t(slot)])) continue;
         // Only a palette file of ours is rewritten or goes with its emptied slot: a FIFO,
         // a folder or a device found in its place, or a file this user may not read, was
         // never read and is left as it is.
         const QFileInfo file(path);
         const bool unread = file.exists() && (!file.isFile() || !file.isReadable());
+        bool done = false;
         if (palettes[size_t(slot)].empty()) {
             if (unread) continue;
-            ok = (!file.exists() || QFile::remove(path)) && ok;
+            done = !file.exists() || QFile::remove(path);
         } else {
-            ok = !unread && WritePaletteFile(path, palettes[size_t(slot)]) && ok;
+            done = !unread && WritePaletteFile(path, palettes[size_t(slot)]);
         }
+        if (done)
+            known = NOnDisk{path, palettes[size_t(slot)]};
+        else
+            known.reset();
+        ok = done && ok;
     }
     return ok;
 }

@@ -23,6 +23,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 constexpr int PALETTE_SLOTS = 16;
@@ -68,6 +69,14 @@ std::vector<zelk::CBrushListGroup> ReadBrushGroups(const QString& path, const TS
 // The sixteen palette slots as the palette panel keeps them.
 struct NPaletteSlots {
     std::array<TPalette, PALETTE_SLOTS> palettes;
+    // Each slot as a file holds it, as far as this program knows: set where the slot's
+    // file read whole or was written, so that a slot left as it was is not written over
+    // what another program on the same folder saved meanwhile.
+    struct NOnDisk {
+        QString path;
+        TPalette colours;
+    };
+    std::array<std::optional<NOnDisk>, PALETTE_SLOTS> onDisk;
 
     static bool ValidSlot(int slot) { return slot >= 0 && slot < PALETTE_SLOTS; }
     // Start-up reading of one slot's file: slot 0 without a file gets the default
@@ -81,8 +90,8 @@ struct NPaletteSlots {
     // slot outside 0 .. 15.
     bool ImportACO(const QString& path, int slot, const TSettingsLog& log = TSettingsLog());
     bool ExportACO(const QString& path, int slot) const;
-    // Every slot into its file in folder: an empty slot's file is removed (what it held
-    // was read, or kept aside by ReadSlot). False when
-    // any file could not be written or removed; the others are still written.
-    bool WriteAll(const QString& folder) const;
+    // Every slot changed since its file was read or written into that file in folder: an
+    // empty slot's file is removed (what it held was read, or kept aside by ReadSlot).
+    // False when any file could not be written or removed; the others are still written.
+    bool WriteAll(const QString& folder);
 };

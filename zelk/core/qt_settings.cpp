@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 
 namespace zelk {
@@ -324,6 +325,13 @@ bool SameValue(const QVariant& live, const QVariant& back)
     return live == back || (!back.isValid() && live.canConvert<QVariantList>() && live.toList().isEmpty());
 }
 
+// The value stored under key, or no value.
+QVariant ValueAt(const std::map<QString, QVariant>& values, const QString& key)
+{
+    const auto at = values.find(key);
+    return at == values.end() ? QVariant() : at->second;
+}
+
 // The user's file behind a settings object made by NewSettings. The object reads and
 // writes a private copy only, since Qt's own save renames over a link, splits a hard link,
 // waits for ever on a lock that is a folder or a FIFO and takes a short last write for a
@@ -346,10 +354,14 @@ public:
     QString m_copy;
     // The user's file as last read or written here.
     QByteArray m_known;
+    // Each setting as the program last held it: read from the file or given by the program.
+    std::map<QString, QVariant> m_mine;
     // Never written over: refused, or more than Qt could make out.
     bool m_refused = false;
 
 private:
+    bool ValuesIn(const QByteArray& bytes, std::map<QString, QVariant>* values);
+    void TakeOtherWriters(QSettings& settings, const QByteArray& now);
     bool ReadsBackAs(const QByteArray& bytes, const QSettings& live);
     bool WriteOut(const QByteArray& bytes);
     void Warn(const QString& line) const { qWarning("%s", qPrintable(line)); }
@@ -357,6 +369,9 @@ private:
 
     QByteArray m_tried;
     int m_checks = 0;
+    // Settings taken from another writer's save, with the value taken: the program still
+    // holds its own older value and may put it back without having changed anything.
+    std::map<QString, QVariant> m_taken;
 };
 
 CSettingsFile* FileOf(QSettings* settings)
@@ -366,20 +381,59 @@ CSettingsFile* FileOf(QSettings* settings)
     return nullptr;
 }
 
-bool CSettingsFile::ReadsBackAs(const QByteArray& bytes, const QSettings& live)
+bool CSettingsFile::ValuesIn(const QByteArray& bytes, std::map<QString, QVariant>* values)
 {
     // A name of its own each time: Qt keeps what it read of a file by its name.
     const QString check = m_dir->filePath(QString("check-%1.ini").arg(++m_checks));
-    bool same = WritePrivate(check, bytes);
-    if (same) {
-        QSettings back(check, QSettings::IniFormat);
-        back.setIniCodec("UTF-8");
-        const QStringList keys = live.allKeys();
-        same = back.status() == QSettings::NoError && back.allKeys().size() == keys.size();
-        for (int i = 0; same && i < keys.size(); ++i)
-            same = SameValue(live.value(keys[i]), back.value(keys[i]));
+    bool read = WritePrivate(check, bytes);
+    if (read) {
+        QSettings s(check, QSettings::IniFormat);
+        s.setIniCodec("UTF-8");
+        for (const QString& key : s.allKeys()) (*values)[key] = s.value(key);
+        read = s.status() == QSettings::NoError;
     }
     QFile::remove(check);
+    return read;
+}
+
+// A program saves every setting it holds when it ends, changed or not. A setting the
+// program has not changed since it read it takes what the file holds now, so the end of
+// one program does not put back what another one changed meanwhile.
+void CSettingsFile::TakeOtherWriters(QSettings& settings, const QByteArray& now)
+{
+    std::map<QString, QVariant> file;
+    if (!ValuesIn(now, &file)) return;
+    std::map<QString, QVariant> keys = m_mine;
+    for (const QString& key : settings.allKeys()) keys[key];
+    for (const auto& entry : keys) {
+        const QString& key = entry.first;
+        const QVariant live = settings.contains(key) ? settings.value(key) : QVariant();
+        const auto taken = m_taken.find(key);
+        const bool own = !SameValue(live, ValueAt(m_mine, key)) &&
+                         (taken == m_taken.end() || !SameValue(live, taken->second));
+        if (own) {
+            m_mine[key] = live;
+            if (taken != m_taken.end()) m_taken.erase(taken);
+            continue;
+        }
+        const QVariant there = ValueAt(file, key);
+        if (SameValue(live, there)) continue;
+        if (there.isValid())
+            settings.setValue(key, there);
+        else
+            settings.remove(key);
+        m_taken[key] = there;
+    }
+}
+
+bool CSettingsFile::ReadsBackAs(const QByteArray& bytes, const QSettings& live)
+{
+    std::map<QString, QVariant> back;
+    if (!ValuesIn(bytes, &back)) return false;
+    const QStringList keys = live.allKeys();
+    bool same = back.size() == size_t(keys.size());
+    for (int i = 0; same && i < keys.size(); ++i)
+        same = SameValue(live.value(keys[i]), ValueAt(back, keys[i]));
     return same;
 }
 
@@ -410,6 +464,7 @@ bool CSettingsFile::Sync(QSettings& settings)
     QByteArray now;
     QString why;
     if (ReadSource(m_target, &now, &why) == TSource::Refused) return false;
+    TakeOtherWriters(settings, now);
     // Another writer's version is what the changes go on, as Qt's own sync merges them.
     if (now != m_known) {
         struct stat before;
@@ -501,7 +556,7 @@ QSettings* NewSettings(const QString& path, QString* refusal)
     settings->setAtomicSyncRequired(true);
     // What Qt could not make out whole may still be the user's: it stays as it is. Qt
     // reads the sections when first asked for a key.
-    settings->allKeys();
+    for (const QString& key : settings->allKeys()) file->m_mine[key] = settings->value(key);
     if (settings->status() != QSettings::NoError) file->m_refused = true;
     file->setParent(settings);
     settings->installEventFilter(file.release());

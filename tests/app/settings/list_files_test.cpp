@@ -192,6 +192,54 @@ TEST(ListFiles, EmptiedSlotsLoseTheirFilesAndSlotZeroComesBackAsBuilt)
     EXPECT_TRUE(again.palettes[1].empty());
 }
 
+// Two programs on one data folder, each saving its palettes when it ends: a palette one of
+// them changed survives the other's end unless the other changed that palette too.
+TEST(ListFiles, APaletteAnotherProgramChangedStaysUnlessThisOneChangedItToo)
+{
+    struct Case {
+        const char* name;
+        // What the second program does to its slots, the first having saved meanwhile.
+        std::function<void(NPaletteSlots&)> second;
+        std::vector<uint32_t> slot0, slot1;
+    };
+    const std::vector<Case> cases = {
+        {"changed nothing", [](NPaletteSlots&) {}, {0xff000001u, 0xff000002u}, {0xff0000aau}},
+        {"changed another slot",
+         [](NPaletteSlots& p) {
+             p.palettes[1] = Named({{0xff0000bbu, L"b"}});
+         },
+         {0xff000001u, 0xff000002u},
+         {0xff0000bbu}},
+        {"changed the same slot",
+         [](NPaletteSlots& p) {
+             p.palettes[0] = Named({{0xff000003u, L"c"}});
+         },
+         {0xff000003u},
+         {0xff0000aau}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString folder = dir.path() + "/";
+        NPaletteSlots start;
+        start.palettes[0] = Named({{0xff000001u, L"one"}});
+        start.palettes[1] = Named({{0xff0000aau, L"a"}});
+        ASSERT_TRUE(start.WriteAll(folder));
+        NPaletteSlots first, second;
+        for (int slot = 0; slot < PALETTE_SLOTS; ++slot) {
+            first.ReadSlot(PalettePath(folder, slot), slot, nullptr);
+            second.ReadSlot(PalettePath(folder, slot), slot, nullptr);
+        }
+        first.palettes[0].push_back({zelk::MakeBpp32(0xff000002u), L"two"});
+        ASSERT_TRUE(first.WriteAll(folder));
+        c.second(second);
+        ASSERT_TRUE(second.WriteAll(folder));
+        EXPECT_EQ(Colours(ReadPaletteFile(PalettePath(folder, 0), nullptr)), c.slot0);
+        EXPECT_EQ(Colours(ReadPaletteFile(PalettePath(folder, 1), nullptr)), c.slot1);
+    }
+}
+
 TEST(ListFiles, TheColourHistoryKeepsOnlyItsChannels)
 {
     NStart s;

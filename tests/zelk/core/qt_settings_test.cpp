@@ -625,6 +625,62 @@ TEST_F(SettingsFile, ASaveGoesOnWhatAnotherWriterSavedMeanwhile)
     EXPECT_EQ(back->value("b/second").toInt(), 2);
 }
 
+// Two programs on one settings file, each saving every setting it has when it ends: what
+// one changed must survive the other's end unless the other changed that setting too.
+TEST_F(SettingsFile, ASettingAnotherWriterChangedStaysUnlessThisOneChangedItToo)
+{
+    struct Case {
+        const char* name;
+        // What the second program does with its settings, the first having saved meanwhile.
+        std::function<void(QSettings&)> second;
+        // "b/shown" and "b/gone" as the file holds them afterwards; "" for no value.
+        const char* shown;
+        const char* gone;
+    };
+    const std::vector<Case> cases = {
+        {"puts back what it read",
+         [](QSettings& s) {
+             s.setValue("b/shown", false);
+             s.setValue("b/gone", 5);
+         },
+         "true", ""},
+        {"changed the setting itself", [](QSettings& s) { s.setValue("b/shown", "later"); }, "later", ""},
+        {"removed a setting the other changed", [](QSettings& s) { s.remove("b/shown"); }, "", ""},
+        {"saved once between, then puts back what it read",
+         [](QSettings& s) {
+             s.setValue("c/other", 3);
+             ASSERT_TRUE(SyncSettings(&s));
+             s.setValue("b/shown", false);
+             s.setValue("b/gone", 5);
+         },
+         "true", ""},
+        {"changed it before the other saved, saved after",
+         [](QSettings& s) {
+             s.setValue("b/shown", "mine");
+             s.setValue("b/gone", 6);
+         },
+         "mine", "6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Path("Config.ini");
+        Put(path, "[b]\nshown=false\ngone=5\n");
+        std::unique_ptr<QSettings> second(NewSettings(path));
+        {
+            std::unique_ptr<QSettings> first(NewSettings(path));
+            first->setValue("b/shown", true);
+            first->remove("b/gone");
+            ASSERT_TRUE(SyncSettings(first.get()));
+        }
+        c.second(*second);
+        ASSERT_TRUE(SyncSettings(second.get()));
+        std::unique_ptr<QSettings> back(NewSettings(path));
+        EXPECT_EQ(back->value("b/shown").toString(), QString(c.shown));
+        EXPECT_EQ(back->value("b/gone").toString(), QString(c.gone));
+        EXPECT_EQ(second->value("b/shown").toString(), QString(c.shown));
+    }
+}
+
 TEST_F(SettingsFile, DeletingTheSettingsWritesWhatIsPending)
 {
     const QString path = Path("Config.ini");
