@@ -20,9 +20,13 @@
 
 TLayerImport LayerImportFile(QWidget* parent, const QString& path)
 {
-    WidgetCanvas* window = LayerDockWindow();
-    zelk::HeronCanvas* canvas = LayerDockCanvas();
-    if (!canvas) return TLayerImport::NoCanvas;
+    return LayerImportFile(parent, LayerDockWindow(), path);
+}
+
+TLayerImport LayerImportFile(QWidget* parent, WidgetCanvas* window, const QString& path)
+{
+    zelk::HeronCanvas* canvas = window ? window->Canvas() : nullptr;
+    if (!canvas || !canvas->Data()) return TLayerImport::NoCanvas;
     TLayerImport result;
     {
         zelk::NWaitCursor wait;

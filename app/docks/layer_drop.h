@@ -5,6 +5,7 @@
 #include "app/docks/layer_import.h"
 
 class QDragEnterEvent;
+class WidgetCanvas;
 class QMimeData;
 class QWidget;
 
@@ -14,6 +15,8 @@ class QWidget;
 // package that cannot join at the current layer shows "Cannot add to this layer
 // position". A busy canvas or an unknown suffix says nothing.
 TLayerImport LayerImportFile(QWidget* parent, const QString& path);
+// The same on the canvas of the given window (nothing without one).
+TLayerImport LayerImportFile(QWidget* parent, WidgetCanvas* window, const QString& path);
 // Whether the active document may take a dropped file: a canvas whose stack can take
 // another layer and whose current layer is no vector layer.
 bool LayerDropAcceptable();

@@ -6,20 +6,17 @@
 #include "_vazav/edit/edit_context.h"
 #include "_vazav/event/vazav_event.h"
 #include "_vazav/heron/heron_canvas.h"
-#include "_vazav/heron/heron_document.h"
 #include "_vazav/heron/heron_manager.h"
 #include "_vazav/view/vazav_view.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/canvas/widget_central.h"
-#include "app/i18n/trans_main.h"
+#include "app/docks/layer_drop.h"
 #include "app/mainwindow/main_misc.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/mainwindow_active_canvas.h"
 #include "app/mainwindow/ui_mainwindow.h"
 #include "app/shell/desktop_opener.h"
 #include "app/shell/heron_qt.h"
-#include "app/shell/message_box.h"
-#include "app/shell/open_check.h"
 #include "zelk/core/libzelk_sys.h"
 
 #include <QAction>
@@ -212,36 +209,9 @@ bool MainWindow::takeForceRelayout()
     return force;
 }
 
-// A picture or a package as a new layer above the current one, one undo step; a file
-// that cannot be read says so once and changes nothing.
+// The File menu takes the layer list's own import, so that a picture's layer is named
+// after its file and a package's layers join the document as they do from the list.
 void MainWindow::importAsLayer(WidgetCanvas* canvas, const QString& path)
 {
-    if (!canvas || !canvas->Canvas() || !canvas->Canvas()->Data()) return;
-    const QString refusal = OpenRefusal(QDir::toNativeSeparators(path));
-    if (!refusal.isEmpty()) {
-        ShowMessage(QMessageBox::Warning, this, refusal);
-        return;
-    }
-    NQtProgressBracket progress;
-    const zelk::NHeronFileResult r = zelk::HeronDocument::Import(
-        *canvas->Canvas(), QDir::toNativeSeparators(path).toStdWString(), [](int done, int total) {
-            zelk::CCallbackInfo info;
-            if (total > 0)
-                info.SetStep(done, total);
-            else
-                info.SetCount(done);
-            return QtProgress(info);
-        });
-    progress.Close();
-    if (!r.Ok()) {
-        if (r.code == zelk::THeronFileCode::Refused) return;
-        NMessage m;
-        m.parent = this;
-        m.text = Trans_StrMain(67) + "\n\n" + QDir::toNativeSeparators(path);
-        m.informative = r.message;
-        ShowMessage(m);
-        return;
-    }
-    canvas->onResize();
-    vazavUpdate(0xA20);
+    LayerImportFile(this, canvas, path);
 }

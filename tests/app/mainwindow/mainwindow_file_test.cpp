@@ -145,6 +145,42 @@ TEST_F(FileCommands, OpenAsksInTheRememberedFolderAndARecentFolderStartsThere)
     EXPECT_TRUE(boxes.shown.empty());
 }
 
+QStringList gLayerFiles;
+
+QStringList AskedLayerFiles(QWidget*, const QString&, const QString&, const QString&) { return gLayerFiles; }
+
+// The names of the document's layers, bottom to top.
+QStringList LayerNames(const zelk::CVazavEngine& e)
+{
+    QStringList names;
+    for (int i = 0; i < e.LayerNum(); ++i) names << QString::fromStdWString(e.LayerAt(i)->Name());
+    return names;
+}
+
+TEST_F(FileCommands, OpenAsLayerAddsPicturesNamedAfterTheirFilesAndThePackagesLayers)
+{
+    const QString base = file("base.png");
+    ASSERT_TRUE(WritePicture(base, "PNG", 0xFF445566u, W, H));
+    ASSERT_NE(MainMisc::OpenImage(base, true), nullptr);
+    const QString pic = file("sky.png");
+    ASSERT_TRUE(WritePicture(pic, "PNG", 0xFF102030u, 8, 6));
+    const QString package = file("layered.qvp");
+    ASSERT_TRUE(WriteLayeredQvp(package.toStdWString()));
+    NFileDialogs dialogs;
+    dialogs.getOpenFileNames = &AskedLayerFiles;
+    const NFileDialogs before = SetFileDialogs(dialogs);
+    gLayerFiles = QStringList{pic, package};
+    w->Ui()->action_FileOpenAsLayer->trigger();
+    SetFileDialogs(before);
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().toStdString();
+    const zelk::CVazavEngine& e = w->AC()->Canvas()->Engine();
+    const QStringList names = LayerNames(e);
+    ASSERT_EQ(names.size(), 6) << names.join(", ").toStdString();
+    EXPECT_EQ(names[1], QString("sky.png"));
+    for (const char* name : {"ink", "folder", "top"}) EXPECT_TRUE(names.contains(name)) << name;
+    EXPECT_EQ(w->getOpenLayerFolder(), dir.path());
+}
+
 TEST_F(FileCommands, ARecentIndexOutsideTheListDoesNothing)
 {
     const QString a = picture("a.png");
