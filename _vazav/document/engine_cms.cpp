@@ -33,6 +33,17 @@ std::unique_ptr<unsigned char[]> RowBuffer(size_t bytes)
     return std::unique_ptr<unsigned char[]>(new (std::nothrow) unsigned char[bytes]);
 }
 
+// Little CMS opens a profile cut short and keeps its description, though tags past the
+// cut are gone and no transform can be built: the header's own length tells the cut.
+TProfileHandle OpenWholeProfile(const void* data, unsigned long len)
+{
+    if (!data || len < 4 || len > CVazavEngineCMS::PROFILE_MAX_BYTES) return TProfileHandle();
+    const unsigned char* b = static_cast<const unsigned char*>(data);
+    const uint32_t stated = uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+    if (stated > len) return TProfileHandle();
+    return TProfileHandle(cmsOpenProfileFromMem(data, cmsUInt32Number(len)));
+}
+
 } // namespace
 
 void NCloseProfile::operator()(void* profile) const
@@ -57,8 +68,8 @@ CVazavEngineCMS::~CVazavEngineCMS() = default;
 
 bool CVazavEngineCMS::OpenProfile(Profile p, const void* data, unsigned long len)
 {
-    if (p < SlotDefault || p > SlotRGB || !data || len == 0 || len > PROFILE_MAX_BYTES) return false;
-    TProfileHandle profile(cmsOpenProfileFromMem(data, cmsUInt32Number(len)));
+    if (p < SlotDefault || p > SlotRGB) return false;
+    TProfileHandle profile = OpenWholeProfile(data, len);
     if (!profile || cmsGetColorSpace(profile.get()) != SlotSpace(p)) return false;
     // The copy is made before the slot changes: data may be this slot's own bytes.
     const unsigned char* bytes = static_cast<const unsigned char*>(data);
@@ -322,8 +333,7 @@ void CVazavEngineCMS::RGB8_To_CMYK16(const void* in, void* out, int n)
 bool CVazavEngineCMS::CheckICCProfile(const void* data, unsigned long len, ColorMode& mode,
                                       std::string& name)
 {
-    if (!data || len == 0 || len > PROFILE_MAX_BYTES) return false;
-    TProfileHandle profile(cmsOpenProfileFromMem(data, cmsUInt32Number(len)));
+    TProfileHandle profile = OpenWholeProfile(data, len);
     if (!profile) return false;
     name = GetProfileName(profile.get());
     switch (cmsGetColorSpace(profile.get())) {

@@ -397,6 +397,16 @@ TEST(ColourProfileOpening, BadBytesLeaveThePreviousProfile)
     ASSERT_TRUE(Open(cms, CMS::SlotCMYK, cmyk));
     EXPECT_FALSE(Open(cms, CMS::SlotCMYK, srgb));
     EXPECT_EQ(cms.ProfileDataCMYK(), cmyk);
+    // A file cut short still opens in Little CMS with its description, though the
+    // tables a transform needs are gone: its header states the length it lacks.
+    for (const size_t cut : {size_t(2000), cmyk.size() - 1}) {
+        const Bytes shortened(cmyk.begin(), cmyk.begin() + long(cut));
+        CMS other;
+        ASSERT_TRUE(Open(other, CMS::SlotRGB, previous));
+        EXPECT_FALSE(Open(other, CMS::SlotCMYK, shortened)) << cut;
+        EXPECT_FALSE(other.HasProfileCMYK()) << cut;
+        EXPECT_TRUE(other.ProfileNameCMYK().empty()) << cut;
+    }
     EXPECT_FALSE(Open(cms, CMS::Profile(4), srgb));
     EXPECT_FALSE(Open(cms, CMS::Profile(-1), srgb));
     cms.ClearProfile(CMS::Profile(9));
