@@ -293,8 +293,9 @@ void AddRecord(CStringMerge& m, NEntry& e, std::vector<uint64_t>& lengthAt)
         lengthAt.push_back(m.Length());
         m.AddDWORD(0, kSwap);
     }
+    const char* const key = l ? CPSDMisc::ModeString(l) : "norm";
     m.Add("8BIM");
-    m.Add(l ? CPSDMisc::ModeString(l) : "norm", 4);
+    m.Add(key, 4);
     m.AddBYTE(l ? l->Alpha() : 255);
     m.AddBYTE(l && l->Clipping() ? 1 : 0);
     uint8_t flags = 8;
@@ -327,9 +328,13 @@ void AddRecord(CStringMerge& m, NEntry& e, std::vector<uint64_t>& lengthAt)
     CPSDMisc::SetMBNameToSM(extra, name);
     CPSDMisc::SetUnicodeNameToSM(extra, name, kSwap);
     if (e.kind == TEntry::Divider || (l && l->IsFolder())) {
+        // With the blend key: readers take a group's mode from here, and one without
+        // it reads as no mode at all.
         extra.Add("8BIMlsct");
-        extra.AddDWORD(4, kSwap);
+        extra.AddDWORD(12, kSwap);
         extra.AddDWORD(e.kind == TEntry::Divider ? 3u : l->OpenFolder() ? 1u : 2u, kSwap);
+        extra.Add("8BIM");
+        extra.Add(key, 4);
     }
     m.AddDWORD(unsigned(extra.Length()), kSwap);
     m.Add(extra.Buffer(), (unsigned long)extra.Length());

@@ -52,7 +52,8 @@ for l in psd.descendants(include_clip=False):
     name = l.name.encode('utf-16-le', 'surrogatepass').decode('utf-16-le')
     print('layer', repr(name), l.kind, '%d,%d,%d,%d' % tuple(l.bbox), rec.blend_mode.value.decode('latin1').replace(' ', '_'),
           rec.opacity, int(l.visible), int(rec.clipping.value), int(rec.flags.transparency_protected),
-          repr(l.parent.name) if l.parent is not psd else '-', mask, px)
+          repr(l.parent.name) if l.parent is not psd else '-', mask,
+          'none' if l.blend_mode is None else l.blend_mode.value.decode('latin1').replace(' ', '_'), px)
 print('composite', psd.topil().convert('RGBA').tobytes().hex())
 )PY";
 
@@ -68,7 +69,9 @@ std::string Hex(const std::vector<uint8_t>& b)
 std::string PyRepr(const std::wstring& name) { return "'" + QString::fromStdWString(name).toStdString() + "'"; }
 
 struct NDumpLayer {
-    std::string name, kind, bbox, key, opacity, visible, clipping, protect, parent, mask, pixels;
+    // key: the record's blend key; mode: the one a reader takes (a group's from its
+    // divider setting).
+    std::string name, kind, bbox, key, opacity, visible, clipping, protect, parent, mask, mode, pixels;
 };
 
 struct NDump {
@@ -100,7 +103,7 @@ bool Dump(const test::CPsdTempDir& dir, const std::string& psd, NDump* out)
         } else if (tag == "layer") {
             NDumpLayer l;
             ls >> l.name >> l.kind >> l.bbox >> l.key >> l.opacity >> l.visible >> l.clipping >> l.protect >>
-                l.parent >> l.mask >> l.pixels;
+                l.parent >> l.mask >> l.mode >> l.pixels;
             out->layers.push_back(l);
         }
     }
@@ -248,6 +251,7 @@ TEST_F(PsdExport, LayeredFileAsPsdToolsReadsIt)
                 EXPECT_EQ(got.bbox, bbox.str());
             }
             EXPECT_EQ(got.key, w.key);
+            EXPECT_EQ(got.mode, w.key);
             EXPECT_EQ(got.opacity, std::to_string(w.layer->Alpha()));
             EXPECT_EQ(got.visible, w.layer->Visible() ? "1" : "0");
             EXPECT_EQ(got.clipping, w.layer->Clipping() ? "1" : "0");
