@@ -144,7 +144,11 @@ void MainWindow::loadSnap(int index)
         list.front().Set(zelk::HM()->Align());
     });
     if (ran != zelk::THeronGuard::Done) return;
+    // The recalled guide is finished: a placing still under way would reshape it with
+    // the next pointer move or press.
+    SetEditing(doc, false);
     applySnapButton();
+    updateSnapButton();
     AC()->onUpdateDirty();
 }
 

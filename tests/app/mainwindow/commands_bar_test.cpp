@@ -552,6 +552,59 @@ TEST_F(BarCommands, TheListKeepsTheTenNewestGuides)
     EXPECT_EQ(names.back(), L"g1");
 }
 
+// A guide recalled while another is being placed on the canvas is a finished guide:
+// the placing ends, so neither the pointer nor the next press reshapes it.
+TEST_F(BarCommands, ARecalledGuideEndsThePlacingAndKeepsItsShape)
+{
+    struct NCase {
+        const char* what;
+        std::function<void(zelk::CVazavAlign&)> make;
+        // Starts placing a new guide of the kind, as the user does from the menus.
+        std::function<void(BarCommands&)> place;
+        std::function<void(const zelk::CVazavAlign&)> same;
+    };
+    const NCase cases[] = {
+        {"parallel, from the menu's item",
+         [](zelk::CVazavAlign& a) {
+             a.SetBrush(zelk::CVazavAlign::BrushPara_);
+             a.m_angle = 0.3;
+         },
+         [](BarCommands& f) { f.W()->findChild<QAction*>("action_SnapParallel")->trigger(); },
+         [](const zelk::CVazavAlign& a) { EXPECT_DOUBLE_EQ(a.m_angle, 0.3); }},
+        {"vanishing point, from its settings",
+         [](zelk::CVazavAlign& a) {
+             a.SetBrush(zelk::CVazavAlign::BrushFour_);
+             for (int i = 0; i < 4; ++i) a.m_four[i] = kCurve[size_t(i)];
+             a.m_vanishSel = 4;
+         },
+         [](BarCommands& f) { f.W()->onSnapSettingButton(); },
+         [](const zelk::CVazavAlign& a) {
+             for (int i = 0; i < 4; ++i) EXPECT_EQ(a.m_four[i].x, kCurve[size_t(i)].x) << i;
+         }},
+        {"curve, from its settings",
+         [](zelk::CVazavAlign& a) {
+             a.SetBrush(zelk::CVazavAlign::BrushCurve_);
+             a.m_curve = a.m_curveBase = kCurve;
+         },
+         [](BarCommands& f) { f.W()->onSnapSettingButton(); },
+         [](const zelk::CVazavAlign& a) { EXPECT_EQ(a.m_curve.size(), kCurve.size()); }},
+    };
+    zelk::CVazavAlign& a = *zelk::HM()->Align();
+    for (const NCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetAlign();
+        c.make(a);
+        W()->onSnapSave();
+        c.place(*this);
+        ASSERT_TRUE(C().Event()->GuidePlacing());
+        W()->loadSnap(0);
+        EXPECT_FALSE(C().Event()->GuidePlacing());
+        EXPECT_TRUE(Bars().snap[SNAP_SETTING_ACTION]->isEnabled());
+        C().Event()->OnMouseHover(150, 90, true);
+        c.same(a);
+    }
+}
+
 // While the canvas is held the snap kind, its editing and the saved guides stay; the
 // button that was pressed shows the kind in force again.
 TEST_F(BarCommands, WhileTheCanvasIsHeldTheSnapGuidesStay)
