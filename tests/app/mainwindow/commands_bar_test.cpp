@@ -96,7 +96,7 @@ protected:
         p.snapName = [this](QWidget*, const QString& initial, QString* name) {
             offeredName = initial;
             *name = snapName;
-            return true;
+            return snapAccepted;
         };
         p.gradientEditor = [this](bool show) { editorShown.push_back(show); };
         before = SetCommandPrompts(p);
@@ -141,6 +141,7 @@ public:
     NKomaAnswer koma;
     int divide[2] = {3, 1};
     QString snapName = "guide";
+    bool snapAccepted = true;
     bool offeredGuide = false;
     int offeredWidth = -1;
     QString offeredName;
@@ -550,6 +551,26 @@ TEST_F(BarCommands, TheListKeepsTheTenNewestGuides)
     ASSERT_EQ(names.size(), 10u);
     EXPECT_EQ(names.front(), L"g10");
     EXPECT_EQ(names.back(), L"g1");
+}
+
+// The saved guides are written with the document: one saved is a change that closing
+// the window asks about, one cancelled is none.
+TEST_F(BarCommands, ASavedGuideIsAChangeOfTheDocument)
+{
+    const struct {
+        bool accepted;
+        size_t guides;
+    } cases[] = {{false, 0}, {true, 1}};
+    zelk::HM()->Align()->SetBrush(zelk::CVazavAlign::BrushRadial_);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.accepted);
+        ASSERT_FALSE(Canvas()->IsEdited());
+        Canvas()->SetUnsavedMark(false);
+        snapAccepted = c.accepted;
+        W()->onSnapSave();
+        EXPECT_EQ(Engine().Snaps().size(), c.guides);
+        EXPECT_EQ(Canvas()->UnsavedMark(), c.accepted);
+    }
 }
 
 // A guide recalled while another is being placed on the canvas is a finished guide:
