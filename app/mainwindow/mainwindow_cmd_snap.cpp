@@ -144,7 +144,11 @@ void MainWindow::loadSnap(int index)
         list.front().Set(zelk::HM()->Align());
     });
     if (ran != zelk::THeronGuard::Done) return;
+    // The recalled guide is finished: a placing still under way would reshape it with
+    // the next pointer move or press.
+    SetEditing(doc, false);
     applySnapButton();
+    updateSnapButton();
     AC()->onUpdateDirty();
 }
 
@@ -176,11 +180,14 @@ void OnSnapSave()
     zelk::CSnapData snap;
     snap.Get(zelk::HM()->Align());
     snap.m_name = name.toStdWString();
-    doc->RunEdit([&snap](zelk::CVazavEditContext& e) {
+    const zelk::THeronGuard ran = doc->RunEdit([&snap](zelk::CVazavEditContext& e) {
         std::vector<zelk::CSnapData>& list = e.Core()->Snaps();
         list.insert(list.begin(), snap);
         if (list.size() > SNAP_LIST_MAX) list.resize(SNAP_LIST_MAX);
     });
+    // The list is written with the document but is no step of its history: without
+    // the mark, closing would not ask and the saved guide would be gone.
+    if (ran == zelk::THeronGuard::Done) w->AC()->SetUnsavedMark(true);
 }
 
 } // namespace MainMisc

@@ -96,7 +96,7 @@ protected:
         p.snapName = [this](QWidget*, const QString& initial, QString* name) {
             offeredName = initial;
             *name = snapName;
-            return true;
+            return snapAccepted;
         };
         p.gradientEditor = [this](bool show) { editorShown.push_back(show); };
         before = SetCommandPrompts(p);
@@ -141,6 +141,7 @@ public:
     NKomaAnswer koma;
     int divide[2] = {3, 1};
     QString snapName = "guide";
+    bool snapAccepted = true;
     bool offeredGuide = false;
     int offeredWidth = -1;
     QString offeredName;
@@ -550,6 +551,79 @@ TEST_F(BarCommands, TheListKeepsTheTenNewestGuides)
     ASSERT_EQ(names.size(), 10u);
     EXPECT_EQ(names.front(), L"g10");
     EXPECT_EQ(names.back(), L"g1");
+}
+
+// The saved guides are written with the document: one saved is a change that closing
+// the window asks about, one cancelled is none.
+TEST_F(BarCommands, ASavedGuideIsAChangeOfTheDocument)
+{
+    const struct {
+        bool accepted;
+        size_t guides;
+    } cases[] = {{false, 0}, {true, 1}};
+    zelk::HM()->Align()->SetBrush(zelk::CVazavAlign::BrushRadial_);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.accepted);
+        ASSERT_FALSE(Canvas()->IsEdited());
+        Canvas()->SetUnsavedMark(false);
+        snapAccepted = c.accepted;
+        W()->onSnapSave();
+        EXPECT_EQ(Engine().Snaps().size(), c.guides);
+        EXPECT_EQ(Canvas()->UnsavedMark(), c.accepted);
+    }
+}
+
+// A guide recalled while another is being placed on the canvas is a finished guide:
+// the placing ends, so neither the pointer nor the next press reshapes it.
+TEST_F(BarCommands, ARecalledGuideEndsThePlacingAndKeepsItsShape)
+{
+    struct NCase {
+        const char* what;
+        std::function<void(zelk::CVazavAlign&)> make;
+        // Starts placing a new guide of the kind, as the user does from the menus.
+        std::function<void(BarCommands&)> place;
+        std::function<void(const zelk::CVazavAlign&)> same;
+    };
+    const NCase cases[] = {
+        {"parallel, from the menu's item",
+         [](zelk::CVazavAlign& a) {
+             a.SetBrush(zelk::CVazavAlign::BrushPara_);
+             a.m_angle = 0.3;
+         },
+         [](BarCommands& f) { f.W()->findChild<QAction*>("action_SnapParallel")->trigger(); },
+         [](const zelk::CVazavAlign& a) { EXPECT_DOUBLE_EQ(a.m_angle, 0.3); }},
+        {"vanishing point, from its settings",
+         [](zelk::CVazavAlign& a) {
+             a.SetBrush(zelk::CVazavAlign::BrushFour_);
+             for (int i = 0; i < 4; ++i) a.m_four[i] = kCurve[size_t(i)];
+             a.m_vanishSel = 4;
+         },
+         [](BarCommands& f) { f.W()->onSnapSettingButton(); },
+         [](const zelk::CVazavAlign& a) {
+             for (int i = 0; i < 4; ++i) EXPECT_EQ(a.m_four[i].x, kCurve[size_t(i)].x) << i;
+         }},
+        {"curve, from its settings",
+         [](zelk::CVazavAlign& a) {
+             a.SetBrush(zelk::CVazavAlign::BrushCurve_);
+             a.m_curve = a.m_curveBase = kCurve;
+         },
+         [](BarCommands& f) { f.W()->onSnapSettingButton(); },
+         [](const zelk::CVazavAlign& a) { EXPECT_EQ(a.m_curve.size(), kCurve.size()); }},
+    };
+    zelk::CVazavAlign& a = *zelk::HM()->Align();
+    for (const NCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetAlign();
+        c.make(a);
+        W()->onSnapSave();
+        c.place(*this);
+        ASSERT_TRUE(C().Event()->GuidePlacing());
+        W()->loadSnap(0);
+        EXPECT_FALSE(C().Event()->GuidePlacing());
+        EXPECT_TRUE(Bars().snap[SNAP_SETTING_ACTION]->isEnabled());
+        C().Event()->OnMouseHover(150, 90, true);
+        c.same(a);
+    }
 }
 
 // While the canvas is held the snap kind, its editing and the saved guides stay; the
