@@ -590,6 +590,9 @@ public:
     void initSettings();
     // One line about a settings or list file: the warning output and the debug log.
     void settingsLog(const QString& line);
+    // A yes-or-no key of Config.ini into *out; false, with *out untouched, when it is not
+    // stored or is refused (then said in one line).
+    bool storedBool(const char* key, bool* out);
     // Tells the user where the list files that did not read whole were kept (files[i]
     // as kept[i]): the lists are saved over them later.
     void tellKeptLists(const QStringList& files, const QStringList& kept);

@@ -64,6 +64,15 @@ void MainWindow::settingsLog(const QString& line)
     addDebug(line);
 }
 
+bool MainWindow::storedBool(const char* key, bool* out)
+{
+    if (!m_settings || !m_settings->contains(key)) return false;
+    const QVariant value = m_settings->value(key);
+    if (zelk::SettingBool(value, out)) return true;
+    settingsLog(RefusedValueLine(m_files.config, key, zelk::SettingText(value)));
+    return false;
+}
+
 void MainWindow::tellKeptLists(const QStringList& files, const QStringList& kept)
 {
     if (kept.isEmpty()) return;
@@ -92,10 +101,7 @@ void MainWindow::openSettings()
     if (!refusal.isEmpty())
         settingsLog(QFileInfo(m_files.config).fileName() + ": " + refusal +
                     ", not read; it stays as it is and settings are not saved over it");
-    if (m_settings->contains("main/adjustIconSize") &&
-        !zelk::SettingBool(m_settings->value("main/adjustIconSize"), &m_adjustIconSize))
-        settingsLog(RefusedValueLine(m_files.config, "main/adjustIconSize",
-                                     zelk::SettingText(m_settings->value("main/adjustIconSize"))));
+    storedBool("main/adjustIconSize", &m_adjustIconSize);
 
     m_windowState = new WindowStateManager(m_settings, this);
     connect(m_windowState, &WindowStateManager::restoreFinished, this, &MainWindow::onRestoreFinished);
@@ -238,15 +244,10 @@ void MainWindow::onRestoreFinished()
 {
     for (int i = 0; i < DOCK_COUNT; ++i) {
         bool visible = true;
-        const char* key = kPanelKeys[i];
-        if (m_dockPanels[i] && m_settings && m_settings->contains(key) &&
-            zelk::SettingBool(m_settings->value(key), &visible))
-            m_dockPanels[i]->SetUserHidden(!visible);
+        if (m_dockPanels[i] && storedBool(kPanelKeys[i], &visible)) m_dockPanels[i]->SetUserHidden(!visible);
     }
     bool bar = true;
-    if (m_settings && m_settings->contains("statusBar/visible") &&
-        zelk::SettingBool(m_settings->value("statusBar/visible"), &bar))
-        statusBar()->setVisible(bar);
+    if (storedBool("statusBar/visible", &bar)) statusBar()->setVisible(bar);
     restoreWidgetsTabState();
     setBrushTool();
 }

@@ -14,6 +14,16 @@ using namespace settingstest;
 
 namespace {
 
+// The window shown and past the layout restore, which applies the visibility keys.
+void ShowSettled(NStart& s)
+{
+    s.w->show();
+    auto* manager = s.w->findChild<WindowStateManager*>();
+    ASSERT_NE(manager, nullptr);
+    for (int i = 0; i < 40 && manager->Restoring(); ++i) QTest::qWait(25);
+    ASSERT_FALSE(manager->Restoring());
+}
+
 TEST(MainSettingsFile, TheLayoutSnapshotLivesFromTheStartToTheClose)
 {
     // A run that crashed left a snapshot behind; this start writes its own over it.
@@ -34,11 +44,8 @@ TEST(MainSettingsFile, PanelAndStatusBarKeysComeBackAfterTheWindowSettled)
         WriteIni("Config.ini",
                  {{"layer/visible", false}, {"navi/visible", true}, {"statusBar/visible", false}});
     });
-    s.w->show();
-    auto* manager = s.w->findChild<WindowStateManager*>();
-    ASSERT_NE(manager, nullptr);
-    for (int i = 0; i < 40 && manager->Restoring(); ++i) QTest::qWait(25);
-    ASSERT_FALSE(manager->Restoring());
+    ShowSettled(s);
+    if (::testing::Test::HasFatalFailure()) return;
     EXPECT_FALSE(s.w->statusBar()->isVisible());
     s.Close();
     EXPECT_EQ(RawIniValue("Config.ini", "layer/visible"), "false");
@@ -46,6 +53,27 @@ TEST(MainSettingsFile, PanelAndStatusBarKeysComeBackAfterTheWindowSettled)
     EXPECT_EQ(RawIniValue("Config.ini", "statusBar/visible"), "false");
     // A dock never stored is written as the first start shows it.
     EXPECT_EQ(RawIniValue("Config.ini", "palette/visible"), "true");
+}
+
+// A visibility edited by hand into something that is no yes or no leaves that dock or
+// bar as a first start shows it, and each refused value is said in one line.
+TEST(MainSettingsFile, PanelAndStatusBarValuesThatAreNoBooleansKeepTheDefaultAndSayIt)
+{
+    NStart s([] {
+        WriteIni("Config.ini",
+                 {{"layer/visible", "maybe"}, {"navi/visible", "false"}, {"statusBar/visible", "2"}});
+    });
+    ShowSettled(s);
+    if (::testing::Test::HasFatalFailure()) return;
+    EXPECT_TRUE(s.w->statusBar()->isVisible());
+    const QStringList lines = FileLines();
+    ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[0].contains("layer/visible") && lines[0].contains("maybe")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains("statusBar/visible")) << lines[1].toStdString();
+    s.Close();
+    EXPECT_EQ(RawIniValue("Config.ini", "layer/visible"), "true");
+    EXPECT_EQ(RawIniValue("Config.ini", "navi/visible"), "false");
+    EXPECT_EQ(RawIniValue("Config.ini", "statusBar/visible"), "true");
 }
 
 TEST(MainSettingsFile, WithoutAStoredLayoutTheWindowOpensMaximised)
