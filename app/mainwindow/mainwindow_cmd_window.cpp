@@ -107,6 +107,7 @@ void MainWindow::onHelpRestoreGrads()
     const int cursor = zelk::BeginWaitCursor();
     m_grads.clear();
     builtIn(m_grads);
+    scheduleGradsSave();
     if (const auto& update = MenuDialogHooks().updateGradEditor) update();
     zelk::EndWaitCursor(cursor);
 }

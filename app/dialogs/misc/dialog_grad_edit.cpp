@@ -655,6 +655,9 @@ void UpdateDialogGrad()
     if (!DialogGradVisible()) return;
     const int cursor = zelk::BeginWaitCursor();
     gDialogGrad->ClampIndex();
+    // The list may be a new one: the controls and the cached rows follow it.
+    gDialogGrad->List()->Panel().ClearCache();
+    gDialogGrad->Prop()->updateControl();
     gDialogGrad->repaintAll();
     zelk::EndWaitCursor(cursor);
 }

@@ -8,6 +8,7 @@
 #include "app/mainwindow/option_bars.h"
 #include "app/shell/heron_qt.h"
 #include "app/shell/man.h"
+#include "app/shell/message_box.h"
 #include "tests/app/mainwindow/main_window_fixture.h"
 #include "zelk/effect/file_grad.h"
 
@@ -106,6 +107,30 @@ TEST(MainWindowGrads, AListFileIsReadAsItIsAndAnEditIsWrittenSoon)
     std::vector<zelk::CGradMapMaker> read;
     QTRY_VERIFY((zelk::CVazavFileGrad::OpenList(GradFile().toStdWString(), read),
                  read.size() == 2 && read[1].GetName() == L"edited"));
+    QFile::remove(GradFile());
+}
+
+// A restore is an edit of the list like any other: it reaches grad.xml without waiting
+// for the close, so an ended session does not bring the old list back.
+TEST(MainWindowGrads, RestoringTheBuiltInsIsWrittenSoon)
+{
+    std::vector<zelk::CGradMapMaker> saved{Two(L"mine")};
+    ASSERT_TRUE(zelk::CVazavFileGrad::SaveList(GradFile().toStdWString(), saved));
+    NWindow f;
+    MainWindow& w = *f.w;
+    ASSERT_EQ(w.Grads().size(), 1u);
+    const TMessageBoxRunner previous = SetMessageBoxRunner([](const NMessage&) { return QMessageBox::Ok; });
+    w.onHelpRestoreGrads();
+    SetMessageBoxRunner(previous);
+    ASSERT_GT(w.Grads().size(), 1u);
+    auto* timer = w.findChild<QTimer*>("gradSaveTimer");
+    ASSERT_NE(timer, nullptr);
+    ASSERT_TRUE(timer->isActive());
+    timer->start(0);
+    const size_t builtIns = w.Grads().size();
+    std::vector<zelk::CGradMapMaker> read;
+    QTRY_VERIFY((read.clear(), zelk::CVazavFileGrad::OpenList(GradFile().toStdWString(), read),
+                 read.size() == builtIns && read[0].GetName() != L"mine"));
     QFile::remove(GradFile());
 }
 

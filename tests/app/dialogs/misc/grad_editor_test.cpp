@@ -568,6 +568,30 @@ TEST_F(GradMapFilter, AcceptedMapsTheGreyRampThroughTheGradientAsOneStep)
 
 namespace {
 
+// Restoring the built-in gradients with the editor open: the controls must show the
+// gradient now selected, not the one the user was editing before.
+TEST_F(GradEditor, TheOpenEditorShowsTheSelectedGradientAfterTheListIsRebuilt)
+{
+    ShowDialogGrad();
+    DialogGradEdit* editor = ::GradEditor();
+    ASSERT_NE(editor, nullptr);
+    auto* name = editor->Prop()->findChild<QLineEdit*>("name");
+    auto* revert = editor->Prop()->findChild<QPushButton*>("revert");
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(revert, nullptr);
+    QTest::keyClicks(name, "mine");
+    EXPECT_EQ(m_grads[0].GetName(), L"amine");
+    EXPECT_TRUE(revert->isEnabled());
+
+    m_grads.clear();
+    DialogGradEdit::initGrads(m_grads);
+    UpdateDialogGrad();
+    ASSERT_FALSE(m_grads.empty());
+    EXPECT_EQ(name->text().toStdWString(), m_grads[0].GetName());
+    EXPECT_EQ(revert->isEnabled(), m_grads[0].RevertButtonEnabled());
+    delete editor;
+}
+
 TEST_F(GradEditor, TheModelessEditorChoosesCustomSelectsTheFirstOnARebuildAndReopensInPlace)
 {
     int custom = 0;
