@@ -29,6 +29,9 @@ DialogFilterToneCurve::DialogFilterToneCurve(WidgetCanvas* canvas, QWidget* pare
     m_combo->addItems({"RGB", "R", "G", "B"});
     side->addWidget(m_combo);
     m_reset = new QPushButton(Trans_StrFilter(201), this);
+    // Focus lands here when the channel list is disabled (an 8-bit layer); Return
+    // must still be OK, not a reset of the curve the user drew.
+    m_reset->setAutoDefault(false);
     side->addWidget(m_reset);
     side->addStretch();
     upper->addLayout(side);

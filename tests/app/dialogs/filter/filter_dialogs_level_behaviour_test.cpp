@@ -15,6 +15,7 @@
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/core/vazav.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -460,6 +461,25 @@ TEST_F(FilterDialogsLevelBehaviour, ToneCurveOnAnEightBitLayerOffersNoChannels)
     DialogFilterToneCurve d(window.get(), nullptr);
     d.show();
     EXPECT_FALSE(d.Channel()->isEnabled());
+}
+
+// Return is the dialog's OK on every depth: with the channel list disabled, focus
+// falls to Reset, which must not take Return and throw away the user's curve.
+TEST_F(FilterDialogsLevelBehaviour, ReturnAcceptsTheToneCurveOnEveryDepth)
+{
+    for (const zelk::TLayerType kind : {zelk::Layer32Bpp, zelk::Layer8Bpp}) {
+        SCOPED_TRACE(int(kind));
+        Begin(kind);
+        DialogFilterToneCurve d(window.get(), nullptr);
+        d.show();
+        QApplication::setActiveWindow(&d);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, Qt::Key_Return);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_FALSE(d.isVisible());
+        HeronFilter::EndModelessPreview(window->Canvas());
+    }
 }
 
 } // namespace
