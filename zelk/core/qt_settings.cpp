@@ -361,7 +361,7 @@ public:
 
 private:
     bool ValuesIn(const QByteArray& bytes, std::map<QString, QVariant>* values);
-    void TakeOtherWriters(QSettings& settings, const QByteArray& now);
+    void TakeOtherWriters(QSettings& settings, const QByteArray& now, std::map<QString, QVariant>* own);
     bool ReadsBackAs(const QByteArray& bytes, const QSettings& live);
     bool WriteOut(const QByteArray& bytes);
     void Warn(const QString& line) const { qWarning("%s", qPrintable(line)); }
@@ -398,8 +398,10 @@ bool CSettingsFile::ValuesIn(const QByteArray& bytes, std::map<QString, QVariant
 
 // A program saves every setting it holds when it ends, changed or not. A setting the
 // program has not changed since it read it takes what the file holds now, so the end of
-// one program does not put back what another one changed meanwhile.
-void CSettingsFile::TakeOtherWriters(QSettings& settings, const QByteArray& now)
+// one program does not put back what another one changed meanwhile. The settings this
+// program did change go into *own.
+void CSettingsFile::TakeOtherWriters(QSettings& settings, const QByteArray& now,
+                                     std::map<QString, QVariant>* own)
 {
     std::map<QString, QVariant> file;
     if (!ValuesIn(now, &file)) return;
@@ -409,10 +411,10 @@ void CSettingsFile::TakeOtherWriters(QSettings& settings, const QByteArray& now)
         const QString& key = entry.first;
         const QVariant live = settings.contains(key) ? settings.value(key) : QVariant();
         const auto taken = m_taken.find(key);
-        const bool own = !SameValue(live, ValueAt(m_mine, key)) &&
-                         (taken == m_taken.end() || !SameValue(live, taken->second));
-        if (own) {
-            m_mine[key] = live;
+        const bool changed = !SameValue(live, ValueAt(m_mine, key)) &&
+                             (taken == m_taken.end() || !SameValue(live, taken->second));
+        if (changed) {
+            (*own)[key] = live;
             if (taken != m_taken.end()) m_taken.erase(taken);
             continue;
         }
@@ -464,7 +466,8 @@ bool CSettingsFile::Sync(QSettings& settings)
     QByteArray now;
     QString why;
     if (ReadSource(m_target, &now, &why) == TSource::Refused) return false;
-    TakeOtherWriters(settings, now);
+    std::map<QString, QVariant> own;
+    TakeOtherWriters(settings, now, &own);
     // Another writer's version is what the changes go on, as Qt's own sync merges them.
     if (now != m_known) {
         struct stat before;
@@ -486,10 +489,15 @@ bool CSettingsFile::Sync(QSettings& settings)
     if (settings.status() != QSettings::NoError) m_refused = true;
     QByteArray saved;
     if (m_refused || ReadSource(m_copy, &saved, &why) == TSource::Refused) return false;
-    if (saved == m_known) return true;
-    // Tried once; deleting the object does not try the same bytes again.
-    m_tried = saved;
-    return ReadsBackAs(saved, settings) && WriteOut(saved);
+    if (saved != m_known) {
+        // Tried once; deleting the object does not try the same bytes again.
+        m_tried = saved;
+        if (!ReadsBackAs(saved, settings) || !WriteOut(saved)) return false;
+    }
+    // Only a change that reached the file is held as this program's value: one a failed
+    // save left out is still a change at the next, not a value to take from the file.
+    for (auto& entry : own) m_mine[entry.first] = entry.second;
+    return true;
 }
 
 bool CSettingsFile::eventFilter(QObject* watched, QEvent* event)

@@ -585,6 +585,33 @@ TEST_F(SettingsFile, ASaveCutShortByTheFileSizeLimitLeavesTheOldFile)
     EXPECT_EQ(back->value("k/key199").toString(), QString(50, 'x'));
 }
 
+// A change a save could not write (the disk full) is still this program's change at the
+// next save: it is written then, not taken back from the older file.
+TEST_F(SettingsFile, AChangeAFailedSaveLeftOutIsWrittenByTheNextSave)
+{
+    const QString path = Path("Config.ini");
+    Put(path, kOld);
+    const QString value(5000, 'x');
+    const int status = test::InChild([&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit full{4096, RLIM_INFINITY};
+        if (::setrlimit(RLIMIT_FSIZE, &full) != 0) return 3;
+        std::unique_ptr<QSettings> s(NewSettings(path));
+        s->setValue("a/old", value);
+        if (SyncSettings(s.get())) return 1;
+        const rlimit room{RLIM_INFINITY, RLIM_INFINITY};
+        if (::setrlimit(RLIMIT_FSIZE, &room) != 0) return 3;
+        // A later change, as the program makes them, brings the next save.
+        s->setValue("a/later", 2);
+        if (!SyncSettings(s.get())) return 2;
+        return s->value("a/old").toString() == value ? 0 : 4;
+    });
+    EXPECT_EQ(status, 0);
+    std::unique_ptr<QSettings> back(NewSettings(path));
+    EXPECT_EQ(back->value("a/old").toString(), value);
+    EXPECT_EQ(back->value("a/later").toInt(), 2);
+}
+
 TEST_F(SettingsFile, AFileQtReadsOnlyInPartIsNotWrittenOver)
 {
     const QByteArray rows[] = {
