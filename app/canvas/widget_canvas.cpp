@@ -3,6 +3,7 @@
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/engine_cms.h"
 #include "_vazav/document/engine_settings.h"
+#include "_vazav/document/floating_content.h"
 #include "_vazav/edit/edit_context.h"
 #include "_vazav/event/vazav_event.h"
 #include "_vazav/heron/heron_canvas.h"
@@ -513,8 +514,12 @@ void WidgetCanvas::closeEvent(QCloseEvent* e)
         onResize();
         VazavUpdate(flags);
     }
+    // A transform dragged but not yet applied is work the user sees on the canvas: it
+    // makes the window ask as an edit would, and Yes applies it before the save.
+    const zelk::CVazavViewFloating* floating = m_canvas->View()->Floating();
+    const bool transformPending = floating && floating->TransformMode() && floating->Transformed();
     e->accept();
-    if (IsEdited() || m_unsavedMark) {
+    if (IsEdited() || m_unsavedMark || transformPending) {
         const QString text = Trans_StrChild(0) + "\n\n" + QString::fromStdWString(engine.FileName());
         const int answer =
             CanvasQuestion(this, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
@@ -532,6 +537,9 @@ void WidgetCanvas::closeEvent(QCloseEvent* e)
         }
     }
     if (!e->isAccepted()) return;
+    // A transform left pending holds its content out of the layer; another view of the
+    // document would keep the hole.
+    if (floating && floating->TransformMode()) CancelTransform();
     // A window that closes ends its recording, whether it asked about saving or not.
     if (m_lapse->Recording()) timeLapseEnd();
     emit closed(this);

@@ -297,6 +297,76 @@ TEST_F(FileCommands, ClosingWithALayerMovePendingSavesTheMovedPicture)
     zelk::HM()->Control()->pointer.moveOption = moveOption;
 }
 
+// A transform dragged but not applied is work on the canvas even on an unedited
+// document: closing the window (as its close shortcut does) asks, Cancel keeps the
+// transform, Yes saves it applied, and No closes without leaving the picture's
+// content out of the layer for another view of the document.
+TEST_F(FileCommands, ClosingWithATransformPendingAsksAndKeepsTheContent)
+{
+    const QString target = file("moved.qvp"), source = file("a.qvp");
+    ASSERT_NE(MainMisc::OpenImage(picture("a.png"), true), nullptr);
+    WidgetCanvas::SetSavePathForTest(source);
+    w->Ui()->action_FileSaveAs->trigger();
+    ASSERT_TRUE(QFileInfo::exists(source));
+    CloseAll(*w);
+    WidgetCanvas::SetSavePathForTest(target);
+    const auto closeWindow = [&](WidgetCanvas* c) {
+        c->parentWidget()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    // The transform begun and dragged three pixels to the right.
+    const auto begin = [&](WidgetCanvas* c, QAction* a) {
+        a->trigger();
+        zelk::CVazavViewFloating* floating = c->Canvas()->View()->Floating();
+        EXPECT_TRUE(floating && floating->TransformMode());
+        if (floating) floating->SetTransformOfs(3, 0);
+        return floating;
+    };
+    // The questions the close asked.
+    const auto closeAnswering = [&](WidgetCanvas* c, QMessageBox::StandardButton answer) {
+        boxes.shown.clear();
+        boxes.answer = answer;
+        closeWindow(c);
+        return boxes.shown.size();
+    };
+    for (QAction* a : {w->Ui()->action_SelectTransform, w->Ui()->action_SelectMesh}) {
+        SCOPED_TRACE(a->objectName().toStdString());
+        ASSERT_TRUE(QFile::copy(source, target));
+        WidgetCanvas* c = MainMisc::OpenImage(target, true);
+        ASSERT_NE(c, nullptr);
+        ASSERT_FALSE(c->IsEdited());
+        zelk::CVazavViewFloating* floating = begin(c, a);
+        ASSERT_TRUE(floating);
+        EXPECT_EQ(closeAnswering(c, QMessageBox::Cancel), 1u) << boxes.texts().toStdString();
+        ASSERT_EQ(windows(), 1u);
+        EXPECT_TRUE(floating->TransformMode());
+        closeAnswering(c, QMessageBox::Yes);
+        EXPECT_EQ(windows(), 0u) << boxes.texts().toStdString();
+        zelk::CVazavEngine opened(nullptr, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(zelk::CVazavFileQVP::Open(&opened, target.toStdWString(), nullptr, nullptr, nullptr));
+        const auto at = [&](int x) { return opened.LayerAt(0)->Img32().PixelGetAverage(x, 5, 0).argb; };
+        // A mesh does not take the offset: its picture stays in place.
+        if (a == w->Ui()->action_SelectTransform) {
+            EXPECT_EQ(at(1) >> 24, 0u) << "the strip the picture left";
+        }
+        EXPECT_EQ(at(10), 0xFF445566u);
+        QFile::remove(target);
+    }
+    // Two views of one document: the second closes with its transform pending.
+    WidgetCanvas* first = MainMisc::OpenImage(picture("a.png"), true);
+    ASSERT_NE(first, nullptr);
+    auto* second = new WidgetCanvas(w.get(), first->Canvas()->Data());
+    w->AfterInitChild(second, picture("a.png").toStdWString());
+    ASSERT_EQ(w->AC(), second);
+    ASSERT_TRUE(begin(second, w->Ui()->action_SelectTransform));
+    EXPECT_EQ(closeAnswering(second, QMessageBox::No), 1u) << boxes.texts().toStdString();
+    ASSERT_EQ(windows(), 1u);
+    const zelk::CVazavEngine& e = first->Canvas()->Engine();
+    ASSERT_EQ(e.LayerNum(), 1);
+    EXPECT_EQ(e.LayerAt(0)->Img32().PixelGetAverage(0, 5, 0).argb, 0xFF445566u);
+    EXPECT_EQ(e.LayerAt(0)->Img32().PixelGetAverage(19, 5, 0).argb, 0xFF445566u);
+}
+
 TEST_F(FileCommands, FileCommandsWaitWhileALongOperationRuns)
 {
     const QString source = file("layers.qvp"), target = file("saved.qvp");
