@@ -26,7 +26,8 @@ bool importImage(const QString& path, zelk::CImage32* out)
                out->Height() > 0;
     }
     QImageReader reader(path);
-    reader.setAutoTransform(false);
+    // Upright, as the document open shows the same picture.
+    reader.setAutoTransform(true);
     QImage image;
     if (!zelk::ReadQtImageBounded(reader, &image)) return false;
     return zelk::GetQtImage(&image, out) && out->Width() > 0 && out->Height() > 0;

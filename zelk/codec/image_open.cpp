@@ -81,6 +81,9 @@ bool OpenWithQt(CImage32& image, const std::wstring& path, const std::wstring& e
     if (!buffer.open(QIODevice::ReadOnly)) return false;
     QImageReader reader(&buffer);
     chooseFormat(reader);
+    // A camera stores its picture as the sensor lay and names the turn that shows it
+    // upright; the picture is opened as it is meant to be seen.
+    reader.setAutoTransform(true);
     QImage picture = reader.read();
     if (picture.isNull() || picture.width() > limit || picture.height() > limit) return false;
     if (picture.depth() != 32) picture = picture.convertToFormat(QImage::Format_ARGB32);

@@ -12,7 +12,9 @@
 #include "app/docks/layer_drop.h"
 #include "app/docks/layer_import.h"
 #include "app/i18n/trans_main.h"
+#include "zelk/core/vazav.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -248,6 +250,40 @@ TEST_F(LayerImportTest, A16BitPngKeyReadsAsTheCanvasReadsIt)
     ASSERT_EQ(image.Width(), 2);
     EXPECT_EQ(image.PixelGet(0, 0).a, 0);
     EXPECT_EQ(image.PixelGet(1, 0).argb, 0xFF13579Au);
+}
+
+// A camera's JPEG that names a quarter turn to the right (orientation 6) is imported
+// upright, as File > Open shows it: 6 x 2 stored, red on the left, becomes 2 x 6 with
+// red on top.
+TEST_F(LayerImportTest, AnOrientedJpegIsImportedUpright)
+{
+    QImage stored(6, 2, QImage::Format_RGB32);
+    stored.fill(0xff0000ffu);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) stored.setPixel(x, y, 0xffff0000u);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(stored.save(&buffer, "JPEG", 100));
+    // After the start marker: an Exif segment whose one entry is the orientation.
+    static const char exif[] = "\xFF\xE1\x00\x22"
+                               "Exif\0\0"
+                               "MM\0\x2A\0\0\0\x08"
+                               "\0\x01"
+                               "\x01\x12\0\x03\0\0\0\x01\0\x06\0\0"
+                               "\0\0\0\0";
+    jpeg.insert(2, QByteArray(exif, int(sizeof exif) - 1));
+    const QString path = Write("turned.jpg", jpeg);
+    zelk::CImage32 imported, opened;
+    ASSERT_TRUE(importImage(path, &imported));
+    int resolution = 0, bits = 0;
+    ASSERT_TRUE(zelk::CVazav::OpenImage(opened, path.toStdWString(), resolution, bits));
+    for (const zelk::CImage32* image : {&imported, &opened}) {
+        ASSERT_EQ(image->Width(), 2);
+        ASSERT_EQ(image->Height(), 6);
+        EXPECT_GT(image->PixelGet(1, 0).r, 200);
+        EXPECT_GT(image->PixelGet(1, 5).b, 200);
+    }
 }
 
 TEST_F(LayerImportTest, OversizedPictureAddsNoLayer)

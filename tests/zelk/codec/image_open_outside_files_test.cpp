@@ -215,6 +215,51 @@ TEST(OutsideFilesResolution, TheFilesOwnResolutionIsKept)
     }
 }
 
+// A camera's JPEG names the turn that shows it upright: it opens turned. The stored
+// picture is 16 x 8, red on its left half and blue on its right.
+TEST(OutsideFilesOrientation, AnOrientedJpegOpensUpright)
+{
+    if (!HaveProgram(kPython)) GTEST_SKIP() << "Python is not installed";
+    struct NCase {
+        int orientation, w, h;
+        // Two points of the opened picture and whether each is red (else blue).
+        int x0, y0;
+        bool red0;
+        int x1, y1;
+        bool red1;
+    };
+    const NCase cases[] = {
+        {1, 16, 8, 2, 4, true, 13, 4, false},
+        {3, 16, 8, 2, 4, false, 13, 4, true},
+        {6, 8, 16, 4, 2, true, 4, 13, false},
+        {8, 8, 16, 4, 2, false, 4, 13, true},
+    };
+    NTempFolder tmp;
+    for (const NCase& c : cases) {
+        SCOPED_TRACE(c.orientation);
+        const std::string path = tmp.Path("o" + std::to_string(c.orientation) + ".jpg");
+        ASSERT_TRUE(RunOk(std::string(kPython) +
+                          " -c \"from PIL import Image\n"
+                          "e = Image.Exif()\ne[0x0112] = " +
+                          std::to_string(c.orientation) +
+                          "\nim = Image.new('RGB', (16, 8), (255, 0, 0))\n"
+                          "im.paste((0, 0, 255), (8, 0, 16, 8))\n"
+                          "im.save('" +
+                          path + "', exif=e, quality=95)\""));
+        CImage32 read;
+        int res = 0, bits = 0;
+        ASSERT_TRUE(CVazav::OpenImage(read, QString::fromStdString(path).toStdWString(), res, bits));
+        ASSERT_EQ(read.Width(), c.w);
+        ASSERT_EQ(read.Height(), c.h);
+        const auto isRed = [&](int x, int y) {
+            const uint32_t p = read.PixelGet(x, y).argb;
+            return (p >> 16 & 0xFF) > 200 && (p & 0xFF) < 60;
+        };
+        EXPECT_EQ(isRed(c.x0, c.y0), c.red0);
+        EXPECT_EQ(isRed(c.x1, c.y1), c.red1);
+    }
+}
+
 // The side limit holds for the readers of every extension before they decode: a
 // picture one pixel wider than allowed is refused, one of the allowed size opens.
 TEST(OutsideFilesLimit, SidesAreJudgedBeforeDecoding)
