@@ -156,18 +156,21 @@ void MainWindow::afterStartTick()
 }
 
 namespace {
-// Whether the gesture under way scrolls the view when the pointer sits at an edge: a
-// rectangle drag that selects, the ruler or a gradient while a button is held, or a
-// polygon being collected point by point.
-bool GestureScrolls(zelk::HeronCanvas& c)
+// How the gesture under way scrolls the view when the pointer sits at an edge: held, a
+// rectangle drag that selects, the ruler or a gradient while a button is held; or
+// collected, a polygon taken point by point with no button down.
+enum class TEdgeScroll { None, Held, Collected };
+TEdgeScroll GestureScrolls(zelk::HeronCanvas& c)
 {
     const zelk::CVazavTool* tool = zelk::HM()->Tool();
     zelk::CVazavEvent* e = c.Event();
-    if (!tool || !e) return false;
+    if (!tool || !e) return TEdgeScroll::None;
     if (c.MouseDown() && ((tool->UIRect() && e->KeyRules() && e->KeyRules()->OnSelectable(tool)) ||
                           tool->IsViewRuler() || tool->IsGrad()))
-        return true;
-    return tool->UIPolygon(zelk::HM()->Control()) && e->NoKeydown() && !e->PolygonPoints().empty();
+        return TEdgeScroll::Held;
+    return tool->UIPolygon(zelk::HM()->Control()) && e->NoKeydown() && !e->PolygonPoints().empty()
+               ? TEdgeScroll::Collected
+               : TEdgeScroll::None;
 }
 
 // -30, +30 or 0 for a coordinate at the near edge, the far edge (which wins) or inside.
@@ -187,9 +190,15 @@ void MainMisc::TimerScroll()
     zelk::HeronCanvas& c = *w->Canvas();
     zelk::CVazavView* view = c.View();
     if (!view || (view->Floating() && view->Floating()->TransformMode())) return;
-    if (!GestureScrolls(c)) return;
+    const TEdgeScroll gesture = GestureScrolls(c);
+    if (gesture == TEdgeScroll::None) return;
     w->updateCursorPos();
     const QPoint p = w->CursorPos();
+    // A held drag may run past the window's edge to keep scrolling; a polygon has no
+    // button down, so a pointer gone out to the tool bar or a dock is not at the edge.
+    if (gesture == TEdgeScroll::Collected &&
+        (p.x() < 0 || p.y() < 0 || p.x() >= view->ClientWidth() || p.y() >= view->ClientHeight()))
+        return;
     const int dx = EdgeStep(p.x(), view->ClientWidth()), dy = EdgeStep(p.y(), view->ClientHeight());
     if (dx == 0 && dy == 0) return;
     view->Info()->AddViewOnWindow(-dx, -dy);

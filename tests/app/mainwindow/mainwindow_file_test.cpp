@@ -7,6 +7,7 @@
 #include "_vazav/document/document_engine.h"
 #include "_vazav/document/floating_content.h"
 #include "_vazav/document/tool.h"
+#include "_vazav/event/vazav_event.h"
 #include "_vazav/heron/heron_manager.h"
 #include "_vazav/qvp/file_qvp.h"
 #include "_vazav/view/vazav_view.h"
@@ -490,6 +491,19 @@ TEST_F(FileCommands, AGestureHeldAtTheCanvasEdgeScrollsTheViewAndInsideItDoesNot
     x = view.ViewX();
     QTest::qWait(300);
     EXPECT_EQ(view.ViewX(), x);
+
+    // A polygon being collected has no button down: it scrolls at the window's edge,
+    // and not with the pointer gone out past it (to the tool bar, say).
+    zelk::HM()->Tool()->SetSelectPolygon();
+    c->Canvas()->Event()->PolygonPoints().push_back({100.0, 100.0});
+    QCursor::setPos(c->mapToGlobal(QPoint(1, c->Canvas()->View()->ClientHeight() / 2)));
+    QTest::qWait(300);
+    EXPECT_NE(view.ViewX(), x);
+    QCursor::setPos(c->mapToGlobal(QPoint(-60, c->Canvas()->View()->ClientHeight() / 2)));
+    x = view.ViewX();
+    QTest::qWait(300);
+    EXPECT_EQ(view.ViewX(), x);
+    c->Canvas()->Event()->PolygonPoints().clear();
     zelk::HM()->Tool()->SetBrushPen();
 }
 
