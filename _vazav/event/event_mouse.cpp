@@ -412,7 +412,12 @@ void CVazavEventMouse::HandDrag(double x, double y)
 {
     CVazavView* view = m_owner->View();
     const int mode = HandMode();
-    if (!view || mode == 0) return;
+    if (!view || mode == 0) {
+        // A hand key pressed later in this drag moves the view from where it went down.
+        m_handRefX = x;
+        m_handRefY = y;
+        return;
+    }
     CVazavViewInfo* info = view->Info();
     const uint64_t now = NTick();
     if (mode == 1) {

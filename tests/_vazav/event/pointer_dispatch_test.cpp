@@ -615,20 +615,22 @@ TEST(PointerDispatch, WhileContentFloatsTheReleaseRebasesAMovedPart)
 
 namespace zelk::test {
 
+// The two hand gestures by their keys: Space scrolls, Space+Shift turns.
+struct NHandKeys {
+    const char* what;
+    std::vector<int> keys;
+    bool turned;
+};
+const NHandKeys kHandKeys[] = {
+    {"Space", {key::Space}, false},
+    {"Space+Shift", {key::Space, key::Shift}, true},
+};
+
 // The hand keys make any tool the hand: Space scrolls, Space+Shift turns; the press
 // of a tool under them commits nothing of its own.
 TEST(PointerDispatch, TheHandKeysTurnAnyToolIntoTheHand)
 {
-    struct Case {
-        const char* what;
-        std::vector<int> keys;
-        bool turned;
-    };
-    const Case cases[] = {
-        {"Space", {key::Space}, false},
-        {"Space+Shift", {key::Space, key::Shift}, true},
-    };
-    for (const Case& k : cases) {
+    for (const NHandKeys& k : kHandKeys) {
         NStrokeCanvas c(Layer32Bpp);
         c.tool.SetFillPolygon();
         for (int key : k.keys) c.Press(key);
@@ -646,6 +648,31 @@ TEST(PointerDispatch, TheHandKeysTurnAnyToolIntoTheHand)
             EXPECT_NEAR(p.y, 40, 1e-9) << k.what;
         }
         EXPECT_TRUE(c.ev->PolygonPoints().empty()) << k.what;
+        for (auto it = k.keys.rbegin(); it != k.keys.rend(); ++it) c.Release(*it);
+    }
+}
+
+// Space pressed part way through a selection drag: the view follows the pointer from
+// where the key went down, (60, 40), not from the press at (40, 50); with Shift too it
+// turns by the angle swept from there, an eighth of a turn.
+TEST(PointerDispatch, AHandKeyPressedMidDragMeasuresFromThatPoint)
+{
+    for (const NHandKeys& k : kHandKeys) {
+        NStrokeCanvas c(Layer32Bpp);
+        c.tool.SetSelectRect();
+        c.Down(40, 50);
+        c.Moves(NStrokeCanvas::Segment(40, 50, 60, 40));
+        for (int key : k.keys) c.Press(key);
+        c.Moves(NStrokeCanvas::Segment(60, 40, 80, 40));
+        c.ev->OnMouseUp(ButtonPrimary, 80, 40, 1.0);
+        if (k.turned) {
+            // About the view centre (80, 60): from (60, 40) to straight above it.
+            EXPECT_NEAR(c.geo().Rot(), 2 * kHalfTurn - kHalfTurn / 4, 1e-9) << k.what;
+        } else {
+            const CVector2<double> p = ImageAt(c, 80, 40);
+            EXPECT_NEAR(p.x, 60, 1e-9) << k.what;
+            EXPECT_NEAR(p.y, 40, 1e-9) << k.what;
+        }
         for (auto it = k.keys.rbegin(); it != k.keys.rend(); ++it) c.Release(*it);
     }
 }
