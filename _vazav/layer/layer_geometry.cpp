@@ -143,6 +143,7 @@ bool CVazavLayer::ResizeMipmap()
     case Layer16Bpp: return m_mipmap16.ResizeLevels();
     case Layer32Bpp:
     case LayerVector:
+    case LayerText:
     case LayerPen: return m_mipmap32.ResizeLevels();
     case Layer64Bpp: return m_mipmap64.ResizeLevels();
     default: return true;

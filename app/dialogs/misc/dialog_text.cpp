@@ -659,14 +659,13 @@ void ShowAtRememberedGeometry(QDialog* dialog, bool init, int x, int y, int widt
         RestoreDialogPos(dialog, false, 0, 0);
         return;
     }
-    dialog->move(x, y);
+    zelk::PlaceDialog(dialog, x, y);
     dialog->resize(width, height);
 }
 
 void RememberGeometry(const QDialog* dialog, bool& init, int& x, int& y, int& width, int& height)
 {
-    x = dialog->x();
-    y = dialog->y();
+    zelk::KeepDialogPlace(dialog, x, y);
     width = dialog->geometry().width();
     height = dialog->geometry().height();
     init = true;

@@ -79,6 +79,15 @@ inline bool OpenPackage(CVazavEngine& e, const std::wstring& package, CQVOOpenIn
     return CVazavFileQVP::Open(&e, package, nullptr, info, nullptr);
 }
 
+// src saved whole (pixels included) as a package in tmp and opened into dst; false
+// when either step failed.
+inline bool SaveAndReopen(CVazavEngine& src, CVazavEngine& dst, const NTempFolder& tmp)
+{
+    const std::wstring path = tmp.Path(L"reopened.qvp");
+    CQVOSaveInfo info;
+    return CVazavFileQVP::Save(&src, path, &info) && OpenPackage(dst, path);
+}
+
 // The "Layer" elements of an XML text, in order.
 struct NParsed {
     TiXmlDocument doc;

@@ -13,15 +13,15 @@ document_session dialog_place_test /usr/bin/xwininfo --wm "$@"
 open_document "$scratch/picture.png" 1200 780
 sleep 2
 
-# places NAME TITLE KEY...: the dialog opened by the keys four times, closed with Escape;
-# prints the place of its contents each time.
+# places NAME TITLE OPENER...: the dialog opened by the command OPENER... four times,
+# closed with Escape; prints the place of its contents each time.
 places() {
   local name=$1 title=$2 k dialog at
   shift 2
   for round in 1 2 3 4; do
-    window_keys "$@"
+    "$@"
     dialog=$(other_window "$title")
-    [ -n "$dialog" ] || fail "$name: the keys $* showed no dialog ($round)"
+    [ -n "$dialog" ] || fail "$name: $* showed no dialog ($round)"
     sleep 0.5
     at=$(client_geometry "$dialog")
     echo "${at% * *}"
@@ -45,7 +45,20 @@ check() {
 }
 
 # shellcheck disable=SC2046 # four places, one a line
-check "File > New" $(places "File > New" '^Create New Image$' ctrl+n | tr ' ' ,)
+check "File > New" $(places "File > New" '^Create New Image$' window_keys ctrl+n | tr ' ' ,)
 # Alt+E is the eraser's key on the canvas: the Edit menu is reached from the File menu.
-check "Edit > Image Size" $(places "Edit > Image Size" '^Image Size$' alt+f Right i | tr ' ' ,)
+check "Edit > Image Size" $(places "Edit > Image Size" '^Image Size$' window_keys alt+f Right i | tr ' ' ,)
+
+# The text tool's dialog comes from a click on the picture; Escape takes back the layer
+# that the click added.
+origin=$(wait_for_picture "$scratch/shown.png" "$scratch/picture.png") || fail "the picture is not shown at zoom 1"
+read -r px py <<<"$origin"
+text_click() {
+  window_keys t
+  xdotool mousemove $((px + 40)) $((py + 30))
+  sleep 0.2
+  xdotool click 1
+}
+# shellcheck disable=SC2046
+check "Edit Text" $(places "Edit Text" '^Edit Text$' text_click | tr ' ' ,)
 echo "dialog_place_test: passed"
