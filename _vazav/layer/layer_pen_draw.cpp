@@ -147,6 +147,9 @@ void CVazavLayerPen::BeginDrawGradually(CImageTile<CImage32>& layer, CImageTile<
 void CVazavLayerPen::InitDraw(CImageTile<CImage32>& layer, CImageTile<CImage32>& copy)
 {
     const int w = layer.Width(), h = layer.Height();
+    // A layer of another size than the last redraw holds none of it (a cut canvas, a
+    // new image size): every tile with a stroke must be painted again.
+    const bool resized = m_canvas.width != w || m_canvas.height != h;
     m_work.Resize(w, h);
     m_work64.Resize(w, h);
     m_canvas = NRECT(0, 0, w, h);
@@ -164,7 +167,7 @@ void CVazavLayerPen::InitDraw(CImageTile<CImage32>& layer, CImageTile<CImage32>&
     m_density->ResizeDensity(w, h);
     m_engine->Set32(nullptr, &m_work, &copy, nullptr, m_density.get());
     // Objects marked for rebuilding have no fragments to draw in either mode.
-    const bool refresh = m_needsRefresh;
+    const bool refresh = m_needsRefresh || resized;
     m_needsRefresh = false;
     UpdateFragments();
     if (m_tileMode && refresh) m_remaining = MergedDirtyRect(w, h);

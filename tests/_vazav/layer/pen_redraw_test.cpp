@@ -382,5 +382,45 @@ TEST(PenRedraw, TipsLoadIntoTheLayersOwnStoreOncePerBrush)
     CPenBrushStore::SetLoader(nullptr);
 }
 
+// A canvas cut or a new image size gives the layer a fresh, empty image: its strokes
+// must be painted again where they now lie, in both redraw modes.
+TEST(PenRedraw, StrokesComeBackAfterTheCanvasIsCutOrResampled)
+{
+    struct NCase {
+        const char* name;
+        bool tiles;
+        bool resample;
+        int x, y; // where the stroke's middle lies afterwards
+    };
+    const NCase cases[] = {
+        {"cut, tiles", true, false, 160 - 50, 100 - 40},
+        {"cut, strokes", false, false, 160 - 50, 100 - 40},
+        {"half size, tiles", true, true, 80, 50},
+        {"half size, strokes", false, true, 80, 50},
+    };
+    for (const NCase& c : cases) {
+        NPainted p(400, 300);
+        p.Paint({BrushPen, 15, 1.0, 0xFF2060A0u, {{60, 100}, {260, 100}}});
+        CVazavLayerPen& pen = p.layer.Pen();
+        pen.SetTileMode(c.tiles);
+        CImageTile<CImage32> scratch;
+        pen.DrawOnce(p.layer.Img32(), scratch, 600);
+        ASSERT_EQ(Pixel(p.layer.Img32(), 160, 100).argb, 0xFF2060A0u) << c.name;
+
+        if (c.resample) {
+            ASSERT_TRUE(p.layer.Resample(0.5, 0.5, true, nullptr)) << c.name;
+        } else {
+            const NRECT cut(50, 40, 300, 200);
+            ASSERT_TRUE(p.layer.Trim(&cut, true)) << c.name;
+        }
+        bool done = false;
+        pen.BeginDrawGradually(p.layer.Img32(), scratch, 600);
+        for (int tick = 0; tick < 100 && !done; ++tick)
+            pen.DrawGradually(p.layer.Img32(), scratch, done, 1000000);
+        ASSERT_TRUE(done) << c.name;
+        EXPECT_EQ(Pixel(p.layer.Img32(), c.x, c.y).argb, 0xFF2060A0u) << c.name;
+    }
+}
+
 } // namespace
 } // namespace zelk
