@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Dialogs opened again where they were left, on a display of its own (Xvfb) under a
-# window manager that frames them: File > New and Edit > Image Size, each opened four
+# window manager that frames them: File > New, Edit > Image Size, Edit Text and the
+# brush size editor, each opened four
 # times and closed with Escape, must show their contents at the same place every time
 # (a dialog put back by its frame's position crept up by its title bar at each showing).
 #   dialog_place_test.sh --program P [--keep DIR]
@@ -61,4 +62,17 @@ text_click() {
 }
 # shellcheck disable=SC2046
 check "Edit Text" $(places "Edit Text" '^Edit Text$' text_click | tr ' ' ,)
+
+# The Brush Size dock's menu (a right click on its sizes, at the window's lower right
+# in the first layout) opens the brush size editor.
+read -r wx wy ww wh <<<"$(client_geometry "$window")"
+size_menu() {
+  xdotool mousemove $((wx + ww - 180)) $((wy + wh - 150))
+  sleep 0.2
+  xdotool click 3
+  sleep 0.5
+  xdotool key Down Return
+}
+# shellcheck disable=SC2046
+check "Edit Brush Size" $(places "Edit Brush Size" '^Edit Brush Size$' size_menu | tr ' ' ,)
 echo "dialog_place_test: passed"
