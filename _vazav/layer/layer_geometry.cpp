@@ -194,7 +194,9 @@ bool CVazavLayer::Resample(double sx, double sy, bool direct, TProgressCallback 
     int cw, ch;
     CanvasSize(cw, ch);
     const int canvasW = ScaledSide(cw, sx), canvasH = ScaledSide(ch, sy);
-    int lastW = 1, lastH = 1;
+    // Kinds without an image of their own to scale (folders, text) keep the canvas's
+    // size they were given, scaled like it.
+    int lastW = ScaledSide(m_storedWidth, sx), lastH = ScaledSide(m_storedHeight, sy);
 
     bool stretched = true;
     const bool raster = ForKindImage([&](auto& img) {
@@ -311,6 +313,8 @@ bool CVazavLayer::Trim(const NRECT* r, bool crop)
     case LayerText: m_text.MoveOffset(-x, -y); break;
     case LayerPen:
         m_img32.Resize(w, h);
+        m_storedWidth = w;
+        m_storedHeight = h;
         MovePen(-x, -y);
         break;
     case LayerVector: {
@@ -331,7 +335,8 @@ bool CVazavLayer::Trim(const NRECT* r, bool crop)
     default: break;
     }
     m_overlay.Trim(-x, -y, w, h);
-    if (crop)
+    // Only a kept bitmap image may reach beyond the new canvas.
+    if (crop || !TypeBitmap())
         AfterResize(w, h);
     else
         AfterResize(Width(), Height());

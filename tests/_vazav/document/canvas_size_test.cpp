@@ -312,6 +312,56 @@ TEST(CanvasSize, ResampleKeepsContentBesideTheCanvasAtItsScaledPlace)
     ExpectOnTileGrid(*l);
 }
 
+// After a new canvas size or a resample every layer drawn at the canvas's size takes
+// the new size, so that a material placed anywhere on the new canvas shows on it; so
+// do a folder and a text layer's materials, whatever the size of the text's image.
+TEST(CanvasSize, LayersDrawnAtCanvasSizeTakeTheNewCanvas)
+{
+    struct NEdit {
+        const char* name;
+        bool (*run)(CVazavEngine&);
+    };
+    const NEdit edits[] = {
+        {"grown, kept", [](CVazavEngine& e) { return e.Resize(300, 200, 4, false, nullptr); }},
+        {"grown, dropped", [](CVazavEngine& e) { return e.Resize(300, 200, 8, true, nullptr); }},
+        {"shrunk, kept", [](CVazavEngine& e) { return e.Resize(60, 50, 0, false, nullptr); }},
+        {"doubled", [](CVazavEngine& e) { return e.Resample(200, 160, nullptr); }},
+        {"halved", [](CVazavEngine& e) { return e.Resample(50, 40, nullptr); }},
+    };
+    for (const NEdit& edit : edits)
+        for (TLayerType kind : {Layer32Bpp, LayerVector, LayerPen}) {
+            SCOPED_TRACE(std::string(edit.name) + ", kind " + std::to_string(int(kind)));
+            CVazavEngine e(nullptr, nullptr, nullptr, nullptr);
+            e.OnResize(100, 80);
+            CVazavLayer* l = AddKind(e, kind, L"l");
+            ASSERT_TRUE(edit.run(e));
+            const int W = e.Width(), H = e.Height();
+            EXPECT_EQ(l->Width(), W);
+            EXPECT_EQ(l->Height(), H);
+            // A frame in the canvas's bottom right corner.
+            CVazavLayerOverlayProp frame;
+            frame.SetFrameRect(W - 20, H - 16, W - 4, H - 3, 2);
+            l->Overlay().AddFrame(frame, true, false);
+            l->Overlay().Update();
+            const NRECT drawn = l->Overlay().Img().ColoredRectDetail();
+            EXPECT_GE(drawn.x + drawn.width, W - 4);
+            EXPECT_GE(drawn.y + drawn.height, H - 3);
+        }
+    for (const NEdit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        CVazavEngine e(nullptr, nullptr, nullptr, nullptr);
+        e.OnResize(100, 80);
+        CVazavLayer* folder = AddKind(e, LayerFolder, L"f");
+        CVazavLayer* text = AddKind(e, LayerText, L"t");
+        ASSERT_TRUE(text->Img32().Resize(40, 20));
+        ASSERT_TRUE(edit.run(e));
+        EXPECT_EQ(folder->Width(), e.Width());
+        EXPECT_EQ(folder->Height(), e.Height());
+        EXPECT_EQ(text->Overlay().Img().Width(), e.Width());
+        EXPECT_EQ(text->Overlay().Img().Height(), e.Height());
+    }
+}
+
 TEST(CanvasSize, OnLayerResizeSizesThePyramidByTheHalvingRule)
 {
     // A 1000 x 333 image: trunc(side / 2^k), odd ones up by 1, at least 1.
