@@ -4,6 +4,7 @@
 // mask offsets on the tile grid (re-tiling where a scaled or turned offset falls
 // between tiles), which the brushes, masked blits and liquify rely on.
 #include "_vazav/layer/layer.h"
+#include "_vazav/layer/layer_host.h"
 #include "_vazav/layer/layer_retile.h"
 #include "zelk/blend/rot_zoom_tiled.h"
 #include "zelk/blend/stretch.h"
@@ -191,9 +192,14 @@ bool CVazavLayer::Resample(double sx, double sy, bool direct, TProgressCallback 
 {
     (void)direct; // always stretched in place
     if (!std::isfinite(sx) || !std::isfinite(sy) || sx <= 0 || sy <= 0) return false;
-    int cw, ch;
-    CanvasSize(cw, ch);
-    const int canvasW = ScaledSide(cw, sx), canvasH = ScaledSide(ch, sy);
+    // The document takes its new size before it scales its layers; a layer on its own
+    // scales the canvas size it holds.
+    int canvasW, canvasH;
+    CanvasSize(canvasW, canvasH);
+    if (!m_core || m_core->Width() <= 0 || m_core->Height() <= 0) {
+        canvasW = ScaledSide(canvasW, sx);
+        canvasH = ScaledSide(canvasH, sy);
+    }
     // Kinds without an image of their own to scale (folders, text) keep the canvas's
     // size they were given, scaled like it.
     int lastW = ScaledSide(m_storedWidth, sx), lastH = ScaledSide(m_storedHeight, sy);

@@ -312,6 +312,31 @@ TEST(CanvasSize, ResampleKeepsContentBesideTheCanvasAtItsScaledPlace)
     ExpectOnTileGrid(*l);
 }
 
+// A layer reaching beside the canvas whose scaled offset leaves the tile grid is
+// re-tiled against the new canvas, which the document has taken by then: it covers
+// the whole of it, on every kind, whichever way the canvas is scaled.
+TEST(CanvasSize, AResampledLayerBesideTheCanvasStillCoversIt)
+{
+    for (const double f : {0.5, 2.0}) {
+        for (TLayerType kind : kRasterKinds) {
+            SCOPED_TRACE(testing::Message() << f << " kind " << kind);
+            CVazavEngine e{nullptr, nullptr, nullptr, nullptr};
+            e.OnResize(1024, 512);
+            CVazavLayer* l = AddKind(e, kind, L"r");
+            for (int y = 10; y < 18; ++y)
+                for (int x = 20; x < 28; ++x) Paint(*l, x, y, 3);
+            ASSERT_TRUE(l->Move(-60, 0));
+            ASSERT_EQ(l->OfsX(), -128);
+            ASSERT_TRUE(e.Resample(int(1024 * f), int(512 * f), nullptr));
+            EXPECT_LE(l->OfsX(), 0);
+            EXPECT_GE(l->OfsX() + l->Width(), e.Width());
+            EXPECT_GE(l->OfsY() + l->Height(), e.Height());
+            // The block, now beside the canvas at its scaled place.
+            EXPECT_NE(Raw(*l, int(-36 * f), int(14 * f)), 0u);
+        }
+    }
+}
+
 // After a new canvas size or a resample every layer drawn at the canvas's size takes
 // the new size, so that a material placed anywhere on the new canvas shows on it; so
 // do a folder and a text layer's materials, whatever the size of the text's image.
