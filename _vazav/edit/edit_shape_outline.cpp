@@ -121,6 +121,9 @@ void EventFillBrush(CVazavEditContext& event, const std::vector<CVector2<double>
     brush.ProgramParam().m_baseX = stroke.Info()->m_prop.m_scriptBaseX;
     brush.ProgramParam().m_baseY = stroke.Info()->m_prop.m_scriptBaseY;
     stroke.Clear();
+    // The points are exact: the smoothing window the last hand stroke left would pull
+    // every point towards the ones before it (a line would end a third of the way).
+    stroke.m_window = 0;
     for (const CStrokePoint& p : StrokePoints(points, fade, curve, layer->OfsX(), layer->OfsY())) stroke.Add(p);
     // The engine walks the segments [0, to) and reads no point past its last, so the
     // whole stroke is to = n - 1 and a single point (two coinciding ones) is the one

@@ -74,6 +74,38 @@ TEST(ShapeOutline, SegmentIsDrawnAlongItsLineOnEveryRasterDepth)
     }
 }
 
+// A freehand stroke leaves its smoothing window on the shared stroke. The outline's
+// points are exact: with the window left over, the line used to end a third of the
+// way along and a rectangle's corners were pulled inwards.
+TEST(ShapeOutline, EndsWhereItsPointsEndWhateverTheLastFreehandSmoothing)
+{
+    struct Case {
+        const char* what;
+        TPts points;
+        NRECT inked; // must hold ink: around the last point
+        NRECT clear; // must hold none: just past the last point
+    };
+    const Case cases[] = {
+        {"line", {{30.5, 100.5}, {200.5, 100.5}}, NRECT(196, 96, 5, 9), NRECT(208, 80, 60, 40)},
+        {"polyline",
+         {{30.5, 60.5}, {120.5, 60.5}, {120.5, 200.5}},
+         NRECT(116, 196, 9, 5),
+         NRECT(100, 208, 40, 40)},
+    };
+    for (int window : {0, 1, 2, 5, 40}) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(::testing::Message() << k.what << ", window " << window);
+            NOutlineCanvas c(Layer32Bpp);
+            c.control.Brush().m_window = window;
+            EventFillBrush(*c.ev, k.points, false, false);
+            EXPECT_GT(c.Inked(k.inked), 0);
+            EXPECT_EQ(c.Inked(k.clear), 0);
+            // The start is not smoothed away either.
+            EXPECT_GT(c.Inked(NRECT(28, int(k.points[0].y) - 2, 5, 5)), 0);
+        }
+    }
+}
+
 TEST(ShapeOutline, RefusalsRecordNothing)
 {
     struct {
