@@ -106,6 +106,29 @@ TEST(ShapeOutline, EndsWhereItsPointsEndWhateverTheLastFreehandSmoothing)
     }
 }
 
+// The outline's corners are where its points are: the segments between them are
+// straight whatever interpolation the brush gives hand strokes. Interpolated as a
+// hand stroke's curve, a rectangle came out as a rounded blob with bulging sides.
+TEST(ShapeOutline, CornersStayCornersAndSidesStayStraight)
+{
+    const TPts square{{60.5, 60.5}, {180.5, 60.5}, {180.5, 180.5}, {60.5, 180.5}, {60.5, 60.5}};
+    for (bool handCurve : {true, false}) {
+        SCOPED_TRACE(handCurve ? "hand strokes curved" : "hand strokes straight");
+        NOutlineCanvas c(Layer32Bpp);
+        c.control.Brush().m_curve = handCurve;
+        EventFillBrush(*c.ev, square, false, false);
+        for (const CVector2<double>& p : square)
+            EXPECT_GT(c.Inked(NRECT(int(p.x) - 1, int(p.y) - 1, 3, 3)), 0);
+        // Ten pixels outside each side's middle, beyond the pen's half width.
+        EXPECT_EQ(c.Inked(NRECT(110, 45, 20, 5)), 0);
+        EXPECT_EQ(c.Inked(NRECT(192, 110, 5, 20)), 0);
+        EXPECT_EQ(c.Inked(NRECT(110, 192, 20, 5)), 0);
+        EXPECT_EQ(c.Inked(NRECT(45, 110, 5, 20)), 0);
+        // The next hand stroke finds the brush's own choice again.
+        EXPECT_EQ(c.control.Brush().m_curve, handCurve);
+    }
+}
+
 TEST(ShapeOutline, RefusalsRecordNothing)
 {
     struct {
