@@ -121,6 +121,13 @@ void EventFillBrush(CVazavEditContext& event, const std::vector<CVector2<double>
     brush.ProgramParam().m_baseX = stroke.Info()->m_prop.m_scriptBaseX;
     brush.ProgramParam().m_baseY = stroke.Info()->m_prop.m_scriptBaseY;
     stroke.Clear();
+    // The points are exact and joined straight (a curve arrives already sampled): the
+    // last hand stroke's smoothing window would pull every point towards the ones
+    // before it, and its curve would round a rectangle into a blob.
+    const int handWindow = stroke.m_window;
+    const bool handCurve = stroke.m_curve;
+    stroke.m_window = 0;
+    stroke.m_curve = false;
     for (const CStrokePoint& p : StrokePoints(points, fade, curve, layer->OfsX(), layer->OfsY())) stroke.Add(p);
     // The engine walks the segments [0, to) and reads no point past its last, so the
     // whole stroke is to = n - 1 and a single point (two coinciding ones) is the one
@@ -148,6 +155,8 @@ void EventFillBrush(CVazavEditContext& event, const std::vector<CVector2<double>
     if (!rect.IsNull()) CVazavAct::LayerEdit(event.View(), layer, rect);
     if (service.end) service.end(event);
     stroke.Clear();
+    stroke.m_window = handWindow;
+    stroke.m_curve = handCurve;
 }
 
 void EventFillBrush_Debug(CVazavEditContext& event, const std::vector<CVector2<double>>& points)

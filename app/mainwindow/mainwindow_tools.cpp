@@ -246,6 +246,10 @@ void MainWindow::afterToolSelect(bool selectPen, int previousIndex, bool redraw)
         needRedraw = redraw || previousIndex == ToolIndexPath || zelk::HM()->Align()->Brush() != 0;
         applySymmetry(false);
         canvas->EndFloating(true);
+        // Points half placed for a polyline, curve, polygon or lasso belong to the old
+        // tool: kept, the new tool's outline would start at them.
+        if (!canvas->Event()->PolygonPoints().empty()) needRedraw = true;
+        canvas->Event()->InitStates(false);
     }
     zelk::CVazavSystem& system = *zelk::HM()->System();
     const bool wasSelectPen = system.SelectEdit();

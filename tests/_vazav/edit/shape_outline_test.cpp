@@ -74,6 +74,61 @@ TEST(ShapeOutline, SegmentIsDrawnAlongItsLineOnEveryRasterDepth)
     }
 }
 
+// A freehand stroke leaves its smoothing window on the shared stroke. The outline's
+// points are exact: with the window left over, the line used to end a third of the
+// way along and a rectangle's corners were pulled inwards.
+TEST(ShapeOutline, EndsWhereItsPointsEndWhateverTheLastFreehandSmoothing)
+{
+    struct Case {
+        const char* what;
+        TPts points;
+        NRECT inked; // must hold ink: around the last point
+        NRECT clear; // must hold none: just past the last point
+    };
+    const Case cases[] = {
+        {"line", {{30.5, 100.5}, {200.5, 100.5}}, NRECT(196, 96, 5, 9), NRECT(208, 80, 60, 40)},
+        {"polyline",
+         {{30.5, 60.5}, {120.5, 60.5}, {120.5, 200.5}},
+         NRECT(116, 196, 9, 5),
+         NRECT(100, 208, 40, 40)},
+    };
+    for (int window : {0, 1, 2, 5, 40}) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(::testing::Message() << k.what << ", window " << window);
+            NOutlineCanvas c(Layer32Bpp);
+            c.control.Brush().m_window = window;
+            EventFillBrush(*c.ev, k.points, false, false);
+            EXPECT_GT(c.Inked(k.inked), 0);
+            EXPECT_EQ(c.Inked(k.clear), 0);
+            // The start is not smoothed away either.
+            EXPECT_GT(c.Inked(NRECT(28, int(k.points[0].y) - 2, 5, 5)), 0);
+        }
+    }
+}
+
+// The outline's corners are where its points are: the segments between them are
+// straight whatever interpolation the brush gives hand strokes. Interpolated as a
+// hand stroke's curve, a rectangle came out as a rounded blob with bulging sides.
+TEST(ShapeOutline, CornersStayCornersAndSidesStayStraight)
+{
+    const TPts square{{60.5, 60.5}, {180.5, 60.5}, {180.5, 180.5}, {60.5, 180.5}, {60.5, 60.5}};
+    for (bool handCurve : {true, false}) {
+        SCOPED_TRACE(handCurve ? "hand strokes curved" : "hand strokes straight");
+        NOutlineCanvas c(Layer32Bpp);
+        c.control.Brush().m_curve = handCurve;
+        EventFillBrush(*c.ev, square, false, false);
+        for (const CVector2<double>& p : square)
+            EXPECT_GT(c.Inked(NRECT(int(p.x) - 1, int(p.y) - 1, 3, 3)), 0);
+        // Ten pixels outside each side's middle, beyond the pen's half width.
+        EXPECT_EQ(c.Inked(NRECT(110, 45, 20, 5)), 0);
+        EXPECT_EQ(c.Inked(NRECT(192, 110, 5, 20)), 0);
+        EXPECT_EQ(c.Inked(NRECT(110, 192, 20, 5)), 0);
+        EXPECT_EQ(c.Inked(NRECT(45, 110, 5, 20)), 0);
+        // The next hand stroke finds the brush's own choice again.
+        EXPECT_EQ(c.control.Brush().m_curve, handCurve);
+    }
+}
+
 TEST(ShapeOutline, RefusalsRecordNothing)
 {
     struct {

@@ -1,7 +1,7 @@
 // Tool selection on the real main window, offscreen: every tool by its tool action and
 // by its Tool menu action, the numbers that remember a tool, the shape bars, the
-// selection pen's compaction, the redraws, the shared symmetry guide and the refusal
-// while the canvas is busy.
+// selection pen's compaction, the redraws, the points half placed with the old tool, the
+// shared symmetry guide and the refusal while the canvas is busy.
 #include "_vazav/brush/brush_align.h"
 #include "_vazav/brush/symmetry.h"
 #include "_vazav/document/brush_control.h"
@@ -402,6 +402,36 @@ TEST_F(ToolSelection, TheCanvasIsRedrawnWhereTheToolChangeShowsOnIt)
         debug->onClear(false);
         s.slot();
         EXPECT_EQ(LogCount("onUpdateDirty()"), s.redraws);
+    }
+}
+
+// Points clicked for a polyline, curve, polygon or lasso belong to the tool that placed
+// them: kept over a tool change, the next tool's outline began at them (an eraser
+// polyline erased from where the pen's polyline had been started).
+TEST_F(ToolSelection, AToolChangeDropsTheHalfPlacedPointsAndTheirPreview)
+{
+    MainWindow* w = f->w.get();
+    OpenCanvas();
+    struct NStep {
+        const char* name;
+        std::function<void()> from, to;
+    };
+    const NStep steps[] = {
+        {"pen to eraser", [w] { w->setBrushTool(); }, [w] { w->setEraserTool(); }},
+        {"pen to shape selection", [w] { w->setBrushTool(); }, [w] { w->setSelectTool(); }},
+        {"lasso fill to pen", [w] { w->setFillLassoTool(); }, [w] { w->setBrushTool(); }},
+        {"shape fill to hand", [w] { w->setFillTool(); }, [w] { w->setHandTool(); }},
+    };
+    for (const NStep& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.from();
+        auto& points = canvas->Canvas()->Event()->PolygonPoints();
+        points = {{10.5, 10.5}, {40.5, 20.5}};
+        debug->onClear(false);
+        s.to();
+        EXPECT_TRUE(points.empty());
+        // The outline drawn to the pointer goes with them.
+        EXPECT_EQ(LogCount("onUpdateDirty()"), 1);
     }
 }
 
