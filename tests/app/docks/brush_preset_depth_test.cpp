@@ -2,6 +2,7 @@
 // covered leaves it as undo found it and redo brings the stroke back exactly, whatever
 // the size, opacity and protect-alpha; the inking presets mark a blank layer of each
 // depth they draw on.
+#include "_vazav/brush/brush_texture.h"
 #include "_vazav/heron/heron_bench.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_manager.h"
@@ -60,8 +61,15 @@ std::vector<zelk::NStrokeEvent> Drag()
 template <class TParam>
 class PresetFolders : public ::testing::TestWithParam<TParam> {
 protected:
+    // A preset as the dock makes it current: with its tip picture and texture loaded.
+    void MakePreset(zelk::CBrushInfo* brush, int preset)
+    {
+        WidgetBrushList::SetPreset(brush, preset);
+        resources.LoadBrushFiles(brush);
+    }
     QTemporaryDir dir;
     NTempBrushFolders folders{dir.path()};
+    zelk::CVazavBrushResource resources;
 };
 
 struct NDepth {
@@ -90,7 +98,7 @@ TEST_P(PresetDepth, UndoBringsBackTheLayerAndRedoTheStroke)
     const auto [preset, layerCase, extreme] = GetParam();
     const NDepth depth = layerCase.depth;
     zelk::CBrushInfo brush;
-    WidgetBrushList::SetPreset(&brush, preset);
+    this->MakePreset(&brush, preset);
     if (extreme == SmallestSize) brush.SetSize(zelk::CBrushInfo::MIN_SIZE, true);
     if (extreme == LargestSize) brush.SetSize(zelk::CBrushInfo::MAX_SIZE, true);
     if (extreme == FaintestOpacity) brush.m_opacity = 0.01;
@@ -113,6 +121,9 @@ TEST_P(PresetDepth, UndoBringsBackTheLayerAndRedoTheStroke)
     const NLayerCopy before(layer);
     road.Replay(Drag(), false);
     const NLayerCopy after(layer);
+    // Every preset leaves its mark on a plain 32-bit layer.
+    if (depth.type == zelk::Layer32Bpp && !layerCase.protect && extreme == AsMade)
+        EXPECT_FALSE(before.Same(layer)) << "no mark";
     if (!before.Same(layer)) ExpectUndoRedo(road, before, after);
 }
 
