@@ -1,7 +1,7 @@
-// Every preset of the brush list on every depth of layer. A stroke across a layer half
-// covered leaves it as undo found it and redo brings the stroke back exactly, whatever
-// the size, opacity and protect-alpha; the inking presets mark a blank layer of each
-// depth they draw on.
+// Every preset of the brush list and every unified preset on every depth of layer and
+// on a layer mask. A stroke across a layer half covered leaves it as undo found it and
+// redo brings the stroke back exactly, whatever the size, opacity and protect-alpha;
+// the inking presets mark a blank layer of each depth they draw on.
 #include "_vazav/brush/brush_texture.h"
 #include "_vazav/heron/heron_bench.h"
 #include "_vazav/heron/heron_canvas.h"
@@ -24,15 +24,18 @@ struct NLayerCopy {
     zelk::CImageTile<zelk::CImage32> img32;
     zelk::CImageTile<zelk::CImage8> img8;
     zelk::CImageTile<zelk::CImage1> img1;
+    zelk::CImageTile<zelk::CImage16> mask;
     explicit NLayerCopy(zelk::CVazavLayer& l)
     {
         img32.Copy(l.Img32());
         img8.Copy(l.Img8());
         img1.Copy(l.Img1());
+        if (l.HasMask()) mask.Copy(l.Mask()->Img());
     }
     bool Same(zelk::CVazavLayer& l) const
     {
-        return TiledEqual(img32, l.Img32()) && TiledEqual(img8, l.Img8()) && TiledEqual(img1, l.Img1());
+        return TiledEqual(img32, l.Img32()) && TiledEqual(img8, l.Img8()) && TiledEqual(img1, l.Img1()) &&
+               (!l.HasMask() || TiledEqual(mask, l.Mask()->Img()));
     }
 };
 
@@ -62,9 +65,14 @@ template <class TParam>
 class PresetFolders : public ::testing::TestWithParam<TParam> {
 protected:
     // A preset as the dock makes it current: with its tip picture and texture loaded.
+    // The numbers past the list's presets are the five unified presets.
     void MakePreset(zelk::CBrushInfo* brush, int preset)
     {
-        WidgetBrushList::SetPreset(brush, preset);
+        if (preset < WidgetBrushList::PRESET_COUNT) {
+            WidgetBrushList::SetPreset(brush, preset);
+        } else {
+            WidgetBrushList::SetPresetUnified(brush, preset - WidgetBrushList::PRESET_COUNT + 1);
+        }
         resources.LoadBrushFiles(brush);
     }
     QTemporaryDir dir;
@@ -79,16 +87,21 @@ struct NDepth {
 
 const NDepth kDepths[] = {{"32", zelk::Layer32Bpp}, {"8", zelk::Layer8Bpp}, {"1", zelk::Layer1Bpp}};
 
+constexpr int kUnifiedPresets = 5;
+
 enum TExtreme : int { AsMade, SmallestSize, LargestSize, FaintestOpacity };
 
-// The layers a user can draw on with their protect-alpha: only 32-bit layers offer it.
+// The layers a user can draw on with their protect-alpha (only 32-bit layers offer
+// it), and a layer mask drawn on in place of its layer.
 struct NLayerCase {
     NDepth depth;
     bool protect;
+    bool mask;
 };
 
-const NLayerCase kLayers[] = {
-    {kDepths[0], false}, {kDepths[0], true}, {kDepths[1], false}, {kDepths[2], false}};
+const NLayerCase kLayers[] = {{kDepths[0], false, false}, {kDepths[0], true, false},
+                              {kDepths[1], false, false}, {kDepths[2], false, false},
+                              {kDepths[0], false, true},  {kDepths[1], false, true}};
 
 using TSweep = std::tuple<int, NLayerCase, int>;
 class PresetDepth : public PresetFolders<TSweep> {};
@@ -108,6 +121,9 @@ TEST_P(PresetDepth, UndoBringsBackTheLayerAndRedoTheStroke)
     WidgetBrushList::SetPreset(&cover, WidgetBrushList::PresetPen);
     cover.SetSize(60, true);
     zelk::NStrokeRoad road(kW, kH, kW, kH, cover, depth.type);
+    if (layerCase.mask) {
+        ASSERT_NE(road.Layer()->CreateMask(zelk::CVazavLayerProp::OpMask), nullptr);
+    }
     std::vector<zelk::NStrokeEvent> zigzag;
     for (int y = 0; y <= kH; y += 40) {
         zigzag.push_back({0.0, double(y), 1.0});
@@ -121,15 +137,18 @@ TEST_P(PresetDepth, UndoBringsBackTheLayerAndRedoTheStroke)
     const NLayerCopy before(layer);
     road.Replay(Drag(), false);
     const NLayerCopy after(layer);
-    // Every preset leaves its mark on a plain 32-bit layer.
-    if (depth.type == zelk::Layer32Bpp && !layerCase.protect && extreme == AsMade)
+    // Every preset of the list leaves its mark on a plain 32-bit layer.
+    if (preset < WidgetBrushList::PRESET_COUNT && depth.type == zelk::Layer32Bpp && !layerCase.protect &&
+        !layerCase.mask && extreme == AsMade) {
         EXPECT_FALSE(before.Same(layer)) << "no mark";
+    }
     if (!before.Same(layer)) ExpectUndoRedo(road, before, after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     All, PresetDepth,
-    ::testing::Combine(::testing::Range(0, int(WidgetBrushList::PRESET_COUNT)), ::testing::ValuesIn(kLayers),
+    ::testing::Combine(::testing::Range(0, int(WidgetBrushList::PRESET_COUNT) + kUnifiedPresets),
+                       ::testing::ValuesIn(kLayers),
                        ::testing::Values(AsMade, SmallestSize, LargestSize, FaintestOpacity)));
 
 struct NInkPreset {
