@@ -119,8 +119,10 @@ void CVazavBrush::UpdateBlt8(const CBrushInfo* brush, const CVazavBrushUpdateInf
 void CVazavBrush::UpdateBlt1(const CBrushInfo* brush, const CVazavBrushUpdateInfo* info, const NRECT* rect)
 {
     if (!brush || !info || !rect || CommonStart(*this, brush, info, rect, 1)) return;
-    // Scripts ink 1-bit layers as they draw; nothing is left to lay on.
-    if (m_type == BrushProgram && CVazavBrushProgram::m_mode == 1) return;
+    // Scripts ink 1-bit layers as they draw, and so does the airbrush, whose dithered
+    // dabs go straight into the layer's bits: restoring the stroke-start copy here
+    // would wipe them.
+    if (m_type == BrushAir || (m_type == BrushProgram && CVazavBrushProgram::m_mode == 1)) return;
     CVazavBrushBuffer& b = m_buffer;
     CImageTile<CImage1>* layer = b.m_layer1;
     const CImageTile<CImage1>* copy = b.m_copy1;
@@ -144,11 +146,6 @@ void CVazavBrush::UpdateBlt1(const CBrushInfo* brush, const CVazavBrushUpdateInf
         Restore(layer, copy, a.layer);
         AnyOffset(Info<TBpp1>(fore), layer, a, b.m_edgeA);
         AnyOffset(Info<TBpp1>(SetClear(info->m_colorBG, tmp)), layer, a, b.m_edgeB);
-    } else if (type == BrushAir) {
-        // The airbrush's density sets or clears the bits where it reaches half, as
-        // the eraser's does.
-        Restore(layer, copy, a.layer);
-        Tiled(TRun::Parallel, Info<TBpp1>(fore), layer, a, b.m_density16[0]);
     } else if (type == BrushPattern) {
         Restore(layer, copy, a.layer);
         PatternBlt1(*this, brush, rect);

@@ -422,10 +422,12 @@ TEST_F(BrushBlit, OneBitDotsEdgesAndAir)
     SetType(BrushDot);
     Blit(NRECT(0, 0, 8, 8));
     EXPECT_EQ(Get(t1.layer, 1, 1).v & 1, 1);
+    // The airbrush dithers its dabs straight into the bits: its blit neither lays the
+    // density on nor brings back the stroke-start copy over what the dabs set.
     SetType(BrushAir);
     Blit(NRECT(0, 0, 8, 8));
-    EXPECT_EQ(Get(t1.layer, 4, 1).v & 1, 1);
-    EXPECT_EQ(Get(t1.layer, 1, 1).v & 1, 0);
+    EXPECT_EQ(Get(t1.layer, 4, 1).v & 1, 0);
+    EXPECT_EQ(Get(t1.layer, 1, 1).v & 1, 1);
 
     // The edge sets the bits of its dark first colour and clears those of the light
     // second one.
@@ -598,9 +600,11 @@ TEST(BrushBlitWide, ScriptColoursOnInkAndDeepLayers)
 // uniform layer is the layer, the stamp without an offset lays each pixel on itself,
 // the pattern brush has no image, the mixing types' working copy is not seeded and
 // liquify has no document. On ink layers the watercolour, bitmap and scatter dabs
-// ink the layer themselves, so their blit must leave it as the dabs left it.
+// ink the layer themselves, and so does the airbrush's dither on 1-bit layers, so
+// their blit must leave it as the dabs left it.
 bool BuiltElsewhere(int type, int bits)
 {
+    if (bits == 1 && type == BrushAir) return true;
     if (bits == 8) {
         switch (type) {
         case BrushWC:

@@ -1,13 +1,12 @@
 // A brush chosen in the dock draws exactly what the stroke engine draws with that
 // record: a click on a pen, a bitmap and a script preset, then the recorded stroke sent
 // through the canvas window, equals the core's replay of the same record.
-#include "_vazav/brush/vazav_folder.h"
 #include "app/docks/brush_list.h"
 #include "tests/_vazav/heron/thread/tiled_equal.h"
 #include "tests/app/canvas/canvas_fixture.h"
+#include "tests/app/docks/temp_brush_folders.h"
 #include "zelk/core/libzelk_sys.h"
 
-#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,29 +29,19 @@ protected:
     void SetUp() override
     {
         CanvasFixture::SetUp();
-        m_folders = {zelk::CVazavFolder::GetBrushBitmap(), zelk::CVazavFolder::GetBrushScript(),
-                     zelk::CVazavFolder::GetBrushTexture()};
-        for (const char* sub : {"brush_bitmap", "brush_script", "brush_texture"})
-            QDir(dir.path()).mkpath(sub);
-        zelk::CVazavFolder::SetBrushBitmap((dir.path() + "/brush_bitmap/").toStdWString());
-        zelk::CVazavFolder::SetBrushScript((dir.path() + "/brush_script/").toStdWString());
-        zelk::CVazavFolder::SetBrushTexture((dir.path() + "/brush_texture/").toStdWString());
+        folders = std::make_unique<NTempBrushFolders>(dir.path());
     }
     void TearDown() override
     {
         dock.reset();
         CanvasFixture::TearDown();
-        zelk::CVazavFolder::SetBrushBitmap(m_folders[0]);
-        zelk::CVazavFolder::SetBrushScript(m_folders[1]);
-        zelk::CVazavFolder::SetBrushTexture(m_folders[2]);
+        folders.reset();
     }
 
     QTemporaryDir dir;
+    std::unique_ptr<NTempBrushFolders> folders;
     NBrushList brushes, erasers;
     std::unique_ptr<WidgetBrushList> dock;
-
-private:
-    std::vector<std::wstring> m_folders;
 };
 
 TEST_P(DockStroke, TheRecordedStrokeThroughTheWindowEqualsTheCoreReplay)
