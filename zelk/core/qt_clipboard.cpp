@@ -76,18 +76,27 @@ bool MonoIndexZeroIsDark(const QImage& image)
     return ARGB2Y(MakeBpp32(table[0])) <= ARGB2Y(MakeBpp32(table[1]));
 }
 
-// The image MIME types of data that this Qt can decode, PNG first: other programs
-// offer it most, and it holds every depth without loss.
-QStringList DecodableTypes(const QMimeData& data)
+// The image MIME types among the offered ones that this Qt can decode, PNG first:
+// other programs offer it most, and it holds every depth without loss.
+QStringList DecodableTypes(const QStringList& offered)
 {
     QStringList types;
-    for (const QString& type : data.formats()) {
+    for (const QString& type : offered) {
         if (!type.startsWith(QLatin1String("image/"))) continue;
         if (QImageReader::imageFormatsForMimeType(type.toLatin1()).isEmpty()) continue;
         if (type == QLatin1String("image/png")) types.prepend(type);
         else types.append(type);
     }
     return types;
+}
+
+// Whether the offered types hold an image. Decided from one list of the types, never
+// through QMimeData::hasImage: for another program's data that asks the owner for its
+// types once for every image type Qt reads, and an owner that does not answer holds
+// the window for the owner's time-out at each of them.
+bool OffersImage(const QStringList& offered)
+{
+    return offered.contains(QLatin1String("application/x-qt-image")) || !DecodableTypes(offered).isEmpty();
 }
 
 bool SidesAbove(const QSize& size, int maxSide) { return size.width() > maxSide || size.height() > maxSide; }
@@ -112,8 +121,9 @@ TClipRead DecodeImage(const QByteArray& bytes, const QString& type, int maxSide,
 // asking for it cannot make Qt decode foreign bytes unchecked.
 TClipRead ReadClipboardImage(const QMimeData& data, int maxSide, QImage* out)
 {
+    const QStringList types = data.formats();
     bool offered = false, tooLarge = false;
-    for (const QString& type : DecodableTypes(data)) {
+    for (const QString& type : DecodableTypes(types)) {
         const QByteArray bytes = data.data(type);
         if (bytes.isEmpty()) continue;
         offered = true;
@@ -122,7 +132,7 @@ TClipRead ReadClipboardImage(const QMimeData& data, int maxSide, QImage* out)
         tooLarge = tooLarge || read == TClipRead::TooLarge;
     }
     if (offered) return tooLarge ? TClipRead::TooLarge : TClipRead::Failed;
-    if (!data.hasImage()) return TClipRead::NoImage;
+    if (!OffersImage(types)) return TClipRead::NoImage;
     const QVariant ready = data.imageData();
     if (!ready.canConvert<QImage>()) return TClipRead::Failed;
     QImage image = qvariant_cast<QImage>(ready);
@@ -175,7 +185,7 @@ namespace {
 bool AskIsImage(const QClipboard& clipboard)
 {
     const QMimeData* data = clipboard.mimeData();
-    return data && (data->hasImage() || !DecodableTypes(*data).isEmpty());
+    return data && OffersImage(data->formats());
 }
 
 } // namespace
