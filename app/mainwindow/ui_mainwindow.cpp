@@ -460,7 +460,7 @@ const std::vector<Ui_MainWindow::NEntry>& Ui_MainWindow::Entries()
         {S(menu_View)},
         {A(menu_View, action_ViewGrid), yes, "&Grid", MenuView, 8, Strip},
         {A(menu_View, action_ViewPixelGrid), yes, "&Pixel Grid", MenuView, 11, Strip},
-        {A(menu_View, action_ViewGridSettings), no, "Grid &Settings...", MenuView, 27, Strip},
+        {A(menu_View, action_ViewGridSettings), no, "Grid Settings...", MenuView, 27, Strip},
         {S(menu_View)},
         {A(menu_View, action_ViewGuides), yes, "Guides", MenuView, 24, 0},
         {S(menu_View)},

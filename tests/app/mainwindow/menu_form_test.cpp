@@ -269,6 +269,37 @@ TEST_F(MenuFormTest, TextsAreTheBuiltInEnglishAndNothingElseIsSet)
     EXPECT_EQ(ui.menu_HelpDebug->title(), QStringLiteral("&Debug"));
 }
 
+// The key underlined in a menu text ("&&" is a plain ampersand); a null QChar without one.
+QChar Mnemonic(const QString& text)
+{
+    for (int i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != QLatin1Char('&')) continue;
+        if (text[i + 1] != QLatin1Char('&')) return text[i + 1].toLower();
+        ++i;
+    }
+    return QChar();
+}
+
+// Two entries of one menu with the same underlined key make that key only move the
+// highlight between them: Alt+V, S would no longer release the view's rotation.
+TEST_F(MenuFormTest, UnderlinedKeysAreUniqueWithinEachMenu)
+{
+    const QWidget* containers[] = {ui.menuBar,   ui.menu_Edit,  ui.menu_Color, ui.menu_Brush,
+                                   ui.menu_View, ui.menu_Anime, ui.menu_Tool,  ui.menu_Window};
+    for (const QWidget* container : containers) {
+        SCOPED_TRACE(container->objectName().toStdString());
+        std::map<QChar, QString> seen;
+        for (const QAction* action : container->actions()) {
+            const QString text = action->menu() ? action->menu()->title() : action->text();
+            const QChar key = Mnemonic(text);
+            if (key.isNull()) continue;
+            const auto taken = seen.emplace(key, text);
+            EXPECT_TRUE(taken.second)
+                << "\"" << text.toStdString() << "\" and \"" << taken.first->second.toStdString() << "\"";
+        }
+    }
+}
+
 TEST_F(MenuFormTest, CatalogueColumnsMatchEveryRow)
 {
     std::map<QString, const Ui_MainWindow::NEntry*> byName;
