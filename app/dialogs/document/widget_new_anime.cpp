@@ -77,6 +77,7 @@ void WidgetNewAnime::setHeight(int px) { sides.SetPx(CCanvasSides::Height, px); 
 void WidgetNewAnime::setDpi(int dpi) { comboDpi->setEditText(QString::number(dpi)); }
 void WidgetNewAnime::setWidthUnit(int u) { sides.SetUnit(CCanvasSides::Width, u, getDpi()); }
 void WidgetNewAnime::setHeightUnit(int u) { sides.SetUnit(CCanvasSides::Height, u, getDpi()); }
+void WidgetNewAnime::restoreText(int side, const QString& text) { sides.RestoreText(side, text, getDpi()); }
 void WidgetNewAnime::setFrame(int n) { comboFrame->setEditText(QString::number(n)); }
 void WidgetNewAnime::setFps(int fps) { DialogOnionPlay::SetFps(comboFps, fps); }
 void WidgetNewAnime::setBgIndex(int i) { comboBG->setCurrentIndex(i); }

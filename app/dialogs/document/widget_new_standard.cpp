@@ -175,6 +175,11 @@ void WidgetNewStandard::setInitialLayer(int i)
 void WidgetNewStandard::setWidthUnit(int u) { sides.SetUnit(CCanvasSides::Width, u, getDpi()); }
 void WidgetNewStandard::setHeightUnit(int u) { sides.SetUnit(CCanvasSides::Height, u, getDpi()); }
 
+void WidgetNewStandard::restoreText(int side, const QString& text)
+{
+    sides.RestoreText(side, text, getDpi());
+}
+
 void WidgetNewStandard::setBgIndex(int i)
 {
     if (g_newStd) g_newStd->comboBG->setCurrentIndex(i);

@@ -250,6 +250,48 @@ TEST_F(NewCanvasDialog, SettingsThatAreNoNumbersKeepThePageValues)
     }
 }
 
+// The size shown after a restart is the size made: the remembered pixel count may be
+// damaged or disagree with the remembered text, unit and resolution (a hand-edited
+// file), and then the text the user sees is what counts.
+TEST_F(NewCanvasDialog, RestoredTextsGiveTheSizeMade)
+{
+    struct {
+        const char* what;
+        int tab;
+        std::vector<std::pair<const char*, const char*>> keys;
+        int width;
+    } cases[] = {
+        // 21.0 cm at 350 dpi: 21 / 2.54 * 350 = 2893.7.
+        {"damaged pixels",
+         0,
+         {{"width", "x"}, {"widthUnit", "1"}, {"widthStr", "21.0"}, {"dpi", "350"}},
+         2893},
+        // The same text at 600 dpi: 4960.6.
+        {"resolution edited",
+         0,
+         {{"width", "2893"}, {"widthUnit", "1"}, {"widthStr", "21.0"}, {"dpi", "600"}},
+         4960},
+        {"pixels missing", 0, {{"widthStr", "800"}}, 800},
+        // 5 inch at 350 dpi.
+        {"animation",
+         2,
+         {{"animeWidth", "x"}, {"animeWidthUnit", "2"}, {"animeWidthStr", "5"}, {"animeDpi", "350"}},
+         1750},
+    };
+    for (auto& c : cases) {
+        settings->clear();
+        settings->setValue("newDialog/tabIndex", c.tab);
+        for (const auto& [key, value] : c.keys) settings->setValue(QString("newDialog/") + key, value);
+        auto w = Run([&](DialogNew& d) {
+            d.Anime()->setFrame(1);
+            return true;
+        });
+        ASSERT_TRUE(w) << c.what;
+        EXPECT_EQ(Doc(*w).Width(), c.width) << c.what;
+        EXPECT_EQ(Doc(*w).Height(), 1200) << c.what;
+    }
+}
+
 TEST_F(NewCanvasDialog, AnimationFramesWithAndWithoutFolders)
 {
     for (bool folders : {true, false}) {
