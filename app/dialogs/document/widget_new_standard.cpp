@@ -80,6 +80,8 @@ WidgetNewStandard::WidgetNewStandard(QWidget* parent, bool comicMode) : QWidget(
 
     comboDpi = new QComboBox;
     comboDpi->setEditable(true);
+    // A typed number stays as typed: completing "6" from the list would make 600.
+    comboDpi->setCompleter(nullptr);
     comboDpi->addItems({QStringLiteral("350"), QStringLiteral("600")});
     comboDpi->setEditText(QStringLiteral("350"));
 
