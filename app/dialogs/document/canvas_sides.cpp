@@ -53,6 +53,12 @@ void CCanvasSides::Reread(int side, int dpi)
     WidgetNewStandard::getPixel(m_px[side], dpi, m_unit[side], m_edit[side]);
 }
 
+void CCanvasSides::RestoreText(int side, const QString& text, int dpi)
+{
+    m_edit[side]->setText(text);
+    if (text != WidgetNewStandard::UnitLengthText(m_px[side], dpi, m_unit[side])) Reread(side, dpi);
+}
+
 void CCanvasSides::Exchange()
 {
     const QString text = m_edit[Width]->text();

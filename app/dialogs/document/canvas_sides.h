@@ -33,6 +33,11 @@ public:
     void SetUnit(int side, int unit, int dpi);
     // The side's text read into its stored pixels.
     void Reread(int side, int dpi);
+    // A remembered text shown in the side's unit. It is read into the stored pixels unless
+    // it is just what they are written as (a length cut to two decimals does not give its
+    // pixels back), so that a damaged or hand-edited pixel value cannot make another size
+    // than the one shown.
+    void RestoreText(int side, const QString& text, int dpi);
     // Width and height change places: texts, unit boxes, pixels and units.
     void Exchange();
 

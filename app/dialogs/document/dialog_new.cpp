@@ -218,8 +218,8 @@ void DialogNew::RestoreStandard(QSettings& s)
     if (hasLayer) p.setInitialLayer(layer);
     if (hasWu) p.setWidthUnit(wu);
     if (hasHu) p.setHeightUnit(hu);
-    if (hasWs) p.WidthEdit()->setText(widthStr);
-    if (hasHs) p.HeightEdit()->setText(heightStr);
+    if (hasWs) p.restoreText(CCanvasSides::Width, widthStr);
+    if (hasHs) p.restoreText(CCanvasSides::Height, heightStr);
     if (hasBg) WidgetNewStandard::setBgIndex(bg);
     p.Swatch()->init(p.getBgIndex(), colour);
 }
@@ -281,8 +281,8 @@ void DialogNew::RestoreAnime(QSettings& s)
     if (hasDpi) p.setDpi(dpi);
     if (hasWu) p.setWidthUnit(wu);
     if (hasHu) p.setHeightUnit(hu);
-    if (hasWs) p.editWidth->setText(widthStr);
-    if (hasHs) p.editHeight->setText(heightStr);
+    if (hasWs) p.restoreText(CCanvasSides::Width, widthStr);
+    if (hasHs) p.restoreText(CCanvasSides::Height, heightStr);
     if (hasFrame) p.setFrame(frame);
     if (hasFps) p.setFps(fps);
     if (hasBg) p.setBgIndex(bg);

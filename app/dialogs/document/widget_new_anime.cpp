@@ -33,12 +33,15 @@ WidgetNewAnime::WidgetNewAnime(QWidget* parent) : QWidget(parent)
     buttonExchange = new QPushButton(Str(9));
     comboDpi = new QComboBox;
     comboDpi->setEditable(true);
+    comboDpi->setCompleter(nullptr);
     comboDpi->addItems({QStringLiteral("350"), QStringLiteral("600")});
     comboDpi->setEditText(QStringLiteral("350"));
     comboBG = new QComboBox;
     comboBG->addItems({Str(23), Str(29)});
     comboFrame = new QComboBox;
     comboFrame->setEditable(true);
+    // "4" frames typed must not become the listed 48.
+    comboFrame->setCompleter(nullptr);
     comboFrame->addItems({QStringLiteral("8"), QStringLiteral("12"), QStringLiteral("24"),
                           QStringLiteral("30"), QStringLiteral("36"), QStringLiteral("48"),
                           QStringLiteral("60")});
@@ -77,6 +80,7 @@ void WidgetNewAnime::setHeight(int px) { sides.SetPx(CCanvasSides::Height, px); 
 void WidgetNewAnime::setDpi(int dpi) { comboDpi->setEditText(QString::number(dpi)); }
 void WidgetNewAnime::setWidthUnit(int u) { sides.SetUnit(CCanvasSides::Width, u, getDpi()); }
 void WidgetNewAnime::setHeightUnit(int u) { sides.SetUnit(CCanvasSides::Height, u, getDpi()); }
+void WidgetNewAnime::restoreText(int side, const QString& text) { sides.RestoreText(side, text, getDpi()); }
 void WidgetNewAnime::setFrame(int n) { comboFrame->setEditText(QString::number(n)); }
 void WidgetNewAnime::setFps(int fps) { DialogOnionPlay::SetFps(comboFps, fps); }
 void WidgetNewAnime::setBgIndex(int i) { comboBG->setCurrentIndex(i); }

@@ -24,6 +24,8 @@ public:
     void setDpi(int dpi);
     void setWidthUnit(int u);
     void setHeightUnit(int u);
+    // A remembered width (0) or height (1) text: shown, and the size made from it.
+    void restoreText(int side, const QString& text);
     void setFrame(int n);
     void setFps(int fps);
     void setBgIndex(int i);

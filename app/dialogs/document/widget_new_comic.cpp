@@ -56,6 +56,7 @@ WidgetNewComic::WidgetNewComic(QWidget* parent) : QWidget(parent)
                              QStringLiteral("B5"), Str(18), Str(26)});
     comboDpi = new QComboBox;
     comboDpi->setEditable(true);
+    comboDpi->setCompleter(nullptr);
     comboDpi->addItems({QStringLiteral("300"), QStringLiteral("350"), QStringLiteral("600")});
     comboDpi->setEditText(QStringLiteral("600"));
     comboBG = new QComboBox;

@@ -80,6 +80,8 @@ WidgetNewStandard::WidgetNewStandard(QWidget* parent, bool comicMode) : QWidget(
 
     comboDpi = new QComboBox;
     comboDpi->setEditable(true);
+    // A typed number stays as typed: completing "6" from the list would make 600.
+    comboDpi->setCompleter(nullptr);
     comboDpi->addItems({QStringLiteral("350"), QStringLiteral("600")});
     comboDpi->setEditText(QStringLiteral("350"));
 
@@ -174,6 +176,11 @@ void WidgetNewStandard::setInitialLayer(int i)
 
 void WidgetNewStandard::setWidthUnit(int u) { sides.SetUnit(CCanvasSides::Width, u, getDpi()); }
 void WidgetNewStandard::setHeightUnit(int u) { sides.SetUnit(CCanvasSides::Height, u, getDpi()); }
+
+void WidgetNewStandard::restoreText(int side, const QString& text)
+{
+    sides.RestoreText(side, text, getDpi());
+}
 
 void WidgetNewStandard::setBgIndex(int i)
 {

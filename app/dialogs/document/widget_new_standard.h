@@ -57,6 +57,8 @@ public:
     static void getPixel(int& px, int dpi, int unit, QLineEdit* edit);
     // The field's text becomes px in unit (cm and inch truncated to two decimals).
     static void unitChange(int px, int dpi, int unit, QLineEdit* edit);
+    // The text unitChange writes; null for a unit it leaves alone.
+    static QString UnitLengthText(int px, int dpi, int unit);
     static QString UnitText(double value, int unit);
 
     // ---- values ----
@@ -74,6 +76,8 @@ public:
     void setInitialLayer(int i);
     void setWidthUnit(int u);
     void setHeightUnit(int u);
+    // A remembered width (0) or height (1) text: shown, and the size made from it.
+    void restoreText(int side, const QString& text);
     // Acts on the most recently constructed page that still exists.
     static void setBgIndex(int i);
 

@@ -41,15 +41,17 @@ QString WidgetNewStandard::UnitText(double value, int unit)
     return QString::number(value, 'g', 6);
 }
 
-void WidgetNewStandard::unitChange(int px, int dpi, int unit, QLineEdit* edit)
+QString WidgetNewStandard::UnitLengthText(int px, int dpi, int unit)
 {
-    if (!edit) return;
-    if (unit == UnitPixel) {
-        edit->setText(QString::number(px));
-        return;
-    }
-    if (unit != UnitCm && unit != UnitInch) return;
+    if (unit == UnitPixel) return QString::number(px);
+    if (unit != UnitCm && unit != UnitInch) return QString();
     double v = unit == UnitCm ? zelk::Pixel2Cm(px, dpi) : zelk::Pixel2Inch(px, dpi);
     v = std::trunc(v * 100.0) / 100.0;
-    edit->setText(QString::number(v, 'g', 6));
+    return QString::number(v, 'g', 6);
+}
+
+void WidgetNewStandard::unitChange(int px, int dpi, int unit, QLineEdit* edit)
+{
+    const QString text = UnitLengthText(px, dpi, unit);
+    if (edit && !text.isNull()) edit->setText(text);
 }

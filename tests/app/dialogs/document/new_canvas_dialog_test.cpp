@@ -15,6 +15,7 @@
 
 #include "_vazav/heron/heron_manager.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -25,6 +26,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -247,6 +249,88 @@ TEST_F(NewCanvasDialog, SettingsThatAreNoNumbersKeepThePageValues)
             EXPECT_EQ(frames, QString(bad) == "300" ? 180 : (QString(bad) == "x" ? 8 : 1)) << what;
             return false;
         });
+    }
+}
+
+// The size shown after a restart is the size made: the remembered pixel count may be
+// damaged or disagree with the remembered text, unit and resolution (a hand-edited
+// file), and then the text the user sees is what counts.
+TEST_F(NewCanvasDialog, RestoredTextsGiveTheSizeMade)
+{
+    struct {
+        const char* what;
+        int tab;
+        std::vector<std::pair<const char*, const char*>> keys;
+        int width;
+    } cases[] = {
+        // 21.0 cm at 350 dpi: 21 / 2.54 * 350 = 2893.7.
+        {"damaged pixels",
+         0,
+         {{"width", "x"}, {"widthUnit", "1"}, {"widthStr", "21.0"}, {"dpi", "350"}},
+         2893},
+        // The same text at 600 dpi: 4960.6.
+        {"resolution edited",
+         0,
+         {{"width", "2893"}, {"widthUnit", "1"}, {"widthStr", "21.0"}, {"dpi", "600"}},
+         4960},
+        {"pixels missing", 0, {{"widthStr", "800"}}, 800},
+        // 5 inch at 350 dpi.
+        {"animation",
+         2,
+         {{"animeWidth", "x"}, {"animeWidthUnit", "2"}, {"animeWidthStr", "5"}, {"animeDpi", "350"}},
+         1750},
+    };
+    for (auto& c : cases) {
+        settings->clear();
+        settings->setValue("newDialog/tabIndex", c.tab);
+        for (const auto& [key, value] : c.keys) settings->setValue(QString("newDialog/") + key, value);
+        auto w = Run([&](DialogNew& d) {
+            d.Anime()->setFrame(1);
+            return true;
+        });
+        ASSERT_TRUE(w) << c.what;
+        EXPECT_EQ(Doc(*w).Width(), c.width) << c.what;
+        EXPECT_EQ(Doc(*w).Height(), 1200) << c.what;
+    }
+}
+
+// A number typed into a box that also lists numbers is the number made: "4" frames must
+// not become the listed 48, nor 6 dpi the listed 600.
+TEST_F(NewCanvasDialog, TypedNumbersAreNotCompletedFromTheLists)
+{
+    struct {
+        int tab;
+        QComboBox* (*box)(DialogNew&);
+        const char* typed;
+        bool frames;
+    } cases[] = {
+        {0, [](DialogNew& d) { return d.Standard()->DpiBox(); }, "6", false},
+        {1, [](DialogNew& d) { return d.Comic()->comboDpi; }, "30", false},
+        {2, [](DialogNew& d) { return d.Anime()->comboDpi; }, "35", false},
+        {2, [](DialogNew& d) { return d.Anime()->comboFrame; }, "4", true},
+        {2, [](DialogNew& d) { return d.Anime()->comboFrame; }, "6", true},
+    };
+    for (auto& c : cases) {
+        settings->clear();
+        std::string shown;
+        auto w = Run([&](DialogNew& d) {
+            d.Tabs()->setCurrentIndex(c.tab);
+            QComboBox* box = c.box(d);
+            // The list completes only what is typed into the focused field of the active window.
+            QApplication::setActiveWindow(&d);
+            box->lineEdit()->clear();
+            box->lineEdit()->setFocus();
+            QTest::keyClicks(box->lineEdit(), c.typed);
+            shown = box->currentText().toStdString();
+            return true;
+        });
+        ASSERT_TRUE(w) << c.typed;
+        EXPECT_EQ(shown, c.typed) << c.tab;
+        const int typed = QString(c.typed).toInt();
+        if (c.frames)
+            EXPECT_EQ(settings->value("newDialog/animeFrame").toInt(), typed);
+        else
+            EXPECT_EQ(Doc(*w).Dpi(), typed) << c.typed;
     }
 }
 
