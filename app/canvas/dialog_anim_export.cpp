@@ -39,6 +39,8 @@ CFpsBox::CFpsBox(QWidget* parent)
     m_box->setMaxVisibleItems(20);
     m_box->setCurrentIndex(3);
     m_box->setEditable(true);
+    // A rate typed stays as typed, not completed to a listed one.
+    m_box->setCompleter(nullptr);
     m_row = new QHBoxLayout;
     m_row->addWidget(m_box);
     m_row->addWidget(new QLabel(QStringLiteral("fps"), parent));
@@ -145,6 +147,8 @@ DialogConvertGif::DialogConvertGif(const QString& line1, const QString& line2) :
     m_seconds = new QComboBox(this);
     for (const char* s : {"5", "10", "15", "30", "60"}) m_seconds->addItem(QString::fromLatin1(s));
     m_seconds->setEditable(true);
+    // "1" typed must not become the listed 10.
+    m_seconds->setCompleter(nullptr);
     m_seconds->setCurrentText(QStringLiteral("10"));
     row->addWidget(m_seconds, 3);
     row->addWidget(new QLabel(Str(2), this), 1);

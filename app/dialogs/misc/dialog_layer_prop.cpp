@@ -134,6 +134,8 @@ void DialogLayerProp::BuildHalftoneRows(QBoxLayout* box)
     box->addLayout(Row(new QLabel(this), 1, m_halftoneType, 2));
     m_halftoneLine = new QComboBox(this);
     m_halftoneLine->setEditable(true);
+    // A line count typed stays as typed, not completed to a listed one.
+    m_halftoneLine->setCompleter(nullptr);
     for (int n = 10; n <= 80; n += 10) m_halftoneLine->addItem(QString::number(n));
     m_halftoneLine->setCurrentText("50");
     m_halftoneLabel = new QLabel(Trans_StrLayer(420), this);

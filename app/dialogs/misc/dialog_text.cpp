@@ -231,6 +231,8 @@ void DialogText::BuildRows()
     m_rot->setValue(0);
     m_rotCombo = new QComboBox(this);
     m_rotCombo->setEditable(true);
+    // "-" or "1" typed must not become the listed -180 or 135.
+    m_rotCombo->setCompleter(nullptr);
     m_rotCombo->addItems({"-180", "-135", "-90", "-45", "0", "45", "90", "135", "180"});
     m_rotCombo->setCurrentIndex(-1);
     m_rotCombo->setEditText("0");
