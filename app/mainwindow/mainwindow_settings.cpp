@@ -5,6 +5,7 @@
 #include "_vazav/document/engine_settings.h"
 #include "_vazav/heron/heron_manager.h"
 #include "app/docks/dock_panel.h"
+#include "app/docks/widget_color.h"
 #include "app/docks/widget_layer_panel.h"
 #include "app/docks/widget_navi.h"
 #include "app/mainwindow/mainwindow.h"
@@ -150,6 +151,9 @@ void MainWindow::readOptions()
             RestoredColour(o, control.Color(), "etc/colorForeR", "etc/colorForeG", "etc/colorForeB"));
         control.SetColorBG(
             RestoredColour(o, control.ColorBG(), "etc/colorBgR", "etc/colorBgG", "etc/colorBgB"));
+        // The picker keeps its own marks; without this it would show the black corner
+        // of a fresh start beside fields holding the restored colour.
+        if (m_widgetColor) m_widgetColor->OnSpoit();
         if (m_palettePanel) m_palettePanel->syncPalette();
     }
 
