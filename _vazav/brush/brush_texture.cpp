@@ -166,7 +166,13 @@ void CVazavBrushResource::LoadBrushFilesOld(CBrushInfo* info)
         else LoadBrushTipOld(path, type, 0);
         stroke.SetMaterial(&m_tips[0]);
     }
-    LoadBrushTextureQVP(info, 0);
+    // The editor's texture page offers PNG paper to these brushes too; without this
+    // the brush would lose it the next time it became current.
+    if (info->UseTextureFile() &&
+        LowerExt(QString::fromStdWString(stroke.m_textureFile)) == QLatin1String("png"))
+        LoadBrushTexturePNG(info, 0);
+    else
+        LoadBrushTextureQVP(info, 0);
     // A script brush's parameter names and ranges come from its script.
     CVazavBrushProgram::SetParam(info, false, false);
 }

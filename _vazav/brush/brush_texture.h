@@ -72,8 +72,8 @@ public:
     // that cannot be opened leaves the slot empty. Circle and path tips are
     // skipped. Nothing for i outside 0..2.
     void LoadBrushTipUnified(CBrushInfo* info, int i);
-    // The single tip (when the type uses one) and the native texture of an
-    // old-style brush.
+    // The single tip (when the type uses one) and the texture of an old-style
+    // brush: a ".png" picture when the type takes a texture, else native.
     void LoadBrushFilesOld(CBrushInfo* info);
     // Tip set `set` cleared, then the file at path: a picture goes into slot 0
     // (true); a ".qvp" package fills consecutive slots and gives false whatever

@@ -301,6 +301,54 @@ TEST_F(BrushTextureTest, NativeTextureGoesThroughItsReader)
     EXPECT_TRUE(IsResetTexture(store.Texture(0)));
 }
 
+// The texture page of the editor offers PNG textures to old-style brushes and
+// shows them; the brush must paint with the same paper when it becomes current
+// again (another brush chosen, a restart, its list icon).
+TEST_F(BrushTextureTest, OldStyleBrushKeepsItsPngTextureWhenItBecomesCurrent)
+{
+    WritePicture("texture/stripes.png", 6, 2, qRgba(0, 0, 0, 255));
+    WritePicture("texture/PAPER.PNG", 6, 2, qRgba(0, 0, 0, 255));
+    WriteBytes("texture/preset_canvas.qvp", QByteArray("doc"));
+    // Like the real package reader, it reads nothing out of a PNG.
+    CVazavBrushResource::SetTextureReader([](CImage8& t, const QString& path) {
+        if (!path.endsWith(".qvp")) return false;
+        t.Resize(10, 3);
+        t.Fill(TBpp8{200});
+        return true;
+    });
+    struct NCase {
+        TBrushType type;
+        const wchar_t* file;
+        int width; // of the loaded texture; 0: the stroke has none
+    };
+    const NCase cases[] = {
+        {BrushPen, L"stripes.png", 6},     {BrushAir, L"PAPER.PNG", 6},
+        {BrushScatter, L"stripes.png", 6}, {BrushPen, L"preset_canvas.qvp", 10},
+        {BrushPen, L"missing.png", 0},     {BrushBlur, L"stripes.png", 0}, // a blur takes no texture
+    };
+    using TLoad = void (CVazavBrushResource::*)(CBrushInfo*);
+    for (TLoad load :
+         {TLoad(&CVazavBrushResource::LoadBrushFiles), TLoad(&CVazavBrushResource::LoadBrushFiles2),
+          TLoad(&CVazavBrushResource::LoadBrushFilesOld)}) {
+        for (const NCase& c : cases) {
+            SCOPED_TRACE(QString::fromWCharArray(c.file).toStdString() + " type " +
+                         std::to_string(int(c.type)));
+            CBrushInfo b = TextureBrush(c.file);
+            b.SetType(c.type);
+            (store.*load)(&b);
+            if (c.width == 0) {
+                EXPECT_EQ(b.Stroke0().Texture(), nullptr);
+                EXPECT_TRUE(IsResetTexture(store.Texture(0)));
+                continue;
+            }
+            ASSERT_EQ(b.Stroke0().Texture(), &store.Texture(0));
+            EXPECT_EQ(b.Stroke0().Texture2(), &store.WorkingTexture(0));
+            EXPECT_EQ(store.Texture(0).Width(), c.width);
+            EXPECT_EQ(store.Texture(0).PixelGet(1, 1).v, c.width == 6 ? 255 : 200);
+        }
+    }
+}
+
 TEST_F(BrushTextureTest, BuiltInTipPicturesLoad)
 {
     CVazavBrushPreset::InitImages();
