@@ -15,6 +15,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -41,9 +42,14 @@ QHBoxLayout* Row(QWidget* left, int leftStretch, QWidget* right, int rightStretc
 // The text as a whole number clamped to lo .. hi; fallback when it is none.
 int NumberIn(const QString& text, int lo, int hi, int fallback)
 {
+    const QString t = text.trimmed();
     bool ok = false;
-    const int n = text.trimmed().toInt(&ok);
-    return ok ? std::clamp(n, lo, hi) : fallback;
+    const int n = t.toInt(&ok);
+    if (ok) return std::clamp(n, lo, hi);
+    // Digits too many for an int are still a number past one end of the range.
+    static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
+    if (digits.match(t).hasMatch()) return t.startsWith('-') ? lo : hi;
+    return fallback;
 }
 
 } // namespace

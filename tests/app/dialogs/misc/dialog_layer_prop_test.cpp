@@ -230,8 +230,15 @@ TEST_F(LayerPropDialogTest, HalftoneAnswers)
         const char* lines;
         int type, line;
     } const cases[] = {
-        {true, 0, "7", 1, 10}, {true, 1, "250", 2, 100}, {true, 2, "text", 3, 60},
-        {true, 2, "", 3, 60},  {false, 2, "30", 0, 30},  {true, 1, " 45 ", 2, 45},
+        {true, 0, "7", 1, 10},
+        {true, 1, "250", 2, 100},
+        {true, 2, "text", 3, 60},
+        {true, 2, "", 3, 60},
+        {false, 2, "30", 0, 30},
+        {true, 1, " 45 ", 2, 45},
+        // Numbers too long for an int still lie past one end of the range.
+        {true, 0, "99999999999", 1, 100},
+        {true, 0, "-99999999999", 1, 10},
     };
     Open(kGrey, [&](DialogLayerProp& d) {
         for (const NHalftoneCase& c : cases) {
