@@ -8,45 +8,16 @@
 set -euo pipefail
 source "$(dirname "$0")/session.sh"
 
-program='' owner='' keep=''
+owner='' holder=''
+args=()
 while [ $# -gt 0 ]; do
   case $1 in
-    --program) program=$2; shift 2 ;;
     --owner) owner=$2; shift 2 ;;
-    --keep) keep=$2; shift 2 ;;
-    *) echo "clipboard_silent_test: unknown argument $1" >&2; exit 2 ;;
+    *) args+=("$1"); shift ;;
   esac
 done
-[ -x "$program" ] && [ -x "$owner" ] || {
-  echo "clipboard_silent_test: --program and --owner are needed" >&2
-  exit 2
-}
-import=/usr/bin/import-im6.q16
-need_tools clipboard_silent_test "$import" /usr/bin/xdotool /usr/bin/Xvfb
-
-scratch=$(mktemp -d)
-pid='' server='' holder=''
-cleanup() {
-  if [ -n "$keep" ]; then
-    mkdir -p "$keep"
-    cp "$scratch"/*.png "$scratch"/*.log "$keep/" 2>/dev/null || true
-  fi
-  stop "$holder"
-  stop "$pid"
-  stop "$server"
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-fail() {
-  echo "clipboard_silent_test: FAILED: $*" >&2
-  [ -n "${DISPLAY:-}" ] && "$import" -window root "$scratch/failed.png" 2>/dev/null
-  [ -f "$scratch/program.log" ] && tail -n 40 "$scratch/program.log" >&2
-  exit 1
-}
-
-start_display "$scratch"
-use_home "$scratch"
-unset QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP
+document_session clipboard_silent_test "" "${args[@]}"
+[ -x "$owner" ] || fail "--owner is needed"
 
 "$program" >"$scratch/program.log" 2>&1 &
 pid=$!

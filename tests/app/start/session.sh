@@ -371,6 +371,8 @@ document_cleanup() {
   fi
   stop "$pid"
   stop "${manager:-}"
+  # A child the test started beside the program, such as a clipboard owner.
+  stop "${holder:-}"
   stop "$server"
   rm -rf "$scratch"
 }
