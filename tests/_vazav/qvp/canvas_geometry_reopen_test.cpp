@@ -27,11 +27,8 @@ TEST_P(CanvasGeometryReopen, ReopensAsLeft)
     ASSERT_TRUE(GetParam().run(*src));
     for (int i = 0; i < src->LayerNum(); ++i) src->LayerAt(i)->Edit();
     NTempFolder tmp;
-    const std::wstring path = tmp.Path(L"turned.qvp");
-    CQVOSaveInfo info;
-    ASSERT_TRUE(CVazavFileQVP::Save(&*src, path, &info)) << "error " << info.errorCode;
     NEngine e;
-    ASSERT_TRUE(OpenPackage(*e, path));
+    ASSERT_TRUE(SaveAndReopen(*src, *e, tmp));
     ExpectSameDocument(*src, *e);
     EXPECT_NEAR(e->ComicGuide().m_outerWidth, src->ComicGuide().m_outerWidth, 1e-4);
     EXPECT_NEAR(e->ComicGuide().m_outerHeight, src->ComicGuide().m_outerHeight, 1e-4);

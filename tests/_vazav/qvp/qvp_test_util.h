@@ -12,6 +12,8 @@
 
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 #include <tinyxml.h>
 
 #include <cstdio>
@@ -79,13 +81,16 @@ inline bool OpenPackage(CVazavEngine& e, const std::wstring& package, CQVOOpenIn
     return CVazavFileQVP::Open(&e, package, nullptr, info, nullptr);
 }
 
-// src saved whole (pixels included) as a package in tmp and opened into dst; false
-// when either step failed.
-inline bool SaveAndReopen(CVazavEngine& src, CVazavEngine& dst, const NTempFolder& tmp)
+// src saved whole (pixels included) as a package in tmp and opened into dst; a failure
+// says which step failed (and the save's error code).
+inline ::testing::AssertionResult SaveAndReopen(CVazavEngine& src, CVazavEngine& dst, const NTempFolder& tmp)
 {
     const std::wstring path = tmp.Path(L"reopened.qvp");
     CQVOSaveInfo info;
-    return CVazavFileQVP::Save(&src, path, &info) && OpenPackage(dst, path);
+    if (!CVazavFileQVP::Save(&src, path, &info))
+        return ::testing::AssertionFailure() << "save error " << info.errorCode;
+    if (!OpenPackage(dst, path)) return ::testing::AssertionFailure() << "the saved package did not open";
+    return ::testing::AssertionSuccess();
 }
 
 // The "Layer" elements of an XML text, in order.
