@@ -16,17 +16,6 @@ namespace size_field {
 
 namespace {
 
-// Whole numbers of any length (sign allowed), so that a long run of digits reads as the
-// huge number it is rather than as no number.
-bool ReadWhole(const QString& text, double& value)
-{
-    static const QRegularExpression whole(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
-    if (!whole.match(text).hasMatch()) return false;
-    bool ok = false;
-    value = QLocale::c().toDouble(text.trimmed(), &ok);
-    return ok;
-}
-
 bool ReadDecimal(const QString& text, double& value)
 {
     bool ok = false;
@@ -43,6 +32,15 @@ int SideOf(double px)
 }
 
 } // namespace
+
+bool ReadWhole(const QString& text, double& value)
+{
+    static const QRegularExpression whole(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
+    if (!whole.match(text).hasMatch()) return false;
+    bool ok = false;
+    value = QLocale::c().toDouble(text.trimmed(), &ok);
+    return ok;
+}
 
 void InitUnits(QComboBox* box)
 {

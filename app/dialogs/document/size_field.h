@@ -31,6 +31,9 @@ constexpr int kDefaultDpi = 600;
 
 enum TUnit : int { UnitPixel = 0, UnitPercent = 1, UnitCm = 2, UnitInch = 3 };
 
+// A whole number of any length (sign and surrounding blanks allowed), so that a long run
+// of digits reads as the huge number it is rather than as no number.
+bool ReadWhole(const QString& text, double& value);
 // Appends "pixel", "%", "cm", "inch" (not translated), in this order.
 void InitUnits(QComboBox* box);
 // A resolution text: a whole number 1 .. kMaxDpi as it is, a larger one kMaxDpi,

@@ -1,6 +1,7 @@
 #include "app/dialogs/misc/dialog_layer_prop.h"
 
 #include "app/dialogs/document/dialog_frame.h"
+#include "app/dialogs/document/size_field.h"
 #include "app/dialogs/misc/dialog_layer_colour_pick.h"
 #include "app/i18n/trans_layer.h"
 #include "app/shell/image_widgets.h"
@@ -15,7 +16,6 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -42,14 +42,9 @@ QHBoxLayout* Row(QWidget* left, int leftStretch, QWidget* right, int rightStretc
 // The text as a whole number clamped to lo .. hi; fallback when it is none.
 int NumberIn(const QString& text, int lo, int hi, int fallback)
 {
-    const QString t = text.trimmed();
-    bool ok = false;
-    const int n = t.toInt(&ok);
-    if (ok) return std::clamp(n, lo, hi);
     // Digits too many for an int are still a number past one end of the range.
-    static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
-    if (digits.match(t).hasMatch()) return t.startsWith('-') ? lo : hi;
-    return fallback;
+    double n = 0;
+    return size_field::ReadWhole(text, n) ? int(std::clamp(n, double(lo), double(hi))) : fallback;
 }
 
 } // namespace
