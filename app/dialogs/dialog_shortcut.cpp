@@ -32,6 +32,8 @@ DialogShortcut::DialogShortcut(QWidget* parent) : QDialog(parent)
     m_table = new QTableWidget(0, 2, this);
     m_table->setHorizontalHeaderLabels({Str(7), Str(8)});
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Rows are picked whole: Tab goes on to the buttons instead of walking the cells.
+    m_table->setTabKeyNavigation(false);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_table->verticalHeader()->hide();
 

@@ -429,6 +429,24 @@ TEST_F(ShortcutEditor, ClearActsOnTheShownCommandsAfterAKeyboardMove)
     EXPECT_EQ(Table().GetShortcut("FileSave"), "Ctrl+S");
 }
 
+TEST_F(ShortcutEditor, TabLeavesTheGridForItsButtons)
+{
+    // Rows are picked whole, so a Tab that walked the grid's cells would keep a keyboard
+    // user from ever reaching Edit and Clear.
+    TestEditor d;
+    d.show();
+    QApplication::setActiveWindow(&d);
+    d.CommandGrid()->setFocus();
+    d.CommandGrid()->setCurrentCell(1, 0);
+    QTest::keyClick(d.CommandGrid(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), d.EditButton());
+    EXPECT_EQ(d.CommandGrid()->currentRow(), 1);
+    EXPECT_EQ(d.CommandGrid()->currentColumn(), 0);
+    QTest::keyClick(d.EditButton(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), d.CommandGrid());
+    EXPECT_EQ(d.CommandGrid()->currentRow(), 1);
+}
+
 TEST_F(ShortcutEditor, EditWithOverwriteShowsBothChangesInTheGrid)
 {
     TestEditor d;
