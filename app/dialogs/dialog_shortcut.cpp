@@ -105,6 +105,9 @@ void DialogShortcut::updateTable()
 void DialogShortcut::updateButtonState()
 {
     const bool current = m_table->currentRow() >= 0 && m_table->currentRow() < m_rows.size();
+    // A greyed button hands the keyboard on to the next one, which would be Initialize:
+    // back to the grid instead, where the next row is picked.
+    if (!current && (m_edit->hasFocus() || m_clear->hasFocus())) m_table->setFocus();
     m_edit->setEnabled(current);
     m_clear->setEnabled(current);
 }

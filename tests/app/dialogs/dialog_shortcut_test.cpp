@@ -447,6 +447,42 @@ TEST_F(ShortcutEditor, TabLeavesTheGridForItsButtons)
     EXPECT_EQ(d.CommandGrid()->currentRow(), 1);
 }
 
+TEST_F(ShortcutEditor, AfterEditOrClearTheKeyboardIsBackInTheGrid)
+{
+    // Edit and Clear go grey when the grid refills. Had the keyboard slid on to
+    // Initialize, the Return meant for OK would ask to restore every default.
+    struct NCase {
+        const char* what;
+        QPushButton* (DialogShortcut::*button)() const;
+        const char* chord;
+    };
+    const NCase cases[] = {
+        {"clear", &DialogShortcut::ClearButton, ""},
+        {"edit", &DialogShortcut::EditButton, "Alt+F4"},
+    };
+    for (const NCase& c : cases) {
+        Table().SetDefault();
+        shown.clear();
+        TestEditor d;
+        d.user = [](DialogShortcutInput& in) {
+            Tap(&in, Qt::Key_F4, Qt::AltModifier);
+            return int(QDialog::Accepted);
+        };
+        d.show();
+        QApplication::setActiveWindow(&d);
+        d.CommandGrid()->setCurrentCell(2, 0);
+        QPushButton* button = (d.*c.button)();
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+        EXPECT_EQ(Cell(d, 2, 1), c.chord) << c.what;
+        EXPECT_EQ(QApplication::focusWidget(), d.CommandGrid()) << c.what;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(shown.empty()) << c.what;
+        EXPECT_EQ(d.result(), QDialog::Accepted) << c.what;
+        EXPECT_EQ(Table().GetShortcut("FileOpen"), c.chord) << c.what;
+    }
+}
+
 TEST_F(ShortcutEditor, EditWithOverwriteShowsBothChangesInTheGrid)
 {
     TestEditor d;
