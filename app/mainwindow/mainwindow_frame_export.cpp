@@ -21,11 +21,11 @@
 #include "zelk/core/tile_colored.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -74,8 +74,12 @@ TFrameWrite WriteFrame(zelk::HeronCanvas& canvas, const canvas_parts::NAnimation
     if (guard != zelk::THeronGuard::Done || !rendered) return TFrameWrite::Busy;
     QImage picture(image.Width(), image.Height(), QImage::Format_ARGB32);
     if (picture.isNull() || !zelk::SetQtImage(&image, &picture, dpi)) return TFrameWrite::WriteFailed;
-    QSaveFile file(path);
-    const bool ok = file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG") && file.commit();
+    // Encoded whole first and written by the checked writer: a file that runs out of
+    // room while Qt flushes its buffer on close would otherwise be kept, empty.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    const bool ok = buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG") &&
+                    canvas_parts::WriteReplacing(path, bytes, [](int, int) { return true; });
     return ok ? TFrameWrite::Written : TFrameWrite::WriteFailed;
 }
 

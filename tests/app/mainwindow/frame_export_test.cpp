@@ -18,6 +18,7 @@
 #include "app/dialogs/dialog_debug.h"
 #include "app/mainwindow/main_misc_frames.h"
 #include "app/mainwindow/ui_mainwindow.h"
+#include "tests/app/canvas/tmpfs_mount.h"
 #include "tests/app/mainwindow/main_window_fixture.h"
 #include "tests/app/mainwindow/open_test_util.h"
 #include "zelk/core/libzelk_sys.h"
@@ -259,6 +260,29 @@ TEST_F(FrameExport, AFolderThatCannotBeWrittenStopsWithAWarningNamingTheFile)
     }
     QFile::remove(locked.filePath("probe"));
     QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(FrameExport, AFullDiskStopsWithAWarningAndLeavesNoEmptyFrames)
+{
+    OpenFrames(false);
+    canvas_test::NMount disk(dir.filePath("full"), "size=8k");
+    if (!disk.Ok()) GTEST_SKIP() << "no tmpfs can be mounted here";
+    folder = dir.filePath("full");
+    {
+        // Every page of the small disk taken, so the first frame's bytes find no room.
+        QFile filler(folder + "/filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray page(4096, 'x');
+        while (filler.write(page) == page.size() && filler.flush()) {
+        }
+    }
+    NMessages boxes;
+    Export();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(boxes.shown[0].text.endsWith("\n" + QDir::toNativeSeparators(folder + "/000.png")))
+        << boxes.shown[0].text.toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"filler"});
 }
 
 TEST_F(FrameExport, CancelAfterTheThirdFrameKeepsTheFirstThreeWhole)
