@@ -32,7 +32,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QPixmap>
 #include <QRadioButton>
 
 #include <algorithm>
@@ -151,14 +150,12 @@ void WidgetCanvas::fileSaveWorkSpace()
     ICanvasHost* h = Host("work-space snapshot");
     if (!h || !h->hostWidget()) return;
     const int cursor = zelk::BeginWaitCursor();
-    const QPixmap shot = h->hostWidget()->grab();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
+    const QImage shot = h->hostWidget()->grab().toImage();
     const QByteArray format = QFileInfo(path).suffix().toLatin1();
-    if (buffer.open(QIODevice::WriteOnly) &&
-        shot.save(&buffer, format.isEmpty() ? "PNG" : format.constData()))
-        WriteReplacing(QDir::toNativeSeparators(path), bytes);
+    const bool saved = zelk::SaveQtImageFile(shot, QDir::toNativeSeparators(path),
+                                             format.isEmpty() ? "PNG" : format.constData());
     zelk::EndWaitCursor(cursor);
+    if (!saved) CanvasWarning(this, Trans_StrChild(3) + "\n\n" + path);
 }
 
 int WidgetCanvas::SaveFlat(const QString& path, const QString& ext)

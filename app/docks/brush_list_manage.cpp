@@ -39,7 +39,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -214,9 +213,7 @@ void WidgetBrushList::AddBrushBitmap(zelk::CImageTile<zelk::CImage32, 128>& imag
     const QString path = QString::fromStdWString(zelk::NoDuplicatePath(wanted.toStdWString()));
     QImage picture;
     zelk::SetQtImage(&image, &picture, 72);
-    QSaveFile file(path);
-    if (folder.isEmpty() || path.isEmpty() || !file.open(QIODevice::WriteOnly) ||
-        !picture.save(&file, "PNG") || !file.commit()) {
+    if (folder.isEmpty() || !zelk::SaveQtImageFile(picture, path, "PNG")) {
         Tell(this, Trans_StrBrushBottom(32) + "\n\n" + QFileInfo(path).fileName());
         return;
     }

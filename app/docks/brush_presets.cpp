@@ -11,10 +11,10 @@
 #include "_vazav/brush/vazav_folder.h"
 #include "app/i18n/trans_brush_edit.h"
 #include "app/i18n/trans_brush_list.h"
+#include "zelk/core/file.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -92,13 +92,9 @@ bool IsPreset(int preset) { return preset >= 0 && preset < WidgetBrushList::PRES
 bool StoreOnce(const QString& target, const QByteArray& bytes)
 {
     if (QFileInfo::exists(target)) return false;
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    // Checked to the disk: an empty copy left by a full disk would win over the
+    // preset's own file at every later start.
+    return zelk::NSaveFile(target.toStdWString(), bytes.constData(), size_t(bytes.size()));
 }
 
 } // namespace

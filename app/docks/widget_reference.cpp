@@ -33,7 +33,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QSaveFile>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -247,8 +246,7 @@ void WidgetReferenceMain::onAddClipboard()
         QImage image(clip.Width(), clip.Height(), QImage::Format_ARGB32);
         if (image.isNull() || !zelk::SetQtImage(&clip, &image, 0)) return;
         const QString file = DataFile(QStringLiteral("reference_clipboard.png"));
-        QSaveFile out(file);
-        if (!out.open(QIODevice::WriteOnly) || !image.save(&out, "PNG") || !out.commit()) {
+        if (!zelk::SaveQtImageFile(image, file, "PNG")) {
             qWarning("The clipboard picture could not be saved for the reference dock");
             return;
         }

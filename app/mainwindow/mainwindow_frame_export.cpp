@@ -21,7 +21,6 @@
 #include "zelk/core/tile_colored.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -74,13 +73,7 @@ TFrameWrite WriteFrame(zelk::HeronCanvas& canvas, const canvas_parts::NAnimation
     if (guard != zelk::THeronGuard::Done || !rendered) return TFrameWrite::Busy;
     QImage picture(image.Width(), image.Height(), QImage::Format_ARGB32);
     if (picture.isNull() || !zelk::SetQtImage(&image, &picture, dpi)) return TFrameWrite::WriteFailed;
-    // Encoded whole first and written by the checked writer: a file that runs out of
-    // room while Qt flushes its buffer on close would otherwise be kept, empty.
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    const bool ok = buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG") &&
-                    canvas_parts::WriteReplacing(path, bytes, [](int, int) { return true; });
-    return ok ? TFrameWrite::Written : TFrameWrite::WriteFailed;
+    return zelk::SaveQtImageFile(picture, path, "PNG") ? TFrameWrite::Written : TFrameWrite::WriteFailed;
 }
 
 bool HasSelection(const zelk::CVazavEngine& engine)

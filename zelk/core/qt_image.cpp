@@ -1,8 +1,10 @@
 #include "zelk/core/qt_image.h"
 
 #include "zelk/core/dib_decode.h"
+#include "zelk/core/file.h"
 #include "zelk/core/libzelk_bit.h"
 
+#include <QBuffer>
 #include <QImageReader>
 
 #include <cmath>
@@ -222,6 +224,15 @@ bool GetQtImage(QImage* src, CImage1* dst)
         }
     }
     return true;
+}
+
+bool SaveQtImageFile(const QImage& image, const QString& path, const char* format, int quality)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (path.isEmpty() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, format, quality))
+        return false;
+    return NSaveFile(path.toStdWString(), bytes.constData(), size_t(bytes.size()));
 }
 
 bool GetQtResource(QString path, CImage32* dst)

@@ -78,6 +78,12 @@ bool GetQtResource(QString path, CImage32* dst);
 // side lies outside 1 ... QT_IMAGE_MAX_SIDE; a failed decode or allocation is a refusal
 // too. out is changed only on success.
 bool ReadQtImageBounded(QImageReader& reader, QImage* out);
+// The image encoded in memory in format (quality as QImage::save takes it) and put at
+// path by the checked replacing writer: false, an old file there as it was, when the
+// encoding or any write fails. A Qt save file writes a small picture only from its
+// buffer as it closes, where a disk that has filled goes unnoticed and leaves an
+// empty file.
+bool SaveQtImageFile(const QImage& image, const QString& path, const char* format, int quality = -1);
 // The extensions opened with Qt's reader, in lower case: png, jpg, jpeg, jpe, bmp, gif.
 const QStringList& QtImageExts();
 // One of them, in any case.

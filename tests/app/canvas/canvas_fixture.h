@@ -42,7 +42,8 @@ struct NTestHost : ICanvasHost {
     bool fast = true;
     QString saveFolder;
     QSettings* settings = nullptr;
-    QWidget* hostWidget() override { return nullptr; }
+    QWidget* widget = nullptr;
+    QWidget* hostWidget() override { return widget; }
     void addBench(const QString& line) override { bench << line; }
     void addDebug(const QString& line) override { debug << line; }
     void setDebug(int, const QString&) override {}

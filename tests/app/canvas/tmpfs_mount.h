@@ -2,7 +2,9 @@
 // gone after it. Mounting needs the rights to; a test skips when Ok() is false.
 #pragma once
 
+#include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QString>
 
 #include <sys/mount.h>
@@ -23,6 +25,15 @@ public:
     NMount(const NMount&) = delete;
     NMount& operator=(const NMount&) = delete;
     bool Ok() const { return m_ok; }
+    // Every page taken by a file named "filler", so that the next write finds no room.
+    void FillUp()
+    {
+        QFile filler(m_where + "/filler");
+        if (!filler.open(QIODevice::WriteOnly)) return;
+        const QByteArray page(4096, 'x');
+        while (filler.write(page) == page.size() && filler.flush()) {
+        }
+    }
     bool ReadOnly()
     {
         return mount("tmpfs", m_where.toLocal8Bit().constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) ==

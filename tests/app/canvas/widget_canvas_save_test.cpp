@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRadioButton>
@@ -294,6 +295,32 @@ TEST_F(CanvasSave, FullFileSystemKeepsTheOldFileAndEveryStep)
         ExpectUntouched(*window, path, "the old file", 1);
         QFile::remove(path);
     }
+}
+
+// The work-space snapshot: the main window's picture under the chosen name, and a write
+// that fails told with that name, as every save's failure is, leaving nothing behind.
+TEST_F(CanvasSave, TheWorkSpaceSnapshotIsWrittenOrItsFailureTold)
+{
+    Open(64);
+    host.widget = window.get();
+    WidgetCanvas::SetSavePathForTest(Path("shot.png"));
+    window->fileSaveWorkSpace();
+    EXPECT_TRUE(host.prompts.isEmpty()) << host.prompts.join('|').toStdString();
+    EXPECT_EQ(QImage(Path("shot.png")).size(), window->grab().size());
+
+    NMount fs(Path("full"), "size=8k");
+    if (!fs.Ok()) GTEST_SKIP() << "no tmpfs can be mounted here";
+    fs.FillUp();
+    for (const QString& path : {Path("missing/shot.png"), Path("shot.nosuchformat"), Path("full/shot.png")}) {
+        WidgetCanvas::SetSavePathForTest(path);
+        host.prompts.clear();
+        window->fileSaveWorkSpace();
+        ASSERT_EQ(host.prompts.size(), 1) << path.toStdString();
+        EXPECT_EQ(host.prompts[0], Trans_StrChild(3) + "\n\n" + path);
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    }
+    EXPECT_EQ(QDir(Path("full")).entryList(QDir::Files | QDir::Hidden), QStringList{"filler"});
+    host.widget = nullptr;
 }
 
 // The saves killed midway run in a program of their own, the test binary started

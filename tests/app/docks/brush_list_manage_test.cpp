@@ -28,6 +28,7 @@
 #include "app/shell/message_box.h"
 #include "app/shell/window_state_manager.h"
 #include "tests/_vazav/brush/brush_script_hostile_cases.h"
+#include "tests/app/canvas/tmpfs_mount.h"
 #include "tests/app/i18n/translation_test_util.h"
 #include "zelk/core/vazav.h"
 
@@ -444,6 +445,27 @@ TEST_F(BrushManage, APictureBecomesABitmapBrushOfAStoredCopy)
     list->AddBrushBitmap();
     EXPECT_EQ(brushes.brushes.size(), 2u);
     EXPECT_TRUE(told.empty());
+}
+
+// A picture from the canvas stored as a tip on a full disk is told and adds nothing: no
+// brush on an empty file, and no empty file left in the folder.
+TEST_F(BrushManage, ACanvasPictureOnAFullDiskIsToldAndLeavesNothing)
+{
+    canvas_test::NMount disk(Path("full"), "size=8k");
+    if (!disk.Ok()) GTEST_SKIP() << "no tmpfs can be mounted here";
+    disk.FillUp();
+    zelk::CVazavFolder::SetBrushBitmap(Path("full/").toStdWString());
+    Fill({Named(L"a")}, 0);
+    zelk::CImageTile<zelk::CImage32, 128> picture;
+    ASSERT_TRUE(picture.Resize(64, 64));
+    picture.Fill(zelk::MakeBpp32(0xFF102030u));
+    told.clear();
+    list->AddBrushBitmap(picture, "shot");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].text.startsWith("The file could not be stored in the brush folder."))
+        << told[0].text.toStdString();
+    EXPECT_EQ(brushes.brushes.size(), 1u);
+    EXPECT_EQ(QDir(Path("full")).entryList(QDir::Files | QDir::Hidden), QStringList{"filler"});
 }
 
 TEST_F(BrushManage, APackageMakesABitmapBrushUpTo2048PixelsASide)

@@ -12,6 +12,7 @@
 #include "_vazav/qvp/file_brush_texture.h"
 #include "app/docks/widget_brush.h"
 #include "app/shell/brush_edit_access.h"
+#include "tests/app/canvas/tmpfs_mount.h"
 #include "tests/app/mainwindow/open_test_util.h"
 #include "tests/app/settings/settings_fixture.h"
 
@@ -191,6 +192,30 @@ TEST_F(BrushDock, APresetKeepsATipTheUserChanged)
     WidgetBrushList::SetPreset(&b, WidgetBrushList::PresetBitmapStalk);
     EXPECT_EQ(ReadAll(Path("brush_bitmap/bb_stalk.png")), QByteArray("mine"));
     EXPECT_EQ(b.Stroke0().Tip(0)->File(), L"bb_stalk.png");
+}
+
+// A preset's tip picture or script copied onto a full disk leaves no empty copy, which
+// would win over the preset's own file at every later start; once there is room the
+// copy is made whole.
+TEST_F(BrushDock, APresetOnAFullDiskLeavesNoEmptyCopy)
+{
+    canvas_test::NMount disk(Path("full"), "size=8k");
+    if (!disk.Ok()) GTEST_SKIP() << "no tmpfs can be mounted here";
+    disk.FillUp();
+    zelk::CVazavFolder::SetBrushBitmap(Path("full/").toStdWString());
+    zelk::CVazavFolder::SetBrushScript(Path("full/").toStdWString());
+    const auto setBoth = [] {
+        CBrushInfo tip, script;
+        WidgetBrushList::SetPreset(&tip, WidgetBrushList::PresetBitmapStalk);
+        WidgetBrushList::SetPreset(&script, WidgetBrushList::PresetScriptMarker);
+    };
+    setBoth();
+    EXPECT_EQ(QDir(Path("full")).entryList(QDir::Files | QDir::Hidden), QStringList{"filler"});
+    ASSERT_TRUE(QFile::remove(Path("full/filler")));
+    setBoth();
+    EXPECT_EQ(ReadAll(Path("full/bb_stalk.png")), ReadAll(":/images_brush/bb_stalk.png"));
+    EXPECT_EQ(ReadAll(Path("full/marker.bs")), ReadAll(":/bs/marker.bs"));
+    EXPECT_FALSE(ReadAll(Path("full/marker.bs")).isEmpty());
 }
 
 TEST_F(BrushDock, UnifiedPresetsAreNamedAndOthersReset)

@@ -268,14 +268,7 @@ TEST_F(FrameExport, AFullDiskStopsWithAWarningAndLeavesNoEmptyFrames)
     canvas_test::NMount disk(dir.filePath("full"), "size=8k");
     if (!disk.Ok()) GTEST_SKIP() << "no tmpfs can be mounted here";
     folder = dir.filePath("full");
-    {
-        // Every page of the small disk taken, so the first frame's bytes find no room.
-        QFile filler(folder + "/filler");
-        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-        const QByteArray page(4096, 'x');
-        while (filler.write(page) == page.size() && filler.flush()) {
-        }
-    }
+    disk.FillUp();
     NMessages boxes;
     Export();
     ASSERT_EQ(boxes.shown.size(), 1u);

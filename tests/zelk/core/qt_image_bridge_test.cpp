@@ -7,6 +7,8 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
@@ -173,6 +175,34 @@ TEST(QtImageWrite, OtherSizeOrUnexpectedFormatWritesNothing)
 }
 
 // ---- 8-, 16- and 1-bit engine images ----
+
+// The checked image file writer: the picture whole at the path, or false with an old
+// file there byte for byte as it was and no temporary left beside it.
+TEST(QtImageFile, WritesThePictureOrLeavesTheOldFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage picture(5, 3, QImage::Format_ARGB32);
+    picture.fill(qRgba(10, 20, 30, 40));
+    const QString path = dir.filePath("p.png");
+    ASSERT_TRUE(zelk::SaveQtImageFile(picture, path, "PNG"));
+    EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_ARGB32), picture);
+
+    const QByteArray old = "the old file";
+    struct {
+        const char* name;
+        const char* format;
+    } refused[] = {{"old.png", "NOSUCHFORMAT"}, {"missing/old.png", "PNG"}};
+    for (const auto& r : refused) {
+        const QString target = dir.filePath(r.name);
+        QFile f(target);
+        if (f.open(QIODevice::WriteOnly)) f.write(old), f.close();
+        EXPECT_FALSE(zelk::SaveQtImageFile(picture, target, r.format)) << r.name;
+        if (f.open(QIODevice::ReadOnly)) EXPECT_EQ(f.readAll(), old) << r.name;
+    }
+    EXPECT_FALSE(zelk::SaveQtImageFile(picture, QString(), "PNG"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"old.png", "p.png"}));
+}
 
 TEST(QtImageGrey, EightBitValuesBecomeInvertedIndexesAndComeBack)
 {
