@@ -23,6 +23,7 @@
 #include "zelk/core/wait_cursor.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -308,8 +309,10 @@ int WidgetBrush::AddBrushFiles(const QList<QUrl>& urls)
         QString error = DropRefusal(path, {"png", "qvp", "qvb", "bs"});
         if (error.isEmpty() && addByKind(path, &error))
             ++added;
-        else
+        else if (error.contains(QFileInfo(path).fileName()))
             refused << error;
+        else // a script's error names no file, and the message may hold several
+            refused << error + "\n\n" + QDir::toNativeSeparators(path);
     }
     m_list->OnResize();
     if (!refused.isEmpty()) ShowMessage(QMessageBox::Warning, this, refused.join("\n\n"));

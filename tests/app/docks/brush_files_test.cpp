@@ -508,6 +508,20 @@ TEST_F(BrushFiles, ThreeDroppedFilesFollowTheActiveBrushInDropOrder)
     delete data;
 }
 
+// Several files refused in one drop share one message: each reason must say which
+// file it is about, a script's error too, whose runner names no file.
+TEST_F(BrushFiles, EachFileRefusedInOneDropIsNamedInTheMessage)
+{
+    WriteAll(Path("in/unclosed.bs"), "function main(");
+    WriteAll(Path("in/raising.bs"), "function main(x, y, p) error('boom') end\n");
+    WriteAll(Path("in/fake.png"), "not a picture");
+    EXPECT_EQ(Drop({Path("in/unclosed.bs"), Path("in/raising.bs"), Path("in/fake.png")}), 0);
+    ASSERT_EQ(told.size(), 1);
+    for (const char* name : {"unclosed.bs", "raising.bs", "fake.png"})
+        EXPECT_TRUE(told[0].contains(name)) << name << " in: " << told[0].toStdString();
+    EXPECT_TRUE(AllStored().isEmpty());
+}
+
 TEST_F(BrushFiles, AFileDroppedWhileAStrokeDrawsIsToldAndLeavesNothing)
 {
     WriteDisc(Path("in/Pen.PNG"));
