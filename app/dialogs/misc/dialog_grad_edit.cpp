@@ -157,6 +157,10 @@ WidgetGradProp::WidgetGradProp(QWidget* parent, DialogGradEdit* owner) : QWidget
         {m_revert, "revert"},       {m_default, "default"},
     };
     for (const auto& [object, name] : names) object->setObjectName(name);
+    // Enter ends an edit in a field; only the OK button (when shown) takes it.
+    for (QPushButton* b :
+         {m_anchorAdd, m_anchorRemove, m_invert, m_applyFore, m_interpAll, m_revert, m_default})
+        b->setAutoDefault(false);
 
     connect(m_name, &QLineEdit::textEdited, this, &WidgetGradProp::onEditName);
     connect(m_type, QOverload<int>::of(&QComboBox::activated), this, &WidgetGradProp::onComboType);

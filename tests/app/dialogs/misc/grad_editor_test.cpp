@@ -642,3 +642,39 @@ TEST_F(GradEditor, TheModelessEditorChoosesCustomSelectsTheFirstOnARebuildAndReo
 }
 
 } // namespace
+
+namespace {
+
+// Enter ends a name: it adds no anchor and, with no OK button shown, leaves the editor
+// open; in the gradient map's modal editor it is the OK button's.
+TEST_F(GradEditor, EnterInTheNameFieldAddsNoAnchor)
+{
+    const struct {
+        bool filter;
+        bool acceptedAfter;
+    } modes[] = {{false, false}, {true, true}};
+    for (const auto& mode : modes) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            m_grads[0] = Ramp(L"two");
+            m_index = 0;
+            DialogGradEdit dialog(nullptr);
+            if (mode.filter)
+                dialog.SetFilterMode(nullptr);
+            else
+                dialog.SetGradMode();
+            dialog.resize(640, 520);
+            dialog.show();
+            auto* name = dialog.Prop()->findChild<QLineEdit*>("name");
+            ASSERT_NE(name, nullptr);
+            name->setFocus();
+            QTest::keyClicks(name, "x");
+            QTest::keyClick(name, key);
+            EXPECT_EQ(m_grads[0].AnchorNum(), 2) << mode.filter << " " << key;
+            EXPECT_EQ(m_grads[0].GetName(), L"twox") << mode.filter << " " << key;
+            EXPECT_EQ(dialog.isVisible(), !mode.acceptedAfter) << mode.filter << " " << key;
+            EXPECT_EQ(dialog.result() == QDialog::Accepted, mode.acceptedAfter) << mode.filter << " " << key;
+        }
+    }
+}
+
+} // namespace
