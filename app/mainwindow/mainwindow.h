@@ -855,6 +855,8 @@ private:
     QSettings* m_langSettings = nullptr;
     NDataFiles m_files;
     std::vector<zelk::CGradMapMaker> m_grads;
+    // The list as this window last read or wrote grad.xml; empty when it did neither.
+    std::string m_gradsOnDisk;
     int m_gradsIndex = 0;
     int m_languageIndex = 0;
     bool m_comicMode = true;

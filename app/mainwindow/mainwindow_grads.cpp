@@ -4,6 +4,7 @@
 #include "app/mainwindow/menu_dialog_hooks.h"
 #include "app/mainwindow/option_bars.h"
 #include "app/shell/man.h"
+#include "zelk/core/file.h"
 #include "zelk/effect/file_grad.h"
 
 #include <QComboBox>
@@ -11,6 +12,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -22,8 +25,10 @@ constexpr int kGradSaveDelayMs = 3000;
 void MainWindow::openGrads()
 {
     std::wstring kept;
-    if (!zelk::CVazavFileGrad::OpenList(m_files.grad.toStdWString(), m_grads, &kept) &&
-        QFileInfo::exists(m_files.grad)) {
+    m_gradsOnDisk.clear();
+    if (zelk::CVazavFileGrad::OpenList(m_files.grad.toStdWString(), m_grads, &kept)) {
+        zelk::CVazavFileGrad::ListText(m_grads, m_gradsOnDisk);
+    } else if (QFileInfo::exists(m_files.grad)) {
         const QString copy = QString::fromStdWString(kept);
         settingsLog(QFileInfo(m_files.grad).fileName() + ": not read" +
                     (copy.isEmpty() ? QString() : ", kept as " + QFileInfo(copy).fileName()));
@@ -76,7 +81,14 @@ bool MainWindow::saveGrads()
 {
     if (auto* timer = findChild<QTimer*>(QStringLiteral("gradSaveTimer"), Qt::FindDirectChildrenOnly))
         timer->stop();
-    const bool ok = zelk::CVazavFileGrad::SaveList(m_files.grad.toStdWString(), m_grads);
-    if (!ok) settingsLog(QFileInfo(m_files.grad).fileName() + ": not written");
+    std::string text;
+    bool ok = zelk::CVazavFileGrad::ListText(m_grads, text);
+    // Another instance may have written the file since: a list unchanged here leaves it.
+    if (ok && text == m_gradsOnDisk && QFileInfo(m_files.grad).isFile()) return true;
+    ok = ok && zelk::NSaveFile(m_files.grad.toStdWString(), text.data(), text.size());
+    if (ok)
+        m_gradsOnDisk = std::move(text);
+    else
+        settingsLog(QFileInfo(m_files.grad).fileName() + ": not written");
     return ok;
 }

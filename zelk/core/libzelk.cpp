@@ -24,12 +24,19 @@ bool TiParse(TiXmlDocument& doc, const char* text, size_t length, TiXmlEncoding 
     return !doc.Error();
 }
 
-bool TiSaveFile(TiXmlDocument& doc, const std::wstring& path)
+bool TiText(TiXmlDocument& doc, std::string& text)
 {
     TiXmlPrinter printer;
     printer.SetIndent("    ");
     if (!doc.Accept(&printer)) return false;
-    return NSaveFile(path, printer.CStr(), printer.Size());
+    text.assign(printer.CStr(), printer.Size());
+    return true;
+}
+
+bool TiSaveFile(TiXmlDocument& doc, const std::wstring& path)
+{
+    std::string text;
+    return TiText(doc, text) && NSaveFile(path, text.data(), text.size());
 }
 
 int TiChildNum(TiXmlElement* e, const char* name)

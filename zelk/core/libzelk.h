@@ -26,6 +26,8 @@ bool TiParse(TiXmlDocument& doc, const char* text, size_t length, TiXmlEncoding 
 // The document printed one element a line, four spaces a level, and saved through
 // NSaveFile: false, an old file kept, when any part of the write fails.
 bool TiSaveFile(TiXmlDocument& doc, const std::wstring& path);
+// The text TiSaveFile writes; false when the document does not print.
+bool TiText(TiXmlDocument& doc, std::string& text);
 int TiChildNum(TiXmlElement* e, const char* name);
 // The child called name at position index among its namesakes (0 first), or null.
 TiXmlElement* TiChildElement(TiXmlElement* e, const char* name, int index);

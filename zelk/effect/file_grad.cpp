@@ -244,7 +244,7 @@ void CVazavFileGrad::SetGrad(const CGradMapMaker& grad, TiXmlElement& e)
     if (!grad.ImportFileName().empty()) SetAttributeUnicode(&e, "importFileName", grad.ImportFileName());
 }
 
-bool CVazavFileGrad::SaveList(const std::wstring& path, std::vector<CGradMapMaker>& list)
+bool CVazavFileGrad::ListText(std::vector<CGradMapMaker>& list, std::string& text)
 {
     TiXmlDocument doc;
     TiXmlElement* gradients =
@@ -253,7 +253,13 @@ bool CVazavFileGrad::SaveList(const std::wstring& path, std::vector<CGradMapMake
         GiveDefault(grad);
         AppendGrad(grad, *gradients);
     }
-    return TiSaveFile(doc, path);
+    return TiText(doc, text);
+}
+
+bool CVazavFileGrad::SaveList(const std::wstring& path, std::vector<CGradMapMaker>& list)
+{
+    std::string text;
+    return ListText(list, text) && NSaveFile(path, text.data(), text.size());
 }
 
 std::wstring CVazavFileGrad::DamagedCopyPath(const std::wstring& path)

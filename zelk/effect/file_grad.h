@@ -49,6 +49,8 @@ public:
     // its default (the list passed in changes so). False, an old file kept, when the
     // file could not be written whole.
     static bool SaveList(const std::wstring& path, std::vector<CGradMapMaker>& list);
+    // The text SaveList writes for the list, which changes as it does.
+    static bool ListText(std::vector<CGradMapMaker>& list, std::string& text);
     // Reads the list file into list, replacing it, once the whole document has parsed;
     // a missing file or a document without "Root" / "Gradients" leaves list as it was.
     // True only when everything read. A file that exists but did not read wholly is

@@ -134,4 +134,37 @@ TEST(MainWindowGrads, RestoringTheBuiltInsIsWrittenSoon)
     QFile::remove(GradFile());
 }
 
+// A second instance may have written grad.xml since this one read it: a list this
+// window never changed is not written back over that file, while an edit, or a file
+// gone from the folder, still is.
+TEST(MainWindowGrads, AnUntouchedListIsNotWrittenOverAnotherInstancesFile)
+{
+    const struct {
+        bool edit;
+        bool removed;
+        const wchar_t* first;
+    } cases[] = {
+        {false, false, L"other"},
+        {true, false, L"edited"},
+        {false, true, L"mine"},
+    };
+    for (const auto& c : cases) {
+        std::vector<zelk::CGradMapMaker> saved{Two(L"mine")};
+        ASSERT_TRUE(zelk::CVazavFileGrad::SaveList(GradFile().toStdWString(), saved));
+        NWindow f;
+        MainWindow& w = *f.w;
+        ASSERT_EQ(w.Grads().size(), 1u);
+        std::vector<zelk::CGradMapMaker> other{Two(L"other"), Two(L"more")};
+        ASSERT_TRUE(zelk::CVazavFileGrad::SaveList(GradFile().toStdWString(), other));
+        if (c.edit) w.Grads()[0].SetName(L"edited");
+        if (c.removed) QFile::remove(GradFile());
+        EXPECT_TRUE(w.saveGrads());
+        std::vector<zelk::CGradMapMaker> read;
+        zelk::CVazavFileGrad::OpenList(GradFile().toStdWString(), read);
+        ASSERT_FALSE(read.empty()) << c.edit << c.removed;
+        EXPECT_EQ(read[0].GetName(), c.first) << c.edit << c.removed;
+    }
+    QFile::remove(GradFile());
+}
+
 } // namespace
