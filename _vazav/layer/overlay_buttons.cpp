@@ -42,11 +42,21 @@ bool CVazavViewOverlayButtonList::Click(double x, double y)
 
 void CVazavViewOverlayButtonList::Draw(CImage32& display) const
 {
+    Draw(display, NRECT(0, 0, display.Width(), display.Height()));
+}
+
+void CVazavViewOverlayButtonList::Draw(CImage32& display, const NRECT& area) const
+{
     CBltInfo<TBpp32> info;
     info.type = TBltType::Normal;
     info.opacity = 255;
-    for (const CVazavViewOverlayButton& b : m_buttons)
-        if (b.m_visible) display.Blt(&info, b.m_rect.x, b.m_rect.y, &b.m_icon);
+    for (const CVazavViewOverlayButton& b : m_buttons) {
+        if (!b.m_visible) continue;
+        const NRECT icon(b.m_rect.x, b.m_rect.y, b.m_icon.Width(), b.m_icon.Height());
+        const NRECT r = NRECT::And(&icon, &area);
+        if (r.IsNull()) continue;
+        display.Blt(&info, r.x, r.y, &b.m_icon, r.x - icon.x, r.y - icon.y, r.width, r.height);
+    }
 }
 
 } // namespace zelk

@@ -56,6 +56,9 @@ public:
     // Every visible button's icon blended in list order onto the display image at
     // its rectangle's corner (normal blending, opacity 255).
     void Draw(CImage32& display) const;
+    // The same inside area only: a redraw of part of the window blends the icons once
+    // there and leaves the pixels outside it as they were.
+    void Draw(CImage32& display, const NRECT& area) const;
 
 private:
     std::vector<CVazavViewOverlayButton> m_buttons;

@@ -101,14 +101,16 @@ std::vector<NRECT> Disjoint(const std::vector<NRECT>& rects)
 // The display's rectangle m from the canvas image, with the overlay blended over it
 // where the overlay has ink. A clear overlay pixel leaves the canvas pixel as it is.
 void MergePart(CImage32& display, const CImage32& canvas, const CImage32& aux, const NRECT& auxInk,
-               const NRECT& m)
+               const CVazavViewOverlayButtonList& buttons, const NRECT& m)
 {
     display.Blt(m.x, m.y, &canvas, m.x, m.y, m.width, m.height);
     const NRECT ink = NRECT::And(&m, &auxInk);
-    if (ink.IsNull()) return;
-    CBltInfo<TBpp32> over;
-    over.type = TBltType::NormalDA;
-    display.Blt(&over, ink.x, ink.y, &aux, ink.x, ink.y, ink.width, ink.height);
+    if (!ink.IsNull()) {
+        CBltInfo<TBpp32> over;
+        over.type = TBltType::NormalDA;
+        display.Blt(&over, ink.x, ink.y, &aux, ink.x, ink.y, ink.width, ink.height);
+    }
+    buttons.Draw(display, m);
 }
 
 // Rows of a piece of a frame's redraw that one pool task takes: the pieces of a
@@ -127,6 +129,7 @@ public:
         CImage32* display = nullptr;
         CImage32* viewCache = nullptr; // null when not the client's size
         const CImage32* aux = nullptr;
+        const CVazavViewOverlayButtonList* buttons = nullptr;
         NRECT auxInk, client;
         double rot = 0.0, mz = 1.0;
         bool smooth = false;
@@ -146,7 +149,7 @@ public:
                          j.cx, j.cy);
         const NRECT m = NRECT::And(&r, &j.client);
         if (m.IsNull()) return;
-        MergePart(*j.display, *j.canvas, *j.aux, j.auxInk, m);
+        MergePart(*j.display, *j.canvas, *j.aux, j.auxInk, *j.buttons, m);
         if (j.viewCache) j.viewCache->Blt(m.x, m.y, j.display, m.x, m.y, m.width, m.height);
     }
 };
@@ -776,6 +779,7 @@ bool CVazavView::RedrawBrushParts(const std::vector<NRECT>& parts)
     if (m_viewCache->Width() == m_clientWidth && m_viewCache->Height() == m_clientHeight)
         job.viewCache = m_viewCache.get();
     job.aux = &m_aux;
+    job.buttons = &m_overlayButtons;
     job.auxInk = m_auxInk;
     job.client = NRECT(0, 0, m_clientWidth, m_clientHeight);
     job.rot = rot;
@@ -1015,6 +1019,7 @@ void CVazavView::MergeView(const NRECT* r, CUpdateViewState& state)
         job.display = m_display.get();
         job.viewCache = cached ? m_viewCache.get() : nullptr;
         job.aux = &m_aux;
+        job.buttons = &m_overlayButtons;
         job.auxInk = m_auxInk;
         job.client = client;
         std::vector<CFramePieceThread::Param> pieces;
@@ -1028,7 +1033,7 @@ void CVazavView::MergeView(const NRECT* r, CUpdateViewState& state)
     }
     {
         std::lock_guard<std::mutex> lock(m_displayLock);
-        MergePart(*m_display, m_canvas, m_aux, m_auxInk, m);
+        MergePart(*m_display, m_canvas, m_aux, m_auxInk, m_overlayButtons, m);
     }
     if (state.push) PushDirty(m_display.get(), &m);
     if (cached) m_viewCache->Blt(m.x, m.y, m_display.get(), m.x, m.y, m.width, m.height);

@@ -30,6 +30,18 @@ uint32_t Pattern(int x, int y, int seed)
     return 0xff000000u | r << 16 | g << 8 | b;
 }
 
+// A new 32-bit layer of the whole cw x ch document painted with Pattern(seed); null when
+// none could be added.
+CVazavLayer* AddPatternLayer(CVazavEngine& doc, int cw, int ch, int seed)
+{
+    CVazavLayer* layer = AddKind(doc, Layer32Bpp, L"a");
+    if (!layer) return nullptr;
+    for (int y = 0; y < ch; ++y)
+        for (int x = 0; x < cw; ++x) Poke(layer->Img32(), x, y, MakeBpp32(Pattern(x, y, seed)));
+    layer->OnUpdate(0, 0, cw, ch, false);
+    return layer;
+}
+
 class ViewPipeline : public ::testing::Test {
 protected:
     static constexpr int CW = 300, CH = 200;
@@ -814,11 +826,7 @@ TEST(ViewLargeRedraw, EveryWorkerCountDrawsAsOneThread)
 {
     constexpr int CW = 900, CH = 700, W = 800, H = 600;
     NViewDoc d{CW, CH, W, H};
-    CVazavLayer* layer = AddKind(d.doc, Layer32Bpp, L"a");
-    ASSERT_NE(layer, nullptr);
-    for (int y = 0; y < CH; ++y)
-        for (int x = 0; x < CW; ++x) Poke(layer->Img32(), x, y, MakeBpp32(Pattern(x, y, 5)));
-    layer->OnUpdate(0, 0, CW, CH, false);
+    ASSERT_NE(AddPatternLayer(d.doc, CW, CH, 5), nullptr);
     d.Set(1.0, 0.3, false, 10.0, -7.0);
     const bool wasMulti = NMultiThread(), wasAuto = NMaxThreadAuto();
     const int was = NMaxThread();
@@ -862,6 +870,74 @@ TEST(ViewLargeRedraw, EveryWorkerCountDrawsAsOneThread)
             EXPECT_TRUE(display == pixels(want)) << zoom << " " << workers;
             EXPECT_TRUE(pixels(*d.view.ViewCache()) == display) << zoom << " " << workers;
         }
+    }
+    NSetMultiThread(wasMulti);
+    NSetMaxThread(wasAuto ? 0 : was);
+}
+
+// The posting buttons lie over every redraw of the window, whole and partial, drawn
+// once over the canvas picture (a second merge of the same place does not darken
+// their translucent edge) and never into the canvas picture itself; a hidden one is
+// not drawn. The large window takes the banded merge when workers are on.
+TEST(ViewOverlayButtons, DrawnOnceOverEveryMergeAndNeverIntoTheCanvas)
+{
+    constexpr int CW = 900, CH = 700, W = 800, H = 600;
+    NViewDoc d{CW, CH, W, H};
+    ASSERT_NE(AddPatternLayer(d.doc, CW, CH, 3), nullptr);
+
+    // Opaque red with a half-transparent blue last column.
+    CImage32 icon;
+    ASSERT_TRUE(icon.Resize(20, 12));
+    icon.Fill(MakeBpp32(0xffff0000u));
+    for (int y = 0; y < 12; ++y) *icon.PixelAddress(19, y) = MakeBpp32(0x800000ffu);
+    CVazavViewOverlayButton shown, hidden;
+    shown.SetImageWithRect(700, 16, icon); // x 690 .. 709, y 10 .. 21
+    shown.m_visible = true;
+    hidden.SetImageWithRect(100, 100, icon);
+    d.view.OverlayButtons().Add(shown);
+    d.view.OverlayButtons().Add(hidden);
+
+    const bool wasMulti = NMultiThread(), wasAuto = NMaxThreadAuto();
+    const int was = NMaxThread();
+    CUpdateViewState state;
+    // The button's left half only, and a piece that misses it.
+    const NRECT leftHalf(680, 0, 20, 40), away(0, 300, 50, 50);
+    struct Case {
+        const char* name;
+        int workers;
+        double zoom, rot;
+    };
+    for (const Case& c : {Case{"alone", 1, 1.0, 0.0}, Case{"workers", 3, 1.0, 0.0},
+                          Case{"turned", 3, 0.7, 0.4}, Case{"turned alone", 1, 1.3, -0.2}}) {
+        NSetMultiThread(c.workers != 1);
+        NSetMaxThread(c.workers);
+        d.Set(c.zoom, c.rot, false, 10.0, -7.0);
+        d.view.UpdateView();
+        const auto expect = [&](const char* step) {
+            CImage32 want;
+            ASSERT_TRUE(want.Resize(W, H));
+            want.Blt(0, 0, d.view.CanvasImage());
+            CBltInfo<TBpp32> normal;
+            normal.type = TBltType::Normal;
+            want.Blt(&normal, 690, 10, &icon);
+            const CImage32& display = *d.view.View();
+            int wrong = 0;
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x)
+                    if (display.PixelAddress(x, y)->argb != want.PixelAddress(x, y)->argb && ++wrong < 4)
+                        ADD_FAILURE() << c.name << " " << step << " at " << x << "," << y;
+            EXPECT_EQ(wrong, 0) << c.name << " " << step;
+            // The canvas picture under the button is the document, not the icon.
+            EXPECT_NE(d.view.CanvasImage()->PixelAddress(695, 15)->argb, 0xffff0000u)
+                << c.name << " " << step;
+        };
+        expect("full redraw");
+        d.view.MergeView();
+        expect("merged again");
+        d.view.MergeView(&leftHalf, state);
+        expect("left half merged");
+        d.view.MergeView(&away, state);
+        expect("elsewhere merged");
     }
     NSetMultiThread(wasMulti);
     NSetMaxThread(wasAuto ? 0 : was);

@@ -50,6 +50,7 @@
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -86,6 +87,17 @@ zelk::CImage32 Picture()
 bool Reddish(QRgb p) { return qRed(p) > 190 && qGreen(p) < 70 && qBlue(p) < 70; }
 
 QImage Shot(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// The shot with the places of the view's posting buttons painted black: the buttons
+// lie over the window's top right, on the picture or beside it, and are neither.
+QImage WithoutButtons(QImage shot, zelk::CVazavView& view)
+{
+    QPainter paint(&shot);
+    for (const zelk::CVazavViewOverlayButton& b : view.OverlayButtons().Buttons())
+        if (b.m_visible)
+            paint.fillRect(QRect(b.m_rect.x, b.m_rect.y, b.m_rect.width, b.m_rect.height), Qt::black);
+    return shot;
+}
 
 // The bounds of the pixels of shot inside within that match; null when there are none.
 QRect Bounds(const QImage& shot, const std::function<bool(QRgb)>& match, const QRect& within)
@@ -723,7 +735,7 @@ TEST_F(CanvasWindow, AddedThreeDLayerIsCentredUnderTheWindowMiddle)
         row.view();
         m_canvas->onUpdate();
         QCoreApplication::processEvents();
-        const QRect canvas = Bounds(Shot(m_canvas), blue, m_canvas->rect());
+        const QRect canvas = Bounds(WithoutButtons(Shot(m_canvas), *C().View()), blue, m_canvas->rect());
         ASSERT_FALSE(canvas.isNull()) << "the blue picture is not on the screen";
         const double zoom = canvas.width() / double(kWidth);
         ASSERT_NEAR(canvas.height(), kHeight * zoom, 2.0) << "the whole canvas is not in view";
@@ -759,7 +771,7 @@ TEST_F(CanvasWindow, AddedThreeDLayerIsCentredUnderTheWindowMiddle)
 
         // On the screen: the white block where the rectangle maps, the blue picture on
         // every side of it.
-        const QImage shot = Shot(m_canvas);
+        const QImage shot = WithoutButtons(Shot(m_canvas), *C().View());
         const QRect shown(canvas.left() + int(std::lround(block.left() * zoom)),
                           canvas.top() + int(std::lround(block.top() * zoom)),
                           int(std::lround(block.width() * zoom)), int(std::lround(block.height() * zoom)));
