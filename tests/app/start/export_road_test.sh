@@ -307,10 +307,11 @@ fi
 
 close
 
-# Under a file-size limit (prlimit's, as ulimit -f sets it) below the gradient list the
-# close writes, that write fails as any failed write does: the close tells it in a box,
-# the program then ends with 0, not killed by the limit's signal, and the list of the
-# last close stays as it was.
+# Under a file-size limit (prlimit's, as ulimit -f sets it) below the gradient list, a
+# list changed in the session (a gradient added in the editor) cannot be written: the
+# close tells it in a box, the program then ends with 0, not killed by the limit's
+# signal, and the list of the last close stays as it was. An unchanged list is not
+# written at all, so that another instance's edits of the file stay.
 grads=$XDG_DATA_HOME/MistHeron/MistHeron/grad.xml
 limit=102400
 [ "$(stat -c %s "$grads")" -gt "$limit" ] || fail "the gradient list is too small for the limit: $(stat -c %s "$grads")"
@@ -320,6 +321,23 @@ unlimited=$program
 program=/usr/bin/prlimit
 start --fsize="$limit" -- "$unlimited"
 program=$unlimited
+# Color > Edit Gradients, the menu's last entry; "Add a Gradient" lies under the list at
+# the editor's bottom left once the editor has a known size.
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+key alt+c
+key Up
+key Return
+editor=$(find_window '^Gradient Edit$' 40)
+[ -n "$editor" ] || fail "Color > Edit Gradients showed no editor"
+xdotool windowsize "$editor" 522 569 windowmove "$editor" 339 95 2>/dev/null || true
+sleep 0.8
+eval "$(xdotool getwindowgeometry --shell "$editor")"
+xdotool mousemove $((X + 18)) $((Y + HEIGHT - 23))
+sleep 0.2
+xdotool click 1
+sleep 0.6
+xdotool windowfocus --sync "$editor" 2>/dev/null || true
+key Escape
 before=$(visible_windows)
 "$wm_delete" "$window" || fail "the close request could not be sent"
 told=$(new_window "$before")
