@@ -194,6 +194,7 @@ void WidgetNaviMain::mouseMoveEvent(QMouseEvent* e)
         m_button != 0) {
         update();
         w->checkRepaint();
+        ShowViewInBars();
     }
     w->updateStatusCaption();
 }
@@ -208,8 +209,18 @@ void WidgetNaviMain::mouseReleaseEvent(QMouseEvent*)
         m_navi.OnMouseUp(nullptr, nullptr, 0, 0, button);
     m_button = 0;
     update();
-    if (w) w->checkRepaint();
+    if (w) {
+        w->checkRepaint();
+        ShowViewInBars();
+    }
     setCursor(Qt::OpenHandCursor);
+}
+
+// A zoom drag changes the view behind the bars' backs, and the pointer stays over the
+// dock, so nothing else would read the new zoom into them.
+void WidgetNaviMain::ShowViewInBars()
+{
+    if (WidgetNavi* navi = DockOf(this)) navi->updatePanel();
 }
 
 void WidgetNaviMain::wheelEvent(QWheelEvent* e)

@@ -75,6 +75,9 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
 
 private:
+    // The dock's bars read the view again.
+    void ShowViewInBars();
+
     zelk::CVazavNavigator m_navi;
     // 0 none, 1 left, 2 right, 4 middle.
     int m_button = 0;

@@ -273,6 +273,37 @@ TEST_F(NaviDock, ALeftPressCentresTheViewAndARightDragUpZoomsOut)
     EXPECT_FALSE(m_dock->Main()->Navigator().Dragging());
 }
 
+struct NZoomDrag {
+    Qt::MouseButton button;
+    int dy;
+    int slider;
+    const char* label;
+};
+
+class NaviZoomDrag : public NaviDock, public ::testing::WithParamInterface<NZoomDrag> {};
+
+// The zoom bar reads the zoom a drag on the picture set, while the drag goes on and
+// after its release, without the pointer leaving the dock first.
+TEST_P(NaviZoomDrag, ZoomBarFollowsTheDrag)
+{
+    const NZoomDrag& c = GetParam();
+    QSlider* slider = m_dock->ZoomBar()->Slider();
+    QLabel* label = m_dock->ZoomBar()->Label();
+    ASSERT_EQ(label->text(), QString("100 %"));
+    Mouse(QEvent::MouseButtonPress, 50, 50, c.button);
+    Mouse(QEvent::MouseMove, 50, 50 + c.dy, c.button);
+    EXPECT_EQ(label->text(), QString(c.label));
+    EXPECT_EQ(slider->value(), c.slider);
+    Mouse(QEvent::MouseButtonRelease, 50, 50 + c.dy, c.button);
+    EXPECT_EQ(label->text(), QString(c.label));
+    EXPECT_EQ(slider->value(), c.slider);
+}
+
+// Slider values from the scale's points: 100 % .. 200 % spans 50 .. 65, 50 % .. 100 % 25 .. 50.
+INSTANTIATE_TEST_SUITE_P(Buttons, NaviZoomDrag,
+                         ::testing::Values(NZoomDrag{Qt::RightButton, 20, 53, "120 %"},
+                                           NZoomDrag{Qt::MiddleButton, -20, 40, "80 %"}));
+
 TEST_F(NaviDock, WheelUpZoomsOutUnlessInverted)
 {
     Wheel(120);
