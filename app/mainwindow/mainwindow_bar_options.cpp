@@ -78,6 +78,12 @@ void MainWindow::readBarOptions()
     const COptionRecord& o = m_options;
     const NOptionBars& b = m_bars;
     if (!b.brush.bar) return;
+    // The eyedropper's boxes show the control record's flags, read by the settings. They
+    // go first, from a copy: setting a control may copy every bar into that record.
+    const auto eyedropper = zelk::HM()->Control()->eyedropper;
+    b.spoit.ignoreLayerColor->setChecked(eyedropper.ignoreLayerColor);
+    b.spoit.ignoreDraft->setChecked(eyedropper.ignoreDraft);
+    b.spoit.transparent->setChecked(eyedropper.transparent);
     // Keys without a stored value or default leave the control as the bar built it.
     for (const NBoolKey& k : BoolKeys(b)) k.box->setChecked(o.Bool(k.key, k.box->isChecked()));
     for (const NComboKey& k : ComboKeys(b))
@@ -89,11 +95,6 @@ void MainWindow::readBarOptions()
     const int level = o.Int("tool/brushCorrection", 2);
     b.brush.stabiliser->setCurrentIndex(std::clamp(zelk::CVazavUI::BrushLatencyValueToIndex_Global(level), 0,
                                                    b.brush.stabiliser->count() - 1));
-    // The eyedropper's boxes show the control record's flags, read by the settings.
-    const zelk::CVazavControl& control = *zelk::HM()->Control();
-    b.spoit.ignoreLayerColor->setChecked(control.eyedropper.ignoreLayerColor);
-    b.spoit.ignoreDraft->setChecked(control.eyedropper.ignoreDraft);
-    b.spoit.transparent->setChecked(control.eyedropper.transparent);
     onBucketLeakChanged(b.bucket.leak->isChecked());
     onWandLeakChanged(b.wand.leak->isChecked());
     onFillLassoLeakChanged(b.fillLasso.leak->isChecked());

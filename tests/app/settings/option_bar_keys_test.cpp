@@ -74,6 +74,36 @@ TEST(OptionBarKeys, StoredValuesComeBackIntoTheBarsAndAreWrittenBack)
     EXPECT_EQ(RawIniValue("Config.ini", "tool/eraserEdge"), "");
 }
 
+// The eyedropper's flags live in the control record, which every bar change rewrites
+// from the bars; a stored bar value that differs from the bar's own start must not
+// wipe them before their boxes are set.
+TEST(OptionBarKeys, EyedropperFlagsSurviveBarValuesReadBesideThem)
+{
+    const std::pair<const char*, QVariant> barValues[] = {
+        {"tool/dotPixel", 2}, {"tool/brushAA", false}, {"tool/bucketExtend", 1}, {"tool/wandThre", 40}};
+    for (const auto& [key, value] : barValues) {
+        NStart s([key = key, value = value] {
+            WriteIni("Config.ini", {{"env/initAA", false},
+                                    {key, value},
+                                    {"tool/spoitIgnoreLayerColor", true},
+                                    {"tool/spoitIgnoreDraft", true},
+                                    {"tool/spoitTransparent", true}});
+        });
+        const NOptionBars& b = s.w->Bars();
+        const zelk::CVazavControl& c = *zelk::HM()->Control();
+        EXPECT_TRUE(c.eyedropper.ignoreLayerColor) << key;
+        EXPECT_TRUE(c.eyedropper.ignoreDraft) << key;
+        EXPECT_TRUE(c.eyedropper.transparent) << key;
+        EXPECT_TRUE(b.spoit.ignoreLayerColor->isChecked()) << key;
+        EXPECT_TRUE(b.spoit.ignoreDraft->isChecked()) << key;
+        EXPECT_TRUE(b.spoit.transparent->isChecked()) << key;
+        s.Close();
+        for (const char* flag :
+             {"tool/spoitIgnoreLayerColor", "tool/spoitIgnoreDraft", "tool/spoitTransparent"})
+            EXPECT_EQ(RawIniValue("Config.ini", flag), "true") << key << " " << flag;
+    }
+}
+
 TEST(OptionBarKeys, AStabiliserLevelBetweenEntriesTakesTheLowerOneAndTooLargeTheLast)
 {
     for (const auto& [stored, shown] : {std::pair<int, const char*>{45, "40"}, {1000, "100"}, {-5, "0"}}) {
