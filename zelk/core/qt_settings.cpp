@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -593,10 +594,12 @@ bool SettingBool(const QVariant& value, bool* out)
 
 bool SettingInt(const QVariant& value, int* out)
 {
+    // Read wide: a narrower reading would keep the low bits of a larger number.
     bool ok = false;
-    const int n = value.toInt(&ok);
-    if (ok) *out = n;
-    return ok;
+    const qlonglong n = value.toLongLong(&ok);
+    if (!ok || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return false;
+    *out = int(n);
+    return true;
 }
 
 bool SettingUInt32(const QVariant& value, uint32_t* out)

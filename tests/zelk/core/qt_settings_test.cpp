@@ -722,3 +722,34 @@ TEST_F(SettingsFile, DeletingTheSettingsWritesWhatIsPending)
     EXPECT_EQ(back->value("a/old").toInt(), 1);
     EXPECT_EQ(back->value("a/new").toInt(), 7);
 }
+
+// A stored number is read only when the reader's type holds it: Qt's own reading of a
+// text as int keeps the low 32 bits of a larger number, which would turn a huge value
+// into a small or negative one.
+TEST(SettingReaders, IntegersOutsideTheTypeAreRefusedNotWrapped)
+{
+    struct NCase {
+        QVariant stored;
+        bool taken;
+        int value;
+    };
+    const NCase cases[] = {
+        {QString("42"), true, 42},
+        {QString("-7"), true, -7},
+        {QString("2147483647"), true, 2147483647},
+        {QString("-2147483648"), true, -2147483647 - 1},
+        {QString("2147483648"), false, 0},
+        {QString("-2147483649"), false, 0},
+        {QString("4294967396"), false, 0},
+        {QString("-4294967000"), false, 0},
+        {QVariant(qlonglong(4294967298LL)), false, 0},
+        {QVariant(qlonglong(-5)), true, -5},
+        {QString("12.5"), false, 0},
+        {QString("abc"), false, 0},
+    };
+    for (const NCase& c : cases) {
+        int out = 0;
+        EXPECT_EQ(SettingInt(c.stored, &out), c.taken) << c.stored.toString().toStdString();
+        EXPECT_EQ(out, c.value) << c.stored.toString().toStdString();
+    }
+}
