@@ -10,6 +10,7 @@
 #include <QLockFile>
 #include <QMetaType>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QThread>
 
 #include <fcntl.h>
@@ -40,6 +41,58 @@ void ClearAbandonedLock(const QString& file)
     if (age >= 0 && age < ABANDONED_MS) QThread::msleep(unsigned(ABANDONED_MS - age));
     const QFileInfo again(path);
     if (again.isFile() && again.size() == 0) QFile::remove(path);
+}
+
+// UTF-8 for settings files. Qt encodes a value one UTF-16 unit at a time, and a plain
+// UTF-8 codec turns each half of a character beyond U+FFFF into "?". Here a lone half
+// is written as its own three bytes (ED A0..BF xx) and such bytes read back as that
+// half, so the two halves meet again; everything else is ordinary UTF-8.
+class CSettingsCodec : public QTextCodec {
+public:
+    QByteArray name() const override { return "UTF-8 (settings, surrogate halves kept)"; }
+    int mibEnum() const override { return 0; }
+
+protected:
+    QString convertToUnicode(const char* in, int length, ConverterState*) const override
+    {
+        QString out;
+        int run = 0;
+        for (int i = 0; i < length; ++i) {
+            const auto b1 = i + 1 < length ? uchar(in[i + 1]) : 0, b2 = i + 2 < length ? uchar(in[i + 2]) : 0;
+            if (uchar(in[i]) != 0xED || (b1 & 0xE0) != 0xA0 || (b2 & 0xC0) != 0x80) continue;
+            out += QString::fromUtf8(in + run, i - run);
+            out += QChar(ushort(0xD000 | ((b1 & 0x3F) << 6) | (b2 & 0x3F)));
+            i += 2;
+            run = i + 1;
+        }
+        return out + QString::fromUtf8(in + run, length - run);
+    }
+    QByteArray convertFromUnicode(const QChar* in, int length, ConverterState*) const override
+    {
+        QByteArray out;
+        int run = 0;
+        for (int i = 0; i < length; ++i) {
+            if (in[i].isHighSurrogate() && i + 1 < length && in[i + 1].isLowSurrogate()) {
+                ++i;
+                continue;
+            }
+            if (!in[i].isSurrogate()) continue;
+            out += QString::fromRawData(in + run, i - run).toUtf8();
+            const ushort u = in[i].unicode();
+            out += char(0xED);
+            out += char(0x80 | ((u >> 6) & 0x3F));
+            out += char(0x80 | (u & 0x3F));
+            run = i + 1;
+        }
+        return out + QString::fromRawData(in + run, length - run).toUtf8();
+    }
+};
+
+QTextCodec* SettingsCodec()
+{
+    // Qt keeps every codec made until it exits.
+    static QTextCodec* codec = new CSettingsCodec;
+    return codec;
 }
 
 // The characters of a settings file as the INI reader makes them out of a value: an escape
@@ -389,7 +442,7 @@ bool CSettingsFile::ValuesIn(const QByteArray& bytes, std::map<QString, QVariant
     bool read = WritePrivate(check, bytes);
     if (read) {
         QSettings s(check, QSettings::IniFormat);
-        s.setIniCodec("UTF-8");
+        s.setIniCodec(SettingsCodec());
         for (const QString& key : s.allKeys()) (*values)[key] = s.value(key);
         read = s.status() == QSettings::NoError;
     }
@@ -561,7 +614,7 @@ QSettings* NewSettings(const QString& path, QString* refusal)
     }
     if (refusal) *refusal = why;
     auto* settings = new QSettings(file->m_copy, QSettings::IniFormat);
-    settings->setIniCodec("UTF-8");
+    settings->setIniCodec(SettingsCodec());
     settings->setAtomicSyncRequired(true);
     // What Qt could not make out whole may still be the user's: it stays as it is. Qt
     // reads the sections when first asked for a key.

@@ -87,6 +87,43 @@ TEST_F(SettingsFile, ValuesRoundTripWithCLocaleNumbersAndUtf8Text)
     EXPECT_EQ(s->value("name").toString(), text);
 }
 
+// Text beyond the first 65536 characters (an emoji in a recent file's name) is two
+// UTF-16 units that Qt hands the file's codec one at a time; a file that kept neither
+// half would fail its read-back check and the whole file would go unsaved. A hex digit
+// or a plain byte after the character must stay itself.
+TEST_F(SettingsFile, TextBeyondTheBasicPlaneIsSavedAndReadBack)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x8E\xA8");
+    const struct {
+        const char* key;
+        QVariant value;
+    } cases[] = {
+        {"alone", emoji},
+        {"hexAfter", emoji + "a0.png"},
+        {"inPath", "/home/u/" + emoji + " draw " + QString::fromUtf8("\xD8\xB1\xD8\xB3\xD9\x85") + ".qvp"},
+        {"twoInARow", emoji + emoji + "7"},
+        {"inList", QStringList{emoji + "x", "plain", QString::fromUtf8("\xE8\xB5\xA4") + emoji}},
+    };
+    const QString path = Path("recent.ini");
+    {
+        std::unique_ptr<QSettings> s(NewSettings(path));
+        for (const auto& c : cases) s->setValue(QString("file/") + c.key, c.value);
+        ASSERT_TRUE(SyncSettings(s.get()));
+    }
+    std::unique_ptr<QSettings> s(NewSettings(path));
+    EXPECT_EQ(s->status(), QSettings::NoError);
+    for (const auto& c : cases) EXPECT_EQ(s->value(QString("file/") + c.key), c.value) << c.key;
+    // Plain UTF-8, as another program writes it, still reads as the character.
+    const QString other = Path("other.ini");
+    {
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[file]\nname=\xF0\x9F\x8E\xA8 \xE8\xB5\xA4\n");
+    }
+    std::unique_ptr<QSettings> o(NewSettings(other));
+    EXPECT_EQ(o->value("file/name").toString(), emoji + " " + QString::fromUtf8("\xE8\xB5\xA4"));
+}
+
 TEST_F(SettingsFile, SavingReplacesTheWholeFileAndLeavesNoTemporaryFiles)
 {
     const QString path = Path("list.ini");
