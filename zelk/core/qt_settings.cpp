@@ -43,48 +43,35 @@ void ClearAbandonedLock(const QString& file)
     if (again.isFile() && again.size() == 0) QFile::remove(path);
 }
 
-// UTF-8 for settings files. Qt encodes a value one UTF-16 unit at a time, and a plain
-// UTF-8 codec turns each half of a character beyond U+FFFF into "?". Here a lone half
-// is written as its own three bytes (ED A0..BF xx) and such bytes read back as that
-// half, so the two halves meet again; everything else is ordinary UTF-8.
+// UTF-8 for settings files. Qt hands a value to the file's codec one UTF-16 unit at a
+// time, and a plain UTF-8 codec turns each half of a character beyond U+FFFF into "?".
+// Here the first half waits (per thread, as each writing thread has its own file) for
+// the second, and the pair goes out as the one four-byte character every UTF-8 reader
+// takes; reading is plain UTF-8.
 class CSettingsCodec : public QTextCodec {
 public:
-    QByteArray name() const override { return "UTF-8 (settings, surrogate halves kept)"; }
+    QByteArray name() const override { return "UTF-8 (settings, characters split in halves joined)"; }
     int mibEnum() const override { return 0; }
 
 protected:
-    QString convertToUnicode(const char* in, int length, ConverterState*) const override
+    QString convertToUnicode(const char* in, int length, ConverterState* state) const override
     {
-        QString out;
-        int run = 0;
-        for (int i = 0; i < length; ++i) {
-            const auto b1 = i + 1 < length ? uchar(in[i + 1]) : 0, b2 = i + 2 < length ? uchar(in[i + 2]) : 0;
-            if (uchar(in[i]) != 0xED || (b1 & 0xE0) != 0xA0 || (b2 & 0xC0) != 0x80) continue;
-            out += QString::fromUtf8(in + run, i - run);
-            out += QChar(ushort(0xD000 | ((b1 & 0x3F) << 6) | (b2 & 0x3F)));
-            i += 2;
-            run = i + 1;
-        }
-        return out + QString::fromUtf8(in + run, length - run);
+        return QTextCodec::codecForMib(106)->toUnicode(in, length, state);
     }
     QByteArray convertFromUnicode(const QChar* in, int length, ConverterState*) const override
     {
-        QByteArray out;
-        int run = 0;
-        for (int i = 0; i < length; ++i) {
-            if (in[i].isHighSurrogate() && i + 1 < length && in[i + 1].isLowSurrogate()) {
-                ++i;
-                continue;
-            }
-            if (!in[i].isSurrogate()) continue;
-            out += QString::fromRawData(in + run, i - run).toUtf8();
-            const ushort u = in[i].unicode();
-            out += char(0xED);
-            out += char(0x80 | ((u >> 6) & 0x3F));
-            out += char(0x80 | (u & 0x3F));
-            run = i + 1;
+        thread_local QChar waiting;
+        QString text;
+        if (!waiting.isNull()) {
+            text += waiting;
+            waiting = QChar();
         }
-        return out + QString::fromRawData(in + run, length - run).toUtf8();
+        text += QString::fromRawData(in, length);
+        if (!text.isEmpty() && QChar(text.back()).isHighSurrogate()) {
+            waiting = text.back();
+            text.chop(1);
+        }
+        return text.toUtf8();
     }
 };
 

@@ -113,6 +113,14 @@ TEST_F(SettingsFile, TextBeyondTheBasicPlaneIsSavedAndReadBack)
     std::unique_ptr<QSettings> s(NewSettings(path));
     EXPECT_EQ(s->status(), QSettings::NoError);
     for (const auto& c : cases) EXPECT_EQ(s->value(QString("file/") + c.key), c.value) << c.key;
+    // The file is plain UTF-8 that any other reader takes: the character's four bytes.
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        EXPECT_TRUE(bytes.contains("alone=\xF0\x9F\x8E\xA8\n")) << bytes.toStdString();
+        EXPECT_EQ(QString::fromUtf8(bytes).toUtf8(), bytes);
+    }
     // Plain UTF-8, as another program writes it, still reads as the character.
     const QString other = Path("other.ini");
     {
