@@ -881,6 +881,8 @@ private:
     COptionRecord m_options;
     WindowStateManager* m_windowState = nullptr;
     std::vector<double> m_brushSizes;
+    // The sizes as this window last read whole or wrote BrushSize.ini; empty when it did neither.
+    std::vector<double> m_brushSizesOnDisk;
     NPaletteSlots m_palettes;
     TPalette m_colorHistory;
     NBrushList m_brushList, m_eraserList;

@@ -326,13 +326,24 @@ void MainWindow::openSettingsBrushSize()
     QString kept;
     m_brushSizes = ReadBrushSizes(
         m_files.brushSize, [this](const QString& line) { settingsLog(line); }, &kept);
-    if (!kept.isEmpty()) tellKeptLists({m_files.brushSize}, {kept});
+    m_brushSizesOnDisk.clear();
+    if (!kept.isEmpty())
+        tellKeptLists({m_files.brushSize}, {kept});
+    else if (QFileInfo(m_files.brushSize).isFile())
+        m_brushSizesOnDisk = m_brushSizes;
 }
 
 bool MainWindow::saveSettingsBrushSize()
 {
+    // Another instance may have written the file since: sizes unchanged here leave it.
+    if (!m_brushSizesOnDisk.empty() && m_brushSizes == m_brushSizesOnDisk &&
+        QFileInfo(m_files.brushSize).isFile())
+        return true;
     const bool ok = WriteBrushSizes(m_files.brushSize, m_brushSizes);
-    if (!ok) settingsLog(QFileInfo(m_files.brushSize).fileName() + ": not written");
+    if (ok)
+        m_brushSizesOnDisk = m_brushSizes;
+    else
+        settingsLog(QFileInfo(m_files.brushSize).fileName() + ": not written");
     return ok;
 }
 

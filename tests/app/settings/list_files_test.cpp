@@ -97,6 +97,41 @@ TEST(ListFiles, BrushSizesStopAtTheFirstGapAndAreWrittenWhole)
     EXPECT_EQ(ReadBrushSizes(Data("BrushSize.ini"), nullptr), (std::vector<double>{9, 8, 7, 6}));
 }
 
+// A second instance may have written BrushSize.ini since this one read it: sizes this
+// window never changed are not written back over that file, while an edit, a file gone
+// from the folder or a file that did not read whole still gets this window's list.
+TEST(ListFiles, UntouchedBrushSizesAreNotWrittenOverAnotherInstancesFile)
+{
+    const struct {
+        bool damaged;
+        bool edit;
+        bool removed;
+        std::vector<double> expected;
+    } cases[] = {
+        {false, false, false, {6, 11}},
+        {false, true, false, {9}},
+        {false, false, true, {3.5, 12}},
+        {true, false, false, {3.5, 12}},
+    };
+    for (const auto& c : cases) {
+        opentest::NMessages boxes;
+        NStart s([&] {
+            WriteIni("BrushSize.ini", {{"0/size", 3.5}, {"1/size", 12.0}});
+            if (c.damaged) WriteIni("BrushSize.ini", {{"2/size", -1.0}});
+        });
+        ASSERT_EQ(s.w->BrushSizes(), (std::vector<double>{3.5, 12})) << c.damaged;
+        // The other instance's write; a damaged file is left as it was.
+        if (!c.damaged) WriteIni("BrushSize.ini", {{"0/size", 6.0}, {"1/size", 11.0}});
+        if (c.edit) s.w->BrushSizes() = {9};
+        if (c.removed) QFile::remove(Data("BrushSize.ini"));
+        EXPECT_TRUE(s.w->saveSettingsBrushSize());
+        EXPECT_EQ(ReadBrushSizes(Data("BrushSize.ini"), nullptr), c.expected)
+            << c.damaged << c.edit << c.removed;
+        std::unique_ptr<QSettings> r(zelk::NewSettings(Data("BrushSize.ini")));
+        EXPECT_EQ(r->childGroups().size(), int(c.expected.size())) << c.damaged << c.edit << c.removed;
+    }
+}
+
 TEST(ListFiles, APaletteEntryReadsBackOpaqueWithItsName)
 {
     QTemporaryDir dir;
