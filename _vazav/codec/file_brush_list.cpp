@@ -78,6 +78,14 @@ bool ReadList(const std::wstring& path, std::vector<CBrushInfo>& brushes,
 bool CVazavFileBrush::SaveList(const std::wstring& path, const std::vector<CBrushInfo>& brushes,
                                const std::vector<CBrushListGroup>& groups, int active, int scrollPos)
 {
+    std::string text;
+    return ListText(brushes, groups, active, scrollPos, text) && NSaveFile(path, text.data(), text.size());
+}
+
+bool CVazavFileBrush::ListText(const std::vector<CBrushInfo>& brushes,
+                               const std::vector<CBrushListGroup>& groups, int active, int scrollPos,
+                               std::string& text)
+{
     try {
         TiXmlDocument doc;
         doc.InsertEndChild(TiXmlDeclaration("1.0", "UTF-8", ""));
@@ -105,7 +113,7 @@ bool CVazavFileBrush::SaveList(const std::wstring& path, const std::vector<CBrus
         version.SetAttribute("ver", std::to_string(VERSION).c_str());
         root.InsertEndChild(version);
         doc.InsertEndChild(root);
-        return SaveResourceXml(doc, path);
+        return TiText(doc, text);
     } catch (...) {
         return false;
     }

@@ -33,6 +33,9 @@ public:
     // file left as it was, when it could not be written completely.
     static bool SaveList(const std::wstring& path, const std::vector<CBrushInfo>& brushes,
                          const std::vector<CBrushListGroup>& groups, int active, int scrollPos);
+    // The text SaveList writes for the list; false when it could not be made.
+    static bool ListText(const std::vector<CBrushInfo>& brushes, const std::vector<CBrushListGroup>& groups,
+                         int active, int scrollPos, std::string& text);
     // True when at least one brush element read successfully. active is set to 0
     // first. A file that is missing, too large or not well-formed XML, or has no
     // "Root", changes nothing else; otherwise "Brushes" replaces the brush list

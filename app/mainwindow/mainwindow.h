@@ -886,6 +886,8 @@ private:
     NPaletteSlots m_palettes;
     TPalette m_colorHistory;
     NBrushList m_brushList, m_eraserList;
+    // Each list as this window last read whole or wrote its file; empty when it did neither.
+    std::string m_brushListOnDisk, m_eraserListOnDisk;
     // The brush lists are written only once they hold what was read or the defaults.
     bool m_brushListsLoaded = false;
     IPalettePanel* m_palettePanel = nullptr;

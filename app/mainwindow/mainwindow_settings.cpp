@@ -15,6 +15,7 @@
 #include "app/shell/message_box.h"
 #include "app/shell/window_state_manager.h"
 #include "app/web/heron_net.h"
+#include "zelk/core/file.h"
 #include "zelk/core/qt_paths.h"
 #include "zelk/core/qt_settings.h"
 #include "zelk/effect/file_grad.h"
@@ -29,6 +30,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -350,8 +353,10 @@ bool MainWindow::saveSettingsBrushSize()
 void MainWindow::openSettingsBrush()
 {
     const TSettingsLog log = [this](const QString& line) { settingsLog(line); };
-    auto load = [&](NBrushList& list, const QString& xml, const QString& ini, bool eraser) {
+    auto load = [&](NBrushList& list, std::string& onDisk, const QString& xml, const QString& ini,
+                    bool eraser) {
         list = NBrushList();
+        onDisk.clear();
         bool read = false;
         if (QFileInfo::exists(xml)) {
             int scroll = 0;
@@ -359,6 +364,8 @@ void MainWindow::openSettingsBrush()
             read = zelk::CVazavFileBrush::OpenListOrSetAside(xml.toStdWString(), list.brushes, list.groups,
                                                              list.active, scroll, &aside);
             const QString kept = QFileInfo(QString::fromStdWString(aside)).fileName();
+            if (read && aside.empty())
+                zelk::CVazavFileBrush::ListText(list.brushes, list.groups, list.active, 0, onDisk);
             if (read && !aside.empty()) {
                 // More brushes than a list holds: the rest are in the copy, told as a
                 // damaged list's copy is.
@@ -390,8 +397,8 @@ void MainWindow::openSettingsBrush()
         else
             m_brushListPanel->InitListBrushNew(list.brushes, list.groups);
     };
-    load(m_brushList, m_files.brushNew, m_files.brush, false);
-    load(m_eraserList, m_files.eraserNew, m_files.eraser, true);
+    load(m_brushList, m_brushListOnDisk, m_files.brushNew, m_files.brush, false);
+    load(m_eraserList, m_eraserListOnDisk, m_files.eraserNew, m_files.eraser, true);
     if (!m_brushListPanel) return;
     const int last = int(m_brushList.brushes.size()) - 1;
     m_brushListPanel->SetBrush(last < 0 ? -1 : std::clamp(m_brushList.active, 0, last));
@@ -409,12 +416,18 @@ void MainWindow::openSettingsBrushGroup()
 bool MainWindow::saveSettingsBrush()
 {
     // A list that holds nothing was neither read nor built: its file stays as it is.
-    auto save = [](const NBrushList& list, const QString& path) {
-        return list.brushes.empty() || zelk::CVazavFileBrush::SaveList(path.toStdWString(), list.brushes,
-                                                                       list.groups, list.active, 0);
+    auto save = [](const NBrushList& list, std::string& onDisk, const QString& path) {
+        if (list.brushes.empty()) return true;
+        std::string text;
+        if (!zelk::CVazavFileBrush::ListText(list.brushes, list.groups, list.active, 0, text)) return false;
+        // Another instance may have written the file since: a list unchanged here leaves it.
+        if (text == onDisk && QFileInfo(path).isFile()) return true;
+        if (!zelk::NSaveFile(path.toStdWString(), text.data(), text.size())) return false;
+        onDisk = std::move(text);
+        return true;
     };
-    const bool brushes = save(m_brushList, m_files.brushNew);
-    const bool erasers = save(m_eraserList, m_files.eraserNew);
+    const bool brushes = save(m_brushList, m_brushListOnDisk, m_files.brushNew);
+    const bool erasers = save(m_eraserList, m_eraserListOnDisk, m_files.eraserNew);
     if (brushes && erasers) return true;
     settingsLog("Failed to save brush list");
     ShowMessage(QMessageBox::Warning, this, "Failed to save brush list");

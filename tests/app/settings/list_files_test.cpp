@@ -652,6 +652,43 @@ INSTANTIATE_TEST_SUITE_P(
                           1,
                           1}));
 
+// A second instance may have written its brush or eraser list since this window read
+// them: a list this window never changed is not written back over that file, while an
+// edit, or a file gone from the folder, still gets this window's list.
+TEST(ListFiles, UntouchedBrushListsAreNotWrittenOverAnotherInstancesFile)
+{
+    const struct {
+        bool eraser;
+        bool edit;
+        bool removed;
+        const wchar_t* first;
+    } cases[] = {
+        {false, false, false, L"other"}, {true, false, false, L"other"}, {false, true, false, L"edited"},
+        {true, true, false, L"edited"},  {false, false, true, L"mine"},
+    };
+    auto write = [](const QString& file, const wchar_t* name) {
+        std::vector<zelk::CBrushInfo> brushes(2);
+        brushes[0].m_name = name;
+        return zelk::CVazavFileBrush::SaveList(Data(file).toStdWString(), brushes, {}, 0, 0);
+    };
+    for (const auto& c : cases) {
+        const QString file = c.eraser ? "EraserNew.xml" : "BrushNew.xml";
+        NStart s([&] { ASSERT_TRUE(write("BrushNew.xml", L"mine") && write("EraserNew.xml", L"mine")); });
+        NBrushList& list = c.eraser ? s.w->EraserList() : s.w->BrushList();
+        ASSERT_EQ(list.brushes.size(), 2u);
+        ASSERT_TRUE(write(file, L"other"));
+        if (c.edit) list.brushes[0].m_name = L"edited";
+        if (c.removed) QFile::remove(Data(file));
+        EXPECT_TRUE(s.w->saveSettingsBrush());
+        std::vector<zelk::CBrushInfo> read;
+        std::vector<zelk::CBrushListGroup> groups;
+        int active = 0, scroll = 0;
+        ASSERT_TRUE(zelk::CVazavFileBrush::OpenList(Data(file).toStdWString(), read, groups, active, scroll))
+            << c.eraser << c.edit << c.removed;
+        EXPECT_EQ(read[0].m_name, c.first) << c.eraser << c.edit << c.removed;
+    }
+}
+
 TEST(ListFiles, OlderBrushListsAreReadUntilTheNewOnesExist)
 {
     NStart s([] {
