@@ -30,9 +30,19 @@ bool HeronLapse::Fail()
 {
     m_failed = true;
     m_recording = false;
+    CloseWriter();
+    return false;
+}
+
+// A replacement that failed or took no frame is abandoned, so the old file stays.
+void HeronLapse::CloseWriter()
+{
+    if (m_replacing && (m_failed || !m_haveFrame)) {
+        m_writer.Initialize();
+        return;
+    }
     m_writer.Close();
     DropEmptyFile();
-    return false;
 }
 
 // Until the first frame the file holds the PNG signature at most, which no reader
@@ -61,7 +71,8 @@ bool HeronLapse::Begin(const std::wstring& path, int width, int height, int fps,
     m_renderTime = m_scaleTime = m_diffTime = m_writeTime = 0;
     m_path.clear();
     const bool existed = IsFileExists(path);
-    if (!m_writer.Open(path, m_fps, 0)) {
+    m_replacing = existed;
+    if (!m_writer.Open(path, m_fps, 0, existed ? CApngEncoder::WriteReplace : CApngEncoder::WriteDirect)) {
         // A file this start made and could not fill (a full disk) is no recording.
         if (!existed) NRemoveFile(path);
         m_failed = true;
@@ -124,8 +135,7 @@ bool HeronLapse::End()
     if (!m_recording) return false;
     m_recording = false;
     if (!m_haveFrame) {
-        m_writer.Close();
-        DropEmptyFile();
+        CloseWriter();
         return false;
     }
     if (!m_writer.Add(m_frame, m_fps)) return Fail();

@@ -67,6 +67,7 @@ public:
 
 private:
     bool Fail();
+    void CloseWriter();
     void DropEmptyFile();
 
     CApngEncoder m_writer;
@@ -82,6 +83,9 @@ private:
     int64_t m_renderTime = 0, m_scaleTime = 0, m_diffTime = 0, m_writeTime = 0;
     bool m_failed = false;
     bool m_haveFrame = false;
+    // The path held a file before this recording: it is written beside it and
+    // renamed over it only by an end with frames.
+    bool m_replacing = false;
     std::function<uint64_t()> m_clock;
 };
 

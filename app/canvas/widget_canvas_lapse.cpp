@@ -160,7 +160,8 @@ void WidgetCanvas::timeLapseEnd()
              " Add: " + QString::number(int32_t(m_lapse->WriteTime())));
     if (!complete) {
         // A recording that never took a frame leaves no file; one whose writes failed
-        // leaves what was written. Either way there is nothing to convert.
+        // leaves what was written, or an old file at the path as it was. Either way
+        // there is nothing to convert.
         if (m_lapse->Failed()) LapseWriteFailed();
         m_lapsePath.clear();
         return;

@@ -15,6 +15,7 @@
 #include "zelk/core/file.h"
 #include "tests/zelk/codec/codec_test_util.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -324,6 +325,56 @@ TEST(HeronLapse, AStartThatCannotWriteLeavesNoFile)
     NCreateDir(folder);
     EXPECT_FALSE(f.lapse.Begin(folder, 32, 32, 15, false));
     EXPECT_TRUE(IsFolderExists(folder));
+}
+
+// A recording aimed at a file that is already there replaces it only when it ends
+// with frames: a start or a frame that cannot be written, or an end before any frame,
+// leaves the old file as it was and no other file beside it.
+TEST(HeronLapse, AnOldFileAtThePathStaysUntilARecordingEndsWithFrames)
+{
+    const Bytes old = {'o', 'l', 'd', 0, 0xFF};
+    struct {
+        const char* name;
+        rlim_t limit; // 0: no limit
+        int (*run)(NLapseFixture& f, const std::wstring& path);
+        bool replaced;
+    } cases[] = {
+        {"ended before a frame", 0,
+         [](NLapseFixture& f, const std::wstring& path) {
+             if (!f.lapse.Begin(path, 16, 16, 15, false)) return 2;
+             return f.lapse.End() ? 3 : 0;
+         },
+         false},
+        {"no room to start", 4,
+         [](NLapseFixture& f, const std::wstring& path) {
+             return f.lapse.Begin(path, 32, 32, 15, false) ? 2 : 0;
+         },
+         false},
+        {"no room for the first frame", 64,
+         [](NLapseFixture& f, const std::wstring& path) {
+             if (!f.lapse.Begin(path, 32, 32, 15, false)) return 2;
+             return f.lapse.Add(f.c.get()) || !f.lapse.Failed() ? 3 : 0;
+         },
+         false},
+        {"one frame", 0,
+         [](NLapseFixture& f, const std::wstring& path) {
+             if (!f.lapse.Begin(path, 16, 16, 15, false) || !f.lapse.Add(f.c.get())) return 2;
+             return f.lapse.End() ? 0 : 3;
+         },
+         true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        NLapseFixture f(48, 32, 0xFF3366CC);
+        const std::wstring path = f.Path();
+        ASSERT_TRUE(WriteBytes(path, old));
+        const auto run = [&] { return k.run(f, path); };
+        EXPECT_EQ(k.limit ? ExitWithFileLimit(k.limit, run) : run(), 0);
+        std::vector<CImage32> frames;
+        EXPECT_EQ(CApngDecoder::Decode(path, frames), k.replaced);
+        if (!k.replaced) EXPECT_EQ(ReadBytes(path), old);
+        EXPECT_EQ(QDir(f.tmp.dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
 }
 
 // A child records N frames, tells the parent, and is killed before End.
