@@ -47,6 +47,12 @@ bool AfterPrefix(const std::wstring& name, const std::wstring& prefix, std::wstr
 
 } // namespace
 
+bool CVazavFileBrushTexture::Reads(const std::wstring& path)
+{
+    NPackage package;
+    return package.Open(path);
+}
+
 bool CVazavFileBrushTexture::Open(const std::wstring& path, CImage8& image)
 {
     NPackage package;

@@ -36,6 +36,10 @@ public:
     // file.
     static std::wstring GetName(const std::wstring& path, const std::wstring& prefix, const std::wstring& fallback);
 
+    // Whether the package reads whole, as the tip and texture readers read it (its
+    // header alone says nothing of the layers after it).
+    static bool Reads(const std::wstring& path);
+
     // Installs the readers above as the brush resource store's package readers.
     static void InstallResourceReaders();
 };

@@ -8,6 +8,7 @@
 #include "_vazav/brush/vazav_brush.h"
 #include "_vazav/brush/vazav_folder.h"
 #include "_vazav/dab/brush_preview.h"
+#include "_vazav/qvp/file_brush_texture.h"
 #include "_vazav/qvp/file_qvp.h"
 #include "_vazav/qvp/qvo_document_info.h"
 #include "app/docks/brush_list.h"
@@ -139,6 +140,11 @@ bool WidgetBrush::ReadsAsPicture(const QString& path, int maxPackageSide, QStrin
         }
         if (maxPackageSide > 0 && (info.width > maxPackageSide || info.height > maxPackageSide)) {
             *error = Trans_StrBrushBottom(31) + "\n\n" + file;
+            return false;
+        }
+        // A header that reads says nothing of the layers after it, which the brush reads.
+        if (!zelk::CVazavFileBrushTexture::Reads(path.toStdWString())) {
+            *error = WidgetBrush::NotABrushText(path);
             return false;
         }
         return true;

@@ -306,6 +306,14 @@ TEST_F(BrushFiles, DroppedFilesBecomeBrushesOrAreRefusedLeavingNothing)
         {"a package wider than a tip may be",
          [](BrushFiles& t) { return t.WritePackage("wide.QVP", 2049, 8); }, "", zelk::BrushPen,
          Trans_StrBrushBottom(31), 0},
+        {"a package cut short after its header",
+         [](BrushFiles& t) {
+             const QString path = t.WritePackage("cut.qvp", 64, 48);
+             const QByteArray bytes = ReadAll(path);
+             WriteAll(path, bytes.left(bytes.size() - 16));
+             return path;
+         },
+         "", zelk::BrushPen, notABrush, 0},
         {"a package that is none",
          [](BrushFiles& t) {
              WriteAll(t.Path("in/fake.qvp"), "not a package");
