@@ -54,26 +54,68 @@ bool FitsTheScreens(const QRect& rect)
     return rect.width() <= 2 * desktop.width() && rect.height() <= 2 * desktop.height();
 }
 
+// The fields of a geometry record as QWidget::saveGeometry writes them (versions 1 to 3).
+struct NGeometryRecord {
+    quint32 magic = 0;
+    quint16 major = 0, minor = 0;
+    QRect frame, normal, client;
+    qint32 screen = 0, screenWidth = 0;
+    quint8 maximized = 0, fullScreen = 0;
+
+    // Whether bytes were read to the end of the fields of their version.
+    bool Read(const QByteArray& bytes)
+    {
+        QDataStream stream(bytes);
+        stream.setVersion(QDataStream::Qt_4_0);
+        stream >> magic >> major >> minor;
+        if (stream.status() != QDataStream::Ok || magic != 0x1D9D0CB || major < 1 || major > 3) return false;
+        stream >> frame >> normal >> screen >> maximized >> fullScreen;
+        if (major > 1) stream >> screenWidth;
+        if (major > 2) stream >> client;
+        return stream.status() == QDataStream::Ok;
+    }
+
+    QByteArray Written() const
+    {
+        QByteArray out;
+        QDataStream stream(&out, QIODevice::WriteOnly);
+        stream.setVersion(QDataStream::Qt_4_0);
+        stream << magic << major << minor << frame << normal << screen << maximized << fullScreen;
+        if (major > 1) stream << screenWidth;
+        if (major > 2) stream << client;
+        return out;
+    }
+};
+
 // Whether bytes hold a whole geometry record as QWidget::saveGeometry writes it, of a
 // window the screens can hold. restoreGeometry itself takes a record cut short after
 // its first fields and reads the missing ones as zeros, which leaves a window a pixel
 // wide; so it only gets records read here to their end, with real rectangles in them.
 bool WholeGeometryRecord(const QByteArray& bytes)
 {
-    QDataStream stream(bytes);
-    stream.setVersion(QDataStream::Qt_4_0);
-    quint32 magic = 0;
-    quint16 major = 0, minor = 0;
-    stream >> magic >> major >> minor;
-    if (stream.status() != QDataStream::Ok || magic != 0x1D9D0CB || major < 1 || major > 3) return false;
-    QRect frame, normal, client;
-    qint32 screen = 0, screenWidth = 0;
-    quint8 maximized = 0, fullScreen = 0;
-    stream >> frame >> normal >> screen >> maximized >> fullScreen;
-    if (major > 1) stream >> screenWidth;
-    if (major > 2) stream >> client;
-    return stream.status() == QDataStream::Ok && frame.isValid() && normal.isValid() &&
-           (major < 3 || client.isValid()) && FitsTheScreens(frame) && FitsTheScreens(normal);
+    NGeometryRecord record;
+    return record.Read(bytes) && record.frame.isValid() && record.normal.isValid() &&
+           (record.major < 3 || record.client.isValid()) && FitsTheScreens(record.frame) &&
+           FitsTheScreens(record.normal);
+}
+
+// bytes with the width of the screen they were written on made that of the screen they
+// name now. restoreGeometry refuses a record written on a screen more than a quarter
+// narrower or wider, which threw away the place, size and maximised state of a window
+// closed on a large monitor and started on a small one: the window came up at its
+// default size, hanging over the screen's edge. Given the present width, it restores the
+// record and fits it into the screen itself. Bytes that are no whole record are kept.
+QByteArray WithPresentScreenWidth(const QByteArray& bytes)
+{
+    NGeometryRecord record;
+    if (!WholeGeometryRecord(bytes) || !record.Read(bytes) || record.major < 2) return bytes;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const QScreen* screen = record.screen >= 0 && record.screen < screens.size()
+                                ? screens[record.screen]
+                                : QGuiApplication::primaryScreen();
+    if (!screen) return bytes;
+    record.screenWidth = screen->geometry().width();
+    return record.Written();
 }
 
 // The record of a window that is flagged maximised without being so (no window manager
@@ -85,25 +127,13 @@ QByteArray UnmaximisedRecord(const QByteArray& bytes, const QMainWindow& window)
     if (!window.isMaximized() || !WholeGeometryRecord(bytes)) return bytes;
     const QScreen* screen = window.screen();
     if (!screen || window.frameGeometry() == screen->availableGeometry()) return bytes;
-    QDataStream in(bytes);
-    in.setVersion(QDataStream::Qt_4_0);
-    quint32 magic = 0;
-    quint16 major = 0, minor = 0;
-    QRect frame, normal, client;
-    qint32 screenNumber = 0, screenWidth = 0;
-    quint8 maximized = 0, fullScreen = 0;
-    in >> magic >> major >> minor >> frame >> normal >> screenNumber >> maximized >> fullScreen;
-    if (major > 1) in >> screenWidth;
-    if (major > 2) in >> client;
-    if (fullScreen) return bytes;
-    QByteArray out;
-    QDataStream stream(&out, QIODevice::WriteOnly);
-    stream.setVersion(QDataStream::Qt_4_0);
-    stream << magic << major << minor << window.frameGeometry() << window.geometry() << screenNumber
-           << quint8(0) << fullScreen;
-    if (major > 1) stream << screenWidth;
-    if (major > 2) stream << window.geometry();
-    return out;
+    NGeometryRecord record;
+    if (!record.Read(bytes) || record.fullScreen) return bytes;
+    record.frame = window.frameGeometry();
+    record.normal = window.geometry();
+    record.client = window.geometry();
+    record.maximized = 0;
+    return record.Written();
 }
 
 } // namespace
@@ -156,7 +186,8 @@ void WindowStateManager::loadState()
             // A refused value leaves that half of the layout as it was (restoreState
             // puts back what it had when the bytes fail it).
             const QString name = SettingsName(*m_settings);
-            if (firstPass && !(WholeGeometryRecord(geometry) && m_window->restoreGeometry(geometry)))
+            if (firstPass && !(WholeGeometryRecord(geometry) &&
+                               m_window->restoreGeometry(WithPresentScreenWidth(geometry))))
                 qWarning("%s: %s could not be restored", qPrintable(name), kGeometryKey);
             if (!m_window->restoreState(state, 0) && firstPass)
                 qWarning("%s: %s could not be restored", qPrintable(name), kStateKey);

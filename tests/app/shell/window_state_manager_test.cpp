@@ -207,8 +207,10 @@ TEST_F(WindowStateManagerTest, GeometryCutShortAnywhereIsRefused)
     }
 }
 
-// A saved geometry record with its frame, normal and client rectangles set to rect.
-QByteArray RecordOfSize(const QByteArray& saved, const QRect& rect)
+// A saved geometry record with its frame, normal and client rectangles set to rect, as
+// written on a screen screenWidth wide (0: width not known) with the maximised flag.
+QByteArray RecordOfSize(const QByteArray& saved, const QRect& rect, qint32 screenWidth = 0,
+                        quint8 maximized = 0)
 {
     QDataStream in(saved);
     in.setVersion(QDataStream::Qt_4_0);
@@ -216,15 +218,41 @@ QByteArray RecordOfSize(const QByteArray& saved, const QRect& rect)
     quint16 major = 0, minor = 0;
     QRect frame, normal;
     qint32 screen = 0;
-    quint8 maximized = 0, fullScreen = 0;
-    in >> magic >> major >> minor >> frame >> normal >> screen >> maximized >> fullScreen;
+    quint8 savedMaximized = 0, fullScreen = 0;
+    in >> magic >> major >> minor >> frame >> normal >> screen >> savedMaximized >> fullScreen;
     QByteArray out;
     QDataStream stream(&out, QIODevice::WriteOnly);
     stream.setVersion(QDataStream::Qt_4_0);
     stream << magic << major << minor << rect << rect << screen << maximized << fullScreen;
-    if (major > 1) stream << qint32(0);
+    if (major > 1) stream << screenWidth;
     if (major > 2) stream << rect;
     return out;
+}
+
+// A window closed on a screen of another width (a large monitor, then a small laptop
+// screen) comes back with its place, size and maximised state, fitted to this screen,
+// instead of at the default size.
+TEST_F(WindowStateManagerTest, ARecordFromAScreenOfAnotherWidthIsRestored)
+{
+    const NSavedRecords saved;
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const int width = QGuiApplication::primaryScreen()->geometry().width();
+    const QRect rect(40, 30, 500, 400);
+    struct Case {
+        qint32 screenWidth;
+        quint8 maximized;
+    };
+    const Case cases[] = {{width, 0}, {width * 3, 0}, {width / 3, 0}, {width * 3, 1}, {width / 3, 1}};
+    for (const Case& c : cases) {
+        settings->setValue("main/geometry2", RecordOfSize(saved.geometry, rect, c.screenWidth, c.maximized));
+        settings->setValue("main/windowState2", saved.state);
+        NWindow w;
+        WindowStateManager(settings.get(), &w.window).loadState();
+        const QString what = QString("written %1 wide, maximised %2").arg(c.screenWidth).arg(c.maximized);
+        EXPECT_EQ(w.window.isMaximized(), c.maximized != 0) << qPrintable(what);
+        EXPECT_EQ(w.window.normalGeometry().size(), rect.size()) << qPrintable(what);
+        EXPECT_TRUE(available.contains(w.window.normalGeometry())) << qPrintable(what);
+    }
 }
 
 // A stored size no screen can show (the display server refused a buffer for it, and the
