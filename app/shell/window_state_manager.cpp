@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPointer>
 #include <QRect>
 #include <QScreen>
 #include <QSettings>
@@ -99,23 +100,41 @@ bool WholeGeometryRecord(const QByteArray& bytes)
            FitsTheScreens(record.normal);
 }
 
-// bytes with the width of the screen they were written on made that of the screen they
-// name now. restoreGeometry refuses a record written on a screen more than a quarter
-// narrower or wider, which threw away the place, size and maximised state of a window
-// closed on a large monitor and started on a small one: the window came up at its
-// default size, hanging over the screen's edge. Given the present width, it restores the
-// record and fits it into the screen itself. Bytes that are no whole record are kept.
-QByteArray WithPresentScreenWidth(const QByteArray& bytes)
+// Restores bytes, a whole geometry record, into window; otherScreen tells whether the
+// record was written on a screen of another width. restoreGeometry refuses such a
+// record when the widths differ by more than a quarter, which threw away the place,
+// size and maximised state of a window closed on a large monitor and started on a small
+// one: the window came up at its default size, hanging over the screen's edge. It is
+// restored as if written on the present screen instead.
+bool RestoreGeometry(QMainWindow& window, const QByteArray& bytes, bool& otherScreen)
 {
     NGeometryRecord record;
-    if (!WholeGeometryRecord(bytes) || !record.Read(bytes) || record.major < 2) return bytes;
+    otherScreen = false;
+    if (!WholeGeometryRecord(bytes) || !record.Read(bytes)) return false;
     const QList<QScreen*> screens = QGuiApplication::screens();
     const QScreen* screen = record.screen >= 0 && record.screen < screens.size()
                                 ? screens[record.screen]
                                 : QGuiApplication::primaryScreen();
-    if (!screen) return bytes;
-    record.screenWidth = screen->geometry().width();
-    return record.Written();
+    otherScreen = screen && record.major > 1 && record.screenWidth != 0 &&
+                  record.screenWidth != screen->geometry().width();
+    if (otherScreen) record.screenWidth = screen->geometry().width();
+    return window.restoreGeometry(record.Written());
+}
+
+// A plain window moved and, down to its smallest size, shrunk to lie within its screen,
+// frame and all (restoreGeometry only moves a window that is wholly outside it).
+void FitIntoScreen(QMainWindow& window)
+{
+    const QScreen* screen = window.screen();
+    if (!screen || window.isMaximized() || window.isFullScreen()) return;
+    const QRect frame = window.frameGeometry(), inside = window.geometry();
+    const QRect area = screen->availableGeometry().marginsRemoved(
+        QMargins(inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+                 frame.bottom() - inside.bottom()));
+    const QSize size = inside.size().boundedTo(area.size()).expandedTo(window.minimumSize());
+    const int x = qMax(area.left(), qMin(inside.left(), area.right() + 1 - size.width()));
+    const int y = qMax(area.top(), qMin(inside.top(), area.bottom() + 1 - size.height()));
+    if (QRect(QPoint(x, y), size) != inside) window.setGeometry(QRect(QPoint(x, y), size));
 }
 
 // The record of a window that is flagged maximised without being so (no window manager
@@ -186,8 +205,7 @@ void WindowStateManager::loadState()
             // A refused value leaves that half of the layout as it was (restoreState
             // puts back what it had when the bytes fail it).
             const QString name = SettingsName(*m_settings);
-            if (firstPass && !(WholeGeometryRecord(geometry) &&
-                               m_window->restoreGeometry(WithPresentScreenWidth(geometry))))
+            if (firstPass && !(RestoreGeometry(*m_window, geometry, m_fitToScreen)))
                 qWarning("%s: %s could not be restored", qPrintable(name), kGeometryKey);
             if (!m_window->restoreState(state, 0) && firstPass)
                 qWarning("%s: %s could not be restored", qPrintable(name), kStateKey);
@@ -200,6 +218,14 @@ void WindowStateManager::loadState()
     m_timer = nullptr;
     if (m_window) m_window->removeEventFilter(this);
     emit restoreFinished();
+    // Fitted once the window is shown and what follows the restore has laid it out anew
+    // (the docks shown or hidden change its smallest size), its frame known.
+    if (m_fitToScreen && m_window) {
+        const QPointer<QMainWindow> window = m_window;
+        QTimer::singleShot(0, window, [window] {
+            if (window) FitIntoScreen(*window);
+        });
+    }
 }
 
 // ---- file dialogs ----

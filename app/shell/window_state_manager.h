@@ -50,6 +50,8 @@ private:
     QMainWindow* m_window;
     QTimer* m_timer = nullptr;
     int m_settleMs = SETTLE_MS;
+    // Whether the restored geometry was written on a screen of another width.
+    bool m_fitToScreen = false;
 };
 
 // ---- file dialogs ----

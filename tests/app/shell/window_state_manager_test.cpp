@@ -230,27 +230,45 @@ QByteArray RecordOfSize(const QByteArray& saved, const QRect& rect, qint32 scree
 }
 
 // A window closed on a screen of another width (a large monitor, then a small laptop
-// screen) comes back with its place, size and maximised state, fitted to this screen,
+// screen) comes back with its place, size and maximised state, fitted into this screen,
 // instead of at the default size.
 TEST_F(WindowStateManagerTest, ARecordFromAScreenOfAnotherWidthIsRestored)
 {
     const NSavedRecords saved;
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     const int width = QGuiApplication::primaryScreen()->geometry().width();
-    const QRect rect(40, 30, 500, 400);
+    const QRect small(40, 30, 500, 400);
+    const QRect large(available.left() + 100, available.top() + 50, available.width() * 3 / 2,
+                      available.height() * 3 / 2);
     struct Case {
         qint32 screenWidth;
         quint8 maximized;
+        QRect rect;
+        QSize size;
     };
-    const Case cases[] = {{width, 0}, {width * 3, 0}, {width / 3, 0}, {width * 3, 1}, {width / 3, 1}};
+    const Case cases[] = {
+        {width, 0, small, small.size()},     {width * 3, 0, small, small.size()},
+        {width / 3, 0, small, small.size()}, {width * 2, 0, large, available.size()},
+        {width * 3, 1, small, small.size()}, {width / 3, 1, small, small.size()},
+    };
     for (const Case& c : cases) {
-        settings->setValue("main/geometry2", RecordOfSize(saved.geometry, rect, c.screenWidth, c.maximized));
+        settings->setValue("main/geometry2",
+                           RecordOfSize(saved.geometry, c.rect, c.screenWidth, c.maximized));
         settings->setValue("main/windowState2", saved.state);
         NWindow w;
-        WindowStateManager(settings.get(), &w.window).loadState();
-        const QString what = QString("written %1 wide, maximised %2").arg(c.screenWidth).arg(c.maximized);
+        auto* manager = new WindowStateManager(settings.get(), &w.window);
+        QSignalSpy finished(manager, &WindowStateManager::restoreFinished);
+        manager->restore();
+        ASSERT_TRUE(finished.wait(5000));
+        // The fitting follows what the restore's end lays out.
+        QCoreApplication::processEvents();
+        const QString what = QString("%1 x %2 written %3 wide, maximised %4")
+                                 .arg(c.rect.width())
+                                 .arg(c.rect.height())
+                                 .arg(c.screenWidth)
+                                 .arg(c.maximized);
         EXPECT_EQ(w.window.isMaximized(), c.maximized != 0) << qPrintable(what);
-        EXPECT_EQ(w.window.normalGeometry().size(), rect.size()) << qPrintable(what);
+        EXPECT_EQ(w.window.normalGeometry().size(), c.size) << qPrintable(what);
         EXPECT_TRUE(available.contains(w.window.normalGeometry())) << qPrintable(what);
     }
 }
