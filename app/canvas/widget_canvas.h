@@ -159,6 +159,10 @@ public:
     void onMouseDown(double x, double y, double pressure, int id, int kind);
     void onMouseMove(double x, double y, double pressure, int id, int kind);
     void onMouseUp(double x, double y, double pressure, int id, int kind);
+    // Ends a press whose release went elsewhere (a menu or popup opened while the
+    // button was down took it), at the last point the press reached; HELD is what the
+    // window system says is down now.
+    void endLostRelease(Qt::MouseButtons held);
     void onWintab(const zelk::CStrokePoint& point);
     void onStylusThread(const zelk::CStrokePoint& point, int id, int kind);
 
@@ -406,6 +410,8 @@ private:
     double m_lastY = 0;
     bool m_rightLock = false;
     bool m_stylusDown = false;
+    // The mouse buttons whose press reached the engine and whose release has not.
+    Qt::MouseButtons m_mouseHeld = Qt::NoButton;
     uint64_t m_undoSnapshot = 0;
     bool m_ringCentred = false;
     double m_ringSize = 0;

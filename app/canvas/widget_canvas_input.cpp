@@ -132,11 +132,17 @@ bool WidgetCanvas::SynthesizedFromPen(const QMouseEvent* e) const
 void WidgetCanvas::mousePressEvent(QMouseEvent* e)
 {
     if (!m_canvas) return;
+    const bool use = !SynthesizedFromPen(e) && useMouseEvent();
+    // A press of a button still counted as down: its release was lost.
+    if (use && (m_mouseHeld & e->button())) endLostRelease(m_mouseHeld & ~e->button());
     m_undoSnapshot = uint64_t(m_canvas->Data()->Undo()->ChangeCounter());
-    if (SynthesizedFromPen(e) || !useMouseEvent()) return;
+    if (!use) return;
     const uint64_t start = zelk::NTick();
     const int kind = e->button() == Qt::RightButton ? KindRight : KindMouse;
-    onMouseDown(e->localPos().x(), e->localPos().y(), mousePressure(false), -1, kind);
+    m_lastX = e->localPos().x();
+    m_lastY = e->localPos().y();
+    onMouseDown(m_lastX, m_lastY, mousePressure(false), -1, kind);
+    m_mouseHeld |= e->button();
     if (ICanvasHost* h = CanvasHost()) h->setDebugFps(0, "mousePress", Ms(start));
     AddDebug("mousePressEvent");
 }
@@ -154,6 +160,7 @@ void WidgetCanvas::mouseMoveEvent(QMouseEvent* e)
 {
     if (!m_canvas) return;
     if (!SynthesizedFromPen(e) && useMouseEvent()) {
+        endLostRelease(e->buttons());
         const uint64_t start = zelk::NTick();
         onMouseMove(e->localPos().x(), e->localPos().y(), mousePressure(false), -1, KindMouse);
         if (ICanvasHost* h = CanvasHost()) h->setDebugFps(1, "mouseMove", Ms(start));
@@ -184,6 +191,7 @@ void WidgetCanvas::mouseReleaseEvent(QMouseEvent* e)
 {
     if (!m_canvas) return;
     const bool drop = SynthesizedFromPen(e) || (e->button() == Qt::LeftButton && !useMouseEvent());
+    m_mouseHeld &= ~e->button();
     if (!drop) {
         const uint64_t start = zelk::NTick();
         const int kind = e->button() == Qt::RightButton ? KindRight : KindMouse;
@@ -239,6 +247,14 @@ void WidgetCanvas::onMouseUp(double x, double y, double pressure, int id, int ki
         updateCursor();
     }
     m_autoSave->Postponement();
+}
+
+void WidgetCanvas::endLostRelease(Qt::MouseButtons held)
+{
+    const Qt::MouseButtons lost = m_mouseHeld & ~held;
+    m_mouseHeld &= held;
+    if (lost & Qt::RightButton) onMouseUp(m_lastX, m_lastY, mousePressure(true), -1, KindRight);
+    if (lost & ~Qt::RightButton) onMouseUp(m_lastX, m_lastY, mousePressure(true), -1, KindMouse);
 }
 
 void WidgetCanvas::mouseDoubleClickEvent(QMouseEvent* e)

@@ -261,5 +261,71 @@ TEST_F(CanvasInput, RecordedStrokeThroughTheWindowEqualsTheCoreReplay)
     zelk::NSetMultiThread(multi);
 }
 
+// A stroke whose release never reached the canvas (a menu opened by its key while the
+// button was down took it): what comes next ends that stroke where it was, so the
+// pointer moving on draws nothing and the next press starts a stroke of its own.
+struct NLostReleaseCase {
+    const char* name;
+    bool pressAgain; // else the pointer only hovers on
+    int undoSteps;
+};
+
+class CanvasLostRelease : public CanvasFixture, public ::testing::WithParamInterface<NLostReleaseCase> {
+protected:
+    void Send(QEvent::Type type, double ix, double iy, Qt::MouseButton button, Qt::MouseButtons held)
+    {
+        double x, y;
+        ImageToClient(ix, iy, x, y);
+        QMouseEvent e(type, QPointF(x, y), QPointF(x, y), QPointF(x, y), button, held, Qt::NoModifier,
+                      Qt::MouseEventNotSynthesized);
+        QCoreApplication::sendEvent(window.get(), &e);
+    }
+    // Painted pixels in rows [y0, y1) of the layer.
+    int InkInRows(int y0, int y1)
+    {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < 128; ++x)
+                if (Layer().Img32().PixelGetAverage(x, y, 0).argb >> 24) ++n;
+        return n;
+    }
+};
+
+TEST_P(CanvasLostRelease, NextInputEndsTheStrokeWhereItWas)
+{
+    const NLostReleaseCase& k = GetParam();
+    Open(128, 0, 8);
+    Send(QEvent::MouseButtonPress, 20, 30, Qt::LeftButton, Qt::LeftButton);
+    for (int i = 1; i <= 10; ++i) Send(QEvent::MouseMove, 20 + 4 * i, 30, Qt::NoButton, Qt::LeftButton);
+    // No release: the next events already say no button is down.
+    if (k.pressAgain) {
+        Send(QEvent::MouseButtonPress, 20, 100, Qt::LeftButton, Qt::LeftButton);
+        for (int i = 1; i <= 10; ++i) Send(QEvent::MouseMove, 20 + 4 * i, 100, Qt::NoButton, Qt::LeftButton);
+        Send(QEvent::MouseButtonRelease, 60, 100, Qt::LeftButton, Qt::NoButton);
+    } else {
+        for (int i = 1; i <= 10; ++i)
+            Send(QEvent::MouseMove, 60 + 5 * i, 30 + 7 * i, Qt::NoButton, Qt::NoButton);
+    }
+    Drain();
+    EXPECT_GT(InkInRows(25, 36), 0) << k.name;
+    EXPECT_EQ(InkInRows(45, 90), 0) << k.name << ": ink joins the lost stroke to what came next";
+    EXPECT_EQ(InkInRows(95, 106) > 0, k.pressAgain) << k.name;
+    EXPECT_EQ(C().Data()->Undo()->Count(), k.undoSteps) << k.name;
+    // The tool still draws a whole stroke of its own afterwards.
+    double x0, y0, x1, y1;
+    ImageToClient(20, 120, x0, y0);
+    ImageToClient(100, 120, x1, y1);
+    Stroke(x0, y0, x1, y1);
+    EXPECT_EQ(C().Data()->Undo()->Count(), k.undoSteps + 1) << k.name;
+    EXPECT_EQ(InkInRows(45, 90), 0) << k.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CanvasLostRelease,
+                         ::testing::Values(NLostReleaseCase{"HoverOn", false, 1},
+                                           NLostReleaseCase{"PressAgain", true, 2}),
+                         [](const ::testing::TestParamInfo<NLostReleaseCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
 } // namespace
 } // namespace canvas_test
