@@ -31,6 +31,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -885,6 +886,9 @@ private:
     std::vector<double> m_brushSizesOnDisk;
     NPaletteSlots m_palettes;
     TPalette m_colorHistory;
+    // The history as this window last read whole or wrote ColorHistory.ini (empty when
+    // there was no file); unset when it did neither.
+    std::optional<TPalette> m_colorHistoryOnDisk;
     NBrushList m_brushList, m_eraserList;
     // Each list as this window last read whole or wrote its file; empty when it did neither.
     std::string m_brushListOnDisk, m_eraserListOnDisk;

@@ -486,13 +486,25 @@ void MainWindow::openSettingsColorHistory()
     m_colorHistory = ReadColorHistory(
         m_files.colorHistory, [this](const QString& line) { settingsLog(line); }, &kept);
     if (m_historyPanel) m_historyPanel->updateControl();
-    if (!kept.isEmpty()) tellKeptLists({m_files.colorHistory}, {kept});
+    m_colorHistoryOnDisk.reset();
+    if (!kept.isEmpty())
+        tellKeptLists({m_files.colorHistory}, {kept});
+    else
+        m_colorHistoryOnDisk = m_colorHistory;
 }
 
 bool MainWindow::saveSettingsColorHistory()
 {
+    // Another instance may have written the file since: a history unchanged here leaves
+    // it, unless the file it holds has gone.
+    if (m_colorHistoryOnDisk && SamePalette(*m_colorHistoryOnDisk, m_colorHistory) &&
+        (m_colorHistory.empty() || QFileInfo(m_files.colorHistory).isFile()))
+        return true;
     const bool ok = WriteColorHistory(m_files.colorHistory, m_colorHistory);
-    if (!ok) settingsLog(QFileInfo(m_files.colorHistory).fileName() + ": not written");
+    if (ok)
+        m_colorHistoryOnDisk = m_colorHistory;
+    else
+        settingsLog(QFileInfo(m_files.colorHistory).fileName() + ": not written");
     return ok;
 }
 

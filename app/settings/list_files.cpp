@@ -186,6 +186,8 @@ TPalette ReadColours(const QString& path, const TSettingsLog& log, bool names, b
     return colours;
 }
 
+} // namespace
+
 bool SamePalette(const TPalette& a, const TPalette& b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
@@ -193,8 +195,6 @@ bool SamePalette(const TPalette& a, const TPalette& b)
                           return x.color == y.color && x.name == y.name;
                       });
 }
-
-} // namespace
 
 QString KeepUnreadListFile(const QString& path, bool refused)
 {

@@ -63,6 +63,8 @@ bool WritePaletteFile(const QString& path, const TPalette& colours);
 // The colour history: "r", "g", "b" per entry; read colours are named "NONAME".
 TPalette ReadColorHistory(const QString& path, const TSettingsLog& log, QString* kept = nullptr);
 bool WriteColorHistory(const QString& path, const TPalette& colours);
+// The same colours with the same names, in the same order.
+bool SamePalette(const TPalette& a, const TPalette& b);
 // The older group list: "name" and "expand" (true when absent) per group.
 std::vector<zelk::CBrushListGroup> ReadBrushGroups(const QString& path, const TSettingsLog& log);
 

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <functional>
@@ -129,6 +130,51 @@ TEST(ListFiles, UntouchedBrushSizesAreNotWrittenOverAnotherInstancesFile)
             << c.damaged << c.edit << c.removed;
         std::unique_ptr<QSettings> r(zelk::NewSettings(Data("BrushSize.ini")));
         EXPECT_EQ(r->childGroups().size(), int(c.expected.size())) << c.damaged << c.edit << c.removed;
+    }
+}
+
+// The colour history as another instance's close leaves it: a window that never
+// changed its history, even an empty one read from no file, leaves that file; an
+// edited history, or one whose file has gone, is still written.
+TEST(ListFiles, AnUntouchedColourHistoryIsNotWrittenOverAnotherInstancesFile)
+{
+    const struct {
+        bool fileAtStart;
+        bool edit;
+        bool removed;
+        std::vector<uint32_t> expected;
+    } cases[] = {
+        {true, false, false, {0xffc80a0a, 0xff010203}},
+        {false, false, false, {0xffc80a0a, 0xff010203}},
+        {true, true, false, {0xff00ff00}},
+        {false, true, false, {0xff00ff00}},
+        {true, false, true, {0xff010203}},
+    };
+    const auto entries = [](std::initializer_list<std::array<int, 3>> colours) {
+        std::vector<std::pair<QString, QVariant>> values;
+        int i = 0;
+        for (const auto& c : colours) {
+            const QString n = QString::number(i++);
+            values.push_back({n + "/r", c[0]});
+            values.push_back({n + "/g", c[1]});
+            values.push_back({n + "/b", c[2]});
+        }
+        return values;
+    };
+    for (const auto& c : cases) {
+        opentest::NMessages boxes;
+        NStart s([&] {
+            if (c.fileAtStart) WriteIni("ColorHistory.ini", entries({{1, 2, 3}}));
+        });
+        ASSERT_EQ(s.w->ColorHistory().size(), c.fileAtStart ? 1u : 0u);
+        // The other instance's close.
+        QFile::remove(Data("ColorHistory.ini"));
+        WriteIni("ColorHistory.ini", entries({{200, 10, 10}, {1, 2, 3}}));
+        if (c.edit) s.w->ColorHistory() = Named({{0xff00ff00, L"NONAME"}});
+        if (c.removed) QFile::remove(Data("ColorHistory.ini"));
+        EXPECT_TRUE(s.w->saveSettingsColorHistory());
+        EXPECT_EQ(Colours(ReadColorHistory(Data("ColorHistory.ini"), nullptr)), c.expected)
+            << c.fileAtStart << c.edit << c.removed;
     }
 }
 
