@@ -324,6 +324,7 @@ void NPaletteSlots::ReadSlot(const QString& path, int slot, const TSettingsLog& 
     onDisk[size_t(slot)].reset();
     if (slot == 0 && !QFileInfo::exists(path)) {
         p = DefaultPalette();
+        onDisk[size_t(slot)] = NOnDisk{path, p};
         return;
     }
     p = ReadColours(path, log, true, true, &aside);
@@ -369,11 +370,15 @@ bool NPaletteSlots::WriteAll(const QString& folder)
     for (int slot = 0; slot < PALETTE_SLOTS; ++slot) {
         const QString path = PalettePath(folder, slot);
         std::optional<NOnDisk>& known = onDisk[size_t(slot)];
-        if (known && known->path == path && SamePalette(known->colours, palettes[size_t(slot)])) continue;
+        const QFileInfo file(path);
+        // Another instance may have written the file since: a slot unchanged here leaves
+        // it, unless the file it holds has gone.
+        if (known && known->path == path && SamePalette(known->colours, palettes[size_t(slot)]) &&
+            (known->colours.empty() || file.isFile()))
+            continue;
         // Only a palette file of ours is rewritten or goes with its emptied slot: a FIFO,
         // a folder or a device found in its place, or a file this user may not read, was
         // never read and is left as it is.
-        const QFileInfo file(path);
         const bool unread = file.exists() && (!file.isFile() || !file.isReadable());
         bool done = false;
         if (palettes[size_t(slot)].empty()) {

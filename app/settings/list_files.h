@@ -72,8 +72,9 @@ std::vector<zelk::CBrushListGroup> ReadBrushGroups(const QString& path, const TS
 struct NPaletteSlots {
     std::array<TPalette, PALETTE_SLOTS> palettes;
     // Each slot as a file holds it, as far as this program knows: set where the slot's
-    // file read whole or was written, so that a slot left as it was is not written over
-    // what another program on the same folder saved meanwhile.
+    // file read whole or was written (slot 0 without a file: its built-in palette), so
+    // that a slot left as it was is not written over what another program on the same
+    // folder saved meanwhile.
     struct NOnDisk {
         QString path;
         TPalette colours;

@@ -251,6 +251,42 @@ TEST(ListFiles, SwatchFilesGoOnlyToTheSixteenSlots)
     EXPECT_EQ(p.palettes[15][0].name, L"NONAME");
 }
 
+// Palette files another instance's close wrote after this window read the folder: a
+// slot this window never changed leaves that file, even the built-in slot 0 of a folder
+// that had no palette file; an edited slot, or a slot whose file has gone, is written.
+TEST(ListFiles, UntouchedPaletteSlotsAreNotWrittenOverAnotherInstancesFiles)
+{
+    const std::vector<uint32_t> other{0xff0a141eu};
+    const struct {
+        bool fileAtStart;
+        bool edit;
+        bool removed;
+        bool builtIn;
+    } cases[] = {
+        {false, false, false, false}, {true, false, false, false}, {true, true, false, false},
+        {false, false, true, true},   {true, false, true, false},
+    };
+    const TPalette mine = Named({{0xff010203u, L"mine"}});
+    const TPalette edited = Named({{0xff00ff00u, L"edited"}});
+    for (const auto& c : cases) {
+        opentest::NMessages boxes;
+        NStart s([&] {
+            if (c.fileAtStart) ASSERT_TRUE(WritePaletteFile(Data("Palette.ini"), mine));
+        });
+        // The other instance's close.
+        ASSERT_TRUE(WritePaletteFile(Data("Palette.ini"), Named({{other[0], L"other"}})));
+        if (c.edit) s.w->Palettes().palettes[0] = edited;
+        if (c.removed) QFile::remove(Data("Palette.ini"));
+        EXPECT_TRUE(s.w->saveSettingsColorPalette());
+        const std::vector<uint32_t> expected = c.edit      ? Colours(edited)
+                                               : c.builtIn ? TranscribedPalette()
+                                               : c.removed ? Colours(mine)
+                                                           : other;
+        EXPECT_EQ(Colours(ReadPaletteFile(Data("Palette.ini"), nullptr)), expected)
+            << c.fileAtStart << c.edit << c.removed;
+    }
+}
+
 TEST(ListFiles, EmptiedSlotsLoseTheirFilesAndSlotZeroComesBackAsBuilt)
 {
     {
