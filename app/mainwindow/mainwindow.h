@@ -856,7 +856,8 @@ private:
     QSettings* m_langSettings = nullptr;
     NDataFiles m_files;
     std::vector<zelk::CGradMapMaker> m_grads;
-    // The list as this window last read or wrote grad.xml; empty when it did neither.
+    // The list as this window last read or wrote grad.xml, or held when there was none;
+    // empty when it did neither.
     std::string m_gradsOnDisk;
     int m_gradsIndex = 0;
     int m_languageIndex = 0;
@@ -882,7 +883,8 @@ private:
     COptionRecord m_options;
     WindowStateManager* m_windowState = nullptr;
     std::vector<double> m_brushSizes;
-    // The sizes as this window last read whole or wrote BrushSize.ini; empty when it did neither.
+    // The sizes as this window last read whole or wrote BrushSize.ini, or held when there
+    // was none; empty when it did neither.
     std::vector<double> m_brushSizesOnDisk;
     NPaletteSlots m_palettes;
     TPalette m_colorHistory;
@@ -890,7 +892,8 @@ private:
     // there was no file); unset when it did neither.
     std::optional<TPalette> m_colorHistoryOnDisk;
     NBrushList m_brushList, m_eraserList;
-    // Each list as this window last read whole or wrote its file; empty when it did neither.
+    // Each list as this window last read whole or wrote its file, or held when there was
+    // none; empty when it did neither.
     std::string m_brushListOnDisk, m_eraserListOnDisk;
     // The brush lists are written only once they hold what was read or the defaults.
     bool m_brushListsLoaded = false;

@@ -39,6 +39,9 @@ void MainWindow::openGrads()
         const auto& builtIn = MenuDialogHooks().builtInGrads;
         if (MenuHookReady(builtIn, "The built-in gradients")) builtIn(m_grads);
     }
+    // Without a file, the built-ins stand for it: a file another instance writes first
+    // is left to it (see saveGrads).
+    if (!QFileInfo::exists(m_files.grad)) zelk::CVazavFileGrad::ListText(m_grads, m_gradsOnDisk);
     SetGradsIndex(m_gradsIndex);
     if (WidgetGrad* chip = m_bars.grad.preview) {
         chip->SetGradientSource([this]() -> const zelk::CGradMapMaker* {

@@ -330,9 +330,10 @@ void MainWindow::openSettingsBrushSize()
     m_brushSizes = ReadBrushSizes(
         m_files.brushSize, [this](const QString& line) { settingsLog(line); }, &kept);
     m_brushSizesOnDisk.clear();
+    const QFileInfo file(m_files.brushSize);
     if (!kept.isEmpty())
         tellKeptLists({m_files.brushSize}, {kept});
-    else if (QFileInfo(m_files.brushSize).isFile())
+    else if (file.isFile() || !file.exists())
         m_brushSizesOnDisk = m_brushSizes;
 }
 
@@ -389,13 +390,17 @@ void MainWindow::openSettingsBrush()
         } else {
             read = ReadLegacyBrushList(ini, list.brushes, &list.active, log) > 0;
         }
-        if (read) return;
-        list = NBrushList();
-        if (!m_brushListPanel) return;
-        if (eraser)
-            m_brushListPanel->InitListEraser(list.brushes, list.groups);
-        else
-            m_brushListPanel->InitListBrushNew(list.brushes, list.groups);
+        if (!read) {
+            list = NBrushList();
+            if (m_brushListPanel && eraser)
+                m_brushListPanel->InitListEraser(list.brushes, list.groups);
+            else if (m_brushListPanel)
+                m_brushListPanel->InitListBrushNew(list.brushes, list.groups);
+        }
+        // Without a file, what this window holds is what it would write: a file another
+        // instance writes first is left to it (see saveSettingsBrush).
+        if (!QFileInfo::exists(xml))
+            zelk::CVazavFileBrush::ListText(list.brushes, list.groups, list.active, 0, onDisk);
     };
     load(m_brushList, m_brushListOnDisk, m_files.brushNew, m_files.brush, false);
     load(m_eraserList, m_eraserListOnDisk, m_files.eraserNew, m_files.eraser, true);

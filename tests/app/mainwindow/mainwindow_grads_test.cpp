@@ -167,4 +167,25 @@ TEST(MainWindowGrads, AnUntouchedListIsNotWrittenOverAnotherInstancesFile)
     QFile::remove(GradFile());
 }
 
+// Without grad.xml at the start the window holds the built-in list: when another
+// instance's close writes the file first, this window's close leaves it; when nobody
+// did, the built-ins are written.
+TEST(MainWindowGrads, TheBuiltInsAreNotWrittenOverAnotherInstancesFirstFile)
+{
+    for (const bool other : {true, false}) {
+        QFile::remove(GradFile());
+        NWindow f;
+        MainWindow& w = *f.w;
+        ASSERT_EQ(w.Grads().size(), 109u);
+        std::vector<zelk::CGradMapMaker> theirs{Two(L"other")};
+        if (other) ASSERT_TRUE(zelk::CVazavFileGrad::SaveList(GradFile().toStdWString(), theirs));
+        EXPECT_TRUE(w.saveGrads());
+        std::vector<zelk::CGradMapMaker> read;
+        zelk::CVazavFileGrad::OpenList(GradFile().toStdWString(), read);
+        ASSERT_EQ(read.size(), other ? 1u : 109u) << other;
+        EXPECT_EQ(read[0].GetName(), other ? L"other" : L"Fore Color -> BG Color") << other;
+    }
+    QFile::remove(GradFile());
+}
+
 } // namespace

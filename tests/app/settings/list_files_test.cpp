@@ -771,6 +771,51 @@ TEST(ListFiles, UntouchedBrushListsAreNotWrittenOverAnotherInstancesFile)
     }
 }
 
+// A folder without list files, as at a first start: when another instance's close
+// writes the brush sizes or a brush list first, this window, which kept its built-in
+// lists, leaves that file; when nobody did, it still writes its own.
+TEST(ListFiles, BuiltInListsAreNotWrittenOverAnotherInstancesFirstFiles)
+{
+    const std::vector<double> otherSizes{77, 78};
+    auto writeBrushes = [](const QString& file) {
+        std::vector<zelk::CBrushInfo> brushes(2);
+        brushes[0].m_name = L"other";
+        return zelk::CVazavFileBrush::SaveList(Data(file).toStdWString(), brushes, {}, 0, 0);
+    };
+    auto firstBrush = [](const QString& file) {
+        std::vector<zelk::CBrushInfo> read;
+        std::vector<zelk::CBrushListGroup> groups;
+        int active = 0, scroll = 0;
+        if (!zelk::CVazavFileBrush::OpenList(Data(file).toStdWString(), read, groups, active, scroll) ||
+            read.empty())
+            return std::wstring(L"(none)");
+        return read[0].m_name;
+    };
+    for (const QString file : {"BrushSize.ini", "BrushNew.xml", "EraserNew.xml"}) {
+        for (const bool other : {true, false}) {
+            opentest::NMessages boxes;
+            NStart s;
+            const bool sizes = file == "BrushSize.ini";
+            const NBrushList& list = file == "BrushNew.xml" ? s.w->BrushList() : s.w->EraserList();
+            const std::wstring builtIn = list.brushes.empty() ? L"(none)" : list.brushes[0].m_name;
+            if (!sizes) ASSERT_NE(builtIn, L"other");
+            if (other) {
+                if (sizes)
+                    ASSERT_TRUE(WriteBrushSizes(Data(file), otherSizes));
+                else
+                    ASSERT_TRUE(writeBrushes(file));
+            }
+            EXPECT_TRUE(s.w->saveSettingsBrushSize());
+            EXPECT_TRUE(s.w->saveSettingsBrush());
+            if (sizes)
+                EXPECT_EQ(ReadBrushSizes(Data(file), nullptr), other ? otherSizes : DefaultBrushSizes())
+                    << other;
+            else
+                EXPECT_EQ(firstBrush(file), other ? L"other" : builtIn) << file.toStdString() << other;
+        }
+    }
+}
+
 TEST(ListFiles, OlderBrushListsAreReadUntilTheNewOnesExist)
 {
     NStart s([] {
