@@ -95,13 +95,28 @@ void LinePreview(HeronCanvas* canvas, const L& lines, unsigned long seed, R&& ra
         CFilterInfo shown;
         SetFilterInfoPreview(d.view, layer, &shown);
         ForWorkImages<D32 | D8 | D1>(*layer, *w, [&](auto& image) {
-            auto draw = [&](auto& target) {
+            using Tiled = std::decay_t<decltype(image)>;
+            auto paint = [&](auto& target) {
                 DrawSeeded(set, seed, [&](L& l) {
                     NRECT layout(0, 0, d.core->Width(), d.core->Height());
                     rasterlize(l, &target, &layout, s, InkOf(control, &target));
                 });
             };
-            using Tiled = std::decay_t<decltype(image)>;
+            auto draw = [&](Tiled& target) {
+                // The apply fills a protected layer keeping each pixel's alpha: the
+                // lines are drawn apart and laid over the same way.
+                if constexpr (std::is_same<Tiled, CImageTile<CImage32>>::value) {
+                    Tiled lines;
+                    if (layer->ProtectAlpha() && lines.Resize(target.Width(), target.Height())) {
+                        paint(lines);
+                        CBltInfo<TBpp32> over;
+                        over.type = TBltType::Normal;
+                        target.Blt(&over, 0, 0, lines, 0, 0, target.Width(), target.Height());
+                        return;
+                    }
+                }
+                paint(target);
+            };
             // The apply fills only the selection; so does the preview, where the copy
             // has a depth the selection can be merged into.
             if constexpr (!std::is_same<Tiled, CImageTile<CImage1>>::value) {

@@ -435,6 +435,42 @@ TEST(HeronLines, ThePreviewDrawsOnlyInsideTheSelectionAsTheApplyFills)
     }
 }
 
+TEST(HeronLines, WithProtectedAlphaThePreviewKeepsEveryAlphaAsTheApplyDoes)
+{
+    // Left third empty, middle third half covered, right third opaque: lines must
+    // tint only what is there, on screen as in the result.
+    auto alphaAt = [](int x) { return x < 40 ? 0u : x < 80 ? 128u : 255u; };
+    for (TLines kind : {Concentrated, Parallel, Urchin}) {
+        NLineSet set;
+        NBlurCanvas f(120, 96, Layer32Bpp);
+        for (int y = 0; y < 96; ++y)
+            for (int x = 0; x < 120; ++x) {
+                const TBpp32 p = Peek(f.layer().Img32(), x, y);
+                Poke(f.layer().Img32(), x, y, MakeBpp32((p.argb & 0x00FFFFFFu) | alphaAt(x) << 24));
+            }
+        CVazavAct::LayerEdit(f.c->View(), &f.layer());
+        f.layer().SetProtectAlpha(true);
+        PreviewLines(kind, f.c.get(), set, 5);
+        const T32& shown = *f.c->View()->Filter()->WorkAt(0)->image32;
+        int wrongAlpha = 0, tinted = 0;
+        for (int y = 0; y < 96; ++y)
+            for (int x = 0; x < 120; ++x) {
+                const TBpp32 p = Peek(shown, x, y);
+                if (p.a != alphaAt(x)) ++wrongAlpha;
+                if (p.a != 0 && !(p == Peek(f.layer().Img32(), x, y))) ++tinted;
+            }
+        EXPECT_EQ(wrongAlpha, 0) << kind;
+        EXPECT_GT(tinted, 0) << kind;
+
+        ApplyLines(kind, f.c.get(), set, 5);
+        int appliedWrongAlpha = 0;
+        for (int y = 0; y < 96; ++y)
+            for (int x = 0; x < 120; ++x)
+                if (Peek(f.layer().Img32(), x, y).a != alphaAt(x)) ++appliedWrongAlpha;
+        EXPECT_EQ(appliedWrongAlpha, 0) << kind;
+    }
+}
+
 TEST(HeronLines, AOneBitLayerPreviewsIntoItsReductionOrItsOwnDepth)
 {
     // At 1/2 the copy of a 1-bit layer is an 8-bit reduction, drawn with the 8-bit
