@@ -34,6 +34,21 @@ namespace {
 
 QString FromWide(const std::wstring& s) { return QString::fromStdWString(s); }
 
+// The question box wraps a path at its spaces: a document deep in folders made it taller
+// than the screen, with its buttons out of reach. The middle of a long path is left out,
+// never half a character.
+QString ShownPath(const QString& path)
+{
+    constexpr int kHead = 60;
+    constexpr int kTail = 120;
+    if (path.size() <= kHead + kTail + 1) return path;
+    int head = kHead;
+    if (path[head - 1].isHighSurrogate()) --head;
+    int tail = kTail;
+    if (path[path.size() - tail].isLowSurrogate()) --tail;
+    return path.left(head) + QChar(0x2026) + path.right(tail);
+}
+
 int64_t Now() { return int64_t(zelk::NTick()); }
 
 // A whole number within lo .. hi from a settings value; false for anything else.
@@ -429,7 +444,7 @@ void CMistHeronAutoSave::autoSaveRecover()
         NMessage m;
         m.icon = QMessageBox::Question;
         m.parent = parent();
-        m.text = Trans_StrMain(133) + "\n\n" + path;
+        m.text = Trans_StrMain(133) + "\n\n" + ShownPath(path);
         m.buttons = QMessageBox::Yes | QMessageBox::No;
         if (ShowMessage(m) != QMessageBox::Yes) {
             autoSaveClean(name, true);

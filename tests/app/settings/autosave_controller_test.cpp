@@ -565,6 +565,30 @@ TEST_F(NAutoSaveControllerTest, RecoveryAsksPerFolderInNameOrderAndCleansWhatIsD
     EXPECT_TRUE(QFileInfo::exists(a.folder() + "notes"));
 }
 
+// A document deep in folders whose names hold spaces: the question wraps the path at
+// every space, and shown whole it grew taller than the screen, its buttons out of reach.
+TEST_F(NAutoSaveControllerTest, TheQuestionShortensADeepPathButTheDocumentKeepsIt)
+{
+    QString path = "/pictures";
+    for (int i = 0; i < 30; ++i)
+        path += QString("/folder %1 of the long \U0001F600 road ").arg(i) + QString(40, 'z');
+    path += "/picture.qvp";
+    NDoc d(m, 1700000500, 2, 64);
+    d.canvas->Data()->Core()->SetFileName(path.toStdWString());
+    LeftOver(d);
+    ASSERT_TRUE(HasPackage(1700000500));
+    answers = {QMessageBox::Yes};
+    a.autoSaveRecover();
+    ASSERT_EQ(asked.size(), 1);
+    const QString head = Trans_StrMain(133) + "\n\n";
+    EXPECT_TRUE(asked[0].startsWith(head + "/pictures/folder 0")) << "the path's start is shown";
+    EXPECT_TRUE(asked[0].endsWith("/picture.qvp")) << "and its file name";
+    EXPECT_LE(asked[0].size(), head.size() + 200) << "the middle is left out";
+    EXPECT_FALSE(asked[0].toUcs4().contains(0xFFFD)) << "no character cut in half";
+    ASSERT_EQ(reopened.size(), 1u);
+    EXPECT_EQ(reopened[0].path, path) << "the document reopens under its whole path";
+}
+
 // A folder whose package was not opened goes once the package is among the backups;
 // one whose package cannot be kept so stays, and the next start asks again.
 TEST_F(NAutoSaveControllerTest, AFailedReopenDeletesTheFolderOnlyOnceItsPackageIsBackedUp)
