@@ -53,9 +53,14 @@ void CVazavEngine::UpdateCopy()
     if (!layer) return;
     SetCopyLayerID(layer->ID());
     bool copied = true;
-    WithDepthImages(*layer, *this, [&copied](auto& image, auto& copy) { copied = copy.Copy(image); });
-    // A refused cell counts by itself; a refused size does not.
-    if (!copied) MarkCopyStale();
+    WithDepthImages(*layer, *this, [&copied](auto& image, auto& copy) { copied = copy.CopyQuietly(image); });
+    // Memory refused the copy: CopyReady makes it again before an edit reads it, and
+    // tells the shortage if memory still refuses it then. The part made is of no use
+    // before that and goes back to the rest of the program.
+    if (!copied) {
+        WithDepthImages(*layer, *this, [](auto&, auto& copy) { copy.Clear(); });
+        MarkCopyStale();
+    }
     m_density.ResizeGauss(layer->Width(), layer->Height());
 }
 

@@ -291,6 +291,10 @@ public:
     // src's size, then every cell. False when the size is refused or a tile could
     // not be made: the copy is then not src and must not stand for it.
     bool Copy(const CImageTile& src);
+    // Copy, for a cache its owner makes again before it is read: a tile memory refuses
+    // counts in TilesRefused but is not noted as the process's shortage, for nothing
+    // the user has is lost by it.
+    bool CopyQuietly(const CImageTile& src);
     // Cleared, then src displaced by whole tiles (x and y multiples of TILE);
     // cells falling outside this grid are dropped.
     void CopyAligned(int x, int y, const CImageTile& src);
@@ -428,6 +432,8 @@ private:
     std::atomic<uint64_t> m_cellsStamp{detail::NextCellsStamp()};
     // Workers make tiles of disjoint cells of one image at once.
     std::atomic<uint64_t> m_tilesRefused{0};
+    // Set only for the length of CopyQuietly, which nothing else runs beside.
+    bool m_refusalsQuiet = false;
 };
 
 // ====================================================================== size and storage
@@ -521,7 +527,7 @@ T* CImageTile<T, N>::CellTile(size_t cell, bool fill)
         T* tile = NewTile(fill, m_colors[cell]);
         if (!tile) {
             m_tilesRefused.fetch_add(1, std::memory_order_relaxed);
-            NoteMemoryShort();
+            if (!m_refusalsQuiet) NoteMemoryShort();
             return nullptr;
         }
         m_tiles[cell] = tile;
@@ -827,6 +833,15 @@ bool CImageTile<T, N>::Copy(const CImageTile& src)
         for (int col = 0; col < m_cols; ++col)
             if (!CopyTile(col, row, src)) return false;
     return true;
+}
+
+template <class T, int N>
+bool CImageTile<T, N>::CopyQuietly(const CImageTile& src)
+{
+    m_refusalsQuiet = true;
+    const bool copied = Copy(src);
+    m_refusalsQuiet = false;
+    return copied;
 }
 
 template <class T, int N>
