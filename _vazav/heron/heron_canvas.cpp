@@ -590,12 +590,24 @@ void HeronCanvas::ClearPointers()
 
 void HeronCanvas::OnActivate()
 {
-    if (!GuiRefused() && m_manager->Tablet()->proximity) ClearPointers();
+    if (!GuiRefused() && m_manager->Tablet()->proximity) ForgetPointers();
 }
 
 void HeronCanvas::OnDeactivate()
 {
-    if (!GuiRefused()) ClearPointers();
+    if (!GuiRefused()) ForgetPointers();
+}
+
+void HeronCanvas::ForgetPointers()
+{
+    // The release of a forgotten pointer finds no record and closes nothing: a stroke
+    // in progress is let go where its pointer last was, as that release would have,
+    // or the next press would go on with it.
+    if (m_touches.size() == 1 && Brushing()) {
+        const TouchEvent t = m_touches.front();
+        OnTouchRelease(t.x, t.y, t.pressure, t.id, t.kind);
+    }
+    ClearPointers();
 }
 
 void HeronCanvas::BeginFilterMode(void (*preview)())

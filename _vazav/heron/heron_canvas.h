@@ -344,6 +344,8 @@ private:
     void DrawMultiTouchMoveMipmap();
     bool PinchCacheUsable() const;
     void ClearPointers();
+    // ClearPointers after letting go of a stroke whose release will not reach it.
+    void ForgetPointers();
     // Whether this move of the stroke's pointer holds its pass, and the pass of the
     // moves held so far.
     bool HoldsMove() const;

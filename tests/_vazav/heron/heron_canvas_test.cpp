@@ -155,6 +155,61 @@ TEST(HeronCanvasPointers, AFingerPressDuringAStrokeCancelsItsDrag)
     EXPECT_TRUE(f.c->MultiPointer());
 }
 
+// The window lost or regained the keyboard while the pen drew: the pointer is
+// forgotten and its release comes to nothing, so the stroke must end there. Left
+// open, the next press would go on with it: a line from where it stopped to the new
+// press, in the same undo step.
+struct NForgetCase {
+    const char* what;
+    void (*forget)(NCanvasFixture&);
+};
+
+class HeronCanvasForgetMidStroke : public ::testing::TestWithParam<NForgetCase> {};
+
+TEST_P(HeronCanvasForgetMidStroke, TheOpenStrokeEndsAndTheNextPressStartsAnew)
+{
+    const NForgetCase k = GetParam();
+    NCanvasFixture f;
+    f.m.Tool()->SetBrushPen();
+    auto stroke = [&](double y, bool release) {
+        f.c->OnTouchPress(100, y, 1, -1, HeronCanvas::TouchMouse);
+        for (int x = 110; x <= 200; x += 10) f.c->OnTouchMove(x, y, 1, -1, HeronCanvas::TouchMouse);
+        if (release) f.c->OnTouchRelease(200, y, 0, -1, HeronCanvas::TouchMouse);
+    };
+    // The brush handler takes its button from a first click.
+    stroke(20, true);
+    const int steps = f.c->Data()->Undo()->Count();
+
+    stroke(100, false);
+    ASSERT_TRUE(f.c->Brushing()) << k.what;
+    k.forget(f);
+    EXPECT_FALSE(f.c->MouseDown()) << k.what;
+    EXPECT_FALSE(f.c->Brushing()) << k.what;
+    f.c->OnTouchRelease(200, 100, 0, -1, HeronCanvas::TouchMouse);
+    EXPECT_EQ(f.c->Data()->Undo()->Count(), steps + 1) << k.what;
+
+    stroke(250, true);
+    EXPECT_EQ(f.c->Data()->Undo()->Count(), steps + 2) << k.what;
+    // Both strokes drew; the way from (200, 100) to (100, 250) stayed empty.
+    const CVazavLayer& layer = *f.c->Core()->ActiveLayer();
+    auto alphaAt = [&](double cx, double cy) {
+        double ix = 0, iy = 0;
+        f.c->ClientToImage(cx, cy, &ix, &iy);
+        return layer.Img32().PixelGetAverage(int(ix), int(iy), 0).argb >> 24;
+    };
+    EXPECT_GT(alphaAt(150, 100), 0u) << k.what;
+    EXPECT_GT(alphaAt(150, 250), 0u) << k.what;
+    EXPECT_EQ(alphaAt(150, 175), 0u) << k.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HeronCanvasForgetMidStroke,
+                         ::testing::Values(NForgetCase{"deactivated",
+                                                       [](NCanvasFixture& f) { f.c->OnDeactivate(); }},
+                                           NForgetCase{"activated with the pen near", [](NCanvasFixture& f) {
+                                                           f.m.Tablet()->proximity = true;
+                                                           f.c->OnActivate();
+                                                       }}));
+
 TEST(HeronCanvasPinch, FingersGoingFrom100To200ApartTurnZoomHalfIntoOne)
 {
     NCanvasFixture f;
