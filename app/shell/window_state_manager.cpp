@@ -92,9 +92,9 @@ struct NGeometryRecord {
 // window the screens can hold. restoreGeometry itself takes a record cut short after
 // its first fields and reads the missing ones as zeros, which leaves a window a pixel
 // wide; so it only gets records read here to their end, with real rectangles in them.
-bool WholeGeometryRecord(const QByteArray& bytes)
+// The fields are left in record.
+bool WholeGeometryRecord(const QByteArray& bytes, NGeometryRecord& record)
 {
-    NGeometryRecord record;
     return record.Read(bytes) && record.frame.isValid() && record.normal.isValid() &&
            (record.major < 3 || record.client.isValid()) && FitsTheScreens(record.frame) &&
            FitsTheScreens(record.normal);
@@ -110,7 +110,7 @@ bool RestoreGeometry(QMainWindow& window, const QByteArray& bytes, bool& otherSc
 {
     NGeometryRecord record;
     otherScreen = false;
-    if (!WholeGeometryRecord(bytes) || !record.Read(bytes)) return false;
+    if (!WholeGeometryRecord(bytes, record)) return false;
     const QList<QScreen*> screens = QGuiApplication::screens();
     const QScreen* screen = record.screen >= 0 && record.screen < screens.size()
                                 ? screens[record.screen]
@@ -143,11 +143,10 @@ void FitIntoScreen(QMainWindow& window)
 // records are kept as written.
 QByteArray UnmaximisedRecord(const QByteArray& bytes, const QMainWindow& window)
 {
-    if (!window.isMaximized() || !WholeGeometryRecord(bytes)) return bytes;
+    NGeometryRecord record;
+    if (!window.isMaximized() || !WholeGeometryRecord(bytes, record) || record.fullScreen) return bytes;
     const QScreen* screen = window.screen();
     if (!screen || window.frameGeometry() == screen->availableGeometry()) return bytes;
-    NGeometryRecord record;
-    if (!record.Read(bytes) || record.fullScreen) return bytes;
     record.frame = window.frameGeometry();
     record.normal = window.geometry();
     record.client = window.geometry();
