@@ -25,7 +25,6 @@
 #include "zelk/core/qt_image.h"
 #include "zelk/core/qt_paths.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -44,14 +43,6 @@ QString DesktopNamePath(const zelk::CVazavEngine& engine)
 {
     const std::wstring name = zelk::ChangeFileExt(zelk::GetFileName(engine.FileName()), L"");
     return zelk::GetQtDesktopPath() + "/" + QString::fromStdWString(name);
-}
-
-QByteArray Encoded(const QImage& image, const char* format, int quality, bool* ok)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    *ok = buffer.open(QIODevice::WriteOnly) && image.save(&buffer, format, quality);
-    return bytes;
 }
 
 // The bytes to path, the progress asked between slices.
@@ -168,7 +159,7 @@ bool WidgetCanvas::fileExport()
     if (!zelk::SetQtImage(&image, &picture, engine.Dpi())) return Failed(this, path);
     bool encoded = false;
     const QByteArray bytes =
-        Encoded(picture, format.writer, format.jpeg ? dialog.jpegQuality() : -1, &encoded);
+        zelk::EncodeQtImage(picture, format.writer, format.jpeg ? dialog.jpegQuality() : -1, &encoded);
     if (!progress.Report(0, bytes.size())) return false;
     if (!encoded || !WriteWithProgress(path, bytes, progress))
         return progress.Cancelled() ? false : Failed(this, path);
@@ -241,7 +232,7 @@ bool WidgetCanvas::fileExportBase64()
     if (!progress.Report(0, 1)) return false;
     bool encoded = false;
     const QByteArray png = rendered && zelk::SetQtImage(&image, &picture, engine.Dpi())
-                               ? Encoded(picture, "png", -1, &encoded)
+                               ? zelk::EncodeQtImage(picture, "png", -1, &encoded)
                                : QByteArray();
     if (!encoded || png.isEmpty()) return Failed(this, path);
     if (!WriteWithProgress(path, png.toBase64(), progress))

@@ -27,7 +27,6 @@
 #include "zelk/core/rect.h"
 #include "zelk/core/wait_cursor.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -213,17 +212,10 @@ int WidgetCanvas::SaveFlat(const QString& path, const QString& ext)
         if (ICanvasHost* h = CanvasHost()) h->heapSecure();
         return SaveFailed;
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    bool ok = buffer.open(QIODevice::WriteOnly);
-    if (png)
-        ok = ok && picture.save(&buffer, "PNG");
-    else if (jpeg)
-        ok = ok && picture.save(&buffer, "JPG", quality);
-    else
-        ok = ok && picture.save(&buffer, "BMP");
+    const char* const format = png ? "PNG" : jpeg ? "JPG" : "BMP";
+    bool ok = false;
+    const QByteArray bytes = zelk::EncodeQtImage(picture, format, jpeg ? quality : -1, &ok);
     if (jpeg) zelk::HQ()->m_jpegQuality = quality;
-    buffer.close();
     ok = ok && WriteReplacing(path, bytes);
     zelk::EndWaitCursor(cursor);
     return ok ? SaveDone : SaveFailed;

@@ -4,7 +4,6 @@
 #include "app/mainwindow/menu_dialog_hooks.h"
 #include "app/mainwindow/option_bars.h"
 #include "app/shell/man.h"
-#include "zelk/core/file.h"
 #include "zelk/effect/file_grad.h"
 
 #include <QComboBox>
@@ -85,13 +84,8 @@ bool MainWindow::saveGrads()
     if (auto* timer = findChild<QTimer*>(QStringLiteral("gradSaveTimer"), Qt::FindDirectChildrenOnly))
         timer->stop();
     std::string text;
-    bool ok = zelk::CVazavFileGrad::ListText(m_grads, text);
-    // Another instance may have written the file since: a list unchanged here leaves it.
-    if (ok && text == m_gradsOnDisk && QFileInfo(m_files.grad).isFile()) return true;
-    ok = ok && zelk::NSaveFile(m_files.grad.toStdWString(), text.data(), text.size());
-    if (ok)
-        m_gradsOnDisk = std::move(text);
-    else
-        settingsLog(QFileInfo(m_files.grad).fileName() + ": not written");
+    const bool ok = zelk::CVazavFileGrad::ListText(m_grads, text) &&
+                    WriteListText(m_files.grad, std::move(text), m_gradsOnDisk);
+    if (!ok) settingsLog(QFileInfo(m_files.grad).fileName() + ": not written");
     return ok;
 }

@@ -15,7 +15,6 @@
 #include "app/shell/message_box.h"
 #include "app/shell/window_state_manager.h"
 #include "app/web/heron_net.h"
-#include "zelk/core/file.h"
 #include "zelk/core/qt_paths.h"
 #include "zelk/core/qt_settings.h"
 #include "zelk/effect/file_grad.h"
@@ -424,12 +423,8 @@ bool MainWindow::saveSettingsBrush()
     auto save = [](const NBrushList& list, std::string& onDisk, const QString& path) {
         if (list.brushes.empty()) return true;
         std::string text;
-        if (!zelk::CVazavFileBrush::ListText(list.brushes, list.groups, list.active, 0, text)) return false;
-        // Another instance may have written the file since: a list unchanged here leaves it.
-        if (text == onDisk && QFileInfo(path).isFile()) return true;
-        if (!zelk::NSaveFile(path.toStdWString(), text.data(), text.size())) return false;
-        onDisk = std::move(text);
-        return true;
+        return zelk::CVazavFileBrush::ListText(list.brushes, list.groups, list.active, 0, text) &&
+               WriteListText(path, std::move(text), onDisk);
     };
     const bool brushes = save(m_brushList, m_brushListOnDisk, m_files.brushNew);
     const bool erasers = save(m_eraserList, m_eraserListOnDisk, m_files.eraserNew);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -295,6 +296,14 @@ TPalette ReadColorHistory(const QString& path, const TSettingsLog& log, QString*
 bool WriteColorHistory(const QString& path, const TPalette& colours)
 {
     return WriteColours(path, colours, false);
+}
+
+bool WriteListText(const QString& path, std::string text, std::string& onDisk)
+{
+    if (text == onDisk && QFileInfo(path).isFile()) return true;
+    if (!zelk::NSaveFile(path.toStdWString(), text.data(), text.size())) return false;
+    onDisk = std::move(text);
+    return true;
 }
 
 std::vector<zelk::CBrushListGroup> ReadBrushGroups(const QString& path, const TSettingsLog& log)

@@ -24,6 +24,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 constexpr int PALETTE_SLOTS = 16;
@@ -65,6 +66,10 @@ TPalette ReadColorHistory(const QString& path, const TSettingsLog& log, QString*
 bool WriteColorHistory(const QString& path, const TPalette& colours);
 // The same colours with the same names, in the same order.
 bool SamePalette(const TPalette& a, const TPalette& b);
+// A list file's text to path, unless it equals onDisk (the text this program last read
+// there whole or wrote) and the file is still there: another program on the same folder
+// may have written it since. onDisk follows a write; false when the write fails.
+bool WriteListText(const QString& path, std::string text, std::string& onDisk);
 // The older group list: "name" and "expand" (true when absent) per group.
 std::vector<zelk::CBrushListGroup> ReadBrushGroups(const QString& path, const TSettingsLog& log);
 

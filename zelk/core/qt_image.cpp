@@ -226,13 +226,20 @@ bool GetQtImage(QImage* src, CImage1* dst)
     return true;
 }
 
-bool SaveQtImageFile(const QImage& image, const QString& path, const char* format, int quality)
+QByteArray EncodeQtImage(const QImage& image, const char* format, int quality, bool* ok)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
-    if (path.isEmpty() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, format, quality))
-        return false;
-    return NSaveFile(path.toStdWString(), bytes.constData(), size_t(bytes.size()));
+    *ok = buffer.open(QIODevice::WriteOnly) && image.save(&buffer, format, quality);
+    return bytes;
+}
+
+bool SaveQtImageFile(const QImage& image, const QString& path, const char* format, int quality)
+{
+    if (path.isEmpty()) return false;
+    bool ok = false;
+    const QByteArray bytes = EncodeQtImage(image, format, quality, &ok);
+    return ok && NSaveFile(path.toStdWString(), bytes.constData(), size_t(bytes.size()));
 }
 
 bool GetQtResource(QString path, CImage32* dst)

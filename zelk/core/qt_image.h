@@ -78,6 +78,9 @@ bool GetQtResource(QString path, CImage32* dst);
 // side lies outside 1 ... QT_IMAGE_MAX_SIDE; a failed decode or allocation is a refusal
 // too. out is changed only on success.
 bool ReadQtImageBounded(QImageReader& reader, QImage* out);
+// The image encoded in memory in format, quality as QImage::save takes it; *ok tells
+// whether the encoder took it.
+QByteArray EncodeQtImage(const QImage& image, const char* format, int quality, bool* ok);
 // The image encoded in memory in format (quality as QImage::save takes it) and put at
 // path by the checked replacing writer: false, an old file there as it was, when the
 // encoding or any write fails. A Qt save file writes a small picture only from its
