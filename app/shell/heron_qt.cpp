@@ -331,6 +331,9 @@ void HeronQt::onMainWindowEvent(bool& refreshMenus, bool& consumed, QEvent* e)
         // While the brush thread draws, the edit context is the thread's; the mouse-up
         // that ends its stroke forgets the keys no longer held.
         if (canvas && !canvas->GuiRefused()) canvas->Event()->ClearKeyState();
+        // The line shows the keys held; a dialog opened by a shortcut stays up long
+        // after the keys it took are forgotten.
+        updateStatusTitle();
         break;
     }
     case QEvent::StatusTip:

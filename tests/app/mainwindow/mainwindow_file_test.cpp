@@ -22,7 +22,9 @@
 #include "zelk/core/libzelk_sys.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -459,6 +461,31 @@ TEST_F(FileCommands, HeldKeysReachTheEngineAndTheStatusLineAndAControlReleaseFor
     zelk::HQ()->updateStatusTitle();
     EXPECT_TRUE(zelk::HQ()->m_statusText.startsWith("20 * 10 pixel"))
         << zelk::HQ()->m_statusText.toStdString();
+}
+
+TEST_F(FileCommands, TheStatusLineDropsTheShortcutKeysOnceADialogTakesTheKeyboard)
+{
+    w->show();
+    ASSERT_NE(MainMisc::OpenImage(picture("a.png"), true), nullptr);
+    QApplication::setActiveWindow(w.get());
+    zelk::KeyEventClear();
+    // The modifiers of a shortcut whose command opens a dialog: their releases go there.
+    QKeyEvent control(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    QCoreApplication::sendEvent(w.get(), &control);
+    QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::ControlModifier | Qt::ShiftModifier);
+    QCoreApplication::sendEvent(w.get(), &shift);
+    zelk::HQ()->updateStatusTitle();
+    ASSERT_TRUE(zelk::HQ()->m_statusText.startsWith("[Ctrl] [Shift]"))
+        << zelk::HQ()->m_statusText.toStdString();
+
+    QDialog dialog(w.get());
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    EXPECT_FALSE(zelk::IsKeydown(Qt::Key_Control));
+    EXPECT_FALSE(zelk::IsKeydown(Qt::Key_Shift));
+    zelk::HQ()->applyStatusTitle();
+    EXPECT_TRUE(w->statusBar()->currentMessage().startsWith("20 * 10 pixel"))
+        << w->statusBar()->currentMessage().toStdString();
 }
 
 // ---- auto-scroll ----
