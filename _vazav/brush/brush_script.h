@@ -125,8 +125,12 @@ public:
 // Once spent, calls fail at once with TOO_SLOW, as a stopped call does.
 class CScriptTimeBound {
 public:
-    // What a preview or a declaration may take in all.
+    // What a preview may take in all.
     static constexpr uint64_t PREVIEW_MILLISECONDS = 5000;
+    // What the declaration queries of one brush may take in all: they run on the
+    // window's thread whenever a script brush becomes current or is imported, and
+    // answer with constants.
+    static constexpr uint64_t DECLARATION_MILLISECONDS = 1000;
 
     explicit CScriptTimeBound(uint64_t milliseconds = PREVIEW_MILLISECONDS);
     ~CScriptTimeBound();

@@ -311,7 +311,7 @@ std::string CVazavBrushProgram::SetParam(CBrushInfo* info, bool setValues, bool 
     CVazavBrush brush;
     brush.SetType(BrushProgram);
     // Up to thirteen queries, each under a budget of its own: together they have one.
-    const CScriptTimeBound bound;
+    const CScriptTimeBound bound(CScriptTimeBound::DECLARATION_MILLISECONDS);
     std::string result;
     // A script that does not load, or that a limit stopped, declares nothing more:
     // every further query would load it again and meet the same end.

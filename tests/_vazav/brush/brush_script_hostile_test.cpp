@@ -358,11 +358,13 @@ TEST(HostileScriptTest, PreviewAndDeclarationsHaveOneBoundTogether)
     // Some tens of instruction hooks a call, each reading of the clock 10 ms on:
     // a few hundred milliseconds a call, under the limit of 1000.
     const char* const slowDab = "local n = 0 for i = 1, 20000 do n = n + i end";
+    // The declarations have a smaller bound than a preview: an eighth of that each.
+    const char* const slowDeclaration = "local n = 0 for i = 1, 2500 do n = n + i end";
     const NDrivenLimits limits(CBrushScriptState::MAX_INSTRUCTIONS, 1000, 10);
     const NScriptFile file(std::string("function main(x, y, p) bs_debug_log('dab') ") + slowDab +
                            " bs_rect(0, 0, 2, 2, 0, 0, 0, 255) end "
                            "function param1() " +
-                           slowDab + " return 'a', 0, 10, 5 end");
+                           slowDeclaration + " return 'a', 0, 10, 5 end");
     CVazavBrushDraw::InstallDrawService();
     file.Use();
     CBrushInfo info;
@@ -387,11 +389,11 @@ TEST(HostileScriptTest, PreviewAndDeclarationsHaveOneBoundTogether)
         EXPECT_EQ(Declare(file, &declared), "");
         EXPECT_EQ(declared.m_prop.m_count, 1);
     }
-    // Ten declarations of most of a second each pass the declarations' bound together.
+    // Ten declarations, each far within a call's limit, pass the declarations' bound together.
     {
         std::string text;
         for (int n = 1; n <= 10; ++n)
-            text += "function param" + std::to_string(n) + "() " + slowDab + " " + slowDab +
+            text += "function param" + std::to_string(n) + "() " + slowDeclaration + " " + slowDeclaration +
                     " return 'a', 0, 10, 5 end ";
         const NScriptFile many(text);
         CBrushInfo declared;
@@ -408,6 +410,30 @@ TEST(HostileScriptTest, PreviewAndDeclarationsHaveOneBoundTogether)
         EXPECT_TRUE(CScriptTimeBound::Spent());
     }
     EXPECT_FALSE(CScriptTimeBound::Spent());
+    EXPECT_EQ(CScriptTimeBound::Remaining(), UINT64_MAX);
+}
+
+// The declarations are read on the window's thread each time a script brush becomes
+// current: one query that never returns holds them no longer than their own bound,
+// far less than a call may take alone, wherever the script spends its time.
+TEST(HostileScriptTest, ASlowDeclarationStopsAtTheDeclarationsBound)
+{
+    const NDrivenLimits limits(CBrushScriptState::MAX_INSTRUCTIONS, CBrushScriptState::MAX_MILLISECONDS, 10);
+    const char* const cases[] = {
+        "while true do end function main(x, y, p) end",
+        "function param1() while true do end end",
+        "function param3() return 'a', 0, 10, 5 end function use_base() while true do end end",
+        "function default_size() while true do end end",
+        "function default_name() while true do end end",
+    };
+    for (const char* text : cases) {
+        const NScriptFile file(text);
+        CBrushInfo declared;
+        const uint64_t start = NTick();
+        EXPECT_TRUE(Has(Declare(file, &declared), CBrushScriptState::TOO_SLOW)) << text;
+        const uint64_t spent = NTick() - start;
+        EXPECT_LE(spent, CScriptTimeBound::DECLARATION_MILLISECONDS + 100) << text;
+    }
     EXPECT_EQ(CScriptTimeBound::Remaining(), UINT64_MAX);
 }
 
