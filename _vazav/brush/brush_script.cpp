@@ -11,6 +11,8 @@
 
 #include <lua.hpp>
 
+#include <locale.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -593,9 +595,33 @@ std::string ErrorText(lua_State* state)
     return text;
 }
 
+// The interpreter turns numbers into text and back through the C library, which
+// follows the user's LC_NUMERIC: under a comma locale tostring(0.5) gave "0,5" and
+// tonumber("0.5") nil, so a script behaved differently from one desktop to the next.
+// The calling thread alone reads numbers in the classic notation while a script runs;
+// the brush thread and the window's thread run scripts at the same time.
+class CClassicNumbers {
+public:
+    CClassicNumbers()
+    {
+        static const locale_t classic = newlocale(LC_ALL_MASK, "C", locale_t(0));
+        if (classic) m_previous = uselocale(classic);
+    }
+    ~CClassicNumbers()
+    {
+        if (m_previous) uselocale(m_previous);
+    }
+    CClassicNumbers(const CClassicNumbers&) = delete;
+    CClassicNumbers& operator=(const CClassicNumbers&) = delete;
+
+private:
+    locale_t m_previous = locale_t(0);
+};
+
 // Runs f under a fresh budget; false with the message in error.
 bool Protected(lua_State* state, lua_CFunction f, void* data, std::string* error)
 {
+    const CClassicNumbers classicNumbers;
     CBrushScriptState::ResetBudget(state);
     // The action's time is spent: nothing more of the script runs.
     if (CScriptTimeBound::Spent()) {

@@ -5,6 +5,7 @@
 #include "_vazav/brush/brush_script.h"
 #include "_vazav/brush/vazav_brush.h"
 #include "tests/_vazav/brush/brush_script_test_rig.h"
+#include "tests/zelk/core/comma_locale.h"
 #include "zelk/core/random.h"
 
 #include <QDir>
@@ -280,6 +281,51 @@ TEST(ScriptDeclarationsTest, AFailedDeclarationCountsAsUndeclaredAndIsToldApart)
         else
             EXPECT_EQ(told, "") << c.script;
     }
+}
+
+// A user whose desktop writes 0,5 runs the same scripts as everyone: numbers become text
+// and text numbers in the script's own notation, whatever the C library's locale.
+TEST_F(ScriptSandboxTest, NumbersAndTextConvertTheSameUnderACommaLocale)
+{
+    CCommaLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << "no comma locale could be compiled";
+    const char* checks[] = {
+        "tostring(0.5) == '0.5'",
+        "0.25 .. '' == '0.25'",
+        "tonumber('0.5') == 0.5",
+        "tonumber('1,5') == nil",
+        "('2.5') + 0 == 2.5",
+        "string.format('%.2f', 0.25) == '0.25'",
+        "string.format('%g', 1.5) == '1.5'",
+        "tonumber(tostring(12.5)) == 12.5",
+    };
+    for (const char* check : checks)
+        EXPECT_TRUE(Run(std::string("assert(") + check + ")")) << check << ": " << error;
+    // A number raised as an error is reported in the same notation.
+    EXPECT_FALSE(Run("error(0.5, 0)"));
+    EXPECT_EQ(error, "0.5");
+}
+
+TEST(ScriptDeclarationsTest, FractionalDefaultsGivenAsTextReadTheSameUnderACommaLocale)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    CBrushScriptState::SetFolder(dir.path().toStdWString());
+    QFile f(dir.filePath("frac.bs"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("function default_size() return tonumber('12.5'), '0.4' end\n"
+            "function default_name() return 'Size ' .. 12.5 end\n"
+            "function main(x, y, p) return 1 end\n");
+    f.close();
+    CCommaLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << "no comma locale could be compiled";
+    CBrushInfo info;
+    info.SetType(BrushProgram);
+    info.m_prop.m_fileName = L"frac.bs";
+    EXPECT_EQ(CVazavBrushProgram::SetParam(&info, true, true), "");
+    EXPECT_DOUBLE_EQ(info.Size(), 12.5);
+    EXPECT_NEAR(info.SizeMin(), 0.4, 1e-9);
+    EXPECT_EQ(info.m_name, L"Size 12.5");
 }
 
 // ---- drawing through the stroke engine ----
