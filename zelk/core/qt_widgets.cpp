@@ -7,6 +7,29 @@
 
 namespace zelk {
 
+namespace {
+
+// The classic form with either decimal mark: where the desktop writes 10,5 the user types
+// the comma, and the field turns it into the point its readers take. The classic locale
+// alone read that comma as a thousands separator, let it stand, and the reader then saw 10.
+class CNumberValidator : public QDoubleValidator {
+public:
+    CNumberValidator(double bottom, double top, int decimals, QObject* parent)
+        : QDoubleValidator(bottom, top, decimals, parent)
+    {
+        QLocale classic = QLocale::c();
+        classic.setNumberOptions(QLocale::RejectGroupSeparator);
+        setLocale(classic);
+    }
+    State validate(QString& input, int& pos) const override
+    {
+        input.replace(QLatin1Char(','), QLatin1Char('.'));
+        return QDoubleValidator::validate(input, pos);
+    }
+};
+
+} // namespace
+
 void InitDialogPos(QDialog* dialog, QWidget* over)
 {
     if (!dialog || !over) return;
@@ -33,10 +56,8 @@ void PlaceDialog(QWidget* dialog, int x, int y)
 void SetNumberValidator(QLineEdit* edit, QObject* parent)
 {
     if (!edit) return;
-    auto* v = new QDoubleValidator(0.01, 30000.0, 2, parent);
-    // Decimal points are typed the same way in every locale, and a size is a plain
-    // number: "1e3" would pass as typing but be read as nothing.
-    v->setLocale(QLocale::c());
+    auto* v = new CNumberValidator(0.01, 30000.0, 2, parent);
+    // A size is a plain number: "1e3" would pass as typing but be read as nothing.
     v->setNotation(QDoubleValidator::StandardNotation);
     edit->setValidator(v);
 }

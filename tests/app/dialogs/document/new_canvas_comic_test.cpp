@@ -76,11 +76,17 @@ TEST(NewCanvasComic, BadNumbersCountAsNothingAndTheSpineNeverShrinksThePage)
     p.editSpineWidth->setText("-50");
     // Two pages of 4960.63 and a bleed of 118.11 on each side, no spine.
     EXPECT_EQ(p.getWidthPx(), 10157);
-    for (const char* text : {"1e308", "nan", "abc", "", "1,5"}) {
+    for (const char* text : {"1e308", "nan", "abc", "", "1,5,0"}) {
         p.editOuterWidth->setText(text);
         // Only the bleed remains.
         EXPECT_EQ(p.getWidthPx(), 236) << text;
     }
+    // A decimal comma is the decimal point a user typed: the page is as wide as with the point.
+    p.editOuterWidth->setText("1.5");
+    const int withPoint = p.getWidthPx();
+    EXPECT_GT(withPoint, 236);
+    p.editOuterWidth->setText("1,5");
+    EXPECT_EQ(p.getWidthPx(), withPoint);
     EXPECT_GT(single, 0);
 }
 
