@@ -203,7 +203,8 @@ QMdiSubWindow* HeronQt::checkAlreadyOpen(QString path) const
     if (path.isEmpty()) return nullptr;
     for (const NCanvasEntry& entry : CanvasEntries(m_centralArea)) {
         if (!DocumentOf(entry.canvas)) continue;
-        if (QString::fromStdWString(entry.canvas->Engine().FileName()) == path) return entry.sub;
+        // Another name of the same file (a link) is as open as the name itself.
+        if (NSameFile(entry.canvas->Engine().FileName(), path.toStdWString())) return entry.sub;
     }
     return nullptr;
 }

@@ -235,8 +235,12 @@ bool NSaveFile(const std::wstring& path, const void* data, size_t size)
 bool NSameFile(const std::wstring& a, const std::wstring& b)
 {
     if (a.empty() || b.empty()) return false;
-    const QFileInfo fa(QString::fromStdWString(a)), fb(QString::fromStdWString(b));
-    return a == b || (fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath());
+    if (a == b) return true;
+    // The device and inode, not the real path: two hard links have different real paths
+    // and are still one file, whose last save would silently undo the other's.
+    struct stat sa, sb;
+    return ::stat(NPathBytes(a).c_str(), &sa) == 0 && ::stat(NPathBytes(b).c_str(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 std::wstring NResolveLinks(const std::wstring& path)

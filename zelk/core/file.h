@@ -44,7 +44,8 @@ bool NSaveFile(const std::wstring& path, const void* data, size_t size);
 // longer chain or a loop ends at a link, which CFileReplace refuses.
 std::wstring NResolveLinks(const std::wstring& path);
 // Whether a and b name one file: the same path, or two existing paths with the same
-// real file behind them. False when either is empty.
+// real file behind them (through symbolic links, or hard links of one file). False
+// when either is empty.
 bool NSameFile(const std::wstring& a, const std::wstring& b);
 // Puts the finished file from, which lies in the folder of target's real file, in
 // the place of target, the way CFileReplace::Commit does; false leaves both as they

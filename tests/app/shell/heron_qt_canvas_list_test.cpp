@@ -8,12 +8,16 @@
 #include "app/shell/canvas_window_access.h"
 #include "app/shell/heron_qt.h"
 
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <unistd.h>
 
 namespace zelk {
 namespace {
@@ -118,6 +122,39 @@ TEST_F(HeronQtCanvasList, ThreeViewsOfOneDocument)
     EXPECT_EQ(hq.checkAlreadyOpen("/p/"), nullptr);
     // The unsaved document has no name, and no path finds it.
     EXPECT_EQ(hq.checkAlreadyOpen(QString()), nullptr);
+}
+
+// A document opened through one name of its file is found through every other name of
+// that file, or its window would be opened twice and one save would undo the other.
+TEST_F(HeronQtCanvasList, OtherNamesOfAnOpenFileFindItsWindow)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString doc = dir.filePath("doc.qvp"), copy = dir.filePath("copy.qvp");
+    for (const QString& name : {doc, copy}) {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write("same bytes"), 10);
+    }
+    ASSERT_EQ(
+        ::link(QFile::encodeName(doc).constData(), QFile::encodeName(dir.filePath("hard.qvp")).constData()),
+        0);
+    ASSERT_TRUE(QFile::link("doc.qvp", dir.filePath("soft.qvp")));
+    Add(dir.filePath("soft.qvp"));
+
+    const struct {
+        QString path;
+        bool found;
+    } cases[] = {
+        {doc, true},
+        {dir.filePath("hard.qvp"), true},
+        {dir.filePath("soft.qvp"), true},
+        {dir.filePath("./doc.qvp"), true},
+        {copy, false},
+        {dir.filePath("missing.qvp"), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(hq.checkAlreadyOpen(c.path), c.found ? subs[0] : nullptr) << c.path.toStdString();
 }
 
 TEST_F(HeronQtCanvasList, NumbersFollowAClosedWindow)

@@ -232,6 +232,33 @@ TEST_F(FilesAndPaths, SameFilesByContent)
                                                               << Q(c.b).toStdString();
 }
 
+// Names of one file are the same file however they reach it; a copy with the same
+// bytes is another file.
+TEST_F(FilesAndPaths, SameFileThroughLinksNotThroughContent)
+{
+    Put(Path(L"doc"), "picture");
+    Put(Path(L"copy"), "picture");
+    const std::string doc = QFile::encodeName(Q(Path(L"doc"))).toStdString();
+    ASSERT_EQ(::link(doc.c_str(), QFile::encodeName(Q(Path(L"hard"))).constData()), 0);
+    ASSERT_EQ(::symlink("doc", QFile::encodeName(Q(Path(L"soft"))).constData()), 0);
+    ASSERT_TRUE(QDir().mkdir(Q(Path(L"sub"))));
+    const std::wstring dotted = Folder() + L"sub/../doc";
+
+    const struct {
+        std::wstring a, b;
+        bool same;
+    } cases[] = {
+        {Path(L"doc"), Path(L"doc"), true},       {Path(L"doc"), Path(L"hard"), true},
+        {Path(L"hard"), Path(L"soft"), true},     {Path(L"doc"), dotted, true},
+        {Path(L"doc"), Path(L"copy"), false},     {Path(L"doc"), Path(L"missing"), false},
+        {Path(L"missing"), Path(L"gone"), false}, {Path(L"doc"), L"", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NSameFile(c.a, c.b), c.same) << Q(c.a).toStdString() << " " << Q(c.b).toStdString();
+        EXPECT_EQ(NSameFile(c.b, c.a), c.same) << Q(c.b).toStdString() << " " << Q(c.a).toStdString();
+    }
+}
+
 TEST_F(FilesAndPaths, SizesDifferingBy4GiBAreNotTheSame)
 {
     Put(Path(L"small"), "0123456789");
