@@ -6,13 +6,17 @@
 #include "_vazav/qvp/file_qvp.h"
 #include "_vazav/qvp/qvp_temp_files.h"
 #include "zelk/core/file.h"
+#include "zelk/core/file_name_codec.h"
 #include "zelk/core/libzelk.h"
 #include "zelk/core/pac.h"
+#include "zelk/core/temp_files.h"
 
 #include <QFileInfo>
 #include <QTemporaryFile>
 
 #include <tinyxml.h>
+
+#include <sys/stat.h>
 
 #include <map>
 #include <utility>
@@ -264,9 +268,13 @@ bool CVazavFileQVPFast::Save(CVazavEngine* engine, SaveInfo* info, const std::ws
 bool CVazavFileQVPFast::Commit(CVazavEngine* engine, const std::wstring& packagePath,
                                const std::wstring& documentPath)
 {
-    if (!engine || !Distinct({packagePath, documentPath}) || !CVazavFileQVP::IsValidStrict(packagePath) ||
-        !NReplaceFile(packagePath, documentPath))
+    if (!engine || !Distinct({packagePath, documentPath}) || !CVazavFileQVP::IsValidStrict(packagePath))
         return false;
+    // The package is private while it is written; a document removed meanwhile comes
+    // back as any new file of the user, not readable by the owner alone.
+    if (!IsFileExists(documentPath) && ::chmod(NPathBytes(packagePath).c_str(), mode_t(NNewFileMode())) != 0)
+        return false;
+    if (!NReplaceFile(packagePath, documentPath)) return false;
     engine->ClearLayerEdited();
     return true;
 }

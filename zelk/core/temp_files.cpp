@@ -93,6 +93,18 @@ std::wstring NCreateTempBeside(const std::wstring& target)
     return std::wstring();
 }
 
+int NNewFileMode()
+{
+    unsigned mask = 022;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "Umask: %o", &mask) == 1) break;
+        std::fclose(f);
+    }
+    return int(0666 & ~mask);
+}
+
 QString NTempTemplate(const std::wstring& folder, const char* what, const char* ext)
 {
     return InFolder(folder) + QString::asprintf("%s%d-%s-XXXXXX%s", kTag, int(getpid()), what, ext);

@@ -19,6 +19,9 @@ namespace zelk {
 // A new empty file of a unique name beside target, made like any new file of the user
 // (0666 less the umask); "" when the folder takes none.
 std::wstring NCreateTempBeside(const std::wstring& target);
+// The mode a new file of the user gets: 0666 less the process's umask, read without
+// changing it (another thread may be making a file meanwhile).
+int NNewFileMode();
 // A QTemporaryDir / QTemporaryFile template in folder for what (a short word), with
 // the suffix ext ("" for a folder).
 QString NTempTemplate(const std::wstring& folder, const char* what, const char* ext);

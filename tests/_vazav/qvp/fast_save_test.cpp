@@ -232,6 +232,25 @@ TEST(FastSave, MissingPreviousFileGivesAFullWrite)
     doc.ExpectLikeFullSave(doc.path);
 }
 
+// A document removed while it was open comes back as any new file of the user does,
+// not as the private temporary it was written to.
+TEST(FastSave, RemovedDocumentComesBackWithTheModeOfANewFile)
+{
+    for (const mode_t mask : {mode_t(022), mode_t(027), mode_t(077)}) {
+        NSavedDocument doc;
+        ASSERT_TRUE(QFile::remove(QString::fromStdWString(doc.path)));
+        std::wstring package;
+        ASSERT_EQ(doc.FastSave(package), 0);
+        const mode_t before = ::umask(mask);
+        const bool committed = CVazavFileQVPFast::Commit(&*doc.e, package, doc.path);
+        ::umask(before);
+        ASSERT_TRUE(committed);
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(QString::fromStdWString(doc.path)).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << "umask " << std::oct << mask;
+    }
+}
+
 // A previous element that names another layer's chunk, or a record of another
 // layout, is not taken for this layer.
 TEST(FastSave, ChunksNamedOddlyByThePreviousFileAreNotCopied)
