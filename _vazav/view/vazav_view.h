@@ -95,9 +95,18 @@ public:
     // The window area, at least 1 x 1.
     int ClientWidth() const { return m_clientWidth; }
     int ClientHeight() const { return m_clientHeight; }
+    // The window's centre, where the canvas centre (moved by the offset) is shown. The
+    // display can only place whole pixels, so an odd side's half is taken down, as the
+    // display does; a half pixel here would map the pointer to the pixel beside it.
+    double ClientCentreX() const { return double(m_clientWidth / 2); }
+    double ClientCentreY() const { return double(m_clientHeight / 2); }
     // The document's canvas; 1 x 1 without a document.
     int CanvasWidth() const;
     int CanvasHeight() const;
+    // The canvas centre the view turns and zooms about, in whole pixels for the same
+    // reason as the window's: so that at a whole zoom every pixel lands on whole pixels.
+    double CanvasCentreX() const { return double(CanvasWidth() / 2); }
+    double CanvasCentreY() const { return double(CanvasHeight() / 2); }
     // Stores the client size (each side at least 1) and sizes the overlay image to
     // it. Does not redraw.
     void ResizeView(int w, int h);

@@ -57,10 +57,10 @@ void CVazavView::ImageToClient(double ix, double iy, double& x, double& y) const
         return;
     }
     const double z = g.Zoom(), c = std::cos(g.Rot()), s = std::sin(g.Rot());
-    const double u = (ix - CanvasWidth() / 2.0) * z + g.ViewX();
-    const double v = (iy - CanvasHeight() / 2.0) * z + g.ViewY();
-    x = m_clientWidth / 2.0 + (u * c + v * s) * g.MirrorX();
-    y = m_clientHeight / 2.0 + (-u * s + v * c) * g.MirrorY();
+    const double u = (ix - CanvasCentreX()) * z + g.ViewX();
+    const double v = (iy - CanvasCentreY()) * z + g.ViewY();
+    x = ClientCentreX() + (u * c + v * s) * g.MirrorX();
+    y = ClientCentreY() + (-u * s + v * c) * g.MirrorY();
 }
 
 void CVazavView::ClientToImage(double x, double y, double& ix, double& iy) const
@@ -71,21 +71,21 @@ void CVazavView::ClientToImage(double x, double y, double& ix, double& iy) const
         return;
     }
     const double z = g.Zoom(), c = std::cos(g.Rot()), s = std::sin(g.Rot());
-    const double a = (x - m_clientWidth / 2.0) * g.MirrorX();
-    const double b = (y - m_clientHeight / 2.0) * g.MirrorY();
-    ix = (a * c - b * s - g.ViewX()) / z + CanvasWidth() / 2.0;
-    iy = (a * s + b * c - g.ViewY()) / z + CanvasHeight() / 2.0;
+    const double a = (x - ClientCentreX()) * g.MirrorX();
+    const double b = (y - ClientCentreY()) * g.MirrorY();
+    ix = (a * c - b * s - g.ViewX()) / z + CanvasCentreX();
+    iy = (a * s + b * c - g.ViewY()) / z + CanvasCentreY();
 }
 
 void CVazavView::GetViewCenter(double* ix, double* iy) const
 {
-    ClientToImage(m_clientWidth / 2.0, m_clientHeight / 2.0, *ix, *iy);
+    ClientToImage(ClientCentreX(), ClientCentreY(), *ix, *iy);
 }
 
 void CVazavView::SetViewCenter(double ix, double iy)
 {
     const double z = m_info->Zoom();
-    m_info->SetView((CanvasWidth() / 2.0 - ix) * z, (CanvasHeight() / 2.0 - iy) * z);
+    m_info->SetView((CanvasCentreX() - ix) * z, (CanvasCentreY() - iy) * z);
 }
 
 void CVazavView::SetViewCenter() { m_info->SetView(0.0, 0.0); }
@@ -93,9 +93,8 @@ void CVazavView::SetViewCenter() { m_info->SetView(0.0, 0.0); }
 void CVazavView::SetViewAt(double ix, double iy, int x, int y)
 {
     SetViewCenter(ix, iy);
-    const double w = m_clientWidth, h = m_clientHeight;
-    const double o = (m_info->UseMirror() ? w - x : x) - w / 2;
-    const double r = y - h / 2;
+    const double o = m_info->UseMirror() ? ClientCentreX() - x : x - ClientCentreX();
+    const double r = y - ClientCentreY();
     const double c = std::cos(m_info->Rot()), s = std::sin(m_info->Rot());
     m_info->AddView(o * c - r * s, o * s + r * c);
 }

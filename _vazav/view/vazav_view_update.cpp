@@ -552,8 +552,10 @@ void CVazavView::PrepareMipmapGPU(const NRECT& r, double s, double cp, double mz
     if (t <= 0 || r.width <= 0 || r.height <= 0) return;
     const int sw = m_staging.Width(), sh = m_staging.Height();
     const double k = s * cp;
-    m_stageX = int(sw / 2.0 - CanvasWidth() / 2.0 * k + m_info->ViewX() / mz);
-    m_stageY = int(sh / 2.0 - CanvasHeight() / 2.0 * k + m_info->ViewY() / mz);
+    // The blit maps the staging's whole-pixel centre onto the window's; rounded down,
+    // like the pointer's mapping, on either side of the staging's corner.
+    m_stageX = int(std::floor(sw / 2 - CanvasCentreX() * k + m_info->ViewX() / mz));
+    m_stageY = int(std::floor(sh / 2 - CanvasCentreY() * k + m_info->ViewY() / mz));
     const int c0 = r.x / t, c1 = (r.x + r.width - 1) / t;
     const int r0 = r.y / t, r1 = (r.y + r.height - 1) / t;
     const int d = int(std::ceil(VIEW_TILE_SIZE * cp));

@@ -161,16 +161,16 @@ void CVazavViewInfo::SetRot(double r)
 
 void CVazavViewInfo::ClientToImageOld(double x, double y, double* ix, double* iy) const
 {
-    const double w = m_view->ClientWidth(), h = m_view->ClientHeight();
-    *ix = (x - w / 2 - m_viewX) / m_zoom + m_view->CanvasWidth() / 2.0;
-    *iy = (y - h / 2 - m_viewY) / m_zoom + m_view->CanvasHeight() / 2.0;
+    const double cx = m_view->ClientCentreX(), cy = m_view->ClientCentreY();
+    *ix = (x - cx - m_viewX) / m_zoom + m_view->CanvasCentreX();
+    *iy = (y - cy - m_viewY) / m_zoom + m_view->CanvasCentreY();
 }
 
 void CVazavViewInfo::ImageToClientOld(double ix, double iy, double* x, double* y) const
 {
-    const double w = m_view->ClientWidth(), h = m_view->ClientHeight();
-    *x = (ix - m_view->CanvasWidth() / 2.0) * m_zoom + w / 2 + m_viewX;
-    *y = (iy - m_view->CanvasHeight() / 2.0) * m_zoom + h / 2 + m_viewY;
+    const double cx = m_view->ClientCentreX(), cy = m_view->ClientCentreY();
+    *x = (ix - m_view->CanvasCentreX()) * m_zoom + cx + m_viewX;
+    *y = (iy - m_view->CanvasCentreY()) * m_zoom + cy + m_viewY;
 }
 
 void CVazavViewInfo::ImageToCanvas(double ox, double oy, double x, double y, double* px, double* py) const

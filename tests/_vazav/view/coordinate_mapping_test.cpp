@@ -139,8 +139,9 @@ TEST(ViewCoordinates, CentreAndPlacementHoldAtEveryPose)
         double x, y, ix, iy;
         d.view.SetViewCenter(123.5, 45.25);
         d.view.ImageToClient(123.5, 45.25, x, y);
-        EXPECT_NEAR(x, 641 / 2.0, 1e-9);
-        EXPECT_NEAR(y, 479 / 2.0, 1e-9);
+        // An odd window's centre is the whole pixel the display turns about.
+        EXPECT_NEAR(x, 320, 1e-9);
+        EXPECT_NEAR(y, 239, 1e-9);
         d.view.GetViewCenter(&ix, &iy);
         EXPECT_NEAR(ix, 123.5, 1e-9);
         EXPECT_NEAR(iy, 45.25, 1e-9);

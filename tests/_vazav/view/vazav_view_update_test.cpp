@@ -254,6 +254,46 @@ TEST(ViewPipelineRenders, APointerMoveRendersOnlyTheDirtyTiles)
     }
 }
 
+// A pointer anywhere inside a window pixel names the canvas pixel that window pixel
+// shows, whatever the window's size: an odd width or height has no whole centre, and
+// the picture and the pointer must settle that the same way.
+TEST(ViewPipelineRenders, APointerInsideAShownPixelMapsToThatCanvasPixel)
+{
+    const struct {
+        int cw, ch, w, h;
+    } windows[] = {{60, 40, 120, 90}, {60, 40, 121, 91}, {60, 40, 121, 90},
+                   {60, 40, 120, 91}, {61, 41, 120, 90}, {61, 41, 121, 91}};
+    for (const auto& win : windows) {
+        const int CW = win.cw, CH = win.ch;
+        NViewDoc d(CW, CH, win.w, win.h);
+        ASSERT_NE(AddPatternLayer(d.doc, CW, CH, 3), nullptr);
+        for (double zoom : {1.0, 2.0, 4.0}) {
+            for (int vx : {0, 7, -5}) {
+                d.Set(zoom, 0.0, false, vx, -vx);
+                d.view.UpdateView();
+                const CImage32& shown = *d.view.View();
+                int wrong = 0;
+                for (int y = 0; y < shown.Height(); ++y) {
+                    for (int x = 0; x < shown.Width(); ++x) {
+                        for (double t : {0.25, 0.75}) {
+                            double ix = 0, iy = 0;
+                            d.view.ClientToImage(x + t, y + t, ix, iy);
+                            const int px = int(std::floor(ix)), py = int(std::floor(iy));
+                            if (px < 0 || py < 0 || px >= CW || py >= CH) continue;
+                            if (shown.PixelAddress(x, y)->argb != Pattern(px, py, 3) && ++wrong < 3)
+                                ADD_FAILURE()
+                                    << CW << " in " << win.w << "x" << win.h << " zoom " << zoom << " vx "
+                                    << vx << " at " << x + t << "," << y + t << " names " << px << "," << py;
+                        }
+                    }
+                }
+                EXPECT_EQ(wrong, 0) << CW << " in " << win.w << "x" << win.h << " zoom " << zoom << " vx "
+                                    << vx;
+            }
+        }
+    }
+}
+
 // The pointer-move redraw of a canvas larger than the window: what it leaves in the
 // display image is what a whole-window redraw from nothing gives, while it queues
 // only the part it drew.
