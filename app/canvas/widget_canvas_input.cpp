@@ -108,6 +108,21 @@ void WidgetCanvas::updateStatusCaption()
     if (ICanvasHost* h = Host("status bar")) h->updateStatusTitle();
 }
 
+namespace {
+
+// The pointer's place on the canvas to a fraction of a pixel. Under a scaled display an
+// event's widget position is rounded to whole logical pixels, up to half a logical pixel
+// off the device pixel the pointer is on; its screen position keeps that pixel. Where the
+// two disagree by more than the rounding (a widget not yet placed), the widget's counts.
+QPointF PointerOn(const QWidget& canvas, const QMouseEvent* e)
+{
+    const QPointF precise = e->screenPos() - QPointF(canvas.mapToGlobal(QPoint(0, 0)));
+    const QPointF d = precise - e->localPos();
+    return std::abs(d.x()) < 1.0 && std::abs(d.y()) < 1.0 ? precise : e->localPos();
+}
+
+} // namespace
+
 bool WidgetCanvas::useMouseEvent() const
 {
     if (!m_canvas) return false;
@@ -139,8 +154,9 @@ void WidgetCanvas::mousePressEvent(QMouseEvent* e)
     if (!use) return;
     const uint64_t start = zelk::NTick();
     const int kind = e->button() == Qt::RightButton ? KindRight : KindMouse;
-    m_lastX = e->localPos().x();
-    m_lastY = e->localPos().y();
+    const QPointF at = PointerOn(*this, e);
+    m_lastX = at.x();
+    m_lastY = at.y();
     onMouseDown(m_lastX, m_lastY, mousePressure(false), -1, kind);
     m_mouseHeld |= e->button();
     if (ICanvasHost* h = CanvasHost()) h->setDebugFps(0, "mousePress", Ms(start));
@@ -162,7 +178,8 @@ void WidgetCanvas::mouseMoveEvent(QMouseEvent* e)
     if (!SynthesizedFromPen(e) && useMouseEvent()) {
         endLostRelease(e->buttons());
         const uint64_t start = zelk::NTick();
-        onMouseMove(e->localPos().x(), e->localPos().y(), mousePressure(false), -1, KindMouse);
+        const QPointF at = PointerOn(*this, e);
+        onMouseMove(at.x(), at.y(), mousePressure(false), -1, KindMouse);
         if (ICanvasHost* h = CanvasHost()) h->setDebugFps(1, "mouseMove", Ms(start));
     }
     if (ICanvasHost* h = CanvasHost()) h->updateTransformCaption();
@@ -195,7 +212,8 @@ void WidgetCanvas::mouseReleaseEvent(QMouseEvent* e)
     if (!drop) {
         const uint64_t start = zelk::NTick();
         const int kind = e->button() == Qt::RightButton ? KindRight : KindMouse;
-        onMouseUp(e->localPos().x(), e->localPos().y(), mousePressure(true), -1, kind);
+        const QPointF at = PointerOn(*this, e);
+        onMouseUp(at.x(), at.y(), mousePressure(true), -1, kind);
         if (ICanvasHost* h = CanvasHost()) h->setDebugFps(2, "mouseRelease", Ms(start));
         AddDebug("mouseReleaseEvent");
     }
@@ -262,7 +280,8 @@ void WidgetCanvas::mouseDoubleClickEvent(QMouseEvent* e)
     if (!m_canvas || SynthesizedFromPen(e)) return;
     if (OpenTextUnderPointer(*m_canvas)) return;
     int32_t flags = e->button() == Qt::LeftButton ? m_canvas->OnDoubleClick() : 0;
-    flags |= m_canvas->OnTouchPress(e->localPos().x(), e->localPos().y(), 1.0, -1, Kind(KindMouse));
+    const QPointF at = PointerOn(*this, e);
+    flags |= m_canvas->OnTouchPress(at.x(), at.y(), 1.0, -1, Kind(KindMouse));
     VazavUpdate(flags);
     AddDebug("DoubleClickEvent");
 }

@@ -18,6 +18,8 @@
 #include "_vazav/edit/edit_layer_fill.h"
 #include "_vazav/edit/edit_select_shape.h"
 #include "_vazav/edit/edit_vector_add.h"
+#include "_vazav/event/event_handlers.h"
+#include "_vazav/event/vazav_event.h"
 #include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_manager.h"
 #include "_vazav/layer/layer.h"
@@ -368,6 +370,37 @@ TEST_F(CanvasWindow, DoubleClickOpensTheEditorOfTheTextUnderThePointerOnly)
         if (C().MouseDown()) {
             ASSERT_NO_FATAL_FAILURE(Tool("action_ToolBrush"));
             Release(at);
+        }
+    }
+}
+
+// Under a scaled display the widget position of a mouse event is rounded to whole
+// logical pixels; the pointer's place on the picture follows the screen position, which
+// keeps the device pixel the pointer is on, for presses, moves and releases alike.
+TEST_F(CanvasWindow, ThePointerIsTakenToTheFractionOfAPixelTheScreenGives)
+{
+    const QPoint base(m_canvas->width() / 2, m_canvas->height() / 2);
+    const QPointF fractions[] = {{0.4, 0.4}, {-0.4, 0.2}, {0.25, -0.5}, {0.0, 0.0}};
+    const QEvent::Type kinds[] = {QEvent::MouseButtonPress, QEvent::MouseMove, QEvent::MouseButtonRelease};
+    for (const QPointF& f : fractions) {
+        for (QEvent::Type kind : kinds) {
+            const QPointF precise = QPointF(base) + f + QPointF(kind * 3, 0);
+            const QPointF rounded(precise.toPoint());
+            const QPointF screen = QPointF(m_canvas->mapToGlobal(QPoint(0, 0))) + precise;
+            const Qt::MouseButtons held = kind == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent e(kind, rounded, screen, screen,
+                          kind == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+            QApplication::sendEvent(m_canvas, &e);
+            m_last = rounded.toPoint();
+            double ix = 0, iy = 0;
+            C().ClientToImage(precise.x(), precise.y(), &ix, &iy);
+            // The engine may take the event on its input thread: asked until it has.
+            const zelk::CVazavEventMouse* mouse = C().Event()->Mouse();
+            const bool there = WaitFor([&] {
+                return std::abs(mouse->ImageX() - ix) < 1e-6 && std::abs(mouse->ImageY() - iy) < 1e-6;
+            });
+            EXPECT_TRUE(there) << mouse->ImageX() << "," << mouse->ImageY() << " for " << ix << "," << iy
+                               << " at " << f.x() << "," << f.y() << " event " << kind;
         }
     }
 }
