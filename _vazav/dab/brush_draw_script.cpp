@@ -389,7 +389,10 @@ void CVazavBrushDraw::DrawProgram(CVazavBrush* brush, CVazavBrushFragment* fragm
         else
             p.m_error = result.error;
     }
-    if (fragment->m_first && lua->m_rect.IsNull()) brush->AddLuaRect(int(p0.x), int(p0.y));
+    // The first dab's place stands for the dab when the script drew nothing; it goes
+    // to the dab's own rectangle only, so a stroke that drew nothing leaves no step and
+    // no change behind.
+    if (fragment->m_first && lua->m_rect.IsNull()) lua->m_rect = NRECT(int(p0.x), int(p0.y), 1, 1);
     fragment->Update(&lua->m_rect);
 }
 

@@ -234,18 +234,23 @@ TEST(HostileScriptTest, TimeLimitStopsWhatNoInstructionCountSees)
 // layer must still stop once its time is spent, not only when the hook next looks.
 TEST(HostileScriptTest, HostCallsStopOnceTheTimeIsSpent)
 {
-    const char* const calls[] = {
-        "bs_rect(0, 0, 2, 2, 0, 0, 0, 255)",
-        "bs_ellipse(32, 32, 65536, 65536, 0, 0, 0, 0, 255)",
-        "bs_pixel_get(1, 1)",
+    struct Case {
+        const char* call;
+        bool draws; // a call that only reads leaves the stroke without a drawing
     };
-    for (const char* call : calls) {
+    const Case cases[] = {
+        {"bs_rect(0, 0, 2, 2, 0, 0, 0, 255)", true},
+        {"bs_ellipse(32, 32, 65536, 65536, 0, 0, 0, 0, 255)", true},
+        {"bs_pixel_get(1, 1)", false},
+    };
+    for (const Case& k : cases) {
+        const char* call = k.call;
         // 300 calls read the clock 300 times, 50 ms each: far past the limit of 2000.
         const NDrivenLimits limits(uint64_t(1) << 62, 2000, 50);
         const NScriptFile file(std::string("function main(x, y, p) for i = 1, 300 do bs_debug_log('call') ") +
                                call + " end end");
         NHostileStroke s(file);
-        EXPECT_TRUE(s.Draw()) << call;
+        EXPECT_EQ(s.Draw(), k.draws) << call;
         EXPECT_TRUE(Has(s.brush.ProgramParam().m_error, CBrushScriptState::TOO_SLOW))
             << call << ": " << s.brush.ProgramParam().m_error;
         ASSERT_NE(s.brush.Lua(0), nullptr);
@@ -299,7 +304,8 @@ TEST(HostileScriptTest, WorkImagesStayInsideTheirBudget)
                            "bs_img32_fill_rect_copy(3, 0, 0, 1024, 1024, 1, 2, 3, 255) "
                            "bs_img32_copy(4, 3) bs_img32_pixel_set_copy(4, 8000, 8000, 9, 9, 9, 255) end");
     NHostileStroke s(file);
-    EXPECT_TRUE(s.Draw());
+    // Only the work images change: nothing reaches the layer.
+    EXPECT_FALSE(s.Draw());
     EXPECT_EQ(s.brush.ProgramParam().m_error, "");
     const CVazavBrushProgramParam& p = s.brush.ProgramParam();
     EXPECT_EQ(p.m_images[4].PixelGetAverage(1023, 1023, 0).argb, 0xFF010203u);

@@ -444,7 +444,8 @@ TEST(ScriptDrawTest, ScriptGeneratorFollowsTheStrokeSeedAlone)
         NScriptStroke s(L"rand_log.bs");
         if (drawGlobal)
             for (int i = 0; i < 5; ++i) NRand();
-        EXPECT_TRUE(s.Draw());
+        // It only logs: a stroke that drew nothing reports so.
+        EXPECT_FALSE(s.Draw());
         return s.brush.Lua(0)->m_log;
     };
     const std::vector<std::string> a = logged(false);
@@ -480,7 +481,9 @@ TEST(BuiltInScriptsTest, EachDrawsAStroke)
 {
     for (const wchar_t* name : g_builtIn) {
         NScriptStroke s(std::wstring(L":/bs/") + name);
-        s.info.SetSize(20.0, true);
+        // The polka dots show only where a dab covers a dot's centre; a dab of the
+        // script's own size covers some along this stroke, a small one none.
+        s.info.SetSize(std::wstring(name) == L"mizutama.bs" ? 60.0 : 20.0, true);
         s.update = CVazavBrushUpdateInfo(&s.info);
         std::string text, error;
         ASSERT_TRUE(CBrushScriptState::ReadScript(s.info.m_prop.m_fileName, &text, &error)) << error;
