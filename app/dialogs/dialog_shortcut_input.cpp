@@ -2,6 +2,7 @@
 
 #include "app/i18n/trans_shortcut.h"
 #include "app/shell/man.h"
+#include "platform/latin_key.h"
 #include "zelk/core/qt_key_names.h"
 #include "zelk/core/vazav.h"
 
@@ -158,7 +159,12 @@ void DialogShortcutInput::keyPressEvent(QKeyEvent* event)
     }
     ++m_keyCount;
 
-    const int key = event->key();
+    int key = event->key();
+    // A letter of another script (the Cyrillic layout's) is taken by the Latin key it
+    // sits on, as the commands' keys answer to it: the chord recorded is the one the key
+    // then triggers. Ctrl already brings the Latin key from the window system.
+    if (key > 0xff && KeyText(key).isEmpty())
+        if (const int latin = platform::LatinKeyOf(event->nativeScanCode())) key = latin;
     m_pattern.key = KeyText(key);
     const Qt::KeyboardModifiers mods = event->modifiers();
     QString words;
