@@ -153,12 +153,16 @@ NHeronFileResult ReadQvp(CVazavEngine& engine, const std::wstring& path, const N
     }
     NHeronFileResult r;
     for (const std::wstring& name : info.missingLayers) r.damagedLayers << QString::fromStdWString(name);
+    for (const std::wstring& name : info.skippedLayers) r.skippedLayers << QString::fromStdWString(name);
     for (const std::wstring& name : info.partlyDrawnLayers)
         r.partlyDrawnLayers << QString::fromStdWString(name);
     QStringList notes;
     if (!r.damagedLayers.isEmpty())
         notes << QStringLiteral("The pixels of these layers could not be read and are left empty: %1")
                      .arg(r.damagedLayers.join(QStringLiteral(", ")));
+    if (!r.skippedLayers.isEmpty())
+        notes << QStringLiteral("These layers could not be read and are left out: %1")
+                     .arg(r.skippedLayers.join(QStringLiteral(", ")));
     if (!r.partlyDrawnLayers.isEmpty()) notes << PartlyDrawnText(r.partlyDrawnLayers);
     r.message = notes.join(QStringLiteral("\n\n"));
     return r;

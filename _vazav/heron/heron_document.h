@@ -62,13 +62,15 @@ enum class THeronFileCode : int {
 // The outcome of one call: the code, a sentence for the user ("" for a clean
 // success), the writer's own error code where it gives one (the native format's
 // error codes), and, for an open that succeeded, the layers whose pixels were
-// missing or unreadable and are left empty, and the layers holding a 3D scene that was
-// too much work to draw whole while opening (drawn in part; whole at its next edit).
+// missing or unreadable and are left empty, the layers that could not be read at all and
+// are left out, and the layers holding a 3D scene that was too much work to draw whole
+// while opening (drawn in part; whole at its next edit).
 struct NHeronFileResult {
     THeronFileCode code = THeronFileCode::Ok;
     QString message;
     int32_t detail = 0;
     QStringList damagedLayers;
+    QStringList skippedLayers;
     QStringList partlyDrawnLayers;
 
     bool Ok() const { return code == THeronFileCode::Ok; }

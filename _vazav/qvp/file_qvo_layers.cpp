@@ -308,7 +308,10 @@ void CVazavFileQVO::OpenLayer(CVazavEngine* engine, TiXmlElement* e, int index,
     const int64_t start = int64_t(NTick());
     const int w = QvoInt(e, "width", 0), h = QvoInt(e, "height", 0);
     const int kind = NameKind(Attribute(e, "type"));
-    if (w <= 0 || h <= 0 || kind == 0) return;
+    if (w <= 0 || h <= 0 || kind == 0) {
+        info->skippedLayers.push_back(AttributeUnicode(e, "name"));
+        return;
+    }
     const int width = std::min(w, IMAGE_TILE_MAX_SIDE), height = std::min(h, IMAGE_TILE_MAX_SIDE);
     // Every kind keeps tiled images of the canvas, empty or not.
     if (!info->budget.Charge(CQvoOpenBudget::LayerTableBytes(std::max(width, engine->Width()),

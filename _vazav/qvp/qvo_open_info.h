@@ -23,6 +23,9 @@ public:
     int64_t createTime = 0;
     // Layers whose pixel chunk was missing or unreadable.
     std::vector<std::wstring> missingLayers;
+    // Names of the layer elements that made no layer (no usable size, or a kind this
+    // program has not): the document opens without them, and the user must hear of it.
+    std::vector<std::wstring> skippedLayers;
     // Layers with a picture that stopped at the drawing bound and is drawn in part.
     std::vector<std::wstring> partlyDrawnLayers;
     // The layers join the engine's existing document.

@@ -361,7 +361,8 @@ TCanvasLoad WidgetCanvas::OpenThroughRoad(const std::wstring& path, QStringList*
         const NQtProgressBracket progress;
         return zelk::HeronDocument::Open(*m_canvas, path, &WidgetCanvas::RoadProgress);
     }();
-    if (damaged) *damaged = r.damagedLayers;
+    // A layer left out lacks its data as much as one left empty: the user hears of both.
+    if (damaged) *damaged = r.damagedLayers + r.skippedLayers;
     if (partlyDrawn) *partlyDrawn = r.partlyDrawnLayers;
     if (why) *why = r.message;
     switch (r.code) {

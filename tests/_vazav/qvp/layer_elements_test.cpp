@@ -247,14 +247,18 @@ TEST(QvoLayerElements, ElementsThatMakeNoLayer)
 {
     NEngine e;
     CQVOOpenInfo info;
-    ASSERT_TRUE(OpenXml(e, DocXml("<Layer name=\"zero\" width=\"0\" height=\"48\" type=\"32bpp\"/>"
-                                  "<Layer name=\"unknown\" width=\"64\" height=\"48\" type=\"adjust\"/>"
-                                  "<Layer name=\"empty\" width=\"64\" height=\"48\" type=\"\"/>"
-                                  "<Layer name=\"kept\" width=\"64\" height=\"48\" type=\"folder\"/>"),
+    ASSERT_TRUE(OpenXml(e,
+                        DocXml("<Layer name=\"zero\" width=\"0\" height=\"48\" type=\"32bpp\"/>"
+                               "<Layer name=\"unknown\" width=\"64\" height=\"48\" type=\"adjust\"/>"
+                               "<Layer name=\"empty\" width=\"64\" height=\"48\" type=\"\"/>"
+                               "<Layer name=\"negative\" width=\"-16\" height=\"48\" type=\"8bpp\"/>"
+                               "<Layer name=\"kept\" width=\"64\" height=\"48\" type=\"folder\"/>"),
                         &info));
     ASSERT_EQ(e->LayerNum(), 1);
     EXPECT_EQ(e->LayerAt(0)->Name(), L"kept");
     EXPECT_TRUE(info.missingLayers.empty());
+    // No layer is made, but the document is not whole: each element is named for the user.
+    EXPECT_EQ(info.skippedLayers, (std::vector<std::wstring>{L"zero", L"unknown", L"empty", L"negative"}));
     EXPECT_EQ(info.layerTimes.size(), 1u);
 }
 
