@@ -144,6 +144,32 @@ INSTANTIATE_TEST_SUITE_P(
         NLoadCase{"ZeroPng", "a.png", PngHeader(0, 0), TCanvasLoad::ReadFailed, "header"}),
     [](const ::testing::TestParamInfo<NLoadCase>& i) { return std::string(i.param.name); });
 
+// A package of two layer elements, the second with a size no layer can have: the
+// document opens with the first, and the warning names the one left out.
+TEST_F(CanvasDocument, ALayerLeftOutOfAnOpenedPackageIsNamed)
+{
+    const QByteArray xml(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><Qvoapp width=\"64\" height=\"48\" dpi=\"300\">"
+        "<Layers active=\"0\"><Layer name=\"ink\" width=\"64\" height=\"48\" type=\"folder\" id=\"1\"/>"
+        "<Layer name=\"sky\" width=\"-16\" height=\"48\" type=\"8bpp\" id=\"2\"/></Layers></Qvoapp>");
+    QByteArray package("qvopack\0", 8);
+    for (uint32_t v : {0u, uint32_t(xml.size()), 0u})
+        package.append(char(v)).append(char(v >> 8)).append(char(v >> 16)).append(char(v >> 24));
+    package.append(xml);
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/doc.qvp";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(package);
+    }
+    WidgetCanvas w(nullptr, nullptr);
+    ASSERT_TRUE(w.InitializeQVP(path.toStdWString()));
+    EXPECT_EQ(w.Canvas()->Engine().LayerNum(), 1);
+    ASSERT_FALSE(host.prompts.isEmpty());
+    EXPECT_TRUE(host.prompts.last().contains("sky")) << host.prompts.last().toStdString();
+}
+
 TEST_F(CanvasDocument, SidesBeyondTheLimitAreRefused)
 {
     WidgetCanvas w(nullptr, nullptr);
