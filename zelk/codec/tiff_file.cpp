@@ -1,9 +1,11 @@
 #include "zelk/codec/tiff_file.h"
 
+#include "zelk/codec/apng_decoder.h"
 #include "zelk/core/file.h"
 #include "zelk/core/libzelk_bit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +28,7 @@ enum : uint16_t {
     TagXResolution = 282,
     TagYResolution = 283,
     TagPlanar = 284,
+    TagResolutionUnit = 296,
 };
 
 enum : uint16_t { TypeShort = 3, TypeLong = 4, TypeRational = 5 };
@@ -69,8 +72,8 @@ private:
 };
 
 struct NDirectory {
-    NEntry e[TagPlanar + 1 - TagWidth];
-    uint64_t at[TagPlanar + 1 - TagWidth] = {};
+    NEntry e[TagResolutionUnit + 1 - TagWidth];
+    uint64_t at[TagResolutionUnit + 1 - TagWidth] = {};
     const NEntry& operator[](uint16_t tag) const { return e[tag - TagWidth]; }
 };
 
@@ -85,13 +88,22 @@ bool Single(const NTiffBytes& f, const NDirectory& d, uint16_t tag, uint32_t fal
 }
 
 // The resolution of a RATIONAL entry; false when it lies outside the file.
-bool Rational(const NTiffBytes& f, const NEntry& e, int& resolution)
+bool Rational(const NTiffBytes& f, const NEntry& e, double& value)
 {
     if (!e.present) return true;
     if (e.type != TypeRational || e.count < 1 || !f.Has(e.value, 8)) return false;
     const uint32_t num = f.U32(e.value), den = f.U32(e.value + 4);
-    if (den != 0) resolution = int(std::min<uint32_t>(num / den, INT32_MAX));
+    if (den != 0) value = double(num) / den;
     return true;
+}
+
+// Whole dots per inch of a density in the file's unit (3 the centimetre; a file
+// without a unit is taken in inches), within what every picture reader keeps:
+// 349.99 is 350, and a zero leaves the resolution as it was.
+void SetDensity(double density, uint32_t unit, int& resolution)
+{
+    const double dpi = unit == 3 ? density * 2.54 : density;
+    if (dpi >= 0.5) resolution = int(std::lround(std::min(dpi, double(CApngDecoder::MAX_DPI))));
 }
 
 struct NStrip {
@@ -117,7 +129,7 @@ bool OpenTiff(CImage32* image32, CImage8* image8, CImage1* image1, int& resoluti
     for (uint32_t i = 0; i < entries; ++i) {
         const uint64_t at = ifd + 2 + uint64_t(i) * 12;
         const uint16_t tag = f.U16(at);
-        if (tag < TagWidth || tag > TagPlanar) continue;
+        if (tag < TagWidth || tag > TagResolutionUnit) continue;
         NEntry& e = d.e[tag - TagWidth];
         e.type = f.U16(at + 2);
         e.count = f.U32(at + 4);
@@ -143,7 +155,12 @@ bool OpenTiff(CImage32* image32, CImage8* image8, CImage1* image1, int& resoluti
     else if (samples == 3 && depth == 8 && photometric == 2) bits = 24;
     else return false;
     int res = resolution;
-    if (!Rational(f, d[TagXResolution], res) || !Rational(f, d[TagYResolution], res)) return false;
+    double xDensity = 0, yDensity = 0;
+    uint32_t unit = 2;
+    if (!Rational(f, d[TagXResolution], xDensity) || !Rational(f, d[TagYResolution], yDensity) ||
+        !Single(f, d, TagResolutionUnit, 2, unit))
+        return false;
+    SetDensity(xDensity > 0 ? xDensity : yDensity, unit, res);
 
     uint32_t rowsPerStrip = 0;
     if (!Single(f, d, TagRowsPerStrip, height, rowsPerStrip)) return false;

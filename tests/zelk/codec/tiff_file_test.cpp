@@ -75,6 +75,44 @@ TEST(TiffFile, ResolutionComesFromTheFileAndDefaultsTo600)
     EXPECT_EQ(res, 300);
 }
 
+// Densities as another program writes them, in its units and with its fractions, come
+// back as the whole dots per inch a user set there; nonsense keeps a usable resolution.
+TEST(TiffFile, ResolutionIsReadInTheFilesUnitRoundedAndBounded)
+{
+    const char* python = "/usr/bin/python3";
+    if (!HaveProgram(python) || RunProgram(std::string(python) + " -c 'import PIL' 2>&1") != "")
+        GTEST_SKIP() << "python3-pil missing";
+    const struct {
+        const char* what;
+        const char* density; // PIL's resolution and resolution_unit (2 inch, 3 centimetre, 1 none)
+        int unit;
+        int dpi;
+    } cases[] = {
+        {"350 per inch", "350", 2, 350},
+        {"349.99 per inch", "349.99", 2, 350},
+        {"350 dpi stated per centimetre", "137.7952756", 3, 350},
+        {"118.11 per centimetre", "118.11", 3, 300},
+        {"no unit", "300", 1, 300},
+        {"zero", "0", 2, 600},
+        {"a billion per inch", "1e9", 2, CApngDecoder::MAX_DPI},
+    };
+    NTempFolder tmp;
+    for (const auto& c : cases) {
+        const std::string file = tmp.Path("r.tif");
+        bool ok = false;
+        RunProgram(std::string(python) + " -c 'from PIL import Image; Image.new(\"RGB\", (3, 2)).save(\"" +
+                       file + "\", resolution=" + c.density + ", resolution_unit=" + std::to_string(c.unit) +
+                       ")'",
+                   &ok);
+        ASSERT_TRUE(ok) << c.what;
+        CImage32 image;
+        int res = 0, bits = 0;
+        ASSERT_TRUE(CVazav::OpenImageExt(image, tmp.WPath("r.tif"), L".tif", res, bits)) << c.what;
+        EXPECT_EQ(res, c.dpi) << c.what;
+        EXPECT_EQ(image.Width(), 3) << c.what;
+    }
+}
+
 // Kinds the subset does not read: compressed, big-endian, RGBA, tiled, 16-bit.
 TEST(TiffFile, SamplesOutsideTheSubsetAreRefused)
 {
