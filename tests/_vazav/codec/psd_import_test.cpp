@@ -221,6 +221,39 @@ TEST_F(PsdImport, RecordFieldsAndPlacement)
 // A record that lists a channel twice: its channels decode side by side, so the
 // two must not share a plane. The last one fills the plane, as a reading in order
 // leaves it. Opened many times, for a race to show under the thread checkers.
+// The resolution block holds fixed-point dots per inch as other writers store a
+// fractional density: the document takes the nearest whole one of the horizontal
+// value, and a zero or an absurd value leaves a usable resolution.
+TEST_F(PsdImport, ResolutionIsTheNearestWholeDotsPerInch)
+{
+    const struct {
+        const char* what;
+        uint32_t horizontal, vertical; // 16.16 fixed point
+        int dpi;
+    } cases[] = {
+        {"350", 350u << 16, 350u << 16, 350},
+        {"349.99", uint32_t(349.99 * 65536), uint32_t(349.99 * 65536), 350},
+        {"299.5", 299u << 16 | 0x8000u, 299u << 16 | 0x8000u, 300},
+        {"72.4", uint32_t(72.4 * 65536), uint32_t(72.4 * 65536), 72},
+        {"horizontal 350, vertical 300", 350u << 16, 300u << 16, 350},
+        {"zero", 0, 0, 600},
+        {"the largest", 0xFFFFFFFFu, 0xFFFFFFFFu, 2400},
+    };
+    for (const auto& c : cases) {
+        NPsdFlat f = Canvas(4, 4);
+        std::vector<uint8_t> block(16, 0);
+        for (int i = 0; i < 4; ++i) {
+            block[size_t(i)] = uint8_t(c.horizontal >> (24 - 8 * i));
+            block[size_t(8 + i)] = uint8_t(c.vertical >> (24 - 8 * i));
+        }
+        block[5] = block[13] = 1; // shown in pixels per inch
+        f.resources = {{1005, block}};
+        doc.e.SetDpi(123);
+        ASSERT_TRUE(Open(f.Build())) << c.what;
+        EXPECT_EQ(doc.e.Dpi(), c.dpi) << c.what;
+    }
+}
+
 TEST_F(PsdImport, AChannelListedTwiceFillsItsPlaneOnce)
 {
     NPsdFlat f = Canvas(64, 64);
