@@ -151,11 +151,19 @@ int RoundToInt(double v)
 
 int ClampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
+// Toward zero, except that a length meant to come out whole stays whole: 0.7 inch at
+// 350 dpi is 244.99999999999997 in binary, and the user asked for 245 pixels.
+int TruncLengthToInt(double v)
+{
+    const double nearest = std::round(v);
+    return TruncToInt(std::abs(v - nearest) < 1e-6 ? nearest : v);
+}
+
 } // namespace
 
-int Inch2PixelI(double inch, int dpi) { return TruncToInt(dpi * inch); }
+int Inch2PixelI(double inch, int dpi) { return TruncLengthToInt(dpi * inch); }
 double Inch2Pixel(double inch, int dpi) { return inch * dpi; }
-int Cm2PixelI(double cm, int dpi) { return TruncToInt(dpi * cm / 2.54); }
+int Cm2PixelI(double cm, int dpi) { return TruncLengthToInt(dpi * cm / 2.54); }
 double Cm2Pixel(double cm, int dpi) { return cm * dpi / 2.54; }
 double Mm2Pixel(double mm, int dpi) { return mm * dpi / 25.4; }
 double Pixel2Inch(double px, int dpi) { return dpi == 0 ? 0.0 : px / dpi; }

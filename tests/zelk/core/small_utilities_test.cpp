@@ -101,6 +101,25 @@ TEST(Units, PixelsPerMetreRoundHalfAwayFromZero)
     EXPECT_EQ(PPM2dpi(-20), -1);
 }
 
+// A length typed in inches or centimetres that is a whole number of pixels gives that
+// number, though its product in binary falls a hair short; other lengths still truncate.
+TEST(Units, WholePixelLengthsAreNotCutShort)
+{
+    const struct {
+        double length;
+        bool cm;
+        int dpi, px;
+    } cases[] = {
+        {0.7, false, 350, 245},  {0.41, false, 300, 123}, {0.82, false, 1200, 984},
+        {1.14, false, 350, 399}, {6.35, true, 96, 240},   {21.59, true, 96, 816},
+        {0.71, false, 350, 248}, {2.0, true, 350, 275},   {-0.7, false, 350, -245},
+    };
+    for (const auto& c : cases) {
+        const int px = c.cm ? Cm2PixelI(c.length, c.dpi) : Inch2PixelI(c.length, c.dpi);
+        EXPECT_EQ(px, c.px) << c.length << (c.cm ? " cm" : " inch") << " at " << c.dpi;
+    }
+}
+
 TEST(Units, HostileValuesClampInsteadOfOverflowing)
 {
     // Resolutions come from image files.
