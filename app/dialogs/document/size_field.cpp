@@ -24,7 +24,8 @@ bool ReadDecimal(const QString& text, double& value)
 }
 
 // A pixel count computed in double precision, truncated toward zero; out of range
-// (and not a number) before it could overflow an integer.
+// (and not a number) before it could overflow an integer. Lengths come through the
+// same truncation as the new canvas's, which keeps whole pixels whole.
 int SideOf(double px)
 {
     if (!(px >= 1.0 && px < kMaxSide + 1.0)) return kNoSize;
@@ -61,8 +62,8 @@ int ReadPixels(const QString& text, int unit, int base, int dpi)
 {
     double v = 0;
     switch (unit) {
-    case UnitInch: return ReadDecimal(text, v) ? SideOf(double(dpi) * v) : kNoSize;
-    case UnitCm: return ReadDecimal(text, v) ? SideOf(double(dpi) * v / 2.54) : kNoSize;
+    case UnitInch: return ReadDecimal(text, v) ? SideOf(zelk::Inch2PixelI(v, dpi)) : kNoSize;
+    case UnitCm: return ReadDecimal(text, v) ? SideOf(zelk::Cm2PixelI(v, dpi)) : kNoSize;
     case UnitPercent:
         // Past 1e12 every base gives more than the limit; below it the product is exact.
         if (!ReadWhole(text, v) || !(v >= 0.0 && v <= 1.0e12)) return kNoSize;

@@ -25,6 +25,10 @@ TEST(SizeFieldReading, EachTextInEachUnitGivesItsPixelsOrNoSize)
         {"21.0", UnitCm, 1000, 350, 2893},   // truncated, not rounded
         {"7.26", UnitCm, 1000, 700, 2000},   // 2000.79
         {"2.5", UnitInch, 1000, 350, 875},
+        // Whole pixels, though the product in binary falls a hair short of them.
+        {"0.7", UnitInch, 1000, 350, 245},
+        {"0.41", UnitInch, 1000, 300, 123},
+        {"6.35", UnitCm, 1000, 96, 240},
         {" 640 ", UnitPixel, 1000, 350, 640},
         {"0001", UnitPixel, 1000, 350, 1},
         // The limits and just past them, in every unit.
