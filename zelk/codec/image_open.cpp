@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace zelk {
 
@@ -34,20 +35,59 @@ int DpiOfDotsPerMetre(uint32_t dotsPerMetre)
     return int(std::min<long>(dpi, CApngDecoder::MAX_DPI));
 }
 
-// The density of a JPEG's JFIF header (the segment that must follow the start
-// marker) in dots per inch; 0 when the file states none or only an aspect ratio.
+// Dots per inch of an EXIF block (from its TIFF header on): the first directory's
+// horizontal resolution in its unit; 0 when it states none or the block is damaged.
+int ExifDpi(const std::vector<unsigned char>& b)
+{
+    const uint64_t n = b.size();
+    if (n < 8) return 0;
+    const bool little = b[0] == 'I' && b[1] == 'I';
+    if (!little && !(b[0] == 'M' && b[1] == 'M')) return 0;
+    const auto u16 = [&](uint64_t at) -> uint32_t {
+        return little ? uint32_t(b[at] | b[at + 1] << 8) : uint32_t(b[at] << 8 | b[at + 1]);
+    };
+    const auto u32 = [&](uint64_t at) -> uint32_t {
+        return little ? u16(at) | u16(at + 2) << 16 : u16(at) << 16 | u16(at + 2);
+    };
+    const uint64_t ifd = u32(4);
+    if (u16(2) != 42 || ifd + 2 > n) return 0;
+    double density = 0;
+    uint32_t unit = 2;
+    for (uint64_t i = 0, count = u16(ifd); i < count && ifd + 2 + (i + 1) * 12 <= n; ++i) {
+        const uint64_t at = ifd + 2 + i * 12, value = u32(at + 8);
+        if (u16(at) == 282 && u16(at + 2) == 5 && value + 8 <= n && u32(value + 4) != 0)
+            density = double(u32(value)) / u32(value + 4);
+        else if (u16(at) == 296 && u16(at + 2) == 3)
+            unit = u16(at + 8);
+    }
+    int dpi = 0;
+    SetTiffDensity(density, unit, dpi);
+    return dpi;
+}
+
+// The density of a JPEG in dots per inch: its JFIF header's, else its EXIF block's
+// (a camera's file often has only that); 0 when the file states none or only an
+// aspect ratio. Only the segments ahead of the image data are read.
 int JpegDpi(const std::wstring& path)
 {
     CFileSeek file;
-    unsigned char b[18];
-    if (!file.OpenRead(path) || !file.Read(b, int(sizeof b))) return 0;
-    if (b[0] != 0xFF || b[1] != 0xD8 || b[2] != 0xFF || b[3] != 0xE0 || std::memcmp(b + 6, "JFIF", 5) != 0)
-        return 0;
-    const unsigned units = b[13], density = unsigned(b[14]) << 8 | b[15];
-    if (density == 0) return 0;
-    if (units == 1) return std::min<int>(int(density), CApngDecoder::MAX_DPI);
-    if (units == 2) return DpiOfDotsPerMetre(density * 100u);
-    return 0;
+    unsigned char b[4];
+    if (!file.OpenRead(path) || !file.Read(b, 2) || b[0] != 0xFF || b[1] != 0xD8) return 0;
+    int exif = 0;
+    while (file.Read(b, 4) && b[0] == 0xFF && b[1] != 0xDA && b[1] != 0xD9) {
+        const int length = b[2] << 8 | b[3];
+        if (length < 2) return 0;
+        std::vector<unsigned char> d(size_t(length - 2));
+        if (!d.empty() && !file.Read(d.data(), int(d.size()))) return 0;
+        if (b[1] == 0xE0 && d.size() >= 12 && std::memcmp(d.data(), "JFIF", 5) == 0) {
+            const unsigned units = d[7], density = unsigned(d[8]) << 8 | d[9];
+            if (density > 0 && units == 1) return std::min<int>(int(density), CApngDecoder::MAX_DPI);
+            if (density > 0 && units == 2) return DpiOfDotsPerMetre(density * 100u);
+        } else if (b[1] == 0xE1 && exif == 0 && d.size() > 6 && std::memcmp(d.data(), "Exif\0", 6) == 0) {
+            exif = ExifDpi(std::vector<unsigned char>(d.begin() + 6, d.end()));
+        }
+    }
+    return exif;
 }
 
 bool OpenWithQt(CImage32& image, const std::wstring& path, const std::wstring& ext, int maxSide)

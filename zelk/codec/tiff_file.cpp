@@ -97,21 +97,18 @@ bool Rational(const NTiffBytes& f, const NEntry& e, double& value)
     return true;
 }
 
-// Whole dots per inch of a density in the file's unit (3 the centimetre; a file
-// without a unit is taken in inches), within what every picture reader keeps:
-// 349.99 is 350, and a zero leaves the resolution as it was.
-void SetDensity(double density, uint32_t unit, int& resolution)
-{
-    const double dpi = unit == 3 ? density * 2.54 : density;
-    if (dpi >= 0.5) resolution = int(std::lround(std::min(dpi, double(CApngDecoder::MAX_DPI))));
-}
-
 struct NStrip {
     uint64_t offset;
     int rows;
 };
 
 } // namespace
+
+void SetTiffDensity(double density, uint32_t unit, int& resolution)
+{
+    const double dpi = unit == 3 ? density * 2.54 : density;
+    if (dpi >= 0.5) resolution = int(std::lround(std::min(dpi, double(CApngDecoder::MAX_DPI))));
+}
 
 bool OpenTiff(CImage32* image32, CImage8* image8, CImage1* image1, int& resolution, int& bits,
               const std::wstring& path, TProgressCallback callback, int maxSide)
@@ -160,7 +157,7 @@ bool OpenTiff(CImage32* image32, CImage8* image8, CImage1* image1, int& resoluti
     if (!Rational(f, d[TagXResolution], xDensity) || !Rational(f, d[TagYResolution], yDensity) ||
         !Single(f, d, TagResolutionUnit, 2, unit))
         return false;
-    SetDensity(xDensity > 0 ? xDensity : yDensity, unit, res);
+    SetTiffDensity(xDensity > 0 ? xDensity : yDensity, unit, res);
 
     uint32_t rowsPerStrip = 0;
     if (!Single(f, d, TagRowsPerStrip, height, rowsPerStrip)) return false;

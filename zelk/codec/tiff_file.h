@@ -7,8 +7,8 @@
 // value or array offset inside the file; sides 1 ... 32760; compression 1, one
 // plane, photometric 0 or 1 for single samples and 2 for RGB; strips covering
 // every row, each strip's offset and its rows inside the file and within its byte
-// count, and all rows together no more bytes than the file has. Resolutions are taken as dots per inch
-// (integer numerator / denominator, the later of X and Y winning; a zero denominator is ignored).
+// count, and all rows together no more bytes than the file has. The resolution is the horizontal
+// one (the vertical without it) in the file's unit, as SetTiffDensity takes it.
 #pragma once
 
 #include "zelk/core/image.h"
@@ -23,6 +23,11 @@ namespace zelk {
 // the images are unchanged, bits may be set. The callback gets rows as progress.
 // A side above maxSide is refused from the directory, before anything is allocated,
 // and so are strips that would reuse bytes to fill more rows than the file holds.
+// Whole dots per inch of a TIFF density (also an EXIF block's) in its unit (3 the
+// centimetre; 2 or no unit the inch), within what every picture reader keeps: 349.99
+// is 350, and a zero or a zero denominator leaves the resolution as it was.
+void SetTiffDensity(double density, uint32_t unit, int& resolution);
+
 bool OpenTiff(CImage32* image32, CImage8* image8, CImage1* image1, int& resolution, int& bits,
               const std::wstring& path, TProgressCallback callback, int maxSide = 32760);
 

@@ -191,6 +191,19 @@ TEST(OutsideFilesResolution, TheFilesOwnResolutionIsKept)
         {"JPEG in dots per centimetre", "c.jpg", "-density 118 -units PixelsPerCentimeter", 300},
         {"JPEG stating an aspect ratio only", "a.jpg", "", 600},
         {"JPEG of Python imaging", "p.jpg", "pil:dpi=(150, 150))\"", 150},
+        // A camera's file: the density only in its EXIF block, in either unit.
+        {"JPEG with only EXIF in inches", "e.jpg",
+         "pil:exif=(lambda e: e.update({282: 350.0, 296: 2}) or e)(Image.Exif()).tobytes())\n"
+         "d = open('%s', 'rb').read()\nopen('%s', 'wb').write(d[:2] + d[4 + (d[4] << 8 | d[5]):])\"",
+         350},
+        {"JPEG with only EXIF in centimetres", "f.jpg",
+         "pil:exif=(lambda e: e.update({282: 137.795, 296: 3}) or e)(Image.Exif()).tobytes())\n"
+         "d = open('%s', 'rb').read()\nopen('%s', 'wb').write(d[:2] + d[4 + (d[4] << 8 | d[5]):])\"",
+         350},
+        {"JPEG of an aspect ratio in JFIF and a density in EXIF", "g.jpg",
+         "pil:exif=(lambda e: e.update({282: 300.0, 296: 2}) or e)(Image.Exif()).tobytes())\n"
+         "d = bytearray(open('%s', 'rb').read())\nd[13] = 0\nopen('%s', 'wb').write(d)\"",
+         300},
         {"24-bit BMP", "b.bmp", "-density 300 -units PixelsPerInch -type truecolor", 300},
         {"16-bit BMP", "s.bmp", "-density 72 -units PixelsPerInch -define bmp:subtype=RGB565", 72},
         {"PNG", "n.png", "-density 300 -units PixelsPerInch", 300},
@@ -201,9 +214,9 @@ TEST(OutsideFilesResolution, TheFilesOwnResolutionIsKept)
         const std::string path = tmp.Path(c.file);
         const std::string make = c.make;
         if (make.rfind("pil:", 0) == 0) {
-            std::string program = pil;
-            program.replace(program.find("%s"), 2, path);
-            ASSERT_TRUE(RunOk(program + make.substr(4)));
+            std::string program = pil + make.substr(4);
+            for (size_t at; (at = program.find("%s")) != std::string::npos;) program.replace(at, 2, path);
+            ASSERT_TRUE(RunOk(program));
         } else {
             ASSERT_TRUE(RunOk(Im() + "-size 4x3 xc:'#c80a0a' " + make + " '" + path + "'"));
         }
