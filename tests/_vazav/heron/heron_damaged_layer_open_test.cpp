@@ -2,6 +2,7 @@
 // can, and the result names the ones left out, so the window never shows a document
 // with fewer layers than its file as if it were whole. A package whose every element
 // reads says nothing.
+#include "_vazav/heron/heron_canvas.h"
 #include "_vazav/heron/heron_document.h"
 #include "_vazav/heron/heron_manager.h"
 #include "tests/_vazav/qvp/qvp_test_util.h"
