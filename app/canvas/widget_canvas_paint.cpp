@@ -359,15 +359,18 @@ void WidgetCanvas::drawBrushSize(QPainter& painter, bool centred)
         x = int(m_lastX) - c / 2;
         y = int(m_lastY) - c / 2;
     }
-    m_lastRing = QRect(x - 1, y - 1, c, c);
+    // A one-pixel pen outlines a rectangle w x h over w + 1 by h + 1 pixels: these sizes
+    // put the white circle over the c pixels the dab covers and the dark one just
+    // outside, both centred on the pointer's pixel.
+    m_lastRing = QRect(x - 1, y - 1, c + 1, c + 1);
     if (c > 0) {
         painter.setPen(QPen(QColor(32, 32, 32, 255), 1));
         painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(QRect(x - 1, y - 1, c, c));
+        painter.drawEllipse(m_lastRing);
     }
     if (c > 2) {
         painter.setPen(QPen(QColor(255, 255, 255, 255), 1));
-        painter.drawEllipse(QRect(x, y, c - 2, c - 2));
+        painter.drawEllipse(QRect(x, y, c - 1, c - 1));
     }
 }
 

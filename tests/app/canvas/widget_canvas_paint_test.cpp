@@ -177,7 +177,7 @@ TEST_F(CanvasPaint, HoverDrawsTheBrushRingAtThePointer)
     ASSERT_TRUE(window->showBrushSize());
     const QImage shot = window->grab().toImage();
     const int d = WidgetCanvas::RingDiameter(20, 1.0);
-    EXPECT_EQ(window->LastRing(), QRect(64 - d / 2 - 1, 64 - d / 2 - 1, d, d));
+    EXPECT_EQ(window->LastRing(), QRect(64 - d / 2 - 1, 64 - d / 2 - 1, d + 1, d + 1));
     // The outer circle's left-most point is dark, the inner one's is white.
     const QRgb outer = shot.pixel(64 - d / 2 - 1, 64 + 0 - 1 + d / 2 - d / 2);
     EXPECT_LT(qGray(outer), 80);
@@ -185,6 +185,48 @@ TEST_F(CanvasPaint, HoverDrawsTheBrushRingAtThePointer)
     for (int x = 64 - d / 2 - 1; x < 64 - d / 2 + 3; ++x) white = white || qGray(shot.pixel(x, 63)) > 240;
     EXPECT_TRUE(white);
 }
+
+struct NRingPlace {
+    double size;
+    int x, y;
+};
+
+class CanvasRingPlace : public CanvasFixture, public ::testing::WithParamInterface<NRingPlace> {};
+
+// The dark circle reaches as far left of the pointer's pixel as right of it, and as far
+// up as down, one pixel beyond the dab the brush would put there.
+TEST_P(CanvasRingPlace, TheRingIsCentredOnThePointersPixel)
+{
+    const NRingPlace& k = GetParam();
+    Open(128, 128, k.size);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(window.get(), &enter);
+    Mouse(QEvent::MouseMove, k.x, k.y, Qt::MouseEventNotSynthesized);
+    Drain();
+    ASSERT_TRUE(window->showBrushSize());
+    const QImage shot = window->grab().toImage();
+    const int reach = WidgetCanvas::RingDiameter(k.size, 1.0) / 2 + 1;
+    int left = 0, right = 0, up = 0, down = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            if (qGray(p) >= 80 || std::abs(qRed(p) - qBlue(p)) > 10 || std::abs(x - k.x) > reach + 3 ||
+                std::abs(y - k.y) > reach + 3)
+                continue;
+            left = std::max(left, k.x - x);
+            right = std::max(right, x - k.x);
+            up = std::max(up, k.y - y);
+            down = std::max(down, y - k.y);
+        }
+    EXPECT_EQ(left, reach) << "size " << k.size;
+    EXPECT_EQ(right, reach) << "size " << k.size;
+    EXPECT_EQ(up, reach) << "size " << k.size;
+    EXPECT_EQ(down, reach) << "size " << k.size;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CanvasRingPlace,
+                         ::testing::Values(NRingPlace{20, 64, 64}, NRingPlace{7, 50, 71},
+                                           NRingPlace{15, 81, 40}));
 
 // Nothing is painted before the window is ready.
 TEST_F(CanvasPaint, NothingIsPaintedBeforeReady)
