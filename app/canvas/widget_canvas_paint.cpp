@@ -141,6 +141,14 @@ int OddDiameter(double d)
 
 const zelk::CBrushInfo* ActiveBrush() { return zelk::HM()->Control()->BrushInfo(); }
 
+// The area a ring of diameter d at the pointer may cover, with room for its outline.
+zelk::NRECT RingArea(double x, double y, int d)
+{
+    zelk::NRECT r(int(x) - d / 2, int(y) - d / 2, d, d);
+    r.Extend(8, 8);
+    return r;
+}
+
 } // namespace
 
 int WidgetCanvas::RingDiameter(double brushSize, double zoom) { return OddDiameter(brushSize * zoom); }
@@ -335,8 +343,7 @@ void WidgetCanvas::onBrushSizeForce(double size, bool centred)
     }
     const zelk::CBrushInfo* brush = ActiveBrush();
     const int d = RingDiameter(brush ? brush->Size() : 0, m_canvas->View()->Info()->Zoom());
-    zelk::NRECT r(int(m_lastX) - d / 2, int(m_lastY) - d / 2, d, d);
-    r.Extend(8, 8);
+    const zelk::NRECT r = RingArea(m_lastX, m_lastY, d);
     zelk::NRECT area = r;
     area.Add(&m_ringRect);
     m_ringRect = r;
@@ -358,6 +365,10 @@ void WidgetCanvas::drawBrushSize(QPainter& painter, bool centred)
         c = RingDiameter(brush ? brush->Size() : 0, zoom);
         x = int(m_lastX) - c / 2;
         y = int(m_lastY) - c / 2;
+        // Any paint may draw the ring at the size of now (the zoom or the brush may have
+        // changed while the pointer was away): the next move erases what was drawn.
+        const zelk::NRECT drawn = RingArea(m_lastX, m_lastY, c);
+        m_ringRect.Add(&drawn);
     }
     // A one-pixel pen outlines a rectangle w x h over w + 1 by h + 1 pixels: these sizes
     // put the white circle over the c pixels the dab covers and the dark one just

@@ -1,14 +1,19 @@
 // The cursor table, the brush-size ring and the repaint of the canvas window.
 #include "_vazav/event/canvas_cursor.h"
+#include "_vazav/view/view_event.h"
 #include "app/canvas/jpeg_thumbnail.h"
 #include "tests/app/canvas/canvas_fixture.h"
 #include "zelk/core/vazav.h"
 
+#include <QBackingStore>
 #include <QCursor>
 #include <QImage>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace canvas_test {
@@ -227,6 +232,83 @@ TEST_P(CanvasRingPlace, TheRingIsCentredOnThePointersPixel)
 INSTANTIATE_TEST_SUITE_P(Table, CanvasRingPlace,
                          ::testing::Values(NRingPlace{20, 64, 64}, NRingPlace{7, 50, 71},
                                            NRingPlace{15, 81, 40}));
+
+// What the window shows: the backing store's image, where each paint lands clipped to
+// the area it was asked for, so a ring left outside every later repaint stays visible.
+QImage OnScreen(QWidget& w)
+{
+    QPaintDevice* device = w.backingStore() ? w.backingStore()->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) return QImage();
+    return static_cast<QImage*>(device)->copy();
+}
+
+// Dark pixels of the white document in rows [y0, y1) of the window.
+int DarkRows(const QImage& shot, int y0, int y1)
+{
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < shot.width(); ++x) n += qGray(shot.pixel(x, y)) < 80;
+    return n;
+}
+
+struct NRingGrowCase {
+    const char* name;
+    std::function<void(WidgetCanvas&)> grow;
+};
+
+void PrintTo(const NRingGrowCase& c, std::ostream* os) { *os << c.name; }
+
+class CanvasRingGrowsAway : public CanvasFixture, public ::testing::WithParamInterface<NRingGrowCase> {};
+
+// The ring grows while the pointer is over a dock (a zoom from the navigator or the
+// menu, a size from the brush docks); coming back lower, the ring drawn at the old
+// place must go with the first move, however much larger it has become.
+TEST_P(CanvasRingGrowsAway, NoRingIsLeftAtTheOldPlace)
+{
+    // The whole document in view at a quarter: a thin ring that grows many times over.
+    Open(512, 128, 20);
+    QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+    QCoreApplication::sendEvent(window.get(), &enter);
+    Mouse(QEvent::MouseMove, 64, 30, Qt::MouseEventNotSynthesized);
+    Drain();
+    ASSERT_FALSE(OnScreen(*window).isNull());
+    ASSERT_GT(DarkRows(OnScreen(*window), 0, 64), 0) << "the ring shows at the pointer";
+    QCoreApplication::sendEvent(window.get(), &leave);
+    Drain();
+    ASSERT_EQ(DarkRows(OnScreen(*window), 0, 128), 0) << "leaving takes the ring away";
+    const int d0 = window->LastRing().height();
+    GetParam().grow(*window);
+    Drain();
+    QCoreApplication::sendEvent(window.get(), &enter);
+    Mouse(QEvent::MouseMove, 64, 120, Qt::MouseEventNotSynthesized);
+    Mouse(QEvent::MouseMove, 64, 121, Qt::MouseEventNotSynthesized);
+    Drain();
+    const QImage shot = OnScreen(*window);
+    const int d = window->LastRing().height();
+    ASSERT_GT(d, d0) << "the ring grew";
+    // Above the ring at the pointer nothing dark is left.
+    EXPECT_EQ(DarkRows(shot, 0, 121 - d / 2 - 2), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, CanvasRingGrowsAway,
+    ::testing::Values(NRingGrowCase{"ZoomInSixTimes",
+                                    [](WidgetCanvas& w) {
+                                        for (int i = 0; i < 6; ++i) w.onViewZoomIn();
+                                    }},
+                      NRingGrowCase{"Zoom200", [](WidgetCanvas& w) { w.onViewZoom200(); }},
+                      // The navigator's slider sets the view's zoom itself and asks for a repaint.
+                      NRingGrowCase{"ViewZoomedDirectly",
+                                    [](WidgetCanvas& w) {
+                                        w.Canvas()->View()->Event()->OnZoom(3.0);
+                                        w.checkRepaint();
+                                    }},
+                      NRingGrowCase{"LargerPen",
+                                    [](WidgetCanvas&) {
+                                        zelk::CBrushInfo* b = zelk::HM()->Control()->BrushInfo();
+                                        b->SetSize(200, true);
+                                    }}),
+    [](const ::testing::TestParamInfo<NRingGrowCase>& i) { return std::string(i.param.name); });
 
 // Nothing is painted before the window is ready.
 TEST_F(CanvasPaint, NothingIsPaintedBeforeReady)
