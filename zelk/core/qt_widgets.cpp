@@ -53,13 +53,18 @@ void PlaceDialog(QWidget* dialog, int x, int y)
     if (dialog) dialog->setGeometry(QRect(QPoint(x, y), dialog->size()));
 }
 
+QValidator* NewNumberValidator(double bottom, double top, int decimals, QObject* parent)
+{
+    auto* v = new CNumberValidator(bottom, top, decimals, parent);
+    // A size is a plain number: "1e3" would pass as typing but be read as nothing.
+    v->setNotation(QDoubleValidator::StandardNotation);
+    return v;
+}
+
 void SetNumberValidator(QLineEdit* edit, QObject* parent)
 {
     if (!edit) return;
-    auto* v = new CNumberValidator(0.01, 30000.0, 2, parent);
-    // A size is a plain number: "1e3" would pass as typing but be read as nothing.
-    v->setNotation(QDoubleValidator::StandardNotation);
-    edit->setValidator(v);
+    edit->setValidator(NewNumberValidator(0.01, 30000.0, 2, parent));
 }
 
 void RemoveQuestion(QDialog*) {}

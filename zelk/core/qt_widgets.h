@@ -4,6 +4,7 @@
 class QDialog;
 class QLineEdit;
 class QObject;
+class QValidator;
 class QWidget;
 
 namespace zelk {
@@ -21,6 +22,11 @@ void PlaceDialog(QWidget* dialog, int x, int y);
 
 // Number entry fields take 0.01 to 30000 with two decimals; the validator belongs to parent.
 void SetNumberValidator(QLineEdit* edit, QObject* parent);
+
+// The same kind of validator for fields with another range: a plain decimal number with
+// either decimal mark typed and the point kept, so the classic readers see what was meant.
+// It belongs to parent and may serve several fields.
+QValidator* NewNumberValidator(double bottom, double top, int decimals, QObject* parent);
 
 // Window-decoration adjustments that other desktops need; nothing to do here.
 void RemoveQuestion(QDialog* dialog);

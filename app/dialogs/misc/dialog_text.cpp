@@ -29,7 +29,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -149,7 +148,8 @@ void DialogText::BuildRows()
     for (const char* s : {"3", "6", "8", "10", "12", "14", "18", "24", "30", "36", "48", "60", "72", "96",
                           "128", "196", "256", "512"})
         m_size->addItem(s);
-    m_size->lineEdit()->setValidator(new QIntValidator(1, MaxTextSize, m_size));
+    // Sizes step by half points, so a typed decimal mark (point or comma) must stay in.
+    m_size->lineEdit()->setValidator(zelk::NewNumberValidator(1, MaxTextSize, 1, m_size));
     m_size->setEditText(QString::number(gLastFontSize, 'g', 6));
     m_minus = new QToolButton(this);
     m_minus->setText("-");

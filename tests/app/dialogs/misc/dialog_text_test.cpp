@@ -18,6 +18,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -230,6 +231,36 @@ TEST_F(DialogTextTest, StoredSizeStaysWithinOneTo1024)
         EXPECT_GE(DialogText::gLastFontSize, 1.0);
         EXPECT_LE(DialogText::gLastFontSize, 1024.0);
     }
+}
+
+// A size typed with a decimal mark is the size meant, whichever mark the desktop uses: the
+// mark's keystroke once fell away, so 12,5 or 12.5 became 125 points without a word.
+TEST_F(DialogTextTest, TypedSizeKeepsItsDecimalMarkInEveryLocale)
+{
+    struct Case {
+        const char* typed;
+        const char* shown;
+        double stored;
+    };
+    const Case cases[] = {
+        {"12,5", "12.5", 12.5}, {"12.5", "12.5", 12.5}, {"8", "8", 8},
+        {"9,25", "9.2", 9.2},   {"1,2,3", "1.2", 1.2},  {"1024", "1024", 1024},
+    };
+    const QLocale before;
+    for (const QLocale& locale : {QLocale(QLocale::German), QLocale::c()}) {
+        QLocale::setDefault(locale);
+        DialogText d;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.typed) + " in " + locale.name().toStdString());
+            d.m_size->lineEdit()->clear();
+            QTest::keyClicks(d.m_size->lineEdit(), QString::fromLatin1(c.typed));
+            EXPECT_EQ(d.m_size->currentText(), QString::fromLatin1(c.shown));
+            zelk::CTextBalloon b;
+            d.SetStyle(b);
+            EXPECT_DOUBLE_EQ(b.m_charSize, c.stored);
+        }
+    }
+    QLocale::setDefault(before);
 }
 
 TEST_F(DialogTextTest, AnglesLoadAsWholeDegreesAndTheSliderKeepsItsRange)
