@@ -14,7 +14,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleValidator>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 bool DialogComicGuide::gPosInit = false;
 int DialogComicGuide::gPosX = 0;
@@ -95,8 +95,7 @@ DialogComicGuide::DialogComicGuide(QWidget* parent) : QDialog(parent)
     zelk::RemoveQuestion(this);
     setWindowTitle(Str(25));
     setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
-    auto* validator = new QDoubleValidator(this);
-    validator->setLocale(QLocale::c());
+    auto* validator = zelk::NewNumberValidator(-HUGE_VAL, HUGE_VAL, 1000, this);
     auto edit = [&](const char* text) {
         auto* e = new QLineEdit(QString::fromLatin1(text), this);
         e->setValidator(validator);

@@ -5,6 +5,7 @@
 
 #include <QAbstractSpinBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QString>
 #include <QTest>
 #include <QWidget>
@@ -33,6 +34,26 @@ inline void TypeInto(QWidget* field, const QString& text)
         QTest::keyClick(field, Qt::Key_Backspace);
     else
         QTest::keyClicks(field, text);
+}
+
+// A number typed with a decimal mark, the text its field then holds and the number read.
+struct TDecimalTyping {
+    const char* typed;
+    const char* shown;
+    double read;
+};
+
+// Runs check(locale) under a desktop locale that writes a decimal comma and under the
+// classic one, and puts the default locale back.
+template <class F>
+void InEachDecimalMarkLocale(F check)
+{
+    const QLocale before;
+    for (const QLocale& locale : {QLocale(QLocale::German), QLocale::c()}) {
+        QLocale::setDefault(locale);
+        check(locale);
+    }
+    QLocale::setDefault(before);
 }
 
 } // namespace hostile_numbers

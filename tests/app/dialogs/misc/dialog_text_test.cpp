@@ -7,6 +7,7 @@
 #include "app/i18n/translation_manager.h"
 #include "app/settings/option_keys.h"
 #include "app/shell/widget_color_picker.h"
+#include "tests/app/dialogs/hostile_numbers.h"
 #include "zelk/core/angle.h"
 #include "zelk/core/libzelk_sys.h"
 #include "zelk/panel/text_balloon.h"
@@ -18,7 +19,6 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -237,30 +237,21 @@ TEST_F(DialogTextTest, StoredSizeStaysWithinOneTo1024)
 // mark's keystroke once fell away, so 12,5 or 12.5 became 125 points without a word.
 TEST_F(DialogTextTest, TypedSizeKeepsItsDecimalMarkInEveryLocale)
 {
-    struct Case {
-        const char* typed;
-        const char* shown;
-        double stored;
-    };
-    const Case cases[] = {
+    const hostile_numbers::TDecimalTyping cases[] = {
         {"12,5", "12.5", 12.5}, {"12.5", "12.5", 12.5}, {"8", "8", 8},
         {"9,25", "9.2", 9.2},   {"1,2,3", "1.2", 1.2},  {"1024", "1024", 1024},
     };
-    const QLocale before;
-    for (const QLocale& locale : {QLocale(QLocale::German), QLocale::c()}) {
-        QLocale::setDefault(locale);
+    hostile_numbers::InEachDecimalMarkLocale([&](const QLocale& locale) {
         DialogText d;
-        for (const Case& c : cases) {
+        for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.typed) + " in " + locale.name().toStdString());
-            d.m_size->lineEdit()->clear();
-            QTest::keyClicks(d.m_size->lineEdit(), QString::fromLatin1(c.typed));
+            hostile_numbers::TypeInto(d.m_size->lineEdit(), QString::fromLatin1(c.typed));
             EXPECT_EQ(d.m_size->currentText(), QString::fromLatin1(c.shown));
             zelk::CTextBalloon b;
             d.SetStyle(b);
-            EXPECT_DOUBLE_EQ(b.m_charSize, c.stored);
+            EXPECT_DOUBLE_EQ(b.m_charSize, c.read);
         }
-    }
-    QLocale::setDefault(before);
+    });
 }
 
 TEST_F(DialogTextTest, AnglesLoadAsWholeDegreesAndTheSliderKeepsItsRange)
