@@ -69,9 +69,12 @@ Widget3DPanelProp::Widget3DPanelProp(QWidget* parent) : QWidget(parent)
     layout = new QVBoxLayout(this);
     auto* blank = new QLabel(this);
     const char* axes[3] = {"X", "Y", "Z"};
+    // Sizes are read in the classic form, so a typed decimal comma becomes the point.
+    QValidator* number = zelk::NewNumberValidator(-HUGE_VAL, HUGE_VAL, 1000, this);
     for (int i = 0; i < 3; ++i) {
         axisLabel[i] = new QLabel(QString::fromLatin1(axes[i]), this);
         sizeEdit[i] = new QLineEdit(QStringLiteral("100"), this);
+        sizeEdit[i]->setValidator(number);
         unitLabel[i] = new QLabel(QStringLiteral("cm"), this);
         auto* row = new QHBoxLayout;
         row->addWidget(axisLabel[i], 1);

@@ -12,6 +12,7 @@
 #include "app/i18n/trans_3d.h"
 #include "app/scene3d/dialog_3d.h"
 #include "app/scene3d/panel_3d.h"
+#include "tests/app/dialogs/hostile_numbers.h"
 #include "tests/app/docks/layer_dock_test_util.h"
 #include "zelk/core/libzelk_sys.h"
 
@@ -266,6 +267,24 @@ TEST_F(Dialog3DTest, PropertyEditorShowsAndEditsTheCurrentObject)
     EXPECT_EQ(W()->list.Active()->camera.angle, 60);
     EXPECT_FALSE(Prop()->updateButton->isEnabled());
     EXPECT_FALSE(W()->view->modified) << "the slider and Update are no edit of the scene";
+}
+
+// A size typed with the desktop's decimal comma is the size meant: the comma once stood
+// in the field and the box went flat, 0 cm on that side, without a word.
+TEST_F(Dialog3DTest, ASizeTypedWithADecimalCommaIsThatSize)
+{
+    const hostile_numbers::TDecimalTyping cases[] = {
+        {"2,5", "2.5", 2.5}, {"2.5", "2.5", 2.5}, {"0,75", "0.75", 0.75}, {"40", "40", 40}};
+    Select(L"Box1");
+    hostile_numbers::InEachDecimalMarkLocale([&](const QLocale& locale) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.typed) + " in " + locale.name().toStdString());
+            QLineEdit* y = Prop()->sizeEdit[1];
+            hostile_numbers::TypeInto(y, QString::fromLatin1(c.typed));
+            EXPECT_EQ(y->text(), QString::fromLatin1(c.shown));
+            EXPECT_DOUBLE_EQ(W()->list.Active()->box.y, c.read);
+        }
+    });
 }
 
 TEST_F(Dialog3DTest, CloseAsksOnlyAfterEditsAndReopensWhereItWas)
