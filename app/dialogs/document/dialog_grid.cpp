@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 bool DialogGrid::gPosInit = false;
 int DialogGrid::gPosX = 0;
@@ -54,6 +55,15 @@ double ReadDecimal(const QLineEdit* e)
     bool ok = false;
     const double v = QLocale::c().toDouble(e->text().trimmed(), &ok);
     return ok ? v : 0.0;
+}
+
+// The centimetre and millimetre spacings are read in the classic form, so a typed
+// decimal comma becomes the point.
+void TakeDecimals(WidgetGridSpacing* page)
+{
+    QValidator* v = zelk::NewNumberValidator(-HUGE_VAL, HUGE_VAL, 1000, page);
+    page->editX->setValidator(v);
+    page->editY->setValidator(v);
 }
 
 int ReadInt(const QLineEdit* e) { return e->text().trimmed().toInt(); }
@@ -97,11 +107,13 @@ WidgetGridPixel::WidgetGridPixel(QWidget* parent) : WidgetGridSpacing(200, "px",
 
 WidgetGridCm::WidgetGridCm(QWidget* parent) : WidgetGridSpacing(250, "cm", "1.1", parent)
 {
+    TakeDecimals(this);
     static_cast<QVBoxLayout*>(layout())->addStretch();
 }
 
 WidgetGridMm::WidgetGridMm(QWidget* parent) : WidgetGridSpacing(250, "mm", "1", parent)
 {
+    TakeDecimals(this);
     static_cast<QVBoxLayout*>(layout())->addStretch();
 }
 

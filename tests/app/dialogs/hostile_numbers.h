@@ -10,7 +10,10 @@
 #include <QTest>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 #include <array>
+#include <string>
 
 namespace hostile_numbers {
 
@@ -43,15 +46,18 @@ struct TDecimalTyping {
     double read;
 };
 
-// Runs check(locale) under a desktop locale that writes a decimal comma and under the
-// classic one, and puts the default locale back.
-template <class F>
-void InEachDecimalMarkLocale(F check)
+// Runs check(c) for each case under a desktop locale that writes a decimal comma and
+// under the classic one, and puts the default locale back.
+template <class Cases, class F>
+void InEachDecimalMarkLocale(const Cases& cases, F check)
 {
     const QLocale before;
     for (const QLocale& locale : {QLocale(QLocale::German), QLocale::c()}) {
         QLocale::setDefault(locale);
-        check(locale);
+        for (const TDecimalTyping& c : cases) {
+            SCOPED_TRACE(std::string(c.typed) + " in " + locale.name().toStdString());
+            check(c);
+        }
     }
     QLocale::setDefault(before);
 }

@@ -276,14 +276,11 @@ TEST_F(Dialog3DTest, ASizeTypedWithADecimalCommaIsThatSize)
     const hostile_numbers::TDecimalTyping cases[] = {
         {"2,5", "2.5", 2.5}, {"2.5", "2.5", 2.5}, {"0,75", "0.75", 0.75}, {"40", "40", 40}};
     Select(L"Box1");
-    hostile_numbers::InEachDecimalMarkLocale([&](const QLocale& locale) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.typed) + " in " + locale.name().toStdString());
-            QLineEdit* y = Prop()->sizeEdit[1];
-            hostile_numbers::TypeInto(y, QString::fromLatin1(c.typed));
-            EXPECT_EQ(y->text(), QString::fromLatin1(c.shown));
-            EXPECT_DOUBLE_EQ(W()->list.Active()->box.y, c.read);
-        }
+    hostile_numbers::InEachDecimalMarkLocale(cases, [&](const hostile_numbers::TDecimalTyping& c) {
+        QLineEdit* y = Prop()->sizeEdit[1];
+        hostile_numbers::TypeInto(y, QString::fromLatin1(c.typed));
+        EXPECT_EQ(y->text(), QString::fromLatin1(c.shown));
+        EXPECT_DOUBLE_EQ(W()->list.Active()->box.y, c.read);
     });
 }
 

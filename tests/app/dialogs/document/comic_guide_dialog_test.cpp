@@ -208,25 +208,22 @@ TEST_F(ComicGuideDialog, ACommaTypedInALengthIsItsDecimalPoint)
 {
     const hostile_numbers::TDecimalTyping cases[] = {
         {"18,2", "18.2", 18.2}, {"18.2", "18.2", 18.2}, {"0,5", "0.5", 0.5}, {"12", "12", 12}};
-    hostile_numbers::InEachDecimalMarkLocale([&](const QLocale& locale) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.typed) + " in " + locale.name().toStdString());
-            Open(2000, 3000, 350, 0);
-            Answer<DialogComicGuide>(
-                [&](DialogComicGuide& d) {
-                    d.checkSpread->setChecked(true);
-                    for (QLineEdit* e : {d.editOuterWidth, d.editNuritashi, d.editSpineWidth}) {
-                        Type(e, QString::fromLatin1(c.typed));
-                        EXPECT_EQ(e->text(), QString::fromLatin1(c.shown));
-                    }
-                    zelk::CVazavComicGuide g;
-                    d.GetParams(g);
-                    EXPECT_DOUBLE_EQ(g.m_outerWidth, c.read);
-                    EXPECT_DOUBLE_EQ(g.m_bleed, c.read / 10);
-                    EXPECT_DOUBLE_EQ(g.m_spineWidth, c.read / 10);
-                },
-                false);
-            W()->onViewComicSettings();
-        }
+    hostile_numbers::InEachDecimalMarkLocale(cases, [&](const hostile_numbers::TDecimalTyping& c) {
+        Open(2000, 3000, 350, 0);
+        Answer<DialogComicGuide>(
+            [&](DialogComicGuide& d) {
+                d.checkSpread->setChecked(true);
+                for (QLineEdit* e : {d.editOuterWidth, d.editNuritashi, d.editSpineWidth}) {
+                    Type(e, QString::fromLatin1(c.typed));
+                    EXPECT_EQ(e->text(), QString::fromLatin1(c.shown));
+                }
+                zelk::CVazavComicGuide g;
+                d.GetParams(g);
+                EXPECT_DOUBLE_EQ(g.m_outerWidth, c.read);
+                EXPECT_DOUBLE_EQ(g.m_bleed, c.read / 10);
+                EXPECT_DOUBLE_EQ(g.m_spineWidth, c.read / 10);
+            },
+            false);
+        W()->onViewComicSettings();
     });
 }

@@ -5,6 +5,7 @@
 
 #include "_vazav/brush/brush_align_grid.h"
 #include "app/canvas/canvas_prompt.h"
+#include "tests/app/dialogs/hostile_numbers.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -182,12 +184,37 @@ TEST(DialogGrid, DecimalsReadTheSameInEveryUserLocale)
     d.Fill(g);
     EXPECT_EQ(d.pageMm->editX->text(), "7.5");
     d.pageMm->editX->setText("2.5");
-    // A decimal comma is no number in the "C" locale.
-    d.pageMm->editY->setText("2,5");
+    // The field turns a decimal comma into the point its classic reader takes.
+    d.pageMm->editY->setText("3,5");
+    EXPECT_EQ(d.pageMm->editY->text(), "3.5");
     d.Apply(g);
     QLocale::setDefault(before);
     EXPECT_EQ(g.MmX(), 2.5);
-    EXPECT_EQ(g.MmY(), 1.0);
+    EXPECT_EQ(g.MmY(), 3.5);
+}
+
+// A spacing typed with the desktop's decimal comma is the spacing meant: the comma once
+// stood in the field, was read as no number, and the grid kept its old spacing silently.
+TEST(DialogGrid, ASpacingTypedWithADecimalCommaIsThatSpacing)
+{
+    const hostile_numbers::TDecimalTyping cases[] = {
+        {"2,5", "2.5", 2.5}, {"2.5", "2.5", 2.5}, {"1,75", "1.75", 1.75}, {"3", "3", 3}};
+    hostile_numbers::InEachDecimalMarkLocale(cases, [&](const hostile_numbers::TDecimalTyping& c) {
+        for (int unit : {int(DialogGrid::TabCm), int(DialogGrid::TabMm)}) {
+            CVazavGrid g = Grid(unit);
+            DialogGrid d;
+            d.Fill(g);
+            WidgetGridSpacing* page = unit == DialogGrid::TabCm ? static_cast<WidgetGridSpacing*>(d.pageCm)
+                                                                : static_cast<WidgetGridSpacing*>(d.pageMm);
+            for (QLineEdit* e : {page->editX, page->editY}) {
+                hostile_numbers::TypeInto(e, QString::fromLatin1(c.typed));
+                EXPECT_EQ(e->text(), QString::fromLatin1(c.shown));
+            }
+            d.Apply(g);
+            EXPECT_DOUBLE_EQ(unit == DialogGrid::TabCm ? g.CmX() : g.MmX(), c.read);
+            EXPECT_DOUBLE_EQ(unit == DialogGrid::TabCm ? g.CmY() : g.MmY(), c.read);
+        }
+    });
 }
 
 TEST(DialogGrid, ADivisionCountTheListsCannotShowIsKept)

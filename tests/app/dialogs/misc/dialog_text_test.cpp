@@ -241,16 +241,13 @@ TEST_F(DialogTextTest, TypedSizeKeepsItsDecimalMarkInEveryLocale)
         {"12,5", "12.5", 12.5}, {"12.5", "12.5", 12.5}, {"8", "8", 8},
         {"9,25", "9.2", 9.2},   {"1,2,3", "1.2", 1.2},  {"1024", "1024", 1024},
     };
-    hostile_numbers::InEachDecimalMarkLocale([&](const QLocale& locale) {
+    hostile_numbers::InEachDecimalMarkLocale(cases, [&](const hostile_numbers::TDecimalTyping& c) {
         DialogText d;
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.typed) + " in " + locale.name().toStdString());
-            hostile_numbers::TypeInto(d.m_size->lineEdit(), QString::fromLatin1(c.typed));
-            EXPECT_EQ(d.m_size->currentText(), QString::fromLatin1(c.shown));
-            zelk::CTextBalloon b;
-            d.SetStyle(b);
-            EXPECT_DOUBLE_EQ(b.m_charSize, c.read);
-        }
+        hostile_numbers::TypeInto(d.m_size->lineEdit(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(d.m_size->currentText(), QString::fromLatin1(c.shown));
+        zelk::CTextBalloon b;
+        d.SetStyle(b);
+        EXPECT_DOUBLE_EQ(b.m_charSize, c.read);
     });
 }
 
