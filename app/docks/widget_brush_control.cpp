@@ -10,12 +10,12 @@
 #include "app/shell/track_bar_widgets.h"
 #include "zelk/blend/vazav_string.h"
 #include "zelk/core/libzelk_sys.h"
+#include "zelk/core/qt_widgets.h"
 #include "zelk/core/vazav.h"
 #include "zelk/panel/vazav_ui.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleValidator>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -88,8 +88,8 @@ WidgetBrushControl::WidgetBrushControl(QWidget* parent) : DockPanel(false, paren
     m_sizeEdit = new QLineEdit("xxx", this);
     m_sizeEdit->setMaximumWidth(CVazav::MagInt(35));
     m_sizeEdit->setAttribute(Qt::WA_InputMethodEnabled, false);
-    m_validator = new QDoubleValidator(1.0, 1000.0, 1, this);
-    m_validator->setNotation(QDoubleValidator::StandardNotation);
+    // The field's readers take the classic form, so a typed decimal comma becomes the point.
+    m_validator = zelk::NewNumberValidator(1.0, 1000.0, 1, this);
     m_sizeEdit->setValidator(m_validator);
     sizeRow->addWidget(m_sizeBar, 100);
     sizeRow->addWidget(m_sizeEdit);

@@ -17,7 +17,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QDoubleValidator;
+class QValidator;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
@@ -108,7 +108,7 @@ private:
 
     WidgetTrackbarSimple2* m_sizeBar = nullptr;
     QLineEdit* m_sizeEdit = nullptr;
-    QDoubleValidator* m_validator = nullptr;
+    QValidator* m_validator = nullptr;
     WidgetTrackbarSimple* m_opacityBar = nullptr;
     QLabel* m_opacityLabel = nullptr;
     QComboBox* m_stabilizer = nullptr;

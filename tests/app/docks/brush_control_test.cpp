@@ -5,6 +5,7 @@
 #include "app/docks/widget_brush_control.h"
 
 #include "app/shell/track_bar_widgets.h"
+#include "tests/app/dialogs/hostile_numbers.h"
 #include "tests/app/docks/brush_dock_test_util.h"
 
 #include <QApplication>
@@ -70,7 +71,7 @@ struct NTypedCase {
 TEST_F(BrushControl, TypedSizesAreClampedAndTheFieldKeepsWhatCanStillBeTypedOn)
 {
     const NTypedCase cases[] = {
-        {"0", 0.1, "0"},       {"2500", 2000.0, "2000"}, {"1,5", 1.5, "1,5"},
+        {"0", 0.1, "0"},       {"2500", 2000.0, "2000"}, {"1,5", 1.5, "1.5"},
         {"1,,5", 1.5, "1,,5"}, {"0.05", 0.1, "0.1"},     {"12.5", 12.5, "12.5"},
         {"abc", 0.1, "abc"},   {"nan", 0.1, "nan"},      {"999", 999.0, "999"},
     };
@@ -93,6 +94,22 @@ TEST_F(BrushControl, KeysTypedIntoTheFieldReachTheBrush)
     QTest::keyClicks(m_bar->SizeEdit(), "2500");
     EXPECT_EQ(m_brush.Size(), 2000.0);
     EXPECT_EQ(m_bar->SizeEdit()->text(), "2000");
+}
+
+// A size typed with the desktop's decimal comma is that size for every reader of the
+// field: the comma once stayed, and the next wheel step read no number and dropped the
+// brush to its smallest size.
+TEST_F(BrushControl, ASizeTypedWithADecimalCommaStepsOnFromThatSize)
+{
+    const hostile_numbers::TDecimalTyping cases[] = {
+        {"12,5", "12.5", 12.5}, {"12.5", "12.5", 12.5}, {"2,5", "2.5", 2.5}, {"7", "7", 7}};
+    hostile_numbers::InEachDecimalMarkLocale(cases, [&](const hostile_numbers::TDecimalTyping& c) {
+        hostile_numbers::TypeInto(m_bar->SizeEdit(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(m_bar->SizeEdit()->text(), QString::fromLatin1(c.shown));
+        EXPECT_DOUBLE_EQ(m_brush.Size(), c.read);
+        m_bar->onWheel(false);
+        EXPECT_DOUBLE_EQ(m_brush.Size(), c.read + 0.5);
+    });
 }
 
 struct NShownCase {
