@@ -84,6 +84,13 @@ TEST_F(BrushEditControls, EachControlChangesItsFieldOnly)
          [](CBrushInfo& b, DialogBrushEdit&) { b.SetSize(0.1, true); }},
         {"width letters", WidgetBrushList::PresetPen, [](DialogBrushEdit& d) { TypeInto(d.m_width, "ab"); },
          [](CBrushInfo&, DialogBrushEdit&) {}},
+        // A desktop that writes 12,5 has the user type the comma: once read as 12, without a word.
+        {"width with a decimal comma", WidgetBrushList::PresetPen,
+         [](DialogBrushEdit& d) { TypeInto(d.m_width, "12,5"); },
+         [](CBrushInfo& b, DialogBrushEdit&) { b.SetSize(12.5, true); }},
+        {"width with a decimal point", WidgetBrushList::PresetPen,
+         [](DialogBrushEdit& d) { TypeInto(d.m_width, "12.5"); },
+         [](CBrushInfo& b, DialogBrushEdit&) { b.SetSize(12.5, true); }},
         {"size by pressure", WidgetBrushList::PresetPen,
          [](DialogBrushEdit& d) { d.m_sizePressure->click(); },
          [](CBrushInfo& b, DialogBrushEdit&) { b.SetPressureToSize(!b.PressureToSize()); }},
@@ -179,8 +186,8 @@ TEST_F(BrushEditControls, WidthBoxLeftShowsTheBrushesWidth)
     const struct {
         const char* typed;
         const char* shown;
-    } cases[] = {{"-5", "0.1"}, {"0", "0.1"},     {"0.05", "0.1"}, {"abc", "33"},
-                 {"", "33"},    {"5000", "2000"}, {"27.5", "27.5"}};
+    } cases[] = {{"-5", "0.1"}, {"0", "0.1"},     {"0.05", "0.1"},  {"abc", "33"},
+                 {"", "33"},    {"5000", "2000"}, {"27.5", "27.5"}, {"27,5", "27.5"}};
     for (const auto& c : cases) {
         LoadPreset(WidgetBrushList::PresetPen);
         TypeInto(dialog->m_width, "33");
