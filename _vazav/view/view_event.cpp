@@ -24,6 +24,15 @@ const CVazavSystem* SettingsOf(const CVazavView* view)
     return view->Core() ? view->Core()->System() : nullptr;
 }
 
+// An unturned picture is shown shifted by whole window pixels only: an offset between
+// two would show every pixel a fraction away from where the pointer maps. A zoom or a
+// recentring leaves the nearest whole offset; a turned picture is resampled anyway.
+void WholeOffset(CVazavViewInfo& g)
+{
+    if (g.Rot() != 0.0) return;
+    g.SetView(std::round(g.ViewX()), std::round(g.ViewY()));
+}
+
 bool RulersShown(const CVazavView* view)
 {
     const CVazavSystem* settings = SettingsOf(view);
@@ -41,6 +50,7 @@ void CVazavViewEvent::OnResize(int w, int h)
 void CVazavViewEvent::OnViewCenter(double ix, double iy)
 {
     m_view->SetViewCenter(ix, iy);
+    WholeOffset(*m_view->Info());
     m_view->Redraw(CVazavView::RedrawFull);
 }
 
@@ -59,6 +69,7 @@ void CVazavViewEvent::ZoomAboutCenter(Change change)
     iy = std::clamp(iy, 0.0, double(m_view->CanvasHeight()));
     change(*m_view->Info());
     m_view->SetViewCenter(ix, iy);
+    WholeOffset(*m_view->Info());
     m_view->Redraw(CVazavView::RedrawFull);
 }
 
@@ -76,6 +87,7 @@ void CVazavViewEvent::ZoomAboutPoint(int x, int y, Change change)
     iy = std::clamp(iy, 0.0, double(m_view->CanvasHeight()));
     change(*m_view->Info());
     m_view->SetViewAt(ix, iy, x, y);
+    WholeOffset(*m_view->Info());
     m_view->Redraw(CVazavView::RedrawFull);
 }
 

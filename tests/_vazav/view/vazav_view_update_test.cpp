@@ -254,6 +254,28 @@ TEST(ViewPipelineRenders, APointerMoveRendersOnlyTheDirtyTiles)
     }
 }
 
+// How many points inside the shown window pixels map to a canvas pixel other than the
+// one shown there; the first few are reported with `what`.
+int PointerMisses(NViewDoc& d, int cw, int ch, const std::string& what)
+{
+    d.view.UpdateView();
+    const CImage32& shown = *d.view.View();
+    int wrong = 0;
+    for (int y = 0; y < shown.Height(); ++y) {
+        for (int x = 0; x < shown.Width(); ++x) {
+            for (double t : {0.25, 0.75}) {
+                double ix = 0, iy = 0;
+                d.view.ClientToImage(x + t, y + t, ix, iy);
+                const int px = int(std::floor(ix)), py = int(std::floor(iy));
+                if (px < 0 || py < 0 || px >= cw || py >= ch) continue;
+                if (shown.PixelAddress(x, y)->argb != Pattern(px, py, 3) && ++wrong < 3)
+                    ADD_FAILURE() << what << " at " << x + t << "," << y + t << " names " << px << "," << py;
+            }
+        }
+    }
+    return wrong;
+}
+
 // A pointer anywhere inside a window pixel names the canvas pixel that window pixel
 // shows, whatever the window's size: an odd width or height has no whole centre, and
 // the picture and the pointer must settle that the same way.
@@ -270,28 +292,54 @@ TEST(ViewPipelineRenders, APointerInsideAShownPixelMapsToThatCanvasPixel)
         for (double zoom : {1.0, 2.0, 4.0}) {
             for (int vx : {0, 7, -5}) {
                 d.Set(zoom, 0.0, false, vx, -vx);
-                d.view.UpdateView();
-                const CImage32& shown = *d.view.View();
-                int wrong = 0;
-                for (int y = 0; y < shown.Height(); ++y) {
-                    for (int x = 0; x < shown.Width(); ++x) {
-                        for (double t : {0.25, 0.75}) {
-                            double ix = 0, iy = 0;
-                            d.view.ClientToImage(x + t, y + t, ix, iy);
-                            const int px = int(std::floor(ix)), py = int(std::floor(iy));
-                            if (px < 0 || py < 0 || px >= CW || py >= CH) continue;
-                            if (shown.PixelAddress(x, y)->argb != Pattern(px, py, 3) && ++wrong < 3)
-                                ADD_FAILURE()
-                                    << CW << " in " << win.w << "x" << win.h << " zoom " << zoom << " vx "
-                                    << vx << " at " << x + t << "," << y + t << " names " << px << "," << py;
-                        }
-                    }
-                }
-                EXPECT_EQ(wrong, 0) << CW << " in " << win.w << "x" << win.h << " zoom " << zoom << " vx "
-                                    << vx;
+                const std::string what = std::to_string(CW) + " in " + std::to_string(win.w) + "x" +
+                                         std::to_string(win.h) + " zoom " + std::to_string(zoom) + " vx " +
+                                         std::to_string(vx);
+                EXPECT_EQ(PointerMisses(d, CW, CH, what), 0) << what;
             }
         }
     }
+}
+
+// The view reached by zooming from a fitted or panned view at an odd zoom, by every
+// way of zooming, still shows the pixel the pointer names: the picture can only be
+// placed on whole pixels, so the offset the zoom leaves must be one.
+TEST(ViewPipelineRenders, APointerMapsToTheShownPixelAfterZoomingFromAnOddZoom)
+{
+    const int CW = 61, CH = 41;
+    const struct {
+        const char* name;
+        void (*zoom)(NViewDoc&);
+    } zooms[] = {
+        {"zoom out about the centre", [](NViewDoc& d) { d.ev().OnZoomOut(); }},
+        {"zoom in about the centre", [](NViewDoc& d) { d.ev().OnZoomIn(); }},
+        {"zoom to 200 %", [](NViewDoc& d) { d.ev().OnZoom(2.0); }},
+        {"zoom out about a point", [](NViewDoc& d) { d.ev().OnZoomOut(37, 29); }},
+        {"zoom in about a point", [](NViewDoc& d) { d.ev().OnZoomIn(80, 51); }},
+        {"the navigator centring a canvas point at 200 %",
+         [](NViewDoc& d) {
+             d.geo().SetZoom(2.0);
+             d.ev().OnViewCenter(20.3, 17.6);
+         }},
+    };
+    int checked = 0;
+    for (const auto& z : zooms) {
+        for (double start : {2.37, 3.3, 1.7}) {
+            NViewDoc d(CW, CH, 121, 91);
+            ASSERT_NE(AddPatternLayer(d.doc, CW, CH, 3), nullptr);
+            // A pan of whole window pixels at an odd zoom, as a hand drag after Fit leaves it.
+            d.Set(start, 0.0, false, 7, 5);
+            z.zoom(d);
+            const double zoom = d.geo().Zoom();
+            if (zoom != std::floor(zoom) || (zoom != 1.0 && zoom != 2.0 && zoom != 4.0)) continue;
+            const std::string what =
+                std::string(z.name) + " from " + std::to_string(start) + " to " + std::to_string(zoom);
+            EXPECT_EQ(PointerMisses(d, CW, CH, what), 0) << what;
+            ++checked;
+        }
+    }
+    // Most ways reach a zoom whose pixels land on whole window pixels.
+    EXPECT_GE(checked, 10);
 }
 
 // The pointer-move redraw of a canvas larger than the window: what it leaves in the
