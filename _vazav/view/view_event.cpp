@@ -132,11 +132,14 @@ void CVazavViewEvent::OnZoomAdjust()
         ch = int(ch + 1);
     }
     g.SetZoom(std::min(w / cw, h / ch) * 0.99);
-    m_view->SetViewCenter();
+    // The canvas's middle, not the whole pixel the view turns about, at the window's
+    // middle: at an odd side the two are half a pixel (times the zoom) apart.
+    m_view->SetViewCenter(m_view->CanvasWidth() / 2.0, m_view->CanvasHeight() / 2.0);
     // Centred in the area right of and below the rulers. The shift is a window
     // displacement, so it goes through the turn and the mirror.
-    if (rulers)
-        g.AddViewOnWindow(ruler / 2, ruler / 2);
+    g.AddViewOnWindow(m_view->ClientWidth() / 2.0 - m_view->ClientCentreX() + ruler / 2,
+                      m_view->ClientHeight() / 2.0 - m_view->ClientCentreY() + ruler / 2);
+    WholeOffset(g);
 }
 
 void CVazavViewEvent::OnSetRot(double r, bool final)

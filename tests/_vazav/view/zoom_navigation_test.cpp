@@ -227,6 +227,38 @@ TEST(ViewZoom, FitPutsTheCanvasInsideTheAreaBesideTheRulers)
         }
 }
 
+// An odd canvas or window side has no whole middle; the fitted canvas is still centred
+// to within the half pixel an unturned picture's whole-pixel placement allows, and
+// exactly when turned.
+TEST(ViewZoom, FitCentresAnOddCanvasInAnOddWindow)
+{
+    const struct {
+        int cw, ch, w, h;
+        bool rulers;
+    } cases[] = {{501, 401, 1206, 964, false},
+                 {501, 401, 1205, 963, false},
+                 {500, 400, 1205, 963, false},
+                 {61, 41, 121, 91, true},
+                 {61, 40, 120, 91, true}};
+    for (const auto& c : cases) {
+        NViewDoc d(c.cw, c.ch, c.w, c.h);
+        d.settings.SetRuler(c.rulers);
+        const double area = c.rulers ? 20 : 0;
+        for (double rot : {0.0, 0.5}) {
+            d.Set(3.0, rot, false, 7, -4);
+            d.ev().OnZoomAdjust();
+            double x0, y0, x1, y1;
+            d.view.ImageToClient(0, 0, x0, y0);
+            d.view.ImageToClient(c.cw, c.ch, x1, y1);
+            const double tol = rot == 0.0 ? 0.5 : 1e-9;
+            EXPECT_NEAR((x0 + x1) / 2, area + (c.w - area) / 2.0, tol)
+                << c.cw << " in " << c.w << " turned " << rot;
+            EXPECT_NEAR((y0 + y1) / 2, area + (c.h - area) / 2.0, tol)
+                << c.ch << " in " << c.h << " turned " << rot;
+        }
+    }
+}
+
 TEST(ViewZoom, FitWithoutRulersUsesTheWholeWindowAndHonoursTheInterfaceScale)
 {
     NViewDoc d(400, 100, 800, 600);
