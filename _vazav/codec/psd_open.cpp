@@ -4,8 +4,8 @@
 #include "_vazav/document/engine_cms.h"
 #include "_vazav/layer/layer.h"
 #include "_vazav/layer/layer_mask.h"
-#include "zelk/codec/apng_decoder.h"
 #include "zelk/codec/psd_util.h"
+#include "zelk/codec/tiff_file.h"
 #include "zelk/core/libzelk.h"
 #include "zelk/core/libzelk_bit.h"
 #include "zelk/core/runner.h"
@@ -761,8 +761,7 @@ bool Import(CFileSeek& f, uint64_t fileSize, NImport& im, TProgressCallback prog
         if (id == 1005 && d.size() >= 16) {
             // Fixed-point dots per inch, of which other writers keep the fraction of a
             // density they had in other units: the nearest whole one, as the pictures take it.
-            const uint64_t dpi = (uint64_t(BE32(&d[0])) + 0x8000u) >> 16;
-            e->SetDpi(int(std::min<uint64_t>(dpi, CApngDecoder::MAX_DPI)));
+            e->SetDpi(WholeDpi(BE32(&d[0]) / 65536.0));
         } else if (id == 1024 && d.size() == 2) {
             target = BE16(&d[0]);
         } else if (id == 1032 && d.size() >= 16) {

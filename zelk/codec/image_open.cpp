@@ -29,11 +29,7 @@ namespace {
 constexpr int kDefaultResolution = 600;
 
 // Dots per inch of a density in dots per metre, halves away from zero; 0 for none.
-int DpiOfDotsPerMetre(uint32_t dotsPerMetre)
-{
-    const long dpi = std::lround(dotsPerMetre / 39.37007874015748);
-    return int(std::min<long>(dpi, CApngDecoder::MAX_DPI));
-}
+int DpiOfDotsPerMetre(uint32_t dotsPerMetre) { return WholeDpi(dotsPerMetre / 39.37007874015748); }
 
 // Dots per inch of an EXIF block (from its TIFF header on): the first directory's
 // horizontal resolution in its unit; 0 when it states none or the block is damaged.
@@ -81,7 +77,7 @@ int JpegDpi(const std::wstring& path)
         if (!d.empty() && !file.Read(d.data(), int(d.size()))) return 0;
         if (b[1] == 0xE0 && d.size() >= 12 && std::memcmp(d.data(), "JFIF", 5) == 0) {
             const unsigned units = d[7], density = unsigned(d[8]) << 8 | d[9];
-            if (density > 0 && units == 1) return std::min<int>(int(density), CApngDecoder::MAX_DPI);
+            if (density > 0 && units == 1) return WholeDpi(density);
             if (density > 0 && units == 2) return DpiOfDotsPerMetre(density * 100u);
         } else if (b[1] == 0xE1 && exif == 0 && d.size() > 6 && std::memcmp(d.data(), "Exif\0", 6) == 0) {
             exif = ExifDpi(std::vector<unsigned char>(d.begin() + 6, d.end()));

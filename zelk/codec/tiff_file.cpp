@@ -104,10 +104,14 @@ struct NStrip {
 
 } // namespace
 
+int WholeDpi(double dpi)
+{
+    return dpi >= 0.5 ? int(std::lround(std::min(dpi, double(CApngDecoder::MAX_DPI)))) : 0;
+}
+
 void SetTiffDensity(double density, uint32_t unit, int& resolution)
 {
-    const double dpi = unit == 3 ? density * 2.54 : density;
-    if (dpi >= 0.5) resolution = int(std::lround(std::min(dpi, double(CApngDecoder::MAX_DPI))));
+    if (const int dpi = WholeDpi(unit == 3 ? density * 2.54 : density)) resolution = dpi;
 }
 
 bool OpenTiff(CImage32* image32, CImage8* image8, CImage1* image1, int& resolution, int& bits,

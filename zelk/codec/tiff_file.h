@@ -18,16 +18,20 @@
 
 namespace zelk {
 
+// Whole dots per inch of a density in dots per inch, within what every picture reader
+// keeps (halves up, at most CApngDecoder::MAX_DPI); 0 for none.
+int WholeDpi(double dpi);
+
+// Whole dots per inch of a TIFF density (also an EXIF block's) in its unit (3 the
+// centimetre; 2 or no unit the inch), as WholeDpi takes it: 349.99 is 350, and a zero
+// or a zero denominator leaves the resolution as it was.
+void SetTiffDensity(double density, uint32_t unit, int& resolution);
+
 // bits: 1, 8 or 24 for the kinds read, 0 for any other. The image of that kind is
 // filled; a null one there gives false. True when the pixels were read; on false
 // the images are unchanged, bits may be set. The callback gets rows as progress.
 // A side above maxSide is refused from the directory, before anything is allocated,
 // and so are strips that would reuse bytes to fill more rows than the file holds.
-// Whole dots per inch of a TIFF density (also an EXIF block's) in its unit (3 the
-// centimetre; 2 or no unit the inch), within what every picture reader keeps: 349.99
-// is 350, and a zero or a zero denominator leaves the resolution as it was.
-void SetTiffDensity(double density, uint32_t unit, int& resolution);
-
 bool OpenTiff(CImage32* image32, CImage8* image8, CImage1* image1, int& resolution, int& bits,
               const std::wstring& path, TProgressCallback callback, int maxSide = 32760);
 
