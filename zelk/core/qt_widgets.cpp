@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QDoubleValidator>
 #include <QLineEdit>
+#include <QLocale>
 #include <QWidget>
 
 namespace zelk {
@@ -59,6 +60,12 @@ QValidator* NewNumberValidator(double bottom, double top, int decimals, QObject*
     // A size is a plain number: "1e3" would pass as typing but be read as nothing.
     v->setNotation(QDoubleValidator::StandardNotation);
     return v;
+}
+
+double ReadTypedNumber(QString text, bool* ok)
+{
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    return QLocale::c().toDouble(text.trimmed(), ok);
 }
 
 void SetNumberValidator(QLineEdit* edit, QObject* parent)

@@ -1,6 +1,8 @@
 // Small helpers that every dialog of the program calls on its widgets.
 #pragma once
 
+#include <QString>
+
 class QDialog;
 class QLineEdit;
 class QObject;
@@ -27,6 +29,10 @@ void SetNumberValidator(QLineEdit* edit, QObject* parent);
 // either decimal mark typed and the point kept, so the classic readers see what was meant.
 // It belongs to parent and may serve several fields.
 QValidator* NewNumberValidator(double bottom, double top, int decimals, QObject* parent);
+
+// A number from text the user typed without such a field (a list, a field without a
+// validator), with either decimal mark and blanks around it; ok says whether it was one.
+double ReadTypedNumber(QString text, bool* ok);
 
 // Window-decoration adjustments that other desktops need; nothing to do here.
 void RemoveQuestion(QDialog* dialog);

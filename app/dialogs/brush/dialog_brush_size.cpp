@@ -4,6 +4,7 @@
 #include "app/dialogs/brush/dialog_place.h"
 #include "app/i18n/trans_mh.h"
 #include "app/settings/list_files.h"
+#include "zelk/core/qt_widgets.h"
 #include "zelk/core/vazav.h"
 
 #include <QDialogButtonBox>
@@ -62,8 +63,10 @@ std::vector<double> DialogBrushSize::GetBrushSize() const
     for (const QString& line : lines) {
         // The list file gives back no more at the next start.
         if (sizes.size() == size_t(LIST_MAX_ENTRIES)) break;
+        // Where the desktop writes 2,5 the user types the comma; the classic reader alone
+        // dropped that line.
         bool ok = false;
-        const double size = line.toDouble(&ok);
+        const double size = zelk::ReadTypedNumber(line, &ok);
         // NaN fails both comparisons and goes with the other non-sizes. A size below the
         // smallest brush is the smallest, as the palette shows it and the brush takes it:
         // kept as typed, the list file would hold a size it cannot read back.

@@ -12,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -53,7 +52,7 @@ QString Decimal(double v) { return QString::number(v, 'g', 6); }
 double ReadDecimal(const QLineEdit* e)
 {
     bool ok = false;
-    const double v = QLocale::c().toDouble(e->text().trimmed(), &ok);
+    const double v = zelk::ReadTypedNumber(e->text(), &ok);
     return ok ? v : 0.0;
 }
 
@@ -66,7 +65,14 @@ void TakeDecimals(WidgetGridSpacing* page)
     page->editY->setValidator(v);
 }
 
-int ReadInt(const QLineEdit* e) { return e->text().trimmed().toInt(); }
+// A pixel spacing typed with decimals, with either mark, is the nearest whole pixel: read
+// as a whole number only, 10.5 was no number and the grid fell to its smallest spacing.
+// Past the grid's range it needs no more than to stay past it.
+int ReadPixels(const QLineEdit* e)
+{
+    const double v = ReadDecimal(e);
+    return std::isfinite(v) ? int(std::lround(std::clamp(v, -1e6, 1e6))) : 0;
+}
 
 // The count a division list shows, or keep when it shows none.
 int Count(const QComboBox* c, int keep) { return c->currentIndex() < 0 ? keep : c->currentIndex() + 1; }
@@ -170,7 +176,7 @@ void DialogGrid::Apply(zelk::CVazavGrid& grid) const
 {
     switch (Unit()) {
     case TabPixel:
-        grid.SetGridPixel(ReadInt(pagePixel->editX), ReadInt(pagePixel->editY));
+        grid.SetGridPixel(ReadPixels(pagePixel->editX), ReadPixels(pagePixel->editY));
         grid.SetSubdiv(Count(pagePixel->comboSubdiv, grid.Subdiv()));
         break;
     case TabCm: grid.SetGridCm(ReadDecimal(pageCm->editX), ReadDecimal(pageCm->editY)); break;

@@ -37,6 +37,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -685,6 +686,32 @@ TEST_F(BrushManage, TheSizeTextKeepsNumbersAbove0UpTo2000InItsOrder)
     editor.onButtonInit(true);
     EXPECT_TRUE(editor.TakeSizes(kept));
     EXPECT_GT(kept.size(), 2u);
+}
+
+// A size written with the desktop's decimal comma is that size, in every user locale: the
+// line was dropped, and a list of such sizes was refused whole.
+TEST_F(BrushManage, TheSizeTextTakesEitherDecimalMark)
+{
+    struct NCase {
+        QString text;
+        std::vector<double> sizes;
+    };
+    const NCase cases[] = {
+        {"2,5\n3.5\n7", {2.5, 3.5, 7}},
+        {" 1,25 \n0,05\n1999,5", {1.25, 0.1, 1999.5}},
+        {"2000,5\n0,0\n-2,5", {}},
+    };
+    const QLocale before;
+    for (const QLocale& locale : {QLocale(QLocale::German), QLocale::c()}) {
+        QLocale::setDefault(locale);
+        for (const NCase& c : cases) {
+            SCOPED_TRACE(c.text.toStdString() + " in " + locale.name().toStdString());
+            DialogBrushSize editor;
+            editor.Text()->setPlainText(c.text);
+            EXPECT_EQ(editor.GetBrushSize(), c.sizes);
+        }
+    }
+    QLocale::setDefault(before);
 }
 
 TEST_F(BrushManage, TheSizeEditorIsTheSizePalettesEditor)

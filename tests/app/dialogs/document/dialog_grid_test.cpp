@@ -130,8 +130,24 @@ TEST(DialogGrid, OkWritesOnlyTheCurrentTabsUnitAndValues)
              EXPECT_EQ(g.PixelY(), 1000);
              EXPECT_EQ(g.Subdiv(), 10);
          }},
-        {"pixels that are no whole number", 0, [](DialogGrid& d) { d.pagePixel->editX->setText("12.5"); },
-         [](const CVazavGrid& g) { EXPECT_EQ(g.PixelX(), 5); }},
+        {"pixels that are no whole number are the nearest whole pixel", 0,
+         [](DialogGrid& d) {
+             d.pagePixel->editX->setText("12.5");
+             d.pagePixel->editY->setText("12.4");
+         },
+         [](const CVazavGrid& g) {
+             EXPECT_EQ(g.PixelX(), 13);
+             EXPECT_EQ(g.PixelY(), 12);
+         }},
+        {"pixels that are no number", 0,
+         [](DialogGrid& d) {
+             d.pagePixel->editX->setText("abc");
+             d.pagePixel->editY->setText("1e308");
+         },
+         [](const CVazavGrid& g) {
+             EXPECT_EQ(g.PixelX(), 5);
+             EXPECT_EQ(g.PixelY(), 1000);
+         }},
         {"millimetres keep their decimals", 0,
          [](DialogGrid& d) {
              d.SetUnit(2);
@@ -214,6 +230,29 @@ TEST(DialogGrid, ASpacingTypedWithADecimalCommaIsThatSpacing)
             EXPECT_DOUBLE_EQ(unit == DialogGrid::TabCm ? g.CmX() : g.MmX(), c.read);
             EXPECT_DOUBLE_EQ(unit == DialogGrid::TabCm ? g.CmY() : g.MmY(), c.read);
         }
+    });
+}
+
+// The pixel spacing is read as the cm and mm ones are: "10,5" and even "10.5" once read
+// as no number, and the grid fell to its smallest spacing of 5 pixels.
+TEST(DialogGrid, APixelSpacingTypedWithEitherDecimalMarkIsTheNearestWholePixel)
+{
+    const hostile_numbers::TDecimalTyping cases[] = {{"10,5", "10,5", 11},
+                                                     {"10.5", "10.5", 11},
+                                                     {"20,4", "20,4", 20},
+                                                     {"37", "37", 37},
+                                                     {" 8,9 ", " 8,9 ", 9}};
+    hostile_numbers::InEachDecimalMarkLocale(cases, [&](const hostile_numbers::TDecimalTyping& c) {
+        CVazavGrid g = Grid(0);
+        DialogGrid d;
+        d.Fill(g);
+        for (QLineEdit* e : {d.pagePixel->editX, d.pagePixel->editY}) {
+            hostile_numbers::TypeInto(e, QString::fromLatin1(c.typed));
+            EXPECT_EQ(e->text(), QString::fromLatin1(c.shown));
+        }
+        d.Apply(g);
+        EXPECT_EQ(g.PixelX(), int(c.read));
+        EXPECT_EQ(g.PixelY(), int(c.read));
     });
 }
 
