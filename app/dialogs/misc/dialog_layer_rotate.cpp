@@ -114,7 +114,9 @@ DialogLayerRotate::DialogLayerRotate(const zelk::CImage32* preview, bool showPre
 void DialogLayerRotate::onRotate()
 {
     bool ok = false;
-    const double degrees = m_edit->text().trimmed().toDouble(&ok);
+    // Where the desktop writes 12,5 the user types the comma; read alone by the classic
+    // reader it was no angle and OK stayed off.
+    const double degrees = zelk::ReadTypedNumber(m_edit->text(), &ok);
     const bool angle = ok && std::isfinite(degrees);
     if (angle) m_preview->SetAngle(degrees);
     if (m_ok) m_ok->setEnabled(angle);

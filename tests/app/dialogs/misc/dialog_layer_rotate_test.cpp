@@ -10,6 +10,7 @@
 #include "app/dialogs/misc/dialog_layer_rotate.h"
 #include "app/mainwindow/install_layer_dialogs_misc.h"
 #include "app/mainwindow/mainwindow.h"
+#include "tests/app/dialogs/hostile_numbers.h"
 #include "zelk/blend/image_pixel_blend.h"
 
 #include <QDialogButtonBox>
@@ -119,6 +120,23 @@ TEST(LayerRotateDialog, TypedAngles)
     dialog.m_edit->clear();
     QTest::keyClicks(dialog.m_edit, "90");
     EXPECT_DOUBLE_EQ(dialog.Deg(), 90);
+}
+
+// An angle typed with the desktop's decimal comma is that angle: the comma once left the
+// field holding no angle, and OK stayed off, in every user locale.
+TEST(LayerRotateDialog, AnAngleTypedWithEitherDecimalMarkIsThatAngle)
+{
+    const zelk::CImage32 image = Picture(30, 30);
+    const hostile_numbers::TDecimalTyping cases[] = {
+        {"12,5", "12,5", 12.5}, {"12.5", "12.5", 12.5}, {"-0,25", "-0,25", -0.25}, {"90", "90", 90}};
+    hostile_numbers::InEachDecimalMarkLocale(cases, [&](const hostile_numbers::TDecimalTyping& c) {
+        DialogLayerRotate dialog(&image, true);
+        QPushButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        hostile_numbers::TypeInto(dialog.m_edit, QString::fromLatin1(c.typed));
+        EXPECT_EQ(dialog.m_edit->text(), QString::fromLatin1(c.shown));
+        EXPECT_DOUBLE_EQ(dialog.Deg(), c.read);
+        EXPECT_TRUE(ok->isEnabled());
+    });
 }
 
 TEST(LayerRotateDialog, DraggedTurnsAddUpAndTheEditShowsTheRoundedAngle)
