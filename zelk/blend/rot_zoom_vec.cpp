@@ -423,52 +423,123 @@ ZELK_TARGET_AVX512 ZELK_SIMD_INLINE Vec<uint16_t, 32> Fraction16(const V16& p)
     return Vec<uint16_t, 32>(_mm512_shuffle_epi8(__m512i(p), pick));
 }
 
-template <bool WINDOWS>
-ZELK_TARGET_AVX512 ZELK_SIMD_INLINE int Smooth16(TBpp32* out, const TBpp32* base, ptrdiff_t stride, int sw,
+// The 2 x 2 blocks of the sixteen lookups at (pu, pv), and which of them lie inside
+// (all, when ALL: the caller knows every lookup of the job does).
+template <bool ALL>
+ZELK_TARGET_AVX512 ZELK_SIMD_INLINE void Read16(const TBpp32* base, ptrdiff_t stride, uint32_t lastI,
+                                                uint32_t lastJ, const V16& pu, const V16& pv, V16* inside,
+                                                V16* p00, V16* p10, V16* p01, V16* p11)
+{
+    constexpr int P = 16;
+    using I32 = Vec<int32_t, P>;
+    const V16 i = V16(I32(pu) >> 16), j = V16(I32(pv) >> 16);
+    if (!ALL) *inside = V16((i < lastI) & (j < lastJ));
+    // A row is straight: its first and last lanes bound the run's columns and rows.
+    const int32_t ia = int32_t(i[0]), ib = int32_t(i[P - 1]), ja = int32_t(j[0]), jb = int32_t(j[P - 1]);
+    const int32_t ilo = std::min(ia, ib), ihi = std::max(ia, ib);
+    const int32_t jlo = std::min(ja, jb), jhi = std::max(ja, jb);
+    if (ihi - ilo < P - 1 && jhi - jlo < kWindowRows - 1 &&
+        (ALL || _mm512_movepi32_mask(__m512i(~*inside)) == 0)) {
+        const __mmask16 used = __mmask16((2u << (ihi - ilo + 1)) - 1u);
+        Window16(base, stride, uint32_t(ilo), uint32_t(jlo), jhi - jlo + 2, used, i, j, p00, p10, p01, p11);
+        return;
+    }
+    const V16 at = j * uint32_t(stride) + i;
+    Gather16(base, stride, ALL ? at : at & *inside, p00, p10, p01, p11);
+}
+
+// A row of count pixels from (u, v) on, sixteen lanes a block: how many pixels the
+// lanes take (none when the row's positions leave 32 bits), the first block's
+// positions, their steps, and the bounds a 2 x 2 block's start stays below inside.
+struct NLine16 {
+    int n;
+    V16 pu, pv;
+    uint32_t stepU, stepV, lastI, lastJ;
+    ZELK_TARGET_AVX512 ZELK_SIMD_INLINE NLine16(ptrdiff_t stride, int sw, int sh, int64_t u, int64_t v,
+                                                int64_t ux, int64_t vx, int count)
+        : n(LaneCount<16>(stride, sw, sh, u - 32768, v - 32768, ux, vx, count)), stepU(uint32_t(ux) * 16),
+          stepV(uint32_t(vx) * 16), lastI(uint32_t(sw - 1)), lastJ(uint32_t(sh - 1))
+    {
+        FirstPositions<16>(u - 32768, v - 32768, ux, vx, &pu, &pv);
+    }
+};
+
+// A turned row of count pixels from (u, v) on. Each block's reads run one block ahead
+// of its mix: a block alone is one chain from its positions through the loads to the
+// store, which the next block overlaps only as far as the scheduler reaches.
+template <bool ALL>
+ZELK_TARGET_AVX512 ZELK_SIMD_INLINE int Turned16(TBpp32* out, const TBpp32* base, ptrdiff_t stride, int sw,
                                                  int sh, int64_t u, int64_t v, int64_t ux, int64_t vx,
                                                  int count)
 {
     constexpr int P = 16;
-    using I32 = Vec<int32_t, P>;
-    const int64_t su = u - 32768, sv = v - 32768;
-    const int n = LaneCount<P>(stride, sw, sh, su, sv, ux, vx, count);
+    const NLine16 line(stride, sw, sh, u, v, ux, vx, count);
+    const int n = line.n;
     if (n == 0) return 0;
-    V16 pu, pv;
-    FirstPositions<P>(su, sv, ux, vx, &pu, &pv);
-    const uint32_t stepU = uint32_t(ux) * P, stepV = uint32_t(vx) * P;
-    const uint32_t lastI = uint32_t(sw - 1), lastJ = uint32_t(sh - 1);
+    V16 pu = line.pu, pv = line.pv;
+    const uint32_t stepU = line.stepU, stepV = line.stepV, lastI = line.lastI, lastJ = line.lastJ;
+    V16 inside{}, p00, p10, p01, p11;
+    Read16<ALL>(base, stride, lastI, lastJ, pu, pv, &inside, &p00, &p10, &p01, &p11);
+    for (int k = 0; k < n; k += P) {
+        const V16 cu = pu, cv = pv, cin = inside, c00 = p00, c10 = p10, c01 = p01, c11 = p11;
+        pu += stepU;
+        pv += stepV;
+        if (k + P < n) Read16<ALL>(base, stride, lastI, lastJ, pu, pv, &inside, &p00, &p10, &p01, &p11);
+        // The shared helpers give their results through pointers: clang refuses a
+        // 64-byte vector returned from a function of a lower level into this one.
+        V16 px;
+        MixInto(&px, c00, c10, c01, c11, Weights(Fraction16(cu), Fraction16(cv)));
+        if (!ALL) px &= cin;
+        std::memcpy(out + k, &px, sizeof px);
+    }
+    return n;
+}
+
+// An unturned row of one source pixel a pixel: its whole blocks read straight, the
+// blocks at the source's edges as any lookup.
+ZELK_TARGET_AVX512 ZELK_SIMD_INLINE int Unit16(TBpp32* out, const TBpp32* base, ptrdiff_t stride, int sw,
+                                               int sh, int64_t u, int64_t v, int64_t ux, int64_t vx,
+                                               int count)
+{
+    constexpr int P = 16;
+    using I32 = Vec<int32_t, P>;
+    const NLine16 line(stride, sw, sh, u, v, ux, vx, count);
+    const int n = line.n;
+    if (n == 0) return 0;
+    V16 pu = line.pu, pv = line.pv;
+    const uint32_t stepU = line.stepU, stepV = line.stepV, lastI = line.lastI, lastJ = line.lastJ;
     const uint32_t rowStep = uint32_t(stride);
-    const NUnitRow<P> unit(base, stride, sw, sh, su, sv, ux, vx, Weights(Fraction16(pu), Fraction16(pv)));
+    const NUnitRow<P> unit(base, stride, sw, sh, u - 32768, v - 32768, ux, vx,
+                           Weights(Fraction16(pu), Fraction16(pv)));
 
     for (int k = 0; k < n; k += P, pu += stepU, pv += stepV) {
         V16 px;
-        // The shared helpers give their results through pointers: clang refuses a
-        // 64-byte vector returned from a function of a lower level into this one.
         if (unit.Covers(k)) {
             unit.Block(k, &px);
         } else {
             const V16 i = V16(I32(pu) >> 16), j = V16(I32(pv) >> 16);
             const V16 inside = V16((i < lastI) & (j < lastJ));
-            // A row is straight: its first and last lanes bound the run's columns and rows.
-            const int32_t ia = int32_t(i[0]), ib = int32_t(i[P - 1]), ja = int32_t(j[0]),
-                          jb = int32_t(j[P - 1]);
-            const int32_t ilo = std::min(ia, ib), ihi = std::max(ia, ib);
-            const int32_t jlo = std::min(ja, jb), jhi = std::max(ja, jb);
             V16 p00, p10, p01, p11;
-            if (WINDOWS && ihi - ilo < P - 1 && jhi - jlo < kWindowRows - 1 &&
-                _mm512_movepi32_mask(__m512i(~inside)) == 0) {
-                const __mmask16 used = __mmask16((2u << (ihi - ilo + 1)) - 1u);
-                Window16(base, stride, uint32_t(ilo), uint32_t(jlo), jhi - jlo + 2, used, i, j, &p00, &p10,
-                         &p01, &p11);
-            } else {
-                Gather16(base, stride, (j * rowStep + i) & inside, &p00, &p10, &p01, &p11);
-            }
+            Gather16(base, stride, (j * rowStep + i) & inside, &p00, &p10, &p01, &p11);
             MixInto(&px, p00, p10, p01, p11, Weights(Fraction16(pu), Fraction16(pv)));
             px &= inside;
         }
         std::memcpy(out + k, &px, sizeof px);
     }
     return n;
+}
+
+// Every lookup of the job inside the source, as its four corners tell (the lookups are
+// affine in the pixel and the line).
+bool AllInside(const NRotZoomLines& job, int n)
+{
+    const auto corner = [&](int64_t k, int64_t l) {
+        const int64_t i = (job.u - 32768 + k * job.ux + l * job.lu) >> 16;
+        const int64_t j = (job.v - 32768 + k * job.vx + l * job.lv) >> 16;
+        return i >= 0 && i < int64_t(job.sw - 1) && j >= 0 && j < int64_t(job.sh - 1);
+    };
+    const int64_t lastLine = job.lines - 1, lastPixel = n - 1;
+    return corner(0, 0) && corner(lastPixel, 0) && corner(0, lastLine) && corner(lastPixel, lastLine);
 }
 
 } // namespace
@@ -481,16 +552,18 @@ ZELK_TARGET_AVX512 int RotZoomSmoothAvx512(const NRotZoomLines& job)
 {
     const int n = LaneCount<16>(job);
     if (n == 0) return 0;
-    const bool unit = job.ux == 65536 && job.vx == 0;
+    const bool unit = job.ux == 65536 && job.vx == 0, all = !unit && AllInside(job, n);
     for (int l = 0; l < job.lines; ++l) {
         Ahead(job, l);
         TBpp32* const out = job.outs[l];
         if (!out) continue;
         const int64_t u = job.u + l * job.lu, v = job.v + l * job.lv;
         if (unit)
-            Smooth16<false>(out, job.base, job.stride, job.sw, job.sh, u, v, job.ux, job.vx, job.count);
+            Unit16(out, job.base, job.stride, job.sw, job.sh, u, v, job.ux, job.vx, job.count);
+        else if (all)
+            Turned16<true>(out, job.base, job.stride, job.sw, job.sh, u, v, job.ux, job.vx, job.count);
         else
-            Smooth16<true>(out, job.base, job.stride, job.sw, job.sh, u, v, job.ux, job.vx, job.count);
+            Turned16<false>(out, job.base, job.stride, job.sw, job.sh, u, v, job.ux, job.vx, job.count);
     }
     return n;
 }
