@@ -402,15 +402,16 @@ ZELK_TARGET_AVX512 ZELK_SIMD_INLINE void Window16(const TBpp32* base, ptrdiff_t 
     const __m512i at = __m512i(i - i0), next = __m512i(i - i0 + 1u), row = __m512i(j);
     __m512i a = _mm512_setzero_si512(), b = a, c = a, d = a;
     const TBpp32* r0 = base + ptrdiff_t(j0) * stride + i0;
+    __mmask16 below = 0; // the lanes of the row above, which read this one as their row below
     for (int r = 0; r < rows; ++r, r0 += stride) {
         const __m512i w = _mm512_maskz_loadu_epi32(used, r0);
         const __m512i first = _mm512_permutexvar_epi32(at, w), second = _mm512_permutexvar_epi32(next, w);
         const __mmask16 top = _mm512_cmpeq_epi32_mask(row, _mm512_set1_epi32(int(j0) + r));
-        const __mmask16 below = _mm512_cmpeq_epi32_mask(row, _mm512_set1_epi32(int(j0) + r - 1));
         a = _mm512_mask_mov_epi32(a, top, first);
         b = _mm512_mask_mov_epi32(b, top, second);
         c = _mm512_mask_mov_epi32(c, below, first);
         d = _mm512_mask_mov_epi32(d, below, second);
+        below = top;
     }
     *p00 = V16(a), *p10 = V16(b), *p01 = V16(c), *p11 = V16(d);
 }
