@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTextDocument>
 #include <QTimerEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -361,16 +362,24 @@ void DialogText::UpdateFontList()
 
 // ---- loading and storing ----
 
+QString DialogText::PlainText() const
+{
+    // The edit's own plain text would turn every no-break space into a plain one.
+    QString text = m_text->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, '\n').replace(QChar::LineSeparator, '\n');
+    return text;
+}
+
 std::vector<std::wstring> DialogText::Lines() const
 {
-    QStringList parts = m_text->toPlainText().split('\n', Qt::KeepEmptyParts);
+    QStringList parts = PlainText().split('\n', Qt::KeepEmptyParts);
     if (!parts.isEmpty() && parts.back().isEmpty()) parts.removeLast();
     std::vector<std::wstring> lines;
     for (const QString& p : parts) lines.push_back(p.toStdWString());
     return lines;
 }
 
-bool DialogText::LinesOK() const { return !m_text->toPlainText().isEmpty(); }
+bool DialogText::LinesOK() const { return !PlainText().isEmpty(); }
 
 void DialogText::InitStyle(bool antiAlias)
 {

@@ -101,6 +101,8 @@ public:
     bool Pending() const { return m_changed; }
     // The dialog's lines: the plain text split at line feeds, a last empty part dropped.
     std::vector<std::wstring> Lines() const;
+    // The edit's text as typed, a line feed between lines (a soft break counts as one).
+    QString PlainText() const;
 
     // Where the settings record the font index, size and unit are read from and kept
     // in is found (it may answer null: nothing is read or kept).

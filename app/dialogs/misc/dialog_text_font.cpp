@@ -171,7 +171,7 @@ void WidgetTextFont::DrawPreview(int index)
 {
     const DialogText* text = GetTextDialog();
     const QStringList parts =
-        text ? text->m_text->toPlainText().split('\n', Qt::KeepEmptyParts) : QStringList{QString()};
+        text ? text->PlainText().split('\n', Qt::KeepEmptyParts) : QStringList{QString()};
     const int size = int(H() * 1.2);
     const int m = zelk::CVazav::MagInt(3);
     const int x = m_x + 20 - m;

@@ -103,6 +103,44 @@ TEST_F(DialogTextTest, TextSplitsIntoLinesAndOkWaitsForAnyText)
     }
 }
 
+// What the user pasted or what a document brought comes back code point for code point:
+// spaces that must not break, scripts outside the Basic Multilingual Plane, joined emoji
+// and combining marks alike. A soft line break (Shift+Return) starts a new line.
+TEST_F(DialogTextTest, TextKeepsEveryCodePointThroughTheEditAndBack)
+{
+    struct Case {
+        const char32_t* text;
+        std::vector<std::wstring> lines;
+    };
+    const Case cases[] = {
+        {U"10\u00A0km \u00AB\u00A0Z\u00FCrich\u00A0\u00BB",
+         {L"10\u00A0km \u00AB\u00A0Z\u00FCrich\u00A0\u00BB"}},
+        {U"a\u202Fb\u2007c", {L"a\u202Fb\u2007c"}},
+        {U"\u6771\u4EAC\u3000\u99C5", {L"\u6771\u4EAC\u3000\u99C5"}},
+        {U"e\u0301 \U00020000", {L"e\u0301 \U00020000"}},
+        {U"\U0001F468\u200D\U0001F469\u200D\U0001F467\U0001F1EF\U0001F1F5",
+         {L"\U0001F468\u200D\U0001F469\u200D\U0001F467\U0001F1EF\U0001F1F5"}},
+        {U"a\u2028b\n\u00A0", {L"a", L"b", L"\u00A0"}},
+    };
+    DialogText d;
+    d.InitStyle(true);
+    for (const Case& c : cases) {
+        const QString text = QString::fromUcs4(c.text);
+        SCOPED_TRACE(text.toStdString());
+        d.m_text->setPlainText(text);
+        zelk::CTextBalloon pasted;
+        d.SetStyle(pasted);
+        ASSERT_EQ(pasted.LineNum(), int(c.lines.size()));
+        for (int i = 0; i < pasted.LineNum(); ++i) EXPECT_EQ(pasted.Line(i), c.lines[size_t(i)]);
+
+        d.GetStyle(pasted);
+        zelk::CTextBalloon reloaded;
+        d.SetStyle(reloaded);
+        ASSERT_EQ(reloaded.LineNum(), int(c.lines.size()));
+        for (int i = 0; i < reloaded.LineNum(); ++i) EXPECT_EQ(reloaded.Line(i), c.lines[size_t(i)]);
+    }
+}
+
 TEST_F(DialogTextTest, LoadedBalloonShowsItsFieldsAndStoresBackTheSame)
 {
     zelk::CTextBalloon b;
