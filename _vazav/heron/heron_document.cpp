@@ -164,6 +164,10 @@ NHeronFileResult ReadQvp(CVazavEngine& engine, const std::wstring& path, const N
         notes << QStringLiteral("These layers could not be read and are left out: %1")
                      .arg(r.skippedLayers.join(QStringLiteral(", ")));
     if (!r.partlyDrawnLayers.isEmpty()) notes << PartlyDrawnText(r.partlyDrawnLayers);
+    if (info.storedWidth != engine.Width() || info.storedHeight != engine.Height()) {
+        r.cutNote = CutSizeText(info.storedWidth, info.storedHeight, engine.Width(), engine.Height());
+        notes << r.cutNote;
+    }
     r.message = notes.join(QStringLiteral("\n\n"));
     return r;
 }
@@ -395,7 +399,7 @@ NHeronFileResult HeronDocument::Open(HeronCanvas& canvas, const std::wstring& pa
             return Failed(Code::OutOfMemory, QvoText(kQvoErrorMemory), kQvoErrorMemory);
         }
         if (!r.Ok()) return r;
-        fresh->SetFileName(path);
+        if (r.cutNote.isEmpty()) fresh->SetFileName(path);
         if (!canvas.ReplaceDocument(fresh.get())) return Refused();
         fresh.release();
         return r;
@@ -464,6 +468,18 @@ NHeronFileResult HeronDocument::Append(HeronCanvas& canvas, const std::wstring& 
         }
         return NHeronFileResult();
     });
+}
+
+QString CutSizeText(int storedWidth, int storedHeight, int width, int height)
+{
+    return QStringLiteral("The file states a canvas of %1 x %2 pixels; a canvas has 1 to %3 pixels a side. "
+                          "It was opened cut to %4 x %5 pixels, as an untitled document, so that saving "
+                          "does not write the cut canvas over the file.")
+        .arg(storedWidth)
+        .arg(storedHeight)
+        .arg(CANVAS_MAX_SIDE)
+        .arg(width)
+        .arg(height);
 }
 
 QString PartlyDrawnText(const QStringList& layers)

@@ -72,9 +72,17 @@ struct NHeronFileResult {
     QStringList damagedLayers;
     QStringList skippedLayers;
     QStringList partlyDrawnLayers;
+    // Set when the file states a canvas size beyond what a document may have and it
+    // opened cut to the limit: the sentence to tell the user. Such a document is left
+    // untitled, so that a save cannot write the cut canvas over the whole file.
+    QString cutNote;
 
     bool Ok() const { return code == THeronFileCode::Ok; }
 };
+
+// The sentence that tells the user a document opened cut from the stated size to the one
+// the canvas limits allow.
+QString CutSizeText(int storedWidth, int storedHeight, int width, int height);
 
 // The sentence that tells the user which layers' 3D scenes opened drawn in part.
 QString PartlyDrawnText(const QStringList& layers);

@@ -218,9 +218,11 @@ void SaveAnimation(CVazavEngine& e, TiXmlElement& root)
 
 // ---- reading the document-level elements ----
 
-void OpenRoot(CVazavEngine& e, TiXmlElement* root)
+void OpenRoot(CVazavEngine& e, TiXmlElement* root, CQVOOpenInfo& info)
 {
     int w = QvoInt(root, "width", 0), h = QvoInt(root, "height", 0);
+    info.storedWidth = w;
+    info.storedHeight = h;
     ForceCanvasSize(w, h);
     e.Initialize(w, h);
     // A document without the element has no comic guide, whatever was open before.
@@ -592,7 +594,7 @@ bool CVazavFileQVO::OpenXml(CVazavEngine* engine, const char* xml, size_t xmlSiz
         if (merging) {
             info.noCreateTime = 1;
         } else {
-            OpenRoot(*engine, root);
+            OpenRoot(*engine, root, info);
             budget.AllowCanvas(engine->Width(), engine->Height());
             OpenTimes(*engine, root, info);
             OpenSnaps(*engine, root);

@@ -37,6 +37,10 @@ public:
     bool updateLayers = true;
     // Hidden layers get no pixels.
     bool skipHiddenPixels = false;
+    // The canvas size the file states; the document holds it only within the canvas
+    // limits, and the user must hear when it does not.
+    int storedWidth = 0;
+    int storedHeight = 0;
     // Time spent on each "Layer" element, in document order.
     std::vector<NLayerTime> layerTimes;
     // Why an open failed: one of the kQvoError codes, QvoErrorText tells the user.

@@ -365,6 +365,7 @@ TCanvasLoad WidgetCanvas::OpenThroughRoad(const std::wstring& path, QStringList*
     if (damaged) *damaged = r.damagedLayers + r.skippedLayers;
     if (partlyDrawn) *partlyDrawn = r.partlyDrawnLayers;
     if (why) *why = r.message;
+    m_cutNote = r.cutNote;
     switch (r.code) {
     case zelk::THeronFileCode::Ok: return m_lastLoad = TCanvasLoad::Ok;
     case zelk::THeronFileCode::Unsupported: return m_lastLoad = TCanvasLoad::Unsupported;
@@ -419,6 +420,8 @@ bool WidgetCanvas::InitializeQVP(const std::wstring& path)
     AddBench(QString());
     AddBench("OpenQVP: " + QString::number(Ms(start)) + " [ms]");
     AfterInitialize();
+    if (!m_cutNote.isEmpty())
+        CanvasWarning(this, m_cutNote + "\n\n" + QDir::toNativeSeparators(QString::fromStdWString(path)));
     if (!damaged.isEmpty()) {
         QString text = Trans_StrChild(11) + "\n\n";
         for (const QString& name : damaged) text += name + ", ";

@@ -115,6 +115,9 @@ public:
     bool InitializeQVP(const std::wstring& path);
     // The result of the last Initialize variant (Ok after a success).
     TCanvasLoad LastLoad() const { return m_lastLoad; }
+    // Whether the last open read the file as it is: a document cut to the canvas
+    // limits is not the file's and must not take its name.
+    bool OpenedWhole() const { return m_cutNote.isEmpty(); }
 
     bool IsEdited() const;
     QString AutoSaveFolder() const;
@@ -423,6 +426,8 @@ private:
     QScrollBar* m_scrollH = nullptr;
     QScrollBar* m_scrollV = nullptr;
     TCanvasLoad m_lastLoad = TCanvasLoad::Ok;
+    // Why the last open left the document untitled (its stated size was cut); "" else.
+    QString m_cutNote;
     bool m_fullSaveNext = false;
     // Set while a tablet event is being handled, so that the mouse events Qt makes
     // from it are recognised.

@@ -180,7 +180,7 @@ WidgetCanvas* OpenImage(QString path, bool remember)
     std::unique_ptr<WidgetCanvas> loaded = Load(kind, wp);
     if (!loaded) return nullptr;
     WidgetCanvas* w = loaded.release();
-    main->AfterInitChild(w, wp);
+    main->AfterInitChild(w, w->OpenedWhole() ? wp : std::wstring(L"Untitled"));
     if (remember) {
         zelk::HQ()->AddMRU(p);
         main->updateMRUActions();

@@ -18,6 +18,7 @@
 #include "app/mainwindow/ui_mainwindow.h"
 #include "app/shell/tablet_application.h"
 #include "app/shell/window_state_manager.h"
+#include "tests/_vazav/qvp/qvp_test_util.h"
 #include "tests/app/mainwindow/open_test_util.h"
 #include "zelk/core/libzelk_sys.h"
 
@@ -31,6 +32,9 @@
 #include <QMdiSubWindow>
 #include <QStatusBar>
 #include <QTest>
+
+#include <algorithm>
+#include <string>
 
 namespace mainwindow_file_test {
 
@@ -564,6 +568,43 @@ TEST_F(FileCommands, TitlesNameTheFileNumberSecondViewsAndShowThePathWhenAsked)
     w->AfterInitChild(fresh, L"Untitled");
     EXPECT_EQ(fresh->windowTitle(), QString("Untitled"));
     zelk::HQ()->m_fullPathTitle = false;
+}
+
+// A package stating a canvas wider than a canvas can be opens cut to the limit: the user
+// is told, naming the file and the limit, and the window stands untitled, so that Save
+// asks for a place instead of writing the cut canvas over the whole file. A package
+// within the limits opens under its own name without a word.
+TEST_F(FileCommands, ADocumentCutToTheCanvasLimitIsToldAndOpensUntitled)
+{
+    const struct {
+        const char* name;
+        int width;
+        bool cut;
+    } cases[] = {{"wide.qvp", 40000, true}, {"edge.qvp", 32760, false}};
+    for (const auto& c : cases) {
+        const QString p = file(c.name);
+        const std::string root = "width=\"" + std::to_string(c.width) + "\" height=\"8\" dpi=\"300\"";
+        ASSERT_TRUE(zelk::test::WriteBytes(p.toStdWString(),
+                                           zelk::test::PackageBytes(zelk::test::DocXml("", root), {})));
+        boxes.shown.clear();
+        WidgetCanvas* opened = MainMisc::OpenImage(p, true);
+        ASSERT_NE(opened, nullptr) << c.name << ": " << boxes.texts().toStdString();
+        EXPECT_EQ(opened->Canvas()->Engine().Width(), std::min(c.width, 32760)) << c.name;
+        const QString name = QString::fromStdWString(opened->Canvas()->Engine().FileName());
+        if (c.cut) {
+            ASSERT_EQ(boxes.shown.size(), 1u) << boxes.texts().toStdString();
+            const QString told = boxes.texts();
+            EXPECT_TRUE(told.contains("40000 x 8") && told.contains("32760") &&
+                        told.contains(QDir::toNativeSeparators(p)))
+                << told.toStdString();
+            EXPECT_EQ(name, QString("Untitled"));
+            EXPECT_EQ(opened->windowTitle(), QString("Untitled"));
+        } else {
+            EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().toStdString();
+            EXPECT_EQ(name, p);
+        }
+        CloseAll(*w);
+    }
 }
 
 // ---- the start-up tick ----
