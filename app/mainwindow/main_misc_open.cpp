@@ -6,6 +6,7 @@
 #include "_vazav/view/vazav_view.h"
 #include "_vazav/view/view_filter.h"
 #include "app/canvas/canvas_prompt.h"
+#include "app/canvas/canvas_texts.h"
 #include "app/canvas/dialog_anim_export.h"
 #include "app/canvas/widget_canvas.h"
 #include "app/canvas/widget_central.h"
@@ -40,6 +41,17 @@ TKind KindOf(const QString& ext)
     if (ext == "psd") return TKind::Psd;
     if (zelk::QtSupportImageExt(ext)) return TKind::Picture;
     return TKind::Unknown;
+}
+
+bool SideFits(int side) { return side >= 1 && side <= WidgetCanvas::MaxSide; }
+
+QString TooLargeText(int width, int height)
+{
+    return CanvasRefusalText(102) + " " +
+           QObject::tr("It is %1 x %2 pixels; a canvas has 1 to %3 pixels a side.")
+               .arg(width)
+               .arg(height)
+               .arg(WidgetCanvas::MaxSide);
 }
 
 // Reads the file into a fresh window; null, window gone, when the read failed. The
@@ -143,8 +155,16 @@ WidgetCanvas* OpenImage(QString path, bool remember)
         }
     }
     const QString ext = QFileInfo(p).suffix().toLower();
-    if ((ext == "png" || ext == "apng") && zelk::CApngDecoder::IsAPNG(wp)) {
+    int apngWidth = 0, apngHeight = 0, apngFrames = 0, apngPlays = 0;
+    if ((ext == "png" || ext == "apng") &&
+        zelk::CApngDecoder::IsAPNG(wp, apngWidth, apngHeight, apngFrames, apngPlays)) {
         if (remember) main->setOpenFolder(QFileInfo(p).dir().path());
+        // Neither a canvas nor a conversion can take a picture of that size: the user
+        // hears so before being asked which of the two to make.
+        if (!SideFits(apngWidth) || !SideFits(apngHeight)) {
+            ShowMessage(QMessageBox::Warning, main, TooLargeText(apngWidth, apngHeight) + "\n\n" + p);
+            return nullptr;
+        }
         if (AskAnimatedPng(wp) != TApngChoice::AsCanvas) return nullptr;
         if (!zelk::HM()->CanCreateData()) {
             ShowMessage(QMessageBox::Warning, main, MainWindow::tooManyDocumentsText() + "\n\n" + p);

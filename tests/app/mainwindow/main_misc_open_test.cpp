@@ -150,6 +150,16 @@ QByteArray HugePsd(quint32 side)
     return b;
 }
 
+// An animated PNG whose header claims sides of side pixels: HugePng with an animation
+// control chunk after the header.
+QByteArray HugeApng(quint32 side)
+{
+    const QByteArray still = HugePng(side);
+    const int afterHeader = 8 + 12 + 13;
+    return still.left(afterHeader) + Chunk("acTL", QByteArray::fromHex("0000000100000000")) +
+           still.mid(afterHeader);
+}
+
 struct NBadCase {
     const char* label;
     const char* name;
@@ -210,6 +220,10 @@ INSTANTIATE_TEST_SUITE_P(
                                QMessageBox::Warning},
                       NBadCase{"huge picture", "huge.png", [](const QString&) { return HugePng(100000); }, 0,
                                QMessageBox::Warning},
+                      NBadCase{"huge animation", "huge.apng", [](const QString&) { return HugeApng(100000); },
+                               0, QMessageBox::Warning},
+                      NBadCase{"sideless animation", "flat.png", [](const QString&) { return HugeApng(0); },
+                               0, QMessageBox::Warning},
                       NBadCase{"truncated psd", "cut.psd",
                                [](const QString&) { return QByteArray("8BPS\0\1", 6); }, 0,
                                QMessageBox::Warning},
