@@ -3,6 +3,7 @@
 // keeps from them, the About entries' menu roles, and the shortcut editor command that
 // changes the chords.
 #include "app/dialogs/dialog_shortcut.h"
+#include "app/mainwindow/latin_shortcut_keys.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/text_entry_keys.h"
 #include "app/mainwindow/ui_mainwindow.h"
@@ -253,6 +254,8 @@ void MainWindow::InitShortcut()
     InitShortcutCustom();
     // Tab, Up and Down are commands only where no field is being typed in.
     QCoreApplication::instance()->installEventFilter(new TextEntryKeys(this));
+    // The letter keys keep their commands under a layout of another script alone.
+    QCoreApplication::instance()->installEventFilter(new LatinShortcutKeys(this));
 }
 
 void MainWindow::ClearShortcut()

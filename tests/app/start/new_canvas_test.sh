@@ -104,15 +104,7 @@ shot stroke
 
 png=$scratch/a4.png
 file_save_as "$window" "$png"
-for _ in $(seq 40); do
-  [ -s "$png" ] && break
-  sleep 0.25
-  options=$(xdotool search --onlyvisible --name '.' 2>/dev/null | grep -v "^$window\$" | tail -n 1) || true
-  if [ -n "$options" ]; then
-    xdotool windowfocus --sync "$options" 2>/dev/null || true
-    xdotool key Return
-  fi
-done
+accept_options_until "$png"
 [ -s "$png" ] || fail "Save As wrote no PNG"
 sleep 0.5
 size=$("$identify" -units PixelsPerInch -format '%w %h %x' "$png")

@@ -302,18 +302,39 @@ save_png() {
   local path=$1
   rm -f "$path"
   file_save_as "$window" "$path"
+  accept_options_until "$path"
+  [ -s "$path" ] || fail "Save As did not write $path"
+  sleep 0.5
+}
+
+# accept_options_until PATH: after a Save As was confirmed, every window other than the
+# main one ($window) that shows meanwhile (the PNG settings) accepted with Return, until
+# PATH is written or 10 s have passed.
+accept_options_until() {
+  local options
   for _ in $(seq 40); do
-    [ -s "$path" ] && break
+    [ -s "$1" ] && break
     sleep 0.25
-    local options
     options=$(xdotool search --onlyvisible --name '.' 2>/dev/null | grep -v "^$window\$" | tail -n 1) || true
     if [ -n "$options" ]; then
       xdotool windowfocus --sync "$options" 2>/dev/null || true
       xdotool key Return
     fi
   done
-  [ -s "$path" ] || fail "Save As did not write $path"
-  sleep 0.5
+}
+
+# short_drag X Y [SIGN]: the pen dragged from (X, Y) by (-80, -50), or by (80, 50) with
+# SIGN -1, at a hand's pace.
+short_drag() {
+  local sign=${3:-1} step
+  xdotool mousemove "$1" "$2"
+  sleep 0.2
+  xdotool mousedown 1
+  for step in $(seq 1 10); do
+    xdotool mousemove $(($1 - sign * step * 8)) $(($2 - sign * step * 5))
+    sleep 0.04
+  done
+  xdotool mouseup 1
 }
 
 # rgb_at PICTURE X Y: "r,g,b" of that pixel, read with $convert.
@@ -389,6 +410,18 @@ open_document() {
   window=$(timeout 15 xdotool search --sync --onlyvisible --name 'MistHeron \(64bit\)' | head -n 1) || true
   [ -n "$window" ] || fail "no visible main window within 15 s"
   xdotool windowsize "$window" "$2" "$3" windowmove "$window" 0 0 2>/dev/null || true
+}
+
+# open_block_picture: the program opens a 600 x 400 white picture with a red block
+# ($scratch/picture.png) in a 1200 x 800 window; $scratch/patch.png is the block with a
+# white margin right of it and below, found whole on the screen only where nothing
+# painted it. Its first pixel is the block's, which few places share.
+open_block_picture() {
+  "$convert" -size 600x400 xc:white -fill '#e01010' -draw 'rectangle 200,150 349,269' -depth 8 \
+    "PNG24:$scratch/picture.png" || fail "ImageMagick wrote no PNG"
+  "$convert" "$scratch/picture.png" -crop 190x160+200+150 +repage "PNG24:$scratch/patch.png"
+  open_document "$scratch/picture.png" 1200 800
+  sleep 2
 }
 
 # window_keys KEY...: each key typed to the main window ($window), given time to act

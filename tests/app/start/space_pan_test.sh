@@ -12,13 +12,7 @@ source "$(dirname "$0")/session.sh"
 
 document_session space_pan_test "" --wm "$@"
 
-"$convert" -size 600x400 xc:white -fill '#e01010' -draw 'rectangle 200,150 349,269' -depth 8 \
-  "PNG24:$scratch/picture.png" || fail "ImageMagick wrote no PNG"
-# The block with a white margin right of it and below: found whole on the screen only
-# where nothing painted it. Its first pixel is the block's, which few places share.
-"$convert" "$scratch/picture.png" -crop 190x160+200+150 +repage "PNG24:$scratch/patch.png"
-open_document "$scratch/picture.png" 1200 800
-sleep 2
+open_block_picture
 
 shot() {
   xdotool mousemove 1270 790
@@ -32,18 +26,6 @@ r_field() {
   at=$(find_square "$1") || fail "$2: no colour picker on the screen"
   read -r sx sy <<<"$at"
   echo "$((sx - 178)) $((sy + 51))"
-}
-# drag X Y: the pen dragged from (X, Y) by (-80, -50), at a hand's pace.
-drag() {
-  xdotool mousemove "$1" "$2"
-  sleep 0.2
-  xdotool mousedown 1
-  local step
-  for step in $(seq 1 10); do
-    xdotool mousemove $(($1 - step * 8)) $(($2 - step * 5))
-    sleep 0.04
-  done
-  xdotool mouseup 1
 }
 
 pan_case() {
@@ -60,7 +42,7 @@ pan_case() {
   sleep 0.2
   xdotool keydown space
   sleep 0.3
-  drag $((px + 75)) $((py + 60))
+  short_drag $((px + 75)) $((py + 60))
   sleep 0.2
   xdotool keyup space
   shot "$what-panned"
@@ -73,7 +55,7 @@ pan_case() {
     fail "$what: the picture is at $after after the pan, not near $((px - 80)) $((py - 50))"
   # Released, the Space is no longer held: the drag paints.
   read -r px py <<<"$after"
-  drag $((px + 75)) $((py + 60))
+  short_drag $((px + 75)) $((py + 60))
   shot "$what-painted"
   ! locate_picture "$scratch/$what-painted.png" "$scratch/patch.png" >/dev/null ||
     fail "$what: after the Space's release a drag over the canvas did not paint"
