@@ -56,7 +56,8 @@ void ReadList(QSettings* settings, const QString& prefix, std::vector<QString>& 
         if (!settings->contains(key)) continue;
         const QVariant value = settings->value(key);
         const QString text = value.type() == QVariant::String ? value.toString() : QString();
-        if (text.isEmpty() || text.size() > HeronQt::MRU_PATH_MAX) {
+        // No file name holds a NUL, so such a value is damage rather than a path.
+        if (text.isEmpty() || text.size() > HeronQt::MRU_PATH_MAX || text.contains(QChar(0))) {
             qWarning("%s: %s is not a path, skipped", qPrintable(QFileInfo(settings->fileName()).fileName()),
                      qPrintable(key));
             continue;
@@ -69,6 +70,15 @@ void ReadList(QSettings* settings, const QString& prefix, std::vector<QString>& 
 
 void SaveList(QSettings* settings, const QString& prefix, const std::vector<QString>& list)
 {
+    // Every other entry of the list goes: one refused at start, or left from a longer
+    // list, would otherwise stay in the file for good and come back at the next start.
+    for (const QString& key : settings->allKeys()) {
+        if (!key.startsWith(prefix)) continue;
+        bool number = false;
+        const int index = key.midRef(prefix.size()).toInt(&number);
+        const bool kept = index >= 0 && size_t(index) < list.size() && key == prefix + QString::number(index);
+        if (number && !kept) settings->remove(key);
+    }
     for (size_t i = 0; i < list.size(); ++i) settings->setValue(prefix + QString::number(i), list[i]);
 }
 

@@ -85,8 +85,10 @@ public:
     void AddMRU_Folder(QString path);
     // Appends the stored entries "mru/file0".."mru/file7", then "mru/folder0".. in
     // index order, skipping missing keys. A value that is not a non-empty text of at
-    // most MRU_PATH_MAX characters is skipped with one warning line; a repeat is dropped.
+    // most MRU_PATH_MAX characters without a NUL is skipped with one warning line; a
+    // repeat is dropped.
     void ReadMRU(QSettings* settings);
+    // Stores both lists under the same keys and removes every other numbered entry.
     void SaveMRU(QSettings* settings) const;
 
     // ---- the canvas windows of the central area ----

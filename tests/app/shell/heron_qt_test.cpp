@@ -172,11 +172,43 @@ TEST_F(HeronQtMruStored, ValuesThatAreNoPathAreIgnored)
                  "file-1=/negative.png\n"
                  "folder0=@Size(3 4)\n"
                  "folder1=/ok\n"
-                 "folder2=/ok\n");
+                 "folder2=/ok\n"
+                 "folder3=/ok/with\\0nul\n");
     HeronQt hq;
     hq.ReadMRU(s.get());
     EXPECT_EQ(hq.m_mruFiles, List({"/ok/one.png", "/ok/two.png"}));
     EXPECT_EQ(hq.m_mruFolders, List({"/ok"}));
+}
+
+TEST_F(HeronQtMruStored, SavingLeavesOnlyTheListsEntries)
+{
+    // Refused, repeated, far and oddly numbered entries: none of them may outlive a
+    // save, or the next start would read them again.
+    auto s = Ini("[mru]\n"
+                 "file0=@ByteArray(\\xff)\n"
+                 "file1=/ok/one.png\n"
+                 "file2=/ok/one.png\n"
+                 "file5=/ok/two.png\n"
+                 "file9=/far.png\n"
+                 "file9999=/farther.png\n"
+                 "file-1=/negative.png\n"
+                 "file01=/leading/zero.png\n"
+                 "folder0=\n"
+                 "folder4=/ok\n"
+                 "folder30=/far\n"
+                 "note=not an entry\n");
+    HeronQt hq;
+    hq.ReadMRU(s.get());
+    hq.SaveMRU(s.get());
+    ASSERT_TRUE(SyncSettings(s.get()));
+    std::unique_ptr<QSettings> back(NewSettings(dir.filePath("Config.ini")));
+    back->beginGroup("mru");
+    QStringList keys = back->allKeys();
+    keys.sort();
+    EXPECT_EQ(keys, QStringList({"file0", "file1", "folder0", "note"}));
+    EXPECT_EQ(back->value("file0").toString(), "/ok/one.png");
+    EXPECT_EQ(back->value("file1").toString(), "/ok/two.png");
+    EXPECT_EQ(back->value("folder0").toString(), "/ok");
 }
 
 TEST_F(HeronQtMruStored, NoSettingsObjectReadsNothing)
