@@ -465,6 +465,16 @@ struct Worked32 {
     TBpp32 expected;
 };
 
+template <size_t N>
+void ExpectWorked(const Worked32 (&cases)[N])
+{
+    for (const Worked32& c : cases) {
+        TBpp32 d = c.dst;
+        c.fn(&d, &c.src, c.op);
+        EXPECT_EQ(d.argb, c.expected.argb) << c.what << std::hex << " got " << d.argb;
+    }
+}
+
 TEST(BlendWorked, Pixels32)
 {
     const Worked32 cases[] = {
@@ -485,11 +495,7 @@ TEST(BlendWorked, Pixels32)
         {"inverse DA on half", PixelSetInvDA, Argb(128, 30, 20, 10), Argb(255, 0, 0, 0), 255, Argb(255, 112, 117, 122)},
         {"add2", PixelSetAdd2, Argb(255, 0, 10, 240), Argb(128, 40, 40, 40), 255, Argb(255, 20, 30, 255)},
     };
-    for (const Worked32& c : cases) {
-        TBpp32 d = c.dst;
-        c.fn(&d, &c.src, c.op);
-        EXPECT_EQ(d.argb, c.expected.argb) << c.what << std::hex << " got " << d.argb;
-    }
+    ExpectWorked(cases);
     // Soft light keeps black whatever the source.
     for (int s = 0; s < 256; ++s) {
         TBpp32 d = Argb(255, 0, 0, 0);
@@ -564,6 +570,26 @@ TEST(BlendWorked, InverseLayersShowIn64BitDocuments)
             EXPECT_NEAR(c16 / 257.0, c8, 1.0) << i;
         }
     }
+}
+
+TEST(BlendWorked, HueModesToTheLastBit)
+{
+    // Pixels where grouping the products of the back conversion another way, or one
+    // top-clip divisor for every sector, moves a channel by one; worked step by step in
+    // single precision.
+    const Worked32 cases[] = {
+        {"hue", PixelSetHslHue, Argb(255, 40, 214, 251), Argb(255, 173, 107, 81), 255,
+         Argb(255, 254, 135, 87)},
+        {"saturation", PixelSetHslSaturation, Argb(255, 32, 222, 239), Argb(255, 0, 16, 255), 255,
+         Argb(255, 2, 234, 254)},
+        {"saturation at half", PixelSetHslSaturation, Argb(255, 32, 222, 239), Argb(255, 0, 16, 255), 128,
+         Argb(255, 16, 228, 246)},
+        {"colour", PixelSetHslColor, Argb(255, 20, 234, 207), Argb(255, 238, 129, 16), 255,
+         Argb(255, 254, 146, 34)},
+        {"luminosity", PixelSetHslLuminosity, Argb(255, 56, 198, 248), Argb(255, 157, 107, 97), 255,
+         Argb(255, 16, 157, 208)},
+    };
+    ExpectWorked(cases);
 }
 
 TEST(BlendWorked, HueModes)
